@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# One entry for people and CI.
+#   ./make.sh game   installs what is needed, builds the optimised program and runs it headless
+#                    on the sample data
+#   ./make.sh test   installs what is needed, builds with AddressSanitizer and
+#                    UndefinedBehaviorSanitizer and runs every test
+set -euo pipefail
+cd "$(dirname "$0")"
+
+packages=(build-essential cmake ninja-build ccache pkg-config libgtest-dev libgmock-dev
+          libbenchmark-dev zlib1g-dev liblua5.2-dev lua5.2)
+
+install_deps() {
+    local missing=()
+    for p in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    echo "installing: ${missing[*]}"
+    $sudo apt-get update -q
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+jobs=$(nproc)
+
+case "${1:-}" in
+    game)
+        install_deps
+        cmake -S . -B build/run -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARO_TESTS=OFF
+        cmake --build build/run -j "$jobs"
+        exec build/run/main/quorvel2 --headless --data build/run/data
+        ;;
+    test)
+        install_deps
+        cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARO_SANITIZE=ON
+        cmake --build build/test -j "$jobs"
+        ctest --test-dir build/test --output-on-failure -j "$jobs"
+        ;;
+    *)
+        echo "usage: $0 game|test" >&2
+        exit 2
+        ;;
+esac
