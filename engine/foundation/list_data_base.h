@@ -1,0 +1,135 @@
+// Untyped base of the fixed-capacity lists and pools: one buffer holding C elements, C link
+// records {prev, next, keyPos} and, for keyed lists, C u16 slot numbers sorted by key. Every slot
+// is on exactly one of the used and free chains (used + free = capacity); slot numbers at or
+// above the capacity (0xFFFF in particular) mean "none". Nothing is allocated per element.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/dont_copy.h"
+
+namespace varo {
+
+class IListDataMemory;
+
+inline constexpr uint16_t kListNone = 0xFFFF;
+inline constexpr uint32_t kListMaxCapacity = 0xFFFF;
+
+// A slot's link record. A node handle is the address of one of these inside the buffer.
+struct ListNode {
+    uint16_t prev;
+    uint16_t next;
+    uint16_t keyPos;  // position in the key index; see kListNodeUsed for lists without one
+};
+static_assert(sizeof(ListNode) == 6);
+
+// keyPos of a used node in a list without key index. Free nodes always hold 0xFFFF there, so a
+// node handed back twice (double free) can be told from a live one in O(1).
+inline constexpr uint16_t kListNodeUsed = 0xFFFE;
+
+// Clamps a capacity read from configuration to the u16 slot range. A value with bit 31 set can
+// only be a negative setting read as unsigned and gives 0. Both corrections are logged.
+uint16_t ClampListCapacity(uint32_t requested);
+
+// Receives the warnings of the list code; null (the default) writes them to stderr.
+using ListWarningFn = void (*)(const char* message);
+ListWarningFn SetListWarningHook(ListWarningFn hook);
+
+class CListDataBase : public CDontCopy {
+public:
+    CListDataBase() = default;
+    // Does not release: the owner calls Release first (allocators may be gone at exit time).
+    virtual ~CListDataBase() = default;
+
+    // Destroys every element along the used chain and gives the buffer back. The peak count
+    // stays. Does nothing when no buffer is held.
+    virtual void Release();
+    // Base version: false when the memory policy cannot hand out a new buffer; otherwise raises
+    // the request to the count and returns true without re-creating anything.
+    virtual bool Resize(uint16_t& capacity);
+    virtual uint64_t CalcBufferSize(uint16_t capacity, bool keyed) const = 0;
+    virtual void ClearElement(uint16_t slot) = 0;
+    virtual void DestroyElement(uint16_t slot) = 0;
+    virtual uint16_t KeyPosition(const ListNode* node) = 0;
+    virtual IListDataMemory* GetMemory() = 0;
+
+    // Allocates and lays out the buffer; the free chain is 0..C-1. Capacity 0 releases and
+    // returns true. A list that already holds a buffer is refused (false, nothing changes):
+    // re-creating a live list is what Resize does.
+    bool Create(uint16_t capacity, bool keyed);
+
+    ListNode* PopFreeNode();
+    // Appends a free node at the tail of the free chain. A used node is refused.
+    void PushFreeNode(ListNode* node);
+    // Links a node taken from the free chain after `after` (at the head when null), enters it in
+    // the key index and returns the new count. A node that is not a free node of this list is
+    // refused and the count returned unchanged.
+    uint16_t InsertNode(ListNode* node, ListNode* after);
+    // Unlinks a used node, destroys and re-clears its element and puts it at the free tail.
+    // False (nothing done) for null, foreign or already free nodes.
+    bool RemoveNode(ListNode* node);
+    void Clear();
+    void LinkAfter(ListNode* a, ListNode* b);
+    void InsertKeyIndex(ListNode* node);
+    void RemoveKeyIndex(uint16_t position);
+
+    // Header access.
+    bool IsCreated() const { return m_pBuffer != nullptr; }
+    uint8_t* GetBuffer() const { return m_pBuffer; }
+    bool IsKeyed() const { return m_keyIndexOffset != 0; }
+    uint16_t GetCapacity() const { return m_capacity; }
+    uint16_t GetCount() const { return m_usedCount; }
+    uint16_t GetFreeCount() const { return m_freeCount; }
+    uint16_t GetPeakCount() const { return m_peakCount; }
+    bool IsFull() const { return m_freeCount == 0; }
+    uint16_t GetUsedHead() const { return m_usedHead; }
+    uint16_t GetUsedTail() const { return m_usedTail; }
+    uint16_t GetFreeHead() const { return m_freeHead; }
+    uint16_t GetFreeTail() const { return m_freeTail; }
+
+    // Nodes and slots.
+    ListNode* GetLinks() const {
+        return m_pBuffer ? reinterpret_cast<ListNode*>(m_pBuffer + m_linkOffset) : nullptr;
+    }
+    bool IsValidSlot(uint16_t slot) const { return slot < m_capacity; }
+    ListNode* GetNodeAt(uint16_t slot) const { return slot < m_capacity ? GetLinks() + slot : nullptr; }
+    // Slot of a node of this list, or 0xFFFF for null or an address that is not a link record.
+    uint16_t GetSlot(const ListNode* node) const;
+    // True for a node of this list that is on the used chain.
+    bool IsUsedNode(const ListNode* node) const;
+    ListNode* GetHeadNode() const { return GetNodeAt(m_usedHead); }
+    ListNode* GetTailNode() const { return GetNodeAt(m_usedTail); }
+    ListNode* GetNextNode(const ListNode* node) const { return node ? GetNodeAt(node->next) : nullptr; }
+    ListNode* GetPrevNode(const ListNode* node) const { return node ? GetNodeAt(node->prev) : nullptr; }
+
+    // Key index (keyed lists): slot at a position, and iteration in key order.
+    uint16_t* GetKeyIndex() const {
+        return (m_pBuffer && m_keyIndexOffset) ? reinterpret_cast<uint16_t*>(m_pBuffer + m_keyIndexOffset)
+                                               : nullptr;
+    }
+    ListNode* GetNodeAtKeyPos(uint16_t position) const;
+    ListNode* GetNextNodeInKeyOrder(const ListNode* node) const;
+
+protected:
+    // Allocates a new buffer and lays it out whether or not one is held (Resize keeps the old
+    // one in hand). On failure nothing changes.
+    bool CreateBuffer(uint16_t capacity, bool keyed);
+    void ResetHeader();
+    void RaisePeak() {
+        if (m_usedCount > m_peakCount) m_peakCount = m_usedCount;
+    }
+
+    uint8_t* m_pBuffer = nullptr;
+    uint16_t m_usedHead = 0;
+    uint16_t m_usedTail = 0;
+    uint16_t m_usedCount = 0;
+    uint16_t m_freeHead = 0;
+    uint16_t m_freeTail = 0;
+    uint16_t m_freeCount = 0;
+    uint32_t m_linkOffset = 0;
+    uint32_t m_keyIndexOffset = 0;
+    uint16_t m_capacity = 0;
+    uint16_t m_peakCount = 0;
+};
+
+}  // namespace varo
