@@ -17,12 +17,14 @@ public:
     void* Allocate(varo::ALLOC_REQUEST& request) override {
         const uint64_t wanted = request.size;
         void* p = Base::Allocate(request);
+        using varo::operator""_h;
         if (p == nullptr && wanted != 0) varo::ShowErrorCodeMessage("ErrorCode_Env_MemoryAlloc"_h, true);
         return p;
     }
     // A failed begin has already released the lock when the error is shown.
     void* BeginGroup(varo::ALLOC_REQUEST& request) override {
         void* head = Base::BeginGroup(request);
+        using varo::operator""_h;
         if (head == nullptr) varo::ShowErrorCodeMessage("ErrorCode_Env_MemoryAlloc"_h, true);
         return head;
     }
