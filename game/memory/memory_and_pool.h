@@ -34,10 +34,13 @@ public:
         if (request.size == 0) return nullptr;
         return Heap::Alloc(request);
     }
-    // A pool element gives back the element size; an element that is not in use gives 0.
+    // A pool element gives back the element size. Any other address inside the element area
+    // (an element already free, or not an element start) releases nothing: no heap block lies
+    // there.
     uint32_t Release(void* pointer) {
-        if (m_pool != nullptr && m_pool->IsSlotAddress(pointer)) {
-            return m_pool->Free(pointer) ? m_pool->GetElementSize() : 0;
+        if (m_pool != nullptr) {
+            if (m_pool->Free(pointer)) return m_pool->GetElementSize();
+            if (m_pool->Contains(pointer)) return 0;
         }
         return Heap::Release(pointer);
     }

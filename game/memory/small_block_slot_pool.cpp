@@ -65,16 +65,27 @@ void* CSmallBlockSlotPool::Alloc() {
     return m_buffer + uint64_t{slot} * m_elementSize;
 }
 
-bool CSmallBlockSlotPool::IsSlotAddress(const void* address) const {
+bool CSmallBlockSlotPool::Contains(const void* address) const {
     if (m_buffer == nullptr) return false;
     const auto p = reinterpret_cast<uintptr_t>(address);
     const auto start = reinterpret_cast<uintptr_t>(m_buffer);
-    if (p < start || p >= start + uint64_t{m_capacity} * m_elementSize) return false;
-    return (p - start) % m_elementSize == 0;
+    return p >= start && p < start + uint64_t{m_capacity} * m_elementSize;
+}
+
+bool CSmallBlockSlotPool::IsSlotStart(const void* address) const {
+    return Contains(address) &&
+           (reinterpret_cast<uintptr_t>(address) - reinterpret_cast<uintptr_t>(m_buffer)) % m_elementSize ==
+               0;
+}
+
+bool CSmallBlockSlotPool::IsAllocated(const void* address) const {
+    if (!IsSlotStart(address)) return false;
+    const auto offset = reinterpret_cast<uintptr_t>(address) - reinterpret_cast<uintptr_t>(m_buffer);
+    return UsedMarks()[offset / m_elementSize] != 0;
 }
 
 bool CSmallBlockSlotPool::Free(void* address) {
-    if (!IsSlotAddress(address)) return false;
+    if (!IsSlotStart(address)) return false;
     const auto slot = static_cast<uint16_t>(
         (reinterpret_cast<uintptr_t>(address) - reinterpret_cast<uintptr_t>(m_buffer)) / m_elementSize);
     uint8_t* used = UsedMarks();

@@ -31,8 +31,10 @@ public:
     void* Alloc();  // null when every slot is in use
     // False, and nothing changes, unless the address is a slot in use.
     bool Free(void* address);
-    // True for the address of a slot (in use or not).
-    bool IsSlotAddress(const void* address) const;
+    // True when the address lies inside the slot area.
+    bool Contains(const void* address) const;
+    // True when the address is the start of a slot in use.
+    bool IsAllocated(const void* address) const;
 
     uint32_t GetElementSize() const { return m_elementSize; }
     void SetElementSize(uint32_t size) {
@@ -44,6 +46,7 @@ public:
     const void* GetBuffer() const { return m_buffer; }
 
 private:
+    bool IsSlotStart(const void* address) const;
     uint16_t* NextLinks() const;
     uint8_t* UsedMarks() const;
 

@@ -28,7 +28,7 @@ protected:
         ALLOC_REQUEST request{size, alignment, 0};
         return heap.Alloc(request);
     }
-    bool FromPool(const void* p) const { return pool.IsSlotAddress(p); }
+    bool FromPool(const void* p) const { return pool.Contains(p); }
 
     BufferAllocator bufferSource;
     CSmallBlockSlotPool pool;
@@ -66,7 +66,7 @@ TEST_F(PoolHeapTest, SecondFreeOfAnElementIsIgnored) {
     EXPECT_EQ(again, a);
     EXPECT_NE(again, b);
     EXPECT_EQ(pool.GetFreeCount(), 0u);  // the slot was not put on the free chain twice
-    // An address inside the element buffer but off a boundary goes to the heap, which refuses it.
+    // An address inside the element buffer but off a boundary is no block: nothing is released.
     EXPECT_EQ(heap.Release(static_cast<char*>(b) + 16), 0u);
     EXPECT_EQ(pool.GetUsedCount(), 2u);
     heap.Release(again);
@@ -117,6 +117,9 @@ TEST(SmallBlockSlotPool, CreationFreeOrderAndRefusals) {
     EXPECT_TRUE(pool.Free(s0));
     EXPECT_FALSE(pool.Free(s0));
     EXPECT_FALSE(pool.Free(s0 + 1));
+    EXPECT_TRUE(pool.IsAllocated(s2));
+    EXPECT_FALSE(pool.IsAllocated(s0));
+    EXPECT_FALSE(pool.Contains(s0 + 3 * 48));
     EXPECT_EQ(pool.Alloc(), s1);  // freed slots come back in the order they were freed
     EXPECT_EQ(static_cast<unsigned char>(s1[0]), 0xAB);  // not cleared
     EXPECT_EQ(pool.Alloc(), s0);
