@@ -31,9 +31,9 @@ enum AreaId : uint8_t {
 extern const char* const kAreaNames[kAreaCount];
 
 struct ALLOC_REQUEST {
-    uint64_t size = 0;       // bytes wanted; the memory staff writes the size granted back
+    uint64_t size = 0;  // bytes wanted; the memory staff writes the size granted back
     uint32_t alignment = 0;  // 0: the allocator's default
-    uint32_t reserved = 0;   // passed through, ignored
+    uint32_t reserved = 0;  // passed through, ignored
 };
 
 // {alignment, reserved} as callers pass it next to a size.
@@ -116,6 +116,27 @@ HEAP_AREA_BLOCK* AllocFromHeapArea(HEAP_AREA_BLOCK* out, uint64_t size, bool zer
 void* BeginGroupOnArea(uint8_t id, ALLOC_REQUEST& request);
 bool BeginGroupOnBlock(uint8_t id, void* head);
 uint32_t EndGroupOnArea(uint8_t id);
+
+// A group opened on an existing block for the length of a scope. It is ended (once) only when
+// the begin succeeded: a failed begin on a locked area holds no lock to give back.
+class ScopedBlockGroup {
+public:
+    ScopedBlockGroup(uint8_t id, void* head) : m_id(id), m_open(BeginGroupOnBlock(id, head)) {}
+    ~ScopedBlockGroup() { End(); }
+    ScopedBlockGroup(const ScopedBlockGroup&) = delete;
+    ScopedBlockGroup& operator=(const ScopedBlockGroup&) = delete;
+    bool IsOpen() const { return m_open; }
+    // The area's EndGroup figure, or 0 when the group was not (or is no longer) open.
+    uint32_t End() {
+        if (!m_open) return 0;
+        m_open = false;
+        return EndGroupOnArea(m_id);
+    }
+
+private:
+    uint8_t m_id;
+    bool m_open;
+};
 
 // Per-frame Update of areas 0..40 in increasing id order.
 void UpdateAllocators();

@@ -1,0 +1,33 @@
+// The checking allocator of every managed-heap area: an allocation that fails although bytes
+// were asked for, or a group head that cannot be had, is the fatal "ErrorCode_Env_MemoryAlloc"
+// (the process ends). A request of size 0 yields null silently.
+#pragma once
+
+#include "engine/app/error_code.h"
+#include "engine/foundation/allocator_frame.h"
+#include "engine/foundation/hash.h"
+
+namespace vesk {
+
+template <class Memory, class Lock, class Debug, int N>
+class TAllocatorChecked : public varo::TAllocator<Memory, Lock, Debug, N> {
+    using Base = varo::TAllocator<Memory, Lock, Debug, N>;
+
+public:
+    void* Allocate(varo::ALLOC_REQUEST& request) override {
+        const uint64_t wanted = request.size;
+        void* p = Base::Allocate(request);
+        using varo::operator""_h;
+        if (p == nullptr && wanted != 0) varo::ShowErrorCodeMessage("ErrorCode_Env_MemoryAlloc"_h, true);
+        return p;
+    }
+    // A failed begin has already released the lock when the error is shown.
+    void* BeginGroup(varo::ALLOC_REQUEST& request) override {
+        void* head = Base::BeginGroup(request);
+        using varo::operator""_h;
+        if (head == nullptr) varo::ShowErrorCodeMessage("ErrorCode_Env_MemoryAlloc"_h, true);
+        return head;
+    }
+};
+
+}  // namespace vesk
