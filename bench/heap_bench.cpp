@@ -79,7 +79,7 @@ BENCHMARK(BM_MonotonicBufferFrame);
 void BM_PooledSmallBlocks(benchmark::State& state) {
     varo::TAllocator<varo::CHeapAllocatorBase, varo::CNoLock, varo::CMemNoDebug, 0> source;
     vesk::SmallBlockPoolType pool;
-    pool.Create(&source, kBatch, 48);
+    pool.Create(varo::CListDataMemory<0>(&source), kBatch, 48);
     vesk::CMemoryAndPoolBase<varo::CManagedHeapMemoryBase> heap;
     heap.SetPool(&pool);
     std::vector<void*> blocks(kBatch);

@@ -7,12 +7,12 @@
 #include <cstdint>
 
 #include "engine/foundation/allocator.h"
-#include "game/memory/small_block_slot_pool.h"
+#include "engine/foundation/list_memory.h"
 
 namespace vesk {
 
 // The pool type the pooled heaps share.
-using SmallBlockPoolType = CSmallBlockSlotPool;
+using SmallBlockPoolType = varo::CListDataPool<varo::CListDataMemory<0>>;
 
 template <class Heap>
 class CMemoryAndPoolBase : public Heap {

@@ -19,7 +19,7 @@ using BufferAllocator = varo::TAllocator<varo::CHeapAllocatorBase, varo::CNoLock
 class PoolHeapTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(pool.Create(&bufferSource, 2, 48));
+        ASSERT_TRUE(pool.Create(varo::CListDataMemory<0>(&bufferSource), 2, 48));
         heap.SetPool(&pool);
     }
     void TearDown() override { pool.Release(); }
@@ -31,7 +31,7 @@ protected:
     bool FromPool(const void* p) const { return pool.Contains(p); }
 
     BufferAllocator bufferSource;
-    CSmallBlockSlotPool pool;
+    SmallBlockPoolType pool;
     PoolHeap heap;
 };
 
@@ -61,14 +61,14 @@ TEST_F(PoolHeapTest, SecondFreeOfAnElementIsIgnored) {
     void* b = Take(16);
     EXPECT_EQ(heap.Release(a), 48u);
     EXPECT_EQ(heap.Release(a), 0u);  // already free: nothing changes
-    EXPECT_EQ(pool.GetUsedCount(), 1u);
+    EXPECT_EQ(pool.GetCount(), 1u);
     void* again = Take(16);
     EXPECT_EQ(again, a);
     EXPECT_NE(again, b);
     EXPECT_EQ(pool.GetFreeCount(), 0u);  // the slot was not put on the free chain twice
     // An address inside the element buffer but off a boundary is no block: nothing is released.
     EXPECT_EQ(heap.Release(static_cast<char*>(b) + 16), 0u);
-    EXPECT_EQ(pool.GetUsedCount(), 2u);
+    EXPECT_EQ(pool.GetCount(), 2u);
     heap.Release(again);
     heap.Release(b);
 }
@@ -92,40 +92,6 @@ TEST_F(PoolHeapTest, NoGroupsAndResetDropsThePool) {
     void* p = Take(8);  // without a pool every request goes to the heap
     EXPECT_FALSE(FromPool(p));
     EXPECT_EQ(heap.Release(p), 8u + 48);
-}
-
-TEST(SmallBlockSlotPool, CreationFreeOrderAndRefusals) {
-    BufferAllocator source;
-    CSmallBlockSlotPool pool;
-    EXPECT_EQ(pool.Alloc(), nullptr);  // never created
-    EXPECT_FALSE(pool.Create(nullptr, 4, 48));
-    EXPECT_FALSE(pool.Create(&source, 70000, 48));
-    EXPECT_TRUE(pool.Create(&source, 0, 48));
-    varo::SetProcessHeapFailure(1);
-    EXPECT_FALSE(pool.Create(&source, 4, 48));
-    ASSERT_TRUE(pool.Create(&source, 3, 48));
-    EXPECT_FALSE(pool.Create(&source, 3, 48));  // already has a buffer
-    EXPECT_EQ(source.GetBlockCount(), 1u);
-    char* s0 = static_cast<char*>(pool.Alloc());
-    char* s1 = static_cast<char*>(pool.Alloc());
-    char* s2 = static_cast<char*>(pool.Alloc());
-    EXPECT_EQ(s1 - s0, 48);
-    EXPECT_EQ(s2 - s0, 96);
-    EXPECT_EQ(pool.Alloc(), nullptr);
-    std::memset(s1, 0xAB, 48);
-    EXPECT_TRUE(pool.Free(s1));
-    EXPECT_TRUE(pool.Free(s0));
-    EXPECT_FALSE(pool.Free(s0));
-    EXPECT_FALSE(pool.Free(s0 + 1));
-    EXPECT_TRUE(pool.IsAllocated(s2));
-    EXPECT_FALSE(pool.IsAllocated(s0));
-    EXPECT_FALSE(pool.Contains(s0 + 3 * 48));
-    EXPECT_EQ(pool.Alloc(), s1);  // freed slots come back in the order they were freed
-    EXPECT_EQ(static_cast<unsigned char>(s1[0]), 0xAB);  // not cleared
-    EXPECT_EQ(pool.Alloc(), s0);
-    pool.Release();
-    EXPECT_EQ(source.GetBlockCount(), 0u);
-    EXPECT_EQ(pool.Alloc(), nullptr);
 }
 
 }  // namespace
