@@ -5,19 +5,6 @@
 
 namespace varo {
 
-const char* const kAreaNames[kAreaCount] = {
-    "NONE",       "DEVICE",          "DEVICE_GPU",     "ONE_FRAME",   "ONE_FRAME_GPU",
-    "READBUFFER", "SYSTEM_WORK",     "CONSTANT",       "TEMPORARY",   "SHADER",
-    "PHSYX",      "NPTOOLKIT",       "DATA_STATIC_FIX", "DATA_STATIC_SWITCH", "DATA_DYNAMIC",
-    "CHARA_OBJ",  "CHARA_RES",       "CHARA_RES_GPU",  "CHARA_SCRIPT", "MAP_OBJ",
-    "MAP_RES",    "MAP_RES_GPU",     "MAP_SCRIPT",     "EFFECT_OBJ",  "EFFECT_RES",
-    "EFFECT_RES_GPU", "EFFECT_SCRIPT", "MENU_OBJ",     "MENU_RES",    "MENU_RES_GPU",
-    "MENU_RES_GPU_MINIMAP", "MENU_SCRIPT", "SOUND_OBJ", "SOUND_RES",  "SOUND_STREAM",
-    "EVENT_OBJ",  "SCENE_OBJ",       "SCENE_RES",      "SCENE_RES_GPU", "SCENE_SCRIPT",
-    "RESERVE",    "RenShadowCS",     "RenShadowCSGpu", "RenPreDepth", "RenPreDepthGpu",
-    "RenMain",    "RenMainGpu",
-};
-
 AllocatorTableData AllocatorTable;
 uint8_t CurrentAreaId = 0;
 RelatedAreasHookFn RelatedAreasHook = nullptr;

@@ -1,7 +1,6 @@
 // The name tables the system configuration is read with: capacity keys, memory attributes and
-// allocator kinds are sorted by the compiler (constant data, ready before any code runs); the
-// memory area names come from kAreaNames and are hashed and sorted by the start-up pass, so they
-// too are ready before the configuration is parsed. All four are read-only afterwards.
+// allocator kinds and memory area names (from kAreaNames) are hashed and sorted by the compiler:
+// constant data, ready before any code runs and read-only.
 #pragma once
 
 #include <cstdint>
@@ -87,9 +86,20 @@ static_assert(NameTableHashesUnique(kMemoryAttributeRows.data(), 9));
 static_assert(NameTableHashesUnique(kAllocatorKindRows.data(), 6));
 static_assert(kAreaCount <= 128, "an area number is an allocator id: it must fit in 7 bits");
 
-// Memory area names (kAreaNames, number = area id), default -1. Its count is 0, so every lookup
-// answers the default, until the start-up pass has hashed and sorted the rows.
-const NameNumberTable<int32_t>& GetMemoryAreaNames();
+// Memory area names (kAreaNames, number = area id), default -1.
+inline constexpr auto kMemoryAreaRows = [] {
+    std::array<NameNumberRow<int32_t>, kAreaCount> rows{};
+    for (uint32_t id = 0; id < kAreaCount; ++id)
+        rows[id] = {ConstCrc32(kAreaNames[id]), static_cast<int32_t>(id)};
+    SortNameTable(rows.data(), static_cast<uint16_t>(kAreaCount));
+    return rows;
+}();
+inline constexpr NameNumberTable<int32_t> kMemoryAreaNames{kMemoryAreaRows.data(), kAreaCount,
+                                                           kUnknownConfigName};
+static_assert(NameTableHashesUnique(kMemoryAreaRows.data(), kAreaCount));
+inline const NameNumberTable<int32_t>& GetMemoryAreaNames() {
+    return kMemoryAreaNames;
+}
 
 inline int32_t FindCapacityKey(uint32_t nameHash) {
     return FindNameNumber(kCapacityKeyNames, nameHash);

@@ -4,14 +4,11 @@
 
 #include <cstring>
 
-#include "engine/object/registration.h"
-
 namespace varo {
 namespace {
 
 class SystemConfigNames : public testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_EQ(RunStartupRegistration().status, StartupStatus::kOk); }
     void SetUp() override { ClearFixedCapacities(); }
     void TearDown() override { ClearFixedCapacities(); }
 };
