@@ -1,0 +1,347 @@
+// CfgBinReader, binary side: form detection, the checked entry walk, string lookups and tag
+// dispatch. The main section's size is computed in 64 bits, so a header whose offset and size
+// wrap 32 bits never passes for binary; every entry is checked whole before it is handed out.
+#include "engine/config/cfg_reader.h"
+
+#include <cstring>
+
+#include "engine/config/param_cursor.h"
+#include "engine/config/tag_dispatch.h"
+
+namespace varo {
+
+namespace cfg_reader_detail {
+
+bool HasFooterMarks(const uint8_t* footer) {
+    return LoadLe32(footer) == kCfgFooterMark && footer[4] == kCfgFooterByte;
+}
+
+CfgBinHeader LoadHeader(const uint8_t* p) {
+    CfgBinHeader h;
+    h.entryCount = LoadLe32(p);
+    h.stringTableOffset = LoadLe32(p + 4);
+    h.stringTableSize = LoadLe32(p + 8);
+    h.reserved = LoadLe32(p + 12);
+    return h;
+}
+
+CfgSecondHeader LoadSecondHeader(const uint8_t* p) {
+    CfgSecondHeader h;
+    h.sectionSize = LoadLe32(p);
+    h.keyCount = LoadLe32(p + 4);
+    h.stringAreaOffset = LoadLe32(p + 8);
+    h.stringAreaSize = LoadLe32(p + 12);
+    return h;
+}
+
+}  // namespace cfg_reader_detail
+
+void CfgBinReader::Init() {
+    m_rowCount = 0;
+    m_rows = nullptr;
+    m_lastHit = nullptr;
+    m_userData = nullptr;
+    m_userIsContext = false;
+    m_defaultReader = GetProcessDefaultTagReader();
+    m_suppressDefault = false;
+    m_bisections = 0;
+    m_textErrorHook = nullptr;
+    m_textErrorContext = nullptr;
+    m_textStrings = m_textOwn.strings;
+    m_textStringCapacity = kCfgTextStringCapacity;
+    m_textNames = m_textOwn.names;
+    m_textNameCapacity = kCfgTextNameCapacity;
+    m_textEntry = &m_textOwn.entry;
+    m_textTypes = m_textOwn.types;
+    m_textValues = m_textOwn.values;
+    m_textOwnStrings = true;
+    m_textOwnNames = true;
+    m_image = nullptr;
+    m_size = 0;
+    ResetFileState();
+}
+
+bool CfgBinReader::SetTagTable(TagDispatchRow* rows, uint16_t* count, uint8_t* sorted) {
+    m_rowCount = 0;
+    m_rows = nullptr;
+    m_lastHit = nullptr;
+    if (!SortTagDispatchTable(rows, count, sorted)) return false;
+    m_rowCount = *count;
+    m_rows = rows;
+    m_lastHit = m_rowCount != 0 ? rows : nullptr;
+    return true;
+}
+
+void CfgBinReader::SetUserData(void* userData) {
+    m_userData = userData;
+    m_userIsContext = false;
+}
+
+void CfgBinReader::SetLoadContext(CfgLoadContext* context) {
+    m_userData = context;
+    m_userIsContext = context != nullptr;
+}
+
+void CfgBinReader::ResetFileState() {
+    m_header = nullptr;
+    m_headerData = {};
+    m_firstEntry = nullptr;
+    m_stringTable = nullptr;
+    m_stringCopy = nullptr;
+    m_entriesEnd = 0;
+    m_stringLimit = 0;
+    m_current = nullptr;
+    m_previous = nullptr;
+    m_entriesRead = 0;
+    m_walkStopped = false;
+    m_badEntryOffset = 0;
+    m_second = nullptr;
+    m_secondData = {};
+    m_firstKey = nullptr;
+    m_secondStrings = nullptr;
+    m_footer = nullptr;
+    m_binary = false;
+    m_hasSecond = false;
+    m_hasFooter = false;
+    const CfgTextEncoding encoding = m_text.encoding;
+    m_text = {};
+    m_text.encoding = encoding;
+    m_text.line = 1;
+    m_text.column = 1;
+    m_text.lineStart = true;
+}
+
+bool CfgBinReader::Open(const void* image, uint32_t size) {
+    m_image = static_cast<const uint8_t*>(image);
+    m_size = image != nullptr ? size : 0;
+    ResetFileState();
+    m_text.encoding = CfgTextEncoding::kShiftJis;
+    DetectForm();
+    if (!m_binary && m_image != nullptr) {
+        const void* zero = std::memchr(m_image, 0, m_size);
+        m_text.end = zero ? static_cast<uint32_t>(static_cast<const uint8_t*>(zero) - m_image) : m_size;
+    }
+    return true;
+}
+
+void CfgBinReader::DetectForm() {
+    using namespace cfg_reader_detail;
+    const uint64_t length = m_size;
+    if (m_image == nullptr || length < kCfgHeaderSize) return;
+    const CfgBinHeader header = LoadHeader(m_image);
+    const uint64_t mainSize = CfgRoundUp16(uint64_t{header.stringTableOffset} + header.stringTableSize);
+    bool second = false;
+    bool footer = false;
+    CfgSecondHeader secondHeader{};
+    if (mainSize == length) {
+    } else if (mainSize + kCfgFooterSize == length) {
+        if (!HasFooterMarks(m_image + mainSize)) return;
+        footer = true;
+    } else if (mainSize + kCfgFooterSize > length) {
+        return;
+    } else {
+        secondHeader = LoadSecondHeader(m_image + mainSize);
+        const uint64_t sectionSize =
+            CfgRoundUp16(uint64_t{secondHeader.stringAreaOffset} + secondHeader.stringAreaSize);
+        if (sectionSize != secondHeader.sectionSize) return;
+        if (mainSize + sectionSize == length) {
+            second = true;
+        } else if (mainSize + sectionSize + kCfgFooterSize == length &&
+                   HasFooterMarks(m_image + length - kCfgFooterSize)) {
+            second = true;
+            footer = true;
+        } else {
+            return;
+        }
+    }
+    // Binary. Everything below lies inside the image: offset + size <= mainSize <= length.
+    m_binary = true;
+    m_header = m_image;
+    m_headerData = header;
+    m_firstEntry = m_image + kCfgHeaderSize;
+    m_stringTable = reinterpret_cast<const char*>(m_image + header.stringTableOffset);
+    // Entries run from offset 16 up to the string table, which follows them.
+    m_entriesEnd = header.stringTableOffset >= kCfgHeaderSize ? header.stringTableOffset
+                                                               : static_cast<uint32_t>(mainSize);
+    // A string is usable only when a zero byte follows it inside the table.
+    for (uint32_t i = header.stringTableSize; i > 0; --i) {
+        if (m_stringTable[i - 1] == 0) {
+            m_stringLimit = i;
+            break;
+        }
+    }
+    if (second) {
+        m_hasSecond = true;
+        m_second = m_image + mainSize;
+        m_secondData = secondHeader;
+        if (kCfgHeaderSize + uint64_t{secondHeader.keyCount} * sizeof(CfgKeyRecord) <= secondHeader.sectionSize) {
+            m_firstKey = m_second + sizeof(CfgSecondHeader);
+        }
+        m_secondStrings = m_second + secondHeader.stringAreaOffset;
+    }
+    if (footer) {
+        m_hasFooter = true;
+        m_footer = m_image + length - kCfgFooterSize;
+    }
+}
+
+uint32_t CfgBinReader::FittingEntrySize(const uint8_t* entry) const {
+    const uint32_t offset = static_cast<uint32_t>(entry - m_image);
+    if (offset > m_entriesEnd || m_entriesEnd - offset < kCfgMinEntrySize) return 0;
+    const uint32_t size = CfgEntrySize(entry[4]);
+    return size <= m_entriesEnd - offset ? size : 0;
+}
+
+const uint8_t* CfgBinReader::NextEntry() const {
+    if (m_current == nullptr) return nullptr;
+    const uint32_t offset = static_cast<uint32_t>(m_current - m_image);
+    // The current entry was checked whole when it was taken, so its count byte is inside.
+    const uint64_t next = uint64_t{offset} + CfgEntrySize(m_current[4]);
+    if (next + kCfgMinEntrySize > m_entriesEnd) return nullptr;
+    return m_image + next;
+}
+
+const uint8_t* CfgBinReader::ReadNext(bool dispatch) {
+    if (!m_binary || m_image == nullptr || m_size == 0 || m_header == nullptr || m_walkStopped ||
+        m_entriesRead >= m_headerData.entryCount) {
+        return nullptr;
+    }
+    const uint8_t* entry = m_current == nullptr ? m_firstEntry : NextEntry();
+    if (entry == nullptr || FittingEntrySize(entry) == 0) {
+        // The header promises more entries than the entry area holds: stop as at the end.
+        m_walkStopped = true;
+        m_badEntryOffset = entry ? static_cast<uint32_t>(entry - m_image)
+                                 : static_cast<uint32_t>(m_current - m_image) + CfgEntrySize(m_current[4]);
+        return nullptr;
+    }
+    m_previous = m_current;
+    m_current = entry;
+    if (dispatch) {
+        const uint32_t count = entry[4];
+        Dispatch(LoadLe32(entry), entry + 5, entry + CfgEntryValueOffset(count), count, true);
+    }
+    ++m_entriesRead;
+    return entry;
+}
+
+void CfgBinReader::ResetPosition() {
+    m_current = nullptr;
+    m_previous = nullptr;
+    m_entriesRead = 0;
+    m_walkStopped = false;
+    m_badEntryOffset = 0;
+    m_text.pos = 0;
+    m_text.line = 1;
+    m_text.column = 1;
+    m_text.lineStart = true;
+    m_text.stringUsed = 0;
+}
+
+bool CfgBinReader::Walk() {
+    if (!m_binary) return ParseText();
+    if (m_rowCount == 0 || m_image == nullptr || m_size == 0) return false;
+    ResetPosition();
+    while (ReadNext(true) != nullptr) {
+    }
+    return true;
+}
+
+bool CfgBinReader::Walk(bool suppressDefault) {
+    m_suppressDefault = suppressDefault;
+    return Walk();
+}
+
+bool CfgBinReader::FindNext(uint32_t tagHash, bool keep) {
+    if (m_binary) {
+        while (const uint8_t* entry = ReadNext(false)) {
+            if (LoadLe32(entry) != tagHash) continue;
+            if (keep) {
+                m_current = m_previous;
+                m_previous = nullptr;
+                --m_entriesRead;
+            }
+            return true;
+        }
+        return false;
+    }
+    while (const CfgTextEntry* entry = ParseStatement(false)) {
+        if (entry->tag != tagHash) continue;
+        if (keep) {
+            TextRewindToStatement();
+            --m_entriesRead;
+        }
+        return true;
+    }
+    return false;
+}
+
+bool CfgBinReader::SkipToEnd() {
+    if (m_binary) {
+        while (ReadNext(false) != nullptr) {
+        }
+    } else {
+        while (ParseStatement(false) != nullptr) {
+        }
+    }
+    return true;
+}
+
+char* CfgBinReader::CopyStringTable(void* buffer, uint32_t capacity, uint32_t* sizeOut) {
+    if (buffer == nullptr || !m_binary || m_headerData.stringTableSize == 0 || m_stringTable[0] == 0) {
+        return nullptr;
+    }
+    const uint32_t size = m_headerData.stringTableSize;
+    if (sizeOut != nullptr) *sizeOut = size;
+    if (size > capacity) return nullptr;
+    std::memcpy(buffer, m_stringTable, size);
+    m_stringCopy = static_cast<const char*>(buffer);
+    return static_cast<char*>(buffer);
+}
+
+const char* CfgBinReader::GetString(uint32_t offset) const {
+    if (!m_binary || m_image == nullptr || m_size == 0 || m_header == nullptr || m_stringTable == nullptr) {
+        return nullptr;
+    }
+    if (offset == kCfgEmptyString) return "";
+    if (static_cast<int32_t>(offset) < 0 || offset >= m_headerData.stringTableSize) return nullptr;
+    if (offset >= m_stringLimit) return nullptr;  // no terminator before the table ends
+    return (m_stringCopy != nullptr ? m_stringCopy : m_stringTable) + offset;
+}
+
+const char* CfgBinReader::GetTextString(uint32_t offset) const {
+    if (m_binary || m_image == nullptr || m_size == 0 || m_textStrings == nullptr) return nullptr;
+    if (offset == kCfgEmptyString) return "";
+    if (static_cast<int32_t>(offset) < 0 || offset >= m_text.stringUsed) return nullptr;
+    return m_textStrings + offset;
+}
+
+const TagDispatchRow* CfgBinReader::FindTagReader(uint32_t tagHash) {
+    if (m_lastHit != nullptr && m_lastHit->hash == tagHash) return m_lastHit;
+    if (m_rowCount != 0) {
+        ++m_bisections;
+        if (const TagDispatchRow* row = FindTagRow(m_rows, m_rowCount, tagHash)) {
+            m_lastHit = row;
+            return row;
+        }
+    }
+    const GlobalTagTableView global = GetGlobalTagTable();
+    if (const TagDispatchRow* row = FindTagRow(global.rows, global.count, tagHash)) {
+        m_lastHit = row;
+        return row;
+    }
+    return nullptr;
+}
+
+void CfgBinReader::Dispatch(uint32_t tagHash, const uint8_t* types, const uint8_t* values, uint32_t count,
+                            bool lookup) {
+    CfgEntryView view{this, types, values, count, m_userData};
+    CParamCursor cursor(&view, 0);
+    const TagDispatchRow* row = lookup ? FindTagReader(tagHash) : nullptr;
+    if (row != nullptr) {
+        if (row->reader != nullptr) row->reader(cursor);
+        return;
+    }
+    if (!m_suppressDefault && m_defaultReader != nullptr) m_defaultReader(tagHash, cursor);
+}
+
+}  // namespace varo

@@ -1,0 +1,180 @@
+// CfgBinReader: reads one configuration image of either form and hands each entry, in file
+// order, to the reader its tag table binds to the entry's tag. It owns nothing: the image, the
+// string table copy and the destination belong to the caller. Every count, offset and string of
+// a binary image is checked against the image; a walk stops, as at the end, at the first entry
+// that does not fit, and no read ever leaves the image.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/config/cfg_format.h"
+#include "engine/config/cfg_text.h"
+#include "engine/config/cfg_types.h"
+
+namespace varo {
+
+class CfgBinReader {
+public:
+    CfgBinReader() { Init(); }
+    CfgBinReader(const CfgBinReader&) = delete;
+    CfgBinReader& operator=(const CfgBinReader&) = delete;
+
+    // Everything zero or null; the default reader is the process-wide one as it stands now.
+    void Init();
+    // Sorts the table once and uses it; false (and an empty table) for a null table.
+    bool SetTagTable(TagDispatchRow* rows, uint16_t* count, uint8_t* sorted);
+    bool SetTagTable(TagDispatchTable& table) { return SetTagTable(table.rows, &table.count, &table.sorted); }
+    void SetUserData(void* userData);
+    // User data that readers may take as a CfgLoadContext (CParamCursor::GetLoadContext).
+    void SetLoadContext(CfgLoadContext* context);
+    void SetDefaultReader(DefaultTagReaderFn reader) { m_defaultReader = reader; }
+    void SetSuppressDefault(bool suppress) { m_suppressDefault = suppress; }
+
+    // Resets the file state and decides the form from the layout alone. Always true: an image
+    // that is not a sound binary file is text (which yields nothing when it is not text either).
+    bool Open(const void* image, uint32_t size);
+
+    // Next binary entry (dispatched first when asked), or null at the end, on a text image, or
+    // at the first entry that does not lie whole inside the entry area.
+    const uint8_t* ReadNext(bool dispatch);
+    // The entry after the current one, or null when there is none or it starts past the entries.
+    const uint8_t* NextEntry() const;
+    // Walks the whole image with dispatch (binary or text). False without tag table or image.
+    bool Walk();
+    bool Walk(bool suppressDefault);
+    // Moves without dispatch to the next entry with the tag; with keep, the next ReadNext (binary)
+    // or ParseStatement (text) returns it again. False at the end.
+    bool FindNext(uint32_t tagHash, bool keep);
+    bool SkipToEnd();
+    // Current entry none, count 0 (binary); text position back to the start (text).
+    void ResetPosition();
+
+    // Copies the string table into buffer, which then serves every string lookup. Null for a
+    // null buffer, a text image, an empty table or one whose first byte is 0; with the table
+    // larger than capacity null too, but *sizeOut still tells the size needed.
+    char* CopyStringTable(void* buffer, uint32_t capacity, uint32_t* sizeOut);
+    // String of the binary string table: "" for 0xFFFFFFFF; null for other forms, offsets at or
+    // past the size (or negative), and offsets whose string has no terminator in the table.
+    const char* GetString(uint32_t offset) const;
+    // String of the text parser's current statement; null unless the offset is inside it.
+    const char* GetTextString(uint32_t offset) const;
+    // Last hit, the table's bisection, then the global fallback table.
+    const TagDispatchRow* FindTagReader(uint32_t tagHash);
+
+    // Text form (cfg_text.cpp).
+    bool ParseText();
+    // Parses statements from the current position up to the next good one and returns its
+    // header (dispatched first when asked); null at the end of the text. Bad statements are
+    // skipped up to their semicolon and counted in GetTextErrorCount.
+    const CfgTextEntry* ParseStatement(bool dispatch);
+    void SetTextStringBuffer(uint32_t capacity, char* buffer);
+    void SetTextNameBuffer(uint32_t capacity, char* buffer);
+    // Installs every work area at once (null: back to the reader's own).
+    void SetTextWorkAreas(CfgTextWorkAreas* areas);
+    void SetTextEncoding(CfgTextEncoding encoding) { m_text.encoding = encoding; }
+    CfgTextEncoding GetTextEncoding() const { return m_text.encoding; }
+    const uint8_t* GetTextTypes() const { return m_textTypes; }
+    const uint32_t* GetTextValues() const { return m_textValues; }
+    const char* GetTextName() const { return m_textNames; }  // name of the latest statement
+    uint32_t GetTextErrorCount() const { return m_text.errorCount; }
+    // Called for every statement error (tools report them; the engine installs none).
+    using TextErrorHook = void (*)(void* context, const CfgTextErrorInfo& error);
+    void SetTextErrorHook(TextErrorHook hook, void* context) {
+        m_textErrorHook = hook;
+        m_textErrorContext = context;
+    }
+    CfgTextErrorInfo GetTextLastError() const { return m_text.lastError; }
+
+    // State.
+    bool IsBinary() const { return m_binary; }
+    bool HasSecondSection() const { return m_hasSecond; }
+    bool HasFooter() const { return m_hasFooter; }
+    bool HasStringTableCopy() const { return m_stringCopy != nullptr; }
+    uint32_t GetEntryCount() const { return m_header ? m_headerData.entryCount : 0; }
+    uint32_t GetStringTableSize() const { return m_header ? m_headerData.stringTableSize : 0; }
+    uint32_t GetEntriesRead() const { return m_entriesRead; }
+    const uint8_t* GetCurrentEntry() const { return m_current; }
+    const uint8_t* GetFirstEntry() const { return m_firstEntry; }
+    const uint8_t* GetFooter() const { return m_footer; }
+    const CfgSecondHeader* GetSecondHeader() const { return m_hasSecond ? &m_secondData : nullptr; }
+    // Offset of the entry that stopped a walk because it did not fit; 0 when none did.
+    uint32_t GetBadEntryOffset() const { return m_badEntryOffset; }
+    void* GetUserData() const { return m_userData; }
+    bool UserDataIsLoadContext() const { return m_userIsContext; }
+    uint32_t GetTagRowCount() const { return m_rowCount; }
+    // Bisections run by FindTagReader (the last hit saves them); for tests and tuning.
+    uint32_t GetBisectionCount() const { return m_bisections; }
+
+private:
+    void ResetFileState();
+    void DetectForm();
+    uint32_t FittingEntrySize(const uint8_t* entry) const;
+    void Dispatch(uint32_t tagHash, const uint8_t* types, const uint8_t* values, uint32_t count, bool lookup);
+
+    // Text helpers (cfg_text.cpp).
+    int32_t TextPeek(uint32_t ahead) const;
+    void TextAdvance(uint32_t bytes);
+    bool TextSkipSpace();
+    void TextSkipStatement();
+    void TextError(CfgTextError error, uint32_t line, uint32_t column);
+    int32_t TextParseOne(bool dispatch);
+    int32_t TextReadValue(uint32_t slot, uint32_t* produced, bool inCall);
+    int32_t TextReadNumber(uint32_t slot);
+    int32_t TextReadString(uint32_t slot);
+    int32_t TextReadCall(uint32_t slot);
+    bool TextAtEnd() const { return m_text.pos >= m_text.end; }
+    void TextRewindToStatement();
+
+    // Tag table.
+    uint32_t m_rowCount = 0;
+    const TagDispatchRow* m_rows = nullptr;
+    const TagDispatchRow* m_lastHit = nullptr;
+    void* m_userData = nullptr;
+    DefaultTagReaderFn m_defaultReader = nullptr;
+    // Image.
+    const uint8_t* m_image = nullptr;
+    uint32_t m_size = 0;
+    const uint8_t* m_header = nullptr;
+    CfgBinHeader m_headerData{};
+    const uint8_t* m_firstEntry = nullptr;
+    const char* m_stringTable = nullptr;
+    const char* m_stringCopy = nullptr;
+    uint32_t m_entriesEnd = 0;   // offset where the entry area ends
+    uint32_t m_stringLimit = 0;  // offsets below this have a terminator inside the table
+    // Text-form string buffer in use.
+    char* m_textStrings = nullptr;
+    uint32_t m_textStringCapacity = 0;
+    char* m_textNames = nullptr;
+    uint32_t m_textNameCapacity = 0;
+    CfgTextEntry* m_textEntry = nullptr;
+    uint8_t* m_textTypes = nullptr;
+    uint32_t* m_textValues = nullptr;
+    bool m_textOwnStrings = true;
+    bool m_textOwnNames = true;
+    // Position.
+    const uint8_t* m_current = nullptr;
+    const uint8_t* m_previous = nullptr;
+    uint32_t m_entriesRead = 0;
+    bool m_walkStopped = false;
+    uint32_t m_badEntryOffset = 0;
+    // Second section and footer.
+    const uint8_t* m_second = nullptr;
+    CfgSecondHeader m_secondData{};
+    const uint8_t* m_firstKey = nullptr;
+    const uint8_t* m_secondStrings = nullptr;
+    const uint8_t* m_footer = nullptr;
+    // Flags.
+    bool m_suppressDefault = false;
+    bool m_binary = false;
+    bool m_hasSecond = false;
+    bool m_hasFooter = false;
+    bool m_userIsContext = false;
+    uint32_t m_bisections = 0;
+    // Text parser.
+    CfgTextState m_text{};
+    TextErrorHook m_textErrorHook = nullptr;
+    void* m_textErrorContext = nullptr;
+    CfgTextWorkAreas m_textOwn;
+};
+
+}  // namespace varo

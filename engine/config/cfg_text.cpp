@@ -1,0 +1,635 @@
+// CfgBinReader, text side: the statement parser. Each statement becomes one entry in the work
+// areas; a bad statement is skipped to its semicolon and never dispatched. Every read is bounded
+// by the end of the text (the image size or its first zero byte) and every write by its buffer.
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "engine/config/cfg_convert.h"
+#include "engine/config/cfg_reader.h"
+#include "engine/foundation/hash.h"
+
+namespace varo {
+
+namespace cfg_text_detail {
+
+// Results of the value readers and of one statement.
+constexpr int32_t kValueOk = 0;
+constexpr int32_t kValueError = 1;
+constexpr int32_t kValueEnd = 2;  // the text ended while the value was read
+
+constexpr int32_t kStatementEntry = 1;
+constexpr int32_t kStatementError = 0;
+constexpr int32_t kStatementEnd = -1;
+
+bool IsDigit(int32_t c) { return c >= '0' && c <= '9'; }
+bool IsAlpha(int32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsNameChar(int32_t c) { return IsAlpha(c) || IsDigit(c) || c == '-' || c == '_' || c >= 0x80; }
+bool IsBlank(int32_t c) { return c == ' ' || c == '\t'; }
+int32_t HexDigit(int32_t c) {
+    if (IsDigit(c)) return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+enum class Function : uint8_t { kHash, kToRadian, kToDegree, kToInt, kToFloat, kSqrt, kSum, kAverage };
+
+struct FunctionName {
+    std::string_view name;
+    Function function;
+};
+
+// Matched in this order, so the longer of two names with a common start comes first.
+constexpr FunctionName kFunctions[] = {
+    {"meGenerateNameHash", Function::kHash}, {"CRC32", Function::kHash},       {"CRC", Function::kHash},
+    {"Hash", Function::kHash},               {"NameHash", Function::kHash},    {"ToRadian", Function::kToRadian},
+    {"ToDegree", Function::kToDegree},       {"ToInt", Function::kToInt},      {"ToFloat", Function::kToFloat},
+    {"Sqrt", Function::kSqrt},               {"Sqr", Function::kSqrt},         {"Sum", Function::kSum},
+    {"Average", Function::kAverage},         {"Ave", Function::kAverage},
+};
+
+float NumberAsFloat(uint8_t type, uint32_t word) {
+    return type == kCfgFloat ? std::bit_cast<float>(word) : static_cast<float>(static_cast<int32_t>(word));
+}
+
+}  // namespace cfg_text_detail
+
+uint32_t CfgTextCharLength(CfgTextEncoding encoding, const uint8_t* p, uint32_t avail) {
+    const uint8_t lead = p[0];
+    if (avail < 2 || lead < 0x80) return 1;
+    switch (encoding) {
+        case CfgTextEncoding::kShiftJis: {
+            const bool isLead = (lead >= 0x81 && lead <= 0x9F) || lead >= 0xE0;
+            const uint8_t t = p[1];
+            const bool isTrail = (t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFC);
+            return isLead && isTrail ? 2 : 1;
+        }
+        case CfgTextEncoding::kUtf8: {
+            uint32_t want = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+            if (want > avail) want = avail;
+            uint32_t n = 1;
+            while (n < want && (p[n] & 0xC0) == 0x80) ++n;
+            return n;
+        }
+        case CfgTextEncoding::kSingleByte:
+            break;
+    }
+    return 1;
+}
+
+const char* CfgTextErrorText(CfgTextError error) {
+    switch (error) {
+        case CfgTextError::kNone: return "no error";
+        case CfgTextError::kBadTagStart: return "character cannot start a tag";
+        case CfgTextError::kMissingTag: return "semicolon without a tag";
+        case CfgTextError::kBadAfterTag: return "tag must be followed by a blank, a line break or ';'";
+        case CfgTextError::kBadNumber: return "malformed number";
+        case CfgTextError::kOverflow: return "integer out of range";
+        case CfgTextError::kUnknownFunction: return "unknown or nested function";
+        case CfgTextError::kBadArgument: return "wrong function arguments";
+        case CfgTextError::kMisplaced: return "misplaced character or missing value";
+        case CfgTextError::kNameTooLong: return "tag name too long";
+        case CfgTextError::kStringTooLong: return "strings of the statement too long";
+        case CfgTextError::kTooManyValues: return "more than 128 values";
+    }
+    return "unknown error";
+}
+
+bool CfgSetTypeCode(uint8_t* types, uint32_t count, int32_t index, uint8_t code) {
+    if (types == nullptr || index < 0 || static_cast<uint32_t>(index) >= count) return false;
+    const uint32_t shift = (static_cast<uint32_t>(index) & 3u) * 2u;
+    uint8_t& b = types[index >> 2];
+    b = static_cast<uint8_t>((b & ~(3u << shift)) | ((code & 3u) << shift));
+    return true;
+}
+
+bool CfgPutInt(uint8_t* types, uint32_t* values, uint32_t count, int32_t index, int32_t value) {
+    if (values == nullptr || !CfgSetTypeCode(types, count, index, kCfgInt)) return false;
+    StoreLe32(&values[index], static_cast<uint32_t>(value));
+    return true;
+}
+
+bool CfgPutFloat(uint8_t* types, uint32_t* values, uint32_t count, int32_t index, float value) {
+    if (values == nullptr || !CfgSetTypeCode(types, count, index, kCfgFloat)) return false;
+    StoreLe32(&values[index], std::bit_cast<uint32_t>(value));
+    return true;
+}
+
+bool CfgPutString(uint8_t* types, uint32_t* values, uint32_t count, int32_t index, const char* text,
+                  char* buffer, uint32_t capacity, uint32_t* used) {
+    if (text == nullptr || buffer == nullptr || used == nullptr || values == nullptr) return false;
+    if (index < 0 || static_cast<uint32_t>(index) >= count) return false;
+    const size_t length = std::strlen(text);
+    if (*used > capacity || length + 1 > capacity - *used) return false;
+    std::memcpy(buffer + *used, text, length + 1);
+    CfgSetTypeCode(types, count, index, kCfgTextString);
+    StoreLe32(&values[index], *used);
+    *used += static_cast<uint32_t>(length + 1);
+    return true;
+}
+
+void CfgBinReader::SetTextStringBuffer(uint32_t capacity, char* buffer) {
+    m_textOwnStrings = buffer == nullptr;
+    m_textStrings = buffer ? buffer : m_textOwn.strings;
+    m_textStringCapacity = buffer ? capacity : kCfgTextStringCapacity;
+}
+
+void CfgBinReader::SetTextNameBuffer(uint32_t capacity, char* buffer) {
+    m_textOwnNames = buffer == nullptr;
+    m_textNames = buffer ? buffer : m_textOwn.names;
+    m_textNameCapacity = buffer ? capacity : kCfgTextNameCapacity;
+}
+
+void CfgBinReader::SetTextWorkAreas(CfgTextWorkAreas* areas) {
+    CfgTextWorkAreas* a = areas ? areas : &m_textOwn;
+    m_textEntry = &a->entry;
+    m_textTypes = a->types;
+    m_textValues = a->values;
+    SetTextNameBuffer(kCfgTextNameCapacity, areas ? a->names : nullptr);
+    SetTextStringBuffer(kCfgTextStringCapacity, areas ? a->strings : nullptr);
+}
+
+int32_t CfgBinReader::TextPeek(uint32_t ahead) const {
+    const uint64_t at = uint64_t{m_text.pos} + ahead;
+    return at < m_text.end ? m_image[at] : -1;
+}
+
+void CfgBinReader::TextAdvance(uint32_t bytes) {
+    for (uint32_t i = 0; i < bytes && m_text.pos < m_text.end; ++i) {
+        const uint8_t c = m_image[m_text.pos++];
+        if (c == '\n' || (c == '\r' && TextPeek(0) != '\n')) {
+            ++m_text.line;
+            m_text.column = 1;
+            m_text.lineStart = true;
+        } else if (c != '\r') {
+            ++m_text.column;
+            if (!cfg_text_detail::IsBlank(c)) m_text.lineStart = false;
+        }
+    }
+}
+
+bool CfgBinReader::TextSkipSpace() {
+    bool any = false;
+    for (;;) {
+        const int32_t c = TextPeek(0);
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+            TextAdvance(1);
+        } else if ((c == '#' && m_text.lineStart) || (c == '/' && TextPeek(1) == '/')) {
+            while (!TextAtEnd() && TextPeek(0) != '\n' && TextPeek(0) != '\r') TextAdvance(1);
+        } else if (c == '/' && TextPeek(1) == '*') {
+            TextAdvance(2);
+            while (!TextAtEnd() && !(TextPeek(0) == '*' && TextPeek(1) == '/')) TextAdvance(1);
+            TextAdvance(2);
+        } else {
+            return any;
+        }
+        any = true;
+    }
+}
+
+void CfgBinReader::TextSkipStatement() {
+    while (!TextAtEnd()) {
+        const int32_t c = TextPeek(0);
+        if (c == ';') {
+            TextAdvance(1);
+            return;
+        }
+        if ((c == '#' && m_text.lineStart) || (c == '/' && (TextPeek(1) == '/' || TextPeek(1) == '*'))) {
+            TextSkipSpace();
+        } else if (c == '\'') {
+            TextAdvance(1);
+            while (!TextAtEnd()) {
+                const int32_t d = TextPeek(0);
+                if (d == '\'') {
+                    TextAdvance(1);
+                    break;
+                }
+                TextAdvance(d == '\\' ? 2 : CfgTextCharLength(m_text.encoding, m_image + m_text.pos, m_text.end - m_text.pos));
+            }
+        } else {
+            TextAdvance(CfgTextCharLength(m_text.encoding, m_image + m_text.pos, m_text.end - m_text.pos));
+        }
+    }
+}
+
+void CfgBinReader::TextError(CfgTextError error, uint32_t line, uint32_t column) {
+    ++m_text.errorCount;
+    m_text.lastError = {error, line, column};
+    if (m_textErrorHook != nullptr) m_textErrorHook(m_textErrorContext, m_text.lastError);
+}
+
+void CfgBinReader::TextRewindToStatement() {
+    m_text.pos = m_text.stmtPos;
+    m_text.line = m_text.stmtLine;
+    m_text.column = m_text.stmtColumn;
+    m_text.lineStart = m_text.stmtLineStart;
+}
+
+int32_t CfgBinReader::TextReadNumber(uint32_t slot) {
+    using namespace cfg_text_detail;
+    const uint32_t line = m_text.line, column = m_text.column;
+    bool negative = false;
+    if (TextPeek(0) == '-') {
+        negative = true;
+        TextAdvance(1);
+        while (IsBlank(TextPeek(0))) TextAdvance(1);
+    }
+    if (TextPeek(0) == '0' && (TextPeek(1) == 'x' || TextPeek(1) == 'X')) {
+        TextAdvance(2);
+        uint32_t value = 0, digits = 0;
+        while (HexDigit(TextPeek(0)) >= 0) {
+            value = (value << 4) | static_cast<uint32_t>(HexDigit(TextPeek(0)));
+            ++digits;
+            TextAdvance(1);
+        }
+        if (TextAtEnd()) return kValueEnd;
+        if (negative || digits == 0 || digits > 8) {
+            TextError(CfgTextError::kBadNumber, line, column);
+            return kValueError;
+        }
+        CfgPutInt(m_textTypes, m_textValues, kCfgTextMaxValues, static_cast<int32_t>(slot),
+                  static_cast<int32_t>(value));
+        return kValueOk;
+    }
+    // Digits are kept as a decimal mantissa and exponent, so the float is the correctly rounded
+    // value of integer part + fraction / 10^digits whatever the number of digits.
+    char mantissa[64];
+    uint32_t mantissaLength = 0;
+    int32_t exponent = 0;
+    uint64_t whole = 0;  // saturates far above the 32-bit range
+    uint32_t wholeDigits = 0, fractionDigits = 0;
+    bool point = false, leadingZero = false, twoPoints = false;
+    for (;;) {
+        const int32_t c = TextPeek(0);
+        if (IsDigit(c)) {
+            const uint32_t d = static_cast<uint32_t>(c - '0');
+            if (!point) {
+                if (wholeDigits == 0 && d == 0) leadingZero = true;
+                ++wholeDigits;
+                if (whole < (uint64_t{1} << 40)) whole = whole * 10 + d;
+            } else {
+                ++fractionDigits;
+            }
+            if (mantissaLength == 0 && d == 0) {
+                if (point) --exponent;
+            } else if (mantissaLength < 40) {
+                mantissa[mantissaLength++] = static_cast<char>(c);
+                if (point) --exponent;
+            } else if (!point) {
+                ++exponent;  // a dropped whole digit still scales the value
+            }
+        } else if (c == '.') {
+            if (point) twoPoints = true;
+            point = true;
+        } else {
+            break;
+        }
+        TextAdvance(1);
+    }
+    if (TextAtEnd()) return kValueEnd;
+    if (twoPoints || (wholeDigits == 0 && fractionDigits == 0) || (leadingZero && wholeDigits > 1) ||
+        (point && fractionDigits == 0)) {
+        TextError(CfgTextError::kBadNumber, line, column);
+        return kValueError;
+    }
+    if (point) {
+        float f = 0.0f;
+        if (mantissaLength != 0) {
+            const int n = std::snprintf(mantissa + mantissaLength, sizeof(mantissa) - mantissaLength, "e%d",
+                                        static_cast<int>(exponent));
+            const char* last = mantissa + mantissaLength + (n > 0 ? n : 0);
+            const std::from_chars_result r = std::from_chars(mantissa, last, f);
+            if (r.ec == std::errc::result_out_of_range) f = exponent > 0 ? HUGE_VALF : 0.0f;
+        }
+        if (negative) f = -f;  // flips the sign bit: "-0.0" stays negative zero
+        CfgPutFloat(m_textTypes, m_textValues, kCfgTextMaxValues, static_cast<int32_t>(slot), f);
+        return kValueOk;
+    }
+    if (whole > (negative ? 2147483648ull : 2147483647ull)) {
+        TextError(CfgTextError::kOverflow, line, column);
+        return kValueError;
+    }
+    const int64_t value = negative ? -static_cast<int64_t>(whole) : static_cast<int64_t>(whole);
+    CfgPutInt(m_textTypes, m_textValues, kCfgTextMaxValues, static_cast<int32_t>(slot), static_cast<int32_t>(value));
+    return kValueOk;
+}
+
+int32_t CfgBinReader::TextReadString(uint32_t slot) {
+    using namespace cfg_text_detail;
+    const uint32_t line = m_text.line, column = m_text.column;
+    const int32_t quote = TextPeek(0);
+    TextAdvance(1);
+    const uint32_t start = m_text.stringUsed;
+    uint32_t length = 0;
+    bool overflow = false;
+    // Keeps one byte for the terminator.
+    auto put = [&](uint8_t b) {
+        if (m_textStrings != nullptr && uint64_t{start} + length + 1 < m_textStringCapacity) {
+            m_textStrings[start + length] = static_cast<char>(b);
+            ++length;
+        } else {
+            overflow = true;
+        }
+    };
+    for (;;) {
+        if (TextAtEnd()) return kValueEnd;
+        const int32_t c = TextPeek(0);
+        if (c == quote) {
+            TextAdvance(1);
+            break;
+        }
+        if (c == '\\') {
+            const int32_t n = TextPeek(1);
+            if (n == 'r' && TextPeek(2) == '\\' && TextPeek(3) == 'n') {
+                put('\n');
+                TextAdvance(4);
+            } else if (n == 'n' || n == 't') {
+                put(n == 'n' ? '\n' : '\t');
+                TextAdvance(2);
+            } else if (n == '"' || n == '\'' || n == '\\') {
+                put(static_cast<uint8_t>(n));
+                TextAdvance(2);
+            } else {
+                put('\\');
+                TextAdvance(1);
+            }
+        } else if (c == '\r' || c == '\n') {
+            put('\n');
+            TextAdvance(c == '\r' && TextPeek(1) == '\n' ? 2 : 1);
+        } else {
+            const uint32_t n = CfgTextCharLength(m_text.encoding, m_image + m_text.pos, m_text.end - m_text.pos);
+            for (uint32_t i = 0; i < n; ++i) put(m_image[m_text.pos + i]);
+            TextAdvance(n);
+        }
+    }
+    if (overflow) {
+        TextError(CfgTextError::kStringTooLong, line, column);
+        return kValueError;
+    }
+    m_textStrings[start + length] = 0;
+    m_text.stringUsed = start + length + 1;
+    CfgSetTypeCode(m_textTypes, kCfgTextMaxValues, static_cast<int32_t>(slot), kCfgTextString);
+    StoreLe32(&m_textValues[slot], start);
+    return kValueOk;
+}
+
+int32_t CfgBinReader::TextReadValue(uint32_t slot, uint32_t* produced, bool inCall) {
+    using namespace cfg_text_detail;
+    *produced = 0;
+    if (slot >= kCfgTextMaxValues) {
+        TextError(CfgTextError::kTooManyValues, m_text.line, m_text.column);
+        return kValueError;
+    }
+    const int32_t c = TextPeek(0);
+    int32_t result;
+    if (c == '"' || c == '\'') {
+        result = TextReadString(slot);
+    } else if (c == '-' || c == '.' || IsDigit(c)) {
+        result = TextReadNumber(slot);
+    } else if (IsAlpha(c) || c == '_') {
+        if (inCall) {
+            TextError(CfgTextError::kUnknownFunction, m_text.line, m_text.column);
+            return kValueError;
+        }
+        result = TextReadCall(slot);
+    } else {
+        TextError(CfgTextError::kMisplaced, m_text.line, m_text.column);
+        return kValueError;
+    }
+    if (result == kValueOk) *produced = 1;
+    return result;
+}
+
+int32_t CfgBinReader::TextReadCall(uint32_t slot) {
+    using namespace cfg_text_detail;
+    const uint32_t line = m_text.line, column = m_text.column;
+    const uint32_t nameStart = m_text.pos;
+    while (IsAlpha(TextPeek(0)) || IsDigit(TextPeek(0)) || TextPeek(0) == '_') TextAdvance(1);
+    const std::string_view name(reinterpret_cast<const char*>(m_image + nameStart), m_text.pos - nameStart);
+    const FunctionName* match = nullptr;
+    for (const FunctionName& f : kFunctions) {
+        if (f.name == name) {
+            match = &f;
+            break;
+        }
+    }
+    if (match == nullptr) {
+        TextError(CfgTextError::kUnknownFunction, line, column);
+        return kValueError;
+    }
+    TextSkipSpace();
+    if (TextAtEnd()) return kValueEnd;
+    if (TextPeek(0) != '(') {
+        TextError(CfgTextError::kMisplaced, m_text.line, m_text.column);
+        return kValueError;
+    }
+    TextAdvance(1);
+    const uint32_t stringsBefore = m_text.stringUsed;
+    uint32_t args = 0;
+    for (;;) {
+        TextSkipSpace();
+        if (TextAtEnd()) return kValueEnd;
+        if (TextPeek(0) == ')') {
+            // "F()" has no argument; "F(1,)" misses a value.
+            TextError(args == 0 ? CfgTextError::kBadArgument : CfgTextError::kMisplaced, m_text.line,
+                      m_text.column);
+            return kValueError;
+        }
+        uint32_t produced = 0;
+        const int32_t r = TextReadValue(slot + args, &produced, true);
+        if (r != kValueOk) return r;
+        ++args;
+        TextSkipSpace();
+        if (TextAtEnd()) return kValueEnd;
+        const int32_t c = TextPeek(0);
+        TextAdvance(1);
+        if (c == ')') break;
+        if (c != ',') {
+            TextError(CfgTextError::kMisplaced, m_text.line, m_text.column);
+            return kValueError;
+        }
+    }
+    auto typeOf = [&](uint32_t i) { return CfgTypeCode(m_textTypes, slot + i); };
+    auto wordOf = [&](uint32_t i) { return LoadLe32(&m_textValues[slot + i]); };
+    const int32_t out = static_cast<int32_t>(slot);
+    const bool oneArgument = match->function != Function::kSum && match->function != Function::kAverage;
+    if (oneArgument && args != 1) {
+        TextError(CfgTextError::kBadArgument, line, column);
+        return kValueError;
+    }
+    if (match->function == Function::kHash) {
+        if (typeOf(0) != kCfgTextString) {
+            TextError(CfgTextError::kBadArgument, line, column);
+            return kValueError;
+        }
+        const uint32_t hash = CalcNameHash(m_textStrings + wordOf(0));
+        m_text.stringUsed = stringsBefore;  // the argument's text is not a value of the entry
+        CfgPutInt(m_textTypes, m_textValues, kCfgTextMaxValues, out, static_cast<int32_t>(hash));
+        return kValueOk;
+    }
+    for (uint32_t i = 0; i < args; ++i) {
+        if (typeOf(i) != kCfgInt && typeOf(i) != kCfgFloat) {
+            TextError(CfgTextError::kBadArgument, line, column);
+            return kValueError;
+        }
+    }
+    const float x = NumberAsFloat(typeOf(0), wordOf(0));
+    switch (match->function) {
+        case Function::kToRadian:
+            CfgPutFloat(m_textTypes, m_textValues, kCfgTextMaxValues, out, x * 0.017453292f);
+            break;
+        case Function::kToDegree:
+            CfgPutFloat(m_textTypes, m_textValues, kCfgTextMaxValues, out, x * 57.29578f);
+            break;
+        case Function::kToInt:
+            CfgPutInt(m_textTypes, m_textValues, kCfgTextMaxValues, out,
+                      typeOf(0) == kCfgInt ? static_cast<int32_t>(wordOf(0)) : CfgFloatToInt(x));
+            break;
+        case Function::kToFloat:
+            CfgPutFloat(m_textTypes, m_textValues, kCfgTextMaxValues, out, x);
+            break;
+        case Function::kSqrt:
+            CfgPutFloat(m_textTypes, m_textValues, kCfgTextMaxValues, out, std::sqrt(x));
+            break;
+        case Function::kSum:
+        case Function::kAverage: {
+            uint32_t intSum = 0;  // wraps like the 32-bit integer it stands for
+            float floatSum = 0.0f;
+            bool isFloat = false;
+            for (uint32_t i = 0; i < args; ++i) {
+                if (!isFloat && typeOf(i) == kCfgInt) {
+                    intSum += wordOf(i);
+                    continue;
+                }
+                if (!isFloat) {
+                    floatSum = static_cast<float>(static_cast<int32_t>(intSum));
+                    isFloat = true;
+                }
+                floatSum += NumberAsFloat(typeOf(i), wordOf(i));
+            }
+            if (match->function == Function::kSum) {
+                if (isFloat) {
+                    CfgPutFloat(m_textTypes, m_textValues, kCfgTextMaxValues, out, floatSum);
+                } else {
+                    CfgPutInt(m_textTypes, m_textValues, kCfgTextMaxValues, out, static_cast<int32_t>(intSum));
+                }
+            } else {
+                const float sum = isFloat ? floatSum : static_cast<float>(static_cast<int32_t>(intSum));
+                CfgPutFloat(m_textTypes, m_textValues, kCfgTextMaxValues, out, sum / static_cast<float>(args));
+            }
+            break;
+        }
+        case Function::kHash:
+            break;
+    }
+    return kValueOk;
+}
+
+int32_t CfgBinReader::TextParseOne(bool dispatch) {
+    using namespace cfg_text_detail;
+    TextSkipSpace();
+    if (TextAtEnd()) return kStatementEnd;
+    m_text.stmtPos = m_text.pos;
+    m_text.stmtLine = m_text.line;
+    m_text.stmtColumn = m_text.column;
+    m_text.stmtLineStart = m_text.lineStart;
+    m_text.stringUsed = 0;
+    const int32_t first = TextPeek(0);
+    if (first == ';') {
+        TextError(CfgTextError::kMissingTag, m_text.line, m_text.column);
+        TextAdvance(1);
+        return kStatementError;
+    }
+    if (!IsNameChar(first)) {
+        TextError(CfgTextError::kBadTagStart, m_text.line, m_text.column);
+        TextSkipStatement();
+        return kStatementError;
+    }
+    // The tag name.
+    uint32_t length = 0;
+    bool tooLong = false;
+    while (!TextAtEnd() && IsNameChar(TextPeek(0))) {
+        const uint32_t n = CfgTextCharLength(m_text.encoding, m_image + m_text.pos, m_text.end - m_text.pos);
+        for (uint32_t i = 0; i < n; ++i) {
+            if (m_textNames != nullptr && uint64_t{length} + 1 < m_textNameCapacity) {
+                m_textNames[length++] = static_cast<char>(m_image[m_text.pos + i]);
+            } else {
+                tooLong = true;
+            }
+        }
+        TextAdvance(n);
+    }
+    if (tooLong) {
+        TextError(CfgTextError::kNameTooLong, m_text.stmtLine, m_text.stmtColumn);
+        TextSkipStatement();
+        return kStatementError;
+    }
+    m_textNames[length] = 0;
+    const uint32_t tag = HashName(std::string_view(m_textNames, length));
+    uint32_t count = 0;
+    auto finish = [&]() {
+        m_textEntry->tag = tag;
+        m_textEntry->count = count;
+        ++m_entriesRead;
+        if (dispatch) {
+            Dispatch(tag, m_textTypes, reinterpret_cast<const uint8_t*>(m_textValues), count,
+                     tag != 0 && tag != 0xFFFFFFFFu);
+        }
+        return kStatementEntry;
+    };
+    auto fail = [&](CfgTextError error) {
+        TextError(error, m_text.line, m_text.column);
+        TextSkipStatement();
+        return kStatementError;
+    };
+    if (TextAtEnd()) return finish();
+    if (TextPeek(0) == ';') {
+        TextAdvance(1);
+        return finish();
+    }
+    if (!TextSkipSpace()) return fail(CfgTextError::kBadAfterTag);
+    for (;;) {
+        if (TextAtEnd()) return finish();
+        const int32_t c = TextPeek(0);
+        if (c == ';' || c == ',') return fail(CfgTextError::kMisplaced);
+        if (count >= kCfgTextMaxValues) return fail(CfgTextError::kTooManyValues);
+        uint32_t produced = 0;
+        const int32_t r = TextReadValue(count, &produced, false);
+        if (r == kValueEnd) return finish();  // the value being read when the text ended is dropped
+        if (r == kValueError) {
+            TextSkipStatement();
+            return kStatementError;
+        }
+        TextSkipSpace();
+        if (TextAtEnd()) return finish();
+        const int32_t after = TextPeek(0);
+        if (after != ',' && after != ';') return fail(CfgTextError::kMisplaced);
+        ++count;
+        TextAdvance(1);
+        if (after == ';') return finish();
+        TextSkipSpace();
+    }
+}
+
+const CfgTextEntry* CfgBinReader::ParseStatement(bool dispatch) {
+    if (m_binary || m_image == nullptr || m_size == 0) return nullptr;
+    for (;;) {
+        const int32_t r = TextParseOne(dispatch);
+        if (r == cfg_text_detail::kStatementEntry) return m_textEntry;
+        if (r == cfg_text_detail::kStatementEnd) return nullptr;
+    }
+}
+
+bool CfgBinReader::ParseText() {
+    if (m_binary || m_rowCount == 0 || m_image == nullptr || m_size == 0) return false;
+    ResetPosition();
+    while (ParseStatement(true) != nullptr) {
+    }
+    return true;
+}
+
+}  // namespace varo

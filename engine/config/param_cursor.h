@@ -1,0 +1,71 @@
+// CParamCursor: the position in one entry's values through which every tag reader takes its
+// values, converting each by its 2-bit type code. No getter fails: a value of the wrong kind, or
+// an index at or past the entry's value count, reads as 0 / 0.0 / hash 0 / null, and the
+// advancing getters still advance, so a reader stays aligned with the values that follow.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/config/cfg_types.h"
+#include "engine/foundation/hash.h"
+
+namespace varo {
+
+class CParamCursor {
+public:
+    CParamCursor() = default;
+    explicit CParamCursor(const CfgEntryView* view, int32_t index = 0) : m_view(view), m_index(index) {}
+
+    // Advancing getters.
+    int32_t GetInt();
+    float GetFloat();
+    hash32 GetHash();
+    const char* GetString();  // null for numbers, bad offsets and past the end
+    const char* GetStringOrEmpty() {
+        const char* s = GetString();
+        return s ? s : "";
+    }
+    uint32_t GetStringOffset();  // raw word of a string value, 0 for numbers
+
+    // Reading without moving.
+    int32_t PeekInt() const;
+    float PeekFloat() const;
+    hash32 PeekHash() const;
+    const char* PeekString() const;
+
+    // Type tests on the value at the index. PeekType is -1 past the last value.
+    int32_t PeekType() const;
+    bool IsInt() const { return PeekType() == 1; }
+    bool IsFloat() const { return PeekType() == 2; }
+    bool IsNumber() const { return PeekType() == 1 || PeekType() == 2; }
+    bool IsStringValue() const { return PeekType() == 0 || PeekType() == 3; }
+    int32_t PeekNumericType() const {
+        int32_t t = PeekType();
+        return t == 3 ? 0 : t;
+    }
+
+    void Skip(int32_t n = 1) { m_index += n; }
+    int32_t GetIndex() const { return m_index; }
+    void SetIndex(int32_t index) { m_index = index; }
+    uint32_t GetCount() const { return m_view ? m_view->count : 0; }
+    // Values left: the count less the index, 0 once the index has passed the count.
+    uint32_t GetRemaining() const;
+    bool HasValue() const { return GetRemaining() != 0; }
+
+    const CfgEntryView* GetView() const { return m_view; }
+    CfgBinReader* GetReader() const { return m_view ? m_view->reader : nullptr; }
+    void* GetUserData() const { return m_view ? m_view->userData : nullptr; }
+    // The loader context when the loader installed one with CfgBinReader::SetLoadContext.
+    CfgLoadContext* GetLoadContext() const;
+
+private:
+    // Type code and raw word of the value at the index; false past the entry's values.
+    bool ReadRaw(uint8_t* type, uint32_t* word) const;
+    const char* ResolveString(uint8_t type, uint32_t word) const;
+    hash32 HashOf(uint8_t type, uint32_t word) const;
+
+    const CfgEntryView* m_view = nullptr;
+    int32_t m_index = 0;
+};
+
+}  // namespace varo
