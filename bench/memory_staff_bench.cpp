@@ -70,9 +70,9 @@ void BM_StaffTrace(benchmark::State& state) {
     const std::vector<TraceOp>& trace = Trace();
     std::vector<void*> slots(SlotCount());
     std::vector<uint32_t> granted(slots.size());
-    void* buffer =
-        std::aligned_alloc(4096, kStaffBufferSize)  // fixed base alignment: same padding on every run;
-        varo::CMemoryStaffBase heap;
+    // A fixed base alignment gives the same padding, and the same figures, on every run.
+    void* buffer = std::aligned_alloc(4096, kStaffBufferSize);
+    varo::CMemoryStaffBase heap;
     double used = 0, top = 0, largest = 0, live = 0, freeBlocks = 0, failed = 0;
     for (auto _ : state) {
         heap.Initialise(buffer, static_cast<int64_t>(kStaffBufferSize));

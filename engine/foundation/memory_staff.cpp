@@ -25,17 +25,15 @@ inline uint64_t RoundUp16(uint64_t value) {
 
 }  // namespace memory_staff_detail
 
-using namespace memory_staff_detail;
-
 uint32_t StaffAlignClass(uint32_t alignment) {
     for (uint32_t c = 0; c < 8; ++c) {
-        if (kClassAlignments[c] >= alignment) return c;
+        if (memory_staff_detail::kClassAlignments[c] >= alignment) return c;
     }
     return 0;
 }
 
 uint32_t StaffClassAlignment(uint32_t alignClass) {
-    return kClassAlignments[alignClass & kStaffClassMask];
+    return memory_staff_detail::kClassAlignments[alignClass & kStaffClassMask];
 }
 
 CMemoryStaffBase::CMemoryStaffBase() {
@@ -43,7 +41,7 @@ CMemoryStaffBase::CMemoryStaffBase() {
 }
 
 void CMemoryStaffBase::SetName(const char* name) {
-    if (name == nullptr) name = kDefaultName;
+    if (name == nullptr) name = memory_staff_detail::kDefaultName;
     size_t length = strnlen(name, sizeof(m_name) - 1);
     memcpy(m_name, name, length);
     memset(m_name + length, 0, sizeof(m_name) - length);
@@ -71,7 +69,7 @@ int32_t CMemoryStaffBase::Initialise(void* buffer, int64_t size) {
     ClearState();
     if (buffer == nullptr || size <= 0 || size > kStaffMaxBufferSize) return -1;
     const uintptr_t start = reinterpret_cast<uintptr_t>(buffer);
-    const uint32_t lead = PadTo(start, 16);
+    const uint32_t lead = memory_staff_detail::PadTo(start, 16);
     if (size < lead) return -2;
     m_bufferStart = static_cast<uint8_t*>(buffer);
     m_alignedBase = start + lead;
@@ -203,11 +201,11 @@ void* CMemoryStaffBase::Alloc(ALLOC_REQUEST& request) {
 }
 
 STAFF_BLOCK_HEADER* CMemoryStaffBase::AllocBlock(ALLOC_REQUEST& request, uint32_t alignment) {
-    if (request.size == 0 || request.size > kLargestRequest) return nullptr;
-    const uint32_t size = static_cast<uint32_t>(RoundUp16(request.size));
+    if (request.size == 0 || request.size > memory_staff_detail::kLargestRequest) return nullptr;
+    const uint32_t size = static_cast<uint32_t>(memory_staff_detail::RoundUp16(request.size));
     request.size = size;
     const uint32_t alignClass = StaffAlignClass(alignment);
-    const uint32_t g = kClassAlignments[alignClass];
+    const uint32_t g = memory_staff_detail::kClassAlignments[alignClass];
     if (m_alignedBase == 0) return nullptr;
 
     if (m_freeCount > 0 && m_largestFree >= size) {
@@ -257,7 +255,7 @@ STAFF_BLOCK_HEADER* CMemoryStaffBase::TakeFirstFit(uint32_t size, uint32_t align
         }
 
         // r stays free as the padding in front of a new block whose payload is aligned.
-        const uint32_t pad = PadTo(payload + kStaffHeaderSize, g);
+        const uint32_t pad = memory_staff_detail::PadTo(payload + kStaffHeaderSize, g);
         if (f > 31 && uint64_t{f} >= uint64_t{pad} + kStaffHeaderSize + size) {
             r->size = pad;
             STAFF_BLOCK_HEADER* taken = NewHeader(payload + pad, size, alignClass);
@@ -286,7 +284,7 @@ STAFF_BLOCK_HEADER* CMemoryStaffBase::TakeFirstFit(uint32_t size, uint32_t align
 STAFF_BLOCK_HEADER* CMemoryStaffBase::AllocFromTop(uint32_t size, uint32_t alignClass, uint32_t g) {
     if (uint64_t{m_used} + size >= m_usableSize) return nullptr;
     const uintptr_t end = m_alignedBase + m_used;  // end of the last block's payload
-    const uint32_t pad = PadTo(end + kStaffHeaderSize, g);
+    const uint32_t pad = memory_staff_detail::PadTo(end + kStaffHeaderSize, g);
     if (uint64_t{Top()} < uint64_t{size} + kStaffHeaderSize + pad) return nullptr;
 
     if (pad >= kStaffHeaderSize) {

@@ -20,8 +20,6 @@ inline uint32_t GroupPadTo(uintptr_t address, uint32_t alignment) {
 
 }  // namespace memory_staff_group_detail
 
-using namespace memory_staff_group_detail;
-
 void CMemoryStaffBase::ClearGroupState() {
     m_groupFirst = m_groupCurrent = nullptr;
     m_groupUsed = m_groupRequestSize = m_groupCapacity = m_groupTag = m_groupBlocks = 0;
@@ -49,14 +47,14 @@ void* CMemoryStaffBase::OpenGroup(uint32_t size, const void* existing) {
     if ((m_flags & kStaffGroupOpen) != 0 || m_alignedBase == 0) return nullptr;
     RecomputeFreeStats();
     const uint32_t available = Available();
-    if (uint64_t{size} + kGroupReserve >= available) return nullptr;
+    if (uint64_t{size} + memory_staff_group_detail::kGroupReserve >= available) return nullptr;
 
     STAFF_BLOCK_HEADER* first = nullptr;
     if (existing != nullptr) {
         first = HeaderOfPayload(existing);
         if (first == nullptr || (first->flags & kStaffBlockFree) != 0) return nullptr;
     } else {
-        ALLOC_REQUEST request{size != 0 ? size : available - kGroupReserve, 16, 0};
+        ALLOC_REQUEST request{size != 0 ? size : available - memory_staff_group_detail::kGroupReserve, 16, 0};
         first = AllocBlock(request, 16);
         if (first == nullptr) return nullptr;
     }
@@ -81,7 +79,9 @@ void* CMemoryStaffBase::OpenGroup(uint32_t size, const void* existing) {
     m_groupCurrent = current;
     m_groupUsed = existing != nullptr ? current->size : 0;
     m_groupCapacity = current->size;
-    m_groupRequestSize = size == 0 ? 0 : static_cast<uint32_t>(GroupRoundUp16(size) + kGroupReserve);
+    m_groupRequestSize = size == 0 ? 0
+                                   : static_cast<uint32_t>(memory_staff_group_detail::GroupRoundUp16(size) +
+                                                           memory_staff_group_detail::kGroupReserve);
     m_groupBlocks = 0;
     m_groupTag = 0;
     m_flags |= kStaffGroupOpen | (existing != nullptr ? kStaffGroupOnBlock : 0);
@@ -91,7 +91,8 @@ void* CMemoryStaffBase::OpenGroup(uint32_t size, const void* existing) {
 void CMemoryStaffBase::GrowContainerIntoTop(STAFF_BLOCK_HEADER* container, uint64_t need) {
     const uint32_t top = Top();
     const uint64_t grown =
-        (uint64_t{m_groupCapacity} + (top >= 49 ? top - kGroupReserve : 0)) & ~uint64_t{15};
+        (uint64_t{m_groupCapacity} + (top >= 49 ? top - memory_staff_group_detail::kGroupReserve : 0)) &
+        ~uint64_t{15};
     if (grown < need) return;
     m_used += static_cast<uint32_t>(grown - m_groupCapacity);
     container->size = static_cast<uint32_t>(grown);
@@ -130,10 +131,11 @@ void* CMemoryStaffBase::CarveFromGroup(ALLOC_REQUEST& request) {
     uintptr_t position = 0;
     if (current != nullptr) {
         position = PayloadOf(current) + m_groupUsed;
-        pad = GroupPadTo(position, g);
+        pad = memory_staff_group_detail::GroupPadTo(position, g);
     }
-    const uint64_t carved = GroupRoundUp16(uint64_t{size} + pad);
-    const uint64_t smallestContainer = GroupRoundUp16(uint64_t{size} + pad + kGroupReserve);
+    const uint64_t carved = memory_staff_group_detail::GroupRoundUp16(uint64_t{size} + pad);
+    const uint64_t smallestContainer = memory_staff_group_detail::GroupRoundUp16(
+        uint64_t{size} + pad + memory_staff_group_detail::kGroupReserve);
 
     if (current != nullptr) {
         const uint64_t need = uint64_t{m_groupUsed} + carved;
@@ -146,7 +148,8 @@ void* CMemoryStaffBase::CarveFromGroup(ALLOC_REQUEST& request) {
             return reinterpret_cast<void*>(position + pad);
         }
         // The current container is full: give back what it does not use and start a new one.
-        ShrinkContainer(current, static_cast<uint32_t>(GroupRoundUp16(m_groupUsed)));
+        ShrinkContainer(current,
+                        static_cast<uint32_t>(memory_staff_group_detail::GroupRoundUp16(m_groupUsed)));
     }
 
     uint64_t containerSize = 0;
@@ -159,7 +162,7 @@ void* CMemoryStaffBase::CarveFromGroup(ALLOC_REQUEST& request) {
     } else if (int64_t{m_largestFree} < topLessAlignment &&
                topLessAlignment >= static_cast<int64_t>(smallestContainer)) {
         containerSize = static_cast<uint64_t>(topLessAlignment);
-        if (containerSize >= 49) containerSize -= kGroupReserve;
+        if (containerSize >= 49) containerSize -= memory_staff_group_detail::kGroupReserve;
     } else {
         return nullptr;
     }
@@ -222,7 +225,8 @@ uint32_t CMemoryStaffBase::EndGroup() {
     if ((m_flags & kStaffGroupOpen) == 0) return 0;
     uint32_t result = 0;
     if (STAFF_BLOCK_HEADER* current = m_groupCurrent) {
-        ShrinkContainer(current, static_cast<uint32_t>(GroupRoundUp16(m_groupUsed)));
+        ShrinkContainer(current,
+                        static_cast<uint32_t>(memory_staff_group_detail::GroupRoundUp16(m_groupUsed)));
         result = current->size;
     }
     m_flags &= static_cast<uint8_t>(~(kStaffGroupOpen | kStaffGroupOnBlock));
