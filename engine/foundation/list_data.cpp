@@ -143,13 +143,18 @@ ListNode* CListDataBase::PopFreeNode() {
 void CListDataBase::PushFreeNode(ListNode* node) {
     const uint16_t slot = GetSlot(node);
     if (slot == kListNone || IsUsedNode(node)) return;
+    PushFreeSlot(slot);
+}
+
+void CListDataBase::PushFreeSlot(uint16_t slot) {
     ListNode* links = GetLinks();
-    node->next = kListNone;
+    ListNode& node = links[slot];
+    node.next = kListNone;
     if (m_freeTail < m_capacity && m_freeCount != 0) {
         links[m_freeTail].next = slot;
-        node->prev = m_freeTail;
+        node.prev = m_freeTail;
     } else {
-        node->prev = kListNone;
+        node.prev = kListNone;
         m_freeHead = slot;
     }
     m_freeTail = slot;
@@ -159,34 +164,43 @@ void CListDataBase::PushFreeNode(ListNode* node) {
 uint16_t CListDataBase::InsertNode(ListNode* node, ListNode* after) {
     const uint16_t slot = GetSlot(node);
     if (slot == kListNone || IsUsedNode(node)) return m_usedCount;
-    if (after != nullptr && !IsUsedNode(after)) return m_usedCount;
-    ListNode* links = GetLinks();
+    uint16_t afterSlot = kListNone;
     if (after != nullptr) {
-        const uint16_t afterSlot = static_cast<uint16_t>(after - links);
-        node->next = after->next;
-        if (node->next < m_capacity) {
-            links[node->next].prev = slot;
+        if (!IsUsedNode(after)) return m_usedCount;
+        afterSlot = GetSlot(after);
+    }
+    return InsertSlot(slot, afterSlot);
+}
+
+uint16_t CListDataBase::InsertSlot(uint16_t slot, uint16_t afterSlot) {
+    ListNode* links = GetLinks();
+    ListNode& node = links[slot];
+    if (afterSlot < m_capacity) {
+        ListNode& after = links[afterSlot];
+        node.next = after.next;
+        if (node.next < m_capacity) {
+            links[node.next].prev = slot;
         } else {
-            node->next = kListNone;
+            node.next = kListNone;
         }
-        after->next = slot;
-        node->prev = afterSlot;
+        after.next = slot;
+        node.prev = afterSlot;
         if (m_usedTail == afterSlot) m_usedTail = slot;
     } else {
         if (m_usedHead < m_capacity && m_usedCount != 0) {
-            node->next = m_usedHead;
+            node.next = m_usedHead;
             links[m_usedHead].prev = slot;
         } else {
-            node->next = kListNone;
+            node.next = kListNone;
             m_usedTail = slot;
         }
         m_usedHead = slot;
-        node->prev = kListNone;
+        node.prev = kListNone;
     }
     if (IsKeyed()) {
-        InsertKeyIndex(node);
+        InsertKeyIndex(&node);
     } else {
-        node->keyPos = kListNodeUsed;
+        node.keyPos = kListNodeUsed;
     }
     ++m_usedCount;
     RaisePeak();
@@ -195,12 +209,17 @@ uint16_t CListDataBase::InsertNode(ListNode* node, ListNode* after) {
 
 bool CListDataBase::RemoveNode(ListNode* node) {
     if (node == nullptr || m_usedCount == 0 || !IsUsedNode(node)) return false;
-    ListNode* links = GetLinks();
-    const uint16_t slot = static_cast<uint16_t>(node - links);
-    if (IsKeyed()) RemoveKeyIndex(node->keyPos);
+    RemoveSlot(GetSlot(node));
+    return true;
+}
 
-    const uint16_t prev = node->prev;
-    const uint16_t next = node->next;
+void CListDataBase::RemoveSlot(uint16_t slot) {
+    ListNode* links = GetLinks();
+    ListNode& node = links[slot];
+    if (IsKeyed()) RemoveKeyIndex(node.keyPos);
+
+    const uint16_t prev = node.prev;
+    const uint16_t next = node.next;
     if (prev < m_capacity) {
         links[prev].next = next;
         if (next < m_capacity) links[next].prev = prev;
@@ -212,10 +231,9 @@ bool CListDataBase::RemoveNode(ListNode* node) {
     --m_usedCount;
 
     DestroyElement(slot);
-    node->prev = node->next = node->keyPos = kListNone;
+    node.prev = node.next = node.keyPos = kListNone;
     ClearElement(slot);
-    PushFreeNode(node);
-    return true;
+    PushFreeSlot(slot);
 }
 
 void CListDataBase::LinkAfter(ListNode* a, ListNode* b) {
@@ -260,7 +278,7 @@ void CListDataBase::Clear() {
 void CListDataBase::InsertKeyIndex(ListNode* node) {
     uint16_t* index = GetKeyIndex();
     const uint16_t slot = GetSlot(node);
-    if (index == nullptr || slot == kListNone) return;
+    if (index == nullptr || slot == kListNone || IsUsedNode(node)) return;  // already indexed
     const uint16_t count = m_usedCount;
     const uint16_t position = KeyPosition(node);
     if (position > count || count >= m_capacity) return;

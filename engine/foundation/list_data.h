@@ -59,8 +59,9 @@ public:
     {
         ListNode* node = PopFreeNode();
         if (node == nullptr) return nullptr;
-        IF::SetKey(*ElementAt(GetSlot(node)), key);
-        InsertNode(node, GetTailNode());
+        const uint16_t slot = static_cast<uint16_t>(node - GetLinks());
+        IF::SetKey(*ElementAt(slot), key);
+        InsertSlot(slot, m_usedTail);
         return node;
     }
 
@@ -175,8 +176,9 @@ private:
         if (m_freeCount == 0) return nullptr;
         ListNode* node = PopFreeNode();
         if (node == nullptr) return nullptr;
-        *ElementAt(GetSlot(node)) = std::forward<V>(value);
-        InsertNode(node, GetTailNode());
+        const uint16_t slot = static_cast<uint16_t>(node - GetLinks());
+        *ElementAt(slot) = std::forward<V>(value);
+        InsertSlot(slot, m_usedTail);
         return node;
     }
 

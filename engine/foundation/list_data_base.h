@@ -114,6 +114,12 @@ protected:
     // Allocates a new buffer and lays it out whether or not one is held (Resize keeps the old
     // one in hand). On failure nothing changes.
     bool CreateBuffer(uint16_t capacity, bool keyed);
+    // Unchecked forms of the chain operations for callers that have validated the slot:
+    // InsertSlot takes a popped slot (after: a used slot, or none for the head), RemoveSlot a
+    // used one, PushFreeSlot one that is on neither chain.
+    uint16_t InsertSlot(uint16_t slot, uint16_t afterSlot);
+    void RemoveSlot(uint16_t slot);
+    void PushFreeSlot(uint16_t slot);
     void ResetHeader();
     void RaisePeak() {
         if (m_usedCount > m_peakCount) m_peakCount = m_usedCount;

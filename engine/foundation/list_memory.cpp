@@ -55,8 +55,9 @@ void* CListDataPool<Mem>::Alloc() {
     if (m_freeCount == 0) return nullptr;
     ListNode* node = PopFreeNode();
     if (node == nullptr) return nullptr;
-    InsertNode(node, GetTailNode());
-    return GetElement(node);
+    const uint16_t slot = static_cast<uint16_t>(node - GetLinks());
+    InsertSlot(slot, m_usedTail);
+    return m_pBuffer + uint64_t{slot} * m_elementSize;
 }
 
 template <class Mem>
@@ -66,15 +67,20 @@ uint16_t CListDataPool<Mem>::SlotOfAddress(const void* address) const {
     const auto base = reinterpret_cast<uintptr_t>(m_pBuffer);
     if (p < base) return kListNone;
     const uintptr_t offset = p - base;
-    if (offset % m_elementSize != 0 || offset / m_elementSize >= m_capacity) return kListNone;
-    return static_cast<uint16_t>(offset / m_elementSize);
+    if (offset >= uint64_t{m_capacity} * m_elementSize) return kListNone;
+    // The slot area is below 4 GiB (Create checks it), so a 32-bit division will do.
+    const uint32_t offset32 = static_cast<uint32_t>(offset);
+    const uint32_t slot = offset32 / m_elementSize;
+    if (offset32 - slot * m_elementSize != 0) return kListNone;
+    return static_cast<uint16_t>(slot);
 }
 
 template <class Mem>
 bool CListDataPool<Mem>::Free(void* address) {
     const uint16_t slot = SlotOfAddress(address);
-    if (slot == kListNone) return false;
-    return RemoveNode(GetNodeAt(slot));
+    if (slot == kListNone || GetLinks()[slot].keyPos != kListNodeUsed) return false;
+    RemoveSlot(slot);
+    return true;
 }
 
 template <class Mem>
