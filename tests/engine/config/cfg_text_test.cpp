@@ -52,8 +52,10 @@ std::vector<std::string> ValuesOf(const Parsed& p) {
 TEST(CfgText, MemInfoStatementHasTheSpecifiedTypeCodes) {
     static std::string codes;
     codes.clear();
-    TagDispatchRow rows[] = {{"MEM_INFO"_h, [](CParamCursor& c) {
-                                  for (; c.HasValue(); c.Skip()) codes += static_cast<char>('0' + c.PeekType());
+    TagDispatchRow rows[] = {{"MEM_INFO"_h,
+                              [](CParamCursor& c) {
+                                  for (; c.HasValue(); c.Skip())
+                                      codes += static_cast<char>('0' + c.PeekType());
                                   return 1;
                               }},
                              {0, nullptr}};
@@ -103,7 +105,8 @@ TEST(CfgText, ValuesAndFunctions) {
     }
     // "-0.0" keeps its sign bit; "-0" is the integer 0.
     static float f;
-    TagDispatchRow rows2[] = {{"OK"_h, [](CParamCursor& c) {
+    TagDispatchRow rows2[] = {{"OK"_h,
+                               [](CParamCursor& c) {
                                    f = c.GetFloat();
                                    return 1;
                                }},
@@ -211,7 +214,8 @@ TEST(CfgText, BuffersAndValueCountAreBounded) {
 // quote, comma or semicolon as the second byte of a character.
 TEST(CfgText, ShiftJisLeadBytesNeverSwallowDelimiters) {
     const std::string utf8 = "\xE3\x81\x82";  // "あ" in UTF-8: E3 81 | 82 "
-    for (CfgTextEncoding enc : {CfgTextEncoding::kShiftJis, CfgTextEncoding::kUtf8, CfgTextEncoding::kSingleByte}) {
+    for (CfgTextEncoding enc :
+         {CfgTextEncoding::kShiftJis, CfgTextEncoding::kUtf8, CfgTextEncoding::kSingleByte}) {
         SCOPED_TRACE(static_cast<int>(enc));
         const Parsed p = Parse("OK \"" + utf8 + "\", '" + utf8 + "', 1;\nOK 2;", enc);
         EXPECT_EQ(ValuesOf(p), (std::vector<std::string>{"s'" + utf8 + "' s'" + utf8 + "' i1", "i2"}));
@@ -222,21 +226,26 @@ TEST(CfgText, ShiftJisLeadBytesNeverSwallowDelimiters) {
     EXPECT_EQ(ValuesOf(Parse("OK \"" + hyou + "\";")), std::vector<std::string>{"s'" + hyou + "'"});
     // A lead byte as the very last byte of the text is taken alone (here as a one-byte tag).
     EXPECT_EQ(ValuesOf(Parse("OK 1;\x81")), (std::vector<std::string>{"i1", ""}));
-    EXPECT_EQ(CfgTextCharLength(CfgTextEncoding::kShiftJis, reinterpret_cast<const uint8_t*>("\x81\""), 2), 1u);
-    EXPECT_EQ(CfgTextCharLength(CfgTextEncoding::kShiftJis, reinterpret_cast<const uint8_t*>("\x81\x40"), 2), 2u);
-    EXPECT_EQ(CfgTextCharLength(CfgTextEncoding::kUtf8, reinterpret_cast<const uint8_t*>("\xF0\x9F\x98\x80"), 3), 3u);
+    EXPECT_EQ(CfgTextCharLength(CfgTextEncoding::kShiftJis, reinterpret_cast<const uint8_t*>("\x81\""), 2),
+              1u);
+    EXPECT_EQ(CfgTextCharLength(CfgTextEncoding::kShiftJis, reinterpret_cast<const uint8_t*>("\x81\x40"), 2),
+              2u);
+    EXPECT_EQ(
+        CfgTextCharLength(CfgTextEncoding::kUtf8, reinterpret_cast<const uint8_t*>("\xF0\x9F\x98\x80"), 3),
+        3u);
     EXPECT_EQ(CfgTextCharLength(CfgTextEncoding::kUtf8, reinterpret_cast<const uint8_t*>("\xE3\""), 2), 1u);
 }
 
 TEST(CfgText, TextStringsResolveOnlyInsideTheStatement) {
     static std::string got;
     got.clear();
-    TagDispatchRow rows[] = {{"OK"_h, [](CParamCursor& c) {
+    TagDispatchRow rows[] = {{"OK"_h,
+                              [](CParamCursor& c) {
                                   CfgBinReader* r = c.GetReader();
                                   const uint32_t off = c.PeekNumericType() == 0 ? c.GetStringOffset() : 0;
                                   got += r->GetTextString(off) ? r->GetTextString(off) : "<null>";
-                                  got += r->GetTextString(off + 100) ? "?" : "|";      // past the used bytes
-                                  got += r->GetString(off) ? "?" : "|";                // no string table in text
+                                  got += r->GetTextString(off + 100) ? "?" : "|";  // past the used bytes
+                                  got += r->GetString(off) ? "?" : "|";  // no string table in text
                                   got += r->GetTextString(kCfgEmptyString)[0] == 0 ? "e" : "?";
                                   return 1;
                               }},

@@ -41,12 +41,8 @@ TEST(ParamCursor, ConversionsFollowTheTypeCode) {
         const char* asString;  // "<null>" for null
         uint32_t offset;
     } const rows[] = {
-        {1234, 1234.0f, 1234u, "<null>", 0},
-        {2, 2.9f, 0u, "<null>", 0},
-        {-2, -2.9f, 0u, "<null>", 0},
-        {0, 0.0f, 0xA3830348u, "ABC", 0},
-        {0, 0.0f, 0u, "", kCfgEmptyString},
-        {3, 3.0f, 3u, "<null>", 0},
+        {1234, 1234.0f, 1234u, "<null>", 0}, {2, 2.9f, 0u, "<null>", 0},         {-2, -2.9f, 0u, "<null>", 0},
+        {0, 0.0f, 0xA3830348u, "ABC", 0},    {0, 0.0f, 0u, "", kCfgEmptyString}, {3, 3.0f, 3u, "<null>", 0},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(i);
@@ -82,8 +78,10 @@ TEST(ParamCursor, TypeTests) {
     const struct {
         int32_t type, numeric;
         bool isInt, isFloat, isNumber, isString;
-    } rows[] = {{0, 0, false, false, false, true},   {1, 1, true, false, true, false},
-                {2, 2, false, true, true, false},    {3, 0, false, false, false, true},
+    } rows[] = {{0, 0, false, false, false, true},
+                {1, 1, true, false, true, false},
+                {2, 2, false, true, true, false},
+                {3, 0, false, false, false, true},
                 {-1, -1, false, false, false, false}};  // past the last value
     for (const auto& r : rows) {
         SCOPED_TRACE(c.GetIndex());
@@ -125,10 +123,10 @@ TEST(ParamCursor, StringOffsetsAreCheckedAgainstTheTable) {
     OneEntry e(w);
     ASSERT_EQ(e.reader.GetStringTableSize(), size);
     CParamCursor c = e.Cursor();
-    EXPECT_STREQ(c.GetString(), "last");      // the last string's first byte
-    EXPECT_EQ(c.GetString(), nullptr);        // offset == size
-    EXPECT_EQ(c.GetString(), nullptr);        // negative
-    EXPECT_STREQ(c.GetString(), "B");         // inside a string is still a string
+    EXPECT_STREQ(c.GetString(), "last");  // the last string's first byte
+    EXPECT_EQ(c.GetString(), nullptr);  // offset == size
+    EXPECT_EQ(c.GetString(), nullptr);  // negative
+    EXPECT_STREQ(c.GetString(), "B");  // inside a string is still a string
 }
 
 TEST(ParamCursor, FloatToIntEdges) {

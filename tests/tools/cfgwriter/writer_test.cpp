@@ -56,14 +56,25 @@ cfgw::Writer RandomWriter(uint32_t seed, uint32_t maxValues = 255) {
     const int entries = 1 + static_cast<int>(rng() % 40);
     for (int i = 0; i < entries; ++i) {
         cfgw::EntryBuilder& e = w.Entry("TAG_" + std::to_string(rng() % 7));
-        const uint32_t n = std::min(maxValues, rng() % 20 == 0 ? 200 + static_cast<uint32_t>(rng() % 56) : static_cast<uint32_t>(rng() % 14));
+        const uint32_t n = std::min(maxValues, rng() % 20 == 0 ? 200 + static_cast<uint32_t>(rng() % 56)
+                                                               : static_cast<uint32_t>(rng() % 14));
         for (uint32_t k = 0; k < n; ++k) {
             switch (rng() % 5) {
-                case 0: e.Int(static_cast<int32_t>(rng())); break;
-                case 1: e.Float(static_cast<float>(static_cast<int32_t>(rng() % 200001) - 100000) / 64.0f); break;
-                case 2: e.Str(words[rng() % std::size(words)]); break;
-                case 3: e.Hash(words[rng() % std::size(words)]); break;
-                default: e.Float(std::bit_cast<float>(static_cast<uint32_t>(rng() & 0xBF7FFFFFu))); break;  // finite floats
+                case 0:
+                    e.Int(static_cast<int32_t>(rng()));
+                    break;
+                case 1:
+                    e.Float(static_cast<float>(static_cast<int32_t>(rng() % 200001) - 100000) / 64.0f);
+                    break;
+                case 2:
+                    e.Str(words[rng() % std::size(words)]);
+                    break;
+                case 3:
+                    e.Hash(words[rng() % std::size(words)]);
+                    break;
+                default:
+                    e.Float(std::bit_cast<float>(static_cast<uint32_t>(rng() & 0xBF7FFFFFu)));
+                    break;  // finite floats
             }
         }
     }
