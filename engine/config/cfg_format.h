@@ -12,9 +12,9 @@ namespace varo {
 
 // The 2-bit type code of one entry value.
 enum CfgValueType : uint8_t {
-    kCfgString = 0,      // byte offset into the binary string table; 0xFFFFFFFF is ""
-    kCfgInt = 1,         // signed 32-bit integer (also precomputed name hashes)
-    kCfgFloat = 2,       // IEEE-754 single
+    kCfgString = 0,  // byte offset into the binary string table; 0xFFFFFFFF is ""
+    kCfgInt = 1,  // signed 32-bit integer (also precomputed name hashes)
+    kCfgFloat = 2,  // IEEE-754 single
     kCfgTextString = 3,  // offset into the text parser's string buffer; never in a binary file
 };
 
@@ -22,8 +22,8 @@ inline constexpr uint32_t kCfgEmptyString = 0xFFFFFFFFu;
 inline constexpr uint32_t kCfgHeaderSize = 16;
 inline constexpr uint32_t kCfgFooterSize = 16;
 inline constexpr uint32_t kCfgFooterMark = 0x62327401u;  // bytes 01 74 32 62
-inline constexpr uint8_t kCfgFooterByte = 0xFE;          // byte 4 of the footer
-inline constexpr uint32_t kCfgMaxValues = 255;           // the count is one byte
+inline constexpr uint8_t kCfgFooterByte = 0xFE;  // byte 4 of the footer
+inline constexpr uint32_t kCfgMaxValues = 255;  // the count is one byte
 
 struct CfgBinHeader {
     uint32_t entryCount;
@@ -61,10 +61,14 @@ inline void StoreLe32(void* bytes, uint32_t v) {
 }
 
 // Offset of the values inside an entry of n values: 5 + ceil(n/4) rounded up to 4.
-constexpr uint32_t CfgEntryValueOffset(uint32_t n) { return (5u + (n + 3u) / 4u + 3u) & ~3u; }
+constexpr uint32_t CfgEntryValueOffset(uint32_t n) {
+    return (5u + (n + 3u) / 4u + 3u) & ~3u;
+}
 
 // Whole length of an entry of n values; the next entry starts this many bytes on.
-constexpr uint32_t CfgEntrySize(uint32_t n) { return CfgEntryValueOffset(n) + 4u * n; }
+constexpr uint32_t CfgEntrySize(uint32_t n) {
+    return CfgEntryValueOffset(n) + 4u * n;
+}
 
 static_assert(CfgEntrySize(0) == 8 && CfgEntrySize(1) == 12 && CfgEntrySize(4) == 24);
 static_assert(CfgEntrySize(5) == 28 && CfgEntrySize(12) == 56 && CfgEntrySize(13) == 64);
@@ -78,6 +82,8 @@ inline uint8_t CfgTypeCode(const uint8_t* types, uint32_t i) {
     return static_cast<uint8_t>((types[i >> 2] >> ((i & 3u) * 2u)) & 3u);
 }
 
-constexpr uint64_t CfgRoundUp16(uint64_t v) { return (v + 15u) & ~uint64_t{15}; }
+constexpr uint64_t CfgRoundUp16(uint64_t v) {
+    return (v + 15u) & ~uint64_t{15};
+}
 
 }  // namespace varo

@@ -162,7 +162,7 @@ void CfgBinReader::DetectForm() {
     m_stringTable = reinterpret_cast<const char*>(m_image + header.stringTableOffset);
     // Entries run from offset 16 up to the string table, which follows them.
     m_entriesEnd = header.stringTableOffset >= kCfgHeaderSize ? header.stringTableOffset
-                                                               : static_cast<uint32_t>(mainSize);
+                                                              : static_cast<uint32_t>(mainSize);
     // A string is usable only when a zero byte follows it inside the table.
     for (uint32_t i = header.stringTableSize; i > 0; --i) {
         if (m_stringTable[i - 1] == 0) {
@@ -174,7 +174,8 @@ void CfgBinReader::DetectForm() {
         m_hasSecond = true;
         m_second = m_image + mainSize;
         m_secondData = secondHeader;
-        if (kCfgHeaderSize + uint64_t{secondHeader.keyCount} * sizeof(CfgKeyRecord) <= secondHeader.sectionSize) {
+        if (kCfgHeaderSize + uint64_t{secondHeader.keyCount} * sizeof(CfgKeyRecord) <=
+            secondHeader.sectionSize) {
             m_firstKey = m_second + sizeof(CfgSecondHeader);
         }
         m_secondStrings = m_second + secondHeader.stringAreaOffset;

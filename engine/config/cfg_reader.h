@@ -139,7 +139,7 @@ private:
     const uint8_t* m_firstEntry = nullptr;
     const char* m_stringTable = nullptr;
     const char* m_stringCopy = nullptr;
-    uint32_t m_entriesEnd = 0;   // offset where the entry area ends
+    uint32_t m_entriesEnd = 0;  // offset where the entry area ends
     uint32_t m_stringLimit = 0;  // offsets below this have a terminator inside the table
     // Text-form string buffer in use.
     char* m_textStrings = nullptr;

@@ -25,10 +25,18 @@ constexpr int32_t kStatementEntry = 1;
 constexpr int32_t kStatementError = 0;
 constexpr int32_t kStatementEnd = -1;
 
-bool IsDigit(int32_t c) { return c >= '0' && c <= '9'; }
-bool IsAlpha(int32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsNameChar(int32_t c) { return IsAlpha(c) || IsDigit(c) || c == '-' || c == '_' || c >= 0x80; }
-bool IsBlank(int32_t c) { return c == ' ' || c == '\t'; }
+bool IsDigit(int32_t c) {
+    return c >= '0' && c <= '9';
+}
+bool IsAlpha(int32_t c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsNameChar(int32_t c) {
+    return IsAlpha(c) || IsDigit(c) || c == '-' || c == '_' || c >= 0x80;
+}
+bool IsBlank(int32_t c) {
+    return c == ' ' || c == '\t';
+}
 int32_t HexDigit(int32_t c) {
     if (IsDigit(c)) return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -45,11 +53,20 @@ struct FunctionName {
 
 // Matched in this order, so the longer of two names with a common start comes first.
 constexpr FunctionName kFunctions[] = {
-    {"meGenerateNameHash", Function::kHash}, {"CRC32", Function::kHash},       {"CRC", Function::kHash},
-    {"Hash", Function::kHash},               {"NameHash", Function::kHash},    {"ToRadian", Function::kToRadian},
-    {"ToDegree", Function::kToDegree},       {"ToInt", Function::kToInt},      {"ToFloat", Function::kToFloat},
-    {"Sqrt", Function::kSqrt},               {"Sqr", Function::kSqrt},         {"Sum", Function::kSum},
-    {"Average", Function::kAverage},         {"Ave", Function::kAverage},
+    {"meGenerateNameHash", Function::kHash},
+    {"CRC32", Function::kHash},
+    {"CRC", Function::kHash},
+    {"Hash", Function::kHash},
+    {"NameHash", Function::kHash},
+    {"ToRadian", Function::kToRadian},
+    {"ToDegree", Function::kToDegree},
+    {"ToInt", Function::kToInt},
+    {"ToFloat", Function::kToFloat},
+    {"Sqrt", Function::kSqrt},
+    {"Sqr", Function::kSqrt},
+    {"Sum", Function::kSum},
+    {"Average", Function::kAverage},
+    {"Ave", Function::kAverage},
 };
 
 float NumberAsFloat(uint8_t type, uint32_t word) {
@@ -83,18 +100,30 @@ uint32_t CfgTextCharLength(CfgTextEncoding encoding, const uint8_t* p, uint32_t 
 
 const char* CfgTextErrorText(CfgTextError error) {
     switch (error) {
-        case CfgTextError::kNone: return "no error";
-        case CfgTextError::kBadTagStart: return "character cannot start a tag";
-        case CfgTextError::kMissingTag: return "semicolon without a tag";
-        case CfgTextError::kBadAfterTag: return "tag must be followed by a blank, a line break or ';'";
-        case CfgTextError::kBadNumber: return "malformed number";
-        case CfgTextError::kOverflow: return "integer out of range";
-        case CfgTextError::kUnknownFunction: return "unknown or nested function";
-        case CfgTextError::kBadArgument: return "wrong function arguments";
-        case CfgTextError::kMisplaced: return "misplaced character or missing value";
-        case CfgTextError::kNameTooLong: return "tag name too long";
-        case CfgTextError::kStringTooLong: return "strings of the statement too long";
-        case CfgTextError::kTooManyValues: return "more than 128 values";
+        case CfgTextError::kNone:
+            return "no error";
+        case CfgTextError::kBadTagStart:
+            return "character cannot start a tag";
+        case CfgTextError::kMissingTag:
+            return "semicolon without a tag";
+        case CfgTextError::kBadAfterTag:
+            return "tag must be followed by a blank, a line break or ';'";
+        case CfgTextError::kBadNumber:
+            return "malformed number";
+        case CfgTextError::kOverflow:
+            return "integer out of range";
+        case CfgTextError::kUnknownFunction:
+            return "unknown or nested function";
+        case CfgTextError::kBadArgument:
+            return "wrong function arguments";
+        case CfgTextError::kMisplaced:
+            return "misplaced character or missing value";
+        case CfgTextError::kNameTooLong:
+            return "tag name too long";
+        case CfgTextError::kStringTooLong:
+            return "strings of the statement too long";
+        case CfgTextError::kTooManyValues:
+            return "more than 128 values";
     }
     return "unknown error";
 }
@@ -208,7 +237,9 @@ void CfgBinReader::TextSkipStatement() {
                     TextAdvance(1);
                     break;
                 }
-                TextAdvance(d == '\\' ? 2 : CfgTextCharLength(m_text.encoding, m_image + m_text.pos, m_text.end - m_text.pos));
+                TextAdvance(d == '\\' ? 2
+                                      : CfgTextCharLength(m_text.encoding, m_image + m_text.pos,
+                                                          m_text.end - m_text.pos));
             }
         } else {
             TextAdvance(CfgTextCharLength(m_text.encoding, m_image + m_text.pos, m_text.end - m_text.pos));
@@ -314,7 +345,8 @@ int32_t CfgBinReader::TextReadNumber(uint32_t slot) {
         return kValueError;
     }
     const int64_t value = negative ? -static_cast<int64_t>(whole) : static_cast<int64_t>(whole);
-    CfgPutInt(m_textTypes, m_textValues, kCfgTextMaxValues, static_cast<int32_t>(slot), static_cast<int32_t>(value));
+    CfgPutInt(m_textTypes, m_textValues, kCfgTextMaxValues, static_cast<int32_t>(slot),
+              static_cast<int32_t>(value));
     return kValueOk;
 }
 
@@ -361,7 +393,8 @@ int32_t CfgBinReader::TextReadString(uint32_t slot) {
             put('\n');
             TextAdvance(c == '\r' && TextPeek(1) == '\n' ? 2 : 1);
         } else {
-            const uint32_t n = CfgTextCharLength(m_text.encoding, m_image + m_text.pos, m_text.end - m_text.pos);
+            const uint32_t n =
+                CfgTextCharLength(m_text.encoding, m_image + m_text.pos, m_text.end - m_text.pos);
             for (uint32_t i = 0; i < n; ++i) put(m_image[m_text.pos + i]);
             TextAdvance(n);
         }
@@ -515,11 +548,13 @@ int32_t CfgBinReader::TextReadCall(uint32_t slot) {
                 if (isFloat) {
                     CfgPutFloat(m_textTypes, m_textValues, kCfgTextMaxValues, out, floatSum);
                 } else {
-                    CfgPutInt(m_textTypes, m_textValues, kCfgTextMaxValues, out, static_cast<int32_t>(intSum));
+                    CfgPutInt(m_textTypes, m_textValues, kCfgTextMaxValues, out,
+                              static_cast<int32_t>(intSum));
                 }
             } else {
                 const float sum = isFloat ? floatSum : static_cast<float>(static_cast<int32_t>(intSum));
-                CfgPutFloat(m_textTypes, m_textValues, kCfgTextMaxValues, out, sum / static_cast<float>(args));
+                CfgPutFloat(m_textTypes, m_textValues, kCfgTextMaxValues, out,
+                            sum / static_cast<float>(args));
             }
             break;
         }

@@ -39,14 +39,14 @@ struct CfgTextWorkAreas {
 
 enum class CfgTextError : uint8_t {
     kNone = 0,
-    kBadTagStart,      // a character that cannot start a tag
-    kMissingTag,       // a semicolon with no tag before it
-    kBadAfterTag,      // a tag not followed by a blank, line break or semicolon
-    kBadNumber,        // malformed number, leading zero, more than eight hex digits
-    kOverflow,         // integer out of the 32-bit range
+    kBadTagStart,  // a character that cannot start a tag
+    kMissingTag,  // a semicolon with no tag before it
+    kBadAfterTag,  // a tag not followed by a blank, line break or semicolon
+    kBadNumber,  // malformed number, leading zero, more than eight hex digits
+    kOverflow,  // integer out of the 32-bit range
     kUnknownFunction,  // also a nested call
-    kBadArgument,      // wrong type or count of arguments
-    kMisplaced,        // misplaced comma, parenthesis or quote; value missing; value after value
+    kBadArgument,  // wrong type or count of arguments
+    kMisplaced,  // misplaced comma, parenthesis or quote; value missing; value after value
     kNameTooLong,
     kStringTooLong,
     kTooManyValues,

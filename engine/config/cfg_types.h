@@ -33,7 +33,7 @@ struct TagDispatchTable {
 // What a reader sees of one entry. Values are 32-bit little-endian words, read by memcpy.
 struct CfgEntryView {
     CfgBinReader* reader;
-    const uint8_t* types;   // 2 bits per value, four values per byte
+    const uint8_t* types;  // 2 bits per value, four values per byte
     const uint8_t* values;  // count words
     uint32_t count;
     void* userData;

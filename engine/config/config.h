@@ -2,6 +2,7 @@
 // dispatch, the value cursor and the text form. Other modules' headers include cfg_types.h only.
 #pragma once
 
+#include "engine/config/cfg_convert.h"
 #include "engine/config/cfg_format.h"
 #include "engine/config/cfg_reader.h"
 #include "engine/config/cfg_text.h"

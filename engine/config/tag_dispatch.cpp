@@ -107,7 +107,9 @@ void SetProcessDefaultTagReader(DefaultTagReaderFn reader) {
     tag_dispatch_detail::g_defaultReader.store(reader, std::memory_order_release);
 }
 
-int32_t DefaultTagReaderNoop(uint32_t, CParamCursor&) { return 1; }
+int32_t DefaultTagReaderNoop(uint32_t, CParamCursor&) {
+    return 1;
+}
 
 GlobalTagTableView GetGlobalTagTable() {
     // Count first: a reader that sees the rows also sees a count that belongs to them.

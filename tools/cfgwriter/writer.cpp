@@ -26,9 +26,13 @@ void PadTo(std::vector<uint8_t>& out, size_t multiple, uint8_t fill = 0) {
 
 }  // namespace
 
-EntryBuilder& EntryBuilder::Int(int32_t value) { return Raw(varo::kCfgInt, static_cast<uint32_t>(value)); }
+EntryBuilder& EntryBuilder::Int(int32_t value) {
+    return Raw(varo::kCfgInt, static_cast<uint32_t>(value));
+}
 
-EntryBuilder& EntryBuilder::Float(float value) { return Raw(varo::kCfgFloat, std::bit_cast<uint32_t>(value)); }
+EntryBuilder& EntryBuilder::Float(float value) {
+    return Raw(varo::kCfgFloat, std::bit_cast<uint32_t>(value));
+}
 
 EntryBuilder& EntryBuilder::Str(std::string_view text) {
     if (m_values.size() < varo::kCfgMaxValues) {
@@ -39,7 +43,8 @@ EntryBuilder& EntryBuilder::Str(std::string_view text) {
 
 EntryBuilder& EntryBuilder::Hash(std::string_view name) {
     if (m_values.size() < varo::kCfgMaxValues) {
-        m_values.push_back({ValueRecord::Kind::kHash, varo::kCfgInt, varo::HashName(name).value, std::string(name)});
+        m_values.push_back(
+            {ValueRecord::Kind::kHash, varo::kCfgInt, varo::HashName(name).value, std::string(name)});
     }
     return *this;
 }
@@ -101,14 +106,16 @@ std::vector<uint8_t> Writer::Build(const Knobs& knobs) const {
         PutWord(out, e.m_tag);
         out.push_back(e.m_countByte ? *e.m_countByte : static_cast<uint8_t>(n));
         std::vector<uint8_t> types((n + 3) / 4, 0);
-        for (uint32_t i = 0; i < n; ++i) types[i / 4] |= static_cast<uint8_t>(e.m_values[i].code << ((i % 4) * 2));
+        for (uint32_t i = 0; i < n; ++i)
+            types[i / 4] |= static_cast<uint8_t>(e.m_values[i].code << ((i % 4) * 2));
         out.insert(out.end(), types.begin(), types.end());
         while ((out.size() - start) % 4 != 0) out.push_back(0);
         for (const ValueRecord& v : e.m_values) {
             uint32_t word = v.word;
             if (v.kind == ValueRecord::Kind::kString) {
                 word = stringOffset(v.text);
-                if (word != varo::kCfgEmptyString) word = static_cast<uint32_t>(word + knobs.stringOffsetBias);
+                if (word != varo::kCfgEmptyString)
+                    word = static_cast<uint32_t>(word + knobs.stringOffsetBias);
             }
             PutWord(out, word);
         }
@@ -138,7 +145,8 @@ std::vector<uint8_t> Writer::Build(const Knobs& knobs) const {
             area.push_back(0);
         }
         const uint32_t areaSize = static_cast<uint32_t>(area.size());
-        const uint32_t sectionSize = static_cast<uint32_t>(varo::CfgRoundUp16(uint64_t{areaOffset} + areaSize));
+        const uint32_t sectionSize =
+            static_cast<uint32_t>(varo::CfgRoundUp16(uint64_t{areaOffset} + areaSize));
         PutWord(out, knobs.secondSectionSize.value_or(sectionSize));
         PutWord(out, static_cast<uint32_t>(m_keys.size()));
         PutWord(out, areaOffset);
@@ -163,11 +171,20 @@ void AppendQuoted(std::string& out, const std::string& s) {
     out.push_back('"');
     for (char c : s) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
-            default: out.push_back(c);
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                out.push_back(c);
         }
     }
     out.push_back('"');
@@ -195,7 +212,9 @@ std::optional<std::string> Writer::BuildText() const {
             const ValueRecord& v = e.m_values[i];
             out += i == 0 ? " " : ", ";
             switch (v.kind) {
-                case ValueRecord::Kind::kString: AppendQuoted(out, v.text); break;
+                case ValueRecord::Kind::kString:
+                    AppendQuoted(out, v.text);
+                    break;
                 case ValueRecord::Kind::kHash:
                     out += "CRC32(";
                     AppendQuoted(out, v.text);

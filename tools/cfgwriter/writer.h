@@ -28,8 +28,8 @@ class EntryBuilder {
 public:
     EntryBuilder& Int(int32_t value);
     EntryBuilder& Float(float value);
-    EntryBuilder& Str(std::string_view text);    // code 0, string table
-    EntryBuilder& Hash(std::string_view name);   // code 1, the name hash of name
+    EntryBuilder& Str(std::string_view text);  // code 0, string table
+    EntryBuilder& Hash(std::string_view name);  // code 1, the name hash of name
     EntryBuilder& Raw(uint8_t code, uint32_t word);  // anything, unchecked (bad offsets, code 3)
     // Writes n as the entry's value count byte whatever values follow (a lying count).
     EntryBuilder& CountByte(uint8_t n);
@@ -48,17 +48,17 @@ private:
 
 // Ways to break the image. Zero-initialised knobs leave it sound.
 struct Knobs {
-    std::optional<uint32_t> entryCount;         // header word 0 (e.g. past the data)
+    std::optional<uint32_t> entryCount;  // header word 0 (e.g. past the data)
     std::optional<uint32_t> stringTableOffset;  // header word 1
-    std::optional<uint32_t> stringTableSize;    // header word 2 (a wrong main-section size)
+    std::optional<uint32_t> stringTableSize;  // header word 2 (a wrong main-section size)
     std::optional<uint32_t> headerWord3;
     std::optional<uint32_t> secondSectionSize;  // the second section's size word
-    int64_t stringOffsetBias = 0;               // added to every string offset written
+    int64_t stringOffsetBias = 0;  // added to every string offset written
     // The string table loses its last zero and is filled with 'x' up to the end of the main
     // section, so the last string runs to the end of the image.
     bool unterminatedStrings = false;
     std::optional<size_t> truncateAt;  // the image is cut to this many bytes
-    std::vector<uint8_t> trailing;     // bytes appended after everything
+    std::vector<uint8_t> trailing;  // bytes appended after everything
 };
 
 class Writer {

@@ -35,8 +35,12 @@ bool CompileText(std::string_view text, Writer* out, std::vector<TextError>* err
             for (uint32_t i = 0; i < entry->count; ++i) {
                 const uint32_t word = varo::LoadLe32(&values[i]);
                 switch (varo::CfgTypeCode(types, i)) {
-                    case varo::kCfgInt: e.Int(static_cast<int32_t>(word)); break;
-                    case varo::kCfgFloat: e.Raw(varo::kCfgFloat, word); break;
+                    case varo::kCfgInt:
+                        e.Int(static_cast<int32_t>(word));
+                        break;
+                    case varo::kCfgFloat:
+                        e.Raw(varo::kCfgFloat, word);
+                        break;
                     default: {
                         const char* s = reader->GetTextString(word);
                         e.Str(s ? s : "");

@@ -93,7 +93,8 @@ TEST(CfgEntryStep, NextEntryFollowsTheValueCount) {
         uint32_t n;
         uint32_t step;
         uint32_t valueOffset;
-    } cases[] = {{0, 8, 8}, {1, 12, 8}, {4, 24, 8}, {5, 28, 8}, {12, 56, 8}, {13, 64, 12}, {28, 124, 12}, {29, 132, 16}, {255, 1092, 72}};
+    } cases[] = {{0, 8, 8},    {1, 12, 8},    {4, 24, 8},    {5, 28, 8},     {12, 56, 8},
+                 {13, 64, 12}, {28, 124, 12}, {29, 132, 16}, {255, 1092, 72}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.n);
         cfgw::Writer w;
@@ -110,7 +111,9 @@ TEST(CfgEntryStep, NextEntryFollowsTheValueCount) {
         ASSERT_NE(r.NextEntry(), nullptr);
         EXPECT_EQ(r.NextEntry() - first, static_cast<ptrdiff_t>(c.step));
         EXPECT_EQ(CfgEntryValueOffset(c.n), c.valueOffset);
-        if (c.n > 0) EXPECT_EQ(LoadLe32(first + c.valueOffset), 100u);
+        if (c.n > 0) {
+            EXPECT_EQ(LoadLe32(first + c.valueOffset), 100u);
+        }
         EXPECT_EQ(r.ReadNext(false), first + c.step);
         EXPECT_EQ(r.NextEntry(), nullptr);  // nothing lies after the last entry
     }

@@ -11,8 +11,12 @@ namespace {
 using cfgtest::ExactImage;
 using cfgtest::Recorder;
 
-int32_t TakeA(CParamCursor& c) { return cfgtest::RecordIntoA(c); }
-int32_t TakeB(CParamCursor& c) { return cfgtest::RecordIntoB(c); }
+int32_t TakeA(CParamCursor& c) {
+    return cfgtest::RecordIntoA(c);
+}
+int32_t TakeB(CParamCursor& c) {
+    return cfgtest::RecordIntoB(c);
+}
 
 // A fresh table per test: count and sorted flag start at 0, as before a table's first use.
 struct Table {
@@ -43,7 +47,8 @@ protected:
 TEST(TagDispatch, SortIsStableAndOnce) {
     int32_t (*const first)(CParamCursor&) = &TakeA;
     int32_t (*const second)(CParamCursor&) = &TakeB;
-    TagDispatchRow rows[] = {{9, first}, {3, first}, {0xF0000000u, first}, {3, second}, {1, first}, {0, nullptr}};
+    TagDispatchRow rows[] = {{9, first},  {3, first}, {0xF0000000u, first},
+                             {3, second}, {1, first}, {0, nullptr}};
     uint16_t count = 0;
     uint8_t sorted = 0;
     ASSERT_TRUE(SortTagDispatchTable(rows, &count, &sorted));
@@ -228,7 +233,8 @@ TEST_F(CfgReaderTest, StringTableCopyServesLookups) {
 TEST_F(CfgReaderTest, LoadContextTravelsWithTheCursor) {
     static CfgLoadContext* seenContext;
     seenContext = nullptr;
-    TagDispatchRow rows[] = {{"ALPHA"_h, [](CParamCursor& c) {
+    TagDispatchRow rows[] = {{"ALPHA"_h,
+                              [](CParamCursor& c) {
                                   seenContext = c.GetLoadContext();
                                   return 1;
                               }},
@@ -311,7 +317,8 @@ TEST_F(CfgReaderTest, CorruptImagesStopTheWalkInsideTheImage) {
         reader.Walk();
         EXPECT_EQ(rec.seen.size(), c.dispatched);
         // Every string either resolves inside the table or reads as null; never past it.
-        for (const cfgtest::Seen& s : rec.seen) EXPECT_EQ(s.values.find('\x78'), std::string::npos) << s.values;
+        for (const cfgtest::Seen& s : rec.seen)
+            EXPECT_EQ(s.values.find('\x78'), std::string::npos) << s.values;
     }
 }
 

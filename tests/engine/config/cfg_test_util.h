@@ -18,10 +18,12 @@ struct ExactImage {
     std::unique_ptr<uint8_t[]> bytes;
     uint32_t size = 0;
 
-    explicit ExactImage(const std::vector<uint8_t>& v) : bytes(new uint8_t[v.size() ? v.size() : 1]), size(static_cast<uint32_t>(v.size())) {
+    explicit ExactImage(const std::vector<uint8_t>& v)
+        : bytes(new uint8_t[v.size() ? v.size() : 1]), size(static_cast<uint32_t>(v.size())) {
         if (!v.empty()) std::memcpy(bytes.get(), v.data(), v.size());
     }
-    explicit ExactImage(std::string_view text) : bytes(new uint8_t[text.size() ? text.size() : 1]), size(static_cast<uint32_t>(text.size())) {
+    explicit ExactImage(std::string_view text)
+        : bytes(new uint8_t[text.size() ? text.size() : 1]), size(static_cast<uint32_t>(text.size())) {
         if (!text.empty()) std::memcpy(bytes.get(), text.data(), text.size());
     }
     const uint8_t* data() const { return bytes.get(); }
@@ -34,7 +36,9 @@ inline std::string RenderValues(CParamCursor c) {
         if (!out.empty()) out += ' ';
         char buf[64];
         switch (c.PeekType()) {
-            case kCfgInt: out += "i" + std::to_string(c.GetInt()); break;
+            case kCfgInt:
+                out += "i" + std::to_string(c.GetInt());
+                break;
             case kCfgFloat:
                 std::snprintf(buf, sizeof buf, "f%.9g", static_cast<double>(c.GetFloat()));
                 out += buf;

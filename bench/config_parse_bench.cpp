@@ -1,0 +1,127 @@
+// Configuration parse throughput: a binary walk with dispatch over a generated 10 MB image, and
+// the text parser over the same records as text, against a memcpy of the same bytes.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "engine/config/config.h"
+#include "tools/cfgwriter/writer.h"
+
+namespace {
+
+using varo::operator""_h;
+
+constexpr size_t kTargetBytes = 10u << 20;
+
+int64_t g_sink = 0;
+
+int32_t SumValues(varo::CParamCursor& c) {
+    int64_t sum = 0;
+    while (c.HasValue()) {
+        if (c.IsStringValue()) {
+            const char* s = c.GetString();
+            sum += s ? s[0] : 0;
+        } else {
+            sum += c.GetInt();
+        }
+    }
+    g_sink += sum;
+    return 1;
+}
+
+varo::TagDispatchRow g_rows[] = {
+    {"MEM_INFO"_h, &SumValues},
+    {"VSK_INFO"_h, &SumValues},
+    {"ITEM"_h, &SumValues},
+    {"POINT"_h, &SumValues},
+    {0, nullptr},
+};
+varo::TagDispatchTable g_table{g_rows, 0, 0};
+
+cfgw::Writer MakeRecords(size_t approxBytes, size_t bytesPerRecordGuess) {
+    cfgw::Writer w;
+    const char* names[] = {"SYSTEM_WORK", "CPU", "NORMAL", "NONE", "TEMPORARY", "CONSTANT"};
+    for (size_t i = 0; i * bytesPerRecordGuess < approxBytes; ++i) {
+        switch (i % 4) {
+            case 0:
+                w.Entry("MEM_INFO")
+                    .Str(names[i % 6])
+                    .Str(names[(i + 1) % 6])
+                    .Int(16)
+                    .Int(0)
+                    .Int(16)
+                    .Int(0)
+                    .Int(0)
+                    .Str("CPU")
+                    .Str("NORMAL")
+                    .Str("NONE");
+                break;
+            case 1:
+                w.Entry("VSK_INFO").Str("MDL_MNG_NUM").Int(static_cast<int32_t>(i));
+                break;
+            case 2:
+                w.Entry("ITEM")
+                    .Int(static_cast<int32_t>(i))
+                    .Float(1.5f)
+                    .Float(-2.25f)
+                    .Int(7)
+                    .Hash("ITEM_NAME");
+                break;
+            default:
+                w.Entry("POINT").Float(0.5f).Float(1.0f).Float(2.0f);
+                break;
+        }
+    }
+    return w;
+}
+
+const std::vector<uint8_t>& BinaryImage() {
+    static const std::vector<uint8_t> image = MakeRecords(kTargetBytes, 36).Build();
+    return image;
+}
+
+const std::string& TextImage() {
+    static const std::string text = *MakeRecords(kTargetBytes, 70).BuildText();
+    return text;
+}
+
+void BM_BinaryWalk(benchmark::State& state) {
+    const std::vector<uint8_t>& image = BinaryImage();
+    for (auto _ : state) {
+        varo::CfgBinReader reader;
+        reader.SetTagTable(g_table);
+        reader.Open(image.data(), static_cast<uint32_t>(image.size()));
+        reader.Walk();
+        benchmark::DoNotOptimize(g_sink);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(image.size()));
+}
+BENCHMARK(BM_BinaryWalk)->Unit(benchmark::kMillisecond);
+
+void BM_TextParse(benchmark::State& state) {
+    const std::string& text = TextImage();
+    for (auto _ : state) {
+        varo::CfgBinReader reader;
+        reader.SetTagTable(g_table);
+        reader.Open(text.data(), static_cast<uint32_t>(text.size()));
+        reader.Walk();
+        benchmark::DoNotOptimize(g_sink);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_TextParse)->Unit(benchmark::kMillisecond);
+
+// The memory-bandwidth limit for the same number of bytes.
+void BM_MemcpyImage(benchmark::State& state) {
+    const std::vector<uint8_t>& image = BinaryImage();
+    std::vector<uint8_t> copy(image.size());
+    for (auto _ : state) {
+        std::memcpy(copy.data(), image.data(), image.size());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(image.size()));
+}
+BENCHMARK(BM_MemcpyImage)->Unit(benchmark::kMillisecond);
+
+}  // namespace
