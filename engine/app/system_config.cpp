@@ -1,0 +1,194 @@
+// The system configuration's readers and lookups. Everything here is written during the one
+// parse at start-up on the main thread and read-only afterwards.
+#include "engine/app/system_config.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/config/cfg_reader.h"
+#include "engine/config/param_cursor.h"
+#include "engine/config/tag_dispatch.h"
+#include "engine/foundation/process_heap.h"
+#include "engine/foundation/system_config_names.h"
+
+namespace varo {
+namespace {
+
+CVSKConfigLoader::InfoList g_configList;
+uint32_t g_fixedCount = 0;
+MemoryAreaDefinitions g_memoryAreaDefs;
+
+char* CopyConfigName(const char* text) {
+    if (text == nullptr) text = "";
+    const size_t length = std::strlen(text);
+    auto* copy = static_cast<char*>(ProcessHeapAlloc(length + 1, 16));
+    if (copy != nullptr) std::memcpy(copy, text, length + 1);
+    return copy;
+}
+
+int32_t ReadVskDefListBeg(CParamCursor& cursor) {
+    if (cursor.GetCount() != 1) return 0;
+    const int32_t capacity = cursor.GetInt();
+    g_configList.Release();
+    if (capacity < 0 || !g_configList.Create(CVSKConfigLoader::CListDataHeapMemory(), capacity, true)) return 0;
+    ClearFixedCapacities();
+    g_fixedCount = 0;
+    return 1;
+}
+
+int32_t ReadVskInfo(CParamCursor& cursor) {
+    const uint32_t key = cursor.GetHash();
+    const int32_t value = cursor.GetInt();
+    if (StoreFixedCapacity(key, value)) {
+        ++g_fixedCount;
+        return 1;
+    }
+    // No free node (or no list): the entry is dropped.
+    g_configList.CopyInsert(CVSKConfigLoader::INFO{key, value});
+    return 1;
+}
+
+int32_t ReadNothing(CParamCursor&) { return 1; }
+
+int32_t ReadMemMaxSizeDx11(CParamCursor& cursor) {
+    cursor.GetInt();
+    cursor.GetInt();
+    return 1;
+}
+
+int32_t ReadMemDefListBeg(CParamCursor&) {
+    // A repeated list start replaces the earlier list instead of leaking it.
+    ReleaseMemoryAreaDefinitions();
+    auto* defs = static_cast<MEMORY_AREA_DEF*>(ProcessHeapAlloc(sizeof(MEMORY_AREA_DEF) * kAreaCount, 16));
+    if (defs == nullptr) return 0;
+    for (uint32_t i = 0; i < kAreaCount; ++i) new (&defs[i]) MEMORY_AREA_DEF();
+    g_memoryAreaDefs.defs = defs;
+    g_memoryAreaDefs.count = 0;
+    g_memoryAreaDefs.overflow = false;
+    return 1;
+}
+
+int32_t ReadMemInfo(CParamCursor& cursor) {
+    const char* name = cursor.GetString();
+    const uint32_t areaHash = cursor.GetHash();
+    const uint32_t firstMiB = static_cast<uint32_t>(cursor.GetInt());
+    const uint32_t firstKiB = static_cast<uint32_t>(cursor.GetInt());
+    const uint32_t sizeMiB = static_cast<uint32_t>(cursor.GetInt());
+    const uint32_t sizeKiB = static_cast<uint32_t>(cursor.GetInt());
+    const uint32_t alignment = static_cast<uint32_t>(cursor.GetInt());
+    const uint32_t attributeHash = cursor.GetHash();
+    const uint32_t kindHash = cursor.GetHash();
+    const uint32_t aliasHash = cursor.GetHash();
+
+    MemInfoNumbers numbers;
+    if (!ResolveMemInfoNames(areaHash, attributeHash, kindHash, aliasHash, &numbers)) return 0;
+    if (g_memoryAreaDefs.defs == nullptr) return 0;  // no "MEM_DEF_LIST_BEG" before it
+    if (g_memoryAreaDefs.count >= kAreaCount) {
+        // The array has room for one record per area; more cannot be placed anywhere.
+        g_memoryAreaDefs.overflow = true;
+        return 0;
+    }
+    MEMORY_AREA_DEF& def = g_memoryAreaDefs.defs[g_memoryAreaDefs.count];
+    def.name = CopyConfigName(name);
+    if (def.name == nullptr) return 0;
+    def.firstSize = firstMiB * 1048576u + firstKiB * 1024u;
+    def.size = sizeMiB * 1048576u + sizeKiB * 1024u;
+    def.alignment = alignment;
+    def.attribute = numbers.attribute;
+    def.kind = static_cast<uint8_t>(numbers.allocatorKind);
+    def.alias = static_cast<uint8_t>(numbers.secondArea);
+    ++g_memoryAreaDefs.count;
+    return 1;
+}
+
+TagDispatchRow g_systemConfigRows[] = {
+    {"VSK_DEF_LIST_BEG"_h, &ReadVskDefListBeg},
+    {"VSK_INFO"_h, &ReadVskInfo},
+    {"VSK_DEF_LIST_END"_h, &ReadNothing},
+    {"MEM_MAX_SIZE_PS4"_h, &ReadNothing},
+    {"MEM_MAX_SIZE_DX11"_h, &ReadMemMaxSizeDx11},
+    {"MEM_DEF_LIST_BEG"_h, &ReadMemDefListBeg},
+    {"MEM_INFO"_h, &ReadMemInfo},
+    {"MEM_DEF_LIST_END"_h, &ReadNothing},
+    {0, nullptr},
+};
+TagDispatchTable g_systemConfigTable{g_systemConfigRows, 0, 0};
+
+}  // namespace
+
+TagDispatchTable& GetSystemConfigTagTable() { return g_systemConfigTable; }
+
+void LoadSystemConfig(SYSTEM_CONFIG_IMAGE* holder, const char* path) {
+    if (holder->image != nullptr) return;
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) {
+        std::printf("error: %s could not be opened\n", path);
+        holder->size = -1;
+        return;
+    }
+    long size = -1;
+    if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
+    if (size <= 0 || size > 0x7FFFFFFF || std::fseek(file, 0, SEEK_SET) != 0) {
+        std::fclose(file);
+        holder->size = size < 0 ? -1 : 0;
+        return;
+    }
+    auto* image = static_cast<uint8_t*>(ProcessHeapAlloc(static_cast<uint64_t>(size), 16));
+    if (image != nullptr) {
+        std::memset(image, 0, static_cast<size_t>(size));
+        const size_t read = std::fread(image, 1, static_cast<size_t>(size), file);
+        holder->image = image;
+        holder->size = static_cast<int32_t>(read);
+    }
+    std::fclose(file);
+}
+
+void ReleaseSystemConfigImage(SYSTEM_CONFIG_IMAGE* holder) {
+    ProcessHeapFree(holder->image);
+    holder->image = nullptr;
+    holder->size = 0;
+}
+
+bool ParseSystemConfig(const void* image, uint32_t size) {
+    if (image == nullptr || size == 0) return false;
+    if (g_memoryAreaDefs.defs != nullptr) return true;
+    CfgBinReader reader;
+    if (!reader.SetTagTable(g_systemConfigTable)) return false;
+    reader.Open(image, size);
+    if (!reader.IsBinary()) return reader.ParseText();
+    return reader.Walk();
+}
+
+int32_t GetSystemConfigValue(uint32_t keyHash, int32_t defaultValue) {
+    const CVSKConfigLoader::INFO* record = FindSystemConfigRecord(keyHash);
+    return record ? record->value : defaultValue;
+}
+
+const ListNode* FindSystemConfigEntry(uint32_t keyHash) { return g_configList.FindNodeByKey(keyHash, false); }
+
+const CVSKConfigLoader::INFO* FindSystemConfigRecord(uint32_t keyHash) {
+    return g_configList.GetElement(FindSystemConfigEntry(keyHash));
+}
+
+const CVSKConfigLoader::InfoList& GetSystemConfigList() { return g_configList; }
+const int32_t* GetSystemConfigFixedValues() { return SystemFixedCapacities; }
+uint32_t GetSystemConfigFixedCount() { return g_fixedCount; }
+
+MemoryAreaDefinitions& GetMemoryAreaDefinitions() { return g_memoryAreaDefs; }
+
+bool ReleaseMemoryAreaDefinitions() {
+    if (g_memoryAreaDefs.defs == nullptr) return true;
+    for (uint32_t i = 0; i < kAreaCount; ++i) ProcessHeapFree(g_memoryAreaDefs.defs[i].name);
+    ProcessHeapFree(g_memoryAreaDefs.defs);
+    g_memoryAreaDefs = MemoryAreaDefinitions{};
+    return true;
+}
+
+void ResetSystemConfig() {
+    g_configList.Release();
+    ClearFixedCapacities();
+    g_fixedCount = 0;
+    ReleaseMemoryAreaDefinitions();
+}
+
+}  // namespace varo

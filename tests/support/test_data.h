@@ -1,0 +1,18 @@
+// Access to the fixtures under tests/data, and the canonical system configuration every suite
+// that needs memory areas starts from.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace varo::test {
+
+// Whole file under tests/data (relative path); empty when missing.
+std::string ReadTestDataFile(const char* relativePath);
+
+// The canonical system configuration: text form, and the binary image compiled from it.
+std::string CanonicalSystemConfigText();
+std::vector<uint8_t> CanonicalSystemConfigImage();
+
+}  // namespace varo::test
