@@ -35,7 +35,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
 }
 
 const char* DescribeArea(const varo::IAllocator* allocator) {
-    if (allocator->GetSize() != 0xFFFFFFFFu) return allocator->SupportsGroups() ? "memory staff" : "double buffer";
+    if (allocator->GetSize() != 0xFFFFFFFFu)
+        return allocator->SupportsGroups() ? "memory staff" : "double buffer";
     return allocator->SupportsGroups() ? "managed heap" : "managed heap + pool";
 }
 

@@ -30,7 +30,8 @@ int32_t ReadVskDefListBeg(CParamCursor& cursor) {
     if (cursor.GetCount() != 1) return 0;
     const int32_t capacity = cursor.GetInt();
     g_configList.Release();
-    if (capacity < 0 || !g_configList.Create(CVSKConfigLoader::CListDataHeapMemory(), capacity, true)) return 0;
+    if (capacity < 0 || !g_configList.Create(CVSKConfigLoader::CListDataHeapMemory(), capacity, true))
+        return 0;
     ClearFixedCapacities();
     g_fixedCount = 0;
     return 1;
@@ -48,7 +49,9 @@ int32_t ReadVskInfo(CParamCursor& cursor) {
     return 1;
 }
 
-int32_t ReadNothing(CParamCursor&) { return 1; }
+int32_t ReadNothing(CParamCursor&) {
+    return 1;
+}
 
 int32_t ReadMemMaxSizeDx11(CParamCursor& cursor) {
     cursor.GetInt();
@@ -116,7 +119,9 @@ TagDispatchTable g_systemConfigTable{g_systemConfigRows, 0, 0};
 
 }  // namespace
 
-TagDispatchTable& GetSystemConfigTagTable() { return g_systemConfigTable; }
+TagDispatchTable& GetSystemConfigTagTable() {
+    return g_systemConfigTable;
+}
 
 void LoadSystemConfig(SYSTEM_CONFIG_IMAGE* holder, const char* path) {
     if (holder->image != nullptr) return;
@@ -164,17 +169,27 @@ int32_t GetSystemConfigValue(uint32_t keyHash, int32_t defaultValue) {
     return record ? record->value : defaultValue;
 }
 
-const ListNode* FindSystemConfigEntry(uint32_t keyHash) { return g_configList.FindNodeByKey(keyHash, false); }
+const ListNode* FindSystemConfigEntry(uint32_t keyHash) {
+    return g_configList.FindNodeByKey(keyHash, false);
+}
 
 const CVSKConfigLoader::INFO* FindSystemConfigRecord(uint32_t keyHash) {
     return g_configList.GetElement(FindSystemConfigEntry(keyHash));
 }
 
-const CVSKConfigLoader::InfoList& GetSystemConfigList() { return g_configList; }
-const int32_t* GetSystemConfigFixedValues() { return SystemFixedCapacities; }
-uint32_t GetSystemConfigFixedCount() { return g_fixedCount; }
+const CVSKConfigLoader::InfoList& GetSystemConfigList() {
+    return g_configList;
+}
+const int32_t* GetSystemConfigFixedValues() {
+    return SystemFixedCapacities;
+}
+uint32_t GetSystemConfigFixedCount() {
+    return g_fixedCount;
+}
 
-MemoryAreaDefinitions& GetMemoryAreaDefinitions() { return g_memoryAreaDefs; }
+MemoryAreaDefinitions& GetMemoryAreaDefinitions() {
+    return g_memoryAreaDefs;
+}
 
 bool ReleaseMemoryAreaDefinitions() {
     if (g_memoryAreaDefs.defs == nullptr) return true;

@@ -29,19 +29,19 @@ static_assert(sizeof(CVSKConfigLoader::INFO) == 8);
 // One memory area definition, from one accepted "MEM_INFO" record: the n-th accepted record
 // defines area n.
 struct MEMORY_AREA_DEF {
-    char* name = nullptr;     // heap copy of the record's name; null in an unfilled entry
-    uint32_t firstSize = 0;   // kept, not used by the set-up
-    uint32_t size = 0;        // 0: an alias area
+    char* name = nullptr;  // heap copy of the record's name; null in an unfilled entry
+    uint32_t firstSize = 0;  // kept, not used by the set-up
+    uint32_t size = 0;  // 0: an alias area
     uint32_t alignment = 0;
-    int32_t attribute = -1;   // 0 for every known attribute name, -1 otherwise
-    uint8_t kind = 0;         // NORMAL 0, DB 1, THREAD 2, REGION 3, HEAP_AND_POOL 4
-    uint8_t alias = 0;        // area id of the alias name; 0 for none
+    int32_t attribute = -1;  // 0 for every known attribute name, -1 otherwise
+    uint8_t kind = 0;  // NORMAL 0, DB 1, THREAD 2, REGION 3, HEAP_AND_POOL 4
+    uint8_t alias = 0;  // area id of the alias name; 0 for none
 };
 
 struct MemoryAreaDefinitions {
     MEMORY_AREA_DEF* defs = nullptr;  // kAreaCount entries, or null before "MEM_DEF_LIST_BEG"
-    uint32_t count = 0;               // accepted records
-    bool overflow = false;            // a record past the 47th was refused
+    uint32_t count = 0;  // accepted records
+    bool overflow = false;  // a record past the 47th was refused
 };
 
 // The file image as start-up holds it.

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "engine/config/cfg_convert.h"
 #include "engine/config/cfg_reader.h"
+#include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
 
 namespace varo {
@@ -520,7 +520,7 @@ int32_t CfgBinReader::TextReadCall(uint32_t slot) {
             break;
         case Function::kToInt:
             CfgPutInt(m_textTypes, m_textValues, kCfgTextMaxValues, out,
-                      typeOf(0) == kCfgInt ? static_cast<int32_t>(wordOf(0)) : CfgFloatToInt(x));
+                      typeOf(0) == kCfgInt ? static_cast<int32_t>(wordOf(0)) : TruncToI32(x));
             break;
         case Function::kToFloat:
             CfgPutFloat(m_textTypes, m_textValues, kCfgTextMaxValues, out, x);

@@ -3,9 +3,9 @@
 
 #include <bit>
 
-#include "engine/config/cfg_convert.h"
 #include "engine/config/cfg_format.h"
 #include "engine/config/cfg_reader.h"
+#include "engine/foundation/float_convert.h"
 
 namespace varo {
 
@@ -36,7 +36,7 @@ int32_t CParamCursor::PeekInt() const {
     uint32_t word;
     if (!ReadRaw(&type, &word)) return 0;
     if (type == kCfgInt) return static_cast<int32_t>(word);
-    if (type == kCfgFloat) return CfgFloatToInt(std::bit_cast<float>(word));
+    if (type == kCfgFloat) return TruncToI32(std::bit_cast<float>(word));
     return 0;
 }
 

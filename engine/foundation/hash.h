@@ -70,7 +70,9 @@ uint32_t* CalcCrc32(uint32_t* out, const char* text);
 uint32_t* CalcCrc32Buffer(uint32_t* out, const void* data, uint32_t length, const uint32_t* previous);
 
 // Convenience for run-time names.
-inline hash32 HashName(const char* name) { return hash32(CalcNameHash(name)); }
+inline hash32 HashName(const char* name) {
+    return hash32(CalcNameHash(name));
+}
 inline hash32 HashName(std::string_view name) {
     uint32_t zero = 0, out = 0;
     CalcCrc32Buffer(&out, name.data(), static_cast<uint32_t>(name.size()), &zero);

@@ -45,7 +45,8 @@ constexpr bool kIsThreadSafe = std::is_same_v<Allocator, MemoryStaffThreadSafeAl
 }  // namespace
 
 template <class Allocator>
-bool TMemoryStaffData<Allocator>::Create(const char* name, uint32_t size, uint32_t alignment, int32_t, int32_t) {
+bool TMemoryStaffData<Allocator>::Create(const char* name, uint32_t size, uint32_t alignment, int32_t,
+                                         int32_t) {
     if (m_buffer != nullptr || name == nullptr) return false;
     if constexpr (kIsThreadSafe<Allocator>) m_allocator.GetLock().Initialize();
     m_buffer = TakeAreaBuffer(size, alignment);
@@ -108,8 +109,12 @@ template class TManagedHeapData<ManagedHeapAllocator>;
 template class TManagedHeapData<ManagedHeapThreadSafeAllocator>;
 template class TManagedHeapData<ManagedHeapAndPoolAllocator>;
 
-SmallBlockPoolType& GetSmallBlockPool() { return g_smallBlockPool; }
-ProcessHeapAllocatorType& GetProcessHeapAllocator() { return g_processHeapAllocator; }
+SmallBlockPoolType& GetSmallBlockPool() {
+    return g_smallBlockPool;
+}
+ProcessHeapAllocatorType& GetProcessHeapAllocator() {
+    return g_processHeapAllocator;
+}
 
 bool SetupMemoryAreas() {
     varo::MemoryAreaDefinitions& definitions = varo::GetMemoryAreaDefinitions();
@@ -136,7 +141,8 @@ bool SetupMemoryAreas() {
             if (doubleBuffered >= kDBMemoryDataSlots) return false;
             descriptor = &g_dbMemoryData[doubleBuffered++];
         } else if (def.kind == kKindThread) {
-            if (threadSafe >= std::min(kMemoryThreadSafeDataSlots, kManagedHeapMemoryThreadSafeDataSlots)) return false;
+            if (threadSafe >= std::min(kMemoryThreadSafeDataSlots, kManagedHeapMemoryThreadSafeDataSlots))
+                return false;
             descriptor = i == varo::kAreaTemporary
                              ? static_cast<IMemoryData*>(&g_memoryThreadSafeData[threadSafe])
                              : static_cast<IMemoryData*>(&g_managedHeapThreadSafeData[threadSafe]);
@@ -163,7 +169,8 @@ bool SetupMemoryAreas() {
 
     const int32_t poolCount = varo::GetSystemConfigValue("MEM_POOL_NUM"_h, 0);
     g_smallBlockPool.SetElementSize(kSmallBlockSize);
-    if (!g_smallBlockPool.Create(varo::kAreaConstant, poolCount > 0 ? static_cast<uint32_t>(poolCount) : 0u)) {
+    if (!g_smallBlockPool.Create(varo::kAreaConstant,
+                                 poolCount > 0 ? static_cast<uint32_t>(poolCount) : 0u)) {
         return false;
     }
     varo::ReleaseMemoryAreaDefinitions();

@@ -21,7 +21,8 @@ namespace vesk {
 class IMemoryData {
 public:
     virtual ~IMemoryData() = default;
-    virtual bool Create(const char* name, uint32_t size, uint32_t alignment, int32_t attribute, int32_t mode) = 0;
+    virtual bool Create(const char* name, uint32_t size, uint32_t alignment, int32_t attribute,
+                        int32_t mode) = 0;
     virtual void Destroy() = 0;
     virtual varo::IAllocator* GetAllocator() = 0;
 };
@@ -29,19 +30,23 @@ public:
 using MemoryStaffAllocator = varo::TAllocator<varo::CMemoryStaffBase, varo::CNoLock, varo::CMemNoDebug, 1>;
 using MemoryStaffThreadSafeAllocator =
     varo::TAllocator<varo::CMemoryStaffBase, varo::CMutualExclusive, varo::CMemNoDebug, 1>;
-using DoubleBufferAllocator = varo::TAllocator<varo::CDoubleBufferMemoryBase, varo::CNoLock, varo::CMemNoDebug, 0>;
-using ManagedHeapAllocator = TAllocatorChecked<varo::CManagedHeapMemoryBase, varo::CNoLock, varo::CMemNoDebug, 1>;
+using DoubleBufferAllocator =
+    varo::TAllocator<varo::CDoubleBufferMemoryBase, varo::CNoLock, varo::CMemNoDebug, 0>;
+using ManagedHeapAllocator =
+    TAllocatorChecked<varo::CManagedHeapMemoryBase, varo::CNoLock, varo::CMemNoDebug, 1>;
 using ManagedHeapThreadSafeAllocator =
     TAllocatorChecked<varo::CManagedHeapMemoryBase, varo::CMutualExclusive, varo::CMemNoDebug, 1>;
 using ManagedHeapAndPoolAllocator =
     TAllocatorChecked<CMemoryAndPoolBase<varo::CManagedHeapMemoryBase>, varo::CNoLock, varo::CMemNoDebug, 0>;
-using ProcessHeapAllocatorType = varo::TAllocator<varo::CHeapAllocatorBase, varo::CNoLock, varo::CMemNoDebug, 0>;
+using ProcessHeapAllocatorType =
+    varo::TAllocator<varo::CHeapAllocatorBase, varo::CNoLock, varo::CMemNoDebug, 0>;
 
 // Fixed-size memory staff heap over a buffer from the process heap.
 template <class Allocator>
 class TMemoryStaffData : public IMemoryData {
 public:
-    bool Create(const char* name, uint32_t size, uint32_t alignment, int32_t attribute, int32_t mode) override;
+    bool Create(const char* name, uint32_t size, uint32_t alignment, int32_t attribute,
+                int32_t mode) override;
     void Destroy() override;
     varo::IAllocator* GetAllocator() override { return &m_allocator; }
     Allocator& GetTypedAllocator() { return m_allocator; }
@@ -57,7 +62,8 @@ using MemoryThreadSafeData = TMemoryStaffData<MemoryStaffThreadSafeAllocator>;
 // Fixed-size double buffer over a buffer from the process heap.
 class DBMemoryData : public IMemoryData {
 public:
-    bool Create(const char* name, uint32_t size, uint32_t alignment, int32_t attribute, int32_t mode) override;
+    bool Create(const char* name, uint32_t size, uint32_t alignment, int32_t attribute,
+                int32_t mode) override;
     void Destroy() override;
     varo::IAllocator* GetAllocator() override { return &m_allocator; }
     bool HasBuffer() const { return m_buffer != nullptr; }
@@ -71,7 +77,8 @@ private:
 template <class Allocator>
 class TManagedHeapData : public IMemoryData {
 public:
-    bool Create(const char* name, uint32_t size, uint32_t alignment, int32_t attribute, int32_t mode) override;
+    bool Create(const char* name, uint32_t size, uint32_t alignment, int32_t attribute,
+                int32_t mode) override;
     void Destroy() override;
     varo::IAllocator* GetAllocator() override { return &m_allocator; }
 

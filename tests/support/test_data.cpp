@@ -15,7 +15,9 @@ std::string ReadTestDataFile(const char* relativePath) {
     return text.str();
 }
 
-std::string CanonicalSystemConfigText() { return ReadTestDataFile("system/vsk_config.cfg.txt"); }
+std::string CanonicalSystemConfigText() {
+    return ReadTestDataFile("system/vsk_config.cfg.txt");
+}
 
 std::vector<uint8_t> CanonicalSystemConfigImage() {
     std::vector<cfgw::TextError> errors;

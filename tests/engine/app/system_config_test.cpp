@@ -54,18 +54,48 @@ TEST_F(SystemConfigTest, CanonicalConfigurationInBothForms) {
         EXPECT_EQ(temporary.kind, 0);
         EXPECT_EQ(temporary.attribute, 0);
         EXPECT_EQ(defs.defs[4].size, 1048576u + 512u * 1024u);  // 1 MiB + 512 KiB
-        EXPECT_EQ(defs.defs[3].kind, 1);                           // DB
-        EXPECT_EQ(defs.defs[11].alias, 6);                         // NPTOOLKIT aliases SYSTEM_WORK
-        EXPECT_EQ(defs.defs[12].kind, 4);                          // HEAP_AND_POOL
+        EXPECT_EQ(defs.defs[3].kind, 1);  // DB
+        EXPECT_EQ(defs.defs[11].alias, 6);  // NPTOOLKIT aliases SYSTEM_WORK
+        EXPECT_EQ(defs.defs[12].kind, 4);  // HEAP_AND_POOL
     }
 }
 
 TEST_F(SystemConfigTest, MemInfoRecordsDefineAreasByPositionAndSkipUnknownAreas) {
     cfgw::Writer w;
     w.Entry("MEM_DEF_LIST_BEG");
-    w.Entry("MEM_INFO").Str("second").Str("TEMPORARY").Int(0).Int(0).Int(1).Int(0).Int(16).Str("GPU|NEO").Str("DB").Str("NONE");
-    w.Entry("MEM_INFO").Str("skipped").Str("NO_SUCH_AREA").Int(0).Int(0).Int(1).Int(0).Int(16).Str("CPU").Str("NORMAL").Str("NONE");
-    w.Entry("MEM_INFO").Str("first?").Hash("DEVICE").Int(0).Int(0).Int(0).Int(64).Int(0).Str("ODD").Str("ODD").Str("ODD");
+    w.Entry("MEM_INFO")
+        .Str("second")
+        .Str("TEMPORARY")
+        .Int(0)
+        .Int(0)
+        .Int(1)
+        .Int(0)
+        .Int(16)
+        .Str("GPU|NEO")
+        .Str("DB")
+        .Str("NONE");
+    w.Entry("MEM_INFO")
+        .Str("skipped")
+        .Str("NO_SUCH_AREA")
+        .Int(0)
+        .Int(0)
+        .Int(1)
+        .Int(0)
+        .Int(16)
+        .Str("CPU")
+        .Str("NORMAL")
+        .Str("NONE");
+    w.Entry("MEM_INFO")
+        .Str("first?")
+        .Hash("DEVICE")
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Int(64)
+        .Int(0)
+        .Str("ODD")
+        .Str("ODD")
+        .Str("ODD");
     w.Entry("MEM_DEF_LIST_END");
     ASSERT_TRUE(Parse(w.Build()));
     const MemoryAreaDefinitions& defs = GetMemoryAreaDefinitions();
@@ -76,8 +106,8 @@ TEST_F(SystemConfigTest, MemInfoRecordsDefineAreasByPositionAndSkipUnknownAreas)
     EXPECT_STREQ(defs.defs[1].name, "first?");
     EXPECT_EQ(defs.defs[1].size, 64u * 1024u);
     EXPECT_EQ(defs.defs[1].attribute, -1);  // unknown attribute kept as -1
-    EXPECT_EQ(defs.defs[1].kind, 0);        // unknown kind: NORMAL
-    EXPECT_EQ(defs.defs[1].alias, 0);       // unknown alias: none
+    EXPECT_EQ(defs.defs[1].kind, 0);  // unknown kind: NORMAL
+    EXPECT_EQ(defs.defs[1].alias, 0);  // unknown alias: none
     EXPECT_EQ(defs.defs[2].name, nullptr);
 }
 
@@ -91,7 +121,17 @@ TEST_F(SystemConfigTest, BoundsAndRepeats) {
     w.Entry("MEM_INFO").Str("leaked?").Str("NONE").Int(0).Int(0).Int(0).Int(0).Int(0).Str("").Str("").Str("");
     w.Entry("MEM_DEF_LIST_BEG");  // a repeated list start replaces the first list
     for (uint32_t i = 0; i < kAreaCount + 2; ++i) {
-        w.Entry("MEM_INFO").Str(kAreaNames[i % kAreaCount]).Str(kAreaNames[i % kAreaCount]).Int(0).Int(0).Int(1).Int(0).Int(0).Str("CPU").Str("NORMAL").Str("NONE");
+        w.Entry("MEM_INFO")
+            .Str(kAreaNames[i % kAreaCount])
+            .Str(kAreaNames[i % kAreaCount])
+            .Int(0)
+            .Int(0)
+            .Int(1)
+            .Int(0)
+            .Int(0)
+            .Str("CPU")
+            .Str("NORMAL")
+            .Str("NONE");
     }
     ASSERT_TRUE(Parse(w.Build()));
     EXPECT_EQ(GetSystemConfigValue("A"_h, 0), 1);

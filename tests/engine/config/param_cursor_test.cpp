@@ -144,7 +144,7 @@ TEST(ParamCursor, FloatToIntEdges) {
                 {std::numeric_limits<float>::quiet_NaN(), INT32_MIN}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.in);
-        EXPECT_EQ(CfgFloatToInt(r.in), r.out);
+        EXPECT_EQ(TruncToI32(r.in), r.out);
         cfgw::Writer w;
         w.Entry("E").Float(r.in);
         OneEntry e(w);

@@ -24,7 +24,8 @@ protected:
         varo::ResetSystemConfig();
     }
     static bool Build(const std::vector<uint8_t>& image) {
-        return varo::ParseSystemConfig(image.data(), static_cast<uint32_t>(image.size())) && SetupMemoryAreas();
+        return varo::ParseSystemConfig(image.data(), static_cast<uint32_t>(image.size())) &&
+               SetupMemoryAreas();
     }
     // A configuration with the given MEM_INFO rows (name = area name) and a pool of `pool`.
     struct Row {
@@ -39,7 +40,17 @@ protected:
         if (pool >= 0) w.Entry("VSK_INFO").Str("MEM_POOL_NUM").Int(pool);
         w.Entry("MEM_DEF_LIST_BEG");
         for (const Row& r : rows) {
-            w.Entry("MEM_INFO").Str(r.area).Str(r.area).Int(0).Int(0).Int(r.sizeMiB).Int(0).Int(16).Str("CPU").Str(r.kind).Str(r.alias);
+            w.Entry("MEM_INFO")
+                .Str(r.area)
+                .Str(r.area)
+                .Int(0)
+                .Int(0)
+                .Int(r.sizeMiB)
+                .Int(0)
+                .Int(16)
+                .Str("CPU")
+                .Str(r.kind)
+                .Str(r.alias);
         }
         return w.Build();
     }
@@ -109,20 +120,28 @@ TEST_F(MemorySetupTest, AreaEightKindDecidesItsHeap) {
         SCOPED_TRACE(c.kind);
         varo::ResetSystemConfig();
         ShutdownMemoryAreas();
-        ASSERT_TRUE(Build(Config({{"NONE", 0, "NORMAL", "NONE"}, {"DEVICE", 1, "NORMAL", "NONE"},
-                                  {"DEVICE_GPU", 1, "NORMAL", "NONE"}, {"ONE_FRAME", 1, "DB", "NONE"},
-                                  {"ONE_FRAME_GPU", 1, "NORMAL", "NONE"}, {"READBUFFER", 1, "NORMAL", "NONE"},
-                                  {"SYSTEM_WORK", 1, "NORMAL", "NONE"}, {"CONSTANT", 1, "NORMAL", "NONE"},
+        ASSERT_TRUE(Build(Config({{"NONE", 0, "NORMAL", "NONE"},
+                                  {"DEVICE", 1, "NORMAL", "NONE"},
+                                  {"DEVICE_GPU", 1, "NORMAL", "NONE"},
+                                  {"ONE_FRAME", 1, "DB", "NONE"},
+                                  {"ONE_FRAME_GPU", 1, "NORMAL", "NONE"},
+                                  {"READBUFFER", 1, "NORMAL", "NONE"},
+                                  {"SYSTEM_WORK", 1, "NORMAL", "NONE"},
+                                  {"CONSTANT", 1, "NORMAL", "NONE"},
                                   {"TEMPORARY", 16, c.kind, "NONE"}})));
         EXPECT_EQ(varo::GetAllocator(8)->GetSize(), c.size);
     }
 }
 
 TEST_F(MemorySetupTest, PoolAbsentSendsSmallRequestsToTheHeap) {
-    ASSERT_TRUE(Build(Config({{"NONE", 0, "NORMAL", "NONE"}, {"DEVICE", 0, "HEAP_AND_POOL", "NONE"},
-                              {"DEVICE_GPU", 0, "NORMAL", "DEVICE"}, {"ONE_FRAME", 1, "NORMAL", "NONE"},
-                              {"ONE_FRAME_GPU", 1, "NORMAL", "NONE"}, {"READBUFFER", 1, "NORMAL", "NONE"},
-                              {"SYSTEM_WORK", 1, "NORMAL", "NONE"}, {"CONSTANT", 1, "NORMAL", "NONE"}},
+    ASSERT_TRUE(Build(Config({{"NONE", 0, "NORMAL", "NONE"},
+                              {"DEVICE", 0, "HEAP_AND_POOL", "NONE"},
+                              {"DEVICE_GPU", 0, "NORMAL", "DEVICE"},
+                              {"ONE_FRAME", 1, "NORMAL", "NONE"},
+                              {"ONE_FRAME_GPU", 1, "NORMAL", "NONE"},
+                              {"READBUFFER", 1, "NORMAL", "NONE"},
+                              {"SYSTEM_WORK", 1, "NORMAL", "NONE"},
+                              {"CONSTANT", 1, "NORMAL", "NONE"}},
                              -1)));
     EXPECT_EQ(GetSmallBlockPool().GetCapacity(), 0u);
     void* p = varo::AllocateFromAllocator(16, 1);
@@ -140,9 +159,9 @@ TEST_F(MemorySetupTest, RefusedConfigurations) {
     varo::ResetSystemConfig();
     // More double buffers than there are descriptors.
     std::initializer_list<Row> manyDb = {
-        {"NONE", 1, "DB", "NONE"},      {"DEVICE", 1, "DB", "NONE"},      {"DEVICE_GPU", 1, "DB", "NONE"},
-        {"ONE_FRAME", 1, "DB", "NONE"}, {"ONE_FRAME_GPU", 1, "DB", "NONE"}, {"READBUFFER", 1, "DB", "NONE"},
-        {"SYSTEM_WORK", 1, "DB", "NONE"}, {"CONSTANT", 1, "DB", "NONE"},  {"TEMPORARY", 1, "DB", "NONE"}};
+        {"NONE", 1, "DB", "NONE"},        {"DEVICE", 1, "DB", "NONE"},        {"DEVICE_GPU", 1, "DB", "NONE"},
+        {"ONE_FRAME", 1, "DB", "NONE"},   {"ONE_FRAME_GPU", 1, "DB", "NONE"}, {"READBUFFER", 1, "DB", "NONE"},
+        {"SYSTEM_WORK", 1, "DB", "NONE"}, {"CONSTANT", 1, "DB", "NONE"},      {"TEMPORARY", 1, "DB", "NONE"}};
     EXPECT_FALSE(Build(Config(manyDb)));
     EXPECT_EQ(varo::AllocatorTable.count, 0u);
     EXPECT_EQ(GetProcessHeapAllocator().GetBlockCount(), 0u);
