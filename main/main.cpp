@@ -74,12 +74,14 @@ int main(int argc, char** argv) {
     }
 
     varo::SYSTEM_CONFIG_IMAGE config;
-    const std::string configPath = options.dataRoot + "/common/system/vsk_config.cfg.bin";
-    varo::LoadSystemConfig(&config, configPath.c_str());
+    varo::SetSystemConfigDataRoot(options.dataRoot.c_str());
+    char configPath[1024];
+    varo::BuildSystemConfigPath(configPath, sizeof configPath);
+    varo::LoadSystemConfig(&config);
     varo::ParseSystemConfig(config.image, config.size > 0 ? static_cast<uint32_t>(config.size) : 0);
     if (!vesk::SetupMemoryAreas()) varo::ShowErrorCodeMessage("ErrorCode_PreInit_Memory"_h, true);
 
-    std::printf("quorvel2: system configuration %s (%d bytes)\n", configPath.c_str(), config.size);
+    std::printf("quorvel2: system configuration %s (%d bytes)\n", configPath, config.size);
     std::printf("job manager: %d jobs, %d worker threads\n", varo::GetSystemConfigValue("JOB_MAX"_h, 1024),
                 varo::GetSystemConfigValue("JOB_THREAD_NUM"_h, 3));
     ReportMemoryAreas();

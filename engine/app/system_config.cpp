@@ -4,9 +4,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "engine/config/cfg_reader.h"
 #include "engine/config/param_cursor.h"
+#include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_dispatch.h"
 #include "engine/foundation/process_heap.h"
 #include "engine/foundation/system_config_names.h"
@@ -17,6 +19,17 @@ namespace {
 CVSKConfigLoader::InfoList g_configList;
 uint32_t g_fixedCount = 0;
 MemoryAreaDefinitions g_memoryAreaDefs;
+
+// Room for the data root and the file name; a longer path is refused, never cut.
+constexpr uint32_t kSystemConfigPathCapacity = 1024;
+constexpr const char kDefaultSystemConfigDataRoot[] = "data";
+char g_systemConfigDataRoot[kSystemConfigPathCapacity] = "data";
+bool g_systemConfigRootTooLong = false;
+
+void PrintSystemConfigOpenError(const char* path) {
+    // The message ends in the two characters of a yen-sign escape, not in a line break.
+    std::printf("error: %sファイルが開けません¥n", path);
+}
 
 char* CopyConfigName(const char* text) {
     if (text == nullptr) text = "";
@@ -49,7 +62,11 @@ int32_t ReadVskInfo(CParamCursor& cursor) {
     return 1;
 }
 
-int32_t ReadNothing(CParamCursor&) {
+int32_t ReadVskDefListEnd(CParamCursor&) {
+    return 1;
+}
+
+int32_t ReadMemMaxSizePs4(CParamCursor&) {
     return 1;
 }
 
@@ -69,6 +86,19 @@ int32_t ReadMemDefListBeg(CParamCursor&) {
     g_memoryAreaDefs.count = 0;
     g_memoryAreaDefs.overflow = false;
     return 1;
+}
+
+int32_t ReadMemDefListEnd(CParamCursor&) {
+    return 1;
+}
+
+// (MiB * 1024 + KiB) * 1024 in 64 bits; false when the bytes do not fit in 32 bits (negative
+// values read as the unsigned words they are, so they never fit either).
+bool MemInfoBytes(uint32_t mebibytes, uint32_t kibibytes, uint32_t* bytes) {
+    const uint64_t total = (uint64_t{mebibytes} * 1024u + kibibytes) * 1024u;
+    if (total > 0xFFFFFFFFu) return false;
+    *bytes = static_cast<uint32_t>(total);
+    return true;
 }
 
 int32_t ReadMemInfo(CParamCursor& cursor) {
@@ -91,11 +121,18 @@ int32_t ReadMemInfo(CParamCursor& cursor) {
         g_memoryAreaDefs.overflow = true;
         return 0;
     }
+    // Sizes of 4 GiB and more would wrap into small areas: the record is refused instead.
+    uint32_t firstSize = 0;
+    uint32_t size = 0;
+    if (!MemInfoBytes(firstMiB, firstKiB, &firstSize) || !MemInfoBytes(sizeMiB, sizeKiB, &size)) {
+        g_memoryAreaDefs.oversize = true;
+        return 0;
+    }
     MEMORY_AREA_DEF& def = g_memoryAreaDefs.defs[g_memoryAreaDefs.count];
     def.name = CopyConfigName(name);
     if (def.name == nullptr) return 0;
-    def.firstSize = firstMiB * 1048576u + firstKiB * 1024u;
-    def.size = sizeMiB * 1048576u + sizeKiB * 1024u;
+    def.firstSize = firstSize;
+    def.size = size;
     def.alignment = alignment;
     def.attribute = numbers.attribute;
     def.kind = static_cast<uint8_t>(numbers.allocatorKind);
@@ -107,15 +144,23 @@ int32_t ReadMemInfo(CParamCursor& cursor) {
 TagDispatchRow g_systemConfigRows[] = {
     {"VSK_DEF_LIST_BEG"_h, &ReadVskDefListBeg},
     {"VSK_INFO"_h, &ReadVskInfo},
-    {"VSK_DEF_LIST_END"_h, &ReadNothing},
-    {"MEM_MAX_SIZE_PS4"_h, &ReadNothing},
+    {"VSK_DEF_LIST_END"_h, &ReadVskDefListEnd},
+    {"MEM_MAX_SIZE_PS4"_h, &ReadMemMaxSizePs4},
     {"MEM_MAX_SIZE_DX11"_h, &ReadMemMaxSizeDx11},
     {"MEM_DEF_LIST_BEG"_h, &ReadMemDefListBeg},
     {"MEM_INFO"_h, &ReadMemInfo},
-    {"MEM_DEF_LIST_END"_h, &ReadNothing},
+    {"MEM_DEF_LIST_END"_h, &ReadMemDefListEnd},
     {0, nullptr},
 };
 TagDispatchTable g_systemConfigTable{g_systemConfigRows, 0, 0};
+const char* const kSystemConfigTagNames[] = {
+    "VSK_DEF_LIST_BEG",  "VSK_INFO",         "VSK_DEF_LIST_END", "MEM_MAX_SIZE_PS4",
+    "MEM_MAX_SIZE_DX11", "MEM_DEF_LIST_BEG", "MEM_INFO",         "MEM_DEF_LIST_END",
+};
+static_assert(std::size(kSystemConfigTagNames) + 1 == std::size(g_systemConfigRows));
+TagCatalogueEntry g_systemConfigCatalogue{kSystemConfigFileName, &g_systemConfigTable, kSystemConfigTagNames,
+                                          static_cast<uint16_t>(std::size(kSystemConfigTagNames))};
+const TagCatalogueRegistrar kSystemConfigRegistrar(g_systemConfigCatalogue);
 
 }  // namespace
 
@@ -123,27 +168,70 @@ TagDispatchTable& GetSystemConfigTagTable() {
     return g_systemConfigTable;
 }
 
-void LoadSystemConfig(SYSTEM_CONFIG_IMAGE* holder, const char* path) {
-    if (holder->image != nullptr) return;
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) {
-        std::printf("error: %s could not be opened\n", path);
-        holder->size = -1;
+void SetSystemConfigDataRoot(const char* root) {
+    if (root == nullptr) root = kDefaultSystemConfigDataRoot;
+    const size_t length = std::strlen(root);
+    // Too long for any path: the file then cannot be found, rather than a cut root being used.
+    g_systemConfigRootTooLong = length >= kSystemConfigPathCapacity;
+    if (g_systemConfigRootTooLong) {
+        g_systemConfigDataRoot[0] = '\0';
         return;
+    }
+    std::memcpy(g_systemConfigDataRoot, root, length + 1);
+}
+
+const char* GetSystemConfigDataRoot() {
+    return g_systemConfigDataRoot;
+}
+
+bool BuildSystemConfigPath(char* out, uint32_t capacity) {
+    if (out == nullptr || capacity == 0) return false;
+    out[0] = '\0';
+    if (g_systemConfigRootTooLong) return false;
+    const int written = std::snprintf(out, capacity, "%s/%s", g_systemConfigDataRoot, kSystemConfigFileName);
+    if (written < 0 || static_cast<uint32_t>(written) >= capacity) {
+        out[0] = '\0';
+        return false;
+    }
+    return true;
+}
+
+int32_t GetSystemConfigFileSize() {
+    char path[kSystemConfigPathCapacity];
+    std::FILE* file = BuildSystemConfigPath(path, sizeof path) ? std::fopen(path, "rb") : nullptr;
+    if (file == nullptr) {
+        PrintSystemConfigOpenError(path);
+        return -1;
     }
     long size = -1;
     if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
-    if (size <= 0 || size > 0x7FFFFFFF || std::fseek(file, 0, SEEK_SET) != 0) {
-        std::fclose(file);
-        holder->size = size < 0 ? -1 : 0;
+    std::fclose(file);
+    // A size the 32-bit answer cannot carry is as unusable as a missing file.
+    return size < 0 || size > 0x7FFFFFFF ? -1 : static_cast<int32_t>(size);
+}
+
+void LoadSystemConfig(SYSTEM_CONFIG_IMAGE* holder) {
+    if (holder == nullptr || holder->image != nullptr) return;
+    const int32_t size = GetSystemConfigFileSize();
+    holder->size = size;
+    if (size <= 0) return;  // no buffer for a missing or empty file
+    auto* image = static_cast<uint8_t*>(ProcessHeapAlloc(static_cast<uint64_t>(size), 16));
+    if (image == nullptr) return;
+    std::memset(image, 0, static_cast<size_t>(size));
+    holder->image = image;
+    char path[kSystemConfigPathCapacity];
+    std::FILE* file = BuildSystemConfigPath(path, sizeof path) ? std::fopen(path, "rb") : nullptr;
+    if (file == nullptr) {
+        PrintSystemConfigOpenError(path);
         return;
     }
-    auto* image = static_cast<uint8_t*>(ProcessHeapAlloc(static_cast<uint64_t>(size), 16));
-    if (image != nullptr) {
-        std::memset(image, 0, static_cast<size_t>(size));
-        const size_t read = std::fread(image, 1, static_cast<size_t>(size), file);
-        holder->image = image;
-        holder->size = static_cast<int32_t>(read);
+    // The copy stops at the end of the file or of the buffer, whichever comes first: the file
+    // may have changed since it was sized.
+    int32_t copied = 0;
+    while (copied < size) {
+        const int c = std::fgetc(file);
+        if (c == EOF) break;
+        image[copied++] = static_cast<uint8_t>(c);
     }
     std::fclose(file);
 }

@@ -42,6 +42,7 @@ struct MemoryAreaDefinitions {
     MEMORY_AREA_DEF* defs = nullptr;  // kAreaCount entries, or null before "MEM_DEF_LIST_BEG"
     uint32_t count = 0;  // accepted records
     bool overflow = false;  // a record past the 47th was refused
+    bool oversize = false;  // a record whose size does not fit in 32 bits was refused
 };
 
 // The file image as start-up holds it.
@@ -50,16 +51,31 @@ struct SYSTEM_CONFIG_IMAGE {
     int32_t size = 0;
 };
 
-// Reads the whole file at `path` into holder (process heap). Nothing happens when the holder
-// already has an image. A missing file leaves no image and prints why to stdout.
-void LoadSystemConfig(SYSTEM_CONFIG_IMAGE* holder, const char* path);
+// The file's name below the data folder.
+inline constexpr const char kSystemConfigFileName[] = "common/system/vsk_config.cfg.bin";
+
+// The data folder put in front of the file name ("data" until set; null restores it). The string
+// is copied; a root too long for the path buffer makes the file unreadable.
+void SetSystemConfigDataRoot(const char* root);
+const char* GetSystemConfigDataRoot();
+// The full path of the file: false (and "" in out) when it does not fit in capacity bytes.
+bool BuildSystemConfigPath(char* out, uint32_t capacity);
+
+// Size of the file in bytes, or -1 (after printing why to stdout) when it cannot be opened.
+int32_t GetSystemConfigFileSize();
+// Reads the whole file into holder (process heap). Nothing happens when the holder already has an
+// image. The size comes from GetSystemConfigFileSize and is stored in the holder; when no buffer
+// of that size can be had (a missing file's -1 included) the holder keeps no image. A file that
+// cannot be opened for the copy leaves the buffer zeroed; one that grew since it was sized is
+// cut at the buffer's end.
+void LoadSystemConfig(SYSTEM_CONFIG_IMAGE* holder);
 void ReleaseSystemConfigImage(SYSTEM_CONFIG_IMAGE* holder);
 
 // Parses an image of either form through the system configuration's tag table. False for a
 // null image or size 0; true at once when memory definitions already exist (parsed before).
 bool ParseSystemConfig(const void* image, uint32_t size);
 
-// The system configuration's tag table (its readers are below).
+// The system configuration's tag table (catalogued under kSystemConfigFileName).
 TagDispatchTable& GetSystemConfigTagTable();
 
 // Value of a key of the key/value list, else `defaultValue`.

@@ -1,0 +1,307 @@
+// The tag tables of the menu engine's files: menu data, text tables, the menu camera
+// settings, font styles and fonts.
+// Rows are in binding order with hashes computed by the compiler, so every table is ready before
+// any code runs. A reader that its table class does not provide yet is a pending reader: it
+// accepts the entry and reports it, and the table class later gives it its body in place.
+#include "engine/menu/menu_file_tags.h"
+
+#include <cstdint>
+#include <iterator>
+
+#include "engine/config/tag_catalogue.h"
+#include "engine/foundation/hash.h"
+
+namespace varo {
+
+// ---- varo::CResMenuData ----
+
+VARO_PENDING_TAG_READER(ReadMenuData_MENU_LAYER_INFO_LIST_BEG, "varo::CResMenuData",
+                        "MENU_LAYER_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMenuData_MENU_LAYER_INFO, "varo::CResMenuData", "MENU_LAYER_INFO")
+VARO_PENDING_TAG_READER(ReadMenuData_MENU_LAYER_INFO_LIST_END, "varo::CResMenuData",
+                        "MENU_LAYER_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadMenuData_MENU_LAYER_GROUP_BASE_LIST_BEG, "varo::CResMenuData",
+                        "MENU_LAYER_GROUP_BASE_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMenuData_MENU_LAYER_GROUP_BASE, "varo::CResMenuData", "MENU_LAYER_GROUP_BASE")
+VARO_PENDING_TAG_READER(ReadMenuData_MENU_LAYER_GROUP_BASE_LIST_END, "varo::CResMenuData",
+                        "MENU_LAYER_GROUP_BASE_LIST_END")
+VARO_PENDING_TAG_READER(ReadMenuData_MENU_LAYER_GROUP_LIST_BEG, "varo::CResMenuData",
+                        "MENU_LAYER_GROUP_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMenuData_MENU_LAYER_GROUP, "varo::CResMenuData", "MENU_LAYER_GROUP")
+VARO_PENDING_TAG_READER(ReadMenuData_MENU_LAYER_GROUP_LIST_END, "varo::CResMenuData",
+                        "MENU_LAYER_GROUP_LIST_END")
+VARO_PENDING_TAG_READER(ReadMenuData_MENU_LAYER_GROUP_REF_LAYER_GROUP_BASE, "varo::CResMenuData",
+                        "MENU_LAYER_GROUP_REF_LAYER_GROUP_BASE")
+VARO_PENDING_TAG_READER(ReadMenuData_MENU_FOCUS_BASE_INFO_LIST_BEG, "varo::CResMenuData",
+                        "MENU_FOCUS_BASE_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMenuData_MENU_FOCUS_BASE_INFO, "varo::CResMenuData", "MENU_FOCUS_BASE_INFO")
+VARO_PENDING_TAG_READER(ReadMenuData_MENU_FOCUS_BASE_INFO_LIST_END, "varo::CResMenuData",
+                        "MENU_FOCUS_BASE_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadMenuData_MENU_FOCUS_GROUP_LIST_BEG, "varo::CResMenuData",
+                        "MENU_FOCUS_GROUP_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMenuData_MENU_FOCUS_GROUP, "varo::CResMenuData", "MENU_FOCUS_GROUP")
+VARO_PENDING_TAG_READER(ReadMenuData_MENU_FOCUS_GROUP_LIST_END, "varo::CResMenuData",
+                        "MENU_FOCUS_GROUP_LIST_END")
+VARO_PENDING_TAG_READER(ReadMenuData_MENU_FOCUS_GROUP_REF_FOCUS_BASE_INFO, "varo::CResMenuData",
+                        "MENU_FOCUS_GROUP_REF_FOCUS_BASE_INFO")
+VARO_PENDING_TAG_READER(ReadMenuData_MENU_CMD_INFO_LIST_BEG, "varo::CResMenuData", "MENU_CMD_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMenuData_MENU_CMD_INFO, "varo::CResMenuData", "MENU_CMD_INFO")
+VARO_PENDING_TAG_READER(ReadMenuData_MENU_CMD_INFO_LIST_END, "varo::CResMenuData", "MENU_CMD_INFO_LIST_END")
+
+namespace {
+
+TagDispatchRow g_menuDataRows[] = {
+    {"MENU_LAYER_INFO_LIST_BEG"_h, &ReadMenuData_MENU_LAYER_INFO_LIST_BEG},
+    {"MENU_LAYER_INFO"_h, &ReadMenuData_MENU_LAYER_INFO},
+    {"MENU_LAYER_INFO_LIST_END"_h, &ReadMenuData_MENU_LAYER_INFO_LIST_END},
+    {"MENU_LAYER_GROUP_BASE_LIST_BEG"_h, &ReadMenuData_MENU_LAYER_GROUP_BASE_LIST_BEG},
+    {"MENU_LAYER_GROUP_BASE"_h, &ReadMenuData_MENU_LAYER_GROUP_BASE},
+    {"MENU_LAYER_GROUP_BASE_LIST_END"_h, &ReadMenuData_MENU_LAYER_GROUP_BASE_LIST_END},
+    {"MENU_LAYER_GROUP_LIST_BEG"_h, &ReadMenuData_MENU_LAYER_GROUP_LIST_BEG},
+    {"MENU_LAYER_GROUP"_h, &ReadMenuData_MENU_LAYER_GROUP},
+    {"MENU_LAYER_GROUP_LIST_END"_h, &ReadMenuData_MENU_LAYER_GROUP_LIST_END},
+    {"MENU_LAYER_GROUP_REF_LAYER_GROUP_BASE"_h, &ReadMenuData_MENU_LAYER_GROUP_REF_LAYER_GROUP_BASE},
+    {"MENU_FOCUS_BASE_INFO_LIST_BEG"_h, &ReadMenuData_MENU_FOCUS_BASE_INFO_LIST_BEG},
+    {"MENU_FOCUS_BASE_INFO"_h, &ReadMenuData_MENU_FOCUS_BASE_INFO},
+    {"MENU_FOCUS_BASE_INFO_LIST_END"_h, &ReadMenuData_MENU_FOCUS_BASE_INFO_LIST_END},
+    {"MENU_FOCUS_GROUP_LIST_BEG"_h, &ReadMenuData_MENU_FOCUS_GROUP_LIST_BEG},
+    {"MENU_FOCUS_GROUP"_h, &ReadMenuData_MENU_FOCUS_GROUP},
+    {"MENU_FOCUS_GROUP_LIST_END"_h, &ReadMenuData_MENU_FOCUS_GROUP_LIST_END},
+    {"MENU_FOCUS_GROUP_REF_FOCUS_BASE_INFO"_h, &ReadMenuData_MENU_FOCUS_GROUP_REF_FOCUS_BASE_INFO},
+    {"MENU_CMD_INFO_LIST_BEG"_h, &ReadMenuData_MENU_CMD_INFO_LIST_BEG},
+    {"MENU_CMD_INFO"_h, &ReadMenuData_MENU_CMD_INFO},
+    {"MENU_CMD_INFO_LIST_END"_h, &ReadMenuData_MENU_CMD_INFO_LIST_END},
+    {0, nullptr},
+};
+TagDispatchTable g_menuDataTable{g_menuDataRows, 0, 0};
+const char* const kMenuDataTagNames[] = {
+    "MENU_LAYER_INFO_LIST_BEG",
+    "MENU_LAYER_INFO",
+    "MENU_LAYER_INFO_LIST_END",
+    "MENU_LAYER_GROUP_BASE_LIST_BEG",
+    "MENU_LAYER_GROUP_BASE",
+    "MENU_LAYER_GROUP_BASE_LIST_END",
+    "MENU_LAYER_GROUP_LIST_BEG",
+    "MENU_LAYER_GROUP",
+    "MENU_LAYER_GROUP_LIST_END",
+    "MENU_LAYER_GROUP_REF_LAYER_GROUP_BASE",
+    "MENU_FOCUS_BASE_INFO_LIST_BEG",
+    "MENU_FOCUS_BASE_INFO",
+    "MENU_FOCUS_BASE_INFO_LIST_END",
+    "MENU_FOCUS_GROUP_LIST_BEG",
+    "MENU_FOCUS_GROUP",
+    "MENU_FOCUS_GROUP_LIST_END",
+    "MENU_FOCUS_GROUP_REF_FOCUS_BASE_INFO",
+    "MENU_CMD_INFO_LIST_BEG",
+    "MENU_CMD_INFO",
+    "MENU_CMD_INFO_LIST_END",
+};
+static_assert(std::size(kMenuDataTagNames) + 1 == std::size(g_menuDataRows));
+TagCatalogueEntry g_menuDataCatalogue{"varo::CResMenuData", &g_menuDataTable, kMenuDataTagNames,
+                                      static_cast<uint16_t>(std::size(kMenuDataTagNames))};
+const TagCatalogueRegistrar kMenuDataRegistrar(g_menuDataCatalogue);
+
+}  // namespace
+
+TagDispatchTable& GetMenuDataTagTable() {
+    return g_menuDataTable;
+}
+
+// ---- varo::CResText ----
+
+VARO_PENDING_TAG_READER(ReadResText_TEXT_INFO_BEGIN, "varo::CResText", "TEXT_INFO_BEGIN")
+VARO_PENDING_TAG_READER(ReadResText_TEXT_INFO_LIST_BEG, "varo::CResText", "TEXT_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadResText_TEXT_INFO, "varo::CResText", "TEXT_INFO")
+VARO_PENDING_TAG_READER(ReadResText_TEXT_INFO_LIST_END, "varo::CResText", "TEXT_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadResText_TEXT_INFO_END, "varo::CResText", "TEXT_INFO_END")
+VARO_PENDING_TAG_READER(ReadResText_NOUN_INFO_BEGIN, "varo::CResText", "NOUN_INFO_BEGIN")
+VARO_PENDING_TAG_READER(ReadResText_NOUN_INFO, "varo::CResText", "NOUN_INFO")
+VARO_PENDING_TAG_READER(ReadResText_NOUN_INFO_END, "varo::CResText", "NOUN_INFO_END")
+
+namespace {
+
+TagDispatchRow g_resTextRows[] = {
+    {"TEXT_INFO_BEGIN"_h, &ReadResText_TEXT_INFO_BEGIN},
+    {"TEXT_INFO_LIST_BEG"_h, &ReadResText_TEXT_INFO_LIST_BEG},
+    {"TEXT_INFO"_h, &ReadResText_TEXT_INFO},
+    {"TEXT_INFO_LIST_END"_h, &ReadResText_TEXT_INFO_LIST_END},
+    {"TEXT_INFO_END"_h, &ReadResText_TEXT_INFO_END},
+    {"NOUN_INFO_BEGIN"_h, &ReadResText_NOUN_INFO_BEGIN},
+    {"NOUN_INFO"_h, &ReadResText_NOUN_INFO},
+    {"NOUN_INFO_END"_h, &ReadResText_NOUN_INFO_END},
+    {0, nullptr},
+};
+TagDispatchTable g_resTextTable{g_resTextRows, 0, 0};
+const char* const kResTextTagNames[] = {
+    "TEXT_INFO_BEGIN", "TEXT_INFO_LIST_BEG", "TEXT_INFO", "TEXT_INFO_LIST_END",
+    "TEXT_INFO_END",   "NOUN_INFO_BEGIN",    "NOUN_INFO", "NOUN_INFO_END",
+};
+static_assert(std::size(kResTextTagNames) + 1 == std::size(g_resTextRows));
+TagCatalogueEntry g_resTextCatalogue{"varo::CResText", &g_resTextTable, kResTextTagNames,
+                                     static_cast<uint16_t>(std::size(kResTextTagNames))};
+const TagCatalogueRegistrar kResTextRegistrar(g_resTextCatalogue);
+
+}  // namespace
+
+TagDispatchTable& GetResTextTagTable() {
+    return g_resTextTable;
+}
+
+// ---- common/menu/config/menu_camera_config.cfg.bin ----
+
+VARO_PENDING_TAG_READER(ReadMenuCameraConfig_MENU_CAMERA_INFO_LIST_BEG,
+                        "common/menu/config/menu_camera_config.cfg.bin", "MENU_CAMERA_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMenuCameraConfig_MENU_CAMERA_INFO,
+                        "common/menu/config/menu_camera_config.cfg.bin", "MENU_CAMERA_INFO")
+VARO_PENDING_TAG_READER(ReadMenuCameraConfig_MENU_CAMERA_INFO_LIST_END,
+                        "common/menu/config/menu_camera_config.cfg.bin", "MENU_CAMERA_INFO_LIST_END")
+
+namespace {
+
+TagDispatchRow g_menuCameraConfigRows[] = {
+    {"MENU_CAMERA_INFO_LIST_BEG"_h, &ReadMenuCameraConfig_MENU_CAMERA_INFO_LIST_BEG},
+    {"MENU_CAMERA_INFO"_h, &ReadMenuCameraConfig_MENU_CAMERA_INFO},
+    {"MENU_CAMERA_INFO_LIST_END"_h, &ReadMenuCameraConfig_MENU_CAMERA_INFO_LIST_END},
+    {0, nullptr},
+};
+TagDispatchTable g_menuCameraConfigTable{g_menuCameraConfigRows, 0, 0};
+const char* const kMenuCameraConfigTagNames[] = {
+    "MENU_CAMERA_INFO_LIST_BEG",
+    "MENU_CAMERA_INFO",
+    "MENU_CAMERA_INFO_LIST_END",
+};
+static_assert(std::size(kMenuCameraConfigTagNames) + 1 == std::size(g_menuCameraConfigRows));
+TagCatalogueEntry g_menuCameraConfigCatalogue{"common/menu/config/menu_camera_config.cfg.bin",
+                                              &g_menuCameraConfigTable, kMenuCameraConfigTagNames,
+                                              static_cast<uint16_t>(std::size(kMenuCameraConfigTagNames))};
+const TagCatalogueRegistrar kMenuCameraConfigRegistrar(g_menuCameraConfigCatalogue);
+
+}  // namespace
+
+TagDispatchTable& GetMenuCameraConfigTagTable() {
+    return g_menuCameraConfigTable;
+}
+
+// ---- common/font/font_style/%s/font_style.cfg.bin ----
+
+VARO_PENDING_TAG_READER(ReadFontStyle_FONT_STYLE_MAIN_LIST_BEG,
+                        "common/font/font_style/%s/font_style.cfg.bin", "FONT_STYLE_MAIN_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadFontStyle_FONT_STYLE_MAIN, "common/font/font_style/%s/font_style.cfg.bin",
+                        "FONT_STYLE_MAIN")
+VARO_PENDING_TAG_READER(ReadFontStyle_FONT_STYLE_MAIN_LIST_END,
+                        "common/font/font_style/%s/font_style.cfg.bin", "FONT_STYLE_MAIN_LIST_END")
+VARO_PENDING_TAG_READER(ReadFontStyle_FONT_STYLE_RUBI_LIST_BEG,
+                        "common/font/font_style/%s/font_style.cfg.bin", "FONT_STYLE_RUBI_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadFontStyle_FONT_STYLE_RUBI, "common/font/font_style/%s/font_style.cfg.bin",
+                        "FONT_STYLE_RUBI")
+VARO_PENDING_TAG_READER(ReadFontStyle_FONT_STYLE_RUBI_LIST_END,
+                        "common/font/font_style/%s/font_style.cfg.bin", "FONT_STYLE_RUBI_LIST_END")
+VARO_PENDING_TAG_READER(ReadFontStyle_FONT_STYLE_GAIJI_LIST_BEG,
+                        "common/font/font_style/%s/font_style.cfg.bin", "FONT_STYLE_GAIJI_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadFontStyle_FONT_STYLE_GAIJI, "common/font/font_style/%s/font_style.cfg.bin",
+                        "FONT_STYLE_GAIJI")
+VARO_PENDING_TAG_READER(ReadFontStyle_FONT_STYLE_GAIJI_LIST_END,
+                        "common/font/font_style/%s/font_style.cfg.bin", "FONT_STYLE_GAIJI_LIST_END")
+VARO_PENDING_TAG_READER(ReadFontStyle_FONT_STYLE_FUTI_LIST_BEG,
+                        "common/font/font_style/%s/font_style.cfg.bin", "FONT_STYLE_FUTI_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadFontStyle_FONT_STYLE_FUTI, "common/font/font_style/%s/font_style.cfg.bin",
+                        "FONT_STYLE_FUTI")
+VARO_PENDING_TAG_READER(ReadFontStyle_FONT_STYLE_FUTI_LIST_END,
+                        "common/font/font_style/%s/font_style.cfg.bin", "FONT_STYLE_FUTI_LIST_END")
+VARO_PENDING_TAG_READER(ReadFontStyle_FONT_STYLE_LINE_LIST_BEG,
+                        "common/font/font_style/%s/font_style.cfg.bin", "FONT_STYLE_LINE_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadFontStyle_FONT_STYLE_LINE, "common/font/font_style/%s/font_style.cfg.bin",
+                        "FONT_STYLE_LINE")
+VARO_PENDING_TAG_READER(ReadFontStyle_FONT_STYLE_LINE_LIST_END,
+                        "common/font/font_style/%s/font_style.cfg.bin", "FONT_STYLE_LINE_LIST_END")
+VARO_PENDING_TAG_READER(ReadFontStyle_FONT_STYLE_CODE_LIST_BEG,
+                        "common/font/font_style/%s/font_style.cfg.bin", "FONT_STYLE_CODE_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadFontStyle_FONT_STYLE_CODE, "common/font/font_style/%s/font_style.cfg.bin",
+                        "FONT_STYLE_CODE")
+VARO_PENDING_TAG_READER(ReadFontStyle_FONT_STYLE_CODE_LIST_END,
+                        "common/font/font_style/%s/font_style.cfg.bin", "FONT_STYLE_CODE_LIST_END")
+VARO_PENDING_TAG_READER(ReadFontStyle_FONT_STYLE_BILL_LIST_BEG,
+                        "common/font/font_style/%s/font_style.cfg.bin", "FONT_STYLE_BILL_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadFontStyle_FONT_STYLE_BILL, "common/font/font_style/%s/font_style.cfg.bin",
+                        "FONT_STYLE_BILL")
+VARO_PENDING_TAG_READER(ReadFontStyle_FONT_STYLE_BILL_LIST_END,
+                        "common/font/font_style/%s/font_style.cfg.bin", "FONT_STYLE_BILL_LIST_END")
+
+namespace {
+
+TagDispatchRow g_fontStyleRows[] = {
+    {"FONT_STYLE_MAIN_LIST_BEG"_h, &ReadFontStyle_FONT_STYLE_MAIN_LIST_BEG},
+    {"FONT_STYLE_MAIN"_h, &ReadFontStyle_FONT_STYLE_MAIN},
+    {"FONT_STYLE_MAIN_LIST_END"_h, &ReadFontStyle_FONT_STYLE_MAIN_LIST_END},
+    {"FONT_STYLE_RUBI_LIST_BEG"_h, &ReadFontStyle_FONT_STYLE_RUBI_LIST_BEG},
+    {"FONT_STYLE_RUBI"_h, &ReadFontStyle_FONT_STYLE_RUBI},
+    {"FONT_STYLE_RUBI_LIST_END"_h, &ReadFontStyle_FONT_STYLE_RUBI_LIST_END},
+    {"FONT_STYLE_GAIJI_LIST_BEG"_h, &ReadFontStyle_FONT_STYLE_GAIJI_LIST_BEG},
+    {"FONT_STYLE_GAIJI"_h, &ReadFontStyle_FONT_STYLE_GAIJI},
+    {"FONT_STYLE_GAIJI_LIST_END"_h, &ReadFontStyle_FONT_STYLE_GAIJI_LIST_END},
+    {"FONT_STYLE_FUTI_LIST_BEG"_h, &ReadFontStyle_FONT_STYLE_FUTI_LIST_BEG},
+    {"FONT_STYLE_FUTI"_h, &ReadFontStyle_FONT_STYLE_FUTI},
+    {"FONT_STYLE_FUTI_LIST_END"_h, &ReadFontStyle_FONT_STYLE_FUTI_LIST_END},
+    {"FONT_STYLE_LINE_LIST_BEG"_h, &ReadFontStyle_FONT_STYLE_LINE_LIST_BEG},
+    {"FONT_STYLE_LINE"_h, &ReadFontStyle_FONT_STYLE_LINE},
+    {"FONT_STYLE_LINE_LIST_END"_h, &ReadFontStyle_FONT_STYLE_LINE_LIST_END},
+    {"FONT_STYLE_CODE_LIST_BEG"_h, &ReadFontStyle_FONT_STYLE_CODE_LIST_BEG},
+    {"FONT_STYLE_CODE"_h, &ReadFontStyle_FONT_STYLE_CODE},
+    {"FONT_STYLE_CODE_LIST_END"_h, &ReadFontStyle_FONT_STYLE_CODE_LIST_END},
+    {"FONT_STYLE_BILL_LIST_BEG"_h, &ReadFontStyle_FONT_STYLE_BILL_LIST_BEG},
+    {"FONT_STYLE_BILL"_h, &ReadFontStyle_FONT_STYLE_BILL},
+    {"FONT_STYLE_BILL_LIST_END"_h, &ReadFontStyle_FONT_STYLE_BILL_LIST_END},
+    {0, nullptr},
+};
+TagDispatchTable g_fontStyleTable{g_fontStyleRows, 0, 0};
+const char* const kFontStyleTagNames[] = {
+    "FONT_STYLE_MAIN_LIST_BEG",  "FONT_STYLE_MAIN",  "FONT_STYLE_MAIN_LIST_END",
+    "FONT_STYLE_RUBI_LIST_BEG",  "FONT_STYLE_RUBI",  "FONT_STYLE_RUBI_LIST_END",
+    "FONT_STYLE_GAIJI_LIST_BEG", "FONT_STYLE_GAIJI", "FONT_STYLE_GAIJI_LIST_END",
+    "FONT_STYLE_FUTI_LIST_BEG",  "FONT_STYLE_FUTI",  "FONT_STYLE_FUTI_LIST_END",
+    "FONT_STYLE_LINE_LIST_BEG",  "FONT_STYLE_LINE",  "FONT_STYLE_LINE_LIST_END",
+    "FONT_STYLE_CODE_LIST_BEG",  "FONT_STYLE_CODE",  "FONT_STYLE_CODE_LIST_END",
+    "FONT_STYLE_BILL_LIST_BEG",  "FONT_STYLE_BILL",  "FONT_STYLE_BILL_LIST_END",
+};
+static_assert(std::size(kFontStyleTagNames) + 1 == std::size(g_fontStyleRows));
+TagCatalogueEntry g_fontStyleCatalogue{"common/font/font_style/%s/font_style.cfg.bin", &g_fontStyleTable,
+                                       kFontStyleTagNames,
+                                       static_cast<uint16_t>(std::size(kFontStyleTagNames))};
+const TagCatalogueRegistrar kFontStyleRegistrar(g_fontStyleCatalogue);
+
+}  // namespace
+
+TagDispatchTable& GetFontStyleTagTable() {
+    return g_fontStyleTable;
+}
+
+// ---- common/font/font/%s/vsk_font.cfg.bin ----
+
+VARO_PENDING_TAG_READER(ReadFont_INF, "common/font/font/%s/vsk_font.cfg.bin", "INF")
+VARO_PENDING_TAG_READER(ReadFont_CHR, "common/font/font/%s/vsk_font.cfg.bin", "CHR")
+VARO_PENDING_TAG_READER(ReadFont_KERNINF, "common/font/font/%s/vsk_font.cfg.bin", "KERNINF")
+VARO_PENDING_TAG_READER(ReadFont_KERN, "common/font/font/%s/vsk_font.cfg.bin", "KERN")
+VARO_PENDING_TAG_READER(ReadFont_END, "common/font/font/%s/vsk_font.cfg.bin", "END")
+
+namespace {
+
+TagDispatchRow g_fontRows[] = {
+    {"INF"_h, &ReadFont_INF},   {"CHR"_h, &ReadFont_CHR}, {"KERNINF"_h, &ReadFont_KERNINF},
+    {"KERN"_h, &ReadFont_KERN}, {"END"_h, &ReadFont_END}, {0, nullptr},
+};
+TagDispatchTable g_fontTable{g_fontRows, 0, 0};
+const char* const kFontTagNames[] = {
+    "INF", "CHR", "KERNINF", "KERN", "END",
+};
+static_assert(std::size(kFontTagNames) + 1 == std::size(g_fontRows));
+TagCatalogueEntry g_fontCatalogue{"common/font/font/%s/vsk_font.cfg.bin", &g_fontTable, kFontTagNames,
+                                  static_cast<uint16_t>(std::size(kFontTagNames))};
+const TagCatalogueRegistrar kFontRegistrar(g_fontCatalogue);
+
+}  // namespace
+
+TagDispatchTable& GetFontTagTable() {
+    return g_fontTable;
+}
+
+}  // namespace varo

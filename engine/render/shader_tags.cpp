@@ -1,0 +1,95 @@
+// The tag tables of the shader list and of the shader effect definitions it names.
+// Rows are in binding order with hashes computed by the compiler, so every table is ready before
+// any code runs. A reader that its table class does not provide yet is a pending reader: it
+// accepts the entry and reports it, and the table class later gives it its body in place.
+#include "engine/render/shader_tags.h"
+
+#include <cstdint>
+#include <iterator>
+
+#include "engine/config/tag_catalogue.h"
+#include "engine/foundation/hash.h"
+
+namespace varo {
+
+// ---- #/shader/shader_list.cfg.bin ----
+
+VARO_PENDING_TAG_READER(ReadShaderList_SHADER_NUM, "#/shader/shader_list.cfg.bin", "SHADER_NUM")
+VARO_PENDING_TAG_READER(ReadShaderList_SHADERFX_NUM, "#/shader/shader_list.cfg.bin", "SHADERFX_NUM")
+VARO_PENDING_TAG_READER(ReadShaderList_SHADERFX, "#/shader/shader_list.cfg.bin", "SHADERFX")
+VARO_PENDING_TAG_READER(ReadShaderList_LOAD_VS, "#/shader/shader_list.cfg.bin", "LOAD_VS")
+VARO_PENDING_TAG_READER(ReadShaderList_LOAD_PS, "#/shader/shader_list.cfg.bin", "LOAD_PS")
+VARO_PENDING_TAG_READER(ReadShaderList_LOAD_GS, "#/shader/shader_list.cfg.bin", "LOAD_GS")
+VARO_PENDING_TAG_READER(ReadShaderList_ASYNC_LOAD, "#/shader/shader_list.cfg.bin", "ASYNC_LOAD")
+
+namespace {
+
+TagDispatchRow g_shaderListRows[] = {
+    {"SHADER_NUM"_h, &ReadShaderList_SHADER_NUM}, {"SHADERFX_NUM"_h, &ReadShaderList_SHADERFX_NUM},
+    {"SHADERFX"_h, &ReadShaderList_SHADERFX},     {"LOAD_VS"_h, &ReadShaderList_LOAD_VS},
+    {"LOAD_PS"_h, &ReadShaderList_LOAD_PS},       {"LOAD_GS"_h, &ReadShaderList_LOAD_GS},
+    {"ASYNC_LOAD"_h, &ReadShaderList_ASYNC_LOAD}, {0, nullptr},
+};
+TagDispatchTable g_shaderListTable{g_shaderListRows, 0, 0};
+const char* const kShaderListTagNames[] = {
+    "SHADER_NUM", "SHADERFX_NUM", "SHADERFX", "LOAD_VS", "LOAD_PS", "LOAD_GS", "ASYNC_LOAD",
+};
+static_assert(std::size(kShaderListTagNames) + 1 == std::size(g_shaderListRows));
+TagCatalogueEntry g_shaderListCatalogue{"#/shader/shader_list.cfg.bin", &g_shaderListTable,
+                                        kShaderListTagNames,
+                                        static_cast<uint16_t>(std::size(kShaderListTagNames))};
+const TagCatalogueRegistrar kShaderListRegistrar(g_shaderListCatalogue);
+
+}  // namespace
+
+TagDispatchTable& GetShaderListTagTable() {
+    return g_shaderListTable;
+}
+
+// ---- shader effect definitions ----
+
+VARO_PENDING_TAG_READER(ReadShaderEffect_SHADERFX_MEMB_NUM, "shader effect definitions", "SHADERFX_MEMB_NUM")
+VARO_PENDING_TAG_READER(ReadShaderEffect_TEC_BGN, "shader effect definitions", "TEC_BGN")
+VARO_PENDING_TAG_READER(ReadShaderEffect_TEC_END, "shader effect definitions", "TEC_END")
+VARO_PENDING_TAG_READER(ReadShaderEffect_PASS_BGN, "shader effect definitions", "PASS_BGN")
+VARO_PENDING_TAG_READER(ReadShaderEffect_PASS_END, "shader effect definitions", "PASS_END")
+VARO_PENDING_TAG_READER(ReadShaderEffect_VS, "shader effect definitions", "VS")
+VARO_PENDING_TAG_READER(ReadShaderEffect_PS, "shader effect definitions", "PS")
+VARO_PENDING_TAG_READER(ReadShaderEffect_GS, "shader effect definitions", "GS")
+VARO_PENDING_TAG_READER(ReadShaderEffect_HS, "shader effect definitions", "HS")
+VARO_PENDING_TAG_READER(ReadShaderEffect_DS, "shader effect definitions", "DS")
+VARO_PENDING_TAG_READER(ReadShaderEffect_STATE, "shader effect definitions", "STATE")
+
+namespace {
+
+TagDispatchRow g_shaderEffectRows[] = {
+    {"SHADERFX_MEMB_NUM"_h, &ReadShaderEffect_SHADERFX_MEMB_NUM},
+    {"TEC_BGN"_h, &ReadShaderEffect_TEC_BGN},
+    {"TEC_END"_h, &ReadShaderEffect_TEC_END},
+    {"PASS_BGN"_h, &ReadShaderEffect_PASS_BGN},
+    {"PASS_END"_h, &ReadShaderEffect_PASS_END},
+    {"VS"_h, &ReadShaderEffect_VS},
+    {"PS"_h, &ReadShaderEffect_PS},
+    {"GS"_h, &ReadShaderEffect_GS},
+    {"HS"_h, &ReadShaderEffect_HS},
+    {"DS"_h, &ReadShaderEffect_DS},
+    {"STATE"_h, &ReadShaderEffect_STATE},
+    {0, nullptr},
+};
+TagDispatchTable g_shaderEffectTable{g_shaderEffectRows, 0, 0};
+const char* const kShaderEffectTagNames[] = {
+    "SHADERFX_MEMB_NUM", "TEC_BGN", "TEC_END", "PASS_BGN", "PASS_END", "VS", "PS", "GS", "HS", "DS", "STATE",
+};
+static_assert(std::size(kShaderEffectTagNames) + 1 == std::size(g_shaderEffectRows));
+TagCatalogueEntry g_shaderEffectCatalogue{"shader effect definitions", &g_shaderEffectTable,
+                                          kShaderEffectTagNames,
+                                          static_cast<uint16_t>(std::size(kShaderEffectTagNames))};
+const TagCatalogueRegistrar kShaderEffectRegistrar(g_shaderEffectCatalogue);
+
+}  // namespace
+
+TagDispatchTable& GetShaderEffectTagTable() {
+    return g_shaderEffectTable;
+}
+
+}  // namespace varo

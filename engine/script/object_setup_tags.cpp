@@ -1,0 +1,68 @@
+// The tag table of the object set-up files (read through the load callback that start-up
+// installs).
+// Rows are in binding order with hashes computed by the compiler, so every table is ready before
+// any code runs. A reader that its table class does not provide yet is a pending reader: it
+// accepts the entry and reports it, and the table class later gives it its body in place.
+#include "engine/script/object_setup_tags.h"
+
+#include <cstdint>
+#include <iterator>
+
+#include "engine/config/tag_catalogue.h"
+#include "engine/foundation/hash.h"
+
+namespace varo {
+
+// ---- object set-up files ----
+
+VARO_PENDING_TAG_READER(ReadObjectSetup_OBJ_BGN, "object set-up files", "OBJ_BGN")
+VARO_PENDING_TAG_READER(ReadObjectSetup_OBJ_END, "object set-up files", "OBJ_END")
+VARO_PENDING_TAG_READER(ReadObjectSetup_SETUP_BGN, "object set-up files", "SETUP_BGN")
+VARO_PENDING_TAG_READER(ReadObjectSetup_SETUP_END, "object set-up files", "SETUP_END")
+VARO_PENDING_TAG_READER(ReadObjectSetup_SETUP_PARAM, "object set-up files", "SETUP_PARAM")
+VARO_PENDING_TAG_READER(ReadObjectSetup_SETUP_PROP_BGN, "object set-up files", "SETUP_PROP_BGN")
+VARO_PENDING_TAG_READER(ReadObjectSetup_SETUP_PROP_END, "object set-up files", "SETUP_PROP_END")
+VARO_PENDING_TAG_READER(ReadObjectSetup_SETUP_PROP_PARAM, "object set-up files", "SETUP_PROP_PARAM")
+VARO_PENDING_TAG_READER(ReadObjectSetup_PROP_INFO_BGN, "object set-up files", "PROP_INFO_BGN")
+VARO_PENDING_TAG_READER(ReadObjectSetup_PROP_INFO_END, "object set-up files", "PROP_INFO_END")
+VARO_PENDING_TAG_READER(ReadObjectSetup_PROP_PARAM, "object set-up files", "PROP_PARAM")
+VARO_PENDING_TAG_READER(ReadObjectSetup_PROP_PARAM_BGN, "object set-up files", "PROP_PARAM_BGN")
+VARO_PENDING_TAG_READER(ReadObjectSetup_PROP_PARAM_END, "object set-up files", "PROP_PARAM_END")
+
+namespace {
+
+TagDispatchRow g_objectSetupRows[] = {
+    {"OBJ_BGN"_h, &ReadObjectSetup_OBJ_BGN},
+    {"OBJ_END"_h, &ReadObjectSetup_OBJ_END},
+    {"SETUP_BGN"_h, &ReadObjectSetup_SETUP_BGN},
+    {"SETUP_END"_h, &ReadObjectSetup_SETUP_END},
+    {"SETUP_PARAM"_h, &ReadObjectSetup_SETUP_PARAM},
+    {"SETUP_PROP_BGN"_h, &ReadObjectSetup_SETUP_PROP_BGN},
+    {"SETUP_PROP_END"_h, &ReadObjectSetup_SETUP_PROP_END},
+    {"SETUP_PROP_PARAM"_h, &ReadObjectSetup_SETUP_PROP_PARAM},
+    {"PROP_INFO_BGN"_h, &ReadObjectSetup_PROP_INFO_BGN},
+    {"PROP_INFO_END"_h, &ReadObjectSetup_PROP_INFO_END},
+    {"PROP_BIND_PARAM"_h, &ReadObjectSetup_PROP_PARAM},
+    {"PROP_PARAM"_h, &ReadObjectSetup_PROP_PARAM},
+    {"PROP_PARAM_BGN"_h, &ReadObjectSetup_PROP_PARAM_BGN},
+    {"PROP_PARAM_END"_h, &ReadObjectSetup_PROP_PARAM_END},
+    {0, nullptr},
+};
+TagDispatchTable g_objectSetupTable{g_objectSetupRows, 0, 0};
+const char* const kObjectSetupTagNames[] = {
+    "OBJ_BGN",         "OBJ_END",        "SETUP_BGN",        "SETUP_END",      "SETUP_PARAM",
+    "SETUP_PROP_BGN",  "SETUP_PROP_END", "SETUP_PROP_PARAM", "PROP_INFO_BGN",  "PROP_INFO_END",
+    "PROP_BIND_PARAM", "PROP_PARAM",     "PROP_PARAM_BGN",   "PROP_PARAM_END",
+};
+static_assert(std::size(kObjectSetupTagNames) + 1 == std::size(g_objectSetupRows));
+TagCatalogueEntry g_objectSetupCatalogue{"object set-up files", &g_objectSetupTable, kObjectSetupTagNames,
+                                         static_cast<uint16_t>(std::size(kObjectSetupTagNames))};
+const TagCatalogueRegistrar kObjectSetupRegistrar(g_objectSetupCatalogue);
+
+}  // namespace
+
+TagDispatchTable& GetObjectSetupTagTable() {
+    return g_objectSetupTable;
+}
+
+}  // namespace varo

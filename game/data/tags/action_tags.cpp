@@ -1,0 +1,530 @@
+// The tag tables of the files that describe how characters act and move: action sets,
+// simple actions, simple routes and the NPC files of the field.
+// Rows are in binding order with hashes computed by the compiler, so every table is ready before
+// any code runs. A reader that its table class does not provide yet is a pending reader: it
+// accepts the entry and reports it, and the table class later gives it its body in place.
+#include "game/data/tags/action_tags.h"
+
+#include <cstdint>
+#include <iterator>
+
+#include "engine/config/tag_catalogue.h"
+#include "engine/foundation/hash.h"
+
+namespace vesk {
+
+using varo::operator""_h;
+
+// ---- vesk::CActCfg ----
+
+VARO_PENDING_TAG_READER(ReadActCfg_BASE_ACT_CFG, "vesk::CActCfg", "BASE_ACT_CFG")
+VARO_PENDING_TAG_READER(ReadActCfg_ACT_LIST_BEGIN, "vesk::CActCfg", "ACT_LIST_BEGIN")
+VARO_PENDING_TAG_READER(ReadActCfg_ACT_LIST_END, "vesk::CActCfg", "ACT_LIST_END")
+VARO_PENDING_TAG_READER(ReadActCfg_SET_ACT_BEGIN, "vesk::CActCfg", "SET_ACT_BEGIN")
+VARO_PENDING_TAG_READER(ReadActCfg_MOT_NAME, "vesk::CActCfg", "MOT_NAME")
+VARO_PENDING_TAG_READER(ReadActCfg_MOVE_SPEED, "vesk::CActCfg", "MOVE_SPEED")
+VARO_PENDING_TAG_READER(ReadActCfg_MOVE_ROT_SPEED, "vesk::CActCfg", "MOVE_ROT_SPEED")
+VARO_PENDING_TAG_READER(ReadActCfg_ACT_ATTR, "vesk::CActCfg", "ACT_ATTR")
+VARO_PENDING_TAG_READER(ReadActCfg_SET_UPDATE_TIME, "vesk::CActCfg", "SET_UPDATE_TIME")
+VARO_PENDING_TAG_READER(ReadActCfg_IS_LOOP, "vesk::CActCfg", "IS_LOOP")
+VARO_PENDING_TAG_READER(ReadActCfg_IS_LOCK_MOVE, "vesk::CActCfg", "IS_LOCK_MOVE")
+VARO_PENDING_TAG_READER(ReadActCfg_IS_RESTART, "vesk::CActCfg", "IS_RESTART")
+VARO_PENDING_TAG_READER(ReadActCfg_ACT_VISIBLE, "vesk::CActCfg", "ACT_VISIBLE")
+VARO_PENDING_TAG_READER(ReadActCfg_SET_FP_MODE, "vesk::CActCfg", "SET_FP_MODE")
+VARO_PENDING_TAG_READER(ReadActCfg_MESH_SWITCH, "vesk::CActCfg", "MESH_SWITCH")
+VARO_PENDING_TAG_READER(ReadActCfg_ACT_MOT_MOVE_RATE, "vesk::CActCfg", "ACT_MOT_MOVE_RATE")
+VARO_PENDING_TAG_READER(ReadActCfg_SET_LOOK_AT, "vesk::CActCfg", "SET_LOOK_AT")
+VARO_PENDING_TAG_READER(ReadActCfg_SET_LOOK_AT_POS, "vesk::CActCfg", "SET_LOOK_AT_POS")
+VARO_PENDING_TAG_READER(ReadActCfg_KNOCK_BACK, "vesk::CActCfg", "KNOCK_BACK")
+VARO_PENDING_TAG_READER(ReadActCfg_ACT_JUMP, "vesk::CActCfg", "ACT_JUMP")
+VARO_PENDING_TAG_READER(ReadActCfg_ACT_JUMP_RATE, "vesk::CActCfg", "ACT_JUMP_RATE")
+VARO_PENDING_TAG_READER(ReadActCfg_ACT_FLY, "vesk::CActCfg", "ACT_FLY")
+VARO_PENDING_TAG_READER(ReadActCfg_ACT_FORCE_TURN, "vesk::CActCfg", "ACT_FORCE_TURN")
+VARO_PENDING_TAG_READER(ReadActCfg_ADD_DOWN_SPEED, "vesk::CActCfg", "ADD_DOWN_SPEED")
+VARO_PENDING_TAG_READER(ReadActCfg_DOWN_TIME, "vesk::CActCfg", "DOWN_TIME")
+VARO_PENDING_TAG_READER(ReadActCfg_CONDITION, "vesk::CActCfg", "CONDITION")
+VARO_PENDING_TAG_READER(ReadActCfg_SET_ACT_END, "vesk::CActCfg", "SET_ACT_END")
+VARO_PENDING_TAG_READER(ReadActCfg_ACT_SEQ_LIST_BEGIN, "vesk::CActCfg", "ACT_SEQ_LIST_BEGIN")
+VARO_PENDING_TAG_READER(ReadActCfg_ACT_SEQ_LIST_END, "vesk::CActCfg", "ACT_SEQ_LIST_END")
+VARO_PENDING_TAG_READER(ReadActCfg_ACT_SEQ_BEGIN, "vesk::CActCfg", "ACT_SEQ_BEGIN")
+VARO_PENDING_TAG_READER(ReadActCfg_PLAY_ACT, "vesk::CActCfg", "PLAY_ACT")
+VARO_PENDING_TAG_READER(ReadActCfg_SET_VISIBLE, "vesk::CActCfg", "SET_VISIBLE")
+VARO_PENDING_TAG_READER(ReadActCfg_ADD_ATTR, "vesk::CActCfg", "ADD_ATTR")
+VARO_PENDING_TAG_READER(ReadActCfg_ACT_SEQ_END, "vesk::CActCfg", "ACT_SEQ_END")
+VARO_PENDING_TAG_READER(ReadActCfg_ACT_INTERP_LIST_BEGIN, "vesk::CActCfg", "ACT_INTERP_LIST_BEGIN")
+VARO_PENDING_TAG_READER(ReadActCfg_ACT_INTERP_LIST_END, "vesk::CActCfg", "ACT_INTERP_LIST_END")
+VARO_PENDING_TAG_READER(ReadActCfg_ACT_INTERP_ACT, "vesk::CActCfg", "ACT_INTERP_ACT")
+VARO_PENDING_TAG_READER(ReadActCfg_ACT_INTERP_MOT, "vesk::CActCfg", "ACT_INTERP_MOT")
+VARO_PENDING_TAG_READER(ReadActCfg_ACT_INTERP_BETWEEN_MOT, "vesk::CActCfg", "ACT_INTERP_BETWEEN_MOT")
+VARO_PENDING_TAG_READER(ReadActCfg_ACT_KNOCK_BACK_PARAM_BEGIN, "vesk::CActCfg", "ACT_KNOCK_BACK_PARAM_BEGIN")
+VARO_PENDING_TAG_READER(ReadActCfg_ACT_KNOCK_BACK_PARAM, "vesk::CActCfg", "ACT_KNOCK_BACK_PARAM")
+VARO_PENDING_TAG_READER(ReadActCfg_ACT_KNOCK_BACK_PARAM_END, "vesk::CActCfg", "ACT_KNOCK_BACK_PARAM_END")
+VARO_PENDING_TAG_READER(ReadActCfg_ACT_MULTI_MOT_INFO_LIST_BEGIN, "vesk::CActCfg",
+                        "ACT_MULTI_MOT_INFO_LIST_BEGIN")
+VARO_PENDING_TAG_READER(ReadActCfg_ACT_MULTI_MOT_INFO_LIST_END, "vesk::CActCfg",
+                        "ACT_MULTI_MOT_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadActCfg_SET_MULTI_MOT_INFO_BEGIN, "vesk::CActCfg", "SET_MULTI_MOT_INFO_BEGIN")
+VARO_PENDING_TAG_READER(ReadActCfg_SET_MULTI_MOT_INFO_END, "vesk::CActCfg", "SET_MULTI_MOT_INFO_END")
+VARO_PENDING_TAG_READER(ReadActCfg_MUTL_MOT_NAME, "vesk::CActCfg", "MUTL_MOT_NAME")
+VARO_PENDING_TAG_READER(ReadActCfg_MUTL_MOT_ATTR, "vesk::CActCfg", "MUTL_MOT_ATTR")
+VARO_PENDING_TAG_READER(ReadActCfg_ACT_SCRIPT_INFO_LIST_BEGIN, "vesk::CActCfg", "ACT_SCRIPT_INFO_LIST_BEGIN")
+VARO_PENDING_TAG_READER(ReadActCfg_ACT_SCRIPT_INFO_LIST_END, "vesk::CActCfg", "ACT_SCRIPT_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadActCfg_SET_SCRIPT_NAME, "vesk::CActCfg", "SET_SCRIPT_NAME")
+VARO_PENDING_TAG_READER(ReadActCfg_ACT_MAX_MOVE_LEVEL, "vesk::CActCfg", "ACT_MAX_MOVE_LEVEL")
+VARO_PENDING_TAG_READER(ReadActCfg_ACT_DEFAULT_INTERP_FRAME, "vesk::CActCfg", "ACT_DEFAULT_INTERP_FRAME")
+VARO_PENDING_TAG_READER(ReadActCfg_ACT_DEFAULT_MOVE_ROT_SPEED, "vesk::CActCfg", "ACT_DEFAULT_MOVE_ROT_SPEED")
+VARO_PENDING_TAG_READER(ReadActCfg_ACT_TURN_ROT_MIN_ANGLE, "vesk::CActCfg", "ACT_TURN_ROT_MIN_ANGLE")
+VARO_PENDING_TAG_READER(ReadActCfg_ACT_THRESHOLD_TURN_WALK_ANGLE, "vesk::CActCfg",
+                        "ACT_THRESHOLD_TURN_WALK_ANGLE")
+VARO_PENDING_TAG_READER(ReadActCfg_SET_ACT_FLAG, "vesk::CActCfg", "SET_ACT_FLAG")
+VARO_PENDING_TAG_READER(ReadActCfg_ACT_CIRCLE_ROT_MIN_ANGLE, "vesk::CActCfg", "ACT_CIRCLE_ROT_MIN_ANGLE")
+VARO_PENDING_TAG_READER(ReadActCfg_ACT_MOVE_SIDE_PARAM, "vesk::CActCfg", "ACT_MOVE_SIDE_PARAM")
+VARO_PENDING_TAG_READER(ReadActCfg_ACT_MOVE_FRONT_PARAM, "vesk::CActCfg", "ACT_MOVE_FRONT_PARAM")
+VARO_PENDING_TAG_READER(ReadActCfg_ACT_MOVE_TOTAL_PARAM, "vesk::CActCfg", "ACT_MOVE_TOTAL_PARAM")
+VARO_PENDING_TAG_READER(ReadActCfg_ACT_IDLE_TIME, "vesk::CActCfg", "ACT_IDLE_TIME")
+VARO_PENDING_TAG_READER(ReadActCfg_ACT_ATTACK_ANGLE, "vesk::CActCfg", "ACT_ATTACK_ANGLE")
+VARO_PENDING_TAG_READER(ReadActCfg_ACT_QUICK_TURN_ROT_SPEED, "vesk::CActCfg", "ACT_QUICK_TURN_ROT_SPEED")
+VARO_PENDING_TAG_READER(ReadActCfg_ACT_CHARGE_EFFECT_SCALE, "vesk::CActCfg", "ACT_CHARGE_EFFECT_SCALE")
+VARO_PENDING_TAG_READER(ReadActCfg_ACT_MODE_TEX_CHANGE, "vesk::CActCfg", "ACT_MODE_TEX_CHANGE")
+VARO_PENDING_TAG_READER(ReadActCfg_ACT_PLAY_EXT_MOT_NAME, "vesk::CActCfg", "ACT_PLAY_EXT_MOT_NAME")
+VARO_PENDING_TAG_READER(ReadActCfg_ACT_MOVE_ACCEL, "vesk::CActCfg", "ACT_MOVE_ACCEL")
+
+namespace {
+
+varo::TagDispatchRow g_actCfgRows[] = {
+    {"ACT_LIST_"_h, &ReadActCfg_ACT_LIST_BEGIN},
+    {"_ACT_LIST"_h, &ReadActCfg_ACT_LIST_END},
+    {"BASE_ACT_CFG"_h, &ReadActCfg_BASE_ACT_CFG},
+    {"ACT_LIST_BEGIN"_h, &ReadActCfg_ACT_LIST_BEGIN},
+    {"ACT_LIST_END"_h, &ReadActCfg_ACT_LIST_END},
+    {"SET_ACT_BEGIN"_h, &ReadActCfg_SET_ACT_BEGIN},
+    {"MOT_NAME"_h, &ReadActCfg_MOT_NAME},
+    {"MOVE_SPEED"_h, &ReadActCfg_MOVE_SPEED},
+    {"MOVE_ROT_SPEED"_h, &ReadActCfg_MOVE_ROT_SPEED},
+    {"ACT_ATTR"_h, &ReadActCfg_ACT_ATTR},
+    {"SET_UPDATE_TIME"_h, &ReadActCfg_SET_UPDATE_TIME},
+    {"IS_LOOP"_h, &ReadActCfg_IS_LOOP},
+    {"IS_LOCK_MOVE"_h, &ReadActCfg_IS_LOCK_MOVE},
+    {"IS_RESTART"_h, &ReadActCfg_IS_RESTART},
+    {"ACT_VISIBLE"_h, &ReadActCfg_ACT_VISIBLE},
+    {"SET_FP_MODE"_h, &ReadActCfg_SET_FP_MODE},
+    {"MESH_SWITCH"_h, &ReadActCfg_MESH_SWITCH},
+    {"ACT_MOT_MOVE_RATE"_h, &ReadActCfg_ACT_MOT_MOVE_RATE},
+    {"SET_LOOK_AT"_h, &ReadActCfg_SET_LOOK_AT},
+    {"SET_LOOK_AT_POS"_h, &ReadActCfg_SET_LOOK_AT_POS},
+    {"KNOCK_BACK"_h, &ReadActCfg_KNOCK_BACK},
+    {"ACT_JUMP"_h, &ReadActCfg_ACT_JUMP},
+    {"ACT_JUMP_RATE"_h, &ReadActCfg_ACT_JUMP_RATE},
+    {"ACT_FLY"_h, &ReadActCfg_ACT_FLY},
+    {"ACT_FORCE_TURN"_h, &ReadActCfg_ACT_FORCE_TURN},
+    {"ADD_DOWN_SPEED"_h, &ReadActCfg_ADD_DOWN_SPEED},
+    {"DOWN_TIME"_h, &ReadActCfg_DOWN_TIME},
+    {"CONDITION"_h, &ReadActCfg_CONDITION},
+    {"SET_ACT_END"_h, &ReadActCfg_SET_ACT_END},
+    {"ACT_SEQ_LIST_"_h, &ReadActCfg_ACT_SEQ_LIST_BEGIN},
+    {"_ACT_SEQ_LIST"_h, &ReadActCfg_ACT_SEQ_LIST_END},
+    {"ACT_SEQ_LIST_BEGIN"_h, &ReadActCfg_ACT_SEQ_LIST_BEGIN},
+    {"ACT_SEQ_LIST_END"_h, &ReadActCfg_ACT_SEQ_LIST_END},
+    {"ACT_SEQ_BEGIN"_h, &ReadActCfg_ACT_SEQ_BEGIN},
+    {"PLAY_ACT"_h, &ReadActCfg_PLAY_ACT},
+    {"SET_VISIBLE"_h, &ReadActCfg_SET_VISIBLE},
+    {"ADD_ATTR"_h, &ReadActCfg_ADD_ATTR},
+    {"ACT_SEQ_END"_h, &ReadActCfg_ACT_SEQ_END},
+    {"ACT_INTERP_LIST_"_h, &ReadActCfg_ACT_INTERP_LIST_BEGIN},
+    {"_ACT_INTERP_LIST"_h, &ReadActCfg_ACT_INTERP_LIST_END},
+    {"ACT_INTERP_LIST_BEGIN"_h, &ReadActCfg_ACT_INTERP_LIST_BEGIN},
+    {"ACT_INTERP_LIST_END"_h, &ReadActCfg_ACT_INTERP_LIST_END},
+    {"ACT_INTERP_ACT"_h, &ReadActCfg_ACT_INTERP_ACT},
+    {"ACT_INTERP_MOT"_h, &ReadActCfg_ACT_INTERP_MOT},
+    {"ACT_INTERP_BETWEEN_MOT"_h, &ReadActCfg_ACT_INTERP_BETWEEN_MOT},
+    {"ACT_KNOCK_BACK_PARAM_BEGIN"_h, &ReadActCfg_ACT_KNOCK_BACK_PARAM_BEGIN},
+    {"ACT_KNOCK_BACK_PARAM"_h, &ReadActCfg_ACT_KNOCK_BACK_PARAM},
+    {"ACT_KNOCK_BACK_PARAM_END"_h, &ReadActCfg_ACT_KNOCK_BACK_PARAM_END},
+    {"ACT_MULTI_MOT_INFO_LIST_BEGIN"_h, &ReadActCfg_ACT_MULTI_MOT_INFO_LIST_BEGIN},
+    {"ACT_MULTI_MOT_INFO_LIST_END"_h, &ReadActCfg_ACT_MULTI_MOT_INFO_LIST_END},
+    {"SET_MULTI_MOT_INFO_BEGIN"_h, &ReadActCfg_SET_MULTI_MOT_INFO_BEGIN},
+    {"SET_MULTI_MOT_INFO_END"_h, &ReadActCfg_SET_MULTI_MOT_INFO_END},
+    {"MUTL_MOT_NAME"_h, &ReadActCfg_MUTL_MOT_NAME},
+    {"MUTL_MOT_ATTR"_h, &ReadActCfg_MUTL_MOT_ATTR},
+    {"ACT_SCRIPT_INFO_LIST_BEGIN"_h, &ReadActCfg_ACT_SCRIPT_INFO_LIST_BEGIN},
+    {"ACT_SCRIPT_INFO_LIST_END"_h, &ReadActCfg_ACT_SCRIPT_INFO_LIST_END},
+    {"SET_SCRIPT_NAME"_h, &ReadActCfg_SET_SCRIPT_NAME},
+    {"ACT_MAX_MOVE_LEVEL"_h, &ReadActCfg_ACT_MAX_MOVE_LEVEL},
+    {"ACT_DEFAULT_INTERP_FRAME"_h, &ReadActCfg_ACT_DEFAULT_INTERP_FRAME},
+    {"ACT_DEFAULT_MOVE_ROT_SPEED"_h, &ReadActCfg_ACT_DEFAULT_MOVE_ROT_SPEED},
+    {"ACT_TURN_ROT_MIN_ANGLE"_h, &ReadActCfg_ACT_TURN_ROT_MIN_ANGLE},
+    {"ACT_THRESHOLD_TURN_WALK_ANGLE"_h, &ReadActCfg_ACT_THRESHOLD_TURN_WALK_ANGLE},
+    {"SET_ACT_FLAG"_h, &ReadActCfg_SET_ACT_FLAG},
+    {"ACT_CIRCLE_ROT_MIN_ANGLE"_h, &ReadActCfg_ACT_CIRCLE_ROT_MIN_ANGLE},
+    {"ACT_MOVE_SIDE_PARAM"_h, &ReadActCfg_ACT_MOVE_SIDE_PARAM},
+    {"ACT_MOVE_FRONT_PARAM"_h, &ReadActCfg_ACT_MOVE_FRONT_PARAM},
+    {"ACT_MOVE_TOTAL_PARAM"_h, &ReadActCfg_ACT_MOVE_TOTAL_PARAM},
+    {"ACT_IDLE_TIME"_h, &ReadActCfg_ACT_IDLE_TIME},
+    {"ACT_ATTACK_ANGLE"_h, &ReadActCfg_ACT_ATTACK_ANGLE},
+    {"ACT_QUICK_TURN_ROT_SPEED"_h, &ReadActCfg_ACT_QUICK_TURN_ROT_SPEED},
+    {"ACT_CHARGE_EFFECT_SCALE"_h, &ReadActCfg_ACT_CHARGE_EFFECT_SCALE},
+    {"ACT_MODE_TEX_CHANGE"_h, &ReadActCfg_ACT_MODE_TEX_CHANGE},
+    {"ACT_PLAY_EXT_MOT_NAME"_h, &ReadActCfg_ACT_PLAY_EXT_MOT_NAME},
+    {"ACT_MOVE_ACCEL"_h, &ReadActCfg_ACT_MOVE_ACCEL},
+    {0, nullptr},
+};
+varo::TagDispatchTable g_actCfgTable{g_actCfgRows, 0, 0};
+const char* const kActCfgTagNames[] = {
+    "ACT_LIST_",
+    "_ACT_LIST",
+    "BASE_ACT_CFG",
+    "ACT_LIST_BEGIN",
+    "ACT_LIST_END",
+    "SET_ACT_BEGIN",
+    "MOT_NAME",
+    "MOVE_SPEED",
+    "MOVE_ROT_SPEED",
+    "ACT_ATTR",
+    "SET_UPDATE_TIME",
+    "IS_LOOP",
+    "IS_LOCK_MOVE",
+    "IS_RESTART",
+    "ACT_VISIBLE",
+    "SET_FP_MODE",
+    "MESH_SWITCH",
+    "ACT_MOT_MOVE_RATE",
+    "SET_LOOK_AT",
+    "SET_LOOK_AT_POS",
+    "KNOCK_BACK",
+    "ACT_JUMP",
+    "ACT_JUMP_RATE",
+    "ACT_FLY",
+    "ACT_FORCE_TURN",
+    "ADD_DOWN_SPEED",
+    "DOWN_TIME",
+    "CONDITION",
+    "SET_ACT_END",
+    "ACT_SEQ_LIST_",
+    "_ACT_SEQ_LIST",
+    "ACT_SEQ_LIST_BEGIN",
+    "ACT_SEQ_LIST_END",
+    "ACT_SEQ_BEGIN",
+    "PLAY_ACT",
+    "SET_VISIBLE",
+    "ADD_ATTR",
+    "ACT_SEQ_END",
+    "ACT_INTERP_LIST_",
+    "_ACT_INTERP_LIST",
+    "ACT_INTERP_LIST_BEGIN",
+    "ACT_INTERP_LIST_END",
+    "ACT_INTERP_ACT",
+    "ACT_INTERP_MOT",
+    "ACT_INTERP_BETWEEN_MOT",
+    "ACT_KNOCK_BACK_PARAM_BEGIN",
+    "ACT_KNOCK_BACK_PARAM",
+    "ACT_KNOCK_BACK_PARAM_END",
+    "ACT_MULTI_MOT_INFO_LIST_BEGIN",
+    "ACT_MULTI_MOT_INFO_LIST_END",
+    "SET_MULTI_MOT_INFO_BEGIN",
+    "SET_MULTI_MOT_INFO_END",
+    "MUTL_MOT_NAME",
+    "MUTL_MOT_ATTR",
+    "ACT_SCRIPT_INFO_LIST_BEGIN",
+    "ACT_SCRIPT_INFO_LIST_END",
+    "SET_SCRIPT_NAME",
+    "ACT_MAX_MOVE_LEVEL",
+    "ACT_DEFAULT_INTERP_FRAME",
+    "ACT_DEFAULT_MOVE_ROT_SPEED",
+    "ACT_TURN_ROT_MIN_ANGLE",
+    "ACT_THRESHOLD_TURN_WALK_ANGLE",
+    "SET_ACT_FLAG",
+    "ACT_CIRCLE_ROT_MIN_ANGLE",
+    "ACT_MOVE_SIDE_PARAM",
+    "ACT_MOVE_FRONT_PARAM",
+    "ACT_MOVE_TOTAL_PARAM",
+    "ACT_IDLE_TIME",
+    "ACT_ATTACK_ANGLE",
+    "ACT_QUICK_TURN_ROT_SPEED",
+    "ACT_CHARGE_EFFECT_SCALE",
+    "ACT_MODE_TEX_CHANGE",
+    "ACT_PLAY_EXT_MOT_NAME",
+    "ACT_MOVE_ACCEL",
+};
+static_assert(std::size(kActCfgTagNames) + 1 == std::size(g_actCfgRows));
+varo::TagCatalogueEntry g_actCfgCatalogue{"vesk::CActCfg", &g_actCfgTable, kActCfgTagNames,
+                                          static_cast<uint16_t>(std::size(kActCfgTagNames))};
+const varo::TagCatalogueRegistrar kActCfgRegistrar(g_actCfgCatalogue);
+
+}  // namespace
+
+varo::TagDispatchTable& GetActCfgTagTable() {
+    return g_actCfgTable;
+}
+
+// ---- vesk::RES_EA_ACT_DATA ----
+
+VARO_PENDING_TAG_READER(ReadEasyAction_ACT_TYPE_NUM, "vesk::RES_EA_ACT_DATA", "ACT_TYPE_NUM")
+VARO_PENDING_TAG_READER(ReadEasyAction_ACT_TYPE_BEGIN, "vesk::RES_EA_ACT_DATA", "ACT_TYPE_BEGIN")
+VARO_PENDING_TAG_READER(ReadEasyAction_ACT_TYPE, "vesk::RES_EA_ACT_DATA", "ACT_TYPE")
+VARO_PENDING_TAG_READER(ReadEasyAction_ACT_TYPE_WEIGHT, "vesk::RES_EA_ACT_DATA", "ACT_TYPE_WEIGHT")
+VARO_PENDING_TAG_READER(ReadEasyAction_ACT_TYPE_END, "vesk::RES_EA_ACT_DATA", "ACT_TYPE_END")
+VARO_PENDING_TAG_READER(ReadEasyAction_ACT_SET_BEGIN, "vesk::RES_EA_ACT_DATA", "ACT_SET_BEGIN")
+VARO_PENDING_TAG_READER(ReadEasyAction_ACT_SET, "vesk::RES_EA_ACT_DATA", "ACT_SET")
+VARO_PENDING_TAG_READER(ReadEasyAction_ACT_ADD_ATTR, "vesk::RES_EA_ACT_DATA", "ACT_ADD_ATTR")
+VARO_PENDING_TAG_READER(ReadEasyAction_ACT_ADD_WEIGHT, "vesk::RES_EA_ACT_DATA", "ACT_ADD_WEIGHT")
+VARO_PENDING_TAG_READER(ReadEasyAction_ACT_ADD_MOT, "vesk::RES_EA_ACT_DATA", "ACT_ADD_MOT")
+VARO_PENDING_TAG_READER(ReadEasyAction_ACT_ADD_INTERP, "vesk::RES_EA_ACT_DATA", "ACT_ADD_INTERP")
+VARO_PENDING_TAG_READER(ReadEasyAction_ACT_LOOP_TIME, "vesk::RES_EA_ACT_DATA", "ACT_LOOP_TIME")
+VARO_PENDING_TAG_READER(ReadEasyAction_ACT_CHANGE_ACT_TYPE, "vesk::RES_EA_ACT_DATA", "ACT_CHANGE_ACT_TYPE")
+VARO_PENDING_TAG_READER(ReadEasyAction_ACT_SET_END, "vesk::RES_EA_ACT_DATA", "ACT_SET_END")
+VARO_PENDING_TAG_READER(ReadEasyAction_ACT_LINK_BEGIN, "vesk::RES_EA_ACT_DATA", "ACT_LINK_BEGIN")
+VARO_PENDING_TAG_READER(ReadEasyAction_ACT_LINK, "vesk::RES_EA_ACT_DATA", "ACT_LINK")
+VARO_PENDING_TAG_READER(ReadEasyAction_ACT_LINK_END, "vesk::RES_EA_ACT_DATA", "ACT_LINK_END")
+VARO_PENDING_TAG_READER(ReadEasyAction_ACT_EXCLUSIVE_BEGIN, "vesk::RES_EA_ACT_DATA", "ACT_EXCLUSIVE_BEGIN")
+VARO_PENDING_TAG_READER(ReadEasyAction_ACT_EXCLUSIVE, "vesk::RES_EA_ACT_DATA", "ACT_EXCLUSIVE")
+VARO_PENDING_TAG_READER(ReadEasyAction_ACT_EXCLUSIVE_END, "vesk::RES_EA_ACT_DATA", "ACT_EXCLUSIVE_END")
+VARO_PENDING_TAG_READER(ReadEasyAction_ACT_ADD_GENERAL_ACT_ATTR, "vesk::RES_EA_ACT_DATA",
+                        "ACT_ADD_GENERAL_ACT_ATTR")
+
+namespace {
+
+varo::TagDispatchRow g_easyActionRows[] = {
+    {"ACT_TYPE_NUM"_h, &ReadEasyAction_ACT_TYPE_NUM},
+    {"ACT_TYPE_BEGIN"_h, &ReadEasyAction_ACT_TYPE_BEGIN},
+    {"ACT_TYPE"_h, &ReadEasyAction_ACT_TYPE},
+    {"ACT_TYPE_WEIGHT"_h, &ReadEasyAction_ACT_TYPE_WEIGHT},
+    {"ACT_TYPE_END"_h, &ReadEasyAction_ACT_TYPE_END},
+    {"ACT_SET_BEGIN"_h, &ReadEasyAction_ACT_SET_BEGIN},
+    {"ACT_SET"_h, &ReadEasyAction_ACT_SET},
+    {"ACT_ADD_ATTR"_h, &ReadEasyAction_ACT_ADD_ATTR},
+    {"ACT_ADD_WEIGHT"_h, &ReadEasyAction_ACT_ADD_WEIGHT},
+    {"ACT_ADD_MOT"_h, &ReadEasyAction_ACT_ADD_MOT},
+    {"ACT_ADD_INTERP"_h, &ReadEasyAction_ACT_ADD_INTERP},
+    {"ACT_LOOP_TIME"_h, &ReadEasyAction_ACT_LOOP_TIME},
+    {"ACT_CHANGE_ACT_TYPE"_h, &ReadEasyAction_ACT_CHANGE_ACT_TYPE},
+    {"ACT_SET_END"_h, &ReadEasyAction_ACT_SET_END},
+    {"ACT_LINK_BEGIN"_h, &ReadEasyAction_ACT_LINK_BEGIN},
+    {"ACT_LINK"_h, &ReadEasyAction_ACT_LINK},
+    {"ACT_LINK_END"_h, &ReadEasyAction_ACT_LINK_END},
+    {"ACT_EXCLUSIVE_BEGIN"_h, &ReadEasyAction_ACT_EXCLUSIVE_BEGIN},
+    {"ACT_EXCLUSIVE"_h, &ReadEasyAction_ACT_EXCLUSIVE},
+    {"ACT_EXCLUSIVE_END"_h, &ReadEasyAction_ACT_EXCLUSIVE_END},
+    {"ACT_ADD_GENERAL_ACT_ATTR"_h, &ReadEasyAction_ACT_ADD_GENERAL_ACT_ATTR},
+    {0, nullptr},
+};
+varo::TagDispatchTable g_easyActionTable{g_easyActionRows, 0, 0};
+const char* const kEasyActionTagNames[] = {
+    "ACT_TYPE_NUM",
+    "ACT_TYPE_BEGIN",
+    "ACT_TYPE",
+    "ACT_TYPE_WEIGHT",
+    "ACT_TYPE_END",
+    "ACT_SET_BEGIN",
+    "ACT_SET",
+    "ACT_ADD_ATTR",
+    "ACT_ADD_WEIGHT",
+    "ACT_ADD_MOT",
+    "ACT_ADD_INTERP",
+    "ACT_LOOP_TIME",
+    "ACT_CHANGE_ACT_TYPE",
+    "ACT_SET_END",
+    "ACT_LINK_BEGIN",
+    "ACT_LINK",
+    "ACT_LINK_END",
+    "ACT_EXCLUSIVE_BEGIN",
+    "ACT_EXCLUSIVE",
+    "ACT_EXCLUSIVE_END",
+    "ACT_ADD_GENERAL_ACT_ATTR",
+};
+static_assert(std::size(kEasyActionTagNames) + 1 == std::size(g_easyActionRows));
+varo::TagCatalogueEntry g_easyActionCatalogue{"vesk::RES_EA_ACT_DATA", &g_easyActionTable,
+                                              kEasyActionTagNames,
+                                              static_cast<uint16_t>(std::size(kEasyActionTagNames))};
+const varo::TagCatalogueRegistrar kEasyActionRegistrar(g_easyActionCatalogue);
+
+}  // namespace
+
+varo::TagDispatchTable& GetEasyActionTagTable() {
+    return g_easyActionTable;
+}
+
+// ---- vesk::RES_EASY_ROUTE_DATA ----
+
+VARO_PENDING_TAG_READER(ReadEasyRoute_ROUTE_TYPE, "vesk::RES_EASY_ROUTE_DATA", "ROUTE_TYPE")
+VARO_PENDING_TAG_READER(ReadEasyRoute_POINT_MAX, "vesk::RES_EASY_ROUTE_DATA", "POINT_MAX")
+VARO_PENDING_TAG_READER(ReadEasyRoute_POINT, "vesk::RES_EASY_ROUTE_DATA", "POINT")
+VARO_PENDING_TAG_READER(ReadEasyRoute_POINT_LOCK, "vesk::RES_EASY_ROUTE_DATA", "POINT_LOCK")
+
+namespace {
+
+varo::TagDispatchRow g_easyRouteRows[] = {
+    {"ROUTE_TYPE"_h, &ReadEasyRoute_ROUTE_TYPE},
+    {"POINT_MAX"_h, &ReadEasyRoute_POINT_MAX},
+    {"POINT"_h, &ReadEasyRoute_POINT},
+    {"POINT_LOCK"_h, &ReadEasyRoute_POINT_LOCK},
+    {0, nullptr},
+};
+varo::TagDispatchTable g_easyRouteTable{g_easyRouteRows, 0, 0};
+const char* const kEasyRouteTagNames[] = {
+    "ROUTE_TYPE",
+    "POINT_MAX",
+    "POINT",
+    "POINT_LOCK",
+};
+static_assert(std::size(kEasyRouteTagNames) + 1 == std::size(g_easyRouteRows));
+varo::TagCatalogueEntry g_easyRouteCatalogue{"vesk::RES_EASY_ROUTE_DATA", &g_easyRouteTable,
+                                             kEasyRouteTagNames,
+                                             static_cast<uint16_t>(std::size(kEasyRouteTagNames))};
+const varo::TagCatalogueRegistrar kEasyRouteRegistrar(g_easyRouteCatalogue);
+
+}  // namespace
+
+varo::TagDispatchTable& GetEasyRouteTagTable() {
+    return g_easyRouteTable;
+}
+
+// ---- common/res/map/common/npc_common.cfg.bin ----
+
+VARO_PENDING_TAG_READER(ReadNpcFile_LOAD_MOTION, "common/res/map/common/npc_common.cfg.bin", "LOAD_MOTION")
+VARO_PENDING_TAG_READER(ReadNpcFile_SET_FLAG, "common/res/map/common/npc_common.cfg.bin", "SET_FLAG")
+VARO_PENDING_TAG_READER(ReadNpcFile_NEAR_RANGE, "common/res/map/common/npc_common.cfg.bin", "NEAR_RANGE")
+VARO_PENDING_TAG_READER(ReadNpcFile_HEARING_RANGE, "common/res/map/common/npc_common.cfg.bin",
+                        "HEARING_RANGE")
+VARO_PENDING_TAG_READER(ReadNpcFile_FAR_RANGE, "common/res/map/common/npc_common.cfg.bin", "FAR_RANGE")
+VARO_PENDING_TAG_READER(ReadNpcFile_ROUTE_TYPE, "common/res/map/common/npc_common.cfg.bin", "ROUTE_TYPE")
+VARO_PENDING_TAG_READER(ReadNpcFile_AI_TYPE, "common/res/map/common/npc_common.cfg.bin", "AI_TYPE")
+VARO_PENDING_TAG_READER(ReadNpcFile_ACT_TYPE_NUM, "common/res/map/common/npc_common.cfg.bin", "ACT_TYPE_NUM")
+VARO_PENDING_TAG_READER(ReadNpcFile_ACT_TYPE_BEGIN, "common/res/map/common/npc_common.cfg.bin",
+                        "ACT_TYPE_BEGIN")
+VARO_PENDING_TAG_READER(ReadNpcFile_ACT_TYPE, "common/res/map/common/npc_common.cfg.bin", "ACT_TYPE")
+VARO_PENDING_TAG_READER(ReadNpcFile_ACT_TYPE_END, "common/res/map/common/npc_common.cfg.bin", "ACT_TYPE_END")
+VARO_PENDING_TAG_READER(ReadNpcFile_SET_ACT_TYPE, "common/res/map/common/npc_common.cfg.bin", "SET_ACT_TYPE")
+VARO_PENDING_TAG_READER(ReadNpcFile_USE_ACT_TYPE, "common/res/map/common/npc_common.cfg.bin", "USE_ACT_TYPE")
+VARO_PENDING_TAG_READER(ReadNpcFile_CREATE_RANGE, "common/res/map/common/npc_common.cfg.bin", "CREATE_RANGE")
+VARO_PENDING_TAG_READER(ReadNpcFile_DELETE_RANGE, "common/res/map/common/npc_common.cfg.bin", "DELETE_RANGE")
+VARO_PENDING_TAG_READER(ReadNpcFile_MOVE_SPEED, "common/res/map/common/npc_common.cfg.bin", "MOVE_SPEED")
+VARO_PENDING_TAG_READER(ReadNpcFile_IDOLING_TIME, "common/res/map/common/npc_common.cfg.bin", "IDOLING_TIME")
+VARO_PENDING_TAG_READER(ReadNpcFile_ACT_CHANGE_TIME, "common/res/map/common/npc_common.cfg.bin",
+                        "ACT_CHANGE_TIME")
+VARO_PENDING_TAG_READER(ReadNpcFile_FIND_RECAST_TIME, "common/res/map/common/npc_common.cfg.bin",
+                        "FIND_RECAST_TIME")
+VARO_PENDING_TAG_READER(ReadNpcFile_SET_SCALE, "common/res/map/common/npc_common.cfg.bin", "SET_SCALE")
+VARO_PENDING_TAG_READER(ReadNpcFile_CHR_ATTACH, "common/res/map/common/npc_common.cfg.bin", "CHR_ATTACH")
+VARO_PENDING_TAG_READER(ReadNpcFile_SET_COL_HIT_SKIP, "common/res/map/common/npc_common.cfg.bin",
+                        "SET_COL_HIT_SKIP")
+VARO_PENDING_TAG_READER(ReadNpcFile_POINT_MAX, "common/res/map/common/npc_common.cfg.bin", "POINT_MAX")
+VARO_PENDING_TAG_READER(ReadNpcFile_POINT, "common/res/map/common/npc_common.cfg.bin", "POINT")
+VARO_PENDING_TAG_READER(ReadNpcFile_ADD_PT_ATTR, "common/res/map/common/npc_common.cfg.bin", "ADD_PT_ATTR")
+VARO_PENDING_TAG_READER(ReadNpcFile_ADD_PT_RANGE, "common/res/map/common/npc_common.cfg.bin", "ADD_PT_RANGE")
+VARO_PENDING_TAG_READER(ReadNpcFile_ADD_PT_TIME, "common/res/map/common/npc_common.cfg.bin", "ADD_PT_TIME")
+VARO_PENDING_TAG_READER(ReadNpcFile_ADD_PT_ACTION_SET, "common/res/map/common/npc_common.cfg.bin",
+                        "ADD_PT_ACTION_SET")
+VARO_PENDING_TAG_READER(ReadNpcFile_NPC_TYPE, "common/res/map/common/npc_common.cfg.bin", "NPC_TYPE")
+VARO_PENDING_TAG_READER(ReadNpcFile_BASE_STATE, "common/res/map/common/npc_common.cfg.bin", "BASE_STATE")
+VARO_PENDING_TAG_READER(ReadNpcFile_SET_LOOK_AT, "common/res/map/common/npc_common.cfg.bin", "SET_LOOK_AT")
+VARO_PENDING_TAG_READER(ReadNpcFile_SET_EDIT_PARTS, "common/res/map/common/npc_common.cfg.bin",
+                        "SET_EDIT_PARTS")
+VARO_PENDING_TAG_READER(ReadNpcFile_SET_IGNORE_COLLISION, "common/res/map/common/npc_common.cfg.bin",
+                        "SET_IGNORE_COLLISION")
+VARO_PENDING_TAG_READER(ReadNpcFile_SET_FACIAL, "common/res/map/common/npc_common.cfg.bin", "SET_FACIAL")
+VARO_PENDING_TAG_READER(ReadNpcFile_SET_AI_GUIDE_RANGE, "common/res/map/common/npc_common.cfg.bin",
+                        "SET_AI_GUIDE_RANGE")
+VARO_PENDING_TAG_READER(ReadNpcFile_SET_AI_GUIDE_ID, "common/res/map/common/npc_common.cfg.bin",
+                        "SET_AI_GUIDE_ID")
+VARO_PENDING_TAG_READER(ReadNpcFile_SET_OUTER_ACT_MOT, "common/res/map/common/npc_common.cfg.bin",
+                        "SET_OUTER_ACT_MOT")
+VARO_PENDING_TAG_READER(ReadNpcFile_RANOM_DUNGEON_POINT, "common/res/map/common/npc_common.cfg.bin",
+                        "RANOM_DUNGEON_POINT")
+
+namespace {
+
+varo::TagDispatchRow g_npcFileRows[] = {
+    {"LOAD_MOTION"_h, &ReadNpcFile_LOAD_MOTION},
+    {"SET_FLAG"_h, &ReadNpcFile_SET_FLAG},
+    {"NEAR_RANGE"_h, &ReadNpcFile_NEAR_RANGE},
+    {"HEARING_RANGE"_h, &ReadNpcFile_HEARING_RANGE},
+    {"FAR_RANGE"_h, &ReadNpcFile_FAR_RANGE},
+    {"ROUTE_TYPE"_h, &ReadNpcFile_ROUTE_TYPE},
+    {"AI_TYPE"_h, &ReadNpcFile_AI_TYPE},
+    {"ACT_TYPE_NUM"_h, &ReadNpcFile_ACT_TYPE_NUM},
+    {"ACT_TYPE_BEGIN"_h, &ReadNpcFile_ACT_TYPE_BEGIN},
+    {"ACT_TYPE"_h, &ReadNpcFile_ACT_TYPE},
+    {"ACT_TYPE_END"_h, &ReadNpcFile_ACT_TYPE_END},
+    {"SET_ACT_TYPE"_h, &ReadNpcFile_SET_ACT_TYPE},
+    {"USE_ACT_TYPE"_h, &ReadNpcFile_USE_ACT_TYPE},
+    {"CREATE_RANGE"_h, &ReadNpcFile_CREATE_RANGE},
+    {"DELETE_RANGE"_h, &ReadNpcFile_DELETE_RANGE},
+    {"MOVE_SPEED"_h, &ReadNpcFile_MOVE_SPEED},
+    {"IDOLING_TIME"_h, &ReadNpcFile_IDOLING_TIME},
+    {"ACT_CHANGE_TIME"_h, &ReadNpcFile_ACT_CHANGE_TIME},
+    {"FIND_RECAST_TIME"_h, &ReadNpcFile_FIND_RECAST_TIME},
+    {"SET_SCALE"_h, &ReadNpcFile_SET_SCALE},
+    {"CHR_ATTACH"_h, &ReadNpcFile_CHR_ATTACH},
+    {"SET_COL_HIT_SKIP"_h, &ReadNpcFile_SET_COL_HIT_SKIP},
+    {"POINT_MAX"_h, &ReadNpcFile_POINT_MAX},
+    {"POINT"_h, &ReadNpcFile_POINT},
+    {"ADD_PT_ATTR"_h, &ReadNpcFile_ADD_PT_ATTR},
+    {"ADD_PT_RANGE"_h, &ReadNpcFile_ADD_PT_RANGE},
+    {"ADD_PT_TIME"_h, &ReadNpcFile_ADD_PT_TIME},
+    {"ADD_PT_ACTION_SET"_h, &ReadNpcFile_ADD_PT_ACTION_SET},
+    {"NPC_TYPE"_h, &ReadNpcFile_NPC_TYPE},
+    {"BASE_STATE"_h, &ReadNpcFile_BASE_STATE},
+    {"SET_LOOK_AT"_h, &ReadNpcFile_SET_LOOK_AT},
+    {"SET_EDIT_PARTS"_h, &ReadNpcFile_SET_EDIT_PARTS},
+    {"SET_IGNORE_COLLISION"_h, &ReadNpcFile_SET_IGNORE_COLLISION},
+    {"SET_FACIAL"_h, &ReadNpcFile_SET_FACIAL},
+    {"SET_AI_GUIDE_RANGE"_h, &ReadNpcFile_SET_AI_GUIDE_RANGE},
+    {"SET_AI_GUIDE_ID"_h, &ReadNpcFile_SET_AI_GUIDE_ID},
+    {"SET_OUTER_ACT_MOT"_h, &ReadNpcFile_SET_OUTER_ACT_MOT},
+    {"RANOM_DUNGEON_POINT"_h, &ReadNpcFile_RANOM_DUNGEON_POINT},
+    {0, nullptr},
+};
+varo::TagDispatchTable g_npcFileTable{g_npcFileRows, 0, 0};
+const char* const kNpcFileTagNames[] = {
+    "LOAD_MOTION",
+    "SET_FLAG",
+    "NEAR_RANGE",
+    "HEARING_RANGE",
+    "FAR_RANGE",
+    "ROUTE_TYPE",
+    "AI_TYPE",
+    "ACT_TYPE_NUM",
+    "ACT_TYPE_BEGIN",
+    "ACT_TYPE",
+    "ACT_TYPE_END",
+    "SET_ACT_TYPE",
+    "USE_ACT_TYPE",
+    "CREATE_RANGE",
+    "DELETE_RANGE",
+    "MOVE_SPEED",
+    "IDOLING_TIME",
+    "ACT_CHANGE_TIME",
+    "FIND_RECAST_TIME",
+    "SET_SCALE",
+    "CHR_ATTACH",
+    "SET_COL_HIT_SKIP",
+    "POINT_MAX",
+    "POINT",
+    "ADD_PT_ATTR",
+    "ADD_PT_RANGE",
+    "ADD_PT_TIME",
+    "ADD_PT_ACTION_SET",
+    "NPC_TYPE",
+    "BASE_STATE",
+    "SET_LOOK_AT",
+    "SET_EDIT_PARTS",
+    "SET_IGNORE_COLLISION",
+    "SET_FACIAL",
+    "SET_AI_GUIDE_RANGE",
+    "SET_AI_GUIDE_ID",
+    "SET_OUTER_ACT_MOT",
+    "RANOM_DUNGEON_POINT",
+};
+static_assert(std::size(kNpcFileTagNames) + 1 == std::size(g_npcFileRows));
+varo::TagCatalogueEntry g_npcFileCatalogue{"common/res/map/common/npc_common.cfg.bin", &g_npcFileTable,
+                                           kNpcFileTagNames,
+                                           static_cast<uint16_t>(std::size(kNpcFileTagNames))};
+const varo::TagCatalogueRegistrar kNpcFileRegistrar(g_npcFileCatalogue);
+
+}  // namespace
+
+varo::TagDispatchTable& GetNpcFileTagTable() {
+    return g_npcFileTable;
+}
+
+}  // namespace vesk

@@ -1,0 +1,898 @@
+// The tag tables of the army-battle configuration tables (statuses, AI, unit parameters,
+// commands, common settings, menu commands, missions, placements, passive skills, mission flags).
+// Rows are in binding order with hashes computed by the compiler, so every table is ready before
+// any code runs. A reader that its table class does not provide yet is a pending reader: it
+// accepts the entry and reports it, and the table class later gives it its body in place.
+#include "game/data/tags/army_battle_tags.h"
+
+#include <cstdint>
+#include <iterator>
+
+#include "engine/config/tag_catalogue.h"
+#include "engine/foundation/hash.h"
+
+namespace vesk {
+
+using varo::operator""_h;
+
+// ---- vesk::GDSArmyBattleAddStatus ----
+
+VARO_PENDING_TAG_READER(ReadArmyBattleAddStatus_ARMY_BTL_ADD_STATUS_INFO_LIST_BEG,
+                        "vesk::GDSArmyBattleAddStatus", "ARMY_BTL_ADD_STATUS_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadArmyBattleAddStatus_ARMY_BTL_ADD_STATUS_INFO, "vesk::GDSArmyBattleAddStatus",
+                        "ARMY_BTL_ADD_STATUS_INFO")
+VARO_PENDING_TAG_READER(ReadArmyBattleAddStatus_ARMY_BTL_ADD_STATUS_INFO_LIST_END,
+                        "vesk::GDSArmyBattleAddStatus", "ARMY_BTL_ADD_STATUS_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadArmyBattleAddStatus_ARMY_BTL_ADD_STATUS_INFO_PARAM_LIST_BEG,
+                        "vesk::GDSArmyBattleAddStatus", "ARMY_BTL_ADD_STATUS_INFO_PARAM_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadArmyBattleAddStatus_ARMY_BTL_ADD_STATUS_INFO_PARAM,
+                        "vesk::GDSArmyBattleAddStatus", "ARMY_BTL_ADD_STATUS_INFO_PARAM")
+VARO_PENDING_TAG_READER(ReadArmyBattleAddStatus_ARMY_BTL_ADD_STATUS_INFO_PARAM_LIST_END,
+                        "vesk::GDSArmyBattleAddStatus", "ARMY_BTL_ADD_STATUS_INFO_PARAM_LIST_END")
+
+namespace {
+
+varo::TagDispatchRow g_armyBattleAddStatusRows[] = {
+    {"ARMY_BTL_ADD_STATUS_INFO_LIST_BEG"_h, &ReadArmyBattleAddStatus_ARMY_BTL_ADD_STATUS_INFO_LIST_BEG},
+    {"ARMY_BTL_ADD_STATUS_INFO"_h, &ReadArmyBattleAddStatus_ARMY_BTL_ADD_STATUS_INFO},
+    {"ARMY_BTL_ADD_STATUS_INFO_LIST_END"_h, &ReadArmyBattleAddStatus_ARMY_BTL_ADD_STATUS_INFO_LIST_END},
+    {"ARMY_BTL_ADD_STATUS_INFO_PARAM_LIST_BEG"_h,
+     &ReadArmyBattleAddStatus_ARMY_BTL_ADD_STATUS_INFO_PARAM_LIST_BEG},
+    {"ARMY_BTL_ADD_STATUS_INFO_PARAM"_h, &ReadArmyBattleAddStatus_ARMY_BTL_ADD_STATUS_INFO_PARAM},
+    {"ARMY_BTL_ADD_STATUS_INFO_PARAM_LIST_END"_h,
+     &ReadArmyBattleAddStatus_ARMY_BTL_ADD_STATUS_INFO_PARAM_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable g_armyBattleAddStatusTable{g_armyBattleAddStatusRows, 0, 0};
+const char* const kArmyBattleAddStatusTagNames[] = {
+    "ARMY_BTL_ADD_STATUS_INFO_LIST_BEG", "ARMY_BTL_ADD_STATUS_INFO",
+    "ARMY_BTL_ADD_STATUS_INFO_LIST_END", "ARMY_BTL_ADD_STATUS_INFO_PARAM_LIST_BEG",
+    "ARMY_BTL_ADD_STATUS_INFO_PARAM",    "ARMY_BTL_ADD_STATUS_INFO_PARAM_LIST_END",
+};
+static_assert(std::size(kArmyBattleAddStatusTagNames) + 1 == std::size(g_armyBattleAddStatusRows));
+varo::TagCatalogueEntry g_armyBattleAddStatusCatalogue{
+    "vesk::GDSArmyBattleAddStatus", &g_armyBattleAddStatusTable, kArmyBattleAddStatusTagNames,
+    static_cast<uint16_t>(std::size(kArmyBattleAddStatusTagNames))};
+const varo::TagCatalogueRegistrar kArmyBattleAddStatusRegistrar(g_armyBattleAddStatusCatalogue);
+
+}  // namespace
+
+varo::TagDispatchTable& GetArmyBattleAddStatusTagTable() {
+    return g_armyBattleAddStatusTable;
+}
+
+// ---- vesk::GDSArmyBattleAiData ----
+
+VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_AI_INFO_LIST_BEG, "vesk::GDSArmyBattleAiData",
+                        "ARMY_BATTLE_AI_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_AI_INFO, "vesk::GDSArmyBattleAiData",
+                        "ARMY_BATTLE_AI_INFO")
+VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_AI_INFO_LIST_END, "vesk::GDSArmyBattleAiData",
+                        "ARMY_BATTLE_AI_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_AI_INFO_DATA_LIST_BEG, "vesk::GDSArmyBattleAiData",
+                        "ARMY_BATTLE_AI_INFO_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_AI_INFO_DATA, "vesk::GDSArmyBattleAiData",
+                        "ARMY_BATTLE_AI_INFO_DATA")
+VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_AI_INFO_DATA_LIST_END, "vesk::GDSArmyBattleAiData",
+                        "ARMY_BATTLE_AI_INFO_DATA_LIST_END")
+VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_SET_INFO_LIST_BEG,
+                        "vesk::GDSArmyBattleAiData", "ARMY_BATTLE_BOSS_AI_SET_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_SET_INFO, "vesk::GDSArmyBattleAiData",
+                        "ARMY_BATTLE_BOSS_AI_SET_INFO")
+VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_SET_INFO_LIST_END,
+                        "vesk::GDSArmyBattleAiData", "ARMY_BATTLE_BOSS_AI_SET_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_SET_INFO_DATA_LIST_BEG,
+                        "vesk::GDSArmyBattleAiData", "ARMY_BATTLE_BOSS_AI_SET_INFO_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_SET_INFO_DATA, "vesk::GDSArmyBattleAiData",
+                        "ARMY_BATTLE_BOSS_AI_SET_INFO_DATA")
+VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_SET_INFO_DATA_LIST_END,
+                        "vesk::GDSArmyBattleAiData", "ARMY_BATTLE_BOSS_AI_SET_INFO_DATA_LIST_END")
+VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_INFO_LIST_BEG, "vesk::GDSArmyBattleAiData",
+                        "ARMY_BATTLE_BOSS_AI_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_INFO, "vesk::GDSArmyBattleAiData",
+                        "ARMY_BATTLE_BOSS_AI_INFO")
+VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_INFO_LIST_END, "vesk::GDSArmyBattleAiData",
+                        "ARMY_BATTLE_BOSS_AI_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_INFO_PRISET_LIST_BEG,
+                        "vesk::GDSArmyBattleAiData", "ARMY_BATTLE_BOSS_AI_INFO_PRISET_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_INFO_PRISET, "vesk::GDSArmyBattleAiData",
+                        "ARMY_BATTLE_BOSS_AI_INFO_PRISET")
+VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_INFO_PRISET_LIST_END,
+                        "vesk::GDSArmyBattleAiData", "ARMY_BATTLE_BOSS_AI_INFO_PRISET_LIST_END")
+VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_INFO_PRISET_DATA_LIST_BEG,
+                        "vesk::GDSArmyBattleAiData", "ARMY_BATTLE_BOSS_AI_INFO_PRISET_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_INFO_PRISET_DATA,
+                        "vesk::GDSArmyBattleAiData", "ARMY_BATTLE_BOSS_AI_INFO_PRISET_DATA")
+VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_INFO_PRISET_DATA_LIST_END,
+                        "vesk::GDSArmyBattleAiData", "ARMY_BATTLE_BOSS_AI_INFO_PRISET_DATA_LIST_END")
+VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_AI_COND_INFO_LIST_BEG, "vesk::GDSArmyBattleAiData",
+                        "ARMY_BATTLE_AI_COND_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_AI_COND_INFO, "vesk::GDSArmyBattleAiData",
+                        "ARMY_BATTLE_AI_COND_INFO")
+VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_AI_COND_INFO_LIST_END, "vesk::GDSArmyBattleAiData",
+                        "ARMY_BATTLE_AI_COND_INFO_LIST_END")
+
+namespace {
+
+varo::TagDispatchRow g_armyBattleAiDataRows[] = {
+    {"ARMY_BATTLE_AI_INFO_LIST_BEG"_h, &ReadArmyBattleAiData_ARMY_BATTLE_AI_INFO_LIST_BEG},
+    {"ARMY_BATTLE_AI_INFO"_h, &ReadArmyBattleAiData_ARMY_BATTLE_AI_INFO},
+    {"ARMY_BATTLE_AI_INFO_LIST_END"_h, &ReadArmyBattleAiData_ARMY_BATTLE_AI_INFO_LIST_END},
+    {"ARMY_BATTLE_AI_INFO_DATA_LIST_BEG"_h, &ReadArmyBattleAiData_ARMY_BATTLE_AI_INFO_DATA_LIST_BEG},
+    {"ARMY_BATTLE_AI_INFO_DATA"_h, &ReadArmyBattleAiData_ARMY_BATTLE_AI_INFO_DATA},
+    {"ARMY_BATTLE_AI_INFO_DATA_LIST_END"_h, &ReadArmyBattleAiData_ARMY_BATTLE_AI_INFO_DATA_LIST_END},
+    {"ARMY_BATTLE_BOSS_AI_SET_INFO_LIST_BEG"_h, &ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_SET_INFO_LIST_BEG},
+    {"ARMY_BATTLE_BOSS_AI_SET_INFO"_h, &ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_SET_INFO},
+    {"ARMY_BATTLE_BOSS_AI_SET_INFO_LIST_END"_h, &ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_SET_INFO_LIST_END},
+    {"ARMY_BATTLE_BOSS_AI_SET_INFO_DATA_LIST_BEG"_h,
+     &ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_SET_INFO_DATA_LIST_BEG},
+    {"ARMY_BATTLE_BOSS_AI_SET_INFO_DATA"_h, &ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_SET_INFO_DATA},
+    {"ARMY_BATTLE_BOSS_AI_SET_INFO_DATA_LIST_END"_h,
+     &ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_SET_INFO_DATA_LIST_END},
+    {"ARMY_BATTLE_BOSS_AI_INFO_LIST_BEG"_h, &ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_INFO_LIST_BEG},
+    {"ARMY_BATTLE_BOSS_AI_INFO"_h, &ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_INFO},
+    {"ARMY_BATTLE_BOSS_AI_INFO_LIST_END"_h, &ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_INFO_LIST_END},
+    {"ARMY_BATTLE_BOSS_AI_INFO_PRISET_LIST_BEG"_h,
+     &ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_INFO_PRISET_LIST_BEG},
+    {"ARMY_BATTLE_BOSS_AI_INFO_PRISET"_h, &ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_INFO_PRISET},
+    {"ARMY_BATTLE_BOSS_AI_INFO_PRISET_LIST_END"_h,
+     &ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_INFO_PRISET_LIST_END},
+    {"ARMY_BATTLE_BOSS_AI_INFO_PRISET_DATA_LIST_BEG"_h,
+     &ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_INFO_PRISET_DATA_LIST_BEG},
+    {"ARMY_BATTLE_BOSS_AI_INFO_PRISET_DATA"_h, &ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_INFO_PRISET_DATA},
+    {"ARMY_BATTLE_BOSS_AI_INFO_PRISET_DATA_LIST_END"_h,
+     &ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_INFO_PRISET_DATA_LIST_END},
+    {"ARMY_BATTLE_AI_COND_INFO_LIST_BEG"_h, &ReadArmyBattleAiData_ARMY_BATTLE_AI_COND_INFO_LIST_BEG},
+    {"ARMY_BATTLE_AI_COND_INFO"_h, &ReadArmyBattleAiData_ARMY_BATTLE_AI_COND_INFO},
+    {"ARMY_BATTLE_AI_COND_INFO_LIST_END"_h, &ReadArmyBattleAiData_ARMY_BATTLE_AI_COND_INFO_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable g_armyBattleAiDataTable{g_armyBattleAiDataRows, 0, 0};
+const char* const kArmyBattleAiDataTagNames[] = {
+    "ARMY_BATTLE_AI_INFO_LIST_BEG",
+    "ARMY_BATTLE_AI_INFO",
+    "ARMY_BATTLE_AI_INFO_LIST_END",
+    "ARMY_BATTLE_AI_INFO_DATA_LIST_BEG",
+    "ARMY_BATTLE_AI_INFO_DATA",
+    "ARMY_BATTLE_AI_INFO_DATA_LIST_END",
+    "ARMY_BATTLE_BOSS_AI_SET_INFO_LIST_BEG",
+    "ARMY_BATTLE_BOSS_AI_SET_INFO",
+    "ARMY_BATTLE_BOSS_AI_SET_INFO_LIST_END",
+    "ARMY_BATTLE_BOSS_AI_SET_INFO_DATA_LIST_BEG",
+    "ARMY_BATTLE_BOSS_AI_SET_INFO_DATA",
+    "ARMY_BATTLE_BOSS_AI_SET_INFO_DATA_LIST_END",
+    "ARMY_BATTLE_BOSS_AI_INFO_LIST_BEG",
+    "ARMY_BATTLE_BOSS_AI_INFO",
+    "ARMY_BATTLE_BOSS_AI_INFO_LIST_END",
+    "ARMY_BATTLE_BOSS_AI_INFO_PRISET_LIST_BEG",
+    "ARMY_BATTLE_BOSS_AI_INFO_PRISET",
+    "ARMY_BATTLE_BOSS_AI_INFO_PRISET_LIST_END",
+    "ARMY_BATTLE_BOSS_AI_INFO_PRISET_DATA_LIST_BEG",
+    "ARMY_BATTLE_BOSS_AI_INFO_PRISET_DATA",
+    "ARMY_BATTLE_BOSS_AI_INFO_PRISET_DATA_LIST_END",
+    "ARMY_BATTLE_AI_COND_INFO_LIST_BEG",
+    "ARMY_BATTLE_AI_COND_INFO",
+    "ARMY_BATTLE_AI_COND_INFO_LIST_END",
+};
+static_assert(std::size(kArmyBattleAiDataTagNames) + 1 == std::size(g_armyBattleAiDataRows));
+varo::TagCatalogueEntry g_armyBattleAiDataCatalogue{
+    "vesk::GDSArmyBattleAiData", &g_armyBattleAiDataTable, kArmyBattleAiDataTagNames,
+    static_cast<uint16_t>(std::size(kArmyBattleAiDataTagNames))};
+const varo::TagCatalogueRegistrar kArmyBattleAiDataRegistrar(g_armyBattleAiDataCatalogue);
+
+}  // namespace
+
+varo::TagDispatchTable& GetArmyBattleAiDataTagTable() {
+    return g_armyBattleAiDataTable;
+}
+
+// ---- vesk::GDSArmyBattleCharaParam ----
+
+VARO_PENDING_TAG_READER(ReadArmyBattleCharaParam_BATTLE_PARAM_ARMY_INFO_LIST_BEG,
+                        "vesk::GDSArmyBattleCharaParam", "BATTLE_PARAM_ARMY_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadArmyBattleCharaParam_BATTLE_PARAM_ARMY_INFO, "vesk::GDSArmyBattleCharaParam",
+                        "BATTLE_PARAM_ARMY_INFO")
+VARO_PENDING_TAG_READER(ReadArmyBattleCharaParam_BATTLE_PARAM_ARMY_INFO_LIST_END,
+                        "vesk::GDSArmyBattleCharaParam", "BATTLE_PARAM_ARMY_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadArmyBattleCharaParam_BATTLE_PARAM_ARMY_ENEMY_INFO_LIST_BEG,
+                        "vesk::GDSArmyBattleCharaParam", "BATTLE_PARAM_ARMY_ENEMY_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadArmyBattleCharaParam_BATTLE_PARAM_ARMY_ENEMY_INFO,
+                        "vesk::GDSArmyBattleCharaParam", "BATTLE_PARAM_ARMY_ENEMY_INFO")
+VARO_PENDING_TAG_READER(ReadArmyBattleCharaParam_BATTLE_PARAM_ARMY_ENEMY_INFO_LIST_END,
+                        "vesk::GDSArmyBattleCharaParam", "BATTLE_PARAM_ARMY_ENEMY_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadArmyBattleCharaParam_ARMY_BATTLE_PARAM_INFO_LIST_BEG,
+                        "vesk::GDSArmyBattleCharaParam", "ARMY_BATTLE_PARAM_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadArmyBattleCharaParam_ARMY_BATTLE_PARAM_INFO, "vesk::GDSArmyBattleCharaParam",
+                        "ARMY_BATTLE_PARAM_INFO")
+VARO_PENDING_TAG_READER(ReadArmyBattleCharaParam_ARMY_BATTLE_PARAM_INFO_LIST_END,
+                        "vesk::GDSArmyBattleCharaParam", "ARMY_BATTLE_PARAM_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadArmyBattleCharaParam_ARMY_BATTLE_PARAM_ENEMY_INFO_LIST_BEG,
+                        "vesk::GDSArmyBattleCharaParam", "ARMY_BATTLE_PARAM_ENEMY_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadArmyBattleCharaParam_ARMY_BATTLE_PARAM_ENEMY_INFO,
+                        "vesk::GDSArmyBattleCharaParam", "ARMY_BATTLE_PARAM_ENEMY_INFO")
+VARO_PENDING_TAG_READER(ReadArmyBattleCharaParam_ARMY_BATTLE_PARAM_ENEMY_INFO_LIST_END,
+                        "vesk::GDSArmyBattleCharaParam", "ARMY_BATTLE_PARAM_ENEMY_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadArmyBattleCharaParam_ARMY_BATTLE_PARAM_RANK_INFO_LIST_BEG,
+                        "vesk::GDSArmyBattleCharaParam", "ARMY_BATTLE_PARAM_RANK_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadArmyBattleCharaParam_ARMY_BATTLE_PARAM_RANK_INFO, "vesk::GDSArmyBattleCharaParam",
+                        "ARMY_BATTLE_PARAM_RANK_INFO")
+VARO_PENDING_TAG_READER(ReadArmyBattleCharaParam_ARMY_BATTLE_PARAM_RANK_INFO_LIST_END,
+                        "vesk::GDSArmyBattleCharaParam", "ARMY_BATTLE_PARAM_RANK_INFO_LIST_END")
+
+namespace {
+
+varo::TagDispatchRow g_armyBattleCharaParamRows[] = {
+    {"BATTLE_PARAM_ARMY_INFO_LIST_BEG"_h, &ReadArmyBattleCharaParam_BATTLE_PARAM_ARMY_INFO_LIST_BEG},
+    {"BATTLE_PARAM_ARMY_INFO"_h, &ReadArmyBattleCharaParam_BATTLE_PARAM_ARMY_INFO},
+    {"BATTLE_PARAM_ARMY_INFO_LIST_END"_h, &ReadArmyBattleCharaParam_BATTLE_PARAM_ARMY_INFO_LIST_END},
+    {"BATTLE_PARAM_ARMY_ENEMY_INFO_LIST_BEG"_h,
+     &ReadArmyBattleCharaParam_BATTLE_PARAM_ARMY_ENEMY_INFO_LIST_BEG},
+    {"BATTLE_PARAM_ARMY_ENEMY_INFO"_h, &ReadArmyBattleCharaParam_BATTLE_PARAM_ARMY_ENEMY_INFO},
+    {"BATTLE_PARAM_ARMY_ENEMY_INFO_LIST_END"_h,
+     &ReadArmyBattleCharaParam_BATTLE_PARAM_ARMY_ENEMY_INFO_LIST_END},
+    {"ARMY_BATTLE_PARAM_INFO_LIST_BEG"_h, &ReadArmyBattleCharaParam_ARMY_BATTLE_PARAM_INFO_LIST_BEG},
+    {"ARMY_BATTLE_PARAM_INFO"_h, &ReadArmyBattleCharaParam_ARMY_BATTLE_PARAM_INFO},
+    {"ARMY_BATTLE_PARAM_INFO_LIST_END"_h, &ReadArmyBattleCharaParam_ARMY_BATTLE_PARAM_INFO_LIST_END},
+    {"ARMY_BATTLE_PARAM_ENEMY_INFO_LIST_BEG"_h,
+     &ReadArmyBattleCharaParam_ARMY_BATTLE_PARAM_ENEMY_INFO_LIST_BEG},
+    {"ARMY_BATTLE_PARAM_ENEMY_INFO"_h, &ReadArmyBattleCharaParam_ARMY_BATTLE_PARAM_ENEMY_INFO},
+    {"ARMY_BATTLE_PARAM_ENEMY_INFO_LIST_END"_h,
+     &ReadArmyBattleCharaParam_ARMY_BATTLE_PARAM_ENEMY_INFO_LIST_END},
+    {"ARMY_BATTLE_PARAM_RANK_INFO_LIST_BEG"_h,
+     &ReadArmyBattleCharaParam_ARMY_BATTLE_PARAM_RANK_INFO_LIST_BEG},
+    {"ARMY_BATTLE_PARAM_RANK_INFO"_h, &ReadArmyBattleCharaParam_ARMY_BATTLE_PARAM_RANK_INFO},
+    {"ARMY_BATTLE_PARAM_RANK_INFO_LIST_END"_h,
+     &ReadArmyBattleCharaParam_ARMY_BATTLE_PARAM_RANK_INFO_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable g_armyBattleCharaParamTable{g_armyBattleCharaParamRows, 0, 0};
+const char* const kArmyBattleCharaParamTagNames[] = {
+    "BATTLE_PARAM_ARMY_INFO_LIST_BEG",      "BATTLE_PARAM_ARMY_INFO",
+    "BATTLE_PARAM_ARMY_INFO_LIST_END",      "BATTLE_PARAM_ARMY_ENEMY_INFO_LIST_BEG",
+    "BATTLE_PARAM_ARMY_ENEMY_INFO",         "BATTLE_PARAM_ARMY_ENEMY_INFO_LIST_END",
+    "ARMY_BATTLE_PARAM_INFO_LIST_BEG",      "ARMY_BATTLE_PARAM_INFO",
+    "ARMY_BATTLE_PARAM_INFO_LIST_END",      "ARMY_BATTLE_PARAM_ENEMY_INFO_LIST_BEG",
+    "ARMY_BATTLE_PARAM_ENEMY_INFO",         "ARMY_BATTLE_PARAM_ENEMY_INFO_LIST_END",
+    "ARMY_BATTLE_PARAM_RANK_INFO_LIST_BEG", "ARMY_BATTLE_PARAM_RANK_INFO",
+    "ARMY_BATTLE_PARAM_RANK_INFO_LIST_END",
+};
+static_assert(std::size(kArmyBattleCharaParamTagNames) + 1 == std::size(g_armyBattleCharaParamRows));
+varo::TagCatalogueEntry g_armyBattleCharaParamCatalogue{
+    "vesk::GDSArmyBattleCharaParam", &g_armyBattleCharaParamTable, kArmyBattleCharaParamTagNames,
+    static_cast<uint16_t>(std::size(kArmyBattleCharaParamTagNames))};
+const varo::TagCatalogueRegistrar kArmyBattleCharaParamRegistrar(g_armyBattleCharaParamCatalogue);
+
+}  // namespace
+
+varo::TagDispatchTable& GetArmyBattleCharaParamTagTable() {
+    return g_armyBattleCharaParamTable;
+}
+
+// ---- vesk::GDSArmyBattleCmdData ----
+
+VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_CMD_INFO_LIST_BEG, "vesk::GDSArmyBattleCmdData",
+                        "ARMY_BATTLE_CMD_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_CMD_INFO, "vesk::GDSArmyBattleCmdData",
+                        "ARMY_BATTLE_CMD_INFO")
+VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_CMD_INFO_LIST_END, "vesk::GDSArmyBattleCmdData",
+                        "ARMY_BATTLE_CMD_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_CMD_INFO_ADD_EFF_LIST_BEG,
+                        "vesk::GDSArmyBattleCmdData", "ARMY_BATTLE_CMD_INFO_ADD_EFF_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_CMD_INFO_ADD_EFF, "vesk::GDSArmyBattleCmdData",
+                        "ARMY_BATTLE_CMD_INFO_ADD_EFF")
+VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_CMD_INFO_ADD_EFF_LIST_END,
+                        "vesk::GDSArmyBattleCmdData", "ARMY_BATTLE_CMD_INFO_ADD_EFF_LIST_END")
+VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_LINK_CMD_INFO_LIST_BEG,
+                        "vesk::GDSArmyBattleCmdData", "ARMY_BATTLE_LINK_CMD_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_LINK_CMD_INFO, "vesk::GDSArmyBattleCmdData",
+                        "ARMY_BATTLE_LINK_CMD_INFO")
+VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_LINK_CMD_INFO_LIST_END,
+                        "vesk::GDSArmyBattleCmdData", "ARMY_BATTLE_LINK_CMD_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_LINK_CMD_INFO_DATA_LIST_BEG,
+                        "vesk::GDSArmyBattleCmdData", "ARMY_BATTLE_LINK_CMD_INFO_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_LINK_CMD_INFO_DATA, "vesk::GDSArmyBattleCmdData",
+                        "ARMY_BATTLE_LINK_CMD_INFO_DATA")
+VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_LINK_CMD_INFO_DATA_LIST_END,
+                        "vesk::GDSArmyBattleCmdData", "ARMY_BATTLE_LINK_CMD_INFO_DATA_LIST_END")
+VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_UNIT_TYPE_CMD_DATA_LIST_BEG,
+                        "vesk::GDSArmyBattleCmdData", "ARMY_BATTLE_UNIT_TYPE_CMD_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_UNIT_TYPE_CMD_DATA, "vesk::GDSArmyBattleCmdData",
+                        "ARMY_BATTLE_UNIT_TYPE_CMD_DATA")
+VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_UNIT_TYPE_CMD_DATA_LIST_END,
+                        "vesk::GDSArmyBattleCmdData", "ARMY_BATTLE_UNIT_TYPE_CMD_DATA_LIST_END")
+VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_REACTION_DATA_LIST_BEG,
+                        "vesk::GDSArmyBattleCmdData", "ARMY_BATTLE_REACTION_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_REACTION_DATA, "vesk::GDSArmyBattleCmdData",
+                        "ARMY_BATTLE_REACTION_DATA")
+VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_REACTION_DATA_LIST_END,
+                        "vesk::GDSArmyBattleCmdData", "ARMY_BATTLE_REACTION_DATA_LIST_END")
+
+namespace {
+
+varo::TagDispatchRow g_armyBattleCmdDataRows[] = {
+    {"ARMY_BATTLE_CMD_INFO_LIST_BEG"_h, &ReadArmyBattleCmdData_ARMY_BATTLE_CMD_INFO_LIST_BEG},
+    {"ARMY_BATTLE_CMD_INFO"_h, &ReadArmyBattleCmdData_ARMY_BATTLE_CMD_INFO},
+    {"ARMY_BATTLE_CMD_INFO_LIST_END"_h, &ReadArmyBattleCmdData_ARMY_BATTLE_CMD_INFO_LIST_END},
+    {"ARMY_BATTLE_CMD_INFO_ADD_EFF_LIST_BEG"_h, &ReadArmyBattleCmdData_ARMY_BATTLE_CMD_INFO_ADD_EFF_LIST_BEG},
+    {"ARMY_BATTLE_CMD_INFO_ADD_EFF"_h, &ReadArmyBattleCmdData_ARMY_BATTLE_CMD_INFO_ADD_EFF},
+    {"ARMY_BATTLE_CMD_INFO_ADD_EFF_LIST_END"_h, &ReadArmyBattleCmdData_ARMY_BATTLE_CMD_INFO_ADD_EFF_LIST_END},
+    {"ARMY_BATTLE_LINK_CMD_INFO_LIST_BEG"_h, &ReadArmyBattleCmdData_ARMY_BATTLE_LINK_CMD_INFO_LIST_BEG},
+    {"ARMY_BATTLE_LINK_CMD_INFO"_h, &ReadArmyBattleCmdData_ARMY_BATTLE_LINK_CMD_INFO},
+    {"ARMY_BATTLE_LINK_CMD_INFO_LIST_END"_h, &ReadArmyBattleCmdData_ARMY_BATTLE_LINK_CMD_INFO_LIST_END},
+    {"ARMY_BATTLE_LINK_CMD_INFO_DATA_LIST_BEG"_h,
+     &ReadArmyBattleCmdData_ARMY_BATTLE_LINK_CMD_INFO_DATA_LIST_BEG},
+    {"ARMY_BATTLE_LINK_CMD_INFO_DATA"_h, &ReadArmyBattleCmdData_ARMY_BATTLE_LINK_CMD_INFO_DATA},
+    {"ARMY_BATTLE_LINK_CMD_INFO_DATA_LIST_END"_h,
+     &ReadArmyBattleCmdData_ARMY_BATTLE_LINK_CMD_INFO_DATA_LIST_END},
+    {"ARMY_BATTLE_UNIT_TYPE_CMD_DATA_LIST_BEG"_h,
+     &ReadArmyBattleCmdData_ARMY_BATTLE_UNIT_TYPE_CMD_DATA_LIST_BEG},
+    {"ARMY_BATTLE_UNIT_TYPE_CMD_DATA"_h, &ReadArmyBattleCmdData_ARMY_BATTLE_UNIT_TYPE_CMD_DATA},
+    {"ARMY_BATTLE_UNIT_TYPE_CMD_DATA_LIST_END"_h,
+     &ReadArmyBattleCmdData_ARMY_BATTLE_UNIT_TYPE_CMD_DATA_LIST_END},
+    {"ARMY_BATTLE_REACTION_DATA_LIST_BEG"_h, &ReadArmyBattleCmdData_ARMY_BATTLE_REACTION_DATA_LIST_BEG},
+    {"ARMY_BATTLE_REACTION_DATA"_h, &ReadArmyBattleCmdData_ARMY_BATTLE_REACTION_DATA},
+    {"ARMY_BATTLE_REACTION_DATA_LIST_END"_h, &ReadArmyBattleCmdData_ARMY_BATTLE_REACTION_DATA_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable g_armyBattleCmdDataTable{g_armyBattleCmdDataRows, 0, 0};
+const char* const kArmyBattleCmdDataTagNames[] = {
+    "ARMY_BATTLE_CMD_INFO_LIST_BEG",
+    "ARMY_BATTLE_CMD_INFO",
+    "ARMY_BATTLE_CMD_INFO_LIST_END",
+    "ARMY_BATTLE_CMD_INFO_ADD_EFF_LIST_BEG",
+    "ARMY_BATTLE_CMD_INFO_ADD_EFF",
+    "ARMY_BATTLE_CMD_INFO_ADD_EFF_LIST_END",
+    "ARMY_BATTLE_LINK_CMD_INFO_LIST_BEG",
+    "ARMY_BATTLE_LINK_CMD_INFO",
+    "ARMY_BATTLE_LINK_CMD_INFO_LIST_END",
+    "ARMY_BATTLE_LINK_CMD_INFO_DATA_LIST_BEG",
+    "ARMY_BATTLE_LINK_CMD_INFO_DATA",
+    "ARMY_BATTLE_LINK_CMD_INFO_DATA_LIST_END",
+    "ARMY_BATTLE_UNIT_TYPE_CMD_DATA_LIST_BEG",
+    "ARMY_BATTLE_UNIT_TYPE_CMD_DATA",
+    "ARMY_BATTLE_UNIT_TYPE_CMD_DATA_LIST_END",
+    "ARMY_BATTLE_REACTION_DATA_LIST_BEG",
+    "ARMY_BATTLE_REACTION_DATA",
+    "ARMY_BATTLE_REACTION_DATA_LIST_END",
+};
+static_assert(std::size(kArmyBattleCmdDataTagNames) + 1 == std::size(g_armyBattleCmdDataRows));
+varo::TagCatalogueEntry g_armyBattleCmdDataCatalogue{
+    "vesk::GDSArmyBattleCmdData", &g_armyBattleCmdDataTable, kArmyBattleCmdDataTagNames,
+    static_cast<uint16_t>(std::size(kArmyBattleCmdDataTagNames))};
+const varo::TagCatalogueRegistrar kArmyBattleCmdDataRegistrar(g_armyBattleCmdDataCatalogue);
+
+}  // namespace
+
+varo::TagDispatchTable& GetArmyBattleCmdDataTagTable() {
+    return g_armyBattleCmdDataTable;
+}
+
+// ---- vesk::GDSArmyBattleCommonInfo ----
+
+VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_GIMMIC_INFO_LIST_BEG,
+                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_GIMMIC_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_GIMMIC_INFO, "vesk::GDSArmyBattleCommonInfo",
+                        "ARMY_BTL_GIMMIC_INFO")
+VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_GIMMIC_INFO_LIST_END,
+                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_GIMMIC_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_ITEM_INFO_LIST_BEG, "vesk::GDSArmyBattleCommonInfo",
+                        "ARMY_BTL_ITEM_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_ITEM_INFO, "vesk::GDSArmyBattleCommonInfo",
+                        "ARMY_BTL_ITEM_INFO")
+VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_ITEM_INFO_LIST_END, "vesk::GDSArmyBattleCommonInfo",
+                        "ARMY_BTL_ITEM_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_ITEM_TABLE_INFO_LIST_BEG,
+                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_ITEM_TABLE_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_ITEM_TABLE_INFO, "vesk::GDSArmyBattleCommonInfo",
+                        "ARMY_BTL_ITEM_TABLE_INFO")
+VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_ITEM_TABLE_INFO_LIST_END,
+                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_ITEM_TABLE_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_ITEM_TABLE_INFO_DATA_LIST_BEG,
+                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_ITEM_TABLE_INFO_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_ITEM_TABLE_INFO_DATA,
+                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_ITEM_TABLE_INFO_DATA")
+VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_ITEM_TABLE_INFO_DATA_LIST_END,
+                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_ITEM_TABLE_INFO_DATA_LIST_END")
+VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_BATTLE_RANGE_INFO_LIST_BEG,
+                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_BATTLE_RANGE_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_BATTLE_RANGE_INFO, "vesk::GDSArmyBattleCommonInfo",
+                        "ARMY_BTL_BATTLE_RANGE_INFO")
+VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_BATTLE_RANGE_INFO_LIST_END,
+                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_BATTLE_RANGE_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_REWARD_INFO_LIST_BEG,
+                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_REWARD_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_REWARD_INFO, "vesk::GDSArmyBattleCommonInfo",
+                        "ARMY_BTL_REWARD_INFO")
+VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_REWARD_INFO_LIST_END,
+                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_REWARD_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_REWARD_NUMBER_INFO_LIST_BEG,
+                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_REWARD_NUMBER_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_REWARD_NUMBER_INFO, "vesk::GDSArmyBattleCommonInfo",
+                        "ARMY_BTL_REWARD_NUMBER_INFO")
+VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_REWARD_NUMBER_INFO_LIST_END,
+                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_REWARD_NUMBER_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_REWARD_ITEM_TABLE_INFO_LIST_BEG,
+                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_REWARD_ITEM_TABLE_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_REWARD_ITEM_TABLE_INFO,
+                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_REWARD_ITEM_TABLE_INFO")
+VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_REWARD_ITEM_TABLE_INFO_LIST_END,
+                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_REWARD_ITEM_TABLE_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_REWARD_ITEM_TABLE_INFO_DATA_LIST_BEG,
+                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_REWARD_ITEM_TABLE_INFO_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_REWARD_ITEM_TABLE_INFO_DATA,
+                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_REWARD_ITEM_TABLE_INFO_DATA")
+VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_REWARD_ITEM_TABLE_INFO_DATA_LIST_END,
+                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_REWARD_ITEM_TABLE_INFO_DATA_LIST_END")
+VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_CHARA_VOICE_INFO_LIST_BEG,
+                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_CHARA_VOICE_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_CHARA_VOICE_INFO, "vesk::GDSArmyBattleCommonInfo",
+                        "ARMY_BTL_CHARA_VOICE_INFO")
+VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_CHARA_VOICE_INFO_LIST_END,
+                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_CHARA_VOICE_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_RANDOM_SOUND_INFO_LIST_BEG,
+                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_RANDOM_SOUND_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_RANDOM_SOUND_INFO, "vesk::GDSArmyBattleCommonInfo",
+                        "ARMY_BTL_RANDOM_SOUND_INFO")
+VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_RANDOM_SOUND_INFO_LIST_END,
+                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_RANDOM_SOUND_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_RANDOM_SOUND_INFO_DATA_LIST_BEG,
+                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_RANDOM_SOUND_INFO_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_RANDOM_SOUND_INFO_DATA,
+                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_RANDOM_SOUND_INFO_DATA")
+VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_RANDOM_SOUND_INFO_DATA_LIST_END,
+                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_RANDOM_SOUND_INFO_DATA_LIST_END")
+
+namespace {
+
+varo::TagDispatchRow g_armyBattleCommonInfoRows[] = {
+    {"ARMY_BTL_GIMMIC_INFO_LIST_BEG"_h, &ReadArmyBattleCommonInfo_ARMY_BTL_GIMMIC_INFO_LIST_BEG},
+    {"ARMY_BTL_GIMMIC_INFO"_h, &ReadArmyBattleCommonInfo_ARMY_BTL_GIMMIC_INFO},
+    {"ARMY_BTL_GIMMIC_INFO_LIST_END"_h, &ReadArmyBattleCommonInfo_ARMY_BTL_GIMMIC_INFO_LIST_END},
+    {"ARMY_BTL_ITEM_INFO_LIST_BEG"_h, &ReadArmyBattleCommonInfo_ARMY_BTL_ITEM_INFO_LIST_BEG},
+    {"ARMY_BTL_ITEM_INFO"_h, &ReadArmyBattleCommonInfo_ARMY_BTL_ITEM_INFO},
+    {"ARMY_BTL_ITEM_INFO_LIST_END"_h, &ReadArmyBattleCommonInfo_ARMY_BTL_ITEM_INFO_LIST_END},
+    {"ARMY_BTL_ITEM_TABLE_INFO_LIST_BEG"_h, &ReadArmyBattleCommonInfo_ARMY_BTL_ITEM_TABLE_INFO_LIST_BEG},
+    {"ARMY_BTL_ITEM_TABLE_INFO"_h, &ReadArmyBattleCommonInfo_ARMY_BTL_ITEM_TABLE_INFO},
+    {"ARMY_BTL_ITEM_TABLE_INFO_LIST_END"_h, &ReadArmyBattleCommonInfo_ARMY_BTL_ITEM_TABLE_INFO_LIST_END},
+    {"ARMY_BTL_ITEM_TABLE_INFO_DATA_LIST_BEG"_h,
+     &ReadArmyBattleCommonInfo_ARMY_BTL_ITEM_TABLE_INFO_DATA_LIST_BEG},
+    {"ARMY_BTL_ITEM_TABLE_INFO_DATA"_h, &ReadArmyBattleCommonInfo_ARMY_BTL_ITEM_TABLE_INFO_DATA},
+    {"ARMY_BTL_ITEM_TABLE_INFO_DATA_LIST_END"_h,
+     &ReadArmyBattleCommonInfo_ARMY_BTL_ITEM_TABLE_INFO_DATA_LIST_END},
+    {"ARMY_BTL_BATTLE_RANGE_INFO_LIST_BEG"_h, &ReadArmyBattleCommonInfo_ARMY_BTL_BATTLE_RANGE_INFO_LIST_BEG},
+    {"ARMY_BTL_BATTLE_RANGE_INFO"_h, &ReadArmyBattleCommonInfo_ARMY_BTL_BATTLE_RANGE_INFO},
+    {"ARMY_BTL_BATTLE_RANGE_INFO_LIST_END"_h, &ReadArmyBattleCommonInfo_ARMY_BTL_BATTLE_RANGE_INFO_LIST_END},
+    {"ARMY_BTL_REWARD_INFO_LIST_BEG"_h, &ReadArmyBattleCommonInfo_ARMY_BTL_REWARD_INFO_LIST_BEG},
+    {"ARMY_BTL_REWARD_INFO"_h, &ReadArmyBattleCommonInfo_ARMY_BTL_REWARD_INFO},
+    {"ARMY_BTL_REWARD_INFO_LIST_END"_h, &ReadArmyBattleCommonInfo_ARMY_BTL_REWARD_INFO_LIST_END},
+    {"ARMY_BTL_REWARD_NUMBER_INFO_LIST_BEG"_h,
+     &ReadArmyBattleCommonInfo_ARMY_BTL_REWARD_NUMBER_INFO_LIST_BEG},
+    {"ARMY_BTL_REWARD_NUMBER_INFO"_h, &ReadArmyBattleCommonInfo_ARMY_BTL_REWARD_NUMBER_INFO},
+    {"ARMY_BTL_REWARD_NUMBER_INFO_LIST_END"_h,
+     &ReadArmyBattleCommonInfo_ARMY_BTL_REWARD_NUMBER_INFO_LIST_END},
+    {"ARMY_BTL_REWARD_ITEM_TABLE_INFO_LIST_BEG"_h,
+     &ReadArmyBattleCommonInfo_ARMY_BTL_REWARD_ITEM_TABLE_INFO_LIST_BEG},
+    {"ARMY_BTL_REWARD_ITEM_TABLE_INFO"_h, &ReadArmyBattleCommonInfo_ARMY_BTL_REWARD_ITEM_TABLE_INFO},
+    {"ARMY_BTL_REWARD_ITEM_TABLE_INFO_LIST_END"_h,
+     &ReadArmyBattleCommonInfo_ARMY_BTL_REWARD_ITEM_TABLE_INFO_LIST_END},
+    {"ARMY_BTL_REWARD_ITEM_TABLE_INFO_DATA_LIST_BEG"_h,
+     &ReadArmyBattleCommonInfo_ARMY_BTL_REWARD_ITEM_TABLE_INFO_DATA_LIST_BEG},
+    {"ARMY_BTL_REWARD_ITEM_TABLE_INFO_DATA"_h,
+     &ReadArmyBattleCommonInfo_ARMY_BTL_REWARD_ITEM_TABLE_INFO_DATA},
+    {"ARMY_BTL_REWARD_ITEM_TABLE_INFO_DATA_LIST_END"_h,
+     &ReadArmyBattleCommonInfo_ARMY_BTL_REWARD_ITEM_TABLE_INFO_DATA_LIST_END},
+    {"ARMY_BTL_CHARA_VOICE_INFO_LIST_BEG"_h, &ReadArmyBattleCommonInfo_ARMY_BTL_CHARA_VOICE_INFO_LIST_BEG},
+    {"ARMY_BTL_CHARA_VOICE_INFO"_h, &ReadArmyBattleCommonInfo_ARMY_BTL_CHARA_VOICE_INFO},
+    {"ARMY_BTL_CHARA_VOICE_INFO_LIST_END"_h, &ReadArmyBattleCommonInfo_ARMY_BTL_CHARA_VOICE_INFO_LIST_END},
+    {"ARMY_BTL_RANDOM_SOUND_INFO_LIST_BEG"_h, &ReadArmyBattleCommonInfo_ARMY_BTL_RANDOM_SOUND_INFO_LIST_BEG},
+    {"ARMY_BTL_RANDOM_SOUND_INFO"_h, &ReadArmyBattleCommonInfo_ARMY_BTL_RANDOM_SOUND_INFO},
+    {"ARMY_BTL_RANDOM_SOUND_INFO_LIST_END"_h, &ReadArmyBattleCommonInfo_ARMY_BTL_RANDOM_SOUND_INFO_LIST_END},
+    {"ARMY_BTL_RANDOM_SOUND_INFO_DATA_LIST_BEG"_h,
+     &ReadArmyBattleCommonInfo_ARMY_BTL_RANDOM_SOUND_INFO_DATA_LIST_BEG},
+    {"ARMY_BTL_RANDOM_SOUND_INFO_DATA"_h, &ReadArmyBattleCommonInfo_ARMY_BTL_RANDOM_SOUND_INFO_DATA},
+    {"ARMY_BTL_RANDOM_SOUND_INFO_DATA_LIST_END"_h,
+     &ReadArmyBattleCommonInfo_ARMY_BTL_RANDOM_SOUND_INFO_DATA_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable g_armyBattleCommonInfoTable{g_armyBattleCommonInfoRows, 0, 0};
+const char* const kArmyBattleCommonInfoTagNames[] = {
+    "ARMY_BTL_GIMMIC_INFO_LIST_BEG",
+    "ARMY_BTL_GIMMIC_INFO",
+    "ARMY_BTL_GIMMIC_INFO_LIST_END",
+    "ARMY_BTL_ITEM_INFO_LIST_BEG",
+    "ARMY_BTL_ITEM_INFO",
+    "ARMY_BTL_ITEM_INFO_LIST_END",
+    "ARMY_BTL_ITEM_TABLE_INFO_LIST_BEG",
+    "ARMY_BTL_ITEM_TABLE_INFO",
+    "ARMY_BTL_ITEM_TABLE_INFO_LIST_END",
+    "ARMY_BTL_ITEM_TABLE_INFO_DATA_LIST_BEG",
+    "ARMY_BTL_ITEM_TABLE_INFO_DATA",
+    "ARMY_BTL_ITEM_TABLE_INFO_DATA_LIST_END",
+    "ARMY_BTL_BATTLE_RANGE_INFO_LIST_BEG",
+    "ARMY_BTL_BATTLE_RANGE_INFO",
+    "ARMY_BTL_BATTLE_RANGE_INFO_LIST_END",
+    "ARMY_BTL_REWARD_INFO_LIST_BEG",
+    "ARMY_BTL_REWARD_INFO",
+    "ARMY_BTL_REWARD_INFO_LIST_END",
+    "ARMY_BTL_REWARD_NUMBER_INFO_LIST_BEG",
+    "ARMY_BTL_REWARD_NUMBER_INFO",
+    "ARMY_BTL_REWARD_NUMBER_INFO_LIST_END",
+    "ARMY_BTL_REWARD_ITEM_TABLE_INFO_LIST_BEG",
+    "ARMY_BTL_REWARD_ITEM_TABLE_INFO",
+    "ARMY_BTL_REWARD_ITEM_TABLE_INFO_LIST_END",
+    "ARMY_BTL_REWARD_ITEM_TABLE_INFO_DATA_LIST_BEG",
+    "ARMY_BTL_REWARD_ITEM_TABLE_INFO_DATA",
+    "ARMY_BTL_REWARD_ITEM_TABLE_INFO_DATA_LIST_END",
+    "ARMY_BTL_CHARA_VOICE_INFO_LIST_BEG",
+    "ARMY_BTL_CHARA_VOICE_INFO",
+    "ARMY_BTL_CHARA_VOICE_INFO_LIST_END",
+    "ARMY_BTL_RANDOM_SOUND_INFO_LIST_BEG",
+    "ARMY_BTL_RANDOM_SOUND_INFO",
+    "ARMY_BTL_RANDOM_SOUND_INFO_LIST_END",
+    "ARMY_BTL_RANDOM_SOUND_INFO_DATA_LIST_BEG",
+    "ARMY_BTL_RANDOM_SOUND_INFO_DATA",
+    "ARMY_BTL_RANDOM_SOUND_INFO_DATA_LIST_END",
+};
+static_assert(std::size(kArmyBattleCommonInfoTagNames) + 1 == std::size(g_armyBattleCommonInfoRows));
+varo::TagCatalogueEntry g_armyBattleCommonInfoCatalogue{
+    "vesk::GDSArmyBattleCommonInfo", &g_armyBattleCommonInfoTable, kArmyBattleCommonInfoTagNames,
+    static_cast<uint16_t>(std::size(kArmyBattleCommonInfoTagNames))};
+const varo::TagCatalogueRegistrar kArmyBattleCommonInfoRegistrar(g_armyBattleCommonInfoCatalogue);
+
+}  // namespace
+
+varo::TagDispatchTable& GetArmyBattleCommonInfoTagTable() {
+    return g_armyBattleCommonInfoTable;
+}
+
+// ---- vesk::GDSArmyBattleMenuCmdData ----
+
+VARO_PENDING_TAG_READER(ReadArmyBattleMenuCmdData_ARMY_BATTLE_MENU_CMD_INFO_LIST_BEG,
+                        "vesk::GDSArmyBattleMenuCmdData", "ARMY_BATTLE_MENU_CMD_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadArmyBattleMenuCmdData_ARMY_BATTLE_MENU_CMD_INFO, "vesk::GDSArmyBattleMenuCmdData",
+                        "ARMY_BATTLE_MENU_CMD_INFO")
+VARO_PENDING_TAG_READER(ReadArmyBattleMenuCmdData_ARMY_BATTLE_MENU_CMD_INFO_LIST_END,
+                        "vesk::GDSArmyBattleMenuCmdData", "ARMY_BATTLE_MENU_CMD_INFO_LIST_END")
+
+namespace {
+
+varo::TagDispatchRow g_armyBattleMenuCmdDataRows[] = {
+    {"ARMY_BATTLE_MENU_CMD_INFO_LIST_BEG"_h, &ReadArmyBattleMenuCmdData_ARMY_BATTLE_MENU_CMD_INFO_LIST_BEG},
+    {"ARMY_BATTLE_MENU_CMD_INFO"_h, &ReadArmyBattleMenuCmdData_ARMY_BATTLE_MENU_CMD_INFO},
+    {"ARMY_BATTLE_MENU_CMD_INFO_LIST_END"_h, &ReadArmyBattleMenuCmdData_ARMY_BATTLE_MENU_CMD_INFO_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable g_armyBattleMenuCmdDataTable{g_armyBattleMenuCmdDataRows, 0, 0};
+const char* const kArmyBattleMenuCmdDataTagNames[] = {
+    "ARMY_BATTLE_MENU_CMD_INFO_LIST_BEG",
+    "ARMY_BATTLE_MENU_CMD_INFO",
+    "ARMY_BATTLE_MENU_CMD_INFO_LIST_END",
+};
+static_assert(std::size(kArmyBattleMenuCmdDataTagNames) + 1 == std::size(g_armyBattleMenuCmdDataRows));
+varo::TagCatalogueEntry g_armyBattleMenuCmdDataCatalogue{
+    "vesk::GDSArmyBattleMenuCmdData", &g_armyBattleMenuCmdDataTable, kArmyBattleMenuCmdDataTagNames,
+    static_cast<uint16_t>(std::size(kArmyBattleMenuCmdDataTagNames))};
+const varo::TagCatalogueRegistrar kArmyBattleMenuCmdDataRegistrar(g_armyBattleMenuCmdDataCatalogue);
+
+}  // namespace
+
+varo::TagDispatchTable& GetArmyBattleMenuCmdDataTagTable() {
+    return g_armyBattleMenuCmdDataTable;
+}
+
+// ---- vesk::GDSArmyBattleMissionInfo ----
+
+VARO_PENDING_TAG_READER(ReadArmyBattleMissionInfo_ARMY_BTL_MISSION_INFO_LIST_BEG,
+                        "vesk::GDSArmyBattleMissionInfo", "ARMY_BTL_MISSION_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadArmyBattleMissionInfo_ARMY_BTL_MISSION_INFO, "vesk::GDSArmyBattleMissionInfo",
+                        "ARMY_BTL_MISSION_INFO")
+VARO_PENDING_TAG_READER(ReadArmyBattleMissionInfo_ARMY_BTL_MISSION_INFO_LIST_END,
+                        "vesk::GDSArmyBattleMissionInfo", "ARMY_BTL_MISSION_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadArmyBattleMissionInfo_ARMY_BTL_MISSION_COMMON_INFO,
+                        "vesk::GDSArmyBattleMissionInfo", "ARMY_BTL_MISSION_COMMON_INFO")
+
+namespace {
+
+varo::TagDispatchRow g_armyBattleMissionInfoRows[] = {
+    {"ARMY_BTL_MISSION_INFO_LIST_BEG"_h, &ReadArmyBattleMissionInfo_ARMY_BTL_MISSION_INFO_LIST_BEG},
+    {"ARMY_BTL_MISSION_INFO"_h, &ReadArmyBattleMissionInfo_ARMY_BTL_MISSION_INFO},
+    {"ARMY_BTL_MISSION_INFO_LIST_END"_h, &ReadArmyBattleMissionInfo_ARMY_BTL_MISSION_INFO_LIST_END},
+    {"ARMY_BTL_MISSION_COMMON_INFO"_h, &ReadArmyBattleMissionInfo_ARMY_BTL_MISSION_COMMON_INFO},
+    {0, nullptr},
+};
+varo::TagDispatchTable g_armyBattleMissionInfoTable{g_armyBattleMissionInfoRows, 0, 0};
+const char* const kArmyBattleMissionInfoTagNames[] = {
+    "ARMY_BTL_MISSION_INFO_LIST_BEG",
+    "ARMY_BTL_MISSION_INFO",
+    "ARMY_BTL_MISSION_INFO_LIST_END",
+    "ARMY_BTL_MISSION_COMMON_INFO",
+};
+static_assert(std::size(kArmyBattleMissionInfoTagNames) + 1 == std::size(g_armyBattleMissionInfoRows));
+varo::TagCatalogueEntry g_armyBattleMissionInfoCatalogue{
+    "vesk::GDSArmyBattleMissionInfo", &g_armyBattleMissionInfoTable, kArmyBattleMissionInfoTagNames,
+    static_cast<uint16_t>(std::size(kArmyBattleMissionInfoTagNames))};
+const varo::TagCatalogueRegistrar kArmyBattleMissionInfoRegistrar(g_armyBattleMissionInfoCatalogue);
+
+}  // namespace
+
+varo::TagDispatchTable& GetArmyBattleMissionInfoTagTable() {
+    return g_armyBattleMissionInfoTable;
+}
+
+// ---- vesk::GDSArmyBattleMissionEnemyInfo ----
+
+VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GENERATE_INFO_LIST_BEG,
+                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_GENERATE_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GENERATE_INFO,
+                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_GENERATE_INFO")
+VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GENERATE_INFO_LIST_END,
+                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_GENERATE_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GENERATE_INFO_GROUP_LIST_BEG,
+                        "vesk::GDSArmyBattleMissionEnemyInfo",
+                        "ARMY_BTL_MISSION_GENERATE_INFO_GROUP_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GENERATE_INFO_GROUP,
+                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_GENERATE_INFO_GROUP")
+VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUP_INFO_LIST_BEG,
+                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_GROUP_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUP_INFO,
+                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_GROUP_INFO")
+VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUP_INFO_LIST_END,
+                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_GROUP_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUP_INFO_DATA_LIST_BEG,
+                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_GROUP_INFO_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUP_INFO_DATA,
+                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_GROUP_INFO_DATA")
+VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUPING_INFO_LIST_BEG,
+                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_GROUPING_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUPING_INFO,
+                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_GROUPING_INFO")
+VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUPING_INFO_LIST_END,
+                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_GROUPING_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUPING_INFO_DATA_LIST_BEG,
+                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_GROUPING_INFO_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUPING_INFO_DATA,
+                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_GROUPING_INFO_DATA")
+VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUPING_INFO_DATA_LIST_END,
+                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_GROUPING_INFO_DATA_LIST_END")
+VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_WAR_POTENTIAL_INFO_LIST_BEG,
+                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_WAR_POTENTIAL_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_WAR_POTENTIAL_INFO,
+                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_WAR_POTENTIAL_INFO")
+VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_WAR_POTENTIAL_INFO_LIST_END,
+                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_WAR_POTENTIAL_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_ROUTE_INFO_LIST_BEG,
+                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_ROUTE_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_ROUTE_INFO,
+                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_ROUTE_INFO")
+VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_ROUTE_INFO_LIST_END,
+                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_ROUTE_INFO_LIST_END")
+
+namespace {
+
+varo::TagDispatchRow g_armyBattleMissionEnemyInfoRows[] = {
+    {"ARMY_BTL_MISSION_GENERATE_INFO_LIST_BEG"_h,
+     &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GENERATE_INFO_LIST_BEG},
+    {"ARMY_BTL_MISSION_GENERATE_INFO"_h, &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GENERATE_INFO},
+    {"ARMY_BTL_MISSION_GENERATE_INFO_LIST_END"_h,
+     &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GENERATE_INFO_LIST_END},
+    {"ARMY_BTL_MISSION_GENERATE_INFO_GROUP_LIST_BEG"_h,
+     &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GENERATE_INFO_GROUP_LIST_BEG},
+    {"ARMY_BTL_MISSION_GENERATE_INFO_GROUP"_h,
+     &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GENERATE_INFO_GROUP},
+    {"ARMY_BTL_MISSION_GROUP_INFO_LIST_BEG"_h,
+     &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUP_INFO_LIST_BEG},
+    {"ARMY_BTL_MISSION_GROUP_INFO"_h, &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUP_INFO},
+    {"ARMY_BTL_MISSION_GROUP_INFO_LIST_END"_h,
+     &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUP_INFO_LIST_END},
+    {"ARMY_BTL_MISSION_GROUP_INFO_DATA_LIST_BEG"_h,
+     &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUP_INFO_DATA_LIST_BEG},
+    {"ARMY_BTL_MISSION_GROUP_INFO_DATA"_h, &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUP_INFO_DATA},
+    {"ARMY_BTL_MISSION_GROUPING_INFO_LIST_BEG"_h,
+     &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUPING_INFO_LIST_BEG},
+    {"ARMY_BTL_MISSION_GROUPING_INFO"_h, &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUPING_INFO},
+    {"ARMY_BTL_MISSION_GROUPING_INFO_LIST_END"_h,
+     &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUPING_INFO_LIST_END},
+    {"ARMY_BTL_MISSION_GROUPING_INFO_DATA_LIST_BEG"_h,
+     &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUPING_INFO_DATA_LIST_BEG},
+    {"ARMY_BTL_MISSION_GROUPING_INFO_DATA"_h,
+     &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUPING_INFO_DATA},
+    {"ARMY_BTL_MISSION_GROUPING_INFO_DATA_LIST_END"_h,
+     &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUPING_INFO_DATA_LIST_END},
+    {"ARMY_BTL_MISSION_WAR_POTENTIAL_INFO_LIST_BEG"_h,
+     &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_WAR_POTENTIAL_INFO_LIST_BEG},
+    {"ARMY_BTL_MISSION_WAR_POTENTIAL_INFO"_h,
+     &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_WAR_POTENTIAL_INFO},
+    {"ARMY_BTL_MISSION_WAR_POTENTIAL_INFO_LIST_END"_h,
+     &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_WAR_POTENTIAL_INFO_LIST_END},
+    {"ARMY_BTL_MISSION_ROUTE_INFO_LIST_BEG"_h,
+     &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_ROUTE_INFO_LIST_BEG},
+    {"ARMY_BTL_MISSION_ROUTE_INFO"_h, &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_ROUTE_INFO},
+    {"ARMY_BTL_MISSION_ROUTE_INFO_LIST_END"_h,
+     &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_ROUTE_INFO_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable g_armyBattleMissionEnemyInfoTable{g_armyBattleMissionEnemyInfoRows, 0, 0};
+const char* const kArmyBattleMissionEnemyInfoTagNames[] = {
+    "ARMY_BTL_MISSION_GENERATE_INFO_LIST_BEG",
+    "ARMY_BTL_MISSION_GENERATE_INFO",
+    "ARMY_BTL_MISSION_GENERATE_INFO_LIST_END",
+    "ARMY_BTL_MISSION_GENERATE_INFO_GROUP_LIST_BEG",
+    "ARMY_BTL_MISSION_GENERATE_INFO_GROUP",
+    "ARMY_BTL_MISSION_GROUP_INFO_LIST_BEG",
+    "ARMY_BTL_MISSION_GROUP_INFO",
+    "ARMY_BTL_MISSION_GROUP_INFO_LIST_END",
+    "ARMY_BTL_MISSION_GROUP_INFO_DATA_LIST_BEG",
+    "ARMY_BTL_MISSION_GROUP_INFO_DATA",
+    "ARMY_BTL_MISSION_GROUPING_INFO_LIST_BEG",
+    "ARMY_BTL_MISSION_GROUPING_INFO",
+    "ARMY_BTL_MISSION_GROUPING_INFO_LIST_END",
+    "ARMY_BTL_MISSION_GROUPING_INFO_DATA_LIST_BEG",
+    "ARMY_BTL_MISSION_GROUPING_INFO_DATA",
+    "ARMY_BTL_MISSION_GROUPING_INFO_DATA_LIST_END",
+    "ARMY_BTL_MISSION_WAR_POTENTIAL_INFO_LIST_BEG",
+    "ARMY_BTL_MISSION_WAR_POTENTIAL_INFO",
+    "ARMY_BTL_MISSION_WAR_POTENTIAL_INFO_LIST_END",
+    "ARMY_BTL_MISSION_ROUTE_INFO_LIST_BEG",
+    "ARMY_BTL_MISSION_ROUTE_INFO",
+    "ARMY_BTL_MISSION_ROUTE_INFO_LIST_END",
+};
+static_assert(std::size(kArmyBattleMissionEnemyInfoTagNames) + 1 ==
+              std::size(g_armyBattleMissionEnemyInfoRows));
+varo::TagCatalogueEntry g_armyBattleMissionEnemyInfoCatalogue{
+    "vesk::GDSArmyBattleMissionEnemyInfo", &g_armyBattleMissionEnemyInfoTable,
+    kArmyBattleMissionEnemyInfoTagNames,
+    static_cast<uint16_t>(std::size(kArmyBattleMissionEnemyInfoTagNames))};
+const varo::TagCatalogueRegistrar kArmyBattleMissionEnemyInfoRegistrar(g_armyBattleMissionEnemyInfoCatalogue);
+
+}  // namespace
+
+varo::TagDispatchTable& GetArmyBattleMissionEnemyInfoTagTable() {
+    return g_armyBattleMissionEnemyInfoTable;
+}
+
+// ---- vesk::GDSArmyBattlePassiveSkillInfo ----
+
+VARO_PENDING_TAG_READER(ReadArmyBattlePassiveSkillInfo_ARMY_BTL_PASSIVE_SKILL_INFO_LIST_BEG,
+                        "vesk::GDSArmyBattlePassiveSkillInfo", "ARMY_BTL_PASSIVE_SKILL_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadArmyBattlePassiveSkillInfo_ARMY_BTL_PASSIVE_SKILL_INFO,
+                        "vesk::GDSArmyBattlePassiveSkillInfo", "ARMY_BTL_PASSIVE_SKILL_INFO")
+VARO_PENDING_TAG_READER(ReadArmyBattlePassiveSkillInfo_ARMY_BTL_PASSIVE_SKILL_INFO_LIST_END,
+                        "vesk::GDSArmyBattlePassiveSkillInfo", "ARMY_BTL_PASSIVE_SKILL_INFO_LIST_END")
+
+namespace {
+
+varo::TagDispatchRow g_armyBattlePassiveSkillInfoRows[] = {
+    {"ARMY_BTL_PASSIVE_SKILL_INFO_LIST_BEG"_h,
+     &ReadArmyBattlePassiveSkillInfo_ARMY_BTL_PASSIVE_SKILL_INFO_LIST_BEG},
+    {"ARMY_BTL_PASSIVE_SKILL_INFO"_h, &ReadArmyBattlePassiveSkillInfo_ARMY_BTL_PASSIVE_SKILL_INFO},
+    {"ARMY_BTL_PASSIVE_SKILL_INFO_LIST_END"_h,
+     &ReadArmyBattlePassiveSkillInfo_ARMY_BTL_PASSIVE_SKILL_INFO_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable g_armyBattlePassiveSkillInfoTable{g_armyBattlePassiveSkillInfoRows, 0, 0};
+const char* const kArmyBattlePassiveSkillInfoTagNames[] = {
+    "ARMY_BTL_PASSIVE_SKILL_INFO_LIST_BEG",
+    "ARMY_BTL_PASSIVE_SKILL_INFO",
+    "ARMY_BTL_PASSIVE_SKILL_INFO_LIST_END",
+};
+static_assert(std::size(kArmyBattlePassiveSkillInfoTagNames) + 1 ==
+              std::size(g_armyBattlePassiveSkillInfoRows));
+varo::TagCatalogueEntry g_armyBattlePassiveSkillInfoCatalogue{
+    "vesk::GDSArmyBattlePassiveSkillInfo", &g_armyBattlePassiveSkillInfoTable,
+    kArmyBattlePassiveSkillInfoTagNames,
+    static_cast<uint16_t>(std::size(kArmyBattlePassiveSkillInfoTagNames))};
+const varo::TagCatalogueRegistrar kArmyBattlePassiveSkillInfoRegistrar(g_armyBattlePassiveSkillInfoCatalogue);
+
+}  // namespace
+
+varo::TagDispatchTable& GetArmyBattlePassiveSkillInfoTagTable() {
+    return g_armyBattlePassiveSkillInfoTable;
+}
+
+// ---- vesk::GDSArmyBattlePlacementInfo ----
+
+VARO_PENDING_TAG_READER(ReadArmyBattlePlacementInfo_ARMY_BTL_PLACEMENT_GIMMIC_INFO_LIST_BEG,
+                        "vesk::GDSArmyBattlePlacementInfo", "ARMY_BTL_PLACEMENT_GIMMIC_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadArmyBattlePlacementInfo_ARMY_BTL_PLACEMENT_GIMMIC_INFO,
+                        "vesk::GDSArmyBattlePlacementInfo", "ARMY_BTL_PLACEMENT_GIMMIC_INFO")
+VARO_PENDING_TAG_READER(ReadArmyBattlePlacementInfo_ARMY_BTL_PLACEMENT_GIMMIC_INFO_LIST_END,
+                        "vesk::GDSArmyBattlePlacementInfo", "ARMY_BTL_PLACEMENT_GIMMIC_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadArmyBattlePlacementInfo_ARMY_BTL_PLACEMENT_ITEM_INFO_LIST_BEG,
+                        "vesk::GDSArmyBattlePlacementInfo", "ARMY_BTL_PLACEMENT_ITEM_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadArmyBattlePlacementInfo_ARMY_BTL_PLACEMENT_ITEM_INFO,
+                        "vesk::GDSArmyBattlePlacementInfo", "ARMY_BTL_PLACEMENT_ITEM_INFO")
+VARO_PENDING_TAG_READER(ReadArmyBattlePlacementInfo_ARMY_BTL_PLACEMENT_ITEM_INFO_LIST_END,
+                        "vesk::GDSArmyBattlePlacementInfo", "ARMY_BTL_PLACEMENT_ITEM_INFO_LIST_END")
+
+namespace {
+
+varo::TagDispatchRow g_armyBattlePlacementInfoRows[] = {
+    {"ARMY_BTL_PLACEMENT_GIMMIC_INFO_LIST_BEG"_h,
+     &ReadArmyBattlePlacementInfo_ARMY_BTL_PLACEMENT_GIMMIC_INFO_LIST_BEG},
+    {"ARMY_BTL_PLACEMENT_GIMMIC_INFO"_h, &ReadArmyBattlePlacementInfo_ARMY_BTL_PLACEMENT_GIMMIC_INFO},
+    {"ARMY_BTL_PLACEMENT_GIMMIC_INFO_LIST_END"_h,
+     &ReadArmyBattlePlacementInfo_ARMY_BTL_PLACEMENT_GIMMIC_INFO_LIST_END},
+    {"ARMY_BTL_PLACEMENT_ITEM_INFO_LIST_BEG"_h,
+     &ReadArmyBattlePlacementInfo_ARMY_BTL_PLACEMENT_ITEM_INFO_LIST_BEG},
+    {"ARMY_BTL_PLACEMENT_ITEM_INFO"_h, &ReadArmyBattlePlacementInfo_ARMY_BTL_PLACEMENT_ITEM_INFO},
+    {"ARMY_BTL_PLACEMENT_ITEM_INFO_LIST_END"_h,
+     &ReadArmyBattlePlacementInfo_ARMY_BTL_PLACEMENT_ITEM_INFO_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable g_armyBattlePlacementInfoTable{g_armyBattlePlacementInfoRows, 0, 0};
+const char* const kArmyBattlePlacementInfoTagNames[] = {
+    "ARMY_BTL_PLACEMENT_GIMMIC_INFO_LIST_BEG",
+    "ARMY_BTL_PLACEMENT_GIMMIC_INFO",
+    "ARMY_BTL_PLACEMENT_GIMMIC_INFO_LIST_END",
+    "ARMY_BTL_PLACEMENT_ITEM_INFO_LIST_BEG",
+    "ARMY_BTL_PLACEMENT_ITEM_INFO",
+    "ARMY_BTL_PLACEMENT_ITEM_INFO_LIST_END",
+};
+static_assert(std::size(kArmyBattlePlacementInfoTagNames) + 1 == std::size(g_armyBattlePlacementInfoRows));
+varo::TagCatalogueEntry g_armyBattlePlacementInfoCatalogue{
+    "vesk::GDSArmyBattlePlacementInfo", &g_armyBattlePlacementInfoTable, kArmyBattlePlacementInfoTagNames,
+    static_cast<uint16_t>(std::size(kArmyBattlePlacementInfoTagNames))};
+const varo::TagCatalogueRegistrar kArmyBattlePlacementInfoRegistrar(g_armyBattlePlacementInfoCatalogue);
+
+}  // namespace
+
+varo::TagDispatchTable& GetArmyBattlePlacementInfoTagTable() {
+    return g_armyBattlePlacementInfoTable;
+}
+
+// ---- vesk::GDSArmyMissionFlag ----
+
+VARO_PENDING_TAG_READER(ReadArmyMissionFlag_ARMY_MISSION_FLAG_MISSION_LIST_BEG, "vesk::GDSArmyMissionFlag",
+                        "ARMY_MISSION_FLAG_MISSION_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadArmyMissionFlag_ARMY_MISSION_FLAG_MISSION, "vesk::GDSArmyMissionFlag",
+                        "ARMY_MISSION_FLAG_MISSION")
+VARO_PENDING_TAG_READER(ReadArmyMissionFlag_ARMY_MISSION_FLAG_MISSION_LIST_END, "vesk::GDSArmyMissionFlag",
+                        "ARMY_MISSION_FLAG_MISSION_LIST_END")
+VARO_PENDING_TAG_READER(ReadArmyMissionFlag_ARMY_MISSION_FLAG_INFO_LIST_BEG, "vesk::GDSArmyMissionFlag",
+                        "ARMY_MISSION_FLAG_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadArmyMissionFlag_ARMY_MISSION_FLAG_INFO, "vesk::GDSArmyMissionFlag",
+                        "ARMY_MISSION_FLAG_INFO")
+VARO_PENDING_TAG_READER(ReadArmyMissionFlag_ARMY_MISSION_FLAG_INFO_LIST_END, "vesk::GDSArmyMissionFlag",
+                        "ARMY_MISSION_FLAG_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadArmyMissionFlag_ARMY_MISSION_FLAG_INFO_REF_MISSION, "vesk::GDSArmyMissionFlag",
+                        "ARMY_MISSION_FLAG_INFO_REF_MISSION")
+VARO_PENDING_TAG_READER(ReadArmyMissionFlag_ARMY_MISSION_FLAG_COMMON_INFO, "vesk::GDSArmyMissionFlag",
+                        "ARMY_MISSION_FLAG_COMMON_INFO")
+
+namespace {
+
+varo::TagDispatchRow g_armyMissionFlagRows[] = {
+    {"ARMY_MISSION_FLAG_MISSION_LIST_BEG"_h, &ReadArmyMissionFlag_ARMY_MISSION_FLAG_MISSION_LIST_BEG},
+    {"ARMY_MISSION_FLAG_MISSION"_h, &ReadArmyMissionFlag_ARMY_MISSION_FLAG_MISSION},
+    {"ARMY_MISSION_FLAG_MISSION_LIST_END"_h, &ReadArmyMissionFlag_ARMY_MISSION_FLAG_MISSION_LIST_END},
+    {"ARMY_MISSION_FLAG_INFO_LIST_BEG"_h, &ReadArmyMissionFlag_ARMY_MISSION_FLAG_INFO_LIST_BEG},
+    {"ARMY_MISSION_FLAG_INFO"_h, &ReadArmyMissionFlag_ARMY_MISSION_FLAG_INFO},
+    {"ARMY_MISSION_FLAG_INFO_LIST_END"_h, &ReadArmyMissionFlag_ARMY_MISSION_FLAG_INFO_LIST_END},
+    {"ARMY_MISSION_FLAG_INFO_REF_MISSION"_h, &ReadArmyMissionFlag_ARMY_MISSION_FLAG_INFO_REF_MISSION},
+    {"ARMY_MISSION_FLAG_COMMON_INFO"_h, &ReadArmyMissionFlag_ARMY_MISSION_FLAG_COMMON_INFO},
+    {0, nullptr},
+};
+varo::TagDispatchTable g_armyMissionFlagTable{g_armyMissionFlagRows, 0, 0};
+const char* const kArmyMissionFlagTagNames[] = {
+    "ARMY_MISSION_FLAG_MISSION_LIST_BEG",
+    "ARMY_MISSION_FLAG_MISSION",
+    "ARMY_MISSION_FLAG_MISSION_LIST_END",
+    "ARMY_MISSION_FLAG_INFO_LIST_BEG",
+    "ARMY_MISSION_FLAG_INFO",
+    "ARMY_MISSION_FLAG_INFO_LIST_END",
+    "ARMY_MISSION_FLAG_INFO_REF_MISSION",
+    "ARMY_MISSION_FLAG_COMMON_INFO",
+};
+static_assert(std::size(kArmyMissionFlagTagNames) + 1 == std::size(g_armyMissionFlagRows));
+varo::TagCatalogueEntry g_armyMissionFlagCatalogue{
+    "vesk::GDSArmyMissionFlag", &g_armyMissionFlagTable, kArmyMissionFlagTagNames,
+    static_cast<uint16_t>(std::size(kArmyMissionFlagTagNames))};
+const varo::TagCatalogueRegistrar kArmyMissionFlagRegistrar(g_armyMissionFlagCatalogue);
+
+}  // namespace
+
+varo::TagDispatchTable& GetArmyMissionFlagTagTable() {
+    return g_armyMissionFlagTable;
+}
+
+}  // namespace vesk

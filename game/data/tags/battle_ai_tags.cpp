@@ -1,0 +1,664 @@
+// The tag tables of battle AI, triggers and encounters (one table per table class; the
+// battle-AI table also serves every character's own AI file).
+// Rows are in binding order with hashes computed by the compiler, so every table is ready before
+// any code runs. A reader that its table class does not provide yet is a pending reader: it
+// accepts the entry and reports it, and the table class later gives it its body in place.
+#include "game/data/tags/battle_ai_tags.h"
+
+#include <cstdint>
+#include <iterator>
+
+#include "engine/config/tag_catalogue.h"
+#include "engine/foundation/hash.h"
+
+namespace vesk {
+
+using varo::operator""_h;
+
+// ---- vesk::GDSAiTypeConfig ----
+
+VARO_PENDING_TAG_READER(ReadAiTypeConfig_AI_HOBY_LIST_BEG, "vesk::GDSAiTypeConfig", "AI_HOBY_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadAiTypeConfig_AI_HOBY, "vesk::GDSAiTypeConfig", "AI_HOBY")
+VARO_PENDING_TAG_READER(ReadAiTypeConfig_AI_HOBY_LIST_END, "vesk::GDSAiTypeConfig", "AI_HOBY_LIST_END")
+VARO_PENDING_TAG_READER(ReadAiTypeConfig_AI_AI_INFO_LIST_BEG, "vesk::GDSAiTypeConfig", "AI_AI_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadAiTypeConfig_AI_AI_INFO, "vesk::GDSAiTypeConfig", "AI_AI_INFO")
+VARO_PENDING_TAG_READER(ReadAiTypeConfig_AI_AI_INFO_LIST_END, "vesk::GDSAiTypeConfig", "AI_AI_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadAiTypeConfig_AI_AI_INFO_REF_HOBY, "vesk::GDSAiTypeConfig", "AI_AI_INFO_REF_HOBY")
+
+namespace {
+
+varo::TagDispatchRow g_aiTypeConfigRows[] = {
+    {"AI_HOBY_LIST_BEG"_h, &ReadAiTypeConfig_AI_HOBY_LIST_BEG},
+    {"AI_HOBY"_h, &ReadAiTypeConfig_AI_HOBY},
+    {"AI_HOBY_LIST_END"_h, &ReadAiTypeConfig_AI_HOBY_LIST_END},
+    {"AI_AI_INFO_LIST_BEG"_h, &ReadAiTypeConfig_AI_AI_INFO_LIST_BEG},
+    {"AI_AI_INFO"_h, &ReadAiTypeConfig_AI_AI_INFO},
+    {"AI_AI_INFO_LIST_END"_h, &ReadAiTypeConfig_AI_AI_INFO_LIST_END},
+    {"AI_AI_INFO_REF_HOBY"_h, &ReadAiTypeConfig_AI_AI_INFO_REF_HOBY},
+    {0, nullptr},
+};
+varo::TagDispatchTable g_aiTypeConfigTable{g_aiTypeConfigRows, 0, 0};
+const char* const kAiTypeConfigTagNames[] = {
+    "AI_HOBY_LIST_BEG",    "AI_HOBY",    "AI_HOBY_LIST_END",
+    "AI_AI_INFO_LIST_BEG", "AI_AI_INFO", "AI_AI_INFO_LIST_END",
+    "AI_AI_INFO_REF_HOBY",
+};
+static_assert(std::size(kAiTypeConfigTagNames) + 1 == std::size(g_aiTypeConfigRows));
+varo::TagCatalogueEntry g_aiTypeConfigCatalogue{"vesk::GDSAiTypeConfig", &g_aiTypeConfigTable,
+                                                kAiTypeConfigTagNames,
+                                                static_cast<uint16_t>(std::size(kAiTypeConfigTagNames))};
+const varo::TagCatalogueRegistrar kAiTypeConfigRegistrar(g_aiTypeConfigCatalogue);
+
+}  // namespace
+
+varo::TagDispatchTable& GetAiTypeConfigTagTable() {
+    return g_aiTypeConfigTable;
+}
+
+// ---- vesk::GDSBattleAI ----
+
+VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_CMD_SET_DATA_CMDID_NUM, "vesk::GDSBattleAI",
+                        "BTL_AI_CMD_SET_DATA_CMDID_NUM")
+VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_COND_DATA_LIST_BEG, "vesk::GDSBattleAI",
+                        "BTL_AI_COND_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_COND_DATA, "vesk::GDSBattleAI", "BTL_AI_COND_DATA")
+VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_CMD_INFO_LIST_BEG, "vesk::GDSBattleAI",
+                        "BTL_AI_CMD_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_CMD_INFO, "vesk::GDSBattleAI", "BTL_AI_CMD_INFO")
+VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_CMD_INFO_DATA_LIST_BEG, "vesk::GDSBattleAI",
+                        "BTL_AI_CMD_INFO_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_CMD_INFO_DATA, "vesk::GDSBattleAI", "BTL_AI_CMD_INFO_DATA")
+VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_CMD_INFO_DATA_SET_NUM, "vesk::GDSBattleAI",
+                        "BTL_AI_CMD_INFO_DATA_SET_NUM")
+VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_CMD_INFO_DATA_RATE_LIST_BEG, "vesk::GDSBattleAI",
+                        "BTL_AI_CMD_INFO_DATA_RATE_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_CMD_INFO_DATA_RATE, "vesk::GDSBattleAI",
+                        "BTL_AI_CMD_INFO_DATA_RATE")
+VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_CMD_INFO_DATA_RATE_LIST_END, "vesk::GDSBattleAI",
+                        "BTL_AI_CMD_INFO_DATA_RATE_LIST_END")
+VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_CMD_SET_DATA_LIST_BEG, "vesk::GDSBattleAI",
+                        "BTL_AI_CMD_SET_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_CMD_SET_DATA, "vesk::GDSBattleAI", "BTL_AI_CMD_SET_DATA")
+VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_CMD_SET_DATA_CMDID, "vesk::GDSBattleAI",
+                        "BTL_AI_CMD_SET_DATA_CMDID")
+VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_MOVE_INFO_LIST_BEG, "vesk::GDSBattleAI",
+                        "BTL_AI_MOVE_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_MOVE_INFO, "vesk::GDSBattleAI", "BTL_AI_MOVE_INFO")
+VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_MOVE_INFO_DATA_LIST_BEG, "vesk::GDSBattleAI",
+                        "BTL_AI_MOVE_INFO_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_MOVE_INFO_DATA, "vesk::GDSBattleAI", "BTL_AI_MOVE_INFO_DATA")
+VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_MOVE_INFO_DATA_SET_NUM, "vesk::GDSBattleAI",
+                        "BTL_AI_MOVE_INFO_DATA_SET_NUM")
+VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_MOVE_INFO_DATA_RATE_LIST_BEG, "vesk::GDSBattleAI",
+                        "BTL_AI_MOVE_INFO_DATA_RATE_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_MOVE_INFO_DATA_RATE, "vesk::GDSBattleAI",
+                        "BTL_AI_MOVE_INFO_DATA_RATE")
+VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_MOVE_INFO_DATA_RATE_LIST_END, "vesk::GDSBattleAI",
+                        "BTL_AI_MOVE_INFO_DATA_RATE_LIST_END")
+VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_MOVE_DEF_DATA_LIST_BEG, "vesk::GDSBattleAI",
+                        "BTL_AI_MOVE_DEF_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_MOVE_DEF_DATA, "vesk::GDSBattleAI", "BTL_AI_MOVE_DEF_DATA")
+VARO_PENDING_TAG_READER(ReadBattleAI_BTL_PHASE_DATA_LIST_BEG, "vesk::GDSBattleAI", "BTL_PHASE_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleAI_BTL_PHASE_DATA, "vesk::GDSBattleAI", "BTL_PHASE_DATA")
+VARO_PENDING_TAG_READER(ReadBattleAI_BTL_PHASE_DATA_SET_LIST_BEG, "vesk::GDSBattleAI",
+                        "BTL_PHASE_DATA_SET_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleAI_BTL_PHASE_DATA_SET, "vesk::GDSBattleAI", "BTL_PHASE_DATA_SET")
+VARO_PENDING_TAG_READER(ReadBattleAI_BTL_PHASE_DATA_SET_LIST_END, "vesk::GDSBattleAI",
+                        "BTL_PHASE_DATA_SET_LIST_END")
+VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_CMD_BALANCE_TYPE_PARAM_LIST_BEG, "vesk::GDSBattleAI",
+                        "BTL_AI_CMD_BALANCE_TYPE_PARAM_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_CMD_BALANCE_TYPE_PARAM, "vesk::GDSBattleAI",
+                        "BTL_AI_CMD_BALANCE_TYPE_PARAM")
+VARO_PENDING_TAG_READER(ReadBattleAI_BTL_POINT_MOVE_DATA_LIST_BEG, "vesk::GDSBattleAI",
+                        "BTL_POINT_MOVE_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleAI_BTL_POINT_MOVE_DATA, "vesk::GDSBattleAI", "BTL_POINT_MOVE_DATA")
+VARO_PENDING_TAG_READER(ReadBattleAI_BTL_POINT_MOVE_DATA_SET_LIST_BEG, "vesk::GDSBattleAI",
+                        "BTL_POINT_MOVE_DATA_SET_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleAI_BTL_POINT_MOVE_DATA_SET, "vesk::GDSBattleAI", "BTL_POINT_MOVE_DATA_SET")
+VARO_PENDING_TAG_READER(ReadBattleAI_BTL_POINT_MOVE_DATA_SET_LIST_END, "vesk::GDSBattleAI",
+                        "BTL_POINT_MOVE_DATA_SET_LIST_END")
+
+namespace {
+
+varo::TagDispatchRow g_battleAIRows[] = {
+    {"BTL_AI_CMD_SET_DATA_CMDID_NUM"_h, &ReadBattleAI_BTL_AI_CMD_SET_DATA_CMDID_NUM},
+    {"BTL_AI_COND_DATA_LIST_BEG"_h, &ReadBattleAI_BTL_AI_COND_DATA_LIST_BEG},
+    {"BTL_AI_COND_DATA"_h, &ReadBattleAI_BTL_AI_COND_DATA},
+    {"BTL_AI_CMD_INFO_LIST_BEG"_h, &ReadBattleAI_BTL_AI_CMD_INFO_LIST_BEG},
+    {"BTL_AI_CMD_INFO"_h, &ReadBattleAI_BTL_AI_CMD_INFO},
+    {"BTL_AI_CMD_INFO_DATA_LIST_BEG"_h, &ReadBattleAI_BTL_AI_CMD_INFO_DATA_LIST_BEG},
+    {"BTL_AI_CMD_INFO_DATA"_h, &ReadBattleAI_BTL_AI_CMD_INFO_DATA},
+    {"BTL_AI_CMD_INFO_DATA_SET_NUM"_h, &ReadBattleAI_BTL_AI_CMD_INFO_DATA_SET_NUM},
+    {"BTL_AI_CMD_INFO_DATA_RATE_LIST_BEG"_h, &ReadBattleAI_BTL_AI_CMD_INFO_DATA_RATE_LIST_BEG},
+    {"BTL_AI_CMD_INFO_DATA_RATE"_h, &ReadBattleAI_BTL_AI_CMD_INFO_DATA_RATE},
+    {"BTL_AI_CMD_INFO_DATA_RATE_LIST_END"_h, &ReadBattleAI_BTL_AI_CMD_INFO_DATA_RATE_LIST_END},
+    {"BTL_AI_CMD_SET_DATA_LIST_BEG"_h, &ReadBattleAI_BTL_AI_CMD_SET_DATA_LIST_BEG},
+    {"BTL_AI_CMD_SET_DATA"_h, &ReadBattleAI_BTL_AI_CMD_SET_DATA},
+    {"BTL_AI_CMD_SET_DATA_CMDID"_h, &ReadBattleAI_BTL_AI_CMD_SET_DATA_CMDID},
+    {"BTL_AI_MOVE_INFO_LIST_BEG"_h, &ReadBattleAI_BTL_AI_MOVE_INFO_LIST_BEG},
+    {"BTL_AI_MOVE_INFO"_h, &ReadBattleAI_BTL_AI_MOVE_INFO},
+    {"BTL_AI_MOVE_INFO_DATA_LIST_BEG"_h, &ReadBattleAI_BTL_AI_MOVE_INFO_DATA_LIST_BEG},
+    {"BTL_AI_MOVE_INFO_DATA"_h, &ReadBattleAI_BTL_AI_MOVE_INFO_DATA},
+    {"BTL_AI_MOVE_INFO_DATA_SET_NUM"_h, &ReadBattleAI_BTL_AI_MOVE_INFO_DATA_SET_NUM},
+    {"BTL_AI_MOVE_INFO_DATA_RATE_LIST_BEG"_h, &ReadBattleAI_BTL_AI_MOVE_INFO_DATA_RATE_LIST_BEG},
+    {"BTL_AI_MOVE_INFO_DATA_RATE"_h, &ReadBattleAI_BTL_AI_MOVE_INFO_DATA_RATE},
+    {"BTL_AI_MOVE_INFO_DATA_RATE_LIST_END"_h, &ReadBattleAI_BTL_AI_MOVE_INFO_DATA_RATE_LIST_END},
+    {"BTL_AI_MOVE_DEF_DATA_LIST_BEG"_h, &ReadBattleAI_BTL_AI_MOVE_DEF_DATA_LIST_BEG},
+    {"BTL_AI_MOVE_DEF_DATA"_h, &ReadBattleAI_BTL_AI_MOVE_DEF_DATA},
+    {"BTL_PHASE_DATA_LIST_BEG"_h, &ReadBattleAI_BTL_PHASE_DATA_LIST_BEG},
+    {"BTL_PHASE_DATA"_h, &ReadBattleAI_BTL_PHASE_DATA},
+    {"BTL_PHASE_DATA_SET_LIST_BEG"_h, &ReadBattleAI_BTL_PHASE_DATA_SET_LIST_BEG},
+    {"BTL_PHASE_DATA_SET"_h, &ReadBattleAI_BTL_PHASE_DATA_SET},
+    {"BTL_PHASE_DATA_SET_LIST_END"_h, &ReadBattleAI_BTL_PHASE_DATA_SET_LIST_END},
+    {"BTL_AI_CMD_BALANCE_TYPE_PARAM_LIST_BEG"_h, &ReadBattleAI_BTL_AI_CMD_BALANCE_TYPE_PARAM_LIST_BEG},
+    {"BTL_AI_CMD_BALANCE_TYPE_PARAM"_h, &ReadBattleAI_BTL_AI_CMD_BALANCE_TYPE_PARAM},
+    {"BTL_POINT_MOVE_DATA_LIST_BEG"_h, &ReadBattleAI_BTL_POINT_MOVE_DATA_LIST_BEG},
+    {"BTL_POINT_MOVE_DATA"_h, &ReadBattleAI_BTL_POINT_MOVE_DATA},
+    {"BTL_POINT_MOVE_DATA_SET_LIST_BEG"_h, &ReadBattleAI_BTL_POINT_MOVE_DATA_SET_LIST_BEG},
+    {"BTL_POINT_MOVE_DATA_SET"_h, &ReadBattleAI_BTL_POINT_MOVE_DATA_SET},
+    {"BTL_POINT_MOVE_DATA_SET_LIST_END"_h, &ReadBattleAI_BTL_POINT_MOVE_DATA_SET_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable g_battleAITable{g_battleAIRows, 0, 0};
+const char* const kBattleAITagNames[] = {
+    "BTL_AI_CMD_SET_DATA_CMDID_NUM",
+    "BTL_AI_COND_DATA_LIST_BEG",
+    "BTL_AI_COND_DATA",
+    "BTL_AI_CMD_INFO_LIST_BEG",
+    "BTL_AI_CMD_INFO",
+    "BTL_AI_CMD_INFO_DATA_LIST_BEG",
+    "BTL_AI_CMD_INFO_DATA",
+    "BTL_AI_CMD_INFO_DATA_SET_NUM",
+    "BTL_AI_CMD_INFO_DATA_RATE_LIST_BEG",
+    "BTL_AI_CMD_INFO_DATA_RATE",
+    "BTL_AI_CMD_INFO_DATA_RATE_LIST_END",
+    "BTL_AI_CMD_SET_DATA_LIST_BEG",
+    "BTL_AI_CMD_SET_DATA",
+    "BTL_AI_CMD_SET_DATA_CMDID",
+    "BTL_AI_MOVE_INFO_LIST_BEG",
+    "BTL_AI_MOVE_INFO",
+    "BTL_AI_MOVE_INFO_DATA_LIST_BEG",
+    "BTL_AI_MOVE_INFO_DATA",
+    "BTL_AI_MOVE_INFO_DATA_SET_NUM",
+    "BTL_AI_MOVE_INFO_DATA_RATE_LIST_BEG",
+    "BTL_AI_MOVE_INFO_DATA_RATE",
+    "BTL_AI_MOVE_INFO_DATA_RATE_LIST_END",
+    "BTL_AI_MOVE_DEF_DATA_LIST_BEG",
+    "BTL_AI_MOVE_DEF_DATA",
+    "BTL_PHASE_DATA_LIST_BEG",
+    "BTL_PHASE_DATA",
+    "BTL_PHASE_DATA_SET_LIST_BEG",
+    "BTL_PHASE_DATA_SET",
+    "BTL_PHASE_DATA_SET_LIST_END",
+    "BTL_AI_CMD_BALANCE_TYPE_PARAM_LIST_BEG",
+    "BTL_AI_CMD_BALANCE_TYPE_PARAM",
+    "BTL_POINT_MOVE_DATA_LIST_BEG",
+    "BTL_POINT_MOVE_DATA",
+    "BTL_POINT_MOVE_DATA_SET_LIST_BEG",
+    "BTL_POINT_MOVE_DATA_SET",
+    "BTL_POINT_MOVE_DATA_SET_LIST_END",
+};
+static_assert(std::size(kBattleAITagNames) + 1 == std::size(g_battleAIRows));
+varo::TagCatalogueEntry g_battleAICatalogue{"vesk::GDSBattleAI", &g_battleAITable, kBattleAITagNames,
+                                            static_cast<uint16_t>(std::size(kBattleAITagNames))};
+const varo::TagCatalogueRegistrar kBattleAIRegistrar(g_battleAICatalogue);
+
+}  // namespace
+
+varo::TagDispatchTable& GetBattleAITagTable() {
+    return g_battleAITable;
+}
+
+// ---- vesk::GDSBattleAiExpansion ----
+
+VARO_PENDING_TAG_READER(ReadBattleAiExpansion_AI_MODE_DATA_LIST_BEG, "vesk::GDSBattleAiExpansion",
+                        "AI_MODE_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleAiExpansion_AI_MODE_DATA, "vesk::GDSBattleAiExpansion", "AI_MODE_DATA")
+VARO_PENDING_TAG_READER(ReadBattleAiExpansion_AI_MODE_DATA_REF_CMD_TYPE, "vesk::GDSBattleAiExpansion",
+                        "AI_MODE_DATA_REF_CMD_TYPE")
+VARO_PENDING_TAG_READER(ReadBattleAiExpansion_AI_MODE_DATA_REF_AI_TYPE, "vesk::GDSBattleAiExpansion",
+                        "AI_MODE_DATA_REF_AI_TYPE")
+VARO_PENDING_TAG_READER(ReadBattleAiExpansion_AI_MODE_CMD_TYPE_LIST_BEG, "vesk::GDSBattleAiExpansion",
+                        "AI_MODE_CMD_TYPE_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleAiExpansion_AI_MODE_CMD_TYPE, "vesk::GDSBattleAiExpansion",
+                        "AI_MODE_CMD_TYPE")
+VARO_PENDING_TAG_READER(ReadBattleAiExpansion_AI_MODE_AI_TYPE_LIST_BEG, "vesk::GDSBattleAiExpansion",
+                        "AI_MODE_AI_TYPE_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleAiExpansion_AI_MODE_AI_TYPE, "vesk::GDSBattleAiExpansion",
+                        "AI_MODE_AI_TYPE")
+VARO_PENDING_TAG_READER(ReadBattleAiExpansion_AI_COND_LIST_DATA_LIST_BEG, "vesk::GDSBattleAiExpansion",
+                        "AI_COND_LIST_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleAiExpansion_AI_COND_LIST_DATA, "vesk::GDSBattleAiExpansion",
+                        "AI_COND_LIST_DATA")
+VARO_PENDING_TAG_READER(ReadBattleAiExpansion_AI_COND_LIST_DATA_INFO_LIST_BEG, "vesk::GDSBattleAiExpansion",
+                        "AI_COND_LIST_DATA_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleAiExpansion_AI_COND_LIST_DATA_INFO, "vesk::GDSBattleAiExpansion",
+                        "AI_COND_LIST_DATA_INFO")
+
+namespace {
+
+varo::TagDispatchRow g_battleAiExpansionRows[] = {
+    {"AI_MODE_DATA_LIST_BEG"_h, &ReadBattleAiExpansion_AI_MODE_DATA_LIST_BEG},
+    {"AI_MODE_DATA"_h, &ReadBattleAiExpansion_AI_MODE_DATA},
+    {"AI_MODE_DATA_REF_CMD_TYPE"_h, &ReadBattleAiExpansion_AI_MODE_DATA_REF_CMD_TYPE},
+    {"AI_MODE_DATA_REF_AI_TYPE"_h, &ReadBattleAiExpansion_AI_MODE_DATA_REF_AI_TYPE},
+    {"AI_MODE_CMD_TYPE_LIST_BEG"_h, &ReadBattleAiExpansion_AI_MODE_CMD_TYPE_LIST_BEG},
+    {"AI_MODE_CMD_TYPE"_h, &ReadBattleAiExpansion_AI_MODE_CMD_TYPE},
+    {"AI_MODE_AI_TYPE_LIST_BEG"_h, &ReadBattleAiExpansion_AI_MODE_AI_TYPE_LIST_BEG},
+    {"AI_MODE_AI_TYPE"_h, &ReadBattleAiExpansion_AI_MODE_AI_TYPE},
+    {"AI_COND_LIST_DATA_LIST_BEG"_h, &ReadBattleAiExpansion_AI_COND_LIST_DATA_LIST_BEG},
+    {"AI_COND_LIST_DATA"_h, &ReadBattleAiExpansion_AI_COND_LIST_DATA},
+    {"AI_COND_LIST_DATA_INFO_LIST_BEG"_h, &ReadBattleAiExpansion_AI_COND_LIST_DATA_INFO_LIST_BEG},
+    {"AI_COND_LIST_DATA_INFO"_h, &ReadBattleAiExpansion_AI_COND_LIST_DATA_INFO},
+    {0, nullptr},
+};
+varo::TagDispatchTable g_battleAiExpansionTable{g_battleAiExpansionRows, 0, 0};
+const char* const kBattleAiExpansionTagNames[] = {
+    "AI_MODE_DATA_LIST_BEG",           "AI_MODE_DATA",
+    "AI_MODE_DATA_REF_CMD_TYPE",       "AI_MODE_DATA_REF_AI_TYPE",
+    "AI_MODE_CMD_TYPE_LIST_BEG",       "AI_MODE_CMD_TYPE",
+    "AI_MODE_AI_TYPE_LIST_BEG",        "AI_MODE_AI_TYPE",
+    "AI_COND_LIST_DATA_LIST_BEG",      "AI_COND_LIST_DATA",
+    "AI_COND_LIST_DATA_INFO_LIST_BEG", "AI_COND_LIST_DATA_INFO",
+};
+static_assert(std::size(kBattleAiExpansionTagNames) + 1 == std::size(g_battleAiExpansionRows));
+varo::TagCatalogueEntry g_battleAiExpansionCatalogue{
+    "vesk::GDSBattleAiExpansion", &g_battleAiExpansionTable, kBattleAiExpansionTagNames,
+    static_cast<uint16_t>(std::size(kBattleAiExpansionTagNames))};
+const varo::TagCatalogueRegistrar kBattleAiExpansionRegistrar(g_battleAiExpansionCatalogue);
+
+}  // namespace
+
+varo::TagDispatchTable& GetBattleAiExpansionTagTable() {
+    return g_battleAiExpansionTable;
+}
+
+// ---- vesk::GDSBattleTrigger ----
+
+VARO_PENDING_TAG_READER(ReadBattleTrigger_TRIGGER_CHECK_LIST_BEG, "vesk::GDSBattleTrigger",
+                        "TRIGGER_CHECK_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleTrigger_TRIGGER_CHECK, "vesk::GDSBattleTrigger", "TRIGGER_CHECK")
+VARO_PENDING_TAG_READER(ReadBattleTrigger_TRIGGER_CHECK_LIST_END, "vesk::GDSBattleTrigger",
+                        "TRIGGER_CHECK_LIST_END")
+VARO_PENDING_TAG_READER(ReadBattleTrigger_TRIGGER_CALL_LIST_BEG, "vesk::GDSBattleTrigger",
+                        "TRIGGER_CALL_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleTrigger_TRIGGER_CALL, "vesk::GDSBattleTrigger", "TRIGGER_CALL")
+VARO_PENDING_TAG_READER(ReadBattleTrigger_TRIGGER_CALL_LIST_END, "vesk::GDSBattleTrigger",
+                        "TRIGGER_CALL_LIST_END")
+VARO_PENDING_TAG_READER(ReadBattleTrigger_TRIGGER_DATA_LIST_BEG, "vesk::GDSBattleTrigger",
+                        "TRIGGER_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleTrigger_TRIGGER_DATA, "vesk::GDSBattleTrigger", "TRIGGER_DATA")
+VARO_PENDING_TAG_READER(ReadBattleTrigger_TRIGGER_DATA_LIST_END, "vesk::GDSBattleTrigger",
+                        "TRIGGER_DATA_LIST_END")
+VARO_PENDING_TAG_READER(ReadBattleTrigger_TRIGGER_DATA_REF_CHECK, "vesk::GDSBattleTrigger",
+                        "TRIGGER_DATA_REF_CHECK")
+VARO_PENDING_TAG_READER(ReadBattleTrigger_TRIGGER_DATA_REF_CALL, "vesk::GDSBattleTrigger",
+                        "TRIGGER_DATA_REF_CALL")
+
+namespace {
+
+varo::TagDispatchRow g_battleTriggerRows[] = {
+    {"TRIGGER_CHECK_LIST_BEG"_h, &ReadBattleTrigger_TRIGGER_CHECK_LIST_BEG},
+    {"TRIGGER_CHECK"_h, &ReadBattleTrigger_TRIGGER_CHECK},
+    {"TRIGGER_CHECK_LIST_END"_h, &ReadBattleTrigger_TRIGGER_CHECK_LIST_END},
+    {"TRIGGER_CALL_LIST_BEG"_h, &ReadBattleTrigger_TRIGGER_CALL_LIST_BEG},
+    {"TRIGGER_CALL"_h, &ReadBattleTrigger_TRIGGER_CALL},
+    {"TRIGGER_CALL_LIST_END"_h, &ReadBattleTrigger_TRIGGER_CALL_LIST_END},
+    {"TRIGGER_DATA_LIST_BEG"_h, &ReadBattleTrigger_TRIGGER_DATA_LIST_BEG},
+    {"TRIGGER_DATA"_h, &ReadBattleTrigger_TRIGGER_DATA},
+    {"TRIGGER_DATA_LIST_END"_h, &ReadBattleTrigger_TRIGGER_DATA_LIST_END},
+    {"TRIGGER_DATA_REF_CHECK"_h, &ReadBattleTrigger_TRIGGER_DATA_REF_CHECK},
+    {"TRIGGER_DATA_REF_CALL"_h, &ReadBattleTrigger_TRIGGER_DATA_REF_CALL},
+    {0, nullptr},
+};
+varo::TagDispatchTable g_battleTriggerTable{g_battleTriggerRows, 0, 0};
+const char* const kBattleTriggerTagNames[] = {
+    "TRIGGER_CHECK_LIST_BEG", "TRIGGER_CHECK",          "TRIGGER_CHECK_LIST_END", "TRIGGER_CALL_LIST_BEG",
+    "TRIGGER_CALL",           "TRIGGER_CALL_LIST_END",  "TRIGGER_DATA_LIST_BEG",  "TRIGGER_DATA",
+    "TRIGGER_DATA_LIST_END",  "TRIGGER_DATA_REF_CHECK", "TRIGGER_DATA_REF_CALL",
+};
+static_assert(std::size(kBattleTriggerTagNames) + 1 == std::size(g_battleTriggerRows));
+varo::TagCatalogueEntry g_battleTriggerCatalogue{"vesk::GDSBattleTrigger", &g_battleTriggerTable,
+                                                 kBattleTriggerTagNames,
+                                                 static_cast<uint16_t>(std::size(kBattleTriggerTagNames))};
+const varo::TagCatalogueRegistrar kBattleTriggerRegistrar(g_battleTriggerCatalogue);
+
+}  // namespace
+
+varo::TagDispatchTable& GetBattleTriggerTagTable() {
+    return g_battleTriggerTable;
+}
+
+// ---- vesk::GDSBehaviorTriggerConfig ----
+
+VARO_PENDING_TAG_READER(ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO_LIST_BEG, "vesk::GDSBehaviorTriggerConfig",
+                        "BEHAVIOR_AI_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO, "vesk::GDSBehaviorTriggerConfig",
+                        "BEHAVIOR_AI_INFO")
+VARO_PENDING_TAG_READER(ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO_LIST_END, "vesk::GDSBehaviorTriggerConfig",
+                        "BEHAVIOR_AI_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO_TARGET_LIST_BEG,
+                        "vesk::GDSBehaviorTriggerConfig", "BEHAVIOR_AI_INFO_TARGET_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO_TARGET, "vesk::GDSBehaviorTriggerConfig",
+                        "BEHAVIOR_AI_INFO_TARGET")
+VARO_PENDING_TAG_READER(ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO_TARGET_LIST_END,
+                        "vesk::GDSBehaviorTriggerConfig", "BEHAVIOR_AI_INFO_TARGET_LIST_END")
+VARO_PENDING_TAG_READER(ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_LIST_BEG,
+                        "vesk::GDSBehaviorTriggerConfig", "BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO_TARGET_EXE_TYPE,
+                        "vesk::GDSBehaviorTriggerConfig", "BEHAVIOR_AI_INFO_TARGET_EXE_TYPE")
+VARO_PENDING_TAG_READER(ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_LIST_END,
+                        "vesk::GDSBehaviorTriggerConfig", "BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_LIST_END")
+VARO_PENDING_TAG_READER(ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_EVENT_LIST_BEG,
+                        "vesk::GDSBehaviorTriggerConfig", "BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_EVENT_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_EVENT,
+                        "vesk::GDSBehaviorTriggerConfig", "BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_EVENT")
+VARO_PENDING_TAG_READER(ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_EVENT_LIST_END,
+                        "vesk::GDSBehaviorTriggerConfig", "BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_EVENT_LIST_END")
+
+namespace {
+
+varo::TagDispatchRow g_behaviorTriggerConfigRows[] = {
+    {"BEHAVIOR_AI_INFO_LIST_BEG"_h, &ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO_LIST_BEG},
+    {"BEHAVIOR_AI_INFO"_h, &ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO},
+    {"BEHAVIOR_AI_INFO_LIST_END"_h, &ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO_LIST_END},
+    {"BEHAVIOR_AI_INFO_TARGET_LIST_BEG"_h, &ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO_TARGET_LIST_BEG},
+    {"BEHAVIOR_AI_INFO_TARGET"_h, &ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO_TARGET},
+    {"BEHAVIOR_AI_INFO_TARGET_LIST_END"_h, &ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO_TARGET_LIST_END},
+    {"BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_LIST_BEG"_h,
+     &ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_LIST_BEG},
+    {"BEHAVIOR_AI_INFO_TARGET_EXE_TYPE"_h, &ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO_TARGET_EXE_TYPE},
+    {"BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_LIST_END"_h,
+     &ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_LIST_END},
+    {"BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_EVENT_LIST_BEG"_h,
+     &ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_EVENT_LIST_BEG},
+    {"BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_EVENT"_h,
+     &ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_EVENT},
+    {"BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_EVENT_LIST_END"_h,
+     &ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_EVENT_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable g_behaviorTriggerConfigTable{g_behaviorTriggerConfigRows, 0, 0};
+const char* const kBehaviorTriggerConfigTagNames[] = {
+    "BEHAVIOR_AI_INFO_LIST_BEG",
+    "BEHAVIOR_AI_INFO",
+    "BEHAVIOR_AI_INFO_LIST_END",
+    "BEHAVIOR_AI_INFO_TARGET_LIST_BEG",
+    "BEHAVIOR_AI_INFO_TARGET",
+    "BEHAVIOR_AI_INFO_TARGET_LIST_END",
+    "BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_LIST_BEG",
+    "BEHAVIOR_AI_INFO_TARGET_EXE_TYPE",
+    "BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_LIST_END",
+    "BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_EVENT_LIST_BEG",
+    "BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_EVENT",
+    "BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_EVENT_LIST_END",
+};
+static_assert(std::size(kBehaviorTriggerConfigTagNames) + 1 == std::size(g_behaviorTriggerConfigRows));
+varo::TagCatalogueEntry g_behaviorTriggerConfigCatalogue{
+    "vesk::GDSBehaviorTriggerConfig", &g_behaviorTriggerConfigTable, kBehaviorTriggerConfigTagNames,
+    static_cast<uint16_t>(std::size(kBehaviorTriggerConfigTagNames))};
+const varo::TagCatalogueRegistrar kBehaviorTriggerConfigRegistrar(g_behaviorTriggerConfigCatalogue);
+
+}  // namespace
+
+varo::TagDispatchTable& GetBehaviorTriggerConfigTagTable() {
+    return g_behaviorTriggerConfigTable;
+}
+
+// ---- vesk::GDSEncountConfig ----
+
+VARO_PENDING_TAG_READER(ReadEncountConfig_ENCOUNT_CONFIG, "vesk::GDSEncountConfig", "ENCOUNT_CONFIG")
+VARO_PENDING_TAG_READER(ReadEncountConfig_ENCOUNT_CONFIG_INFO_LIST_BEG, "vesk::GDSEncountConfig",
+                        "ENCOUNT_CONFIG_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEncountConfig_ENCOUNT_CONFIG_INFO, "vesk::GDSEncountConfig",
+                        "ENCOUNT_CONFIG_INFO")
+VARO_PENDING_TAG_READER(ReadEncountConfig_ENCOUNT_CONFIG_INFO_LIST_END, "vesk::GDSEncountConfig",
+                        "ENCOUNT_CONFIG_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadEncountConfig_ENCOUNT_CONFIG_INFO_PARAM1, "vesk::GDSEncountConfig",
+                        "ENCOUNT_CONFIG_INFO_PARAM1")
+
+namespace {
+
+varo::TagDispatchRow g_encountConfigRows[] = {
+    {"ENCOUNT_CONFIG"_h, &ReadEncountConfig_ENCOUNT_CONFIG},
+    {"ENCOUNT_CONFIG_INFO_LIST_BEG"_h, &ReadEncountConfig_ENCOUNT_CONFIG_INFO_LIST_BEG},
+    {"ENCOUNT_CONFIG_INFO"_h, &ReadEncountConfig_ENCOUNT_CONFIG_INFO},
+    {"ENCOUNT_CONFIG_INFO_LIST_END"_h, &ReadEncountConfig_ENCOUNT_CONFIG_INFO_LIST_END},
+    {"ENCOUNT_CONFIG_INFO_PARAM1"_h, &ReadEncountConfig_ENCOUNT_CONFIG_INFO_PARAM1},
+    {"ENCOUNT_CONFIG_INFO_PARAM2"_h, &ReadEncountConfig_ENCOUNT_CONFIG_INFO_PARAM1},
+    {"ENCOUNT_CONFIG_INFO_PARAM3"_h, &ReadEncountConfig_ENCOUNT_CONFIG_INFO_PARAM1},
+    {"ENCOUNT_CONFIG_INFO_PARAM4"_h, &ReadEncountConfig_ENCOUNT_CONFIG_INFO_PARAM1},
+    {0, nullptr},
+};
+varo::TagDispatchTable g_encountConfigTable{g_encountConfigRows, 0, 0};
+const char* const kEncountConfigTagNames[] = {
+    "ENCOUNT_CONFIG",
+    "ENCOUNT_CONFIG_INFO_LIST_BEG",
+    "ENCOUNT_CONFIG_INFO",
+    "ENCOUNT_CONFIG_INFO_LIST_END",
+    "ENCOUNT_CONFIG_INFO_PARAM1",
+    "ENCOUNT_CONFIG_INFO_PARAM2",
+    "ENCOUNT_CONFIG_INFO_PARAM3",
+    "ENCOUNT_CONFIG_INFO_PARAM4",
+};
+static_assert(std::size(kEncountConfigTagNames) + 1 == std::size(g_encountConfigRows));
+varo::TagCatalogueEntry g_encountConfigCatalogue{"vesk::GDSEncountConfig", &g_encountConfigTable,
+                                                 kEncountConfigTagNames,
+                                                 static_cast<uint16_t>(std::size(kEncountConfigTagNames))};
+const varo::TagCatalogueRegistrar kEncountConfigRegistrar(g_encountConfigCatalogue);
+
+}  // namespace
+
+varo::TagDispatchTable& GetEncountConfigTagTable() {
+    return g_encountConfigTable;
+}
+
+// ---- vesk::GDSEncountEnemyConfig ----
+
+VARO_PENDING_TAG_READER(ReadEncountEnemyConfig_ENCOUNT_ENEMY_INFO_LIST_BEG, "vesk::GDSEncountEnemyConfig",
+                        "ENCOUNT_ENEMY_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEncountEnemyConfig_ENCOUNT_ENEMY_INFO, "vesk::GDSEncountEnemyConfig",
+                        "ENCOUNT_ENEMY_INFO")
+VARO_PENDING_TAG_READER(ReadEncountEnemyConfig_ENCOUNT_ENEMY_INFO_LIST_END, "vesk::GDSEncountEnemyConfig",
+                        "ENCOUNT_ENEMY_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadEncountEnemyConfig_DETECT_TYPE_INFO_LIST_BEG, "vesk::GDSEncountEnemyConfig",
+                        "DETECT_TYPE_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEncountEnemyConfig_DETECT_TYPE_INFO, "vesk::GDSEncountEnemyConfig",
+                        "DETECT_TYPE_INFO")
+VARO_PENDING_TAG_READER(ReadEncountEnemyConfig_DETECT_TYPE_INFO_LIST_END, "vesk::GDSEncountEnemyConfig",
+                        "DETECT_TYPE_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadEncountEnemyConfig_SPEED_TYPE_INFO_LIST_BEG, "vesk::GDSEncountEnemyConfig",
+                        "SPEED_TYPE_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEncountEnemyConfig_SPEED_TYPE_INFO, "vesk::GDSEncountEnemyConfig",
+                        "SPEED_TYPE_INFO")
+VARO_PENDING_TAG_READER(ReadEncountEnemyConfig_SPEED_TYPE_INFO_LIST_END, "vesk::GDSEncountEnemyConfig",
+                        "SPEED_TYPE_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadEncountEnemyConfig_CHASE_TYPE_INFO_LIST_BEG, "vesk::GDSEncountEnemyConfig",
+                        "CHASE_TYPE_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEncountEnemyConfig_CHASE_TYPE_INFO, "vesk::GDSEncountEnemyConfig",
+                        "CHASE_TYPE_INFO")
+VARO_PENDING_TAG_READER(ReadEncountEnemyConfig_CHASE_TYPE_INFO_LIST_END, "vesk::GDSEncountEnemyConfig",
+                        "CHASE_TYPE_INFO_LIST_END")
+
+namespace {
+
+varo::TagDispatchRow g_encountEnemyConfigRows[] = {
+    {"ENCOUNT_ENEMY_INFO_LIST_BEG"_h, &ReadEncountEnemyConfig_ENCOUNT_ENEMY_INFO_LIST_BEG},
+    {"ENCOUNT_ENEMY_INFO"_h, &ReadEncountEnemyConfig_ENCOUNT_ENEMY_INFO},
+    {"ENCOUNT_ENEMY_INFO_LIST_END"_h, &ReadEncountEnemyConfig_ENCOUNT_ENEMY_INFO_LIST_END},
+    {"DETECT_TYPE_INFO_LIST_BEG"_h, &ReadEncountEnemyConfig_DETECT_TYPE_INFO_LIST_BEG},
+    {"DETECT_TYPE_INFO"_h, &ReadEncountEnemyConfig_DETECT_TYPE_INFO},
+    {"DETECT_TYPE_INFO_LIST_END"_h, &ReadEncountEnemyConfig_DETECT_TYPE_INFO_LIST_END},
+    {"SPEED_TYPE_INFO_LIST_BEG"_h, &ReadEncountEnemyConfig_SPEED_TYPE_INFO_LIST_BEG},
+    {"SPEED_TYPE_INFO"_h, &ReadEncountEnemyConfig_SPEED_TYPE_INFO},
+    {"SPEED_TYPE_INFO_LIST_END"_h, &ReadEncountEnemyConfig_SPEED_TYPE_INFO_LIST_END},
+    {"CHASE_TYPE_INFO_LIST_BEG"_h, &ReadEncountEnemyConfig_CHASE_TYPE_INFO_LIST_BEG},
+    {"CHASE_TYPE_INFO"_h, &ReadEncountEnemyConfig_CHASE_TYPE_INFO},
+    {"CHASE_TYPE_INFO_LIST_END"_h, &ReadEncountEnemyConfig_CHASE_TYPE_INFO_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable g_encountEnemyConfigTable{g_encountEnemyConfigRows, 0, 0};
+const char* const kEncountEnemyConfigTagNames[] = {
+    "ENCOUNT_ENEMY_INFO_LIST_BEG", "ENCOUNT_ENEMY_INFO", "ENCOUNT_ENEMY_INFO_LIST_END",
+    "DETECT_TYPE_INFO_LIST_BEG",   "DETECT_TYPE_INFO",   "DETECT_TYPE_INFO_LIST_END",
+    "SPEED_TYPE_INFO_LIST_BEG",    "SPEED_TYPE_INFO",    "SPEED_TYPE_INFO_LIST_END",
+    "CHASE_TYPE_INFO_LIST_BEG",    "CHASE_TYPE_INFO",    "CHASE_TYPE_INFO_LIST_END",
+};
+static_assert(std::size(kEncountEnemyConfigTagNames) + 1 == std::size(g_encountEnemyConfigRows));
+varo::TagCatalogueEntry g_encountEnemyConfigCatalogue{
+    "vesk::GDSEncountEnemyConfig", &g_encountEnemyConfigTable, kEncountEnemyConfigTagNames,
+    static_cast<uint16_t>(std::size(kEncountEnemyConfigTagNames))};
+const varo::TagCatalogueRegistrar kEncountEnemyConfigRegistrar(g_encountEnemyConfigCatalogue);
+
+}  // namespace
+
+varo::TagDispatchTable& GetEncountEnemyConfigTagTable() {
+    return g_encountEnemyConfigTable;
+}
+
+// ---- vesk::GDSEncountPlacementConfig ----
+
+VARO_PENDING_TAG_READER(ReadEncountPlacementConfig_ENCOUNT_PLACEMENT_INFO_LIST_BEG,
+                        "vesk::GDSEncountPlacementConfig", "ENCOUNT_PLACEMENT_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEncountPlacementConfig_ENCOUNT_PLACEMENT_INFO, "vesk::GDSEncountPlacementConfig",
+                        "ENCOUNT_PLACEMENT_INFO")
+VARO_PENDING_TAG_READER(ReadEncountPlacementConfig_ENCOUNT_PLACEMENT_INFO_LIST_END,
+                        "vesk::GDSEncountPlacementConfig", "ENCOUNT_PLACEMENT_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadEncountPlacementConfig_ENCOUNT_PLACEMENT_CFG_LIST_BEG,
+                        "vesk::GDSEncountPlacementConfig", "ENCOUNT_PLACEMENT_CFG_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEncountPlacementConfig_ENCOUNT_PLACEMENT_CFG, "vesk::GDSEncountPlacementConfig",
+                        "ENCOUNT_PLACEMENT_CFG")
+VARO_PENDING_TAG_READER(ReadEncountPlacementConfig_ENCOUNT_PLACEMENT_CFG_LIST_END,
+                        "vesk::GDSEncountPlacementConfig", "ENCOUNT_PLACEMENT_CFG_LIST_END")
+VARO_PENDING_TAG_READER(ReadEncountPlacementConfig_ENCOUNT_PLACEMENT_CFG_REF_INFO,
+                        "vesk::GDSEncountPlacementConfig", "ENCOUNT_PLACEMENT_CFG_REF_INFO")
+
+namespace {
+
+varo::TagDispatchRow g_encountPlacementConfigRows[] = {
+    {"ENCOUNT_PLACEMENT_INFO_LIST_BEG"_h, &ReadEncountPlacementConfig_ENCOUNT_PLACEMENT_INFO_LIST_BEG},
+    {"ENCOUNT_PLACEMENT_INFO"_h, &ReadEncountPlacementConfig_ENCOUNT_PLACEMENT_INFO},
+    {"ENCOUNT_PLACEMENT_INFO_LIST_END"_h, &ReadEncountPlacementConfig_ENCOUNT_PLACEMENT_INFO_LIST_END},
+    {"ENCOUNT_PLACEMENT_CFG_LIST_BEG"_h, &ReadEncountPlacementConfig_ENCOUNT_PLACEMENT_CFG_LIST_BEG},
+    {"ENCOUNT_PLACEMENT_CFG"_h, &ReadEncountPlacementConfig_ENCOUNT_PLACEMENT_CFG},
+    {"ENCOUNT_PLACEMENT_CFG_LIST_END"_h, &ReadEncountPlacementConfig_ENCOUNT_PLACEMENT_CFG_LIST_END},
+    {"ENCOUNT_PLACEMENT_CFG_REF_INFO"_h, &ReadEncountPlacementConfig_ENCOUNT_PLACEMENT_CFG_REF_INFO},
+    {0, nullptr},
+};
+varo::TagDispatchTable g_encountPlacementConfigTable{g_encountPlacementConfigRows, 0, 0};
+const char* const kEncountPlacementConfigTagNames[] = {
+    "ENCOUNT_PLACEMENT_INFO_LIST_BEG", "ENCOUNT_PLACEMENT_INFO", "ENCOUNT_PLACEMENT_INFO_LIST_END",
+    "ENCOUNT_PLACEMENT_CFG_LIST_BEG",  "ENCOUNT_PLACEMENT_CFG",  "ENCOUNT_PLACEMENT_CFG_LIST_END",
+    "ENCOUNT_PLACEMENT_CFG_REF_INFO",
+};
+static_assert(std::size(kEncountPlacementConfigTagNames) + 1 == std::size(g_encountPlacementConfigRows));
+varo::TagCatalogueEntry g_encountPlacementConfigCatalogue{
+    "vesk::GDSEncountPlacementConfig", &g_encountPlacementConfigTable, kEncountPlacementConfigTagNames,
+    static_cast<uint16_t>(std::size(kEncountPlacementConfigTagNames))};
+const varo::TagCatalogueRegistrar kEncountPlacementConfigRegistrar(g_encountPlacementConfigCatalogue);
+
+}  // namespace
+
+varo::TagDispatchTable& GetEncountPlacementConfigTagTable() {
+    return g_encountPlacementConfigTable;
+}
+
+// ---- vesk::GDSEnemyPlacementConfig ----
+
+VARO_PENDING_TAG_READER(ReadEnemyPlacementConfig_ENEMY_PLACEMENT_BASE_CONFIG_LIST_BEG,
+                        "vesk::GDSEnemyPlacementConfig", "ENEMY_PLACEMENT_BASE_CONFIG_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEnemyPlacementConfig_ENEMY_PLACEMENT_BASE_CONFIG, "vesk::GDSEnemyPlacementConfig",
+                        "ENEMY_PLACEMENT_BASE_CONFIG")
+VARO_PENDING_TAG_READER(ReadEnemyPlacementConfig_ENEMY_PLACEMENT_BASE_CONFIG_LIST_END,
+                        "vesk::GDSEnemyPlacementConfig", "ENEMY_PLACEMENT_BASE_CONFIG_LIST_END")
+VARO_PENDING_TAG_READER(ReadEnemyPlacementConfig_ENEMY_PLACEMENT_CONFIG_LIST_BEG,
+                        "vesk::GDSEnemyPlacementConfig", "ENEMY_PLACEMENT_CONFIG_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEnemyPlacementConfig_ENEMY_PLACEMENT_CONFIG, "vesk::GDSEnemyPlacementConfig",
+                        "ENEMY_PLACEMENT_CONFIG")
+VARO_PENDING_TAG_READER(ReadEnemyPlacementConfig_ENEMY_PLACEMENT_CONFIG_LIST_END,
+                        "vesk::GDSEnemyPlacementConfig", "ENEMY_PLACEMENT_CONFIG_LIST_END")
+VARO_PENDING_TAG_READER(ReadEnemyPlacementConfig_ENEMY_PLACEMENT_CONFIG_PARAM_LIST_BEG,
+                        "vesk::GDSEnemyPlacementConfig", "ENEMY_PLACEMENT_CONFIG_PARAM_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEnemyPlacementConfig_ENEMY_PLACEMENT_CONFIG_PARAM,
+                        "vesk::GDSEnemyPlacementConfig", "ENEMY_PLACEMENT_CONFIG_PARAM")
+VARO_PENDING_TAG_READER(ReadEnemyPlacementConfig_ENEMY_PLACEMENT_CONFIG_PARAM_LIST_END,
+                        "vesk::GDSEnemyPlacementConfig", "ENEMY_PLACEMENT_CONFIG_PARAM_LIST_END")
+
+namespace {
+
+varo::TagDispatchRow g_enemyPlacementConfigRows[] = {
+    {"ENEMY_PLACEMENT_BASE_CONFIG_LIST_BEG"_h,
+     &ReadEnemyPlacementConfig_ENEMY_PLACEMENT_BASE_CONFIG_LIST_BEG},
+    {"ENEMY_PLACEMENT_BASE_CONFIG"_h, &ReadEnemyPlacementConfig_ENEMY_PLACEMENT_BASE_CONFIG},
+    {"ENEMY_PLACEMENT_BASE_CONFIG_LIST_END"_h,
+     &ReadEnemyPlacementConfig_ENEMY_PLACEMENT_BASE_CONFIG_LIST_END},
+    {"ENEMY_PLACEMENT_CONFIG_LIST_BEG"_h, &ReadEnemyPlacementConfig_ENEMY_PLACEMENT_CONFIG_LIST_BEG},
+    {"ENEMY_PLACEMENT_CONFIG"_h, &ReadEnemyPlacementConfig_ENEMY_PLACEMENT_CONFIG},
+    {"ENEMY_PLACEMENT_CONFIG_LIST_END"_h, &ReadEnemyPlacementConfig_ENEMY_PLACEMENT_CONFIG_LIST_END},
+    {"ENEMY_PLACEMENT_CONFIG_PARAM_LIST_BEG"_h,
+     &ReadEnemyPlacementConfig_ENEMY_PLACEMENT_CONFIG_PARAM_LIST_BEG},
+    {"ENEMY_PLACEMENT_CONFIG_PARAM"_h, &ReadEnemyPlacementConfig_ENEMY_PLACEMENT_CONFIG_PARAM},
+    {"ENEMY_PLACEMENT_CONFIG_PARAM_LIST_END"_h,
+     &ReadEnemyPlacementConfig_ENEMY_PLACEMENT_CONFIG_PARAM_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable g_enemyPlacementConfigTable{g_enemyPlacementConfigRows, 0, 0};
+const char* const kEnemyPlacementConfigTagNames[] = {
+    "ENEMY_PLACEMENT_BASE_CONFIG_LIST_BEG",
+    "ENEMY_PLACEMENT_BASE_CONFIG",
+    "ENEMY_PLACEMENT_BASE_CONFIG_LIST_END",
+    "ENEMY_PLACEMENT_CONFIG_LIST_BEG",
+    "ENEMY_PLACEMENT_CONFIG",
+    "ENEMY_PLACEMENT_CONFIG_LIST_END",
+    "ENEMY_PLACEMENT_CONFIG_PARAM_LIST_BEG",
+    "ENEMY_PLACEMENT_CONFIG_PARAM",
+    "ENEMY_PLACEMENT_CONFIG_PARAM_LIST_END",
+};
+static_assert(std::size(kEnemyPlacementConfigTagNames) + 1 == std::size(g_enemyPlacementConfigRows));
+varo::TagCatalogueEntry g_enemyPlacementConfigCatalogue{
+    "vesk::GDSEnemyPlacementConfig", &g_enemyPlacementConfigTable, kEnemyPlacementConfigTagNames,
+    static_cast<uint16_t>(std::size(kEnemyPlacementConfigTagNames))};
+const varo::TagCatalogueRegistrar kEnemyPlacementConfigRegistrar(g_enemyPlacementConfigCatalogue);
+
+}  // namespace
+
+varo::TagDispatchTable& GetEnemyPlacementConfigTagTable() {
+    return g_enemyPlacementConfigTable;
+}
+
+// ---- vesk::GDSGurdianBattleConfig ----
+
+VARO_PENDING_TAG_READER(ReadGurdianBattleConfig_GURDIAN_BTL_INFO_LIST_BEG, "vesk::GDSGurdianBattleConfig",
+                        "GURDIAN_BTL_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadGurdianBattleConfig_GURDIAN_BTL_INFO, "vesk::GDSGurdianBattleConfig",
+                        "GURDIAN_BTL_INFO")
+VARO_PENDING_TAG_READER(ReadGurdianBattleConfig_GURDIAN_BTL_INFO_LIST_END, "vesk::GDSGurdianBattleConfig",
+                        "GURDIAN_BTL_INFO_LIST_END")
+
+namespace {
+
+varo::TagDispatchRow g_gurdianBattleConfigRows[] = {
+    {"GURDIAN_BTL_INFO_LIST_BEG"_h, &ReadGurdianBattleConfig_GURDIAN_BTL_INFO_LIST_BEG},
+    {"GURDIAN_BTL_INFO"_h, &ReadGurdianBattleConfig_GURDIAN_BTL_INFO},
+    {"GURDIAN_BTL_INFO_LIST_END"_h, &ReadGurdianBattleConfig_GURDIAN_BTL_INFO_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable g_gurdianBattleConfigTable{g_gurdianBattleConfigRows, 0, 0};
+const char* const kGurdianBattleConfigTagNames[] = {
+    "GURDIAN_BTL_INFO_LIST_BEG",
+    "GURDIAN_BTL_INFO",
+    "GURDIAN_BTL_INFO_LIST_END",
+};
+static_assert(std::size(kGurdianBattleConfigTagNames) + 1 == std::size(g_gurdianBattleConfigRows));
+varo::TagCatalogueEntry g_gurdianBattleConfigCatalogue{
+    "vesk::GDSGurdianBattleConfig", &g_gurdianBattleConfigTable, kGurdianBattleConfigTagNames,
+    static_cast<uint16_t>(std::size(kGurdianBattleConfigTagNames))};
+const varo::TagCatalogueRegistrar kGurdianBattleConfigRegistrar(g_gurdianBattleConfigCatalogue);
+
+}  // namespace
+
+varo::TagDispatchTable& GetGurdianBattleConfigTagTable() {
+    return g_gurdianBattleConfigTable;
+}
+
+}  // namespace vesk

@@ -1,0 +1,1181 @@
+// The tag tables of battle commands, statuses and skills (one table per table class).
+// Rows are in binding order with hashes computed by the compiler, so every table is ready before
+// any code runs. A reader that its table class does not provide yet is a pending reader: it
+// accepts the entry and reports it, and the table class later gives it its body in place.
+#include "game/data/tags/battle_cmd_tags.h"
+
+#include <cstdint>
+#include <iterator>
+
+#include "engine/config/tag_catalogue.h"
+#include "engine/foundation/hash.h"
+
+namespace vesk {
+
+using varo::operator""_h;
+
+// ---- vesk::GDSBattleAddStatus ----
+
+VARO_PENDING_TAG_READER(ReadBattleAddStatus_BTL_ADD_STATUS_INFO_LIST_BEG, "vesk::GDSBattleAddStatus",
+                        "BTL_ADD_STATUS_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleAddStatus_BTL_ADD_STATUS_INFO, "vesk::GDSBattleAddStatus",
+                        "BTL_ADD_STATUS_INFO")
+VARO_PENDING_TAG_READER(ReadBattleAddStatus_BTL_ADD_STATUS_INFO_LIST_END, "vesk::GDSBattleAddStatus",
+                        "BTL_ADD_STATUS_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadBattleAddStatus_BTL_ADD_STATUS_INFO_PARAM_LIST_BEG, "vesk::GDSBattleAddStatus",
+                        "BTL_ADD_STATUS_INFO_PARAM_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleAddStatus_BTL_ADD_STATUS_INFO_PARAM, "vesk::GDSBattleAddStatus",
+                        "BTL_ADD_STATUS_INFO_PARAM")
+VARO_PENDING_TAG_READER(ReadBattleAddStatus_BTL_ADD_STATUS_INFO_PARAM_LIST_END, "vesk::GDSBattleAddStatus",
+                        "BTL_ADD_STATUS_INFO_PARAM_LIST_END")
+VARO_PENDING_TAG_READER(ReadBattleAddStatus_BTL_ADD_STATUS_TYPE_CONV_INFO_LIST_BEG,
+                        "vesk::GDSBattleAddStatus", "BTL_ADD_STATUS_TYPE_CONV_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleAddStatus_BTL_ADD_STATUS_TYPE_CONV_INFO, "vesk::GDSBattleAddStatus",
+                        "BTL_ADD_STATUS_TYPE_CONV_INFO")
+VARO_PENDING_TAG_READER(ReadBattleAddStatus_BTL_ADD_STATUS_TYPE_CONV_INFO_LIST_END,
+                        "vesk::GDSBattleAddStatus", "BTL_ADD_STATUS_TYPE_CONV_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadBattleAddStatus_BTL_ADD_STATUS_DISPLAY_INFO_LIST_BEG, "vesk::GDSBattleAddStatus",
+                        "BTL_ADD_STATUS_DISPLAY_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleAddStatus_BTL_ADD_STATUS_DISPLAY_INFO, "vesk::GDSBattleAddStatus",
+                        "BTL_ADD_STATUS_DISPLAY_INFO")
+VARO_PENDING_TAG_READER(ReadBattleAddStatus_BTL_ADD_STATUS_DISPLAY_INFO_LIST_END, "vesk::GDSBattleAddStatus",
+                        "BTL_ADD_STATUS_DISPLAY_INFO_LIST_END")
+
+namespace {
+
+varo::TagDispatchRow g_battleAddStatusRows[] = {
+    {"BTL_ADD_STATUS_INFO_LIST_BEG"_h, &ReadBattleAddStatus_BTL_ADD_STATUS_INFO_LIST_BEG},
+    {"BTL_ADD_STATUS_INFO"_h, &ReadBattleAddStatus_BTL_ADD_STATUS_INFO},
+    {"BTL_ADD_STATUS_INFO_LIST_END"_h, &ReadBattleAddStatus_BTL_ADD_STATUS_INFO_LIST_END},
+    {"BTL_ADD_STATUS_INFO_PARAM_LIST_BEG"_h, &ReadBattleAddStatus_BTL_ADD_STATUS_INFO_PARAM_LIST_BEG},
+    {"BTL_ADD_STATUS_INFO_PARAM"_h, &ReadBattleAddStatus_BTL_ADD_STATUS_INFO_PARAM},
+    {"BTL_ADD_STATUS_INFO_PARAM_LIST_END"_h, &ReadBattleAddStatus_BTL_ADD_STATUS_INFO_PARAM_LIST_END},
+    {"BTL_ADD_STATUS_TYPE_CONV_INFO_LIST_BEG"_h, &ReadBattleAddStatus_BTL_ADD_STATUS_TYPE_CONV_INFO_LIST_BEG},
+    {"BTL_ADD_STATUS_TYPE_CONV_INFO"_h, &ReadBattleAddStatus_BTL_ADD_STATUS_TYPE_CONV_INFO},
+    {"BTL_ADD_STATUS_TYPE_CONV_INFO_LIST_END"_h, &ReadBattleAddStatus_BTL_ADD_STATUS_TYPE_CONV_INFO_LIST_END},
+    {"BTL_ADD_STATUS_DISPLAY_INFO_LIST_BEG"_h, &ReadBattleAddStatus_BTL_ADD_STATUS_DISPLAY_INFO_LIST_BEG},
+    {"BTL_ADD_STATUS_DISPLAY_INFO"_h, &ReadBattleAddStatus_BTL_ADD_STATUS_DISPLAY_INFO},
+    {"BTL_ADD_STATUS_DISPLAY_INFO_LIST_END"_h, &ReadBattleAddStatus_BTL_ADD_STATUS_DISPLAY_INFO_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable g_battleAddStatusTable{g_battleAddStatusRows, 0, 0};
+const char* const kBattleAddStatusTagNames[] = {
+    "BTL_ADD_STATUS_INFO_LIST_BEG",
+    "BTL_ADD_STATUS_INFO",
+    "BTL_ADD_STATUS_INFO_LIST_END",
+    "BTL_ADD_STATUS_INFO_PARAM_LIST_BEG",
+    "BTL_ADD_STATUS_INFO_PARAM",
+    "BTL_ADD_STATUS_INFO_PARAM_LIST_END",
+    "BTL_ADD_STATUS_TYPE_CONV_INFO_LIST_BEG",
+    "BTL_ADD_STATUS_TYPE_CONV_INFO",
+    "BTL_ADD_STATUS_TYPE_CONV_INFO_LIST_END",
+    "BTL_ADD_STATUS_DISPLAY_INFO_LIST_BEG",
+    "BTL_ADD_STATUS_DISPLAY_INFO",
+    "BTL_ADD_STATUS_DISPLAY_INFO_LIST_END",
+};
+static_assert(std::size(kBattleAddStatusTagNames) + 1 == std::size(g_battleAddStatusRows));
+varo::TagCatalogueEntry g_battleAddStatusCatalogue{
+    "vesk::GDSBattleAddStatus", &g_battleAddStatusTable, kBattleAddStatusTagNames,
+    static_cast<uint16_t>(std::size(kBattleAddStatusTagNames))};
+const varo::TagCatalogueRegistrar kBattleAddStatusRegistrar(g_battleAddStatusCatalogue);
+
+}  // namespace
+
+varo::TagDispatchTable& GetBattleAddStatusTagTable() {
+    return g_battleAddStatusTable;
+}
+
+// ---- vesk::GDSBattleCharaParts ----
+
+VARO_PENDING_TAG_READER(ReadBattleCharaParts_CHARA_PARTS_HIT_FUNC_LIST_BEG, "vesk::GDSBattleCharaParts",
+                        "CHARA_PARTS_HIT_FUNC_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleCharaParts_CHARA_PARTS_HIT_FUNC, "vesk::GDSBattleCharaParts",
+                        "CHARA_PARTS_HIT_FUNC")
+VARO_PENDING_TAG_READER(ReadBattleCharaParts_CHARA_PARTS_PART_LIST_BEG, "vesk::GDSBattleCharaParts",
+                        "CHARA_PARTS_PART_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleCharaParts_CHARA_PARTS_PART, "vesk::GDSBattleCharaParts",
+                        "CHARA_PARTS_PART")
+VARO_PENDING_TAG_READER(ReadBattleCharaParts_CHARA_PARTS_PART_REF_HIT_FUNC, "vesk::GDSBattleCharaParts",
+                        "CHARA_PARTS_PART_REF_HIT_FUNC")
+VARO_PENDING_TAG_READER(ReadBattleCharaParts_CHARA_PARTS_INFO_LIST_BEG, "vesk::GDSBattleCharaParts",
+                        "CHARA_PARTS_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleCharaParts_CHARA_PARTS_INFO, "vesk::GDSBattleCharaParts",
+                        "CHARA_PARTS_INFO")
+VARO_PENDING_TAG_READER(ReadBattleCharaParts_CHARA_PARTS_INFO_REF_PART, "vesk::GDSBattleCharaParts",
+                        "CHARA_PARTS_INFO_REF_PART")
+
+namespace {
+
+varo::TagDispatchRow g_battleCharaPartsRows[] = {
+    {"CHARA_PARTS_HIT_FUNC_LIST_BEG"_h, &ReadBattleCharaParts_CHARA_PARTS_HIT_FUNC_LIST_BEG},
+    {"CHARA_PARTS_HIT_FUNC"_h, &ReadBattleCharaParts_CHARA_PARTS_HIT_FUNC},
+    {"CHARA_PARTS_PART_LIST_BEG"_h, &ReadBattleCharaParts_CHARA_PARTS_PART_LIST_BEG},
+    {"CHARA_PARTS_PART"_h, &ReadBattleCharaParts_CHARA_PARTS_PART},
+    {"CHARA_PARTS_PART_REF_HIT_FUNC"_h, &ReadBattleCharaParts_CHARA_PARTS_PART_REF_HIT_FUNC},
+    {"CHARA_PARTS_INFO_LIST_BEG"_h, &ReadBattleCharaParts_CHARA_PARTS_INFO_LIST_BEG},
+    {"CHARA_PARTS_INFO"_h, &ReadBattleCharaParts_CHARA_PARTS_INFO},
+    {"CHARA_PARTS_INFO_REF_PART"_h, &ReadBattleCharaParts_CHARA_PARTS_INFO_REF_PART},
+    {0, nullptr},
+};
+varo::TagDispatchTable g_battleCharaPartsTable{g_battleCharaPartsRows, 0, 0};
+const char* const kBattleCharaPartsTagNames[] = {
+    "CHARA_PARTS_HIT_FUNC_LIST_BEG",
+    "CHARA_PARTS_HIT_FUNC",
+    "CHARA_PARTS_PART_LIST_BEG",
+    "CHARA_PARTS_PART",
+    "CHARA_PARTS_PART_REF_HIT_FUNC",
+    "CHARA_PARTS_INFO_LIST_BEG",
+    "CHARA_PARTS_INFO",
+    "CHARA_PARTS_INFO_REF_PART",
+};
+static_assert(std::size(kBattleCharaPartsTagNames) + 1 == std::size(g_battleCharaPartsRows));
+varo::TagCatalogueEntry g_battleCharaPartsCatalogue{
+    "vesk::GDSBattleCharaParts", &g_battleCharaPartsTable, kBattleCharaPartsTagNames,
+    static_cast<uint16_t>(std::size(kBattleCharaPartsTagNames))};
+const varo::TagCatalogueRegistrar kBattleCharaPartsRegistrar(g_battleCharaPartsCatalogue);
+
+}  // namespace
+
+varo::TagDispatchTable& GetBattleCharaPartsTagTable() {
+    return g_battleCharaPartsTable;
+}
+
+// ---- vesk::GDSBattleCmd ----
+
+VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CMD_DATA_LIST_BEG, "vesk::GDSBattleCmd", "BTL_CMD_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CMD_DATA, "vesk::GDSBattleCmd", "BTL_CMD_DATA")
+VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CMD_DATA_LIST_END, "vesk::GDSBattleCmd", "BTL_CMD_DATA_LIST_END")
+VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CMD_DATA_BASE, "vesk::GDSBattleCmd", "BTL_CMD_DATA_BASE")
+VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CMD_DATA_STEFF_NUM, "vesk::GDSBattleCmd", "BTL_CMD_DATA_STEFF_NUM")
+VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CMD_DATA_STEFF, "vesk::GDSBattleCmd", "BTL_CMD_DATA_STEFF")
+VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CMD_DATA_HIT, "vesk::GDSBattleCmd", "BTL_CMD_DATA_HIT")
+VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_COMBO_DATA_LIST_BEG, "vesk::GDSBattleCmd",
+                        "BTL_COMBO_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_COMBO_DATA, "vesk::GDSBattleCmd", "BTL_COMBO_DATA")
+VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_COMBO_DATA_LIST_END, "vesk::GDSBattleCmd",
+                        "BTL_COMBO_DATA_LIST_END")
+VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_COMBO_DATA_INFO_LIST_BEG, "vesk::GDSBattleCmd",
+                        "BTL_COMBO_DATA_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_COMBO_DATA_INFO, "vesk::GDSBattleCmd", "BTL_COMBO_DATA_INFO")
+VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_COMBO_DATA_INFO_LIST_END, "vesk::GDSBattleCmd",
+                        "BTL_COMBO_DATA_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_COMBO_DATA_INFO_CND_DATA, "vesk::GDSBattleCmd",
+                        "BTL_COMBO_DATA_INFO_CND_DATA")
+VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CHARGE_INFO_LIST_BEG, "vesk::GDSBattleCmd",
+                        "BTL_CHARGE_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CHARGE_INFO, "vesk::GDSBattleCmd", "BTL_CHARGE_INFO")
+VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CHARGE_DATA_LIST_BEG, "vesk::GDSBattleCmd",
+                        "BTL_CHARGE_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CHARGE_DATA, "vesk::GDSBattleCmd", "BTL_CHARGE_DATA")
+VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CHARGE_DATA_REF_INFO, "vesk::GDSBattleCmd",
+                        "BTL_CHARGE_DATA_REF_INFO")
+VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_FUNYA_EFF_DATA_LIST_BEG, "vesk::GDSBattleCmd",
+                        "BTL_FUNYA_EFF_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_FUNYA_EFF_DATA, "vesk::GDSBattleCmd", "BTL_FUNYA_EFF_DATA")
+VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_FUNYA_EFF_DATA_LIST_END, "vesk::GDSBattleCmd",
+                        "BTL_FUNYA_EFF_DATA_LIST_END")
+VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CHANGE_CMD_COND_LIST_BEG, "vesk::GDSBattleCmd",
+                        "BTL_CHANGE_CMD_COND_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CHANGE_CMD_COND, "vesk::GDSBattleCmd", "BTL_CHANGE_CMD_COND")
+VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CHANGE_CMD_COND2_LIST_BEG, "vesk::GDSBattleCmd",
+                        "BTL_CHANGE_CMD_COND2_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CHANGE_CMD_COND2, "vesk::GDSBattleCmd", "BTL_CHANGE_CMD_COND2")
+VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CHANGE_CMD_COND2_REF_COND, "vesk::GDSBattleCmd",
+                        "BTL_CHANGE_CMD_COND2_REF_COND")
+VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CHANGE_CMD_DATA_LIST_BEG, "vesk::GDSBattleCmd",
+                        "BTL_CHANGE_CMD_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CHANGE_CMD_DATA, "vesk::GDSBattleCmd", "BTL_CHANGE_CMD_DATA")
+VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CHANGE_CMD_DATA_LIST_END, "vesk::GDSBattleCmd",
+                        "BTL_CHANGE_CMD_DATA_LIST_END")
+VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CHANGE_CMD_DATA_REF_COND2, "vesk::GDSBattleCmd",
+                        "BTL_CHANGE_CMD_DATA_REF_COND2")
+VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_TRANCE_VAL_DATA_LIST_BEG, "vesk::GDSBattleCmd",
+                        "BTL_TRANCE_VAL_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_TRANCE_VAL_DATA, "vesk::GDSBattleCmd", "BTL_TRANCE_VAL_DATA")
+VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_TRANCE_VAL_DATA_LIST_END, "vesk::GDSBattleCmd",
+                        "BTL_TRANCE_VAL_DATA_LIST_END")
+VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CMD_LEVEL_EFF_INFO_LIST_BEG, "vesk::GDSBattleCmd",
+                        "BTL_CMD_LEVEL_EFF_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CMD_LEVEL_EFF_INFO, "vesk::GDSBattleCmd", "BTL_CMD_LEVEL_EFF_INFO")
+VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CMD_LEVEL_EFF_DATA_LIST_BEG, "vesk::GDSBattleCmd",
+                        "BTL_CMD_LEVEL_EFF_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CMD_LEVEL_EFF_DATA, "vesk::GDSBattleCmd", "BTL_CMD_LEVEL_EFF_DATA")
+VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CMD_LEVEL_EFF_DATA_LIST_END, "vesk::GDSBattleCmd",
+                        "BTL_CMD_LEVEL_EFF_DATA_LIST_END")
+VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CMD_LEVEL_EFF_DATA_REF_INFO, "vesk::GDSBattleCmd",
+                        "BTL_CMD_LEVEL_EFF_DATA_REF_INFO")
+
+namespace {
+
+varo::TagDispatchRow g_battleCmdRows[] = {
+    {"BTL_CMD_DATA_LIST_BEG"_h, &ReadBattleCmd_BTL_CMD_DATA_LIST_BEG},
+    {"BTL_CMD_DATA"_h, &ReadBattleCmd_BTL_CMD_DATA},
+    {"BTL_CMD_DATA_LIST_END"_h, &ReadBattleCmd_BTL_CMD_DATA_LIST_END},
+    {"BTL_CMD_DATA_BASE"_h, &ReadBattleCmd_BTL_CMD_DATA_BASE},
+    {"BTL_CMD_DATA_STEFF_NUM"_h, &ReadBattleCmd_BTL_CMD_DATA_STEFF_NUM},
+    {"BTL_CMD_DATA_STEFF"_h, &ReadBattleCmd_BTL_CMD_DATA_STEFF},
+    {"BTL_CMD_DATA_HIT"_h, &ReadBattleCmd_BTL_CMD_DATA_HIT},
+    {"BTL_COMBO_DATA_LIST_BEG"_h, &ReadBattleCmd_BTL_COMBO_DATA_LIST_BEG},
+    {"BTL_COMBO_DATA"_h, &ReadBattleCmd_BTL_COMBO_DATA},
+    {"BTL_COMBO_DATA_LIST_END"_h, &ReadBattleCmd_BTL_COMBO_DATA_LIST_END},
+    {"BTL_COMBO_DATA_INFO_LIST_BEG"_h, &ReadBattleCmd_BTL_COMBO_DATA_INFO_LIST_BEG},
+    {"BTL_COMBO_DATA_INFO"_h, &ReadBattleCmd_BTL_COMBO_DATA_INFO},
+    {"BTL_COMBO_DATA_INFO_LIST_END"_h, &ReadBattleCmd_BTL_COMBO_DATA_INFO_LIST_END},
+    {"BTL_COMBO_DATA_INFO_CND_DATA"_h, &ReadBattleCmd_BTL_COMBO_DATA_INFO_CND_DATA},
+    {"BTL_CHARGE_INFO_LIST_BEG"_h, &ReadBattleCmd_BTL_CHARGE_INFO_LIST_BEG},
+    {"BTL_CHARGE_INFO"_h, &ReadBattleCmd_BTL_CHARGE_INFO},
+    {"BTL_CHARGE_DATA_LIST_BEG"_h, &ReadBattleCmd_BTL_CHARGE_DATA_LIST_BEG},
+    {"BTL_CHARGE_DATA"_h, &ReadBattleCmd_BTL_CHARGE_DATA},
+    {"BTL_CHARGE_DATA_REF_INFO"_h, &ReadBattleCmd_BTL_CHARGE_DATA_REF_INFO},
+    {"BTL_FUNYA_EFF_DATA_LIST_BEG"_h, &ReadBattleCmd_BTL_FUNYA_EFF_DATA_LIST_BEG},
+    {"BTL_FUNYA_EFF_DATA"_h, &ReadBattleCmd_BTL_FUNYA_EFF_DATA},
+    {"BTL_FUNYA_EFF_DATA_LIST_END"_h, &ReadBattleCmd_BTL_FUNYA_EFF_DATA_LIST_END},
+    {"BTL_CHANGE_CMD_COND_LIST_BEG"_h, &ReadBattleCmd_BTL_CHANGE_CMD_COND_LIST_BEG},
+    {"BTL_CHANGE_CMD_COND"_h, &ReadBattleCmd_BTL_CHANGE_CMD_COND},
+    {"BTL_CHANGE_CMD_COND2_LIST_BEG"_h, &ReadBattleCmd_BTL_CHANGE_CMD_COND2_LIST_BEG},
+    {"BTL_CHANGE_CMD_COND2"_h, &ReadBattleCmd_BTL_CHANGE_CMD_COND2},
+    {"BTL_CHANGE_CMD_COND2_REF_COND"_h, &ReadBattleCmd_BTL_CHANGE_CMD_COND2_REF_COND},
+    {"BTL_CHANGE_CMD_DATA_LIST_BEG"_h, &ReadBattleCmd_BTL_CHANGE_CMD_DATA_LIST_BEG},
+    {"BTL_CHANGE_CMD_DATA"_h, &ReadBattleCmd_BTL_CHANGE_CMD_DATA},
+    {"BTL_CHANGE_CMD_DATA_LIST_END"_h, &ReadBattleCmd_BTL_CHANGE_CMD_DATA_LIST_END},
+    {"BTL_CHANGE_CMD_DATA_REF_COND2"_h, &ReadBattleCmd_BTL_CHANGE_CMD_DATA_REF_COND2},
+    {"BTL_TRANCE_VAL_DATA_LIST_BEG"_h, &ReadBattleCmd_BTL_TRANCE_VAL_DATA_LIST_BEG},
+    {"BTL_TRANCE_VAL_DATA"_h, &ReadBattleCmd_BTL_TRANCE_VAL_DATA},
+    {"BTL_TRANCE_VAL_DATA_LIST_END"_h, &ReadBattleCmd_BTL_TRANCE_VAL_DATA_LIST_END},
+    {"BTL_CMD_LEVEL_EFF_INFO_LIST_BEG"_h, &ReadBattleCmd_BTL_CMD_LEVEL_EFF_INFO_LIST_BEG},
+    {"BTL_CMD_LEVEL_EFF_INFO"_h, &ReadBattleCmd_BTL_CMD_LEVEL_EFF_INFO},
+    {"BTL_CMD_LEVEL_EFF_DATA_LIST_BEG"_h, &ReadBattleCmd_BTL_CMD_LEVEL_EFF_DATA_LIST_BEG},
+    {"BTL_CMD_LEVEL_EFF_DATA"_h, &ReadBattleCmd_BTL_CMD_LEVEL_EFF_DATA},
+    {"BTL_CMD_LEVEL_EFF_DATA_LIST_END"_h, &ReadBattleCmd_BTL_CMD_LEVEL_EFF_DATA_LIST_END},
+    {"BTL_CMD_LEVEL_EFF_DATA_REF_INFO"_h, &ReadBattleCmd_BTL_CMD_LEVEL_EFF_DATA_REF_INFO},
+    {0, nullptr},
+};
+varo::TagDispatchTable g_battleCmdTable{g_battleCmdRows, 0, 0};
+const char* const kBattleCmdTagNames[] = {
+    "BTL_CMD_DATA_LIST_BEG",
+    "BTL_CMD_DATA",
+    "BTL_CMD_DATA_LIST_END",
+    "BTL_CMD_DATA_BASE",
+    "BTL_CMD_DATA_STEFF_NUM",
+    "BTL_CMD_DATA_STEFF",
+    "BTL_CMD_DATA_HIT",
+    "BTL_COMBO_DATA_LIST_BEG",
+    "BTL_COMBO_DATA",
+    "BTL_COMBO_DATA_LIST_END",
+    "BTL_COMBO_DATA_INFO_LIST_BEG",
+    "BTL_COMBO_DATA_INFO",
+    "BTL_COMBO_DATA_INFO_LIST_END",
+    "BTL_COMBO_DATA_INFO_CND_DATA",
+    "BTL_CHARGE_INFO_LIST_BEG",
+    "BTL_CHARGE_INFO",
+    "BTL_CHARGE_DATA_LIST_BEG",
+    "BTL_CHARGE_DATA",
+    "BTL_CHARGE_DATA_REF_INFO",
+    "BTL_FUNYA_EFF_DATA_LIST_BEG",
+    "BTL_FUNYA_EFF_DATA",
+    "BTL_FUNYA_EFF_DATA_LIST_END",
+    "BTL_CHANGE_CMD_COND_LIST_BEG",
+    "BTL_CHANGE_CMD_COND",
+    "BTL_CHANGE_CMD_COND2_LIST_BEG",
+    "BTL_CHANGE_CMD_COND2",
+    "BTL_CHANGE_CMD_COND2_REF_COND",
+    "BTL_CHANGE_CMD_DATA_LIST_BEG",
+    "BTL_CHANGE_CMD_DATA",
+    "BTL_CHANGE_CMD_DATA_LIST_END",
+    "BTL_CHANGE_CMD_DATA_REF_COND2",
+    "BTL_TRANCE_VAL_DATA_LIST_BEG",
+    "BTL_TRANCE_VAL_DATA",
+    "BTL_TRANCE_VAL_DATA_LIST_END",
+    "BTL_CMD_LEVEL_EFF_INFO_LIST_BEG",
+    "BTL_CMD_LEVEL_EFF_INFO",
+    "BTL_CMD_LEVEL_EFF_DATA_LIST_BEG",
+    "BTL_CMD_LEVEL_EFF_DATA",
+    "BTL_CMD_LEVEL_EFF_DATA_LIST_END",
+    "BTL_CMD_LEVEL_EFF_DATA_REF_INFO",
+};
+static_assert(std::size(kBattleCmdTagNames) + 1 == std::size(g_battleCmdRows));
+varo::TagCatalogueEntry g_battleCmdCatalogue{"vesk::GDSBattleCmd", &g_battleCmdTable, kBattleCmdTagNames,
+                                             static_cast<uint16_t>(std::size(kBattleCmdTagNames))};
+const varo::TagCatalogueRegistrar kBattleCmdRegistrar(g_battleCmdCatalogue);
+
+}  // namespace
+
+varo::TagDispatchTable& GetBattleCmdTagTable() {
+    return g_battleCmdTable;
+}
+
+// ---- vesk::GDSBattleCmdExpansion ----
+
+VARO_PENDING_TAG_READER(ReadBattleCmdExpansion_SUMMON_INFO_DATA_LIST_BEG, "vesk::GDSBattleCmdExpansion",
+                        "SUMMON_INFO_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleCmdExpansion_SUMMON_INFO_DATA, "vesk::GDSBattleCmdExpansion",
+                        "SUMMON_INFO_DATA")
+VARO_PENDING_TAG_READER(ReadBattleCmdExpansion_SUMMON_INFO_DATA_LIST_END, "vesk::GDSBattleCmdExpansion",
+                        "SUMMON_INFO_DATA_LIST_END")
+VARO_PENDING_TAG_READER(ReadBattleCmdExpansion_SUMMON_INFO_DATA_SPOT, "vesk::GDSBattleCmdExpansion",
+                        "SUMMON_INFO_DATA_SPOT")
+VARO_PENDING_TAG_READER(ReadBattleCmdExpansion_SUMMON_INFO_DATA_UNIQUE, "vesk::GDSBattleCmdExpansion",
+                        "SUMMON_INFO_DATA_UNIQUE")
+VARO_PENDING_TAG_READER(ReadBattleCmdExpansion_SUMMON_TABLE_DATA_LIST_BEG, "vesk::GDSBattleCmdExpansion",
+                        "SUMMON_TABLE_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleCmdExpansion_SUMMON_TABLE_DATA, "vesk::GDSBattleCmdExpansion",
+                        "SUMMON_TABLE_DATA")
+VARO_PENDING_TAG_READER(ReadBattleCmdExpansion_SUMMON_TABLE_INFO_LIST_BEG, "vesk::GDSBattleCmdExpansion",
+                        "SUMMON_TABLE_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleCmdExpansion_SUMMON_TABLE_INFO, "vesk::GDSBattleCmdExpansion",
+                        "SUMMON_TABLE_INFO")
+VARO_PENDING_TAG_READER(ReadBattleCmdExpansion_SUMMON_TABLE_INFO_LIST_END, "vesk::GDSBattleCmdExpansion",
+                        "SUMMON_TABLE_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadBattleCmdExpansion_SUMMON_TABLE_INFO_REF_DATA, "vesk::GDSBattleCmdExpansion",
+                        "SUMMON_TABLE_INFO_REF_DATA")
+VARO_PENDING_TAG_READER(ReadBattleCmdExpansion_BTL_CMD_INPUT_COND_COND_LIST_BEG,
+                        "vesk::GDSBattleCmdExpansion", "BTL_CMD_INPUT_COND_COND_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleCmdExpansion_BTL_CMD_INPUT_COND_COND, "vesk::GDSBattleCmdExpansion",
+                        "BTL_CMD_INPUT_COND_COND")
+VARO_PENDING_TAG_READER(ReadBattleCmdExpansion_BTL_CMD_INPUT_COND_DATA_LIST_BEG,
+                        "vesk::GDSBattleCmdExpansion", "BTL_CMD_INPUT_COND_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleCmdExpansion_BTL_CMD_INPUT_COND_DATA, "vesk::GDSBattleCmdExpansion",
+                        "BTL_CMD_INPUT_COND_DATA")
+VARO_PENDING_TAG_READER(ReadBattleCmdExpansion_BTL_CMD_INPUT_COND_DATA_LIST_END,
+                        "vesk::GDSBattleCmdExpansion", "BTL_CMD_INPUT_COND_DATA_LIST_END")
+VARO_PENDING_TAG_READER(ReadBattleCmdExpansion_BTL_CMD_INPUT_COND_DATA_REF_COND,
+                        "vesk::GDSBattleCmdExpansion", "BTL_CMD_INPUT_COND_DATA_REF_COND")
+VARO_PENDING_TAG_READER(ReadBattleCmdExpansion_BTL_CMD_REACT_LV_INFO_LIST_BEG, "vesk::GDSBattleCmdExpansion",
+                        "BTL_CMD_REACT_LV_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleCmdExpansion_BTL_CMD_REACT_LV_INFO, "vesk::GDSBattleCmdExpansion",
+                        "BTL_CMD_REACT_LV_INFO")
+VARO_PENDING_TAG_READER(ReadBattleCmdExpansion_BTL_CMD_REACT_LV_INFO_LIST_END, "vesk::GDSBattleCmdExpansion",
+                        "BTL_CMD_REACT_LV_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadBattleCmdExpansion_BTL_CMD_AVOID_AREA_INFO_LIST_BEG,
+                        "vesk::GDSBattleCmdExpansion", "BTL_CMD_AVOID_AREA_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleCmdExpansion_BTL_CMD_AVOID_AREA_INFO, "vesk::GDSBattleCmdExpansion",
+                        "BTL_CMD_AVOID_AREA_INFO")
+VARO_PENDING_TAG_READER(ReadBattleCmdExpansion_BTL_CMD_AVOID_AREA_INFO_LIST_END,
+                        "vesk::GDSBattleCmdExpansion", "BTL_CMD_AVOID_AREA_INFO_LIST_END")
+
+namespace {
+
+varo::TagDispatchRow g_battleCmdExpansionRows[] = {
+    {"SUMMON_INFO_DATA_LIST_BEG"_h, &ReadBattleCmdExpansion_SUMMON_INFO_DATA_LIST_BEG},
+    {"SUMMON_INFO_DATA"_h, &ReadBattleCmdExpansion_SUMMON_INFO_DATA},
+    {"SUMMON_INFO_DATA_LIST_END"_h, &ReadBattleCmdExpansion_SUMMON_INFO_DATA_LIST_END},
+    {"SUMMON_INFO_DATA_SPOT"_h, &ReadBattleCmdExpansion_SUMMON_INFO_DATA_SPOT},
+    {"SUMMON_INFO_DATA_UNIQUE"_h, &ReadBattleCmdExpansion_SUMMON_INFO_DATA_UNIQUE},
+    {"SUMMON_TABLE_DATA_LIST_BEG"_h, &ReadBattleCmdExpansion_SUMMON_TABLE_DATA_LIST_BEG},
+    {"SUMMON_TABLE_DATA"_h, &ReadBattleCmdExpansion_SUMMON_TABLE_DATA},
+    {"SUMMON_TABLE_INFO_LIST_BEG"_h, &ReadBattleCmdExpansion_SUMMON_TABLE_INFO_LIST_BEG},
+    {"SUMMON_TABLE_INFO"_h, &ReadBattleCmdExpansion_SUMMON_TABLE_INFO},
+    {"SUMMON_TABLE_INFO_LIST_END"_h, &ReadBattleCmdExpansion_SUMMON_TABLE_INFO_LIST_END},
+    {"SUMMON_TABLE_INFO_REF_DATA"_h, &ReadBattleCmdExpansion_SUMMON_TABLE_INFO_REF_DATA},
+    {"BTL_CMD_INPUT_COND_COND_LIST_BEG"_h, &ReadBattleCmdExpansion_BTL_CMD_INPUT_COND_COND_LIST_BEG},
+    {"BTL_CMD_INPUT_COND_COND"_h, &ReadBattleCmdExpansion_BTL_CMD_INPUT_COND_COND},
+    {"BTL_CMD_INPUT_COND_DATA_LIST_BEG"_h, &ReadBattleCmdExpansion_BTL_CMD_INPUT_COND_DATA_LIST_BEG},
+    {"BTL_CMD_INPUT_COND_DATA"_h, &ReadBattleCmdExpansion_BTL_CMD_INPUT_COND_DATA},
+    {"BTL_CMD_INPUT_COND_DATA_LIST_END"_h, &ReadBattleCmdExpansion_BTL_CMD_INPUT_COND_DATA_LIST_END},
+    {"BTL_CMD_INPUT_COND_DATA_REF_COND"_h, &ReadBattleCmdExpansion_BTL_CMD_INPUT_COND_DATA_REF_COND},
+    {"BTL_CMD_REACT_LV_INFO_LIST_BEG"_h, &ReadBattleCmdExpansion_BTL_CMD_REACT_LV_INFO_LIST_BEG},
+    {"BTL_CMD_REACT_LV_INFO"_h, &ReadBattleCmdExpansion_BTL_CMD_REACT_LV_INFO},
+    {"BTL_CMD_REACT_LV_INFO_LIST_END"_h, &ReadBattleCmdExpansion_BTL_CMD_REACT_LV_INFO_LIST_END},
+    {"BTL_CMD_AVOID_AREA_INFO_LIST_BEG"_h, &ReadBattleCmdExpansion_BTL_CMD_AVOID_AREA_INFO_LIST_BEG},
+    {"BTL_CMD_AVOID_AREA_INFO"_h, &ReadBattleCmdExpansion_BTL_CMD_AVOID_AREA_INFO},
+    {"BTL_CMD_AVOID_AREA_INFO_LIST_END"_h, &ReadBattleCmdExpansion_BTL_CMD_AVOID_AREA_INFO_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable g_battleCmdExpansionTable{g_battleCmdExpansionRows, 0, 0};
+const char* const kBattleCmdExpansionTagNames[] = {
+    "SUMMON_INFO_DATA_LIST_BEG",
+    "SUMMON_INFO_DATA",
+    "SUMMON_INFO_DATA_LIST_END",
+    "SUMMON_INFO_DATA_SPOT",
+    "SUMMON_INFO_DATA_UNIQUE",
+    "SUMMON_TABLE_DATA_LIST_BEG",
+    "SUMMON_TABLE_DATA",
+    "SUMMON_TABLE_INFO_LIST_BEG",
+    "SUMMON_TABLE_INFO",
+    "SUMMON_TABLE_INFO_LIST_END",
+    "SUMMON_TABLE_INFO_REF_DATA",
+    "BTL_CMD_INPUT_COND_COND_LIST_BEG",
+    "BTL_CMD_INPUT_COND_COND",
+    "BTL_CMD_INPUT_COND_DATA_LIST_BEG",
+    "BTL_CMD_INPUT_COND_DATA",
+    "BTL_CMD_INPUT_COND_DATA_LIST_END",
+    "BTL_CMD_INPUT_COND_DATA_REF_COND",
+    "BTL_CMD_REACT_LV_INFO_LIST_BEG",
+    "BTL_CMD_REACT_LV_INFO",
+    "BTL_CMD_REACT_LV_INFO_LIST_END",
+    "BTL_CMD_AVOID_AREA_INFO_LIST_BEG",
+    "BTL_CMD_AVOID_AREA_INFO",
+    "BTL_CMD_AVOID_AREA_INFO_LIST_END",
+};
+static_assert(std::size(kBattleCmdExpansionTagNames) + 1 == std::size(g_battleCmdExpansionRows));
+varo::TagCatalogueEntry g_battleCmdExpansionCatalogue{
+    "vesk::GDSBattleCmdExpansion", &g_battleCmdExpansionTable, kBattleCmdExpansionTagNames,
+    static_cast<uint16_t>(std::size(kBattleCmdExpansionTagNames))};
+const varo::TagCatalogueRegistrar kBattleCmdExpansionRegistrar(g_battleCmdExpansionCatalogue);
+
+}  // namespace
+
+varo::TagDispatchTable& GetBattleCmdExpansionTagTable() {
+    return g_battleCmdExpansionTable;
+}
+
+// ---- vesk::GDSBattleCmdObj ----
+
+VARO_PENDING_TAG_READER(ReadBattleCmdObj_CMD_OBJ_DEFINE_INFO_LIST_BEG, "vesk::GDSBattleCmdObj",
+                        "CMD_OBJ_DEFINE_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleCmdObj_CMD_OBJ_DEFINE_INFO, "vesk::GDSBattleCmdObj", "CMD_OBJ_DEFINE_INFO")
+VARO_PENDING_TAG_READER(ReadBattleCmdObj_CMD_OBJ_DEFINE_INFO_LIST_END, "vesk::GDSBattleCmdObj",
+                        "CMD_OBJ_DEFINE_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadBattleCmdObj_CMD_OBJ_STATUS_INFO_LIST_BEG, "vesk::GDSBattleCmdObj",
+                        "CMD_OBJ_STATUS_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleCmdObj_CMD_OBJ_STATUS_INFO, "vesk::GDSBattleCmdObj", "CMD_OBJ_STATUS_INFO")
+VARO_PENDING_TAG_READER(ReadBattleCmdObj_CMD_OBJ_STATUS_INFO_STATUS, "vesk::GDSBattleCmdObj",
+                        "CMD_OBJ_STATUS_INFO_STATUS")
+VARO_PENDING_TAG_READER(ReadBattleCmdObj_CMD_OBJ_SCRIPT_BASE_PATH, "vesk::GDSBattleCmdObj",
+                        "CMD_OBJ_SCRIPT_BASE_PATH")
+VARO_PENDING_TAG_READER(ReadBattleCmdObj_CMD_OBJ_SCRIPT_DATA_LIST_BEG, "vesk::GDSBattleCmdObj",
+                        "CMD_OBJ_SCRIPT_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleCmdObj_CMD_OBJ_SCRIPT_DATA, "vesk::GDSBattleCmdObj", "CMD_OBJ_SCRIPT_DATA")
+VARO_PENDING_TAG_READER(ReadBattleCmdObj_CMD_OBJ_POS_INFO_LIST_BEG, "vesk::GDSBattleCmdObj",
+                        "CMD_OBJ_POS_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleCmdObj_CMD_OBJ_POS_INFO, "vesk::GDSBattleCmdObj", "CMD_OBJ_POS_INFO")
+VARO_PENDING_TAG_READER(ReadBattleCmdObj_CMD_OBJ_POS_INFO_LIST_END, "vesk::GDSBattleCmdObj",
+                        "CMD_OBJ_POS_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadBattleCmdObj_CMD_OBJ_ROT_INFO_LIST_BEG, "vesk::GDSBattleCmdObj",
+                        "CMD_OBJ_ROT_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleCmdObj_CMD_OBJ_ROT_INFO, "vesk::GDSBattleCmdObj", "CMD_OBJ_ROT_INFO")
+VARO_PENDING_TAG_READER(ReadBattleCmdObj_CMD_OBJ_ROT_INFO_LIST_END, "vesk::GDSBattleCmdObj",
+                        "CMD_OBJ_ROT_INFO_LIST_END")
+
+namespace {
+
+varo::TagDispatchRow g_battleCmdObjRows[] = {
+    {"CMD_OBJ_DEFINE_INFO_LIST_BEG"_h, &ReadBattleCmdObj_CMD_OBJ_DEFINE_INFO_LIST_BEG},
+    {"CMD_OBJ_DEFINE_INFO"_h, &ReadBattleCmdObj_CMD_OBJ_DEFINE_INFO},
+    {"CMD_OBJ_DEFINE_INFO_LIST_END"_h, &ReadBattleCmdObj_CMD_OBJ_DEFINE_INFO_LIST_END},
+    {"CMD_OBJ_STATUS_INFO_LIST_BEG"_h, &ReadBattleCmdObj_CMD_OBJ_STATUS_INFO_LIST_BEG},
+    {"CMD_OBJ_STATUS_INFO"_h, &ReadBattleCmdObj_CMD_OBJ_STATUS_INFO},
+    {"CMD_OBJ_STATUS_INFO_STATUS"_h, &ReadBattleCmdObj_CMD_OBJ_STATUS_INFO_STATUS},
+    {"CMD_OBJ_SCRIPT_BASE_PATH"_h, &ReadBattleCmdObj_CMD_OBJ_SCRIPT_BASE_PATH},
+    {"CMD_OBJ_SCRIPT_DATA_LIST_BEG"_h, &ReadBattleCmdObj_CMD_OBJ_SCRIPT_DATA_LIST_BEG},
+    {"CMD_OBJ_SCRIPT_DATA"_h, &ReadBattleCmdObj_CMD_OBJ_SCRIPT_DATA},
+    {"CMD_OBJ_POS_INFO_LIST_BEG"_h, &ReadBattleCmdObj_CMD_OBJ_POS_INFO_LIST_BEG},
+    {"CMD_OBJ_POS_INFO"_h, &ReadBattleCmdObj_CMD_OBJ_POS_INFO},
+    {"CMD_OBJ_POS_INFO_LIST_END"_h, &ReadBattleCmdObj_CMD_OBJ_POS_INFO_LIST_END},
+    {"CMD_OBJ_ROT_INFO_LIST_BEG"_h, &ReadBattleCmdObj_CMD_OBJ_ROT_INFO_LIST_BEG},
+    {"CMD_OBJ_ROT_INFO"_h, &ReadBattleCmdObj_CMD_OBJ_ROT_INFO},
+    {"CMD_OBJ_ROT_INFO_LIST_END"_h, &ReadBattleCmdObj_CMD_OBJ_ROT_INFO_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable g_battleCmdObjTable{g_battleCmdObjRows, 0, 0};
+const char* const kBattleCmdObjTagNames[] = {
+    "CMD_OBJ_DEFINE_INFO_LIST_BEG",
+    "CMD_OBJ_DEFINE_INFO",
+    "CMD_OBJ_DEFINE_INFO_LIST_END",
+    "CMD_OBJ_STATUS_INFO_LIST_BEG",
+    "CMD_OBJ_STATUS_INFO",
+    "CMD_OBJ_STATUS_INFO_STATUS",
+    "CMD_OBJ_SCRIPT_BASE_PATH",
+    "CMD_OBJ_SCRIPT_DATA_LIST_BEG",
+    "CMD_OBJ_SCRIPT_DATA",
+    "CMD_OBJ_POS_INFO_LIST_BEG",
+    "CMD_OBJ_POS_INFO",
+    "CMD_OBJ_POS_INFO_LIST_END",
+    "CMD_OBJ_ROT_INFO_LIST_BEG",
+    "CMD_OBJ_ROT_INFO",
+    "CMD_OBJ_ROT_INFO_LIST_END",
+};
+static_assert(std::size(kBattleCmdObjTagNames) + 1 == std::size(g_battleCmdObjRows));
+varo::TagCatalogueEntry g_battleCmdObjCatalogue{"vesk::GDSBattleCmdObj", &g_battleCmdObjTable,
+                                                kBattleCmdObjTagNames,
+                                                static_cast<uint16_t>(std::size(kBattleCmdObjTagNames))};
+const varo::TagCatalogueRegistrar kBattleCmdObjRegistrar(g_battleCmdObjCatalogue);
+
+}  // namespace
+
+varo::TagDispatchTable& GetBattleCmdObjTagTable() {
+    return g_battleCmdObjTable;
+}
+
+// ---- vesk::GDSBattleHit ----
+
+VARO_PENDING_TAG_READER(ReadBattleHit_BTL_HIT_DATA_LIST_BEG, "vesk::GDSBattleHit", "BTL_HIT_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleHit_BTL_HIT_DATA, "vesk::GDSBattleHit", "BTL_HIT_DATA")
+
+namespace {
+
+varo::TagDispatchRow g_battleHitRows[] = {
+    {"BTL_HIT_DATA_LIST_BEG"_h, &ReadBattleHit_BTL_HIT_DATA_LIST_BEG},
+    {"BTL_HIT_DATA"_h, &ReadBattleHit_BTL_HIT_DATA},
+    {0, nullptr},
+};
+varo::TagDispatchTable g_battleHitTable{g_battleHitRows, 0, 0};
+const char* const kBattleHitTagNames[] = {
+    "BTL_HIT_DATA_LIST_BEG",
+    "BTL_HIT_DATA",
+};
+static_assert(std::size(kBattleHitTagNames) + 1 == std::size(g_battleHitRows));
+varo::TagCatalogueEntry g_battleHitCatalogue{"vesk::GDSBattleHit", &g_battleHitTable, kBattleHitTagNames,
+                                             static_cast<uint16_t>(std::size(kBattleHitTagNames))};
+const varo::TagCatalogueRegistrar kBattleHitRegistrar(g_battleHitCatalogue);
+
+}  // namespace
+
+varo::TagDispatchTable& GetBattleHitTagTable() {
+    return g_battleHitTable;
+}
+
+// ---- vesk::GDSBattlePassiveAnotherName ----
+
+VARO_PENDING_TAG_READER(ReadBattlePassiveAnotherName_BTL_PASSIVE_ANOTHER_NAME_INFO_LIST_BEG,
+                        "vesk::GDSBattlePassiveAnotherName", "BTL_PASSIVE_ANOTHER_NAME_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattlePassiveAnotherName_BTL_PASSIVE_ANOTHER_NAME_INFO,
+                        "vesk::GDSBattlePassiveAnotherName", "BTL_PASSIVE_ANOTHER_NAME_INFO")
+VARO_PENDING_TAG_READER(ReadBattlePassiveAnotherName_BTL_PASSIVE_ANOTHER_NAME_INFO_LIST_END,
+                        "vesk::GDSBattlePassiveAnotherName", "BTL_PASSIVE_ANOTHER_NAME_INFO_LIST_END")
+
+namespace {
+
+varo::TagDispatchRow g_battlePassiveAnotherNameRows[] = {
+    {"BTL_PASSIVE_ANOTHER_NAME_INFO_LIST_BEG"_h,
+     &ReadBattlePassiveAnotherName_BTL_PASSIVE_ANOTHER_NAME_INFO_LIST_BEG},
+    {"BTL_PASSIVE_ANOTHER_NAME_INFO"_h, &ReadBattlePassiveAnotherName_BTL_PASSIVE_ANOTHER_NAME_INFO},
+    {"BTL_PASSIVE_ANOTHER_NAME_INFO_LIST_END"_h,
+     &ReadBattlePassiveAnotherName_BTL_PASSIVE_ANOTHER_NAME_INFO_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable g_battlePassiveAnotherNameTable{g_battlePassiveAnotherNameRows, 0, 0};
+const char* const kBattlePassiveAnotherNameTagNames[] = {
+    "BTL_PASSIVE_ANOTHER_NAME_INFO_LIST_BEG",
+    "BTL_PASSIVE_ANOTHER_NAME_INFO",
+    "BTL_PASSIVE_ANOTHER_NAME_INFO_LIST_END",
+};
+static_assert(std::size(kBattlePassiveAnotherNameTagNames) + 1 == std::size(g_battlePassiveAnotherNameRows));
+varo::TagCatalogueEntry g_battlePassiveAnotherNameCatalogue{
+    "vesk::GDSBattlePassiveAnotherName", &g_battlePassiveAnotherNameTable, kBattlePassiveAnotherNameTagNames,
+    static_cast<uint16_t>(std::size(kBattlePassiveAnotherNameTagNames))};
+const varo::TagCatalogueRegistrar kBattlePassiveAnotherNameRegistrar(g_battlePassiveAnotherNameCatalogue);
+
+}  // namespace
+
+varo::TagDispatchTable& GetBattlePassiveAnotherNameTagTable() {
+    return g_battlePassiveAnotherNameTable;
+}
+
+// ---- vesk::GDSBattlePassiveSkill ----
+
+VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_SKILL_INFO_LIST_BEG, "vesk::GDSBattlePassiveSkill",
+                        "BTL_PASSIVE_SKILL_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_SKILL_INFO, "vesk::GDSBattlePassiveSkill",
+                        "BTL_PASSIVE_SKILL_INFO")
+VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_SKILL_INFO_LIST_END, "vesk::GDSBattlePassiveSkill",
+                        "BTL_PASSIVE_SKILL_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_SKILL_INFO_DATA_LIST_BEG,
+                        "vesk::GDSBattlePassiveSkill", "BTL_PASSIVE_SKILL_INFO_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_SKILL_INFO_DATA, "vesk::GDSBattlePassiveSkill",
+                        "BTL_PASSIVE_SKILL_INFO_DATA")
+VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_SKILL_INFO_DATA_LIST_END,
+                        "vesk::GDSBattlePassiveSkill", "BTL_PASSIVE_SKILL_INFO_DATA_LIST_END")
+VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_EFFECT_PARAM_LIST_BEG,
+                        "vesk::GDSBattlePassiveSkill", "BTL_PASSIVE_EFFECT_PARAM_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_EFFECT_PARAM, "vesk::GDSBattlePassiveSkill",
+                        "BTL_PASSIVE_EFFECT_PARAM")
+VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_EFFECT_PARAM_LIST_END,
+                        "vesk::GDSBattlePassiveSkill", "BTL_PASSIVE_EFFECT_PARAM_LIST_END")
+VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_EQUIP_FRAME_DATA_LIST_BEG,
+                        "vesk::GDSBattlePassiveSkill", "BTL_PASSIVE_EQUIP_FRAME_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_EQUIP_FRAME_DATA, "vesk::GDSBattlePassiveSkill",
+                        "BTL_PASSIVE_EQUIP_FRAME_DATA")
+VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_EQUIP_FRAME_DATA_LIST_END,
+                        "vesk::GDSBattlePassiveSkill", "BTL_PASSIVE_EQUIP_FRAME_DATA_LIST_END")
+VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_EQUIP_FRAME_INFO_LIST_BEG,
+                        "vesk::GDSBattlePassiveSkill", "BTL_PASSIVE_EQUIP_FRAME_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_EQUIP_FRAME_INFO, "vesk::GDSBattlePassiveSkill",
+                        "BTL_PASSIVE_EQUIP_FRAME_INFO")
+VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_EQUIP_FRAME_INFO_LIST_END,
+                        "vesk::GDSBattlePassiveSkill", "BTL_PASSIVE_EQUIP_FRAME_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_EQUIP_FRAME_INFO_REF_DATA,
+                        "vesk::GDSBattlePassiveSkill", "BTL_PASSIVE_EQUIP_FRAME_INFO_REF_DATA")
+VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_BLACK_LIST_DATA_LIST_BEG,
+                        "vesk::GDSBattlePassiveSkill", "BTL_PASSIVE_BLACK_LIST_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_BLACK_LIST_DATA, "vesk::GDSBattlePassiveSkill",
+                        "BTL_PASSIVE_BLACK_LIST_DATA")
+VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_BLACK_LIST_DATA_LIST_END,
+                        "vesk::GDSBattlePassiveSkill", "BTL_PASSIVE_BLACK_LIST_DATA_LIST_END")
+VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_BLACK_LIST_INFO_LIST_BEG,
+                        "vesk::GDSBattlePassiveSkill", "BTL_PASSIVE_BLACK_LIST_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_BLACK_LIST_INFO, "vesk::GDSBattlePassiveSkill",
+                        "BTL_PASSIVE_BLACK_LIST_INFO")
+VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_BLACK_LIST_INFO_LIST_END,
+                        "vesk::GDSBattlePassiveSkill", "BTL_PASSIVE_BLACK_LIST_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_BLACK_LIST_INFO_REF_DATA,
+                        "vesk::GDSBattlePassiveSkill", "BTL_PASSIVE_BLACK_LIST_INFO_REF_DATA")
+VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_ACC_SKLLV_LIST_INFO_LIST_BEG,
+                        "vesk::GDSBattlePassiveSkill", "BTL_PASSIVE_ACC_SKLLV_LIST_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_ACC_SKLLV_LIST_INFO, "vesk::GDSBattlePassiveSkill",
+                        "BTL_PASSIVE_ACC_SKLLV_LIST_INFO")
+
+namespace {
+
+varo::TagDispatchRow g_battlePassiveSkillRows[] = {
+    {"BTL_PASSIVE_SKILL_INFO_LIST_BEG"_h, &ReadBattlePassiveSkill_BTL_PASSIVE_SKILL_INFO_LIST_BEG},
+    {"BTL_PASSIVE_SKILL_INFO"_h, &ReadBattlePassiveSkill_BTL_PASSIVE_SKILL_INFO},
+    {"BTL_PASSIVE_SKILL_INFO_LIST_END"_h, &ReadBattlePassiveSkill_BTL_PASSIVE_SKILL_INFO_LIST_END},
+    {"BTL_PASSIVE_SKILL_INFO_DATA_LIST_BEG"_h, &ReadBattlePassiveSkill_BTL_PASSIVE_SKILL_INFO_DATA_LIST_BEG},
+    {"BTL_PASSIVE_SKILL_INFO_DATA"_h, &ReadBattlePassiveSkill_BTL_PASSIVE_SKILL_INFO_DATA},
+    {"BTL_PASSIVE_SKILL_INFO_DATA_LIST_END"_h, &ReadBattlePassiveSkill_BTL_PASSIVE_SKILL_INFO_DATA_LIST_END},
+    {"BTL_PASSIVE_EFFECT_PARAM_LIST_BEG"_h, &ReadBattlePassiveSkill_BTL_PASSIVE_EFFECT_PARAM_LIST_BEG},
+    {"BTL_PASSIVE_EFFECT_PARAM"_h, &ReadBattlePassiveSkill_BTL_PASSIVE_EFFECT_PARAM},
+    {"BTL_PASSIVE_EFFECT_PARAM_LIST_END"_h, &ReadBattlePassiveSkill_BTL_PASSIVE_EFFECT_PARAM_LIST_END},
+    {"BTL_PASSIVE_EQUIP_FRAME_DATA_LIST_BEG"_h,
+     &ReadBattlePassiveSkill_BTL_PASSIVE_EQUIP_FRAME_DATA_LIST_BEG},
+    {"BTL_PASSIVE_EQUIP_FRAME_DATA"_h, &ReadBattlePassiveSkill_BTL_PASSIVE_EQUIP_FRAME_DATA},
+    {"BTL_PASSIVE_EQUIP_FRAME_DATA_LIST_END"_h,
+     &ReadBattlePassiveSkill_BTL_PASSIVE_EQUIP_FRAME_DATA_LIST_END},
+    {"BTL_PASSIVE_EQUIP_FRAME_INFO_LIST_BEG"_h,
+     &ReadBattlePassiveSkill_BTL_PASSIVE_EQUIP_FRAME_INFO_LIST_BEG},
+    {"BTL_PASSIVE_EQUIP_FRAME_INFO"_h, &ReadBattlePassiveSkill_BTL_PASSIVE_EQUIP_FRAME_INFO},
+    {"BTL_PASSIVE_EQUIP_FRAME_INFO_LIST_END"_h,
+     &ReadBattlePassiveSkill_BTL_PASSIVE_EQUIP_FRAME_INFO_LIST_END},
+    {"BTL_PASSIVE_EQUIP_FRAME_INFO_REF_DATA"_h,
+     &ReadBattlePassiveSkill_BTL_PASSIVE_EQUIP_FRAME_INFO_REF_DATA},
+    {"BTL_PASSIVE_BLACK_LIST_DATA_LIST_BEG"_h, &ReadBattlePassiveSkill_BTL_PASSIVE_BLACK_LIST_DATA_LIST_BEG},
+    {"BTL_PASSIVE_BLACK_LIST_DATA"_h, &ReadBattlePassiveSkill_BTL_PASSIVE_BLACK_LIST_DATA},
+    {"BTL_PASSIVE_BLACK_LIST_DATA_LIST_END"_h, &ReadBattlePassiveSkill_BTL_PASSIVE_BLACK_LIST_DATA_LIST_END},
+    {"BTL_PASSIVE_BLACK_LIST_INFO_LIST_BEG"_h, &ReadBattlePassiveSkill_BTL_PASSIVE_BLACK_LIST_INFO_LIST_BEG},
+    {"BTL_PASSIVE_BLACK_LIST_INFO"_h, &ReadBattlePassiveSkill_BTL_PASSIVE_BLACK_LIST_INFO},
+    {"BTL_PASSIVE_BLACK_LIST_INFO_LIST_END"_h, &ReadBattlePassiveSkill_BTL_PASSIVE_BLACK_LIST_INFO_LIST_END},
+    {"BTL_PASSIVE_BLACK_LIST_INFO_REF_DATA"_h, &ReadBattlePassiveSkill_BTL_PASSIVE_BLACK_LIST_INFO_REF_DATA},
+    {"BTL_PASSIVE_ACC_SKLLV_LIST_INFO_LIST_BEG"_h,
+     &ReadBattlePassiveSkill_BTL_PASSIVE_ACC_SKLLV_LIST_INFO_LIST_BEG},
+    {"BTL_PASSIVE_ACC_SKLLV_LIST_INFO"_h, &ReadBattlePassiveSkill_BTL_PASSIVE_ACC_SKLLV_LIST_INFO},
+    {0, nullptr},
+};
+varo::TagDispatchTable g_battlePassiveSkillTable{g_battlePassiveSkillRows, 0, 0};
+const char* const kBattlePassiveSkillTagNames[] = {
+    "BTL_PASSIVE_SKILL_INFO_LIST_BEG",       "BTL_PASSIVE_SKILL_INFO",
+    "BTL_PASSIVE_SKILL_INFO_LIST_END",       "BTL_PASSIVE_SKILL_INFO_DATA_LIST_BEG",
+    "BTL_PASSIVE_SKILL_INFO_DATA",           "BTL_PASSIVE_SKILL_INFO_DATA_LIST_END",
+    "BTL_PASSIVE_EFFECT_PARAM_LIST_BEG",     "BTL_PASSIVE_EFFECT_PARAM",
+    "BTL_PASSIVE_EFFECT_PARAM_LIST_END",     "BTL_PASSIVE_EQUIP_FRAME_DATA_LIST_BEG",
+    "BTL_PASSIVE_EQUIP_FRAME_DATA",          "BTL_PASSIVE_EQUIP_FRAME_DATA_LIST_END",
+    "BTL_PASSIVE_EQUIP_FRAME_INFO_LIST_BEG", "BTL_PASSIVE_EQUIP_FRAME_INFO",
+    "BTL_PASSIVE_EQUIP_FRAME_INFO_LIST_END", "BTL_PASSIVE_EQUIP_FRAME_INFO_REF_DATA",
+    "BTL_PASSIVE_BLACK_LIST_DATA_LIST_BEG",  "BTL_PASSIVE_BLACK_LIST_DATA",
+    "BTL_PASSIVE_BLACK_LIST_DATA_LIST_END",  "BTL_PASSIVE_BLACK_LIST_INFO_LIST_BEG",
+    "BTL_PASSIVE_BLACK_LIST_INFO",           "BTL_PASSIVE_BLACK_LIST_INFO_LIST_END",
+    "BTL_PASSIVE_BLACK_LIST_INFO_REF_DATA",  "BTL_PASSIVE_ACC_SKLLV_LIST_INFO_LIST_BEG",
+    "BTL_PASSIVE_ACC_SKLLV_LIST_INFO",
+};
+static_assert(std::size(kBattlePassiveSkillTagNames) + 1 == std::size(g_battlePassiveSkillRows));
+varo::TagCatalogueEntry g_battlePassiveSkillCatalogue{
+    "vesk::GDSBattlePassiveSkill", &g_battlePassiveSkillTable, kBattlePassiveSkillTagNames,
+    static_cast<uint16_t>(std::size(kBattlePassiveSkillTagNames))};
+const varo::TagCatalogueRegistrar kBattlePassiveSkillRegistrar(g_battlePassiveSkillCatalogue);
+
+}  // namespace
+
+varo::TagDispatchTable& GetBattlePassiveSkillTagTable() {
+    return g_battlePassiveSkillTable;
+}
+
+// ---- vesk::GDSBattleSkillList ----
+
+VARO_PENDING_TAG_READER(ReadBattleSkillList_SKILL_LIST_CFG_LIST_BEG, "vesk::GDSBattleSkillList",
+                        "SKILL_LIST_CFG_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleSkillList_SKILL_LIST_CFG, "vesk::GDSBattleSkillList", "SKILL_LIST_CFG")
+VARO_PENDING_TAG_READER(ReadBattleSkillList_SKILL_LIST_CFG_LIST_END, "vesk::GDSBattleSkillList",
+                        "SKILL_LIST_CFG_LIST_END")
+
+namespace {
+
+varo::TagDispatchRow g_battleSkillListRows[] = {
+    {"SKILL_LIST_CFG_LIST_BEG"_h, &ReadBattleSkillList_SKILL_LIST_CFG_LIST_BEG},
+    {"SKILL_LIST_CFG"_h, &ReadBattleSkillList_SKILL_LIST_CFG},
+    {"SKILL_LIST_CFG_LIST_END"_h, &ReadBattleSkillList_SKILL_LIST_CFG_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable g_battleSkillListTable{g_battleSkillListRows, 0, 0};
+const char* const kBattleSkillListTagNames[] = {
+    "SKILL_LIST_CFG_LIST_BEG",
+    "SKILL_LIST_CFG",
+    "SKILL_LIST_CFG_LIST_END",
+};
+static_assert(std::size(kBattleSkillListTagNames) + 1 == std::size(g_battleSkillListRows));
+varo::TagCatalogueEntry g_battleSkillListCatalogue{
+    "vesk::GDSBattleSkillList", &g_battleSkillListTable, kBattleSkillListTagNames,
+    static_cast<uint16_t>(std::size(kBattleSkillListTagNames))};
+const varo::TagCatalogueRegistrar kBattleSkillListRegistrar(g_battleSkillListCatalogue);
+
+}  // namespace
+
+varo::TagDispatchTable& GetBattleSkillListTagTable() {
+    return g_battleSkillListTable;
+}
+
+// ---- vesk::GDSBattleSteff ----
+
+VARO_PENDING_TAG_READER(ReadBattleSteff_BTL_STATUS_EFFECT_INFO_LIST_BEG, "vesk::GDSBattleSteff",
+                        "BTL_STATUS_EFFECT_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleSteff_BTL_STATUS_EFFECT_INFO, "vesk::GDSBattleSteff",
+                        "BTL_STATUS_EFFECT_INFO")
+
+namespace {
+
+varo::TagDispatchRow g_battleSteffRows[] = {
+    {"BTL_STATUS_EFFECT_INFO_LIST_BEG"_h, &ReadBattleSteff_BTL_STATUS_EFFECT_INFO_LIST_BEG},
+    {"BTL_STATUS_EFFECT_INFO"_h, &ReadBattleSteff_BTL_STATUS_EFFECT_INFO},
+    {0, nullptr},
+};
+varo::TagDispatchTable g_battleSteffTable{g_battleSteffRows, 0, 0};
+const char* const kBattleSteffTagNames[] = {
+    "BTL_STATUS_EFFECT_INFO_LIST_BEG",
+    "BTL_STATUS_EFFECT_INFO",
+};
+static_assert(std::size(kBattleSteffTagNames) + 1 == std::size(g_battleSteffRows));
+varo::TagCatalogueEntry g_battleSteffCatalogue{"vesk::GDSBattleSteff", &g_battleSteffTable,
+                                               kBattleSteffTagNames,
+                                               static_cast<uint16_t>(std::size(kBattleSteffTagNames))};
+const varo::TagCatalogueRegistrar kBattleSteffRegistrar(g_battleSteffCatalogue);
+
+}  // namespace
+
+varo::TagDispatchTable& GetBattleSteffTagTable() {
+    return g_battleSteffTable;
+}
+
+// ---- vesk::GDSBattleTechnic ----
+
+VARO_PENDING_TAG_READER(ReadBattleTechnic_BTL_TECHNIC_INFO_LIST_BEG, "vesk::GDSBattleTechnic",
+                        "BTL_TECHNIC_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleTechnic_BTL_TECHNIC_INFO, "vesk::GDSBattleTechnic", "BTL_TECHNIC_INFO")
+VARO_PENDING_TAG_READER(ReadBattleTechnic_BTL_RANDOM_EFF_INFO_LIST_BEG, "vesk::GDSBattleTechnic",
+                        "BTL_RANDOM_EFF_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleTechnic_BTL_RANDOM_EFF_INFO, "vesk::GDSBattleTechnic",
+                        "BTL_RANDOM_EFF_INFO")
+VARO_PENDING_TAG_READER(ReadBattleTechnic_BTL_RANDOM_EFF_DATA_LIST_BEG, "vesk::GDSBattleTechnic",
+                        "BTL_RANDOM_EFF_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadBattleTechnic_BTL_RANDOM_EFF_DATA, "vesk::GDSBattleTechnic",
+                        "BTL_RANDOM_EFF_DATA")
+VARO_PENDING_TAG_READER(ReadBattleTechnic_BTL_RANDOM_EFF_DATA_REF_INFO, "vesk::GDSBattleTechnic",
+                        "BTL_RANDOM_EFF_DATA_REF_INFO")
+
+namespace {
+
+varo::TagDispatchRow g_battleTechnicRows[] = {
+    {"BTL_TECHNIC_INFO_LIST_BEG"_h, &ReadBattleTechnic_BTL_TECHNIC_INFO_LIST_BEG},
+    {"BTL_TECHNIC_INFO"_h, &ReadBattleTechnic_BTL_TECHNIC_INFO},
+    {"BTL_RANDOM_EFF_INFO_LIST_BEG"_h, &ReadBattleTechnic_BTL_RANDOM_EFF_INFO_LIST_BEG},
+    {"BTL_RANDOM_EFF_INFO"_h, &ReadBattleTechnic_BTL_RANDOM_EFF_INFO},
+    {"BTL_RANDOM_EFF_DATA_LIST_BEG"_h, &ReadBattleTechnic_BTL_RANDOM_EFF_DATA_LIST_BEG},
+    {"BTL_RANDOM_EFF_DATA"_h, &ReadBattleTechnic_BTL_RANDOM_EFF_DATA},
+    {"BTL_RANDOM_EFF_DATA_REF_INFO"_h, &ReadBattleTechnic_BTL_RANDOM_EFF_DATA_REF_INFO},
+    {0, nullptr},
+};
+varo::TagDispatchTable g_battleTechnicTable{g_battleTechnicRows, 0, 0};
+const char* const kBattleTechnicTagNames[] = {
+    "BTL_TECHNIC_INFO_LIST_BEG",    "BTL_TECHNIC_INFO",
+    "BTL_RANDOM_EFF_INFO_LIST_BEG", "BTL_RANDOM_EFF_INFO",
+    "BTL_RANDOM_EFF_DATA_LIST_BEG", "BTL_RANDOM_EFF_DATA",
+    "BTL_RANDOM_EFF_DATA_REF_INFO",
+};
+static_assert(std::size(kBattleTechnicTagNames) + 1 == std::size(g_battleTechnicRows));
+varo::TagCatalogueEntry g_battleTechnicCatalogue{"vesk::GDSBattleTechnic", &g_battleTechnicTable,
+                                                 kBattleTechnicTagNames,
+                                                 static_cast<uint16_t>(std::size(kBattleTechnicTagNames))};
+const varo::TagCatalogueRegistrar kBattleTechnicRegistrar(g_battleTechnicCatalogue);
+
+}  // namespace
+
+varo::TagDispatchTable& GetBattleTechnicTagTable() {
+    return g_battleTechnicTable;
+}
+
+// ---- vesk::GDSCharaBattleAction ----
+
+VARO_PENDING_TAG_READER(ReadCharaBattleAction_BTL_FUNYA_ACTION_INFO_LIST_BEG, "vesk::GDSCharaBattleAction",
+                        "BTL_FUNYA_ACTION_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadCharaBattleAction_BTL_FUNYA_ACTION_INFO, "vesk::GDSCharaBattleAction",
+                        "BTL_FUNYA_ACTION_INFO")
+VARO_PENDING_TAG_READER(ReadCharaBattleAction_CHARA_BATTLE_ACTION_INFO_LIST_BEG, "vesk::GDSCharaBattleAction",
+                        "CHARA_BATTLE_ACTION_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadCharaBattleAction_CHARA_BATTLE_ACTION_INFO, "vesk::GDSCharaBattleAction",
+                        "CHARA_BATTLE_ACTION_INFO")
+VARO_PENDING_TAG_READER(ReadCharaBattleAction_CHARA_BATTLE_ACTION_INFO_LIST_END, "vesk::GDSCharaBattleAction",
+                        "CHARA_BATTLE_ACTION_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadCharaBattleAction_CHARA_BATTLE_ACTION_INFO_MOVE_FUNC,
+                        "vesk::GDSCharaBattleAction", "CHARA_BATTLE_ACTION_INFO_MOVE_FUNC")
+
+namespace {
+
+varo::TagDispatchRow g_charaBattleActionRows[] = {
+    {"BTL_FUNYA_ACTION_INFO_LIST_BEG"_h, &ReadCharaBattleAction_BTL_FUNYA_ACTION_INFO_LIST_BEG},
+    {"BTL_FUNYA_ACTION_INFO"_h, &ReadCharaBattleAction_BTL_FUNYA_ACTION_INFO},
+    {"CHARA_BATTLE_ACTION_INFO_LIST_BEG"_h, &ReadCharaBattleAction_CHARA_BATTLE_ACTION_INFO_LIST_BEG},
+    {"CHARA_BATTLE_ACTION_INFO"_h, &ReadCharaBattleAction_CHARA_BATTLE_ACTION_INFO},
+    {"CHARA_BATTLE_ACTION_INFO_LIST_END"_h, &ReadCharaBattleAction_CHARA_BATTLE_ACTION_INFO_LIST_END},
+    {"CHARA_BATTLE_ACTION_INFO_MOVE_FUNC"_h, &ReadCharaBattleAction_CHARA_BATTLE_ACTION_INFO_MOVE_FUNC},
+    {0, nullptr},
+};
+varo::TagDispatchTable g_charaBattleActionTable{g_charaBattleActionRows, 0, 0};
+const char* const kCharaBattleActionTagNames[] = {
+    "BTL_FUNYA_ACTION_INFO_LIST_BEG",    "BTL_FUNYA_ACTION_INFO",
+    "CHARA_BATTLE_ACTION_INFO_LIST_BEG", "CHARA_BATTLE_ACTION_INFO",
+    "CHARA_BATTLE_ACTION_INFO_LIST_END", "CHARA_BATTLE_ACTION_INFO_MOVE_FUNC",
+};
+static_assert(std::size(kCharaBattleActionTagNames) + 1 == std::size(g_charaBattleActionRows));
+varo::TagCatalogueEntry g_charaBattleActionCatalogue{
+    "vesk::GDSCharaBattleAction", &g_charaBattleActionTable, kCharaBattleActionTagNames,
+    static_cast<uint16_t>(std::size(kCharaBattleActionTagNames))};
+const varo::TagCatalogueRegistrar kCharaBattleActionRegistrar(g_charaBattleActionCatalogue);
+
+}  // namespace
+
+varo::TagDispatchTable& GetCharaBattleActionTagTable() {
+    return g_charaBattleActionTable;
+}
+
+// ---- vesk::GDSCharaPartsParam ----
+
+VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_PARTS_PARAM_FUNC_LIST_BEG, "vesk::GDSCharaPartsParam",
+                        "BTL_PARTS_PARAM_FUNC_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_PARTS_PARAM_FUNC, "vesk::GDSCharaPartsParam",
+                        "BTL_PARTS_PARAM_FUNC")
+VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_PARTS_PARAM_FUNC_MIASMA_LIST_BEG, "vesk::GDSCharaPartsParam",
+                        "BTL_PARTS_PARAM_FUNC_MIASMA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_PARTS_PARAM_FUNC_MIASMA, "vesk::GDSCharaPartsParam",
+                        "BTL_PARTS_PARAM_FUNC_MIASMA")
+VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_PARTS_PARAM_FUNC_HEAL_LIST_BEG, "vesk::GDSCharaPartsParam",
+                        "BTL_PARTS_PARAM_FUNC_HEAL_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_PARTS_PARAM_FUNC_HEAL, "vesk::GDSCharaPartsParam",
+                        "BTL_PARTS_PARAM_FUNC_HEAL")
+VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_PARTS_PARAM_DATA_LIST_BEG, "vesk::GDSCharaPartsParam",
+                        "BTL_PARTS_PARAM_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_PARTS_PARAM_DATA, "vesk::GDSCharaPartsParam",
+                        "BTL_PARTS_PARAM_DATA")
+VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_PARTS_PARAM_DATA_REF_FUNC, "vesk::GDSCharaPartsParam",
+                        "BTL_PARTS_PARAM_DATA_REF_FUNC")
+VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_PARTS_PARAM_DATA_REF_FUNC_MIASMA, "vesk::GDSCharaPartsParam",
+                        "BTL_PARTS_PARAM_DATA_REF_FUNC_MIASMA")
+VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_PARTS_PARAM_DATA_REF_FUNC_HEAL, "vesk::GDSCharaPartsParam",
+                        "BTL_PARTS_PARAM_DATA_REF_FUNC_HEAL")
+VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_PARTS_PARAM_INFO_LIST_BEG, "vesk::GDSCharaPartsParam",
+                        "BTL_PARTS_PARAM_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_PARTS_PARAM_INFO, "vesk::GDSCharaPartsParam",
+                        "BTL_PARTS_PARAM_INFO")
+VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_PARTS_PARAM_INFO_REF_DATA, "vesk::GDSCharaPartsParam",
+                        "BTL_PARTS_PARAM_INFO_REF_DATA")
+VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_MIASMA_PHASE_PARAM_FUNC_LIST_BEG, "vesk::GDSCharaPartsParam",
+                        "BTL_MIASMA_PHASE_PARAM_FUNC_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_MIASMA_PHASE_PARAM_FUNC, "vesk::GDSCharaPartsParam",
+                        "BTL_MIASMA_PHASE_PARAM_FUNC")
+VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_MIASMA_PHASE_PARAM_NEXT_LIST_BEG, "vesk::GDSCharaPartsParam",
+                        "BTL_MIASMA_PHASE_PARAM_NEXT_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_MIASMA_PHASE_PARAM_NEXT, "vesk::GDSCharaPartsParam",
+                        "BTL_MIASMA_PHASE_PARAM_NEXT")
+VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_MIASMA_PHASE_PARAM_NEXT_REF_FUNC, "vesk::GDSCharaPartsParam",
+                        "BTL_MIASMA_PHASE_PARAM_NEXT_REF_FUNC")
+VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_MIASMA_PHASE_PARAM_DATA_LIST_BEG, "vesk::GDSCharaPartsParam",
+                        "BTL_MIASMA_PHASE_PARAM_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_MIASMA_PHASE_PARAM_DATA, "vesk::GDSCharaPartsParam",
+                        "BTL_MIASMA_PHASE_PARAM_DATA")
+VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_MIASMA_PHASE_PARAM_DATA_REF_NEXT, "vesk::GDSCharaPartsParam",
+                        "BTL_MIASMA_PHASE_PARAM_DATA_REF_NEXT")
+VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_MIASMA_PHASE_PARAM_INFO_LIST_BEG, "vesk::GDSCharaPartsParam",
+                        "BTL_MIASMA_PHASE_PARAM_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_MIASMA_PHASE_PARAM_INFO, "vesk::GDSCharaPartsParam",
+                        "BTL_MIASMA_PHASE_PARAM_INFO")
+VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_MIASMA_PHASE_PARAM_INFO_REF_DATA, "vesk::GDSCharaPartsParam",
+                        "BTL_MIASMA_PHASE_PARAM_INFO_REF_DATA")
+
+namespace {
+
+varo::TagDispatchRow g_charaPartsParamRows[] = {
+    {"BTL_PARTS_PARAM_FUNC_LIST_BEG"_h, &ReadCharaPartsParam_BTL_PARTS_PARAM_FUNC_LIST_BEG},
+    {"BTL_PARTS_PARAM_FUNC"_h, &ReadCharaPartsParam_BTL_PARTS_PARAM_FUNC},
+    {"BTL_PARTS_PARAM_FUNC_MIASMA_LIST_BEG"_h, &ReadCharaPartsParam_BTL_PARTS_PARAM_FUNC_MIASMA_LIST_BEG},
+    {"BTL_PARTS_PARAM_FUNC_MIASMA"_h, &ReadCharaPartsParam_BTL_PARTS_PARAM_FUNC_MIASMA},
+    {"BTL_PARTS_PARAM_FUNC_HEAL_LIST_BEG"_h, &ReadCharaPartsParam_BTL_PARTS_PARAM_FUNC_HEAL_LIST_BEG},
+    {"BTL_PARTS_PARAM_FUNC_HEAL"_h, &ReadCharaPartsParam_BTL_PARTS_PARAM_FUNC_HEAL},
+    {"BTL_PARTS_PARAM_DATA_LIST_BEG"_h, &ReadCharaPartsParam_BTL_PARTS_PARAM_DATA_LIST_BEG},
+    {"BTL_PARTS_PARAM_DATA"_h, &ReadCharaPartsParam_BTL_PARTS_PARAM_DATA},
+    {"BTL_PARTS_PARAM_DATA_REF_FUNC"_h, &ReadCharaPartsParam_BTL_PARTS_PARAM_DATA_REF_FUNC},
+    {"BTL_PARTS_PARAM_DATA_REF_FUNC_MIASMA"_h, &ReadCharaPartsParam_BTL_PARTS_PARAM_DATA_REF_FUNC_MIASMA},
+    {"BTL_PARTS_PARAM_DATA_REF_FUNC_HEAL"_h, &ReadCharaPartsParam_BTL_PARTS_PARAM_DATA_REF_FUNC_HEAL},
+    {"BTL_PARTS_PARAM_INFO_LIST_BEG"_h, &ReadCharaPartsParam_BTL_PARTS_PARAM_INFO_LIST_BEG},
+    {"BTL_PARTS_PARAM_INFO"_h, &ReadCharaPartsParam_BTL_PARTS_PARAM_INFO},
+    {"BTL_PARTS_PARAM_INFO_REF_DATA"_h, &ReadCharaPartsParam_BTL_PARTS_PARAM_INFO_REF_DATA},
+    {"BTL_MIASMA_PHASE_PARAM_FUNC_LIST_BEG"_h, &ReadCharaPartsParam_BTL_MIASMA_PHASE_PARAM_FUNC_LIST_BEG},
+    {"BTL_MIASMA_PHASE_PARAM_FUNC"_h, &ReadCharaPartsParam_BTL_MIASMA_PHASE_PARAM_FUNC},
+    {"BTL_MIASMA_PHASE_PARAM_NEXT_LIST_BEG"_h, &ReadCharaPartsParam_BTL_MIASMA_PHASE_PARAM_NEXT_LIST_BEG},
+    {"BTL_MIASMA_PHASE_PARAM_NEXT"_h, &ReadCharaPartsParam_BTL_MIASMA_PHASE_PARAM_NEXT},
+    {"BTL_MIASMA_PHASE_PARAM_NEXT_REF_FUNC"_h, &ReadCharaPartsParam_BTL_MIASMA_PHASE_PARAM_NEXT_REF_FUNC},
+    {"BTL_MIASMA_PHASE_PARAM_DATA_LIST_BEG"_h, &ReadCharaPartsParam_BTL_MIASMA_PHASE_PARAM_DATA_LIST_BEG},
+    {"BTL_MIASMA_PHASE_PARAM_DATA"_h, &ReadCharaPartsParam_BTL_MIASMA_PHASE_PARAM_DATA},
+    {"BTL_MIASMA_PHASE_PARAM_DATA_REF_NEXT"_h, &ReadCharaPartsParam_BTL_MIASMA_PHASE_PARAM_DATA_REF_NEXT},
+    {"BTL_MIASMA_PHASE_PARAM_INFO_LIST_BEG"_h, &ReadCharaPartsParam_BTL_MIASMA_PHASE_PARAM_INFO_LIST_BEG},
+    {"BTL_MIASMA_PHASE_PARAM_INFO"_h, &ReadCharaPartsParam_BTL_MIASMA_PHASE_PARAM_INFO},
+    {"BTL_MIASMA_PHASE_PARAM_INFO_REF_DATA"_h, &ReadCharaPartsParam_BTL_MIASMA_PHASE_PARAM_INFO_REF_DATA},
+    {0, nullptr},
+};
+varo::TagDispatchTable g_charaPartsParamTable{g_charaPartsParamRows, 0, 0};
+const char* const kCharaPartsParamTagNames[] = {
+    "BTL_PARTS_PARAM_FUNC_LIST_BEG",
+    "BTL_PARTS_PARAM_FUNC",
+    "BTL_PARTS_PARAM_FUNC_MIASMA_LIST_BEG",
+    "BTL_PARTS_PARAM_FUNC_MIASMA",
+    "BTL_PARTS_PARAM_FUNC_HEAL_LIST_BEG",
+    "BTL_PARTS_PARAM_FUNC_HEAL",
+    "BTL_PARTS_PARAM_DATA_LIST_BEG",
+    "BTL_PARTS_PARAM_DATA",
+    "BTL_PARTS_PARAM_DATA_REF_FUNC",
+    "BTL_PARTS_PARAM_DATA_REF_FUNC_MIASMA",
+    "BTL_PARTS_PARAM_DATA_REF_FUNC_HEAL",
+    "BTL_PARTS_PARAM_INFO_LIST_BEG",
+    "BTL_PARTS_PARAM_INFO",
+    "BTL_PARTS_PARAM_INFO_REF_DATA",
+    "BTL_MIASMA_PHASE_PARAM_FUNC_LIST_BEG",
+    "BTL_MIASMA_PHASE_PARAM_FUNC",
+    "BTL_MIASMA_PHASE_PARAM_NEXT_LIST_BEG",
+    "BTL_MIASMA_PHASE_PARAM_NEXT",
+    "BTL_MIASMA_PHASE_PARAM_NEXT_REF_FUNC",
+    "BTL_MIASMA_PHASE_PARAM_DATA_LIST_BEG",
+    "BTL_MIASMA_PHASE_PARAM_DATA",
+    "BTL_MIASMA_PHASE_PARAM_DATA_REF_NEXT",
+    "BTL_MIASMA_PHASE_PARAM_INFO_LIST_BEG",
+    "BTL_MIASMA_PHASE_PARAM_INFO",
+    "BTL_MIASMA_PHASE_PARAM_INFO_REF_DATA",
+};
+static_assert(std::size(kCharaPartsParamTagNames) + 1 == std::size(g_charaPartsParamRows));
+varo::TagCatalogueEntry g_charaPartsParamCatalogue{
+    "vesk::GDSCharaPartsParam", &g_charaPartsParamTable, kCharaPartsParamTagNames,
+    static_cast<uint16_t>(std::size(kCharaPartsParamTagNames))};
+const varo::TagCatalogueRegistrar kCharaPartsParamRegistrar(g_charaPartsParamCatalogue);
+
+}  // namespace
+
+varo::TagDispatchTable& GetCharaPartsParamTagTable() {
+    return g_charaPartsParamTable;
+}
+
+// ---- vesk::GDSCmdEffConfig ----
+
+VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFFECT_DEFINE_INFO_LIST_BEG, "vesk::GDSCmdEffConfig",
+                        "CMD_EFFECT_DEFINE_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFFECT_DEFINE_INFO, "vesk::GDSCmdEffConfig",
+                        "CMD_EFFECT_DEFINE_INFO")
+VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFFECT_DEFINE_INFO_LIST_END, "vesk::GDSCmdEffConfig",
+                        "CMD_EFFECT_DEFINE_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFFECT_DEFINE_INFO_PHASE_LIST_BEG, "vesk::GDSCmdEffConfig",
+                        "CMD_EFFECT_DEFINE_INFO_PHASE_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFFECT_DEFINE_INFO_PHASE, "vesk::GDSCmdEffConfig",
+                        "CMD_EFFECT_DEFINE_INFO_PHASE")
+VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFFECT_DEFINE_INFO_PHASE_LIST_END, "vesk::GDSCmdEffConfig",
+                        "CMD_EFFECT_DEFINE_INFO_PHASE_LIST_END")
+VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFFECT_DEFINE_INFO_PHASE_SCRIPT, "vesk::GDSCmdEffConfig",
+                        "CMD_EFFECT_DEFINE_INFO_PHASE_SCRIPT")
+VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_POS_DEF_INFO_LIST_BEG, "vesk::GDSCmdEffConfig",
+                        "CMD_EFF_POS_DEF_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_POS_DEF_INFO, "vesk::GDSCmdEffConfig",
+                        "CMD_EFF_POS_DEF_INFO")
+VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_POS_DEF_INFO_LIST_END, "vesk::GDSCmdEffConfig",
+                        "CMD_EFF_POS_DEF_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_POS_KIND_DEF_LIST_BEG, "vesk::GDSCmdEffConfig",
+                        "CMD_EFF_POS_KIND_DEF_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_POS_KIND_DEF, "vesk::GDSCmdEffConfig",
+                        "CMD_EFF_POS_KIND_DEF")
+VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_POS_KIND_DEF_LIST_END, "vesk::GDSCmdEffConfig",
+                        "CMD_EFF_POS_KIND_DEF_LIST_END")
+VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_POS_KIND_DEF_INFO_LIST_BEG, "vesk::GDSCmdEffConfig",
+                        "CMD_EFF_POS_KIND_DEF_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_POS_KIND_DEF_INFO, "vesk::GDSCmdEffConfig",
+                        "CMD_EFF_POS_KIND_DEF_INFO")
+VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_POS_KIND_DEF_INFO_LIST_END, "vesk::GDSCmdEffConfig",
+                        "CMD_EFF_POS_KIND_DEF_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_SCL_KIND_DEF_LIST_BEG, "vesk::GDSCmdEffConfig",
+                        "CMD_EFF_SCL_KIND_DEF_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_SCL_KIND_DEF, "vesk::GDSCmdEffConfig",
+                        "CMD_EFF_SCL_KIND_DEF")
+VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_SCL_KIND_DEF_LIST_END, "vesk::GDSCmdEffConfig",
+                        "CMD_EFF_SCL_KIND_DEF_LIST_END")
+VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_SCL_KIND_DEF_INFO_LIST_BEG, "vesk::GDSCmdEffConfig",
+                        "CMD_EFF_SCL_KIND_DEF_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_SCL_KIND_DEF_INFO, "vesk::GDSCmdEffConfig",
+                        "CMD_EFF_SCL_KIND_DEF_INFO")
+VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_SCL_KIND_DEF_INFO_LIST_END, "vesk::GDSCmdEffConfig",
+                        "CMD_EFF_SCL_KIND_DEF_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_CHARGE_DEF_LIST_BEG, "vesk::GDSCmdEffConfig",
+                        "CMD_EFF_CHARGE_DEF_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_CHARGE_DEF, "vesk::GDSCmdEffConfig", "CMD_EFF_CHARGE_DEF")
+VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_CHARGE_DEF_LIST_END, "vesk::GDSCmdEffConfig",
+                        "CMD_EFF_CHARGE_DEF_LIST_END")
+VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_CHARGE_DEF_INFO_LIST_BEG, "vesk::GDSCmdEffConfig",
+                        "CMD_EFF_CHARGE_DEF_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_CHARGE_DEF_INFO, "vesk::GDSCmdEffConfig",
+                        "CMD_EFF_CHARGE_DEF_INFO")
+VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_CHARGE_DEF_INFO_LIST_END, "vesk::GDSCmdEffConfig",
+                        "CMD_EFF_CHARGE_DEF_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_BULLET_INFO_LIST_BEG, "vesk::GDSCmdEffConfig",
+                        "CMD_EFF_BULLET_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_BULLET_INFO, "vesk::GDSCmdEffConfig", "CMD_EFF_BULLET_INFO")
+VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_BULLET_INFO_LIST_END, "vesk::GDSCmdEffConfig",
+                        "CMD_EFF_BULLET_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_SCRIPT_DEF_LIST_BEG, "vesk::GDSCmdEffConfig",
+                        "CMD_EFF_SCRIPT_DEF_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_SCRIPT_DEF, "vesk::GDSCmdEffConfig", "CMD_EFF_SCRIPT_DEF")
+VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_SCRIPT_DEF_LIST_END, "vesk::GDSCmdEffConfig",
+                        "CMD_EFF_SCRIPT_DEF_LIST_END")
+VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_BULLET_SCRIPT_DEF_LIST_BEG, "vesk::GDSCmdEffConfig",
+                        "CMD_EFF_BULLET_SCRIPT_DEF_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_BULLET_SCRIPT_DEF, "vesk::GDSCmdEffConfig",
+                        "CMD_EFF_BULLET_SCRIPT_DEF")
+VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_BULLET_SCRIPT_DEF_LIST_END, "vesk::GDSCmdEffConfig",
+                        "CMD_EFF_BULLET_SCRIPT_DEF_LIST_END")
+VARO_PENDING_TAG_READER(ReadCmdEffConfig_ARMY_CMD_EFFECT_DEFINE_INFO_LIST_BEG, "vesk::GDSCmdEffConfig",
+                        "ARMY_CMD_EFFECT_DEFINE_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadCmdEffConfig_ARMY_CMD_EFFECT_DEFINE_INFO, "vesk::GDSCmdEffConfig",
+                        "ARMY_CMD_EFFECT_DEFINE_INFO")
+VARO_PENDING_TAG_READER(ReadCmdEffConfig_ARMY_CMD_EFFECT_DEFINE_INFO_LIST_END, "vesk::GDSCmdEffConfig",
+                        "ARMY_CMD_EFFECT_DEFINE_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadCmdEffConfig_ARMY_CMD_EFFECT_DEFINE_INFO_PHASE_LIST_BEG, "vesk::GDSCmdEffConfig",
+                        "ARMY_CMD_EFFECT_DEFINE_INFO_PHASE_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadCmdEffConfig_ARMY_CMD_EFFECT_DEFINE_INFO_PHASE, "vesk::GDSCmdEffConfig",
+                        "ARMY_CMD_EFFECT_DEFINE_INFO_PHASE")
+VARO_PENDING_TAG_READER(ReadCmdEffConfig_ARMY_CMD_EFFECT_DEFINE_INFO_PHASE_LIST_END, "vesk::GDSCmdEffConfig",
+                        "ARMY_CMD_EFFECT_DEFINE_INFO_PHASE_LIST_END")
+VARO_PENDING_TAG_READER(ReadCmdEffConfig_ARMY_STATUS_EFFECT_DEFINE_INFO_LIST_BEG, "vesk::GDSCmdEffConfig",
+                        "ARMY_STATUS_EFFECT_DEFINE_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadCmdEffConfig_ARMY_STATUS_EFFECT_DEFINE_INFO, "vesk::GDSCmdEffConfig",
+                        "ARMY_STATUS_EFFECT_DEFINE_INFO")
+VARO_PENDING_TAG_READER(ReadCmdEffConfig_ARMY_STATUS_EFFECT_DEFINE_INFO_LIST_END, "vesk::GDSCmdEffConfig",
+                        "ARMY_STATUS_EFFECT_DEFINE_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadCmdEffConfig_ARMY_STATUS_EFFECT_DEFINE_INFO_PHASE_LIST_BEG,
+                        "vesk::GDSCmdEffConfig", "ARMY_STATUS_EFFECT_DEFINE_INFO_PHASE_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadCmdEffConfig_ARMY_STATUS_EFFECT_DEFINE_INFO_PHASE, "vesk::GDSCmdEffConfig",
+                        "ARMY_STATUS_EFFECT_DEFINE_INFO_PHASE")
+VARO_PENDING_TAG_READER(ReadCmdEffConfig_ARMY_STATUS_EFFECT_DEFINE_INFO_PHASE_LIST_END,
+                        "vesk::GDSCmdEffConfig", "ARMY_STATUS_EFFECT_DEFINE_INFO_PHASE_LIST_END")
+
+namespace {
+
+varo::TagDispatchRow g_cmdEffConfigRows[] = {
+    {"CMD_EFFECT_DEFINE_INFO_LIST_BEG"_h, &ReadCmdEffConfig_CMD_EFFECT_DEFINE_INFO_LIST_BEG},
+    {"CMD_EFFECT_DEFINE_INFO"_h, &ReadCmdEffConfig_CMD_EFFECT_DEFINE_INFO},
+    {"CMD_EFFECT_DEFINE_INFO_LIST_END"_h, &ReadCmdEffConfig_CMD_EFFECT_DEFINE_INFO_LIST_END},
+    {"CMD_EFFECT_DEFINE_INFO_PHASE_LIST_BEG"_h, &ReadCmdEffConfig_CMD_EFFECT_DEFINE_INFO_PHASE_LIST_BEG},
+    {"CMD_EFFECT_DEFINE_INFO_PHASE"_h, &ReadCmdEffConfig_CMD_EFFECT_DEFINE_INFO_PHASE},
+    {"CMD_EFFECT_DEFINE_INFO_PHASE_LIST_END"_h, &ReadCmdEffConfig_CMD_EFFECT_DEFINE_INFO_PHASE_LIST_END},
+    {"CMD_EFFECT_DEFINE_INFO_PHASE_SCRIPT"_h, &ReadCmdEffConfig_CMD_EFFECT_DEFINE_INFO_PHASE_SCRIPT},
+    {"CMD_EFF_POS_DEF_INFO_LIST_BEG"_h, &ReadCmdEffConfig_CMD_EFF_POS_DEF_INFO_LIST_BEG},
+    {"CMD_EFF_POS_DEF_INFO"_h, &ReadCmdEffConfig_CMD_EFF_POS_DEF_INFO},
+    {"CMD_EFF_POS_DEF_INFO_LIST_END"_h, &ReadCmdEffConfig_CMD_EFF_POS_DEF_INFO_LIST_END},
+    {"CMD_EFF_POS_KIND_DEF_LIST_BEG"_h, &ReadCmdEffConfig_CMD_EFF_POS_KIND_DEF_LIST_BEG},
+    {"CMD_EFF_POS_KIND_DEF"_h, &ReadCmdEffConfig_CMD_EFF_POS_KIND_DEF},
+    {"CMD_EFF_POS_KIND_DEF_LIST_END"_h, &ReadCmdEffConfig_CMD_EFF_POS_KIND_DEF_LIST_END},
+    {"CMD_EFF_POS_KIND_DEF_INFO_LIST_BEG"_h, &ReadCmdEffConfig_CMD_EFF_POS_KIND_DEF_INFO_LIST_BEG},
+    {"CMD_EFF_POS_KIND_DEF_INFO"_h, &ReadCmdEffConfig_CMD_EFF_POS_KIND_DEF_INFO},
+    {"CMD_EFF_POS_KIND_DEF_INFO_LIST_END"_h, &ReadCmdEffConfig_CMD_EFF_POS_KIND_DEF_INFO_LIST_END},
+    {"CMD_EFF_SCL_KIND_DEF_LIST_BEG"_h, &ReadCmdEffConfig_CMD_EFF_SCL_KIND_DEF_LIST_BEG},
+    {"CMD_EFF_SCL_KIND_DEF"_h, &ReadCmdEffConfig_CMD_EFF_SCL_KIND_DEF},
+    {"CMD_EFF_SCL_KIND_DEF_LIST_END"_h, &ReadCmdEffConfig_CMD_EFF_SCL_KIND_DEF_LIST_END},
+    {"CMD_EFF_SCL_KIND_DEF_INFO_LIST_BEG"_h, &ReadCmdEffConfig_CMD_EFF_SCL_KIND_DEF_INFO_LIST_BEG},
+    {"CMD_EFF_SCL_KIND_DEF_INFO"_h, &ReadCmdEffConfig_CMD_EFF_SCL_KIND_DEF_INFO},
+    {"CMD_EFF_SCL_KIND_DEF_INFO_LIST_END"_h, &ReadCmdEffConfig_CMD_EFF_SCL_KIND_DEF_INFO_LIST_END},
+    {"CMD_EFF_CHARGE_DEF_LIST_BEG"_h, &ReadCmdEffConfig_CMD_EFF_CHARGE_DEF_LIST_BEG},
+    {"CMD_EFF_CHARGE_DEF"_h, &ReadCmdEffConfig_CMD_EFF_CHARGE_DEF},
+    {"CMD_EFF_CHARGE_DEF_LIST_END"_h, &ReadCmdEffConfig_CMD_EFF_CHARGE_DEF_LIST_END},
+    {"CMD_EFF_CHARGE_DEF_INFO_LIST_BEG"_h, &ReadCmdEffConfig_CMD_EFF_CHARGE_DEF_INFO_LIST_BEG},
+    {"CMD_EFF_CHARGE_DEF_INFO"_h, &ReadCmdEffConfig_CMD_EFF_CHARGE_DEF_INFO},
+    {"CMD_EFF_CHARGE_DEF_INFO_LIST_END"_h, &ReadCmdEffConfig_CMD_EFF_CHARGE_DEF_INFO_LIST_END},
+    {"CMD_EFF_BULLET_INFO_LIST_BEG"_h, &ReadCmdEffConfig_CMD_EFF_BULLET_INFO_LIST_BEG},
+    {"CMD_EFF_BULLET_INFO"_h, &ReadCmdEffConfig_CMD_EFF_BULLET_INFO},
+    {"CMD_EFF_BULLET_INFO_LIST_END"_h, &ReadCmdEffConfig_CMD_EFF_BULLET_INFO_LIST_END},
+    {"CMD_EFF_SCRIPT_DEF_LIST_BEG"_h, &ReadCmdEffConfig_CMD_EFF_SCRIPT_DEF_LIST_BEG},
+    {"CMD_EFF_SCRIPT_DEF"_h, &ReadCmdEffConfig_CMD_EFF_SCRIPT_DEF},
+    {"CMD_EFF_SCRIPT_DEF_LIST_END"_h, &ReadCmdEffConfig_CMD_EFF_SCRIPT_DEF_LIST_END},
+    {"CMD_EFF_BULLET_SCRIPT_DEF_LIST_BEG"_h, &ReadCmdEffConfig_CMD_EFF_BULLET_SCRIPT_DEF_LIST_BEG},
+    {"CMD_EFF_BULLET_SCRIPT_DEF"_h, &ReadCmdEffConfig_CMD_EFF_BULLET_SCRIPT_DEF},
+    {"CMD_EFF_BULLET_SCRIPT_DEF_LIST_END"_h, &ReadCmdEffConfig_CMD_EFF_BULLET_SCRIPT_DEF_LIST_END},
+    {"ARMY_CMD_EFFECT_DEFINE_INFO_LIST_BEG"_h, &ReadCmdEffConfig_ARMY_CMD_EFFECT_DEFINE_INFO_LIST_BEG},
+    {"ARMY_CMD_EFFECT_DEFINE_INFO"_h, &ReadCmdEffConfig_ARMY_CMD_EFFECT_DEFINE_INFO},
+    {"ARMY_CMD_EFFECT_DEFINE_INFO_LIST_END"_h, &ReadCmdEffConfig_ARMY_CMD_EFFECT_DEFINE_INFO_LIST_END},
+    {"ARMY_CMD_EFFECT_DEFINE_INFO_PHASE_LIST_BEG"_h,
+     &ReadCmdEffConfig_ARMY_CMD_EFFECT_DEFINE_INFO_PHASE_LIST_BEG},
+    {"ARMY_CMD_EFFECT_DEFINE_INFO_PHASE"_h, &ReadCmdEffConfig_ARMY_CMD_EFFECT_DEFINE_INFO_PHASE},
+    {"ARMY_CMD_EFFECT_DEFINE_INFO_PHASE_LIST_END"_h,
+     &ReadCmdEffConfig_ARMY_CMD_EFFECT_DEFINE_INFO_PHASE_LIST_END},
+    {"ARMY_STATUS_EFFECT_DEFINE_INFO_LIST_BEG"_h, &ReadCmdEffConfig_ARMY_STATUS_EFFECT_DEFINE_INFO_LIST_BEG},
+    {"ARMY_STATUS_EFFECT_DEFINE_INFO"_h, &ReadCmdEffConfig_ARMY_STATUS_EFFECT_DEFINE_INFO},
+    {"ARMY_STATUS_EFFECT_DEFINE_INFO_LIST_END"_h, &ReadCmdEffConfig_ARMY_STATUS_EFFECT_DEFINE_INFO_LIST_END},
+    {"ARMY_STATUS_EFFECT_DEFINE_INFO_PHASE_LIST_BEG"_h,
+     &ReadCmdEffConfig_ARMY_STATUS_EFFECT_DEFINE_INFO_PHASE_LIST_BEG},
+    {"ARMY_STATUS_EFFECT_DEFINE_INFO_PHASE"_h, &ReadCmdEffConfig_ARMY_STATUS_EFFECT_DEFINE_INFO_PHASE},
+    {"ARMY_STATUS_EFFECT_DEFINE_INFO_PHASE_LIST_END"_h,
+     &ReadCmdEffConfig_ARMY_STATUS_EFFECT_DEFINE_INFO_PHASE_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable g_cmdEffConfigTable{g_cmdEffConfigRows, 0, 0};
+const char* const kCmdEffConfigTagNames[] = {
+    "CMD_EFFECT_DEFINE_INFO_LIST_BEG",
+    "CMD_EFFECT_DEFINE_INFO",
+    "CMD_EFFECT_DEFINE_INFO_LIST_END",
+    "CMD_EFFECT_DEFINE_INFO_PHASE_LIST_BEG",
+    "CMD_EFFECT_DEFINE_INFO_PHASE",
+    "CMD_EFFECT_DEFINE_INFO_PHASE_LIST_END",
+    "CMD_EFFECT_DEFINE_INFO_PHASE_SCRIPT",
+    "CMD_EFF_POS_DEF_INFO_LIST_BEG",
+    "CMD_EFF_POS_DEF_INFO",
+    "CMD_EFF_POS_DEF_INFO_LIST_END",
+    "CMD_EFF_POS_KIND_DEF_LIST_BEG",
+    "CMD_EFF_POS_KIND_DEF",
+    "CMD_EFF_POS_KIND_DEF_LIST_END",
+    "CMD_EFF_POS_KIND_DEF_INFO_LIST_BEG",
+    "CMD_EFF_POS_KIND_DEF_INFO",
+    "CMD_EFF_POS_KIND_DEF_INFO_LIST_END",
+    "CMD_EFF_SCL_KIND_DEF_LIST_BEG",
+    "CMD_EFF_SCL_KIND_DEF",
+    "CMD_EFF_SCL_KIND_DEF_LIST_END",
+    "CMD_EFF_SCL_KIND_DEF_INFO_LIST_BEG",
+    "CMD_EFF_SCL_KIND_DEF_INFO",
+    "CMD_EFF_SCL_KIND_DEF_INFO_LIST_END",
+    "CMD_EFF_CHARGE_DEF_LIST_BEG",
+    "CMD_EFF_CHARGE_DEF",
+    "CMD_EFF_CHARGE_DEF_LIST_END",
+    "CMD_EFF_CHARGE_DEF_INFO_LIST_BEG",
+    "CMD_EFF_CHARGE_DEF_INFO",
+    "CMD_EFF_CHARGE_DEF_INFO_LIST_END",
+    "CMD_EFF_BULLET_INFO_LIST_BEG",
+    "CMD_EFF_BULLET_INFO",
+    "CMD_EFF_BULLET_INFO_LIST_END",
+    "CMD_EFF_SCRIPT_DEF_LIST_BEG",
+    "CMD_EFF_SCRIPT_DEF",
+    "CMD_EFF_SCRIPT_DEF_LIST_END",
+    "CMD_EFF_BULLET_SCRIPT_DEF_LIST_BEG",
+    "CMD_EFF_BULLET_SCRIPT_DEF",
+    "CMD_EFF_BULLET_SCRIPT_DEF_LIST_END",
+    "ARMY_CMD_EFFECT_DEFINE_INFO_LIST_BEG",
+    "ARMY_CMD_EFFECT_DEFINE_INFO",
+    "ARMY_CMD_EFFECT_DEFINE_INFO_LIST_END",
+    "ARMY_CMD_EFFECT_DEFINE_INFO_PHASE_LIST_BEG",
+    "ARMY_CMD_EFFECT_DEFINE_INFO_PHASE",
+    "ARMY_CMD_EFFECT_DEFINE_INFO_PHASE_LIST_END",
+    "ARMY_STATUS_EFFECT_DEFINE_INFO_LIST_BEG",
+    "ARMY_STATUS_EFFECT_DEFINE_INFO",
+    "ARMY_STATUS_EFFECT_DEFINE_INFO_LIST_END",
+    "ARMY_STATUS_EFFECT_DEFINE_INFO_PHASE_LIST_BEG",
+    "ARMY_STATUS_EFFECT_DEFINE_INFO_PHASE",
+    "ARMY_STATUS_EFFECT_DEFINE_INFO_PHASE_LIST_END",
+};
+static_assert(std::size(kCmdEffConfigTagNames) + 1 == std::size(g_cmdEffConfigRows));
+varo::TagCatalogueEntry g_cmdEffConfigCatalogue{"vesk::GDSCmdEffConfig", &g_cmdEffConfigTable,
+                                                kCmdEffConfigTagNames,
+                                                static_cast<uint16_t>(std::size(kCmdEffConfigTagNames))};
+const varo::TagCatalogueRegistrar kCmdEffConfigRegistrar(g_cmdEffConfigCatalogue);
+
+}  // namespace
+
+varo::TagDispatchTable& GetCmdEffConfigTagTable() {
+    return g_cmdEffConfigTable;
+}
+
+}  // namespace vesk

@@ -1,0 +1,53 @@
+// The tag table of the common script module list (the file the main scene requests as
+// "LuaResCommon").
+// Rows are in binding order with hashes computed by the compiler, so every table is ready before
+// any code runs. A reader that its table class does not provide yet is a pending reader: it
+// accepts the entry and reports it, and the table class later gives it its body in place.
+#include "game/data/tags/script_module_tags.h"
+
+#include <cstdint>
+#include <iterator>
+
+#include "engine/config/tag_catalogue.h"
+#include "engine/foundation/hash.h"
+
+namespace vesk {
+
+using varo::operator""_h;
+
+// ---- common script module list ----
+
+VARO_PENDING_TAG_READER(ReadCommonModuleList_LUA_COMMON_MODULE_LIST_BEG, "common script module list",
+                        "LUA_COMMON_MODULE_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadCommonModuleList_LUA_COMMON_MODULE, "common script module list",
+                        "LUA_COMMON_MODULE")
+VARO_PENDING_TAG_READER(ReadCommonModuleList_LUA_COMMON_MODULE_LIST_END, "common script module list",
+                        "LUA_COMMON_MODULE_LIST_END")
+
+namespace {
+
+varo::TagDispatchRow g_commonModuleListRows[] = {
+    {"LUA_COMMON_MODULE_LIST_BEG"_h, &ReadCommonModuleList_LUA_COMMON_MODULE_LIST_BEG},
+    {"LUA_COMMON_MODULE"_h, &ReadCommonModuleList_LUA_COMMON_MODULE},
+    {"LUA_COMMON_MODULE_LIST_END"_h, &ReadCommonModuleList_LUA_COMMON_MODULE_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable g_commonModuleListTable{g_commonModuleListRows, 0, 0};
+const char* const kCommonModuleListTagNames[] = {
+    "LUA_COMMON_MODULE_LIST_BEG",
+    "LUA_COMMON_MODULE",
+    "LUA_COMMON_MODULE_LIST_END",
+};
+static_assert(std::size(kCommonModuleListTagNames) + 1 == std::size(g_commonModuleListRows));
+varo::TagCatalogueEntry g_commonModuleListCatalogue{
+    "common script module list", &g_commonModuleListTable, kCommonModuleListTagNames,
+    static_cast<uint16_t>(std::size(kCommonModuleListTagNames))};
+const varo::TagCatalogueRegistrar kCommonModuleListRegistrar(g_commonModuleListCatalogue);
+
+}  // namespace
+
+varo::TagDispatchTable& GetCommonModuleListTagTable() {
+    return g_commonModuleListTable;
+}
+
+}  // namespace vesk
