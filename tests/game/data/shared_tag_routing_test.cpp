@@ -1,0 +1,109 @@
+// Tags that several tables bind reach the reader of the table a file is loaded with, and the
+// extra spellings of a frame read exactly like the frame they stand for.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/data/tags/action_tags.h"
+#include "game/data/tags/battle_ai_tags.h"
+#include "tests/engine/config/tag_table_check.h"
+
+namespace vesk {
+namespace {
+
+using varo::tagtest::PendingCall;
+using varo::tagtest::PendingCalls;
+
+// Loads the tags (entry i carries i) through `table` in both forms; the calls of each form.
+std::vector<std::vector<PendingCall>> LoadTags(varo::TagDispatchTable& table,
+                                               const std::vector<const char*>& tags) {
+    cfgw::Writer writer;
+    for (size_t i = 0; i < tags.size(); ++i) writer.Entry(tags[i]).Int(static_cast<int32_t>(i));
+    std::vector<std::vector<PendingCall>> forms;
+    for (const bool binary : {true, false}) {
+        const varo::cfgtest::ExactImage image = binary ? varo::cfgtest::ExactImage(writer.Build())
+                                                       : varo::cfgtest::ExactImage(*writer.BuildText());
+        varo::tagtest::PendingHookScope hook;
+        varo::tagtest::LoadThroughTable(table, image);
+        EXPECT_TRUE(varo::tagtest::DefaultCalls().empty());
+        forms.push_back(PendingCalls());
+    }
+    return forms;
+}
+
+TEST(SharedTagRouting, TheFilesTableDecidesTheReaderNotTheTagText) {
+    struct Case {
+        const char* tag;
+        varo::TagDispatchTable& (*first)();
+        const char* firstName;
+        varo::TagDispatchTable& (*second)();
+        const char* secondName;
+    };
+    const char* const npc = "common/res/map/common/npc_common.cfg.bin";
+    const Case cases[] = {
+        {"ROUTE_TYPE", &GetNpcFileTagTable, npc, &GetEasyRouteTagTable, "vesk::RES_EASY_ROUTE_DATA"},
+        {"POINT_MAX", &GetNpcFileTagTable, npc, &GetEasyRouteTagTable, "vesk::RES_EASY_ROUTE_DATA"},
+        {"POINT", &GetNpcFileTagTable, npc, &GetEasyRouteTagTable, "vesk::RES_EASY_ROUTE_DATA"},
+        {"ACT_TYPE_NUM", &GetNpcFileTagTable, npc, &GetEasyActionTagTable, "vesk::RES_EA_ACT_DATA"},
+        {"ACT_TYPE_BEGIN", &GetNpcFileTagTable, npc, &GetEasyActionTagTable, "vesk::RES_EA_ACT_DATA"},
+        {"ACT_TYPE", &GetNpcFileTagTable, npc, &GetEasyActionTagTable, "vesk::RES_EA_ACT_DATA"},
+        {"ACT_TYPE_END", &GetNpcFileTagTable, npc, &GetEasyActionTagTable, "vesk::RES_EA_ACT_DATA"},
+        {"MOVE_SPEED", &GetNpcFileTagTable, npc, &GetActCfgTagTable, "vesk::CActCfg"},
+        {"SET_LOOK_AT", &GetNpcFileTagTable, npc, &GetActCfgTagTable, "vesk::CActCfg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        const uint32_t hash = varo::CalcNameHash(c.tag);
+        EXPECT_NE(varo::tagtest::ReaderOf(c.first(), hash), varo::tagtest::ReaderOf(c.second(), hash));
+        for (const auto& calls : LoadTags(c.first(), {c.tag})) {
+            ASSERT_EQ(calls.size(), 1u);
+            EXPECT_EQ(calls[0].table, c.firstName);
+            EXPECT_EQ(calls[0].readerTag, hash);
+        }
+        for (const auto& calls : LoadTags(c.second(), {c.tag})) {
+            ASSERT_EQ(calls.size(), 1u);
+            EXPECT_EQ(calls[0].table, c.secondName);
+            EXPECT_EQ(calls[0].readerTag, hash);
+        }
+    }
+}
+
+TEST(SharedTagRouting, ShortActionListFramesReadLikeTheLongOnes) {
+    // Each pair frames the same list: the short spelling reaches the long spelling's reader.
+    const std::vector<const char*> shortFrames = {"ACT_LIST_",        "BASE_ACT_CFG",   "_ACT_LIST",
+                                                  "ACT_SEQ_LIST_",    "ACT_SEQ_BEGIN",  "_ACT_SEQ_LIST",
+                                                  "ACT_INTERP_LIST_", "ACT_INTERP_ACT", "_ACT_INTERP_LIST"};
+    const std::vector<const char*> longFrames = {
+        "ACT_LIST_BEGIN",   "BASE_ACT_CFG",          "ACT_LIST_END",   "ACT_SEQ_LIST_BEGIN", "ACT_SEQ_BEGIN",
+        "ACT_SEQ_LIST_END", "ACT_INTERP_LIST_BEGIN", "ACT_INTERP_ACT", "ACT_INTERP_LIST_END"};
+    const auto shortCalls = LoadTags(GetActCfgTagTable(), shortFrames);
+    const auto longCalls = LoadTags(GetActCfgTagTable(), longFrames);
+    for (size_t form = 0; form < 2; ++form) {
+        ASSERT_EQ(shortCalls[form].size(), longFrames.size());
+        ASSERT_EQ(longCalls[form].size(), longFrames.size());
+        for (size_t i = 0; i < longFrames.size(); ++i) {
+            EXPECT_EQ(shortCalls[form][i].readerTag, varo::CalcNameHash(longFrames[i])) << shortFrames[i];
+            EXPECT_EQ(shortCalls[form][i].readerTag, longCalls[form][i].readerTag);
+            EXPECT_EQ(shortCalls[form][i].table, "vesk::CActCfg");
+        }
+    }
+}
+
+TEST(SharedTagRouting, TheFourEncounterParameterTagsShareOneReader) {
+    const auto forms =
+        LoadTags(GetEncountConfigTagTable(),
+                 {"ENCOUNT_CONFIG_INFO_PARAM3", "ENCOUNT_CONFIG_INFO_PARAM1", "ENCOUNT_CONFIG_INFO_PARAM4",
+                  "ENCOUNT_CONFIG_INFO_PARAM2", "ENCOUNT_CONFIG_INFO"});
+    for (const auto& calls : forms) {
+        ASSERT_EQ(calls.size(), 5u);
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(calls[i].readerTag, varo::CalcNameHash("ENCOUNT_CONFIG_INFO_PARAM1"));
+            EXPECT_EQ(calls[i].marker, static_cast<int32_t>(i));
+        }
+        EXPECT_EQ(calls[4].readerTag, varo::CalcNameHash("ENCOUNT_CONFIG_INFO"));
+    }
+}
+
+}  // namespace
+}  // namespace vesk
