@@ -1,5 +1,6 @@
-// The system configuration's readers and lookups. Everything here is written during the one
-// parse at start-up on the main thread and read-only afterwards.
+// The system configuration: reading the file from the data root, its readers and its lookups.
+// Everything here is written during the one parse at start-up on the main thread and read-only
+// afterwards.
 #include "engine/app/system_config.h"
 
 #include <cstdio>
