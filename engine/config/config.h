@@ -7,5 +7,7 @@
 #include "engine/config/cfg_text.h"
 #include "engine/config/cfg_types.h"
 #include "engine/config/param_cursor.h"
+#include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_dispatch.h"
+#include "engine/config/tag_table_load.h"
 #include "engine/foundation/float_convert.h"
