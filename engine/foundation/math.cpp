@@ -3,6 +3,7 @@
 #include "engine/foundation/math.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/foundation/float_convert.h"
 
@@ -228,14 +229,15 @@ TMatrix34& MulMatrix33(TMatrix34& out, const TMatrix34& a, const TMatrix34& b) {
 }
 
 TMatrix34& MulMatrix34(TMatrix34& out, const TMatrix34& a, const TMatrix34& b) {
-    TMatrix34 r;
+    // Row by row over whole four-float rows of b; column 3 then takes a's translation. The rows
+    // are formed in locals, so out may be a or b.
+    float r[3][4];
     for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) {
-            r.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j];
-        }
-        r.m[i][3] = a.m[i][0] * b.m[0][3] + a.m[i][1] * b.m[1][3] + a.m[i][2] * b.m[2][3] + a.m[i][3];
+        const float a0 = a.m[i][0], a1 = a.m[i][1], a2 = a.m[i][2];
+        for (int j = 0; j < 4; ++j) r[i][j] = a0 * b.m[0][j] + a1 * b.m[1][j] + a2 * b.m[2][j];
+        r[i][3] += a.m[i][3];
     }
-    out = r;
+    std::memcpy(out.m, r, sizeof r);
     return out;
 }
 
