@@ -1,0 +1,491 @@
+// Single-precision math helpers. Every expression is written in the evaluation order the results
+// depend on (contraction is off), so the same inputs give the same bits on every build.
+#include "engine/foundation/math.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/foundation/float_convert.h"
+
+namespace varo {
+
+namespace math_detail {
+
+// True when the angle adds a rotation factor: it does not compare equal to 0 and is not NaN.
+inline bool AngleIsNonZero(float a) {
+    return a < 0.0f || a > 0.0f;
+}
+
+inline void CopyLinear33(TMatrix34& out, const float (&src)[3][3]) {
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) out.m[r][c] = src[r][c];
+    }
+}
+
+}  // namespace math_detail
+
+const TMatrix34& GetIdentityMatrix34() {
+    static const TMatrix34 identity = [] {
+        TMatrix34 m;
+        m.m[0][0] = m.m[1][1] = m.m[2][2] = 1.0f;
+        return m;
+    }();
+    return identity;
+}
+
+const TMatrix44& GetIdentityMatrix44() {
+    static const TMatrix44 identity = [] {
+        TMatrix44 m;
+        for (int i = 0; i < 4; ++i) m.m[i][i] = 1.0f;
+        return m;
+    }();
+    return identity;
+}
+
+const TMatrix24& GetIdentityMatrix24() {
+    static const TMatrix24 identity = [] {
+        TMatrix24 m;
+        m.m[0][0] = m.m[1][1] = 1.0f;
+        return m;
+    }();
+    return identity;
+}
+
+const TVector4& GetIdentityQuat() {
+    static const TVector4 identity{0.0f, 0.0f, 0.0f, 1.0f};
+    return identity;
+}
+
+const TVector4& GetOriginPoint() {
+    return GetIdentityQuat();
+}
+
+float WrapAnglePi(float x) {
+    const float s = (x >= 0.0f) ? kPi : -kPi;  // NaN takes -pi
+    const float c = x + s;
+    const int32_t n = TruncToI32(c * kInvTwoPi);
+    if (n == INT32_MIN) {
+        // The turn count does not fit (or the input is not finite): the float path would hand back
+        // an unwrapped value, so wrap through double instead. Non-finite inputs have no angle.
+        if (!std::isfinite(c)) return std::nanf("");
+        const double cd = static_cast<double>(x) + static_cast<double>(s);
+        const double turns = std::trunc(cd / 6.283185307179586);
+        return static_cast<float>(cd - (turns * 6.283185307179586 + static_cast<double>(s)));
+    }
+    return c - (static_cast<float>(n) * kTwoPi + s);
+}
+
+TVector3& NormalizeVec3(TVector3& out, const TVector3& v) {
+    const float l = v.x * v.x + v.y * v.y + v.z * v.z;
+    if (l > 0.0f) {
+        const float inv = 1.0f / std::sqrt(l);
+        const float x = v.x * inv;
+        const float y = v.y * inv;
+        const float z = v.z * inv;
+        out.x = x;
+        out.y = y;
+        out.z = z;
+    } else {
+        out = kVec3Zero;
+    }
+    return out;
+}
+
+TVector3 NormalizeVec3(const TVector3& v) {
+    TVector3 r = v;
+    NormalizeVec3(r, v);
+    return r;
+}
+
+float DotVec3(const TVector3& a, const TVector3& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+TVector3 CrossVec3(const TVector3& a, const TVector3& b) {
+    return TVector3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+}
+
+float LengthVec3(const TVector3& v) {
+    return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+}
+
+TVector3 AddVec3(const TVector3& a, const TVector3& b) {
+    return TVector3(a.x + b.x, a.y + b.y, a.z + b.z);
+}
+
+TVector3 SubVec3(const TVector3& a, const TVector3& b) {
+    return TVector3(a.x - b.x, a.y - b.y, a.z - b.z);
+}
+
+TVector3 ScaleVec3(const TVector3& v, float s) {
+    return TVector3(v.x * s, v.y * s, v.z * s);
+}
+
+TVector3 RotateVectorByMatrix(const TMatrix34& m, const TVector3& v) {
+    return TVector3(m.m[0][0] * v.x + m.m[0][1] * v.y + m.m[0][2] * v.z,
+                    m.m[1][0] * v.x + m.m[1][1] * v.y + m.m[1][2] * v.z,
+                    m.m[2][0] * v.x + m.m[2][1] * v.y + m.m[2][2] * v.z);
+}
+
+TVector3 TransformPointByMatrix34(const TMatrix34& m, const TVector3& v) {
+    return TVector3(m.m[0][0] * v.x + m.m[0][1] * v.y + m.m[0][2] * v.z + m.m[0][3],
+                    m.m[1][0] * v.x + m.m[1][1] * v.y + m.m[1][2] * v.z + m.m[1][3],
+                    m.m[2][0] * v.x + m.m[2][1] * v.y + m.m[2][2] * v.z + m.m[2][3]);
+}
+
+TMatrix34 MakeRotationXMatrix34(float angle) {
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    TMatrix34 m;
+    m.m[0][0] = 1.0f;
+    m.m[1][1] = c;
+    m.m[1][2] = -s;
+    m.m[2][1] = s;
+    m.m[2][2] = c;
+    return m;
+}
+
+TMatrix34 MakeRotationYMatrix34(float angle) {
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    TMatrix34 m;
+    m.m[0][0] = c;
+    m.m[0][2] = s;
+    m.m[1][1] = 1.0f;
+    m.m[2][0] = -s;
+    m.m[2][2] = c;
+    return m;
+}
+
+TMatrix34 MakeRotationZMatrix34(float angle) {
+    const float c = std::cos(angle);
+    const float s = std::sin(angle);
+    TMatrix34 m;
+    m.m[0][0] = c;
+    m.m[0][1] = -s;
+    m.m[1][0] = s;
+    m.m[1][1] = c;
+    m.m[2][2] = 1.0f;
+    return m;
+}
+
+TMatrix34 EulerToMatrix34(const TVector3& angles) {
+    const bool hasX = math_detail::AngleIsNonZero(angles.x);
+    const bool hasY = math_detail::AngleIsNonZero(angles.y);
+    const bool hasZ = math_detail::AngleIsNonZero(angles.z);
+    TMatrix34 out;
+    int start = 0;  // 3 = Z, 2 = Y, 1 = X, 0 = none
+    if (hasZ) {
+        out = MakeRotationZMatrix34(angles.z);
+        start = 3;
+    } else if (hasY) {
+        out = MakeRotationYMatrix34(angles.y);
+        start = 2;
+    } else if (hasX) {
+        out = MakeRotationXMatrix34(angles.x);
+        start = 1;
+    } else {
+        return GetIdentityMatrix34();
+    }
+    if (hasY && start != 2) {
+        const TMatrix34 held = out;
+        MulMatrix33(out, held, MakeRotationYMatrix34(angles.y));
+    }
+    if (hasX && start != 1) {
+        const TMatrix34 held = out;
+        MulMatrix33(out, held, MakeRotationXMatrix34(angles.x));
+    }
+    return out;
+}
+
+TMatrix34& QuatToMatrix34(TMatrix34& out, const TVector4& q) {
+    const float n = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+    // A zero quaternion has no rotation; s = 0 makes it the identity rather than NaN.
+    const float s = (n > 0.0f) ? 2.0f / n : 0.0f;
+    const float xx = q.x * q.x * s, yy = q.y * q.y * s, zz = q.z * q.z * s;
+    const float xy = q.x * q.y * s, xz = q.x * q.z * s, yz = q.y * q.z * s;
+    const float wx = q.w * q.x * s, wy = q.w * q.y * s, wz = q.w * q.z * s;
+    out.m[0][0] = 1.0f - (yy + zz);
+    out.m[0][1] = xy - wz;
+    out.m[0][2] = xz + wy;
+    out.m[1][0] = xy + wz;
+    out.m[1][1] = 1.0f - (xx + zz);
+    out.m[1][2] = yz - wx;
+    out.m[2][0] = xz - wy;
+    out.m[2][1] = yz + wx;
+    out.m[2][2] = 1.0f - (xx + yy);
+    return out;
+}
+
+TMatrix34& MulMatrix33(TMatrix34& out, const TMatrix34& a, const TMatrix34& b) {
+    float r[3][3];
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            r[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j];
+        }
+    }
+    math_detail::CopyLinear33(out, r);
+    return out;
+}
+
+TMatrix34& MulMatrix34(TMatrix34& out, const TMatrix34& a, const TMatrix34& b) {
+    // Row by row over whole four-float rows of b; column 3 then takes a's translation. The rows
+    // are formed in locals, so out may be a or b.
+    float r[3][4];
+    for (int i = 0; i < 3; ++i) {
+        const float a0 = a.m[i][0], a1 = a.m[i][1], a2 = a.m[i][2];
+        for (int j = 0; j < 4; ++j) r[i][j] = a0 * b.m[0][j] + a1 * b.m[1][j] + a2 * b.m[2][j];
+        r[i][3] += a.m[i][3];
+    }
+    std::memcpy(out.m, r, sizeof r);
+    return out;
+}
+
+namespace math_detail {
+
+// The 3x3 inverse of m's linear part by determinant and adjugate; false (inv untouched) when the
+// determinant compares equal to 0 or is NaN.
+bool InvertLinear33(const TMatrix34& mat, float (&inv)[3][3]) {
+    const auto& m = mat.m;
+    const float det = m[0][0] * m[1][1] * m[2][2] + m[0][1] * m[1][2] * m[2][0] +
+                      m[0][2] * m[1][0] * m[2][1] - m[1][1] * m[2][0] * m[0][2] -
+                      m[1][0] * m[0][1] * m[2][2] - m[2][1] * m[0][0] * m[1][2];
+    if (!(det < 0.0f || det > 0.0f)) return false;
+    inv[0][0] = (m[1][1] * m[2][2] - m[2][1] * m[1][2]) / det;
+    inv[0][1] = -(m[2][2] * m[0][1] - m[2][1] * m[0][2]) / det;
+    inv[0][2] = (m[0][1] * m[1][2] - m[1][1] * m[0][2]) / det;
+    inv[1][0] = -(m[1][0] * m[2][2] - m[2][0] * m[1][2]) / det;
+    inv[1][1] = (m[0][0] * m[2][2] - m[2][0] * m[0][2]) / det;
+    inv[1][2] = -(m[0][0] * m[1][2] - m[1][0] * m[0][2]) / det;
+    inv[2][0] = (m[1][0] * m[2][1] - m[2][0] * m[1][1]) / det;
+    inv[2][1] = -(m[0][0] * m[2][1] - m[2][0] * m[0][1]) / det;
+    inv[2][2] = (m[0][0] * m[1][1] - m[1][0] * m[0][1]) / det;
+    return true;
+}
+
+}  // namespace math_detail
+
+TMatrix34 InverseMatrix34(const TMatrix34& m) {
+    float inv[3][3];
+    if (!math_detail::InvertLinear33(m, inv)) return GetIdentityMatrix34();
+    TMatrix34 r;
+    math_detail::CopyLinear33(r, inv);
+    const float tx = m.m[0][3], ty = m.m[1][3], tz = m.m[2][3];
+    for (int i = 0; i < 3; ++i) r.m[i][3] = -(inv[i][0] * tx + inv[i][1] * ty + inv[i][2] * tz);
+    return r;
+}
+
+TMatrix34& InverseMatrix33(TMatrix34& out, const TMatrix34& m) {
+    float inv[3][3] = {{1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}};
+    math_detail::InvertLinear33(m, inv);  // leaves the identity when singular
+    math_detail::CopyLinear33(out, inv);
+    return out;
+}
+
+TMatrix34& NormalizeMatrixAxes(TMatrix34& out, const TMatrix34& m) {
+    float r[3][3];
+    for (int c = 0; c < 3; ++c) {
+        const float inv =
+            1.0f / std::sqrt(m.m[0][c] * m.m[0][c] + m.m[1][c] * m.m[1][c] + m.m[2][c] * m.m[2][c]);
+        for (int row = 0; row < 3; ++row) r[row][c] = m.m[row][c] * inv;
+    }
+    math_detail::CopyLinear33(out, r);
+    return out;
+}
+
+TMatrix34& MakeLookAtBasis(TMatrix34& out, const TVector3& eye, const TVector3& target, const TVector3& up) {
+    const TVector3 f = NormalizeVec3(SubVec3(target, eye));
+    const TVector3 ax = NormalizeVec3(CrossVec3(up, f));
+    const TVector3 az = NormalizeVec3(CrossVec3(ax, up));
+    const float cols[3][3] = {{ax.x, ax.y, ax.z}, {up.x, up.y, up.z}, {az.x, az.y, az.z}};
+    for (int c = 0; c < 3; ++c) {
+        for (int r = 0; r < 3; ++r) out.m[r][c] = cols[c][r];
+    }
+    return out;
+}
+
+TMatrix44 InverseMatrix44(const TMatrix44& m) {
+    TMatrix44 work = m;
+    TMatrix44 result = GetIdentityMatrix44();
+    for (int i = 0; i < 4; ++i) {
+        int pivot = i;
+        float largest = 0.0f;
+        for (int r = i; r < 4; ++r) {
+            const float a = std::fabs(work.m[r][i]);
+            if (a > largest) {
+                largest = a;
+                pivot = r;
+            }
+        }
+        if (!(largest > 0.0f)) return result;  // a zero (or NaN) column: stop as reduced so far
+        if (pivot != i) {
+            for (int c = 0; c < 4; ++c) {
+                const float w = work.m[i][c];
+                work.m[i][c] = work.m[pivot][c];
+                work.m[pivot][c] = w;
+                const float e = result.m[i][c];
+                result.m[i][c] = result.m[pivot][c];
+                result.m[pivot][c] = e;
+            }
+        }
+        const float scale = 1.0f / work.m[i][i];
+        for (int c = 0; c < 4; ++c) {
+            work.m[i][c] *= scale;
+            result.m[i][c] *= scale;
+        }
+        for (int k = 0; k < 4; ++k) {
+            if (k == i) continue;
+            const float f = work.m[k][i];
+            for (int c = 0; c < 4; ++c) {
+                work.m[k][c] -= f * work.m[i][c];
+                result.m[k][c] -= f * result.m[i][c];
+            }
+        }
+    }
+    return result;
+}
+
+TVector4 TransformVec4ByMatrix44(const TVector4& v, const TMatrix44& m) {
+    float r[4];
+    for (int c = 0; c < 4; ++c) r[c] = v.x * m.m[0][c] + v.y * m.m[1][c] + v.z * m.m[2][c] + v.w * m.m[3][c];
+    return TVector4(r[0], r[1], r[2], r[3]);
+}
+
+TVector4 TransformVec4ByMatrix34(const TVector4& v, const TMatrix34& m) {
+    float r[4];
+    for (int c = 0; c < 3; ++c) r[c] = v.x * m.m[0][c] + v.y * m.m[1][c] + v.z * m.m[2][c];
+    r[3] = v.x * m.m[0][3] + v.y * m.m[1][3] + v.z * m.m[2][3] + v.w;
+    return TVector4(r[0], r[1], r[2], r[3]);
+}
+
+TPxMat44 MakePxMat44(const TMatrix34& m) {
+    TPxMat44 p;
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 3; ++r) p.col[c][r] = m.m[r][c];
+    }
+    p.col[3][3] = 1.0f;
+    return p;
+}
+
+TVector4 QuatMultiply(const TVector4& p, const TVector4& q) {
+    return TVector4(p.w * q.x + p.x * q.w + p.y * q.z - p.z * q.y,  //
+                    p.w * q.y - p.x * q.z + p.y * q.w + p.z * q.x,  //
+                    p.w * q.z + p.x * q.y - p.y * q.x + p.z * q.w,  //
+                    p.w * q.w - p.x * q.x - p.y * q.y - p.z * q.z);  //
+}
+
+TVector4 QuatFromEulerYXZ(float x, float y, float z) {
+    const TVector4 qx(std::sin(x * 0.5f), 0.0f, 0.0f, std::cos(x * 0.5f));
+    const TVector4 qy(0.0f, std::sin(y * 0.5f), 0.0f, std::cos(y * 0.5f));
+    const TVector4 qz(0.0f, 0.0f, std::sin(z * 0.5f), std::cos(z * 0.5f));
+    return QuatMultiply(QuatMultiply(qy, qx), qz);
+}
+
+TVector3& RotateVecByQuat(TVector3& out, const TVector3& v, const TVector4& q) {
+    const TVector4 t = QuatMultiply(q, TVector4(v.x, v.y, v.z, 0.0f));
+    const TVector4 r = QuatMultiply(t, TVector4(-q.x, -q.y, -q.z, q.w));
+    out.x = r.x;
+    out.y = r.y;
+    out.z = r.z;
+    return out;
+}
+
+TVector4 SlerpQuat(const TVector4& a, const TVector4& b, float t) {
+    float d = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    float k = 1.0f;
+    if (d < 0.0f) {
+        d = -d;
+        k = -1.0f;
+    }
+    float wa, wb;
+    if (d > 0.99999f) {
+        wa = 1.0f - t;
+        wb = t;
+    } else {
+        const float theta = std::acos(d);
+        const float sinTheta = std::sin(theta);
+        wa = std::sin((1.0f - t) * theta) / sinTheta;
+        wb = std::sin(t * theta) / sinTheta;
+    }
+    wb = wb * k;
+    return TVector4(a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb);
+}
+
+TVector4 MatrixToQuat(const TMatrix34& mat) {
+    const auto& m = mat.m;
+    const float trace1 = m[0][0] + m[1][1] + m[2][2] + 1.0f;
+    TVector4 q;
+    if (trace1 > 0.0f) {
+        q.w = std::sqrt(trace1) / 2.0f;
+        const float s = 0.25f / q.w;
+        q.x = (m[2][1] - m[1][2]) * s;
+        q.y = (m[0][2] - m[2][0]) * s;
+        q.z = (m[1][0] - m[0][1]) * s;
+        return q;
+    }
+    q.w = 0.0f;
+    const float e = m[0][0] - m[1][1] - m[2][2];
+    const float f = m[1][1] - m[0][0] - m[2][2];
+    const float g = m[2][2] - (m[1][1] + m[0][0]);
+    if (e > f && e > g) {
+        q.x = std::sqrt(e + 1.0f) / 2.0f;
+        const float s = 0.25f / q.x;
+        q.y = (m[1][0] + m[0][1]) * s;
+        q.z = (m[2][0] + m[0][2]) * s;
+    } else if (f > g) {
+        q.y = std::sqrt(f + 1.0f) / 2.0f;
+        const float s = 0.25f / q.y;
+        q.x = (m[1][0] + m[0][1]) * s;
+        q.z = (m[2][1] + m[1][2]) * s;
+    } else {
+        q.z = std::sqrt(g + 1.0f) / 2.0f;
+        const float s = 0.25f / q.z;
+        q.x = (m[2][0] + m[0][2]) * s;
+        q.y = (m[2][1] + m[1][2]) * s;
+    }
+    return q;
+}
+
+TMatrix34 RotationToMatrix34(const TVector4& r) {
+    if (r.w == kEulerRotationMarker) return EulerToMatrix34(TVector3(r.x, r.y, r.z));
+    TMatrix34 m;
+    QuatToMatrix34(m, r);
+    return m;
+}
+
+TVector3 MatrixToEuler(const TVector4& r) {
+    TMatrix34 m = RotationToMatrix34(r);
+    NormalizeMatrixAxes(m, m);
+    const auto& e = m.m;
+    if (e[1][2] != 1.0f && e[1][2] != -1.0f) {
+        // Rounding can push a normalised element a hair past 1; asin would give NaN there.
+        const float sx = std::fmin(1.0f, std::fmax(-1.0f, -e[1][2]));
+        return TVector3(std::asin(sx), std::atan2(e[0][2], e[2][2]), std::atan2(e[1][0], e[1][1]));
+    }
+    // A quarter turn about X: with y = 0 the rotation is Rx(x)·Rz(z), whose first row is
+    // (cos z, -sin z, 0), so z comes from m00 and m01.
+    return TVector3(-e[1][2] * kHalfPi, 0.0f, std::atan2(-e[0][1], e[0][0]));
+}
+
+Bits128 Bits128ShiftLeft(const Bits128& mask, int32_t n) {
+    const uint32_t s = static_cast<uint32_t>(n) & 127u;
+    if (s == 0) return mask;
+    Bits128 r;
+    if (s >= 64) {
+        r.word[1] = mask.word[0] << (s - 64);
+        r.word[0] = 0;
+    } else {
+        r.word[1] = (mask.word[1] << s) | (mask.word[0] >> (64 - s));
+        r.word[0] = mask.word[0] << s;
+    }
+    return r;
+}
+
+Bits128 Bits128And(const Bits128& a, const Bits128& b) {
+    Bits128 r;
+    r.word[0] = a.word[0] & b.word[0];
+    r.word[1] = a.word[1] & b.word[1];
+    return r;
+}
+
+}  // namespace varo

@@ -1,0 +1,120 @@
+// Single-precision math helpers over the records of math_types.h. Conventions shared by every
+// caller and by stored transforms: column vectors (M·v), right-handed elementary rotations, A·B
+// applies B first, Hamilton quaternion products, angles in radians. All helpers are pure,
+// allocation-free and compute in 32-bit float; functions that take an `out` write only the parts
+// they document and return it.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/math_types.h"
+
+namespace varo {
+
+inline constexpr float kPi = 3.1415927f;
+inline constexpr float kHalfPi = 1.5707964f;
+inline constexpr float kTwoPi = 6.2831855f;
+inline constexpr float kInvTwoPi = 0.15915494f;
+
+// ---- constants (function-local statics, built once, safe from any thread) ----
+const TMatrix34& GetIdentityMatrix34();
+const TMatrix44& GetIdentityMatrix44();
+const TMatrix24& GetIdentityMatrix24();
+const TVector4& GetIdentityQuat();  // (0, 0, 0, 1)
+const TVector4& GetOriginPoint();  // the same (0, 0, 0, 1), read as a point
+
+// ---- angles and vectors ----
+
+// x brought into [-pi, pi] by whole turns: x - 2pi*trunc((x +- pi) / 2pi). pi gives -pi and -pi
+// gives pi. Results are always defined: NaN and infinities give NaN, and inputs too large for the
+// turn count to fit 32 bits are wrapped through a double remainder.
+float WrapAnglePi(float angle);
+
+// x, y, z of v scaled to length 1 (the fourth float of `out` kept); a zero or NaN length sets all
+// four floats of `out` to 0.
+TVector3& NormalizeVec3(TVector3& out, const TVector3& v);
+// Value form: the fourth float follows v when the length is usable, else 0.
+TVector3 NormalizeVec3(const TVector3& v);
+
+float DotVec3(const TVector3& a, const TVector3& b);
+TVector3 CrossVec3(const TVector3& a, const TVector3& b);
+float LengthVec3(const TVector3& v);
+TVector3 AddVec3(const TVector3& a, const TVector3& b);
+TVector3 SubVec3(const TVector3& a, const TVector3& b);
+TVector3 ScaleVec3(const TVector3& v, float s);
+
+// The 3x3 part of m times v (no translation); the result's fourth float is 0.
+TVector3 RotateVectorByMatrix(const TMatrix34& m, const TVector3& v);
+// m · (v, 1): rotation, then translation. Fourth float 0.
+TVector3 TransformPointByMatrix34(const TMatrix34& m, const TVector3& v);
+
+// ---- matrices ----
+
+TMatrix34 MakeRotationXMatrix34(float angle);
+TMatrix34 MakeRotationYMatrix34(float angle);
+TMatrix34 MakeRotationZMatrix34(float angle);
+
+// Rz(z)·Ry(y)·Rx(x), translation 0; an angle that compares equal to 0 (or is NaN) adds no factor.
+TMatrix34 EulerToMatrix34(const TVector3& angles);
+
+// Writes the 3x3 part of out from q (any non-zero length); out's translation is kept.
+TMatrix34& QuatToMatrix34(TMatrix34& out, const TVector4& q);
+
+// Writes out's 3x3 part as a3x3·b3x3; out's translation is kept. Callers treat out as distinct from
+// a and b (the product is formed in locals, so sharing does no harm).
+TMatrix34& MulMatrix33(TMatrix34& out, const TMatrix34& a, const TMatrix34& b);
+// The full affine product a·b (b applied first); out may be a or b.
+TMatrix34& MulMatrix34(TMatrix34& out, const TMatrix34& a, const TMatrix34& b);
+
+// Affine inverse; a singular (or NaN) determinant gives the identity.
+TMatrix34 InverseMatrix34(const TMatrix34& m);
+// Writes the inverse of m's 3x3 part into out's 3x3 part (identity when singular); out's
+// translation is never written; out may be m.
+TMatrix34& InverseMatrix33(TMatrix34& out, const TMatrix34& m);
+
+// Writes m's 3x3 part with each column scaled to length 1 into out; translation untouched. No guard
+// against a zero column (it becomes NaN), as the callers pass rotations.
+TMatrix34& NormalizeMatrixAxes(TMatrix34& out, const TMatrix34& m);
+
+// Writes out's 3x3 part: column 0 = unit(up × f), column 1 = up as given, column 2 = unit(X × up),
+// with f = unit(target - eye). Translation untouched. Zero lengths give zero axes.
+TMatrix34& MakeLookAtBasis(TMatrix34& out, const TVector3& eye, const TVector3& target, const TVector3& up);
+
+// 4x4 inverse by Gauss-Jordan elimination with partial pivoting; a zero pivot column stops the
+// elimination and returns the result as reduced so far.
+TMatrix44 InverseMatrix44(const TMatrix44& m);
+
+// Row-vector products used by the render side: v·m.
+TVector4 TransformVec4ByMatrix44(const TVector4& v, const TMatrix44& m);
+TVector4 TransformVec4ByMatrix34(const TVector4& v, const TMatrix34& m);
+
+TPxMat44 MakePxMat44(const TMatrix34& m);
+
+// ---- quaternions ((x, y, z, w), w the scalar part) ----
+
+TVector4 QuatMultiply(const TVector4& p, const TVector4& q);  // Hamilton product p·q
+TVector4 QuatFromEulerYXZ(float x, float y, float z);  // qy(y)·qx(x)·qz(z)
+
+// Writes x, y, z of q·(v, 0)·conj(q) into out (no division by |q|²); out's fourth float is kept.
+TVector3& RotateVecByQuat(TVector3& out, const TVector3& v, const TVector4& q);
+
+TVector4 SlerpQuat(const TVector4& a, const TVector4& b, float t);  // shorter arc
+TVector4 MatrixToQuat(const TMatrix34& m);  // rotation of m's 3x3 part
+
+// Angles (x, y, z) with Ry(y)·Rx(x)·Rz(z) = the rotation of r: r is a quaternion, or Euler angles
+// for EulerToMatrix34 when r.w is exactly kEulerRotationMarker.
+TVector3 MatrixToEuler(const TVector4& r);
+
+// A rotation record (quaternion, or Euler angles marked by w = kEulerRotationMarker) as a matrix
+// with translation 0.
+TMatrix34 RotationToMatrix34(const TVector4& r);
+
+// ---- 128-bit bit sets ----
+
+Bits128 Bits128ShiftLeft(const Bits128& mask, int32_t n);  // by n mod 128 (a negative n as its residue)
+Bits128 Bits128And(const Bits128& a, const Bits128& b);
+inline bool Bits128Any(const Bits128& a) {
+    return (a.word[0] | a.word[1]) != 0;
+}
+
+}  // namespace varo

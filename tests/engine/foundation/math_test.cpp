@@ -1,0 +1,429 @@
+#include "engine/foundation/math.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <thread>
+
+#include "tests/engine/foundation/math_reference.h"
+
+namespace varo {
+namespace {
+
+using test::D33;
+using test::DMul;
+using test::DRotX;
+using test::DRotY;
+using test::DRotZ;
+using test::Near33;
+
+constexpr double kTol = 2e-6;
+
+TEST(MathWrapAnglePi, TableOfCases) {
+    const double pi = 3.14159265358979323846;
+    struct Case {
+        float in;
+        double want;
+    } cases[] = {
+        {kPi, -pi},    {-kPi, pi},    {3.0f * kPi, -pi}, {2.0f * kPi, 0.0},      {4.0f, 4.0 - 2 * pi},
+        {0.5f, 0.5},   {-0.5f, -0.5}, {0.0f, 0.0},       {-4.0f, -4.0 + 2 * pi}, {100.0f, 100.0 - 32 * pi},
+        {-3.0f, -3.0},
+    };
+    // Each whole turn removed costs a float rounding of about 2pi * 2^-24.
+    for (const Case& c : cases) EXPECT_NEAR(WrapAnglePi(c.in), c.want, 2e-6 + 4e-7 * std::fabs(c.in)) << c.in;
+    EXPECT_EQ(WrapAnglePi(0.5f), 0.5f);
+    EXPECT_EQ(WrapAnglePi(-0.5f), -0.5f);
+}
+
+TEST(MathWrapAnglePi, MatchesDoubleReferenceOverManyTurns) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> d(-200.0f, 200.0f);
+    for (int i = 0; i < 2000; ++i) {
+        const float x = d(rng);
+        const float got = WrapAnglePi(x);
+        ASSERT_GE(got, -kPi - 1e-5f) << x;
+        ASSERT_LE(got, kPi + 1e-5f) << x;
+        // Same angle: the difference is a whole number of turns.
+        const double turns = (static_cast<double>(x) - got) / (2 * 3.14159265358979323846);
+        ASSERT_NEAR(turns, std::round(turns), 1e-5) << x;
+    }
+}
+
+TEST(MathWrapAnglePi, TurnCountOutOfRangeStaysDefined) {
+    // The float path truncates the turn count to 32 bits; these inputs do not fit.
+    for (float x : {1e12f, -1e12f, 3e38f}) {
+        const float got = WrapAnglePi(x);
+        EXPECT_GE(got, -kPi - 1e-5f) << x;
+        EXPECT_LE(got, kPi + 1e-5f) << x;
+    }
+    EXPECT_TRUE(std::isnan(WrapAnglePi(std::nanf(""))));
+    EXPECT_TRUE(std::isnan(WrapAnglePi(INFINITY)));
+    EXPECT_TRUE(std::isnan(WrapAnglePi(-INFINITY)));
+}
+
+TEST(MathNormalizeVec3, ZeroGivesZeroIncludingFourthFloat) {
+    for (const TVector3 in : {TVector3(0, 0, 0, 7), TVector3(std::nanf(""), 1, 1, 7)}) {
+        TVector3 out(9, 9, 9, 9);
+        NormalizeVec3(out, in);
+        EXPECT_EQ(std::memcmp(&out, &kVec3Zero, sizeof out), 0);
+        EXPECT_EQ(NormalizeVec3(in).pad, 0.0f);
+    }
+}
+
+TEST(MathNormalizeVec3, ScalesToUnitAndKeepsOutputFourthFloat) {
+    TVector3 out(0, 0, 0, 42.0f);
+    NormalizeVec3(out, TVector3(3, -4, 12, 5));
+    EXPECT_NEAR(out.x, 3.0 / 13, 1e-7);
+    EXPECT_NEAR(out.y, -4.0 / 13, 1e-7);
+    EXPECT_NEAR(out.z, 12.0 / 13, 1e-7);
+    EXPECT_EQ(out.pad, 42.0f);
+    TVector3 inPlace(1e-30f, 0, 0, 3);  // its square underflows to 0: no usable length
+    NormalizeVec3(inPlace, inPlace);
+    EXPECT_EQ(inPlace.x, 0.0f);
+    EXPECT_EQ(inPlace.pad, 0.0f);
+}
+
+TEST(MathRotation, ElementaryRotationsAndEulerOrder) {
+    EXPECT_TRUE(Near33(EulerToMatrix34(TVector3(0, 0, 0)), test::DIdentity(), 0));
+    const float a = 0.7f;
+    const TMatrix34 ry = MakeRotationYMatrix34(a);
+    const TMatrix34 e = EulerToMatrix34(TVector3(0, a, 0));
+    EXPECT_EQ(std::memcmp(&e, &ry, sizeof e), 0);
+    EXPECT_TRUE(Near33(MakeRotationXMatrix34(a), DRotX(a), kTol));
+    EXPECT_TRUE(Near33(ry, DRotY(a), kTol));
+    EXPECT_TRUE(Near33(MakeRotationZMatrix34(a), DRotZ(a), kTol));
+
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> d(-3.1f, 3.1f);
+    for (int i = 0; i < 200; ++i) {
+        const float x = d(rng), y = d(rng), z = d(rng);
+        const TMatrix34 m = EulerToMatrix34(TVector3(x, y, z));
+        ASSERT_TRUE(Near33(m, DMul(DMul(DRotZ(z), DRotY(y)), DRotX(x)), 4e-6)) << x << " " << y << " " << z;
+        for (int r = 0; r < 3; ++r) ASSERT_EQ(m.m[r][3], 0.0f);
+    }
+    // Zero (and NaN) angles add no factor: the X-only and Z-then-X paths.
+    EXPECT_TRUE(Near33(EulerToMatrix34(TVector3(0.4f, 0, 0)), DRotX(0.4), kTol));
+    EXPECT_TRUE(Near33(EulerToMatrix34(TVector3(0.4f, 0, -1.2f)), DMul(DRotZ(-1.2), DRotX(0.4)), kTol));
+    EXPECT_TRUE(Near33(EulerToMatrix34(TVector3(0.4f, std::nanf(""), 0)), DRotX(0.4), kTol));
+}
+
+TEST(MathRotation, RotateVectorByMatrixIgnoresTranslation) {
+    TMatrix34 m = MakeRotationZMatrix34(kHalfPi);
+    m.m[0][3] = 10;
+    const TVector3 v = RotateVectorByMatrix(m, TVector3(1, 0, 0));
+    EXPECT_NEAR(v.x, 0, 1e-7);
+    EXPECT_NEAR(v.y, 1, 1e-7);  // X turns towards Y about Z
+    const TVector3 p = TransformPointByMatrix34(m, TVector3(1, 0, 0));
+    EXPECT_NEAR(p.x, 10, 1e-6);
+}
+
+TEST(MathQuat, QuatToMatrixMatchesReferenceAndKeepsTranslation) {
+    TMatrix34 m;
+    m.m[0][3] = 1, m.m[1][3] = 2, m.m[2][3] = 3;
+    QuatToMatrix34(m, TVector4(0, 0, 0, 2));
+    EXPECT_TRUE(Near33(m, test::DIdentity(), 0));
+    EXPECT_EQ(m.m[0][3], 1);
+    EXPECT_EQ(m.m[1][3], 2);
+    EXPECT_EQ(m.m[2][3], 3);
+    QuatToMatrix34(m, TVector4(0, 0, 0, 0));  // no rotation at all, not NaN
+    EXPECT_TRUE(Near33(m, test::DIdentity(), 0));
+
+    std::mt19937 rng(11);
+    for (int i = 0; i < 200; ++i) {
+        const TVector4 q = test::RandomUnitQuat(rng);
+        const TVector4 scaled(q.x * 3, q.y * 3, q.z * 3, q.w * 3);
+        TMatrix34 a, b;
+        QuatToMatrix34(a, q);
+        QuatToMatrix34(b, scaled);
+        const D33 want = test::DQuatMatrix(q.x, q.y, q.z, q.w);
+        ASSERT_TRUE(Near33(a, want, kTol));
+        ASSERT_TRUE(Near33(b, want, kTol));
+    }
+}
+
+TEST(MathQuat, ProductComposesLikeMatricesAndRotatesVectors) {
+    std::mt19937 rng(5);
+    for (int i = 0; i < 100; ++i) {
+        const TVector4 p = test::RandomUnitQuat(rng), q = test::RandomUnitQuat(rng);
+        TMatrix34 mp, mq, mpq;
+        QuatToMatrix34(mp, p);
+        QuatToMatrix34(mq, q);
+        QuatToMatrix34(mpq, QuatMultiply(p, q));
+        ASSERT_TRUE(Near33(mpq, DMul(test::DLinear(mp), test::DLinear(mq)), 4e-6));
+
+        TVector3 out(0, 0, 0, 8);
+        const TVector3 v(0.3f, -1.2f, 2.0f);
+        RotateVecByQuat(out, v, q);
+        const TVector3 viaMatrix = RotateVectorByMatrix(mq, v);
+        ASSERT_NEAR(out.x, viaMatrix.x, 4e-6);
+        ASSERT_NEAR(out.y, viaMatrix.y, 4e-6);
+        ASSERT_NEAR(out.z, viaMatrix.z, 4e-6);
+        ASSERT_EQ(out.pad, 8);
+    }
+    // A non-unit quaternion also scales by |q|^2.
+    TVector3 out;
+    RotateVecByQuat(out, TVector3(1, 0, 0), TVector4(0, 0, 0, 2));
+    EXPECT_FLOAT_EQ(out.x, 4);
+}
+
+TEST(MathQuat, EulerComposerYXZAndBack) {
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<float> dx(-1.5f, 1.5f), dyz(-3.1f, 3.1f);
+    for (int i = 0; i < 300; ++i) {
+        const float x = dx(rng), y = dyz(rng), z = dyz(rng);
+        const TVector4 q = QuatFromEulerYXZ(x, y, z);
+        TMatrix34 m;
+        QuatToMatrix34(m, q);
+        ASSERT_TRUE(Near33(m, DMul(DMul(DRotY(y), DRotX(x)), DRotZ(z)), 4e-6));
+        const TVector3 back = MatrixToEuler(q);
+        ASSERT_NEAR(back.x, x, 2e-4) << i;
+        ASSERT_NEAR(back.y, y, 2e-4) << i;
+        ASSERT_NEAR(back.z, z, 2e-4) << i;
+    }
+}
+
+TEST(MathQuat, MatrixToEulerTakesEulerRecordsAndPoles) {
+    // An Euler record (w = 10) built as Rz·Ry·Rx comes back as Y·X·Z angles of the same rotation.
+    const TVector4 euler(0.3f, -0.2f, 0.1f, kEulerRotationMarker);
+    const TVector3 a = MatrixToEuler(euler);
+    TMatrix34 back;
+    QuatToMatrix34(back, QuatFromEulerYXZ(a.x, a.y, a.z));
+    EXPECT_TRUE(Near33(back, EulerToMatrix34(TVector3(0.3f, -0.2f, 0.1f)), 4e-6));
+
+    // A quarter turn about X with a turn about Y before it: m12 is exactly -1, y collapses to 0
+    // and z takes the whole remaining turn.
+    const TVector4 pole(kHalfPi, 0.3f, 0.0f, kEulerRotationMarker);
+    const TMatrix34 pm = EulerToMatrix34(TVector3(kHalfPi, 0.3f, 0.0f));
+    ASSERT_EQ(pm.m[1][2], -1.0f);
+    const TVector3 p = MatrixToEuler(pole);
+    EXPECT_FLOAT_EQ(p.x, kHalfPi);
+    EXPECT_EQ(p.y, 0.0f);
+    EXPECT_TRUE(Near33(pm, DMul(DRotX(p.x), DRotZ(p.z)), 4e-6)) << p.z;
+}
+
+TEST(MathQuat, MatrixToQuatIncludingHalfTurns) {
+    struct Case {
+        TMatrix34 m;
+        TVector4 want;
+    };
+    TMatrix34 halfY, halfZ, halfX;
+    halfY.m[0][0] = -1, halfY.m[1][1] = 1, halfY.m[2][2] = -1;
+    halfZ.m[0][0] = -1, halfZ.m[1][1] = -1, halfZ.m[2][2] = 1;
+    halfX.m[0][0] = 1, halfX.m[1][1] = -1, halfX.m[2][2] = -1;
+    const Case cases[] = {{halfY, {0, 1, 0, 0}}, {halfZ, {0, 0, 1, 0}}, {halfX, {1, 0, 0, 0}}};
+    for (const Case& c : cases) {
+        const TVector4 q = MatrixToQuat(c.m);
+        EXPECT_EQ(q.x, c.want.x);
+        EXPECT_EQ(q.y, c.want.y);
+        EXPECT_EQ(q.z, c.want.z);
+        EXPECT_EQ(q.w, c.want.w);
+    }
+    std::mt19937 rng(13);
+    for (int i = 0; i < 300; ++i) {
+        const TVector4 q = test::RandomUnitQuat(rng);
+        TMatrix34 m;
+        QuatToMatrix34(m, q);
+        TMatrix34 again;
+        QuatToMatrix34(again, MatrixToQuat(m));  // q and -q are the same rotation
+        // The trace branch runs down to 1 + trace > 0, where w is tiny and divides the
+        // differences: close to a half turn it loses digits (by design of the branch test).
+        const double w = std::fabs(q.w);
+        ASSERT_TRUE(Near33(again, m, 1e-6 + 5e-7 / w)) << w;
+    }
+}
+
+TEST(MathQuat, SlerpShorterArc) {
+    std::mt19937 rng(17);
+    const TVector4 q = test::RandomUnitQuat(rng);
+    const TVector4 nq(-q.x, -q.y, -q.z, -q.w);
+    for (float t : {0.0f, 0.3f, 1.0f}) {
+        const TVector4 r = SlerpQuat(q, nq, t);
+        EXPECT_NEAR(r.x, q.x, 1e-6);
+        EXPECT_NEAR(r.y, q.y, 1e-6);
+        EXPECT_NEAR(r.z, q.z, 1e-6);
+        EXPECT_NEAR(r.w, q.w, 1e-6);
+    }
+    // A 90-degree turn about Y from the identity: the midpoint is the 45-degree turn.
+    const float h = std::sqrt(0.5f);
+    const TVector4 mid = SlerpQuat(GetIdentityQuat(), TVector4(0, h, 0, h), 0.5f);
+    EXPECT_NEAR(mid.y, std::sin(3.14159265358979 / 8), 1e-6);
+    EXPECT_NEAR(mid.w, std::cos(3.14159265358979 / 8), 1e-6);
+    // Against -b the result turns the short way and equals the slerp to b.
+    const TVector4 viaNeg = SlerpQuat(GetIdentityQuat(), TVector4(0, -h, 0, -h), 0.25f);
+    const TVector4 viaPos = SlerpQuat(GetIdentityQuat(), TVector4(0, h, 0, h), 0.25f);
+    EXPECT_NEAR(viaNeg.y, viaPos.y, 1e-6);
+    EXPECT_NEAR(viaNeg.w, viaPos.w, 1e-6);
+}
+
+TEST(MathMatrix, ProductsMatchReference) {
+    std::mt19937 rng(19);
+    for (int i = 0; i < 50; ++i) {
+        const TMatrix34 a = test::RandomMatrix34(rng), b = test::RandomMatrix34(rng);
+        TMatrix34 out;
+        out.m[0][3] = 5, out.m[1][3] = 6, out.m[2][3] = 7;
+        MulMatrix33(out, a, b);
+        ASSERT_TRUE(Near33(out, DMul(test::DLinear(a), test::DLinear(b)), 1e-5));
+        ASSERT_EQ(out.m[0][3], 5);
+        ASSERT_EQ(out.m[2][3], 7);
+
+        TMatrix34 full = a;
+        MulMatrix34(full, full, b);  // in place on the left operand
+        ASSERT_TRUE(Near33(full, DMul(test::DLinear(a), test::DLinear(b)), 1e-5));
+        const TVector3 v(0.5f, -1.5f, 2.5f);
+        const TVector3 viaProduct = TransformPointByMatrix34(full, v);
+        const TVector3 viaSteps = TransformPointByMatrix34(a, TransformPointByMatrix34(b, v));
+        ASSERT_NEAR(viaProduct.x, viaSteps.x, 1e-4);
+        ASSERT_NEAR(viaProduct.y, viaSteps.y, 1e-4);
+        ASSERT_NEAR(viaProduct.z, viaSteps.z, 1e-4);
+    }
+}
+
+TEST(MathMatrix, InverseMatrix34AndInverse33) {
+    std::mt19937 rng(23);
+    for (int i = 0; i < 100; ++i) {
+        TMatrix34 m = test::RandomMatrix34(rng);
+        const TMatrix34 inv = InverseMatrix34(m);
+        TMatrix34 prod;
+        MulMatrix34(prod, inv, m);
+        // Tolerance scales with the condition; random [-2, 2] matrices are mostly tame.
+        const double det = std::fabs(m.m[0][0] * (m.m[1][1] * m.m[2][2] - m.m[1][2] * m.m[2][1]) -
+                                     m.m[0][1] * (m.m[1][0] * m.m[2][2] - m.m[1][2] * m.m[2][0]) +
+                                     m.m[0][2] * (m.m[1][0] * m.m[2][1] - m.m[1][1] * m.m[2][0]));
+        if (det < 0.1) continue;
+        ASSERT_TRUE(Near33(prod, test::DIdentity(), 1e-4)) << i;
+        for (int r = 0; r < 3; ++r) ASSERT_NEAR(prod.m[r][3], 0, 1e-4);
+
+        TMatrix34 in33 = m;
+        InverseMatrix33(in33, in33);  // in place; translation never written
+        ASSERT_TRUE(Near33(in33, inv, 1e-6));
+        ASSERT_EQ(in33.m[1][3], m.m[1][3]);
+
+        TMatrix34 self = m;
+        self = InverseMatrix34(self);
+        ASSERT_EQ(std::memcmp(&self, &inv, sizeof self), 0);
+    }
+    TMatrix34 zeroRow = test::RandomMatrix34(rng);
+    zeroRow.m[1][0] = zeroRow.m[1][1] = zeroRow.m[1][2] = 0;
+    const TMatrix34 inv = InverseMatrix34(zeroRow);
+    EXPECT_EQ(std::memcmp(&inv, &GetIdentityMatrix34(), sizeof inv), 0);
+    InverseMatrix33(zeroRow, zeroRow);
+    EXPECT_TRUE(Near33(zeroRow, test::DIdentity(), 0));
+    EXPECT_NE(zeroRow.m[0][3], 0.0f);  // the random translation is still there
+}
+
+TEST(MathMatrix, InverseMatrix44AndZeroColumnStop) {
+    std::mt19937 rng(29);
+    std::uniform_real_distribution<float> d(-2.0f, 2.0f);
+    for (int i = 0; i < 50; ++i) {
+        TMatrix44 m;
+        for (auto& row : m.m)
+            for (float& e : row) e = d(rng);
+        m.m[0][0] = 0;  // forces a row swap for column 0
+        const TMatrix44 inv = InverseMatrix44(m);
+        double worst = 0;
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) {
+                double s = 0;
+                for (int k = 0; k < 4; ++k) s += double(m.m[r][k]) * inv.m[k][c];
+                worst = std::fmax(worst, std::fabs(s - (r == c)));
+            }
+        if (worst > 1e-3) {
+            // Ill-conditioned draws are allowed a larger residual; a wrong pivot would be far off.
+            ASSERT_LT(worst, 0.1) << i;
+        }
+    }
+    TMatrix44 diag;
+    diag.m[0][0] = 2, diag.m[1][1] = 4, diag.m[2][2] = 0, diag.m[3][3] = 8;
+    const TMatrix44 stopped = InverseMatrix44(diag);
+    EXPECT_EQ(stopped.m[0][0], 0.5f);
+    EXPECT_EQ(stopped.m[1][1], 0.25f);
+    EXPECT_EQ(stopped.m[2][2], 1.0f);  // column 2 is zero: elimination stops before it
+    EXPECT_EQ(stopped.m[3][3], 1.0f);
+}
+
+TEST(MathMatrix, NormalizeAxesAndLookAt) {
+    TMatrix34 m = EulerToMatrix34(TVector3(0.2f, 0.4f, -0.6f));
+    for (int r = 0; r < 3; ++r) m.m[r][0] *= 3, m.m[r][1] *= 0.5f, m.m[r][2] *= 7;
+    m.m[2][3] = 9;
+    TMatrix34 n;
+    NormalizeMatrixAxes(n, m);
+    EXPECT_TRUE(Near33(n, EulerToMatrix34(TVector3(0.2f, 0.4f, -0.6f)), 2e-6));
+    NormalizeMatrixAxes(m, m);
+    EXPECT_EQ(m.m[2][3], 9);
+
+    TMatrix34 look;
+    look.m[0][3] = 4;
+    MakeLookAtBasis(look, TVector3(1, 5, 1), TVector3(4, 9, 4), kVec3AxisY);
+    const double s = std::sqrt(0.5);
+    const D33 want = {{{s, 0, s}, {0, 1, 0}, {-s, 0, s}}};  // columns X, up, flattened forward
+    EXPECT_TRUE(Near33(look, want, 1e-6));
+    EXPECT_EQ(look.m[0][3], 4);
+}
+
+TEST(MathMatrix, RowVectorTransformsAndPhysicsLayout) {
+    TMatrix44 m44;
+    float k = 1;
+    for (auto& row : m44.m)
+        for (float& e : row) e = k++;
+    const TVector4 r = TransformVec4ByMatrix44(TVector4(1, 2, 3, 4), m44);
+    EXPECT_EQ(r.x, 1 * 1 + 2 * 5 + 3 * 9 + 4 * 13);
+    EXPECT_EQ(r.w, 1 * 4 + 2 * 8 + 3 * 12 + 4 * 16);
+
+    TMatrix34 m34;
+    k = 1;
+    for (auto& row : m34.m)
+        for (float& e : row) e = k++;
+    const TVector4 r34 = TransformVec4ByMatrix34(TVector4(1, 2, 3, 4), m34);
+    EXPECT_EQ(r34.x, 1 * 1 + 2 * 5 + 3 * 9);
+    EXPECT_EQ(r34.z, 1 * 3 + 2 * 7 + 3 * 11);
+    EXPECT_EQ(r34.w, 1 * 4 + 2 * 8 + 3 * 12 + 4);
+
+    const TPxMat44 px = MakePxMat44(m34);
+    EXPECT_EQ(px.col[0][1], m34.m[1][0]);
+    EXPECT_EQ(px.col[3][2], m34.m[2][3]);
+    EXPECT_EQ(px.col[1][3], 0.0f);
+    EXPECT_EQ(px.col[3][3], 1.0f);
+}
+
+TEST(MathConstants, IdentitiesAreSharedAndBuiltOnce) {
+    const TMatrix34* seen[4] = {};
+    std::thread threads[4];
+    for (int i = 0; i < 4; ++i) threads[i] = std::thread([&seen, i] { seen[i] = &GetIdentityMatrix34(); });
+    for (auto& t : threads) t.join();
+    for (const TMatrix34* p : seen) EXPECT_EQ(p, &GetIdentityMatrix34());
+    EXPECT_TRUE(Near33(GetIdentityMatrix34(), test::DIdentity(), 0));
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(GetIdentityMatrix34().m[r][3], 0.0f);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) EXPECT_EQ(GetIdentityMatrix44().m[r][c], r == c ? 1.0f : 0.0f);
+    EXPECT_EQ(GetIdentityMatrix24().m[1][1], 1.0f);
+    EXPECT_EQ(GetIdentityMatrix24().m[1][0], 0.0f);
+    EXPECT_EQ(GetIdentityQuat().w, 1.0f);
+    EXPECT_EQ(&GetOriginPoint(), &GetIdentityQuat());
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(&kVec3AxisZ) % 16, 0u);
+}
+
+TEST(MathBits128, ShiftAndTest) {
+    struct Case {
+        int32_t n;
+        uint64_t lo, hi;
+    } cases[] = {{0, 1, 0},   {1, 2, 0},          {63, 1ull << 63, 0}, {64, 0, 1}, {127, 0, 1ull << 63},
+                 {128, 1, 0}, {-1, 0, 1ull << 63}};
+    for (const Case& c : cases) {
+        const Bits128 r = Bits128ShiftLeft(Bits128{{1, 0}}, c.n);
+        EXPECT_EQ(r.word[0], c.lo) << c.n;
+        EXPECT_EQ(r.word[1], c.hi) << c.n;
+    }
+    // Bits cross the word boundary.
+    const Bits128 cross = Bits128ShiftLeft(Bits128{{0xF000000000000001ull, 0x1}}, 4);
+    EXPECT_EQ(cross.word[0], 0x10ull);
+    EXPECT_EQ(cross.word[1], 0x1Full);
+
+    const Bits128 status{{0, 1ull << 6}};  // bit 70
+    EXPECT_TRUE(Bits128Any(Bits128And(status, Bits128ShiftLeft(Bits128{{1, 0}}, 70))));
+    EXPECT_FALSE(Bits128Any(Bits128And(status, Bits128ShiftLeft(Bits128{{1, 0}}, 6))));
+}
+
+}  // namespace
+}  // namespace varo
