@@ -77,11 +77,11 @@ bool DisplayListContains(const DisplaySizeList& list, DisplaySize size) {
     return std::find(list.sizes, list.sizes + list.count, size) != list.sizes + list.count;
 }
 
-bool IsListableSize(DisplaySize size) {
+bool IsListableDisplaySize(DisplaySize size) {
     return size.width >= kMinWindowSize.width && size.height >= kMinWindowSize.height;
 }
 
-uint16_t SaturateToU16(int64_t value) {
+uint16_t SaturateDisplayValue(int64_t value) {
     return static_cast<uint16_t>(std::clamp<int64_t>(value, 0, 0xFFFF));
 }
 
@@ -127,7 +127,7 @@ void BuildWindowSizeList() {
     DisplaySize desktop;
     if (GetCurrentDesktopMode(&desktop)) {
         for (const DisplaySize size : kBuiltInWindowSizes) {
-            if (!IsListableSize(size) || DisplayListContains(list, size)) continue;
+            if (!IsListableDisplaySize(size) || DisplayListContains(list, size)) continue;
             if (size.width > desktop.width || size.height > desktop.height) continue;
             list.sizes[list.count++] = size;
         }
@@ -141,7 +141,7 @@ void BuildFullscreenList() {
     uint32_t desktopIndex = 0;
     for (const DisplaySize mode : ReadAdapterModes(&desktopIndex)) {
         if (list.count >= DisplaySizeList::kCapacity) break;
-        if (IsListableSize(mode) && !DisplayListContains(list, mode)) list.sizes[list.count++] = mode;
+        if (IsListableDisplaySize(mode) && !DisplayListContains(list, mode)) list.sizes[list.count++] = mode;
     }
     SortDisplaySizeList(list);
 }
@@ -239,7 +239,7 @@ uint16_t FitWindowSize(DisplaySize requested, DisplaySize* out) {
         w = w * kMinWindowSize.height / h;
         h = kMinWindowSize.height;
     }
-    const DisplaySize fitted = {SaturateToU16(w), SaturateToU16(h)};
+    const DisplaySize fitted = {SaturateDisplayValue(w), SaturateDisplayValue(h)};
     if (out != nullptr) *out = fitted;
     return fitted.height;
 }
