@@ -1,0 +1,58 @@
+// plat::os display: a headless, virtual set of monitors and the game window. Each monitor has
+// a desktop size, the display modes its output supports (in the adapter's order) and the
+// index of its desktop mode; the window, when it exists, lies on one monitor and has a frame
+// (window size minus client size). It all comes from a setting that the shell or a test
+// installs; the default is one 1920x1080 monitor and no window. It cannot see real monitors,
+// change modes, or know DPI: nothing here talks to a window system.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace plat::os {
+
+struct DisplayMode {
+    uint16_t width = 0;
+    uint16_t height = 0;
+};
+
+struct MonitorSetting {
+    DisplayMode desktop;
+    bool desktopKnown = true;  // false: asking the output for its desktop size fails
+    std::vector<DisplayMode> modes;
+    uint32_t desktopMode = 0;  // index into modes
+};
+
+struct WindowSetting {
+    bool exists = false;
+    uint32_t monitor = 0;
+    DisplayMode frame;  // window rectangle minus client rectangle, in each direction
+};
+
+struct DisplaySetting {
+    std::vector<MonitorSetting> monitors;
+    WindowSetting window;
+};
+
+// Installs a setting (thread-safe); ResetDisplaySetting goes back to the default.
+void SetDisplaySetting(const DisplaySetting& setting);
+void ResetDisplaySetting();
+DisplaySetting GetDefaultDisplaySetting();
+// Text form of the monitors: monitors separated by ';', each a list of "WxH" modes separated by
+// ',', the desktop mode marked with a trailing '*' (the first mode when none is marked), e.g.
+// "1920x1080*,1280x720;2560x1440*". False (out unchanged) for anything else.
+bool ParseMonitorSetting(std::string_view text, DisplaySetting* out);
+
+uint32_t GetMonitorCount();
+// The monitor the game window lies on; monitor 0 when there is no window.
+uint32_t GetCurrentMonitor();
+// Copies up to `capacity` modes of the monitor and returns how many it has; the desktop mode's
+// index goes to *outDesktopMode when asked. 0 for an unknown monitor.
+uint32_t GetDisplayModes(uint32_t monitor, DisplayMode* out, uint32_t capacity, uint32_t* outDesktopMode);
+// The desktop size of the monitor's output; false when it cannot be asked.
+bool GetMonitorDesktopSize(uint32_t monitor, DisplayMode* out);
+// The game window's frame size; false when there is no window.
+bool GetWindowFrameSize(DisplayMode* out);
+
+}  // namespace plat::os
