@@ -61,8 +61,8 @@ bool MergeListHasPlayerNode(const InputMergeList& list, const INPUT_ASSIGN_ENTRY
 
 }  // namespace
 
-bool InputOverrideSet::Merge(const CResInputCtrl* mapping, const INPUT_ASSIGN_ENTRY* playerEntries, uint32_t n,
-                             uint8_t newAllocatorId) {
+bool InputOverrideSet::Merge(const CResInputCtrl* mapping, const INPUT_ASSIGN_ENTRY* playerEntries,
+                             uint32_t n, uint8_t newAllocatorId) {
     if (mapping == nullptr) return false;
     if (playerEntries == nullptr) n = 0;
     const INPUT_CTRL_DATA& data = mapping->GetData();
@@ -114,8 +114,8 @@ bool InputOverrideSet::Merge(const CResInputCtrl* mapping, const INPUT_ASSIGN_EN
     Release();
     bool ok = false;
     if (list.count != 0) {
-        auto* merged = static_cast<INPUT_ASSIGN_ENTRY*>(
-            AllocateFromAllocator(uint64_t{list.count} * sizeof(INPUT_ASSIGN_ENTRY), newAllocatorId, {16, 0}));
+        auto* merged = static_cast<INPUT_ASSIGN_ENTRY*>(AllocateFromAllocator(
+            uint64_t{list.count} * sizeof(INPUT_ASSIGN_ENTRY), newAllocatorId, {16, 0}));
         if (merged != nullptr) {
             allocatorId = newAllocatorId;
             count = list.count;
@@ -152,7 +152,8 @@ void CInputOverrideManager::DestroySet(InputOverrideSet* set) {
 }
 
 InputOverrideSet* CInputOverrideManager::ApplyInputOverride(const CResInputCtrl* mapping,
-                                                            const INPUT_ASSIGN_ENTRY* entries, uint32_t count) {
+                                                            const INPUT_ASSIGN_ENTRY* entries,
+                                                            uint32_t count) {
     if (mapping == nullptr) return nullptr;
     InputOverrideSet* set = FindInputOverride(mapping->GetId());
     if (set == nullptr) {

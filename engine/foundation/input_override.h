@@ -87,7 +87,8 @@ struct InputOverrideSet {
     // when it has some, so successive merges accumulate). False for another mapping than the
     // set's own (nothing changes), when the merge yields no entry, and when memory runs out (the
     // set is then released).
-    bool Merge(const CResInputCtrl* mapping, const INPUT_ASSIGN_ENTRY* playerEntries, uint32_t n, uint8_t allocatorId);
+    bool Merge(const CResInputCtrl* mapping, const INPUT_ASSIGN_ENTRY* playerEntries, uint32_t n,
+               uint8_t allocatorId);
     // Frees the entries (unless bit 7 of the allocator id is set) and clears every field after
     // the links.
     void Release();

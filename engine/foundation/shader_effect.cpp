@@ -263,7 +263,8 @@ bool ReadShaderEffect(SHADER_EFFECT* effect, const void* data, uint32_t size, CS
     return true;
 }
 
-uint16_t FindPassInTechnique(const SHADER_PASS* passes, const SHADER_TECHNIQUE& technique, uint32_t nameHash) {
+uint16_t FindPassInTechnique(const SHADER_PASS* passes, const SHADER_TECHNIQUE& technique,
+                             uint32_t nameHash) {
     if (passes == nullptr) return 0xFFFF;
     const uint32_t end = uint32_t{technique.firstPass} + technique.passCount;
     for (uint32_t i = technique.firstPass; i < end; ++i) {
@@ -291,7 +292,8 @@ uint16_t NameHashList::FindNth(const NameHashList& list, uint32_t nameHash, uint
 uint32_t MakeShaderProgramKey(const SHADER_DEFINE* defines, uint32_t count, const uint32_t* effectId) {
     uint32_t key = 0;
     const uint32_t start = 0;
-    if (defines != nullptr && count != 0) CalcCrc32Buffer(&key, defines, count * sizeof(SHADER_DEFINE), &start);
+    if (defines != nullptr && count != 0)
+        CalcCrc32Buffer(&key, defines, count * sizeof(SHADER_DEFINE), &start);
     if (effectId != nullptr) {
         const uint32_t previous = key;
         CalcCrc32Buffer(&key, effectId, sizeof *effectId, &previous);
@@ -328,7 +330,8 @@ bool InitShaderProgram(SHADER_PROGRAM* program, const SHADER_DEFINE* defines, ui
     }
     std::memset(block, 0, bytes ? bytes : 16);
     program->block = static_cast<uint64_t*>(block);
-    if (count != 0) std::memcpy(program->block + program->shaderCount, defines, count * sizeof(SHADER_DEFINE));
+    if (count != 0)
+        std::memcpy(program->block + program->shaderCount, defines, count * sizeof(SHADER_DEFINE));
     for (uint32_t i = 0; i < count; ++i) program->defineMask |= 1u << (defines[i].number & 31u);
     return true;
 }

@@ -95,10 +95,18 @@ void ReleaseShaderEffect(SHADER_EFFECT* effect, IAllocator* allocator);
 // Position of the vertex shader number in the effect's list, appending it when absent; 0xFFFF
 // when it is absent and the list is full.
 uint16_t AddEffectShader(SHADER_EFFECT* effect, uint16_t shaderNumber);
-inline const uint16_t* GetEffectShaderList(const SHADER_EFFECT* e) { return e->shaderList; }
-inline uint8_t GetEffectShaderCount(const SHADER_EFFECT* e) { return e->shaderListCount; }
-inline uint8_t GetEffectPassCapacity(const SHADER_EFFECT* e) { return e->passCapacity; }
-inline uint8_t GetEffectStateCapacity(const SHADER_EFFECT* e) { return e->stateCapacity; }
+inline const uint16_t* GetEffectShaderList(const SHADER_EFFECT* e) {
+    return e->shaderList;
+}
+inline uint8_t GetEffectShaderCount(const SHADER_EFFECT* e) {
+    return e->shaderListCount;
+}
+inline uint8_t GetEffectPassCapacity(const SHADER_EFFECT* e) {
+    return e->passCapacity;
+}
+inline uint8_t GetEffectStateCapacity(const SHADER_EFFECT* e) {
+    return e->stateCapacity;
+}
 
 // What one description read did, for tools and tests.
 struct ShaderEffectReadStats {
@@ -125,10 +133,18 @@ struct ShaderEffectReadContext {
     char passName[32];
     ShaderEffectReadStats stats;
 };
-inline bool IsTechniqueOpen(const ShaderEffectReadContext& c) { return c.openTechnique != 0; }
-inline bool IsTechniqueClosed(const ShaderEffectReadContext& c) { return c.openTechnique == 0; }
-inline bool IsPassOpen(const ShaderEffectReadContext& c) { return c.openPass != 0; }
-inline bool IsPassClosed(const ShaderEffectReadContext& c) { return c.openPass == 0; }
+inline bool IsTechniqueOpen(const ShaderEffectReadContext& c) {
+    return c.openTechnique != 0;
+}
+inline bool IsTechniqueClosed(const ShaderEffectReadContext& c) {
+    return c.openTechnique == 0;
+}
+inline bool IsPassOpen(const ShaderEffectReadContext& c) {
+    return c.openPass != 0;
+}
+inline bool IsPassClosed(const ShaderEffectReadContext& c) {
+    return c.openPass == 0;
+}
 
 // First pass number in the technique's run whose name hash matches; 0xFFFF when none does or
 // there is no pass array.

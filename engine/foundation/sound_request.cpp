@@ -26,7 +26,8 @@ float GetCategoryVolume(const CSoundManager& manager, uint32_t category) {
 void FreeSoundRequestSources(const CSoundManager& manager, SoundCueData& request) {
     SOUND_PLAY_PARAM& play = request.params.play;
     if (play.sources == nullptr) return;
-    if ((manager.GetAllocatorId() & kAreaNotOwned) == 0) FreeToAllocator(play.sources, manager.GetAllocatorId());
+    if ((manager.GetAllocatorId() & kAreaNotOwned) == 0)
+        FreeToAllocator(play.sources, manager.GetAllocatorId());
     play.sources = nullptr;
 }
 
@@ -76,7 +77,8 @@ bool PlayCueRequest(CSoundManager& manager, SoundPlayObject* object, SoundCueDat
         if (gate == Gate::kRetry) return false;
         if (gate == Gate::kDrop) return true;  // the manager frees the sources as it drops it
         SOUND_PLAY_PARAM params = request.params.play;
-        params.volume *= GetCategoryVolume(manager, object->category) * object->volume * manager.GetMasterVolume();
+        params.volume *=
+            GetCategoryVolume(manager, object->category) * object->volume * manager.GetMasterVolume();
         const SOUND_CATEGORY* category = manager.GetCategory(object->category);
         params.secondScale *= (category ? category->secondScale : 1.0f) * manager.GetMasterSecondScale();
         if (object->paused) params.startPaused = 1;
@@ -140,7 +142,8 @@ bool ResumeCueRequest(CSoundManager& manager, SoundPlayObject* object, SoundCueD
 }
 
 bool ListenerRequest(CSoundManager& manager, SoundPlayObject*, SoundCueData& request) {
-    if (ISoundController* controller = manager.GetController()) controller->SetListener(request.params.listener);
+    if (ISoundController* controller = manager.GetController())
+        controller->SetListener(request.params.listener);
     return true;
 }
 
@@ -154,8 +157,10 @@ bool VolumeRequest(CSoundManager& manager, SoundPlayObject* object, SoundCueData
     ForEachTarget(manager, object, [&](SoundPlayObject& each) {
         if (!LevelTargetMatches(each)) return;
         if (g_levelScratch.params.level.level >= 0.0f) each.volume = g_levelScratch.params.level.level;
-        const float volume = GetCategoryVolume(manager, each.category) * each.volume * manager.GetMasterVolume();
-        if (controller != nullptr) controller->SetVolume(each.playback, volume, g_levelScratch.params.level.fadeTime);
+        const float volume =
+            GetCategoryVolume(manager, each.category) * each.volume * manager.GetMasterVolume();
+        if (controller != nullptr)
+            controller->SetVolume(each.playback, volume, g_levelScratch.params.level.fadeTime);
     });
     return true;
 }
@@ -169,7 +174,8 @@ bool SendLevelRequest(CSoundManager& manager, SoundPlayObject* object, SoundCueD
     ISoundController* controller = manager.GetController();
     ForEachTarget(manager, object, [&](SoundPlayObject& each) {
         if (!LevelTargetMatches(each)) return;
-        if (g_levelScratch.params.level.level >= 0.0f) each.sendLevelOffset = g_levelScratch.params.level.level;
+        if (g_levelScratch.params.level.level >= 0.0f)
+            each.sendLevelOffset = g_levelScratch.params.level.level;
         if (controller != nullptr) controller->SetSendLevel(each.playback, SendLevelOf(manager, each));
     });
     return true;
@@ -178,14 +184,15 @@ bool SendLevelRequest(CSoundManager& manager, SoundPlayObject* object, SoundCueD
 bool SourceParamRequest(CSoundManager& manager, SoundPlayObject* object, SoundCueData& request) {
     ISoundController* controller = manager.GetController();
     if (object == nullptr || controller == nullptr) return true;
-    controller->SetSourceParam(object->playback, request.params.source.entry, request.params.source.entryNumber);
+    controller->SetSourceParam(object->playback, request.params.source.entry,
+                               request.params.source.entryNumber);
     return true;
 }
 
 namespace sound_request {
 constexpr SoundRequestHandlerFn kHandlers[] = {
-    nullptr,         PlayCueRequest,  StopCueRequest,   PauseCueRequest,    ResumeCueRequest,
-    ListenerRequest, VolumeRequest,   SendLevelRequest, SourceParamRequest,
+    nullptr,         PlayCueRequest, StopCueRequest,   PauseCueRequest,    ResumeCueRequest,
+    ListenerRequest, VolumeRequest,  SendLevelRequest, SourceParamRequest,
 };
 }  // namespace sound_request
 

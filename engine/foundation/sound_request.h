@@ -24,14 +24,22 @@ enum SoundRequestKind : uint32_t {
 using SoundRequestHandlerFn = bool (*)(CSoundManager& manager, CSoundManager::PlayObject* object,
                                        CSoundManager::CueData& request);
 
-bool PlayCueRequest(CSoundManager& manager, CSoundManager::PlayObject* object, CSoundManager::CueData& request);
-bool StopCueRequest(CSoundManager& manager, CSoundManager::PlayObject* object, CSoundManager::CueData& request);
-bool PauseCueRequest(CSoundManager& manager, CSoundManager::PlayObject* object, CSoundManager::CueData& request);
-bool ResumeCueRequest(CSoundManager& manager, CSoundManager::PlayObject* object, CSoundManager::CueData& request);
-bool ListenerRequest(CSoundManager& manager, CSoundManager::PlayObject* object, CSoundManager::CueData& request);
-bool VolumeRequest(CSoundManager& manager, CSoundManager::PlayObject* object, CSoundManager::CueData& request);
-bool SendLevelRequest(CSoundManager& manager, CSoundManager::PlayObject* object, CSoundManager::CueData& request);
-bool SourceParamRequest(CSoundManager& manager, CSoundManager::PlayObject* object, CSoundManager::CueData& request);
+bool PlayCueRequest(CSoundManager& manager, CSoundManager::PlayObject* object,
+                    CSoundManager::CueData& request);
+bool StopCueRequest(CSoundManager& manager, CSoundManager::PlayObject* object,
+                    CSoundManager::CueData& request);
+bool PauseCueRequest(CSoundManager& manager, CSoundManager::PlayObject* object,
+                     CSoundManager::CueData& request);
+bool ResumeCueRequest(CSoundManager& manager, CSoundManager::PlayObject* object,
+                      CSoundManager::CueData& request);
+bool ListenerRequest(CSoundManager& manager, CSoundManager::PlayObject* object,
+                     CSoundManager::CueData& request);
+bool VolumeRequest(CSoundManager& manager, CSoundManager::PlayObject* object,
+                   CSoundManager::CueData& request);
+bool SendLevelRequest(CSoundManager& manager, CSoundManager::PlayObject* object,
+                      CSoundManager::CueData& request);
+bool SourceParamRequest(CSoundManager& manager, CSoundManager::PlayObject* object,
+                        CSoundManager::CueData& request);
 
 // The handler of a request kind (1 to 8), or null for any other kind.
 SoundRequestHandlerFn FindSoundRequestHandler(uint32_t kind);

@@ -8,11 +8,12 @@
 
 namespace varo {
 
-bool CShaderLibrary::Create(IAllocator* allocator, uint16_t vsCapacity, uint16_t psCapacity, uint16_t gsCapacity) {
+bool CShaderLibrary::Create(IAllocator* allocator, uint16_t vsCapacity, uint16_t psCapacity,
+                            uint16_t gsCapacity) {
     Release();
     const CListDataMemory<0> memory(allocator);
-    if (allocator == nullptr || !m_vs.Create(memory, vsCapacity, true) || !m_ps.Create(memory, psCapacity, true) ||
-        !m_gs.Create(memory, gsCapacity, true)) {
+    if (allocator == nullptr || !m_vs.Create(memory, vsCapacity, true) ||
+        !m_ps.Create(memory, psCapacity, true) || !m_gs.Create(memory, gsCapacity, true)) {
         Release();
         return false;
     }
@@ -40,7 +41,8 @@ uint16_t LibraryShaderSlot(const List& list, const T* element) {
 }
 }  // namespace
 
-uint16_t CShaderLibrary::AddVertexShader(uint32_t nameHash, const void* data, uint32_t size, uint32_t defineMask) {
+uint16_t CShaderLibrary::AddVertexShader(uint32_t nameHash, const void* data, uint32_t size,
+                                         uint32_t defineMask) {
     return AddLibraryShader(m_vs, VS{nameHash, data, size, defineMask});
 }
 uint16_t CShaderLibrary::AddPixelShader(uint32_t nameHash, const void* data, uint32_t size) {

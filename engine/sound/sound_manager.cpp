@@ -59,7 +59,8 @@ void CSoundManager::Update() {
         // become "every object"), or whose kind has no handler, is dropped unhandled.
         const SoundRequestHandlerFn handler = FindSoundRequestHandler(request->kind);
         const bool stale = request->objectHandle != 0 && object == nullptr;
-        if (handler == nullptr || stale || (object != nullptr && object->done) || handler(*this, object, *request)) {
+        if (handler == nullptr || stale || (object != nullptr && object->done) ||
+            handler(*this, object, *request)) {
             DropRequest(node);
         }
         node = next;

@@ -64,8 +64,10 @@ public:
         static constexpr auto kListKey = &CueData::objectHandle;
     };
 
-    using ResourceList = CListData<CResSound, uint32_t, CListDataMemory<1>, CListDataDataIF<CResSound, uint32_t>>;
-    using ObjectList = CListData<PlayObject, uint32_t, CListDataMemory<1>, CListDataDataIF<PlayObject, uint32_t>>;
+    using ResourceList =
+        CListData<CResSound, uint32_t, CListDataMemory<1>, CListDataDataIF<CResSound, uint32_t>>;
+    using ObjectList =
+        CListData<PlayObject, uint32_t, CListDataMemory<1>, CListDataDataIF<PlayObject, uint32_t>>;
     using RequestList = CListData<CueData, uint32_t, CListDataMemory<1>, CListDataDataIF<CueData, uint32_t>>;
 
     // Creates the lists from the memory area `allocatorId`, which also owns the source entries
@@ -81,7 +83,9 @@ public:
     bool AddResource(uint32_t nameHash, uint64_t bank);
     const CResSound* FindResource(uint32_t nameHash) const { return m_resources.FindByKey(nameHash); }
     SoundObjectHandle AddPlayObject(uint32_t cueId, uint32_t resourceHash, uint32_t category);
-    PlayObject* FindPlayObject(uint32_t handle) const { return handle ? m_objects.FindByKey(handle) : nullptr; }
+    PlayObject* FindPlayObject(uint32_t handle) const {
+        return handle ? m_objects.FindByKey(handle) : nullptr;
+    }
     ObjectList& GetPlayObjects() { return m_objects; }
 
     // Queues a request; false when the queue is full (the request's source entries stay the

@@ -46,10 +46,10 @@ protected:
             Result r{};
             InitShaderEffect(&r.effect);
             const bool ok = form == 0
-                                ? ReadShaderEffect(&r.effect, image.data(), static_cast<uint32_t>(image.size()), &library,
-                                                   &r.stats)
-                                : ReadShaderEffect(&r.effect, text->data(), static_cast<uint32_t>(text->size()),
-                                                   &library, &r.stats);
+                                ? ReadShaderEffect(&r.effect, image.data(),
+                                                   static_cast<uint32_t>(image.size()), &library, &r.stats)
+                                : ReadShaderEffect(&r.effect, text->data(),
+                                                   static_cast<uint32_t>(text->size()), &library, &r.stats);
             EXPECT_TRUE(ok);
             out.push_back(r);
         }

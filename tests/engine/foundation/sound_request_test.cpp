@@ -110,7 +110,8 @@ protected:
     CSoundManager::PlayObject& Object(SoundObjectHandle h) { return *manager.FindPlayObject(h.value); }
 
     // {volume, second scale, extra index, base send level}; category 1 has no extra factor.
-    const SOUND_CATEGORY categories[3] = {{0.8f, 1.5f, 1, 0.25f}, {0.5f, 1.0f, 9, 0.9f}, {1.0f, 1.0f, 0, 0.0f}};
+    const SOUND_CATEGORY categories[3] = {
+        {0.8f, 1.5f, 1, 0.25f}, {0.5f, 1.0f, 9, 0.9f}, {1.0f, 1.0f, 0, 0.0f}};
     const float extra[2] = {1.0f, 0.5f};
     test::TestAllocator alloc{"SOUND_OBJ"};
     test::AllocatorTableScope scope{&alloc, {kSoundArea}};
