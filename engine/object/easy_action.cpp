@@ -1,0 +1,403 @@
+// Easy-action and easy-route readers, and the easy-action player entry.
+#include "engine/object/easy_action.h"
+
+#include <cstring>
+
+#include "engine/config/config.h"
+#include "engine/foundation/allocator.h"
+#include "engine/foundation/hash.h"
+
+namespace vesk {
+
+using varo::CParamCursor;
+using varo::TagDispatchRow;
+using varo::TagDispatchTable;
+using varo::operator""_h;
+
+void RES_EA_ACT_DATA::ReleaseLists() {
+    types.Release();
+    sets.Release();
+    links.Release();
+    exclusives.Release();
+}
+
+void ReleaseEasyRoute(EA_ROUTE_DATA* route) {
+    if (route->points != nullptr) varo::FreeToAllocator(route->points, route->allocatorId);
+    *route = EA_ROUTE_DATA{};
+}
+
+namespace easy_action {
+
+// The answers of the readers, counted for ReadEasy*Data.
+struct Counted {
+    void* context;
+    EaReadStats stats;
+};
+
+EA_ACT_READ_CONTEXT& Ctx(CParamCursor& cursor) {
+    return *static_cast<EA_ACT_READ_CONTEXT*>(static_cast<Counted*>(cursor.GetUserData())->context);
+}
+EA_ROUTE_READ_CONTEXT& RouteCtx(CParamCursor& cursor) {
+    return *static_cast<EA_ROUTE_READ_CONTEXT*>(static_cast<Counted*>(cursor.GetUserData())->context);
+}
+
+// A list capacity from a file: at least one element and within the u16 slot range.
+bool ListCapacityInRange(int32_t capacity) {
+    return capacity > 0 && static_cast<uint32_t>(capacity) <= varo::kListMaxCapacity;
+}
+
+// Creates a list declared by a file. A list that already exists is never re-created over its
+// contents: the repeat is refused.
+template <class T>
+int32_t DeclareList(CParamCursor& cursor, EaActList<T>& list) {
+    if (!cursor.HasValue() || list.IsCreated()) return 0;
+    const int32_t capacity = cursor.GetInt();
+    if (!ListCapacityInRange(capacity)) return 0;
+    return list.Create(Ctx(cursor).allocatorId, static_cast<uint32_t>(capacity), true) ? 1 : 0;
+}
+
+// Hashes of the values left, into at most n fields.
+void ReadNames(CParamCursor& cursor, uint32_t* out, uint32_t n) {
+    for (uint32_t i = 0; i < n && cursor.HasValue(); ++i) out[i] = cursor.GetHash();
+}
+
+// Every value left ORed together: an int as its bits, a float truncated, anything else 0.
+uint32_t OrValues(CParamCursor& cursor) {
+    uint32_t bits = 0;
+    while (cursor.HasValue()) {
+        if (cursor.IsNumber()) {
+            bits |= static_cast<uint32_t>(cursor.GetInt());  // floats truncate through TruncToI32
+        } else {
+            cursor.Skip();
+        }
+    }
+    return bits;
+}
+
+EA_ACT_INFO* CurrentType(CParamCursor& cursor) {
+    EA_ACT_READ_CONTEXT& c = Ctx(cursor);
+    return c.currentType ? c.resource->types.FindByKey(c.currentType) : nullptr;
+}
+
+EA_ACT_EX_INFO* CurrentSet(CParamCursor& cursor) {
+    EA_ACT_READ_CONTEXT& c = Ctx(cursor);
+    return c.resource->sets.FindByKey(c.currentSet);
+}
+
+int32_t ReadTypeNum(CParamCursor& cursor) {
+    EA_ACT_READ_CONTEXT& c = Ctx(cursor);
+    if (!cursor.HasValue() || c.typeListCreated || c.resource->types.IsCreated()) return 0;
+    const int32_t capacity = cursor.GetInt();
+    if (!ListCapacityInRange(capacity)) return 0;
+    if (!c.resource->types.Create(c.allocatorId, static_cast<uint32_t>(capacity), true)) return 0;
+    c.typeListCreated = 1;
+    return 1;
+}
+
+int32_t ReadTypeBegin(CParamCursor& cursor) {
+    EA_ACT_READ_CONTEXT& c = Ctx(cursor);
+    if (!cursor.HasValue()) return 0;
+    if (!c.typeListCreated && !c.resource->types.IsCreated()) {
+        if (c.resource->types.Create(c.allocatorId, 1, true)) c.typeListCreated = 1;
+    }
+    if (c.currentType != 0) return 0;
+    EA_ACT_INFO info;
+    info.nameHash = cursor.GetHash();
+    info.beginValue = cursor.HasValue() ? static_cast<uint32_t>(cursor.GetInt()) : 1;
+    if (c.resource->types.CopyInsert(info) == nullptr) return 0;
+    c.currentType = info.nameHash;
+    return 1;
+}
+
+int32_t ReadType(CParamCursor& cursor) {
+    if (cursor.GetCount() < 2) return 0;
+    EA_ACT_INFO* type = CurrentType(cursor);
+    if (type == nullptr) return 0;
+    const int32_t index = cursor.GetInt();
+    const uint32_t value = cursor.GetHash();
+    if (index >= 0 && index < 4) type->values[index] = value;
+    return 1;
+}
+
+int32_t ReadTypeWeight(CParamCursor& cursor) {
+    EA_ACT_INFO* type = cursor.HasValue() ? CurrentType(cursor) : nullptr;
+    if (type == nullptr) return 0;
+    type->weight = cursor.GetInt();
+    return 1;
+}
+
+int32_t ReadTypeEnd(CParamCursor& cursor) {
+    Ctx(cursor).currentType = 0;
+    return 1;
+}
+
+int32_t ReadSetBegin(CParamCursor& cursor) {
+    return DeclareList(cursor, Ctx(cursor).resource->sets);
+}
+
+int32_t ReadSet(CParamCursor& cursor) {
+    EA_ACT_READ_CONTEXT& c = Ctx(cursor);
+    if (!cursor.HasValue()) return 0;
+    EA_ACT_EX_INFO info;
+    info.nameHash = cursor.GetHash();
+    ReadNames(cursor, info.names, 3);
+    if (cursor.HasValue()) info.loopTime = cursor.GetFloat();
+    if (c.resource->sets.CopyInsert(info) == nullptr) return 0;
+    c.currentSet = info.nameHash;
+    return 1;
+}
+
+int32_t ReadAddAttr(CParamCursor& cursor) {
+    EA_ACT_EX_INFO* set = CurrentSet(cursor);
+    if (set == nullptr) return 0;
+    set->attributes |= OrValues(cursor);
+    return 1;
+}
+
+int32_t ReadAddWeight(CParamCursor& cursor) {
+    EA_ACT_EX_INFO* set = CurrentSet(cursor);
+    if (set == nullptr) return 0;
+    set->weight = cursor.GetInt();
+    return 1;
+}
+
+int32_t ReadAddMot(CParamCursor& cursor) {
+    EA_ACT_EX_INFO* set = CurrentSet(cursor);
+    if (set == nullptr) return 0;
+    set->motionId = static_cast<uint32_t>(cursor.GetInt());
+    ReadNames(cursor, set->motionNames, 3);
+    return 1;
+}
+
+int32_t ReadAddInterp(CParamCursor& cursor) {
+    EA_ACT_EX_INFO* set = CurrentSet(cursor);
+    if (set == nullptr) return 0;
+    set->interpTime = cursor.GetFloat();
+    if (cursor.HasValue()) set->interpFlag = cursor.GetInt() != 0 ? 1 : 0;
+    return 1;
+}
+
+int32_t ReadLoopTime(CParamCursor& cursor) {
+    EA_ACT_EX_INFO* set = CurrentSet(cursor);
+    if (set == nullptr) return 0;
+    set->loopTime = cursor.GetFloat();
+    return 1;
+}
+
+int32_t ReadChangeActType(CParamCursor& cursor) {
+    const uint32_t value = cursor.GetHash();
+    if (Ctx(cursor).resource->types.FindByKey(value) == nullptr) return 0;
+    EA_ACT_EX_INFO* set = CurrentSet(cursor);
+    if (set == nullptr) return 0;
+    set->nextActType = value;
+    return 1;
+}
+
+int32_t ReadListEnd(CParamCursor&) {
+    return 1;
+}
+
+int32_t ReadLinkBegin(CParamCursor& cursor) {
+    return DeclareList(cursor, Ctx(cursor).resource->links);
+}
+
+int32_t ReadLink(CParamCursor& cursor) {
+    EA_ACT_LINK_INFO info;
+    info.nameHash = cursor.GetHash();
+    ReadNames(cursor, info.names, 4);
+    return Ctx(cursor).resource->links.CopyInsert(info) ? 1 : 0;
+}
+
+int32_t ReadExclusiveBegin(CParamCursor& cursor) {
+    return DeclareList(cursor, Ctx(cursor).resource->exclusives);
+}
+
+int32_t ReadExclusive(CParamCursor& cursor) {
+    EA_ACT_EXCLUSIVE_INFO info;
+    info.flag = cursor.GetInt() > 0 ? 1 : 0;
+    info.nameHash = cursor.GetHash();
+    ReadNames(cursor, info.names, 8);
+    return Ctx(cursor).resource->exclusives.CopyInsert(info) ? 1 : 0;
+}
+
+int32_t ReadAddGeneralActAttr(CParamCursor& cursor) {
+    Ctx(cursor).resource->generalAttributes |= OrValues(cursor);
+    return 1;
+}
+
+// Route readers.
+
+bool AllocRoutePoints(EA_ROUTE_READ_CONTEXT& c, uint32_t count) {
+    const uint64_t bytes = uint64_t{count} * sizeof(EA_ROUTE_POINT);
+    auto* points = static_cast<EA_ROUTE_POINT*>(varo::AllocateFromAllocator(bytes, c.allocatorId, {16, 0}));
+    if (points == nullptr) return false;
+    std::memset(points, 0, bytes);
+    c.route->points = points;
+    c.route->capacity = count;
+    c.route->count = 0;
+    c.route->allocatorId = c.allocatorId;
+    c.route->pointsCreated = 1;
+    return true;
+}
+
+int32_t ReadRouteType(CParamCursor& cursor) {
+    if (!cursor.HasValue()) return 0;
+    RouteCtx(cursor).route->routeType = cursor.GetInt();
+    return 1;
+}
+
+int32_t ReadPointMax(CParamCursor& cursor) {
+    EA_ROUTE_READ_CONTEXT& c = RouteCtx(cursor);
+    if (!cursor.HasValue() || c.route->pointsCreated || c.route->points != nullptr) return 0;
+    const int32_t count = cursor.GetInt();
+    if (count <= 0 || count > kEaRouteMaxPoints) return 0;
+    return AllocRoutePoints(c, static_cast<uint32_t>(count)) ? 1 : 0;
+}
+
+int32_t ReadPoint(CParamCursor& cursor) {
+    EA_ROUTE_READ_CONTEXT& c = RouteCtx(cursor);
+    if (!cursor.HasValue()) return 0;
+    if (c.route->points == nullptr && !AllocRoutePoints(c, 1)) return 0;
+    EA_ROUTE_POINT point{};
+    point.x = cursor.GetFloat();
+    point.y = cursor.GetFloat();
+    point.z = cursor.GetFloat();
+    point.w = cursor.HasValue() ? cursor.GetFloat() : 0.0f;
+    if (c.route->count >= c.route->capacity) return 0;
+    c.route->points[c.route->count++] = point;
+    return 1;
+}
+
+int32_t ReadPointLock(CParamCursor& cursor) {
+    EA_ROUTE_READ_CONTEXT& c = RouteCtx(cursor);
+    if (!cursor.HasValue() || c.route->points == nullptr || c.route->count == 0) return 0;
+    EA_ROUTE_POINT& last = c.route->points[c.route->count - 1];
+    last.lockValue = static_cast<uint32_t>(cursor.GetInt());
+    last.lockFlag = 1;
+    return 1;
+}
+
+template <varo::TagReaderFn Fn>
+int32_t Count(CParamCursor& cursor) {
+    const int32_t answer = Fn(cursor);
+    EaReadStats& s = static_cast<Counted*>(cursor.GetUserData())->stats;
+    ++(answer ? s.accepted : s.rejected);
+    return answer;
+}
+
+TagDispatchRow g_actRows[] = {
+    {"CT_TYPE_NUM"_h, Count<ReadTypeNum>},
+    {"CT_TYPE_BEGIN"_h, Count<ReadTypeBegin>},
+    {"CT_TYPE"_h, Count<ReadType>},
+    {"CT_TYPE_WEIGHT"_h, Count<ReadTypeWeight>},
+    {"CT_TYPE_END"_h, Count<ReadTypeEnd>},
+    {"CT_SET_BEGIN"_h, Count<ReadSetBegin>},
+    {"CT_SET"_h, Count<ReadSet>},
+    {"CT_ADD_ATTR"_h, Count<ReadAddAttr>},
+    {"CT_ADD_WEIGHT"_h, Count<ReadAddWeight>},
+    {"CT_ADD_MOT"_h, Count<ReadAddMot>},
+    {"CT_ADD_INTERP"_h, Count<ReadAddInterp>},
+    {"CT_LOOP_TIME"_h, Count<ReadLoopTime>},
+    {"CT_CHANGE_ACT_TYPE"_h, Count<ReadChangeActType>},
+    {"CT_SET_END"_h, Count<ReadListEnd>},
+    {"CT_LINK_BEGIN"_h, Count<ReadLinkBegin>},
+    {"CT_LINK"_h, Count<ReadLink>},
+    {"CT_LINK_END"_h, Count<ReadListEnd>},
+    {"CT_EXCLUSIVE_BEGIN"_h, Count<ReadExclusiveBegin>},
+    {"CT_EXCLUSIVE"_h, Count<ReadExclusive>},
+    {"CT_EXCLUSIVE_END"_h, Count<ReadListEnd>},
+    {"CT_ADD_GENERAL_ACT_ATTR"_h, Count<ReadAddGeneralActAttr>},
+    {0, nullptr},
+};
+TagDispatchTable g_actTable{g_actRows, 0, 0};
+
+TagDispatchRow g_routeRows[] = {
+    {"ROUTE_TYPE"_h, Count<ReadRouteType>},
+    {"POINT_MAX"_h, Count<ReadPointMax>},
+    {"POINT"_h, Count<ReadPoint>},
+    {"POINT_LOCK"_h, Count<ReadPointLock>},
+    {0, nullptr},
+};
+TagDispatchTable g_routeTable{g_routeRows, 0, 0};
+
+bool Walk(TagDispatchTable& table, Counted& counted, const void* data, uint32_t size) {
+    varo::CfgBinReader reader;
+    reader.SetTagTable(table);
+    reader.SetUserData(&counted);
+    reader.SetSuppressDefault(true);
+    reader.Open(data, size);
+    reader.Walk();
+    return true;
+}
+
+}  // namespace easy_action
+
+TagDispatchTable& GetEasyActionTagTable() {
+    return easy_action::g_actTable;
+}
+TagDispatchTable& GetEasyRouteTagTable() {
+    return easy_action::g_routeTable;
+}
+
+bool ReadEasyActionData(RES_EA_ACT_DATA* resource, const void* data, uint32_t size, uint8_t allocatorId,
+                        EaReadStats* stats) {
+    if (resource == nullptr || data == nullptr) return false;
+    EA_ACT_READ_CONTEXT context{resource, allocatorId, 0, 0, 0};
+    easy_action::Counted counted{&context, {}};
+    easy_action::Walk(easy_action::g_actTable, counted, data, size);
+    if (stats != nullptr) *stats = counted.stats;
+    return true;
+}
+
+bool ReadEasyRouteData(EA_ROUTE_DATA* route, const void* data, uint32_t size, uint8_t allocatorId,
+                       EaReadStats* stats) {
+    if (route == nullptr || data == nullptr) return false;
+    EA_ROUTE_READ_CONTEXT context{route, allocatorId};
+    easy_action::Counted counted{&context, {}};
+    easy_action::Walk(easy_action::g_routeTable, counted, data, size);
+    if (stats != nullptr) *stats = counted.stats;
+    return true;
+}
+
+namespace easy_action {
+// The reset's defaults: those of a new record, with the motion names and id kept.
+void ResetActionInfo(EA_ACT_EX_INFO& info) {
+    EA_ACT_EX_INFO fresh;
+    std::memcpy(fresh.motionNames, info.motionNames, sizeof fresh.motionNames);
+    fresh.motionId = info.motionId;
+    info = fresh;
+}
+}  // namespace easy_action
+
+void EA_ACT_PLAYER::Reset() {
+    handle = 0;
+    id = 0;
+    if (actData != nullptr) {
+        actData->DecRef();
+        actData = nullptr;
+    }
+    value0 = 0;
+    std::memset(workArea, 0, sizeof workArea);
+    work = workArea;
+    easy_action::ResetActionInfo(current);
+    currentValue = 0;
+    currentWide = 0;
+    for (Slot& slot : slots) {
+        easy_action::ResetActionInfo(slot.info);
+        slot.value1 = 0;
+    }
+    playState = 3;
+    times[0] = times[1] = -1.0f;
+    byteValue = 0;
+    flags &= static_cast<uint8_t>(~1u);
+    callbacks[0] = callbacks[1] = nullptr;
+    userData = nullptr;
+    startValues[0] = startValues[1] = 0;
+}
+
+RES_EA_ACT_DATA* EA_ACT_PLAYER::GetActData() const {
+    if (actData == nullptr || actData->IsPending()) return nullptr;
+    return actData->GetRefCount() != 0 ? actData : nullptr;
+}
+
+}  // namespace vesk
