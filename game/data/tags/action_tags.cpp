@@ -10,6 +10,7 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/foundation/hash.h"
+#include "game/data/easy_action.h"
 
 namespace vesk {
 
@@ -256,30 +257,7 @@ varo::TagDispatchTable& GetActCfgTagTable() {
     return g_actCfgTable;
 }
 
-// ---- vesk::RES_EA_ACT_DATA ----
-
-VARO_PENDING_TAG_READER(ReadEasyAction_ACT_TYPE_NUM, "vesk::RES_EA_ACT_DATA", "ACT_TYPE_NUM")
-VARO_PENDING_TAG_READER(ReadEasyAction_ACT_TYPE_BEGIN, "vesk::RES_EA_ACT_DATA", "ACT_TYPE_BEGIN")
-VARO_PENDING_TAG_READER(ReadEasyAction_ACT_TYPE, "vesk::RES_EA_ACT_DATA", "ACT_TYPE")
-VARO_PENDING_TAG_READER(ReadEasyAction_ACT_TYPE_WEIGHT, "vesk::RES_EA_ACT_DATA", "ACT_TYPE_WEIGHT")
-VARO_PENDING_TAG_READER(ReadEasyAction_ACT_TYPE_END, "vesk::RES_EA_ACT_DATA", "ACT_TYPE_END")
-VARO_PENDING_TAG_READER(ReadEasyAction_ACT_SET_BEGIN, "vesk::RES_EA_ACT_DATA", "ACT_SET_BEGIN")
-VARO_PENDING_TAG_READER(ReadEasyAction_ACT_SET, "vesk::RES_EA_ACT_DATA", "ACT_SET")
-VARO_PENDING_TAG_READER(ReadEasyAction_ACT_ADD_ATTR, "vesk::RES_EA_ACT_DATA", "ACT_ADD_ATTR")
-VARO_PENDING_TAG_READER(ReadEasyAction_ACT_ADD_WEIGHT, "vesk::RES_EA_ACT_DATA", "ACT_ADD_WEIGHT")
-VARO_PENDING_TAG_READER(ReadEasyAction_ACT_ADD_MOT, "vesk::RES_EA_ACT_DATA", "ACT_ADD_MOT")
-VARO_PENDING_TAG_READER(ReadEasyAction_ACT_ADD_INTERP, "vesk::RES_EA_ACT_DATA", "ACT_ADD_INTERP")
-VARO_PENDING_TAG_READER(ReadEasyAction_ACT_LOOP_TIME, "vesk::RES_EA_ACT_DATA", "ACT_LOOP_TIME")
-VARO_PENDING_TAG_READER(ReadEasyAction_ACT_CHANGE_ACT_TYPE, "vesk::RES_EA_ACT_DATA", "ACT_CHANGE_ACT_TYPE")
-VARO_PENDING_TAG_READER(ReadEasyAction_ACT_SET_END, "vesk::RES_EA_ACT_DATA", "ACT_SET_END")
-VARO_PENDING_TAG_READER(ReadEasyAction_ACT_LINK_BEGIN, "vesk::RES_EA_ACT_DATA", "ACT_LINK_BEGIN")
-VARO_PENDING_TAG_READER(ReadEasyAction_ACT_LINK, "vesk::RES_EA_ACT_DATA", "ACT_LINK")
-VARO_PENDING_TAG_READER(ReadEasyAction_ACT_LINK_END, "vesk::RES_EA_ACT_DATA", "ACT_LINK_END")
-VARO_PENDING_TAG_READER(ReadEasyAction_ACT_EXCLUSIVE_BEGIN, "vesk::RES_EA_ACT_DATA", "ACT_EXCLUSIVE_BEGIN")
-VARO_PENDING_TAG_READER(ReadEasyAction_ACT_EXCLUSIVE, "vesk::RES_EA_ACT_DATA", "ACT_EXCLUSIVE")
-VARO_PENDING_TAG_READER(ReadEasyAction_ACT_EXCLUSIVE_END, "vesk::RES_EA_ACT_DATA", "ACT_EXCLUSIVE_END")
-VARO_PENDING_TAG_READER(ReadEasyAction_ACT_ADD_GENERAL_ACT_ATTR, "vesk::RES_EA_ACT_DATA",
-                        "ACT_ADD_GENERAL_ACT_ATTR")
+// ---- vesk::RES_EA_ACT_DATA (readers in game/data/easy_action.cpp) ----
 
 namespace {
 
@@ -343,12 +321,7 @@ varo::TagDispatchTable& GetEasyActionTagTable() {
     return g_easyActionTable;
 }
 
-// ---- vesk::RES_EASY_ROUTE_DATA ----
-
-VARO_PENDING_TAG_READER(ReadEasyRoute_ROUTE_TYPE, "vesk::RES_EASY_ROUTE_DATA", "ROUTE_TYPE")
-VARO_PENDING_TAG_READER(ReadEasyRoute_POINT_MAX, "vesk::RES_EASY_ROUTE_DATA", "POINT_MAX")
-VARO_PENDING_TAG_READER(ReadEasyRoute_POINT, "vesk::RES_EASY_ROUTE_DATA", "POINT")
-VARO_PENDING_TAG_READER(ReadEasyRoute_POINT_LOCK, "vesk::RES_EASY_ROUTE_DATA", "POINT_LOCK")
+// ---- vesk::RES_EASY_ROUTE_DATA (readers in game/data/easy_action.cpp) ----
 
 namespace {
 

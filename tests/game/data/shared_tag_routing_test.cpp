@@ -7,6 +7,7 @@
 
 #include "game/data/tags/action_tags.h"
 #include "game/data/tags/battle_ai_tags.h"
+#include "game/data/easy_action.h"
 #include "tests/engine/config/tag_table_check.h"
 
 namespace vesk {
@@ -39,18 +40,19 @@ TEST(SharedTagRouting, TheFilesTableDecidesTheReaderNotTheTagText) {
         const char* firstName;
         varo::TagDispatchTable& (*second)();
         const char* secondName;
+        varo::TagReaderFn secondReader;  // a table with real readers: the reader the tag must reach
     };
     const char* const npc = "common/res/map/common/npc_common.cfg.bin";
     const Case cases[] = {
-        {"ROUTE_TYPE", &GetNpcFileTagTable, npc, &GetEasyRouteTagTable, "vesk::RES_EASY_ROUTE_DATA"},
-        {"POINT_MAX", &GetNpcFileTagTable, npc, &GetEasyRouteTagTable, "vesk::RES_EASY_ROUTE_DATA"},
-        {"POINT", &GetNpcFileTagTable, npc, &GetEasyRouteTagTable, "vesk::RES_EASY_ROUTE_DATA"},
-        {"ACT_TYPE_NUM", &GetNpcFileTagTable, npc, &GetEasyActionTagTable, "vesk::RES_EA_ACT_DATA"},
-        {"ACT_TYPE_BEGIN", &GetNpcFileTagTable, npc, &GetEasyActionTagTable, "vesk::RES_EA_ACT_DATA"},
-        {"ACT_TYPE", &GetNpcFileTagTable, npc, &GetEasyActionTagTable, "vesk::RES_EA_ACT_DATA"},
-        {"ACT_TYPE_END", &GetNpcFileTagTable, npc, &GetEasyActionTagTable, "vesk::RES_EA_ACT_DATA"},
-        {"MOVE_SPEED", &GetNpcFileTagTable, npc, &GetActCfgTagTable, "vesk::CActCfg"},
-        {"SET_LOOK_AT", &GetNpcFileTagTable, npc, &GetActCfgTagTable, "vesk::CActCfg"},
+        {"ROUTE_TYPE", &GetNpcFileTagTable, npc, &GetEasyRouteTagTable, "vesk::RES_EASY_ROUTE_DATA", &ReadEasyRoute_ROUTE_TYPE},
+        {"POINT_MAX", &GetNpcFileTagTable, npc, &GetEasyRouteTagTable, "vesk::RES_EASY_ROUTE_DATA", &ReadEasyRoute_POINT_MAX},
+        {"POINT", &GetNpcFileTagTable, npc, &GetEasyRouteTagTable, "vesk::RES_EASY_ROUTE_DATA", &ReadEasyRoute_POINT},
+        {"ACT_TYPE_NUM", &GetNpcFileTagTable, npc, &GetEasyActionTagTable, "vesk::RES_EA_ACT_DATA", &ReadEasyAction_ACT_TYPE_NUM},
+        {"ACT_TYPE_BEGIN", &GetNpcFileTagTable, npc, &GetEasyActionTagTable, "vesk::RES_EA_ACT_DATA", &ReadEasyAction_ACT_TYPE_BEGIN},
+        {"ACT_TYPE", &GetNpcFileTagTable, npc, &GetEasyActionTagTable, "vesk::RES_EA_ACT_DATA", &ReadEasyAction_ACT_TYPE},
+        {"ACT_TYPE_END", &GetNpcFileTagTable, npc, &GetEasyActionTagTable, "vesk::RES_EA_ACT_DATA", &ReadEasyAction_ACT_TYPE_END},
+        {"MOVE_SPEED", &GetNpcFileTagTable, npc, &GetActCfgTagTable, "vesk::CActCfg", nullptr},
+        {"SET_LOOK_AT", &GetNpcFileTagTable, npc, &GetActCfgTagTable, "vesk::CActCfg", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
@@ -60,6 +62,10 @@ TEST(SharedTagRouting, TheFilesTableDecidesTheReaderNotTheTagText) {
             ASSERT_EQ(calls.size(), 1u);
             EXPECT_EQ(calls[0].table, c.firstName);
             EXPECT_EQ(calls[0].readerTag, hash);
+        }
+        if (c.secondReader != nullptr) {
+            EXPECT_EQ(varo::tagtest::ReaderOf(c.second(), hash), c.secondReader);
+            continue;
         }
         for (const auto& calls : LoadTags(c.second(), {c.tag})) {
             ASSERT_EQ(calls.size(), 1u);

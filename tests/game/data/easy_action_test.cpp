@@ -1,10 +1,11 @@
-#include "engine/object/easy_action.h"
+#include "game/data/easy_action.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/config/config.h"
 #include "engine/foundation/hash.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
@@ -45,34 +46,34 @@ protected:
 
 TEST_F(EasyActionTest, ReadersFillEveryList) {
     cfgw::Writer w;
-    w.Entry("CT_TYPE_NUM").Int(2);
-    w.Entry("CT_TYPE_BEGIN").Str("walk");
-    w.Entry("CT_TYPE").Int(0).Str("a0");
-    w.Entry("CT_TYPE").Int(3).Int(77);  // a hash field may be written as a number
-    w.Entry("CT_TYPE_WEIGHT").Int(5);
-    w.Entry("CT_TYPE_END");
-    w.Entry("CT_TYPE_BEGIN").Str("run").Int(4);
-    w.Entry("CT_TYPE_END");
-    w.Entry("CT_SET_BEGIN").Int(2);
-    w.Entry("CT_SET").Str("set1").Str("n0").Str("n1").Str("n2").Float(2.5f);
-    w.Entry("CT_ADD_ATTR").Int(0x10).Float(3.9f).Str("ignored").Int(0x100);
-    w.Entry("CT_ADD_WEIGHT").Int(8);
-    w.Entry("CT_ADD_MOT").Int(12).Str("m0").Str("m1");
-    w.Entry("CT_ADD_INTERP").Float(0.25f).Int(0);
-    w.Entry("CT_CHANGE_ACT_TYPE").Str("run");
-    w.Entry("CT_SET_END");
-    w.Entry("CT_SET").Str("set2").Str("only");
-    w.Entry("CT_LOOP_TIME").Float(4.0f);
-    w.Entry("CT_SET_END");
-    w.Entry("CT_LINK_BEGIN").Int(1);
-    w.Entry("CT_LINK").Str("link").Str("l0").Str("l1").Str("l2").Str("l3").Str("l4");
-    w.Entry("CT_LINK_END");
-    w.Entry("CT_EXCLUSIVE_BEGIN").Int(2);
-    w.Entry("CT_EXCLUSIVE").Int(1).Str("ex").Str("e0");
-    w.Entry("CT_EXCLUSIVE").Int(-3).Str("ex2");
-    w.Entry("CT_EXCLUSIVE_END");
-    w.Entry("CT_ADD_GENERAL_ACT_ATTR").Int(1).Float(2.0f);
-    w.Entry("CT_ADD_GENERAL_ACT_ATTR").Int(8);
+    w.Entry("ACT_TYPE_NUM").Int(2);
+    w.Entry("ACT_TYPE_BEGIN").Str("walk");
+    w.Entry("ACT_TYPE").Int(0).Str("a0");
+    w.Entry("ACT_TYPE").Int(3).Int(77);  // a hash field may be written as a number
+    w.Entry("ACT_TYPE_WEIGHT").Int(5);
+    w.Entry("ACT_TYPE_END");
+    w.Entry("ACT_TYPE_BEGIN").Str("run").Int(4);
+    w.Entry("ACT_TYPE_END");
+    w.Entry("ACT_SET_BEGIN").Int(2);
+    w.Entry("ACT_SET").Str("set1").Str("n0").Str("n1").Str("n2").Float(2.5f);
+    w.Entry("ACT_ADD_ATTR").Int(0x10).Float(3.9f).Str("ignored").Int(0x100);
+    w.Entry("ACT_ADD_WEIGHT").Int(8);
+    w.Entry("ACT_ADD_MOT").Int(12).Str("m0").Str("m1");
+    w.Entry("ACT_ADD_INTERP").Float(0.25f).Int(0);
+    w.Entry("ACT_CHANGE_ACT_TYPE").Str("run");
+    w.Entry("ACT_SET_END");
+    w.Entry("ACT_SET").Str("set2").Str("only");
+    w.Entry("ACT_LOOP_TIME").Float(4.0f);
+    w.Entry("ACT_SET_END");
+    w.Entry("ACT_LINK_BEGIN").Int(1);
+    w.Entry("ACT_LINK").Str("link").Str("l0").Str("l1").Str("l2").Str("l3").Str("l4");
+    w.Entry("ACT_LINK_END");
+    w.Entry("ACT_EXCLUSIVE_BEGIN").Int(2);
+    w.Entry("ACT_EXCLUSIVE").Int(1).Str("ex").Str("e0");
+    w.Entry("ACT_EXCLUSIVE").Int(-3).Str("ex2");
+    w.Entry("ACT_EXCLUSIVE_END");
+    w.Entry("ACT_ADD_GENERAL_ACT_ATTR").Int(1).Float(2.0f);
+    w.Entry("ACT_ADD_GENERAL_ACT_ATTR").Int(8);
 
     auto results = ReadBothForms(w);
     for (const Result& r : results) {
@@ -122,25 +123,25 @@ TEST_F(EasyActionTest, ReadersFillEveryList) {
 
 TEST_F(EasyActionTest, TypeRecordsFollowTheirOrder) {
     cfgw::Writer w;
-    w.Entry("CT_TYPE").Int(0).Int(1);  // no current type
-    w.Entry("CT_TYPE_BEGIN").Str("a");  // makes a list of capacity 1
-    w.Entry("CT_TYPE_BEGIN").Str("b");  // a type is open
-    w.Entry("CT_TYPE").Int(4).Int(9);  // index past the values: taken, no effect
-    w.Entry("CT_TYPE").Int(-1).Int(9);
-    w.Entry("CT_TYPE").Int(1);  // one value only
-    w.Entry("CT_TYPE_WEIGHT");
-    w.Entry("CT_TYPE_END");
-    w.Entry("CT_TYPE_BEGIN").Str("c");  // the list is full
-    w.Entry("CT_TYPE_NUM").Int(8);  // the list exists
-    w.Entry("CT_TYPE_WEIGHT").Int(3);  // no current type
-    w.Entry("CT_SET_BEGIN").Int(1);
-    w.Entry("CT_ADD_WEIGHT").Int(1);  // no current set
-    w.Entry("CT_SET").Str("s");
-    w.Entry("CT_SET").Str("t");  // full
-    w.Entry("CT_CHANGE_ACT_TYPE").Str("undeclared");
-    w.Entry("CT_CHANGE_ACT_TYPE").Str("a");
-    w.Entry("CT_LINK").Str("no list");
-    w.Entry("CT_EXCLUSIVE").Int(1).Str("no list");
+    w.Entry("ACT_TYPE").Int(0).Int(1);  // no current type
+    w.Entry("ACT_TYPE_BEGIN").Str("a");  // makes a list of capacity 1
+    w.Entry("ACT_TYPE_BEGIN").Str("b");  // a type is open
+    w.Entry("ACT_TYPE").Int(4).Int(9);  // index past the values: taken, no effect
+    w.Entry("ACT_TYPE").Int(-1).Int(9);
+    w.Entry("ACT_TYPE").Int(1);  // one value only
+    w.Entry("ACT_TYPE_WEIGHT");
+    w.Entry("ACT_TYPE_END");
+    w.Entry("ACT_TYPE_BEGIN").Str("c");  // the list is full
+    w.Entry("ACT_TYPE_NUM").Int(8);  // the list exists
+    w.Entry("ACT_TYPE_WEIGHT").Int(3);  // no current type
+    w.Entry("ACT_SET_BEGIN").Int(1);
+    w.Entry("ACT_ADD_WEIGHT").Int(1);  // no current set
+    w.Entry("ACT_SET").Str("s");
+    w.Entry("ACT_SET").Str("t");  // full
+    w.Entry("ACT_CHANGE_ACT_TYPE").Str("undeclared");
+    w.Entry("ACT_CHANGE_ACT_TYPE").Str("a");
+    w.Entry("ACT_LINK").Str("no list");
+    w.Entry("ACT_EXCLUSIVE").Int(1).Str("no list");
     auto results = ReadBothForms(w);
     for (const Result& r : results) {
         const RES_EA_ACT_DATA& d = *r.res;
@@ -158,7 +159,7 @@ TEST_F(EasyActionTest, TypeRecordsFollowTheirOrder) {
 
 // Mended fault: a list is declared once; a repeat would re-create it over its contents.
 TEST_F(EasyActionTest, RepeatedAndOutOfRangeDeclarationsAreRefused) {
-    for (const char* tag : {"CT_TYPE_NUM", "CT_SET_BEGIN", "CT_LINK_BEGIN", "CT_EXCLUSIVE_BEGIN"}) {
+    for (const char* tag : {"ACT_TYPE_NUM", "ACT_SET_BEGIN", "ACT_LINK_BEGIN", "ACT_EXCLUSIVE_BEGIN"}) {
         SCOPED_TRACE(tag);
         cfgw::Writer w;
         w.Entry(tag).Int(0);
@@ -166,17 +167,17 @@ TEST_F(EasyActionTest, RepeatedAndOutOfRangeDeclarationsAreRefused) {
         w.Entry(tag).Int(70000);
         w.Entry(tag);
         w.Entry(tag).Int(2);
-        w.Entry("CT_TYPE_BEGIN").Str("x");
-        w.Entry("CT_SET").Str("x");
-        w.Entry("CT_LINK").Str("x");
-        w.Entry("CT_EXCLUSIVE").Int(0).Str("x");
+        w.Entry("ACT_TYPE_BEGIN").Str("x");
+        w.Entry("ACT_SET").Str("x");
+        w.Entry("ACT_LINK").Str("x");
+        w.Entry("ACT_EXCLUSIVE").Int(0).Str("x");
         w.Entry(tag).Int(3);  // the repeat
         auto results = ReadBothForms(w);
         for (const Result& r : results) {
             const RES_EA_ACT_DATA& d = *r.res;
             const varo::CListDataBase* lists[] = {&d.types, &d.sets, &d.links, &d.exclusives};
             const std::string t(tag);
-            const int which = t == "CT_TYPE_NUM" ? 0 : t == "CT_SET_BEGIN" ? 1 : t == "CT_LINK_BEGIN" ? 2 : 3;
+            const int which = t == "ACT_TYPE_NUM" ? 0 : t == "ACT_SET_BEGIN" ? 1 : t == "ACT_LINK_BEGIN" ? 2 : 3;
             EXPECT_EQ(lists[which]->GetCapacity(), 2);
             EXPECT_EQ(lists[which]->GetCount(), 1);
         }
@@ -187,11 +188,11 @@ TEST_F(EasyActionTest, RepeatedAndOutOfRangeDeclarationsAreRefused) {
 
 TEST_F(EasyActionTest, CorruptImagesNeverReadPastTheirEnd) {
     cfgw::Writer w;
-    w.Entry("CT_SET_BEGIN").Int(4);
-    w.Entry("CT_SET").Str("set").Str("n0").Str("n1").Str("n2").Float(1.0f);
-    w.Entry("CT_ADD_MOT").Int(3).Str("m0").Str("m1").Str("m2");
-    w.Entry("CT_EXCLUSIVE_BEGIN").Int(1);
-    w.Entry("CT_EXCLUSIVE")
+    w.Entry("ACT_SET_BEGIN").Int(4);
+    w.Entry("ACT_SET").Str("set").Str("n0").Str("n1").Str("n2").Float(1.0f);
+    w.Entry("ACT_ADD_MOT").Int(3).Str("m0").Str("m1").Str("m2");
+    w.Entry("ACT_EXCLUSIVE_BEGIN").Int(1);
+    w.Entry("ACT_EXCLUSIVE")
         .Int(1)
         .Str("e")
         .Str("a")
@@ -217,7 +218,7 @@ TEST_F(EasyActionTest, CorruptImagesNeverReadPastTheirEnd) {
         d.ReleaseLists();
     }
     cfgw::Writer lying;
-    lying.Entry("CT_SET_BEGIN").CountByte(3).Int(4);  // says 3 values, has 1
+    lying.Entry("ACT_SET_BEGIN").CountByte(3).Int(4);  // says 3 values, has 1
     const std::vector<uint8_t> image = lying.Build();
     RES_EA_ACT_DATA d;
     ReadEasyActionData(&d, image.data(), static_cast<uint32_t>(image.size()), kArea);
@@ -350,6 +351,33 @@ TEST(EaActPlayerTest, ResetLetsGoOfOneReferenceOnce) {
     EXPECT_EQ(h.value, 0x00030011u);
     EXPECT_EQ(h.Slot(), 17);
     EXPECT_EQ(h.Generation(), 3);
+}
+
+}  // namespace
+}  // namespace vesk
+
+namespace vesk {
+namespace {
+
+// A loader that hands the table its entries without the easy-action context (another file kind's
+// loader, or none) gets every entry refused, and nothing is touched.
+TEST(EasyActionReaders, RefuseEntriesWithoutTheirOwnContext) {
+    cfgw::Writer w;
+    w.Entry("ACT_TYPE_NUM").Int(4);
+    w.Entry("POINT_MAX").Int(2);
+    const std::vector<uint8_t> image = w.Build();
+    for (varo::TagDispatchTable* table : {&GetEasyActionTagTable(), &GetEasyRouteTagTable()}) {
+        for (bool withContext : {false, true}) {
+            int dummy = 0;
+            varo::CfgLoadContext foreign{&dummy, 8, {}, 0x12345678u};
+            varo::CfgBinReader reader;
+            reader.SetTagTable(*table);
+            if (withContext) reader.SetLoadContext(&foreign);
+            reader.Open(image.data(), static_cast<uint32_t>(image.size()));
+            EXPECT_TRUE(reader.Walk());
+            EXPECT_EQ(dummy, 0);
+        }
+    }
 }
 
 }  // namespace

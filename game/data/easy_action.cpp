@@ -1,5 +1,5 @@
 // Easy-action and easy-route readers, and the easy-action player entry.
-#include "engine/object/easy_action.h"
+#include "game/data/easy_action.h"
 
 #include <cstring>
 
@@ -34,11 +34,22 @@ struct Counted {
     EaReadStats stats;
 };
 
+// Loader flags that mark the load context of each file kind: a reader only ever works on the
+// context of its own kind, whatever loader handed it the entry.
+constexpr uint32_t kEaActLoadFlags = 0x45414354u;  // 'EACT'
+constexpr uint32_t kEaRouteLoadFlags = 0x45525554u;  // 'ERUT'
+
+Counted* CountedOf(CParamCursor& cursor, uint32_t flags) {
+    const varo::CfgLoadContext* context = cursor.GetLoadContext();
+    if (context == nullptr || context->flags != flags || context->object == nullptr) return nullptr;
+    return static_cast<Counted*>(context->object);
+}
+
 EA_ACT_READ_CONTEXT& Ctx(CParamCursor& cursor) {
-    return *static_cast<EA_ACT_READ_CONTEXT*>(static_cast<Counted*>(cursor.GetUserData())->context);
+    return *static_cast<EA_ACT_READ_CONTEXT*>(CountedOf(cursor, kEaActLoadFlags)->context);
 }
 EA_ROUTE_READ_CONTEXT& RouteCtx(CParamCursor& cursor) {
-    return *static_cast<EA_ROUTE_READ_CONTEXT*>(static_cast<Counted*>(cursor.GetUserData())->context);
+    return *static_cast<EA_ROUTE_READ_CONTEXT*>(CountedOf(cursor, kEaRouteLoadFlags)->context);
 }
 
 // A list capacity from a file: at least one element and within the u16 slot range.
@@ -277,53 +288,23 @@ int32_t ReadPointLock(CParamCursor& cursor) {
     return 1;
 }
 
-template <varo::TagReaderFn Fn>
+// Every reader runs through here: an entry that reaches a reader without a context of the
+// reader's own kind is refused before the reader looks at anything.
+template <varo::TagReaderFn Fn, uint32_t Flags>
 int32_t Count(CParamCursor& cursor) {
+    Counted* counted = CountedOf(cursor, Flags);
+    if (counted == nullptr) return 0;
     const int32_t answer = Fn(cursor);
-    EaReadStats& s = static_cast<Counted*>(cursor.GetUserData())->stats;
-    ++(answer ? s.accepted : s.rejected);
+    ++(answer ? counted->stats.accepted : counted->stats.rejected);
     return answer;
 }
 
-TagDispatchRow g_actRows[] = {
-    {"CT_TYPE_NUM"_h, Count<ReadTypeNum>},
-    {"CT_TYPE_BEGIN"_h, Count<ReadTypeBegin>},
-    {"CT_TYPE"_h, Count<ReadType>},
-    {"CT_TYPE_WEIGHT"_h, Count<ReadTypeWeight>},
-    {"CT_TYPE_END"_h, Count<ReadTypeEnd>},
-    {"CT_SET_BEGIN"_h, Count<ReadSetBegin>},
-    {"CT_SET"_h, Count<ReadSet>},
-    {"CT_ADD_ATTR"_h, Count<ReadAddAttr>},
-    {"CT_ADD_WEIGHT"_h, Count<ReadAddWeight>},
-    {"CT_ADD_MOT"_h, Count<ReadAddMot>},
-    {"CT_ADD_INTERP"_h, Count<ReadAddInterp>},
-    {"CT_LOOP_TIME"_h, Count<ReadLoopTime>},
-    {"CT_CHANGE_ACT_TYPE"_h, Count<ReadChangeActType>},
-    {"CT_SET_END"_h, Count<ReadListEnd>},
-    {"CT_LINK_BEGIN"_h, Count<ReadLinkBegin>},
-    {"CT_LINK"_h, Count<ReadLink>},
-    {"CT_LINK_END"_h, Count<ReadListEnd>},
-    {"CT_EXCLUSIVE_BEGIN"_h, Count<ReadExclusiveBegin>},
-    {"CT_EXCLUSIVE"_h, Count<ReadExclusive>},
-    {"CT_EXCLUSIVE_END"_h, Count<ReadListEnd>},
-    {"CT_ADD_GENERAL_ACT_ATTR"_h, Count<ReadAddGeneralActAttr>},
-    {0, nullptr},
-};
-TagDispatchTable g_actTable{g_actRows, 0, 0};
-
-TagDispatchRow g_routeRows[] = {
-    {"ROUTE_TYPE"_h, Count<ReadRouteType>},
-    {"POINT_MAX"_h, Count<ReadPointMax>},
-    {"POINT"_h, Count<ReadPoint>},
-    {"POINT_LOCK"_h, Count<ReadPointLock>},
-    {0, nullptr},
-};
-TagDispatchTable g_routeTable{g_routeRows, 0, 0};
-
-bool Walk(TagDispatchTable& table, Counted& counted, const void* data, uint32_t size) {
+bool Walk(TagDispatchTable& table, Counted& counted, uint32_t flags, uint8_t allocatorId, const void* data,
+          uint32_t size) {
+    varo::CfgLoadContext context{&counted, allocatorId, {}, flags};
     varo::CfgBinReader reader;
     reader.SetTagTable(table);
-    reader.SetUserData(&counted);
+    reader.SetLoadContext(&context);
     reader.SetSuppressDefault(true);
     reader.Open(data, size);
     reader.Walk();
@@ -332,11 +313,81 @@ bool Walk(TagDispatchTable& table, Counted& counted, const void* data, uint32_t 
 
 }  // namespace easy_action
 
-TagDispatchTable& GetEasyActionTagTable() {
-    return easy_action::g_actTable;
+// The readers the easy-action and easy-route tag tables bind, one per tag.
+int32_t ReadEasyAction_ACT_TYPE_NUM(CParamCursor& c) {
+    return easy_action::Count<easy_action::ReadTypeNum, easy_action::kEaActLoadFlags>(c);
 }
-TagDispatchTable& GetEasyRouteTagTable() {
-    return easy_action::g_routeTable;
+int32_t ReadEasyAction_ACT_TYPE_BEGIN(CParamCursor& c) {
+    return easy_action::Count<easy_action::ReadTypeBegin, easy_action::kEaActLoadFlags>(c);
+}
+int32_t ReadEasyAction_ACT_TYPE(CParamCursor& c) {
+    return easy_action::Count<easy_action::ReadType, easy_action::kEaActLoadFlags>(c);
+}
+int32_t ReadEasyAction_ACT_TYPE_WEIGHT(CParamCursor& c) {
+    return easy_action::Count<easy_action::ReadTypeWeight, easy_action::kEaActLoadFlags>(c);
+}
+int32_t ReadEasyAction_ACT_TYPE_END(CParamCursor& c) {
+    return easy_action::Count<easy_action::ReadTypeEnd, easy_action::kEaActLoadFlags>(c);
+}
+int32_t ReadEasyAction_ACT_SET_BEGIN(CParamCursor& c) {
+    return easy_action::Count<easy_action::ReadSetBegin, easy_action::kEaActLoadFlags>(c);
+}
+int32_t ReadEasyAction_ACT_SET(CParamCursor& c) {
+    return easy_action::Count<easy_action::ReadSet, easy_action::kEaActLoadFlags>(c);
+}
+int32_t ReadEasyAction_ACT_ADD_ATTR(CParamCursor& c) {
+    return easy_action::Count<easy_action::ReadAddAttr, easy_action::kEaActLoadFlags>(c);
+}
+int32_t ReadEasyAction_ACT_ADD_WEIGHT(CParamCursor& c) {
+    return easy_action::Count<easy_action::ReadAddWeight, easy_action::kEaActLoadFlags>(c);
+}
+int32_t ReadEasyAction_ACT_ADD_MOT(CParamCursor& c) {
+    return easy_action::Count<easy_action::ReadAddMot, easy_action::kEaActLoadFlags>(c);
+}
+int32_t ReadEasyAction_ACT_ADD_INTERP(CParamCursor& c) {
+    return easy_action::Count<easy_action::ReadAddInterp, easy_action::kEaActLoadFlags>(c);
+}
+int32_t ReadEasyAction_ACT_LOOP_TIME(CParamCursor& c) {
+    return easy_action::Count<easy_action::ReadLoopTime, easy_action::kEaActLoadFlags>(c);
+}
+int32_t ReadEasyAction_ACT_CHANGE_ACT_TYPE(CParamCursor& c) {
+    return easy_action::Count<easy_action::ReadChangeActType, easy_action::kEaActLoadFlags>(c);
+}
+int32_t ReadEasyAction_ACT_SET_END(CParamCursor& c) {
+    return easy_action::Count<easy_action::ReadListEnd, easy_action::kEaActLoadFlags>(c);
+}
+int32_t ReadEasyAction_ACT_LINK_BEGIN(CParamCursor& c) {
+    return easy_action::Count<easy_action::ReadLinkBegin, easy_action::kEaActLoadFlags>(c);
+}
+int32_t ReadEasyAction_ACT_LINK(CParamCursor& c) {
+    return easy_action::Count<easy_action::ReadLink, easy_action::kEaActLoadFlags>(c);
+}
+int32_t ReadEasyAction_ACT_LINK_END(CParamCursor& c) {
+    return easy_action::Count<easy_action::ReadListEnd, easy_action::kEaActLoadFlags>(c);
+}
+int32_t ReadEasyAction_ACT_EXCLUSIVE_BEGIN(CParamCursor& c) {
+    return easy_action::Count<easy_action::ReadExclusiveBegin, easy_action::kEaActLoadFlags>(c);
+}
+int32_t ReadEasyAction_ACT_EXCLUSIVE(CParamCursor& c) {
+    return easy_action::Count<easy_action::ReadExclusive, easy_action::kEaActLoadFlags>(c);
+}
+int32_t ReadEasyAction_ACT_EXCLUSIVE_END(CParamCursor& c) {
+    return easy_action::Count<easy_action::ReadListEnd, easy_action::kEaActLoadFlags>(c);
+}
+int32_t ReadEasyAction_ACT_ADD_GENERAL_ACT_ATTR(CParamCursor& c) {
+    return easy_action::Count<easy_action::ReadAddGeneralActAttr, easy_action::kEaActLoadFlags>(c);
+}
+int32_t ReadEasyRoute_ROUTE_TYPE(CParamCursor& c) {
+    return easy_action::Count<easy_action::ReadRouteType, easy_action::kEaRouteLoadFlags>(c);
+}
+int32_t ReadEasyRoute_POINT_MAX(CParamCursor& c) {
+    return easy_action::Count<easy_action::ReadPointMax, easy_action::kEaRouteLoadFlags>(c);
+}
+int32_t ReadEasyRoute_POINT(CParamCursor& c) {
+    return easy_action::Count<easy_action::ReadPoint, easy_action::kEaRouteLoadFlags>(c);
+}
+int32_t ReadEasyRoute_POINT_LOCK(CParamCursor& c) {
+    return easy_action::Count<easy_action::ReadPointLock, easy_action::kEaRouteLoadFlags>(c);
 }
 
 bool ReadEasyActionData(RES_EA_ACT_DATA* resource, const void* data, uint32_t size, uint8_t allocatorId,
@@ -344,7 +395,8 @@ bool ReadEasyActionData(RES_EA_ACT_DATA* resource, const void* data, uint32_t si
     if (resource == nullptr || data == nullptr) return false;
     EA_ACT_READ_CONTEXT context{resource, allocatorId, 0, 0, 0};
     easy_action::Counted counted{&context, {}};
-    easy_action::Walk(easy_action::g_actTable, counted, data, size);
+    easy_action::Walk(GetEasyActionTagTable(), counted, easy_action::kEaActLoadFlags, allocatorId, data,
+                      size);
     if (stats != nullptr) *stats = counted.stats;
     return true;
 }
@@ -354,7 +406,8 @@ bool ReadEasyRouteData(EA_ROUTE_DATA* route, const void* data, uint32_t size, ui
     if (route == nullptr || data == nullptr) return false;
     EA_ROUTE_READ_CONTEXT context{route, allocatorId};
     easy_action::Counted counted{&context, {}};
-    easy_action::Walk(easy_action::g_routeTable, counted, data, size);
+    easy_action::Walk(GetEasyRouteTagTable(), counted, easy_action::kEaRouteLoadFlags, allocatorId, data,
+                      size);
     if (stats != nullptr) *stats = counted.stats;
     return true;
 }

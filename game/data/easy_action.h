@@ -103,9 +103,35 @@ struct EA_ROUTE_READ_CONTEXT {
     uint8_t allocatorId;
 };
 
-// The tag tables; a reader's user data is the matching context.
+// The tag tables (game/data/tags/action_tags.cpp); a reader refuses an entry unless the loader
+// context is the one ReadEasyActionData / ReadEasyRouteData installs.
 varo::TagDispatchTable& GetEasyActionTagTable();
 varo::TagDispatchTable& GetEasyRouteTagTable();
+int32_t ReadEasyAction_ACT_TYPE_NUM(varo::CParamCursor& cursor);
+int32_t ReadEasyAction_ACT_TYPE_BEGIN(varo::CParamCursor& cursor);
+int32_t ReadEasyAction_ACT_TYPE(varo::CParamCursor& cursor);
+int32_t ReadEasyAction_ACT_TYPE_WEIGHT(varo::CParamCursor& cursor);
+int32_t ReadEasyAction_ACT_TYPE_END(varo::CParamCursor& cursor);
+int32_t ReadEasyAction_ACT_SET_BEGIN(varo::CParamCursor& cursor);
+int32_t ReadEasyAction_ACT_SET(varo::CParamCursor& cursor);
+int32_t ReadEasyAction_ACT_ADD_ATTR(varo::CParamCursor& cursor);
+int32_t ReadEasyAction_ACT_ADD_WEIGHT(varo::CParamCursor& cursor);
+int32_t ReadEasyAction_ACT_ADD_MOT(varo::CParamCursor& cursor);
+int32_t ReadEasyAction_ACT_ADD_INTERP(varo::CParamCursor& cursor);
+int32_t ReadEasyAction_ACT_LOOP_TIME(varo::CParamCursor& cursor);
+int32_t ReadEasyAction_ACT_CHANGE_ACT_TYPE(varo::CParamCursor& cursor);
+int32_t ReadEasyAction_ACT_SET_END(varo::CParamCursor& cursor);
+int32_t ReadEasyAction_ACT_LINK_BEGIN(varo::CParamCursor& cursor);
+int32_t ReadEasyAction_ACT_LINK(varo::CParamCursor& cursor);
+int32_t ReadEasyAction_ACT_LINK_END(varo::CParamCursor& cursor);
+int32_t ReadEasyAction_ACT_EXCLUSIVE_BEGIN(varo::CParamCursor& cursor);
+int32_t ReadEasyAction_ACT_EXCLUSIVE(varo::CParamCursor& cursor);
+int32_t ReadEasyAction_ACT_EXCLUSIVE_END(varo::CParamCursor& cursor);
+int32_t ReadEasyAction_ACT_ADD_GENERAL_ACT_ATTR(varo::CParamCursor& cursor);
+int32_t ReadEasyRoute_ROUTE_TYPE(varo::CParamCursor& cursor);
+int32_t ReadEasyRoute_POINT_MAX(varo::CParamCursor& cursor);
+int32_t ReadEasyRoute_POINT(varo::CParamCursor& cursor);
+int32_t ReadEasyRoute_POINT_LOCK(varo::CParamCursor& cursor);
 
 // What one file read did, for tools and tests.
 struct EaReadStats {
