@@ -46,10 +46,17 @@ void CRand::Seed(uint32_t seed) {
 
 void CRand::Regenerate() {
     using namespace random_detail;
-    for (uint32_t i = 0; i < kStateWords; ++i) {
-        const uint32_t y = (m_state[i] & kUpperMask) | (m_state[(i + 1) % kStateWords] & kLowerMask);
-        m_state[i] = m_state[(i + kMiddleOffset) % kStateWords] ^ (y >> 1) ^ ((y & 1u) ? kMatrixA : 0u);
-    }
+    // Three runs so that no index needs a modulo: words whose partner lies ahead of them, words
+    // whose partner wrapped to the regenerated start, and the last word.
+    auto twist = [](uint32_t upper, uint32_t lower, uint32_t far) {
+        const uint32_t y = (upper & kUpperMask) | (lower & kLowerMask);
+        return far ^ (y >> 1) ^ ((y & 1u) ? kMatrixA : 0u);
+    };
+    constexpr uint32_t kSplit = kStateWords - kMiddleOffset;
+    uint32_t i = 0;
+    for (; i < kSplit; ++i) m_state[i] = twist(m_state[i], m_state[i + 1], m_state[i + kMiddleOffset]);
+    for (; i < kStateWords - 1; ++i) m_state[i] = twist(m_state[i], m_state[i + 1], m_state[i - kSplit]);
+    m_state[i] = twist(m_state[i], m_state[0], m_state[kMiddleOffset - 1]);
     m_index = 0;
 }
 
