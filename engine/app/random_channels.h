@@ -1,0 +1,24 @@
+// The application's random channels: 13 generators created once, on first use, behind a table
+// of IRand pointers indexed by channel number. Channels 9 and 11 are CPseudoRand (reproducible
+// from a seed), the others CRand. Each channel belongs to one thread at a time.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/random.h"
+
+namespace varo {
+
+inline constexpr uint16_t kRandomChannelCount = 13;
+
+// The generator of a channel, or null for a channel number outside the table.
+IRand* GetRandomChannel(uint16_t channel);
+
+// min when min >= max, else min + Rand(max - min + 1) of the channel's generator (every value of
+// min..max, both included). An unknown channel gives min.
+int32_t GetRandomIntRange(uint16_t channel, int32_t min, int32_t max);
+
+// Seeds channel i with seed + i, for tests and replays that need every channel repeatable.
+void SeedRandomChannels(uint32_t seed);
+
+}  // namespace varo

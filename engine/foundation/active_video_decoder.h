@@ -1,0 +1,37 @@
+// The process-wide active video decoder and the forwarders the engine calls, which work whether
+// or not a decoder is installed: with none they answer "nothing plays, nothing to wait for"
+// (progress and timing -1, ready and playing true, state 0, ended true). The pointer is written
+// at start-up and shutdown only.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/app/frame_context.h"
+#include "engine/movie/video_decoder.h"
+
+namespace varo {
+
+// Installs the engine's decoder instance (CCriSofdecDecoder).
+void InstallActiveVideoDecoder();
+void ClearActiveVideoDecoder();
+// Installs any decoder (null clears); returns the previous one.
+IVideoDecoder* SetActiveVideoDecoder(IVideoDecoder* decoder);
+IVideoDecoder* GetActiveVideoDecoder();
+
+float GetVideoProgress(MovieHandle movie);
+bool IsVideoReady(MovieHandle movie);
+bool IsVideoPlaying(MovieHandle movie);
+float GetVideoTiming(MovieHandle movie);
+// Advances every movie by the frame's time step; always true.
+bool UpdateAllVideos(const FrameContext& frame);
+int32_t GetVideoState(MovieHandle movie);
+void ReleaseVideo(MovieHandle movie);
+void PauseVideo(MovieHandle movie);
+void ResumeVideo(MovieHandle movie);
+void PauseAllVideos();
+void ResumeAllVideos();
+bool IsVideoEnded(MovieHandle movie);
+// Needs an active decoder: false (out untouched) without one.
+bool GetVideoFrameInfo(MovieHandle movie, VideoFrameInfo* out);
+
+}  // namespace varo
