@@ -98,10 +98,11 @@ TEST_F(SeqFrame, SlotNumbering) {
         int32_t number;
         ExprValue* expected;
     } cases[] = {
-        {0, &objectVars[0]},   {3, &objectVars[3]}, {4, nullptr},           {999, nullptr},
-        {1000, &result},       {1001, Var(1001)},   {1004, nullptr},        {2000, Var(2000)},
-        {2002, nullptr},       {3000, nullptr},     {4000, &programVars[0]}, {4001, &programVars[1]},
-        {4002, nullptr},       {-1, nullptr},       {INT32_MIN, nullptr},
+        {0, &objectVars[0]}, {3, &objectVars[3]},     {4, nullptr},
+        {999, nullptr},      {1000, &result},         {1001, Var(1001)},
+        {1004, nullptr},     {2000, Var(2000)},       {2002, nullptr},
+        {3000, nullptr},     {4000, &programVars[0]}, {4001, &programVars[1]},
+        {4002, nullptr},     {-1, nullptr},           {INT32_MIN, nullptr},
     };
     for (const auto& c : cases) EXPECT_EQ(frame.GetSlot(c.number), c.expected) << c.number;
     EXPECT_NE(Var(1001), nullptr);
@@ -291,10 +292,12 @@ TEST_F(SeqFrame, ValueCommandTable) {
         d->SetInt(-777);
         const SequenceCommandFn fn = SequenceCommandTable::Find(c.command, GetBuiltinSequenceCommands());
         ASSERT_NE(fn, nullptr) << c.command;
-        EXPECT_EQ(fn(d, frame, c.operands.data(), static_cast<uint32_t>(c.operands.size())), kSequenceContinue);
+        EXPECT_EQ(fn(d, frame, c.operands.data(), static_cast<uint32_t>(c.operands.size())),
+                  kSequenceContinue);
         EXPECT_EQ(d->m_kind, c.kind) << "command " << c.command;
         if (c.kind == kExprFloat) {
-            EXPECT_NEAR(d->m_data.f, c.value, 1e-4 * std::max(1.0, std::fabs(c.value))) << "command " << c.command;
+            EXPECT_NEAR(d->m_data.f, c.value, 1e-4 * std::max(1.0, std::fabs(c.value)))
+                << "command " << c.command;
         } else if (c.kind == kExprInt) {
             EXPECT_EQ(d->m_data.i, static_cast<int32_t>(c.value)) << "command " << c.command;
         } else if (c.kind == kExprUnsigned) {

@@ -85,8 +85,8 @@ TEST(ExprValue, OperatorMatrix) {
         {"shift left by 33 is by 1", &ExprValue::ShiftLeft, Int(3), Int(33), true, kExprInt, 6},
         {"int shift right arithmetic", &ExprValue::ShiftRight, Int(-8), Int(1), true, kExprInt,
          static_cast<uint32_t>(-4)},
-        {"unsigned shift right logical", &ExprValue::ShiftRight, Uns(4294967288u), Int(1), true, kExprUnsigned,
-         2147483644u},
+        {"unsigned shift right logical", &ExprValue::ShiftRight, Uns(4294967288u), Int(1), true,
+         kExprUnsigned, 2147483644u},
         {"shift left into sign", &ExprValue::ShiftLeft, Int(1), Int(31), true, kExprInt, 0x80000000u},
     };
     for (const OpCase& c : cases) {
@@ -189,9 +189,9 @@ TEST(ExprValue, Truthiness) {
     struct Case {
         ExprValue v;
         bool expected;
-    } cases[] = {{Int(0), false}, {Int(-3), true},    {Uns(1), true},  {Flt(0.0f), false}, {Flt(NAN), false},
-                 {Flt(-0.5f), true}, {ref, true},     {negRef, false}, {Str("x"), true},   {offset, true},
-                 {forged, false},   {ExprValue{}, false}};
+    } cases[] = {{Int(0), false},   {Int(-3), true},    {Uns(1), true},  {Flt(0.0f), false},
+                 {Flt(NAN), false}, {Flt(-0.5f), true}, {ref, true},     {negRef, false},
+                 {Str("x"), true},  {offset, true},     {forged, false}, {ExprValue{}, false}};
     for (const auto& c : cases) EXPECT_EQ(c.v.IsTrue(), c.expected) << std::hex << c.v.m_kind;
 }
 
@@ -200,8 +200,9 @@ TEST(ExprValue, SetNumberKeepsIntegralValuesAsInt) {
         double in;
         uint16_t kind;
         int32_t asInt;
-    } cases[] = {{3.0, kExprInt, 3}, {-2147483648.0, kExprInt, INT32_MIN}, {NAN, kExprInt, INT32_MIN},
-                 {2.5, kExprFloat, 0}, {1e10, kExprFloat, 0}, {INFINITY, kExprFloat, 0}};
+    } cases[] = {{3.0, kExprInt, 3},         {-2147483648.0, kExprInt, INT32_MIN},
+                 {NAN, kExprInt, INT32_MIN}, {2.5, kExprFloat, 0},
+                 {1e10, kExprFloat, 0},      {INFINITY, kExprFloat, 0}};
     for (const auto& c : cases) {
         ExprValue v{};
         v.SetNumber(c.in);
@@ -239,9 +240,9 @@ TEST(ExprValue, FormatTextForms) {
     ExprValue offset{};
     offset.m_kind = kExprString | kExprDataOffset;
     offset.m_data.u = 0x40;
-    const Case cases[] = {{ExprValue{}, "????"},    {Int(-5), "-5"},          {Uns(255), "0x000000ff"},
-                          {Flt(1.5f), "1.500000"},   {ref, "$00012"},          {Str("hi"), "\"hi\""},
-                          {Txt("hi"), "hi"},         {arr, "{ 1, 2 }"},        {offset, "[18-00000040]"}};
+    const Case cases[] = {{ExprValue{}, "????"},   {Int(-5), "-5"},   {Uns(255), "0x000000ff"},
+                          {Flt(1.5f), "1.500000"}, {ref, "$00012"},   {Str("hi"), "\"hi\""},
+                          {Txt("hi"), "hi"},       {arr, "{ 1, 2 }"}, {offset, "[18-00000040]"}};
     for (const Case& c : cases) {
         const uint32_t n = c.v.Format(buf, sizeof buf);
         EXPECT_STREQ(buf, c.text);

@@ -246,8 +246,10 @@ struct BadProgram {
 
 TEST_F(SequenceRunner, InconsistentProgramsAreRefusedUntouched) {
     const BadProgram cases[] = {
-        {"operands past the pool", [](test::SequenceAsm&, SequenceProgram& p) { p.instructions[0].operandCount = 9; }},
-        {"function end past the instructions", [](test::SequenceAsm&, SequenceProgram& p) { p.instructionCount = 1; }},
+        {"operands past the pool",
+         [](test::SequenceAsm&, SequenceProgram& p) { p.instructions[0].operandCount = 9; }},
+        {"function end past the instructions",
+         [](test::SequenceAsm&, SequenceProgram& p) { p.instructionCount = 1; }},
         {"label target past the function end",
          [](test::SequenceAsm& as, SequenceProgram&) { as.Labels()[0].target = 40; }},
         {"labels past the table", [](test::SequenceAsm&, SequenceProgram& p) { p.labelCount = 0; }},
@@ -285,6 +287,34 @@ TEST_F(SequenceRunner, EmptyDataArrayBecomesNone) {
     as.Emit(100, 0, {empty});
     ASSERT_TRUE(Load());
     EXPECT_EQ(program.operands[0].m_kind, kExprNone);
+}
+
+}  // namespace
+}  // namespace varo
+
+namespace varo {
+namespace {
+
+int32_t GameMakeOwned(ExprValue* dest, ExprContext& frame, const ExprValue*, uint32_t) {
+    return dest->MakeString(&frame, "own", "ed") ? 1 : 0;
+}
+
+TEST_F(SequenceRunner, OwnedValuesCrossCallsAsCopies) {
+    SequenceCommandEntry entries[] = {{1600, GameMakeOwned}};
+    SequenceCommandTable table{entries, 1, nullptr};
+    SequenceCommandLink link = SequenceCommandLink::Make(&table);
+    as.Function("Main");
+    as.Emit(1600, kLocal0);
+    as.Emit(20, 0, {as.Data("Echo"), ARef(kLocal0)});
+    as.Function("Echo", 2, 1, 1);
+    as.Emit(40, 1, {ARef(kArg0)});
+    as.Emit(11, kResult, {ARef(kArg0)});
+    ASSERT_TRUE(Load(&link));
+    EXPECT_EQ(Steps("Main"_h), 1);
+    ExprValue* vars = obj.GetValues();
+    EXPECT_EQ(vars[1].m_data.i, kExprString);
+    EXPECT_EQ(vars[0].m_kind, kExprString | kExprOwned);
+    EXPECT_STREQ(vars[0].GetString(&program.data), "owned");
 }
 
 }  // namespace
