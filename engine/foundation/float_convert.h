@@ -18,4 +18,18 @@ constexpr int32_t TruncToI32(double d) {
     return INT32_MIN;
 }
 
+// Truncation toward zero through a 64-bit integer, keeping the low 32 bits: every value up to
+// 4294967295 survives (name hashes carried as numbers), negatives wrap (-1 gives 0xFFFFFFFF).
+// NaN or a value outside the signed 64-bit range gives 0 (the low half of INT64_MIN).
+constexpr uint32_t TruncToU32(double d) {
+    if (d > -9223372036854775808.0 && d < 9223372036854775808.0) {
+        return static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(d)));
+    }
+    return 0;
+}
+
+constexpr uint32_t TruncToU32(float f) {
+    return TruncToU32(static_cast<double>(f));
+}
+
 }  // namespace varo

@@ -1,0 +1,215 @@
+// ExprContext frames, command-table lookups and command-table links.
+#include "engine/foundation/seq_context.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/foundation/allocator.h"
+#include "engine/foundation/hash.h"
+
+namespace varo {
+
+const SequenceFunction* SequenceProgram::FindFunction(uint32_t key) const {
+    if (key == 0 || functions == nullptr) return nullptr;
+    const SequenceFunction* end = functions + functionCount;
+    const SequenceFunction* it = std::lower_bound(
+        functions, end, key, [](const SequenceFunction& f, uint32_t k) { return f.key < k; });
+    return (it != end && it->key == key) ? it : nullptr;
+}
+
+bool ExprContext::Init(uint8_t areaId, ISequenceRunner* runner, const SequenceProgram* program,
+                       const SequenceFunction* function, ExprValue* result, ExprValue* const* arguments,
+                       uint32_t argumentCount) {
+    if (program == nullptr || function == nullptr) return false;
+    if (argumentCount < function->argumentCount) return false;
+    const uint32_t slotCount = argumentCount + function->localCount + function->temporaryCount + 1u;
+    auto* block = static_cast<ExprValue*>(AllocateFromAllocator(slotCount * sizeof(ExprValue), areaId));
+    if (block == nullptr) return false;
+    std::memset(static_cast<void*>(block), 0, slotCount * sizeof(ExprValue));
+
+    m_pProgram = program;
+    m_pFunction = function;
+    m_pRunner = runner;
+    m_pSlotBlock = block;
+    m_slotAreaId = areaId;
+    m_pArguments = block;
+    m_pLocals = block + argumentCount;
+    m_pTemporaries = m_pLocals + function->localCount;
+    m_pResult = result;
+    m_next = function->start;
+    for (uint32_t i = 0; i < function->argumentCount; ++i) {
+        if (arguments != nullptr && arguments[i] != nullptr)
+            m_pArguments[i].CopyToArea(areaId, *arguments[i]);
+    }
+    return true;
+}
+
+void ExprContext::Release() {
+    if (m_pFunction != nullptr) {
+        for (uint32_t i = 0; i < m_pFunction->temporaryCount; ++i) m_pTemporaries[i].Clear();
+        for (uint32_t i = 0; i < m_pFunction->localCount; ++i) m_pLocals[i].Clear();
+        // Argument copies live in the frame's area and go back with it.
+        for (uint32_t i = 0; i < m_pFunction->argumentCount; ++i)
+            m_pArguments[i].ReleaseAreaCopy(m_slotAreaId);
+    }
+    if (m_pSlotBlock != nullptr) FreeToAllocator(m_pSlotBlock, m_slotAreaId);
+    m_pSlotBlock = nullptr;
+    m_pArguments = m_pLocals = m_pTemporaries = nullptr;
+    m_pResult = nullptr;
+    m_pFunction = nullptr;
+    m_pProgram = nullptr;
+    m_next = 0;
+}
+
+void ExprContext::ClearTemporaries() {
+    if (m_pFunction == nullptr) return;
+    for (uint32_t i = 0; i < m_pFunction->temporaryCount; ++i) m_pTemporaries[i].Clear();
+}
+
+ExprValue* ExprContext::GetSlot(int32_t number) const {
+    if (number < 0) return nullptr;
+    if (number < kResultVariable) {
+        return (m_pObjectVariables && number < m_objectVariableCount) ? m_pObjectVariables + number : nullptr;
+    }
+    if (number == kResultVariable) return m_pResult;
+    if (m_pFunction == nullptr) {
+        if (number >= kProgramBase && m_pProgram && number - kProgramBase < m_pProgram->variableCount) {
+            return m_pProgram->variables + (number - kProgramBase);
+        }
+        return nullptr;
+    }
+    if (number < kLocalBase) {
+        const int32_t index = number - kTemporaryBase;
+        return index < m_pFunction->temporaryCount ? m_pTemporaries + index : nullptr;
+    }
+    if (number < kArgumentBase) {
+        const int32_t index = number - kLocalBase;
+        return index < m_pFunction->localCount ? m_pLocals + index : nullptr;
+    }
+    if (number < kProgramBase) {
+        const int32_t index = number - kArgumentBase;
+        return index < m_pFunction->argumentCount ? m_pArguments + index : nullptr;
+    }
+    const int32_t index = number - kProgramBase;
+    return (m_pProgram && m_pProgram->variables && index < m_pProgram->variableCount)
+               ? m_pProgram->variables + index
+               : nullptr;
+}
+
+bool ExprContext::JumpToLabel(const ExprValue& label) {
+    const ExprValue& value = label.Resolved(this);
+    uint32_t key = 0;
+    if (value.m_kind == kExprUnsigned) {
+        key = value.m_data.u;
+    } else if (value.Kind() == kExprString || value.Kind() == kExprText) {
+        const auto* text = static_cast<const char*>(value.GetPointer(GetDataArea()));
+        key = text ? CalcNameHash(text) : 0;
+    }
+    return JumpToKey(key);
+}
+
+bool ExprContext::JumpToKey(uint32_t key) {
+    if (key == 0 || m_pFunction == nullptr || m_pProgram == nullptr || m_pProgram->labels == nullptr)
+        return false;
+    const uint32_t first = m_pFunction->firstLabel;
+    const uint32_t count = m_pFunction->labelCount;
+    if (count == 0 || first + count > m_pProgram->labelCount) return false;
+    const SequenceLabel* begin = m_pProgram->labels + first;
+    const SequenceLabel* end = begin + count;
+    const SequenceLabel* it =
+        std::lower_bound(begin, end, key, [](const SequenceLabel& l, uint32_t k) { return l.key < k; });
+    if (it == end || it->key != key) return false;
+    // A target outside the function would run another function's code in this frame.
+    if (it->target < m_pFunction->start || it->target > m_pFunction->end) return false;
+    m_next = it->target;
+    return true;
+}
+
+uint32_t ExprContext::CopyOperands(ExprValue* destination, const ExprValue* operands, uint32_t count) const {
+    const SequenceDataArea* area = GetDataArea();
+    for (uint32_t i = 0; i < count; ++i) {
+        const ExprValue& value = operands[i].Resolved(this);
+        ExprValue& out = destination[i];
+        switch (value.m_kind) {
+            case kExprInt:
+                out.SetInt(value.m_data.i);
+                break;
+            case kExprUnsigned:
+                out.SetUnsigned(value.m_data.u);
+                break;
+            case kExprFloat:
+                out.SetFloat(value.m_data.f);
+                break;
+            case kExprReference:
+                out.SetReference(value.m_data.i);
+                break;
+            default:
+                if (value.Kind() == kExprString) {
+                    out.SetString(value.GetString(area));
+                } else if (value.Kind() == kExprText) {
+                    out.SetText(value.GetText(area));
+                } else {
+                    out.Clear();
+                }
+                break;
+        }
+    }
+    return count;
+}
+
+SequenceCommandFn SequenceCommandTable::Find(uint32_t number, const SequenceCommandTable& table) {
+    const int32_t index = FindIndex(number, table);
+    return index >= 0 ? table.entries[index].handler : table.defaultHandler;
+}
+
+int32_t SequenceCommandTable::FindIndex(uint32_t number, const SequenceCommandTable& table) {
+    if (table.entries == nullptr || table.count == 0) return -1;
+    const SequenceCommandEntry* end = table.entries + table.count;
+    const SequenceCommandEntry* it = std::lower_bound(
+        table.entries, end, number, [](const SequenceCommandEntry& e, uint32_t n) { return e.number < n; });
+    if (it == end || it->number != number) return -1;
+    return static_cast<int32_t>(it - table.entries);
+}
+
+void SortSequenceCommandTable(SequenceCommandEntry* entries, uint32_t count) {
+    if (entries == nullptr) return;
+    std::stable_sort(
+        entries, entries + count,
+        [](const SequenceCommandEntry& a, const SequenceCommandEntry& b) { return a.number < b.number; });
+}
+
+void SortSequenceCommandTable(SequenceCommandTable& table, SequenceCommandEntry* entries, uint32_t count,
+                              SequenceCommandFn defaultHandler) {
+    SortSequenceCommandTable(entries, count);
+    table.entries = entries;
+    table.count = count;
+    table.defaultHandler = defaultHandler;
+}
+
+SequenceCommandLink SequenceCommandLink::Make(const SequenceCommandTable* table, SequenceCommandLink* next) {
+    SequenceCommandLink link;
+    link.table = table;
+    link.next = next;
+    if (table != nullptr && table->entries != nullptr && table->count != 0) {
+        link.first = table->entries[0].number;
+        link.last = table->entries[table->count - 1].number;
+    }
+    return link;
+}
+
+SequenceCommandFn SequenceCommandLink::Find(const SequenceCommandLink* chain, uint32_t number) {
+    // A chain that loops back on itself would never end; no real chain is this long.
+    constexpr uint32_t kMaxLinks = 64;
+    uint32_t walked = 0;
+    for (const SequenceCommandLink* link = chain; link != nullptr && walked < kMaxLinks;
+         link = link->next, ++walked) {
+        if (link->table != nullptr && number >= link->first && number <= link->last) {
+            return SequenceCommandTable::Find(number, *link->table);
+        }
+    }
+    return nullptr;
+}
+
+SequenceCommandLink SequenceCommandLinkRoot;
+
+}  // namespace varo
