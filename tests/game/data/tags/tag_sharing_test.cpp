@@ -1,7 +1,7 @@
-// Tags that stand in several tables reach the reader of the table the file is loaded with; rows
-// that share one reader share one function, while families that only share a routine applied to
-// their own lists keep a reader each; unknown tags go to the default reader; the catalogue keeps
-// the binding order after a table's first use has sorted its rows.
+// Tags that stand in several tables reach the reader of the table the file is loaded with, and no
+// reader serves two tables; the page spellings of an event sound file load alike; unknown tags go
+// to the default reader; the catalogue keeps the binding order after a table's first use has
+// sorted its rows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
