@@ -1,0 +1,503 @@
+// Tag tables of the event configuration files and the general talk triggers: one table per table
+// class, its rows in binding order with hashes computed by the compiler, so each table is constant
+// data before main and only its first use counts and sorts it. Every reader belongs to its own table:
+// a tag that stands in several tables reaches the reader of the table the file is loaded with.
+#include "game/data/tags/event_talk_tags.h"
+
+#include <iterator>
+
+#include "engine/config/tag_catalogue.h"
+#include "engine/foundation/hash.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+// vesk::GDSEventCameraPresetConfig
+VARO_PENDING_TAG_READER(ReadEventCameraPresetConfig_EVENT_CAM_PRESET_CONFIG_PARAM_LIST_BEG,
+                        "vesk::GDSEventCameraPresetConfig", "EVENT_CAM_PRESET_CONFIG_PARAM_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEventCameraPresetConfig_EVENT_CAM_PRESET_CONFIG_PARAM,
+                        "vesk::GDSEventCameraPresetConfig", "EVENT_CAM_PRESET_CONFIG_PARAM")
+VARO_PENDING_TAG_READER(ReadEventCameraPresetConfig_EVENT_CAM_PRESET_CONFIG_PARAM_LIST_END,
+                        "vesk::GDSEventCameraPresetConfig", "EVENT_CAM_PRESET_CONFIG_PARAM_LIST_END")
+VARO_PENDING_TAG_READER(ReadEventCameraPresetConfig_EVENT_CAM_PRESET_CONFIG_LIST_BEG,
+                        "vesk::GDSEventCameraPresetConfig", "EVENT_CAM_PRESET_CONFIG_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEventCameraPresetConfig_EVENT_CAM_PRESET_CONFIG,
+                        "vesk::GDSEventCameraPresetConfig", "EVENT_CAM_PRESET_CONFIG")
+VARO_PENDING_TAG_READER(ReadEventCameraPresetConfig_EVENT_CAM_PRESET_CONFIG_LIST_END,
+                        "vesk::GDSEventCameraPresetConfig", "EVENT_CAM_PRESET_CONFIG_LIST_END")
+VARO_PENDING_TAG_READER(ReadEventCameraPresetConfig_EVENT_CAM_PRESET_ANIM_CONFIG_PARAM_LIST_BEG,
+                        "vesk::GDSEventCameraPresetConfig", "EVENT_CAM_PRESET_ANIM_CONFIG_PARAM_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEventCameraPresetConfig_EVENT_CAM_PRESET_ANIM_CONFIG_PARAM,
+                        "vesk::GDSEventCameraPresetConfig", "EVENT_CAM_PRESET_ANIM_CONFIG_PARAM")
+VARO_PENDING_TAG_READER(ReadEventCameraPresetConfig_EVENT_CAM_PRESET_ANIM_CONFIG_PARAM_LIST_END,
+                        "vesk::GDSEventCameraPresetConfig", "EVENT_CAM_PRESET_ANIM_CONFIG_PARAM_LIST_END")
+VARO_PENDING_TAG_READER(ReadEventCameraPresetConfig_EVENT_CAM_PRESET_ANIM_CONFIG_LIST_BEG,
+                        "vesk::GDSEventCameraPresetConfig", "EVENT_CAM_PRESET_ANIM_CONFIG_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEventCameraPresetConfig_EVENT_CAM_PRESET_ANIM_CONFIG,
+                        "vesk::GDSEventCameraPresetConfig", "EVENT_CAM_PRESET_ANIM_CONFIG")
+VARO_PENDING_TAG_READER(ReadEventCameraPresetConfig_EVENT_CAM_PRESET_ANIM_CONFIG_LIST_END,
+                        "vesk::GDSEventCameraPresetConfig", "EVENT_CAM_PRESET_ANIM_CONFIG_LIST_END")
+VARO_PENDING_TAG_READER(ReadEventCameraPresetConfig_EVENT_OFFSET_ANIM_DEF_PARAM_DATA_LIST_BEG,
+                        "vesk::GDSEventCameraPresetConfig", "EVENT_OFFSET_ANIM_DEF_PARAM_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEventCameraPresetConfig_EVENT_OFFSET_ANIM_DEF_PARAM_DATA,
+                        "vesk::GDSEventCameraPresetConfig", "EVENT_OFFSET_ANIM_DEF_PARAM_DATA")
+VARO_PENDING_TAG_READER(ReadEventCameraPresetConfig_EVENT_OFFSET_ANIM_DEF_PARAM_DATA_LIST_END,
+                        "vesk::GDSEventCameraPresetConfig", "EVENT_OFFSET_ANIM_DEF_PARAM_DATA_LIST_END")
+VARO_PENDING_TAG_READER(ReadEventCameraPresetConfig_EVENT_OFFSET_ANIM_DEF_PARAM_LIST_BEG,
+                        "vesk::GDSEventCameraPresetConfig", "EVENT_OFFSET_ANIM_DEF_PARAM_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEventCameraPresetConfig_EVENT_OFFSET_ANIM_DEF_PARAM,
+                        "vesk::GDSEventCameraPresetConfig", "EVENT_OFFSET_ANIM_DEF_PARAM")
+VARO_PENDING_TAG_READER(ReadEventCameraPresetConfig_EVENT_OFFSET_ANIM_DEF_PARAM_LIST_END,
+                        "vesk::GDSEventCameraPresetConfig", "EVENT_OFFSET_ANIM_DEF_PARAM_LIST_END")
+
+constinit varo::TagDispatchRow kEventCameraPresetConfigRows[] = {
+    {"EVENT_CAM_PRESET_CONFIG_PARAM_LIST_BEG"_h,
+     &ReadEventCameraPresetConfig_EVENT_CAM_PRESET_CONFIG_PARAM_LIST_BEG},
+    {"EVENT_CAM_PRESET_CONFIG_PARAM"_h, &ReadEventCameraPresetConfig_EVENT_CAM_PRESET_CONFIG_PARAM},
+    {"EVENT_CAM_PRESET_CONFIG_PARAM_LIST_END"_h,
+     &ReadEventCameraPresetConfig_EVENT_CAM_PRESET_CONFIG_PARAM_LIST_END},
+    {"EVENT_CAM_PRESET_CONFIG_LIST_BEG"_h, &ReadEventCameraPresetConfig_EVENT_CAM_PRESET_CONFIG_LIST_BEG},
+    {"EVENT_CAM_PRESET_CONFIG"_h, &ReadEventCameraPresetConfig_EVENT_CAM_PRESET_CONFIG},
+    {"EVENT_CAM_PRESET_CONFIG_LIST_END"_h, &ReadEventCameraPresetConfig_EVENT_CAM_PRESET_CONFIG_LIST_END},
+    {"EVENT_CAM_PRESET_ANIM_CONFIG_PARAM_LIST_BEG"_h,
+     &ReadEventCameraPresetConfig_EVENT_CAM_PRESET_ANIM_CONFIG_PARAM_LIST_BEG},
+    {"EVENT_CAM_PRESET_ANIM_CONFIG_PARAM"_h, &ReadEventCameraPresetConfig_EVENT_CAM_PRESET_ANIM_CONFIG_PARAM},
+    {"EVENT_CAM_PRESET_ANIM_CONFIG_PARAM_LIST_END"_h,
+     &ReadEventCameraPresetConfig_EVENT_CAM_PRESET_ANIM_CONFIG_PARAM_LIST_END},
+    {"EVENT_CAM_PRESET_ANIM_CONFIG_LIST_BEG"_h,
+     &ReadEventCameraPresetConfig_EVENT_CAM_PRESET_ANIM_CONFIG_LIST_BEG},
+    {"EVENT_CAM_PRESET_ANIM_CONFIG"_h, &ReadEventCameraPresetConfig_EVENT_CAM_PRESET_ANIM_CONFIG},
+    {"EVENT_CAM_PRESET_ANIM_CONFIG_LIST_END"_h,
+     &ReadEventCameraPresetConfig_EVENT_CAM_PRESET_ANIM_CONFIG_LIST_END},
+    {"EVENT_OFFSET_ANIM_DEF_PARAM_DATA_LIST_BEG"_h,
+     &ReadEventCameraPresetConfig_EVENT_OFFSET_ANIM_DEF_PARAM_DATA_LIST_BEG},
+    {"EVENT_OFFSET_ANIM_DEF_PARAM_DATA"_h, &ReadEventCameraPresetConfig_EVENT_OFFSET_ANIM_DEF_PARAM_DATA},
+    {"EVENT_OFFSET_ANIM_DEF_PARAM_DATA_LIST_END"_h,
+     &ReadEventCameraPresetConfig_EVENT_OFFSET_ANIM_DEF_PARAM_DATA_LIST_END},
+    {"EVENT_OFFSET_ANIM_DEF_PARAM_LIST_BEG"_h,
+     &ReadEventCameraPresetConfig_EVENT_OFFSET_ANIM_DEF_PARAM_LIST_BEG},
+    {"EVENT_OFFSET_ANIM_DEF_PARAM"_h, &ReadEventCameraPresetConfig_EVENT_OFFSET_ANIM_DEF_PARAM},
+    {"EVENT_OFFSET_ANIM_DEF_PARAM_LIST_END"_h,
+     &ReadEventCameraPresetConfig_EVENT_OFFSET_ANIM_DEF_PARAM_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable kEventCameraPresetConfigTable{kEventCameraPresetConfigRows, 0, 0};
+const char* const kEventCameraPresetConfigTagNames[] = {
+    "EVENT_CAM_PRESET_CONFIG_PARAM_LIST_BEG",
+    "EVENT_CAM_PRESET_CONFIG_PARAM",
+    "EVENT_CAM_PRESET_CONFIG_PARAM_LIST_END",
+    "EVENT_CAM_PRESET_CONFIG_LIST_BEG",
+    "EVENT_CAM_PRESET_CONFIG",
+    "EVENT_CAM_PRESET_CONFIG_LIST_END",
+    "EVENT_CAM_PRESET_ANIM_CONFIG_PARAM_LIST_BEG",
+    "EVENT_CAM_PRESET_ANIM_CONFIG_PARAM",
+    "EVENT_CAM_PRESET_ANIM_CONFIG_PARAM_LIST_END",
+    "EVENT_CAM_PRESET_ANIM_CONFIG_LIST_BEG",
+    "EVENT_CAM_PRESET_ANIM_CONFIG",
+    "EVENT_CAM_PRESET_ANIM_CONFIG_LIST_END",
+    "EVENT_OFFSET_ANIM_DEF_PARAM_DATA_LIST_BEG",
+    "EVENT_OFFSET_ANIM_DEF_PARAM_DATA",
+    "EVENT_OFFSET_ANIM_DEF_PARAM_DATA_LIST_END",
+    "EVENT_OFFSET_ANIM_DEF_PARAM_LIST_BEG",
+    "EVENT_OFFSET_ANIM_DEF_PARAM",
+    "EVENT_OFFSET_ANIM_DEF_PARAM_LIST_END",
+};
+static_assert(std::size(kEventCameraPresetConfigRows) == std::size(kEventCameraPresetConfigTagNames) + 1);
+varo::TagCatalogueEntry kEventCameraPresetConfigEntry{
+    "vesk::GDSEventCameraPresetConfig", &kEventCameraPresetConfigTable, kEventCameraPresetConfigTagNames,
+    std::size(kEventCameraPresetConfigTagNames)};
+varo::TagCatalogueRegistrar kEventCameraPresetConfigRegistrar{kEventCameraPresetConfigEntry};
+
+// vesk::GDSEventCmndConfig
+VARO_PENDING_TAG_READER(ReadEventCmndConfig_EV_CMND_INFO_DATA_LIST_BEG, "vesk::GDSEventCmndConfig",
+                        "EV_CMND_INFO_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEventCmndConfig_EV_CMND_INFO_DATA, "vesk::GDSEventCmndConfig",
+                        "EV_CMND_INFO_DATA")
+VARO_PENDING_TAG_READER(ReadEventCmndConfig_EV_CMND_INFO_DATA_ATTR, "vesk::GDSEventCmndConfig",
+                        "EV_CMND_INFO_DATA_ATTR")
+
+constinit varo::TagDispatchRow kEventCmndConfigRows[] = {
+    {"EV_CMND_INFO_DATA_LIST_BEG"_h, &ReadEventCmndConfig_EV_CMND_INFO_DATA_LIST_BEG},
+    {"EV_CMND_INFO_DATA"_h, &ReadEventCmndConfig_EV_CMND_INFO_DATA},
+    {"EV_CMND_INFO_DATA_ATTR"_h, &ReadEventCmndConfig_EV_CMND_INFO_DATA_ATTR},
+    {0, nullptr},
+};
+varo::TagDispatchTable kEventCmndConfigTable{kEventCmndConfigRows, 0, 0};
+const char* const kEventCmndConfigTagNames[] = {
+    "EV_CMND_INFO_DATA_LIST_BEG",
+    "EV_CMND_INFO_DATA",
+    "EV_CMND_INFO_DATA_ATTR",
+};
+static_assert(std::size(kEventCmndConfigRows) == std::size(kEventCmndConfigTagNames) + 1);
+varo::TagCatalogueEntry kEventCmndConfigEntry{"vesk::GDSEventCmndConfig", &kEventCmndConfigTable,
+                                              kEventCmndConfigTagNames, std::size(kEventCmndConfigTagNames)};
+varo::TagCatalogueRegistrar kEventCmndConfigRegistrar{kEventCmndConfigEntry};
+
+// vesk::GDSEventEnvConfig
+VARO_PENDING_TAG_READER(ReadEventEnvConfig_EVENT_ENV_CONFIG_LIST_BEG, "vesk::GDSEventEnvConfig",
+                        "EVENT_ENV_CONFIG_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEventEnvConfig_EVENT_ENV_CONFIG, "vesk::GDSEventEnvConfig", "EVENT_ENV_CONFIG")
+VARO_PENDING_TAG_READER(ReadEventEnvConfig_EVENT_ENV_CONFIG_LIST_END, "vesk::GDSEventEnvConfig",
+                        "EVENT_ENV_CONFIG_LIST_END")
+
+constinit varo::TagDispatchRow kEventEnvConfigRows[] = {
+    {"EVENT_ENV_CONFIG_LIST_BEG"_h, &ReadEventEnvConfig_EVENT_ENV_CONFIG_LIST_BEG},
+    {"EVENT_ENV_CONFIG"_h, &ReadEventEnvConfig_EVENT_ENV_CONFIG},
+    {"EVENT_ENV_CONFIG_LIST_END"_h, &ReadEventEnvConfig_EVENT_ENV_CONFIG_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable kEventEnvConfigTable{kEventEnvConfigRows, 0, 0};
+const char* const kEventEnvConfigTagNames[] = {
+    "EVENT_ENV_CONFIG_LIST_BEG",
+    "EVENT_ENV_CONFIG",
+    "EVENT_ENV_CONFIG_LIST_END",
+};
+static_assert(std::size(kEventEnvConfigRows) == std::size(kEventEnvConfigTagNames) + 1);
+varo::TagCatalogueEntry kEventEnvConfigEntry{"vesk::GDSEventEnvConfig", &kEventEnvConfigTable,
+                                             kEventEnvConfigTagNames, std::size(kEventEnvConfigTagNames)};
+varo::TagCatalogueRegistrar kEventEnvConfigRegistrar{kEventEnvConfigEntry};
+
+// vesk::GDSEventFldDef
+VARO_PENDING_TAG_READER(ReadEventFldDef_EVENT_FLD_DEF_LIST_BEG, "vesk::GDSEventFldDef",
+                        "EVENT_FLD_DEF_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEventFldDef_EVENT_FLD_DEF, "vesk::GDSEventFldDef", "EVENT_FLD_DEF")
+
+constinit varo::TagDispatchRow kEventFldDefRows[] = {
+    {"EVENT_FLD_DEF_LIST_BEG"_h, &ReadEventFldDef_EVENT_FLD_DEF_LIST_BEG},
+    {"EVENT_FLD_DEF"_h, &ReadEventFldDef_EVENT_FLD_DEF},
+    {0, nullptr},
+};
+varo::TagDispatchTable kEventFldDefTable{kEventFldDefRows, 0, 0};
+const char* const kEventFldDefTagNames[] = {
+    "EVENT_FLD_DEF_LIST_BEG",
+    "EVENT_FLD_DEF",
+};
+static_assert(std::size(kEventFldDefRows) == std::size(kEventFldDefTagNames) + 1);
+varo::TagCatalogueEntry kEventFldDefEntry{"vesk::GDSEventFldDef", &kEventFldDefTable, kEventFldDefTagNames,
+                                          std::size(kEventFldDefTagNames)};
+varo::TagCatalogueRegistrar kEventFldDefRegistrar{kEventFldDefEntry};
+
+// vesk::GDSEventLightConfig
+VARO_PENDING_TAG_READER(ReadEventLightConfig_EV_LI_MAP_LIGHT_LIST_BEG, "vesk::GDSEventLightConfig",
+                        "EV_LI_MAP_LIGHT_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEventLightConfig_EV_LI_MAP_LIGHT, "vesk::GDSEventLightConfig", "EV_LI_MAP_LIGHT")
+VARO_PENDING_TAG_READER(ReadEventLightConfig_EV_LI_MAP_LIGHT_LIST_END, "vesk::GDSEventLightConfig",
+                        "EV_LI_MAP_LIGHT_LIST_END")
+VARO_PENDING_TAG_READER(ReadEventLightConfig_EV_LI_MAP_LIGHT_ANIME_LIST_BEG, "vesk::GDSEventLightConfig",
+                        "EV_LI_MAP_LIGHT_ANIME_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEventLightConfig_EV_LI_MAP_LIGHT_ANIME, "vesk::GDSEventLightConfig",
+                        "EV_LI_MAP_LIGHT_ANIME")
+VARO_PENDING_TAG_READER(ReadEventLightConfig_EV_LI_MAP_LIGHT_ANIME_LIST_END, "vesk::GDSEventLightConfig",
+                        "EV_LI_MAP_LIGHT_ANIME_LIST_END")
+VARO_PENDING_TAG_READER(ReadEventLightConfig_EV_LI_CHARA_LIGHT_LIST_BEG, "vesk::GDSEventLightConfig",
+                        "EV_LI_CHARA_LIGHT_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEventLightConfig_EV_LI_CHARA_LIGHT, "vesk::GDSEventLightConfig",
+                        "EV_LI_CHARA_LIGHT")
+VARO_PENDING_TAG_READER(ReadEventLightConfig_EV_LI_CHARA_LIGHT_LIST_END, "vesk::GDSEventLightConfig",
+                        "EV_LI_CHARA_LIGHT_LIST_END")
+VARO_PENDING_TAG_READER(ReadEventLightConfig_EV_LI_CHARA_LIGHT_ANIME_LIST_BEG, "vesk::GDSEventLightConfig",
+                        "EV_LI_CHARA_LIGHT_ANIME_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEventLightConfig_EV_LI_CHARA_LIGHT_ANIME, "vesk::GDSEventLightConfig",
+                        "EV_LI_CHARA_LIGHT_ANIME")
+VARO_PENDING_TAG_READER(ReadEventLightConfig_EV_LI_CHARA_LIGHT_ANIME_LIST_END, "vesk::GDSEventLightConfig",
+                        "EV_LI_CHARA_LIGHT_ANIME_LIST_END")
+VARO_PENDING_TAG_READER(ReadEventLightConfig_EV_LI_POINT_LIGHT_LIST_BEG, "vesk::GDSEventLightConfig",
+                        "EV_LI_POINT_LIGHT_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEventLightConfig_EV_LI_POINT_LIGHT, "vesk::GDSEventLightConfig",
+                        "EV_LI_POINT_LIGHT")
+VARO_PENDING_TAG_READER(ReadEventLightConfig_EV_LI_POINT_LIGHT_LIST_END, "vesk::GDSEventLightConfig",
+                        "EV_LI_POINT_LIGHT_LIST_END")
+VARO_PENDING_TAG_READER(ReadEventLightConfig_EV_LI_POINT_LIGHT_ANIME_LIST_BEG, "vesk::GDSEventLightConfig",
+                        "EV_LI_POINT_LIGHT_ANIME_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEventLightConfig_EV_LI_POINT_LIGHT_ANIME, "vesk::GDSEventLightConfig",
+                        "EV_LI_POINT_LIGHT_ANIME")
+VARO_PENDING_TAG_READER(ReadEventLightConfig_EV_LI_POINT_LIGHT_ANIME_LIST_END, "vesk::GDSEventLightConfig",
+                        "EV_LI_POINT_LIGHT_ANIME_LIST_END")
+
+constinit varo::TagDispatchRow kEventLightConfigRows[] = {
+    {"EV_LI_MAP_LIGHT_LIST_BEG"_h, &ReadEventLightConfig_EV_LI_MAP_LIGHT_LIST_BEG},
+    {"EV_LI_MAP_LIGHT"_h, &ReadEventLightConfig_EV_LI_MAP_LIGHT},
+    {"EV_LI_MAP_LIGHT_LIST_END"_h, &ReadEventLightConfig_EV_LI_MAP_LIGHT_LIST_END},
+    {"EV_LI_MAP_LIGHT_ANIME_LIST_BEG"_h, &ReadEventLightConfig_EV_LI_MAP_LIGHT_ANIME_LIST_BEG},
+    {"EV_LI_MAP_LIGHT_ANIME"_h, &ReadEventLightConfig_EV_LI_MAP_LIGHT_ANIME},
+    {"EV_LI_MAP_LIGHT_ANIME_LIST_END"_h, &ReadEventLightConfig_EV_LI_MAP_LIGHT_ANIME_LIST_END},
+    {"EV_LI_CHARA_LIGHT_LIST_BEG"_h, &ReadEventLightConfig_EV_LI_CHARA_LIGHT_LIST_BEG},
+    {"EV_LI_CHARA_LIGHT"_h, &ReadEventLightConfig_EV_LI_CHARA_LIGHT},
+    {"EV_LI_CHARA_LIGHT_LIST_END"_h, &ReadEventLightConfig_EV_LI_CHARA_LIGHT_LIST_END},
+    {"EV_LI_CHARA_LIGHT_ANIME_LIST_BEG"_h, &ReadEventLightConfig_EV_LI_CHARA_LIGHT_ANIME_LIST_BEG},
+    {"EV_LI_CHARA_LIGHT_ANIME"_h, &ReadEventLightConfig_EV_LI_CHARA_LIGHT_ANIME},
+    {"EV_LI_CHARA_LIGHT_ANIME_LIST_END"_h, &ReadEventLightConfig_EV_LI_CHARA_LIGHT_ANIME_LIST_END},
+    {"EV_LI_POINT_LIGHT_LIST_BEG"_h, &ReadEventLightConfig_EV_LI_POINT_LIGHT_LIST_BEG},
+    {"EV_LI_POINT_LIGHT"_h, &ReadEventLightConfig_EV_LI_POINT_LIGHT},
+    {"EV_LI_POINT_LIGHT_LIST_END"_h, &ReadEventLightConfig_EV_LI_POINT_LIGHT_LIST_END},
+    {"EV_LI_POINT_LIGHT_ANIME_LIST_BEG"_h, &ReadEventLightConfig_EV_LI_POINT_LIGHT_ANIME_LIST_BEG},
+    {"EV_LI_POINT_LIGHT_ANIME"_h, &ReadEventLightConfig_EV_LI_POINT_LIGHT_ANIME},
+    {"EV_LI_POINT_LIGHT_ANIME_LIST_END"_h, &ReadEventLightConfig_EV_LI_POINT_LIGHT_ANIME_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable kEventLightConfigTable{kEventLightConfigRows, 0, 0};
+const char* const kEventLightConfigTagNames[] = {
+    "EV_LI_MAP_LIGHT_LIST_BEG",         "EV_LI_MAP_LIGHT",         "EV_LI_MAP_LIGHT_LIST_END",
+    "EV_LI_MAP_LIGHT_ANIME_LIST_BEG",   "EV_LI_MAP_LIGHT_ANIME",   "EV_LI_MAP_LIGHT_ANIME_LIST_END",
+    "EV_LI_CHARA_LIGHT_LIST_BEG",       "EV_LI_CHARA_LIGHT",       "EV_LI_CHARA_LIGHT_LIST_END",
+    "EV_LI_CHARA_LIGHT_ANIME_LIST_BEG", "EV_LI_CHARA_LIGHT_ANIME", "EV_LI_CHARA_LIGHT_ANIME_LIST_END",
+    "EV_LI_POINT_LIGHT_LIST_BEG",       "EV_LI_POINT_LIGHT",       "EV_LI_POINT_LIGHT_LIST_END",
+    "EV_LI_POINT_LIGHT_ANIME_LIST_BEG", "EV_LI_POINT_LIGHT_ANIME", "EV_LI_POINT_LIGHT_ANIME_LIST_END",
+};
+static_assert(std::size(kEventLightConfigRows) == std::size(kEventLightConfigTagNames) + 1);
+varo::TagCatalogueEntry kEventLightConfigEntry{"vesk::GDSEventLightConfig", &kEventLightConfigTable,
+                                               kEventLightConfigTagNames,
+                                               std::size(kEventLightConfigTagNames)};
+varo::TagCatalogueRegistrar kEventLightConfigRegistrar{kEventLightConfigEntry};
+
+// vesk::GDSEventModelConfig
+VARO_PENDING_TAG_READER(ReadEventModelConfig_EV_MDL_DEF_DATA_LIST_BEG, "vesk::GDSEventModelConfig",
+                        "EV_MDL_DEF_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEventModelConfig_EV_MDL_DEF_DATA, "vesk::GDSEventModelConfig", "EV_MDL_DEF_DATA")
+VARO_PENDING_TAG_READER(ReadEventModelConfig_EV_MDL_DEF_DATA_INFO_LIST_BEG, "vesk::GDSEventModelConfig",
+                        "EV_MDL_DEF_DATA_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEventModelConfig_EV_MDL_DEF_DATA_INFO, "vesk::GDSEventModelConfig",
+                        "EV_MDL_DEF_DATA_INFO")
+
+constinit varo::TagDispatchRow kEventModelConfigRows[] = {
+    {"EV_MDL_DEF_DATA_LIST_BEG"_h, &ReadEventModelConfig_EV_MDL_DEF_DATA_LIST_BEG},
+    {"EV_MDL_DEF_DATA"_h, &ReadEventModelConfig_EV_MDL_DEF_DATA},
+    {"EV_MDL_DEF_DATA_INFO_LIST_BEG"_h, &ReadEventModelConfig_EV_MDL_DEF_DATA_INFO_LIST_BEG},
+    {"EV_MDL_DEF_DATA_INFO"_h, &ReadEventModelConfig_EV_MDL_DEF_DATA_INFO},
+    {0, nullptr},
+};
+varo::TagDispatchTable kEventModelConfigTable{kEventModelConfigRows, 0, 0};
+const char* const kEventModelConfigTagNames[] = {
+    "EV_MDL_DEF_DATA_LIST_BEG",
+    "EV_MDL_DEF_DATA",
+    "EV_MDL_DEF_DATA_INFO_LIST_BEG",
+    "EV_MDL_DEF_DATA_INFO",
+};
+static_assert(std::size(kEventModelConfigRows) == std::size(kEventModelConfigTagNames) + 1);
+varo::TagCatalogueEntry kEventModelConfigEntry{"vesk::GDSEventModelConfig", &kEventModelConfigTable,
+                                               kEventModelConfigTagNames,
+                                               std::size(kEventModelConfigTagNames)};
+varo::TagCatalogueRegistrar kEventModelConfigRegistrar{kEventModelConfigEntry};
+
+// vesk::GDSEventMotionByLanguage
+VARO_PENDING_TAG_READER(ReadEventMotionByLanguage_EV_MOT_PATH_LIST_BEG, "vesk::GDSEventMotionByLanguage",
+                        "EV_MOT_PATH_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEventMotionByLanguage_EV_MOT_PATH_DATA, "vesk::GDSEventMotionByLanguage",
+                        "EV_MOT_PATH_DATA")
+VARO_PENDING_TAG_READER(ReadEventMotionByLanguage_EV_MOT_PATH_LIST_END, "vesk::GDSEventMotionByLanguage",
+                        "EV_MOT_PATH_LIST_END")
+
+constinit varo::TagDispatchRow kEventMotionByLanguageRows[] = {
+    {"EV_MOT_PATH_LIST_BEG"_h, &ReadEventMotionByLanguage_EV_MOT_PATH_LIST_BEG},
+    {"EV_MOT_PATH_DATA"_h, &ReadEventMotionByLanguage_EV_MOT_PATH_DATA},
+    {"EV_MOT_PATH_LIST_END"_h, &ReadEventMotionByLanguage_EV_MOT_PATH_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable kEventMotionByLanguageTable{kEventMotionByLanguageRows, 0, 0};
+const char* const kEventMotionByLanguageTagNames[] = {
+    "EV_MOT_PATH_LIST_BEG",
+    "EV_MOT_PATH_DATA",
+    "EV_MOT_PATH_LIST_END",
+};
+static_assert(std::size(kEventMotionByLanguageRows) == std::size(kEventMotionByLanguageTagNames) + 1);
+varo::TagCatalogueEntry kEventMotionByLanguageEntry{
+    "vesk::GDSEventMotionByLanguage", &kEventMotionByLanguageTable, kEventMotionByLanguageTagNames,
+    std::size(kEventMotionByLanguageTagNames)};
+varo::TagCatalogueRegistrar kEventMotionByLanguageRegistrar{kEventMotionByLanguageEntry};
+
+// vesk::GDSEventPlayConfig
+VARO_PENDING_TAG_READER(ReadEventPlayConfig_EVENT_COMMAND_NUM, "vesk::GDSEventPlayConfig",
+                        "EVENT_COMMAND_NUM")
+VARO_PENDING_TAG_READER(ReadEventPlayConfig_EVENT_COMMAND, "vesk::GDSEventPlayConfig", "EVENT_COMMAND")
+
+constinit varo::TagDispatchRow kEventPlayConfigRows[] = {
+    {"EVENT_COMMAND_NUM"_h, &ReadEventPlayConfig_EVENT_COMMAND_NUM},
+    {"EVENT_COMMAND"_h, &ReadEventPlayConfig_EVENT_COMMAND},
+    {0, nullptr},
+};
+varo::TagDispatchTable kEventPlayConfigTable{kEventPlayConfigRows, 0, 0};
+const char* const kEventPlayConfigTagNames[] = {
+    "EVENT_COMMAND_NUM",
+    "EVENT_COMMAND",
+};
+static_assert(std::size(kEventPlayConfigRows) == std::size(kEventPlayConfigTagNames) + 1);
+varo::TagCatalogueEntry kEventPlayConfigEntry{"vesk::GDSEventPlayConfig", &kEventPlayConfigTable,
+                                              kEventPlayConfigTagNames, std::size(kEventPlayConfigTagNames)};
+varo::TagCatalogueRegistrar kEventPlayConfigRegistrar{kEventPlayConfigEntry};
+
+// vesk::GDSEventSoundConfig
+// The page spellings "SOUND_EVENT_PAGE_" and "EVENT_PAGE" are read exactly as "SOUND_EVENT_" and
+// "EVENT": they share those readers. The engine's sound event files have a table of their own with the
+// same tags.
+VARO_PENDING_TAG_READER(ReadEventSoundConfig_SOUND_EVENT_PARAM_, "vesk::GDSEventSoundConfig",
+                        "SOUND_EVENT_PARAM_")
+VARO_PENDING_TAG_READER(ReadEventSoundConfig_PARAM, "vesk::GDSEventSoundConfig", "PARAM")
+VARO_PENDING_TAG_READER(ReadEventSoundConfig__SOUND_EVENT_PARAM, "vesk::GDSEventSoundConfig",
+                        "_SOUND_EVENT_PARAM")
+VARO_PENDING_TAG_READER(ReadEventSoundConfig_SOUND_EVENT_, "vesk::GDSEventSoundConfig", "SOUND_EVENT_")
+VARO_PENDING_TAG_READER(ReadEventSoundConfig_EVENT, "vesk::GDSEventSoundConfig", "EVENT")
+VARO_PENDING_TAG_READER(ReadEventSoundConfig__SOUND_EVENT, "vesk::GDSEventSoundConfig", "_SOUND_EVENT")
+VARO_PENDING_TAG_READER(ReadEventSoundConfig__SOUND_EVENT_PAGE, "vesk::GDSEventSoundConfig",
+                        "_SOUND_EVENT_PAGE")
+
+constinit varo::TagDispatchRow kEventSoundConfigRows[] = {
+    {"SOUND_EVENT_PARAM_"_h, &ReadEventSoundConfig_SOUND_EVENT_PARAM_},
+    {"PARAM"_h, &ReadEventSoundConfig_PARAM},
+    {"_SOUND_EVENT_PARAM"_h, &ReadEventSoundConfig__SOUND_EVENT_PARAM},
+    {"SOUND_EVENT_"_h, &ReadEventSoundConfig_SOUND_EVENT_},
+    {"EVENT"_h, &ReadEventSoundConfig_EVENT},
+    {"_SOUND_EVENT"_h, &ReadEventSoundConfig__SOUND_EVENT},
+    {"SOUND_EVENT_PAGE_"_h, &ReadEventSoundConfig_SOUND_EVENT_},
+    {"EVENT_PAGE"_h, &ReadEventSoundConfig_EVENT},
+    {"_SOUND_EVENT_PAGE"_h, &ReadEventSoundConfig__SOUND_EVENT_PAGE},
+    {0, nullptr},
+};
+varo::TagDispatchTable kEventSoundConfigTable{kEventSoundConfigRows, 0, 0};
+const char* const kEventSoundConfigTagNames[] = {
+    "SOUND_EVENT_PARAM_", "PARAM",      "_SOUND_EVENT_PARAM", "SOUND_EVENT_", "EVENT", "_SOUND_EVENT",
+    "SOUND_EVENT_PAGE_",  "EVENT_PAGE", "_SOUND_EVENT_PAGE",
+};
+static_assert(std::size(kEventSoundConfigRows) == std::size(kEventSoundConfigTagNames) + 1);
+varo::TagCatalogueEntry kEventSoundConfigEntry{"vesk::GDSEventSoundConfig", &kEventSoundConfigTable,
+                                               kEventSoundConfigTagNames,
+                                               std::size(kEventSoundConfigTagNames)};
+varo::TagCatalogueRegistrar kEventSoundConfigRegistrar{kEventSoundConfigEntry};
+
+// vesk::GDSEventSubtitleConfig
+VARO_PENDING_TAG_READER(ReadEventSubtitleConfig_EV_SUBTITLE_DATA_LIST_BEG, "vesk::GDSEventSubtitleConfig",
+                        "EV_SUBTITLE_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEventSubtitleConfig_EV_SUBTITLE_DATA, "vesk::GDSEventSubtitleConfig",
+                        "EV_SUBTITLE_DATA")
+
+constinit varo::TagDispatchRow kEventSubtitleConfigRows[] = {
+    {"EV_SUBTITLE_DATA_LIST_BEG"_h, &ReadEventSubtitleConfig_EV_SUBTITLE_DATA_LIST_BEG},
+    {"EV_SUBTITLE_DATA"_h, &ReadEventSubtitleConfig_EV_SUBTITLE_DATA},
+    {0, nullptr},
+};
+varo::TagDispatchTable kEventSubtitleConfigTable{kEventSubtitleConfigRows, 0, 0};
+const char* const kEventSubtitleConfigTagNames[] = {
+    "EV_SUBTITLE_DATA_LIST_BEG",
+    "EV_SUBTITLE_DATA",
+};
+static_assert(std::size(kEventSubtitleConfigRows) == std::size(kEventSubtitleConfigTagNames) + 1);
+varo::TagCatalogueEntry kEventSubtitleConfigEntry{"vesk::GDSEventSubtitleConfig", &kEventSubtitleConfigTable,
+                                                  kEventSubtitleConfigTagNames,
+                                                  std::size(kEventSubtitleConfigTagNames)};
+varo::TagCatalogueRegistrar kEventSubtitleConfigRegistrar{kEventSubtitleConfigEntry};
+
+// vesk::GDSGeneralTalkTrigger
+VARO_PENDING_TAG_READER(ReadGeneralTalkTrigger_GENERAL_TALK_TRIGGER_DATA_LIST_BEG,
+                        "vesk::GDSGeneralTalkTrigger", "GENERAL_TALK_TRIGGER_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadGeneralTalkTrigger_GENERAL_TALK_TRIGGER_DATA, "vesk::GDSGeneralTalkTrigger",
+                        "GENERAL_TALK_TRIGGER_DATA")
+VARO_PENDING_TAG_READER(ReadGeneralTalkTrigger_GENERAL_TALK_TRIGGER_DATA_LIST_END,
+                        "vesk::GDSGeneralTalkTrigger", "GENERAL_TALK_TRIGGER_DATA_LIST_END")
+VARO_PENDING_TAG_READER(ReadGeneralTalkTrigger_GENERAL_TALK_TRIGGER_INFO_LIST_BEG,
+                        "vesk::GDSGeneralTalkTrigger", "GENERAL_TALK_TRIGGER_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadGeneralTalkTrigger_GENERAL_TALK_TRIGGER_INFO, "vesk::GDSGeneralTalkTrigger",
+                        "GENERAL_TALK_TRIGGER_INFO")
+VARO_PENDING_TAG_READER(ReadGeneralTalkTrigger_GENERAL_TALK_TRIGGER_INFO_LIST_END,
+                        "vesk::GDSGeneralTalkTrigger", "GENERAL_TALK_TRIGGER_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadGeneralTalkTrigger_GENERAL_TALK_TRIGGER_INFO_REF_DATA,
+                        "vesk::GDSGeneralTalkTrigger", "GENERAL_TALK_TRIGGER_INFO_REF_DATA")
+
+constinit varo::TagDispatchRow kGeneralTalkTriggerRows[] = {
+    {"GENERAL_TALK_TRIGGER_DATA_LIST_BEG"_h, &ReadGeneralTalkTrigger_GENERAL_TALK_TRIGGER_DATA_LIST_BEG},
+    {"GENERAL_TALK_TRIGGER_DATA"_h, &ReadGeneralTalkTrigger_GENERAL_TALK_TRIGGER_DATA},
+    {"GENERAL_TALK_TRIGGER_DATA_LIST_END"_h, &ReadGeneralTalkTrigger_GENERAL_TALK_TRIGGER_DATA_LIST_END},
+    {"GENERAL_TALK_TRIGGER_INFO_LIST_BEG"_h, &ReadGeneralTalkTrigger_GENERAL_TALK_TRIGGER_INFO_LIST_BEG},
+    {"GENERAL_TALK_TRIGGER_INFO"_h, &ReadGeneralTalkTrigger_GENERAL_TALK_TRIGGER_INFO},
+    {"GENERAL_TALK_TRIGGER_INFO_LIST_END"_h, &ReadGeneralTalkTrigger_GENERAL_TALK_TRIGGER_INFO_LIST_END},
+    {"GENERAL_TALK_TRIGGER_INFO_REF_DATA"_h, &ReadGeneralTalkTrigger_GENERAL_TALK_TRIGGER_INFO_REF_DATA},
+    {0, nullptr},
+};
+varo::TagDispatchTable kGeneralTalkTriggerTable{kGeneralTalkTriggerRows, 0, 0};
+const char* const kGeneralTalkTriggerTagNames[] = {
+    "GENERAL_TALK_TRIGGER_DATA_LIST_BEG", "GENERAL_TALK_TRIGGER_DATA", "GENERAL_TALK_TRIGGER_DATA_LIST_END",
+    "GENERAL_TALK_TRIGGER_INFO_LIST_BEG", "GENERAL_TALK_TRIGGER_INFO", "GENERAL_TALK_TRIGGER_INFO_LIST_END",
+    "GENERAL_TALK_TRIGGER_INFO_REF_DATA",
+};
+static_assert(std::size(kGeneralTalkTriggerRows) == std::size(kGeneralTalkTriggerTagNames) + 1);
+varo::TagCatalogueEntry kGeneralTalkTriggerEntry{"vesk::GDSGeneralTalkTrigger", &kGeneralTalkTriggerTable,
+                                                 kGeneralTalkTriggerTagNames,
+                                                 std::size(kGeneralTalkTriggerTagNames)};
+varo::TagCatalogueRegistrar kGeneralTalkTriggerRegistrar{kGeneralTalkTriggerEntry};
+
+// The event-command attribute names, searched in this order; the first match wins.
+constexpr EventCmndAttrName kEventCmndAttrNames[kEventCmndAttrCount] = {
+    {"EVENT_CMND_ATTR_FORBID_SKIP", "EVENT_CMND_ATTR_FORBID_SKIP"_h, 0},
+    {"EVENT_CMND_ATTR_EV_CAM_USE", "EVENT_CMND_ATTR_EV_CAM_USE"_h, 1},
+    {"EVENT_CMND_ATTR_FIX_CAM_USE", "EVENT_CMND_ATTR_FIX_CAM_USE"_h, 2},
+    {"EVENT_CMND_ATTR_ANM_CAM_USE", "EVENT_CMND_ATTR_ANM_CAM_USE"_h, 3},
+    {"EVENT_CMND_ATTR_RUN_SCRIPT", "EVENT_CMND_ATTR_RUN_SCRIPT"_h, 4},
+    {"EVENT_CMND_ATTR_CUT_START", "EVENT_CMND_ATTR_CUT_START"_h, 5},
+    {"EVENT_CMND_ATTR_SKIP_FIXREF", "EVENT_CMND_ATTR_SKIP_FIXREF"_h, 6},
+};
+
+}  // namespace
+
+varo::TagDispatchTable& GetEventCameraPresetConfigTagTable() {
+    return kEventCameraPresetConfigTable;
+}
+
+varo::TagDispatchTable& GetEventCmndConfigTagTable() {
+    return kEventCmndConfigTable;
+}
+
+varo::TagDispatchTable& GetEventEnvConfigTagTable() {
+    return kEventEnvConfigTable;
+}
+
+varo::TagDispatchTable& GetEventFldDefTagTable() {
+    return kEventFldDefTable;
+}
+
+varo::TagDispatchTable& GetEventLightConfigTagTable() {
+    return kEventLightConfigTable;
+}
+
+varo::TagDispatchTable& GetEventModelConfigTagTable() {
+    return kEventModelConfigTable;
+}
+
+varo::TagDispatchTable& GetEventMotionByLanguageTagTable() {
+    return kEventMotionByLanguageTable;
+}
+
+varo::TagDispatchTable& GetEventPlayConfigTagTable() {
+    return kEventPlayConfigTable;
+}
+
+varo::TagDispatchTable& GetEventSoundConfigTagTable() {
+    return kEventSoundConfigTable;
+}
+
+varo::TagDispatchTable& GetEventSubtitleConfigTagTable() {
+    return kEventSubtitleConfigTable;
+}
+
+varo::TagDispatchTable& GetGeneralTalkTriggerTagTable() {
+    return kGeneralTalkTriggerTable;
+}
+
+const EventCmndAttrName* GetEventCmndAttrNames() {
+    return kEventCmndAttrNames;
+}
+
+int32_t FindEventCmndAttrBit(uint32_t attrHash) {
+    for (const EventCmndAttrName& attr : kEventCmndAttrNames) {
+        if (attr.hash == attrHash) return attr.bit;
+    }
+    return -1;
+}
+
+bool SetEventCmndAttrBit(uint32_t* mask, uint32_t attrHash) {
+    const int32_t bit = FindEventCmndAttrBit(attrHash);
+    if (mask == nullptr || bit < 0) return false;
+    *mask |= 1u << bit;
+    return true;
+}
+
+}  // namespace vesk

@@ -1,0 +1,158 @@
+// Tag tables of the field enemy and party placement files: one table per table class, its rows in
+// binding order with hashes computed by the compiler, so each table is constant data before main and
+// only its first use counts and sorts it. Every reader belongs to its own table: a tag that stands in
+// several tables reaches the reader of the table the file is loaded with.
+#include "game/data/tags/field_enemy_tags.h"
+
+#include <iterator>
+
+#include "engine/config/tag_catalogue.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+// vesk::GDSSymbolEncountEnemyConfig
+VARO_PENDING_TAG_READER(ReadSymbolEncountEnemyConfig_SYMBOL_ENCOUNT_ENEMY_INFO_LIST_BEG,
+                        "vesk::GDSSymbolEncountEnemyConfig", "SYMBOL_ENCOUNT_ENEMY_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadSymbolEncountEnemyConfig_SYMBOL_ENCOUNT_ENEMY_INFO,
+                        "vesk::GDSSymbolEncountEnemyConfig", "SYMBOL_ENCOUNT_ENEMY_INFO")
+VARO_PENDING_TAG_READER(ReadSymbolEncountEnemyConfig_SYMBOL_ENCOUNT_ENEMY_INFO_LIST_END,
+                        "vesk::GDSSymbolEncountEnemyConfig", "SYMBOL_ENCOUNT_ENEMY_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadSymbolEncountEnemyConfig_DETECT_TYPE_INFO_LIST_BEG,
+                        "vesk::GDSSymbolEncountEnemyConfig", "DETECT_TYPE_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadSymbolEncountEnemyConfig_DETECT_TYPE_INFO, "vesk::GDSSymbolEncountEnemyConfig",
+                        "DETECT_TYPE_INFO")
+VARO_PENDING_TAG_READER(ReadSymbolEncountEnemyConfig_DETECT_TYPE_INFO_LIST_END,
+                        "vesk::GDSSymbolEncountEnemyConfig", "DETECT_TYPE_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadSymbolEncountEnemyConfig_SPEED_TYPE_INFO_LIST_BEG,
+                        "vesk::GDSSymbolEncountEnemyConfig", "SPEED_TYPE_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadSymbolEncountEnemyConfig_SPEED_TYPE_INFO, "vesk::GDSSymbolEncountEnemyConfig",
+                        "SPEED_TYPE_INFO")
+VARO_PENDING_TAG_READER(ReadSymbolEncountEnemyConfig_SPEED_TYPE_INFO_LIST_END,
+                        "vesk::GDSSymbolEncountEnemyConfig", "SPEED_TYPE_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadSymbolEncountEnemyConfig_CHASE_TYPE_INFO_LIST_BEG,
+                        "vesk::GDSSymbolEncountEnemyConfig", "CHASE_TYPE_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadSymbolEncountEnemyConfig_CHASE_TYPE_INFO, "vesk::GDSSymbolEncountEnemyConfig",
+                        "CHASE_TYPE_INFO")
+VARO_PENDING_TAG_READER(ReadSymbolEncountEnemyConfig_CHASE_TYPE_INFO_LIST_END,
+                        "vesk::GDSSymbolEncountEnemyConfig", "CHASE_TYPE_INFO_LIST_END")
+
+constinit varo::TagDispatchRow kSymbolEncountEnemyConfigRows[] = {
+    {"SYMBOL_ENCOUNT_ENEMY_INFO_LIST_BEG"_h,
+     &ReadSymbolEncountEnemyConfig_SYMBOL_ENCOUNT_ENEMY_INFO_LIST_BEG},
+    {"SYMBOL_ENCOUNT_ENEMY_INFO"_h, &ReadSymbolEncountEnemyConfig_SYMBOL_ENCOUNT_ENEMY_INFO},
+    {"SYMBOL_ENCOUNT_ENEMY_INFO_LIST_END"_h,
+     &ReadSymbolEncountEnemyConfig_SYMBOL_ENCOUNT_ENEMY_INFO_LIST_END},
+    {"DETECT_TYPE_INFO_LIST_BEG"_h, &ReadSymbolEncountEnemyConfig_DETECT_TYPE_INFO_LIST_BEG},
+    {"DETECT_TYPE_INFO"_h, &ReadSymbolEncountEnemyConfig_DETECT_TYPE_INFO},
+    {"DETECT_TYPE_INFO_LIST_END"_h, &ReadSymbolEncountEnemyConfig_DETECT_TYPE_INFO_LIST_END},
+    {"SPEED_TYPE_INFO_LIST_BEG"_h, &ReadSymbolEncountEnemyConfig_SPEED_TYPE_INFO_LIST_BEG},
+    {"SPEED_TYPE_INFO"_h, &ReadSymbolEncountEnemyConfig_SPEED_TYPE_INFO},
+    {"SPEED_TYPE_INFO_LIST_END"_h, &ReadSymbolEncountEnemyConfig_SPEED_TYPE_INFO_LIST_END},
+    {"CHASE_TYPE_INFO_LIST_BEG"_h, &ReadSymbolEncountEnemyConfig_CHASE_TYPE_INFO_LIST_BEG},
+    {"CHASE_TYPE_INFO"_h, &ReadSymbolEncountEnemyConfig_CHASE_TYPE_INFO},
+    {"CHASE_TYPE_INFO_LIST_END"_h, &ReadSymbolEncountEnemyConfig_CHASE_TYPE_INFO_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable kSymbolEncountEnemyConfigTable{kSymbolEncountEnemyConfigRows, 0, 0};
+const char* const kSymbolEncountEnemyConfigTagNames[] = {
+    "SYMBOL_ENCOUNT_ENEMY_INFO_LIST_BEG", "SYMBOL_ENCOUNT_ENEMY_INFO", "SYMBOL_ENCOUNT_ENEMY_INFO_LIST_END",
+    "DETECT_TYPE_INFO_LIST_BEG",          "DETECT_TYPE_INFO",          "DETECT_TYPE_INFO_LIST_END",
+    "SPEED_TYPE_INFO_LIST_BEG",           "SPEED_TYPE_INFO",           "SPEED_TYPE_INFO_LIST_END",
+    "CHASE_TYPE_INFO_LIST_BEG",           "CHASE_TYPE_INFO",           "CHASE_TYPE_INFO_LIST_END",
+};
+static_assert(std::size(kSymbolEncountEnemyConfigRows) == std::size(kSymbolEncountEnemyConfigTagNames) + 1);
+varo::TagCatalogueEntry kSymbolEncountEnemyConfigEntry{
+    "vesk::GDSSymbolEncountEnemyConfig", &kSymbolEncountEnemyConfigTable, kSymbolEncountEnemyConfigTagNames,
+    std::size(kSymbolEncountEnemyConfigTagNames)};
+varo::TagCatalogueRegistrar kSymbolEncountEnemyConfigRegistrar{kSymbolEncountEnemyConfigEntry};
+
+// vesk::GDSSpecialMonsterConfig
+VARO_PENDING_TAG_READER(ReadSpecialMonsterConfig_SP_MONSTER_INFO_LIST_BEG, "vesk::GDSSpecialMonsterConfig",
+                        "SP_MONSTER_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadSpecialMonsterConfig_SP_MONSTER_INFO, "vesk::GDSSpecialMonsterConfig",
+                        "SP_MONSTER_INFO")
+VARO_PENDING_TAG_READER(ReadSpecialMonsterConfig_SP_MONSTER_INFO_LIST_END, "vesk::GDSSpecialMonsterConfig",
+                        "SP_MONSTER_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadSpecialMonsterConfig_SP_MONSTER_REWARD_INFO_LIST_BEG,
+                        "vesk::GDSSpecialMonsterConfig", "SP_MONSTER_REWARD_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadSpecialMonsterConfig_SP_MONSTER_REWARD_INFO, "vesk::GDSSpecialMonsterConfig",
+                        "SP_MONSTER_REWARD_INFO")
+VARO_PENDING_TAG_READER(ReadSpecialMonsterConfig_SP_MONSTER_REWARD_INFO_LIST_END,
+                        "vesk::GDSSpecialMonsterConfig", "SP_MONSTER_REWARD_INFO_LIST_END")
+
+constinit varo::TagDispatchRow kSpecialMonsterConfigRows[] = {
+    {"SP_MONSTER_INFO_LIST_BEG"_h, &ReadSpecialMonsterConfig_SP_MONSTER_INFO_LIST_BEG},
+    {"SP_MONSTER_INFO"_h, &ReadSpecialMonsterConfig_SP_MONSTER_INFO},
+    {"SP_MONSTER_INFO_LIST_END"_h, &ReadSpecialMonsterConfig_SP_MONSTER_INFO_LIST_END},
+    {"SP_MONSTER_REWARD_INFO_LIST_BEG"_h, &ReadSpecialMonsterConfig_SP_MONSTER_REWARD_INFO_LIST_BEG},
+    {"SP_MONSTER_REWARD_INFO"_h, &ReadSpecialMonsterConfig_SP_MONSTER_REWARD_INFO},
+    {"SP_MONSTER_REWARD_INFO_LIST_END"_h, &ReadSpecialMonsterConfig_SP_MONSTER_REWARD_INFO_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable kSpecialMonsterConfigTable{kSpecialMonsterConfigRows, 0, 0};
+const char* const kSpecialMonsterConfigTagNames[] = {
+    "SP_MONSTER_INFO_LIST_BEG",        "SP_MONSTER_INFO",        "SP_MONSTER_INFO_LIST_END",
+    "SP_MONSTER_REWARD_INFO_LIST_BEG", "SP_MONSTER_REWARD_INFO", "SP_MONSTER_REWARD_INFO_LIST_END",
+};
+static_assert(std::size(kSpecialMonsterConfigRows) == std::size(kSpecialMonsterConfigTagNames) + 1);
+varo::TagCatalogueEntry kSpecialMonsterConfigEntry{"vesk::GDSSpecialMonsterConfig",
+                                                   &kSpecialMonsterConfigTable, kSpecialMonsterConfigTagNames,
+                                                   std::size(kSpecialMonsterConfigTagNames)};
+varo::TagCatalogueRegistrar kSpecialMonsterConfigRegistrar{kSpecialMonsterConfigEntry};
+
+// vesk::GDSPartyPlacementConfig
+VARO_PENDING_TAG_READER(ReadPartyPlacementConfig_PARTY_PLACEMENT_CFG_DATA_LIST_BEG,
+                        "vesk::GDSPartyPlacementConfig", "PARTY_PLACEMENT_CFG_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadPartyPlacementConfig_PARTY_PLACEMENT_CFG_DATA, "vesk::GDSPartyPlacementConfig",
+                        "PARTY_PLACEMENT_CFG_DATA")
+VARO_PENDING_TAG_READER(ReadPartyPlacementConfig_PARTY_PLACEMENT_CFG_DATA_LIST_END,
+                        "vesk::GDSPartyPlacementConfig", "PARTY_PLACEMENT_CFG_DATA_LIST_END")
+VARO_PENDING_TAG_READER(ReadPartyPlacementConfig_PARTY_PLACEMENT_CFG_INFO_LIST_BEG,
+                        "vesk::GDSPartyPlacementConfig", "PARTY_PLACEMENT_CFG_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadPartyPlacementConfig_PARTY_PLACEMENT_CFG_INFO, "vesk::GDSPartyPlacementConfig",
+                        "PARTY_PLACEMENT_CFG_INFO")
+VARO_PENDING_TAG_READER(ReadPartyPlacementConfig_PARTY_PLACEMENT_CFG_INFO_LIST_END,
+                        "vesk::GDSPartyPlacementConfig", "PARTY_PLACEMENT_CFG_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadPartyPlacementConfig_PARTY_PLACEMENT_CFG_INFO_REF_DATA,
+                        "vesk::GDSPartyPlacementConfig", "PARTY_PLACEMENT_CFG_INFO_REF_DATA")
+
+constinit varo::TagDispatchRow kPartyPlacementConfigRows[] = {
+    {"PARTY_PLACEMENT_CFG_DATA_LIST_BEG"_h, &ReadPartyPlacementConfig_PARTY_PLACEMENT_CFG_DATA_LIST_BEG},
+    {"PARTY_PLACEMENT_CFG_DATA"_h, &ReadPartyPlacementConfig_PARTY_PLACEMENT_CFG_DATA},
+    {"PARTY_PLACEMENT_CFG_DATA_LIST_END"_h, &ReadPartyPlacementConfig_PARTY_PLACEMENT_CFG_DATA_LIST_END},
+    {"PARTY_PLACEMENT_CFG_INFO_LIST_BEG"_h, &ReadPartyPlacementConfig_PARTY_PLACEMENT_CFG_INFO_LIST_BEG},
+    {"PARTY_PLACEMENT_CFG_INFO"_h, &ReadPartyPlacementConfig_PARTY_PLACEMENT_CFG_INFO},
+    {"PARTY_PLACEMENT_CFG_INFO_LIST_END"_h, &ReadPartyPlacementConfig_PARTY_PLACEMENT_CFG_INFO_LIST_END},
+    {"PARTY_PLACEMENT_CFG_INFO_REF_DATA"_h, &ReadPartyPlacementConfig_PARTY_PLACEMENT_CFG_INFO_REF_DATA},
+    {0, nullptr},
+};
+varo::TagDispatchTable kPartyPlacementConfigTable{kPartyPlacementConfigRows, 0, 0};
+const char* const kPartyPlacementConfigTagNames[] = {
+    "PARTY_PLACEMENT_CFG_DATA_LIST_BEG", "PARTY_PLACEMENT_CFG_DATA", "PARTY_PLACEMENT_CFG_DATA_LIST_END",
+    "PARTY_PLACEMENT_CFG_INFO_LIST_BEG", "PARTY_PLACEMENT_CFG_INFO", "PARTY_PLACEMENT_CFG_INFO_LIST_END",
+    "PARTY_PLACEMENT_CFG_INFO_REF_DATA",
+};
+static_assert(std::size(kPartyPlacementConfigRows) == std::size(kPartyPlacementConfigTagNames) + 1);
+varo::TagCatalogueEntry kPartyPlacementConfigEntry{"vesk::GDSPartyPlacementConfig",
+                                                   &kPartyPlacementConfigTable, kPartyPlacementConfigTagNames,
+                                                   std::size(kPartyPlacementConfigTagNames)};
+varo::TagCatalogueRegistrar kPartyPlacementConfigRegistrar{kPartyPlacementConfigEntry};
+
+}  // namespace
+
+varo::TagDispatchTable& GetSymbolEncountEnemyConfigTagTable() {
+    return kSymbolEncountEnemyConfigTable;
+}
+
+varo::TagDispatchTable& GetSpecialMonsterConfigTagTable() {
+    return kSpecialMonsterConfigTable;
+}
+
+varo::TagDispatchTable& GetPartyPlacementConfigTagTable() {
+    return kPartyPlacementConfigTable;
+}
+
+}  // namespace vesk

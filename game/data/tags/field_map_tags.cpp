@@ -1,0 +1,851 @@
+// Tag tables of the field map configuration files: one table per table class, its rows in binding
+// order with hashes computed by the compiler, so each table is constant data before main and only its
+// first use counts and sorts it. Every reader belongs to its own table: a tag that stands in several
+// tables reaches the reader of the table the file is loaded with.
+#include "game/data/tags/field_map_tags.h"
+
+#include <iterator>
+
+#include "engine/config/tag_catalogue.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+// vesk::GDSLayoutConfig
+VARO_PENDING_TAG_READER(ReadLayoutConfig_LAYOUT_BASE_LIST_BEG, "vesk::GDSLayoutConfig",
+                        "LAYOUT_BASE_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadLayoutConfig_LAYOUT_BASE, "vesk::GDSLayoutConfig", "LAYOUT_BASE")
+VARO_PENDING_TAG_READER(ReadLayoutConfig_LAYOUT_BASE_LIST_END, "vesk::GDSLayoutConfig",
+                        "LAYOUT_BASE_LIST_END")
+VARO_PENDING_TAG_READER(ReadLayoutConfig_LAYOUT_BASE_POINT, "vesk::GDSLayoutConfig", "LAYOUT_BASE_POINT")
+VARO_PENDING_TAG_READER(ReadLayoutConfig_LAYOUT_BASE_SHAPE, "vesk::GDSLayoutConfig", "LAYOUT_BASE_SHAPE")
+VARO_PENDING_TAG_READER(ReadLayoutConfig_GROUP_POINT_LIST_BEG, "vesk::GDSLayoutConfig",
+                        "GROUP_POINT_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadLayoutConfig_GROUP_POINT, "vesk::GDSLayoutConfig", "GROUP_POINT")
+VARO_PENDING_TAG_READER(ReadLayoutConfig_GROUP_POINT_LIST_END, "vesk::GDSLayoutConfig",
+                        "GROUP_POINT_LIST_END")
+VARO_PENDING_TAG_READER(ReadLayoutConfig_GROUP_INFO_LIST_BEG, "vesk::GDSLayoutConfig", "GROUP_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadLayoutConfig_GROUP_INFO, "vesk::GDSLayoutConfig", "GROUP_INFO")
+VARO_PENDING_TAG_READER(ReadLayoutConfig_GROUP_INFO_LIST_END, "vesk::GDSLayoutConfig", "GROUP_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadLayoutConfig_GROUP_INFO_REF_POINT, "vesk::GDSLayoutConfig",
+                        "GROUP_INFO_REF_POINT")
+VARO_PENDING_TAG_READER(ReadLayoutConfig_LAYOUT_BASE_CONE_LIST_BEG, "vesk::GDSLayoutConfig",
+                        "LAYOUT_BASE_CONE_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadLayoutConfig_LAYOUT_BASE_CONE, "vesk::GDSLayoutConfig", "LAYOUT_BASE_CONE")
+VARO_PENDING_TAG_READER(ReadLayoutConfig_LAYOUT_BASE_CONE_LIST_END, "vesk::GDSLayoutConfig",
+                        "LAYOUT_BASE_CONE_LIST_END")
+
+constinit varo::TagDispatchRow kLayoutConfigRows[] = {
+    {"LAYOUT_BASE_LIST_BEG"_h, &ReadLayoutConfig_LAYOUT_BASE_LIST_BEG},
+    {"LAYOUT_BASE"_h, &ReadLayoutConfig_LAYOUT_BASE},
+    {"LAYOUT_BASE_LIST_END"_h, &ReadLayoutConfig_LAYOUT_BASE_LIST_END},
+    {"LAYOUT_BASE_POINT"_h, &ReadLayoutConfig_LAYOUT_BASE_POINT},
+    {"LAYOUT_BASE_SHAPE"_h, &ReadLayoutConfig_LAYOUT_BASE_SHAPE},
+    {"GROUP_POINT_LIST_BEG"_h, &ReadLayoutConfig_GROUP_POINT_LIST_BEG},
+    {"GROUP_POINT"_h, &ReadLayoutConfig_GROUP_POINT},
+    {"GROUP_POINT_LIST_END"_h, &ReadLayoutConfig_GROUP_POINT_LIST_END},
+    {"GROUP_INFO_LIST_BEG"_h, &ReadLayoutConfig_GROUP_INFO_LIST_BEG},
+    {"GROUP_INFO"_h, &ReadLayoutConfig_GROUP_INFO},
+    {"GROUP_INFO_LIST_END"_h, &ReadLayoutConfig_GROUP_INFO_LIST_END},
+    {"GROUP_INFO_REF_POINT"_h, &ReadLayoutConfig_GROUP_INFO_REF_POINT},
+    {"LAYOUT_BASE_CONE_LIST_BEG"_h, &ReadLayoutConfig_LAYOUT_BASE_CONE_LIST_BEG},
+    {"LAYOUT_BASE_CONE"_h, &ReadLayoutConfig_LAYOUT_BASE_CONE},
+    {"LAYOUT_BASE_CONE_LIST_END"_h, &ReadLayoutConfig_LAYOUT_BASE_CONE_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable kLayoutConfigTable{kLayoutConfigRows, 0, 0};
+const char* const kLayoutConfigTagNames[] = {
+    "LAYOUT_BASE_LIST_BEG",
+    "LAYOUT_BASE",
+    "LAYOUT_BASE_LIST_END",
+    "LAYOUT_BASE_POINT",
+    "LAYOUT_BASE_SHAPE",
+    "GROUP_POINT_LIST_BEG",
+    "GROUP_POINT",
+    "GROUP_POINT_LIST_END",
+    "GROUP_INFO_LIST_BEG",
+    "GROUP_INFO",
+    "GROUP_INFO_LIST_END",
+    "GROUP_INFO_REF_POINT",
+    "LAYOUT_BASE_CONE_LIST_BEG",
+    "LAYOUT_BASE_CONE",
+    "LAYOUT_BASE_CONE_LIST_END",
+};
+static_assert(std::size(kLayoutConfigRows) == std::size(kLayoutConfigTagNames) + 1);
+varo::TagCatalogueEntry kLayoutConfigEntry{"vesk::GDSLayoutConfig", &kLayoutConfigTable,
+                                           kLayoutConfigTagNames, std::size(kLayoutConfigTagNames)};
+varo::TagCatalogueRegistrar kLayoutConfigRegistrar{kLayoutConfigEntry};
+
+// vesk::GDSMapAreaPathConfig
+VARO_PENDING_TAG_READER(ReadMapAreaPathConfig_MAP_AP_AREA_INFO_LIST_BEG, "vesk::GDSMapAreaPathConfig",
+                        "MAP_AP_AREA_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapAreaPathConfig_MAP_AP_AREA_INFO, "vesk::GDSMapAreaPathConfig",
+                        "MAP_AP_AREA_INFO")
+VARO_PENDING_TAG_READER(ReadMapAreaPathConfig_MAP_AP_AREA_INFO_LIST_END, "vesk::GDSMapAreaPathConfig",
+                        "MAP_AP_AREA_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadMapAreaPathConfig_MAP_AP_CIRCLE_INFO_LIST_BEG, "vesk::GDSMapAreaPathConfig",
+                        "MAP_AP_CIRCLE_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapAreaPathConfig_MAP_AP_CIRCLE_INFO, "vesk::GDSMapAreaPathConfig",
+                        "MAP_AP_CIRCLE_INFO")
+VARO_PENDING_TAG_READER(ReadMapAreaPathConfig_MAP_AP_CIRCLE_INFO_LIST_END, "vesk::GDSMapAreaPathConfig",
+                        "MAP_AP_CIRCLE_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadMapAreaPathConfig_MAP_AP_CIRCLE_INFO_REF_CONECT, "vesk::GDSMapAreaPathConfig",
+                        "MAP_AP_CIRCLE_INFO_REF_CONECT")
+VARO_PENDING_TAG_READER(ReadMapAreaPathConfig_MAP_AP_CHAIN_INFO_LIST_BEG, "vesk::GDSMapAreaPathConfig",
+                        "MAP_AP_CHAIN_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapAreaPathConfig_MAP_AP_CHAIN_INFO, "vesk::GDSMapAreaPathConfig",
+                        "MAP_AP_CHAIN_INFO")
+VARO_PENDING_TAG_READER(ReadMapAreaPathConfig_MAP_AP_CHAIN_INFO_LIST_END, "vesk::GDSMapAreaPathConfig",
+                        "MAP_AP_CHAIN_INFO_LIST_END")
+
+constinit varo::TagDispatchRow kMapAreaPathConfigRows[] = {
+    {"MAP_AP_AREA_INFO_LIST_BEG"_h, &ReadMapAreaPathConfig_MAP_AP_AREA_INFO_LIST_BEG},
+    {"MAP_AP_AREA_INFO"_h, &ReadMapAreaPathConfig_MAP_AP_AREA_INFO},
+    {"MAP_AP_AREA_INFO_LIST_END"_h, &ReadMapAreaPathConfig_MAP_AP_AREA_INFO_LIST_END},
+    {"MAP_AP_CIRCLE_INFO_LIST_BEG"_h, &ReadMapAreaPathConfig_MAP_AP_CIRCLE_INFO_LIST_BEG},
+    {"MAP_AP_CIRCLE_INFO"_h, &ReadMapAreaPathConfig_MAP_AP_CIRCLE_INFO},
+    {"MAP_AP_CIRCLE_INFO_LIST_END"_h, &ReadMapAreaPathConfig_MAP_AP_CIRCLE_INFO_LIST_END},
+    {"MAP_AP_CIRCLE_INFO_REF_CONECT"_h, &ReadMapAreaPathConfig_MAP_AP_CIRCLE_INFO_REF_CONECT},
+    {"MAP_AP_CHAIN_INFO_LIST_BEG"_h, &ReadMapAreaPathConfig_MAP_AP_CHAIN_INFO_LIST_BEG},
+    {"MAP_AP_CHAIN_INFO"_h, &ReadMapAreaPathConfig_MAP_AP_CHAIN_INFO},
+    {"MAP_AP_CHAIN_INFO_LIST_END"_h, &ReadMapAreaPathConfig_MAP_AP_CHAIN_INFO_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable kMapAreaPathConfigTable{kMapAreaPathConfigRows, 0, 0};
+const char* const kMapAreaPathConfigTagNames[] = {
+    "MAP_AP_AREA_INFO_LIST_BEG",     "MAP_AP_AREA_INFO",           "MAP_AP_AREA_INFO_LIST_END",
+    "MAP_AP_CIRCLE_INFO_LIST_BEG",   "MAP_AP_CIRCLE_INFO",         "MAP_AP_CIRCLE_INFO_LIST_END",
+    "MAP_AP_CIRCLE_INFO_REF_CONECT", "MAP_AP_CHAIN_INFO_LIST_BEG", "MAP_AP_CHAIN_INFO",
+    "MAP_AP_CHAIN_INFO_LIST_END",
+};
+static_assert(std::size(kMapAreaPathConfigRows) == std::size(kMapAreaPathConfigTagNames) + 1);
+varo::TagCatalogueEntry kMapAreaPathConfigEntry{"vesk::GDSMapAreaPathConfig", &kMapAreaPathConfigTable,
+                                                kMapAreaPathConfigTagNames,
+                                                std::size(kMapAreaPathConfigTagNames)};
+varo::TagCatalogueRegistrar kMapAreaPathConfigRegistrar{kMapAreaPathConfigEntry};
+
+// vesk::GDSMapCaptionConfig
+VARO_PENDING_TAG_READER(ReadMapCaptionConfig_MAP_CAPTION_EXE_LIST_BEG, "vesk::GDSMapCaptionConfig",
+                        "MAP_CAPTION_EXE_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapCaptionConfig_MAP_CAPTION_EXE, "vesk::GDSMapCaptionConfig", "MAP_CAPTION_EXE")
+VARO_PENDING_TAG_READER(ReadMapCaptionConfig_MAP_CAPTION_EXE_LIST_END, "vesk::GDSMapCaptionConfig",
+                        "MAP_CAPTION_EXE_LIST_END")
+VARO_PENDING_TAG_READER(ReadMapCaptionConfig_MAP_CAPTION_CFG_LIST_BEG, "vesk::GDSMapCaptionConfig",
+                        "MAP_CAPTION_CFG_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapCaptionConfig_MAP_CAPTION_CFG, "vesk::GDSMapCaptionConfig", "MAP_CAPTION_CFG")
+VARO_PENDING_TAG_READER(ReadMapCaptionConfig_MAP_CAPTION_CFG_LIST_END, "vesk::GDSMapCaptionConfig",
+                        "MAP_CAPTION_CFG_LIST_END")
+VARO_PENDING_TAG_READER(ReadMapCaptionConfig_MAP_CAPTION_CFG_REF_EXE, "vesk::GDSMapCaptionConfig",
+                        "MAP_CAPTION_CFG_REF_EXE")
+
+constinit varo::TagDispatchRow kMapCaptionConfigRows[] = {
+    {"MAP_CAPTION_EXE_LIST_BEG"_h, &ReadMapCaptionConfig_MAP_CAPTION_EXE_LIST_BEG},
+    {"MAP_CAPTION_EXE"_h, &ReadMapCaptionConfig_MAP_CAPTION_EXE},
+    {"MAP_CAPTION_EXE_LIST_END"_h, &ReadMapCaptionConfig_MAP_CAPTION_EXE_LIST_END},
+    {"MAP_CAPTION_CFG_LIST_BEG"_h, &ReadMapCaptionConfig_MAP_CAPTION_CFG_LIST_BEG},
+    {"MAP_CAPTION_CFG"_h, &ReadMapCaptionConfig_MAP_CAPTION_CFG},
+    {"MAP_CAPTION_CFG_LIST_END"_h, &ReadMapCaptionConfig_MAP_CAPTION_CFG_LIST_END},
+    {"MAP_CAPTION_CFG_REF_EXE"_h, &ReadMapCaptionConfig_MAP_CAPTION_CFG_REF_EXE},
+    {0, nullptr},
+};
+varo::TagDispatchTable kMapCaptionConfigTable{kMapCaptionConfigRows, 0, 0};
+const char* const kMapCaptionConfigTagNames[] = {
+    "MAP_CAPTION_EXE_LIST_BEG", "MAP_CAPTION_EXE", "MAP_CAPTION_EXE_LIST_END",
+    "MAP_CAPTION_CFG_LIST_BEG", "MAP_CAPTION_CFG", "MAP_CAPTION_CFG_LIST_END",
+    "MAP_CAPTION_CFG_REF_EXE",
+};
+static_assert(std::size(kMapCaptionConfigRows) == std::size(kMapCaptionConfigTagNames) + 1);
+varo::TagCatalogueEntry kMapCaptionConfigEntry{"vesk::GDSMapCaptionConfig", &kMapCaptionConfigTable,
+                                               kMapCaptionConfigTagNames,
+                                               std::size(kMapCaptionConfigTagNames)};
+varo::TagCatalogueRegistrar kMapCaptionConfigRegistrar{kMapCaptionConfigEntry};
+
+// vesk::GDSMapColShapeTypeConfig
+VARO_PENDING_TAG_READER(ReadMapColShapeTypeConfig_COL_SHAPE_TYPE_INFO_LIST_BEG,
+                        "vesk::GDSMapColShapeTypeConfig", "COL_SHAPE_TYPE_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapColShapeTypeConfig_COL_SHAPE_TYPE_INFO, "vesk::GDSMapColShapeTypeConfig",
+                        "COL_SHAPE_TYPE_INFO")
+VARO_PENDING_TAG_READER(ReadMapColShapeTypeConfig_COL_SHAPE_TYPE_INFO_LIST_END,
+                        "vesk::GDSMapColShapeTypeConfig", "COL_SHAPE_TYPE_INFO_LIST_END")
+
+constinit varo::TagDispatchRow kMapColShapeTypeConfigRows[] = {
+    {"COL_SHAPE_TYPE_INFO_LIST_BEG"_h, &ReadMapColShapeTypeConfig_COL_SHAPE_TYPE_INFO_LIST_BEG},
+    {"COL_SHAPE_TYPE_INFO"_h, &ReadMapColShapeTypeConfig_COL_SHAPE_TYPE_INFO},
+    {"COL_SHAPE_TYPE_INFO_LIST_END"_h, &ReadMapColShapeTypeConfig_COL_SHAPE_TYPE_INFO_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable kMapColShapeTypeConfigTable{kMapColShapeTypeConfigRows, 0, 0};
+const char* const kMapColShapeTypeConfigTagNames[] = {
+    "COL_SHAPE_TYPE_INFO_LIST_BEG",
+    "COL_SHAPE_TYPE_INFO",
+    "COL_SHAPE_TYPE_INFO_LIST_END",
+};
+static_assert(std::size(kMapColShapeTypeConfigRows) == std::size(kMapColShapeTypeConfigTagNames) + 1);
+varo::TagCatalogueEntry kMapColShapeTypeConfigEntry{
+    "vesk::GDSMapColShapeTypeConfig", &kMapColShapeTypeConfigTable, kMapColShapeTypeConfigTagNames,
+    std::size(kMapColShapeTypeConfigTagNames)};
+varo::TagCatalogueRegistrar kMapColShapeTypeConfigRegistrar{kMapColShapeTypeConfigEntry};
+
+// vesk::GDSMapConfig
+VARO_PENDING_TAG_READER(ReadMapConfig_MAP_DATA_INFO_LIST_BEG, "vesk::GDSMapConfig", "MAP_DATA_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapConfig_MAP_DATA_INFO, "vesk::GDSMapConfig", "MAP_DATA_INFO")
+VARO_PENDING_TAG_READER(ReadMapConfig_MAP_DATA_INFO_LIST_END, "vesk::GDSMapConfig", "MAP_DATA_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadMapConfig_MAP_BLOCK_MEM_DEF_INFO_LIST_BEG, "vesk::GDSMapConfig",
+                        "MAP_BLOCK_MEM_DEF_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapConfig_MAP_BLOCK_MEM_DEF_INFO, "vesk::GDSMapConfig", "MAP_BLOCK_MEM_DEF_INFO")
+VARO_PENDING_TAG_READER(ReadMapConfig_MAP_BLOCK_MEM_DEF_INFO_LIST_END, "vesk::GDSMapConfig",
+                        "MAP_BLOCK_MEM_DEF_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadMapConfig_MAP_BLOCK_MEM_DEF_INFO_DATA_LIST_BEG, "vesk::GDSMapConfig",
+                        "MAP_BLOCK_MEM_DEF_INFO_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapConfig_MAP_BLOCK_MEM_DEF_INFO_DATA, "vesk::GDSMapConfig",
+                        "MAP_BLOCK_MEM_DEF_INFO_DATA")
+VARO_PENDING_TAG_READER(ReadMapConfig_MAP_BLOCK_MEM_DEF_INFO_DATA_LIST_END, "vesk::GDSMapConfig",
+                        "MAP_BLOCK_MEM_DEF_INFO_DATA_LIST_END")
+
+constinit varo::TagDispatchRow kMapConfigRows[] = {
+    {"MAP_DATA_INFO_LIST_BEG"_h, &ReadMapConfig_MAP_DATA_INFO_LIST_BEG},
+    {"MAP_DATA_INFO"_h, &ReadMapConfig_MAP_DATA_INFO},
+    {"MAP_DATA_INFO_LIST_END"_h, &ReadMapConfig_MAP_DATA_INFO_LIST_END},
+    {"MAP_BLOCK_MEM_DEF_INFO_LIST_BEG"_h, &ReadMapConfig_MAP_BLOCK_MEM_DEF_INFO_LIST_BEG},
+    {"MAP_BLOCK_MEM_DEF_INFO"_h, &ReadMapConfig_MAP_BLOCK_MEM_DEF_INFO},
+    {"MAP_BLOCK_MEM_DEF_INFO_LIST_END"_h, &ReadMapConfig_MAP_BLOCK_MEM_DEF_INFO_LIST_END},
+    {"MAP_BLOCK_MEM_DEF_INFO_DATA_LIST_BEG"_h, &ReadMapConfig_MAP_BLOCK_MEM_DEF_INFO_DATA_LIST_BEG},
+    {"MAP_BLOCK_MEM_DEF_INFO_DATA"_h, &ReadMapConfig_MAP_BLOCK_MEM_DEF_INFO_DATA},
+    {"MAP_BLOCK_MEM_DEF_INFO_DATA_LIST_END"_h, &ReadMapConfig_MAP_BLOCK_MEM_DEF_INFO_DATA_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable kMapConfigTable{kMapConfigRows, 0, 0};
+const char* const kMapConfigTagNames[] = {
+    "MAP_DATA_INFO_LIST_BEG",
+    "MAP_DATA_INFO",
+    "MAP_DATA_INFO_LIST_END",
+    "MAP_BLOCK_MEM_DEF_INFO_LIST_BEG",
+    "MAP_BLOCK_MEM_DEF_INFO",
+    "MAP_BLOCK_MEM_DEF_INFO_LIST_END",
+    "MAP_BLOCK_MEM_DEF_INFO_DATA_LIST_BEG",
+    "MAP_BLOCK_MEM_DEF_INFO_DATA",
+    "MAP_BLOCK_MEM_DEF_INFO_DATA_LIST_END",
+};
+static_assert(std::size(kMapConfigRows) == std::size(kMapConfigTagNames) + 1);
+varo::TagCatalogueEntry kMapConfigEntry{"vesk::GDSMapConfig", &kMapConfigTable, kMapConfigTagNames,
+                                        std::size(kMapConfigTagNames)};
+varo::TagCatalogueRegistrar kMapConfigRegistrar{kMapConfigEntry};
+
+// vesk::GDSMapDoorConfig
+VARO_PENDING_TAG_READER(ReadMapDoorConfig_DOOR_BASE_LIST_BEG, "vesk::GDSMapDoorConfig", "DOOR_BASE_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapDoorConfig_DOOR_BASE, "vesk::GDSMapDoorConfig", "DOOR_BASE")
+VARO_PENDING_TAG_READER(ReadMapDoorConfig_DOOR_BASE_LIST_END, "vesk::GDSMapDoorConfig", "DOOR_BASE_LIST_END")
+VARO_PENDING_TAG_READER(ReadMapDoorConfig_DOOR_BASE_REF_TEMP, "vesk::GDSMapDoorConfig", "DOOR_BASE_REF_TEMP")
+VARO_PENDING_TAG_READER(ReadMapDoorConfig_DOOR_TEMP_LIST_BEG, "vesk::GDSMapDoorConfig", "DOOR_TEMP_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapDoorConfig_DOOR_TEMP, "vesk::GDSMapDoorConfig", "DOOR_TEMP")
+VARO_PENDING_TAG_READER(ReadMapDoorConfig_DOOR_TEMP_LIST_END, "vesk::GDSMapDoorConfig", "DOOR_TEMP_LIST_END")
+
+constinit varo::TagDispatchRow kMapDoorConfigRows[] = {
+    {"DOOR_BASE_LIST_BEG"_h, &ReadMapDoorConfig_DOOR_BASE_LIST_BEG},
+    {"DOOR_BASE"_h, &ReadMapDoorConfig_DOOR_BASE},
+    {"DOOR_BASE_LIST_END"_h, &ReadMapDoorConfig_DOOR_BASE_LIST_END},
+    {"DOOR_BASE_REF_TEMP"_h, &ReadMapDoorConfig_DOOR_BASE_REF_TEMP},
+    {"DOOR_TEMP_LIST_BEG"_h, &ReadMapDoorConfig_DOOR_TEMP_LIST_BEG},
+    {"DOOR_TEMP"_h, &ReadMapDoorConfig_DOOR_TEMP},
+    {"DOOR_TEMP_LIST_END"_h, &ReadMapDoorConfig_DOOR_TEMP_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable kMapDoorConfigTable{kMapDoorConfigRows, 0, 0};
+const char* const kMapDoorConfigTagNames[] = {
+    "DOOR_BASE_LIST_BEG", "DOOR_BASE", "DOOR_BASE_LIST_END", "DOOR_BASE_REF_TEMP",
+    "DOOR_TEMP_LIST_BEG", "DOOR_TEMP", "DOOR_TEMP_LIST_END",
+};
+static_assert(std::size(kMapDoorConfigRows) == std::size(kMapDoorConfigTagNames) + 1);
+varo::TagCatalogueEntry kMapDoorConfigEntry{"vesk::GDSMapDoorConfig", &kMapDoorConfigTable,
+                                            kMapDoorConfigTagNames, std::size(kMapDoorConfigTagNames)};
+varo::TagCatalogueRegistrar kMapDoorConfigRegistrar{kMapDoorConfigEntry};
+
+// vesk::GDSMapDoorSoundConfig
+VARO_PENDING_TAG_READER(ReadMapDoorSoundConfig_DOOR_SE_MODEL_LIST_BEG, "vesk::GDSMapDoorSoundConfig",
+                        "DOOR_SE_MODEL_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapDoorSoundConfig_DOOR_SE_MODEL, "vesk::GDSMapDoorSoundConfig", "DOOR_SE_MODEL")
+VARO_PENDING_TAG_READER(ReadMapDoorSoundConfig_DOOR_SE_MODEL_LIST_END, "vesk::GDSMapDoorSoundConfig",
+                        "DOOR_SE_MODEL_LIST_END")
+VARO_PENDING_TAG_READER(ReadMapDoorSoundConfig_DOOR_SE_GROUP_LIST_BEG, "vesk::GDSMapDoorSoundConfig",
+                        "DOOR_SE_GROUP_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapDoorSoundConfig_DOOR_SE_GROUP, "vesk::GDSMapDoorSoundConfig", "DOOR_SE_GROUP")
+VARO_PENDING_TAG_READER(ReadMapDoorSoundConfig_DOOR_SE_GROUP_LIST_END, "vesk::GDSMapDoorSoundConfig",
+                        "DOOR_SE_GROUP_LIST_END")
+
+constinit varo::TagDispatchRow kMapDoorSoundConfigRows[] = {
+    {"DOOR_SE_MODEL_LIST_BEG"_h, &ReadMapDoorSoundConfig_DOOR_SE_MODEL_LIST_BEG},
+    {"DOOR_SE_MODEL"_h, &ReadMapDoorSoundConfig_DOOR_SE_MODEL},
+    {"DOOR_SE_MODEL_LIST_END"_h, &ReadMapDoorSoundConfig_DOOR_SE_MODEL_LIST_END},
+    {"DOOR_SE_GROUP_LIST_BEG"_h, &ReadMapDoorSoundConfig_DOOR_SE_GROUP_LIST_BEG},
+    {"DOOR_SE_GROUP"_h, &ReadMapDoorSoundConfig_DOOR_SE_GROUP},
+    {"DOOR_SE_GROUP_LIST_END"_h, &ReadMapDoorSoundConfig_DOOR_SE_GROUP_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable kMapDoorSoundConfigTable{kMapDoorSoundConfigRows, 0, 0};
+const char* const kMapDoorSoundConfigTagNames[] = {
+    "DOOR_SE_MODEL_LIST_BEG", "DOOR_SE_MODEL", "DOOR_SE_MODEL_LIST_END",
+    "DOOR_SE_GROUP_LIST_BEG", "DOOR_SE_GROUP", "DOOR_SE_GROUP_LIST_END",
+};
+static_assert(std::size(kMapDoorSoundConfigRows) == std::size(kMapDoorSoundConfigTagNames) + 1);
+varo::TagCatalogueEntry kMapDoorSoundConfigEntry{"vesk::GDSMapDoorSoundConfig", &kMapDoorSoundConfigTable,
+                                                 kMapDoorSoundConfigTagNames,
+                                                 std::size(kMapDoorSoundConfigTagNames)};
+varo::TagCatalogueRegistrar kMapDoorSoundConfigRegistrar{kMapDoorSoundConfigEntry};
+
+// vesk::GDSMapDoorTypeConfig
+VARO_PENDING_TAG_READER(ReadMapDoorTypeConfig_MAP_DOOR_TYPE_INFO_LIST_BEG, "vesk::GDSMapDoorTypeConfig",
+                        "MAP_DOOR_TYPE_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapDoorTypeConfig_MAP_DOOR_TYPE_INFO, "vesk::GDSMapDoorTypeConfig",
+                        "MAP_DOOR_TYPE_INFO")
+VARO_PENDING_TAG_READER(ReadMapDoorTypeConfig_MAP_DOOR_TYPE_INFO_LIST_END, "vesk::GDSMapDoorTypeConfig",
+                        "MAP_DOOR_TYPE_INFO_LIST_END")
+
+constinit varo::TagDispatchRow kMapDoorTypeConfigRows[] = {
+    {"MAP_DOOR_TYPE_INFO_LIST_BEG"_h, &ReadMapDoorTypeConfig_MAP_DOOR_TYPE_INFO_LIST_BEG},
+    {"MAP_DOOR_TYPE_INFO"_h, &ReadMapDoorTypeConfig_MAP_DOOR_TYPE_INFO},
+    {"MAP_DOOR_TYPE_INFO_LIST_END"_h, &ReadMapDoorTypeConfig_MAP_DOOR_TYPE_INFO_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable kMapDoorTypeConfigTable{kMapDoorTypeConfigRows, 0, 0};
+const char* const kMapDoorTypeConfigTagNames[] = {
+    "MAP_DOOR_TYPE_INFO_LIST_BEG",
+    "MAP_DOOR_TYPE_INFO",
+    "MAP_DOOR_TYPE_INFO_LIST_END",
+};
+static_assert(std::size(kMapDoorTypeConfigRows) == std::size(kMapDoorTypeConfigTagNames) + 1);
+varo::TagCatalogueEntry kMapDoorTypeConfigEntry{"vesk::GDSMapDoorTypeConfig", &kMapDoorTypeConfigTable,
+                                                kMapDoorTypeConfigTagNames,
+                                                std::size(kMapDoorTypeConfigTagNames)};
+varo::TagCatalogueRegistrar kMapDoorTypeConfigRegistrar{kMapDoorTypeConfigEntry};
+
+// vesk::GDSMapGimmickConfig
+VARO_PENDING_TAG_READER(ReadMapGimmickConfig_MAP_GIMMICK_BASE_LIST_BEG, "vesk::GDSMapGimmickConfig",
+                        "MAP_GIMMICK_BASE_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapGimmickConfig_MAP_GIMMICK_BASE, "vesk::GDSMapGimmickConfig",
+                        "MAP_GIMMICK_BASE")
+VARO_PENDING_TAG_READER(ReadMapGimmickConfig_MAP_GIMMICK_BASE_LIST_END, "vesk::GDSMapGimmickConfig",
+                        "MAP_GIMMICK_BASE_LIST_END")
+VARO_PENDING_TAG_READER(ReadMapGimmickConfig_MAP_GIMMICK_RELATION_INFO_LIST_BEG, "vesk::GDSMapGimmickConfig",
+                        "MAP_GIMMICK_RELATION_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapGimmickConfig_MAP_GIMMICK_RELATION_INFO, "vesk::GDSMapGimmickConfig",
+                        "MAP_GIMMICK_RELATION_INFO")
+VARO_PENDING_TAG_READER(ReadMapGimmickConfig_MAP_GIMMICK_RELATION_INFO_LIST_END, "vesk::GDSMapGimmickConfig",
+                        "MAP_GIMMICK_RELATION_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadMapGimmickConfig_MAP_GIMMICK_RELATION_BASE_LIST_BEG, "vesk::GDSMapGimmickConfig",
+                        "MAP_GIMMICK_RELATION_BASE_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapGimmickConfig_MAP_GIMMICK_RELATION_BASE, "vesk::GDSMapGimmickConfig",
+                        "MAP_GIMMICK_RELATION_BASE")
+VARO_PENDING_TAG_READER(ReadMapGimmickConfig_MAP_GIMMICK_RELATION_BASE_LIST_END, "vesk::GDSMapGimmickConfig",
+                        "MAP_GIMMICK_RELATION_BASE_LIST_END")
+VARO_PENDING_TAG_READER(ReadMapGimmickConfig_MAP_GIMMICK_RELATION_BASE_REF_INFO, "vesk::GDSMapGimmickConfig",
+                        "MAP_GIMMICK_RELATION_BASE_REF_INFO")
+
+constinit varo::TagDispatchRow kMapGimmickConfigRows[] = {
+    {"MAP_GIMMICK_BASE_LIST_BEG"_h, &ReadMapGimmickConfig_MAP_GIMMICK_BASE_LIST_BEG},
+    {"MAP_GIMMICK_BASE"_h, &ReadMapGimmickConfig_MAP_GIMMICK_BASE},
+    {"MAP_GIMMICK_BASE_LIST_END"_h, &ReadMapGimmickConfig_MAP_GIMMICK_BASE_LIST_END},
+    {"MAP_GIMMICK_RELATION_INFO_LIST_BEG"_h, &ReadMapGimmickConfig_MAP_GIMMICK_RELATION_INFO_LIST_BEG},
+    {"MAP_GIMMICK_RELATION_INFO"_h, &ReadMapGimmickConfig_MAP_GIMMICK_RELATION_INFO},
+    {"MAP_GIMMICK_RELATION_INFO_LIST_END"_h, &ReadMapGimmickConfig_MAP_GIMMICK_RELATION_INFO_LIST_END},
+    {"MAP_GIMMICK_RELATION_BASE_LIST_BEG"_h, &ReadMapGimmickConfig_MAP_GIMMICK_RELATION_BASE_LIST_BEG},
+    {"MAP_GIMMICK_RELATION_BASE"_h, &ReadMapGimmickConfig_MAP_GIMMICK_RELATION_BASE},
+    {"MAP_GIMMICK_RELATION_BASE_LIST_END"_h, &ReadMapGimmickConfig_MAP_GIMMICK_RELATION_BASE_LIST_END},
+    {"MAP_GIMMICK_RELATION_BASE_REF_INFO"_h, &ReadMapGimmickConfig_MAP_GIMMICK_RELATION_BASE_REF_INFO},
+    {0, nullptr},
+};
+varo::TagDispatchTable kMapGimmickConfigTable{kMapGimmickConfigRows, 0, 0};
+const char* const kMapGimmickConfigTagNames[] = {
+    "MAP_GIMMICK_BASE_LIST_BEG",          "MAP_GIMMICK_BASE",          "MAP_GIMMICK_BASE_LIST_END",
+    "MAP_GIMMICK_RELATION_INFO_LIST_BEG", "MAP_GIMMICK_RELATION_INFO", "MAP_GIMMICK_RELATION_INFO_LIST_END",
+    "MAP_GIMMICK_RELATION_BASE_LIST_BEG", "MAP_GIMMICK_RELATION_BASE", "MAP_GIMMICK_RELATION_BASE_LIST_END",
+    "MAP_GIMMICK_RELATION_BASE_REF_INFO",
+};
+static_assert(std::size(kMapGimmickConfigRows) == std::size(kMapGimmickConfigTagNames) + 1);
+varo::TagCatalogueEntry kMapGimmickConfigEntry{"vesk::GDSMapGimmickConfig", &kMapGimmickConfigTable,
+                                               kMapGimmickConfigTagNames,
+                                               std::size(kMapGimmickConfigTagNames)};
+varo::TagCatalogueRegistrar kMapGimmickConfigRegistrar{kMapGimmickConfigEntry};
+
+// vesk::GDSMapGimmickTextConfig
+VARO_PENDING_TAG_READER(ReadMapGimmickTextConfig_MAP_GIMMICK_TEXT_INFO_LIST_BEG,
+                        "vesk::GDSMapGimmickTextConfig", "MAP_GIMMICK_TEXT_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapGimmickTextConfig_MAP_GIMMICK_TEXT_INFO, "vesk::GDSMapGimmickTextConfig",
+                        "MAP_GIMMICK_TEXT_INFO")
+VARO_PENDING_TAG_READER(ReadMapGimmickTextConfig_MAP_GIMMICK_TEXT_INFO_LIST_END,
+                        "vesk::GDSMapGimmickTextConfig", "MAP_GIMMICK_TEXT_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadMapGimmickTextConfig_MAP_GIMMICK_TEXT_BASE_LIST_BEG,
+                        "vesk::GDSMapGimmickTextConfig", "MAP_GIMMICK_TEXT_BASE_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapGimmickTextConfig_MAP_GIMMICK_TEXT_BASE, "vesk::GDSMapGimmickTextConfig",
+                        "MAP_GIMMICK_TEXT_BASE")
+VARO_PENDING_TAG_READER(ReadMapGimmickTextConfig_MAP_GIMMICK_TEXT_BASE_LIST_END,
+                        "vesk::GDSMapGimmickTextConfig", "MAP_GIMMICK_TEXT_BASE_LIST_END")
+VARO_PENDING_TAG_READER(ReadMapGimmickTextConfig_MAP_GIMMICK_TEXT_BASE_REF_INFO,
+                        "vesk::GDSMapGimmickTextConfig", "MAP_GIMMICK_TEXT_BASE_REF_INFO")
+
+constinit varo::TagDispatchRow kMapGimmickTextConfigRows[] = {
+    {"MAP_GIMMICK_TEXT_INFO_LIST_BEG"_h, &ReadMapGimmickTextConfig_MAP_GIMMICK_TEXT_INFO_LIST_BEG},
+    {"MAP_GIMMICK_TEXT_INFO"_h, &ReadMapGimmickTextConfig_MAP_GIMMICK_TEXT_INFO},
+    {"MAP_GIMMICK_TEXT_INFO_LIST_END"_h, &ReadMapGimmickTextConfig_MAP_GIMMICK_TEXT_INFO_LIST_END},
+    {"MAP_GIMMICK_TEXT_BASE_LIST_BEG"_h, &ReadMapGimmickTextConfig_MAP_GIMMICK_TEXT_BASE_LIST_BEG},
+    {"MAP_GIMMICK_TEXT_BASE"_h, &ReadMapGimmickTextConfig_MAP_GIMMICK_TEXT_BASE},
+    {"MAP_GIMMICK_TEXT_BASE_LIST_END"_h, &ReadMapGimmickTextConfig_MAP_GIMMICK_TEXT_BASE_LIST_END},
+    {"MAP_GIMMICK_TEXT_BASE_REF_INFO"_h, &ReadMapGimmickTextConfig_MAP_GIMMICK_TEXT_BASE_REF_INFO},
+    {0, nullptr},
+};
+varo::TagDispatchTable kMapGimmickTextConfigTable{kMapGimmickTextConfigRows, 0, 0};
+const char* const kMapGimmickTextConfigTagNames[] = {
+    "MAP_GIMMICK_TEXT_INFO_LIST_BEG", "MAP_GIMMICK_TEXT_INFO", "MAP_GIMMICK_TEXT_INFO_LIST_END",
+    "MAP_GIMMICK_TEXT_BASE_LIST_BEG", "MAP_GIMMICK_TEXT_BASE", "MAP_GIMMICK_TEXT_BASE_LIST_END",
+    "MAP_GIMMICK_TEXT_BASE_REF_INFO",
+};
+static_assert(std::size(kMapGimmickTextConfigRows) == std::size(kMapGimmickTextConfigTagNames) + 1);
+varo::TagCatalogueEntry kMapGimmickTextConfigEntry{"vesk::GDSMapGimmickTextConfig",
+                                                   &kMapGimmickTextConfigTable, kMapGimmickTextConfigTagNames,
+                                                   std::size(kMapGimmickTextConfigTagNames)};
+varo::TagCatalogueRegistrar kMapGimmickTextConfigRegistrar{kMapGimmickTextConfigEntry};
+
+// vesk::GDSMapInterestPointConfig
+VARO_PENDING_TAG_READER(ReadMapInterestPointConfig_IP_INFO_LIST_BEG, "vesk::GDSMapInterestPointConfig",
+                        "IP_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapInterestPointConfig_IP_INFO, "vesk::GDSMapInterestPointConfig", "IP_INFO")
+VARO_PENDING_TAG_READER(ReadMapInterestPointConfig_IP_INFO_LIST_END, "vesk::GDSMapInterestPointConfig",
+                        "IP_INFO_LIST_END")
+
+constinit varo::TagDispatchRow kMapInterestPointConfigRows[] = {
+    {"IP_INFO_LIST_BEG"_h, &ReadMapInterestPointConfig_IP_INFO_LIST_BEG},
+    {"IP_INFO"_h, &ReadMapInterestPointConfig_IP_INFO},
+    {"IP_INFO_LIST_END"_h, &ReadMapInterestPointConfig_IP_INFO_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable kMapInterestPointConfigTable{kMapInterestPointConfigRows, 0, 0};
+const char* const kMapInterestPointConfigTagNames[] = {
+    "IP_INFO_LIST_BEG",
+    "IP_INFO",
+    "IP_INFO_LIST_END",
+};
+static_assert(std::size(kMapInterestPointConfigRows) == std::size(kMapInterestPointConfigTagNames) + 1);
+varo::TagCatalogueEntry kMapInterestPointConfigEntry{
+    "vesk::GDSMapInterestPointConfig", &kMapInterestPointConfigTable, kMapInterestPointConfigTagNames,
+    std::size(kMapInterestPointConfigTagNames)};
+varo::TagCatalogueRegistrar kMapInterestPointConfigRegistrar{kMapInterestPointConfigEntry};
+
+// vesk::GDSMapPreLoadConfig
+VARO_PENDING_TAG_READER(ReadMapPreLoadConfig_MAP_PRE_LOAD_INFO_LIST_BEG, "vesk::GDSMapPreLoadConfig",
+                        "MAP_PRE_LOAD_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapPreLoadConfig_MAP_PRE_LOAD_INFO, "vesk::GDSMapPreLoadConfig",
+                        "MAP_PRE_LOAD_INFO")
+VARO_PENDING_TAG_READER(ReadMapPreLoadConfig_MAP_PRE_LOAD_INFO_LIST_END, "vesk::GDSMapPreLoadConfig",
+                        "MAP_PRE_LOAD_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadMapPreLoadConfig_MAP_PRE_LOAD_INFO_PATH_LIST_BEG, "vesk::GDSMapPreLoadConfig",
+                        "MAP_PRE_LOAD_INFO_PATH_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapPreLoadConfig_MAP_PRE_LOAD_INFO_PATH, "vesk::GDSMapPreLoadConfig",
+                        "MAP_PRE_LOAD_INFO_PATH")
+
+constinit varo::TagDispatchRow kMapPreLoadConfigRows[] = {
+    {"MAP_PRE_LOAD_INFO_LIST_BEG"_h, &ReadMapPreLoadConfig_MAP_PRE_LOAD_INFO_LIST_BEG},
+    {"MAP_PRE_LOAD_INFO"_h, &ReadMapPreLoadConfig_MAP_PRE_LOAD_INFO},
+    {"MAP_PRE_LOAD_INFO_LIST_END"_h, &ReadMapPreLoadConfig_MAP_PRE_LOAD_INFO_LIST_END},
+    {"MAP_PRE_LOAD_INFO_PATH_LIST_BEG"_h, &ReadMapPreLoadConfig_MAP_PRE_LOAD_INFO_PATH_LIST_BEG},
+    {"MAP_PRE_LOAD_INFO_PATH"_h, &ReadMapPreLoadConfig_MAP_PRE_LOAD_INFO_PATH},
+    {0, nullptr},
+};
+varo::TagDispatchTable kMapPreLoadConfigTable{kMapPreLoadConfigRows, 0, 0};
+const char* const kMapPreLoadConfigTagNames[] = {
+    "MAP_PRE_LOAD_INFO_LIST_BEG",      "MAP_PRE_LOAD_INFO",      "MAP_PRE_LOAD_INFO_LIST_END",
+    "MAP_PRE_LOAD_INFO_PATH_LIST_BEG", "MAP_PRE_LOAD_INFO_PATH",
+};
+static_assert(std::size(kMapPreLoadConfigRows) == std::size(kMapPreLoadConfigTagNames) + 1);
+varo::TagCatalogueEntry kMapPreLoadConfigEntry{"vesk::GDSMapPreLoadConfig", &kMapPreLoadConfigTable,
+                                               kMapPreLoadConfigTagNames,
+                                               std::size(kMapPreLoadConfigTagNames)};
+varo::TagCatalogueRegistrar kMapPreLoadConfigRegistrar{kMapPreLoadConfigEntry};
+
+// vesk::GDSMapRouteConfig
+VARO_PENDING_TAG_READER(ReadMapRouteConfig_MAP_ROUTE_BLOCK_LIST_BEG, "vesk::GDSMapRouteConfig",
+                        "MAP_ROUTE_BLOCK_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapRouteConfig_MAP_ROUTE_BLOCK, "vesk::GDSMapRouteConfig", "MAP_ROUTE_BLOCK")
+VARO_PENDING_TAG_READER(ReadMapRouteConfig_MAP_ROUTE_BLOCK_LIST_END, "vesk::GDSMapRouteConfig",
+                        "MAP_ROUTE_BLOCK_LIST_END")
+VARO_PENDING_TAG_READER(ReadMapRouteConfig_MAP_ROUTE_INFO_LIST_BEG, "vesk::GDSMapRouteConfig",
+                        "MAP_ROUTE_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapRouteConfig_MAP_ROUTE_INFO, "vesk::GDSMapRouteConfig", "MAP_ROUTE_INFO")
+VARO_PENDING_TAG_READER(ReadMapRouteConfig_MAP_ROUTE_INFO_LIST_END, "vesk::GDSMapRouteConfig",
+                        "MAP_ROUTE_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadMapRouteConfig_MAP_ROUTE_INFO_REF_BLOCK, "vesk::GDSMapRouteConfig",
+                        "MAP_ROUTE_INFO_REF_BLOCK")
+VARO_PENDING_TAG_READER(ReadMapRouteConfig_MAP_ROUTE_CFG_LIST_BEG, "vesk::GDSMapRouteConfig",
+                        "MAP_ROUTE_CFG_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapRouteConfig_MAP_ROUTE_CFG, "vesk::GDSMapRouteConfig", "MAP_ROUTE_CFG")
+VARO_PENDING_TAG_READER(ReadMapRouteConfig_MAP_ROUTE_CFG_LIST_END, "vesk::GDSMapRouteConfig",
+                        "MAP_ROUTE_CFG_LIST_END")
+VARO_PENDING_TAG_READER(ReadMapRouteConfig_MAP_ROUTE_CFG_REF_INFO, "vesk::GDSMapRouteConfig",
+                        "MAP_ROUTE_CFG_REF_INFO")
+
+constinit varo::TagDispatchRow kMapRouteConfigRows[] = {
+    {"MAP_ROUTE_BLOCK_LIST_BEG"_h, &ReadMapRouteConfig_MAP_ROUTE_BLOCK_LIST_BEG},
+    {"MAP_ROUTE_BLOCK"_h, &ReadMapRouteConfig_MAP_ROUTE_BLOCK},
+    {"MAP_ROUTE_BLOCK_LIST_END"_h, &ReadMapRouteConfig_MAP_ROUTE_BLOCK_LIST_END},
+    {"MAP_ROUTE_INFO_LIST_BEG"_h, &ReadMapRouteConfig_MAP_ROUTE_INFO_LIST_BEG},
+    {"MAP_ROUTE_INFO"_h, &ReadMapRouteConfig_MAP_ROUTE_INFO},
+    {"MAP_ROUTE_INFO_LIST_END"_h, &ReadMapRouteConfig_MAP_ROUTE_INFO_LIST_END},
+    {"MAP_ROUTE_INFO_REF_BLOCK"_h, &ReadMapRouteConfig_MAP_ROUTE_INFO_REF_BLOCK},
+    {"MAP_ROUTE_CFG_LIST_BEG"_h, &ReadMapRouteConfig_MAP_ROUTE_CFG_LIST_BEG},
+    {"MAP_ROUTE_CFG"_h, &ReadMapRouteConfig_MAP_ROUTE_CFG},
+    {"MAP_ROUTE_CFG_LIST_END"_h, &ReadMapRouteConfig_MAP_ROUTE_CFG_LIST_END},
+    {"MAP_ROUTE_CFG_REF_INFO"_h, &ReadMapRouteConfig_MAP_ROUTE_CFG_REF_INFO},
+    {0, nullptr},
+};
+varo::TagDispatchTable kMapRouteConfigTable{kMapRouteConfigRows, 0, 0};
+const char* const kMapRouteConfigTagNames[] = {
+    "MAP_ROUTE_BLOCK_LIST_BEG", "MAP_ROUTE_BLOCK",        "MAP_ROUTE_BLOCK_LIST_END",
+    "MAP_ROUTE_INFO_LIST_BEG",  "MAP_ROUTE_INFO",         "MAP_ROUTE_INFO_LIST_END",
+    "MAP_ROUTE_INFO_REF_BLOCK", "MAP_ROUTE_CFG_LIST_BEG", "MAP_ROUTE_CFG",
+    "MAP_ROUTE_CFG_LIST_END",   "MAP_ROUTE_CFG_REF_INFO",
+};
+static_assert(std::size(kMapRouteConfigRows) == std::size(kMapRouteConfigTagNames) + 1);
+varo::TagCatalogueEntry kMapRouteConfigEntry{"vesk::GDSMapRouteConfig", &kMapRouteConfigTable,
+                                             kMapRouteConfigTagNames, std::size(kMapRouteConfigTagNames)};
+varo::TagCatalogueRegistrar kMapRouteConfigRegistrar{kMapRouteConfigEntry};
+
+// vesk::GDSOneplaceConfig
+VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_FUNC_LIST_BEG, "vesk::GDSOneplaceConfig", "OP_FUNC_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_FUNC, "vesk::GDSOneplaceConfig", "OP_FUNC")
+VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_FUNC_LIST_END, "vesk::GDSOneplaceConfig", "OP_FUNC_LIST_END")
+VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_TBOX_LIST_BEG, "vesk::GDSOneplaceConfig", "OP_TBOX_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_TBOX, "vesk::GDSOneplaceConfig", "OP_TBOX")
+VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_TBOX_LIST_END, "vesk::GDSOneplaceConfig", "OP_TBOX_LIST_END")
+VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_MONU_LIST_BEG, "vesk::GDSOneplaceConfig", "OP_MONU_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_MONU, "vesk::GDSOneplaceConfig", "OP_MONU")
+VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_MONU_LIST_END, "vesk::GDSOneplaceConfig", "OP_MONU_LIST_END")
+VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_FUNYA_JIZO_LIST_BEG, "vesk::GDSOneplaceConfig",
+                        "OP_FUNYA_JIZO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_FUNYA_JIZO, "vesk::GDSOneplaceConfig", "OP_FUNYA_JIZO")
+VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_FUNYA_JIZO_LIST_END, "vesk::GDSOneplaceConfig",
+                        "OP_FUNYA_JIZO_LIST_END")
+VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_POP_UP_LIST_BEG, "vesk::GDSOneplaceConfig",
+                        "OP_POP_UP_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_POP_UP, "vesk::GDSOneplaceConfig", "OP_POP_UP")
+VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_POP_UP_LIST_END, "vesk::GDSOneplaceConfig",
+                        "OP_POP_UP_LIST_END")
+VARO_PENDING_TAG_READER(ReadOneplaceConfig_GROUP_POINT_LIST_BEG, "vesk::GDSOneplaceConfig",
+                        "GROUP_POINT_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadOneplaceConfig_GROUP_POINT, "vesk::GDSOneplaceConfig", "GROUP_POINT")
+VARO_PENDING_TAG_READER(ReadOneplaceConfig_GROUP_POINT_LIST_END, "vesk::GDSOneplaceConfig",
+                        "GROUP_POINT_LIST_END")
+VARO_PENDING_TAG_READER(ReadOneplaceConfig_FUNYA_GIMMIC_CFG_LIST_BEG, "vesk::GDSOneplaceConfig",
+                        "FUNYA_GIMMIC_CFG_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadOneplaceConfig_FUNYA_GIMMIC_CFG, "vesk::GDSOneplaceConfig", "FUNYA_GIMMIC_CFG")
+VARO_PENDING_TAG_READER(ReadOneplaceConfig_FUNYA_GIMMIC_CFG_LIST_END, "vesk::GDSOneplaceConfig",
+                        "FUNYA_GIMMIC_CFG_LIST_END")
+VARO_PENDING_TAG_READER(ReadOneplaceConfig_FUNYA_TUNNEL_CFG_LIST_BEG, "vesk::GDSOneplaceConfig",
+                        "FUNYA_TUNNEL_CFG_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadOneplaceConfig_FUNYA_TUNNEL_CFG, "vesk::GDSOneplaceConfig", "FUNYA_TUNNEL_CFG")
+VARO_PENDING_TAG_READER(ReadOneplaceConfig_FUNYA_TUNNEL_CFG_LIST_END, "vesk::GDSOneplaceConfig",
+                        "FUNYA_TUNNEL_CFG_LIST_END")
+VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_HITABLE_LIST_BEG, "vesk::GDSOneplaceConfig",
+                        "OP_HITABLE_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_HITABLE, "vesk::GDSOneplaceConfig", "OP_HITABLE")
+VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_HITABLE_LIST_END, "vesk::GDSOneplaceConfig",
+                        "OP_HITABLE_LIST_END")
+VARO_PENDING_TAG_READER(ReadOneplaceConfig_COLLISION_COL_LIST_BEG, "vesk::GDSOneplaceConfig",
+                        "COLLISION_COL_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadOneplaceConfig_COLLISION_COL, "vesk::GDSOneplaceConfig", "COLLISION_COL")
+VARO_PENDING_TAG_READER(ReadOneplaceConfig_COLLISION_COL_LIST_END, "vesk::GDSOneplaceConfig",
+                        "COLLISION_COL_LIST_END")
+VARO_PENDING_TAG_READER(ReadOneplaceConfig_GROUP_INFO_LIST_BEG, "vesk::GDSOneplaceConfig",
+                        "GROUP_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadOneplaceConfig_GROUP_INFO, "vesk::GDSOneplaceConfig", "GROUP_INFO")
+VARO_PENDING_TAG_READER(ReadOneplaceConfig_GROUP_INFO_LIST_END, "vesk::GDSOneplaceConfig",
+                        "GROUP_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadOneplaceConfig_GROUP_INFO_REF_POINT, "vesk::GDSOneplaceConfig",
+                        "GROUP_INFO_REF_POINT")
+VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_EFFECT_CFG_LIST_BEG, "vesk::GDSOneplaceConfig",
+                        "OP_EFFECT_CFG_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_EFFECT_CFG, "vesk::GDSOneplaceConfig", "OP_EFFECT_CFG")
+VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_EFFECT_CFG_LIST_END, "vesk::GDSOneplaceConfig",
+                        "OP_EFFECT_CFG_LIST_END")
+VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_MINIMAP_DATA_LIST_BEG, "vesk::GDSOneplaceConfig",
+                        "OP_MINIMAP_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_MINIMAP_DATA, "vesk::GDSOneplaceConfig", "OP_MINIMAP_DATA")
+VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_MINIMAP_DATA_LIST_END, "vesk::GDSOneplaceConfig",
+                        "OP_MINIMAP_DATA_LIST_END")
+VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_MINIMAP_INFO_LIST_BEG, "vesk::GDSOneplaceConfig",
+                        "OP_MINIMAP_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_MINIMAP_INFO, "vesk::GDSOneplaceConfig", "OP_MINIMAP_INFO")
+VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_MINIMAP_INFO_LIST_END, "vesk::GDSOneplaceConfig",
+                        "OP_MINIMAP_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_MINIMAP_INFO_REF_DATA, "vesk::GDSOneplaceConfig",
+                        "OP_MINIMAP_INFO_REF_DATA")
+
+constinit varo::TagDispatchRow kOneplaceConfigRows[] = {
+    {"OP_FUNC_LIST_BEG"_h, &ReadOneplaceConfig_OP_FUNC_LIST_BEG},
+    {"OP_FUNC"_h, &ReadOneplaceConfig_OP_FUNC},
+    {"OP_FUNC_LIST_END"_h, &ReadOneplaceConfig_OP_FUNC_LIST_END},
+    {"OP_TBOX_LIST_BEG"_h, &ReadOneplaceConfig_OP_TBOX_LIST_BEG},
+    {"OP_TBOX"_h, &ReadOneplaceConfig_OP_TBOX},
+    {"OP_TBOX_LIST_END"_h, &ReadOneplaceConfig_OP_TBOX_LIST_END},
+    {"OP_MONU_LIST_BEG"_h, &ReadOneplaceConfig_OP_MONU_LIST_BEG},
+    {"OP_MONU"_h, &ReadOneplaceConfig_OP_MONU},
+    {"OP_MONU_LIST_END"_h, &ReadOneplaceConfig_OP_MONU_LIST_END},
+    {"OP_FUNYA_JIZO_LIST_BEG"_h, &ReadOneplaceConfig_OP_FUNYA_JIZO_LIST_BEG},
+    {"OP_FUNYA_JIZO"_h, &ReadOneplaceConfig_OP_FUNYA_JIZO},
+    {"OP_FUNYA_JIZO_LIST_END"_h, &ReadOneplaceConfig_OP_FUNYA_JIZO_LIST_END},
+    {"OP_POP_UP_LIST_BEG"_h, &ReadOneplaceConfig_OP_POP_UP_LIST_BEG},
+    {"OP_POP_UP"_h, &ReadOneplaceConfig_OP_POP_UP},
+    {"OP_POP_UP_LIST_END"_h, &ReadOneplaceConfig_OP_POP_UP_LIST_END},
+    {"GROUP_POINT_LIST_BEG"_h, &ReadOneplaceConfig_GROUP_POINT_LIST_BEG},
+    {"GROUP_POINT"_h, &ReadOneplaceConfig_GROUP_POINT},
+    {"GROUP_POINT_LIST_END"_h, &ReadOneplaceConfig_GROUP_POINT_LIST_END},
+    {"FUNYA_GIMMIC_CFG_LIST_BEG"_h, &ReadOneplaceConfig_FUNYA_GIMMIC_CFG_LIST_BEG},
+    {"FUNYA_GIMMIC_CFG"_h, &ReadOneplaceConfig_FUNYA_GIMMIC_CFG},
+    {"FUNYA_GIMMIC_CFG_LIST_END"_h, &ReadOneplaceConfig_FUNYA_GIMMIC_CFG_LIST_END},
+    {"FUNYA_TUNNEL_CFG_LIST_BEG"_h, &ReadOneplaceConfig_FUNYA_TUNNEL_CFG_LIST_BEG},
+    {"FUNYA_TUNNEL_CFG"_h, &ReadOneplaceConfig_FUNYA_TUNNEL_CFG},
+    {"FUNYA_TUNNEL_CFG_LIST_END"_h, &ReadOneplaceConfig_FUNYA_TUNNEL_CFG_LIST_END},
+    {"OP_HITABLE_LIST_BEG"_h, &ReadOneplaceConfig_OP_HITABLE_LIST_BEG},
+    {"OP_HITABLE"_h, &ReadOneplaceConfig_OP_HITABLE},
+    {"OP_HITABLE_LIST_END"_h, &ReadOneplaceConfig_OP_HITABLE_LIST_END},
+    {"COLLISION_COL_LIST_BEG"_h, &ReadOneplaceConfig_COLLISION_COL_LIST_BEG},
+    {"COLLISION_COL"_h, &ReadOneplaceConfig_COLLISION_COL},
+    {"COLLISION_COL_LIST_END"_h, &ReadOneplaceConfig_COLLISION_COL_LIST_END},
+    {"GROUP_INFO_LIST_BEG"_h, &ReadOneplaceConfig_GROUP_INFO_LIST_BEG},
+    {"GROUP_INFO"_h, &ReadOneplaceConfig_GROUP_INFO},
+    {"GROUP_INFO_LIST_END"_h, &ReadOneplaceConfig_GROUP_INFO_LIST_END},
+    {"GROUP_INFO_REF_POINT"_h, &ReadOneplaceConfig_GROUP_INFO_REF_POINT},
+    {"OP_EFFECT_CFG_LIST_BEG"_h, &ReadOneplaceConfig_OP_EFFECT_CFG_LIST_BEG},
+    {"OP_EFFECT_CFG"_h, &ReadOneplaceConfig_OP_EFFECT_CFG},
+    {"OP_EFFECT_CFG_LIST_END"_h, &ReadOneplaceConfig_OP_EFFECT_CFG_LIST_END},
+    {"OP_MINIMAP_DATA_LIST_BEG"_h, &ReadOneplaceConfig_OP_MINIMAP_DATA_LIST_BEG},
+    {"OP_MINIMAP_DATA"_h, &ReadOneplaceConfig_OP_MINIMAP_DATA},
+    {"OP_MINIMAP_DATA_LIST_END"_h, &ReadOneplaceConfig_OP_MINIMAP_DATA_LIST_END},
+    {"OP_MINIMAP_INFO_LIST_BEG"_h, &ReadOneplaceConfig_OP_MINIMAP_INFO_LIST_BEG},
+    {"OP_MINIMAP_INFO"_h, &ReadOneplaceConfig_OP_MINIMAP_INFO},
+    {"OP_MINIMAP_INFO_LIST_END"_h, &ReadOneplaceConfig_OP_MINIMAP_INFO_LIST_END},
+    {"OP_MINIMAP_INFO_REF_DATA"_h, &ReadOneplaceConfig_OP_MINIMAP_INFO_REF_DATA},
+    {0, nullptr},
+};
+varo::TagDispatchTable kOneplaceConfigTable{kOneplaceConfigRows, 0, 0};
+const char* const kOneplaceConfigTagNames[] = {
+    "OP_FUNC_LIST_BEG",
+    "OP_FUNC",
+    "OP_FUNC_LIST_END",
+    "OP_TBOX_LIST_BEG",
+    "OP_TBOX",
+    "OP_TBOX_LIST_END",
+    "OP_MONU_LIST_BEG",
+    "OP_MONU",
+    "OP_MONU_LIST_END",
+    "OP_FUNYA_JIZO_LIST_BEG",
+    "OP_FUNYA_JIZO",
+    "OP_FUNYA_JIZO_LIST_END",
+    "OP_POP_UP_LIST_BEG",
+    "OP_POP_UP",
+    "OP_POP_UP_LIST_END",
+    "GROUP_POINT_LIST_BEG",
+    "GROUP_POINT",
+    "GROUP_POINT_LIST_END",
+    "FUNYA_GIMMIC_CFG_LIST_BEG",
+    "FUNYA_GIMMIC_CFG",
+    "FUNYA_GIMMIC_CFG_LIST_END",
+    "FUNYA_TUNNEL_CFG_LIST_BEG",
+    "FUNYA_TUNNEL_CFG",
+    "FUNYA_TUNNEL_CFG_LIST_END",
+    "OP_HITABLE_LIST_BEG",
+    "OP_HITABLE",
+    "OP_HITABLE_LIST_END",
+    "COLLISION_COL_LIST_BEG",
+    "COLLISION_COL",
+    "COLLISION_COL_LIST_END",
+    "GROUP_INFO_LIST_BEG",
+    "GROUP_INFO",
+    "GROUP_INFO_LIST_END",
+    "GROUP_INFO_REF_POINT",
+    "OP_EFFECT_CFG_LIST_BEG",
+    "OP_EFFECT_CFG",
+    "OP_EFFECT_CFG_LIST_END",
+    "OP_MINIMAP_DATA_LIST_BEG",
+    "OP_MINIMAP_DATA",
+    "OP_MINIMAP_DATA_LIST_END",
+    "OP_MINIMAP_INFO_LIST_BEG",
+    "OP_MINIMAP_INFO",
+    "OP_MINIMAP_INFO_LIST_END",
+    "OP_MINIMAP_INFO_REF_DATA",
+};
+static_assert(std::size(kOneplaceConfigRows) == std::size(kOneplaceConfigTagNames) + 1);
+varo::TagCatalogueEntry kOneplaceConfigEntry{"vesk::GDSOneplaceConfig", &kOneplaceConfigTable,
+                                             kOneplaceConfigTagNames, std::size(kOneplaceConfigTagNames)};
+varo::TagCatalogueRegistrar kOneplaceConfigRegistrar{kOneplaceConfigEntry};
+
+// vesk::GDSPrecedeLoadConfig
+VARO_PENDING_TAG_READER(ReadPrecedeLoadConfig_PRE_LOAD_INFO_LIST_BEG, "vesk::GDSPrecedeLoadConfig",
+                        "PRE_LOAD_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadPrecedeLoadConfig_PRE_LOAD_INFO, "vesk::GDSPrecedeLoadConfig", "PRE_LOAD_INFO")
+VARO_PENDING_TAG_READER(ReadPrecedeLoadConfig_PRE_LOAD_INFO_LIST_END, "vesk::GDSPrecedeLoadConfig",
+                        "PRE_LOAD_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadPrecedeLoadConfig_PRE_LOAD_INFO_PATH_ID_LIST_BEG, "vesk::GDSPrecedeLoadConfig",
+                        "PRE_LOAD_INFO_PATH_ID_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadPrecedeLoadConfig_PRE_LOAD_INFO_PATH_ID, "vesk::GDSPrecedeLoadConfig",
+                        "PRE_LOAD_INFO_PATH_ID")
+
+constinit varo::TagDispatchRow kPrecedeLoadConfigRows[] = {
+    {"PRE_LOAD_INFO_LIST_BEG"_h, &ReadPrecedeLoadConfig_PRE_LOAD_INFO_LIST_BEG},
+    {"PRE_LOAD_INFO"_h, &ReadPrecedeLoadConfig_PRE_LOAD_INFO},
+    {"PRE_LOAD_INFO_LIST_END"_h, &ReadPrecedeLoadConfig_PRE_LOAD_INFO_LIST_END},
+    {"PRE_LOAD_INFO_PATH_ID_LIST_BEG"_h, &ReadPrecedeLoadConfig_PRE_LOAD_INFO_PATH_ID_LIST_BEG},
+    {"PRE_LOAD_INFO_PATH_ID"_h, &ReadPrecedeLoadConfig_PRE_LOAD_INFO_PATH_ID},
+    {0, nullptr},
+};
+varo::TagDispatchTable kPrecedeLoadConfigTable{kPrecedeLoadConfigRows, 0, 0};
+const char* const kPrecedeLoadConfigTagNames[] = {
+    "PRE_LOAD_INFO_LIST_BEG",         "PRE_LOAD_INFO",         "PRE_LOAD_INFO_LIST_END",
+    "PRE_LOAD_INFO_PATH_ID_LIST_BEG", "PRE_LOAD_INFO_PATH_ID",
+};
+static_assert(std::size(kPrecedeLoadConfigRows) == std::size(kPrecedeLoadConfigTagNames) + 1);
+varo::TagCatalogueEntry kPrecedeLoadConfigEntry{"vesk::GDSPrecedeLoadConfig", &kPrecedeLoadConfigTable,
+                                                kPrecedeLoadConfigTagNames,
+                                                std::size(kPrecedeLoadConfigTagNames)};
+varo::TagCatalogueRegistrar kPrecedeLoadConfigRegistrar{kPrecedeLoadConfigEntry};
+
+// vesk::GDSTeleSpot
+VARO_PENDING_TAG_READER(ReadTeleSpot_TELE_SPOT_INFO_LIST_BEG, "vesk::GDSTeleSpot", "TELE_SPOT_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadTeleSpot_TELE_SPOT_INFO, "vesk::GDSTeleSpot", "TELE_SPOT_INFO")
+VARO_PENDING_TAG_READER(ReadTeleSpot_TELE_SPOT_INFO_LIST_END, "vesk::GDSTeleSpot", "TELE_SPOT_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadTeleSpot_TELE_SPOT_MAP_DATA_LIST_BEG, "vesk::GDSTeleSpot",
+                        "TELE_SPOT_MAP_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadTeleSpot_TELE_SPOT_MAP_DATA, "vesk::GDSTeleSpot", "TELE_SPOT_MAP_DATA")
+VARO_PENDING_TAG_READER(ReadTeleSpot_TELE_SPOT_MAP_DATA_LIST_END, "vesk::GDSTeleSpot",
+                        "TELE_SPOT_MAP_DATA_LIST_END")
+VARO_PENDING_TAG_READER(ReadTeleSpot_TELE_SPOT_MAP_INFO_LIST_BEG, "vesk::GDSTeleSpot",
+                        "TELE_SPOT_MAP_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadTeleSpot_TELE_SPOT_MAP_INFO, "vesk::GDSTeleSpot", "TELE_SPOT_MAP_INFO")
+VARO_PENDING_TAG_READER(ReadTeleSpot_TELE_SPOT_MAP_INFO_LIST_END, "vesk::GDSTeleSpot",
+                        "TELE_SPOT_MAP_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadTeleSpot_TELE_SPOT_MAP_INFO_REF_DATA, "vesk::GDSTeleSpot",
+                        "TELE_SPOT_MAP_INFO_REF_DATA")
+
+constinit varo::TagDispatchRow kTeleSpotRows[] = {
+    {"TELE_SPOT_INFO_LIST_BEG"_h, &ReadTeleSpot_TELE_SPOT_INFO_LIST_BEG},
+    {"TELE_SPOT_INFO"_h, &ReadTeleSpot_TELE_SPOT_INFO},
+    {"TELE_SPOT_INFO_LIST_END"_h, &ReadTeleSpot_TELE_SPOT_INFO_LIST_END},
+    {"TELE_SPOT_MAP_DATA_LIST_BEG"_h, &ReadTeleSpot_TELE_SPOT_MAP_DATA_LIST_BEG},
+    {"TELE_SPOT_MAP_DATA"_h, &ReadTeleSpot_TELE_SPOT_MAP_DATA},
+    {"TELE_SPOT_MAP_DATA_LIST_END"_h, &ReadTeleSpot_TELE_SPOT_MAP_DATA_LIST_END},
+    {"TELE_SPOT_MAP_INFO_LIST_BEG"_h, &ReadTeleSpot_TELE_SPOT_MAP_INFO_LIST_BEG},
+    {"TELE_SPOT_MAP_INFO"_h, &ReadTeleSpot_TELE_SPOT_MAP_INFO},
+    {"TELE_SPOT_MAP_INFO_LIST_END"_h, &ReadTeleSpot_TELE_SPOT_MAP_INFO_LIST_END},
+    {"TELE_SPOT_MAP_INFO_REF_DATA"_h, &ReadTeleSpot_TELE_SPOT_MAP_INFO_REF_DATA},
+    {0, nullptr},
+};
+varo::TagDispatchTable kTeleSpotTable{kTeleSpotRows, 0, 0};
+const char* const kTeleSpotTagNames[] = {
+    "TELE_SPOT_INFO_LIST_BEG",     "TELE_SPOT_INFO",     "TELE_SPOT_INFO_LIST_END",
+    "TELE_SPOT_MAP_DATA_LIST_BEG", "TELE_SPOT_MAP_DATA", "TELE_SPOT_MAP_DATA_LIST_END",
+    "TELE_SPOT_MAP_INFO_LIST_BEG", "TELE_SPOT_MAP_INFO", "TELE_SPOT_MAP_INFO_LIST_END",
+    "TELE_SPOT_MAP_INFO_REF_DATA",
+};
+static_assert(std::size(kTeleSpotRows) == std::size(kTeleSpotTagNames) + 1);
+varo::TagCatalogueEntry kTeleSpotEntry{"vesk::GDSTeleSpot", &kTeleSpotTable, kTeleSpotTagNames,
+                                       std::size(kTeleSpotTagNames)};
+varo::TagCatalogueRegistrar kTeleSpotRegistrar{kTeleSpotEntry};
+
+// vesk::GDSWindConfig
+VARO_PENDING_TAG_READER(ReadWindConfig_MAP_WIND_DATA_LIST_BEG, "vesk::GDSWindConfig",
+                        "MAP_WIND_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadWindConfig_MAP_WIND_DATA, "vesk::GDSWindConfig", "MAP_WIND_DATA")
+VARO_PENDING_TAG_READER(ReadWindConfig_MAP_WIND_DATA_LIST_END, "vesk::GDSWindConfig",
+                        "MAP_WIND_DATA_LIST_END")
+VARO_PENDING_TAG_READER(ReadWindConfig_MAP_WIND_DATA_INFO_LIST_BEG, "vesk::GDSWindConfig",
+                        "MAP_WIND_DATA_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadWindConfig_MAP_WIND_DATA_INFO, "vesk::GDSWindConfig", "MAP_WIND_DATA_INFO")
+
+constinit varo::TagDispatchRow kWindConfigRows[] = {
+    {"MAP_WIND_DATA_LIST_BEG"_h, &ReadWindConfig_MAP_WIND_DATA_LIST_BEG},
+    {"MAP_WIND_DATA"_h, &ReadWindConfig_MAP_WIND_DATA},
+    {"MAP_WIND_DATA_LIST_END"_h, &ReadWindConfig_MAP_WIND_DATA_LIST_END},
+    {"MAP_WIND_DATA_INFO_LIST_BEG"_h, &ReadWindConfig_MAP_WIND_DATA_INFO_LIST_BEG},
+    {"MAP_WIND_DATA_INFO"_h, &ReadWindConfig_MAP_WIND_DATA_INFO},
+    {0, nullptr},
+};
+varo::TagDispatchTable kWindConfigTable{kWindConfigRows, 0, 0};
+const char* const kWindConfigTagNames[] = {
+    "MAP_WIND_DATA_LIST_BEG",      "MAP_WIND_DATA",      "MAP_WIND_DATA_LIST_END",
+    "MAP_WIND_DATA_INFO_LIST_BEG", "MAP_WIND_DATA_INFO",
+};
+static_assert(std::size(kWindConfigRows) == std::size(kWindConfigTagNames) + 1);
+varo::TagCatalogueEntry kWindConfigEntry{"vesk::GDSWindConfig", &kWindConfigTable, kWindConfigTagNames,
+                                         std::size(kWindConfigTagNames)};
+varo::TagCatalogueRegistrar kWindConfigRegistrar{kWindConfigEntry};
+
+}  // namespace
+
+varo::TagDispatchTable& GetLayoutConfigTagTable() {
+    return kLayoutConfigTable;
+}
+
+varo::TagDispatchTable& GetMapAreaPathConfigTagTable() {
+    return kMapAreaPathConfigTable;
+}
+
+varo::TagDispatchTable& GetMapCaptionConfigTagTable() {
+    return kMapCaptionConfigTable;
+}
+
+varo::TagDispatchTable& GetMapColShapeTypeConfigTagTable() {
+    return kMapColShapeTypeConfigTable;
+}
+
+varo::TagDispatchTable& GetMapConfigTagTable() {
+    return kMapConfigTable;
+}
+
+varo::TagDispatchTable& GetMapDoorConfigTagTable() {
+    return kMapDoorConfigTable;
+}
+
+varo::TagDispatchTable& GetMapDoorSoundConfigTagTable() {
+    return kMapDoorSoundConfigTable;
+}
+
+varo::TagDispatchTable& GetMapDoorTypeConfigTagTable() {
+    return kMapDoorTypeConfigTable;
+}
+
+varo::TagDispatchTable& GetMapGimmickConfigTagTable() {
+    return kMapGimmickConfigTable;
+}
+
+varo::TagDispatchTable& GetMapGimmickTextConfigTagTable() {
+    return kMapGimmickTextConfigTable;
+}
+
+varo::TagDispatchTable& GetMapInterestPointConfigTagTable() {
+    return kMapInterestPointConfigTable;
+}
+
+varo::TagDispatchTable& GetMapPreLoadConfigTagTable() {
+    return kMapPreLoadConfigTable;
+}
+
+varo::TagDispatchTable& GetMapRouteConfigTagTable() {
+    return kMapRouteConfigTable;
+}
+
+varo::TagDispatchTable& GetOneplaceConfigTagTable() {
+    return kOneplaceConfigTable;
+}
+
+varo::TagDispatchTable& GetPrecedeLoadConfigTagTable() {
+    return kPrecedeLoadConfigTable;
+}
+
+varo::TagDispatchTable& GetTeleSpotTagTable() {
+    return kTeleSpotTable;
+}
+
+varo::TagDispatchTable& GetWindConfigTagTable() {
+    return kWindConfigTable;
+}
+
+}  // namespace vesk

@@ -1,0 +1,464 @@
+// Tag tables of the Funya creature and facility development files: one table per table class, its rows
+// in binding order with hashes computed by the compiler, so each table is constant data before main
+// and only its first use counts and sorts it. Every reader belongs to its own table: a tag that stands
+// in several tables reaches the reader of the table the file is loaded with.
+#include "game/data/tags/funya_facility_tags.h"
+
+#include <iterator>
+
+#include "engine/config/tag_catalogue.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+// vesk::GDSFunyaBurst
+VARO_PENDING_TAG_READER(ReadFunyaBurst_FUNYA_BURST_CONFIG_INFO_LIST_BEG, "vesk::GDSFunyaBurst",
+                        "FUNYA_BURST_CONFIG_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadFunyaBurst_FUNYA_BURST_CONFIG_INFO, "vesk::GDSFunyaBurst",
+                        "FUNYA_BURST_CONFIG_INFO")
+VARO_PENDING_TAG_READER(ReadFunyaBurst_FUNYA_BURST_CONFIG_INFO_LIST_END, "vesk::GDSFunyaBurst",
+                        "FUNYA_BURST_CONFIG_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadFunyaBurst_FUNYA_BURST_POWER_TABLE_INFO_LIST_BEG, "vesk::GDSFunyaBurst",
+                        "FUNYA_BURST_POWER_TABLE_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadFunyaBurst_FUNYA_BURST_POWER_TABLE_INFO, "vesk::GDSFunyaBurst",
+                        "FUNYA_BURST_POWER_TABLE_INFO")
+VARO_PENDING_TAG_READER(ReadFunyaBurst_FUNYA_BURST_POWER_TABLE_INFO_LIST_END, "vesk::GDSFunyaBurst",
+                        "FUNYA_BURST_POWER_TABLE_INFO_LIST_END")
+
+constinit varo::TagDispatchRow kFunyaBurstRows[] = {
+    {"FUNYA_BURST_CONFIG_INFO_LIST_BEG"_h, &ReadFunyaBurst_FUNYA_BURST_CONFIG_INFO_LIST_BEG},
+    {"FUNYA_BURST_CONFIG_INFO"_h, &ReadFunyaBurst_FUNYA_BURST_CONFIG_INFO},
+    {"FUNYA_BURST_CONFIG_INFO_LIST_END"_h, &ReadFunyaBurst_FUNYA_BURST_CONFIG_INFO_LIST_END},
+    {"FUNYA_BURST_POWER_TABLE_INFO_LIST_BEG"_h, &ReadFunyaBurst_FUNYA_BURST_POWER_TABLE_INFO_LIST_BEG},
+    {"FUNYA_BURST_POWER_TABLE_INFO"_h, &ReadFunyaBurst_FUNYA_BURST_POWER_TABLE_INFO},
+    {"FUNYA_BURST_POWER_TABLE_INFO_LIST_END"_h, &ReadFunyaBurst_FUNYA_BURST_POWER_TABLE_INFO_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable kFunyaBurstTable{kFunyaBurstRows, 0, 0};
+const char* const kFunyaBurstTagNames[] = {
+    "FUNYA_BURST_CONFIG_INFO_LIST_BEG", "FUNYA_BURST_CONFIG_INFO",
+    "FUNYA_BURST_CONFIG_INFO_LIST_END", "FUNYA_BURST_POWER_TABLE_INFO_LIST_BEG",
+    "FUNYA_BURST_POWER_TABLE_INFO",     "FUNYA_BURST_POWER_TABLE_INFO_LIST_END",
+};
+static_assert(std::size(kFunyaBurstRows) == std::size(kFunyaBurstTagNames) + 1);
+varo::TagCatalogueEntry kFunyaBurstEntry{"vesk::GDSFunyaBurst", &kFunyaBurstTable, kFunyaBurstTagNames,
+                                         std::size(kFunyaBurstTagNames)};
+varo::TagCatalogueRegistrar kFunyaBurstRegistrar{kFunyaBurstEntry};
+
+// vesk::GDSFunyaConfig
+VARO_PENDING_TAG_READER(ReadFunyaConfig_FUNYA_TRAIT_CONFIG_INFO_LIST_BEG, "vesk::GDSFunyaConfig",
+                        "FUNYA_TRAIT_CONFIG_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadFunyaConfig_FUNYA_TRAIT_CONFIG_INFO, "vesk::GDSFunyaConfig",
+                        "FUNYA_TRAIT_CONFIG_INFO")
+VARO_PENDING_TAG_READER(ReadFunyaConfig_FUNYA_TRAIT_CONFIG_INFO_LIST_END, "vesk::GDSFunyaConfig",
+                        "FUNYA_TRAIT_CONFIG_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadFunyaConfig_FUNYA_PASSIVE_SKILL_CONFIG_INFO_LIST_BEG, "vesk::GDSFunyaConfig",
+                        "FUNYA_PASSIVE_SKILL_CONFIG_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadFunyaConfig_FUNYA_PASSIVE_SKILL_CONFIG_INFO, "vesk::GDSFunyaConfig",
+                        "FUNYA_PASSIVE_SKILL_CONFIG_INFO")
+VARO_PENDING_TAG_READER(ReadFunyaConfig_FUNYA_PASSIVE_SKILL_CONFIG_INFO_LIST_END, "vesk::GDSFunyaConfig",
+                        "FUNYA_PASSIVE_SKILL_CONFIG_INFO_LIST_END")
+
+constinit varo::TagDispatchRow kFunyaConfigRows[] = {
+    {"FUNYA_TRAIT_CONFIG_INFO_LIST_BEG"_h, &ReadFunyaConfig_FUNYA_TRAIT_CONFIG_INFO_LIST_BEG},
+    {"FUNYA_TRAIT_CONFIG_INFO"_h, &ReadFunyaConfig_FUNYA_TRAIT_CONFIG_INFO},
+    {"FUNYA_TRAIT_CONFIG_INFO_LIST_END"_h, &ReadFunyaConfig_FUNYA_TRAIT_CONFIG_INFO_LIST_END},
+    {"FUNYA_PASSIVE_SKILL_CONFIG_INFO_LIST_BEG"_h, &ReadFunyaConfig_FUNYA_PASSIVE_SKILL_CONFIG_INFO_LIST_BEG},
+    {"FUNYA_PASSIVE_SKILL_CONFIG_INFO"_h, &ReadFunyaConfig_FUNYA_PASSIVE_SKILL_CONFIG_INFO},
+    {"FUNYA_PASSIVE_SKILL_CONFIG_INFO_LIST_END"_h, &ReadFunyaConfig_FUNYA_PASSIVE_SKILL_CONFIG_INFO_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable kFunyaConfigTable{kFunyaConfigRows, 0, 0};
+const char* const kFunyaConfigTagNames[] = {
+    "FUNYA_TRAIT_CONFIG_INFO_LIST_BEG", "FUNYA_TRAIT_CONFIG_INFO",
+    "FUNYA_TRAIT_CONFIG_INFO_LIST_END", "FUNYA_PASSIVE_SKILL_CONFIG_INFO_LIST_BEG",
+    "FUNYA_PASSIVE_SKILL_CONFIG_INFO",  "FUNYA_PASSIVE_SKILL_CONFIG_INFO_LIST_END",
+};
+static_assert(std::size(kFunyaConfigRows) == std::size(kFunyaConfigTagNames) + 1);
+varo::TagCatalogueEntry kFunyaConfigEntry{"vesk::GDSFunyaConfig", &kFunyaConfigTable, kFunyaConfigTagNames,
+                                          std::size(kFunyaConfigTagNames)};
+varo::TagCatalogueRegistrar kFunyaConfigRegistrar{kFunyaConfigEntry};
+
+// vesk::GDSFunyaDevelopConfig
+VARO_PENDING_TAG_READER(ReadFunyaDevelopConfig_FUNYA_DEVELOP_INFO_LIST_BEG, "vesk::GDSFunyaDevelopConfig",
+                        "FUNYA_DEVELOP_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadFunyaDevelopConfig_FUNYA_DEVELOP_INFO, "vesk::GDSFunyaDevelopConfig",
+                        "FUNYA_DEVELOP_INFO")
+VARO_PENDING_TAG_READER(ReadFunyaDevelopConfig_FUNYA_DEVELOP_INFO_LIST_END, "vesk::GDSFunyaDevelopConfig",
+                        "FUNYA_DEVELOP_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadFunyaDevelopConfig_FUNYA_DEVELOP_MATERIALS_INFO_LIST_BEG,
+                        "vesk::GDSFunyaDevelopConfig", "FUNYA_DEVELOP_MATERIALS_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadFunyaDevelopConfig_FUNYA_DEVELOP_MATERIALS_INFO, "vesk::GDSFunyaDevelopConfig",
+                        "FUNYA_DEVELOP_MATERIALS_INFO")
+VARO_PENDING_TAG_READER(ReadFunyaDevelopConfig_FUNYA_DEVELOP_MATERIALS_INFO_LIST_END,
+                        "vesk::GDSFunyaDevelopConfig", "FUNYA_DEVELOP_MATERIALS_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadFunyaDevelopConfig_FUNYA_DEVELOP_MATERIALS_DATA_LIST_BEG,
+                        "vesk::GDSFunyaDevelopConfig", "FUNYA_DEVELOP_MATERIALS_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadFunyaDevelopConfig_FUNYA_DEVELOP_MATERIALS_DATA, "vesk::GDSFunyaDevelopConfig",
+                        "FUNYA_DEVELOP_MATERIALS_DATA")
+VARO_PENDING_TAG_READER(ReadFunyaDevelopConfig_FUNYA_DEVELOP_MATERIALS_DATA_LIST_END,
+                        "vesk::GDSFunyaDevelopConfig", "FUNYA_DEVELOP_MATERIALS_DATA_LIST_END")
+VARO_PENDING_TAG_READER(ReadFunyaDevelopConfig_FUNYA_DEVELOP_MATERIALS_DATA_REF_INFO,
+                        "vesk::GDSFunyaDevelopConfig", "FUNYA_DEVELOP_MATERIALS_DATA_REF_INFO")
+VARO_PENDING_TAG_READER(ReadFunyaDevelopConfig_FUNYA_DEVELOP_EXP_INFO_LIST_BEG, "vesk::GDSFunyaDevelopConfig",
+                        "FUNYA_DEVELOP_EXP_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadFunyaDevelopConfig_FUNYA_DEVELOP_EXP_INFO, "vesk::GDSFunyaDevelopConfig",
+                        "FUNYA_DEVELOP_EXP_INFO")
+VARO_PENDING_TAG_READER(ReadFunyaDevelopConfig_FUNYA_DEVELOP_EXP_INFO_LIST_END, "vesk::GDSFunyaDevelopConfig",
+                        "FUNYA_DEVELOP_EXP_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadFunyaDevelopConfig_FUNYA_DEVELOP_RARITY_EXP_INFO_LIST_BEG,
+                        "vesk::GDSFunyaDevelopConfig", "FUNYA_DEVELOP_RARITY_EXP_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadFunyaDevelopConfig_FUNYA_DEVELOP_RARITY_EXP_INFO, "vesk::GDSFunyaDevelopConfig",
+                        "FUNYA_DEVELOP_RARITY_EXP_INFO")
+VARO_PENDING_TAG_READER(ReadFunyaDevelopConfig_FUNYA_DEVELOP_RARITY_EXP_INFO_LIST_END,
+                        "vesk::GDSFunyaDevelopConfig", "FUNYA_DEVELOP_RARITY_EXP_INFO_LIST_END")
+
+constinit varo::TagDispatchRow kFunyaDevelopConfigRows[] = {
+    {"FUNYA_DEVELOP_INFO_LIST_BEG"_h, &ReadFunyaDevelopConfig_FUNYA_DEVELOP_INFO_LIST_BEG},
+    {"FUNYA_DEVELOP_INFO"_h, &ReadFunyaDevelopConfig_FUNYA_DEVELOP_INFO},
+    {"FUNYA_DEVELOP_INFO_LIST_END"_h, &ReadFunyaDevelopConfig_FUNYA_DEVELOP_INFO_LIST_END},
+    {"FUNYA_DEVELOP_MATERIALS_INFO_LIST_BEG"_h,
+     &ReadFunyaDevelopConfig_FUNYA_DEVELOP_MATERIALS_INFO_LIST_BEG},
+    {"FUNYA_DEVELOP_MATERIALS_INFO"_h, &ReadFunyaDevelopConfig_FUNYA_DEVELOP_MATERIALS_INFO},
+    {"FUNYA_DEVELOP_MATERIALS_INFO_LIST_END"_h,
+     &ReadFunyaDevelopConfig_FUNYA_DEVELOP_MATERIALS_INFO_LIST_END},
+    {"FUNYA_DEVELOP_MATERIALS_DATA_LIST_BEG"_h,
+     &ReadFunyaDevelopConfig_FUNYA_DEVELOP_MATERIALS_DATA_LIST_BEG},
+    {"FUNYA_DEVELOP_MATERIALS_DATA"_h, &ReadFunyaDevelopConfig_FUNYA_DEVELOP_MATERIALS_DATA},
+    {"FUNYA_DEVELOP_MATERIALS_DATA_LIST_END"_h,
+     &ReadFunyaDevelopConfig_FUNYA_DEVELOP_MATERIALS_DATA_LIST_END},
+    {"FUNYA_DEVELOP_MATERIALS_DATA_REF_INFO"_h,
+     &ReadFunyaDevelopConfig_FUNYA_DEVELOP_MATERIALS_DATA_REF_INFO},
+    {"FUNYA_DEVELOP_EXP_INFO_LIST_BEG"_h, &ReadFunyaDevelopConfig_FUNYA_DEVELOP_EXP_INFO_LIST_BEG},
+    {"FUNYA_DEVELOP_EXP_INFO"_h, &ReadFunyaDevelopConfig_FUNYA_DEVELOP_EXP_INFO},
+    {"FUNYA_DEVELOP_EXP_INFO_LIST_END"_h, &ReadFunyaDevelopConfig_FUNYA_DEVELOP_EXP_INFO_LIST_END},
+    {"FUNYA_DEVELOP_RARITY_EXP_INFO_LIST_BEG"_h,
+     &ReadFunyaDevelopConfig_FUNYA_DEVELOP_RARITY_EXP_INFO_LIST_BEG},
+    {"FUNYA_DEVELOP_RARITY_EXP_INFO"_h, &ReadFunyaDevelopConfig_FUNYA_DEVELOP_RARITY_EXP_INFO},
+    {"FUNYA_DEVELOP_RARITY_EXP_INFO_LIST_END"_h,
+     &ReadFunyaDevelopConfig_FUNYA_DEVELOP_RARITY_EXP_INFO_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable kFunyaDevelopConfigTable{kFunyaDevelopConfigRows, 0, 0};
+const char* const kFunyaDevelopConfigTagNames[] = {
+    "FUNYA_DEVELOP_INFO_LIST_BEG",           "FUNYA_DEVELOP_INFO",
+    "FUNYA_DEVELOP_INFO_LIST_END",           "FUNYA_DEVELOP_MATERIALS_INFO_LIST_BEG",
+    "FUNYA_DEVELOP_MATERIALS_INFO",          "FUNYA_DEVELOP_MATERIALS_INFO_LIST_END",
+    "FUNYA_DEVELOP_MATERIALS_DATA_LIST_BEG", "FUNYA_DEVELOP_MATERIALS_DATA",
+    "FUNYA_DEVELOP_MATERIALS_DATA_LIST_END", "FUNYA_DEVELOP_MATERIALS_DATA_REF_INFO",
+    "FUNYA_DEVELOP_EXP_INFO_LIST_BEG",       "FUNYA_DEVELOP_EXP_INFO",
+    "FUNYA_DEVELOP_EXP_INFO_LIST_END",       "FUNYA_DEVELOP_RARITY_EXP_INFO_LIST_BEG",
+    "FUNYA_DEVELOP_RARITY_EXP_INFO",         "FUNYA_DEVELOP_RARITY_EXP_INFO_LIST_END",
+};
+static_assert(std::size(kFunyaDevelopConfigRows) == std::size(kFunyaDevelopConfigTagNames) + 1);
+varo::TagCatalogueEntry kFunyaDevelopConfigEntry{"vesk::GDSFunyaDevelopConfig", &kFunyaDevelopConfigTable,
+                                                 kFunyaDevelopConfigTagNames,
+                                                 std::size(kFunyaDevelopConfigTagNames)};
+varo::TagCatalogueRegistrar kFunyaDevelopConfigRegistrar{kFunyaDevelopConfigEntry};
+
+// vesk::GDSFunyaTunnelConfig
+VARO_PENDING_TAG_READER(ReadFunyaTunnelConfig_FUNYA_TUNNEL_ITEMS_LIST_BEG, "vesk::GDSFunyaTunnelConfig",
+                        "FUNYA_TUNNEL_ITEMS_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadFunyaTunnelConfig_FUNYA_TUNNEL_ITEMS, "vesk::GDSFunyaTunnelConfig",
+                        "FUNYA_TUNNEL_ITEMS")
+VARO_PENDING_TAG_READER(ReadFunyaTunnelConfig_FUNYA_TUNNEL_ITEMS_LIST_END, "vesk::GDSFunyaTunnelConfig",
+                        "FUNYA_TUNNEL_ITEMS_LIST_END")
+VARO_PENDING_TAG_READER(ReadFunyaTunnelConfig_FUNYA_TUNNEL_BASE_LIST_BEG, "vesk::GDSFunyaTunnelConfig",
+                        "FUNYA_TUNNEL_BASE_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadFunyaTunnelConfig_FUNYA_TUNNEL_BASE, "vesk::GDSFunyaTunnelConfig",
+                        "FUNYA_TUNNEL_BASE")
+VARO_PENDING_TAG_READER(ReadFunyaTunnelConfig_FUNYA_TUNNEL_BASE_LIST_END, "vesk::GDSFunyaTunnelConfig",
+                        "FUNYA_TUNNEL_BASE_LIST_END")
+VARO_PENDING_TAG_READER(ReadFunyaTunnelConfig_FUNYA_TUNNEL_BASE_REF_ITEMS, "vesk::GDSFunyaTunnelConfig",
+                        "FUNYA_TUNNEL_BASE_REF_ITEMS")
+
+constinit varo::TagDispatchRow kFunyaTunnelConfigRows[] = {
+    {"FUNYA_TUNNEL_ITEMS_LIST_BEG"_h, &ReadFunyaTunnelConfig_FUNYA_TUNNEL_ITEMS_LIST_BEG},
+    {"FUNYA_TUNNEL_ITEMS"_h, &ReadFunyaTunnelConfig_FUNYA_TUNNEL_ITEMS},
+    {"FUNYA_TUNNEL_ITEMS_LIST_END"_h, &ReadFunyaTunnelConfig_FUNYA_TUNNEL_ITEMS_LIST_END},
+    {"FUNYA_TUNNEL_BASE_LIST_BEG"_h, &ReadFunyaTunnelConfig_FUNYA_TUNNEL_BASE_LIST_BEG},
+    {"FUNYA_TUNNEL_BASE"_h, &ReadFunyaTunnelConfig_FUNYA_TUNNEL_BASE},
+    {"FUNYA_TUNNEL_BASE_LIST_END"_h, &ReadFunyaTunnelConfig_FUNYA_TUNNEL_BASE_LIST_END},
+    {"FUNYA_TUNNEL_BASE_REF_ITEMS"_h, &ReadFunyaTunnelConfig_FUNYA_TUNNEL_BASE_REF_ITEMS},
+    {0, nullptr},
+};
+varo::TagDispatchTable kFunyaTunnelConfigTable{kFunyaTunnelConfigRows, 0, 0};
+const char* const kFunyaTunnelConfigTagNames[] = {
+    "FUNYA_TUNNEL_ITEMS_LIST_BEG", "FUNYA_TUNNEL_ITEMS", "FUNYA_TUNNEL_ITEMS_LIST_END",
+    "FUNYA_TUNNEL_BASE_LIST_BEG",  "FUNYA_TUNNEL_BASE",  "FUNYA_TUNNEL_BASE_LIST_END",
+    "FUNYA_TUNNEL_BASE_REF_ITEMS",
+};
+static_assert(std::size(kFunyaTunnelConfigRows) == std::size(kFunyaTunnelConfigTagNames) + 1);
+varo::TagCatalogueEntry kFunyaTunnelConfigEntry{"vesk::GDSFunyaTunnelConfig", &kFunyaTunnelConfigTable,
+                                                kFunyaTunnelConfigTagNames,
+                                                std::size(kFunyaTunnelConfigTagNames)};
+varo::TagCatalogueRegistrar kFunyaTunnelConfigRegistrar{kFunyaTunnelConfigEntry};
+
+// vesk::GDSCookDevConfig
+VARO_PENDING_TAG_READER(ReadCookDevConfig_COOK_LIST_INFO_LIST_BEG, "vesk::GDSCookDevConfig",
+                        "COOK_LIST_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadCookDevConfig_COOK_LIST_INFO, "vesk::GDSCookDevConfig", "COOK_LIST_INFO")
+VARO_PENDING_TAG_READER(ReadCookDevConfig_COOK_LIST_INFO_LIST_END, "vesk::GDSCookDevConfig",
+                        "COOK_LIST_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadCookDevConfig_COOK_LEVEL_CONDITIONS_INFO_LIST_BEG, "vesk::GDSCookDevConfig",
+                        "COOK_LEVEL_CONDITIONS_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadCookDevConfig_COOK_LEVEL_CONDITIONS_INFO, "vesk::GDSCookDevConfig",
+                        "COOK_LEVEL_CONDITIONS_INFO")
+VARO_PENDING_TAG_READER(ReadCookDevConfig_COOK_LEVEL_CONDITIONS_INFO_LIST_END, "vesk::GDSCookDevConfig",
+                        "COOK_LEVEL_CONDITIONS_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadCookDevConfig_COOK_MATERIALS_INFO_LIST_BEG, "vesk::GDSCookDevConfig",
+                        "COOK_MATERIALS_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadCookDevConfig_COOK_MATERIALS_INFO, "vesk::GDSCookDevConfig",
+                        "COOK_MATERIALS_INFO")
+VARO_PENDING_TAG_READER(ReadCookDevConfig_COOK_MATERIALS_INFO_LIST_END, "vesk::GDSCookDevConfig",
+                        "COOK_MATERIALS_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadCookDevConfig_COOK_MATERIALS_DATA_LIST_BEG, "vesk::GDSCookDevConfig",
+                        "COOK_MATERIALS_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadCookDevConfig_COOK_MATERIALS_DATA, "vesk::GDSCookDevConfig",
+                        "COOK_MATERIALS_DATA")
+VARO_PENDING_TAG_READER(ReadCookDevConfig_COOK_MATERIALS_DATA_LIST_END, "vesk::GDSCookDevConfig",
+                        "COOK_MATERIALS_DATA_LIST_END")
+VARO_PENDING_TAG_READER(ReadCookDevConfig_COOK_MATERIALS_DATA_REF_INFO, "vesk::GDSCookDevConfig",
+                        "COOK_MATERIALS_DATA_REF_INFO")
+VARO_PENDING_TAG_READER(ReadCookDevConfig_COOK_RECIPE_INFO_LIST_BEG, "vesk::GDSCookDevConfig",
+                        "COOK_RECIPE_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadCookDevConfig_COOK_RECIPE_INFO, "vesk::GDSCookDevConfig", "COOK_RECIPE_INFO")
+VARO_PENDING_TAG_READER(ReadCookDevConfig_COOK_RECIPE_INFO_LIST_END, "vesk::GDSCookDevConfig",
+                        "COOK_RECIPE_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadCookDevConfig_COOK_RECIPE_DATA_LIST_BEG, "vesk::GDSCookDevConfig",
+                        "COOK_RECIPE_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadCookDevConfig_COOK_RECIPE_DATA, "vesk::GDSCookDevConfig", "COOK_RECIPE_DATA")
+VARO_PENDING_TAG_READER(ReadCookDevConfig_COOK_RECIPE_DATA_LIST_END, "vesk::GDSCookDevConfig",
+                        "COOK_RECIPE_DATA_LIST_END")
+VARO_PENDING_TAG_READER(ReadCookDevConfig_COOK_RECIPE_DATA_REF_INFO, "vesk::GDSCookDevConfig",
+                        "COOK_RECIPE_DATA_REF_INFO")
+
+constinit varo::TagDispatchRow kCookDevConfigRows[] = {
+    {"COOK_LIST_INFO_LIST_BEG"_h, &ReadCookDevConfig_COOK_LIST_INFO_LIST_BEG},
+    {"COOK_LIST_INFO"_h, &ReadCookDevConfig_COOK_LIST_INFO},
+    {"COOK_LIST_INFO_LIST_END"_h, &ReadCookDevConfig_COOK_LIST_INFO_LIST_END},
+    {"COOK_LEVEL_CONDITIONS_INFO_LIST_BEG"_h, &ReadCookDevConfig_COOK_LEVEL_CONDITIONS_INFO_LIST_BEG},
+    {"COOK_LEVEL_CONDITIONS_INFO"_h, &ReadCookDevConfig_COOK_LEVEL_CONDITIONS_INFO},
+    {"COOK_LEVEL_CONDITIONS_INFO_LIST_END"_h, &ReadCookDevConfig_COOK_LEVEL_CONDITIONS_INFO_LIST_END},
+    {"COOK_MATERIALS_INFO_LIST_BEG"_h, &ReadCookDevConfig_COOK_MATERIALS_INFO_LIST_BEG},
+    {"COOK_MATERIALS_INFO"_h, &ReadCookDevConfig_COOK_MATERIALS_INFO},
+    {"COOK_MATERIALS_INFO_LIST_END"_h, &ReadCookDevConfig_COOK_MATERIALS_INFO_LIST_END},
+    {"COOK_MATERIALS_DATA_LIST_BEG"_h, &ReadCookDevConfig_COOK_MATERIALS_DATA_LIST_BEG},
+    {"COOK_MATERIALS_DATA"_h, &ReadCookDevConfig_COOK_MATERIALS_DATA},
+    {"COOK_MATERIALS_DATA_LIST_END"_h, &ReadCookDevConfig_COOK_MATERIALS_DATA_LIST_END},
+    {"COOK_MATERIALS_DATA_REF_INFO"_h, &ReadCookDevConfig_COOK_MATERIALS_DATA_REF_INFO},
+    {"COOK_RECIPE_INFO_LIST_BEG"_h, &ReadCookDevConfig_COOK_RECIPE_INFO_LIST_BEG},
+    {"COOK_RECIPE_INFO"_h, &ReadCookDevConfig_COOK_RECIPE_INFO},
+    {"COOK_RECIPE_INFO_LIST_END"_h, &ReadCookDevConfig_COOK_RECIPE_INFO_LIST_END},
+    {"COOK_RECIPE_DATA_LIST_BEG"_h, &ReadCookDevConfig_COOK_RECIPE_DATA_LIST_BEG},
+    {"COOK_RECIPE_DATA"_h, &ReadCookDevConfig_COOK_RECIPE_DATA},
+    {"COOK_RECIPE_DATA_LIST_END"_h, &ReadCookDevConfig_COOK_RECIPE_DATA_LIST_END},
+    {"COOK_RECIPE_DATA_REF_INFO"_h, &ReadCookDevConfig_COOK_RECIPE_DATA_REF_INFO},
+    {0, nullptr},
+};
+varo::TagDispatchTable kCookDevConfigTable{kCookDevConfigRows, 0, 0};
+const char* const kCookDevConfigTagNames[] = {
+    "COOK_LIST_INFO_LIST_BEG",
+    "COOK_LIST_INFO",
+    "COOK_LIST_INFO_LIST_END",
+    "COOK_LEVEL_CONDITIONS_INFO_LIST_BEG",
+    "COOK_LEVEL_CONDITIONS_INFO",
+    "COOK_LEVEL_CONDITIONS_INFO_LIST_END",
+    "COOK_MATERIALS_INFO_LIST_BEG",
+    "COOK_MATERIALS_INFO",
+    "COOK_MATERIALS_INFO_LIST_END",
+    "COOK_MATERIALS_DATA_LIST_BEG",
+    "COOK_MATERIALS_DATA",
+    "COOK_MATERIALS_DATA_LIST_END",
+    "COOK_MATERIALS_DATA_REF_INFO",
+    "COOK_RECIPE_INFO_LIST_BEG",
+    "COOK_RECIPE_INFO",
+    "COOK_RECIPE_INFO_LIST_END",
+    "COOK_RECIPE_DATA_LIST_BEG",
+    "COOK_RECIPE_DATA",
+    "COOK_RECIPE_DATA_LIST_END",
+    "COOK_RECIPE_DATA_REF_INFO",
+};
+static_assert(std::size(kCookDevConfigRows) == std::size(kCookDevConfigTagNames) + 1);
+varo::TagCatalogueEntry kCookDevConfigEntry{"vesk::GDSCookDevConfig", &kCookDevConfigTable,
+                                            kCookDevConfigTagNames, std::size(kCookDevConfigTagNames)};
+varo::TagCatalogueRegistrar kCookDevConfigRegistrar{kCookDevConfigEntry};
+
+// vesk::GDSDisenchantConfig
+VARO_PENDING_TAG_READER(ReadDisenchantConfig_DISENCHANT_COST_BASE_LIST_BEG, "vesk::GDSDisenchantConfig",
+                        "DISENCHANT_COST_BASE_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadDisenchantConfig_DISENCHANT_COST_BASE, "vesk::GDSDisenchantConfig",
+                        "DISENCHANT_COST_BASE")
+VARO_PENDING_TAG_READER(ReadDisenchantConfig_DISENCHANT_COST_RATE_LIST_BEG, "vesk::GDSDisenchantConfig",
+                        "DISENCHANT_COST_RATE_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadDisenchantConfig_DISENCHANT_COST_RATE, "vesk::GDSDisenchantConfig",
+                        "DISENCHANT_COST_RATE")
+
+constinit varo::TagDispatchRow kDisenchantConfigRows[] = {
+    {"DISENCHANT_COST_BASE_LIST_BEG"_h, &ReadDisenchantConfig_DISENCHANT_COST_BASE_LIST_BEG},
+    {"DISENCHANT_COST_BASE"_h, &ReadDisenchantConfig_DISENCHANT_COST_BASE},
+    {"DISENCHANT_COST_RATE_LIST_BEG"_h, &ReadDisenchantConfig_DISENCHANT_COST_RATE_LIST_BEG},
+    {"DISENCHANT_COST_RATE"_h, &ReadDisenchantConfig_DISENCHANT_COST_RATE},
+    {0, nullptr},
+};
+varo::TagDispatchTable kDisenchantConfigTable{kDisenchantConfigRows, 0, 0};
+const char* const kDisenchantConfigTagNames[] = {
+    "DISENCHANT_COST_BASE_LIST_BEG",
+    "DISENCHANT_COST_BASE",
+    "DISENCHANT_COST_RATE_LIST_BEG",
+    "DISENCHANT_COST_RATE",
+};
+static_assert(std::size(kDisenchantConfigRows) == std::size(kDisenchantConfigTagNames) + 1);
+varo::TagCatalogueEntry kDisenchantConfigEntry{"vesk::GDSDisenchantConfig", &kDisenchantConfigTable,
+                                               kDisenchantConfigTagNames,
+                                               std::size(kDisenchantConfigTagNames)};
+varo::TagCatalogueRegistrar kDisenchantConfigRegistrar{kDisenchantConfigEntry};
+
+// vesk::GDSEquipDevelopmentConfig
+VARO_PENDING_TAG_READER(ReadEquipDevelopmentConfig_MAKE_EQUIP_MAT_DATA_LIST_BEG,
+                        "vesk::GDSEquipDevelopmentConfig", "MAKE_EQUIP_MAT_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEquipDevelopmentConfig_MAKE_EQUIP_MAT_DATA, "vesk::GDSEquipDevelopmentConfig",
+                        "MAKE_EQUIP_MAT_DATA")
+VARO_PENDING_TAG_READER(ReadEquipDevelopmentConfig_MAKE_EQUIP_MAT_DATA_LIST_END,
+                        "vesk::GDSEquipDevelopmentConfig", "MAKE_EQUIP_MAT_DATA_LIST_END")
+VARO_PENDING_TAG_READER(ReadEquipDevelopmentConfig_MAKE_EQUIP_MAT_INFO_LIST_BEG,
+                        "vesk::GDSEquipDevelopmentConfig", "MAKE_EQUIP_MAT_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEquipDevelopmentConfig_MAKE_EQUIP_MAT_INFO, "vesk::GDSEquipDevelopmentConfig",
+                        "MAKE_EQUIP_MAT_INFO")
+VARO_PENDING_TAG_READER(ReadEquipDevelopmentConfig_MAKE_EQUIP_MAT_INFO_LIST_END,
+                        "vesk::GDSEquipDevelopmentConfig", "MAKE_EQUIP_MAT_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadEquipDevelopmentConfig_MAKE_EQUIP_MAT_INFO_REF_DATA,
+                        "vesk::GDSEquipDevelopmentConfig", "MAKE_EQUIP_MAT_INFO_REF_DATA")
+VARO_PENDING_TAG_READER(ReadEquipDevelopmentConfig_MAKE_EQUIP_CFG_LIST_BEG, "vesk::GDSEquipDevelopmentConfig",
+                        "MAKE_EQUIP_CFG_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEquipDevelopmentConfig_MAKE_EQUIP_CFG, "vesk::GDSEquipDevelopmentConfig",
+                        "MAKE_EQUIP_CFG")
+VARO_PENDING_TAG_READER(ReadEquipDevelopmentConfig_MAKE_EQUIP_CFG_LIST_END, "vesk::GDSEquipDevelopmentConfig",
+                        "MAKE_EQUIP_CFG_LIST_END")
+VARO_PENDING_TAG_READER(ReadEquipDevelopmentConfig_EQUIP_GRADEUP_INFO_LIST_BEG,
+                        "vesk::GDSEquipDevelopmentConfig", "EQUIP_GRADEUP_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEquipDevelopmentConfig_EQUIP_GRADEUP_INFO, "vesk::GDSEquipDevelopmentConfig",
+                        "EQUIP_GRADEUP_INFO")
+VARO_PENDING_TAG_READER(ReadEquipDevelopmentConfig_EQUIP_GRADEUP_INFO_LIST_END,
+                        "vesk::GDSEquipDevelopmentConfig", "EQUIP_GRADEUP_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadEquipDevelopmentConfig_EQUIP_GRADEUP_COST_INFO_LIST_BEG,
+                        "vesk::GDSEquipDevelopmentConfig", "EQUIP_GRADEUP_COST_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEquipDevelopmentConfig_EQUIP_GRADEUP_COST_INFO, "vesk::GDSEquipDevelopmentConfig",
+                        "EQUIP_GRADEUP_COST_INFO")
+
+constinit varo::TagDispatchRow kEquipDevelopmentConfigRows[] = {
+    {"MAKE_EQUIP_MAT_DATA_LIST_BEG"_h, &ReadEquipDevelopmentConfig_MAKE_EQUIP_MAT_DATA_LIST_BEG},
+    {"MAKE_EQUIP_MAT_DATA"_h, &ReadEquipDevelopmentConfig_MAKE_EQUIP_MAT_DATA},
+    {"MAKE_EQUIP_MAT_DATA_LIST_END"_h, &ReadEquipDevelopmentConfig_MAKE_EQUIP_MAT_DATA_LIST_END},
+    {"MAKE_EQUIP_MAT_INFO_LIST_BEG"_h, &ReadEquipDevelopmentConfig_MAKE_EQUIP_MAT_INFO_LIST_BEG},
+    {"MAKE_EQUIP_MAT_INFO"_h, &ReadEquipDevelopmentConfig_MAKE_EQUIP_MAT_INFO},
+    {"MAKE_EQUIP_MAT_INFO_LIST_END"_h, &ReadEquipDevelopmentConfig_MAKE_EQUIP_MAT_INFO_LIST_END},
+    {"MAKE_EQUIP_MAT_INFO_REF_DATA"_h, &ReadEquipDevelopmentConfig_MAKE_EQUIP_MAT_INFO_REF_DATA},
+    {"MAKE_EQUIP_CFG_LIST_BEG"_h, &ReadEquipDevelopmentConfig_MAKE_EQUIP_CFG_LIST_BEG},
+    {"MAKE_EQUIP_CFG"_h, &ReadEquipDevelopmentConfig_MAKE_EQUIP_CFG},
+    {"MAKE_EQUIP_CFG_LIST_END"_h, &ReadEquipDevelopmentConfig_MAKE_EQUIP_CFG_LIST_END},
+    {"EQUIP_GRADEUP_INFO_LIST_BEG"_h, &ReadEquipDevelopmentConfig_EQUIP_GRADEUP_INFO_LIST_BEG},
+    {"EQUIP_GRADEUP_INFO"_h, &ReadEquipDevelopmentConfig_EQUIP_GRADEUP_INFO},
+    {"EQUIP_GRADEUP_INFO_LIST_END"_h, &ReadEquipDevelopmentConfig_EQUIP_GRADEUP_INFO_LIST_END},
+    {"EQUIP_GRADEUP_COST_INFO_LIST_BEG"_h, &ReadEquipDevelopmentConfig_EQUIP_GRADEUP_COST_INFO_LIST_BEG},
+    {"EQUIP_GRADEUP_COST_INFO"_h, &ReadEquipDevelopmentConfig_EQUIP_GRADEUP_COST_INFO},
+    {0, nullptr},
+};
+varo::TagDispatchTable kEquipDevelopmentConfigTable{kEquipDevelopmentConfigRows, 0, 0};
+const char* const kEquipDevelopmentConfigTagNames[] = {
+    "MAKE_EQUIP_MAT_DATA_LIST_BEG",
+    "MAKE_EQUIP_MAT_DATA",
+    "MAKE_EQUIP_MAT_DATA_LIST_END",
+    "MAKE_EQUIP_MAT_INFO_LIST_BEG",
+    "MAKE_EQUIP_MAT_INFO",
+    "MAKE_EQUIP_MAT_INFO_LIST_END",
+    "MAKE_EQUIP_MAT_INFO_REF_DATA",
+    "MAKE_EQUIP_CFG_LIST_BEG",
+    "MAKE_EQUIP_CFG",
+    "MAKE_EQUIP_CFG_LIST_END",
+    "EQUIP_GRADEUP_INFO_LIST_BEG",
+    "EQUIP_GRADEUP_INFO",
+    "EQUIP_GRADEUP_INFO_LIST_END",
+    "EQUIP_GRADEUP_COST_INFO_LIST_BEG",
+    "EQUIP_GRADEUP_COST_INFO",
+};
+static_assert(std::size(kEquipDevelopmentConfigRows) == std::size(kEquipDevelopmentConfigTagNames) + 1);
+varo::TagCatalogueEntry kEquipDevelopmentConfigEntry{
+    "vesk::GDSEquipDevelopmentConfig", &kEquipDevelopmentConfigTable, kEquipDevelopmentConfigTagNames,
+    std::size(kEquipDevelopmentConfigTagNames)};
+varo::TagCatalogueRegistrar kEquipDevelopmentConfigRegistrar{kEquipDevelopmentConfigEntry};
+
+// vesk::GDSDodivDevelopmentConfig
+VARO_PENDING_TAG_READER(ReadDodivDevelopmentConfig_DODIV_DEV_CFG_LIST_BEG, "vesk::GDSDodivDevelopmentConfig",
+                        "DODIV_DEV_CFG_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadDodivDevelopmentConfig_DODIV_DEV_CFG, "vesk::GDSDodivDevelopmentConfig",
+                        "DODIV_DEV_CFG")
+VARO_PENDING_TAG_READER(ReadDodivDevelopmentConfig_DODIV_DEV_CFG_LIST_END, "vesk::GDSDodivDevelopmentConfig",
+                        "DODIV_DEV_CFG_LIST_END")
+VARO_PENDING_TAG_READER(ReadDodivDevelopmentConfig_DODIV_DEV_CFG_REF_INFO, "vesk::GDSDodivDevelopmentConfig",
+                        "DODIV_DEV_CFG_REF_INFO")
+VARO_PENDING_TAG_READER(ReadDodivDevelopmentConfig_DODIV_DEV_INFO_LIST_BEG, "vesk::GDSDodivDevelopmentConfig",
+                        "DODIV_DEV_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadDodivDevelopmentConfig_DODIV_DEV_INFO, "vesk::GDSDodivDevelopmentConfig",
+                        "DODIV_DEV_INFO")
+VARO_PENDING_TAG_READER(ReadDodivDevelopmentConfig_DODIV_DEV_INFO_LIST_END, "vesk::GDSDodivDevelopmentConfig",
+                        "DODIV_DEV_INFO_LIST_END")
+
+constinit varo::TagDispatchRow kDodivDevelopmentConfigRows[] = {
+    {"DODIV_DEV_CFG_LIST_BEG"_h, &ReadDodivDevelopmentConfig_DODIV_DEV_CFG_LIST_BEG},
+    {"DODIV_DEV_CFG"_h, &ReadDodivDevelopmentConfig_DODIV_DEV_CFG},
+    {"DODIV_DEV_CFG_LIST_END"_h, &ReadDodivDevelopmentConfig_DODIV_DEV_CFG_LIST_END},
+    {"DODIV_DEV_CFG_REF_INFO"_h, &ReadDodivDevelopmentConfig_DODIV_DEV_CFG_REF_INFO},
+    {"DODIV_DEV_INFO_LIST_BEG"_h, &ReadDodivDevelopmentConfig_DODIV_DEV_INFO_LIST_BEG},
+    {"DODIV_DEV_INFO"_h, &ReadDodivDevelopmentConfig_DODIV_DEV_INFO},
+    {"DODIV_DEV_INFO_LIST_END"_h, &ReadDodivDevelopmentConfig_DODIV_DEV_INFO_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable kDodivDevelopmentConfigTable{kDodivDevelopmentConfigRows, 0, 0};
+const char* const kDodivDevelopmentConfigTagNames[] = {
+    "DODIV_DEV_CFG_LIST_BEG",  "DODIV_DEV_CFG",  "DODIV_DEV_CFG_LIST_END",  "DODIV_DEV_CFG_REF_INFO",
+    "DODIV_DEV_INFO_LIST_BEG", "DODIV_DEV_INFO", "DODIV_DEV_INFO_LIST_END",
+};
+static_assert(std::size(kDodivDevelopmentConfigRows) == std::size(kDodivDevelopmentConfigTagNames) + 1);
+varo::TagCatalogueEntry kDodivDevelopmentConfigEntry{
+    "vesk::GDSDodivDevelopmentConfig", &kDodivDevelopmentConfigTable, kDodivDevelopmentConfigTagNames,
+    std::size(kDodivDevelopmentConfigTagNames)};
+varo::TagCatalogueRegistrar kDodivDevelopmentConfigRegistrar{kDodivDevelopmentConfigEntry};
+
+}  // namespace
+
+varo::TagDispatchTable& GetFunyaBurstTagTable() {
+    return kFunyaBurstTable;
+}
+
+varo::TagDispatchTable& GetFunyaConfigTagTable() {
+    return kFunyaConfigTable;
+}
+
+varo::TagDispatchTable& GetFunyaDevelopConfigTagTable() {
+    return kFunyaDevelopConfigTable;
+}
+
+varo::TagDispatchTable& GetFunyaTunnelConfigTagTable() {
+    return kFunyaTunnelConfigTable;
+}
+
+varo::TagDispatchTable& GetCookDevConfigTagTable() {
+    return kCookDevConfigTable;
+}
+
+varo::TagDispatchTable& GetDisenchantConfigTagTable() {
+    return kDisenchantConfigTable;
+}
+
+varo::TagDispatchTable& GetEquipDevelopmentConfigTagTable() {
+    return kEquipDevelopmentConfigTable;
+}
+
+varo::TagDispatchTable& GetDodivDevelopmentConfigTagTable() {
+    return kDodivDevelopmentConfigTable;
+}
+
+}  // namespace vesk

@@ -1,0 +1,396 @@
+// Tag tables of the game's effect configuration files: one table per table class, its rows in binding
+// order with hashes computed by the compiler, so each table is constant data before main and only its
+// first use counts and sorts it. Every reader belongs to its own table: a tag that stands in several
+// tables reaches the reader of the table the file is loaded with.
+#include "game/data/tags/game_effect_tags.h"
+
+#include <iterator>
+
+#include "engine/config/tag_catalogue.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+// vesk::GDSEffChrAlways
+VARO_PENDING_TAG_READER(ReadEffChrAlways_EFFECT_CHR_ALWAYS_DEFINE_DEF_LIST_BEG, "vesk::GDSEffChrAlways",
+                        "EFFECT_CHR_ALWAYS_DEFINE_DEF_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEffChrAlways_EFFECT_CHR_ALWAYS_DEFINE_DEF, "vesk::GDSEffChrAlways",
+                        "EFFECT_CHR_ALWAYS_DEFINE_DEF")
+VARO_PENDING_TAG_READER(ReadEffChrAlways_EFFECT_CHR_ALWAYS_DEFINE_DEF_LIST_END, "vesk::GDSEffChrAlways",
+                        "EFFECT_CHR_ALWAYS_DEFINE_DEF_LIST_END")
+VARO_PENDING_TAG_READER(ReadEffChrAlways_EFFECT_CHR_ALWAYS_DEFINE_DEF_INFO_LIST_BEG, "vesk::GDSEffChrAlways",
+                        "EFFECT_CHR_ALWAYS_DEFINE_DEF_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEffChrAlways_EFFECT_CHR_ALWAYS_DEFINE_DEF_INFO, "vesk::GDSEffChrAlways",
+                        "EFFECT_CHR_ALWAYS_DEFINE_DEF_INFO")
+VARO_PENDING_TAG_READER(ReadEffChrAlways_EFFECT_CHR_ALWAYS_DEFINE_DEF_INFO_LIST_END, "vesk::GDSEffChrAlways",
+                        "EFFECT_CHR_ALWAYS_DEFINE_DEF_INFO_LIST_END")
+
+constinit varo::TagDispatchRow kEffChrAlwaysRows[] = {
+    {"EFFECT_CHR_ALWAYS_DEFINE_DEF_LIST_BEG"_h, &ReadEffChrAlways_EFFECT_CHR_ALWAYS_DEFINE_DEF_LIST_BEG},
+    {"EFFECT_CHR_ALWAYS_DEFINE_DEF"_h, &ReadEffChrAlways_EFFECT_CHR_ALWAYS_DEFINE_DEF},
+    {"EFFECT_CHR_ALWAYS_DEFINE_DEF_LIST_END"_h, &ReadEffChrAlways_EFFECT_CHR_ALWAYS_DEFINE_DEF_LIST_END},
+    {"EFFECT_CHR_ALWAYS_DEFINE_DEF_INFO_LIST_BEG"_h,
+     &ReadEffChrAlways_EFFECT_CHR_ALWAYS_DEFINE_DEF_INFO_LIST_BEG},
+    {"EFFECT_CHR_ALWAYS_DEFINE_DEF_INFO"_h, &ReadEffChrAlways_EFFECT_CHR_ALWAYS_DEFINE_DEF_INFO},
+    {"EFFECT_CHR_ALWAYS_DEFINE_DEF_INFO_LIST_END"_h,
+     &ReadEffChrAlways_EFFECT_CHR_ALWAYS_DEFINE_DEF_INFO_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable kEffChrAlwaysTable{kEffChrAlwaysRows, 0, 0};
+const char* const kEffChrAlwaysTagNames[] = {
+    "EFFECT_CHR_ALWAYS_DEFINE_DEF_LIST_BEG", "EFFECT_CHR_ALWAYS_DEFINE_DEF",
+    "EFFECT_CHR_ALWAYS_DEFINE_DEF_LIST_END", "EFFECT_CHR_ALWAYS_DEFINE_DEF_INFO_LIST_BEG",
+    "EFFECT_CHR_ALWAYS_DEFINE_DEF_INFO",     "EFFECT_CHR_ALWAYS_DEFINE_DEF_INFO_LIST_END",
+};
+static_assert(std::size(kEffChrAlwaysRows) == std::size(kEffChrAlwaysTagNames) + 1);
+varo::TagCatalogueEntry kEffChrAlwaysEntry{"vesk::GDSEffChrAlways", &kEffChrAlwaysTable,
+                                           kEffChrAlwaysTagNames, std::size(kEffChrAlwaysTagNames)};
+varo::TagCatalogueRegistrar kEffChrAlwaysRegistrar{kEffChrAlwaysEntry};
+
+// vesk::GDSEffChrFade
+VARO_PENDING_TAG_READER(ReadEffChrFade_EFF_FADE_PARAM_DEF_INFO_LIST_BEG, "vesk::GDSEffChrFade",
+                        "EFF_FADE_PARAM_DEF_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEffChrFade_EFF_FADE_PARAM_DEF_INFO, "vesk::GDSEffChrFade",
+                        "EFF_FADE_PARAM_DEF_INFO")
+VARO_PENDING_TAG_READER(ReadEffChrFade_EFF_FADE_PARAM_DEF_INFO_LIST_END, "vesk::GDSEffChrFade",
+                        "EFF_FADE_PARAM_DEF_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadEffChrFade_EFF_FADE_DEF_PARAM_LIST_BEG, "vesk::GDSEffChrFade",
+                        "EFF_FADE_DEF_PARAM_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEffChrFade_EFF_FADE_DEF_PARAM, "vesk::GDSEffChrFade", "EFF_FADE_DEF_PARAM")
+VARO_PENDING_TAG_READER(ReadEffChrFade_EFF_FADE_DEF_PARAM_LIST_END, "vesk::GDSEffChrFade",
+                        "EFF_FADE_DEF_PARAM_LIST_END")
+VARO_PENDING_TAG_READER(ReadEffChrFade_EFF_WEP_FADE_DEF_PARAM_LIST_BEG, "vesk::GDSEffChrFade",
+                        "EFF_WEP_FADE_DEF_PARAM_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEffChrFade_EFF_WEP_FADE_DEF_PARAM, "vesk::GDSEffChrFade",
+                        "EFF_WEP_FADE_DEF_PARAM")
+VARO_PENDING_TAG_READER(ReadEffChrFade_EFF_WEP_FADE_DEF_PARAM_LIST_END, "vesk::GDSEffChrFade",
+                        "EFF_WEP_FADE_DEF_PARAM_LIST_END")
+VARO_PENDING_TAG_READER(ReadEffChrFade_EFF_WEP_FADE_DEF_PARAM_DATA_LIST_BEG, "vesk::GDSEffChrFade",
+                        "EFF_WEP_FADE_DEF_PARAM_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEffChrFade_EFF_WEP_FADE_DEF_PARAM_DATA, "vesk::GDSEffChrFade",
+                        "EFF_WEP_FADE_DEF_PARAM_DATA")
+VARO_PENDING_TAG_READER(ReadEffChrFade_EFF_WEP_FADE_DEF_PARAM_DATA_LIST_END, "vesk::GDSEffChrFade",
+                        "EFF_WEP_FADE_DEF_PARAM_DATA_LIST_END")
+
+constinit varo::TagDispatchRow kEffChrFadeRows[] = {
+    {"EFF_FADE_PARAM_DEF_INFO_LIST_BEG"_h, &ReadEffChrFade_EFF_FADE_PARAM_DEF_INFO_LIST_BEG},
+    {"EFF_FADE_PARAM_DEF_INFO"_h, &ReadEffChrFade_EFF_FADE_PARAM_DEF_INFO},
+    {"EFF_FADE_PARAM_DEF_INFO_LIST_END"_h, &ReadEffChrFade_EFF_FADE_PARAM_DEF_INFO_LIST_END},
+    {"EFF_FADE_DEF_PARAM_LIST_BEG"_h, &ReadEffChrFade_EFF_FADE_DEF_PARAM_LIST_BEG},
+    {"EFF_FADE_DEF_PARAM"_h, &ReadEffChrFade_EFF_FADE_DEF_PARAM},
+    {"EFF_FADE_DEF_PARAM_LIST_END"_h, &ReadEffChrFade_EFF_FADE_DEF_PARAM_LIST_END},
+    {"EFF_WEP_FADE_DEF_PARAM_LIST_BEG"_h, &ReadEffChrFade_EFF_WEP_FADE_DEF_PARAM_LIST_BEG},
+    {"EFF_WEP_FADE_DEF_PARAM"_h, &ReadEffChrFade_EFF_WEP_FADE_DEF_PARAM},
+    {"EFF_WEP_FADE_DEF_PARAM_LIST_END"_h, &ReadEffChrFade_EFF_WEP_FADE_DEF_PARAM_LIST_END},
+    {"EFF_WEP_FADE_DEF_PARAM_DATA_LIST_BEG"_h, &ReadEffChrFade_EFF_WEP_FADE_DEF_PARAM_DATA_LIST_BEG},
+    {"EFF_WEP_FADE_DEF_PARAM_DATA"_h, &ReadEffChrFade_EFF_WEP_FADE_DEF_PARAM_DATA},
+    {"EFF_WEP_FADE_DEF_PARAM_DATA_LIST_END"_h, &ReadEffChrFade_EFF_WEP_FADE_DEF_PARAM_DATA_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable kEffChrFadeTable{kEffChrFadeRows, 0, 0};
+const char* const kEffChrFadeTagNames[] = {
+    "EFF_FADE_PARAM_DEF_INFO_LIST_BEG",
+    "EFF_FADE_PARAM_DEF_INFO",
+    "EFF_FADE_PARAM_DEF_INFO_LIST_END",
+    "EFF_FADE_DEF_PARAM_LIST_BEG",
+    "EFF_FADE_DEF_PARAM",
+    "EFF_FADE_DEF_PARAM_LIST_END",
+    "EFF_WEP_FADE_DEF_PARAM_LIST_BEG",
+    "EFF_WEP_FADE_DEF_PARAM",
+    "EFF_WEP_FADE_DEF_PARAM_LIST_END",
+    "EFF_WEP_FADE_DEF_PARAM_DATA_LIST_BEG",
+    "EFF_WEP_FADE_DEF_PARAM_DATA",
+    "EFF_WEP_FADE_DEF_PARAM_DATA_LIST_END",
+};
+static_assert(std::size(kEffChrFadeRows) == std::size(kEffChrFadeTagNames) + 1);
+varo::TagCatalogueEntry kEffChrFadeEntry{"vesk::GDSEffChrFade", &kEffChrFadeTable, kEffChrFadeTagNames,
+                                         std::size(kEffChrFadeTagNames)};
+varo::TagCatalogueRegistrar kEffChrFadeRegistrar{kEffChrFadeEntry};
+
+// vesk::GDSEffectConfig
+VARO_PENDING_TAG_READER(ReadEffectConfig_EFFECT_DEFINE_BASE_PATH_LIST_BEG, "vesk::GDSEffectConfig",
+                        "EFFECT_DEFINE_BASE_PATH_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEffectConfig_EFFECT_DEFINE_BASE_PATH, "vesk::GDSEffectConfig",
+                        "EFFECT_DEFINE_BASE_PATH")
+VARO_PENDING_TAG_READER(ReadEffectConfig_EFFECT_DEFINE_BASE_PATH_LIST_END, "vesk::GDSEffectConfig",
+                        "EFFECT_DEFINE_BASE_PATH_LIST_END")
+VARO_PENDING_TAG_READER(ReadEffectConfig_EFFECT_DEFINE_INFO_LIST_BEG, "vesk::GDSEffectConfig",
+                        "EFFECT_DEFINE_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEffectConfig_EFFECT_DEFINE_INFO, "vesk::GDSEffectConfig", "EFFECT_DEFINE_INFO")
+VARO_PENDING_TAG_READER(ReadEffectConfig_EFFECT_DEFINE_INFO_LIST_END, "vesk::GDSEffectConfig",
+                        "EFFECT_DEFINE_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_GROUP_DEF_PARAM_LIST_BEG, "vesk::GDSEffectConfig",
+                        "EFF_GROUP_DEF_PARAM_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_GROUP_DEF_PARAM, "vesk::GDSEffectConfig", "EFF_GROUP_DEF_PARAM")
+VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_GROUP_DEF_PARAM_LIST_END, "vesk::GDSEffectConfig",
+                        "EFF_GROUP_DEF_PARAM_LIST_END")
+VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_GROUP_DEF_PARAM_DATA_LIST_BEG, "vesk::GDSEffectConfig",
+                        "EFF_GROUP_DEF_PARAM_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_GROUP_DEF_PARAM_DATA, "vesk::GDSEffectConfig",
+                        "EFF_GROUP_DEF_PARAM_DATA")
+VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_GROUP_DEF_PARAM_DATA_LIST_END, "vesk::GDSEffectConfig",
+                        "EFF_GROUP_DEF_PARAM_DATA_LIST_END")
+VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_CHR_DEF_BASE_PATH_LIST_BEG, "vesk::GDSEffectConfig",
+                        "EFF_CHR_DEF_BASE_PATH_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_CHR_DEF_BASE_PATH, "vesk::GDSEffectConfig",
+                        "EFF_CHR_DEF_BASE_PATH")
+VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_CHR_DEF_BASE_PATH_LIST_END, "vesk::GDSEffectConfig",
+                        "EFF_CHR_DEF_BASE_PATH_LIST_END")
+VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_CHR_DEF_PARAM_LIST_BEG, "vesk::GDSEffectConfig",
+                        "EFF_CHR_DEF_PARAM_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_CHR_DEF_PARAM, "vesk::GDSEffectConfig", "EFF_CHR_DEF_PARAM")
+VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_CHR_DEF_PARAM_LIST_END, "vesk::GDSEffectConfig",
+                        "EFF_CHR_DEF_PARAM_LIST_END")
+VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_CHR_DEF_PARAM_MOT_LIST_BEG, "vesk::GDSEffectConfig",
+                        "EFF_CHR_DEF_PARAM_MOT_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_CHR_DEF_PARAM_MOT, "vesk::GDSEffectConfig",
+                        "EFF_CHR_DEF_PARAM_MOT")
+VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_CHR_DEF_PARAM_MOT_LIST_END, "vesk::GDSEffectConfig",
+                        "EFF_CHR_DEF_PARAM_MOT_LIST_END")
+VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_CHR_DEF_PARAM_MOT_DATA_LIST_BEG, "vesk::GDSEffectConfig",
+                        "EFF_CHR_DEF_PARAM_MOT_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_CHR_DEF_PARAM_MOT_DATA, "vesk::GDSEffectConfig",
+                        "EFF_CHR_DEF_PARAM_MOT_DATA")
+VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_CHR_DEF_PARAM_MOT_DATA_LIST_END, "vesk::GDSEffectConfig",
+                        "EFF_CHR_DEF_PARAM_MOT_DATA_LIST_END")
+VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_GROUND_ATR_DEF_INFO_LIST_BEG, "vesk::GDSEffectConfig",
+                        "EFF_GROUND_ATR_DEF_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_GROUND_ATR_DEF_INFO, "vesk::GDSEffectConfig",
+                        "EFF_GROUND_ATR_DEF_INFO")
+VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_GROUND_ATR_DEF_INFO_LIST_END, "vesk::GDSEffectConfig",
+                        "EFF_GROUND_ATR_DEF_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_TEX_DEF_INFO_LIST_BEG, "vesk::GDSEffectConfig",
+                        "EFF_TEX_DEF_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_TEX_DEF_INFO, "vesk::GDSEffectConfig", "EFF_TEX_DEF_INFO")
+VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_TEX_DEF_INFO_LIST_END, "vesk::GDSEffectConfig",
+                        "EFF_TEX_DEF_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_COLOR_ANIM_DEF_PARAM_LIST_BEG, "vesk::GDSEffectConfig",
+                        "EFF_COLOR_ANIM_DEF_PARAM_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_COLOR_ANIM_DEF_PARAM, "vesk::GDSEffectConfig",
+                        "EFF_COLOR_ANIM_DEF_PARAM")
+VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_COLOR_ANIM_DEF_PARAM_LIST_END, "vesk::GDSEffectConfig",
+                        "EFF_COLOR_ANIM_DEF_PARAM_LIST_END")
+VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_COLOR_ANIM_DEF_PARAM_DATA_LIST_BEG, "vesk::GDSEffectConfig",
+                        "EFF_COLOR_ANIM_DEF_PARAM_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_COLOR_ANIM_DEF_PARAM_DATA, "vesk::GDSEffectConfig",
+                        "EFF_COLOR_ANIM_DEF_PARAM_DATA")
+VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_COLOR_ANIM_DEF_PARAM_DATA_LIST_END, "vesk::GDSEffectConfig",
+                        "EFF_COLOR_ANIM_DEF_PARAM_DATA_LIST_END")
+
+constinit varo::TagDispatchRow kEffectConfigRows[] = {
+    {"EFFECT_DEFINE_BASE_PATH_LIST_BEG"_h, &ReadEffectConfig_EFFECT_DEFINE_BASE_PATH_LIST_BEG},
+    {"EFFECT_DEFINE_BASE_PATH"_h, &ReadEffectConfig_EFFECT_DEFINE_BASE_PATH},
+    {"EFFECT_DEFINE_BASE_PATH_LIST_END"_h, &ReadEffectConfig_EFFECT_DEFINE_BASE_PATH_LIST_END},
+    {"EFFECT_DEFINE_INFO_LIST_BEG"_h, &ReadEffectConfig_EFFECT_DEFINE_INFO_LIST_BEG},
+    {"EFFECT_DEFINE_INFO"_h, &ReadEffectConfig_EFFECT_DEFINE_INFO},
+    {"EFFECT_DEFINE_INFO_LIST_END"_h, &ReadEffectConfig_EFFECT_DEFINE_INFO_LIST_END},
+    {"EFF_GROUP_DEF_PARAM_LIST_BEG"_h, &ReadEffectConfig_EFF_GROUP_DEF_PARAM_LIST_BEG},
+    {"EFF_GROUP_DEF_PARAM"_h, &ReadEffectConfig_EFF_GROUP_DEF_PARAM},
+    {"EFF_GROUP_DEF_PARAM_LIST_END"_h, &ReadEffectConfig_EFF_GROUP_DEF_PARAM_LIST_END},
+    {"EFF_GROUP_DEF_PARAM_DATA_LIST_BEG"_h, &ReadEffectConfig_EFF_GROUP_DEF_PARAM_DATA_LIST_BEG},
+    {"EFF_GROUP_DEF_PARAM_DATA"_h, &ReadEffectConfig_EFF_GROUP_DEF_PARAM_DATA},
+    {"EFF_GROUP_DEF_PARAM_DATA_LIST_END"_h, &ReadEffectConfig_EFF_GROUP_DEF_PARAM_DATA_LIST_END},
+    {"EFF_CHR_DEF_BASE_PATH_LIST_BEG"_h, &ReadEffectConfig_EFF_CHR_DEF_BASE_PATH_LIST_BEG},
+    {"EFF_CHR_DEF_BASE_PATH"_h, &ReadEffectConfig_EFF_CHR_DEF_BASE_PATH},
+    {"EFF_CHR_DEF_BASE_PATH_LIST_END"_h, &ReadEffectConfig_EFF_CHR_DEF_BASE_PATH_LIST_END},
+    {"EFF_CHR_DEF_PARAM_LIST_BEG"_h, &ReadEffectConfig_EFF_CHR_DEF_PARAM_LIST_BEG},
+    {"EFF_CHR_DEF_PARAM"_h, &ReadEffectConfig_EFF_CHR_DEF_PARAM},
+    {"EFF_CHR_DEF_PARAM_LIST_END"_h, &ReadEffectConfig_EFF_CHR_DEF_PARAM_LIST_END},
+    {"EFF_CHR_DEF_PARAM_MOT_LIST_BEG"_h, &ReadEffectConfig_EFF_CHR_DEF_PARAM_MOT_LIST_BEG},
+    {"EFF_CHR_DEF_PARAM_MOT"_h, &ReadEffectConfig_EFF_CHR_DEF_PARAM_MOT},
+    {"EFF_CHR_DEF_PARAM_MOT_LIST_END"_h, &ReadEffectConfig_EFF_CHR_DEF_PARAM_MOT_LIST_END},
+    {"EFF_CHR_DEF_PARAM_MOT_DATA_LIST_BEG"_h, &ReadEffectConfig_EFF_CHR_DEF_PARAM_MOT_DATA_LIST_BEG},
+    {"EFF_CHR_DEF_PARAM_MOT_DATA"_h, &ReadEffectConfig_EFF_CHR_DEF_PARAM_MOT_DATA},
+    {"EFF_CHR_DEF_PARAM_MOT_DATA_LIST_END"_h, &ReadEffectConfig_EFF_CHR_DEF_PARAM_MOT_DATA_LIST_END},
+    {"EFF_GROUND_ATR_DEF_INFO_LIST_BEG"_h, &ReadEffectConfig_EFF_GROUND_ATR_DEF_INFO_LIST_BEG},
+    {"EFF_GROUND_ATR_DEF_INFO"_h, &ReadEffectConfig_EFF_GROUND_ATR_DEF_INFO},
+    {"EFF_GROUND_ATR_DEF_INFO_LIST_END"_h, &ReadEffectConfig_EFF_GROUND_ATR_DEF_INFO_LIST_END},
+    {"EFF_TEX_DEF_INFO_LIST_BEG"_h, &ReadEffectConfig_EFF_TEX_DEF_INFO_LIST_BEG},
+    {"EFF_TEX_DEF_INFO"_h, &ReadEffectConfig_EFF_TEX_DEF_INFO},
+    {"EFF_TEX_DEF_INFO_LIST_END"_h, &ReadEffectConfig_EFF_TEX_DEF_INFO_LIST_END},
+    {"EFF_COLOR_ANIM_DEF_PARAM_LIST_BEG"_h, &ReadEffectConfig_EFF_COLOR_ANIM_DEF_PARAM_LIST_BEG},
+    {"EFF_COLOR_ANIM_DEF_PARAM"_h, &ReadEffectConfig_EFF_COLOR_ANIM_DEF_PARAM},
+    {"EFF_COLOR_ANIM_DEF_PARAM_LIST_END"_h, &ReadEffectConfig_EFF_COLOR_ANIM_DEF_PARAM_LIST_END},
+    {"EFF_COLOR_ANIM_DEF_PARAM_DATA_LIST_BEG"_h, &ReadEffectConfig_EFF_COLOR_ANIM_DEF_PARAM_DATA_LIST_BEG},
+    {"EFF_COLOR_ANIM_DEF_PARAM_DATA"_h, &ReadEffectConfig_EFF_COLOR_ANIM_DEF_PARAM_DATA},
+    {"EFF_COLOR_ANIM_DEF_PARAM_DATA_LIST_END"_h, &ReadEffectConfig_EFF_COLOR_ANIM_DEF_PARAM_DATA_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable kEffectConfigTable{kEffectConfigRows, 0, 0};
+const char* const kEffectConfigTagNames[] = {
+    "EFFECT_DEFINE_BASE_PATH_LIST_BEG",
+    "EFFECT_DEFINE_BASE_PATH",
+    "EFFECT_DEFINE_BASE_PATH_LIST_END",
+    "EFFECT_DEFINE_INFO_LIST_BEG",
+    "EFFECT_DEFINE_INFO",
+    "EFFECT_DEFINE_INFO_LIST_END",
+    "EFF_GROUP_DEF_PARAM_LIST_BEG",
+    "EFF_GROUP_DEF_PARAM",
+    "EFF_GROUP_DEF_PARAM_LIST_END",
+    "EFF_GROUP_DEF_PARAM_DATA_LIST_BEG",
+    "EFF_GROUP_DEF_PARAM_DATA",
+    "EFF_GROUP_DEF_PARAM_DATA_LIST_END",
+    "EFF_CHR_DEF_BASE_PATH_LIST_BEG",
+    "EFF_CHR_DEF_BASE_PATH",
+    "EFF_CHR_DEF_BASE_PATH_LIST_END",
+    "EFF_CHR_DEF_PARAM_LIST_BEG",
+    "EFF_CHR_DEF_PARAM",
+    "EFF_CHR_DEF_PARAM_LIST_END",
+    "EFF_CHR_DEF_PARAM_MOT_LIST_BEG",
+    "EFF_CHR_DEF_PARAM_MOT",
+    "EFF_CHR_DEF_PARAM_MOT_LIST_END",
+    "EFF_CHR_DEF_PARAM_MOT_DATA_LIST_BEG",
+    "EFF_CHR_DEF_PARAM_MOT_DATA",
+    "EFF_CHR_DEF_PARAM_MOT_DATA_LIST_END",
+    "EFF_GROUND_ATR_DEF_INFO_LIST_BEG",
+    "EFF_GROUND_ATR_DEF_INFO",
+    "EFF_GROUND_ATR_DEF_INFO_LIST_END",
+    "EFF_TEX_DEF_INFO_LIST_BEG",
+    "EFF_TEX_DEF_INFO",
+    "EFF_TEX_DEF_INFO_LIST_END",
+    "EFF_COLOR_ANIM_DEF_PARAM_LIST_BEG",
+    "EFF_COLOR_ANIM_DEF_PARAM",
+    "EFF_COLOR_ANIM_DEF_PARAM_LIST_END",
+    "EFF_COLOR_ANIM_DEF_PARAM_DATA_LIST_BEG",
+    "EFF_COLOR_ANIM_DEF_PARAM_DATA",
+    "EFF_COLOR_ANIM_DEF_PARAM_DATA_LIST_END",
+};
+static_assert(std::size(kEffectConfigRows) == std::size(kEffectConfigTagNames) + 1);
+varo::TagCatalogueEntry kEffectConfigEntry{"vesk::GDSEffectConfig", &kEffectConfigTable,
+                                           kEffectConfigTagNames, std::size(kEffectConfigTagNames)};
+varo::TagCatalogueRegistrar kEffectConfigRegistrar{kEffectConfigEntry};
+
+// vesk::GDSEffectLocusConfig
+VARO_PENDING_TAG_READER(ReadEffectLocusConfig_EFFECT_LOCUS_DEFINE_INFO_LIST_BEG, "vesk::GDSEffectLocusConfig",
+                        "EFFECT_LOCUS_DEFINE_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEffectLocusConfig_EFFECT_LOCUS_DEFINE_INFO, "vesk::GDSEffectLocusConfig",
+                        "EFFECT_LOCUS_DEFINE_INFO")
+VARO_PENDING_TAG_READER(ReadEffectLocusConfig_EFFECT_LOCUS_DEFINE_INFO_LIST_END, "vesk::GDSEffectLocusConfig",
+                        "EFFECT_LOCUS_DEFINE_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadEffectLocusConfig_EFFECT_SYSTEM_LOCUS_DEFINE_INFO_LIST_BEG,
+                        "vesk::GDSEffectLocusConfig", "EFFECT_SYSTEM_LOCUS_DEFINE_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEffectLocusConfig_EFFECT_SYSTEM_LOCUS_DEFINE_INFO, "vesk::GDSEffectLocusConfig",
+                        "EFFECT_SYSTEM_LOCUS_DEFINE_INFO")
+VARO_PENDING_TAG_READER(ReadEffectLocusConfig_EFFECT_SYSTEM_LOCUS_DEFINE_INFO_LIST_END,
+                        "vesk::GDSEffectLocusConfig", "EFFECT_SYSTEM_LOCUS_DEFINE_INFO_LIST_END")
+
+constinit varo::TagDispatchRow kEffectLocusConfigRows[] = {
+    {"EFFECT_LOCUS_DEFINE_INFO_LIST_BEG"_h, &ReadEffectLocusConfig_EFFECT_LOCUS_DEFINE_INFO_LIST_BEG},
+    {"EFFECT_LOCUS_DEFINE_INFO"_h, &ReadEffectLocusConfig_EFFECT_LOCUS_DEFINE_INFO},
+    {"EFFECT_LOCUS_DEFINE_INFO_LIST_END"_h, &ReadEffectLocusConfig_EFFECT_LOCUS_DEFINE_INFO_LIST_END},
+    {"EFFECT_SYSTEM_LOCUS_DEFINE_INFO_LIST_BEG"_h,
+     &ReadEffectLocusConfig_EFFECT_SYSTEM_LOCUS_DEFINE_INFO_LIST_BEG},
+    {"EFFECT_SYSTEM_LOCUS_DEFINE_INFO"_h, &ReadEffectLocusConfig_EFFECT_SYSTEM_LOCUS_DEFINE_INFO},
+    {"EFFECT_SYSTEM_LOCUS_DEFINE_INFO_LIST_END"_h,
+     &ReadEffectLocusConfig_EFFECT_SYSTEM_LOCUS_DEFINE_INFO_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable kEffectLocusConfigTable{kEffectLocusConfigRows, 0, 0};
+const char* const kEffectLocusConfigTagNames[] = {
+    "EFFECT_LOCUS_DEFINE_INFO_LIST_BEG", "EFFECT_LOCUS_DEFINE_INFO",
+    "EFFECT_LOCUS_DEFINE_INFO_LIST_END", "EFFECT_SYSTEM_LOCUS_DEFINE_INFO_LIST_BEG",
+    "EFFECT_SYSTEM_LOCUS_DEFINE_INFO",   "EFFECT_SYSTEM_LOCUS_DEFINE_INFO_LIST_END",
+};
+static_assert(std::size(kEffectLocusConfigRows) == std::size(kEffectLocusConfigTagNames) + 1);
+varo::TagCatalogueEntry kEffectLocusConfigEntry{"vesk::GDSEffectLocusConfig", &kEffectLocusConfigTable,
+                                                kEffectLocusConfigTagNames,
+                                                std::size(kEffectLocusConfigTagNames)};
+varo::TagCatalogueRegistrar kEffectLocusConfigRegistrar{kEffectLocusConfigEntry};
+
+// vesk::GDSEffMapEnv
+VARO_PENDING_TAG_READER(ReadEffMapEnv_EFFECT_ENV_CHASE_DEF_INFO_LIST_BEG, "vesk::GDSEffMapEnv",
+                        "EFFECT_ENV_CHASE_DEF_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEffMapEnv_EFFECT_ENV_CHASE_DEF_INFO, "vesk::GDSEffMapEnv",
+                        "EFFECT_ENV_CHASE_DEF_INFO")
+VARO_PENDING_TAG_READER(ReadEffMapEnv_EFFECT_ENV_CHASE_DEF_INFO_LIST_END, "vesk::GDSEffMapEnv",
+                        "EFFECT_ENV_CHASE_DEF_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadEffMapEnv_EFFECT_ENV_CHASE_DEF_INFO_DATA_LIST_BEG, "vesk::GDSEffMapEnv",
+                        "EFFECT_ENV_CHASE_DEF_INFO_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEffMapEnv_EFFECT_ENV_CHASE_DEF_INFO_DATA, "vesk::GDSEffMapEnv",
+                        "EFFECT_ENV_CHASE_DEF_INFO_DATA")
+VARO_PENDING_TAG_READER(ReadEffMapEnv_EFFECT_ENV_CHASE_DEF_INFO_DATA_LIST_END, "vesk::GDSEffMapEnv",
+                        "EFFECT_ENV_CHASE_DEF_INFO_DATA_LIST_END")
+
+constinit varo::TagDispatchRow kEffMapEnvRows[] = {
+    {"EFFECT_ENV_CHASE_DEF_INFO_LIST_BEG"_h, &ReadEffMapEnv_EFFECT_ENV_CHASE_DEF_INFO_LIST_BEG},
+    {"EFFECT_ENV_CHASE_DEF_INFO"_h, &ReadEffMapEnv_EFFECT_ENV_CHASE_DEF_INFO},
+    {"EFFECT_ENV_CHASE_DEF_INFO_LIST_END"_h, &ReadEffMapEnv_EFFECT_ENV_CHASE_DEF_INFO_LIST_END},
+    {"EFFECT_ENV_CHASE_DEF_INFO_DATA_LIST_BEG"_h, &ReadEffMapEnv_EFFECT_ENV_CHASE_DEF_INFO_DATA_LIST_BEG},
+    {"EFFECT_ENV_CHASE_DEF_INFO_DATA"_h, &ReadEffMapEnv_EFFECT_ENV_CHASE_DEF_INFO_DATA},
+    {"EFFECT_ENV_CHASE_DEF_INFO_DATA_LIST_END"_h, &ReadEffMapEnv_EFFECT_ENV_CHASE_DEF_INFO_DATA_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable kEffMapEnvTable{kEffMapEnvRows, 0, 0};
+const char* const kEffMapEnvTagNames[] = {
+    "EFFECT_ENV_CHASE_DEF_INFO_LIST_BEG", "EFFECT_ENV_CHASE_DEF_INFO",
+    "EFFECT_ENV_CHASE_DEF_INFO_LIST_END", "EFFECT_ENV_CHASE_DEF_INFO_DATA_LIST_BEG",
+    "EFFECT_ENV_CHASE_DEF_INFO_DATA",     "EFFECT_ENV_CHASE_DEF_INFO_DATA_LIST_END",
+};
+static_assert(std::size(kEffMapEnvRows) == std::size(kEffMapEnvTagNames) + 1);
+varo::TagCatalogueEntry kEffMapEnvEntry{"vesk::GDSEffMapEnv", &kEffMapEnvTable, kEffMapEnvTagNames,
+                                        std::size(kEffMapEnvTagNames)};
+varo::TagCatalogueRegistrar kEffMapEnvRegistrar{kEffMapEnvEntry};
+
+// vesk::GDSEffectStatusConfig
+VARO_PENDING_TAG_READER(ReadEffectStatusConfig_EFF_STATUS_DEF_INFO_LIST_BEG, "vesk::GDSEffectStatusConfig",
+                        "EFF_STATUS_DEF_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEffectStatusConfig_EFF_STATUS_DEF_INFO, "vesk::GDSEffectStatusConfig",
+                        "EFF_STATUS_DEF_INFO")
+VARO_PENDING_TAG_READER(ReadEffectStatusConfig_EFF_STATUS_DEF_INFO_LIST_END, "vesk::GDSEffectStatusConfig",
+                        "EFF_STATUS_DEF_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadEffectStatusConfig_EFF_ICON_DEF_INFO_LIST_BEG, "vesk::GDSEffectStatusConfig",
+                        "EFF_ICON_DEF_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadEffectStatusConfig_EFF_ICON_DEF_INFO, "vesk::GDSEffectStatusConfig",
+                        "EFF_ICON_DEF_INFO")
+VARO_PENDING_TAG_READER(ReadEffectStatusConfig_EFF_ICON_DEF_INFO_LIST_END, "vesk::GDSEffectStatusConfig",
+                        "EFF_ICON_DEF_INFO_LIST_END")
+
+constinit varo::TagDispatchRow kEffectStatusConfigRows[] = {
+    {"EFF_STATUS_DEF_INFO_LIST_BEG"_h, &ReadEffectStatusConfig_EFF_STATUS_DEF_INFO_LIST_BEG},
+    {"EFF_STATUS_DEF_INFO"_h, &ReadEffectStatusConfig_EFF_STATUS_DEF_INFO},
+    {"EFF_STATUS_DEF_INFO_LIST_END"_h, &ReadEffectStatusConfig_EFF_STATUS_DEF_INFO_LIST_END},
+    {"EFF_ICON_DEF_INFO_LIST_BEG"_h, &ReadEffectStatusConfig_EFF_ICON_DEF_INFO_LIST_BEG},
+    {"EFF_ICON_DEF_INFO"_h, &ReadEffectStatusConfig_EFF_ICON_DEF_INFO},
+    {"EFF_ICON_DEF_INFO_LIST_END"_h, &ReadEffectStatusConfig_EFF_ICON_DEF_INFO_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable kEffectStatusConfigTable{kEffectStatusConfigRows, 0, 0};
+const char* const kEffectStatusConfigTagNames[] = {
+    "EFF_STATUS_DEF_INFO_LIST_BEG", "EFF_STATUS_DEF_INFO", "EFF_STATUS_DEF_INFO_LIST_END",
+    "EFF_ICON_DEF_INFO_LIST_BEG",   "EFF_ICON_DEF_INFO",   "EFF_ICON_DEF_INFO_LIST_END",
+};
+static_assert(std::size(kEffectStatusConfigRows) == std::size(kEffectStatusConfigTagNames) + 1);
+varo::TagCatalogueEntry kEffectStatusConfigEntry{"vesk::GDSEffectStatusConfig", &kEffectStatusConfigTable,
+                                                 kEffectStatusConfigTagNames,
+                                                 std::size(kEffectStatusConfigTagNames)};
+varo::TagCatalogueRegistrar kEffectStatusConfigRegistrar{kEffectStatusConfigEntry};
+
+}  // namespace
+
+varo::TagDispatchTable& GetEffChrAlwaysTagTable() {
+    return kEffChrAlwaysTable;
+}
+
+varo::TagDispatchTable& GetEffChrFadeTagTable() {
+    return kEffChrFadeTable;
+}
+
+varo::TagDispatchTable& GetEffectConfigTagTable() {
+    return kEffectConfigTable;
+}
+
+varo::TagDispatchTable& GetEffectLocusConfigTagTable() {
+    return kEffectLocusConfigTable;
+}
+
+varo::TagDispatchTable& GetEffMapEnvTagTable() {
+    return kEffMapEnvTable;
+}
+
+varo::TagDispatchTable& GetEffectStatusConfigTagTable() {
+    return kEffectStatusConfigTable;
+}
+
+}  // namespace vesk

@@ -1,0 +1,782 @@
+// Tag tables of the key assignment, option, menu and tutorial files: one table per table class, its
+// rows in binding order with hashes computed by the compiler, so each table is constant data before
+// main and only its first use counts and sorts it. Every reader belongs to its own table: a tag that
+// stands in several tables reaches the reader of the table the file is loaded with.
+#include "game/data/tags/input_option_menu_tags.h"
+
+#include <iterator>
+
+#include "engine/config/tag_catalogue.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+// vesk::GDSInputKeyAssign
+VARO_PENDING_TAG_READER(ReadInputKeyAssign_INPUT_KEY_ASSIGN_INFO_LIST_BEG, "vesk::GDSInputKeyAssign",
+                        "INPUT_KEY_ASSIGN_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadInputKeyAssign_INPUT_KEY_ASSIGN_INFO, "vesk::GDSInputKeyAssign",
+                        "INPUT_KEY_ASSIGN_INFO")
+VARO_PENDING_TAG_READER(ReadInputKeyAssign_INPUT_KEY_ASSIGN_INFO_LIST_END, "vesk::GDSInputKeyAssign",
+                        "INPUT_KEY_ASSIGN_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadInputKeyAssign_INPUT_KEY_ASSIGN_CMD_LIST_BEG, "vesk::GDSInputKeyAssign",
+                        "INPUT_KEY_ASSIGN_CMD_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadInputKeyAssign_INPUT_CMD_BGN, "vesk::GDSInputKeyAssign", "INPUT_CMD_BGN")
+VARO_PENDING_TAG_READER(ReadInputKeyAssign_INPUT_CMD_END, "vesk::GDSInputKeyAssign", "INPUT_CMD_END")
+VARO_PENDING_TAG_READER(ReadInputKeyAssign_INPUT_KEY_ASSIGN_CMD_LIST_END, "vesk::GDSInputKeyAssign",
+                        "INPUT_KEY_ASSIGN_CMD_LIST_END")
+VARO_PENDING_TAG_READER(ReadInputKeyAssign_INPUT_PAD_INFO, "vesk::GDSInputKeyAssign", "INPUT_PAD_INFO")
+VARO_PENDING_TAG_READER(ReadInputKeyAssign_INPUT_KEYBOARD_INFO, "vesk::GDSInputKeyAssign",
+                        "INPUT_KEYBOARD_INFO")
+VARO_PENDING_TAG_READER(ReadInputKeyAssign_INPUT_MOUSE_INFO, "vesk::GDSInputKeyAssign", "INPUT_MOUSE_INFO")
+VARO_PENDING_TAG_READER(ReadInputKeyAssign_INPUT_ARIAS_NAME, "vesk::GDSInputKeyAssign", "INPUT_ARIAS_NAME")
+
+constinit varo::TagDispatchRow kInputKeyAssignRows[] = {
+    {"INPUT_KEY_ASSIGN_INFO_LIST_BEG"_h, &ReadInputKeyAssign_INPUT_KEY_ASSIGN_INFO_LIST_BEG},
+    {"INPUT_KEY_ASSIGN_INFO"_h, &ReadInputKeyAssign_INPUT_KEY_ASSIGN_INFO},
+    {"INPUT_KEY_ASSIGN_INFO_LIST_END"_h, &ReadInputKeyAssign_INPUT_KEY_ASSIGN_INFO_LIST_END},
+    {"INPUT_KEY_ASSIGN_CMD_LIST_BEG"_h, &ReadInputKeyAssign_INPUT_KEY_ASSIGN_CMD_LIST_BEG},
+    {"INPUT_CMD_BGN"_h, &ReadInputKeyAssign_INPUT_CMD_BGN},
+    {"INPUT_CMD_END"_h, &ReadInputKeyAssign_INPUT_CMD_END},
+    {"INPUT_KEY_ASSIGN_CMD_LIST_END"_h, &ReadInputKeyAssign_INPUT_KEY_ASSIGN_CMD_LIST_END},
+    {"INPUT_PAD_INFO"_h, &ReadInputKeyAssign_INPUT_PAD_INFO},
+    {"INPUT_KEYBOARD_INFO"_h, &ReadInputKeyAssign_INPUT_KEYBOARD_INFO},
+    {"INPUT_MOUSE_INFO"_h, &ReadInputKeyAssign_INPUT_MOUSE_INFO},
+    {"INPUT_ARIAS_NAME"_h, &ReadInputKeyAssign_INPUT_ARIAS_NAME},
+    {0, nullptr},
+};
+varo::TagDispatchTable kInputKeyAssignTable{kInputKeyAssignRows, 0, 0};
+const char* const kInputKeyAssignTagNames[] = {
+    "INPUT_KEY_ASSIGN_INFO_LIST_BEG",
+    "INPUT_KEY_ASSIGN_INFO",
+    "INPUT_KEY_ASSIGN_INFO_LIST_END",
+    "INPUT_KEY_ASSIGN_CMD_LIST_BEG",
+    "INPUT_CMD_BGN",
+    "INPUT_CMD_END",
+    "INPUT_KEY_ASSIGN_CMD_LIST_END",
+    "INPUT_PAD_INFO",
+    "INPUT_KEYBOARD_INFO",
+    "INPUT_MOUSE_INFO",
+    "INPUT_ARIAS_NAME",
+};
+static_assert(std::size(kInputKeyAssignRows) == std::size(kInputKeyAssignTagNames) + 1);
+varo::TagCatalogueEntry kInputKeyAssignEntry{"vesk::GDSInputKeyAssign", &kInputKeyAssignTable,
+                                             kInputKeyAssignTagNames, std::size(kInputKeyAssignTagNames)};
+varo::TagCatalogueRegistrar kInputKeyAssignRegistrar{kInputKeyAssignEntry};
+
+// vesk::GDSLeafBookConfig
+VARO_PENDING_TAG_READER(ReadLeafBookConfig_LEAFBOOK_NEWS_CFG_LIST_BEG, "vesk::GDSLeafBookConfig",
+                        "LEAFBOOK_NEWS_CFG_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadLeafBookConfig_LEAFBOOK_NEWS_CFG, "vesk::GDSLeafBookConfig", "LEAFBOOK_NEWS_CFG")
+VARO_PENDING_TAG_READER(ReadLeafBookConfig_LEAFBOOK_NEWS_CFG_LIST_END, "vesk::GDSLeafBookConfig",
+                        "LEAFBOOK_NEWS_CFG_LIST_END")
+VARO_PENDING_TAG_READER(ReadLeafBookConfig_LEAFBOOK_COMMENT_DATA_LIST_BEG, "vesk::GDSLeafBookConfig",
+                        "LEAFBOOK_COMMENT_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadLeafBookConfig_LEAFBOOK_COMMENT_DATA, "vesk::GDSLeafBookConfig",
+                        "LEAFBOOK_COMMENT_DATA")
+VARO_PENDING_TAG_READER(ReadLeafBookConfig_LEAFBOOK_COMMENT_DATA_LIST_END, "vesk::GDSLeafBookConfig",
+                        "LEAFBOOK_COMMENT_DATA_LIST_END")
+VARO_PENDING_TAG_READER(ReadLeafBookConfig_LEAFBOOK_COMMENT_CFG_LIST_BEG, "vesk::GDSLeafBookConfig",
+                        "LEAFBOOK_COMMENT_CFG_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadLeafBookConfig_LEAFBOOK_COMMENT_CFG, "vesk::GDSLeafBookConfig",
+                        "LEAFBOOK_COMMENT_CFG")
+VARO_PENDING_TAG_READER(ReadLeafBookConfig_LEAFBOOK_COMMENT_CFG_LIST_END, "vesk::GDSLeafBookConfig",
+                        "LEAFBOOK_COMMENT_CFG_LIST_END")
+VARO_PENDING_TAG_READER(ReadLeafBookConfig_LEAFBOOK_COMMENT_CFG_REF_DATA, "vesk::GDSLeafBookConfig",
+                        "LEAFBOOK_COMMENT_CFG_REF_DATA")
+
+constinit varo::TagDispatchRow kLeafBookConfigRows[] = {
+    {"LEAFBOOK_NEWS_CFG_LIST_BEG"_h, &ReadLeafBookConfig_LEAFBOOK_NEWS_CFG_LIST_BEG},
+    {"LEAFBOOK_NEWS_CFG"_h, &ReadLeafBookConfig_LEAFBOOK_NEWS_CFG},
+    {"LEAFBOOK_NEWS_CFG_LIST_END"_h, &ReadLeafBookConfig_LEAFBOOK_NEWS_CFG_LIST_END},
+    {"LEAFBOOK_COMMENT_DATA_LIST_BEG"_h, &ReadLeafBookConfig_LEAFBOOK_COMMENT_DATA_LIST_BEG},
+    {"LEAFBOOK_COMMENT_DATA"_h, &ReadLeafBookConfig_LEAFBOOK_COMMENT_DATA},
+    {"LEAFBOOK_COMMENT_DATA_LIST_END"_h, &ReadLeafBookConfig_LEAFBOOK_COMMENT_DATA_LIST_END},
+    {"LEAFBOOK_COMMENT_CFG_LIST_BEG"_h, &ReadLeafBookConfig_LEAFBOOK_COMMENT_CFG_LIST_BEG},
+    {"LEAFBOOK_COMMENT_CFG"_h, &ReadLeafBookConfig_LEAFBOOK_COMMENT_CFG},
+    {"LEAFBOOK_COMMENT_CFG_LIST_END"_h, &ReadLeafBookConfig_LEAFBOOK_COMMENT_CFG_LIST_END},
+    {"LEAFBOOK_COMMENT_CFG_REF_DATA"_h, &ReadLeafBookConfig_LEAFBOOK_COMMENT_CFG_REF_DATA},
+    {0, nullptr},
+};
+varo::TagDispatchTable kLeafBookConfigTable{kLeafBookConfigRows, 0, 0};
+const char* const kLeafBookConfigTagNames[] = {
+    "LEAFBOOK_NEWS_CFG_LIST_BEG",     "LEAFBOOK_NEWS_CFG",     "LEAFBOOK_NEWS_CFG_LIST_END",
+    "LEAFBOOK_COMMENT_DATA_LIST_BEG", "LEAFBOOK_COMMENT_DATA", "LEAFBOOK_COMMENT_DATA_LIST_END",
+    "LEAFBOOK_COMMENT_CFG_LIST_BEG",  "LEAFBOOK_COMMENT_CFG",  "LEAFBOOK_COMMENT_CFG_LIST_END",
+    "LEAFBOOK_COMMENT_CFG_REF_DATA",
+};
+static_assert(std::size(kLeafBookConfigRows) == std::size(kLeafBookConfigTagNames) + 1);
+varo::TagCatalogueEntry kLeafBookConfigEntry{"vesk::GDSLeafBookConfig", &kLeafBookConfigTable,
+                                             kLeafBookConfigTagNames, std::size(kLeafBookConfigTagNames)};
+varo::TagCatalogueRegistrar kLeafBookConfigRegistrar{kLeafBookConfigEntry};
+
+// vesk::GDSMapJumpLoadingPictConfig
+VARO_PENDING_TAG_READER(ReadMapJumpLoadingPictConfig_MJ_LOADING_PICT_DATA_LIST_BEG,
+                        "vesk::GDSMapJumpLoadingPictConfig", "MJ_LOADING_PICT_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapJumpLoadingPictConfig_MJ_LOADING_PICT_DATA,
+                        "vesk::GDSMapJumpLoadingPictConfig", "MJ_LOADING_PICT_DATA")
+
+constinit varo::TagDispatchRow kMapJumpLoadingPictConfigRows[] = {
+    {"MJ_LOADING_PICT_DATA_LIST_BEG"_h, &ReadMapJumpLoadingPictConfig_MJ_LOADING_PICT_DATA_LIST_BEG},
+    {"MJ_LOADING_PICT_DATA"_h, &ReadMapJumpLoadingPictConfig_MJ_LOADING_PICT_DATA},
+    {0, nullptr},
+};
+varo::TagDispatchTable kMapJumpLoadingPictConfigTable{kMapJumpLoadingPictConfigRows, 0, 0};
+const char* const kMapJumpLoadingPictConfigTagNames[] = {
+    "MJ_LOADING_PICT_DATA_LIST_BEG",
+    "MJ_LOADING_PICT_DATA",
+};
+static_assert(std::size(kMapJumpLoadingPictConfigRows) == std::size(kMapJumpLoadingPictConfigTagNames) + 1);
+varo::TagCatalogueEntry kMapJumpLoadingPictConfigEntry{
+    "vesk::GDSMapJumpLoadingPictConfig", &kMapJumpLoadingPictConfigTable, kMapJumpLoadingPictConfigTagNames,
+    std::size(kMapJumpLoadingPictConfigTagNames)};
+varo::TagCatalogueRegistrar kMapJumpLoadingPictConfigRegistrar{kMapJumpLoadingPictConfigEntry};
+
+// vesk::GDSMenuAppearAreaConfig
+VARO_PENDING_TAG_READER(ReadMenuAppearAreaConfig_MENU_APPEAR_AREA_CND_LIST_BEG,
+                        "vesk::GDSMenuAppearAreaConfig", "MENU_APPEAR_AREA_CND_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMenuAppearAreaConfig_MENU_APPEAR_AREA_CND, "vesk::GDSMenuAppearAreaConfig",
+                        "MENU_APPEAR_AREA_CND")
+VARO_PENDING_TAG_READER(ReadMenuAppearAreaConfig_MENU_APPEAR_AREA_CND_LIST_END,
+                        "vesk::GDSMenuAppearAreaConfig", "MENU_APPEAR_AREA_CND_LIST_END")
+VARO_PENDING_TAG_READER(ReadMenuAppearAreaConfig_MENU_APPEAR_AREA_DATA_LIST_BEG,
+                        "vesk::GDSMenuAppearAreaConfig", "MENU_APPEAR_AREA_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMenuAppearAreaConfig_MENU_APPEAR_AREA_DATA, "vesk::GDSMenuAppearAreaConfig",
+                        "MENU_APPEAR_AREA_DATA")
+VARO_PENDING_TAG_READER(ReadMenuAppearAreaConfig_MENU_APPEAR_AREA_DATA_LIST_END,
+                        "vesk::GDSMenuAppearAreaConfig", "MENU_APPEAR_AREA_DATA_LIST_END")
+VARO_PENDING_TAG_READER(ReadMenuAppearAreaConfig_MENU_APPEAR_AREA_DATA_REF_CND,
+                        "vesk::GDSMenuAppearAreaConfig", "MENU_APPEAR_AREA_DATA_REF_CND")
+VARO_PENDING_TAG_READER(ReadMenuAppearAreaConfig_MENU_APPEAR_AREA_CFG_LIST_BEG,
+                        "vesk::GDSMenuAppearAreaConfig", "MENU_APPEAR_AREA_CFG_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMenuAppearAreaConfig_MENU_APPEAR_AREA_CFG, "vesk::GDSMenuAppearAreaConfig",
+                        "MENU_APPEAR_AREA_CFG")
+VARO_PENDING_TAG_READER(ReadMenuAppearAreaConfig_MENU_APPEAR_AREA_CFG_LIST_END,
+                        "vesk::GDSMenuAppearAreaConfig", "MENU_APPEAR_AREA_CFG_LIST_END")
+VARO_PENDING_TAG_READER(ReadMenuAppearAreaConfig_MENU_APPEAR_AREA_CFG_REF_DATA,
+                        "vesk::GDSMenuAppearAreaConfig", "MENU_APPEAR_AREA_CFG_REF_DATA")
+
+constinit varo::TagDispatchRow kMenuAppearAreaConfigRows[] = {
+    {"MENU_APPEAR_AREA_CND_LIST_BEG"_h, &ReadMenuAppearAreaConfig_MENU_APPEAR_AREA_CND_LIST_BEG},
+    {"MENU_APPEAR_AREA_CND"_h, &ReadMenuAppearAreaConfig_MENU_APPEAR_AREA_CND},
+    {"MENU_APPEAR_AREA_CND_LIST_END"_h, &ReadMenuAppearAreaConfig_MENU_APPEAR_AREA_CND_LIST_END},
+    {"MENU_APPEAR_AREA_DATA_LIST_BEG"_h, &ReadMenuAppearAreaConfig_MENU_APPEAR_AREA_DATA_LIST_BEG},
+    {"MENU_APPEAR_AREA_DATA"_h, &ReadMenuAppearAreaConfig_MENU_APPEAR_AREA_DATA},
+    {"MENU_APPEAR_AREA_DATA_LIST_END"_h, &ReadMenuAppearAreaConfig_MENU_APPEAR_AREA_DATA_LIST_END},
+    {"MENU_APPEAR_AREA_DATA_REF_CND"_h, &ReadMenuAppearAreaConfig_MENU_APPEAR_AREA_DATA_REF_CND},
+    {"MENU_APPEAR_AREA_CFG_LIST_BEG"_h, &ReadMenuAppearAreaConfig_MENU_APPEAR_AREA_CFG_LIST_BEG},
+    {"MENU_APPEAR_AREA_CFG"_h, &ReadMenuAppearAreaConfig_MENU_APPEAR_AREA_CFG},
+    {"MENU_APPEAR_AREA_CFG_LIST_END"_h, &ReadMenuAppearAreaConfig_MENU_APPEAR_AREA_CFG_LIST_END},
+    {"MENU_APPEAR_AREA_CFG_REF_DATA"_h, &ReadMenuAppearAreaConfig_MENU_APPEAR_AREA_CFG_REF_DATA},
+    {0, nullptr},
+};
+varo::TagDispatchTable kMenuAppearAreaConfigTable{kMenuAppearAreaConfigRows, 0, 0};
+const char* const kMenuAppearAreaConfigTagNames[] = {
+    "MENU_APPEAR_AREA_CND_LIST_BEG",  "MENU_APPEAR_AREA_CND",          "MENU_APPEAR_AREA_CND_LIST_END",
+    "MENU_APPEAR_AREA_DATA_LIST_BEG", "MENU_APPEAR_AREA_DATA",         "MENU_APPEAR_AREA_DATA_LIST_END",
+    "MENU_APPEAR_AREA_DATA_REF_CND",  "MENU_APPEAR_AREA_CFG_LIST_BEG", "MENU_APPEAR_AREA_CFG",
+    "MENU_APPEAR_AREA_CFG_LIST_END",  "MENU_APPEAR_AREA_CFG_REF_DATA",
+};
+static_assert(std::size(kMenuAppearAreaConfigRows) == std::size(kMenuAppearAreaConfigTagNames) + 1);
+varo::TagCatalogueEntry kMenuAppearAreaConfigEntry{"vesk::GDSMenuAppearAreaConfig",
+                                                   &kMenuAppearAreaConfigTable, kMenuAppearAreaConfigTagNames,
+                                                   std::size(kMenuAppearAreaConfigTagNames)};
+varo::TagCatalogueRegistrar kMenuAppearAreaConfigRegistrar{kMenuAppearAreaConfigEntry};
+
+// vesk::GDSMenuBindConfig
+VARO_PENDING_TAG_READER(ReadMenuBindConfig_BIND_DATA_LIST_BEG, "vesk::GDSMenuBindConfig",
+                        "BIND_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMenuBindConfig_BIND_DATA, "vesk::GDSMenuBindConfig", "BIND_DATA")
+VARO_PENDING_TAG_READER(ReadMenuBindConfig_BIND_DATA_LIST_END, "vesk::GDSMenuBindConfig",
+                        "BIND_DATA_LIST_END")
+
+constinit varo::TagDispatchRow kMenuBindConfigRows[] = {
+    {"BIND_DATA_LIST_BEG"_h, &ReadMenuBindConfig_BIND_DATA_LIST_BEG},
+    {"BIND_DATA"_h, &ReadMenuBindConfig_BIND_DATA},
+    {"BIND_DATA_LIST_END"_h, &ReadMenuBindConfig_BIND_DATA_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable kMenuBindConfigTable{kMenuBindConfigRows, 0, 0};
+const char* const kMenuBindConfigTagNames[] = {
+    "BIND_DATA_LIST_BEG",
+    "BIND_DATA",
+    "BIND_DATA_LIST_END",
+};
+static_assert(std::size(kMenuBindConfigRows) == std::size(kMenuBindConfigTagNames) + 1);
+varo::TagCatalogueEntry kMenuBindConfigEntry{"vesk::GDSMenuBindConfig", &kMenuBindConfigTable,
+                                             kMenuBindConfigTagNames, std::size(kMenuBindConfigTagNames)};
+varo::TagCatalogueRegistrar kMenuBindConfigRegistrar{kMenuBindConfigEntry};
+
+// vesk::GDSMenuCreateConfig
+VARO_PENDING_TAG_READER(ReadMenuCreateConfig_MENU_CREATE_INFO_LIST_BEG, "vesk::GDSMenuCreateConfig",
+                        "MENU_CREATE_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMenuCreateConfig_MENU_CREATE_INFO, "vesk::GDSMenuCreateConfig",
+                        "MENU_CREATE_INFO")
+VARO_PENDING_TAG_READER(ReadMenuCreateConfig_MENU_CREATE_INFO_LIST_END, "vesk::GDSMenuCreateConfig",
+                        "MENU_CREATE_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadMenuCreateConfig_MENU_RES_PATH_INFO_LIST_BEG, "vesk::GDSMenuCreateConfig",
+                        "MENU_RES_PATH_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMenuCreateConfig_MENU_RES_PATH_INFO, "vesk::GDSMenuCreateConfig",
+                        "MENU_RES_PATH_INFO")
+VARO_PENDING_TAG_READER(ReadMenuCreateConfig_MENU_RES_PATH_INFO_LIST_END, "vesk::GDSMenuCreateConfig",
+                        "MENU_RES_PATH_INFO_LIST_END")
+
+constinit varo::TagDispatchRow kMenuCreateConfigRows[] = {
+    {"MENU_CREATE_INFO_LIST_BEG"_h, &ReadMenuCreateConfig_MENU_CREATE_INFO_LIST_BEG},
+    {"MENU_CREATE_INFO"_h, &ReadMenuCreateConfig_MENU_CREATE_INFO},
+    {"MENU_CREATE_INFO_LIST_END"_h, &ReadMenuCreateConfig_MENU_CREATE_INFO_LIST_END},
+    {"MENU_RES_PATH_INFO_LIST_BEG"_h, &ReadMenuCreateConfig_MENU_RES_PATH_INFO_LIST_BEG},
+    {"MENU_RES_PATH_INFO"_h, &ReadMenuCreateConfig_MENU_RES_PATH_INFO},
+    {"MENU_RES_PATH_INFO_LIST_END"_h, &ReadMenuCreateConfig_MENU_RES_PATH_INFO_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable kMenuCreateConfigTable{kMenuCreateConfigRows, 0, 0};
+const char* const kMenuCreateConfigTagNames[] = {
+    "MENU_CREATE_INFO_LIST_BEG",   "MENU_CREATE_INFO",   "MENU_CREATE_INFO_LIST_END",
+    "MENU_RES_PATH_INFO_LIST_BEG", "MENU_RES_PATH_INFO", "MENU_RES_PATH_INFO_LIST_END",
+};
+static_assert(std::size(kMenuCreateConfigRows) == std::size(kMenuCreateConfigTagNames) + 1);
+varo::TagCatalogueEntry kMenuCreateConfigEntry{"vesk::GDSMenuCreateConfig", &kMenuCreateConfigTable,
+                                               kMenuCreateConfigTagNames,
+                                               std::size(kMenuCreateConfigTagNames)};
+varo::TagCatalogueRegistrar kMenuCreateConfigRegistrar{kMenuCreateConfigEntry};
+
+// vesk::GDSMenuIconManagerConfig
+VARO_PENDING_TAG_READER(ReadMenuIconManagerConfig_MENU_ICON_PATH, "vesk::GDSMenuIconManagerConfig",
+                        "MENU_ICON_PATH")
+VARO_PENDING_TAG_READER(ReadMenuIconManagerConfig_MENU_ICON_IDPREFIX_LIST_BEG,
+                        "vesk::GDSMenuIconManagerConfig", "MENU_ICON_IDPREFIX_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMenuIconManagerConfig_MENU_ICON_IDPREFIX, "vesk::GDSMenuIconManagerConfig",
+                        "MENU_ICON_IDPREFIX")
+VARO_PENDING_TAG_READER(ReadMenuIconManagerConfig_MENU_ICON_IDPREFIX_LIST_END,
+                        "vesk::GDSMenuIconManagerConfig", "MENU_ICON_IDPREFIX_LIST_END")
+VARO_PENDING_TAG_READER(ReadMenuIconManagerConfig_MENU_ICON_FILENAME_LIST_BEG,
+                        "vesk::GDSMenuIconManagerConfig", "MENU_ICON_FILENAME_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMenuIconManagerConfig_MENU_ICON_FILENAME, "vesk::GDSMenuIconManagerConfig",
+                        "MENU_ICON_FILENAME")
+VARO_PENDING_TAG_READER(ReadMenuIconManagerConfig_MENU_ICON_FILENAME_LIST_END,
+                        "vesk::GDSMenuIconManagerConfig", "MENU_ICON_FILENAME_LIST_END")
+VARO_PENDING_TAG_READER(ReadMenuIconManagerConfig_MENU_ICON_TYPE_LIST_BEG, "vesk::GDSMenuIconManagerConfig",
+                        "MENU_ICON_TYPE_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMenuIconManagerConfig_MENU_ICON_TYPE, "vesk::GDSMenuIconManagerConfig",
+                        "MENU_ICON_TYPE")
+VARO_PENDING_TAG_READER(ReadMenuIconManagerConfig_MENU_ICON_TYPE_LIST_END, "vesk::GDSMenuIconManagerConfig",
+                        "MENU_ICON_TYPE_LIST_END")
+VARO_PENDING_TAG_READER(ReadMenuIconManagerConfig_MENU_ICON_TYPE_REF_IDPREFIX,
+                        "vesk::GDSMenuIconManagerConfig", "MENU_ICON_TYPE_REF_IDPREFIX")
+VARO_PENDING_TAG_READER(ReadMenuIconManagerConfig_MENU_ICON_TYPE_REF_FILENAME,
+                        "vesk::GDSMenuIconManagerConfig", "MENU_ICON_TYPE_REF_FILENAME")
+VARO_PENDING_TAG_READER(ReadMenuIconManagerConfig_MENU_ICON_CFG_LIST_BEG, "vesk::GDSMenuIconManagerConfig",
+                        "MENU_ICON_CFG_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMenuIconManagerConfig_MENU_ICON_CFG, "vesk::GDSMenuIconManagerConfig",
+                        "MENU_ICON_CFG")
+VARO_PENDING_TAG_READER(ReadMenuIconManagerConfig_MENU_ICON_CFG_LIST_END, "vesk::GDSMenuIconManagerConfig",
+                        "MENU_ICON_CFG_LIST_END")
+VARO_PENDING_TAG_READER(ReadMenuIconManagerConfig_MENU_ICON_CFG_REF_TYPE, "vesk::GDSMenuIconManagerConfig",
+                        "MENU_ICON_CFG_REF_TYPE")
+
+constinit varo::TagDispatchRow kMenuIconManagerConfigRows[] = {
+    {"MENU_ICON_PATH"_h, &ReadMenuIconManagerConfig_MENU_ICON_PATH},
+    {"MENU_ICON_IDPREFIX_LIST_BEG"_h, &ReadMenuIconManagerConfig_MENU_ICON_IDPREFIX_LIST_BEG},
+    {"MENU_ICON_IDPREFIX"_h, &ReadMenuIconManagerConfig_MENU_ICON_IDPREFIX},
+    {"MENU_ICON_IDPREFIX_LIST_END"_h, &ReadMenuIconManagerConfig_MENU_ICON_IDPREFIX_LIST_END},
+    {"MENU_ICON_FILENAME_LIST_BEG"_h, &ReadMenuIconManagerConfig_MENU_ICON_FILENAME_LIST_BEG},
+    {"MENU_ICON_FILENAME"_h, &ReadMenuIconManagerConfig_MENU_ICON_FILENAME},
+    {"MENU_ICON_FILENAME_LIST_END"_h, &ReadMenuIconManagerConfig_MENU_ICON_FILENAME_LIST_END},
+    {"MENU_ICON_TYPE_LIST_BEG"_h, &ReadMenuIconManagerConfig_MENU_ICON_TYPE_LIST_BEG},
+    {"MENU_ICON_TYPE"_h, &ReadMenuIconManagerConfig_MENU_ICON_TYPE},
+    {"MENU_ICON_TYPE_LIST_END"_h, &ReadMenuIconManagerConfig_MENU_ICON_TYPE_LIST_END},
+    {"MENU_ICON_TYPE_REF_IDPREFIX"_h, &ReadMenuIconManagerConfig_MENU_ICON_TYPE_REF_IDPREFIX},
+    {"MENU_ICON_TYPE_REF_FILENAME"_h, &ReadMenuIconManagerConfig_MENU_ICON_TYPE_REF_FILENAME},
+    {"MENU_ICON_CFG_LIST_BEG"_h, &ReadMenuIconManagerConfig_MENU_ICON_CFG_LIST_BEG},
+    {"MENU_ICON_CFG"_h, &ReadMenuIconManagerConfig_MENU_ICON_CFG},
+    {"MENU_ICON_CFG_LIST_END"_h, &ReadMenuIconManagerConfig_MENU_ICON_CFG_LIST_END},
+    {"MENU_ICON_CFG_REF_TYPE"_h, &ReadMenuIconManagerConfig_MENU_ICON_CFG_REF_TYPE},
+    {0, nullptr},
+};
+varo::TagDispatchTable kMenuIconManagerConfigTable{kMenuIconManagerConfigRows, 0, 0};
+const char* const kMenuIconManagerConfigTagNames[] = {
+    "MENU_ICON_PATH",
+    "MENU_ICON_IDPREFIX_LIST_BEG",
+    "MENU_ICON_IDPREFIX",
+    "MENU_ICON_IDPREFIX_LIST_END",
+    "MENU_ICON_FILENAME_LIST_BEG",
+    "MENU_ICON_FILENAME",
+    "MENU_ICON_FILENAME_LIST_END",
+    "MENU_ICON_TYPE_LIST_BEG",
+    "MENU_ICON_TYPE",
+    "MENU_ICON_TYPE_LIST_END",
+    "MENU_ICON_TYPE_REF_IDPREFIX",
+    "MENU_ICON_TYPE_REF_FILENAME",
+    "MENU_ICON_CFG_LIST_BEG",
+    "MENU_ICON_CFG",
+    "MENU_ICON_CFG_LIST_END",
+    "MENU_ICON_CFG_REF_TYPE",
+};
+static_assert(std::size(kMenuIconManagerConfigRows) == std::size(kMenuIconManagerConfigTagNames) + 1);
+varo::TagCatalogueEntry kMenuIconManagerConfigEntry{
+    "vesk::GDSMenuIconManagerConfig", &kMenuIconManagerConfigTable, kMenuIconManagerConfigTagNames,
+    std::size(kMenuIconManagerConfigTagNames)};
+varo::TagCatalogueRegistrar kMenuIconManagerConfigRegistrar{kMenuIconManagerConfigEntry};
+
+// vesk::GDSMenuKbGaijiConfig
+VARO_PENDING_TAG_READER(ReadMenuKbGaijiConfig_KB_LAYOUT_CFG_LIST_BEG, "vesk::GDSMenuKbGaijiConfig",
+                        "KB_LAYOUT_CFG_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMenuKbGaijiConfig_KB_LAYOUT_CFG, "vesk::GDSMenuKbGaijiConfig", "KB_LAYOUT_CFG")
+VARO_PENDING_TAG_READER(ReadMenuKbGaijiConfig_KB_LAYOUT_CFG_LIST_END, "vesk::GDSMenuKbGaijiConfig",
+                        "KB_LAYOUT_CFG_LIST_END")
+VARO_PENDING_TAG_READER(ReadMenuKbGaijiConfig_KB_GAIJI_CFG_LIST_BEG, "vesk::GDSMenuKbGaijiConfig",
+                        "KB_GAIJI_CFG_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMenuKbGaijiConfig_KB_GAIJI_CFG, "vesk::GDSMenuKbGaijiConfig", "KB_GAIJI_CFG")
+VARO_PENDING_TAG_READER(ReadMenuKbGaijiConfig_KB_GAIJI_CFG_LIST_END, "vesk::GDSMenuKbGaijiConfig",
+                        "KB_GAIJI_CFG_LIST_END")
+
+constinit varo::TagDispatchRow kMenuKbGaijiConfigRows[] = {
+    {"KB_LAYOUT_CFG_LIST_BEG"_h, &ReadMenuKbGaijiConfig_KB_LAYOUT_CFG_LIST_BEG},
+    {"KB_LAYOUT_CFG"_h, &ReadMenuKbGaijiConfig_KB_LAYOUT_CFG},
+    {"KB_LAYOUT_CFG_LIST_END"_h, &ReadMenuKbGaijiConfig_KB_LAYOUT_CFG_LIST_END},
+    {"KB_GAIJI_CFG_LIST_BEG"_h, &ReadMenuKbGaijiConfig_KB_GAIJI_CFG_LIST_BEG},
+    {"KB_GAIJI_CFG"_h, &ReadMenuKbGaijiConfig_KB_GAIJI_CFG},
+    {"KB_GAIJI_CFG_LIST_END"_h, &ReadMenuKbGaijiConfig_KB_GAIJI_CFG_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable kMenuKbGaijiConfigTable{kMenuKbGaijiConfigRows, 0, 0};
+const char* const kMenuKbGaijiConfigTagNames[] = {
+    "KB_LAYOUT_CFG_LIST_BEG", "KB_LAYOUT_CFG", "KB_LAYOUT_CFG_LIST_END",
+    "KB_GAIJI_CFG_LIST_BEG",  "KB_GAIJI_CFG",  "KB_GAIJI_CFG_LIST_END",
+};
+static_assert(std::size(kMenuKbGaijiConfigRows) == std::size(kMenuKbGaijiConfigTagNames) + 1);
+varo::TagCatalogueEntry kMenuKbGaijiConfigEntry{"vesk::GDSMenuKbGaijiConfig", &kMenuKbGaijiConfigTable,
+                                                kMenuKbGaijiConfigTagNames,
+                                                std::size(kMenuKbGaijiConfigTagNames)};
+varo::TagCatalogueRegistrar kMenuKbGaijiConfigRegistrar{kMenuKbGaijiConfigEntry};
+
+// vesk::GDSMenuMapConfig
+VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_LIST_INFO_CFG_LIST_BEG, "vesk::GDSMenuMapConfig",
+                        "MAP_LIST_INFO_CFG_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_LIST_INFO_CFG, "vesk::GDSMenuMapConfig", "MAP_LIST_INFO_CFG")
+VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_LIST_INFO_CFG_LIST_END, "vesk::GDSMenuMapConfig",
+                        "MAP_LIST_INFO_CFG_LIST_END")
+VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_LIST_INFO_REF_LIST_BEG, "vesk::GDSMenuMapConfig",
+                        "MAP_LIST_INFO_REF_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_LIST_INFO_REF, "vesk::GDSMenuMapConfig", "MAP_LIST_INFO_REF")
+VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_LIST_INFO_REF_REF_CFG, "vesk::GDSMenuMapConfig",
+                        "MAP_LIST_INFO_REF_REF_CFG")
+VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_LIST_INFO_REF_LIST_END, "vesk::GDSMenuMapConfig",
+                        "MAP_LIST_INFO_REF_LIST_END")
+VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_MENU_FLOOR_INFO_CFG_LIST_BEG, "vesk::GDSMenuMapConfig",
+                        "MAP_MENU_FLOOR_INFO_CFG_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_MENU_FLOOR_INFO_CFG, "vesk::GDSMenuMapConfig",
+                        "MAP_MENU_FLOOR_INFO_CFG")
+VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_MENU_FLOOR_INFO_CFG_LIST_END, "vesk::GDSMenuMapConfig",
+                        "MAP_MENU_FLOOR_INFO_CFG_LIST_END")
+VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_MENU_FLOOR_INFO_REF_LIST_BEG, "vesk::GDSMenuMapConfig",
+                        "MAP_MENU_FLOOR_INFO_REF_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_MENU_FLOOR_INFO_REF, "vesk::GDSMenuMapConfig",
+                        "MAP_MENU_FLOOR_INFO_REF")
+VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_MENU_FLOOR_INFO_REF_REF_CFG, "vesk::GDSMenuMapConfig",
+                        "MAP_MENU_FLOOR_INFO_REF_REF_CFG")
+VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_MENU_FLOOR_INFO_REF_LIST_END, "vesk::GDSMenuMapConfig",
+                        "MAP_MENU_FLOOR_INFO_REF_LIST_END")
+VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_TELESPOT_MOVE_PRIO_LIST_BEG, "vesk::GDSMenuMapConfig",
+                        "MAP_TELESPOT_MOVE_PRIO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_TELESPOT_MOVE_PRIO, "vesk::GDSMenuMapConfig",
+                        "MAP_TELESPOT_MOVE_PRIO")
+VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_TELESPOT_MOVE_PRIO_LIST_END, "vesk::GDSMenuMapConfig",
+                        "MAP_TELESPOT_MOVE_PRIO_LIST_END")
+VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_TELESPOT_MOVE_DIR_LIST_BEG, "vesk::GDSMenuMapConfig",
+                        "MAP_TELESPOT_MOVE_DIR_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_TELESPOT_MOVE_DIR, "vesk::GDSMenuMapConfig",
+                        "MAP_TELESPOT_MOVE_DIR")
+VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_TELESPOT_MOVE_DIR_LIST_END, "vesk::GDSMenuMapConfig",
+                        "MAP_TELESPOT_MOVE_DIR_LIST_END")
+VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_TELESPOT_MOVE_DIR_REF_PRIO, "vesk::GDSMenuMapConfig",
+                        "MAP_TELESPOT_MOVE_DIR_REF_PRIO")
+VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_TELESPOT_MOVE_INFO_LIST_BEG, "vesk::GDSMenuMapConfig",
+                        "MAP_TELESPOT_MOVE_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_TELESPOT_MOVE_INFO, "vesk::GDSMenuMapConfig",
+                        "MAP_TELESPOT_MOVE_INFO")
+VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_TELESPOT_MOVE_INFO_LIST_END, "vesk::GDSMenuMapConfig",
+                        "MAP_TELESPOT_MOVE_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_TELESPOT_MOVE_INFO_REF_DIR, "vesk::GDSMenuMapConfig",
+                        "MAP_TELESPOT_MOVE_INFO_REF_DIR")
+VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_LIST_CURSOR_MATCH_CFG_LIST_BEG, "vesk::GDSMenuMapConfig",
+                        "MAP_LIST_CURSOR_MATCH_CFG_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_LIST_CURSOR_MATCH_CFG, "vesk::GDSMenuMapConfig",
+                        "MAP_LIST_CURSOR_MATCH_CFG")
+VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_LIST_CURSOR_MATCH_CFG_LIST_END, "vesk::GDSMenuMapConfig",
+                        "MAP_LIST_CURSOR_MATCH_CFG_LIST_END")
+
+constinit varo::TagDispatchRow kMenuMapConfigRows[] = {
+    {"MAP_LIST_INFO_CFG_LIST_BEG"_h, &ReadMenuMapConfig_MAP_LIST_INFO_CFG_LIST_BEG},
+    {"MAP_LIST_INFO_CFG"_h, &ReadMenuMapConfig_MAP_LIST_INFO_CFG},
+    {"MAP_LIST_INFO_CFG_LIST_END"_h, &ReadMenuMapConfig_MAP_LIST_INFO_CFG_LIST_END},
+    {"MAP_LIST_INFO_REF_LIST_BEG"_h, &ReadMenuMapConfig_MAP_LIST_INFO_REF_LIST_BEG},
+    {"MAP_LIST_INFO_REF"_h, &ReadMenuMapConfig_MAP_LIST_INFO_REF},
+    {"MAP_LIST_INFO_REF_REF_CFG"_h, &ReadMenuMapConfig_MAP_LIST_INFO_REF_REF_CFG},
+    {"MAP_LIST_INFO_REF_LIST_END"_h, &ReadMenuMapConfig_MAP_LIST_INFO_REF_LIST_END},
+    {"MAP_MENU_FLOOR_INFO_CFG_LIST_BEG"_h, &ReadMenuMapConfig_MAP_MENU_FLOOR_INFO_CFG_LIST_BEG},
+    {"MAP_MENU_FLOOR_INFO_CFG"_h, &ReadMenuMapConfig_MAP_MENU_FLOOR_INFO_CFG},
+    {"MAP_MENU_FLOOR_INFO_CFG_LIST_END"_h, &ReadMenuMapConfig_MAP_MENU_FLOOR_INFO_CFG_LIST_END},
+    {"MAP_MENU_FLOOR_INFO_REF_LIST_BEG"_h, &ReadMenuMapConfig_MAP_MENU_FLOOR_INFO_REF_LIST_BEG},
+    {"MAP_MENU_FLOOR_INFO_REF"_h, &ReadMenuMapConfig_MAP_MENU_FLOOR_INFO_REF},
+    {"MAP_MENU_FLOOR_INFO_REF_REF_CFG"_h, &ReadMenuMapConfig_MAP_MENU_FLOOR_INFO_REF_REF_CFG},
+    {"MAP_MENU_FLOOR_INFO_REF_LIST_END"_h, &ReadMenuMapConfig_MAP_MENU_FLOOR_INFO_REF_LIST_END},
+    {"MAP_TELESPOT_MOVE_PRIO_LIST_BEG"_h, &ReadMenuMapConfig_MAP_TELESPOT_MOVE_PRIO_LIST_BEG},
+    {"MAP_TELESPOT_MOVE_PRIO"_h, &ReadMenuMapConfig_MAP_TELESPOT_MOVE_PRIO},
+    {"MAP_TELESPOT_MOVE_PRIO_LIST_END"_h, &ReadMenuMapConfig_MAP_TELESPOT_MOVE_PRIO_LIST_END},
+    {"MAP_TELESPOT_MOVE_DIR_LIST_BEG"_h, &ReadMenuMapConfig_MAP_TELESPOT_MOVE_DIR_LIST_BEG},
+    {"MAP_TELESPOT_MOVE_DIR"_h, &ReadMenuMapConfig_MAP_TELESPOT_MOVE_DIR},
+    {"MAP_TELESPOT_MOVE_DIR_LIST_END"_h, &ReadMenuMapConfig_MAP_TELESPOT_MOVE_DIR_LIST_END},
+    {"MAP_TELESPOT_MOVE_DIR_REF_PRIO"_h, &ReadMenuMapConfig_MAP_TELESPOT_MOVE_DIR_REF_PRIO},
+    {"MAP_TELESPOT_MOVE_INFO_LIST_BEG"_h, &ReadMenuMapConfig_MAP_TELESPOT_MOVE_INFO_LIST_BEG},
+    {"MAP_TELESPOT_MOVE_INFO"_h, &ReadMenuMapConfig_MAP_TELESPOT_MOVE_INFO},
+    {"MAP_TELESPOT_MOVE_INFO_LIST_END"_h, &ReadMenuMapConfig_MAP_TELESPOT_MOVE_INFO_LIST_END},
+    {"MAP_TELESPOT_MOVE_INFO_REF_DIR"_h, &ReadMenuMapConfig_MAP_TELESPOT_MOVE_INFO_REF_DIR},
+    {"MAP_LIST_CURSOR_MATCH_CFG_LIST_BEG"_h, &ReadMenuMapConfig_MAP_LIST_CURSOR_MATCH_CFG_LIST_BEG},
+    {"MAP_LIST_CURSOR_MATCH_CFG"_h, &ReadMenuMapConfig_MAP_LIST_CURSOR_MATCH_CFG},
+    {"MAP_LIST_CURSOR_MATCH_CFG_LIST_END"_h, &ReadMenuMapConfig_MAP_LIST_CURSOR_MATCH_CFG_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable kMenuMapConfigTable{kMenuMapConfigRows, 0, 0};
+const char* const kMenuMapConfigTagNames[] = {
+    "MAP_LIST_INFO_CFG_LIST_BEG",
+    "MAP_LIST_INFO_CFG",
+    "MAP_LIST_INFO_CFG_LIST_END",
+    "MAP_LIST_INFO_REF_LIST_BEG",
+    "MAP_LIST_INFO_REF",
+    "MAP_LIST_INFO_REF_REF_CFG",
+    "MAP_LIST_INFO_REF_LIST_END",
+    "MAP_MENU_FLOOR_INFO_CFG_LIST_BEG",
+    "MAP_MENU_FLOOR_INFO_CFG",
+    "MAP_MENU_FLOOR_INFO_CFG_LIST_END",
+    "MAP_MENU_FLOOR_INFO_REF_LIST_BEG",
+    "MAP_MENU_FLOOR_INFO_REF",
+    "MAP_MENU_FLOOR_INFO_REF_REF_CFG",
+    "MAP_MENU_FLOOR_INFO_REF_LIST_END",
+    "MAP_TELESPOT_MOVE_PRIO_LIST_BEG",
+    "MAP_TELESPOT_MOVE_PRIO",
+    "MAP_TELESPOT_MOVE_PRIO_LIST_END",
+    "MAP_TELESPOT_MOVE_DIR_LIST_BEG",
+    "MAP_TELESPOT_MOVE_DIR",
+    "MAP_TELESPOT_MOVE_DIR_LIST_END",
+    "MAP_TELESPOT_MOVE_DIR_REF_PRIO",
+    "MAP_TELESPOT_MOVE_INFO_LIST_BEG",
+    "MAP_TELESPOT_MOVE_INFO",
+    "MAP_TELESPOT_MOVE_INFO_LIST_END",
+    "MAP_TELESPOT_MOVE_INFO_REF_DIR",
+    "MAP_LIST_CURSOR_MATCH_CFG_LIST_BEG",
+    "MAP_LIST_CURSOR_MATCH_CFG",
+    "MAP_LIST_CURSOR_MATCH_CFG_LIST_END",
+};
+static_assert(std::size(kMenuMapConfigRows) == std::size(kMenuMapConfigTagNames) + 1);
+varo::TagCatalogueEntry kMenuMapConfigEntry{"vesk::GDSMenuMapConfig", &kMenuMapConfigTable,
+                                            kMenuMapConfigTagNames, std::size(kMenuMapConfigTagNames)};
+varo::TagCatalogueRegistrar kMenuMapConfigRegistrar{kMenuMapConfigEntry};
+
+// vesk::GDSMinimapTypeConfig
+VARO_PENDING_TAG_READER(ReadMinimapTypeConfig_MENU_MINIMAP_ICON_LIST_BEG, "vesk::GDSMinimapTypeConfig",
+                        "MENU_MINIMAP_ICON_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMinimapTypeConfig_MENU_MINIMAP_ICON, "vesk::GDSMinimapTypeConfig",
+                        "MENU_MINIMAP_ICON")
+VARO_PENDING_TAG_READER(ReadMinimapTypeConfig_MENU_MINIMAP_ICON_LIST_END, "vesk::GDSMinimapTypeConfig",
+                        "MENU_MINIMAP_ICON_LIST_END")
+
+constinit varo::TagDispatchRow kMinimapTypeConfigRows[] = {
+    {"MENU_MINIMAP_ICON_LIST_BEG"_h, &ReadMinimapTypeConfig_MENU_MINIMAP_ICON_LIST_BEG},
+    {"MENU_MINIMAP_ICON"_h, &ReadMinimapTypeConfig_MENU_MINIMAP_ICON},
+    {"MENU_MINIMAP_ICON_LIST_END"_h, &ReadMinimapTypeConfig_MENU_MINIMAP_ICON_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable kMinimapTypeConfigTable{kMinimapTypeConfigRows, 0, 0};
+const char* const kMinimapTypeConfigTagNames[] = {
+    "MENU_MINIMAP_ICON_LIST_BEG",
+    "MENU_MINIMAP_ICON",
+    "MENU_MINIMAP_ICON_LIST_END",
+};
+static_assert(std::size(kMinimapTypeConfigRows) == std::size(kMinimapTypeConfigTagNames) + 1);
+varo::TagCatalogueEntry kMinimapTypeConfigEntry{"vesk::GDSMinimapTypeConfig", &kMinimapTypeConfigTable,
+                                                kMinimapTypeConfigTagNames,
+                                                std::size(kMinimapTypeConfigTagNames)};
+varo::TagCatalogueRegistrar kMinimapTypeConfigRegistrar{kMinimapTypeConfigEntry};
+
+// vesk::GDSOptionConfig
+VARO_PENDING_TAG_READER(ReadOptionConfig_OPTION_DATA_LIST_BEG, "vesk::GDSOptionConfig",
+                        "OPTION_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadOptionConfig_OPTION_DATA, "vesk::GDSOptionConfig", "OPTION_DATA")
+VARO_PENDING_TAG_READER(ReadOptionConfig_OPTION_DATA_LIST_END, "vesk::GDSOptionConfig",
+                        "OPTION_DATA_LIST_END")
+VARO_PENDING_TAG_READER(ReadOptionConfig_OPTION_MENU, "vesk::GDSOptionConfig", "OPTION_MENU")
+VARO_PENDING_TAG_READER(ReadOptionConfig_OPTION_MENU_DATA_LIST_BEG, "vesk::GDSOptionConfig",
+                        "OPTION_MENU_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadOptionConfig_OPTION_MENU_DATA, "vesk::GDSOptionConfig", "OPTION_MENU_DATA")
+VARO_PENDING_TAG_READER(ReadOptionConfig_OPTION_MENU_DATA_LIST_END, "vesk::GDSOptionConfig",
+                        "OPTION_MENU_DATA_LIST_END")
+VARO_PENDING_TAG_READER(ReadOptionConfig_OPTION_KEY_MAPPING, "vesk::GDSOptionConfig", "OPTION_KEY_MAPPING")
+VARO_PENDING_TAG_READER(ReadOptionConfig_OPTION_KEY_MAPPING_DATA_LIST_BEG, "vesk::GDSOptionConfig",
+                        "OPTION_KEY_MAPPING_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadOptionConfig_OPTION_KEY_MAPPING_DATA, "vesk::GDSOptionConfig",
+                        "OPTION_KEY_MAPPING_DATA")
+VARO_PENDING_TAG_READER(ReadOptionConfig_OPTION_KEY_MAPPING_DATA_LIST_END, "vesk::GDSOptionConfig",
+                        "OPTION_KEY_MAPPING_DATA_LIST_END")
+
+constinit varo::TagDispatchRow kOptionConfigRows[] = {
+    {"OPTION_DATA_LIST_BEG"_h, &ReadOptionConfig_OPTION_DATA_LIST_BEG},
+    {"OPTION_DATA"_h, &ReadOptionConfig_OPTION_DATA},
+    {"OPTION_DATA_LIST_END"_h, &ReadOptionConfig_OPTION_DATA_LIST_END},
+    {"OPTION_MENU"_h, &ReadOptionConfig_OPTION_MENU},
+    {"OPTION_MENU_DATA_LIST_BEG"_h, &ReadOptionConfig_OPTION_MENU_DATA_LIST_BEG},
+    {"OPTION_MENU_DATA"_h, &ReadOptionConfig_OPTION_MENU_DATA},
+    {"OPTION_MENU_DATA_LIST_END"_h, &ReadOptionConfig_OPTION_MENU_DATA_LIST_END},
+    {"OPTION_KEY_MAPPING"_h, &ReadOptionConfig_OPTION_KEY_MAPPING},
+    {"OPTION_KEY_MAPPING_DATA_LIST_BEG"_h, &ReadOptionConfig_OPTION_KEY_MAPPING_DATA_LIST_BEG},
+    {"OPTION_KEY_MAPPING_DATA"_h, &ReadOptionConfig_OPTION_KEY_MAPPING_DATA},
+    {"OPTION_KEY_MAPPING_DATA_LIST_END"_h, &ReadOptionConfig_OPTION_KEY_MAPPING_DATA_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable kOptionConfigTable{kOptionConfigRows, 0, 0};
+const char* const kOptionConfigTagNames[] = {
+    "OPTION_DATA_LIST_BEG",
+    "OPTION_DATA",
+    "OPTION_DATA_LIST_END",
+    "OPTION_MENU",
+    "OPTION_MENU_DATA_LIST_BEG",
+    "OPTION_MENU_DATA",
+    "OPTION_MENU_DATA_LIST_END",
+    "OPTION_KEY_MAPPING",
+    "OPTION_KEY_MAPPING_DATA_LIST_BEG",
+    "OPTION_KEY_MAPPING_DATA",
+    "OPTION_KEY_MAPPING_DATA_LIST_END",
+};
+static_assert(std::size(kOptionConfigRows) == std::size(kOptionConfigTagNames) + 1);
+varo::TagCatalogueEntry kOptionConfigEntry{"vesk::GDSOptionConfig", &kOptionConfigTable,
+                                           kOptionConfigTagNames, std::size(kOptionConfigTagNames)};
+varo::TagCatalogueRegistrar kOptionConfigRegistrar{kOptionConfigEntry};
+
+// vesk::GDSPictorialBookConfig
+VARO_PENDING_TAG_READER(ReadPictorialBookConfig_FUNYA_PICTORIAL_BOOK_INFO_LIST_BEG,
+                        "vesk::GDSPictorialBookConfig", "FUNYA_PICTORIAL_BOOK_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadPictorialBookConfig_FUNYA_PICTORIAL_BOOK_INFO, "vesk::GDSPictorialBookConfig",
+                        "FUNYA_PICTORIAL_BOOK_INFO")
+VARO_PENDING_TAG_READER(ReadPictorialBookConfig_FUNYA_PICTORIAL_BOOK_INFO_LIST_END,
+                        "vesk::GDSPictorialBookConfig", "FUNYA_PICTORIAL_BOOK_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadPictorialBookConfig_HUMAN_PICTORIAL_BOOK_INFO_LIST_BEG,
+                        "vesk::GDSPictorialBookConfig", "HUMAN_PICTORIAL_BOOK_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadPictorialBookConfig_HUMAN_PICTORIAL_BOOK_INFO, "vesk::GDSPictorialBookConfig",
+                        "HUMAN_PICTORIAL_BOOK_INFO")
+VARO_PENDING_TAG_READER(ReadPictorialBookConfig_HUMAN_PICTORIAL_BOOK_INFO_LIST_END,
+                        "vesk::GDSPictorialBookConfig", "HUMAN_PICTORIAL_BOOK_INFO_LIST_END")
+
+constinit varo::TagDispatchRow kPictorialBookConfigRows[] = {
+    {"FUNYA_PICTORIAL_BOOK_INFO_LIST_BEG"_h, &ReadPictorialBookConfig_FUNYA_PICTORIAL_BOOK_INFO_LIST_BEG},
+    {"FUNYA_PICTORIAL_BOOK_INFO"_h, &ReadPictorialBookConfig_FUNYA_PICTORIAL_BOOK_INFO},
+    {"FUNYA_PICTORIAL_BOOK_INFO_LIST_END"_h, &ReadPictorialBookConfig_FUNYA_PICTORIAL_BOOK_INFO_LIST_END},
+    {"HUMAN_PICTORIAL_BOOK_INFO_LIST_BEG"_h, &ReadPictorialBookConfig_HUMAN_PICTORIAL_BOOK_INFO_LIST_BEG},
+    {"HUMAN_PICTORIAL_BOOK_INFO"_h, &ReadPictorialBookConfig_HUMAN_PICTORIAL_BOOK_INFO},
+    {"HUMAN_PICTORIAL_BOOK_INFO_LIST_END"_h, &ReadPictorialBookConfig_HUMAN_PICTORIAL_BOOK_INFO_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable kPictorialBookConfigTable{kPictorialBookConfigRows, 0, 0};
+const char* const kPictorialBookConfigTagNames[] = {
+    "FUNYA_PICTORIAL_BOOK_INFO_LIST_BEG", "FUNYA_PICTORIAL_BOOK_INFO", "FUNYA_PICTORIAL_BOOK_INFO_LIST_END",
+    "HUMAN_PICTORIAL_BOOK_INFO_LIST_BEG", "HUMAN_PICTORIAL_BOOK_INFO", "HUMAN_PICTORIAL_BOOK_INFO_LIST_END",
+};
+static_assert(std::size(kPictorialBookConfigRows) == std::size(kPictorialBookConfigTagNames) + 1);
+varo::TagCatalogueEntry kPictorialBookConfigEntry{"vesk::GDSPictorialBookConfig", &kPictorialBookConfigTable,
+                                                  kPictorialBookConfigTagNames,
+                                                  std::size(kPictorialBookConfigTagNames)};
+varo::TagCatalogueRegistrar kPictorialBookConfigRegistrar{kPictorialBookConfigEntry};
+
+// vesk::GDSPlayDataMemoryConfig
+VARO_PENDING_TAG_READER(ReadPlayDataMemoryConfig_PLAY_DATA_MEMORY_INFO_LIST_BEG,
+                        "vesk::GDSPlayDataMemoryConfig", "PLAY_DATA_MEMORY_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadPlayDataMemoryConfig_PLAY_DATA_MEMORY_INFO, "vesk::GDSPlayDataMemoryConfig",
+                        "PLAY_DATA_MEMORY_INFO")
+VARO_PENDING_TAG_READER(ReadPlayDataMemoryConfig_PLAY_DATA_MEMORY_INFO_LIST_END,
+                        "vesk::GDSPlayDataMemoryConfig", "PLAY_DATA_MEMORY_INFO_LIST_END")
+
+constinit varo::TagDispatchRow kPlayDataMemoryConfigRows[] = {
+    {"PLAY_DATA_MEMORY_INFO_LIST_BEG"_h, &ReadPlayDataMemoryConfig_PLAY_DATA_MEMORY_INFO_LIST_BEG},
+    {"PLAY_DATA_MEMORY_INFO"_h, &ReadPlayDataMemoryConfig_PLAY_DATA_MEMORY_INFO},
+    {"PLAY_DATA_MEMORY_INFO_LIST_END"_h, &ReadPlayDataMemoryConfig_PLAY_DATA_MEMORY_INFO_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable kPlayDataMemoryConfigTable{kPlayDataMemoryConfigRows, 0, 0};
+const char* const kPlayDataMemoryConfigTagNames[] = {
+    "PLAY_DATA_MEMORY_INFO_LIST_BEG",
+    "PLAY_DATA_MEMORY_INFO",
+    "PLAY_DATA_MEMORY_INFO_LIST_END",
+};
+static_assert(std::size(kPlayDataMemoryConfigRows) == std::size(kPlayDataMemoryConfigTagNames) + 1);
+varo::TagCatalogueEntry kPlayDataMemoryConfigEntry{"vesk::GDSPlayDataMemoryConfig",
+                                                   &kPlayDataMemoryConfigTable, kPlayDataMemoryConfigTagNames,
+                                                   std::size(kPlayDataMemoryConfigTagNames)};
+varo::TagCatalogueRegistrar kPlayDataMemoryConfigRegistrar{kPlayDataMemoryConfigEntry};
+
+// vesk::GDSTrophyConfig
+VARO_PENDING_TAG_READER(ReadTrophyConfig_TROPHY_GAME_CONFIG_INFO_LIST_BEG, "vesk::GDSTrophyConfig",
+                        "TROPHY_GAME_CONFIG_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadTrophyConfig_TROPHY_GAME_CONFIG_INFO, "vesk::GDSTrophyConfig",
+                        "TROPHY_GAME_CONFIG_INFO")
+
+constinit varo::TagDispatchRow kTrophyConfigRows[] = {
+    {"TROPHY_GAME_CONFIG_INFO_LIST_BEG"_h, &ReadTrophyConfig_TROPHY_GAME_CONFIG_INFO_LIST_BEG},
+    {"TROPHY_GAME_CONFIG_INFO"_h, &ReadTrophyConfig_TROPHY_GAME_CONFIG_INFO},
+    {0, nullptr},
+};
+varo::TagDispatchTable kTrophyConfigTable{kTrophyConfigRows, 0, 0};
+const char* const kTrophyConfigTagNames[] = {
+    "TROPHY_GAME_CONFIG_INFO_LIST_BEG",
+    "TROPHY_GAME_CONFIG_INFO",
+};
+static_assert(std::size(kTrophyConfigRows) == std::size(kTrophyConfigTagNames) + 1);
+varo::TagCatalogueEntry kTrophyConfigEntry{"vesk::GDSTrophyConfig", &kTrophyConfigTable,
+                                           kTrophyConfigTagNames, std::size(kTrophyConfigTagNames)};
+varo::TagCatalogueRegistrar kTrophyConfigRegistrar{kTrophyConfigEntry};
+
+// vesk::GDSTutorialSettingConfig
+VARO_PENDING_TAG_READER(ReadTutorialSettingConfig_TUTORIAL_BASE_CFG_LIST_BEG,
+                        "vesk::GDSTutorialSettingConfig", "TUTORIAL_BASE_CFG_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadTutorialSettingConfig_TUTORIAL_BASE_CFG, "vesk::GDSTutorialSettingConfig",
+                        "TUTORIAL_BASE_CFG")
+VARO_PENDING_TAG_READER(ReadTutorialSettingConfig_TUTORIAL_BASE_CFG_LIST_END,
+                        "vesk::GDSTutorialSettingConfig", "TUTORIAL_BASE_CFG_LIST_END")
+VARO_PENDING_TAG_READER(ReadTutorialSettingConfig_TUTORIAL_REALTIME_CFG_LIST_BEG,
+                        "vesk::GDSTutorialSettingConfig", "TUTORIAL_REALTIME_CFG_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadTutorialSettingConfig_TUTORIAL_REALTIME_CFG, "vesk::GDSTutorialSettingConfig",
+                        "TUTORIAL_REALTIME_CFG")
+VARO_PENDING_TAG_READER(ReadTutorialSettingConfig_TUTORIAL_REALTIME_CFG_LIST_END,
+                        "vesk::GDSTutorialSettingConfig", "TUTORIAL_REALTIME_CFG_LIST_END")
+VARO_PENDING_TAG_READER(ReadTutorialSettingConfig_TUTORIAL_WINDOW_TEXTURE_LIST_BEG,
+                        "vesk::GDSTutorialSettingConfig", "TUTORIAL_WINDOW_TEXTURE_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadTutorialSettingConfig_TUTORIAL_WINDOW_TEXTURE, "vesk::GDSTutorialSettingConfig",
+                        "TUTORIAL_WINDOW_TEXTURE")
+VARO_PENDING_TAG_READER(ReadTutorialSettingConfig_TUTORIAL_WINDOW_TEXTURE_LIST_END,
+                        "vesk::GDSTutorialSettingConfig", "TUTORIAL_WINDOW_TEXTURE_LIST_END")
+VARO_PENDING_TAG_READER(ReadTutorialSettingConfig_TUTORIAL_WINDOW_TEXTURE_KB_LIST_BEG,
+                        "vesk::GDSTutorialSettingConfig", "TUTORIAL_WINDOW_TEXTURE_KB_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadTutorialSettingConfig_TUTORIAL_WINDOW_TEXTURE_KB,
+                        "vesk::GDSTutorialSettingConfig", "TUTORIAL_WINDOW_TEXTURE_KB")
+VARO_PENDING_TAG_READER(ReadTutorialSettingConfig_TUTORIAL_WINDOW_TEXTURE_KB_LIST_END,
+                        "vesk::GDSTutorialSettingConfig", "TUTORIAL_WINDOW_TEXTURE_KB_LIST_END")
+VARO_PENDING_TAG_READER(ReadTutorialSettingConfig_TUTORIAL_WINDOW_CFG_LIST_BEG,
+                        "vesk::GDSTutorialSettingConfig", "TUTORIAL_WINDOW_CFG_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadTutorialSettingConfig_TUTORIAL_WINDOW_CFG, "vesk::GDSTutorialSettingConfig",
+                        "TUTORIAL_WINDOW_CFG")
+VARO_PENDING_TAG_READER(ReadTutorialSettingConfig_TUTORIAL_WINDOW_CFG_LIST_END,
+                        "vesk::GDSTutorialSettingConfig", "TUTORIAL_WINDOW_CFG_LIST_END")
+VARO_PENDING_TAG_READER(ReadTutorialSettingConfig_TUTORIAL_WINDOW_CFG_REF_TEXTURE,
+                        "vesk::GDSTutorialSettingConfig", "TUTORIAL_WINDOW_CFG_REF_TEXTURE")
+VARO_PENDING_TAG_READER(ReadTutorialSettingConfig_TUTORIAL_WINDOW_CFG_REF_TEXTURE_KB,
+                        "vesk::GDSTutorialSettingConfig", "TUTORIAL_WINDOW_CFG_REF_TEXTURE_KB")
+
+constinit varo::TagDispatchRow kTutorialSettingConfigRows[] = {
+    {"TUTORIAL_BASE_CFG_LIST_BEG"_h, &ReadTutorialSettingConfig_TUTORIAL_BASE_CFG_LIST_BEG},
+    {"TUTORIAL_BASE_CFG"_h, &ReadTutorialSettingConfig_TUTORIAL_BASE_CFG},
+    {"TUTORIAL_BASE_CFG_LIST_END"_h, &ReadTutorialSettingConfig_TUTORIAL_BASE_CFG_LIST_END},
+    {"TUTORIAL_REALTIME_CFG_LIST_BEG"_h, &ReadTutorialSettingConfig_TUTORIAL_REALTIME_CFG_LIST_BEG},
+    {"TUTORIAL_REALTIME_CFG"_h, &ReadTutorialSettingConfig_TUTORIAL_REALTIME_CFG},
+    {"TUTORIAL_REALTIME_CFG_LIST_END"_h, &ReadTutorialSettingConfig_TUTORIAL_REALTIME_CFG_LIST_END},
+    {"TUTORIAL_WINDOW_TEXTURE_LIST_BEG"_h, &ReadTutorialSettingConfig_TUTORIAL_WINDOW_TEXTURE_LIST_BEG},
+    {"TUTORIAL_WINDOW_TEXTURE"_h, &ReadTutorialSettingConfig_TUTORIAL_WINDOW_TEXTURE},
+    {"TUTORIAL_WINDOW_TEXTURE_LIST_END"_h, &ReadTutorialSettingConfig_TUTORIAL_WINDOW_TEXTURE_LIST_END},
+    {"TUTORIAL_WINDOW_TEXTURE_KB_LIST_BEG"_h, &ReadTutorialSettingConfig_TUTORIAL_WINDOW_TEXTURE_KB_LIST_BEG},
+    {"TUTORIAL_WINDOW_TEXTURE_KB"_h, &ReadTutorialSettingConfig_TUTORIAL_WINDOW_TEXTURE_KB},
+    {"TUTORIAL_WINDOW_TEXTURE_KB_LIST_END"_h, &ReadTutorialSettingConfig_TUTORIAL_WINDOW_TEXTURE_KB_LIST_END},
+    {"TUTORIAL_WINDOW_CFG_LIST_BEG"_h, &ReadTutorialSettingConfig_TUTORIAL_WINDOW_CFG_LIST_BEG},
+    {"TUTORIAL_WINDOW_CFG"_h, &ReadTutorialSettingConfig_TUTORIAL_WINDOW_CFG},
+    {"TUTORIAL_WINDOW_CFG_LIST_END"_h, &ReadTutorialSettingConfig_TUTORIAL_WINDOW_CFG_LIST_END},
+    {"TUTORIAL_WINDOW_CFG_REF_TEXTURE"_h, &ReadTutorialSettingConfig_TUTORIAL_WINDOW_CFG_REF_TEXTURE},
+    {"TUTORIAL_WINDOW_CFG_REF_TEXTURE_KB"_h, &ReadTutorialSettingConfig_TUTORIAL_WINDOW_CFG_REF_TEXTURE_KB},
+    {0, nullptr},
+};
+varo::TagDispatchTable kTutorialSettingConfigTable{kTutorialSettingConfigRows, 0, 0};
+const char* const kTutorialSettingConfigTagNames[] = {
+    "TUTORIAL_BASE_CFG_LIST_BEG",
+    "TUTORIAL_BASE_CFG",
+    "TUTORIAL_BASE_CFG_LIST_END",
+    "TUTORIAL_REALTIME_CFG_LIST_BEG",
+    "TUTORIAL_REALTIME_CFG",
+    "TUTORIAL_REALTIME_CFG_LIST_END",
+    "TUTORIAL_WINDOW_TEXTURE_LIST_BEG",
+    "TUTORIAL_WINDOW_TEXTURE",
+    "TUTORIAL_WINDOW_TEXTURE_LIST_END",
+    "TUTORIAL_WINDOW_TEXTURE_KB_LIST_BEG",
+    "TUTORIAL_WINDOW_TEXTURE_KB",
+    "TUTORIAL_WINDOW_TEXTURE_KB_LIST_END",
+    "TUTORIAL_WINDOW_CFG_LIST_BEG",
+    "TUTORIAL_WINDOW_CFG",
+    "TUTORIAL_WINDOW_CFG_LIST_END",
+    "TUTORIAL_WINDOW_CFG_REF_TEXTURE",
+    "TUTORIAL_WINDOW_CFG_REF_TEXTURE_KB",
+};
+static_assert(std::size(kTutorialSettingConfigRows) == std::size(kTutorialSettingConfigTagNames) + 1);
+varo::TagCatalogueEntry kTutorialSettingConfigEntry{
+    "vesk::GDSTutorialSettingConfig", &kTutorialSettingConfigTable, kTutorialSettingConfigTagNames,
+    std::size(kTutorialSettingConfigTagNames)};
+varo::TagCatalogueRegistrar kTutorialSettingConfigRegistrar{kTutorialSettingConfigEntry};
+
+}  // namespace
+
+varo::TagDispatchTable& GetInputKeyAssignTagTable() {
+    return kInputKeyAssignTable;
+}
+
+varo::TagDispatchTable& GetLeafBookConfigTagTable() {
+    return kLeafBookConfigTable;
+}
+
+varo::TagDispatchTable& GetMapJumpLoadingPictConfigTagTable() {
+    return kMapJumpLoadingPictConfigTable;
+}
+
+varo::TagDispatchTable& GetMenuAppearAreaConfigTagTable() {
+    return kMenuAppearAreaConfigTable;
+}
+
+varo::TagDispatchTable& GetMenuBindConfigTagTable() {
+    return kMenuBindConfigTable;
+}
+
+varo::TagDispatchTable& GetMenuCreateConfigTagTable() {
+    return kMenuCreateConfigTable;
+}
+
+varo::TagDispatchTable& GetMenuIconManagerConfigTagTable() {
+    return kMenuIconManagerConfigTable;
+}
+
+varo::TagDispatchTable& GetMenuKbGaijiConfigTagTable() {
+    return kMenuKbGaijiConfigTable;
+}
+
+varo::TagDispatchTable& GetMenuMapConfigTagTable() {
+    return kMenuMapConfigTable;
+}
+
+varo::TagDispatchTable& GetMinimapTypeConfigTagTable() {
+    return kMinimapTypeConfigTable;
+}
+
+varo::TagDispatchTable& GetOptionConfigTagTable() {
+    return kOptionConfigTable;
+}
+
+varo::TagDispatchTable& GetPictorialBookConfigTagTable() {
+    return kPictorialBookConfigTable;
+}
+
+varo::TagDispatchTable& GetPlayDataMemoryConfigTagTable() {
+    return kPlayDataMemoryConfigTable;
+}
+
+varo::TagDispatchTable& GetTrophyConfigTagTable() {
+    return kTrophyConfigTable;
+}
+
+varo::TagDispatchTable& GetTutorialSettingConfigTagTable() {
+    return kTutorialSettingConfigTable;
+}
+
+}  // namespace vesk

@@ -1,0 +1,303 @@
+// Tag tables of the item, shop and result files: one table per table class, its rows in binding order
+// with hashes computed by the compiler, so each table is constant data before main and only its first
+// use counts and sorts it. Every reader belongs to its own table: a tag that stands in several tables
+// reaches the reader of the table the file is loaded with.
+#include "game/data/tags/item_shop_tags.h"
+
+#include <iterator>
+
+#include "engine/config/tag_catalogue.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+// vesk::GDSItemConfig
+VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_EQUIPMENT_INFO_LIST_BEG, "vesk::GDSItemConfig",
+                        "ITEM_EQUIPMENT_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_EQUIPMENT_INFO, "vesk::GDSItemConfig", "ITEM_EQUIPMENT_INFO")
+VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_EQUIPMENT_INFO_LIST_END, "vesk::GDSItemConfig",
+                        "ITEM_EQUIPMENT_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_UNIQUE_INFO_LIST_BEG, "vesk::GDSItemConfig",
+                        "ITEM_UNIQUE_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_UNIQUE_INFO, "vesk::GDSItemConfig", "ITEM_UNIQUE_INFO")
+VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_UNIQUE_INFO_LIST_END, "vesk::GDSItemConfig",
+                        "ITEM_UNIQUE_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_CONSUME_INFO_LIST_BEG, "vesk::GDSItemConfig",
+                        "ITEM_CONSUME_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_CONSUME_INFO, "vesk::GDSItemConfig", "ITEM_CONSUME_INFO")
+VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_CONSUME_INFO_LIST_END, "vesk::GDSItemConfig",
+                        "ITEM_CONSUME_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_IMPORTANT_INFO_LIST_BEG, "vesk::GDSItemConfig",
+                        "ITEM_IMPORTANT_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_IMPORTANT_INFO, "vesk::GDSItemConfig", "ITEM_IMPORTANT_INFO")
+VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_IMPORTANT_INFO_LIST_END, "vesk::GDSItemConfig",
+                        "ITEM_IMPORTANT_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_BATTLE_INFO_LIST_BEG, "vesk::GDSItemConfig",
+                        "ITEM_BATTLE_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_BATTLE_INFO, "vesk::GDSItemConfig", "ITEM_BATTLE_INFO")
+VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_BATTLE_INFO_LIST_END, "vesk::GDSItemConfig",
+                        "ITEM_BATTLE_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_INDEX_INFO_LIST_BEG, "vesk::GDSItemConfig",
+                        "ITEM_INDEX_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_INDEX_INFO, "vesk::GDSItemConfig", "ITEM_INDEX_INFO")
+VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_INDEX_INFO_LIST_END, "vesk::GDSItemConfig",
+                        "ITEM_INDEX_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_EX_PRM_INFO_LIST_BEG, "vesk::GDSItemConfig",
+                        "ITEM_EX_PRM_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_EX_PRM_INFO, "vesk::GDSItemConfig", "ITEM_EX_PRM_INFO")
+VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_EX_PRM_INFO_LIST_END, "vesk::GDSItemConfig",
+                        "ITEM_EX_PRM_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_UNIQUE_EX_INFO_LIST_BEG, "vesk::GDSItemConfig",
+                        "ITEM_UNIQUE_EX_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_UNIQUE_EX_INFO, "vesk::GDSItemConfig", "ITEM_UNIQUE_EX_INFO")
+VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_UNIQUE_EX_INFO_LIST_END, "vesk::GDSItemConfig",
+                        "ITEM_UNIQUE_EX_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_ACC_ADD_PRM_INFO_LIST_BEG, "vesk::GDSItemConfig",
+                        "ITEM_ACC_ADD_PRM_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_ACC_ADD_PRM_INFO, "vesk::GDSItemConfig", "ITEM_ACC_ADD_PRM_INFO")
+VARO_PENDING_TAG_READER(ReadItemConfig_EQUIP_RANK_UP_INFO_LIST_BEG, "vesk::GDSItemConfig",
+                        "EQUIP_RANK_UP_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadItemConfig_EQUIP_RANK_UP_INFO, "vesk::GDSItemConfig", "EQUIP_RANK_UP_INFO")
+VARO_PENDING_TAG_READER(ReadItemConfig_EQUIP_RANK_UP_INFO_LIST_END, "vesk::GDSItemConfig",
+                        "EQUIP_RANK_UP_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadItemConfig_EQUIP_RANK_DOWN_INFO_LIST_BEG, "vesk::GDSItemConfig",
+                        "EQUIP_RANK_DOWN_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadItemConfig_EQUIP_RANK_DOWN_INFO, "vesk::GDSItemConfig", "EQUIP_RANK_DOWN_INFO")
+VARO_PENDING_TAG_READER(ReadItemConfig_EQUIP_RANK_DOWN_INFO_LIST_END, "vesk::GDSItemConfig",
+                        "EQUIP_RANK_DOWN_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadItemConfig_EQUIP_RATE_INFO_LIST_BEG, "vesk::GDSItemConfig",
+                        "EQUIP_RATE_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadItemConfig_EQUIP_RATE_INFO, "vesk::GDSItemConfig", "EQUIP_RATE_INFO")
+VARO_PENDING_TAG_READER(ReadItemConfig_EQUIP_RATE_INFO_LIST_END, "vesk::GDSItemConfig",
+                        "EQUIP_RATE_INFO_LIST_END")
+
+constinit varo::TagDispatchRow kItemConfigRows[] = {
+    {"ITEM_EQUIPMENT_INFO_LIST_BEG"_h, &ReadItemConfig_ITEM_EQUIPMENT_INFO_LIST_BEG},
+    {"ITEM_EQUIPMENT_INFO"_h, &ReadItemConfig_ITEM_EQUIPMENT_INFO},
+    {"ITEM_EQUIPMENT_INFO_LIST_END"_h, &ReadItemConfig_ITEM_EQUIPMENT_INFO_LIST_END},
+    {"ITEM_UNIQUE_INFO_LIST_BEG"_h, &ReadItemConfig_ITEM_UNIQUE_INFO_LIST_BEG},
+    {"ITEM_UNIQUE_INFO"_h, &ReadItemConfig_ITEM_UNIQUE_INFO},
+    {"ITEM_UNIQUE_INFO_LIST_END"_h, &ReadItemConfig_ITEM_UNIQUE_INFO_LIST_END},
+    {"ITEM_CONSUME_INFO_LIST_BEG"_h, &ReadItemConfig_ITEM_CONSUME_INFO_LIST_BEG},
+    {"ITEM_CONSUME_INFO"_h, &ReadItemConfig_ITEM_CONSUME_INFO},
+    {"ITEM_CONSUME_INFO_LIST_END"_h, &ReadItemConfig_ITEM_CONSUME_INFO_LIST_END},
+    {"ITEM_IMPORTANT_INFO_LIST_BEG"_h, &ReadItemConfig_ITEM_IMPORTANT_INFO_LIST_BEG},
+    {"ITEM_IMPORTANT_INFO"_h, &ReadItemConfig_ITEM_IMPORTANT_INFO},
+    {"ITEM_IMPORTANT_INFO_LIST_END"_h, &ReadItemConfig_ITEM_IMPORTANT_INFO_LIST_END},
+    {"ITEM_BATTLE_INFO_LIST_BEG"_h, &ReadItemConfig_ITEM_BATTLE_INFO_LIST_BEG},
+    {"ITEM_BATTLE_INFO"_h, &ReadItemConfig_ITEM_BATTLE_INFO},
+    {"ITEM_BATTLE_INFO_LIST_END"_h, &ReadItemConfig_ITEM_BATTLE_INFO_LIST_END},
+    {"ITEM_INDEX_INFO_LIST_BEG"_h, &ReadItemConfig_ITEM_INDEX_INFO_LIST_BEG},
+    {"ITEM_INDEX_INFO"_h, &ReadItemConfig_ITEM_INDEX_INFO},
+    {"ITEM_INDEX_INFO_LIST_END"_h, &ReadItemConfig_ITEM_INDEX_INFO_LIST_END},
+    {"ITEM_EX_PRM_INFO_LIST_BEG"_h, &ReadItemConfig_ITEM_EX_PRM_INFO_LIST_BEG},
+    {"ITEM_EX_PRM_INFO"_h, &ReadItemConfig_ITEM_EX_PRM_INFO},
+    {"ITEM_EX_PRM_INFO_LIST_END"_h, &ReadItemConfig_ITEM_EX_PRM_INFO_LIST_END},
+    {"ITEM_UNIQUE_EX_INFO_LIST_BEG"_h, &ReadItemConfig_ITEM_UNIQUE_EX_INFO_LIST_BEG},
+    {"ITEM_UNIQUE_EX_INFO"_h, &ReadItemConfig_ITEM_UNIQUE_EX_INFO},
+    {"ITEM_UNIQUE_EX_INFO_LIST_END"_h, &ReadItemConfig_ITEM_UNIQUE_EX_INFO_LIST_END},
+    {"ITEM_ACC_ADD_PRM_INFO_LIST_BEG"_h, &ReadItemConfig_ITEM_ACC_ADD_PRM_INFO_LIST_BEG},
+    {"ITEM_ACC_ADD_PRM_INFO"_h, &ReadItemConfig_ITEM_ACC_ADD_PRM_INFO},
+    {"EQUIP_RANK_UP_INFO_LIST_BEG"_h, &ReadItemConfig_EQUIP_RANK_UP_INFO_LIST_BEG},
+    {"EQUIP_RANK_UP_INFO"_h, &ReadItemConfig_EQUIP_RANK_UP_INFO},
+    {"EQUIP_RANK_UP_INFO_LIST_END"_h, &ReadItemConfig_EQUIP_RANK_UP_INFO_LIST_END},
+    {"EQUIP_RANK_DOWN_INFO_LIST_BEG"_h, &ReadItemConfig_EQUIP_RANK_DOWN_INFO_LIST_BEG},
+    {"EQUIP_RANK_DOWN_INFO"_h, &ReadItemConfig_EQUIP_RANK_DOWN_INFO},
+    {"EQUIP_RANK_DOWN_INFO_LIST_END"_h, &ReadItemConfig_EQUIP_RANK_DOWN_INFO_LIST_END},
+    {"EQUIP_RATE_INFO_LIST_BEG"_h, &ReadItemConfig_EQUIP_RATE_INFO_LIST_BEG},
+    {"EQUIP_RATE_INFO"_h, &ReadItemConfig_EQUIP_RATE_INFO},
+    {"EQUIP_RATE_INFO_LIST_END"_h, &ReadItemConfig_EQUIP_RATE_INFO_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable kItemConfigTable{kItemConfigRows, 0, 0};
+const char* const kItemConfigTagNames[] = {
+    "ITEM_EQUIPMENT_INFO_LIST_BEG",
+    "ITEM_EQUIPMENT_INFO",
+    "ITEM_EQUIPMENT_INFO_LIST_END",
+    "ITEM_UNIQUE_INFO_LIST_BEG",
+    "ITEM_UNIQUE_INFO",
+    "ITEM_UNIQUE_INFO_LIST_END",
+    "ITEM_CONSUME_INFO_LIST_BEG",
+    "ITEM_CONSUME_INFO",
+    "ITEM_CONSUME_INFO_LIST_END",
+    "ITEM_IMPORTANT_INFO_LIST_BEG",
+    "ITEM_IMPORTANT_INFO",
+    "ITEM_IMPORTANT_INFO_LIST_END",
+    "ITEM_BATTLE_INFO_LIST_BEG",
+    "ITEM_BATTLE_INFO",
+    "ITEM_BATTLE_INFO_LIST_END",
+    "ITEM_INDEX_INFO_LIST_BEG",
+    "ITEM_INDEX_INFO",
+    "ITEM_INDEX_INFO_LIST_END",
+    "ITEM_EX_PRM_INFO_LIST_BEG",
+    "ITEM_EX_PRM_INFO",
+    "ITEM_EX_PRM_INFO_LIST_END",
+    "ITEM_UNIQUE_EX_INFO_LIST_BEG",
+    "ITEM_UNIQUE_EX_INFO",
+    "ITEM_UNIQUE_EX_INFO_LIST_END",
+    "ITEM_ACC_ADD_PRM_INFO_LIST_BEG",
+    "ITEM_ACC_ADD_PRM_INFO",
+    "EQUIP_RANK_UP_INFO_LIST_BEG",
+    "EQUIP_RANK_UP_INFO",
+    "EQUIP_RANK_UP_INFO_LIST_END",
+    "EQUIP_RANK_DOWN_INFO_LIST_BEG",
+    "EQUIP_RANK_DOWN_INFO",
+    "EQUIP_RANK_DOWN_INFO_LIST_END",
+    "EQUIP_RATE_INFO_LIST_BEG",
+    "EQUIP_RATE_INFO",
+    "EQUIP_RATE_INFO_LIST_END",
+};
+static_assert(std::size(kItemConfigRows) == std::size(kItemConfigTagNames) + 1);
+varo::TagCatalogueEntry kItemConfigEntry{"vesk::GDSItemConfig", &kItemConfigTable, kItemConfigTagNames,
+                                         std::size(kItemConfigTagNames)};
+varo::TagCatalogueRegistrar kItemConfigRegistrar{kItemConfigEntry};
+
+// vesk::GDSItemTableConfig
+VARO_PENDING_TAG_READER(ReadItemTableConfig_ITBL_ITEMS_LIST_BEG, "vesk::GDSItemTableConfig",
+                        "ITBL_ITEMS_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadItemTableConfig_ITBL_ITEMS, "vesk::GDSItemTableConfig", "ITBL_ITEMS")
+VARO_PENDING_TAG_READER(ReadItemTableConfig_ITBL_ITEMS_LIST_END, "vesk::GDSItemTableConfig",
+                        "ITBL_ITEMS_LIST_END")
+VARO_PENDING_TAG_READER(ReadItemTableConfig_ITBL_BASE_LIST_BEG, "vesk::GDSItemTableConfig",
+                        "ITBL_BASE_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadItemTableConfig_ITBL_BASE, "vesk::GDSItemTableConfig", "ITBL_BASE")
+VARO_PENDING_TAG_READER(ReadItemTableConfig_ITBL_BASE_LIST_END, "vesk::GDSItemTableConfig",
+                        "ITBL_BASE_LIST_END")
+VARO_PENDING_TAG_READER(ReadItemTableConfig_ITBL_BASE_REF_ITEMS, "vesk::GDSItemTableConfig",
+                        "ITBL_BASE_REF_ITEMS")
+
+constinit varo::TagDispatchRow kItemTableConfigRows[] = {
+    {"ITBL_ITEMS_LIST_BEG"_h, &ReadItemTableConfig_ITBL_ITEMS_LIST_BEG},
+    {"ITBL_ITEMS"_h, &ReadItemTableConfig_ITBL_ITEMS},
+    {"ITBL_ITEMS_LIST_END"_h, &ReadItemTableConfig_ITBL_ITEMS_LIST_END},
+    {"ITBL_BASE_LIST_BEG"_h, &ReadItemTableConfig_ITBL_BASE_LIST_BEG},
+    {"ITBL_BASE"_h, &ReadItemTableConfig_ITBL_BASE},
+    {"ITBL_BASE_LIST_END"_h, &ReadItemTableConfig_ITBL_BASE_LIST_END},
+    {"ITBL_BASE_REF_ITEMS"_h, &ReadItemTableConfig_ITBL_BASE_REF_ITEMS},
+    {0, nullptr},
+};
+varo::TagDispatchTable kItemTableConfigTable{kItemTableConfigRows, 0, 0};
+const char* const kItemTableConfigTagNames[] = {
+    "ITBL_ITEMS_LIST_BEG", "ITBL_ITEMS",         "ITBL_ITEMS_LIST_END", "ITBL_BASE_LIST_BEG",
+    "ITBL_BASE",           "ITBL_BASE_LIST_END", "ITBL_BASE_REF_ITEMS",
+};
+static_assert(std::size(kItemTableConfigRows) == std::size(kItemTableConfigTagNames) + 1);
+varo::TagCatalogueEntry kItemTableConfigEntry{"vesk::GDSItemTableConfig", &kItemTableConfigTable,
+                                              kItemTableConfigTagNames, std::size(kItemTableConfigTagNames)};
+varo::TagCatalogueRegistrar kItemTableConfigRegistrar{kItemTableConfigEntry};
+
+// vesk::GDSRareDropRateConfig
+VARO_PENDING_TAG_READER(ReadRareDropRateConfig_RARE_DROP_RATE_INFO_LIST_BEG, "vesk::GDSRareDropRateConfig",
+                        "RARE_DROP_RATE_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadRareDropRateConfig_RARE_DROP_RATE_INFO, "vesk::GDSRareDropRateConfig",
+                        "RARE_DROP_RATE_INFO")
+VARO_PENDING_TAG_READER(ReadRareDropRateConfig_RARE_DROP_RATE_INFO_LIST_END, "vesk::GDSRareDropRateConfig",
+                        "RARE_DROP_RATE_INFO_LIST_END")
+
+constinit varo::TagDispatchRow kRareDropRateConfigRows[] = {
+    {"RARE_DROP_RATE_INFO_LIST_BEG"_h, &ReadRareDropRateConfig_RARE_DROP_RATE_INFO_LIST_BEG},
+    {"RARE_DROP_RATE_INFO"_h, &ReadRareDropRateConfig_RARE_DROP_RATE_INFO},
+    {"RARE_DROP_RATE_INFO_LIST_END"_h, &ReadRareDropRateConfig_RARE_DROP_RATE_INFO_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable kRareDropRateConfigTable{kRareDropRateConfigRows, 0, 0};
+const char* const kRareDropRateConfigTagNames[] = {
+    "RARE_DROP_RATE_INFO_LIST_BEG",
+    "RARE_DROP_RATE_INFO",
+    "RARE_DROP_RATE_INFO_LIST_END",
+};
+static_assert(std::size(kRareDropRateConfigRows) == std::size(kRareDropRateConfigTagNames) + 1);
+varo::TagCatalogueEntry kRareDropRateConfigEntry{"vesk::GDSRareDropRateConfig", &kRareDropRateConfigTable,
+                                                 kRareDropRateConfigTagNames,
+                                                 std::size(kRareDropRateConfigTagNames)};
+varo::TagCatalogueRegistrar kRareDropRateConfigRegistrar{kRareDropRateConfigEntry};
+
+// vesk::GDSResultData
+VARO_PENDING_TAG_READER(ReadResultData_RESULT_ITEM_LIST_BEG, "vesk::GDSResultData", "RESULT_ITEM_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadResultData_RESULT_ITEM, "vesk::GDSResultData", "RESULT_ITEM")
+VARO_PENDING_TAG_READER(ReadResultData_RESULT_DATA_LIST_BEG, "vesk::GDSResultData", "RESULT_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadResultData_RESULT_DATA, "vesk::GDSResultData", "RESULT_DATA")
+VARO_PENDING_TAG_READER(ReadResultData_RESULT_DATA_LIST_END, "vesk::GDSResultData", "RESULT_DATA_LIST_END")
+VARO_PENDING_TAG_READER(ReadResultData_RESULT_DATA_REF_ITEM, "vesk::GDSResultData", "RESULT_DATA_REF_ITEM")
+
+constinit varo::TagDispatchRow kResultDataRows[] = {
+    {"RESULT_ITEM_LIST_BEG"_h, &ReadResultData_RESULT_ITEM_LIST_BEG},
+    {"RESULT_ITEM"_h, &ReadResultData_RESULT_ITEM},
+    {"RESULT_DATA_LIST_BEG"_h, &ReadResultData_RESULT_DATA_LIST_BEG},
+    {"RESULT_DATA"_h, &ReadResultData_RESULT_DATA},
+    {"RESULT_DATA_LIST_END"_h, &ReadResultData_RESULT_DATA_LIST_END},
+    {"RESULT_DATA_REF_ITEM"_h, &ReadResultData_RESULT_DATA_REF_ITEM},
+    {0, nullptr},
+};
+varo::TagDispatchTable kResultDataTable{kResultDataRows, 0, 0};
+const char* const kResultDataTagNames[] = {
+    "RESULT_ITEM_LIST_BEG", "RESULT_ITEM",          "RESULT_DATA_LIST_BEG",
+    "RESULT_DATA",          "RESULT_DATA_LIST_END", "RESULT_DATA_REF_ITEM",
+};
+static_assert(std::size(kResultDataRows) == std::size(kResultDataTagNames) + 1);
+varo::TagCatalogueEntry kResultDataEntry{"vesk::GDSResultData", &kResultDataTable, kResultDataTagNames,
+                                         std::size(kResultDataTagNames)};
+varo::TagCatalogueRegistrar kResultDataRegistrar{kResultDataEntry};
+
+// vesk::GDSShopConfig
+VARO_PENDING_TAG_READER(ReadShopConfig_SHOP_DISC_INFO_LIST_BEG, "vesk::GDSShopConfig",
+                        "SHOP_DISC_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadShopConfig_SHOP_DISC_INFO, "vesk::GDSShopConfig", "SHOP_DISC_INFO")
+VARO_PENDING_TAG_READER(ReadShopConfig_SHOP_DISC_INFO_LIST_END, "vesk::GDSShopConfig",
+                        "SHOP_DISC_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadShopConfig_SHOP_ITEM_LIST_BEG, "vesk::GDSShopConfig", "SHOP_ITEM_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadShopConfig_SHOP_ITEM, "vesk::GDSShopConfig", "SHOP_ITEM")
+VARO_PENDING_TAG_READER(ReadShopConfig_SHOP_ITEM_LIST_END, "vesk::GDSShopConfig", "SHOP_ITEM_LIST_END")
+VARO_PENDING_TAG_READER(ReadShopConfig_SHOP_ITEM_REF_DISC_INFO, "vesk::GDSShopConfig",
+                        "SHOP_ITEM_REF_DISC_INFO")
+VARO_PENDING_TAG_READER(ReadShopConfig_SHOP_CFG, "vesk::GDSShopConfig", "SHOP_CFG")
+VARO_PENDING_TAG_READER(ReadShopConfig_SHOP_CFG_REF_ITEM, "vesk::GDSShopConfig", "SHOP_CFG_REF_ITEM")
+
+constinit varo::TagDispatchRow kShopConfigRows[] = {
+    {"SHOP_DISC_INFO_LIST_BEG"_h, &ReadShopConfig_SHOP_DISC_INFO_LIST_BEG},
+    {"SHOP_DISC_INFO"_h, &ReadShopConfig_SHOP_DISC_INFO},
+    {"SHOP_DISC_INFO_LIST_END"_h, &ReadShopConfig_SHOP_DISC_INFO_LIST_END},
+    {"SHOP_ITEM_LIST_BEG"_h, &ReadShopConfig_SHOP_ITEM_LIST_BEG},
+    {"SHOP_ITEM"_h, &ReadShopConfig_SHOP_ITEM},
+    {"SHOP_ITEM_LIST_END"_h, &ReadShopConfig_SHOP_ITEM_LIST_END},
+    {"SHOP_ITEM_REF_DISC_INFO"_h, &ReadShopConfig_SHOP_ITEM_REF_DISC_INFO},
+    {"SHOP_CFG"_h, &ReadShopConfig_SHOP_CFG},
+    {"SHOP_CFG_REF_ITEM"_h, &ReadShopConfig_SHOP_CFG_REF_ITEM},
+    {0, nullptr},
+};
+varo::TagDispatchTable kShopConfigTable{kShopConfigRows, 0, 0};
+const char* const kShopConfigTagNames[] = {
+    "SHOP_DISC_INFO_LIST_BEG", "SHOP_DISC_INFO", "SHOP_DISC_INFO_LIST_END",
+    "SHOP_ITEM_LIST_BEG",      "SHOP_ITEM",      "SHOP_ITEM_LIST_END",
+    "SHOP_ITEM_REF_DISC_INFO", "SHOP_CFG",       "SHOP_CFG_REF_ITEM",
+};
+static_assert(std::size(kShopConfigRows) == std::size(kShopConfigTagNames) + 1);
+varo::TagCatalogueEntry kShopConfigEntry{"vesk::GDSShopConfig", &kShopConfigTable, kShopConfigTagNames,
+                                         std::size(kShopConfigTagNames)};
+varo::TagCatalogueRegistrar kShopConfigRegistrar{kShopConfigEntry};
+
+}  // namespace
+
+varo::TagDispatchTable& GetItemConfigTagTable() {
+    return kItemConfigTable;
+}
+
+varo::TagDispatchTable& GetItemTableConfigTagTable() {
+    return kItemTableConfigTable;
+}
+
+varo::TagDispatchTable& GetRareDropRateConfigTagTable() {
+    return kRareDropRateConfigTable;
+}
+
+varo::TagDispatchTable& GetResultDataTagTable() {
+    return kResultDataTable;
+}
+
+varo::TagDispatchTable& GetShopConfigTagTable() {
+    return kShopConfigTable;
+}
+
+}  // namespace vesk

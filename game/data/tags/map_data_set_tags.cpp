@@ -1,0 +1,461 @@
+// Tag tables of the files of the per-map data set: one table per table class, its rows in binding
+// order with hashes computed by the compiler, so each table is constant data before main and only its
+// first use counts and sorts it. Every reader belongs to its own table: a tag that stands in several
+// tables reaches the reader of the table the file is loaded with.
+#include "game/data/tags/map_data_set_tags.h"
+
+#include <iterator>
+
+#include "engine/config/tag_catalogue.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+// vesk::GDSMapPlacementConfig
+VARO_PENDING_TAG_READER(ReadMapPlacementConfig_BLOCK_LIST_BEG, "vesk::GDSMapPlacementConfig",
+                        "BLOCK_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapPlacementConfig_BLOCK, "vesk::GDSMapPlacementConfig", "BLOCK")
+VARO_PENDING_TAG_READER(ReadMapPlacementConfig_BLOCK_LIST_END, "vesk::GDSMapPlacementConfig",
+                        "BLOCK_LIST_END")
+VARO_PENDING_TAG_READER(ReadMapPlacementConfig_NAME_LIST_BEG, "vesk::GDSMapPlacementConfig", "NAME_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapPlacementConfig_NAME, "vesk::GDSMapPlacementConfig", "NAME")
+VARO_PENDING_TAG_READER(ReadMapPlacementConfig_NAME_LIST_END, "vesk::GDSMapPlacementConfig", "NAME_LIST_END")
+VARO_PENDING_TAG_READER(ReadMapPlacementConfig_SRT_LIST_BEG, "vesk::GDSMapPlacementConfig", "SRT_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapPlacementConfig_SRT, "vesk::GDSMapPlacementConfig", "SRT")
+VARO_PENDING_TAG_READER(ReadMapPlacementConfig_SRT_LIST_END, "vesk::GDSMapPlacementConfig", "SRT_LIST_END")
+
+constinit varo::TagDispatchRow kMapPlacementConfigRows[] = {
+    {"BLOCK_LIST_BEG"_h, &ReadMapPlacementConfig_BLOCK_LIST_BEG},
+    {"BLOCK"_h, &ReadMapPlacementConfig_BLOCK},
+    {"BLOCK_LIST_END"_h, &ReadMapPlacementConfig_BLOCK_LIST_END},
+    {"NAME_LIST_BEG"_h, &ReadMapPlacementConfig_NAME_LIST_BEG},
+    {"NAME"_h, &ReadMapPlacementConfig_NAME},
+    {"NAME_LIST_END"_h, &ReadMapPlacementConfig_NAME_LIST_END},
+    {"SRT_LIST_BEG"_h, &ReadMapPlacementConfig_SRT_LIST_BEG},
+    {"SRT"_h, &ReadMapPlacementConfig_SRT},
+    {"SRT_LIST_END"_h, &ReadMapPlacementConfig_SRT_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable kMapPlacementConfigTable{kMapPlacementConfigRows, 0, 0};
+const char* const kMapPlacementConfigTagNames[] = {
+    "BLOCK_LIST_BEG", "BLOCK", "BLOCK_LIST_END", "NAME_LIST_BEG", "NAME", "NAME_LIST_END",
+    "SRT_LIST_BEG",   "SRT",   "SRT_LIST_END",
+};
+static_assert(std::size(kMapPlacementConfigRows) == std::size(kMapPlacementConfigTagNames) + 1);
+varo::TagCatalogueEntry kMapPlacementConfigEntry{"vesk::GDSMapPlacementConfig", &kMapPlacementConfigTable,
+                                                 kMapPlacementConfigTagNames,
+                                                 std::size(kMapPlacementConfigTagNames)};
+varo::TagCatalogueRegistrar kMapPlacementConfigRegistrar{kMapPlacementConfigEntry};
+
+// vesk::GDSMapPointlightConfig
+VARO_PENDING_TAG_READER(ReadMapPointlightConfig_BLOCK_LIST_BEG, "vesk::GDSMapPointlightConfig",
+                        "BLOCK_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapPointlightConfig_BLOCK, "vesk::GDSMapPointlightConfig", "BLOCK")
+VARO_PENDING_TAG_READER(ReadMapPointlightConfig_BLOCK_LIST_END, "vesk::GDSMapPointlightConfig",
+                        "BLOCK_LIST_END")
+VARO_PENDING_TAG_READER(ReadMapPointlightConfig_POINT_LIGHT_LIST_BEG, "vesk::GDSMapPointlightConfig",
+                        "POINT_LIGHT_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapPointlightConfig_POINT_LIGHT, "vesk::GDSMapPointlightConfig", "POINT_LIGHT")
+VARO_PENDING_TAG_READER(ReadMapPointlightConfig_POINT_LIGHT_LIST_END, "vesk::GDSMapPointlightConfig",
+                        "POINT_LIGHT_LIST_END")
+VARO_PENDING_TAG_READER(ReadMapPointlightConfig_POINT_LIGHT_ID_CNT_LIST_BEG, "vesk::GDSMapPointlightConfig",
+                        "POINT_LIGHT_ID_CNT_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapPointlightConfig_POINT_LIGHT_ID_CNT, "vesk::GDSMapPointlightConfig",
+                        "POINT_LIGHT_ID_CNT")
+VARO_PENDING_TAG_READER(ReadMapPointlightConfig_POINT_LIGHT_ID_CNT_LIST_END, "vesk::GDSMapPointlightConfig",
+                        "POINT_LIGHT_ID_CNT_LIST_END")
+
+constinit varo::TagDispatchRow kMapPointlightConfigRows[] = {
+    {"BLOCK_LIST_BEG"_h, &ReadMapPointlightConfig_BLOCK_LIST_BEG},
+    {"BLOCK"_h, &ReadMapPointlightConfig_BLOCK},
+    {"BLOCK_LIST_END"_h, &ReadMapPointlightConfig_BLOCK_LIST_END},
+    {"POINT_LIGHT_LIST_BEG"_h, &ReadMapPointlightConfig_POINT_LIGHT_LIST_BEG},
+    {"POINT_LIGHT"_h, &ReadMapPointlightConfig_POINT_LIGHT},
+    {"POINT_LIGHT_LIST_END"_h, &ReadMapPointlightConfig_POINT_LIGHT_LIST_END},
+    {"POINT_LIGHT_ID_CNT_LIST_BEG"_h, &ReadMapPointlightConfig_POINT_LIGHT_ID_CNT_LIST_BEG},
+    {"POINT_LIGHT_ID_CNT"_h, &ReadMapPointlightConfig_POINT_LIGHT_ID_CNT},
+    {"POINT_LIGHT_ID_CNT_LIST_END"_h, &ReadMapPointlightConfig_POINT_LIGHT_ID_CNT_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable kMapPointlightConfigTable{kMapPointlightConfigRows, 0, 0};
+const char* const kMapPointlightConfigTagNames[] = {
+    "BLOCK_LIST_BEG",
+    "BLOCK",
+    "BLOCK_LIST_END",
+    "POINT_LIGHT_LIST_BEG",
+    "POINT_LIGHT",
+    "POINT_LIGHT_LIST_END",
+    "POINT_LIGHT_ID_CNT_LIST_BEG",
+    "POINT_LIGHT_ID_CNT",
+    "POINT_LIGHT_ID_CNT_LIST_END",
+};
+static_assert(std::size(kMapPointlightConfigRows) == std::size(kMapPointlightConfigTagNames) + 1);
+varo::TagCatalogueEntry kMapPointlightConfigEntry{"vesk::GDSMapPointlightConfig", &kMapPointlightConfigTable,
+                                                  kMapPointlightConfigTagNames,
+                                                  std::size(kMapPointlightConfigTagNames)};
+varo::TagCatalogueRegistrar kMapPointlightConfigRegistrar{kMapPointlightConfigEntry};
+
+// vesk::GDSMapEffectObjectConfig
+VARO_PENDING_TAG_READER(ReadMapEffectObjectConfig_MAP_EFF_OBJ_INFO_LIST_BEG, "vesk::GDSMapEffectObjectConfig",
+                        "MAP_EFF_OBJ_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapEffectObjectConfig_MAP_EFF_OBJ_INFO, "vesk::GDSMapEffectObjectConfig",
+                        "MAP_EFF_OBJ_INFO")
+VARO_PENDING_TAG_READER(ReadMapEffectObjectConfig_MAP_EFF_OBJ_INFO_LIST_END, "vesk::GDSMapEffectObjectConfig",
+                        "MAP_EFF_OBJ_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadMapEffectObjectConfig_MAP_EFF_OBJ_INFO_DATA_LIST_BEG,
+                        "vesk::GDSMapEffectObjectConfig", "MAP_EFF_OBJ_INFO_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapEffectObjectConfig_MAP_EFF_OBJ_INFO_DATA, "vesk::GDSMapEffectObjectConfig",
+                        "MAP_EFF_OBJ_INFO_DATA")
+VARO_PENDING_TAG_READER(ReadMapEffectObjectConfig_MAP_EFF_OBJ_INFO_DATA_LIST_END,
+                        "vesk::GDSMapEffectObjectConfig", "MAP_EFF_OBJ_INFO_DATA_LIST_END")
+
+constinit varo::TagDispatchRow kMapEffectObjectConfigRows[] = {
+    {"MAP_EFF_OBJ_INFO_LIST_BEG"_h, &ReadMapEffectObjectConfig_MAP_EFF_OBJ_INFO_LIST_BEG},
+    {"MAP_EFF_OBJ_INFO"_h, &ReadMapEffectObjectConfig_MAP_EFF_OBJ_INFO},
+    {"MAP_EFF_OBJ_INFO_LIST_END"_h, &ReadMapEffectObjectConfig_MAP_EFF_OBJ_INFO_LIST_END},
+    {"MAP_EFF_OBJ_INFO_DATA_LIST_BEG"_h, &ReadMapEffectObjectConfig_MAP_EFF_OBJ_INFO_DATA_LIST_BEG},
+    {"MAP_EFF_OBJ_INFO_DATA"_h, &ReadMapEffectObjectConfig_MAP_EFF_OBJ_INFO_DATA},
+    {"MAP_EFF_OBJ_INFO_DATA_LIST_END"_h, &ReadMapEffectObjectConfig_MAP_EFF_OBJ_INFO_DATA_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable kMapEffectObjectConfigTable{kMapEffectObjectConfigRows, 0, 0};
+const char* const kMapEffectObjectConfigTagNames[] = {
+    "MAP_EFF_OBJ_INFO_LIST_BEG",      "MAP_EFF_OBJ_INFO",      "MAP_EFF_OBJ_INFO_LIST_END",
+    "MAP_EFF_OBJ_INFO_DATA_LIST_BEG", "MAP_EFF_OBJ_INFO_DATA", "MAP_EFF_OBJ_INFO_DATA_LIST_END",
+};
+static_assert(std::size(kMapEffectObjectConfigRows) == std::size(kMapEffectObjectConfigTagNames) + 1);
+varo::TagCatalogueEntry kMapEffectObjectConfigEntry{
+    "vesk::GDSMapEffectObjectConfig", &kMapEffectObjectConfigTable, kMapEffectObjectConfigTagNames,
+    std::size(kMapEffectObjectConfigTagNames)};
+varo::TagCatalogueRegistrar kMapEffectObjectConfigRegistrar{kMapEffectObjectConfigEntry};
+
+// vesk::GDSMapEnvDataConfig
+VARO_PENDING_TAG_READER(ReadMapEnvDataConfig_MAP_ENV_INFO_LIST_BEG, "vesk::GDSMapEnvDataConfig",
+                        "MAP_ENV_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapEnvDataConfig_MAP_ENV_INFO, "vesk::GDSMapEnvDataConfig", "MAP_ENV_INFO")
+VARO_PENDING_TAG_READER(ReadMapEnvDataConfig_MAP_ENV_INFO_LIST_END, "vesk::GDSMapEnvDataConfig",
+                        "MAP_ENV_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadMapEnvDataConfig_MAP_ENV_INFO_DATA_LIST_BEG, "vesk::GDSMapEnvDataConfig",
+                        "MAP_ENV_INFO_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapEnvDataConfig_MAP_ENV_INFO_DATA, "vesk::GDSMapEnvDataConfig",
+                        "MAP_ENV_INFO_DATA")
+VARO_PENDING_TAG_READER(ReadMapEnvDataConfig_MAP_ENV_INFO_DATA_LIST_END, "vesk::GDSMapEnvDataConfig",
+                        "MAP_ENV_INFO_DATA_LIST_END")
+VARO_PENDING_TAG_READER(ReadMapEnvDataConfig_POINT_EFF_RANGE_INFO_LIST_BEG, "vesk::GDSMapEnvDataConfig",
+                        "POINT_EFF_RANGE_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapEnvDataConfig_POINT_EFF_RANGE_INFO, "vesk::GDSMapEnvDataConfig",
+                        "POINT_EFF_RANGE_INFO")
+VARO_PENDING_TAG_READER(ReadMapEnvDataConfig_POINT_EFF_RANGE_INFO_LIST_END, "vesk::GDSMapEnvDataConfig",
+                        "POINT_EFF_RANGE_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadMapEnvDataConfig_POINT_EFF_RANGE_INFO_DATA_LIST_BEG, "vesk::GDSMapEnvDataConfig",
+                        "POINT_EFF_RANGE_INFO_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapEnvDataConfig_POINT_EFF_RANGE_INFO_DATA, "vesk::GDSMapEnvDataConfig",
+                        "POINT_EFF_RANGE_INFO_DATA")
+VARO_PENDING_TAG_READER(ReadMapEnvDataConfig_POINT_EFF_RANGE_INFO_DATA_LIST_END, "vesk::GDSMapEnvDataConfig",
+                        "POINT_EFF_RANGE_INFO_DATA_LIST_END")
+VARO_PENDING_TAG_READER(ReadMapEnvDataConfig_POINT_EFF_INFO_LIST_BEG, "vesk::GDSMapEnvDataConfig",
+                        "POINT_EFF_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapEnvDataConfig_POINT_EFF_INFO, "vesk::GDSMapEnvDataConfig", "POINT_EFF_INFO")
+VARO_PENDING_TAG_READER(ReadMapEnvDataConfig_POINT_EFF_INFO_LIST_END, "vesk::GDSMapEnvDataConfig",
+                        "POINT_EFF_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadMapEnvDataConfig_POINT_EFF_INFO_DATA_LIST_BEG, "vesk::GDSMapEnvDataConfig",
+                        "POINT_EFF_INFO_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapEnvDataConfig_POINT_EFF_INFO_DATA, "vesk::GDSMapEnvDataConfig",
+                        "POINT_EFF_INFO_DATA")
+VARO_PENDING_TAG_READER(ReadMapEnvDataConfig_POINT_EFF_INFO_DATA_LIST_END, "vesk::GDSMapEnvDataConfig",
+                        "POINT_EFF_INFO_DATA_LIST_END")
+VARO_PENDING_TAG_READER(ReadMapEnvDataConfig_MAP_FADE_POINT_LIGHT_INFO_LIST_BEG, "vesk::GDSMapEnvDataConfig",
+                        "MAP_FADE_POINT_LIGHT_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapEnvDataConfig_MAP_FADE_POINT_LIGHT_INFO, "vesk::GDSMapEnvDataConfig",
+                        "MAP_FADE_POINT_LIGHT_INFO")
+VARO_PENDING_TAG_READER(ReadMapEnvDataConfig_MAP_FADE_POINT_LIGHT_INFO_LIST_END, "vesk::GDSMapEnvDataConfig",
+                        "MAP_FADE_POINT_LIGHT_INFO_LIST_END")
+
+constinit varo::TagDispatchRow kMapEnvDataConfigRows[] = {
+    {"MAP_ENV_INFO_LIST_BEG"_h, &ReadMapEnvDataConfig_MAP_ENV_INFO_LIST_BEG},
+    {"MAP_ENV_INFO"_h, &ReadMapEnvDataConfig_MAP_ENV_INFO},
+    {"MAP_ENV_INFO_LIST_END"_h, &ReadMapEnvDataConfig_MAP_ENV_INFO_LIST_END},
+    {"MAP_ENV_INFO_DATA_LIST_BEG"_h, &ReadMapEnvDataConfig_MAP_ENV_INFO_DATA_LIST_BEG},
+    {"MAP_ENV_INFO_DATA"_h, &ReadMapEnvDataConfig_MAP_ENV_INFO_DATA},
+    {"MAP_ENV_INFO_DATA_LIST_END"_h, &ReadMapEnvDataConfig_MAP_ENV_INFO_DATA_LIST_END},
+    {"POINT_EFF_RANGE_INFO_LIST_BEG"_h, &ReadMapEnvDataConfig_POINT_EFF_RANGE_INFO_LIST_BEG},
+    {"POINT_EFF_RANGE_INFO"_h, &ReadMapEnvDataConfig_POINT_EFF_RANGE_INFO},
+    {"POINT_EFF_RANGE_INFO_LIST_END"_h, &ReadMapEnvDataConfig_POINT_EFF_RANGE_INFO_LIST_END},
+    {"POINT_EFF_RANGE_INFO_DATA_LIST_BEG"_h, &ReadMapEnvDataConfig_POINT_EFF_RANGE_INFO_DATA_LIST_BEG},
+    {"POINT_EFF_RANGE_INFO_DATA"_h, &ReadMapEnvDataConfig_POINT_EFF_RANGE_INFO_DATA},
+    {"POINT_EFF_RANGE_INFO_DATA_LIST_END"_h, &ReadMapEnvDataConfig_POINT_EFF_RANGE_INFO_DATA_LIST_END},
+    {"POINT_EFF_INFO_LIST_BEG"_h, &ReadMapEnvDataConfig_POINT_EFF_INFO_LIST_BEG},
+    {"POINT_EFF_INFO"_h, &ReadMapEnvDataConfig_POINT_EFF_INFO},
+    {"POINT_EFF_INFO_LIST_END"_h, &ReadMapEnvDataConfig_POINT_EFF_INFO_LIST_END},
+    {"POINT_EFF_INFO_DATA_LIST_BEG"_h, &ReadMapEnvDataConfig_POINT_EFF_INFO_DATA_LIST_BEG},
+    {"POINT_EFF_INFO_DATA"_h, &ReadMapEnvDataConfig_POINT_EFF_INFO_DATA},
+    {"POINT_EFF_INFO_DATA_LIST_END"_h, &ReadMapEnvDataConfig_POINT_EFF_INFO_DATA_LIST_END},
+    {"MAP_FADE_POINT_LIGHT_INFO_LIST_BEG"_h, &ReadMapEnvDataConfig_MAP_FADE_POINT_LIGHT_INFO_LIST_BEG},
+    {"MAP_FADE_POINT_LIGHT_INFO"_h, &ReadMapEnvDataConfig_MAP_FADE_POINT_LIGHT_INFO},
+    {"MAP_FADE_POINT_LIGHT_INFO_LIST_END"_h, &ReadMapEnvDataConfig_MAP_FADE_POINT_LIGHT_INFO_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable kMapEnvDataConfigTable{kMapEnvDataConfigRows, 0, 0};
+const char* const kMapEnvDataConfigTagNames[] = {
+    "MAP_ENV_INFO_LIST_BEG",
+    "MAP_ENV_INFO",
+    "MAP_ENV_INFO_LIST_END",
+    "MAP_ENV_INFO_DATA_LIST_BEG",
+    "MAP_ENV_INFO_DATA",
+    "MAP_ENV_INFO_DATA_LIST_END",
+    "POINT_EFF_RANGE_INFO_LIST_BEG",
+    "POINT_EFF_RANGE_INFO",
+    "POINT_EFF_RANGE_INFO_LIST_END",
+    "POINT_EFF_RANGE_INFO_DATA_LIST_BEG",
+    "POINT_EFF_RANGE_INFO_DATA",
+    "POINT_EFF_RANGE_INFO_DATA_LIST_END",
+    "POINT_EFF_INFO_LIST_BEG",
+    "POINT_EFF_INFO",
+    "POINT_EFF_INFO_LIST_END",
+    "POINT_EFF_INFO_DATA_LIST_BEG",
+    "POINT_EFF_INFO_DATA",
+    "POINT_EFF_INFO_DATA_LIST_END",
+    "MAP_FADE_POINT_LIGHT_INFO_LIST_BEG",
+    "MAP_FADE_POINT_LIGHT_INFO",
+    "MAP_FADE_POINT_LIGHT_INFO_LIST_END",
+};
+static_assert(std::size(kMapEnvDataConfigRows) == std::size(kMapEnvDataConfigTagNames) + 1);
+varo::TagCatalogueEntry kMapEnvDataConfigEntry{"vesk::GDSMapEnvDataConfig", &kMapEnvDataConfigTable,
+                                               kMapEnvDataConfigTagNames,
+                                               std::size(kMapEnvDataConfigTagNames)};
+varo::TagCatalogueRegistrar kMapEnvDataConfigRegistrar{kMapEnvDataConfigEntry};
+
+// vesk::GDSRailCamera
+VARO_PENDING_TAG_READER(ReadRailCamera_RAIL_CAM_DATA_LIST_BEG, "vesk::GDSRailCamera",
+                        "RAIL_CAM_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadRailCamera_RAIL_CAM_DATA, "vesk::GDSRailCamera", "RAIL_CAM_DATA")
+VARO_PENDING_TAG_READER(ReadRailCamera_RAIL_CAM_DATA_LIST_END, "vesk::GDSRailCamera",
+                        "RAIL_CAM_DATA_LIST_END")
+
+constinit varo::TagDispatchRow kRailCameraRows[] = {
+    {"RAIL_CAM_DATA_LIST_BEG"_h, &ReadRailCamera_RAIL_CAM_DATA_LIST_BEG},
+    {"RAIL_CAM_DATA"_h, &ReadRailCamera_RAIL_CAM_DATA},
+    {"RAIL_CAM_DATA_LIST_END"_h, &ReadRailCamera_RAIL_CAM_DATA_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable kRailCameraTable{kRailCameraRows, 0, 0};
+const char* const kRailCameraTagNames[] = {
+    "RAIL_CAM_DATA_LIST_BEG",
+    "RAIL_CAM_DATA",
+    "RAIL_CAM_DATA_LIST_END",
+};
+static_assert(std::size(kRailCameraRows) == std::size(kRailCameraTagNames) + 1);
+varo::TagCatalogueEntry kRailCameraEntry{"vesk::GDSRailCamera", &kRailCameraTable, kRailCameraTagNames,
+                                         std::size(kRailCameraTagNames)};
+varo::TagCatalogueRegistrar kRailCameraRegistrar{kRailCameraEntry};
+
+// vesk::GDSMapFuncPointConfig
+// The data set's model function points ("MapModelFuncPointConfig"); vesk::GDSFuncPointConfig (root
+// slot "MapFuncPointConfig") is another class, read through the parameter table.
+VARO_PENDING_TAG_READER(ReadMapFuncPointConfig_MAP_FP_ANIME_INFO_LIST_BEG, "vesk::GDSMapFuncPointConfig",
+                        "MAP_FP_ANIME_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapFuncPointConfig_MAP_FP_ANIME_INFO, "vesk::GDSMapFuncPointConfig",
+                        "MAP_FP_ANIME_INFO")
+VARO_PENDING_TAG_READER(ReadMapFuncPointConfig_MAP_FP_ANIME_INFO_LIST_END, "vesk::GDSMapFuncPointConfig",
+                        "MAP_FP_ANIME_INFO_LIST_END")
+
+constinit varo::TagDispatchRow kMapFuncPointConfigRows[] = {
+    {"MAP_FP_ANIME_INFO_LIST_BEG"_h, &ReadMapFuncPointConfig_MAP_FP_ANIME_INFO_LIST_BEG},
+    {"MAP_FP_ANIME_INFO"_h, &ReadMapFuncPointConfig_MAP_FP_ANIME_INFO},
+    {"MAP_FP_ANIME_INFO_LIST_END"_h, &ReadMapFuncPointConfig_MAP_FP_ANIME_INFO_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable kMapFuncPointConfigTable{kMapFuncPointConfigRows, 0, 0};
+const char* const kMapFuncPointConfigTagNames[] = {
+    "MAP_FP_ANIME_INFO_LIST_BEG",
+    "MAP_FP_ANIME_INFO",
+    "MAP_FP_ANIME_INFO_LIST_END",
+};
+static_assert(std::size(kMapFuncPointConfigRows) == std::size(kMapFuncPointConfigTagNames) + 1);
+varo::TagCatalogueEntry kMapFuncPointConfigEntry{"vesk::GDSMapFuncPointConfig", &kMapFuncPointConfigTable,
+                                                 kMapFuncPointConfigTagNames,
+                                                 std::size(kMapFuncPointConfigTagNames)};
+varo::TagCatalogueRegistrar kMapFuncPointConfigRegistrar{kMapFuncPointConfigEntry};
+
+// vesk::GDSSoundObjConfig
+VARO_PENDING_TAG_READER(ReadSoundObjConfig_OP_POS_LIST_BEG, "vesk::GDSSoundObjConfig", "OP_POS_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadSoundObjConfig_OP_POS, "vesk::GDSSoundObjConfig", "OP_POS")
+VARO_PENDING_TAG_READER(ReadSoundObjConfig_OP_POS_LIST_END, "vesk::GDSSoundObjConfig", "OP_POS_LIST_END")
+VARO_PENDING_TAG_READER(ReadSoundObjConfig_OP_SOUND_LIST_BEG, "vesk::GDSSoundObjConfig", "OP_SOUND_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadSoundObjConfig_OP_SOUND, "vesk::GDSSoundObjConfig", "OP_SOUND")
+VARO_PENDING_TAG_READER(ReadSoundObjConfig_OP_SOUND_LIST_END, "vesk::GDSSoundObjConfig", "OP_SOUND_LIST_END")
+VARO_PENDING_TAG_READER(ReadSoundObjConfig_OP_SOUND_REF_POS, "vesk::GDSSoundObjConfig", "OP_SOUND_REF_POS")
+VARO_PENDING_TAG_READER(ReadSoundObjConfig_OP_SOUND_NEW_LIST_BEG, "vesk::GDSSoundObjConfig",
+                        "OP_SOUND_NEW_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadSoundObjConfig_OP_SOUND_NEW, "vesk::GDSSoundObjConfig", "OP_SOUND_NEW")
+VARO_PENDING_TAG_READER(ReadSoundObjConfig_OP_SOUND_NEW_LIST_END, "vesk::GDSSoundObjConfig",
+                        "OP_SOUND_NEW_LIST_END")
+VARO_PENDING_TAG_READER(ReadSoundObjConfig_OP_SOUND_NEW_SE_LIST_BEG, "vesk::GDSSoundObjConfig",
+                        "OP_SOUND_NEW_SE_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadSoundObjConfig_OP_SOUND_NEW_SE, "vesk::GDSSoundObjConfig", "OP_SOUND_NEW_SE")
+
+constinit varo::TagDispatchRow kSoundObjConfigRows[] = {
+    {"OP_POS_LIST_BEG"_h, &ReadSoundObjConfig_OP_POS_LIST_BEG},
+    {"OP_POS"_h, &ReadSoundObjConfig_OP_POS},
+    {"OP_POS_LIST_END"_h, &ReadSoundObjConfig_OP_POS_LIST_END},
+    {"OP_SOUND_LIST_BEG"_h, &ReadSoundObjConfig_OP_SOUND_LIST_BEG},
+    {"OP_SOUND"_h, &ReadSoundObjConfig_OP_SOUND},
+    {"OP_SOUND_LIST_END"_h, &ReadSoundObjConfig_OP_SOUND_LIST_END},
+    {"OP_SOUND_REF_POS"_h, &ReadSoundObjConfig_OP_SOUND_REF_POS},
+    {"OP_SOUND_NEW_LIST_BEG"_h, &ReadSoundObjConfig_OP_SOUND_NEW_LIST_BEG},
+    {"OP_SOUND_NEW"_h, &ReadSoundObjConfig_OP_SOUND_NEW},
+    {"OP_SOUND_NEW_LIST_END"_h, &ReadSoundObjConfig_OP_SOUND_NEW_LIST_END},
+    {"OP_SOUND_NEW_SE_LIST_BEG"_h, &ReadSoundObjConfig_OP_SOUND_NEW_SE_LIST_BEG},
+    {"OP_SOUND_NEW_SE"_h, &ReadSoundObjConfig_OP_SOUND_NEW_SE},
+    {0, nullptr},
+};
+varo::TagDispatchTable kSoundObjConfigTable{kSoundObjConfigRows, 0, 0};
+const char* const kSoundObjConfigTagNames[] = {
+    "OP_POS_LIST_BEG",
+    "OP_POS",
+    "OP_POS_LIST_END",
+    "OP_SOUND_LIST_BEG",
+    "OP_SOUND",
+    "OP_SOUND_LIST_END",
+    "OP_SOUND_REF_POS",
+    "OP_SOUND_NEW_LIST_BEG",
+    "OP_SOUND_NEW",
+    "OP_SOUND_NEW_LIST_END",
+    "OP_SOUND_NEW_SE_LIST_BEG",
+    "OP_SOUND_NEW_SE",
+};
+static_assert(std::size(kSoundObjConfigRows) == std::size(kSoundObjConfigTagNames) + 1);
+varo::TagCatalogueEntry kSoundObjConfigEntry{"vesk::GDSSoundObjConfig", &kSoundObjConfigTable,
+                                             kSoundObjConfigTagNames, std::size(kSoundObjConfigTagNames)};
+varo::TagCatalogueRegistrar kSoundObjConfigRegistrar{kSoundObjConfigEntry};
+
+// vesk::GDSMapValidConfig
+VARO_PENDING_TAG_READER(ReadMapValidConfig_MAP_TEX_LOAD_VALID_INFO_LIST_BEG, "vesk::GDSMapValidConfig",
+                        "MAP_TEX_LOAD_VALID_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapValidConfig_MAP_TEX_LOAD_VALID_INFO, "vesk::GDSMapValidConfig",
+                        "MAP_TEX_LOAD_VALID_INFO")
+VARO_PENDING_TAG_READER(ReadMapValidConfig_MAP_TEX_LOAD_VALID_INFO_LIST_END, "vesk::GDSMapValidConfig",
+                        "MAP_TEX_LOAD_VALID_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadMapValidConfig_MAP_TEX_VALID_INFO_LIST_BEG, "vesk::GDSMapValidConfig",
+                        "MAP_TEX_VALID_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapValidConfig_MAP_TEX_VALID_INFO, "vesk::GDSMapValidConfig",
+                        "MAP_TEX_VALID_INFO")
+VARO_PENDING_TAG_READER(ReadMapValidConfig_MAP_TEX_VALID_INFO_LIST_END, "vesk::GDSMapValidConfig",
+                        "MAP_TEX_VALID_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadMapValidConfig_MAP_FP_VALID_INFO_LIST_BEG, "vesk::GDSMapValidConfig",
+                        "MAP_FP_VALID_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapValidConfig_MAP_FP_VALID_INFO, "vesk::GDSMapValidConfig", "MAP_FP_VALID_INFO")
+VARO_PENDING_TAG_READER(ReadMapValidConfig_MAP_FP_VALID_INFO_LIST_END, "vesk::GDSMapValidConfig",
+                        "MAP_FP_VALID_INFO_LIST_END")
+
+constinit varo::TagDispatchRow kMapValidConfigRows[] = {
+    {"MAP_TEX_LOAD_VALID_INFO_LIST_BEG"_h, &ReadMapValidConfig_MAP_TEX_LOAD_VALID_INFO_LIST_BEG},
+    {"MAP_TEX_LOAD_VALID_INFO"_h, &ReadMapValidConfig_MAP_TEX_LOAD_VALID_INFO},
+    {"MAP_TEX_LOAD_VALID_INFO_LIST_END"_h, &ReadMapValidConfig_MAP_TEX_LOAD_VALID_INFO_LIST_END},
+    {"MAP_TEX_VALID_INFO_LIST_BEG"_h, &ReadMapValidConfig_MAP_TEX_VALID_INFO_LIST_BEG},
+    {"MAP_TEX_VALID_INFO"_h, &ReadMapValidConfig_MAP_TEX_VALID_INFO},
+    {"MAP_TEX_VALID_INFO_LIST_END"_h, &ReadMapValidConfig_MAP_TEX_VALID_INFO_LIST_END},
+    {"MAP_FP_VALID_INFO_LIST_BEG"_h, &ReadMapValidConfig_MAP_FP_VALID_INFO_LIST_BEG},
+    {"MAP_FP_VALID_INFO"_h, &ReadMapValidConfig_MAP_FP_VALID_INFO},
+    {"MAP_FP_VALID_INFO_LIST_END"_h, &ReadMapValidConfig_MAP_FP_VALID_INFO_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable kMapValidConfigTable{kMapValidConfigRows, 0, 0};
+const char* const kMapValidConfigTagNames[] = {
+    "MAP_TEX_LOAD_VALID_INFO_LIST_BEG", "MAP_TEX_LOAD_VALID_INFO", "MAP_TEX_LOAD_VALID_INFO_LIST_END",
+    "MAP_TEX_VALID_INFO_LIST_BEG",      "MAP_TEX_VALID_INFO",      "MAP_TEX_VALID_INFO_LIST_END",
+    "MAP_FP_VALID_INFO_LIST_BEG",       "MAP_FP_VALID_INFO",       "MAP_FP_VALID_INFO_LIST_END",
+};
+static_assert(std::size(kMapValidConfigRows) == std::size(kMapValidConfigTagNames) + 1);
+varo::TagCatalogueEntry kMapValidConfigEntry{"vesk::GDSMapValidConfig", &kMapValidConfigTable,
+                                             kMapValidConfigTagNames, std::size(kMapValidConfigTagNames)};
+varo::TagCatalogueRegistrar kMapValidConfigRegistrar{kMapValidConfigEntry};
+
+// vesk::GDSMapMinimap
+VARO_PENDING_TAG_READER(ReadMapMinimap_MAP_MINIMAP_INFO_LIST_BEG, "vesk::GDSMapMinimap",
+                        "MAP_MINIMAP_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapMinimap_MAP_MINIMAP_INFO, "vesk::GDSMapMinimap", "MAP_MINIMAP_INFO")
+VARO_PENDING_TAG_READER(ReadMapMinimap_MAP_MINIMAP_INFO_LIST_END, "vesk::GDSMapMinimap",
+                        "MAP_MINIMAP_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadMapMinimap_MAP_MINIMAP_OVERWRITE_INFO_LIST_BEG, "vesk::GDSMapMinimap",
+                        "MAP_MINIMAP_OVERWRITE_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapMinimap_MAP_MINIMAP_OVERWRITE_INFO, "vesk::GDSMapMinimap",
+                        "MAP_MINIMAP_OVERWRITE_INFO")
+VARO_PENDING_TAG_READER(ReadMapMinimap_MAP_MINIMAP_OVERWRITE_INFO_LIST_END, "vesk::GDSMapMinimap",
+                        "MAP_MINIMAP_OVERWRITE_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadMapMinimap_MAP_MINIMAP_OVERWRITE_REF_LIST_BEG, "vesk::GDSMapMinimap",
+                        "MAP_MINIMAP_OVERWRITE_REF_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapMinimap_MAP_MINIMAP_OVERWRITE_REF, "vesk::GDSMapMinimap",
+                        "MAP_MINIMAP_OVERWRITE_REF")
+VARO_PENDING_TAG_READER(ReadMapMinimap_MAP_MINIMAP_OVERWRITE_REF_REF_INFO, "vesk::GDSMapMinimap",
+                        "MAP_MINIMAP_OVERWRITE_REF_REF_INFO")
+VARO_PENDING_TAG_READER(ReadMapMinimap_MAP_MINIMAP_OVERWRITE_REF_LIST_END, "vesk::GDSMapMinimap",
+                        "MAP_MINIMAP_OVERWRITE_REF_LIST_END")
+
+constinit varo::TagDispatchRow kMapMinimapRows[] = {
+    {"MAP_MINIMAP_INFO_LIST_BEG"_h, &ReadMapMinimap_MAP_MINIMAP_INFO_LIST_BEG},
+    {"MAP_MINIMAP_INFO"_h, &ReadMapMinimap_MAP_MINIMAP_INFO},
+    {"MAP_MINIMAP_INFO_LIST_END"_h, &ReadMapMinimap_MAP_MINIMAP_INFO_LIST_END},
+    {"MAP_MINIMAP_OVERWRITE_INFO_LIST_BEG"_h, &ReadMapMinimap_MAP_MINIMAP_OVERWRITE_INFO_LIST_BEG},
+    {"MAP_MINIMAP_OVERWRITE_INFO"_h, &ReadMapMinimap_MAP_MINIMAP_OVERWRITE_INFO},
+    {"MAP_MINIMAP_OVERWRITE_INFO_LIST_END"_h, &ReadMapMinimap_MAP_MINIMAP_OVERWRITE_INFO_LIST_END},
+    {"MAP_MINIMAP_OVERWRITE_REF_LIST_BEG"_h, &ReadMapMinimap_MAP_MINIMAP_OVERWRITE_REF_LIST_BEG},
+    {"MAP_MINIMAP_OVERWRITE_REF"_h, &ReadMapMinimap_MAP_MINIMAP_OVERWRITE_REF},
+    {"MAP_MINIMAP_OVERWRITE_REF_REF_INFO"_h, &ReadMapMinimap_MAP_MINIMAP_OVERWRITE_REF_REF_INFO},
+    {"MAP_MINIMAP_OVERWRITE_REF_LIST_END"_h, &ReadMapMinimap_MAP_MINIMAP_OVERWRITE_REF_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable kMapMinimapTable{kMapMinimapRows, 0, 0};
+const char* const kMapMinimapTagNames[] = {
+    "MAP_MINIMAP_INFO_LIST_BEG",          "MAP_MINIMAP_INFO",
+    "MAP_MINIMAP_INFO_LIST_END",          "MAP_MINIMAP_OVERWRITE_INFO_LIST_BEG",
+    "MAP_MINIMAP_OVERWRITE_INFO",         "MAP_MINIMAP_OVERWRITE_INFO_LIST_END",
+    "MAP_MINIMAP_OVERWRITE_REF_LIST_BEG", "MAP_MINIMAP_OVERWRITE_REF",
+    "MAP_MINIMAP_OVERWRITE_REF_REF_INFO", "MAP_MINIMAP_OVERWRITE_REF_LIST_END",
+};
+static_assert(std::size(kMapMinimapRows) == std::size(kMapMinimapTagNames) + 1);
+varo::TagCatalogueEntry kMapMinimapEntry{"vesk::GDSMapMinimap", &kMapMinimapTable, kMapMinimapTagNames,
+                                         std::size(kMapMinimapTagNames)};
+varo::TagCatalogueRegistrar kMapMinimapRegistrar{kMapMinimapEntry};
+
+}  // namespace
+
+varo::TagDispatchTable& GetMapPlacementConfigTagTable() {
+    return kMapPlacementConfigTable;
+}
+
+varo::TagDispatchTable& GetMapPointlightConfigTagTable() {
+    return kMapPointlightConfigTable;
+}
+
+varo::TagDispatchTable& GetMapEffectObjectConfigTagTable() {
+    return kMapEffectObjectConfigTable;
+}
+
+varo::TagDispatchTable& GetMapEnvDataConfigTagTable() {
+    return kMapEnvDataConfigTable;
+}
+
+varo::TagDispatchTable& GetRailCameraTagTable() {
+    return kRailCameraTable;
+}
+
+varo::TagDispatchTable& GetMapFuncPointConfigTagTable() {
+    return kMapFuncPointConfigTable;
+}
+
+varo::TagDispatchTable& GetSoundObjConfigTagTable() {
+    return kSoundObjConfigTable;
+}
+
+varo::TagDispatchTable& GetMapValidConfigTagTable() {
+    return kMapValidConfigTable;
+}
+
+varo::TagDispatchTable& GetMapMinimapTagTable() {
+    return kMapMinimapTable;
+}
+
+}  // namespace vesk

@@ -1,0 +1,326 @@
+// Tag tables of the sound and music configuration files: one table per table class, its rows in
+// binding order with hashes computed by the compiler, so each table is constant data before main and
+// only its first use counts and sorts it. Every reader belongs to its own table: a tag that stands in
+// several tables reaches the reader of the table the file is loaded with.
+#include "game/data/tags/sound_music_tags.h"
+
+#include <iterator>
+
+#include "engine/config/tag_catalogue.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+// vesk::GDSMapSoundConfig
+VARO_PENDING_TAG_READER(ReadMapSoundConfig_MAP_BGM_CONFIG_LIST_BEG, "vesk::GDSMapSoundConfig",
+                        "MAP_BGM_CONFIG_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapSoundConfig_MAP_BGM_CONFIG, "vesk::GDSMapSoundConfig", "MAP_BGM_CONFIG")
+VARO_PENDING_TAG_READER(ReadMapSoundConfig_MAP_BGM_CONFIG_LIST_END, "vesk::GDSMapSoundConfig",
+                        "MAP_BGM_CONFIG_LIST_END")
+VARO_PENDING_TAG_READER(ReadMapSoundConfig_MAP_BGM_CONFIG_PARAM_LIST_BEG, "vesk::GDSMapSoundConfig",
+                        "MAP_BGM_CONFIG_PARAM_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapSoundConfig_MAP_BGM_CONFIG_PARAM, "vesk::GDSMapSoundConfig",
+                        "MAP_BGM_CONFIG_PARAM")
+VARO_PENDING_TAG_READER(ReadMapSoundConfig_MAP_BGM_CONFIG_PARAM_LIST_END, "vesk::GDSMapSoundConfig",
+                        "MAP_BGM_CONFIG_PARAM_LIST_END")
+VARO_PENDING_TAG_READER(ReadMapSoundConfig_MAP_SUR_CONFIG_LIST_BEG, "vesk::GDSMapSoundConfig",
+                        "MAP_SUR_CONFIG_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapSoundConfig_MAP_SUR_CONFIG, "vesk::GDSMapSoundConfig", "MAP_SUR_CONFIG")
+VARO_PENDING_TAG_READER(ReadMapSoundConfig_MAP_SUR_CONFIG_LIST_END, "vesk::GDSMapSoundConfig",
+                        "MAP_SUR_CONFIG_LIST_END")
+VARO_PENDING_TAG_READER(ReadMapSoundConfig_MAP_SUR_CONFIG_PARAM_LIST_BEG, "vesk::GDSMapSoundConfig",
+                        "MAP_SUR_CONFIG_PARAM_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapSoundConfig_MAP_SUR_CONFIG_PARAM, "vesk::GDSMapSoundConfig",
+                        "MAP_SUR_CONFIG_PARAM")
+VARO_PENDING_TAG_READER(ReadMapSoundConfig_MAP_SUR_CONFIG_PARAM_LIST_END, "vesk::GDSMapSoundConfig",
+                        "MAP_SUR_CONFIG_PARAM_LIST_END")
+VARO_PENDING_TAG_READER(ReadMapSoundConfig_BTL_BGM_CONFIG_LIST_BEG, "vesk::GDSMapSoundConfig",
+                        "BTL_BGM_CONFIG_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapSoundConfig_BTL_BGM_CONFIG, "vesk::GDSMapSoundConfig", "BTL_BGM_CONFIG")
+VARO_PENDING_TAG_READER(ReadMapSoundConfig_BTL_BGM_CONFIG_LIST_END, "vesk::GDSMapSoundConfig",
+                        "BTL_BGM_CONFIG_LIST_END")
+VARO_PENDING_TAG_READER(ReadMapSoundConfig_BTL_BGM_CONFIG_PARAM_LIST_BEG, "vesk::GDSMapSoundConfig",
+                        "BTL_BGM_CONFIG_PARAM_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapSoundConfig_BTL_BGM_CONFIG_PARAM, "vesk::GDSMapSoundConfig",
+                        "BTL_BGM_CONFIG_PARAM")
+VARO_PENDING_TAG_READER(ReadMapSoundConfig_BTL_BGM_CONFIG_PARAM_LIST_END, "vesk::GDSMapSoundConfig",
+                        "BTL_BGM_CONFIG_PARAM_LIST_END")
+VARO_PENDING_TAG_READER(ReadMapSoundConfig_FOOT_SE_CONFIG_LIST_BEG, "vesk::GDSMapSoundConfig",
+                        "FOOT_SE_CONFIG_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapSoundConfig_FOOT_SE_CONFIG, "vesk::GDSMapSoundConfig", "FOOT_SE_CONFIG")
+VARO_PENDING_TAG_READER(ReadMapSoundConfig_FOOT_SE_CONFIG_LIST_END, "vesk::GDSMapSoundConfig",
+                        "FOOT_SE_CONFIG_LIST_END")
+VARO_PENDING_TAG_READER(ReadMapSoundConfig_SOUND_SET_CONFIG_LIST_BEG, "vesk::GDSMapSoundConfig",
+                        "SOUND_SET_CONFIG_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMapSoundConfig_SOUND_SET_CONFIG, "vesk::GDSMapSoundConfig", "SOUND_SET_CONFIG")
+VARO_PENDING_TAG_READER(ReadMapSoundConfig_SOUND_SET_CONFIG_LIST_END, "vesk::GDSMapSoundConfig",
+                        "SOUND_SET_CONFIG_LIST_END")
+
+constinit varo::TagDispatchRow kMapSoundConfigRows[] = {
+    {"MAP_BGM_CONFIG_LIST_BEG"_h, &ReadMapSoundConfig_MAP_BGM_CONFIG_LIST_BEG},
+    {"MAP_BGM_CONFIG"_h, &ReadMapSoundConfig_MAP_BGM_CONFIG},
+    {"MAP_BGM_CONFIG_LIST_END"_h, &ReadMapSoundConfig_MAP_BGM_CONFIG_LIST_END},
+    {"MAP_BGM_CONFIG_PARAM_LIST_BEG"_h, &ReadMapSoundConfig_MAP_BGM_CONFIG_PARAM_LIST_BEG},
+    {"MAP_BGM_CONFIG_PARAM"_h, &ReadMapSoundConfig_MAP_BGM_CONFIG_PARAM},
+    {"MAP_BGM_CONFIG_PARAM_LIST_END"_h, &ReadMapSoundConfig_MAP_BGM_CONFIG_PARAM_LIST_END},
+    {"MAP_SUR_CONFIG_LIST_BEG"_h, &ReadMapSoundConfig_MAP_SUR_CONFIG_LIST_BEG},
+    {"MAP_SUR_CONFIG"_h, &ReadMapSoundConfig_MAP_SUR_CONFIG},
+    {"MAP_SUR_CONFIG_LIST_END"_h, &ReadMapSoundConfig_MAP_SUR_CONFIG_LIST_END},
+    {"MAP_SUR_CONFIG_PARAM_LIST_BEG"_h, &ReadMapSoundConfig_MAP_SUR_CONFIG_PARAM_LIST_BEG},
+    {"MAP_SUR_CONFIG_PARAM"_h, &ReadMapSoundConfig_MAP_SUR_CONFIG_PARAM},
+    {"MAP_SUR_CONFIG_PARAM_LIST_END"_h, &ReadMapSoundConfig_MAP_SUR_CONFIG_PARAM_LIST_END},
+    {"BTL_BGM_CONFIG_LIST_BEG"_h, &ReadMapSoundConfig_BTL_BGM_CONFIG_LIST_BEG},
+    {"BTL_BGM_CONFIG"_h, &ReadMapSoundConfig_BTL_BGM_CONFIG},
+    {"BTL_BGM_CONFIG_LIST_END"_h, &ReadMapSoundConfig_BTL_BGM_CONFIG_LIST_END},
+    {"BTL_BGM_CONFIG_PARAM_LIST_BEG"_h, &ReadMapSoundConfig_BTL_BGM_CONFIG_PARAM_LIST_BEG},
+    {"BTL_BGM_CONFIG_PARAM"_h, &ReadMapSoundConfig_BTL_BGM_CONFIG_PARAM},
+    {"BTL_BGM_CONFIG_PARAM_LIST_END"_h, &ReadMapSoundConfig_BTL_BGM_CONFIG_PARAM_LIST_END},
+    {"FOOT_SE_CONFIG_LIST_BEG"_h, &ReadMapSoundConfig_FOOT_SE_CONFIG_LIST_BEG},
+    {"FOOT_SE_CONFIG"_h, &ReadMapSoundConfig_FOOT_SE_CONFIG},
+    {"FOOT_SE_CONFIG_LIST_END"_h, &ReadMapSoundConfig_FOOT_SE_CONFIG_LIST_END},
+    {"SOUND_SET_CONFIG_LIST_BEG"_h, &ReadMapSoundConfig_SOUND_SET_CONFIG_LIST_BEG},
+    {"SOUND_SET_CONFIG"_h, &ReadMapSoundConfig_SOUND_SET_CONFIG},
+    {"SOUND_SET_CONFIG_LIST_END"_h, &ReadMapSoundConfig_SOUND_SET_CONFIG_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable kMapSoundConfigTable{kMapSoundConfigRows, 0, 0};
+const char* const kMapSoundConfigTagNames[] = {
+    "MAP_BGM_CONFIG_LIST_BEG",       "MAP_BGM_CONFIG",       "MAP_BGM_CONFIG_LIST_END",
+    "MAP_BGM_CONFIG_PARAM_LIST_BEG", "MAP_BGM_CONFIG_PARAM", "MAP_BGM_CONFIG_PARAM_LIST_END",
+    "MAP_SUR_CONFIG_LIST_BEG",       "MAP_SUR_CONFIG",       "MAP_SUR_CONFIG_LIST_END",
+    "MAP_SUR_CONFIG_PARAM_LIST_BEG", "MAP_SUR_CONFIG_PARAM", "MAP_SUR_CONFIG_PARAM_LIST_END",
+    "BTL_BGM_CONFIG_LIST_BEG",       "BTL_BGM_CONFIG",       "BTL_BGM_CONFIG_LIST_END",
+    "BTL_BGM_CONFIG_PARAM_LIST_BEG", "BTL_BGM_CONFIG_PARAM", "BTL_BGM_CONFIG_PARAM_LIST_END",
+    "FOOT_SE_CONFIG_LIST_BEG",       "FOOT_SE_CONFIG",       "FOOT_SE_CONFIG_LIST_END",
+    "SOUND_SET_CONFIG_LIST_BEG",     "SOUND_SET_CONFIG",     "SOUND_SET_CONFIG_LIST_END",
+};
+static_assert(std::size(kMapSoundConfigRows) == std::size(kMapSoundConfigTagNames) + 1);
+varo::TagCatalogueEntry kMapSoundConfigEntry{"vesk::GDSMapSoundConfig", &kMapSoundConfigTable,
+                                             kMapSoundConfigTagNames, std::size(kMapSoundConfigTagNames)};
+varo::TagCatalogueRegistrar kMapSoundConfigRegistrar{kMapSoundConfigEntry};
+
+// vesk::GDSMotionSoundConfig
+// The four families fill the same three lists: list starts, links and model list ends run one reader
+// per role; "CHARA_MOTION"/"EFFECT_MOTION" and "EFFECT_MODEL"/"MENU_MODEL"/"STEFT_MODEL" share their
+// record readers.
+VARO_PENDING_TAG_READER(ReadMotionSoundConfig_SOUND_BASE_PATH, "vesk::GDSMotionSoundConfig",
+                        "SOUND_BASE_PATH")
+VARO_PENDING_TAG_READER(ReadMotionSoundConfig_CHARA_SOUND_LIST_BEG, "vesk::GDSMotionSoundConfig",
+                        "CHARA_SOUND_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMotionSoundConfig_CHARA_SOUND, "vesk::GDSMotionSoundConfig", "CHARA_SOUND")
+VARO_PENDING_TAG_READER(ReadMotionSoundConfig_CHARA_SOUND_LIST_END, "vesk::GDSMotionSoundConfig",
+                        "CHARA_SOUND_LIST_END")
+VARO_PENDING_TAG_READER(ReadMotionSoundConfig_CHARA_MOTION_LIST_BEG, "vesk::GDSMotionSoundConfig",
+                        "CHARA_MOTION_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMotionSoundConfig_CHARA_MOTION, "vesk::GDSMotionSoundConfig", "CHARA_MOTION")
+VARO_PENDING_TAG_READER(ReadMotionSoundConfig_CHARA_MOTION_LIST_END, "vesk::GDSMotionSoundConfig",
+                        "CHARA_MOTION_LIST_END")
+VARO_PENDING_TAG_READER(ReadMotionSoundConfig_CHARA_MOTION_REF_SOUND, "vesk::GDSMotionSoundConfig",
+                        "CHARA_MOTION_REF_SOUND")
+VARO_PENDING_TAG_READER(ReadMotionSoundConfig_CHARA_MODEL_LIST_BEG, "vesk::GDSMotionSoundConfig",
+                        "CHARA_MODEL_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMotionSoundConfig_CHARA_MODEL, "vesk::GDSMotionSoundConfig", "CHARA_MODEL")
+VARO_PENDING_TAG_READER(ReadMotionSoundConfig_CHARA_MODEL_LIST_END, "vesk::GDSMotionSoundConfig",
+                        "CHARA_MODEL_LIST_END")
+VARO_PENDING_TAG_READER(ReadMotionSoundConfig_CHARA_MODEL_REF_MOTION, "vesk::GDSMotionSoundConfig",
+                        "CHARA_MODEL_REF_MOTION")
+VARO_PENDING_TAG_READER(ReadMotionSoundConfig_EFFECT_SOUND, "vesk::GDSMotionSoundConfig", "EFFECT_SOUND")
+VARO_PENDING_TAG_READER(ReadMotionSoundConfig_EFFECT_SOUND_LIST_END, "vesk::GDSMotionSoundConfig",
+                        "EFFECT_SOUND_LIST_END")
+VARO_PENDING_TAG_READER(ReadMotionSoundConfig_EFFECT_MOTION_LIST_END, "vesk::GDSMotionSoundConfig",
+                        "EFFECT_MOTION_LIST_END")
+VARO_PENDING_TAG_READER(ReadMotionSoundConfig_EFFECT_MODEL, "vesk::GDSMotionSoundConfig", "EFFECT_MODEL")
+VARO_PENDING_TAG_READER(ReadMotionSoundConfig_MENU_SOUND, "vesk::GDSMotionSoundConfig", "MENU_SOUND")
+VARO_PENDING_TAG_READER(ReadMotionSoundConfig_MENU_SOUND_LIST_END, "vesk::GDSMotionSoundConfig",
+                        "MENU_SOUND_LIST_END")
+VARO_PENDING_TAG_READER(ReadMotionSoundConfig_MENU_MOTION, "vesk::GDSMotionSoundConfig", "MENU_MOTION")
+VARO_PENDING_TAG_READER(ReadMotionSoundConfig_MENU_MOTION_LIST_END, "vesk::GDSMotionSoundConfig",
+                        "MENU_MOTION_LIST_END")
+VARO_PENDING_TAG_READER(ReadMotionSoundConfig_STEFT_SOUND, "vesk::GDSMotionSoundConfig", "STEFT_SOUND")
+VARO_PENDING_TAG_READER(ReadMotionSoundConfig_STEFT_SOUND_LIST_END, "vesk::GDSMotionSoundConfig",
+                        "STEFT_SOUND_LIST_END")
+VARO_PENDING_TAG_READER(ReadMotionSoundConfig_STEFT_MOTION, "vesk::GDSMotionSoundConfig", "STEFT_MOTION")
+VARO_PENDING_TAG_READER(ReadMotionSoundConfig_STEFT_MOTION_LIST_END, "vesk::GDSMotionSoundConfig",
+                        "STEFT_MOTION_LIST_END")
+
+constinit varo::TagDispatchRow kMotionSoundConfigRows[] = {
+    {"SOUND_BASE_PATH"_h, &ReadMotionSoundConfig_SOUND_BASE_PATH},
+    {"CHARA_SOUND_LIST_BEG"_h, &ReadMotionSoundConfig_CHARA_SOUND_LIST_BEG},
+    {"CHARA_SOUND"_h, &ReadMotionSoundConfig_CHARA_SOUND},
+    {"CHARA_SOUND_LIST_END"_h, &ReadMotionSoundConfig_CHARA_SOUND_LIST_END},
+    {"CHARA_MOTION_LIST_BEG"_h, &ReadMotionSoundConfig_CHARA_MOTION_LIST_BEG},
+    {"CHARA_MOTION"_h, &ReadMotionSoundConfig_CHARA_MOTION},
+    {"CHARA_MOTION_LIST_END"_h, &ReadMotionSoundConfig_CHARA_MOTION_LIST_END},
+    {"CHARA_MOTION_REF_SOUND"_h, &ReadMotionSoundConfig_CHARA_MOTION_REF_SOUND},
+    {"CHARA_MODEL_LIST_BEG"_h, &ReadMotionSoundConfig_CHARA_MODEL_LIST_BEG},
+    {"CHARA_MODEL"_h, &ReadMotionSoundConfig_CHARA_MODEL},
+    {"CHARA_MODEL_LIST_END"_h, &ReadMotionSoundConfig_CHARA_MODEL_LIST_END},
+    {"CHARA_MODEL_REF_MOTION"_h, &ReadMotionSoundConfig_CHARA_MODEL_REF_MOTION},
+    {"EFFECT_SOUND_LIST_BEG"_h, &ReadMotionSoundConfig_CHARA_SOUND_LIST_BEG},
+    {"EFFECT_SOUND"_h, &ReadMotionSoundConfig_EFFECT_SOUND},
+    {"EFFECT_SOUND_LIST_END"_h, &ReadMotionSoundConfig_EFFECT_SOUND_LIST_END},
+    {"EFFECT_MOTION_LIST_BEG"_h, &ReadMotionSoundConfig_CHARA_MOTION_LIST_BEG},
+    {"EFFECT_MOTION"_h, &ReadMotionSoundConfig_CHARA_MOTION},
+    {"EFFECT_MOTION_LIST_END"_h, &ReadMotionSoundConfig_EFFECT_MOTION_LIST_END},
+    {"EFFECT_MOTION_REF_SOUND"_h, &ReadMotionSoundConfig_CHARA_MOTION_REF_SOUND},
+    {"EFFECT_MODEL_LIST_BEG"_h, &ReadMotionSoundConfig_CHARA_MODEL_LIST_BEG},
+    {"EFFECT_MODEL"_h, &ReadMotionSoundConfig_EFFECT_MODEL},
+    {"EFFECT_MODEL_LIST_END"_h, &ReadMotionSoundConfig_CHARA_MODEL_LIST_END},
+    {"EFFECT_MODEL_REF_MOTION"_h, &ReadMotionSoundConfig_CHARA_MODEL_REF_MOTION},
+    {"MENU_SOUND_LIST_BEG"_h, &ReadMotionSoundConfig_CHARA_SOUND_LIST_BEG},
+    {"MENU_SOUND"_h, &ReadMotionSoundConfig_MENU_SOUND},
+    {"MENU_SOUND_LIST_END"_h, &ReadMotionSoundConfig_MENU_SOUND_LIST_END},
+    {"MENU_MOTION_LIST_BEG"_h, &ReadMotionSoundConfig_CHARA_MOTION_LIST_BEG},
+    {"MENU_MOTION"_h, &ReadMotionSoundConfig_MENU_MOTION},
+    {"MENU_MOTION_LIST_END"_h, &ReadMotionSoundConfig_MENU_MOTION_LIST_END},
+    {"MENU_MOTION_REF_SOUND"_h, &ReadMotionSoundConfig_CHARA_MOTION_REF_SOUND},
+    {"MENU_MODEL_LIST_BEG"_h, &ReadMotionSoundConfig_CHARA_MODEL_LIST_BEG},
+    {"MENU_MODEL"_h, &ReadMotionSoundConfig_EFFECT_MODEL},
+    {"MENU_MODEL_LIST_END"_h, &ReadMotionSoundConfig_CHARA_MODEL_LIST_END},
+    {"MENU_MODEL_REF_MOTION"_h, &ReadMotionSoundConfig_CHARA_MODEL_REF_MOTION},
+    {"STEFT_SOUND_LIST_BEG"_h, &ReadMotionSoundConfig_CHARA_SOUND_LIST_BEG},
+    {"STEFT_SOUND"_h, &ReadMotionSoundConfig_STEFT_SOUND},
+    {"STEFT_SOUND_LIST_END"_h, &ReadMotionSoundConfig_STEFT_SOUND_LIST_END},
+    {"STEFT_MOTION_LIST_BEG"_h, &ReadMotionSoundConfig_CHARA_MOTION_LIST_BEG},
+    {"STEFT_MOTION"_h, &ReadMotionSoundConfig_STEFT_MOTION},
+    {"STEFT_MOTION_LIST_END"_h, &ReadMotionSoundConfig_STEFT_MOTION_LIST_END},
+    {"STEFT_MOTION_REF_SOUND"_h, &ReadMotionSoundConfig_CHARA_MOTION_REF_SOUND},
+    {"STEFT_MODEL_LIST_BEG"_h, &ReadMotionSoundConfig_CHARA_MODEL_LIST_BEG},
+    {"STEFT_MODEL"_h, &ReadMotionSoundConfig_EFFECT_MODEL},
+    {"STEFT_MODEL_LIST_END"_h, &ReadMotionSoundConfig_CHARA_MODEL_LIST_END},
+    {"STEFT_MODEL_REF_MOTION"_h, &ReadMotionSoundConfig_CHARA_MODEL_REF_MOTION},
+    {0, nullptr},
+};
+varo::TagDispatchTable kMotionSoundConfigTable{kMotionSoundConfigRows, 0, 0};
+const char* const kMotionSoundConfigTagNames[] = {
+    "SOUND_BASE_PATH",
+    "CHARA_SOUND_LIST_BEG",
+    "CHARA_SOUND",
+    "CHARA_SOUND_LIST_END",
+    "CHARA_MOTION_LIST_BEG",
+    "CHARA_MOTION",
+    "CHARA_MOTION_LIST_END",
+    "CHARA_MOTION_REF_SOUND",
+    "CHARA_MODEL_LIST_BEG",
+    "CHARA_MODEL",
+    "CHARA_MODEL_LIST_END",
+    "CHARA_MODEL_REF_MOTION",
+    "EFFECT_SOUND_LIST_BEG",
+    "EFFECT_SOUND",
+    "EFFECT_SOUND_LIST_END",
+    "EFFECT_MOTION_LIST_BEG",
+    "EFFECT_MOTION",
+    "EFFECT_MOTION_LIST_END",
+    "EFFECT_MOTION_REF_SOUND",
+    "EFFECT_MODEL_LIST_BEG",
+    "EFFECT_MODEL",
+    "EFFECT_MODEL_LIST_END",
+    "EFFECT_MODEL_REF_MOTION",
+    "MENU_SOUND_LIST_BEG",
+    "MENU_SOUND",
+    "MENU_SOUND_LIST_END",
+    "MENU_MOTION_LIST_BEG",
+    "MENU_MOTION",
+    "MENU_MOTION_LIST_END",
+    "MENU_MOTION_REF_SOUND",
+    "MENU_MODEL_LIST_BEG",
+    "MENU_MODEL",
+    "MENU_MODEL_LIST_END",
+    "MENU_MODEL_REF_MOTION",
+    "STEFT_SOUND_LIST_BEG",
+    "STEFT_SOUND",
+    "STEFT_SOUND_LIST_END",
+    "STEFT_MOTION_LIST_BEG",
+    "STEFT_MOTION",
+    "STEFT_MOTION_LIST_END",
+    "STEFT_MOTION_REF_SOUND",
+    "STEFT_MODEL_LIST_BEG",
+    "STEFT_MODEL",
+    "STEFT_MODEL_LIST_END",
+    "STEFT_MODEL_REF_MOTION",
+};
+static_assert(std::size(kMotionSoundConfigRows) == std::size(kMotionSoundConfigTagNames) + 1);
+varo::TagCatalogueEntry kMotionSoundConfigEntry{"vesk::GDSMotionSoundConfig", &kMotionSoundConfigTable,
+                                                kMotionSoundConfigTagNames,
+                                                std::size(kMotionSoundConfigTagNames)};
+varo::TagCatalogueRegistrar kMotionSoundConfigRegistrar{kMotionSoundConfigEntry};
+
+// vesk::GDSMusicSettingConfig
+VARO_PENDING_TAG_READER(ReadMusicSettingConfig_MUSIC_DEFINE_INFO_LIST_BEG, "vesk::GDSMusicSettingConfig",
+                        "MUSIC_DEFINE_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMusicSettingConfig_MUSIC_DEFINE_INFO, "vesk::GDSMusicSettingConfig",
+                        "MUSIC_DEFINE_INFO")
+VARO_PENDING_TAG_READER(ReadMusicSettingConfig_MUSIC_DEFINE_INFO_LIST_END, "vesk::GDSMusicSettingConfig",
+                        "MUSIC_DEFINE_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadMusicSettingConfig_MUSIC_FUNYA_SETTING_INFO_LIST_BEG,
+                        "vesk::GDSMusicSettingConfig", "MUSIC_FUNYA_SETTING_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadMusicSettingConfig_MUSIC_FUNYA_SETTING_INFO, "vesk::GDSMusicSettingConfig",
+                        "MUSIC_FUNYA_SETTING_INFO")
+VARO_PENDING_TAG_READER(ReadMusicSettingConfig_MUSIC_FUNYA_SETTING_INFO_LIST_END,
+                        "vesk::GDSMusicSettingConfig", "MUSIC_FUNYA_SETTING_INFO_LIST_END")
+
+constinit varo::TagDispatchRow kMusicSettingConfigRows[] = {
+    {"MUSIC_DEFINE_INFO_LIST_BEG"_h, &ReadMusicSettingConfig_MUSIC_DEFINE_INFO_LIST_BEG},
+    {"MUSIC_DEFINE_INFO"_h, &ReadMusicSettingConfig_MUSIC_DEFINE_INFO},
+    {"MUSIC_DEFINE_INFO_LIST_END"_h, &ReadMusicSettingConfig_MUSIC_DEFINE_INFO_LIST_END},
+    {"MUSIC_FUNYA_SETTING_INFO_LIST_BEG"_h, &ReadMusicSettingConfig_MUSIC_FUNYA_SETTING_INFO_LIST_BEG},
+    {"MUSIC_FUNYA_SETTING_INFO"_h, &ReadMusicSettingConfig_MUSIC_FUNYA_SETTING_INFO},
+    {"MUSIC_FUNYA_SETTING_INFO_LIST_END"_h, &ReadMusicSettingConfig_MUSIC_FUNYA_SETTING_INFO_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable kMusicSettingConfigTable{kMusicSettingConfigRows, 0, 0};
+const char* const kMusicSettingConfigTagNames[] = {
+    "MUSIC_DEFINE_INFO_LIST_BEG",        "MUSIC_DEFINE_INFO",        "MUSIC_DEFINE_INFO_LIST_END",
+    "MUSIC_FUNYA_SETTING_INFO_LIST_BEG", "MUSIC_FUNYA_SETTING_INFO", "MUSIC_FUNYA_SETTING_INFO_LIST_END",
+};
+static_assert(std::size(kMusicSettingConfigRows) == std::size(kMusicSettingConfigTagNames) + 1);
+varo::TagCatalogueEntry kMusicSettingConfigEntry{"vesk::GDSMusicSettingConfig", &kMusicSettingConfigTable,
+                                                 kMusicSettingConfigTagNames,
+                                                 std::size(kMusicSettingConfigTagNames)};
+varo::TagCatalogueRegistrar kMusicSettingConfigRegistrar{kMusicSettingConfigEntry};
+
+// vesk::GDSSoundConfig
+VARO_PENDING_TAG_READER(ReadSoundConfig_SOUND_DATA_INFO_LIST_BEG, "vesk::GDSSoundConfig",
+                        "SOUND_DATA_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadSoundConfig_SOUND_DATA_INFO, "vesk::GDSSoundConfig", "SOUND_DATA_INFO")
+VARO_PENDING_TAG_READER(ReadSoundConfig_SOUND_DATA_INFO_LIST_END, "vesk::GDSSoundConfig",
+                        "SOUND_DATA_INFO_LIST_END")
+
+constinit varo::TagDispatchRow kSoundConfigRows[] = {
+    {"SOUND_DATA_INFO_LIST_BEG"_h, &ReadSoundConfig_SOUND_DATA_INFO_LIST_BEG},
+    {"SOUND_DATA_INFO"_h, &ReadSoundConfig_SOUND_DATA_INFO},
+    {"SOUND_DATA_INFO_LIST_END"_h, &ReadSoundConfig_SOUND_DATA_INFO_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable kSoundConfigTable{kSoundConfigRows, 0, 0};
+const char* const kSoundConfigTagNames[] = {
+    "SOUND_DATA_INFO_LIST_BEG",
+    "SOUND_DATA_INFO",
+    "SOUND_DATA_INFO_LIST_END",
+};
+static_assert(std::size(kSoundConfigRows) == std::size(kSoundConfigTagNames) + 1);
+varo::TagCatalogueEntry kSoundConfigEntry{"vesk::GDSSoundConfig", &kSoundConfigTable, kSoundConfigTagNames,
+                                          std::size(kSoundConfigTagNames)};
+varo::TagCatalogueRegistrar kSoundConfigRegistrar{kSoundConfigEntry};
+
+}  // namespace
+
+varo::TagDispatchTable& GetMapSoundConfigTagTable() {
+    return kMapSoundConfigTable;
+}
+
+varo::TagDispatchTable& GetMotionSoundConfigTagTable() {
+    return kMotionSoundConfigTable;
+}
+
+varo::TagDispatchTable& GetMusicSettingConfigTagTable() {
+    return kMusicSettingConfigTable;
+}
+
+varo::TagDispatchTable& GetSoundConfigTagTable() {
+    return kSoundConfigTable;
+}
+
+}  // namespace vesk

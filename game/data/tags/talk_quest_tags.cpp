@@ -1,0 +1,623 @@
+// Tag tables of the NPC, talk, quest and trigger files: one table per table class, its rows in binding
+// order with hashes computed by the compiler, so each table is constant data before main and only its
+// first use counts and sorts it. Every reader belongs to its own table: a tag that stands in several
+// tables reaches the reader of the table the file is loaded with.
+#include "game/data/tags/talk_quest_tags.h"
+
+#include <iterator>
+
+#include "engine/config/tag_catalogue.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+// vesk::GDSLocalityConfig
+VARO_PENDING_TAG_READER(ReadLocalityConfig_LOCALITY_CONFIG_INFO_LIST_BEG, "vesk::GDSLocalityConfig",
+                        "LOCALITY_CONFIG_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadLocalityConfig_LOCALITY_CONFIG_INFO, "vesk::GDSLocalityConfig",
+                        "LOCALITY_CONFIG_INFO")
+
+constinit varo::TagDispatchRow kLocalityConfigRows[] = {
+    {"LOCALITY_CONFIG_INFO_LIST_BEG"_h, &ReadLocalityConfig_LOCALITY_CONFIG_INFO_LIST_BEG},
+    {"LOCALITY_CONFIG_INFO"_h, &ReadLocalityConfig_LOCALITY_CONFIG_INFO},
+    {0, nullptr},
+};
+varo::TagDispatchTable kLocalityConfigTable{kLocalityConfigRows, 0, 0};
+const char* const kLocalityConfigTagNames[] = {
+    "LOCALITY_CONFIG_INFO_LIST_BEG",
+    "LOCALITY_CONFIG_INFO",
+};
+static_assert(std::size(kLocalityConfigRows) == std::size(kLocalityConfigTagNames) + 1);
+varo::TagCatalogueEntry kLocalityConfigEntry{"vesk::GDSLocalityConfig", &kLocalityConfigTable,
+                                             kLocalityConfigTagNames, std::size(kLocalityConfigTagNames)};
+varo::TagCatalogueRegistrar kLocalityConfigRegistrar{kLocalityConfigEntry};
+
+// vesk::GDSNpcConfig
+VARO_PENDING_TAG_READER(ReadNpcConfig_NPC_BASE_LIST_BEG, "vesk::GDSNpcConfig", "NPC_BASE_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadNpcConfig_NPC_BASE, "vesk::GDSNpcConfig", "NPC_BASE")
+VARO_PENDING_TAG_READER(ReadNpcConfig_NPC_BASE_LIST_END, "vesk::GDSNpcConfig", "NPC_BASE_LIST_END")
+VARO_PENDING_TAG_READER(ReadNpcConfig_NPC_APPAER_LIST_BEG, "vesk::GDSNpcConfig", "NPC_APPAER_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadNpcConfig_NPC_APPAER, "vesk::GDSNpcConfig", "NPC_APPAER")
+VARO_PENDING_TAG_READER(ReadNpcConfig_NPC_APPAER_LIST_END, "vesk::GDSNpcConfig", "NPC_APPAER_LIST_END")
+VARO_PENDING_TAG_READER(ReadNpcConfig_NPC_PRESET_LIST_BEG, "vesk::GDSNpcConfig", "NPC_PRESET_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadNpcConfig_NPC_PRESET, "vesk::GDSNpcConfig", "NPC_PRESET")
+VARO_PENDING_TAG_READER(ReadNpcConfig_NPC_PRESET_LIST_END, "vesk::GDSNpcConfig", "NPC_PRESET_LIST_END")
+VARO_PENDING_TAG_READER(ReadNpcConfig_NPC_PRESET_REF_APPAER, "vesk::GDSNpcConfig", "NPC_PRESET_REF_APPAER")
+VARO_PENDING_TAG_READER(ReadNpcConfig_NPC_GROUP_LIST_BEG, "vesk::GDSNpcConfig", "NPC_GROUP_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadNpcConfig_NPC_GROUP, "vesk::GDSNpcConfig", "NPC_GROUP")
+VARO_PENDING_TAG_READER(ReadNpcConfig_NPC_GROUP_LIST_END, "vesk::GDSNpcConfig", "NPC_GROUP_LIST_END")
+VARO_PENDING_TAG_READER(ReadNpcConfig_NPC_GROUP_CELL_LIST_BEG, "vesk::GDSNpcConfig",
+                        "NPC_GROUP_CELL_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadNpcConfig_NPC_GROUP_CELL, "vesk::GDSNpcConfig", "NPC_GROUP_CELL")
+VARO_PENDING_TAG_READER(ReadNpcConfig_NPC_GROUP_CELL_CELL_NPC_LIST_BEG, "vesk::GDSNpcConfig",
+                        "NPC_GROUP_CELL_CELL_NPC_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadNpcConfig_NPC_GROUP_CELL_CELL_NPC, "vesk::GDSNpcConfig",
+                        "NPC_GROUP_CELL_CELL_NPC")
+
+constinit varo::TagDispatchRow kNpcConfigRows[] = {
+    {"NPC_BASE_LIST_BEG"_h, &ReadNpcConfig_NPC_BASE_LIST_BEG},
+    {"NPC_BASE"_h, &ReadNpcConfig_NPC_BASE},
+    {"NPC_BASE_LIST_END"_h, &ReadNpcConfig_NPC_BASE_LIST_END},
+    {"NPC_APPAER_LIST_BEG"_h, &ReadNpcConfig_NPC_APPAER_LIST_BEG},
+    {"NPC_APPAER"_h, &ReadNpcConfig_NPC_APPAER},
+    {"NPC_APPAER_LIST_END"_h, &ReadNpcConfig_NPC_APPAER_LIST_END},
+    {"NPC_PRESET_LIST_BEG"_h, &ReadNpcConfig_NPC_PRESET_LIST_BEG},
+    {"NPC_PRESET"_h, &ReadNpcConfig_NPC_PRESET},
+    {"NPC_PRESET_LIST_END"_h, &ReadNpcConfig_NPC_PRESET_LIST_END},
+    {"NPC_PRESET_REF_APPAER"_h, &ReadNpcConfig_NPC_PRESET_REF_APPAER},
+    {"NPC_GROUP_LIST_BEG"_h, &ReadNpcConfig_NPC_GROUP_LIST_BEG},
+    {"NPC_GROUP"_h, &ReadNpcConfig_NPC_GROUP},
+    {"NPC_GROUP_LIST_END"_h, &ReadNpcConfig_NPC_GROUP_LIST_END},
+    {"NPC_GROUP_CELL_LIST_BEG"_h, &ReadNpcConfig_NPC_GROUP_CELL_LIST_BEG},
+    {"NPC_GROUP_CELL"_h, &ReadNpcConfig_NPC_GROUP_CELL},
+    {"NPC_GROUP_CELL_CELL_NPC_LIST_BEG"_h, &ReadNpcConfig_NPC_GROUP_CELL_CELL_NPC_LIST_BEG},
+    {"NPC_GROUP_CELL_CELL_NPC"_h, &ReadNpcConfig_NPC_GROUP_CELL_CELL_NPC},
+    {0, nullptr},
+};
+varo::TagDispatchTable kNpcConfigTable{kNpcConfigRows, 0, 0};
+const char* const kNpcConfigTagNames[] = {
+    "NPC_BASE_LIST_BEG",
+    "NPC_BASE",
+    "NPC_BASE_LIST_END",
+    "NPC_APPAER_LIST_BEG",
+    "NPC_APPAER",
+    "NPC_APPAER_LIST_END",
+    "NPC_PRESET_LIST_BEG",
+    "NPC_PRESET",
+    "NPC_PRESET_LIST_END",
+    "NPC_PRESET_REF_APPAER",
+    "NPC_GROUP_LIST_BEG",
+    "NPC_GROUP",
+    "NPC_GROUP_LIST_END",
+    "NPC_GROUP_CELL_LIST_BEG",
+    "NPC_GROUP_CELL",
+    "NPC_GROUP_CELL_CELL_NPC_LIST_BEG",
+    "NPC_GROUP_CELL_CELL_NPC",
+};
+static_assert(std::size(kNpcConfigRows) == std::size(kNpcConfigTagNames) + 1);
+varo::TagCatalogueEntry kNpcConfigEntry{"vesk::GDSNpcConfig", &kNpcConfigTable, kNpcConfigTagNames,
+                                        std::size(kNpcConfigTagNames)};
+varo::TagCatalogueRegistrar kNpcConfigRegistrar{kNpcConfigEntry};
+
+// vesk::GDSNpcBaseTalkConfig
+VARO_PENDING_TAG_READER(ReadNpcBaseTalkConfig_BASE_TALK_INFO_BEGIN, "vesk::GDSNpcBaseTalkConfig",
+                        "BASE_TALK_INFO_BEGIN")
+VARO_PENDING_TAG_READER(ReadNpcBaseTalkConfig_BASE_TALK_INFO, "vesk::GDSNpcBaseTalkConfig", "BASE_TALK_INFO")
+VARO_PENDING_TAG_READER(ReadNpcBaseTalkConfig_BASE_TALK_INFO_END, "vesk::GDSNpcBaseTalkConfig",
+                        "BASE_TALK_INFO_END")
+VARO_PENDING_TAG_READER(ReadNpcBaseTalkConfig_BASE_TALK_CONFIG_BEGIN, "vesk::GDSNpcBaseTalkConfig",
+                        "BASE_TALK_CONFIG_BEGIN")
+VARO_PENDING_TAG_READER(ReadNpcBaseTalkConfig_BASE_TALK_CONFIG, "vesk::GDSNpcBaseTalkConfig",
+                        "BASE_TALK_CONFIG")
+VARO_PENDING_TAG_READER(ReadNpcBaseTalkConfig_BASE_TALK_CONFIG_END, "vesk::GDSNpcBaseTalkConfig",
+                        "BASE_TALK_CONFIG_END")
+
+constinit varo::TagDispatchRow kNpcBaseTalkConfigRows[] = {
+    {"BASE_TALK_INFO_BEGIN"_h, &ReadNpcBaseTalkConfig_BASE_TALK_INFO_BEGIN},
+    {"BASE_TALK_INFO"_h, &ReadNpcBaseTalkConfig_BASE_TALK_INFO},
+    {"BASE_TALK_INFO_END"_h, &ReadNpcBaseTalkConfig_BASE_TALK_INFO_END},
+    {"BASE_TALK_CONFIG_BEGIN"_h, &ReadNpcBaseTalkConfig_BASE_TALK_CONFIG_BEGIN},
+    {"BASE_TALK_CONFIG"_h, &ReadNpcBaseTalkConfig_BASE_TALK_CONFIG},
+    {"BASE_TALK_CONFIG_END"_h, &ReadNpcBaseTalkConfig_BASE_TALK_CONFIG_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable kNpcBaseTalkConfigTable{kNpcBaseTalkConfigRows, 0, 0};
+const char* const kNpcBaseTalkConfigTagNames[] = {
+    "BASE_TALK_INFO_BEGIN",   "BASE_TALK_INFO",   "BASE_TALK_INFO_END",
+    "BASE_TALK_CONFIG_BEGIN", "BASE_TALK_CONFIG", "BASE_TALK_CONFIG_END",
+};
+static_assert(std::size(kNpcBaseTalkConfigRows) == std::size(kNpcBaseTalkConfigTagNames) + 1);
+varo::TagCatalogueEntry kNpcBaseTalkConfigEntry{"vesk::GDSNpcBaseTalkConfig", &kNpcBaseTalkConfigTable,
+                                                kNpcBaseTalkConfigTagNames,
+                                                std::size(kNpcBaseTalkConfigTagNames)};
+varo::TagCatalogueRegistrar kNpcBaseTalkConfigRegistrar{kNpcBaseTalkConfigEntry};
+
+// vesk::GDSNpcTalkConfig
+VARO_PENDING_TAG_READER(ReadNpcTalkConfig_TALK_TALK_ID_LIST_BEG, "vesk::GDSNpcTalkConfig",
+                        "TALK_TALK_ID_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadNpcTalkConfig_TALK_TALK_ID, "vesk::GDSNpcTalkConfig", "TALK_TALK_ID")
+VARO_PENDING_TAG_READER(ReadNpcTalkConfig_TALK_TALK_LIST_BEG, "vesk::GDSNpcTalkConfig", "TALK_TALK_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadNpcTalkConfig_TALK_TALK, "vesk::GDSNpcTalkConfig", "TALK_TALK")
+VARO_PENDING_TAG_READER(ReadNpcTalkConfig_TALK_TALK_LIST_END, "vesk::GDSNpcTalkConfig", "TALK_TALK_LIST_END")
+VARO_PENDING_TAG_READER(ReadNpcTalkConfig_TALK_TALK_REF_TALK_ID, "vesk::GDSNpcTalkConfig",
+                        "TALK_TALK_REF_TALK_ID")
+VARO_PENDING_TAG_READER(ReadNpcTalkConfig_TALK_INFO_LIST_BEG, "vesk::GDSNpcTalkConfig", "TALK_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadNpcTalkConfig_TALK_INFO, "vesk::GDSNpcTalkConfig", "TALK_INFO")
+VARO_PENDING_TAG_READER(ReadNpcTalkConfig_TALK_INFO_LIST_END, "vesk::GDSNpcTalkConfig", "TALK_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadNpcTalkConfig_TALK_INFO_REF_TALK, "vesk::GDSNpcTalkConfig", "TALK_INFO_REF_TALK")
+
+constinit varo::TagDispatchRow kNpcTalkConfigRows[] = {
+    {"TALK_TALK_ID_LIST_BEG"_h, &ReadNpcTalkConfig_TALK_TALK_ID_LIST_BEG},
+    {"TALK_TALK_ID"_h, &ReadNpcTalkConfig_TALK_TALK_ID},
+    {"TALK_TALK_LIST_BEG"_h, &ReadNpcTalkConfig_TALK_TALK_LIST_BEG},
+    {"TALK_TALK"_h, &ReadNpcTalkConfig_TALK_TALK},
+    {"TALK_TALK_LIST_END"_h, &ReadNpcTalkConfig_TALK_TALK_LIST_END},
+    {"TALK_TALK_REF_TALK_ID"_h, &ReadNpcTalkConfig_TALK_TALK_REF_TALK_ID},
+    {"TALK_INFO_LIST_BEG"_h, &ReadNpcTalkConfig_TALK_INFO_LIST_BEG},
+    {"TALK_INFO"_h, &ReadNpcTalkConfig_TALK_INFO},
+    {"TALK_INFO_LIST_END"_h, &ReadNpcTalkConfig_TALK_INFO_LIST_END},
+    {"TALK_INFO_REF_TALK"_h, &ReadNpcTalkConfig_TALK_INFO_REF_TALK},
+    {0, nullptr},
+};
+varo::TagDispatchTable kNpcTalkConfigTable{kNpcTalkConfigRows, 0, 0};
+const char* const kNpcTalkConfigTagNames[] = {
+    "TALK_TALK_ID_LIST_BEG", "TALK_TALK_ID",          "TALK_TALK_LIST_BEG", "TALK_TALK",
+    "TALK_TALK_LIST_END",    "TALK_TALK_REF_TALK_ID", "TALK_INFO_LIST_BEG", "TALK_INFO",
+    "TALK_INFO_LIST_END",    "TALK_INFO_REF_TALK",
+};
+static_assert(std::size(kNpcTalkConfigRows) == std::size(kNpcTalkConfigTagNames) + 1);
+varo::TagCatalogueEntry kNpcTalkConfigEntry{"vesk::GDSNpcTalkConfig", &kNpcTalkConfigTable,
+                                            kNpcTalkConfigTagNames, std::size(kNpcTalkConfigTagNames)};
+varo::TagCatalogueRegistrar kNpcTalkConfigRegistrar{kNpcTalkConfigEntry};
+
+// vesk::GDSZozozTalkConfig
+VARO_PENDING_TAG_READER(ReadZozozTalkConfig_ZOZOZ_TALK_DATA_LIST_BEG, "vesk::GDSZozozTalkConfig",
+                        "ZOZOZ_TALK_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadZozozTalkConfig_ZOZOZ_TALK_DATA, "vesk::GDSZozozTalkConfig", "ZOZOZ_TALK_DATA")
+VARO_PENDING_TAG_READER(ReadZozozTalkConfig_ZOZOZ_TALK_DATA_LIST_END, "vesk::GDSZozozTalkConfig",
+                        "ZOZOZ_TALK_DATA_LIST_END")
+VARO_PENDING_TAG_READER(ReadZozozTalkConfig_ZOZOZ_TALK_INFO_LIST_BEG, "vesk::GDSZozozTalkConfig",
+                        "ZOZOZ_TALK_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadZozozTalkConfig_ZOZOZ_TALK_INFO, "vesk::GDSZozozTalkConfig", "ZOZOZ_TALK_INFO")
+VARO_PENDING_TAG_READER(ReadZozozTalkConfig_ZOZOZ_TALK_INFO_LIST_END, "vesk::GDSZozozTalkConfig",
+                        "ZOZOZ_TALK_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadZozozTalkConfig_ZOZOZ_TALK_INFO_REF_DATA, "vesk::GDSZozozTalkConfig",
+                        "ZOZOZ_TALK_INFO_REF_DATA")
+
+constinit varo::TagDispatchRow kZozozTalkConfigRows[] = {
+    {"ZOZOZ_TALK_DATA_LIST_BEG"_h, &ReadZozozTalkConfig_ZOZOZ_TALK_DATA_LIST_BEG},
+    {"ZOZOZ_TALK_DATA"_h, &ReadZozozTalkConfig_ZOZOZ_TALK_DATA},
+    {"ZOZOZ_TALK_DATA_LIST_END"_h, &ReadZozozTalkConfig_ZOZOZ_TALK_DATA_LIST_END},
+    {"ZOZOZ_TALK_INFO_LIST_BEG"_h, &ReadZozozTalkConfig_ZOZOZ_TALK_INFO_LIST_BEG},
+    {"ZOZOZ_TALK_INFO"_h, &ReadZozozTalkConfig_ZOZOZ_TALK_INFO},
+    {"ZOZOZ_TALK_INFO_LIST_END"_h, &ReadZozozTalkConfig_ZOZOZ_TALK_INFO_LIST_END},
+    {"ZOZOZ_TALK_INFO_REF_DATA"_h, &ReadZozozTalkConfig_ZOZOZ_TALK_INFO_REF_DATA},
+    {0, nullptr},
+};
+varo::TagDispatchTable kZozozTalkConfigTable{kZozozTalkConfigRows, 0, 0};
+const char* const kZozozTalkConfigTagNames[] = {
+    "ZOZOZ_TALK_DATA_LIST_BEG", "ZOZOZ_TALK_DATA", "ZOZOZ_TALK_DATA_LIST_END",
+    "ZOZOZ_TALK_INFO_LIST_BEG", "ZOZOZ_TALK_INFO", "ZOZOZ_TALK_INFO_LIST_END",
+    "ZOZOZ_TALK_INFO_REF_DATA",
+};
+static_assert(std::size(kZozozTalkConfigRows) == std::size(kZozozTalkConfigTagNames) + 1);
+varo::TagCatalogueEntry kZozozTalkConfigEntry{"vesk::GDSZozozTalkConfig", &kZozozTalkConfigTable,
+                                              kZozozTalkConfigTagNames, std::size(kZozozTalkConfigTagNames)};
+varo::TagCatalogueRegistrar kZozozTalkConfigRegistrar{kZozozTalkConfigEntry};
+
+// vesk::GDSTextMap
+VARO_PENDING_TAG_READER(ReadTextMap_TEXT_WASHA_MAP_BEGIN, "vesk::GDSTextMap", "TEXT_WASHA_MAP_BEGIN")
+VARO_PENDING_TAG_READER(ReadTextMap_TEXT_WASHA_MAP, "vesk::GDSTextMap", "TEXT_WASHA_MAP")
+VARO_PENDING_TAG_READER(ReadTextMap_TEXT_WASHA_MAP_END, "vesk::GDSTextMap", "TEXT_WASHA_MAP_END")
+
+constinit varo::TagDispatchRow kTextMapRows[] = {
+    {"TEXT_WASHA_MAP_BEGIN"_h, &ReadTextMap_TEXT_WASHA_MAP_BEGIN},
+    {"TEXT_WASHA_MAP"_h, &ReadTextMap_TEXT_WASHA_MAP},
+    {"TEXT_WASHA_MAP_END"_h, &ReadTextMap_TEXT_WASHA_MAP_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable kTextMapTable{kTextMapRows, 0, 0};
+const char* const kTextMapTagNames[] = {
+    "TEXT_WASHA_MAP_BEGIN",
+    "TEXT_WASHA_MAP",
+    "TEXT_WASHA_MAP_END",
+};
+static_assert(std::size(kTextMapRows) == std::size(kTextMapTagNames) + 1);
+varo::TagCatalogueEntry kTextMapEntry{"vesk::GDSTextMap", &kTextMapTable, kTextMapTagNames,
+                                      std::size(kTextMapTagNames)};
+varo::TagCatalogueRegistrar kTextMapRegistrar{kTextMapEntry};
+
+// vesk::GDSPhaseConfig
+VARO_PENDING_TAG_READER(ReadPhaseConfig_DATA_COUNT, "vesk::GDSPhaseConfig", "DATA_COUNT")
+VARO_PENDING_TAG_READER(ReadPhaseConfig_DATA_ITEM, "vesk::GDSPhaseConfig", "DATA_ITEM")
+VARO_PENDING_TAG_READER(ReadPhaseConfig_PURPOSE_TEXT_COUNT, "vesk::GDSPhaseConfig", "PURPOSE_TEXT_COUNT")
+VARO_PENDING_TAG_READER(ReadPhaseConfig_PURPOSE_TEXT_ITEM, "vesk::GDSPhaseConfig", "PURPOSE_TEXT_ITEM")
+VARO_PENDING_TAG_READER(ReadPhaseConfig_PURPOSE_SUB_TEXT_COUNT, "vesk::GDSPhaseConfig",
+                        "PURPOSE_SUB_TEXT_COUNT")
+VARO_PENDING_TAG_READER(ReadPhaseConfig_PURPOSE_SUB_TEXT_ITEM, "vesk::GDSPhaseConfig",
+                        "PURPOSE_SUB_TEXT_ITEM")
+VARO_PENDING_TAG_READER(ReadPhaseConfig_PURPOSE_POS_COUNT, "vesk::GDSPhaseConfig", "PURPOSE_POS_COUNT")
+VARO_PENDING_TAG_READER(ReadPhaseConfig_PURPOSE_POS_ITEM, "vesk::GDSPhaseConfig", "PURPOSE_POS_ITEM")
+
+constinit varo::TagDispatchRow kPhaseConfigRows[] = {
+    {"DATA_COUNT"_h, &ReadPhaseConfig_DATA_COUNT},
+    {"DATA_ITEM"_h, &ReadPhaseConfig_DATA_ITEM},
+    {"PURPOSE_TEXT_COUNT"_h, &ReadPhaseConfig_PURPOSE_TEXT_COUNT},
+    {"PURPOSE_TEXT_ITEM"_h, &ReadPhaseConfig_PURPOSE_TEXT_ITEM},
+    {"PURPOSE_SUB_TEXT_COUNT"_h, &ReadPhaseConfig_PURPOSE_SUB_TEXT_COUNT},
+    {"PURPOSE_SUB_TEXT_ITEM"_h, &ReadPhaseConfig_PURPOSE_SUB_TEXT_ITEM},
+    {"PURPOSE_POS_COUNT"_h, &ReadPhaseConfig_PURPOSE_POS_COUNT},
+    {"PURPOSE_POS_ITEM"_h, &ReadPhaseConfig_PURPOSE_POS_ITEM},
+    {0, nullptr},
+};
+varo::TagDispatchTable kPhaseConfigTable{kPhaseConfigRows, 0, 0};
+const char* const kPhaseConfigTagNames[] = {
+    "DATA_COUNT",
+    "DATA_ITEM",
+    "PURPOSE_TEXT_COUNT",
+    "PURPOSE_TEXT_ITEM",
+    "PURPOSE_SUB_TEXT_COUNT",
+    "PURPOSE_SUB_TEXT_ITEM",
+    "PURPOSE_POS_COUNT",
+    "PURPOSE_POS_ITEM",
+};
+static_assert(std::size(kPhaseConfigRows) == std::size(kPhaseConfigTagNames) + 1);
+varo::TagCatalogueEntry kPhaseConfigEntry{"vesk::GDSPhaseConfig", &kPhaseConfigTable, kPhaseConfigTagNames,
+                                          std::size(kPhaseConfigTagNames)};
+varo::TagCatalogueRegistrar kPhaseConfigRegistrar{kPhaseConfigEntry};
+
+// vesk::GDSTriggerConfig
+VARO_PENDING_TAG_READER(ReadTriggerConfig_DATA_COUNT, "vesk::GDSTriggerConfig", "DATA_COUNT")
+VARO_PENDING_TAG_READER(ReadTriggerConfig_DATA_ITEM, "vesk::GDSTriggerConfig", "DATA_ITEM")
+
+constinit varo::TagDispatchRow kTriggerConfigRows[] = {
+    {"DATA_COUNT"_h, &ReadTriggerConfig_DATA_COUNT},
+    {"DATA_ITEM"_h, &ReadTriggerConfig_DATA_ITEM},
+    {0, nullptr},
+};
+varo::TagDispatchTable kTriggerConfigTable{kTriggerConfigRows, 0, 0};
+const char* const kTriggerConfigTagNames[] = {
+    "DATA_COUNT",
+    "DATA_ITEM",
+};
+static_assert(std::size(kTriggerConfigRows) == std::size(kTriggerConfigTagNames) + 1);
+varo::TagCatalogueEntry kTriggerConfigEntry{"vesk::GDSTriggerConfig", &kTriggerConfigTable,
+                                            kTriggerConfigTagNames, std::size(kTriggerConfigTagNames)};
+varo::TagCatalogueRegistrar kTriggerConfigRegistrar{kTriggerConfigEntry};
+
+// vesk::GDSQuestConfig
+VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_DATA_PPS_INFO_LIST_BEG, "vesk::GDSQuestConfig",
+                        "QUEST_DATA_PPS_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_DATA_PPS_INFO, "vesk::GDSQuestConfig", "QUEST_DATA_PPS_INFO")
+VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_DATA_PPS_INFO_LIST_END, "vesk::GDSQuestConfig",
+                        "QUEST_DATA_PPS_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_DATA_PROG_INFO_LIST_BEG, "vesk::GDSQuestConfig",
+                        "QUEST_DATA_PROG_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_DATA_PROG_INFO, "vesk::GDSQuestConfig", "QUEST_DATA_PROG_INFO")
+VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_DATA_PROG_INFO_LIST_END, "vesk::GDSQuestConfig",
+                        "QUEST_DATA_PROG_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_DATA_PROG_INFO_REF_PPS_INFO, "vesk::GDSQuestConfig",
+                        "QUEST_DATA_PROG_INFO_REF_PPS_INFO")
+VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_DATA_PHASE_LIST_BEG, "vesk::GDSQuestConfig",
+                        "QUEST_DATA_PHASE_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_DATA_PHASE, "vesk::GDSQuestConfig", "QUEST_DATA_PHASE")
+VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_DATA_PHASE_LIST_END, "vesk::GDSQuestConfig",
+                        "QUEST_DATA_PHASE_LIST_END")
+VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_DATA_PHASE_REF_PROG_INFO, "vesk::GDSQuestConfig",
+                        "QUEST_DATA_PHASE_REF_PROG_INFO")
+VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_DATA_REWARD_ITEM_LIST_BEG, "vesk::GDSQuestConfig",
+                        "QUEST_DATA_REWARD_ITEM_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_DATA_REWARD_ITEM, "vesk::GDSQuestConfig",
+                        "QUEST_DATA_REWARD_ITEM")
+VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_DATA_REWARD_ITEM_LIST_END, "vesk::GDSQuestConfig",
+                        "QUEST_DATA_REWARD_ITEM_LIST_END")
+VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_DATA_REWARD_LIST_BEG, "vesk::GDSQuestConfig",
+                        "QUEST_DATA_REWARD_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_DATA_REWARD, "vesk::GDSQuestConfig", "QUEST_DATA_REWARD")
+VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_DATA_REWARD_LIST_END, "vesk::GDSQuestConfig",
+                        "QUEST_DATA_REWARD_LIST_END")
+VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_DATA_REWARD_REF_REWARD_ITEM, "vesk::GDSQuestConfig",
+                        "QUEST_DATA_REWARD_REF_REWARD_ITEM")
+VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_DATA_CFG_LIST_BEG, "vesk::GDSQuestConfig",
+                        "QUEST_DATA_CFG_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_DATA_CFG, "vesk::GDSQuestConfig", "QUEST_DATA_CFG")
+VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_DATA_CFG_LIST_END, "vesk::GDSQuestConfig",
+                        "QUEST_DATA_CFG_LIST_END")
+VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_DATA_CFG_REF_REWARD, "vesk::GDSQuestConfig",
+                        "QUEST_DATA_CFG_REF_REWARD")
+VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_DATA_CFG_REF_PHASE, "vesk::GDSQuestConfig",
+                        "QUEST_DATA_CFG_REF_PHASE")
+VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_SCOUT_INFO, "vesk::GDSQuestConfig", "QUEST_SCOUT_INFO")
+VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_PURPOSE_CFG_LIST_BEG, "vesk::GDSQuestConfig",
+                        "QUEST_PURPOSE_CFG_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_PURPOSE_CFG, "vesk::GDSQuestConfig", "QUEST_PURPOSE_CFG")
+VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_PURPOSE_CFG_LIST_END, "vesk::GDSQuestConfig",
+                        "QUEST_PURPOSE_CFG_LIST_END")
+
+constinit varo::TagDispatchRow kQuestConfigRows[] = {
+    {"QUEST_DATA_PPS_INFO_LIST_BEG"_h, &ReadQuestConfig_QUEST_DATA_PPS_INFO_LIST_BEG},
+    {"QUEST_DATA_PPS_INFO"_h, &ReadQuestConfig_QUEST_DATA_PPS_INFO},
+    {"QUEST_DATA_PPS_INFO_LIST_END"_h, &ReadQuestConfig_QUEST_DATA_PPS_INFO_LIST_END},
+    {"QUEST_DATA_PROG_INFO_LIST_BEG"_h, &ReadQuestConfig_QUEST_DATA_PROG_INFO_LIST_BEG},
+    {"QUEST_DATA_PROG_INFO"_h, &ReadQuestConfig_QUEST_DATA_PROG_INFO},
+    {"QUEST_DATA_PROG_INFO_LIST_END"_h, &ReadQuestConfig_QUEST_DATA_PROG_INFO_LIST_END},
+    {"QUEST_DATA_PROG_INFO_REF_PPS_INFO"_h, &ReadQuestConfig_QUEST_DATA_PROG_INFO_REF_PPS_INFO},
+    {"QUEST_DATA_PHASE_LIST_BEG"_h, &ReadQuestConfig_QUEST_DATA_PHASE_LIST_BEG},
+    {"QUEST_DATA_PHASE"_h, &ReadQuestConfig_QUEST_DATA_PHASE},
+    {"QUEST_DATA_PHASE_LIST_END"_h, &ReadQuestConfig_QUEST_DATA_PHASE_LIST_END},
+    {"QUEST_DATA_PHASE_REF_PROG_INFO"_h, &ReadQuestConfig_QUEST_DATA_PHASE_REF_PROG_INFO},
+    {"QUEST_DATA_REWARD_ITEM_LIST_BEG"_h, &ReadQuestConfig_QUEST_DATA_REWARD_ITEM_LIST_BEG},
+    {"QUEST_DATA_REWARD_ITEM"_h, &ReadQuestConfig_QUEST_DATA_REWARD_ITEM},
+    {"QUEST_DATA_REWARD_ITEM_LIST_END"_h, &ReadQuestConfig_QUEST_DATA_REWARD_ITEM_LIST_END},
+    {"QUEST_DATA_REWARD_LIST_BEG"_h, &ReadQuestConfig_QUEST_DATA_REWARD_LIST_BEG},
+    {"QUEST_DATA_REWARD"_h, &ReadQuestConfig_QUEST_DATA_REWARD},
+    {"QUEST_DATA_REWARD_LIST_END"_h, &ReadQuestConfig_QUEST_DATA_REWARD_LIST_END},
+    {"QUEST_DATA_REWARD_REF_REWARD_ITEM"_h, &ReadQuestConfig_QUEST_DATA_REWARD_REF_REWARD_ITEM},
+    {"QUEST_DATA_CFG_LIST_BEG"_h, &ReadQuestConfig_QUEST_DATA_CFG_LIST_BEG},
+    {"QUEST_DATA_CFG"_h, &ReadQuestConfig_QUEST_DATA_CFG},
+    {"QUEST_DATA_CFG_LIST_END"_h, &ReadQuestConfig_QUEST_DATA_CFG_LIST_END},
+    {"QUEST_DATA_CFG_REF_REWARD"_h, &ReadQuestConfig_QUEST_DATA_CFG_REF_REWARD},
+    {"QUEST_DATA_CFG_REF_PHASE"_h, &ReadQuestConfig_QUEST_DATA_CFG_REF_PHASE},
+    {"QUEST_SCOUT_INFO"_h, &ReadQuestConfig_QUEST_SCOUT_INFO},
+    {"QUEST_PURPOSE_CFG_LIST_BEG"_h, &ReadQuestConfig_QUEST_PURPOSE_CFG_LIST_BEG},
+    {"QUEST_PURPOSE_CFG"_h, &ReadQuestConfig_QUEST_PURPOSE_CFG},
+    {"QUEST_PURPOSE_CFG_LIST_END"_h, &ReadQuestConfig_QUEST_PURPOSE_CFG_LIST_END},
+    {0, nullptr},
+};
+varo::TagDispatchTable kQuestConfigTable{kQuestConfigRows, 0, 0};
+const char* const kQuestConfigTagNames[] = {
+    "QUEST_DATA_PPS_INFO_LIST_BEG",
+    "QUEST_DATA_PPS_INFO",
+    "QUEST_DATA_PPS_INFO_LIST_END",
+    "QUEST_DATA_PROG_INFO_LIST_BEG",
+    "QUEST_DATA_PROG_INFO",
+    "QUEST_DATA_PROG_INFO_LIST_END",
+    "QUEST_DATA_PROG_INFO_REF_PPS_INFO",
+    "QUEST_DATA_PHASE_LIST_BEG",
+    "QUEST_DATA_PHASE",
+    "QUEST_DATA_PHASE_LIST_END",
+    "QUEST_DATA_PHASE_REF_PROG_INFO",
+    "QUEST_DATA_REWARD_ITEM_LIST_BEG",
+    "QUEST_DATA_REWARD_ITEM",
+    "QUEST_DATA_REWARD_ITEM_LIST_END",
+    "QUEST_DATA_REWARD_LIST_BEG",
+    "QUEST_DATA_REWARD",
+    "QUEST_DATA_REWARD_LIST_END",
+    "QUEST_DATA_REWARD_REF_REWARD_ITEM",
+    "QUEST_DATA_CFG_LIST_BEG",
+    "QUEST_DATA_CFG",
+    "QUEST_DATA_CFG_LIST_END",
+    "QUEST_DATA_CFG_REF_REWARD",
+    "QUEST_DATA_CFG_REF_PHASE",
+    "QUEST_SCOUT_INFO",
+    "QUEST_PURPOSE_CFG_LIST_BEG",
+    "QUEST_PURPOSE_CFG",
+    "QUEST_PURPOSE_CFG_LIST_END",
+};
+static_assert(std::size(kQuestConfigRows) == std::size(kQuestConfigTagNames) + 1);
+varo::TagCatalogueEntry kQuestConfigEntry{"vesk::GDSQuestConfig", &kQuestConfigTable, kQuestConfigTagNames,
+                                          std::size(kQuestConfigTagNames)};
+varo::TagCatalogueRegistrar kQuestConfigRegistrar{kQuestConfigEntry};
+
+// vesk::GDSZaduzoravQuestConfig
+VARO_PENDING_TAG_READER(ReadZaduzoravQuestConfig_COMSUME_ITEM_INFO_LIST_BEG, "vesk::GDSZaduzoravQuestConfig",
+                        "COMSUME_ITEM_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadZaduzoravQuestConfig_COMSUME_ITEM_INFO, "vesk::GDSZaduzoravQuestConfig",
+                        "COMSUME_ITEM_INFO")
+VARO_PENDING_TAG_READER(ReadZaduzoravQuestConfig_COMSUME_ITEM_INFO_LIST_END, "vesk::GDSZaduzoravQuestConfig",
+                        "COMSUME_ITEM_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadZaduzoravQuestConfig_EQUIP_ITEM_INFO_LIST_BEG, "vesk::GDSZaduzoravQuestConfig",
+                        "EQUIP_ITEM_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadZaduzoravQuestConfig_EQUIP_ITEM_INFO, "vesk::GDSZaduzoravQuestConfig",
+                        "EQUIP_ITEM_INFO")
+VARO_PENDING_TAG_READER(ReadZaduzoravQuestConfig_EQUIP_ITEM_INFO_LIST_END, "vesk::GDSZaduzoravQuestConfig",
+                        "EQUIP_ITEM_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadZaduzoravQuestConfig_DEFEAT_MONSTER_INFO_LIST_BEG,
+                        "vesk::GDSZaduzoravQuestConfig", "DEFEAT_MONSTER_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadZaduzoravQuestConfig_DEFEAT_MONSTER_INFO, "vesk::GDSZaduzoravQuestConfig",
+                        "DEFEAT_MONSTER_INFO")
+VARO_PENDING_TAG_READER(ReadZaduzoravQuestConfig_DEFEAT_MONSTER_INFO_LIST_END,
+                        "vesk::GDSZaduzoravQuestConfig", "DEFEAT_MONSTER_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadZaduzoravQuestConfig_ZADUZORAV_ORDER_DATA_LIST_BEG,
+                        "vesk::GDSZaduzoravQuestConfig", "ZADUZORAV_ORDER_DATA_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadZaduzoravQuestConfig_ZADUZORAV_ORDER_DATA, "vesk::GDSZaduzoravQuestConfig",
+                        "ZADUZORAV_ORDER_DATA")
+VARO_PENDING_TAG_READER(ReadZaduzoravQuestConfig_ZADUZORAV_ORDER_DATA_LIST_END,
+                        "vesk::GDSZaduzoravQuestConfig", "ZADUZORAV_ORDER_DATA_LIST_END")
+VARO_PENDING_TAG_READER(ReadZaduzoravQuestConfig_ZADUZORAV_ORDER_REWARD_LIST_BEG,
+                        "vesk::GDSZaduzoravQuestConfig", "ZADUZORAV_ORDER_REWARD_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadZaduzoravQuestConfig_ZADUZORAV_ORDER_REWARD, "vesk::GDSZaduzoravQuestConfig",
+                        "ZADUZORAV_ORDER_REWARD")
+VARO_PENDING_TAG_READER(ReadZaduzoravQuestConfig_ZADUZORAV_ORDER_REWARD_LIST_END,
+                        "vesk::GDSZaduzoravQuestConfig", "ZADUZORAV_ORDER_REWARD_LIST_END")
+VARO_PENDING_TAG_READER(ReadZaduzoravQuestConfig_QUEST_ADD_VALID_INFO_LIST_BEG,
+                        "vesk::GDSZaduzoravQuestConfig", "QUEST_ADD_VALID_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadZaduzoravQuestConfig_QUEST_ADD_VALID_INFO, "vesk::GDSZaduzoravQuestConfig",
+                        "QUEST_ADD_VALID_INFO")
+VARO_PENDING_TAG_READER(ReadZaduzoravQuestConfig_QUEST_ADD_VALID_INFO_LIST_END,
+                        "vesk::GDSZaduzoravQuestConfig", "QUEST_ADD_VALID_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadZaduzoravQuestConfig_ZADUZORAV_ORDER_INFO_LIST_BEG,
+                        "vesk::GDSZaduzoravQuestConfig", "ZADUZORAV_ORDER_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadZaduzoravQuestConfig_ZADUZORAV_ORDER_INFO, "vesk::GDSZaduzoravQuestConfig",
+                        "ZADUZORAV_ORDER_INFO")
+VARO_PENDING_TAG_READER(ReadZaduzoravQuestConfig_ZADUZORAV_ORDER_INFO_LIST_END,
+                        "vesk::GDSZaduzoravQuestConfig", "ZADUZORAV_ORDER_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadZaduzoravQuestConfig_ZADUZORAV_ORDER_INFO_REF_DATA,
+                        "vesk::GDSZaduzoravQuestConfig", "ZADUZORAV_ORDER_INFO_REF_DATA")
+VARO_PENDING_TAG_READER(ReadZaduzoravQuestConfig_ZADUZORAV_ORDER_INFO_REF_REWARD,
+                        "vesk::GDSZaduzoravQuestConfig", "ZADUZORAV_ORDER_INFO_REF_REWARD")
+
+constinit varo::TagDispatchRow kZaduzoravQuestConfigRows[] = {
+    {"COMSUME_ITEM_INFO_LIST_BEG"_h, &ReadZaduzoravQuestConfig_COMSUME_ITEM_INFO_LIST_BEG},
+    {"COMSUME_ITEM_INFO"_h, &ReadZaduzoravQuestConfig_COMSUME_ITEM_INFO},
+    {"COMSUME_ITEM_INFO_LIST_END"_h, &ReadZaduzoravQuestConfig_COMSUME_ITEM_INFO_LIST_END},
+    {"EQUIP_ITEM_INFO_LIST_BEG"_h, &ReadZaduzoravQuestConfig_EQUIP_ITEM_INFO_LIST_BEG},
+    {"EQUIP_ITEM_INFO"_h, &ReadZaduzoravQuestConfig_EQUIP_ITEM_INFO},
+    {"EQUIP_ITEM_INFO_LIST_END"_h, &ReadZaduzoravQuestConfig_EQUIP_ITEM_INFO_LIST_END},
+    {"DEFEAT_MONSTER_INFO_LIST_BEG"_h, &ReadZaduzoravQuestConfig_DEFEAT_MONSTER_INFO_LIST_BEG},
+    {"DEFEAT_MONSTER_INFO"_h, &ReadZaduzoravQuestConfig_DEFEAT_MONSTER_INFO},
+    {"DEFEAT_MONSTER_INFO_LIST_END"_h, &ReadZaduzoravQuestConfig_DEFEAT_MONSTER_INFO_LIST_END},
+    {"ZADUZORAV_ORDER_DATA_LIST_BEG"_h, &ReadZaduzoravQuestConfig_ZADUZORAV_ORDER_DATA_LIST_BEG},
+    {"ZADUZORAV_ORDER_DATA"_h, &ReadZaduzoravQuestConfig_ZADUZORAV_ORDER_DATA},
+    {"ZADUZORAV_ORDER_DATA_LIST_END"_h, &ReadZaduzoravQuestConfig_ZADUZORAV_ORDER_DATA_LIST_END},
+    {"ZADUZORAV_ORDER_REWARD_LIST_BEG"_h, &ReadZaduzoravQuestConfig_ZADUZORAV_ORDER_REWARD_LIST_BEG},
+    {"ZADUZORAV_ORDER_REWARD"_h, &ReadZaduzoravQuestConfig_ZADUZORAV_ORDER_REWARD},
+    {"ZADUZORAV_ORDER_REWARD_LIST_END"_h, &ReadZaduzoravQuestConfig_ZADUZORAV_ORDER_REWARD_LIST_END},
+    {"QUEST_ADD_VALID_INFO_LIST_BEG"_h, &ReadZaduzoravQuestConfig_QUEST_ADD_VALID_INFO_LIST_BEG},
+    {"QUEST_ADD_VALID_INFO"_h, &ReadZaduzoravQuestConfig_QUEST_ADD_VALID_INFO},
+    {"QUEST_ADD_VALID_INFO_LIST_END"_h, &ReadZaduzoravQuestConfig_QUEST_ADD_VALID_INFO_LIST_END},
+    {"ZADUZORAV_ORDER_INFO_LIST_BEG"_h, &ReadZaduzoravQuestConfig_ZADUZORAV_ORDER_INFO_LIST_BEG},
+    {"ZADUZORAV_ORDER_INFO"_h, &ReadZaduzoravQuestConfig_ZADUZORAV_ORDER_INFO},
+    {"ZADUZORAV_ORDER_INFO_LIST_END"_h, &ReadZaduzoravQuestConfig_ZADUZORAV_ORDER_INFO_LIST_END},
+    {"ZADUZORAV_ORDER_INFO_REF_DATA"_h, &ReadZaduzoravQuestConfig_ZADUZORAV_ORDER_INFO_REF_DATA},
+    {"ZADUZORAV_ORDER_INFO_REF_REWARD"_h, &ReadZaduzoravQuestConfig_ZADUZORAV_ORDER_INFO_REF_REWARD},
+    {0, nullptr},
+};
+varo::TagDispatchTable kZaduzoravQuestConfigTable{kZaduzoravQuestConfigRows, 0, 0};
+const char* const kZaduzoravQuestConfigTagNames[] = {
+    "COMSUME_ITEM_INFO_LIST_BEG",
+    "COMSUME_ITEM_INFO",
+    "COMSUME_ITEM_INFO_LIST_END",
+    "EQUIP_ITEM_INFO_LIST_BEG",
+    "EQUIP_ITEM_INFO",
+    "EQUIP_ITEM_INFO_LIST_END",
+    "DEFEAT_MONSTER_INFO_LIST_BEG",
+    "DEFEAT_MONSTER_INFO",
+    "DEFEAT_MONSTER_INFO_LIST_END",
+    "ZADUZORAV_ORDER_DATA_LIST_BEG",
+    "ZADUZORAV_ORDER_DATA",
+    "ZADUZORAV_ORDER_DATA_LIST_END",
+    "ZADUZORAV_ORDER_REWARD_LIST_BEG",
+    "ZADUZORAV_ORDER_REWARD",
+    "ZADUZORAV_ORDER_REWARD_LIST_END",
+    "QUEST_ADD_VALID_INFO_LIST_BEG",
+    "QUEST_ADD_VALID_INFO",
+    "QUEST_ADD_VALID_INFO_LIST_END",
+    "ZADUZORAV_ORDER_INFO_LIST_BEG",
+    "ZADUZORAV_ORDER_INFO",
+    "ZADUZORAV_ORDER_INFO_LIST_END",
+    "ZADUZORAV_ORDER_INFO_REF_DATA",
+    "ZADUZORAV_ORDER_INFO_REF_REWARD",
+};
+static_assert(std::size(kZaduzoravQuestConfigRows) == std::size(kZaduzoravQuestConfigTagNames) + 1);
+varo::TagCatalogueEntry kZaduzoravQuestConfigEntry{"vesk::GDSZaduzoravQuestConfig",
+                                                   &kZaduzoravQuestConfigTable, kZaduzoravQuestConfigTagNames,
+                                                   std::size(kZaduzoravQuestConfigTagNames)};
+varo::TagCatalogueRegistrar kZaduzoravQuestConfigRegistrar{kZaduzoravQuestConfigEntry};
+
+// vesk::GDSRequestConfig
+VARO_PENDING_TAG_READER(ReadRequestConfig_REQUEST_ID_LIST_LIST_BEG, "vesk::GDSRequestConfig",
+                        "REQUEST_ID_LIST_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadRequestConfig_REQUEST_ID_LIST, "vesk::GDSRequestConfig", "REQUEST_ID_LIST")
+VARO_PENDING_TAG_READER(ReadRequestConfig_REQUEST_ID_LIST_LIST_END, "vesk::GDSRequestConfig",
+                        "REQUEST_ID_LIST_LIST_END")
+VARO_PENDING_TAG_READER(ReadRequestConfig_REQUEST_INFO_LIST_BEG, "vesk::GDSRequestConfig",
+                        "REQUEST_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadRequestConfig_REQUEST_INFO, "vesk::GDSRequestConfig", "REQUEST_INFO")
+VARO_PENDING_TAG_READER(ReadRequestConfig_REQUEST_INFO_LIST_END, "vesk::GDSRequestConfig",
+                        "REQUEST_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadRequestConfig_REQUEST_INFO_REF_ID_LIST, "vesk::GDSRequestConfig",
+                        "REQUEST_INFO_REF_ID_LIST")
+VARO_PENDING_TAG_READER(ReadRequestConfig_SELECT_ITEM_TABLE_ID_LIST_LIST_BEG, "vesk::GDSRequestConfig",
+                        "SELECT_ITEM_TABLE_ID_LIST_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadRequestConfig_SELECT_ITEM_TABLE_ID_LIST, "vesk::GDSRequestConfig",
+                        "SELECT_ITEM_TABLE_ID_LIST")
+VARO_PENDING_TAG_READER(ReadRequestConfig_SELECT_ITEM_TABLE_ID_LIST_LIST_END, "vesk::GDSRequestConfig",
+                        "SELECT_ITEM_TABLE_ID_LIST_LIST_END")
+VARO_PENDING_TAG_READER(ReadRequestConfig_SELECT_ITEM_TABLE_INFO_LIST_BEG, "vesk::GDSRequestConfig",
+                        "SELECT_ITEM_TABLE_INFO_LIST_BEG")
+VARO_PENDING_TAG_READER(ReadRequestConfig_SELECT_ITEM_TABLE_INFO, "vesk::GDSRequestConfig",
+                        "SELECT_ITEM_TABLE_INFO")
+VARO_PENDING_TAG_READER(ReadRequestConfig_SELECT_ITEM_TABLE_INFO_LIST_END, "vesk::GDSRequestConfig",
+                        "SELECT_ITEM_TABLE_INFO_LIST_END")
+VARO_PENDING_TAG_READER(ReadRequestConfig_SELECT_ITEM_TABLE_INFO_REF_ID_LIST, "vesk::GDSRequestConfig",
+                        "SELECT_ITEM_TABLE_INFO_REF_ID_LIST")
+
+constinit varo::TagDispatchRow kRequestConfigRows[] = {
+    {"REQUEST_ID_LIST_LIST_BEG"_h, &ReadRequestConfig_REQUEST_ID_LIST_LIST_BEG},
+    {"REQUEST_ID_LIST"_h, &ReadRequestConfig_REQUEST_ID_LIST},
+    {"REQUEST_ID_LIST_LIST_END"_h, &ReadRequestConfig_REQUEST_ID_LIST_LIST_END},
+    {"REQUEST_INFO_LIST_BEG"_h, &ReadRequestConfig_REQUEST_INFO_LIST_BEG},
+    {"REQUEST_INFO"_h, &ReadRequestConfig_REQUEST_INFO},
+    {"REQUEST_INFO_LIST_END"_h, &ReadRequestConfig_REQUEST_INFO_LIST_END},
+    {"REQUEST_INFO_REF_ID_LIST"_h, &ReadRequestConfig_REQUEST_INFO_REF_ID_LIST},
+    {"SELECT_ITEM_TABLE_ID_LIST_LIST_BEG"_h, &ReadRequestConfig_SELECT_ITEM_TABLE_ID_LIST_LIST_BEG},
+    {"SELECT_ITEM_TABLE_ID_LIST"_h, &ReadRequestConfig_SELECT_ITEM_TABLE_ID_LIST},
+    {"SELECT_ITEM_TABLE_ID_LIST_LIST_END"_h, &ReadRequestConfig_SELECT_ITEM_TABLE_ID_LIST_LIST_END},
+    {"SELECT_ITEM_TABLE_INFO_LIST_BEG"_h, &ReadRequestConfig_SELECT_ITEM_TABLE_INFO_LIST_BEG},
+    {"SELECT_ITEM_TABLE_INFO"_h, &ReadRequestConfig_SELECT_ITEM_TABLE_INFO},
+    {"SELECT_ITEM_TABLE_INFO_LIST_END"_h, &ReadRequestConfig_SELECT_ITEM_TABLE_INFO_LIST_END},
+    {"SELECT_ITEM_TABLE_INFO_REF_ID_LIST"_h, &ReadRequestConfig_SELECT_ITEM_TABLE_INFO_REF_ID_LIST},
+    {0, nullptr},
+};
+varo::TagDispatchTable kRequestConfigTable{kRequestConfigRows, 0, 0};
+const char* const kRequestConfigTagNames[] = {
+    "REQUEST_ID_LIST_LIST_BEG",
+    "REQUEST_ID_LIST",
+    "REQUEST_ID_LIST_LIST_END",
+    "REQUEST_INFO_LIST_BEG",
+    "REQUEST_INFO",
+    "REQUEST_INFO_LIST_END",
+    "REQUEST_INFO_REF_ID_LIST",
+    "SELECT_ITEM_TABLE_ID_LIST_LIST_BEG",
+    "SELECT_ITEM_TABLE_ID_LIST",
+    "SELECT_ITEM_TABLE_ID_LIST_LIST_END",
+    "SELECT_ITEM_TABLE_INFO_LIST_BEG",
+    "SELECT_ITEM_TABLE_INFO",
+    "SELECT_ITEM_TABLE_INFO_LIST_END",
+    "SELECT_ITEM_TABLE_INFO_REF_ID_LIST",
+};
+static_assert(std::size(kRequestConfigRows) == std::size(kRequestConfigTagNames) + 1);
+varo::TagCatalogueEntry kRequestConfigEntry{"vesk::GDSRequestConfig", &kRequestConfigTable,
+                                            kRequestConfigTagNames, std::size(kRequestConfigTagNames)};
+varo::TagCatalogueRegistrar kRequestConfigRegistrar{kRequestConfigEntry};
+
+}  // namespace
+
+varo::TagDispatchTable& GetLocalityConfigTagTable() {
+    return kLocalityConfigTable;
+}
+
+varo::TagDispatchTable& GetNpcConfigTagTable() {
+    return kNpcConfigTable;
+}
+
+varo::TagDispatchTable& GetNpcBaseTalkConfigTagTable() {
+    return kNpcBaseTalkConfigTable;
+}
+
+varo::TagDispatchTable& GetNpcTalkConfigTagTable() {
+    return kNpcTalkConfigTable;
+}
+
+varo::TagDispatchTable& GetZozozTalkConfigTagTable() {
+    return kZozozTalkConfigTable;
+}
+
+varo::TagDispatchTable& GetTextMapTagTable() {
+    return kTextMapTable;
+}
+
+varo::TagDispatchTable& GetPhaseConfigTagTable() {
+    return kPhaseConfigTable;
+}
+
+varo::TagDispatchTable& GetTriggerConfigTagTable() {
+    return kTriggerConfigTable;
+}
+
+varo::TagDispatchTable& GetQuestConfigTagTable() {
+    return kQuestConfigTable;
+}
+
+varo::TagDispatchTable& GetZaduzoravQuestConfigTagTable() {
+    return kZaduzoravQuestConfigTable;
+}
+
+varo::TagDispatchTable& GetRequestConfigTagTable() {
+    return kRequestConfigTable;
+}
+
+}  // namespace vesk

@@ -1,0 +1,77 @@
+// Checks of tag tables against the catalogue: a table is listed once, under its name, with the
+// tags in the order the catalogue writes them, and its rows hold exactly those tags; a file made
+// with every tag of a table (binary and text form) sends each entry to a reader of that very
+// table and nothing to the default reader. Pending readers are observed through their hook.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/config/cfg_types.h"
+#include "engine/config/tag_catalogue.h"
+#include "tools/cfgwriter/writer.h"
+
+namespace varo::test {
+
+// One table as the catalogue describes it.
+struct ExpectedTagTable {
+    const char* name;  // the catalogue name: file name or table class
+    TagDispatchTable& (*table)();  // the owner's accessor; null when it has none
+    uint16_t count;
+    // The tag list as the catalogue writes it: "X" (list) stands for "X_LIST_BEG", "X",
+    // "X_LIST_END"; every other literal stands for itself.
+    const char* tags;
+    // Rows that use the reader of another row: "TAG=OWNER ..." (OWNER bound earlier). Every
+    // other row has a reader of its own.
+    const char* sharedReaders = nullptr;
+};
+
+template <size_t N>
+uint32_t TotalTagCount(const ExpectedTagTable (&tables)[N]) {
+    uint32_t total = 0;
+    for (const ExpectedTagTable& t : tables) total += t.count;
+    return total;
+}
+
+// The catalogue notation expanded to one tag per element; empty when the text is malformed.
+std::vector<std::string> ExpandCatalogueTagList(std::string_view text);
+
+// Listed exactly once under its name, with the accessor's table, the count, the expanded tag list
+// as binding order, no tag twice, and rows that hold exactly those tag hashes (in any order: the
+// first use sorts them) each with a reader, closed by the zero row.
+::testing::AssertionResult CheckCatalogued(const ExpectedTagTable& expected);
+
+// A file with one entry per tag of the table in binding order; entry i carries Int(i) and a
+// string, so a report tells which entry reached the reader.
+cfgw::Writer MakeEveryTagFile(const TagCatalogueEntry& entry);
+
+// What one walk dispatched: the pending readers' reports in order and the default reader's hits.
+struct PendingTagReport {
+    std::string table;
+    uint32_t tag;  // the tag the reporting reader is named for
+    int32_t firstValue;
+};
+struct DispatchRecord {
+    bool walked = false;
+    std::vector<PendingTagReport> pending;
+    std::vector<uint32_t> defaults;
+};
+// Walks the image (either form) with the table, the pending-tag hook installed for the walk.
+DispatchRecord DispatchImage(TagDispatchTable& table, const void* image, uint32_t size);
+DispatchRecord DispatchBinary(TagDispatchTable& table, const cfgw::Writer& file);
+DispatchRecord DispatchText(TagDispatchTable& table, const cfgw::Writer& file);
+
+// Both forms of MakeEveryTagFile: entry i reaches a reader of this table (the report carries the
+// table's name and entry i's value) named for the entry's own tag, or for the owner its row is
+// declared to share; shared rows hold the owner's very reader. None reaches the default reader.
+::testing::AssertionResult CheckEveryTagReachesItsTable(const ExpectedTagTable& expected);
+
+// The reader that the named table binds to the tag; null when either is unknown.
+TagReaderFn FindCataloguedReader(const char* table, const char* tag);
+
+}  // namespace varo::test
