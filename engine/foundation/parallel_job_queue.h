@@ -1,0 +1,87 @@
+// ParallelJobQueue: spreads one kind of per-frame work (a handler called once per pass of each
+// queued item) over one engine job per worker thread plus the thread that joins. Items are taken
+// one pass at a time under the queue's critical section; the handler runs outside it. Workers
+// spin only while the queue is open (between Restart and Join), and Join returns only after every
+// handler call of the frame has returned. With 0 workers the joining thread does all the work.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "engine/foundation/allocator_frame.h"
+
+namespace varo {
+
+class IJobController;
+
+using ParallelJobHandler = void (*)(void* item, uint32_t pass);
+
+struct ParallelWorkNode {
+    void* item = nullptr;  // dropped once every pass is handed out
+    ParallelWorkNode* next = nullptr;
+    uint16_t passesHandedOut = 0;
+    uint16_t passesWanted = 1;
+    std::atomic<uint16_t> passesReturned{0};
+};
+
+class ParallelJobQueue {
+public:
+    static constexpr uint8_t kNodeAreaId = 3;  // work nodes live for one frame
+
+    ParallelJobQueue() = default;
+    ParallelJobQueue(const ParallelJobQueue&) = delete;
+    ParallelJobQueue& operator=(const ParallelJobQueue&) = delete;
+    ~ParallelJobQueue() { Term(); }
+
+    // Creates one job per worker of the controller (null: the engine's). False when the job-id
+    // array cannot be allocated or the job table is full; nothing is left behind then.
+    bool Init(const char* name, uint8_t allocatorId, ParallelJobHandler handler,
+              IJobController* controller = nullptr);
+    // Stops the workers, deletes the jobs and frees the job ids and nodes.
+    void Term();
+
+    void SetHandler(ParallelJobHandler handler) { m_handler = handler; }
+    // Appends an item wanting `passes` passes; false without node memory.
+    bool AddItem(void* item, uint16_t passes = 1);
+    // Ends the previous frame's work (every job waited for), empties the list and posts every job
+    // again. Whether any post succeeded (false with 0 workers).
+    bool Restart();
+    // Closes the queue, works through what is left and returns once every handler call returned.
+    void Join();
+
+    // The job body: the work loop, run while the application runs.
+    static void Work(void* queue);
+    // The worker count of the engine's job controller.
+    static uint8_t GetControllerWorkerCount();
+
+    const char* GetName() const { return m_name; }
+    uint8_t GetWorkerCount() const { return m_workerCount; }
+    bool IsStopped() const { return m_stop.load(std::memory_order_acquire) != 0; }
+    uint32_t GetQueuedCount() const { return m_queued.load(std::memory_order_acquire); }
+    uint32_t GetFinishedCount() const { return m_finished.load(std::memory_order_acquire); }
+
+private:
+    // Hands out one pass and runs it; false when nothing was left to take.
+    bool RunOne();
+    void RunLoop(bool worker);
+    void FreeNodes();
+
+    const char* m_name = nullptr;
+    uint32_t* m_pJobIds = nullptr;
+    ParallelJobHandler m_handler = nullptr;
+    std::atomic<uint32_t> m_queued{0};
+    std::atomic<uint32_t> m_finished{0};
+    std::atomic<uint32_t> m_exhausted{0};  // written under the lock, read outside it
+    uint32_t m_lockDepth = 0;
+    ParallelWorkNode* m_pHead = nullptr;
+    ParallelWorkNode* m_pCurrent = nullptr;
+    ParallelWorkNode* m_pTail = nullptr;
+    CMutualExclusive m_lock;
+    IJobController* m_pController = nullptr;
+    uint8_t m_workerCount = 0;
+    uint8_t m_allocatorId = 0;
+    uint8_t m_nodeAreaId = 0;
+    std::atomic<uint8_t> m_stop{0};
+};
+
+}  // namespace varo

@@ -1,0 +1,156 @@
+// Property descriptor tables: per class, one static table naming the members a class adds (name,
+// value type, offset, size, count source, copy routines), chained to the base class's table.
+// Indices are global along the chain (the root class's entries first). Tables are built once
+// under thread-safe one-time initialisation and are read-only afterwards; lookups compare hashes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+
+#include "engine/foundation/hash.h"
+#include "engine/object/param_value.h"
+#include "engine/object/type_desc.h"
+
+namespace varo {
+
+struct PropertyDesc;
+
+// Copy-out reads the member into `dest`; copy-in writes it from `source`. `length` 0 stands for
+// the rest of the member from `offset`; the standard routines never pass the member's end.
+using PropertyCopyOutFn = bool (*)(const PropertyDesc* desc, const void* object, void* dest, uint32_t length,
+                                   uint32_t offset);
+using PropertyCopyInFn = bool (*)(const PropertyDesc* desc, void* object, const void* source, uint32_t length,
+                                  uint32_t offset);
+
+bool CopyFieldOut(const PropertyDesc* desc, const void* object, void* dest, uint32_t length, uint32_t offset);
+bool CopyFieldIn(const PropertyDesc* desc, void* object, const void* source, uint32_t length,
+                 uint32_t offset);
+// The member holds radians; outside it is seen in degrees (each 32-bit float converted).
+bool CopyDegreesOut(const PropertyDesc* desc, const void* object, void* dest, uint32_t length,
+                    uint32_t offset);
+bool CopyDegreesIn(const PropertyDesc* desc, void* object, const void* source, uint32_t length,
+                   uint32_t offset);
+
+struct PropertyDesc {
+    const char* m_name = nullptr;
+    const TypeDesc* m_type = nullptr;
+    uint32_t m_nameHash = 0;
+    uint32_t m_offset = 0;
+    uint32_t m_size = 0;
+    uint32_t m_countSourceHash = 0;  // name of the property holding the element count; 0: none
+    const PropertyDesc* m_pCountSource = nullptr;  // resolved when the table is built
+    PropertyCopyOutFn m_copyOut = nullptr;
+    PropertyCopyInFn m_copyIn = nullptr;  // null: read-only
+
+    bool IsReadOnly() const { return m_copyIn == nullptr; }
+    // The count source's value (its first 32-bit word) when it resolved, else the type's count.
+    uint32_t GetCount(const void* object) const;
+    // Address of one element, or null: an index past the count, or a null pointer member.
+    void* GetElementPtr(void* object, uint32_t index) const;
+    // Writes `value` into element `index` (and the following elements for several values, never
+    // past the member's last element), converting between integers and floats. False when the
+    // member is read-only, the index is out of range or the value does not fit the member.
+    bool SetValue(void* object, const ParamValue& value, uint32_t index) const;
+};
+
+// Fills one entry; the name hash comes from the name (0 for null or empty).
+void InitPropEntry(PropertyDesc* entry, const char* name, const TypeDesc* type, uint32_t offset,
+                   uint32_t size, PropertyCopyOutFn copyOut, PropertyCopyInFn copyIn,
+                   uint32_t countSourceHash);
+
+struct PropertyDescTable {
+    uint32_t m_count = 0;
+    const PropertyDesc* m_entries = nullptr;
+    const PropertyDescTable* m_base = nullptr;
+
+    // Sets the header and resolves every entry's count source (own entries, then the base chain).
+    static PropertyDescTable* Init(PropertyDescTable* table, PropertyDesc* entries, uint32_t count,
+                                   const PropertyDescTable* base);
+
+    // Own entries first (first match wins), then the base chain; `outIndex` gets the global index.
+    const PropertyDesc* Find(uint32_t nameHash, uint32_t* outIndex = nullptr) const;
+    const PropertyDesc* GetAt(uint32_t globalIndex) const;
+    uint32_t CountAll() const;
+
+    // Set element 0 by name: false when absent, read-only or refused.
+    bool SetValueByHash(uint32_t nameHash, void* object, const ParamValue& value) const;
+    // Raw bytes through the member's copy-in at byte offset 0.
+    bool SetRawByHash(uint32_t nameHash, void* object, const void* source, uint32_t length) const;
+    // Raw bytes through the member's copy-out at byte offset 0 (length 0: the whole member).
+    bool GetRawByHash(uint32_t nameHash, const void* object, void* dest, uint32_t length) const;
+
+    // Applies stored values in order to `object` (see ApplyPropertyValues).
+    void ApplyValues(void* object, PropertyValueRecord* records, uint32_t count) const;
+};
+
+// Applies `count` records to `object` described by `table`: each record finds its descriptor by
+// its index hint (repaired in place when stale) or its name hash; a record with descendants
+// applies the next records to the object its member points to, with that object's table. A record
+// the table lacks is skipped with its whole group; failed values are ignored.
+void ApplyPropertyValues(const PropertyDescTable* table, void* object, PropertyValueRecord* records,
+                         uint32_t count);
+
+template <class T>
+PropertyDesc MakePropEntry(const char* name, uint32_t offset, uint32_t size, PropertyCopyOutFn copyOut,
+                           PropertyCopyInFn copyIn, uint32_t countSourceHash = 0, int32_t lowerBound = 0,
+                           uint32_t upperBound = 0) {
+    PropertyDesc entry;
+    InitPropEntry(&entry, name, GetTypeDesc<T>(lowerBound, upperBound), offset, size, copyOut, copyIn,
+                  countSourceHash);
+    return entry;
+}
+
+}  // namespace varo
+
+// Declares a class's table inside the class: a static builder and the virtual getter.
+//     class CFoo : public CProperty { VARO_PROPERTY_TABLE_DECLARE(); ... };
+#define VARO_PROPERTY_TABLE_DECLARE()                              \
+    static const ::varo::PropertyDescTable* PropertyTable();       \
+    const ::varo::PropertyDescTable* GetPropertyTable() override { \
+        return PropertyTable();                                    \
+    }
+
+// Defines the table beside the class, one line per member (base: the base table or nullptr); the
+// clang-format guards keep the lines as written:
+//     // clang-format off
+//     VARO_PROPERTY_TABLE(CFoo, CProperty::PropertyTable()){
+//         VARO_PROP(m_speed),                    // read and write
+//         VARO_PROP_RO(m_pOwner),                // read-only
+//         VARO_PROP_NAMED(m_rot, "rot", varo::CopyDegreesOut, varo::CopyDegreesIn),
+//         VARO_PROP_COUNTED(m_pParams, "m_paramsNum"),
+//     } VARO_PROPERTY_TABLE_END;
+//     // clang-format on
+// The entries are filled on the first call, then the base table is built and the count sources
+// resolved, each under one-time initialisation. Members may be private. The offsets are taken with
+// offsetof on classes with virtual functions (single inheritance, no virtual bases), which the
+// compiler supports; every class of a chain starts at the same address as its bases.
+#define VARO_PROPERTY_TABLE(Class, baseTable)                                \
+    const ::varo::PropertyDescTable* Class::PropertyTable() {                \
+        using VaroPropClass = Class;                                         \
+        const ::varo::PropertyDescTable* (*const varoBaseTable)() = [] {     \
+            return static_cast<const ::varo::PropertyDescTable*>(baseTable); \
+        };                                                                   \
+        _Pragma("GCC diagnostic push");                                      \
+        _Pragma("GCC diagnostic ignored \"-Winvalid-offsetof\"");            \
+        static ::varo::PropertyDesc s_entries[] =
+#define VARO_PROPERTY_TABLE_END                                                              \
+    ;                                                                                        \
+    _Pragma("GCC diagnostic pop");                                                           \
+    static ::varo::PropertyDescTable s_table;                                                \
+    static const ::varo::PropertyDescTable* const s_built = ::varo::PropertyDescTable::Init( \
+        &s_table, s_entries, static_cast<uint32_t>(std::size(s_entries)), varoBaseTable());  \
+    return s_built;                                                                          \
+    }
+
+#define VARO_PROP_FULL(member, name, copyOut, copyIn, countSourceHash, lower, upper)                   \
+    ::varo::MakePropEntry<decltype(VaroPropClass::member)>(                                            \
+        name, static_cast<uint32_t>(offsetof(VaroPropClass, member)),                                  \
+        static_cast<uint32_t>(sizeof(VaroPropClass::member)), copyOut, copyIn, countSourceHash, lower, \
+        upper)
+#define VARO_PROP(member) VARO_PROP_FULL(member, #member, ::varo::CopyFieldOut, ::varo::CopyFieldIn, 0, 0, 0)
+#define VARO_PROP_RO(member) VARO_PROP_FULL(member, #member, ::varo::CopyFieldOut, nullptr, 0, 0, 0)
+#define VARO_PROP_NAMED(member, name, copyOut, copyIn) VARO_PROP_FULL(member, name, copyOut, copyIn, 0, 0, 0)
+#define VARO_PROP_COUNTED(member, countName)                                   \
+    VARO_PROP_FULL(member, #member, ::varo::CopyFieldOut, ::varo::CopyFieldIn, \
+                   ::varo::ConstCrc32(countName), 0, 0)
