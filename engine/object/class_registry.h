@@ -1,0 +1,132 @@
+// The class registry: every property and component class that is created by name has one static
+// ClassRegistration, appended in start-up order and never removed. Creation finds the class by
+// its name hash, takes a slot of the class's object pool when it has one (else memory-area
+// memory), builds the object through the class's creator and links it into its owner.
+// Registries are filled before the main code runs and are read-only afterwards.
+#pragma once
+
+#include <cstdint>
+#include <new>
+
+#include "engine/foundation/allocator.h"
+#include "engine/foundation/list_memory.h"
+#include "engine/object/object_link.h"
+
+namespace varo {
+
+class CObject;
+class CResProperty;
+
+// Creates one object: in `memory` when given, else in memory of the class's size taken from the
+// area of `allocatorId`. Stores the allocator id as the link's memory handle. Answers null when
+// nothing could be made, or the null link (GetNullLink) when it handled the request without
+// making a link.
+using ClassCreatorFn = CProperty* (*)(uint8_t allocatorId, void* memory, CObject* owner,
+                                      CResProperty* resProperty);
+
+struct ClassRegistration {
+    const char* m_pName = nullptr;
+    ClassCreatorFn m_creator = nullptr;
+    CClassPool* m_pPool = nullptr;  // &m_pool once registered
+    uint8_t m_noAllocScope = 0;  // 1: never created inside an allocation group of the owner's area
+    // Capacity 0 and no buffer until the class's data gives a pool size; its element size is the
+    // object size given at registration until the buffer is created.
+    CClassPool m_pool;
+    uint32_t m_nameHash = 0;
+    int32_t m_liveCount = 0;  // objects of the class alive now
+    ClassRegistration* m_pNext = nullptr;
+};
+
+// A registration list in registration order. Its fields start at zero in static storage.
+struct ClassRegistryList {
+    ClassRegistration* m_pHead = nullptr;
+    ClassRegistration* m_pTail = nullptr;
+    uint32_t m_count = 0;
+};
+
+// The program's registry (224 classes after start-up).
+extern ClassRegistryList ClassRegistry;
+
+// Fills `record` (empty pool with `objectSize` pending, live count 0, name hash) and appends it
+// to `list` (the program's registry by default). Returns the record.
+ClassRegistration* RegisterClassPool(ClassRegistration* record, const char* name, ClassCreatorFn creator,
+                                     uint32_t objectSize, uint8_t noAllocScope);
+ClassRegistration* RegisterClassPool(ClassRegistryList& list, ClassRegistration* record, const char* name,
+                                     ClassCreatorFn creator, uint32_t objectSize, uint8_t noAllocScope);
+
+// The first registration in list order with that name hash; 0 gives null without searching.
+ClassRegistration* FindClassRegistration(uint32_t classHash);
+ClassRegistration* FindClassRegistration(const ClassRegistryList& list, uint32_t classHash);
+ClassRegistration* GetClassRegistrations();
+uint32_t GetClassRegistrationCount();
+
+// Gives a class registered with a pending creator its real creator and object size (the game
+// binds its classes this way at start-up, since the engine's table cannot name them). Refused
+// (false) for an unknown hash, a class that already has its creator, a null creator or a pool
+// that already has its buffer.
+bool CompleteClassRegistration(uint32_t classHash, ClassCreatorFn creator, uint32_t objectSize);
+// True while the class still has the creator that answers null for a class not built yet.
+bool IsClassCreatorPending(const ClassRegistration* registration);
+
+// The one static link that is never attached anywhere: a creator's answer for "handled, nothing
+// made". The creation path never links, registers or frees it.
+CProperty* GetNullLink();
+
+// Creation.
+CProperty* CreateRegisteredObject(CObject* owner, uint8_t allocatorId, uint32_t classHash);
+CProperty* CreateRegisteredObject(const ClassRegistryList& list, CObject* owner, uint8_t allocatorId,
+                                  uint32_t classHash);
+CProperty* CreateFromClassPool(CObject* owner, uint8_t allocatorId, ClassRegistration* registration,
+                               bool registerNow, CResProperty* resProperty);
+CProperty* CreateFromResProperty(CObject* owner, uint8_t allocatorId, CResProperty* resProperty);
+CProperty* CreateFromRegistration(CObject* owner, uint8_t allocatorId, ClassRegistration* registration);
+
+// Destroys a link made through the registry and gives its memory back: to its pool slot when it
+// has a pool, else to the area of its memory handle (0: owned elsewhere; bit 7: not owned). The
+// null link and null are ignored. The owner's list is not touched.
+void DestroyRegisteredLink(CProperty* link);
+
+// Creation override: given a class hash and an allocator id, a resource property to create from,
+// or null to go on with the registry. Unset in the system as built.
+using ClassCreateOverrideFn = CResProperty* (*)(uint32_t classHash, uint8_t allocatorId);
+ClassCreateOverrideFn SetCreateOverride(ClassCreateOverrideFn override);  // returns the previous one
+ClassCreateOverrideFn GetCreateOverride();
+CResProperty* AskCreateOverride(uint32_t classHash, uint8_t allocatorId);
+
+// Releases every registration's pool buffer (slots are not destroyed: the objects in them were
+// released with their owners) and sets its pending object size to 0 (shut-down).
+void ReleaseAllClassPools();
+void ReleaseAllClassPools(ClassRegistryList& list);
+
+// The binding of a concrete class T over Base (CProperty or a class derived from it): the class's
+// creator, and the live count of its registration kept by every constructor and destructor. The
+// registration is bound when the class's table line is registered (BindRegistration).
+template <class T, class Base>
+class TAddPropertyCreator : public Base {
+public:
+    TAddPropertyCreator() {
+        if (s_pRegistration != nullptr) ++s_pRegistration->m_liveCount;
+    }
+    ~TAddPropertyCreator() override {
+        if (s_pRegistration != nullptr) --s_pRegistration->m_liveCount;
+    }
+
+    static CProperty* Create(uint8_t allocatorId, void* memory, CObject*, CResProperty*) {
+        void* place = memory;
+        if (place == nullptr) {
+            place = AllocateFromAllocator(sizeof(T), allocatorId & kAreaIdMask,
+                                          {alignof(T) > 16 ? alignof(T) : 16, 0});
+            if (place == nullptr) return nullptr;
+        }
+        T* object = ::new (place) T();
+        object->SetMemHandle(allocatorId);
+        return object;
+    }
+    static void BindRegistration(ClassRegistration* registration) { s_pRegistration = registration; }
+    static ClassRegistration* GetRegistration() { return s_pRegistration; }
+
+private:
+    static inline ClassRegistration* s_pRegistration = nullptr;
+};
+
+}  // namespace varo
