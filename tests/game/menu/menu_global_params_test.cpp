@@ -1,0 +1,59 @@
+// The menu global parameter sets: start-up values and access by name through the registry.
+#include "game/menu/menu_global_params.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/foundation/hash.h"
+#include "engine/object/global_param.h"
+#include "engine/object/registration.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+TEST(MenuGlobalParams, PresetsAndLayoutThroughTheRegistry) {
+    ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
+    const COptionPresetParam& presets = GetOptionPresetParam();
+    for (const OptionPreset& p : presets.m_presets) EXPECT_EQ(p.m_reserved, 1);
+
+    struct Case {
+        uint32_t hash;
+        float expected;
+    };
+    const Case cases[] = {
+        {"param0_shadowSize"_h, 1024},    {"param1_shadowSize"_h, 2048},    {"param2_shadowSize"_h, 4096},
+        {"param2_texMipFilter"_h, 255},   {"param0_texAnisoParam"_h, -1},   {"param2_texAnisoParam"_h, 16},
+        {"param2_SSAO_samplingNum"_h, 12}, {"param1_SSAO_boke"_h, -1},      {"param2_Blur_loopCount"_h, 15},
+        {"param1_Blur_blurAlpha"_h, -1.0f}, {"param2_Blur_blurAlpha"_h, 0.8f}, {"param2_SSR_samplingNum"_h, 100.0f},
+    };
+    for (const Case& c : cases) {
+        void* object = nullptr;
+        const varo::PropertyDesc* desc = varo::FindGlobalParamValue("COptionPresetParam"_h, c.hash, &object);
+        ASSERT_NE(desc, nullptr);
+        EXPECT_EQ(object, &presets);
+        varo::ParamValue value;
+        const uint8_t* field = static_cast<const uint8_t*>(object) + desc->m_offset;
+        if (desc->m_type->Has(varo::kTypeFloat)) {
+            float f;
+            std::memcpy(&f, field, 4);
+            EXPECT_FLOAT_EQ(f, c.expected);
+        } else if (desc->m_size == 1) {
+            EXPECT_EQ(static_cast<int8_t>(*field), static_cast<int>(c.expected));
+        } else {
+            uint32_t u;
+            std::memcpy(&u, field, 4);
+            EXPECT_EQ(u, static_cast<uint32_t>(c.expected));
+        }
+    }
+
+    CMenuGlobalParam& menu = GetMenuGlobalParam();
+    EXPECT_EQ(menu.mapMenuRenderTargetWidth, 1920);
+    EXPECT_EQ(menu.mapMenuRenderTargetHeight, 1080);
+    EXPECT_TRUE(varo::SetGlobalParamValue("CMenuGlobalParam"_h, "mapMenuRenderTargetWidth"_h, varo::ParamValue::Int(1280)));
+    EXPECT_EQ(menu.mapMenuRenderTargetWidth, 1280);
+    menu.mapMenuRenderTargetWidth = 1920;
+}
+
+}  // namespace
+}  // namespace vesk
