@@ -24,7 +24,10 @@ constexpr uint8_t kArea = 15;
 class CRegTestProp : public TAddPropertyCreator<CRegTestProp, CProperty> {
 public:
     VARO_PROPERTY_TABLE_DECLARE();
-    void Register() override { m_levelAtRegister = m_level; ++m_registerCalls; }
+    void Register() override {
+        m_levelAtRegister = m_level;
+        ++m_registerCalls;
+    }
     int32_t m_level = 0;
     int32_t m_levelAtRegister = -1;
     int32_t m_registerCalls = 0;
@@ -82,7 +85,8 @@ TEST_F(ClassRegistryTest, ProgramRegistryHoldsTheTableInOrder) {
         EXPECT_EQ(r->m_pPool, &r->m_pool);
         EXPECT_FALSE(r->m_pool.IsCreated());
         EXPECT_EQ(FindClassRegistration(r->m_nameHash), r) << r->m_pName;  // every name once
-        const bool setup = std::strcmp(r->m_pName, "ParticleSetup") == 0 || std::strcmp(r->m_pName, "LineEffSetup") == 0;
+        const bool setup =
+            std::strcmp(r->m_pName, "ParticleSetup") == 0 || std::strcmp(r->m_pName, "LineEffSetup") == 0;
         EXPECT_EQ(r->m_noAllocScope, setup ? 1 : 0) << r->m_pName;
         if (setup) {
             EXPECT_EQ(r->m_pool.GetElementSize(), 0u);

@@ -21,12 +21,16 @@ protected:
 };
 
 TEST_F(GlobalParamTest, NineteenSetsInOrder) {
-    const std::vector<std::string> expected = {
-        "CArmyBattleGlobalParam", "CBattleGlobalParam", "CCharaCalcMoveParam", "ReflectionProbeGlobalParam",
-        "CSystemSaveData", "CPlayData_PERMANENT", "CEffectGlobalParam", "CProjEffManager",
-        "CKingdomGlobalParam", "COmnidirectionalShadowManager", "CPostEffectGlobalParam",
-        "CMenuArmyBattleParam", "CMenuFontColorSetting", "CMainMenuParam", "CMenuGlobalParam",
-        "CMenuShopParam", "CSystemGlobalParam", "CGameSystemGlobalParam", "COptionPresetParam"};
+    const std::vector<std::string> expected = {"CArmyBattleGlobalParam", "CBattleGlobalParam",
+                                               "CCharaCalcMoveParam",    "ReflectionProbeGlobalParam",
+                                               "CSystemSaveData",        "CPlayData_PERMANENT",
+                                               "CEffectGlobalParam",     "CProjEffManager",
+                                               "CKingdomGlobalParam",    "COmnidirectionalShadowManager",
+                                               "CPostEffectGlobalParam", "CMenuArmyBattleParam",
+                                               "CMenuFontColorSetting",  "CMainMenuParam",
+                                               "CMenuGlobalParam",       "CMenuShopParam",
+                                               "CSystemGlobalParam",     "CGameSystemGlobalParam",
+                                               "COptionPresetParam"};
     std::vector<std::string> names;
     for (const GlobalParamRegistration* r = GetGlobalParams(); r != nullptr; r = r->m_pNext) {
         names.push_back(r->m_pName);
@@ -46,8 +50,8 @@ TEST_F(GlobalParamTest, InstancesAndFailedAccess) {
     EXPECT_EQ(save->m_getInstance(), nullptr);
     EXPECT_FALSE(SetGlobalParamValue("CSystemSaveData"_h, "anything"_h, ParamValue::Int(1)));
     // Sets built on first call give the same object every time.
-    for (uint32_t hash : {"ReflectionProbeGlobalParam"_h, "CProjEffManager"_h, "COmnidirectionalShadowManager"_h,
-                          "CPostEffectGlobalParam"_h}) {
+    for (uint32_t hash : {"ReflectionProbeGlobalParam"_h, "CProjEffManager"_h,
+                          "COmnidirectionalShadowManager"_h, "CPostEffectGlobalParam"_h}) {
         const GlobalParamRegistration* r = FindGlobalParam(hash);
         ASSERT_NE(r, nullptr);
         void* first = r->m_getInstance();
@@ -59,8 +63,10 @@ TEST_F(GlobalParamTest, InstancesAndFailedAccess) {
     EXPECT_FALSE(SetGlobalParamValue("CNoSuchParam"_h, "isHdr"_h, ParamValue::Int(1)));
     EXPECT_FALSE(SetGlobalParamValue("CSystemGlobalParam"_h, 0, ParamValue::Int(1)));
     // Binding is for placeholders only.
-    EXPECT_FALSE(BindGlobalParam("CSystemGlobalParam"_h, &GetSystemGlobalParamInstance, &GetSystemGlobalParamTable));
-    EXPECT_FALSE(BindGlobalParam("CNoSuchParam"_h, &GetSystemGlobalParamInstance, &GetSystemGlobalParamTable));
+    EXPECT_FALSE(
+        BindGlobalParam("CSystemGlobalParam"_h, &GetSystemGlobalParamInstance, &GetSystemGlobalParamTable));
+    EXPECT_FALSE(
+        BindGlobalParam("CNoSuchParam"_h, &GetSystemGlobalParamInstance, &GetSystemGlobalParamTable));
 }
 
 TEST_F(GlobalParamTest, SystemGlobalParamThroughTheRegistry) {

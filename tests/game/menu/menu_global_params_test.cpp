@@ -22,10 +22,12 @@ TEST(MenuGlobalParams, PresetsAndLayoutThroughTheRegistry) {
         float expected;
     };
     const Case cases[] = {
-        {"param0_shadowSize"_h, 1024},    {"param1_shadowSize"_h, 2048},    {"param2_shadowSize"_h, 4096},
-        {"param2_texMipFilter"_h, 255},   {"param0_texAnisoParam"_h, -1},   {"param2_texAnisoParam"_h, 16},
-        {"param2_SSAO_samplingNum"_h, 12}, {"param1_SSAO_boke"_h, -1},      {"param2_Blur_loopCount"_h, 15},
-        {"param1_Blur_blurAlpha"_h, -1.0f}, {"param2_Blur_blurAlpha"_h, 0.8f}, {"param2_SSR_samplingNum"_h, 100.0f},
+        {"param0_shadowSize"_h, 1024},     {"param1_shadowSize"_h, 2048},
+        {"param2_shadowSize"_h, 4096},     {"param2_texMipFilter"_h, 255},
+        {"param0_texAnisoParam"_h, -1},    {"param2_texAnisoParam"_h, 16},
+        {"param2_SSAO_samplingNum"_h, 12}, {"param1_SSAO_boke"_h, -1},
+        {"param2_Blur_loopCount"_h, 15},   {"param1_Blur_blurAlpha"_h, -1.0f},
+        {"param2_Blur_blurAlpha"_h, 0.8f}, {"param2_SSR_samplingNum"_h, 100.0f},
     };
     for (const Case& c : cases) {
         void* object = nullptr;
@@ -50,7 +52,8 @@ TEST(MenuGlobalParams, PresetsAndLayoutThroughTheRegistry) {
     CMenuGlobalParam& menu = GetMenuGlobalParam();
     EXPECT_EQ(menu.mapMenuRenderTargetWidth, 1920);
     EXPECT_EQ(menu.mapMenuRenderTargetHeight, 1080);
-    EXPECT_TRUE(varo::SetGlobalParamValue("CMenuGlobalParam"_h, "mapMenuRenderTargetWidth"_h, varo::ParamValue::Int(1280)));
+    EXPECT_TRUE(varo::SetGlobalParamValue("CMenuGlobalParam"_h, "mapMenuRenderTargetWidth"_h,
+                                          varo::ParamValue::Int(1280)));
     EXPECT_EQ(menu.mapMenuRenderTargetWidth, 1280);
     menu.mapMenuRenderTargetWidth = 1920;
 }
