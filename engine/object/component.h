@@ -95,12 +95,15 @@ public:
     bool NeedsSorting() const { return m_needsSorting != 0; }
     void SetNeedsSorting(bool on) { m_needsSorting = on ? 1 : 0; }
     // True while the component is in its type's list.
-    bool IsInTypeList();
+    bool IsInTypeList() const { return m_pType != nullptr; }
+    // The type whose list holds the component, or null.
+    CComponentType* GetType() const { return m_pType; }
 
     // The job body of a component's own job: runs its stored job call on it.
     static void RunJobCall(void* component);
 
 protected:
+    friend class CComponentType;
     CComponent* m_pPrevComponent = nullptr;
     CComponent* m_pNextComponent = nullptr;
     ComponentPhaseCall m_jobCall = nullptr;

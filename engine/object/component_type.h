@@ -71,6 +71,9 @@ public:
     bool RunsWhenEmpty() const { return m_runsWhenEmpty != 0; }
     CComponent* GetCursorCurrent() const { return m_pCursorCurrent; }
     CComponent* GetCursorNext() const { return m_pCursorNext; }
+    void SetCursorNext(CComponent* c) { m_pCursorNext = c; }
+    // Waits for, deletes and forgets the type job; the type's job phases then use component jobs.
+    void DeleteTypeJob();
     void SetPreUpdate(ComponentPreUpdateFn fn) { m_preUpdate = fn; }
     void SetPostUpdate(ComponentPostUpdateFn fn) { m_postUpdate = fn; }
     uint32_t GetJobPhase() const { return m_jobPhase; }

@@ -64,7 +64,7 @@ public:
                           uint32_t nodeKey) = 0;
     virtual bool FindOrAddNode(const uint32_t* objectCell, uint32_t nodeKey, uint32_t* outNode, bool add) = 0;
     virtual const TMatrix34* GetIfCurrent(uint32_t* cell, int16_t* outNodeNumber) = 0;
-    virtual const TMatrix34* Store(const uint32_t* cell, const TMatrix34& matrix, int16_t nodeNumber,
+    virtual const TMatrix34* Store(uint32_t* cell, const TMatrix34& matrix, int16_t nodeNumber,
                                    bool current) = 0;
     virtual uint16_t GetChangeCell(const uint32_t* cell, uint32_t** outCell) = 0;
     virtual void Release(const uint32_t* cell) = 0;
@@ -95,7 +95,7 @@ public:
                   uint32_t nodeKey) override;
     bool FindOrAddNode(const uint32_t* objectCell, uint32_t nodeKey, uint32_t* outNode, bool add) override;
     const TMatrix34* GetIfCurrent(uint32_t* cell, int16_t* outNodeNumber) override;
-    const TMatrix34* Store(const uint32_t* cell, const TMatrix34& matrix, int16_t nodeNumber,
+    const TMatrix34* Store(uint32_t* cell, const TMatrix34& matrix, int16_t nodeNumber,
                            bool current) override;
     uint16_t GetChangeCell(const uint32_t* cell, uint32_t** outCell) override;
     // Removes the entry and the following same-key entries of the same owner (user data).
