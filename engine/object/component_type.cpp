@@ -1,0 +1,386 @@
+// CComponentType: the type list, the per-type component list with its sort, and the phase runs.
+// A walk keeps a cursor (current, next) that RemoveComponent and Register move, so components may
+// leave or join during their own update. A component without a job of its own (the job table was
+// full) runs on the posting thread rather than never running.
+#include "engine/object/component_type.h"
+
+#include <cstdio>
+
+#include "engine/app/frame_loop.h"
+#include "engine/app/job_manager.h"
+#include "engine/foundation/hash.h"
+#include "engine/object/object.h"
+
+namespace varo {
+namespace component_type_detail {
+
+CComponentType* g_pFirstType = nullptr;
+CComponentType* g_pLastType = nullptr;
+int32_t g_typeCount = 0;
+int32_t g_phaseTypeCounts[kPhaseCount] = {};
+IJobController* g_pController = nullptr;
+
+// Byte-wise unsigned compare; null is the empty name.
+int CompareTypeNames(const char* a, const char* b) {
+    const auto* x = reinterpret_cast<const unsigned char*>(a != nullptr ? a : "");
+    const auto* y = reinterpret_cast<const unsigned char*>(b != nullptr ? b : "");
+    while (*x != 0 && *x == *y) {
+        ++x;
+        ++y;
+    }
+    return static_cast<int>(*x) - static_cast<int>(*y);
+}
+
+void CountPhases(uint32_t mask, int32_t delta) {
+    for (uint32_t i = 0; i < kPhaseCount; ++i) {
+        if ((mask & (1u << i)) != 0) g_phaseTypeCounts[i] += delta;
+    }
+}
+
+}  // namespace component_type_detail
+
+IJobController* SetComponentJobController(IJobController* controller) {
+    IJobController* previous = component_type_detail::g_pController;
+    component_type_detail::g_pController = controller;
+    return previous;
+}
+
+IJobController* GetComponentJobController() {
+    using component_type_detail::g_pController;
+    return g_pController != nullptr ? g_pController : &GetJobController();
+}
+
+CComponentType* GetFirstComponentType() {
+    return component_type_detail::g_pFirstType;
+}
+
+int32_t GetComponentTypeCount() {
+    return component_type_detail::g_typeCount;
+}
+
+int32_t GetComponentTypePhaseCount(uint32_t phase) {
+    const int32_t index = GetPhaseIndex(phase);
+    return index < 0 ? 0 : component_type_detail::g_phaseTypeCounts[index];
+}
+
+CComponentType::CComponentType(const char* name, uint32_t phaseMask, bool runsWhenEmpty,
+                               ComponentPreUpdateFn preUpdate, uint32_t jobPhaseMask,
+                               uint32_t noWaitPhaseMask, uint32_t buildStepPhase, bool makeTypeJob)
+    : m_pName(name),
+      m_nameHash(CalcNameHash(name)),
+      m_phaseMask(static_cast<uint16_t>(phaseMask & kAllPhases)),
+      m_jobPhaseMask(static_cast<uint16_t>(jobPhaseMask & kAllPhases)),
+      m_noWaitPhaseMask(static_cast<uint16_t>(noWaitPhaseMask & kAllPhases)),
+      m_buildStepPhase(static_cast<uint16_t>(buildStepPhase & kAllPhases)),
+      m_phaseMaskCopy(static_cast<uint16_t>(phaseMask & kAllPhases)),
+      m_preUpdate(preUpdate),
+      m_runsWhenEmpty(runsWhenEmpty ? 1 : 0),
+      m_pController(GetComponentJobController()) {
+    if (m_jobPhaseMask != 0 && makeTypeJob && m_pController != nullptr) {
+        if (m_pController->CreateJob(&m_typeJobId, &CComponentType::RunTypeJob, name, this, 0) == 0) {
+            m_typeJobId = 0;
+        }
+        m_hasTypeJob = m_typeJobId != 0 ? 1 : 0;
+    }
+    if (m_buildStepPhase == 0 && m_phaseMask != 0) {
+        m_buildStepPhase = static_cast<uint16_t>(m_phaseMask & (~m_phaseMask + 1u));
+    }
+    component_type_detail::CountPhases(m_phaseMask, 1);
+    LinkIntoTypeList();
+}
+
+CComponentType::~CComponentType() {
+    using namespace component_type_detail;
+    DeleteTypeJob();
+    for (CComponent* c = m_pFirst; c != nullptr;) {
+        CComponent* next = c->GetNextComponent();
+        RemoveComponent(c);
+        c->SetPrevComponent(nullptr);
+        c->SetNextComponent(nullptr);
+        c = next;
+    }
+    if (m_pPrevType != nullptr) {
+        m_pPrevType->m_pNextType = m_pNextType;
+    } else if (g_pFirstType == this) {
+        g_pFirstType = m_pNextType;
+    }
+    if (m_pNextType != nullptr) {
+        m_pNextType->m_pPrevType = m_pPrevType;
+    } else if (g_pLastType == this) {
+        g_pLastType = m_pPrevType;
+    }
+    --g_typeCount;
+    CountPhases(m_phaseMask, -1);
+}
+
+void CComponentType::LinkIntoTypeList() {
+    using namespace component_type_detail;
+    CComponentType* before = g_pFirstType;
+    while (before != nullptr) {
+        if (before->m_orderRank > m_orderRank ||
+            (before->m_orderRank == m_orderRank && CompareTypeNames(before->m_pName, m_pName) > 0)) {
+            break;
+        }
+        before = before->m_pNextType;
+    }
+    if (before == nullptr) {
+        m_pPrevType = g_pLastType;
+        if (g_pLastType != nullptr) {
+            g_pLastType->m_pNextType = this;
+        } else {
+            g_pFirstType = this;
+        }
+        g_pLastType = this;
+    } else {
+        m_pNextType = before;
+        m_pPrevType = before->m_pPrevType;
+        if (m_pPrevType != nullptr) {
+            m_pPrevType->m_pNextType = this;
+        } else {
+            g_pFirstType = this;
+        }
+        before->m_pPrevType = this;
+    }
+    ++g_typeCount;
+}
+
+void CComponentType::WaitTypeJob() {
+    if (m_typeJobId != 0 && m_pController != nullptr) m_pController->Wait(m_typeJobId, true);
+}
+
+void CComponentType::DeleteTypeJob() {
+    if (m_typeJobId == 0) return;
+    WaitTypeJob();
+    if (m_pController != nullptr) m_pController->DeleteJob(m_typeJobId);
+    m_typeJobId = 0;
+    m_hasTypeJob = 0;
+}
+
+void CComponentType::AddComponent(CComponent* component) {
+    if (component == nullptr || component->IsInTypeList()) return;
+    WaitTypeJob();
+    component->SetPrevComponent(m_pLast);
+    component->SetNextComponent(nullptr);
+    if (m_pLast != nullptr) {
+        m_pLast->SetNextComponent(component);
+    } else {
+        m_pFirst = component;
+    }
+    m_pLast = component;
+    ++m_count;
+    component->m_pType = this;
+    if (m_hasTypeJob == 0 && m_jobPhaseMask != 0) component->CreateJob();
+    component->SetNeedsSorting(true);
+    m_changed = 1;
+}
+
+void CComponentType::RemoveComponent(CComponent* component) {
+    if (component == nullptr || component->m_pType != this) return;
+    WaitTypeJob();
+    if (m_pCursorCurrent == component) m_pCursorCurrent = component->GetNextComponent();
+    if (m_pCursorNext == component) m_pCursorNext = component->GetNextComponent();
+    if (const uint32_t id = component->GetJobId(); id != 0) {
+        if (m_pController != nullptr && m_pController->Wait(id, true)) m_pController->DeleteJob(id);
+        component->SetJobId(0);
+    }
+    if (m_pFirst == component) m_pFirst = component->GetNextComponent();
+    if (m_pLast == component) m_pLast = component->GetPrevComponent();
+    --m_count;
+    component->m_pType = nullptr;
+}
+
+void CComponentType::SortComponents() {
+    if (m_count < 2) return;
+    // Moves b (the next of a) to just before a.
+    const auto moveBefore = [this](CComponent* b, CComponent* a) {
+        CComponent* bNext = b->GetNextComponent();
+        CComponent* aPrev = a->GetPrevComponent();
+        a->SetNextComponent(bNext);
+        if (bNext != nullptr) {
+            bNext->SetPrevComponent(a);
+        } else {
+            m_pLast = a;
+        }
+        b->SetPrevComponent(aPrev);
+        b->SetNextComponent(a);
+        a->SetPrevComponent(b);
+        if (aPrev != nullptr) {
+            aPrev->SetNextComponent(b);
+        } else {
+            m_pFirst = b;
+        }
+    };
+    CComponent* a = m_pFirst;
+    while (a != nullptr && a->GetNextComponent() != nullptr) {
+        CComponent* b = a->GetNextComponent();
+        if (!a->NeedsSorting() && !b->NeedsSorting()) {
+            a = b;
+            continue;
+        }
+        if (CompareComponentOrder(a, b) >= 0) {
+            a->SetNeedsSorting(false);
+            a = b;
+            continue;
+        }
+        moveBefore(b, a);
+        while (b->GetPrevComponent() != nullptr && CompareComponentOrder(b->GetPrevComponent(), b) < 0) {
+            moveBefore(b, b->GetPrevComponent());
+        }
+        b->SetNeedsSorting(false);
+    }
+}
+
+namespace component_type_detail {
+
+// Build step, activity change and time values of one component; true when it is to be updated.
+bool PrepareComponent(CComponentType* type, CComponent* c, float timeFactor, bool pollBuildSteps) {
+    if (pollBuildSteps && c->GetEnable() && c->GetEnableBuildStep() && c->BuildStep()) {
+        c->SetEnableBuildStep(false);
+    }
+    if (type->GetCursorCurrent() != c) return false;  // removed by its build step
+    const bool active = c->IsActive();
+    if (active != c->GetActiveSeen()) {
+        c->SetActiveSeen(active);
+        c->OnEnableChanged(active);
+        if (type->GetCursorCurrent() != c) return false;
+    }
+    if (!active) return false;
+    const CObject* owner = c->GetObject();
+    float factor = timeFactor;
+    if (owner != nullptr) {
+        factor = owner->HasFlag(kObjectTimeIndependent) ? owner->GetStepScale()
+                                                        : owner->GetStepScale() * timeFactor;
+    }
+    c->SetTimes(GetFrameTime() * factor, factor);
+    return true;
+}
+
+}  // namespace component_type_detail
+
+void CComponentType::WalkPhase(CComponent* first, ComponentPhaseCall call, float timeFactor,
+                               bool pollBuildSteps) {
+    m_pCursorCurrent = first;
+    while (CComponent* c = m_pCursorCurrent) {
+        m_pCursorNext = c->GetNextComponent();
+        if (component_type_detail::PrepareComponent(this, c, timeFactor, pollBuildSteps) && call != nullptr) {
+            (c->*call)();
+        }
+        m_pCursorCurrent = m_pCursorNext;
+    }
+    m_pCursorNext = nullptr;
+}
+
+bool CComponentType::PostComponentJob(CComponent* c) {
+    const uint32_t id = c->GetJobId();
+    if (id != 0 && m_pController != nullptr) {
+        if (m_pController->Post(id, c, 0)) return true;
+        // Its previous run (a phase that did not wait) is still going: let it end first.
+        m_pController->Wait(id, true);
+        if (m_pController->Post(id, c, 0)) return true;
+    }
+    // No job of its own: run here, so the update is never lost.
+    ComponentPhaseCall call = c->GetJobCall();
+    if (call != nullptr) (c->*call)();
+    return false;
+}
+
+void CComponentType::PostPhaseJobs(CComponent* first, ComponentPhaseCall call, float timeFactor,
+                                   bool pollBuildSteps) {
+    m_pCursorCurrent = first;
+    while (CComponent* c = m_pCursorCurrent) {
+        m_pCursorNext = c->GetNextComponent();
+        if (component_type_detail::PrepareComponent(this, c, timeFactor, pollBuildSteps)) {
+            c->SetJobCall(call);
+            PostComponentJob(c);
+        }
+        m_pCursorCurrent = m_pCursorNext;
+    }
+    m_pCursorNext = nullptr;
+}
+
+void WaitComponentChainJobs(CComponent* first) {
+    for (CComponent* c = first; c != nullptr; c = c->GetNextComponent()) {
+        const uint32_t id = c->GetJobId();
+        CComponentType* type = c->GetType();
+        if (id != 0 && type != nullptr && type->GetJobController() != nullptr) {
+            type->GetJobController()->Wait(id, true);
+        }
+    }
+}
+
+void CComponentType::RunPhase(uint32_t phase) {
+    if (m_changed != 0) {
+        SortComponents();
+        m_changed = 0;
+    }
+    if (m_pFirst == nullptr) return;
+    const ComponentPhaseCall call = GetPhaseCall(phase);
+    const bool poll = phase == m_buildStepPhase;
+    if (m_hasTypeJob == 0 && (m_jobPhaseMask & phase) != 0) {
+        PostPhaseJobs(m_pFirst, call, m_timeFactor, poll);
+        if ((m_noWaitPhaseMask & phase) == 0) WaitComponentChainJobs(m_pFirst);
+    } else {
+        WalkPhase(m_pFirst, call, m_timeFactor, poll);
+    }
+}
+
+void CComponentType::UpdatePhase(uint32_t phase) {
+    m_timeFactor = GetGlobalTimeScale() * m_timeScale;
+    m_deltaTime = GetFrameTime() * m_timeFactor;
+    if (m_preUpdate == nullptr || m_preUpdate(this, phase)) RunPhase(phase);
+    if (m_postUpdate != nullptr) m_postUpdate(this, phase);
+}
+
+void CComponentType::RunFramePhase(uint32_t phase) {
+    if (!TakesPart(phase)) return;
+    WaitTypeJob();
+    if (m_hasTypeJob != 0 && (m_jobPhaseMask & phase) != 0) {
+        m_jobPhase = phase;
+        if (m_pController != nullptr && m_pController->Post(m_typeJobId, this, 0)) return;
+    }
+    UpdatePhase(phase);
+}
+
+void CComponentType::RunTypeJob(void* type) {
+    auto* t = static_cast<CComponentType*>(type);
+    if (t != nullptr) t->UpdatePhase(t->m_jobPhase);
+}
+
+void DeleteAllTypeJobs() {
+    for (CComponentType* t = GetFirstComponentType(); t != nullptr;
+         t = static_cast<CComponentType*>(t->GetNext())) {
+        t->DeleteTypeJob();
+    }
+}
+
+void RunParallel(const char* name, void (*function)(void* part), void* argument, uint32_t partCount) {
+    if (function == nullptr) return;
+    const uint32_t parts = partCount >= 1 && partCount <= 3 ? partCount : 4;
+    ParallelPartRecord records[4];
+    uint32_t ids[4] = {};
+    IJobController* controller = GetComponentJobController();
+    for (uint32_t i = 0; i < parts; ++i) records[i] = ParallelPartRecord{argument, i, parts};
+    for (uint32_t i = 1; i < parts && controller != nullptr; ++i) {
+        char jobName[64];
+        std::snprintf(jobName, sizeof jobName, "Parallel%s_%u", name != nullptr ? name : "", i - 1);
+        if (controller->CreateJob(&ids[i], function, jobName, &records[i], 0) == 0) {
+            ids[i] = 0;
+            continue;
+        }
+        if (!controller->Post(ids[i], &records[i], 0)) {
+            controller->DeleteJob(ids[i]);
+            ids[i] = 0;
+        }
+    }
+    function(&records[0]);
+    for (uint32_t i = 1; i < parts; ++i) {
+        if (ids[i] == 0) {
+            function(&records[i]);  // no job could carry it
+            continue;
+        }
+        controller->Wait(ids[i], true);
+        controller->DeleteJob(ids[i]);
+    }
+}
+
+}  // namespace varo
