@@ -175,18 +175,6 @@ CProperty* CreateFromRegistration(CObject* owner, uint8_t allocatorId, ClassRegi
     return link;
 }
 
-void DestroyRegisteredLink(CProperty* link) {
-    if (link == nullptr || link == GetNullLink()) return;
-    CClassPool* const pool = link->GetPool();
-    const uint8_t handle = link->GetMemHandle();
-    link->~CProperty();
-    if (pool != nullptr) {
-        pool->Free(link);
-    } else if (handle != 0 && (handle & kAreaNotOwned) == 0) {
-        FreeToAllocator(link, handle);
-    }
-}
-
 void ReleaseAllClassPools(ClassRegistryList& list) {
     for (ClassRegistration* r = list.m_pHead; r != nullptr; r = r->m_pNext) {
         r->m_pool.Release();

@@ -81,10 +81,18 @@ CProperty* CreateFromClassPool(CObject* owner, uint8_t allocatorId, ClassRegistr
 CProperty* CreateFromResProperty(CObject* owner, uint8_t allocatorId, CResProperty* resProperty);
 CProperty* CreateFromRegistration(CObject* owner, uint8_t allocatorId, ClassRegistration* registration);
 
-// Destroys a link made through the registry and gives its memory back: to its pool slot when it
-// has a pool, else to the area of its memory handle (0: owned elsewhere; bit 7: not owned). The
-// null link and null are ignored. The owner's list is not touched.
-void DestroyRegisteredLink(CProperty* link);
+// Links made here are destroyed by their owner (CObject::RemoveProperty, release) or with
+// DestroyObjectLink: back to their pool slot, or freed to the area of their memory handle.
+
+// The shared pool of plain objects: capacity from "OBJECT_MAX_NUM" at start-up (0: no pool).
+CClassPool& GetObjectPool();
+// Gives the pool its buffer (element size of CObject); capacity 0 leaves it without one (true).
+// A pool that has its buffer is not re-created (false).
+bool CreateObjectPool(uint8_t allocatorId, uint32_t capacity);
+void ReleaseObjectPool();
+// A plain object in a free slot of the object pool (its pool field set, no group anchor until one
+// is asked for), else in memory of the area of `allocatorId`; null when the area gives none.
+CObject* CreatePooledObject(uint8_t allocatorId, const char* name, CObject* parent, uint32_t searchList);
 
 // Creation override: given a class hash and an allocator id, a resource property to create from,
 // or null to go on with the registry. Unset in the system as built.

@@ -1,25 +1,68 @@
-// The owner side of class-registry creation: the owner's memory handle, pool and property list.
+// The owner side of class-registry creation (the owner's memory handle, pool and property list),
+// the object system's property factory, and the shared pools of plain objects.
+#include "engine/object/class_registry.h"
 #include "engine/object/class_registry_internal.h"
-
-#if __has_include("engine/object/object.h")
-#error "wire the owner operations to CObject"
-#endif
+#include "engine/object/object.h"
+#include "engine/object/registration.h"
 
 namespace varo {
 namespace class_registry_detail {
 
-// Interim: until the object class is in the tree, owners answer as static objects that came from
-// no pool, and links are not put in their property list.
-uint8_t OwnerMemHandle(const CObject*) {
-    return 0;
+uint8_t OwnerMemHandle(const CObject* owner) {
+    return owner != nullptr ? owner->GetMemHandle() : 0;
 }
-bool OwnerIsPooled(const CObject*) {
-    return false;
+bool OwnerIsPooled(const CObject* owner) {
+    return owner != nullptr && owner->GetPool() != nullptr;
 }
 void* OwnerGroupHead(CObject* owner) {
     return owner;
 }
-void PushOwnerLink(CObject*, CProperty*) {}
+void PushOwnerLink(CObject* owner, CProperty* link) {
+    if (owner != nullptr) owner->PushProperty(link);
+}
+
+CObjectLink* CreatePropertyForObject(CObject* owner, uint8_t allocatorId, uint32_t classHash) {
+    CProperty* link = CreateRegisteredObject(owner, allocatorId, classHash);
+    return link != GetNullLink() ? link : nullptr;
+}
+
+void InstallPropertyFactory() {
+    SetPropertyFactory(&CreatePropertyForObject);
+}
+
+VARO_STARTUP_RECORD(kPropertyFactoryRecord, StartupKind::kStaticObject, kStartupRankObject,
+                    &InstallPropertyFactory, nullptr, nullptr);
+
+// The pool of plain objects: empty until start-up gives it a capacity.
+constinit CListDataPool<CListDataMemory<0>> g_objectPool;
 
 }  // namespace class_registry_detail
+
+CClassPool& GetObjectPool() {
+    return class_registry_detail::g_objectPool;
+}
+
+bool CreateObjectPool(uint8_t allocatorId, uint32_t capacity) {
+    CClassPool& pool = class_registry_detail::g_objectPool;
+    if (capacity == 0 || pool.IsCreated()) return capacity == 0;
+    pool.SetElementSize(sizeof(CObject));
+    return pool.Create(allocatorId, capacity);
+}
+
+void ReleaseObjectPool() {
+    class_registry_detail::g_objectPool.Release();
+}
+
+CObject* CreatePooledObject(uint8_t allocatorId, const char* name, CObject* parent, uint32_t searchList) {
+    CClassPool& pool = class_registry_detail::g_objectPool;
+    if (pool.IsCreated() && pool.GetElementSize() >= sizeof(CObject)) {
+        if (void* slot = pool.Alloc()) {
+            CObject* object = ::new (slot) CObject(allocatorId, name, parent, searchList);
+            object->SetPool(&pool);  // also drops the group anchor: pooled objects make theirs on demand
+            return object;
+        }
+    }
+    return CreateObjectInArea<CObject>(allocatorId, name, parent, searchList);
+}
+
 }  // namespace varo

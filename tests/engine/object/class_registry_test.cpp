@@ -11,6 +11,7 @@
 
 #include "engine/effect/effect_controller.h"
 #include "engine/foundation/hash.h"
+#include "engine/object/object.h"
 #include "engine/object/registered_classes.h"
 #include "engine/object/registration.h"
 #include "engine/object/res_property.h"
@@ -47,16 +48,33 @@ CProperty* NullLinkCreator(uint8_t, void*, CObject*, CResProperty*) {
     return GetNullLink();
 }
 
-// Owners: the registry only passes the owner along and links into it.
-alignas(16) unsigned char g_ownerStorage[1024];
-CObject* TestOwner() {
-    return reinterpret_cast<CObject*>(g_ownerStorage);
+// An area that opens allocation groups and counts them.
+class GroupingAllocator : public test::TestAllocator {
+public:
+    bool BeginGroupOn(void* pointer, ALLOC_REQUEST&) override {
+        groupHeads.push_back(pointer);
+        return true;
+    }
+    uint32_t EndGroup() override {
+        ++groupEnds;
+        return 0;
+    }
+    std::vector<void*> groupHeads;
+    int groupEnds = 0;
+};
+
+size_t CountLinks(const CObject* owner) {
+    size_t n = 0;
+    for (const CObjectLink* l = owner->GetFirstProperty(); l != nullptr; l = l->GetNextLink()) ++n;
+    return n;
 }
 
 class ClassRegistryTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(RunStartupRegistration().status, StartupStatus::kOk);
+        m_owner = CreateObjectInArea<CObject>(kArea, "owner", nullptr, 0);
+        ASSERT_NE(m_owner, nullptr);
         RegisterClassPool(m_list, &m_prop, "CRegTestProp", &CRegTestProp::Create, sizeof(CRegTestProp), 0);
         CRegTestProp::BindRegistration(&m_prop);
         RegisterClassPool(m_list, &m_failing, "CRegTestFailing", &FailingCreator, 64, 0);
@@ -64,14 +82,19 @@ protected:
         g_creatorLog.clear();
     }
     void TearDown() override {
+        CObject::Delete(m_owner);
+        ResetObjectRoots();
         ReleaseAllClassPools(m_list);
         CRegTestProp::BindRegistration(nullptr);
     }
 
-    test::TestAllocator m_alloc;
+    CObject* TestOwner() { return m_owner; }
+
+    GroupingAllocator m_alloc;
     test::AllocatorTableScope m_scope{&m_alloc, {kArea}};
+    CObject* m_owner = nullptr;
     ClassRegistryList m_list;
-    ClassRegistration m_prop, m_failing, m_nullLink;
+    ClassRegistration m_prop, m_failing, m_nullLink, m_scopeless;
 };
 
 TEST_F(ClassRegistryTest, ProgramRegistryHoldsTheTableInOrder) {
@@ -125,7 +148,7 @@ TEST_F(ClassRegistryTest, LookupsAndPendingClasses) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(CreateRegisteredObject(TestOwner(), kArea, "CMapDoor"_h), nullptr);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("CMapDoor"), std::string::npos);
-    EXPECT_EQ(m_alloc.LiveBlocks(), 0u);
+    EXPECT_EQ(m_alloc.LiveBlocks(), 1u);  // the owner only
     // Completing needs a real creator, and works once.
     EXPECT_FALSE(CompleteClassRegistration("CMapDoor"_h, nullptr, 8));
     EXPECT_FALSE(CompleteClassRegistration("NoSuchClass"_h, &NullLinkCreator, 8));
@@ -142,24 +165,26 @@ TEST_F(ClassRegistryTest, PoolOfTwoThenAreaAndSlotReuse) {
     ASSERT_TRUE(a && b && c);
     EXPECT_EQ(a->GetPool(), &m_prop.m_pool);
     EXPECT_EQ(c->GetPool(), nullptr);
-    EXPECT_EQ(m_alloc.LiveBlocks(), 2u);  // the pool's buffer and the third object
+    EXPECT_EQ(m_alloc.LiveBlocks(), 3u);  // the owner, the pool's buffer and the third object
+    EXPECT_EQ(TestOwner()->GetFirstProperty(), c);  // new links go to the front
+    EXPECT_EQ(CountLinks(TestOwner()), 3u);
     EXPECT_EQ(c->GetMemHandle(), kArea);
     EXPECT_EQ(a->GetTypeNameHash(), "CRegTestProp"_h);
     EXPECT_EQ(a->GetObject(), TestOwner());
     EXPECT_EQ(m_prop.m_liveCount, 3);
 
-    DestroyRegisteredLink(a);
+    TestOwner()->RemoveProperty(a);
     EXPECT_EQ(m_prop.m_liveCount, 2);
     CProperty* d = CreateFromRegistration(TestOwner(), kArea, &m_prop);
     EXPECT_EQ(d->GetPool(), &m_prop.m_pool);  // the freed slot serves again
-    for (CProperty* p : {b, c, d}) DestroyRegisteredLink(p);
+    for (CProperty* p : {b, c, d}) TestOwner()->RemoveProperty(p);
     EXPECT_EQ(m_prop.m_liveCount, 0);
-    EXPECT_EQ(m_alloc.LiveBlocks(), 1u);  // only the pool's buffer
+    EXPECT_EQ(m_alloc.LiveBlocks(), 2u);  // the owner and the pool's buffer
 
     ReleaseAllClassPools(m_list);
     EXPECT_FALSE(m_prop.m_pool.IsCreated());
     EXPECT_EQ(m_prop.m_pool.GetElementSize(), 0u);
-    EXPECT_EQ(m_alloc.LiveBlocks(), 0u);
+    EXPECT_EQ(m_alloc.LiveBlocks(), 1u);
 }
 
 TEST_F(ClassRegistryTest, FailuresAndTheNullLinkGiveTheSlotBack) {
@@ -171,6 +196,7 @@ TEST_F(ClassRegistryTest, FailuresAndTheNullLinkGiveTheSlotBack) {
     EXPECT_EQ(m_failing.m_pool.GetCount(), 0u);
 
     EXPECT_EQ(CreateRegisteredObject(m_list, TestOwner(), kArea, "CRegTestNull"_h), GetNullLink());
+    EXPECT_EQ(TestOwner()->GetFirstProperty(), nullptr);  // the owner's list is unchanged
     EXPECT_EQ(m_nullLink.m_pool.GetCount(), 0u);
     EXPECT_EQ(GetNullLink()->GetObject(), nullptr);
     EXPECT_EQ(GetNullLink()->GetTypeName(), nullptr);
@@ -180,7 +206,11 @@ TEST_F(ClassRegistryTest, FailuresAndTheNullLinkGiveTheSlotBack) {
     m_alloc.SetFailing(true);
     EXPECT_EQ(CreateFromRegistration(TestOwner(), kArea, &m_prop), nullptr);
     m_alloc.SetFailing(false);
-    EXPECT_EQ(CreateFromRegistration(TestOwner(), 0, &m_prop), nullptr);  // area 0 serves nothing
+    {
+        // An owner whose memory is owned elsewhere and no id: area 0 serves nothing.
+        CObject staticOwner(0, "static", TestOwner());
+        EXPECT_EQ(CreateFromRegistration(&staticOwner, 0, &m_prop), nullptr);
+    }
     EXPECT_EQ(m_prop.m_liveCount, 0);
 }
 
@@ -200,7 +230,7 @@ TEST_F(ClassRegistryTest, StoredValuesComeBeforeRegister) {
     EXPECT_EQ(p->m_levelAtRegister, 42);
     EXPECT_EQ(p->m_registerCalls, 1);
     EXPECT_EQ(p->GetResProperty(), &resProperty);
-    DestroyRegisteredLink(p);
+    TestOwner()->RemoveProperty(p);
 
     resProperty.m_pRegistration = nullptr;
     EXPECT_EQ(CreateFromResProperty(TestOwner(), kArea, &resProperty), nullptr);
@@ -223,8 +253,60 @@ TEST_F(ClassRegistryTest, CreateOverride) {
     auto* p = static_cast<CRegTestProp*>(CreateRegisteredObject(TestOwner(), kArea, "Preset"_h));
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->m_registerCalls, 1);
-    DestroyRegisteredLink(p);
     EXPECT_EQ(SetCreateOverride(nullptr), &TestOverride);
+}
+
+// Without an id the owner's area serves, inside a group on the owner (the group owns the memory);
+// a class with the no-allocation-scope flag, or an owner from a pool, opens no group.
+TEST_F(ClassRegistryTest, OwnersAreaAndAllocationGroups) {
+    CProperty* p = CreateFromRegistration(TestOwner(), 0, &m_prop);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(m_alloc.groupHeads, (std::vector<void*>{TestOwner()}));
+    EXPECT_EQ(m_alloc.groupEnds, 1);
+    EXPECT_EQ(p->GetMemHandle(), 0);
+    TestOwner()->RemoveProperty(p);  // destroyed; its memory belongs to the group
+    FreeToAllocator(p, kArea);  // which, in this test area, is a plain block
+
+    RegisterClassPool(m_list, &m_scopeless, "CRegTestScopeless", &CRegTestProp::Create, sizeof(CRegTestProp),
+                      1);
+    CProperty* q = CreateFromRegistration(TestOwner(), 0, &m_scopeless);
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(m_alloc.groupHeads.size(), 1u);
+    EXPECT_EQ(q->GetMemHandle(), kArea);
+    TestOwner()->RemoveProperty(q);
+}
+
+// The property factory of the objects creates through the registry.
+TEST_F(ClassRegistryTest, FindPropertyCreatesThroughTheRegistry) {
+    EXPECT_EQ(TestOwner()->FindProperty("CMapDoor"_h, false), nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(TestOwner()->FindProperty("CMapDoor"_h, true), nullptr);  // pending class: null
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(TestOwner()->FindProperty("ParticleSetup"_h, true), nullptr);  // the null link is no link
+}
+
+TEST_F(ClassRegistryTest, PooledObjects) {
+    ASSERT_TRUE(CreateObjectPool(kArea, 1));
+    EXPECT_FALSE(CreateObjectPool(kArea, 4));  // not re-created
+    m_alloc.ResetCounters();
+    CObject* a = CreatePooledObject(kArea, "a", TestOwner(), 0);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(m_alloc.AllocCalls(), 0u);
+    EXPECT_EQ(a->GetPool(), &GetObjectPool());
+    EXPECT_EQ(a->GetGroupAnchor(), nullptr);
+    EXPECT_EQ(a->GetMemHandle(), kArea);
+    CObject* b = CreatePooledObject(kArea, "b", TestOwner(), 0);  // pool full: the area
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->GetPool(), nullptr);
+    EXPECT_EQ(b->GetGroupAnchor(), b);
+    m_alloc.SetFailing(true);
+    EXPECT_EQ(CreatePooledObject(kArea, "c", TestOwner(), 0), nullptr);
+    m_alloc.SetFailing(false);
+    CObject::Delete(a);
+    CObject::Delete(b);
+    EXPECT_EQ(GetObjectPool().GetCount(), 0u);
+    ReleaseObjectPool();
+    EXPECT_EQ(m_alloc.LiveBlocks(), 1u);
 }
 
 class RecordingParticles : public IParticleController {
