@@ -81,7 +81,9 @@ bool CComponent::CreateJob() {
 
 void CComponent::RunJobCall(void* component) {
     auto* c = static_cast<CComponent*>(component);
-    if (c != nullptr && c->m_jobCall != nullptr) (c->*(c->m_jobCall))();
+    if (c == nullptr) return;
+    const ComponentPhaseCall call = c->m_jobCall;
+    if (call != nullptr) (c->*call)();
 }
 
 void CComponent::SetPriority(int32_t priority) {

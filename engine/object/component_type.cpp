@@ -67,7 +67,7 @@ CComponentType::CComponentType(const char* name, uint32_t phaseMask, bool runsWh
                                ComponentPreUpdateFn preUpdate, uint32_t jobPhaseMask,
                                uint32_t noWaitPhaseMask, uint32_t buildStepPhase, bool makeTypeJob)
     : m_pName(name),
-      m_nameHash(CalcNameHash(name)),
+      m_nameHash(name != nullptr ? CalcNameHash(name) : 0u),
       m_phaseMask(static_cast<uint16_t>(phaseMask & kAllPhases)),
       m_jobPhaseMask(static_cast<uint16_t>(jobPhaseMask & kAllPhases)),
       m_noWaitPhaseMask(static_cast<uint16_t>(noWaitPhaseMask & kAllPhases)),

@@ -38,7 +38,7 @@ CObject::CObject(uint8_t memHdl, const char* name, CObject* parent, uint32_t sea
         std::strncpy(m_name, name, kNameCapacity - 1);
         m_name[kNameCapacity - 1] = '\0';
     }
-    m_nameCrc = hash32(CalcNameHash(name));
+    m_nameCrc = hash32(name != nullptr ? CalcNameHash(name) : 0u);
     m_pHomeParent = parent != nullptr ? parent : GetCurrentObject();
     if (m_pHomeParent != nullptr) {
         SetParent(m_pHomeParent, false);

@@ -1,0 +1,301 @@
+// Components and types: ordering, the walk (detach during the walk, build steps, activity
+// changes, time factors), callbacks, and jobs with inline and threaded controllers, including
+// a full job table.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/app/frame_loop.h"
+#include "engine/app/job_manager.h"
+#include "engine/object/component.h"
+#include "engine/object/component_type.h"
+#include "tests/engine/object/object_fixture.h"
+
+namespace varo::test {
+namespace {
+
+struct Log {
+    std::mutex lock;
+    std::vector<std::string> entries;
+    void Add(const std::string& s) {
+        std::lock_guard<std::mutex> guard(lock);
+        entries.push_back(s);
+    }
+};
+
+// A component that records each phase call as "<name>:<phase>".
+class Recorder : public CComponent {
+public:
+    Recorder(const char* name, CComponentType* type, Log* log) : m_name(name), m_type(type), m_log(log) {}
+    CComponentType* GetComponentType() override { return m_type; }
+    void UpdatePhase01() override { Record(0x1); }
+    void UpdatePhase02() override { Record(0x2); }
+    void UpdatePhase04() override { Record(0x4); }
+    void UpdatePhase08() override { Record(0x8); }
+    void UpdatePhase10() override { Record(0x10); }
+    void UpdatePhase20() override { Record(0x20); }
+    void UpdatePhase40() override { Record(0x40); }
+    void UpdatePhase80() override { Record(0x80); }
+    void UpdatePhase100() override { Record(0x100); }
+    void OnEnableChanged(bool active) override { m_log->Add(m_name + (active ? ":on" : ":off")); }
+    bool BuildStep() override {
+        ++m_buildSteps;
+        return m_buildDone;
+    }
+    void Record(uint32_t phase) {
+        m_log->Add(m_name + ":" + std::to_string(phase));
+        m_lastDelta = GetDeltaTime();
+        if (m_detachSelf) Detach();
+        if (m_detachOther != nullptr) m_detachOther->Detach();
+    }
+    std::string m_name;
+    CComponentType* m_type;
+    Log* m_log;
+    int m_buildSteps = 0;
+    bool m_buildDone = true;
+    bool m_detachSelf = false;
+    Recorder* m_detachOther = nullptr;
+    float m_lastDelta = 0.0f;
+};
+
+class ComponentTest : public ObjectSystemTest {
+protected:
+    void SetUp() override {
+        ObjectSystemTest::SetUp();
+        m_root = Make("root");
+        SetFrameTime(0.0f);
+        SetGlobalTimeScale(1.0f);
+    }
+    void TearDown() override {
+        for (Recorder* r : m_recorders) {
+            r->Detach();
+            delete r;
+        }
+        ObjectSystemTest::TearDown();
+    }
+    Recorder* Add(const char* name, CComponentType* type, CObject* owner, int32_t priority = 0) {
+        auto* r = new Recorder(name, type, &m_log);
+        r->SetPriority(priority);
+        r->SetObject(owner);
+        r->Register();
+        m_recorders.push_back(r);
+        return r;
+    }
+    std::vector<std::string> Take() {
+        std::vector<std::string> out;
+        out.swap(m_log.entries);
+        return out;
+    }
+    Log m_log;
+    CObject* m_root = nullptr;
+    std::vector<Recorder*> m_recorders;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(ComponentTest, PriorityThenDepthDecideTheOrder) {
+    CComponentType type("TestOrder", 0x1);
+    CObject* parent = Make("parent", m_root);
+    CObject* child = Make("child", parent);
+    Add("p5a", &type, parent, 5);
+    Add("m1", &type, parent, -1);
+    Add("p5b", &type, parent, 5);
+    Add("kid", &type, child, 0);
+    Add("par", &type, parent, 0);  // added after its child's component, runs before it
+    type.RunPhase(0x1);
+    Take();  // the first walk also reports every component switching on
+    type.RunPhase(0x1);
+    EXPECT_EQ(Take(), (Lines{"m1:1", "par:1", "kid:1", "p5a:1", "p5b:1"}));
+}
+
+TEST_F(ComponentTest, WalkSurvivesComponentsDetachedDuringIt) {
+    CComponentType type("TestWalk", 0x1);
+    CObject* o = Make("o", m_root);
+    Recorder* a = Add("a", &type, o);
+    Recorder* b = Add("b", &type, o);
+    Recorder* c = Add("c", &type, o);
+    type.RunPhase(0x1);
+    Take();
+    a->m_detachSelf = true;
+    b->m_detachOther = c;
+    type.RunPhase(0x1);
+    EXPECT_EQ(Take(), (Lines{"a:1", "b:1"}));
+    EXPECT_EQ(type.GetCount(), 1);
+    EXPECT_EQ(type.GetFirst(), b);
+    EXPECT_EQ(type.GetLast(), b);
+}
+
+TEST_F(ComponentTest, ActivityBuildStepsAndTimeFactors) {
+    CComponentType type("TestActive", 0x1 | 0x2, false, nullptr, 0, 0, 0x2);
+    EXPECT_EQ(type.GetBuildStepPhase(), 0x2);
+    CObject* o = Make("o", m_root);
+    Recorder* r = Add("r", &type, o);
+    r->SetEnableBuildStep(true);
+    r->m_buildDone = false;
+    SetFrameTime(0.05f);
+    SetGlobalTimeScale(2.0f);
+    type.UpdatePhase(0x2);
+    type.UpdatePhase(0x2);
+    EXPECT_EQ(Take(), (Lines{"r:on", "r:2", "r:2"}));  // updated while its build step is not done
+    EXPECT_EQ(r->m_buildSteps, 2);
+    EXPECT_FLOAT_EQ(r->m_lastDelta, 0.1f);
+    type.UpdatePhase(0x1);  // not the build-step phase
+    EXPECT_EQ(r->m_buildSteps, 2);
+    r->m_buildDone = true;
+    type.UpdatePhase(0x2);
+    type.UpdatePhase(0x2);
+    EXPECT_EQ(r->m_buildSteps, 3);
+    EXPECT_FALSE(r->GetEnableBuildStep());
+    Take();
+
+    o->SetFlag(kObjectTimeIndependent, true);
+    o->SetStepScale(0.5f);
+    type.UpdatePhase(0x1);
+    EXPECT_FLOAT_EQ(r->GetTimeFactor(), 0.5f);
+
+    o->SetFlag(kObjectPendingDelete, true);
+    type.UpdatePhase(0x1);
+    type.UpdatePhase(0x1);
+    o->SetFlag(kObjectPendingDelete, false);
+    type.UpdatePhase(0x1);
+    EXPECT_EQ(Take(), (Lines{"r:1", "r:off", "r:on", "r:1"}));
+}
+
+struct CallbackCounts {
+    static inline int pre = 0;
+    static inline int post = 0;
+    static inline uint32_t lastPhase = 0;
+    static inline bool answer = true;
+    static bool Pre(CComponentType*, uint32_t phase) {
+        ++pre;
+        lastPhase = phase;
+        return answer;
+    }
+    static void Post(CComponentType*, uint32_t) { ++post; }
+};
+
+TEST_F(ComponentTest, FrameRunsPhasesInOrderAndCallbacksOfEmptyTypes) {
+    CallbackCounts::pre = CallbackCounts::post = 0;
+    CallbackCounts::answer = true;
+    CComponentType empty("TestEmpty", 0x8, true, &CallbackCounts::Pre);
+    empty.SetPostUpdate(&CallbackCounts::Post);
+    CComponentType silent("TestSilent", 0x8, false, &CallbackCounts::Pre);
+    CComponentType all("TestAll", kAllPhases);
+    CObject* o = Make("o", m_root);
+    Add("x", &all, o);
+    RunFrame(0.016f);
+    EXPECT_EQ(Take(), (Lines{"x:on", "x:1", "x:2", "x:4", "x:8", "x:32", "x:16", "x:64", "x:128", "x:256"}));
+    EXPECT_EQ(CallbackCounts::pre, 1);  // the empty type that runs when empty, not the silent one
+    EXPECT_EQ(CallbackCounts::post, 1);
+    EXPECT_EQ(CallbackCounts::lastPhase, 0x8u);
+
+    CallbackCounts::answer = false;  // skips the walk, not the post callback
+    all.SetPreUpdate(&CallbackCounts::Pre);
+    RunFrame(0.016f);
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(CallbackCounts::post, 2);
+}
+
+TEST_F(ComponentTest, TypesAreOrderedByRankThenName) {
+    CComponentType late("CSceneRpg900::PostStepLightUpdate", 0x1);
+    CComponentType early("CSceneRpg010::Door", 0x1);
+    std::vector<std::string> order;
+    for (CComponentType* t = GetFirstComponentType(); t != nullptr;
+         t = static_cast<CComponentType*>(t->GetNext())) {
+        order.push_back(t->GetName());
+    }
+    ASSERT_EQ(order.size(), 2u);
+    EXPECT_EQ(order[0], "CSceneRpg010::Door");
+    EXPECT_EQ(GetComponentTypePhaseCount(0x1), 2);
+}
+
+// Jobs with an inline controller (0 workers) and a threaded one (2 workers).
+class ComponentJobTest : public ComponentTest, public ::testing::WithParamInterface<uint32_t> {
+protected:
+    void SetUp() override {
+        ComponentTest::SetUp();
+        ASSERT_TRUE(m_jobs.Init(64, GetParam()));
+        m_previous = SetComponentJobController(&m_jobs);
+    }
+    void TearDown() override {
+        ComponentTest::TearDown();
+        SetComponentJobController(m_previous);
+        m_jobs.Term();
+    }
+    CJobManager m_jobs;
+    IJobController* m_previous = nullptr;
+};
+
+TEST_P(ComponentJobTest, ComponentJobsAndTypeJobsRunEveryComponent) {
+    CComponentType perComponent("TestJobs", 0x2 | 0x4, false, nullptr, 0x2 | 0x4);
+    CComponentType whole("TestTypeJob", 0x4, false, nullptr, 0x4, 0, 0, true);
+    EXPECT_TRUE(whole.HasTypeJob());
+    EXPECT_FALSE(perComponent.HasTypeJob());
+    CObject* o = Make("o", m_root);
+    Recorder* a = Add("a", &perComponent, o);
+    Add("b", &perComponent, o);
+    Add("w", &whole, o);
+    EXPECT_NE(a->GetJobId(), 0u);
+    for (int frame = 0; frame < 3; ++frame) RunFrame(0.016f);
+    std::vector<std::string> lines = Take();
+    auto count = [&lines](const std::string& s) { return std::count(lines.begin(), lines.end(), s); };
+    EXPECT_EQ(count("a:2"), 3);
+    EXPECT_EQ(count("a:4"), 3);
+    EXPECT_EQ(count("b:4"), 3);
+    EXPECT_EQ(count("w:4"), 3);
+    DeleteAllTypeJobs();
+    EXPECT_FALSE(whole.HasTypeJob());
+    RunFrame(0.016f);  // its components have no jobs of their own: they run on this thread
+    lines = Take();
+    EXPECT_EQ(count("w:4"), 1);
+}
+
+TEST_P(ComponentJobTest, FullJobTableStillRunsTheComponents) {
+    CJobManager tiny;
+    ASSERT_TRUE(tiny.Init(1, GetParam()));
+    SetComponentJobController(&tiny);
+    {
+        CComponentType type("TestFull", 0x2, false, nullptr, 0x2);
+        CObject* o = Make("o", m_root);
+        Recorder* a = Add("a", &type, o);
+        Recorder* b = Add("b", &type, o);  // the table is full: no job of its own
+        EXPECT_NE(a->GetJobId(), 0u);
+        EXPECT_EQ(b->GetJobId(), 0u);
+        type.UpdatePhase(0x2);
+        std::vector<std::string> lines = Take();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "b:2"), 1);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "a:2"), 1);
+        a->Detach();
+        b->Detach();
+    }
+    SetComponentJobController(&m_jobs);
+    tiny.Term();
+}
+
+std::atomic<int> g_partsRun{0};
+void CountPart(void* record) {
+    auto* part = static_cast<ParallelPartRecord*>(record);
+    g_partsRun.fetch_add(1 << (part->part * 4));
+    EXPECT_EQ(*static_cast<int*>(part->argument), 7);
+}
+
+TEST_P(ComponentJobTest, RunParallelRunsEveryPartOnce) {
+    int argument = 7;
+    const struct {
+        uint32_t asked;
+        int expected;
+    } cases[] = {{1, 0x1}, {2, 0x11}, {3, 0x111}, {0, 0x1111}, {9, 0x1111}};
+    for (const auto& c : cases) {
+        g_partsRun = 0;
+        RunParallel("Test", &CountPart, &argument, c.asked);
+        EXPECT_EQ(g_partsRun.load(), c.expected) << c.asked;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Workers, ComponentJobTest, ::testing::Values(0u, 2u));
+
+}  // namespace
+}  // namespace varo::test
