@@ -209,6 +209,7 @@ protected:
     CObject* m_pHomeParent = nullptr;
     CObject* m_pParent = nullptr;
     CObject* m_pFirstChild = nullptr;
+    CObject* m_pLastChild = nullptr;  // appending a child costs no walk
     CObject* m_pPrevSibling = nullptr;
     CObject* m_pNextSibling = nullptr;
     CObject* m_pNextPending = nullptr;

@@ -49,19 +49,19 @@ CObject* GetFirstPendingDelete() {
 }
 
 void CObject::AppendChild(CObject* child) {
-    CObject* last = m_pFirstChild;
-    if (last == nullptr) {
+    if (m_pLastChild == nullptr) {
         m_pFirstChild = child;
     } else {
-        while (last->m_pNextSibling != nullptr) last = last->m_pNextSibling;
-        last->LinkNext(child);
+        m_pLastChild->LinkNext(child);
     }
+    m_pLastChild = child;
     child->m_pParent = this;
     ++m_childCount;
 }
 
 void CObject::UnlinkChild(CObject* child) {
     if (m_pFirstChild == child) m_pFirstChild = child->m_pNextSibling;
+    if (m_pLastChild == child) m_pLastChild = child->m_pPrevSibling;
     child->Unlink();
     if (m_childCount > 0) --m_childCount;
 }
@@ -210,6 +210,7 @@ void CObject::ReleaseBase() {
         child = next;
     }
     m_pFirstChild = nullptr;
+    m_pLastChild = nullptr;
     m_childCount = 0;
 
     if (m_pParent != nullptr) LeaveParent(true, false);

@@ -2,6 +2,8 @@
 // deferred deletion (survivors included), messages to the property list and the property table.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <cstring>
 #include <new>
 #include <vector>
@@ -74,6 +76,35 @@ TEST_F(ObjectTreeTest, ConstructionNamesRootAndCurrent) {
     CObject* empty = Make(nullptr, root);
     EXPECT_EQ(static_cast<uint32_t>(empty->GetNameCrc()), 0u);
     EXPECT_EQ(empty->GetName()[0], '\0');
+}
+
+// Children stay in append order whichever end of the list was removed before.
+TEST_F(ObjectTreeTest, ChildOrderSurvivesRemovalAtEitherEnd) {
+    CObject* root = Make("root");
+    CObject* bin = Make("bin", root);
+    CObject* parent = Make("p", root);
+    CObject* a = Make("a", parent);
+    CObject* b = Make("b", parent);
+    CObject* c = Make("c", parent);
+    auto order = [&] {
+        std::string names;
+        for (CObject* o = parent->GetFirstChild(); o != nullptr; o = o->GetNextSibling())
+            names += o->GetName();
+        return names;
+    };
+    EXPECT_EQ(order(), "abc");
+    c->SetParent(bin, false);  // the last child leaves
+    EXPECT_EQ(order(), "ab");
+    CObject* d = Make("d", parent);
+    EXPECT_EQ(order(), "abd");
+    a->SetParent(bin, false);  // the first child leaves
+    EXPECT_EQ(order(), "bd");
+    b->SetParent(bin, false);
+    d->SetParent(bin, false);  // every child gone, then one appended again
+    EXPECT_EQ(parent->GetFirstChild(), nullptr);
+    c->SetParent(parent, false);
+    EXPECT_EQ(order(), "c");
+    EXPECT_EQ(parent->GetChildCount(), 1u);
 }
 
 TEST_F(ObjectTreeTest, ActivityFollowsTheHierarchy) {
