@@ -51,7 +51,7 @@ void AdvanceRefLoopFrame(CReferenceLoopAnime::SourceState* state,
     float frame = state->frame + static_cast<float>(motion.frameRate) * request.deltaTime * request.speed;
     if (motion.endFrame != 0 && frame > motion.endFrame) {
         const float end = static_cast<float>(motion.endFrame);
-        // Repeated subtraction as specified, bounded: a huge step folds by the remainder instead.
+        // Folded by repeated subtraction; a huge step folds by the remainder so the loop stays short.
         if (frame > end * 64.0f) {
             frame = std::fmod(frame, end);
             if (frame == 0.0f) frame = end;
