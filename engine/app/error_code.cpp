@@ -1,33 +1,89 @@
-// The reporter's frame: message text and boxes are resolved by the shell's error tables; until
-// those exist the code is shown by number.
+// The reporter: resolves a code through the error tables in the current language, then shows the
+// box through the hooks and ends the process for a fatal code. Reports may come from any thread,
+// so the language and the installed hooks are read atomically.
 #include "engine/app/error_code.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 
 namespace varo {
-namespace {
+namespace error_code_detail {
+std::mutex g_errorHookLock;
 ErrorCodeHooks g_errorHooks;
+ErrorTextSource g_errorTextSource;
+std::atomic<int32_t> g_errorLanguage{-1};
+std::atomic<int32_t> g_errorVariant{-1};
+
+void PrintErrorBox(bool fatal, const char16_t* caption, const char16_t* text) {
+    char captionUtf8[512];
+    char textUtf8[kErrorMessageCapacity * 3];
+    ConvertUtf16ToUtf8(caption, captionUtf8, sizeof captionUtf8);
+    ConvertUtf16ToUtf8(text, textUtf8, sizeof textUtf8);
+    std::fprintf(stderr, "[%s] %s\n%s\n", fatal ? "fatal" : "warning", captionUtf8, textUtf8);
 }
+}  // namespace error_code_detail
 
 ErrorCodeHooks SetErrorCodeHooks(const ErrorCodeHooks& hooks) {
-    ErrorCodeHooks previous = g_errorHooks;
-    g_errorHooks = hooks;
+    std::lock_guard<std::mutex> lock(error_code_detail::g_errorHookLock);
+    ErrorCodeHooks previous = error_code_detail::g_errorHooks;
+    error_code_detail::g_errorHooks = hooks;
     return previous;
 }
 
-void ShowErrorCodeMessage(uint32_t code, bool fatal) {
-    if (g_errorHooks.show) {
-        g_errorHooks.show(code, fatal);
-    } else {
-        std::fprintf(stderr, "%s: error code %08u\n", fatal ? "fatal" : "warning", code);
+ErrorTextSource SetErrorTextSource(const ErrorTextSource& source) {
+    std::lock_guard<std::mutex> lock(error_code_detail::g_errorHookLock);
+    ErrorTextSource previous = error_code_detail::g_errorTextSource;
+    error_code_detail::g_errorTextSource = source;
+    return previous;
+}
+
+void SetErrorTextLanguage(int32_t language, int32_t variant) {
+    error_code_detail::g_errorVariant.store(variant);
+    error_code_detail::g_errorLanguage.store(language);
+}
+
+void GetErrorTextLanguage(int32_t* language, int32_t* variant) {
+    if (language != nullptr) *language = error_code_detail::g_errorLanguage.load();
+    if (variant != nullptr) *variant = error_code_detail::g_errorVariant.load();
+}
+
+bool ShowErrorCodeMessage(uint32_t code, bool fatal) {
+    using namespace error_code_detail;
+    ErrorCodeHooks hooks;
+    ErrorTextSource source;
+    {
+        std::lock_guard<std::mutex> lock(g_errorHookLock);
+        hooks = g_errorHooks;
+        source = g_errorTextSource;
     }
-    if (!fatal) return;
-    if (g_errorHooks.exit) {
-        g_errorHooks.exit(1);
-    } else {
-        std::exit(1);
+    int32_t language = -1;
+    int32_t variant = -1;
+    GetErrorTextLanguage(&language, &variant);
+    if (language == -1) {
+        language = kErrorLangEnglish;
+        variant = -1;
+        if (source.detectLanguage != nullptr) {
+            source.detectLanguage(&language, &variant);
+            SetErrorTextLanguage(language, variant);
+        }
     }
+
+    // Large (2 KiB of text): kept off small thread stacks of the allocator's callers.
+    static thread_local ErrorCodeMessage message;
+    ComposeErrorCodeMessage(code, fatal, language, variant, source.lookup, &message);
+    if (hooks.show != nullptr) {
+        hooks.show(code, fatal, message.caption, message.text);
+    } else {
+        PrintErrorBox(fatal, message.caption, message.text);
+    }
+    if (!fatal) return true;
+    if (hooks.exit != nullptr) {
+        hooks.exit(1);
+        return false;
+    }
+    std::exit(1);
 }
 
 }  // namespace varo

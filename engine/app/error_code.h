@@ -1,18 +1,31 @@
 // Error-code reporting: failures are named by the CRC-32 of an "ErrorCode_..." name. A fatal
 // code shows an error box and ends the process with exit code 1, so the caller does not go on;
-// any other code shows a warning and returns. The box and the process exit go through hooks so
-// that start-up can be driven in-process by tests.
+// any other code shows a warning and returns. Code, message and caption are resolved through the
+// built-in error tables (engine/app/error_texts.h), in the current error-text language, with the
+// language's error text file taking precedence once the shell has installed its lookup. The box
+// and the process exit go through hooks so that start-up can be driven in-process by tests.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/app/error_texts.h"
+
 namespace varo {
 
-void ShowErrorCodeMessage(uint32_t code, bool fatal);
+// Shows the report of code. A warning returns true after the box; a fatal report ends the process
+// (and returns false only when an exit hook lets it go on).
+bool ShowErrorCodeMessage(uint32_t code, bool fatal);
+inline bool ShowErrorCodeWarning(uint32_t code) {
+    return ShowErrorCodeMessage(code, false);
+}
+inline bool ShowErrorCodeFatal(uint32_t code) {
+    return ShowErrorCodeMessage(code, true);
+}
 
 struct ErrorCodeHooks {
-    // Shows the message; null prints it to stderr.
-    void (*show)(uint32_t code, bool fatal) = nullptr;
+    // Shows the composed box: caption and text are UTF-16 and live only during the call. Null
+    // prints them to stderr.
+    void (*show)(uint32_t code, bool fatal, const char16_t* caption, const char16_t* text) = nullptr;
     // Ends the process after a fatal code; null calls std::exit. A hook that returns lets the
     // caller go on with its failure path (tests only).
     void (*exit)(int exitCode) = nullptr;
@@ -20,5 +33,19 @@ struct ErrorCodeHooks {
 
 // Installs hooks and returns the previous ones.
 ErrorCodeHooks SetErrorCodeHooks(const ErrorCodeHooks& hooks);
+
+// Where the reporter takes what the shell knows. Both members may be null.
+struct ErrorTextSource {
+    // The loaded error text file (see ErrorTextFileLookupFn); null until the shell loads it.
+    ErrorTextFileLookupFn lookup = nullptr;
+    // Sets the language and variant from the system's language; called on the first report made
+    // while the current language is still -1. Without it such reports are in English.
+    void (*detectLanguage)(int32_t* language, int32_t* variant) = nullptr;
+};
+ErrorTextSource SetErrorTextSource(const ErrorTextSource& source);
+
+// The current error-text language and variant (both -1 until set).
+void SetErrorTextLanguage(int32_t language, int32_t variant);
+void GetErrorTextLanguage(int32_t* language, int32_t* variant);
 
 }  // namespace varo

@@ -22,8 +22,10 @@ bool ErrorCapture::Saw(uint32_t code, bool fatal) const {
     return false;
 }
 
-void ErrorCapture::Show(uint32_t code, bool fatal) {
-    if (g_active) g_active->m_errors.push_back({code, fatal});
+void ErrorCapture::Show(uint32_t code, bool fatal, const char16_t* caption, const char16_t* text) {
+    if (g_active) {
+        g_active->m_errors.push_back({code, fatal, caption ? caption : u"", text ? text : u""});
+    }
 }
 
 }  // namespace varo::test

@@ -1,7 +1,9 @@
-// Records error codes shown while it lives, and keeps fatal codes from ending the test process.
+// Records error codes shown while it lives (with the caption and text of their box), and keeps
+// fatal codes from ending the test process.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/app/error_code.h"
@@ -11,6 +13,8 @@ namespace varo::test {
 struct ShownError {
     uint32_t code;
     bool fatal;
+    std::u16string caption;  // the composed box, as the reporter showed it
+    std::u16string text;
 };
 
 class ErrorCapture {
@@ -25,7 +29,7 @@ public:
     void Clear() { m_errors.clear(); }
 
 private:
-    static void Show(uint32_t code, bool fatal);
+    static void Show(uint32_t code, bool fatal, const char16_t* caption, const char16_t* text);
     static void Exit(int) {}
     ErrorCodeHooks m_previous;
     std::vector<ShownError> m_errors;

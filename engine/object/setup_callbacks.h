@@ -1,0 +1,37 @@
+// The set-up callback list: resource object files name the set-up functions of the object they
+// describe ("gmdCObject", "gmdMenuObj", "ParticleSetup", and more registered by later modules).
+// The built-in nodes are registered by a start-up record; lookups walk the list.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/object/named_callback_list.h"
+
+namespace varo {
+
+class CObject;
+
+// (object being set up, the resource object's data, one further value) -> success.
+using SetupCallbackFn = bool (*)(CObject* object, const void* resData, uintptr_t value);
+using SetupCallbackNode = TNamedCallbackNode<SetupCallbackFn>;
+
+TNamedCallbackList<SetupCallbackFn>& GetSetupCallbackList();
+// The callback registered under nameHash, or null (hash 0, or not registered).
+SetupCallbackFn FindSetupCallback(uint32_t nameHash);
+// Registers a static node under its constant name (the hash is taken from the name).
+bool RegisterSetupCallback(SetupCallbackNode* node, const char* name, SetupCallbackFn callback);
+
+// What the built-in set-up callbacks call. The object code installs the generic object set-up;
+// the menu and particle code their controllers' parts. Null members make the callbacks fail.
+struct SetupCallbackServices {
+    bool (*genericObjectSetup)(CObject* object, const void* resData, uintptr_t value) = nullptr;
+    void (*menuObjectSetUp)(CObject* object) = nullptr;  // the menu controller is told
+    bool (*particleSetup)(CObject* object, const void* resData, uintptr_t value) = nullptr;
+};
+SetupCallbackServices SetSetupCallbackServices(const SetupCallbackServices& services);
+
+// Registers "gmdMenuObj", "gmdCObject" and "ParticleSetup" in that order, once. The start-up
+// record calls it; a test may call it first.
+void RegisterBuiltinSetupCallbacks();
+
+}  // namespace varo

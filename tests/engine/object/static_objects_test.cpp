@@ -1,0 +1,58 @@
+#include "engine/object/static_objects.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/app/system_config.h"
+#include "engine/foundation/allocator_frame.h"
+#include "engine/foundation/hash.h"
+#include "tools/cfgwriter/writer.h"
+
+namespace varo {
+namespace {
+
+TEST(StaticListCapacityTest, DefaultsWithoutConfigurationAndClampedConfiguredValues) {
+    ResetSystemConfig();
+    uint32_t count = 0;
+    const StaticListCapacityRow* rows = GetStaticListCapacityRows(&count);
+    ASSERT_GE(count, kResourceListCapacityCount);
+    EXPECT_STREQ(rows[4].list, "CResAnime");
+    EXPECT_EQ(GetStaticListCapacity("RES_ANIME_NUM"_h), 2048u);
+    EXPECT_EQ(GetStaticListCapacity("RES_LOAD_NUM"_h), 768u);
+    EXPECT_EQ(GetStaticListCapacity("NOT_A_LIST_NUM"_h), 0u);
+
+    cfgw::Writer w;
+    w.Entry("VSK_DEF_LIST_BEG").Int(3);
+    w.Entry("VSK_INFO").Str("RES_TEXTURE_NUM").Int(300);
+    w.Entry("VSK_INFO").Str("RES_MESH_NUM").Int(100000);
+    w.Entry("VSK_INFO").Str("RES_PACK_NUM").Int(-5);
+    w.Entry("VSK_DEF_LIST_END");
+    const std::vector<uint8_t> image = w.Build();
+    ASSERT_TRUE(ParseSystemConfig(image.data(), static_cast<uint32_t>(image.size())));
+    EXPECT_EQ(GetStaticListCapacity("RES_TEXTURE_NUM"_h), 300u);
+    EXPECT_EQ(GetStaticListCapacity("RES_MESH_NUM"_h), 65535u);  // more than a list holds
+    EXPECT_EQ(GetStaticListCapacity("RES_PACK_NUM"_h), 0u);  // never a huge unsigned count
+    EXPECT_EQ(GetStaticListCapacity("RES_LUA_NUM"_h), 192u);
+    ResetSystemConfig();
+}
+
+TEST(StaticObjectInventoryTest, BuiltObjectsExistAfterTheirRecordAndPendingOnesAreNamed) {
+    uint32_t count = 0;
+    const StaticObjectEntry* inventory = GetStaticObjectInventory(&count);
+    ASSERT_GT(count, 2u);
+    EXPECT_EQ(inventory[0].state, StaticObjectState::kBuilt);
+    EXPECT_NE(std::strstr(inventory[count - 1].name, "FACIAL_TYPE_"), nullptr);
+    // The lock is built by the record; tests run without the program's pass, so build it here.
+    const bool wasBuilt = GetStartupCriticalSection() != nullptr;
+    ConstructStaticObjects();
+    ASSERT_NE(GetStartupCriticalSection(), nullptr);
+    EXPECT_TRUE(GetStartupCriticalSection()->IsInitialized());
+    if (!wasBuilt) {
+        DestroyStaticObjects();
+        EXPECT_EQ(GetStartupCriticalSection(), nullptr);
+    }
+}
+
+}  // namespace
+}  // namespace varo

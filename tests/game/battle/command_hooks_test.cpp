@@ -1,0 +1,61 @@
+#include "game/battle/command_hooks.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/foundation/hash.h"
+#include "engine/object/setup_callbacks.h"
+
+namespace vesk {
+namespace {
+using varo::operator""_h;
+
+TEST(CommandHookListTest, LookupsFindTheFirstNodeOfANameAndNothingForZeroOrStrangers) {
+    RegisterBuiltinCommandHooks();
+    RegisterBuiltinCommandHooks();  // a second pass links nothing twice
+    EXPECT_EQ(GetCommandHookList().GetCount(), kBuiltinCommandHookCount);
+    ASSERT_NE(FindCommandHook("CB_StealEnd"_h), nullptr);
+    EXPECT_EQ(FindCommandHook(0), nullptr);
+    EXPECT_EQ(FindCommandHook("CB_NobodyRegisteredThis"_h), nullptr);
+    ASSERT_NE(FindCommandHook("FireBallEnd"_h), nullptr);
+    EXPECT_TRUE(FindCommandHook("FireBallEnd"_h)(nullptr, nullptr, 0));
+    EXPECT_EQ(GetCommandHookList().GetHead()->nameHash, "FireBallEnd"_h);
+
+    // An operation installed later is what the built-in node calls.
+    EXPECT_FALSE(FindCommandHook("CB_StealEnd"_h)(nullptr, nullptr, 0));
+    EXPECT_TRUE(SetCommandHookOperation("CB_StealEnd"_h, [](void*, void*, uintptr_t v) { return v == 5; }));
+    EXPECT_TRUE(FindCommandHook("CB_StealEnd"_h)(nullptr, nullptr, 5));
+    SetCommandHookOperation("CB_StealEnd"_h, nullptr);
+    EXPECT_FALSE(SetCommandHookOperation("FireBallEnd"_h, nullptr));
+
+    // A later node under the same name never shadows the first.
+    static CommandHookNode late;
+    ASSERT_TRUE(RegisterCommandHook(&late, "CB_StealEnd", [](void*, void*, uintptr_t) { return true; }));
+    EXPECT_FALSE(FindCommandHook("CB_StealEnd"_h)(nullptr, nullptr, 0));
+    EXPECT_FALSE(RegisterCommandHook(&late, "CB_Other", nullptr));  // already linked
+}
+
+TEST(SetupCallbackListTest, MenuObjectSetupTellsTheMenuOnlyAfterTheGenericSetupSucceeds) {
+    varo::RegisterBuiltinSetupCallbacks();
+    EXPECT_EQ(varo::GetSetupCallbackList().GetCount(), 3u);
+    EXPECT_STREQ(varo::GetSetupCallbackList().GetHead()->name, "gmdMenuObj");
+    static int told = 0;
+    static bool genericAnswer = false;
+    varo::SetupCallbackServices services;
+    services.genericObjectSetup = [](varo::CObject*, const void*, uintptr_t) { return genericAnswer; };
+    services.menuObjectSetUp = [](varo::CObject*) { ++told; };
+    const varo::SetupCallbackServices previous = varo::SetSetupCallbackServices(services);
+    varo::SetupCallbackFn menuObj = varo::FindSetupCallback("gmdMenuObj"_h);
+    ASSERT_NE(menuObj, nullptr);
+    EXPECT_FALSE(menuObj(nullptr, nullptr, 0));
+    EXPECT_EQ(told, 0);
+    genericAnswer = true;
+    EXPECT_TRUE(menuObj(nullptr, nullptr, 0));
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(varo::FindSetupCallback("gmdCObject"_h)(nullptr, nullptr, 0));
+    EXPECT_FALSE(varo::FindSetupCallback("ParticleSetup"_h)(nullptr, nullptr, 0));  // no particle controller
+    EXPECT_EQ(varo::FindSetupCallback("LineEffSetup"_h), nullptr);
+    varo::SetSetupCallbackServices(previous);
+}
+
+}  // namespace
+}  // namespace vesk

@@ -1,0 +1,50 @@
+#include "game/menu/patch_notes.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/foundation/hash.h"
+
+namespace vesk {
+namespace {
+using varo::operator""_h;
+
+uint32_t g_openedTitle = 0, g_openedBody = 0;
+bool g_windowOpens = true;
+bool OpenWindow(uint32_t title, uint32_t body) {
+    g_openedTitle = title;
+    g_openedBody = body;
+    return g_windowOpens;
+}
+
+TEST(PatchNotesTest, FirstEligibleRowWithItsTextsAndBit) {
+    char name[64];
+    EXPECT_EQ(FindEligiblePatchNote(0), 0);
+    FormatPatchNoteBodyName(GetPatchNoteRows()[0], name, sizeof name);
+    EXPECT_STREQ(name, "patchnotes_patch1_03");
+    FormatPatchNoteBodyName(GetPatchNoteRows()[3], name, sizeof name);
+    EXPECT_STREQ(name, "patchnotes_patch4_0");
+
+    uint32_t mask = 0;
+    g_windowOpens = false;
+    EXPECT_FALSE(ShowPatchNote(&mask, &OpenWindow));
+    EXPECT_EQ(mask, 0u);  // the bit waits for an open window
+    g_windowOpens = true;
+    EXPECT_TRUE(ShowPatchNote(&mask, &OpenWindow));
+    EXPECT_EQ(mask, 1u);
+    EXPECT_EQ(g_openedTitle, "patchnotes_title"_h);
+    EXPECT_EQ(g_openedBody, "patchnotes_patch1_03"_h);
+    EXPECT_TRUE(ShowPatchNote(&mask, &OpenWindow));
+    EXPECT_EQ(g_openedBody, "patchnotes_DLC1_01"_h);
+    EXPECT_TRUE(ShowPatchNote(&mask, &OpenWindow));
+    EXPECT_EQ(mask, 7u);
+    // Row 3 (4.00) is above the application's 3.01 and never shown.
+    EXPECT_FALSE(ShowPatchNote(&mask, &OpenWindow));
+    EXPECT_EQ(FindEligiblePatchNote(7, 4, 0), 3);
+
+    uint32_t marked = 2;
+    MarkEligiblePatchNotesShown(&marked);
+    EXPECT_EQ(marked, 7u);
+}
+
+}  // namespace
+}  // namespace vesk
