@@ -5,6 +5,8 @@
 #include "engine/foundation/text_format.h"
 
 namespace vesk {
+
+using varo::operator""_h;
 namespace patch_notes_detail {
 using varo::operator""_h;
 
