@@ -4,8 +4,10 @@
 #include "engine/foundation/hash.h"
 
 namespace vesk {
-namespace option_presets_detail {
+
 using varo::operator""_h;
+
+namespace option_presets_detail {
 
 constexpr std::array<GraphicsPresetRow, kGraphicsPresetRowCount> kGraphicsPresetRows = {{
     {"AntiAliasing"_h, {0, 1, 3}},
