@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/cpk_list_tags.h"
 #include "engine/config/config.h"
 #include "engine/config/tag_table_load.h"
-#include "engine/app/cpk_list_tags.h"
 #include "engine/file/file_access.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
@@ -53,7 +53,8 @@ bool IsOtherRegionArchive(const char* archive) {
         if (length <= n) continue;
         bool same = true;
         for (size_t i = 0; i < n && same; ++i) {
-            same = std::tolower(static_cast<unsigned char>(archive[length - n + i])) == kCpkRegionSuffix[region][i];
+            same = std::tolower(static_cast<unsigned char>(archive[length - n + i])) ==
+                   kCpkRegionSuffix[region][i];
         }
         if (same) return region != g_cpkRegionCode;
     }
@@ -141,8 +142,9 @@ bool ParseCpkList(const void* data, uint32_t size) {
         if (row.archive != nullptr) row.archive = text + (reinterpret_cast<uintptr_t>(row.archive) - 1);
     }
     if (state.rows != nullptr) {
-        std::stable_sort(state.rows, state.rows + state.count,
-                         [](const CPK_FILE_ENTRY& a, const CPK_FILE_ENTRY& b) { return a.nameCrc < b.nameCrc; });
+        std::stable_sort(
+            state.rows, state.rows + state.count,
+            [](const CPK_FILE_ENTRY& a, const CPK_FILE_ENTRY& b) { return a.nameCrc < b.nameCrc; });
     }
     g_cpkRows = state.rows;
     g_cpkText = text;

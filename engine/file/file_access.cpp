@@ -49,7 +49,8 @@ bool ExpandDataPath(const char* path, char* out, uint32_t /*ignored*/, bool with
     out[0] = '\0';
     if (path == nullptr) return false;
     uint32_t length = 0;
-    if (path[0] != '\0' && path[1] == ':') return AppendDataPathText(out, kDataPathCapacity, &length, path, false);
+    if (path[0] != '\0' && path[1] == ':')
+        return AppendDataPathText(out, kDataPathCapacity, &length, path, false);
     if (withRoot && !IsAbsolutePath(g_dataRoot) && g_fileOperate != nullptr) {
         const char* root = g_fileOperate->GetRootDirectory();
         if (root != nullptr && root[0] != '\0' &&
@@ -98,17 +99,19 @@ IFileOperate* GetFileOperate() {
 }
 
 bool SetDataRoot(const char* dataRoot) {
-    if (dataRoot == nullptr || dataRoot[0] == '\0' || std::strlen(dataRoot) >= sizeof g_dataRoot) dataRoot = "data/";
+    if (dataRoot == nullptr || dataRoot[0] == '\0' || std::strlen(dataRoot) >= sizeof g_dataRoot)
+        dataRoot = "data/";
     std::strcpy(g_dataRoot, dataRoot);
     char full[kDataPathCapacity];
     uint32_t length = 0;
-    if (g_fileOperate == nullptr || g_fileOperate->GetRootDirectory() == nullptr || IsAbsolutePath(g_dataRoot) ||
-        g_dataRoot[0] == '/') {
+    if (g_fileOperate == nullptr || g_fileOperate->GetRootDirectory() == nullptr ||
+        IsAbsolutePath(g_dataRoot) || g_dataRoot[0] == '/') {
         return plat::fs::DirectoryExists(g_dataRoot);
     }
     return AppendDataPathText(full, sizeof full, &length, g_fileOperate->GetRootDirectory(), false) &&
            AppendDataPathText(full, sizeof full, &length, "/", false) &&
-           AppendDataPathText(full, sizeof full, &length, g_dataRoot, false) && plat::fs::DirectoryExists(full);
+           AppendDataPathText(full, sizeof full, &length, g_dataRoot, false) &&
+           plat::fs::DirectoryExists(full);
 }
 
 const char* GetDataRoot() {
@@ -142,10 +145,11 @@ void CloseFile(FileHandle* handle) {
     *handle = nullptr;
 }
 
-#define VARO_FILE_WRAPPER(Name, Call)                                                            \
-    bool Name(const char* path) {                                                                \
-        char expanded[kDataPathCapacity];                                                        \
-        return g_fileOperate != nullptr && ExpandDataPath(path, expanded, 0, false) && g_fileOperate->Call(expanded); \
+#define VARO_FILE_WRAPPER(Name, Call)                                                  \
+    bool Name(const char* path) {                                                      \
+        char expanded[kDataPathCapacity];                                              \
+        return g_fileOperate != nullptr && ExpandDataPath(path, expanded, 0, false) && \
+               g_fileOperate->Call(expanded);                                          \
     }
 VARO_FILE_WRAPPER(FileExists, Exists)
 VARO_FILE_WRAPPER(FileExistsOnDisk, ExistsOnDisk)
@@ -160,7 +164,8 @@ int32_t ListDataFolders(const char* folder, char (*outNames)[kFileNameSlot], int
     return g_fileOperate->ListFolders(expanded, nullptr, outNames, capacity);
 }
 
-int32_t ListDataFiles(const char* folder, const char* pattern, char (*outNames)[kFileNameSlot], int32_t capacity) {
+int32_t ListDataFiles(const char* folder, const char* pattern, char (*outNames)[kFileNameSlot],
+                      int32_t capacity) {
     char joined[kDataPathCapacity];
     if (g_fileOperate == nullptr || folder == nullptr) return 0;
     const int written = std::snprintf(joined, sizeof joined, "%s%s", g_dataRoot, folder);
@@ -171,7 +176,8 @@ int32_t ListDataFiles(const char* folder, const char* pattern, char (*outNames)[
 int32_t ListDataFilesByExtension(const char* folder, const char* extension, char (*outNames)[kFileNameSlot],
                                  int32_t capacity) {
     char pattern[64];
-    std::snprintf(pattern, sizeof pattern, "*.%s", extension != nullptr && extension[0] != '\0' ? extension : "*");
+    std::snprintf(pattern, sizeof pattern, "*.%s",
+                  extension != nullptr && extension[0] != '\0' ? extension : "*");
     return ListDataFiles(folder, pattern, outNames, capacity);
 }
 

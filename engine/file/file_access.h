@@ -57,7 +57,8 @@ bool MakeDataFolder(const char* path);
 bool RemoveDataFile(const char* path);
 bool RemoveDataFolder(const char* path);
 int32_t ListDataFolders(const char* folder, char (*outNames)[kFileNameSlot], int32_t capacity);
-int32_t ListDataFiles(const char* folder, const char* pattern, char (*outNames)[kFileNameSlot], int32_t capacity);
+int32_t ListDataFiles(const char* folder, const char* pattern, char (*outNames)[kFileNameSlot],
+                      int32_t capacity);
 int32_t ListDataFilesByExtension(const char* folder, const char* extension, char (*outNames)[kFileNameSlot],
                                  int32_t capacity);
 
@@ -87,7 +88,11 @@ int32_t GetCpkListCount();
 // The tag readers ("CPK_ITEM_BEGIN", "CPK_ITEM"); the load context's object is the parse state.
 int32_t ReadCpkList_CPK_ITEM_BEGIN(CParamCursor& cursor);
 int32_t ReadCpkList_CPK_ITEM(CParamCursor& cursor);
-inline int32_t ReadCpkListBegin(CParamCursor& cursor) { return ReadCpkList_CPK_ITEM_BEGIN(cursor); }
-inline int32_t ReadCpkListItem(CParamCursor& cursor) { return ReadCpkList_CPK_ITEM(cursor); }
+inline int32_t ReadCpkListBegin(CParamCursor& cursor) {
+    return ReadCpkList_CPK_ITEM_BEGIN(cursor);
+}
+inline int32_t ReadCpkListItem(CParamCursor& cursor) {
+    return ReadCpkList_CPK_ITEM(cursor);
+}
 
 }  // namespace varo

@@ -54,8 +54,10 @@ void CCriFileOperate::FreeWork(void* pointer) {
 bool CCriFileOperate::Initialize(const InitInfo& info) {
     if (m_pKitWork != nullptr) return false;
     if (info.handleCount != 0) {
-        const uint32_t records = static_cast<uint32_t>(info.extraLoadCount + info.extraCount + info.loadCount);
-        m_usesInternalFile = CInternalFile::Initialize(m_allocatorId, records, static_cast<uint32_t>(info.handleCount));
+        const uint32_t records =
+            static_cast<uint32_t>(info.extraLoadCount + info.extraCount + info.loadCount);
+        m_usesInternalFile =
+            CInternalFile::Initialize(m_allocatorId, records, static_cast<uint32_t>(info.handleCount));
     }
     plat::fs::KitConfig config;
     config.maxBinders = static_cast<uint32_t>(info.bindCount + info.extraCount +
@@ -238,7 +240,8 @@ uint32_t CCriFileOperate::WaitBinder(BinderInfo* info, uint8_t asynchronous) {
     if (info == nullptr) return kFileStatusFailed;
     for (;;) {
         int32_t state = 0;
-        if (!plat::fs::GetBindStatus(info->bindId, &state) || state == plat::fs::kBindError) return kFileStatusFailed;
+        if (!plat::fs::GetBindStatus(info->bindId, &state) || state == plat::fs::kBindError)
+            return kFileStatusFailed;
         if (state == plat::fs::kBindReady) return kFileStatusDone;
         if (state == plat::fs::kBindRebind && !Rebind(info)) return kFileStatusFailed;
         if (state == plat::fs::kBindUnbound) return kFileStatusFailed;
@@ -270,8 +273,8 @@ FileHandle CCriFileOperate::OpenForRead(const char* path, uint8_t asynchronous, 
     }
     BinderInfo* info = nullptr;
     const char* archiveName = nullptr;
-    for (const CPK_FILE_ENTRY* r = row; r != nullptr && r < m_pFileList + m_fileListCount && r->nameCrc == row->nameCrc;
-         ++r) {
+    for (const CPK_FILE_ENTRY* r = row;
+         r != nullptr && r < m_pFileList + m_fileListCount && r->nameCrc == row->nameCrc; ++r) {
         if (std::strcmp(r->name, row->name) != 0 || r->archiveCrc == 0) continue;
         if (archiveName == nullptr) archiveName = r->archive;
         info = FindBinder(r->archiveCrc);
@@ -308,8 +311,8 @@ FileHandle CCriFileOperate::OpenForRead(const char* path, uint8_t asynchronous, 
     handle->writeFd = -1;
     handle->binder = info->binder != nullptr ? info->binder : m_pDefaultBinder;
     if (handle->binder == nullptr || !plat::fs::CreateLoader(&handle->loader) ||
-        (m_dataCallback != nullptr && !plat::fs::SetLoaderDataCallback(handle->loader, m_dataCallback,
-                                                                      m_pDataCallbackUser))) {
+        (m_dataCallback != nullptr &&
+         !plat::fs::SetLoaderDataCallback(handle->loader, m_dataCallback, m_pDataCallbackUser))) {
         if (handle->loader != nullptr) plat::fs::DestroyLoader(handle->loader);
         FreeWork(handle);
         m_lastError = kFileErrorNoHandle;
@@ -440,7 +443,8 @@ bool CCriFileOperate::Read(FileHandle fileHandle, void* buffer, uint32_t bufferS
         } else if (!MakeFullPath(handle->path, kitPath, sizeof kitPath)) {
             kitPath[0] = '\0';
         }
-        if (!plat::fs::Load(handle->loader, handle->binder, kitPath, 0, handle->readSize, buffer, bufferSize)) {
+        if (!plat::fs::Load(handle->loader, handle->binder, kitPath, 0, handle->readSize, buffer,
+                            bufferSize)) {
             *outStatus = kFileStatusFailed;
             m_lastError = kFileErrorLoadRefused;
             return false;

@@ -41,7 +41,7 @@ enum FileErrorCode : uint32_t {
 inline constexpr uint32_t kFileModeRead = 0x1;
 inline constexpr uint32_t kFileModeWrite = 0x2;
 inline constexpr uint32_t kFileModeCreate = 0x8;
-inline constexpr uint32_t kFileOpenBoundOnly = 0x1;   // only archives that are already bound
+inline constexpr uint32_t kFileOpenBoundOnly = 0x1;  // only archives that are already bound
 inline constexpr uint32_t kFileOpenListedOnly = 0x2;  // only files of the file list
 
 inline constexpr uint32_t kFileNameSlot = 128;  // characters per name slot of the listings
@@ -62,7 +62,8 @@ public:
     virtual bool RemoveFolder(const char* path) = 0;
     virtual bool Write(FileHandle handle, const void* buffer, uint32_t count, uint32_t* outWritten,
                        uint32_t* outStatus) = 0;
-    virtual bool Read(FileHandle handle, void* buffer, uint32_t bufferSize, uint32_t* outRead, uint32_t* outStatus) = 0;
+    virtual bool Read(FileHandle handle, void* buffer, uint32_t bufferSize, uint32_t* outRead,
+                      uint32_t* outStatus) = 0;
     virtual uint32_t GetFileSize(FileHandle handle, uint32_t* outSize) = 0;
     virtual const char* GetRootDirectory() { return nullptr; }
     // Names go into slots of kFileNameSlot characters; a null array only counts.
@@ -89,17 +90,18 @@ public:
 
         static constexpr auto kListKey = &BinderInfo::key;
     };
-    using BinderList = CListData<BinderInfo, unsigned int, CListDataMemory<1>, CListDataDataIF<BinderInfo, unsigned int, 1>>;
+    using BinderList =
+        CListData<BinderInfo, unsigned int, CListDataMemory<1>, CListDataDataIF<BinderInfo, unsigned int, 1>>;
 
     // One open file.
     struct HandleInfo {
         char path[256];
         plat::fs::Loader* loader;  // reads
-        int32_t writeFd;           // writes (-1 none)
+        int32_t writeFd;  // writes (-1 none)
         plat::fs::Binder* binder;  // reads
-        uint32_t binderKey;        // BinderInfo key, 0 when none
-        int32_t sizeCache;         // -1 until known
-        int32_t readSize;          // bytes asked of the current read
+        uint32_t binderKey;  // BinderInfo key, 0 when none
+        int32_t sizeCache;  // -1 until known
+        int32_t readSize;  // bytes asked of the current read
         uint8_t asynchronous;
         uint8_t reading;
         uint8_t writeHandle;
@@ -158,8 +160,10 @@ public:
     bool MakeFolder(const char* path) override;
     bool RemoveFile(const char* path) override;
     bool RemoveFolder(const char* path) override;
-    bool Write(FileHandle handle, const void* buffer, uint32_t count, uint32_t* outWritten, uint32_t* outStatus) override;
-    bool Read(FileHandle handle, void* buffer, uint32_t bufferSize, uint32_t* outRead, uint32_t* outStatus) override;
+    bool Write(FileHandle handle, const void* buffer, uint32_t count, uint32_t* outWritten,
+               uint32_t* outStatus) override;
+    bool Read(FileHandle handle, void* buffer, uint32_t bufferSize, uint32_t* outRead,
+              uint32_t* outStatus) override;
     uint32_t GetFileSize(FileHandle handle, uint32_t* outSize) override;
     const char* GetRootDirectory() override { return m_rootDirectory; }
     int32_t ListFiles(const char* folder, const char* pattern, char (*outNames)[kFileNameSlot],

@@ -21,14 +21,22 @@ int CompareArchiveNames(std::string_view a, std::string_view b) {
 
 const char* GetArchiveErrorText(ArchiveError error) {
     switch (error) {
-        case ArchiveError::kNone: return "ok";
-        case ArchiveError::kTooShort: return "too short";
-        case ArchiveError::kBadMagic: return "bad magic";
-        case ArchiveError::kBadVersion: return "bad version";
-        case ArchiveError::kBadLayout: return "bad layout";
-        case ArchiveError::kBadName: return "bad name";
-        case ArchiveError::kUnsorted: return "unsorted directory";
-        case ArchiveError::kBadRange: return "data out of range";
+        case ArchiveError::kNone:
+            return "ok";
+        case ArchiveError::kTooShort:
+            return "too short";
+        case ArchiveError::kBadMagic:
+            return "bad magic";
+        case ArchiveError::kBadVersion:
+            return "bad version";
+        case ArchiveError::kBadLayout:
+            return "bad layout";
+        case ArchiveError::kBadName:
+            return "bad name";
+        case ArchiveError::kUnsorted:
+            return "unsorted directory";
+        case ArchiveError::kBadRange:
+            return "data out of range";
     }
     return "?";
 }
@@ -81,8 +89,9 @@ ArchiveError ArchiveDirectory::Finish() {
             Clear();
             return ArchiveError::kBadRange;
         }
-        const std::string_view name(reinterpret_cast<const char*>(m_directory.data() + namesStart + entry.nameOffset),
-                                    entry.nameLength);
+        const std::string_view name(
+            reinterpret_cast<const char*>(m_directory.data() + namesStart + entry.nameOffset),
+            entry.nameLength);
         if (i != 0 && CompareArchiveNames(previous, name) >= 0) {
             Clear();
             return ArchiveError::kUnsorted;
@@ -100,7 +109,8 @@ ArchiveError ArchiveDirectory::LoadImage(const void* image, uint64_t size) {
     std::memcpy(&header, image, sizeof header);
     const ArchiveError error = CheckHeader(header, size);
     if (error != ArchiveError::kNone) return error;
-    std::memcpy(PrepareDirectory(), static_cast<const uint8_t*>(image) + sizeof(ArchiveHeader), m_directoryBytes);
+    std::memcpy(PrepareDirectory(), static_cast<const uint8_t*>(image) + sizeof(ArchiveHeader),
+                m_directoryBytes);
     return Finish();
 }
 
@@ -111,7 +121,8 @@ const ArchiveEntry* ArchiveDirectory::GetEntry(uint32_t index) const {
 
 std::string_view ArchiveDirectory::GetName(const ArchiveEntry& entry) const {
     const uint64_t namesStart = m_header.namesOffset - sizeof(ArchiveHeader);
-    return {reinterpret_cast<const char*>(m_directory.data() + namesStart + entry.nameOffset), entry.nameLength};
+    return {reinterpret_cast<const char*>(m_directory.data() + namesStart + entry.nameOffset),
+            entry.nameLength};
 }
 
 const ArchiveEntry* ArchiveDirectory::Find(std::string_view name) const {

@@ -34,13 +34,13 @@ static_assert(sizeof(ArchiveEntry) == 24);
 
 enum class ArchiveError : uint8_t {
     kNone,
-    kTooShort,     // the file cannot hold the header or the directory it announces
+    kTooShort,  // the file cannot hold the header or the directory it announces
     kBadMagic,
     kBadVersion,
-    kBadLayout,    // header size, names block or directory outside the file or overlapping
-    kBadName,      // a name outside the names block, or empty
-    kUnsorted,     // names not strictly ascending
-    kBadRange,     // an entry's data outside the file
+    kBadLayout,  // header size, names block or directory outside the file or overlapping
+    kBadName,  // a name outside the names block, or empty
+    kUnsorted,  // names not strictly ascending
+    kBadRange,  // an entry's data outside the file
 };
 const char* GetArchiveErrorText(ArchiveError error);
 

@@ -51,7 +51,8 @@ bool RemoveFile(const char* path);
 bool RemoveDirectory(const char* path);
 // Calls visit(name, isDirectory, user) for each entry ("." and ".." included); false when the
 // folder cannot be read. visit returns false to stop.
-bool ListDirectory(const char* folder, bool (*visit)(const char* name, bool isDirectory, void* user), void* user);
+bool ListDirectory(const char* folder, bool (*visit)(const char* name, bool isDirectory, void* user),
+                   void* user);
 // The current directory into out (false when it does not fit).
 bool GetCurrentDirectory(char* out, size_t capacity);
 // Asks for `wanted` open files; returns the limit granted.
@@ -60,12 +61,12 @@ uint32_t RaiseOpenFileLimit(uint32_t wanted);
 // ---- Faults -----------------------------------------------------------------------------------
 
 enum class Fault : uint8_t {
-    kMissing,           // open and exists fail as if the file were absent
+    kMissing,  // open and exists fail as if the file were absent
     kSharingViolation,  // open fails as "in use by another process"
-    kShortRead,         // a read returns `value` bytes fewer (at least 1 fewer)
-    kReadError,         // a read fails
-    kDelay,             // a finished load becomes visible `value` server steps later
-    kBindState,         // a bind's state query answers `value`
+    kShortRead,  // a read returns `value` bytes fewer (at least 1 fewer)
+    kReadError,  // a read fails
+    kDelay,  // a finished load becomes visible `value` server steps later
+    kBindState,  // a bind's state query answers `value`
 };
 // Applies to paths that end with pathSuffix (an empty suffix matches every path), for `count`
 // uses (0xFFFFFFFF: until cleared). Up to 32 faults; false when full.

@@ -135,11 +135,13 @@ FsBind* FindFsBind(uint32_t id) {
 }
 
 bool FsBinderKnown(const Binder* binder) {
-    return binder != nullptr && std::find(g_kit.binders.begin(), g_kit.binders.end(), binder) != g_kit.binders.end();
+    return binder != nullptr &&
+           std::find(g_kit.binders.begin(), g_kit.binders.end(), binder) != g_kit.binders.end();
 }
 
 bool FsLoaderKnown(const Loader* loader) {
-    return loader != nullptr && std::find(g_kit.loaders.begin(), g_kit.loaders.end(), loader) != g_kit.loaders.end();
+    return loader != nullptr &&
+           std::find(g_kit.loaders.begin(), g_kit.loaders.end(), loader) != g_kit.loaders.end();
 }
 
 const char* SkipLeadingSlash(const char* path) {
@@ -195,16 +197,19 @@ std::shared_ptr<ArchiveSource> OpenArchiveSource(const char* path) {
     if (size < 0 || g_kit.input->read(source->handle, 0, &header, sizeof header) != int64_t{sizeof header}) {
         return nullptr;
     }
-    if (source->directory.CheckHeader(header, static_cast<uint64_t>(size)) != ArchiveError::kNone) return nullptr;
+    if (source->directory.CheckHeader(header, static_cast<uint64_t>(size)) != ArchiveError::kNone)
+        return nullptr;
     const int64_t bytes = static_cast<int64_t>(source->directory.DirectoryBytes());
-    if (g_kit.input->read(source->handle, sizeof header, source->directory.PrepareDirectory(), bytes) != bytes) {
+    if (g_kit.input->read(source->handle, sizeof header, source->directory.PrepareDirectory(), bytes) !=
+        bytes) {
         return nullptr;
     }
     if (source->directory.Finish() != ArchiveError::kNone) return nullptr;
     return source;
 }
 
-bool AddFsBind(Binder* binder, const char* path, void* work, int32_t workSize, BindKind kind, uint32_t* outId) {
+bool AddFsBind(Binder* binder, const char* path, void* work, int32_t workSize, BindKind kind,
+               uint32_t* outId) {
     if (outId != nullptr) *outId = 0;
     if (!g_kit.running || !FsBinderKnown(binder) || path == nullptr || path[0] == '\0' || outId == nullptr ||
         work == nullptr || workSize < kFsBindWorkSize || g_kit.binds.size() >= g_kit.config.maxBinds) {
@@ -249,7 +254,8 @@ void DetachFsJob(Loader* loader, std::unique_lock<std::mutex>& guard) {
     auto queuedIt = std::find(g_kit.queued.begin(), g_kit.queued.end(), job);
     if (queuedIt != g_kit.queued.end()) g_kit.queued.erase(queuedIt);
     while (g_kit.reading == job) g_kit.idle.wait(guard);
-    g_kit.finished.erase(std::remove(g_kit.finished.begin(), g_kit.finished.end(), job), g_kit.finished.end());
+    g_kit.finished.erase(std::remove(g_kit.finished.begin(), g_kit.finished.end(), job),
+                         g_kit.finished.end());
     job->loader = nullptr;
     loader->job.reset();
 }
@@ -265,8 +271,8 @@ const FileInput& GetFileInput() {
 }
 
 int32_t GetKitWorkSize(const KitConfig& config) {
-    const uint64_t size = kFsKitWorkBase + uint64_t{config.maxBinders} * 16 + uint64_t{config.maxLoaders} * 16 +
-                          uint64_t{config.maxBinds} * 16;
+    const uint64_t size = kFsKitWorkBase + uint64_t{config.maxBinders} * 16 +
+                          uint64_t{config.maxLoaders} * 16 + uint64_t{config.maxBinds} * 16;
     return size > 0x7FFFFFFF ? -1 : static_cast<int32_t>(size);
 }
 
@@ -349,7 +355,8 @@ bool GetBindStatus(uint32_t bindId, int32_t* outState) {
         return true;
     }
     *outState = bind->state;
-    if (bind->state == kBindReady && !bind->isDirectory && !PathExists(bind->path.c_str())) *outState = kBindRebind;
+    if (bind->state == kBindReady && !bind->isDirectory && !PathExists(bind->path.c_str()))
+        *outState = kBindRebind;
     return true;
 }
 

@@ -84,7 +84,8 @@ const FileInput& GetPosixFileInput() {
 }
 
 bool InjectFault(const char* pathSuffix, Fault fault, uint32_t count, int32_t value) {
-    if (pathSuffix == nullptr || std::strlen(pathSuffix) >= sizeof(FaultSlot::suffix) || count == 0) return false;
+    if (pathSuffix == nullptr || std::strlen(pathSuffix) >= sizeof(FaultSlot::suffix) || count == 0)
+        return false;
     std::lock_guard<std::mutex> lock(g_faultLock);
     for (FaultSlot& slot : g_faults) {
         if (slot.used) continue;
@@ -208,7 +209,8 @@ int64_t WriteDescriptor(int32_t fd, const void* buffer, int64_t count) {
     if (fd < 0 || count < 0 || (buffer == nullptr && count != 0)) return -1;
     int64_t done = 0;
     while (done < count) {
-        const ssize_t n = ::write(fd, static_cast<const uint8_t*>(buffer) + done, static_cast<size_t>(count - done));
+        const ssize_t n =
+            ::write(fd, static_cast<const uint8_t*>(buffer) + done, static_cast<size_t>(count - done));
         if (n < 0) {
             if (errno == EINTR) continue;
             return -1;
@@ -230,7 +232,8 @@ bool RemoveDirectory(const char* path) {
     return path != nullptr && ::rmdir(path) == 0;
 }
 
-bool ListDirectory(const char* folder, bool (*visit)(const char* name, bool isDirectory, void* user), void* user) {
+bool ListDirectory(const char* folder, bool (*visit)(const char* name, bool isDirectory, void* user),
+                   void* user) {
     if (folder == nullptr || visit == nullptr) return false;
     DIR* dir = ::opendir(folder[0] == '\0' ? "." : folder);
     if (dir == nullptr) return false;

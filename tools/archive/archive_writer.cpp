@@ -34,7 +34,8 @@ bool Writer::AddFolder(const std::string& folder, const std::string& prefix) {
         if (!entry.is_regular_file()) continue;
         std::ifstream in(entry.path(), std::ios::binary);
         if (!in) return false;
-        const std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
         const std::string relative = std::filesystem::relative(entry.path(), folder).generic_string();
         Add(prefix + relative, data.data(), data.size());
     }
@@ -67,7 +68,8 @@ std::vector<uint8_t> Writer::Build() const {
     std::vector<uint8_t> image(offset, 0);
     std::memcpy(image.data(), &header, sizeof header);
     if (!entries.empty()) {
-        std::memcpy(image.data() + sizeof header, entries.data(), entries.size() * sizeof(plat::fs::ArchiveEntry));
+        std::memcpy(image.data() + sizeof header, entries.data(),
+                    entries.size() * sizeof(plat::fs::ArchiveEntry));
     }
     std::memcpy(image.data() + header.namesOffset, names.data(), names.size());
     for (size_t i = 0; i < order.size(); ++i) {
