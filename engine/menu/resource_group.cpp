@@ -69,8 +69,9 @@ bool IsResourceGroupLoading(const ResourceGroupRef* table, uint32_t groupId) {
         if (entry.groupId == groupId && entry.refCount > 0) held = true;
     }
     if (!held) return false;
+    // An unknown group leaves `loading` false; a walk stopped by the visit still found one.
     bool loading = false;
-    if (!g_resourceGroupWalk(groupId, &VisitGroupFileLoading, &loading)) return false;
+    g_resourceGroupWalk(groupId, &VisitGroupFileLoading, &loading);
     return loading;
 }
 

@@ -22,7 +22,8 @@ struct ResourceGroupRef {
 static_assert(sizeof(ResourceGroupRef) == 16 * 12);
 
 // The group registry: visit(name, isIdTemplate, user) for every file name of every member of the
-// group, in order; false when the group is unknown. visit returns false to stop.
+// group, in order; false when the group is unknown or a visit stopped the walk (visit returns
+// false to stop).
 using ResourceGroupFileWalk = bool (*)(uint32_t groupId,
                                        bool (*visit)(const char* name, bool isIdTemplate, void* user),
                                        void* user);

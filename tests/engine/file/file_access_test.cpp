@@ -43,12 +43,14 @@ TEST(DataPath, ExpandsAngleBracketTags) {
     SetPathLanguageCodes("fr", "en");
     char scratch[kDataPathCapacity];
     EXPECT_STREQ(LanguagePathHook(scratch, sizeof scratch, "#/font/<LG>/f.bin"), "#/font/fr/f.bin");
-    EXPECT_STREQ(LanguagePathHook(scratch, sizeof scratch, "common/voice/<VLG>/<LG>.bin"), "common/voice/en/fr.bin");
+    EXPECT_STREQ(LanguagePathHook(scratch, sizeof scratch, "common/voice/<VLG>/<LG>.bin"),
+                 "common/voice/en/fr.bin");
     const char* plain = "common/x.bin";
     EXPECT_EQ(LanguagePathHook(scratch, sizeof scratch, plain), plain);
     SetPathLanguageCodes("ja", "ja");
 
-    const NamedTagEntry entries[] = {{"EVENT"_h, "ev0101"}, {"ID"_h, "c001"}, {"EXT"_h, "q7tx"}, {"ID_Sep_"_h, "c001_"}};
+    const NamedTagEntry entries[] = {
+        {"EVENT"_h, "ev0101"}, {"ID"_h, "c001"}, {"EXT"_h, "q7tx"}, {"ID_Sep_"_h, "c001_"}};
     const NamedTagTable table{entries, 4};
     struct Case {
         const char* path;
@@ -99,7 +101,7 @@ TEST_F(CpkListTest, DropsOtherRegionsArchivesAndKeepsTheRest) {
         w.Entry("CPK_ITEM").Str("c.bin").Str("pack_us.cpk");
         w.Entry("CPK_ITEM").Str("d.bin").Str("PACK_EU.CPK");
         w.Entry("CPK_ITEM").Str("e.bin").Str("_jp.cpk");  // not longer than the suffix: kept
-        w.Entry("CPK_ITEM").Str("f.bin").Str("");         // no archive
+        w.Entry("CPK_ITEM").Str("f.bin").Str("");  // no archive
         w.Entry("CPK_ITEM").Str("g.bin").Str("other.cpk");
         ASSERT_TRUE(Parse(w, text));
         ASSERT_EQ(GetCpkListCount(), 4);
@@ -175,8 +177,9 @@ TEST_F(CpkListTest, RefusesRowsTheCountDoesNotCover) {
 TEST_F(CpkListTest, LookupFindsTheFirstRowOfTheNameAfterSortingAnUnsortedFile) {
     // Written in reverse CRC order; the same name in two archives stays in file order.
     std::vector<std::string> names = {"a.bin", "b.bin", "c.bin", "d.bin"};
-    std::sort(names.begin(), names.end(),
-              [](const std::string& x, const std::string& y) { return CalcNameHash(x.c_str()) > CalcNameHash(y.c_str()); });
+    std::sort(names.begin(), names.end(), [](const std::string& x, const std::string& y) {
+        return CalcNameHash(x.c_str()) > CalcNameHash(y.c_str());
+    });
     cfgw::Writer w;
     w.Entry("CPK_ITEM_BEGIN").Int(5);
     for (const std::string& n : names) w.Entry("CPK_ITEM").Str(n).Str("one_all.cpk").Int(1);

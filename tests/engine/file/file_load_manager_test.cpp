@@ -37,7 +37,8 @@ struct Completions {
     bool answer = true;
     static bool Run(uint32_t id, void* buffer, uint32_t size, void* user) {
         auto* self = static_cast<Completions*>(user);
-        self->calls.push_back({id, buffer == nullptr ? "<null>" : std::string(static_cast<char*>(buffer), size)});
+        self->calls.push_back(
+            {id, buffer == nullptr ? "<null>" : std::string(static_cast<char*>(buffer), size)});
         return self->answer;
     }
 };
@@ -225,7 +226,7 @@ TEST_F(FileLoadManagerTest, GroupsCloseWholeAndBarriersHoldTheirGroup) {
     EXPECT_EQ(m_manager.GetState(inA), kFileRequestFree);
     EXPECT_EQ(m_manager.GetState(inA2), kFileRequestFree);
     EXPECT_EQ(m_manager.OpenGroup(), a);  // its slot is free again
-    m_manager.CloseGroup(0);              // ignored
+    m_manager.CloseGroup(0);  // ignored
     m_manager.CloseGroup(kFileGroupIdBit);  // group 0 stays open
     EXPECT_EQ(m_manager.GetOpenGroupCount(), 4u);
 

@@ -51,25 +51,30 @@ TEST(ArchiveDirectory, RefusesCorruptImages) {
     };
     const Case cases[] = {
         {"truncated header", [](std::vector<uint8_t>& i) { i.resize(20); }, ArchiveError::kTooShort},
-        {"truncated directory", [](std::vector<uint8_t>& i) { i.resize(kEntry0 + 30); }, ArchiveError::kTooShort},
+        {"truncated directory", [](std::vector<uint8_t>& i) { i.resize(kEntry0 + 30); },
+         ArchiveError::kTooShort},
         {"bad magic", [](std::vector<uint8_t>& i) { i[0] = 'X'; }, ArchiveError::kBadMagic},
         {"bad version", [](std::vector<uint8_t>& i) { Poke<uint32_t>(i, 4, 9); }, ArchiveError::kBadVersion},
         {"huge entry count", [](std::vector<uint8_t>& i) { Poke<uint32_t>(i, 8, 0xFFFFFFFF); },
          ArchiveError::kTooShort},
-        {"names block moved", [](std::vector<uint8_t>& i) { Poke<uint64_t>(i, 16, 40); }, ArchiveError::kBadLayout},
+        {"names block moved", [](std::vector<uint8_t>& i) { Poke<uint64_t>(i, 16, 40); },
+         ArchiveError::kBadLayout},
         {"names block past end", [](std::vector<uint8_t>& i) { Poke<uint32_t>(i, 24, 0x7FFFFFFF); },
          ArchiveError::kTooShort},
         {"name past names block", [](std::vector<uint8_t>& i) { Poke<uint32_t>(i, kEntry0 + 4, 5000); },
          ArchiveError::kBadName},
-        {"empty name", [](std::vector<uint8_t>& i) { Poke<uint32_t>(i, kEntry0 + 4, 0); }, ArchiveError::kBadName},
+        {"empty name", [](std::vector<uint8_t>& i) { Poke<uint32_t>(i, kEntry0 + 4, 0); },
+         ArchiveError::kBadName},
         {"data past end", [](std::vector<uint8_t>& i) { Poke<uint64_t>(i, kEntry0 + 16, 1u << 20); },
          ArchiveError::kBadRange},
-        {"offset overflow", [](std::vector<uint8_t>& i) {
+        {"offset overflow",
+         [](std::vector<uint8_t>& i) {
              Poke<uint64_t>(i, kEntry0 + 8, 16);
              Poke<uint64_t>(i, kEntry0 + 16, ~uint64_t{0});
          },
          ArchiveError::kBadRange},
-        {"unsorted", [](std::vector<uint8_t>& i) {
+        {"unsorted",
+         [](std::vector<uint8_t>& i) {
              // Swap the first two entries' names.
              ArchiveEntry a, b;
              std::memcpy(&a, i.data() + kEntry0, sizeof a);
