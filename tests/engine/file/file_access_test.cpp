@@ -110,8 +110,12 @@ TEST_F(CpkListTest, DropsOtherRegionsArchivesAndKeepsTheRest) {
             const CPK_FILE_ENTRY& row = GetCpkList()[i];
             names += row.name[0];
             EXPECT_EQ(row.nameCrc, CalcNameHash(row.name));
-            if (i > 0) EXPECT_LE(GetCpkList()[i - 1].nameCrc, row.nameCrc);
-            if (row.name[0] == 'a') EXPECT_EQ(row.size, 10);
+            if (i > 0) {
+                EXPECT_LE(GetCpkList()[i - 1].nameCrc, row.nameCrc);
+            }
+            if (row.name[0] == 'a') {
+                EXPECT_EQ(row.size, 10);
+            }
             if (row.name[0] == 'f') {
                 EXPECT_EQ(row.archive, nullptr);
                 EXPECT_EQ(row.archiveCrc, 0u);
