@@ -8,14 +8,13 @@
 #include <iterator>
 
 #include "engine/config/tag_catalogue.h"
+#include "engine/file/file_access.h"
 #include "engine/foundation/hash.h"
 
 namespace varo {
 
 // ---- cpk_list.cfg.bin ----
-
-VARO_PENDING_TAG_READER(ReadCpkList_CPK_ITEM_BEGIN, "cpk_list.cfg.bin", "CPK_ITEM_BEGIN")
-VARO_PENDING_TAG_READER(ReadCpkList_CPK_ITEM, "cpk_list.cfg.bin", "CPK_ITEM")
+// The readers live with the archive list (engine/file/file_access.h).
 
 namespace {
 

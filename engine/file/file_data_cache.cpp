@@ -19,6 +19,7 @@ void FileCacheCopyJob(void* argument) {
 }  // namespace
 
 FileLoadManager::~FileLoadManager() {
+    Finalize();
     if (!m_cacheList.IsCreated()) return;
     for (ListNode* node = m_cacheList.GetHeadNode(); node != nullptr;) {
         ListNode* next = m_cacheList.GetNextNode(node);
@@ -149,7 +150,7 @@ bool FileLoadManager::ServeFromCache(FileLoadRequest& request) {
                 break;
             case kFileDestAllocCallback:
                 if (request.m_allocCallback != nullptr) {
-                    request.m_pDest = request.m_allocCallback(size, request.m_pUser);
+                    request.m_pDest = request.m_allocCallback(size, request.m_id);
                 }
                 break;
             case kFileDestMemoryArea:
@@ -266,8 +267,8 @@ bool FileLoadManager::CompleteRequest(FileLoadRequest& request) {
         !ServeFromCache(request)) {
         return false;
     }
-    const bool result = request.m_completeCallback(request.m_pUser, finished ? request.m_pDest : nullptr,
-                                                   finished ? request.m_size : 0, request.m_pExtra);
+    const bool result = request.m_completeCallback(request.m_id, finished ? request.m_pDest : nullptr,
+                                                   finished ? request.m_size : 0, request.m_pUser);
     if (result) {
         request.m_flags |= kFileRequestCallbackResult;
     } else {

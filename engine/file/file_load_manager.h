@@ -1,7 +1,12 @@
-// FileLoadManager: for now the file data cache it owns. Cached files are nodes of a keyed
-// fixed-capacity list in least-recently-used chain order (head oldest), counted by reference.
-// A node that a request holds, or that a copy job reads, is never freed: eviction and flushing
-// take only unused nodes, and a request waits for its copy job before it lets go of its node.
+// FileLoadManager: whole-file loads in the background of the main thread. A request (path,
+// destination, completion callback) gets an id at once; each Update advances every request a
+// step (open, size, buffer, read, complete) through the global file functions, whose bytes are
+// read on the file system's loader thread. Completions run on the main thread within the frame
+// budget; requests belong to groups that can be cancelled whole; at most the open limit of files
+// are open. Fixed arrays, no allocation per request but the buffers.
+// The file data cache: cached files are nodes of a keyed fixed-capacity list in LRU chain order
+// (head oldest), counted by reference; a node a request holds, or a copy job reads, is never
+// freed. The loader itself keeps no file cache (the list stays empty unless caching is enabled).
 // Every operation runs on the manager's update thread; only large copies run on a worker.
 #pragma once
 
@@ -23,9 +28,51 @@ public:
     // Copies of more bytes than this are handed to a "memcpy" job.
     static constexpr uint32_t kCacheCopyThreshold = 0x200000;
 
+    static constexpr uint8_t kAllocRetryLimit = 60;
+
     FileLoadManager() = default;
-    // Frees whatever the cache still holds: no request outlives its manager.
+    // Ends every request and frees whatever the cache still holds: nothing outlives the manager.
     ~FileLoadManager();
+
+    // ---- Requests and groups ----
+    // Once at start-up (a second call answers true and does nothing). False when the arrays
+    // cannot be had from the memory area.
+    bool Initialize(const FILE_LOADER_INIT& init);
+    void Finalize();
+    bool IsInitialized() const { return m_started; }
+    // Request id, 0 when every slot is busy or the path is empty. Paths (after the path hook)
+    // keep at most 127 characters.
+    uint32_t Request(const char* path, const FILE_LOAD_DESC& desc);
+    uint32_t RequestPath(const char* path, uint32_t groupId);
+    void SetCallbacks(uint32_t id, FileCompleteCallback completion, void* userData);
+    void SetAllocCallback(uint32_t id, FileAllocCallback callback);
+    void SetAllocator(uint32_t id, uint8_t allocatorId);
+    void SetAlignment(uint32_t id, uint32_t alignment);
+    void Resume(uint32_t id);
+    void SetBuffer(uint32_t id, void* buffer, uint32_t size);
+    void SetUserData(uint32_t id, void* userData);
+    void* GetUserData(uint32_t id) const;
+    uint8_t GetState(uint32_t id) const;
+    bool GetResult(uint32_t id, void** outBuffer, uint32_t* outFileSize) const;
+    uint32_t GetFileSize(uint32_t id) const;
+    uint8_t GetAllocator(uint32_t id) const;
+    const char* GetPath(uint32_t id) const;
+    uint32_t GetRequestCount() const { return m_busyCount; }
+    // The slot of a live request (owners set fields right after Request), null otherwise.
+    FileLoadRequest* GetRequest(uint32_t id) const;
+    // Ends a request in any state and frees its slot.
+    void Cancel(uint32_t id);
+    uint32_t OpenGroup();
+    void CloseGroup(uint32_t groupId);
+    void MarkBarrier(uint32_t groupId);
+    uint32_t GetGroupPendingCount(uint32_t groupId) const;
+    uint32_t GetGroupFirstRequest(uint32_t groupId) const;
+    uint32_t GetGroupNextRequest(uint32_t groupId, uint32_t requestId) const;
+    uint32_t GetOpenGroupCount() const { return m_openGroups; }
+    uint32_t GetOpenFileCount() const { return m_openFiles; }
+    uint64_t GetAllocatedBytes() const { return m_allocatedBytes; }
+    // Once per frame, after the file operate object's Update.
+    void Update();
     FileLoadManager(const FileLoadManager&) = delete;
     FileLoadManager& operator=(const FileLoadManager&) = delete;
 
@@ -82,10 +129,43 @@ public:
     uint16_t GetLastSerial() const { return m_serial; }
 
 private:
+    FileLoadGroup* GetGroup(uint32_t groupId) const;
+    void ReleaseRequest(FileLoadRequest& request);
+    void CloseRequestFile(FileLoadRequest& request);
+    void FailRequest(FileLoadRequest& request, uint8_t state);
+    bool AskCompletion(FileLoadRequest& request);
+    // Handles a finished, failed or done request; true when it was released.
+    bool FinishStep(FileLoadRequest& request);
+    void StepRequest(FileLoadRequest& request);
+    bool GetRequestBuffer(FileLoadRequest& request);
+    void StartRead(FileLoadRequest& request);
+    void PollRead(FileLoadRequest& request);
+    void CheckBudget();
+    void FreeGroup(FileLoadGroup& group);
     uint16_t NextSerial();
     CacheNode* FindHeldNode(const FileLoadRequest& request) const;
     void FreeNode(ListNode* node);
     bool CanUseCache(const FileLoadRequest& request) const;
+
+    FileLoadRequest* m_pRequests = nullptr;
+    FileLoadGroup* m_pGroups = nullptr;
+    uint32_t m_requestCount = 0;
+    uint32_t m_busyCount = 0;
+    uint32_t m_requestCursor = 0;
+    uint32_t m_groupCount = 0;
+    uint32_t m_openGroups = 0;
+    uint32_t m_groupCursor = 0;
+    FileLoadGroup* m_pGroupTail = nullptr;
+    uint32_t m_openFiles = 0;
+    uint64_t m_allocatedBytes = 0;
+    uint64_t m_budgetStart = 0;
+    float m_timeBudgetMs = 0.0f;
+    uint32_t m_cacheBudget = 0;
+    uint16_t m_openLimit = 0;
+    uint8_t m_areaId = 0;
+    uint8_t m_exceedOpenLimit = 0;
+    bool m_budgetExceeded = false;
+    bool m_started = false;
 
     CacheList m_cacheList;
     IAllocator* m_pCacheAllocator = nullptr;
@@ -93,5 +173,8 @@ private:
     uint16_t m_serial = 0;
     bool m_cacheEnabled = false;
 };
+
+// The one manager of the process.
+FileLoadManager& GetFileLoadManager();
 
 }  // namespace varo

@@ -79,6 +79,22 @@ public:
     // (from the head, or back from the tail) otherwise.
     ListNode* FindNodeByKey(const Key& key, bool last = false) const;
     T* FindByKey(const Key& key) const { return GetElement(FindNodeByKey(key, false)); }
+    // The link record of the first element with the key: through the key index when the list
+    // has one (the first of equal keys), else along the used chain. Every position and index
+    // read on the way is checked against the key count and the capacity; null when absent.
+    ListNode* Find(const Key& key) const {
+        if (m_pBuffer == nullptr) return nullptr;
+        if (const uint16_t* index = GetKeyIndex()) {
+            const uint16_t position = FindKeyIndexPos(key, nullptr, false);
+            if (position == kListNone || position >= m_usedCount) return nullptr;
+            const uint16_t slot = index[position];
+            return slot < m_capacity ? GetLinks() + slot : nullptr;
+        }
+        for (uint16_t slot = m_usedHead; slot < m_capacity; slot = GetLinks()[slot].next) {
+            if (ListKeyBits(IF::GetKey(*ElementAt(slot))) == ListKeyBits(key)) return GetLinks() + slot;
+        }
+        return nullptr;
+    }
     // The next element with the same key as `node` (next index position in keyed lists, next in
     // chain order otherwise), or null.
     ListNode* FindNextSameKey(const ListNode* node) const;

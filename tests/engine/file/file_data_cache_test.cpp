@@ -15,12 +15,15 @@ constexpr uint8_t kDestArea = 20;
 constexpr uint32_t kTwoMiB = 0x200000;
 
 // Records the completion callback's arguments.
+// The allocation callback is given the request id; the test reaches its state through this.
+void* g_cacheTestAllocUser = nullptr;
+
 struct Completion {
     int calls = 0;
     void* destination = reinterpret_cast<void*>(1);
     uint32_t size = 1;
     bool answer = true;
-    static bool Run(void* user, void* destination, uint32_t size, void*) {
+    static bool Run(uint32_t, void* destination, uint32_t size, void* user) {
         auto* c = static_cast<Completion*>(user);
         ++c->calls;
         c->destination = destination;
@@ -278,15 +281,15 @@ TEST_F(FileDataCacheTest, DestinationsByModeAndFallbackToTheCacheAllocator) {
     struct Alloc {
         std::vector<uint8_t> block = std::vector<uint8_t>(32);
         uint32_t askedSize = 0;
-        static void* Run(uint32_t size, void* user) {
-            auto* a = static_cast<Alloc*>(user);
+        static void* Run(uint32_t size, uint32_t) {
+            auto* a = static_cast<Alloc*>(g_cacheTestAllocUser);
             a->askedSize = size;
             return a->block.data();
         }
     } alloc;
     FileLoadRequest byCallback = Request(0x2, kFileDestAllocCallback);
     byCallback.m_allocCallback = Alloc::Run;
-    byCallback.m_pUser = &alloc;
+    g_cacheTestAllocUser = &alloc;
     ASSERT_TRUE(m_manager.AcquireCache(byCallback));
     ASSERT_TRUE(m_manager.ServeFromCache(byCallback));
     EXPECT_EQ(alloc.askedSize, 32u);

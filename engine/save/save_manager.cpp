@@ -1,0 +1,58 @@
+// Save manager request slots: construction and reset give the same bytes in every field.
+#include "engine/save/save_manager.h"
+
+#include <cstring>
+
+#include "engine/foundation/allocator.h"
+
+namespace varo {
+
+CSaveManager::RequestSlot::RequestSlot() {
+    dialog = {};
+    dialog.mode = 1;
+    dialog.enabled = 1;
+    Reset();
+}
+
+void CSaveManager::RequestSlot::Reset() {
+    requestId = 0;
+    state = 0;
+    kindFlags = 1;
+    silent = 0;
+    std::memset(inlineParam, 0, sizeof inlineParam);
+    param = inlineParam;
+    dialog = {};
+    dialog.mode = 1;
+    dialog.enabled = 1;
+    readBuffer = nullptr;
+    dataSize = 0;
+    storageHandle = 0;
+    step = nullptr;
+    std::memset(progress, 0, sizeof progress);
+    // The file name and the listed names are one text area.
+    std::memset(fileName, 0, sizeof fileName);
+    std::memset(listedNames, 0, sizeof listedNames);
+    listedNameCount = 0;
+    std::memset(result, 0, sizeof result);
+    loadOption = 1;
+}
+
+int32_t CSaveManager::RequestSlot::GetResultCode() const {
+    int32_t code;
+    std::memcpy(&code, result, sizeof code);
+    return code;
+}
+
+void CSaveManager::InitRequestSlots() {
+    for (RequestSlot& slot : m_slots) slot.Reset();
+}
+
+void CSaveManager::ReleaseRequestSlot(uint32_t index) {
+    RequestSlot* slot = GetRequestSlot(index);
+    if (slot == nullptr) return;
+    if (slot->readBuffer != nullptr) FreeToAllocator(slot->readBuffer, m_allocatorId);
+    slot->readBuffer = nullptr;
+    slot->Reset();
+}
+
+}  // namespace varo
