@@ -24,6 +24,8 @@ class ILineEffController {
 public:
     virtual ~ILineEffController() = default;
     virtual void SetupLineEff(CObject* /*owner*/, ParamValueTable* /*values*/, CResProperty* /*record*/) {}
+    // Handles an object resource's set-up record for `owner`; the base does nothing.
+    virtual bool Setup(CObject* /*owner*/, const void* /*record*/) { return false; }
 };
 
 // The current controllers, never null: null given to a setter restores the do-nothing base.
