@@ -1,5 +1,6 @@
-// Readers of typed values and the release of stored-value tables. The readers never read past an
-// array: an index at or past a value's count, or a null array, reads as 0.
+// Readers of typed values; release, deep copy and look-ups of stored-value tables. The readers
+// never read past an array (an index at or past a value's count, or a null array, reads as 0), and
+// path look-ups never follow a link out of the table.
 #include "engine/object/param_value.h"
 
 #include "engine/foundation/allocator.h"

@@ -1,7 +1,8 @@
 // Typed parameter values: the one small variant of the object system (a number, a text, a pointer
 // or an array of such values, tagged with a type code and an element count), and the table of
 // stored values a property class keeps. A ParamValue is a plain 16-byte record copied by value;
-// only a ParamValueTable owns what its values point to (texts excepted: they live in text pools).
+// only a ParamValueTable owns what its values point to (its texts live in its string pool when it
+// has one, else in the text pool of the file it was read from).
 #pragma once
 
 #include <cstdint>
