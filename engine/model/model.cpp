@@ -37,7 +37,8 @@ int32_t FindNodeNumber(const MESH_RES_DATA* data, uint32_t nodeHash) {
 
 }  // namespace model_detail
 
-void MakeUvTransform(UV_TRANSFORM* out, float scaleU, float scaleV, float rotation, float offsetU, float offsetV) {
+void MakeUvTransform(UV_TRANSFORM* out, float scaleU, float scaleV, float rotation, float offsetU,
+                     float offsetV) {
     if (out == nullptr) return;
     const float su = scaleU != 0.0f ? 1.0f / scaleU : 0.0f;
     const float sv = scaleV != 0.0f ? 1.0f / scaleV : 0.0f;

@@ -73,7 +73,8 @@ static_assert(sizeof(UV_TRANSFORM) == 32);
 
 // Builds a texture-coordinate transform: scales inverted (a zero scale gives a zero row), the
 // rotation about the texture's corner, and V measured from the other edge.
-void MakeUvTransform(UV_TRANSFORM* out, float scaleU, float scaleV, float rotation, float offsetU, float offsetV);
+void MakeUvTransform(UV_TRANSFORM* out, float scaleU, float scaleV, float rotation, float offsetU,
+                     float offsetV);
 
 inline constexpr uint32_t kMaterialParamVectors = 8;  // parameter vectors per material
 inline constexpr uint8_t kMaxMeshParts = 8;

@@ -107,8 +107,8 @@ void ReleaseModelObjectPool();
 bool CreateObjectPoolsFromConfig();
 // A model object (its object part, then its model part) in a free slot of the model object pool,
 // else in memory of the area of `allocatorId`; null when the area gives none.
-TModelObject<gmdCObjModel, CObject>* CreatePooledModelObject(uint8_t allocatorId, const char* name, CObject* parent,
-                                                             uint32_t searchList);
+TModelObject<gmdCObjModel, CObject>* CreatePooledModelObject(uint8_t allocatorId, const char* name,
+                                                             CObject* parent, uint32_t searchList);
 
 // Creation override: given a class hash and an allocator id, a resource property to create from,
 // or null to go on with the registry. Unset in the system as built.

@@ -52,8 +52,8 @@ CClassPool& GetObjectPool() {
 }
 
 bool CreateObjectPool(uint8_t allocatorId, uint32_t capacity) {
-    return class_registry_detail::CreatePool(class_registry_detail::g_objectPool, sizeof(CObject), allocatorId,
-                                             capacity);
+    return class_registry_detail::CreatePool(class_registry_detail::g_objectPool, sizeof(CObject),
+                                             allocatorId, capacity);
 }
 
 void ReleaseObjectPool() {
@@ -94,7 +94,8 @@ bool CreateObjectPoolsFromConfig() {
     return a && b;
 }
 
-CModelObject* CreatePooledModelObject(uint8_t allocatorId, const char* name, CObject* parent, uint32_t searchList) {
+CModelObject* CreatePooledModelObject(uint8_t allocatorId, const char* name, CObject* parent,
+                                      uint32_t searchList) {
     CClassPool& pool = class_registry_detail::g_modelObjectPool;
     if (pool.IsCreated() && pool.GetElementSize() >= sizeof(CModelObject)) {
         if (void* slot = pool.Alloc()) {

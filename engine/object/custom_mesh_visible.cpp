@@ -68,7 +68,8 @@ void CObjEnableSwitch::Register() {
     CComponent::Register();
     if (m_targetNameCrc == 0) return;
     IObjectSearch* search = GetObjectSearch();
-    m_targetHandle = search != nullptr ? search->FindByName(m_targetNameCrc, custom_mesh_detail::kAllSearchLists) : 0u;
+    m_targetHandle =
+        search != nullptr ? search->FindByName(m_targetNameCrc, custom_mesh_detail::kAllSearchLists) : 0u;
 }
 
 void CObjEnableSwitch::UpdatePhase04() {

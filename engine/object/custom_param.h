@@ -100,7 +100,8 @@ protected:
 
 class CCustomParamCtrl final : public ICustomParamCtrl {
 public:
-    using ParamList = CListData<ParamData, unsigned int, CListDataMemory<1>, CListDataRefIF<ParamData, unsigned int, 1>>;
+    using ParamList =
+        CListData<ParamData, unsigned int, CListDataMemory<1>, CListDataRefIF<ParamData, unsigned int, 1>>;
     using SetList = CListData<CustomParamData, unsigned int, CListDataMemory<1>,
                               CListDataRefIF<CustomParamData, unsigned int, 1>>;
 

@@ -97,7 +97,8 @@ void CCustomAddMaterial::Register() {
     ICustomParamCtrl* ctrl = GetCustomParamCtrl();
     if (set == 0 || ctrl == nullptr) return;
     for (uint32_t i = 0; i < m_paramsNum; ++i) {
-        if (const uint32_t p = ctrl->FindParam(m_pParams[i].refParamNameCrc, set)) m_pParams[i].paramHandle = p;
+        if (const uint32_t p = ctrl->FindParam(m_pParams[i].refParamNameCrc, set))
+            m_pParams[i].paramHandle = p;
     }
 }
 
@@ -119,7 +120,8 @@ void CCustomAddMaterial::UpdatePhase04() {
             int32_t material = -1;
             if (!FindLoadedMaterial(*model, r.nameCrc, &partIndex, &material)) continue;
             MESH_PART_INFO* part = model->GetPart(partIndex);
-            if ((part->m_flags & kPartUvTransformsReady) == 0 && !model->PrepareTransformArrays(partIndex)) continue;
+            if ((part->m_flags & kPartUvTransformsReady) == 0 && !model->PrepareTransformArrays(partIndex))
+                continue;
             if (part->m_pUvParams == nullptr || part->m_pUvTransforms == nullptr) continue;
             const MESH_MATERIAL_INFO& info = part->m_pMaterialInfo[material];
             if (r.setParamIdx >= info.uvTransformCount) continue;
@@ -164,12 +166,14 @@ void CCustomAddMaterial::UpdatePhase04() {
 
 void CCustomShaderParam::Register() {
     if (m_pParams == nullptr || m_paramsInfoNum == 0) return;
-    SortRecordsStable(m_pParams, m_paramsInfoNum, [](const CUSTOM_SHADER_PARAMS_INFO& r) { return r.matNameCrc; });
+    SortRecordsStable(m_pParams, m_paramsInfoNum,
+                      [](const CUSTOM_SHADER_PARAMS_INFO& r) { return r.matNameCrc; });
     const uint32_t set = FindOwnerParamSet(this);
     ICustomParamCtrl* ctrl = GetCustomParamCtrl();
     if (set == 0 || ctrl == nullptr) return;
     for (uint32_t i = 0; i < m_paramsInfoNum; ++i) {
-        if (const uint32_t p = ctrl->FindParam(m_pParams[i].refParamNameCrc, set)) m_pParams[i].paramHandle = p;
+        if (const uint32_t p = ctrl->FindParam(m_pParams[i].refParamNameCrc, set))
+            m_pParams[i].paramHandle = p;
     }
 }
 

@@ -97,7 +97,8 @@ void CCustomAddPose::Register() {
     ICustomParamCtrl* ctrl = GetCustomParamCtrl();
     if (set == 0 || ctrl == nullptr) return;
     for (uint32_t i = 0; i < m_paramsNum; ++i) {
-        if (const uint32_t p = ctrl->FindParam(m_pParams[i].refParamNameCrc, set)) m_pParams[i].paramHandle = p;
+        if (const uint32_t p = ctrl->FindParam(m_pParams[i].refParamNameCrc, set))
+            m_pParams[i].paramHandle = p;
     }
 }
 
@@ -165,7 +166,9 @@ void CCustomParamRefBone::Register() {
         REF_BONE_INFO& r = m_pParams[i];
         if (r.nameCrc != 0) r.paramHandle = ctrl != nullptr ? ctrl->FindParam(r.nameCrc, set) : 0u;
         if (r.objNameCrc != 0) {
-            r.objectHandle = search != nullptr ? search->FindByName(r.objNameCrc, custom_pose_detail::kAllSearchLists) : 0u;
+            r.objectHandle = search != nullptr
+                                 ? search->FindByName(r.objNameCrc, custom_pose_detail::kAllSearchLists)
+                                 : 0u;
         }
     }
 }
@@ -227,7 +230,8 @@ bool CCustomParamRefBone::Evaluate() {
                 QuatToMatrix34(rot, p.rotation);
                 const float sc[3] = {s.x, s.y, s.z};
                 for (int row = 0; row < 3; ++row) {
-                    m.row[row] = TVector4(rot.m[row][0] * sc[0], rot.m[row][1] * sc[1], rot.m[row][2] * sc[2], 0.0f);
+                    m.row[row] =
+                        TVector4(rot.m[row][0] * sc[0], rot.m[row][1] * sc[1], rot.m[row][2] * sc[2], 0.0f);
                 }
                 m.row[3] = TVector4(0.0f, 0.0f, 0.0f, 1.0f);
             } else {
@@ -241,10 +245,11 @@ bool CCustomParamRefBone::Evaluate() {
                     for (int row = 0; row < 4; ++row) m.row[row] = TransformVec4ByMatrix34(m.row[row], world);
                 }
                 t = m.Column(3);
-                s = TVector4(std::sqrt(m.At(0, 0) * m.At(0, 0) + m.At(1, 0) * m.At(1, 0) + m.At(2, 0) * m.At(2, 0)),
-                             std::sqrt(m.At(0, 1) * m.At(0, 1) + m.At(1, 1) * m.At(1, 1) + m.At(2, 1) * m.At(2, 1)),
-                             std::sqrt(m.At(0, 2) * m.At(0, 2) + m.At(1, 2) * m.At(1, 2) + m.At(2, 2) * m.At(2, 2)),
-                             0.0f);
+                s = TVector4(
+                    std::sqrt(m.At(0, 0) * m.At(0, 0) + m.At(1, 0) * m.At(1, 0) + m.At(2, 0) * m.At(2, 0)),
+                    std::sqrt(m.At(0, 1) * m.At(0, 1) + m.At(1, 1) * m.At(1, 1) + m.At(2, 1) * m.At(2, 1)),
+                    std::sqrt(m.At(0, 2) * m.At(0, 2) + m.At(1, 2) * m.At(1, 2) + m.At(2, 2) * m.At(2, 2)),
+                    0.0f);
             }
             prevBone = bone;
         }

@@ -22,8 +22,8 @@ namespace varo {
 template <class R>
 requires(R::kPropertyRecord) struct TypeDescTraits<R*> {
     static const PropertyDescTable* Nested(void*, const TypeDesc*) { return R::PropertyTable(); }
-    static constexpr TypeDescInfo kInfo = {&Nested, static_cast<uint16_t>(sizeof(R)), 1, 0, 0,
-                                           kTypePointer | kTypeClass};
+    static constexpr TypeDescInfo kInfo = {&Nested, static_cast<uint16_t>(sizeof(R)), 1, 0,
+                                           0,       kTypePointer | kTypeClass};
 };
 
 namespace custom_records_detail {
@@ -75,9 +75,9 @@ bool ReserveRecordsCopyIn(const PropertyDesc*, void* object, const void* source,
 }  // namespace varo
 
 // The three entries of the pattern, for use inside VARO_PROPERTY_TABLE.
-#define VARO_PROP_RECORD_ARRAY(recordsMember, countMember)                                                \
-    VARO_PROP_RO(countMember),                                                                            \
+#define VARO_PROP_RECORD_ARRAY(recordsMember, countMember)                                                 \
+    VARO_PROP_RO(countMember),                                                                             \
         VARO_PROP_FULL(countMember, "ParamsNum", nullptr, &::varo::ReserveRecordsCopyIn<VaroPropClass>, 0, \
-                       0, 0),                                                                             \
-        VARO_PROP_FULL(recordsMember, "Param", ::varo::CopyFieldOut, ::varo::CopyFieldIn,                 \
+                       0, 0),                                                                              \
+        VARO_PROP_FULL(recordsMember, "Param", ::varo::CopyFieldOut, ::varo::CopyFieldIn,                  \
                        ::varo::ConstCrc32(#countMember), 0, 0)

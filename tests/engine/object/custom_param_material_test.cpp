@@ -18,14 +18,15 @@ protected:
         m_obj = MakeModel("model");
         ASSERT_NE(m_obj, nullptr);
         static const float zero[4] = {0, 0, 0, 0};
-        m_paramProp = CreateWith<CCustomParamProperty>(m_obj, "CCustomParamProperty"_h,
-                                                       {{"ParamsNum", ParamValue::UInt(2)},
-                                                        Group(0, 2),
-                                                        {"name", ParamValue::Text("p")},
-                                                        {"param", ParamValue::Array32(kParamFloat, zero, 4)},
-                                                        Group(1, 2),
-                                                        {"name", ParamValue::Text("q")},
-                                                        {"param", ParamValue::Array32(kParamFloat, zero, 4)}});
+        m_paramProp =
+            CreateWith<CCustomParamProperty>(m_obj, "CCustomParamProperty"_h,
+                                             {{"ParamsNum", ParamValue::UInt(2)},
+                                              Group(0, 2),
+                                              {"name", ParamValue::Text("p")},
+                                              {"param", ParamValue::Array32(kParamFloat, zero, 4)},
+                                              Group(1, 2),
+                                              {"name", ParamValue::Text("q")},
+                                              {"param", ParamValue::Array32(kParamFloat, zero, 4)}});
         ASSERT_NE(m_paramProp, nullptr);
     }
     TVector4& Value(const char* name) {
@@ -115,8 +116,9 @@ TEST_F(CustomMaterialTest, ParameterVectorsAccumulateEveryFrame) {
 
 TEST_F(CustomMaterialTest, MissingMaterialsAndUnloadedMeshesSkipRecords) {
     std::vector<StoredValue> values = {{"ParamsNum", ParamValue::UInt(2)}};
-    for (const auto& part : {AddMaterialRecord(0, "nothere", 1, 0, 0, "p", 0xF),
-                             AddMaterialRecord(1, "skin", 0, 1, 5, "p", 0xF)}) {  // entry beyond the material's
+    for (const auto& part :
+         {AddMaterialRecord(0, "nothere", 1, 0, 0, "p", 0xF),
+          AddMaterialRecord(1, "skin", 0, 1, 5, "p", 0xF)}) {  // entry beyond the material's
         values.insert(values.end(), part.begin(), part.end());
     }
     ASSERT_NE(CreateWith<CCustomAddMaterial>(m_obj, "CCustomAddMaterial"_h, values), nullptr);
@@ -165,10 +167,9 @@ TEST_F(CustomMaterialTest, ShaderParamsWithoutRecordsOrSetAnswerAsDocumented) {
     EXPECT_FALSE(m_obj->SendEventToLink(empty, "uniBlockPropUpdate"_h, nullptr, 0));
     // Records but no set: nothing bound, still true.
     CObject* plain = MakeObject("plain");
-    auto* unbound = CreateWith<CCustomShaderParam>(plain, "CCustomShaderParam"_h,
-                                                   {{"ParamsNum", ParamValue::UInt(1)},
-                                                    Group(0, 1),
-                                                    {"matNameCrc", ParamValue::UInt("skin"_h)}});
+    auto* unbound = CreateWith<CCustomShaderParam>(
+        plain, "CCustomShaderParam"_h,
+        {{"ParamsNum", ParamValue::UInt(1)}, Group(0, 1), {"matNameCrc", ParamValue::UInt("skin"_h)}});
     ASSERT_NE(unbound, nullptr);
     EXPECT_TRUE(plain->SendEventToLink(unbound, "uniBlockPropUpdate"_h, nullptr, 0));
     EXPECT_EQ(unbound->GetRecords()[0].paramHandle, 0u);

@@ -36,8 +36,8 @@ protected:
         const uint32_t set = Ctrl().FindSet(owner->GetNameCrc());
         return Ctrl().GetParam(Ctrl().FindParam(CalcNameHash(name), set))->m_value;
     }
-    static std::vector<StoredValue> PoseRecord(uint16_t element, uint32_t bone, uint8_t type, const char* param,
-                                               uint8_t mask) {
+    static std::vector<StoredValue> PoseRecord(uint16_t element, uint32_t bone, uint8_t type,
+                                               const char* param, uint8_t mask) {
         return {Group(element, 4),
                 {"nameCrc", ParamValue::UInt(bone)},
                 {"setType", ParamValue::UInt(type)},
@@ -45,7 +45,8 @@ protected:
                 {"refParamType", ParamValue::UInt(mask)}};
     }
     CCustomAddPose* MakePose(const std::vector<std::vector<StoredValue>>& records) {
-        std::vector<StoredValue> values = {{"ParamsNum", ParamValue::UInt(static_cast<uint32_t>(records.size()))}};
+        std::vector<StoredValue> values = {
+            {"ParamsNum", ParamValue::UInt(static_cast<uint32_t>(records.size()))}};
         for (const auto& r : records) values.insert(values.end(), r.begin(), r.end());
         return CreateWith<CCustomAddPose>(m_obj, "CCustomAddPose"_h, values);
     }
@@ -56,8 +57,7 @@ protected:
 
 TEST_F(CustomPoseTest, ScaleAndTranslationAddOverFramesWithOneLookupPerBone) {
     auto* pose = MakePose({PoseRecord(0, "arm"_h, 2, "p", 5),  // scale x and z only
-                           PoseRecord(1, "arm"_h, 1, "q", 7),
-                           PoseRecord(2, "nobone"_h, 1, "q", 7)});
+                           PoseRecord(1, "arm"_h, 1, "q", 7), PoseRecord(2, "nobone"_h, 1, "q", 7)});
     ASSERT_NE(pose, nullptr);
     EXPECT_FALSE(pose->ReceivesMessages());
     Value(m_obj, "p") = TVector4(0.5f, 9.0f, 0.25f, 0.0f);
@@ -94,9 +94,9 @@ TEST_F(CustomPoseTest, RotationIsAQuarterTurnOnTheRightAndBoneHashZeroMeansBoneZ
 
 TEST_F(CustomPoseTest, APoseWithoutModelOrSkeletonDoesNothing) {
     CObject* plain = MakeObject("plain");
-    auto* pose = CreateWith<CCustomAddPose>(plain, "CCustomAddPose"_h,
-                                            {{"ParamsNum", ParamValue::UInt(1)}, Group(0, 1),
-                                             {"nameCrc", ParamValue::UInt("arm"_h)}});
+    auto* pose = CreateWith<CCustomAddPose>(
+        plain, "CCustomAddPose"_h,
+        {{"ParamsNum", ParamValue::UInt(1)}, Group(0, 1), {"nameCrc", ParamValue::UInt("arm"_h)}});
     ASSERT_NE(pose, nullptr);
     m_obj->GetModel().SetSkeleton(nullptr);
     ASSERT_NE(MakePose({PoseRecord(0, "arm"_h, 1, "p", 7)}), nullptr);
@@ -107,7 +107,8 @@ TEST_F(CustomPoseTest, APoseWithoutModelOrSkeletonDoesNothing) {
 class CustomRefBoneTest : public CustomPoseTest {
 protected:
     CCustomParamRefBone* MakeRefBone(CObject* owner, const std::vector<std::vector<StoredValue>>& records) {
-        std::vector<StoredValue> values = {{"ParamsNum", ParamValue::UInt(static_cast<uint32_t>(records.size()))}};
+        std::vector<StoredValue> values = {
+            {"ParamsNum", ParamValue::UInt(static_cast<uint32_t>(records.size()))}};
         for (const auto& r : records) values.insert(values.end(), r.begin(), r.end());
         return CreateWith<CCustomParamRefBone>(owner, "CCustomParamRefBone"_h, values);
     }
@@ -170,9 +171,10 @@ TEST_F(CustomRefBoneTest, OtherObjectsBonesAndMissingObjects) {
     ASSERT_TRUE(other->GetModel().ResetPose(0));
     other->SetLocalPos(TVector3(0.0f, 10.0f, 0.0f));
     m_obj->SetLocalPos(TVector3(0.0f, 0.0f, 100.0f));
-    auto* ref = MakeRefBone(m_obj, {Ref(0, "p", "other"_h, "head"_h, 0x17, 0, 1),
-                                    Ref(1, "q", "other"_h, "head"_h, 0x17, 0, 2),  // through the owner's world
-                                    Ref(2, "r", "ghost"_h, "head"_h, 0x17, 0, 0)});
+    auto* ref =
+        MakeRefBone(m_obj, {Ref(0, "p", "other"_h, "head"_h, 0x17, 0, 1),
+                            Ref(1, "q", "other"_h, "head"_h, 0x17, 0, 2),  // through the owner's world
+                            Ref(2, "r", "ghost"_h, "head"_h, 0x17, 0, 0)});
     ASSERT_NE(ref, nullptr);
     Value(m_obj, "r") = TVector4(-5, -5, -5, -5);
     ASSERT_TRUE(ref->Evaluate());
@@ -190,14 +192,22 @@ TEST_F(CustomPoseTest, RandomValuesFollowTheStepsAndTheMotion) {
     auto* random = CreateWith<CCustomAnimeRandom>(
         m_obj, "CCustomAnimeRandom"_h,
         {{"ParamsNum", ParamValue::UInt(4)},
-         Group(0, 3), {"nameCrc", ParamValue::UInt("p"_h)}, {"setType", ParamValue::UInt(0x9)},
+         Group(0, 3),
+         {"nameCrc", ParamValue::UInt("p"_h)},
+         {"setType", ParamValue::UInt(0x9)},
          {"random", ParamValue::Array32(kParamFloat, (const float[]){0.0f, 10.0f, 2.5f}, 3)},
-         Group(1, 4), {"nameCrc", ParamValue::UInt("q"_h)}, {"setType", ParamValue::UInt(0x1)},
+         Group(1, 4),
+         {"nameCrc", ParamValue::UInt("q"_h)},
+         {"setType", ParamValue::UInt(0x1)},
          {"animeNameCrc", ParamValue::UInt("walk"_h)},
          {"random", ParamValue::Array32(kParamFloat, (const float[]){3.0f, 3.0f, 1.0f}, 3)},
-         Group(2, 3), {"nameCrc", ParamValue::UInt("r"_h)}, {"setType", ParamValue::UInt(0x2)},
+         Group(2, 3),
+         {"nameCrc", ParamValue::UInt("r"_h)},
+         {"setType", ParamValue::UInt(0x2)},
          {"random", ParamValue::Array32(kParamFloat, (const float[]){4.0f, 8.0f, 0.0f}, 3)},
-         Group(3, 3), {"nameCrc", ParamValue::UInt("r"_h)}, {"setType", ParamValue::UInt(0x4)},
+         Group(3, 3),
+         {"nameCrc", ParamValue::UInt("r"_h)},
+         {"setType", ParamValue::UInt(0x4)},
          {"random", ParamValue::Array32(kParamFloat, (const float[]){1.0f, 9.0f, -2.0f}, 3)}});
     ASSERT_NE(random, nullptr);
     std::set<float> seen;

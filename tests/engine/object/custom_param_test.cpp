@@ -87,7 +87,8 @@ TEST_F(CustomParamCtrlTest, StaleHandlesNameTheNextEntryOfTheSlot) {
     EXPECT_EQ(c.GetParam(p), nullptr);  // a free slot reads as none
     // Freed slots go to the end of the free chain; fill until the old slots come round again.
     uint32_t second = 0;
-    for (uint32_t i = 0; i < m_setCapacity && second != first; ++i) second = c.AddSet(("s" + std::to_string(i)).c_str());
+    for (uint32_t i = 0; i < m_setCapacity && second != first; ++i)
+        second = c.AddSet(("s" + std::to_string(i)).c_str());
     ASSERT_EQ(second, first);
     uint32_t q = 0;
     for (uint32_t i = 0; i < m_paramCapacity && q != p; ++i) q = c.AddParam("w", second);
@@ -98,7 +99,8 @@ TEST_F(CustomParamCtrlTest, StaleHandlesNameTheNextEntryOfTheSlot) {
 TEST_F(CustomParamCtrlTest, FullListsRefuseAndLongNamesAreCut) {
     ICustomParamCtrl& c = Ctrl();
     std::vector<uint32_t> sets;
-    for (uint32_t i = 0; i < m_setCapacity; ++i) sets.push_back(c.AddSet(("set" + std::to_string(i)).c_str()));
+    for (uint32_t i = 0; i < m_setCapacity; ++i)
+        sets.push_back(c.AddSet(("set" + std::to_string(i)).c_str()));
     EXPECT_EQ(c.AddSet("one too many"), 0u);
     for (uint32_t i = 0; i < m_paramCapacity; ++i) ASSERT_NE(c.AddParam("p", sets[0]), 0u);
     EXPECT_EQ(c.AddParam("p", sets[1]), 0u);
@@ -213,7 +215,8 @@ TEST_F(CustomParamPropertyTest, RecordsAreReservedOnceAndDuplicateNamesShareAPar
     EXPECT_NE(prop->GetRecords()[0].paramHandle, 0u);
     EXPECT_EQ(prop->GetRecords()[1].paramHandle, 0u);  // the parameter already existed
     EXPECT_EQ(Ctrl().GetParam(Ctrl().FindParam("v"_h, set))->m_value.x, 2.0f);  // later record wins
-    EXPECT_FALSE(CCustomParamProperty::PropertyTable()->SetValueByHash("ParamsNum"_h, prop, ParamValue::UInt(9)));
+    EXPECT_FALSE(
+        CCustomParamProperty::PropertyTable()->SetValueByHash("ParamsNum"_h, prop, ParamValue::UInt(9)));
     uint32_t count = 0;
     EXPECT_TRUE(CCustomParamProperty::PropertyTable()->GetRawByHash("m_paramsNum"_h, prop, &count, 4));
     EXPECT_EQ(count, 2u);
