@@ -217,13 +217,16 @@ class ComponentJobTest : public ComponentTest, public ::testing::WithParamInterf
 protected:
     void SetUp() override {
         ComponentTest::SetUp();
+        InitThreadSystem();
         ASSERT_TRUE(m_jobs.Init(64, GetParam()));
         m_previous = SetComponentJobController(&m_jobs);
     }
     void TearDown() override {
-        ComponentTest::TearDown();
+        // The job tables live in area 7, which the fixture checks for leaks.
         SetComponentJobController(m_previous);
         m_jobs.Term();
+        TermThreadSystem();
+        ComponentTest::TearDown();
     }
     CJobManager m_jobs;
     IJobController* m_previous = nullptr;
