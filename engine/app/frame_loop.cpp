@@ -125,7 +125,11 @@ bool HandleScreenRequest(IFrameServices& s, ScreenState& screen) {
             const int32_t answer = s.ApplyScreenRequest(screen.requestedMode, screen.requestedIndex,
                                                         screen.currentMode == screen.requestedMode);
             if (answer == 1) return false;
-            if (answer == 3 && screen.currentMode == 2) {
+            // A failed exclusive full screen falls back to windowed, also when the request is the
+            // re-request made above after losing it (the current mode was set to 3 for it).
+            const bool leavingExclusive =
+                screen.currentMode == 2 || (screen.currentMode == 3 && screen.requestedMode == 2);
+            if (answer == 3 && leavingExclusive) {
                 screen.requestedMode = 0;
                 screen.requestedIndex = screen.windowIndex;
                 screen.storeSettings = true;
