@@ -40,11 +40,11 @@ private:
 };
 
 struct AppStages {
-    bool (*init)() = nullptr;          // start-up; false = failed (no stage: success)
-    void (*term)() = nullptr;          // teardown after a failed start-up
-    void (*finishPhysics)() = nullptr; // exit: finish a running simulation step
-    void (*destroyDevice)() = nullptr; // exit: destroy the render device
-    void (*shutdownStore)() = nullptr; // exit: shut the store platform down
+    bool (*init)() = nullptr;  // start-up; false = failed (no stage: success)
+    void (*term)() = nullptr;  // teardown after a failed start-up
+    void (*finishPhysics)() = nullptr;  // exit: finish a running simulation step
+    void (*destroyDevice)() = nullptr;  // exit: destroy the render device
+    void (*shutdownStore)() = nullptr;  // exit: shut the store platform down
 };
 AppStages SetAppStages(const AppStages& stages);
 

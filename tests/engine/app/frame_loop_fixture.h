@@ -73,7 +73,9 @@ public:
         calls.push_back("scenes");
         VirtualClock::Advance(workSeconds);
     }
-    void DeviceFinishAndPresent(bool limiting) override { calls.push_back(limiting ? "present1" : "present0"); }
+    void DeviceFinishAndPresent(bool limiting) override {
+        calls.push_back(limiting ? "present1" : "present0");
+    }
     void DeviceBeginDraw() override { calls.push_back("begin"); }
     void DeviceAfterPhase20() override { calls.push_back("after20"); }
     void DeviceKick() override { calls.push_back("kick"); }

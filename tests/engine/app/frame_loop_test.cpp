@@ -47,7 +47,7 @@ TEST_F(FrameLoopPhaseTest, PhasesAndDeviceStepsInFrameOrder) {
     CComponentType never("TypeNever", 0x1FF, false, &RecordPre);  // no components: never visited
     ASSERT_TRUE(RunFrame(0.016f, true));
     const std::vector<std::string> expected = {
-        "scenes",  "TypeB:1",  "TypeA:2",  "TypeB:2",  "TypeB:4",  "present1", "TypeB:8", "begin",
+        "scenes",   "TypeB:1", "TypeA:2",  "TypeB:2",  "TypeB:4",  "present1",  "TypeB:8",   "begin",
         "TypeB:20", "after20", "TypeB:10", "TypeB:40", "TypeB:80", "TypeA:100", "TypeB:100", "kick"};
     EXPECT_EQ(m_services.calls, expected);
     EXPECT_EQ(GetCurrentPhase(), 0u);
@@ -98,8 +98,8 @@ TEST_F(FrameLoopTest, MinimisedWindowRunsOneFrameThenWaitsForMessages) {
         std::deque<plat::os::WindowMessage> script;
         bool answer;
     } cases[] = {
-        {{{plat::os::kMsgQuit}}, false},                     // quit ends the game
-        {{}, false},                                         // a failed wait ends it too
+        {{{plat::os::kMsgQuit}}, false},  // quit ends the game
+        {{}, false},  // a failed wait ends it too
         {{{plat::os::kMsgNull}, {plat::os::kMsgHide}}, true},  // hidden: the frame goes on
     };
     for (const auto& c : cases) {
@@ -179,7 +179,7 @@ TEST_F(FrameLoopTest, DisplayChangeKeepsSizesThatAreStillOffered) {
     s = {0, 3, 0, 1, -1, true, false};
     ASSERT_TRUE(RunFrame(0.016f));
     EXPECT_EQ(s.fullScreenIndex, 0);  // 1280x720 is gone: the old index stays
-    EXPECT_EQ(s.windowIndex, 2);      // 1280x720 moved to 2
+    EXPECT_EQ(s.windowIndex, 2);  // 1280x720 moved to 2
     EXPECT_FALSE(s.displayChanged);
     EXPECT_EQ(m_services.notified, 3);
     EXPECT_TRUE(m_services.applied.empty());
@@ -201,7 +201,7 @@ TEST_F(FrameLoopTest, LostExclusiveFullScreenFallsBackToWindowed) {
     EXPECT_EQ(s.requestedIndex, 0);
     EXPECT_TRUE(s.storeSettings);
     EXPECT_TRUE(m_services.calls.empty());  // the frame ended before the scenes
-    EXPECT_TRUE(RunFrame(0.016f));          // windowed apply succeeds, settings are written
+    EXPECT_TRUE(RunFrame(0.016f));  // windowed apply succeeds, settings are written
     EXPECT_EQ(s.currentMode, 0);
     EXPECT_EQ(s.requestedMode, 3);
     EXPECT_EQ(s.requestedIndex, -1);
