@@ -192,11 +192,11 @@ TEST_F(ComponentTest, FrameRunsPhasesInOrderAndCallbacksOfEmptyTypes) {
     EXPECT_EQ(CallbackCounts::post, 1);
     EXPECT_EQ(CallbackCounts::lastPhase, 0x8u);
 
-    CallbackCounts::answer = false;  // skips the walk, not the post callback
+    CallbackCounts::answer = false;  // skips the walk and the post callback
     all.SetPreUpdate(&CallbackCounts::Pre);
     RunFrame(0.016f);
     EXPECT_TRUE(Take().empty());
-    EXPECT_EQ(CallbackCounts::post, 2);
+    EXPECT_EQ(CallbackCounts::post, 1);
 }
 
 TEST_F(ComponentTest, TypesAreOrderedByRankThenName) {
