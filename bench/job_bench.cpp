@@ -122,7 +122,8 @@ void BM_Frame10kComponents(benchmark::State& state) {
                                                              parallel ? kAllPhases : 0, 0, 0, parallel));
         }
         std::vector<CObject*> owners;
-        for (int i = 0; i < 100; ++i) owners.push_back(CreateObjectInArea<CObject>(kAreaConstant, "owner", root, 0));
+        for (int i = 0; i < 100; ++i)
+            owners.push_back(CreateObjectInArea<CObject>(kAreaConstant, "owner", root, 0));
         std::vector<std::unique_ptr<IdleComponent>> components;
         for (int i = 0; i < kComponents; ++i) {
             auto c = std::make_unique<IdleComponent>(types[i % kTypes].get());
