@@ -51,6 +51,12 @@ public:
     explicit CPhysxStepperTask(CPhysxMultiThreadStepper<T>* owner) : m_owner(owner) {}
     void Run() override { m_owner->SubstepDone(this); }
     const char* GetName() const override { return "Physx Stepper Task"; }
+    // Releases before it runs: the last substep's completion wakes the main thread, which may
+    // then end the stepper, so nothing of the task is touched after SubstepDone.
+    void Execute() override {
+        this->Release();
+        this->Run();
+    }
 
 protected:
     CPhysxMultiThreadStepper<T>* m_owner;

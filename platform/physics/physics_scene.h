@@ -54,6 +54,8 @@ private:
     public:
         explicit StepTask(Scene* scene) : m_scene(scene) {}
         void Run() override { m_scene->RunStep(); }
+        // The end of RunStep may let the scene go; nothing of the task is touched after it.
+        void Execute() override { m_scene->RunStep(); }
         const char* GetName() const override { return "Scene Step"; }
         void AddReference() override {}
         void RemoveReference() override {}

@@ -39,8 +39,7 @@ TaskManager::~TaskManager() {
     while (!m_queue.empty()) {
         BaseTask* task = m_queue.front();
         m_queue.pop_front();
-        task->Run();
-        task->Release();
+        task->Execute();
     }
 }
 
@@ -71,8 +70,7 @@ void TaskManager::WorkerLoop() {
             task = m_queue.front();
             m_queue.pop_front();
         }
-        task->Run();
-        task->Release();
+        task->Execute();
     }
 }
 

@@ -1,7 +1,8 @@
 // plat::physics tasks: the unit of work a scene's task manager runs on its worker threads. A
 // light task counts references; when the count falls to 0 it is handed to its task manager, a
 // worker calls Run and then Release (which drops one reference of the continuation, if any).
-// The task manager owns a fixed set of worker threads and a queue; it cannot prioritise or
+// A task may instead take over the whole of its turn (Execute), for instance to release first
+// when its run can end the life of the task's owner. The task manager owns a fixed set of worker threads and a queue; it cannot prioritise or
 // steal work, and a task submitted while it stops is run by the stopping thread.
 #pragma once
 
@@ -27,6 +28,11 @@ public:
     virtual int32_t GetReference() const = 0;
     // Called by the worker after Run.
     virtual void Release() = 0;
+    // The worker's call: Run, then Release. The worker does not touch the task afterwards.
+    virtual void Execute() {
+        Run();
+        Release();
+    }
 };
 
 class LightCpuTask : public BaseTask {
