@@ -134,6 +134,8 @@ public:
 
     // Set-up entry point of the class registry's "LineEffSetup" class.
     virtual void SetupLineEff(CObject* /*owner*/, ParamValueTable* /*values*/, CResProperty* /*record*/) {}
+    // Handles an object resource's set-up record for `owner`; the base does nothing.
+    virtual bool Setup(CObject* /*owner*/, const void* /*record*/) { return false; }
 };
 
 // No virtual destructor: controllers of this kind are static objects, never deleted through it.

@@ -3,7 +3,7 @@
 #include "engine/foundation/occlusion_query_pool.h"
 
 #include "engine/foundation/allocator.h"
-#include "platform/gfx/occlusion_query.h"
+#include "platform/gfx/gfx.h"
 
 namespace varo {
 
@@ -15,8 +15,8 @@ bool OcclusionQueryPool::Init(uint32_t capacity, plat::gfx::Device& device) {
 }
 
 void OcclusionQueryPool::ReleaseObject(OcclusionQueryEntry& entry) {
-    if (entry.object && m_device != nullptr) m_device->Release(entry.object);
-    entry.object = {};
+    if (entry.object != nullptr) entry.object->Release();
+    entry.object = nullptr;
 }
 
 void OcclusionQueryPool::Term() {
@@ -37,12 +37,16 @@ OcclusionHandle OcclusionQueryPool::Create(uint32_t key, uint8_t userByte, uint8
     OcclusionQueryEntry* entry = m_list.GetElement(node);
     entry->userByte = userByte;
     entry->kind = kind;
-    plat::gfx::QueryDesc desc;
-    desc.kind = kind == kOcclusionPredicate ? plat::gfx::QueryKind::kOcclusionPredicate
-                                            : plat::gfx::QueryKind::kOcclusion;
-    desc.predicateHint = kind == kOcclusionPredicate;
-    entry->object = m_device->CreateQuery(desc);
-    if (!entry->object) {
+    plat::gfx::Result result;
+    if (kind == kOcclusionPredicate) {
+        result = m_device->CreatePredicate(
+            {plat::gfx::QueryKind::kOcclusionPredicate, plat::gfx::query_flags::kPredicateHint},
+            &entry->object);
+    } else {
+        result = m_device->CreateQuery({plat::gfx::QueryKind::kOcclusion, 0}, &entry->object);
+    }
+    if (plat::gfx::Failed(result) || entry->object == nullptr) {
+        entry->object = nullptr;
         m_list.Remove(node);
         return {};
     }
@@ -72,13 +76,16 @@ bool OcclusionQueryPool::RequestRelease(OcclusionHandle handle) {
 bool OcclusionQueryPool::Predicate(OcclusionHandle handle, plat::gfx::Context& context) const {
     const OcclusionQueryEntry* entry = Get(handle);
     if (entry == nullptr || !IsUsable(*entry)) return false;
-    return context.SetPredication(entry->object, false);
+    return plat::gfx::Succeeded(context.SetPredication(entry->object, false));
 }
 
-uint64_t OcclusionQueryPool::ReadResult(OcclusionHandle handle, const plat::gfx::Context& context) const {
+uint64_t OcclusionQueryPool::ReadResult(OcclusionHandle handle, plat::gfx::Context& context) const {
     const OcclusionQueryEntry* entry = Get(handle);
     uint64_t samples = 0;
-    if (entry == nullptr || !context.GetData(entry->object, &samples)) return 0;
+    if (entry == nullptr || entry->object == nullptr ||
+        context.GetData(entry->object, &samples, sizeof(samples), 0) != plat::gfx::Result::kOk) {
+        return 0;
+    }
     return samples;
 }
 

@@ -7,12 +7,7 @@
 #include <cstdint>
 
 #include "engine/foundation/list_data.h"
-#include "platform/gfx/query_types.h"
-
-namespace plat::gfx {
-class Device;
-class Context;
-}  // namespace plat::gfx
+#include "platform/gfx/gfx_types.h"
 
 namespace varo {
 
@@ -31,7 +26,7 @@ enum OcclusionKind : uint8_t {
 };
 
 struct OcclusionQueryEntry {
-    plat::gfx::QueryHandle object;  // none when no object
+    plat::gfx::Query* object = nullptr;  // the device predicate or query (one reference); null when none
     uint8_t userByte = 0;
     uint8_t kind = kOcclusionPredicate;
     uint32_t key = 0;
@@ -40,7 +35,7 @@ struct OcclusionQueryEntry {
     uint8_t releasePending = 0;
     static constexpr auto kListKey = &OcclusionQueryEntry::key;
 };
-static_assert(sizeof(OcclusionQueryEntry) == 16);
+static_assert(sizeof(OcclusionQueryEntry) == 24);
 
 // The capacity the shell uses when the system configuration gives none.
 inline constexpr uint32_t kOcclusionQueryDefaultCapacity = 4096;
@@ -75,8 +70,9 @@ public:
     // When the entry is usable, makes draws on `context` depend on its object (skipped while it
     // reports no visible samples) and returns true; false and nothing set otherwise.
     bool Predicate(OcclusionHandle handle, plat::gfx::Context& context) const;
-    // The sample count of the entry's issued object; 0 when it cannot be read.
-    uint64_t ReadResult(OcclusionHandle handle, const plat::gfx::Context& context) const;
+    // The sample count of the entry's issued object (for a predicate, 1 when any sample passed);
+    // 0 when it cannot be read now (not issued, not ready, no entry).
+    uint64_t ReadResult(OcclusionHandle handle, plat::gfx::Context& context) const;
     // Once per frame: entries pending release go, requested releases become pending.
     void Sweep();
 

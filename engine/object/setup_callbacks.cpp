@@ -1,6 +1,7 @@
-// The set-up callback list and its three built-in callbacks.
+// The set-up callback list and its four built-in callbacks.
 #include "engine/object/setup_callbacks.h"
 
+#include "engine/effect/effect_controller.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/registration.h"
 
@@ -11,6 +12,7 @@ SetupCallbackServices g_setupServices;
 SetupCallbackNode g_menuObjNode;
 SetupCallbackNode g_cobjectNode;
 SetupCallbackNode g_particleNode;
+SetupCallbackNode g_lineEffNode;
 
 bool GenericObjectSetup(CObject* object, const void* resData, uintptr_t value) {
     return g_setupServices.genericObjectSetup != nullptr &&
@@ -21,8 +23,11 @@ bool MenuObjSetup(CObject* object, const void* resData, uintptr_t value) {
     if (g_setupServices.menuObjectSetUp != nullptr) g_setupServices.menuObjectSetUp(object);
     return true;
 }
-bool ParticleSetup(CObject* object, const void* resData, uintptr_t value) {
-    return g_setupServices.particleSetup != nullptr && g_setupServices.particleSetup(object, resData, value);
+bool ParticleSetup(CObject* object, const void* resData, uintptr_t) {
+    return GetParticleController()->SetupParticleObject(object, const_cast<void*>(resData));
+}
+bool LineEffSetup(CObject* object, const void* resData, uintptr_t) {
+    return GetLineEffController()->Setup(object, resData);
 }
 
 VARO_STARTUP_RECORD(kSetupCallbackRecord, StartupKind::kNameTable, kStartupRankObject,
@@ -55,6 +60,7 @@ void RegisterBuiltinSetupCallbacks() {
     RegisterSetupCallback(&g_menuObjNode, "gmdMenuObj", &MenuObjSetup);
     RegisterSetupCallback(&g_cobjectNode, "gmdCObject", &GenericObjectSetup);
     RegisterSetupCallback(&g_particleNode, "ParticleSetup", &ParticleSetup);
+    RegisterSetupCallback(&g_lineEffNode, "LineEffSetup", &LineEffSetup);
 }
 
 }  // namespace varo

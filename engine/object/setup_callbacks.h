@@ -26,11 +26,11 @@ bool RegisterSetupCallback(SetupCallbackNode* node, const char* name, SetupCallb
 struct SetupCallbackServices {
     bool (*genericObjectSetup)(CObject* object, const void* resData, uintptr_t value) = nullptr;
     void (*menuObjectSetUp)(CObject* object) = nullptr;  // the menu controller is told
-    bool (*particleSetup)(CObject* object, const void* resData, uintptr_t value) = nullptr;
 };
 SetupCallbackServices SetSetupCallbackServices(const SetupCallbackServices& services);
 
-// Registers "gmdMenuObj", "gmdCObject" and "ParticleSetup" in that order, once. The start-up
+// Registers "gmdMenuObj", "gmdCObject", "ParticleSetup" and "LineEffSetup" in that order, once.
+// The last two hand the object and its data to the current particle / line-effect controller. The start-up
 // record calls it; a test may call it first.
 void RegisterBuiltinSetupCallbacks();
 

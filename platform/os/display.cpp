@@ -129,3 +129,41 @@ bool GetWindowFrameSize(DisplayMode* out) {
 }
 
 }  // namespace plat::os
+
+namespace plat::os {
+
+std::vector<MonitorRect> ComputeMonitorRects(const DisplaySetting& setting) {
+    std::vector<MonitorRect> rects;
+    int32_t nextLeft = 0;
+    for (const MonitorSetting& m : setting.monitors) {
+        MonitorRect r;
+        r.left = m.placed ? m.left : nextLeft;
+        r.top = m.placed ? m.top : 0;
+        r.right = r.left + m.desktop.width;
+        r.bottom = r.top + m.desktop.height;
+        nextLeft = r.right;
+        rects.push_back(r);
+    }
+    return rects;
+}
+
+bool GetMonitorRect(uint32_t monitor, MonitorRect* out) {
+    const DisplaySetting setting = GetDisplaySetting();
+    if (out == nullptr || monitor >= setting.monitors.size()) return false;
+    *out = ComputeMonitorRects(setting)[monitor];
+    return true;
+}
+
+uint32_t GetPrimaryMonitor() {
+    DisplayState& state = GetDisplayState();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    return state.setting.primary;
+}
+
+DisplaySetting GetDisplaySetting() {
+    DisplayState& state = GetDisplayState();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    return state.setting;
+}
+
+}  // namespace plat::os

@@ -22,6 +22,14 @@ struct MonitorSetting {
     bool desktopKnown = true;  // false: asking the output for its desktop size fails
     std::vector<DisplayMode> modes;
     uint32_t desktopMode = 0;  // index into modes
+    // Top-left corner on the virtual desktop; unplaced monitors go right of the one before.
+    bool placed = false;
+    int32_t left = 0;
+    int32_t top = 0;
+};
+
+struct MonitorRect {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
 };
 
 struct WindowSetting {
@@ -33,6 +41,7 @@ struct WindowSetting {
 struct DisplaySetting {
     std::vector<MonitorSetting> monitors;
     WindowSetting window;
+    uint32_t primary = 0;  // index of the primary monitor
 };
 
 // Installs a setting (thread-safe); ResetDisplaySetting goes back to the default.
@@ -54,5 +63,13 @@ uint32_t GetDisplayModes(uint32_t monitor, DisplayMode* out, uint32_t capacity, 
 bool GetMonitorDesktopSize(uint32_t monitor, DisplayMode* out);
 // The game window's frame size; false when there is no window.
 bool GetWindowFrameSize(DisplayMode* out);
+// The monitor's rectangle on the virtual desktop (its desktop size at its corner); false for an
+// unknown monitor.
+bool GetMonitorRect(uint32_t monitor, MonitorRect* out);
+uint32_t GetPrimaryMonitor();
+// A copy of the whole setting, taken under the lock.
+DisplaySetting GetDisplaySetting();
+// The rectangles of every monitor of a setting, placed as described above.
+std::vector<MonitorRect> ComputeMonitorRects(const DisplaySetting& setting);
 
 }  // namespace plat::os

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/effect/effect_controller.h"
+
 #include "engine/foundation/hash.h"
 #include "engine/object/setup_callbacks.h"
 
@@ -36,7 +38,7 @@ TEST(CommandHookListTest, LookupsFindTheFirstNodeOfANameAndNothingForZeroOrStran
 
 TEST(SetupCallbackListTest, MenuObjectSetupTellsTheMenuOnlyAfterTheGenericSetupSucceeds) {
     varo::RegisterBuiltinSetupCallbacks();
-    EXPECT_EQ(varo::GetSetupCallbackList().GetCount(), 3u);
+    EXPECT_EQ(varo::GetSetupCallbackList().GetCount(), 4u);
     EXPECT_STREQ(varo::GetSetupCallbackList().GetHead()->name, "gmdMenuObj");
     static int told = 0;
     static bool genericAnswer = false;
@@ -52,9 +54,32 @@ TEST(SetupCallbackListTest, MenuObjectSetupTellsTheMenuOnlyAfterTheGenericSetupS
     EXPECT_TRUE(menuObj(nullptr, nullptr, 0));
     EXPECT_EQ(told, 1);
     EXPECT_TRUE(varo::FindSetupCallback("gmdCObject"_h)(nullptr, nullptr, 0));
-    EXPECT_FALSE(varo::FindSetupCallback("ParticleSetup"_h)(nullptr, nullptr, 0));  // no particle controller
-    EXPECT_EQ(varo::FindSetupCallback("LineEffSetup"_h), nullptr);
     varo::SetSetupCallbackServices(previous);
+}
+
+// The effect set-up hooks hand the object and its data to the current controllers.
+TEST(SetupCallbackListTest, EffectSetupHooksReachTheCurrentControllers) {
+    varo::RegisterBuiltinSetupCallbacks();
+    struct Particles : varo::IParticleController {
+        bool SetupParticleObject(varo::CObject*, void* data) override { return data == &marker; }
+        int marker = 0;
+    } particles;
+    struct LineEffs : varo::ILineEffController {
+        bool Setup(varo::CObject*, const void* record) override { return record != nullptr; }
+    } lineEffs;
+    varo::SetupCallbackFn particle = varo::FindSetupCallback("ParticleSetup"_h);
+    varo::SetupCallbackFn lineEff = varo::FindSetupCallback("LineEffSetup"_h);
+    ASSERT_NE(particle, nullptr);
+    ASSERT_NE(lineEff, nullptr);
+    EXPECT_FALSE(particle(nullptr, &particles.marker, 0));  // the do-nothing controllers answer false
+    EXPECT_FALSE(lineEff(nullptr, &particles.marker, 0));
+    varo::SetParticleController(&particles);
+    varo::SetLineEffController(&lineEffs);
+    EXPECT_TRUE(particle(nullptr, &particles.marker, 0));
+    EXPECT_TRUE(lineEff(nullptr, &particles.marker, 0));
+    EXPECT_FALSE(lineEff(nullptr, nullptr, 0));
+    varo::SetParticleController(nullptr);
+    varo::SetLineEffController(nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,356 @@
+// What a checked command does: bound-state changes on every context (each bound object holds a
+// reference), and on the immediate context only, resource writes and query issue. Replayed
+// command lists go through the same Apply, so a list executed on the immediate context has
+// exactly the effect its calls would have had there.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/gfx/gfx_context.h"
+#include "platform/gfx/gfx_device.h"
+#include "platform/gfx/gfx_format.h"
+
+namespace plat::gfx {
+
+namespace {
+
+template <typename T>
+void BindHeld(T*& slot, Object* next) {
+    T* object = static_cast<T*>(next);
+    if (slot == object) return;
+    if (object != nullptr) object->AddRef();
+    T* old = slot;
+    slot = object;
+    if (old != nullptr) {
+        Device* device = old->GetDevice();
+        if (device == nullptr || !device->IsTearingDown()) old->Release();
+    }
+}
+
+void AddRefIf(Object* object) {
+    if (object != nullptr) object->AddRef();
+}
+
+}  // namespace
+
+Result Context::Submit(Command& command, Object* const* objects, uint32_t objectCount, const void* data,
+                       uint32_t dataSize) {
+    command.source = GetId();
+    Apply(command, objects, static_cast<const uint8_t*>(data));
+    ++m_stats.calls;
+    if (m_deferred || m_recording) m_log.Append(command, objects, objectCount, data, dataSize);
+    return Result::kOk;
+}
+
+bool Context::Apply(Command& c, Object* const* objects, const uint8_t* data) {
+    StageBindings* stage =
+        c.stage <= Stage::kCompute ? &m_state.stages[static_cast<uint32_t>(c.stage)] : nullptr;
+    switch (c.op) {
+        case CommandOp::kSetShader:
+            BindHeld(stage->shader, objects[0]);
+            break;
+        case CommandOp::kSetConstantBuffers:
+            for (uint32_t i = 0; i < c.count; ++i) BindHeld(stage->constantBuffers[c.slot + i], objects[i]);
+            break;
+        case CommandOp::kSetShaderResources: {
+            uint32_t& high = m_resourceHighWater[static_cast<uint32_t>(c.stage)];
+            for (uint32_t i = 0; i < c.count; ++i) {
+                Object* view = objects[i];
+                // A view of a resource that is bound as a target is not bound (a hazard).
+                if (view != nullptr) {
+                    const View* v = static_cast<const View*>(view);
+                    bool conflict = m_state.depthView != nullptr && v->Overlaps(*m_state.depthView);
+                    for (RenderTargetView* target : m_state.targets) {
+                        conflict = conflict || (target != nullptr && v->Overlaps(*target));
+                    }
+                    if (conflict) {
+                        ++m_stats.hazards;
+                        view = nullptr;
+                    }
+                }
+                BindHeld(stage->resources[c.slot + i], view);
+                if (view != nullptr) high = std::max(high, c.slot + i + 1);
+            }
+            break;
+        }
+        case CommandOp::kSetSamplers:
+            for (uint32_t i = 0; i < c.count; ++i) BindHeld(stage->samplers[c.slot + i], objects[i]);
+            break;
+        case CommandOp::kSetUnorderedViews:
+            for (uint32_t i = 0; i < c.count; ++i) BindHeld(m_state.unorderedViews[c.slot + i], objects[i]);
+            break;
+        case CommandOp::kSetInputLayout:
+            BindHeld(m_state.inputLayout, objects[0]);
+            break;
+        case CommandOp::kSetVertexBuffers:
+            for (uint32_t i = 0; i < c.count; ++i) {
+                BindHeld(m_state.vertexBuffers[c.slot + i], objects[i]);
+                std::memcpy(&m_state.strides[c.slot + i], data + i * 4, 4);
+                std::memcpy(&m_state.offsets[c.slot + i], data + (c.count + i) * 4, 4);
+            }
+            break;
+        case CommandOp::kSetIndexBuffer:
+            BindHeld(m_state.indexBuffer, objects[0]);
+            m_state.indexFormat = static_cast<Format>(c.args[0]);
+            m_state.indexOffset = c.args[1];
+            break;
+        case CommandOp::kSetTopology:
+            m_state.topology = static_cast<Topology>(c.args[0]);
+            break;
+        case CommandOp::kSetRenderTargets:
+            ApplyTargets(reinterpret_cast<RenderTargetView* const*>(objects), c.count,
+                         static_cast<DepthStencilView*>(objects[c.count]));
+            break;
+        case CommandOp::kSetViewports:
+            m_state.viewportCount = c.count;
+            std::memcpy(m_state.viewports, data, c.count * sizeof(Viewport));
+            break;
+        case CommandOp::kSetScissorRects:
+            m_state.scissorCount = c.count;
+            std::memcpy(m_state.scissors, data, c.count * sizeof(Rect));
+            break;
+        case CommandOp::kSetBlendState:
+            BindHeld(m_state.blend, objects[0]);
+            std::memcpy(m_state.blendFactor, data, sizeof(m_state.blendFactor));
+            m_state.sampleMask = c.args[0];
+            break;
+        case CommandOp::kSetDepthStencilState:
+            BindHeld(m_state.depthStencil, objects[0]);
+            m_state.stencilRef = c.args[0];
+            break;
+        case CommandOp::kSetRasterizerState:
+            BindHeld(m_state.rasterizer, objects[0]);
+            break;
+        case CommandOp::kDraw:
+        case CommandOp::kDrawIndexed:
+        case CommandOp::kDrawInstanced:
+        case CommandOp::kDrawIndexedInstanced:
+            ++m_stats.draws;
+            if (!m_deferred && PredicateSkips()) {
+                c.flags |= kCommandSkipped;
+                ++m_stats.skippedDraws;
+            }
+            break;
+        case CommandOp::kDispatch:
+            ++m_stats.dispatches;
+            break;
+        case CommandOp::kClearRenderTarget:
+        case CommandOp::kClearDepthStencil:
+        case CommandOp::kClearUnorderedView:
+            ++m_stats.clears;
+            break;
+        case CommandOp::kClearState:
+            ResetState();
+            break;
+        case CommandOp::kBegin:
+        case CommandOp::kEnd:
+            if (!m_deferred) return ApplyQuery(c, static_cast<Query*>(objects[0]));
+            break;
+        case CommandOp::kSetPredication:
+            BindHeld(m_state.predicate, objects[0]);
+            m_state.predicateValue = c.args[0] != 0;
+            break;
+        case CommandOp::kWriteSubresource:
+        case CommandOp::kUpdateSubresource:
+        case CommandOp::kCopyResource:
+        case CommandOp::kResolveSubresource:
+            if (!m_deferred) {
+                ApplyResourceWrite(c, objects, data);
+                ++m_stats.uploads;
+            }
+            break;
+        case CommandOp::kGenerateMips:
+        case CommandOp::kExecuteCommandList:
+            break;
+    }
+    return true;
+}
+
+void Context::ApplyResourceWrite(const Command& c, Object* const* objects, const uint8_t* data) {
+    Resource* resource = static_cast<Resource*>(objects[0]);
+    const Resource* source =
+        c.objectCount > 1 || c.op == CommandOp::kCopyResource || c.op == CommandOp::kResolveSubresource
+            ? static_cast<const Resource*>(objects[1])
+            : nullptr;
+    switch (c.op) {
+        case CommandOp::kWriteSubresource: {
+            uint8_t* bytes = resource->MutableBytes(c.slot);
+            const SubresourceLayout* layout = resource->GetLayout(c.slot);
+            if (bytes != nullptr && layout != nullptr && bytes != data)
+                std::memcpy(bytes, data, layout->size);
+            break;
+        }
+        case CommandOp::kUpdateSubresource: {
+            const SubresourceLayout* layout = resource->GetLayout(c.slot);
+            uint8_t* base = resource->MutableBytes(c.slot);
+            if (layout == nullptr || base == nullptr) break;
+            Box box;
+            std::memcpy(&box, data, sizeof(Box));
+            const uint8_t* src = data + sizeof(Box);
+            const uint64_t rowBytes = c.args[0], rows = c.args[1], slices = c.args[2];
+            uint64_t left = box.left, top = box.top;
+            if (resource->GetDimension() != ResourceDimension::kBuffer) {
+                const Format format = static_cast<const Texture*>(resource)->GetDesc().format;
+                left = GetSurfaceSize(format, box.left, 1).rowBytes;
+                if (IsBlockCompressed(format)) {
+                    left = uint64_t{box.left / 4} * BlockBytes(format);
+                    top = box.top / 4;
+                }
+            }
+            for (uint64_t z = 0; z < slices; ++z) {
+                for (uint64_t r = 0; r < rows; ++r) {
+                    const uint64_t at =
+                        (box.front + z) * layout->depthPitch + (top + r) * layout->rowPitch + left;
+                    if (at + rowBytes <= layout->size) {
+                        std::memcpy(base + at, src + (z * rows + r) * rowBytes, rowBytes);
+                    }
+                }
+            }
+            break;
+        }
+        case CommandOp::kCopyResource: {
+            const uint8_t* from = source->GetBytes(0);
+            uint8_t* to = resource->MutableBytes(0);
+            if (from != nullptr && to != nullptr) std::memcpy(to, from, resource->GetByteSize());
+            break;
+        }
+        case CommandOp::kResolveSubresource: {
+            const SubresourceLayout* layout = resource->GetLayout(c.args[0]);
+            const uint8_t* from = source->GetBytes(c.args[1]);
+            uint8_t* to = resource->MutableBytes(c.args[0]);
+            const SubresourceLayout* sourceLayout = source->GetLayout(c.args[1]);
+            if (from != nullptr && to != nullptr && layout != nullptr && sourceLayout != nullptr) {
+                std::memcpy(to, from, std::min(layout->size, sourceLayout->size));
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+bool Context::ApplyQuery(Command& c, Query* query) {
+    const QueryKind kind = query->GetDesc().kind;
+    const bool needsBegin = kind != QueryKind::kTimestamp && kind != QueryKind::kEvent;
+    if (c.op == CommandOp::kBegin) {
+        if (!needsBegin || query->m_begun) {
+            ++m_stats.invalidCalls;
+            c.flags |= kCommandFailed;
+            return false;
+        }
+        query->m_begun = true;
+        query->m_issued = false;
+        return true;
+    }
+    if (needsBegin && !query->m_begun) {
+        ++m_stats.invalidCalls;
+        c.flags |= kCommandFailed;
+        return false;
+    }
+    const QueryScript script = query->m_scripted ? query->m_script : GetDevice()->GetQueryDefaults(kind);
+    query->m_begun = false;
+    query->m_issued = true;
+    ++query->m_issueCount;
+    query->m_notReadyLeft = script.notReady;
+    switch (kind) {
+        case QueryKind::kOcclusion:
+        case QueryKind::kOcclusionPredicate:
+            query->m_answer = script.hasValue ? script.value : 0;
+            break;
+        case QueryKind::kTimestamp:
+            query->m_answer = script.hasValue ? script.value : GetDevice()->NextTimestamp();
+            break;
+        case QueryKind::kTimestampDisjoint:
+            query->m_frequency = script.frequency;
+            query->m_disjoint = script.disjoint;
+            break;
+        case QueryKind::kEvent:
+            query->m_answer = 1;
+            break;
+    }
+    return true;
+}
+
+bool Context::PredicateSkips() const {
+    const Query* predicate = m_state.predicate;
+    if (predicate == nullptr || !predicate->m_issued) return false;
+    const bool passed = predicate->m_answer != 0;
+    return passed == m_state.predicateValue;
+}
+
+void Context::UnbindHazards(const View* target) {
+    for (uint32_t s = 0; s < kStageCount; ++s) {
+        StageBindings& stage = m_state.stages[s];
+        for (uint32_t slot = 0; slot < m_resourceHighWater[s]; ++slot) {
+            ShaderResourceView* view = stage.resources[slot];
+            if (view != nullptr && view->Overlaps(*target)) {
+                BindHeld(stage.resources[slot], nullptr);
+                ++m_stats.hazards;
+            }
+        }
+    }
+}
+
+void Context::ApplyTargets(RenderTargetView* const* views, uint32_t count, DepthStencilView* depth) {
+    for (uint32_t i = 0; i < kRenderTargetSlots; ++i) {
+        Object* next = i < count ? views[i] : nullptr;
+        BindHeld(m_state.targets[i], next);
+        if (next != nullptr) UnbindHazards(static_cast<View*>(next));
+    }
+    BindHeld(m_state.depthView, depth);
+    if (depth != nullptr) UnbindHazards(depth);
+}
+
+void Context::ResetState() {
+    for (uint32_t s = 0; s < kStageCount; ++s) {
+        StageBindings& stage = m_state.stages[s];
+        ReleaseHeld(stage.shader);
+        for (Buffer* b : stage.constantBuffers) ReleaseHeld(b);
+        for (uint32_t i = 0; i < m_resourceHighWater[s]; ++i) ReleaseHeld(stage.resources[i]);
+        for (SamplerState* sampler : stage.samplers) ReleaseHeld(sampler);
+        m_resourceHighWater[s] = 0;
+    }
+    for (UnorderedAccessView* view : m_state.unorderedViews) ReleaseHeld(view);
+    ReleaseHeld(m_state.inputLayout);
+    for (Buffer* b : m_state.vertexBuffers) ReleaseHeld(b);
+    ReleaseHeld(m_state.indexBuffer);
+    for (RenderTargetView* view : m_state.targets) ReleaseHeld(view);
+    ReleaseHeld(m_state.depthView);
+    ReleaseHeld(m_state.blend);
+    ReleaseHeld(m_state.depthStencil);
+    ReleaseHeld(m_state.rasterizer);
+    ReleaseHeld(m_state.predicate);
+    m_state = BoundState{};
+}
+
+void Context::SaveState(BoundState* out) const {
+    *out = m_state;
+    for (const StageBindings& stage : out->stages) {
+        AddRefIf(stage.shader);
+        for (Buffer* b : stage.constantBuffers) AddRefIf(b);
+        for (ShaderResourceView* v : stage.resources) AddRefIf(v);
+        for (SamplerState* sampler : stage.samplers) AddRefIf(sampler);
+    }
+    for (UnorderedAccessView* view : out->unorderedViews) AddRefIf(view);
+    AddRefIf(out->inputLayout);
+    for (Buffer* b : out->vertexBuffers) AddRefIf(b);
+    AddRefIf(out->indexBuffer);
+    for (RenderTargetView* view : out->targets) AddRefIf(view);
+    AddRefIf(out->depthView);
+    AddRefIf(out->blend);
+    AddRefIf(out->depthStencil);
+    AddRefIf(out->rasterizer);
+    AddRefIf(out->predicate);
+}
+
+void Context::RestoreState(const BoundState& saved) {
+    ResetState();
+    m_state = saved;  // the saved copy's references pass to the bound state
+    for (uint32_t s = 0; s < kStageCount; ++s) {
+        m_resourceHighWater[s] = 0;
+        for (uint32_t i = 0; i < kShaderResourceSlots; ++i) {
+            if (m_state.stages[s].resources[i] != nullptr) m_resourceHighWater[s] = i + 1;
+        }
+    }
+}
+
+}  // namespace plat::gfx

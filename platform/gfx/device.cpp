@@ -1,0 +1,528 @@
+// The device core: the live-object list (one mutex; references are atomic), injected
+// failures, shut-down with its leak report, and the creation of shaders, input layouts, state
+// objects, queries and deferred contexts. Resources and views are in device_resources.cpp.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "platform/gfx/gfx_context.h"
+#include "platform/gfx/gfx_device.h"
+#include "platform/gfx/gfx_factory.h"
+#include "platform/gfx/gfx_format.h"
+
+namespace plat::gfx {
+
+namespace {
+
+std::atomic<LeakReportHook> g_leakHook{nullptr};
+
+void PrintLeakReport(const LeakReport& report) {
+    std::fprintf(stderr, "gfx: %zu object(s) alive at device shut-down\n", report.objects.size());
+    for (const LiveObjectInfo& info : report.objects) {
+        std::fprintf(stderr, "gfx:   %s #%u refs %u %s\n", ObjectTypeName(info.type), info.id, info.refs,
+                     info.name.c_str());
+    }
+}
+
+ObjectType ShaderType(Stage stage) {
+    switch (stage) {
+        case Stage::kVertex:
+            return ObjectType::kVertexShader;
+        case Stage::kGeometry:
+            return ObjectType::kGeometryShader;
+        case Stage::kPixel:
+            return ObjectType::kPixelShader;
+        case Stage::kCompute:
+            return ObjectType::kComputeShader;
+    }
+    return ObjectType::kCount;
+}
+
+bool IsComparison(uint8_t v) {
+    return v >= 1 && v <= 8;
+}
+bool IsStencilOp(StencilOp op) {
+    return static_cast<uint8_t>(op) >= 1 && static_cast<uint8_t>(op) <= 8;
+}
+bool IsBlendOp(BlendOp op) {
+    return static_cast<uint8_t>(op) >= 1 && static_cast<uint8_t>(op) <= 5;
+}
+
+bool IsBlendFactor(Blend b, bool alpha) {
+    const uint8_t v = static_cast<uint8_t>(b);
+    if (v < 1 || v > 19 || v == 12 || v == 13) return false;
+    // The alpha factors cannot name colour channels.
+    if (alpha && (v == 3 || v == 4 || v == 9 || v == 10 || v == 16 || v == 17)) return false;
+    return true;
+}
+
+bool IsFiniteFloat(float f) {
+    return std::isfinite(f);
+}
+
+bool IsSemanticName(const char* name) {
+    if (name == nullptr || name[0] == '\0') return false;
+    size_t length = 0;
+    for (; name[length] != '\0'; ++length) {
+        const char c = name[length];
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||
+                        (length > 0 && c >= '0' && c <= '9');
+        if (!ok || length >= 31) return false;
+    }
+    return true;
+}
+
+bool SameSemantic(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
+        if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
+        if (x != y) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void SetLeakReportHook(LeakReportHook hook) {
+    g_leakHook.store(hook);
+}
+
+uint32_t LeakReport::Count(ObjectType type) const {
+    uint32_t n = 0;
+    for (const LiveObjectInfo& info : objects) n += info.type == type ? 1 : 0;
+    return n;
+}
+
+Device::Device(const DeviceSetting& setting) : m_setting(setting) {
+    for (QueryScript& script : m_queryDefaults) script = {};
+    m_immediate.reset(new Context(this, false));
+    m_immediate->m_log.SetLimit(setting.immediateLogLimit);
+}
+
+Device::~Device() {
+    Shutdown();
+    m_immediate.reset();
+}
+
+LeakReport Device::Shutdown() {
+    LeakReport report;
+    if (m_shutDown.exchange(true, std::memory_order_acq_rel)) return report;
+    m_immediate->ClearState();
+    m_immediate->ClearLog();
+    m_immediate->DropMaps();
+    std::vector<Object*> left;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (Object* o = m_liveHead; o != nullptr; o = o->m_next) {
+            report.objects.push_back({o->GetType(), o->GetId(), o->GetRefCount(), o->GetDebugName()});
+            left.push_back(o);
+        }
+        m_liveHead = nullptr;
+        for (uint32_t& count : m_liveCounts) count = 0;
+    }
+    if (!report.empty()) {
+        const LeakReportHook hook = g_leakHook.load();
+        (hook != nullptr ? hook : PrintLeakReport)(report);
+    }
+    // What is left is freed at once; objects then skip the references they hold on each other.
+    m_tearingDown.store(true, std::memory_order_release);
+    for (Object* object : left) delete object;
+    m_resourceBytes.store(0);
+    if (m_adapter != nullptr) {
+        m_adapter->Release();
+        m_adapter = nullptr;
+    }
+    return report;
+}
+
+void Device::Register(Object* object) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    object->m_prev = nullptr;
+    object->m_next = m_liveHead;
+    if (m_liveHead != nullptr) m_liveHead->m_prev = object;
+    m_liveHead = object;
+    ++m_liveCounts[static_cast<uint32_t>(object->GetType())];
+    m_created.fetch_add(1, std::memory_order_relaxed);
+}
+
+void Device::Destroy(Object* object) {
+    if (object == m_immediate.get()) {  // the device's own: a stray release changes nothing
+        object->m_refs.store(1);
+        return;
+    }
+    if (m_tearingDown.load(std::memory_order_acquire)) return;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (object->m_prev != nullptr) object->m_prev->m_next = object->m_next;
+        if (object->m_next != nullptr) object->m_next->m_prev = object->m_prev;
+        if (m_liveHead == object) m_liveHead = object->m_next;
+        --m_liveCounts[static_cast<uint32_t>(object->GetType())];
+    }
+    if (object->GetType() == ObjectType::kBuffer || object->GetType() == ObjectType::kTexture) {
+        ReturnBytes(static_cast<Resource*>(object)->GetByteSize());
+    }
+    delete object;
+}
+
+Result Device::BeginCreate(ObjectType type) {
+    if (m_shutDown.load(std::memory_order_acquire)) {
+        m_failed.fetch_add(1, std::memory_order_relaxed);
+        return Result::kDeviceLost;
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (Injection& injection : m_injections) {
+        if (injection.count == 0 || (injection.type != type && injection.type != ObjectType::kCount))
+            continue;
+        --injection.count;
+        m_failed.fetch_add(1, std::memory_order_relaxed);
+        return injection.result;
+    }
+    return Result::kOk;
+}
+
+Result Device::ReserveBytes(uint64_t bytes) {
+    uint64_t current = m_resourceBytes.load(std::memory_order_relaxed);
+    do {
+        if (bytes > m_setting.memoryBudget || current > m_setting.memoryBudget - bytes)
+            return Result::kOutOfMemory;
+    } while (!m_resourceBytes.compare_exchange_weak(current, current + bytes, std::memory_order_relaxed));
+    return Result::kOk;
+}
+
+void Device::ReturnBytes(uint64_t bytes) {
+    m_resourceBytes.fetch_sub(bytes, std::memory_order_relaxed);
+}
+
+void Device::InjectCreateFailure(ObjectType type, uint32_t count, Result result) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (Injection& injection : m_injections) {
+        if (injection.type == type) {
+            injection.count = count;
+            injection.result = result;
+            return;
+        }
+    }
+    m_injections.push_back({type, count, result});
+}
+
+void Device::SetQueryDefaults(QueryKind kind, const QueryScript& script) {
+    const uint32_t i = static_cast<uint32_t>(kind);
+    if (i >= std::size(m_queryDefaults)) return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_queryDefaults[i] = script;
+}
+
+QueryScript Device::GetQueryDefaults(QueryKind kind) const {
+    const uint32_t i = static_cast<uint32_t>(kind);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return i < std::size(m_queryDefaults) ? m_queryDefaults[i] : QueryScript{};
+}
+
+void Device::SetTimestampClock(uint64_t start, uint64_t step) {
+    m_timestamp.store(start);
+    m_timestampStep.store(step);
+}
+
+uint64_t Device::NextTimestamp() {
+    return m_timestamp.fetch_add(m_timestampStep.load()) + m_timestampStep.load();
+}
+
+uint32_t Device::GetLiveCount() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    uint32_t total = 0;
+    for (uint32_t count : m_liveCounts) total += count;
+    return total;
+}
+
+uint32_t Device::GetLiveCount(ObjectType type) const {
+    const uint32_t i = static_cast<uint32_t>(type);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return i < std::size(m_liveCounts) ? m_liveCounts[i] : 0;
+}
+
+std::vector<LiveObjectInfo> Device::GetLiveObjects() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<LiveObjectInfo> out;
+    for (Object* o = m_liveHead; o != nullptr; o = o->m_next) {
+        out.push_back({o->GetType(), o->GetId(), o->GetRefCount(), o->GetDebugName()});
+    }
+    return out;
+}
+
+DeviceStats Device::GetStats() const {
+    DeviceStats stats;
+    stats.created = m_created.load();
+    stats.failedCreates = m_failed.load();
+    stats.resourceBytes = m_resourceBytes.load();
+    return stats;
+}
+
+Result Device::CheckFormatSupport(Format format, uint32_t* outSupport) const {
+    if (outSupport == nullptr) return Result::kPointer;
+    *outSupport = GetFormatSupport(format);
+    return *outSupport != 0 ? Result::kOk : Result::kFail;
+}
+
+Result Device::CheckMultisampleQualityLevels(Format format, uint32_t count, uint32_t* outLevels) const {
+    if (outLevels == nullptr) return Result::kPointer;
+    *outLevels = 0;
+    if (count == 0 || count > 32) return Result::kInvalidArg;
+    const uint32_t support = GetFormatSupport(format);
+    if (support == 0) return Result::kOk;
+    if (count == 1) {
+        *outLevels = 1;
+        return Result::kOk;
+    }
+    const bool pow2 = (count & (count - 1)) == 0;
+    if (pow2 && count <= m_setting.maxSampleCount &&
+        (support & format_support::kMultisampleRenderTarget) != 0) {
+        *outLevels = 1;
+    }
+    return Result::kOk;
+}
+
+Result Device::GetAdapter(Adapter** out) {
+    if (out == nullptr) return Result::kPointer;
+    *out = nullptr;
+    if (m_adapter == nullptr) {
+        Factory* factory = nullptr;
+        const Result r = CreateFactory(&factory);
+        if (Failed(r)) return r;
+        const Result e = factory->EnumAdapters(0, &m_adapter);
+        factory->Release();
+        if (Failed(e)) return e;
+    }
+    m_adapter->AddRef();
+    *out = m_adapter;
+    return Result::kOk;
+}
+
+void Device::AttachAdapter(Adapter* adapter) {
+    if (adapter != nullptr) adapter->AddRef();
+    if (m_adapter != nullptr) m_adapter->Release();
+    m_adapter = adapter;
+}
+
+Result Device::CreateShader(Stage stage, const void* blob, size_t size, Shader** out) {
+    if (out == nullptr) return Result::kPointer;
+    *out = nullptr;
+    const ObjectType type = ShaderType(stage);
+    ShaderBlobInfo info;
+    if (type == ObjectType::kCount || Failed(ParseShaderBlob(blob, size, &info)) || info.stage != stage) {
+        m_failed.fetch_add(1);
+        return Result::kInvalidArg;
+    }
+    if (const Result r = BeginCreate(type); Failed(r)) return r;
+    Shader* shader = new Shader(this, type);
+    shader->m_info = std::move(info);
+    const uint8_t* bytes = static_cast<const uint8_t*>(blob);
+    shader->m_blob.assign(bytes, bytes + size);
+    shader->SetDebugName(shader->m_info.name);
+    return Publish(shader, out);
+}
+
+Result Device::CreateInputLayout(const InputElementDesc* elements, uint32_t count, const void* blob,
+                                 size_t size, InputLayout** out) {
+    if (out == nullptr) return Result::kPointer;
+    *out = nullptr;
+    auto refuse = [this] {
+        m_failed.fetch_add(1);
+        return Result::kInvalidArg;
+    };
+    ShaderBlobInfo info;
+    if (Failed(ParseShaderBlob(blob, size, &info)) || info.stage != Stage::kVertex) return refuse();
+    if (count > kMaxInputElements || (count != 0 && elements == nullptr)) return refuse();
+    std::vector<InputElement> resolved;
+    uint32_t slotOffsets[kVertexBufferSlots] = {};
+    for (uint32_t i = 0; i < count; ++i) {
+        const InputElementDesc& e = elements[i];
+        if (!IsSemanticName(e.semantic) || !IsVertexFormat(e.format) || e.inputSlot >= kVertexBufferSlots)
+            return refuse();
+        if (!e.perInstance && e.stepRate != 0) return refuse();
+        const uint32_t bytes = BitsPerPixel(e.format) / 8;
+        const uint32_t offset =
+            e.alignedOffset == kAppendAligned ? slotOffsets[e.inputSlot] : e.alignedOffset;
+        if (offset % 4 != 0 && bytes >= 4) return refuse();
+        if (uint64_t{offset} + bytes > 2048) return refuse();
+        for (const InputElement& other : resolved) {
+            if (other.semanticIndex == e.semanticIndex && SameSemantic(other.semantic, e.semantic))
+                return refuse();
+        }
+        slotOffsets[e.inputSlot] = offset + bytes;
+        resolved.push_back(
+            {e.semantic, e.semanticIndex, e.format, e.inputSlot, offset, e.perInstance, e.stepRate});
+    }
+    for (const ShaderInput& input : info.inputs) {
+        bool fed = false;
+        for (const InputElement& e : resolved) {
+            fed = fed || (e.semanticIndex == input.semanticIndex && SameSemantic(e.semantic, input.semantic));
+        }
+        if (!fed) return refuse();
+    }
+    if (const Result r = BeginCreate(ObjectType::kInputLayout); Failed(r)) return r;
+    InputLayout* layout = new InputLayout(this);
+    layout->m_elements = std::move(resolved);
+    layout->m_shaderName = info.name;
+    return Publish(layout, out);
+}
+
+Result Device::CreateBlendState(const BlendDesc& desc, BlendState** out) {
+    if (out == nullptr) return Result::kPointer;
+    *out = nullptr;
+    const uint32_t targets = desc.independentBlend ? kRenderTargetSlots : 1;
+    for (uint32_t i = 0; i < targets; ++i) {
+        const TargetBlendDesc& t = desc.targets[i];
+        bool ok = t.writeMask <= 0x0F;
+        if (t.enable) {
+            ok = ok && IsBlendFactor(t.src, false) && IsBlendFactor(t.dest, false) && IsBlendOp(t.op) &&
+                 IsBlendFactor(t.srcAlpha, true) && IsBlendFactor(t.destAlpha, true) && IsBlendOp(t.opAlpha);
+        }
+        if (!ok) {
+            m_failed.fetch_add(1);
+            return Result::kInvalidArg;
+        }
+    }
+    if (const Result r = BeginCreate(ObjectType::kBlendState); Failed(r)) return r;
+    BlendDesc stored = desc;
+    if (!desc.independentBlend) {
+        for (uint32_t i = 1; i < kRenderTargetSlots; ++i) stored.targets[i] = desc.targets[0];
+    }
+    return Publish(new BlendState(this, stored), out);
+}
+
+Result Device::CreateDepthStencilState(const DepthStencilDesc& desc, DepthStencilState** out) {
+    if (out == nullptr) return Result::kPointer;
+    *out = nullptr;
+    auto faceOk = [](const StencilFaceDesc& f) {
+        return IsStencilOp(f.failOp) && IsStencilOp(f.depthFailOp) && IsStencilOp(f.passOp) &&
+               IsComparison(static_cast<uint8_t>(f.func));
+    };
+    if (!IsComparison(static_cast<uint8_t>(desc.depthFunc)) || !faceOk(desc.front) || !faceOk(desc.back)) {
+        m_failed.fetch_add(1);
+        return Result::kInvalidArg;
+    }
+    if (const Result r = BeginCreate(ObjectType::kDepthStencilState); Failed(r)) return r;
+    return Publish(new DepthStencilState(this, desc), out);
+}
+
+Result Device::CreateRasterizerState(const RasterizerDesc& desc, RasterizerState** out) {
+    if (out == nullptr) return Result::kPointer;
+    *out = nullptr;
+    const uint8_t fill = static_cast<uint8_t>(desc.fill);
+    const uint8_t cull = static_cast<uint8_t>(desc.cull);
+    if (fill < 2 || fill > 3 || cull < 1 || cull > 3 || !IsFiniteFloat(desc.depthBiasClamp) ||
+        !IsFiniteFloat(desc.slopeScaledDepthBias)) {
+        m_failed.fetch_add(1);
+        return Result::kInvalidArg;
+    }
+    if (const Result r = BeginCreate(ObjectType::kRasterizerState); Failed(r)) return r;
+    return Publish(new RasterizerState(this, desc), out);
+}
+
+Result Device::CreateSamplerState(const SamplerDesc& desc, SamplerState** out) {
+    if (out == nullptr) return Result::kPointer;
+    *out = nullptr;
+    const uint32_t base = desc.filter & ~filter::kComparison;
+    const bool comparing = (desc.filter & filter::kComparison) != 0;
+    const bool knownBase = base == filter::kAnisotropic ||
+                           (base & ~(filter::kMipLinear | filter::kMagLinear | filter::kMinLinear)) == 0;
+    auto addressOk = [](AddressMode m) {
+        return static_cast<uint8_t>(m) >= 1 && static_cast<uint8_t>(m) <= 5;
+    };
+    bool ok = desc.filter <= 0xFF && knownBase && addressOk(desc.addressU) && addressOk(desc.addressV) &&
+              addressOk(desc.addressW) && desc.maxAnisotropy <= 16 && IsFiniteFloat(desc.mipLodBias) &&
+              desc.mipLodBias >= -16.0f && desc.mipLodBias <= 15.99f && !std::isnan(desc.minLod) &&
+              !std::isnan(desc.maxLod);
+    if (base == filter::kAnisotropic) ok = ok && desc.maxAnisotropy >= 1;
+    if (comparing) ok = ok && IsComparison(desc.comparison);
+    if (!comparing) ok = ok && (desc.comparison == 0 || IsComparison(desc.comparison));
+    for (float c : desc.borderColor) ok = ok && IsFiniteFloat(c);
+    if (!ok) {
+        m_failed.fetch_add(1);
+        return Result::kInvalidArg;
+    }
+    if (const Result r = BeginCreate(ObjectType::kSamplerState); Failed(r)) return r;
+    return Publish(new SamplerState(this, desc), out);
+}
+
+Result Device::CreateQuery(const QueryDesc& desc, Query** out) {
+    if (out == nullptr) return Result::kPointer;
+    *out = nullptr;
+    bool ok = false;
+    switch (desc.kind) {
+        case QueryKind::kEvent:
+        case QueryKind::kOcclusion:
+        case QueryKind::kTimestamp:
+        case QueryKind::kTimestampDisjoint:
+            ok = desc.flags == 0;
+            break;
+        case QueryKind::kOcclusionPredicate:
+            ok = (desc.flags & ~query_flags::kPredicateHint) == 0;
+            break;
+    }
+    if (!ok) {
+        m_failed.fetch_add(1);
+        return Result::kInvalidArg;
+    }
+    if (const Result r = BeginCreate(ObjectType::kQuery); Failed(r)) return r;
+    return Publish(new Query(this, desc), out);
+}
+
+Result Device::CreatePredicate(const QueryDesc& desc, Query** out) {
+    if (out != nullptr) *out = nullptr;
+    if (desc.kind != QueryKind::kOcclusionPredicate) {
+        m_failed.fetch_add(1);
+        return Result::kInvalidArg;
+    }
+    return CreateQuery(desc, out);
+}
+
+Result Device::CreateDeferredContext(uint32_t flags, Context** out) {
+    if (out == nullptr) return Result::kPointer;
+    *out = nullptr;
+    if (flags != 0) {
+        m_failed.fetch_add(1);
+        return Result::kInvalidArg;
+    }
+    if (const Result r = BeginCreate(ObjectType::kDeferredContext); Failed(r)) return r;
+    return Publish(new Context(this, true), out);
+}
+
+Result CreateDevice(Adapter* adapter, DriverKind driver, uint32_t flags, const FeatureLevel* levels,
+                    uint32_t levelCount, Device** out, FeatureLevel* outLevel) {
+    if (out == nullptr) return Result::kPointer;
+    *out = nullptr;
+    if ((adapter != nullptr && driver != DriverKind::kUnknown) ||
+        (adapter == nullptr && driver != DriverKind::kHardware))
+        return Result::kInvalidArg;
+    if (flags != 0 || (levelCount != 0 && levels == nullptr)) return Result::kInvalidArg;
+    const GfxSetting setting = GetGfxSetting();
+    if (Failed(setting.deviceResult)) return setting.deviceResult;
+    FeatureLevel chosen = FeatureLevel::k11_0;
+    bool found = levelCount == 0;
+    for (uint32_t i = 0; i < levelCount && !found; ++i) {
+        if (levels[i] == FeatureLevel::k11_0) found = true;
+    }
+    if (!found) return Result::kNotSupported;
+    DeviceSetting deviceSetting = setting.device;
+    deviceSetting.featureLevel = chosen;
+    Device* device = new Device(deviceSetting);
+    if (adapter != nullptr) {
+        device->AttachAdapter(adapter);
+    } else {
+        Adapter* first = nullptr;
+        if (Succeeded(device->GetAdapter(&first))) first->Release();
+    }
+    *out = device;
+    if (outLevel != nullptr) *outLevel = chosen;
+    return Result::kOk;
+}
+
+void DestroyDevice(Device* device) {
+    delete device;
+}
+
+}  // namespace plat::gfx

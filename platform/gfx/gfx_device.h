@@ -1,0 +1,180 @@
+// plat::gfx::Device: creates and validates buffers, textures, views, shaders, input layouts,
+// state objects, queries and deferred contexts, and owns the immediate context. A bad
+// description fails with a result code and no object, never a crash. Creation is safe from any
+// thread; live objects are counted, and Shutdown (also run by the destructor) reports whatever
+// is still alive and frees it. Tests steer it: injected creation failures, query answers,
+// multisample support and a memory budget. It runs no shader and produces no pixels.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/gfx_objects.h"
+#include "platform/gfx/gfx_types.h"
+
+namespace plat::gfx {
+
+struct DeviceSetting {
+    FeatureLevel featureLevel = FeatureLevel::k11_0;
+    // Sample counts 2, 4, ... up to this have one quality level on multisample formats.
+    uint32_t maxSampleCount = 8;
+    // Bytes of resources alive at once; creating beyond it answers kOutOfMemory.
+    uint64_t memoryBudget = uint64_t{4} << 30;
+    // Commands the immediate context's log keeps (later ones are counted as dropped).
+    uint32_t immediateLogLimit = 1u << 20;
+};
+
+struct LiveObjectInfo {
+    ObjectType type;
+    uint32_t id;
+    uint32_t refs;
+    std::string name;
+};
+
+struct LeakReport {
+    std::vector<LiveObjectInfo> objects;
+    bool empty() const { return objects.empty(); }
+    uint32_t Count(ObjectType type) const;
+};
+
+// Called by Shutdown when objects are left; the default writes one line per object to stderr.
+using LeakReportHook = void (*)(const LeakReport& report);
+void SetLeakReportHook(LeakReportHook hook);  // null restores the default
+
+struct DeviceStats {
+    uint64_t created = 0;  // objects created successfully
+    uint64_t failedCreates = 0;  // creations refused (validation or injected)
+    uint64_t resourceBytes = 0;  // bytes of live resources
+};
+
+class Device {
+public:
+    explicit Device(const DeviceSetting& setting = {});
+    ~Device();
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+
+    // Resources. `initial` holds one record per subresource (mip levels of slice 0, then of
+    // slice 1, ...); immutable resources need it, others may pass null (zeroed bytes).
+    Result CreateBuffer(const BufferDesc& desc, const SubresourceData* initial, Buffer** out);
+    Result CreateTexture(const TextureDesc& desc, const SubresourceData* initial, Texture** out);
+
+    // Views; a null description views the whole resource in its own format.
+    Result CreateRenderTargetView(Resource* resource, const ViewDesc* desc, RenderTargetView** out);
+    Result CreateDepthStencilView(Resource* resource, const ViewDesc* desc, DepthStencilView** out);
+    Result CreateShaderResourceView(Resource* resource, const ViewDesc* desc, ShaderResourceView** out);
+    Result CreateUnorderedAccessView(Resource* resource, const ViewDesc* desc, UnorderedAccessView** out);
+
+    // Shaders from our compiled-shader blob; the blob's stage must be `stage`.
+    Result CreateShader(Stage stage, const void* blob, size_t size, Shader** out);
+    // Checks the elements against the vertex-shader blob's declared inputs: every input must be
+    // fed by an element of the same semantic and index.
+    Result CreateInputLayout(const InputElementDesc* elements, uint32_t count, const void* blob, size_t size,
+                             InputLayout** out);
+
+    Result CreateBlendState(const BlendDesc& desc, BlendState** out);
+    Result CreateDepthStencilState(const DepthStencilDesc& desc, DepthStencilState** out);
+    Result CreateRasterizerState(const RasterizerDesc& desc, RasterizerState** out);
+    Result CreateSamplerState(const SamplerDesc& desc, SamplerState** out);
+
+    Result CreateQuery(const QueryDesc& desc, Query** out);
+    // Only predicate kinds (an occlusion predicate).
+    Result CreatePredicate(const QueryDesc& desc, Query** out);
+
+    // flags must be 0.
+    Result CreateDeferredContext(uint32_t flags, Context** out);
+    Context* GetImmediateContext() const { return m_immediate.get(); }
+
+    Result CheckFormatSupport(Format format, uint32_t* outSupport) const;
+    // Quality levels of `count` samples for the format: 0 when unsupported.
+    Result CheckMultisampleQualityLevels(Format format, uint32_t count, uint32_t* outLevels) const;
+    FeatureLevel GetFeatureLevel() const { return m_setting.featureLevel; }
+    // The adapter the device was made on (with an added reference); a device made without one
+    // answers the first adapter of a factory of the current setting.
+    Result GetAdapter(Adapter** out);
+
+    // Test controls.
+    // The next `count` creations of objects of `type` (kCount: of any type) fail with `result`.
+    void InjectCreateFailure(ObjectType type, uint32_t count, Result result = Result::kOutOfMemory);
+    void FailNextCreates(uint32_t count) { InjectCreateFailure(ObjectType::kCount, count); }
+    // What queries of a kind answer unless scripted one by one.
+    void SetQueryDefaults(QueryKind kind, const QueryScript& script);
+    // Timestamps run from `start` and advance by `step` ticks at each issued timestamp.
+    void SetTimestampClock(uint64_t start, uint64_t step);
+
+    uint32_t GetLiveCount() const;
+    uint32_t GetLiveCount(ObjectType type) const;
+    std::vector<LiveObjectInfo> GetLiveObjects() const;
+    DeviceStats GetStats() const;
+    const DeviceSetting& GetSetting() const { return m_setting; }
+
+    // Clears the immediate context, reports what is still alive through the hook and frees it
+    // (references held elsewhere then dangle: the report is the finding). Idempotent; objects
+    // are not created after it.
+    LeakReport Shutdown();
+    bool IsShutDown() const { return m_shutDown.load(std::memory_order_acquire); }
+    bool IsTearingDown() const { return m_tearingDown.load(std::memory_order_acquire); }
+
+    // Device-internal (objects and contexts).
+    void Destroy(Object* object);
+    uint64_t NextTimestamp();
+    QueryScript GetQueryDefaults(QueryKind kind) const;
+    void AttachAdapter(Adapter* adapter);
+    uint32_t NextObjectId() { return m_nextId.fetch_add(1, std::memory_order_relaxed); }
+
+private:
+    friend class Object;
+    friend class Context;
+    friend class SwapChain;
+    friend class Factory;
+    // Runs the injected failures and the shut-down check; kOk when creation may go on.
+    Result BeginCreate(ObjectType type);
+    // Registers a new object and hands it out (or frees it and fails when out is null).
+    template <typename T>
+    Result Publish(T* object, T** out) {
+        Register(object);
+        *out = object;
+        return Result::kOk;
+    }
+    void Register(Object* object);
+    Result ReserveBytes(uint64_t bytes);
+    void ReturnBytes(uint64_t bytes);
+    Result CreateView(ObjectType type, Resource* resource, const ViewDesc* desc, View* view);
+
+    DeviceSetting m_setting;
+    mutable std::mutex m_mutex;  // live list, injections, query defaults
+    Object* m_liveHead = nullptr;
+    uint32_t m_liveCounts[static_cast<uint32_t>(ObjectType::kCount)] = {};
+    std::atomic<uint32_t> m_nextId{1};
+    struct Injection {
+        ObjectType type;
+        uint32_t count;
+        Result result;
+    };
+    std::vector<Injection> m_injections;
+    QueryScript m_queryDefaults[6];
+    std::atomic<uint64_t> m_timestamp{0};
+    std::atomic<uint64_t> m_timestampStep{1000000};
+    std::atomic<uint64_t> m_resourceBytes{0};
+    std::atomic<uint64_t> m_created{0};
+    std::atomic<uint64_t> m_failed{0};
+    std::atomic<bool> m_shutDown{false};
+    std::atomic<bool> m_tearingDown{false};
+    std::unique_ptr<Context> m_immediate;
+    Adapter* m_adapter = nullptr;
+};
+
+enum class DriverKind : uint8_t { kUnknown = 0, kHardware = 1 };
+
+// Makes a device on `adapter` (driver kUnknown) or on the default adapter (adapter null, driver
+// kHardware), at the first of `levels` the adapter supports (11_0 here). Fails with kInvalidArg
+// for a mismatched driver kind, kNotSupported when no level fits, or what the setting scripts.
+Result CreateDevice(Adapter* adapter, DriverKind driver, uint32_t flags, const FeatureLevel* levels,
+                    uint32_t levelCount, Device** out, FeatureLevel* outLevel);
+void DestroyDevice(Device* device);
+
+}  // namespace plat::gfx

@@ -1,0 +1,294 @@
+// Object life, resource byte access, view overlap and the command log.
+#include "platform/gfx/gfx_objects.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/gfx/gfx_device.h"
+
+namespace plat::gfx {
+
+Object::Object(Device* device, ObjectType type)
+    : m_device(device), m_type(type), m_id(device != nullptr ? device->NextObjectId() : 0) {}
+
+uint32_t Object::Release() {
+    const uint32_t before = m_refs.fetch_sub(1, std::memory_order_acq_rel);
+    if (before == 1) {
+        if (m_device != nullptr) {
+            m_device->Destroy(this);
+        } else {
+            delete this;
+        }
+    }
+    return before - 1;
+}
+
+void Object::ReleaseHeld(Object* other) const {
+    if (other == nullptr) return;
+    if (m_device != nullptr && m_device->IsTearingDown()) return;
+    other->Release();
+}
+
+const SubresourceLayout* Resource::GetLayout(uint32_t subresource) const {
+    return subresource < m_layouts.size() ? &m_layouts[subresource] : nullptr;
+}
+
+const uint8_t* Resource::GetBytes(uint32_t subresource) const {
+    if (subresource >= m_layouts.size() || m_bytes.empty()) return nullptr;
+    return m_bytes.data() + m_layouts[subresource].offset;
+}
+
+uint8_t* Resource::MutableBytes(uint32_t subresource) {
+    if (subresource >= m_layouts.size() || m_bytes.empty()) return nullptr;
+    return m_bytes.data() + m_layouts[subresource].offset;
+}
+
+View::~View() {
+    ReleaseHeld(m_resource);
+}
+
+namespace {
+
+struct ViewRange {
+    uint32_t firstMip, mipCount, firstSlice, sliceCount;
+};
+
+ViewRange RangeOfView(const View& view) {
+    const ViewDesc& d = view.GetDesc();
+    ViewRange r{d.mostDetailedMip, 1, d.firstSlice, d.sliceCount};
+    if (view.GetType() == ObjectType::kShaderResourceView) r.mipCount = d.mipLevels;
+    if (d.dimension == ViewDimension::kTexture3D && view.GetType() == ObjectType::kShaderResourceView) {
+        r.firstSlice = 0;
+        r.sliceCount = 1;
+    }
+    if (d.dimension == ViewDimension::kBuffer) r = {0, 1, 0, 1};
+    return r;
+}
+
+bool RangesMeet(uint32_t a, uint32_t an, uint32_t b, uint32_t bn) {
+    return a < b + bn && b < a + an;
+}
+
+}  // namespace
+
+bool View::Overlaps(const View& other) const {
+    if (m_resource == nullptr || m_resource != other.m_resource) return false;
+    const ViewRange a = RangeOfView(*this);
+    const ViewRange b = RangeOfView(other);
+    return RangesMeet(a.firstMip, a.mipCount, b.firstMip, b.mipCount) &&
+           RangesMeet(a.firstSlice, a.sliceCount, b.firstSlice, b.sliceCount);
+}
+
+uint32_t Query::GetDataSize() const {
+    switch (m_desc.kind) {
+        case QueryKind::kEvent:
+        case QueryKind::kOcclusionPredicate:
+            return 4;
+        case QueryKind::kOcclusion:
+        case QueryKind::kTimestamp:
+            return 8;
+        case QueryKind::kTimestampDisjoint:
+            return sizeof(TimestampDisjointData);
+    }
+    return 0;
+}
+
+CommandLog::CommandLog(CommandLog&& other) noexcept
+    : m_commands(std::move(other.m_commands)),
+      m_objects(std::move(other.m_objects)),
+      m_data(std::move(other.m_data)),
+      m_limit(other.m_limit),
+      m_dropped(other.m_dropped),
+      m_holdReferences(other.m_holdReferences) {
+    other.m_commands.clear();
+    other.m_objects.clear();
+    other.m_data.clear();
+    other.m_dropped = 0;
+}
+
+CommandLog& CommandLog::operator=(CommandLog&& other) noexcept {
+    if (this != &other) {
+        Clear();
+        m_commands = std::move(other.m_commands);
+        m_objects = std::move(other.m_objects);
+        m_data = std::move(other.m_data);
+        m_limit = other.m_limit;
+        m_dropped = other.m_dropped;
+        m_holdReferences = other.m_holdReferences;
+        other.m_commands.clear();
+        other.m_objects.clear();
+        other.m_data.clear();
+        other.m_dropped = 0;
+    }
+    return *this;
+}
+
+void CommandLog::Clear() {
+    if (m_holdReferences) {
+        for (const LoggedObject& logged : m_objects) {
+            if (logged.object == nullptr) continue;
+            Device* device = logged.object->GetDevice();
+            if (device != nullptr && device->IsTearingDown()) continue;
+            logged.object->Release();
+        }
+    }
+    m_commands.clear();
+    m_objects.clear();
+    m_data.clear();
+    m_dropped = 0;
+}
+
+bool CommandLog::Append(const Command& command, Object* const* objects, uint32_t objectCount,
+                        const void* data, uint32_t dataSize) {
+    if (m_commands.size() >= m_limit) {
+        ++m_dropped;
+        return false;
+    }
+    Command& stored = m_commands.emplace_back(command);
+    stored.objectFirst = static_cast<uint32_t>(m_objects.size());
+    stored.objectCount = objectCount;
+    for (uint32_t i = 0; i < objectCount; ++i) {
+        Object* object = objects[i];
+        LoggedObject logged;
+        if (object != nullptr) {
+            logged.id = object->GetId();
+            logged.type = object->GetType();
+            if (m_holdReferences) {
+                object->AddRef();
+                logged.object = object;
+            }
+        }
+        m_objects.push_back(logged);
+    }
+    stored.dataOffset = static_cast<uint32_t>(m_data.size());
+    stored.dataSize = dataSize;
+    if (dataSize != 0) {
+        const uint8_t* bytes = static_cast<const uint8_t*>(data);
+        m_data.insert(m_data.end(), bytes, bytes + dataSize);
+    }
+    return true;
+}
+
+std::span<const LoggedObject> CommandLog::Objects(const Command& command) const {
+    if (uint64_t{command.objectFirst} + command.objectCount > m_objects.size()) return {};
+    return {m_objects.data() + command.objectFirst, command.objectCount};
+}
+
+uint32_t CommandLog::ObjectId(const Command& command, uint32_t i) const {
+    const std::span<const LoggedObject> objects = Objects(command);
+    return i < objects.size() ? objects[i].id : 0;
+}
+
+std::span<const uint8_t> CommandLog::Data(const Command& command) const {
+    if (uint64_t{command.dataOffset} + command.dataSize > m_data.size()) return {};
+    return {m_data.data() + command.dataOffset, command.dataSize};
+}
+
+uint32_t CommandLog::Count(CommandOp op) const {
+    return static_cast<uint32_t>(
+        std::count_if(m_commands.begin(), m_commands.end(), [op](const Command& c) { return c.op == op; }));
+}
+
+const char* CommandOpName(CommandOp op) {
+    static const char* const kNames[] = {
+        "SetShader",
+        "SetConstantBuffers",
+        "SetShaderResources",
+        "SetSamplers",
+        "SetUnorderedViews",
+        "SetInputLayout",
+        "SetVertexBuffers",
+        "SetIndexBuffer",
+        "SetTopology",
+        "SetRenderTargets",
+        "SetViewports",
+        "SetScissorRects",
+        "SetBlendState",
+        "SetDepthStencilState",
+        "SetRasterizerState",
+        "Draw",
+        "DrawIndexed",
+        "DrawInstanced",
+        "DrawIndexedInstanced",
+        "Dispatch",
+        "ClearRenderTarget",
+        "ClearDepthStencil",
+        "ClearUnorderedView",
+        "ClearState",
+        "Begin",
+        "End",
+        "SetPredication",
+        "WriteSubresource",
+        "UpdateSubresource",
+        "CopyResource",
+        "ResolveSubresource",
+        "GenerateMips",
+        "ExecuteCommandList",
+    };
+    const size_t i = static_cast<size_t>(op);
+    return i < std::size(kNames) ? kNames[i] : "?";
+}
+
+const char* ObjectTypeName(ObjectType type) {
+    static const char* const kNames[] = {
+        "Buffer",
+        "Texture",
+        "RenderTargetView",
+        "DepthStencilView",
+        "ShaderResourceView",
+        "UnorderedAccessView",
+        "VertexShader",
+        "GeometryShader",
+        "PixelShader",
+        "ComputeShader",
+        "InputLayout",
+        "BlendState",
+        "DepthStencilState",
+        "RasterizerState",
+        "SamplerState",
+        "Query",
+        "CommandList",
+        "DeferredContext",
+        "SwapChain",
+    };
+    const size_t i = static_cast<size_t>(type);
+    return i < std::size(kNames) ? kNames[i] : "?";
+}
+
+const char* ResultName(Result r) {
+    switch (r) {
+        case Result::kOk:
+            return "ok";
+        case Result::kNotReady:
+            return "not ready";
+        case Result::kInvalidArg:
+            return "invalid argument";
+        case Result::kFail:
+            return "failed";
+        case Result::kOutOfMemory:
+            return "out of memory";
+        case Result::kUnexpected:
+            return "unexpected";
+        case Result::kPointer:
+            return "null pointer";
+        case Result::kNotSupported:
+            return "not supported";
+        case Result::kInvalidData:
+            return "invalid data";
+        case Result::kHandleEof:
+            return "end of data";
+        case Result::kInvalidCall:
+            return "invalid call";
+        case Result::kNotFound:
+            return "not found";
+        case Result::kNotCurrentlyAvailable:
+            return "not currently available";
+        case Result::kDeviceLost:
+            return "device lost";
+        case Result::kMoreData:
+            return "more data";
+    }
+    return "?";
+}
+
+}  // namespace plat::gfx

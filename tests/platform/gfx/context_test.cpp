@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+#include "tests/platform/gfx/gfx_test_support.h"
+
+namespace plat::gfx {
+namespace {
+
+using test::ConstantDesc;
+using test::Texture2DDesc;
+
+class GfxContextTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        immediate->ClearState();
+        EXPECT_TRUE(device.Shutdown().empty());
+    }
+    Device device;
+    Context* immediate = device.GetImmediateContext();
+};
+
+TEST_F(GfxContextTest, BindingsHoldReferencesAndAreChecked) {
+    Ref<Buffer> cb(test::MakeBuffer(device, ConstantDesc(64)));
+    Ref<Buffer> vb(
+        test::MakeBuffer(device, {48, Usage::kDynamic, bind::kVertexBuffer, cpu_access::kWrite, 0, 0}));
+    Ref<Shader> ps(test::MakeShader(device, Stage::kPixel, "ps"));
+    Buffer* cbs[1] = {cb.Get()};
+    EXPECT_EQ(immediate->SetConstantBuffers(Stage::kPixel, 3, 1, cbs), Result::kOk);
+    EXPECT_EQ(cb->GetRefCount(), 2u);
+    EXPECT_EQ(immediate->GetState().stages[2].constantBuffers[3], cb.Get());
+    EXPECT_EQ(immediate->SetShader(Stage::kPixel, ps.Get()), Result::kOk);
+    EXPECT_EQ(immediate->GetShader(Stage::kPixel), ps.Get());
+
+    // Refused calls change nothing and are counted.
+    Buffer* wrong[1] = {vb.Get()};
+    EXPECT_EQ(immediate->SetConstantBuffers(Stage::kPixel, 3, 1, wrong),
+              Result::kInvalidArg);  // no constant flag
+    EXPECT_EQ(immediate->SetConstantBuffers(Stage::kPixel, 13, 2, cbs), Result::kInvalidArg);  // past slot 13
+    EXPECT_EQ(immediate->SetShader(Stage::kVertex, ps.Get()), Result::kInvalidArg);  // a pixel shader
+    EXPECT_EQ(immediate->SetTopology(static_cast<Topology>(7)), Result::kInvalidArg);
+    EXPECT_EQ(immediate->Dispatch(65536, 1, 1), Result::kInvalidArg);
+    EXPECT_EQ(immediate->GetStats().invalidCalls, 5u);
+    EXPECT_EQ(immediate->GetState().stages[2].constantBuffers[3], cb.Get());
+
+    EXPECT_EQ(immediate->ClearState(), Result::kOk);
+    EXPECT_EQ(cb->GetRefCount(), 1u);
+    EXPECT_EQ(immediate->GetShader(Stage::kPixel), nullptr);
+    const CommandLog& log = immediate->GetLog();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0].op, CommandOp::kSetConstantBuffers);
+    EXPECT_EQ(log[0].slot, 3u);
+    EXPECT_EQ(log.ObjectId(log[0], 0), cb->GetId());
+    EXPECT_EQ(log.Objects(log[0])[0].object, nullptr);  // the immediate log keeps ids only
+    EXPECT_EQ(log[2].op, CommandOp::kClearState);
+}
+
+TEST_F(GfxContextTest, TargetsUnbindTheirShaderResources) {
+    Ref<Texture> tex(test::MakeTexture(
+        device, Texture2DDesc(32, 32, Format::kR8G8B8A8Unorm, bind::kShaderResource | bind::kRenderTarget)));
+    Ref<Texture> other(test::MakeTexture(
+        device, Texture2DDesc(32, 32, Format::kR8G8B8A8Unorm, bind::kShaderResource | bind::kRenderTarget)));
+    Ref<Texture> small(
+        test::MakeTexture(device, Texture2DDesc(16, 16, Format::kR8G8B8A8Unorm, bind::kRenderTarget)));
+    Ref<ShaderResourceView> srv, otherSrv;
+    Ref<RenderTargetView> rtv, otherRtv, smallRtv;
+    ASSERT_EQ(device.CreateShaderResourceView(tex.Get(), nullptr, srv.Out()), Result::kOk);
+    ASSERT_EQ(device.CreateShaderResourceView(other.Get(), nullptr, otherSrv.Out()), Result::kOk);
+    ASSERT_EQ(device.CreateRenderTargetView(tex.Get(), nullptr, rtv.Out()), Result::kOk);
+    ASSERT_EQ(device.CreateRenderTargetView(other.Get(), nullptr, otherRtv.Out()), Result::kOk);
+    ASSERT_EQ(device.CreateRenderTargetView(small.Get(), nullptr, smallRtv.Out()), Result::kOk);
+
+    ShaderResourceView* views[2] = {srv.Get(), otherSrv.Get()};
+    immediate->SetShaderResources(Stage::kPixel, 3, 2, views);
+    RenderTargetView* target[1] = {rtv.Get()};
+    EXPECT_EQ(immediate->SetRenderTargets(1, target, nullptr), Result::kOk);
+    EXPECT_EQ(immediate->GetState().stages[2].resources[3], nullptr);  // unbound: it is the target now
+    EXPECT_EQ(immediate->GetState().stages[2].resources[4], otherSrv.Get());
+    EXPECT_EQ(immediate->GetStats().hazards, 1u);
+    // Binding it back as a resource while it is the target binds nothing.
+    immediate->SetShaderResources(Stage::kVertex, 0, 1, views);
+    EXPECT_EQ(immediate->GetState().stages[0].resources[0], nullptr);
+    EXPECT_EQ(immediate->GetStats().hazards, 2u);
+    // Targets of different sizes, or one resource twice, are refused.
+    RenderTargetView* mixed[2] = {otherRtv.Get(), smallRtv.Get()};
+    EXPECT_EQ(immediate->SetRenderTargets(2, mixed, nullptr), Result::kInvalidArg);
+    RenderTargetView* twice[2] = {rtv.Get(), rtv.Get()};
+    EXPECT_EQ(immediate->SetRenderTargets(2, twice, nullptr), Result::kInvalidArg);
+    EXPECT_EQ(immediate->GetState().targets[0], rtv.Get());
+}
+
+TEST_F(GfxContextTest, MappedBytesReadBackOnTheImmediateContext) {
+    Ref<Buffer> cb(test::MakeBuffer(device, ConstantDesc(32)));
+    MappedSubresource mapped;
+    ASSERT_EQ(immediate->Map(cb.Get(), 0, MapKind::kWriteDiscard, 0, &mapped), Result::kOk);
+    EXPECT_EQ(static_cast<uint8_t*>(mapped.data)[31], 0xCD);  // discarded contents are garbage
+    const float values[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    std::memcpy(mapped.data, values, sizeof(values));
+    EXPECT_EQ(immediate->Map(cb.Get(), 0, MapKind::kWriteDiscard, 0, &mapped),
+              Result::kInvalidCall);  // twice
+    ASSERT_EQ(immediate->Unmap(cb.Get(), 0), Result::kOk);
+    EXPECT_EQ(std::memcmp(cb->GetBytes(), values, sizeof(values)), 0);
+    EXPECT_EQ(immediate->Unmap(cb.Get(), 0), Result::kInvalidCall);  // not mapped
+    // The log keeps the bytes as written, even after the buffer changes again.
+    const CommandLog& log = immediate->GetLog();
+    ASSERT_EQ(log[log.size() - 1].op, CommandOp::kWriteSubresource);
+    const std::span<const uint8_t> written = log.Data(log[log.size() - 1]);
+    ASSERT_EQ(written.size(), 32u);
+    EXPECT_EQ(std::memcmp(written.data(), values, 32), 0);
+
+    // Map kinds must fit the usage.
+    Ref<Buffer> immutable(
+        test::MakeBuffer(device, {16, Usage::kImmutable, bind::kVertexBuffer, 0, 0, 0}, values));
+    EXPECT_EQ(immediate->Map(immutable.Get(), 0, MapKind::kWriteDiscard, 0, &mapped), Result::kInvalidArg);
+    Ref<Buffer> staging(test::MakeBuffer(device, {16, Usage::kStaging, 0, cpu_access::kRead, 0, 0}));
+    EXPECT_EQ(immediate->Map(staging.Get(), 0, MapKind::kWrite, 0, &mapped), Result::kInvalidArg);
+    EXPECT_EQ(immediate->Map(staging.Get(), 0, MapKind::kRead, 0, &mapped), Result::kOk);
+    EXPECT_EQ(immediate->Unmap(staging.Get(), 0), Result::kOk);
+    EXPECT_EQ(immediate->Map(cb.Get(), 1, MapKind::kWriteDiscard, 0, &mapped),
+              Result::kInvalidArg);  // no subresource 1
+}
+
+TEST_F(GfxContextTest, UpdateSubresourceWritesARegion) {
+    Ref<Texture> tex(test::MakeTexture(device, Texture2DDesc(4, 4, Format::kR8Unorm, bind::kShaderResource)));
+    const uint8_t rows[6] = {1, 2, 0xEE, 3, 4, 0xEE};  // 2x2 texels, source pitch 3
+    const Box box{1, 2, 0, 3, 4, 1};
+    ASSERT_EQ(immediate->UpdateSubresource(tex.Get(), 0, &box, rows, 3, 0), Result::kOk);
+    const uint8_t* bytes = tex->GetBytes();
+    const uint8_t expected[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 0, 0, 3, 4, 0};
+    EXPECT_EQ(std::memcmp(bytes, expected, 16), 0);
+    const Box outside{3, 0, 0, 5, 1, 1};
+    EXPECT_EQ(immediate->UpdateSubresource(tex.Get(), 0, &outside, rows, 3, 0), Result::kInvalidArg);
+    Ref<Buffer> cb(test::MakeBuffer(device, ConstantDesc(32)));
+    EXPECT_EQ(immediate->UpdateSubresource(cb.Get(), 0, nullptr, rows, 0, 0),
+              Result::kInvalidArg);  // dynamic
+    Ref<Buffer> vb(test::MakeBuffer(device, {16, Usage::kDefault, bind::kVertexBuffer, 0, 0, 0}));
+    const Box bytesBox{4, 0, 0, 8, 1, 1};
+    ASSERT_EQ(immediate->UpdateSubresource(vb.Get(), 0, &bytesBox, rows, 0, 0), Result::kOk);
+    EXPECT_EQ(vb->GetBytes()[4], 1);
+    EXPECT_EQ(vb->GetBytes()[7], 3);
+    EXPECT_EQ(vb->GetBytes()[8], 0);
+}
+
+TEST_F(GfxContextTest, DeferredListsExecuteInOrderAndReachTheResources) {
+    Ref<Buffer> cb(test::MakeBuffer(device, ConstantDesc(16)));
+    Context* passes[2] = {};
+    ASSERT_EQ(device.CreateDeferredContext(0, &passes[0]), Result::kOk);
+    ASSERT_EQ(device.CreateDeferredContext(0, &passes[1]), Result::kOk);
+    Context* refused = nullptr;
+    EXPECT_EQ(device.CreateDeferredContext(1, &refused), Result::kInvalidArg);
+    EXPECT_EQ(refused, nullptr);
+
+    // Each pass writes its own constants and draws; its map lands only when it runs.
+    CommandList* lists[2] = {};
+    for (uint32_t p = 0; p < 2; ++p) {
+        Context* pass = passes[p];
+        MappedSubresource mapped;
+        ASSERT_EQ(pass->Map(cb.Get(), 0, MapKind::kWriteDiscard, 0, &mapped), Result::kOk);
+        const uint32_t word[4] = {p + 1, p + 1, p + 1, p + 1};
+        std::memcpy(mapped.data, word, sizeof(word));
+        pass->Unmap(cb.Get(), 0);
+        Buffer* cbs[1] = {cb.Get()};
+        pass->SetConstantBuffers(Stage::kVertex, 0, 1, cbs);
+        pass->SetTopology(Topology::kTriangleList);
+        pass->Draw(3 * (p + 1), 0);
+        EXPECT_EQ(pass->Map(cb.Get(), 0, MapKind::kWrite, 0, &mapped), Result::kInvalidArg);  // discard only
+        EXPECT_EQ(pass->GetData(nullptr, nullptr, 0, 0), Result::kInvalidCall);
+        ASSERT_EQ(pass->FinishCommandList(false, &lists[p]), Result::kOk);
+        EXPECT_EQ(pass->GetState().stages[0].constantBuffers[0], nullptr);  // default state after finishing
+        EXPECT_TRUE(pass->GetLog().empty());
+    }
+    EXPECT_EQ(cb->GetBytes()[0], 0u);  // nothing has run yet
+    EXPECT_EQ(cb->GetRefCount(), 5u);  // each list holds it once per call naming it
+    EXPECT_EQ(immediate->FinishCommandList(false, &lists[0]), Result::kInvalidCall);
+
+    immediate->SetTopology(Topology::kPointList);
+    ASSERT_EQ(immediate->ExecuteCommandList(lists[1], false), Result::kOk);
+    EXPECT_EQ(cb->GetBytes()[0], 2u);
+    ASSERT_EQ(immediate->ExecuteCommandList(lists[0], true), Result::kOk);
+    EXPECT_EQ(cb->GetBytes()[0], 1u);  // executed in the order given
+    EXPECT_EQ(immediate->GetState().topology,
+              Topology::kUndefined);  // cleared by the first, restored by the second
+    EXPECT_EQ(immediate->GetStats().draws, 2u);
+    EXPECT_EQ(immediate->GetStats().commandListsExecuted, 2u);
+
+    const CommandLog& log = immediate->GetLog();
+    std::vector<CommandOp> ops;
+    std::vector<uint32_t> sources;
+    for (const Command& c : log) {
+        ops.push_back(c.op);
+        sources.push_back(c.source);
+    }
+    const std::vector<CommandOp> expected = {CommandOp::kSetTopology,
+                                             CommandOp::kExecuteCommandList,
+                                             CommandOp::kWriteSubresource,
+                                             CommandOp::kSetConstantBuffers,
+                                             CommandOp::kSetTopology,
+                                             CommandOp::kDraw,
+                                             CommandOp::kExecuteCommandList,
+                                             CommandOp::kWriteSubresource,
+                                             CommandOp::kSetConstantBuffers,
+                                             CommandOp::kSetTopology,
+                                             CommandOp::kDraw};
+    EXPECT_EQ(ops, expected);
+    EXPECT_EQ(log[5].args[0], 6u);  // pass 1's draw ran first
+    EXPECT_EQ(log[10].args[0], 3u);
+    EXPECT_EQ(sources[5], passes[1]->GetId());
+    EXPECT_EQ(log[1].args[1], passes[1]->GetId());
+    EXPECT_EQ(sources[0], immediate->GetId());
+
+    for (CommandList* list : lists) list->Release();
+    for (Context* pass : passes) pass->Release();
+    EXPECT_EQ(cb->GetRefCount(), 1u);
+}
+
+TEST_F(GfxContextTest, FailedFinishDropsTheRecording) {
+    Context* pass = nullptr;
+    ASSERT_EQ(device.CreateDeferredContext(0, &pass), Result::kOk);
+    Ref<Buffer> cb(test::MakeBuffer(device, ConstantDesc(16)));
+    Buffer* cbs[1] = {cb.Get()};
+    pass->SetConstantBuffers(Stage::kPixel, 0, 1, cbs);
+    pass->Draw(3, 0);
+    MappedSubresource mapped;
+    pass->Map(cb.Get(), 0, MapKind::kWriteDiscard, 0, &mapped);
+    CommandList* list = nullptr;
+    EXPECT_EQ(pass->FinishCommandList(false, &list), Result::kInvalidCall);  // still mapped
+    pass->Unmap(cb.Get(), 0);
+    device.InjectCreateFailure(ObjectType::kCommandList, 1);
+    EXPECT_EQ(pass->FinishCommandList(false, &list), Result::kOutOfMemory);
+    EXPECT_EQ(list, nullptr);
+    EXPECT_TRUE(pass->GetLog().empty());
+    EXPECT_EQ(cb->GetRefCount(), 1u);  // neither the log nor the state holds it
+    pass->Release();
+}
+
+TEST_F(GfxContextTest, OneThreadPerContext) {
+    Context* pass = nullptr;
+    ASSERT_EQ(device.CreateDeferredContext(0, &pass), Result::kOk);
+    // Two threads hammer one context: every call either runs alone or is refused and counted.
+    std::atomic<uint32_t> accepted{0};
+    auto work = [&] {
+        for (int i = 0; i < 2000; ++i) {
+            if (pass->Draw(3, 0) == Result::kOk) accepted.fetch_add(1);
+        }
+    };
+    std::thread a(work), b(work);
+    a.join();
+    b.join();
+    const ContextStats stats = pass->GetStats();
+    EXPECT_EQ(stats.draws, accepted.load());
+    EXPECT_EQ(stats.draws + stats.threadViolations, 4000u);
+    EXPECT_EQ(pass->GetLog().size(), accepted.load());
+    pass->Release();
+}
+
+}  // namespace
+}  // namespace plat::gfx

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "tests/platform/gfx/gfx_test_support.h"
+
+namespace plat::gfx {
+namespace {
+
+LeakReport g_lastHookReport;
+uint32_t g_hookCalls = 0;
+
+void RecordLeaks(const LeakReport& report) {
+    g_lastHookReport = report;
+    ++g_hookCalls;
+}
+
+struct LeakHookScope {
+    LeakHookScope() {
+        g_hookCalls = 0;
+        SetLeakReportHook(RecordLeaks);
+    }
+    ~LeakHookScope() { SetLeakReportHook(nullptr); }
+};
+
+TEST(GfxLifetime, ShutDownReportsWhatIsLeftAndFreesIt) {
+    LeakHookScope hook;
+    Device device;
+    Ref<Texture> texture(
+        test::MakeTexture(device, test::Texture2DDesc(8, 8, Format::kR8G8B8A8Unorm, bind::kShaderResource)));
+    ShaderResourceView* leakedView = nullptr;
+    ASSERT_EQ(device.CreateShaderResourceView(texture.Get(), nullptr, &leakedView), Result::kOk);
+    leakedView->SetDebugName("leaked view");
+    SamplerState* leakedSampler = nullptr;
+    ASSERT_EQ(device.CreateSamplerState(SamplerDesc{}, &leakedSampler), Result::kOk);
+    SamplerState* balanced = nullptr;
+    ASSERT_EQ(device.CreateSamplerState(SamplerDesc{}, &balanced), Result::kOk);
+    balanced->AddRef();
+    balanced->Release();
+    balanced->Release();
+    // A state set on the immediate context and released at once lives while it is bound; the
+    // device clears its context before counting.
+    RasterizerState* rasterizer = nullptr;
+    ASSERT_EQ(device.CreateRasterizerState(RasterizerDesc{}, &rasterizer), Result::kOk);
+    device.GetImmediateContext()->SetRasterizerState(rasterizer);
+    rasterizer->Release();
+    EXPECT_EQ(device.GetLiveCount(ObjectType::kRasterizerState), 1u);
+    texture.Reset();  // the view still holds the texture
+
+    const LeakReport report = device.Shutdown();
+    EXPECT_EQ(g_hookCalls, 1u);
+    ASSERT_EQ(report.objects.size(), 3u);
+    EXPECT_EQ(report.Count(ObjectType::kShaderResourceView), 1u);
+    EXPECT_EQ(report.Count(ObjectType::kTexture), 1u);
+    EXPECT_EQ(report.Count(ObjectType::kSamplerState), 1u);
+    EXPECT_EQ(report.Count(ObjectType::kRasterizerState), 0u);
+    bool named = false;
+    for (const LiveObjectInfo& info : report.objects) named = named || info.name == "leaked view";
+    EXPECT_TRUE(named);
+    EXPECT_EQ(g_lastHookReport.objects.size(), 3u);
+    EXPECT_EQ(device.GetLiveCount(), 0u);
+    // After shut-down nothing is made, and a second shut-down reports nothing.
+    Ref<Query> late;
+    EXPECT_EQ(device.CreateQuery({QueryKind::kEvent, 0}, late.Out()), Result::kDeviceLost);
+    EXPECT_TRUE(device.Shutdown().empty());
+    EXPECT_EQ(g_hookCalls, 1u);
+}
+
+TEST(GfxLifetime, CommandListsKeepTheirObjectsAlive) {
+    Device device;
+    Context* pass = nullptr;
+    ASSERT_EQ(device.CreateDeferredContext(0, &pass), Result::kOk);
+    BlendState* blend = nullptr;
+    ASSERT_EQ(device.CreateBlendState(BlendDesc{}, &blend), Result::kOk);
+    pass->SetBlendState(blend, nullptr, 0xFFFFFFFFu);
+    blend->Release();  // as the draw context does right after setting it
+    CommandList* list = nullptr;
+    ASSERT_EQ(pass->FinishCommandList(false, &list), Result::kOk);
+    EXPECT_EQ(blend->GetRefCount(), 1u);  // the list's reference
+    Context* immediate = device.GetImmediateContext();
+    immediate->ExecuteCommandList(list, true);
+    list->Release();
+    pass->Release();
+    EXPECT_EQ(device.GetLiveCount(), 0u);
+    // A deferred context left alive is reported with what it holds.
+    Context* forgotten = nullptr;
+    ASSERT_EQ(device.CreateDeferredContext(0, &forgotten), Result::kOk);
+    LeakHookScope hook;
+    const LeakReport report = device.Shutdown();
+    EXPECT_EQ(report.Count(ObjectType::kDeferredContext), 1u);
+}
+
+TEST(GfxLifetime, ThreadsCreateAndReleaseAtOnce) {
+    Device device;
+    constexpr int kThreads = 4;
+    constexpr int kEach = 200;
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&device, &failures, t] {
+            // Each thread records on its own deferred context, as the draw workers do.
+            Context* pass = nullptr;
+            if (device.CreateDeferredContext(0, &pass) != Result::kOk) {
+                failures.fetch_add(1);
+                return;
+            }
+            for (int i = 0; i < kEach; ++i) {
+                const uint32_t data[4] = {static_cast<uint32_t>(t), static_cast<uint32_t>(i), 0, 0};
+                SubresourceData initial{data, 0, 0};
+                Buffer* cb = nullptr;
+                if (device.CreateBuffer({16, Usage::kImmutable, bind::kConstantBuffer, 0, 0, 0}, &initial,
+                                        &cb) != Result::kOk) {
+                    failures.fetch_add(1);
+                    continue;
+                }
+                pass->SetConstantBuffers(Stage::kVertex, 0, 1, &cb);
+                cb->Release();
+                pass->Draw(3, 0);
+            }
+            CommandList* list = nullptr;
+            if (pass->FinishCommandList(false, &list) != Result::kOk) failures.fetch_add(1);
+            if (list != nullptr) list->Release();
+            pass->Release();
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(device.GetLiveCount(), 0u);
+    EXPECT_EQ(device.GetStats().created, uint64_t{kThreads} * (kEach + 2));
+    EXPECT_EQ(device.GetStats().resourceBytes, 0u);
+    EXPECT_TRUE(device.Shutdown().empty());
+}
+
+TEST(GfxLifetime, CreatedDeviceAndItsAdapter) {
+    ResetGfxSetting();
+    Device* device = nullptr;
+    FeatureLevel level{};
+    const FeatureLevel wanted[] = {FeatureLevel::k11_0};
+    Factory* factory = nullptr;
+    ASSERT_EQ(CreateFactory(&factory), Result::kOk);
+    Adapter* adapter = nullptr;
+    ASSERT_EQ(factory->EnumAdapters(0, &adapter), Result::kOk);
+    EXPECT_EQ(CreateDevice(adapter, DriverKind::kHardware, 0, wanted, 1, &device, &level),
+              Result::kInvalidArg);
+    EXPECT_EQ(CreateDevice(nullptr, DriverKind::kUnknown, 0, wanted, 1, &device, &level),
+              Result::kInvalidArg);
+    const FeatureLevel old[] = {FeatureLevel::k10_0};
+    EXPECT_EQ(CreateDevice(nullptr, DriverKind::kHardware, 0, old, 1, &device, &level),
+              Result::kNotSupported);
+    ASSERT_EQ(CreateDevice(adapter, DriverKind::kUnknown, 0, wanted, 1, &device, &level), Result::kOk);
+    EXPECT_EQ(level, FeatureLevel::k11_0);
+    Adapter* held = nullptr;
+    ASSERT_EQ(device->GetAdapter(&held), Result::kOk);
+    EXPECT_EQ(held, adapter);
+    Factory* parent = nullptr;
+    ASSERT_EQ(held->GetParent(&parent), Result::kOk);
+    EXPECT_EQ(parent, factory);
+    parent->Release();
+    held->Release();
+    adapter->Release();
+    factory->Release();
+    DestroyDevice(device);
+    EXPECT_EQ(GetLiveDisplayObjectCount(), 0u);
+
+    GfxSetting failing = GetDefaultGfxSetting();
+    failing.deviceResult = Result::kFail;
+    SetGfxSetting(failing);
+    EXPECT_EQ(CreateDevice(nullptr, DriverKind::kHardware, 0, wanted, 1, &device, &level), Result::kFail);
+    EXPECT_EQ(device, nullptr);
+    ResetGfxSetting();
+}
+
+}  // namespace
+}  // namespace plat::gfx
