@@ -2,6 +2,7 @@
 #include "engine/object/global_param.h"
 
 #include "engine/foundation/hash.h"
+#include "engine/object/property_class_data.h"
 
 namespace varo {
 
@@ -90,6 +91,51 @@ bool GetGlobalParamRaw(uint32_t setHash, uint32_t valueHash, void* dest, uint32_
     const PropertyDesc* desc = FindGlobalParamValue(setHash, valueHash, &object);
     if (desc == nullptr || desc->m_copyOut == nullptr || dest == nullptr) return false;
     return desc->m_copyOut(desc, object, dest, length, 0);
+}
+
+namespace global_param_detail {
+
+// The set's object and table; false when the set or either is missing.
+bool GetSetObjectAndTable(uint32_t setHash, void** object, const PropertyDescTable** table) {
+    const GlobalParamRegistration* r = FindGlobalParam(setHash);
+    if (r == nullptr || r->m_getInstance == nullptr || r->m_getTable == nullptr) return false;
+    *object = r->m_getInstance();
+    if (*object == nullptr) return false;
+    *table = r->m_getTable(*object);
+    return *table != nullptr;
+}
+
+}  // namespace global_param_detail
+
+bool ApplyStoredParameters(uint32_t setHash) {
+    void* object = nullptr;
+    const PropertyDescTable* table = nullptr;
+    if (!global_param_detail::GetSetObjectAndTable(setHash, &object, &table)) return false;
+    const CResProperty* stored = GetResPropertyManager()->FindData(setHash);
+    if (stored == nullptr) return false;
+    const ParamValueTable& values = stored->GetAppliedValues();
+    for (const PropertyDescTable* t = table; t != nullptr; t = t->m_base) {
+        for (uint32_t d = 0; d < t->m_count; ++d) {
+            const PropertyDesc& desc = t->m_entries[d];
+            for (uint32_t i = 0; i < values.m_count; ++i) {
+                const PropertyValueRecord& r = values.m_pRecords[i];
+                if (r.m_nameHash != desc.m_nameHash || r.m_parentLink != 0) continue;
+                desc.SetValue(object, r.m_value, r.m_elementIndex);  // a refused value is skipped
+            }
+        }
+    }
+    return true;
+}
+
+bool ApplyParameterValues(uint32_t setHash, uint32_t count, const ParamNameValue* values) {
+    void* object = nullptr;
+    const PropertyDescTable* table = nullptr;
+    if (!global_param_detail::GetSetObjectAndTable(setHash, &object, &table)) return false;
+    for (uint32_t i = 0; i < count && values != nullptr; ++i) {
+        const PropertyDesc* desc = table->Find(values[i].m_nameHash);
+        if (desc != nullptr) desc->SetValue(object, values[i].m_value, 0);
+    }
+    return true;
 }
 
 }  // namespace varo

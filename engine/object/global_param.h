@@ -58,4 +58,22 @@ bool SetGlobalParamValue(uint32_t setHash, uint32_t valueHash, const ParamValue&
 bool SetGlobalParamRaw(uint32_t setHash, uint32_t valueHash, const void* source, uint32_t length);
 bool GetGlobalParamRaw(uint32_t setHash, uint32_t valueHash, void* dest, uint32_t length);
 
+// One value for ApplyParameterValues: the value's name hash and the value.
+struct ParamNameValue {
+    uint32_t m_nameHash = 0;
+    ParamValue m_value;
+};
+static_assert(sizeof(ParamNameValue) == 24);
+
+// Writes a set's stored values from the current resource property manager's class data of the
+// same hash: for every descriptor of the set's table (own entries first, then the base chain),
+// each top-level stored value with the descriptor's name hash is written through it at the
+// value's element index (merged values when the class has them). False when the hash is 0, the
+// set is not registered, has no object or table now, or the manager has no such class.
+bool ApplyStoredParameters(uint32_t setHash);
+// Writes `count` values into a set, each through the descriptor with its name hash (own entries
+// first, then the base chain); names the set lacks and values the member refuses are skipped.
+// False when the hash is 0, the set is not registered or has no object or table now.
+bool ApplyParameterValues(uint32_t setHash, uint32_t count, const ParamNameValue* values);
+
 }  // namespace varo

@@ -1,7 +1,8 @@
 // Typed parameter values: the one small variant of the object system (a number, a text, a pointer
 // or an array of such values, tagged with a type code and an element count), and the table of
 // stored values a property class keeps. A ParamValue is a plain 16-byte record copied by value;
-// only a ParamValueTable owns what its values point to (texts excepted: they live in text pools).
+// only a ParamValueTable owns what its values point to (its texts live in its string pool when it
+// has one, else in the text pool of the file it was read from).
 #pragma once
 
 #include <cstdint>
@@ -80,15 +81,71 @@ struct PropertyValueRecord {
 };
 static_assert(sizeof(PropertyValueRecord) == 32);
 
+// Bytes of one element of an array value (count above 1) of `type`: 4 for the 32-bit numbers
+// (types 0-2), 16 for every other type (type 5 holds ParamValue records).
+uint32_t GetParamElementBytes(uint32_t type);
+
+// One step of a value's path: a record's name hash and element index.
+struct ParamPathStep {
+    uint32_t m_nameHash = 0;
+    uint32_t m_elementIndex = 0;
+};
+
+// The record of `count` records whose path is `path` (`length` steps, from the record itself up
+// through its parent links to its top-level record), or null. Works on any array of records.
+const PropertyValueRecord* FindParamPath(const PropertyValueRecord* records, uint32_t count,
+                                         const ParamPathStep* path, uint32_t length);
+
 // The stored values of a property class. Arrays, arrays of values and pointer buffers of its
-// records belong to the table's memory area.
+// records belong to the table's memory area, and so does its string pool when it has one (the
+// texts its values name; a table read from a file keeps its texts in the file's text pool).
 struct ParamValueTable {
     uint8_t m_allocatorId = 0;  // bit 7: not owned, nothing is freed
     PropertyValueRecord* m_pRecords = nullptr;
     uint32_t m_count = 0;
     void* m_pIndex = nullptr;  // released with the records
+    char* m_pStringPool = nullptr;  // released with the records
+    uint32_t m_stringPoolSize = 0;
 
-    // Frees every owned value buffer, the records and the index; pointers and count become 0.
+    // Frees every owned value buffer, the records, the index and the string pool; pointers, count
+    // and pool size become 0.
+    void Clear();
+    // Deep copy into memory of area `allocatorId` (16-byte aligned records, zeroed, then filled):
+    // arrays get buffers of their own, texts (single values and the text elements of arrays of
+    // values) go to a new string pool in record order; opaque pointers and arrays nested below
+    // the first level become null. `out` is cleared first. False (out left empty) when memory
+    // ran out or `out` is this table.
+    bool Copy(uint8_t allocatorId, ParamValueTable* out) const;
+    // The first record with the name hash and, unless `elementIndex` is -1, that element index.
+    const PropertyValueRecord* Find(uint32_t nameHash, int32_t elementIndex = -1) const;
+    const PropertyValueRecord* FindPath(const ParamPathStep* path, uint32_t length) const {
+        return FindParamPath(m_pRecords, m_pRecords != nullptr ? m_count : 0, path, length);
+    }
+    const PropertyValueRecord* GetEntry(uint32_t index) const {
+        return (m_pRecords != nullptr && index < m_count) ? &m_pRecords[index] : nullptr;
+    }
+    // The records, the element bytes of every array value and the string pool.
+    uint64_t GetByteSize() const;
+
+    // Building blocks of table copies (shared with the resource properties' tables).
+    // Bytes of text a value names: its own text, or the text elements of an array of values.
+    static uint32_t GetValueTextBytes(const ParamValue& value);
+    // Copies one value into memory of area `allocatorId` as Copy does; texts are written at
+    // *textCursor, which advances. False when a buffer could not be had (out's data is then 0).
+    static bool CopyValue(ParamValue* out, const ParamValue& in, uint8_t allocatorId, char** textCursor);
+};
+
+// A plain array of records without a string pool. The records are copies: what their values
+// point to belongs to the table they came from, and only the array is freed.
+struct ParamValueBlock {
+    uint8_t m_allocatorId = 0;  // bit 7: not owned, nothing is freed
+    PropertyValueRecord* m_pEntries = nullptr;
+    uint32_t m_count = 0;
+
+    // Clears the block, then allocates `count` records (16-byte aligned) in area `allocatorId`,
+    // zeroes and copies them. False (block empty) when memory ran out.
+    bool Create(uint8_t allocatorId, const PropertyValueRecord* entries, uint32_t count);
+    // Frees the records (not when bit 7 of the id is set); count 0.
     void Clear();
 };
 

@@ -35,6 +35,8 @@ public:
         void Clear() {
             if (m_pResProperty != nullptr) m_pResProperty->ClearValues();
         }
+        // Bytes held by the resource property's value tables (0 without one).
+        uint64_t GetByteSize() const { return m_pResProperty != nullptr ? m_pResProperty->GetByteSize() : 0; }
     };
     using ClassList = CListData<CPropertyClassData, uint32_t, CListDataMemory<1>,
                                 CListDataRefReleaseIF<CPropertyClassData, uint32_t, 1>>;

@@ -8,6 +8,11 @@
 #include <utility>
 
 #include "engine/effect/effect_controller.h"
+#include "engine/model/model_component.h"
+#include "engine/object/custom_mesh_visible.h"
+#include "engine/object/custom_param_material.h"
+#include "engine/object/custom_param_pose.h"
+#include "engine/object/custom_param_property.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/class_registry_internal.h"
 #include "engine/object/registered_classes.h"
@@ -22,7 +27,12 @@ struct ClassLine {
     ClassCreatorFn creator;  // null: not built yet
     uint32_t objectSize;
     uint8_t noAllocScope;
+    void (*bind)(ClassRegistration*) = nullptr;  // lets the class count its live objects
 };
+
+// The line of a built class T: its creator, size and live-count binding.
+#define VARO_BUILT_CLASS(name, T) \
+    { name, &T::Create, static_cast<uint32_t>(sizeof(T)), 0, &T::BindRegistration }
 
 // Object size kept for a class that is not built yet (the class's issue gives its real size).
 inline constexpr uint32_t kReservedClassSize = 256;
@@ -70,7 +80,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_PENDING_CLASS("CCameraCtrlPickUp"),
     VARO_PENDING_CLASS("CCameraCtrlMenu"),
     VARO_PENDING_CLASS("CCmdBulletComponent"),
-    VARO_PENDING_CLASS("gmdCObjModelComponent"),
+    VARO_BUILT_CLASS("gmdCObjModelComponent", gmdCObjModelComponent),
     VARO_PENDING_CLASS("CPhysicsRigidbodyComponent"),
     VARO_PENDING_CLASS("CFunyaBurstProperty"),
     VARO_PENDING_CLASS("CMenuRateAnimeCtrl"),
@@ -220,16 +230,16 @@ constexpr ClassLine kClassLines[] = {
     VARO_PENDING_CLASS("CDynamicAnimeComponent"),
     VARO_PENDING_CLASS("CMenuAnimation"),
     VARO_PENDING_CLASS("gmdCObjModelLodInfo"),
-    VARO_PENDING_CLASS("CCustomShaderParam"),
-    VARO_PENDING_CLASS("CCustomParamProperty"),
-    VARO_PENDING_CLASS("CCustomParamRefBone"),
-    VARO_PENDING_CLASS("CCustomAnimeRandom"),
-    VARO_PENDING_CLASS("CCustomAddPose"),
-    VARO_PENDING_CLASS("CCustomAddMaterial"),
-    VARO_PENDING_CLASS("CSetupMeshVisible"),
+    VARO_BUILT_CLASS("CCustomShaderParam", CCustomShaderParam),
+    VARO_BUILT_CLASS("CCustomParamProperty", CCustomParamProperty),
+    VARO_BUILT_CLASS("CCustomParamRefBone", CCustomParamRefBone),
+    VARO_BUILT_CLASS("CCustomAnimeRandom", CCustomAnimeRandom),
+    VARO_BUILT_CLASS("CCustomAddPose", CCustomAddPose),
+    VARO_BUILT_CLASS("CCustomAddMaterial", CCustomAddMaterial),
+    VARO_BUILT_CLASS("CSetupMeshVisible", CSetupMeshVisible),
     VARO_PENDING_CLASS("CReferenceLoopAnimeComponent"),
-    VARO_PENDING_CLASS("CObjEnableSwitch"),
-    VARO_PENDING_CLASS("CObjEnableSwitchMonitor"),
+    VARO_BUILT_CLASS("CObjEnableSwitch", CObjEnableSwitch),
+    VARO_BUILT_CLASS("CObjEnableSwitchMonitor", CObjEnableSwitchMonitor),
     VARO_PENDING_CLASS("CMenuRefMaterialSync"),
     VARO_PENDING_CLASS("CMenuSimpleAnimation"),
     VARO_PENDING_CLASS("CCustomLightData"),
@@ -271,6 +281,7 @@ constexpr ClassLine kClassLines[] = {
 };
 // clang-format on
 #undef VARO_PENDING_CLASS
+#undef VARO_BUILT_CLASS
 
 static_assert(std::size(kClassLines) == kRegisteredClassCount);
 
@@ -294,6 +305,7 @@ void RegisterAllClasses() {
         RegisterClassPool(&g_classRegistrations[i], line.name,
                           line.creator != nullptr ? line.creator : kPendingCreators[i], line.objectSize,
                           line.noAllocScope);
+        if (line.bind != nullptr) line.bind(&g_classRegistrations[i]);
     }
 }
 

@@ -1,7 +1,7 @@
 // Building resource properties: own values deep-copied out of a class record, and the merged list
 // made from the base's list with the own records put in place by path. Every table is one block
-// of records followed by the texts its values name, plus one buffer per array value, all in the
-// resource property's area, so ParamValueTable::Clear frees everything a table holds.
+// of records, a string pool with the texts its values name and one buffer per array value, all in
+// the resource property's area, so ParamValueTable::Clear frees everything a table holds.
 #include "engine/object/res_property.h"
 
 #include <cstring>
@@ -21,66 +21,6 @@ int32_t ParentOf(const PropertyValueRecord* records, int32_t i) {
     return i + link;
 }
 
-uint32_t TextBytes(const char* text) {
-    return text != nullptr ? static_cast<uint32_t>(std::strlen(text)) + 1 : 0;
-}
-
-// Bytes of text a value names (its own text, or the texts of an array of values).
-uint32_t ValueTextBytes(const ParamValue& value) {
-    if (value.m_type == kParamText && value.m_count <= 1) return TextBytes(value.GetText());
-    if (value.m_type != kParamArray || value.m_data == 0) return 0;
-    uint32_t bytes = 0;
-    const ParamValue* elements = value.GetValues();
-    for (uint32_t i = 0; i < value.m_count; ++i) {
-        if (elements[i].m_type == kParamText && elements[i].m_count <= 1)
-            bytes += TextBytes(elements[i].GetText());
-    }
-    return bytes;
-}
-
-char* CopyText(const char* text, char** cursor) {
-    if (text == nullptr) return nullptr;
-    const uint32_t n = TextBytes(text);
-    char* out = *cursor;
-    std::memcpy(out, text, n);
-    *cursor += n;
-    return out;
-}
-
-// Copies one value: arrays get a buffer of their own, texts go to the text cursor. Opaque
-// pointers cannot be owned by a table and become null. False when a buffer could not be had.
-bool CopyValue(ParamValue* out, const ParamValue& in, uint8_t id, char** textCursor) {
-    *out = in;
-    if (in.m_type == kParamText && in.m_count <= 1) {
-        out->SetPointer(CopyText(in.GetText(), textCursor));
-        return true;
-    }
-    if (in.m_type == kParamPointer && in.m_count <= 1) {
-        out->m_data = 0;
-        return true;
-    }
-    if (!in.HoldsPointer()) return true;
-    out->m_data = 0;
-    if (in.m_data == 0 || in.m_count == 0) return true;
-    const bool values = in.m_type == kParamArray;
-    const uint64_t bytes = uint64_t{in.m_count} * (values ? sizeof(ParamValue) : 4u);
-    void* buffer = AllocateFromAllocator(bytes, id, {16, 0});
-    if (buffer == nullptr) return false;
-    std::memcpy(buffer, in.GetPointer(), bytes);
-    out->SetPointer(buffer);
-    if (values) {
-        ParamValue* elements = static_cast<ParamValue*>(buffer);
-        for (uint32_t i = 0; i < in.m_count; ++i) {
-            if (elements[i].m_type == kParamText && elements[i].m_count <= 1) {
-                elements[i].SetPointer(CopyText(elements[i].GetText(), textCursor));
-            } else if (elements[i].HoldsPointer()) {
-                elements[i].m_data = 0;  // one level of arrays is all a table owns
-            }
-        }
-    }
-    return true;
-}
-
 // One record of a table being built: the record its value comes from and its structure.
 struct WorkRecord {
     const PropertyValueRecord* source;
@@ -93,15 +33,18 @@ bool WriteTable(ParamValueTable* out, uint8_t id, const WorkRecord* work, int32_
     out->m_allocatorId = id;
     if (count == 0) return true;
     uint64_t textBytes = 0;
-    for (int32_t i = 0; i < count; ++i) textBytes += ValueTextBytes(work[i].source->m_value);
+    for (int32_t i = 0; i < count; ++i)
+        textBytes += ParamValueTable::GetValueTextBytes(work[i].source->m_value);
+    if (textBytes > 0xFFFFFFFFu) return false;
     const uint64_t recordBytes = uint64_t(count) * sizeof(PropertyValueRecord);
-    auto* records =
-        static_cast<PropertyValueRecord*>(AllocateFromAllocator(recordBytes + textBytes, id, {16, 0}));
+    auto* records = static_cast<PropertyValueRecord*>(AllocateFromAllocator(recordBytes, id, {16, 0}));
+    char* pool = textBytes > 0 ? static_cast<char*>(AllocateFromAllocator(textBytes, id, {16, 0})) : nullptr;
     // Scratch for the order: position of each work record and the DFS stack.
     auto* scratch =
         static_cast<int32_t*>(AllocateFromAllocator(uint64_t(count) * 3 * sizeof(int32_t), id, {16, 0}));
-    if (records == nullptr || scratch == nullptr) {
+    if (records == nullptr || scratch == nullptr || (textBytes > 0 && pool == nullptr)) {
         if (records != nullptr) FreeToAllocator(records, id);
+        if (pool != nullptr) FreeToAllocator(pool, id);
         if (scratch != nullptr) FreeToAllocator(scratch, id);
         return false;
     }
@@ -130,7 +73,9 @@ bool WriteTable(ParamValueTable* out, uint8_t id, const WorkRecord* work, int32_
     std::memset(static_cast<void*>(records), 0, recordBytes);
     out->m_pRecords = records;
     out->m_count = static_cast<uint32_t>(emitted);
-    char* textCursor = reinterpret_cast<char*>(records) + recordBytes;
+    out->m_pStringPool = pool;
+    out->m_stringPoolSize = static_cast<uint32_t>(textBytes);
+    char* textCursor = pool;
     bool ok = true;
     for (int32_t p = 0; p < emitted; ++p) {
         const WorkRecord& w = work[order[p]];
@@ -139,7 +84,7 @@ bool WriteTable(ParamValueTable* out, uint8_t id, const WorkRecord* work, int32_
         r.m_indexHint = w.source->m_indexHint;
         r.m_elementIndex = w.source->m_elementIndex;
         r.m_parentLink = w.parent >= 0 ? static_cast<int16_t>(position[w.parent] - p) : int16_t{0};
-        if (!CopyValue(&r.m_value, w.source->m_value, id, &textCursor)) {
+        if (!ParamValueTable::CopyValue(&r.m_value, w.source->m_value, id, &textCursor)) {
             r.m_value = ParamValue{};
             ok = false;
         }
@@ -232,20 +177,8 @@ bool CResProperty::Setup(uint8_t allocatorId, const PropertyClassInfo& record, C
     m_pRegistration = FindClassRegistration(m_classHash);
     if (m_pRegistration == nullptr && base != nullptr) m_pRegistration = base->m_pRegistration;
 
-    // Own values: the record's list copied with its own structure.
-    const int32_t count = static_cast<int32_t>(record.m_values.m_count);
-    m_ownValues.m_allocatorId = allocatorId;
-    bool ok = true;
-    if (count > 0 && record.m_values.m_pRecords != nullptr) {
-        auto* work = static_cast<WorkRecord*>(
-            AllocateFromAllocator(uint64_t(count) * sizeof(WorkRecord), allocatorId, {16, 0}));
-        if (work == nullptr) return false;
-        for (int32_t i = 0; i < count; ++i) {
-            work[i] = {&record.m_values.m_pRecords[i], ParentOf(record.m_values.m_pRecords, i)};
-        }
-        ok = WriteTable(&m_ownValues, allocatorId, work, count);
-        FreeToAllocator(work, allocatorId);
-    }
+    // Own values: a deep copy of the record's list in the area.
+    bool ok = record.m_values.Copy(allocatorId, &m_ownValues);
 
     // The class's pool takes its size from the first record that gives one.
     if (m_pRegistration != nullptr && record.m_instPoolNum > 0 && m_pRegistration->m_pPool != nullptr &&

@@ -34,6 +34,9 @@ public:
     bool Setup(uint8_t allocatorId, const PropertyClassInfo& record, CResProperty* base);
     // Rebuilds the merged values from the base's list and the own values (nothing without base).
     bool BuildMergedValues(uint8_t allocatorId);
+    // Bytes held by the value tables: the own values and the merged values, each with its
+    // records, array buffers and string pool (the merged list is a full table of its own).
+    uint64_t GetByteSize() const { return m_ownValues.GetByteSize() + m_mergedValues.GetByteSize(); }
     // Frees both value tables.
     void ClearValues() {
         m_ownValues.Clear();

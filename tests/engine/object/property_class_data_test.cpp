@@ -231,7 +231,8 @@ TEST_P(PropertyClassDataTest, FailedMemoryAddsNothing) {
     AddFile("f", f);
     PropertyDataSet set;
     ASSERT_TRUE(LoadFromFiles(&m_files, "f", &set));
-    for (uint32_t successes = 0; successes < 4; ++successes) {
+    // Three allocations: the resource property, its records and its string pool.
+    for (uint32_t successes = 0; successes < 3; ++successes) {
         m_alloc.FailAfter(successes);
         EXPECT_FALSE(m_manager.AddClass(set.GetClass(0))) << successes;
         m_alloc.FailAfter(UINT32_MAX);  // every allocation goes through again

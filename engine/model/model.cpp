@@ -1,0 +1,254 @@
+// The model instance: pose buffers, mesh slots, material buffers and texture-coordinate transforms.
+// Every buffer is taken from the model's memory area and given back when replaced or when the
+// model goes; a failed allocation leaves the slot as it was.
+#include "engine/model/model.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/foundation/allocator.h"
+
+namespace varo {
+namespace model_detail {
+
+// Position of `hash` in an ascending table, or -1.
+int32_t BisectHash(const uint32_t* table, uint32_t count, uint32_t hash) {
+    if (table == nullptr) return -1;
+    uint32_t lo = 0;
+    uint32_t hi = count;
+    while (lo < hi) {
+        const uint32_t mid = lo + (hi - lo) / 2;
+        if (table[mid] < hash) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    return (lo < count && table[lo] == hash) ? static_cast<int32_t>(lo) : -1;
+}
+
+int32_t FindNodeNumber(const MESH_RES_DATA* data, uint32_t nodeHash) {
+    if (data == nullptr || data->nodeNameHashes == nullptr) return -1;
+    for (uint16_t i = 0; i < data->nodeCount; ++i) {
+        if (data->nodeNameHashes[i] == nodeHash) return i;
+    }
+    return -1;
+}
+
+}  // namespace model_detail
+
+void MakeUvTransform(UV_TRANSFORM* out, float scaleU, float scaleV, float rotation, float offsetU,
+                     float offsetV) {
+    if (out == nullptr) return;
+    const float su = scaleU != 0.0f ? 1.0f / scaleU : 0.0f;
+    const float sv = scaleV != 0.0f ? 1.0f / scaleV : 0.0f;
+    const float ou = -offsetU;
+    const float ov = -offsetV;
+    *out = UV_TRANSFORM{};
+    if (rotation != 0.0f) {
+        const float c = std::cos(rotation);
+        const float s = std::sin(rotation);
+        out->m[0][0] = c * su;
+        out->m[0][1] = -s * su;
+        out->m[0][2] = c * su * ou + s * su * ov + s * su;
+        out->m[1][0] = s * sv;
+        out->m[1][1] = c * sv;
+        out->m[1][2] = s * sv * ou - c * sv * ov + 1.0f - c * sv;
+    } else {
+        out->m[0][0] = su;
+        out->m[0][2] = ou * su;
+        out->m[1][1] = sv;
+        out->m[1][2] = 1.0f - ov * sv - sv;
+    }
+}
+
+gmdCObjModel::~gmdCObjModel() {
+    for (uint8_t i = 0; i < m_meshPartCount; ++i) FreePart(m_meshParts[i]);
+    Free(m_pLocalPose);
+}
+
+void* gmdCObjModel::Alloc(uint64_t size) {
+    return AllocateFromAllocator(size, m_allocatorId & kAreaIdMask, ALLOC_ALIGN{16, 0});
+}
+
+void gmdCObjModel::Free(void* pointer) {
+    if (pointer != nullptr) FreeToAllocator(pointer, m_allocatorId);
+}
+
+void gmdCObjModel::FreePart(MESH_PART_INFO& part) {
+    Free(part.m_pMaterialParams);
+    Free(part.m_pMaterialBase);
+    Free(part.m_pUvParams);
+    Free(part.m_pUvTransforms);
+    Free(part.m_pVisibleBits);
+    part = MESH_PART_INFO{};
+}
+
+void gmdCObjModel::SetSkeleton(CResSkeleton* skeleton) {
+    if (skeleton != m_pSkeleton) {
+        Free(m_pLocalPose);
+        m_pLocalPose = nullptr;
+        m_pBoneMatrices = nullptr;
+        m_poseFlags = 0;
+    }
+    m_pSkeleton = skeleton;
+    m_boneCount = (skeleton != nullptr && skeleton->IsLoaded()) ? skeleton->m_boneCount : 0;
+}
+
+bool gmdCObjModel::SetMesh(uint8_t part, CResMesh* mesh) {
+    if (part >= kMaxMeshParts) return false;
+    MESH_PART_INFO& p = m_meshParts[part];
+    FreePart(p);
+    if (part >= m_meshPartCount) m_meshPartCount = static_cast<uint8_t>(part + 1);
+    if (mesh == nullptr) return true;
+    p.m_pMesh = mesh;
+    if (const MESH_RES_DATA* data = mesh->GetData()) {
+        p.m_materialCount = data->materialCount;
+        p.m_pMaterialInfo = data->materials;
+        p.m_nodeCount = data->nodeCount;
+        if (data->nodeCount != 0) {
+            const uint32_t words = (data->nodeCount + 31u) / 32u;
+            p.m_pVisibleBits = static_cast<uint32_t*>(Alloc(uint64_t{words} * 4));
+            if (p.m_pVisibleBits == nullptr) {
+                p = MESH_PART_INFO{};
+                return false;
+            }
+            std::memset(p.m_pVisibleBits, 0xFF, size_t{words} * 4);
+        }
+    }
+    return true;
+}
+
+uint16_t gmdCObjModel::FindBoneIndex(uint32_t hash, uint16_t notFound) const {
+    if (m_boneCount == 0 || m_pSkeleton == nullptr || m_pSkeleton->m_pNameIndex == nullptr) return notFound;
+    const int32_t pos = model_detail::BisectHash(m_pSkeleton->m_pNameHashes, m_boneCount, hash);
+    if (pos < 0) return notFound;
+    const uint16_t bone = m_pSkeleton->m_pNameIndex[pos];
+    return bone < m_boneCount ? bone : notFound;
+}
+
+bool gmdCObjModel::ResetPose(uint32_t) {
+    if (m_boneCount == 0 || m_pSkeleton == nullptr) return false;
+    if (m_pLocalPose == nullptr) {
+        const uint64_t poseBytes = uint64_t{m_boneCount} * sizeof(BONE_POSE);
+        void* block = Alloc(poseBytes + uint64_t{m_boneCount} * sizeof(TMatrix34));
+        if (block == nullptr) return false;
+        m_pLocalPose = static_cast<BONE_POSE*>(block);
+        m_pBoneMatrices = reinterpret_cast<TMatrix34*>(static_cast<uint8_t*>(block) + poseBytes);
+    }
+    for (uint16_t i = 0; i < m_boneCount; ++i) {
+        m_pLocalPose[i] = m_pSkeleton->m_pBindPose != nullptr ? m_pSkeleton->m_pBindPose[i] : BONE_POSE{};
+        if (m_pSkeleton->m_pBindMatrices != nullptr) {
+            m_pBoneMatrices[i] = m_pSkeleton->m_pBindMatrices[i];
+        } else {
+            m_pBoneMatrices[i] = TMatrix34{};
+            for (int r = 0; r < 3; ++r) m_pBoneMatrices[i].m[r][r] = 1.0f;
+        }
+    }
+    m_poseFlags |= 1;
+    return true;
+}
+
+void gmdCObjModel::SetMeshVisible(uint32_t nodeHash, bool visible) {
+    for (uint8_t i = 0; i < m_meshPartCount; ++i) {
+        MESH_PART_INFO& p = m_meshParts[i];
+        if (p.m_pMesh == nullptr || p.m_pVisibleBits == nullptr) continue;
+        const int32_t node = model_detail::FindNodeNumber(p.m_pMesh->GetData(), nodeHash);
+        if (node < 0 || node >= p.m_nodeCount) continue;
+        const uint32_t bit = 1u << (node & 31);
+        if (visible) {
+            p.m_pVisibleBits[node / 32] |= bit;
+        } else {
+            p.m_pVisibleBits[node / 32] &= ~bit;
+        }
+    }
+}
+
+bool gmdCObjModel::IsMeshVisible(uint8_t part, uint32_t nodeHash) const {
+    if (part >= m_meshPartCount) return false;
+    const MESH_PART_INFO& p = m_meshParts[part];
+    if (p.m_pMesh == nullptr || p.m_pVisibleBits == nullptr) return false;
+    const int32_t node = model_detail::FindNodeNumber(p.m_pMesh->GetData(), nodeHash);
+    if (node < 0 || node >= p.m_nodeCount) return false;
+    return (p.m_pVisibleBits[node / 32] & (1u << (node & 31))) != 0;
+}
+
+bool gmdCObjModel::IsBusy() const {
+    if (m_setupPending != 0) return true;
+    if (m_pSkeleton != nullptr && m_pSkeleton->IsPending()) return true;
+    for (uint8_t i = 0; i < m_meshPartCount; ++i) {
+        if (m_meshParts[i].m_pMesh != nullptr && m_meshParts[i].m_pMesh->IsPending()) return true;
+    }
+    return false;
+}
+
+int32_t gmdCObjModel::FindMaterial(uint8_t part, uint32_t hash) const {
+    if (part >= m_meshPartCount || m_meshParts[part].m_pMesh == nullptr) return -1;
+    const MESH_RES_DATA* data = m_meshParts[part].m_pMesh->GetData();
+    if (data == nullptr || data->materialIndex == nullptr) return -1;
+    const int32_t pos = model_detail::BisectHash(data->materialNameHashes, data->materialCount, hash);
+    if (pos < 0) return -1;
+    const uint16_t material = data->materialIndex[pos];
+    return material < data->materialCount ? material : -1;
+}
+
+bool gmdCObjModel::MakeMaterialBuffers(uint8_t part) {
+    MESH_PART_INFO* p = GetPart(part);
+    if (p == nullptr || p->m_pMesh == nullptr || p->m_materialCount == 0 || p->m_pMaterialInfo == nullptr)
+        return false;
+    const MESH_RES_DATA* data = p->m_pMesh->GetData();
+    if (data == nullptr) return false;
+    const uint64_t bytes = uint64_t{p->m_materialCount} * kMaterialParamVectors * sizeof(TVector4);
+    auto* params = static_cast<TVector4*>(Alloc(bytes));
+    auto* base = static_cast<TVector4*>(Alloc(bytes));
+    if (params == nullptr || base == nullptr) {
+        Free(params);
+        Free(base);
+        return false;
+    }
+    if (data->materialValues != nullptr) {
+        std::memcpy(base, data->materialValues, bytes);
+    } else {
+        std::memset(static_cast<void*>(base), 0, bytes);
+    }
+    std::memcpy(static_cast<void*>(params), base, bytes);
+    Free(p->m_pMaterialParams);
+    Free(p->m_pMaterialBase);
+    p->m_pMaterialParams = params;
+    p->m_pMaterialBase = base;
+    return true;
+}
+
+bool gmdCObjModel::PrepareTransformArrays(uint8_t part) {
+    MESH_PART_INFO* p = GetPart(part);
+    if (p == nullptr || p->m_pMesh == nullptr || p->m_materialCount == 0 || p->m_pMaterialInfo == nullptr)
+        return false;
+    const MESH_RES_DATA* data = p->m_pMesh->GetData();
+    if (data == nullptr) return false;
+    const uint16_t n = data->uvTransformCount;
+    TexTransform* base = nullptr;
+    UV_TRANSFORM* live = nullptr;
+    if (n != 0) {
+        base = static_cast<TexTransform*>(Alloc(uint64_t{n} * sizeof(TexTransform)));
+        live = static_cast<UV_TRANSFORM*>(Alloc(uint64_t{n} * sizeof(UV_TRANSFORM)));
+        if (base == nullptr || live == nullptr) {
+            Free(base);
+            Free(live);
+            return false;
+        }
+        for (uint16_t i = 0; i < n; ++i) {
+            base[i] = data->uvTransforms != nullptr ? data->uvTransforms[i] : TexTransform{};
+            MakeUvTransform(&live[i], base[i].scaleU, base[i].scaleV, base[i].rotation, base[i].offsetU,
+                            base[i].offsetV);
+        }
+    }
+    Free(p->m_pUvParams);
+    Free(p->m_pUvTransforms);
+    p->m_pUvParams = base;
+    p->m_pUvTransforms = live;
+    p->m_uvTransformCount = n;
+    p->m_flags |= kPartUvTransformsReady;
+    return true;
+}
+
+}  // namespace varo

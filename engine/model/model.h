@@ -1,0 +1,157 @@
+// gmdCObjModel, the model instance a model object embeds: skeleton binding, the local pose and bone
+// matrices, the placement matrix and the mesh parts with their material buffers and texture-
+// coordinate transforms. This is the part of the model that custom parameters read and write; the
+// model subsystem grows it. Buffers come from the model's memory area and go with the model; a
+// part's arrays exist only while its mesh is bound, and every index is checked against its count.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/file/res_base.h"
+#include "engine/foundation/math_types.h"
+#include "engine/object/ref_loop_anime.h"
+
+namespace varo {
+
+// One bone's local transform: scale (x, y, z), rotation quaternion (x, y, z, w), translation.
+struct BONE_POSE {
+    TVector4 scale{1.0f, 1.0f, 1.0f, 0.0f};
+    TVector4 rotation{0.0f, 0.0f, 0.0f, 1.0f};
+    TVector4 translation{0.0f, 0.0f, 0.0f, 0.0f};
+};
+static_assert(sizeof(BONE_POSE) == 48);
+
+// The skeleton as the model reads it: bone name hashes sorted for bisection with the bone number
+// of each sorted position, the bind pose and the bind-pose bone matrices.
+class CResSkeleton : public CResBase {
+public:
+    bool IsLoaded() const { return !IsPending() && m_boneCount != 0 && m_pNameHashes != nullptr; }
+
+    uint16_t m_boneCount = 0;
+    const uint32_t* m_pNameHashes = nullptr;  // ascending
+    const uint16_t* m_pNameIndex = nullptr;  // bone number of each sorted position
+    const BONE_POSE* m_pBindPose = nullptr;  // per bone
+    const TMatrix34* m_pBindMatrices = nullptr;  // per bone, model space
+};
+
+// Per material of a mesh: byte 12 the number of texture-coordinate transform entries, byte 14 the
+// index of its first entry in the part's transform arrays.
+struct MESH_MATERIAL_INFO {
+    uint8_t reserved[12] = {};
+    uint8_t uvTransformCount = 0;
+    uint8_t pad = 0;
+    uint16_t firstUvTransform = 0;
+};
+static_assert(sizeof(MESH_MATERIAL_INFO) == 16);
+
+// Mesh resource contents as the model reads them. Counts bound every array.
+struct MESH_RES_DATA {
+    uint16_t materialCount = 0;
+    const uint32_t* materialNameHashes = nullptr;  // ascending, materialCount entries
+    const uint16_t* materialIndex = nullptr;  // material number of each sorted position
+    const MESH_MATERIAL_INFO* materials = nullptr;  // per material
+    const TVector4* materialValues = nullptr;  // 8 vectors per material (the material's own values)
+    uint16_t uvTransformCount = 0;
+    const TexTransform* uvTransforms = nullptr;  // base entries
+    uint16_t nodeCount = 0;
+    const uint32_t* nodeNameHashes = nullptr;  // mesh nodes (primitives), in node order
+};
+
+class CResMesh : public CResBase {
+public:
+    bool IsLoaded() const { return !IsPending() && m_pData != nullptr; }
+    const MESH_RES_DATA* GetData() const { return m_pData; }
+
+    const MESH_RES_DATA* m_pData = nullptr;
+};
+
+// A built texture-coordinate transform: a 2x3 matrix in two rows of four floats.
+struct UV_TRANSFORM {
+    float m[2][4] = {};
+};
+static_assert(sizeof(UV_TRANSFORM) == 32);
+
+// Builds a texture-coordinate transform: scales inverted (a zero scale gives a zero row), the
+// rotation about the texture's corner, and V measured from the other edge.
+void MakeUvTransform(UV_TRANSFORM* out, float scaleU, float scaleV, float rotation, float offsetU,
+                     float offsetV);
+
+inline constexpr uint32_t kMaterialParamVectors = 8;  // parameter vectors per material
+inline constexpr uint8_t kMaxMeshParts = 8;
+
+// One mesh slot of a model.
+struct MESH_PART_INFO {
+    CResMesh* m_pMesh = nullptr;
+    // Material data present: both a count and a pointer (taken from the mesh when bound).
+    uint16_t m_materialCount = 0;
+    const MESH_MATERIAL_INFO* m_pMaterialInfo = nullptr;
+    TVector4* m_pMaterialParams = nullptr;  // 8 vectors per material, made on demand
+    TVector4* m_pMaterialBase = nullptr;  // the material values as loaded, made on demand
+    uint8_t m_flags = 0;  // kPartUvTransformsReady
+    uint16_t m_uvTransformCount = 0;
+    TexTransform* m_pUvParams = nullptr;  // base transform entries
+    UV_TRANSFORM* m_pUvTransforms = nullptr;  // live transforms
+    uint16_t m_nodeCount = 0;
+    uint32_t* m_pVisibleBits = nullptr;  // one bit per mesh node, set = visible
+};
+inline constexpr uint8_t kPartUvTransformsReady = 0x10;
+
+class gmdCObjModel {
+public:
+    explicit gmdCObjModel(uint8_t allocatorId = 0) : m_allocatorId(allocatorId) {}
+    ~gmdCObjModel();
+    gmdCObjModel(const gmdCObjModel&) = delete;
+    gmdCObjModel& operator=(const gmdCObjModel&) = delete;
+
+    // Binds the skeleton; the bone count is its bone count once it is loaded (0 before).
+    void SetSkeleton(CResSkeleton* skeleton);
+    // Binds a mesh to slot `part` (0..7), all its nodes visible; false for a bad slot or when the
+    // visibility bits cannot be made. A null mesh empties the slot.
+    bool SetMesh(uint8_t part, CResMesh* mesh);
+
+    // Bone number of the bone named `hash` (bisection of the skeleton's sorted names), else
+    // `notFound`.
+    uint16_t FindBoneIndex(uint32_t hash, uint16_t notFound = 0xFFFF) const;
+    // Makes the pose buffers for the bone count and copies the bind pose and matrices into them.
+    bool ResetPose(uint32_t flag = 0);
+    // Sets or clears the node's visibility bit in every part whose mesh has the node.
+    void SetMeshVisible(uint32_t nodeHash, bool visible);
+    // The node's visibility in part `part` (false when the part or node does not exist).
+    bool IsMeshVisible(uint8_t part, uint32_t nodeHash) const;
+    // True while the skeleton or a mesh is loading or the set-up is pending.
+    bool IsBusy() const;
+    // Makes the part's material parameter buffer and base copy from the mesh's material values.
+    bool MakeMaterialBuffers(uint8_t part);
+    // Makes the part's base and live texture-coordinate transform arrays from the mesh.
+    bool PrepareTransformArrays(uint8_t part);
+
+    // The material number of `hash` in the part's mesh, or -1.
+    int32_t FindMaterial(uint8_t part, uint32_t hash) const;
+    MESH_PART_INFO* GetPart(uint8_t part) { return part < m_meshPartCount ? &m_meshParts[part] : nullptr; }
+    uint8_t GetMeshPartCount() const { return m_meshPartCount; }
+    uint16_t GetBoneCount() const { return m_boneCount; }
+    bool IsPoseReady() const { return (m_poseFlags & 1) != 0; }
+    // Per-bone arrays; null until the pose is made.
+    BONE_POSE* GetLocalPose() { return m_pLocalPose; }
+    TMatrix34* GetBoneMatrices() { return m_pBoneMatrices; }
+
+    // The placement of the model as a whole (rows 0-2 from the object, row 3 (0, 0, 0, 1)).
+    TMatrix44 m_worldMatrix{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+    uint8_t m_setupPending = 0;  // set while the model's set-up has work left
+
+private:
+    void FreePart(MESH_PART_INFO& part);
+    void* Alloc(uint64_t size);
+    void Free(void* pointer);
+
+    CResSkeleton* m_pSkeleton = nullptr;
+    BONE_POSE* m_pLocalPose = nullptr;
+    TMatrix34* m_pBoneMatrices = nullptr;  // same block as the local pose
+    uint16_t m_boneCount = 0;
+    uint8_t m_poseFlags = 0;  // bit 0: pose buffers ready
+    uint8_t m_meshPartCount = 0;
+    uint8_t m_allocatorId = 0;
+    MESH_PART_INFO m_meshParts[kMaxMeshParts];
+};
+
+}  // namespace varo

@@ -1,0 +1,97 @@
+// The model start: texture-coordinate transforms, bone lookups, pose and material buffers, mesh
+// visibility, pooled model objects and node matrices through the matrix cache.
+#include "engine/model/model.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/foundation/math.h"
+#include "engine/object/matrix_cache.h"
+#include "tests/engine/object/custom_param_fixture.h"
+
+namespace varo::test {
+namespace {
+
+TEST(MakeUvTransform, ScalesInvertedAndZeroScaleGivesAZeroRow) {
+    UV_TRANSFORM t;
+    MakeUvTransform(&t, 2.0f, 2.0f, 0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(t.m[0][0], 0.5f);
+    EXPECT_EQ(t.m[0][2], 0.0f);
+    EXPECT_EQ(t.m[1][1], 0.5f);
+    EXPECT_EQ(t.m[1][2], 0.5f);
+    MakeUvTransform(&t, 0.0f, 1.0f, 0.5f, 0.0f, 0.0f);
+    EXPECT_EQ(t.m[0][0], 0.0f);
+    EXPECT_EQ(t.m[0][1], 0.0f);
+    EXPECT_EQ(t.m[0][2], 0.0f);
+    EXPECT_TRUE(std::isfinite(t.m[1][2]));
+}
+
+using ModelTest = CustomParamTest;
+
+TEST_F(ModelTest, BonesPoseAndBuffers) {
+    CModelObject* obj = MakeModel("m", nullptr, false);
+    gmdCObjModel& model = obj->GetModel();
+    EXPECT_EQ(model.GetBoneCount(), 3u);
+    EXPECT_EQ(model.FindBoneIndex("head"_h), 2);
+    EXPECT_EQ(model.FindBoneIndex("none"_h), 0xFFFF);
+    EXPECT_EQ(model.FindBoneIndex("none"_h, 7), 7);
+    EXPECT_EQ(obj->FindNode("arm"_h), 2u);
+    EXPECT_EQ(obj->FindNode("none"_h), 0xFFFFu);
+    EXPECT_FALSE(model.IsPoseReady());
+    ASSERT_TRUE(model.ResetPose(0));
+    EXPECT_EQ(model.GetLocalPose()[2].translation.x, 2.0f);
+    EXPECT_EQ(model.FindMaterial(0, "cloth"_h), 1);
+    EXPECT_EQ(model.FindMaterial(3, "cloth"_h), -1);
+    EXPECT_FALSE(model.MakeMaterialBuffers(5));
+    ASSERT_TRUE(model.MakeMaterialBuffers(0));
+    EXPECT_EQ(model.GetPart(0)->m_pMaterialBase[9].x, 9.0f);
+    model.SetMeshVisible("cape"_h, false);
+    EXPECT_FALSE(model.IsMeshVisible(0, "cape"_h));
+    EXPECT_TRUE(model.IsMeshVisible(0, "body"_h));
+
+    // A skeleton still loading gives no bones and makes the model busy.
+    CModelObject* loading = MakeModel("l", nullptr, false);
+    m_skeleton.SetPending(1);
+    loading->GetModel().SetSkeleton(&m_skeleton);
+    EXPECT_EQ(loading->GetModel().GetBoneCount(), 0u);
+    EXPECT_TRUE(loading->GetModel().IsBusy());
+    EXPECT_FALSE(loading->GetModel().ResetPose(0));
+    m_skeleton.SetPending(0);
+}
+
+TEST_F(ModelTest, PooledModelObjectsFallBackToTheArea) {
+    ASSERT_TRUE(CreateModelObjectPool(kArea, 1));
+    CModelObject* a = CreatePooledModelObject(kArea, "a", nullptr, 0);
+    CModelObject* b = CreatePooledModelObject(kArea, "b", nullptr, 0);
+    ASSERT_TRUE(a != nullptr && b != nullptr);
+    EXPECT_EQ(a->GetPool(), &GetModelObjectPool());
+    EXPECT_EQ(b->GetPool(), nullptr);
+    a->GetModel().SetSkeleton(&m_skeleton);
+    EXPECT_TRUE(a->GetModel().ResetPose(0));  // the model part works in the pooled slot
+    CObject::Delete(a);
+    EXPECT_EQ(GetModelObjectPool().GetCount(), 0u);
+    CModelObject* c = CreatePooledModelObject(kArea, "c", nullptr, 0);
+    EXPECT_EQ(c->GetPool(), &GetModelObjectPool());
+    EXPECT_FALSE(CreateModelObjectPool(kArea, 4));  // made once
+}
+
+TEST_F(ModelTest, NodeMatricesFollowTheObject) {
+    CModelObject* obj = MakeModel("m", nullptr, false);
+    ASSERT_TRUE(obj->GetModel().ResetPose(0));
+    obj->SetLocalPos(TVector3(0.0f, 5.0f, 0.0f));
+    uint32_t cell = 0;
+    const TMatrix34* head = obj->GetNodeWorldMatrix(&cell, "head"_h);
+    EXPECT_NE(cell, 0u);
+    EXPECT_EQ(head->m[0][3], 2.0f);
+    EXPECT_EQ(head->m[1][3], 5.0f);
+    obj->SetLocalPos(TVector3(0.0f, 7.0f, 0.0f));
+    uint32_t word = 0;
+    const TMatrix34* again = GetMatrixCache()->Resolve(&word, obj->GetNameCrc(), "head"_h);
+    EXPECT_EQ(again->m[1][3], 7.0f);
+    uint32_t own = 0;
+    EXPECT_EQ(obj->GetNodeWorldMatrix(&own, 0)->m[1][3], 7.0f);
+}
+
+}  // namespace
+}  // namespace varo::test
