@@ -70,11 +70,17 @@ class IParticleController {
 public:
     virtual ~IParticleController() = default;  // 1
     virtual bool Init(const PARTICLE_CONTROLLER_SETTING& /*setting*/) { return false; }  // 2
-    virtual CResParticleSet* RequestParticleSet(const char* /*name*/, uint32_t /*flags*/) { return nullptr; }  // 3
+    virtual CResParticleSet* RequestParticleSet(const char* /*name*/, uint32_t /*flags*/) {
+        return nullptr;
+    }  // 3
     virtual void ReleaseParticleSet(uint32_t /*nameHash*/) {}  // 4
     virtual CObject* CreateRootObject(const PARTICLE_ROOT_REQUEST* /*request*/) { return nullptr; }  // 5
-    virtual bool OnResourceEntry(CObject* /*object*/, const EFFECT_RESOURCE_ENTRY* /*entry*/) { return false; }  // 6
-    virtual bool SendEventToTree(uint32_t /*nameHash*/, void* /*argument*/, int32_t /*count*/) { return false; }  // 7
+    virtual bool OnResourceEntry(CObject* /*object*/, const EFFECT_RESOURCE_ENTRY* /*entry*/) {
+        return false;
+    }  // 6
+    virtual bool SendEventToTree(uint32_t /*nameHash*/, void* /*argument*/, int32_t /*count*/) {
+        return false;
+    }  // 7
     // True: the engine adds *offset to the emitter's position instead of its own default vector.
     virtual bool GetPositionOffset(TVector3* /*offset*/, const TVector3& /*position*/) { return false; }  // 8
     // The generator (index in the engine's table) emitters draw their random start values from.
@@ -88,7 +94,9 @@ public:
         return 0;
     }  // 14
     // True: the engine adds the force, scaled by the step, to the particle's velocity.
-    virtual bool ComputeForce(PARTICLE_FORCE_STATE* /*state*/, const void* /*inputs*/) { return false; }  // 15
+    virtual bool ComputeForce(PARTICLE_FORCE_STATE* /*state*/, const void* /*inputs*/) {
+        return false;
+    }  // 15
     virtual bool GetUpdateSettings(PARTICLE_UPDATE_SETTINGS* /*settings*/) { return false; }  // 16
 
     // Set-up entry points of the class registry's "ParticleSetup" class: the particles that a
@@ -130,7 +138,9 @@ public:
     virtual CResLineEff* RequestLineEffect(const char* /*name*/, uint32_t /*flags*/) { return nullptr; }
     virtual uint32_t CreateLineEffectObject(const LINE_EFFECT_REQUEST* /*request*/) { return 0; }
     virtual uint32_t FindLineEffectComponent(uint32_t /*objectHandle*/) { return 0; }
-    virtual bool OnResourceEntry(CObject* /*object*/, const EFFECT_RESOURCE_ENTRY* /*entry*/) { return false; }
+    virtual bool OnResourceEntry(CObject* /*object*/, const EFFECT_RESOURCE_ENTRY* /*entry*/) {
+        return false;
+    }
 
     // Set-up entry point of the class registry's "LineEffSetup" class.
     virtual void SetupLineEff(CObject* /*owner*/, ParamValueTable* /*values*/, CResProperty* /*record*/) {}

@@ -96,7 +96,7 @@ constexpr StaticObjectEntry kStaticObjectInventory[] = {
     {"CEffectManager", StaticObjectState::kPending},
     {"POINT_LIGHT_HDL list", StaticObjectState::kPending},
     {"CMatrixCacheList", StaticObjectState::kPending},
-    {"CCustomParamCtrl", StaticObjectState::kPending},
+    {"CCustomParamCtrl", StaticObjectState::kStatic},
     {"CSoundManager lists", StaticObjectState::kPending},
     {"CCriFileOperate", StaticObjectState::kPending},
     {"gmdCObjPlayAnime lists", StaticObjectState::kPending},

@@ -3,7 +3,8 @@
 // Every object is named by a start-up record. Objects whose classes are not written yet are
 // registered by name as pending: their class's own code constructs them when it arrives, in
 // the record's place in the pass. Objects that already exist are static objects of their own
-// units (publishing them never allocates) or are built on first use. Capacities are clamped to what a list can hold (65535).
+// units (publishing them never allocates) or are built on first use. Capacities are clamped to what a list
+// can hold (65535).
 #pragma once
 
 #include <cstdint>

@@ -49,8 +49,8 @@ struct ClothHandle {
     friend bool operator==(const ClothHandle&, const ClothHandle&) = default;
 };
 
-class CPhysicsClothList
-    : public CListData<CPhysicsCloth, unsigned int, CListDataMemory<1>, CListDataRefIF<CPhysicsCloth, unsigned int, 1>> {
+class CPhysicsClothList : public CListData<CPhysicsCloth, unsigned int, CListDataMemory<1>,
+                                           CListDataRefIF<CPhysicsCloth, unsigned int, 1>> {
 public:
     // Each walk visits the used chain from head to tail; an empty list does nothing.
     void UpdateAll(float frameTime);

@@ -65,7 +65,8 @@ bool StartPhysicsStep(CComponentType*, uint32_t phase) {
         g_settleRequest = 0;
         step = kPhysicsSettleStepSeconds;
     }
-    if (g_physicsManager == nullptr || g_apexManager == nullptr || g_apexManager->scene == nullptr) return false;
+    if (g_physicsManager == nullptr || g_apexManager == nullptr || g_apexManager->scene == nullptr)
+        return false;
     g_physicsManager->simulating = 1;
     g_stepper.Advance(g_apexManager->scene, step, g_physicsManager->scratch, g_physicsManager->scratchSize);
     g_stepper.RenderDone();

@@ -139,7 +139,8 @@ public:
             plat::os::SetEvent(m_waitEvent);
             return;
         }
-        CPhysxStepperTask<T>* next = completed == &m_completionTask0 ? &m_completionTask1 : &m_completionTask0;
+        CPhysxStepperTask<T>* next =
+            completed == &m_completionTask0 ? &m_completionTask1 : &m_completionTask0;
         next->SetContinuation(m_scene->GetTaskManager(), nullptr);
         ++m_currentSubstep;
         this->m_substepStart = GetPerformanceCounter();

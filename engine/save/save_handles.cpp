@@ -49,7 +49,8 @@ bool CSaveManager::SetFileName(uint32_t handle, const char* fileName) {
     return true;
 }
 
-bool CSaveManager::Begin(uint32_t handle, void* data, uint32_t size, uint32_t option, SaveOperationKind kind) {
+bool CSaveManager::Begin(uint32_t handle, void* data, uint32_t size, uint32_t option,
+                         SaveOperationKind kind) {
     HandleData* record = FindHandleData(handle);
     if (record == nullptr || record->state != HandleData::kIdle) return false;
     // A buffer the previous read supplied goes before the handle takes new data.
@@ -93,7 +94,8 @@ bool CSaveManager::GetFileSize(uint32_t handle, uint32_t* size) {
 
 bool CSaveManager::CopyData(uint32_t handle, void* buffer, uint32_t length) const {
     const HandleData* record = FindHandle(handle);
-    if (record == nullptr || record->state != HandleData::kIdle || record->data == nullptr || buffer == nullptr) {
+    if (record == nullptr || record->state != HandleData::kIdle || record->data == nullptr ||
+        buffer == nullptr) {
         return false;
     }
     std::memcpy(buffer, record->data, std::min(record->size, length));
@@ -153,14 +155,16 @@ void CSaveManager::Update() {
     for (HandleData& record : m_handles) {
         if (record.state == HandleData::kWriting) {
             if (wroteThisWalk && !controller->CanStartAnotherWrite()) continue;
-            const int32_t answer = controller->StepWrite(record.operation, record.data, record.size, record.option);
+            const int32_t answer =
+                controller->StepWrite(record.operation, record.data, record.size, record.option);
             wroteThisWalk = true;
             FinishStep(record, answer);
         } else if (record.state == HandleData::kReading) {
             void* data = record.data;
             uint32_t size = record.size;
             const bool supplied = data == nullptr;
-            const int32_t answer = controller->StepRead(record.operation, &data, &size, record.option, m_allocatorId);
+            const int32_t answer =
+                controller->StepRead(record.operation, &data, &size, record.option, m_allocatorId);
             if (supplied && data != nullptr) record.ownsData = 1;
             record.data = data;
             record.size = size;

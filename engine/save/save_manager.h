@@ -121,7 +121,9 @@ public:
     }
     uint32_t GetCurrentControllerIndex() const { return m_currentController; }
     uint32_t GetOpenHandleCount() const { return m_handles.GetCount(); }
-    const HandleData* FindHandle(uint32_t handle) const { return handle ? m_handles.FindByKey(handle) : nullptr; }
+    const HandleData* FindHandle(uint32_t handle) const {
+        return handle ? m_handles.FindByKey(handle) : nullptr;
+    }
     // Resets every slot (the manager's start-up).
     void InitRequestSlots();
     // Frees the slot's read buffer to the manager's allocator, then resets it.

@@ -5,6 +5,7 @@
 
 #include "engine/app/system_config.h"
 #include "engine/foundation/hash.h"
+#include "engine/object/custom_param.h"
 #include "engine/physics/physics_cloth.h"
 #include "engine/render/save_res.h"
 #include "game/app/hold_func.h"
@@ -49,6 +50,10 @@ ManagerListCapacities ReadManagerListCapacities() {
 bool CreateManagerLists(const ManagerListCapacities& capacities) {
     using manager_lists_detail::Logged;
     bool ok = true;
+    // "CUSTOM_PARAM_NUM" sizes the ParamData list, "CUSTOM_PARAM_PARAMETER_NUM" the sets.
+    ok &= Logged(varo::InitCustomParamCtrl(capacities.customParam, capacities.customParamParameter),
+                 "custom-parameter");
+    varo::SetCustomParamCtrl(&varo::GetCustomParamCtrlInstance());
     SetupHoldFuncList(capacities.holdFunc);
     if ((capacities.holdFunc & 0xFFFFu) != 0) {
         ok &= Logged(GetHoldFuncList()->IsCreated(), "held-function");
@@ -70,6 +75,7 @@ void ReleaseManagerLists() {
     GetMovieController().Release();
     ReleaseHoldFuncList();
     varo::GetClothList()->Release();
+    varo::TermCustomParamCtrl();
 }
 
 }  // namespace vesk

@@ -1,9 +1,8 @@
 // The manager lists the start-up creates and publishes, in its order: their capacities come from
 // the system configuration (by key hash, with the defaults below), read in the order the
 // start-up reads them. Lists whose owners build them elsewhere take their capacity from here
-// too: the matrix cache, the custom-parameter lists, drawing predication and the effect
-// manager's lists. Creation results are not fatal: a list that could not be created refuses
-// every append, and the failure is logged.
+// too: the matrix cache, drawing predication and the effect manager's lists. Creation results are not fatal:
+// a list that could not be created refuses every append, and the failure is logged.
 #pragma once
 
 #include <cstdint>
@@ -29,12 +28,12 @@ struct ManagerListCapacities {
 // Reads every key (negative values give 0).
 ManagerListCapacities ReadManagerListCapacities();
 
-// Creates and publishes the lists of this unit: held functions (skipped when the low 16 bits of
-// its value are 0, published in every case), the movie objects, the cloths (area "PHSYX") and
-// the save resources. False when any creation failed (each failure is logged).
+// Creates and publishes, in the start-up's order: the custom-parameter lists, held functions (skipped when
+// the low 16 bits of its value are 0, published in every case), the movie objects, the cloths (area "PHSYX")
+// and the save resources. False when any creation failed (each failure is logged).
 bool CreateManagerLists(const ManagerListCapacities& capacities);
 // Teardown: the save-resource list is cleared (dropping its references), released and
-// unpublished; the movie, held-function and cloth lists are released.
+// unpublished; the movie, held-function, cloth and custom-parameter lists are released.
 void ReleaseManagerLists();
 
 }  // namespace vesk

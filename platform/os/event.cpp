@@ -110,7 +110,8 @@ bool CloseEvent(EventHandle event) {
     const uint32_t slot = static_cast<uint32_t>(event.value) & 0xFFFFu;
     const uint16_t generation = static_cast<uint16_t>(static_cast<uint32_t>(event.value) >> 16);
     std::lock_guard<std::mutex> lock(g_tableMutex);
-    if (slot >= kMaxEvents || g_slots[slot].state == nullptr || g_slots[slot].generation != generation) return false;
+    if (slot >= kMaxEvents || g_slots[slot].state == nullptr || g_slots[slot].generation != generation)
+        return false;
     g_slots[slot].state.reset();
     g_slots[slot].generation = static_cast<uint16_t>((g_slots[slot].generation + 1) & 0x7FFFu);
     --g_openCount;

@@ -8,7 +8,8 @@ Scene::~Scene() {
     m_done.wait(lock, [&] { return !m_running; });
 }
 
-bool Scene::Simulate(float elapsed, bool finalStep, BaseTask* completion, void* scratch, uint32_t scratchSize) {
+bool Scene::Simulate(float elapsed, bool finalStep, BaseTask* completion, void* scratch,
+                     uint32_t scratchSize) {
     (void)scratch;  // the integration needs no scratch memory yet
     if (!(elapsed > 0.0f)) return false;
     {

@@ -2,8 +2,9 @@
 // light task counts references; when the count falls to 0 it is handed to its task manager, a
 // worker calls Run and then Release (which drops one reference of the continuation, if any).
 // A task may instead take over the whole of its turn (Execute), for instance to release first
-// when its run can end the life of the task's owner. The task manager owns a fixed set of worker threads and a queue; it cannot prioritise or
-// steal work, and a task submitted while it stops is run by the stopping thread.
+// when its run can end the life of the task's owner. The task manager owns a fixed set of worker threads and
+// a queue; it cannot prioritise or steal work, and a task submitted while it stops is run by the stopping
+// thread.
 #pragma once
 
 #include <atomic>

@@ -30,7 +30,8 @@ public:
         written.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
         return NextAnswer();
     }
-    int32_t StepRead(uint64_t operation, void** data, uint32_t* size, uint32_t, uint8_t allocatorId) override {
+    int32_t StepRead(uint64_t operation, void** data, uint32_t* size, uint32_t,
+                     uint8_t allocatorId) override {
         steps.push_back("r" + std::to_string(operation));
         const int32_t answer = NextAnswer();
         if (answer == kSaveStepBusy || answer == kSaveStepFailed) return answer;

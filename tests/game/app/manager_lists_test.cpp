@@ -10,6 +10,7 @@
 
 #include "engine/app/system_config.h"
 #include "engine/file/res_base.h"
+#include "engine/object/custom_param.h"
 #include "engine/physics/physics_cloth.h"
 #include "engine/render/save_res.h"
 #include "game/app/hold_func.h"
@@ -26,10 +27,13 @@ protected:
     void TearDown() override {
         ReleaseManagerLists();
         SetHoldFuncList(nullptr);
+        varo::SetCustomParamCtrl(nullptr);
         varo::ResetSystemConfig();
         EXPECT_EQ(alloc.LiveBlocks(), 0u);
     }
-    bool Parse(const std::string& text) { return varo::ParseSystemConfig(text.data(), static_cast<uint32_t>(text.size())); }
+    bool Parse(const std::string& text) {
+        return varo::ParseSystemConfig(text.data(), static_cast<uint32_t>(text.size()));
+    }
 
     varo::test::TestAllocator alloc;
     varo::test::AllocatorTableScope scope{&alloc, {7, 10, 19}};
@@ -39,10 +43,10 @@ TEST_F(ManagerLists, DefaultsWithoutEntriesAndFromTheCanonicalConfiguration) {
     const ManagerListCapacities c = ReadManagerListCapacities();
     // In the order of the lists: held functions, cloths, matrix cache, the two custom-parameter
     // lists, drawing predication, the four effect-manager lists, movie objects, save resources.
-    const uint32_t got[] = {c.holdFunc,          c.cloth,         c.matrixCache,       c.customParam,
-                            c.customParamParameter, c.drawingPredication, c.effectLoadRes,
-                            c.effectWaitPlay,    c.effectResGrouping, c.effectCulling, c.movieObj,
-                            c.saveRes};
+    const uint32_t got[] = {
+        c.holdFunc,           c.cloth,         c.matrixCache,    c.customParam,       c.customParamParameter,
+        c.drawingPredication, c.effectLoadRes, c.effectWaitPlay, c.effectResGrouping, c.effectCulling,
+        c.movieObj,           c.saveRes};
     const uint32_t expected[] = {64, 128, 4096, 2048, 2048, 4096, 1024, 128, 1024, 512, 2, 1024};
     for (size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(got[i], expected[i]) << i;
     EXPECT_EQ(c.effectObj, 512u);
@@ -53,19 +57,25 @@ TEST_F(ManagerLists, DefaultsWithoutEntriesAndFromTheCanonicalConfiguration) {
 }
 
 TEST_F(ManagerLists, KeysAreReadIntoTheirOwnListsAndCreationPublishes) {
-    ASSERT_TRUE(Parse("VSK_DEF_LIST_BEG 8;\n"
-                      "VSK_INFO \"CUSTOM_PARAM_NUM\", 11;\n"
-                      "VSK_INFO \"CUSTOM_PARAM_PARAMETER_NUM\", 22;\n"
-                      "VSK_INFO \"HOLD_FUNC_NUM\", 65539;\n"
-                      "VSK_INFO \"CLOTH_NUM\", 5;\n"
-                      "VSK_INFO \"SAVE_RES_NUM\", 3;\n"
-                      "VSK_INFO \"EFFECT_OBJ_NUM\", -4;\n"
-                      "VSK_DEF_LIST_END;\n"));
+    ASSERT_TRUE(
+        Parse("VSK_DEF_LIST_BEG 8;\n"
+              "VSK_INFO \"CUSTOM_PARAM_NUM\", 11;\n"
+              "VSK_INFO \"CUSTOM_PARAM_PARAMETER_NUM\", 22;\n"
+              "VSK_INFO \"HOLD_FUNC_NUM\", 65539;\n"
+              "VSK_INFO \"CLOTH_NUM\", 5;\n"
+              "VSK_INFO \"SAVE_RES_NUM\", 3;\n"
+              "VSK_INFO \"EFFECT_OBJ_NUM\", -4;\n"
+              "VSK_DEF_LIST_END;\n"));
     const ManagerListCapacities c = ReadManagerListCapacities();
     EXPECT_EQ(c.customParam, 11u);
     EXPECT_EQ(c.customParamParameter, 22u);
     EXPECT_EQ(c.effectObj, 0u);  // negative: none
     ASSERT_TRUE(CreateManagerLists(c));
+    // And not the reverse: ParamData from "CUSTOM_PARAM_NUM", the sets from the other key.
+    EXPECT_EQ(varo::GetCustomParamCtrlInstance().GetParamList().GetCapacity(), 11u);
+    EXPECT_EQ(varo::GetCustomParamCtrlInstance().GetSetList().GetCapacity(), 22u);
+    EXPECT_FALSE(varo::GetCustomParamCtrlInstance().GetSetList().IsKeyed());
+    EXPECT_EQ(varo::GetCustomParamCtrl(), &varo::GetCustomParamCtrlInstance());
     ASSERT_EQ(GetHoldFuncList(), &GetStaticHoldFuncList());
     EXPECT_EQ(GetHoldFuncList()->GetCapacity(), 3u);  // the low 16 bits
     EXPECT_EQ(GetMovieController().GetList().GetCapacity(), 2u);
