@@ -14,6 +14,7 @@
 #include "engine/physics/physics_cloth.h"
 #include "engine/render/save_res.h"
 #include "game/app/hold_func.h"
+#include "game/memory/memory_setup.h"
 #include "game/movie/movie_controller.h"
 #include "tests/support/test_allocator.h"
 #include "tests/support/test_data.h"
@@ -119,6 +120,36 @@ TEST_F(ManagerLists, SaveResourcesDropTheirReferences) {
     ReleaseManagerLists();
     EXPECT_EQ(a.GetRefCount(), 0u);  // the teardown's clear dropped the last one
     EXPECT_EQ(varo::GetSaveResList(), nullptr);
+}
+
+// The whole start-up path over the real memory areas of the canonical configuration.
+TEST(ManagerListsCanonical, CreatedInTheConfiguredAreasAndReleasedClean) {
+    varo::ResetSystemConfig();
+    const std::vector<uint8_t> image = varo::test::CanonicalSystemConfigImage();
+    ASSERT_TRUE(varo::ParseSystemConfig(image.data(), static_cast<uint32_t>(image.size())));
+    ASSERT_TRUE(SetupMemoryAreas());
+    const ManagerListCapacities c = ReadManagerListCapacities();
+    EXPECT_EQ(c.matrixCache, 4096u);  // the configuration's value
+    EXPECT_EQ(c.cloth, 128u);  // defaults for keys it does not give
+    const uint32_t physxBlocks = varo::GetAllocator(varo::kAreaPhysx)->GetBlockCount();
+    const uint32_t mapObjBlocks = varo::GetAllocator(19)->GetBlockCount();
+    EXPECT_TRUE(CreateManagerLists(c));
+    EXPECT_EQ(varo::GetAllocator(varo::kAreaPhysx)->GetBlockCount(), physxBlocks + 1);  // the cloths
+    EXPECT_EQ(varo::GetAllocator(19)->GetBlockCount(), mapObjBlocks + 1);  // the movie objects
+    EXPECT_EQ(GetHoldFuncList()->GetCapacity(), 64u);
+    EXPECT_EQ(varo::GetClothList()->GetCapacity(), 128u);
+    EXPECT_EQ(varo::GetSaveResList()->GetList().GetCapacity(), 1024u);
+    EXPECT_EQ(varo::GetCustomParamCtrlInstance().GetParamList().GetCapacity(), 2048u);
+    EXPECT_EQ(GetMovieController().GetList().GetCapacity(), 2u);
+    const uint32_t constantBlocks = varo::GetAllocator(7)->GetBlockCount();
+    ReleaseManagerLists();
+    EXPECT_LT(varo::GetAllocator(7)->GetBlockCount(), constantBlocks);
+    EXPECT_EQ(varo::GetAllocator(varo::kAreaPhysx)->GetBlockCount(), physxBlocks);
+    EXPECT_EQ(varo::GetAllocator(19)->GetBlockCount(), mapObjBlocks);
+    SetHoldFuncList(nullptr);
+    varo::SetCustomParamCtrl(nullptr);
+    ShutdownMemoryAreas();
+    varo::ResetSystemConfig();
 }
 
 }  // namespace
