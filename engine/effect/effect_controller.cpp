@@ -2,7 +2,8 @@
 // particle controller.
 #include "engine/effect/effect_controller.h"
 
-#include "engine/file/res_base.h"
+#include "engine/effect/res_effect_kinds.h"
+#include "engine/file/res_list.h"
 #include "engine/object/object.h"
 
 namespace varo {
@@ -16,7 +17,6 @@ constinit BaseLocusEffectController g_baseLocusEffectController;
 IParticleController* g_particleController = &g_baseParticleController;
 ILineEffController* g_lineEffController = &g_baseLineEffController;
 ILocusEffectController* g_locusEffectController = &g_baseLocusEffectController;
-ParticleSetLookupFn g_particleSetLookup = nullptr;
 
 // Children first, then the object itself.
 void SendEventChildrenFirst(CObject* object, uint32_t nameHash, void* argument, int32_t count) {
@@ -61,20 +61,15 @@ ILocusEffectController* SetLocusEffectController(ILocusEffectController* control
     return previous;
 }
 
-ParticleSetLookupFn SetParticleSetLookup(ParticleSetLookupFn lookup) {
-    const ParticleSetLookupFn previous = effect_controller_detail::g_particleSetLookup;
-    effect_controller_detail::g_particleSetLookup = lookup;
-    return previous;
-}
-
 bool CParticleControllerBase::Init(const PARTICLE_CONTROLLER_SETTING& setting) {
     m_setting = setting;
     return true;
 }
 
 void CParticleControllerBase::ReleaseParticleSet(uint32_t nameHash) {
-    if (effect_controller_detail::g_particleSetLookup == nullptr) return;
-    if (CResBase* set = effect_controller_detail::g_particleSetLookup(nameHash)) set->DecRef();  // stays at 0
+    TResList<CResParticleSet>* list = TResListRegistry<CResParticleSet>::GetCurrentList();
+    if (list == nullptr) return;
+    if (CResParticleSet* set = list->FindByHash(nameHash)) set->DecRef();  // never below 0
 }
 
 bool CParticleControllerBase::SendEventToTree(uint32_t nameHash, void* argument, int32_t count) {

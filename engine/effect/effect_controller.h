@@ -13,7 +13,6 @@
 namespace varo {
 
 class CObject;
-class CResBase;
 class CResProperty;
 class CResParticleSet;
 class CResLineEff;
@@ -110,8 +109,8 @@ public:
 class CParticleControllerBase : public IParticleController {
 public:
     bool Init(const PARTICLE_CONTROLLER_SETTING& setting) override;
-    // Lowers by 1 the reference count of the listed particle set with the name hash, when the
-    // count is above 0; an unknown hash changes nothing.
+    // Lowers by 1 the reference count of the particle set with the name hash in the current
+    // particle-set list, when the count is above 0; an unknown hash changes nothing.
     void ReleaseParticleSet(uint32_t nameHash) override;
     // Sends the event to every object of the root object's tree, children before parents; true.
     bool SendEventToTree(uint32_t nameHash, void* argument, int32_t count) override;
@@ -167,10 +166,5 @@ ILineEffController* GetLineEffController();
 ILineEffController* SetLineEffController(ILineEffController* controller);
 ILocusEffectController* GetLocusEffectController();
 ILocusEffectController* SetLocusEffectController(ILocusEffectController* controller);
-
-// How the particle controller base finds a particle set in the current particle-set resource
-// list by name hash (the resource lists install it); null, or a null answer, means none.
-using ParticleSetLookupFn = CResBase* (*)(uint32_t nameHash);
-ParticleSetLookupFn SetParticleSetLookup(ParticleSetLookupFn lookup);
 
 }  // namespace varo

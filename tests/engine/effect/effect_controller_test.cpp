@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/file/res_base.h"
+#include "engine/effect/res_effect_kinds.h"
+#include "engine/file/res_list.h"
 #include "engine/object/object_link.h"
 #include "engine/object/param_value.h"
 #include "tests/engine/object/object_fixture.h"
@@ -88,27 +89,28 @@ TEST(EffectControllerDefaults, ParticleBaseBodies) {
     EXPECT_EQ(settings.value, 7);  // left as the engine set it
 }
 
-struct TestParticleSet : CResBase {
-    void SetRefCount(uint32_t n) { m_refCount = n; }
-};
-TestParticleSet g_testSet;
-CResBase* FindTestSet(uint32_t nameHash) {
-    return nameHash == "ptl_fire"_h ? &g_testSet : nullptr;
-}
-
 TEST(EffectControllerDefaults, ReleaseParticleSetLowersAboveZeroOnly) {
+    test::TestAllocator alloc;
+    test::AllocatorTableScope scope(&alloc, {kResListAreaId});
     CParticleControllerBase base;
-    base.ReleaseParticleSet("ptl_fire"_h);  // no lookup installed: nothing happens
-    const ParticleSetLookupFn previous = SetParticleSetLookup(&FindTestSet);
-    g_testSet.SetRefCount(2);
+    TResList<CResParticleSet> list;
+    TResList<CResParticleSet>* const previous = TResListRegistry<CResParticleSet>::SetCurrentList(nullptr);
+    base.ReleaseParticleSet("ptl_fire"_h);  // no current list: nothing happens
+    ASSERT_TRUE(list.CreateResourceList(kResListAreaId, 4));
+    TResListRegistry<CResParticleSet>::SetCurrentList(&list);
+    CResParticleSet* fire = list.AddWithKey("ptl_fire"_h);
+    ASSERT_NE(fire, nullptr);
+    fire->AddRef();
+    fire->AddRef();
     base.ReleaseParticleSet("ptl_fire"_h);
-    EXPECT_EQ(g_testSet.GetRefCount(), 1u);
+    EXPECT_EQ(fire->GetRefCount(), 1u);
     base.ReleaseParticleSet("ptl_ice"_h);  // not listed
-    EXPECT_EQ(g_testSet.GetRefCount(), 1u);
+    EXPECT_EQ(fire->GetRefCount(), 1u);
     base.ReleaseParticleSet("ptl_fire"_h);
-    base.ReleaseParticleSet("ptl_fire"_h);
-    EXPECT_EQ(g_testSet.GetRefCount(), 0u);
-    SetParticleSetLookup(previous);
+    base.ReleaseParticleSet("ptl_fire"_h);  // already 0: stays 0
+    EXPECT_EQ(fire->GetRefCount(), 0u);
+    TResListRegistry<CResParticleSet>::SetCurrentList(previous);
+    list.Release();
 }
 
 TEST(EffectControllerDefaults, CurrentControllersFallBackToTheBase) {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/app/system_config.h"
-#include "engine/file/res_base.h"
+#include "engine/file/res_raw_data.h"
 #include "engine/object/custom_param.h"
 #include "engine/physics/physics_cloth.h"
 #include "engine/render/save_res.h"
@@ -100,7 +100,7 @@ TEST_F(ManagerLists, FailedCreationIsReportedAndListsRefuseAppends) {
     EXPECT_FALSE(CreateManagerLists(ManagerListCapacities{}));
     alloc.SetFailing(false);
     EXPECT_FALSE(varo::GetSaveResList()->GetList().IsCreated());
-    varo::CResBase resource;
+    varo::CResRawData resource;
     EXPECT_FALSE(varo::GetSaveResList()->Hold(&resource, 1));
     EXPECT_EQ(resource.GetRefCount(), 0u);
 }
@@ -108,7 +108,7 @@ TEST_F(ManagerLists, FailedCreationIsReportedAndListsRefuseAppends) {
 TEST_F(ManagerLists, SaveResourcesDropTheirReferences) {
     ASSERT_TRUE(CreateManagerLists(ManagerListCapacities{}));
     varo::CSaveRes& saveRes = *varo::GetSaveResList();
-    varo::CResBase a, b;
+    varo::CResRawData a, b;
     ASSERT_TRUE(saveRes.Hold(&a, 7));
     ASSERT_TRUE(saveRes.Hold(&b, 7));
     ASSERT_TRUE(saveRes.Hold(&a, 3));
