@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "engine/app/system_config.h"
+#include "engine/file/res_data_registry.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/custom_param.h"
 #include "engine/physics/physics_cloth.h"
-#include "engine/render/save_res.h"
 #include "game/app/hold_func.h"
 #include "game/movie/movie_controller.h"
 
@@ -15,8 +15,6 @@ namespace vesk {
 using varo::operator""_h;
 
 namespace manager_lists_detail {
-
-constexpr uint8_t kAreaConstant = 7;
 
 uint32_t ReadCapacity(uint32_t keyHash, uint32_t fallback) {
     const int32_t value = varo::GetSystemConfigValue(keyHash, static_cast<int32_t>(fallback));
@@ -60,18 +58,13 @@ bool CreateManagerLists(const ManagerListCapacities& capacities) {
     }
     ok &= Logged(GetMovieController().CreateMovieObjList(), "movie object");
     ok &= Logged(varo::CreateClothList(varo::kAreaPhysx, capacities.cloth), "cloth");
-    varo::CSaveRes& saveRes = varo::GetStaticSaveRes();
-    ok &= Logged(saveRes.Create(manager_lists_detail::kAreaConstant, capacities.saveRes), "save-resource");
-    varo::SetSaveResList(&saveRes);
+    ok &= Logged(varo::CSaveRes::Create(static_cast<int32_t>(capacities.saveRes & 0x7FFFFFFFu)),
+                 "save-resource");
     return ok;
 }
 
 void ReleaseManagerLists() {
-    if (varo::CSaveRes* saveRes = varo::GetSaveResList()) {
-        saveRes->Clear();
-        saveRes->Release();
-    }
-    varo::SetSaveResList(nullptr);
+    varo::CSaveRes::Release();  // cleared first: every kept reference is dropped
     GetMovieController().Release();
     ReleaseHoldFuncList();
     varo::GetClothList()->Release();

@@ -32,8 +32,7 @@ ManagerListCapacities ReadManagerListCapacities();
 // the low 16 bits of its value are 0, published in every case), the movie objects, the cloths (area "PHSYX")
 // and the save resources. False when any creation failed (each failure is logged).
 bool CreateManagerLists(const ManagerListCapacities& capacities);
-// Teardown: the save-resource list is cleared (dropping its references), released and
-// unpublished; the movie, held-function, cloth and custom-parameter lists are released.
+// Teardown: the save-resource list is cleared (dropping its references) and released; the movie, held-function, cloth and custom-parameter lists are released.
 void ReleaseManagerLists();
 
 }  // namespace vesk

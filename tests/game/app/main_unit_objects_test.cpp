@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "engine/effect/effect_controller.h"
+#include "engine/file/res_data_registry.h"
 #include "engine/object/shared_job_queues.h"
 #include "engine/object/static_objects.h"
 #include "engine/physics/physics_cloth.h"
 #include "engine/physics/physics_step.h"
-#include "engine/render/save_res.h"
 #include "game/app/hold_func.h"
 #include "game/effect/effect_controllers.h"
 #include "game/movie/movie_controller.h"
@@ -29,22 +29,19 @@ TEST(MainUnitObjects, BareBeforeStartupAndPublishingNeverAllocates) {
     // Bare lists: no buffer, capacity 0; the stepper has no event.
     EXPECT_FALSE(GetStaticHoldFuncList().IsCreated());
     EXPECT_EQ(varo::GetClothList()->GetCapacity(), 0u);
-    EXPECT_FALSE(varo::GetStaticSaveRes().GetList().IsCreated());
+    EXPECT_FALSE(varo::CSaveRes::GetList().IsCreated());
     EXPECT_FALSE(GetMovieController().GetList().IsCreated());
     EXPECT_TRUE(varo::GetPhysicsStepper().GetWaitEvent().IsNone());
     EXPECT_EQ(varo::GetPhysicsStepper().GetSubstepCount(), 0u);
 
     // Publishing: addresses of objects that already exist.
     HoldFuncList* const previousHold = SetHoldFuncList(&GetStaticHoldFuncList());
-    varo::CSaveRes* const previousSave = varo::SetSaveResList(&varo::GetStaticSaveRes());
     InstallEffectControllers();
     EXPECT_EQ(GetHoldFuncList(), &GetStaticHoldFuncList());
-    EXPECT_EQ(varo::GetSaveResList(), &varo::GetStaticSaveRes());
     EXPECT_EQ(varo::GetParticleController(), &GetGameParticleController());
     EXPECT_EQ(alloc.AllocCalls(), 0u);
 
     UninstallEffectControllers();
-    varo::SetSaveResList(previousSave);
     SetHoldFuncList(previousHold);
 }
 

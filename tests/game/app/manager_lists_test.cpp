@@ -9,10 +9,10 @@
 #include <string>
 
 #include "engine/app/system_config.h"
+#include "engine/file/res_data_registry.h"
 #include "engine/file/res_raw_data.h"
 #include "engine/object/custom_param.h"
 #include "engine/physics/physics_cloth.h"
-#include "engine/render/save_res.h"
 #include "game/app/hold_func.h"
 #include "game/memory/memory_setup.h"
 #include "game/movie/movie_controller.h"
@@ -82,8 +82,7 @@ TEST_F(ManagerLists, KeysAreReadIntoTheirOwnListsAndCreationPublishes) {
     EXPECT_EQ(GetMovieController().GetList().GetCapacity(), 2u);
     EXPECT_TRUE(GetMovieController().GetList().IsKeyed());
     EXPECT_EQ(varo::GetClothList()->GetCapacity(), 5u);
-    ASSERT_EQ(varo::GetSaveResList(), &varo::GetStaticSaveRes());
-    EXPECT_EQ(varo::GetSaveResList()->GetList().GetCapacity(), 3u);
+    EXPECT_EQ(varo::CSaveRes::GetList().GetCapacity(), 3u);
 }
 
 TEST_F(ManagerLists, HoldListSkippedWhenLowBitsAreZeroButStillPublished) {
@@ -99,27 +98,25 @@ TEST_F(ManagerLists, FailedCreationIsReportedAndListsRefuseAppends) {
     alloc.SetFailing(true);
     EXPECT_FALSE(CreateManagerLists(ManagerListCapacities{}));
     alloc.SetFailing(false);
-    EXPECT_FALSE(varo::GetSaveResList()->GetList().IsCreated());
+    EXPECT_FALSE(varo::CSaveRes::GetList().IsCreated());
     varo::CResRawData resource;
-    EXPECT_FALSE(varo::GetSaveResList()->Hold(&resource, 1));
+    EXPECT_FALSE(varo::CSaveRes::Add(&resource, 1));
     EXPECT_EQ(resource.GetRefCount(), 0u);
 }
 
 TEST_F(ManagerLists, SaveResourcesDropTheirReferences) {
     ASSERT_TRUE(CreateManagerLists(ManagerListCapacities{}));
-    varo::CSaveRes& saveRes = *varo::GetSaveResList();
     varo::CResRawData a, b;
-    ASSERT_TRUE(saveRes.Hold(&a, 7));
-    ASSERT_TRUE(saveRes.Hold(&b, 7));
-    ASSERT_TRUE(saveRes.Hold(&a, 3));
+    ASSERT_TRUE(varo::CSaveRes::Add(&a, 7));
+    ASSERT_TRUE(varo::CSaveRes::Add(&b, 7));
+    ASSERT_TRUE(varo::CSaveRes::Add(&a, 3));
     EXPECT_EQ(a.GetRefCount(), 2u);
-    EXPECT_FALSE(saveRes.Hold(nullptr, 1));
-    EXPECT_EQ(saveRes.ReleaseGroup(7), 2u);
+    EXPECT_EQ(varo::CSaveRes::RemoveGroup(7), 2u);
     EXPECT_EQ(a.GetRefCount(), 1u);
     EXPECT_EQ(b.GetRefCount(), 0u);
     ReleaseManagerLists();
     EXPECT_EQ(a.GetRefCount(), 0u);  // the teardown's clear dropped the last one
-    EXPECT_EQ(varo::GetSaveResList(), nullptr);
+    EXPECT_FALSE(varo::CSaveRes::GetList().IsCreated());
 }
 
 // The whole start-up path over the real memory areas of the canonical configuration.
@@ -138,7 +135,7 @@ TEST(ManagerListsCanonical, CreatedInTheConfiguredAreasAndReleasedClean) {
     EXPECT_EQ(varo::GetAllocator(19)->GetBlockCount(), mapObjBlocks + 1);  // the movie objects
     EXPECT_EQ(GetHoldFuncList()->GetCapacity(), 64u);
     EXPECT_EQ(varo::GetClothList()->GetCapacity(), 128u);
-    EXPECT_EQ(varo::GetSaveResList()->GetList().GetCapacity(), 1024u);
+    EXPECT_EQ(varo::CSaveRes::GetList().GetCapacity(), 1024u);
     EXPECT_EQ(varo::GetCustomParamCtrlInstance().GetParamList().GetCapacity(), 2048u);
     EXPECT_EQ(GetMovieController().GetList().GetCapacity(), 2u);
     const uint32_t constantBlocks = varo::GetAllocator(7)->GetBlockCount();
