@@ -1,37 +1,170 @@
-// The current particle and line-effect controllers: global pointers that start at do-nothing base
-// objects and are later set to the game's controllers. The class registry's set-up classes
-// ("ParticleSetup", "LineEffSetup") hand an owner and a resource property record to them.
+// The three effect controller interfaces through which the particle, line-effect and locus-effect
+// systems reach the game, their settings records, the engine's partial particle controller, and
+// the current controller of each kind. Every interface operation has a default that does nothing
+// and answers "no" (false, 0 or null), so a controller overrides only what it needs; the virtual
+// functions stand in slot order. The current-controller pointers are never null: null given to a
+// setter restores the do-nothing base object.
 #pragma once
 
 #include <cstdint>
+
+#include "engine/foundation/math_types.h"
 
 namespace varo {
 
 class CObject;
 class CResProperty;
+class CResParticleSet;
+class CResLineEff;
+struct ParamValue;
 struct ParamValueTable;
+// Records of the effect system that the controllers pass on without reading.
+struct PARTICLE_ROOT_REQUEST;
+struct PARTICLE_EMITTER_INFO;
+struct PARTICLE_FORCE_STATE;
+struct LINE_EFFECT_REQUEST;
+struct LOCUS_OBJECT_REQUEST;
+struct EFFECT_RESOURCE_ENTRY;
+
+// Memory areas of the effect objects and resources.
+inline constexpr uint8_t kAreaEffectObj = 23;
+inline constexpr uint8_t kAreaEffectRes = 24;
+inline constexpr uint8_t kAreaEffectResGpu = 25;
+
+// Settings the start-up writes into each controller before registering it. Default-constructed
+// records carry the start-up's values.
+struct PARTICLE_CONTROLLER_SETTING {
+    uint8_t resourceArea = kAreaEffectRes;
+    uint8_t gpuResourceArea = kAreaEffectResGpu;
+    uint8_t objectArea = kAreaEffectObj;
+    uint32_t ownComponentKind = 2;  // objects of this kind take particle sets into their own component
+    uint16_t value = 2;
+    uint8_t nameScope = 1;
+};
+struct LINE_EFF_CONTROLLER_SETTING {
+    uint8_t resourceArea = kAreaEffectRes;
+    uint8_t gpuResourceArea = kAreaEffectResGpu;
+    uint8_t objectArea = kAreaEffectObj;
+    uint32_t value1 = 1;
+    uint32_t value2 = 2;
+    uint8_t value3 = 1;
+};
+struct LOCUS_EFFECT_CONTROLLER_SETTING {
+    uint8_t resourceArea = kAreaEffectRes;
+    uint8_t gpuResourceArea = kAreaEffectResGpu;
+    uint8_t objectArea = kAreaEffectObj;
+};
+
+// What the engine fills with its defaults before asking GetUpdateSettings, and uses afterwards.
+struct PARTICLE_UPDATE_SETTINGS {
+    float stepTime = 1.0f / 30.0f;  // 0.033333335
+    uint16_t value = 2000;
+    uint8_t flag = 1;
+};
+
+// The extra time the engine passes to EstimateParticleCount.
+inline constexpr float kParticleEstimateExtraTime = 1.0f / 15.0f;
 
 class IParticleController {
 public:
-    virtual ~IParticleController() = default;
-    // Sets up on `owner` the particles that `record` describes (`values`: its stored values).
+    virtual ~IParticleController() = default;  // 1
+    virtual bool Init(const PARTICLE_CONTROLLER_SETTING& /*setting*/) { return false; }  // 2
+    virtual CResParticleSet* RequestParticleSet(const char* /*name*/, uint32_t /*flags*/) {
+        return nullptr;
+    }  // 3
+    virtual void ReleaseParticleSet(uint32_t /*nameHash*/) {}  // 4
+    virtual CObject* CreateRootObject(const PARTICLE_ROOT_REQUEST* /*request*/) { return nullptr; }  // 5
+    virtual bool OnResourceEntry(CObject* /*object*/, const EFFECT_RESOURCE_ENTRY* /*entry*/) {
+        return false;
+    }  // 6
+    virtual bool SendEventToTree(uint32_t /*nameHash*/, void* /*argument*/, int32_t /*count*/) {
+        return false;
+    }  // 7
+    // True: the engine adds *offset to the emitter's position instead of its own default vector.
+    virtual bool GetPositionOffset(TVector3* /*offset*/, const TVector3& /*position*/) { return false; }  // 8
+    // The generator (index in the engine's table) emitters draw their random start values from.
+    virtual uint16_t GetRandomIndex() { return 0; }  // 9
+    virtual bool GetNameScopeFlag() { return false; }  // 10
+    virtual int32_t GetParticleHandle(uint32_t /*objectHandle*/) { return 0; }  // 11
+    virtual CObject* GetParticleObject(uint32_t /*objectHandle*/) { return nullptr; }  // 12
+    virtual bool SetParameter(const ParamValue& /*value*/, void* /*target*/) { return false; }  // 13
+    // Particle slots to reserve for an emitter.
+    virtual uint32_t EstimateParticleCount(const PARTICLE_EMITTER_INFO* /*emitter*/, float /*extraTime*/) {
+        return 0;
+    }  // 14
+    // True: the engine adds the force, scaled by the step, to the particle's velocity.
+    virtual bool ComputeForce(PARTICLE_FORCE_STATE* /*state*/, const void* /*inputs*/) {
+        return false;
+    }  // 15
+    virtual bool GetUpdateSettings(PARTICLE_UPDATE_SETTINGS* /*settings*/) { return false; }  // 16
+
+    // Set-up entry points of the class registry's "ParticleSetup" class: the particles that a
+    // resource property record describes, on its owner; and one particle object from its data.
     virtual void SetupParticle(CObject* /*owner*/, ParamValueTable* /*values*/, CResProperty* /*record*/) {}
-    // Sets up one particle object from its data; the base does nothing.
     virtual bool SetupParticleObject(CObject* /*object*/, void* /*data*/) { return false; }
+};
+
+// The engine's part of the game's particle controller: the settings, and the bodies that need
+// nothing but them and the object tree.
+class CParticleControllerBase : public IParticleController {
+public:
+    bool Init(const PARTICLE_CONTROLLER_SETTING& setting) override;
+    // Lowers by 1 the reference count of the particle set with the name hash in the current
+    // particle-set list, when the count is above 0; an unknown hash changes nothing.
+    void ReleaseParticleSet(uint32_t nameHash) override;
+    // Sends the event to every object of the root object's tree, children before parents; true.
+    bool SendEventToTree(uint32_t nameHash, void* argument, int32_t count) override;
+    bool GetPositionOffset(TVector3*, const TVector3&) override { return false; }
+    uint16_t GetRandomIndex() override { return 0; }
+    bool GetNameScopeFlag() override { return false; }
+    // The force stays as the engine set it.
+    bool ComputeForce(PARTICLE_FORCE_STATE*, const void*) override { return true; }
+    // The engine's defaults stay.
+    bool GetUpdateSettings(PARTICLE_UPDATE_SETTINGS*) override { return true; }
+
+    const PARTICLE_CONTROLLER_SETTING& GetSetting() const { return m_setting; }
+
+protected:
+    // Zero until Init (the static controller objects start so).
+    PARTICLE_CONTROLLER_SETTING m_setting{0, 0, 0, 0, 0, 0};
 };
 
 class ILineEffController {
 public:
     virtual ~ILineEffController() = default;
+    virtual void Update() {}
+    virtual bool GetFlag() { return false; }
+    virtual CResLineEff* RequestLineEffect(const char* /*name*/, uint32_t /*flags*/) { return nullptr; }
+    virtual uint32_t CreateLineEffectObject(const LINE_EFFECT_REQUEST* /*request*/) { return 0; }
+    virtual uint32_t FindLineEffectComponent(uint32_t /*objectHandle*/) { return 0; }
+    virtual bool OnResourceEntry(CObject* /*object*/, const EFFECT_RESOURCE_ENTRY* /*entry*/) {
+        return false;
+    }
+
+    // Set-up entry point of the class registry's "LineEffSetup" class.
     virtual void SetupLineEff(CObject* /*owner*/, ParamValueTable* /*values*/, CResProperty* /*record*/) {}
     // Handles an object resource's set-up record for `owner`; the base does nothing.
     virtual bool Setup(CObject* /*owner*/, const void* /*record*/) { return false; }
 };
 
+// No virtual destructor: controllers of this kind are static objects, never deleted through it.
+class ILocusEffectController {
+public:
+    virtual bool Init(const LOCUS_EFFECT_CONTROLLER_SETTING& /*setting*/) { return false; }
+    virtual uint32_t CreateLocusObject(const LOCUS_OBJECT_REQUEST* /*request*/) { return 0; }
+    virtual uint32_t FindLocusObject(uint32_t /*nameHash*/) { return 0; }
+
+protected:
+    ~ILocusEffectController() = default;
+};
+
 // The current controllers, never null: null given to a setter restores the do-nothing base.
+// Each setter returns the previous controller.
 IParticleController* GetParticleController();
-IParticleController* SetParticleController(IParticleController* controller);  // returns the previous
+IParticleController* SetParticleController(IParticleController* controller);
 ILineEffController* GetLineEffController();
 ILineEffController* SetLineEffController(ILineEffController* controller);
+ILocusEffectController* GetLocusEffectController();
+ILocusEffectController* SetLocusEffectController(ILocusEffectController* controller);
 
 }  // namespace varo

@@ -2,7 +2,9 @@
 // capacities the shell gives the lists later (from the system configuration, else the default).
 // Every object is named by a start-up record. Objects whose classes are not written yet are
 // registered by name as pending: their class's own code constructs them when it arrives, in
-// the record's place in the pass. Capacities are clamped to what a list can hold (65535).
+// the record's place in the pass. Objects that already exist are static objects of their own
+// units (publishing them never allocates) or are built on first use. Capacities are clamped to what a list
+// can hold (65535).
 #pragma once
 
 #include <cstdint>
@@ -31,6 +33,8 @@ uint32_t GetStaticListCapacity(uint32_t keyHash);
 enum class StaticObjectState : uint8_t {
     kBuilt,  // constructed by its start-up record
     kPending,  // named only; its class's code constructs it
+    kStatic,  // a static object of its class's own unit, inert until the start-up publishes it
+    kFirstUse,  // built on first use (once, safe when several threads ask), destroyed at exit
 };
 struct StaticObjectEntry {
     const char* name;

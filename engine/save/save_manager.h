@@ -1,10 +1,14 @@
-// CSaveManager: the engine save manager. For now its four request slots (write a save file,
-// read one, list the stored files) and their set-up: a constructed slot and a reset slot are
-// equal, every field at its free value, and the parameter pointer always points at the slot's
-// own inline block. Resetting frees nothing: the manager frees a read buffer first.
+// CSaveManager: the engine save manager. Its four request slots (write a save file, read one,
+// list the stored files): a constructed slot and a reset slot are equal, every field at its free
+// value, and the parameter pointer always points at the slot's own inline block; resetting frees
+// nothing. Its save file handles (at most 4 open): each runs one operation at a time through the
+// current save controller, stepped once per frame by Update; a handle is idle between them.
 #pragma once
 
 #include <cstdint>
+
+#include "engine/foundation/list_data.h"
+#include "engine/save/save_controller.h"
 
 namespace varo {
 
@@ -55,7 +59,71 @@ public:
         int32_t GetResultCode() const;
     };
 
+    // One open save file handle, keyed by its handle number.
+    struct HandleData {
+        static constexpr uint32_t kFileNameSize = 64;
+        enum State : uint8_t { kIdle = 0, kWriting = 1, kReading = 2 };
+
+        uint64_t operation = 0;  // the controller's running operation; 0 = none
+        uint32_t handle = 0;
+        char fileName[kFileNameSize] = "data.bin";
+        void* data = nullptr;
+        uint32_t size = 0;
+        uint32_t option = 0;
+        uint8_t state = kIdle;
+        uint8_t ownsData = 0;
+        uint8_t error = 0;
+        uint8_t result[kSaveResultSize] = {};
+
+        static constexpr auto kListKey = &HandleData::handle;
+        // The list's release step: Close has already let go of everything.
+        void Release() {}
+    };
+    using HandleList = CListData<HandleData, unsigned int, CListDataMemory<1>,
+                                 CListDataResBaseIF<HandleData, unsigned int, 1>>;
+    static constexpr uint32_t kHandleCapacity = 4;
+    static constexpr uint32_t kMaxControllers = 8;
+
+    // Frees nothing when destroyed: the owner calls Term first (allocators may be gone at exit).
     CSaveManager() = default;
+
+    // Keeps the allocator id (read buffers, and the handle list's memory) and the controllers
+    // (at most kMaxControllers; entries may be null), makes controller 0 current and creates the
+    // handle list. False when the list cannot be created.
+    bool Init(uint8_t allocatorId, ISaveController* const* controllers, uint32_t count);
+    // Closes every handle and releases the list.
+    void Term();
+
+    // A new idle handle named "data.bin"; 0 when 4 are open or the manager is not set up.
+    uint32_t Open();
+    // Names the handle's file. False for an unknown or busy handle, or a name that does not fit.
+    bool SetFileName(uint32_t handle, const char* fileName);
+    // Starts an asynchronous write or read on an idle handle. False (error flag set) when the
+    // controller refuses; false without a change for an unknown or busy handle. A read with no
+    // buffer lets the controller supply one, which the handle then owns.
+    bool Write(uint32_t handle, const void* data, uint32_t size, uint32_t option);
+    bool Read(uint32_t handle, void* buffer, uint32_t size, uint32_t option);
+    // State 0, or no such handle.
+    bool IsIdle(uint32_t handle) const;
+    bool GetFileSize(uint32_t handle, uint32_t* size);
+    // Copies min(size, length) bytes of an idle handle's data.
+    bool CopyData(uint32_t handle, void* buffer, uint32_t length) const;
+    bool GetResult(uint32_t handle, bool* error, uint8_t (&result)[kSaveResultSize]) const;
+    // Ends a running operation, frees an owned buffer and forgets the handle.
+    bool Close(uint32_t handle);
+    bool SelectController(uint32_t index);
+    void SetBusy(bool busy) { m_busy = busy ? 1 : 0; }
+    // Steps every running operation once (main thread, once per frame).
+    void Update();
+
+    ISaveController* GetCurrentController() const {
+        return m_controllerCount != 0 ? m_controllers[m_currentController] : nullptr;
+    }
+    uint32_t GetCurrentControllerIndex() const { return m_currentController; }
+    uint32_t GetOpenHandleCount() const { return m_handles.GetCount(); }
+    const HandleData* FindHandle(uint32_t handle) const {
+        return handle ? m_handles.FindByKey(handle) : nullptr;
+    }
     // Resets every slot (the manager's start-up).
     void InitRequestSlots();
     // Frees the slot's read buffer to the manager's allocator, then resets it.
@@ -67,8 +135,19 @@ public:
     uint8_t GetAllocatorId() const { return m_allocatorId; }
 
 private:
+    HandleData* FindHandleData(uint32_t handle) { return handle ? m_handles.FindByKey(handle) : nullptr; }
+    bool Begin(uint32_t handle, void* data, uint32_t size, uint32_t option, SaveOperationKind kind);
+    void FinishStep(HandleData& record, int32_t answer);
+    void FreeOwnedData(HandleData& record);
+
     uint8_t m_allocatorId = 0;
     RequestSlot m_slots[kRequestSlotCount];
+    ISaveController* m_controllers[kMaxControllers] = {};
+    uint32_t m_controllerCount = 0;
+    uint32_t m_currentController = 0;
+    uint8_t m_busy = 0;
+    uint32_t m_handleCounter = 0;
+    HandleList m_handles;
 };
 
 }  // namespace varo

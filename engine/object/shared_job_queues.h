@@ -1,0 +1,14 @@
+// The two parallel work queues shared by their component code: "gmdCObjModelComponent" (model
+// components) and "CParticleObjComponentJob" (particle objects). Each is built on first use
+// (once, safe when several threads ask at once) with every field zero, initialised by the
+// start-up, stopped by the teardown and destroyed after the main code.
+#pragma once
+
+#include "engine/foundation/parallel_job_queue.h"
+
+namespace varo {
+
+ParallelJobQueue& GetModelComponentJobQueue();
+ParallelJobQueue& GetParticleObjJobQueue();
+
+}  // namespace varo

@@ -1,0 +1,102 @@
+// The global stepper, the published physics records and the frame hooks around the step.
+#include "engine/physics/physics_step.h"
+
+#include "engine/app/frame_loop.h"
+#include "engine/physics/physics_cloth.h"
+
+namespace varo {
+namespace physics_step_detail {
+
+PhysicsStepper g_stepper;
+PhysicsManagerRecord* g_physicsManager = nullptr;
+ApexManagerRecord* g_apexManager = nullptr;
+SimulationEventBuffers g_eventBuffers;
+uint8_t g_settleRequest = 0;
+
+bool FrameSteps() {
+    return GetFrameTime() > 0.0f && GetGlobalTimeScale() > 0.0f;
+}
+
+}  // namespace physics_step_detail
+
+PhysicsStepper& GetPhysicsStepper() {
+    return physics_step_detail::g_stepper;
+}
+
+PhysicsManagerRecord* GetPhysicsManager() {
+    return physics_step_detail::g_physicsManager;
+}
+
+PhysicsManagerRecord* SetPhysicsManager(PhysicsManagerRecord* manager) {
+    PhysicsManagerRecord* const previous = physics_step_detail::g_physicsManager;
+    physics_step_detail::g_physicsManager = manager;
+    return previous;
+}
+
+ApexManagerRecord* GetApexManager() {
+    return physics_step_detail::g_apexManager;
+}
+
+ApexManagerRecord* SetApexManager(ApexManagerRecord* manager) {
+    ApexManagerRecord* const previous = physics_step_detail::g_apexManager;
+    physics_step_detail::g_apexManager = manager;
+    return previous;
+}
+
+SimulationEventBuffers& GetSimulationEventBuffers() {
+    return physics_step_detail::g_eventBuffers;
+}
+
+void SetPhysicsSettleStep(uint8_t request) {
+    physics_step_detail::g_settleRequest = request;
+}
+
+uint8_t GetPhysicsSettleStep() {
+    return physics_step_detail::g_settleRequest;
+}
+
+bool StartPhysicsStep(CComponentType*, uint32_t phase) {
+    using namespace physics_step_detail;
+    if (phase != 0x4 || !FrameSteps()) return false;
+    const float frameTime = GetFrameTime();
+    GetClothList()->UpdateAll(frameTime);
+    float step = frameTime;
+    if (g_settleRequest != 0) {
+        g_settleRequest = 0;
+        step = kPhysicsSettleStepSeconds;
+    }
+    if (g_physicsManager == nullptr || g_apexManager == nullptr || g_apexManager->scene == nullptr)
+        return false;
+    g_physicsManager->simulating = 1;
+    g_stepper.Advance(g_apexManager->scene, step, g_physicsManager->scratch, g_physicsManager->scratchSize);
+    g_stepper.RenderDone();
+    return false;
+}
+
+bool WaitPhysicsStep(CComponentType*, uint32_t phase) {
+    using namespace physics_step_detail;
+    if (phase != 0x8 || g_physicsManager == nullptr) return false;
+    if (!FrameSteps() && g_physicsManager->simulating == 0) return false;
+    g_stepper.Wait(g_apexManager != nullptr ? g_apexManager->scene : nullptr);
+    g_physicsManager->simulating = 0;
+    g_eventBuffers.Swap();
+    return false;
+}
+
+bool ClothUtilityPreUpdate(CComponentType*, uint32_t phase) {
+    if (phase == 0x8) {
+        GetClothList()->PostUpdateAll();
+    } else if (phase == 0x100 && !GetClothRenderSkip()) {
+        GetClothList()->RenderAll();
+    }
+    return false;
+}
+
+void FinishPhysicsStep() {
+    using namespace physics_step_detail;
+    if (g_physicsManager == nullptr || g_physicsManager->simulating == 0) return;
+    g_stepper.Wait(g_apexManager != nullptr ? g_apexManager->scene : nullptr);
+    g_physicsManager->simulating = 0;
+}
+
+}  // namespace varo

@@ -1,0 +1,78 @@
+// The per-frame physics step: started in update phase 0x4 by the pre-run hook of the component
+// type "CPhysXManager", waited for in phase 0x8 by the hook of "CWaitPhysX", with the frame's
+// remaining phase-0x4 work in between. The main thread does not touch the scene from the start
+// to the wait. The records the step reads (physics manager, APEX manager) are published by the
+// start-up; with none published no step is started. One global immediate stepper does the work.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/physics/physx_stepper.h"
+#include "platform/physics/physics_scene.h"
+
+namespace varo {
+
+class CComponentType;
+
+using PhysicsScene = plat::physics::Scene;
+using PhysicsStepper = CPhysxImmediateStepper<PhysicsScene>;
+
+// The physics manager record: the simulating flag (set from the step's start to its wait) and
+// the scratch block handed to every step.
+struct PhysicsManagerRecord {
+    uint8_t simulating = 0;
+    void* scratch = nullptr;
+    uint32_t scratchSize = 0;
+};
+
+// The APEX manager record: its second field is the scene the stepper advances.
+struct ApexManagerRecord {
+    void* framework = nullptr;
+    PhysicsScene* scene = nullptr;
+};
+
+// Simulation event reports: the event callback fills the write buffer during a step; after each
+// step the buffers swap and the new write buffer's counts are set to 0.
+struct SimulationEventBuffers {
+    struct Buffer {
+        uint32_t contactCount = 0;
+        uint32_t triggerCount = 0;
+    };
+    Buffer buffers[2];
+    uint8_t writeIndex = 0;
+
+    Buffer& GetWriteBuffer() { return buffers[writeIndex]; }
+    Buffer& GetReadBuffer() { return buffers[writeIndex ^ 1]; }
+    void Swap() {
+        writeIndex ^= 1;
+        buffers[writeIndex] = Buffer{};
+    }
+};
+
+PhysicsStepper& GetPhysicsStepper();
+PhysicsManagerRecord* GetPhysicsManager();
+PhysicsManagerRecord* SetPhysicsManager(PhysicsManagerRecord* manager);  // returns the previous
+ApexManagerRecord* GetApexManager();
+ApexManagerRecord* SetApexManager(ApexManagerRecord* manager);
+SimulationEventBuffers& GetSimulationEventBuffers();
+
+// The settle request: the next step is 3 seconds long (a new map lets everything come to rest).
+inline constexpr float kPhysicsSettleStepSeconds = 3.0f;
+void SetPhysicsSettleStep(uint8_t request);
+uint8_t GetPhysicsSettleStep();
+
+// Pre-run hooks (type, phase bit); both answer false so the types' own runs are skipped.
+// Phase 0x4, when the frame time and the global time scale are both above 0: updates the cloths,
+// sets the simulating flag, advances the scene, lets the first completion go.
+bool StartPhysicsStep(CComponentType* type, uint32_t phase);
+// Phase 0x8, under the same condition (or whenever a step is in flight): waits for the step,
+// clears the simulating flag and swaps the event buffers.
+bool WaitPhysicsStep(CComponentType* type, uint32_t phase);
+// Hook of "CPhysicsClothUtility" (phases 0x8 and 0x100): finishes the cloths after the step,
+// and dispatches their rendering in 0x100 unless the render-skip switch is set.
+bool ClothUtilityPreUpdate(CComponentType* type, uint32_t phase);
+// Exit and teardown: when a step is in flight, waits for it and clears the flag, before any
+// physics object is released.
+void FinishPhysicsStep();
+
+}  // namespace varo

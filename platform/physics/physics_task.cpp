@@ -1,0 +1,77 @@
+// Light tasks and the worker threads that run them.
+#include "platform/physics/physics_task.h"
+
+namespace plat::physics {
+
+void LightCpuTask::SetContinuation(TaskManager& manager, BaseTask* continuation) {
+    m_taskManager = &manager;
+    m_continuation = continuation;
+    if (continuation != nullptr) continuation->AddReference();
+    m_refCount.store(1);
+}
+
+void LightCpuTask::AddReference() {
+    m_refCount.fetch_add(1);
+}
+
+void LightCpuTask::RemoveReference() {
+    if (m_refCount.fetch_sub(1) == 1 && m_taskManager != nullptr) m_taskManager->Submit(this);
+}
+
+void LightCpuTask::Release() {
+    if (m_continuation != nullptr) m_continuation->RemoveReference();
+}
+
+TaskManager::TaskManager(uint32_t workerCount) {
+    if (workerCount == 0) workerCount = 1;
+    m_workers.reserve(workerCount);
+    for (uint32_t i = 0; i < workerCount; ++i) m_workers.emplace_back([this] { WorkerLoop(); });
+}
+
+TaskManager::~TaskManager() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    for (std::thread& worker : m_workers) worker.join();
+    // Whatever was submitted while the workers stopped runs here.
+    while (!m_queue.empty()) {
+        BaseTask* task = m_queue.front();
+        m_queue.pop_front();
+        task->Execute();
+    }
+}
+
+void TaskManager::Submit(BaseTask* task) {
+    if (task == nullptr) return;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_queue.push_back(task);
+    }
+    m_wake.notify_one();
+}
+
+bool TaskManager::IsWorkerThread() const {
+    const std::thread::id self = std::this_thread::get_id();
+    for (const std::thread& worker : m_workers) {
+        if (worker.get_id() == self) return true;
+    }
+    return false;
+}
+
+void TaskManager::WorkerLoop() {
+    for (;;) {
+        BaseTask* task = nullptr;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_wake.wait(lock, [&] { return m_stopping || !m_queue.empty(); });
+            if (m_queue.empty()) return;  // stopping with nothing left
+            task = m_queue.front();
+            m_queue.pop_front();
+        }
+        task->Execute();
+    }
+}
+
+}  // namespace plat::physics

@@ -1,0 +1,168 @@
+// Effect controller interfaces: a controller that overrides nothing answers "no" everywhere, the
+// particle controller base's own bodies (settings, particle-set release, event to the whole tree
+// children first), and the current-controller pointers.
+#include "engine/effect/effect_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/effect/res_effect_kinds.h"
+#include "engine/file/res_list.h"
+#include "engine/object/object_link.h"
+#include "engine/object/param_value.h"
+#include "tests/engine/object/object_fixture.h"
+
+namespace varo {
+namespace {
+
+class NothingParticles final : public IParticleController {};
+class NothingLineEff final : public ILineEffController {};
+class NothingLocus final : public ILocusEffectController {};
+
+TEST(EffectControllerDefaults, OverridingNothingAnswersNoEverywhere) {
+    NothingParticles p;
+    TVector3 offset{};
+    ParamValue value{};
+    EXPECT_FALSE(p.Init(PARTICLE_CONTROLLER_SETTING{}));
+    EXPECT_EQ(p.RequestParticleSet("ptl", 0), nullptr);
+    p.ReleaseParticleSet(1);
+    EXPECT_EQ(p.CreateRootObject(nullptr), nullptr);
+    EXPECT_FALSE(p.OnResourceEntry(nullptr, nullptr));
+    EXPECT_FALSE(p.SendEventToTree(1, nullptr, 0));
+    EXPECT_FALSE(p.GetPositionOffset(&offset, offset));
+    EXPECT_EQ(p.GetRandomIndex(), 0);
+    EXPECT_FALSE(p.GetNameScopeFlag());
+    EXPECT_EQ(p.GetParticleHandle(5), 0);
+    EXPECT_EQ(p.GetParticleObject(5), nullptr);
+    EXPECT_FALSE(p.SetParameter(value, nullptr));
+    EXPECT_EQ(p.EstimateParticleCount(nullptr, kParticleEstimateExtraTime), 0u);
+    EXPECT_FALSE(p.ComputeForce(nullptr, nullptr));
+    PARTICLE_UPDATE_SETTINGS settings;
+    EXPECT_FALSE(p.GetUpdateSettings(&settings));
+
+    NothingLineEff l;
+    l.Update();
+    EXPECT_FALSE(l.GetFlag());
+    EXPECT_EQ(l.RequestLineEffect("line", 0), nullptr);
+    EXPECT_EQ(l.CreateLineEffectObject(nullptr), 0u);
+    EXPECT_EQ(l.FindLineEffectComponent(3), 0u);
+    EXPECT_FALSE(l.OnResourceEntry(nullptr, nullptr));
+
+    NothingLocus k;
+    EXPECT_FALSE(k.Init(LOCUS_EFFECT_CONTROLLER_SETTING{}));
+    EXPECT_EQ(k.CreateLocusObject(nullptr), 0u);
+    EXPECT_EQ(k.FindLocusObject(3), 0u);
+}
+
+TEST(EffectControllerDefaults, SettingsRecordsCarryTheStartupValues) {
+    const PARTICLE_CONTROLLER_SETTING p;
+    EXPECT_EQ(p.resourceArea, 24);
+    EXPECT_EQ(p.gpuResourceArea, 25);
+    EXPECT_EQ(p.objectArea, 23);
+    EXPECT_EQ(p.ownComponentKind, 2u);
+    EXPECT_EQ(p.value, 2);
+    EXPECT_EQ(p.nameScope, 1);
+    const LINE_EFF_CONTROLLER_SETTING l;
+    EXPECT_EQ(l.value1 * 100 + l.value2 * 10 + l.value3, 121u);
+    const PARTICLE_UPDATE_SETTINGS u;
+    EXPECT_EQ(u.stepTime, 0.033333335f);
+    EXPECT_EQ(u.value, 2000);
+    EXPECT_EQ(u.flag, 1);
+}
+
+TEST(EffectControllerDefaults, ParticleBaseBodies) {
+    CParticleControllerBase base;
+    EXPECT_EQ(base.GetSetting().resourceArea, 0);  // zero until Init
+    PARTICLE_CONTROLLER_SETTING s;
+    s.ownComponentKind = 9;
+    EXPECT_TRUE(base.Init(s));
+    EXPECT_EQ(base.GetSetting().ownComponentKind, 9u);
+    EXPECT_EQ(base.GetSetting().nameScope, 1);
+    TVector3 offset{};
+    EXPECT_FALSE(base.GetPositionOffset(&offset, offset));
+    EXPECT_TRUE(base.ComputeForce(nullptr, nullptr));
+    PARTICLE_UPDATE_SETTINGS settings;
+    settings.value = 7;
+    EXPECT_TRUE(base.GetUpdateSettings(&settings));
+    EXPECT_EQ(settings.value, 7);  // left as the engine set it
+}
+
+TEST(EffectControllerDefaults, ReleaseParticleSetLowersAboveZeroOnly) {
+    test::TestAllocator alloc;
+    test::AllocatorTableScope scope(&alloc, {kResListAreaId});
+    CParticleControllerBase base;
+    TResList<CResParticleSet> list;
+    TResList<CResParticleSet>* const previous = TResListRegistry<CResParticleSet>::SetCurrentList(nullptr);
+    base.ReleaseParticleSet("ptl_fire"_h);  // no current list: nothing happens
+    ASSERT_TRUE(list.CreateResourceList(kResListAreaId, 4));
+    TResListRegistry<CResParticleSet>::SetCurrentList(&list);
+    CResParticleSet* fire = list.AddWithKey("ptl_fire"_h);
+    ASSERT_NE(fire, nullptr);
+    fire->AddRef();
+    fire->AddRef();
+    base.ReleaseParticleSet("ptl_fire"_h);
+    EXPECT_EQ(fire->GetRefCount(), 1u);
+    base.ReleaseParticleSet("ptl_ice"_h);  // not listed
+    EXPECT_EQ(fire->GetRefCount(), 1u);
+    base.ReleaseParticleSet("ptl_fire"_h);
+    base.ReleaseParticleSet("ptl_fire"_h);  // already 0: stays 0
+    EXPECT_EQ(fire->GetRefCount(), 0u);
+    TResListRegistry<CResParticleSet>::SetCurrentList(previous);
+    list.Release();
+}
+
+TEST(EffectControllerDefaults, CurrentControllersFallBackToTheBase) {
+    NothingParticles p;
+    NothingLocus k;
+    IParticleController* base = GetParticleController();
+    ILocusEffectController* locusBase = GetLocusEffectController();
+    ASSERT_NE(base, nullptr);
+    ASSERT_NE(locusBase, nullptr);
+    SetParticleController(&p);
+    SetLocusEffectController(&k);
+    EXPECT_EQ(GetParticleController(), &p);
+    EXPECT_EQ(GetLocusEffectController(), &k);
+    EXPECT_EQ(SetParticleController(nullptr), &p);
+    EXPECT_EQ(SetLocusEffectController(nullptr), &k);
+    EXPECT_EQ(GetParticleController(), base);
+    EXPECT_EQ(GetLocusEffectController(), locusBase);
+}
+
+// A link that records the name of the object it is on when a message arrives.
+class NameRecorder : public CObjectLink {
+public:
+    explicit NameRecorder(std::vector<std::string>* seen) : m_seen(seen) {
+        m_receivesMessages = 1;
+        SetMemHandle(7);
+    }
+    bool OnMessage(uint32_t hash, void*, int32_t, const void*) override {
+        if (hash == "EV_PTL_STOP"_h) m_seen->push_back(GetObject()->GetName());
+        return true;
+    }
+    static NameRecorder* Make(std::vector<std::string>* seen) {
+        void* memory = AllocateFromAllocator(sizeof(NameRecorder), 7, ALLOC_ALIGN{16, 0});
+        return ::new (memory) NameRecorder(seen);
+    }
+
+private:
+    std::vector<std::string>* m_seen;
+};
+
+class ParticleTreeEvent : public test::ObjectSystemTest {};
+
+TEST_F(ParticleTreeEvent, SendsToEveryObjectChildrenFirst) {
+    std::vector<std::string> seen;
+    CObject* root = Make("root");
+    CObject* a = Make("a", root);
+    CObject* a1 = Make("a1", a);
+    CObject* b = Make("b", root);
+    for (CObject* o : {root, a, a1, b}) o->PushProperty(NameRecorder::Make(&seen));
+    CParticleControllerBase base;
+    EXPECT_TRUE(base.SendEventToTree("EV_PTL_STOP"_h, nullptr, 0));
+    EXPECT_EQ(seen, (std::vector<std::string>{"a1", "a", "b", "root"}));
+}
+
+}  // namespace
+}  // namespace varo

@@ -1,0 +1,153 @@
+// Manager lists from the system configuration: the defaults with no entries, the canonical
+// configuration, keys that must not be swapped, creation and publishing of this unit's lists,
+// and a teardown that drops every reference the save-resource list holds.
+#include "game/app/manager_lists.h"
+
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <string>
+
+#include "engine/app/system_config.h"
+#include "engine/file/res_data_registry.h"
+#include "engine/file/res_raw_data.h"
+#include "engine/object/custom_param.h"
+#include "engine/physics/physics_cloth.h"
+#include "game/app/hold_func.h"
+#include "game/memory/memory_setup.h"
+#include "game/movie/movie_controller.h"
+#include "tests/support/test_allocator.h"
+#include "tests/support/test_data.h"
+
+namespace vesk {
+namespace {
+
+class ManagerLists : public ::testing::Test {
+protected:
+    void SetUp() override { varo::ResetSystemConfig(); }
+    void TearDown() override {
+        ReleaseManagerLists();
+        SetHoldFuncList(nullptr);
+        varo::SetCustomParamCtrl(nullptr);
+        varo::ResetSystemConfig();
+        EXPECT_EQ(alloc.LiveBlocks(), 0u);
+    }
+    bool Parse(const std::string& text) {
+        return varo::ParseSystemConfig(text.data(), static_cast<uint32_t>(text.size()));
+    }
+
+    varo::test::TestAllocator alloc;
+    varo::test::AllocatorTableScope scope{&alloc, {7, 10, 19}};
+};
+
+TEST_F(ManagerLists, DefaultsWithoutEntriesAndFromTheCanonicalConfiguration) {
+    const ManagerListCapacities c = ReadManagerListCapacities();
+    // In the order of the lists: held functions, cloths, matrix cache, the two custom-parameter
+    // lists, drawing predication, the four effect-manager lists, movie objects, save resources.
+    const uint32_t got[] = {
+        c.holdFunc,           c.cloth,         c.matrixCache,    c.customParam,       c.customParamParameter,
+        c.drawingPredication, c.effectLoadRes, c.effectWaitPlay, c.effectResGrouping, c.effectCulling,
+        c.movieObj,           c.saveRes};
+    const uint32_t expected[] = {64, 128, 4096, 2048, 2048, 4096, 1024, 128, 1024, 512, 2, 1024};
+    for (size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(got[i], expected[i]) << i;
+    EXPECT_EQ(c.effectObj, 512u);
+
+    const std::string canonical = varo::test::CanonicalSystemConfigText();
+    ASSERT_TRUE(Parse(canonical));
+    EXPECT_EQ(ReadManagerListCapacities().matrixCache, 4096u);
+}
+
+TEST_F(ManagerLists, KeysAreReadIntoTheirOwnListsAndCreationPublishes) {
+    ASSERT_TRUE(
+        Parse("VSK_DEF_LIST_BEG 8;\n"
+              "VSK_INFO \"CUSTOM_PARAM_NUM\", 11;\n"
+              "VSK_INFO \"CUSTOM_PARAM_PARAMETER_NUM\", 22;\n"
+              "VSK_INFO \"HOLD_FUNC_NUM\", 65539;\n"
+              "VSK_INFO \"CLOTH_NUM\", 5;\n"
+              "VSK_INFO \"SAVE_RES_NUM\", 3;\n"
+              "VSK_INFO \"EFFECT_OBJ_NUM\", -4;\n"
+              "VSK_DEF_LIST_END;\n"));
+    const ManagerListCapacities c = ReadManagerListCapacities();
+    EXPECT_EQ(c.customParam, 11u);
+    EXPECT_EQ(c.customParamParameter, 22u);
+    EXPECT_EQ(c.effectObj, 0u);  // negative: none
+    ASSERT_TRUE(CreateManagerLists(c));
+    // And not the reverse: ParamData from "CUSTOM_PARAM_NUM", the sets from the other key.
+    EXPECT_EQ(varo::GetCustomParamCtrlInstance().GetParamList().GetCapacity(), 11u);
+    EXPECT_EQ(varo::GetCustomParamCtrlInstance().GetSetList().GetCapacity(), 22u);
+    EXPECT_FALSE(varo::GetCustomParamCtrlInstance().GetSetList().IsKeyed());
+    EXPECT_EQ(varo::GetCustomParamCtrl(), &varo::GetCustomParamCtrlInstance());
+    ASSERT_EQ(GetHoldFuncList(), &GetStaticHoldFuncList());
+    EXPECT_EQ(GetHoldFuncList()->GetCapacity(), 3u);  // the low 16 bits
+    EXPECT_EQ(GetMovieController().GetList().GetCapacity(), 2u);
+    EXPECT_TRUE(GetMovieController().GetList().IsKeyed());
+    EXPECT_EQ(varo::GetClothList()->GetCapacity(), 5u);
+    EXPECT_EQ(varo::CSaveRes::GetList().GetCapacity(), 3u);
+}
+
+TEST_F(ManagerLists, HoldListSkippedWhenLowBitsAreZeroButStillPublished) {
+    ManagerListCapacities c;
+    c.holdFunc = 0x20000;
+    EXPECT_TRUE(CreateManagerLists(c));
+    ASSERT_EQ(GetHoldFuncList(), &GetStaticHoldFuncList());
+    EXPECT_FALSE(GetHoldFuncList()->IsCreated());
+    EXPECT_EQ(AddHoldFunc(GetHoldFuncList(), MakeHoldFuncRequest(1)), 0u);
+}
+
+TEST_F(ManagerLists, FailedCreationIsReportedAndListsRefuseAppends) {
+    alloc.SetFailing(true);
+    EXPECT_FALSE(CreateManagerLists(ManagerListCapacities{}));
+    alloc.SetFailing(false);
+    EXPECT_FALSE(varo::CSaveRes::GetList().IsCreated());
+    varo::CResRawData resource;
+    EXPECT_FALSE(varo::CSaveRes::Add(&resource, 1));
+    EXPECT_EQ(resource.GetRefCount(), 0u);
+}
+
+TEST_F(ManagerLists, SaveResourcesDropTheirReferences) {
+    ASSERT_TRUE(CreateManagerLists(ManagerListCapacities{}));
+    varo::CResRawData a, b;
+    ASSERT_TRUE(varo::CSaveRes::Add(&a, 7));
+    ASSERT_TRUE(varo::CSaveRes::Add(&b, 7));
+    ASSERT_TRUE(varo::CSaveRes::Add(&a, 3));
+    EXPECT_EQ(a.GetRefCount(), 2u);
+    EXPECT_EQ(varo::CSaveRes::RemoveGroup(7), 2u);
+    EXPECT_EQ(a.GetRefCount(), 1u);
+    EXPECT_EQ(b.GetRefCount(), 0u);
+    ReleaseManagerLists();
+    EXPECT_EQ(a.GetRefCount(), 0u);  // the teardown's clear dropped the last one
+    EXPECT_FALSE(varo::CSaveRes::GetList().IsCreated());
+}
+
+// The whole start-up path over the real memory areas of the canonical configuration.
+TEST(ManagerListsCanonical, CreatedInTheConfiguredAreasAndReleasedClean) {
+    varo::ResetSystemConfig();
+    const std::vector<uint8_t> image = varo::test::CanonicalSystemConfigImage();
+    ASSERT_TRUE(varo::ParseSystemConfig(image.data(), static_cast<uint32_t>(image.size())));
+    ASSERT_TRUE(SetupMemoryAreas());
+    const ManagerListCapacities c = ReadManagerListCapacities();
+    EXPECT_EQ(c.matrixCache, 4096u);  // the configuration's value
+    EXPECT_EQ(c.cloth, 128u);  // defaults for keys it does not give
+    const uint32_t physxBlocks = varo::GetAllocator(varo::kAreaPhysx)->GetBlockCount();
+    const uint32_t mapObjBlocks = varo::GetAllocator(19)->GetBlockCount();
+    EXPECT_TRUE(CreateManagerLists(c));
+    EXPECT_EQ(varo::GetAllocator(varo::kAreaPhysx)->GetBlockCount(), physxBlocks + 1);  // the cloths
+    EXPECT_EQ(varo::GetAllocator(19)->GetBlockCount(), mapObjBlocks + 1);  // the movie objects
+    EXPECT_EQ(GetHoldFuncList()->GetCapacity(), 64u);
+    EXPECT_EQ(varo::GetClothList()->GetCapacity(), 128u);
+    EXPECT_EQ(varo::CSaveRes::GetList().GetCapacity(), 1024u);
+    EXPECT_EQ(varo::GetCustomParamCtrlInstance().GetParamList().GetCapacity(), 2048u);
+    EXPECT_EQ(GetMovieController().GetList().GetCapacity(), 2u);
+    const uint32_t constantBlocks = varo::GetAllocator(7)->GetBlockCount();
+    ReleaseManagerLists();
+    EXPECT_LT(varo::GetAllocator(7)->GetBlockCount(), constantBlocks);
+    EXPECT_EQ(varo::GetAllocator(varo::kAreaPhysx)->GetBlockCount(), physxBlocks);
+    EXPECT_EQ(varo::GetAllocator(19)->GetBlockCount(), mapObjBlocks);
+    SetHoldFuncList(nullptr);
+    varo::SetCustomParamCtrl(nullptr);
+    ShutdownMemoryAreas();
+    varo::ResetSystemConfig();
+}
+
+}  // namespace
+}  // namespace vesk
