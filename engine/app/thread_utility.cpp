@@ -32,13 +32,6 @@ struct ThreadControl {
     bool joinable = false;
 };
 
-struct AutoEvent {
-    std::mutex lock;
-    std::condition_variable changed;
-    bool signalled = false;
-    char name[64] = {};
-};
-
 std::atomic<uint32_t> g_nextThreadId{1};
 std::atomic<uint32_t> g_mainThreadId{0};
 thread_local ThreadControl* t_self = nullptr;
@@ -231,38 +224,22 @@ uint32_t CurrentThreadId() {
 
 bool CreateAutoEvent(EventHandle* out, const char* name) {
     if (out == nullptr) return false;
-    auto* event = new (std::nothrow) AutoEvent;
-    if (event == nullptr) {
-        *out = 0;
-        return false;
-    }
-    if (name != nullptr) std::strncpy(event->name, name, sizeof event->name - 1);
-    *out = reinterpret_cast<EventHandle>(event);
-    return true;
+    out->os = plat::os::CreateEvent(name, false, false);
+    return !out->IsNone();
 }
 
 void WaitEvent(EventHandle handle) {
-    if (handle == 0 || handle == -1) return;
-    auto* event = reinterpret_cast<AutoEvent*>(handle);
-    std::unique_lock<std::mutex> lock(event->lock);
-    event->changed.wait(lock, [event] { return event->signalled; });
-    event->signalled = false;  // auto-reset: one wait consumes one signal
+    plat::os::WaitEvent(handle.os);
 }
 
 void SignalEvent(EventHandle handle) {
-    if (handle == 0 || handle == -1) return;
-    auto* event = reinterpret_cast<AutoEvent*>(handle);
-    {
-        std::lock_guard<std::mutex> lock(event->lock);
-        event->signalled = true;
-    }
-    event->changed.notify_one();
+    plat::os::SetEvent(handle.os);
 }
 
 void CloseEvent(EventHandle* handle) {
-    if (handle == nullptr || *handle == 0 || *handle == -1) return;
-    delete reinterpret_cast<AutoEvent*>(*handle);
-    *handle = 0;
+    if (handle == nullptr) return;
+    plat::os::CloseEvent(handle->os);
+    *handle = EventHandle{};
 }
 
 }  // namespace varo

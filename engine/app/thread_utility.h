@@ -5,13 +5,20 @@
 // and priorities are never applied (raising one needs privileges and nothing measures it).
 #pragma once
 
+#include "platform/os/event.h"
+
 #include <cstdint>
 
 namespace varo {
 
 // A thread or event handle: 0 and -1 mean none.
 using ThreadHandle = intptr_t;
-using EventHandle = intptr_t;
+// An auto-reset event of the os layer (which owns events), wrapped so that the thread layer's
+// calls and the os layer's are never mixed up by argument lookup.
+struct EventHandle {
+    plat::os::EventHandle os;
+    bool IsNone() const { return os.IsNone(); }
+};
 inline constexpr ThreadHandle kNoThread = -1;
 
 using ThreadFunction = void (*)(void* argument);
@@ -70,7 +77,7 @@ uint32_t GetProcessAffinity();
 ThreadHandle CurrentThreadHandle();
 uint32_t CurrentThreadId();
 
-// Auto-reset events, created unsignalled; the name is kept for diagnostics only.
+// Auto-reset events of the os layer, created unsignalled; the name is kept for diagnostics only.
 bool CreateAutoEvent(EventHandle* out, const char* name);
 void WaitEvent(EventHandle handle);
 void SignalEvent(EventHandle handle);

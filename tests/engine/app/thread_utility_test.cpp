@@ -66,7 +66,7 @@ TEST(ThreadUtility, PrioritiesAreClampedAndRecorded) {
 }
 
 TEST(ThreadUtility, AutoResetEventsKeepOneSignal) {
-    EventHandle event = 0;
+    EventHandle event;
     ASSERT_TRUE(CreateAutoEvent(&event, "WorkerThread0"));
     SignalEvent(event);
     SignalEvent(event);  // still one signal
@@ -81,7 +81,7 @@ TEST(ThreadUtility, AutoResetEventsKeepOneSignal) {
     WaitEvent(event);  // the thread's signal
     JoinThread(&info);
     CloseEvent(&event);
-    EXPECT_EQ(event, 0);
+    EXPECT_TRUE(event.IsNone());
     TermThreadSystem();
 }
 
