@@ -2,6 +2,7 @@
 #include "engine/object/custom_param_records.h"
 
 #include "engine/object/custom_param.h"
+#include "engine/object/object_link.h"
 
 namespace varo {
 namespace custom_records_detail {
