@@ -1,0 +1,69 @@
+// The screen pass: the final image drawn into a swap chain's back buffer with a four-vertex
+// strip, letterboxed to the image's aspect ratio, with the HDR program while HDR output is on;
+// the present queue of swap chains it fills; and the aspect-fit arithmetic. Invariant: a target
+// with a swap chain is queued for presentation whether or not anything was drawn.
+#pragma once
+
+#include <cstdint>
+
+namespace plat::gfx {
+class Buffer;
+class SwapChain;
+}  // namespace plat::gfx
+
+namespace varo {
+
+inline constexpr uint32_t kScreenStripVertexCount = 4;
+inline constexpr uint32_t kScreenStripStride = 48;
+inline constexpr uint32_t kScreenStripBytes = kScreenStripVertexCount * kScreenStripStride;
+// Position xyzw, colour rgba, texture u v 0 0, per vertex.
+extern const float kScreenStripVertices[kScreenStripVertexCount * 12];
+
+// The fixed program selector of the screen programs: three (id, value) pairs.
+struct ScreenProgramSelector {
+    uint32_t id;
+    uint32_t value;
+};
+inline constexpr ScreenProgramSelector kScreenProgramSelector[3] = {{1, 2}, {4104, 2}, {8202, 16}};
+inline constexpr uint16_t kScreenProgramNone = 0;
+
+struct SCREEN_PASS {
+    plat::gfx::Buffer* strip = nullptr;  // immutable vertex buffer of the strip
+    uint32_t vertexOffset = 0;
+    uint32_t vertexCount = 0;
+    uint32_t vertexStride = 0;
+    uint16_t effectId = 0;
+    uint16_t program = kScreenProgramNone;
+    uint16_t hdrProgram = kScreenProgramNone;
+};
+
+// Swap chains queued by the screen pass since the last present, in order. Fixed capacity; a
+// full queue drops the entry (the frame is then not presented on that chain).
+struct PresentQueue {
+    static constexpr uint32_t kCapacity = 8;
+    plat::gfx::SwapChain* entries[kCapacity] = {};
+    uint32_t count = 0;
+    bool Append(plat::gfx::SwapChain* swapChain) {
+        if (count >= kCapacity) return false;
+        entries[count++] = swapChain;
+        return true;
+    }
+};
+
+// A viewport rectangle in pixels.
+struct ScreenRect {
+    float x = 0, y = 0, width = 0, height = 0;
+    friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
+};
+
+// Fits a source of the given size inside the back buffer, centred: a wider source gets full
+// width and a band of height = source height x back width / source width; a taller one full
+// height and the matching width. False (out untouched) for an equal aspect ratio or a zero size.
+bool FitScreenAspect(uint32_t sourceWidth, uint32_t sourceHeight, uint32_t backWidth, uint32_t backHeight,
+                     ScreenRect* out);
+
+// The screen-fit switch of the application shell (the same flag as the global no-scaling flag).
+bool GetScreenFitSwitch();
+void SetScreenFitSwitch(bool on);
+
+}  // namespace varo
