@@ -1,8 +1,8 @@
 // CComputeDevice / CComputeDeviceDX11: the resources of one compute dispatch, 14 slots each of
 // uniform blocks, shader-readable and unordered-access resources, bound to a context just
 // before Dispatch and unbound right after. Invariant: a slot holds a reference on its object
-// exactly when it is "held" (uniform-block slots always; resource slots when their held size
-// is not 0); holders are read at bind time and never counted. Used by one thread only.
+// exactly when it is "held" (set through a view or block, not a holder; a held entry's size may
+// be 0 without becoming a holder); holders are read at bind time and never counted. Used by one thread only.
 #pragma once
 
 #include <cstdint>
@@ -40,6 +40,7 @@ public:
         uint16_t elementValue = 0;  // byte size / count, 0 when the count is 0 or not given
         uint32_t firstElement = 0;
         uint8_t raw = 0;
+        uint8_t held = 0;  // the slot holds a reference on `object`
     };
 
     CComputeDevice() = default;

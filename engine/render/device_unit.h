@@ -277,10 +277,7 @@ void IncrementFrameCounter();
 bool GetParallelRecording();
 void SetParallelRecording(bool on);
 
-// Forwarders of the current DX11 unit: the device, the immediate context, and a new deferred
-// context (flags 0) or null.
-plat::gfx::Device* GetRenderDevice();
-plat::gfx::Context* GetRenderImmediateContext();
+// A new deferred context (flags 0) of the current DX11 unit's device, or null.
 plat::gfx::Context* CreateRenderDeferredContext();
 
 // ---- Thread records (the draw-context workers) ----

@@ -1,9 +1,11 @@
-// Light types of the device unit: the draw node every frame list and draw interface is made of,
-// its callback shape, and forward declarations. Other modules include this, not device_unit.h.
-// Invariant: a DRAW_NODE is a plain 56-byte record linked both ways; nothing frees one alone.
+// Light types of the device unit: the draw node (draw_node.h), output indices, mode sizes and
+// forward declarations. Other modules include this, not device_unit.h.
+// Invariant: plain records only; nothing here owns a device object.
 #pragma once
 
 #include <cstdint>
+
+#include "engine/render/draw_node.h"
 
 namespace plat::gfx {
 class Device;
@@ -21,19 +23,6 @@ class CDeviceUnitWin;
 class CDeviceUnitDX11;
 struct RenderTarget;
 
-// Runs on the worker of the draw context that records the node.
-using DrawNodeCallback = void (*)(CDrawContext* context, uint64_t userData, uint64_t parameter);
-
-struct DRAW_NODE {
-    uint64_t tag;  // 0 when appended by the unit
-    DrawNodeCallback callback;  // may be null in a draw-interface list
-    uint64_t userData;
-    uint64_t parameter;
-    uint64_t extra;  // the extra pointer of CDrawIF::AddCallbackWithData, else 0
-    DRAW_NODE* prev;
-    DRAW_NODE* next;
-};
-static_assert(sizeof(DRAW_NODE) == 56);
 
 // Output index of the adapter's outputs; -1 is none.
 inline constexpr int32_t kOutputNone = -1;
