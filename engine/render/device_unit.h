@@ -72,7 +72,7 @@ public:
     virtual void KickDrawNodes();
     virtual void ResetDrawIF(CDrawIF* drawIF);
     // 15
-    virtual void InvokeDrawIF(uint64_t argument, CDrawIF* drawIF);
+    virtual void InvokeDrawIF(CDrawContext* argument, CDrawIF* drawIF);
     virtual void Present(uint32_t syncInterval) = 0;
     virtual void DrawToBackBuffer(CDrawContext* context, RenderTarget* target, CTextureView* view) = 0;
     virtual void CopyTarget(CDrawContext* context, RenderTarget* target, RenderTarget* nextTarget) = 0;
