@@ -61,7 +61,8 @@ void CComputeDevice::SetBufferResource(uint32_t slot, const CUniformBlock* block
         return;
     }
     SetResourceView(slot, block->GetShaderResourceView(), block->GetByteSize(),
-                    ComputeElementValue(block->GetByteSize(), block->GetElementCount()), block->IsRaw() ? 1 : 0);
+                    ComputeElementValue(block->GetByteSize(), block->GetElementCount()),
+                    block->IsRaw() ? 1 : 0);
 }
 
 void CComputeDevice::SetResourceView(uint32_t slot, plat::gfx::ShaderResourceView* view, uint32_t size,
@@ -69,8 +70,8 @@ void CComputeDevice::SetResourceView(uint32_t slot, plat::gfx::ShaderResourceVie
     SetHeld(m_resource, slot, static_cast<plat::gfx::Object*>(view), size, elementValue, 0, raw, false);
 }
 
-void CComputeDevice::SetResourceRange(uint32_t slot, plat::gfx::ShaderResourceView* view, uint32_t firstElement,
-                                      uint32_t size) {
+void CComputeDevice::SetResourceRange(uint32_t slot, plat::gfx::ShaderResourceView* view,
+                                      uint32_t firstElement, uint32_t size) {
     SetHeld(m_resource, slot, static_cast<plat::gfx::Object*>(view), size, 0, firstElement, 0, false);
 }
 
@@ -84,7 +85,8 @@ void CComputeDevice::SetBufferUnordered(uint32_t slot, const CUniformBlock* bloc
         return;
     }
     SetUnorderedView(slot, block->GetUnorderedAccessView(), block->GetByteSize(),
-                     ComputeElementValue(block->GetByteSize(), block->GetElementCount()), block->IsRaw() ? 1 : 0);
+                     ComputeElementValue(block->GetByteSize(), block->GetElementCount()),
+                     block->IsRaw() ? 1 : 0);
 }
 
 void CComputeDevice::SetUnorderedView(uint32_t slot, plat::gfx::UnorderedAccessView* view, uint32_t size,
@@ -185,7 +187,8 @@ void CComputeDeviceDX11::Dispatch(uint32_t x, uint32_t y, uint32_t z) {
     m_pContext->SetConstantBuffers(plat::gfx::Stage::kCompute, 0, used, noBuffers);
     m_pContext->SetShaderResources(plat::gfx::Stage::kCompute, 0, used, noViews);
     // The device has fewer unordered-access slots than the table; clear what it has.
-    const uint32_t uavCount = used < plat::gfx::kUnorderedAccessSlots ? used : plat::gfx::kUnorderedAccessSlots;
+    const uint32_t uavCount =
+        used < plat::gfx::kUnorderedAccessSlots ? used : plat::gfx::kUnorderedAccessSlots;
     m_pContext->SetUnorderedViews(0, uavCount, noUavs);
 }
 

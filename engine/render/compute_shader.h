@@ -53,7 +53,9 @@ public:
     bool IsLoading() const;
     void SetEntries(PendingCheckFn pendingCheck, CResComputeShader** entries, uint32_t count);
     uint32_t GetCount() const { return m_count; }
-    CResComputeShader* GetEntry(uint32_t i) const { return i < m_count && m_ppEntries ? m_ppEntries[i] : nullptr; }
+    CResComputeShader* GetEntry(uint32_t i) const {
+        return i < m_count && m_ppEntries ? m_ppEntries[i] : nullptr;
+    }
 
 private:
     PendingCheckFn m_pendingCheck = nullptr;

@@ -18,7 +18,9 @@
 #include "engine/render/uniform_block_builder.h"
 #include "platform/gfx/gfx.h"
 
-extern "C" uint32_t NvOptimusEnablement = 1;
+extern "C" {
+uint32_t NvOptimusEnablement = 1;
+}
 
 namespace varo {
 
@@ -73,7 +75,7 @@ void CDeviceUnit::Term() {
         }
     }
     for (uint32_t i = 0; i < m_drawContextCount && m_pDrawContexts != nullptr; ++i) {
-        device_unit_ctx::TermWorker(&m_pDrawContexts[i]);
+        m_pDrawContexts[i].TermWorker();
     }
     if (m_pBuilder != nullptr) m_pBuilder->Release();
 }
@@ -90,6 +92,10 @@ void CDeviceUnit::BeginFrame() {
     m_kickCount = 0;
     m_acceptingNodes = 1;
     if (m_pBuilder != nullptr) m_pBuilder->BeginFrame();
+    if (GetFrameGpuTimer() != nullptr) {
+        CDeviceUnit* unit = g_currentUnit != nullptr ? g_currentUnit : this;
+        unit->AddDrawNode(&GpuTimerNode, 1, 0);
+    }
 }
 
 void CDeviceUnit::AddDrawNode(DrawNodeCallback callback, uint64_t userData, uint64_t parameter) {
@@ -129,10 +135,10 @@ void CDeviceUnit::KickDrawNodes() {
         return;
     }
     CDrawContext* context = &m_pDrawContexts[m_kickCount];
-    device_unit_ctx::Kick(context, first, last);
+    context->Kick(first, last);
     ++m_kickCount;
     m_pLastKicked = last;
-    if (g_parallelRecording == 0) device_unit_ctx::WaitAndExecute(context);
+    if (g_parallelRecording == 0) context->WaitAndExecute(false);
 }
 
 void CDeviceUnit::EndFrame() {
@@ -143,14 +149,14 @@ void CDeviceUnit::EndFrame() {
     bool executing = true;
     for (uint32_t i = 0; i < m_kickCount; ++i) {
         CDrawContext* context = &m_pDrawContexts[i];
-        device_unit_ctx::Wake(context);
+        context->Wake();
         if (!executing) continue;
-        if (device_unit_ctx::IsBusy(context)) {
+        if (context->IsBusy()) {
             executing = false;  // later contexts are only woken
             continue;
         }
-        if (device_unit_ctx::IsKicked(context)) device_unit_ctx::WaitEnd(context);
-        ExecuteContextList(context);
+        // Waits for the end event when kicked, clears the flags, executes and releases the list.
+        context->WaitAndExecute(false);
     }
     ClearNodeList();
 }
@@ -159,11 +165,8 @@ void CDeviceUnit::WaitFrame() {
     if (m_frameSubmitted == 0) return;
     for (uint32_t i = 0; i < m_kickCount; ++i) {
         CDrawContext* context = &m_pDrawContexts[i];
-        if (device_unit_ctx::IsKicked(context)) {
-            device_unit_ctx::Wake(context);
-            device_unit_ctx::WaitEnd(context);
-        }
-        ExecuteContextList(context);
+        if (context->IsKicked()) context->Wake();
+        context->WaitAndExecute(false);
     }
     m_kickCount = 0;
     m_frameSubmitted = 0;
@@ -207,7 +210,8 @@ CDrawContext* CDeviceUnit::GetDrawContext(uint32_t index) const {
 
 void CDeviceUnit::MarkPresentStart(int64_t counter) {
     m_presentStart = counter;
-    const double seconds = TicksToSeconds(static_cast<uint64_t>(m_presentEnd), static_cast<uint64_t>(counter));
+    const double seconds =
+        TicksToSeconds(static_cast<uint64_t>(m_presentEnd), static_cast<uint64_t>(counter));
     m_presentSeconds = seconds;
     m_presentSeconds2 = seconds;
 }

@@ -124,8 +124,6 @@ public:
     void MarkPresentEnd(int64_t counter) { m_presentEnd = counter; }
 
 protected:
-    // Executes a finished context's command list on the immediate context and releases it.
-    virtual void ExecuteContextList(CDrawContext* context) = 0;
     void ClearNodeList();
 
     RenderTarget* m_pDisplayTargets = nullptr;
@@ -231,9 +229,6 @@ public:
     // Present after WaitFrame has joined every worker).
     bool QueuePresent(plat::gfx::SwapChain* swapChain) { return m_presentQueue.Append(swapChain); }
     uint32_t GetAdapterIndex() const { return m_adapterIndex; }
-
-protected:
-    void ExecuteContextList(CDrawContext* context) override;
 
 private:
     void ProbeHdrDisplays();

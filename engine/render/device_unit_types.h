@@ -23,7 +23,6 @@ class CDeviceUnitWin;
 class CDeviceUnitDX11;
 struct RenderTarget;
 
-
 // Output index of the adapter's outputs; -1 is none.
 inline constexpr int32_t kOutputNone = -1;
 

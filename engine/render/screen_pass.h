@@ -6,8 +6,9 @@
 
 #include <cstdint>
 
+#include "engine/render/render_buffer.h"
+
 namespace plat::gfx {
-class Buffer;
 class SwapChain;
 }  // namespace plat::gfx
 
@@ -27,8 +28,21 @@ struct ScreenProgramSelector {
 inline constexpr ScreenProgramSelector kScreenProgramSelector[3] = {{1, 2}, {4104, 2}, {8202, 16}};
 inline constexpr uint16_t kScreenProgramNone = 0;
 
+// The strip's vertex buffer: made directly on the device (immutable, stride 48), then held
+// like any vertex buffer so the draw context can bind it.
+class CScreenStripBuffer : public CVertexBuffer {
+public:
+    void Adopt(plat::gfx::Buffer* buffer) { m_pBuffer = buffer; }
+};
+
+// Resolves a screen program: the program index of the effect for the selector, 0 when none.
+// The shader library answers once it is loaded; until one is installed no program resolves.
+using ScreenProgramResolver = uint16_t (*)(uint16_t effectId, const ScreenProgramSelector* selector,
+                                           uint32_t count);
+void SetScreenProgramResolver(ScreenProgramResolver resolver);
+
 struct SCREEN_PASS {
-    plat::gfx::Buffer* strip = nullptr;  // immutable vertex buffer of the strip
+    CScreenStripBuffer strip;  // immutable vertex buffer of the strip
     uint32_t vertexOffset = 0;
     uint32_t vertexCount = 0;
     uint32_t vertexStride = 0;

@@ -32,7 +32,15 @@ struct PlacedWindow {
     bool foreground = false;
 };
 
-enum class WindowCall : uint8_t { kSetPosition, kSetStyle, kSetTopMost, kClearTopMost, kRestore, kSwitchTo, kForeground };
+enum class WindowCall : uint8_t {
+    kSetPosition,
+    kSetStyle,
+    kSetTopMost,
+    kClearTopMost,
+    kRestore,
+    kSwitchTo,
+    kForeground
+};
 
 struct WindowCallRecord {
     WindowCall call;
