@@ -1,7 +1,8 @@
 // Loading 1,000 small files (4 KB) through the file load request ring (file layer, archive kit
-// loader thread, completions in the per-frame update) against a plain open/read/close loop over
-// the same files on the same warm page cache. Reports files per second for both, the ring's
-// time per request, and the ratio ring / read().
+// loader thread, completions in the per-frame update), and the same files as 1,000 resources
+// through the resource lists and the resource load manager, against a plain open/read/close loop
+// over the same files on the same warm page cache. Reports files per second, the time per
+// request, and the ratio against read().
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,12 +10,16 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/file/file_access.h"
 #include "engine/file/file_load_manager.h"
 #include "engine/file/file_operate.h"
+#include "engine/file/res_load_manager.h"
+#include "engine/file/res_raw_data.h"
+#include "engine/file/res_request.h"
 #include "engine/foundation/allocator.h"
 #include "platform/fs/fs.h"
 
@@ -155,5 +160,100 @@ void BM_RequestRing(benchmark::State& state) {
 }
 // Argument: loader threads (0 reads inside the server step, 1 on the loader thread).
 BENCHMARK(BM_RequestRing)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same 1,000 files as resources: each requested by path through the resource list and the
+// resource load manager, set up from its bytes on arrival, then released and swept. Reports
+// resources per second, the time per resource and the ratio against plain read(). Each pass
+// gets a fresh file layer (set up and torn down outside the timing), so a pass measures the
+// requests, loads, completions and the sweep only.
+struct BenchResource : varo::CResRawData {};
+
+struct BenchResourceLayer {
+    varo::CCriFileOperate operate;
+    varo::FileLoadManager manager;
+    varo::CResLoadManager loads;
+    varo::TResList<BenchResource> list;
+    varo::FileLoadManager* previousFiles = nullptr;
+    varo::CResLoadManager* previousLoads = nullptr;
+
+    BenchResourceLayer(const BenchFiles& files, uint32_t loaderThreads) {
+        varo::CCriFileOperate::InitInfo info = varo::CCriFileOperate::MakeDefaultInitInfo(2048);
+        info.rootPath = files.root.c_str();
+        info.loaderThreads = loaderThreads;
+        operate.SetAllocatorId(6);
+        operate.Initialize(info);
+        varo::SetFileOperate(&operate, "data/");
+        varo::FILE_LOADER_INIT init;
+        init.timeBudgetMs = 0.0f;
+        manager.Initialize(init);
+        previousFiles = varo::CResLoadManager::SetFileLoadManager(&manager);
+        loads.Create(varo::kResListAreaId, 2048);
+        previousLoads = varo::CResLoadManager::SetCurrent(&loads);
+        list.CreateResourceList(varo::kResListAreaId, 2048);
+    }
+    ~BenchResourceLayer() {
+        list.Release();
+        loads.Release();
+        varo::CResLoadManager::SetCurrent(previousLoads);
+        varo::CResLoadManager::SetFileLoadManager(previousFiles);
+        manager.Finalize();
+        operate.Finalize();
+        varo::SetFileOperate(nullptr, nullptr);
+    }
+};
+
+void BM_ResourceRequests(benchmark::State& state) {
+    BenchFiles& files = GetBenchFiles();
+    BenchMallocAllocator allocator;
+    varo::IAllocator* entries[varo::kAreaCount] = {};
+    entries[5] = entries[6] = entries[varo::kResListAreaId] = entries[20] = &allocator;
+    varo::InstallAllocatorTable(entries);
+
+    std::vector<char> buffer(kBenchFileSize);
+    const double readSeconds = PlainReadPass(files, buffer);
+    double seconds = 0.0;
+    std::vector<BenchResource*> held;
+    held.reserve(files.names.size());
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto layer = std::make_unique<BenchResourceLayer>(files, static_cast<uint32_t>(state.range(0)));
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        held.clear();
+        for (const std::string& name : files.names) {
+            BenchResource* r = varo::RequestResource<BenchResource, &varo::SetupResourceKind<BenchResource>>(
+                name.c_str(), 20, &layer->list);
+            if (r != nullptr) {
+                r->AddRef();
+                held.push_back(r);
+            }
+        }
+        while (layer->manager.GetRequestCount() != 0) {
+            plat::fs::WaitLoaderIdle();
+            layer->operate.Update();
+            layer->manager.Update();
+            layer->loads.Sweep();
+        }
+        size_t loaded = 0;
+        for (BenchResource* r : held) {
+            loaded += r->IsLoaded() ? 1 : 0;
+            r->DecRef();
+        }
+        layer->list.SweepUnreferenced();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        layer.reset();
+        state.ResumeTiming();
+        if (loaded != files.names.size()) state.SkipWithError("a resource did not load");
+    }
+    const double passes = static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(files.names.size()));
+    state.counters["resources_per_s"] = benchmark::Counter(static_cast<double>(files.names.size()),
+                                                           benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["us_per_resource"] = seconds / passes / static_cast<double>(files.names.size()) * 1e6;
+    state.counters["ratio_vs_read"] = readSeconds > 0.0 ? seconds / passes / readSeconds : 0.0;
+    varo::ResetAllAllocators();
+}
+BENCHMARK(BM_ResourceRequests)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

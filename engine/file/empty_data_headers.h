@@ -26,6 +26,8 @@ constexpr std::array<uint8_t, Size> MakeEmptyDataHeader(const char (&tag)[5]) {
 
 // The navigation mesh resource's empty header (96 bytes).
 alignas(16) inline constexpr auto kEmptyNaviMeshHeader = MakeEmptyDataHeader<96>("NAVM");
+// The reference animation resource's empty header (96 bytes).
+alignas(16) inline constexpr auto kEmptyRefAnimeHeader = MakeEmptyDataHeader<96>("Q7RA");
 // The extended animation resource's empty header (48 bytes).
 alignas(16) inline constexpr auto kEmptyAnimeExtendHeader = MakeEmptyDataHeader<48>("Q7AI");
 

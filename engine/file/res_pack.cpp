@@ -3,12 +3,15 @@
 #include "engine/file/res_pack.h"
 
 #include <cstring>
+#include <utility>
 
 #include "engine/foundation/allocator.h"
 
 namespace varo {
 
 namespace {
+
+bool g_resPackShutdown = false;
 
 uint32_t ResPackRead32(const uint8_t* p) {
     uint32_t value;
@@ -62,48 +65,133 @@ bool CResPack::TakeOverImage(uint8_t allocatorId, const void* image, uint64_t im
     m_pHeader = static_cast<const PackHeader*>(usable);
     if (header.entryCount != 0) {
         const uint64_t bytes = uint64_t{header.entryCount} * sizeof(void*);
-        m_pEntryPointers = static_cast<void**>(AllocateFromAllocator(bytes, id, {16, 0}));
+        m_pEntryPointers = static_cast<CResBase**>(AllocateFromAllocator(bytes, id, {16, 0}));
         if (m_pEntryPointers != nullptr) std::memset(m_pEntryPointers, 0, static_cast<size_t>(bytes));
     }
     return true;
 }
 
 void CResPack::Release() {
+    if (!g_resPackShutdown && m_pEntryPointers != nullptr) {
+        for (uint32_t i = GetEntryCount(); i-- > 0;) {
+            if (CResBase* entry = m_pEntryPointers[i]) {
+                entry->DecRef();
+                entry->Release();
+            }
+        }
+    }
     if (m_pEntryPointers != nullptr) FreeToAllocator(m_pEntryPointers, m_allocatorId);
     if (m_pPrivateCopy != nullptr) FreeToAllocator(m_pPrivateCopy, m_allocatorId);
+    if (m_pOwnedFile != nullptr) FreeToAllocator(m_pOwnedFile, m_allocatorId);
+    if (m_pDependency != nullptr) m_pDependency->DecRef();
+    m_pDependency = nullptr;
     m_pEntryPointers = nullptr;
     m_pPrivateCopy = nullptr;
+    m_pOwnedFile = nullptr;
     m_pHeader = &kDefaultPackHeader;
     m_allocatorId = 0;
+}
+
+bool CResPack::Setup(uint8_t allocatorId, void* data, uint32_t size) {
+    if (!TakeOverImage(allocatorId, data, size)) return false;
+    if ((allocatorId & kResNotOwnedBit) != 0) return true;
+    if (m_pPrivateCopy != nullptr) {
+        // The converted copy is what the pack reads; the file bytes are not needed any more.
+        FreeToAllocator(data, allocatorId & kAreaIdMask);
+    } else {
+        m_pOwnedFile = data;
+    }
+    return true;
+}
+
+uint32_t CResPack::GetHeaderWord() const {
+    return ResPackRead32(reinterpret_cast<const uint8_t*>(m_pHeader));
+}
+
+uint32_t CResPack::GetDataSize() const {
+    return uint32_t{m_pHeader->headerSize} + m_pHeader->dataSize;
+}
+
+const uint32_t* CResPack::GetHashTable() const {
+    return GetEntryCount() != 0 ? reinterpret_cast<const uint32_t*>(PackNameHashTable(m_pHeader)) : nullptr;
+}
+
+bool CResPack::BindEntry(uint32_t index, CResBase* resource) {
+    if (m_pEntryPointers == nullptr || index >= GetEntryCount()) return false;
+    if (resource != nullptr) resource->AddRef();
+    if (m_pEntryPointers[index] != nullptr) m_pEntryPointers[index]->DecRef();
+    m_pEntryPointers[index] = resource;
+    return true;
+}
+
+void CResPack::SetDependency(CResBase* resource) {
+    if (resource != nullptr) resource->AddRef();
+    if (m_pDependency != nullptr) m_pDependency->DecRef();
+    m_pDependency = resource;
+}
+
+void CResPack::SetShutdown(bool shutdown) {
+    g_resPackShutdown = shutdown;
+}
+
+uint32_t BinarySearchKeyIndex(const uint32_t* keys, const uint16_t* index, uint32_t count, uint32_t key,
+                              uint32_t notFound) {
+    if (keys == nullptr || index == nullptr || count == 0) return notFound;
+    const uint32_t first = keys[index[0]];
+    if (key <= first) return key == first ? index[0] : notFound;
+    const uint32_t last = keys[index[count - 1]];
+    if (key >= last) return key == last ? index[count - 1] : notFound;
+    // keys[index[0]] < key < keys[index[count - 1]]: bisect the inner positions.
+    int64_t low = 1;
+    int64_t high = int64_t{count} - 2;
+    while (low <= high) {
+        const int64_t probe = low + (high - low + 1) / 2;
+        const uint32_t value = keys[index[probe]];
+        if (value == key) return index[probe];
+        if (value < key) {
+            low = probe + 1;
+        } else {
+            high = probe - 1;
+        }
+    }
+    return notFound;
 }
 
 const uint8_t* CResPack::GetEntry(uint32_t index) const {
     return index < GetEntryCount() ? PackEntry(m_pHeader, index) : nullptr;
 }
 
-uint32_t CResPack::FindEntryIndex(uint32_t nameHash) const {
+uint32_t CResPack::FindEntry(uint32_t nameHash) const {
     const uint32_t count = GetEntryCount();
     if (count == 0) return count;
+    // The tables need not be 4-byte aligned in a lent image: read them through copies.
     const uint8_t* hashes = PackNameHashTable(m_pHeader);
     const uint8_t* sorted = PackSortedIndexTable(m_pHeader);
-    uint32_t lo = 0;
-    uint32_t hi = count;
-    while (lo < hi) {
-        const uint32_t mid = lo + (hi - lo) / 2;
+    auto keyAt = [&](uint32_t position) {
         uint16_t entry;
-        std::memcpy(&entry, sorted + 2u * mid, 2);
-        const uint32_t value = ResPackRead32(hashes + 4u * entry);
+        std::memcpy(&entry, sorted + 2u * position, 2);
+        return std::pair<uint16_t, uint32_t>{entry, ResPackRead32(hashes + 4u * entry)};
+    };
+    const auto [firstEntry, first] = keyAt(0);
+    if (nameHash <= first) return nameHash == first ? firstEntry : count;
+    const auto [lastEntry, last] = keyAt(count - 1);
+    if (nameHash >= last) return nameHash == last ? lastEntry : count;
+    int64_t low = 1;
+    int64_t high = int64_t{count} - 2;
+    while (low <= high) {
+        const int64_t probe = low + (high - low + 1) / 2;
+        const auto [entry, value] = keyAt(static_cast<uint32_t>(probe));
         if (value == nameHash) return entry;
         if (value < nameHash) {
-            lo = mid + 1;
+            low = probe + 1;
         } else {
-            hi = mid;
+            high = probe - 1;
         }
     }
     return count;
 }
 
-uint32_t CResPack::FindEntryIndexLinear(uint32_t nameHash) const {
+uint32_t CResPack::FindEntryLinear(uint32_t nameHash) const {
     const uint32_t count = GetEntryCount();
     // Entry data is left as stored, so in an image of the other byte order its leading name
     // hash is compared in that order.

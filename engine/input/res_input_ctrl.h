@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "engine/file/res_base.h"
+
 namespace varo {
 
 struct INPUT_ASSIGN_ENTRY {
@@ -24,10 +26,19 @@ struct INPUT_CTRL_DATA {
     const INPUT_ASSIGN_ENTRY* entries;
 };
 
-class CResInputCtrl {
+// A resource of the input-mapping list (keyed by its name hash); the data it points at belongs
+// to the loader of the mapping file.
+class CResInputCtrl : public CResBase {
 public:
     CResInputCtrl() = default;
     CResInputCtrl(uint32_t id, const INPUT_CTRL_DATA& data) : m_id(id), m_data(data) {}
+
+    void Release() override { m_data = INPUT_CTRL_DATA{}; }
+    bool IsLoaded() const override { return m_data.entries != nullptr; }
+    uint32_t GetHeaderWord() const override { return m_data.tag; }
+    uint32_t GetDataSize() const override {
+        return static_cast<uint32_t>(m_data.entryCount * sizeof(INPUT_ASSIGN_ENTRY));
+    }
 
     uint32_t GetId() const { return m_id; }
     const INPUT_CTRL_DATA& GetData() const { return m_data; }

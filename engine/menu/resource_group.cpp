@@ -15,7 +15,7 @@ TextureResourceLookup g_textureLookup = nullptr;
 bool VisitGroupFileLoading(const char* name, bool isIdTemplate, void* user) {
     if (isIdTemplate || name == nullptr) return true;
     CResBase* texture = g_textureLookup(CalcNameHash(name));
-    if (texture != nullptr && texture->IsPending()) {
+    if (texture != nullptr && texture->IsLoadPending()) {
         *static_cast<bool*>(user) = true;
         return false;
     }

@@ -4,9 +4,34 @@
 #include <atomic>
 #include <cstring>
 
+#include "engine/foundation/allocator.h"
+
 namespace varo {
 namespace res_anime_detail {
 std::atomic<CResAnime::SampleTrackFn> g_sampler{nullptr};
+}
+
+bool CResAnime::Setup(uint8_t allocatorId, void* data, uint32_t size) {
+    if (m_data != nullptr || data == nullptr || size == 0) return false;
+    m_data = static_cast<const uint8_t*>(data);
+    m_size = size;
+    m_allocatorId = allocatorId;
+    return true;
+}
+
+void CResAnime::Release() {
+    if (m_data != nullptr && m_allocatorId != 0 && (m_allocatorId & kResNotOwnedBit) == 0) {
+        FreeToAllocator(const_cast<uint8_t*>(m_data), m_allocatorId & kAreaIdMask);
+    }
+    m_data = nullptr;
+    m_size = 0;
+    m_allocatorId = 0;
+}
+
+uint32_t CResAnime::GetHeaderWord() const {
+    uint32_t word = 0;
+    if (m_data != nullptr && m_size >= 4) std::memcpy(&word, m_data, 4);
+    return word;
 }
 
 bool CResAnime::GetMotionInfo(uint16_t motion, MotionInfo* out) const {

@@ -22,12 +22,23 @@ class CResAnime : public CResBase {
 public:
     static constexpr uint32_t kMotionEntrySize = 16;
 
+    explicit CResAnime(uint32_t nameHash = 0) : CResBase(nameHash) {}
+    ~CResAnime() override { Release(); }
+
     // The animation data (not owned); the asset header's 16-bit word length at byte 10 gives the
     // motion table's offset in 32-bit words.
     void SetData(const uint8_t* data, uint32_t size) {
         m_data = data;
         m_size = size;
     }
+    // The kind's load set-up: takes the file bytes (owned from area `allocatorId` unless bit 7
+    // is set). False for an empty file or a resource that holds data.
+    bool Setup(uint8_t allocatorId, void* data, uint32_t size);
+
+    void Release() override;
+    bool IsLoaded() const override { return m_data != nullptr; }
+    uint32_t GetHeaderWord() const override;
+    uint32_t GetDataSize() const override { return m_size; }
 
     struct MotionInfo {
         uint8_t frameRate;  // frames per second

@@ -18,6 +18,7 @@
 #include "engine/object/registered_classes.h"
 #include "engine/object/registration.h"
 #include "engine/object/res_property.h"
+#include "engine/pipeline/res_object_setup.h"
 
 namespace varo {
 namespace registered_classes_detail {
@@ -108,7 +109,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_PENDING_CLASS("CRefStepScaleComponent"),
     VARO_PENDING_CLASS("CCameraCtrlSpecialAttack"),
     VARO_PENDING_CLASS("CCameraCtrlSuperSaiyan"),
-    VARO_PENDING_CLASS("CResObjectLoadListener"),
+    {"CResObjectLoadListener", &CResObjectLoadListener::Create, sizeof(CResObjectLoadListener), 0},
     VARO_PENDING_CLASS("CEnemyBalemodeen"),
     VARO_PENDING_CLASS("CEnemyMandla"),
     VARO_PENDING_CLASS("CPutGroundComponent"),

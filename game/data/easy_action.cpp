@@ -21,6 +21,14 @@ void RES_EA_ACT_DATA::ReleaseLists() {
     exclusives.Release();
 }
 
+uint32_t RES_EA_ACT_DATA::GetDataSize() const {
+    uint64_t bytes = types.CalcBufferSize(types.GetCapacity(), types.IsKeyed()) +
+                     sets.CalcBufferSize(sets.GetCapacity(), sets.IsKeyed()) +
+                     links.CalcBufferSize(links.GetCapacity(), links.IsKeyed()) +
+                     exclusives.CalcBufferSize(exclusives.GetCapacity(), exclusives.IsKeyed());
+    return bytes > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(bytes);
+}
+
 void ReleaseEasyRoute(EA_ROUTE_DATA* route) {
     if (route->points != nullptr) varo::FreeToAllocator(route->points, route->allocatorId);
     *route = EA_ROUTE_DATA{};
@@ -449,7 +457,7 @@ void EA_ACT_PLAYER::Reset() {
 }
 
 RES_EA_ACT_DATA* EA_ACT_PLAYER::GetActData() const {
-    if (actData == nullptr || actData->IsPending()) return nullptr;
+    if (actData == nullptr || actData->IsLoadPending()) return nullptr;
     return actData->GetRefCount() != 0 ? actData : nullptr;
 }
 

@@ -67,6 +67,12 @@ struct RES_EA_ACT_DATA : varo::CResBase {
 
     // Gives the four lists back (the owner calls it while the memory areas exist).
     void ReleaseLists();
+
+    // Resource operations: the contents are the four lists; the type list marks a loaded file.
+    void Release() override { ReleaseLists(); }
+    bool IsLoaded() const override { return types.IsCreated(); }
+    uint32_t GetHeaderWord() const override { return 0; }
+    uint32_t GetDataSize() const override;
 };
 
 struct EA_ROUTE_POINT {

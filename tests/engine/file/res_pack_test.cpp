@@ -29,14 +29,14 @@ TEST_P(ResPackTest, LookupsInEitherByteOrder) {
     EXPECT_EQ(pack.IsPrivateCopy(), otherOrder);
     ASSERT_EQ(pack.GetEntryCount(), 4u);
     for (uint32_t i = 0; i < entries.size(); ++i) {
-        EXPECT_EQ(pack.FindEntryIndex(entries[i].nameHash), i);
-        EXPECT_EQ(pack.FindEntryIndexLinear(entries[i].nameHash), i);
+        EXPECT_EQ(pack.FindEntry(entries[i].nameHash), i);
+        EXPECT_EQ(pack.FindEntryLinear(entries[i].nameHash), i);
         const uint8_t* entry = pack.GetEntry(i);
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(0, std::memcmp(entry + 4, entries[i].payload.data(), entries[i].payload.size()));
     }
-    EXPECT_EQ(pack.FindEntryIndex(0x6u), 4u);
-    EXPECT_EQ(pack.FindEntryIndexLinear(0x6u), 4u);
+    EXPECT_EQ(pack.FindEntry(0x6u), 4u);
+    EXPECT_EQ(pack.FindEntryLinear(0x6u), 4u);
     EXPECT_EQ(pack.GetEntry(4), nullptr);
     ASSERT_NE(pack.GetEntryPointers(), nullptr);
     for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(pack.GetEntryPointers()[i], nullptr);
@@ -58,8 +58,8 @@ TEST_P(ResPackTest, SharedImageIsNeverConvertedTwice) {
     ASSERT_TRUE(first.TakeOverImage(kPackArea, shared.data(), shared.size()));
     ASSERT_TRUE(second.TakeOverImage(kPackArea, shared.data(), shared.size()));
     EXPECT_EQ(shared, loaded);
-    EXPECT_EQ(first.FindEntryIndex(0x10), 1u);
-    EXPECT_EQ(second.FindEntryIndex(0x10), 1u);
+    EXPECT_EQ(first.FindEntry(0x10), 1u);
+    EXPECT_EQ(second.FindEntry(0x10), 1u);
     EXPECT_EQ(first.GetHeader()->headerWords, 16);
     EXPECT_EQ(second.GetHeader()->headerWords, 16);
     EXPECT_FALSE(first.TakeOverImage(kPackArea, shared.data(), shared.size()));  // holds one already
@@ -93,7 +93,7 @@ TEST(ResPack, NoMemoryForThePrivateCopyOrTheEntryArray) {
     const auto host = test::WritePackImage({{0x10, "a"}}, false);
     EXPECT_TRUE(pack.TakeOverImage(kPackArea, host.data(), host.size()));
     EXPECT_EQ(pack.GetEntryPointers(), nullptr);
-    EXPECT_EQ(pack.FindEntryIndex(0x10), 0u);
+    EXPECT_EQ(pack.FindEntry(0x10), 0u);
 }
 
 TEST(ResPack, EmptyPackHasNoEntryArray) {
@@ -104,7 +104,7 @@ TEST(ResPack, EmptyPackHasNoEntryArray) {
     ASSERT_TRUE(pack.TakeOverImage(kPackArea, image.data(), image.size()));
     EXPECT_EQ(pack.GetEntryCount(), 0u);
     EXPECT_EQ(pack.GetEntryPointers(), nullptr);
-    EXPECT_EQ(pack.FindEntryIndex(0), 0u);
+    EXPECT_EQ(pack.FindEntry(0), 0u);
     EXPECT_EQ(alloc.AllocCalls(), 0u);
 }
 

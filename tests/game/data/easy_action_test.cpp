@@ -314,9 +314,9 @@ TEST(EaActPlayerTest, ResetLetsGoOfOneReferenceOnce) {
     const uint32_t kept = entry.keptValue;
 
     EXPECT_EQ(entry.GetActData(), &data);
-    data.SetPending(1);
+    data.SetLoadHandle(1);
     EXPECT_EQ(entry.GetActData(), nullptr);  // pending, though referenced
-    data.SetPending(0);
+    data.SetLoadHandle(0);
 
     entry.Reset();
     EXPECT_EQ(data.GetRefCount(), 1u);

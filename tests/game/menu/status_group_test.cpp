@@ -14,8 +14,15 @@ namespace {
 
 using varo::operator""_h;
 
-varo::CResBase g_statusFrame;
-varo::CResBase g_statusIcons;
+// A texture stand-in: only its load handle matters to the check.
+struct StatusTexture : varo::CResBase {
+    void Release() override {}
+    bool IsLoaded() const override { return false; }
+    uint32_t GetHeaderWord() const override { return 0; }
+    uint32_t GetDataSize() const override { return 0; }
+};
+StatusTexture g_statusFrame;
+StatusTexture g_statusIcons;
 
 bool WalkStatusGroup(uint32_t groupId, bool (*visit)(const char*, bool, void*), void* user) {
     if (groupId != "status"_h) return false;
@@ -35,13 +42,13 @@ TEST(StatusGroup, LoadingOnlyWhileHeldWithAPendingTexture) {
     EXPECT_FALSE(IsStatusGroupLoading());
     varo::ResourceGroupRef table;
     varo::SetResourceGroupRef(&table);
-    g_statusIcons.SetPending(1);
+    g_statusIcons.SetLoadHandle(1);
     EXPECT_FALSE(IsStatusGroupLoading());  // not held
     varo::AcquireResourceGroup(&table, "status"_h);
     EXPECT_TRUE(IsStatusGroupLoading());
-    g_statusIcons.SetPending(0);
+    g_statusIcons.SetLoadHandle(0);
     EXPECT_FALSE(IsStatusGroupLoading());
-    g_statusFrame.SetPending(1);
+    g_statusFrame.SetLoadHandle(1);
     EXPECT_TRUE(IsStatusGroupLoading());
     varo::ReleaseResourceGroup(&table, "status"_h);
     EXPECT_FALSE(IsStatusGroupLoading());  // count back at 0
@@ -50,7 +57,7 @@ TEST(StatusGroup, LoadingOnlyWhileHeldWithAPendingTexture) {
     for (uint32_t i = 1; i <= varo::ResourceGroupRef::kEntryCount; ++i) varo::AcquireResourceGroup(&table, i);
     varo::AcquireResourceGroup(&table, "status"_h);
     EXPECT_FALSE(IsStatusGroupLoading());
-    g_statusFrame.SetPending(0);
+    g_statusFrame.SetLoadHandle(0);
     varo::SetResourceGroupRef(nullptr);
     varo::SetResourceGroupHooks(nullptr, nullptr);
 }

@@ -1,0 +1,172 @@
+// The resource-data registry, data-resource completion, kept-resource list and parameter values.
+#include "engine/file/res_data_registry.h"
+
+#include "engine/app/system_config.h"
+#include "engine/file/res_list.h"
+#include "engine/foundation/allocator.h"
+#include "engine/foundation/hash.h"
+#include "engine/object/global_param.h"
+#include "engine/object/param_file_registry.h"
+
+namespace varo {
+namespace res_data_registry_detail {
+
+CResDataRegistry g_resDataBuiltIn;
+CResDataRegistry* g_resDataCurrent = &g_resDataBuiltIn;
+CSaveRes::List g_saveResList;
+
+const PropertyDescTable* GetSetTable(uint32_t setHash, void** outObject) {
+    GlobalParamRegistration* set = setHash != 0 ? FindGlobalParam(setHash) : nullptr;
+    if (set == nullptr || set->m_getInstance == nullptr || set->m_getTable == nullptr) return nullptr;
+    void* object = set->m_getInstance();
+    if (object == nullptr) return nullptr;
+    *outObject = object;
+    return set->m_getTable(object);
+}
+
+}  // namespace res_data_registry_detail
+
+using namespace res_data_registry_detail;
+
+ListNode* CResDataRegistry::AddWithKey(CResData* resource, uint32_t key) {
+    if (resource == nullptr || GetFreeCount() == 0) return nullptr;
+    ListNode* node = PopFreeNode();
+    if (node == nullptr) return nullptr;
+    resource->SetNameHash(key);
+    *GetElement(node) = resource;
+    InsertNode(node, GetTailNode());
+    return node;
+}
+
+CResData** CResDataRegistry::Insert(CResData* resource) {
+    if (resource == nullptr) return nullptr;
+    return GetElement(AddWithKey(resource, resource->GetNameHash()));
+}
+
+CResData* CResDataRegistry::FindData(uint32_t key) const {
+    CResData** element = GetElement(Find(key));
+    return element != nullptr ? *element : nullptr;
+}
+
+CResDataRegistry& GetResDataRegistryBuiltIn() {
+    return g_resDataBuiltIn;
+}
+
+CResDataRegistry* GetResDataRegistry() {
+    return g_resDataCurrent;
+}
+
+CResDataRegistry* SetResDataRegistry(CResDataRegistry* registry) {
+    CResDataRegistry* previous = g_resDataCurrent;
+    g_resDataCurrent = registry;
+    return previous;
+}
+
+bool CreateResDataRegistry() {
+    if (g_resDataBuiltIn.IsCreated()) return true;
+    const int32_t capacity = GetSystemConfigValue("RES_DATA_NUM"_h, kResDataDefaultCapacity);
+    g_resDataBuiltIn.SetEqualKeyFirst(false);
+    return g_resDataBuiltIn.Create(kResListAreaId, capacity < 0 ? 0u : static_cast<uint32_t>(capacity), true);
+}
+
+void ReleaseResDataRegistry() {
+    g_resDataBuiltIn.Release();
+}
+
+bool SetupResDataRequest(CResData* resource, uint8_t areaId) {
+    if (resource == nullptr) return false;
+    resource->m_requestAreaId = areaId;
+    resource->m_completion = &CompleteResDataLoad;
+    resource->m_requestWords[0] = resource->m_requestWords[1] = 0;
+    return true;
+}
+
+bool CompleteResDataLoad(uint8_t areaId, CResData* resource, void* data, uint32_t size) {
+    if (resource == nullptr) return false;
+    const bool parsed = data != nullptr && resource->Parse(data, size);
+    if (resource->m_pFileBuffer != nullptr) {
+        if ((areaId & kResNotOwnedBit) == 0) FreeToAllocator(resource->m_pFileBuffer, areaId & kAreaIdMask);
+        resource->m_pFileBuffer = nullptr;
+    }
+    resource->m_completion = nullptr;
+    resource->m_requestWords[0] = resource->m_requestWords[1] = 0;
+    return parsed;
+}
+
+void MarkResDataDone(CResData* resource) {
+    if (resource != nullptr && resource->m_pFileBuffer != nullptr) {
+        resource->m_requestWords[1] = (resource->m_requestWords[1] & ~0xFFu) | 1u;
+    }
+}
+
+bool CSaveRes::Create(int32_t capacity) {
+    if (g_saveResList.IsCreated()) return true;
+    if (capacity < 0) capacity = GetSystemConfigValue("SAVE_RES_NUM"_h, kSaveResDefaultCapacity);
+    g_saveResList.SetEqualKeyFirst(false);
+    return g_saveResList.Create(kResListAreaId, capacity < 0 ? 0u : static_cast<uint32_t>(capacity), true);
+}
+
+bool CSaveRes::Add(CResBase* resource, uint32_t groupKey) {
+    if (resource == nullptr) return false;
+    ListNode* node = g_saveResList.InsertKey(groupKey);
+    if (node == nullptr) return false;
+    resource->AddRef();
+    g_saveResList.GetElement(node)->resource = resource;
+    return true;
+}
+
+uint32_t CSaveRes::RemoveGroup(uint32_t groupKey) {
+    uint32_t removed = 0;
+    ListNode* node = g_saveResList.FindNodeByKey(groupKey, false);
+    while (node != nullptr) {
+        ListNode* next = g_saveResList.FindNextSameKey(node);
+        if (g_saveResList.Remove(node)) ++removed;
+        // Removing shifts the key index down by one: the next of the same key is found afresh.
+        node = next != nullptr ? g_saveResList.FindNodeByKey(groupKey, false) : nullptr;
+    }
+    return removed;
+}
+
+void CSaveRes::Clear() {
+    g_saveResList.Clear();
+}
+
+void CSaveRes::Release() {
+    g_saveResList.Clear();
+    g_saveResList.Release();
+}
+
+CSaveRes::List& CSaveRes::GetList() {
+    return g_saveResList;
+}
+
+bool ApplyStoredParameters(uint32_t setHash) {
+    void* object = nullptr;
+    const PropertyDescTable* table = GetSetTable(setHash, &object);
+    const StoredParamRecord* stored = table != nullptr ? FindStoredParams(setHash) : nullptr;
+    if (stored == nullptr) return false;
+    for (const PropertyDescTable* t = table; t != nullptr; t = t->m_base) {
+        for (uint32_t i = 0; t->m_entries != nullptr && i < t->m_count; ++i) {
+            const PropertyDesc& desc = t->m_entries[i];
+            for (uint32_t j = 0; stored->entries != nullptr && j < stored->count; ++j) {
+                if (stored->entries[j].nameHash != desc.m_nameHash) continue;
+                desc.SetValue(object, stored->entries[j].value, 0);
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+bool ApplyParameterValues(uint32_t setHash, uint32_t count, const ParamNameValue* pairs) {
+    void* object = nullptr;
+    const PropertyDescTable* table = GetSetTable(setHash, &object);
+    if (table == nullptr) return false;
+    for (uint32_t i = 0; pairs != nullptr && i < count; ++i) {
+        if (const PropertyDesc* desc = table->Find(pairs[i].nameHash))
+            desc->SetValue(object, pairs[i].value, 0);
+    }
+    return true;
+}
+
+}  // namespace varo

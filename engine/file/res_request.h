@@ -1,0 +1,58 @@
+// The request of a resource by path, the shape every kind's request function has: find the
+// resource by the CRC-32 of the path in the kind's list (or add it), and start its load through
+// the resource load manager unless it is loaded, loading, or its last load is over. A request
+// never blocks; the caller takes its own reference on what it gets.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/file/res_list.h"
+#include "engine/file/res_load_manager.h"
+#include "engine/foundation/hash.h"
+
+namespace varo {
+
+// The load completion of kind set-up `Setup` (user data: the resource as CResBase*).
+template <ResSetupFn Setup>
+bool ResLoadCallback(uint32_t requestId, void* buffer, uint32_t size, void* user) {
+    return CompleteResourceLoad(requestId, buffer, size, static_cast<CResBase*>(user), Setup);
+}
+
+// Null for an empty path (its hash would be 0, the load manager's empty key), without a list,
+// and when the list is full. A full load manager returns the resource empty and not pending: the
+// next request tries again. A resource whose load failed stays empty with its load-done byte set
+// and is not loaded again until the sweep has destroyed it.
+template <class T>
+T* RequestResource(const char* path, TResList<T>* list, FileCompleteCallback callback, uint8_t allocatorId) {
+    if (path == nullptr || path[0] == '\0') return nullptr;
+    const uint32_t nameHash = CalcNameHash(path);
+    if (list == nullptr) list = TResListRegistry<T>::GetCurrentList();
+    if (list == nullptr) return nullptr;
+    T* resource = list->FindByHash(nameHash);
+    if (resource != nullptr) {
+        if (!resource->NeedsLoad()) return resource;
+    } else {
+        resource = list->AddWithKey(nameHash);
+        if (resource == nullptr) return nullptr;
+    }
+    CResLoadManager* manager = CResLoadManager::GetCurrent();
+    if (manager == nullptr || manager->Find(nameHash) != nullptr) return resource;
+    const uint32_t entry = manager->Add(resource, 0);
+    if (entry == 0) return resource;
+    manager->Load(entry, path, callback, allocatorId, 0);
+    return resource;
+}
+
+// The same with the kind's own set-up as completion.
+template <class T, ResSetupFn Setup>
+T* RequestResource(const char* path, uint8_t allocatorId, TResList<T>* list = nullptr) {
+    return RequestResource<T>(path, list, &ResLoadCallback<Setup>, allocatorId);
+}
+
+// Adapts a kind's member set-up (allocator id, bytes, size) -> bool to ResSetupFn.
+template <class T>
+bool SetupResourceKind(CResBase* resource, uint8_t allocatorId, void* data, uint32_t size) {
+    return static_cast<T*>(resource)->Setup(allocatorId, data, size);
+}
+
+}  // namespace varo
