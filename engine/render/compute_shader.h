@@ -10,6 +10,10 @@
 #include "engine/file/res_base.h"
 #include "engine/render/compute_device.h"
 
+namespace plat::gfx {
+class Device;
+}
+
 namespace varo {
 
 class CResComputeShader : public CResBase {
@@ -53,6 +57,7 @@ public:
     bool IsLoading() const;
     void SetEntries(PendingCheckFn pendingCheck, CResComputeShader** entries, uint32_t count);
     uint32_t GetCount() const { return m_count; }
+    CResComputeShader** GetEntryArray() const { return m_ppEntries; }
     CResComputeShader* GetEntry(uint32_t i) const {
         return i < m_count && m_ppEntries ? m_ppEntries[i] : nullptr;
     }
