@@ -6,6 +6,7 @@
 #include "engine/render/draw_context.h"
 #include "engine/render/gpu_timer.h"
 #include "engine/render/render_target.h"
+#include "engine/render/screen_layout.h"
 #include "platform/gfx/gfx.h"
 
 namespace varo {
@@ -19,7 +20,6 @@ const float kScreenStripVertices[kScreenStripVertexCount * 12] = {
 
 namespace {
 
-bool g_screenFitSwitch = false;
 ScreenProgramResolver g_screenProgramResolver = nullptr;
 
 // Render-state bytes the screen pass clears (blend and depth entries) and the sampler record
@@ -37,14 +37,6 @@ void PrepareScreenDraw(CDrawContext* context) {
 
 void SetScreenProgramResolver(ScreenProgramResolver resolver) {
     g_screenProgramResolver = resolver;
-}
-
-bool GetScreenFitSwitch() {
-    return g_screenFitSwitch;
-}
-
-void SetScreenFitSwitch(bool on) {
-    g_screenFitSwitch = on;
 }
 
 bool FitScreenAspect(uint32_t sourceWidth, uint32_t sourceHeight, uint32_t backWidth, uint32_t backHeight,

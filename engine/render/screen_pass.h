@@ -76,8 +76,4 @@ struct ScreenRect {
 bool FitScreenAspect(uint32_t sourceWidth, uint32_t sourceHeight, uint32_t backWidth, uint32_t backHeight,
                      ScreenRect* out);
 
-// The screen-fit switch of the application shell (the same flag as the global no-scaling flag).
-bool GetScreenFitSwitch();
-void SetScreenFitSwitch(bool on);
-
 }  // namespace varo
