@@ -6,7 +6,6 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/global_param.h"
-#include "engine/object/param_file_registry.h"
 
 namespace varo {
 namespace res_data_registry_detail {
@@ -138,35 +137,6 @@ void CSaveRes::Release() {
 
 CSaveRes::List& CSaveRes::GetList() {
     return g_saveResList;
-}
-
-bool ApplyStoredParameters(uint32_t setHash) {
-    void* object = nullptr;
-    const PropertyDescTable* table = GetSetTable(setHash, &object);
-    const StoredParamRecord* stored = table != nullptr ? FindStoredParams(setHash) : nullptr;
-    if (stored == nullptr) return false;
-    for (const PropertyDescTable* t = table; t != nullptr; t = t->m_base) {
-        for (uint32_t i = 0; t->m_entries != nullptr && i < t->m_count; ++i) {
-            const PropertyDesc& desc = t->m_entries[i];
-            for (uint32_t j = 0; stored->entries != nullptr && j < stored->count; ++j) {
-                if (stored->entries[j].nameHash != desc.m_nameHash) continue;
-                desc.SetValue(object, stored->entries[j].value, 0);
-                break;
-            }
-        }
-    }
-    return true;
-}
-
-bool ApplyParameterValues(uint32_t setHash, uint32_t count, const ParamNameValue* pairs) {
-    void* object = nullptr;
-    const PropertyDescTable* table = GetSetTable(setHash, &object);
-    if (table == nullptr) return false;
-    for (uint32_t i = 0; pairs != nullptr && i < count; ++i) {
-        if (const PropertyDesc* desc = table->Find(pairs[i].nameHash))
-            desc->SetValue(object, pairs[i].value, 0);
-    }
-    return true;
 }
 
 }  // namespace varo

@@ -87,17 +87,7 @@ public:
     static List& GetList();
 };
 
-// Writes the stored values of the parameter-file registry into the set's instance, descriptor by
-// descriptor (own table first, then the base tables). False for hash 0, an unknown set, a set
-// without an instance now, or no stored record.
-bool ApplyStoredParameters(uint32_t setHash);
-
-struct ParamNameValue {
-    uint32_t nameHash;
-    ParamValue value;
-};
-// Writes each pair's value through the set's descriptor of that name; unknown names are skipped.
-// False for hash 0 or an unknown set (or one without an instance now).
-bool ApplyParameterValues(uint32_t setHash, uint32_t count, const ParamNameValue* pairs);
+// Parameter-set values are written by ApplyStoredParameters / ApplyParameterValues
+// (engine/object/global_param.h), from the resource property manager's stored classes.
 
 }  // namespace varo

@@ -102,7 +102,7 @@ bool gmdCObjModel::SetMesh(uint8_t part, CResMesh* mesh) {
     if (part >= m_meshPartCount) m_meshPartCount = static_cast<uint8_t>(part + 1);
     if (mesh == nullptr) return true;
     p.m_pMesh = mesh;
-    if (const MESH_RES_DATA* data = mesh->GetData()) {
+    if (const MESH_RES_DATA* data = mesh->GetMeshData()) {
         p.m_materialCount = data->materialCount;
         p.m_pMaterialInfo = data->materials;
         p.m_nodeCount = data->nodeCount;
@@ -153,7 +153,7 @@ void gmdCObjModel::SetMeshVisible(uint32_t nodeHash, bool visible) {
     for (uint8_t i = 0; i < m_meshPartCount; ++i) {
         MESH_PART_INFO& p = m_meshParts[i];
         if (p.m_pMesh == nullptr || p.m_pVisibleBits == nullptr) continue;
-        const int32_t node = model_detail::FindNodeNumber(p.m_pMesh->GetData(), nodeHash);
+        const int32_t node = model_detail::FindNodeNumber(p.m_pMesh->GetMeshData(), nodeHash);
         if (node < 0 || node >= p.m_nodeCount) continue;
         const uint32_t bit = 1u << (node & 31);
         if (visible) {
@@ -168,23 +168,23 @@ bool gmdCObjModel::IsMeshVisible(uint8_t part, uint32_t nodeHash) const {
     if (part >= m_meshPartCount) return false;
     const MESH_PART_INFO& p = m_meshParts[part];
     if (p.m_pMesh == nullptr || p.m_pVisibleBits == nullptr) return false;
-    const int32_t node = model_detail::FindNodeNumber(p.m_pMesh->GetData(), nodeHash);
+    const int32_t node = model_detail::FindNodeNumber(p.m_pMesh->GetMeshData(), nodeHash);
     if (node < 0 || node >= p.m_nodeCount) return false;
     return (p.m_pVisibleBits[node / 32] & (1u << (node & 31))) != 0;
 }
 
 bool gmdCObjModel::IsBusy() const {
     if (m_setupPending != 0) return true;
-    if (m_pSkeleton != nullptr && m_pSkeleton->IsPending()) return true;
+    if (m_pSkeleton != nullptr && m_pSkeleton->IsLoadPending()) return true;
     for (uint8_t i = 0; i < m_meshPartCount; ++i) {
-        if (m_meshParts[i].m_pMesh != nullptr && m_meshParts[i].m_pMesh->IsPending()) return true;
+        if (m_meshParts[i].m_pMesh != nullptr && m_meshParts[i].m_pMesh->IsLoadPending()) return true;
     }
     return false;
 }
 
 int32_t gmdCObjModel::FindMaterial(uint8_t part, uint32_t hash) const {
     if (part >= m_meshPartCount || m_meshParts[part].m_pMesh == nullptr) return -1;
-    const MESH_RES_DATA* data = m_meshParts[part].m_pMesh->GetData();
+    const MESH_RES_DATA* data = m_meshParts[part].m_pMesh->GetMeshData();
     if (data == nullptr || data->materialIndex == nullptr) return -1;
     const int32_t pos = model_detail::BisectHash(data->materialNameHashes, data->materialCount, hash);
     if (pos < 0) return -1;
@@ -196,7 +196,7 @@ bool gmdCObjModel::MakeMaterialBuffers(uint8_t part) {
     MESH_PART_INFO* p = GetPart(part);
     if (p == nullptr || p->m_pMesh == nullptr || p->m_materialCount == 0 || p->m_pMaterialInfo == nullptr)
         return false;
-    const MESH_RES_DATA* data = p->m_pMesh->GetData();
+    const MESH_RES_DATA* data = p->m_pMesh->GetMeshData();
     if (data == nullptr) return false;
     const uint64_t bytes = uint64_t{p->m_materialCount} * kMaterialParamVectors * sizeof(TVector4);
     auto* params = static_cast<TVector4*>(Alloc(bytes));
@@ -223,7 +223,7 @@ bool gmdCObjModel::PrepareTransformArrays(uint8_t part) {
     MESH_PART_INFO* p = GetPart(part);
     if (p == nullptr || p->m_pMesh == nullptr || p->m_materialCount == 0 || p->m_pMaterialInfo == nullptr)
         return false;
-    const MESH_RES_DATA* data = p->m_pMesh->GetData();
+    const MESH_RES_DATA* data = p->m_pMesh->GetMeshData();
     if (data == nullptr) return false;
     const uint16_t n = data->uvTransformCount;
     TexTransform* base = nullptr;

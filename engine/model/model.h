@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "engine/file/res_base.h"
+#include "engine/file/res_raw_data.h"
 #include "engine/foundation/math_types.h"
 #include "engine/object/ref_loop_anime.h"
 
@@ -23,9 +23,10 @@ static_assert(sizeof(BONE_POSE) == 48);
 
 // The skeleton as the model reads it: bone name hashes sorted for bisection with the bone number
 // of each sorted position, the bind pose and the bind-pose bone matrices.
-class CResSkeleton : public CResBase {
+class CResSkeleton : public CResRawData {
 public:
-    bool IsLoaded() const { return !IsPending() && m_boneCount != 0 && m_pNameHashes != nullptr; }
+    using CResRawData::CResRawData;
+    bool IsLoaded() const override { return !IsLoadPending() && m_boneCount != 0 && m_pNameHashes != nullptr; }
 
     uint16_t m_boneCount = 0;
     const uint32_t* m_pNameHashes = nullptr;  // ascending
@@ -57,12 +58,13 @@ struct MESH_RES_DATA {
     const uint32_t* nodeNameHashes = nullptr;  // mesh nodes (primitives), in node order
 };
 
-class CResMesh : public CResBase {
+class CResMesh : public CResRawData {
 public:
-    bool IsLoaded() const { return !IsPending() && m_pData != nullptr; }
-    const MESH_RES_DATA* GetData() const { return m_pData; }
+    using CResRawData::CResRawData;
+    bool IsLoaded() const override { return !IsLoadPending() && m_pMeshData != nullptr; }
+    const MESH_RES_DATA* GetMeshData() const { return m_pMeshData; }
 
-    const MESH_RES_DATA* m_pData = nullptr;
+    const MESH_RES_DATA* m_pMeshData = nullptr;  // the parsed contents; the file bytes are GetData()
 };
 
 // A built texture-coordinate transform: a 2x3 matrix in two rows of four floats.

@@ -4,17 +4,10 @@
 #pragma once
 
 #include "engine/file/res_raw_data.h"
+#include "engine/model/model.h"  // CResSkeleton, CResMesh
 
 namespace varo {
 
-class CResSkeleton : public CResRawData {
-public:
-    using CResRawData::CResRawData;
-};
-class CResMesh : public CResRawData {
-public:
-    using CResRawData::CResRawData;
-};
 class CResMotEvent : public CResRawData {
 public:
     using CResRawData::CResRawData;

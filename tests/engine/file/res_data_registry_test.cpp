@@ -11,7 +11,6 @@
 #include "engine/file/res_raw_data.h"
 #include "engine/foundation/allocator.h"
 #include "engine/object/global_param.h"
-#include "engine/object/param_file_registry.h"
 #include "engine/object/property.h"
 #include "engine/object/type_desc.h"
 #include "tests/support/test_allocator.h"
@@ -123,31 +122,6 @@ const PropertyDescTable* TuningTable(void*) {
 }
 GlobalParamRegistration g_tuningRecord;
 
-TEST(ParameterSetValues, StoredAndGivenValuesReachTheSet) {
-    static bool registered = false;
-    if (!registered) {
-        RegisterGlobalParam(&g_tuningRecord, "ResTestTuning", &TuningInstance, &TuningTable);
-        registered = true;
-    }
-    const uint32_t set = "ResTestTuning"_h;
-    g_tuning = TuningSet{};
-    EXPECT_FALSE(ApplyStoredParameters(0));
-    EXPECT_FALSE(ApplyStoredParameters(set));  // no stored record yet
-    const StoredParamEntry entries[] = {{"scale"_h, ParamValue::Float(2.5f)},
-                                        {"unknown"_h, ParamValue::Int(9)}};
-    const StoredParamRecord record{set, entries, 2};
-    ASSERT_TRUE(RegisterStoredParams(&record));
-    EXPECT_TRUE(ApplyStoredParameters(set));
-    EXPECT_EQ(g_tuning.scale, 2.5f);
-    EXPECT_EQ(g_tuning.speed, 1);
-    UnregisterStoredParams(set);
-
-    const ParamNameValue pairs[] = {{"speed"_h, ParamValue::Int(7)}, {"missing"_h, ParamValue::Int(3)}};
-    EXPECT_TRUE(ApplyParameterValues(set, 2, pairs));
-    EXPECT_EQ(g_tuning.speed, 7);
-    EXPECT_FALSE(ApplyParameterValues("NoSuchSet"_h, 2, pairs));
-    EXPECT_FALSE(ApplyParameterValues(0, 2, pairs));
-}
 
 }  // namespace
 }  // namespace varo

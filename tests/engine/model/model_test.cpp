@@ -52,12 +52,12 @@ TEST_F(ModelTest, BonesPoseAndBuffers) {
 
     // A skeleton still loading gives no bones and makes the model busy.
     CModelObject* loading = MakeModel("l", nullptr, false);
-    m_skeleton.SetPending(1);
+    m_skeleton.SetLoadHandle(1);
     loading->GetModel().SetSkeleton(&m_skeleton);
     EXPECT_EQ(loading->GetModel().GetBoneCount(), 0u);
     EXPECT_TRUE(loading->GetModel().IsBusy());
     EXPECT_FALSE(loading->GetModel().ResetPose(0));
-    m_skeleton.SetPending(0);
+    m_skeleton.SetLoadHandle(0);
 }
 
 TEST_F(ModelTest, PooledModelObjectsFallBackToTheArea) {

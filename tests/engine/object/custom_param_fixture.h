@@ -154,7 +154,7 @@ protected:
         m_meshData.uvTransforms = m_uvBase;
         m_meshData.nodeCount = 3;
         m_meshData.nodeNameHashes = m_nodeHashes;
-        m_mesh.m_pData = &m_meshData;
+        m_mesh.m_pMeshData = &m_meshData;
     }
 
     Heap m_heap;

@@ -123,9 +123,9 @@ TEST_F(CustomMaterialTest, MissingMaterialsAndUnloadedMeshesSkipRecords) {
     }
     ASSERT_NE(CreateWith<CCustomAddMaterial>(m_obj, "CCustomAddMaterial"_h, values), nullptr);
     Value("p") = TVector4(1, 1, 1, 1);
-    m_mesh.SetPending(1);  // loading: the transform search skips the part
+    m_mesh.SetLoadHandle(1);  // loading: the transform search skips the part
     RunFrame(1.0f / 30.0f);
-    m_mesh.SetPending(0);
+    m_mesh.SetLoadHandle(0);
     RunFrame(1.0f / 30.0f);
     EXPECT_EQ(Component()->m_changedRefreshCount, 0u);
 }
