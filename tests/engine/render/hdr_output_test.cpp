@@ -87,6 +87,13 @@ TEST_F(HdrOutput, ConfirmedGpuDisplaySwitch) {
 TEST_F(HdrOutput, UnconfirmedSwitchTogglesFullScreenOnTwoPresents) {
     StartWith(GpuHdr(true));
     EnterFullScreen();
+    // Entering full screen re-applied "off", which the display did not confirm either: the
+    // retry runs its two toggles first and ends in full screen again.
+    EXPECT_EQ(unit->GetDisplayState().hdrRetry, 1u);
+    unit->Present(0);
+    unit->Present(0);
+    ASSERT_EQ(unit->GetDisplayState().hdrRetry, 0u);
+    ASSERT_TRUE(unit->IsFullScreen(&targets[0].target));
     EXPECT_TRUE(unit->SetHdr(true));  // reported as done, with a retry
     EXPECT_EQ(unit->GetDisplayState().hdrRetry, 1u);
     const size_t before = targets[0].chain()->GetEvents().size();
