@@ -1,11 +1,19 @@
-// Process entry: start-up as far as the engine has grown (registration pass, system
-// configuration, memory areas), a report of what was built, and an orderly teardown.
+// The program: the process entry (single instance, start-up, paced frames, quick exit) with the
+// start-up as far as the engine has grown (registration pass, system configuration, memory
+// areas, threads and the job manager) and a report of what was built. Headless runs end
+// themselves after --frames frames (default 3) through the end request.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "engine/app/app_main.h"
 #include "engine/app/error_code.h"
+#include "engine/app/frame_loop.h"
+#include "engine/app/frame_services.h"
+#include "engine/app/job_manager.h"
 #include "engine/app/system_config.h"
+#include "engine/app/thread_utility.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/registration.h"
@@ -18,6 +26,7 @@ using varo::operator""_h;
 struct Options {
     bool headless = false;
     std::string dataRoot = "data";
+    uint32_t frames = 3;
 };
 
 bool ParseOptions(int argc, char** argv, Options* options) {
@@ -26,8 +35,10 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             options->headless = true;
         } else if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc) {
             options->dataRoot = argv[++i];
+        } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
+            options->frames = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
         } else {
-            std::fprintf(stderr, "usage: quorvel2 [--headless] [--data DIR]\n");
+            std::fprintf(stderr, "usage: quorvel2 [--headless] [--data DIR] [--frames N]\n");
             return false;
         }
     }
@@ -61,29 +72,49 @@ void ReportMemoryAreas() {
                 vesk::GetSmallBlockPool().GetElementSize());
 }
 
-}  // namespace
+// A static whose destructor would speak: a normal end is a quick exit, so it never does.
+struct ExitWitness {
+    ~ExitWitness() { std::fprintf(stderr, "quorvel2: static destructors ran\n"); }
+} g_exitWitness;
 
-int main(int argc, char** argv) {
-    Options options;
-    if (!ParseOptions(argc, argv, &options)) return 2;
+Options g_options;
+varo::SYSTEM_CONFIG_IMAGE g_config;
 
+// Counts frames and asks for the end once the headless budget is spent.
+class HeadlessFrameServices final : public varo::IFrameServices {
+public:
+    void UpdateScenes() override {
+        if (++m_frames >= g_options.frames && !varo::IsAppEndRequested()) varo::RequestAppEnd();
+    }
+    uint32_t m_frames = 0;
+};
+HeadlessFrameServices g_headlessServices;
+
+bool StartUp() {
+    varo::InitThreadSystem();
     const varo::StartupResult registration = varo::RunStartupRegistration();
     if (registration.status != varo::StartupStatus::kOk) {
         std::fprintf(stderr, "start-up registration failed\n");
-        return 1;
+        return false;
     }
-
-    varo::SYSTEM_CONFIG_IMAGE config;
-    varo::SetSystemConfigDataRoot(options.dataRoot.c_str());
+    varo::SetSystemConfigDataRoot(g_options.dataRoot.c_str());
     char configPath[1024];
     varo::BuildSystemConfigPath(configPath, sizeof configPath);
-    varo::LoadSystemConfig(&config);
-    varo::ParseSystemConfig(config.image, config.size > 0 ? static_cast<uint32_t>(config.size) : 0);
+    varo::LoadSystemConfig(&g_config);
+    varo::ParseSystemConfig(g_config.image, g_config.size > 0 ? static_cast<uint32_t>(g_config.size) : 0);
     if (!vesk::SetupMemoryAreas()) varo::ShowErrorCodeMessage("ErrorCode_PreInit_Memory"_h, true);
 
-    std::printf("quorvel2: system configuration %s (%d bytes)\n", configPath, config.size);
-    std::printf("job manager: %d jobs, %d worker threads\n", varo::GetSystemConfigValue("JOB_MAX"_h, 1024),
-                varo::GetSystemConfigValue("JOB_THREAD_NUM"_h, 3));
+    const int32_t jobMax = varo::GetSystemConfigValue("JOB_MAX"_h, 1024);
+    const int32_t threads = varo::GetSystemConfigValue("JOB_THREAD_NUM"_h, 3);
+    const int32_t ring = varo::GetSystemConfigValue("RUN_JOB_BUFF_SIZE"_h, 512);
+    if (!varo::CreateGlobalJobManager(static_cast<uint32_t>(jobMax), static_cast<uint32_t>(threads),
+                                      static_cast<uint32_t>(ring))) {
+        varo::ShowErrorCodeMessage("ErrorCode_PreInit_JobManager"_h, true);
+        return false;
+    }
+
+    std::printf("quorvel2: system configuration %s (%d bytes)\n", configPath, g_config.size);
+    std::printf("job manager: %d jobs, %d worker threads, ring of %d\n", jobMax, threads, ring);
     ReportMemoryAreas();
 
     // One round trip through the heap area proves the areas serve memory.
@@ -91,10 +122,33 @@ int main(int argc, char** argv) {
     varo::AllocFromHeapArea(&block, 1024, true);
     std::printf("heap area %u: 1024 bytes %s\n", block.id, block.pointer ? "served" : "refused");
     varo::FreeToAllocator(block.pointer, block.id);
+    if (block.pointer == nullptr) return false;
+    varo::SetFrameServices(&g_headlessServices);
+    varo::SetFrameRateSettings({false, 0});  // headless: no display to pace for
+    return true;
+}
 
+void TearDown() {
+    varo::DestroyGlobalJobManager();
     vesk::ShutdownMemoryAreas();
     varo::ResetSystemConfig();
-    varo::ReleaseSystemConfigImage(&config);
-    std::printf("quorvel2: shut down\n");
-    return block.pointer ? 0 : 1;
+    varo::ReleaseSystemConfigImage(&g_config);
+    varo::TermThreadSystem();
+    std::printf("quorvel2: start-up failed, torn down\n");
+}
+
+void ShutdownStore() {
+    std::printf("quorvel2: shut down after %u frames\n", g_headlessServices.m_frames);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!ParseOptions(argc, argv, &g_options)) return 2;
+    varo::AppStages stages;
+    stages.init = &StartUp;
+    stages.term = &TearDown;
+    stages.shutdownStore = &ShutdownStore;
+    varo::SetAppStages(stages);
+    return varo::RunProcessEntry();
 }

@@ -8,20 +8,37 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "engine/app/error_text_file.h"
+#include "engine/app/thread_utility.h"
+#include "platform/os/process.h"
+
 namespace varo {
 namespace error_code_detail {
+const char* DefaultErrorTextLookup(uint64_t key) {
+    return FindErrorTextFileEntry(key);
+}
+void DefaultLanguageDetection(int32_t* language, int32_t* variant) {
+    uint16_t primary = 0;
+    uint16_t sub = 0;
+    plat::os::GetSystemLanguageId(&primary, &sub);
+    MapSystemLanguage(static_cast<uint16_t>(primary | sub), language, variant);
+}
+
 std::mutex g_errorHookLock;
 ErrorCodeHooks g_errorHooks;
-ErrorTextSource g_errorTextSource;
+ErrorTextSource g_errorTextSource{&DefaultErrorTextLookup, &DefaultLanguageDetection};
 std::atomic<int32_t> g_errorLanguage{-1};
 std::atomic<int32_t> g_errorVariant{-1};
+std::atomic<uint8_t> g_warningShown{0};
 
-void PrintErrorBox(bool fatal, const char16_t* caption, const char16_t* text) {
-    char captionUtf8[512];
-    char textUtf8[kErrorMessageCapacity * 3];
+// The box goes through the os layer's sink (stderr unless a test records it).
+void ShowErrorBox(bool fatal, const char16_t* caption, const char16_t* text) {
+    static thread_local char captionUtf8[512];
+    static thread_local char textUtf8[kErrorMessageCapacity * 3];
     ConvertUtf16ToUtf8(caption, captionUtf8, sizeof captionUtf8);
     ConvertUtf16ToUtf8(text, textUtf8, sizeof textUtf8);
-    std::fprintf(stderr, "[%s] %s\n%s\n", fatal ? "fatal" : "warning", captionUtf8, textUtf8);
+    plat::os::ShowMessageBox(captionUtf8, textUtf8,
+                             fatal ? plat::os::BoxIcon::kError : plat::os::BoxIcon::kWarning);
 }
 }  // namespace error_code_detail
 
@@ -76,14 +93,28 @@ bool ShowErrorCodeMessage(uint32_t code, bool fatal) {
     if (hooks.show != nullptr) {
         hooks.show(code, fatal, message.caption, message.text);
     } else {
-        PrintErrorBox(fatal, message.caption, message.text);
+        ShowErrorBox(fatal, message.caption, message.text);
     }
-    if (!fatal) return true;
+    if (!fatal) {
+        g_warningShown.store(1);
+        return true;
+    }
     if (hooks.exit != nullptr) {
         hooks.exit(1);
         return false;
     }
-    std::exit(1);
+    // On the main thread the exit handlers run; from any other thread the process ends without
+    // running static destructors under the main thread's feet (see plat::os::FatalExit).
+    plat::os::FatalExit(1, !IsThreadSystemActive() || IsMainThread());
+    return false;
+}
+
+bool IsErrorWarningShown() {
+    return error_code_detail::g_warningShown.load() != 0;
+}
+
+void ClearErrorWarningShown() {
+    error_code_detail::g_warningShown.store(0);
 }
 
 }  // namespace varo

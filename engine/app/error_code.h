@@ -24,10 +24,10 @@ inline bool ShowErrorCodeFatal(uint32_t code) {
 
 struct ErrorCodeHooks {
     // Shows the composed box: caption and text are UTF-16 and live only during the call. Null
-    // prints them to stderr.
+    // shows it through plat::os::ShowMessageBox.
     void (*show)(uint32_t code, bool fatal, const char16_t* caption, const char16_t* text) = nullptr;
-    // Ends the process after a fatal code; null calls std::exit. A hook that returns lets the
-    // caller go on with its failure path (tests only).
+    // Ends the process after a fatal code; null ends it through plat::os::FatalExit (exit code
+    // 1). A hook that returns lets the caller go on with its failure path (tests only).
     void (*exit)(int exitCode) = nullptr;
 };
 
@@ -36,13 +36,18 @@ ErrorCodeHooks SetErrorCodeHooks(const ErrorCodeHooks& hooks);
 
 // Where the reporter takes what the shell knows. Both members may be null.
 struct ErrorTextSource {
-    // The loaded error text file (see ErrorTextFileLookupFn); null until the shell loads it.
+    // The loaded error text file (see ErrorTextFileLookupFn); default: engine/app/error_text_file.h.
     ErrorTextFileLookupFn lookup = nullptr;
     // Sets the language and variant from the system's language; called on the first report made
-    // while the current language is still -1. Without it such reports are in English.
+    // while the current language is still -1 (default: the system's locale). Without it such
+    // reports are in English.
     void (*detectLanguage)(int32_t* language, int32_t* variant) = nullptr;
 };
 ErrorTextSource SetErrorTextSource(const ErrorTextSource& source);
+
+// The one-shot flag set after a warning box; the main component clears it on its next update.
+bool IsErrorWarningShown();
+void ClearErrorWarningShown();
 
 // The current error-text language and variant (both -1 until set).
 void SetErrorTextLanguage(int32_t language, int32_t variant);

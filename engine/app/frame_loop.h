@@ -1,28 +1,54 @@
-// The frame loop's component walk: the frame time and global time scale that components take
-// their delta time from, and the nine phases run in the order 0x1, 0x2, 0x4, 0x8, 0x20, 0x10,
-// 0x40, 0x80, 0x100. Within a phase every component type runs in the global type order; type
-// jobs posted in a phase are joined before the next phase starts, so no job outlives its phase.
+// One frame on the main thread (RunFrame): messages, the end request, the minimised wait, screen
+// changes, the controller warning, the time-scale fade, focus and play time, the subsystems'
+// steps, then the nine component phases in the order 0x1, 0x2, 0x4, 0x8, 0x20, 0x10, 0x40, 0x80,
+// 0x100 with the device's steps between them. Type jobs are joined after phases 0x2 and 0x4; a
+// type's job from any other phase is waited for when the type is next visited. Components take
+// the clamped frame time (at most 1/15 s); the play time grows by the unclamped one.
 #pragma once
 
 #include <cstdint>
 
 namespace varo {
 
-inline constexpr float kMaxFrameTime = 1.0f / 15.0f;
+inline constexpr float kMaxFrameTime = 0.06666667f;  // 1/15 s
+inline constexpr float kFirstFrameTime = 0.016666668f;  // 1/60 s
 
-// Seconds of the running frame (clamped to 0 .. 1/15; NaN gives 0).
+// The clamped frame time of the running frame (what every component update uses).
 float GetFrameTime();
+float GetUnclampedFrameTime();
+// Sets both: the unclamped time as given (NaN and negative give 0), the clamped one limited.
 void SetFrameTime(float seconds);
 float GetGlobalTimeScale();
 void SetGlobalTimeScale(float scale);
-// True while RunFrame walks the phases.
-bool IsInComponentPhase();
+double GetPlayTime();
+void SetPlayTime(double seconds);
+uint32_t GetDeviceFrameCounter();
+bool IsAppUnfocused();
+bool IsMinimisedWait();
+bool IsRussianText();
 
-// One phase over every component type, in type order (jobs are posted, not joined).
-void UpdateComponentPhase(uint32_t phase);
-// Waits for the type jobs that run in `phase` (every type job for 0).
-void JoinTypeJobs(uint32_t phase);
-// Sets the frame time, then runs the nine phases, joining each phase's type jobs after it.
-void RunFrame(float frameTime);
+// Sets the end-requested flag (never cleared while the game runs) and hides the window.
+void RequestAppEnd();
+bool IsAppEndRequested();
+// True when no file load is pending and no save-storage operation is busy.
+bool CanEndNow();
+
+// The phase bit of the walk in progress, 0 between walks.
+uint32_t GetCurrentPhase();
+bool IsInComponentPhase();
+// One walk over every component type for `phase` (type jobs are posted, not joined).
+void RunComponentPhase(uint32_t phase);
+inline void UpdateComponentPhase(uint32_t phase) {
+    RunComponentPhase(phase);
+}
+// Waits for the job of every type that owns one.
+void JoinTypeJobs();
+
+// One frame. False ends the game (quit message, end request with nothing pending, a failed wait
+// for messages while minimised); true asks for another. `limiting` goes to the device's present.
+bool RunFrame(float frameTime, bool limiting = false);
+
+// Back to the state before the first frame (tests; the end request included).
+void ResetFrameLoopState();
 
 }  // namespace varo

@@ -1,16 +1,28 @@
-// Job table and workers behind one mutex: job states, the per-worker rings and the run counters
-// change only under it, and job functions always run outside it. Each worker sleeps on its own
-// wake event and takes only the jobs posted to it.
+// The job manager. The ring's write index and the entry it publishes change under the mutex; the
+// watch thread alone moves entries between the read index and the write index (sorting and
+// dispatching) and advances the read index. The job table changes only on the creating thread
+// (CreateJob/DeleteJob do not overlap); the done, posted, has-job, busy and run flags are atomic
+// bytes, so a worker's store of done follows the callback's own writes for every waiter.
 #include "engine/app/job_manager.h"
 
-#include "engine/foundation/text_format.h"
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "engine/foundation/allocator.h"
+#include "engine/foundation/process_heap.h"
 
 namespace varo {
-
 namespace job_manager_detail {
 thread_local int32_t t_workerIndex = -1;
 CJobManager g_jobManager;
+
+uint32_t CountBits(uint32_t mask) {
+    return static_cast<uint32_t>(__builtin_popcount(mask));
+}
 }  // namespace job_manager_detail
+
+IJobController* g_jobController = nullptr;
 
 CJobManager& GetJobManager() {
     return job_manager_detail::g_jobManager;
@@ -19,169 +31,411 @@ IJobController& GetJobController() {
     return job_manager_detail::g_jobManager;
 }
 
+bool CreateGlobalJobManager(uint32_t jobMax, uint32_t threadCount, uint32_t ringSize) {
+    if (!job_manager_detail::g_jobManager.CreateJobManager(jobMax, threadCount, ringSize)) return false;
+    g_jobController = &job_manager_detail::g_jobManager;
+    return true;
+}
+
+void DestroyGlobalJobManager() {
+    g_jobController = nullptr;
+    job_manager_detail::g_jobManager.DestroyJobManager();
+}
+
 CJobManager::~CJobManager() {
-    Term();
+    DestroyJobManager();
 }
 
 int32_t CJobManager::GetCurrentWorkerIndex() {
     return job_manager_detail::t_workerIndex;
 }
 
-bool CJobManager::Init(uint32_t capacity, uint32_t workerCount, uint64_t defaultAffinity) {
-    if (m_initialised || capacity > kMaxJobs || workerCount > kMaxWorkers) return false;
-    m_jobs = std::make_unique<Job[]>(capacity);
-    m_capacity = capacity;
-    const uint64_t all = workerCount >= 64 ? ~0ull : (1ull << workerCount) - 1;
-    m_defaultAffinity = (defaultAffinity & all) != 0 ? (defaultAffinity & all) : all;
-    m_nextWorker = 0;
-    m_stopping = false;
-    m_workerCount = static_cast<uint8_t>(workerCount);
-    m_initialised = true;
-    if (workerCount > 0) {
-        m_workers = std::make_unique<Worker[]>(workerCount);
-        for (uint32_t i = 0; i < workerCount; ++i) {
-            m_workers[i].queue = std::make_unique<uint16_t[]>(capacity > 0 ? capacity : 1);
-        }
-        for (uint32_t i = 0; i < workerCount; ++i) {
-            m_workers[i].thread = std::thread(&CJobManager::WorkerMain, this, i);
-        }
+void* CJobManager::AllocZeroed(uint64_t size) {
+    void* block =
+        m_fromHeap ? ProcessHeapAlloc(size, 16) : AllocateFromAllocator(size, kAllocatorId, {16, 0});
+    if (block != nullptr) std::memset(block, 0, static_cast<size_t>(size));
+    return block;
+}
+
+void CJobManager::FreeBlock(void* block) {
+    if (block == nullptr) return;
+    if (m_fromHeap) {
+        ProcessHeapFree(block);
+    } else {
+        FreeToAllocator(block, kAllocatorId);
+    }
+}
+
+bool CJobManager::Init(uint32_t capacity, uint32_t workerCount, uint64_t /*unusedAffinity*/) {
+    uint32_t ring = 16;
+    while (ring <= capacity && ring < (1u << 17)) ring <<= 1;
+    return CreateJobManager(capacity, workerCount, ring);
+}
+
+bool CJobManager::CreateJobManager(uint32_t jobMax, uint32_t threadCount, uint32_t ringSize) {
+    if (m_pJobs != nullptr || m_pRing != nullptr) return false;
+    if (jobMax == 0 || jobMax > kMaxJobs || threadCount > kMaxWorkers) return false;
+    if (ringSize < 2 || (ringSize & (ringSize - 1)) != 0) return false;
+    m_fromHeap = GetAllocator(kAllocatorId) == nullptr;
+    m_jobMax = jobMax;
+    m_ringSize = ringSize;
+    m_ringMask = ringSize - 1;
+    m_workerCount = threadCount;
+    m_allWorkersMask = threadCount >= 32 ? 0xFFFFFFFFu : (1u << threadCount) - 1u;
+    m_writeIndex.store(0);
+    m_readIndex.store(0);
+    m_lastSorted = 0xFFFFFFFFu;
+    m_serial = 0;
+    m_jobCount = 0;
+    m_run.store(1);
+    m_pRing = static_cast<uint32_t*>(AllocZeroed(uint64_t{ringSize} * sizeof(uint32_t)));
+    if (m_pRing == nullptr || (threadCount > 0 && !StartJobThreads(threadCount))) {
+        ReleaseAll();
+        return false;
+    }
+    m_pJobs = static_cast<JOB*>(AllocZeroed(uint64_t{jobMax} * sizeof(JOB)));
+    m_pFreeSlots = static_cast<uint16_t*>(AllocZeroed(uint64_t{jobMax} * sizeof(uint16_t)));
+    if (m_pJobs == nullptr || m_pFreeSlots == nullptr) {
+        ReleaseAll();
+        return false;
+    }
+    for (uint32_t i = 0; i < jobMax; ++i) {
+        new (&m_pJobs[i]) JOB{};
+        m_pFreeSlots[i] = static_cast<uint16_t>(i);
+    }
+    m_freeHead = 0;
+    m_freeCount = jobMax;
+    return true;
+}
+
+bool CJobManager::StartJobThreads(uint32_t count) {
+    m_pWorkerThreads = static_cast<THREAD_INFO*>(AllocZeroed(uint64_t{count} * sizeof(THREAD_INFO)));
+    m_pWorkerSlots = static_cast<WORKER_SLOT*>(AllocZeroed(uint64_t{count} * sizeof(WORKER_SLOT)));
+    if (m_pWorkerThreads == nullptr || m_pWorkerSlots == nullptr) return false;
+    for (uint32_t i = 0; i < count; ++i) {
+        InitThreadInfo(&m_pWorkerThreads[i]);
+        new (&m_pWorkerSlots[i]) WORKER_SLOT{};
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        WORKER_SLOT& slot = m_pWorkerSlots[i];
+        slot.manager = this;
+        slot.index = i;
+        char name[256];
+        std::snprintf(name, sizeof name, "WorkerThread%u", i);
+        if (!CreateAutoEvent(&slot.event, name)) return false;
+        if (!StartNamedThread(&m_pWorkerThreads[i], name, 0, &WorkerThreadProc, &slot)) return false;
+        slot.name = m_pWorkerThreads[i].name;
+    }
+    JoinThread(&m_watchThread);
+    std::strncpy(m_watchThread.name, "WatchThread", sizeof m_watchThread.name - 1);
+    if (!StartThreadUnclamped(&m_watchThread, 1, &WatchThreadProc, this)) {
+        JoinThread(&m_watchThread);
+        return false;
     }
     return true;
 }
 
-void CJobManager::Term() {
-    if (!m_initialised) return;
+void CJobManager::ReleaseAll() {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_stopping = true;
-        for (uint32_t i = 0; i < m_workerCount; ++i) m_workers[i].wake.notify_one();
+        m_run.store(0);
     }
-    for (uint32_t i = 0; i < m_workerCount; ++i) {
-        if (m_workers[i].thread.joinable()) m_workers[i].thread.join();
-    }
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_workers.reset();
-    m_jobs.reset();
-    m_capacity = 0;
-    m_workerCount = 0;
-    m_initialised = false;
-}
-
-CJobManager::Job* CJobManager::FindLocked(uint32_t id) {
-    const uint16_t slot = JobId::Slot(id);
-    if (id == 0 || slot >= m_capacity) return nullptr;
-    Job& job = m_jobs[slot];
-    if (job.state == JobState::kFree || job.serial != JobId::Serial(id)) return nullptr;
-    return &job;
-}
-
-const CJobManager::Job* CJobManager::FindLocked(uint32_t id) const {
-    return const_cast<CJobManager*>(this)->FindLocked(id);
-}
-
-uint32_t CJobManager::CreateJob(uint32_t* outId, JobFunction function, const char* name, void* argument,
-                                uint64_t affinityMask) {
-    uint32_t id = 0;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    if (function != nullptr && !m_stopping) {
-        for (uint32_t slot = 0; slot < m_capacity; ++slot) {
-            Job& job = m_jobs[slot];
-            if (job.state != JobState::kFree) continue;
-            job.function = function;
-            job.argument = argument;
-            job.runArgument = nullptr;
-            const uint64_t allowed = affinityMask & m_defaultAffinity;
-            job.affinity = allowed != 0 ? allowed : m_defaultAffinity;
-            job.state = JobState::kIdle;
-            FormatString32(job.name, "%s", name != nullptr ? name : "");
-            id = JobId::Make(static_cast<uint16_t>(slot), job.serial);
-            break;
+    m_wake.notify_all();
+    JoinThread(&m_watchThread);
+    if (m_pWorkerSlots != nullptr) {
+        for (uint32_t i = 0; i < m_workerCount; ++i) {
+            SignalEvent(m_pWorkerSlots[i].event);
+            if (m_pWorkerThreads != nullptr) JoinThread(&m_pWorkerThreads[i]);
+        }
+        for (uint32_t i = 0; i < m_workerCount; ++i) {
+            CloseEvent(&m_pWorkerSlots[i].event);
+            m_pWorkerSlots[i].~WORKER_SLOT();
         }
     }
-    if (outId != nullptr) *outId = id;
+    FreeBlock(m_pWorkerThreads);
+    FreeBlock(m_pWorkerSlots);
+    FreeBlock(m_pRing);
+    if (m_pJobs != nullptr) {
+        for (uint32_t i = 0; i < m_jobMax; ++i) m_pJobs[i].~JOB();
+    }
+    FreeBlock(m_pJobs);
+    FreeBlock(m_pFreeSlots);
+    m_pWorkerThreads = nullptr;
+    m_pWorkerSlots = nullptr;
+    m_pRing = nullptr;
+    m_pJobs = nullptr;
+    m_pFreeSlots = nullptr;
+    m_freeCount = 0;
+    m_jobCount = 0;
+    m_jobMax = 0;
+    m_ringSize = 0;
+    m_workerCount = 0;
+    m_allWorkersMask = 0;
+}
+
+void CJobManager::DestroyJobManager() {
+    if (m_pJobs == nullptr && m_pRing == nullptr) return;
+    ReleaseAll();
+}
+
+CJobManager::JOB* CJobManager::Find(uint32_t id) const {
+    if (id == 0 || m_pJobs == nullptr) return nullptr;
+    const uint16_t slot = JobId::Slot(id);
+    if (slot >= m_jobMax) return nullptr;
+    JOB& job = m_pJobs[slot];
+    return job.id == id ? &job : nullptr;
+}
+
+const CJobManager::JOB* CJobManager::FindJob(uint32_t id) const {
+    return Find(id);
+}
+
+const char* CJobManager::GetJobName(uint32_t id) const {
+    const JOB* job = Find(id);
+    return job != nullptr ? job->name : nullptr;
+}
+
+uint32_t CJobManager::CreateJob(JobCallback callback, const char* name, int32_t priority,
+                                uint32_t workerMask) {
+    if (callback == nullptr || m_pJobs == nullptr || m_freeCount == 0) return 0;
+    const uint16_t slot = m_pFreeSlots[m_freeHead];
+    m_freeHead = (m_freeHead + 1) % m_jobMax;
+    --m_freeCount;
+    JOB& job = m_pJobs[slot];
+    job.callback = callback;
+    job.pointerCallback = nullptr;
+    job.defaultArgument = nullptr;
+    job.argument = 0;
+    std::memset(job.name, 0, sizeof job.name);
+    if (name != nullptr) std::strncpy(job.name, name, sizeof job.name - 1);
+    // A mask naming no existing worker would never run: it takes every worker instead.
+    const uint32_t usable = workerMask & m_allWorkersMask;
+    job.workerMask = usable != 0 ? usable : m_allWorkersMask;
+    job.maskBitCount = job_manager_detail::CountBits(workerMask);
+    job.dependencyId = 0;
+    job.priority = priority;
+    job.workerIndex = 0;
+    job.postCount.store(0);
+    job.dependencyPostCount = 0;
+    job.done.store(0);
+    job.posted.store(0);
+    m_serial = m_serial >= 0xFFFE ? 1 : static_cast<uint16_t>(m_serial + 1);
+    job.id = JobId::Make(slot, m_serial);
+    ++m_jobCount;
+    return job.id;
+}
+
+uint32_t CJobManager::CreatePointerJob(JobFunction function, const char* name, void* defaultArgument,
+                                       uint32_t workerMask) {
+    if (function == nullptr) return 0;
+    // The callback slot holds a marker; RunJob calls the pointer form.
+    const uint32_t id = CreateJob([](uint64_t) {}, name, 0, workerMask);
+    if (JOB* job = Find(id)) {
+        job->pointerCallback = function;
+        job->defaultArgument = defaultArgument;
+    }
     return id;
 }
 
 bool CJobManager::DeleteJob(uint32_t id) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    Job* job = FindLocked(id);
-    if (job == nullptr || job->state != JobState::kIdle) return false;
-    job->state = JobState::kFree;
-    job->serial = job->serial == 0xFFFF ? 1 : static_cast<uint16_t>(job->serial + 1);  // ids never reach 0
-    job->function = nullptr;
-    job->argument = job->runArgument = nullptr;
-    // The run counters stay: a waiter that has not woken yet still sees its run finished.
+    JOB* job = Find(id);
+    if (job == nullptr || job->done.load() != job->posted.load()) return false;
+    const uint16_t slot = JobId::Slot(id);
+    job->~JOB();
+    std::memset(static_cast<void*>(job), 0, sizeof(JOB));
+    new (job) JOB{};
+    m_pFreeSlots[(m_freeHead + m_freeCount) % m_jobMax] = slot;
+    ++m_freeCount;
+    --m_jobCount;
     return true;
 }
 
-uint32_t CJobManager::PickWorkerLocked(uint64_t affinity) {
-    for (uint32_t step = 0; step < m_workerCount; ++step) {
-        const uint32_t index = (m_nextWorker + step) % m_workerCount;
-        if (index < 64 && (affinity & (1ull << index)) != 0) {
-            m_nextWorker = (index + 1) % m_workerCount;
-            return index;
+void CJobManager::RunJob(JOB& job) {
+    if (job.pointerCallback != nullptr) {
+        void* argument = job.argument != 0 ? reinterpret_cast<void*>(static_cast<uintptr_t>(job.argument))
+                                           : job.defaultArgument;
+        job.pointerCallback(argument);
+    } else {
+        job.callback(job.argument);
+    }
+    job.done.store(1, std::memory_order_release);
+}
+
+bool CJobManager::PostJob(uint32_t id, uint64_t argument, uint32_t dependencyId) {
+    JOB* job = Find(id);
+    if (job == nullptr || job->done.load() != job->posted.load()) return false;
+    job->done.store(0);
+    job->posted.store(0);
+    job->dependencyId = 0;
+    job->dependencyPostCount = 0;
+    if (dependencyId != 0) {
+        const JOB* dependency = Find(dependencyId);
+        if (dependency == nullptr) return false;
+        const bool done = dependency->done.load() != 0;
+        const bool posted = dependency->posted.load() != 0;
+        if (!done && !posted) return false;
+        if (!done) {
+            job->dependencyId = dependencyId;
+            job->dependencyPostCount = dependency->postCount.load();
         }
     }
-    return 0;  // unreachable: the affinity always holds a worker's bit
-}
-
-bool CJobManager::Post(uint32_t id, void* argument, uint32_t /*flags*/) {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    Job* job = FindLocked(id);
-    if (job == nullptr || job->state != JobState::kIdle || m_stopping) return false;
-    job->runArgument = argument != nullptr ? argument : job->argument;
-    ++job->runsStarted;
     if (m_workerCount == 0) {
-        RunInline(*job, lock);
+        job->postCount.fetch_add(1);
+        job->argument = argument;
+        job->posted.store(1);
+        RunJob(*job);
         return true;
     }
-    job->state = JobState::kPosted;
-    Worker& worker = m_workers[PickWorkerLocked(job->affinity)];
-    worker.queue[(worker.head + worker.size) % m_capacity] = JobId::Slot(id);
-    ++worker.size;
-    worker.wake.notify_one();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const uint32_t write = m_writeIndex.load(std::memory_order_relaxed);
+        if (m_run.load() == 0 || ((write + 1) & m_ringMask) == m_readIndex.load(std::memory_order_acquire)) {
+            job->dependencyId = 0;
+            m_refusedPosts.fetch_add(1);
+            std::fprintf(stderr, "job manager: ring of %u full, post of \"%s\" refused\n", m_ringSize,
+                         job->name);
+            return false;
+        }
+        job->postCount.fetch_add(1);
+        job->argument = argument;
+        job->posted.store(1);
+        m_pRing[write] = id;
+        m_writeIndex.store((write + 1) & m_ringMask, std::memory_order_release);
+    }
+    m_wake.notify_one();
     return true;
 }
 
-void CJobManager::RunInline(Job& job, std::unique_lock<std::mutex>& lock) {
-    job.state = JobState::kRunning;
-    const JobFunction function = job.function;
-    void* const argument = job.runArgument;
-    lock.unlock();
-    function(argument);
-    lock.lock();
-    job.state = JobState::kIdle;  // the table is not freed while a run is on, so `job` is still valid
-    ++job.runsFinished;
-    m_finished.notify_all();
-}
-
-bool CJobManager::Wait(uint32_t id, bool block) {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    Job* job = FindLocked(id);
+bool CJobManager::WaitJob(uint32_t id, bool block) {
+    const JOB* job = Find(id);
     if (job == nullptr) return false;
-    if (!block) return job->state == JobState::kIdle;
-    const uint32_t target = job->runsStarted;
-    m_finished.wait(lock, [job, target] { return job->runsFinished >= target; });
-    return true;
-}
-
-const char* CJobManager::GetJobName(uint32_t id) const {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    const Job* job = FindLocked(id);
-    return job != nullptr ? job->name : nullptr;
-}
-
-void CJobManager::WorkerMain(uint32_t index) {
-    job_manager_detail::t_workerIndex = static_cast<int32_t>(index);
-    Worker& worker = m_workers[index];
-    std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        worker.wake.wait(lock, [&] { return worker.size > 0 || m_stopping; });
-        if (worker.size == 0) return;  // stopping, and every run posted here has finished
-        Job& job = m_jobs[worker.queue[worker.head]];
-        worker.head = (worker.head + 1) % m_capacity;
-        --worker.size;
-        RunInline(job, lock);
+        const uint8_t done = job->done.load(std::memory_order_acquire);
+        if (done != 0 || job->posted.load() == 0) return true;
+        if (!block || m_run.load() == 0) return false;
+        YieldThread();
+        if (job->id != id) return false;  // deleted meanwhile by its owner
+    }
+}
+
+bool CJobManager::IsRunnable(const JOB& job, uint32_t idleMask) const {
+    if ((job.workerMask & idleMask) == 0) return false;
+    if (job.dependencyId == 0) return true;
+    const JOB* dependency = &m_pJobs[JobId::Slot(job.dependencyId)];
+    return dependency->id != job.dependencyId || dependency->done.load(std::memory_order_acquire) != 0 ||
+           dependency->postCount.load() != job.dependencyPostCount;
+}
+
+void CJobManager::SortNewJobs(uint32_t read) {
+    const uint32_t write = m_writeIndex.load(std::memory_order_acquire);
+    for (uint32_t p = (m_lastSorted + 1) & m_ringMask; p != write; p = (p + 1) & m_ringMask) {
+        const uint32_t newId = m_pRing[p];
+        const JOB& fresh = m_pJobs[JobId::Slot(newId)];
+        for (uint32_t q = read; q != p; q = (q + 1) & m_ringMask) {
+            const JOB& queued = m_pJobs[JobId::Slot(m_pRing[q])];
+            if (queued.priority < fresh.priority ||
+                (queued.priority == fresh.priority && queued.maskBitCount > fresh.maskBitCount)) {
+                for (uint32_t s = p; s != q; s = (s - 1) & m_ringMask)
+                    m_pRing[s] = m_pRing[(s - 1) & m_ringMask];
+                m_pRing[q] = newId;
+                break;
+            }
+        }
+        m_lastSorted = p;
+    }
+}
+
+CJobManager::JOB* CJobManager::DispatchOneJob(uint32_t read, uint32_t* outWorker) {
+    uint32_t idleMask = 0;
+    for (uint32_t i = 0; i < m_workerCount; ++i) {
+        if (m_pWorkerSlots[i].hasJob.load(std::memory_order_acquire) == 0) idleMask |= 1u << i;
+    }
+    const uint32_t end = (m_lastSorted + 1) & m_ringMask;
+    for (uint32_t q = read; q != end; q = (q + 1) & m_ringMask) {
+        const uint32_t id = m_pRing[q];
+        JOB& job = m_pJobs[JobId::Slot(id)];
+        const bool stale = job.id != id;  // cannot happen (queued jobs are not deleted): dropped
+        if (!stale && !IsRunnable(job, idleMask)) continue;
+        for (uint32_t s = q; s != read; s = (s - 1) & m_ringMask) m_pRing[s] = m_pRing[(s - 1) & m_ringMask];
+        m_pRing[read] = id;
+        uint32_t worker = m_workerCount;
+        while (!stale && worker-- > 0) {
+            if ((idleMask & job.workerMask & (1u << worker)) != 0) break;
+        }
+        *outWorker = stale ? m_workerCount : worker;
+        return &job;
+    }
+    return nullptr;
+}
+
+void CJobManager::AssignJob(JOB* job, uint32_t worker) {
+    if (worker >= m_workerCount) return;
+    job->workerIndex = worker;
+    WORKER_SLOT& slot = m_pWorkerSlots[worker];
+    slot.job.store(job, std::memory_order_release);
+    slot.hasJob.store(1, std::memory_order_release);
+    SignalEvent(slot.event);
+}
+
+void CJobManager::WatchThreadProc(void* argument) {
+    auto* self = static_cast<CJobManager*>(argument);
+    while (self->m_run.load() != 0) {
+        {
+            std::unique_lock<std::mutex> lock(self->m_mutex);
+            self->m_wake.wait(lock, [self] {
+                return self->m_writeIndex.load() != self->m_readIndex.load() || self->m_run.load() == 0;
+            });
+        }
+        self->m_busy.store(1);
+        if (self->m_run.load() == 0) break;
+        uint32_t r = self->m_readIndex.load();
+        self->m_lastSorted = r;
+        while (self->m_writeIndex.load(std::memory_order_acquire) != r) {
+            bool idle = false;
+            for (uint32_t i = 0; i < self->m_workerCount && !idle; ++i) {
+                idle = self->m_pWorkerSlots[i].hasJob.load(std::memory_order_acquire) == 0;
+            }
+            if (!idle) {
+                YieldThread();
+                if (self->m_run.load() == 0) break;
+                continue;
+            }
+            self->SortNewJobs(r);
+            uint32_t worker = 0;
+            if (JOB* job = self->DispatchOneJob(r, &worker)) {
+                // The entry is consumed before the worker can finish: a poster never sees a
+                // ring fuller than it is.
+                r = (r + 1) & self->m_ringMask;
+                self->m_readIndex.store(r, std::memory_order_release);
+                self->AssignJob(job, worker);
+            } else {
+                // Every queued job waits for a dependency or a busy worker: look again shortly.
+                if (self->m_run.load() == 0) break;
+                YieldThread();
+            }
+        }
+        self->m_busy.store(0);
+    }
+    self->m_busy.store(0);
+}
+
+void CJobManager::WorkerThreadProc(void* argument) {
+    auto* slot = static_cast<WORKER_SLOT*>(argument);
+    CJobManager* self = slot->manager;
+    job_manager_detail::t_workerIndex = static_cast<int32_t>(slot->index);
+    while (self->m_run.load() != 0) {
+        WaitEvent(slot->event);
+        for (;;) {
+            while (slot->hasJob.load(std::memory_order_acquire) == 0 && self->m_busy.load() != 0) {
+                if (self->m_run.load() == 0) return;
+                YieldThread();
+            }
+            if (slot->hasJob.load(std::memory_order_acquire) == 0) break;
+            JOB* job = slot->job.load(std::memory_order_acquire);
+            RunJob(*job);
+            slot->job.store(nullptr);
+            slot->hasJob.store(0, std::memory_order_release);
+        }
     }
 }
 

@@ -1,18 +1,23 @@
-// The engine job manager: a fixed table of jobs (a function with a name, a default argument and
-// a worker affinity mask) that are posted to worker threads, one run at a time per job. A job id
-// is its slot in the low 16 bits and a serial in the high 16 bits, so ids of deleted jobs go
-// stale; 0 is never a job. With 0 workers a posted job runs at once on the posting thread.
+// The job manager: a fixed table of jobs (callback, name, priority, worker mask) that callers post
+// with a 64-bit argument and an optional job that must finish first, run by a fixed set of worker
+// threads that one dispatcher ("WatchThread") feeds from a power-of-two ring of job ids, highest
+// priority first. A job id is its slot (low 16 bits) and a serial (high 16 bits, 1..0xFFFE), so 0
+// is never a job and ids of deleted jobs go stale. A full ring refuses the post; no blocking wait
+// outlives the manager. With 0 workers a posted job runs at once on the posting thread.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <memory>
 #include <mutex>
-#include <thread>
+
+#include "engine/app/thread_utility.h"
 
 namespace varo {
 
-// Called on a worker with the argument of the Post that started the run.
+// The job's work; called on a worker with the argument of the post.
+using JobCallback = void (*)(uint64_t argument);
+// The pointer form other modules write jobs in (see the adapters below).
 using JobFunction = void (*)(void* argument);
 
 // The job id layout; no other handle shares these helpers.
@@ -27,92 +32,164 @@ struct JobId {
 class IJobController {
 public:
     virtual ~IJobController() = default;
-    // Writes the new job's id to *outId and returns it; 0 when the table is full. A zero affinity
-    // mask (bit n = worker n) takes the controller's default.
-    virtual uint32_t CreateJob(uint32_t* outId, JobFunction function, const char* name, void* argument,
-                               uint64_t affinityMask) = 0;
-    // False for 0, a stale id and a job that is posted or running.
+    // The new job's id; 0 when the table is full (or the callback is null). A mask of 0 means
+    // every worker.
+    virtual uint32_t CreateJob(JobCallback callback, const char* name, int32_t priority,
+                               uint32_t workerMask) = 0;
+    // False for 0, a stale id and a job that is queued or running.
     virtual bool DeleteJob(uint32_t id) = 0;
-    // Starts one run of the job with `argument` (null: the argument given at creation). False for
-    // an unknown id and for a job whose previous run is still posted or running.
-    virtual bool Post(uint32_t id, void* argument, uint32_t flags) = 0;
-    // With `block`, waits until the job's current run has finished and returns true; without it,
-    // answers at once whether the job is finished. False for an unknown id.
-    virtual bool Wait(uint32_t id, bool block) = 0;
-    virtual uint8_t GetWorkerCount() const = 0;
+    // Queues one run. False for 0, a stale id, a job still queued or running, a stale or
+    // never-posted dependency, and a full ring; the job is then left idle.
+    virtual bool PostJob(uint32_t id, uint64_t argument, uint32_t dependencyId) = 0;
+    // True when the job is finished or idle; for a queued or running job false without `block`,
+    // else waits until it is done. False for 0 and stale ids, and when the manager stops while
+    // a blocking wait is on.
+    virtual bool WaitJob(uint32_t id, bool block) = 0;
+    virtual uint32_t GetWorkerCount() const = 0;
+    // The pointer form's creation: `function` gets the post's argument as a pointer, or
+    // `defaultArgument` when the post gives none (0).
+    virtual uint32_t CreatePointerJob(JobFunction function, const char* name, void* defaultArgument,
+                                      uint32_t workerMask) = 0;
+
+    // Adapters for the form written elsewhere (id out-parameter, pointer argument, flags):
+    // the same operations, nothing of their own.
+    uint32_t CreateJob(uint32_t* outId, JobFunction function, const char* name, void* argument,
+                       uint64_t affinityMask) {
+        const uint32_t id =
+            CreatePointerJob(function, name, argument, static_cast<uint32_t>(affinityMask & 0xFFFFFFFFu));
+        if (outId != nullptr) *outId = id;
+        return id;
+    }
+    bool Post(uint32_t id, void* argument, uint32_t /*flags*/) {
+        return PostJob(id, reinterpret_cast<uintptr_t>(argument), 0);
+    }
+    bool Wait(uint32_t id, bool block) { return WaitJob(id, block); }
 };
 
 class CJobManager final : public IJobController {
 public:
     static constexpr uint32_t kMaxJobs = 0xFFFF;
-    static constexpr uint32_t kMaxWorkers = 64;
+    static constexpr uint32_t kMaxWorkers = 31;  // worker masks are 32-bit
+    static constexpr uint8_t kAllocatorId = 7;
 
-    // Empty: no table and no threads, so every CreateJob answers 0 until Init.
+    // The job record. Flags that other threads read are atomic.
+    struct JOB {
+        JobCallback callback;
+        JobFunction pointerCallback;  // the pointer form; null for callback jobs
+        void* defaultArgument;
+        uint64_t argument;
+        char name[32];
+        uint32_t workerMask;
+        uint32_t maskBitCount;  // of the mask as given (0 for 0)
+        uint32_t id;
+        uint32_t dependencyId;
+        int32_t priority;
+        uint32_t workerIndex;
+        std::atomic<uint16_t> postCount;
+        uint16_t dependencyPostCount;
+        std::atomic<uint8_t> done;
+        std::atomic<uint8_t> posted;
+    };
+
     CJobManager() = default;
     ~CJobManager() override;
     CJobManager(const CJobManager&) = delete;
     CJobManager& operator=(const CJobManager&) = delete;
 
-    // Makes the job table and starts the workers. False when already set up or out of range.
-    // Call from the owning thread, before any other thread uses the manager.
-    bool Init(uint32_t capacity, uint32_t workerCount, uint64_t defaultAffinity = 0);
-    // Lets every posted run finish, joins the workers and empties the table. Never from a job.
-    void Term();
+    // Takes the table (jobMax), the ring (ringSize, a power of two) and the threads. False when
+    // already created, out of range, out of memory, or a thread cannot start (the run flag must
+    // be set, see InitThreadSystem); nothing is left behind then. Memory comes from area 7, or
+    // the process heap when that area is not set up yet.
+    bool CreateJobManager(uint32_t jobMax, uint32_t threadCount, uint32_t ringSize);
+    // Stops and joins the threads (queued jobs do not run), frees everything; ids go stale.
+    void DestroyJobManager();
+    // Earlier names: a ring large enough that every job can be queued at once.
+    bool Init(uint32_t capacity, uint32_t workerCount, uint64_t unusedAffinity = 0);
+    void Term() { DestroyJobManager(); }
 
-    uint32_t CreateJob(uint32_t* outId, JobFunction function, const char* name, void* argument,
-                       uint64_t affinityMask) override;
+    uint32_t CreateJob(JobCallback callback, const char* name, int32_t priority,
+                       uint32_t workerMask) override;
+    using IJobController::CreateJob;
     bool DeleteJob(uint32_t id) override;
-    bool Post(uint32_t id, void* argument, uint32_t flags) override;
-    bool Wait(uint32_t id, bool block) override;
-    uint8_t GetWorkerCount() const override { return m_workerCount; }
+    bool PostJob(uint32_t id, uint64_t argument, uint32_t dependencyId) override;
+    bool WaitJob(uint32_t id, bool block) override;
+    uint32_t GetWorkerCount() const override { return m_workerCount; }
+    uint32_t CreatePointerJob(JobFunction function, const char* name, void* defaultArgument,
+                              uint32_t workerMask) override;
 
-    uint32_t GetCapacity() const { return m_capacity; }
-    // The job's name, or null for an unknown id. The text stays valid while the job exists.
+    bool IsCreated() const { return m_pJobs != nullptr; }
+    uint32_t GetCapacity() const { return m_jobMax; }
+    uint32_t GetRingSize() const { return m_ringSize; }
+    uint32_t GetJobCount() const { return m_jobCount; }
+    // Posts refused because the ring was full (each is also reported on stderr).
+    uint32_t GetRefusedPostCount() const { return m_refusedPosts.load(); }
+    // The record of a live id (null otherwise); for tests and diagnostics.
+    const JOB* FindJob(uint32_t id) const;
     const char* GetJobName(uint32_t id) const;
     // Index of the worker running the calling thread, or -1 on any other thread.
     static int32_t GetCurrentWorkerIndex();
 
 private:
-    enum class JobState : uint8_t { kFree, kIdle, kPosted, kRunning };
-    struct Job {
-        JobFunction function = nullptr;
-        void* argument = nullptr;  // given at creation
-        void* runArgument = nullptr;  // of the current run
-        uint64_t affinity = 0;
-        uint32_t runsStarted = 0;
-        uint32_t runsFinished = 0;
-        uint16_t serial = 1;
-        JobState state = JobState::kFree;
-        char name[32] = {};
-    };
-    struct Worker {
-        std::thread thread;
-        std::condition_variable wake;
-        std::unique_ptr<uint16_t[]> queue;  // ring of posted slots; a job is queued at most once
-        uint32_t head = 0;
-        uint32_t size = 0;
+    struct WORKER_SLOT {
+        std::atomic<JOB*> job;
+        CJobManager* manager;
+        const char* name;
+        EventHandle event;
+        uint32_t index;
+        std::atomic<uint8_t> hasJob;
     };
 
-    Job* FindLocked(uint32_t id);
-    const Job* FindLocked(uint32_t id) const;
-    uint32_t PickWorkerLocked(uint64_t affinity);
-    void WorkerMain(uint32_t index);
-    void RunInline(Job& job, std::unique_lock<std::mutex>& lock);
+    JOB* Find(uint32_t id) const;
+    bool StartJobThreads(uint32_t count);
+    void ReleaseAll();
+    static void WatchThreadProc(void* manager);
+    static void WorkerThreadProc(void* slot);
+    void SortNewJobs(uint32_t read);
+    // The first runnable job from `read` on, moved to `read`, and its worker (the worker count for
+    // a dropped entry); null when none can run now.
+    JOB* DispatchOneJob(uint32_t read, uint32_t* outWorker);
+    void AssignJob(JOB* job, uint32_t worker);
+    bool IsRunnable(const JOB& job, uint32_t idleMask) const;
+    static void RunJob(JOB& job);
+    void* AllocZeroed(uint64_t size);
+    void FreeBlock(void* block);
 
-    mutable std::mutex m_mutex;
-    std::condition_variable m_finished;  // a run ended
-    std::unique_ptr<Job[]> m_jobs;
-    std::unique_ptr<Worker[]> m_workers;
-    uint32_t m_capacity = 0;
-    uint64_t m_defaultAffinity = 0;
-    uint32_t m_nextWorker = 0;
-    uint8_t m_workerCount = 0;
-    bool m_initialised = false;
-    bool m_stopping = false;
+    // The ring.
+    uint32_t* m_pRing = nullptr;
+    uint32_t m_ringSize = 0;
+    uint32_t m_ringMask = 0;
+    std::atomic<uint32_t> m_writeIndex{0};
+    std::atomic<uint32_t> m_readIndex{0};
+    uint32_t m_lastSorted = 0xFFFFFFFFu;
+    // The job table and its free chain (a FIFO of slots: freed slots go to the tail).
+    JOB* m_pJobs = nullptr;
+    uint16_t* m_pFreeSlots = nullptr;
+    uint32_t m_freeHead = 0;
+    uint32_t m_freeCount = 0;
+    uint32_t m_jobMax = 0;
+    uint32_t m_jobCount = 0;
+    uint16_t m_serial = 0;
+    // Threads.
+    THREAD_INFO m_watchThread{kNoThread, {}};
+    THREAD_INFO* m_pWorkerThreads = nullptr;
+    WORKER_SLOT* m_pWorkerSlots = nullptr;
+    uint32_t m_workerCount = 0;
+    uint32_t m_allWorkersMask = 0;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::atomic<uint8_t> m_busy{0};
+    std::atomic<uint8_t> m_run{0};
+    std::atomic<uint32_t> m_refusedPosts{0};
+    bool m_fromHeap = false;
 };
 
-// The one engine job manager, empty until the shell sets it up.
+// The one engine job manager (empty until the start-up creates it) and the pointer every user
+// reaches it through; the pointer is set by CreateGlobalJobManager and cleared on destroy.
 CJobManager& GetJobManager();
 IJobController& GetJobController();
+extern IJobController* g_jobController;
+// Creates the global manager and publishes it in g_jobController.
+bool CreateGlobalJobManager(uint32_t jobMax, uint32_t threadCount, uint32_t ringSize);
+void DestroyGlobalJobManager();
 
 }  // namespace varo

@@ -520,6 +520,9 @@ void CCriFileOperate::Update() {
                     remove = true;
                 } else if (state == plat::fs::kBindRebind || state == plat::fs::kBindUnbound ||
                            state == plat::fs::kBindError) {
+                    // Already gone as far as loading goes; unbinding only drops the layer's
+                    // record of it, so a dead bind never holds a slot of the bind table.
+                    plat::fs::Unbind(info->bindId);
                     remove = true;
                 }
                 if (remove) {

@@ -327,7 +327,9 @@ void CComponentType::RunPhase(uint32_t phase) {
 void CComponentType::UpdatePhase(uint32_t phase) {
     m_timeFactor = GetGlobalTimeScale() * m_timeScale;
     m_deltaTime = GetFrameTime() * m_timeFactor;
-    if (m_preUpdate == nullptr || m_preUpdate(this, phase)) RunPhase(phase);
+    // A pre-run hook that says no skips the components and the post-run hook alike.
+    if (m_preUpdate != nullptr && !m_preUpdate(this, phase)) return;
+    RunPhase(phase);
     if (m_postUpdate != nullptr) m_postUpdate(this, phase);
 }
 

@@ -117,7 +117,9 @@ bool BindArchive(Binder* binder, const char* path, void* work, int32_t workSize,
 bool BindFile(Binder* binder, const char* path, void* work, int32_t workSize, uint32_t* outId);
 bool GetBindStatus(uint32_t bindId, int32_t* outState);
 bool Unbind(uint32_t bindId);
-// Also marks binds made while this one was the newest of its binder (the dependents) unbound.
+// Also marks binds made while this one was the newest of its binder (the dependents) unbound;
+// a single-file bind has no dependents. A dependent keeps its record (its status answers
+// "unbound") until it is unbound itself.
 bool UnbindWithDependents(uint32_t bindId);
 uint32_t GetBindCount();
 // Size of a file through a binder: "/name" inside an archive, the full path of a single file.

@@ -369,8 +369,11 @@ bool Unbind(uint32_t bindId) {
 bool UnbindWithDependents(uint32_t bindId) {
     const FsBind* bind = FindFsBind(bindId);
     if (bind == nullptr) return false;
-    for (FsBind& other : g_kit.binds) {
-        if (other.binder == bind->binder && other.id > bindId) other.state = kBindUnbound;
+    // Nothing is reached through a single file, so only an archive or folder has dependents.
+    if (bind->kind != kBindSingleFile) {
+        for (FsBind& other : g_kit.binds) {
+            if (other.binder == bind->binder && other.id > bindId) other.state = kBindUnbound;
+        }
     }
     RemoveFsBind(bindId);
     return true;

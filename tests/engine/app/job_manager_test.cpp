@@ -5,176 +5,304 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
-#include <set>
 #include <thread>
 #include <vector>
+
+#include "engine/app/thread_utility.h"
 
 namespace varo {
 namespace {
 
-void Nothing(void*) {}
+void Nothing(uint64_t) {}
 
-// Counts the runs and remembers the last argument and the worker that ran it.
-struct Probe {
-    std::atomic<int> runs{0};
-    std::atomic<void*> lastArgument{nullptr};
-    std::atomic<int32_t> worker{-2};
-    std::atomic<bool> onCaller{false};
-    std::thread::id caller = std::this_thread::get_id();
-
-    static void Run(void* argument) {
-        auto* probe = static_cast<Probe*>(argument);
-        probe->lastArgument = argument;
-        probe->worker = CJobManager::GetCurrentWorkerIndex();
-        probe->onCaller = std::this_thread::get_id() == probe->caller;
-        ++probe->runs;
-    }
-};
-
-// A job that reports it started and then holds until the test opens the gate.
+// A job body that reports it started, then holds until the test opens the gate.
 struct Gate {
     std::mutex mutex;
     std::condition_variable changed;
-    bool started = false;
+    int started = 0;
     bool open = false;
 
-    static void Run(void* argument) {
-        auto* gate = static_cast<Gate*>(argument);
+    static void Run(uint64_t argument) {
+        auto* gate = reinterpret_cast<Gate*>(static_cast<uintptr_t>(argument));
         std::unique_lock<std::mutex> lock(gate->mutex);
-        gate->started = true;
+        ++gate->started;
         gate->changed.notify_all();
         gate->changed.wait(lock, [gate] { return gate->open; });
     }
-    void AwaitStart() {
+    void AwaitStarts(int count) {
         std::unique_lock<std::mutex> lock(mutex);
-        changed.wait(lock, [this] { return started; });
+        changed.wait(lock, [this, count] { return started >= count; });
     }
     void Open() {
         std::lock_guard<std::mutex> lock(mutex);
         open = true;
         changed.notify_all();
     }
+    uint64_t Arg() { return reinterpret_cast<uintptr_t>(this); }
 };
 
-TEST(JobManager, IdsFullTableAndStaleIds) {
-    CJobManager manager;
-    uint32_t id = 123;
-    EXPECT_EQ(manager.CreateJob(&id, &Nothing, "early", nullptr, 0), 0u);  // no table before Init
-    EXPECT_EQ(id, 0u);
-    EXPECT_EQ(manager.GetWorkerCount(), 0);
+// Records the order in which jobs ran (argument = a label) and the worker that ran them.
+struct OrderLog {
+    std::mutex mutex;
+    std::vector<uint64_t> labels;
+    std::vector<int32_t> workers;
+};
+OrderLog* g_log = nullptr;
+void Record(uint64_t label) {
+    std::lock_guard<std::mutex> lock(g_log->mutex);
+    g_log->labels.push_back(label);
+    g_log->workers.push_back(CJobManager::GetCurrentWorkerIndex());
+}
 
-    ASSERT_TRUE(manager.Init(3, 0));
-    EXPECT_FALSE(manager.Init(3, 0));
-    uint32_t ids[3];
-    for (uint32_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(manager.CreateJob(&ids[i], &Nothing, "job", nullptr, 0), ids[i]);
-        EXPECT_EQ(ids[i], JobId::Make(static_cast<uint16_t>(i), 1));
+class JobManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InitThreadSystem();
+        g_log = &m_log;
     }
-    EXPECT_EQ(ids[1], 0x00010001u);
-    EXPECT_EQ(manager.CreateJob(&id, &Nothing, "full", nullptr, 0), 0u);
-    EXPECT_EQ(id, 0u);
-    EXPECT_EQ(manager.CreateJob(&id, nullptr, "no function", nullptr, 0), 0u);
+    void TearDown() override {
+        m_jobs.DestroyJobManager();
+        TermThreadSystem();
+        g_log = nullptr;
+    }
+    CJobManager m_jobs;
+    OrderLog m_log;
+};
 
-    EXPECT_TRUE(manager.DeleteJob(ids[1]));
-    const uint32_t reused = manager.CreateJob(&id, &Nothing, "again", nullptr, 0);
-    EXPECT_EQ(JobId::Slot(reused), 1);
-    EXPECT_EQ(JobId::Serial(reused), 2);
-    EXPECT_STREQ(manager.GetJobName(reused), "again");
+TEST_F(JobManagerTest, CreationRefusesBadSettings) {
+    EXPECT_FALSE(m_jobs.CreateJobManager(16, 2, 500));  // ring not a power of two
+    EXPECT_FALSE(m_jobs.IsCreated());
+    TermThreadSystem();
+    EXPECT_FALSE(m_jobs.CreateJobManager(16, 2, 512));  // threads may not start
+    EXPECT_FALSE(m_jobs.IsCreated());
+    EXPECT_TRUE(m_jobs.CreateJobManager(16, 0, 512));  // no thread needed
+    m_jobs.DestroyJobManager();
+    InitThreadSystem();
+    ASSERT_TRUE(m_jobs.CreateJobManager(16, 2, 512));
+    EXPECT_FALSE(m_jobs.CreateJobManager(16, 2, 512));
+    EXPECT_EQ(m_jobs.GetWorkerCount(), 2u);
+}
 
-    const uint32_t unknown[] = {0u, ids[1], JobId::Make(7, 1), JobId::Make(0, 5)};
-    for (uint32_t bad : unknown) {
+TEST_F(JobManagerTest, IdsSerialsFreeSlotsAndStaleIds) {
+    ASSERT_TRUE(m_jobs.CreateJobManager(3, 0, 16));
+    const uint32_t a = m_jobs.CreateJob(&Nothing, "a", 0, 0);
+    const uint32_t b = m_jobs.CreateJob(&Nothing, "b", 0, 0);
+    EXPECT_EQ(a, JobId::Make(0, 1));
+    EXPECT_EQ(b, JobId::Make(1, 2));
+    EXPECT_TRUE(m_jobs.DeleteJob(a));
+    // Freed slots go to the tail of the free chain: slot 2 comes before slot 0 again.
+    EXPECT_EQ(m_jobs.CreateJob(&Nothing, "c", 0, 0), JobId::Make(2, 3));
+    EXPECT_EQ(m_jobs.CreateJob(&Nothing, "d", 0, 0), JobId::Make(0, 4));
+    EXPECT_EQ(m_jobs.CreateJob(&Nothing, "full", 0, 0), 0u);
+    EXPECT_EQ(m_jobs.CreateJob(nullptr, "none", 0, 0), 0u);
+    EXPECT_STREQ(m_jobs.GetJobName(JobId::Make(0, 4)), "d");
+
+    for (uint32_t bad : {0u, a, JobId::Make(7, 1), JobId::Make(1, 9)}) {
         SCOPED_TRACE(bad);
-        EXPECT_FALSE(manager.DeleteJob(bad));
-        EXPECT_FALSE(manager.Post(bad, nullptr, 0));
-        EXPECT_FALSE(manager.Wait(bad, true));
-        EXPECT_EQ(manager.GetJobName(bad), nullptr);
+        EXPECT_FALSE(m_jobs.DeleteJob(bad));
+        EXPECT_FALSE(m_jobs.PostJob(bad, 0, 0));
+        EXPECT_FALSE(m_jobs.WaitJob(bad, true));
+        EXPECT_EQ(m_jobs.GetJobName(bad), nullptr);
     }
 }
 
-TEST(JobManager, InlineModeRunsOnThePostingThread) {
-    CJobManager manager;
-    ASSERT_TRUE(manager.Init(4, 0));
-    Probe probe, other;
+TEST_F(JobManagerTest, SerialWrapsFrom0xFFFEToOne) {
+    ASSERT_TRUE(m_jobs.CreateJobManager(1, 0, 16));
     uint32_t id = 0;
-    manager.CreateJob(&id, &Probe::Run, "inline", &probe, 0);
-    EXPECT_TRUE(manager.Post(id, nullptr, 0));  // null: the argument given at creation
-    EXPECT_EQ(probe.runs, 1);
-    EXPECT_TRUE(probe.onCaller);
-    EXPECT_EQ(probe.worker, -1);
-    EXPECT_TRUE(manager.Wait(id, false));
-    EXPECT_TRUE(manager.Post(id, &other, 0));
-    EXPECT_EQ(other.runs, 1);
-    EXPECT_EQ(other.lastArgument, &other);
-    EXPECT_TRUE(manager.DeleteJob(id));
+    for (uint32_t i = 1; i <= 0xFFFE; ++i) {
+        id = m_jobs.CreateJob(&Nothing, "cycle", 0, 0);
+        ASSERT_EQ(JobId::Serial(id), i);
+        ASSERT_TRUE(m_jobs.DeleteJob(id));
+    }
+    EXPECT_EQ(JobId::Serial(m_jobs.CreateJob(&Nothing, "wrapped", 0, 0)), 1);
 }
 
-TEST(JobManager, RunningJobRefusesRepostAndDelete) {
-    CJobManager manager;
-    ASSERT_TRUE(manager.Init(4, 2));
-    EXPECT_EQ(manager.GetWorkerCount(), 2);
+TEST_F(JobManagerTest, StatesOfAJobAcrossPostRunAndDelete) {
+    ASSERT_TRUE(m_jobs.CreateJobManager(8, 2, 16));
     Gate gate;
-    uint32_t id = 0;
-    manager.CreateJob(&id, &Gate::Run, "gated", &gate, 0);
-    ASSERT_TRUE(manager.Post(id, nullptr, 0));
-    gate.AwaitStart();
-    EXPECT_FALSE(manager.Wait(id, false));
-    EXPECT_FALSE(manager.Post(id, nullptr, 0));
-    EXPECT_FALSE(manager.DeleteJob(id));
+    const uint32_t id = m_jobs.CreateJob(&Gate::Run, "gated", 0, 0);
+    EXPECT_TRUE(m_jobs.WaitJob(id, false));  // idle: true at once
+    ASSERT_TRUE(m_jobs.PostJob(id, gate.Arg(), 0));
+    gate.AwaitStarts(1);
+    EXPECT_FALSE(m_jobs.WaitJob(id, false));
+    EXPECT_FALSE(m_jobs.PostJob(id, gate.Arg(), 0));
+    EXPECT_FALSE(m_jobs.DeleteJob(id));
     gate.Open();
-    EXPECT_TRUE(manager.Wait(id, true));
-    EXPECT_TRUE(manager.Wait(id, false));
-    EXPECT_TRUE(manager.DeleteJob(id));
+    EXPECT_TRUE(m_jobs.WaitJob(id, true));
+    EXPECT_TRUE(m_jobs.WaitJob(id, false));
+    EXPECT_EQ(m_jobs.FindJob(id)->postCount.load(), 1);
+    EXPECT_TRUE(m_jobs.PostJob(id, gate.Arg(), 0));  // finished: accepted again
+    EXPECT_TRUE(m_jobs.WaitJob(id, true));
+    EXPECT_TRUE(m_jobs.DeleteJob(id));
+    EXPECT_FALSE(m_jobs.WaitJob(id, false));
 }
 
-TEST(JobManager, WorkersAndAffinity) {
-    CJobManager manager;
-    ASSERT_TRUE(manager.Init(16, 3));
-    Probe probes[12];
-    uint32_t ids[12];
-    for (int i = 0; i < 12; ++i) {
-        const uint64_t mask = i < 4 ? 0b010 : (i < 8 ? 0b100 : 0);  // 0: the default, any worker
-        ASSERT_NE(manager.CreateJob(&ids[i], &Probe::Run, "probe", &probes[i], mask), 0u);
-    }
-    for (int round = 0; round < 3; ++round) {
-        for (uint32_t id : ids) ASSERT_TRUE(manager.Post(id, nullptr, 0));
-        for (uint32_t id : ids) ASSERT_TRUE(manager.Wait(id, true));
-    }
-    for (int i = 0; i < 12; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(probes[i].runs, 3);
-        EXPECT_FALSE(probes[i].onCaller);
-        if (i < 4)
-            EXPECT_EQ(probes[i].worker, 1);
-        else if (i < 8)
-            EXPECT_EQ(probes[i].worker, 2);
-        else
-            EXPECT_GE(probes[i].worker, 0);
-    }
+TEST_F(JobManagerTest, Dependencies) {
+    ASSERT_TRUE(m_jobs.CreateJobManager(8, 2, 16));
+    Gate gate;
+    const uint32_t first = m_jobs.CreateJob(&Gate::Run, "first", 0, 0);
+    const uint32_t second = m_jobs.CreateJob(&Record, "second", 0, 0);
+    // A dependency that was never posted: refused, the job stays idle.
+    EXPECT_FALSE(m_jobs.PostJob(second, 2, first));
+    EXPECT_TRUE(m_jobs.WaitJob(second, false));
+    EXPECT_EQ(m_jobs.FindJob(second)->posted.load(), 0);
+
+    // A running dependency holds the dependent back although a worker is idle.
+    ASSERT_TRUE(m_jobs.PostJob(first, gate.Arg(), 0));
+    gate.AwaitStarts(1);
+    ASSERT_TRUE(m_jobs.PostJob(second, 2, first));
+    EXPECT_EQ(m_jobs.FindJob(second)->dependencyId, first);
+    EXPECT_FALSE(m_jobs.WaitJob(second, false));
+    gate.Open();
+    EXPECT_TRUE(m_jobs.WaitJob(second, true));
+    EXPECT_TRUE(m_jobs.WaitJob(first, false));
+
+    // A finished dependency: posted without one.
+    ASSERT_TRUE(m_jobs.PostJob(second, 3, first));
+    EXPECT_EQ(m_jobs.FindJob(second)->dependencyId, 0u);
+    EXPECT_TRUE(m_jobs.WaitJob(second, true));
+    EXPECT_EQ(m_log.labels, (std::vector<uint64_t>{2, 3}));
 }
 
-// Term lets every posted run finish before the workers end.
-TEST(JobManager, TermFinishesPostedRuns) {
-    Probe probes[8];
-    {
-        CJobManager manager;
-        ASSERT_TRUE(manager.Init(8, 2));
-        for (Probe& probe : probes) {
-            uint32_t id = 0;
-            manager.CreateJob(&id, &Probe::Run, "drain", &probe, 0);
-            ASSERT_TRUE(manager.Post(id, nullptr, 0));
+// A dependency posted again after the dependent was queued no longer holds it back.
+TEST_F(JobManagerTest, RepostedDependencyReleasesTheDependent) {
+    ASSERT_TRUE(m_jobs.CreateJobManager(8, 2, 16));
+    Gate hold, other;
+    const uint32_t blocker = m_jobs.CreateJob(&Gate::Run, "blocker", 0, 0b01);
+    const uint32_t dependency = m_jobs.CreateJob(&Gate::Run, "dependency", 0, 0b10);
+    const uint32_t dependent = m_jobs.CreateJob(&Record, "dependent", 0, 0b01);
+    ASSERT_TRUE(m_jobs.PostJob(blocker, hold.Arg(), 0));
+    hold.AwaitStarts(1);
+    ASSERT_TRUE(m_jobs.PostJob(dependency, other.Arg(), 0));
+    other.AwaitStarts(1);
+    ASSERT_TRUE(m_jobs.PostJob(dependent, 7, dependency));  // waits for worker 0 and the dependency
+    other.Open();
+    ASSERT_TRUE(m_jobs.WaitJob(dependency, true));
+    // Posted again: the captured post count differs, so the dependent may run once worker 0 is free.
+    Gate again;
+    ASSERT_TRUE(m_jobs.PostJob(dependency, again.Arg(), 0));
+    again.AwaitStarts(1);
+    hold.Open();
+    EXPECT_TRUE(m_jobs.WaitJob(dependent, true));
+    again.Open();
+    EXPECT_TRUE(m_jobs.WaitJob(dependency, true));
+}
+
+// Queued jobs leave by priority (highest first), then by the bit count of the mask they were
+// made with (fewest first; 0 counts 0), then in posting order; each to the highest idle worker.
+TEST_F(JobManagerTest, DispatchOrder) {
+    ASSERT_TRUE(m_jobs.CreateJobManager(16, 1, 16));
+    Gate gate;
+    const uint32_t hold = m_jobs.CreateJob(&Gate::Run, "hold", 0, 0);
+    ASSERT_TRUE(m_jobs.PostJob(hold, gate.Arg(), 0));
+    gate.AwaitStarts(1);
+    struct {
+        int32_t priority;
+        uint32_t mask;
+        uint64_t label;
+    } const jobs[] = {{0, 1, 1}, {0, 0, 2}, {5, 0, 3}, {0, 0, 4}, {-1, 0, 5}, {5, 1, 6}};
+    std::vector<uint32_t> ids;
+    for (const auto& j : jobs) ids.push_back(m_jobs.CreateJob(&Record, "ordered", j.priority, j.mask));
+    for (size_t i = 0; i < ids.size(); ++i) ASSERT_TRUE(m_jobs.PostJob(ids[i], jobs[i].label, 0));
+    gate.Open();
+    for (uint32_t id : ids) ASSERT_TRUE(m_jobs.WaitJob(id, true));
+    EXPECT_EQ(m_log.labels, (std::vector<uint64_t>{3, 6, 2, 4, 1, 5}));
+}
+
+TEST_F(JobManagerTest, EqualJobsGoInPostingOrderToTheHighestIdleWorker) {
+    ASSERT_TRUE(m_jobs.CreateJobManager(16, 3, 16));
+    std::vector<uint32_t> ids;
+    for (uint64_t label = 0; label < 6; ++label) ids.push_back(m_jobs.CreateJob(&Record, "seq", 0, 0));
+    for (uint64_t label = 0; label < 6; ++label) {
+        ASSERT_TRUE(m_jobs.PostJob(ids[label], label, 0));
+        ASSERT_TRUE(m_jobs.WaitJob(ids[label], true));
+    }
+    EXPECT_EQ(m_log.labels, (std::vector<uint64_t>{0, 1, 2, 3, 4, 5}));
+    for (int32_t worker : m_log.workers) EXPECT_EQ(worker, 2);  // all idle each time: the highest
+}
+
+// A full ring refuses the post, says so, and leaves the job idle; nothing already queued is lost.
+TEST_F(JobManagerTest, FullRingRefusesThePost) {
+    ASSERT_TRUE(m_jobs.CreateJobManager(16, 1, 4));  // three entries can wait
+    Gate gate;
+    const uint32_t hold = m_jobs.CreateJob(&Gate::Run, "hold", 0, 0);
+    ASSERT_TRUE(m_jobs.PostJob(hold, gate.Arg(), 0));
+    gate.AwaitStarts(1);
+    std::vector<uint32_t> ids;
+    for (int i = 0; i < 4; ++i) ids.push_back(m_jobs.CreateJob(&Record, "queued", 0, 0));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(m_jobs.PostJob(ids[i], static_cast<uint64_t>(i), 0));
+    EXPECT_FALSE(m_jobs.PostJob(ids[3], 3, 0));
+    EXPECT_EQ(m_jobs.GetRefusedPostCount(), 1u);
+    EXPECT_TRUE(m_jobs.WaitJob(ids[3], true));  // idle, not lost: no wait hangs on it
+    gate.Open();
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(m_jobs.WaitJob(ids[i], true));
+    ASSERT_TRUE(m_jobs.PostJob(ids[3], 3, 0));
+    EXPECT_TRUE(m_jobs.WaitJob(ids[3], true));
+    EXPECT_EQ(m_log.labels, (std::vector<uint64_t>{0, 1, 2, 3}));
+}
+
+// A blocking wait on a job that will never run ends when the manager stops.
+TEST_F(JobManagerTest, BlockingWaitEndsWhenTheManagerStops) {
+    ASSERT_TRUE(m_jobs.CreateJobManager(8, 1, 16));
+    Gate gate;
+    const uint32_t hold = m_jobs.CreateJob(&Gate::Run, "hold", 0, 0);
+    const uint32_t queued = m_jobs.CreateJob(&Record, "queued", 0, 0);
+    ASSERT_TRUE(m_jobs.PostJob(hold, gate.Arg(), 0));
+    gate.AwaitStarts(1);
+    ASSERT_TRUE(m_jobs.PostJob(queued, 1, 0));
+    std::atomic<int> waited{-1};
+    std::thread waiter([&] {
+        waited = m_jobs.WaitJob(queued, true) ? 1 : 0;
+        gate.Open();  // only now may the worker finish and the destroy complete
+    });
+    m_jobs.DestroyJobManager();
+    waiter.join();
+    EXPECT_EQ(waited.load(), 0);
+    EXPECT_TRUE(m_log.labels.empty());
+}
+
+TEST_F(JobManagerTest, InlineModeAndPointerAdapters) {
+    ASSERT_TRUE(m_jobs.CreateJobManager(4, 0, 16));
+    struct Probe {
+        int runs = 0;
+        void* last = nullptr;
+        static void Run(void* p) {
+            auto* probe = static_cast<Probe*>(p);
+            ++probe->runs;
+            probe->last = p;
         }
-        manager.Term();
-        EXPECT_EQ(manager.GetWorkerCount(), 0);
-        uint32_t id = 0;
-        EXPECT_EQ(manager.CreateJob(&id, &Nothing, "after", nullptr, 0), 0u);
-    }
-    for (const Probe& probe : probes) EXPECT_EQ(probe.runs, 1);
+    } made, given;
+    IJobController& controller = m_jobs;
+    uint32_t id = 0;
+    EXPECT_EQ(controller.CreateJob(&id, &Probe::Run, "pointer", &made, 0), id);
+    ASSERT_NE(id, 0u);
+    EXPECT_TRUE(controller.Post(id, nullptr, 0));  // null: the argument given at creation
+    EXPECT_EQ(made.runs, 1);
+    EXPECT_TRUE(controller.Wait(id, false));
+    EXPECT_TRUE(controller.Post(id, &given, 0));
+    EXPECT_EQ(given.runs, 1);
+    EXPECT_EQ(given.last, &given);
+    EXPECT_TRUE(controller.DeleteJob(id));
 }
 
-TEST(JobManager, GlobalInstanceStartsEmpty) {
-    EXPECT_EQ(&GetJobController(), static_cast<IJobController*>(&GetJobManager()));
-    EXPECT_EQ(GetJobManager().GetCapacity(), 0u);
-    EXPECT_EQ(GetJobController().GetWorkerCount(), 0);
+TEST_F(JobManagerTest, WorkersAreNotTheMainThread) {
+    ASSERT_TRUE(m_jobs.CreateJobManager(4, 2, 16));
+    static std::atomic<int> onMain;
+    onMain = -1;
+    const uint32_t id = m_jobs.CreateJob([](uint64_t) { onMain = IsMainThread() ? 1 : 0; }, "where", 0, 0);
+    ASSERT_TRUE(m_jobs.PostJob(id, 0, 0));
+    ASSERT_TRUE(m_jobs.WaitJob(id, true));
+    EXPECT_EQ(onMain.load(), 0);
+    EXPECT_TRUE(IsMainThread());
+}
+
+TEST(JobManagerGlobal, PublishedOnlyWhileCreated) {
+    EXPECT_EQ(g_jobController, nullptr);
+    EXPECT_FALSE(GetJobManager().IsCreated());
+    ASSERT_TRUE(CreateGlobalJobManager(8, 0, 16));
+    EXPECT_EQ(g_jobController, &GetJobController());
+    DestroyGlobalJobManager();
+    EXPECT_EQ(g_jobController, nullptr);
 }
 
 }  // namespace

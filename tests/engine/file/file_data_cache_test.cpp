@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/app/job_manager.h"
+#include "engine/app/thread_utility.h"
 #include "engine/file/file_load_manager.h"
 #include "engine/foundation/hash.h"
 #include "tests/support/test_allocator.h"
@@ -34,8 +35,14 @@ struct Completion {
 
 class FileDataCacheTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_manager.SetupCache(4, &m_alloc)); }
-    void TearDown() override { GetJobManager().Term(); }
+    void SetUp() override {
+        InitThreadSystem();  // workers may start
+        ASSERT_TRUE(m_manager.SetupCache(4, &m_alloc));
+    }
+    void TearDown() override {
+        GetJobManager().Term();
+        TermThreadSystem();
+    }
 
     // Reads a file into the cache as the loader does: a node held by the reading request, data
     // from the cache allocator, filled, then released (the node stays, unused).

@@ -105,6 +105,20 @@ TEST_F(FileLoadManagerTest, LoadsCompleteOnTheMainThreadInTheUpdate) {
     EXPECT_EQ(m_manager.GetAllocatedBytes(), 0u);
 }
 
+// Loading the same files again and again leaves no binds behind: every bind made for a load is
+// released once no handle uses it, so the bind table never fills up over a long run.
+TEST_F(FileLoadManagerTest, RepeatedLoadsLeaveNoBindsBehind) {
+    const uint32_t before = plat::fs::GetBindCount();
+    for (int pass = 0; pass < 3; ++pass) {
+        for (const char* name : {"f1.bin", "f2.bin", "f1.bin"}) ASSERT_NE(Load(name), 0u);
+        for (int frames = 0; m_manager.GetRequestCount() != 0 && frames < 50; ++frames) Frame();
+        ASSERT_EQ(m_manager.GetRequestCount(), 0u);
+        Frame();  // the file layer's update drops binds nobody uses
+        EXPECT_EQ(plat::fs::GetBindCount(), before) << "pass " << pass;
+    }
+    EXPECT_EQ(m_done.calls.size(), 9u);
+}
+
 TEST_F(FileLoadManagerTest, FailuresReachTheCallbackWithANullBuffer) {
     const uint32_t missing = Load("none.bin");
     // Every attempt of the handle cache fails (it retries a failed read with a fresh handle).

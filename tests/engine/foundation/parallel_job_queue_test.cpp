@@ -101,20 +101,22 @@ INSTANTIATE_TEST_SUITE_P(Workers, ParallelJobQueueTest, ::testing::Values(0u, 1u
 TEST(ParallelJobQueue, InitFailsCleanlyOnAFullJobTable) {
     test::TestAllocator alloc;
     test::AllocatorTableScope scope(&alloc, {3, 7});
+    SetAppRunFlag(true);
     CJobManager jobs;
     ASSERT_TRUE(jobs.Init(2, 4));  // room for two jobs, four workers
+    const uint32_t managerBlocks = alloc.LiveBlocks();  // the job manager's own tables
     ParallelJobQueue queue;
     EXPECT_FALSE(queue.Init("full", 7, &RecordPass, &jobs));
-    EXPECT_EQ(alloc.LiveBlocks(), 0u);
+    EXPECT_EQ(alloc.LiveBlocks(), managerBlocks);
     // The jobs made before the table filled were deleted again.
     uint32_t id = 0;
     EXPECT_NE(jobs.CreateJob(&id, &ParallelJobQueue::Work, "a", nullptr, 0), 0u);
     EXPECT_NE(jobs.CreateJob(&id, &ParallelJobQueue::Work, "b", nullptr, 0), 0u);
     // No job-id memory: false as well.
     ParallelJobQueue other;
-    alloc.SetFailing(true);
     CJobManager roomy;
     ASSERT_TRUE(roomy.Init(8, 2));
+    alloc.SetFailing(true);
     EXPECT_FALSE(other.Init("nomem", 7, &RecordPass, &roomy));
     alloc.SetFailing(false);
     // No node memory: the item is refused.
@@ -128,6 +130,7 @@ TEST(ParallelJobQueue, InitFailsCleanlyOnAFullJobTable) {
     alloc.SetFailing(false);
     inline0.Term();
     jobs.Term();
+    SetAppRunFlag(false);
 }
 
 }  // namespace

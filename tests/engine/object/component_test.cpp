@@ -192,11 +192,11 @@ TEST_F(ComponentTest, FrameRunsPhasesInOrderAndCallbacksOfEmptyTypes) {
     EXPECT_EQ(CallbackCounts::post, 1);
     EXPECT_EQ(CallbackCounts::lastPhase, 0x8u);
 
-    CallbackCounts::answer = false;  // skips the walk, not the post callback
+    CallbackCounts::answer = false;  // skips the walk and the post callback
     all.SetPreUpdate(&CallbackCounts::Pre);
     RunFrame(0.016f);
     EXPECT_TRUE(Take().empty());
-    EXPECT_EQ(CallbackCounts::post, 2);
+    EXPECT_EQ(CallbackCounts::post, 1);
 }
 
 TEST_F(ComponentTest, TypesAreOrderedByRankThenName) {
@@ -217,13 +217,16 @@ class ComponentJobTest : public ComponentTest, public ::testing::WithParamInterf
 protected:
     void SetUp() override {
         ComponentTest::SetUp();
+        InitThreadSystem();
         ASSERT_TRUE(m_jobs.Init(64, GetParam()));
         m_previous = SetComponentJobController(&m_jobs);
     }
     void TearDown() override {
-        ComponentTest::TearDown();
+        // The job tables live in area 7, which the fixture checks for leaks.
         SetComponentJobController(m_previous);
         m_jobs.Term();
+        TermThreadSystem();
+        ComponentTest::TearDown();
     }
     CJobManager m_jobs;
     IJobController* m_previous = nullptr;

@@ -235,6 +235,21 @@ TEST_P(FsKitTest, UnbindWithDependentsMarksLaterBinds) {
     EXPECT_EQ(state, kBindUnbound);
 }
 
+// A single file has nothing bound through it: unbinding it leaves later binds alone.
+TEST_P(FsKitTest, SingleFileBindsHaveNoDependents) {
+    const uint32_t before = GetBindCount();
+    const uint32_t file = Bind("pack_all.cpk", false);
+    const uint32_t later = Bind("folder_all.cpk");
+    ASSERT_NE(file, 0u);
+    ASSERT_NE(later, 0u);
+    ASSERT_TRUE(UnbindWithDependents(file));
+    int32_t state = 0;
+    ASSERT_TRUE(GetBindStatus(later, &state));
+    EXPECT_NE(state, kBindUnbound);
+    EXPECT_TRUE(Unbind(later));
+    EXPECT_EQ(GetBindCount(), before);
+}
+
 INSTANTIATE_TEST_SUITE_P(Threads, FsKitTest, ::testing::Values(0u, 1u));
 
 TEST(FsPosix, SharingViolationsAndMissingFilesAreInjected) {

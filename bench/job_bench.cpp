@@ -1,0 +1,154 @@
+// The job manager and the frame loop: one job's round trip (post to done, through the watch
+// thread and a worker) against a condition-variable ping-pong between two threads, and one whole
+// frame (RunFrame: pump, frame values, nine phases, device steps) with 10,000 components that do
+// no work, walked serially and with every type as a parallel job.
+#include <benchmark/benchmark.h>
+
+#include <condition_variable>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/app/frame_loop.h"
+#include "engine/app/job_manager.h"
+#include "engine/app/thread_utility.h"
+#include "engine/foundation/allocator.h"
+#include "engine/object/component.h"
+#include "engine/object/component_type.h"
+#include "engine/object/object.h"
+
+namespace {
+
+using namespace varo;
+
+void EmptyJob(uint64_t) {}
+
+void BM_JobRoundTrip(benchmark::State& state) {
+    InitThreadSystem();
+    CJobManager jobs;
+    if (!jobs.CreateJobManager(16, static_cast<uint32_t>(state.range(0)), 512)) {
+        state.SkipWithError("no job manager");
+        return;
+    }
+    const uint32_t id = jobs.CreateJob(&EmptyJob, "empty", 0, 0);
+    for (auto _ : state) {
+        jobs.PostJob(id, 0, 0);
+        jobs.WaitJob(id, true);
+    }
+    jobs.DestroyJobManager();
+    TermThreadSystem();
+}
+BENCHMARK(BM_JobRoundTrip)->Arg(1)->Arg(3)->UseRealTime();
+
+// The reference: hand one token to a waiting thread and wait for it to come back.
+void BM_ConditionVariablePingPong(benchmark::State& state) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int turn = 0;  // 0: the caller's, 1: the partner's, 2: stop
+    std::thread partner([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            changed.wait(lock, [&] { return turn != 0; });
+            if (turn == 2) return;
+            turn = 0;
+            changed.notify_all();
+        }
+    });
+    for (auto _ : state) {
+        std::unique_lock<std::mutex> lock(mutex);
+        turn = 1;
+        changed.notify_all();
+        changed.wait(lock, [&] { return turn == 0; });
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        turn = 2;
+    }
+    changed.notify_all();
+    partner.join();
+}
+BENCHMARK(BM_ConditionVariablePingPong)->UseRealTime();
+
+class BenchAllocator : public IAllocator {
+public:
+    void* Allocate(ALLOC_REQUEST& request) override {
+        void* p = nullptr;
+        return posix_memalign(&p, 16, request.size ? request.size : 1) == 0 ? p : nullptr;
+    }
+    uint32_t Free(void* pointer) override {
+        std::free(pointer);
+        return 0;
+    }
+    const char* GetName() const override { return "BENCH"; }
+    uintptr_t GetBase() const override { return 0; }
+    uint32_t GetSize() const override { return 0; }
+    uint32_t GetUsedSize() const override { return 0; }
+    uint32_t GetBlockCount() const override { return 0; }
+    uint32_t GetLargestFree(uint32_t) const override { return 0; }
+    uint32_t GetReserved1() const override { return 0; }
+    uint32_t GetReserved2() const override { return 0; }
+};
+BenchAllocator g_benchAllocator;
+
+class IdleComponent : public CComponent {
+public:
+    explicit IdleComponent(CComponentType* type) : m_type(type) {}
+    CComponentType* GetComponentType() override { return m_type; }
+    CComponentType* m_type;
+};
+
+// range(0): 0 serial walks, 1 every type as its own parallel job on three workers.
+void BM_Frame10kComponents(benchmark::State& state) {
+    const bool parallel = state.range(0) != 0;
+    IAllocator* entries[kAreaCount] = {};
+    entries[kAreaConstant] = &g_benchAllocator;
+    InstallAllocatorTable(entries);
+    InitThreadSystem();
+    CJobManager jobs;
+    jobs.CreateJobManager(64, parallel ? 3 : 0, 64);
+    IJobController* previous = SetComponentJobController(&jobs);
+    InitObjectSystem(4096, 2560, 2560);
+    CObject* root = CreateObjectInArea<CObject>(kAreaConstant, "rootObject", nullptr, 0);
+    {
+        constexpr int kTypes = 10;
+        constexpr int kComponents = 10000;
+        const char* names[kTypes] = {"JobT0", "JobT1", "JobT2", "JobT3", "JobT4",
+                                     "JobT5", "JobT6", "JobT7", "JobT8", "JobT9"};
+        std::vector<std::unique_ptr<CComponentType>> types;
+        for (const char* name : names) {
+            types.push_back(std::make_unique<CComponentType>(name, kAllPhases, false, nullptr,
+                                                             parallel ? kAllPhases : 0, 0, 0, parallel));
+        }
+        std::vector<CObject*> owners;
+        for (int i = 0; i < 100; ++i)
+            owners.push_back(CreateObjectInArea<CObject>(kAreaConstant, "owner", root, 0));
+        std::vector<std::unique_ptr<IdleComponent>> components;
+        for (int i = 0; i < kComponents; ++i) {
+            auto c = std::make_unique<IdleComponent>(types[i % kTypes].get());
+            c->SetObject(owners[i % owners.size()]);
+            c->Register();
+            components.push_back(std::move(c));
+        }
+        RunFrame(1.0f / 60.0f);
+        for (auto _ : state) RunFrame(1.0f / 60.0f);
+        JoinTypeJobs();
+        state.counters["time_per_component"] =
+            benchmark::Counter(static_cast<double>(kComponents),
+                               benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        for (auto& c : components) c->Detach();
+        components.clear();
+        DeleteAllTypeJobs();
+        types.clear();
+    }
+    CObject::Delete(root);
+    TermObjectSystem();
+    ResetObjectRoots();
+    SetComponentJobController(previous);
+    jobs.DestroyJobManager();
+    TermThreadSystem();
+}
+BENCHMARK(BM_Frame10kComponents)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace

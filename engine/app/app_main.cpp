@@ -1,0 +1,131 @@
+// Process entry and application run (see app_main.h). The first frame always gets exactly 1/60 s;
+// later frames get the measured time before the pacing wait.
+#include "engine/app/app_main.h"
+
+#include <cstdlib>
+
+#include "engine/app/error_code.h"
+#include "engine/app/frame_loop.h"
+#include "engine/app/frame_services.h"
+#include "engine/app/thread_utility.h"
+#include "engine/foundation/clock.h"
+#include "engine/foundation/hash.h"
+#include "platform/os/message_queue.h"
+#include "platform/os/process.h"
+
+namespace varo {
+namespace app_main_detail {
+using varo::operator""_h;
+
+FrameRateSettings g_frameRate;
+AppStages g_stages;
+uint32_t g_appFrames = 0;
+
+void ReleaseInstanceGuardAtExit() {
+    plat::os::ReleaseInstanceGuard();
+}
+}  // namespace app_main_detail
+
+FrameRateSettings GetFrameRateSettings() {
+    return app_main_detail::g_frameRate;
+}
+
+void SetFrameRateSettings(const FrameRateSettings& settings) {
+    app_main_detail::g_frameRate = settings;
+}
+
+void ApplyFrameRateChoice(int32_t choice) {
+    if (choice == 1) {
+        app_main_detail::g_frameRate = {true, 1};
+    } else if (choice == 0) {
+        app_main_detail::g_frameRate = {true, 2};
+    } else {
+        app_main_detail::g_frameRate = {false, 0};
+    }
+}
+
+void CFramePacer::Start() {
+    m_previousStart = GetPerformanceCounter();
+    m_previousWait = 0.0f;
+}
+
+float CFramePacer::TargetSeconds(uint8_t interval) {
+    return static_cast<float>(interval - 1) * 0.016666668f + 0.015f;
+}
+
+double CFramePacer::Pace(bool limiting, uint8_t interval) {
+    const uint64_t start = GetPerformanceCounter();
+    m_frameTime = TicksToSeconds(m_previousStart, start);
+    m_previousStart = start;
+    if (limiting && interval >= 1) {
+        const float target = TargetSeconds(interval);
+        const float worked = static_cast<float>(m_frameTime) - m_previousWait;
+        if (worked < target) {
+            const float until = target - worked;
+            double waited = 0.0;
+            do {
+                waited = TicksToSeconds(start, GetPerformanceCounter());
+            } while (waited < static_cast<double>(until));
+            m_previousWait = static_cast<float>(waited);
+            return m_frameTime;
+        }
+    }
+    m_previousWait = 0.0f;
+    return m_frameTime;
+}
+
+AppStages SetAppStages(const AppStages& stages) {
+    const AppStages previous = app_main_detail::g_stages;
+    app_main_detail::g_stages = stages;
+    return previous;
+}
+
+uint32_t GetAppFrameCount() {
+    return app_main_detail::g_appFrames;
+}
+
+void AppExit() {
+    const AppStages& stages = app_main_detail::g_stages;
+    if (plat::os::GetWindowState().visible) plat::os::HideWindow();
+    if (stages.finishPhysics != nullptr) stages.finishPhysics();
+    GetFrameServices().DeviceFinishAndPresent(true);
+    TermThreadSystem();
+    if (stages.destroyDevice != nullptr) stages.destroyDevice();
+    if (stages.shutdownStore != nullptr) stages.shutdownStore();
+    plat::os::QuickExit(0);
+}
+
+int32_t AppMain() {
+    using app_main_detail::g_appFrames;
+    const AppStages stages = app_main_detail::g_stages;
+    g_appFrames = 0;
+    if (stages.init != nullptr && !stages.init()) {
+        plat::os::WaitConsoleKey();
+        if (stages.term != nullptr) stages.term();
+        return 0;
+    }
+    CFramePacer pacer;
+    pacer.Start();
+    FrameRateSettings rate = GetFrameRateSettings();
+    bool running = RunFrame(kFirstFrameTime, rate.limiting);
+    while (running) {
+        ++g_appFrames;
+        rate = GetFrameRateSettings();
+        const double frameTime = pacer.Pace(rate.limiting, rate.interval);
+        running = RunFrame(static_cast<float>(frameTime), rate.limiting);
+    }
+    AppExit();
+    return 0;
+}
+
+int32_t RunProcessEntry() {
+    if (!plat::os::AcquireInstanceGuard(kInstanceGuardName)) {
+        ShowErrorCodeFatal("ErrorCode_PreInit_MultipleBootApp"_h);
+        return 1;
+    }
+    std::atexit(&app_main_detail::ReleaseInstanceGuardAtExit);
+    plat::os::AddFatalExitHandler(&app_main_detail::ReleaseInstanceGuardAtExit);
+    return AppMain();
+}
+
+}  // namespace varo

@@ -1,0 +1,65 @@
+// The process entry and the application run: the single-instance guard, then start-up, the
+// paced frame loop, and the normal exit (quick: no exit handler or static destructor runs), or
+// the teardown after a failed start-up. The stages that other parts of the shell own (start-up,
+// teardown, the exit's physics and device steps) are installed as hooks. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+namespace varo {
+
+inline constexpr const char* kInstanceGuardName = "Quorvel2 Multi Boot App Mutex";
+
+// The options' frame-rate settings, read every frame.
+struct FrameRateSettings {
+    bool limiting = true;
+    uint8_t interval = 1;
+};
+FrameRateSettings GetFrameRateSettings();
+void SetFrameRateSettings(const FrameRateSettings& settings);
+// The player's choice: 1 -> limiting, interval 1; 0 -> limiting, interval 2; else off, 0.
+void ApplyFrameRateChoice(int32_t choice);
+
+// Frame pacing on the performance counter (busy wait, no sleep).
+class CFramePacer {
+public:
+    // Marks the start of the first frame.
+    void Start();
+    // Measures the frame just ended, then waits when limiting asks for it. Returns the measured
+    // frame time (the wait is not part of it; it counts in the next frame's time).
+    double Pace(bool limiting, uint8_t interval);
+    // Target of an interval: (interval - 1) * 0.016666668 + 0.015 s, in float.
+    static float TargetSeconds(uint8_t interval);
+    float GetPreviousWait() const { return m_previousWait; }
+    double GetFrameTime() const { return m_frameTime; }
+
+private:
+    uint64_t m_previousStart = 0;
+    double m_frameTime = 0.0;
+    float m_previousWait = 0.0f;
+};
+
+struct AppStages {
+    bool (*init)() = nullptr;  // start-up; false = failed (no stage: success)
+    void (*term)() = nullptr;  // teardown after a failed start-up
+    void (*finishPhysics)() = nullptr;  // exit: finish a running simulation step
+    void (*destroyDevice)() = nullptr;  // exit: destroy the render device
+    void (*shutdownStore)() = nullptr;  // exit: shut the store platform down
+};
+AppStages SetAppStages(const AppStages& stages);
+
+// Start-up, frames until RunFrame answers false, then AppExit. 0 when the start-up failed (after
+// the console key wait and the teardown); does not return after a normal run unless a test's
+// exit hook lets AppExit return (then 0).
+int32_t AppMain();
+// Hides the window, finishes physics and the device frame, clears the run flag, destroys the
+// device, shuts the store down and ends the process with exit code 0 at once.
+void AppExit();
+// Frames run by the last AppMain (tests).
+uint32_t GetAppFrameCount();
+
+// The process entry: takes the single-instance guard (a second copy reports the fatal
+// "ErrorCode_PreInit_MultipleBootApp" and answers 1), registers its release, runs AppMain.
+int32_t RunProcessEntry();
+
+}  // namespace varo

@@ -1,0 +1,78 @@
+// The fade's arithmetic is float, as the frame's other time values.
+#include "engine/app/time_scale_fade.h"
+
+#include "engine/foundation/float_convert.h"
+
+namespace varo {
+namespace time_scale_fade_detail {
+TimeScaleFade* g_fade = nullptr;
+
+void AdvanceInterp(TimeScaleInterp& interp, float step) {
+    if (interp.elapsed == interp.duration) return;
+    interp.elapsed += step;
+    if (interp.elapsed < interp.duration) {
+        if (interp.duration > 0.0f) {
+            const float t = EvaluateTimeScaleCurve(interp.curve, interp.elapsed / interp.duration);
+            const int32_t p = TruncToI32(t * 65535.0f);
+            interp.progress = static_cast<uint16_t>(p < 0 ? 0 : (p > 65535 ? 65535 : p));
+        } else {
+            interp.progress = 65535;
+        }
+    } else {
+        interp.elapsed = interp.duration;
+        interp.progress = 65535;
+    }
+}
+}  // namespace time_scale_fade_detail
+
+TimeScaleFade* SetTimeScaleFadeRecord(TimeScaleFade* fade) {
+    TimeScaleFade* previous = time_scale_fade_detail::g_fade;
+    time_scale_fade_detail::g_fade = fade;
+    return previous;
+}
+
+TimeScaleFade* GetTimeScaleFadeRecord() {
+    return time_scale_fade_detail::g_fade;
+}
+
+void SetTimeScaleFade(TimeScaleFade* fade, float from, float to, float duration, float delay,
+                      uint16_t curve) {
+    if (fade == nullptr) return;
+    *fade = TimeScaleFade{from, to, {0.0f, duration, 0, curve, 0.0f}, delay};
+    if (!(duration > 0.0f)) {
+        fade->interp.elapsed = fade->interp.duration = duration > 0.0f ? duration : 0.0f;
+        fade->interp.progress = 65535;
+    }
+}
+
+float EvaluateTimeScaleCurve(uint16_t curve, float t) {
+    if (!(t > 0.0f)) return 0.0f;
+    if (t > 1.0f) t = 1.0f;
+    switch (curve) {
+        case 1:
+            return t * t * (3.0f - 2.0f * t);
+        case 2:
+            return t * t;
+        case 3:
+            return 1.0f - (1.0f - t) * (1.0f - t);
+        default:
+            return t;
+    }
+}
+
+float GetTimeScaleFadeValue(const TimeScaleFade& fade) {
+    return fade.from + (fade.to - fade.from) * static_cast<float>(fade.interp.progress) * (1.0f / 65535.0f);
+}
+
+float AdvanceTimeScaleFade(TimeScaleFade* fade, float step) {
+    if (fade == nullptr) return 1.0f;
+    if (fade->delay > 0.0f) {
+        fade->delay -= step;
+        if (!(fade->delay > 0.0f)) time_scale_fade_detail::AdvanceInterp(fade->interp, -fade->delay);
+    } else {
+        time_scale_fade_detail::AdvanceInterp(fade->interp, step);
+    }
+    return GetTimeScaleFadeValue(*fade);
+}
+
+}  // namespace varo

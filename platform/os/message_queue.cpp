@@ -1,0 +1,130 @@
+// The default message queue and the virtual window state, both under one mutex (the main thread
+// pumps; tests and other threads may post).
+#include "platform/os/message_queue.h"
+
+#include <deque>
+#include <mutex>
+
+namespace plat::os {
+namespace message_queue_detail {
+
+std::mutex g_messageLock;
+std::deque<WindowMessage> g_messageQueue;
+WindowState g_windowState;
+WindowProcedure g_windowProcedure = nullptr;
+
+class DefaultSource final : public IMessageSource {
+public:
+    bool Peek(WindowMessage* out) override {
+        std::lock_guard<std::mutex> lock(g_messageLock);
+        if (g_messageQueue.empty()) return false;
+        *out = g_messageQueue.front();
+        g_messageQueue.pop_front();
+        return true;
+    }
+    int32_t Get(WindowMessage* out) override {
+        if (!Peek(out)) return -1;  // headless: nothing else could post while the caller waits
+        return out->kind == kMsgQuit ? 0 : 1;
+    }
+};
+DefaultSource g_defaultMessageSource;
+IMessageSource* g_messageSource = &g_defaultMessageSource;
+
+}  // namespace message_queue_detail
+
+using namespace message_queue_detail;
+
+IMessageSource* SetMessageSource(IMessageSource* source) {
+    std::lock_guard<std::mutex> lock(g_messageLock);
+    IMessageSource* previous = g_messageSource == &g_defaultMessageSource ? nullptr : g_messageSource;
+    g_messageSource = source != nullptr ? source : &g_defaultMessageSource;
+    return previous;
+}
+
+void PostWindowMessage(const WindowMessage& message) {
+    std::lock_guard<std::mutex> lock(g_messageLock);
+    g_messageQueue.push_back(message);
+}
+
+void ClearWindowMessages() {
+    std::lock_guard<std::mutex> lock(g_messageLock);
+    g_messageQueue.clear();
+}
+
+namespace {
+IMessageSource* MessageSource() {
+    std::lock_guard<std::mutex> lock(g_messageLock);
+    return g_messageSource;
+}
+}  // namespace
+
+bool PeekWindowMessage(WindowMessage* out) {
+    return out != nullptr && MessageSource()->Peek(out);
+}
+
+int32_t GetWindowMessage(WindowMessage* out) {
+    return out != nullptr ? MessageSource()->Get(out) : -1;
+}
+
+WindowProcedure SetWindowProcedure(WindowProcedure procedure) {
+    std::lock_guard<std::mutex> lock(g_messageLock);
+    WindowProcedure previous = g_windowProcedure;
+    g_windowProcedure = procedure;
+    return previous;
+}
+
+int64_t DispatchWindowMessage(const WindowMessage& message) {
+    WindowProcedure procedure = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(g_messageLock);
+        switch (message.kind) {
+            case kMsgMinimise:
+                g_windowState.minimised = true;
+                g_windowState.foreground = false;
+                break;
+            case kMsgRestore:
+                g_windowState.minimised = false;
+                g_windowState.visible = true;
+                break;
+            case kMsgHide:
+                g_windowState.visible = false;
+                break;
+            case kMsgShow:
+                g_windowState.visible = true;
+                break;
+            case kMsgFocusLost:
+                g_windowState.foreground = false;
+                break;
+            case kMsgFocusGained:
+                g_windowState.foreground = true;
+                break;
+            default:
+                break;
+        }
+        procedure = g_windowProcedure;
+    }
+    return procedure != nullptr ? procedure(message) : 0;
+}
+
+WindowState GetWindowState() {
+    std::lock_guard<std::mutex> lock(g_messageLock);
+    return g_windowState;
+}
+
+void SetWindowState(const WindowState& state) {
+    std::lock_guard<std::mutex> lock(g_messageLock);
+    g_windowState = state;
+}
+
+void HideWindow() {
+    std::lock_guard<std::mutex> lock(g_messageLock);
+    g_windowState.visible = false;
+}
+
+void RestoreWindow() {
+    std::lock_guard<std::mutex> lock(g_messageLock);
+    g_windowState.minimised = false;
+    g_windowState.visible = true;
+}
+
+}  // namespace plat::os

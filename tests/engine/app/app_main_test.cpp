@@ -1,0 +1,209 @@
+#include "engine/app/app_main.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engine/app/error_code.h"
+#include "engine/app/thread_utility.h"
+#include "platform/os/process.h"
+#include "tests/engine/app/frame_loop_fixture.h"
+#include "tests/support/temp_folder.h"
+
+namespace varo {
+namespace {
+
+using test::FrameLoopTest;
+using test::VirtualClock;
+
+// With interval 2 a frame whose work took 10 ms is followed by a wait of about 21.7 ms; with
+// interval 1 the target is 15 ms; a frame slower than the target, or limiting off, waits 0.
+TEST_F(FrameLoopTest, PacingWaitsOnTheCounter) {
+    EXPECT_EQ(CFramePacer::TargetSeconds(1), 0.015f);
+    EXPECT_NEAR(CFramePacer::TargetSeconds(2), 0.031666f, 1e-6f);
+    const struct {
+        bool limiting;
+        uint8_t interval;
+        double work;
+        double wait;
+    } cases[] = {
+        {true, 2, 0.010, 0.021667}, {true, 1, 0.010, 0.005}, {true, 1, 0.020, 0.0}, {false, 2, 0.010, 0.0}};
+    for (const auto& c : cases) {
+        CFramePacer pacer;
+        pacer.Start();
+        VirtualClock::Advance(c.work);
+        const double frameTime = pacer.Pace(c.limiting, c.interval);
+        EXPECT_NEAR(frameTime, c.work, 1e-4) << c.work;
+        EXPECT_NEAR(pacer.GetPreviousWait(), c.wait, 1e-4) << c.interval;
+        // The wait counts in the next frame's time, and is taken off again.
+        VirtualClock::Advance(c.work);
+        const double next = pacer.Pace(c.limiting, c.interval);
+        EXPECT_NEAR(next, c.work + c.wait, 1e-4);
+        EXPECT_NEAR(pacer.GetPreviousWait(), c.wait, 1e-4);
+    }
+}
+
+TEST(FrameRate, ChoicesMapToLimitingAndInterval) {
+    const FrameRateSettings saved = GetFrameRateSettings();
+    const struct {
+        int32_t choice;
+        bool limiting;
+        uint8_t interval;
+    } cases[] = {{1, true, 1}, {0, true, 2}, {2, false, 0}, {-1, false, 0}};
+    for (const auto& c : cases) {
+        ApplyFrameRateChoice(c.choice);
+        EXPECT_EQ(GetFrameRateSettings().limiting, c.limiting);
+        EXPECT_EQ(GetFrameRateSettings().interval, c.interval);
+    }
+    SetFrameRateSettings(saved);
+}
+
+int g_quickExitCode = -1;
+int g_termCalls = 0;
+bool FailInit() {
+    return false;
+}
+void CountTerm() {
+    ++g_termCalls;
+}
+void RecordQuickExit(int code) {
+    g_quickExitCode = code;
+}
+
+// Ends the game after three frames, as the end menu would.
+class EndAfterThree : public test::RecordingServices {
+public:
+    void UpdateScenes() override {
+        RecordingServices::UpdateScenes();
+        if (++frames == 3) RequestAppEnd();
+    }
+    int frames = 0;
+};
+
+TEST_F(FrameLoopTest, AppMainRunsFramesThenExitsQuickly) {
+    EndAfterThree services;
+    SetFrameServices(&services);
+    FrameRateSettings saved = GetFrameRateSettings();
+    SetFrameRateSettings({true, 1});
+    const AppStages previous = SetAppStages({});
+    const plat::os::ProcessExitHooks hooks = plat::os::SetProcessExitHooks({&RecordQuickExit, nullptr});
+    InitThreadSystem();
+    g_quickExitCode = -1;
+    VirtualClock::Advance(2.0);  // a slow start-up does not show in the first frame
+    EXPECT_EQ(AppMain(), 0);
+    EXPECT_EQ(g_quickExitCode, 0);
+    EXPECT_FALSE(IsThreadSystemActive());  // the exit cleared the run flag
+    ASSERT_EQ(services.soundTimes.size(), 3u);
+    EXPECT_EQ(services.soundTimes[0], 0.016666668f);
+    EXPECT_EQ(services.calls.back(), "present1");  // the exit finished the device frame
+    EXPECT_EQ(GetAppFrameCount(), 3u);
+    plat::os::SetProcessExitHooks(hooks);
+    SetAppStages(previous);
+    SetFrameRateSettings(saved);
+    SetFrameServices(&m_services);
+}
+
+TEST(AppMain, FailedStartUpTearsDownAndAnswersZero) {
+    const AppStages previous = SetAppStages({&FailInit, &CountTerm});
+    g_termCalls = 0;
+    EXPECT_EQ(AppMain(), 0);  // stdin is no terminal under the test runner: no key wait
+    EXPECT_EQ(g_termCalls, 1);
+    SetAppStages(previous);
+}
+
+// The program beside this test binary (build/tests/<test> -> build/main/quorvel2).
+std::string ProgramPath() {
+    char self[PATH_MAX] = {};
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return {};
+    std::string path(self, static_cast<size_t>(n));
+    path = path.substr(0, path.rfind('/'));
+    return path.substr(0, path.rfind('/'));
+}
+
+struct ChildResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+ChildResult RunProgram(const test::TempFolder& folder, const std::string& arguments) {
+    const std::string build = ProgramPath();
+    const std::string command = "QUORVEL2_LOCK_DIR=" + folder.Path() + " " + build + "/main/quorvel2 " +
+                                arguments + " --data " + build + "/data >" + folder.Join("out.txt") + " 2>" +
+                                folder.Join("err.txt") + " </dev/null";
+    ChildResult result;
+    const int status = std::system(command.c_str());
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream out(folder.Join("out.txt")), err(folder.Join("err.txt"));
+    std::stringstream o, e;
+    o << out.rdbuf();
+    e << err.rdbuf();
+    result.out = o.str();
+    result.err = e.str();
+    return result;
+}
+
+TEST(ProcessEntry, NormalRunExitsZeroWithoutStaticDestructors) {
+    test::TempFolder folder;
+    const ChildResult run = RunProgram(folder, "--headless --frames 4");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.out.find("quorvel2: shut down after 4 frames"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err.find("static destructors ran"), std::string::npos) << run.err;
+}
+
+TEST(ProcessEntry, SecondCopyShowsTheBoxAndExitsOne) {
+    test::TempFolder folder;
+    setenv("QUORVEL2_LOCK_DIR", folder.Path().c_str(), 1);
+    ASSERT_TRUE(plat::os::AcquireInstanceGuard(kInstanceGuardName));  // the first copy
+    const ChildResult second = RunProgram(folder, "--headless");
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_NE(second.err.find("\"Quorvel Two\" is already running."), std::string::npos) << second.err;
+    EXPECT_NE(second.err.find("ERROR CODE E-01000010"), std::string::npos);
+    EXPECT_TRUE(plat::os::HoldsInstanceGuard());  // the first copy is not disturbed
+    plat::os::ReleaseInstanceGuard();
+    EXPECT_EQ(RunProgram(folder, "--headless --frames 1").exitCode, 0);
+    unsetenv("QUORVEL2_LOCK_DIR");
+}
+
+// A fatal report from a worker thread ends the process with 1 after the fatal handlers, and no
+// static destructor runs while the main thread is still busy.
+TEST(ProcessEntry, FatalReportFromAnotherThreadStopsInOrder) {
+    test::TempFolder folder;
+    const std::string handlerMark = folder.Join("handler");
+    const std::string destructorMark = folder.Join("destructor");
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        static std::string s_handler = handlerMark;
+        struct Witness {
+            std::string path;
+            ~Witness() { std::ofstream(path) << "ran"; }
+        };
+        static Witness witness{destructorMark};
+        plat::os::SetMessageBoxSink([](const char*, const char*, plat::os::BoxIcon) {});
+        plat::os::AddFatalExitHandler([] { std::ofstream(s_handler) << "ran"; });
+        InitThreadSystem();
+        THREAD_INFO info;
+        InitThreadInfo(&info);
+        StartThread(
+            &info, 0, [](void*) { ShowErrorCodeFatal(0xDEADBEEFu); }, nullptr);
+        for (;;) YieldThread();  // the main thread is busy when the report comes
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_TRUE(std::ifstream(handlerMark).good());
+    EXPECT_FALSE(std::ifstream(destructorMark).good());
+}
+
+}  // namespace
+}  // namespace varo
