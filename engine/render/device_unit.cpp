@@ -2,12 +2,9 @@
 // level, the process-wide unit pointers, the frame counter and the worker thread records.
 #include "engine/render/device_unit.h"
 
-#include <sched.h>
-
 #include <cstring>
 #include <thread>
 
-#include "engine/app/app_run_flag.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/clock.h"
 #include "engine/render/device_unit_internal.h"
@@ -298,43 +295,28 @@ void SetParallelRecording(bool on) {
 
 // ---- Thread records ----
 
-namespace {
-
-int32_t ClampThreadPriority(int32_t priority) {
-    return priority < -7 ? -7 : (priority > 6 ? 6 : priority);
-}
-
-}  // namespace
-
-bool ThreadRecordStart(ThreadRecord* record, const void* params, int32_t priority, ThreadEntry entry,
+bool ThreadRecordStart(THREAD_INFO* record, const void* params, int32_t priority, ThreadFunction entry,
                        void* argument) {
     if (record == nullptr || entry == nullptr) return false;
     ThreadRecordJoin(record);
     if (params != nullptr) {
-        std::memcpy(record->params, params, sizeof(record->params));
+        std::memcpy(record->name, params, sizeof(record->name));
     } else {
-        std::memset(record->params, 0, sizeof(record->params));
+        std::memset(record->name, 0, sizeof(record->name));
     }
-    record->priority = ClampThreadPriority(priority);
-    if (!IsAppRunning()) return false;
-    void* arg = argument != nullptr ? argument : record;
-    record->thread = new std::thread(entry, arg);
-    return true;
-}
-
-void ThreadRecordJoin(ThreadRecord* record) {
-    if (record == nullptr || record->thread == nullptr) return;
-    std::thread* thread = static_cast<std::thread*>(record->thread);
-    if (thread->joinable()) thread->join();
-    delete thread;
-    record->thread = nullptr;
-    std::memset(record->params, 0, sizeof(record->params));
-    record->priority = 0;
-}
-
-void ThreadSpinJoin(ThreadRecord* record) {
-    // std::thread cannot be asked whether it is still running; joining waits for exactly that.
+    if (StartThread(record, priority, entry, argument != nullptr ? argument : record)) return true;
     ThreadRecordJoin(record);
+    return false;
+}
+
+void ThreadRecordJoin(THREAD_INFO* record) {
+    if (record == nullptr) return;
+    JoinThread(record);
+}
+
+void ThreadSpinJoin(THREAD_INFO* record) {
+    if (record == nullptr || record->handle == 0 || record->handle == kNoThread) return;
+    WaitThreadExit(record->handle);
 }
 
 }  // namespace varo

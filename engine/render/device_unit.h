@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/app/thread_utility.h"
 #include "engine/render/compute_device.h"
 #include "engine/render/device_unit_types.h"
 #include "engine/render/screen_pass.h"
@@ -276,22 +277,17 @@ void SetParallelRecording(bool on);
 plat::gfx::Context* CreateRenderDeferredContext();
 
 // ---- Thread records (the draw-context workers) ----
-// A thread followed by 32 bytes of start parameters; empty when `thread` is null.
-struct ThreadRecord {
-    void* thread = nullptr;
-    uint8_t params[32] = {};
-    int32_t priority = 0;  // as started, clamped to -7..6
-};
-using ThreadEntry = void (*)(void* argument);
+// A record is the shared thread layer's THREAD_INFO: a thread handle followed by 32 bytes of
+// start parameters.
 // Joins a thread the record still holds, copies the parameters (32 bytes, null: zeros) and
-// starts `entry` with `argument` (the record itself when null). False, record empty, while the
-// application's run flag is clear or when the thread cannot start.
-bool ThreadRecordStart(ThreadRecord* record, const void* params, int32_t priority, ThreadEntry entry,
+// starts `entry` through the shared thread starter (priority clamped, refused while the run flag
+// is clear) with `argument`, or the record itself when null. False, record reset, on failure.
+bool ThreadRecordStart(THREAD_INFO* record, const void* params, int32_t priority, ThreadFunction entry,
                        void* argument);
-// Waits for the record's thread (no time-out), closes it and empties the record.
-void ThreadRecordJoin(ThreadRecord* record);
-// Yields until the record's thread has finished, then joins it.
-void ThreadSpinJoin(ThreadRecord* record);
+// Waits for the record's thread (no time-out), closes it and resets the record.
+void ThreadRecordJoin(THREAD_INFO* record);
+// Yields until the record's thread has finished (the record keeps it).
+void ThreadSpinJoin(THREAD_INFO* record);
 
 // The value hybrid-graphics drivers read to run the process on the high-performance GPU.
 extern "C" uint32_t NvOptimusEnablement;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstring>
+
 #include "engine/render/device_unit.h"
 #include "engine/render/gpu_timer.h"
 #include "tests/engine/render/device_test_support.h"
@@ -194,6 +197,40 @@ TEST_F(DeviceUnitPresent, PresentFrameMeasuresTheGapBetweenPresents) {
     PresentFrame(0);
     EXPECT_GE(unit->GetPresentSeconds(), 0.0);
     SetCurrentDeviceUnit(nullptr);
+}
+
+}  // namespace
+}  // namespace varo
+
+namespace varo {
+namespace {
+
+std::atomic<uint32_t> g_threadRecordSeen{0};
+void ReadRecordParams(void* argument) {
+    const THREAD_INFO* record = static_cast<const THREAD_INFO*>(argument);
+    uint32_t value = 0;
+    std::memcpy(&value, record->name, sizeof(value));
+    g_threadRecordSeen = value;
+}
+
+TEST(ThreadRecord, StartsWithItsParametersAndJoins) {
+    THREAD_INFO record{};
+    const uint32_t params[8] = {0xC0FFEE};
+    TermThreadSystem();
+    EXPECT_FALSE(ThreadRecordStart(&record, params, 5, &ReadRecordParams, nullptr));  // run flag clear
+    ASSERT_TRUE(InitThreadSystem());
+    g_threadRecordSeen = 0;
+    ASSERT_TRUE(ThreadRecordStart(&record, params, 9, &ReadRecordParams, nullptr));
+    EXPECT_EQ(QueryThreadPriority(record.handle), 6);  // clamped
+    ThreadSpinJoin(&record);
+    EXPECT_EQ(g_threadRecordSeen.load(), 0xC0FFEEu);
+    // A second start joins the first thread before it copies the new parameters.
+    const uint32_t more[8] = {7};
+    ASSERT_TRUE(ThreadRecordStart(&record, more, 0, &ReadRecordParams, nullptr));
+    ThreadRecordJoin(&record);
+    EXPECT_EQ(g_threadRecordSeen.load(), 7u);
+    EXPECT_EQ(record.handle, kNoThread);
+    TermThreadSystem();
 }
 
 }  // namespace
