@@ -76,6 +76,17 @@ TEST_F(DeviceUnitStart, DeviceCreationFailureFailsInit) {
     EXPECT_EQ(unit->GetDevice(), nullptr);
 }
 
+TEST_F(DeviceUnitStart, NoFactoryMeansTheDefaultAdapterWhichMustAnswer) {
+    GfxSetting setting = plat::gfx::GetDefaultGfxSetting();
+    setting.factoryResult = plat::gfx::Result::kFail;
+    plat::gfx::SetGfxSetting(setting);
+    // The device is made on the default adapter, but asking it for its adapter fails: Init fails
+    // and the partly made unit is left for Term.
+    EXPECT_FALSE(StartUnit());
+    EXPECT_NE(unit->GetDevice(), nullptr);
+    EXPECT_EQ(unit->GetAdapter(), nullptr);
+}
+
 TEST_F(DeviceUnitStart, MultisampleProbeStopsAtFirstUnsupportedCount) {
     GfxSetting setting = plat::gfx::GetDefaultGfxSetting();
     setting.device.maxSampleCount = 4;
