@@ -87,22 +87,22 @@ struct DdsLoadParams {
 
 // Full form. Outputs are cleared first; at least one of texture and view must be asked for.
 plat::gfx::Result LoadDdsTexture(plat::gfx::Device* device, plat::gfx::Context* context, const void* image,
-                                 uint64_t size, const DdsLoadParams& params, plat::gfx::Resource** texture,
+                                 uint64_t size, const DdsLoadParams& params, plat::gfx::Texture** texture,
                                  plat::gfx::ShaderResourceView** view, DdsAlphaMode* alphaMode);
 // With a context (mips may be generated), no cap, default usage, shader-resource binding.
 plat::gfx::Result LoadDdsTexture(plat::gfx::Device* device, plat::gfx::Context* context, const void* image,
-                                 uint64_t size, plat::gfx::Resource** texture,
+                                 uint64_t size, plat::gfx::Texture** texture,
                                  plat::gfx::ShaderResourceView** view);
 // Without a context (no generated mips), with a size cap and the alpha mode.
 plat::gfx::Result LoadDdsTexture(plat::gfx::Device* device, const void* image, uint64_t size,
-                                 plat::gfx::Resource** texture, plat::gfx::ShaderResourceView** view,
+                                 plat::gfx::Texture** texture, plat::gfx::ShaderResourceView** view,
                                  uint64_t maxSize, DdsAlphaMode* alphaMode);
 // After the header checks: `header` is followed (when its four-cc is "DX10") by the DX10 header
 // in the same image; `bits` holds `bitSize` bytes of pixel data.
 plat::gfx::Result LoadDdsTextureData(plat::gfx::Device* device, plat::gfx::Context* context,
                                      const DDS_HEADER* header, const DDS_HEADER_DXT10* dx10,
                                      const uint8_t* bits, uint64_t bitSize, const DdsLoadParams& params,
-                                     plat::gfx::Resource** texture, plat::gfx::ShaderResourceView** view);
+                                     plat::gfx::Texture** texture, plat::gfx::ShaderResourceView** view);
 
 // Bytes of one surface of a format and its row bytes.
 void GetDdsSurfaceInfo(uint32_t width, uint32_t height, plat::gfx::Format format, uint64_t* totalBytes,
