@@ -48,6 +48,7 @@ namespace {
 
 DisplaySizeList g_windowSizeList;
 DisplaySizeList g_fullscreenList;
+DisplayModeSourceFn g_displayModeSource = nullptr;
 
 // The output's modes and the index of the desktop mode, as the adapter reports them.
 std::vector<DisplaySize> ReadAdapterModes(uint32_t* desktopIndex) {
@@ -135,11 +136,23 @@ void BuildWindowSizeList() {
     SortDisplaySizeList(list);
 }
 
+void SetDisplayModeSource(DisplayModeSourceFn source) {
+    g_displayModeSource = source;
+}
+
 void BuildFullscreenList() {
     DisplaySizeList& list = g_fullscreenList;
     list.count = 0;
     uint32_t desktopIndex = 0;
-    for (const DisplaySize mode : ReadAdapterModes(&desktopIndex)) {
+    std::vector<DisplaySize> modes;
+    if (g_displayModeSource != nullptr) {
+        modes.resize(DisplaySizeList::kCapacity);
+        const uint32_t read = g_displayModeSource(modes.data(), DisplaySizeList::kCapacity);
+        modes.resize(std::min<uint32_t>(read, DisplaySizeList::kCapacity));
+    } else {
+        modes = ReadAdapterModes(&desktopIndex);
+    }
+    for (const DisplaySize mode : modes) {
         if (list.count >= DisplaySizeList::kCapacity) break;
         if (IsListableDisplaySize(mode) && !DisplayListContains(list, mode)) list.sizes[list.count++] = mode;
     }

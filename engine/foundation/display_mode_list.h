@@ -36,6 +36,11 @@ void BuildWindowSizeList();
 // The output's modes of at least 1024x576, without repeats, in the adapter's order up to 256
 // entries, then sorted.
 void BuildFullscreenList();
+// Where BuildFullscreenList reads the output's modes: up to `capacity` sizes in the adapter's
+// order, the number written. The render device installs its own mode list (one source of modes
+// for the whole program); with none installed the platform display's modes serve. Null resets.
+using DisplayModeSourceFn = uint32_t (*)(DisplaySize* out, uint32_t capacity);
+void SetDisplayModeSource(DisplayModeSourceFn source);
 // Ascending by width, then height: a bidirectional bubble sort.
 void SortDisplaySizeList(DisplaySizeList& list);
 

@@ -7,6 +7,9 @@
 
 namespace varo {
 
+CDrawContext::CDrawContext() = default;
+CDrawContext::~CDrawContext() = default;
+
 CUniformBlock* CDrawContext::AllocUniformBlock(uint32_t size, const void* data, uint8_t /*forceNew*/) {
     if (size == 0) return nullptr;
     if (m_failBlocks > 0) {

@@ -1,16 +1,56 @@
-// CDrawContext: the render-state cache through which draws reach the device. So far it holds its
-// uniform-block part: per-frame blocks made from caller data and kept in the context's own frame
-// store on the CPU, and 3 stages x 14 slots of bound blocks, each slot keeping the block's buffer
-// and byte size, with one dirty mask per stage. Nothing here calls a device; the upload happens
-// where a block is created (CUniformBlock::CreateConstant) and binding waits for the commit step.
-// Invariant: every block handed out lives, unchanged, until the next ResetFrameState.
+// CDrawContext: the render-state cache through which every draw reaches the device. One fixed
+// block per render thread, holding a deferred device context. Setters only compare, store and
+// mark; the commit step sends the dirty groups (and inside a group only changed values) before a
+// draw, which runs once per pass of the current technique. Render states and samplers are in
+// draw_context_states.*, transforms in draw_context_transform.*, targets and screen layout in
+// draw_context_targets.*, the worker thread in draw_worker.*. Invariant: no device call happens
+// outside the commit, the draws, the clears and the direct wrappers.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/render/draw_context_states.h"
+#include "engine/render/draw_context_transform.h"
+#include "engine/render/draw_node.h"
+#include "engine/render/draw_worker.h"
 #include "engine/render/uniform_block.h"
+#include "platform/gfx/gfx_types.h"
 
 namespace varo {
+
+struct RenderTarget;
+struct TARGET_ENTRY;
+class CTextureView;
+class CRenderBuffer;
+class CVertexBuffer;
+class CReuseUniformBlockBuilder;
+class CComputeDeviceDX11;
+struct SHADER_PROGRAM;
+
+// The technique tried when the requested one is missing and the fallback flag is set ("Error"
+// after the shader library has loaded).
+uint32_t GetDefaultTechniqueHash();
+void SetDefaultTechniqueHash(uint32_t nameHash);
+
+// One draw, called once per pass of the technique.
+struct DRAW_RECORD {
+    using Callback = void (*)(CDrawContext& context, const DRAW_RECORD& record);
+    Callback callback = nullptr;
+    plat::gfx::Buffer* indexBuffer = nullptr;
+    plat::gfx::Format indexFormat = plat::gfx::Format::kUnknown;
+    uint32_t byteOffset = 0;
+    plat::gfx::Topology topology = plat::gfx::Topology::kUndefined;
+    uint32_t count = 0;  // vertices or indices
+};
+
+// A plain callback object for CDrawContext::DrawPassesCallback.
+class IDrawPassCallback {
+public:
+    virtual void OnDrawPass(CDrawContext& context) = 0;
+
+protected:
+    ~IDrawPassCallback() = default;
+};
 
 class CDrawContext {
 public:
@@ -20,68 +60,356 @@ public:
     static constexpr uint32_t kStagePixel = 2;
     static constexpr uint32_t kStageCount = 3;
     static constexpr uint32_t kUniformSlotCount = 14;
-    // The frame store: blocks and bytes one context can hand out between two frame resets.
+    static constexpr uint32_t kResourceSlotCount = 32;
+    static constexpr uint32_t kRegisterCount = 32;
+    static constexpr uint32_t kBoundTextureCapacity = 64;
+    static constexpr uint32_t kVertexStreamCount = 16;
+    static constexpr uint32_t kTargetStackLevels = 4;
+    static constexpr uint32_t kCustomTargetCount = 4;
+    static constexpr uint32_t kMaxColorViews = 8;
+    static constexpr uint32_t kBuilderLimit = 1024;
+    // The frame store of block records made without the builder (reset with the frame).
     static constexpr uint32_t kFrameBlockCapacity = 256;
     static constexpr uint32_t kFrameByteCapacity = 64 * 1024;
 
+    // Dirty groups.
+    static constexpr uint16_t kDirtyTransformBlock1 = 0x1;
+    static constexpr uint16_t kDirtyTransformBlock2 = 0x2;
+    static constexpr uint16_t kDirtySamplers = 0x4;
+    static constexpr uint16_t kDirtyVertexConstants = 0x8;
+    static constexpr uint16_t kDirtyPixelConstants = 0x10;
+    static constexpr uint16_t kDirtyGeometryConstants = 0x20;
+    static constexpr uint16_t kDirtyTargets = 0x40;
+    static constexpr uint16_t kDirtyViewport = 0x80;
+    static constexpr uint16_t kDirtyScissor = 0x100;
+
     struct UniformBlockSlot {
-        const void* m_pBuffer = nullptr;  // the bound block's buffer; null: empty
+        const void* m_pBuffer = nullptr;  // the bound block's buffer (holds one reference); null: empty
         uint32_t m_byteSize = 0;
     };
+    struct ResourceSlot {
+        const void* view = nullptr;  // a CTextureView (elementSize 0) or an owned device view
+        uint32_t elementSize = 0;
+        uint32_t elementCount = 0;
+    };
+    struct BoundTexture {
+        uint32_t stage;
+        uint32_t slot;
+        const void* texture;
+    };
+    struct VertexStream {
+        const void* clientData = nullptr;
+        const CRenderBuffer* renderBuffer = nullptr;
+        plat::gfx::Buffer* const* externalBuffer = nullptr;
+        uint32_t byteSize = 0;
+        uint16_t stride = 0;
+        uint32_t byteOffset = 0;
+    };
+    struct Rect32 {
+        int32_t x = 0, y = 0, width = 0, height = 0;
+        friend bool operator==(const Rect32&, const Rect32&) = default;
+    };
+    struct TargetLevel {
+        RenderTarget* target = nullptr;
+        uint16_t selection = 0;
+    };
 
-    CDrawContext() = default;
+    CDrawContext();
+    ~CDrawContext();
     CDrawContext(const CDrawContext&) = delete;
     CDrawContext& operator=(const CDrawContext&) = delete;
 
-    // The context's two frame areas: the first's id is stamped on blocks made for constants.
+    // ---- identity and device objects -----------------------------------------------------------
+    const char* GetName() const { return m_name; }
+    void SetName(const char* name);
+    plat::gfx::Context* GetDeferredContext() const { return m_pDeferred; }
+    void SetDeferredContext(plat::gfx::Context* context) { m_pDeferred = context; }
+    // The context's two frame areas: the first's id is stamped on blocks made for constants, the
+    // second's on temporary vertex buffers.
     void SetFrameAreas(uint8_t constantAreaId, uint8_t vertexAreaId) {
         m_frameAllocatorIds[0] = constantAreaId;
         m_frameAllocatorIds[1] = vertexAreaId;
     }
+    uint8_t GetFrameAreaA() const { return m_frameAllocatorIds[0]; }
+    uint8_t GetFrameAreaB() const { return m_frameAllocatorIds[1]; }
+    CReuseUniformBlockBuilder* GetBuilder() const { return m_pBuilder; }
+    // The builder serves requests up to `limit` bytes (0: no limit).
+    void SetBuilder(CReuseUniformBlockBuilder* builder, uint32_t limit) {
+        m_pBuilder = builder;
+        m_builderLimit = limit;
+    }
+    CComputeDeviceDX11* GetComputeDevice() const { return m_pComputeDevice; }
+    void SetComputeDevice(CComputeDeviceDX11* device) { m_pComputeDevice = device; }
+    uint32_t GetDrawCount() const { return m_drawCount; }
+    uint32_t GetPrimitiveCount() const { return m_primitiveCount; }
+    int32_t GetThreadPriority() const { return m_worker.priority; }
+    void SetThreadPriority(int32_t priority) { m_worker.priority = priority; }
+    uint32_t GetFrameNumber() const { return m_frameNumber; }
 
-    // A constant block of ceil(size / 16) rows of 16 bytes holding the first `size` bytes of
-    // `data` (null: zeros; the rest of the last row is zero), valid until the next frame reset.
-    // Null for size 0 or when the frame store is full. Each call makes a new block, so the
-    // force-new flag changes nothing yet.
+    // ---- shader and technique selection ------------------------------------------------------
+    void SetShader(uint16_t programIndex);
+    void SetProgram(const SHADER_PROGRAM* program);
+    // The hash when nothing changed (the resolved index is kept), else 0xFFFF.
+    uint32_t SetTechnique(uint32_t nameHash, uint8_t fallback);
+    void SetTechniqueVariant(uint32_t variant);
+    const SHADER_PROGRAM* GetProgram() const { return m_pProgram; }
+    uint16_t GetTechniqueIndex() const { return m_techniqueIndex; }
+    uint16_t ResolveTechnique();
+    void ResetShaders();
+    uint8_t GetStageMask() const { return m_stageMask; }
+
+    // ---- constants and uniform blocks --------------------------------------------------------
+    void SetVertexConstants(uint32_t first, const float* data, uint32_t count);
+    void SetPixelConstants(uint32_t first, const float* data, uint32_t count);
+    void SetGeometryConstants(uint32_t first, const float* data, uint32_t count);
+    uint32_t GetRegistersInUse(uint32_t stage) const {
+        return stage < kStageCount ? m_registersInUse[stage] : 0;
+    }
+    const float* GetRegisters(uint32_t stage) const {
+        return stage < kStageCount ? m_registers[stage][0] : nullptr;
+    }
+
+    // A block holding the first `size` bytes of `data` (see the per-draw rule), or null.
     CUniformBlock* AllocUniformBlock(uint32_t size, const void* data, uint8_t forceNew);
     // Binds `block` to `slot` (0-13) of `stage`: when its buffer differs from the slot's, the slot
-    // takes buffer and byte size and its dirty bit is set. A bad stage or slot, or a block
-    // without buffer, binds nothing.
+    // takes a reference to it and its byte size and its dirty bit is set. A bad stage or slot, or
+    // a block without buffer, binds nothing.
     void SetUniformBlock(uint32_t stage, uint32_t slot, const CUniformBlock* block);
-    // AllocUniformBlock, then SetUniformBlock on the vertex, pixel or geometry stage; the block or
-    // null (nothing bound).
     CUniformBlock* SetVertexUniformBlock(uint32_t slot, uint32_t size, const void* data);
     CUniformBlock* SetPixelUniformBlock(uint32_t slot, uint32_t size, const void* data);
     CUniformBlock* SetGeometryUniformBlock(uint32_t slot, uint32_t size, const void* data);
-
-    // Start of a frame: the bindings are released, every block of the last frame is given up and
-    // the frame number advances (blocks kept from an earlier frame must not be bound again).
-    void ResetFrameState();
-    // Empties every uniform-block slot and its stage's dirty mask.
-    void ReleaseBindings();
-
-    uint32_t GetFrameNumber() const { return m_frameNumber; }
-    // The slot's binding, or null for a bad stage or slot.
     const UniformBlockSlot* GetUniformBlockSlot(uint32_t stage, uint32_t slot) const;
     uint32_t GetUniformDirtyMask(uint32_t stage) const {
         return stage < kStageCount ? m_uniformDirty[stage] : 0;
     }
     CUniformBlock* GetLastUniformBlock() const { return m_pLastUniformBlock; }
     uint32_t GetFrameBlockCount() const { return m_frameBlockCount; }
-
     // Test hook: the next `count` block requests fail, as a failing frame area or device would.
     void FailUniformBlocks(uint32_t count) { m_failBlocks = count; }
 
-private:
-    CUniformBlock* SetStageUniformBlock(uint32_t stage, uint32_t slot, uint32_t size, const void* data);
+    // ---- shader resources ----------------------------------------------------------------------
+    void SetTexture(uint32_t stage, uint32_t slot, const CTextureView* holder, const void* texture);
+    void SetVertexTexture(uint32_t slot, const CTextureView* holder, const void* texture);
+    void SetGeometryTexture(uint32_t slot, const CTextureView* holder, const void* texture);
+    void SetPixelTexture(uint32_t slot, const CTextureView* holder, const void* texture);
+    void SetPixelTextureView(uint32_t slot, const CTextureView* view);
+    void SetBufferResource(uint32_t stage, uint32_t slot, const CUniformBlock* block);
+    void ClearShaderResource(uint32_t stage, uint32_t slot, bool registry);
+    const ResourceSlot* GetResourceSlot(uint32_t stage, uint32_t slot) const;
+    uint32_t GetResourceDirtyMask(uint32_t stage) const {
+        return stage < kStageCount ? m_resourceDirty[stage] : 0;
+    }
+    uint32_t GetBoundTextureCount() const { return m_boundTextureCount; }
 
+    // ---- vertex streams and draws --------------------------------------------------------------
+    void SetVertexBuffer(const CVertexBuffer* buffer, uint32_t stream);
+    void SetVertexBufferObject(const CRenderBuffer* buffer, uint32_t stream, uint16_t stride);
+    void SetVertexData(const void* data, uint32_t byteSize, uint16_t stride, uint32_t stream);
+    void SetVertexBufferRange(plat::gfx::Buffer* const* buffer, uint32_t stream, uint16_t stride,
+                              uint32_t byteOffset, uint32_t vertexCount);
+    void DrawPrimitives(plat::gfx::Topology topology, uint32_t vertexCount);
+    void DrawIndexedData(const uint32_t* indices, uint32_t indexCount);
+    void DrawPasses(const DRAW_RECORD& record);
+    void DrawPassesCallback(IDrawPassCallback& callback);
+    void SetRebindKey(uint32_t key);
+
+    // ---- commit ------------------------------------------------------------------------------
+    void CommitState();
+    void BindShaderResources();
+    uint16_t GetDirtyGroups() const { return m_dirtyGroups; }
+
+    // ---- direct wrappers (sent at once, bypassing the cache) ---------------------------------
+    void SetConstantBufferDirect(uint32_t stage, uint32_t slot, plat::gfx::Buffer* buffer);
+    void SetShaderResourceDirect(uint32_t stage, uint32_t slot, plat::gfx::ShaderResourceView* view);
+    void ClearRenderTargetView(plat::gfx::RenderTargetView* view, const float color[4]);
+    void ClearDepthStencilView(plat::gfx::DepthStencilView* view, bool depth, bool stencil);
+    void ClearDeviceState();
+    void BeginQuery(plat::gfx::Query* query);
+    void EndQuery(plat::gfx::Query* query);
+    void SetPredication(plat::gfx::Query* predicate, bool value);
+    // Ends the query at `*index` of a three-query ring and advances the index modulo 3.
+    void EndRingQuery(plat::gfx::Query* const ring[3], uint32_t* index);
+
+    // ---- frame ---------------------------------------------------------------------------------
+    // Start of a worker run: clears the deferred context, starts the builder's frame, zeroes the
+    // counters, streams and register counts, re-sends targets, pushes display target 0, releases
+    // the bindings and resets render states and samplers.
+    void ResetFrameState();
+    // Releases every uniform-block and owned resource reference and forgets the shaders.
+    void ReleaseBindings();
+
+    // ---- render states and samplers (draw_context_states.cpp) --------------------------------
+    // Writes byte `index` (1-31) of the state block: when the value differs it is stored and
+    // marked.
+    void SetRenderState(uint32_t index, uint8_t value);
+    uint8_t GetRenderState(uint32_t index) const {
+        return index < render_state::kByteCount ? m_states.bytes[index] : 0;
+    }
+    uint32_t GetRenderStateDirtyMask() const { return m_states.dirty; }
+    const uint8_t* GetRenderStateBytes() const { return m_states.bytes; }
+    void PushRenderState();
+    bool PopRenderState();
+    uint8_t GetRenderStateDepth() const { return m_states.stackDepth; }
+    void PushStateGroup();
+    void PopStateGroup();
+    // Writes byte `index` (15-22) of the blend record of colour target t + 1 (t = 0-6).
+    void SetTargetBlendState(uint32_t target, uint32_t index, uint8_t value);
+    void SetTargetBlendEnable(uint32_t target, uint8_t enable);
+    void ResetTargetBlendState(uint32_t target);
+    void ResetRenderStates();
+    void FlushRenderStates();
+
+    void SetSamplerState(uint32_t slot, uint32_t index, uint8_t value);
+    uint8_t GetSamplerState(uint32_t slot, uint32_t index) const;
+    uint32_t GetSamplerDirtyMask(uint32_t slot) const {
+        return slot < sampler_state::kSlotCount ? m_samplers.dirty[slot] : 0;
+    }
+    void PushSamplerStates();
+    void PopSamplerStates();
+    void SetSamplerOverrides(uint8_t enabled, uint32_t extraFilterBits, uint8_t anisotropyFloor);
+    // {extra filter bits, anisotropy floor}; {255, 255} = no override.
+    void GetSamplerOverridePair(uint32_t* filterBits, uint8_t* anisotropyFloor) const;
+    void FlushSamplers();
+    bool CreateSamplerState(uint32_t slot);
+
+    // ---- transforms (draw_context_transform.cpp) ---------------------------------------------
+    void SetTransform(uint32_t kind, const TMatrix44& matrix);
+    void MultiplyTransform(uint32_t kind, const TMatrix44& matrix);
+    void InvalidateTransform(uint32_t kind);
+    const TMatrix44& GetTransform(uint32_t kind);
+    void PushTransforms();
+    void PopTransforms();
+    uint16_t GetTransformValidMask() const { return m_transforms.valid; }
+    uint8_t GetTransformDepth() const { return m_transforms.stackDepth; }
+    uint8_t GetDerivedMarker() const { return m_transforms.derivedMarker; }
+    void SetDerivedMarker(uint8_t marker) { m_transforms.derivedMarker = marker; }
+    void FlushTransformBlocks();
+
+    // ---- render targets, viewport, scissor (draw_context_targets.cpp) -----------------------
+    bool PushRenderTarget(RenderTarget* target, uint16_t colorSelection, bool depth);
+    void SetRenderTarget(RenderTarget* target, uint16_t colorSelection, bool depth);
+    RenderTarget* PopRenderTarget();
+    void MakeCustomRenderTarget(bool copy);
+    bool PushCustomRenderTarget(bool copy);
+    void SetCustomColorTarget(uint32_t index, RenderTarget* target, uint32_t colorIndex);
+    void SetCustomDepthTarget(RenderTarget* target);
+    void ResetViewport();
+    void SetViewportAspectFit(int32_t virtualWidth, int32_t virtualHeight, uint8_t alignment);
+    void ResetScissor();
+    void SetScissor(int32_t x, int32_t y, int32_t width, int32_t height);
+    void SetScissorVirtual(float x, float y, float width, float height, uint8_t alignment, uint8_t mode);
+    void Clear(RenderTarget* target, const float color[4], uint32_t flags);
+    void InvalidateTargets();
+    RenderTarget* GetRenderTarget() const;
+    uint16_t GetRenderTargetSelection() const;
+    RenderTarget* GetCustomRenderTarget() const;
+    uint8_t GetTargetDepth() const { return m_targetDepth; }
+    const Rect32& GetViewport() const { return m_viewport; }
+    const Rect32& GetScissor() const { return m_scissor; }
+    void ApplyRenderTarget();
+    void FlushRenderTargets();
+    void FlushViewport();
+    void FlushScissor();
+
+    // ---- worker (draw_worker.cpp) ------------------------------------------------------------
+    bool InitWorker(const char* name, plat::gfx::Context* deferred, uint8_t frameAreaA, uint8_t frameAreaB,
+                    CComputeDeviceDX11* computeDevice);
+    void Kick(DRAW_NODE* first, DRAW_NODE* last);
+    void Wake();
+    bool WaitAndExecute(bool poll);
+    static int32_t WorkerMain(CDrawContext* context);
+    void RunInline();
+    void TermWorker();
+    bool IsBusy() const { return m_worker.busy.load(std::memory_order_acquire) != 0; }
+    bool IsKicked() const { return m_worker.kicked.load(std::memory_order_acquire) != 0; }
+    bool IsWoken() const { return m_worker.woken.load(std::memory_order_acquire) != 0; }
+    bool HasWorkerThread() const { return m_worker.thread.IsRunning(); }
+    plat::gfx::CommandList* GetCommandList() const { return m_worker.commandList; }
+    CDrawWorkerEvent& GetEndEvent() { return m_worker.endEvent; }
+    CDrawWorkerEvent& GetStartEvent() { return m_worker.startEvent; }
+    void SetWorkerIndex(uint8_t index) { m_worker.index = index; }
+
+private:
+    friend struct DrawContextAccess;  // the files that share the block's internals
+
+    CUniformBlock* SetStageUniformBlock(uint32_t stage, uint32_t slot, uint32_t size, const void* data);
+    void SetStageConstants(uint32_t stage, uint32_t first, const float* data, uint32_t count);
+    void FlushConstants();
+    void FlushVertexStreams();
+    void FlushUniformBlocks();
+    void BindPassShaders(uint32_t pass);
+    void ApplyStatePairs(uint32_t pass);
+    void RemoveTextureFromResources(const void* texture);
+    void RemoveBoundTexture(uint32_t stage, uint32_t slot);
+    void RunRange();
+    void ReleaseFrameBlocks();
+
+    // Identity and device objects.
+    char m_name[32] = {};
+    plat::gfx::Context* m_pDeferred = nullptr;
     uint8_t m_frameAllocatorIds[2] = {};
-    uint32_t m_frameNumber = 1;
+    CReuseUniformBlockBuilder* m_pBuilder = nullptr;
+    uint32_t m_builderLimit = kBuilderLimit;
+    CComputeDeviceDX11* m_pComputeDevice = nullptr;
     CUniformBlock* m_pLastUniformBlock = nullptr;
+    uint32_t m_drawCount = 0;
+    uint32_t m_primitiveCount = 0;
+    uint32_t m_frameNumber = 1;
+    uint32_t m_failBlocks = 0;
+
+    // Shader selection.
+    const SHADER_PROGRAM* m_pProgram = nullptr;
+    const void* m_pEffect = nullptr;
+    uint32_t m_techniqueHash = 0;
+    uint32_t m_techniqueVariant = 0;
+    uint8_t m_fallback = 1;
+    uint16_t m_techniqueIndex = 0xFFFF;
+    int32_t m_currentPass = -1;
+    const void* m_pBoundLayout = nullptr;
+    const void* m_pBoundVertexShader = nullptr;
+    const void* m_pBoundPixelShader = nullptr;
+    const void* m_pBoundGeometryShader = nullptr;
+    uint8_t m_stageMask = 5;
+    uint32_t m_rebindKey = 0;
+
+    // Constant registers.
+    float m_registers[kStageCount][kRegisterCount][4] = {};
+    uint8_t m_registersInUse[kStageCount] = {};
+
+    // Uniform-block slots and shader-resource slots.
     UniformBlockSlot m_uniformSlots[kStageCount][kUniformSlotCount];
     uint32_t m_uniformDirty[kStageCount] = {};
-    uint32_t m_failBlocks = 0;
-    // The frame store.
+    ResourceSlot m_resourceSlots[kStageCount][kResourceSlotCount];
+    uint32_t m_resourceDirty[kStageCount] = {};
+    BoundTexture m_boundTextures[kBoundTextureCapacity] = {};
+    uint32_t m_boundTextureCount = 0;
+
+    // Vertex streams.
+    VertexStream m_streams[kVertexStreamCount];
+    uint16_t m_streamDirty = 0;
+
+    uint16_t m_dirtyGroups = 0x00FF;
+
+    // Render states, samplers, transforms.
+    DrawRenderStates m_states;
+    DrawSamplerStates m_samplers;
+    DrawTransforms m_transforms;
+
+    // Render targets, viewport, scissor.
+    uint8_t m_targetDepth = 0;
+    TargetLevel m_targetStack[kTargetStackLevels];
+    RenderTarget* m_customTargets[kCustomTargetCount] = {};  // embedded records (see targets)
+    const void* m_lastColorViews[kMaxColorViews] = {};
+    const void* m_lastDepthView = nullptr;
+    Rect32 m_viewport;
+    Rect32 m_viewportApplied;
+    Rect32 m_scissor;
+    Rect32 m_scissorApplied;
+
+    // Worker.
+    DrawWorkerFields m_worker;
+
+    // The frame store of block records made without the builder.
     uint32_t m_frameBlockCount = 0;
     uint32_t m_frameBytesUsed = 0;
     CUniformBlock m_frameBlocks[kFrameBlockCapacity];

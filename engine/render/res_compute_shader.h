@@ -1,14 +1,5 @@
-// CResComputeShader: the compute shader resource. For now its file bytes as loaded; the compute
-// shader issue adds the program and its loading test.
+// CResComputeShader lives with the compute shader manager (engine/render/compute_shader.h);
+// this header keeps the resource-list table's include working.
 #pragma once
 
-#include "engine/file/res_raw_data.h"
-
-namespace varo {
-
-class CResComputeShader : public CResRawData {
-public:
-    using CResRawData::CResRawData;
-};
-
-}  // namespace varo
+#include "engine/render/compute_shader.h"

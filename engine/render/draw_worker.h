@@ -1,0 +1,92 @@
+// The worker side of a draw context: the thread that runs a kicked range of draw nodes into the
+// context's deferred device context and finishes a command list, the start and end events that
+// hand a range over and back, and the flags the device's thread polls. Invariant: the kick
+// publishes the range and sets busy and kicked before it signals the start event; the worker
+// clears the range and busy before it signals the end event, so the events are the only ordering
+// needed and the flags are atomics read without a lock.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+#include "engine/render/draw_node.h"
+#include "platform/gfx/gfx_types.h"
+
+namespace varo {
+
+// An auto-reset event: one signal releases one wait (or the next one when nobody waits).
+class CDrawWorkerEvent {
+public:
+    CDrawWorkerEvent() = default;
+    CDrawWorkerEvent(const CDrawWorkerEvent&) = delete;
+    CDrawWorkerEvent& operator=(const CDrawWorkerEvent&) = delete;
+
+    // Opens the event unsignalled; the name is kept for diagnostics only.
+    void Create(const char* name);
+    void Close();
+    bool IsOpen() const { return m_open; }
+    void Signal();
+    // Blocks until signalled (no time-out), then clears the signal.
+    void Wait();
+    // Clears and answers a pending signal without blocking.
+    bool TryWait();
+    const char* GetName() const { return m_name; }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    bool m_signalled = false;
+    bool m_open = false;
+    char m_name[40] = {};
+};
+
+// The thread record of a worker: the thread and the first 32 bytes of its name.
+struct DrawWorkerThread {
+    std::thread thread;
+    char name[32] = {};
+    bool IsRunning() const { return thread.joinable(); }
+};
+
+// The three draw contexts in kick order: name, thread priority and frame areas.
+struct DrawWorkerSetting {
+    const char* name;
+    int32_t priority;
+    uint8_t frameAreaA;
+    uint8_t frameAreaB;
+};
+inline constexpr uint32_t kDrawContextCount = 3;
+inline constexpr DrawWorkerSetting kDrawWorkerSettings[kDrawContextCount] = {
+    {"RendererDrawShadow", 5, 41, 42},
+    {"RendererDrawPreDepth", 5, 43, 44},
+    {"RendererDrawMain", 5, 45, 46},
+};
+
+struct DrawWorkerFields {
+    CDrawWorkerEvent startEvent;
+    CDrawWorkerEvent endEvent;
+    DrawWorkerThread thread;
+    int32_t priority = 0;
+    // The current range; written by the kicking thread before the start event is signalled.
+    DRAW_NODE* first = nullptr;
+    DRAW_NODE* last = nullptr;
+    std::atomic<uint8_t> busy{0};
+    std::atomic<uint8_t> kicked{0};
+    std::atomic<uint8_t> woken{0};
+    // The finished command list waiting for WaitAndExecute.
+    plat::gfx::CommandList* commandList = nullptr;
+    // Index of the context in kick order (decides whether it gets a thread, see below).
+    uint8_t index = 0;
+};
+
+// How many worker threads may exist: 3, clamped to the machine's cores (at least 1). A context
+// whose index is at or above the limit records inline at its kick, as when its thread cannot be
+// started. Tests may set the limit (0 restores the machine's).
+uint32_t GetDrawWorkerThreadLimit();
+void SetDrawWorkerThreadLimit(uint32_t limit);
+// Test hook: the next `count` worker thread starts fail.
+void FailDrawWorkerThreadStarts(uint32_t count);
+
+}  // namespace varo

@@ -1,0 +1,100 @@
+#include "engine/render/screen_pass.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/render/draw_context.h"
+#include "engine/render/gpu_timer.h"
+#include "tests/engine/render/device_test_support.h"
+
+namespace varo {
+namespace {
+
+TEST(ScreenAspect, FitsInsideTheBackBufferCentred) {
+    struct Case {
+        uint32_t sw, sh, bw, bh;
+        bool fits;
+        ScreenRect rect;
+    };
+    const Case cases[] = {
+        {1920, 1080, 1280, 720, false, {}},  // same aspect: viewport left as it is
+        {2560, 1080, 1920, 1080, true, {0, 135, 1920, 810}},  // wider: full width, centred band
+        {1440, 1080, 1920, 1080, true, {240, 0, 1440, 1080}},  // taller: full height
+        {0, 1080, 1920, 1080, false, {}},
+        {1920, 1080, 0, 0, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sw << "x" << c.sh << " in " << c.bw << "x" << c.bh);
+        ScreenRect rect;
+        EXPECT_EQ(FitScreenAspect(c.sw, c.sh, c.bw, c.bh, &rect), c.fits);
+        if (c.fits) EXPECT_EQ(rect, c.rect);
+    }
+}
+
+class ScreenPass : public test::DeviceUnitFixture {
+protected:
+    void SetUp() override { ASSERT_TRUE(StartUnit()); }
+};
+
+uint16_t ResolveScreenProgram(uint16_t effectId, const ScreenProgramSelector* selector, uint32_t count) {
+    return count == 3 && selector[1].id == 4104 ? static_cast<uint16_t>(effectId + 100) : 0;
+}
+
+TEST_F(ScreenPass, SetupMakesTheImmutableStrip) {
+    SetScreenProgramResolver(&ResolveScreenProgram);
+    ASSERT_TRUE(unit->SetupScreenPass(3, 4));
+    SetScreenProgramResolver(nullptr);
+    const SCREEN_PASS& pass = unit->GetScreenPass();
+    const plat::gfx::Buffer* strip = pass.strip.GetDeviceBuffer();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->GetDesc().byteWidth, 192u);
+    EXPECT_EQ(strip->GetDesc().usage, plat::gfx::Usage::kImmutable);
+    EXPECT_EQ(strip->GetDesc().bindFlags, plat::gfx::bind::kVertexBuffer);
+    EXPECT_EQ(std::memcmp(strip->GetBytes(), kScreenStripVertices, 192), 0);
+    EXPECT_EQ(pass.vertexCount, 4u);
+    EXPECT_EQ(pass.vertexStride, 48u);
+    EXPECT_EQ(pass.effectId, 3u);
+    EXPECT_EQ(pass.program, 103u);
+    EXPECT_EQ(pass.hdrProgram, 104u);
+    // Vertex 1 is the bottom-left corner with texture (0, 1).
+    EXPECT_EQ(kScreenStripVertices[12 + 1], -1.0f);
+    EXPECT_EQ(kScreenStripVertices[12 + 9], 1.0f);
+}
+
+TEST_F(ScreenPass, SetupFailsWhenTheBufferCannotBeMade) {
+    unit->GetDevice()->InjectCreateFailure(plat::gfx::ObjectType::kBuffer, 1);
+    EXPECT_FALSE(unit->SetupScreenPass(3, 4));
+    EXPECT_EQ(unit->GetScreenPass().strip.GetDeviceBuffer(), nullptr);
+}
+
+TEST_F(ScreenPass, TargetWithoutBackBufferViewIsStillPresented) {
+    ASSERT_TRUE(unit->SetupScreenPass(3, 4));
+    ASSERT_TRUE(targets[0].Create(*unit, 9, 640, 360));
+    CDrawContext context;
+    unit->DrawToBackBuffer(&context, &targets[0].target, nullptr);
+    ASSERT_EQ(unit->GetPresentQueue().count, 1u);
+    EXPECT_EQ(unit->GetPresentQueue().entries[0], targets[0].chain());
+    // A target with no swap-chain entry queues nothing.
+    RenderTarget plain{};
+    unit->DrawToBackBuffer(&context, &plain, nullptr);
+    EXPECT_EQ(unit->GetPresentQueue().count, 1u);
+    unit->Present(1);
+    EXPECT_EQ(targets[0].chain()->GetPresentCount(), 1u);
+}
+
+void NoopNode(CDrawContext*, uint64_t, uint64_t) {}
+
+TEST_F(ScreenPass, FramesWithTheGpuTimerBeginWithATimerNode) {
+    ASSERT_TRUE(CreateGpuTimer(2));
+    unit->BeginFrame();
+    ASSERT_EQ(unit->GetNodeCount(), 1u);
+    EXPECT_EQ(unit->GetFirstNode()->callback, &GpuTimerNode);
+    EXPECT_EQ(unit->GetFirstNode()->userData, 1u);
+    unit->AddDrawNode(&NoopNode, 0, 0);
+    EXPECT_EQ(unit->GetNodeCount(), 2u);
+    ReleaseGpuTimer();
+}
+
+}  // namespace
+}  // namespace varo
