@@ -79,7 +79,7 @@ bool CUniformBlock::CreateViews(uint32_t elementCount, bool raw) {
     view.dimension = ViewDimension::kBuffer;
     view.firstElement = 0;
     view.elementCount = elementCount;
-    view.flags = raw ? view_flags::kRawBuffer : 0;
+    view.flags = 0;  // a typed R32_UINT view over the raw-capable buffer
     if (Failed(device->CreateShaderResourceView(m_pBuffer, &view, &m_pShaderView))) return false;
     if (m_kind != kKindUnorderedAccess) return true;
     return Succeeded(device->CreateUnorderedAccessView(m_pBuffer, &view, &m_pUnorderedView));

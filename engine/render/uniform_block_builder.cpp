@@ -149,6 +149,9 @@ bool CReuseUniformBlockBuilder::Upload(Entry& entry, const void* data, uint32_t 
         return false;
     }
     std::memcpy(scope.write, entry.shadow.get(), bytes);
+    // A larger pooled buffer keeps no bytes of its previous contents past the new ones.
+    const uint32_t blockBytes = entry.block.GetByteSize();
+    if (blockBytes > bytes) std::memset(scope.write + bytes, 0, blockBytes - bytes);
     ++m_uploads;
     return true;
 }
