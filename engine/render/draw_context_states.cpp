@@ -67,9 +67,9 @@ plat::gfx::TargetBlendDesc StatesTargetBlendFromBytes(const uint8_t* record) {
 
 }  // namespace
 
-// The blend group, friend access to the block's states and the deferred context.
-struct DrawContextAccess {
-    static void ApplyBlend(CDrawContext& c, uint32_t target) {
+void CDrawContext::ApplyBlendGroup(uint32_t target) {
+    {
+        CDrawContext& c = *this;
         plat::gfx::Context* context = c.m_pDeferred;
         if (context == nullptr) return;
         plat::gfx::BlendDesc desc;  // the default description when nothing is bound
@@ -93,8 +93,11 @@ struct DrawContextAccess {
         context->SetBlendState(state, ones, 0xFFFFFFFFu);
         state->Release();
     }
+}
 
-    static void ApplyDepthStencil(CDrawContext& c) {
+void CDrawContext::ApplyDepthStencilGroup() {
+    {
+        CDrawContext& c = *this;
         plat::gfx::Context* context = c.m_pDeferred;
         if (context == nullptr) return;
         const uint8_t* b = c.m_states.bytes;
@@ -119,8 +122,11 @@ struct DrawContextAccess {
         context->SetDepthStencilState(state, reference);
         state->Release();
     }
+}
 
-    static void ApplyRasterizer(CDrawContext& c) {
+void CDrawContext::ApplyRasterizerGroup() {
+    {
+        CDrawContext& c = *this;
         plat::gfx::Context* context = c.m_pDeferred;
         if (context == nullptr) return;
         const uint8_t* b = c.m_states.bytes;
@@ -140,7 +146,7 @@ struct DrawContextAccess {
         context->SetRasterizerState(state);
         state->Release();
     }
-};
+}
 
 // ---- render state ------------------------------------------------------------------------------
 
@@ -237,13 +243,13 @@ void CDrawContext::FlushRenderStates() {
         }
         applied = true;
         if (i == render_state::kBlendTrigger || (i >= 15 && i <= 22)) {
-            DrawContextAccess::ApplyBlend(*this, 0);
+            ApplyBlendGroup(0);
             mask &= ~render_state::kBlendGroupMask;
         } else if (i >= 4 && i <= 14) {
-            DrawContextAccess::ApplyDepthStencil(*this);
+            ApplyDepthStencilGroup();
             mask &= ~render_state::kDepthStencilGroupMask;
         } else if (i >= 27) {
-            DrawContextAccess::ApplyRasterizer(*this);
+            ApplyRasterizerGroup();
             mask &= ~render_state::kRasterizerGroupMask;
         } else {
             mask &= ~bit;
@@ -262,7 +268,7 @@ void CDrawContext::FlushRenderStates() {
                 targetMask &= ~bit;
                 continue;
             }
-            DrawContextAccess::ApplyBlend(*this, t + 1);
+            ApplyBlendGroup(t + 1);
             targetApplied = true;
             targetMask = 0;
         }
