@@ -9,26 +9,19 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/foundation/hash.h"
+#include "engine/render/shader_library.h"
 
 namespace varo {
 
-// ---- #/shader/shader_list.cfg.bin ----
-
-VARO_PENDING_TAG_READER(ReadShaderList_SHADER_NUM, "#/shader/shader_list.cfg.bin", "SHADER_NUM")
-VARO_PENDING_TAG_READER(ReadShaderList_SHADERFX_NUM, "#/shader/shader_list.cfg.bin", "SHADERFX_NUM")
-VARO_PENDING_TAG_READER(ReadShaderList_SHADERFX, "#/shader/shader_list.cfg.bin", "SHADERFX")
-VARO_PENDING_TAG_READER(ReadShaderList_LOAD_VS, "#/shader/shader_list.cfg.bin", "LOAD_VS")
-VARO_PENDING_TAG_READER(ReadShaderList_LOAD_PS, "#/shader/shader_list.cfg.bin", "LOAD_PS")
-VARO_PENDING_TAG_READER(ReadShaderList_LOAD_GS, "#/shader/shader_list.cfg.bin", "LOAD_GS")
-VARO_PENDING_TAG_READER(ReadShaderList_ASYNC_LOAD, "#/shader/shader_list.cfg.bin", "ASYNC_LOAD")
+// ---- #/shader/shader_list.cfg.bin (readers: CShaderLibrary) ----
 
 namespace {
 
 TagDispatchRow g_shaderListRows[] = {
-    {"SHADER_NUM"_h, &ReadShaderList_SHADER_NUM}, {"SHADERFX_NUM"_h, &ReadShaderList_SHADERFX_NUM},
-    {"SHADERFX"_h, &ReadShaderList_SHADERFX},     {"LOAD_VS"_h, &ReadShaderList_LOAD_VS},
-    {"LOAD_PS"_h, &ReadShaderList_LOAD_PS},       {"LOAD_GS"_h, &ReadShaderList_LOAD_GS},
-    {"ASYNC_LOAD"_h, &ReadShaderList_ASYNC_LOAD}, {0, nullptr},
+    {"SHADER_NUM"_h, &CShaderLibrary::ReadShaderNum}, {"SHADERFX_NUM"_h, &CShaderLibrary::ReadShaderFxNum},
+    {"SHADERFX"_h, &CShaderLibrary::ReadShaderFx},    {"LOAD_VS"_h, &CShaderLibrary::ReadLoadVs},
+    {"LOAD_PS"_h, &CShaderLibrary::ReadLoadPs},       {"LOAD_GS"_h, &CShaderLibrary::ReadLoadGs},
+    {"ASYNC_LOAD"_h, &CShaderLibrary::ReadAsyncLoad}, {0, nullptr},
 };
 TagDispatchTable g_shaderListTable{g_shaderListRows, 0, 0};
 const char* const kShaderListTagNames[] = {
