@@ -27,23 +27,6 @@ struct SHADER_PROGRAM;
 struct SHADER_EFFECT;
 struct SHADER_PASS;
 
-// How draw contexts reach the shader library: the library installs this table when it has
-// loaded (every entry may answer null / 0xFFFF). Read by every context's worker; installed before
-// the workers run.
-struct DrawShaderSource {
-    // The program of a 1-based index, or null.
-    const SHADER_PROGRAM* (*getProgram)(uint16_t programIndex);
-    // The variant-th technique with the hash in table order (the first when there are fewer),
-    // 0xFFFF when none.
-    uint16_t (*findTechnique)(const SHADER_EFFECT* effect, uint32_t nameHash, uint32_t variant);
-    // The device shader of a pass's stage (null: none), compared by identity.
-    plat::gfx::Shader* (*getShader)(const SHADER_EFFECT* effect, const SHADER_PASS* pass, uint32_t stage);
-    // The program's input layout at a position of the effect's vertex-shader list, or null.
-    plat::gfx::InputLayout* (*getInputLayout)(const SHADER_PROGRAM* program, uint32_t listPosition);
-};
-void SetDrawShaderSource(const DrawShaderSource* source);
-const DrawShaderSource* GetDrawShaderSource();
-
 // The technique tried when the requested one is missing and the fallback flag is set ("Error"
 // after the shader library has loaded).
 uint32_t GetDefaultTechniqueHash();
@@ -106,6 +89,7 @@ public:
         plat::gfx::Buffer* m_pDevice = nullptr;  // the device buffer (one reference held)
     };
     struct ResourceSlot {
+        const void* texture = nullptr;  // the texture object recorded with a holder
         const CTextureView* holder = nullptr;  // elementSize 0: a texture view holder (not owned)
         plat::gfx::ShaderResourceView* view = nullptr;  // elementSize > 0: an owned buffer view
         uint32_t elementSize = 0;
@@ -153,9 +137,11 @@ public:
     uint8_t GetFrameAreaB() const { return m_frameAllocatorIds[1]; }
     IUniformBlockBuilder* GetBuilder() const { return m_pBuilder; }
     // The builder serves requests up to `limit` bytes (0: no limit).
-    void SetBuilder(IUniformBlockBuilder* builder, uint32_t limit) {
+    // `shared`: the device unit's builder, which the device resets and releases itself.
+    void SetBuilder(IUniformBlockBuilder* builder, uint32_t limit, bool shared = false) {
         m_pBuilder = builder;
         m_builderLimit = limit;
+        m_builderShared = shared;
     }
     CComputeDevice* GetComputeDevice() const { return m_pComputeDevice; }
     void SetComputeDevice(CComputeDevice* device) { m_pComputeDevice = device; }
@@ -360,14 +346,15 @@ private:
     void FlushConstants();
     void FlushVertexStreams();
     void FlushUniformBlocks();
-    void BindPassShaders(const SHADER_PASS* pass);
+    void BindPassShaders(uint16_t passIndex);
     void ApplyStatePairs(const SHADER_PASS* pass);
     void RunPasses(const DRAW_RECORD* record, IDrawPassCallback* callback);
     void RemoveTextureFromResources(const void* texture);
     void RemoveBoundTexture(uint32_t stage, uint32_t slot);
     void RunRange();
     void ReleaseFrameBlocks();
-    plat::gfx::Buffer* GetBlockDeviceBuffer(const CUniformBlock* block) const;
+    void BindUniformSlot(uint32_t stage, uint32_t slot, const void* identity, plat::gfx::Buffer* buffer,
+                         uint32_t byteSize);
     plat::gfx::Device* GetDevice() const;
     void ReleaseSlotView(ResourceSlot& slot);
 
@@ -377,6 +364,7 @@ private:
     uint8_t m_frameAllocatorIds[2] = {};
     IUniformBlockBuilder* m_pBuilder = nullptr;
     uint32_t m_builderLimit = kBuilderLimit;
+    bool m_builderShared = false;
     CComputeDevice* m_pComputeDevice = nullptr;
     CUniformBlock* m_pLastUniformBlock = nullptr;
     uint32_t m_drawCount = 0;
@@ -392,6 +380,7 @@ private:
     uint8_t m_fallback = 1;
     uint16_t m_techniqueIndex = 0xFFFF;
     const SHADER_PASS* m_pCurrentPass = nullptr;
+    uint16_t m_currentPassIndex = 0xFFFF;
     const void* m_pBoundLayout = nullptr;
     const void* m_pBoundShaders[kStageCount] = {};
     uint8_t m_stageMask = 5;
@@ -408,6 +397,7 @@ private:
     uint32_t m_resourceDirty[kStageCount] = {};
     BoundTexture m_boundTextures[kBoundTextureCapacity] = {};
     uint32_t m_boundTextureCount = 0;
+    bool m_boundTextureOverflow = false;  // an entry did not fit: target apply scans the slots
 
     // Vertex streams.
     VertexStream m_streams[kVertexStreamCount];
@@ -439,7 +429,6 @@ private:
     uint32_t m_frameBlockCount = 0;
     uint32_t m_frameBytesUsed = 0;
     CUniformBlock m_frameBlocks[kFrameBlockCapacity];
-    plat::gfx::Buffer* m_frameDeviceBuffers[kFrameBlockCapacity] = {};
     alignas(16) uint8_t m_frameBytes[kFrameByteCapacity];
 };
 

@@ -14,29 +14,29 @@ namespace render_state {
 const uint8_t kDefaults[kByteCount] = {
     0,  // 0: nothing
     1,  // 1: blend trigger
-    0,    0,     // 2, 3
-    1,           // 4 depth test
-    1,           // 5 depth write
-    2,           // 6 less
-    0,           // 7 stencil off
-    1,           // 8 stencil masks on
-    8,           // 9 always
-    0,           // 10 mask
-    0,           // 11 reference
+    0,    0,  // 2, 3
+    1,  // 4 depth test
+    1,  // 5 depth write
+    2,  // 6 less
+    0,  // 7 stencil off
+    1,  // 8 stencil masks on
+    8,  // 9 always
+    0,  // 10 mask
+    0,  // 11 reference
     1,    1, 1,  // 12-14 keep
-    0x0F,        // 15 write mask
-    0,           // 16 blend off
-    1,    1,     // 17, 18 add
-    5,           // 19 source alpha
-    6,           // 20 inverse source alpha
-    2,           // 21 one
-    6,           // 22 inverse source alpha
+    0x0F,  // 15 write mask
+    0,  // 16 blend off
+    1,    1,  // 17, 18 add
+    5,  // 19 source alpha
+    6,  // 20 inverse source alpha
+    2,  // 21 one
+    6,  // 22 inverse source alpha
     0,    0, 0, 0,  // 23-26
-    3,              // 27 cull back
-    0,              // 28 depth bias
-    3,              // 29 solid
-    0,              // 30 scissor off
-    0,              // 31 multisample off
+    3,  // 27 cull back
+    0,  // 28 depth bias
+    3,  // 29 solid
+    0,  // 30 scissor off
+    0,  // 31 multisample off
 };
 }  // namespace render_state
 
@@ -75,7 +75,8 @@ void CDrawContext::ApplyBlendGroup(uint32_t target) {
         plat::gfx::BlendDesc desc;  // the default description when nothing is bound
         float factor[4];
         uint32_t sampleMask = 0;
-        if (plat::gfx::BlendState* bound = context->GetBlendState(factor, &sampleMask)) desc = bound->GetDesc();
+        if (plat::gfx::BlendState* bound = context->GetBlendState(factor, &sampleMask))
+            desc = bound->GetDesc();
         const uint8_t* record = nullptr;
         if (target == 0) {
             desc.alphaToCoverage = false;
