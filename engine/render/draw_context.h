@@ -13,19 +13,19 @@
 #include "engine/render/draw_context_transform.h"
 #include "engine/render/draw_node.h"
 #include "engine/render/draw_worker.h"
+#include "engine/render/render_target.h"
 #include "engine/render/uniform_block.h"
 #include "platform/gfx/gfx_types.h"
 
 namespace varo {
 
-struct RenderTarget;
-struct TARGET_ENTRY;
-class CTextureView;
 class CRenderBuffer;
 class CVertexBuffer;
-class CReuseUniformBlockBuilder;
-class CComputeDeviceDX11;
+class IUniformBlockBuilder;
+class CComputeDevice;
 struct SHADER_PROGRAM;
+struct SHADER_EFFECT;
+struct SHADER_PASS;
 
 // The technique tried when the requested one is missing and the fallback flag is set ("Error"
 // after the shader library has loaded).
@@ -84,11 +84,14 @@ public:
     static constexpr uint16_t kDirtyScissor = 0x100;
 
     struct UniformBlockSlot {
-        const void* m_pBuffer = nullptr;  // the bound block's buffer (holds one reference); null: empty
+        const void* m_pBuffer = nullptr;  // the bound block's buffer (identity); null: empty
         uint32_t m_byteSize = 0;
+        plat::gfx::Buffer* m_pDevice = nullptr;  // the device buffer (one reference held)
     };
     struct ResourceSlot {
-        const void* view = nullptr;  // a CTextureView (elementSize 0) or an owned device view
+        const void* texture = nullptr;  // the texture object recorded with a holder
+        const CTextureView* holder = nullptr;  // elementSize 0: a texture view holder (not owned)
+        plat::gfx::ShaderResourceView* view = nullptr;  // elementSize > 0: an owned buffer view
         uint32_t elementSize = 0;
         uint32_t elementCount = 0;
     };
@@ -132,14 +135,16 @@ public:
     }
     uint8_t GetFrameAreaA() const { return m_frameAllocatorIds[0]; }
     uint8_t GetFrameAreaB() const { return m_frameAllocatorIds[1]; }
-    CReuseUniformBlockBuilder* GetBuilder() const { return m_pBuilder; }
+    IUniformBlockBuilder* GetBuilder() const { return m_pBuilder; }
     // The builder serves requests up to `limit` bytes (0: no limit).
-    void SetBuilder(CReuseUniformBlockBuilder* builder, uint32_t limit) {
+    // `shared`: the device unit's builder, which the device resets and releases itself.
+    void SetBuilder(IUniformBlockBuilder* builder, uint32_t limit, bool shared = false) {
         m_pBuilder = builder;
         m_builderLimit = limit;
+        m_builderShared = shared;
     }
-    CComputeDeviceDX11* GetComputeDevice() const { return m_pComputeDevice; }
-    void SetComputeDevice(CComputeDeviceDX11* device) { m_pComputeDevice = device; }
+    CComputeDevice* GetComputeDevice() const { return m_pComputeDevice; }
+    void SetComputeDevice(CComputeDevice* device) { m_pComputeDevice = device; }
     uint32_t GetDrawCount() const { return m_drawCount; }
     uint32_t GetPrimitiveCount() const { return m_primitiveCount; }
     int32_t GetThreadPriority() const { return m_worker.priority; }
@@ -154,6 +159,8 @@ public:
     void SetTechniqueVariant(uint32_t variant);
     const SHADER_PROGRAM* GetProgram() const { return m_pProgram; }
     uint16_t GetTechniqueIndex() const { return m_techniqueIndex; }
+    const SHADER_EFFECT* GetEffect() const { return m_pEffect; }
+    uint32_t GetTechniqueHash() const { return m_techniqueHash; }
     uint16_t ResolveTechnique();
     void ResetShaders();
     uint8_t GetStageMask() const { return m_stageMask; }
@@ -313,7 +320,7 @@ public:
 
     // ---- worker (draw_worker.cpp) ------------------------------------------------------------
     bool InitWorker(const char* name, plat::gfx::Context* deferred, uint8_t frameAreaA, uint8_t frameAreaB,
-                    CComputeDeviceDX11* computeDevice);
+                    CComputeDevice* computeDevice);
     void Kick(DRAW_NODE* first, DRAW_NODE* last);
     void Wake();
     bool WaitAndExecute(bool poll);
@@ -330,27 +337,35 @@ public:
     void SetWorkerIndex(uint8_t index) { m_worker.index = index; }
 
 private:
-    friend struct DrawContextAccess;  // the files that share the block's internals
+    void ApplyBlendGroup(uint32_t target);
+    void ApplyDepthStencilGroup();
+    void ApplyRasterizerGroup();
 
     CUniformBlock* SetStageUniformBlock(uint32_t stage, uint32_t slot, uint32_t size, const void* data);
     void SetStageConstants(uint32_t stage, uint32_t first, const float* data, uint32_t count);
     void FlushConstants();
     void FlushVertexStreams();
     void FlushUniformBlocks();
-    void BindPassShaders(uint32_t pass);
-    void ApplyStatePairs(uint32_t pass);
+    void BindPassShaders(uint16_t passIndex);
+    void ApplyStatePairs(const SHADER_PASS* pass);
+    void RunPasses(const DRAW_RECORD* record, IDrawPassCallback* callback);
     void RemoveTextureFromResources(const void* texture);
     void RemoveBoundTexture(uint32_t stage, uint32_t slot);
     void RunRange();
     void ReleaseFrameBlocks();
+    void BindUniformSlot(uint32_t stage, uint32_t slot, const void* identity, plat::gfx::Buffer* buffer,
+                         uint32_t byteSize);
+    plat::gfx::Device* GetDevice() const;
+    void ReleaseSlotView(ResourceSlot& slot);
 
     // Identity and device objects.
     char m_name[32] = {};
     plat::gfx::Context* m_pDeferred = nullptr;
     uint8_t m_frameAllocatorIds[2] = {};
-    CReuseUniformBlockBuilder* m_pBuilder = nullptr;
+    IUniformBlockBuilder* m_pBuilder = nullptr;
     uint32_t m_builderLimit = kBuilderLimit;
-    CComputeDeviceDX11* m_pComputeDevice = nullptr;
+    bool m_builderShared = false;
+    CComputeDevice* m_pComputeDevice = nullptr;
     CUniformBlock* m_pLastUniformBlock = nullptr;
     uint32_t m_drawCount = 0;
     uint32_t m_primitiveCount = 0;
@@ -359,16 +374,15 @@ private:
 
     // Shader selection.
     const SHADER_PROGRAM* m_pProgram = nullptr;
-    const void* m_pEffect = nullptr;
+    const SHADER_EFFECT* m_pEffect = nullptr;
     uint32_t m_techniqueHash = 0;
     uint32_t m_techniqueVariant = 0;
     uint8_t m_fallback = 1;
     uint16_t m_techniqueIndex = 0xFFFF;
-    int32_t m_currentPass = -1;
+    const SHADER_PASS* m_pCurrentPass = nullptr;
+    uint16_t m_currentPassIndex = 0xFFFF;
     const void* m_pBoundLayout = nullptr;
-    const void* m_pBoundVertexShader = nullptr;
-    const void* m_pBoundPixelShader = nullptr;
-    const void* m_pBoundGeometryShader = nullptr;
+    const void* m_pBoundShaders[kStageCount] = {};
     uint8_t m_stageMask = 5;
     uint32_t m_rebindKey = 0;
 
@@ -383,6 +397,7 @@ private:
     uint32_t m_resourceDirty[kStageCount] = {};
     BoundTexture m_boundTextures[kBoundTextureCapacity] = {};
     uint32_t m_boundTextureCount = 0;
+    bool m_boundTextureOverflow = false;  // an entry did not fit: target apply scans the slots
 
     // Vertex streams.
     VertexStream m_streams[kVertexStreamCount];
@@ -398,7 +413,8 @@ private:
     // Render targets, viewport, scissor.
     uint8_t m_targetDepth = 0;
     TargetLevel m_targetStack[kTargetStackLevels];
-    RenderTarget* m_customTargets[kCustomTargetCount] = {};  // embedded records (see targets)
+    RenderTarget m_customTargets[kCustomTargetCount] = {};  // embedded records for ad-hoc sets
+    TARGET_ENTRY m_customEntries[kCustomTargetCount][kMaxColorViews + 1] = {};
     const void* m_lastColorViews[kMaxColorViews] = {};
     const void* m_lastDepthView = nullptr;
     Rect32 m_viewport;

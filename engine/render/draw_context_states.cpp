@@ -14,29 +14,29 @@ namespace render_state {
 const uint8_t kDefaults[kByteCount] = {
     0,  // 0: nothing
     1,  // 1: blend trigger
-    0,    0,     // 2, 3
-    1,           // 4 depth test
-    1,           // 5 depth write
-    2,           // 6 less
-    0,           // 7 stencil off
-    1,           // 8 stencil masks on
-    8,           // 9 always
-    0,           // 10 mask
-    0,           // 11 reference
+    0,    0,  // 2, 3
+    1,  // 4 depth test
+    1,  // 5 depth write
+    2,  // 6 less
+    0,  // 7 stencil off
+    1,  // 8 stencil masks on
+    8,  // 9 always
+    0,  // 10 mask
+    0,  // 11 reference
     1,    1, 1,  // 12-14 keep
-    0x0F,        // 15 write mask
-    0,           // 16 blend off
-    1,    1,     // 17, 18 add
-    5,           // 19 source alpha
-    6,           // 20 inverse source alpha
-    2,           // 21 one
-    6,           // 22 inverse source alpha
+    0x0F,  // 15 write mask
+    0,  // 16 blend off
+    1,    1,  // 17, 18 add
+    5,  // 19 source alpha
+    6,  // 20 inverse source alpha
+    2,  // 21 one
+    6,  // 22 inverse source alpha
     0,    0, 0, 0,  // 23-26
-    3,              // 27 cull back
-    0,              // 28 depth bias
-    3,              // 29 solid
-    0,              // 30 scissor off
-    0,              // 31 multisample off
+    3,  // 27 cull back
+    0,  // 28 depth bias
+    3,  // 29 solid
+    0,  // 30 scissor off
+    0,  // 31 multisample off
 };
 }  // namespace render_state
 
@@ -67,15 +67,16 @@ plat::gfx::TargetBlendDesc StatesTargetBlendFromBytes(const uint8_t* record) {
 
 }  // namespace
 
-// The blend group, friend access to the block's states and the deferred context.
-struct DrawContextAccess {
-    static void ApplyBlend(CDrawContext& c, uint32_t target) {
+void CDrawContext::ApplyBlendGroup(uint32_t target) {
+    {
+        CDrawContext& c = *this;
         plat::gfx::Context* context = c.m_pDeferred;
         if (context == nullptr) return;
         plat::gfx::BlendDesc desc;  // the default description when nothing is bound
         float factor[4];
         uint32_t sampleMask = 0;
-        if (plat::gfx::BlendState* bound = context->GetBlendState(factor, &sampleMask)) desc = bound->GetDesc();
+        if (plat::gfx::BlendState* bound = context->GetBlendState(factor, &sampleMask))
+            desc = bound->GetDesc();
         const uint8_t* record = nullptr;
         if (target == 0) {
             desc.alphaToCoverage = false;
@@ -93,8 +94,11 @@ struct DrawContextAccess {
         context->SetBlendState(state, ones, 0xFFFFFFFFu);
         state->Release();
     }
+}
 
-    static void ApplyDepthStencil(CDrawContext& c) {
+void CDrawContext::ApplyDepthStencilGroup() {
+    {
+        CDrawContext& c = *this;
         plat::gfx::Context* context = c.m_pDeferred;
         if (context == nullptr) return;
         const uint8_t* b = c.m_states.bytes;
@@ -119,8 +123,11 @@ struct DrawContextAccess {
         context->SetDepthStencilState(state, reference);
         state->Release();
     }
+}
 
-    static void ApplyRasterizer(CDrawContext& c) {
+void CDrawContext::ApplyRasterizerGroup() {
+    {
+        CDrawContext& c = *this;
         plat::gfx::Context* context = c.m_pDeferred;
         if (context == nullptr) return;
         const uint8_t* b = c.m_states.bytes;
@@ -140,7 +147,7 @@ struct DrawContextAccess {
         context->SetRasterizerState(state);
         state->Release();
     }
-};
+}
 
 // ---- render state ------------------------------------------------------------------------------
 
@@ -237,13 +244,13 @@ void CDrawContext::FlushRenderStates() {
         }
         applied = true;
         if (i == render_state::kBlendTrigger || (i >= 15 && i <= 22)) {
-            DrawContextAccess::ApplyBlend(*this, 0);
+            ApplyBlendGroup(0);
             mask &= ~render_state::kBlendGroupMask;
         } else if (i >= 4 && i <= 14) {
-            DrawContextAccess::ApplyDepthStencil(*this);
+            ApplyDepthStencilGroup();
             mask &= ~render_state::kDepthStencilGroupMask;
         } else if (i >= 27) {
-            DrawContextAccess::ApplyRasterizer(*this);
+            ApplyRasterizerGroup();
             mask &= ~render_state::kRasterizerGroupMask;
         } else {
             mask &= ~bit;
@@ -262,7 +269,7 @@ void CDrawContext::FlushRenderStates() {
                 targetMask &= ~bit;
                 continue;
             }
-            DrawContextAccess::ApplyBlend(*this, t + 1);
+            ApplyBlendGroup(t + 1);
             targetApplied = true;
             targetMask = 0;
         }

@@ -79,6 +79,8 @@ struct DrawWorkerFields {
     plat::gfx::CommandList* commandList = nullptr;
     // Index of the context in kick order (decides whether it gets a thread, see below).
     uint8_t index = 0;
+    // Set by TermWorker so a waiting worker leaves even while the run flag is still set.
+    std::atomic<uint8_t> stopping{0};
 };
 
 // How many worker threads may exist: 3, clamped to the machine's cores (at least 1). A context
@@ -88,5 +90,11 @@ uint32_t GetDrawWorkerThreadLimit();
 void SetDrawWorkerThreadLimit(uint32_t limit);
 // Test hook: the next `count` worker thread starts fail.
 void FailDrawWorkerThreadStarts(uint32_t count);
+
+struct RenderTarget;
+// The target every worker run starts on (pushed with colour target 0 and depth by the frame
+// reset): the device unit's display target 0. Null pushes nothing.
+RenderTarget* GetDrawFrameStartTarget();
+void SetDrawFrameStartTarget(RenderTarget* target);
 
 }  // namespace varo

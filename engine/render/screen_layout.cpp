@@ -131,8 +131,10 @@ void AdjustLayoutTransform(TMatrix24* transform, uint8_t alignment, uint8_t mode
             const auto round = [](float z) { return static_cast<int64_t>(z + 0.5f); };
             t[0][0] *= sx;
             t[1][1] *= sy;
-            t[0][3] += static_cast<float>((w - round(static_cast<float>(rw) * sx)) * hc) * sx / static_cast<float>(w);
-            t[1][3] += static_cast<float>((round(static_cast<float>(rh) * sx) - h) * vc) * sy / static_cast<float>(h);
+            t[0][3] += static_cast<float>((w - round(static_cast<float>(rw) * sx)) * hc) * sx /
+                       static_cast<float>(w);
+            t[1][3] += static_cast<float>((round(static_cast<float>(rh) * sx) - h) * vc) * sy /
+                       static_cast<float>(h);
             break;
         }
         default:

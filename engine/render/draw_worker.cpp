@@ -1,0 +1,245 @@
+// Draw-context workers: one thread per context, started at the first kick and reused every frame.
+// The kick publishes the range and flags, then signals the start event; the worker runs the
+// range into the deferred context, finishes a command list, clears busy and signals the end
+// event; the device's thread waits for that event and executes the list on the immediate context.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/app/app_run_flag.h"
+#include "engine/foundation/allocator.h"
+#include "engine/render/draw_context.h"
+#include "engine/render/uniform_block_builder.h"
+#include "platform/gfx/gfx.h"
+
+namespace varo {
+
+namespace {
+std::atomic<uint32_t> g_workerThreadLimit{0};
+std::atomic<uint32_t> g_workerFailStarts{0};
+std::atomic<RenderTarget*> g_workerFrameStartTarget{nullptr};
+
+void WorkerThreadEntry(CDrawContext* context) {
+    CDrawContext::WorkerMain(context);
+}
+}  // namespace
+
+// ---- events --------------------------------------------------------------------------------------
+
+void CDrawWorkerEvent::Create(const char* name) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::snprintf(m_name, sizeof m_name, "%s", name != nullptr ? name : "");
+    m_signalled = false;
+    m_open = true;
+}
+
+void CDrawWorkerEvent::Close() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_open = false;
+    m_signalled = false;
+}
+
+void CDrawWorkerEvent::Signal() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_signalled = true;
+    }
+    m_cv.notify_one();
+}
+
+void CDrawWorkerEvent::Wait() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_cv.wait(lock, [this] { return m_signalled; });
+    m_signalled = false;
+}
+
+bool CDrawWorkerEvent::TryWait() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const bool was = m_signalled;
+    m_signalled = false;
+    return was;
+}
+
+// ---- settings ------------------------------------------------------------------------------------
+
+uint32_t GetDrawWorkerThreadLimit() {
+    const uint32_t set = g_workerThreadLimit.load(std::memory_order_relaxed);
+    if (set != 0) return set;
+    const uint32_t cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::min(kDrawContextCount, cores);
+}
+
+void SetDrawWorkerThreadLimit(uint32_t limit) {
+    g_workerThreadLimit.store(limit, std::memory_order_relaxed);
+}
+
+void FailDrawWorkerThreadStarts(uint32_t count) {
+    g_workerFailStarts.store(count, std::memory_order_relaxed);
+}
+
+RenderTarget* GetDrawFrameStartTarget() {
+    return g_workerFrameStartTarget.load(std::memory_order_acquire);
+}
+
+void SetDrawFrameStartTarget(RenderTarget* target) {
+    g_workerFrameStartTarget.store(target, std::memory_order_release);
+}
+
+// ---- the frame reset -------------------------------------------------------------------------
+
+void CDrawContext::ResetFrameState() {
+    if (m_pDeferred != nullptr) m_pDeferred->ClearState();
+    if (m_pBuilder != nullptr && !m_builderShared) m_pBuilder->BeginFrame();
+    ReleaseFrameBlocks();
+    ++m_frameNumber;
+    m_drawCount = 0;
+    m_primitiveCount = 0;
+    std::memset(m_registersInUse, 0, sizeof m_registersInUse);
+    for (VertexStream& s : m_streams) s = VertexStream{};
+    m_streamDirty = 0;
+    InvalidateTargets();
+    m_viewportApplied = Rect32{};
+    m_scissorApplied = Rect32{};
+    if (RenderTarget* start = GetDrawFrameStartTarget()) PushRenderTarget(start, 1, true);
+    ReleaseBindings();
+    ResetRenderStates();
+}
+
+// ---- the worker ----------------------------------------------------------------------------------
+
+bool CDrawContext::InitWorker(const char* name, plat::gfx::Context* deferred, uint8_t frameAreaA,
+                              uint8_t frameAreaB, CComputeDevice* computeDevice) {
+    SetName(name);
+    char endName[40];
+    std::snprintf(endName, sizeof endName, "%sEnd", m_name);
+    m_worker.startEvent.Create(m_name);
+    m_worker.endEvent.Create(endName);
+    m_worker.stopping.store(0, std::memory_order_relaxed);
+    m_pDeferred = deferred;
+    SetFrameAreas(frameAreaA, frameAreaB);
+    m_pComputeDevice = computeDevice;
+    return true;
+}
+
+void CDrawContext::RunRange() {
+    for (uint8_t id : m_frameAllocatorIds) {
+        if (IAllocator* area = GetAllocator(id)) area->Update();  // flips a double-buffered area
+    }
+    DRAW_NODE* const first = m_worker.first;
+    DRAW_NODE* const last = m_worker.last;
+    ResetFrameState();
+    for (DRAW_NODE* node = first; node != nullptr; node = node->next) {
+        if (node->callback != nullptr) node->callback(this, node->userData, node->parameter);
+        if (node == last) break;
+    }
+    if (m_pDeferred != nullptr) {
+        plat::gfx::CommandList* list = nullptr;
+        if (plat::gfx::Failed(m_pDeferred->FinishCommandList(false, &list))) {
+            if (list != nullptr) list->Release();
+            list = nullptr;
+        }
+        m_worker.commandList = list;
+    }
+    PopRenderTarget();
+    ReleaseFrameBlocks();
+}
+
+int32_t CDrawContext::WorkerMain(CDrawContext* context) {
+    DrawWorkerFields& w = context->m_worker;
+    while (IsAppRunning() && w.stopping.load(std::memory_order_acquire) == 0) {
+        w.startEvent.Wait();
+        if (!IsAppRunning() || w.stopping.load(std::memory_order_acquire) != 0) break;
+        context->RunRange();
+        w.first = nullptr;
+        w.last = nullptr;
+        w.busy.store(0, std::memory_order_release);
+        w.endEvent.Signal();
+    }
+    return 0;
+}
+
+void CDrawContext::RunInline() {
+    RunRange();
+    m_worker.first = nullptr;
+    m_worker.last = nullptr;
+    m_worker.busy.store(0, std::memory_order_release);
+}
+
+void CDrawContext::Wake() {
+    if (m_worker.woken.load(std::memory_order_acquire) != 0) return;
+    m_worker.woken.store(1, std::memory_order_release);
+    m_worker.startEvent.Signal();
+}
+
+void CDrawContext::Kick(DRAW_NODE* first, DRAW_NODE* last) {
+    if (first == nullptr || last == nullptr) return;
+    m_worker.first = first;
+    m_worker.last = last;
+    m_worker.busy.store(1, std::memory_order_release);
+    if (!m_worker.thread.IsRunning()) {
+        // Threads start only while the application runs, within the machine's core budget.
+        bool started = false;
+        uint32_t failures = g_workerFailStarts.load(std::memory_order_relaxed);
+        if (failures > 0) {
+            g_workerFailStarts.store(failures - 1, std::memory_order_relaxed);
+        } else if (IsAppRunning() && m_worker.index < GetDrawWorkerThreadLimit() &&
+                   m_worker.startEvent.IsOpen()) {
+            std::snprintf(m_worker.thread.name, sizeof m_worker.thread.name, "%s", m_name);
+            m_worker.stopping.store(0, std::memory_order_relaxed);
+            m_worker.thread.thread = std::thread(&WorkerThreadEntry, this);
+            started = true;
+        }
+        if (!started) {
+            RunInline();
+            return;
+        }
+    }
+    m_worker.kicked.store(1, std::memory_order_release);
+    Wake();
+}
+
+bool CDrawContext::WaitAndExecute(bool poll) {
+    if (poll && m_worker.busy.load(std::memory_order_acquire) != 0) return false;
+    if (m_worker.kicked.load(std::memory_order_acquire) != 0) {
+        Wake();
+        m_worker.endEvent.Wait();
+        m_worker.kicked.store(0, std::memory_order_release);
+        m_worker.woken.store(0, std::memory_order_release);
+    }
+    if (m_worker.commandList != nullptr) {
+        plat::gfx::Context* immediate =
+            m_pDeferred != nullptr ? m_pDeferred->GetDevice()->GetImmediateContext() : nullptr;
+        if (immediate != nullptr) immediate->ExecuteCommandList(m_worker.commandList, false);
+        m_worker.commandList->Release();
+        m_worker.commandList = nullptr;
+    }
+    return true;
+}
+
+void CDrawContext::TermWorker() {
+    ReleaseBindings();
+    if (m_pBuilder != nullptr && !m_builderShared) m_pBuilder->Release();
+    m_pBuilder = nullptr;
+    m_worker.stopping.store(1, std::memory_order_release);
+    m_worker.startEvent.Signal();
+    if (m_worker.thread.IsRunning()) {
+        m_worker.thread.thread.join();
+        std::memset(m_worker.thread.name, 0, sizeof m_worker.thread.name);
+    }
+    if (m_worker.commandList != nullptr) {
+        m_worker.commandList->Release();
+        m_worker.commandList = nullptr;
+    }
+    ReleaseFrameBlocks();
+    if (m_pDeferred != nullptr) {
+        m_pDeferred->ClearState();
+        m_pDeferred->Release();
+        m_pDeferred = nullptr;
+    }
+    // The compute device is released by its owner (the device unit) when it terminates.
+    m_pComputeDevice = nullptr;
+    m_worker.startEvent.Close();
+    m_worker.endEvent.Close();
+}
+
+}  // namespace varo
