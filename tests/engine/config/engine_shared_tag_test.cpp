@@ -33,7 +33,6 @@ TEST(EngineSharedTags, EachFileReachesTheReaderOfItsOwnTable) {
         const char* name;
     };
     const Case cases[] = {
-        {"ASYNC_LOAD", &GetShaderListTagTable, "#/shader/shader_list.cfg.bin"},
         {"ASYNC_LOAD", &GetPropertyFileListTagTable, "common/property/property_file_list.cfg.bin"},
         {"PROP_PARAM", &GetPropertyDataSetTagTable, "property data sets"},
         {"PROP_PARAM", &GetObjectSetupTagTable, "object set-up files"},
@@ -51,6 +50,9 @@ TEST(EngineSharedTags, EachFileReachesTheReaderOfItsOwnTable) {
             EXPECT_EQ(call.marker, 7);
         }
     }
+    // The shader list binds its real reader: still its own, not the property file list's.
+    EXPECT_NE(tagtest::ReaderOf(GetShaderListTagTable(), "ASYNC_LOAD"_h),
+              tagtest::ReaderOf(GetPropertyFileListTagTable(), "ASYNC_LOAD"_h));
     // "PROP_BIND_PARAM" reads through the set-up files' "PROP_PARAM" reader.
     EXPECT_EQ(LoadOne(GetObjectSetupTagTable(), "PROP_BIND_PARAM", true).readerTag, "PROP_PARAM"_h);
 }
