@@ -6,6 +6,7 @@
 
 #include "engine/render/draw_context.h"
 #include "engine/render/gpu_timer.h"
+#include "engine/render/shader_library.h"
 #include "tests/engine/render/device_test_support.h"
 
 namespace varo {
@@ -30,6 +31,23 @@ TEST(ScreenAspect, FitsInsideTheBackBufferCentred) {
         EXPECT_EQ(FitScreenAspect(c.sw, c.sh, c.bw, c.bh, &rect), c.fits);
         if (c.fits) EXPECT_EQ(rect, c.rect);
     }
+}
+
+TEST(ScreenProgramSelector, IsTheStripsVertexDeclaration) {
+    VERTEX_DECL_ELEMENT declaration[3];
+    std::memcpy(declaration, kScreenProgramSelector, sizeof(declaration));
+    const uint8_t offsets[3] = {0, 16, 32};  // position, colour, texture coordinate
+    const plat::gfx::Format formats[3] = {plat::gfx::Format::kR32G32B32A32Float,
+                                          plat::gfx::Format::kR32G32B32A32Float,
+                                          plat::gfx::Format::kR32G32Float};
+    for (uint32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(declaration[i].offset, offsets[i]);
+        EXPECT_EQ(declaration[i].inputSlot, 0u);
+        EXPECT_EQ(declaration[i].format, static_cast<uint32_t>(formats[i]));
+    }
+    EXPECT_STREQ(GetVertexSemantic(declaration[0].semantic).name, "POSITION");
+    EXPECT_STREQ(GetVertexSemantic(declaration[1].semantic).name, "COLOR");
+    EXPECT_STREQ(GetVertexSemantic(declaration[2].semantic).name, "TEXCOORD");
 }
 
 class ScreenPass : public test::DeviceUnitFixture {
