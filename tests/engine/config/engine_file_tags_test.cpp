@@ -78,10 +78,9 @@ TEST(EngineFileTags, RowsShareReadersOnlyWhereTheTableSaysSo) {
 TEST(EngineFileTags, EveryTagOfAFileReachesTheReaderOfItsOwnTable) {
     for (const TagTableExpectation& e : kTables) {
         // The archive list binds its real readers (tested with the list in tests/engine/file).
-        // These tables bind their real readers (tested with their owners).
-        if (std::string_view(e.name) == "cpk_list.cfg.bin" ||
-            std::string_view(e.name) == "#/shader/shader_list.cfg.bin")
-            continue;
+        if (std::string_view(e.name) == "cpk_list.cfg.bin") continue;
+        // So does the shader list (tested with the library in tests/engine/render).
+        if (std::string_view(e.name) == "#/shader/shader_list.cfg.bin") continue;
         varo::tagtest::ExpectEveryTagReachesItsTable(e);
     }
 }

@@ -33,6 +33,7 @@ TEST(EngineSharedTags, EachFileReachesTheReaderOfItsOwnTable) {
         const char* name;
     };
     const Case cases[] = {
+        // The shader list's "ASYNC_LOAD" has its real reader (tests/engine/render).
         {"ASYNC_LOAD", &GetPropertyFileListTagTable, "common/property/property_file_list.cfg.bin"},
         {"PROP_PARAM", &GetPropertyDataSetTagTable, "property data sets"},
         {"PROP_PARAM", &GetObjectSetupTagTable, "object set-up files"},
@@ -50,9 +51,6 @@ TEST(EngineSharedTags, EachFileReachesTheReaderOfItsOwnTable) {
             EXPECT_EQ(call.marker, 7);
         }
     }
-    // The shader list binds its real reader: still its own, not the property file list's.
-    EXPECT_NE(tagtest::ReaderOf(GetShaderListTagTable(), "ASYNC_LOAD"_h),
-              tagtest::ReaderOf(GetPropertyFileListTagTable(), "ASYNC_LOAD"_h));
     // "PROP_BIND_PARAM" reads through the set-up files' "PROP_PARAM" reader.
     EXPECT_EQ(LoadOne(GetObjectSetupTagTable(), "PROP_BIND_PARAM", true).readerTag, "PROP_PARAM"_h);
 }
