@@ -79,6 +79,8 @@ TEST(EngineFileTags, EveryTagOfAFileReachesTheReaderOfItsOwnTable) {
     for (const TagTableExpectation& e : kTables) {
         // The archive list binds its real readers (tested with the list in tests/engine/file).
         if (std::string_view(e.name) == "cpk_list.cfg.bin") continue;
+        // So does the shader list (tested with the library in tests/engine/render).
+        if (std::string_view(e.name) == "#/shader/shader_list.cfg.bin") continue;
         varo::tagtest::ExpectEveryTagReachesItsTable(e);
     }
 }

@@ -33,7 +33,7 @@ TEST(EngineSharedTags, EachFileReachesTheReaderOfItsOwnTable) {
         const char* name;
     };
     const Case cases[] = {
-        {"ASYNC_LOAD", &GetShaderListTagTable, "#/shader/shader_list.cfg.bin"},
+        // The shader list's "ASYNC_LOAD" has its real reader (tests/engine/render).
         {"ASYNC_LOAD", &GetPropertyFileListTagTable, "common/property/property_file_list.cfg.bin"},
         {"PROP_PARAM", &GetPropertyDataSetTagTable, "property data sets"},
         {"PROP_PARAM", &GetObjectSetupTagTable, "object set-up files"},

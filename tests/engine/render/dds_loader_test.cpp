@@ -152,7 +152,8 @@ TEST_F(DdsLoaderTest, Dx10HeadersAreChecked) {
         {"format beyond the table", Format(200), 3, 1, 0, 4, dds::kHeightFlag, Result::kNotSupported},
         {"1D with a height", Format::kR8G8B8A8Unorm, 2, 1, 0, 4, dds::kHeightFlag, Result::kInvalidData},
         {"3D without depth flag", Format::kR8G8B8A8Unorm, 4, 1, 0, 4, dds::kHeightFlag, Result::kInvalidData},
-        {"3D array", Format::kR8G8B8A8Unorm, 4, 2, 0, 4, dds::kHeightFlag | dds::kDepthFlag, Result::kNotSupported},
+        {"3D array", Format::kR8G8B8A8Unorm, 4, 2, 0, 4, dds::kHeightFlag | dds::kDepthFlag,
+         Result::kNotSupported},
         {"dimension 5", Format::kR8G8B8A8Unorm, 5, 1, 0, 4, dds::kHeightFlag, Result::kNotSupported},
         {"cube past the data", Format::kR8G8B8A8Unorm, 3, 1, dds::kDx10MiscCube, 4, dds::kHeightFlag,
          Result::kHandleEof},
@@ -231,7 +232,7 @@ TEST_F(DdsLoaderTest, SizeLimitsAndTheCap) {
     DdsWriter big(4096, 4096, 13);
     big.FourCC(dds::FourCC('D', 'X', 'T', '1'));
     uint64_t bytes = 0;
-    for (uint32_t s = 4096, i = 0; i < 13; ++i, s = s > 1 ? s / 2 : 1) {
+    for (uint32_t s = 4096, i = 0; i<13; ++i, s = s> 1 ? s / 2 : 1) {
         uint64_t total = 0;
         GetDdsSurfaceInfo(s, s, Format::kBc1Unorm, &total, nullptr);
         bytes += total;
@@ -258,10 +259,10 @@ TEST_F(DdsLoaderTest, SurfaceInfoAndLegacyFormats) {
         Format format;
         uint64_t total, row;
     } rows[] = {
-        {5, 5, Format::kBc1Unorm, 32, 16},  {1, 1, Format::kBc3Unorm, 16, 16},
-        {3, 2, Format::kYuy2, 16, 8},       {3, 2, Format::kY210, 32, 16},
-        {4, 2, Format::kNv12, 12, 4},       {5, 2, Format::kNv11, 32, 8},
-        {3, 3, Format::kR8Unorm, 9, 3},     {3, 1, Format::kR16G16B16A16Float, 24, 24},
+        {5, 5, Format::kBc1Unorm, 32, 16}, {1, 1, Format::kBc3Unorm, 16, 16},
+        {3, 2, Format::kYuy2, 16, 8},      {3, 2, Format::kY210, 32, 16},
+        {4, 2, Format::kNv12, 12, 4},      {5, 2, Format::kNv11, 32, 8},
+        {3, 3, Format::kR8Unorm, 9, 3},    {3, 1, Format::kR16G16B16A16Float, 24, 24},
     };
     for (const auto& r : rows) {
         uint64_t total = 0, row = 0;

@@ -89,7 +89,8 @@ TEST_F(RenderBufferTest, UniformBlockKindsGetTheirBuffersAndViews) {
     uint8_t content[48];
     for (int i = 0; i < 48; ++i) content[i] = static_cast<uint8_t>(i * 3);
     for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message() << "kind " << int(row.kind) << " raw " << row.raw << " data " << row.data);
+        SCOPED_TRACE(testing::Message()
+                     << "kind " << int(row.kind) << " raw " << row.raw << " data " << row.data);
         CUniformBlock block;
         const void* data = row.data ? content : nullptr;
         ASSERT_TRUE(row.raw ? block.CreateRaw(5, 3, row.kind, data) : block.Create(5, 3, row.kind, data, 16));
@@ -110,7 +111,9 @@ TEST_F(RenderBufferTest, UniformBlockKindsGetTheirBuffersAndViews) {
             EXPECT_EQ(v.format, row.raw ? Format::kR32Uint : Format::kUnknown);
             EXPECT_EQ(v.elementCount, 3u);
         }
-        if (row.data) EXPECT_EQ(std::memcmp(block.GetDeviceBuffer()->GetBytes(), content, row.bytes), 0);
+        if (row.data) {
+            EXPECT_EQ(std::memcmp(block.GetDeviceBuffer()->GetBytes(), content, row.bytes), 0);
+        }
         block.Release();
         block.Release();
         EXPECT_EQ(Live(), 0u);

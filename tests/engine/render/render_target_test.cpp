@@ -175,11 +175,16 @@ TEST_F(RenderTargetTest, DisplayTableIsSizedAndResized) {
         uint16_t w, h;
         uint8_t colors;
     };
-    const Row rows[] = {{kRT_Post, 1280, 720, 1},         {kRT_Main, 1280, 720, 7},
-                        {kRT_Work, 640, 360, 8},          {kRT_OneThird, 426, 240, 2},
-                        {kRT_OneSixteenth, 80, 45, 2},    {kRT_Shadow, 2048, 2048, 0},
-                        {kRT_OmnidirectionalShadow, 1024, 256, 0}, {kRT_Occlude, 160, 90, 0},
-                        {kRT_Wave, 256, 256, 3},          {kRT_ReflectionProbe, 640, 360, 1}};
+    const Row rows[] = {{kRT_Post, 1280, 720, 1},
+                        {kRT_Main, 1280, 720, 7},
+                        {kRT_Work, 640, 360, 8},
+                        {kRT_OneThird, 426, 240, 2},
+                        {kRT_OneSixteenth, 80, 45, 2},
+                        {kRT_Shadow, 2048, 2048, 0},
+                        {kRT_OmnidirectionalShadow, 1024, 256, 0},
+                        {kRT_Occlude, 160, 90, 0},
+                        {kRT_Wave, 256, 256, 3},
+                        {kRT_ReflectionProbe, 640, 360, 1}};
     for (const Row& row : rows) {
         SCOPED_TRACE(GetDisplayTargetName(row.index));
         EXPECT_EQ(targets[row.index].width, row.w);
