@@ -125,7 +125,8 @@ TEST_F(DrawStatesTest, SamplerFiltersAndOverrides) {
     m_context->SetSamplerState(5, sampler_state::kAddressU, 3);  // already clamp
     m_context->CommitState();
     EXPECT_EQ(Log().Count(CommandOp::kSetSamplers), 3u);
-    EXPECT_EQ(m_deferred->GetState().stages[2].samplers[3]->GetDesc().addressU, plat::gfx::AddressMode::kWrap);
+    EXPECT_EQ(m_deferred->GetState().stages[2].samplers[3]->GetDesc().addressU,
+              plat::gfx::AddressMode::kWrap);
 
     // The sampler stack restores only the slots changed at its level.
     m_context->PushSamplerStates();

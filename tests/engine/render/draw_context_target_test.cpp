@@ -110,8 +110,8 @@ TEST(DrawClearNode, TargetMasksCountBoundTargets) {
     struct Case {
         uint32_t selection, mask, expected;
     };
-    for (const Case& c : {Case{0x7, 0, 0x7}, Case{0x7, 0xFFFF, 0x7}, Case{0x7, 0b10, 0b10}, Case{0x7, 0b101, 0b101},
-                          Case{0b1010, 0b10, 0b1000}, Case{0x8003, 0b1, 0b1}}) {
+    for (const Case& c : {Case{0x7, 0, 0x7}, Case{0x7, 0xFFFF, 0x7}, Case{0x7, 0b10, 0b10},
+                          Case{0x7, 0b101, 0b101}, Case{0b1010, 0b10, 0b1000}, Case{0x8003, 0b1, 0b1}}) {
         EXPECT_EQ(NarrowClearSelection(c.selection, c.mask), c.expected) << c.selection << " " << c.mask;
     }
 }
