@@ -5,6 +5,11 @@
 #include "engine/file/file_access.h"
 #include "engine/file/file_operate.h"
 #include "engine/foundation/float_convert.h"
+#include "engine/render/device_unit.h"
+#include "engine/render/draw_context.h"
+#include "engine/render/draw_interface.h"
+
+#include <cstdio>
 
 namespace varo {
 
@@ -77,6 +82,148 @@ uint32_t NarrowClearSelection(uint32_t selection, uint32_t mask) {
     return selection;
 }
 
+// ---- node callbacks ------------------------------------------------------------------------------
+
+void ClearNode(CDrawContext* context, uint64_t color, uint64_t clearParameter) {
+    if (context == nullptr) return;
+    float colors[4];
+    ColorToFloat4(static_cast<uint32_t>(color), colors);
+    const uint32_t selection = NarrowClearSelection(context->GetRenderTargetSelection(),
+                                                    static_cast<uint32_t>(clearParameter >> 8) & 0xFFFFu);
+    context->Clear(context->GetRenderTarget(), colors,
+                   (selection << 8) | (static_cast<uint32_t>(clearParameter) & 0xFFu));
+}
+
+void SetRenderTargetNode(CDrawContext* context, uint64_t target, uint64_t targetParameter) {
+    if (context == nullptr) return;
+    context->SetRenderTarget(reinterpret_cast<RenderTarget*>(static_cast<uintptr_t>(target)),
+                             static_cast<uint16_t>(targetParameter & 0x7FFFu),
+                             (targetParameter & 0x8000u) != 0);
+}
+
+void PushRenderTargetNode(CDrawContext* context, uint64_t target, uint64_t targetParameter) {
+    if (context == nullptr) return;
+    context->PushRenderTarget(reinterpret_cast<RenderTarget*>(static_cast<uintptr_t>(target)),
+                              static_cast<uint16_t>(targetParameter & 0x7FFFu),
+                              (targetParameter & 0x8000u) != 0);
+}
+
+void PopRenderTargetNode(CDrawContext* context, uint64_t, uint64_t) {
+    if (context != nullptr) context->PopRenderTarget();
+}
+
+void ScreenPassNode(CDrawContext* context, uint64_t view, uint64_t) {
+    CDeviceUnit* unit = GetCurrentDeviceUnit();
+    if (context == nullptr || unit == nullptr) return;
+    unit->DrawToBackBuffer(context, context->GetRenderTarget(),
+                           reinterpret_cast<CTextureView*>(static_cast<uintptr_t>(view)));
+}
+
+void CopyPassNode(CDrawContext* context, uint64_t target, uint64_t) {
+    CDeviceUnit* unit = GetCurrentDeviceUnit();
+    if (context == nullptr || unit == nullptr) return;
+    unit->CopyTarget(context, reinterpret_cast<RenderTarget*>(static_cast<uintptr_t>(target)),
+                     context->GetRenderTarget());
+}
+
+void InvokeDrawIFNode(CDrawContext* context, uint64_t drawIF, uint64_t) {
+    auto* object = reinterpret_cast<CDrawIF*>(static_cast<uintptr_t>(drawIF));
+    if (object == nullptr) return;
+    if (CDeviceUnit* unit = GetCurrentDeviceUnit()) {
+        unit->InvokeDrawIF(context, object);
+    } else {
+        object->Invoke(context);
+    }
+}
+
+void EmptyNodeA(CDrawContext*, uint64_t, uint64_t) {}
+
+// Distinct from EmptyNodeA (the two functions keep their own addresses; the build does not fold
+// identical code), so the two mark different places in a node list.
+void EmptyNodeB(CDrawContext*, uint64_t, uint64_t) {}
+
+// ---- appending -------------------------------------------------------------------------------------
+
+namespace {
+void AppendCommandNode(DrawNodeCallback callback, uint64_t userData, uint64_t parameter) {
+    if (CDeviceUnit* unit = GetCurrentDeviceUnit()) unit->AddDrawNode(callback, userData, parameter);
+}
+
+uint64_t CommandPointerWord(const void* pointer) {
+    return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(pointer));
+}
+
+RenderTarget* CommandDisplayTarget(uint8_t index) {
+    CDeviceUnit* unit = GetCurrentDeviceUnit();
+    return unit != nullptr ? unit->GetDisplayTarget(index) : nullptr;
+}
+}  // namespace
+
+void AddClear(const float color[4], uint8_t clearFlags, uint16_t targetMask) {
+    const uint32_t packed = color != nullptr ? Float4ToColor(color) : 0;
+    AppendCommandNode(&ClearNode, packed, (uint64_t{targetMask} << 8) | clearFlags);
+}
+
+void AddClearPacked(uint32_t color, uint32_t clearParameter) {
+    AppendCommandNode(&ClearNode, color, clearParameter);
+}
+
+void AddSetTarget(RenderTarget* target, uint16_t selection, bool depth) {
+    AppendCommandNode(&SetRenderTargetNode, CommandPointerWord(target),
+                      (depth ? 0x8000u : 0u) | (selection & 0x7FFFu));
+}
+
+void AddSetDisplayTarget(uint8_t displayIndex, uint16_t selection, bool depth) {
+    AddSetTarget(CommandDisplayTarget(displayIndex), selection, depth);
+}
+
+void AddPushTarget(RenderTarget* target, uint16_t selection) {
+    AppendCommandNode(&PushRenderTargetNode, CommandPointerWord(target), uint64_t{selection} | 0x8000u);
+}
+
+void AddPushDisplayTarget(uint8_t displayIndex, uint16_t selection) {
+    AddPushTarget(CommandDisplayTarget(displayIndex), selection);
+}
+
+void AddPopTarget() {
+    AppendCommandNode(&PopRenderTargetNode, 0, 0);
+}
+
+void AddScreenPass(CTextureView* view) {
+    AppendCommandNode(&ScreenPassNode, CommandPointerWord(view), 0);
+}
+
+void AddCopyPass(RenderTarget* target) {
+    AppendCommandNode(&CopyPassNode, CommandPointerWord(target), 0);
+}
+
+void AddInvokeDrawIF(CDrawIF* drawIF) {
+    AppendCommandNode(&InvokeDrawIFNode, CommandPointerWord(drawIF), 0);
+}
+
+void AddEmptyNode(uint64_t userData) {
+    AppendCommandNode(&EmptyNodeA, userData, 0);
+}
+
+void AddNode(DrawNodeCallback callback, uint64_t userData, uint16_t parameter) {
+    AppendCommandNode(callback, userData, parameter);
+}
+
+void GetDrawStats(uint32_t* outDraws, uint32_t* outPrimitives) {
+    uint32_t draws = 0;
+    uint32_t primitives = 0;
+    if (CDeviceUnit* unit = GetCurrentDeviceUnit()) {
+        for (uint32_t i = 0; i < unit->GetDrawContextCount(); ++i) {
+            if (const CDrawContext* context = unit->GetDrawContext(i)) {
+                draws += context->GetDrawCount();
+                primitives += context->GetPrimitiveCount();
+            }
+        }
+    }
+    if (outDraws != nullptr) *outDraws = draws;
+    if (outPrimitives != nullptr) *outPrimitives = primitives;
+}
+
 // ---- fixed answers -----------------------------------------------------------------------------
 
 const char* GetShaderPlatformName() {
@@ -84,7 +231,10 @@ const char* GetShaderPlatformName() {
 }
 
 void ClearFileOperate() {
-    SetFileOperate(nullptr, GetDataRoot());
+    // The root is copied first: SetDataRoot copies into the buffer GetDataRoot points at.
+    char root[256];
+    std::snprintf(root, sizeof root, "%s", GetDataRoot());
+    SetFileOperate(nullptr, root);
 }
 
 uint32_t GetFileErrorCode() {

@@ -8,6 +8,7 @@
 
 #include "engine/app/app_run_flag.h"
 #include "engine/foundation/allocator.h"
+#include "engine/render/device_unit.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/uniform_block_builder.h"
 #include "platform/gfx/gfx.h"
@@ -78,7 +79,9 @@ void FailDrawWorkerThreadStarts(uint32_t count) {
 }
 
 RenderTarget* GetDrawFrameStartTarget() {
-    return g_workerFrameStartTarget.load(std::memory_order_acquire);
+    if (RenderTarget* set = g_workerFrameStartTarget.load(std::memory_order_acquire)) return set;
+    CDeviceUnit* unit = GetCurrentDeviceUnit();
+    return unit != nullptr ? unit->GetDisplayTarget(0) : nullptr;
 }
 
 void SetDrawFrameStartTarget(RenderTarget* target) {

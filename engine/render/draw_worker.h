@@ -93,7 +93,8 @@ void FailDrawWorkerThreadStarts(uint32_t count);
 
 struct RenderTarget;
 // The target every worker run starts on (pushed with colour target 0 and depth by the frame
-// reset): the device unit's display target 0. Null pushes nothing.
+// reset): the one set here (tools and tests), else the current device unit's display target 0.
+// Null pushes nothing.
 RenderTarget* GetDrawFrameStartTarget();
 void SetDrawFrameStartTarget(RenderTarget* target);
 

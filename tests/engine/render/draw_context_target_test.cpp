@@ -1,0 +1,192 @@
+// Render targets and screen layout of the draw context: the target stack and its limits, views
+// sent only when they change, textures unbound from shader inputs when they become targets, the
+// swap chain's back buffer for selection 0, clears, the aspect fit, reference-screen scissors and
+// layout transforms, and the clear nodes' target masks.
+#include <gtest/gtest.h>
+
+#include "engine/render/draw_command.h"
+#include "engine/render/screen_layout.h"
+#include "platform/gfx/gfx.h"
+#include "tests/engine/render/draw_test_support.h"
+
+namespace varo {
+namespace {
+
+using plat::gfx::CommandOp;
+
+class DrawTargetsTest : public test::DrawContextTest {};
+
+TEST_F(DrawTargetsTest, StackLimitsAndTheTargetApply) {
+    RenderTarget* t = MakeTarget(64, 32, 2, true);
+    EXPECT_EQ(m_context->PopRenderTarget(), nullptr);
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(m_context->PushRenderTarget(t, 1, true));
+    EXPECT_FALSE(m_context->PushRenderTarget(t, 3, false));
+    EXPECT_EQ(m_context->GetTargetDepth(), 4);
+    EXPECT_EQ(m_context->GetRenderTargetSelection(), 0x8001);
+
+    m_context->CommitState();
+    EXPECT_EQ(Log().Count(CommandOp::kSetRenderTargets), 1u);
+    EXPECT_EQ(m_deferred->GetState().targets[0], t->colors[0].view);
+    EXPECT_EQ(m_deferred->GetState().depthView, t->depth->view);
+    const plat::gfx::Viewport expected{0, 0, 64, 32, 0, 1};
+    EXPECT_EQ(m_deferred->GetState().viewports[0], expected);
+    // The same views again: nothing is sent.
+    m_context->SetRenderTarget(t, 1, false);
+    m_context->SetRenderTarget(t, 1, true);
+    m_deferred->ClearLog();
+    m_context->CommitState();
+    EXPECT_EQ(Log().Count(CommandOp::kSetRenderTargets), 0u);
+    // Selecting both colour targets collects both views in order.
+    m_context->SetRenderTarget(t, 3, false);
+    m_context->CommitState();
+    EXPECT_EQ(m_deferred->GetState().targets[1], t->colors[1].view);
+    EXPECT_EQ(m_deferred->GetState().depthView, nullptr);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(m_context->PopRenderTarget(), t);
+    EXPECT_EQ(m_context->PopRenderTarget(), nullptr);
+}
+
+TEST_F(DrawTargetsTest, ATextureBecomingATargetLeavesTheShaderInputs) {
+    RenderTarget* t = MakeTarget(16, 16, 1, false);
+    CTextureView view;
+    ASSERT_TRUE(view.SetColorTarget(t, 0));
+    m_context->SetPixelTexture(3, &view, view.m_pTexture);
+    EXPECT_EQ(m_context->GetBoundTextureCount(), 1u);
+    m_context->PushRenderTarget(t, 1, false);
+    m_context->CommitState();
+    m_context->BindShaderResources();
+    EXPECT_EQ(m_context->GetResourceSlot(CDrawContext::kStagePixel, 3)->holder, nullptr);
+    EXPECT_EQ(m_context->GetBoundTextureCount(), 0u);
+    EXPECT_EQ(Log().Count(CommandOp::kSetShaderResources), 0u);
+    EXPECT_EQ(m_deferred->GetStats().hazards, 0u);
+    view.Release();
+}
+
+TEST_F(DrawTargetsTest, SelectionZeroBindsTheBackBuffer) {
+    RenderTarget& t = m_targets.emplace_back();
+    RENDER_TARGET_DESC desc{};
+    desc.allocatorId = 1;
+    desc.width = 64;
+    desc.height = 64;
+    desc.colorCount = 1;
+    desc.swap.window = 1;
+    desc.swap.width = 40;
+    desc.swap.height = 30;
+    desc.swap.format = static_cast<uint32_t>(plat::gfx::Format::kR8G8B8A8Unorm);
+    ASSERT_TRUE(t.Setup(desc));
+    ASSERT_TRUE(t.Create(0, plat::gfx::Format::kR8G8B8A8Unorm, 1));
+    m_context->PushRenderTarget(&t, 0, false);
+    m_context->CommitState();
+    EXPECT_EQ(m_deferred->GetState().targets[0], t.swap->backBufferView);
+    EXPECT_EQ(m_deferred->GetState().targets[1], nullptr);
+    EXPECT_EQ(m_deferred->GetState().viewports[0].width, 40.0f);
+    EXPECT_EQ(m_deferred->GetState().viewports[0].height, 30.0f);
+}
+
+TEST_F(DrawTargetsTest, ClearsGiveTheColourToTheFirstSelectedTarget) {
+    RenderTarget* t = MakeTarget(8, 8, 3, true);
+    const float red[4] = {1, 0, 0, 1};
+    m_context->Clear(t, red, 0x301);
+    ASSERT_EQ(Log().Count(CommandOp::kClearRenderTarget), 2u);
+    EXPECT_EQ(Log().ObjectId(Log()[0], 0), t->colors[0].view->GetId());
+    EXPECT_EQ(Log().ObjectId(Log()[1], 0), t->colors[1].view->GetId());
+    const auto colour = [&](size_t i) {
+        float c[4];
+        std::memcpy(c, Log().Data(Log()[i]).data(), sizeof c);
+        return c[0];
+    };
+    EXPECT_EQ(colour(0), 1.0f);
+    EXPECT_EQ(colour(1), 0.0f);
+    m_deferred->ClearLog();
+    m_context->Clear(t, red, 0x6);
+    ASSERT_EQ(Log().Count(CommandOp::kClearDepthStencil), 1u);
+    EXPECT_EQ(Log()[0].args[0], plat::gfx::clear_flags::kDepth | plat::gfx::clear_flags::kStencil);
+    // A target without depth ignores the depth bits.
+    m_deferred->ClearLog();
+    m_context->Clear(MakeTarget(8, 8, 1, false), red, 0x2);
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST(DrawClearNode, TargetMasksCountBoundTargets) {
+    struct Case {
+        uint32_t selection, mask, expected;
+    };
+    for (const Case& c : {Case{0x7, 0, 0x7}, Case{0x7, 0xFFFF, 0x7}, Case{0x7, 0b10, 0b10},
+                          Case{0x7, 0b101, 0b101}, Case{0b1010, 0b10, 0b1000}, Case{0x8003, 0b1, 0b1}}) {
+        EXPECT_EQ(NarrowClearSelection(c.selection, c.mask), c.expected) << c.selection << " " << c.mask;
+    }
+}
+
+TEST_F(DrawTargetsTest, ClearNodeNarrowsTheCurrentSelection) {
+    RenderTarget* t = MakeTarget(8, 8, 3, false);
+    m_context->PushRenderTarget(t, 0x7, false);
+    ClearNode(m_context.get(), 0xFF0000FFu, (0b10u << 8) | 1u);
+    ASSERT_EQ(Log().Count(CommandOp::kClearRenderTarget), 1u);
+    EXPECT_EQ(Log().ObjectId(Log()[0], 0), t->colors[1].view->GetId());
+}
+
+TEST_F(DrawTargetsTest, AspectFitAndScissors) {
+    RenderTarget* t = MakeTarget(1920, 1200, 1, false);
+    m_context->PushRenderTarget(t, 1, false);
+    m_context->SetViewportAspectFit(1920, 1080, 0x0A);
+    EXPECT_EQ(m_context->GetViewport(), (CDrawContext::Rect32{0, 60, 1920, 1080}));
+    m_context->SetViewportAspectFit(1920, 1080, 0x06);
+    EXPECT_EQ(m_context->GetViewport(), (CDrawContext::Rect32{0, 0, 1920, 1080}));
+    m_context->SetViewportAspectFit(1600, 1200, 0x0B);  // wider target: pillar box at the end
+    EXPECT_EQ(m_context->GetViewport(), (CDrawContext::Rect32{320, 0, 1600, 1200}));
+
+    // Reference size equal to the size, scale mode 0, fit mode 2: the rectangle, rounded.
+    m_context->SetScissorVirtual(10.4f, 20.6f, 100.5f, 50.2f, 0, 2);
+    EXPECT_EQ(m_context->GetScissor(), (CDrawContext::Rect32{10, 21, 101, 50}));
+    EXPECT_EQ(m_context->GetRenderState(30), 1);
+    m_context->ResetScissor();
+    EXPECT_EQ(m_context->GetScissor(), (CDrawContext::Rect32{0, 0, 1920, 1200}));
+    EXPECT_EQ(m_context->GetRenderState(30), 0);
+
+    // A wide target with a 1920 x 1080 reference: the centred logical screen is pillar-boxed.
+    RenderTarget* wide = MakeTarget(2560, 1080, 1, false);
+    wide->referenceWidth = 1920;
+    wide->referenceHeight = 1080;
+    m_context->PushRenderTarget(wide, 1, false);
+    m_context->SetScissorVirtual(0, 0, 1920, 1080, 0x0A, 1);
+    EXPECT_EQ(m_context->GetScissor(), (CDrawContext::Rect32{320, 0, 1920, 1080}));
+    m_context->SetScissor(1, 2, 3, 4);
+    m_context->CommitState();
+    EXPECT_EQ(m_deferred->GetState().scissors[0], (plat::gfx::Rect{1, 2, 4, 6}));
+}
+
+TEST(ScreenLayout, AspectFitAndLayoutTransforms) {
+    const ScreenLayoutTarget same{1920, 1080, 0, 0, 0};
+    EXPECT_FLOAT_EQ(CalcScreenAspect(same), 1.0f);
+    const ScreenLayoutTarget wide{2560, 1080, 1920, 1080, 0};
+    EXPECT_FLOAT_EQ(CalcScreenAspect(wide), 2560.0f / 1920.0f);
+    EXPECT_FLOAT_EQ(CalcScreenAspect(ScreenLayoutTarget{960, 1080, 1920, 1080, 1}), 1.0f);
+    EXPECT_FLOAT_EQ(CalcScreenAspect(ScreenLayoutTarget{0, 0, 0, 0, 0}), 1.0f);  // no size: no division
+
+    ScreenFit fit = CalcScreenFit(wide, 0x0A, 1);  // mode 1 on a wide target: by height (3)
+    EXPECT_FLOAT_EQ(fit.scaleX, 2560.0f / 1920.0f);
+    EXPECT_FLOAT_EQ(fit.offsetX, 320.0f);
+    EXPECT_FLOAT_EQ(CalcScreenFit(wide, 0x0B, 3).offsetX, 640.0f);
+    EXPECT_FLOAT_EQ(CalcScreenFit(wide, 0x09, 3).offsetX, 0.0f);
+
+    TMatrix24 t = {};
+    t.m[0][0] = 1.0f;
+    t.m[1][1] = 1.0f;
+    AdjustLayoutTransform(&t, 0x0A, 1, wide);  // mode 3: x scale / k, centred
+    EXPECT_FLOAT_EQ(t.m[0][0], 1920.0f / 2560.0f);
+    EXPECT_FLOAT_EQ(t.m[0][3], 0.0f);  // h = 0 for the centre code
+    TMatrix24 left = {};
+    left.m[0][0] = 1.0f;
+    AdjustLayoutTransform(&left, 0x09, 3, wide);  // start: offset (W - RW x H / RH) x -1 / (W k)
+    EXPECT_FLOAT_EQ(left.m[0][3], -640.0f / (2560.0f * (2560.0f / 1920.0f)));
+
+    SetScreenFitSwitch(true);
+    TMatrix24 untouched = {};
+    untouched.m[0][0] = 1.0f;
+    AdjustLayoutTransform(&untouched, 0x0A, 3, wide);
+    EXPECT_FLOAT_EQ(untouched.m[0][0], 1.0f);
+    EXPECT_FLOAT_EQ(CalcScreenFit(wide, 0x0A, 3).scaleX, 1.0f);
+    SetScreenFitSwitch(false);
+}
+
+}  // namespace
+}  // namespace varo

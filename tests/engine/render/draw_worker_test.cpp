@@ -1,0 +1,184 @@
+// Draw-context workers: ranges of draw nodes kicked to three worker threads and recorded on their
+// deferred contexts, then executed on the immediate context in kick order; polling while a worker
+// is held inside a callback (latches, no sleeping); the inline run when no thread may start; and
+// shutdown of a sleeping worker.
+#include "engine/render/draw_worker.h"
+
+#include <gtest/gtest.h>
+
+#include <latch>
+#include <thread>
+#include <vector>
+
+#include "engine/app/app_run_flag.h"
+#include "engine/render/draw_context.h"
+#include "tests/engine/render/render_test_support.h"
+
+namespace varo {
+namespace {
+
+using plat::gfx::CommandOp;
+
+// Records a draw whose vertex count is the node's user data.
+void DrawCountNode(CDrawContext* context, uint64_t userData, uint64_t) {
+    context->GetDeferredContext()->Draw(static_cast<uint32_t>(userData), 0);
+}
+
+struct Gate {
+    std::latch entered{1};
+    std::latch release{1};
+};
+
+void GateNode(CDrawContext* context, uint64_t userData, uint64_t) {
+    auto* gate = reinterpret_cast<Gate*>(static_cast<uintptr_t>(userData));
+    gate->entered.count_down();
+    gate->release.wait();
+    context->GetDeferredContext()->Draw(99, 0);
+}
+
+class DrawWorkerTest : public test::RenderDeviceTest {
+protected:
+    DrawWorkerTest() : m_workerAreas(&m_alloc, {1, 2, 3, 41, 42, 43, 44, 45, 46}) {
+        SetAppRunFlag(true);
+        SetDrawWorkerThreadLimit(3);
+        for (uint32_t i = 0; i < kDrawContextCount; ++i) {
+            m_contexts[i] = std::make_unique<CDrawContext>();
+            plat::gfx::Context* deferred = nullptr;
+            EXPECT_EQ(m_device.CreateDeferredContext(0, &deferred), plat::gfx::Result::kOk);
+            const DrawWorkerSetting& s = kDrawWorkerSettings[i];
+            EXPECT_TRUE(m_contexts[i]->InitWorker(s.name, deferred, s.frameAreaA, s.frameAreaB, nullptr));
+            m_contexts[i]->SetWorkerIndex(static_cast<uint8_t>(i));
+            m_contexts[i]->SetThreadPriority(s.priority);
+        }
+    }
+    ~DrawWorkerTest() override {
+        SetAppRunFlag(false);
+        for (auto& c : m_contexts) c->TermWorker();
+        for (auto& c : m_contexts) c.reset();
+        SetDrawWorkerThreadLimit(0);
+        FailDrawWorkerThreadStarts(0);
+        EXPECT_EQ(Live(), 0u);
+    }
+
+    // A list of nodes drawing the given counts.
+    DRAW_NODE_LIST MakeList(std::vector<DRAW_NODE>& storage, std::initializer_list<uint32_t> counts) {
+        storage.assign(counts.size(), DRAW_NODE{});
+        DRAW_NODE_LIST list;
+        size_t i = 0;
+        for (uint32_t count : counts) {
+            storage[i].callback = &DrawCountNode;
+            storage[i].userData = count;
+            LinkDrawNode(&list, &storage[i]);
+            ++i;
+        }
+        return list;
+    }
+    std::vector<uint32_t> ImmediateDraws() const {
+        std::vector<uint32_t> draws;
+        for (const plat::gfx::Command& c : m_device.GetImmediateContext()->GetLog()) {
+            if (c.op == CommandOp::kDraw) draws.push_back(c.args[0]);
+        }
+        return draws;
+    }
+
+    test::AllocatorTableScope m_workerAreas;
+    std::unique_ptr<CDrawContext> m_contexts[kDrawContextCount];
+};
+
+TEST_F(DrawWorkerTest, RangesRecordOnWorkersAndExecuteInKickOrder) {
+    EXPECT_STREQ(m_contexts[2]->GetName(), "RendererDrawMain");
+    EXPECT_STREQ(m_contexts[2]->GetEndEvent().GetName(), "RendererDrawMainEnd");
+    std::vector<DRAW_NODE> storage[3];
+    for (int frame = 0; frame < 3; ++frame) {
+        // One list over the three ranges, as the device unit hands them out.
+        DRAW_NODE_LIST lists[3] = {MakeList(storage[0], {1, 2}), MakeList(storage[1], {3}),
+                                   MakeList(storage[2], {4, 5, 6})};
+        for (uint32_t i = 0; i < 3; ++i) {
+            m_contexts[i]->Kick(lists[i].first, lists[i].last);
+            EXPECT_TRUE(m_contexts[i]->IsKicked());
+        }
+        m_device.GetImmediateContext()->ClearLog();
+        for (auto& c : m_contexts) EXPECT_TRUE(c->WaitAndExecute(false));
+        EXPECT_EQ(ImmediateDraws(), (std::vector<uint32_t>{1, 2, 3, 4, 5, 6})) << frame;
+        EXPECT_EQ(m_device.GetImmediateContext()->GetLog().Count(CommandOp::kExecuteCommandList), 3u);
+        for (auto& c : m_contexts) {
+            EXPECT_FALSE(c->IsBusy());
+            EXPECT_FALSE(c->IsKicked());
+            EXPECT_TRUE(c->HasWorkerThread());  // one thread per context, reused every frame
+            EXPECT_EQ(c->GetCommandList(), nullptr);
+        }
+    }
+    // A range stops after its last node even when the list goes on.
+    DRAW_NODE_LIST list = MakeList(storage[0], {7, 8, 9});
+    m_contexts[0]->Kick(list.first, list.first->next);
+    m_device.GetImmediateContext()->ClearLog();
+    EXPECT_TRUE(m_contexts[0]->WaitAndExecute(false));
+    EXPECT_EQ(ImmediateDraws(), (std::vector<uint32_t>{7, 8}));
+}
+
+TEST_F(DrawWorkerTest, APollWhileTheWorkerRunsAnswersFalse) {
+    Gate gate;
+    DRAW_NODE node{};
+    node.callback = &GateNode;
+    node.userData = reinterpret_cast<uintptr_t>(&gate);
+    m_contexts[1]->Kick(&node, &node);
+    gate.entered.wait();
+    EXPECT_TRUE(m_contexts[1]->IsBusy());
+    EXPECT_FALSE(m_contexts[1]->WaitAndExecute(true));
+    gate.release.count_down();
+    while (m_contexts[1]->IsBusy()) std::this_thread::yield();
+    m_device.GetImmediateContext()->ClearLog();
+    EXPECT_TRUE(m_contexts[1]->WaitAndExecute(true));
+    EXPECT_EQ(ImmediateDraws(), (std::vector<uint32_t>{99}));
+}
+
+TEST_F(DrawWorkerTest, WithoutAThreadTheKickRunsInline) {
+    std::vector<DRAW_NODE> storage;
+    DRAW_NODE_LIST list = MakeList(storage, {11});
+    // A null end does nothing; the wait then executes nothing.
+    m_contexts[0]->Kick(list.first, nullptr);
+    EXPECT_FALSE(m_contexts[0]->IsBusy());
+    EXPECT_TRUE(m_contexts[0]->WaitAndExecute(false));
+    EXPECT_TRUE(ImmediateDraws().empty());
+
+    struct Case {
+        const char* why;
+        void (*setUp)();
+        uint32_t context;
+    };
+    const Case cases[] = {
+        {"failed start", [] { FailDrawWorkerThreadStarts(1); }, 0},
+        {"beyond the core budget", [] { SetDrawWorkerThreadLimit(1); }, 1},
+        {"application not running", [] { SetAppRunFlag(false); }, 2},
+    };
+    for (const Case& c : cases) {
+        c.setUp();
+        m_contexts[c.context]->Kick(list.first, list.last);
+        EXPECT_FALSE(m_contexts[c.context]->HasWorkerThread()) << c.why;
+        EXPECT_FALSE(m_contexts[c.context]->IsBusy()) << c.why;
+        EXPECT_FALSE(m_contexts[c.context]->IsKicked()) << c.why;
+        EXPECT_NE(m_contexts[c.context]->GetCommandList(), nullptr) << c.why;
+        m_device.GetImmediateContext()->ClearLog();
+        EXPECT_TRUE(m_contexts[c.context]->WaitAndExecute(true)) << c.why;
+        EXPECT_EQ(ImmediateDraws(), (std::vector<uint32_t>{11})) << c.why;
+        SetDrawWorkerThreadLimit(3);
+        SetAppRunFlag(true);
+    }
+}
+
+TEST_F(DrawWorkerTest, ShutdownWakesASleepingWorker) {
+    std::vector<DRAW_NODE> storage;
+    DRAW_NODE_LIST list = MakeList(storage, {1});
+    m_contexts[2]->Kick(list.first, list.last);
+    EXPECT_TRUE(m_contexts[2]->WaitAndExecute(false));
+    ASSERT_TRUE(m_contexts[2]->HasWorkerThread());
+    // The worker now sleeps on its start event; shutdown wakes it and waits for it to end.
+    SetAppRunFlag(false);
+    m_contexts[2]->TermWorker();
+    EXPECT_FALSE(m_contexts[2]->HasWorkerThread());
+    EXPECT_EQ(m_contexts[2]->GetDeferredContext(), nullptr);
+    EXPECT_FALSE(m_contexts[2]->GetStartEvent().IsOpen());
+}
+
+}  // namespace
+}  // namespace varo
