@@ -3,6 +3,8 @@
 // refused record changes nothing unless its comment says otherwise.
 #include "engine/foundation/shader_effect.h"
 
+#include "engine/render/shader_tags.h"
+
 #include <cstring>
 
 #include "engine/config/config.h"
@@ -76,8 +78,18 @@ uint16_t AddEffectShader(SHADER_EFFECT* effect, uint16_t shaderNumber) {
 
 namespace shader_fx {
 
+// Loader flags that mark a shader effect read: the readers work only on a context of this kind.
+constexpr uint32_t kShaderEffectLoadFlags = 0x53484658u;  // 'SHFX'
+
+ShaderEffectReadContext* ContextOf(CParamCursor& cursor) {
+    const CfgLoadContext* context = cursor.GetLoadContext();
+    if (context == nullptr || context->flags != kShaderEffectLoadFlags || context->object == nullptr)
+        return nullptr;
+    return static_cast<ShaderEffectReadContext*>(context->object);
+}
+
 ShaderEffectReadContext& Ctx(CParamCursor& cursor) {
-    return *static_cast<ShaderEffectReadContext*>(cursor.GetUserData());
+    return *ContextOf(cursor);
 }
 
 // Counters move past a capacity so later records of that kind are refused too; they stop short
@@ -218,32 +230,53 @@ int32_t ReadState(CParamCursor& cursor) {
     return 1;
 }
 
-// The dispatch hands the reader's answer to nobody; these wrappers count it for the caller.
+// The dispatch hands the reader's answer to nobody; these wrappers count it for the caller. An
+// entry that reaches a reader without a shader effect context is refused untouched.
 template <TagReaderFn Fn>
 int32_t Counted(CParamCursor& cursor) {
+    ShaderEffectReadContext* context = ContextOf(cursor);
+    if (context == nullptr) return 0;
     const int32_t answer = Fn(cursor);
-    ShaderEffectReadStats& s = Ctx(cursor).stats;
-    ++(answer ? s.accepted : s.rejected);
+    ++(answer ? context->stats.accepted : context->stats.rejected);
     return answer;
 }
 
-TagDispatchRow g_rows[] = {
-    {"SHADERFX_MEMB_NUM"_h, Counted<ReadMembNum>},
-    {"TEC_BGN"_h, Counted<ReadTecBgn>},
-    {"TEC_END"_h, Counted<ReadTecEnd>},
-    {"PASS_BGN"_h, Counted<ReadPassBgn>},
-    {"PASS_END"_h, Counted<ReadPassEnd>},
-    {"VS"_h, Counted<ReadVs>},
-    {"PS"_h, Counted<ReadPs>},
-    {"GS"_h, Counted<ReadGs>},
-    {"HS"_h, Counted<ReadIgnoredStage>},
-    {"DS"_h, Counted<ReadIgnoredStage>},
-    {"STATE"_h, Counted<ReadState>},
-    {0, nullptr},
-};
-TagDispatchTable g_table{g_rows, 0, 0};
-
 }  // namespace shader_fx
+
+// The readers the shader effect definition tag table binds, one per tag.
+int32_t ReadShaderEffect_SHADERFX_MEMB_NUM(CParamCursor& cursor) {
+    return shader_fx::Counted<shader_fx::ReadMembNum>(cursor);
+}
+int32_t ReadShaderEffect_TEC_BGN(CParamCursor& cursor) {
+    return shader_fx::Counted<shader_fx::ReadTecBgn>(cursor);
+}
+int32_t ReadShaderEffect_TEC_END(CParamCursor& cursor) {
+    return shader_fx::Counted<shader_fx::ReadTecEnd>(cursor);
+}
+int32_t ReadShaderEffect_PASS_BGN(CParamCursor& cursor) {
+    return shader_fx::Counted<shader_fx::ReadPassBgn>(cursor);
+}
+int32_t ReadShaderEffect_PASS_END(CParamCursor& cursor) {
+    return shader_fx::Counted<shader_fx::ReadPassEnd>(cursor);
+}
+int32_t ReadShaderEffect_VS(CParamCursor& cursor) {
+    return shader_fx::Counted<shader_fx::ReadVs>(cursor);
+}
+int32_t ReadShaderEffect_PS(CParamCursor& cursor) {
+    return shader_fx::Counted<shader_fx::ReadPs>(cursor);
+}
+int32_t ReadShaderEffect_GS(CParamCursor& cursor) {
+    return shader_fx::Counted<shader_fx::ReadGs>(cursor);
+}
+int32_t ReadShaderEffect_HS(CParamCursor& cursor) {
+    return shader_fx::Counted<shader_fx::ReadIgnoredStage>(cursor);
+}
+int32_t ReadShaderEffect_DS(CParamCursor& cursor) {
+    return shader_fx::Counted<shader_fx::ReadIgnoredStage>(cursor);
+}
+int32_t ReadShaderEffect_STATE(CParamCursor& cursor) {
+    return shader_fx::Counted<shader_fx::ReadState>(cursor);
+}
 
 bool ReadShaderEffect(SHADER_EFFECT* effect, const void* data, uint32_t size, CShaderLibrary* library,
                       ShaderEffectReadStats* stats) {
@@ -252,9 +285,10 @@ bool ReadShaderEffect(SHADER_EFFECT* effect, const void* data, uint32_t size, CS
     context.library = library;
     context.libraryByte = library ? library->GetDescriptionByte() : 0;
     if (effect != nullptr && library != nullptr && data != nullptr) {
+        CfgLoadContext load{&context, 0, {}, shader_fx::kShaderEffectLoadFlags};
         CfgBinReader reader;
-        reader.SetTagTable(shader_fx::g_table);
-        reader.SetUserData(&context);
+        reader.SetTagTable(GetShaderEffectTagTable());
+        reader.SetLoadContext(&load);
         reader.SetSuppressDefault(true);
         reader.Open(data, size);
         reader.Walk();

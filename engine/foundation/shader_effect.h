@@ -10,6 +10,7 @@
 namespace varo {
 
 class CShaderLibrary;
+class CParamCursor;
 class IAllocator;
 
 struct SHADER_TECHNIQUE {
@@ -171,5 +172,18 @@ bool InitShaderProgram(SHADER_PROGRAM* program, const SHADER_DEFINE* defines, ui
 // shares a bit with the program's. Any failure releases the program and answers false.
 bool CreateShaderProgram(SHADER_PROGRAM* program, uint32_t key, const SHADER_DEFINE* defines, uint32_t count,
                          const SHADER_EFFECT* effect, CShaderLibrary* library);
+
+// The readers of the shader effect definition tag table (engine/render/shader_tags.cpp).
+int32_t ReadShaderEffect_SHADERFX_MEMB_NUM(CParamCursor& cursor);
+int32_t ReadShaderEffect_TEC_BGN(CParamCursor& cursor);
+int32_t ReadShaderEffect_TEC_END(CParamCursor& cursor);
+int32_t ReadShaderEffect_PASS_BGN(CParamCursor& cursor);
+int32_t ReadShaderEffect_PASS_END(CParamCursor& cursor);
+int32_t ReadShaderEffect_VS(CParamCursor& cursor);
+int32_t ReadShaderEffect_PS(CParamCursor& cursor);
+int32_t ReadShaderEffect_GS(CParamCursor& cursor);
+int32_t ReadShaderEffect_HS(CParamCursor& cursor);
+int32_t ReadShaderEffect_DS(CParamCursor& cursor);
+int32_t ReadShaderEffect_STATE(CParamCursor& cursor);
 
 }  // namespace varo

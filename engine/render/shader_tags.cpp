@@ -4,6 +4,8 @@
 // accepts the entry and reports it, and the table class later gives it its body in place.
 #include "engine/render/shader_tags.h"
 
+#include "engine/foundation/shader_effect.h"
+
 #include <cstdint>
 #include <iterator>
 
@@ -40,18 +42,6 @@ TagDispatchTable& GetShaderListTagTable() {
 }
 
 // ---- shader effect definitions ----
-
-VARO_PENDING_TAG_READER(ReadShaderEffect_SHADERFX_MEMB_NUM, "shader effect definitions", "SHADERFX_MEMB_NUM")
-VARO_PENDING_TAG_READER(ReadShaderEffect_TEC_BGN, "shader effect definitions", "TEC_BGN")
-VARO_PENDING_TAG_READER(ReadShaderEffect_TEC_END, "shader effect definitions", "TEC_END")
-VARO_PENDING_TAG_READER(ReadShaderEffect_PASS_BGN, "shader effect definitions", "PASS_BGN")
-VARO_PENDING_TAG_READER(ReadShaderEffect_PASS_END, "shader effect definitions", "PASS_END")
-VARO_PENDING_TAG_READER(ReadShaderEffect_VS, "shader effect definitions", "VS")
-VARO_PENDING_TAG_READER(ReadShaderEffect_PS, "shader effect definitions", "PS")
-VARO_PENDING_TAG_READER(ReadShaderEffect_GS, "shader effect definitions", "GS")
-VARO_PENDING_TAG_READER(ReadShaderEffect_HS, "shader effect definitions", "HS")
-VARO_PENDING_TAG_READER(ReadShaderEffect_DS, "shader effect definitions", "DS")
-VARO_PENDING_TAG_READER(ReadShaderEffect_STATE, "shader effect definitions", "STATE")
 
 namespace {
 

@@ -81,6 +81,8 @@ TEST(EngineFileTags, EveryTagOfAFileReachesTheReaderOfItsOwnTable) {
         if (std::string_view(e.name) == "cpk_list.cfg.bin") continue;
         // So does the shader list (tested with the library in tests/engine/render).
         if (std::string_view(e.name) == "#/shader/shader_list.cfg.bin") continue;
+        // And the shader effect definitions (tested with the effects in tests/engine/foundation).
+        if (std::string_view(e.name) == "shader effect definitions") continue;
         varo::tagtest::ExpectEveryTagReachesItsTable(e);
     }
 }

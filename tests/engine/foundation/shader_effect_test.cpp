@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/config/config.h"
 #include "engine/foundation/hash.h"
 #include "engine/render/shader_library.h"
+#include "engine/render/shader_tags.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -402,6 +404,33 @@ TEST_F(ShaderEffectTest, ProgramsMakeTheVariantsTheirDefinesSelect) {
     EXPECT_EQ(program.effect, nullptr);
     alloc.SetFailing(false);
     ReleaseShaderEffect(&effect, &alloc);
+}
+
+}  // namespace
+}  // namespace varo
+
+namespace varo {
+namespace {
+
+// The effect definition table serves any loader, but its readers only work on a shader effect
+// read: entries handed over without that context (or with another loader's) are refused.
+TEST(ShaderEffectReaders, RefuseEntriesWithoutTheirOwnContext) {
+    cfgw::Writer w;
+    w.Entry("SHADERFX_MEMB_NUM").Int(1).Int(1).Int(1).Int(1).Int(1);
+    w.Entry("TEC_BGN").Str("t");
+    const std::vector<uint8_t> image = w.Build();
+    for (bool withContext : {false, true}) {
+        int dummy = 0;
+        CfgLoadContext foreign{&dummy, 8, {}, 0x12345678u};
+        CfgBinReader reader;
+        reader.SetTagTable(GetShaderEffectTagTable());
+        if (withContext) reader.SetLoadContext(&foreign);
+        reader.Open(image.data(), static_cast<uint32_t>(image.size()));
+        EXPECT_TRUE(reader.Walk());
+        EXPECT_EQ(dummy, 0);
+    }
+    CParamCursor empty;
+    EXPECT_EQ(ReadShaderEffect_TEC_BGN(empty), 0);
 }
 
 }  // namespace
