@@ -2,11 +2,14 @@
 // chain's back buffer, the target copy, and the aspect fit.
 #include "engine/render/screen_pass.h"
 
+#include <cstring>
+
 #include "engine/render/device_unit.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/gpu_timer.h"
 #include "engine/render/render_target.h"
 #include "engine/render/screen_layout.h"
+#include "engine/render/shader_library.h"
 #include "platform/gfx/gfx.h"
 
 namespace varo {
@@ -31,6 +34,21 @@ void PrepareScreenDraw(CDrawContext* context) {
     for (uint32_t index = 1; index <= 3; ++index) context->SetSamplerState(0, index, 3);
     context->SetSamplerState(0, 4, 1);
     context->SetSamplerState(0, 5, 1);
+}
+
+// The selector's (id, value) pairs are the strip's vertex declaration written as two words per
+// element (position, colour and texture coordinate); the library builds the effect's program
+// for it.
+uint16_t ResolveScreenProgramFromLibrary(uint16_t effectId, const ScreenProgramSelector* selector,
+                                         uint32_t count) {
+    CShaderLibrary* library = GetShaderLibrary();
+    if (library == nullptr || effectId == 0 || count > 3) return kScreenProgramNone;
+    const SHADER_EFFECT* effect = library->GetEffect(effectId);
+    if (effect == nullptr) return kScreenProgramNone;
+    VERTEX_DECL_ELEMENT declaration[3] = {};
+    static_assert(sizeof(VERTEX_DECL_ELEMENT) == sizeof(ScreenProgramSelector));
+    std::memcpy(declaration, selector, sizeof(VERTEX_DECL_ELEMENT) * count);
+    return library->GetProgramIndex(effect, declaration, count);
 }
 
 }  // namespace
@@ -78,10 +96,10 @@ bool CDeviceUnitDX11::SetupScreenPass(uint16_t effectId, uint16_t hdrEffectId) {
     m_screenPass.effectId = effectId;
     m_screenPass.program = kScreenProgramNone;
     m_screenPass.hdrProgram = kScreenProgramNone;
-    if (g_screenProgramResolver != nullptr) {
-        m_screenPass.program = g_screenProgramResolver(effectId, kScreenProgramSelector, 3);
-        m_screenPass.hdrProgram = g_screenProgramResolver(hdrEffectId, kScreenProgramSelector, 3);
-    }
+    const ScreenProgramResolver resolve =
+        g_screenProgramResolver != nullptr ? g_screenProgramResolver : &ResolveScreenProgramFromLibrary;
+    m_screenPass.program = resolve(effectId, kScreenProgramSelector, 3);
+    m_screenPass.hdrProgram = resolve(hdrEffectId, kScreenProgramSelector, 3);
     return true;
 }
 

@@ -36,7 +36,8 @@ public:
 };
 
 // Resolves a screen program: the program index of the effect for the selector, 0 when none.
-// The shader library answers once it is loaded; until one is installed no program resolves.
+// By default the shader library answers (the effect by id, then its program for the selector
+// read as the strip's vertex declaration); tests may install their own.
 using ScreenProgramResolver = uint16_t (*)(uint16_t effectId, const ScreenProgramSelector* selector,
                                            uint32_t count);
 void SetScreenProgramResolver(ScreenProgramResolver resolver);

@@ -88,7 +88,7 @@ protected:
 
     PlatformSettingScope settings;
     TestAllocator allocator{"RENDER"};
-    AllocatorTableScope areas{&allocator, {1, 2, 3, 7}};
+    AllocatorTableScope areas{&allocator, {1, 2, 3, 7, 41, 42, 43, 44, 45, 46}};
     std::unique_ptr<CDeviceUnitDX11> unit;
     SwapTarget targets[4];
 };

@@ -6,6 +6,7 @@
 
 #include "engine/render/draw_context.h"
 #include "engine/render/gpu_timer.h"
+#include "engine/render/shader_library.h"
 #include "tests/engine/render/device_test_support.h"
 
 namespace varo {
@@ -30,6 +31,23 @@ TEST(ScreenAspect, FitsInsideTheBackBufferCentred) {
         EXPECT_EQ(FitScreenAspect(c.sw, c.sh, c.bw, c.bh, &rect), c.fits);
         if (c.fits) EXPECT_EQ(rect, c.rect);
     }
+}
+
+TEST(ScreenProgramSelector, IsTheStripsVertexDeclaration) {
+    VERTEX_DECL_ELEMENT declaration[3];
+    std::memcpy(declaration, kScreenProgramSelector, sizeof(declaration));
+    const uint8_t offsets[3] = {0, 16, 32};  // position, colour, texture coordinate
+    const plat::gfx::Format formats[3] = {plat::gfx::Format::kR32G32B32A32Float,
+                                          plat::gfx::Format::kR32G32B32A32Float,
+                                          plat::gfx::Format::kR32G32Float};
+    for (uint32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(declaration[i].offset, offsets[i]);
+        EXPECT_EQ(declaration[i].inputSlot, 0u);
+        EXPECT_EQ(declaration[i].format, static_cast<uint32_t>(formats[i]));
+    }
+    EXPECT_STREQ(GetVertexSemantic(declaration[0].semantic).name, "POSITION");
+    EXPECT_STREQ(GetVertexSemantic(declaration[1].semantic).name, "COLOR");
+    EXPECT_STREQ(GetVertexSemantic(declaration[2].semantic).name, "TEXCOORD");
 }
 
 class ScreenPass : public test::DeviceUnitFixture {
@@ -94,6 +112,62 @@ TEST_F(ScreenPass, FramesWithTheGpuTimerBeginWithATimerNode) {
     unit->AddDrawNode(&NoopNode, 0, 0);
     EXPECT_EQ(unit->GetNodeCount(), 2u);
     ReleaseGpuTimer();
+}
+
+}  // namespace
+}  // namespace varo
+
+namespace varo {
+namespace {
+
+// The screen pass over a real draw context and a display target with a swap chain.
+class ScreenPassDraw : public test::DeviceUnitFixture {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(StartUnit());
+        ASSERT_TRUE(unit->SetupScreenPass(3, 4));
+        RENDER_TARGET_DESC desc{};
+        desc.name = "Screen";
+        desc.allocatorId = 1;
+        desc.width = 2560;
+        desc.height = 1080;
+        desc.colorCount = 1;
+        desc.swap.window = 42;
+        desc.swap.width = 1920;
+        desc.swap.height = 1080;
+        desc.swap.format = static_cast<uint32_t>(plat::gfx::Format::kR8G8B8A8Unorm);
+        ASSERT_TRUE(screen.Setup(desc));
+        ASSERT_TRUE(screen.Create(0, plat::gfx::Format::kR8G8B8A8Unorm, 1));
+        context.InitWorker("ScreenPassTest", CreateRenderDeferredContext(), 41, 42, nullptr);
+    }
+    void TearDown() override {
+        context.TermWorker();
+        screen.Release();
+        Terminate();
+    }
+    const plat::gfx::CommandLog& Log() { return context.GetDeferredContext()->GetLog(); }
+
+    RenderTarget screen{};
+    CDrawContext context;
+};
+
+TEST_F(ScreenPassDraw, ClearsDrawsTheStripAndQueuesTheChain) {
+    ASSERT_NE(screen.swap->backBufferView, nullptr);
+    unit->DrawToBackBuffer(&context, &screen, nullptr);
+    const plat::gfx::CommandLog& log = Log();
+    bool cleared = false;
+    for (const plat::gfx::Command& command : log) {
+        if (command.op == plat::gfx::CommandOp::kClearRenderTarget) {
+            cleared = log.ObjectId(command, 0) == screen.swap->backBufferView->GetId();
+        }
+    }
+    EXPECT_TRUE(cleared);
+    ASSERT_EQ(unit->GetPresentQueue().count, 1u);
+    EXPECT_EQ(unit->GetPresentQueue().entries[0], screen.swap->swapChain);
+    // Render state and target stacks are back where they were.
+    EXPECT_EQ(context.GetRenderStateDepth(), 0u);
+    EXPECT_EQ(context.GetTargetDepth(), 0u);
+    unit->Present(0);
 }
 
 }  // namespace
