@@ -68,85 +68,75 @@ plat::gfx::TargetBlendDesc StatesTargetBlendFromBytes(const uint8_t* record) {
 }  // namespace
 
 void CDrawContext::ApplyBlendGroup(uint32_t target) {
-    {
-        CDrawContext& c = *this;
-        plat::gfx::Context* context = c.m_pDeferred;
-        if (context == nullptr) return;
-        plat::gfx::BlendDesc desc;  // the default description when nothing is bound
-        float factor[4];
-        uint32_t sampleMask = 0;
-        if (plat::gfx::BlendState* bound = context->GetBlendState(factor, &sampleMask))
-            desc = bound->GetDesc();
-        const uint8_t* record = nullptr;
-        if (target == 0) {
-            desc.alphaToCoverage = false;
-            desc.independentBlend = true;
-            record = &c.m_states.bytes[render_state::kBlendFirst];
-        } else if (c.m_states.targetBlendEnable[target - 1] != 0) {
-            record = c.m_states.targetBlend[target - 1];
-        } else {
-            record = &c.m_states.defaults[render_state::kBlendFirst];
-        }
-        desc.targets[target] = StatesTargetBlendFromBytes(record);
-        plat::gfx::BlendState* state = nullptr;
-        if (plat::gfx::Failed(context->GetDevice()->CreateBlendState(desc, &state))) return;
-        const float ones[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-        context->SetBlendState(state, ones, 0xFFFFFFFFu);
-        state->Release();
+    plat::gfx::Context* context = m_pDeferred;
+    if (context == nullptr) return;
+    plat::gfx::BlendDesc desc;  // the default description when nothing is bound
+    float factor[4];
+    uint32_t sampleMask = 0;
+    if (plat::gfx::BlendState* bound = context->GetBlendState(factor, &sampleMask)) desc = bound->GetDesc();
+    const uint8_t* record = nullptr;
+    if (target == 0) {
+        desc.alphaToCoverage = false;
+        desc.independentBlend = true;
+        record = &m_states.bytes[render_state::kBlendFirst];
+    } else if (m_states.targetBlendEnable[target - 1] != 0) {
+        record = m_states.targetBlend[target - 1];
+    } else {
+        record = &m_states.defaults[render_state::kBlendFirst];
     }
+    desc.targets[target] = StatesTargetBlendFromBytes(record);
+    plat::gfx::BlendState* state = nullptr;
+    if (plat::gfx::Failed(context->GetDevice()->CreateBlendState(desc, &state))) return;
+    const float ones[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    context->SetBlendState(state, ones, 0xFFFFFFFFu);
+    state->Release();
 }
 
 void CDrawContext::ApplyDepthStencilGroup() {
-    {
-        CDrawContext& c = *this;
-        plat::gfx::Context* context = c.m_pDeferred;
-        if (context == nullptr) return;
-        const uint8_t* b = c.m_states.bytes;
-        plat::gfx::DepthStencilDesc desc;
-        desc.depthEnable = b[render_state::kDepthEnable] != 0;
-        desc.depthWrite = b[render_state::kDepthWrite] != 0;
-        desc.depthFunc = static_cast<Comparison>(b[render_state::kDepthFunc]);
-        desc.stencilEnable = b[render_state::kStencilEnable] != 0;
-        const uint8_t mask = b[render_state::kStencilMaskEnable] != 0 ? b[render_state::kStencilMask] : 0;
-        desc.stencilReadMask = mask;
-        desc.stencilWriteMask = mask;
-        plat::gfx::StencilFaceDesc face;
-        face.failOp = static_cast<StencilOp>(b[render_state::kStencilFailOp]);
-        face.depthFailOp = static_cast<StencilOp>(b[render_state::kDepthFailOp]);
-        face.passOp = static_cast<StencilOp>(b[render_state::kStencilPassOp]);
-        face.func = static_cast<Comparison>(b[render_state::kStencilFunc]);
-        desc.front = face;
-        desc.back = face;
-        const uint32_t reference = b[render_state::kStencilEnable] != 0 ? b[render_state::kStencilRef] : 0;
-        plat::gfx::DepthStencilState* state = nullptr;
-        if (plat::gfx::Failed(context->GetDevice()->CreateDepthStencilState(desc, &state))) return;
-        context->SetDepthStencilState(state, reference);
-        state->Release();
-    }
+    plat::gfx::Context* context = m_pDeferred;
+    if (context == nullptr) return;
+    const uint8_t* b = m_states.bytes;
+    plat::gfx::DepthStencilDesc desc;
+    desc.depthEnable = b[render_state::kDepthEnable] != 0;
+    desc.depthWrite = b[render_state::kDepthWrite] != 0;
+    desc.depthFunc = static_cast<Comparison>(b[render_state::kDepthFunc]);
+    desc.stencilEnable = b[render_state::kStencilEnable] != 0;
+    const uint8_t mask = b[render_state::kStencilMaskEnable] != 0 ? b[render_state::kStencilMask] : 0;
+    desc.stencilReadMask = mask;
+    desc.stencilWriteMask = mask;
+    plat::gfx::StencilFaceDesc face;
+    face.failOp = static_cast<StencilOp>(b[render_state::kStencilFailOp]);
+    face.depthFailOp = static_cast<StencilOp>(b[render_state::kDepthFailOp]);
+    face.passOp = static_cast<StencilOp>(b[render_state::kStencilPassOp]);
+    face.func = static_cast<Comparison>(b[render_state::kStencilFunc]);
+    desc.front = face;
+    desc.back = face;
+    const uint32_t reference = b[render_state::kStencilEnable] != 0 ? b[render_state::kStencilRef] : 0;
+    plat::gfx::DepthStencilState* state = nullptr;
+    if (plat::gfx::Failed(context->GetDevice()->CreateDepthStencilState(desc, &state))) return;
+    context->SetDepthStencilState(state, reference);
+    state->Release();
 }
 
 void CDrawContext::ApplyRasterizerGroup() {
-    {
-        CDrawContext& c = *this;
-        plat::gfx::Context* context = c.m_pDeferred;
-        if (context == nullptr) return;
-        const uint8_t* b = c.m_states.bytes;
-        plat::gfx::RasterizerDesc desc;
-        desc.fill = static_cast<plat::gfx::FillMode>(b[render_state::kFillMode]);
-        desc.cull = static_cast<plat::gfx::CullMode>(b[render_state::kCullMode]);
-        desc.frontCounterClockwise = true;
-        desc.depthBias = -static_cast<int32_t>(b[render_state::kDepthBias]);
-        desc.depthBiasClamp = 15.0f;
-        desc.slopeScaledDepthBias = 0.0f;
-        desc.depthClip = true;
-        desc.scissor = b[render_state::kScissorEnable] != 0;
-        desc.multisample = b[render_state::kMultisample] != 0;
-        desc.antialiasedLines = desc.multisample;
-        plat::gfx::RasterizerState* state = nullptr;
-        if (plat::gfx::Failed(context->GetDevice()->CreateRasterizerState(desc, &state))) return;
-        context->SetRasterizerState(state);
-        state->Release();
-    }
+    plat::gfx::Context* context = m_pDeferred;
+    if (context == nullptr) return;
+    const uint8_t* b = m_states.bytes;
+    plat::gfx::RasterizerDesc desc;
+    desc.fill = static_cast<plat::gfx::FillMode>(b[render_state::kFillMode]);
+    desc.cull = static_cast<plat::gfx::CullMode>(b[render_state::kCullMode]);
+    desc.frontCounterClockwise = true;
+    desc.depthBias = -static_cast<int32_t>(b[render_state::kDepthBias]);
+    desc.depthBiasClamp = 15.0f;
+    desc.slopeScaledDepthBias = 0.0f;
+    desc.depthClip = true;
+    desc.scissor = b[render_state::kScissorEnable] != 0;
+    desc.multisample = b[render_state::kMultisample] != 0;
+    desc.antialiasedLines = desc.multisample;
+    plat::gfx::RasterizerState* state = nullptr;
+    if (plat::gfx::Failed(context->GetDevice()->CreateRasterizerState(desc, &state))) return;
+    context->SetRasterizerState(state);
+    state->Release();
 }
 
 // ---- render state ------------------------------------------------------------------------------

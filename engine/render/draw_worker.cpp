@@ -158,6 +158,7 @@ int32_t CDrawContext::WorkerMain(CDrawContext* context) {
         w.busy.store(0, std::memory_order_release);
         w.endEvent.Signal();
     }
+    w.exited.store(1, std::memory_order_release);
     return 0;
 }
 
@@ -179,6 +180,10 @@ void CDrawContext::Kick(DRAW_NODE* first, DRAW_NODE* last) {
     m_worker.first = first;
     m_worker.last = last;
     m_worker.busy.store(1, std::memory_order_release);
+    if (m_worker.thread.IsRunning() && m_worker.exited.load(std::memory_order_acquire) != 0) {
+        // The loop ended (the run flag was cleared): nobody would take this range.
+        m_worker.thread.thread.join();
+    }
     if (!m_worker.thread.IsRunning()) {
         // Threads start only while the application runs, within the machine's core budget.
         bool started = false;
@@ -189,6 +194,8 @@ void CDrawContext::Kick(DRAW_NODE* first, DRAW_NODE* last) {
                    m_worker.startEvent.IsOpen()) {
             std::snprintf(m_worker.thread.name, sizeof m_worker.thread.name, "%s", m_name);
             m_worker.stopping.store(0, std::memory_order_relaxed);
+            m_worker.exited.store(0, std::memory_order_relaxed);
+            m_worker.woken.store(0, std::memory_order_relaxed);
             m_worker.thread.thread = std::thread(&WorkerThreadEntry, this);
             started = true;
         }

@@ -81,6 +81,8 @@ struct DrawWorkerFields {
     uint8_t index = 0;
     // Set by TermWorker so a waiting worker leaves even while the run flag is still set.
     std::atomic<uint8_t> stopping{0};
+    // Set by the worker when its loop has ended (the thread is then only waiting to be joined).
+    std::atomic<uint8_t> exited{0};
 };
 
 // How many worker threads may exist: 3, clamped to the machine's cores (at least 1). A context
