@@ -61,6 +61,9 @@ struct SwapTarget {
         return true;
     }
     void Destroy() {
+        // A resize made a view of the new back buffer; it goes with the swap chain.
+        if (swap.backBufferView != nullptr) swap.backBufferView->Release();
+        swap.backBufferView = nullptr;
         if (swap.swapChain != nullptr) swap.swapChain->Release();
         swap.swapChain = nullptr;
     }
