@@ -1,6 +1,8 @@
 // Reference-loop animation parameters: sizing the list, advancing sources and applying the list.
 #include "engine/object/ref_loop_anime.h"
 
+#include "engine/object/property.h"
+
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -169,5 +171,29 @@ void ApplyRefParamsToTexTransforms(TexTransform* entries, uint32_t entryCount,
         }
     }
 }
+
+}  // namespace varo
+
+namespace varo {
+
+// clang-format off
+VARO_PROPERTY_TABLE(CReferenceLoopAnime::REF_CONFIG::PARAM, nullptr){
+    VARO_PROP(SRC_TYPE),
+    VARO_PROP(TRG_TYPE),
+    VARO_PROP(TEX_IDX),
+    VARO_PROP(MOTION_SPEED),
+} VARO_PROPERTY_TABLE_END;
+
+// "REF_PARAM_NUM" has no member of its own: it is written only, through its copy-in, which
+// sizes the list (its descriptor sits on the count it sets).
+VARO_PROPERTY_TABLE(CReferenceLoopAnime::REF_CONFIG, nullptr){
+    VARO_PROP(SRC_ANIME_BONE_CRC),
+    VARO_PROP(TRG_MODEL_BONE_CRC),
+    VARO_PROP(TRG_MODEL_MATERIAL_CRC),
+    VARO_PROP_FULL(paramListNum, "REF_PARAM_NUM", nullptr, &CopyInRefParamNum, 0, 0, 0),
+    VARO_PROP_COUNTED(REF_PARAM, "paramListNum"),
+    VARO_PROP(paramListNum),
+} VARO_PROPERTY_TABLE_END;
+// clang-format on
 
 }  // namespace varo

@@ -11,6 +11,7 @@
 namespace varo {
 
 struct PropertyDesc;
+struct PropertyDescTable;
 
 // Texture-coordinate transform entry.
 struct TexTransform {
@@ -32,6 +33,9 @@ public:
             uint32_t texTransformEntry = 0;  // set by the component
             float MOTION_SPEED = 0.0f;
             uint16_t sourceNumber = 0;
+
+            static constexpr bool kPropertyRecord = true;
+            static const PropertyDescTable* PropertyTable();
         };
 
         uint32_t SRC_ANIME_BONE_CRC = 0;
@@ -44,6 +48,11 @@ public:
         PARAM* REF_PARAM = nullptr;
         uint32_t paramListNum = 0;
         uint8_t allocatorId = 0;  // low 7 bits select the memory area of REF_PARAM
+
+        // "SRC_ANIME_BONE_CRC", "TRG_MODEL_BONE_CRC", "TRG_MODEL_MATERIAL_CRC", the write-only
+        // "REF_PARAM_NUM" that sizes the list, "REF_PARAM" counted by "paramListNum".
+        static constexpr bool kPropertyRecord = true;
+        static const PropertyDescTable* PropertyTable();
     };
 
     // One sampled source: its transform and its current frame.

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "engine/foundation/euler.h"
+#include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
+#include "engine/object/param_value.h"
+#include "engine/object/property.h"
 #include "tests/support/test_allocator.h"
 
 namespace varo {
@@ -143,6 +146,38 @@ TEST(RefParamApplyTest, TextureTargetsWriteTheirEntryAndOtherSourcesGiveZero) {
     EXPECT_EQ(entries[1].scaleU, 0.0f);
     EXPECT_EQ(entries[0].scaleV, 0.0f);
     EXPECT_EQ(entries[0].scaleU, 1.0f);
+}
+
+}  // namespace
+}  // namespace varo
+
+namespace varo {
+namespace {
+
+// A target's properties by name: "REF_PARAM_NUM" sizes the list through its copy-in, the rest
+// are plain values, and the parameters of the list have their own table.
+TEST(RefConfigProperties, WrittenByNameThroughTheTable) {
+    using Config = CReferenceLoopAnime::REF_CONFIG;
+    test::TestAllocator alloc;
+    test::AllocatorTableScope scope(&alloc, {20});
+    Config config;
+    config.allocatorId = 20;
+    const PropertyDescTable* table = Config::PropertyTable();
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(table->SetValueByHash("TRG_MODEL_BONE_CRC"_h, &config, ParamValue::UInt(0x1234u)));
+    EXPECT_EQ(config.TRG_MODEL_BONE_CRC, 0x1234u);
+    EXPECT_TRUE(table->SetValueByHash("REF_PARAM_NUM"_h, &config, ParamValue::UInt(2)));
+    ASSERT_NE(config.REF_PARAM, nullptr);
+    EXPECT_EQ(config.paramListNum, 2u);
+    EXPECT_TRUE(table->SetValueByHash("REF_PARAM_NUM"_h, &config, ParamValue::UInt(4)));  // replaces
+    EXPECT_EQ(config.paramListNum, 4u);
+    EXPECT_EQ(alloc.LiveBlocks(), 1u);
+    const PropertyDescTable* params = Config::PARAM::PropertyTable();
+    EXPECT_TRUE(params->SetValueByHash("TRG_TYPE"_h, &config.REF_PARAM[3], ParamValue::UInt(12)));
+    EXPECT_EQ(config.REF_PARAM[3].TRG_TYPE, 12u);
+    EXPECT_FALSE(table->SetValueByHash("NO_SUCH_PROPERTY"_h, &config, ParamValue::UInt(1)));
+    ReleaseRefParams(&config);
+    EXPECT_EQ(alloc.LiveBlocks(), 0u);
 }
 
 }  // namespace
