@@ -358,6 +358,20 @@ TVector4 TransformVec4ByMatrix34(const TVector4& v, const TMatrix34& m) {
     return TVector4(r[0], r[1], r[2], r[3]);
 }
 
+TVector4& MulMatrix44Vec4(TVector4& out, const TMatrix44& m, const TVector4& v) {
+    float r[4];
+    for (int i = 0; i < 4; ++i) {
+        float sum = m.m[i][1] * v.y + m.m[i][0] * v.x;
+        sum = sum + m.m[i][2] * v.z;
+        r[i] = sum + m.m[i][3] * v.w;
+    }
+    out.x = r[0];
+    out.y = r[1];
+    out.z = r[2];
+    out.w = r[3];
+    return out;
+}
+
 TPxMat44 MakePxMat44(const TMatrix34& m) {
     TPxMat44 p;
     for (int c = 0; c < 4; ++c) {

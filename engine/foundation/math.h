@@ -90,6 +90,11 @@ TVector4 TransformVec4ByMatrix34(const TVector4& v, const TMatrix34& m);
 
 TPxMat44 MakePxMat44(const TMatrix34& m);
 
+// Column-vector product out = m·v of a full 4x4 (row i is m.m[i]); nothing is divided by w.
+// out must not alias v: components are written while v is still read. Each row sums
+// m[i][1]·y + m[i][0]·x, then + m[i][2]·z, then + m[i][3]·w, so results match bit for bit.
+TVector4& MulMatrix44Vec4(TVector4& out, const TMatrix44& m, const TVector4& v);
+
 // ---- quaternions ((x, y, z, w), w the scalar part) ----
 
 TVector4 QuatMultiply(const TVector4& p, const TVector4& q);  // Hamilton product p·q
