@@ -37,8 +37,11 @@ IRand* GetRandomChannel(uint16_t channel) {
 
 int32_t GetRandomIntRange(uint16_t channel, int32_t min, int32_t max) {
     if (min >= max) return min;
-    IRand* rand = GetRandomChannel(channel);
-    if (rand == nullptr) return min;
+    return GetRandomIntRangeFrom(GetRandomChannel(channel), min, max);
+}
+
+int32_t GetRandomIntRangeFrom(IRand* rand, int32_t min, int32_t max) {
+    if (min >= max || rand == nullptr) return min;
     // Unsigned arithmetic: the span of INT32_MIN..INT32_MAX is 2^32, which wraps to Rand(0), a
     // full word, exactly as the range asks.
     const uint32_t span = static_cast<uint32_t>(max) - static_cast<uint32_t>(min) + 1u;

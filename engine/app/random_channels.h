@@ -17,6 +17,8 @@ IRand* GetRandomChannel(uint16_t channel);
 // min when min >= max, else min + Rand(max - min + 1) of the channel's generator (every value of
 // min..max, both included). An unknown channel gives min.
 int32_t GetRandomIntRange(uint16_t channel, int32_t min, int32_t max);
+// The same on a given generator (null gives min); the generator is not touched when min >= max.
+int32_t GetRandomIntRangeFrom(IRand* generator, int32_t min, int32_t max);
 
 // Seeds channel i with seed + i, for tests and replays that need every channel repeatable.
 void SeedRandomChannels(uint32_t seed);

@@ -1,6 +1,7 @@
 // The fade's arithmetic is float, as the frame's other time values.
 #include "engine/app/time_scale_fade.h"
 
+#include "engine/app/frame_loop.h"
 #include "engine/foundation/float_convert.h"
 
 namespace varo {
@@ -38,11 +39,58 @@ TimeScaleFade* GetTimeScaleFadeRecord() {
 void SetTimeScaleFade(TimeScaleFade* fade, float from, float to, float duration, float delay,
                       uint16_t curve) {
     if (fade == nullptr) return;
-    *fade = TimeScaleFade{from, to, {0.0f, duration, 0, curve, 0.0f}, delay};
+    *fade = TimeScaleFade{{from, to, {0.0f, duration, 0, curve, 0.0f}}, delay};
     if (!(duration > 0.0f)) {
         fade->interp.elapsed = fade->interp.duration = duration > 0.0f ? duration : 0.0f;
         fade->interp.progress = 65535;
     }
+}
+
+void EasedValue::Init(float value) {
+    from = value;
+    to = value;
+    interp.elapsed = 0.0f;
+    interp.duration = 0.0f;
+    interp.progress = kFinished;
+    interp.parameter = 2.0f;
+}
+
+uint16_t EasedValue::StartFade(float target, float duration) {
+    from = GetValue();
+    to = target;
+    interp.elapsed = 0.0f;
+    interp.progress = 0;
+    interp.parameter = 2.0f;
+    interp.duration = duration;
+    if (!(duration > 0.0f)) {
+        interp.progress = kFinished;
+        return kFinished;
+    }
+    return 0;
+}
+
+float EasedValue::GetValue() const {
+    return from + (to - from) * static_cast<float>(interp.progress) * (1.0f / 65535.0f);
+}
+
+void InitTimeScale(float value) {
+    TimeScaleFade* fade = time_scale_fade_detail::g_fade;
+    if (fade == nullptr) return;
+    fade->Init(value);
+    fade->delay = 0.0f;
+}
+
+uint16_t SetTimeScaleFade(float target, float duration, float delay) {
+    TimeScaleFade* fade = time_scale_fade_detail::g_fade;
+    if (fade == nullptr) return EasedValue::kFinished;
+    const uint16_t result = fade->StartFade(target, duration);
+    fade->delay = delay;
+    return result;
+}
+
+float GetTimeScale() {
+    const TimeScaleFade* fade = time_scale_fade_detail::g_fade;
+    return fade != nullptr ? fade->GetValue() : GetGlobalTimeScale();
 }
 
 float EvaluateTimeScaleCurve(uint16_t curve, float t) {
@@ -61,7 +109,7 @@ float EvaluateTimeScaleCurve(uint16_t curve, float t) {
 }
 
 float GetTimeScaleFadeValue(const TimeScaleFade& fade) {
-    return fade.from + (fade.to - fade.from) * static_cast<float>(fade.interp.progress) * (1.0f / 65535.0f);
+    return fade.GetValue();
 }
 
 float AdvanceTimeScaleFade(TimeScaleFade* fade, float step) {

@@ -15,10 +15,27 @@ struct TimeScaleInterp {
     float parameter;
 };
 
-struct TimeScaleFade {
+// The ease timer of an eased value: time, duration, progress (0xFFFF = finished), kind, parameter.
+using EaseTimer = TimeScaleInterp;
+
+// A value eased from `from` to `to`: from + (to - from) * progress / 65535.
+struct EasedValue {
+    static constexpr uint16_t kFinished = 0xFFFF;
+
     float from;
     float to;
     TimeScaleInterp interp;
+
+    // from = to = value, time and duration 0, finished, ease parameter 2.
+    void Init(float value);
+    // Starts from the current value toward `target`. A duration of 0 or less finishes at once and
+    // returns 0xFFFF; otherwise 0. The ease kind is kept.
+    uint16_t StartFade(float target, float duration);
+    float GetValue() const;
+};
+
+// The global time-scale fade: an eased value and the delay before it moves.
+struct TimeScaleFade : EasedValue {
     float delay;
 };
 
@@ -33,5 +50,13 @@ float EvaluateTimeScaleCurve(uint16_t curve, float t);
 // One frame: the delay, then the interpolation, by `step` seconds. Returns the scale.
 float AdvanceTimeScaleFade(TimeScaleFade* fade, float step);
 float GetTimeScaleFadeValue(const TimeScaleFade& fade);
+
+// The same operations on the installed record (the frame loop's global fade). Without a record
+// InitTimeScale and SetTimeScaleFade do nothing (SetTimeScaleFade returns 0xFFFF) and
+// GetTimeScale answers the frame's global time scale.
+void InitTimeScale(float value);
+// StartFade on the global fade, then the delay (set in both cases).
+uint16_t SetTimeScaleFade(float target, float duration, float delay);
+float GetTimeScale();
 
 }  // namespace varo

@@ -358,6 +358,20 @@ TVector4 TransformVec4ByMatrix34(const TVector4& v, const TMatrix34& m) {
     return TVector4(r[0], r[1], r[2], r[3]);
 }
 
+TVector4& MulMatrix44Vec4(TVector4& out, const TMatrix44& m, const TVector4& v) {
+    float r[4];
+    for (int i = 0; i < 4; ++i) {
+        float sum = m.m[i][1] * v.y + m.m[i][0] * v.x;
+        sum = sum + m.m[i][2] * v.z;
+        r[i] = sum + m.m[i][3] * v.w;
+    }
+    out.x = r[0];
+    out.y = r[1];
+    out.z = r[2];
+    out.w = r[3];
+    return out;
+}
+
 TPxMat44 MakePxMat44(const TMatrix34& m) {
     TPxMat44 p;
     for (int c = 0; c < 4; ++c) {
@@ -388,6 +402,73 @@ TVector3& RotateVecByQuat(TVector3& out, const TVector3& v, const TVector4& q) {
     out.y = r.y;
     out.z = r.z;
     return out;
+}
+
+bool RotateTowardByFraction(TVector3& result, TVector3* axisOut, const TVector3* axisIn, const TVector3& from,
+                            const TVector3& to, float t) {
+    const float lenFrom = std::sqrt(from.x * from.x + from.y * from.y + from.z * from.z);
+    const float lenTo = std::sqrt(to.x * to.x + to.y * to.y + to.z * to.z);
+    const TVector3 nf(from.x / lenFrom, from.y / lenFrom, from.z / lenFrom);
+    const TVector3 nt(to.x / lenTo, to.y / lenTo, to.z / lenTo);
+    float c = nf.x * nt.x + nf.y * nt.y + nf.z * nt.z;
+    const TVector3 a(nf.y * nt.z - nf.z * nt.y, nf.z * nt.x - nf.x * nt.z, nf.x * nt.y - nf.y * nt.x);
+    // Rounding can push the cosine of (anti)parallel unit vectors just past 1.
+    c = c > 1.0f ? 1.0f : (c < -1.0f ? -1.0f : c);
+    const float theta = std::acos(c);
+    if (axisIn != nullptr) {
+        const TVector3& k = *axisIn;
+        if (k.x * a.x + k.y * a.y + k.z * a.z > 0.0f) {
+            const float h = theta * t * 0.5f;
+            const float sh = std::sin(h);
+            RotateVecByQuat(result, from, TVector4(k.x * sh, k.y * sh, k.z * sh, std::cos(h)));
+        } else {
+            const float h = (6.2831855f - theta) * t * 0.5f;
+            const float sh = std::sin(h);
+            RotateVecByQuat(result, from, TVector4(k.x * sh, k.y * sh, k.z * sh, std::cos(h)));
+            return false;
+        }
+    } else {
+        const float h = theta * t * 0.5f;
+        const float sh = std::sin(h);
+        RotateVecByQuat(result, from, TVector4(a.x * sh, a.y * sh, a.z * sh, std::cos(h)));
+        if (axisOut != nullptr) {
+            axisOut->x = a.x;
+            axisOut->y = a.y;
+            axisOut->z = a.z;
+        }
+    }
+    const float scale = ((lenTo - lenFrom) * t + lenFrom) / lenFrom;
+    result.x *= scale;
+    result.y *= scale;
+    result.z *= scale;
+    return true;
+}
+
+bool ClosestPointsOfLines(TVector3& point1, TVector3& point2, float& s, float& u, const TVector3& d1,
+                          const TVector3& p1, const TVector3& d2, const TVector3& p2) {
+    const TVector3 n(d1.y * d2.z - d1.z * d2.y, d1.z * d2.x - d1.x * d2.z, d1.x * d2.y - d1.y * d2.x);
+    const float b = d1.x * d2.x + d1.y * d2.y + d1.z * d2.z;
+    // With unnormalised directions 1 - b² can vanish while the lines still cross at an angle;
+    // dividing by it would give inf or NaN points.
+    constexpr float kDegenerate = 1e-6f;
+    const float det = 1.0f - b * b;
+    if (!(n.x * n.x + n.y * n.y + n.z * n.z > 0.0f) || std::fabs(det) <= kDegenerate) {
+        s = 0.0f;
+        u = 0.0f;
+        return false;
+    }
+    const TVector3 w(p2.x - p1.x, p2.y - p1.y, p2.z - p1.z);
+    const float s0 = d1.x * w.x + d1.y * w.y + d1.z * w.z;
+    const float u0 = d2.x * w.x + d2.y * w.y + d2.z * w.z;
+    s = (s0 - b * u0) / det;
+    u = (u0 - b * s0) / (b * b - 1.0f);
+    point1.x = p1.x + s * d1.x;
+    point1.y = p1.y + s * d1.y;
+    point1.z = p1.z + s * d1.z;
+    point2.x = p2.x + u * d2.x;
+    point2.y = p2.y + u * d2.y;
+    point2.z = p2.z + u * d2.z;
+    return true;
 }
 
 TVector4 SlerpQuat(const TVector4& a, const TVector4& b, float t) {

@@ -90,6 +90,11 @@ TVector4 TransformVec4ByMatrix34(const TVector4& v, const TMatrix34& m);
 
 TPxMat44 MakePxMat44(const TMatrix34& m);
 
+// Column-vector product out = m·v of a full 4x4 (row i is m.m[i]); nothing is divided by w.
+// out must not alias v: components are written while v is still read. Each row sums
+// m[i][1]·y + m[i][0]·x, then + m[i][2]·z, then + m[i][3]·w, so results match bit for bit.
+TVector4& MulMatrix44Vec4(TVector4& out, const TMatrix44& m, const TVector4& v);
+
 // ---- quaternions ((x, y, z, w), w the scalar part) ----
 
 TVector4 QuatMultiply(const TVector4& p, const TVector4& q);  // Hamilton product p·q
@@ -97,6 +102,19 @@ TVector4 QuatFromEulerYXZ(float x, float y, float z);  // qy(y)·qx(x)·qz(z)
 
 // Writes x, y, z of q·(v, 0)·conj(q) into out (no division by |q|²); out's fourth float is kept.
 TVector3& RotateVecByQuat(TVector3& out, const TVector3& v, const TVector4& q);
+
+// Turns `from` the fraction t of the way toward `to` and blends its length by t. The axis is
+// `axisIn` when given (not written back), else from x to of the normalised vectors, written to
+// *axisOut (when not null). With an axis in that points against that cross product the turn goes
+// the long way (2 pi - angle) and the result is false, unscaled. Only x, y, z are read or written.
+bool RotateTowardByFraction(TVector3& result, TVector3* axisOut, const TVector3* axisIn, const TVector3& from,
+                            const TVector3& to, float t);
+
+// Closest points of the lines p1 + s·d1 and p2 + u·d2 (formulas exact for unit directions).
+// Parallel or degenerate directions (|d1 x d2|² not above 0, or |1 - b²| ~ 0 with b = d1·d2) give
+// false, parameters (0, 0) and the points untouched.
+bool ClosestPointsOfLines(TVector3& point1, TVector3& point2, float& s, float& u, const TVector3& d1,
+                          const TVector3& p1, const TVector3& d2, const TVector3& p2);
 
 TVector4 SlerpQuat(const TVector4& a, const TVector4& b, float t);  // shorter arc
 TVector4 MatrixToQuat(const TMatrix34& m);  // rotation of m's 3x3 part

@@ -89,9 +89,14 @@ CProperty* CreateFromRegistration(CObject* owner, uint8_t allocatorId, ClassRegi
 
 // The shared pool of plain objects: capacity from "OBJECT_MAX_NUM" at start-up (0: no pool).
 CClassPool& GetObjectPool();
+// The same pool under the name the effect and menu code use.
+inline CClassPool& GetPlainObjectPool() {
+    return GetObjectPool();
+}
 // Gives the pool its buffer (element size of CObject); capacity 0 leaves it without one (true).
 // A pool that has its buffer is not re-created (false).
 bool CreateObjectPool(uint8_t allocatorId, uint32_t capacity);
+// Shutdown: frees the buffer, then sets the element size to 0 (a later create sets it again).
 void ReleaseObjectPool();
 // A plain object in a free slot of the object pool (its pool field set, no group anchor until one
 // is asked for), else in memory of the area of `allocatorId`; null when the area gives none.

@@ -58,6 +58,7 @@ bool CreateObjectPool(uint8_t allocatorId, uint32_t capacity) {
 
 void ReleaseObjectPool() {
     class_registry_detail::g_objectPool.Release();
+    class_registry_detail::g_objectPool.SetElementSize(0);
 }
 
 CObject* CreatePooledObject(uint8_t allocatorId, const char* name, CObject* parent, uint32_t searchList) {

@@ -109,6 +109,23 @@ TEST_F(SystemConfigTest, KeysDefaultsAndFixedValues) {
     });
 }
 
+TEST_F(SystemConfigTest, LookupBeforeParseAndStoredZeroAndFullWordValues) {
+    // Nothing read yet: the list is empty and every lookup answers its default.
+    EXPECT_EQ(GetSystemConfigValue("JOB_MAX"_h, 1024), 1024);
+    EXPECT_EQ(GetSystemConfigValue("RUN_JOB_BUFF_SIZE"_h, 512), 512);
+
+    cfgw::Writer w;
+    w.Entry("VSK_DEF_LIST_BEG").Int(4);
+    w.Entry("VSK_INFO").Str("JOB_MAX").Int(0);  // a stored 0 is a value, not "absent"
+    w.Entry("VSK_INFO").Str("RUN_JOB_BUFF_SIZE").Int(-1);  // the full 32-bit word comes back
+    w.Entry("VSK_DEF_LIST_END");
+    ParseBothForms(w, [] {
+        EXPECT_EQ(GetSystemConfigValue("JOB_MAX"_h, 1024), 0);
+        EXPECT_EQ(static_cast<uint32_t>(GetSystemConfigValue("RUN_JOB_BUFF_SIZE"_h, 512)), 0xFFFFFFFFu);
+        EXPECT_EQ(GetSystemConfigValue("JOB_THREAD_NUM"_h, 3), 3);
+    });
+}
+
 TEST_F(SystemConfigTest, ARefusedListLeavesDefaultsWhileFixedKeysStillWork) {
     cfgw::Writer w;
     w.Entry("VSK_DEF_LIST_BEG").Int(4).Int(4);  // two values: refused

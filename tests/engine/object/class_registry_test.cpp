@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/system_config.h"
 #include "engine/effect/effect_controller.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
@@ -307,6 +308,31 @@ TEST_F(ClassRegistryTest, PooledObjects) {
     EXPECT_EQ(GetObjectPool().GetCount(), 0u);
     ReleaseObjectPool();
     EXPECT_EQ(m_alloc.LiveBlocks(), 1u);
+}
+
+TEST_F(ClassRegistryTest, PlainPoolWithoutObjectMaxNumStaysEmpty) {
+    ResetSystemConfig();  // no "OBJECT_MAX_NUM": default 0
+    EXPECT_EQ(&GetPlainObjectPool(), &GetObjectPool());
+    ASSERT_TRUE(CreateObjectPoolsFromConfig());
+    EXPECT_FALSE(GetPlainObjectPool().IsCreated());
+    CObject* a = CreatePooledObject(kArea, "a", TestOwner(), 0);
+    CObject* b = CreatePooledObject(kArea, "b", TestOwner(), 0);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(a->GetPool(), nullptr);  // both from the allocator id's area
+    EXPECT_EQ(b->GetPool(), nullptr);
+    EXPECT_EQ(a->GetMemHandle(), kArea);
+    EXPECT_FALSE(GetPlainObjectPool().IsCreated());
+    CObject::Delete(a);
+    CObject::Delete(b);
+    // Shutdown state: no buffer and element size 0; a later start-up sizes it again.
+    ASSERT_TRUE(CreateObjectPool(kArea, 2));
+    ReleaseObjectPool();
+    EXPECT_FALSE(GetPlainObjectPool().IsCreated());
+    EXPECT_EQ(GetPlainObjectPool().GetElementSize(), 0u);
+    ASSERT_TRUE(CreateObjectPool(kArea, 2));
+    EXPECT_EQ(GetPlainObjectPool().GetElementSize(), sizeof(CObject));
+    ReleaseObjectPool();
 }
 
 class RecordingParticles : public IParticleController {
