@@ -170,6 +170,9 @@ void CDrawContext::RunInline() {
 }
 
 void CDrawContext::Wake() {
+    // Only a kicked range is worth a wake: a worker woken with nothing kicked would record an
+    // empty list that a later wait executes as an extra one.
+    if (m_worker.kicked.load(std::memory_order_acquire) == 0) return;
     if (m_worker.woken.load(std::memory_order_acquire) != 0) return;
     m_worker.woken.store(1, std::memory_order_release);
     m_worker.startEvent.Signal();

@@ -82,6 +82,22 @@ TEST_F(DeviceKick, SerialModeExecutesEachKickBeforeItReturns) {
     EXPECT_FALSE(unit->IsFrameSubmitted());
 }
 
+// A context whose range was executed is not woken again by the end of the frame: a wake with
+// nothing kicked would have its worker record an empty list that a later wait executes.
+TEST_F(DeviceKick, AWakeWithNothingKickedIsIgnored) {
+    SetParallelRecording(false);
+    unit->BeginFrame();
+    unit->AddDrawNode(&RecordNode, 1, 0);
+    unit->KickDrawNodes();
+    ASSERT_FALSE(contexts[0].IsKicked());
+    contexts[0].Wake();
+    EXPECT_FALSE(contexts[0].IsWoken());
+    unit->EndFrame();
+    EXPECT_FALSE(contexts[0].IsWoken());
+    EXPECT_EQ(ExecutedLists(), 1u);
+    unit->WaitFrame();
+}
+
 TEST_F(DeviceKick, ParallelKicksExecuteInKickOrderByTheNextWait) {
     SetParallelRecording(true);
     unit->BeginFrame();
