@@ -130,6 +130,7 @@ TEST_F(ObjLuaTest, FailedStartsKeepWhatTheyShould) {
     EXPECT_FALSE(obj.HasScript());
     EXPECT_GT(m_alloc.AllocCalls(), callsBefore + 1);
     EXPECT_EQ(m_alloc.LiveBlocks(), blocksBefore);
+    m_alloc.FailAfter(0xFFFFFFFFu);  // SetFailing(false) alone leaves the FailAfter count armed
     m_alloc.SetFailing(false);
 
     // The chunk raises an error: false, the state stays, and the next start runs the chunk again.
