@@ -1,5 +1,5 @@
-// The handlers of the "funcLuaBattleCommand" commands, one per command and named after it (the
-// general, action, battle, camera and effect commands serve them). A handler tests its argument count first
+// The handlers of the "funcLuaBattleCommand" commands, one per command and named after it; the subsystem of
+// general, action, battle, camera and effect commands serves them. A handler tests its argument count first
 // and answers false when arguments or its target are missing; values it pushes are what the script receives.
 #pragma once
 

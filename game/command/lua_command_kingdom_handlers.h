@@ -1,5 +1,5 @@
-// The handlers of the "funcLuaKingdomCommand" commands, one per command and named after it (the
-// kingdom, map gimmick and menu commands serve them). A handler tests its argument count first and answers
+// The handlers of the "funcLuaKingdomCommand" commands, one per command and named after it; the subsystem of
+// kingdom, map gimmick and menu commands serves them. A handler tests its argument count first and answers
 // false when arguments or its target are missing; values it pushes are what the script receives.
 #pragma once
 

@@ -1,5 +1,5 @@
-// The handlers of the "funcLuaMainMenuCommand" commands, one per command and named after it (the
-// main menu and field menus serve them). A handler tests its argument count first and answers
+// The handlers of the "funcLuaMainMenuCommand" commands, one per command and named after it; the subsystem of
+// main menu and field menus serves them. A handler tests its argument count first and answers
 // false when arguments or its target are missing; values it pushes are what the script receives.
 #pragma once
 
