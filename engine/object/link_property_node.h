@@ -15,7 +15,7 @@ public:
 
     void LinkNodeAtTail() {
         if (IsLinked()) return;
-        T* self = static_cast<T*>(this);
+        Node* self = this;
         m_pPrevNode = s_pTail;
         m_pNextNode = nullptr;
         if (s_pTail != nullptr) {
@@ -42,21 +42,26 @@ public:
         m_pNextNode = nullptr;
         --s_count;
     }
-    bool IsLinked() const { return s_pHead == static_cast<const T*>(this) || m_pPrevNode != nullptr; }
+    bool IsLinked() const { return s_pHead == this || m_pPrevNode != nullptr; }
 
-    T* GetPrevNode() const { return m_pPrevNode; }
-    T* GetNextNode() const { return m_pNextNode; }
-    static T* GetHead() { return s_pHead; }
-    static T* GetTail() { return s_pTail; }
+    T* GetPrevNode() const { return AsT(m_pPrevNode); }
+    T* GetNextNode() const { return AsT(m_pNextNode); }
+    static T* GetHead() { return AsT(s_pHead); }
+    static T* GetTail() { return AsT(s_pTail); }
     static void SetHead(T* node) { s_pHead = node; }
     static void SetTail(T* node) { s_pTail = node; }
     static uint32_t GetNodeCount() { return s_count; }
 
 private:
-    T* m_pPrevNode = nullptr;
-    T* m_pNextNode = nullptr;
-    static inline T* s_pHead = nullptr;
-    static inline T* s_pTail = nullptr;
+    // Links are kept as the base type: an instance unlinks itself in this base's destructor,
+    // after the derived part has gone.
+    using Node = TLinkCPropertyNode;
+    static T* AsT(Node* node) { return node != nullptr ? static_cast<T*>(node) : nullptr; }
+
+    Node* m_pPrevNode = nullptr;
+    Node* m_pNextNode = nullptr;
+    static inline Node* s_pHead = nullptr;
+    static inline Node* s_pTail = nullptr;
     static inline uint32_t s_count = 0;
 };
 
