@@ -204,11 +204,8 @@ TEST_F(LightDataTest, FinalizeNudgesDegenerateLightDirections) {
         TVector3 expectedBeforeNormalising;
     };
     const Case cases[] = {
-        {{0, 0, 0}, {1, 1, 1}},
-        {{0, 5, 0}, {0, 5, 0.00001f}},
-        {{0, 0, 2}, {0, 0.00001f, 2}},
-        {{3, 0, 0}, {3, 0.00001f, 0}},
-        {{1, 2, 0}, {1, 2, 0}},
+        {{0, 0, 0}, {1, 1, 1}},        {{0, 5, 0}, {0, 5, 0.00001f}}, {{0, 0, 2}, {0, 0.00001f, 2}},
+        {{3, 0, 0}, {3, 0.00001f, 0}}, {{1, 2, 0}, {1, 2, 0}},
     };
     for (const Case& c : cases) {
         CLightData light;
@@ -259,7 +256,8 @@ TEST_F(LightDataTest, FinalizeWithACameraDerivesTheHalfDirectionAndWindow) {
 }
 
 const MAP_LIGHT_PARAM& UploadedMap(const CLightData& light) {
-    return *reinterpret_cast<const MAP_LIGHT_PARAM*>(light.m_mapLightBlocks.current->GetDeviceBuffer()->GetBytes());
+    return *reinterpret_cast<const MAP_LIGHT_PARAM*>(
+        light.m_mapLightBlocks.current->GetDeviceBuffer()->GetBytes());
 }
 
 TEST_F(LightDataTest, UploadScalesTheImageNotTheObject) {
@@ -277,8 +275,8 @@ TEST_F(LightDataTest, UploadScalesTheImageNotTheObject) {
     EXPECT_EQ(image.mapWorldAlphaFadeLen, 50.0f);
     EXPECT_EQ(light.m_params.mapLight.mapShadowBias.x, 20.0f);
     EXPECT_EQ(light.m_params.mapLight.mapWorldAlphaFadeLen, 100.0f);
-    const auto* chara =
-        reinterpret_cast<const CHARA_LIGHT_PARAM*>(light.m_charaBlocks.current->GetDeviceBuffer()->GetBytes());
+    const auto* chara = reinterpret_cast<const CHARA_LIGHT_PARAM*>(
+        light.m_charaBlocks.current->GetDeviceBuffer()->GetBytes());
     EXPECT_EQ(chara->charaWindPower, 3.0f);
 }
 
