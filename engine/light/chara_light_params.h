@@ -10,6 +10,8 @@
 
 namespace varo {
 
+inline constexpr float kUnitDiagonal = 0.57735026f;  // each component of (1, 1, 1) normalised
+
 struct CHARA_LIGHT_PARAM {
     TVector4 charaAmbient;  // row 0
     TVector4 charaHighLightColor;  // 1

@@ -13,7 +13,6 @@ namespace varo {
 
 struct PropertyDescTable;
 
-inline constexpr float kUnitDiagonal = 0.57735026f;  // each component of (1, 1, 1) normalised
 inline constexpr TMatrix44 kLightIdentity44{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
 inline constexpr TMatrix34 kLightIdentity34{{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}}}};
 
