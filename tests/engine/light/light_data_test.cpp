@@ -8,7 +8,9 @@
 #include <cstring>
 
 #include "engine/camera/camera.h"
+#include "engine/object/object.h"
 #include "engine/object/property.h"
+#include "engine/object/registration.h"
 #include "tests/engine/light/light_data_test_support.h"
 
 namespace varo {
@@ -384,6 +386,30 @@ TEST(LightDataWind, RecordsWithoutWidthOrSpeedContributeNothing) {
         EXPECT_GE(wind.z, 2.0f);  // along (0, 0, 1), between the minimum and the maximum
         EXPECT_LE(wind.z, 20.0f);
     }
+}
+
+}  // namespace
+}  // namespace varo
+
+namespace varo {
+namespace {
+
+TEST_F(LightDataTest, GetOrAddLightDataCreatesByClassNameOnce) {
+    ASSERT_EQ(RunStartupRegistration().status, StartupStatus::kOk);
+    CObject* owner = CreateObjectInArea<CObject>(2, "area", nullptr, 0);
+    ASSERT_NE(owner, nullptr);
+    CLightData* light = GetOrAddLightData(owner);
+    ASSERT_NE(light, nullptr);
+    EXPECT_EQ(light->GetObject(), owner);
+    EXPECT_EQ(light->GetTypeNameHash(), CLightData::GetLightDataTypeHash());
+    EXPECT_TRUE(light->HasUniformBlocks());  // registered on creation
+    EXPECT_EQ(CLightData::GetTail(), light);
+    EXPECT_EQ(GetOrAddLightData(owner), light);
+    EXPECT_EQ(GetOrAddLightData(nullptr), nullptr);
+    CObject::Delete(owner);
+    ResetObjectRoots();
+    EXPECT_EQ(CLightData::GetHead(), nullptr);
+    EXPECT_EQ(Live(), 0u);
 }
 
 }  // namespace
