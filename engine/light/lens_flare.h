@@ -1,0 +1,71 @@
+// CLensFlare: the lens-flare group of light data and of the render pipeline's working copy: the
+// flare object, 16 flare elements, the sun direction, the occlusion rectangle and the flare values.
+// This unit holds the data, its defaults, the per-element set-up on registration and the copy
+// between groups; each element keeps its own rotation across copies so spinning elements never jump.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/math_types.h"
+
+namespace varo {
+
+class CObject;
+struct PropertyDescTable;
+
+class CLensFlare {
+public:
+    // One flare element (the spelling of the record name is kept as the data names it).
+    struct LANS_FLARE_PARAM {
+        const char* texName;  // null: no texture
+        float vertex[4][10];  // x, y, z, w, u, v, r, g, b, a per vertex
+        TVector4 color;
+        float halfSize[2];
+        float screenPos[2];
+        float rotation;  // radians
+        float width;
+        float height;
+        float distance;
+        float rotSpeed;  // degrees per second in the data, radians per second after set-up
+        float alpha;
+        uint32_t texNameHash;
+        uint16_t texIndex;  // 0xFFFF: not looked up yet
+        bool isCameraRot;
+        bool isCenterFlare;
+
+        // The table of the eight exposed members.
+        static const PropertyDescTable* PropertyTable();
+    };
+    static constexpr uint32_t kElementCount = 16;
+
+    // The group's defaults: no object, zeroed elements, sun direction (0.5, 0.5, -0.005).
+    CLensFlare();
+
+    // Registration set-up of every element: name hash of the texture name (0 for none), index
+    // 0xFFFF, rotation speed to radians, rotation 0, texture coordinates (0,0) (0,1) (1,0) (1,1).
+    void SetupElements();
+    // Copies the elements (keeping each destination element's rotation), then the distance
+    // rate, fade, fade range, fade end, centre and the block flag.
+    static void CopyLightParams(CLensFlare* dst, const CLensFlare* src);
+
+    CObject* m_pFlareObject = nullptr;
+    LANS_FLARE_PARAM m_elements[kElementCount];
+    float m_sunDir[3] = {0.5f, 0.5f, -0.005f};
+    float m_occlusionRect[4] = {0.0f, 0.0f, 0.0f, 0.0f};  // left, top, right, bottom (NDC)
+    float m_sunDepth = 0.0f;
+    float flare_distanceRate = 1.0f;
+    float flare_fade = 1.0f;
+    float flare_fadeRange = 0.1f;
+    float flare_fadeEnd = 1.0f;
+    float flare_enable = 1.0f;
+    float flare_num = 16.0f;
+    CVector2 flare_center_pos;
+    uint32_t m_querySlot[2] = {0, 0};  // 1-based query ids, 0: none
+    uint8_t m_queryToggle = 0;
+    uint8_t m_queryHistory = 0;
+    uint8_t m_sunInView = 0;
+    bool flare_block = false;
+};
+static_assert(sizeof(CLensFlare::LANS_FLARE_PARAM) == 240);
+
+}  // namespace varo

@@ -1,0 +1,122 @@
+// CLightManager: the process-wide registry of lights, a fixed table of slots naming the property
+// that owns each light (told apart by the CRC-32 of its class name) with its state and a group key.
+// Removal is deferred: a remove only marks a slot and Update empties the marked ones.
+// Invariant: every slot below the first free index is used; the first free index is the lowest
+// unused slot, or -1 when the table is full. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/light/light_types.h"
+
+namespace varo {
+
+class CObjectLink;
+
+// The description of one light.
+class CLightObject {
+public:
+    CLightObject() = default;
+    virtual ~CLightObject() = default;
+    CLightObject(const CLightObject&) = default;
+    CLightObject& operator=(const CLightObject&) = default;
+
+    CObjectLink* m_pOwner = nullptr;  // null once the owner has gone
+    CObjectLink* m_pPrevOwner = nullptr;  // the owner as of the last Update
+    uint32_t m_typeHash = 0;  // CRC-32 of the owner's class name
+    uint32_t m_word0 = 0;  // 0 in every description the system builds
+    uint32_t m_word1 = 0;
+    uint32_t m_id = 0;  // name hash of the owner's object
+    float m_weight = 0.0f;
+    uint8_t m_enabled = 0;
+    uint8_t m_timeFlag = 1;  // the light receives the frame time
+    uint8_t m_used = 0;
+    uint8_t m_removeRequest = 0;
+};
+
+// A manager slot: the light, its tag and the group key it was added with.
+struct LIGHT_SLOT {
+    CLightObject light;
+    uint16_t tag = 0xFFFF;
+    int32_t key = 0;
+
+    void Clear() { *this = LIGHT_SLOT{}; }
+};
+
+// The record of the general add operation.
+struct LIGHT_ADD_DESC {
+    CObjectLink* owner = nullptr;
+    int32_t key = 0;
+    uint32_t typeHash = 0;
+    uint32_t id = 0;
+};
+
+class CLightManager {
+public:
+    static constexpr uint32_t kCapacity = 128;
+
+    CLightManager() = default;
+    virtual ~CLightManager() = default;
+    CLightManager(const CLightManager&) = delete;
+    CLightManager& operator=(const CLightManager&) = delete;
+
+    // Hook called by CallHook: (slots or null, capacity, a, b).
+    using HookFn = void (*)(LIGHT_SLOT* slots, uint32_t capacity, void* a, void* b);
+
+    // Capacity, array, first free index 0 and no hook; the slots are not touched.
+    void Reset(LIGHT_SLOT* slots, uint32_t capacity);
+
+    // The slot at the first free index takes the key, tag 0xFFFF and every field of `light`, then
+    // is marked used. kLightIndexNone when the table is full (nothing changes then).
+    LightIndex AddLight(int32_t key, const CLightObject& light);
+    // Builds the standard description (weight 0, time flag 1, both words 0) from `desc`.
+    LightIndex AddLight(const LIGHT_ADD_DESC& desc, uint8_t enabled);
+
+    // Marks a slot (used or not); kLightIndexNone and indices beyond the table are ignored.
+    void RemoveLight(LightIndex index);
+    void RemoveLightsByKey(int32_t key);
+    void RemoveAllLights();
+    void RemoveOrphanLights();
+    // Empties the marked slots (lowering the first free index) and copies each used slot's owner
+    // into its previous owner.
+    void Update();
+
+    // The used slot's light, else a static default light object (no owner, type hash 0).
+    const CLightObject* GetLight(LightIndex index) const;
+    CLightObject* GetLight(LightIndex index);
+    bool IsUsed(LightIndex index) const;
+    uint16_t GetLightTag(LightIndex index) const;
+    void SetLightTag(LightIndex index, uint16_t tag);
+    // kLightIndexNone for id 0; else the lowest used slot with that id.
+    LightIndex FindLightById(uint32_t id) const;
+
+    void SetHook(HookFn hook) { m_hook = hook; }
+    void CallHook(void* a, void* b);
+
+    // Clears the owner of every used slot whose owner and type hash match.
+    void ClearOwner(const CObjectLink* owner, uint32_t typeHash);
+
+    const LIGHT_SLOT* GetSlot(LightIndex index) const {
+        return index < m_capacity && m_pSlots != nullptr ? &m_pSlots[index] : nullptr;
+    }
+    LIGHT_SLOT* GetSlots() const { return m_pSlots; }
+    uint32_t GetCapacity() const { return m_capacity; }
+    int32_t GetFirstFreeIndex() const { return m_firstFree; }
+
+private:
+    void AdvanceFirstFree(int32_t from);
+
+    LIGHT_SLOT* m_pSlots = nullptr;
+    uint32_t m_capacity = 0;
+    int32_t m_firstFree = -1;
+    HookFn m_hook = nullptr;
+};
+
+// Start-up: empties the static array of 128 slots, resets the manager onto it and publishes it.
+void InitLightManager();
+// The published manager (null before InitLightManager).
+CLightManager* GetLightManager();
+// Replaces the published manager (tests); returns the previous one.
+CLightManager* SetLightManager(CLightManager* manager);
+
+}  // namespace varo
