@@ -116,7 +116,8 @@ bool CPointLightNearSearch::OnMessage(uint32_t hash, void* argument, int32_t cou
         if (count == 0) return false;
         return Update(*static_cast<const float*>(argument));
     }
-    if (hash == names::kGmdCObjectOnRender) return OnRender(*static_cast<const MODEL_RENDER_EVENT*>(argument));
+    if (hash == names::kGmdCObjectOnRender)
+        return OnRender(*static_cast<const MODEL_RENDER_EVENT*>(argument));
     return false;
 }
 

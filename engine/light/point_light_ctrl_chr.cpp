@@ -57,7 +57,8 @@ void CPointLightCtrlChr::Detach() {
 void CPointLightCtrlChr::Register() {
     CComponent::Register();
     char name[32];
-    FormatString32(name, "PlCtrlChr%08x", m_pObject != nullptr ? static_cast<uint32_t>(m_pObject->GetNameCrc()) : 0u);
+    FormatString32(name, "PlCtrlChr%08x",
+                   m_pObject != nullptr ? static_cast<uint32_t>(m_pObject->GetNameCrc()) : 0u);
     m_desc.nameHash = CalcNameHash(name);
     for (float& v : m_desc.position) v = 0.0f;
     m_desc.radius = 0.0f;
