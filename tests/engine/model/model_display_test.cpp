@@ -68,19 +68,19 @@ TEST_F(ModelDisplayTest, EqualBoneAndSpeedShareOneTableEntry) {
 
     // Config 0: bone A at speeds 1 and 2; config 1: bone A at 1 (within the tolerance) and 3;
     // config 2: bone B at 1.
-    struct Spec {
+    struct ConfigCase {
         uint32_t bone;
         std::vector<float> speeds;
     };
-    const Spec specs[3] = {{"A"_h, {1.0f, 2.0f}}, {"A"_h, {1.0f + 5e-8f, 3.0f}}, {"B"_h, {1.0f}}};
+    const ConfigCase configs[3] = {{"A"_h, {1.0f, 2.0f}}, {"A"_h, {1.0f + 5e-8f, 3.0f}}, {"B"_h, {1.0f}}};
     const PropertyDescTable* configTable = CReferenceLoopAnime::REF_CONFIG::PropertyTable();
     for (uint32_t i = 0; i < 3; ++i) {
         CReferenceLoopAnime::REF_CONFIG& config = c->GetConfigs()[i];
-        config.SRC_ANIME_BONE_CRC = specs[i].bone;
+        config.SRC_ANIME_BONE_CRC = configs[i].bone;
         ASSERT_TRUE(configTable->SetValueByHash(
-            "REF_PARAM_NUM"_h, &config, ParamValue::UInt(static_cast<uint32_t>(specs[i].speeds.size()))));
-        for (uint32_t p = 0; p < specs[i].speeds.size(); ++p)
-            config.REF_PARAM[p].MOTION_SPEED = specs[i].speeds[p];
+            "REF_PARAM_NUM"_h, &config, ParamValue::UInt(static_cast<uint32_t>(configs[i].speeds.size()))));
+        for (uint32_t p = 0; p < configs[i].speeds.size(); ++p)
+            config.REF_PARAM[p].MOTION_SPEED = configs[i].speeds[p];
     }
     ASSERT_TRUE(c->GetPropertyTable()->SetValueByHash("End"_h, c, ParamValue::Int(0)));
     EXPECT_EQ(c->GetEntryCapacity(), 5u);
