@@ -251,4 +251,14 @@ bool gmdCObjModel::PrepareTransformArrays(uint8_t part) {
     return true;
 }
 
+uint8_t gmdCObjModel::SetLodDistances(const void* distances, uint32_t count) {
+    uint32_t n = count < m_lodLevelCount ? count : m_lodLevelCount;
+    if (n > kMaxLodLevels) n = kMaxLodLevels;
+    if (distances == nullptr) n = 0;
+    if (n != 0) std::memcpy(m_lodDistances, distances, n * sizeof(float));
+    m_lodLevelCount = static_cast<uint8_t>(n);
+    if (m_lodLevel > m_lodLevelCount) m_lodLevel = m_lodLevelCount;
+    return m_lodLevelCount;
+}
+
 }  // namespace varo

@@ -26,7 +26,9 @@ static_assert(sizeof(BONE_POSE) == 48);
 class CResSkeleton : public CResRawData {
 public:
     using CResRawData::CResRawData;
-    bool IsLoaded() const override { return !IsLoadPending() && m_boneCount != 0 && m_pNameHashes != nullptr; }
+    bool IsLoaded() const override {
+        return !IsLoadPending() && m_boneCount != 0 && m_pNameHashes != nullptr;
+    }
 
     uint16_t m_boneCount = 0;
     const uint32_t* m_pNameHashes = nullptr;  // ascending
@@ -136,6 +138,15 @@ public:
     // Per-bone arrays; null until the pose is made.
     BONE_POSE* GetLocalPose() { return m_pLocalPose; }
     TMatrix34* GetBoneMatrices() { return m_pBoneMatrices; }
+
+    // Level-of-detail switch distances: copies at most the model's level count, makes the number
+    // copied the level count and lowers the current level to it when above. Returns that number.
+    // `distances` need not be aligned.
+    uint8_t SetLodDistances(const void* distances, uint32_t count);
+    static constexpr uint8_t kMaxLodLevels = 8;
+    float m_lodDistances[kMaxLodLevels] = {};
+    uint8_t m_lodLevelCount = 0;  // levels the model has
+    uint8_t m_lodLevel = 0;  // the level selected now
 
     // The placement of the model as a whole (rows 0-2 from the object, row 3 (0, 0, 0, 1)).
     TMatrix44 m_worldMatrix{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};

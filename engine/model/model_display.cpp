@@ -1,0 +1,289 @@
+// Model display classes: level-of-detail distances, the reference-loop parameter table build,
+// the menu-model component starts, the reflection-probe adder and the class registrations.
+#include "engine/model/model_display.h"
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "engine/file/res_request.h"
+#include "engine/foundation/allocator.h"
+#include "engine/model/res_anime.h"
+#include "engine/object/component_type.h"
+#include "engine/object/registration.h"
+
+namespace varo {
+namespace model_display_detail {
+
+// "SetupLodDistance": from the stored values a pointer value whose count is the byte length;
+// through a raw write the bytes themselves.
+bool LodDistanceCopyIn(const PropertyDesc*, void* object, const void* source, uint32_t length, uint32_t) {
+    if (object == nullptr || source == nullptr) return false;
+    auto* info = static_cast<gmdCObjModelLodInfo*>(object);
+    if (length != 0) {
+        info->SetDistanceBlock(source, length);
+        return true;
+    }
+    const auto* value = static_cast<const ParamValue*>(source);
+    if (value->m_type != kParamPointer) return false;
+    info->SetDistanceBlock(value->GetPointer(), value->m_count);
+    return true;
+}
+
+uint32_t SetupCount(const void* source, uint32_t length) {
+    uint32_t n = 0;
+    if (source != nullptr && (length == 0 || length >= 4)) std::memcpy(&n, source, 4);
+    return n;
+}
+
+bool RefLoopBeginCopyIn(const PropertyDesc*, void* object, const void*, uint32_t, uint32_t) {
+    return object != nullptr && static_cast<CReferenceLoopAnimeComponent*>(object)->SetupBegin();
+}
+
+bool RefLoopConfigsCopyIn(const PropertyDesc*, void* object, const void* source, uint32_t length, uint32_t) {
+    if (object == nullptr) return false;
+    return static_cast<CReferenceLoopAnimeComponent*>(object)->SetupConfigs(SetupCount(source, length));
+}
+
+bool RefLoopEndCopyIn(const PropertyDesc*, void* object, const void*, uint32_t, uint32_t) {
+    return object != nullptr && static_cast<CReferenceLoopAnimeComponent*>(object)->SetupEnd();
+}
+
+ClassCreatorFn g_reflectionProbeCreator = nullptr;
+
+}  // namespace model_display_detail
+
+// ---- gmdCObjModelLodInfo ----
+
+// clang-format off
+VARO_PROPERTY_TABLE(gmdCObjModelLodInfo, CProperty::PropertyTable()){
+    VARO_PROP_FULL(m_pLodDistance, "SetupLodDistance", nullptr, &model_display_detail::LodDistanceCopyIn, 0, 0, 0),
+    VARO_PROP_COUNTED(m_pLodDistance, "m_lodDistanceNum"),
+    VARO_PROP(m_lodDistanceNum),
+} VARO_PROPERTY_TABLE_END;
+// clang-format on
+
+void gmdCObjModelLodInfo::SetDistanceBlock(const void* block, uint32_t bytes) {
+    const uint32_t n = block != nullptr ? bytes / 4u : 0u;
+    m_pLodDistance = static_cast<const float*>(block);
+    m_lodDistanceNum = static_cast<uint8_t>(n > 255u ? 255u : n);  // the count is one byte
+}
+
+void gmdCObjModelLodInfo::ApplyResProperty(CResProperty* resProperty) {
+    CProperty::ApplyResProperty(resProperty);
+    ApplyToModel();
+}
+
+bool gmdCObjModelLodInfo::ApplyToModel() {
+    CModelObject* owner = GetOwnerObject();
+    if (owner == nullptr || m_pLodDistance == nullptr || m_lodDistanceNum == 0) return false;
+    owner->GetModel().SetLodDistances(m_pLodDistance, m_lodDistanceNum);
+    return true;
+}
+
+// ---- CReferenceLoopAnimeComponent ----
+
+// clang-format off
+VARO_PROPERTY_TABLE(CReferenceLoopAnimeComponent, CComponent::PropertyTable()){
+    VARO_PROP_FULL(m_refConfigListNum, "Begin", nullptr, &model_display_detail::RefLoopBeginCopyIn, 0, 0, 0),
+    VARO_PROP_NAMED(m_pMotFilePath, "MOT_FILE_PATH", CopyFieldOut, CopyFieldIn),
+    VARO_PROP_NAMED(m_motionNameCrc, "MOTION_NAME_CRC", CopyFieldOut, CopyFieldIn),
+    VARO_PROP_FULL(m_refConfigListNum, "REF_CONFIG_NUM", nullptr, &model_display_detail::RefLoopConfigsCopyIn, 0, 0, 0),
+    VARO_PROP_FULL(m_pRefConfig, "REF_CONFIG", CopyFieldOut, CopyFieldIn, ConstCrc32("m_refConfigListNum"), 0, 0),
+    VARO_PROP_RO(m_refConfigListNum),
+    VARO_PROP_FULL(m_refConfigListNum, "End", nullptr, &model_display_detail::RefLoopEndCopyIn, 0, 0, 0),
+} VARO_PROPERTY_TABLE_END;
+// clang-format on
+
+CComponentType* CReferenceLoopAnimeComponent::StaticComponentType() {
+    static CComponentType s_type("CReferenceLoopAnimeComponent", kPhase02);
+    return &s_type;
+}
+
+CReferenceLoopAnimeComponent::~CReferenceLoopAnimeComponent() {
+    if (m_pMotion != nullptr) m_pMotion->DecRef();
+    m_pMotion = nullptr;
+    ReleaseConfigs();
+    FreeBlock(m_pEntries);
+    FreeBlock(m_pScratch);
+    m_pEntries = nullptr;
+    m_pScratch = nullptr;
+    m_entryCount = m_entryCapacity = 0;
+}
+
+uint8_t CReferenceLoopAnimeComponent::AreaId() const {
+    uint8_t id = m_pObject != nullptr ? m_pObject->GetMemHandle() : 0;
+    if ((id & kAreaIdMask) == 0) id = GetMemHandle();
+    return static_cast<uint8_t>(id & kAreaIdMask);
+}
+
+void CReferenceLoopAnimeComponent::FreeBlock(void* block) {
+    if (block != nullptr) FreeToAllocator(block, m_arrayAreaId);
+}
+
+void CReferenceLoopAnimeComponent::ReleaseConfigs() {
+    if (m_pRefConfig != nullptr) {
+        for (uint32_t i = 0; i < m_refConfigListNum; ++i) {
+            ReleaseRefParams(&m_pRefConfig[i]);
+            m_pRefConfig[i].~REF_CONFIG();
+        }
+        FreeBlock(m_pRefConfig);
+    }
+    m_pRefConfig = nullptr;
+    m_refConfigListNum = 0;
+}
+
+bool CReferenceLoopAnimeComponent::SetupBegin() {
+    if (m_pScratch == nullptr) {
+        const uint8_t id = m_arrayAreaId != 0 ? m_arrayAreaId : AreaId();
+        if (id == 0) return false;
+        m_pScratch = static_cast<uint8_t*>(AllocateFromAllocator(16, id, {16, 0}));
+        if (m_pScratch == nullptr) return false;
+        m_arrayAreaId = id;
+    }
+    std::memset(m_pScratch, 0, 16);
+    return true;
+}
+
+bool CReferenceLoopAnimeComponent::SetupConfigs(uint32_t count) {
+    if (m_pRefConfig != nullptr || count == 0) return true;  // made once
+    const uint8_t id = m_arrayAreaId != 0 ? m_arrayAreaId : AreaId();
+    if (id == 0) return false;
+    void* block = AllocateFromAllocator(uint64_t{count} * sizeof(REF_CONFIG), id, {16, 0});
+    if (block == nullptr) return false;  // the count stays 0
+    m_arrayAreaId = id;
+    std::memset(block, 0, size_t{count} * sizeof(REF_CONFIG));
+    m_pRefConfig = static_cast<REF_CONFIG*>(block);
+    for (uint32_t i = 0; i < count; ++i) {
+        ::new (&m_pRefConfig[i]) REF_CONFIG();
+        m_pRefConfig[i].allocatorId = id;
+    }
+    m_refConfigListNum = count;
+    return true;
+}
+
+bool CReferenceLoopAnimeComponent::SetupEnd() {
+    FreeBlock(m_pEntries);
+    m_pEntries = nullptr;
+    m_entryCount = m_entryCapacity = 0;
+    uint64_t capacity = 0;
+    for (uint32_t c = 0; c < m_refConfigListNum; ++c) {
+        if (m_pRefConfig[c].REF_PARAM != nullptr) capacity += m_pRefConfig[c].paramListNum;
+    }
+    if (capacity == 0) return true;
+    if (capacity > 0xFFFFu) return false;  // entry indices are 16 bits
+    const uint8_t id = m_arrayAreaId != 0 ? m_arrayAreaId : AreaId();
+    void* block = id != 0 ? AllocateFromAllocator(capacity * sizeof(REF_LOOP_ENTRY), id, {16, 0}) : nullptr;
+    if (block == nullptr) return false;
+    m_arrayAreaId = id;
+    m_pEntries = static_cast<REF_LOOP_ENTRY*>(block);
+    m_entryCapacity = static_cast<uint32_t>(capacity);
+    for (uint32_t c = 0; c < m_refConfigListNum; ++c) {
+        REF_CONFIG& config = m_pRefConfig[c];
+        if (config.REF_PARAM == nullptr) continue;
+        for (uint32_t p = 0; p < config.paramListNum; ++p) {
+            CReferenceLoopAnime::REF_CONFIG::PARAM& param = config.REF_PARAM[p];
+            uint32_t index = 0;
+            while (index < m_entryCount &&
+                   !(m_pEntries[index].boneHash == config.SRC_ANIME_BONE_CRC &&
+                     std::fabs(m_pEntries[index].speed - param.MOTION_SPEED) <= kSpeedTolerance)) {
+                ++index;
+            }
+            if (index == m_entryCount) {
+                REF_LOOP_ENTRY* entry = ::new (&m_pEntries[m_entryCount++]) REF_LOOP_ENTRY();
+                entry->boneHash = config.SRC_ANIME_BONE_CRC;
+                entry->speed = param.MOTION_SPEED;
+            }
+            param.sourceNumber = static_cast<uint16_t>(index);
+        }
+    }
+    return true;
+}
+
+void CReferenceLoopAnimeComponent::Register() {
+    CComponent::Register();
+    if (m_pMotion != nullptr || m_pMotFilePath == nullptr) return;
+    const uint8_t id = AreaId();
+    m_pMotion = RequestResource<CResAnime, &SetupResourceKind<CResAnime>>(m_pMotFilePath, id);
+    if (m_pMotion != nullptr) m_pMotion->AddRef();
+}
+
+void CReferenceLoopAnimeComponent::Detach() {
+    if (m_pMotion != nullptr) m_pMotion->DecRef();
+    m_pMotion = nullptr;
+    CComponent::Detach();
+}
+
+// ---- menu-model components ----
+
+// clang-format off
+VARO_PROPERTY_TABLE(CMenuRefMaterialSync, CComponent::PropertyTable()){
+    VARO_PROP(m_refMenuObjName),
+    VARO_PROP(m_refLayerName),
+    VARO_PROP(m_matIdx),
+    VARO_PROP(m_refMaterialName),
+    VARO_PROP(m_syncType),
+    VARO_PROP(m_isSyncInOutOnly),
+} VARO_PROPERTY_TABLE_END;
+// clang-format on
+
+CComponentType* CMenuRefMaterialSync::StaticComponentType() {
+    static CComponentType s_type("CMenuRefMaterialSync", kPhase02);
+    return &s_type;
+}
+
+CComponentType* CMenuSimpleAnimation::StaticComponentType() {
+    static CComponentType s_type("CMenuSimpleAnimation", kPhase02);
+    return &s_type;
+}
+
+// ---- reflection probe ----
+
+ClassCreatorFn SetCharaReflectionProbeCreator(ClassCreatorFn creator) {
+    const ClassCreatorFn previous = model_display_detail::g_reflectionProbeCreator;
+    model_display_detail::g_reflectionProbeCreator = creator;
+    return previous;
+}
+
+CProperty* AddCharaReflectionProbe(CObject* object) {
+    using varo::operator""_h;
+    constexpr uint32_t kHash = "CCharaReflectionProbe"_h;
+    if (object == nullptr) return nullptr;
+    ClassRegistration* registered = FindClassRegistration(kHash);
+    if (registered != nullptr && !IsClassCreatorPending(registered)) {
+        return CreateRegisteredObject(object, 0, kHash);
+    }
+    if (model_display_detail::g_reflectionProbeCreator == nullptr) return nullptr;
+    // The built-in entry: the class name, no pool, the installed creator.
+    static ClassRegistration s_builtIn;
+    s_builtIn.m_pName = "CCharaReflectionProbe";
+    s_builtIn.m_nameHash = kHash;
+    s_builtIn.m_creator = model_display_detail::g_reflectionProbeCreator;
+    return CreateFromClassPool(object, 0, &s_builtIn, true, nullptr);
+}
+
+// ---- registrations ----
+
+namespace model_display_detail {
+
+template <class T>
+void CompleteDisplayClass(uint32_t hash) {
+    if (CompleteClassRegistration(hash, &T::Create, static_cast<uint32_t>(sizeof(T)))) {
+        T::BindRegistration(FindClassRegistration(hash));
+    }
+}
+
+void CompleteModelDisplayClasses() {
+    using varo::operator""_h;
+    CompleteDisplayClass<gmdCObjModelLodInfo>("gmdCObjModelLodInfo"_h);
+    CompleteDisplayClass<CReferenceLoopAnimeComponent>("CReferenceLoopAnimeComponent"_h);
+    CompleteDisplayClass<CMenuRefMaterialSync>("CMenuRefMaterialSync"_h);
+    CompleteDisplayClass<CMenuSimpleAnimation>("CMenuSimpleAnimation"_h);
+}
+
+VARO_STARTUP_RECORD(kModelDisplayClassesRecord, StartupKind::kClassRegistration, kStartupRankEngine,
+                    &CompleteModelDisplayClasses, nullptr, nullptr);
+
+}  // namespace model_display_detail
+
+}  // namespace varo

@@ -1,0 +1,130 @@
+// Model display classes named by model data: the level-of-detail info that hands its distances to
+// its model, the reference-loop animation component whose "End" set-up entry builds one table
+// entry per distinct {source bone, motion speed} pair of its parameters, and the starts of the two
+// menu-model components. Arrays built by set-up entries come from the owner's memory area and go
+// back when the component goes; every count kept never exceeds the array held.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/model/model_object.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/component.h"
+#include "engine/object/object_interface.h"
+#include "engine/object/ref_loop_anime.h"
+
+namespace varo {
+
+class CResAnime;
+
+class gmdCObjModelLodInfo
+    : public TAddPropertyCreator<gmdCObjModelLodInfo, TObjectInterface<CModelObject, CProperty>> {
+public:
+    VARO_PROPERTY_TABLE_DECLARE();
+
+    // Hands the distances to the owner's model when there are any.
+    void Register() override { ApplyToModel(); }
+    // The stored values, then the distances to the model (they may arrive after Register).
+    void ApplyResProperty(CResProperty* resProperty) override;
+    // Copies the distances into the owner's model (gmdCObjModel::SetLodDistances); false when
+    // the owner is no model object or there are no distances.
+    bool ApplyToModel();
+    // "SetupLodDistance": a block of n bytes is n / 4 distances (at most 255), kept by address.
+    void SetDistanceBlock(const void* block, uint32_t bytes);
+
+    const float* m_pLodDistance = nullptr;  // not owned: the block given at set-up
+    uint8_t m_lodDistanceNum = 0;
+};
+
+// One entry of the built parameter table: a source bone sampled at one loop speed.
+struct REF_LOOP_ENTRY {
+    uint32_t boneHash = 0;
+    uint16_t sourceBone = 0;  // resolved in the motion once it has loaded
+    uint16_t pad = 0;
+    float speed = 0.0f;
+    float pad2 = 0.0f;
+    AnimeTransform transform;  // scale (1, 1, 1), rotation (0, 0, 0, 1), translation 0
+    float loopTime = 0.0f;
+    uint32_t pad3[3] = {};
+};
+static_assert(sizeof(REF_LOOP_ENTRY) == 80);
+
+class CReferenceLoopAnimeComponent
+    : public TAddPropertyCreator<CReferenceLoopAnimeComponent, TComponent<CReferenceLoopAnimeComponent>> {
+public:
+    using REF_CONFIG = CReferenceLoopAnime::REF_CONFIG;
+    static constexpr float kSpeedTolerance = 1.1920929e-7f;
+
+    VARO_PROPERTY_TABLE_DECLARE();
+    static CComponentType* StaticComponentType();
+
+    CReferenceLoopAnimeComponent() = default;
+    ~CReferenceLoopAnimeComponent() override;
+
+    // Joins the type and requests "MOT_FILE_PATH" as an animation resource, keeping a reference.
+    void Register() override;
+    // Drops the motion reference, then the base detach.
+    void Detach() override;
+
+    // The set-up entries. Begin: the 16-byte scratch block (made once) zeroed. Configs: the
+    // configuration array for `count` (made once; each configuration keeps the area id for its
+    // parameters). End: the parameter table (see the file comment); false when it cannot be made.
+    bool SetupBegin();
+    bool SetupConfigs(uint32_t count);
+    bool SetupEnd();
+
+    const REF_LOOP_ENTRY* GetEntries() const { return m_pEntries; }
+    uint32_t GetEntryCount() const { return m_entryCount; }
+    uint32_t GetEntryCapacity() const { return m_entryCapacity; }
+    REF_CONFIG* GetConfigs() const { return m_pRefConfig; }
+    uint32_t GetConfigCount() const { return m_refConfigListNum; }
+    CResAnime* GetMotion() const { return m_pMotion; }
+
+    const char* m_pMotFilePath = nullptr;  // not owned
+    uint32_t m_motionNameCrc = 0;
+    REF_CONFIG* m_pRefConfig = nullptr;
+    uint32_t m_refConfigListNum = 0;
+
+private:
+    // The owner's memory area (the component's own when the owner has none); 0 when neither.
+    uint8_t AreaId() const;
+    void FreeBlock(void* block);
+    void ReleaseConfigs();
+
+    CResAnime* m_pMotion = nullptr;  // one reference held while registered
+    uint8_t* m_pScratch = nullptr;
+    REF_LOOP_ENTRY* m_pEntries = nullptr;
+    uint32_t m_entryCount = 0;
+    uint32_t m_entryCapacity = 0;
+    uint8_t m_arrayAreaId = 0;  // the area the arrays came from
+};
+
+// The menu-model components: their classes, properties and component types; their frame work is
+// the menu model system's.
+class CMenuRefMaterialSync
+    : public TAddPropertyCreator<CMenuRefMaterialSync, TComponent<CMenuRefMaterialSync>> {
+public:
+    VARO_PROPERTY_TABLE_DECLARE();
+    static CComponentType* StaticComponentType();
+
+    uint32_t m_refMenuObjName = 0;
+    uint32_t m_refLayerName = 0;
+    uint32_t m_matIdx = 0;
+    uint32_t m_refMaterialName = 0;
+    uint32_t m_syncType = 0;
+    bool m_isSyncInOutOnly = false;
+};
+
+class CMenuSimpleAnimation
+    : public TAddPropertyCreator<CMenuSimpleAnimation, TComponent<CMenuSimpleAnimation>> {
+public:
+    static CComponentType* StaticComponentType();
+};
+
+// Creates a new "CCharaReflectionProbe" on `object` at every call: through the class registry
+// when the class has its creator there, else through a built-in entry whose creator the game
+// installs (SetCharaReflectionProbeCreator). Null when neither can make one.
+CProperty* AddCharaReflectionProbe(CObject* object);
+ClassCreatorFn SetCharaReflectionProbeCreator(ClassCreatorFn creator);
+
+}  // namespace varo

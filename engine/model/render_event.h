@@ -1,0 +1,30 @@
+// The record of "gmdCObjectOnRender": sent once for every mesh a model draws, first to the mesh's
+// own object and then to the root object, so that properties can bind what the mesh's shaders
+// read. The pointers live for the call only.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/math_types.h"
+
+namespace varo {
+
+class CDrawContext;
+
+// The view being drawn: its skip flag and its 16-bit view code (the pipeline's numbering).
+struct MODEL_VIEW_RECORD {
+    uint8_t skip = 0;
+    uint8_t pad = 0;
+    uint16_t viewCode = 0;
+};
+
+struct MODEL_RENDER_EVENT {
+    CDrawContext* context = nullptr;
+    const MODEL_VIEW_RECORD* view = nullptr;
+    const TMatrix34* worldMatrix = nullptr;  // the drawn model's world matrix
+    uint16_t meshIndex = 0;
+    uint16_t subIndex = 0;
+    uint16_t passCode = 0;
+};
+
+}  // namespace varo

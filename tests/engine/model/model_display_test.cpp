@@ -1,0 +1,137 @@
+// Model display classes: level-of-detail distances from a byte block and their hand-over to the
+// model, the reference-loop parameter table that shares entries between equal {bone, speed}
+// pairs, the registered menu-model components and the reflection-probe adder.
+#include "engine/model/model_display.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/object/component_type.h"
+#include "tests/engine/object/custom_param_fixture.h"
+
+namespace varo::test {
+namespace {
+
+using ModelDisplayTest = CustomParamTest;
+
+ParamValue Block(const void* bytes, uint32_t length) {
+    ParamValue v = ParamValue::Pointer(bytes);
+    v.m_count = length;
+    return v;
+}
+
+TEST_F(ModelDisplayTest, LodDistancesAreCountedByWholeFloatsAndBoundedByTheModelsLevels) {
+    const float distances[4] = {10.0f, 20.0f, 30.0f, 40.0f};
+    struct Case {
+        uint32_t bytes;
+        uint8_t modelLevels;
+        uint8_t modelLevel;
+        uint8_t infoCount;  // distances the info keeps
+        uint8_t levelsAfter;
+        uint8_t levelAfter;
+    };
+    const Case cases[] = {
+        {10, 4, 0, 2, 2, 0},  // 10 bytes: two distances
+        {16, 2, 1, 4, 2, 1},  // more distances than levels: the model's number
+        {8, 4, 3, 2, 2, 2},  // fewer: the level count drops and the selection with it
+    };
+    for (const Case& c : cases) {
+        CModelObject* obj = MakeModel("model");
+        obj->GetModel().m_lodLevelCount = c.modelLevels;
+        obj->GetModel().m_lodLevel = c.modelLevel;
+        auto* info = CreateWith<gmdCObjModelLodInfo>(obj, "gmdCObjModelLodInfo"_h,
+                                                     {{"SetupLodDistance", Block(distances, c.bytes)}});
+        ASSERT_NE(info, nullptr) << c.bytes;
+        EXPECT_EQ(info->m_lodDistanceNum, c.infoCount) << c.bytes;
+        EXPECT_EQ(obj->GetModel().m_lodLevelCount, c.levelsAfter) << c.bytes;
+        EXPECT_EQ(obj->GetModel().m_lodLevel, c.levelAfter) << c.bytes;
+        EXPECT_EQ(obj->GetModel().m_lodDistances[1], 20.0f) << c.bytes;
+        CObject::Delete(obj);
+    }
+}
+
+TEST_F(ModelDisplayTest, LodCountIsOneByte) {
+    gmdCObjModelLodInfo info;
+    static float many[300] = {};
+    info.SetDistanceBlock(many, sizeof many);
+    EXPECT_EQ(info.m_lodDistanceNum, 255u);
+    EXPECT_FALSE(info.ApplyToModel());  // detached: no model to hand them to
+}
+
+TEST_F(ModelDisplayTest, EqualBoneAndSpeedShareOneTableEntry) {
+    CModelObject* obj = MakeModel("model");
+    auto* c = CreateWith<CReferenceLoopAnimeComponent>(
+        obj, "CReferenceLoopAnimeComponent"_h,
+        {{"Begin", ParamValue::Int(0)}, {"REF_CONFIG_NUM", ParamValue::UInt(3)}});
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(c->GetConfigCount(), 3u);
+    EXPECT_EQ(c->GetConfigs()[1].allocatorId & kAreaIdMask, kArea);
+
+    // Config 0: bone A at speeds 1 and 2; config 1: bone A at 1 (within the tolerance) and 3;
+    // config 2: bone B at 1.
+    struct ConfigCase {
+        uint32_t bone;
+        std::vector<float> speeds;
+    };
+    const ConfigCase configs[3] = {{"A"_h, {1.0f, 2.0f}}, {"A"_h, {1.0f + 5e-8f, 3.0f}}, {"B"_h, {1.0f}}};
+    const PropertyDescTable* configTable = CReferenceLoopAnime::REF_CONFIG::PropertyTable();
+    for (uint32_t i = 0; i < 3; ++i) {
+        CReferenceLoopAnime::REF_CONFIG& config = c->GetConfigs()[i];
+        config.SRC_ANIME_BONE_CRC = configs[i].bone;
+        ASSERT_TRUE(configTable->SetValueByHash(
+            "REF_PARAM_NUM"_h, &config, ParamValue::UInt(static_cast<uint32_t>(configs[i].speeds.size()))));
+        for (uint32_t p = 0; p < configs[i].speeds.size(); ++p)
+            config.REF_PARAM[p].MOTION_SPEED = configs[i].speeds[p];
+    }
+    ASSERT_TRUE(c->GetPropertyTable()->SetValueByHash("End"_h, c, ParamValue::Int(0)));
+    EXPECT_EQ(c->GetEntryCapacity(), 5u);
+    ASSERT_EQ(c->GetEntryCount(), 4u);
+    EXPECT_EQ(c->GetConfigs()[0].REF_PARAM[0].sourceNumber, 0u);
+    EXPECT_EQ(c->GetConfigs()[0].REF_PARAM[1].sourceNumber, 1u);
+    EXPECT_EQ(c->GetConfigs()[1].REF_PARAM[0].sourceNumber, 0u);  // shared
+    EXPECT_EQ(c->GetConfigs()[1].REF_PARAM[1].sourceNumber, 2u);
+    EXPECT_EQ(c->GetConfigs()[2].REF_PARAM[0].sourceNumber, 3u);  // another bone
+    const REF_LOOP_ENTRY& e = c->GetEntries()[3];
+    EXPECT_EQ(e.boneHash, "B"_h);
+    EXPECT_EQ(e.speed, 1.0f);
+    EXPECT_EQ(e.transform.scale.x, 1.0f);
+    EXPECT_EQ(e.transform.rotation.w, 1.0f);
+    EXPECT_EQ(e.loopTime, 0.0f);
+
+    // A second count does not replace the configurations; building again gives the same table.
+    ASSERT_TRUE(c->GetPropertyTable()->SetValueByHash("REF_CONFIG_NUM"_h, c, ParamValue::UInt(9)));
+    EXPECT_EQ(c->GetConfigCount(), 3u);
+    ASSERT_TRUE(c->SetupEnd());
+    EXPECT_EQ(c->GetEntryCount(), 4u);
+    EXPECT_EQ(c->GetMotion(), nullptr);  // no motion path given
+}
+
+TEST_F(ModelDisplayTest, MenuComponentsAreRegisteredForPhaseTwo) {
+    CObject* obj = MakeObject("menu");
+    auto* sync =
+        dynamic_cast<CMenuRefMaterialSync*>(CreateRegisteredObject(obj, 0, "CMenuRefMaterialSync"_h));
+    ASSERT_NE(sync, nullptr);
+    EXPECT_EQ(sync->GetComponentType()->GetPhaseMask(), kPhase02);
+    EXPECT_TRUE(sync->GetPropertyTable()->SetValueByHash("m_syncType"_h, sync, ParamValue::UInt(3)));
+    EXPECT_EQ(sync->m_syncType, 3u);
+    auto* anim =
+        dynamic_cast<CMenuSimpleAnimation*>(CreateRegisteredObject(obj, 0, "CMenuSimpleAnimation"_h));
+    ASSERT_NE(anim, nullptr);
+    EXPECT_EQ(anim->GetComponentType()->GetPhaseMask(), kPhase02);
+}
+
+TEST_F(ModelDisplayTest, ReflectionProbesComeFromTheInstalledCreatorOnEveryCall) {
+    CObject* obj = MakeObject("chara");
+    EXPECT_EQ(AddCharaReflectionProbe(obj), nullptr);  // the class is not built: nothing
+    const ClassCreatorFn previous = SetCharaReflectionProbeCreator(&CMenuSimpleAnimation::Create);
+    CProperty* a = AddCharaReflectionProbe(obj);
+    CProperty* b = AddCharaReflectionProbe(obj);
+    SetCharaReflectionProbeCreator(previous);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a->GetObject(), obj);
+    EXPECT_EQ(a->GetTypeNameHash(), "CCharaReflectionProbe"_h);
+}
+
+}  // namespace
+}  // namespace varo::test
