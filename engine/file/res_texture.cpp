@@ -377,7 +377,8 @@ void CResTexture::UpdateAnimation(void* states, float dt) {
         const TEXTURE_ANIME_DESC& anim = *GetAnimDesc(i);
         if (s.stopped != 0 || anim.keyCount == 0) continue;
         s.time = s.time >= 0.0f ? s.time + dt : 0.0f;
-        uint32_t j = s.currentKey < anim.keyCount ? s.currentKey : 0;
+        if (s.currentKey >= anim.keyCount) s.currentKey = 0;  // a block of another pack
+        uint32_t j = s.currentKey;
         const TEXTURE_ANIME_KEY* key = nullptr;
         for (;;) {
             key = GetAnimKey(anim.firstKey + j);
