@@ -25,7 +25,8 @@ uint64_t RuntimeOffset(uint64_t copySize) {
 
 template <class T>
 const T* TableAt(const TexturePackHeader* h, uint16_t pos) {
-    return reinterpret_cast<const T*>(reinterpret_cast<const uint8_t*>(h) + 4u * (uint64_t{h->bodyWords} + pos));
+    return reinterpret_cast<const T*>(reinterpret_cast<const uint8_t*>(h) +
+                                      4u * (uint64_t{h->bodyWords} + pos));
 }
 
 float WrapTextureOffset(float value) {
@@ -55,7 +56,8 @@ bool CResTexture::Setup(uint8_t allocatorId, void* data, uint32_t size) {
     const uint64_t runtimeOffset = RuntimeOffset(copySize);
     const uint32_t names = header.nameCount;
     const uint32_t targets = header.targetCount;
-    const uint64_t total = runtimeOffset + uint64_t{names} * sizeof(CTextureView) + uint64_t{targets} * sizeof(RenderTarget);
+    const uint64_t total =
+        runtimeOffset + uint64_t{names} * sizeof(CTextureView) + uint64_t{targets} * sizeof(RenderTarget);
     auto* block = static_cast<uint8_t*>(AllocateFromAllocator(total, areaId, {16, 0}));
     if (block == nullptr) return false;
     std::memset(block, 0, static_cast<size_t>(total));
@@ -73,8 +75,10 @@ bool CResTexture::Setup(uint8_t allocatorId, void* data, uint32_t size) {
     m_pHeader = reinterpret_cast<const TexturePackHeader*>(block);
     m_pEntries = reinterpret_cast<CTextureView*>(block + runtimeOffset);
     for (uint32_t i = 0; i < names; ++i) ::new (static_cast<void*>(m_pEntries + i)) CTextureView();
-    m_pTargets = targets != 0 ? reinterpret_cast<RenderTarget*>(block + runtimeOffset + uint64_t{names} * sizeof(CTextureView))
-                              : nullptr;
+    m_pTargets =
+        targets != 0
+            ? reinterpret_cast<RenderTarget*>(block + runtimeOffset + uint64_t{names} * sizeof(CTextureView))
+            : nullptr;
     m_animUpdated = 0;
     m_animRequest = 1;
 
@@ -265,7 +269,8 @@ CResTexture* CResTexture::FindInChain(CResTexture* first, uint32_t nameHash, uin
     return nullptr;
 }
 
-CResTexture* CResTexture::FindInList(const TResList<CResTexture>* list, uint32_t nameHash, uint32_t* outIndex) {
+CResTexture* CResTexture::FindInList(const TResList<CResTexture>* list, uint32_t nameHash,
+                                     uint32_t* outIndex) {
     if (list == nullptr) return nullptr;
     for (const CResTexture& t : *list) {
         if (!t.IsLoaded() || t.GetTextureCount() == 0) continue;

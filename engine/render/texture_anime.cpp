@@ -53,7 +53,9 @@ uint32_t BuildCentredQuad(AnimeVertex* out, float x, float y, float w, float h, 
     const float ys[3] = {y + h * 0.5f, y, y - h * 0.5f};
     const float us[3] = {uv[0] - uv[2] * 0.5f, uv[0], uv[0] + uv[2] * 0.5f};
     const float vs[3] = {uv[1] - uv[3] * 0.5f, uv[1], uv[1] + uv[3] * 0.5f};
-    auto point = [&](uint32_t column, uint32_t row) { return MakeVertex(xs[column], ys[row], us[column], vs[row]); };
+    auto point = [&](uint32_t column, uint32_t row) {
+        return MakeVertex(xs[column], ys[row], us[column], vs[row]);
+    };
     uint32_t n = 0;
     for (uint32_t c = 0; c < 3; ++c) {
         out[n++] = point(c, 0);
@@ -113,7 +115,8 @@ void SetupTextureAnimation(uint16_t effectNumber) {
     g_effect = 0;
     g_program = 0;
     CShaderLibrary* library = GetShaderLibrary();
-    const SHADER_EFFECT* effect = library != nullptr && effectNumber != 0 ? library->GetEffect(effectNumber) : nullptr;
+    const SHADER_EFFECT* effect =
+        library != nullptr && effectNumber != 0 ? library->GetEffect(effectNumber) : nullptr;
     if (effect == nullptr) return;
     const VERTEX_DECL_ELEMENT elements[2] = {
         {1, 0, 0, static_cast<uint32_t>(plat::gfx::Format::kR32G32B32A32Float)},
@@ -154,7 +157,8 @@ void DrawTextureAnimation(CDrawContext& context, const void* states, const CResT
     for (uint32_t i = 0; i < animCount; ++i) {
         const TEXTURE_ANIME_DESC* anim = texture->GetAnimDesc(i);
         if (anim->keyCount == 0) continue;
-        for (uint32_t j = state[i].currentKey < anim->keyCount ? state[i].currentKey : 0; j < anim->keyCount; ++j) {
+        for (uint32_t j = state[i].currentKey < anim->keyCount ? state[i].currentKey : 0; j < anim->keyCount;
+             ++j) {
             const uint32_t keyIndex = anim->firstKey + j;
             const TEXTURE_ANIME_KEY& key = *texture->GetAnimKey(keyIndex);
             const bool ends = key.duration > 0;
@@ -178,7 +182,7 @@ void DrawTextureAnimation(CDrawContext& context, const void* states, const CResT
                                              key.color[2] * kColorScale, key.color[3] * kColorScale};
                 if (!colorWritten || std::memcmp(multiplier, color, sizeof color) != 0) {
                     std::memcpy(color, multiplier, sizeof color);
-                    context.SetPixelConstants(0, color, 1);
+                    context.SetPixelConstants(0, color, 4);
                     colorWritten = true;
                 }
                 const TEX_ANIME_OFFSET& o = offsets[keyIndex];
@@ -188,11 +192,12 @@ void DrawTextureAnimation(CDrawContext& context, const void* states, const CResT
                 const float h = 2.0f * key.positionRect[3];
                 if (key.mode == 0 || key.mode == 1) {
                     const uint32_t capacity = key.mode == 0 ? kCornerVertexCount : kCentredVertexCount;
-                    auto* vertices = static_cast<AnimeVertex*>(
-                        AllocateFromAllocator(capacity * sizeof(AnimeVertex), context.GetFrameAreaB(), {16, 0}));
+                    auto* vertices = static_cast<AnimeVertex*>(AllocateFromAllocator(
+                        capacity * sizeof(AnimeVertex), context.GetFrameAreaB(), {16, 0}));
                     if (vertices != nullptr) {
-                        const uint32_t count = key.mode == 0 ? BuildCornerQuad(vertices, x, y, w, h, key.uvRect)
-                                                             : BuildCentredQuad(vertices, x, y, w, h, key.uvRect);
+                        const uint32_t count = key.mode == 0
+                                                   ? BuildCornerQuad(vertices, x, y, w, h, key.uvRect)
+                                                   : BuildCentredQuad(vertices, x, y, w, h, key.uvRect);
                         context.SetVertexData(vertices, count * sizeof(AnimeVertex), sizeof(AnimeVertex), 0);
                         context.DrawPrimitives(plat::gfx::Topology::kTriangleStrip, count);
                     }
@@ -241,8 +246,8 @@ void ClearTextureAnimeDrawList(TEX_ANIME_DRAW_LIST* list) {
     list->count = 0;
 }
 
-void DrawTextureAnimeList(CDrawContext& context, const TEX_ANIME_DRAW_LIST* list, TextureAnimeDrawFilter filter,
-                          void* user) {
+void DrawTextureAnimeList(CDrawContext& context, const TEX_ANIME_DRAW_LIST* list,
+                          TextureAnimeDrawFilter filter, void* user) {
     if (list == nullptr) return;
     uint32_t steps = 0;
     for (const TEX_ANIME_DRAW_NODE* node = list->first; node != nullptr && steps < list->count;
@@ -292,7 +297,8 @@ void UpdateTextureAnimations(float frames) {
     if (textures == nullptr) return;
     for (CResTexture& texture : *textures) {
         if (texture.GetAnimCount() == 0 || texture.GetHeader()->noAnimState != 0) continue;
-        if (!texture.IsAnimationRequested() || !texture.IsLoaded() || texture.GetAnimState() == nullptr) continue;
+        if (!texture.IsAnimationRequested() || !texture.IsLoaded() || texture.GetAnimState() == nullptr)
+            continue;
         texture.UpdateAnimation(texture.GetAnimState(), frames);
         texture.ClearAnimationRequest();
         AppendFrameList(&texture);  // a node that cannot be had only leaves the pack unlisted
@@ -304,14 +310,16 @@ void SubmitTextureAnimations() {
     const TEX_ANIME_FRAME_LIST& list = texture_anime_detail::g_frameList;
     for (const TEX_ANIME_FRAME_NODE* node = list.first; node != nullptr; node = node->next) {
         CResTexture* texture = node->texture;
-        if (texture->IsLoaded() && texture->GetAnimCount() != 0) AddTextureAnimeDraw(texture, texture->GetAnimState());
+        if (texture->IsLoaded() && texture->GetAnimCount() != 0)
+            AddTextureAnimeDraw(texture, texture->GetAnimState());
     }
 }
 
 void ResetTextureAnimations() {
     const TEX_ANIME_FRAME_LIST& list = texture_anime_detail::g_frameList;
     for (const TEX_ANIME_FRAME_NODE* node = list.first; node != nullptr; node = node->next) {
-        if (node->texture->GetAnimState() != nullptr) node->texture->ResetAllAnimations(node->texture->GetAnimState());
+        if (node->texture->GetAnimState() != nullptr)
+            node->texture->ResetAllAnimations(node->texture->GetAnimState());
     }
 }
 

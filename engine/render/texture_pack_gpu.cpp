@@ -27,10 +27,12 @@ bool LocateDdsPixelData(const void* image, uint64_t size, uint32_t* outOffset) {
     std::memcpy(&magic, bytes, 4);
     DDS_HEADER header;
     std::memcpy(&header, bytes + 4, sizeof header);
-    if (magic != kDdsMagic || header.size != sizeof(DDS_HEADER) || header.ddspf.size != sizeof(DDS_PIXELFORMAT))
+    if (magic != kDdsMagic || header.size != sizeof(DDS_HEADER) ||
+        header.ddspf.size != sizeof(DDS_PIXELFORMAT))
         return false;
     uint32_t offset = kDdsPlainPixelOffset;
-    if ((header.ddspf.flags & dds::kPfFourCC) != 0 && header.ddspf.fourCC == dds::FourCC('D', 'X', '1', '0')) {
+    if ((header.ddspf.flags & dds::kPfFourCC) != 0 &&
+        header.ddspf.fourCC == dds::FourCC('D', 'X', '1', '0')) {
         if (size < kDdsDx10PixelOffset) return false;
         offset = kDdsDx10PixelOffset;
     }
@@ -59,9 +61,9 @@ bool CreateTextureFromDdsImage(const void* image, const TEXTURE_IMAGE_DESC& desc
 
     DdsLoadParams params;  // no cap, default usage, shader-resource binding, no CPU access or flags
     plat::gfx::Texture* texture = nullptr;
-    const plat::gfx::Result result = LoadDdsTextureData(device, context, &header, hasDx10 ? &dx10 : nullptr,
-                                                        bytes + offset, size - offset, params, &texture,
-                                                        &entry->m_pShaderView);
+    const plat::gfx::Result result =
+        LoadDdsTextureData(device, context, &header, hasDx10 ? &dx10 : nullptr, bytes + offset, size - offset,
+                           params, &texture, &entry->m_pShaderView);
     if (plat::gfx::Failed(result)) return false;
     if (entry->m_pTexture != nullptr) entry->m_pTexture->Release();
     entry->m_pTexture = texture;

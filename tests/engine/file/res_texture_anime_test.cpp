@@ -26,7 +26,9 @@ protected:
         m_block.assign(m_tex.GetAnimStateSize(), 0);
     }
     TEX_ANIME_STATE& State() { return *reinterpret_cast<TEX_ANIME_STATE*>(m_block.data()); }
-    TEX_ANIME_OFFSET& Offset(uint32_t key) { return reinterpret_cast<TEX_ANIME_OFFSET*>(m_block.data() + 8)[key]; }
+    TEX_ANIME_OFFSET& Offset(uint32_t key) {
+        return reinterpret_cast<TEX_ANIME_OFFSET*>(m_block.data() + 8)[key];
+    }
     void Step(float dt) { m_tex.UpdateAnimation(m_block.data(), dt); }
 
     test::TestAllocator m_alloc;

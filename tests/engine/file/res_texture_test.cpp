@@ -133,8 +133,8 @@ TEST_P(ResTextureLayoutTest, SetsUpEveryPartOfThePack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ResTextureLayoutTest,
-                         ::testing::Values(LayoutCase{100, false}, LayoutCase{100, true}, LayoutCase{101, false},
-                                           LayoutCase{101, true}));
+                         ::testing::Values(LayoutCase{100, false}, LayoutCase{100, true},
+                                           LayoutCase{101, false}, LayoutCase{101, true}));
 
 TEST_F(ResTextureTest, CorruptPacksAreRefusedWhole) {
     struct Case {
@@ -148,12 +148,14 @@ TEST_F(ResTextureTest, CorruptPacksAreRefusedWhole) {
         {"header size too small", [](auto& i, auto& w) { test::PatchPack16(i, 4, 40, w.otherOrder); }},
         {"body past the file", [](auto& i, auto& w) { test::PatchPack32(i, 12, 0x7FFFFFF0u, w.otherOrder); }},
         {"tables past the file", [](auto& i, auto& w) { test::PatchPack16(i, 62, 0xFFF0, w.otherOrder); }},
-        {"hash table past the copy", [](auto& i, auto& w) { test::PatchPack16(i, 56, 0xFF00, w.otherOrder); }},
+        {"hash table past the copy",
+         [](auto& i, auto& w) { test::PatchPack16(i, 56, 0xFF00, w.otherOrder); }},
         {"key table past the copy", [](auto& i, auto& w) { test::PatchPack16(i, 38, 4000, w.otherOrder); }},
         {"fewer names than images", [](auto& i, auto&) { i[34] = 2; }},
         {"sorted index past the names", [](auto& i, auto& w) { i[w.layout.sorted + 1] = 9; }},
         {"sorted animation index past the count", [](auto& i, auto& w) { i[w.layout.sorted + 5] = 1; }},
-        {"sub-rectangle in no image", [](auto& i, auto& w) { test::PatchPack16(i, w.layout.rects, 3, w.otherOrder); }},
+        {"sub-rectangle in no image",
+         [](auto& i, auto& w) { test::PatchPack16(i, w.layout.rects, 3, w.otherOrder); }},
         {"animation keys past the table",
          [](auto& i, auto& w) { test::PatchPack16(i, w.layout.anims + 2, 1, w.otherOrder); }},
         {"name offset past the copy",
@@ -292,7 +294,8 @@ TEST_F(ResTextureTest, ChainsAndLists) {
     uint32_t index = 99;
     EXPECT_EQ(CResTexture::FindInChain(&first, CalcNameHash("a"), &index), &first);
     EXPECT_EQ(index, 0u);
-    EXPECT_EQ(CResTexture::FindInChain(&first, CalcNameHash("b"), &index), &second);  // the empty pack skipped
+    EXPECT_EQ(CResTexture::FindInChain(&first, CalcNameHash("b"), &index),
+              &second);  // the empty pack skipped
     EXPECT_EQ(index, 0u);
     EXPECT_EQ(CResTexture::FindInChain(&first, CalcNameHash("c"), &index), nullptr);
     EXPECT_EQ(empty.FindTextureIndex(CalcNameHash("a")), 0u);

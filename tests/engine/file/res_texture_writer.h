@@ -91,7 +91,8 @@ public:
         targets.push_back({name, {}, w, h});
         return *this;
     }
-    TexPackWriter& AddRect(const std::string& name, uint16_t image, uint16_t x, uint16_t y, uint16_t w, uint16_t h) {
+    TexPackWriter& AddRect(const std::string& name, uint16_t image, uint16_t x, uint16_t y, uint16_t w,
+                           uint16_t h) {
         rects.push_back({name, image, x, y, w, h});
         return *this;
     }
