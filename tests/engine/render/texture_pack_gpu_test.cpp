@@ -52,7 +52,9 @@ TEST(TexturePackDdsLocate, PixelDataOffsets) {
         SCOPED_TRACE(c.what);
         uint32_t offset = 0;
         EXPECT_EQ(LocateDdsPixelData(c.image.data(), c.image.size(), &offset), c.ok);
-        if (c.ok) EXPECT_EQ(offset, c.offset);
+        if (c.ok) {
+            EXPECT_EQ(offset, c.offset);
+        }
     }
     EXPECT_FALSE(LocateDdsPixelData(nullptr, 200, nullptr));
 }
