@@ -89,7 +89,9 @@ public:
     virtual uint32_t GetFirstParam(uint32_t set) = 0;
     virtual uint32_t GetNextParam(uint32_t param) = 0;
 
-    // The names other users know the same operations by.
+    // The names other users know the same operations by. Each accessor has one form: callers
+    // written against a forwarding form of an accessor reach the same operation. Callers that ask
+    // a set's "name" for its name hash use GetSetNameHash; GetSetName answers the stored text.
     uint32_t AddSet(const char* name) { return FindOrCreateSet(name, 0); }
     void RemoveSet(uint32_t set) { DeleteSet(set); }
     const char* GetSetDesc(uint32_t set) { return GetSetName(set); }
