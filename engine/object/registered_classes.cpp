@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/effect/effect_controller.h"
+#include "engine/light/light_data.h"
 #include "engine/model/model_component.h"
 #include "engine/object/custom_mesh_visible.h"
 #include "engine/object/custom_param_material.h"
@@ -73,7 +74,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_PENDING_CLASS("CStatusEffComponent"),
     VARO_PENDING_CLASS("CMapGimmick"),
     VARO_PENDING_CLASS("CCharaLightData"),
-    VARO_PENDING_CLASS("CLightData"),
+    VARO_BUILT_CLASS("CLightData", CLightData),
     VARO_PENDING_CLASS("CMenuMap"),
     VARO_PENDING_CLASS("CMenuText"),
     VARO_PENDING_CLASS("CRefModelMenuText"),

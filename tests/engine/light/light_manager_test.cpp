@@ -1,0 +1,162 @@
+// The light manager: the first-free invariant, deferred removal, tags and ids, the hook.
+#include "engine/light/light_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/object/object_link.h"
+
+namespace varo {
+namespace {
+
+class LightManagerTest : public ::testing::Test {
+protected:
+    LightManagerTest() {
+        for (LIGHT_SLOT& s : m_slots) s.Clear();
+        m_manager.Reset(m_slots, CLightManager::kCapacity);
+    }
+    LightIndex Add(CObjectLink* owner, int32_t key = 0, uint32_t id = 0) {
+        return m_manager.AddLight({owner, key, 0x1234u, id}, 1);
+    }
+    void Fill() {
+        for (uint32_t i = 0; i < CLightManager::kCapacity; ++i) ASSERT_EQ(Add(&m_owner), i);
+    }
+
+    LIGHT_SLOT m_slots[CLightManager::kCapacity];
+    CLightManager m_manager;
+    CProperty m_owner;
+};
+
+TEST_F(LightManagerTest, FillsInOrderAndRefusesWhenFull) {
+    Fill();
+    EXPECT_EQ(m_manager.GetFirstFreeIndex(), -1);
+    EXPECT_EQ(Add(&m_owner), kLightIndexNone);
+    EXPECT_EQ(m_manager.GetFirstFreeIndex(), -1);
+
+    // A freed slot of a full table is the next one taken.
+    m_manager.RemoveLight(5);
+    m_manager.Update();
+    EXPECT_EQ(m_manager.GetFirstFreeIndex(), 5);
+    EXPECT_EQ(Add(&m_owner), 5);
+    EXPECT_EQ(m_manager.GetFirstFreeIndex(), -1);
+}
+
+TEST_F(LightManagerTest, RemovalIsDeferredAndFreesTheLowestSlot) {
+    for (int i = 0; i < 10; ++i) Add(&m_owner, i % 2, 100 + i);
+    m_manager.RemoveLight(7);
+    m_manager.RemoveLight(3);
+    // Still there until the update.
+    EXPECT_EQ(m_manager.GetLight(7)->m_pOwner, &m_owner);
+    EXPECT_EQ(m_manager.FindLightById(107), 7);
+    m_manager.Update();
+    EXPECT_EQ(m_manager.GetFirstFreeIndex(), 3);
+    EXPECT_EQ(m_manager.GetLight(7)->m_pOwner, nullptr);
+    EXPECT_EQ(m_manager.FindLightById(107), kLightIndexNone);
+    EXPECT_EQ(Add(&m_owner), 3);
+    EXPECT_EQ(Add(&m_owner), 7);
+    EXPECT_EQ(Add(&m_owner), 10);
+
+    // Out of range and "none" are ignored.
+    m_manager.RemoveLight(kLightIndexNone);
+    m_manager.RemoveLight(500);
+    m_manager.Update();
+    EXPECT_EQ(m_manager.GetFirstFreeIndex(), 11);
+}
+
+TEST_F(LightManagerTest, GroupRemovals) {
+    CProperty other;
+    Add(&m_owner, 1);
+    Add(&other, 2);
+    Add(&m_owner, 1);
+    Add(&other, 3);
+    m_manager.GetLight(3)->m_pOwner = nullptr;  // its owner went away
+    m_manager.RemoveLightsByKey(1);
+    m_manager.RemoveOrphanLights();
+    m_manager.Update();
+    EXPECT_FALSE(m_manager.IsUsed(0));
+    EXPECT_TRUE(m_manager.IsUsed(1));
+    EXPECT_FALSE(m_manager.IsUsed(2));
+    EXPECT_FALSE(m_manager.IsUsed(3));
+    m_manager.RemoveAllLights();
+    m_manager.Update();
+    EXPECT_FALSE(m_manager.IsUsed(1));
+    EXPECT_EQ(m_manager.GetFirstFreeIndex(), 0);
+}
+
+TEST_F(LightManagerTest, UnusedSlotsReadAsTheDefaultLight) {
+    const LightIndex index = Add(&m_owner);
+    for (LightIndex bad : {LightIndex{1}, LightIndex{200}, kLightIndexNone}) {
+        const CLightObject* light = m_manager.GetLight(bad);
+        EXPECT_EQ(light->m_pOwner, nullptr);
+        EXPECT_EQ(light->m_typeHash, 0u);
+        EXPECT_EQ(m_manager.GetLightTag(bad), 0xFFFF);
+        m_manager.SetLightTag(bad, 9);  // ignored
+        EXPECT_EQ(m_manager.GetLightTag(bad), 0xFFFF);
+    }
+    // A write through the default object does not stick.
+    m_manager.GetLight(LightIndex{1})->m_pOwner = &m_owner;
+    EXPECT_EQ(m_manager.GetLight(LightIndex{1})->m_pOwner, nullptr);
+
+    EXPECT_EQ(m_manager.GetLightTag(index), 0xFFFF);
+    m_manager.SetLightTag(index, 42);
+    EXPECT_EQ(m_manager.GetLightTag(index), 42);
+}
+
+TEST_F(LightManagerTest, AddCopiesTheDescriptionAndUpdateTracksTheOwner) {
+    const LightIndex index = m_manager.AddLight({&m_owner, 7, 0xABCDu, 0x55u}, 1);
+    const LIGHT_SLOT* slot = m_manager.GetSlot(index);
+    EXPECT_EQ(slot->key, 7);
+    EXPECT_EQ(slot->tag, 0xFFFF);
+    EXPECT_EQ(slot->light.m_typeHash, 0xABCDu);
+    EXPECT_EQ(slot->light.m_id, 0x55u);
+    EXPECT_EQ(slot->light.m_pPrevOwner, &m_owner);
+    EXPECT_EQ(slot->light.m_enabled, 1);
+    EXPECT_EQ(slot->light.m_timeFlag, 1);
+    EXPECT_EQ(slot->light.m_used, 1);
+
+    CProperty replacement;
+    m_manager.GetLight(index)->m_pOwner = &replacement;
+    m_manager.Update();
+    EXPECT_EQ(slot->light.m_pPrevOwner, &replacement);
+}
+
+TEST_F(LightManagerTest, IdZeroIsNeverFound) {
+    Add(&m_owner, 0, 0);
+    Add(&m_owner, 0, 9);
+    Add(&m_owner, 0, 9);
+    EXPECT_EQ(m_manager.FindLightById(0), kLightIndexNone);
+    EXPECT_EQ(m_manager.FindLightById(9), 1);
+}
+
+TEST_F(LightManagerTest, HookGetsTheSlotsOnlyWhenSet) {
+    static int calls = 0;
+    static LIGHT_SLOT* seen = nullptr;
+    calls = 0;
+    m_manager.CallHook(nullptr, nullptr);
+    EXPECT_EQ(calls, 0);
+    m_manager.SetHook([](LIGHT_SLOT* slots, uint32_t capacity, void*, void*) {
+        ++calls;
+        seen = slots;
+        EXPECT_EQ(capacity, CLightManager::kCapacity);
+    });
+    m_manager.CallHook(nullptr, nullptr);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(seen, m_slots);
+    m_manager.Reset(m_slots, CLightManager::kCapacity);  // drops the hook
+    m_manager.CallHook(nullptr, nullptr);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(LightManagerStartup, InitPublishesAnEmptyTable) {
+    CLightManager* previous = GetLightManager();
+    InitLightManager();
+    CLightManager* manager = GetLightManager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->GetCapacity(), CLightManager::kCapacity);
+    EXPECT_EQ(manager->GetFirstFreeIndex(), 0);
+    EXPECT_EQ(manager->GetSlot(0)->tag, 0xFFFF);
+    EXPECT_EQ(manager->GetSlot(0)->light.m_timeFlag, 1);
+    SetLightManager(previous);
+}
+
+}  // namespace
+}  // namespace varo
