@@ -22,9 +22,10 @@ struct LightInstances {
     CLightData chara;
 };
 
+// Never destroyed: light data outlives every user, including other statics torn down at exit.
 LightInstances& Instances() {
-    static LightInstances s_instances;
-    return s_instances;
+    static LightInstances* const s_instances = new LightInstances();
+    return *s_instances;
 }
 
 }  // namespace pipeline_light_detail
