@@ -1,8 +1,8 @@
 // CCamera: a perspective camera (eye position, reference (look-at) point, up vector, near, far,
-// vertical field of view, aspect), its view and projection matrices (row-major, column vectors, looking down -z in view
-// space, depth 0 at near and 1 at far), its world transform and the six planes of its frustum.
-// The projection is rebuilt only through UpdateProjection; a change of its inputs marks it dirty.
-// The current camera is the one the renderer draws the scene with (null: none).
+// vertical field of view, aspect), its view and projection matrices (row-major, column vectors, looking down
+// -z in view space, depth 0 at near and 1 at far), its world transform and the six planes of its frustum. The
+// projection is rebuilt only through UpdateProjection; a change of its inputs marks it dirty. The current
+// camera is the one the renderer draws the scene with (null: none).
 #pragma once
 
 #include <cstdint>

@@ -136,7 +136,8 @@ bool BodyBounds(const SHADOW_BODY& body, TVector3& max, TVector3& min, const TMa
     return any;
 }
 
-bool BodyRatioBounds(const SHADOW_BODY& body, TVector4& maxPoint, TVector4& minPoint, const TMatrix44& matrix) {
+bool BodyRatioBounds(const SHADOW_BODY& body, TVector4& maxPoint, TVector4& minPoint,
+                     const TMatrix44& matrix) {
     bool any = false;
     for (uint32_t p = 0; p < body.count; ++p) {
         const SHADOW_POLYGON& polygon = body.polygons[p];
@@ -193,7 +194,8 @@ void FitShadowSlice(const SHADOW_FIT_DESC& desc, SHADOW_FIT_RESULT& out, const T
     float nearCorners[4][3];
     for (int i = 0; i < 4; ++i) {
         const float f[3] = {corners[i].x * far, corners[i].y * far, corners[i].z * far};
-        const float n[3] = {corners[i].x * nearDistance, corners[i].y * nearDistance, corners[i].z * nearDistance};
+        const float n[3] = {corners[i].x * nearDistance, corners[i].y * nearDistance,
+                            corners[i].z * nearDistance};
         TransformPoint(farCorners[i], cameraWorld, f);
         TransformPoint(nearCorners[i], cameraWorld, n);
     }

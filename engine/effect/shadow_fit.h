@@ -61,7 +61,8 @@ void ClipBody(SHADOW_BODY& body, const SHADOW_PLANE& plane);
 // (outputs untouched) for an empty body.
 bool BodyBounds(const SHADOW_BODY& body, TVector3& max, TVector3& min, const TMatrix44& matrix);
 // The transformed points (x, y, z, x / y) of the largest and of the smallest ratio x / y.
-bool BodyRatioBounds(const SHADOW_BODY& body, TVector4& maxPoint, TVector4& minPoint, const TMatrix44& matrix);
+bool BodyRatioBounds(const SHADOW_BODY& body, TVector4& maxPoint, TVector4& minPoint,
+                     const TMatrix44& matrix);
 // Rotation with columns X, Y and the light direction; translation 0.
 TMatrix44 LightBasis(const TMatrix44& cameraWorld, const float lightDirection[3]);
 

@@ -31,12 +31,17 @@ struct ParamCopyRow {
     uint32_t size;
 };
 
-#define VARO_PARAM_ROW(name, member) \
-    ParamCopyRow{ConstCrc32(name), offsetof(PipelineFrameValues, member), sizeof(PipelineFrameValues::member)}
-#define VARO_PARAM_ELEM(name, member, i)                                                   \
-    ParamCopyRow{ConstCrc32(name), static_cast<uint32_t>(offsetof(PipelineFrameValues, member) + \
-                                                         (i) * sizeof(PipelineFrameValues::member[0])), \
-                 sizeof(PipelineFrameValues::member[0])}
+#define VARO_PARAM_ROW(name, member)                                                                 \
+    ParamCopyRow {                                                                                   \
+        ConstCrc32(name), offsetof(PipelineFrameValues, member), sizeof(PipelineFrameValues::member) \
+    }
+#define VARO_PARAM_ELEM(name, member, i)                                         \
+    ParamCopyRow {                                                               \
+        ConstCrc32(name),                                                        \
+            static_cast<uint32_t>(offsetof(PipelineFrameValues, member) +        \
+                                  (i) * sizeof(PipelineFrameValues::member[0])), \
+            sizeof(PipelineFrameValues::member[0])                               \
+    }
 
 // Screen-effect values copied by name from the light data each frame.
 const ParamCopyRow kParamRows[] = {
@@ -129,8 +134,8 @@ const ParamCopyRow kParamRows[] = {
 #undef VARO_PARAM_ROW
 
 constexpr float kHalton[8][2] = {
-    {0.5f, 1.0f / 3.0f},    {0.25f, 2.0f / 3.0f},   {0.75f, 1.0f / 9.0f},  {0.125f, 4.0f / 9.0f},
-    {0.625f, 7.0f / 9.0f},  {0.375f, 2.0f / 9.0f},  {0.875f, 5.0f / 9.0f}, {0.0625f, 8.0f / 9.0f},
+    {0.5f, 1.0f / 3.0f},   {0.25f, 2.0f / 3.0f},  {0.75f, 1.0f / 9.0f},  {0.125f, 4.0f / 9.0f},
+    {0.625f, 7.0f / 9.0f}, {0.375f, 2.0f / 9.0f}, {0.875f, 5.0f / 9.0f}, {0.0625f, 8.0f / 9.0f},
 };
 
 ShapeBoxProvider g_shapeProvider = nullptr;
@@ -143,8 +148,8 @@ TMatrix44 Mul44(const TMatrix44& a, const TMatrix44& b) {
     TMatrix44 out;
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
-            out.m[r][c] = a.m[r][0] * b.m[0][c] + a.m[r][1] * b.m[1][c] + a.m[r][2] * b.m[2][c] +
-                          a.m[r][3] * b.m[3][c];
+            out.m[r][c] =
+                a.m[r][0] * b.m[0][c] + a.m[r][1] * b.m[1][c] + a.m[r][2] * b.m[2][c] + a.m[r][3] * b.m[3][c];
     return out;
 }
 
@@ -265,7 +270,8 @@ void BuildVelocitySources(CRenderPipeline& block, const CCamera* camera, const P
         float extents[3];
         const float r = box.radius > 0.0f ? box.radius * radiusScale : box.extents[0] * radiusScale;
         if (box.kind == 7) {
-            const float d[3] = {box.capsuleTop[0] - box.capsuleBottom[0], box.capsuleTop[1] - box.capsuleBottom[1],
+            const float d[3] = {box.capsuleTop[0] - box.capsuleBottom[0],
+                                box.capsuleTop[1] - box.capsuleBottom[1],
                                 box.capsuleTop[2] - box.capsuleBottom[2]};
             const float len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
             for (int k = 0; k < 3; ++k) center[k] = (box.capsuleTop[k] + box.capsuleBottom[k]) * 0.5f;
@@ -300,18 +306,20 @@ void BuildVelocitySources(CRenderPipeline& block, const CCamera* camera, const P
             std::sqrt(extents[0] * extents[0] + extents[1] * extents[1] + extents[2] * extents[2]);
         const float noise = [&] {
             const float s = std::sin(static_cast<float>(box.objectId) + g_noiseOffset[0] * 12.9898f +
-                                     g_noiseOffset[1] * 78.233f) * 43758.547f;
+                                     g_noiseOffset[1] * 78.233f) *
+                            43758.547f;
             return s - std::floor(s);
         }();
         float speed = 0.0f;
         if (dt > 0.0f && fade[3] > 0.0f) {
             float moved = 0.0f;
-            for (int k = 0; k < 3; ++k) moved += (box.center[k] - box.prevCenter[k]) * (box.center[k] - box.prevCenter[k]);
+            for (int k = 0; k < 3; ++k)
+                moved += (box.center[k] - box.prevCenter[k]) * (box.center[k] - box.prevCenter[k]);
             speed = std::fmin(1.0f, moved / dt / fade[3]);
         }
-        const float wave = period > 0.0f
-                               ? std::sin((block.m_velocityTime * 6.2831855f + noise) / period) * fade[0] * speed
-                               : 0.0f;
+        const float wave =
+            period > 0.0f ? std::sin((block.m_velocityTime * 6.2831855f + noise) / period) * fade[0] * speed
+                          : 0.0f;
         float* rec = records[n];
         rec[0] = (center[0] - origin[0] + width * 0.5f) / width;
         rec[1] = (center[2] - origin[2] - depth * 0.5f) * (-1.0f / depth);
@@ -379,22 +387,24 @@ void UpdateCamera(CRenderPipeline& block, CCamera& camera, const POST_EFFECT_SET
         const TVector3 up = camera.GetUp();
         MakeLookAtBasis(block.m_cameraYawMatrix, TVector3(), dir, TVector3(-up.x, -up.y, -up.z));
     }
-    block.m_cameraYawMatrix.m[0][3] = block.m_cameraYawMatrix.m[1][3] = block.m_cameraYawMatrix.m[2][3] = 0.0f;
+    block.m_cameraYawMatrix.m[0][3] = block.m_cameraYawMatrix.m[1][3] = block.m_cameraYawMatrix.m[2][3] =
+        0.0f;
 
     // Shadows.
     CLightData* light = block.m_lightData;
     if (light != nullptr) light->Finalize(nullptr);
     SHADOW_CAMERA_RECORD record{};
     FillShadowCameraRecord(block, record, camera);
-    ComputeShadowCascades(block, &block.m_shadowMatrices[0], &block.m_shadowMatrices[4], &block.m_shadowMatrices[2],
-                          record);
+    ComputeShadowCascades(block, &block.m_shadowMatrices[0], &block.m_shadowMatrices[4],
+                          &block.m_shadowMatrices[2], record);
     ComputeCullCascades(block, &block.m_shadowMatrices[8], &block.m_shadowMatrices[6], record);
     if (light != nullptr) light->Finalize(&camera);
 
     float texel[2] = {0.5f, 0.5f};
     ReadLightValue(light, "shadowTexel"_h, texel, sizeof(texel));
     for (int k = 0; k < 2; ++k)
-        block.m_shadowTexelScale[k] = block.m_shadowMapSize[k] > 0.0f ? texel[k] / block.m_shadowMapSize[k] : 0.0f;
+        block.m_shadowTexelScale[k] =
+            block.m_shadowMapSize[k] > 0.0f ? texel[k] / block.m_shadowMapSize[k] : 0.0f;
 
     block.m_prevView = block.m_view;
     block.m_prevProjection = block.m_projection;
@@ -418,7 +428,8 @@ void UpdateCamera(CRenderPipeline& block, CCamera& camera, const POST_EFFECT_SET
     block.m_jitter[0] = block.m_jitter[1] = 0.0f;
     CDeviceUnit* unit = GetCurrentDeviceUnit();
     RenderTarget* main = unit != nullptr ? unit->GetDisplayTarget(kRT_Main) : nullptr;
-    const bool multisampled = main != nullptr && main->colors != nullptr && main->colors[0].texture != nullptr &&
+    const bool multisampled = main != nullptr && main->colors != nullptr &&
+                              main->colors[0].texture != nullptr &&
                               main->colors[0].texture->GetDesc().samples.count > 1;
     const float mw = static_cast<float>(block.m_views[kViewMainColor0].GetWidth());
     const float mh = static_cast<float>(block.m_views[kViewMainColor0].GetHeight());
@@ -446,8 +457,8 @@ void UpdateCamera(CRenderPipeline& block, CCamera& camera, const POST_EFFECT_SET
     float lightDir[4] = {0.0f, 1.0f, 0.0f, 0.0f};
     ReadLightValue(light, "lightDir"_h, lightDir, 12);
     const TMatrix44 viewProjection = Mul44(block.m_projection, block.m_view);
-    const TVector4 p(eye.x + lightDir[0] * 0.9f * f, eye.y + lightDir[1] * 0.9f * f, eye.z + lightDir[2] * 0.9f * f,
-                     1.0f);
+    const TVector4 p(eye.x + lightDir[0] * 0.9f * f, eye.y + lightDir[1] * 0.9f * f,
+                     eye.z + lightDir[2] * 0.9f * f, 1.0f);
     TVector4 clip;
     MulMatrix44Vec4(clip, viewProjection, p);
     const float cw = clip.w == 0.0f ? 1e-7f : clip.w;
@@ -471,8 +482,10 @@ void UpdateCamera(CRenderPipeline& block, CCamera& camera, const POST_EFFECT_SET
 
     // Reflection probe.
     const PipelineLightHooks& hooks = GetPipelineLightHooks();
-    if (block.m_reflectionProbeRequest == 1 && hooks.resetReflectionProbe != nullptr) hooks.resetReflectionProbe();
-    if (block.m_reflectionProbeRequest == 2 && hooks.clearReflectionProbe != nullptr) hooks.clearReflectionProbe();
+    if (block.m_reflectionProbeRequest == 1 && hooks.resetReflectionProbe != nullptr)
+        hooks.resetReflectionProbe();
+    if (block.m_reflectionProbeRequest == 2 && hooks.clearReflectionProbe != nullptr)
+        hooks.clearReflectionProbe();
     block.m_reflectionProbeRequest = 0;
     if (hooks.updateReflectionProbe != nullptr) hooks.updateReflectionProbe(&camera);
 }
@@ -482,7 +495,8 @@ void CopyScreenEffects(CRenderPipeline& block, const POST_EFFECT_SETTINGS& setti
     auto* base = reinterpret_cast<uint8_t*>(static_cast<PipelineFrameValues*>(&block));
     for (const ParamCopyRow& row : kParamRows) ReadLightValue(light, row.hash, base + row.offset, row.size);
     std::memcpy(block.m_taaUvOffset, settings.aaValues, sizeof(settings.aaValues));
-    static_assert(offsetof(PipelineFrameValues, m_smaaWeightStep) - offsetof(PipelineFrameValues, m_taaUvOffset) ==
+    static_assert(offsetof(PipelineFrameValues, m_smaaWeightStep) -
+                      offsetof(PipelineFrameValues, m_taaUvOffset) ==
                   12 * sizeof(float));
     float edge[4] = {};
     ReadLightValue(light, "edgeWeight1"_h, edge, sizeof(edge));
@@ -595,8 +609,8 @@ void UpdateMainStage(CRenderPipeline& block) {
     // 14.
     if (block.m_applySwitchesRequest != 0) {
         static constexpr uint32_t kEnableNames[kPostEffectSwitchCount] = {
-            "enableAA"_h,        "enableSSAO"_h,    "enableSSR"_h,       "enableTonemap"_h,
-            "enableDoF"_h,       "enableSunShaft"_h, "enableVignette"_h, "enableBloom"_h,
+            "enableAA"_h,        "enableSSAO"_h,       "enableSSR"_h,        "enableTonemap"_h,
+            "enableDoF"_h,       "enableSunShaft"_h,   "enableVignette"_h,   "enableBloom"_h,
             "enableLensFlare"_h, "enableMotionBlur"_h, "enableDyingEffect"_h};
         for (uint32_t s = 0; s < kPostEffectSwitchCount; ++s) {
             uint8_t on = settings.switchTable[s][0];
@@ -625,7 +639,8 @@ void UpdateMainStage(CRenderPipeline& block) {
     // 19: fade-in after a reset; skipped while the frame time or the fade time is not positive.
     if (block.m_motionFadeIn < 1.0f) {
         if (dt > 0.0f && block.m_motionBlurResetFadeInTime > 0.0f)
-            block.m_motionFadeIn = std::fmin(1.0f, block.m_motionFadeIn + dt / block.m_motionBlurResetFadeInTime);
+            block.m_motionFadeIn =
+                std::fmin(1.0f, block.m_motionFadeIn + dt / block.m_motionBlurResetFadeInTime);
         block.m_motionBlurAlpha *= block.m_motionFadeIn;
     }
 

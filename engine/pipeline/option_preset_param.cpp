@@ -14,7 +14,8 @@ constexpr COptionPresetParam BuiltInOptionPresets() {
     COptionPresetParam p{};
     const uint32_t shadow[3] = {1024, 2048, 4096};
     const OPTION_TEXTURE_ROW texture[3] = {{1, -1, 1}, {2, -1, 1}, {255, 16, 1}};
-    const OPTION_EFFECT_ROW effect[3] = {{1, 0, 1, 0.5f, 50.0f}, {0, -1, 0, -1.0f, 0.0f}, {12, 1, 15, 0.8f, 100.0f}};
+    const OPTION_EFFECT_ROW effect[3] = {
+        {1, 0, 1, 0.5f, 50.0f}, {0, -1, 0, -1.0f, 0.0f}, {12, 1, 15, 0.8f, 100.0f}};
     for (uint32_t n = 0; n < 3; ++n) {
         p.m_shadowSize[n] = shadow[n];
         p.m_texture[n] = texture[n];
@@ -30,10 +31,11 @@ PropertyDesc OptionEntry(const char* name, size_t offset) {
     return MakePropEntry<T>(name, static_cast<uint32_t>(offset), sizeof(T), CopyFieldOut, CopyFieldIn);
 }
 
-#define VARO_OPTION_SHADOW(n) \
-    option_preset_param_detail::OptionEntry<uint32_t>("param" #n "_shadowSize", offsetof(VaroPropClass, m_shadowSize) + (n)*4)
-#define VARO_OPTION_ROW(n, row, Row, field)                                                                  \
-    option_preset_param_detail::OptionEntry<decltype(Row::field)>(                                           \
+#define VARO_OPTION_SHADOW(n)                                                   \
+    option_preset_param_detail::OptionEntry<uint32_t>("param" #n "_shadowSize", \
+                                                      offsetof(VaroPropClass, m_shadowSize) + (n)*4)
+#define VARO_OPTION_ROW(n, row, Row, field)                        \
+    option_preset_param_detail::OptionEntry<decltype(Row::field)>( \
         "param" #n "_" #field, offsetof(VaroPropClass, row) + (n) * sizeof(Row) + offsetof(Row, field))
 #define VARO_OPTION_TEX(n, field) VARO_OPTION_ROW(n, m_texture, OPTION_TEXTURE_ROW, field)
 #define VARO_OPTION_FX(n, field) VARO_OPTION_ROW(n, m_effect, OPTION_EFFECT_ROW, field)

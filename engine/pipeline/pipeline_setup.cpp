@@ -68,10 +68,14 @@ constexpr TechniqueRow kTechniqueRows[kPipelineTechniqueCount] = {
 };
 
 constexpr const char* kComputeShaderPaths[kPipelineComputeShaderCount] = {
-    "#/shader/cs_tex_reduction.cfxo",        "#/shader/cs_buffer_reduction2x2.cfxo",
-    "#/shader/cs_buffer_reduction_out2.cfxo", "#/shader/cs_buffer_lerp.cfxo",
-    "#/shader/cs_light_tile.cfxo",           "#/shader/cs_cull_polygon.cfxo",
-    "#/shader/cs_cull_polygon_face.cfxo",    "#/shader/cs_cull_polygon_frustum.cfxo",
+    "#/shader/cs_tex_reduction.cfxo",
+    "#/shader/cs_buffer_reduction2x2.cfxo",
+    "#/shader/cs_buffer_reduction_out2.cfxo",
+    "#/shader/cs_buffer_lerp.cfxo",
+    "#/shader/cs_light_tile.cfxo",
+    "#/shader/cs_cull_polygon.cfxo",
+    "#/shader/cs_cull_polygon_face.cfxo",
+    "#/shader/cs_cull_polygon_frustum.cfxo",
 };
 
 // {semantic | offset << 8, format}: position float4 at 0, uv float2 at 16, colour float4 at 24.
@@ -178,7 +182,8 @@ bool BuildTargetViews(CRenderPipeline& block) {
     if (!colors(2, {{6, 0}, {7, 1}, {10, 4}, {8, 2}}) || !depth(2, 47, 0)) return false;
     if (!colors(3, {{0, 0}, {2, 2}, {1, 1}, {4, 4}, {5, 5}}) || !depth(3, 49, 0)) return false;
     if (!depth(5, 48, 0)) return false;
-    if (!colors(6, {{13, 0}, {14, 1}, {15, 2}, {16, 3}, {17, 4}, {18, 5}, {19, 6}, {20, 7}}) || !depth(6, 50, 0))
+    if (!colors(6, {{13, 0}, {14, 1}, {15, 2}, {16, 3}, {17, 4}, {18, 5}, {19, 6}, {20, 7}}) ||
+        !depth(6, 50, 0))
         return false;
     if (!colors(7, {{21, 0}, {22, 1}}) || !depth(7, 51, 0)) return false;
     if (!colors(8, {{23, 0}, {24, 1}})) return false;
@@ -226,8 +231,8 @@ bool SetupRenderPipeline(CRenderPipeline& block, CLightData* baseLightData) {
     if (!current->CreateUniformBlocks()) return false;
 
     // 5: override storage.
-    block.m_effectSources = static_cast<EFFECT_SOURCE*>(
-        AllocateFromAllocator(sizeof(EFFECT_SOURCE) * kEffectSourceCapacity, kAreaConstant, ALLOC_ALIGN{16, 0}));
+    block.m_effectSources = static_cast<EFFECT_SOURCE*>(AllocateFromAllocator(
+        sizeof(EFFECT_SOURCE) * kEffectSourceCapacity, kAreaConstant, ALLOC_ALIGN{16, 0}));
     block.m_effectSourceCount = 0;
     block.m_effectSourceCapacity = block.m_effectSources != nullptr ? kEffectSourceCapacity : 0;
 
@@ -288,8 +293,8 @@ bool SetupRenderPipeline(CRenderPipeline& block, CLightData* baseLightData) {
         return false;
     uint8_t pattern[16 * 16 * 4];
     BuildPatternTexture(pattern);
-    if (!block.m_views[kViewPattern].CreateTexture(16, 16, Format::kR8G8B8A8Unorm, pattern, sizeof(pattern), 64,
-                                                   CTextureView::kModeImmutable))
+    if (!block.m_views[kViewPattern].CreateTexture(16, 16, Format::kR8G8B8A8Unorm, pattern, sizeof(pattern),
+                                                   64, CTextureView::kModeImmutable))
         return false;
     if (g_smaa.area != nullptr && g_smaa.areaSize == kSmaaAreaBytes && g_smaa.search != nullptr &&
         g_smaa.searchSize == kSmaaSearchBytes) {
@@ -297,9 +302,9 @@ bool SetupRenderPipeline(CRenderPipeline& block, CLightData* baseLightData) {
                                                         g_smaa.area, kSmaaAreaBytes, kSmaaAreaWidth * 2,
                                                         CTextureView::kModeImmutable))
             block.m_views[kViewSmaaArea].Release();
-        if (!block.m_views[kViewSmaaSearch].CreateTexture(kSmaaSearchWidth, kSmaaSearchHeight, Format::kR8Unorm,
-                                                          g_smaa.search, kSmaaSearchBytes, kSmaaSearchWidth,
-                                                          CTextureView::kModeImmutable))
+        if (!block.m_views[kViewSmaaSearch].CreateTexture(kSmaaSearchWidth, kSmaaSearchHeight,
+                                                          Format::kR8Unorm, g_smaa.search, kSmaaSearchBytes,
+                                                          kSmaaSearchWidth, CTextureView::kModeImmutable))
             block.m_views[kViewSmaaSearch].Release();
     }
 

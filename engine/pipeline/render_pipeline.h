@@ -109,7 +109,8 @@ struct LENS_FLARE_QUERY {
 
 // Everything a pass callback reads of one frame. Defaults are the block's start values.
 struct PipelineFrameValues {
-    TMatrix44 m_shadowMatrices[10];  // main light pair, cascade proj 0/1, views 0/1, occlusion proj 0/1, views 0/1
+    TMatrix44
+        m_shadowMatrices[10];  // main light pair, cascade proj 0/1, views 0/1, occlusion proj 0/1, views 0/1
     TMatrix44 m_prevView;
     TMatrix44 m_prevProjection;
     TMatrix44 m_view;

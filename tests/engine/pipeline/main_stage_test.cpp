@@ -19,8 +19,8 @@ namespace {
 class MainStage : public test::PipelineTest {
 protected:
     void SetViewSize(uint32_t view, uint16_t w, uint16_t h) {
-        ASSERT_TRUE(m_block->m_views[view].CreateTexture(w, h, plat::gfx::Format::kR8G8B8A8Unorm, nullptr, 0, 0,
-                                                         CTextureView::kModeDefault));
+        ASSERT_TRUE(m_block->m_views[view].CreateTexture(w, h, plat::gfx::Format::kR8G8B8A8Unorm, nullptr, 0,
+                                                         0, CTextureView::kModeDefault));
     }
 };
 
@@ -30,8 +30,8 @@ TEST_F(MainStage, CameraConstantsRenderSizeAndOneFrameOldMatrices) {
         uint16_t w, h;
         float ew, eh;
     };
-    const Case cases[] = {{2560, 1440, 1920, 1080}, {1280, 720, 1280, 720}, {1920, 1200, 1920, 1080},
-                          {1600, 900, 1600, 900}};
+    const Case cases[] = {
+        {2560, 1440, 1920, 1080}, {1280, 720, 1280, 720}, {1920, 1200, 1920, 1080}, {1600, 900, 1600, 900}};
     TMatrix44 lastView = m_block->m_view;
     for (const Case& c : cases) {
         SetViewSize(5, c.w, c.h);
@@ -59,7 +59,7 @@ TEST_F(MainStage, JitterFollowsTheAntiAliasingMode) {
         float x, y;  // offset in pixels
     };
     const Case cases[] = {{1, 9, 0.25f, 2.0f / 3.0f}, {1, 8, 0.5f, 1.0f / 3.0f}, {4, 2, -0.25f, 0.25f},
-                          {4, 3, 0.25f, -0.25f},     {3, 5, 0.0f, 0.0f},         {2, 5, 0.0f, 0.0f}};
+                          {4, 3, 0.25f, -0.25f},      {3, 5, 0.0f, 0.0f},        {2, 5, 0.0f, 0.0f}};
     for (const Case& c : cases) {
         m_settings.aaType = c.mode;
         m_block->m_frameCount = c.frame - 1;
@@ -133,7 +133,9 @@ TEST_F(MainStage, QualityLevelsOverrideTheEffectValues) {
         uint8_t switchesOn;
     };
     // Level 1 changes nothing; level 3 turns the three effects off.
-    const Case cases[] = {{0, 1, 0, 1, 0.5f, 50, 1}, {1, 8, 0, 5, 0.8f, 100, 1}, {2, 12, 1, 15, 0.8f, 100, 1},
+    const Case cases[] = {{0, 1, 0, 1, 0.5f, 50, 1},
+                          {1, 8, 0, 5, 0.8f, 100, 1},
+                          {2, 12, 1, 15, 0.8f, 100, 1},
                           {3, 8, 0, 5, 0.8f, 100, 0}};
     for (const Case& c : cases) {
         GetCurrentLightData()->m_params = LIGHT_PARAMS();
@@ -201,7 +203,8 @@ TEST_F(MainStage, ShadowRecordHeightsFollowTheCameraAndCullingKeepsTheSplits) {
     EXPECT_FLOAT_EQ(record.maxHeight, 150.0f);
 
     // The culling cascades are the shadow cascades with the seven camera values replaced.
-    TMatrix44 views[2], projections[2], cullViews[2], cullProjections[2], expectViews[2], expectProjections[2];
+    TMatrix44 views[2], projections[2], cullViews[2], cullProjections[2], expectViews[2],
+        expectProjections[2];
     ComputeCullCascades(*m_block, cullViews, cullProjections, record);
     SHADOW_CAMERA_RECORD cull = record;
     cull.zNear = ReadLightFloat(GetCurrentLightData(), "cull_z_near"_h, 0);
@@ -222,9 +225,9 @@ TEST_F(MainStage, ShadowRecordHeightsFollowTheCameraAndCullingKeepsTheSplits) {
     // The main light matrix n is the cascade projection's rows taken through the view.
     TMatrix44 mainLight[2];
     ComputeShadowCascades(*m_block, mainLight, views, projections, record);
-    const TVector4 row0 = TransformVec4ByMatrix44(
-        TVector4(projections[1].m[0][0], projections[1].m[0][1], projections[1].m[0][2], projections[1].m[0][3]),
-        views[1]);
+    const TVector4 row0 = TransformVec4ByMatrix44(TVector4(projections[1].m[0][0], projections[1].m[0][1],
+                                                           projections[1].m[0][2], projections[1].m[0][3]),
+                                                  views[1]);
     EXPECT_FLOAT_EQ(mainLight[1].m[0][0], row0.x);
     EXPECT_FLOAT_EQ(mainLight[1].m[0][3], row0.w);
 }

@@ -25,14 +25,15 @@ TEST(OptionPresetParam, TableOrderAndBuiltInValuesThroughTheRegistry) {
         double expected;
     };
     const Case cases[] = {
-        {"param0_shadowSize", 1024}, {"param2_shadowSize", 4096},      {"param2_texMipFilter", 255},
-        {"param2_texAnisoParam", 16}, {"param1_texAnisoParam", -1},    {"param0_SSAO_samplingNum", 1},
-        {"param0_SSAO_boke", 0},      {"param1_SSAO_boke", -1},        {"param2_Blur_loopCount", 15},
+        {"param0_shadowSize", 1024},    {"param2_shadowSize", 4096},   {"param2_texMipFilter", 255},
+        {"param2_texAnisoParam", 16},   {"param1_texAnisoParam", -1},  {"param0_SSAO_samplingNum", 1},
+        {"param0_SSAO_boke", 0},        {"param1_SSAO_boke", -1},      {"param2_Blur_loopCount", 15},
         {"param0_Blur_blurAlpha", 0.5}, {"param1_Blur_blurAlpha", -1}, {"param2_SSR_samplingNum", 100},
     };
     for (const Case& c : cases) {
         void* object = nullptr;
-        const PropertyDesc* desc = FindGlobalParamValue("COptionPresetParam"_h, CalcNameHash(c.name), &object);
+        const PropertyDesc* desc =
+            FindGlobalParamValue("COptionPresetParam"_h, CalcNameHash(c.name), &object);
         ASSERT_NE(desc, nullptr) << c.name;
         EXPECT_EQ(object, &GetOptionPresetParam());
         const uint8_t* field = static_cast<const uint8_t*>(object) + desc->m_offset;
@@ -62,10 +63,10 @@ TEST(OptionPresetParam, TextureRowsGiveTheSamplerOverride) {
         uint8_t enabled;
     };
     const Case cases[] = {
-        {0, 0, -1, 1},     // mip filter 1 -> 0
-        {1, 255, -1, 1},   // 0 -> none
-        {2, 255, 16, 1},   // other values pass unchanged
-        {3, 255, -1, 0},   // no row: override off
+        {0, 0, -1, 1},  // mip filter 1 -> 0
+        {1, 255, -1, 1},  // 0 -> none
+        {2, 255, 16, 1},  // other values pass unchanged
+        {3, 255, -1, 0},  // no row: override off
     };
     for (const Case& c : cases) {
         const SAMPLER_OVERRIDE o = MakeSamplerOverride(GetOptionTextureRow(p, c.level));

@@ -22,8 +22,8 @@ bool IsIdentity(const TMatrix44& m) {
 
 TEST(RenderPipelineBlock, StartValues) {
     auto block = std::make_unique<CRenderPipeline>();
-    EXPECT_TRUE(IsIdentity(block->m_view) && IsIdentity(block->m_projection) && IsIdentity(block->m_prevView) &&
-                IsIdentity(block->m_prevProjection));
+    EXPECT_TRUE(IsIdentity(block->m_view) && IsIdentity(block->m_projection) &&
+                IsIdentity(block->m_prevView) && IsIdentity(block->m_prevProjection));
     EXPECT_EQ(block->m_historyView, 17u);
     EXPECT_FLOAT_EQ(block->m_fovY, 0.7853982f);
     EXPECT_EQ(block->m_predicationSupported, 1);
@@ -66,7 +66,8 @@ TEST_F(RenderPipelineOverrides, FullListRepeatsAndUnknownKinds) {
 
     // Full again, but a repeated name replaces: the kind-3 entry becomes a float that applies.
     EXPECT_EQ(m_block->UpsertEffectSource(skipped), 1u);
-    for (uint32_t i = 1; i < kEffectSourceCapacity; ++i) m_block->UpsertEffectSource(EFFECT_SOURCE::Float1(1000 + i, 1.0f));
+    for (uint32_t i = 1; i < kEffectSourceCapacity; ++i)
+        m_block->UpsertEffectSource(EFFECT_SOURCE::Float1(1000 + i, 1.0f));
     EXPECT_EQ(m_block->UpsertEffectSource(EFFECT_SOURCE::Float1("bloomSubLumAllow"_h, 0.25f)), 1u);
     EXPECT_EQ(m_block->m_effectSourceCount, kEffectSourceCapacity);
     m_block->ApplyEffectSources();

@@ -54,8 +54,8 @@ TEST(ShadowFit, LightAlongTheViewingAxisUsesTheXAxis) {
     EXPECT_FLOAT_EQ(basis.m[0][0], 1.0f);
     EXPECT_FLOAT_EQ(basis.m[1][0], 0.0f);
     EXPECT_FLOAT_EQ(basis.m[2][2], -1.0f);  // the light direction, normalised
-    EXPECT_FLOAT_EQ(basis.m[1][1] * basis.m[1][1] + basis.m[0][1] * basis.m[0][1] + basis.m[2][1] * basis.m[2][1],
-                    1.0f);
+    EXPECT_FLOAT_EQ(
+        basis.m[1][1] * basis.m[1][1] + basis.m[0][1] * basis.m[0][1] + basis.m[2][1] * basis.m[2][1], 1.0f);
 }
 
 SHADOW_FIT_DESC LookingAheadDesc() {
