@@ -15,7 +15,7 @@ using varo::operator""_h;
 TEST(MenuGlobalParams, PresetsAndLayoutThroughTheRegistry) {
     ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
     const COptionPresetParam& presets = GetOptionPresetParam();
-    for (const OptionPreset& p : presets.m_presets) EXPECT_EQ(p.m_reserved, 1);
+    for (const varo::OPTION_TEXTURE_ROW& row : presets.m_texture) EXPECT_EQ(row.enabled, 1);
 
     struct Case {
         uint32_t hash;
