@@ -105,8 +105,8 @@ CCamera* GetCurrentCamera() {
     return camera_detail::g_currentCamera.load(std::memory_order_acquire);
 }
 
-void SetCurrentCamera(CCamera* camera) {
-    camera_detail::g_currentCamera.store(camera, std::memory_order_release);
+CCamera* SetCurrentCamera(CCamera* camera) {
+    return camera_detail::g_currentCamera.exchange(camera, std::memory_order_acq_rel);
 }
 
 }  // namespace varo

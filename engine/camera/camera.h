@@ -68,6 +68,7 @@ private:
 };
 
 CCamera* GetCurrentCamera();
-void SetCurrentCamera(CCamera* camera);
+// Makes `camera` current (null: none); returns the previous one.
+CCamera* SetCurrentCamera(CCamera* camera);
 
 }  // namespace varo

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "engine/camera/camera.h"
-#include "engine/camera/current_camera.h"
+#include "engine/camera/camera.h"
 #include "engine/model/render_event.h"
 #include "engine/object/fixed_names.h"
 #include "engine/render/draw_context.h"

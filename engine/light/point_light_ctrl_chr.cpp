@@ -5,7 +5,7 @@
 #include "engine/light/light_data.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
-#include "engine/pipeline/applied_light.h"
+#include "engine/pipeline/pipeline_light.h"
 
 namespace varo {
 namespace point_light_chr_detail {
@@ -91,7 +91,7 @@ void CPointLightCtrlChr::UpdateLight() {
     m_desc.color[2] = m_colorRate.z;
     m_desc.intensity = m_level;  // the level as it was before this update
 
-    const CLightData* light = GetAppliedLightData();
+    const CLightData* light = GetCurrentLightData();
     if (m_isAmbient && light != nullptr) {
         const TVector3& ambient = light->m_params.mapLight.mapAmbient;
         const TVector3& rate = light->m_params.charaWeekLightRate;

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "engine/camera/camera.h"
-#include "engine/camera/current_camera.h"
+#include "engine/camera/camera.h"
 #include "engine/foundation/math.h"
 #include "engine/model/render_event.h"
 #include "engine/object/fixed_names.h"
