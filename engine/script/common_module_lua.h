@@ -11,13 +11,13 @@
 namespace varo {
 
 class CResLua;
-struct CfgLoadContext;
+class CParamCursor;
 
 class CCommonModuleLua {
 public:
     // Sets the global owner when none is set.
     CCommonModuleLua();
-    // Clears the global owner when it is this one.
+    // Clears the global owner when it is this one (Release is the caller's, before).
     virtual ~CCommonModuleLua();
     CCommonModuleLua(const CCommonModuleLua&) = delete;
     CCommonModuleLua& operator=(const CCommonModuleLua&) = delete;
@@ -27,7 +27,8 @@ public:
     // The list file's completion: walks the file with the module tag table. False when the file
     // does not open.
     static bool OnListLoaded(uint8_t areaId, CResData* listFile, void* data, uint32_t size);
-    // True while the list file is pending or a stored chunk is not loaded; false without owner.
+    // True while the list file is pending or a stored chunk is neither loaded nor done loading (a
+    // chunk whose load failed does not hold the caller forever); false without owner.
     static bool IsLoading();
     // Drops every chunk reference, frees the array, and releases the list file's request.
     static void Release();
@@ -35,6 +36,13 @@ public:
     // Tag readers' operations (context object: the owner).
     bool BeginList(int32_t capacity);
     bool AddModule(const char* fileName);
+    // INCLUDE of a chunk that is not a module: the owner holds one reference on it (up to
+    // kIncludeHoldCapacity chunks, until Release) so that the load it started is not dropped by
+    // the load manager's sweep for want of a holder.
+    void HoldIncluded(CResLua* chunk);
+    bool IsModule(const CResLua* chunk) const;
+    uint32_t GetIncludeHoldCount() const { return m_includeHoldCount; }
+    static constexpr uint32_t kIncludeHoldCapacity = 16;
 
     uint8_t GetAreaId() const { return m_areaId; }
     uint32_t GetModuleCount() const { return m_moduleCount; }
@@ -53,7 +61,15 @@ private:
     CResLua** m_pModules = nullptr;
     uint32_t m_moduleCount = 0;
     uint32_t m_moduleCapacity = 0;
+    CResLua* m_includeHolds[kIncludeHoldCapacity] = {};
+    uint32_t m_includeHoldCount = 0;
 };
+
+// The readers of the module list's tags ("..._LIST_BEG" int n, "..." file name, "..._LIST_END"),
+// bound into the catalogue's table; each answers 1 when it took the entry.
+int32_t ReadCommonModuleListBegin(CParamCursor& cursor);
+int32_t ReadCommonModule(CParamCursor& cursor);
+int32_t ReadCommonModuleListEnd(CParamCursor& cursor);
 
 // The owner (null before the static instance starts and after it ends).
 CCommonModuleLua* GetCommonModuleLua();

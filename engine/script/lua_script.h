@@ -114,6 +114,7 @@ private:
     int32_t m_threadRef = 0;
     IAllocator* m_pAllocator = nullptr;
     CResLua* m_pResource = nullptr;
+    bool m_resuming = false;  // a resume of the coroutine is under way (no nested resume)
 };
 
 // Sets the global from a value: types 0-2 as numbers, 3 as a string, 4 and 5 as light user data
@@ -136,6 +137,13 @@ bool CallLuaFunction(lua_State* L, const char* name, const ScriptValue* args, in
 // is restored.
 bool ResumeLuaThread(lua_State* thread, const ScriptValue* args, int32_t argCount, ScriptValue* results,
                      int32_t resultCount);
+
+// The last script error (load, call or resume), as the interpreter words it: chunk name, line
+// and message ("chunk:line: message"); empty before any error. Errors are never printed; a hook
+// (null: none) sees each one as it happens.
+const char* GetLastScriptError();
+using ScriptErrorHook = void (*)(const char* message);
+ScriptErrorHook SetScriptErrorHook(ScriptErrorHook hook);
 
 // The interpreter's allocation function on an IAllocator (user data), alignment 16. A failed
 // allocation keeps the old block and answers null.

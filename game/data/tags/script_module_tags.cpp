@@ -10,6 +10,7 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/foundation/hash.h"
+#include "engine/script/common_module_lua.h"
 
 namespace vesk {
 
@@ -17,12 +18,15 @@ using varo::operator""_h;
 
 // ---- common script module list ----
 
-VARO_PENDING_TAG_READER(ReadCommonModuleList_LUA_COMMON_MODULE_LIST_BEG, "common script module list",
-                        "LUA_COMMON_MODULE_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCommonModuleList_LUA_COMMON_MODULE, "common script module list",
-                        "LUA_COMMON_MODULE")
-VARO_PENDING_TAG_READER(ReadCommonModuleList_LUA_COMMON_MODULE_LIST_END, "common script module list",
-                        "LUA_COMMON_MODULE_LIST_END")
+int32_t ReadCommonModuleList_LUA_COMMON_MODULE_LIST_BEG(varo::CParamCursor& cursor) {
+    return varo::ReadCommonModuleListBegin(cursor);
+}
+int32_t ReadCommonModuleList_LUA_COMMON_MODULE(varo::CParamCursor& cursor) {
+    return varo::ReadCommonModule(cursor);
+}
+int32_t ReadCommonModuleList_LUA_COMMON_MODULE_LIST_END(varo::CParamCursor& cursor) {
+    return varo::ReadCommonModuleListEnd(cursor);
+}
 
 namespace {
 
