@@ -79,14 +79,29 @@ bool PropertyValues::Put(uint32_t nameHash, uint32_t group, const varo::ParamVal
     return Put(element);
 }
 
+namespace property_values_detail {
+// The value a reader converts: an array of values is read through its first element (a single
+// nested value too, whose field is a pointer, not a number). Nesting is bounded.
+const varo::ParamValue& FirstScalar(const varo::ParamValue& value) {
+    const varo::ParamValue* v = &value;
+    for (int depth = 0; depth < 8 && v->m_type == varo::kParamArray && v->m_data != 0 && v->m_count != 0; ++depth)
+        v = v->GetValues();
+    return *v;
+}
+}  // namespace property_values_detail
+
 int32_t PropertyValues::GetInt(uint32_t nameHash, int32_t fallback) {
     const PROPERTY_VALUE* element = Get(nameHash);
-    return element != nullptr ? element->m_value.GetInt(0) : fallback;
+    if (element == nullptr) return fallback;
+    const varo::ParamValue& value = property_values_detail::FirstScalar(element->m_value);
+    return value.m_type == varo::kParamArray ? 0 : value.GetInt(0);
 }
 
 float PropertyValues::GetFloat(uint32_t nameHash, float fallback) {
     const PROPERTY_VALUE* element = Get(nameHash);
-    return element != nullptr ? element->m_value.GetFloat(0) : fallback;
+    if (element == nullptr) return fallback;
+    const varo::ParamValue& value = property_values_detail::FirstScalar(element->m_value);
+    return value.m_type == varo::kParamArray ? 0.0f : value.GetFloat(0);
 }
 
 }  // namespace vesk
