@@ -59,7 +59,8 @@ struct ParseState {
         FreeRecords();
         objectNameHash = setupNameHash = setupPropNameHash = 0;
         inSetupProp = false;
-        for (PropertyNodeList* list : {&setupNodes, &setupPropNodes, &recordNodes}) list->Setup(kArea, nullptr);
+        for (PropertyNodeList* list : {&setupNodes, &setupPropNodes, &recordNodes})
+            list->Setup(kArea, nullptr);
         setupNodes.Reset();
         setupPropNodes.Reset();
     }

@@ -36,7 +36,8 @@ struct PathListState {
             auto* bigger = static_cast<PropertyFileEntry*>(
                 AllocateFromAllocator(uint64_t{grown} * sizeof(PropertyFileEntry), kListAreaId));
             if (bigger == nullptr) return false;
-            if (count != 0) std::memcpy(static_cast<void*>(bigger), entries, count * sizeof(PropertyFileEntry));
+            if (count != 0)
+                std::memcpy(static_cast<void*>(bigger), entries, count * sizeof(PropertyFileEntry));
             if (entries != nullptr) FreeToAllocator(entries, kListAreaId);
             entries = bigger;
             capacity = grown;

@@ -44,8 +44,8 @@ void SequenceRun::Attach(vrqCSequence_Obj* owner, uint8_t areaId, void* user, ui
     m_depth = depth;
 }
 
-bool SequenceRun::StartFrame(const vrqCSequence_Res* resource, const SequenceFunction* label, ExprValue* result,
-                             ExprValue* const* arguments, uint32_t argumentCount) {
+bool SequenceRun::StartFrame(const vrqCSequence_Res* resource, const SequenceFunction* label,
+                             ExprValue* result, ExprValue* const* arguments, uint32_t argumentCount) {
     if (m_areaId == 0 || m_pOwner == nullptr || resource == nullptr || label == nullptr) return false;
     if (argumentCount < label->argumentCount) return false;
     void* memory = AllocateFromAllocator(sizeof(SequenceRun), m_areaId);
@@ -134,10 +134,12 @@ int32_t SequenceRun::Step() {
         } else if (command.handler == nullptr) {
             slot->Clear();
         } else if (command.isGameCommand != 0) {
-            if (command.handler(slot, m_frame, program->operands + command.firstOperand, command.operandCount) == 0)
+            if (command.handler(slot, m_frame, program->operands + command.firstOperand,
+                                command.operandCount) == 0)
                 slot->Clear();
         } else {
-            code = command.handler(slot, m_frame, program->operands + command.firstOperand, command.operandCount);
+            code = command.handler(slot, m_frame, program->operands + command.firstOperand,
+                                   command.operandCount);
         }
         // A command that started a child lets it run first.
         if (m_pChild != nullptr && m_pChild->IsActive()) {
@@ -207,7 +209,8 @@ void vrqCSequence_Obj::RemoveResource(uint32_t nameHash) {
     m_resources.RemoveByKey(nameHash);
 }
 
-const SequenceFunction* vrqCSequence_Obj::FindLabel(uint32_t labelHash, const vrqCSequence_Res** outRes) const {
+const SequenceFunction* vrqCSequence_Obj::FindLabel(uint32_t labelHash,
+                                                    const vrqCSequence_Res** outRes) const {
     if (outRes != nullptr) *outRes = nullptr;
     if (labelHash == 0) return nullptr;
     for (const vrqCSequence_Res* resource : m_resources) {

@@ -34,7 +34,8 @@ public:
     // Ends the current frame, finds the label through the owner and starts a frame for it with
     // `result` as its result slot. False when no program has the label, too few arguments are
     // given, or memory runs out (nothing stays allocated then).
-    bool StartLabel(ExprValue* result, ExprValue* const* arguments, uint32_t argumentCount, uint32_t labelHash);
+    bool StartLabel(ExprValue* result, ExprValue* const* arguments, uint32_t argumentCount,
+                    uint32_t labelHash);
     // The call commands' start: the label named by a value (see SequenceLabelHash), read in the
     // calling frame.
     bool StartLabelByValue(ExprValue* result, ExprValue* const* arguments, uint32_t argumentCount,
@@ -57,8 +58,8 @@ public:
     bool IsStopRequested() const { return m_stop != 0; }
 
     // The interpreter's call commands start their callee in this context's child.
-    bool StartCall(ExprValue* result, ExprValue* const* arguments, uint32_t argumentCount, ExprContext& caller,
-                   const ExprValue& key) override;
+    bool StartCall(ExprValue* result, ExprValue* const* arguments, uint32_t argumentCount,
+                   ExprContext& caller, const ExprValue& key) override;
 
 private:
     bool StartFrame(const vrqCSequence_Res* resource, const SequenceFunction* label, ExprValue* result,
@@ -87,7 +88,9 @@ public:
 #endif
 
     vrqCSequence_Obj() = default;
-    virtual ~vrqCSequence_Obj() { Clear(); }
+    virtual ~vrqCSequence_Obj() {
+        Clear();
+    }
     vrqCSequence_Obj(const vrqCSequence_Obj&) = delete;
     vrqCSequence_Obj& operator=(const vrqCSequence_Obj&) = delete;
 
@@ -120,7 +123,9 @@ public:
     // Ends the top run and forgets the pending label.
     void Stop();
     bool IsLabelRunning(uint32_t labelHash) const;
-    bool IsRunning() const { return m_run.IsActive(); }
+    bool IsRunning() const {
+        return m_run.IsActive();
+    }
 
     // The object's own values; an index at or past the count is ignored (reads 0 / null).
     void SetInt(uint32_t index, int32_t value);
@@ -131,14 +136,30 @@ public:
     float GetFloat(uint32_t index) const;
     void* GetPointer(uint32_t index) const;
 
-    ExprValue* GetValues() const { return m_pValues; }
-    uint8_t GetValueCount() const { return m_pValues != nullptr ? m_valueCount : 0; }
-    ExprValue& GetResult() { return m_result; }
-    ExprValue& GetCallResult() { return m_callResult; }
-    uint8_t GetAreaId() const { return m_areaId; }
-    SequenceRun& GetTopRun() { return m_run; }
-    const SequenceResourceList& GetResources() const { return m_resources; }
-    uint32_t GetPendingLabel() const { return m_pendingLabel; }
+    ExprValue* GetValues() const {
+        return m_pValues;
+    }
+    uint8_t GetValueCount() const {
+        return m_pValues != nullptr ? m_valueCount : 0;
+    }
+    ExprValue& GetResult() {
+        return m_result;
+    }
+    ExprValue& GetCallResult() {
+        return m_callResult;
+    }
+    uint8_t GetAreaId() const {
+        return m_areaId;
+    }
+    SequenceRun& GetTopRun() {
+        return m_run;
+    }
+    const SequenceResourceList& GetResources() const {
+        return m_resources;
+    }
+    uint32_t GetPendingLabel() const {
+        return m_pendingLabel;
+    }
 
     // Called by the runs before each command; false once the current Run call has used its budget.
     bool ConsumeStep();

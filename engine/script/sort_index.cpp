@@ -78,7 +78,8 @@ void SortIndex::PopTo(uint32_t depth) {
         const uint32_t missing = receiver->GetMissing();
         if (missing != 0) {
             ++stack.shortfalls;
-            std::fprintf(stderr, "sort index: a file ended %u \"__SORT_INDEX\" entries short; receiver dropped\n",
+            std::fprintf(stderr,
+                         "sort index: a file ended %u \"__SORT_INDEX\" entries short; receiver dropped\n",
                          missing);
         }
         receiver = nullptr;

@@ -84,7 +84,8 @@ namespace property_values_detail {
 // nested value too, whose field is a pointer, not a number). Nesting is bounded.
 const varo::ParamValue& FirstScalar(const varo::ParamValue& value) {
     const varo::ParamValue* v = &value;
-    for (int depth = 0; depth < 8 && v->m_type == varo::kParamArray && v->m_data != 0 && v->m_count != 0; ++depth)
+    for (int depth = 0; depth < 8 && v->m_type == varo::kParamArray && v->m_data != 0 && v->m_count != 0;
+         ++depth)
         v = v->GetValues();
     return *v;
 }

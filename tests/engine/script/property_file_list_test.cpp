@@ -28,7 +28,8 @@ std::vector<SeenPath> g_seenPaths;
 int g_loaderCalls = 0;
 void RecordPropertyFiles(const PropertyFileEntry* entries, uint32_t count) {
     ++g_loaderCalls;
-    for (uint32_t i = 0; i < count; ++i) g_seenPaths.push_back({entries[i].path, entries[i].replace, entries[i].async});
+    for (uint32_t i = 0; i < count; ++i)
+        g_seenPaths.push_back({entries[i].path, entries[i].replace, entries[i].async});
 }
 
 std::vector<cfgtest::ExactImage> BothForms(const cfgw::Writer& w) {
@@ -85,7 +86,8 @@ TEST_F(PropertyFileListTest, AListWithoutPathsIsFalseAndCallsNoLoader) {
     w.Entry("PATH_BGN");
     w.Entry("ASYNC_LOAD").Int(1);
     w.Entry("PATH_END");
-    for (const cfgtest::ExactImage& image : BothForms(w)) EXPECT_FALSE(LoadPropertyFileList(image.data(), image.size));
+    for (const cfgtest::ExactImage& image : BothForms(w))
+        EXPECT_FALSE(LoadPropertyFileList(image.data(), image.size));
     EXPECT_FALSE(LoadPropertyFileList(nullptr, 0));
     EXPECT_EQ(g_loaderCalls, 0);
 }

@@ -65,7 +65,8 @@ protected:
     static bool Load(const cfgw::Writer& w, bool binary) {
         const std::optional<std::string> text = w.BuildText();
         if (!binary && !text) return false;
-        const cfgtest::ExactImage image = binary ? cfgtest::ExactImage(w.Build()) : cfgtest::ExactImage(*text);
+        const cfgtest::ExactImage image =
+            binary ? cfgtest::ExactImage(w.Build()) : cfgtest::ExactImage(*text);
         return LoadTagTableImage(g_sortIndexListTable, image.data(), image.size, nullptr);
     }
 };

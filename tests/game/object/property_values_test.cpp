@@ -25,7 +25,8 @@ protected:
 
 TEST_F(PropertyValuesTest, AFullTableDropsItsOldestValueOnPut) {
     ASSERT_TRUE(PropertyValues::Create(64));
-    for (uint32_t i = 0; i < 64; ++i) ASSERT_TRUE(PropertyValues::Put(1000 + i, 0, ParamValue::Int(int32_t(i))));
+    for (uint32_t i = 0; i < 64; ++i)
+        ASSERT_TRUE(PropertyValues::Put(1000 + i, 0, ParamValue::Int(int32_t(i))));
     EXPECT_EQ(PropertyValues::GetInt(1000), 0);  // read often, still the oldest
     ASSERT_TRUE(PropertyValues::Put(2000, 0, ParamValue::Int(64)));
     EXPECT_EQ(PropertyValues::Get(1000), nullptr);
