@@ -28,6 +28,13 @@ constexpr uint32_t TruncToU32(double d) {
     return 0;
 }
 
+// Truncation toward zero to a signed 64-bit integer; NaN or a value outside the range gives
+// INT64_MIN (whose low 32 bits are 0, the answer TruncToU32 gives for the same input).
+constexpr int64_t TruncToI64(double d) {
+    if (d > -9223372036854775808.0 && d < 9223372036854775808.0) return static_cast<int64_t>(d);
+    return INT64_MIN;
+}
+
 constexpr uint32_t TruncToU32(float f) {
     return TruncToU32(static_cast<double>(f));
 }

@@ -103,7 +103,7 @@ void CCommonModuleLua::Release() {
     if (CResLoadManager* manager = CResLoadManager::GetCurrent()) {
         if (const CResLoadManager::RES* entry = manager->Find(nameHash);
             entry != nullptr && entry->resource == &listFile)
-            manager->Remove(nameHash, true);
+            manager->Remove(nameHash, false);  // the entry's release cancels the request
     }
     listFile.DecRef();
     if (listFile.GetRefCount() == 0) listFile.Release();

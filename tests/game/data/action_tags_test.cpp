@@ -53,8 +53,10 @@ TEST(ActionTags, RowsShareReadersOnlyWhereTheTableSaysSo) {
 
 TEST(ActionTags, EveryTagOfAFileReachesTheReaderOfItsOwnTable) {
     for (const TagTableExpectation& e : kTables) {
-        // The easy-action and easy-route tables bind their real readers (tested with the records).
+        // The easy-action, easy-route and common module tables bind their real readers (tested
+        // with the records and with the common module owner).
         if (std::string_view(e.name).starts_with("vesk::RES_EA")) continue;
+        if (std::string_view(e.name) == "common script module list") continue;
         varo::tagtest::ExpectEveryTagReachesItsTable(e);
     }
 }

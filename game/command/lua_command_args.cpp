@@ -1,0 +1,25 @@
+// Gimmick argument readers: one global read (stack left as it was) or one argument read each.
+#include "game/command/lua_command_args.h"
+
+#include <lua.hpp>
+
+#include "engine/foundation/hash.h"
+
+namespace vesk {
+
+uint32_t ReadLuaHandleGlobal(const varo::LuaCommandContext* context, const char* name) {
+    constexpr uint32_t kNoHandle = 0xFFFF;
+    if (context == nullptr || context->L == nullptr || name == nullptr) return kNoHandle;
+    const void* pointer = context->GetGlobalPointer(name);
+    if (pointer == nullptr) return kNoHandle;
+    return *static_cast<const uint32_t*>(pointer);
+}
+
+uint32_t GetLuaHashArg(const varo::LuaCommandContext* context, int32_t position) {
+    if (context == nullptr || context->L == nullptr) return 0;
+    if (context->IsNumber(position)) return context->GetNumber(position);
+    if (context->IsString(position)) return varo::CalcNameHash(context->GetString(position));
+    return 0;
+}
+
+}  // namespace vesk

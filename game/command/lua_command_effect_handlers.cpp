@@ -1,0 +1,162 @@
+// Handlers of the "funcLuaEffectCommand" commands. A handler whose subsystem is not built yet answers false
+// (the script receives false); the subsystem completes it here in place, or moves its definition
+// to its own file and deletes the line here. The declaration in the header is the contract.
+#include "game/command/lua_command_effect_handlers.h"
+
+namespace vesk::cmd_effect {
+
+bool CMND_EFF_PLAY_EFFECT(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+bool CMND_EFF_HOLD(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+bool CMND_EFF_ACT_WEARABLE_REPAIR_PHASE(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+bool CMND_EFF_GET_CMD_EFF_DEF_PHASE(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+bool CMND_EFF_GET_CMD_ID_BY_EFF_HDL(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+bool CMND_EFF_ATTACH_CMD_OBJ(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+bool CMND_EFF_ATTACH_CMD_OBJ_BY_CMD_ID(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+bool CMND_EFF_ATTACH_CMD_OBJ_BY_CHARA_ID(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+bool CMND_EFF_GET_CMD_POS_INFO(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+bool CMND_EFF_GET_CMD_POS_INFO_BY_SCN_CHARA(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+bool CMND_EFF_GET_CMD_ROT_INFO_BY_SCN_CHARA(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+bool CMND_EFF_GET_CMD_POS_KIND_BY_DEF_ID(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+bool CMND_EFF_GET_CMD_MOVE_POINT(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+bool CMND_EFF_GET_ATTACH_EFF_POS_AND_BONE(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+bool CMND_EFF_DIR_VEC_CHANGE_ROT_Y(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+bool CMND_EFF_SET_POS(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+bool CMND_EFF_SET_ROTATE(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+bool CMND_EFF_FADE_OUT_START(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+bool CMND_EFF_SET_GROUND_PROP(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+bool CMND_EFF_PLAY_CMD_TRG_NUM(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+bool CMND_EFF_CHOICE_TRG_IDX(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+bool CMND_EFF_GET_CHARGE_EFFECT(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+bool CMND_EFF_IS_CANCEL_CHARGE_EFFECT(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+bool CMND_EFF_TERMINATE_CHARGE_EFFECT(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+bool CMND_EFF_PLAY_BULLET_EFFECT(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+bool CMND_EFF_PLAY_BULLET_EFFECT_PLAYCMDHDL(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+bool CMND_EFF_PLAY_BULLET_EFFECT_FORCE_POS(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+bool CMND_EFF_PLAY_BULLET_EFFECT_FORCE_ROT(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+bool CMND_EFF_PLAY_BULLET_EFFECT_FORCE_ROT_QUAT(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+bool CMND_EFF_PLAY_BULLET_EFFECT_FORCE_SCALE(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+bool CMND_EFF_PLAY_BULLET_EFFECT_FORCE_END_POS(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+bool CMND_EFF_PLAY_BULLET_TURN_USE_EFF(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+bool CMND_EFF_PLAY_BULLET_BY_BULLET_DEF_ID(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+bool CMND_EFF_ATTACH_BULLET_CMD_OBJ(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+bool CMND_EFF_ATTACH_BULLET_CMD_OBJ_BY_CMD_ID(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+bool CMND_EFF_ATTACH_BULLET_CMD_OBJ_BY_BULLET_DEF_ID(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+bool CMND_EFF_ATTACH_BULLET_CMD_OBJ_BY_BTL_CHARA_ID(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+bool CMND_EFF_BULLET_RAYCAST_FUNC(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+bool CMND_EFF_BULLET_ROTATE_FORWARD(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+bool CMND_EFF_BULLET_IS_TERMINATE(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+bool CMND_EFF_GET_BULLET_DEF(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+bool CMND_EFF_SET_AVOID_AREA_COL(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+bool CMND_EFF_ALL_BREAK_MAGMA_BULLET_EFFECT(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+bool CMND_EFF_CHR_ALWAY_HOLD(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+bool CMND_EFF_PROJ_SET_LSPSM_PARAM(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+bool CMND_EFF_PROJ_RESET_LSPSM_PARAM(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+bool CMND_GET_SCN_CHARA_OBJ_HDL(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+bool CMND_GET_SCN_CHARA_BTL_HDL(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+bool CMND_GET_SCN_CHARA_ROTATE(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+bool CMND_GET_TARGET_CHARA_POS(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+bool CMND_GET_BATTLEFIELD_CENTER_POS(varo::LuaCommandContext*, uint32_t) {
+    return false;
+}
+
+}  // namespace vesk::cmd_effect

@@ -1,0 +1,79 @@
+// The "funcLuaMenuTutorialCommand" table: 20 entries in declaration order, each a handler and the CRC-32 of
+// its name computed by the compiler; the pointer index is sorted at the first registration.
+#include "game/command/lua_command_menu_tutorial.h"
+
+#include <iterator>
+
+#include "engine/foundation/hash.h"
+#include "game/command/lua_command_menu_tutorial_handlers.h"
+
+namespace vesk {
+using varo::operator""_h;
+
+namespace cmd_menu_tutorial {
+
+constexpr varo::LuaCommandEntry kEntries[] = {
+    {CMND_MENU_TUTORIAL_GET_TUTORIAL_ID_FROM_RT, "CMND_MENU_TUTORIAL_GET_TUTORIAL_ID_FROM_RT"_h},
+    {CMND_MENU_TUTORIAL_GET_TUTORIAL_TITLE_ID_FROM_RT, "CMND_MENU_TUTORIAL_GET_TUTORIAL_TITLE_ID_FROM_RT"_h},
+    {CMND_MENU_TUTORIAL_GET_TUTORIAL_MSG_ID_FROM_RT, "CMND_MENU_TUTORIAL_GET_TUTORIAL_MSG_ID_FROM_RT"_h},
+    {CMND_MENU_TUTORIAL_GET_TUTORIAL_ID_FROM_WIN, "CMND_MENU_TUTORIAL_GET_TUTORIAL_ID_FROM_WIN"_h},
+    {CMND_MENU_TUTORIAL_GET_TUTORIAL_TITLE_ID_FROM_WIN,
+     "CMND_MENU_TUTORIAL_GET_TUTORIAL_TITLE_ID_FROM_WIN"_h},
+    {CMND_MENU_TUTORIAL_GET_TUTORIAL_MSG_ID_FROM_WIN, "CMND_MENU_TUTORIAL_GET_TUTORIAL_MSG_ID_FROM_WIN"_h},
+    {CMND_MENU_TUTORIAL_GET_POS_INFO, "CMND_MENU_TUTORIAL_GET_POS_INFO"_h},
+    {CMND_MENU_TUTORIAL_IS_CHECK_ACTION, "CMND_MENU_TUTORIAL_IS_CHECK_ACTION"_h},
+    {CMND_MENU_TUTORIAL_CHECK_ACTION_DONE, "CMND_MENU_TUTORIAL_CHECK_ACTION_DONE"_h},
+    {CMND_MENU_TUTORIAL_GET_PLAYING_TIME, "CMND_MENU_TUTORIAL_GET_PLAYING_TIME"_h},
+    {CMND_MENU_TUTORIAL_GET_TEXPACK_NAME, "CMND_MENU_TUTORIAL_GET_TEXPACK_NAME"_h},
+    {CMND_MENU_TUTORIAL_CHECK_TALK_RUNNING, "CMND_MENU_TUTORIAL_CHECK_TALK_RUNNING"_h},
+    {CMND_MENU_TUTORIAL_GET_PAGE_NUM, "CMND_MENU_TUTORIAL_GET_PAGE_NUM"_h},
+    {CMND_MENU_TUTORIAL_GET_PAGE_TEXTURE_INFO, "CMND_MENU_TUTORIAL_GET_PAGE_TEXTURE_INFO"_h},
+    {CMND_MENU_TUTORIAL_CLEAR_INFO, "CMND_MENU_TUTORIAL_CLEAR_INFO"_h},
+    {CMND_MENU_TUTORIAL_IS_DRAW_BTN_INFO, "CMND_MENU_TUTORIAL_IS_DRAW_BTN_INFO"_h},
+    {CMND_MENU_TUTORIAL_IS_BACK_BTN_CLOSE, "CMND_MENU_TUTORIAL_IS_BACK_BTN_CLOSE"_h},
+    {CMND_MENU_TUTORIAL_GET_TUTORIAL_ICON_TYPE, "CMND_MENU_TUTORIAL_GET_TUTORIAL_ICON_TYPE"_h},
+    {CMND_MENU_TUTORIAL_GET_CMD_AVOID_TEXT, "CMND_MENU_TUTORIAL_GET_CMD_AVOID_TEXT"_h},
+    {CMND_MENU_TUTORIAL_GET_TEXT_MODE, "CMND_MENU_TUTORIAL_GET_TEXT_MODE"_h},
+};
+static_assert(std::size(kEntries) == kFuncLuaMenuTutorialCommandCount);
+static_assert(varo::LuaCommandHashesDistinct(kEntries));
+
+constinit const varo::LuaCommandEntry* gIndex[kFuncLuaMenuTutorialCommandCount] = {};
+
+}  // namespace cmd_menu_tutorial
+
+const char* const kFuncLuaMenuTutorialCommandNames[kFuncLuaMenuTutorialCommandCount] = {
+    "CMND_MENU_TUTORIAL_GET_TUTORIAL_ID_FROM_RT",
+    "CMND_MENU_TUTORIAL_GET_TUTORIAL_TITLE_ID_FROM_RT",
+    "CMND_MENU_TUTORIAL_GET_TUTORIAL_MSG_ID_FROM_RT",
+    "CMND_MENU_TUTORIAL_GET_TUTORIAL_ID_FROM_WIN",
+    "CMND_MENU_TUTORIAL_GET_TUTORIAL_TITLE_ID_FROM_WIN",
+    "CMND_MENU_TUTORIAL_GET_TUTORIAL_MSG_ID_FROM_WIN",
+    "CMND_MENU_TUTORIAL_GET_POS_INFO",
+    "CMND_MENU_TUTORIAL_IS_CHECK_ACTION",
+    "CMND_MENU_TUTORIAL_CHECK_ACTION_DONE",
+    "CMND_MENU_TUTORIAL_GET_PLAYING_TIME",
+    "CMND_MENU_TUTORIAL_GET_TEXPACK_NAME",
+    "CMND_MENU_TUTORIAL_CHECK_TALK_RUNNING",
+    "CMND_MENU_TUTORIAL_GET_PAGE_NUM",
+    "CMND_MENU_TUTORIAL_GET_PAGE_TEXTURE_INFO",
+    "CMND_MENU_TUTORIAL_CLEAR_INFO",
+    "CMND_MENU_TUTORIAL_IS_DRAW_BTN_INFO",
+    "CMND_MENU_TUTORIAL_IS_BACK_BTN_CLOSE",
+    "CMND_MENU_TUTORIAL_GET_TUTORIAL_ICON_TYPE",
+    "CMND_MENU_TUTORIAL_GET_CMD_AVOID_TEXT",
+    "CMND_MENU_TUTORIAL_GET_TEXT_MODE"};
+
+constinit varo::LuaCommandTable gFuncLuaMenuTutorialCommandTable{
+    cmd_menu_tutorial::kEntries,  cmd_menu_tutorial::gIndex,  kFuncLuaMenuTutorialCommandCount, false,
+    "funcLuaMenuTutorialCommand", &CallLuaMenuTutorialCommand};
+
+void funcLuaMenuTutorialCommand(lua_State* L) {
+    varo::RegisterLuaCommandTable(gFuncLuaMenuTutorialCommandTable, L);
+}
+
+int CallLuaMenuTutorialCommand(lua_State* L) {
+    return varo::RunLuaCommandEntry(gFuncLuaMenuTutorialCommandTable, L);
+}
+
+}  // namespace vesk
