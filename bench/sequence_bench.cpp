@@ -6,10 +6,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/file/res_list.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
-#include "engine/script/sequence_program_loader.h"
 #include "engine/script/sequence_runner.h"
+#include "tests/engine/script/sequence_asm.h"
 
 namespace {
 
@@ -35,21 +36,9 @@ public:
     uint32_t GetReserved2() const override { return 0; }
 };
 
-ExprValue Int(int32_t v) {
-    ExprValue e{};
-    e.SetInt(v);
-    return e;
-}
-ExprValue Flt(float v) {
-    ExprValue e{};
-    e.SetFloat(v);
-    return e;
-}
-ExprValue Ref(int32_t n) {
-    ExprValue e{};
-    e.SetReference(n);
-    return e;
-}
+using test::AFlt;
+using test::AInt;
+using test::ARef;
 
 constexpr int kIterations = 250;  // 4 commands each, plus 2 set-up steps and the return
 constexpr int kSteps = kIterations * 4 + 3;
@@ -57,47 +46,33 @@ constexpr int kSteps = kIterations * 4 + 3;
 void BM_SequenceThousandSteps(benchmark::State& state) {
     BenchAllocator alloc;
     IAllocator* entries[kAreaCount] = {};
+    entries[kAreaConstant] = &alloc;
     entries[kAreaTemporary] = &alloc;
+    entries[vrqCSequence_Obj::kObjectAreaId] = &alloc;
     InstallAllocatorTable(entries);
 
-    ExprValue labelKey{};
-    labelKey.SetUnsigned("loop"_h);
-    std::vector<ExprValue> operands = {
-        Int(0),  // 0: local0 = 0
-        Flt(0.0f),  // 1: local1 = 0.0
-        Int(1),  // 2: local0 += 1
-        Ref(2000), Int(kIterations),  // 3, 4: temp0 = local0 < 250
-        Ref(2001), Flt(0.5f),  // 5, 6: local1 = local1 + 0.5
-        labelKey,  Ref(1001),  // 7, 8: jump to loop while temp0
-        Ref(2000),  // 9: return local0
-    };
-    std::vector<SequenceInstruction> code = {
-        {0, 1, 0, 2000, 100, nullptr}, {1, 1, 0, 2001, 100, nullptr}, {2, 1, 0, 2000, 250, nullptr},
-        {3, 2, 0, 1001, 135, nullptr}, {5, 2, 0, 2001, 150, nullptr}, {7, 2, 0, 1002, 32, nullptr},
-        {9, 1, 0, 1000, 11, nullptr},
-    };
-    SequenceLabel label{0, "loop"_h, 2, 0};
-    SequenceFunction fn{};
-    fn.key = "Loop"_h;
-    fn.end = static_cast<uint16_t>(code.size());
-    fn.labelCount = 1;
-    fn.temporaryCount = 2;
-    fn.localCount = 2;
-    SequenceProgram program;
-    program.labels = &label;
-    program.labelCount = 1;
-    program.instructions = code.data();
-    program.instructionCount = static_cast<uint32_t>(code.size());
-    program.operands = operands.data();
-    program.operandCount = static_cast<uint32_t>(operands.size());
-    program.functions = &fn;
-    program.functionCount = 1;
-    if (!LoadSequenceProgram(program, nullptr)) {
+    test::SequenceAsm as;
+    as.Function("Loop", 2, 2, 0);
+    as.Emit(100, 2000, {AInt(0)});  // local0 = 0
+    as.Emit(100, 2001, {AFlt(0.0f)});  // local1 = 0.0
+    as.Label("loop");
+    as.Emit(250, 2000, {AInt(1)});  // local0 += 1
+    as.Emit(135, 1001, {ARef(2000), AInt(kIterations)});  // temp0 = local0 < 250
+    as.Emit(150, 2001, {ARef(2001), AFlt(0.5f)});  // local1 = local1 + 0.5
+    as.Emit(32, 1002, {as.Data("loop"), ARef(1001)});  // jump to loop while temp0
+    as.Emit(11, 1000, {ARef(2000)});  // return local0
+    const std::vector<uint8_t> image = test::BuildSequenceImage(as);
+
+    TResListRegistry<vrqCSequence_Res>::CreateResourceList(kAreaConstant, 4);
+    vrqCSequence_Res* res = TResListRegistry<vrqCSequence_Res>::GetCurrentList()->AddWithKey("bench"_h);
+    vrqCSequence_Obj obj;
+    if (res == nullptr ||
+        !res->Parse(vrqCSequence_Obj::kObjectAreaId, image.data(), static_cast<uint32_t>(image.size()),
+                    nullptr) ||
+        !obj.Init(1) || !obj.AddResource("bench"_h)) {
         state.SkipWithError("program refused");
         return;
     }
-    vrqCSequence_Obj obj;
-    obj.Init(&program, kAreaTemporary);
     for (auto _ : state) {
         obj.Start("Loop"_h);
         while (obj.Run()) {
@@ -105,6 +80,7 @@ void BM_SequenceThousandSteps(benchmark::State& state) {
     }
     if (obj.GetResult().ToInt() != kIterations) state.SkipWithError("the loop did not run to its end");
     obj.Clear();
+    TResListRegistry<vrqCSequence_Res>::ReleaseList();
     ResetAllAllocators();
     state.SetItemsProcessed(state.iterations() * kSteps);
 }

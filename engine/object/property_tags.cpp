@@ -9,6 +9,7 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/foundation/hash.h"
+#include "engine/script/property_file_list.h"
 
 namespace varo {
 
@@ -53,15 +54,7 @@ TagDispatchTable& GetPropertyDataSetTagTable() {
     return g_propertyDataSetTable;
 }
 
-// ---- common/property/property_file_list.cfg.bin ----
-
-VARO_PENDING_TAG_READER(ReadPropertyFileList_PATH_BGN, "common/property/property_file_list.cfg.bin",
-                        "PATH_BGN")
-VARO_PENDING_TAG_READER(ReadPropertyFileList_PATH_END, "common/property/property_file_list.cfg.bin",
-                        "PATH_END")
-VARO_PENDING_TAG_READER(ReadPropertyFileList_PATH, "common/property/property_file_list.cfg.bin", "PATH")
-VARO_PENDING_TAG_READER(ReadPropertyFileList_ASYNC_LOAD, "common/property/property_file_list.cfg.bin",
-                        "ASYNC_LOAD")
+// ---- common/property/property_file_list.cfg.bin (readers in engine/script/property_file_list.cpp) ----
 
 namespace {
 

@@ -10,24 +10,11 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/foundation/hash.h"
+#include "engine/script/object_setup_file.h"
 
 namespace varo {
 
-// ---- object set-up files ----
-
-VARO_PENDING_TAG_READER(ReadObjectSetup_OBJ_BGN, "object set-up files", "OBJ_BGN")
-VARO_PENDING_TAG_READER(ReadObjectSetup_OBJ_END, "object set-up files", "OBJ_END")
-VARO_PENDING_TAG_READER(ReadObjectSetup_SETUP_BGN, "object set-up files", "SETUP_BGN")
-VARO_PENDING_TAG_READER(ReadObjectSetup_SETUP_END, "object set-up files", "SETUP_END")
-VARO_PENDING_TAG_READER(ReadObjectSetup_SETUP_PARAM, "object set-up files", "SETUP_PARAM")
-VARO_PENDING_TAG_READER(ReadObjectSetup_SETUP_PROP_BGN, "object set-up files", "SETUP_PROP_BGN")
-VARO_PENDING_TAG_READER(ReadObjectSetup_SETUP_PROP_END, "object set-up files", "SETUP_PROP_END")
-VARO_PENDING_TAG_READER(ReadObjectSetup_SETUP_PROP_PARAM, "object set-up files", "SETUP_PROP_PARAM")
-VARO_PENDING_TAG_READER(ReadObjectSetup_PROP_INFO_BGN, "object set-up files", "PROP_INFO_BGN")
-VARO_PENDING_TAG_READER(ReadObjectSetup_PROP_INFO_END, "object set-up files", "PROP_INFO_END")
-VARO_PENDING_TAG_READER(ReadObjectSetup_PROP_PARAM, "object set-up files", "PROP_PARAM")
-VARO_PENDING_TAG_READER(ReadObjectSetup_PROP_PARAM_BGN, "object set-up files", "PROP_PARAM_BGN")
-VARO_PENDING_TAG_READER(ReadObjectSetup_PROP_PARAM_END, "object set-up files", "PROP_PARAM_END")
+// ---- object set-up files (readers in engine/script/object_setup_file.cpp) ----
 
 namespace {
 

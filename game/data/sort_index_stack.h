@@ -1,12 +1,14 @@
-// "__SORT_INDEX" records: a configuration reader that wants a list of 16-bit indices filled from
-// data pushes a filler for rows x columns values; each "__SORT_INDEX" record (found through the
-// configuration reader's global fallback table, so it may stand in any file) goes to the filler on
-// top, which pops itself once full. Fillers live in the stack's own per-thread slots (at most 8),
-// never in frame memory, and every load pops what it pushed when its walk ends, so a filler
+// "__SORT_INDEX" receivers of the game's configuration tables: a record reader that wants a list
+// of 16-bit indices filled from data pushes a receiver for rows x columns values onto the engine's
+// sort-index stack (engine/script/sort_index.h); each "__SORT_INDEX" entry goes to the receiver on
+// top, which is popped once full. Receivers live in per-thread slots of their own (at most 8),
+// never in frame memory, and every load pops what it pushed when its walk ends, so a receiver
 // neither outlives its load nor waits across frames.
 #pragma once
 
 #include <cstdint>
+
+#include "engine/script/sort_index.h"
 
 namespace varo {
 class CParamCursor;
@@ -16,41 +18,44 @@ namespace vesk {
 
 class CScriptInterpreter3ExUtility {
 public:
-    class CIndexBufferManagerBase {
+    class CIndexBufferManagerBase : public varo::ISortIndexReceiver {
     public:
         virtual ~CIndexBufferManagerBase() = default;
-        // Takes one record; true when the array is complete.
-        virtual bool Put(varo::CParamCursor& cursor) = 0;
     };
 
     template <typename Index>
     class CIndexBufferManager final : public CIndexBufferManagerBase {
     public:
-        CIndexBufferManager(Index* target, uint32_t total) : m_target(target), m_total(total) {}
-        bool Put(varo::CParamCursor& cursor) override;
-        uint32_t GetCount() const { return m_count; }
+        CIndexBufferManager(uint32_t rows, uint32_t columns, Index* indices)
+            : m_columns(columns), m_rows(rows), m_total(rows * columns), m_pIndices(indices) {}
+        // Stores the entry's next integer (its low bits) as the next index; true once full.
+        bool Receive(varo::CParamCursor& cursor) override;
+        uint32_t GetMissing() const override { return m_received < m_total ? m_total - m_received : 0; }
+        uint32_t GetCount() const { return m_received; }
 
     private:
-        Index* m_target;
+        uint32_t m_columns;
+        uint32_t m_rows;
         uint32_t m_total;
-        uint32_t m_count = 0;
+        Index* m_pIndices;
+        uint32_t m_received = 0;
     };
 };
 
-inline constexpr uint32_t kSortIndexStackCapacity = 8;
+inline constexpr uint32_t kSortIndexStackCapacity = varo::SortIndex::kCapacity;
 
-// Pushes a filler for rows x columns indices into target on the calling thread's stack. False
+// Pushes a receiver for rows x columns indices into target on the calling thread's stack. False
 // (nothing pushed) for a null target, a count above 65535 x 65535, or a full stack.
 bool PushSortIndexFiller(uint16_t* target, uint32_t rows, uint32_t columns);
-// Fillers pending on the calling thread.
+// Receivers pending on the calling thread.
 uint32_t GetSortIndexDepth();
-// Pops the calling thread's fillers down to depth (the loader's end-of-walk clean-up).
+// Pops the calling thread's receivers down to depth (the loader's end-of-walk clean-up).
 void PopSortIndexFillersTo(uint32_t depth);
-// The "__SORT_INDEX" reader: the record goes to the top filler; ignored (0) with an empty stack.
+// The "__SORT_INDEX" reader: the entry goes to the top receiver; ignored (0) with an empty stack.
 int32_t ReadSortIndexRecord(varo::CParamCursor& cursor);
 
-// Game initialisation: publishes the configuration reader's fallback table with its
-// "__SORT_INDEX" row, routes that row here, lends the loader the stack, and empties the stack.
+// Game initialisation: the engine's SortIndex::Reset (fallback table, default reader, routing,
+// loader hooks, empty stack).
 void InitSortIndexRecords();
 // Withdraws the routing and the loader hooks (teardown and tests); the stack is emptied.
 void ResetSortIndexRecords();

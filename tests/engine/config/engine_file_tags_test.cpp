@@ -83,6 +83,9 @@ TEST(EngineFileTags, EveryTagOfAFileReachesTheReaderOfItsOwnTable) {
         if (std::string_view(e.name) == "#/shader/shader_list.cfg.bin") continue;
         // And the shader effect definitions (tested with the effects in tests/engine/foundation).
         if (std::string_view(e.name) == "shader effect definitions") continue;
+        // The property file list and the object set-up files bind theirs (tests/engine/script).
+        if (std::string_view(e.name) == "common/property/property_file_list.cfg.bin") continue;
+        if (std::string_view(e.name) == "object set-up files") continue;
         varo::tagtest::ExpectEveryTagReachesItsTable(e);
     }
 }

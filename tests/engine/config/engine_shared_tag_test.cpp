@@ -33,14 +33,11 @@ TEST(EngineSharedTags, EachFileReachesTheReaderOfItsOwnTable) {
         const char* name;
     };
     const Case cases[] = {
-        // The shader list's "ASYNC_LOAD" has its real reader (tests/engine/render).
-        {"ASYNC_LOAD", &GetPropertyFileListTagTable, "common/property/property_file_list.cfg.bin"},
+        // The shader list's and the property file list's "ASYNC_LOAD" and the object set-up
+        // files' readers are real (tests/engine/render, tests/engine/script).
         {"PROP_PARAM", &GetPropertyDataSetTagTable, "property data sets"},
-        {"PROP_PARAM", &GetObjectSetupTagTable, "object set-up files"},
         {"PROP_INFO_BGN", &GetPropertyDataSetTagTable, "property data sets"},
-        {"PROP_INFO_BGN", &GetObjectSetupTagTable, "object set-up files"},
         {"PROP_PARAM_END", &GetPropertyDataSetTagTable, "property data sets"},
-        {"PROP_PARAM_END", &GetObjectSetupTagTable, "object set-up files"},
     };
     for (const Case& c : cases) {
         for (const bool binary : {true, false}) {
@@ -51,8 +48,6 @@ TEST(EngineSharedTags, EachFileReachesTheReaderOfItsOwnTable) {
             EXPECT_EQ(call.marker, 7);
         }
     }
-    // "PROP_BIND_PARAM" reads through the set-up files' "PROP_PARAM" reader.
-    EXPECT_EQ(LoadOne(GetObjectSetupTagTable(), "PROP_BIND_PARAM", true).readerTag, "PROP_PARAM"_h);
 }
 
 TEST(TagCatalogue, EveryTableIsListedOnceWithRowsForExactlyItsTags) {

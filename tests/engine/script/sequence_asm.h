@@ -1,14 +1,17 @@
 // A tiny sequence assembler for tests: functions, labels, instructions with operands, and a
-// data area with strings and arrays stored as data offsets, laid out like a loaded program.
+// data area with strings and arrays stored as data offsets, laid out like a loaded program; and
+// the same program written as an "XQ32" file image.
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <vector>
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/seq_program.h"
+#include "engine/script/res_script_kinds.h"
 
 namespace varo::test {
 
@@ -131,5 +134,57 @@ private:
     ExprValue m_variables[4] = {};
     bool m_open = false;
 };
+
+// The assembled program as an "XQ32" file: header, label table, jump targets, commands,
+// constants and the string table (an empty name at offset 0, used by every label and jump
+// target, then the data area, whose data offsets move up by 16).
+inline std::vector<uint8_t> BuildSequenceImage(SequenceAsm& as, uint16_t valueCount = 4) {
+    const SequenceProgram p = as.Build();
+    constexpr uint32_t kNameBytes = 16;
+    auto shifted = [](ExprValue v) {
+        if (v.IsPointerKind() && v.Form() == kExprDataOffset) v.m_data.u += kNameBytes;
+        return v;
+    };
+    std::vector<uint8_t> image(32, 0);
+    auto append = [&image](const void* bytes, size_t size) {
+        const size_t at = image.size();
+        image.resize(at + size);
+        if (size != 0) std::memcpy(image.data() + at, bytes, size);
+        return static_cast<uint16_t>(at / 4);
+    };
+    std::vector<SequenceFunction> functions(p.functions, p.functions + p.functionCount);
+    for (SequenceFunction& f : functions) f.name = 0;
+    std::vector<SequenceLabel> labels(p.labels, p.labels + p.labelCount);
+    for (SequenceLabel& l : labels) l.name = 0;
+    std::vector<SequenceInstruction> commands(p.instructions, p.instructions + p.instructionCount);
+    for (SequenceInstruction& c : commands) c.handler = nullptr;
+    std::vector<ExprValue> constants;
+    for (uint32_t i = 0; i < p.operandCount; ++i) constants.push_back(shifted(p.operands[i]));
+    std::vector<uint8_t> strings(kNameBytes, 0);
+    strings.insert(strings.end(), p.data.base, p.data.base + p.data.size);
+    for (uint32_t offset = 0; offset + sizeof(ExprValue) <= p.data.size; offset += sizeof(ExprValue)) {
+        // Array records in the data area keep their own data offsets relative to the area.
+        ExprValue v;
+        std::memcpy(&v, strings.data() + kNameBytes + offset, sizeof v);
+        if (v.IsPointerKind() && v.Form() == kExprDataOffset && v.m_kind <= (kExprArray | kExprDataOffset)) {
+            v = shifted(v);
+            std::memcpy(strings.data() + kNameBytes + offset, &v, sizeof v);
+        }
+    }
+    SequenceFileHeader header{};
+    std::memcpy(header.magic, "XQ32", 4);
+    header.labelCount = static_cast<uint16_t>(functions.size());
+    header.labelOffset = append(functions.data(), functions.size() * sizeof(SequenceFunction));
+    header.jumpCount = static_cast<uint16_t>(labels.size());
+    header.jumpOffset = append(labels.data(), labels.size() * sizeof(SequenceLabel));
+    header.commandCount = static_cast<uint16_t>(commands.size());
+    header.commandOffset = append(commands.data(), commands.size() * sizeof(SequenceInstruction));
+    header.constantCount = static_cast<uint16_t>(constants.size());
+    header.constantOffset = append(constants.data(), constants.size() * sizeof(ExprValue));
+    header.valueCount = valueCount;
+    header.stringOffset = append(strings.data(), strings.size());
+    std::memcpy(image.data(), &header, sizeof header);
+    return image;
+}
 
 }  // namespace varo::test

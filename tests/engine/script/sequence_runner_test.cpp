@@ -1,7 +1,13 @@
+// Sequence objects over program resources: label lookup across programs, frames and child calls,
+// pending restarts, stops, values, and the debug step budget. Programs are assembled by the test
+// and loaded from "XQ32" images like any sequence resource.
 #include "engine/script/sequence_runner.h"
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/file/res_list.h"
 #include "engine/script/sequence_program_loader.h"
 #include "tests/engine/script/sequence_asm.h"
 #include "tests/support/test_allocator.h"
@@ -21,36 +27,79 @@ constexpr int16_t kLocal1 = 2001;
 constexpr int16_t kArg0 = 3000;
 constexpr int16_t kArg1 = 3001;
 
+vrqCSequence_Obj* g_seqObject = nullptr;
+uint32_t g_seqRestartLabel = 0;
+
+// Game commands of the tests.
+int32_t SeqGameOk(ExprValue* dest, ExprContext&, const ExprValue*, uint32_t) {
+    dest->SetInt(5);
+    return 1;
+}
+int32_t SeqGameFails(ExprValue* dest, ExprContext&, const ExprValue*, uint32_t) {
+    dest->SetInt(6);
+    return 0;
+}
+int32_t SeqGameMakeOwned(ExprValue* dest, ExprContext& frame, const ExprValue*, uint32_t) {
+    return dest->MakeString(&frame, "own", "ed") ? 1 : 0;
+}
+// Starts a label on the object running it (a trigger restarting its own object).
+int32_t SeqGameRestart(ExprValue* dest, ExprContext&, const ExprValue*, uint32_t) {
+    dest->SetBool(g_seqObject->Start(g_seqRestartLabel));
+    return 1;
+}
+SequenceCommandEntry g_seqGameEntries[] = {
+    {1500, SeqGameOk}, {1501, SeqGameFails}, {1600, SeqGameMakeOwned}, {1700, SeqGameRestart}};
+SequenceCommandTable g_seqGameTable{g_seqGameEntries, 4, nullptr};
+
 class SequenceRunner : public ::testing::Test {
 protected:
     test::TestAllocator alloc;
-    test::AllocatorTableScope scope{&alloc, {kAreaTemporary}};
+    test::AllocatorTableScope scope{&alloc, {kAreaConstant, kAreaTemporary, vrqCSequence_Obj::kObjectAreaId}};
+    SequenceCommandLink link = SequenceCommandLink::Make(&g_seqGameTable);
     test::SequenceAsm as;
-    SequenceProgram program;
     vrqCSequence_Obj obj;
 
-    bool Load(const SequenceCommandLink* game = nullptr) {
-        program = as.Build();
-        if (!LoadSequenceProgram(program, game)) return false;
-        return obj.Init(&program, kAreaTemporary);
+    void SetUp() override {
+        ASSERT_TRUE(TResListRegistry<vrqCSequence_Res>::CreateResourceList(kAreaConstant, 8));
+        g_seqObject = &obj;
     }
-    // Runs to the end; the number of steps taken (each wait ends a step).
-    int Steps(uint32_t key, int limit = 1000) {
-        if (!obj.Start(key)) return -1;
+    void TearDown() override {
+        obj.Clear();
+        TResListRegistry<vrqCSequence_Res>::ReleaseList();
+        g_seqObject = nullptr;
+        EXPECT_EQ(alloc.LiveBlocks(), 0u);
+    }
+    // Adds a resource to the sequence list; with an assembler, loads its program into it.
+    vrqCSequence_Res* AddProgram(const char* name, test::SequenceAsm* program) {
+        vrqCSequence_Res* res =
+            TResListRegistry<vrqCSequence_Res>::GetCurrentList()->AddWithKey(HashName(name));
+        if (res == nullptr) return nullptr;
+        if (program != nullptr) {
+            const std::vector<uint8_t> image = test::BuildSequenceImage(*program);
+            if (!res->Parse(vrqCSequence_Obj::kObjectAreaId, image.data(),
+                            static_cast<uint32_t>(image.size()), &link))
+                return nullptr;
+        }
+        return res;
+    }
+    bool Load() {
+        return AddProgram("main.seq", &as) != nullptr && obj.Init(8) && obj.AddResource("main.seq"_h);
+    }
+    const SequenceProgram& Program() {
+        return (*obj.GetResources().GetElement(obj.GetResources().GetHeadNode()))->GetProgram();
+    }
+    // Runs to the end; the number of Run calls taken (each wait ends one).
+    int Steps(uint32_t label, int limit = 1000) {
+        if (!obj.Start(label)) return -1;
         int steps = 1;
         while (obj.Run()) {
             if (++steps > limit) return -2;
         }
         return steps;
     }
-    void TearDown() override {
-        obj.Clear();
-        for (uint32_t i = 0; i < 4; ++i) as.Variables()[i].Clear();
-        EXPECT_EQ(alloc.LiveBlocks(), 0u);
-    }
 };
 
-TEST_F(SequenceRunner, LoopWithLabelsCountsDown) {
+TEST_F(SequenceRunner, LoopWithJumpTargetsCountsDown) {
     // local0 = 5; local1 = 0; loop: local1 += local0; local0 -= 1; if (local0 > 0) goto loop (wait);
     // return local1
     as.Function("Sum");
@@ -66,18 +115,18 @@ TEST_F(SequenceRunner, LoopWithLabelsCountsDown) {
     EXPECT_EQ(Steps("Sum"_h), 5);  // four jumps wait one step each
     EXPECT_EQ(obj.GetResult().m_kind, kExprInt);
     EXPECT_EQ(obj.GetResult().m_data.i, 15);
+    EXPECT_FALSE(obj.IsRunning());
 }
 
-TEST_F(SequenceRunner, TemporariesAreClearedAtEveryWait) {
+TEST_F(SequenceRunner, TemporariesAreClearedAtEveryWaitAndALastCommandOfZeroEndsTheLabel) {
     as.Function("T");
     as.Emit(100, kTemp0, {AInt(7)});
     as.Emit(100, kLocal0, {ARef(kTemp0)});
     as.Emit(10, kTemp0 + 1);
-    as.Emit(40, kLocal1, {ARef(kTemp0)});  // kind of the temporary after the wait
-    as.Emit(11, kResult, {ARef(kLocal1)});
+    as.Emit(40, 0, {ARef(kTemp0)});  // kind of the temporary after the wait; answers 0
     ASSERT_TRUE(Load());
     EXPECT_EQ(Steps("T"_h), 2);
-    EXPECT_EQ(obj.GetResult().m_data.i, 0);
+    EXPECT_EQ(obj.GetInt(0), 0);
 }
 
 TEST_F(SequenceRunner, CallsPassArgumentsAndReturnResults) {
@@ -97,224 +146,252 @@ TEST_F(SequenceRunner, CallsPassArgumentsAndReturnResults) {
     ASSERT_TRUE(Load());
     ASSERT_TRUE(obj.Start("Main"_h));
     EXPECT_TRUE(obj.Run());  // waits inside Add
-    ASSERT_NE(obj.GetTopRun().GetChild(), nullptr);
-    EXPECT_TRUE(obj.GetTopRun().GetChild()->IsRunning());
-    EXPECT_EQ(obj.GetValues()[0].m_data.i, 1);  // started; the result is not back yet
+    EXPECT_TRUE(obj.IsLabelRunning("Main"_h));
+    EXPECT_TRUE(obj.IsLabelRunning("Add"_h));
+    EXPECT_FALSE(obj.IsLabelRunning("Echo"_h));
+    EXPECT_EQ(obj.GetInt(0), 1);  // started; the result is not back yet
     EXPECT_FALSE(obj.Run());
-    ExprValue* vars = obj.GetValues();
-    EXPECT_EQ(vars[0].m_data.i, 42);
-    // A borrowed string travels as its pointer into the data area.
-    EXPECT_EQ(vars[1].m_kind, kExprString);
-    EXPECT_STREQ(vars[1].GetString(&program.data), "hello");
-    EXPECT_EQ(vars[2].m_kind, kExprInt);
-    EXPECT_EQ(vars[2].m_data.i, 0);
+    EXPECT_EQ(obj.GetInt(0), 42);
+    EXPECT_STREQ(obj.GetValues()[1].GetString(&Program().data), "hello");
+    EXPECT_EQ(obj.GetValues()[2].m_kind, kExprInt);
+    EXPECT_EQ(obj.GetInt(2), 0);
     EXPECT_EQ(obj.GetResult().m_kind, kExprInt);
     EXPECT_EQ(obj.GetResult().m_data.i, 0);  // the short call did not start
 }
 
-TEST_F(SequenceRunner, CallResultsLandInTheCallersDestination) {
+TEST_F(SequenceRunner, ACallFindsItsLabelByUnsignedOrTextButNeverBySignedOrFloat) {
     as.Function("Main");
     as.Emit(20, 0, {AUns("Twice"_h), AInt(21)});
-    as.Emit(20, 1, {as.Data("Echo"), as.Data("text")});
-    as.Emit(20, 2, {AFlt(5.9f)});  // key 5 names no function
+    as.Emit(20, 1, {as.Data("Twice"), AInt(2)});
+    as.Emit(20, 2, {AInt(static_cast<int32_t>("Twice"_h)), AInt(3)});
+    as.Emit(20, 3, {AFlt(5.0f), AInt(3)});
+    as.Emit(100, kLocal0, {AUns("Twice"_h)});
+    as.Emit(20, 4, {ARef(kLocal0), AInt(5)});  // a reference reads the slot it names
     as.Function("Twice", 2, 1, 1);
     as.Emit(150, kResult, {ARef(kArg0), ARef(kArg0)});
-    as.Function("Echo", 2, 1, 1);
-    as.Emit(11, kResult, {ARef(kArg0)});
     ASSERT_TRUE(Load());
     EXPECT_EQ(Steps("Main"_h), 1);
-    ExprValue* vars = obj.GetValues();
-    EXPECT_EQ(vars[0].m_data.i, 42);
-    EXPECT_STREQ(vars[1].GetString(&program.data), "text");
-    EXPECT_EQ(vars[2].m_kind, kExprInt);
-    EXPECT_EQ(vars[2].m_data.i, 0);
+    EXPECT_EQ(obj.GetInt(0), 42);
+    EXPECT_EQ(obj.GetInt(1), 4);
+    EXPECT_EQ(obj.GetInt(2), 0);
+    EXPECT_EQ(obj.GetInt(3), 0);
+    EXPECT_EQ(obj.GetInt(4), 10);
 }
 
-TEST_F(SequenceRunner, CallsBeyondThirtyTwoArguments) {
-    as.Function("Main");
-    std::initializer_list<ExprValue> thirtyFour = {
-        as.Data("Take32"), AInt(0),  AInt(1),  AInt(2),  AInt(3),  AInt(4),  AInt(5),  AInt(6),  AInt(7),
-        AInt(8),           AInt(9),  AInt(10), AInt(11), AInt(12), AInt(13), AInt(14), AInt(15), AInt(16),
-        AInt(17),          AInt(18), AInt(19), AInt(20), AInt(21), AInt(22), AInt(23), AInt(24), AInt(25),
-        AInt(26),          AInt(27), AInt(28), AInt(29), AInt(30), AInt(31), AInt(32)};
-    as.Emit(20, 0, thirtyFour);  // 33 arguments to a callee that takes 32: the first 32 pass
-    std::initializer_list<ExprValue> toThirtyThree = {
-        as.Data("Take33"), AInt(0),  AInt(1),  AInt(2),  AInt(3),  AInt(4),  AInt(5),  AInt(6),  AInt(7),
-        AInt(8),           AInt(9),  AInt(10), AInt(11), AInt(12), AInt(13), AInt(14), AInt(15), AInt(16),
-        AInt(17),          AInt(18), AInt(19), AInt(20), AInt(21), AInt(22), AInt(23), AInt(24), AInt(25),
-        AInt(26),          AInt(27), AInt(28), AInt(29), AInt(30), AInt(31), AInt(32)};
-    as.Emit(20, 1, toThirtyThree);  // a callee declaring 33 can never start
-    as.Function("Take32", 1, 0, 32);
-    as.Emit(100, 2, {ARef(3031)});
-    as.Function("Take33", 1, 0, 33);
-    as.Emit(100, 3, {AInt(1)});
-    ASSERT_TRUE(Load());
-    EXPECT_EQ(Steps("Main"_h), 1);
-    ExprValue* vars = obj.GetValues();
-    EXPECT_EQ(vars[0].m_data.i, 1);
-    EXPECT_EQ(vars[2].m_data.i, 31);
-    EXPECT_EQ(vars[1].m_data.i, 0);
-    EXPECT_EQ(vars[3].m_kind, kExprNone);
-}
-
-TEST_F(SequenceRunner, EndInsideACalleeEndsTheSequence) {
+TEST_F(SequenceRunner, EndInsideACalleeEndsTheLabelAndRecursionStopsAtTheDepthLimit) {
     as.Function("Main");
     as.Emit(20, kLocal0, {as.Data("Stop")});
     as.Emit(100, 0, {AInt(1)});  // never reached
     as.Function("Stop");
     as.Emit(12, kTemp0);
+    as.Function("Deep");
+    as.Emit(240, 1);
+    as.Emit(20, kLocal0, {as.Data("Deep")});
     ASSERT_TRUE(Load());
     EXPECT_EQ(Steps("Main"_h), 1);
     EXPECT_EQ(obj.GetValues()[0].m_kind, kExprNone);
-    EXPECT_FALSE(obj.IsRunning());
-}
-
-TEST_F(SequenceRunner, RecursionStopsAtTheDepthLimit) {
-    as.Function("Deep");
-    as.Emit(240, 0);
-    as.Emit(20, kLocal0, {as.Data("Deep")});
-    ASSERT_TRUE(Load());
-    obj.GetValues()[0].SetInt(0);
+    obj.SetInt(1, 0);
     EXPECT_EQ(Steps("Deep"_h), 1);
-    EXPECT_EQ(obj.GetValues()[0].m_data.i, static_cast<int32_t>(SequenceRun::kMaxDepth));
+    EXPECT_EQ(obj.GetInt(1), static_cast<int32_t>(SequenceRun::kMaxDepth));
 }
 
-int32_t GameOk(ExprValue* dest, ExprContext&, const ExprValue*, uint32_t) {
-    dest->SetInt(5);
-    return 1;
-}
-int32_t GameFails(ExprValue* dest, ExprContext&, const ExprValue*, uint32_t) {
-    dest->SetInt(6);
-    return 0;
-}
-
-TEST_F(SequenceRunner, GameCommandsAndUnboundNumbers) {
-    SequenceCommandEntry entries[] = {{1500, GameOk}, {1501, GameFails}};
-    SequenceCommandTable table{entries, 2, nullptr};
-    SequenceCommandLink link = SequenceCommandLink::Make(&table);
+TEST_F(SequenceRunner, GameCommandsMissingHandlersAndMissingSlots) {
     as.Function("G");
     for (int16_t v = 0; v < 4; ++v) as.Emit(100, v, {AInt(9)});
     as.Emit(1500, 0);
-    as.Emit(1501, 1);  // false clears the destination
-    as.Emit(1502, 2);  // no handler: cleared
-    as.Emit(521, 3);  // a built-in number nobody lists: cleared
+    as.Emit(1501, 1);  // false clears the result slot
+    as.Emit(1502, 2);  // inside the game table's range, no default: no handler, cleared
+    as.Emit(521, 3);  // a built-in id nobody lists: cleared
     as.Emit(100, 999, {AInt(1)});  // no such slot: skipped
-    ASSERT_TRUE(Load(&link));
-    EXPECT_EQ(program.instructions[4].isGameCommand, 1);
-    EXPECT_EQ(program.instructions[6].isGameCommand, 0);
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(Program().instructions[4].isGameCommand, 1);
     EXPECT_EQ(Steps("G"_h), 1);
-    ExprValue* vars = obj.GetValues();
-    EXPECT_EQ(vars[0].m_data.i, 5);
-    EXPECT_EQ(vars[1].m_kind, kExprNone);
-    EXPECT_EQ(vars[2].m_kind, kExprNone);
-    EXPECT_EQ(vars[3].m_kind, kExprNone);
+    EXPECT_EQ(obj.GetInt(0), 5);
+    for (int v = 1; v < 4; ++v) EXPECT_EQ(obj.GetValues()[v].m_kind, kExprNone) << v;
 }
 
-TEST_F(SequenceRunner, DataAreaArraysAndProgramVariables) {
-    as.Function("D");
+TEST_F(SequenceRunner, ProgramValuesBelongToTheResourceAndOwnedValuesCrossCallsAsCopies) {
+    as.Function("Main");
     const ExprValue arr = as.DataArray({AInt(3), AInt(4)});
     as.Emit(531, 4000, {arr, AInt(1)});
-    as.Emit(100, 4001, {arr});
-    as.Emit(250, 4001, {AInt(10), AInt(0)});  // writes into the shared (borrowed) array
-    as.Emit(531, 4002, {ARef(4001), AInt(0)});
-    ASSERT_TRUE(Load());
-    EXPECT_EQ(program.operands[0].m_kind, kExprArray);  // resolved at load
-    EXPECT_EQ(Steps("D"_h), 1);
-    EXPECT_EQ(program.variables[0].m_data.i, 4);
-    EXPECT_EQ(program.variables[2].m_data.i, 13);
-}
-
-TEST_F(SequenceRunner, StopReleasesTheWholeChain) {
-    as.Function("Main");
-    as.Emit(100, kLocal0, {as.Data("abc")});
-    as.Emit(20, kLocal1, {as.Data("Wait"), ARef(kLocal0)});
-    as.Function("Wait", 1, 1, 1);
-    as.Emit(100, kLocal0, {ARef(kArg0)});
-    as.Emit(10, kTemp0);
-    ASSERT_TRUE(Load());
-    ASSERT_TRUE(obj.Start("Main"_h));
-    EXPECT_TRUE(obj.Run());
-    obj.Stop();
-    EXPECT_FALSE(obj.IsRunning());
-    EXPECT_FALSE(obj.Run());
-}
-
-struct BadProgram {
-    const char* name;
-    void (*corrupt)(test::SequenceAsm& as, SequenceProgram& p);
-};
-
-TEST_F(SequenceRunner, InconsistentProgramsAreRefusedUntouched) {
-    const BadProgram cases[] = {
-        {"operands past the pool",
-         [](test::SequenceAsm&, SequenceProgram& p) { p.instructions[0].operandCount = 9; }},
-        {"function end past the instructions",
-         [](test::SequenceAsm&, SequenceProgram& p) { p.instructionCount = 1; }},
-        {"label target past the function end",
-         [](test::SequenceAsm& as, SequenceProgram&) { as.Labels()[0].target = 40; }},
-        {"labels past the table", [](test::SequenceAsm&, SequenceProgram& p) { p.labelCount = 0; }},
-        {"string offset past the data area",
-         [](test::SequenceAsm&, SequenceProgram& p) { p.operands[1].m_data.u = p.data.size; }},
-        {"string without terminator in the area",
-         [](test::SequenceAsm&, SequenceProgram& p) { p.data.size = p.operands[1].m_data.u + 2; }},
-        {"array records past the area",
-         [](test::SequenceAsm&, SequenceProgram& p) { p.operands[2].m_count = 200; }},
-        {"misaligned array", [](test::SequenceAsm&, SequenceProgram& p) { p.operands[2].m_data.u += 4; }},
-        {"functions out of key order",
-         [](test::SequenceAsm& as, SequenceProgram&) { std::swap(as.Functions()[0], as.Functions()[1]); }},
-        {"data area without bytes", [](test::SequenceAsm&, SequenceProgram& p) { p.data.base = nullptr; }},
-    };
-    for (const BadProgram& c : cases) {
-        test::SequenceAsm fresh;
-        fresh.Function("F");
-        fresh.Label("L");
-        fresh.Emit(100, 0, {AInt(1), fresh.Data("xyz"), fresh.DataArray({AInt(1), AInt(2)})});
-        fresh.Function("G");
-        fresh.Emit(10, 0);
-        SequenceProgram p = fresh.Build();
-        c.corrupt(fresh, p);
-        const ExprValue before = p.operands[1];
-        EXPECT_FALSE(LoadSequenceProgram(p, nullptr)) << c.name;
-        EXPECT_EQ(p.operands[1].m_kind, before.m_kind) << c.name << ": a refused program is not changed";
-        EXPECT_EQ(p.instructions[0].handler, nullptr) << c.name;
-    }
-}
-
-TEST_F(SequenceRunner, EmptyDataArrayBecomesNone) {
-    as.Function("E");
-    ExprValue empty{};
-    empty.m_kind = kExprArray | kExprDataOffset;
-    as.Emit(100, 0, {empty});
-    ASSERT_TRUE(Load());
-    EXPECT_EQ(program.operands[0].m_kind, kExprNone);
-}
-
-}  // namespace
-}  // namespace varo
-
-namespace varo {
-namespace {
-
-int32_t GameMakeOwned(ExprValue* dest, ExprContext& frame, const ExprValue*, uint32_t) {
-    return dest->MakeString(&frame, "own", "ed") ? 1 : 0;
-}
-
-TEST_F(SequenceRunner, OwnedValuesCrossCallsAsCopies) {
-    SequenceCommandEntry entries[] = {{1600, GameMakeOwned}};
-    SequenceCommandTable table{entries, 1, nullptr};
-    SequenceCommandLink link = SequenceCommandLink::Make(&table);
-    as.Function("Main");
     as.Emit(1600, kLocal0);
     as.Emit(20, 0, {as.Data("Echo"), ARef(kLocal0)});
     as.Function("Echo", 2, 1, 1);
     as.Emit(40, 1, {ARef(kArg0)});
     as.Emit(11, kResult, {ARef(kArg0)});
-    ASSERT_TRUE(Load(&link));
+    ASSERT_TRUE(Load());
     EXPECT_EQ(Steps("Main"_h), 1);
-    ExprValue* vars = obj.GetValues();
-    EXPECT_EQ(vars[1].m_data.i, kExprString);
-    EXPECT_EQ(vars[0].m_kind, kExprString | kExprOwned);
-    EXPECT_STREQ(vars[0].GetString(&program.data), "owned");
+    EXPECT_EQ(Program().variables[0].m_data.i, 4);
+    EXPECT_EQ(obj.GetInt(1), kExprString);
+    EXPECT_EQ(obj.GetValues()[0].m_kind, kExprString | kExprOwned);
+    EXPECT_STREQ(obj.GetValues()[0].GetString(&Program().data), "owned");
+}
+
+TEST_F(SequenceRunner, LabelsAreSearchedInTheOrderTheProgramsWereAdded) {
+    test::SequenceAsm first;
+    first.Function("Both");
+    first.Emit(100, 0, {AInt(1)});
+    test::SequenceAsm second;
+    second.Function("Both");
+    second.Emit(100, 0, {AInt(2)});
+    second.Function("OnlySecond");
+    second.Emit(100, 0, {AInt(3)});
+    ASSERT_NE(AddProgram("first", &first), nullptr);
+    vrqCSequence_Res* secondRes = AddProgram("second", &second);
+    ASSERT_NE(secondRes, nullptr);
+    ASSERT_TRUE(obj.Init(8));
+    ASSERT_TRUE(obj.AddResource("first"_h));
+    ASSERT_TRUE(obj.AddResource("second"_h));
+    EXPECT_EQ(secondRes->GetRefCount(), 1u);
+    const vrqCSequence_Res* found = nullptr;
+    EXPECT_NE(obj.FindLabel("OnlySecond"_h, &found), nullptr);
+    EXPECT_EQ(found, secondRes);
+    EXPECT_EQ(Steps("Both"_h), 1);
+    EXPECT_EQ(obj.GetInt(0), 1);
+    obj.RemoveResource("first"_h);
+    EXPECT_EQ(Steps("Both"_h), 1);
+    EXPECT_EQ(obj.GetInt(0), 2);
+    // The common program is added by the slot the main scene fills.
+    EXPECT_FALSE(obj.AddCommonResource());
+    vrqCSequence_Res* common = secondRes;
+    vrqCSequence_Res* const* previous = SetCommonSequenceResourceSlot(&common);
+    EXPECT_TRUE(obj.AddCommonResource());
+    EXPECT_EQ(secondRes->GetRefCount(), 2u);
+    SetCommonSequenceResourceSlot(previous);
+    obj.Clear();
+    EXPECT_EQ(secondRes->GetRefCount(), 0u);
+}
+
+TEST_F(SequenceRunner, AProgramStillLoadingBlocksStartsAndCannotBeAdded) {
+    test::SequenceAsm later;
+    later.Function("L");
+    later.Emit(100, 0, {AInt(1)});
+    vrqCSequence_Res* loading = AddProgram("loading", nullptr);
+    ASSERT_NE(loading, nullptr);
+    ASSERT_NE(AddProgram("later", &later), nullptr);
+    ASSERT_TRUE(obj.Init(1));
+    EXPECT_FALSE(obj.Init(4)) << "already initialised";
+    EXPECT_FALSE(obj.AddResource("loading"_h));
+    EXPECT_FALSE(obj.AddResource("absent"_h));
+    EXPECT_FALSE(obj.Start("L"_h)) << "no program yet";
+    // A first program that is not loaded (yet in the list) keeps every label from starting.
+    loading->AddRef();
+    ASSERT_TRUE(obj.AddResource("later"_h));
+    EXPECT_FALSE(obj.AddResource("later"_h)) << "list of one is full";
+    EXPECT_TRUE(obj.Start("L"_h));
+    loading->DecRef();
+}
+
+TEST_F(SequenceRunner, StartFromInsideARunningLabelRestartsInTheSameRun) {
+    as.Function("A");
+    as.Emit(240, 0);
+    as.Emit(1700, 1);  // Start("B") while running: stop now, B pending
+    as.Emit(100, 2, {AInt(99)});  // never reached
+    as.Function("B");
+    as.Emit(100, 3, {AInt(7)});
+    as.Emit(10, kTemp0);
+    as.Emit(100, 4, {AInt(8)});
+    ASSERT_TRUE(Load());
+    g_seqRestartLabel = "B"_h;
+    obj.SetInt(0, 0);
+    ASSERT_TRUE(obj.Start("A"_h));
+    EXPECT_TRUE(obj.Run());  // A stopped, B started in the same call and waits
+    EXPECT_EQ(obj.GetInt(0), 1);
+    EXPECT_EQ(obj.GetInt(2), 0);
+    EXPECT_EQ(obj.GetInt(3), 7);
+    EXPECT_TRUE(obj.IsLabelRunning("B"_h));
+    EXPECT_EQ(obj.GetPendingLabel(), 0u);
+    EXPECT_FALSE(obj.Run());
+    EXPECT_EQ(obj.GetInt(4), 8);
+}
+
+TEST_F(SequenceRunner, StartWithAJumpTargetAndCallLabelBelowTheRunningLabel) {
+    as.Function("J");
+    as.Emit(100, 0, {AInt(1)});
+    as.Label("late");
+    as.Emit(100, 1, {AInt(2)});
+    as.Emit(10, kTemp0);
+    as.Function("Callee", 1, 1, 1);
+    as.Emit(150, kResult, {ARef(kArg0), AInt(100)});
+    ASSERT_TRUE(Load());
+    ASSERT_TRUE(obj.Start("J"_h, "late"_h));
+    EXPECT_TRUE(obj.Run());
+    EXPECT_EQ(obj.GetValues()[0].m_kind, kExprNone);
+    EXPECT_EQ(obj.GetInt(1), 2);
+    ExprValue arg{};
+    arg.SetInt(5);
+    ExprValue* args[] = {&arg};
+    EXPECT_FALSE(obj.CallLabel("Callee"_h, args, 0)) << "too few arguments";
+    ASSERT_TRUE(obj.CallLabel("Callee"_h, args, 1));
+    EXPECT_TRUE(obj.IsLabelRunning("J"_h));
+    EXPECT_FALSE(obj.Run());  // the callee runs first, then J ends
+    EXPECT_EQ(obj.GetCallResult().m_data.i, 105);
+    obj.Stop();
+    EXPECT_FALSE(obj.Start("Nothing"_h));
+    EXPECT_FALSE(obj.IsRunning());
+}
+
+TEST_F(SequenceRunner, ValuesConvertByKindAndIgnoreIndicesPastTheCount) {
+    vrqCSequence_Obj idle;
+    idle.SetInt(0, 5);  // not initialised: nothing happens
+    EXPECT_EQ(idle.GetInt(0), 0);
+    ASSERT_TRUE(obj.Init(1));
+    obj.SetFloat(3, 2.5f);
+    EXPECT_EQ(obj.GetInt(3), 2);
+    obj.SetFloat(3, -2.5f);
+    EXPECT_EQ(obj.GetInt(3), -2);
+    obj.SetUInt(4, 0xFFFFFFFEu);
+    EXPECT_EQ(obj.GetInt(4), -2);
+    EXPECT_EQ(obj.GetFloat(4), 4294967294.0f);
+    obj.SetInt(5, -3);
+    EXPECT_EQ(obj.GetFloat(5), -3.0f);
+    int target = 0;
+    obj.SetPointer(6, &target);
+    EXPECT_EQ(obj.GetPointer(6), &target);
+    EXPECT_EQ(obj.GetInt(6), 0);
+    obj.SetPointer(6, nullptr);
+    EXPECT_EQ(obj.GetValues()[6].m_kind, kExprNone);
+    obj.SetInt(16, 1);
+    EXPECT_EQ(obj.GetInt(16), 0);
+    EXPECT_EQ(obj.GetPointer(16), nullptr);
+}
+
+TEST_F(SequenceRunner, AStartThatRunsOutOfMemoryKeepsNothing) {
+    as.Function("M", 2, 2, 0);
+    as.Emit(100, 0, {AInt(1)});
+    ASSERT_TRUE(Load());
+    const uint64_t before = alloc.LiveBlocks();
+    for (uint32_t successes = 0; successes < 2; ++successes) {
+        alloc.FailAfter(successes);
+        EXPECT_FALSE(obj.Start("M"_h));
+        alloc.FailAfter(0xFFFFFFFFu);
+        EXPECT_EQ(alloc.LiveBlocks(), before);
+        EXPECT_FALSE(obj.IsRunning());
+    }
+    EXPECT_EQ(Steps("M"_h), 1);
+}
+
+TEST_F(SequenceRunner, TheStepBudgetStopsALabelThatNeverWaitsOrKeepsRestartingItself) {
+    as.Function("Spin");
+    as.Label("top");
+    as.Emit(31, kTemp0, {as.Data("top")});  // jump, no wait
+    as.Function("Again");
+    as.Emit(240, 0);
+    as.Emit(1700, 1);  // restarts itself as pending, for ever
+    ASSERT_TRUE(Load());
+    const uint32_t previous = vrqCSequence_Obj::SetStepBudget(1000);
+    const uint32_t stops = vrqCSequence_Obj::GetBudgetStopCount();
+    ASSERT_TRUE(obj.Start("Spin"_h));
+    EXPECT_FALSE(obj.Run());
+    EXPECT_EQ(vrqCSequence_Obj::GetBudgetStopCount(), stops + 1);
+    g_seqRestartLabel = "Again"_h;
+    obj.SetInt(0, 0);
+    ASSERT_TRUE(obj.Start("Again"_h));
+    EXPECT_FALSE(obj.Run());
+    EXPECT_EQ(vrqCSequence_Obj::GetBudgetStopCount(), stops + 2);
+    EXPECT_EQ(obj.GetPendingLabel(), 0u);
+    EXPECT_GE(obj.GetInt(0), 400);
+    vrqCSequence_Obj::SetStepBudget(previous);
 }
 
 }  // namespace

@@ -1,0 +1,262 @@
+// Parsing object set-up files. The shared parse state keeps three parameter node lists (set-up,
+// set-up property, the open property record) and the chain of records read so far; the readers
+// act only on a load context marked as this parse. Records and tables come from area 8.
+#include "engine/script/object_setup_file.h"
+
+#include <initializer_list>
+#include <new>
+
+#include "engine/config/config.h"
+#include "engine/config/tag_table_load.h"
+#include "engine/foundation/allocator.h"
+#include "engine/object/property_file.h"
+#include "engine/script/object_setup_tags.h"
+
+namespace varo {
+namespace object_setup_detail {
+
+constexpr uint32_t kObjectSetupLoadFlags = 0x4F535550u;  // 'OSUP'
+constexpr uint8_t kArea = ObjectSetupResult::kAreaId;
+
+struct RecordLink {
+    ObjectSetupRecord record;
+    RecordLink* next = nullptr;
+};
+
+struct ParseState {
+    uint32_t objectNameHash = 0;
+    uint32_t setupNameHash = 0;
+    uint32_t setupPropNameHash = 0;
+    PropertyNodeList setupNodes;
+    PropertyNodeList setupPropNodes;
+    PropertyNodeList recordNodes;
+    bool inSetupProp = false;
+    RecordLink* openRecord = nullptr;  // the record whose parameters are being read
+    RecordLink* head = nullptr;
+    RecordLink* tail = nullptr;
+    uint32_t recordCount = 0;
+
+    void FreeRecords() {
+        for (RecordLink* link = head; link != nullptr;) {
+            RecordLink* next = link->next;
+            link->record.params.Clear();
+            FreeToAllocator(link->record.textBlock, kArea);
+            link->~RecordLink();
+            FreeToAllocator(link, kArea);
+            link = next;
+        }
+        head = tail = openRecord = nullptr;
+        recordCount = 0;
+    }
+    void ReleaseNodes() {
+        setupNodes.Release();
+        setupPropNodes.Release();
+        recordNodes.Release();
+    }
+    // Back to the initial values; every list starts with its empty node.
+    void Reset() {
+        ReleaseNodes();
+        FreeRecords();
+        objectNameHash = setupNameHash = setupPropNameHash = 0;
+        inSetupProp = false;
+        for (PropertyNodeList* list : {&setupNodes, &setupPropNodes, &recordNodes})
+            list->Setup(kArea, nullptr);
+        setupNodes.Reset();
+        setupPropNodes.Reset();
+    }
+};
+
+ParseState g_objectSetupState;
+
+ParseState* StateOf(CParamCursor& cursor) {
+    const CfgLoadContext* context = cursor.GetLoadContext();
+    if (context == nullptr || context->flags != kObjectSetupLoadFlags) return nullptr;
+    return static_cast<ParseState*>(context->object);
+}
+
+// A name value as its hash; 0 for an empty text.
+uint32_t NameHashOf(CParamCursor& cursor) {
+    return cursor.GetRemaining() != 0 ? static_cast<uint32_t>(cursor.GetHash()) : 0u;
+}
+
+// Builds the open record's table from its nodes and leaves the record.
+void CloseRecord(ParseState& state) {
+    if (state.openRecord == nullptr) return;
+    ObjectSetupRecord& record = state.openRecord->record;
+    record.params.Clear();
+    FreeToAllocator(record.textBlock, kArea);
+    record.textBlock = nullptr;
+    if (!state.recordNodes.Finish(&record.params, &record.textBlock, &record.textBytes)) record.params = {};
+    state.openRecord = nullptr;
+}
+
+bool FinishList(PropertyNodeList& nodes, ParamValueTable* table, char** text) {
+    uint32_t bytes = 0;
+    return nodes.Finish(table, text, &bytes);
+}
+
+}  // namespace object_setup_detail
+
+using object_setup_detail::StateOf;
+
+int32_t ReadObjectSetup_OBJ_BGN(CParamCursor& cursor) {
+    auto* state = StateOf(cursor);
+    if (state == nullptr) return 0;
+    state->objectNameHash = object_setup_detail::NameHashOf(cursor);
+    return 1;
+}
+
+int32_t ReadObjectSetup_OBJ_END(CParamCursor& cursor) {
+    return StateOf(cursor) != nullptr ? 1 : 0;
+}
+
+int32_t ReadObjectSetup_SETUP_BGN(CParamCursor& cursor) {
+    auto* state = StateOf(cursor);
+    if (state == nullptr || cursor.GetCount() < 1) return 0;
+    state->setupNameHash = object_setup_detail::NameHashOf(cursor);
+    return state->setupNodes.Reset() ? 1 : 0;
+}
+
+int32_t ReadObjectSetup_SETUP_END(CParamCursor& cursor) {
+    return StateOf(cursor) != nullptr ? 1 : 0;
+}
+
+int32_t ReadObjectSetup_SETUP_PARAM(CParamCursor& cursor) {
+    auto* state = StateOf(cursor);
+    if (state == nullptr || cursor.GetCount() < 2) return 0;
+    return state->setupNodes.AddValue(cursor, false) ? 1 : 0;
+}
+
+int32_t ReadObjectSetup_SETUP_PROP_BGN(CParamCursor& cursor) {
+    auto* state = StateOf(cursor);
+    if (state == nullptr || cursor.GetCount() < 1) return 0;
+    state->setupPropNameHash = object_setup_detail::NameHashOf(cursor);
+    state->inSetupProp = state->setupPropNodes.Reset();
+    return state->inSetupProp ? 1 : 0;
+}
+
+int32_t ReadObjectSetup_SETUP_PROP_END(CParamCursor& cursor) {
+    auto* state = StateOf(cursor);
+    if (state == nullptr) return 0;
+    state->inSetupProp = false;
+    return 1;
+}
+
+int32_t ReadObjectSetup_SETUP_PROP_PARAM(CParamCursor& cursor) {
+    auto* state = StateOf(cursor);
+    if (state == nullptr || !state->inSetupProp || cursor.GetCount() < 2) return 0;
+    return state->setupPropNodes.AddValue(cursor, false) ? 1 : 0;
+}
+
+int32_t ReadObjectSetup_PROP_INFO_BGN(CParamCursor& cursor) {
+    using namespace object_setup_detail;
+    auto* state = StateOf(cursor);
+    if (state == nullptr) return 0;
+    CloseRecord(*state);  // a record left open keeps what it read
+    void* memory = AllocateFromAllocator(sizeof(RecordLink), kArea);
+    if (memory == nullptr) return 0;
+    auto* link = new (memory) RecordLink();
+    link->record.params.m_allocatorId = kArea;
+    link->record.classHash = NameHashOf(cursor);
+    link->record.secondHash = NameHashOf(cursor);
+    if (state->tail != nullptr) {
+        state->tail->next = link;
+    } else {
+        state->head = link;
+    }
+    state->tail = link;
+    ++state->recordCount;
+    if (!state->recordNodes.Reset()) return 0;
+    state->openRecord = link;
+    return 1;
+}
+
+int32_t ReadObjectSetup_PROP_INFO_END(CParamCursor& cursor) {
+    auto* state = StateOf(cursor);
+    if (state == nullptr || state->openRecord == nullptr) return 0;
+    object_setup_detail::CloseRecord(*state);
+    return 1;
+}
+
+int32_t ReadObjectSetup_PROP_PARAM(CParamCursor& cursor) {
+    auto* state = StateOf(cursor);
+    if (state == nullptr || state->openRecord == nullptr) return 0;
+    return state->recordNodes.AddValue(cursor, false) ? 1 : 0;
+}
+
+int32_t ReadObjectSetup_PROP_PARAM_BGN(CParamCursor& cursor) {
+    auto* state = StateOf(cursor);
+    if (state == nullptr || state->openRecord == nullptr) return 0;
+    return state->recordNodes.AddValue(cursor, true) ? 1 : 0;
+}
+
+int32_t ReadObjectSetup_PROP_PARAM_END(CParamCursor& cursor) {
+    auto* state = StateOf(cursor);
+    if (state == nullptr || state->openRecord == nullptr) return 0;
+    state->recordNodes.EndGroup();
+    return 1;
+}
+
+bool ParseObjectSetupFile(ObjectSetupResult* result, const void* bytes, uint32_t size) {
+    using namespace object_setup_detail;
+    if (result == nullptr) return false;
+    result->Release();
+    if (bytes == nullptr || size == 0) return false;
+    ParseState& state = g_objectSetupState;
+    state.Reset();
+    CfgLoadContext context{&state, kArea, {}, kObjectSetupLoadFlags};
+    LoadTagTableImage(GetObjectSetupTagTable(), bytes, size, &context);
+    CloseRecord(state);
+
+    result->objectNameHash = state.objectNameHash;
+    result->setupNameHash = state.setupNameHash;
+    result->setupPropNameHash = state.setupPropNameHash;
+    FinishList(state.setupNodes, &result->setupParams, &result->setupText);
+    FinishList(state.setupPropNodes, &result->setupPropParams, &result->setupPropText);
+    result->recordAllocatorId = kArea;
+    if (state.recordCount != 0) {
+        auto** array = static_cast<ObjectSetupRecord**>(
+            AllocateFromAllocator(uint64_t{state.recordCount} * sizeof(ObjectSetupRecord*), kArea));
+        if (array != nullptr) {
+            // The records move to the result: each keeps its link block, freed by Release.
+            uint32_t i = 0;
+            for (RecordLink* link = state.head; link != nullptr && i < state.recordCount; link = link->next)
+                array[i++] = &link->record;
+            result->records = array;
+            result->recordCount = i;
+            state.head = state.tail = nullptr;
+            state.recordCount = 0;
+        }
+    }
+    state.ReleaseNodes();
+    state.FreeRecords();  // only what could not be handed over
+    return true;
+}
+
+void ObjectSetupResult::Release() {
+    using namespace object_setup_detail;
+    g_objectSetupState.ReleaseNodes();
+    const bool owned = (recordAllocatorId & kAreaNotOwned) == 0;
+    setupParams.Clear();
+    setupPropParams.Clear();
+    if (owned) {
+        FreeToAllocator(setupText, kArea);
+        FreeToAllocator(setupPropText, kArea);
+    }
+    setupText = setupPropText = nullptr;
+    if (records != nullptr) {
+        for (uint32_t i = 0; i < recordCount; ++i) {
+            // Each record is the first member of its link block.
+            auto* link = reinterpret_cast<RecordLink*>(records[i]);
+            link->record.params.Clear();
+            if (owned) FreeToAllocator(link->record.textBlock, kArea);
+            link->~RecordLink();
+            if (owned) FreeToAllocator(link, kArea);
+        }
+        if (owned) FreeToAllocator(records, recordAllocatorId);
+    }
+    records = nullptr;
+    recordCount = 0;
+}
+
+}  // namespace varo
