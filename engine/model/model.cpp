@@ -62,6 +62,8 @@ void MakeUvTransform(UV_TRANSFORM* out, float scaleU, float scaleV, float rotati
     }
 }
 
+uint8_t CpuSkinningEnabled = 0;
+
 gmdCObjModel::~gmdCObjModel() {
     for (uint8_t i = 0; i < m_meshPartCount; ++i) FreePart(m_meshParts[i]);
     Free(m_pLocalPose);
@@ -76,6 +78,7 @@ void gmdCObjModel::Free(void* pointer) {
 }
 
 void gmdCObjModel::FreePart(MESH_PART_INFO& part) {
+    ReleasePartData(static_cast<uint8_t>(&part - m_meshParts));
     Free(part.m_pMaterialParams);
     Free(part.m_pMaterialBase);
     Free(part.m_pUvParams);
@@ -89,6 +92,7 @@ void gmdCObjModel::SetSkeleton(CResSkeleton* skeleton) {
         Free(m_pLocalPose);
         m_pLocalPose = nullptr;
         m_pBoneMatrices = nullptr;
+        m_pPrevBoneMatrices = nullptr;
         m_poseFlags = 0;
     }
     m_pSkeleton = skeleton;
@@ -106,8 +110,10 @@ bool gmdCObjModel::SetMesh(uint8_t part, CResMesh* mesh) {
         p.m_materialCount = data->materialCount;
         p.m_pMaterialInfo = data->materials;
         p.m_nodeCount = data->nodeCount;
-        if (data->nodeCount != 0) {
-            const uint32_t words = (data->nodeCount + 31u) / 32u;
+        const uint32_t bits =
+            data->nodeCount > data->geometry.primitiveCount ? data->nodeCount : data->geometry.primitiveCount;
+        if (bits != 0) {
+            const uint32_t words = (bits + 31u) / 32u;
             p.m_pVisibleBits = static_cast<uint32_t*>(Alloc(uint64_t{words} * 4));
             if (p.m_pVisibleBits == nullptr) {
                 p = MESH_PART_INFO{};
@@ -131,10 +137,13 @@ bool gmdCObjModel::ResetPose(uint32_t) {
     if (m_boneCount == 0 || m_pSkeleton == nullptr) return false;
     if (m_pLocalPose == nullptr) {
         const uint64_t poseBytes = uint64_t{m_boneCount} * sizeof(BONE_POSE);
-        void* block = Alloc(poseBytes + uint64_t{m_boneCount} * sizeof(TMatrix34));
+        const uint64_t matrixBytes = uint64_t{m_boneCount} * sizeof(TMatrix34);
+        void* block = Alloc(poseBytes + 2 * matrixBytes);
         if (block == nullptr) return false;
         m_pLocalPose = static_cast<BONE_POSE*>(block);
         m_pBoneMatrices = reinterpret_cast<TMatrix34*>(static_cast<uint8_t*>(block) + poseBytes);
+        m_pPrevBoneMatrices =
+            reinterpret_cast<TMatrix34*>(static_cast<uint8_t*>(block) + poseBytes + matrixBytes);
     }
     for (uint16_t i = 0; i < m_boneCount; ++i) {
         m_pLocalPose[i] = m_pSkeleton->m_pBindPose != nullptr ? m_pSkeleton->m_pBindPose[i] : BONE_POSE{};
@@ -144,6 +153,7 @@ bool gmdCObjModel::ResetPose(uint32_t) {
             m_pBoneMatrices[i] = TMatrix34{};
             for (int r = 0; r < 3; ++r) m_pBoneMatrices[i].m[r][r] = 1.0f;
         }
+        m_pPrevBoneMatrices[i] = m_pBoneMatrices[i];
     }
     m_poseFlags |= 1;
     return true;

@@ -9,9 +9,12 @@
 
 #include "engine/file/res_raw_data.h"
 #include "engine/foundation/math_types.h"
+#include "engine/model/mesh_data.h"
 #include "engine/object/ref_loop_anime.h"
 
 namespace varo {
+
+struct MESH_PART_GPU;
 
 // One bone's local transform: scale (x, y, z), rotation quaternion (x, y, z, w), translation.
 struct BONE_POSE {
@@ -57,7 +60,8 @@ struct MESH_RES_DATA {
     uint16_t uvTransformCount = 0;
     const TexTransform* uvTransforms = nullptr;  // base entries
     uint16_t nodeCount = 0;
-    const uint32_t* nodeNameHashes = nullptr;  // mesh nodes (primitives), in node order
+    const uint32_t* nodeNameHashes = nullptr;  // mesh nodes (primitive i is node i), in node order
+    MESH_GEOMETRY geometry;  // primitives, declarations, vertex and index data, bones, materials
 };
 
 class CResMesh : public CResRawData {
@@ -96,9 +100,38 @@ struct MESH_PART_INFO {
     TexTransform* m_pUvParams = nullptr;  // base transform entries
     UV_TRANSFORM* m_pUvTransforms = nullptr;  // live transforms
     uint16_t m_nodeCount = 0;
-    uint32_t* m_pVisibleBits = nullptr;  // one bit per mesh node, set = visible
+    uint32_t* m_pVisibleBits = nullptr;  // one bit per mesh node (= primitive), set = visible
+
+    // Instance state of the part's primitives (made by BindMeshPart, sized by the primitive count).
+    uint32_t m_primitiveCount = 0;
+    uint32_t m_bitWords = 0;  // words of each bit set below
+    uint32_t* m_pPrevVisibleBits = nullptr;
+    uint32_t* m_pWrittenBits = nullptr;  // skinned vertices written this frame
+    uint32_t* m_pPrevWrittenBits = nullptr;
+    uint16_t* m_pBoneRemap = nullptr;  // model bone of each mesh bone (0xFFFF: none)
+    uint16_t m_remapCount = 0;
+    TMatrix34* m_pPrimitiveMatrices = nullptr;  // per primitive, from the pose
+    const TMatrix34* m_pOverrideMatrices = nullptr;  // per primitive when set (not owned)
+    MATERIAL_TABLE_ENTRY* m_pMaterialTable = nullptr;  // the part's own copy (references held)
+    uint16_t m_materialTableCount = 0;
+    UV_TRANSFORM* m_pPrevUvTransforms = nullptr;
+    TVector4* m_pExtraVectors = nullptr;  // not owned
+    uint16_t m_extraVectorCount = 0;
+    TVector4* m_pFrameExtraVectors = nullptr;  // frame-area copy of the last refresh
+    MESH_PART_GPU* m_pGpu = nullptr;  // skinning buffers, bone blocks, batches, primitive data
+
+    // Placement (UpdatePartBounds): world matrix as four rows (column vectors, translation in
+    // column 3, row 3 = (0, 0, 0, 1)), world box, scale (0: not given yet), attach bone.
+    TMatrix44 m_world{};
+    TVector3 m_boxMin{0, 0, 0};
+    TVector3 m_boxMax{0, 0, 0};
+    float m_scale = 0.0f;
+    uint16_t m_attachBone = 0xFFFF;
 };
 inline constexpr uint8_t kPartUvTransformsReady = 0x10;
+
+// The switch that, with a mesh's CPU-skinning flag, makes BindMeshPart skin on the CPU.
+extern uint8_t CpuSkinningEnabled;
 
 class gmdCObjModel {
 public:
@@ -129,6 +162,38 @@ public:
     // Makes the part's base and live texture-coordinate transform arrays from the mesh.
     bool PrepareTransformArrays(uint8_t part);
 
+    // ---- mesh parts on the GPU (bounds, skinning, batches, per-frame copies) ----
+    // Binds `mesh` to slot `part` once it, the skeleton and the material data are ready: tables,
+    // bone remap, CPU skinning or bone-matrix blocks, scale, matrices, bounds, batches. False
+    // while something is not ready (merge-pending bit kept) and after releasing the part's data
+    // when the mesh is refused or a block cannot be made.
+    bool BindMeshPart(uint8_t part, CResMesh* mesh);
+    bool UpdatePartBounds(uint8_t part);
+    void UpdateModelBounds();
+    // Queues the model box as an occluder with the predicate of this frame into pass `passIndex`.
+    void SubmitVisibilityBox(uint8_t passIndex);
+    void ReacquireMatrixCache(uint32_t key);
+    void CopyPrimitiveMatrices(uint8_t part);
+    void RefreshModelFrame(uint8_t frameAreaId);
+    void RefreshBatchFrame();
+    void InitPrimitiveVisibility(uint8_t part);
+    bool CopyPartMaterials(uint8_t part);
+    bool ResetPoseToBind();
+    // Sprite size (x, y) of a primitive from its bone matrix's first two axis lengths.
+    bool GetSpriteSize(uint8_t part, uint32_t primitive, float* outWidth, float* outHeight) const;
+    void UpdateUvTransforms();
+    void RefreshPartData();
+    // Frees everything BindMeshPart made for the part (the mesh stays bound).
+    void ReleasePartData(uint8_t part);
+    // The part's mesh geometry when its mesh is ready, else null.
+    const MESH_GEOMETRY* GetPartGeometry(uint8_t part) const;
+    CResSkeleton* GetSkeleton() const { return m_pSkeleton; }
+    TMatrix34* GetPrevBoneMatrices() { return m_pPrevBoneMatrices; }
+    uint8_t GetAllocatorId() const { return m_allocatorId; }
+    // Model-area blocks for the render-side code (16-byte aligned; null on failure).
+    void* AllocModelBlock(uint64_t size) { return Alloc(size); }
+    void FreeModelBlock(void* block) { Free(block); }
+
     // The material number of `hash` in the part's mesh, or -1.
     int32_t FindMaterial(uint8_t part, uint32_t hash) const;
     MESH_PART_INFO* GetPart(uint8_t part) { return part < m_meshPartCount ? &m_meshParts[part] : nullptr; }
@@ -152,6 +217,19 @@ public:
     TMatrix44 m_worldMatrix{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
     uint8_t m_setupPending = 0;  // set while the model's set-up has work left
 
+    // Bounds and visibility.
+    TVector3 m_boxMin{0, 0, 0};
+    TVector3 m_boxMax{0, 0, 0};
+    TVector3 m_extraCentre{0, 0, 0};
+    TVector3 m_extraSize{0, 0, 0};  // included when not zero
+    uint32_t m_predication[2] = {};  // predication-list handles, 0 = none
+    uint8_t m_predicationToggle = 0;
+    uint8_t m_predicateValue = 0;
+    uint32_t m_levelBit = 1;  // bit of the current level in the primitives' level masks
+    uint8_t m_mergePending = 0;  // bit per part
+    uint8_t m_cpuSkinned = 0;  // bit per part
+    uint8_t m_hasBatches = 0;  // bit per part
+
 private:
     void FreePart(MESH_PART_INFO& part);
     void* Alloc(uint64_t size);
@@ -160,6 +238,7 @@ private:
     CResSkeleton* m_pSkeleton = nullptr;
     BONE_POSE* m_pLocalPose = nullptr;
     TMatrix34* m_pBoneMatrices = nullptr;  // same block as the local pose
+    TMatrix34* m_pPrevBoneMatrices = nullptr;  // same block, the previous frame's copy
     uint16_t m_boneCount = 0;
     uint8_t m_poseFlags = 0;  // bit 0: pose buffers ready
     uint8_t m_meshPartCount = 0;

@@ -1,0 +1,43 @@
+// The CPU occluder rasterizer: board items of a pass drawn into a float depth buffer. Triangles are
+// clipped in clip space against the six planes (-w <= x, y, z <= w), divided by w, mapped to
+// pixels and scanned at pixel centres, keeping the nearest depth. Every write lands inside the
+// buffer: bounds are clamped to the target before a triangle is scanned.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/math_types.h"
+
+namespace varo {
+
+struct OCCLUDER_PASSES;
+
+// The camera's side of the rasterizer: its view-projection (row-vector convention) and its CPU
+// depth target.
+struct OCCLUSION_CAMERA {
+    TMatrix44 viewProjection{};
+    float* depth = nullptr;
+    uint32_t width = 0;
+    uint32_t height = 0;
+};
+
+struct CLIP_TRIANGLE {
+    TVector4 v[3];
+};
+
+// Most triangles one input triangle may produce.
+inline constexpr uint32_t kClipTriangleCapacity = 32;
+
+// Clips `triangle` against planes `plane` to 5 and appends what is left to `out` (*count grows;
+// nothing beyond `capacity` is written).
+void ClipTriangle(CLIP_TRIANGLE* out, uint32_t* count, uint32_t capacity, const CLIP_TRIANGLE& triangle,
+                  uint32_t plane);
+// Scans the pixel centres inside `bounds` {min x, min y, max x, max y} (upper bounds exclusive, the
+// caller keeps them inside the buffer) and stores the interpolated depth where it is nearer.
+// `triangle` is three (x, y, z) in pixels. A zero-area triangle writes nothing.
+void RasterizeTriangle(float* depth, uint32_t width, const float triangle[3][3], const float bounds[4]);
+// Draws the board items of the pass's current list into the camera's depth buffer; returns the
+// number of items visited.
+uint32_t RasterizeOccluders(const OCCLUDER_PASSES* passes, uint8_t passIndex, const OCCLUSION_CAMERA& camera);
+
+}  // namespace varo
