@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/foundation/allocator.h"
+#include "engine/foundation/math.h"
 #include "engine/model/model.h"
 #include "engine/render/occlusion.h"
 #include "engine/render/primitive_batch.h"
