@@ -10,7 +10,6 @@
 #include "engine/foundation/allocator.h"
 #include "engine/model/res_anime.h"
 #include "engine/object/component_type.h"
-#include "engine/object/custom_param_records.h"
 #include "engine/object/registration.h"
 
 namespace varo {

@@ -15,17 +15,6 @@
 
 namespace varo {
 
-// A plain record type that is the element of a "Param" array declares
-//     static constexpr bool kPropertyRecord = true;
-//     static const PropertyDescTable* PropertyTable();
-// and its pointer becomes a class-typed value whose nested table is the record's table.
-template <class R>
-requires(R::kPropertyRecord) struct TypeDescTraits<R*> {
-    static const PropertyDescTable* Nested(void*, const TypeDesc*) { return R::PropertyTable(); }
-    static constexpr TypeDescInfo kInfo = {&Nested, static_cast<uint16_t>(sizeof(R)), 1, 0,
-                                           0,       kTypePointer | kTypeClass};
-};
-
 namespace custom_records_detail {
 // The zeroed array of `n` records of `size` bytes in the owner's memory, or null. The group on
 // the owner's work block is ended only when it was opened.

@@ -101,6 +101,17 @@ PropertyDesc MakePropEntry(const char* name, uint32_t offset, uint32_t size, Pro
     return entry;
 }
 
+// A plain record type that is the element of a "Param" array declares
+//     static constexpr bool kPropertyRecord = true;
+//     static const PropertyDescTable* PropertyTable();
+// and its pointer becomes a class-typed value whose nested table is the record's table.
+template <class R>
+requires(R::kPropertyRecord) struct TypeDescTraits<R*> {
+    static const PropertyDescTable* Nested(void*, const TypeDesc*) { return R::PropertyTable(); }
+    static constexpr TypeDescInfo kInfo = {&Nested, static_cast<uint16_t>(sizeof(R)), 1, 0,
+                                           0,       kTypePointer | kTypeClass};
+};
+
 }  // namespace varo
 
 // Declares a class's table inside the class: a static builder and the virtual getter.

@@ -1,6 +1,7 @@
 // The global named-value table: one static list, made current by Create and released at exit.
 #include "game/object/property_values.h"
 
+#include "engine/foundation/hash.h"
 #include "engine/object/static_objects.h"
 
 namespace vesk {
