@@ -34,7 +34,10 @@ public:
     }
 
     // Failure switch: every allocation fails while set.
-    void SetFailing(bool failing) { m_failing = failing; }
+    void SetFailing(bool failing) {
+        m_failing = failing;
+        if (!failing) m_failAfter = false;
+    }
     // Lets `successes` more allocations through, then fails every one after (until cleared by
     // SetFailing(false) or another FailAfter).
     void FailAfter(uint32_t successes) {
