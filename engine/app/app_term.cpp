@@ -12,6 +12,7 @@
 #include "engine/app/system_config.h"
 #include "engine/app/thread_utility.h"
 #include "engine/camera/camera.h"
+#include "engine/effect/res_message_queue.h"
 #include "engine/file/file_load_manager.h"
 #include "engine/light/point_light.h"
 #include "engine/object/class_registry.h"
@@ -40,6 +41,10 @@ void ClearThreadFlag() {
 void Objects() {
     ReleaseAppRootObject();
     FlushPendingDeletes();
+}
+
+void Effects() {
+    GetResMessageQueue().Destroy();
 }
 
 void DrawServices() {
@@ -96,7 +101,7 @@ const AppTermRow kTermSteps[] = {
     {"RenderTargetRecord", nullptr},
     {"GameLists", nullptr},
     {"Sound", nullptr},
-    {"Effects", nullptr},
+    {"Effects", &Effects},
     {"ComponentTypeHooks", nullptr},
     {"DrawServices", &DrawServices},
     {"PlatformServices", nullptr},
