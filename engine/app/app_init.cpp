@@ -150,8 +150,8 @@ bool FileLoader() {
     FILE_LOADER_INIT init;
     init.memoryAreaId = 5;
     init.cacheBudget = 0x10000000;
-    if (const IAllocator* area = GetAllocator(5); area != nullptr && area->GetSize() != 0xFFFFFFFFu &&
-                                                  area->GetSize() < init.cacheBudget) {
+    if (const IAllocator* area = GetAllocator(5);
+        area != nullptr && area->GetSize() != 0xFFFFFFFFu && area->GetSize() < init.cacheBudget) {
         init.cacheBudget = area->GetSize();
     }
     init.timeBudgetMs = 5.0f;
@@ -176,7 +176,8 @@ bool CustomParams() {
 }
 
 bool SearchList() {
-    return SearchListInit(ConfigU32("SEARCH_OBJECT_BASE_NUM"_h, 2560), ConfigU32("SEARCH_OBJECT_INST_NUM"_h, 2560));
+    return SearchListInit(ConfigU32("SEARCH_OBJECT_BASE_NUM"_h, 2560),
+                          ConfigU32("SEARCH_OBJECT_INST_NUM"_h, 2560));
 }
 
 bool RootObject() {
@@ -299,7 +300,8 @@ bool Cameras() {
     (void)kNames;
     for (uint32_t i = 0; i < kAppCameraCount; ++i) {
         if (g_cameras[i] != nullptr) continue;
-        void* memory = AllocateFromAllocator(sizeof(CCamera), 36, {alignof(CCamera) > 16 ? alignof(CCamera) : 16, 0});
+        void* memory =
+            AllocateFromAllocator(sizeof(CCamera), 36, {alignof(CCamera) > 16 ? alignof(CCamera) : 16, 0});
         g_cameras[i] = memory != nullptr ? ::new (memory) CCamera() : nullptr;
     }
     if (g_cameras[0] != nullptr) {
@@ -446,14 +448,14 @@ bool RunStep(uint32_t index) {
     if (StartupLog::Fails(row.name)) ok = false;
     if (ok) return true;
     switch (row.failure) {
-    case StepFailure::kIgnored:
-        std::fprintf(stderr, "start-up: %s did not succeed\n", row.name);
-        return true;
-    case StepFailure::kReturnFalse:
-        return false;
-    case StepFailure::kFatal:
-        ShowErrorCodeMessage(row.errorCode, true);
-        return false;  // only reached when a test keeps the process alive
+        case StepFailure::kIgnored:
+            std::fprintf(stderr, "start-up: %s did not succeed\n", row.name);
+            return true;
+        case StepFailure::kReturnFalse:
+            return false;
+        case StepFailure::kFatal:
+            ShowErrorCodeMessage(row.errorCode, true);
+            return false;  // only reached when a test keeps the process alive
     }
     return false;
 }
@@ -505,37 +507,39 @@ void SetGameLanguage(int32_t language, int32_t variant) {
     app_init_detail::g_variant = variant;
 }
 
-void SelectGameLanguage(bool storeAvailable, int32_t storeLanguage, const char16_t* locale, int32_t localeCount,
-                        int32_t* outLanguage, int32_t* outVariant) {
+void SelectGameLanguage(bool storeAvailable, int32_t storeLanguage, const char16_t* locale,
+                        int32_t localeCount, int32_t* outLanguage, int32_t* outVariant) {
     static const char kRegions[20][3] = {"US", "CA", "MX", "CR", "DO", "CO", "AR", "CL", "PY", "SV",
                                          "NI", "GT", "PA", "VE", "PE", "EC", "UY", "BO", "HN", "PR"};
     int32_t language = 1;
     int32_t variant = -1;
     if (storeAvailable) {
         switch (storeLanguage) {
-        case 0:
-        case 1:
-        case 2:
-        case 6:
-        case 7:
-        case 12:
-            language = storeLanguage;
-            break;
-        case 3:
-            language = 3;
-            if (locale != nullptr && localeCount >= 5) {
-                auto upper = [](char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; };
-                for (const auto& region : kRegions) {
-                    if (upper(locale[3]) == static_cast<char16_t>(region[0]) &&
-                        upper(locale[4]) == static_cast<char16_t>(region[1])) {
-                        variant = 0;
-                        break;
+            case 0:
+            case 1:
+            case 2:
+            case 6:
+            case 7:
+            case 12:
+                language = storeLanguage;
+                break;
+            case 3:
+                language = 3;
+                if (locale != nullptr && localeCount >= 5) {
+                    auto upper = [](char16_t c) {
+                        return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
+                    };
+                    for (const auto& region : kRegions) {
+                        if (upper(locale[3]) == static_cast<char16_t>(region[0]) &&
+                            upper(locale[4]) == static_cast<char16_t>(region[1])) {
+                            variant = 0;
+                            break;
+                        }
                     }
                 }
-            }
-            break;
-        default:
-            break;
+                break;
+            default:
+                break;
         }
     }
     *outLanguage = language;
@@ -543,8 +547,8 @@ void SelectGameLanguage(bool storeAvailable, int32_t storeLanguage, const char16
 }
 
 PadMenuButtons SelectPadMenuButtons(int32_t language, bool swapOption) {
-    PadMenuButtons buttons = (language == 0 || language == -1) ? PadMenuButtons{0x2000, 0x4000}
-                                                               : PadMenuButtons{0x4000, 0x2000};
+    PadMenuButtons buttons =
+        (language == 0 || language == -1) ? PadMenuButtons{0x2000, 0x4000} : PadMenuButtons{0x4000, 0x2000};
     if (swapOption) buttons = {buttons.cancel, buttons.decide};
     return buttons;
 }
@@ -614,9 +618,11 @@ void* ReadDataFileWhole(const char* path, uint8_t areaId, uint32_t* outSize) {
     std::fseek(file, 0, SEEK_SET);
     void* data = nullptr;
     if (size > 0 && size < 0x7FFFFFFF) {
-        data = GetAllocator(areaId) != nullptr ? AllocateFromAllocator(static_cast<uint32_t>(size), areaId, {16, 0})
-                                               : std::malloc(static_cast<size_t>(size));
-        if (data != nullptr && std::fread(data, 1, static_cast<size_t>(size), file) != static_cast<size_t>(size)) {
+        data = GetAllocator(areaId) != nullptr
+                   ? AllocateFromAllocator(static_cast<uint32_t>(size), areaId, {16, 0})
+                   : std::malloc(static_cast<size_t>(size));
+        if (data != nullptr &&
+            std::fread(data, 1, static_cast<size_t>(size), file) != static_cast<size_t>(size)) {
             FreeDataFile(data, areaId);
             data = nullptr;
         }

@@ -49,8 +49,8 @@ void SetGameLanguage(int32_t language, int32_t variant);
 // stays and takes variant 0 when the locale's characters 3 and 4 are one of the Latin-American
 // region codes (`localeCount` counts the terminator; below 5 means no region); everything else,
 // and any number without the store, is English (1, -1).
-void SelectGameLanguage(bool storeAvailable, int32_t storeLanguage, const char16_t* locale, int32_t localeCount,
-                        int32_t* outLanguage, int32_t* outVariant);
+void SelectGameLanguage(bool storeAvailable, int32_t storeLanguage, const char16_t* locale,
+                        int32_t localeCount, int32_t* outLanguage, int32_t* outVariant);
 
 // The pad menu buttons for a language (0 or -1: decide 0x2000, cancel 0x4000; otherwise the
 // reverse), exchanged when the swap option is set.

@@ -222,7 +222,8 @@ bool MemoryAreasStep() {
 }
 
 bool HoldFuncWork(uint32_t phase, float) {
-    return HoldFuncManagerPreUpdate(varo::GetManagerComponentType(varo::ManagerType::kHoldFuncManager, 0x2), phase);
+    return HoldFuncManagerPreUpdate(varo::GetManagerComponentType(varo::ManagerType::kHoldFuncManager, 0x2),
+                                    phase);
 }
 
 bool HoldFuncsStep() {

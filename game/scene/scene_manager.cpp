@@ -67,7 +67,8 @@ CSceneManager* GetSceneManager() {
 bool StartSceneManager() {
     CSceneManager& manager = scene_manager_detail::g_manager;
     if (manager.m_pRootScene == nullptr) {
-        manager.m_pRootScene = varo::CreateObjectInArea<varo::CObject>(varo::kAreaConstant, "RootScene", nullptr, 0);
+        manager.m_pRootScene =
+            varo::CreateObjectInArea<varo::CObject>(varo::kAreaConstant, "RootScene", nullptr, 0);
     }
     scene_manager_detail::g_published = &manager;
     return manager.m_pRootScene != nullptr;

@@ -45,11 +45,13 @@ struct ProgramRun {
     }
 };
 
-ProgramRun RunProgram(const test::TempFolder& folder, const std::string& arguments, const std::string& data = {}) {
+ProgramRun RunProgram(const test::TempFolder& folder, const std::string& arguments,
+                      const std::string& data = {}) {
     const std::string build = BuildPath();
-    const std::string command = "QUORVEL2_LOCK_DIR=" + folder.Path() + " " + build + "/main/quorvel2 --headless " +
-                                arguments + " --data " + (data.empty() ? build + "/data" : data) + " >" +
-                                folder.Join("out.txt") + " 2>" + folder.Join("err.txt") + " </dev/null";
+    const std::string command = "QUORVEL2_LOCK_DIR=" + folder.Path() + " " + build +
+                                "/main/quorvel2 --headless " + arguments + " --data " +
+                                (data.empty() ? build + "/data" : data) + " >" + folder.Join("out.txt") +
+                                " 2>" + folder.Join("err.txt") + " </dev/null";
     ProgramRun run;
     const int status = std::system(command.c_str());
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -134,7 +136,8 @@ TEST(AppInitProcess, MissingBootFilesAndOptionalOnes) {
     namespace fs = std::filesystem;
     const fs::path data = fs::path(folder.Path()) / "data";
     fs::create_directories(data / "common/system");
-    fs::copy_file(BuildPath() + "/data/common/system/vsk_config.cfg.bin", data / "common/system/vsk_config.cfg.bin");
+    fs::copy_file(BuildPath() + "/data/common/system/vsk_config.cfg.bin",
+                  data / "common/system/vsk_config.cfg.bin");
     // No menu cameras: fatal at that step.
     ProgramRun run = RunProgram(folder, "--frames 1", data.string());
     EXPECT_EQ(run.exitCode, 1);
@@ -163,8 +166,8 @@ TEST(AppInitValues, GameLanguageFromStoreAndLocale) {
         int32_t variant;
     };
     const Case cases[] = {
-        {true, 3, u"es-MX", 3, 0},   {true, 3, u"es-mx", 3, 0}, {true, 3, u"es-ES", 3, -1},
-        {true, 3, u"es", 3, -1},     {true, 3, nullptr, 3, -1}, {true, 5, u"nl-NL", 1, -1},
+        {true, 3, u"es-MX", 3, 0},    {true, 3, u"es-mx", 3, 0},  {true, 3, u"es-ES", 3, -1},
+        {true, 3, u"es", 3, -1},      {true, 3, nullptr, 3, -1},  {true, 5, u"nl-NL", 1, -1},
         {true, 12, u"ru-RU", 12, -1}, {true, 0, u"ja-JP", 0, -1}, {false, 0, u"ja-JP", 1, -1},
         {true, -1, nullptr, 1, -1},
     };
