@@ -1,22 +1,27 @@
-// The program: the process entry (single instance, start-up, paced frames, quick exit) with the
-// start-up as far as the engine has grown (registration pass, system configuration, memory
-// areas, threads and the job manager) and a report of what was built. Headless runs end
-// themselves after --frames frames (default 3) through the end request.
+// The program: the process entry (single instance, start-up, paced frames, quick exit). The
+// start-up and the teardown are the shell's step tables with the game's steps installed; every
+// step is printed as it runs. Headless runs end themselves after --frames frames (default 3; 0
+// runs until the quit message) through the end request; --fail STEP makes a start-up step fail.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "engine/app/app_init.h"
 #include "engine/app/app_main.h"
+#include "engine/app/app_term.h"
 #include "engine/app/error_code.h"
 #include "engine/app/frame_loop.h"
 #include "engine/app/frame_services.h"
 #include "engine/app/job_manager.h"
+#include "engine/app/startup_log.h"
 #include "engine/app/system_config.h"
 #include "engine/app/thread_utility.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/registration.h"
+#include "game/app/main_component.h"
 #include "game/memory/memory_setup.h"
 
 namespace {
@@ -26,7 +31,8 @@ using varo::operator""_h;
 struct Options {
     bool headless = false;
     std::string dataRoot = "data";
-    uint32_t frames = 3;
+    uint32_t frames = 3;  // 0: run until the quit message
+    std::vector<std::string> failSteps;  // start-up steps told to fail (--fail NAME)
 };
 
 bool ParseOptions(int argc, char** argv, Options* options) {
@@ -35,10 +41,12 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             options->headless = true;
         } else if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc) {
             options->dataRoot = argv[++i];
+        } else if (std::strcmp(argv[i], "--fail") == 0 && i + 1 < argc) {
+            options->failSteps.emplace_back(argv[++i]);
         } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
             options->frames = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
         } else {
-            std::fprintf(stderr, "usage: quorvel2 [--headless] [--data DIR] [--frames N]\n");
+            std::fprintf(stderr, "usage: quorvel2 [--headless] [--data DIR] [--frames N] [--fail STEP]\n");
             return false;
         }
     }
@@ -78,62 +86,42 @@ struct ExitWitness {
 } g_exitWitness;
 
 Options g_options;
-varo::SYSTEM_CONFIG_IMAGE g_config;
 
 // Counts frames and asks for the end once the headless budget is spent.
 class HeadlessFrameServices final : public varo::IFrameServices {
 public:
     void UpdateScenes() override {
-        if (++m_frames >= g_options.frames && !varo::IsAppEndRequested()) varo::RequestAppEnd();
+        ++m_frames;
+        if (g_options.frames != 0 && m_frames >= g_options.frames && !varo::IsAppEndRequested()) {
+            varo::RequestAppEnd();
+        }
     }
     uint32_t m_frames = 0;
 };
 HeadlessFrameServices g_headlessServices;
 
 bool StartUp() {
-    varo::InitThreadSystem();
     const varo::StartupResult registration = varo::RunStartupRegistration();
     if (registration.status != varo::StartupStatus::kOk) {
         std::fprintf(stderr, "start-up registration failed\n");
         return false;
     }
     varo::SetSystemConfigDataRoot(g_options.dataRoot.c_str());
-    char configPath[1024];
-    varo::BuildSystemConfigPath(configPath, sizeof configPath);
-    varo::LoadSystemConfig(&g_config);
-    varo::ParseSystemConfig(g_config.image, g_config.size > 0 ? static_cast<uint32_t>(g_config.size) : 0);
-    if (!vesk::SetupMemoryAreas()) varo::ShowErrorCodeMessage("ErrorCode_PreInit_Memory"_h, true);
+    vesk::InstallGameStartupSteps();
+    for (const std::string& step : g_options.failSteps) varo::StartupLog::Inject(step.c_str());
+    varo::StartupLog::SetEcho(true);
+    if (!varo::AppInit()) return false;
 
-    const int32_t jobMax = varo::GetSystemConfigValue("JOB_MAX"_h, 1024);
-    const int32_t threads = varo::GetSystemConfigValue("JOB_THREAD_NUM"_h, 3);
-    const int32_t ring = varo::GetSystemConfigValue("RUN_JOB_BUFF_SIZE"_h, 512);
-    if (!varo::CreateGlobalJobManager(static_cast<uint32_t>(jobMax), static_cast<uint32_t>(threads),
-                                      static_cast<uint32_t>(ring))) {
-        varo::ShowErrorCodeMessage("ErrorCode_PreInit_JobManager"_h, true);
-        return false;
-    }
-
-    std::printf("quorvel2: system configuration %s (%d bytes)\n", configPath, g_config.size);
-    std::printf("job manager: %d jobs, %d worker threads, ring of %d\n", jobMax, threads, ring);
+    std::printf("quorvel2: started (%u steps), data folder %s\n", varo::StartupLog::GetCount(),
+                g_options.dataRoot.c_str());
     ReportMemoryAreas();
-
-    // One round trip through the heap area proves the areas serve memory.
-    varo::HEAP_AREA_BLOCK block;
-    varo::AllocFromHeapArea(&block, 1024, true);
-    std::printf("heap area %u: 1024 bytes %s\n", block.id, block.pointer ? "served" : "refused");
-    varo::FreeToAllocator(block.pointer, block.id);
-    if (block.pointer == nullptr) return false;
     varo::SetFrameServices(&g_headlessServices);
     varo::SetFrameRateSettings({false, 0});  // headless: no display to pace for
     return true;
 }
 
 void TearDown() {
-    varo::DestroyGlobalJobManager();
-    vesk::ShutdownMemoryAreas();
-    varo::ResetSystemConfig();
-    varo::ReleaseSystemConfigImage(&g_config);
-    varo::TermThreadSystem();
+    varo::AppTerm();
     std::printf("quorvel2: start-up failed, torn down\n");
 }
 

@@ -1,0 +1,644 @@
+// The start-up table and its runner (see app_init.h). The engine's own steps are here; the game's
+// and the neighbours' are installed by name.
+#include "engine/app/app_init.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include <unistd.h>
+
+#include "engine/app/error_code.h"
+#include "engine/app/error_text_file.h"
+#include "engine/app/job_manager.h"
+#include "engine/app/manager_types.h"
+#include "engine/app/random_channels.h"
+#include "engine/app/resource_lists.h"
+#include "engine/app/startup_log.h"
+#include "engine/app/system_config.h"
+#include "engine/app/thread_utility.h"
+#include "engine/camera/camera.h"
+#include "engine/effect/res_message_queue.h"
+#include "engine/file/file_access.h"
+#include "engine/file/file_load_manager.h"
+#include "engine/foundation/allocator.h"
+#include "engine/foundation/clock.h"
+#include "engine/foundation/hash.h"
+#include "engine/light/light_manager.h"
+#include "engine/light/point_light.h"
+#include "engine/light/point_light_classes.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/custom_param.h"
+#include "engine/object/matrix_cache.h"
+#include "engine/object/object.h"
+#include "engine/object/search_list.h"
+#include "engine/physics/physics_step.h"
+#include "engine/render/occlusion.h"
+#include "engine/render/shader_library.h"
+#include "engine/render/texture_anime.h"
+#include "engine/script/sort_index.h"
+
+namespace varo {
+namespace app_init_detail {
+using varo::operator""_h;
+
+SYSTEM_CONFIG_IMAGE g_config;
+int32_t g_language = 1;
+int32_t g_variant = -1;
+PadMenuButtons g_padButtons = {0x4000, 0x2000};
+StoreStartupInfo g_store;
+const char16_t* g_locale = nullptr;
+CObject* g_root = nullptr;
+CCamera* g_cameras[kAppCameraCount] = {};
+
+uint32_t ConfigU32(uint32_t key, int32_t fallback) {
+    const int32_t value = GetSystemConfigValue(key, fallback);
+    return value < 0 ? 0u : static_cast<uint32_t>(value);
+}
+
+uint16_t ConfigU16(uint32_t key, int32_t fallback) {
+    const uint32_t value = ConfigU32(key, fallback);
+    return static_cast<uint16_t>(value > 0xFFFFu ? 0xFFFFu : value);
+}
+
+// ---- Steps 1 to 30: core services and platform ----
+
+bool ThreadFlags() {
+    return InitThreadSystem();
+}
+
+bool DataRoot() {
+    const char* root = GetSystemConfigDataRoot();
+    char withSlash[1024];
+    size_t length = std::strlen(root);
+    if (length + 2 > sizeof withSlash) return false;
+    std::memcpy(withSlash, root, length);
+    if (length == 0 || root[length - 1] != '/') withSlash[length++] = '/';
+    withSlash[length] = '\0';
+    SetDataRoot(withSlash);
+    return true;
+}
+
+bool SystemConfigStep() {
+    LoadSystemConfig(&g_config);
+    if (g_config.image == nullptr || g_config.size <= 0) return false;
+    return ParseSystemConfig(g_config.image, static_cast<uint32_t>(g_config.size));
+}
+
+bool JobManagerStep() {
+    return CreateGlobalJobManager(ConfigU32("JOB_MAX"_h, 1024), ConfigU32("JOB_THREAD_NUM"_h, 3),
+                                  ConfigU32("RUN_JOB_BUFF_SIZE"_h, 512));
+}
+
+// The store layer answers through StoreStartupInfo; without one the store is simply absent.
+bool StorePlatform() {
+    return true;
+}
+
+bool GameLanguageStep() {
+    int32_t localeCount = 0;
+    if (g_locale != nullptr) {
+        while (localeCount < 84 && g_locale[localeCount] != 0) ++localeCount;
+        ++localeCount;  // the terminator counts
+    }
+    SelectGameLanguage(g_store.available, g_store.language, g_locale, localeCount, &g_language, &g_variant);
+    return true;
+}
+
+bool ErrorTextsStep() {
+    return LoadErrorTexts(g_language, g_variant);
+}
+
+bool DataPathTags() {
+    SetPathLanguageCodes(nullptr, nullptr);
+    SetDataPathHook(&LanguagePathHook);
+    return true;
+}
+
+bool RuntimeSeed() {
+    std::srand(static_cast<uint32_t>(GetPerformanceCounter() & 0xFFFFFFFFu));
+    return true;
+}
+
+bool FallbackTagTable() {
+    SortIndex::Reset();
+    return true;
+}
+
+AppStepFn g_archiveLoader = nullptr;
+const char* g_currentDirectory = nullptr;
+bool ArchiveListMissing(const char* currentDirectory);
+
+// The list itself is the file system's loader; the start-up adds the rule for a missing list:
+// inside the store's install directory it is fatal, anywhere else loose files are used.
+bool ArchiveListDefault() {
+    if (g_archiveLoader == nullptr || g_archiveLoader()) return true;
+    char current[256] = {};
+    const char* directory = g_currentDirectory;
+    if (directory == nullptr) directory = getcwd(current, sizeof current) != nullptr ? current : "";
+    return !ArchiveListMissing(directory);
+}
+
+bool RandomGenerators() {
+    return GetRandomChannel(0) != nullptr;
+}
+
+bool FileLoader() {
+    FileLoadManager& manager = GetFileLoadManager();
+    if (manager.IsInitialized()) return true;
+    FILE_LOADER_INIT init;
+    init.memoryAreaId = 5;
+    init.cacheBudget = 0x10000000;
+    if (const IAllocator* area = GetAllocator(5);
+        area != nullptr && area->GetSize() != 0xFFFFFFFFu && area->GetSize() < init.cacheBudget) {
+        init.cacheBudget = area->GetSize();
+    }
+    init.timeBudgetMs = 5.0f;
+    init.requestCount = ConfigU16("FILE_LOADER_BG_NODE_NUM"_h, 2048);
+    init.groupCount = ConfigU16("FILE_LOADER_BG_GROUP_NUM"_h, 768);
+    init.cacheCount = ConfigU16("FILE_LOADER_BG_CACHE_NUM"_h, 2048);
+    init.openLimit = ConfigU16("FILE_LOADER_BG_OPEN_NUM"_h, 32);
+    init.exceedOpenLimit = 0;
+    return manager.Initialize(init);
+}
+
+bool ObjectPools() {
+    return CreateObjectPoolsFromConfig();
+}
+
+bool MatrixCache() {
+    return MatrixCacheInit(ConfigU32("MATRIX_CACHE_NUM"_h, 4096));
+}
+
+bool CustomParams() {
+    return StartCustomParamCtrl();
+}
+
+bool SearchList() {
+    return SearchListInit(ConfigU32("SEARCH_OBJECT_BASE_NUM"_h, 2560),
+                          ConfigU32("SEARCH_OBJECT_INST_NUM"_h, 2560));
+}
+
+bool RootObject() {
+    if (g_root != nullptr) return true;
+    g_root = CreateObjectInArea<CObject>(kAreaConstant, "rootObject", nullptr, 0);
+    if (g_root == nullptr) return false;
+    SetCurrentObject(g_root);
+    return true;
+}
+
+bool MainComponents() {
+    if (g_root == nullptr) return false;
+    const bool main = g_root->FindProperty("CMainComponent"_h, true) != nullptr;
+    const bool end = g_root->FindProperty("CMainEndComponent"_h, true) != nullptr;
+    return main && end;
+}
+
+bool DrawingPredication() {
+    return CreateDrawingPredicationList(ConfigU32("DRAWING_PREDICATION_NUM"_h, 4096));
+}
+
+bool LightManagerStep() {
+    InitLightManager();
+    CObject* current = GetCurrentObject();
+    return current == nullptr || AttachRootPointLightProperties(current);
+}
+
+// ---- Steps 32 to 75: lists, managers and the first scene ----
+
+bool ResourceLists() {
+    const uint32_t failed = CreateResourceLists();
+    if (failed != 0) std::fprintf(stderr, "start-up: %u resource lists were not created\n", failed);
+    return failed == 0;
+}
+
+bool PointLights() {
+    const bool made = InitPointLightPool();
+    GetManagerComponentType(ManagerType::kOmnidirectionalShadowManager, 0xA);
+    return made;
+}
+
+bool AnimationAsyncType() {
+    return GetManagerComponentType(ManagerType::kAnimationAsync, 0x2) != nullptr;
+}
+
+bool ColorObjects() {
+    return GetManagerComponentType(ManagerType::kColorObjectManager, 0x1C0) != nullptr;
+}
+
+bool MenuControllerType() {
+    return GetManagerComponentType(ManagerType::kMenuController, 0x4F) != nullptr;
+}
+
+// A boot file that must be there: missing is the caller's fatal error.
+bool ReadRequiredBootFile(const char* path) {
+    uint32_t size = 0;
+    void* data = ReadDataFileWhole(path, kAreaTemporary, &size);
+    if (data == nullptr) return false;
+    FreeDataFile(data, kAreaTemporary);
+    return true;
+}
+
+bool MenuCameras() {
+    return ReadRequiredBootFile("common/menu/config/menu_camera_config.cfg.bin");
+}
+
+bool MovieTypes() {
+    GetManagerComponentType(ManagerType::kVideoUtility, 0x8);
+    GetManagerComponentType(ManagerType::kMovieUtility, 0x2);
+    return true;
+}
+
+bool EventTypes() {
+    GetManagerComponentType(ManagerType::kEventUtility, 0x6);
+    GetManagerComponentType(ManagerType::kEventEndUtility, 0x4);
+    return true;
+}
+
+bool Effects() {
+    const uint32_t failed = CreateLateResourceLists();
+    const bool queue = CreateResMessageQueueFromConfig();
+    GetManagerComponentType(ManagerType::kEffectUtility, 0xB);
+    return failed == 0 && queue;
+}
+
+bool EffectControllers() {
+    GetManagerComponentType(ManagerType::kLineEffUtility, 0x1A);
+    GetManagerComponentType(ManagerType::kCmdEffectUtility, 0x6);
+    return true;
+}
+
+bool ProjEffects() {
+    return GetManagerComponentType(ManagerType::kProjEffUtility, 0xC) != nullptr;
+}
+
+bool InputCtrls() {
+    return ReadRequiredBootFile("common/input/input_ctrl.cfg.bin");
+}
+
+// The swap option lives in the system save data, which the save services own; until they report
+// it, it reads as not set.
+bool PadButtons() {
+    g_padButtons = SelectPadMenuButtons(g_language, false);
+    return true;
+}
+
+bool KbGaijiConfig() {
+    uint32_t size = 0;
+    void* data = ReadDataFileWhole("common/res/menu/menu_kb_gaiji_config.cfg.bin", kAreaTemporary, &size);
+    if (data != nullptr) FreeDataFile(data, kAreaTemporary);
+    return true;  // a missing file is not an error
+}
+
+bool SpriteUtility() {
+    return GetManagerComponentType(ManagerType::kObjLuaManager, 0x2) != nullptr;
+}
+
+bool Cameras() {
+    static const char* const kNames[kAppCameraCount] = {"Main Camera", "Camera2", "Camera3", "Camera4"};
+    (void)kNames;
+    for (uint32_t i = 0; i < kAppCameraCount; ++i) {
+        if (g_cameras[i] != nullptr) continue;
+        void* memory =
+            AllocateFromAllocator(sizeof(CCamera), 36, {alignof(CCamera) > 16 ? alignof(CCamera) : 16, 0});
+        g_cameras[i] = memory != nullptr ? ::new (memory) CCamera() : nullptr;
+    }
+    if (g_cameras[0] != nullptr) {
+        g_cameras[0]->UpdateView();
+        SetCurrentCamera(g_cameras[0]);
+    }
+    return true;
+}
+
+bool ParticleTextureAnime() {
+    SetupTextureAnimation(FindShaderEffect("2d_texture_animation"_h));
+    return true;
+}
+
+bool PhysXStartPhase(uint32_t phase, float) {
+    return StartPhysicsStep(GetManagerComponentType(ManagerType::kPhysXManager, 0x4), phase);
+}
+bool PhysXWaitPhase(uint32_t phase, float) {
+    return WaitPhysicsStep(GetManagerComponentType(ManagerType::kWaitPhysX, 0x8), phase);
+}
+bool ClothPhase(uint32_t phase, float) {
+    return ClothUtilityPreUpdate(GetManagerComponentType(ManagerType::kPhysicsClothUtility, 0x108), phase);
+}
+
+bool ClothType() {
+    SetManagerWork(ManagerType::kPhysicsClothUtility, &ClothPhase);
+    return GetManagerComponentType(ManagerType::kPhysicsClothUtility, 0x108) != nullptr;
+}
+
+bool CollisionTypes() {
+    SetManagerWork(ManagerType::kPhysXManager, &PhysXStartPhase);
+    SetManagerWork(ManagerType::kWaitPhysX, &PhysXWaitPhase);
+    GetManagerComponentType(ManagerType::kPhysXManager, 0x4);
+    GetManagerComponentType(ManagerType::kWaitPhysX, 0x8);
+    GetManagerComponentType(ManagerType::kCollisionManager, 0x2);
+    return true;
+}
+
+void ReleaseConfig() {
+    ResetSystemConfig();
+    ReleaseSystemConfigImage(&g_config);
+}
+
+bool ReleaseSystemConfigStep() {
+    ReleaseConfig();
+    return true;
+}
+
+constexpr uint32_t kNoCode = 0;
+constexpr StepFailure kIgnored = StepFailure::kIgnored;
+constexpr StepFailure kFalse = StepFailure::kReturnFalse;
+constexpr StepFailure kFatal = StepFailure::kFatal;
+
+// Rows without a default are the game's or a neighbour's; they are installed by name.
+const AppStepRow kSteps[] = {
+    {"ThreadFlags", kIgnored, kNoCode, &ThreadFlags},
+    {"DataRoot", kIgnored, kNoCode, &DataRoot},
+    {"SystemConfig", kIgnored, kNoCode, &SystemConfigStep},
+    {"MemoryAreas", kFatal, "ErrorCode_PreInit_Memory"_h, nullptr},
+    {"JobManager", kFatal, "ErrorCode_PreInit_JobManager"_h, &JobManagerStep},
+    {"StorePlatform", kFatal, "ErrorCode_PreInit_Steam_NotLaunchClient"_h, &StorePlatform},
+    {"GameLanguage", kIgnored, kNoCode, &GameLanguageStep},
+    {"ErrorTexts", kFatal, "ErrorCode_PreInit_ErrorCode"_h, &ErrorTextsStep},
+    {"FileSystem", kIgnored, kNoCode, nullptr},
+    {"DataPathTags", kIgnored, kNoCode, &DataPathTags},
+    {"RuntimeSeed", kIgnored, kNoCode, &RuntimeSeed},
+    {"FallbackTagTable", kIgnored, kNoCode, &FallbackTagTable},
+    {"ArchiveList", kFatal, "ErrorCode_Init_NotFoundBootFile"_h, &ArchiveListDefault},
+    {"RandomGenerators", kIgnored, kNoCode, &RandomGenerators},
+    {"FileLoader", kIgnored, kNoCode, &FileLoader},
+    {"PropertyFileList", kIgnored, kNoCode, nullptr},
+    {"ObjectPools", kFalse, kNoCode, &ObjectPools},
+    {"ObjectResourceHook", kIgnored, kNoCode, nullptr},
+    {"MatrixCache", kIgnored, kNoCode, &MatrixCache},
+    {"CustomParams", kIgnored, kNoCode, &CustomParams},
+    {"SearchList", kIgnored, kNoCode, &SearchList},
+    {"PropertyClassHooks", kIgnored, kNoCode, nullptr},
+    {"RootObject", kIgnored, kNoCode, &RootObject},
+    {"MainComponents", kIgnored, kNoCode, &MainComponents},
+    {"PlatformServices", kFatal, "ErrorCode_Init_InitPlatform"_h, nullptr},
+    {"ShaderList", kFalse, kNoCode, nullptr},
+    {"ShaderLibrary", kFatal, "ErrorCode_Init_DX11_SwapDownSampleRenderer"_h, nullptr},
+    {"DrawingPredication", kIgnored, kNoCode, &DrawingPredication},
+    {"LightManager", kIgnored, kNoCode, &LightManagerStep},
+    {"RefAnimeLoadValue", kIgnored, kNoCode, nullptr},
+    {"ResourceLists", kIgnored, kNoCode, &ResourceLists},
+    {"AnimePlayLists", kIgnored, kNoCode, nullptr},
+    {"SharedAnimeLists", kIgnored, kNoCode, nullptr},
+    {"PointLights", kIgnored, kNoCode, &PointLights},
+    {"AnimeSystem", kIgnored, kNoCode, nullptr},
+    {"MessageTable", kIgnored, kNoCode, nullptr},
+    {"AnimationAsyncType", kIgnored, kNoCode, &AnimationAsyncType},
+    {"ParallelQueues", kIgnored, kNoCode, nullptr},
+    {"HoldFuncs", kIgnored, kNoCode, nullptr},
+    {"PropertyValues", kIgnored, kNoCode, nullptr},
+    {"ColorObjects", kIgnored, kNoCode, &ColorObjects},
+    {"SceneManager", kIgnored, kNoCode, nullptr},
+    {"MenuRender", kIgnored, kNoCode, nullptr},
+    {"MenuController", kIgnored, kNoCode, &MenuControllerType},
+    {"LetterBox", kIgnored, kNoCode, nullptr},
+    {"MenuCameras", kFatal, "ErrorCode_Init_NotFoundBootFile"_h, &MenuCameras},
+    {"MenuSimpleAnime", kIgnored, kNoCode, nullptr},
+    {"MapRenderTarget", kIgnored, kNoCode, nullptr},
+    {"SoundManager", kIgnored, kNoCode, nullptr},
+    {"Movies", kIgnored, kNoCode, &MovieTypes},
+    {"Events", kIgnored, kNoCode, &EventTypes},
+    {"Effects", kIgnored, kNoCode, &Effects},
+    {"EffectControllers", kIgnored, kNoCode, &EffectControllers},
+    {"ProjEffects", kIgnored, kNoCode, &ProjEffects},
+    {"InputCtrls", kFatal, "ErrorCode_Init_NotFoundBootFile"_h, &InputCtrls},
+    {"PadButtons", kIgnored, kNoCode, &PadButtons},
+    {"InputDevices", kIgnored, kNoCode, nullptr},
+    {"KbGaijiConfig", kIgnored, kNoCode, &KbGaijiConfig},
+    {"FontPool", kFalse, kNoCode, nullptr},
+    {"FontsAndBootTextures", kFalse, kNoCode, nullptr},
+    {"SpriteUtility", kIgnored, kNoCode, &SpriteUtility},
+    {"MainRenderTarget", kFalse, kNoCode, nullptr},
+    {"Cameras", kIgnored, kNoCode, &Cameras},
+    {"ParticleTextureAnime", kIgnored, kNoCode, &ParticleTextureAnime},
+    {"PhysX", kFatal, "ErrorCode_Init_PhysXManager"_h, nullptr},
+    {"Cloth", kFatal, "ErrorCode_Init_ApexManager"_h, &ClothType},
+    {"CollisionManager", kIgnored, kNoCode, &CollisionTypes},
+    {"SaveResources", kIgnored, kNoCode, nullptr},
+    {"InstallManager", kIgnored, kNoCode, nullptr},
+    {"FirstScene", kIgnored, kNoCode, nullptr},
+    {"MainComponentSetUp", kIgnored, kNoCode, nullptr},
+    {"ReleaseSystemConfig", kIgnored, kNoCode, &ReleaseSystemConfigStep},
+};
+constexpr uint32_t kStepCount = sizeof kSteps / sizeof kSteps[0];
+AppStepFn g_installed[kStepCount] = {};
+
+int32_t FindStep(const char* name) {
+    for (uint32_t i = 0; i < kStepCount; ++i) {
+        if (std::strcmp(kSteps[i].name, name) == 0) return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+bool RunStep(uint32_t index) {
+    const AppStepRow& row = kSteps[index];
+    StartupLog::Record(row.name);
+    AppStepFn step = g_installed[index] != nullptr ? g_installed[index] : row.defaultStep;
+    bool ok = step == nullptr || step();
+    if (StartupLog::Fails(row.name)) ok = false;
+    if (ok) return true;
+    switch (row.failure) {
+        case StepFailure::kIgnored:
+            std::fprintf(stderr, "start-up: %s did not succeed\n", row.name);
+            return true;
+        case StepFailure::kReturnFalse:
+            return false;
+        case StepFailure::kFatal:
+            ShowErrorCodeMessage(row.errorCode, true);
+            return false;  // only reached when a test keeps the process alive
+    }
+    return false;
+}
+
+bool ArchiveListMissing(const char* currentDirectory) {
+    const char* install = g_store.installDirectory != nullptr ? g_store.installDirectory : "";
+    return g_store.available && std::strstr(currentDirectory, install) != nullptr;
+}
+
+}  // namespace app_init_detail
+
+bool AppInit() {
+    using namespace app_init_detail;
+    for (uint32_t i = 0; i < kStepCount; ++i) {
+        if (!RunStep(i)) {
+            ReleaseConfig();
+            return false;
+        }
+    }
+    return true;
+}
+
+const AppStepRow* GetAppInitSteps(uint32_t* count) {
+    if (count != nullptr) *count = app_init_detail::kStepCount;
+    return app_init_detail::kSteps;
+}
+
+bool SetAppInitStep(const char* name, AppStepFn step) {
+    const int32_t index = app_init_detail::FindStep(name);
+    if (index < 0) return false;
+    app_init_detail::g_installed[index] = step;
+    return true;
+}
+
+void ResetAppInitSteps() {
+    for (AppStepFn& step : app_init_detail::g_installed) step = nullptr;
+}
+
+int32_t GetGameLanguage() {
+    return app_init_detail::g_language;
+}
+
+int32_t GetGameLanguageVariant() {
+    return app_init_detail::g_variant;
+}
+
+void SetGameLanguage(int32_t language, int32_t variant) {
+    app_init_detail::g_language = language;
+    app_init_detail::g_variant = variant;
+}
+
+void SelectGameLanguage(bool storeAvailable, int32_t storeLanguage, const char16_t* locale,
+                        int32_t localeCount, int32_t* outLanguage, int32_t* outVariant) {
+    static const char kRegions[20][3] = {"US", "CA", "MX", "CR", "DO", "CO", "AR", "CL", "PY", "SV",
+                                         "NI", "GT", "PA", "VE", "PE", "EC", "UY", "BO", "HN", "PR"};
+    int32_t language = 1;
+    int32_t variant = -1;
+    if (storeAvailable) {
+        switch (storeLanguage) {
+            case 0:
+            case 1:
+            case 2:
+            case 6:
+            case 7:
+            case 12:
+                language = storeLanguage;
+                break;
+            case 3:
+                language = 3;
+                if (locale != nullptr && localeCount >= 5) {
+                    auto upper = [](char16_t c) {
+                        return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
+                    };
+                    for (const auto& region : kRegions) {
+                        if (upper(locale[3]) == static_cast<char16_t>(region[0]) &&
+                            upper(locale[4]) == static_cast<char16_t>(region[1])) {
+                            variant = 0;
+                            break;
+                        }
+                    }
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    *outLanguage = language;
+    *outVariant = variant;
+}
+
+PadMenuButtons SelectPadMenuButtons(int32_t language, bool swapOption) {
+    PadMenuButtons buttons =
+        (language == 0 || language == -1) ? PadMenuButtons{0x2000, 0x4000} : PadMenuButtons{0x4000, 0x2000};
+    if (swapOption) buttons = {buttons.cancel, buttons.decide};
+    return buttons;
+}
+
+PadMenuButtons GetPadMenuButtons() {
+    return app_init_detail::g_padButtons;
+}
+
+uint32_t PhysicsWorkerCount(uint32_t cores) {
+    const int64_t count = static_cast<int64_t>(cores) - 2;
+    return count < 2 ? 2u : count > 4 ? 4u : static_cast<uint32_t>(count);
+}
+
+CCamera* GetAppCamera(uint32_t index) {
+    return index < kAppCameraCount ? app_init_detail::g_cameras[index] : nullptr;
+}
+
+void SetStoreStartupInfo(const StoreStartupInfo& info) {
+    app_init_detail::g_store = info;
+}
+
+const StoreStartupInfo& GetStoreStartupInfo() {
+    return app_init_detail::g_store;
+}
+
+void SetArchiveListLoader(AppStepFn loader, const char* currentDirectory) {
+    app_init_detail::g_archiveLoader = loader;
+    app_init_detail::g_currentDirectory = currentDirectory;
+}
+
+void SetSystemLocaleName(const char16_t* locale) {
+    app_init_detail::g_locale = locale;
+}
+
+CObject* GetAppRootObject() {
+    return app_init_detail::g_root;
+}
+
+void ReleaseAppRootObject() {
+    CObject*& root = app_init_detail::g_root;
+    if (root == nullptr) return;
+    root->Release();
+    root = nullptr;
+    ResetObjectRoots();
+}
+
+void ReleaseAppCameras() {
+    for (CCamera*& camera : app_init_detail::g_cameras) {
+        if (camera == nullptr) continue;
+        if (GetCurrentCamera() == camera) SetCurrentCamera(nullptr);
+        camera->~CCamera();
+        FreeToAllocator(camera, 36);
+        camera = nullptr;
+    }
+}
+
+void* ReadDataFileWhole(const char* path, uint8_t areaId, uint32_t* outSize) {
+    if (outSize != nullptr) *outSize = 0;
+    const char* root = GetSystemConfigDataRoot();
+    char full[1024];
+    const int written = std::snprintf(full, sizeof full, "%s/%s", root, path);
+    if (written <= 0 || static_cast<size_t>(written) >= sizeof full) return nullptr;
+    std::FILE* file = std::fopen(full, "rb");
+    if (file == nullptr) return nullptr;
+    std::fseek(file, 0, SEEK_END);
+    const long size = std::ftell(file);
+    std::fseek(file, 0, SEEK_SET);
+    void* data = nullptr;
+    if (size > 0 && size < 0x7FFFFFFF) {
+        data = GetAllocator(areaId) != nullptr
+                   ? AllocateFromAllocator(static_cast<uint32_t>(size), areaId, {16, 0})
+                   : std::malloc(static_cast<size_t>(size));
+        if (data != nullptr &&
+            std::fread(data, 1, static_cast<size_t>(size), file) != static_cast<size_t>(size)) {
+            FreeDataFile(data, areaId);
+            data = nullptr;
+        }
+    }
+    std::fclose(file);
+    if (data != nullptr && outSize != nullptr) *outSize = static_cast<uint32_t>(size);
+    return data;
+}
+
+void FreeDataFile(void* data, uint8_t areaId) {
+    if (data == nullptr) return;
+    if (GetAllocator(areaId) != nullptr) {
+        FreeToAllocator(data, areaId);
+    } else {
+        std::free(data);
+    }
+}
+
+}  // namespace varo

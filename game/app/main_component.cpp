@@ -1,0 +1,291 @@
+// The main components, the model draw list and the game's start-up steps (see main_component.h
+// and main_component_draw.h).
+#include "game/app/main_component.h"
+
+#include <cstring>
+
+#include "engine/app/app_init.h"
+#include "engine/app/app_term.h"
+#include "engine/app/frame_loop.h"
+#include "engine/app/frame_services.h"
+#include "engine/app/manager_types.h"
+#include "engine/app/resource_lists.h"
+#include "engine/app/system_config.h"
+#include "engine/file/file_load_manager.h"
+#include "engine/file/res_data_registry.h"
+#include "engine/file/res_texture.h"
+#include "engine/foundation/allocator.h"
+#include "engine/foundation/hash.h"
+#include "engine/object/component_type.h"
+#include "engine/object/object.h"
+#include "engine/object/registration.h"
+#include "engine/pipeline/render_pipeline.h"
+#include "engine/render/texture_anime.h"
+#include "game/app/display_targets.h"
+#include "game/app/hold_func.h"
+#include "game/app/main_component_draw.h"
+#include "game/app/manager_lists.h"
+#include "game/memory/memory_setup.h"
+#include "game/object/property_values.h"
+#include "game/scene/scene_manager.h"
+
+namespace vesk {
+using varo::operator""_h;
+
+namespace main_component_detail {
+MainComponentSetUpHooks g_setUpHooks;
+MODEL_DRAW_LIST g_drawList;
+DrawStageSinkFn g_drawSink = nullptr;
+
+// Takes a counted reference into a pack field; a field already set counts as done.
+bool TakeBootTexture(varo::CResTexture** field, BootTextureFn load) {
+    if (*field != nullptr || load == nullptr) return true;
+    varo::CResTexture* texture = load();
+    if (texture == nullptr) {
+        varo::ShowErrorCodeMessage("ErrorCode_Init_NotFoundBootFile"_h, true);
+        return false;
+    }
+    texture->AddRef();
+    *field = texture;
+    return true;
+}
+
+void DropBootTexture(varo::CResTexture** field) {
+    if (*field == nullptr) return;
+    (*field)->DecRef();
+    *field = nullptr;
+}
+}  // namespace main_component_detail
+
+// ---- CMainComponent ----
+
+varo::CComponentType* CMainComponent::StaticComponentType() {
+    static varo::CComponentType type("CMainComponent", kPhaseMask);
+    return &type;
+}
+
+void CMainComponent::UpdatePhase01() {
+    // The game stands still while its window is not in front: every later phase steps by 0.
+    if (!varo::GetFrameServices().IsGameWindowForeground()) {
+        varo::SetFrameTime(0.0f);
+        SetTimes(0.0f, GetTimeFactor());
+    }
+    varo::FileLoadManager& loader = varo::GetFileLoadManager();
+    if (loader.IsInitialized()) loader.Update();
+}
+
+void CMainComponent::UpdatePhase08() {
+    if (IDisplayTargetHost* host = GetDisplayTargetHost()) UpdateDisplayAndTargets(*host);
+    varo::SweepResourceLists();
+    varo::FlushPendingDeletes();
+    varo::UpdateAllocators();
+    MODEL_DRAW_LIST& list = main_component_detail::g_drawList;
+    list.nodeCount = 0;
+    list.objectHook = nullptr;
+    list.objectHookSetting = nullptr;
+    varo::ClearFrameList();
+    varo::StepTextureAnimations(GetDeltaTime());
+}
+
+void CMainComponent::Detach() {
+    main_component_detail::g_drawList.nodeCount = 0;
+    varo::ClearFrameList();
+    TComponent::Detach();
+    main_component_detail::DropBootTexture(&m_pCharaTexturePack);
+    main_component_detail::DropBootTexture(&m_pCubemapPack);
+    main_component_detail::DropBootTexture(&m_pPostEffectPack);
+    main_component_detail::DropBootTexture(&m_pNoisePack);
+    m_pPipeline = nullptr;
+}
+
+bool CMainComponent::SetUp() {
+    using main_component_detail::TakeBootTexture;
+    const MainComponentSetUpHooks& hooks = main_component_detail::g_setUpHooks;
+    if (hooks.createDrawPriorityTypes != nullptr && !hooks.createDrawPriorityTypes()) return false;
+    if (!TakeBootTexture(&m_pCharaTexturePack, hooks.loadCharaShaderTexture) ||
+        !TakeBootTexture(&m_pCubemapPack, hooks.loadCubemapTexture) ||
+        !TakeBootTexture(&m_pPostEffectPack, hooks.loadPostEffectTexture) ||
+        !TakeBootTexture(&m_pNoisePack, hooks.loadBattleMenuTexture)) {
+        return false;
+    }
+    SetUpModelDrawList(&main_component_detail::g_drawList);
+    m_pPipeline = &varo::GetRenderPipeline();
+    varo::SetTexAnimeFrameListAllocator(3);
+    return true;
+}
+
+// ---- CMainEndComponent ----
+
+varo::CComponentType* CMainEndComponent::StaticComponentType() {
+    static varo::CComponentType type("CMainEndComponent", kPhaseMask);
+    return &type;
+}
+
+void CMainEndComponent::UpdatePhase08() {
+    if (varo::CObject* root = varo::GetRootObject()) {
+        float step = GetDeltaTime();
+        root->SendEvent("uniBlockPropUpdate"_h, &step, 1);
+    }
+}
+
+template <class T>
+bool CompleteMainClass(uint32_t hash) {
+    if (!varo::CompleteClassRegistration(hash, &T::Create, static_cast<uint32_t>(sizeof(T)))) return false;
+    T::BindRegistration(varo::FindClassRegistration(hash));
+    return true;
+}
+
+bool CompleteMainComponentClasses() {
+    const bool main = CompleteMainClass<CMainComponent>("CMainComponent"_h);
+    const bool end = CompleteMainClass<CMainEndComponent>("CMainEndComponent"_h);
+    return main && end;
+}
+
+CMainComponent* FindMainComponent() {
+    varo::CObject* root = varo::GetAppRootObject();
+    if (root == nullptr) return nullptr;
+    return static_cast<CMainComponent*>(root->FindProperty("CMainComponent"_h, false));
+}
+
+void SetMainComponentSetUpHooks(const MainComponentSetUpHooks& hooks) {
+    main_component_detail::g_setUpHooks = hooks;
+}
+
+namespace main_component_detail {
+void CompleteAtStartup() {
+    CompleteMainComponentClasses();
+}
+VARO_STARTUP_RECORD(kMainComponentRecord, varo::StartupKind::kClassRegistration, varo::kStartupRankGame,
+                    &CompleteAtStartup, nullptr, nullptr);
+}  // namespace main_component_detail
+
+// ---- Model draw list ----
+
+MODEL_DRAW_LIST& GetModelDrawList() {
+    return main_component_detail::g_drawList;
+}
+
+void SetUpModelDrawList(MODEL_DRAW_LIST* list) {
+    list->allocatorId = 3;
+    list->passHashes[0] = "main"_h;
+    list->passHashes[1] = "Depth"_h;
+    list->passHashes[2] = "PreDraw"_h;
+    list->instancePassHashes[0][0] = "InstanceDraw"_h;
+    list->instancePassHashes[0][1] = "InstanceDrawIndirect"_h;
+    list->instancePassHashes[1][0] = "InstanceDepth"_h;
+    list->instancePassHashes[1][1] = "InstanceDepthIndirect"_h;
+    list->instancePassHashes[2][0] = "InstancePreDraw"_h;
+    list->instancePassHashes[2][1] = "InstancePreDrawIndirect"_h;
+    static constexpr uint16_t kValues[6] = {3, 4, 5, 7, 11, 16};
+    std::memcpy(list->values, kValues, sizeof kValues);
+    list->passFlags[0] = 1;
+    list->passFlags[1] = 0;
+    list->passFlags[2] = 0;
+    list->words[0] = 0;
+    list->words[1] = 0;
+}
+
+bool AddModelDrawSetupHook(MODEL_DRAW_LIST* list, DrawStageSetupFn hook) {
+    if (list->hookCount >= MODEL_DRAW_LIST::kHookCapacity) return false;
+    list->hooks[list->hookCount++] = hook;
+    return true;
+}
+
+bool StageDrawsPriority(const DRAW_STAGE_REQUEST& request, uint32_t priority) {
+    if (priority < request.firstPriority || priority >= request.endPriority || priority > 63) return false;
+    return priority == 63 || (request.priorityMask >> priority & 1u) != 0;
+}
+
+void SetDrawStageSink(DrawStageSinkFn sink) {
+    main_component_detail::g_drawSink = sink;
+}
+
+bool QueueDrawStage(const DRAW_STAGE_REQUEST& request) {
+    const MODEL_DRAW_LIST& list = main_component_detail::g_drawList;
+    if (list.nodeCount == 0) return false;
+    void* memory = varo::AllocateFromAllocator(sizeof(DRAW_STAGE_REQUEST), list.allocatorId, {16, 0});
+    if (memory == nullptr) return false;
+    auto* copy = static_cast<DRAW_STAGE_REQUEST*>(std::memcpy(memory, &request, sizeof request));
+    if (main_component_detail::g_drawSink != nullptr) {
+        main_component_detail::g_drawSink(copy, list.allocatorId);
+    } else {
+        varo::FreeToAllocator(copy, list.allocatorId);
+    }
+    return true;
+}
+
+// ---- The game's start-up and teardown steps ----
+
+namespace main_component_detail {
+bool MemoryAreasStep() {
+    return SetupMemoryAreas();
+}
+
+bool HoldFuncWork(uint32_t phase, float) {
+    return HoldFuncManagerPreUpdate(varo::GetManagerComponentType(varo::ManagerType::kHoldFuncManager, 0x2),
+                                    phase);
+}
+
+bool HoldFuncsStep() {
+    SetupHoldFuncList(static_cast<uint32_t>(varo::GetSystemConfigValue("HOLD_FUNC_NUM"_h, 64)));
+    varo::SetManagerWork(varo::ManagerType::kHoldFuncManager, &HoldFuncWork);
+    varo::GetManagerComponentType(varo::ManagerType::kHoldFuncManager, 0x2);
+    return true;
+}
+
+bool PropertyValuesStep() {
+    return PropertyValues::CreateFromSystemConfig();
+}
+
+bool SceneManagerWork(uint32_t phase, float) {
+    CSceneManager* manager = GetSceneManager();
+    if (manager == nullptr) return false;
+    if (phase == 0x1) manager->HandleRequests();
+    return true;
+}
+
+bool SceneManagerStep() {
+    const bool started = StartSceneManager();
+    varo::SetManagerWork(varo::ManagerType::kSceneManager, &SceneManagerWork);
+    varo::GetManagerComponentType(varo::ManagerType::kSceneManager, 0x1CF);
+    return started;
+}
+
+bool SaveResourcesStep() {
+    return varo::CSaveRes::Create(varo::GetSystemConfigValue("SAVE_RES_NUM"_h, 1024));
+}
+
+bool MainComponentSetUpStep() {
+    CMainComponent* main = FindMainComponent();
+    return main != nullptr && main->SetUp();
+}
+
+void ScenesTerm() {
+    ReleaseSceneManager();
+}
+
+void GameListsTerm() {
+    PropertyValues::Release();
+    ReleaseManagerLists();
+}
+
+void MemoryAreasTerm() {
+    ShutdownMemoryAreas();
+}
+}  // namespace main_component_detail
+
+void InstallGameStartupSteps() {
+    using namespace main_component_detail;
+    varo::SetAppInitStep("MemoryAreas", &MemoryAreasStep);
+    varo::SetAppInitStep("HoldFuncs", &HoldFuncsStep);
+    varo::SetAppInitStep("PropertyValues", &PropertyValuesStep);
+    varo::SetAppInitStep("SceneManager", &SceneManagerStep);
+    varo::SetAppInitStep("SaveResources", &SaveResourcesStep);
+    varo::SetAppInitStep("FirstScene", &CreateFirstScene);
+    varo::SetAppInitStep("MainComponentSetUp", &MainComponentSetUpStep);
+    varo::SetAppTermStep("Scenes", &ScenesTerm);
+    varo::SetAppTermStep("GameLists", &GameListsTerm);
+    varo::SetAppTermStep("MemoryAreas", &MemoryAreasTerm);
+}
+
+}  // namespace vesk

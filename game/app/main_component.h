@@ -1,0 +1,71 @@
+// The two components that carry the engine's fixed per-frame work. CMainComponent opens the
+// frame (focus pause, file loading), keeps the display and render targets in step, sweeps
+// unreferenced resources and steps texture animations; CMainEndComponent closes the frame (the
+// light updates and the uniform-block refresh). Both live on the root object; their types run in
+// the phases of their masks (0x1F9 and 0x1B8). Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/object/class_registry.h"
+#include "engine/object/component.h"
+
+namespace varo {
+class CComponentType;
+class CRenderPipeline;
+class CResTexture;
+}  // namespace varo
+
+namespace vesk {
+
+class CMainComponent final
+    : public varo::TAddPropertyCreator<CMainComponent, varo::TComponent<CMainComponent>> {
+public:
+    static constexpr uint32_t kPhaseMask = 0x1F9;
+    static varo::CComponentType* StaticComponentType();
+
+    void UpdatePhase01() override;
+    void UpdatePhase08() override;
+    void Detach() override;
+    // The start-up's last set-up (draw priorities, common textures, the model draw list, the
+    // pipeline); false when a step failed.
+    bool SetUp();
+
+    varo::CRenderPipeline* m_pPipeline = nullptr;
+    varo::CResTexture* m_pCharaTexturePack = nullptr;
+    varo::CResTexture* m_pCubemapPack = nullptr;
+    varo::CResTexture* m_pPostEffectPack = nullptr;
+    varo::CResTexture* m_pNoisePack = nullptr;
+};
+
+class CMainEndComponent final
+    : public varo::TAddPropertyCreator<CMainEndComponent, varo::TComponent<CMainEndComponent>> {
+public:
+    static constexpr uint32_t kPhaseMask = 0x1B8;
+    static varo::CComponentType* StaticComponentType();
+
+    void UpdatePhase08() override;
+};
+
+// Completes the two classes' registrations (the start-up creates them by name on the root).
+bool CompleteMainComponentClasses();
+// The main component on the root object, or null.
+CMainComponent* FindMainComponent();
+
+// The pieces the set-up asks of services that are built elsewhere: the draw-priority types and
+// the four common texture packs (a loader that yields null is a missing boot file, which is fatal).
+using DrawPriorityTypesFn = bool (*)();
+using BootTextureFn = varo::CResTexture* (*)();
+struct MainComponentSetUpHooks {
+    DrawPriorityTypesFn createDrawPriorityTypes = nullptr;
+    BootTextureFn loadCharaShaderTexture = nullptr;
+    BootTextureFn loadCubemapTexture = nullptr;
+    BootTextureFn loadPostEffectTexture = nullptr;
+    BootTextureFn loadBattleMenuTexture = nullptr;
+};
+void SetMainComponentSetUpHooks(const MainComponentSetUpHooks& hooks);
+
+// Installs the game's start-up and teardown steps into the shell's tables.
+void InstallGameStartupSteps();
+
+}  // namespace vesk

@@ -1,0 +1,203 @@
+// The start-up and the teardown of the built program, run as child processes on the sample data:
+// the order of the recorded steps against the step tables, exit codes of every kind of failure,
+// a missing boot file, and the start-up's value rules.
+#include "engine/app/app_init.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/app/app_term.h"
+#include "tests/support/temp_folder.h"
+
+namespace varo {
+namespace {
+
+std::string BuildPath() {
+    char self[PATH_MAX] = {};
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return {};
+    std::string path(self, static_cast<size_t>(n));
+    path = path.substr(0, path.rfind('/'));
+    return path.substr(0, path.rfind('/'));
+}
+
+struct ProgramRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+    // The step names printed under `prefix` ("start-up" or "teardown"), in order.
+    std::vector<std::string> Steps(const std::string& prefix) const {
+        std::vector<std::string> steps;
+        std::istringstream lines(out);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind(prefix + ": ", 0) == 0) steps.push_back(line.substr(prefix.size() + 2));
+        }
+        return steps;
+    }
+};
+
+ProgramRun RunProgram(const test::TempFolder& folder, const std::string& arguments,
+                      const std::string& data = {}) {
+    const std::string build = BuildPath();
+    const std::string command = "QUORVEL2_LOCK_DIR=" + folder.Path() + " " + build +
+                                "/main/quorvel2 --headless " + arguments + " --data " +
+                                (data.empty() ? build + "/data" : data) + " >" + folder.Join("out.txt") +
+                                " 2>" + folder.Join("err.txt") + " </dev/null";
+    ProgramRun run;
+    const int status = std::system(command.c_str());
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::stringstream o, e;
+    o << std::ifstream(folder.Join("out.txt")).rdbuf();
+    e << std::ifstream(folder.Join("err.txt")).rdbuf();
+    run.out = o.str();
+    run.err = e.str();
+    return run;
+}
+
+std::vector<std::string> InitNames(uint32_t upTo = UINT32_MAX) {
+    uint32_t count = 0;
+    const AppStepRow* rows = GetAppInitSteps(&count);
+    std::vector<std::string> names;
+    for (uint32_t i = 0; i < count && i <= upTo; ++i) names.emplace_back(rows[i].name);
+    return names;
+}
+
+int32_t InitIndex(const char* name) {
+    uint32_t count = 0;
+    const AppStepRow* rows = GetAppInitSteps(&count);
+    for (uint32_t i = 0; i < count; ++i) {
+        if (std::string(rows[i].name) == name) return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+TEST(AppInitProcess, RunsEveryStepInOrderThenFramesAndExitsZero) {
+    test::TempFolder folder;
+    const ProgramRun run = RunProgram(folder, "--frames 4");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.Steps("start-up"), InitNames());
+    EXPECT_TRUE(run.Steps("teardown").empty());  // a normal end is the quick exit
+    EXPECT_NE(run.out.find("quorvel2: shut down after 4 frames"), std::string::npos) << run.out;
+    // The first scene comes after the scene manager and before the main component's set-up.
+    EXPECT_LT(InitIndex("SceneManager"), InitIndex("FirstScene"));
+    EXPECT_EQ(InitIndex("MainComponentSetUp"), InitIndex("FirstScene") + 1);
+}
+
+// Each fatal step ends the process with 1 at once, showing its code; nothing after it starts and
+// no teardown runs.
+TEST(AppInitProcess, FatalStepsEndWithOne) {
+    uint32_t count = 0;
+    const AppStepRow* rows = GetAppInitSteps(&count);
+    std::vector<const char*> fatal;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (rows[i].failure == StepFailure::kFatal) fatal.push_back(rows[i].name);
+    }
+    EXPECT_EQ(fatal.size(), 11u);  // memory, jobs, store, texts, archives, platform, swap renderer,
+                                   // menu cameras, input controls, PhysX, APEX
+    for (const char* step : fatal) {
+        test::TempFolder folder;
+        const ProgramRun run = RunProgram(folder, std::string("--fail ") + step);
+        EXPECT_EQ(run.exitCode, 1) << step;
+        EXPECT_EQ(run.Steps("start-up"), InitNames(static_cast<uint32_t>(InitIndex(step)))) << step;
+        EXPECT_TRUE(run.Steps("teardown").empty()) << step;
+        EXPECT_NE(run.err.find("ERROR CODE"), std::string::npos) << step << run.err;
+    }
+}
+
+// A step whose failure makes the start-up answer false runs the whole teardown in its order and
+// ends with 0.
+TEST(AppInitProcess, FailedStartUpTearsDownInOrderAndExitsZero) {
+    uint32_t termCount = 0;
+    const AppTermRow* term = GetAppTermSteps(&termCount);
+    std::vector<std::string> termNames;
+    for (uint32_t i = 0; i < termCount; ++i) termNames.emplace_back(term[i].name);
+    for (const char* step : {"ObjectPools", "ShaderList", "FontPool", "MainRenderTarget"}) {
+        test::TempFolder folder;
+        const ProgramRun run = RunProgram(folder, std::string("--fail ") + step);
+        EXPECT_EQ(run.exitCode, 0) << step << run.err;
+        EXPECT_EQ(run.Steps("start-up"), InitNames(static_cast<uint32_t>(InitIndex(step)))) << step;
+        EXPECT_EQ(run.Steps("teardown"), termNames) << step;
+        EXPECT_NE(run.out.find("torn down"), std::string::npos);
+        EXPECT_EQ(run.err.find("ERROR CODE"), std::string::npos) << run.err;
+    }
+}
+
+TEST(AppInitProcess, MissingBootFilesAndOptionalOnes) {
+    test::TempFolder folder;
+    namespace fs = std::filesystem;
+    const fs::path data = fs::path(folder.Path()) / "data";
+    fs::create_directories(data / "common/system");
+    fs::copy_file(BuildPath() + "/data/common/system/vsk_config.cfg.bin",
+                  data / "common/system/vsk_config.cfg.bin");
+    // No menu cameras: fatal at that step.
+    ProgramRun run = RunProgram(folder, "--frames 1", data.string());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.Steps("start-up").back(), "MenuCameras");
+    // With both required files (the glyph configuration may stay absent) the start-up completes.
+    fs::create_directories(data / "common/menu/config");
+    fs::create_directories(data / "common/input");
+    std::ofstream(data / "common/menu/config/menu_camera_config.cfg.bin") << "x";
+    std::ofstream(data / "common/input/input_ctrl.cfg.bin") << "x";
+    run = RunProgram(folder, "--frames 1", data.string());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    // Without the system configuration the start-up ends there with the memory-area code.
+    fs::remove(data / "common/system/vsk_config.cfg.bin");
+    run = RunProgram(folder, "--frames 1", data.string());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.Steps("start-up").back(), "SystemConfig");
+    EXPECT_NE(run.err.find("ERROR CODE"), std::string::npos);
+}
+
+TEST(AppInitValues, GameLanguageFromStoreAndLocale) {
+    struct Case {
+        bool store;
+        int32_t number;
+        const char16_t* locale;
+        int32_t language;
+        int32_t variant;
+    };
+    const Case cases[] = {
+        {true, 3, u"es-MX", 3, 0},    {true, 3, u"es-mx", 3, 0},  {true, 3, u"es-ES", 3, -1},
+        {true, 3, u"es", 3, -1},      {true, 3, nullptr, 3, -1},  {true, 5, u"nl-NL", 1, -1},
+        {true, 12, u"ru-RU", 12, -1}, {true, 0, u"ja-JP", 0, -1}, {false, 0, u"ja-JP", 1, -1},
+        {true, -1, nullptr, 1, -1},
+    };
+    for (const Case& c : cases) {
+        int32_t count = 0;
+        if (c.locale != nullptr) {
+            while (c.locale[count] != 0) ++count;
+            ++count;
+        }
+        int32_t language = 99, variant = 99;
+        SelectGameLanguage(c.store, c.number, c.locale, count, &language, &variant);
+        EXPECT_EQ(language, c.language) << c.number;
+        EXPECT_EQ(variant, c.variant) << c.number;
+    }
+}
+
+TEST(AppInitValues, PadButtonsAndPhysicsWorkers) {
+    EXPECT_EQ(SelectPadMenuButtons(0, false).decide, 0x2000u);
+    EXPECT_EQ(SelectPadMenuButtons(-1, false).cancel, 0x4000u);
+    const PadMenuButtons japaneseSwapped = SelectPadMenuButtons(0, true);
+    const PadMenuButtons english = SelectPadMenuButtons(1, false);
+    EXPECT_EQ(japaneseSwapped.decide, 0x4000u);
+    EXPECT_EQ(japaneseSwapped.cancel, 0x2000u);
+    EXPECT_EQ(english.decide, japaneseSwapped.decide);
+    EXPECT_EQ(english.cancel, japaneseSwapped.cancel);
+    EXPECT_EQ(PhysicsWorkerCount(8), 4u);
+    EXPECT_EQ(PhysicsWorkerCount(3), 2u);
+    EXPECT_EQ(PhysicsWorkerCount(0), 2u);
+    EXPECT_EQ(PhysicsWorkerCount(5), 3u);
+}
+
+}  // namespace
+}  // namespace varo
