@@ -54,7 +54,7 @@ constexpr uint64_t kAll = kTargetAll | kTargetDepth;
 constexpr uint64_t kClearDepthAll = MakeClearParam(2, 0xFFFF);
 
 DrawNodeCallback g_passes[kFramePassCount] = {};
-FrameStageHooks g_hooks;
+FrameStageHooks g_stageHooks;
 ObjectRangeSink g_rangeSink = nullptr;
 void* g_rangeUser = nullptr;
 CComponentType* g_stageTypes[kPriorityStageCount] = {};
@@ -96,7 +96,7 @@ void Colour(uint16_t first, uint16_t end, RangePreDrawHook hook = nullptr, uint3
 }
 
 void Replay(uint32_t pass) {
-    if (g_hooks.replayOccluderPass != nullptr) g_hooks.replayOccluderPass(pass);
+    if (g_stageHooks.replayOccluderPass != nullptr) g_stageHooks.replayOccluderPass(pass);
 }
 
 void ReplayCullingInit() {
@@ -121,7 +121,7 @@ bool Pred(bool (*predicate)()) {
 }
 
 bool LightTileShaderLoaded(const CRenderPipeline& block) {
-    if (g_hooks.lightTileShaderLoaded != nullptr) return g_hooks.lightTileShaderLoaded(block);
+    if (g_stageHooks.lightTileShaderLoaded != nullptr) return g_stageHooks.lightTileShaderLoaded(block);
     const CResComputeShader* shader = block.m_computeShaders[kLightTileShader];
     return shader != nullptr && shader->IsLoaded();
 }
@@ -139,7 +139,7 @@ bool StageTypeHook(CComponentType* type, uint32_t phase) {
 void StageUiBefore(CRenderPipeline& block) {
     const PipelineFrameValues& v = GetFrameValuesForNodes(block);
     if (v.m_captureActive != 0) AppendFramePass(FramePass::kDrawCapturedImage, Ptr(&block), 0);
-    if (g_hooks.appendMenuLayerGroup != nullptr) g_hooks.appendMenuLayerGroup(1);
+    if (g_stageHooks.appendMenuLayerGroup != nullptr) g_stageHooks.appendMenuLayerGroup(1);
 }
 
 void StageZero(CRenderPipeline& block, uint32_t phase) {
@@ -180,22 +180,22 @@ void StageCharaBeforeEdge(CRenderPipeline& block, uint32_t phase) {
 void StageMapAfter(CRenderPipeline& block) {
     const PipelineFrameValues& v = GetFrameValuesForNodes(block);
     StageAmbientOcclusion(block);
-    if (g_hooks.appendOmniShadowBinding != nullptr) g_hooks.appendOmniShadowBinding(block);
+    if (g_stageHooks.appendOmniShadowBinding != nullptr) g_stageHooks.appendOmniShadowBinding(block);
     Add(&BindWorkDepthCb, Ptr(&block));
     Colour(20, 21, &DepthReadHook);
     bool secondPass = false;
-    if (Pred(g_hooks.projEffActive)) {
-        const void* state = g_hooks.projEffState != nullptr ? g_hooks.projEffState() : nullptr;
+    if (Pred(g_stageHooks.projEffActive)) {
+        const void* state = g_stageHooks.projEffState != nullptr ? g_stageHooks.projEffState() : nullptr;
         const uint64_t view = Ptr(state);
         const uint64_t projection = state != nullptr ? Ptr(static_cast<const uint8_t*>(state) + 64) : 0;
-        if (g_hooks.appendProjEffNode != nullptr) g_hooks.appendProjEffNode(1);
-        if (Pred(g_hooks.projEffPass1On)) {
+        if (g_stageHooks.appendProjEffNode != nullptr) g_stageHooks.appendProjEffNode(1);
+        if (Pred(g_stageHooks.projEffPass1On)) {
             Add(&BeginProjEffCb, view, projection);
             Colour(21, 22);
             Add(&EndProjEffCb, Ptr(&block));
-            if (g_hooks.appendProjEffNode != nullptr) g_hooks.appendProjEffNode(2);
+            if (g_stageHooks.appendProjEffNode != nullptr) g_stageHooks.appendProjEffNode(2);
         }
-        if (Pred(g_hooks.projEffPass2On)) {
+        if (Pred(g_stageHooks.projEffPass2On)) {
             secondPass = true;
             Add(&BeginProjEffAddCb, view, projection);
             Colour(39, 40);
@@ -254,11 +254,11 @@ bool AppendFramePass(FramePass pass, uint64_t userData, uint64_t parameter) {
 }
 
 void SetFrameStageHooks(const FrameStageHooks& hooks) {
-    g_hooks = hooks;
+    g_stageHooks = hooks;
 }
 
 const FrameStageHooks& GetFrameStageHooks() {
-    return g_hooks;
+    return g_stageHooks;
 }
 
 void SetObjectRangeSink(ObjectRangeSink sink, void* user) {
@@ -356,11 +356,11 @@ void RunPriorityStage(CRenderPipeline& block, PriorityStage stage, uint32_t phas
             Colour(50, 51);
             break;
         case PriorityStage::kUiDrawAfter:
-            if (g_hooks.appendMenuLayerGroup != nullptr) g_hooks.appendMenuLayerGroup(4);
+            if (g_stageHooks.appendMenuLayerGroup != nullptr) g_stageHooks.appendMenuLayerGroup(4);
             break;
         case PriorityStage::kUi:
             if (phase == kPhase80) {
-                if (g_hooks.appendMovieLayer != nullptr) g_hooks.appendMovieLayer(block);
+                if (g_stageHooks.appendMovieLayer != nullptr) g_stageHooks.appendMovieLayer(block);
                 Colour(55, 60);
             } else {
                 Colour(60, 63);
@@ -375,19 +375,19 @@ void RunPipelineMainPhase(CRenderPipeline& block, uint32_t phase) {
     CDeviceUnit* unit = GetCurrentDeviceUnit();
     switch (phase) {
         case kPhase08:
-            if (g_hooks.mainPhase8Before != nullptr) g_hooks.mainPhase8Before(block);
-            if (g_hooks.mainStage != nullptr) {
-                g_hooks.mainStage(block);
+            if (g_stageHooks.mainPhase8Before != nullptr) g_stageHooks.mainPhase8Before(block);
+            if (g_stageHooks.mainStage != nullptr) {
+                g_stageHooks.mainStage(block);
             } else {
                 UpdateMainStage(block);
             }
-            if (unit != nullptr) unit->ResetDrawIF(g_hooks.extraList0);
+            if (unit != nullptr) unit->ResetDrawIF(g_stageHooks.extraList0);
             break;
         case kPhase20:
             BeginShadowCapture(block);
             break;
         case kPhase10:
-            if (g_hooks.appendLineEffectQueue != nullptr) g_hooks.appendLineEffectQueue(block);
+            if (g_stageHooks.appendLineEffectQueue != nullptr) g_stageHooks.appendLineEffectQueue(block);
             ReplayCullingInit();
             StageOcclusionDepth(block);
             Replay(kPassObjects);
@@ -397,7 +397,7 @@ void RunPipelineMainPhase(CRenderPipeline& block, uint32_t phase) {
             Replay(kPassCulling);
             Add(&ComputeHookEndCb);
             Add(&ClearCullCameraCb);
-            if (g_hooks.appendOmniShadow != nullptr) g_hooks.appendOmniShadow(block);
+            if (g_stageHooks.appendOmniShadow != nullptr) g_stageHooks.appendOmniShadow(block);
             StagePreDepthTargets(block);
             Objects(0, 25, RangePassKind::kDepthPrePass, 1, nullptr,
                     MaskWithout(16, 20) & MaskWithout(22, 23));
@@ -416,11 +416,11 @@ void RunPipelineMainPhase(CRenderPipeline& block, uint32_t phase) {
 void RunPipelineEndPhase(CRenderPipeline& block, uint32_t phase) {
     switch (phase) {
         case kPhase08:
-            if (g_hooks.endPhase8Before != nullptr) g_hooks.endPhase8Before(block);
+            if (g_stageHooks.endPhase8Before != nullptr) g_stageHooks.endPhase8Before(block);
             UpdateLightUniforms(block);
-            if (g_hooks.endPhase8After != nullptr) g_hooks.endPhase8After(block);
-            if (g_hooks.flipOccluderPass != nullptr) {
-                for (uint32_t pass = 0; pass < 4; ++pass) g_hooks.flipOccluderPass(pass);
+            if (g_stageHooks.endPhase8After != nullptr) g_stageHooks.endPhase8After(block);
+            if (g_stageHooks.flipOccluderPass != nullptr) {
+                for (uint32_t pass = 0; pass < 4; ++pass) g_stageHooks.flipOccluderPass(pass);
             }
             break;
         case kPhase20:
@@ -431,9 +431,9 @@ void RunPipelineEndPhase(CRenderPipeline& block, uint32_t phase) {
             const PipelineFrameValues& v = GetFrameValuesForNodes(block);
             Add(&PopRenderTargetNode);
             if (v.m_lensFlareEnable != 0 && v.m_lensFlareReady != 0 &&
-                g_hooks.lensFlareHeaderSet != nullptr && g_hooks.lensFlareHeaderSet(block) &&
-                g_hooks.appendLensFlareQuery != nullptr) {
-                g_hooks.appendLensFlareQuery(block);
+                g_stageHooks.lensFlareHeaderSet != nullptr && g_stageHooks.lensFlareHeaderSet(block) &&
+                g_stageHooks.appendLensFlareQuery != nullptr) {
+                g_stageHooks.appendLensFlareQuery(block);
             }
             if (LightTileShaderLoaded(block)) {
                 Add(&CullLightTilesCb, Ptr(&block));
@@ -446,7 +446,7 @@ void RunPipelineEndPhase(CRenderPipeline& block, uint32_t phase) {
             break;
         }
         case kPhase100:
-            if (g_hooks.extraList0 != nullptr) Add(&InvokeDrawIFNode, Ptr(g_hooks.extraList0));
+            if (g_stageHooks.extraList0 != nullptr) Add(&InvokeDrawIFNode, Ptr(g_stageHooks.extraList0));
             StagePresentCopy(block);
             break;
         default:
@@ -576,16 +576,16 @@ void StagePostChain(CRenderPipeline& block) {
         }
     }
     Add(&SetRenderTargetNode, Target(kRT_Main), kTargetDepth | 0x1);
-    if (g_hooks.reflectionProbeTargets != nullptr) g_hooks.reflectionProbeTargets(block);
+    if (g_stageHooks.reflectionProbeTargets != nullptr) g_stageHooks.reflectionProbeTargets(block);
     if (settings->IsOn(kSwitchMotionBlur)) AppendFramePass(FramePass::kDrawMotionBlur, user, 0);
     if (settings->IsOn(kSwitchSunShaft) && v.m_sunShaftColor[3] > 0.0f) {
         AppendFramePass(FramePass::kDrawSunShaft, user, 0);
     }
     if (settings->IsOn(kSwitchDOF)) AppendFramePass(FramePass::kDrawDepthOfField, user, 0);
     if (settings->IsOn(kSwitchLensFlare) && v.m_lensFlareReady != 0 &&
-        g_hooks.lensFlareHeaderSet != nullptr && g_hooks.lensFlareHeaderSet(block) &&
-        g_hooks.appendLensFlareDraw != nullptr) {
-        g_hooks.appendLensFlareDraw(block);
+        g_stageHooks.lensFlareHeaderSet != nullptr && g_stageHooks.lensFlareHeaderSet(block) &&
+        g_stageHooks.appendLensFlareDraw != nullptr) {
+        g_stageHooks.appendLensFlareDraw(block);
     }
     if (settings->IsOn(kSwitchVignette) && block.GetPack(CRenderPipeline::kPackVignette) != nullptr) {
         AppendFramePass(FramePass::kDrawVignette, user, 0);
@@ -629,7 +629,7 @@ void UpdateLightUniforms(CRenderPipeline& block) {
     if (!MapBufferWriteDiscard(&map) || map.write == nullptr) return;
     const uint32_t bytes = pair.current->GetByteSize();
     std::memset(map.write, 0, bytes);
-    if (g_hooks.writePointLights != nullptr) g_hooks.writePointLights(map.write, bytes);
+    if (g_stageHooks.writePointLights != nullptr) g_stageHooks.writePointLights(map.write, bytes);
     // Light positions into view space (three rows of the view, with translation).
     const TMatrix44& view = block.m_view;
     for (uint32_t offset = 0; offset + 32 <= bytes; offset += 32) {

@@ -10,7 +10,7 @@
 namespace varo {
 namespace pipeline_light_detail {
 
-PipelineLightHooks g_hooks;
+PipelineLightHooks g_lightHooks;
 void* g_charaBuffer = nullptr;
 constexpr uint8_t kCharaBufferArea = 1;
 constexpr uint32_t kCharaBufferSize = sizeof(CHARA_LIGHT_PARAM);
@@ -77,19 +77,19 @@ void ReleaseLightDataBuffers(CLightData* light) {
 }
 
 void SetPipelineLightHooks(const PipelineLightHooks& hooks) {
-    g_hooks = hooks;
+    g_lightHooks = hooks;
 }
 
 const PipelineLightHooks& GetPipelineLightHooks() {
-    return g_hooks;
+    return g_lightHooks;
 }
 
 void ReleaseReflectionProbe() {
-    if (g_hooks.releaseReflectionProbe != nullptr) g_hooks.releaseReflectionProbe();
+    if (g_lightHooks.releaseReflectionProbe != nullptr) g_lightHooks.releaseReflectionProbe();
 }
 
 float GetLightTimeStep(const CLightData* light) {
-    if (g_hooks.getTimeStep != nullptr) return g_hooks.getTimeStep(light);
+    if (g_lightHooks.getTimeStep != nullptr) return g_lightHooks.getTimeStep(light);
     return GetFrameTime();
 }
 

@@ -1,4 +1,4 @@
-// The global named-value table: one static list, made current by Create and released at exit.
+// The global named-value table: one static list, made current by Create, released by the teardown.
 #include "game/object/property_values.h"
 
 #include "engine/foundation/hash.h"
@@ -15,11 +15,8 @@ namespace property_values_detail {
 PropertyValueList g_propertyValueTables[2];
 PropertyValueList* g_propertyValues = nullptr;
 
-// The process's end releases the table like any other start-up list.
-struct PropertyValuesAtExit {
-    ~PropertyValuesAtExit() { PropertyValues::Release(); }
-};
-PropertyValuesAtExit g_propertyValuesAtExit;
+// No release at process exit: the teardown releases the table while its memory area still
+// exists, and a fatal exit must not free into areas that are already gone.
 
 }  // namespace property_values_detail
 
