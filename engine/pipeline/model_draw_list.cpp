@@ -10,6 +10,7 @@
 #include "engine/foundation/math.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/render/device_unit.h"
+#include "engine/render/draw_context.h"
 
 namespace varo {
 

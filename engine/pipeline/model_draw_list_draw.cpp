@@ -13,6 +13,7 @@
 #include "engine/render/draw_context.h"
 #include "engine/render/render_buffer.h"
 #include "engine/render/uniform_block.h"
+#include "platform/gfx/gfx_context.h"
 
 namespace varo {
 
