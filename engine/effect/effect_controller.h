@@ -208,10 +208,12 @@ struct LINE_EFFECT_DRAW_OPS {
     bool (*isVisible)(const LINE_EFFECT_DATA* data) = nullptr;
     void (*setupDraw)(CDrawContext& context, const LINE_EFFECT_DATA* data) = nullptr;
     // Writes (n - 1)(s + 1) + 1 rows (x, y, z each) through the n points.
-    void (*subdivide)(const float* points, uint32_t pointCount, uint32_t subdivisions, float* outRows) = nullptr;
+    void (*subdivide)(const float* points, uint32_t pointCount, uint32_t subdivisions,
+                      float* outRows) = nullptr;
     void (*colorCurve)(const LINE_EFFECT_DATA* data, float t, float outRgb[3]) = nullptr;
     float (*alphaCurve)(const LINE_EFFECT_DATA* data, float t) = nullptr;
-    void (*updateResource)(CDrawContext& context, CResLineEff* resource, LINE_EFFECT_GPU_UPDATE* effect) = nullptr;
+    void (*updateResource)(CDrawContext& context, CResLineEff* resource,
+                           LINE_EFFECT_GPU_UPDATE* effect) = nullptr;
 };
 // Null restores the defaults.
 void SetLineEffectDrawOps(const LINE_EFFECT_DRAW_OPS* ops);

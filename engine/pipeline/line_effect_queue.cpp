@@ -54,7 +54,8 @@ void LineEffectQueueCb(CDrawContext* context, LineEffectQueue* queue, uint32_t* 
 }
 
 void LineEffectQueueNode(CDrawContext* context, uint64_t queue, uint64_t counter) {
-    LineEffectQueueCb(context, reinterpret_cast<LineEffectQueue*>(queue), reinterpret_cast<uint32_t*>(counter));
+    LineEffectQueueCb(context, reinterpret_cast<LineEffectQueue*>(queue),
+                      reinterpret_cast<uint32_t*>(counter));
 }
 
 }  // namespace varo

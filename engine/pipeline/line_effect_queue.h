@@ -10,7 +10,8 @@
 namespace varo {
 
 // Decides whether a queued update runs now (null: always).
-using LineEffectQueueFn = bool (*)(CDrawContext& context, LINE_EFFECT_GPU_UPDATE* effect, CResLineEff* resource);
+using LineEffectQueueFn = bool (*)(CDrawContext& context, LINE_EFFECT_GPU_UPDATE* effect,
+                                   CResLineEff* resource);
 
 struct LINE_EFFECT_QUEUE_NODE {
     LINE_EFFECT_GPU_UPDATE* effect;

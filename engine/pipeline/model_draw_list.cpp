@@ -3,6 +3,7 @@
 
 #include "engine/pipeline/model_draw_list.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/foundation/allocator.h"
@@ -35,6 +36,12 @@ uint64_t GroupPrioritySet(const DRAW_MODEL& model, const DRAW_MESH_GROUP& group,
                    uint32_t{group.meshes[group.meshCount - 1].priority} + model.priorityOffset >= 64;
     return model.priorityOffset < 64 ? group.prioritySet << model.priorityOffset : 0;
 }
+
+struct SortKey {
+    float key;
+    int64_t tie;
+    uint32_t index;
+};
 
 struct Plane {
     float x, y, z, w;
@@ -273,6 +280,19 @@ DRAW_SORT_CHAIN SelectDrawObjects(const DrawObjectList& list, const DRAW_RANGE_R
     mdl::Plane planes[6];
     mdl::MakeFrustumPlanes(camera.viewProjection, planes);
     const TMatrix44& view = camera.view;
+    // One block of entries and sort keys when it can be had; otherwise each entry is taken and
+    // inserted on its own.
+    const uint32_t capacity = list.GetCount();
+    DRAW_SORT_ENTRY* block = capacity > 0
+                                 ? static_cast<DRAW_SORT_ENTRY*>(AllocateFromAllocator(
+                                       uint64_t{capacity} * sizeof(DRAW_SORT_ENTRY), areaId, {16, 0}))
+                                 : nullptr;
+    mdl::SortKey* keys = block != nullptr ? static_cast<mdl::SortKey*>(AllocateFromAllocator(
+                                                uint64_t{capacity} * sizeof(mdl::SortKey), areaId, {16, 0}))
+                                          : nullptr;
+    if (keys == nullptr) block = nullptr;  // the entry block stays with the frame area
+    uint32_t kept = 0;
+    float largest = 0.0f;
 
     for (const DRAW_OBJECT_NODE* node = list.GetFirst(); node != nullptr; node = node->next) {
         const DRAW_MODEL* model = node->model;
@@ -282,7 +302,8 @@ DRAW_SORT_CHAIN SelectDrawObjects(const DrawObjectList& list, const DRAW_RANGE_R
         if (kind != kDrawPassColor && background) continue;
 
         DRAW_SORT_ENTRY found{};
-        const uint32_t groupCount = model->groupCount < kMaxDrawMeshGroups ? model->groupCount : kMaxDrawMeshGroups;
+        const uint32_t groupCount =
+            model->groupCount < kMaxDrawMeshGroups ? model->groupCount : kMaxDrawMeshGroups;
         for (uint32_t g = 0; g < groupCount && model->groups != nullptr; ++g) {
             const DRAW_MESH_GROUP& group = model->groups[g];
             if (group.loaded == 0 || group.meshes == nullptr || group.meshCount == 0) continue;
@@ -300,7 +321,8 @@ DRAW_SORT_CHAIN SelectDrawObjects(const DrawObjectList& list, const DRAW_RANGE_R
             }
             if (first == group.meshCount) continue;
             uint32_t last = first;
-            while (last + 1 < group.meshCount && MeshDrawPriority(*model, group.meshes[last + 1]) < request.end) {
+            while (last + 1 < group.meshCount &&
+                   MeshDrawPriority(*model, group.meshes[last + 1]) < request.end) {
                 ++last;
             }
             found.runs[g] = {static_cast<uint16_t>(first), static_cast<uint16_t>(last)};
@@ -318,7 +340,8 @@ DRAW_SORT_CHAIN SelectDrawObjects(const DrawObjectList& list, const DRAW_RANGE_R
             }
             bool outside = false;
             for (uint32_t i = 0; i < 6 && !outside; ++i) {
-                const float e = planes[i].x * centre.x + planes[i].y * centre.y + planes[i].z * centre.z + planes[i].w;
+                const float e =
+                    planes[i].x * centre.x + planes[i].y * centre.y + planes[i].z * centre.z + planes[i].w;
                 outside = e < 0.0f && e * e >= radius2;
                 if (i == 4 && e * e < radius2) found.nearFlag = 1;  // the box reaches the camera plane
             }
@@ -331,6 +354,20 @@ DRAW_SORT_CHAIN SelectDrawObjects(const DrawObjectList& list, const DRAW_RANGE_R
         float key = -viewZ;
         if (request.order == 0) key = -key;
 
+        if (block != nullptr) {
+            DRAW_SORT_ENTRY* entry = &block[kept];
+            *entry = found;
+            entry->node = node;
+            entry->key = key;
+            // The chain's rule as a sort key: a key not below the largest so far is appended
+            // after its equals, any other goes before them.
+            const bool appended = kept == 0 || key >= largest;
+            if (appended) largest = key;
+            const int64_t seq = static_cast<int64_t>(kept) + 1;
+            keys[kept] = {key, appended ? seq : -seq, kept};
+            ++kept;
+            continue;
+        }
         void* memory = AllocateFromAllocator(sizeof(DRAW_SORT_ENTRY), areaId, {16, 0});
         if (memory == nullptr) continue;
         DRAW_SORT_ENTRY* entry = static_cast<DRAW_SORT_ENTRY*>(memory);
@@ -338,6 +375,19 @@ DRAW_SORT_CHAIN SelectDrawObjects(const DrawObjectList& list, const DRAW_RANGE_R
         entry->node = node;
         entry->key = key;
         InsertSortEntry(&chain, entry);
+    }
+    if (block != nullptr && kept > 0) {
+        std::sort(keys, keys + kept, [](const mdl::SortKey& a, const mdl::SortKey& b) {
+            return a.key < b.key || (a.key == b.key && a.tie < b.tie);
+        });
+        for (uint32_t i = 0; i < kept; ++i) {
+            DRAW_SORT_ENTRY* entry = &block[keys[i].index];
+            entry->previous = i > 0 ? &block[keys[i - 1].index] : nullptr;
+            entry->next = i + 1 < kept ? &block[keys[i + 1].index] : nullptr;
+        }
+        chain.first = &block[keys[0].index];
+        chain.last = &block[keys[kept - 1].index];
+        chain.count = kept;
     }
     return chain;
 }

@@ -141,8 +141,8 @@ struct RangeState {
 };
 
 bool DefaultMaterialSetup(CDrawContext& context, const DRAW_MODEL& model, const DRAW_MATERIAL& material) {
-    const uint32_t count = material.textureCount < kMaxDrawMaterialTextures ? material.textureCount
-                                                                             : kMaxDrawMaterialTextures;
+    const uint32_t count =
+        material.textureCount < kMaxDrawMaterialTextures ? material.textureCount : kMaxDrawMaterialTextures;
     for (uint32_t t = 0; t < count; ++t) {
         const uint16_t index = material.textures[t];
         if (model.textures == nullptr || index >= model.textureCount) return false;
@@ -196,8 +196,8 @@ void ApplyMaterialStates(RangeState& s, const DRAW_MATERIAL& material) {
         context.SetRenderState(i, material.stateBytes[i]);
         s.changedStates |= 1u << i;
     }
-    const uint32_t samplers = material.samplerCount < kMaxDrawMaterialSamplers ? material.samplerCount
-                                                                                : kMaxDrawMaterialSamplers;
+    const uint32_t samplers =
+        material.samplerCount < kMaxDrawMaterialSamplers ? material.samplerCount : kMaxDrawMaterialSamplers;
     for (uint32_t slot = 0; slot < samplers; ++slot) {
         for (uint32_t j = 1; j < sampler_state::kRecordSize; ++j) {
             context.SetSamplerState(slot, j, material.samplers[slot][j]);
@@ -233,7 +233,8 @@ void FillDrawConstants(RangeState& s, const DRAW_MODEL& model, const DRAW_MESH& 
     } else {
         first[3] *= model.alpha;
     }
-    constants[16] = context.GetRenderState(1) != 0 ? context.GetRenderState(3) / 255.0f + 0.000392157f : -1.0f;
+    constants[16] =
+        context.GetRenderState(1) != 0 ? context.GetRenderState(3) / 255.0f + 0.000392157f : -1.0f;
     const uint16_t slot = s.list->m_uniformSlots[s.request->passKind][0];
     context.SetVertexUniformBlock(slot, sizeof(constants), constants);
     context.SetPixelUniformBlock(slot, sizeof(constants), constants);
@@ -241,7 +242,8 @@ void FillDrawConstants(RangeState& s, const DRAW_MODEL& model, const DRAW_MESH& 
 
 void DrawMeshGeometry(RangeState& s, const DRAW_MESH& mesh) {
     CDrawContext& context = *s.context;
-    if (mesh.vertices == nullptr || mesh.indices == nullptr || mesh.indices->GetDeviceBuffer() == nullptr) return;
+    if (mesh.vertices == nullptr || mesh.indices == nullptr || mesh.indices->GetDeviceBuffer() == nullptr)
+        return;
     context.SetVertexBuffer(mesh.vertices, 0);
     if (mesh.instances != nullptr && mesh.instances->count > 0) {
         const uint8_t kind = s.request->passKind;
@@ -272,7 +274,8 @@ void DrawMeshGeometry(RangeState& s, const DRAW_MESH& mesh) {
     context.DrawPasses(record);
 }
 
-void DrawMesh(RangeState& s, const DRAW_SORT_ENTRY& entry, const DRAW_MESH_GROUP& group, const DRAW_MESH& mesh) {
+void DrawMesh(RangeState& s, const DRAW_SORT_ENTRY& entry, const DRAW_MESH_GROUP& group,
+              const DRAW_MESH& mesh) {
     CDrawContext& context = *s.context;
     const DRAW_MODEL& model = *entry.node->model;
     const uint8_t kind = s.request->passKind;
@@ -280,7 +283,8 @@ void DrawMesh(RangeState& s, const DRAW_SORT_ENTRY& entry, const DRAW_MESH_GROUP
     const TMatrix34 world = MakeBillboardMatrix(model.world, mesh.billboard, mesh.rotation, s.cameraWorld);
     SetMeshPredication(s, entry, mesh);
     const uint32_t end = uint32_t{mesh.firstMaterial} + mesh.materialCount;
-    for (uint32_t m = mesh.firstMaterial; m < end && m < group.materialCount && group.materials != nullptr; ++m) {
+    for (uint32_t m = mesh.firstMaterial; m < end && m < group.materialCount && group.materials != nullptr;
+         ++m) {
         const DRAW_MATERIAL& material = group.materials[m];
         context.SetShader(material.program);
         ApplyMaterialStates(s, material);
@@ -290,8 +294,9 @@ void DrawMesh(RangeState& s, const DRAW_SORT_ENTRY& entry, const DRAW_MESH_GROUP
             s.changedStates |= 1u << render_state::kBlendEnable;
         }
         FillDrawConstants(s, model, mesh, material);
-        const bool ready = model.setupMaterial != nullptr ? model.setupMaterial(context, model, material, model.setupUser)
-                                                          : DefaultMaterialSetup(context, model, material);
+        const bool ready = model.setupMaterial != nullptr
+                               ? model.setupMaterial(context, model, material, model.setupUser)
+                               : DefaultMaterialSetup(context, model, material);
         if (!ready) continue;
         context.SetTransform(0, ToRowMatrix(world));
         context.SetTransform(3, ToRowMatrix(model.prevWorld));
@@ -302,7 +307,8 @@ void DrawMesh(RangeState& s, const DRAW_SORT_ENTRY& entry, const DRAW_MESH_GROUP
 }  // namespace model_draw_cb_detail
 
 void DrawObjectRangeCb(CDrawContext* context, const DrawObjectList* list, const DRAW_RANGE_REQUEST* request) {
-    if (context == nullptr || list == nullptr || request == nullptr || request->passKind >= kDrawPassKindCount) {
+    if (context == nullptr || list == nullptr || request == nullptr ||
+        request->passKind >= kDrawPassKindCount) {
         return;
     }
     const uint8_t kind = request->passKind;

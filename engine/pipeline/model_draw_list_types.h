@@ -96,8 +96,8 @@ struct DRAW_MESH_GROUP {
 
 struct DRAW_MODEL;
 // Sets up a material's textures, samplers and blocks for a draw; false skips the material.
-using DrawMaterialSetupFn = bool (*)(CDrawContext& context, const DRAW_MODEL& model, const DRAW_MATERIAL& material,
-                                     void* user);
+using DrawMaterialSetupFn = bool (*)(CDrawContext& context, const DRAW_MODEL& model,
+                                     const DRAW_MATERIAL& material, void* user);
 
 // The draw view of one model instance.
 struct DRAW_MODEL {

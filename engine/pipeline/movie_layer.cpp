@@ -119,8 +119,8 @@ void MovieLayerCb(CDrawContext* context, const MovieLayer* layer) {
             if (target->tag == 1) targetW *= 2.0f;  // multisampled targets of kind 1 are twice as wide
         }
         float x = 1.0f, y = 1.0f;
-        ComputeMovieFitScale(layer->fitMode, static_cast<float>(picture->width), static_cast<float>(picture->height),
-                             targetW, targetH, &x, &y);
+        ComputeMovieFitScale(layer->fitMode, static_cast<float>(picture->width),
+                             static_cast<float>(picture->height), targetW, targetH, &x, &y);
         TRAIL_VERTEX* strip = static_cast<TRAIL_VERTEX*>(
             AllocateFromAllocator(sizeof(TRAIL_VERTEX) * 4, context->GetFrameAreaB(), {16, 0}));
         if (strip != nullptr) {

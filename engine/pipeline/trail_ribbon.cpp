@@ -85,7 +85,8 @@ void TermTrailRibbons() {
 void ResetTrailRibbons() {
     if (!trd::g_ready) return;
     trd::g_list.Clear();
-    if (const CCamera* camera = GetCurrentCamera(); camera != nullptr) trd::g_list.m_cameraPos = camera->GetEye();
+    if (const CCamera* camera = GetCurrentCamera(); camera != nullptr)
+        trd::g_list.m_cameraPos = camera->GetEye();
 }
 
 uint32_t TrailRowCount(uint32_t pointCount, uint32_t subdivisions) {
@@ -140,7 +141,8 @@ bool BuildTrailRibbon(const LINE_EFFECT_TRAIL_STATE& state, const float* rows, u
             rgb[0] = rgb[1] = rgb[2] = 1.0f;
             if (ops.colorCurve != nullptr) ops.colorCurve(state.effectData, 1.0f - t, rgb);
         }
-        const float curveAlpha = ops.alphaCurve != nullptr ? ops.alphaCurve(state.effectData, 1.0f - t) : 1.0f;
+        const float curveAlpha =
+            ops.alphaCurve != nullptr ? ops.alphaCurve(state.effectData, 1.0f - t) : 1.0f;
         const float color[4] = {state.color[0] / 255.0f * rgb[0], state.color[1] / 255.0f * rgb[1],
                                 state.color[2] / 255.0f * rgb[2], state.color[3] / 255.0f * curveAlpha};
         for (uint32_t k = 0; k < across; ++k) {
@@ -235,7 +237,8 @@ void DrawTrailRibbons(CDrawContext& context, const TrailRibbonList& list, uint32
 
 bool TrailRibbonHook(const DRAW_HOOK_ARGS& args) {
     const TrailRibbonList* list = GetTrailRibbonList();
-    if (list == nullptr || list->m_disabled != 0 || args.passKind != kDrawPassColor || args.context == nullptr) {
+    if (list == nullptr || list->m_disabled != 0 || args.passKind != kDrawPassColor ||
+        args.context == nullptr) {
         return false;
     }
     DrawTrailRibbons(*args.context, *list, args.priority);

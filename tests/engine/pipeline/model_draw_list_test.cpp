@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,7 +34,8 @@ struct ModelFixture {
     int id = 0;
 
     // One group, meshes at `priorities` (ascending), each priority + offset when fixed < 0.
-    ModelFixture(int modelId, std::vector<uint16_t> priorities, int8_t fixed = -1, float z = -5.0f) : id(modelId) {
+    ModelFixture(int modelId, std::vector<uint16_t> priorities, int8_t fixed = -1, float z = -5.0f)
+        : id(modelId) {
         for (uint16_t i = 0; i < priorities.size(); ++i) {
             DRAW_MESH mesh;
             mesh.priority = priorities[i];
@@ -78,7 +81,9 @@ class ModelDrawListTest : public DrawContextTest {
 protected:
     ModelDrawListTest() { Events().clear(); }
 
-    void Run(DrawObjectList& list, const DRAW_RANGE_REQUEST& request) { DrawObjectRangeCb(m_context.get(), &list, &request); }
+    void Run(DrawObjectList& list, const DRAW_RANGE_REQUEST& request) {
+        DrawObjectRangeCb(m_context.get(), &list, &request);
+    }
 
     static DRAW_RANGE_REQUEST Range(uint16_t first, uint16_t end, uint8_t kind = kDrawPassColor) {
         DRAW_RANGE_REQUEST r;
@@ -146,11 +151,40 @@ TEST(ModelDrawListSort, EqualKeysFollowTheInsertionRule) {
             InsertSortEntry(&chain, &entries[i]);
         }
         std::vector<int> order;
-        for (DRAW_SORT_ENTRY* e = chain.first; e != nullptr; e = e->next) order.push_back(static_cast<int>(e - entries.data()));
+        for (DRAW_SORT_ENTRY* e = chain.first; e != nullptr; e = e->next)
+            order.push_back(static_cast<int>(e - entries.data()));
         EXPECT_EQ(order, c.order);
         EXPECT_EQ(chain.count, c.keys.size());
         EXPECT_EQ(chain.last - entries.data(), c.order.back());
     }
+}
+
+TEST_F(ModelDrawListTest, SelectionOrderMatchesOneByOneInsertion) {
+    // Depths with many ties, in an order where equal keys arrive both as the largest and not.
+    const float depths[] = {3, 1, 3, 2, 5, 2, 2, 5, 1, 4, 5, 3, 6, 6, 2, 0, 6};
+    std::vector<std::unique_ptr<ModelFixture>> models;
+    DrawObjectList list;
+    std::vector<DRAW_SORT_ENTRY> reference(std::size(depths));
+    DRAW_SORT_CHAIN expected;
+    for (size_t i = 0; i < std::size(depths); ++i) {
+        models.push_back(
+            std::make_unique<ModelFixture>(static_cast<int>(i), std::vector<uint16_t>{10}, -1, -depths[i]));
+        ASSERT_TRUE(list.Add(&models.back()->model, nullptr));
+        reference[i].key = depths[i];
+        InsertSortEntry(&expected, &reference[i]);
+    }
+    DRAW_RANGE_REQUEST request = Range(0, 64);
+    request.order = 1;
+    const DRAW_SORT_CHAIN chain =
+        SelectDrawObjects(list, request, {GetIdentityMatrix44(), GetIdentityMatrix44()}, 41);
+    ASSERT_EQ(chain.count, expected.count);
+    const DRAW_SORT_ENTRY* want = expected.first;
+    for (const DRAW_SORT_ENTRY* got = chain.first; got != nullptr; got = got->next, want = want->next) {
+        ASSERT_NE(want, nullptr);
+        EXPECT_EQ(got->node->model, &models[static_cast<size_t>(want - reference.data())]->model);
+        if (got->next != nullptr) EXPECT_EQ(got->next->previous, got);
+    }
+    EXPECT_EQ(chain.last->next, nullptr);
 }
 
 TEST_F(ModelDrawListTest, PassKindsFilterModelsAndMeshes) {
@@ -168,7 +202,8 @@ TEST_F(ModelDrawListTest, PassKindsFilterModelsAndMeshes) {
     hidden.model.meshHiddenCount = 2;
     hidden.meshes[1].layerBits = 0x2;  // model layer 0 is not in it
     DrawObjectList list;
-    for (ModelFixture* f : {&plain, &noShadow, &background, &excluded, &hidden}) ASSERT_TRUE(list.Add(&f->model, nullptr));
+    for (ModelFixture* f : {&plain, &noShadow, &background, &excluded, &hidden})
+        ASSERT_TRUE(list.Add(&f->model, nullptr));
     const std::vector<std::string> expected[3] = {
         {"m1:10", "m2:10", "m3:10", "m4:10"},  // colour
         {"m1:10", "m5:10", "m4:11"},  // shadow: casters only, no background; priority first
@@ -203,7 +238,8 @@ TEST_F(ModelDrawListTest, HooksAreCappedAtEight) {
 
 TEST_F(ModelDrawListTest, PredicationFollowsBytesKindAndNearness) {
     plat::gfx::Query* query = nullptr;
-    ASSERT_EQ(m_device.CreatePredicate({plat::gfx::QueryKind::kOcclusionPredicate, 0}, &query), plat::gfx::Result::kOk);
+    ASSERT_EQ(m_device.CreatePredicate({plat::gfx::QueryKind::kOcclusionPredicate, 0}, &query),
+              plat::gfx::Result::kOk);
     OcclusionQueryEntry predicate;
     predicate.object = query;
     ModelFixture a(1, {10});
@@ -288,12 +324,14 @@ TEST(ModelDrawListBillboard, FacesTheCameraAndKeepsScale) {
 
 TEST(ModelDrawListReset, PredicationBytesAndSamplerRecords) {
     CRenderPipeline& block = GetRenderPipeline();
-    const uint8_t saved[3] = {block.m_predicationEnable, block.m_predicationSupported, block.m_predicationShadow};
+    const uint8_t saved[3] = {block.m_predicationEnable, block.m_predicationSupported,
+                              block.m_predicationShadow};
     SAMPLER_OVERRIDE_RECORD record = GetTextureFilterOverride(1);
     struct Case {
         uint8_t enable, supported, shadow, first, second;
     };
-    for (const Case c : {Case{1, 1, 1, 1, 1}, Case{1, 1, 0, 1, 0}, Case{1, 0, 1, 0, 0}, Case{0, 1, 1, 0, 0}}) {
+    for (const Case c :
+         {Case{1, 1, 1, 1, 1}, Case{1, 1, 0, 1, 0}, Case{1, 0, 1, 0, 0}, Case{0, 1, 1, 0, 0}}) {
         block.m_predicationEnable = c.enable;
         block.m_predicationSupported = c.supported;
         block.m_predicationShadow = c.shadow;

@@ -6,9 +6,9 @@
 
 #include <vector>
 
+#include "engine/movie/movie_object_component.h"
 #include "engine/pipeline/line_effect_queue.h"
 #include "engine/pipeline/movie_layer.h"
-#include "engine/movie/movie_object_component.h"
 #include "tests/engine/render/draw_test_support.h"
 
 namespace varo::test {
@@ -78,7 +78,8 @@ TEST(TrailRibbonGeometry, SidesFaceTheCameraAndCoordinatesRunAlong) {
     EXPECT_FLOAT_EQ(v[0].uv[1], 0.5f);
     EXPECT_FLOAT_EQ(v[3].uv[1], 1.5f);
     EXPECT_FLOAT_EQ(v[4].color[3], 0.2f);
-    EXPECT_EQ(std::vector<uint32_t>(idx, idx + 12), (std::vector<uint32_t>{0, 1, 3, 3, 1, 4, 1, 2, 4, 4, 2, 5}));
+    EXPECT_EQ(std::vector<uint32_t>(idx, idx + 12),
+              (std::vector<uint32_t>{0, 1, 3, 3, 1, 4, 1, 2, 4, 4, 2, 5}));
     s.totalLength = 0.0f;
     EXPECT_FALSE(BuildTrailRibbon(s, rows, 2, TVector3(0, 0, 10), v, idx));
 }
@@ -87,7 +88,8 @@ TEST(TrailRibbonGeometry, SidesFaceTheCameraAndCoordinatesRunAlong) {
 class PipelineDrawTest : public DrawContextTest {
 protected:
     uint16_t TestProgram() {
-        const VERTEX_DECL_ELEMENT decl[1] = {{1, 0, 0, static_cast<uint32_t>(plat::gfx::Format::kR32G32B32Float)}};
+        const VERTEX_DECL_ELEMENT decl[1] = {
+            {1, 0, 0, static_cast<uint32_t>(plat::gfx::Format::kR32G32B32Float)}};
         return m_library.GetProgramIndex(m_library.GetEffect(1), decl, 1);
     }
 };
