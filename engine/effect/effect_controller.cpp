@@ -79,4 +79,49 @@ bool CParticleControllerBase::SendEventToTree(uint32_t nameHash, void* argument,
     return true;
 }
 
+// ---- line effects as the draw side sees them -------------------------------------------------
+
+namespace line_effect_ops_detail {
+LINE_EFFECT_DRAW_OPS g_lineEffectOps;
+EFFECT_LIGHT_CONSTANTS g_effectLightConstants;
+
+float CatmullRom(float p0, float p1, float p2, float p3, float u) {
+    const float u2 = u * u;
+    const float u3 = u2 * u;
+    return 0.5f * ((2.0f * p1) + (-p0 + p2) * u + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * u2 +
+                   (-p0 + 3.0f * p1 - 3.0f * p2 + p3) * u3);
+}
+}  // namespace line_effect_ops_detail
+
+void SetLineEffectDrawOps(const LINE_EFFECT_DRAW_OPS* ops) {
+    line_effect_ops_detail::g_lineEffectOps = ops != nullptr ? *ops : LINE_EFFECT_DRAW_OPS{};
+}
+
+const LINE_EFFECT_DRAW_OPS& GetLineEffectDrawOps() {
+    return line_effect_ops_detail::g_lineEffectOps;
+}
+
+EFFECT_LIGHT_CONSTANTS& GetEffectLightConstants() {
+    return line_effect_ops_detail::g_effectLightConstants;
+}
+
+void SubdivideLinePoints(const float* points, uint32_t pointCount, uint32_t subdivisions, float* outRows) {
+    if (points == nullptr || outRows == nullptr || pointCount == 0) return;
+    const uint32_t steps = subdivisions + 1;
+    uint32_t row = 0;
+    for (uint32_t i = 0; i + 1 < pointCount; ++i) {
+        const float* p0 = &points[3 * (i > 0 ? i - 1 : 0)];
+        const float* p1 = &points[3 * i];
+        const float* p2 = &points[3 * (i + 1)];
+        const float* p3 = &points[3 * (i + 2 < pointCount ? i + 2 : pointCount - 1)];
+        for (uint32_t k = 0; k < steps; ++k, ++row) {
+            const float u = static_cast<float>(k) / static_cast<float>(steps);
+            for (uint32_t c = 0; c < 3; ++c) {
+                outRows[3 * row + c] = line_effect_ops_detail::CatmullRom(p0[c], p1[c], p2[c], p3[c], u);
+            }
+        }
+    }
+    for (uint32_t c = 0; c < 3; ++c) outRows[3 * row + c] = points[3 * (pointCount - 1) + c];
+}
+
 }  // namespace varo

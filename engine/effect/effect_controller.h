@@ -12,6 +12,7 @@
 
 namespace varo {
 
+class CDrawContext;
 class CObject;
 class CResProperty;
 class CResParticleSet;
@@ -166,5 +167,67 @@ ILineEffController* GetLineEffController();
 ILineEffController* SetLineEffController(ILineEffController* controller);
 ILocusEffectController* GetLocusEffectController();
 ILocusEffectController* SetLocusEffectController(ILocusEffectController* controller);
+
+// ---- line effects as the draw side sees them -------------------------------------------------
+
+// The effect data of a line effect as far as the trail drawing reads it.
+struct LINE_EFFECT_DATA {
+    uint8_t ribbonKind = 0;  // 0 camera-facing ribbon; above 1 not drawn as a trail
+    uint8_t reserved[3] = {};
+    const void* curves = nullptr;  // the effect's colour and alpha curves (read by the draw ops)
+};
+
+// The trail state a line-effect component hands to the trail list each update.
+struct LINE_EFFECT_TRAIL_STATE {
+    const LINE_EFFECT_DATA* effectData = nullptr;
+    uint16_t pointCount = 0;
+    uint16_t subdivisions = 0;  // rows added inside each segment
+    uint16_t sideCount = 0;  // vertices across the ribbon are sideCount + 2
+    float widthBase = 0.0f;
+    float widthScale = 0.0f;
+    uint8_t color[4] = {255, 255, 255, 255};
+    float baseColor[3] = {1.0f, 1.0f, 1.0f};  // used when the effect has no colour curve
+    float uOffset = 0.0f;
+    float vOffset = 0.0f;
+    float uScale = 1.0f;
+    float vScale = 1.0f;
+    float totalLength = 0.0f;
+    const float* points = nullptr;  // x, y, z per point
+    uint16_t priority = 0;
+    uint8_t hasColorCurve = 0;
+};
+
+// The GPU-update flag a line effect carries; the line-effect queue runs the update and clears it.
+struct LINE_EFFECT_GPU_UPDATE {
+    uint8_t pending = 0;
+};
+
+// The line-effect operations the trail drawing and the line-effect queue call. A null entry
+// takes the default: visible, no draw set-up, Catmull-Rom subdivision, curves of 1, no update.
+struct LINE_EFFECT_DRAW_OPS {
+    bool (*isVisible)(const LINE_EFFECT_DATA* data) = nullptr;
+    void (*setupDraw)(CDrawContext& context, const LINE_EFFECT_DATA* data) = nullptr;
+    // Writes (n - 1)(s + 1) + 1 rows (x, y, z each) through the n points.
+    void (*subdivide)(const float* points, uint32_t pointCount, uint32_t subdivisions,
+                      float* outRows) = nullptr;
+    void (*colorCurve)(const LINE_EFFECT_DATA* data, float t, float outRgb[3]) = nullptr;
+    float (*alphaCurve)(const LINE_EFFECT_DATA* data, float t) = nullptr;
+    void (*updateResource)(CDrawContext& context, CResLineEff* resource,
+                           LINE_EFFECT_GPU_UPDATE* effect) = nullptr;
+};
+// Null restores the defaults.
+void SetLineEffectDrawOps(const LINE_EFFECT_DRAW_OPS* ops);
+const LINE_EFFECT_DRAW_OPS& GetLineEffectDrawOps();
+// The default subdivision: a Catmull-Rom curve through the points (ends repeated), s + 1 rows per
+// segment starting at its first point, then the last point.
+void SubdivideLinePoints(const float* points, uint32_t pointCount, uint32_t subdivisions, float* outRows);
+
+// The effect constant block built from the global effect light values, and the uniform slot it
+// is bound to.
+struct EFFECT_LIGHT_CONSTANTS {
+    float values[4][4] = {{1, 1, 1, 1}, {0, 0, 0, 0}, {0, -1, 0, 0}, {0, 0, 0, 0}};
+};
+inline constexpr uint32_t kEffectConstantSlot = 6;
+EFFECT_LIGHT_CONSTANTS& GetEffectLightConstants();
 
 }  // namespace varo
