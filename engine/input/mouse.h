@@ -1,0 +1,58 @@
+// CMouse / CMouseWin: the mouse device. CMouseWin keeps a virtual cursor over a client area
+// (set by the window layer or a test; empty until set) and a show counter like the system
+// cursor's. Invariant: the cursor position changes only while the client area is non-empty.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/input/input_device.h"
+
+namespace varo {
+
+struct MouseCursorPos {
+    int16_t x = -1, y = -1;
+};
+
+class CMouse : public CInputDevice {
+public:
+    // Slots 5..12 in the device order.
+    virtual const void* GetTouchPoint() const { return nullptr; }
+    virtual void SetCursorPosition(int16_t x, int16_t y) { (void)x, (void)y; }
+    virtual const MouseCursorPos* GetCursorPosition() const { return nullptr; }
+    virtual const MouseCursorPos* GetCursorMotion() const { return nullptr; }
+    virtual void SetCenterLock(uint32_t on) { m_centerLock = on; }
+    virtual bool IsCenterLocked() const { return m_centerLock != 0; }
+    virtual bool SetCursorVisible(bool show) { return show; }
+    virtual bool IsCursorVisible() const { return true; }
+
+protected:
+    uint8_t m_held = 0, m_pressed = 0, m_released = 0;
+    int32_t m_wheel = 0, m_prevWheel = 0;
+    uint32_t m_centerLock = 0;
+};
+
+class CMouseWin : public CMouse {
+public:
+    const char* GetName() const override { return "Win Mouse"; }
+    bool Open() override;  // cursor (-1, -1), no motion, show counter 0, cursor visible
+    void Close() override;  // undoes the program's own cursor showing and hiding
+    void SetCursorPosition(int16_t x, int16_t y) override;  // ignored while the client area is empty
+    const MouseCursorPos* GetCursorPosition() const override { return &m_cursor; }
+    const MouseCursorPos* GetCursorMotion() const override { return &m_motion; }
+    bool SetCursorVisible(bool show) override;
+    bool IsCursorVisible() const override { return m_cursorVisible != 0; }
+
+    // Client area of the window the cursor lives in (headless: set by the window layer or a test).
+    void SetClientSize(int32_t width, int32_t height);
+    int32_t GetShowCounter() const { return m_showCounter; }
+
+private:
+    MouseCursorPos m_cursor;
+    MouseCursorPos m_motion{0, 0};
+    int32_t m_showCounter = 0;
+    int32_t m_systemShowCount = 0;  // the virtual system cursor's display count
+    int32_t m_clientWidth = 0, m_clientHeight = 0;
+    uint8_t m_cursorVisible = 1;
+};
+
+}  // namespace varo
