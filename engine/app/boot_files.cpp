@@ -99,7 +99,8 @@ uint32_t GetFileSize(const char* path) {
 }
 
 bool LoadPropertyFileList() {
-    if (!GetResPropertyManager()->Init(GetAllocator(kAreaConstant))) return false;
+    CResPropertyManager* manager = GetResPropertyManager();
+    if (manager == nullptr || !manager->Init(GetAllocator(kAreaConstant))) return false;
     HeapBuffer buffer(kBootFileAreaId);
     if (!buffer.LoadFile("common/property/property_file_list.cfg.bin")) {
         ShowErrorCodeMessage("ErrorCode_Init_NotFoundBootFile"_h, true);
@@ -112,7 +113,7 @@ bool LoadPropertyFileList() {
 }
 
 void LoadPropertyFiles(const PropertyFileEntry* entries, uint32_t count) {
-    if (entries == nullptr) return;
+    if (entries == nullptr || GetResPropertyManager() == nullptr) return;
     LoadPropertyClassFiles(GetResPropertyManager(), entries, count, &ReadPropertyDataFile, nullptr);
 }
 
