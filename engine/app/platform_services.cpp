@@ -62,6 +62,7 @@ CUserAchievementControllerSteam g_achievementController;
 std::thread g_watchThread;
 std::atomic<bool> g_watchStop{false};
 std::atomic<bool> g_watchRunning{false};
+std::atomic<uint32_t> g_watchedClient{0};
 
 bool SameModuleName(const std::string& a, const char* b) {
     const std::string other(b);
@@ -89,6 +90,7 @@ uint32_t FindStoreClientProcess() {
 
 void WatchStoreClient() {
     const uint32_t client = FindStoreClientProcess();
+    g_watchedClient.store(client);
     while (client != 0 && !g_watchStop.load()) {
         if (plat::os::WaitProcessEnd(client, 100) == 0) {
             ShowErrorCodeMessage("ErrorCode_Env_KillSteamClient"_h, true);
@@ -254,6 +256,7 @@ void StopPlatformServices() {
     InputDevicesStop();
     g_padCount = 0;
     ClearStoreDialog();
+    for (CReuseUniformBlockBuilder& builder : g_builders) builder.Release();
 }
 
 CDrawContext* GetPlatformDrawContexts() {
@@ -279,6 +282,7 @@ bool IsHdrOutputOn() {
 bool StartStoreClientWatch() {
     StopStoreClientWatch();
     g_watchStop.store(false);
+    g_watchedClient.store(0);
     g_watchRunning.store(true);
     g_watchThread = std::thread(&WatchStoreClient);
     return true;
@@ -292,6 +296,10 @@ void StopStoreClientWatch() {
 
 bool IsStoreClientWatchRunning() {
     return g_watchRunning.load();
+}
+
+uint32_t GetWatchedStoreClient() {
+    return g_watchedClient.load();
 }
 
 }  // namespace varo

@@ -44,5 +44,7 @@ bool IsHdrOutputOn();
 bool StartStoreClientWatch();
 void StopStoreClientWatch();
 bool IsStoreClientWatchRunning();
+// The client process the watch waits on (0 until found, and when there is none).
+uint32_t GetWatchedStoreClient();
 
 }  // namespace varo
