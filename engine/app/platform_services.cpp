@@ -34,10 +34,22 @@ struct DigitalActionBinding {
     uint8_t button;
 };
 constexpr DigitalActionBinding kDigitalActions[16] = {
-    {"btn_start", 0},          {"btn_left_trigger3", 1},   {"btn_right_trigger3", 2}, {"btn_select", 3},
-    {"btn_arrow_up", 4},       {"btn_arrow_right", 5},     {"btn_arrow_down", 6},     {"btn_arrow_left", 7},
-    {"btn_left_trigger2", 8},  {"btn_right_trigger2", 9},  {"btn_left_trigger1", 10}, {"btn_right_trigger1", 11},
-    {"btn_y", 12},             {"btn_b", 13},              {"btn_a", 14},             {"btn_x", 15},
+    {"btn_start", 0},
+    {"btn_left_trigger3", 1},
+    {"btn_right_trigger3", 2},
+    {"btn_select", 3},
+    {"btn_arrow_up", 4},
+    {"btn_arrow_right", 5},
+    {"btn_arrow_down", 6},
+    {"btn_arrow_left", 7},
+    {"btn_left_trigger2", 8},
+    {"btn_right_trigger2", 9},
+    {"btn_left_trigger1", 10},
+    {"btn_right_trigger1", 11},
+    {"btn_y", 12},
+    {"btn_b", 13},
+    {"btn_a", 14},
+    {"btn_x", 15},
 };
 constexpr const char* kAnalogActions[2] = {"left_stick", "right_stick"};
 
@@ -68,7 +80,8 @@ bool SameModuleName(const std::string& a, const char* b) {
     const std::string other(b);
     if (a.size() != other.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(other[i])))
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(other[i])))
             return false;
     }
     return true;
@@ -117,7 +130,8 @@ DisplaySize ChooseFullScreenSize(const SCREEN_SETTINGS& stored) {
 
 DisplaySize ChooseWindowSize(const SCREEN_SETTINGS& stored) {
     DisplaySize wanted{1920, 1080};
-    if (stored.windowWidth != 0 && stored.windowHeight != 0) wanted = {stored.windowWidth, stored.windowHeight};
+    if (stored.windowWidth != 0 && stored.windowHeight != 0)
+        wanted = {stored.windowWidth, stored.windowHeight};
     DisplaySize size{};
     FindNearestDisplaySize(GetWindowSizeList(), wanted, &size);
     return size;

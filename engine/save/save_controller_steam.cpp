@@ -25,7 +25,8 @@ CSaveControllerSteam::Operation* CSaveControllerSteam::Find(uint64_t operation) 
 }
 
 uint64_t CSaveControllerSteam::BeginOperation(const char* fileName, SaveOperationKind kind) {
-    if (fileName == nullptr || fileName[0] == '\0' || std::strlen(fileName) >= sizeof(Operation::name)) return 0;
+    if (fileName == nullptr || fileName[0] == '\0' || std::strlen(fileName) >= sizeof(Operation::name))
+        return 0;
     for (Operation& entry : m_operations) {
         if (entry.id != 0) continue;
         entry = {};
@@ -58,7 +59,8 @@ int32_t CSaveControllerSteam::StepRead(uint64_t operation, void** data, uint32_t
         return kSaveStepFailed;
     }
     if (*data == nullptr) {
-        void* buffer = AllocateFromAllocator(stored != 0 ? static_cast<uint32_t>(stored) : 1, allocatorId, {16, 0});
+        void* buffer =
+            AllocateFromAllocator(stored != 0 ? static_cast<uint32_t>(stored) : 1, allocatorId, {16, 0});
         if (buffer == nullptr) {
             entry->failure = kFailureMemory;
             return kSaveStepFailed;

@@ -23,7 +23,8 @@ public:
 
     uint64_t BeginOperation(const char* fileName, SaveOperationKind kind) override;
     int32_t StepWrite(uint64_t operation, const void* data, uint32_t size, uint32_t option) override;
-    int32_t StepRead(uint64_t operation, void** data, uint32_t* size, uint32_t option, uint8_t allocatorId) override;
+    int32_t StepRead(uint64_t operation, void** data, uint32_t* size, uint32_t option,
+                     uint8_t allocatorId) override;
     bool CanStartAnotherWrite() override { return true; }
     void EndOperation(uint64_t operation) override;
     bool GetFileSize(const char* fileName, uint32_t* size) override;

@@ -62,9 +62,7 @@ protected:
         plat::os::SetRegistryFolder(nullptr);
         plat::os::ResetWindowSystem();
     }
-    bool Start() {
-        return plat::store::StartStore() && StartPlatformServices();
-    }
+    bool Start() { return plat::store::StartStore() && StartPlatformServices(); }
 
     test::PlatformSettingScope settings;
     test::TempFolder folder;

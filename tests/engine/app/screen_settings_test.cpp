@@ -40,8 +40,13 @@ TEST_F(ScreenSettingsRegistry, StoredSizesAreParsedClampedOrIgnored) {
         uint16_t width, height;  // 7 x 7: left as the caller set it
     };
     const Case cases[] = {
-        {"800x600", 1024, 600},  {"1600x500", 1600, 576}, {"3840", 7, 7},          {"0x0", 7, 7},
-        {"abcx600", 7, 7},       {"1920x", 7, 7},         {"99999999999x700", 8192, 700},
+        {"800x600", 1024, 600},
+        {"1600x500", 1600, 576},
+        {"3840", 7, 7},
+        {"0x0", 7, 7},
+        {"abcx600", 7, 7},
+        {"1920x", 7, 7},
+        {"99999999999x700", 8192, 700},
         {"2560x1440", 2560, 1440},
     };
     for (const Case& c : cases) {
@@ -75,7 +80,8 @@ TEST_F(ScreenSettingsRegistry, ModeIsReadAsTextOrNumberAndCappedAtTwo) {
         uint64_t value;
         uint8_t mode;
     };
-    for (const Case c : {Case{0, 1, 1}, Case{1, 5, 2}, Case{2, 0, 0}, Case{1, 3, 2}, Case{0, 0xFFFFFFFF, 2}}) {
+    for (const Case c :
+         {Case{0, 1, 1}, Case{1, 5, 2}, Case{2, 0, 0}, Case{1, 3, 2}, Case{0, 0xFFFFFFFF, 2}}) {
         if (c.kind == 0) key.SetString("ScreenMode", std::to_string(c.value).c_str());
         if (c.kind == 1) key.SetDword("ScreenMode", static_cast<uint32_t>(c.value));
         if (c.kind == 2) key.SetQword("ScreenMode", c.value);

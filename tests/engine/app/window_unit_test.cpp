@@ -79,7 +79,8 @@ TEST_F(WindowUnit, SizingClampsTheClientHeightToTheAspectLimits) {
     const uint64_t window = CreateAppWindow("Test", 640, 480, &DefaultWindowProc, false, 0);
     plat::os::WindowRect outer;
     ASSERT_TRUE(plat::os::GetWindowRect(window, &outer));
-    const plat::os::WindowRect frame = plat::os::AdjustWindowRect({0, 0, 0, 0}, plat::os::window_style::kOverlappedWindow);
+    const plat::os::WindowRect frame =
+        plat::os::AdjustWindowRect({0, 0, 0, 0}, plat::os::window_style::kOverlappedWindow);
     const int32_t frameW = frame.right - frame.left;
     const int32_t frameH = frame.bottom - frame.top;
     auto drag = [&](int32_t clientW, int32_t clientH) {

@@ -22,7 +22,11 @@ protected:
     void SetUp() override { SetRenderDeviceObjects({&device, device.GetImmediateContext(), nullptr}); }
     void TearDown() override { SetRenderDeviceObjects({}); }
     static std::vector<uint8_t> VertexBlob() {
-        return plat::gfx::ShaderBlobWriter(Stage::kVertex, "vs").Input("POSITION").Input("NORMAL").Input("TEXCOORD").Build();
+        return plat::gfx::ShaderBlobWriter(Stage::kVertex, "vs")
+            .Input("POSITION")
+            .Input("NORMAL")
+            .Input("TEXCOORD")
+            .Build();
     }
 
     test::TestAllocator alloc{"SHADER"};
@@ -39,7 +43,8 @@ TEST_F(ShaderHolder, HoldersAreMadeForTheirStageOnly) {
     ReleaseVertexShaderObject(holder);
 
     SHADER_HOLDER* wrong = reinterpret_cast<SHADER_HOLDER*>(1);
-    EXPECT_FALSE(CreatePixelShaderObject(vs.data(), static_cast<uint32_t>(vs.size()), &wrong));  // a vertex blob
+    EXPECT_FALSE(
+        CreatePixelShaderObject(vs.data(), static_cast<uint32_t>(vs.size()), &wrong));  // a vertex blob
     EXPECT_EQ(wrong, nullptr);
     EXPECT_EQ(alloc.LiveBlocks(), 0u);  // the holder of the refused shader is freed
 }

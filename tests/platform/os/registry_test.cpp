@@ -27,7 +27,8 @@ TEST_F(Registry, ValuesKeepTheirTypesAndSurviveInTheFile) {
     ASSERT_TRUE(RegistrySetValue(2, "software\\a", "Text", RegistryType::kString, text, sizeof text));
     ASSERT_TRUE(RegistrySetValue(2, "Software\\A", "Small", RegistryType::kDword, &dword, 4));
     ASSERT_TRUE(RegistrySetValue(2, "Software\\A", "Large", RegistryType::kQword, &qword, 8));
-    EXPECT_FALSE(RegistrySetValue(3, "Software\\A", "Other", RegistryType::kDword, &dword, 4));  // no such key
+    EXPECT_FALSE(
+        RegistrySetValue(3, "Software\\A", "Other", RegistryType::kDword, &dword, 4));  // no such key
 
     char buffer[64];
     uint32_t size = sizeof buffer;
