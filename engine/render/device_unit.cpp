@@ -5,6 +5,7 @@
 #include <cstring>
 #include <thread>
 
+#include "engine/app/window_unit.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/clock.h"
 #include "engine/render/device_unit_internal.h"
@@ -226,6 +227,7 @@ CDeviceUnitWin::~CDeviceUnitWin() {
 
 bool CDeviceUnitWin::Init(uint8_t id0, uint8_t id1, uint8_t id2, uint32_t flags) {
     if (!CDeviceUnit::Init(id0, id1, id2, flags)) return false;
+    InitWindowUnit(this, id0, id1, id2);
     const uint32_t cores = std::thread::hardware_concurrency();
     m_coreCount = cores != 0 ? cores : 1;
     return true;

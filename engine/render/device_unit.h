@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/app/thread_utility.h"
+#include "engine/app/window_types.h"
 #include "engine/render/compute_device.h"
 #include "engine/render/device_unit_types.h"
 #include "engine/render/screen_pass.h"
@@ -150,19 +151,31 @@ protected:
     uint32_t m_refusedKicks = 0;
 };
 
+// The window side (engine/app/window_unit.h implements the pump, the version probe and the core
+// count): the game window, the option bytes, the window flags and the resize aspect limits.
 class CDeviceUnitWin : public CDeviceUnit {
 public:
     CDeviceUnitWin();
     ~CDeviceUnitWin() override;
 
+    // Keeps the option bytes and probes the operating-system version.
     bool Init(uint8_t id0, uint8_t id1, uint8_t id2, uint32_t flags) override;
+    // False when the quit message was met or the window was destroyed.
+    bool PumpMessages() override;
     uint32_t GetCoreCount() const override { return m_coreCount; }
     uint64_t GetWindow() const override { return m_window; }
+    // Physical cores, cached process-wide once known; 0 when they cannot be counted.
+    virtual uint32_t GetProcessorCoreCount();
+    // The window's client size changed (nothing here; the DX11 unit resizes its targets).
+    virtual void SetWindowSize(uint64_t window, uint16_t width, uint16_t height);
     void SetWindow(uint64_t window) { m_window = window; }
+    WINDOW_UNIT_STATE& GetWindowUnitState() { return m_winState; }
+    const WINDOW_UNIT_STATE& GetWindowUnitState() const { return m_winState; }
 
 protected:
     uint64_t m_window = 0;
     uint32_t m_coreCount = 1;
+    WINDOW_UNIT_STATE m_winState;
 };
 
 class CDeviceUnitDX11 : public CDeviceUnitWin {
@@ -179,6 +192,9 @@ public:
     bool Init(uint8_t id0, uint8_t id1, uint8_t id2, uint32_t flags) override;
     bool InitCompute() override;
     void Term() override;
+    void SetWindowSize(uint64_t window, uint16_t width, uint16_t height) override {
+        RequestResize(window, width, height);
+    }
     void BeginFrame() override;
     void WaitFrame() override;
     void Present(uint32_t syncInterval) override;

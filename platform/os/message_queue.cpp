@@ -5,6 +5,8 @@
 #include <deque>
 #include <mutex>
 
+#include "platform/os/window.h"
+
 namespace plat::os {
 namespace message_queue_detail {
 
@@ -102,6 +104,11 @@ int64_t DispatchWindowMessage(const WindowMessage& message) {
                 break;
         }
         procedure = g_windowProcedure;
+    }
+    if (message.window != 0) {
+        if (const WindowProc own = GetWindowProc(message.window); own != nullptr) {
+            return own(message.window, message.kind, message.wParam, static_cast<int64_t>(message.lParam));
+        }
     }
     return procedure != nullptr ? procedure(message) : 0;
 }

@@ -11,6 +11,20 @@ namespace plat::os {
 
 enum MessageKind : uint32_t {
     kMsgNull = 0,
+    // Messages of the window procedures (window.h), numbered as the window system numbers them.
+    kMsgCreate = 0x01,
+    kMsgDestroy = 0x02,
+    kMsgMove = 0x03,
+    kMsgSize = 0x05,  // wParam: kSizeRestored / kSizeMinimized; lParam: width | height << 16
+    kMsgActivate = 0x06,
+    kMsgQueryEndSession = 0x11,
+    kMsgEndSession = 0x16,  // wParam 1: the session ends
+    kMsgKeyDown = 0x100,  // wParam: virtual key
+    kMsgKeyUp = 0x101,
+    kMsgSysCommand = 0x112,  // wParam kSysCommandClose: the title bar's close button
+    kMsgTimer = 0x113,  // wParam: timer id
+    kMsgMouseWheel = 0x20A,  // high word of wParam: signed wheel delta (120 a notch)
+    kMsgSizing = 0x214,  // lParam: WindowRect* of the drag rectangle (window coordinates)
     kMsgQuit = 0x12,  // ends the game
     kMsgClose = 0x10,
     // Virtual window changes, as the window system would report them; dispatching one applies it.
@@ -23,10 +37,15 @@ enum MessageKind : uint32_t {
     kMsgDisplayChange,
 };
 
+inline constexpr uint64_t kSizeRestored = 0;
+inline constexpr uint64_t kSizeMinimized = 1;
+inline constexpr uint64_t kSysCommandClose = 0xF060;
+
 struct WindowMessage {
     uint32_t kind = kMsgNull;
     uint64_t wParam = 0;
     uint64_t lParam = 0;
+    uint64_t window = 0;  // 0: the game window's global procedure; else that window's own procedure
 };
 
 // Where the pump takes messages from.
@@ -48,8 +67,9 @@ void ClearWindowMessages();
 bool PeekWindowMessage(WindowMessage* out);
 int32_t GetWindowMessage(WindowMessage* out);
 
-// The window procedure that DispatchWindowMessage calls after applying the state changes above;
-// null: none. Returns what the procedure returns (0 without one).
+// The window procedure that DispatchWindowMessage calls after applying the state changes above
+// for messages without a window (or whose window has no procedure of its own, window.h); null:
+// none. Returns what the procedure returns (0 without one).
 using WindowProcedure = int64_t (*)(const WindowMessage& message);
 WindowProcedure SetWindowProcedure(WindowProcedure procedure);
 int64_t DispatchWindowMessage(const WindowMessage& message);

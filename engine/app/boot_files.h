@@ -1,0 +1,65 @@
+// Boot files: the files the game cannot start without, each read whole into a HeapBuffer through
+// the file layer, handed to the component that owns its format and released: the property file
+// list (and the property files it names), the shader list, and the four textures the render
+// pipeline keeps for the whole run. A missing boot file is the fatal
+// "ErrorCode_Init_NotFoundBootFile"; a missing listed property file is skipped. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+namespace varo {
+
+class CResTexture;
+struct PropertyFileEntry;
+
+inline constexpr uint8_t kBootFileAreaId = 8;
+inline constexpr uint8_t kFontFileAreaId = 5;
+
+// A whole file in memory. The allocator id's bit 7 means "not owned": never freed.
+struct HeapBuffer {
+    char name[256] = {};
+    void* data = nullptr;
+    uint32_t size = 0;
+    uint8_t owned = 0;
+    uint8_t allocatorId = 0;
+
+    explicit HeapBuffer(uint8_t allocator = kBootFileAreaId) : allocatorId(allocator) {}
+    ~HeapBuffer() { Release(); }
+    HeapBuffer(const HeapBuffer&) = delete;
+    HeapBuffer& operator=(const HeapBuffer&) = delete;
+
+    // Releases what it held, then reads the file (data path rules) into 16-byte aligned memory of
+    // its allocator. True only when the whole file is in memory; an empty file reads as nothing.
+    bool LoadFile(const char* path);
+    void Release();
+};
+
+// The file's size; all bits set when it cannot be opened or measured.
+uint32_t GetFileSize(const char* path);
+
+// Prepares the property manager (allocator 7), reads "common/property/property_file_list.cfg.bin"
+// and loads every listed file. False when the manager cannot be prepared; a missing list is fatal.
+bool LoadPropertyFileList();
+// Loads each listed file (skipped when missing) and registers its classes, replacing registered
+// ones only where the entry asks for it.
+void LoadPropertyFiles(const PropertyFileEntry* entries, uint32_t count);
+
+// Reads "#/shader/shader_list.cfg.bin" (missing: fatal) into the shader library with the fallback
+// shader "Error"; false when the library does not take it.
+bool LoadShaderList();
+uint32_t GetFallbackShaderHash();  // the hash of "Error" once the list was taken, else 0
+
+// The textures the render pipeline keeps: true at once when held; else requested with the given
+// allocator and held with one reference. A request that gives nothing is fatal.
+bool LoadBattleMenuTexture(uint8_t allocatorId);
+bool LoadPostEffectTexture(uint8_t allocatorId);
+bool LoadCubemapTexture(uint8_t allocatorId);
+bool LoadCharaShaderTexture(uint8_t allocatorId);
+CResTexture* GetBattleMenuTexture();
+CResTexture* GetPostEffectTexture();
+CResTexture* GetCubemapTexture();
+CResTexture* GetCharaShaderTexture();
+// Drops the four references (teardown).
+void ReleaseBootTextures();
+
+}  // namespace varo

@@ -1,0 +1,84 @@
+// The store platform layer: start-up with and without a client, remote files written whole and
+// replaced atomically, achievements and stats read back from their file, action handles.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/os/process_list.h"
+#include "platform/store/store.h"
+#include "tests/support/temp_folder.h"
+
+namespace plat::store {
+namespace {
+
+class Store : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetStore();
+        StoreSetting setting;
+        setting.saveFolder = folder.Join("remote");
+        SetStoreSetting(setting);
+    }
+    void TearDown() override {
+        ResetStore();
+        plat::os::ResetVirtualProcesses();
+    }
+    varo::test::TempFolder folder;
+};
+
+TEST_F(Store, StartsOnlyWithARunningClient) {
+    StoreSetting setting = GetStoreSetting();
+    setting.clientRunning = false;
+    SetStoreSetting(setting);
+    EXPECT_FALSE(StartStore());
+    EXPECT_FALSE(StartStoreController());
+    EXPECT_EQ(GetActionSetHandle("InGameControls"), 0u);
+    setting.clientRunning = true;
+    SetStoreSetting(setting);
+    ASSERT_TRUE(StartStore());
+    const uint32_t client = GetStoreClientProcess();
+    ASSERT_NE(client, 0u);
+    std::vector<std::string> modules;
+    ASSERT_TRUE(plat::os::GetProcessModuleNames(client, &modules));
+    EXPECT_EQ(modules, std::vector<std::string>{"steam.exe"});
+    ASSERT_TRUE(StartStoreController());
+    const uint64_t set = GetActionSetHandle("InGameControls");
+    EXPECT_NE(set, 0u);
+    EXPECT_EQ(GetActionSetHandle("InGameControls"), set);
+    EXPECT_NE(GetDigitalActionHandle("btn_a"), GetDigitalActionHandle("btn_b"));
+    EXPECT_TRUE(EndStoreClient());
+    EXPECT_EQ(plat::os::WaitProcessEnd(client, 0), 0);
+}
+
+TEST_F(Store, RemoteFilesAreReplacedWhole) {
+    EXPECT_EQ(RemoteSize("SYSTEM"), -1);
+    ASSERT_TRUE(RemoteWrite("SYSTEM", "first", 5));
+    ASSERT_TRUE(RemoteWrite("SYSTEM", "2nd", 3));
+    char buffer[16] = {};
+    EXPECT_EQ(RemoteRead("SYSTEM", buffer, sizeof buffer), 3);
+    EXPECT_STREQ(buffer, "2nd");
+    EXPECT_FALSE(std::filesystem::exists(folder.Join("remote/SYSTEM.tmp")));
+    EXPECT_FALSE(RemoteWrite("../escape", "x", 1));
+    EXPECT_TRUE(RemoteDelete("SYSTEM"));
+    EXPECT_FALSE(RemoteExists("SYSTEM"));
+}
+
+TEST_F(Store, AchievementsAndStatsComeBackFromTheirFile) {
+    ASSERT_TRUE(SetAchievement("ACH_FIRST"));
+    ASSERT_TRUE(SetStat("battles", 12));
+    ASSERT_TRUE(StoreStats());
+    StoreSetting setting = GetStoreSetting();
+    ResetStore();  // forgets what it held: the file is read again
+    SetStoreSetting(setting);
+    bool achieved = false;
+    ASSERT_TRUE(GetAchievement("ACH_FIRST", &achieved));
+    EXPECT_TRUE(achieved);
+    ASSERT_TRUE(GetAchievement("ACH_OTHER", &achieved));
+    EXPECT_FALSE(achieved);
+    int32_t value = 0;
+    ASSERT_TRUE(GetStat("battles", &value));
+    EXPECT_EQ(value, 12);
+}
+
+}  // namespace
+}  // namespace plat::store
