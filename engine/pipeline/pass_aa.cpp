@@ -16,7 +16,6 @@ namespace pass_aa_detail {
 using namespace render_state;
 using namespace post_pass;
 
-
 void InstallAntiAliasPasses() {
     SetFramePassCallback(FramePass::kResetPostState, &ResetPostStateCb);
     SetFramePassCallback(FramePass::kCopyView, &CopyViewCb);
@@ -33,8 +32,8 @@ void RemoveAntiAliasPasses() {
     SetFramePassCallback(FramePass::kDrawSmaa, nullptr);
 }
 
-VARO_STARTUP_RECORD(kAntiAliasPassRecord, StartupKind::kConstantBlock, kStartupRankEngine, &InstallAntiAliasPasses,
-                    &RemoveAntiAliasPasses, nullptr);
+VARO_STARTUP_RECORD(kAntiAliasPassRecord, StartupKind::kConstantBlock, kStartupRankEngine,
+                    &InstallAntiAliasPasses, &RemoveAntiAliasPasses, nullptr);
 
 }  // namespace pass_aa_detail
 
@@ -68,7 +67,8 @@ SMAA_BLOCK MakeSmaaBlock(const PipelineFrameValues& v, float w, float h) {
 
 SMAA_SUBSAMPLE_INDICES MakeSmaaSubsampleIndices(uint32_t mode, uint32_t frameCount) {
     if (mode != 4) return {{0, 0, 0, 0}};
-    return (frameCount & 1u) == 0 ? SMAA_SUBSAMPLE_INDICES{{1, 1, 1, 0}} : SMAA_SUBSAMPLE_INDICES{{2, 2, 2, 0}};
+    return (frameCount & 1u) == 0 ? SMAA_SUBSAMPLE_INDICES{{1, 1, 1, 0}}
+                                  : SMAA_SUBSAMPLE_INDICES{{2, 2, 2, 0}};
 }
 
 void ResetPostStateCb(CDrawContext* context, uint64_t, uint64_t) {

@@ -84,8 +84,8 @@ BLOOM_COMPOSITE_SCALES MakeBloomCompositeScales(const PipelineFrameValues& v) {
 }
 
 BLOOM_COMPOSITE_BLOCK MakeBloomCompositeBlock(const PipelineFrameValues& v) {
-    return {{v.m_bloomIntensity[0], v.m_bloomAlphaBlendRate[0], v.m_bloomIntensity[1], v.m_bloomAlphaBlendRate[1],
-             v.m_bloomIntensity[2], v.m_bloomAlphaBlendRate[2]}};
+    return {{v.m_bloomIntensity[0], v.m_bloomAlphaBlendRate[0], v.m_bloomIntensity[1],
+             v.m_bloomAlphaBlendRate[1], v.m_bloomIntensity[2], v.m_bloomAlphaBlendRate[2]}};
 }
 
 void BloomPrepCb(CDrawContext* context, uint64_t userData, uint64_t) {

@@ -68,8 +68,8 @@ DOF_FOCUS_BLOCK MakeDofFocusBlock(const PipelineFrameValues& v) {
 }
 
 DOF_TEXEL_BLOCK MakeDofTexelBlock(const PipelineFrameValues& v, float w, float h) {
-    return {{post_pass::Divide(v.m_dofFocusTexelOffset, w), post_pass::Divide(v.m_dofFocusTexelOffset, h), 0.0f,
-             0.0f}};
+    return {{post_pass::Divide(v.m_dofFocusTexelOffset, w), post_pass::Divide(v.m_dofFocusTexelOffset, h),
+             0.0f, 0.0f}};
 }
 
 MIRAGE_BLOCK MakeMirageDistortionBlock(const PipelineFrameValues& v, const TMatrix44& inverseView) {
@@ -126,7 +126,8 @@ void DrawDepthOfFieldCb(CDrawContext* context, uint64_t userData, uint64_t) {
     } else {
         context->PushSamplerStates();
         SelectPassProgram(context, block, kTechMirage);
-        const MIRAGE_BLOCK distortion = MakeMirageDistortionBlock(*v, context->GetTransform(kInverseViewKind));
+        const MIRAGE_BLOCK distortion =
+            MakeMirageDistortionBlock(*v, context->GetTransform(kInverseViewKind));
         post_pass::SetPixelBlock(context, 0, &distortion, sizeof(distortion));
         post_pass::BindView(context, block, 0, kViewMainColor0);
         post_pass::BindView(context, block, 1, kViewMainDepth);
