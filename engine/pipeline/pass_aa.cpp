@@ -14,13 +14,7 @@ namespace varo {
 namespace pass_aa_detail {
 
 using namespace render_state;
-
-constexpr uint32_t kViewMainColor1 = 7;
-constexpr uint32_t kViewMainColor2 = 8;
-constexpr uint32_t kViewMainColor4 = 10;
-constexpr uint32_t kViewMainDepth = 47;
-constexpr uint32_t kViewPrevColor0 = 39;
-constexpr uint32_t kViewSmaaEdges = 2;
+using namespace post_pass;
 
 void InstallAntiAliasPasses() {
     SetFramePassCallback(FramePass::kResetPostState, &ResetPostStateCb);
@@ -38,8 +32,8 @@ void RemoveAntiAliasPasses() {
     SetFramePassCallback(FramePass::kDrawSmaa, nullptr);
 }
 
-VARO_STARTUP_RECORD(kAntiAliasPassRecord, StartupKind::kConstantBlock, kStartupRankEngine, &InstallAntiAliasPasses,
-                    &RemoveAntiAliasPasses, nullptr);
+VARO_STARTUP_RECORD(kAntiAliasPassRecord, StartupKind::kConstantBlock, kStartupRankEngine,
+                    &InstallAntiAliasPasses, &RemoveAntiAliasPasses, nullptr);
 
 }  // namespace pass_aa_detail
 
@@ -73,7 +67,8 @@ SMAA_BLOCK MakeSmaaBlock(const PipelineFrameValues& v, float w, float h) {
 
 SMAA_SUBSAMPLE_INDICES MakeSmaaSubsampleIndices(uint32_t mode, uint32_t frameCount) {
     if (mode != 4) return {{0, 0, 0, 0}};
-    return (frameCount & 1u) == 0 ? SMAA_SUBSAMPLE_INDICES{{1, 1, 1, 0}} : SMAA_SUBSAMPLE_INDICES{{2, 2, 2, 0}};
+    return (frameCount & 1u) == 0 ? SMAA_SUBSAMPLE_INDICES{{1, 1, 1, 0}}
+                                  : SMAA_SUBSAMPLE_INDICES{{2, 2, 2, 0}};
 }
 
 void ResetPostStateCb(CDrawContext* context, uint64_t, uint64_t) {

@@ -14,12 +14,8 @@ namespace varo {
 namespace pass_bloom_detail {
 
 using namespace render_state;
+using namespace post_pass;
 
-constexpr uint32_t kViewMainColor1 = 7;
-constexpr uint32_t kViewWorkColor0 = 13;
-constexpr uint32_t kViewWorkColor1 = 14;
-constexpr uint32_t kViewWorkColor2 = 15;
-constexpr uint32_t kViewWorkColor7 = 20;
 constexpr uint32_t kLevelSourceViews[3] = {kViewWorkColor0, kViewWorkColor0, kViewWorkColor1};
 
 float DownSampling(const PipelineFrameValues& v, uint32_t k) {
@@ -88,8 +84,8 @@ BLOOM_COMPOSITE_SCALES MakeBloomCompositeScales(const PipelineFrameValues& v) {
 }
 
 BLOOM_COMPOSITE_BLOCK MakeBloomCompositeBlock(const PipelineFrameValues& v) {
-    return {{v.m_bloomIntensity[0], v.m_bloomAlphaBlendRate[0], v.m_bloomIntensity[1], v.m_bloomAlphaBlendRate[1],
-             v.m_bloomIntensity[2], v.m_bloomAlphaBlendRate[2]}};
+    return {{v.m_bloomIntensity[0], v.m_bloomAlphaBlendRate[0], v.m_bloomIntensity[1],
+             v.m_bloomAlphaBlendRate[1], v.m_bloomIntensity[2], v.m_bloomAlphaBlendRate[2]}};
 }
 
 void BloomPrepCb(CDrawContext* context, uint64_t userData, uint64_t) {

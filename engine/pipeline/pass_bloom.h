@@ -39,8 +39,8 @@ struct BLOOM_LEVEL_BLOCK {
     float reserved1;
 };
 static_assert(sizeof(BLOOM_LEVEL_BLOCK) == 32);
-BLOOM_LEVEL_BLOCK MakeBloomLevelBlock(const PipelineFrameValues& values, uint32_t level, bool vertical, float w,
-                                      float h);
+BLOOM_LEVEL_BLOCK MakeBloomLevelBlock(const PipelineFrameValues& values, uint32_t level, bool vertical,
+                                      float w, float h);
 
 // The composite draw: vertex {s0, s0 s1, s0 s1 s2, 0}, pixel {i0, a0, i1, a1, i2, a2}.
 struct BLOOM_COMPOSITE_SCALES {

@@ -8,8 +8,8 @@
 
 namespace varo {
 
-bool MakeGaussBlurBlocks(float scale, float deviation, float width, float height, GAUSS_BLUR_BLOCK* horizontal,
-                         GAUSS_BLUR_BLOCK* vertical) {
+bool MakeGaussBlurBlocks(float scale, float deviation, float width, float height,
+                         GAUSS_BLUR_BLOCK* horizontal, GAUSS_BLUR_BLOCK* vertical) {
     float weights[8];
     if (!ComputeGaussWeights(weights, deviation)) return false;
     *horizontal = GAUSS_BLUR_BLOCK{{post_pass::Divide(scale, width), 0.0f}, {0.0f, 0.0f}, {1, 1, 1, 1}, {}};

@@ -26,8 +26,8 @@ struct GAUSS_BLUR_BLOCK {
 };
 static_assert(sizeof(GAUSS_BLUR_BLOCK) == 64);
 // False (blocks untouched) when the deviation gives no weights. A zero W or H gives a zero step.
-bool MakeGaussBlurBlocks(float scale, float deviation, float width, float height, GAUSS_BLUR_BLOCK* horizontal,
-                         GAUSS_BLUR_BLOCK* vertical);
+bool MakeGaussBlurBlocks(float scale, float deviation, float width, float height,
+                         GAUSS_BLUR_BLOCK* horizontal, GAUSS_BLUR_BLOCK* vertical);
 
 // One pass: pushes `target` with attachment `colour`, program "Gauss", slot 0 := `source`, the
 // block on vertex and pixel slot 6, one quad, pop.

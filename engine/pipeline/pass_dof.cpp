@@ -18,10 +18,8 @@ namespace varo {
 namespace pass_dof_detail {
 
 using namespace render_state;
+using namespace post_pass;
 
-constexpr uint32_t kViewWorkColor0 = 13;
-constexpr uint32_t kViewWorkColor1 = 14;
-constexpr uint32_t kViewMainDepth = 47;
 constexpr uint32_t kInverseViewKind = 12;
 
 // The noise texture of the block's noise pack at texture index slot `slot` (null without one).
@@ -70,8 +68,8 @@ DOF_FOCUS_BLOCK MakeDofFocusBlock(const PipelineFrameValues& v) {
 }
 
 DOF_TEXEL_BLOCK MakeDofTexelBlock(const PipelineFrameValues& v, float w, float h) {
-    return {{post_pass::Divide(v.m_dofFocusTexelOffset, w), post_pass::Divide(v.m_dofFocusTexelOffset, h), 0.0f,
-             0.0f}};
+    return {{post_pass::Divide(v.m_dofFocusTexelOffset, w), post_pass::Divide(v.m_dofFocusTexelOffset, h),
+             0.0f, 0.0f}};
 }
 
 MIRAGE_BLOCK MakeMirageDistortionBlock(const PipelineFrameValues& v, const TMatrix44& inverseView) {
@@ -128,7 +126,8 @@ void DrawDepthOfFieldCb(CDrawContext* context, uint64_t userData, uint64_t) {
     } else {
         context->PushSamplerStates();
         SelectPassProgram(context, block, kTechMirage);
-        const MIRAGE_BLOCK distortion = MakeMirageDistortionBlock(*v, context->GetTransform(kInverseViewKind));
+        const MIRAGE_BLOCK distortion =
+            MakeMirageDistortionBlock(*v, context->GetTransform(kInverseViewKind));
         post_pass::SetPixelBlock(context, 0, &distortion, sizeof(distortion));
         post_pass::BindView(context, block, 0, kViewMainColor0);
         post_pass::BindView(context, block, 1, kViewMainDepth);

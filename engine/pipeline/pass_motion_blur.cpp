@@ -12,12 +12,8 @@ namespace varo {
 namespace pass_motion_blur_detail {
 
 using namespace render_state;
+using namespace post_pass;
 
-constexpr uint32_t kViewMainColor1 = 7;
-constexpr uint32_t kViewMainColor2 = 8;
-constexpr uint32_t kViewWorkColor0 = 13;
-constexpr uint32_t kViewTileColor0 = 29;
-constexpr uint32_t kViewTileColor1 = 30;
 constexpr uint32_t kMinLoops = 3;
 constexpr uint32_t kMaxLoops = 15;
 
@@ -29,16 +25,16 @@ void RemoveMotionBlurPass() {
     SetFramePassCallback(FramePass::kDrawMotionBlur, nullptr);
 }
 
-VARO_STARTUP_RECORD(kMotionBlurPassRecord, StartupKind::kConstantBlock, kStartupRankEngine, &InstallMotionBlurPass,
-                    &RemoveMotionBlurPass, nullptr);
+VARO_STARTUP_RECORD(kMotionBlurPassRecord, StartupKind::kConstantBlock, kStartupRankEngine,
+                    &InstallMotionBlurPass, &RemoveMotionBlurPass, nullptr);
 
 }  // namespace pass_motion_blur_detail
 
 using namespace pass_motion_blur_detail;
 
 bool IsMotionBlurRunnable(const PipelineFrameValues& v) {
-    return v.m_motionBlurTileSampX != 0 && v.m_motionBlurTileSampY != 0 && v.m_motionBlurLoopCount >= kMinLoops &&
-           v.m_motionBlurLoopCount <= kMaxLoops;
+    return v.m_motionBlurTileSampX != 0 && v.m_motionBlurTileSampY != 0 &&
+           v.m_motionBlurLoopCount >= kMinLoops && v.m_motionBlurLoopCount <= kMaxLoops;
 }
 
 MOTION_BLUR_BLOCK MakeMotionBlurBlock(const PipelineFrameValues& v, float tileW, float tileH, float velocityW,
@@ -49,7 +45,8 @@ MOTION_BLUR_BLOCK MakeMotionBlurBlock(const PipelineFrameValues& v, float tileW,
     return {{v.m_motionBlurScale, v.m_motionBlurAlpha, loops, 1.0f / (loops + 1.0f),
              v.m_motionBlurClipScale * v.m_motionBlurClipScale, v.m_motionBlurNoiseWeight, 0.0f, 0.0f, x, y,
              post_pass::Reciprocal(x), post_pass::Reciprocal(y), post_pass::Reciprocal(tileW),
-             post_pass::Reciprocal(tileH), post_pass::Reciprocal(velocityW), post_pass::Reciprocal(velocityH)}};
+             post_pass::Reciprocal(tileH), post_pass::Reciprocal(velocityW),
+             post_pass::Reciprocal(velocityH)}};
 }
 
 void DrawMotionBlurCb(CDrawContext* context, uint64_t userData, uint64_t) {

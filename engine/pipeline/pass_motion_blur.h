@@ -21,7 +21,7 @@ bool IsMotionBlurRunnable(const PipelineFrameValues& values);
 struct MOTION_BLUR_BLOCK {
     float value[16];
 };
-MOTION_BLUR_BLOCK MakeMotionBlurBlock(const PipelineFrameValues& values, float tileW, float tileH, float velocityW,
-                                      float velocityH);
+MOTION_BLUR_BLOCK MakeMotionBlurBlock(const PipelineFrameValues& values, float tileW, float tileH,
+                                      float velocityW, float velocityH);
 
 }  // namespace varo
