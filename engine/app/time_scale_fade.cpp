@@ -2,27 +2,13 @@
 #include "engine/app/time_scale_fade.h"
 
 #include "engine/app/frame_loop.h"
-#include "engine/foundation/float_convert.h"
 
 namespace varo {
 namespace time_scale_fade_detail {
 TimeScaleFade* g_fade = nullptr;
 
 void AdvanceInterp(TimeScaleInterp& interp, float step) {
-    if (interp.elapsed == interp.duration) return;
-    interp.elapsed += step;
-    if (interp.elapsed < interp.duration) {
-        if (interp.duration > 0.0f) {
-            const float t = EvaluateTimeScaleCurve(interp.curve, interp.elapsed / interp.duration);
-            const int32_t p = TruncToI32(t * 65535.0f);
-            interp.progress = static_cast<uint16_t>(p < 0 ? 0 : (p > 65535 ? 65535 : p));
-        } else {
-            interp.progress = 65535;
-        }
-    } else {
-        interp.elapsed = interp.duration;
-        interp.progress = 65535;
-    }
+    interp.Advance(step);
 }
 }  // namespace time_scale_fade_detail
 
@@ -39,7 +25,7 @@ TimeScaleFade* GetTimeScaleFadeRecord() {
 void SetTimeScaleFade(TimeScaleFade* fade, float from, float to, float duration, float delay,
                       uint16_t curve) {
     if (fade == nullptr) return;
-    *fade = TimeScaleFade{{from, to, {0.0f, duration, 0, curve, 0.0f}}, delay};
+    *fade = TimeScaleFade{{from, to, {0.0f, duration, 0, curve, 2.0f}}, delay};
     if (!(duration > 0.0f)) {
         fade->interp.elapsed = fade->interp.duration = duration > 0.0f ? duration : 0.0f;
         fade->interp.progress = 65535;
@@ -91,21 +77,6 @@ uint16_t SetTimeScaleFade(float target, float duration, float delay) {
 float GetTimeScale() {
     const TimeScaleFade* fade = time_scale_fade_detail::g_fade;
     return fade != nullptr ? fade->GetValue() : GetGlobalTimeScale();
-}
-
-float EvaluateTimeScaleCurve(uint16_t curve, float t) {
-    if (!(t > 0.0f)) return 0.0f;
-    if (t > 1.0f) t = 1.0f;
-    switch (curve) {
-        case 1:
-            return t * t * (3.0f - 2.0f * t);
-        case 2:
-            return t * t;
-        case 3:
-            return 1.0f - (1.0f - t) * (1.0f - t);
-        default:
-            return t;
-    }
 }
 
 float GetTimeScaleFadeValue(const TimeScaleFade& fade) {

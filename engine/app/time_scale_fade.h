@@ -5,18 +5,12 @@
 
 #include <cstdint>
 
+#include "engine/input/ease_timer.h"
+
 namespace varo {
 
-struct TimeScaleInterp {
-    float elapsed;
-    float duration;
-    uint16_t progress;  // 0..65535
-    uint16_t curve;  // easing curve index
-    float parameter;
-};
-
-// The ease timer of an eased value: time, duration, progress (0xFFFF = finished), kind, parameter.
-using EaseTimer = TimeScaleInterp;
+// The interpolation record of the fade is the engine's one eased timer.
+using TimeScaleInterp = EaseTimer;
 
 // A value eased from `from` to `to`: from + (to - from) * progress / 65535.
 struct EasedValue {
@@ -43,10 +37,9 @@ struct TimeScaleFade : EasedValue {
 // the time scale is left as it is). Returns the previous one.
 TimeScaleFade* SetTimeScaleFadeRecord(TimeScaleFade* fade);
 TimeScaleFade* GetTimeScaleFadeRecord();
-// Starts a fade in the record (a duration of 0 or less jumps to `to`).
+// Starts a fade in the record (a duration of 0 or less jumps to `to`); `curve` is an ease kind
+// of the ease table, with parameter 2.
 void SetTimeScaleFade(TimeScaleFade* fade, float from, float to, float duration, float delay, uint16_t curve);
-// Curve 0 linear, 1 smoothstep, 2 ease-in (t*t), 3 ease-out; others linear. Monotonic 0 -> 1.
-float EvaluateTimeScaleCurve(uint16_t curve, float t);
 // One frame: the delay, then the interpolation, by `step` seconds. Returns the scale.
 float AdvanceTimeScaleFade(TimeScaleFade* fade, float step);
 float GetTimeScaleFadeValue(const TimeScaleFade& fade);

@@ -12,7 +12,7 @@ namespace {
 
 TEST(EasedValueTest, InitStartAndImmediateFinish) {
     EasedValue v{};
-    v.interp.curve = 3;
+    v.interp.kind = 3;
     v.Init(0.75f);
     EXPECT_EQ(v.GetValue(), 0.75f);
     EXPECT_EQ(v.interp.progress, 0xFFFF);
@@ -23,7 +23,7 @@ TEST(EasedValueTest, InitStartAndImmediateFinish) {
     EXPECT_EQ(v.GetValue(), 1.0f);
     EXPECT_EQ(v.StartFade(0.0f, 2.0f), 0);
     EXPECT_EQ(v.GetValue(), 1.0f);  // progress 0: still the start
-    EXPECT_EQ(v.interp.curve, 3);  // the ease kind is kept throughout
+    EXPECT_EQ(v.interp.kind, 3);  // the ease kind is kept throughout
 }
 
 class GlobalTimeScaleTest : public ::testing::Test {

@@ -1,0 +1,255 @@
+// The copy passes. Programs are the block's technique slots; views and targets are looked up
+// through the pass helpers, and a missing one makes the pass draw nothing harmful (null views
+// unbind, a failed push is not popped).
+#include "engine/pipeline/scene_copy.h"
+
+#include "engine/foundation/hash.h"
+#include "engine/pipeline/frame_stage.h"
+#include "engine/pipeline/pass_aa_conventions.h"
+#include "engine/pipeline/pass_blur.h"
+#include "engine/pipeline/pass_callbacks.h"
+#include "engine/pipeline/post_effect_global_param.h"
+#include "engine/pipeline/render_pipeline.h"
+#include "engine/render/draw_context.h"
+#include "engine/render/render_target.h"
+
+namespace varo {
+namespace scene_copy_detail {
+
+constexpr uint32_t kViewMainColorOne = 7;
+constexpr uint32_t kViewWorkColorZero = 13;
+constexpr uint32_t kViewWorkColorOne = 14;
+constexpr uint32_t kViewWorkColorSix = 19;
+constexpr uint32_t kViewPostColorZero = 38;
+constexpr uint32_t kViewMainDepthCopy = 47;
+constexpr uint32_t kViewWorkDepthCopy = 50;
+
+// Depth copy: depth test and write on, comparison always, blending off, no multisample.
+void PushDepthCopyState(CDrawContext* context) {
+    namespace rs = render_state;
+    context->PushRenderState();
+    context->SetRenderState(rs::kDepthEnable, 1);
+    context->SetRenderState(rs::kDepthWrite, 1);
+    context->SetRenderState(rs::kDepthFunc, 8);
+    context->SetRenderState(rs::kBlendEnable, 0);
+    context->SetRenderState(rs::kBlendTrigger, 0);
+    context->SetRenderState(rs::kMultisample, 0);
+}
+
+void PushPlainCopyState(CDrawContext* context) {
+    namespace rs = render_state;
+    context->PushRenderState();
+    context->SetRenderState(rs::kBlendEnable, 0);
+    context->SetRenderState(rs::kBlendTrigger, 0);
+    context->SetRenderState(rs::kDepthEnable, 0);
+    context->SetRenderState(rs::kMultisample, 0);
+}
+
+void ResetPixelConstants(CDrawContext* context) {
+    // Zeroing the two registers the multi-sample program used keeps later programs unaffected.
+    const float zero[8] = {};
+    context->SetPixelConstants(0, zero, 8);
+}
+
+}  // namespace scene_copy_detail
+
+namespace scd = scene_copy_detail;
+
+ShadowCopy GetShadowCopy(uint32_t currentTarget) {
+    if (currentTarget == kRT_Shadow) return {15, 32};
+    if (currentTarget == kRT_ShadowCs1) return {16, 34};
+    return {17, 35};
+}
+
+bool GetCaptureDownscale(float w, float h, float c0[4]) {
+    if (h <= 1080.0f) return false;
+    const float k = h / 1080.0f - 0.5f;
+    c0[0] = post_pass::Divide(k, w);
+    c0[1] = post_pass::Divide(k, h);
+    c0[2] = 0.0f;
+    c0[3] = 0.0f;
+    return true;
+}
+
+void GetCapturedImageFit(float sw, float sh, float tw, float th, float out[4]) {
+    const float k = tw < th ? post_pass::Divide(tw, sw) : post_pass::Divide(th, sh);
+    const float sx = post_pass::Divide(k * sw, tw);
+    const float sy = post_pass::Divide(k * sh, th);
+    const float ix = sx != 0.0f ? 1.0f / (2.0f * sx) : 1.0f;
+    const float iy = sy != 0.0f ? 1.0f / (2.0f * sy) : 1.0f;
+    out[0] = (sx - 1.0f) * ix;
+    out[1] = (1.0f - sx) * ix + 1.0f;
+    out[2] = (sy - 1.0f) * iy;
+    out[3] = (1.0f - sy) * iy + 1.0f;
+}
+
+void InstallSceneCopyPasses() {
+    SetFramePassCallback(FramePass::kCopyShadowDepth, &CopyShadowDepthCb);
+    SetFramePassCallback(FramePass::kDrawCapturedImage, &DrawCapturedImageCb);
+    SetFramePassCallback(FramePass::kCopyMainToWork, &CopyMainToWorkCb);
+    SetFramePassCallback(FramePass::kCopyToneMapToWork, &CopyToneMapToWorkCb);
+    SetFramePassCallback(FramePass::kCopyWorkDepth, &CopyWorkDepthCb);
+    SetFramePassCallback(FramePass::kCaptureScreen, &CaptureScreenCb);
+}
+
+void CopyShadowDepthCb(CDrawContext* context, uint64_t userData, uint64_t) {
+    const CRenderPipeline* block = PassBlock(userData);
+    if (context == nullptr || block == nullptr) return;
+    scd::PushDepthCopyState(context);
+    context->ClearShaderResource(CDrawContext::kStagePixel, 15, true);
+    RenderTarget* current = context->PopRenderTarget();
+    uint32_t currentIndex = 0xFFFFFFFFu;
+    for (uint32_t i : {uint32_t{kRT_Shadow}, uint32_t{kRT_ShadowCs1}}) {
+        if (current != nullptr && current == GetPassTarget(i)) currentIndex = i;
+    }
+    const ShadowCopy copy = GetShadowCopy(currentIndex);
+    if (context->PushRenderTarget(GetPassTarget(copy.destination), 0, true)) {
+        SelectPassProgram(context, block, kTech2dDepthMs);
+        post_pass::BindView(context, block, 0, copy.sourceView);
+        DrawPassQuad(context, block);
+        context->PopRenderTarget();
+    }
+    context->SetPixelTextureView(0, nullptr);
+    if (current != nullptr) context->PushRenderTarget(current, 0, true);
+    context->PopRenderState();
+}
+
+void CopyMainToWorkCb(CDrawContext* context, uint64_t userData, uint64_t withDepth) {
+    const CRenderPipeline* block = PassBlock(userData);
+    if (context == nullptr || block == nullptr) return;
+    scd::PushDepthCopyState(context);
+    const bool pushed = context->PushRenderTarget(GetPassTarget(kRT_Work), 1, withDepth != 0);
+    SelectPassProgram(context, block, withDepth != 0 ? kTech2dDirectDepth : kTech2dDirect);
+    post_pass::BindView(context, block, 0, kViewMainColor0);
+    post_pass::BindView(context, block, 1, scd::kViewMainDepthCopy);
+    context->PushSamplerStates();
+    for (uint32_t slot = 0; slot < 2; ++slot) {
+        context->SetSamplerState(slot, sampler_state::kMinFilter, 0);
+        context->SetSamplerState(slot, sampler_state::kMagFilter, 0);
+    }
+    DrawPassQuad(context, block);
+    context->PopSamplerStates();
+    if (pushed) context->PopRenderTarget();
+    post_pass::UnbindSlots(context, 0, 1);
+    post_pass::BindView(context, block, 13, scd::kViewWorkDepthCopy);
+    context->PopRenderState();
+}
+
+void CopyWorkDepthCb(CDrawContext* context, uint64_t userData, uint64_t bindOnly) {
+    const CRenderPipeline* block = PassBlock(userData);
+    if (context == nullptr || block == nullptr) return;
+    if (bindOnly == 0) {
+        scd::PushDepthCopyState(context);
+        context->ClearShaderResource(CDrawContext::kStagePixel, 13, false);
+        const bool pushed = context->PushRenderTarget(GetPassTarget(kRT_Work), 0, true);
+        SelectPassProgram(context, block, kTech2dDepthMs);
+        post_pass::BindView(context, block, 0, scd::kViewMainDepthCopy);
+        DrawPassQuad(context, block);
+        if (pushed) context->PopRenderTarget();
+        context->SetPixelTextureView(0, nullptr);
+        context->PopRenderState();
+    }
+    post_pass::BindView(context, block, 13, scd::kViewWorkDepthCopy);
+}
+
+void CopyToneMapToWorkCb(CDrawContext* context, uint64_t userData, uint64_t) {
+    const CRenderPipeline* block = PassBlock(userData);
+    if (context == nullptr || block == nullptr) return;
+    scd::PushPlainCopyState(context);
+    context->ClearShaderResource(CDrawContext::kStagePixel, 12, false);
+    const bool pushed = post_pass::PushTarget(context, kRT_Work, 0);
+    SelectPassProgram(context, block, kTech2dDirect);
+    post_pass::BindView(context, block, 0, scd::kViewMainColorOne);
+    DrawPassQuad(context, block);
+    post_pass::PopTarget(context, pushed);
+    post_pass::BindView(context, block, 12, scd::kViewWorkColorZero);
+    context->PopRenderState();
+}
+
+void CaptureScreenCb(CDrawContext* context, uint64_t userData, uint64_t request) {
+    const CRenderPipeline* block = PassBlock(userData);
+    if (context == nullptr || block == nullptr) return;
+    scd::PushPlainCopyState(context);
+    const bool pushed = post_pass::PushTarget(context, kRT_Work, 6);
+    const float w = post_pass::ViewWidth(block, scd::kViewPostColorZero);
+    const float h = post_pass::ViewHeight(block, scd::kViewPostColorZero);
+    float c0[4];
+    const bool downscale = GetCaptureDownscale(w, h, c0);
+    if (downscale) {
+        const float c1[4] = {0.2f, 0.2f, 0.2f, 0.2f};
+        SelectPassProgram(context, block, kTech2dMulti5);
+        post_pass::SetTechnique(context, "noalpha"_h);
+        context->SetPixelConstants(0, c0, 4);
+        context->SetPixelConstants(1, c1, 4);
+    } else {
+        SelectPassProgram(context, block, kTech2dDirectNoAlpha);
+    }
+    post_pass::BindView(context, block, 0, scd::kViewPostColorZero);
+    DrawPassQuad(context, block);
+    if (downscale) {
+        scd::ResetPixelConstants(context);
+        post_pass::SetTechnique(context, "main"_h);
+    }
+    if (request == 2) {
+        const CPostEffectGlobalParam& param = GetPostEffectGlobalParam();
+        GaussBlurWork(context, block, param.captureGaussParam.x, param.captureGaussParam.y,
+                      param.captureGaussCnt, 0, 6, 1, scd::kViewWorkColorSix, scd::kViewWorkColorOne);
+    }
+    post_pass::PopTarget(context, pushed);
+    context->PopRenderState();
+}
+
+void DrawCapturedImageCb(CDrawContext* context, uint64_t userData, uint64_t) {
+    const CRenderPipeline* block = PassBlock(userData);
+    RenderTarget* target = context != nullptr ? context->GetRenderTarget() : nullptr;
+    if (block == nullptr || target == nullptr) return;
+    namespace rs = render_state;
+    context->PushRenderState();
+    context->SetRenderState(rs::kBlendEnable, 0);
+    context->SetRenderState(rs::kBlendTrigger, 0);
+    context->SetRenderState(rs::kDepthEnable, 0);
+    context->SetRenderState(rs::kDepthWrite, 0);
+    context->SetRenderState(rs::kCullMode, 1);
+    const CTextureView* capture = GetPassView(block, kViewCapture);
+    const bool useCapture = capture != nullptr && capture->GetWidth() != 0;
+    const uint32_t sourceView = useCapture ? uint32_t{kViewCapture} : scd::kViewWorkColorSix;
+    const float sw = post_pass::ViewWidth(block, sourceView);
+    const float sh = post_pass::ViewHeight(block, sourceView);
+    const float tw = target->width * 0.5f;
+    const float th = target->height * 0.5f;
+    const bool multi = target->height > 1080;
+    if (multi) {
+        const float c0[4] = {post_pass::Divide(0.5f, sw), post_pass::Divide(0.5f, sh), 0.0f, 0.0f};
+        const float c1[4] = {0.2f, 0.2f, 0.2f, 0.2f};
+        SelectPassProgram(context, block, kTech2dMulti5);
+        context->SetPixelConstants(0, c0, 4);
+        context->SetPixelConstants(1, c1, 4);
+    } else {
+        SelectPassProgram(context, block, kTech2dDirect);
+    }
+    float fit[4];
+    GetCapturedImageFit(sw, sh, tw, th, fit);
+    struct CapturedVertex {
+        float position[4];
+        float uv[2];
+        float color[4];
+    };
+    static_assert(sizeof(CapturedVertex) == 40);
+    const CapturedVertex quad[4] = {
+        {{-1, 1, 0.5f, 1}, {fit[0], fit[2]}, {1, 1, 1, 1}},
+        {{-1, -1, 0.5f, 1}, {fit[0], fit[3]}, {1, 1, 1, 1}},
+        {{1, 1, 0.5f, 1}, {fit[1], fit[2]}, {1, 1, 1, 1}},
+        {{1, -1, 0.5f, 1}, {fit[1], fit[3]}, {1, 1, 1, 1}},
+    };
+    context->SetVertexData(quad, sizeof(quad), sizeof(CapturedVertex), 0);
+    context->PushSamplerStates();
+    SetSamplerBorder(context, 0);
+    for (uint32_t i = 0; i < 3; ++i) context->SetSamplerState(0, sampler_state::kBorderRed + i, 0);
+    post_pass::BindView(context, block, 0, sourceView);
+    context->DrawPrimitives(plat::gfx::Topology::kTriangleStrip, 4);
+    context->PopSamplerStates();
+    if (multi) scd::ResetPixelConstants(context);
+    context->PopRenderState();
+}
+
+}  // namespace varo

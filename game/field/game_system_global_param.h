@@ -1,0 +1,51 @@
+// GameSystemGlobalParam: the game's system tuning values that the screen fades and effects read
+// (fade times and kinds, the screen-effect time rate "overRate", the radial blur, Gaussian blur,
+// filter and wipe settings, and the encounter transition kinds), at fixed byte offsets.
+// One global record with the defaults; the engine reads "overRate" through the pointer the game
+// systems install.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vesk {
+
+struct GameSystemGlobalParam {
+    float inFadeTime = 0.0f;
+    uint8_t inFadeType = 0;
+    float outFadeTime = 0.0f;
+    uint8_t outFadeType = 0;
+    float overRate = 0.5f;
+    float posBlurPow = 0.0f;
+    float posBlurAddColor = 0.0f;
+    float posBlurAlpha = 0.0f;
+    float posBlurColor[4] = {};
+    float posBlurBrightnessBaseRate = 0.0f;
+    float posBlurAddAlphaDelayRate = 0.0f;
+    float posBlurRot = 0.0f;
+    float gaussOffset[2] = {};
+    float gaussDispersion = 0.0f;
+    float snnOffset[2] = {};
+    float snnWidthCount = 0.0f;
+    float snnHeightCount = 0.0f;
+    float posAlphaPow = 0.0f;
+    float vecAlphaPow = 0.0f;
+    float vecAlphaRough = 0.0f;
+    float vecAlphaWidth = 0.0f;
+    uint8_t encountStartOutFadeType = 0;
+    uint8_t encountStartInFadeType = 0;
+    uint8_t encountEndOutFadeType = 0;
+    uint8_t encountEndInFadeType = 0;
+};
+static_assert(offsetof(GameSystemGlobalParam, outFadeTime) == 8);
+static_assert(offsetof(GameSystemGlobalParam, overRate) == 16);
+static_assert(offsetof(GameSystemGlobalParam, posBlurColor) == 32);
+static_assert(offsetof(GameSystemGlobalParam, gaussOffset) == 60);
+static_assert(offsetof(GameSystemGlobalParam, snnOffset) == 72);
+static_assert(offsetof(GameSystemGlobalParam, vecAlphaWidth) == 100);
+static_assert(offsetof(GameSystemGlobalParam, encountStartOutFadeType) == 104);
+static_assert(offsetof(GameSystemGlobalParam, encountEndInFadeType) == 107);
+
+GameSystemGlobalParam& GetGameSystemGlobalParam();
+
+}  // namespace vesk

@@ -1,0 +1,43 @@
+// Start-up and reset of the fade slots and the screen-effect controller.
+#include "game/save/game_systems.h"
+
+#include "engine/foundation/allocator.h"
+#include "engine/pipeline/screen_effect.h"
+#include "engine/pipeline/screen_fade.h"
+#include "game/field/game_system_global_param.h"
+
+namespace vesk {
+namespace game_systems_detail {
+uint8_t g_areaId = 0;
+}  // namespace game_systems_detail
+
+bool InitGameSystems(uint8_t areaId) {
+    game_systems_detail::g_areaId = areaId;
+    auto* set = static_cast<varo::FADE_SLOT_SET*>(
+        varo::AllocateFromAllocator(sizeof(varo::FADE_SLOT_SET), areaId, {16}));
+    varo::InitFadeSlots(set);
+    varo::SetFadeSlotSet(set);
+    varo::BindFadeSlots(set);
+    auto* controller = static_cast<varo::CScreenEffectController*>(
+        varo::AllocateFromAllocator(sizeof(varo::CScreenEffectController), areaId, {16}));
+    varo::SetScreenEffectRateSource(&GetGameSystemGlobalParam().overRate);
+    varo::InitScreenEffects(controller);
+    varo::SetScreenEffectController(controller);
+    return set != nullptr && controller != nullptr;
+}
+
+void TermGameSystems() {
+    const uint8_t areaId = game_systems_detail::g_areaId;
+    if (varo::FADE_SLOT_SET* set = varo::GetFadeSlotSet()) varo::FreeToAllocator(set, areaId);
+    if (varo::CScreenEffectController* c = varo::GetScreenEffectController())
+        varo::FreeToAllocator(c, areaId);
+    varo::SetFadeSlotSet(nullptr);
+    varo::SetScreenEffectController(nullptr);
+    varo::SetScreenEffectRateSource(nullptr);
+}
+
+void ResetGameSystems() {
+    varo::ResetScreenEffects(varo::GetScreenEffectController());
+}
+
+}  // namespace vesk
