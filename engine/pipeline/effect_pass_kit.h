@@ -96,3 +96,10 @@ inline float SafeRecip(float v) {
 }
 
 }  // namespace varo::effect_pass
+
+namespace varo {
+// The separable Gaussian blur over two "RT_Work" colours (built with the blur passes).
+void GaussBlurWork(CDrawContext* context, const CRenderPipeline* block, float scale, float deviation,
+                   uint32_t iterations, uint32_t unused, uint8_t verticalColor, uint8_t horizontalColor,
+                   uint32_t horizontalView, uint32_t verticalView);
+}  // namespace varo

@@ -9,7 +9,6 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/pipeline/effect_pass_kit.h"
-#include "engine/pipeline/gauss_blur.h"
 
 namespace varo {
 
@@ -117,7 +116,7 @@ void DrawFootShadows(CDrawContext& ctx, const CRenderPipeline& block, const Pipe
 // Returns the view that holds the softened term.
 uint32_t Soften(CDrawContext& ctx, const CRenderPipeline& block, const PipelineFrameValues& frame) {
     if (frame.m_ssaoBokeType == 1) {
-        GaussBlurWork(ctx, block, frame.m_ssaoGaussParam[0], frame.m_ssaoGaussParam[1], frame.m_ssaoBokeCount, 0,
+        GaussBlurWork(&ctx, &block, frame.m_ssaoGaussParam[0], frame.m_ssaoGaussParam[1], frame.m_ssaoBokeCount, 0,
                       0, 1, 13, 14);
         return 13;
     }

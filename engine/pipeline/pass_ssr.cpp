@@ -6,7 +6,6 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/pipeline/effect_pass_kit.h"
-#include "engine/pipeline/gauss_blur.h"
 
 namespace varo {
 
@@ -66,7 +65,7 @@ void DrawReflectionCb(CDrawContext* context, uint64_t userData, uint64_t paramet
 
     // 4: trace into C.
     ctx.Clear(work, kZero, 1u | ((1u << colors.current) << 8));
-    PushedTarget trace = ColorTarget(ctx, kRT_Work, colors.current);
+    PushedTarget traceTarget = ColorTarget(ctx, kRT_Work, colors.current);
     ctx.SetRenderState(render_state::kStencilEnable, 0);
     UseProgram(ctx, *block, kTechSSR);
     ReflectionTraceBlock trace;
@@ -76,7 +75,7 @@ void DrawReflectionCb(CDrawContext* context, uint64_t userData, uint64_t paramet
     BindView(ctx, *block, 1, 50);
     BindView(ctx, *block, 2, 7);
     DrawQuad(ctx, *block);
-    trace.Pop();
+    traceTarget.Pop();
 
     // 5: composite into O.
     PushedTarget composite = ColorTarget(ctx, kRT_Work, colors.other);
@@ -91,7 +90,7 @@ void DrawReflectionCb(CDrawContext* context, uint64_t userData, uint64_t paramet
     composite.Pop();
 
     // 6: soften; the result ends in O.
-    GaussBlurWork(ctx, *block, frame->m_ssrReserved[0], frame->m_ssrReserved[1], frame->m_ssrReservedCount, 0,
+    GaussBlurWork(&ctx, block, frame->m_ssrReserved[0], frame->m_ssrReserved[1], frame->m_ssrReservedCount, 0,
                   static_cast<uint8_t>(colors.other), static_cast<uint8_t>(colors.current), colors.otherView,
                   colors.currentView);
 
