@@ -14,11 +14,12 @@ namespace varo {
 
 class CRenderPipeline;
 class CComponentType;
+class CDrawIF;
 struct PipelineFrameValues;
 
 // ---- the draw-priority stages ------------------------------------------------------------------
 
-enum class DrawStage : uint8_t {
+enum class PriorityStage : uint8_t {
     kUiBefore,  // "00_UI_Before"
     kZero,  // "00_Zero"
     kMapBefore,  // "10_MapBefore"
@@ -33,25 +34,25 @@ enum class DrawStage : uint8_t {
     kUi,  // "60_UI"
     kCount,
 };
-inline constexpr uint32_t kDrawStageCount = static_cast<uint32_t>(DrawStage::kCount);
+inline constexpr uint32_t kPriorityStageCount = static_cast<uint32_t>(PriorityStage::kCount);
 
-struct DrawStageInfo {
+struct PriorityStageInfo {
     const char* name;  // the component type name
     uint16_t phaseMask;
 };
 // Null past the last stage.
-const DrawStageInfo* GetDrawStageInfo(DrawStage stage);
+const PriorityStageInfo* GetPriorityStageInfo(PriorityStage stage);
 
 // Appends what `stage` appends in `phase` (nothing for a phase outside its mask).
-void RunDrawStage(CRenderPipeline& block, DrawStage stage, uint32_t phase);
+void RunPriorityStage(CRenderPipeline& block, PriorityStage stage, uint32_t phase);
 
 // Creates the twelve component types (run-when-empty; the pre-update hook runs the stage on the
 // global block and answers false, so the type has no component walk). Later calls keep the
 // types. False when a type cannot be made.
-bool RegisterDrawStageTypes();
-CComponentType* GetDrawStageType(DrawStage stage);
+bool RegisterPriorityStageTypes();
+CComponentType* GetPriorityStageType(PriorityStage stage);
 // Tests: destroys the types (they leave the global type list).
-void DestroyDrawStageTypes();
+void DestroyPriorityStageTypes();
 
 // ---- the application's main and end components -------------------------------------------------
 // What the pipeline does in the main component's phase hook (first in every phase) and the end
@@ -175,6 +176,8 @@ struct FrameStageHooks {
     void (*appendMovieLayer)(CRenderPipeline& block) = nullptr;
     // Whether the "cs_light_tile" compute shader is loaded (null: from the block's shaders).
     bool (*lightTileShaderLoaded)(const CRenderPipeline& block) = nullptr;
+    // The device unit's extra list 0: reset in phase 0x8, replayed before the present copy.
+    CDrawIF* extraList0 = nullptr;
 };
 void SetFrameStageHooks(const FrameStageHooks& hooks);
 const FrameStageHooks& GetFrameStageHooks();

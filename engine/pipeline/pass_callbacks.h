@@ -22,6 +22,11 @@ struct PipelineFrameValues;
 
 // ---- helpers for pass callbacks ------------------------------------------------------------
 
+// The block the callbacks without user data read (the global block unless a test installs one;
+// null restores it).
+CRenderPipeline& GetPassPipeline();
+void SetPassPipeline(CRenderPipeline* block);
+
 // The block of a node's user data (null for 0).
 inline CRenderPipeline* PassBlock(uint64_t userData) {
     return reinterpret_cast<CRenderPipeline*>(userData);
@@ -114,7 +119,8 @@ void EndOneThirdEffectsCb(CDrawContext* context, uint64_t block, uint64_t compos
 // ---- states -----------------------------------------------------------------------------------
 
 void DisableStencilCb(CDrawContext* context, uint64_t, uint64_t);
-void BindMapAfterResourcesCb(CDrawContext* context, uint64_t block, uint64_t);
+// Parameter: 1 when the second projected-effect pass is on (decided when appended).
+void BindMapAfterResourcesCb(CDrawContext* context, uint64_t block, uint64_t secondPassOn);
 void SetTarget1MaxBlendCb(CDrawContext* context, uint64_t block, uint64_t);
 void ResetTarget1BlendCb(CDrawContext* context, uint64_t block, uint64_t);
 void BindWorkDepthCb(CDrawContext* context, uint64_t block, uint64_t);

@@ -1,0 +1,646 @@
+// The frame's node sequence: the pipeline's part of the main and end components, the twelve
+// draw-priority stages and the stage routines. Everything here runs on the main thread and only
+// appends: device-unit nodes, pass-slot nodes, neighbour hooks and object-range requests. Nodes
+// point at values of the published frame copy, which stays unchanged until the frame's end.
+#include "engine/pipeline/frame_stage.h"
+
+#include <cstring>
+#include <new>
+
+#include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
+#include "engine/light/light_data.h"
+#include "engine/object/component.h"
+#include "engine/object/component_type.h"
+#include "engine/pipeline/light_tiles.h"
+#include "engine/pipeline/main_stage.h"
+#include "engine/pipeline/pass_callbacks.h"
+#include "engine/pipeline/pipeline_light.h"
+#include "engine/pipeline/post_effect_settings.h"
+#include "engine/pipeline/render_pipeline.h"
+#include "engine/pipeline/scene_bindings.h"
+#include "engine/render/compute_shader.h"
+#include "engine/render/device_unit.h"
+#include "engine/render/draw_command.h"
+#include "engine/render/draw_context.h"
+#include "engine/render/render_buffer.h"
+#include "platform/gfx/gfx.h"
+
+namespace varo {
+namespace frame_stage_detail {
+
+constexpr PriorityStageInfo kStages[kPriorityStageCount] = {
+    {"gmdCDrawObjModelPriority:00_UI_Before", kPhase40},
+    {"gmdCDrawObjModelPriority:00_Zero", kPhase20 | kPhase40},
+    {"gmdCDrawObjModelPriority:10_MapBefore", kPhase40},
+    {"gmdCDrawObjModelPriority:20_CharaBeforeEdge", kPhase20 | kPhase40},
+    {"gmdCDrawObjModelPriority:21_CharaEdge", kPhase40},
+    {"gmdCDrawObjModelPriority:22_CharaAfterEdge", kPhase40},
+    {"gmdCDrawObjModelPriority:30_MapAfter", kPhase40},
+    {"gmdCDrawObjModelPriority:40_Effect", kPhase40},
+    {"gmdCDrawObjModelPriority:50_Post", kPhase40},
+    {"gmdCDrawObjModelPriority:51_PostAfter", kPhase40},
+    {"gmdCDrawObjModelPriority:55_UI_DrawAfter", kPhase40},
+    {"gmdCDrawObjModelPriority:60_UI", kPhase80 | kPhase100},
+};
+
+constexpr uint32_t kPassBoards = 0;
+constexpr uint32_t kPassObjects = 1;
+constexpr uint32_t kPassCullingInit = 2;
+constexpr uint32_t kPassCulling = 3;
+constexpr uint32_t kLightTileShader = 4;
+
+constexpr uint64_t kAll = kTargetAll | kTargetDepth;
+constexpr uint64_t kClearDepthAll = MakeClearParam(2, 0xFFFF);
+
+DrawNodeCallback g_passes[kFramePassCount] = {};
+FrameStageHooks g_hooks;
+ObjectRangeSink g_rangeSink = nullptr;
+void* g_rangeUser = nullptr;
+CComponentType* g_stageTypes[kPriorityStageCount] = {};
+
+void Add(DrawNodeCallback callback, uint64_t userData = 0, uint64_t parameter = 0) {
+    if (CDeviceUnit* unit = GetCurrentDeviceUnit()) unit->AddDrawNode(callback, userData, parameter);
+}
+
+uint64_t Ptr(const void* p) {
+    return reinterpret_cast<uint64_t>(p);
+}
+
+uint64_t Target(uint32_t index) {
+    return Ptr(GetPassTarget(index));
+}
+
+// Priorities first..end-1 cleared from an all-ones mask.
+constexpr uint64_t MaskWithout(uint32_t first, uint32_t end) {
+    uint64_t mask = ~0ull;
+    for (uint32_t p = first; p < end; ++p) mask &= ~(1ull << p);
+    return mask;
+}
+
+void Objects(uint16_t first, uint16_t end, RangePassKind kind, uint32_t order,
+             RangePreDrawHook hook = nullptr, uint64_t mask = ~0ull) {
+    ObjectRange range;
+    range.hook = hook;
+    range.kind = kind;
+    range.first = first;
+    range.end = end;
+    range.mask = mask;
+    range.order = order;
+    RequestObjectRange(range);
+}
+
+void Colour(uint16_t first, uint16_t end, RangePreDrawHook hook = nullptr, uint32_t order = 0,
+            uint64_t mask = ~0ull) {
+    Objects(first, end, RangePassKind::kColor, order, hook, mask);
+}
+
+void Replay(uint32_t pass) {
+    if (g_hooks.replayOccluderPass != nullptr) g_hooks.replayOccluderPass(pass);
+}
+
+void ReplayCullingInit() {
+    Add(&ComputeHookBeginCb);
+    Replay(kPassCullingInit);
+    Add(&ComputeHookEndCb);
+}
+
+void Kick() {
+    if (CDeviceUnit* unit = GetCurrentDeviceUnit()) unit->KickDrawNodes();
+}
+
+bool IsMultisampled(uint32_t targetIndex) {
+    const RenderTarget* target = GetPassTarget(targetIndex);
+    if (target == nullptr || target->colorCount == 0 || target->colors == nullptr) return false;
+    const plat::gfx::Texture* texture = target->colors[0].texture;
+    return texture != nullptr && texture->GetDesc().samples.count > 1;
+}
+
+bool Pred(bool (*predicate)()) {
+    return predicate != nullptr && predicate();
+}
+
+bool LightTileShaderLoaded(const CRenderPipeline& block) {
+    if (g_hooks.lightTileShaderLoaded != nullptr) return g_hooks.lightTileShaderLoaded(block);
+    const CResComputeShader* shader = block.m_computeShaders[kLightTileShader];
+    return shader != nullptr && shader->IsLoaded();
+}
+
+bool StageTypeHook(CComponentType* type, uint32_t phase) {
+    for (uint32_t i = 0; i < kPriorityStageCount; ++i) {
+        if (g_stageTypes[i] == type)
+            RunPriorityStage(GetRenderPipeline(), static_cast<PriorityStage>(i), phase);
+    }
+    return false;
+}
+
+// ---- the stages ---------------------------------------------------------------------------------
+
+void StageUiBefore(CRenderPipeline& block) {
+    const PipelineFrameValues& v = GetFrameValuesForNodes(block);
+    if (v.m_captureActive != 0) AppendFramePass(FramePass::kDrawCapturedImage, Ptr(&block), 0);
+    if (g_hooks.appendMenuLayerGroup != nullptr) g_hooks.appendMenuLayerGroup(1);
+}
+
+void StageZero(CRenderPipeline& block, uint32_t phase) {
+    if (phase == kPhase20) {
+        const uint64_t mask = GetCharaShadowParam(block) <= 0.0f ? MaskWithout(10, 20) : ~0ull;
+        Objects(0, 25, RangePassKind::kShadowDepth, 1, nullptr, mask);
+        return;
+    }
+    const PipelineFrameValues& v = GetFrameValuesForNodes(block);
+    Add(&SetPipelineCameraCb);
+    Add(&SetMatrixBlockCb, Ptr(&v.m_matrixBlock));
+    Add(&BindSceneResourcesCb, Ptr(&block));
+    uint64_t mask = ~0ull;
+    if (v.m_oneThirdObjects != 0) {
+        Add(&BeginOneThirdObjectsCb, Ptr(&block));
+        Colour(1, 2, nullptr, 1);
+        Add(&EndOneThirdObjectsCb, Ptr(&block));
+        Add(&CompositeOneThirdCb, Ptr(&block));
+        mask = MaskWithout(1, 2);
+    }
+    Add(&BindLowResCb, Ptr(&block), Ptr(&v.m_oneThirdObjects));
+    Colour(0, 2, &DepthReadHook, 1, mask);
+}
+
+void StageCharaBeforeEdge(CRenderPipeline& block, uint32_t phase) {
+    const bool charaShadowMap = GetCharaShadowParam(block) <= 0.0f;
+    if (phase == kPhase20) {
+        if (!charaShadowMap) return;
+        AppendFramePass(FramePass::kCopyShadowDepth, Ptr(&block), 0);
+        Objects(10, 20, RangePassKind::kShadowDepth, 1);
+        return;
+    }
+    Add(&BindWaterGradCb, Ptr(&block));
+    if (charaShadowMap) Add(&BindCharaShadowCb, Ptr(&block));
+    Colour(10, 16, &DepthReadHook, 1);
+}
+
+void StageMapAfter(CRenderPipeline& block) {
+    const PipelineFrameValues& v = GetFrameValuesForNodes(block);
+    StageAmbientOcclusion(block);
+    if (g_hooks.appendOmniShadowBinding != nullptr) g_hooks.appendOmniShadowBinding(block);
+    Add(&BindWorkDepthCb, Ptr(&block));
+    Colour(20, 21, &DepthReadHook);
+    bool secondPass = false;
+    if (Pred(g_hooks.projEffActive)) {
+        const void* state = g_hooks.projEffState != nullptr ? g_hooks.projEffState() : nullptr;
+        const uint64_t view = Ptr(state);
+        const uint64_t projection = state != nullptr ? Ptr(static_cast<const uint8_t*>(state) + 64) : 0;
+        if (g_hooks.appendProjEffNode != nullptr) g_hooks.appendProjEffNode(1);
+        if (Pred(g_hooks.projEffPass1On)) {
+            Add(&BeginProjEffCb, view, projection);
+            Colour(21, 22);
+            Add(&EndProjEffCb, Ptr(&block));
+            if (g_hooks.appendProjEffNode != nullptr) g_hooks.appendProjEffNode(2);
+        }
+        if (Pred(g_hooks.projEffPass2On)) {
+            secondPass = true;
+            Add(&BeginProjEffAddCb, view, projection);
+            Colour(39, 40);
+            Add(&EndProjEffCb, Ptr(&block));
+        }
+    }
+    if (v.m_riverWaterActive != 0) AppendFramePass(FramePass::kCopyMainToWork, Ptr(&block), 1);
+    Add(&BindMapAfterResourcesCb, Ptr(&block), secondPass ? 1 : 0);
+    Colour(22, 25, &DepthReadHook);
+    StageToneMapPrep(block);
+    StageReflection(block);
+    StageBloomPrep(block);
+}
+
+void StageEffect(CRenderPipeline& block) {
+    Add(&BindEffectBlocksCb, Ptr(&block));
+    Colour(25, 30);
+    Add(&BeginOneThirdEffectsCb, Ptr(&block), 1);
+    Colour(38, 39);
+    Add(&EndOneThirdEffectsCb, Ptr(&block), 1);
+    Colour(30, 38);
+    AppendFramePass(FramePass::kCopyToneMapToWork, Ptr(&block), 0);
+    Colour(40, 50);
+    Add(&ResetTarget1BlendCb, Ptr(&block));
+}
+
+}  // namespace frame_stage_detail
+
+using namespace frame_stage_detail;
+
+// ---- tables, slots, hooks ---------------------------------------------------------------------
+
+const PriorityStageInfo* GetPriorityStageInfo(PriorityStage stage) {
+    const auto i = static_cast<uint32_t>(stage);
+    return i < kPriorityStageCount ? &kStages[i] : nullptr;
+}
+
+DrawNodeCallback SetFramePassCallback(FramePass pass, DrawNodeCallback callback) {
+    const auto i = static_cast<uint32_t>(pass);
+    if (i >= kFramePassCount) return nullptr;
+    DrawNodeCallback previous = g_passes[i];
+    g_passes[i] = callback;
+    return previous;
+}
+
+DrawNodeCallback GetFramePassCallback(FramePass pass) {
+    const auto i = static_cast<uint32_t>(pass);
+    return i < kFramePassCount ? g_passes[i] : nullptr;
+}
+
+bool AppendFramePass(FramePass pass, uint64_t userData, uint64_t parameter) {
+    DrawNodeCallback callback = GetFramePassCallback(pass);
+    if (callback == nullptr) return false;
+    Add(callback, userData, parameter);
+    return true;
+}
+
+void SetFrameStageHooks(const FrameStageHooks& hooks) {
+    g_hooks = hooks;
+}
+
+const FrameStageHooks& GetFrameStageHooks() {
+    return g_hooks;
+}
+
+void SetObjectRangeSink(ObjectRangeSink sink, void* user) {
+    g_rangeSink = sink;
+    g_rangeUser = user;
+}
+
+void RequestObjectRange(const ObjectRange& range) {
+    if (g_rangeSink != nullptr) g_rangeSink(range, g_rangeUser);
+}
+
+void DepthReadHook(CDrawContext* context) {
+    context->SetRenderState(render_state::kDepthEnable, 1);
+    context->SetRenderState(render_state::kDepthWrite, 0);
+    context->SetRenderState(render_state::kDepthFunc, 4);
+}
+
+const PipelineFrameValues& GetFrameValuesForNodes(CRenderPipeline& block) {
+    uint32_t slot = PipelineFrameHandOver::kNone;
+    const PipelineFrameValues* values = block.GetHandOver().BeginRead(&slot);
+    // The main thread only takes the address: the copy is not rewritten before the next frame's
+    // publish, which comes after every worker of this frame has finished.
+    block.GetHandOver().EndRead(slot);
+    return values != nullptr ? *values : block;
+}
+
+float GetCharaShadowParam(const CRenderPipeline& block) {
+    float param[4] = {};
+    if (!ReadLightValue(block.m_lightData, "charaShadowParam"_h, param, sizeof(param))) return 0.0f;
+    return param[1];
+}
+
+// ---- component types --------------------------------------------------------------------------
+
+bool RegisterPriorityStageTypes() {
+    for (uint32_t i = 0; i < kPriorityStageCount; ++i) {
+        if (g_stageTypes[i] != nullptr) continue;
+        g_stageTypes[i] =
+            new (std::nothrow) CComponentType(kStages[i].name, kStages[i].phaseMask, true, &StageTypeHook);
+        if (g_stageTypes[i] == nullptr) return false;
+    }
+    return true;
+}
+
+CComponentType* GetPriorityStageType(PriorityStage stage) {
+    const auto i = static_cast<uint32_t>(stage);
+    return i < kPriorityStageCount ? g_stageTypes[i] : nullptr;
+}
+
+void DestroyPriorityStageTypes() {
+    for (CComponentType*& type : g_stageTypes) {
+        delete type;
+        type = nullptr;
+    }
+}
+
+// ---- stages -------------------------------------------------------------------------------------
+
+void RunPriorityStage(CRenderPipeline& block, PriorityStage stage, uint32_t phase) {
+    const PriorityStageInfo* info = GetPriorityStageInfo(stage);
+    if (info == nullptr || (info->phaseMask & phase) == 0) return;
+    switch (stage) {
+        case PriorityStage::kUiBefore:
+            StageUiBefore(block);
+            break;
+        case PriorityStage::kZero:
+            StageZero(block, phase);
+            break;
+        case PriorityStage::kMapBefore:
+            Add(&SetTarget1MaxBlendCb, Ptr(&block));
+            Colour(2, 10, &DepthReadHook, 1);
+            break;
+        case PriorityStage::kCharaBeforeEdge:
+            StageCharaBeforeEdge(block, phase);
+            break;
+        case PriorityStage::kCharaEdge:
+            Add(&DisableStencilCb);
+            AppendFramePass(FramePass::kDrawEdge, Ptr(&block), 0);
+            break;
+        case PriorityStage::kCharaAfterEdge:
+            Colour(16, 18, &DepthReadHook);
+            Colour(18, 20);
+            if (GetCharaShadowParam(block) <= 0.0f) Add(&BindShadowSamplerCb, Ptr(&block));
+            break;
+        case PriorityStage::kMapAfter:
+            StageMapAfter(block);
+            break;
+        case PriorityStage::kEffect:
+            StageEffect(block);
+            break;
+        case PriorityStage::kPost:
+            StagePostChain(block);
+            break;
+        case PriorityStage::kPostAfter:
+            Colour(50, 51);
+            break;
+        case PriorityStage::kUiDrawAfter:
+            if (g_hooks.appendMenuLayerGroup != nullptr) g_hooks.appendMenuLayerGroup(4);
+            break;
+        case PriorityStage::kUi:
+            if (phase == kPhase80) {
+                if (g_hooks.appendMovieLayer != nullptr) g_hooks.appendMovieLayer(block);
+                Colour(55, 60);
+            } else {
+                Colour(60, 63);
+            }
+            break;
+        case PriorityStage::kCount:
+            break;
+    }
+}
+
+void RunPipelineMainPhase(CRenderPipeline& block, uint32_t phase) {
+    CDeviceUnit* unit = GetCurrentDeviceUnit();
+    switch (phase) {
+        case kPhase08:
+            if (g_hooks.mainPhase8Before != nullptr) g_hooks.mainPhase8Before(block);
+            if (g_hooks.mainStage != nullptr) {
+                g_hooks.mainStage(block);
+            } else {
+                UpdateMainStage(block);
+            }
+            if (unit != nullptr) unit->ResetDrawIF(g_hooks.extraList0);
+            break;
+        case kPhase20:
+            BeginShadowCapture(block);
+            break;
+        case kPhase10:
+            if (g_hooks.appendLineEffectQueue != nullptr) g_hooks.appendLineEffectQueue(block);
+            ReplayCullingInit();
+            StageOcclusionDepth(block);
+            Replay(kPassObjects);
+            Add(&EndOcclusionDepthCb);
+            Add(&SetCullCameraCb, Ptr(&block));
+            Add(&ComputeHookBeginCb);
+            Replay(kPassCulling);
+            Add(&ComputeHookEndCb);
+            Add(&ClearCullCameraCb);
+            if (g_hooks.appendOmniShadow != nullptr) g_hooks.appendOmniShadow(block);
+            StagePreDepthTargets(block);
+            Objects(0, 25, RangePassKind::kDepthPrePass, 1, nullptr,
+                    MaskWithout(16, 20) & MaskWithout(22, 23));
+            break;
+        case kPhase80:
+            StageEffectMaps(block);
+            break;
+        case kPhase100:
+            StageScreenCopy(block);
+            break;
+        default:
+            break;
+    }
+}
+
+void RunPipelineEndPhase(CRenderPipeline& block, uint32_t phase) {
+    switch (phase) {
+        case kPhase08:
+            if (g_hooks.endPhase8Before != nullptr) g_hooks.endPhase8Before(block);
+            UpdateLightUniforms(block);
+            if (g_hooks.endPhase8After != nullptr) g_hooks.endPhase8After(block);
+            if (g_hooks.flipOccluderPass != nullptr) {
+                for (uint32_t pass = 0; pass < 4; ++pass) g_hooks.flipOccluderPass(pass);
+            }
+            break;
+        case kPhase20:
+            EndShadowCapture(block);
+            StageShadowCascades(block);
+            break;
+        case kPhase10: {
+            const PipelineFrameValues& v = GetFrameValuesForNodes(block);
+            Add(&PopRenderTargetNode);
+            if (v.m_lensFlareEnable != 0 && v.m_lensFlareReady != 0 &&
+                g_hooks.lensFlareHeaderSet != nullptr && g_hooks.lensFlareHeaderSet(block) &&
+                g_hooks.appendLensFlareQuery != nullptr) {
+                g_hooks.appendLensFlareQuery(block);
+            }
+            if (LightTileShaderLoaded(block)) {
+                Add(&CullLightTilesCb, Ptr(&block));
+                Add(&ComputeHookCb, Ptr(&block));
+            }
+            if (v.m_scatterOcclusionRequest != 0)
+                AppendFramePass(FramePass::kDrawScatterOcclusion, Ptr(&block), 0);
+            Kick();
+            StageBeginMain(block, true);
+            break;
+        }
+        case kPhase100:
+            if (g_hooks.extraList0 != nullptr) Add(&InvokeDrawIFNode, Ptr(g_hooks.extraList0));
+            StagePresentCopy(block);
+            break;
+        default:
+            break;
+    }
+}
+
+// ---- stage routines -----------------------------------------------------------------------------
+
+void BeginShadowCapture(CRenderPipeline& block) {
+    block.m_drawIF.Reset();
+    if (CDeviceUnit* unit = GetCurrentDeviceUnit()) unit->SetDrawIF(&block.m_drawIF);
+}
+
+void EndShadowCapture(CRenderPipeline& block) {
+    CDeviceUnit* unit = GetCurrentDeviceUnit();
+    if (unit != nullptr && unit->GetDrawIF() == &block.m_drawIF) unit->SetDrawIF(nullptr);
+}
+
+void StageShadowCascades(CRenderPipeline& block) {
+    const PipelineFrameValues& v = GetFrameValuesForNodes(block);
+    for (uint32_t i = 0; i < 2; ++i) {
+        ReplayCullingInit();
+        AppendCascadeOcclusionNodes(block, i);
+        Replay(kPassObjects);
+        Add(&EndOcclusionDepthCb);
+        Add(&SetCullViewCb, Ptr(&block), i);
+        Add(&ComputeHookBeginCb);
+        Replay(kPassCulling);
+        Add(&ComputeHookEndCb);
+        Add(&ClearCullCameraCb);
+        // Cascade view and projection: m_shadowMatrices 4 + i and 2 + i.
+        Add(&SetCascadeCameraCb, Ptr(&v.m_shadowMatrices[4 + i]), Ptr(&v.m_shadowMatrices[2 + i]));
+        Add(&PushRenderTargetNode, Target(i == 0 ? kRT_Shadow : kRT_ShadowCs1), kAll);
+        Add(&ClearNode, 0, kClearDepthAll);
+        Add(&BindCascadeSceneBlockCb, Ptr(&block));
+        Add(&InvokeDrawIFNode, Ptr(&block.m_drawIF));
+        Add(&PopRenderTargetNode);
+        Add(&PopCascadeStateCb);
+    }
+    Kick();
+}
+
+void StageOcclusionDepth(CRenderPipeline&) {
+    Add(&BeginOcclusionDepthCb);
+    Add(&ClearNode, 0, kClearDepthAll);
+    Replay(kPassBoards);
+}
+
+void StagePreDepthTargets(CRenderPipeline& block) {
+    const PipelineFrameValues& v = GetFrameValuesForNodes(block);
+    const bool edge = v.m_edgeActive != 0;
+    Add(&SetPipelineCameraCb);
+    Add(&SetMatrixBlockCb, Ptr(&v.m_matrixBlock));
+    Add(&PushRenderTargetNode, Target(edge ? kRT_PreEdge : kRT_Main), kAll);
+    Add(&ClearNode, 0, MakeClearParam(7, edge ? 0x16 : 0x24));
+    Add(&ClearNode, 0x4C4C4C00u, MakeClearParam(1, 0x1));
+    Add(&PopRenderTargetNode);
+    Add(&PushRenderTargetNode, Target(kRT_PreRender), kAll);
+    Add(&ClearNode, 0x0000FF00u, MakeClearParam(IsMultisampled(kRT_PreRender) ? 1 : 7, 0xFFFF));
+    Add(&BindSceneBlocksCb, Ptr(&block));
+}
+
+void StageBeginMain(CRenderPipeline& block, bool pushTarget) {
+    const PipelineFrameValues& v = GetFrameValuesForNodes(block);
+    if (pushTarget) {
+        const bool edge = v.m_edgeActive != 0;
+        Add(&PushRenderTargetNode, Target(edge ? kRT_PreEdge : kRT_Main),
+            kTargetDepth | (edge ? 0x17u : 0x2Du));
+    }
+    Add(&SetPipelineCameraCb);
+    Add(&SetMatrixBlockCb, Ptr(&v.m_matrixBlock));
+    Add(&BindSceneResourcesCb, Ptr(&block));
+}
+
+void StageAmbientOcclusion(CRenderPipeline& block) {
+    if (GetPostEffectSettings()->IsOn(kSwitchSSAO))
+        AppendFramePass(FramePass::kDrawAmbientOcclusion, Ptr(&block), 0);
+}
+
+void StageToneMapPrep(CRenderPipeline& block) {
+    const PipelineFrameValues& v = GetFrameValuesForNodes(block);
+    if (!GetPostEffectSettings()->IsOn(kSwitchToneMap) || v.m_captureActive != 0) {
+        AppendFramePass(FramePass::kCopyView, Ptr(&block), MakeCopyViewParam(2, 1, 6));
+    } else {
+        AppendFramePass(FramePass::kAdaptLuminance, Ptr(&block), 0);
+        AppendFramePass(FramePass::kDrawToneMap, Ptr(&block), 0);
+    }
+    Add(&SetRenderTargetNode, Target(kRT_Main), kTargetDepth | 0x6);
+}
+
+void StageReflection(CRenderPipeline& block) {
+    const PipelineFrameValues& v = GetFrameValuesForNodes(block);
+    AppendFramePass(FramePass::kCopyWorkDepth, Ptr(&block), 0);
+    const bool visible = GetPostEffectSettings()->IsOn(kSwitchSSR) && v.m_ssrBlendRate > 1.0f / 255.0f;
+    AppendFramePass(FramePass::kDrawReflection, Ptr(&block), visible ? 1 : 0);
+}
+
+void StageBloomPrep(CRenderPipeline& block) {
+    if (GetPostEffectSettings()->IsOn(kSwitchBloom)) AppendFramePass(FramePass::kBloomPrep, Ptr(&block), 0);
+}
+
+void StagePostChain(CRenderPipeline& block) {
+    const PipelineFrameValues& v = GetFrameValuesForNodes(block);
+    const POST_EFFECT_SETTINGS* settings = GetPostEffectSettings();
+    const uint64_t user = Ptr(&block);
+    Add(&PopRenderTargetNode);
+    AppendFramePass(FramePass::kResetPostState, user, 0);
+    const uint64_t copyMain = MakeCopyViewParam(2, 0, 7);
+    if (IsMultisampled(kRT_Main) || !settings->IsOn(kSwitchAA)) {
+        AppendFramePass(FramePass::kCopyView, user, copyMain);
+    } else {
+        switch (settings->aaType) {
+            case 1:
+                AppendFramePass(FramePass::kDrawTemporalAa, user, 0);
+                break;
+            case 2:
+                AppendFramePass(FramePass::kDrawFxaa, user, 0);
+                break;
+            case 3:
+            case 4:
+                AppendFramePass(FramePass::kDrawSmaa, user, settings->aaType == 4 ? 1 : 0);
+                break;
+            default:
+                AppendFramePass(FramePass::kCopyView, user, copyMain);
+                break;
+        }
+    }
+    Add(&SetRenderTargetNode, Target(kRT_Main), kTargetDepth | 0x1);
+    if (g_hooks.reflectionProbeTargets != nullptr) g_hooks.reflectionProbeTargets(block);
+    if (settings->IsOn(kSwitchMotionBlur)) AppendFramePass(FramePass::kDrawMotionBlur, user, 0);
+    if (settings->IsOn(kSwitchSunShaft) && v.m_sunShaftColor[3] > 0.0f) {
+        AppendFramePass(FramePass::kDrawSunShaft, user, 0);
+    }
+    if (settings->IsOn(kSwitchDOF)) AppendFramePass(FramePass::kDrawDepthOfField, user, 0);
+    if (settings->IsOn(kSwitchLensFlare) && v.m_lensFlareReady != 0 &&
+        g_hooks.lensFlareHeaderSet != nullptr && g_hooks.lensFlareHeaderSet(block) &&
+        g_hooks.appendLensFlareDraw != nullptr) {
+        g_hooks.appendLensFlareDraw(block);
+    }
+    if (settings->IsOn(kSwitchVignette) && block.GetPack(CRenderPipeline::kPackVignette) != nullptr) {
+        AppendFramePass(FramePass::kDrawVignette, user, 0);
+    }
+    if (settings->IsOn(kSwitchDyingEffect) && block.GetPack(CRenderPipeline::kPackNoise) != nullptr &&
+        v.m_dyingEffectFadeRate > 0.0f) {
+        AppendFramePass(FramePass::kDrawDyingEffect, user, 0);
+    }
+    if (settings->IsOn(kSwitchBloom)) AppendFramePass(FramePass::kDrawBloom, user, 0);
+}
+
+void StageEffectMaps(CRenderPipeline& block) {
+    Add(&DrawPowerVelocityMapCb, Ptr(&block));
+    uint8_t wave = 0;
+    ReadLightValue(block.m_lightData, "is_wave_enable"_h, &wave, 1);
+    if (wave != 0) Add(&DrawWaveMapCb, Ptr(&block));
+}
+
+void StageScreenCopy(CRenderPipeline& block) {
+    if (block.m_screenCopyRequest != 0) {
+        AppendFramePass(FramePass::kCaptureScreen, Ptr(&block), block.m_screenCopyRequest);
+        ++block.m_screenCopyCount;
+        block.m_screenCopyRequest = 0;
+    }
+    const PipelineFrameValues& v = GetFrameValuesForNodes(block);
+    Add(&SetPipelineCameraCb);
+    Add(&SetMatrixBlockCb, Ptr(&v.m_matrixBlock));
+}
+
+void StagePresentCopy(CRenderPipeline& block) {
+    Add(&PushRenderTargetNode, Target(kRT_Post), kAll);
+    Add(&ScreenPassNode, Ptr(&block.m_views[38]));
+    Add(&PopRenderTargetNode);
+}
+
+void UpdateLightUniforms(CRenderPipeline& block) {
+    DoubleUniformBlock& pair = block.m_lightUniforms;
+    if (pair.current == nullptr) return;
+    pair.Flip();
+    MapBufferScope map(pair.current, nullptr);
+    if (!MapBufferWriteDiscard(&map) || map.write == nullptr) return;
+    const uint32_t bytes = pair.current->GetByteSize();
+    std::memset(map.write, 0, bytes);
+    if (g_hooks.writePointLights != nullptr) g_hooks.writePointLights(map.write, bytes);
+    // Light positions into view space (three rows of the view, with translation).
+    const TMatrix44& view = block.m_view;
+    for (uint32_t offset = 0; offset + 32 <= bytes; offset += 32) {
+        float p[3];
+        std::memcpy(p, map.write + offset, sizeof(p));
+        float out[3];
+        for (int r = 0; r < 3; ++r) {
+            out[r] = view.m[r][0] * p[0] + view.m[r][1] * p[1] + view.m[r][2] * p[2] + view.m[r][3];
+        }
+        std::memcpy(map.write + offset, out, sizeof(out));
+    }
+}
+
+}  // namespace varo

@@ -1,0 +1,56 @@
+// The light-tile compute pass: the block of camera and screen values, the bindings and the
+// fixed 120 x 68 dispatch, inside a push and pop of target 3 so the depth it reads is unbound.
+#include "engine/pipeline/light_tiles.h"
+
+#include <cstring>
+
+#include "engine/pipeline/pass_callbacks.h"
+#include "engine/pipeline/render_pipeline.h"
+#include "engine/render/compute_device.h"
+#include "engine/render/compute_shader.h"
+#include "engine/render/draw_context.h"
+
+namespace varo {
+
+inline constexpr uint32_t kLightTileShaderSlot = 4;  // "cs_light_tile" among the block's shaders
+
+LIGHT_TILE_BLOCK MakeLightTileBlock(const PipelineFrameValues& values, uint32_t width, uint32_t height) {
+    LIGHT_TILE_BLOCK out{};
+    std::memcpy(out.view, &values.m_view, 64);
+    std::memcpy(out.projection, &values.m_projection, 64);
+    out.nearZ = values.m_nearZ;
+    out.farZ = values.m_farZ;
+    out.large = width > 1920 || height > 1080 ? 1.0f : 0.0f;
+    out.width = width;
+    out.height = height;
+    return out;
+}
+
+void CullLightTilesCb(CDrawContext* context, uint64_t userData, uint64_t) {
+    CRenderPipeline* block = PassBlock(userData) != nullptr ? PassBlock(userData) : &GetPassPipeline();
+    context->PushRenderTarget(GetPassTarget(kRT_PreEdge), 0x1, false);
+    context->FlushRenderTargets();
+    CComputeDevice* compute = context->GetComputeDevice();
+    const CResComputeShader* shader = block->m_computeShaders[kLightTileShaderSlot];
+    PipelineFrameReadScope scope(block->GetHandOver());
+    if (compute != nullptr && shader != nullptr && shader->IsLoaded() && scope.Get() != nullptr) {
+        compute->Reserved3();
+        compute->ResetBindings();
+        compute->SetShader(shader->GetRecord());
+        const CTextureView* screen = GetPassView(block, 5);
+        const LIGHT_TILE_BLOCK tile =
+            MakeLightTileBlock(*scope.Get(), screen->GetWidth(), screen->GetHeight());
+        if (CUniformBlock* b = context->AllocUniformBlock(sizeof(tile), &tile, 0))
+            compute->SetUniformBlock(0, b);
+        compute->SetResourceView(0, screen->m_pShaderView, 0, 0, 0);
+        compute->SetResourceView(1, GetPassView(block, 47)->m_pShaderView, 0, 0, 0);
+        if (block->m_lightUniforms.current != nullptr)
+            compute->SetBufferResource(3, block->m_lightUniforms.current);
+        compute->SetBufferUnordered(0, &block->m_tileUniform);
+        compute->Dispatch(kLightTileGroupsX, kLightTileGroupsY, 1);
+        compute->Reserved4();
+    }
+    context->PopRenderTarget();
+}
+
+}  // namespace varo

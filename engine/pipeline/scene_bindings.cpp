@@ -1,0 +1,186 @@
+// Scene resource bindings and cascade cameras. The character light block is made once per frame
+// per recording context (kept by the worker that made it) and reused by later bindings of the
+// same frame; everything else is bound from the block's set-up objects and the frame's values.
+#include "engine/pipeline/scene_bindings.h"
+
+#include "engine/file/res_texture.h"
+#include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
+#include "engine/pipeline/frame_stage.h"
+#include "engine/pipeline/pass_callbacks.h"
+#include "engine/pipeline/pipeline_light.h"
+#include "engine/pipeline/render_pipeline.h"
+#include "engine/render/device_unit.h"
+#include "engine/render/draw_command.h"
+#include "engine/render/draw_context.h"
+#include "platform/gfx/gfx.h"
+
+namespace varo {
+namespace scene_bindings_detail {
+
+constexpr uint32_t kCharaLightBytes = 688;
+
+// The character light block of the frame a context records.
+struct CharaBlockCache {
+    const CDrawContext* context = nullptr;
+    uint32_t frame = 0;
+    CUniformBlock* block = nullptr;
+};
+thread_local CharaBlockCache t_charaBlock;
+
+CRenderPipeline* SceneBlock(uint64_t userData) {
+    CRenderPipeline* block = PassBlock(userData);
+    return block != nullptr ? block : &GetPassPipeline();
+}
+
+void BindPackTexture(CDrawContext* context, uint32_t slot, const CRenderPipeline* block,
+                     CRenderPipeline::PackSlot pack, CRenderPipeline::TextureIndexSlot index) {
+    CResTexture* res = block->GetPack(pack);
+    if (res == nullptr || res->GetHeader() == nullptr) return;
+    const uint32_t i = block->GetTextureIndex(index);
+    context->SetPixelTextureView(slot, i < res->GetTextureCount() ? res->GetTexture(i) : nullptr);
+}
+
+bool IsTargetMultisampled(const RenderTarget* target) {
+    if (target == nullptr || target->colorCount == 0 || target->colors == nullptr) return false;
+    const plat::gfx::Texture* texture = target->colors[0].texture;
+    return texture != nullptr && texture->GetDesc().samples.count > 1;
+}
+
+}  // namespace scene_bindings_detail
+
+using namespace scene_bindings_detail;
+
+void BindShadowSamplerCb(CDrawContext* context, uint64_t userData, uint64_t) {
+    CRenderPipeline* block = SceneBlock(userData);
+    SetSamplerBorder(context, 15);
+    context->SetSamplerState(15, sampler_state::kComparison, 5);
+    for (uint32_t k = 0; k < 4; ++k) context->SetSamplerState(15, sampler_state::kBorderRed + k, 255);
+    const CTextureView* shadow = GetPassView(block, kViewShadowMap);
+    context->SetPixelTextureView(15, shadow);
+    context->SetVertexTexture(15, shadow, shadow != nullptr ? shadow->m_pTexture : nullptr);
+}
+
+void BindSceneResourcesCb(CDrawContext* context, uint64_t userData, uint64_t) {
+    CRenderPipeline* block = SceneBlock(userData);
+    PipelineFrameReadScope scope(block->GetHandOver());
+    const PipelineFrameValues* v = scope.Get();
+
+    const CUniformBlock* light = GetLightDataBlock(block);
+    for (uint32_t stage = 0; stage < CDrawContext::kStageCount; ++stage) {
+        if (light != nullptr) context->SetUniformBlock(stage, 6, light);
+        if (block->m_frameUniforms.current != nullptr)
+            context->SetUniformBlock(stage, 8, block->m_frameUniforms.current);
+    }
+
+    // Character light: one block per frame, else the raw parameters.
+    if (const void* chara = GetCharaLightBuffer()) {
+        CharaBlockCache& cache = t_charaBlock;
+        if (cache.context != context || cache.frame != context->GetFrameNumber()) {
+            cache = {context, context->GetFrameNumber(),
+                     context->AllocUniformBlock(kCharaLightBytes, chara, 0)};
+        }
+        if (cache.block != nullptr) {
+            context->SetUniformBlock(CDrawContext::kStageVertex, 9, cache.block);
+            context->SetUniformBlock(CDrawContext::kStagePixel, 9, cache.block);
+        } else {
+            context->SetVertexUniformBlock(9, kCharaLightBytes, chara);
+            context->SetPixelUniformBlock(9, kCharaLightBytes, chara);
+        }
+    }
+
+    if (block->GetPack(CRenderPipeline::kPackCubemap) != nullptr) {
+        BindPackTexture(context, 5, block, CRenderPipeline::kPackCubemap, CRenderPipeline::kTexCubemapI);
+        BindPackTexture(context, 6, block, CRenderPipeline::kPackCubemap, CRenderPipeline::kTexCubemapR);
+    } else {
+        context->SetPixelTextureView(5, nullptr);
+        context->SetPixelTextureView(6, nullptr);
+    }
+    context->SetPixelTextureView(12, nullptr);
+    context->SetPixelTextureView(13, GetPassView(block, kViewWhite));
+
+    if (v != nullptr && v->m_historyInvalid != 0) {
+        if (CResTexture* env = block->GetPack(CRenderPipeline::kPackEnv);
+            env != nullptr && env->GetHeader() != nullptr) {
+            const uint32_t i = block->GetTextureIndex(CRenderPipeline::kTexEnv1);
+            context->SetPixelTextureView(8, i < env->GetTextureCount() ? env->GetTexture(i) : nullptr);
+        }
+    }
+
+    context->SetBufferResource(CDrawContext::kStagePixel, 17, &block->m_tileUniform);
+    BindShadowSamplerCb(context, userData, 0);
+
+    const bool scatter = v != nullptr && v->m_scatterOcclusionRequest != 0;
+    context->SetPixelTextureView(14, GetPassView(block, scatter ? 15u : uint32_t{kViewWhite}));
+    context->SetSamplerState(14, sampler_state::kMinFilter, scatter ? 1 : 0);
+    context->SetSamplerState(14, sampler_state::kMagFilter, scatter ? 1 : 0);
+
+    context->SetPixelTextureView(16, GetPassView(block, 5));
+    context->SetPixelTextureView(18, GetPassView(block, kViewPattern));
+    context->SetBufferResource(CDrawContext::kStagePixel, 19, &block->m_counterBuffer);
+    context->SetPixelTextureView(21, GetPassView(block, kViewWhite));
+    context->SetPixelTextureView(22, GetPassView(block, kViewWhite));
+
+    if (IsTargetMultisampled(GetPassTarget(kRT_Main))) context->SetRenderState(render_state::kMultisample, 1);
+}
+
+void BindCascadeSceneBlockCb(CDrawContext* context, uint64_t userData, uint64_t) {
+    CRenderPipeline* block = SceneBlock(userData);
+    if (block->m_frameUniforms.current != nullptr) {
+        context->SetUniformBlock(CDrawContext::kStageVertex, 8, block->m_frameUniforms.current);
+        context->SetUniformBlock(CDrawContext::kStagePixel, 8, block->m_frameUniforms.current);
+    }
+    context->SetPixelTextureView(18, GetPassView(block, kViewPattern));
+}
+
+void SetMatrixBlockCb(CDrawContext* context, uint64_t matrix, uint64_t) {
+    if (matrix == 0) return;
+    if (CUniformBlock* b = context->AllocUniformBlock(64, reinterpret_cast<const void*>(matrix), 0)) {
+        context->SetUniformBlock(CDrawContext::kStageVertex, 13, b);
+    }
+}
+
+void BindCharaShadowCb(CDrawContext* context, uint64_t userData, uint64_t) {
+    context->SetPixelTextureView(15, GetPassView(SceneBlock(userData), 36));
+}
+
+void BindWaterGradCb(CDrawContext* context, uint64_t userData, uint64_t) {
+    CRenderPipeline* block = SceneBlock(userData);
+    BindPackTexture(context, 9, block, CRenderPipeline::kPackWater, CRenderPipeline::kTexWater);
+    BindPackTexture(context, 10, block, CRenderPipeline::kPackCharaGrad, CRenderPipeline::kTexCharaGrad);
+}
+
+void BindLowResCb(CDrawContext* context, uint64_t userData, uint64_t flag) {
+    CRenderPipeline* block = SceneBlock(userData);
+    const bool on = flag != 0 && *reinterpret_cast<const uint8_t*>(flag) != 0;
+    context->SetPixelTextureView(21, GetPassView(block, on ? 21u : uint32_t{kViewWhite}));
+    context->SetPixelTextureView(22, GetPassView(block, on ? 51u : uint32_t{kViewWhite}));
+}
+
+void SetCascadeCameraCb(CDrawContext* context, uint64_t view, uint64_t projection) {
+    // The shadow map is about to be written: nothing may still read it.
+    context->ClearShaderResource(CDrawContext::kStagePixel, 15, true);
+    context->PushTransforms();
+    context->PushRenderState();
+    if (view != 0) context->SetTransform(1, *reinterpret_cast<const TMatrix44*>(view));
+    if (projection != 0) context->SetTransform(0, *reinterpret_cast<const TMatrix44*>(projection));
+    context->SetRenderState(render_state::kColorWriteMask, 0);
+}
+
+void PopCascadeStateCb(CDrawContext* context, uint64_t, uint64_t) {
+    context->PopRenderState();
+    context->PopTransforms();
+}
+
+void AppendCascadeOcclusionNodes(CRenderPipeline& block, uint32_t cascade) {
+    CDeviceUnit* unit = GetCurrentDeviceUnit();
+    if (unit == nullptr || cascade > 1) return;
+    const PipelineFrameValues& v = GetFrameValuesForNodes(block);
+    unit->AddDrawNode(&BeginOcclusionDepthViewCb, PassUserData(&v.m_shadowMatrices[8 + cascade]),
+                      PassUserData(&v.m_shadowMatrices[6 + cascade]));
+    unit->AddDrawNode(&ClearNode, 0, MakeClearParam(2, 0xFFFF));
+    const FrameStageHooks& hooks = GetFrameStageHooks();
+    if (hooks.replayOccluderPass != nullptr) hooks.replayOccluderPass(0);
+}
+
+}  // namespace varo
