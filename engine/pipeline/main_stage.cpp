@@ -433,7 +433,10 @@ void UpdateCamera(CRenderPipeline& block, CCamera& camera, const POST_EFFECT_SET
                               main->colors[0].texture->GetDesc().samples.count > 1;
     const float mw = static_cast<float>(block.m_views[kViewMainColor0].GetWidth());
     const float mh = static_cast<float>(block.m_views[kViewMainColor0].GetHeight());
-    if (!multisampled && settings.IsOn(kSwitchAA) && mw > 0.0f && mh > 0.0f) {
+    // The frame's anti-aliasing switch as the post chain will see it (the effective switches are
+    // copied later in the stage).
+    const bool aaOn = settings.GetSwitch(kSwitchAA) != 0 && settings.settingAA != 0;
+    if (!multisampled && aaOn && mw > 0.0f && mh > 0.0f) {
         float ox = 0.0f;
         float oy = 0.0f;
         if (settings.aaType == 1) {
@@ -494,7 +497,8 @@ void CopyScreenEffects(CRenderPipeline& block, const POST_EFFECT_SETTINGS& setti
     const CLightData* light = block.m_lightData;
     auto* base = reinterpret_cast<uint8_t*>(static_cast<PipelineFrameValues*>(&block));
     for (const ParamCopyRow& row : kParamRows) ReadLightValue(light, row.hash, base + row.offset, row.size);
-    std::memcpy(block.m_taaUvOffset, settings.aaValues, sizeof(settings.aaValues));
+    std::memcpy(block.m_taaUvOffset, settings.AaValues(),
+                CPostEffectGlobalParam::kAaValueCount * sizeof(float));
     static_assert(offsetof(PipelineFrameValues, m_smaaWeightStep) -
                       offsetof(PipelineFrameValues, m_taaUvOffset) ==
                   12 * sizeof(float));
@@ -512,25 +516,25 @@ void ApplyQualityOverrides(CRenderPipeline& block, POST_EFFECT_SETTINGS& setting
         if (row.SSAO_samplingNum != 0) block.m_ssaoSamplingNum = row.SSAO_samplingNum;
         if (row.SSAO_boke >= 0) block.m_ssaoBokeType = static_cast<uint8_t>(row.SSAO_boke);
     } else {
-        settings.SetSwitch(kSwitchSSAO, 0);
+        settings.SetEffectiveSwitch(kSwitchSSAO, 0);
     }
     if (settings.qualityMotionBlur < 3) {
         const OPTION_EFFECT_ROW& row = presets.m_effect[settings.qualityMotionBlur];
         if (row.Blur_loopCount != 0) block.m_motionBlurLoopCount = row.Blur_loopCount;
         if (!(row.Blur_blurAlpha < 0.0f)) block.m_motionBlurAlpha = row.Blur_blurAlpha;
     } else {
-        settings.SetSwitch(kSwitchMotionBlur, 0);
+        settings.SetEffectiveSwitch(kSwitchMotionBlur, 0);
     }
     if (settings.qualitySSR < 3) {
         const OPTION_EFFECT_ROW& row = presets.m_effect[settings.qualitySSR];
         if (row.SSR_samplingNum > 0.0f) block.m_ssrSamplingNum = row.SSR_samplingNum;
     } else {
-        settings.SetSwitch(kSwitchSSR, 0);
+        settings.SetEffectiveSwitch(kSwitchSSR, 0);
     }
-    if (settings.settingAA == 0) settings.SetSwitch(kSwitchAA, 0);
-    if (settings.settingBloom == 0) settings.SetSwitch(kSwitchBloom, 0);
-    if (settings.settingDOF == 0) settings.SetSwitch(kSwitchDOF, 0);
-    if (settings.settingSunShaft == 0) settings.SetSwitch(kSwitchSunShaft, 0);
+    if (settings.settingAA == 0) settings.SetEffectiveSwitch(kSwitchAA, 0);
+    if (settings.settingBloom == 0) settings.SetEffectiveSwitch(kSwitchBloom, 0);
+    if (settings.settingDOF == 0) settings.SetEffectiveSwitch(kSwitchDOF, 0);
+    if (settings.settingSunShaft == 0) settings.SetEffectiveSwitch(kSwitchSunShaft, 0);
 }
 
 }  // namespace main_stage_detail
@@ -583,10 +587,8 @@ void UpdateMainStage(CRenderPipeline& block) {
     }
     block.m_captureActive = block.m_captureRequest;
 
-    // 7: switches at the quality level.
-    if (settings.qualityLevel < 4)
-        for (uint32_t s = 0; s < kPostEffectSwitchCount; ++s)
-            settings.switchTable[s][0] = settings.switchTable[s][settings.qualityLevel];
+    // 7: the effective switches from the switch stacks at their current depth.
+    settings.UpdateEffectiveSwitches();
 
     // 8: vignette texture follows its request.
     block.SetPack(CRenderPipeline::kPackVignette, block.GetPack(CRenderPipeline::kPackVignetteRequest));
@@ -613,10 +615,12 @@ void UpdateMainStage(CRenderPipeline& block) {
             "enableDoF"_h,       "enableSunShaft"_h,   "enableVignette"_h,   "enableBloom"_h,
             "enableLensFlare"_h, "enableMotionBlur"_h, "enableDyingEffect"_h};
         for (uint32_t s = 0; s < kPostEffectSwitchCount; ++s) {
-            uint8_t on = settings.switchTable[s][0];
+            uint8_t on = settings.GetBaseSwitch(static_cast<PostEffectSwitch>(s));
             ReadLightValue(light, kEnableNames[s], &on, 1);
-            settings.SetSwitch(static_cast<PostEffectSwitch>(s), on != 0 ? 1 : 0);
+            settings.SetBaseSwitch(static_cast<PostEffectSwitch>(s), on != 0 ? 1 : 0);
         }
+        // The map's switches are the bottom level; a scene that pushed a level keeps its own.
+        settings.UpdateEffectiveSwitches();
         block.m_applySwitchesRequest = 0;
     }
 

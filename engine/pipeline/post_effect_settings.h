@@ -1,54 +1,19 @@
-// The render settings the pipeline reads each frame: the anti-aliasing mode and its thirteen
-// floats, the three quality settings (ambient occlusion, motion blur, reflections; 0-2, 3 = off),
-// four on/off setting bytes, and the 11 x 4 effect switch table whose column 0 holds the live
-// switches. The owner of the post-effect global parameter set installs its record here; until
-// then the pipeline uses a record with the start values.
+// The name the pipeline stages use for the post-effect render settings: the global parameter set
+// itself (post_effect_global_param.h), so there is one record. Tests may install a record of
+// their own in place of the process-wide one for the length of a test.
 #pragma once
 
-#include <cstdint>
+#include "engine/pipeline/post_effect_global_param.h"
 
 namespace varo {
 
-enum PostEffectSwitch : uint32_t {
-    kSwitchAA,
-    kSwitchSSAO,
-    kSwitchSSR,
-    kSwitchToneMap,
-    kSwitchDOF,
-    kSwitchSunShaft,
-    kSwitchVignette,
-    kSwitchBloom,
-    kSwitchLensFlare,
-    kSwitchMotionBlur,
-    kSwitchDyingEffect,
-    kPostEffectSwitchCount,
-};
+using POST_EFFECT_SETTINGS = CPostEffectGlobalParam;
 
-struct POST_EFFECT_SETTINGS {
-    uint8_t aaType = 0;
-    float aaValues[13] = {1, 1, 1, 1, 0.5f, 0.5f, 0.5f, 1, 8, 1, 1, 0.1f, 16};
-    uint8_t qualitySSAO = 1;
-    uint8_t qualityMotionBlur = 1;
-    uint8_t qualitySSR = 1;
-    uint8_t qualityLevel = 0;  // the column of the switch table
-    uint8_t settingAA = 1;  // 0 turns the switch off
-    uint8_t settingBloom = 1;
-    uint8_t settingDOF = 1;
-    uint8_t settingSunShaft = 1;
-    uint8_t switchTable[kPostEffectSwitchCount][4] = {
-        {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1},
-        {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1},
-    };
-
-    bool IsOn(PostEffectSwitch s) const { return s < kPostEffectSwitchCount && switchTable[s][0] != 0; }
-    void SetSwitch(PostEffectSwitch s, uint8_t value) {
-        if (s < kPostEffectSwitchCount) switchTable[s][0] = value;
-    }
-};
-
-// Never null: the installed record or the built-in one.
-POST_EFFECT_SETTINGS* GetPostEffectSettings();
-// Null restores the built-in record.
+// Never null: the installed record or the process-wide one.
+inline POST_EFFECT_SETTINGS* GetPostEffectSettings() {
+    return &GetPostEffectGlobalParam();
+}
+// Installs a record read in place of the process-wide one; null restores the process-wide one.
 void SetPostEffectSettings(POST_EFFECT_SETTINGS* settings);
 
 }  // namespace varo

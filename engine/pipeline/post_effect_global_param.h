@@ -1,0 +1,108 @@
+// CPostEffectGlobalParam: the process-wide render settings (anti-aliasing mode and values, capture
+// blur, seven option bytes) and the eleven post-effect on/off switches kept as four-level stacks.
+// Scenes push a level, change switches at the current depth and pop it again; each frame the
+// main stage copies the level at the current depth into the effective switches, which the stages
+// and passes read. Invariant: the depth stays within 0..3 (a push past the last level is refused).
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/math_types.h"
+#include "engine/object/property.h"
+
+namespace varo {
+
+enum PostEffectSwitch : uint32_t {
+    kSwitchAA,
+    kSwitchSSAO,
+    kSwitchSSR,
+    kSwitchToneMap,
+    kSwitchDOF,
+    kSwitchSunShaft,
+    kSwitchVignette,
+    kSwitchBloom,
+    kSwitchLensFlare,
+    kSwitchMotionBlur,
+    kSwitchDyingEffect,
+    kPostEffectSwitchCount,
+};
+
+struct CPostEffectGlobalParam {
+    static constexpr uint32_t kSwitchLevels = 4;
+    static constexpr uint32_t kAaValueCount = 13;
+    static constexpr uint8_t kQualityOff = 3;  // a quality setting of 3 turns its effect off
+
+    // Anti-aliasing: the mode (1 temporal, 2 "FXAA", 3 "SMAA", 4 "SMAA" with reprojection, any
+    // other value the plain copy) and the thirteen floats the main stage copies each frame.
+    uint8_t aaType = 0;
+    CVector2 taaUvOffset{1.0f, 1.0f};
+    CVector2 taaJitterSize{1.0f, 1.0f};
+    float taaBlendRate = 0.5f;
+    float taaNeiborBlendRate = 0.5f;
+    float taaTemporalBlendRate = 0.5f;
+    float fxaaUvOffset = 1.0f;
+    float fxaaBlendLen = 8.0f;
+    float aaReserved[2] = {1.0f, 1.0f};  // not exposed
+    float smaaEdgeThreshold = 0.1f;
+    float smaaWeightStep = 16.0f;
+    // The blurred screen capture.
+    CVector2 captureGaussParam{0.5f, 50.0f};
+    uint32_t captureGaussCnt = 1;
+    // The seven option bytes the options menu writes: three quality settings (0-2, 3 = off) and
+    // four settings that turn anti-aliasing, bloom, depth of field and sun shafts off when 0.
+    uint8_t qualitySSAO = 1;
+    uint8_t qualityMotionBlur = 1;
+    uint8_t qualitySSR = 1;
+    uint8_t settingAA = 1;
+    uint8_t settingBloom = 1;
+    uint8_t settingDOF = 1;
+    uint8_t settingSunShaft = 1;
+    // The switch stacks: one byte per level; the descriptor table exposes level 0.
+    uint32_t switchDepth = 0;
+    uint8_t switchStacks[kPostEffectSwitchCount][kSwitchLevels] = {
+        {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1},
+        {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1},
+    };
+    // The switches of the frame (copied from the stacks at the current depth by the main stage).
+    uint8_t effectiveSwitches[kPostEffectSwitchCount] = {};
+    uint8_t charaEdgeCost = 0;  // 1 selects the cheaper variant of the edge techniques
+
+    // The thirteen anti-aliasing floats, in their order.
+    const float* AaValues() const { return &taaUvOffset.x; }
+
+    // Switch operations. Unknown switch indices change nothing and read as off.
+    void SetSwitch(PostEffectSwitch s, uint8_t value);  // at the current depth
+    void SetBaseSwitch(PostEffectSwitch s, uint8_t value);  // at level 0
+    uint8_t GetSwitch(PostEffectSwitch s) const;  // the level at the current depth
+    uint8_t GetBaseSwitch(PostEffectSwitch s) const;  // level 0
+    // The next level starts as a copy of the current one. False (and a report) at the last level.
+    bool PushSwitches();
+    // Never below 0.
+    void PopSwitches();
+    // The effective switch: what the frame's stages and passes read.
+    bool IsOn(PostEffectSwitch s) const { return s < kPostEffectSwitchCount && effectiveSwitches[s] != 0; }
+    void SetEffectiveSwitch(PostEffectSwitch s, uint8_t value) {
+        if (s < kPostEffectSwitchCount) effectiveSwitches[s] = value;
+    }
+    // Copies the level at the current depth of every stack into the effective switches.
+    void UpdateEffectiveSwitches();
+    uint8_t GetCharaEdgeCost() const { return charaEdgeCost; }
+
+    // The 24 properties: "AAType", the anti-aliasing values, the capture blur, the bottom level
+    // of each switch stack and "charaEdgeCost" (raw byte copies).
+    static const PropertyDescTable* PropertyTable();
+};
+static_assert(sizeof(CPostEffectGlobalParam) == 136);
+
+// The record, built with the defaults on the first call from any thread (a test may install its
+// own record in its place, see post_effect_settings.h).
+CPostEffectGlobalParam& GetPostEffectGlobalParam();
+// Writes every default (stacks all 1, depth 0, effective switches 0) and returns the record.
+CPostEffectGlobalParam& ResetRenderSettings(CPostEffectGlobalParam& param);
+CPostEffectGlobalParam& ResetRenderSettings();
+// Turns every switch off at the current depth; the other levels keep their values. Callers push
+// a level first and turn back on what should stay.
+void ClearPostEffectSwitches(CPostEffectGlobalParam& param);
+void ClearPostEffectSwitches();
+
+}  // namespace varo

@@ -1,0 +1,172 @@
+// The post-effect render settings: defaults through the registry, the descriptor table, the
+// switch stacks (push, pop, the refused fifth level, clearing a level) and how the main stage
+// turns the stacks and the option bytes into the frame's effective switches.
+#include "engine/pipeline/post_effect_global_param.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/foundation/hash.h"
+#include "engine/object/global_param.h"
+#include "engine/object/registration.h"
+#include "engine/pipeline/main_stage.h"
+#include "tests/engine/pipeline/pipeline_test_support.h"
+
+namespace varo {
+namespace {
+
+constexpr uint32_t kSetHash = "CPostEffectGlobalParam"_h;
+
+TEST(PostEffectGlobalParam, RegistryReachesTheProcessRecordWithItsDefaults) {
+    ASSERT_EQ(RunStartupRegistration().status, StartupStatus::kOk);
+    const GlobalParamRegistration* r = FindGlobalParam(kSetHash);
+    ASSERT_NE(r, nullptr);
+    EXPECT_FALSE(IsGlobalParamPlaceholder(r));
+    EXPECT_EQ(r->m_getInstance(), &GetPostEffectGlobalParam());
+
+    uint8_t aa = 9;
+    float taa[2] = {};
+    float fxaa = 0.0f;
+    uint32_t captureCnt = 0;
+    uint8_t bloom = 0;
+    uint8_t edge = 9;
+    EXPECT_TRUE(GetGlobalParamRaw(kSetHash, "AAType"_h, &aa, 1));
+    EXPECT_TRUE(GetGlobalParamRaw(kSetHash, "taaJitterSize"_h, taa, 8));
+    EXPECT_TRUE(GetGlobalParamRaw(kSetHash, "fxaaBlendLen"_h, &fxaa, 4));
+    EXPECT_TRUE(GetGlobalParamRaw(kSetHash, "captureGaussCnt"_h, &captureCnt, 4));
+    EXPECT_TRUE(GetGlobalParamRaw(kSetHash, "isBloom"_h, &bloom, 1));
+    EXPECT_TRUE(GetGlobalParamRaw(kSetHash, "charaEdgeCost"_h, &edge, 1));
+    EXPECT_EQ(aa, 0);
+    EXPECT_EQ(taa[0], 1.0f);
+    EXPECT_EQ(taa[1], 1.0f);
+    EXPECT_EQ(fxaa, 8.0f);
+    EXPECT_EQ(captureCnt, 1u);
+    EXPECT_EQ(bloom, 1);
+    EXPECT_EQ(edge, 0);
+
+    // Writing through the registry lands in the record the pipeline reads.
+    const uint8_t mode = 3;
+    EXPECT_TRUE(SetGlobalParamRaw(kSetHash, "AAType"_h, &mode, 1));
+    EXPECT_EQ(GetPostEffectGlobalParam().aaType, 3);
+    ResetRenderSettings();
+    EXPECT_EQ(GetPostEffectGlobalParam().aaType, 0);
+}
+
+TEST(PostEffectGlobalParam, DescriptorTableOrderAndOffsets) {
+    const PropertyDescTable* table = CPostEffectGlobalParam::PropertyTable();
+    const std::vector<std::string> expected = {"AAType",
+                                               "taaUvOffset",
+                                               "taaJitterSize",
+                                               "taaBlendRate",
+                                               "taaNeiborBlendRate",
+                                               "taaTemporalBlendRate",
+                                               "fxaaUvOffset",
+                                               "fxaaBlendLen",
+                                               "smaaEdgeThreshold",
+                                               "smaaWeightStep",
+                                               "captureGaussParam",
+                                               "captureGaussCnt",
+                                               "isAA",
+                                               "isSSAO",
+                                               "isSSR",
+                                               "isToneMap",
+                                               "isDOF",
+                                               "isSunShaft",
+                                               "isVignette",
+                                               "isBloom",
+                                               "isLensFlare",
+                                               "isMotionBlur",
+                                               "isDyingEffect",
+                                               "charaEdgeCost"};
+    ASSERT_EQ(table->CountAll(), expected.size());
+    for (uint32_t i = 0; i < expected.size(); ++i) EXPECT_EQ(table->GetAt(i)->m_name, expected[i]);
+    // The switches expose level 0 of their stacks, one byte each.
+    const PropertyDesc* dof = table->Find("isDOF"_h);
+    ASSERT_NE(dof, nullptr);
+    EXPECT_EQ(dof->m_offset, offsetof(CPostEffectGlobalParam, switchStacks) + kSwitchDOF * 4);
+    EXPECT_EQ(dof->m_size, 1u);
+    // The thirteen anti-aliasing floats are contiguous, in the order the block copies them.
+    CPostEffectGlobalParam p;
+    const float expectedAa[13] = {1, 1, 1, 1, 0.5f, 0.5f, 0.5f, 1, 8, 1, 1, 0.1f, 16};
+    for (uint32_t i = 0; i < 13; ++i) EXPECT_EQ(p.AaValues()[i], expectedAa[i]) << i;
+    EXPECT_EQ(&p.AaValues()[12], &p.smaaWeightStep);
+}
+
+TEST(PostEffectGlobalParam, SwitchStacksPushSetPop) {
+    CPostEffectGlobalParam p;
+    ASSERT_TRUE(p.PushSwitches());
+    p.SetSwitch(kSwitchBloom, 0);
+    EXPECT_EQ(p.GetBaseSwitch(kSwitchBloom), 1);  // the exposed bottom level is untouched
+    EXPECT_EQ(p.GetSwitch(kSwitchBloom), 0);
+    // A deeper level starts as a copy of the one below.
+    ASSERT_TRUE(p.PushSwitches());
+    EXPECT_EQ(p.GetSwitch(kSwitchBloom), 0);
+    ASSERT_TRUE(p.PushSwitches());
+    EXPECT_EQ(p.switchDepth, 3u);
+    // A fifth level is refused: depth and every level stay as they were.
+    p.SetSwitch(kSwitchSSR, 0);
+    const CPostEffectGlobalParam before = p;
+    EXPECT_FALSE(p.PushSwitches());
+    EXPECT_EQ(p.switchDepth, 3u);
+    EXPECT_EQ(std::memcmp(&before, &p, sizeof(p)), 0);
+    for (int i = 0; i < 5; ++i) p.PopSwitches();  // never below 0
+    EXPECT_EQ(p.switchDepth, 0u);
+    EXPECT_EQ(p.GetSwitch(kSwitchBloom), 1);
+    EXPECT_EQ(p.GetSwitch(kSwitchSSR), 1);
+    // Unknown switches read off and write nothing.
+    p.SetSwitch(kPostEffectSwitchCount, 0);
+    EXPECT_EQ(p.GetSwitch(kPostEffectSwitchCount), 0);
+    EXPECT_FALSE(p.IsOn(kPostEffectSwitchCount));
+}
+
+TEST(PostEffectGlobalParam, ClearingAPushedLevelLeavesTheOthers) {
+    CPostEffectGlobalParam p;
+    p.SetSwitch(kSwitchDOF, 0);  // level 0 setting that must survive
+    ASSERT_TRUE(p.PushSwitches());
+    ClearPostEffectSwitches(p);
+    p.SetSwitch(kSwitchAA, 1);
+    p.SetSwitch(kSwitchBloom, 1);
+    p.UpdateEffectiveSwitches();
+    for (uint32_t s = 0; s < kPostEffectSwitchCount; ++s)
+        EXPECT_EQ(p.IsOn(static_cast<PostEffectSwitch>(s)), s == kSwitchAA || s == kSwitchBloom) << s;
+    EXPECT_EQ(p.GetBaseSwitch(kSwitchSSAO), 1);
+    p.PopSwitches();
+    p.UpdateEffectiveSwitches();
+    for (uint32_t s = 0; s < kPostEffectSwitchCount; ++s)
+        EXPECT_EQ(p.IsOn(static_cast<PostEffectSwitch>(s)), s != kSwitchDOF) << s;
+}
+
+class PostEffectMainStage : public test::PipelineTest {};
+
+TEST_F(PostEffectMainStage, EffectiveSwitchesFollowTheDepthAndOptionsOnlyForTheFrame) {
+    // A scene's pushed level decides the frame.
+    ASSERT_TRUE(m_settings.PushSwitches());
+    ClearPostEffectSwitches(m_settings);
+    UpdateMainStage(*m_block);
+    for (uint32_t s = 0; s < kPostEffectSwitchCount; ++s)
+        EXPECT_FALSE(m_settings.IsOn(PostEffectSwitch(s))) << s;
+    m_settings.PopSwitches();
+    UpdateMainStage(*m_block);
+    for (uint32_t s = 0; s < kPostEffectSwitchCount; ++s)
+        EXPECT_TRUE(m_settings.IsOn(PostEffectSwitch(s))) << s;
+
+    // The option bytes turn effects off for the frame only: the stacks keep their settings, so
+    // turning the option back on brings the effect back.
+    m_settings.qualitySSAO = CPostEffectGlobalParam::kQualityOff;
+    m_settings.settingBloom = 0;
+    UpdateMainStage(*m_block);
+    EXPECT_FALSE(m_settings.IsOn(kSwitchSSAO));
+    EXPECT_FALSE(m_settings.IsOn(kSwitchBloom));
+    EXPECT_EQ(m_settings.GetSwitch(kSwitchSSAO), 1);
+    EXPECT_EQ(m_settings.GetSwitch(kSwitchBloom), 1);
+    m_settings.qualitySSAO = 1;
+    m_settings.settingBloom = 1;
+    UpdateMainStage(*m_block);
+    EXPECT_TRUE(m_settings.IsOn(kSwitchSSAO));
+    EXPECT_TRUE(m_settings.IsOn(kSwitchBloom));
+}
+
+}  // namespace
+}  // namespace varo
