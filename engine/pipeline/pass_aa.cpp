@@ -1,0 +1,239 @@
+// The post chain's opening passes. They run on the main segment's worker, read the published
+// frame values and the block's set-up objects, and write only the draw context.
+#include "engine/pipeline/pass_aa.h"
+
+#include "engine/object/registration.h"
+#include "engine/pipeline/frame_stage.h"
+#include "engine/pipeline/main_stage.h"
+#include "engine/pipeline/pass_aa_conventions.h"
+#include "engine/pipeline/pass_callbacks.h"
+#include "engine/pipeline/render_pipeline.h"
+#include "engine/render/draw_context.h"
+
+namespace varo {
+namespace pass_aa_detail {
+
+using namespace render_state;
+
+constexpr uint32_t kViewMainColor1 = 7;
+constexpr uint32_t kViewMainColor2 = 8;
+constexpr uint32_t kViewMainColor4 = 10;
+constexpr uint32_t kViewMainDepth = 47;
+constexpr uint32_t kViewPrevColor0 = 39;
+constexpr uint32_t kViewSmaaEdges = 2;
+
+void InstallAntiAliasPasses() {
+    SetFramePassCallback(FramePass::kResetPostState, &ResetPostStateCb);
+    SetFramePassCallback(FramePass::kCopyView, &CopyViewCb);
+    SetFramePassCallback(FramePass::kDrawTemporalAa, &DrawTemporalAaCb);
+    SetFramePassCallback(FramePass::kDrawFxaa, &DrawFxaaCb);
+    SetFramePassCallback(FramePass::kDrawSmaa, &DrawSmaaCb);
+}
+
+void RemoveAntiAliasPasses() {
+    SetFramePassCallback(FramePass::kResetPostState, nullptr);
+    SetFramePassCallback(FramePass::kCopyView, nullptr);
+    SetFramePassCallback(FramePass::kDrawTemporalAa, nullptr);
+    SetFramePassCallback(FramePass::kDrawFxaa, nullptr);
+    SetFramePassCallback(FramePass::kDrawSmaa, nullptr);
+}
+
+VARO_STARTUP_RECORD(kAntiAliasPassRecord, StartupKind::kConstantBlock, kStartupRankEngine, &InstallAntiAliasPasses,
+                    &RemoveAntiAliasPasses, nullptr);
+
+}  // namespace pass_aa_detail
+
+using namespace pass_aa_detail;
+
+TEMPORAL_AA_BLOCK MakeTemporalAaBlock(const PipelineFrameValues& v, float w, float h) {
+    float jx = 0.0f;
+    float jy = 0.0f;
+    GetHaltonJitter(v.m_frameCount & 7u, &jx, &jy);
+    const float s = v.m_taaJitterSize[1];
+    return {{post_pass::Divide(v.m_taaUvOffset[0], w), post_pass::Divide(v.m_taaUvOffset[1], h)},
+            {post_pass::Divide(s * jx, w), post_pass::Divide(s * jy, h)},
+            v.m_taaBlendRate,
+            v.m_taaNeiborBlendRate};
+}
+
+FXAA_BLOCK MakeFxaaBlock(const PipelineFrameValues& v, float w, float h) {
+    return {{post_pass::Divide(v.m_fxaaUvOffset, w), post_pass::Divide(v.m_fxaaUvOffset, h)},
+            0.25f,
+            v.m_fxaaBlendLen,
+            post_pass::Reciprocal(v.m_fxaaBlendLen)};
+}
+
+SMAA_BLOCK MakeSmaaBlock(const PipelineFrameValues& v, float w, float h) {
+    return {{post_pass::Reciprocal(w), post_pass::Reciprocal(h)},
+            {post_pass::Divide(v.m_aaReserved[0], w), post_pass::Divide(v.m_aaReserved[1], h)},
+            v.m_smaaEdgeThreshold,
+            v.m_smaaWeightStep,
+            {0.0f, 0.0f}};
+}
+
+SMAA_SUBSAMPLE_INDICES MakeSmaaSubsampleIndices(uint32_t mode, uint32_t frameCount) {
+    if (mode != 4) return {{0, 0, 0, 0}};
+    return (frameCount & 1u) == 0 ? SMAA_SUBSAMPLE_INDICES{{1, 1, 1, 0}} : SMAA_SUBSAMPLE_INDICES{{2, 2, 2, 0}};
+}
+
+void ResetPostStateCb(CDrawContext* context, uint64_t, uint64_t) {
+    if (context == nullptr) return;
+    context->SetRenderState(kBlendEnable, 0);
+    context->SetRenderState(kBlendTrigger, 0);
+    context->SetRenderState(kDepthEnable, 0);
+    context->SetRenderState(kDepthWrite, 0);
+    context->SetRenderState(kCullMode, 1);
+}
+
+void CopyViewCb(CDrawContext* context, uint64_t userData, uint64_t parameter) {
+    const CRenderPipeline* block = PassBlock(userData);
+    const uint32_t target = static_cast<uint32_t>(parameter >> 16) & 0xFFu;
+    const uint32_t colour = static_cast<uint32_t>(parameter >> 8) & 0xFFu;
+    const uint32_t view = static_cast<uint32_t>(parameter) & 0xFFu;
+    // Fifteen colour attachments at most: a larger index selects nothing, so nothing is drawn.
+    if (context == nullptr || block == nullptr || colour > 14) return;
+    context->PushRenderState();
+    context->SetRenderState(kBlendEnable, 0);
+    context->SetRenderState(kMultisample, 0);
+    const bool pushed = post_pass::PushTarget(context, target, colour);
+    SelectPassProgram(context, block, kTech2dDirect);
+    post_pass::BindView(context, block, 0, view);
+    DrawPassQuad(context, block);
+    post_pass::PopTarget(context, pushed);
+    context->PopRenderState();
+}
+
+void DrawTemporalAaCb(CDrawContext* context, uint64_t userData, uint64_t) {
+    const CRenderPipeline* block = PassBlock(userData);
+    if (context == nullptr || block == nullptr) return;
+    PipelineFrameReadScope scope(PassBlock(userData)->GetHandOver());
+    const PipelineFrameValues* v = scope.Get();
+    if (v == nullptr) return;
+
+    const float w = post_pass::ViewWidth(block, kViewMainColor0);
+    const float h = post_pass::ViewHeight(block, kViewMainColor0);
+    const bool oneFrame = v->m_historyInvalid != 0;
+    bool pushed = post_pass::PushTarget(context, kRT_Main, 0);
+    SelectPassProgram(context, block, kTechTemporalAA);
+    if (oneFrame) post_pass::SetTechnique(context, "one_frame"_h);
+    const TEMPORAL_AA_BLOCK constants = MakeTemporalAaBlock(*v, w, h);
+    post_pass::SetVertexPixelBlock(context, 0, &constants, sizeof(constants));
+    post_pass::BindView(context, block, 0, kViewMainColor1);
+    post_pass::BindView(context, block, 1, kViewPrevColor0);
+    post_pass::BindView(context, block, 2, kViewMainColor2);
+    DrawPassQuad(context, block);
+    if (oneFrame) post_pass::SetTechnique(context, "main"_h);
+    post_pass::PopTarget(context, pushed);
+    post_pass::UnbindSlots(context, 0, 2);
+
+    // The history for the next frame: this frame's result blended over the old history.
+    context->PushRenderState();
+    context->SetRenderState(kBlendEnable, 1);
+    context->SetRenderState(kSrcBlend, 5);
+    context->SetRenderState(kDestBlend, 6);
+    context->SetRenderState(kSrcBlendAlpha, 2);
+    context->SetRenderState(kDestBlendAlpha, 1);
+    pushed = post_pass::PushTarget(context, kRT_Prev, 0);
+    SelectPassProgram(context, block, kTech2dUvOffset);
+    const float history[3] = {0.0f, 0.0f, v->m_taaTemporalBlendRate};
+    post_pass::SetPixelBlock(context, 0, history, sizeof(history));
+    post_pass::BindView(context, block, 0, kViewMainColor0);
+    DrawPassQuad(context, block);
+    post_pass::PopTarget(context, pushed);
+    context->PopRenderState();
+    post_pass::UnbindSlots(context, 0, 0);
+}
+
+void DrawFxaaCb(CDrawContext* context, uint64_t userData, uint64_t) {
+    const CRenderPipeline* block = PassBlock(userData);
+    if (context == nullptr || block == nullptr) return;
+    PipelineFrameReadScope scope(PassBlock(userData)->GetHandOver());
+    const PipelineFrameValues* v = scope.Get();
+    if (v == nullptr) return;
+
+    const FXAA_BLOCK constants = MakeFxaaBlock(*v, post_pass::ViewWidth(block, kViewMainColor0),
+                                               post_pass::ViewHeight(block, kViewMainColor0));
+    const bool pushed = post_pass::PushTarget(context, kRT_Main, 0);
+    SelectPassProgram(context, block, kTechFXAA);
+    post_pass::SetVertexPixelBlock(context, 0, &constants, sizeof(constants));
+    post_pass::BindView(context, block, 0, kViewMainColor1);
+    DrawPassQuad(context, block);
+    post_pass::PopTarget(context, pushed);
+    post_pass::UnbindSlots(context, 0, 2);
+}
+
+void DrawSmaaCb(CDrawContext* context, uint64_t userData, uint64_t reprojection) {
+    const CRenderPipeline* block = PassBlock(userData);
+    if (context == nullptr || block == nullptr) return;
+    PipelineFrameReadScope scope(PassBlock(userData)->GetHandOver());
+    const PipelineFrameValues* v = scope.Get();
+    if (v == nullptr) return;
+    const uint32_t mode = reprojection != 0 ? 4 : 3;
+
+    const SMAA_BLOCK constants = MakeSmaaBlock(*v, post_pass::ViewWidth(block, kViewMainColor0),
+                                               post_pass::ViewHeight(block, kViewMainColor0));
+    const SMAA_SUBSAMPLE_INDICES indices = MakeSmaaSubsampleIndices(mode, v->m_frameCount);
+
+    // The edge and weight attachments start empty.
+    const float zero[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    context->Clear(GetPassTarget(kRT_Main), zero, 1u | ((1u << 3 | 1u << 4) << 8));
+
+    const uint32_t savedTechnique = context->GetTechniqueHash();
+    SelectPassProgram(context, block, kTechSMAA);
+    post_pass::SetVertexPixelBlock(context, 0, &constants, sizeof(constants));
+    context->PushSamplerStates();
+    for (uint32_t slot = 0; slot < 3; ++slot) {
+        context->SetSamplerState(slot, sampler_state::kAddressU, 3);
+        context->SetSamplerState(slot, sampler_state::kAddressV, 3);
+        context->SetSamplerState(slot, sampler_state::kAddressW, 3);
+        context->SetSamplerState(slot, sampler_state::kMinFilter, 1);
+        context->SetSamplerState(slot, sampler_state::kMagFilter, 1);
+    }
+
+    // Edge detection into colour 3.
+    bool pushed = post_pass::PushTarget(context, kRT_Main, 3);
+    post_pass::SetTechnique(context, "edgeDetecte"_h);
+    post_pass::BindView(context, block, 0, kViewMainColor1);
+    post_pass::BindView(context, block, 1, kViewMainDepth);
+    DrawPassQuad(context, block);
+    post_pass::PopTarget(context, pushed);
+
+    // Blending weights into colour 4 (an empty area or search view leaves its slot empty).
+    pushed = post_pass::PushTarget(context, kRT_Main, 4);
+    post_pass::SetTechnique(context, "blend"_h);
+    post_pass::BindView(context, block, 0, kViewSmaaEdges);
+    post_pass::BindView(context, block, 1, kViewSmaaArea);
+    post_pass::BindView(context, block, 2, kViewSmaaSearch);
+    post_pass::SetPixelBlock(context, 1, &indices, sizeof(indices));
+    DrawPassQuad(context, block);
+    post_pass::PopTarget(context, pushed);
+    context->PopSamplerStates();
+
+    // Neighbourhood blending into the scene.
+    pushed = post_pass::PushTarget(context, kRT_Main, 0);
+    post_pass::BindView(context, block, 0, kViewMainColor1);
+    post_pass::BindView(context, block, 1, kViewMainColor4);
+    if (mode == 4) {
+        post_pass::SetTechnique(context, "composi_reproj"_h);
+        post_pass::BindView(context, block, 2, kViewPrevColor0);
+        post_pass::BindView(context, block, 3, kViewMainColor2);
+    } else {
+        post_pass::SetTechnique(context, "composi"_h);
+    }
+    DrawPassQuad(context, block);
+    post_pass::PopTarget(context, pushed);
+
+    if (mode == 4) {
+        pushed = post_pass::PushTarget(context, kRT_Prev, 0);
+        post_pass::SetTechnique(context, "temporal_target"_h);
+        post_pass::BindView(context, block, 0, kViewMainColor0);
+        post_pass::BindView(context, block, 1, kViewMainColor2);
+        DrawPassQuad(context, block);
+        post_pass::PopTarget(context, pushed);
+    }
+
+    post_pass::UnbindSlots(context, 0, 3);
+    context->SetTechnique(savedTechnique, 1);
+}
+
+}  // namespace varo

@@ -1,0 +1,178 @@
+// The depth-of-field and mirage pass.
+#include "engine/pipeline/pass_dof.h"
+
+#include <cstring>
+
+#include "engine/app/safe_mode_option.h"
+#include "engine/file/res_texture.h"
+#include "engine/foundation/float_convert.h"
+#include "engine/object/registration.h"
+#include "engine/pipeline/frame_stage.h"
+#include "engine/pipeline/pass_aa_conventions.h"
+#include "engine/pipeline/pass_blur.h"
+#include "engine/pipeline/pass_callbacks.h"
+#include "engine/pipeline/render_pipeline.h"
+#include "engine/render/draw_context.h"
+
+namespace varo {
+namespace pass_dof_detail {
+
+using namespace render_state;
+
+constexpr uint32_t kViewWorkColor0 = 13;
+constexpr uint32_t kViewWorkColor1 = 14;
+constexpr uint32_t kViewMainDepth = 47;
+constexpr uint32_t kInverseViewKind = 12;
+
+// The noise texture of the block's noise pack at texture index slot `slot` (null without one).
+const CTextureView* NoiseTexture(const CRenderPipeline* block, CRenderPipeline::TextureIndexSlot slot) {
+    const CResTexture* pack = block->GetPack(CRenderPipeline::kPackNoise);
+    return pack != nullptr ? pack->GetTexture(block->GetTextureIndex(slot)) : nullptr;
+}
+
+MIRAGE_BLOCK MirageHead(const PipelineFrameValues& v, const TMatrix44& inverseView) {
+    MIRAGE_BLOCK b{};
+    std::memcpy(b.value, inverseView.m, sizeof(inverseView.m));
+    b.value[16] = v.m_nearZ;
+    b.value[17] = v.m_farZ;
+    b.value[18] = v.m_tanHalfFovAspect;
+    b.value[19] = v.m_tanHalfFov;
+    return b;
+}
+
+void SetWrapNoise(CDrawContext* context, const CTextureView* noise) {
+    context->SetSamplerState(2, sampler_state::kAddressU, 1);
+    context->SetSamplerState(2, sampler_state::kAddressV, 1);
+    context->SetPixelTextureView(2, noise);
+}
+
+void InstallDepthOfFieldPass() {
+    SetFramePassCallback(FramePass::kDrawDepthOfField, &DrawDepthOfFieldCb);
+}
+
+void RemoveDepthOfFieldPass() {
+    SetFramePassCallback(FramePass::kDrawDepthOfField, nullptr);
+}
+
+VARO_STARTUP_RECORD(kDepthOfFieldPassRecord, StartupKind::kConstantBlock, kStartupRankEngine,
+                    &InstallDepthOfFieldPass, &RemoveDepthOfFieldPass, nullptr);
+
+}  // namespace pass_dof_detail
+
+using namespace pass_dof_detail;
+
+DOF_FOCUS_BLOCK MakeDofFocusBlock(const PipelineFrameValues& v) {
+    const float n = v.m_nearZ;
+    const float f = v.m_farZ;
+    return {{n * f, n - f, n - v.m_dofFocusNearZ, post_pass::Reciprocal(v.m_dofFocusFarZ - v.m_dofFocusNearZ),
+             v.m_dofFocusIn, 1.0f - v.m_dofFocusOut, post_pass::Reciprocal(v.m_dofFocusIn),
+             post_pass::Reciprocal(v.m_dofFocusOut)}};
+}
+
+DOF_TEXEL_BLOCK MakeDofTexelBlock(const PipelineFrameValues& v, float w, float h) {
+    return {{post_pass::Divide(v.m_dofFocusTexelOffset, w), post_pass::Divide(v.m_dofFocusTexelOffset, h), 0.0f,
+             0.0f}};
+}
+
+MIRAGE_BLOCK MakeMirageDistortionBlock(const PipelineFrameValues& v, const TMatrix44& inverseView) {
+    MIRAGE_BLOCK b = MirageHead(v, inverseView);
+    b.value[20] = v.m_mirageWaveAmiplitude;
+    b.value[21] = post_pass::Divide(static_cast<float>(v.m_mirageWaveFrequency), v.m_mirageWaveLength);
+    b.value[22] = v.m_mirageWaveLength;
+    b.value[23] = v.m_mirageExtra[0];
+    b.value[24] = v.m_mirageNoiseWeight;
+    b.value[25] = v.m_mirageExtra[1];
+    return b;
+}
+
+MIRAGE_BLOCK MakeMirageCompositeBlock(const PipelineFrameValues& v, const TMatrix44& inverseView) {
+    MIRAGE_BLOCK b = MirageHead(v, inverseView);
+    b.value[20] = v.m_mirageHorizonY;
+    b.value[21] = v.m_mirageFadeHeight;
+    b.value[22] = v.m_mirageFadeNear;
+    b.value[23] = v.m_mirageFadeFar;
+    b.value[24] = v.m_mirageHeightWeight;
+    b.value[25] = v.m_mirageViewZWeight;
+    b.value[26] = v.m_mirageNoiseWeight;
+    b.value[27] = v.m_mirageExtra[1];
+    return b;
+}
+
+uint32_t GetDofBlurCount(const PipelineFrameValues& v) {
+    const int32_t n = TruncToI32(v.m_dofGaussCnt);
+    return n > 0 ? static_cast<uint32_t>(n) : 0u;
+}
+
+void DrawDepthOfFieldCb(CDrawContext* context, uint64_t userData, uint64_t) {
+    const CRenderPipeline* block = PassBlock(userData);
+    if (context == nullptr || block == nullptr) return;
+    PipelineFrameReadScope scope(PassBlock(userData)->GetHandOver());
+    const PipelineFrameValues* v = scope.Get();
+    if (v == nullptr) return;
+    const uint32_t blurCount = GetDofBlurCount(*v);
+    if (blurCount == 0) return;
+    const bool mirage = v->m_mirageOnOff != 0;
+
+    const uint8_t multisample = context->GetRenderState(kMultisample);
+    context->SetRenderState(kMultisample, 0);
+
+    // The half-size source copy, distorted by the heat haze when mirage is on.
+    bool pushed = post_pass::PushTarget(context, kRT_Work, 0);
+    if (!mirage) {
+        SelectPassProgram(context, block, kTech2dDirect);
+        const bool safe = GetSafeModeOption() != 0;
+        if (safe) post_pass::SetTechnique(context, "safe"_h);
+        post_pass::BindView(context, block, 0, kViewMainColor0);
+        DrawPassQuad(context, block);
+        if (safe) post_pass::SetTechnique(context, "main"_h);
+    } else {
+        context->PushSamplerStates();
+        SelectPassProgram(context, block, kTechMirage);
+        const MIRAGE_BLOCK distortion = MakeMirageDistortionBlock(*v, context->GetTransform(kInverseViewKind));
+        post_pass::SetPixelBlock(context, 0, &distortion, sizeof(distortion));
+        post_pass::BindView(context, block, 0, kViewMainColor0);
+        post_pass::BindView(context, block, 1, kViewMainDepth);
+        SetWrapNoise(context, NoiseTexture(block, CRenderPipeline::kTexNoise1));
+        DrawPassQuad(context, block);
+        context->PopSamplerStates();
+    }
+    post_pass::PopTarget(context, pushed);
+
+    GaussBlurWork(context, block, v->m_dofGaussParam[0], v->m_dofGaussParam[1], blurCount, 0, 0, 1,
+                  kViewWorkColor0, kViewWorkColor1);
+    context->SetRenderState(kMultisample, multisample);
+
+    // Blend the blurred image over the scene by the focus weight of each pixel's depth.
+    pushed = post_pass::PushTarget(context, kRT_Main, 0);
+    context->PushRenderState();
+    context->PushSamplerStates();
+    SelectPassProgram(context, block, kTechDepthOfField);
+    context->SetRenderState(kBlendEnable, 1);
+    context->SetRenderState(kSrcBlend, 5);
+    context->SetRenderState(kDestBlend, 6);
+    context->SetRenderState(kSrcBlendAlpha, 2);
+    context->SetRenderState(kDestBlendAlpha, 1);
+    context->SetRenderState(kDepthEnable, 0);
+    post_pass::BindView(context, block, 0, kViewWorkColor0);
+    post_pass::BindView(context, block, 1, kViewMainDepth);
+    context->SetSamplerState(1, sampler_state::kMinFilter, 0);
+    context->SetSamplerState(1, sampler_state::kMagFilter, 0);
+    const DOF_TEXEL_BLOCK texel = MakeDofTexelBlock(*v, post_pass::ViewWidth(block, kViewMainDepth),
+                                                    post_pass::ViewHeight(block, kViewMainDepth));
+    const DOF_FOCUS_BLOCK focus = MakeDofFocusBlock(*v);
+    post_pass::SetVertexBlock(context, 6, &texel, sizeof(texel));
+    post_pass::SetPixelBlock(context, 6, &focus, sizeof(focus));
+    if (mirage) {
+        post_pass::SetTechnique(context, "dof_mirage"_h);
+        const MIRAGE_BLOCK composite = MakeMirageCompositeBlock(*v, context->GetTransform(kInverseViewKind));
+        post_pass::SetPixelBlock(context, 0, &composite, sizeof(composite));
+        SetWrapNoise(context, NoiseTexture(block, CRenderPipeline::kTexNoise2));
+    }
+    DrawPassQuad(context, block);
+    context->PopSamplerStates();
+    context->PopRenderState();
+    post_pass::PopTarget(context, pushed);
+    post_pass::SetTechnique(context, "main"_h);
+}
+
+}  // namespace varo

@@ -1,0 +1,118 @@
+// The motion-blur pass.
+#include "engine/pipeline/pass_motion_blur.h"
+
+#include "engine/object/registration.h"
+#include "engine/pipeline/frame_stage.h"
+#include "engine/pipeline/pass_aa_conventions.h"
+#include "engine/pipeline/pass_callbacks.h"
+#include "engine/pipeline/render_pipeline.h"
+#include "engine/render/draw_context.h"
+
+namespace varo {
+namespace pass_motion_blur_detail {
+
+using namespace render_state;
+
+constexpr uint32_t kViewMainColor1 = 7;
+constexpr uint32_t kViewMainColor2 = 8;
+constexpr uint32_t kViewWorkColor0 = 13;
+constexpr uint32_t kViewTileColor0 = 29;
+constexpr uint32_t kViewTileColor1 = 30;
+constexpr uint32_t kMinLoops = 3;
+constexpr uint32_t kMaxLoops = 15;
+
+void InstallMotionBlurPass() {
+    SetFramePassCallback(FramePass::kDrawMotionBlur, &DrawMotionBlurCb);
+}
+
+void RemoveMotionBlurPass() {
+    SetFramePassCallback(FramePass::kDrawMotionBlur, nullptr);
+}
+
+VARO_STARTUP_RECORD(kMotionBlurPassRecord, StartupKind::kConstantBlock, kStartupRankEngine, &InstallMotionBlurPass,
+                    &RemoveMotionBlurPass, nullptr);
+
+}  // namespace pass_motion_blur_detail
+
+using namespace pass_motion_blur_detail;
+
+bool IsMotionBlurRunnable(const PipelineFrameValues& v) {
+    return v.m_motionBlurTileSampX != 0 && v.m_motionBlurTileSampY != 0 && v.m_motionBlurLoopCount >= kMinLoops &&
+           v.m_motionBlurLoopCount <= kMaxLoops;
+}
+
+MOTION_BLUR_BLOCK MakeMotionBlurBlock(const PipelineFrameValues& v, float tileW, float tileH, float velocityW,
+                                      float velocityH) {
+    const float loops = static_cast<float>(v.m_motionBlurLoopCount);
+    const float x = static_cast<float>(v.m_motionBlurTileSampX);
+    const float y = static_cast<float>(v.m_motionBlurTileSampY);
+    return {{v.m_motionBlurScale, v.m_motionBlurAlpha, loops, 1.0f / (loops + 1.0f),
+             v.m_motionBlurClipScale * v.m_motionBlurClipScale, v.m_motionBlurNoiseWeight, 0.0f, 0.0f, x, y,
+             post_pass::Reciprocal(x), post_pass::Reciprocal(y), post_pass::Reciprocal(tileW),
+             post_pass::Reciprocal(tileH), post_pass::Reciprocal(velocityW), post_pass::Reciprocal(velocityH)}};
+}
+
+void DrawMotionBlurCb(CDrawContext* context, uint64_t userData, uint64_t) {
+    const CRenderPipeline* block = PassBlock(userData);
+    if (context == nullptr || block == nullptr) return;
+    PipelineFrameReadScope scope(PassBlock(userData)->GetHandOver());
+    const PipelineFrameValues* v = scope.Get();
+    if (v == nullptr || !IsMotionBlurRunnable(*v)) return;
+
+    context->PushRenderState();
+    const uint8_t multisample = context->GetRenderState(kMultisample);
+    context->SetRenderState(kBlendTrigger, 0);
+    context->SetRenderState(kDepthEnable, 0);
+    context->SetRenderState(kDepthWrite, 0);
+    context->SetRenderState(kBlendEnable, 0);
+    context->SetRenderState(kMultisample, 0);
+
+    // Half-size copy of the scene.
+    bool pushed = post_pass::PushTarget(context, kRT_Work, 0);
+    SelectPassProgram(context, block, kTech2dUvOffset);
+    const float copy[3] = {post_pass::Divide(0.5f, post_pass::ViewWidth(block, kViewMainColor1)),
+                           post_pass::Divide(0.5f, post_pass::ViewHeight(block, kViewMainColor1)), 1.0f};
+    post_pass::SetPixelBlock(context, 0, copy, sizeof(copy));
+    post_pass::BindView(context, block, 0, kViewMainColor0);
+    DrawPassQuad(context, block);
+    post_pass::PopTarget(context, pushed);
+
+    // The motion block stays bound for the three draws below.
+    SelectPassProgram(context, block, kTechMotionBlur);
+    const MOTION_BLUR_BLOCK motion = MakeMotionBlurBlock(
+        *v, post_pass::ViewWidth(block, kViewTileColor0), post_pass::ViewHeight(block, kViewTileColor0),
+        post_pass::ViewWidth(block, kViewMainColor2), post_pass::ViewHeight(block, kViewMainColor2));
+    post_pass::SetPixelBlock(context, 12, &motion, sizeof(motion));
+
+    pushed = post_pass::PushTarget(context, kRT_MotionBlur, 0);
+    post_pass::SetTechnique(context, "tile_max"_h);
+    post_pass::BindView(context, block, 1, kViewMainColor2);
+    DrawPassQuad(context, block);
+    post_pass::PopTarget(context, pushed);
+
+    pushed = post_pass::PushTarget(context, kRT_MotionBlur, 1);
+    post_pass::SetTechnique(context, "neighbor"_h);
+    post_pass::BindView(context, block, 2, kViewTileColor0);
+    DrawPassQuad(context, block);
+    post_pass::PopTarget(context, pushed);
+
+    context->SetRenderState(kMultisample, multisample);
+
+    // Reconstruction over the scene.
+    pushed = post_pass::PushTarget(context, kRT_Main, 0);
+    post_pass::SetTechnique(context, "reconstruct"_h);
+    post_pass::BindView(context, block, 0, kViewWorkColor0);
+    post_pass::BindView(context, block, 3, kViewTileColor1);
+    context->SetRenderState(kBlendEnable, 1);
+    context->SetRenderState(kBlendOp, 1);
+    context->SetRenderState(kSrcBlend, 5);
+    context->SetRenderState(kDestBlend, 6);
+    DrawPassQuad(context, block);
+    post_pass::PopTarget(context, pushed);
+
+    post_pass::SetTechnique(context, "main"_h);
+    post_pass::UnbindSlots(context, 0, 3);
+    context->PopRenderState();
+}
+
+}  // namespace varo
