@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "engine/pipeline/pass_blur.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/render/device_unit.h"
 #include "engine/render/draw_context.h"
@@ -97,9 +98,3 @@ inline float SafeRecip(float v) {
 
 }  // namespace varo::effect_pass
 
-namespace varo {
-// The separable Gaussian blur over two "RT_Work" colours (built with the blur passes).
-void GaussBlurWork(CDrawContext* context, const CRenderPipeline* block, float scale, float deviation,
-                   uint32_t iterations, uint32_t unused, uint8_t verticalColor, uint8_t horizontalColor,
-                   uint32_t horizontalView, uint32_t verticalView);
-}  // namespace varo
