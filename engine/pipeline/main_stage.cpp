@@ -619,8 +619,6 @@ void UpdateMainStage(CRenderPipeline& block) {
             ReadLightValue(light, kEnableNames[s], &on, 1);
             settings.SetBaseSwitch(static_cast<PostEffectSwitch>(s), on != 0 ? 1 : 0);
         }
-        // The map's switches are the bottom level; a scene that pushed a level keeps its own.
-        settings.UpdateEffectiveSwitches();
         block.m_applySwitchesRequest = 0;
     }
 

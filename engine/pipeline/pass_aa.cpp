@@ -14,13 +14,8 @@ namespace varo {
 namespace pass_aa_detail {
 
 using namespace render_state;
+using namespace post_pass;
 
-constexpr uint32_t kViewMainColor1 = 7;
-constexpr uint32_t kViewMainColor2 = 8;
-constexpr uint32_t kViewMainColor4 = 10;
-constexpr uint32_t kViewMainDepth = 47;
-constexpr uint32_t kViewPrevColor0 = 39;
-constexpr uint32_t kViewSmaaEdges = 2;
 
 void InstallAntiAliasPasses() {
     SetFramePassCallback(FramePass::kResetPostState, &ResetPostStateCb);

@@ -15,6 +15,22 @@ class CRenderPipeline;
 
 namespace post_pass {
 
+// Positions in the block's views that the passes read (besides those named by PipelineView).
+enum PassView : uint32_t {
+    kViewSmaaEdges = 2,  // "RT_Main" colour 3
+    kViewMainColor1 = 7,
+    kViewMainColor2 = 8,
+    kViewMainColor4 = 10,
+    kViewWorkColor0 = 13,
+    kViewWorkColor1 = 14,
+    kViewWorkColor2 = 15,
+    kViewWorkColor7 = 20,
+    kViewTileColor0 = 29,  // "RT_MotionBlur" colour 0
+    kViewTileColor1 = 30,
+    kViewPrevColor0 = 39,
+    kViewMainDepth = 47,
+};
+
 // Pushes display target `target` with colour attachment `colour` (no depth); false when the
 // context's target stack is full (then nothing is to be popped).
 bool PushTarget(CDrawContext* context, uint32_t target, uint32_t colour);

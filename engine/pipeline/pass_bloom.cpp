@@ -14,12 +14,8 @@ namespace varo {
 namespace pass_bloom_detail {
 
 using namespace render_state;
+using namespace post_pass;
 
-constexpr uint32_t kViewMainColor1 = 7;
-constexpr uint32_t kViewWorkColor0 = 13;
-constexpr uint32_t kViewWorkColor1 = 14;
-constexpr uint32_t kViewWorkColor2 = 15;
-constexpr uint32_t kViewWorkColor7 = 20;
 constexpr uint32_t kLevelSourceViews[3] = {kViewWorkColor0, kViewWorkColor0, kViewWorkColor1};
 
 float DownSampling(const PipelineFrameValues& v, uint32_t k) {

@@ -18,10 +18,8 @@ namespace varo {
 namespace pass_dof_detail {
 
 using namespace render_state;
+using namespace post_pass;
 
-constexpr uint32_t kViewWorkColor0 = 13;
-constexpr uint32_t kViewWorkColor1 = 14;
-constexpr uint32_t kViewMainDepth = 47;
 constexpr uint32_t kInverseViewKind = 12;
 
 // The noise texture of the block's noise pack at texture index slot `slot` (null without one).

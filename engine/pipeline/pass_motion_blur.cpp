@@ -12,12 +12,8 @@ namespace varo {
 namespace pass_motion_blur_detail {
 
 using namespace render_state;
+using namespace post_pass;
 
-constexpr uint32_t kViewMainColor1 = 7;
-constexpr uint32_t kViewMainColor2 = 8;
-constexpr uint32_t kViewWorkColor0 = 13;
-constexpr uint32_t kViewTileColor0 = 29;
-constexpr uint32_t kViewTileColor1 = 30;
 constexpr uint32_t kMinLoops = 3;
 constexpr uint32_t kMaxLoops = 15;
 

@@ -33,11 +33,15 @@ PropertyDesc PostEffectEntry(const char* name, size_t offset) {
 }  // namespace post_effect_param_detail
 
 void CPostEffectGlobalParam::SetSwitch(PostEffectSwitch s, uint8_t value) {
-    if (s < kPostEffectSwitchCount) switchStacks[s][switchDepth < kSwitchLevels ? switchDepth : 0] = value;
+    if (s >= kPostEffectSwitchCount) return;
+    switchStacks[s][switchDepth < kSwitchLevels ? switchDepth : 0] = value;
+    effectiveSwitches[s] = value;
 }
 
 void CPostEffectGlobalParam::SetBaseSwitch(PostEffectSwitch s, uint8_t value) {
-    if (s < kPostEffectSwitchCount) switchStacks[s][0] = value;
+    if (s >= kPostEffectSwitchCount) return;
+    switchStacks[s][0] = value;
+    if (switchDepth == 0) effectiveSwitches[s] = value;
 }
 
 uint8_t CPostEffectGlobalParam::GetSwitch(PostEffectSwitch s) const {

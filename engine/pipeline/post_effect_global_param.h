@@ -70,7 +70,9 @@ struct CPostEffectGlobalParam {
     // The thirteen anti-aliasing floats, in their order.
     const float* AaValues() const { return &taaUvOffset.x; }
 
-    // Switch operations. Unknown switch indices change nothing and read as off.
+    // Switch operations. Unknown switch indices change nothing and read as off. A write to the
+    // current level holds at once (the effective switch follows it); the main stage recomputes
+    // the effective switches each frame from the stacks and the option bytes.
     void SetSwitch(PostEffectSwitch s, uint8_t value);  // at the current depth
     void SetBaseSwitch(PostEffectSwitch s, uint8_t value);  // at level 0
     uint8_t GetSwitch(PostEffectSwitch s) const;  // the level at the current depth
