@@ -97,4 +97,3 @@ inline float SafeRecip(float v) {
 }
 
 }  // namespace varo::effect_pass
-

@@ -16,14 +16,15 @@ using varo::operator""_h;
 using namespace effect_pass;
 
 const float kFootBoxCorner[kFootBoxCorners][4] = {
-    {1, 1, 1, 1}, {-1, 1, 1, 1}, {-1, 1, -1, 1}, {1, 1, -1, 1},
+    {1, 1, 1, 1},  {-1, 1, 1, 1},  {-1, 1, -1, 1},  {1, 1, -1, 1},
     {1, -1, 1, 1}, {-1, -1, 1, 1}, {-1, -1, -1, 1}, {1, -1, -1, 1},
 };
 const uint32_t kFootBoxIndex[kFootBoxIndices] = {0, 1, 2, 2, 3, 0, 7, 6, 5, 5, 4, 7, 4, 5, 1, 1, 0, 4,
                                                  5, 6, 2, 2, 1, 5, 6, 7, 3, 3, 2, 6, 7, 4, 0, 0, 3, 7};
 
 void BuildOcclusionBlock(const PipelineFrameValues& frame, const TMatrix44& projection,
-                         const TMatrix44& inverseView, float viewWidth, float viewHeight, OcclusionBlock* out) {
+                         const TMatrix44& inverseView, float viewWidth, float viewHeight,
+                         OcclusionBlock* out) {
     float* v = out->values;
     std::memset(v, 0, sizeof(out->values));
     std::memcpy(v, frame.m_ssaoBlendColor, 16);
@@ -57,8 +58,8 @@ void BuildFootShadowGeometry(const TMatrix44* transforms, uint32_t count, FootSh
             FootShadowVertex& out = outVertices[i * kFootBoxCorners + c];
             const float* corner = kFootBoxCorner[c];
             for (uint32_t r = 0; r < 4; ++r)
-                out.position[r] =
-                    m.m[r][0] * corner[0] + m.m[r][1] * corner[1] + m.m[r][2] * corner[2] + m.m[r][3] * corner[3];
+                out.position[r] = m.m[r][0] * corner[0] + m.m[r][1] * corner[1] + m.m[r][2] * corner[2] +
+                                  m.m[r][3] * corner[3];
             out.instance = i;
         }
         for (uint32_t k = 0; k < kFootBoxIndices; ++k)
@@ -93,7 +94,8 @@ void DrawFootShadows(CDrawContext& ctx, const CRenderPipeline& block, const Pipe
     colour[7] = frame.m_tanHalfFov;
     PixelBlock(ctx, 0, colour, sizeof(colour));
     const uint64_t recordBytes = uint64_t{n} * 48;
-    if (recordBytes <= 0xFFFFFFFFu) PixelBlock(ctx, 1, frame.m_footSourceRecords, static_cast<uint32_t>(recordBytes));
+    if (recordBytes <= 0xFFFFFFFFu)
+        PixelBlock(ctx, 1, frame.m_footSourceRecords, static_cast<uint32_t>(recordBytes));
 
     const uint64_t vertexBytes = uint64_t{n} * kFootBoxCorners * sizeof(FootShadowVertex);
     const uint64_t indexBytes = uint64_t{n} * kFootBoxIndices * sizeof(uint32_t);
@@ -101,8 +103,8 @@ void DrawFootShadows(CDrawContext& ctx, const CRenderPipeline& block, const Pipe
                                                       vertexBytes, ctx.GetFrameAreaB(), ALLOC_ALIGN{16, 0}))
                                                 : nullptr;
     auto* indices = vertices != nullptr && indexBytes <= 0xFFFFFFFFu
-                        ? static_cast<uint32_t*>(AllocateFromAllocator(indexBytes, ctx.GetFrameAreaB(),
-                                                                       ALLOC_ALIGN{16, 0}))
+                        ? static_cast<uint32_t*>(
+                              AllocateFromAllocator(indexBytes, ctx.GetFrameAreaB(), ALLOC_ALIGN{16, 0}))
                         : nullptr;
     if (indices != nullptr) {
         BuildFootShadowGeometry(frame.m_footSources, n, vertices, indices);
@@ -116,11 +118,12 @@ void DrawFootShadows(CDrawContext& ctx, const CRenderPipeline& block, const Pipe
 // Returns the view that holds the softened term.
 uint32_t Soften(CDrawContext& ctx, const CRenderPipeline& block, const PipelineFrameValues& frame) {
     if (frame.m_ssaoBokeType == 1) {
-        GaussBlurWork(&ctx, &block, frame.m_ssaoGaussParam[0], frame.m_ssaoGaussParam[1], frame.m_ssaoBokeCount, 0,
-                      0, 1, 13, 14);
+        GaussBlurWork(&ctx, &block, frame.m_ssaoGaussParam[0], frame.m_ssaoGaussParam[1],
+                      frame.m_ssaoBokeCount, 0, 0, 1, 13, 14);
         return 13;
     }
-    const uint32_t k = frame.m_ssaoBokeCount < kOcclusionSoftenLimit ? frame.m_ssaoBokeCount : kOcclusionSoftenLimit;
+    const uint32_t k =
+        frame.m_ssaoBokeCount < kOcclusionSoftenLimit ? frame.m_ssaoBokeCount : kOcclusionSoftenLimit;
     float w = 0.0f, h = 0.0f;
     ViewSize(block, 13, &w, &h);
     const float texel[4] = {SafeRecip(w), SafeRecip(h), 0.0f, 0.0f};

@@ -18,7 +18,8 @@ struct OcclusionBlock {
 };
 static_assert(sizeof(OcclusionBlock) == 224);
 void BuildOcclusionBlock(const PipelineFrameValues& frame, const TMatrix44& projection,
-                         const TMatrix44& inverseView, float viewWidth, float viewHeight, OcclusionBlock* out);
+                         const TMatrix44& inverseView, float viewWidth, float viewHeight,
+                         OcclusionBlock* out);
 
 // One corner of a foot-shadow box after its instance transform.
 struct FootShadowVertex {

@@ -54,7 +54,8 @@ void DrawEdgeCb(CDrawContext* context, uint64_t userData, uint64_t) {
     if (frame == nullptr) return;
     // 1.
     const CResTexture* pack = block->GetPack(CRenderPipeline::kPackEdgeTone);
-    const CTextureView* ramp = pack != nullptr ? pack->GetTexture(pack->FindTextureIndex("edgeTone01"_h)) : nullptr;
+    const CTextureView* ramp =
+        pack != nullptr ? pack->GetTexture(pack->FindTextureIndex("edgeTone01"_h)) : nullptr;
     if (ramp == nullptr || ramp->m_pTexture == nullptr) return;
     CDrawContext& ctx = *context;
 

@@ -46,7 +46,8 @@ void DrawScatterOcclusionCb(CDrawContext* context, uint64_t userData, uint64_t) 
     const PipelineFrameValues* frame = scope.Get();
     if (frame == nullptr) return;
     float march[4];
-    if (!BuildScatterMarchConstants(frame->m_scatterOcclusionScale, frame->m_scatterOcclusionSamplingNum, march))
+    if (!BuildScatterMarchConstants(frame->m_scatterOcclusionScale, frame->m_scatterOcclusionSamplingNum,
+                                    march))
         return;
     CDrawContext& ctx = *context;
 

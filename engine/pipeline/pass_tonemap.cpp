@@ -59,8 +59,9 @@ void BuildToneMapBlock(const PipelineFrameValues& frame, ToneMapBlock* out) {
 
 uint32_t GetLuminanceMeasureState(const CRenderPipeline& block) {
     using namespace tonemap_detail;
-    return g_measureOwner.load(std::memory_order_acquire) == &block ? g_measureState.load(std::memory_order_acquire)
-                                                                     : 0;
+    return g_measureOwner.load(std::memory_order_acquire) == &block
+               ? g_measureState.load(std::memory_order_acquire)
+               : 0;
 }
 
 void AdaptLuminanceCb(CDrawContext* context, uint64_t userData, uint64_t) {

@@ -77,7 +77,8 @@ void DrawVignetteCb(CDrawContext* context, uint64_t userData, uint64_t) {
     if (context == nullptr || block == nullptr) return;
     PipelineFrameReadScope scope(block->GetHandOver());
     const PipelineFrameValues* frame = scope.Get();
-    const CTextureView* texture = PackTexture(*block, CRenderPipeline::kPackVignette, CRenderPipeline::kTexVignette);
+    const CTextureView* texture =
+        PackTexture(*block, CRenderPipeline::kPackVignette, CRenderPipeline::kTexVignette);
     if (frame == nullptr || texture == nullptr) return;
     CDrawContext& ctx = *context;
     ctx.PushRenderState();
@@ -156,10 +157,17 @@ void DrawSunShaftCb(CDrawContext* context, uint64_t userData, uint64_t) {
     DrawQuad(ctx, *block);
 
     // 3: radial blur, ping-ponging between the two colours.
-    const uint32_t count = frame->m_sunShaftBlurCount <= 0 ? 0u : static_cast<uint32_t>(frame->m_sunShaftBlurCount);
+    const uint32_t count =
+        frame->m_sunShaftBlurCount <= 0 ? 0u : static_cast<uint32_t>(frame->m_sunShaftBlurCount);
     const uint32_t passes = count < kSunShaftBlurLimit ? count : kSunShaftBlurLimit;
-    const float radial[8] = {frame->m_sunScreenPos[0], frame->m_sunScreenPos[1], frame->m_sunShaftBlurScale[0],
-                             frame->m_sunShaftBlurScale[1], 1.0f, 1.0f, 1.0f, 1.0f};
+    const float radial[8] = {frame->m_sunScreenPos[0],
+                             frame->m_sunScreenPos[1],
+                             frame->m_sunShaftBlurScale[0],
+                             frame->m_sunShaftBlurScale[1],
+                             1.0f,
+                             1.0f,
+                             1.0f,
+                             1.0f};
     uint32_t s = 0;
     for (uint32_t i = 0; i < passes; ++i) {
         UseProgram(ctx, *block, kTechRadialBlur);

@@ -67,7 +67,8 @@ std::vector<uint8_t> EffectImage(const LibraryEffect& e, std::vector<std::string
 void EffectPassTest::LoadLibrary() {
     auto& files = EffectPassFiles();
     files.clear();
-    files["#/shader/basic.vso"] = plat::gfx::ShaderBlobWriter(Stage::kVertex, "basic").Input("POSITION").Build();
+    files["#/shader/basic.vso"] =
+        plat::gfx::ShaderBlobWriter(Stage::kVertex, "basic").Input("POSITION").Build();
     std::vector<std::string> pixelShaders;
     for (const LibraryEffect& e : LibraryEffects())
         files[std::string("#/shader/") + e.name + ".cfxo"] = EffectImage(e, &pixelShaders);
@@ -79,11 +80,12 @@ void EffectPassTest::LoadLibrary() {
     list.Entry("SHADER_NUM").Int(2).Int(static_cast<int32_t>(pixelShaders.size())).Int(1);
     list.Entry("LOAD_VS").Str("#/shader/basic.vso").Int(1);
     for (const std::string& ps : pixelShaders) list.Entry("LOAD_PS").Str(("#/shader/" + ps + ".pso").c_str());
-    list.Entry("SHADERFX_NUM").Int(static_cast<int32_t>(LibraryEffects().size())).Int(4);
+    list.Entry("SHADERFX_NUM").Int(static_cast<int32_t>(LibraryEffects().size())).Int(24);
     for (const LibraryEffect& e : LibraryEffects())
         list.Entry("SHADERFX").Str(e.name).Str((std::string("#/shader/") + e.name + ".cfxo").c_str());
     const std::vector<uint8_t> image = list.Build();
-    ASSERT_TRUE(m_library.Load(9, image.data(), static_cast<uint32_t>(image.size()), CalcNameHash("2d_multi5")));
+    ASSERT_TRUE(
+        m_library.Load(9, image.data(), static_cast<uint32_t>(image.size()), CalcNameHash("2d_multi5")));
     SetShaderLibrary(&m_library);
 
     uint32_t quadCount = 0;
@@ -132,18 +134,22 @@ std::vector<PassDraw> EffectPassTest::ReadDraws() {
         const uint32_t stage = static_cast<uint32_t>(c.stage) & 3;
         switch (c.op) {
             case CommandOp::kSetShader: {
-                const auto* shader = static_cast<const plat::gfx::Shader*>(objects.empty() ? nullptr : objects[0].object);
+                const auto* shader =
+                    static_cast<const plat::gfx::Shader*>(objects.empty() ? nullptr : objects[0].object);
                 shaders[stage] = shader != nullptr ? shader->GetName() : std::string();
                 break;
             }
             case CommandOp::kSetConstantBuffers:
-                for (uint32_t i = 0; i < c.count && i < objects.size(); ++i) buffers[stage][c.slot + i] = objects[i].object;
+                for (uint32_t i = 0; i < c.count && i < objects.size(); ++i)
+                    buffers[stage][c.slot + i] = objects[i].object;
                 break;
             case CommandOp::kSetShaderResources:
-                for (uint32_t i = 0; i < c.count && i < objects.size(); ++i) views[stage][c.slot + i] = objects[i].object;
+                for (uint32_t i = 0; i < c.count && i < objects.size(); ++i)
+                    views[stage][c.slot + i] = objects[i].object;
                 break;
             case CommandOp::kSetUnorderedViews:
-                for (uint32_t i = 0; i < c.count && i < objects.size(); ++i) unordered[c.slot + i] = objects[i].object;
+                for (uint32_t i = 0; i < c.count && i < objects.size(); ++i)
+                    unordered[c.slot + i] = objects[i].object;
                 break;
             case CommandOp::kSetRenderTargets:
                 colors.clear();
@@ -152,7 +158,8 @@ std::vector<PassDraw> EffectPassTest::ReadDraws() {
                 depth = objects.size() > c.count ? objects[c.count].object : nullptr;
                 break;
             case CommandOp::kSetBlendState: {
-                const auto* state = static_cast<const plat::gfx::BlendState*>(objects.empty() ? nullptr : objects[0].object);
+                const auto* state =
+                    static_cast<const plat::gfx::BlendState*>(objects.empty() ? nullptr : objects[0].object);
                 blend = state != nullptr ? state->GetDesc().targets[0] : plat::gfx::TargetBlendDesc{};
                 break;
             }
@@ -172,7 +179,8 @@ std::vector<PassDraw> EffectPassTest::ReadDraws() {
                     d.csResources = views[static_cast<uint32_t>(Stage::kCompute)];
                     d.csUnordered = unordered;
                     const auto cb = buffers[static_cast<uint32_t>(Stage::kCompute)].find(0);
-                    if (cb != buffers[static_cast<uint32_t>(Stage::kCompute)].end() && cb->second != nullptr) {
+                    if (cb != buffers[static_cast<uint32_t>(Stage::kCompute)].end() &&
+                        cb->second != nullptr) {
                         const auto* b = static_cast<const plat::gfx::Buffer*>(cb->second);
                         d.csBlock0.assign(b->GetBytes(), b->GetBytes() + b->GetByteSize());
                     }

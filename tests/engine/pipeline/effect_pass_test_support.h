@@ -85,7 +85,9 @@ protected:
         bool variant1 = false;  // "main" has a second variant
     };
 
-    EffectPassTest() : m_moreAreas(&m_alloc, {9, 37, 41, 42}) {
+    // The areas of the base fixture and those of the shader library and the draw context (a scope
+    // installs a whole table).
+    EffectPassTest() : m_moreAreas(&m_alloc, {1, 2, 3, 7, 8, 9, 37, 41, 42}) {
         // Display targets and the stand-in unit.
         DisplayTargetParams params{};
         params.width = 160;
@@ -96,8 +98,8 @@ protected:
         SetCurrentDeviceUnit(&m_unit);
         EXPECT_TRUE(BuildTargetViews(*m_block));
         const uint8_t white[4] = {255, 255, 255, 255};
-        EXPECT_TRUE(m_block->m_views[kViewWhite].CreateTexture(1, 1, plat::gfx::Format::kR8G8B8A8Unorm, white, 4,
-                                                               4, CTextureView::kModeImmutable));
+        EXPECT_TRUE(m_block->m_views[kViewWhite].CreateTexture(1, 1, plat::gfx::Format::kR8G8B8A8Unorm, white,
+                                                               4, 4, CTextureView::kModeImmutable));
         const float quad[4][10] = {};
         EXPECT_TRUE(m_block->m_quadVertices.Create(2, quad, 40, 4));
         const float half[64] = {0.5f};
@@ -112,7 +114,8 @@ protected:
         m_context->SetFrameAreas(41, 42);
         EXPECT_TRUE(m_compute.Init(1, 2, 3, m_deferred));
         m_context->SetComputeDevice(&m_compute);
-        m_context->ResetFrameState();
+        while (m_context->GetTargetDepth() > 0) m_context->PopRenderTarget();
+        m_context->ResetFrameState();  // display target 0 pushed: depth 1
         m_deferred->ClearLog();
     }
     ~EffectPassTest() override {
@@ -134,8 +137,11 @@ protected:
     // Publishes the block's values, as the main stage does at the end of phase 0x8.
     void Publish() { ASSERT_TRUE(m_block->PublishFrame()); }
 
-    // Runs `callback` with the block as user data and returns the draws it made.
+    // Runs `callback` with the block as user data at the start of a worker run (a frame) and
+    // returns the draws it made.
     std::vector<PassDraw> Run(DrawNodeCallback callback, uint64_t parameter = 0) {
+        while (m_context->GetTargetDepth() > 0) m_context->PopRenderTarget();
+        m_context->ResetFrameState();  // display target 0 pushed: depth 1
         m_deferred->ClearLog();
         m_clears.clear();
         callback(m_context.get(), reinterpret_cast<uint64_t>(m_block.get()), parameter);
@@ -144,7 +150,8 @@ protected:
 
     // A loaded compute shader resource in block slot `index`.
     void AddComputeShader(uint32_t index, const char* name) {
-        const std::vector<uint8_t> blob = plat::gfx::ShaderBlobWriter(plat::gfx::Stage::kCompute, name).Build();
+        const std::vector<uint8_t> blob =
+            plat::gfx::ShaderBlobWriter(plat::gfx::Stage::kCompute, name).Build();
         auto& shader = m_shaders.emplace_back(std::make_unique<CResComputeShader>());
         ASSERT_TRUE(shader->CreateFromBytecode(blob.data(), static_cast<uint32_t>(blob.size()), &m_device));
         m_block->m_computeShaders[index] = shader.get();
@@ -153,9 +160,12 @@ protected:
     // A texture pack with 4x4 images of the given names, stored in the block's pack slot.
     CResTexture* AddPack(CRenderPipeline::PackSlot slot, std::vector<std::string> names);
 
-    // "target/colour" of a render-target view, "target/d" of a depth view.
+    // "target/colour" of a render-target view, "target/d" of a depth view. A shared buffer is named
+    // after its first owner from "RT_Main" on ("RT_Main" colour 0 is also "RT_Post" colour 0,
+    // "RT_PreEdge" colour 2 is "RT_Main" colour 3).
     std::string TargetName(const plat::gfx::Object* view) const {
-        for (uint32_t t = 0; t < kDisplayTargetCount; ++t) {
+        for (uint32_t k = 0; k < kDisplayTargetCount; ++k) {
+            const uint32_t t = (k + kRT_Main) % kDisplayTargetCount;
             const RenderTarget& rt = m_targets[t];
             for (uint32_t c = 0; c < rt.colorCount; ++c)
                 if (rt.colors[c].view == view) return std::to_string(t) + "/" + std::to_string(c);

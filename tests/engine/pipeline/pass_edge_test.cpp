@@ -49,7 +49,8 @@ TEST_F(EdgePass, DetectsTonesCopiesDepthAndMultipliesTheScene) {
     EXPECT_EQ(draws[0].psBlocks.at(0)[4], 0.5f);  // "edgeWeight1" x in c1
 
     EXPECT_EQ(draws[1].ps, "EdgeTone.main");
-    EXPECT_EQ(draws[1].colors, std::vector<std::string>{"2/3"});  // "RT_PreEdge" colour 2 is "RT_Main" colour 3
+    EXPECT_EQ(draws[1].colors,
+              std::vector<std::string>{"2/3"});  // "RT_PreEdge" colour 2 is "RT_Main" colour 3
     EXPECT_EQ(draws[1].psViews.at(0), 10);
     EXPECT_EQ(draws[1].psViews.at(1), -1);  // the ramp texture
 

@@ -26,7 +26,8 @@ TEST_F(ReflectionPass, HistoryViewDecidesTraceAndResultColours) {
         int32_t composited;  // the history view read by the composite
         int32_t result;  // the view blended over the scene
     };
-    for (const Case& c : {Case{kViewHistory1, "6/5", "6/4", 18, 17}, Case{kViewHistory0, "6/4", "6/5", 17, 18}}) {
+    for (const Case& c :
+         {Case{kViewHistory1, "6/5", "6/4", 18, 17}, Case{kViewHistory0, "6/4", "6/5", 17, 18}}) {
         m_block->m_historyView = c.historyView;
         m_block->m_ssrReservedCount = 0;  // no softening: trace, composite, blend
         Publish();

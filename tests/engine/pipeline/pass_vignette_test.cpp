@@ -19,7 +19,7 @@ TEST_F(ScreenEffectPass, VignetteNeedsItsTextureAndBlendsOverTheScene) {
     const auto draws = Run(&DrawVignetteCb);
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_EQ(draws[0].ps, "Vignette.main");
-    EXPECT_EQ(draws[0].colors, std::vector<std::string>{"0/0"});  // the current target
+    EXPECT_EQ(draws[0].colors, std::vector<std::string>{"2/0"});  // the current target
     EXPECT_EQ(draws[0].psBlocks.at(0)[0], 0.75f);
     EXPECT_EQ(draws[0].psBlocks.at(0)[1], 1.25f);  // fourth "bloomSubLumMap" value
     EXPECT_EQ(draws[0].psObjects.at(0), m_packs[0]->GetTexture(1)->m_pShaderView);
@@ -42,7 +42,7 @@ TEST_F(ScreenEffectPass, DyingEffectFringesAtHalfSizeThenDistortsTheCurrentTarge
     EXPECT_EQ(draws[0].psBlocks.at(0)[0], -1.0f);
     EXPECT_FLOAT_EQ(draws[0].psBlocks.at(0)[6], 1.0f / 0.6324555f);
     EXPECT_EQ(draws[1].ps, "DyingEffect.main");
-    EXPECT_EQ(draws[1].colors, std::vector<std::string>{"0/0"});
+    EXPECT_EQ(draws[1].colors, std::vector<std::string>{"2/0"});  // the current target
     EXPECT_EQ(draws[1].psViews.at(0), 13);
     EXPECT_EQ(draws[1].psObjects.at(1), m_packs[0]->GetTexture(0)->m_pShaderView);
     EXPECT_EQ(draws[1].blend.src, plat::gfx::Blend::kSrcAlpha);
