@@ -1,0 +1,226 @@
+// The ambient-occlusion pass: downsample normals and depth, compute the term, stamp the foot
+// boxes with a minimum blend, soften, and multiply the scene by the result. Foot-box geometry
+// is built per draw in the context's frame memory; a failed allocation skips the boxes only.
+#include "engine/pipeline/pass_ao.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/foundation/allocator.h"
+#include "engine/foundation/hash.h"
+#include "engine/pipeline/effect_pass_kit.h"
+
+namespace varo {
+
+using varo::operator""_h;
+using namespace effect_pass;
+
+const float kFootBoxCorner[kFootBoxCorners][4] = {
+    {1, 1, 1, 1},  {-1, 1, 1, 1},  {-1, 1, -1, 1},  {1, 1, -1, 1},
+    {1, -1, 1, 1}, {-1, -1, 1, 1}, {-1, -1, -1, 1}, {1, -1, -1, 1},
+};
+const uint32_t kFootBoxIndex[kFootBoxIndices] = {0, 1, 2, 2, 3, 0, 7, 6, 5, 5, 4, 7, 4, 5, 1, 1, 0, 4,
+                                                 5, 6, 2, 2, 1, 5, 6, 7, 3, 3, 2, 6, 7, 4, 0, 0, 3, 7};
+
+void BuildOcclusionBlock(const PipelineFrameValues& frame, const TMatrix44& projection,
+                         const TMatrix44& inverseView, float viewWidth, float viewHeight,
+                         OcclusionBlock* out) {
+    float* v = out->values;
+    std::memset(v, 0, sizeof(out->values));
+    std::memcpy(v, frame.m_ssaoBlendColor, 16);
+    v[4] = frame.m_nearZ;
+    v[5] = frame.m_farZ;
+    v[6] = frame.m_tanHalfFovAspect;
+    v[7] = frame.m_tanHalfFov;
+    std::memcpy(v + 8, projection.m, 64);
+    std::memcpy(v + 24, inverseView.m, 64);
+    v[40] = frame.m_ssaoShieldingLenght;
+    v[41] = std::cos(frame.m_ssaoShieldingAngle * 0.017453292f);
+    v[42] = frame.m_ssaoHeightWeight;
+    v[43] = frame.m_ssaoAngleWeight;
+    const float p = std::pow(10.0f, frame.m_ssaoNoiseAccuracy);
+    v[44] = p;
+    v[45] = SafeRecip(p);
+    v[48] = frame.m_ssaoRadius;
+    v[49] = frame.m_ssaoEnableZ;
+    v[50] = static_cast<float>(frame.m_ssaoSamplingNum);
+    v[52] = viewWidth;
+    v[53] = viewHeight;
+    v[54] = SafeRecip(viewWidth);
+    v[55] = SafeRecip(viewHeight);
+}
+
+void BuildFootShadowGeometry(const TMatrix44* transforms, uint32_t count, FootShadowVertex* outVertices,
+                             uint32_t* outIndices) {
+    for (uint32_t i = 0; i < count; ++i) {
+        const TMatrix44& m = transforms[i];
+        for (uint32_t c = 0; c < kFootBoxCorners; ++c) {
+            FootShadowVertex& out = outVertices[i * kFootBoxCorners + c];
+            const float* corner = kFootBoxCorner[c];
+            for (uint32_t r = 0; r < 4; ++r)
+                out.position[r] = m.m[r][0] * corner[0] + m.m[r][1] * corner[1] + m.m[r][2] * corner[2] +
+                                  m.m[r][3] * corner[3];
+            out.instance = i;
+        }
+        for (uint32_t k = 0; k < kFootBoxIndices; ++k)
+            outIndices[i * kFootBoxIndices + k] = kFootBoxIndex[k] + kFootBoxCorners * i;
+    }
+}
+
+uint32_t GetOcclusionResultView(uint8_t bokeType, uint32_t bokeCount) {
+    if (bokeType == 1) return 13;
+    const uint32_t k = bokeCount < kOcclusionSoftenLimit ? bokeCount : kOcclusionSoftenLimit;
+    if (k == 0) return 13;
+    return 13 + ((k - 1) % 2 == 0 ? 1u : 0u);
+}
+
+namespace ambient_occlusion_detail {
+
+void DrawFootShadows(CDrawContext& ctx, const CRenderPipeline& block, const PipelineFrameValues& frame) {
+    const uint32_t n = frame.m_footSourceCount;
+    if (n == 0 || frame.m_footSources == nullptr || frame.m_footSourceRecords == nullptr) return;
+    ctx.SetRenderState(render_state::kBlendEnable, 1);
+    ctx.SetRenderState(render_state::kBlendOp, 4);  // minimum
+    ctx.SetRenderState(render_state::kSrcBlend, 2);
+    ctx.SetRenderState(render_state::kDestBlend, 2);
+    UseProgram(ctx, block, kTechFootShadowAO);
+    BindView(ctx, block, 0, 47);
+    BindView(ctx, block, 1, 4);
+    float colour[8];
+    std::memcpy(colour, frame.m_footShadowClr, 16);
+    colour[4] = frame.m_nearZ;
+    colour[5] = frame.m_farZ;
+    colour[6] = frame.m_tanHalfFovAspect;
+    colour[7] = frame.m_tanHalfFov;
+    PixelBlock(ctx, 0, colour, sizeof(colour));
+    const uint64_t recordBytes = uint64_t{n} * 48;
+    if (recordBytes <= 0xFFFFFFFFu)
+        PixelBlock(ctx, 1, frame.m_footSourceRecords, static_cast<uint32_t>(recordBytes));
+
+    const uint64_t vertexBytes = uint64_t{n} * kFootBoxCorners * sizeof(FootShadowVertex);
+    const uint64_t indexBytes = uint64_t{n} * kFootBoxIndices * sizeof(uint32_t);
+    auto* vertices = vertexBytes <= 0xFFFFFFFFu ? static_cast<FootShadowVertex*>(AllocateFromAllocator(
+                                                      vertexBytes, ctx.GetFrameAreaB(), ALLOC_ALIGN{16, 0}))
+                                                : nullptr;
+    auto* indices = vertices != nullptr && indexBytes <= 0xFFFFFFFFu
+                        ? static_cast<uint32_t*>(
+                              AllocateFromAllocator(indexBytes, ctx.GetFrameAreaB(), ALLOC_ALIGN{16, 0}))
+                        : nullptr;
+    if (indices != nullptr) {
+        BuildFootShadowGeometry(frame.m_footSources, n, vertices, indices);
+        ctx.SetVertexData(vertices, static_cast<uint32_t>(vertexBytes), sizeof(FootShadowVertex), 0);
+        ctx.DrawIndexedData(indices, n * kFootBoxIndices);
+    }
+    Unbind(ctx, 0);
+    Unbind(ctx, 1);
+}
+
+// Returns the view that holds the softened term.
+uint32_t Soften(CDrawContext& ctx, const CRenderPipeline& block, const PipelineFrameValues& frame) {
+    if (frame.m_ssaoBokeType == 1) {
+        GaussBlurWork(&ctx, &block, frame.m_ssaoGaussParam[0], frame.m_ssaoGaussParam[1],
+                      frame.m_ssaoBokeCount, 0, 0, 1, 13, 14);
+        return 13;
+    }
+    const uint32_t k =
+        frame.m_ssaoBokeCount < kOcclusionSoftenLimit ? frame.m_ssaoBokeCount : kOcclusionSoftenLimit;
+    float w = 0.0f, h = 0.0f;
+    ViewSize(block, 13, &w, &h);
+    const float texel[4] = {SafeRecip(w), SafeRecip(h), 0.0f, 0.0f};
+    static constexpr float kTaps[4] = {0.2f, 0.2f, 0.2f, 0.2f};
+    uint32_t result = 13;
+    for (uint32_t i = 0; i < k; ++i) {
+        const uint32_t d = (i % 2 == 0) ? 1 : 0;
+        PushedTarget iteration = ColorTarget(ctx, kRT_Work, d);
+        UseProgram(ctx, block, kTech2dMulti5);
+        ctx.SetPixelConstants(0, texel, 4);
+        ctx.SetPixelConstants(1, kTaps, 4);
+        BindView(ctx, block, 0, 13 + (1 - d));
+        DrawQuad(ctx, block);
+        iteration.Pop();
+        result = 13 + d;
+    }
+    return result;
+}
+
+}  // namespace ambient_occlusion_detail
+
+void DrawAmbientOcclusionCb(CDrawContext* context, uint64_t userData, uint64_t) {
+    using namespace ambient_occlusion_detail;
+    auto* block = reinterpret_cast<CRenderPipeline*>(userData);
+    if (context == nullptr || block == nullptr) return;
+    PipelineFrameReadScope scope(block->GetHandOver());
+    const PipelineFrameValues* frame = scope.Get();
+    if (frame == nullptr) return;
+    CDrawContext& ctx = *context;
+
+    // 1.
+    ctx.PushRenderState();
+    ctx.SetRenderState(render_state::kBlendEnable, 0);
+    ctx.SetRenderState(render_state::kBlendTrigger, 0);
+    ctx.SetRenderState(render_state::kDepthEnable, 0);
+    ctx.SetRenderState(render_state::kDepthWrite, 0);
+    const uint8_t multisample = ctx.GetRenderState(render_state::kMultisample);
+    ctx.SetRenderState(render_state::kMultisample, 0);
+    UseProgram(ctx, *block, kTechSSAO);
+    ctx.SetVertexBuffer(&block->m_quadVertices, 0);
+
+    // 2: normals and depth at half size.
+    ctx.PushRenderState();
+    PushedTarget downsample(ctx, DisplayTarget(kRT_Work), 1u << 3, true);
+    ctx.SetRenderState(render_state::kDepthEnable, 1);
+    ctx.SetRenderState(render_state::kDepthWrite, 1);
+    ctx.SetRenderState(render_state::kDepthFunc, 8);
+    ctx.SetTechnique("downsampling"_h, 1);
+    BindView(ctx, *block, 0, 5);
+    BindView(ctx, *block, 1, 47);
+    DrawQuad(ctx, *block);
+    downsample.Pop();
+    ctx.PopRenderState();
+
+    // 3: the occlusion term into colour 0.
+    PushedTarget occlusionTarget = ColorTarget(ctx, kRT_Work, 0);
+    ctx.SetTechnique("ssao"_h, 1);
+    BindView(ctx, *block, 2, 16);
+    BindView(ctx, *block, 3, 50);
+    BindView(ctx, *block, 4, 4);
+    float w = 0.0f, h = 0.0f;
+    ViewSize(*block, kViewMainColor0, &w, &h);
+    OcclusionBlock occlusion;
+    BuildOcclusionBlock(*frame, ctx.GetTransform(0), ctx.GetTransform(12), w, h, &occlusion);
+    PixelBlock(ctx, 0, occlusion.values, sizeof(occlusion.values));
+    DrawQuad(ctx, *block);
+    occlusionTarget.Pop();
+    ctx.SetTechnique("main"_h, 1);
+
+    // 4: foot shadows.
+    ctx.PushRenderState();
+    PushedTarget feet = ColorTarget(ctx, kRT_Work, 0);
+    DrawFootShadows(ctx, *block, *frame);
+    feet.Pop();
+    ctx.PopRenderState();
+
+    // 5-6.
+    const uint32_t result = Soften(ctx, *block, *frame);
+    ctx.SetRenderState(render_state::kMultisample, multisample);
+
+    // 7: multiply the scene's colour (alpha kept).
+    PushedTarget scene = ColorTarget(ctx, kRT_Main, 0);
+    ctx.PushRenderState();
+    ctx.SetRenderState(render_state::kBlendEnable, 1);
+    ctx.SetRenderState(render_state::kSrcBlend, 1);
+    ctx.SetRenderState(render_state::kDestBlend, 3);
+    ctx.SetRenderState(render_state::kSrcBlendAlpha, 1);
+    ctx.SetRenderState(render_state::kDestBlendAlpha, 2);
+    ctx.SetRenderState(render_state::kDepthEnable, 0);
+    ctx.SetRenderState(render_state::kDepthWrite, 0);
+    UseProgram(ctx, *block, kTech2dDirectCutout);
+    BindView(ctx, *block, 0, result);
+    DrawQuad(ctx, *block);
+    ctx.PopRenderState();
+    scene.Pop();
+    UnbindRange(ctx, 0, 3);
+    ctx.PopRenderState();
+}
+
+}  // namespace varo

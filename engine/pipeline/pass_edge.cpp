@@ -1,0 +1,149 @@
+// Edge outlines. Without the ramp texture the pass changes nothing at all; with the outlines
+// inactive it only leaves the scene target selection for the stages after it.
+#include "engine/pipeline/pass_edge.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/file/res_texture.h"
+#include "engine/foundation/hash.h"
+#include "engine/pipeline/effect_pass_kit.h"
+#include "engine/pipeline/post_effect_settings.h"
+
+namespace varo {
+
+using varo::operator""_h;
+using namespace effect_pass;
+
+float GetEdgeSampleScale(float height) {
+    const float s = std::clamp((height / 1080.0f - 0.5f) * 2.0f, 0.0f, 1.0f);
+    return (s + 1.0f) * 4.0f;
+}
+
+float GetEdgeFadeFactor(float begin, float end) {
+    const float d = end - begin;
+    return d > 0.0f ? 1.0f / d : 0.0f;
+}
+
+void BuildEdgeCompositeConstants(const PipelineFrameValues& frame, float w2, float h2,
+                                 EdgeCompositeConstants* out) {
+    const float iw = SafeRecip(w2);
+    const float ih = SafeRecip(h2);
+    const float e = GetEdgeSampleScale(h2);
+    const float c = frame.m_colorGrade[4];
+    std::memcpy(out->vertex, frame.m_colorGrade, 16);
+    out->vertex[4] = iw;
+    out->vertex[5] = ih;
+    out->vertex[6] = 0.5f;
+    out->vertex[7] = 0.25f;
+    out->pixel[0] = frame.m_charaEdgeFadeBegin;
+    out->pixel[1] = GetEdgeFadeFactor(frame.m_charaEdgeFadeBegin, frame.m_charaEdgeFadeEnd);
+    out->pixel[2] = c * iw;
+    out->pixel[3] = c * ih;
+    out->pixel[4] = iw;
+    out->pixel[5] = ih;
+    out->pixel[6] = e;
+    out->pixel[7] = 1.0f / e;
+}
+
+void DrawEdgeCb(CDrawContext* context, uint64_t userData, uint64_t) {
+    auto* block = reinterpret_cast<CRenderPipeline*>(userData);
+    if (context == nullptr || block == nullptr) return;
+    PipelineFrameReadScope scope(block->GetHandOver());
+    const PipelineFrameValues* frame = scope.Get();
+    if (frame == nullptr) return;
+    // 1.
+    const CResTexture* pack = block->GetPack(CRenderPipeline::kPackEdgeTone);
+    const CTextureView* ramp =
+        pack != nullptr ? pack->GetTexture(pack->FindTextureIndex("edgeTone01"_h)) : nullptr;
+    if (ramp == nullptr || ramp->m_pTexture == nullptr) return;
+    CDrawContext& ctx = *context;
+
+    // 2.
+    ctx.PushRenderState();
+    ctx.SetRenderState(render_state::kBlendEnable, 0);
+    ctx.SetRenderState(render_state::kBlendTrigger, 0);
+    ctx.SetRenderState(render_state::kDepthEnable, 0);
+    ctx.SetRenderState(render_state::kStencilEnable, 0);
+    ctx.SetRenderState(render_state::kDepthWrite, 0);
+    ctx.SetRenderState(render_state::kCullMode, 1);
+    ctx.SetRenderState(render_state::kColorWriteMask, 15);
+    const uint8_t multisample = ctx.GetRenderState(render_state::kMultisample);
+    ctx.SetRenderState(render_state::kMultisample, 0);
+
+    if (frame->m_edgeActive != 0) {
+        const uint32_t variant = GetEdgeVariant(GetPostEffectSettings()->GetCharaEdgeCost());
+        float w = 0.0f, h = 0.0f;
+        ViewSize(*block, kViewMainColor0, &w, &h);
+        const float size[4] = {w, h, 0.5f, 0.5f};
+
+        // 3.1: edge detection into colour 4.
+        SetTarget(ctx, kRT_Main, 1u << 4, false);
+        UseProgram(ctx, *block, kTechEdge);
+        ctx.SetTechniqueVariant(variant);
+        BindView(ctx, *block, 0, 2);
+        BindView(ctx, *block, 1, 4);
+        BindView(ctx, *block, 2, 5);
+        ctx.SetVertexConstants(0, size, 4);
+        float weights[8];
+        std::memcpy(weights, frame->m_edgeWeight0, 16);
+        std::memcpy(weights + 4, frame->m_edgeWeight1, 16);
+        ctx.SetPixelConstants(0, weights, 8);
+        DrawQuad(ctx, *block);
+        ctx.SetTechniqueVariant(0);
+
+        // 3.2: toning through the ramp into "RT_PreEdge" colour 2 ("RT_Main" colour 3).
+        {
+            PushedTarget toned(ctx, DisplayTarget(kRT_PreEdge), 1u << 2, true);
+            UseProgram(ctx, *block, kTechEdgeTone);
+            ctx.SetTechniqueVariant(variant);
+            BindView(ctx, *block, 0, 10);
+            ctx.SetPixelTexture(1, ramp, ramp->m_pTexture);
+            ctx.SetVertexConstants(0, size, 4);
+            DrawQuad(ctx, *block);
+            ctx.SetTechniqueVariant(0);
+        }
+
+        // 3.3: the scene depth as it is now, kept in "RT_Temp".
+        ctx.SetRenderState(render_state::kDepthEnable, 1);
+        ctx.SetRenderState(render_state::kDepthWrite, 1);
+        ctx.SetRenderState(render_state::kDepthFunc, 8);
+        ctx.SetRenderState(render_state::kMultisample, 0);
+        {
+            PushedTarget depth = DepthTarget(ctx, kRT_Temp);
+            UseProgram(ctx, *block, kTech2dDirectDepth);
+            BindView(ctx, *block, 0, kViewWhite);
+            BindView(ctx, *block, 1, 47);
+            DrawQuad(ctx, *block);
+            Unbind(ctx, 0);
+        }
+        ctx.SetRenderState(render_state::kMultisample, multisample);
+
+        // 3.4: multiply the toned edges into the scene colour.
+        SetTarget(ctx, kRT_Main, 1, true);
+        ctx.PushRenderState();
+        UseProgram(ctx, *block, kTechEdgeComposi);
+        BindView(ctx, *block, 1, 48);
+        BindView(ctx, *block, 2, 2);
+        float w2 = 0.0f, h2 = 0.0f;
+        ViewSize(*block, 2, &w2, &h2);
+        EdgeCompositeConstants constants;
+        BuildEdgeCompositeConstants(*frame, w2, h2, &constants);
+        ctx.SetVertexConstants(0, constants.vertex, 8);
+        ctx.SetPixelConstants(0, constants.pixel, 8);
+        ctx.SetRenderState(render_state::kBlendEnable, 1);
+        ctx.SetRenderState(render_state::kSrcBlend, 1);
+        ctx.SetRenderState(render_state::kDestBlend, 3);
+        ctx.SetRenderState(render_state::kSrcBlendAlpha, 1);
+        ctx.SetRenderState(render_state::kDestBlendAlpha, 2);
+        DrawQuad(ctx, *block);
+        ctx.PopRenderState();
+    }
+
+    // 4.
+    UnbindRange(ctx, 0, 2);
+    SetTarget(ctx, kRT_Main, kEdgeFinalSelection, true);
+    ctx.PopRenderState();
+}
+
+}  // namespace varo

@@ -1,0 +1,114 @@
+// The reflection pass: trace, composite, soften, blend. The pass reads the published frame
+// values; with parameter 0 it only clears the history colour the other passes would read.
+#include "engine/pipeline/pass_ssr.h"
+
+#include <cstring>
+
+#include "engine/foundation/hash.h"
+#include "engine/pipeline/effect_pass_kit.h"
+
+namespace varo {
+
+using varo::operator""_h;
+using namespace effect_pass;
+
+void BuildReflectionTraceBlock(const PipelineFrameValues& frame, ReflectionTraceBlock* out) {
+    float* v = out->values;
+    std::memset(v, 0, sizeof(out->values));
+    std::memcpy(v, frame.m_view.m, 64);
+    std::memcpy(v + 16, frame.m_projection.m, 64);
+    v[32] = frame.m_nearZ;
+    v[33] = frame.m_farZ;
+    v[36] = frame.m_ssrSamplingNum;
+    v[37] = frame.m_ssrSampleLen;
+    v[38] = frame.m_ssrEnableDistance;
+    v[39] = frame.m_ssrBlendRate;
+    v[40] = frame.m_ssrBlendMulRate;
+    v[41] = frame.m_ssrTemporalBlendRate;
+    v[42] = frame.m_ssrReserved[0];
+    v[43] = frame.m_ssrReserved[1];
+    std::memcpy(&v[44], &frame.m_ssrReservedCount, 4);  // the count's bits as stored
+}
+
+ReflectionColors GetReflectionColors(uint32_t historyView) {
+    if (historyView == kViewHistory1) return {5, 4, kViewHistory1, kViewHistory0};
+    return {4, 5, kViewHistory0, kViewHistory1};
+}
+
+void DrawReflectionCb(CDrawContext* context, uint64_t userData, uint64_t parameter) {
+    auto* block = reinterpret_cast<CRenderPipeline*>(userData);
+    if (context == nullptr || block == nullptr) return;
+    PipelineFrameReadScope scope(block->GetHandOver());
+    const PipelineFrameValues* frame = scope.Get();
+    if (frame == nullptr) return;
+    CDrawContext& ctx = *context;
+    const ReflectionColors colors = GetReflectionColors(frame->m_historyView);
+    RenderTarget* work = DisplayTarget(kRT_Work);
+
+    // 1-2.
+    ClearPixelSlot(ctx, 0);
+    ClearPixelSlot(ctx, 8);
+    static constexpr float kZero[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    if (parameter == 0) {
+        ctx.Clear(work, kZero, 1u | ((1u << colors.other) << 8));
+        return;
+    }
+
+    // 3.
+    ctx.PushRenderState();
+    const uint8_t multisample = ctx.GetRenderState(render_state::kMultisample);
+    ctx.SetRenderState(render_state::kBlendEnable, 0);
+    ctx.SetRenderState(render_state::kBlendTrigger, 0);
+    ctx.SetRenderState(render_state::kDepthEnable, 0);
+    ctx.SetRenderState(render_state::kDepthWrite, 0);
+    ctx.SetRenderState(render_state::kMultisample, 0);
+
+    // 4: trace into C.
+    ctx.Clear(work, kZero, 1u | ((1u << colors.current) << 8));
+    PushedTarget traceTarget = ColorTarget(ctx, kRT_Work, colors.current);
+    ctx.SetRenderState(render_state::kStencilEnable, 0);
+    UseProgram(ctx, *block, kTechSSR);
+    ReflectionTraceBlock trace;
+    BuildReflectionTraceBlock(*frame, &trace);
+    PixelBlock(ctx, 0, trace.values, sizeof(trace.values));
+    BindView(ctx, *block, 0, 5);
+    BindView(ctx, *block, 1, 50);
+    BindView(ctx, *block, 2, 7);
+    DrawQuad(ctx, *block);
+    traceTarget.Pop();
+
+    // 5: composite into O.
+    PushedTarget composite = ColorTarget(ctx, kRT_Work, colors.other);
+    UseProgram(ctx, *block, kTechSSRComposi);
+    float w = 0.0f, h = 0.0f;
+    ViewSize(*block, colors.currentView, &w, &h);
+    const float texel[4] = {SafeRecip(w), SafeRecip(h), 0.0f, 0.0f};
+    PixelBlock(ctx, 0, texel, sizeof(texel));
+    BindView(ctx, *block, 0, colors.currentView);
+    BindView(ctx, *block, 1, 7);
+    DrawQuad(ctx, *block);
+    composite.Pop();
+
+    // 6: soften; the result ends in O.
+    GaussBlurWork(&ctx, block, frame->m_ssrReserved[0], frame->m_ssrReserved[1], frame->m_ssrReservedCount, 0,
+                  static_cast<uint8_t>(colors.other), static_cast<uint8_t>(colors.current), colors.otherView,
+                  colors.currentView);
+
+    // 7-8: blend over the scene's colour 1.
+    ctx.SetRenderState(render_state::kMultisample, multisample);
+    PushedTarget scene = ColorTarget(ctx, kRT_Main, 1);
+    ctx.SetRenderState(render_state::kBlendEnable, 1);
+    ctx.SetRenderState(render_state::kDepthEnable, 0);
+    ctx.SetRenderState(render_state::kSrcBlend, 5);
+    ctx.SetRenderState(render_state::kDestBlend, 6);
+    ctx.SetRenderState(render_state::kSrcBlendAlpha, 2);
+    ctx.SetRenderState(render_state::kDestBlendAlpha, 6);
+    UseProgram(ctx, *block, kTech2dDirectCutout);
+    BindView(ctx, *block, 0, colors.otherView);
+    DrawQuad(ctx, *block);
+    scene.Pop();
+    UnbindRange(ctx, 0, 2);
+    ctx.PopRenderState();
+}
+
+}  // namespace varo

@@ -1,0 +1,168 @@
+// Luminance adaptation and tone map. A compute step runs only when its shader resource exists
+// and is loaded; a missing step leaves its buffers as they were (and the measurement step where
+// it was), while the other steps still run.
+#include "engine/pipeline/pass_tonemap.h"
+
+#include <atomic>
+#include <cstring>
+
+#include "engine/pipeline/effect_pass_kit.h"
+#include "engine/pipeline/pass_callbacks.h"
+#include "engine/render/compute_shader.h"
+
+namespace varo {
+
+using namespace effect_pass;
+
+namespace tonemap_detail {
+
+// The measurement step and the block it belongs to (another block starts again at 0). Only the
+// worker of the main segment writes them; atomics keep readers on other threads well defined.
+std::atomic<const void*> g_measureOwner{nullptr};
+std::atomic<uint32_t> g_measureState{0};
+
+const CResComputeShader* UsableShader(const CRenderPipeline& block, uint32_t index) {
+    const CResComputeShader* shader = block.m_computeShaders[index];
+    return shader != nullptr && shader->IsLoaded() ? shader : nullptr;
+}
+
+// Operations 3, the dispatch, then 4 and 5 around one compute step.
+void RunCompute(CComputeDevice& compute, uint32_t x, uint32_t y, uint32_t z) {
+    compute.Dispatch(x, y, z);
+    compute.Reserved4();
+    compute.Reserved5();
+}
+
+void RunTextureReduction(CDrawContext& ctx, CComputeDevice& compute, const CRenderPipeline& block,
+                         const CResComputeShader& shader) {
+    const CTextureView& scene = block.m_views[kViewMainColor0];
+    const LuminanceTexReductionBlock record{{8, 8}, scene.GetWidth(), scene.GetHeight()};
+    compute.Reserved3();
+    compute.ResetBindings();
+    compute.SetShader(shader.GetRecord());
+    compute.SetUniformBlock(0, ctx.AllocUniformBlock(sizeof(record), &record, 0));
+    compute.SetResourceView(0, scene.m_pShaderView, 0, 0, 0);
+    compute.SetBufferUnordered(0, &block.m_luminanceBuffer);
+    RunCompute(compute, 8, 8, 1);
+}
+
+}  // namespace tonemap_detail
+
+void BuildToneMapBlock(const PipelineFrameValues& frame, ToneMapBlock* out) {
+    out->values[0] = frame.m_tonemapLumMax;
+    out->values[1] = frame.m_tonemapLumMiddle;
+    out->values[2] = frame.m_tonemapEnable;
+    out->values[3] = frame.m_tonemapEnableChara;
+    out->values[4] = frame.m_tonemapScrLumEnable;
+    out->values[5] = frame.m_tonemapScrLum;
+}
+
+uint32_t GetLuminanceMeasureState(const CRenderPipeline& block) {
+    using namespace tonemap_detail;
+    return g_measureOwner.load(std::memory_order_acquire) == &block
+               ? g_measureState.load(std::memory_order_acquire)
+               : 0;
+}
+
+void AdaptLuminanceCb(CDrawContext* context, uint64_t userData, uint64_t) {
+    using namespace tonemap_detail;
+    auto* block = reinterpret_cast<CRenderPipeline*>(userData);
+    if (context == nullptr || block == nullptr) return;
+    PipelineFrameReadScope scope(block->GetHandOver());
+    const PipelineFrameValues* frame = scope.Get();
+    if (frame == nullptr) return;
+    CDrawContext& ctx = *context;
+    if (g_measureOwner.load(std::memory_order_acquire) != block) {
+        g_measureState.store(0, std::memory_order_release);
+        g_measureOwner.store(block, std::memory_order_release);
+    }
+
+    // 1: "RT_Main" colour 0 must not stay bound for output while the reduction reads it.
+    PushedTarget none(ctx, nullptr, 0, false);
+    ctx.FlushRenderTargets();
+
+    CComputeDevice* compute = ctx.GetComputeDevice();
+    const uint32_t i = frame->m_luminanceIndex < 2 ? frame->m_luminanceIndex : 0;
+    const CUniformBlock& measured = block->m_luminanceUniforms[i];
+    const CUniformBlock& adapted = block->m_luminanceUniforms[1 - i];
+    const CResComputeShader* texReduction = UsableShader(*block, kLumTexReduction);
+    if (compute != nullptr && frame->m_historyInvalid == 0) {
+        // 3: one measurement step, then the adaptation step.
+        if (g_measureState.load(std::memory_order_relaxed) == 0) {
+            if (texReduction != nullptr) {
+                RunTextureReduction(ctx, *compute, *block, *texReduction);
+                g_measureState.store(1, std::memory_order_release);
+            }
+        } else if (const CResComputeShader* reduce = UsableShader(*block, kLumBufferReduction)) {
+            const LuminanceBufferReductionBlock record{{1, 1}, 64};
+            COMPUTE_DISPATCH_PARAMS params;
+            std::memcpy(&params, &record, sizeof(params));
+            DispatchComputeOnce(&ctx, reduce, params, &block->m_luminanceBuffer, &measured);
+            g_measureState.store(0, std::memory_order_release);
+        }
+        if (const CResComputeShader* lerp = UsableShader(*block, kLumBufferLerp)) {
+            const LuminanceLerpBlock record{frame->m_tonemapReset, {0.0f, 0.0f, 0.0f}};
+            compute->Reserved3();
+            compute->ResetBindings();
+            compute->SetShader(lerp->GetRecord());
+            compute->SetUniformBlock(0, ctx.AllocUniformBlock(sizeof(record), &record, 0));
+            compute->SetBufferResource(0, &measured);
+            compute->SetBufferUnordered(0, &adapted);
+            RunCompute(*compute, 1, 1, 1);
+        }
+    } else if (compute != nullptr) {
+        // 4: the first frame after a reset measures into both values (no lag after a cut); the
+        // next normal frame starts a new measurement.
+        g_measureState.store(0, std::memory_order_release);
+        if (texReduction != nullptr) RunTextureReduction(ctx, *compute, *block, *texReduction);
+        if (const CResComputeShader* reduce = UsableShader(*block, kLumBufferReductionOut2)) {
+            const LuminanceBufferReductionBlock record{{1, 1}, 64};
+            compute->Reserved3();
+            compute->ResetBindings();
+            compute->SetShader(reduce->GetRecord());
+            compute->SetUniformBlock(0, ctx.AllocUniformBlock(sizeof(record), &record, 0));
+            compute->SetBufferResource(0, &block->m_luminanceBuffer);
+            compute->SetBufferUnordered(0, &measured);
+            compute->SetBufferUnordered(1, &adapted);
+            RunCompute(*compute, 1, 1, 1);
+        }
+    }
+
+    // 5.
+    ClearPixelSlot(ctx, 0);
+    ClearPixelSlot(ctx, 1);
+    ClearPixelSlot(ctx, 2);
+    none.Pop();
+}
+
+void DrawToneMapCb(CDrawContext* context, uint64_t userData, uint64_t) {
+    auto* block = reinterpret_cast<CRenderPipeline*>(userData);
+    if (context == nullptr || block == nullptr) return;
+    PipelineFrameReadScope scope(block->GetHandOver());
+    const PipelineFrameValues* frame = scope.Get();
+    if (frame == nullptr) return;
+    CDrawContext& ctx = *context;
+    const uint32_t i = frame->m_luminanceIndex < 2 ? frame->m_luminanceIndex : 0;
+
+    ctx.PushRenderState();
+    ctx.SetRenderState(render_state::kBlendEnable, 0);
+    ctx.SetRenderState(render_state::kBlendTrigger, 0);
+    ctx.SetRenderState(render_state::kDepthEnable, 0);
+    ctx.SetRenderState(render_state::kDepthWrite, 0);
+    ctx.SetRenderState(render_state::kCullMode, 1);
+    PushedTarget target = ColorTarget(ctx, kRT_Main, 1);
+    UseProgram(ctx, *block, kTechTonemap);
+    ctx.SetVertexBuffer(&block->m_quadVertices, 0);
+    BindView(ctx, *block, 0, kViewMainColor0);
+    ctx.SetBufferResource(CDrawContext::kStagePixel, 1, &block->m_luminanceUniforms[1 - i]);
+    BindView(ctx, *block, 2, 4);
+    ToneMapBlock values;
+    BuildToneMapBlock(*frame, &values);
+    PixelBlock(ctx, 0, values.values, sizeof(values.values));
+    DrawQuad(ctx, *block);
+    target.Pop();
+    UnbindRange(ctx, 0, 2);
+    ctx.PopRenderState();
+}
+
+}  // namespace varo
