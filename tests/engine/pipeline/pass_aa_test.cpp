@@ -10,7 +10,7 @@
 namespace varo {
 namespace {
 
-using test::PassDraw;
+using test::PostPassDraw;
 
 class PassAa : public test::PostPassTest {};
 
@@ -33,7 +33,7 @@ TEST_F(PassAa, NothingIsDrawnBeforeTheFirstPublish) {
 TEST_F(PassAa, CopyViewUnpacksTargetAttachmentAndView) {
     CopyViewCb(m_context.get(), User(), 0x20106);
     CopyViewCb(m_context.get(), User(), 0x20007);
-    const std::vector<PassDraw> draws = Draws();
+    const std::vector<PostPassDraw> draws = Draws();
     ASSERT_EQ(draws.size(), 2u);
     EXPECT_EQ(draws[0].program, "2d_direct");
     EXPECT_EQ(draws[0].targets, std::vector<uint32_t>{201});
@@ -67,9 +67,9 @@ TEST_F(PassAa, TemporalJitterWrapsAndTheHistoryIsBlendedEvenAfterAReset) {
         m_block->m_historyInvalid = invalid;
         Publish();
         DrawTemporalAaCb(m_context.get(), User(), 0);
-        const std::vector<PassDraw> draws = Draws(mark);
+        const std::vector<PostPassDraw> draws = Draws(mark);
         ASSERT_EQ(draws.size(), 2u);
-        const PassDraw& taa = draws[0];
+        const PostPassDraw& taa = draws[0];
         EXPECT_EQ(taa.program, "TemporalAA");
         EXPECT_EQ(taa.technique, invalid ? "one_frame" : "main");
         EXPECT_EQ(taa.targets, std::vector<uint32_t>{200});
@@ -80,7 +80,7 @@ TEST_F(PassAa, TemporalJitterWrapsAndTheHistoryIsBlendedEvenAfterAReset) {
         EXPECT_EQ(taa.vs.at(0), taa.ps.at(0));
         EXPECT_TRUE(taa.HasView(0, 7) && taa.HasView(1, 39) && taa.HasView(2, 8));
 
-        const PassDraw& history = draws[1];
+        const PostPassDraw& history = draws[1];
         EXPECT_EQ(history.program, "2d_uvoffset");
         EXPECT_EQ(history.technique, "main");
         EXPECT_EQ(history.targets, std::vector<uint32_t>{100});
@@ -100,7 +100,7 @@ TEST_F(PassAa, FxaaConstantsAndAZeroBlendLength) {
         m_block->m_fxaaBlendLen = len;
         Publish();
         DrawFxaaCb(m_context.get(), User(), 0);
-        const std::vector<PassDraw> draws = Draws(mark);
+        const std::vector<PostPassDraw> draws = Draws(mark);
         ASSERT_EQ(draws.size(), 1u);
         EXPECT_EQ(draws[0].program, "FXAA");
         EXPECT_EQ(draws[0].targets, std::vector<uint32_t>{200});
@@ -124,9 +124,9 @@ TEST_F(PassAa, SmaaSequencesAndSubSampleIndices) {
         m_block->m_frameCount = c.frame;
         Publish();
         DrawSmaaCb(m_context.get(), User(), c.reprojection);
-        const std::vector<PassDraw> draws = Draws(mark);
+        const std::vector<PostPassDraw> draws = Draws(mark);
         ASSERT_EQ(draws.size(), c.reprojection != 0 ? 4u : 3u) << c.frame;
-        for (const PassDraw& d : draws) {
+        for (const PostPassDraw& d : draws) {
             EXPECT_EQ(d.program, "SMAA");
             ExpectFloats(d.ps.at(0),
                          {1.0f / kScreenW, 1.0f / kScreenH, 2.0f / kScreenW, 1.0f / kScreenH, 0.2f, 16.0f},

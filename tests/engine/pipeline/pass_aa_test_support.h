@@ -63,7 +63,7 @@ public:
 };
 
 // One draw as the device saw it.
-struct PassDraw {
+struct PostPassDraw {
     std::string program;  // "vs_<program>" without the prefix
     std::string technique;  // "ps_<technique>" without the prefix
     std::vector<uint32_t> targets;  // target * 100 + colour attachment of each bound view
@@ -142,10 +142,10 @@ protected:
         return r == nullptr || (r->holder == nullptr && r->texture == nullptr && r->view == nullptr);
     }
 
-    std::vector<PassDraw> Draws(size_t from = 0) const {
-        std::vector<PassDraw> draws;
+    std::vector<PostPassDraw> Draws(size_t from = 0) const {
+        std::vector<PostPassDraw> draws;
         size_t index = 0;
-        PassDraw state;
+        PostPassDraw state;
         const plat::gfx::CommandLog& log = m_deferred->GetLog();
         for (const plat::gfx::Command& c : log) {
             const bool keep = index++ >= from;

@@ -10,14 +10,14 @@
 namespace varo {
 namespace {
 
-using test::PassDraw;
+using test::PostPassDraw;
 
 class PassBloom : public test::PostPassTest {};
 
 TEST_F(PassBloom, PrepExtractsIntoWorkColour7AndRestoresTheContext) {
     m_context->SetRenderState(31, 1);
     BloomPrepCb(m_context.get(), User(), 0);
-    const std::vector<PassDraw> draws = Draws();
+    const std::vector<PostPassDraw> draws = Draws();
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_EQ(draws[0].program, "Bloom");
     EXPECT_EQ(draws[0].technique, "Sublum");
@@ -40,7 +40,7 @@ TEST_F(PassBloom, DefaultsGiveLevelScales248AndTheLevelChain) {
         Publish();
         const size_t mark = Mark();
         DrawBloomCb(m_context.get(), User(), 0);
-        const std::vector<PassDraw> draws = Draws(mark);
+        const std::vector<PostPassDraw> draws = Draws(mark);
         ASSERT_EQ(draws.size(), 8u);
         EXPECT_EQ(draws[0].technique, "SublumComposi");
         EXPECT_EQ(draws[0].targets, std::vector<uint32_t>{600});
@@ -51,8 +51,8 @@ TEST_F(PassBloom, DefaultsGiveLevelScales248AndTheLevelChain) {
         const uint32_t sources[3] = {13, 13, 14};
         const float scales[3] = {2, 4, 8};
         for (uint32_t k = 0; k < 3; ++k) {
-            const PassDraw& x = draws[1 + 2 * k];
-            const PassDraw& y = draws[2 + 2 * k];
+            const PostPassDraw& x = draws[1 + 2 * k];
+            const PostPassDraw& y = draws[2 + 2 * k];
             EXPECT_EQ(x.technique, "GaussX");
             EXPECT_EQ(x.targets, std::vector<uint32_t>{600 + c.scratch}) << k;
             EXPECT_TRUE(x.HasView(0, sources[k])) << k;
@@ -69,7 +69,7 @@ TEST_F(PassBloom, DefaultsGiveLevelScales248AndTheLevelChain) {
             for (float w : x.ps.at(6)) total += w;
             EXPECT_NEAR(total, 0.5f, 1e-6f);  // the weights, summing to one half
         }
-        const PassDraw& composite = draws[7];
+        const PostPassDraw& composite = draws[7];
         EXPECT_EQ(composite.technique, "Composite");
         EXPECT_EQ(composite.targets, std::vector<uint32_t>{200});  // the target current on entry
         EXPECT_EQ(std::vector<float>(composite.vs.at(6).begin(), composite.vs.at(6).begin() + 3),

@@ -14,7 +14,7 @@
 namespace varo {
 namespace {
 
-using test::PassDraw;
+using test::PostPassDraw;
 
 class PassBlur : public test::PostPassTest {};
 
@@ -26,7 +26,7 @@ TEST_F(PassBlur, IterationsAlternateTheTwoDirectionsAndAreCutTo32) {
     for (const Case c : {Case{0, 0}, Case{3, 6}, Case{32, 64}, Case{40, 64}}) {
         const size_t mark = Mark();
         GaussBlurWork(m_context.get(), m_block.get(), 0.5f, 2.0f, c.iterations, 99, 0, 1, 13, 14);
-        const std::vector<PassDraw> draws = Draws(mark);
+        const std::vector<PostPassDraw> draws = Draws(mark);
         ASSERT_EQ(draws.size(), c.draws) << c.iterations;
         for (size_t i = 0; i < draws.size(); ++i) {
             const bool horizontal = i % 2 == 0;
@@ -41,7 +41,7 @@ TEST_F(PassBlur, IterationsAlternateTheTwoDirectionsAndAreCutTo32) {
 TEST_F(PassBlur, BlocksStepByTheWorkTargetAndCarryTheWeights) {
     // The capture's source is "RT_Work" colour 6; the step still comes from the target record.
     GaussBlurWork(m_context.get(), m_block.get(), 0.5f, 1.0f, 1, 0, 6, 1, 19, 14);
-    const std::vector<PassDraw> draws = Draws();
+    const std::vector<PostPassDraw> draws = Draws();
     ASSERT_EQ(draws.size(), 2u);
     EXPECT_EQ(draws[0].targets, std::vector<uint32_t>{601});
     EXPECT_EQ(draws[1].targets, std::vector<uint32_t>{606});

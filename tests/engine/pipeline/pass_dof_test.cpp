@@ -11,7 +11,7 @@
 namespace varo {
 namespace {
 
-using test::PassDraw;
+using test::PostPassDraw;
 
 class PassDof : public test::PostPassTest {
 protected:
@@ -32,7 +32,7 @@ TEST_F(PassDof, CopyBlurCompositeWithSafeModeAndACutBlurCount) {
         Publish();
         const size_t mark = Mark();
         DrawDepthOfFieldCb(m_context.get(), User(), 0);
-        const std::vector<PassDraw> draws = Draws(mark);
+        const std::vector<PostPassDraw> draws = Draws(mark);
         ASSERT_EQ(draws.size(), 1u + 64u + 1u);
         EXPECT_EQ(draws[0].program, "2d_direct");
         EXPECT_EQ(draws[0].technique, safe ? "safe" : "main");
@@ -41,7 +41,7 @@ TEST_F(PassDof, CopyBlurCompositeWithSafeModeAndACutBlurCount) {
         EXPECT_EQ(draws[1].program, "Gauss");
         EXPECT_EQ(draws[1].targets, std::vector<uint32_t>{601});
         EXPECT_EQ(draws[2].targets, std::vector<uint32_t>{600});
-        const PassDraw& composite = draws.back();
+        const PostPassDraw& composite = draws.back();
         EXPECT_EQ(composite.program, "DepthOfField");
         EXPECT_EQ(composite.technique, "main");
         EXPECT_EQ(composite.targets, std::vector<uint32_t>{200});
@@ -86,9 +86,9 @@ TEST_F(PassDof, MirageWithoutNoisePackDistortsAndComposites) {
     m_block->m_mirageExtra[1] = 9.0f;
     Publish();
     DrawDepthOfFieldCb(m_context.get(), User(), 0);
-    const std::vector<PassDraw> draws = Draws();
+    const std::vector<PostPassDraw> draws = Draws();
     ASSERT_EQ(draws.size(), 4u);
-    const PassDraw& distort = draws[0];
+    const PostPassDraw& distort = draws[0];
     EXPECT_EQ(distort.program, "Mirage");
     EXPECT_TRUE(distort.HasView(0, 6) && distort.HasView(1, 47));
     EXPECT_EQ(distort.views.count(2), 0u);  // no noise pack: the slot stays empty
@@ -102,7 +102,7 @@ TEST_F(PassDof, MirageWithoutNoisePackDistortsAndComposites) {
     EXPECT_EQ(d[23], 7.0f);
     EXPECT_FLOAT_EQ(d[24], 0.1f);
     EXPECT_EQ(d[25], 9.0f);
-    const PassDraw& composite = draws[3];
+    const PostPassDraw& composite = draws[3];
     EXPECT_EQ(composite.technique, "dof_mirage");
     const std::vector<float>& c = composite.ps.at(0);
     const float tail[8] = {0.0f, 40.0f, 5.0f, 30.0f, 5.0f, 0.2f, 0.1f, 9.0f};

@@ -9,7 +9,7 @@
 namespace varo {
 namespace {
 
-using test::PassDraw;
+using test::PostPassDraw;
 
 class PassMotionBlur : public test::PostPassTest {};
 
@@ -37,7 +37,7 @@ TEST_F(PassMotionBlur, SequenceAndMotionBlock) {
     m_context->SetRenderState(31, 1);
     Publish();
     DrawMotionBlurCb(m_context.get(), User(), 0);
-    const std::vector<PassDraw> draws = Draws();
+    const std::vector<PostPassDraw> draws = Draws();
     ASSERT_EQ(draws.size(), 4u);
     EXPECT_EQ(draws[0].program, "2d_uvoffset");
     EXPECT_EQ(draws[0].targets, std::vector<uint32_t>{600});
