@@ -37,9 +37,8 @@ VARO_STARTUP_RECORD(kAntiAliasPassRecord, StartupKind::kConstantBlock, kStartupR
 
 }  // namespace pass_aa_detail
 
-using namespace pass_aa_detail;
-
 TEMPORAL_AA_BLOCK MakeTemporalAaBlock(const PipelineFrameValues& v, float w, float h) {
+    using namespace pass_aa_detail;
     float jx = 0.0f;
     float jy = 0.0f;
     GetHaltonJitter(v.m_frameCount & 7u, &jx, &jy);
@@ -51,6 +50,7 @@ TEMPORAL_AA_BLOCK MakeTemporalAaBlock(const PipelineFrameValues& v, float w, flo
 }
 
 FXAA_BLOCK MakeFxaaBlock(const PipelineFrameValues& v, float w, float h) {
+    using namespace pass_aa_detail;
     return {{post_pass::Divide(v.m_fxaaUvOffset, w), post_pass::Divide(v.m_fxaaUvOffset, h)},
             0.25f,
             v.m_fxaaBlendLen,
@@ -58,6 +58,7 @@ FXAA_BLOCK MakeFxaaBlock(const PipelineFrameValues& v, float w, float h) {
 }
 
 SMAA_BLOCK MakeSmaaBlock(const PipelineFrameValues& v, float w, float h) {
+    using namespace pass_aa_detail;
     return {{post_pass::Reciprocal(w), post_pass::Reciprocal(h)},
             {post_pass::Divide(v.m_aaReserved[0], w), post_pass::Divide(v.m_aaReserved[1], h)},
             v.m_smaaEdgeThreshold,
@@ -66,12 +67,14 @@ SMAA_BLOCK MakeSmaaBlock(const PipelineFrameValues& v, float w, float h) {
 }
 
 SMAA_SUBSAMPLE_INDICES MakeSmaaSubsampleIndices(uint32_t mode, uint32_t frameCount) {
+    using namespace pass_aa_detail;
     if (mode != 4) return {{0, 0, 0, 0}};
     return (frameCount & 1u) == 0 ? SMAA_SUBSAMPLE_INDICES{{1, 1, 1, 0}}
                                   : SMAA_SUBSAMPLE_INDICES{{2, 2, 2, 0}};
 }
 
 void ResetPostStateCb(CDrawContext* context, uint64_t, uint64_t) {
+    using namespace pass_aa_detail;
     if (context == nullptr) return;
     context->SetRenderState(kBlendEnable, 0);
     context->SetRenderState(kBlendTrigger, 0);
@@ -81,6 +84,7 @@ void ResetPostStateCb(CDrawContext* context, uint64_t, uint64_t) {
 }
 
 void CopyViewCb(CDrawContext* context, uint64_t userData, uint64_t parameter) {
+    using namespace pass_aa_detail;
     const CRenderPipeline* block = PassBlock(userData);
     const uint32_t target = static_cast<uint32_t>(parameter >> 16) & 0xFFu;
     const uint32_t colour = static_cast<uint32_t>(parameter >> 8) & 0xFFu;
@@ -99,6 +103,7 @@ void CopyViewCb(CDrawContext* context, uint64_t userData, uint64_t parameter) {
 }
 
 void DrawTemporalAaCb(CDrawContext* context, uint64_t userData, uint64_t) {
+    using namespace pass_aa_detail;
     const CRenderPipeline* block = PassBlock(userData);
     if (context == nullptr || block == nullptr) return;
     PipelineFrameReadScope scope(PassBlock(userData)->GetHandOver());
@@ -140,6 +145,7 @@ void DrawTemporalAaCb(CDrawContext* context, uint64_t userData, uint64_t) {
 }
 
 void DrawFxaaCb(CDrawContext* context, uint64_t userData, uint64_t) {
+    using namespace pass_aa_detail;
     const CRenderPipeline* block = PassBlock(userData);
     if (context == nullptr || block == nullptr) return;
     PipelineFrameReadScope scope(PassBlock(userData)->GetHandOver());
@@ -158,6 +164,7 @@ void DrawFxaaCb(CDrawContext* context, uint64_t userData, uint64_t) {
 }
 
 void DrawSmaaCb(CDrawContext* context, uint64_t userData, uint64_t reprojection) {
+    using namespace pass_aa_detail;
     const CRenderPipeline* block = PassBlock(userData);
     if (context == nullptr || block == nullptr) return;
     PipelineFrameReadScope scope(PassBlock(userData)->GetHandOver());

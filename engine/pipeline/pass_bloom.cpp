@@ -37,9 +37,8 @@ VARO_STARTUP_RECORD(kBloomPassRecord, StartupKind::kConstantBlock, kStartupRankE
 
 }  // namespace pass_bloom_detail
 
-using namespace pass_bloom_detail;
-
 void ComputeBloomWeights(float weights[8]) {
+    using namespace pass_bloom_detail;
     float total = 0.0f;
     for (int i = 0; i < 8; ++i) {
         const float k = static_cast<float>(2 * i + 1);
@@ -51,6 +50,7 @@ void ComputeBloomWeights(float weights[8]) {
 }
 
 BLOOM_SUBLUM_BLOCK MakeBloomSubLumBlock(const PipelineFrameValues& v) {
+    using namespace pass_bloom_detail;
     BLOOM_SUBLUM_BLOCK b{};
     for (int i = 0; i < 4; ++i) {
         b.post[i] = v.m_bloomSubLumPost[i];
@@ -66,6 +66,7 @@ BLOOM_SUBLUM_BLOCK MakeBloomSubLumBlock(const PipelineFrameValues& v) {
 
 BLOOM_LEVEL_BLOCK MakeBloomLevelBlock(const PipelineFrameValues& v, uint32_t level, bool vertical, float w,
                                       float h) {
+    using namespace pass_bloom_detail;
     if (level > 2) return BLOOM_LEVEL_BLOCK{};
     float product = 1.0f;
     for (uint32_t k = 0; k <= level; ++k) product *= DownSampling(v, k);
@@ -78,17 +79,20 @@ BLOOM_LEVEL_BLOCK MakeBloomLevelBlock(const PipelineFrameValues& v, uint32_t lev
 }
 
 BLOOM_COMPOSITE_SCALES MakeBloomCompositeScales(const PipelineFrameValues& v) {
+    using namespace pass_bloom_detail;
     const float s0 = DownSampling(v, 0);
     const float s01 = s0 * DownSampling(v, 1);
     return {{s0, s01, s01 * DownSampling(v, 2), 0.0f}};
 }
 
 BLOOM_COMPOSITE_BLOCK MakeBloomCompositeBlock(const PipelineFrameValues& v) {
+    using namespace pass_bloom_detail;
     return {{v.m_bloomIntensity[0], v.m_bloomAlphaBlendRate[0], v.m_bloomIntensity[1],
              v.m_bloomAlphaBlendRate[1], v.m_bloomIntensity[2], v.m_bloomAlphaBlendRate[2]}};
 }
 
 void BloomPrepCb(CDrawContext* context, uint64_t userData, uint64_t) {
+    using namespace pass_bloom_detail;
     const CRenderPipeline* block = PassBlock(userData);
     if (context == nullptr || block == nullptr) return;
     const uint8_t multisample = context->GetRenderState(kMultisample);
@@ -108,6 +112,7 @@ void BloomPrepCb(CDrawContext* context, uint64_t userData, uint64_t) {
 }
 
 void DrawBloomCb(CDrawContext* context, uint64_t userData, uint64_t) {
+    using namespace pass_bloom_detail;
     const CRenderPipeline* block = PassBlock(userData);
     if (context == nullptr || block == nullptr) return;
     PipelineFrameReadScope scope(PassBlock(userData)->GetHandOver());

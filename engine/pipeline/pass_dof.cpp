@@ -57,9 +57,8 @@ VARO_STARTUP_RECORD(kDepthOfFieldPassRecord, StartupKind::kConstantBlock, kStart
 
 }  // namespace pass_dof_detail
 
-using namespace pass_dof_detail;
-
 DOF_FOCUS_BLOCK MakeDofFocusBlock(const PipelineFrameValues& v) {
+    using namespace pass_dof_detail;
     const float n = v.m_nearZ;
     const float f = v.m_farZ;
     return {{n * f, n - f, n - v.m_dofFocusNearZ, post_pass::Reciprocal(v.m_dofFocusFarZ - v.m_dofFocusNearZ),
@@ -68,11 +67,13 @@ DOF_FOCUS_BLOCK MakeDofFocusBlock(const PipelineFrameValues& v) {
 }
 
 DOF_TEXEL_BLOCK MakeDofTexelBlock(const PipelineFrameValues& v, float w, float h) {
+    using namespace pass_dof_detail;
     return {{post_pass::Divide(v.m_dofFocusTexelOffset, w), post_pass::Divide(v.m_dofFocusTexelOffset, h),
              0.0f, 0.0f}};
 }
 
 MIRAGE_BLOCK MakeMirageDistortionBlock(const PipelineFrameValues& v, const TMatrix44& inverseView) {
+    using namespace pass_dof_detail;
     MIRAGE_BLOCK b = MirageHead(v, inverseView);
     b.value[20] = v.m_mirageWaveAmiplitude;
     b.value[21] = post_pass::Divide(static_cast<float>(v.m_mirageWaveFrequency), v.m_mirageWaveLength);
@@ -84,6 +85,7 @@ MIRAGE_BLOCK MakeMirageDistortionBlock(const PipelineFrameValues& v, const TMatr
 }
 
 MIRAGE_BLOCK MakeMirageCompositeBlock(const PipelineFrameValues& v, const TMatrix44& inverseView) {
+    using namespace pass_dof_detail;
     MIRAGE_BLOCK b = MirageHead(v, inverseView);
     b.value[20] = v.m_mirageHorizonY;
     b.value[21] = v.m_mirageFadeHeight;
@@ -97,11 +99,13 @@ MIRAGE_BLOCK MakeMirageCompositeBlock(const PipelineFrameValues& v, const TMatri
 }
 
 uint32_t GetDofBlurCount(const PipelineFrameValues& v) {
+    using namespace pass_dof_detail;
     const int32_t n = TruncToI32(v.m_dofGaussCnt);
     return n > 0 ? static_cast<uint32_t>(n) : 0u;
 }
 
 void DrawDepthOfFieldCb(CDrawContext* context, uint64_t userData, uint64_t) {
+    using namespace pass_dof_detail;
     const CRenderPipeline* block = PassBlock(userData);
     if (context == nullptr || block == nullptr) return;
     PipelineFrameReadScope scope(PassBlock(userData)->GetHandOver());

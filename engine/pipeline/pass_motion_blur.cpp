@@ -30,15 +30,15 @@ VARO_STARTUP_RECORD(kMotionBlurPassRecord, StartupKind::kConstantBlock, kStartup
 
 }  // namespace pass_motion_blur_detail
 
-using namespace pass_motion_blur_detail;
-
 bool IsMotionBlurRunnable(const PipelineFrameValues& v) {
+    using namespace pass_motion_blur_detail;
     return v.m_motionBlurTileSampX != 0 && v.m_motionBlurTileSampY != 0 &&
            v.m_motionBlurLoopCount >= kMinLoops && v.m_motionBlurLoopCount <= kMaxLoops;
 }
 
 MOTION_BLUR_BLOCK MakeMotionBlurBlock(const PipelineFrameValues& v, float tileW, float tileH, float velocityW,
                                       float velocityH) {
+    using namespace pass_motion_blur_detail;
     const float loops = static_cast<float>(v.m_motionBlurLoopCount);
     const float x = static_cast<float>(v.m_motionBlurTileSampX);
     const float y = static_cast<float>(v.m_motionBlurTileSampY);
@@ -50,6 +50,7 @@ MOTION_BLUR_BLOCK MakeMotionBlurBlock(const PipelineFrameValues& v, float tileW,
 }
 
 void DrawMotionBlurCb(CDrawContext* context, uint64_t userData, uint64_t) {
+    using namespace pass_motion_blur_detail;
     const CRenderPipeline* block = PassBlock(userData);
     if (context == nullptr || block == nullptr) return;
     PipelineFrameReadScope scope(PassBlock(userData)->GetHandOver());
