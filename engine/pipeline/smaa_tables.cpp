@@ -3,6 +3,8 @@
 // constants below, so two calls always give identical bytes.
 #include "engine/pipeline/smaa_tables.h"
 
+#include "engine/pipeline/pipeline_setup.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -310,6 +312,21 @@ void GenerateSmaaAreaTexture(uint8_t out[kSmaaTableAreaBytes]) {
                     put(diagX + kDiagBlock[pattern][0] * kSmaaDiagBlock + x,
                         band * bandHeight + kDiagBlock[pattern][1] * kSmaaDiagBlock + y, a);
                 }
+}
+
+static_assert(kSmaaTableAreaBytes == kSmaaAreaBytes && kSmaaTableSearchBytes == kSmaaSearchBytes,
+              "generated images must match the sizes set-up accepts");
+
+void InstallGeneratedSmaaLookupData() {
+    static uint8_t s_area[kSmaaTableAreaBytes];
+    static uint8_t s_search[kSmaaTableSearchBytes];
+    static const bool s_built = [] {
+        GenerateSmaaAreaTexture(s_area);
+        GenerateSmaaSearchTexture(s_search);
+        return true;
+    }();
+    (void)s_built;
+    SetSmaaLookupData(s_area, kSmaaTableAreaBytes, s_search, kSmaaTableSearchBytes);
 }
 
 }  // namespace varo

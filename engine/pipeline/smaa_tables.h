@@ -30,6 +30,10 @@ void GenerateSmaaSearchTexture(uint8_t out[kSmaaTableSearchBytes]);
 // Writes the area image, row-major, two bytes (R, G) per texel, 320-byte pitch.
 void GenerateSmaaAreaTexture(uint8_t out[kSmaaTableAreaBytes]);
 
+// Generates both images once into storage that lives for the whole process and hands them to
+// pipeline set-up (SetSmaaLookupData). Later calls reuse the first result.
+void InstallGeneratedSmaaLookupData();
+
 // The two coverage areas (R, G) of one orthogonal pattern (0..15: bit 0 left-down, bit 1
 // right-down, bit 2 left-up, bit 3 right-up crossing edge) at integer distances, biased by a
 // subsample offset. Exposed for tests and tools.
