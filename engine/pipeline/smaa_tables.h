@@ -1,0 +1,42 @@
+// Generators for the two lookup images of the morphological antialiasing technique: the
+// 64x16 R8 search image (end-of-line distance corrections decoded from a bilinear fetch of
+// four edges) and the 160x560 R8G8 area image (coverage areas per edge pattern, distance
+// pair and subsample offset). Both are pure functions of nothing: same bytes on every call.
+#pragma once
+
+#include <cstdint>
+
+namespace varo {
+
+inline constexpr uint32_t kSmaaTableAreaWidth = 160;
+inline constexpr uint32_t kSmaaTableAreaHeight = 560;
+inline constexpr uint32_t kSmaaTableAreaPitch = kSmaaTableAreaWidth * 2;
+inline constexpr uint32_t kSmaaTableAreaBytes = kSmaaTableAreaPitch * kSmaaTableAreaHeight;
+inline constexpr uint32_t kSmaaTableSearchWidth = 64;
+inline constexpr uint32_t kSmaaTableSearchHeight = 16;
+inline constexpr uint32_t kSmaaTableSearchBytes = kSmaaTableSearchWidth * kSmaaTableSearchHeight;
+
+// Orthogonal half: 5x5 blocks of 16x16 texels (block = crossing-edge code 0,1,3,4 of each
+// end; texel = square root of the left/right distance), one 80-row band per offset below.
+inline constexpr uint32_t kSmaaOrthoBlock = 16;
+inline constexpr uint32_t kSmaaOrthoOffsetCount = 7;
+// Diagonal half (x >= 80): 4x4 blocks of 20x20 texels (linear distances), five bands.
+inline constexpr uint32_t kSmaaDiagBlock = 20;
+inline constexpr uint32_t kSmaaDiagOffsetCount = 5;
+
+// Writes the search image, row-major with a 64-byte pitch. Values are 0, 127 or 254.
+void GenerateSmaaSearchTexture(uint8_t out[kSmaaTableSearchBytes]);
+
+// Writes the area image, row-major, two bytes (R, G) per texel, 320-byte pitch.
+void GenerateSmaaAreaTexture(uint8_t out[kSmaaTableAreaBytes]);
+
+// Generates both images once into storage that lives for the whole process and hands them to
+// pipeline set-up (SetSmaaLookupData). Later calls reuse the first result.
+void InstallGeneratedSmaaLookupData();
+
+// The two coverage areas (R, G) of one orthogonal pattern (0..15: bit 0 left-down, bit 1
+// right-down, bit 2 left-up, bit 3 right-up crossing edge) at integer distances, biased by a
+// subsample offset. Exposed for tests and tools.
+void SmaaAreaOrtho(uint32_t pattern, double left, double right, double offset, double out[2]);
+
+}  // namespace varo
