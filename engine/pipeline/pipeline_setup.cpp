@@ -1,6 +1,7 @@
 // Pipeline set-up: the order of the steps decides what a failure leaves behind, so it follows
 // the block's dependencies (light data, uniform blocks, techniques, buffers, views, textures).
 #include "engine/pipeline/pipeline_setup.h"
+#include "engine/pipeline/smaa_tables.h"
 
 #include <cmath>
 #include <cstdio>
@@ -102,6 +103,7 @@ struct SmaaData {
     uint32_t searchSize = 0;
 };
 SmaaData g_smaa;
+bool g_smaaGiven = false;  // data given by a caller (tests) win over the generated tables
 
 // A structured block with both views filled directly; left empty on any failure.
 void CreateStructured(CUniformBlock& block, uint32_t elementCount, uint32_t elementSize, const void* data,
@@ -145,6 +147,7 @@ const char* GetPipelineComputeShaderPath(uint32_t index) {
 
 void SetSmaaLookupData(const void* area, uint32_t areaSize, const void* search, uint32_t searchSize) {
     g_smaa = SmaaData{area, areaSize, search, searchSize};
+    g_smaaGiven = true;
 }
 
 void BuildPatternTexture(uint8_t out[16 * 16 * 4]) {
@@ -296,6 +299,7 @@ bool SetupRenderPipeline(CRenderPipeline& block, CLightData* baseLightData) {
     if (!block.m_views[kViewPattern].CreateTexture(16, 16, Format::kR8G8B8A8Unorm, pattern, sizeof(pattern),
                                                    64, CTextureView::kModeImmutable))
         return false;
+    if (!g_smaaGiven) InstallGeneratedSmaaLookupData();
     if (g_smaa.area != nullptr && g_smaa.areaSize == kSmaaAreaBytes && g_smaa.search != nullptr &&
         g_smaa.searchSize == kSmaaSearchBytes) {
         if (!block.m_views[kViewSmaaArea].CreateTexture(kSmaaAreaWidth, kSmaaAreaHeight, Format::kR8G8Unorm,
