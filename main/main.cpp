@@ -14,6 +14,7 @@
 #include "engine/app/error_code.h"
 #include "engine/app/frame_loop.h"
 #include "engine/app/frame_services.h"
+#include "engine/app/frame_services_engine.h"
 #include "engine/app/job_manager.h"
 #include "engine/app/startup_log.h"
 #include "engine/app/system_config.h"
@@ -88,7 +89,7 @@ struct ExitWitness {
 Options g_options;
 
 // Counts frames and asks for the end once the headless budget is spent.
-class HeadlessFrameServices final : public varo::IFrameServices {
+class HeadlessFrameServices final : public varo::CEngineFrameServices {
 public:
     void UpdateScenes() override {
         ++m_frames;
