@@ -1,6 +1,7 @@
 // The wiring of the start-up, the teardown and the frame's pipeline hooks (see startup_wiring.h).
 #include "game/app/startup_wiring.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -50,7 +51,16 @@ bool PropertyFileListStep() {
     return varo::LoadPropertyFileList();
 }
 
+// A fatal end on the main thread runs the C library's exit, whose static destructors would meet
+// the store-client watch thread still joinable; this handler (registered after those statics
+// were made, so it runs before their destructors) stops it first.
+void StopWatchAtExit() {
+    varo::StopStoreClientWatch();
+}
+
 bool PlatformServicesStep() {
+    static const bool registered = std::atexit(&StopWatchAtExit) == 0;
+    (void)registered;
     varo::SetPlatformServicesHooks({});
     return varo::StartPlatformServices();
 }
