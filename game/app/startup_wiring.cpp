@@ -19,6 +19,7 @@
 #include "engine/pipeline/scene_copy.h"
 #include "engine/pipeline/trail_ribbon.h"
 #include "engine/render/occlusion.h"
+#include "engine/render/shader_library.h"
 #include "game/app/main_component.h"
 #include "game/save/game_systems.h"
 #include "platform/store/store.h"
@@ -103,7 +104,13 @@ void StoreShutdownTerm() {
     if (plat::store::IsStoreStarted()) plat::store::ShutdownStore();
 }
 
-void ArchiveListTerm() {
+// The shader library goes with the file loader: its lists live in the render area.
+void ShaderLibraryAndArchivesTerm() {
+    varo::CShaderLibrary& library = varo::GetStaticShaderLibrary();
+    if (varo::GetShaderLibrary() == &library) {
+        library.Shutdown();
+        varo::SetShaderLibrary(nullptr);
+    }
     varo::ReleaseArchiveList();
 }
 
@@ -149,7 +156,7 @@ void InstallServiceWiring() {
 
     varo::SetAppTermStep("PlatformServices", &PlatformServicesTerm);
     varo::SetAppTermStep("StoreShutdown", &StoreShutdownTerm);
-    varo::SetAppTermStep("ShaderLibraryAndLoader", &ArchiveListTerm);
+    varo::SetAppTermStep("ShaderLibraryAndLoader", &ShaderLibraryAndArchivesTerm);
     varo::SetAppTermStep("Fonts", &BootTexturesTerm);
 }
 
