@@ -22,6 +22,7 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/registration.h"
+#include "engine/pipeline/frame_stage.h"
 #include "game/app/main_component.h"
 #include "game/memory/memory_setup.h"
 
@@ -128,6 +129,13 @@ void TearDown() {
 
 void ShutdownStore() {
     std::printf("quorvel2: shut down after %u frames\n", g_headlessServices.m_frames);
+    uint32_t stageTypes = 0;
+    for (uint32_t i = 0; i < varo::kPriorityStageCount; ++i) {
+        if (varo::GetPriorityStageType(static_cast<varo::PriorityStage>(i)) != nullptr) ++stageTypes;
+    }
+    const vesk::CMainComponent* main = vesk::FindMainComponent();
+    std::printf("quorvel2: %u draw-priority types, pipeline %s\n", stageTypes,
+                main != nullptr && main->m_pPipeline != nullptr ? "bound" : "not bound");
 }
 
 }  // namespace

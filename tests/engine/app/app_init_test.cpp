@@ -87,6 +87,9 @@ TEST(AppInitProcess, RunsEveryStepInOrderThenFramesAndExitsZero) {
     EXPECT_EQ(run.Steps("start-up"), InitNames());
     EXPECT_TRUE(run.Steps("teardown").empty());  // a normal end is the quick exit
     EXPECT_NE(run.out.find("quorvel2: shut down after 4 frames"), std::string::npos) << run.out;
+    // The set-up registered the twelve draw-priority stage types and bound the pipeline, so the
+    // four frames ran the pipeline's phases.
+    EXPECT_NE(run.out.find("quorvel2: 12 draw-priority types, pipeline bound"), std::string::npos) << run.out;
     // The first scene comes after the scene manager and before the main component's set-up.
     EXPECT_LT(InitIndex("SceneManager"), InitIndex("FirstScene"));
     EXPECT_EQ(InitIndex("MainComponentSetUp"), InitIndex("FirstScene") + 1);
