@@ -353,9 +353,6 @@ void MemoryAreasTerm() {
 void InstallGameStartupSteps() {
     using namespace main_component_detail;
     InstallServiceWiring();
-    MainComponentSetUpHooks setUp = g_setUpHooks;
-    setUp.createDrawPriorityTypes = &varo::RegisterPriorityStageTypes;
-    SetMainComponentSetUpHooks(setUp);
     varo::FrameStageHooks stageHooks = varo::GetFrameStageHooks();
     stageHooks.mainPhase8Before = &MainPhase8Before;
     stageHooks.endPhase8Before = &EndPhase8Before;

@@ -77,6 +77,22 @@ bool ColorObjectsStep() {
     return colors && systems;
 }
 
+// The common texture packs the main component's set-up takes; each comes from the boot-file
+// holder, which keeps its own reference until the teardown.
+constexpr uint8_t kBootTextureAllocator = 7;
+varo::CResTexture* CharaShaderTexture() {
+    return varo::LoadCharaShaderTexture(kBootTextureAllocator) ? varo::GetCharaShaderTexture() : nullptr;
+}
+varo::CResTexture* CubemapTexture() {
+    return varo::LoadCubemapTexture(kBootTextureAllocator) ? varo::GetCubemapTexture() : nullptr;
+}
+varo::CResTexture* PostEffectTexture() {
+    return varo::LoadPostEffectTexture(kBootTextureAllocator) ? varo::GetPostEffectTexture() : nullptr;
+}
+varo::CResTexture* BattleMenuTexture() {
+    return varo::LoadBattleMenuTexture(kBootTextureAllocator) ? varo::GetBattleMenuTexture() : nullptr;
+}
+
 void ObjectRangeToDrawList(const varo::ObjectRange& range, void*) {
     varo::DRAW_RANGE_REQUEST request;
     request.preDraw = range.hook;
@@ -148,6 +164,14 @@ void InstallServiceWiring() {
     // of field, bloom, anti-aliasing and motion blur install themselves at registration.)
     varo::InstallEffectPasses();
     varo::InstallSceneCopyPasses();
+    MainComponentSetUpHooks setUp;
+    setUp.createDrawPriorityTypes = &varo::RegisterPriorityStageTypes;
+    setUp.loadCharaShaderTexture = &CharaShaderTexture;
+    setUp.loadCubemapTexture = &CubemapTexture;
+    setUp.loadPostEffectTexture = &PostEffectTexture;
+    setUp.loadBattleMenuTexture = &BattleMenuTexture;
+    SetMainComponentSetUpHooks(setUp);
+
     varo::SetObjectRangeSink(&ObjectRangeToDrawList, nullptr);
     varo::FrameStageHooks hooks = varo::GetFrameStageHooks();
     hooks.replayOccluderPass = &ReplayOccluder;
