@@ -19,6 +19,7 @@
 #include "engine/app/startup_log.h"
 #include "engine/app/system_config.h"
 #include "engine/app/thread_utility.h"
+#include "engine/file/res_texture.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/registration.h"
@@ -134,6 +135,14 @@ void ShutdownStore() {
         if (varo::GetPriorityStageType(static_cast<varo::PriorityStage>(i)) != nullptr) ++stageTypes;
     }
     const vesk::CMainComponent* main = vesk::FindMainComponent();
+    uint32_t packsLoaded = 0;
+    if (main != nullptr) {
+        for (const varo::CResTexture* pack :
+             {main->m_pCharaTexturePack, main->m_pCubemapPack, main->m_pPostEffectPack, main->m_pNoisePack}) {
+            if (pack != nullptr && pack->IsLoaded()) ++packsLoaded;
+        }
+    }
+    std::printf("quorvel2: %u common texture packs loaded\n", packsLoaded);
     std::printf("quorvel2: %u draw-priority types, pipeline %s\n", stageTypes,
                 main != nullptr && main->m_pPipeline != nullptr ? "bound" : "not bound");
 }
