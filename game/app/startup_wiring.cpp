@@ -137,10 +137,10 @@ void BootTexturesTerm() {
 }  // namespace startup_wiring_detail
 
 int32_t StoreLanguageNumber(const char* name) {
-    static const char* const kNames[] = {"japanese", "english",  "french",   "spanish", "portuguese",
-                                         "dutch",    "german",   "italian",  "danish",  "finnish",
-                                         "norwegian", "swedish", "russian",  "arabic",  "polish",
-                                         "turkish",  "tchinese", "schinese", "koreana"};
+    static const char* const kNames[] = {"japanese",  "english",  "french",   "spanish", "portuguese",
+                                         "dutch",     "german",   "italian",  "danish",  "finnish",
+                                         "norwegian", "swedish",  "russian",  "arabic",  "polish",
+                                         "turkish",   "tchinese", "schinese", "koreana"};
     if (name == nullptr) return -1;
     if (std::strcmp(name, "brazilian") == 0) return 4;
     if (std::strcmp(name, "korean") == 0) return 18;

@@ -15,10 +15,9 @@ TEST(StartupWiring, StoreLanguageNamesGiveTheGameLanguage) {
         int32_t language;  // after the start-up's rule, locale "es-MX"
         int32_t variant;
     } kCases[] = {
-        {"japanese", 0, 0, -1},  {"english", 1, 1, -1},   {"french", 2, 2, -1},
-        {"spanish", 3, 3, 0},    {"brazilian", 4, 1, -1}, {"portuguese", 4, 1, -1},
-        {"german", 6, 6, -1},    {"italian", 7, 7, -1},   {"russian", 12, 12, -1},
-        {"dutch", 5, 1, -1},     {"koreana", 18, 1, -1},  {"schinese", 17, 1, -1},
+        {"japanese", 0, 0, -1},  {"english", 1, 1, -1},    {"french", 2, 2, -1},   {"spanish", 3, 3, 0},
+        {"brazilian", 4, 1, -1}, {"portuguese", 4, 1, -1}, {"german", 6, 6, -1},   {"italian", 7, 7, -1},
+        {"russian", 12, 12, -1}, {"dutch", 5, 1, -1},      {"koreana", 18, 1, -1}, {"schinese", 17, 1, -1},
         {"klingon", -1, 1, -1},  {"", -1, 1, -1},
     };
     for (const auto& c : kCases) {
