@@ -2,8 +2,10 @@
 // settings' lists: mode 1 stands for the full-screen list, mode 0 for the window list.
 #include "engine/app/frame_services_engine.h"
 
+#include "engine/app/file_system_start.h"
 #include "engine/app/screen_settings.h"
 #include "engine/app/window_unit.h"
+#include "engine/file/file_operate.h"
 #include "engine/foundation/display_mode_list.h"
 #include "engine/render/device_unit.h"
 
@@ -18,6 +20,11 @@ uint8_t SizeListMode(bool fullScreen) {
 bool CEngineFrameServices::PumpMessages() {
     CDeviceUnitWin* unit = GetWindowUnit();
     return unit != nullptr ? unit->PumpMessages() : IFrameServices::PumpMessages();
+}
+
+void CEngineFrameServices::UpdateFileSystem() {
+    CCriFileOperate& files = GetStartedFileOperate();
+    if (files.IsInitialized()) files.Update();
 }
 
 bool CEngineFrameServices::IsGameWindowForeground() {

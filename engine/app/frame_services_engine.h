@@ -1,7 +1,7 @@
-// The frame services over the engine's own units: the window unit's message pump, the screen
-// settings (state, size lists, display-mode rebuild, applying and saving a mode) and the
-// foreground test. Subsystems outside the engine (sound, scenes, store) extend it by deriving.
-// Main thread only.
+// The frame services over the engine's own units: the window unit's message pump, the file
+// layer's frame step, the screen settings (state, size lists, display-mode rebuild, applying and
+// saving a mode) and the foreground test. Subsystems outside the engine (sound, scenes, store) extend it by
+// deriving. Main thread only.
 #pragma once
 
 #include "engine/app/frame_services.h"
@@ -11,6 +11,8 @@ namespace varo {
 class CEngineFrameServices : public IFrameServices {
 public:
     bool PumpMessages() override;
+    // The file layer's per-frame step: asynchronous reads change state only here.
+    void UpdateFileSystem() override;
     bool IsGameWindowForeground() override;
     ScreenState* GetScreenState() override;
     uint32_t GetScreenSizeCount(bool fullScreen) override;

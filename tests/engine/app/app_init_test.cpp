@@ -90,6 +90,9 @@ TEST(AppInitProcess, RunsEveryStepInOrderThenFramesAndExitsZero) {
     // The set-up registered the twelve draw-priority stage types and bound the pipeline, so the
     // four frames ran the pipeline's phases.
     EXPECT_NE(run.out.find("quorvel2: 12 draw-priority types, pipeline bound"), std::string::npos) << run.out;
+    // The file layer steps every frame, so the common texture packs requested by the set-up have
+    // arrived within the four frames.
+    EXPECT_NE(run.out.find("quorvel2: 4 common texture packs loaded"), std::string::npos) << run.out;
     // The first scene comes after the scene manager and before the main component's set-up.
     EXPECT_LT(InitIndex("SceneManager"), InitIndex("FirstScene"));
     EXPECT_EQ(InitIndex("MainComponentSetUp"), InitIndex("FirstScene") + 1);
