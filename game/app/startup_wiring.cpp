@@ -21,6 +21,7 @@
 #include "engine/render/occlusion.h"
 #include "engine/render/shader_library.h"
 #include "game/app/main_component.h"
+#include "game/app/store_dialog_steam.h"
 #include "game/save/game_systems.h"
 #include "platform/store/store.h"
 
@@ -62,7 +63,10 @@ void StopWatchAtExit() {
 bool PlatformServicesStep() {
     static const bool registered = std::atexit(&StopWatchAtExit) == 0;
     (void)registered;
-    varo::SetPlatformServicesHooks({});
+    static CStoreDialogSteam storeDialog;  // made after the store started: it reads the app id
+    varo::PLATFORM_SERVICES_HOOKS hooks;
+    hooks.storeDialog = &storeDialog;
+    varo::SetPlatformServicesHooks(hooks);
     return varo::StartPlatformServices();
 }
 
