@@ -14,13 +14,16 @@
 #include "engine/app/error_code.h"
 #include "engine/app/frame_loop.h"
 #include "engine/app/frame_services.h"
+#include "engine/app/frame_services_engine.h"
 #include "engine/app/job_manager.h"
 #include "engine/app/startup_log.h"
 #include "engine/app/system_config.h"
 #include "engine/app/thread_utility.h"
+#include "engine/file/res_texture.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/registration.h"
+#include "engine/pipeline/frame_stage.h"
 #include "game/app/main_component.h"
 #include "game/memory/memory_setup.h"
 
@@ -88,7 +91,7 @@ struct ExitWitness {
 Options g_options;
 
 // Counts frames and asks for the end once the headless budget is spent.
-class HeadlessFrameServices final : public varo::IFrameServices {
+class HeadlessFrameServices final : public varo::CEngineFrameServices {
 public:
     void UpdateScenes() override {
         ++m_frames;
@@ -127,6 +130,21 @@ void TearDown() {
 
 void ShutdownStore() {
     std::printf("quorvel2: shut down after %u frames\n", g_headlessServices.m_frames);
+    uint32_t stageTypes = 0;
+    for (uint32_t i = 0; i < varo::kPriorityStageCount; ++i) {
+        if (varo::GetPriorityStageType(static_cast<varo::PriorityStage>(i)) != nullptr) ++stageTypes;
+    }
+    const vesk::CMainComponent* main = vesk::FindMainComponent();
+    uint32_t packsLoaded = 0;
+    if (main != nullptr) {
+        for (const varo::CResTexture* pack :
+             {main->m_pCharaTexturePack, main->m_pCubemapPack, main->m_pPostEffectPack, main->m_pNoisePack}) {
+            if (pack != nullptr && pack->IsLoaded()) ++packsLoaded;
+        }
+    }
+    std::printf("quorvel2: %u common texture packs loaded\n", packsLoaded);
+    std::printf("quorvel2: %u draw-priority types, pipeline %s\n", stageTypes,
+                main != nullptr && main->m_pPipeline != nullptr ? "bound" : "not bound");
 }
 
 }  // namespace

@@ -461,8 +461,10 @@ bool RunStep(uint32_t index) {
 }
 
 bool ArchiveListMissing(const char* currentDirectory) {
+    // An unknown (empty) install directory is contained in every path; it must not make a
+    // missing list fatal everywhere.
     const char* install = g_store.installDirectory != nullptr ? g_store.installDirectory : "";
-    return g_store.available && std::strstr(currentDirectory, install) != nullptr;
+    return g_store.available && install[0] != '\0' && std::strstr(currentDirectory, install) != nullptr;
 }
 
 }  // namespace app_init_detail

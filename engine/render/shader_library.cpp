@@ -61,7 +61,7 @@ bool ReadShaderFileDefault(const char* path, IAllocator* allocator, void** outDa
     if (ok) {
         ALLOC_REQUEST request{size, 16, 0};
         data = allocator != nullptr ? allocator->Allocate(request) : nullptr;
-        ok = data != nullptr && ReadFileData(handle, data, size) == static_cast<int32_t>(size);
+        ok = data != nullptr && ReadFileData(handle, data, size) == 0;  // 0: the whole file was read
     }
     CloseFile(&handle);
     if (!ok) {

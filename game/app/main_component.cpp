@@ -19,12 +19,18 @@
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
 #include "engine/object/registration.h"
+#include "engine/pipeline/frame_stage.h"
+#include "engine/pipeline/line_effect_queue.h"
+#include "engine/pipeline/model_draw_list.h"
+#include "engine/pipeline/movie_layer.h"
 #include "engine/pipeline/render_pipeline.h"
+#include "engine/pipeline/trail_ribbon.h"
 #include "engine/render/texture_anime.h"
 #include "game/app/display_targets.h"
 #include "game/app/hold_func.h"
 #include "game/app/main_component_draw.h"
 #include "game/app/manager_lists.h"
+#include "game/app/startup_wiring.h"
 #include "game/memory/memory_setup.h"
 #include "game/object/property_values.h"
 #include "game/scene/scene_manager.h"
@@ -74,17 +80,65 @@ void CMainComponent::UpdatePhase01() {
     if (loader.IsInitialized()) loader.Update();
 }
 
-void CMainComponent::UpdatePhase08() {
+namespace main_component_detail {
+varo::SAMPLER_OVERRIDE_RECORD g_filterRecord = varo::GetTextureFilterOverride(0);
+
+// Frame set-up before the pipeline's scene stage: display and targets, sweeps, deletes, the
+// memory areas' frame step and the per-frame draw state.
+void FrameSetUp(const varo::CRenderPipeline* pipeline) {
     if (IDisplayTargetHost* host = GetDisplayTargetHost()) UpdateDisplayAndTargets(*host);
     varo::SweepResourceLists();
     varo::FlushPendingDeletes();
     varo::UpdateAllocators();
-    MODEL_DRAW_LIST& list = main_component_detail::g_drawList;
+    MODEL_DRAW_LIST& list = g_drawList;
     list.nodeCount = 0;
     list.objectHook = nullptr;
     list.objectHookSetting = nullptr;
+    if (pipeline != nullptr) varo::ResetMainDrawObjectList(*pipeline, &g_filterRecord);
+    varo::ResetTrailRibbons();
+    varo::GetLineEffectQueue().Clear();
+    varo::GetMovieLayer().ClearFrame();
+}
+
+void MainPhase8Before(varo::CRenderPipeline& block) {
+    FrameSetUp(&block);
+}
+
+float g_endStep = 0.0f;  // the end component's step time of this frame
+
+void SendUniformBlockUpdate() {
+    if (varo::CObject* root = varo::GetRootObject()) {
+        float step = g_endStep;
+        root->SendEvent("uniBlockPropUpdate"_h, &step, 1);
+    }
+}
+
+void EndPhase8Before(varo::CRenderPipeline&) {
+    SendUniformBlockUpdate();
+}
+}  // namespace main_component_detail
+
+void CMainComponent::UpdatePhase08() {
+    if (m_pPipeline != nullptr) {
+        varo::RunPipelineMainPhase(*m_pPipeline, varo::kPhase08);  // the set-up runs in its hook
+    } else {
+        main_component_detail::FrameSetUp(nullptr);
+    }
     varo::ClearFrameList();
     varo::StepTextureAnimations(GetDeltaTime());
+}
+
+void CMainComponent::UpdatePhase10() {
+    if (m_pPipeline != nullptr) varo::RunPipelineMainPhase(*m_pPipeline, varo::kPhase10);
+}
+void CMainComponent::UpdatePhase20() {
+    if (m_pPipeline != nullptr) varo::RunPipelineMainPhase(*m_pPipeline, varo::kPhase20);
+}
+void CMainComponent::UpdatePhase80() {
+    if (m_pPipeline != nullptr) varo::RunPipelineMainPhase(*m_pPipeline, varo::kPhase80);
+}
+void CMainComponent::UpdatePhase100() {
+    if (m_pPipeline != nullptr) varo::RunPipelineMainPhase(*m_pPipeline, varo::kPhase100);
 }
 
 void CMainComponent::Detach() {
@@ -121,11 +175,33 @@ varo::CComponentType* CMainEndComponent::StaticComponentType() {
     return &type;
 }
 
+// The end component runs after every other type of its phases; before the set-up stored the
+// pipeline only the root object's uniform-block event is sent.
+namespace main_component_detail {
+bool RunEndPhase(uint32_t phase) {
+    CMainComponent* main = FindMainComponent();
+    if (main == nullptr || main->m_pPipeline == nullptr) return false;
+    varo::RunPipelineEndPhase(*main->m_pPipeline, phase);
+    return true;
+}
+}  // namespace main_component_detail
+
 void CMainEndComponent::UpdatePhase08() {
-    if (varo::CObject* root = varo::GetRootObject()) {
-        float step = GetDeltaTime();
-        root->SendEvent("uniBlockPropUpdate"_h, &step, 1);
-    }
+    main_component_detail::g_endStep = GetDeltaTime();
+    if (!main_component_detail::RunEndPhase(varo::kPhase08)) main_component_detail::SendUniformBlockUpdate();
+}
+
+void CMainEndComponent::UpdatePhase10() {
+    main_component_detail::RunEndPhase(varo::kPhase10);
+}
+void CMainEndComponent::UpdatePhase20() {
+    main_component_detail::RunEndPhase(varo::kPhase20);
+}
+void CMainEndComponent::UpdatePhase80() {
+    main_component_detail::RunEndPhase(varo::kPhase80);
+}
+void CMainEndComponent::UpdatePhase100() {
+    main_component_detail::RunEndPhase(varo::kPhase100);
 }
 
 template <class T>
@@ -276,6 +352,11 @@ void MemoryAreasTerm() {
 
 void InstallGameStartupSteps() {
     using namespace main_component_detail;
+    InstallServiceWiring();
+    varo::FrameStageHooks stageHooks = varo::GetFrameStageHooks();
+    stageHooks.mainPhase8Before = &MainPhase8Before;
+    stageHooks.endPhase8Before = &EndPhase8Before;
+    varo::SetFrameStageHooks(stageHooks);
     varo::SetAppInitStep("MemoryAreas", &MemoryAreasStep);
     varo::SetAppInitStep("HoldFuncs", &HoldFuncsStep);
     varo::SetAppInitStep("PropertyValues", &PropertyValuesStep);

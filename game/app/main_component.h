@@ -26,6 +26,10 @@ public:
 
     void UpdatePhase01() override;
     void UpdatePhase08() override;
+    void UpdatePhase10() override;
+    void UpdatePhase20() override;
+    void UpdatePhase80() override;
+    void UpdatePhase100() override;
     void Detach() override;
     // The start-up's last set-up (draw priorities, common textures, the model draw list, the
     // pipeline); false when a step failed.
@@ -45,6 +49,10 @@ public:
     static varo::CComponentType* StaticComponentType();
 
     void UpdatePhase08() override;
+    void UpdatePhase10() override;
+    void UpdatePhase20() override;
+    void UpdatePhase80() override;
+    void UpdatePhase100() override;
 };
 
 // Completes the two classes' registrations (the start-up creates them by name on the root).

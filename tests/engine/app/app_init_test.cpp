@@ -87,6 +87,12 @@ TEST(AppInitProcess, RunsEveryStepInOrderThenFramesAndExitsZero) {
     EXPECT_EQ(run.Steps("start-up"), InitNames());
     EXPECT_TRUE(run.Steps("teardown").empty());  // a normal end is the quick exit
     EXPECT_NE(run.out.find("quorvel2: shut down after 4 frames"), std::string::npos) << run.out;
+    // The set-up registered the twelve draw-priority stage types and bound the pipeline, so the
+    // four frames ran the pipeline's phases.
+    EXPECT_NE(run.out.find("quorvel2: 12 draw-priority types, pipeline bound"), std::string::npos) << run.out;
+    // The file layer steps every frame, so the common texture packs requested by the set-up have
+    // arrived within the four frames.
+    EXPECT_NE(run.out.find("quorvel2: 4 common texture packs loaded"), std::string::npos) << run.out;
     // The first scene comes after the scene manager and before the main component's set-up.
     EXPECT_LT(InitIndex("SceneManager"), InitIndex("FirstScene"));
     EXPECT_EQ(InitIndex("MainComponentSetUp"), InitIndex("FirstScene") + 1);
@@ -138,10 +144,27 @@ TEST(AppInitProcess, MissingBootFilesAndOptionalOnes) {
     fs::create_directories(data / "common/system");
     fs::copy_file(BuildPath() + "/data/common/system/vsk_config.cfg.bin",
                   data / "common/system/vsk_config.cfg.bin");
-    // No menu cameras: fatal at that step.
-    ProgramRun run = RunProgram(folder, "--frames 1", data.string());
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.Steps("start-up").back(), "MenuCameras");
+    // No archive list (the store runs, its install directory is unknown): loose files are used.
+    // The boot files then stop the start-up one after another, each with the fatal code.
+    const struct {
+        const char* missingStep;
+        const char* copied;  // copied before the next run
+    } kBootFiles[] = {
+        {"PropertyFileList", "common/property/property_file_list.cfg.bin"},
+        {"ShaderList", "dx11/shader"},
+        {"MenuCameras", nullptr},
+    };
+    ProgramRun run;
+    for (const auto& boot : kBootFiles) {
+        run = RunProgram(folder, "--frames 1", data.string());
+        EXPECT_EQ(run.exitCode, 1) << boot.missingStep;
+        EXPECT_EQ(run.Steps("start-up").back(), boot.missingStep);
+        EXPECT_NE(run.err.find("ERROR CODE"), std::string::npos) << boot.missingStep;
+        if (boot.copied == nullptr) continue;
+        const fs::path to = data / boot.copied;
+        fs::create_directories(to.parent_path());
+        fs::copy(BuildPath() + "/data/" + boot.copied, to, fs::copy_options::recursive);
+    }
     // With both required files (the glyph configuration may stay absent) the start-up completes.
     fs::create_directories(data / "common/menu/config");
     fs::create_directories(data / "common/input");

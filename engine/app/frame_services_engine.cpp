@@ -1,0 +1,66 @@
+// The engine's frame services (see frame_services_engine.h). The size lists are the screen
+// settings' lists: mode 1 stands for the full-screen list, mode 0 for the window list.
+#include "engine/app/frame_services_engine.h"
+
+#include "engine/app/file_system_start.h"
+#include "engine/app/screen_settings.h"
+#include "engine/app/window_unit.h"
+#include "engine/file/file_operate.h"
+#include "engine/foundation/display_mode_list.h"
+#include "engine/render/device_unit.h"
+
+namespace varo {
+
+namespace {
+uint8_t SizeListMode(bool fullScreen) {
+    return fullScreen ? 1 : 0;
+}
+}  // namespace
+
+bool CEngineFrameServices::PumpMessages() {
+    CDeviceUnitWin* unit = GetWindowUnit();
+    return unit != nullptr ? unit->PumpMessages() : IFrameServices::PumpMessages();
+}
+
+void CEngineFrameServices::UpdateFileSystem() {
+    CCriFileOperate& files = GetStartedFileOperate();
+    if (files.IsInitialized()) files.Update();
+}
+
+bool CEngineFrameServices::IsGameWindowForeground() {
+    return IsOwnWindowForeground();
+}
+
+ScreenState* CEngineFrameServices::GetScreenState() {
+    return &varo::GetScreenState();
+}
+
+uint32_t CEngineFrameServices::GetScreenSizeCount(bool fullScreen) {
+    return varo::GetScreenSizeCount(SizeListMode(fullScreen));
+}
+
+ScreenSize CEngineFrameServices::GetScreenSize(bool fullScreen, uint32_t index) {
+    DisplaySize size;
+    if (!GetScreenSizeAt(SizeListMode(fullScreen), static_cast<int32_t>(index), &size)) return {};
+    return {size.width, size.height};
+}
+
+void CEngineFrameServices::RebuildScreenSizeLists() {
+    RebuildDisplayModes();
+}
+
+int32_t CEngineFrameServices::ApplyScreenRequest(uint8_t mode, int16_t sizeIndex, bool sameMode) {
+    return ApplyScreenMode(mode, sizeIndex, sameMode);
+}
+
+void CEngineFrameServices::WriteScreenSettings(uint8_t mode, ScreenSize fullScreen, ScreenSize window) {
+    SCREEN_SETTINGS settings;
+    settings.mode = mode;
+    settings.fullScreenWidth = fullScreen.width;
+    settings.fullScreenHeight = fullScreen.height;
+    settings.windowWidth = window.width;
+    settings.windowHeight = window.height;
+    SaveScreenSettings(settings);
+}
+
+}  // namespace varo

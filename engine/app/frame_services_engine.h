@@ -1,0 +1,25 @@
+// The frame services over the engine's own units: the window unit's message pump, the file
+// layer's frame step, the screen settings (state, size lists, display-mode rebuild, applying and
+// saving a mode) and the foreground test. Subsystems outside the engine (sound, scenes, store) extend it by
+// deriving. Main thread only.
+#pragma once
+
+#include "engine/app/frame_services.h"
+
+namespace varo {
+
+class CEngineFrameServices : public IFrameServices {
+public:
+    bool PumpMessages() override;
+    // The file layer's per-frame step: asynchronous reads change state only here.
+    void UpdateFileSystem() override;
+    bool IsGameWindowForeground() override;
+    ScreenState* GetScreenState() override;
+    uint32_t GetScreenSizeCount(bool fullScreen) override;
+    ScreenSize GetScreenSize(bool fullScreen, uint32_t index) override;
+    void RebuildScreenSizeLists() override;
+    int32_t ApplyScreenRequest(uint8_t mode, int16_t sizeIndex, bool sameMode) override;
+    void WriteScreenSettings(uint8_t mode, ScreenSize fullScreen, ScreenSize window) override;
+};
+
+}  // namespace varo
