@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/file/res_texture.h"
-#include "tests/engine/file/res_texture_writer.h"
+#include "tools/texpack/texture_pack_writer.h"
 #include "tests/support/test_allocator.h"
 
 namespace varo {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/render/render_target.h"
-#include "tests/engine/file/res_texture_writer.h"
+#include "tools/texpack/texture_pack_writer.h"
 #include "tests/engine/render/render_test_support.h"
 
 namespace varo {

@@ -1,7 +1,7 @@
 // The effect-pass fixture's library, packs and log reader.
 #include "tests/engine/pipeline/effect_pass_test_support.h"
 
-#include "tests/engine/file/res_texture_writer.h"
+#include "tools/texpack/texture_pack_writer.h"
 
 namespace varo::test {
 

@@ -10,7 +10,7 @@
 
 #include "engine/file/res_list.h"
 #include "engine/file/res_texture.h"
-#include "tests/engine/file/res_texture_writer.h"
+#include "tools/texpack/texture_pack_writer.h"
 #include "tests/engine/render/draw_test_support.h"
 
 namespace varo {

@@ -9,7 +9,7 @@
 
 #include "engine/file/res_texture_format.h"
 #include "engine/render/render_target.h"
-#include "tests/engine/file/res_texture_writer.h"
+#include "tools/texpack/texture_pack_writer.h"
 #include "tests/engine/render/render_test_support.h"
 
 namespace varo {

@@ -1,7 +1,7 @@
 // mktexpack: writes a small texture pack (".q7tx") for the sample data: one tiny RGBA8 DDS image
 // per name given, in the host byte order.
 //   mktexpack OUT [--size N] NAME...
-// The pack layout is the tested writer's (tests/engine/file/res_texture_writer.h), so the sample
+// The pack layout is the tested writer's (tools/texpack/texture_pack_writer.h), so the sample
 // data and the reader's tests agree on one hand-written layout.
 #include <cstdio>
 #include <cstdlib>
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/file/res_texture_writer.h"
+#include "tools/texpack/texture_pack_writer.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) {
