@@ -12,6 +12,7 @@
 #include "engine/light/light_data.h"
 #include "engine/pipeline/pipeline_light.h"
 #include "engine/render/compute_shader.h"
+#include "engine/render/occlusion.h"
 
 namespace varo {
 
@@ -173,6 +174,13 @@ bool CRenderPipeline::StoreBootPack(BootPack which, CResTexture* pack) {
 
 void CRenderPipeline::Release() {
     ReleaseReflectionProbe();
+    for (uint32_t j = 0; j < 2; ++j) {
+        // The list frees the query once the frame in flight is done with it.
+        if (m_lensFlareQueries[j].handle != 0)
+            GetPredicationList().RequestRelease(OcclusionHandle{m_lensFlareQueries[j].handle});
+        m_lensFlareQueries[j].handle = 0;
+        m_lensFlare.m_querySlot[j] = 0;
+    }
     m_quadVertices.Release();
     for (CTextureView& view : m_views) {
         view.Release();
