@@ -21,6 +21,8 @@ namespace model_draw_cb_detail {
 
 struct InstancedRecord : DRAW_RECORD {
     uint32_t instances = 0;
+    plat::gfx::Buffer* indirectArgs = nullptr;  // set: the counts come from this buffer
+    uint32_t indirectOffset = 0;
 };
 
 void DrawMeshIndexed(CDrawContext& context, const DRAW_RECORD& record) {
@@ -37,7 +39,11 @@ void DrawMeshInstanced(CDrawContext& context, const DRAW_RECORD& record) {
     const InstancedRecord& instanced = static_cast<const InstancedRecord&>(record);
     device->SetIndexBuffer(record.indexBuffer, record.indexFormat, record.byteOffset);
     device->SetTopology(record.topology);
-    device->DrawIndexedInstanced(record.count, instanced.instances, 0, 0);
+    if (instanced.indirectArgs != nullptr) {
+        device->DrawIndexedInstancedIndirect(instanced.indirectArgs, instanced.indirectOffset);
+    } else {
+        device->DrawIndexedInstanced(record.count, instanced.instances, 0, 0);
+    }
 }
 
 // The row-vector 4x4 of a column-vector 3x4 (the draw context's convention).
@@ -245,9 +251,13 @@ void DrawMeshGeometry(RangeState& s, const DRAW_MESH& mesh) {
     if (mesh.vertices == nullptr || mesh.indices == nullptr || mesh.indices->GetDeviceBuffer() == nullptr)
         return;
     context.SetVertexBuffer(mesh.vertices, 0);
-    if (mesh.instances != nullptr && mesh.instances->count > 0) {
+    // An indirect list draws what the culling passes left, whatever its CPU count says.
+    plat::gfx::Buffer* indirectArgs = mesh.instances != nullptr && mesh.instances->indirectArgs != nullptr
+                                          ? mesh.instances->indirectArgs->GetDeviceBuffer()
+                                          : nullptr;
+    if (mesh.instances != nullptr && (mesh.instances->count > 0 || indirectArgs != nullptr)) {
         const uint8_t kind = s.request->passKind;
-        const uint32_t indirect = mesh.instances->indirectArgs != nullptr ? 1 : 0;
+        const uint32_t indirect = indirectArgs != nullptr ? 1 : 0;
         const uint32_t saved = context.GetTechniqueHash();
         context.SetTechnique(s.list->m_instanceTechniques[kind][indirect], s.list->m_fallbacks[kind]);
         if (mesh.instances->instances != nullptr) {
@@ -261,6 +271,8 @@ void DrawMeshGeometry(RangeState& s, const DRAW_MESH& mesh) {
         record.topology = plat::gfx::Topology::kTriangleList;
         record.count = mesh.indices->GetIndexCount();
         record.instances = mesh.instances->count;
+        record.indirectArgs = indirectArgs;
+        record.indirectOffset = mesh.instances->indirectOffset;
         context.DrawPasses(record);
         context.SetTechnique(saved, s.list->m_fallbacks[kind]);
         return;

@@ -63,7 +63,10 @@ struct DRAW_TEXTURE {
 struct DRAW_INSTANCE_LIST {
     uint32_t count = 0;
     const CUniformBlock* instances = nullptr;
-    const CUniformBlock* indirectArgs = nullptr;  // set: the indirect technique is used
+    // Set: the indirect technique is used and the draw takes its counts from this buffer (five
+    // u32 at indirectOffset, written by the instance-culling passes), not from `count`.
+    const CUniformBlock* indirectArgs = nullptr;
+    uint32_t indirectOffset = 0;
 };
 
 struct DRAW_MESH {

@@ -137,6 +137,8 @@ void DrawEdgeCb(CDrawContext* context, uint64_t userData, uint64_t) {
         ctx.SetRenderState(render_state::kSrcBlendAlpha, 1);
         ctx.SetRenderState(render_state::kDestBlendAlpha, 2);
         DrawQuad(ctx, *block);
+        ctx.ResetVertexConstantCount();
+        ctx.ResetPixelConstantCount();
         ctx.PopRenderState();
     }
 

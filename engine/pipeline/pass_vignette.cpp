@@ -155,6 +155,7 @@ void DrawSunShaftCb(CDrawContext* context, uint64_t userData, uint64_t) {
     ctx.SetVertexConstants(0, sun, 4);
     BindView(ctx, *block, 0, 47);
     DrawQuad(ctx, *block);
+    ctx.ResetVertexConstantCount();
 
     // 3: radial blur, ping-ponging between the two colours.
     const uint32_t count =
@@ -199,6 +200,7 @@ void DrawSunShaftCb(CDrawContext* context, uint64_t userData, uint64_t) {
     DrawQuad(ctx, *block);
 
     // 5.
+    ctx.ResetPixelConstantCount();
     ctx.PopRenderState();
     quarter.Pop();
 }

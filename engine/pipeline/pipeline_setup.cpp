@@ -15,6 +15,7 @@
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/render/compute_shader.h"
 #include "engine/render/device_unit.h"
+#include "engine/render/occlusion.h"
 #include "engine/render/render_device.h"
 #include "engine/render/shader_library.h"
 #include "platform/gfx/gfx.h"
@@ -80,6 +81,9 @@ constexpr const char* kComputeShaderPaths[kPipelineComputeShaderCount] = {
 };
 
 // {semantic | offset << 8, format}: position float4 at 0, uv float2 at 16, colour float4 at 24.
+// The user value the lens-flare queries carry in the predication list.
+constexpr uint8_t kLensFlareQueryValue = 25;
+
 constexpr VERTEX_DECL_ELEMENT kQuadLayout[3] = {{1, 0x00, 0, 2}, {10, 0x10, 0, 16}, {8, 0x18, 0, 2}};
 constexpr VERTEX_DECL_ELEMENT kFootLayout[2] = {{1, 0x00, 0, 2}, {10, 0x10, 0, 42}};
 
@@ -244,11 +248,17 @@ bool SetupRenderPipeline(CRenderPipeline& block, CLightData* baseLightData) {
     CopyObjectParamBlock(current, target);
     if (!CreateCharaLightBuffer()) return false;
 
-    // 8: lens-flare queries (no predication list yet: handle 0, "no query made").
+    // 8: lens-flare visibility queries (handle 0 when the list could not make one).
+    OcclusionQueryPool& predication = GetPredicationList();
     for (uint32_t j = 0; j < 2; ++j) {
         char name[32];
         std::snprintf(name, sizeof(name), "lensflare%u", j);
-        block.m_lensFlareQueries[j] = {name[0] != '\0' ? CalcNameHash(name) : 0, 0};
+        const uint32_t hash = name[0] != '\0' ? CalcNameHash(name) : 0;
+        LENS_FLARE_QUERY& query = block.m_lensFlareQueries[j];
+        // A repeated set-up must not strand the queries of the first one.
+        if (query.handle != 0) predication.RequestRelease(OcclusionHandle{query.handle});
+        query = {hash, predication.Create(hash, kLensFlareQueryValue, kOcclusionQuery).value};
+        block.m_lensFlare.m_querySlot[j] = query.handle;
     }
     block.m_lensFlareCount = 0;
 

@@ -7,10 +7,12 @@
 
 #include "engine/file/res_texture.h"
 #include "engine/foundation/allocator.h"
+#include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/light/light_data.h"
 #include "engine/pipeline/pipeline_light.h"
 #include "engine/render/compute_shader.h"
+#include "engine/render/occlusion.h"
 
 namespace varo {
 
@@ -144,8 +146,41 @@ void CRenderPipeline::SetTextureIndex(TextureIndexSlot slot, uint32_t index, uin
     m_textureIndices[slot] = static_cast<uint16_t>(noise || index < textureCount ? index : 0);
 }
 
+bool CRenderPipeline::StoreBootPack(BootPack which, CResTexture* pack) {
+    struct BootRow {
+        PackSlot firstSlot;
+        PackSlot lastSlot;
+        TextureIndexSlot firstIndex;
+        const char* names[4];
+    };
+    static constexpr BootRow kRows[kBootPackCount] = {
+        {kPackEdgeTone, kPackFoot, kTexEdgeTone, {"edgeTone01", "chrGrd_01", "water_01", "foot_01"}},
+        {kPackCubemap, kPackCubemap, kTexCubemapI, {"cubemap_01i", "cubemap_01r", nullptr, nullptr}},
+        {kPackLensFlare, kPackLensFlare, kTexEdgeTone, {nullptr, nullptr, nullptr, nullptr}},
+        {kPackNoise, kPackNoise, kTexNoise0, {"noise00", "noise01", "noise02", nullptr}},
+    };
+    if (which >= kBootPackCount || pack == nullptr || !pack->IsLoaded()) return false;
+    const BootRow& row = kRows[which];
+    if (m_packs[row.firstSlot] != nullptr) return false;
+    for (uint32_t slot = row.firstSlot; slot <= row.lastSlot; ++slot)
+        SetPack(static_cast<PackSlot>(slot), pack);
+    const uint32_t count = pack->GetTextureCount();
+    for (uint32_t i = 0; i < 4 && row.names[i] != nullptr; ++i) {
+        SetTextureIndex(static_cast<TextureIndexSlot>(row.firstIndex + i),
+                        pack->FindTextureIndex(CalcNameHash(row.names[i])), count);
+    }
+    return true;
+}
+
 void CRenderPipeline::Release() {
     ReleaseReflectionProbe();
+    for (uint32_t j = 0; j < 2; ++j) {
+        // The list frees the query once the frame in flight is done with it.
+        if (m_lensFlareQueries[j].handle != 0)
+            GetPredicationList().RequestRelease(OcclusionHandle{m_lensFlareQueries[j].handle});
+        m_lensFlareQueries[j].handle = 0;
+        m_lensFlare.m_querySlot[j] = 0;
+    }
     m_quadVertices.Release();
     for (CTextureView& view : m_views) {
         view.Release();

@@ -368,6 +368,18 @@ public:
     uint16_t GetTextureIndex(TextureIndexSlot slot) const {
         return slot < kTextureIndexCount ? m_textureIndices[slot] : 0;
     }
+    // The four packs the shell loads at boot.
+    enum BootPack : uint32_t {
+        kBootPackChara,  // edge tone, character gradient, water and foot textures
+        kBootPackCubemap,  // the two cube maps of the scene bindings
+        kBootPackLensFlare,  // taken whole
+        kBootPackNoise,  // the three noise textures
+        kBootPackCount,
+    };
+    // Stores a boot pack the first time it is seen loaded, with the indices of its named
+    // textures. False (nothing changes) for a null or unloaded pack, an unknown kind, or a kind
+    // already stored.
+    bool StoreBootPack(BootPack which, CResTexture* pack);
     // The published-values hand-over.
     bool PublishFrame() { return m_handOver.Publish(*this); }
     PipelineFrameHandOver& GetHandOver() { return m_handOver; }

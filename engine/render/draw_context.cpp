@@ -217,7 +217,9 @@ void CDrawContext::SetStageConstants(uint32_t stage, uint32_t first, const float
     float* target = m_registers[stage][first];
     if (last > m_registersInUse[stage]) {
         m_registersInUse[stage] = static_cast<uint8_t>(last);
-    } else if ((m_dirtyGroups & group) == 0 && std::memcmp(target, data, count * sizeof(float)) == 0) {
+    } else if ((m_dirtyGroups & group) == 0 && m_registersBound[stage] &&
+               std::memcmp(target, data, count * sizeof(float)) == 0) {
+        // Equal values are skipped only while slot 0 still holds the buffer made from them.
         return;
     }
     std::memcpy(target, data, count * sizeof(float));
@@ -234,6 +236,10 @@ void CDrawContext::SetPixelConstants(uint32_t first, const float* data, uint32_t
 
 void CDrawContext::SetGeometryConstants(uint32_t first, const float* data, uint32_t count) {
     SetStageConstants(kStageGeometry, first, data, count);
+}
+
+void CDrawContext::ResetConstantCount(uint32_t stage) {
+    if (stage < kStageCount) m_registersInUse[stage] = 0;
 }
 
 void CDrawContext::FlushConstants() {
@@ -255,6 +261,7 @@ void CDrawContext::FlushConstants() {
         if (buffer == nullptr) continue;  // stays marked: the next commit tries again
         BindUniformSlot(g.stage, 0, buffer, buffer, k * 16);
         buffer->Release();  // the slot keeps its own reference
+        m_registersBound[g.stage] = true;
         m_dirtyGroups &= static_cast<uint16_t>(~g.group);
     }
 }
@@ -308,6 +315,16 @@ void CDrawContext::SetUniformBlock(uint32_t stage, uint32_t slot, const CUniform
         return;
     }
     BindUniformSlot(stage, slot, block->GetBuffer(), block->GetDeviceBuffer(), block->GetByteSize());
+    if (slot == 0) TakeRegisterSlot(stage);
+}
+
+void CDrawContext::TakeRegisterSlot(uint32_t stage) {
+    // The block replaces the registers in slot 0, including register values not yet sent: the
+    // last binding wins, and the next register write is sent again even when equal.
+    static constexpr uint16_t kGroups[kStageCount] = {kDirtyVertexConstants, kDirtyGeometryConstants,
+                                                      kDirtyPixelConstants};
+    m_registersBound[stage] = false;
+    m_dirtyGroups &= static_cast<uint16_t>(~kGroups[stage]);
 }
 
 CUniformBlock* CDrawContext::SetStageUniformBlock(uint32_t stage, uint32_t slot, uint32_t size,
@@ -662,8 +679,10 @@ void CDrawContext::CommitState() {
 // ---- direct wrappers ---------------------------------------------------------------------------
 
 void CDrawContext::SetConstantBufferDirect(uint32_t stage, uint32_t slot, plat::gfx::Buffer* buffer) {
-    if (m_pDeferred != nullptr && stage < kStageCount)
+    if (m_pDeferred != nullptr && stage < kStageCount) {
         m_pDeferred->SetConstantBuffers(DrawStage(stage), slot, 1, &buffer);
+        if (slot == 0) m_registersBound[stage] = false;  // the device slot no longer holds them
+    }
 }
 
 void CDrawContext::SetShaderResourceDirect(uint32_t stage, uint32_t slot,
@@ -716,6 +735,7 @@ void CDrawContext::ReleaseBindings() {
         for (ResourceSlot& s : m_resourceSlots[stage]) ReleaseSlotView(s);
         m_uniformDirty[stage] = 0;
         m_resourceDirty[stage] = 0;
+        m_registersBound[stage] = false;
     }
     m_boundTextureCount = 0;
     m_boundTextureOverflow = false;

@@ -169,6 +169,15 @@ public:
     void SetVertexConstants(uint32_t first, const float* data, uint32_t count);
     void SetPixelConstants(uint32_t first, const float* data, uint32_t count);
     void SetGeometryConstants(uint32_t first, const float* data, uint32_t count);
+    // Sets the stage's registers-in-use count back to 0 (a pass that used more registers than
+    // the next one does not leave them in the next one's buffer). The stored values stay, but
+    // the next write always copies and marks, so it reaches the device.
+    void ResetConstantCount(uint32_t stage);
+    void ResetVertexConstantCount() { ResetConstantCount(kStageVertex); }
+    void ResetPixelConstantCount() { ResetConstantCount(kStagePixel); }
+    // True while uniform-block slot 0 of the stage holds the registers' buffer (a block bound
+    // there, or a frame reset, takes the slot away from them).
+    bool AreRegistersBound(uint32_t stage) const { return stage < kStageCount && m_registersBound[stage]; }
     uint32_t GetRegistersInUse(uint32_t stage) const {
         return stage < kStageCount ? m_registersInUse[stage] : 0;
     }
@@ -239,8 +248,9 @@ public:
 
     // ---- frame ---------------------------------------------------------------------------------
     // Start of a worker run: clears the deferred context, starts the builder's frame, zeroes the
-    // counters, streams and register counts, re-sends targets, pushes display target 0, releases
-    // the bindings and resets render states and samplers.
+    // counters, streams and register counts, re-sends targets, empties the target stack (levels
+    // a previous run left pushed) and pushes display target 0, releases the bindings and resets
+    // render states and samplers.
     void ResetFrameState();
     // Releases every uniform-block and owned resource reference and forgets the shaders.
     void ReleaseBindings();
@@ -343,6 +353,7 @@ private:
 
     CUniformBlock* SetStageUniformBlock(uint32_t stage, uint32_t slot, uint32_t size, const void* data);
     void SetStageConstants(uint32_t stage, uint32_t first, const float* data, uint32_t count);
+    void TakeRegisterSlot(uint32_t stage);
     void FlushConstants();
     void FlushVertexStreams();
     void FlushUniformBlocks();
@@ -389,6 +400,7 @@ private:
     // Constant registers.
     float m_registers[kStageCount][kRegisterCount][4] = {};
     uint8_t m_registersInUse[kStageCount] = {};
+    bool m_registersBound[kStageCount] = {};  // slot 0 holds the registers' buffer
 
     // Uniform-block slots and shader-resource slots.
     UniformBlockSlot m_uniformSlots[kStageCount][kUniformSlotCount];

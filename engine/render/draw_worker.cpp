@@ -100,6 +100,9 @@ void CDrawContext::ResetFrameState() {
     std::memset(m_registersInUse, 0, sizeof m_registersInUse);
     for (VertexStream& s : m_streams) s = VertexStream{};
     m_streamDirty = 0;
+    // Levels a previous run left pushed would stay under the frame's start target and fill the
+    // four levels run after run.
+    while (m_targetDepth > 0) PopRenderTarget();
     InvalidateTargets();
     m_viewportApplied = Rect32{};
     m_scissorApplied = Rect32{};

@@ -360,6 +360,18 @@ Result Context::DrawIndexedInstanced(uint32_t indicesPerInstance, uint32_t insta
     return Submit(c, nullptr, 0, nullptr, 0);
 }
 
+Result Context::DrawIndexedInstancedIndirect(Buffer* args, uint32_t byteOffset) {
+    VARO_GFX_GUARD();
+    if (args == nullptr || !Owns(args) || !HasType(args, ObjectType::kBuffer) ||
+        (args->GetMiscFlags() & misc::kDrawIndirectArgs) == 0 || byteOffset % 4 != 0 ||
+        uint64_t{byteOffset} + misc::kDrawIndexedIndirectArgsBytes > args->GetDesc().byteWidth)
+        return Refuse(Result::kInvalidArg);
+    Command c{CommandOp::kDrawIndexedInstancedIndirect};
+    c.args[0] = byteOffset;
+    Object* objects[1] = {args};
+    return Submit(c, objects, 1, nullptr, 0);
+}
+
 Result Context::Dispatch(uint32_t x, uint32_t y, uint32_t z) {
     VARO_GFX_GUARD();
     if (x > 65535 || y > 65535 || z > 65535) return Refuse(Result::kInvalidArg);

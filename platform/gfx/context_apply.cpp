@@ -124,6 +124,7 @@ bool Context::Apply(Command& c, Object* const* objects, const uint8_t* data) {
         case CommandOp::kDrawIndexed:
         case CommandOp::kDrawInstanced:
         case CommandOp::kDrawIndexedInstanced:
+        case CommandOp::kDrawIndexedInstancedIndirect:
             ++m_stats.draws;
             if (!m_deferred && PredicateSkips()) {
                 c.flags |= kCommandSkipped;

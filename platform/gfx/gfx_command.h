@@ -32,6 +32,7 @@ enum class CommandOp : uint8_t {
     kDrawIndexed,  // args: index count, start index, base vertex (as u32)
     kDrawInstanced,  // args: vertices per instance, instances, start vertex, start instance
     kDrawIndexedInstanced,  // args: indices per instance, instances, start index, start instance
+    kDrawIndexedInstancedIndirect,  // objects: argument buffer; args[0]: byte offset of its five u32
     kDispatch,  // args: x, y, z
     kClearRenderTarget,  // objects: view; data: colour (4 floats)
     kClearDepthStencil,  // objects: view; args: flags, stencil; data: depth (float)

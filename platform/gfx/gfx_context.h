@@ -104,6 +104,10 @@ public:
                          uint32_t startInstance);
     Result DrawIndexedInstanced(uint32_t indicesPerInstance, uint32_t instances, uint32_t startIndex,
                                 uint32_t startInstance);
+    // The five u32 {indices per instance, instances, start index, base vertex, start instance}
+    // are read from `args` at `byteOffset` when the draw runs. The buffer needs the draw-indirect
+    // misc flag, the offset a multiple of 4 and the five words inside the buffer.
+    Result DrawIndexedInstancedIndirect(Buffer* args, uint32_t byteOffset);
     Result Dispatch(uint32_t x, uint32_t y, uint32_t z);
     Result ClearRenderTarget(RenderTargetView* view, const float color[4]);
     Result ClearDepthStencil(DepthStencilView* view, uint32_t flags, float depth, uint8_t stencil);

@@ -210,6 +210,7 @@ const char* CommandOpName(CommandOp op) {
         "DrawIndexed",
         "DrawInstanced",
         "DrawIndexedInstanced",
+        "DrawIndexedInstancedIndirect",
         "Dispatch",
         "ClearRenderTarget",
         "ClearDepthStencil",

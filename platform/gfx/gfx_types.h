@@ -218,6 +218,8 @@ inline constexpr uint32_t kGenerateMips = 0x1;
 inline constexpr uint32_t kShared = 0x2;
 inline constexpr uint32_t kTextureCube = 0x4;
 inline constexpr uint32_t kDrawIndirectArgs = 0x10;
+// Bytes of the arguments of one indexed instanced indirect draw (five u32).
+inline constexpr uint32_t kDrawIndexedIndirectArgsBytes = 20;
 inline constexpr uint32_t kAllowRawViews = 0x20;
 inline constexpr uint32_t kStructured = 0x40;
 inline constexpr uint32_t kResourceClamp = 0x80;

@@ -1,5 +1,6 @@
 // Model draw lists on the recording device: priority ranges and masks, depth order and the
-// equal-key insertion rule, pass filters, hooks between priorities and their cap, predication.
+// equal-key insertion rule, pass filters, hooks between priorities and their cap, predication,
+// instanced meshes drawn directly or from an argument buffer.
 
 #include "engine/pipeline/model_draw_list.h"
 
@@ -14,10 +15,15 @@
 #include "engine/foundation/math.h"
 #include "engine/foundation/occlusion_query_pool.h"
 #include "engine/pipeline/render_pipeline.h"
+#include "engine/render/render_buffer.h"
+#include "engine/render/render_device.h"
+#include "engine/render/uniform_block.h"
 #include "tests/engine/render/draw_test_support.h"
 
 namespace varo::test {
 namespace {
+
+using varo::operator""_h;
 
 // What the range callback did, in order: "m<model>:<priority>" per drawn mesh (seen through the
 // material set-up, which then refuses so no geometry is needed) and "h<priority>" per hook call.
@@ -278,6 +284,73 @@ TEST_F(ModelDrawListTest, PredicationFollowsBytesKindAndNearness) {
     predicatedDraws(list, kDrawPassColor);
     EXPECT_TRUE(Events().empty());
     query->Release();
+}
+
+TEST_F(ModelDrawListTest, InstancedMeshesDrawDirectlyOrFromTheirArgumentBuffer) {
+    using plat::gfx::CommandOp;
+    SetRenderDeviceObjects({&m_device, m_device.GetImmediateContext(), nullptr});
+    const float vertices[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    const uint16_t indices[3] = {0, 1, 2};
+    CVertexBuffer vb;
+    CIndexBuffer ib;
+    ASSERT_TRUE(vb.Create(1, vertices, 12, 3));
+    ASSERT_TRUE(ib.Create(1, indices, 3, plat::gfx::Format::kR16Uint));
+    const uint32_t words[10] = {};
+    const plat::gfx::BufferDesc argsDesc{
+        sizeof(words), plat::gfx::Usage::kDefault, 0, 0, plat::gfx::misc::kDrawIndirectArgs, 0};
+    plat::gfx::SubresourceData initial{words, 0, 0};
+    plat::gfx::Buffer* argsBuffer = nullptr;
+    ASSERT_EQ(m_device.CreateBuffer(argsDesc, &initial, &argsBuffer), plat::gfx::Result::kOk);
+    CUniformBlock args;
+    args.AdoptConstantBuffer(argsBuffer, 1, 1, sizeof(words));
+
+    ModelFixture a(1, {10});
+    a.model.setupMaterial = [](CDrawContext& context, const DRAW_MODEL&, const DRAW_MATERIAL&, void* user) {
+        context.SetProgram(static_cast<const SHADER_PROGRAM*>(user));
+        return true;
+    };
+    a.model.setupUser = m_program;
+    DRAW_INSTANCE_LIST instances;
+    a.meshes[0].vertices = &vb;
+    a.meshes[0].indices = &ib;
+    a.meshes[0].instances = &instances;
+    DrawObjectList list;
+    list.SetInstanceTechniques(kDrawPassColor, "main"_h, "two_pass"_h);  // one pass, two passes
+    ASSERT_TRUE(list.Add(&a.model, nullptr));
+
+    struct Case {
+        uint32_t count;
+        const CUniformBlock* args;
+        uint32_t offset;
+        uint32_t direct, indirect;
+    };
+    const Case kCases[] = {
+        {0, nullptr, 0, 0, 0},  // nothing to draw
+        {7, nullptr, 0, 1, 0},  // CPU count: one direct draw of "main"
+        {7, &args, 20, 0, 2},  // the argument buffer wins, through both passes of "two_pass"
+        {0, &args, 0, 0, 2},  // the culling passes own the count
+    };
+    for (const Case& c : kCases) {
+        instances.count = c.count;
+        instances.indirectArgs = c.args;
+        instances.indirectOffset = c.offset;
+        m_deferred->ClearLog();
+        Run(list, Range(0, 64));
+        EXPECT_EQ(Log().Count(CommandOp::kDrawIndexedInstanced), c.direct) << c.count;
+        EXPECT_EQ(Log().Count(CommandOp::kDrawIndexedInstancedIndirect), c.indirect) << c.count;
+        for (const plat::gfx::Command& cmd : Log()) {
+            if (cmd.op == CommandOp::kDrawIndexedInstanced) EXPECT_EQ(cmd.args[1], c.count);
+            if (cmd.op != CommandOp::kDrawIndexedInstancedIndirect) continue;
+            EXPECT_EQ(cmd.args[0], c.offset);
+            EXPECT_EQ(Log().Objects(cmd)[0].object, argsBuffer);
+        }
+    }
+    EXPECT_EQ(m_deferred->GetStats().invalidCalls, 0u);
+    a.meshes[0].instances = nullptr;
+    args.Release();
+    vb.Release();
+    ib.Release();
+    SetRenderDeviceObjects({});
 }
 
 TEST_F(ModelDrawListTest, StatesAreRestoredAndTheListCallbackBracketsTheRange) {

@@ -74,6 +74,9 @@ TEST_F(EdgePass, DetectsTonesCopiesDepthAndMultipliesTheScene) {
     EXPECT_EQ(pixel[1], 0.25f);
     EXPECT_FLOAT_EQ(pixel[2], 0.5f / 160.0f);
     EXPECT_EQ(pixel[6], 4.0f);  // height 96: e = 4
+    // The composite's two-register sets do not carry into later passes.
+    EXPECT_EQ(m_context->GetRegistersInUse(CDrawContext::kStageVertex), 0u);
+    EXPECT_EQ(m_context->GetRegistersInUse(CDrawContext::kStagePixel), 0u);
     EXPECT_EQ(m_context->GetRenderTargetSelection(), 0x65 | 0x8000);
     EXPECT_EQ(m_context->GetRenderStateDepth(), 0);
 }

@@ -116,6 +116,8 @@ TEST_F(ScreenEffectPass, SunShaftBlurCountDecidesTheCompositedColour) {
         EXPECT_FLOAT_EQ(constants[4], 0.2f);
         EXPECT_FLOAT_EQ(constants[7], 0.1f);
         EXPECT_EQ(static_cast<int32_t>(23 + GetSunShaftResultColor(c.count)), c.result);
+        EXPECT_EQ(m_context->GetRegistersInUse(CDrawContext::kStageVertex), 0u);
+        EXPECT_EQ(m_context->GetRegistersInUse(CDrawContext::kStagePixel), 0u);
         EXPECT_EQ(m_context->GetTargetDepth(), 1);
         EXPECT_EQ(m_context->GetRenderStateDepth(), 0);
     }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/occlusion.h"
 #include "tests/engine/pipeline/pipeline_test_support.h"
 
 namespace varo {
@@ -39,6 +40,44 @@ TEST_F(PipelineSetupDevice, MissingDisplayTargetsFailSetupAndReleaseFreesEveryth
     EXPECT_EQ(m_block->m_frameUniforms.current, nullptr);
     GetCurrentLightData()->Detach();
     EXPECT_EQ(m_device.GetLiveCount(), liveBefore);
+}
+
+TEST_F(PipelineSetupDevice, LensFlareQueriesAreMadeInThePredicationList) {
+    ASSERT_TRUE(CreateDrawingPredicationList(8));
+    const uint32_t liveBefore = m_device.GetLiveCount();
+    EXPECT_FALSE(SetupRenderPipeline(*m_block, nullptr));  // no display targets: stops later
+    OcclusionQueryPool& list = GetPredicationList();
+    EXPECT_EQ(list.GetCount(), 2u);
+    for (uint32_t j = 0; j < 2; ++j) {
+        const LENS_FLARE_QUERY& query = m_block->m_lensFlareQueries[j];
+        EXPECT_EQ(query.nameHash, j == 0 ? "lensflare0"_h : "lensflare1"_h);
+        const OcclusionQueryEntry* entry = list.Get(OcclusionHandle{query.handle});
+        ASSERT_NE(entry, nullptr) << j;
+        EXPECT_EQ(entry->key, query.nameHash);
+        EXPECT_EQ(entry->userByte, 25);
+        EXPECT_EQ(entry->kind, kOcclusionQuery);
+        EXPECT_NE(entry->object, nullptr);
+        EXPECT_EQ(m_block->m_lensFlare.m_querySlot[j], query.handle);
+    }
+    EXPECT_NE(m_block->m_lensFlareQueries[0].handle, m_block->m_lensFlareQueries[1].handle);
+
+    // Release hands them back; two sweeps free them.
+    m_block->Release();
+    EXPECT_EQ(m_block->m_lensFlareQueries[0].handle, 0u);
+    EXPECT_EQ(m_block->m_lensFlare.m_querySlot[1], 0u);
+    list.Sweep();
+    list.Sweep();
+    EXPECT_EQ(list.GetCount(), 0u);
+    ReleaseDrawingPredicationList();
+    GetCurrentLightData()->Detach();
+    EXPECT_EQ(m_device.GetLiveCount(), liveBefore);
+}
+
+TEST_F(PipelineSetupDevice, WithoutAPredicationListTheQueriesStayEmpty) {
+    EXPECT_FALSE(SetupRenderPipeline(*m_block, nullptr));
+    EXPECT_EQ(m_block->m_lensFlareQueries[0].handle, 0u);
+    EXPECT_EQ(m_block->m_lensFlareQueries[1].handle, 0u);
+    EXPECT_EQ(m_block->m_lensFlareQueries[0].nameHash, "lensflare0"_h);
 }
 
 }  // namespace

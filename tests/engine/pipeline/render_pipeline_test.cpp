@@ -7,8 +7,11 @@
 #include <atomic>
 #include <thread>
 
+#include "engine/file/res_texture.h"
+#include "engine/foundation/allocator.h"
 #include "engine/foundation/math.h"
 #include "engine/pipeline/main_stage.h"
+#include "tests/engine/file/res_texture_writer.h"
 #include "tests/engine/pipeline/pipeline_test_support.h"
 
 namespace varo {
@@ -123,6 +126,64 @@ TEST(PipelineFrameHandOver, WorkerReadsTheFrameItTookWhileTheMainThreadMovesOn) 
     PipelineFrameReadScope read(*handOver);
     EXPECT_EQ(read.Get()->m_frameCount, 3u);
     EXPECT_EQ(handOver->GetPublishCount(), 3u);
+}
+
+// A loaded pack of 4x4 images named in order (name index = position).
+std::unique_ptr<CResTexture> MakeNamedPack(std::initializer_list<const char*> names) {
+    test::TexPackWriter w;
+    for (const char* name : names) w.AddImage(name, 4, 4);
+    const std::vector<uint8_t> image = w.Build();
+    void* data = AllocateFromAllocator(image.size(), 1, {16, 0});
+    std::memcpy(data, image.data(), image.size());
+    auto pack = std::make_unique<CResTexture>();
+    if (!pack->Setup(1, data, static_cast<uint32_t>(image.size()))) FreeToAllocator(data, 1);
+    return pack;
+}
+
+TEST_F(PipelineTest, BootPacksAreStoredOnceWithTheirTextureIndices) {
+    using P = CRenderPipeline;
+    auto chara = MakeNamedPack({"water_01", "edgeTone01", "other", "foot_01"});
+    auto cubemap = MakeNamedPack({"cubemap_01r", "cubemap_01i"});
+    auto flare = MakeNamedPack({"flare"});
+    auto noise = MakeNamedPack({"noise02", "noise00"});
+    auto later = MakeNamedPack({"edgeTone01"});
+    CResTexture unloaded;
+    ASSERT_TRUE(chara->IsLoaded() && noise->IsLoaded());
+
+    EXPECT_FALSE(m_block->StoreBootPack(P::kBootPackChara, nullptr));
+    EXPECT_FALSE(m_block->StoreBootPack(P::kBootPackChara, &unloaded));
+    EXPECT_FALSE(m_block->StoreBootPack(P::kBootPackCount, chara.get()));
+    EXPECT_EQ(m_block->GetPack(P::kPackEdgeTone), nullptr);
+
+    EXPECT_TRUE(m_block->StoreBootPack(P::kBootPackChara, chara.get()));
+    EXPECT_TRUE(m_block->StoreBootPack(P::kBootPackCubemap, cubemap.get()));
+    EXPECT_TRUE(m_block->StoreBootPack(P::kBootPackLensFlare, flare.get()));
+    EXPECT_TRUE(m_block->StoreBootPack(P::kBootPackNoise, noise.get()));
+    for (P::PackSlot slot : {P::kPackEdgeTone, P::kPackCharaGrad, P::kPackWater, P::kPackFoot})
+        EXPECT_EQ(m_block->GetPack(slot), chara.get()) << slot;
+    EXPECT_EQ(chara->GetRefCount(), 4u);
+    EXPECT_EQ(m_block->GetPack(P::kPackCubemap), cubemap.get());
+    EXPECT_EQ(m_block->GetPack(P::kPackLensFlare), flare.get());
+    EXPECT_EQ(m_block->GetPack(P::kPackNoise), noise.get());
+    EXPECT_EQ(m_block->GetPack(P::kPackVignette), nullptr);
+
+    const struct {
+        P::TextureIndexSlot slot;
+        uint16_t index;
+    } kExpected[] = {
+        {P::kTexEdgeTone, 1}, {P::kTexCharaGrad, 0},  // missing: 0
+        {P::kTexWater, 0},    {P::kTexFoot, 3},      {P::kTexCubemapI, 1}, {P::kTexCubemapR, 0},
+        {P::kTexNoise0, 1},   {P::kTexNoise1, 2},  // missing noise keeps the lookup's answer
+        {P::kTexNoise2, 0},
+    };
+    for (const auto& e : kExpected) EXPECT_EQ(m_block->GetTextureIndex(e.slot), e.index) << e.slot;
+
+    // Only the first load counts.
+    EXPECT_FALSE(m_block->StoreBootPack(P::kBootPackChara, later.get()));
+    EXPECT_EQ(m_block->GetPack(P::kPackEdgeTone), chara.get());
+    EXPECT_EQ(m_block->GetTextureIndex(P::kTexEdgeTone), 1);
+    m_block->Release();
+    EXPECT_EQ(chara->GetRefCount(), 0u);
 }
 
 }  // namespace

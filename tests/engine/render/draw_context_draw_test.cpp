@@ -172,6 +172,69 @@ TEST_F(DrawPassesTest, ConstantRegistersReachSlotZero) {
     EXPECT_EQ(m_context->GetRegistersInUse(CDrawContext::kStageVertex), 0u);
 }
 
+TEST_F(DrawPassesTest, ABlockOnSlotZeroIsReplacedByLaterRegistersEvenWithEqualValues) {
+    Select("main");
+    const float data[4] = {1, 2, 3, 4};
+    const float other[8] = {9, 9, 9, 9, 9, 9, 9, 9};
+    auto slot0 = [&] { return m_deferred->GetState().stages[2].constantBuffers[0]; };
+    m_context->SetPixelConstants(0, data, 4);
+    m_context->DrawPrimitives(Topology::kTriangleList, 3);
+    EXPECT_TRUE(m_context->AreRegistersBound(CDrawContext::kStagePixel));
+
+    // A pass binds its own block on slot 0 ...
+    CUniformBlock* block = m_context->SetPixelUniformBlock(0, sizeof other, other);
+    ASSERT_NE(block, nullptr);
+    m_context->DrawPrimitives(Topology::kTriangleList, 3);
+    ASSERT_NE(slot0(), nullptr);
+    EXPECT_EQ(std::memcmp(slot0()->GetBytes(), other, sizeof other), 0);
+    EXPECT_FALSE(m_context->AreRegistersBound(CDrawContext::kStagePixel));
+    // ... and the next one sets the registers it had before: they are sent again.
+    m_context->SetPixelConstants(0, data, 4);
+    EXPECT_TRUE(m_context->GetDirtyGroups() & CDrawContext::kDirtyPixelConstants);
+    m_context->DrawPrimitives(Topology::kTriangleList, 3);
+    EXPECT_EQ(std::memcmp(slot0()->GetBytes(), data, sizeof data), 0);
+
+    // Registers set and then replaced by a block before the draw: the block is what draws.
+    const float later[4] = {5, 6, 7, 8};
+    m_context->SetPixelConstants(0, later, 4);
+    m_context->SetPixelUniformBlock(0, sizeof other, other);
+    m_context->DrawPrimitives(Topology::kTriangleList, 3);
+    EXPECT_EQ(std::memcmp(slot0()->GetBytes(), other, sizeof other), 0);
+    // Blocks on other slots leave the registers alone.
+    m_context->SetPixelConstants(0, data, 4);
+    m_context->DrawPrimitives(Topology::kTriangleList, 3);
+    m_context->SetPixelUniformBlock(3, sizeof other, other);
+    m_context->SetPixelConstants(0, data, 4);
+    EXPECT_FALSE(m_context->GetDirtyGroups() & CDrawContext::kDirtyPixelConstants);
+}
+
+TEST_F(DrawPassesTest, ResetConstantCountShrinksTheNextRegisterBuffer) {
+    Select("main");
+    const float eight[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    auto slot0 = [&](int stage) { return m_deferred->GetState().stages[stage].constantBuffers[0]; };
+    m_context->SetVertexConstants(0, eight, 8);
+    m_context->SetPixelConstants(0, eight, 8);
+    m_context->DrawPrimitives(Topology::kTriangleList, 3);
+    ASSERT_NE(slot0(2), nullptr);
+    EXPECT_EQ(slot0(2)->GetByteSize(), 32u);
+
+    m_context->ResetVertexConstantCount();
+    m_context->ResetPixelConstantCount();
+    EXPECT_EQ(m_context->GetRegistersInUse(CDrawContext::kStageVertex), 0u);
+    EXPECT_EQ(m_context->GetRegistersInUse(CDrawContext::kStagePixel), 0u);
+    // The first register with its old value: still sent, now alone.
+    m_context->SetPixelConstants(0, eight, 4);
+    EXPECT_TRUE(m_context->GetDirtyGroups() & CDrawContext::kDirtyPixelConstants);
+    m_context->DrawPrimitives(Topology::kTriangleList, 3);
+    EXPECT_EQ(slot0(2)->GetByteSize(), 16u);
+    EXPECT_EQ(std::memcmp(slot0(2)->GetBytes(), eight, 16), 0);
+    // Without a write after the reset the stage keeps what it was sent.
+    ASSERT_NE(slot0(0), nullptr);
+    EXPECT_EQ(slot0(0)->GetByteSize(), 32u);
+    m_context->ResetConstantCount(CDrawContext::kStageCount);  // a bad stage changes nothing
+    EXPECT_EQ(m_context->GetRegistersInUse(CDrawContext::kStagePixel), 1u);
+}
+
 TEST_F(DrawPassesTest, UniformBlocksAndTransformBlocksCarryTheirBytes) {
     Select("main");
     const float block[5] = {9, 8, 7, 6, 5};

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/draw_command.h"
+#include "engine/render/draw_worker.h"
 #include "engine/render/screen_layout.h"
 #include "platform/gfx/gfx.h"
 #include "tests/engine/render/draw_test_support.h"
@@ -43,6 +44,28 @@ TEST_F(DrawTargetsTest, StackLimitsAndTheTargetApply) {
     EXPECT_EQ(m_deferred->GetState().depthView, nullptr);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(m_context->PopRenderTarget(), t);
     EXPECT_EQ(m_context->PopRenderTarget(), nullptr);
+}
+
+TEST_F(DrawTargetsTest, FrameResetEmptiesLevelsARunLeftPushed) {
+    RenderTarget* start = MakeTarget(32, 32, 1, true);
+    RenderTarget* other = MakeTarget(16, 16, 1, false);
+    SetDrawFrameStartTarget(start);
+    for (int run = 0; run < 3; ++run) {
+        m_context->ResetFrameState();
+        EXPECT_EQ(m_context->GetTargetDepth(), 1) << run;
+        EXPECT_EQ(m_context->GetRenderTarget(), start);
+        EXPECT_EQ(m_context->GetRenderTargetSelection(), 0x8001);
+        // A callback that forgets its pops, including an embedded record.
+        EXPECT_TRUE(m_context->PushRenderTarget(other, 1, false));
+        EXPECT_TRUE(m_context->PushCustomRenderTarget(true));
+        m_context->PopRenderTarget();  // the worker pops one level at the end of the run
+    }
+    m_context->ResetFrameState();
+    EXPECT_EQ(m_context->GetTargetDepth(), 1);
+    EXPECT_TRUE(m_context->PushRenderTarget(other, 1, false));  // room left
+    m_context->PopRenderTarget();
+    m_context->PopRenderTarget();
+    SetDrawFrameStartTarget(nullptr);
 }
 
 TEST_F(DrawTargetsTest, ATextureBecomingATargetLeavesTheShaderInputs) {

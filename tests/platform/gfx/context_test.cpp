@@ -215,6 +215,53 @@ TEST_F(GfxContextTest, DeferredListsExecuteInOrderAndReachTheResources) {
     EXPECT_EQ(cb->GetRefCount(), 1u);
 }
 
+TEST_F(GfxContextTest, IndirectDrawsCheckTheirArgumentBufferAndRecordLikeDraws) {
+    const uint32_t words[10] = {36, 4, 0, 0, 0, 6, 1, 0, 0, 0};
+    const BufferDesc argsDesc{
+        sizeof(words), Usage::kDefault, bind::kUnorderedAccess, 0, misc::kDrawIndirectArgs, 0};
+    Ref<Buffer> args(test::MakeBuffer(device, argsDesc, words));
+    BufferDesc plainDesc = argsDesc;
+    plainDesc.miscFlags = 0;
+    Ref<Buffer> plain(test::MakeBuffer(device, plainDesc, words));
+    Device other;
+    Ref<Buffer> foreign(test::MakeBuffer(other, argsDesc, words));
+
+    const struct {
+        Buffer* buffer;
+        uint32_t offset;
+    } kRefused[] = {
+        {nullptr, 0},
+        {plain.Get(), 0},  // no draw-indirect flag
+        {foreign.Get(), 0},  // another device's buffer
+        {args.Get(), 2},  // not a multiple of 4
+        {args.Get(), 24},  // the five words run past the 40 bytes
+        {args.Get(), 0xFFFFFFFCu},  // an offset that would wrap
+    };
+    for (const auto& r : kRefused) {
+        EXPECT_EQ(immediate->DrawIndexedInstancedIndirect(r.buffer, r.offset), Result::kInvalidArg)
+            << r.offset;
+    }
+    EXPECT_EQ(immediate->GetStats().invalidCalls, std::size(kRefused));
+    EXPECT_EQ(immediate->GetStats().draws, 0u);
+
+    Context* pass = nullptr;
+    ASSERT_EQ(device.CreateDeferredContext(0, &pass), Result::kOk);
+    EXPECT_EQ(pass->DrawIndexedInstancedIndirect(args.Get(), 20), Result::kOk);  // the last five words
+    const CommandLog& recorded = pass->GetLog();
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(recorded[0].op, CommandOp::kDrawIndexedInstancedIndirect);
+    EXPECT_EQ(recorded[0].args[0], 20u);
+    EXPECT_EQ(recorded.ObjectId(recorded[0], 0), args->GetId());
+    EXPECT_STREQ(CommandOpName(recorded[0].op), "DrawIndexedInstancedIndirect");
+    CommandList* list = nullptr;
+    ASSERT_EQ(pass->FinishCommandList(false, &list), Result::kOk);
+    ASSERT_EQ(immediate->ExecuteCommandList(list, false), Result::kOk);
+    EXPECT_EQ(immediate->GetStats().draws, 1u);
+    EXPECT_EQ(immediate->GetLog().Count(CommandOp::kDrawIndexedInstancedIndirect), 1u);
+    list->Release();
+    pass->Release();
+}
+
 TEST_F(GfxContextTest, FailedFinishDropsTheRecording) {
     Context* pass = nullptr;
     ASSERT_EQ(device.CreateDeferredContext(0, &pass), Result::kOk);
