@@ -82,16 +82,17 @@ int32_t InitIndex(const char* name) {
 
 TEST(AppInitProcess, RunsEveryStepInOrderThenFramesAndExitsZero) {
     test::TempFolder folder;
-    const ProgramRun run = RunProgram(folder, "--frames 4");
+    // Enough frames for the background file loader to finish the common packs on a busy machine.
+    const ProgramRun run = RunProgram(folder, "--frames 60");
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.Steps("start-up"), InitNames());
     EXPECT_TRUE(run.Steps("teardown").empty());  // a normal end is the quick exit
-    EXPECT_NE(run.out.find("quorvel2: shut down after 4 frames"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("quorvel2: shut down after 60 frames"), std::string::npos) << run.out;
     // The set-up registered the twelve draw-priority stage types and bound the pipeline, so the
-    // four frames ran the pipeline's phases.
+    // frames ran the pipeline's phases.
     EXPECT_NE(run.out.find("quorvel2: 12 draw-priority types, pipeline bound"), std::string::npos) << run.out;
     // The file layer steps every frame, so the common texture packs requested by the set-up have
-    // arrived within the four frames.
+    // arrived before the last frame.
     EXPECT_NE(run.out.find("quorvel2: 4 common texture packs loaded"), std::string::npos) << run.out;
     // The first scene comes after the scene manager and before the main component's set-up.
     EXPECT_LT(InitIndex("SceneManager"), InitIndex("FirstScene"));

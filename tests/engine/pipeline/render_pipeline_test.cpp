@@ -11,7 +11,7 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/math.h"
 #include "engine/pipeline/main_stage.h"
-#include "tests/engine/file/res_texture_writer.h"
+#include "tools/texpack/texture_pack_writer.h"
 #include "tests/engine/pipeline/pipeline_test_support.h"
 
 namespace varo {
