@@ -45,12 +45,6 @@ void PushPlainCopyState(CDrawContext* context) {
     context->SetRenderState(rs::kMultisample, 0);
 }
 
-void ResetPixelConstants(CDrawContext* context) {
-    // Zeroing the two registers the multi-sample program used keeps later programs unaffected.
-    const float zero[8] = {};
-    context->SetPixelConstants(0, zero, 8);
-}
-
 }  // namespace scene_copy_detail
 
 namespace scd = scene_copy_detail;
@@ -187,7 +181,7 @@ void CaptureScreenCb(CDrawContext* context, uint64_t userData, uint64_t request)
     post_pass::BindView(context, block, 0, scd::kViewPostColorZero);
     DrawPassQuad(context, block);
     if (downscale) {
-        scd::ResetPixelConstants(context);
+        context->ResetPixelConstantCount();
         post_pass::SetTechnique(context, "main"_h);
     }
     if (request == 2) {
@@ -248,7 +242,7 @@ void DrawCapturedImageCb(CDrawContext* context, uint64_t userData, uint64_t) {
     post_pass::BindView(context, block, 0, sourceView);
     context->DrawPrimitives(plat::gfx::Topology::kTriangleStrip, 4);
     context->PopSamplerStates();
-    if (multi) scd::ResetPixelConstants(context);
+    if (multi) context->ResetPixelConstantCount();
     context->PopRenderState();
 }
 
