@@ -24,6 +24,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/object/registration.h"
 #include "engine/pipeline/frame_stage.h"
+#include "engine/pipeline/render_pipeline.h"
 #include "game/app/main_component.h"
 #include "game/memory/memory_setup.h"
 
@@ -143,6 +144,15 @@ void ShutdownStore() {
         }
     }
     std::printf("quorvel2: %u common texture packs loaded\n", packsLoaded);
+    uint32_t packsBound = 0;
+    if (main != nullptr && main->m_pPipeline != nullptr) {
+        using Pipeline = varo::CRenderPipeline;
+        for (Pipeline::PackSlot slot : {Pipeline::kPackEdgeTone, Pipeline::kPackCubemap, Pipeline::kPackLensFlare,
+                                        Pipeline::kPackNoise}) {
+            if (main->m_pPipeline->GetPack(slot) != nullptr) ++packsBound;
+        }
+    }
+    std::printf("quorvel2: %u common texture packs bound in the pipeline\n", packsBound);
     std::printf("quorvel2: %u draw-priority types, pipeline %s\n", stageTypes,
                 main != nullptr && main->m_pPipeline != nullptr ? "bound" : "not bound");
 }

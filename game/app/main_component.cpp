@@ -102,6 +102,14 @@ void FrameSetUp(const varo::CRenderPipeline* pipeline) {
 
 void MainPhase8Before(varo::CRenderPipeline& block) {
     FrameSetUp(&block);
+    // Common textures: each pack goes to the pipeline once, in the first frame it reports loaded
+    // (the pipeline refuses packs that are null, still loading or already stored).
+    if (const CMainComponent* main = FindMainComponent()) {
+        block.StoreBootPack(varo::CRenderPipeline::kBootPackChara, main->m_pCharaTexturePack);
+        block.StoreBootPack(varo::CRenderPipeline::kBootPackCubemap, main->m_pCubemapPack);
+        block.StoreBootPack(varo::CRenderPipeline::kBootPackLensFlare, main->m_pPostEffectPack);
+        block.StoreBootPack(varo::CRenderPipeline::kBootPackNoise, main->m_pNoisePack);
+    }
 }
 
 float g_endStep = 0.0f;  // the end component's step time of this frame

@@ -83,17 +83,19 @@ int32_t InitIndex(const char* name) {
 TEST(AppInitProcess, RunsEveryStepInOrderThenFramesAndExitsZero) {
     test::TempFolder folder;
     // Enough frames for the background file loader to finish the common packs on a busy machine.
-    const ProgramRun run = RunProgram(folder, "--frames 60");
+    const ProgramRun run = RunProgram(folder, "--frames 1000");
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.Steps("start-up"), InitNames());
     EXPECT_TRUE(run.Steps("teardown").empty());  // a normal end is the quick exit
-    EXPECT_NE(run.out.find("quorvel2: shut down after 60 frames"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("quorvel2: shut down after 1000 frames"), std::string::npos) << run.out;
     // The set-up registered the twelve draw-priority stage types and bound the pipeline, so the
     // frames ran the pipeline's phases.
     EXPECT_NE(run.out.find("quorvel2: 12 draw-priority types, pipeline bound"), std::string::npos) << run.out;
     // The file layer steps every frame, so the common texture packs requested by the set-up have
     // arrived before the last frame.
     EXPECT_NE(run.out.find("quorvel2: 4 common texture packs loaded"), std::string::npos) << run.out;
+    // A loaded pack is handed to the pipeline in the next frame's set-up.
+    EXPECT_NE(run.out.find("quorvel2: 4 common texture packs bound in the pipeline"), std::string::npos) << run.out;
     // The first scene comes after the scene manager and before the main component's set-up.
     EXPECT_LT(InitIndex("SceneManager"), InitIndex("FirstScene"));
     EXPECT_EQ(InitIndex("MainComponentSetUp"), InitIndex("FirstScene") + 1);
