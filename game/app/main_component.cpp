@@ -25,6 +25,7 @@
 #include "engine/pipeline/movie_layer.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/pipeline/trail_ribbon.h"
+#include "engine/render/device_unit.h"
 #include "engine/render/texture_anime.h"
 #include "game/app/display_targets.h"
 #include "game/app/hold_func.h"
@@ -353,6 +354,24 @@ void GameListsTerm() {
     ReleaseManagerLists();
 }
 
+uint32_t g_lineEffectUpdates = 0;  // the line-effect queue node's 4-byte counter
+
+// Phase 0x10: the pending GPU updates of line effects, when there are any.
+void AppendLineEffectQueue(varo::CRenderPipeline&) {
+    varo::LineEffectQueue& queue = varo::GetLineEffectQueue();
+    varo::CDeviceUnit* unit = varo::GetCurrentDeviceUnit();
+    if (unit == nullptr || queue.GetCount() == 0) return;
+    unit->AddDrawNode(&varo::LineEffectQueueNode, reinterpret_cast<uint64_t>(&queue),
+                      reinterpret_cast<uint64_t>(&g_lineEffectUpdates));
+}
+
+// The "60_UI" stage in phase 0x80: the movie layer on top of everything.
+void AppendMovieLayer(varo::CRenderPipeline&) {
+    if (varo::CDeviceUnit* unit = varo::GetCurrentDeviceUnit()) {
+        unit->AddDrawNode(&varo::MovieLayerNode, reinterpret_cast<uint64_t>(&varo::GetMovieLayer()), 0);
+    }
+}
+
 void MemoryAreasTerm() {
     ShutdownMemoryAreas();
 }
@@ -364,6 +383,8 @@ void InstallGameStartupSteps() {
     varo::FrameStageHooks stageHooks = varo::GetFrameStageHooks();
     stageHooks.mainPhase8Before = &MainPhase8Before;
     stageHooks.endPhase8Before = &EndPhase8Before;
+    stageHooks.appendLineEffectQueue = &AppendLineEffectQueue;
+    stageHooks.appendMovieLayer = &AppendMovieLayer;
     varo::SetFrameStageHooks(stageHooks);
     varo::SetAppInitStep("MemoryAreas", &MemoryAreasStep);
     varo::SetAppInitStep("HoldFuncs", &HoldFuncsStep);
