@@ -118,6 +118,16 @@ void DrawQuad(CDrawContext* context, const ScreenEffectVertex quad[4]) {
     context->DrawPrimitives(plat::gfx::Topology::kTriangleStrip, 4);
 }
 
+// One full-screen quad with `program` and a pixel uniform block at slot 0.
+void DrawFullScreenWithBlock(CDrawContext* context, uint16_t program, const float* block, uint32_t bytes) {
+    BeginEffectDraw(context, program);
+    context->SetPixelUniformBlock(0, bytes, block);
+    ScreenEffectVertex quad[4];
+    MakeQuad(quad, 1.0f);
+    DrawQuad(context, quad);
+    EndEffectDraw(context);
+}
+
 float MaxCornerDistance(float u, float v, const float corners[4][2]) {
     float best = 0.0f;
     for (int i = 0; i < 4; ++i) {
@@ -416,12 +426,7 @@ void DrawPosAlphaCb(CDrawContext* context, uint64_t record, uint64_t) {
     if (context == nullptr || r == nullptr) return;
     float block[8];
     BuildPosAlphaBlock(*r, block);
-    sed::BeginEffectDraw(context, r->program);
-    context->SetPixelUniformBlock(0, sizeof(block), block);
-    ScreenEffectVertex quad[4];
-    sed::MakeQuad(quad, 1.0f);
-    sed::DrawQuad(context, quad);
-    sed::EndEffectDraw(context);
+    sed::DrawFullScreenWithBlock(context, r->program, block, sizeof(block));
 }
 
 void DrawVecAlphaCb(CDrawContext* context, uint64_t record, uint64_t) {
@@ -431,12 +436,7 @@ void DrawVecAlphaCb(CDrawContext* context, uint64_t record, uint64_t) {
     const float height = captured != nullptr ? static_cast<float>(captured->GetHeight()) : 0.0f;
     float block[8];
     if (!BuildVecAlphaBlock(*r, height, block)) return;  // a roughness of 0 draws nothing
-    sed::BeginEffectDraw(context, r->program);
-    context->SetPixelUniformBlock(0, sizeof(block), block);
-    ScreenEffectVertex quad[4];
-    sed::MakeQuad(quad, 1.0f);
-    sed::DrawQuad(context, quad);
-    sed::EndEffectDraw(context);
+    sed::DrawFullScreenWithBlock(context, r->program, block, sizeof(block));
 }
 
 void DrawSnnCb(CDrawContext* context, uint64_t record, uint64_t) {
@@ -444,12 +444,7 @@ void DrawSnnCb(CDrawContext* context, uint64_t record, uint64_t) {
     if (context == nullptr || r == nullptr) return;
     float block[4];
     if (!BuildSnnBlock(*r, block)) return;  // a count of 0 draws nothing
-    sed::BeginEffectDraw(context, r->program);
-    context->SetPixelUniformBlock(0, sizeof(block), block);
-    ScreenEffectVertex quad[4];
-    sed::MakeQuad(quad, 1.0f);
-    sed::DrawQuad(context, quad);
-    sed::EndEffectDraw(context);
+    sed::DrawFullScreenWithBlock(context, r->program, block, sizeof(block));
 }
 
 void DrawGaussBlurCb(CDrawContext* context, uint64_t record, uint64_t) {
