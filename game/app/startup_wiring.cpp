@@ -186,6 +186,12 @@ void InstallServiceWiring() {
     varo::SetAppTermStep("StoreShutdown", &StoreShutdownTerm);
     varo::SetAppTermStep("ShaderLibraryAndLoader", &ShaderLibraryAndArchivesTerm);
     varo::SetAppTermStep("Fonts", &BootTexturesTerm);
+
+    InstallFontStartup();
+    InstallDisplayStartup();
+    InstallServiceStartup();
+    InstallResourceStartup();
+    InstallFrameHookStartup();
 }
 
 }  // namespace vesk
