@@ -48,7 +48,6 @@ constexpr uint32_t kPassBoards = 0;
 constexpr uint32_t kPassObjects = 1;
 constexpr uint32_t kPassCullingInit = 2;
 constexpr uint32_t kPassCulling = 3;
-constexpr uint32_t kLightTileShader = 4;
 
 constexpr uint64_t kAll = kTargetAll | kTargetDepth;
 constexpr uint64_t kClearDepthAll = MakeClearParam(2, 0xFFFF);
@@ -122,8 +121,7 @@ bool Pred(bool (*predicate)()) {
 
 bool LightTileShaderLoaded(const CRenderPipeline& block) {
     if (g_stageHooks.lightTileShaderLoaded != nullptr) return g_stageHooks.lightTileShaderLoaded(block);
-    const CResComputeShader* shader = block.m_computeShaders[kLightTileShader];
-    return shader != nullptr && shader->IsLoaded();
+    return IsLightTileShaderLoaded(block);
 }
 
 bool StageTypeHook(CComponentType* type, uint32_t phase) {

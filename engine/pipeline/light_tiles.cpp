@@ -12,8 +12,6 @@
 
 namespace varo {
 
-inline constexpr uint32_t kLightTileShaderSlot = 4;  // "cs_light_tile" among the block's shaders
-
 LIGHT_TILE_BLOCK MakeLightTileBlock(const PipelineFrameValues& values, uint32_t width, uint32_t height) {
     LIGHT_TILE_BLOCK out{};
     std::memcpy(out.view, &values.m_view, 64);
@@ -26,17 +24,21 @@ LIGHT_TILE_BLOCK MakeLightTileBlock(const PipelineFrameValues& values, uint32_t 
     return out;
 }
 
+bool IsLightTileShaderLoaded(const CRenderPipeline& block) {
+    const CResComputeShader* shader = block.m_computeShaders[kLightTileShaderSlot];
+    return shader != nullptr && shader->IsLoaded();
+}
+
 void CullLightTilesCb(CDrawContext* context, uint64_t userData, uint64_t) {
     CRenderPipeline* block = PassBlock(userData) != nullptr ? PassBlock(userData) : &GetPassPipeline();
     context->PushRenderTarget(GetPassTarget(kRT_PreEdge), 0x1, false);
     context->FlushRenderTargets();
     CComputeDevice* compute = context->GetComputeDevice();
-    const CResComputeShader* shader = block->m_computeShaders[kLightTileShaderSlot];
     PipelineFrameReadScope scope(block->GetHandOver());
-    if (compute != nullptr && shader != nullptr && shader->IsLoaded() && scope.Get() != nullptr) {
+    if (compute != nullptr && IsLightTileShaderLoaded(*block) && scope.Get() != nullptr) {
         compute->Reserved3();
         compute->ResetBindings();
-        compute->SetShader(shader->GetRecord());
+        compute->SetShader(block->m_computeShaders[kLightTileShaderSlot]->GetRecord());
         const CTextureView* screen = GetPassView(block, 5);
         const LIGHT_TILE_BLOCK tile =
             MakeLightTileBlock(*scope.Get(), screen->GetWidth(), screen->GetHeight());

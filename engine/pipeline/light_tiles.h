@@ -8,7 +8,11 @@
 namespace varo {
 
 class CDrawContext;
+class CRenderPipeline;
 struct PipelineFrameValues;
+
+// "cs_light_tile" among the block's compute shaders.
+inline constexpr uint32_t kLightTileShaderSlot = 4;
 
 inline constexpr uint32_t kLightTileGroupsX = 120;
 inline constexpr uint32_t kLightTileGroupsY = 68;
@@ -27,6 +31,10 @@ struct LIGHT_TILE_BLOCK {
 static_assert(sizeof(LIGHT_TILE_BLOCK) == 160);
 
 LIGHT_TILE_BLOCK MakeLightTileBlock(const PipelineFrameValues& values, uint32_t width, uint32_t height);
+
+// Whether the block's "cs_light_tile" shader is loaded: the pre-depth segment appends the tile
+// pass only then.
+bool IsLightTileShaderLoaded(const CRenderPipeline& block);
 
 void CullLightTilesCb(CDrawContext* context, uint64_t block, uint64_t);
 

@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 #include "engine/object/component.h"
 #include "engine/object/component_type.h"
 #include "engine/pipeline/light_tiles.h"
 #include "engine/pipeline/scene_bindings.h"
+#include "engine/render/compute_shader.h"
 #include "engine/render/draw_command.h"
+#include "platform/gfx/shader_blob_writer.h"
 #include "tests/engine/pipeline/frame_stage_test_support.h"
 #include "tests/platform/gfx/gfx_test_support.h"
 
@@ -248,6 +252,96 @@ TEST_F(FrameStage, WholeFrameIsCutIntoThreeSegments) {
     // Colour ranges after the pre-pass carry the depth-read hook.
     const size_t mapBefore = Find(nodes, &SetTarget1MaxBlendCb, tiles);
     EXPECT_EQ(nodes[mapBefore + 1].userData, RangeWord(2, 10, 0, 1, true));
+}
+
+// The end component's phase-0x8 hooks in order, and what the light writer was handed.
+std::vector<std::string> g_lightHookCalls;
+uint32_t g_lightWriterCapacity = 0;
+
+TEST_F(FrameStage, PointLightsAreWrittenIntoTheOtherLightBlockInViewSpace) {
+    ASSERT_TRUE(CreateDoubleBuffer(&m_block->m_lightUniforms, 2, 4, CUniformBlock::kKindShaderResource, 32));
+    m_block->m_view = TMatrix44();
+    const float rows[3][4] = {{0, 1, 0, 5}, {-1, 0, 0, 0}, {0, 0, 1, -2}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) m_block->m_view.m[r][c] = rows[r][c];
+    g_lightHookCalls.clear();
+    FrameStageHooks hooks;
+    hooks.endPhase8Before = [](CRenderPipeline&) { g_lightHookCalls.push_back("before"); };
+    hooks.endPhase8After = [](CRenderPipeline&) { g_lightHookCalls.push_back("after"); };
+    hooks.writePointLights = [](void* dest, uint32_t capacity) {
+        g_lightHookCalls.push_back("write");
+        g_lightWriterCapacity = capacity;
+        const float record[8] = {1, 2, 3, 9, 0.5f, 0.25f, 0.125f, 2};
+        std::memcpy(dest, record, sizeof(record));
+    };
+    SetFrameStageHooks(hooks);
+
+    RunPipelineEndPhase(*m_block, kPhase08);
+    EXPECT_EQ(g_lightHookCalls, (std::vector<std::string>{"before", "write", "after"}));
+    EXPECT_EQ(g_lightWriterCapacity, 4u * 32u);
+    ASSERT_EQ(m_block->m_lightUniforms.current, &m_block->m_lightUniforms.blocks[1]);
+    std::vector<float> got(32);
+    std::memcpy(got.data(), m_block->m_lightUniforms.current->GetDeviceBuffer()->GetBytes(), 128);
+    // Position moved into view space; radius, colour and intensity as written; the rest empty
+    // apart from the view's translation carried into the unused positions.
+    EXPECT_EQ(std::vector<float>(got.begin(), got.begin() + 8),
+              (std::vector<float>{7, -1, 1, 9, 0.5f, 0.25f, 0.125f, 2}));
+    EXPECT_EQ(std::vector<float>(got.begin() + 8, got.begin() + 16),
+              (std::vector<float>{5, 0, -2, 0, 0, 0, 0, 0}));
+
+    // The next frame writes the other block; without the writer the block stays zeroed.
+    hooks.writePointLights = nullptr;
+    SetFrameStageHooks(hooks);
+    RunPipelineEndPhase(*m_block, kPhase08);
+    EXPECT_EQ(m_block->m_lightUniforms.current, &m_block->m_lightUniforms.blocks[0]);
+    std::memcpy(got.data(), m_block->m_lightUniforms.current->GetDeviceBuffer()->GetBytes(), 128);
+    EXPECT_EQ(got[3], 0.0f);
+    EXPECT_EQ(got[4], 0.0f);
+}
+
+TEST_F(FrameStage, LightBlockWriterIsNotCalledWithoutTheBlocks) {
+    g_lightHookCalls.clear();
+    FrameStageHooks hooks;
+    hooks.writePointLights = [](void*, uint32_t) { g_lightHookCalls.push_back("write"); };
+    SetFrameStageHooks(hooks);
+    RunPipelineEndPhase(*m_block, kPhase08);
+    EXPECT_TRUE(g_lightHookCalls.empty());
+}
+
+// The pre-depth segment's end: the tile pass and its compute hook stand after the pass-through
+// pop and before the kick only when the tile shader is loaded (the hook, or the block's shader).
+TEST_F(FrameStage, LightTilesFollowTheTileShaderCheck) {
+    const auto tilesInEnd = [this] {
+        m_unit.BeginFrame();
+        RunPipelineEndPhase(*m_block, kPhase10);
+        const auto nodes = Nodes();
+        const size_t tiles = Find(nodes, &CullLightTilesCb);
+        if (tiles == nodes.size()) return false;
+        EXPECT_EQ(tiles, 1u);
+        EXPECT_EQ(nodes[0].callback, &PopRenderTargetNode);
+        EXPECT_EQ(nodes[tiles].userData, BlockWord());
+        EXPECT_EQ(nodes[tiles + 1].callback, &ComputeHookCb);
+        EXPECT_EQ(nodes[tiles + 1].segment, 0u);
+        return true;
+    };
+    EXPECT_FALSE(tilesInEnd());  // no hook, no shader
+
+    CResComputeShader shader;
+    m_block->m_computeShaders[kLightTileShaderSlot] = &shader;
+    EXPECT_FALSE(IsLightTileShaderLoaded(*m_block));
+    EXPECT_FALSE(tilesInEnd());  // present but not loaded
+    const std::vector<uint8_t> blob =
+        plat::gfx::ShaderBlobWriter(plat::gfx::Stage::kCompute, "cs_light_tile").Build();
+    ASSERT_TRUE(shader.CreateFromBytecode(blob.data(), static_cast<uint32_t>(blob.size()), &m_device));
+    EXPECT_TRUE(IsLightTileShaderLoaded(*m_block));
+    EXPECT_TRUE(tilesInEnd());
+
+    FrameStageHooks hooks;
+    hooks.lightTileShaderLoaded = [](const CRenderPipeline&) { return false; };
+    SetFrameStageHooks(hooks);
+    EXPECT_FALSE(tilesInEnd());  // the installed check decides
+    m_block->m_computeShaders[kLightTileShaderSlot] = nullptr;
+    shader.Release();
 }
 
 TEST_F(FrameStage, OneThirdObjectsTakePriorityOneOutOfTheGround) {

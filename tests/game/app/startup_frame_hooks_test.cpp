@@ -1,0 +1,95 @@
+// The frame hooks the game installs for the lights: the pipeline's light block is sized by the
+// point-light pool, and the end of phase 0x8 fills it with the pool's view-list lights (enabled,
+// kind 2, in activation order) in view space; the tile pass follows the block's tile shader.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "engine/light/point_light.h"
+#include "engine/object/component.h"
+#include "engine/pipeline/frame_stage.h"
+#include "engine/pipeline/light_tiles.h"
+#include "engine/pipeline/pipeline_light.h"
+#include "game/app/startup_wiring.h"
+#include "tests/engine/pipeline/pipeline_test_support.h"
+
+namespace vesk {
+namespace {
+
+class StartupFrameHooks : public varo::test::PipelineTest {
+protected:
+    StartupFrameHooks() {
+        m_previousPool = varo::SetPointLightPool(&m_pool);
+        InstallFrameHookStartup();
+    }
+    ~StartupFrameHooks() override {
+        varo::SetFrameStageHooks({});
+        varo::SetPointLightPool(m_previousPool);
+        m_pool.Term();
+    }
+
+    void AddLight(float x, uint8_t kind, uint8_t enabled) {
+        varo::POINT_LIGHT_DESC desc;
+        desc.position[0] = x;
+        desc.position[1] = 1.0f;
+        desc.position[2] = 2.0f;
+        desc.radius = 4.0f;
+        desc.color[0] = 1.0f;
+        desc.color[1] = 0.5f;
+        desc.color[2] = 0.25f;
+        desc.intensity = 2.0f;
+        desc.kindMask = kind;
+        desc.enabled = enabled;
+        ASSERT_FALSE(m_pool.Alloc(desc).IsNone());
+    }
+    std::vector<float> LightBlockFloats() const {
+        const varo::CUniformBlock* block = m_block->m_lightUniforms.current;
+        std::vector<float> out(block->GetByteSize() / 4);
+        std::memcpy(out.data(), block->GetDeviceBuffer()->GetBytes(), out.size() * 4);
+        return out;
+    }
+
+    varo::PointLightPool m_pool;
+    varo::PointLightPool* m_previousPool = nullptr;
+};
+
+TEST_F(StartupFrameHooks, PoolLightsReachTheLightBlockInViewSpace) {
+    const varo::PipelineLightHooks& lightHooks = varo::GetPipelineLightHooks();
+    ASSERT_NE(lightHooks.getPointLightCapacity, nullptr);
+    EXPECT_EQ(lightHooks.getPointLightCapacity(), 0u);  // the pool is not made yet
+    ASSERT_TRUE(m_pool.Init(3));
+    ASSERT_EQ(lightHooks.getPointLightCapacity(), 3u);
+    ASSERT_TRUE(varo::CreateDoubleBuffer(&m_block->m_lightUniforms, 2, lightHooks.getPointLightCapacity(),
+                                         varo::CUniformBlock::kKindShaderResource, 32));
+
+    AddLight(10.0f, varo::kPointLightViewList, 1);
+    AddLight(20.0f, varo::kPointLightViewList, 0);  // disabled
+    AddLight(30.0f, varo::kPointLightModelBlock | varo::kPointLightViewList, 1);
+    m_pool.Snapshot();
+    m_block->m_view = varo::TMatrix44();
+    for (int i = 0; i < 4; ++i) m_block->m_view.m[i][i] = 1.0f;
+    m_block->m_view.m[0][3] = -10.0f;  // the camera 10 units along x
+
+    varo::RunPipelineEndPhase(*m_block, varo::kPhase08);
+    const std::vector<float> got = LightBlockFloats();
+    ASSERT_EQ(got.size(), 24u);
+    EXPECT_EQ(std::vector<float>(got.begin(), got.begin() + 16),
+              (std::vector<float>{0, 1, 2, 4, 2, 1, 0.5f, 2, 20, 1, 2, 4, 2, 1, 0.5f, 2}));
+    EXPECT_EQ(got[19], 0.0f);  // the third record is empty: no radius
+    EXPECT_EQ(got[23], 0.0f);
+}
+
+TEST_F(StartupFrameHooks, TileShaderCheckIsTheLightTilePass) {
+    EXPECT_EQ(varo::GetFrameStageHooks().lightTileShaderLoaded, &varo::IsLightTileShaderLoaded);
+    // Installing keeps the hooks that were there before.
+    varo::FrameStageHooks hooks;
+    hooks.replayOccluderPass = [](uint32_t) {};
+    varo::SetFrameStageHooks(hooks);
+    InstallFrameHookStartup();
+    EXPECT_NE(varo::GetFrameStageHooks().replayOccluderPass, nullptr);
+    EXPECT_NE(varo::GetFrameStageHooks().writePointLights, nullptr);
+}
+
+}  // namespace
+}  // namespace vesk
