@@ -18,10 +18,12 @@ struct LibraryEffect {
 };
 const std::vector<LibraryEffect>& LibraryEffects() {
     static const std::vector<LibraryEffect> effects = {
+        {"2d_direct", {}, false},
         {"2d_direct_cutout", {}, false},
         {"2d_direct_depth", {}, false},
+        {"2d_direct_noalpha", {}, false},
         {"2d_depth_ms", {}, false},
-        {"2d_multi5", {}, false},
+        {"2d_multi5", {"noalpha"}, false},
         {"Gauss", {}, false},
         {"Edge", {}, true},
         {"EdgeTone", {}, true},
@@ -37,6 +39,10 @@ const std::vector<LibraryEffect>& LibraryEffects() {
         {"FootShadowAO", {}, false},
         {"DyingEffect", {}, false},
         {"Fringe", {}, false},
+        {"PosBlur", {}, false},
+        {"SNN", {}, false},
+        {"PosAlpha", {}, false},
+        {"VecAlpha", {}, false},
     };
     return effects;
 }

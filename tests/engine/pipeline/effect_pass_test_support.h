@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -140,12 +141,26 @@ protected:
     // Runs `callback` with the block as user data at the start of a worker run (a frame) and
     // returns the draws it made.
     std::vector<PassDraw> Run(DrawNodeCallback callback, uint64_t parameter = 0) {
+        return RunSteps([&](CDrawContext* context) {
+            callback(context, reinterpret_cast<uint64_t>(m_block.get()), parameter);
+        });
+    }
+    // The same for any steps on the context (a target pushed first, a callback with other user
+    // data, ...).
+    std::vector<PassDraw> RunSteps(const std::function<void(CDrawContext*)>& steps) {
         while (m_context->GetTargetDepth() > 0) m_context->PopRenderTarget();
         m_context->ResetFrameState();  // display target 0 pushed: depth 1
         m_deferred->ClearLog();
         m_clears.clear();
-        callback(m_context.get(), reinterpret_cast<uint64_t>(m_block.get()), parameter);
+        steps(m_context.get());
         return ReadDraws();
+    }
+    // The block view a pixel texture slot holds for the next draw; -1 for none or another view.
+    int32_t PixelSlotView(uint32_t slot) const {
+        const CDrawContext::ResourceSlot* bound = m_context->GetResourceSlot(CDrawContext::kStagePixel, slot);
+        for (uint32_t n = 0; bound != nullptr && bound->holder != nullptr && n < kPipelineViewCount; ++n)
+            if (bound->holder == &m_block->m_views[n]) return static_cast<int32_t>(n);
+        return -1;
     }
 
     // A loaded compute shader resource in block slot `index`.

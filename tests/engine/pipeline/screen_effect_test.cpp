@@ -1,6 +1,7 @@
 // The screen-effect controller: modes waiting for their capture serial, effects drawn every frame
 // after their capture and transitions only in the capture's frame, the radial blur's capture
-// request, the 1/60 s step limit, the time rate, and the uniform blocks with their guards.
+// request, the 1/60 s step limit, the time rate, the uniform blocks with their guards, and on the
+// recording device the programs, targets and views each draw callback uses.
 #include "engine/pipeline/screen_effect.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <utility>
 
 #include "engine/pipeline/render_pipeline.h"
+#include "tests/engine/pipeline/effect_pass_test_support.h"
 #include "tests/engine/pipeline/screen_effect_test_support.h"
 
 namespace varo {
@@ -233,6 +235,95 @@ TEST(ScreenEffectBlockTest, RadialBlurBlockAndRotatedCopy) {
     ASSERT_TRUE(BuildPosBlurRotatedQuad(r, q));
     EXPECT_FLOAT_EQ(q[2].position[0], 1.01f);
     EXPECT_FLOAT_EQ(q[2].position[1], 1.01f);
+}
+
+// ---- the draw callbacks on the recording device ----------------------------------------------
+
+class ScreenEffectDraw : public test::EffectPassTest {
+protected:
+    ScreenEffectDraw() { InitScreenEffects(&m_c, m_block.get()); }
+    std::vector<test::PassDraw> Draw(DrawNodeCallback callback, const void* record) {
+        return RunSteps(
+            [&](CDrawContext* context) { callback(context, reinterpret_cast<uint64_t>(record), 0); });
+    }
+    // A draw's program, colour targets and the block view at pixel slot 0.
+    static void Check(const test::PassDraw& d, const char* ps, const char* color, int32_t view,
+                      const char* what) {
+        EXPECT_EQ(d.ps, ps) << what;
+        EXPECT_EQ(d.colors, std::vector<std::string>{color}) << what;
+        EXPECT_EQ(d.depth, "") << what;
+        const auto it = d.psViews.find(0);
+        ASSERT_NE(it, d.psViews.end()) << what;
+        EXPECT_EQ(it->second, view) << what;
+    }
+    // Every callback leaves the caller's target, no pushed state and slot 0 empty.
+    void ExpectRestored(const char* what) {
+        EXPECT_EQ(m_context->GetRenderTarget(), &m_targets[0]) << what;
+        EXPECT_EQ(m_context->GetTargetDepth(), 1u) << what;
+        EXPECT_EQ(m_context->GetRenderStateDepth(), 0u) << what;
+        EXPECT_EQ(PixelSlotView(0), -1) << what;
+    }
+
+    CScreenEffectController m_c{};
+};
+
+// ("RT_Post" colour 0, the caller's target here, is the buffer of "RT_Main" colour 0.)
+TEST_F(ScreenEffectDraw, SingleQuadEffectsDrawTheCapturedScreenIntoTheCallersTarget) {
+    ASSERT_NE(m_c.capture.program, 0);
+    m_c.capture.value = 0.5f;
+    m_c.posAlpha.value = 0.5f;
+    m_c.posAlpha.edgePower = 1.0f;
+    m_c.vecAlpha.value = 0.5f;
+    m_c.vecAlpha.roughness = 1.0f;
+    m_c.snn.value = 1.0f;
+    m_c.snn.widthCount = 2;
+    m_c.snn.heightCount = 2;
+    const struct {
+        DrawNodeCallback callback;
+        const void* record;
+        const char* ps;
+        bool block;
+    } cases[] = {
+        {&DrawCaptureCb, &m_c.capture, "2d_direct.main", false},
+        {&DrawPosAlphaCb, &m_c.posAlpha, "PosAlpha.main", true},
+        {&DrawVecAlphaCb, &m_c.vecAlpha, "VecAlpha.main", true},
+        {&DrawSnnCb, &m_c.snn, "SNN.main", true},
+    };
+    for (const auto& c : cases) {
+        const auto draws = Draw(c.callback, c.record);
+        ASSERT_EQ(draws.size(), 1u) << c.ps;
+        Check(draws[0], c.ps, "2/0", kCapturedScreenView, c.ps);
+        EXPECT_EQ(draws[0].psBlocks.count(0), c.block ? 1u : 0u) << c.ps;
+        ExpectRestored(c.ps);
+    }
+}
+
+TEST_F(ScreenEffectDraw, RadialBlurDrawsTheRotatedCopyThenTheBlur) {
+    m_c.posBlur.value = 0.5f;
+    const auto draws = Draw(&DrawPosBlurCb, &m_c.posBlur);
+    ASSERT_EQ(draws.size(), 2u);
+    Check(draws[0], "2d_direct.main", "2/0", kCapturedScreenView, "rotated copy");
+    Check(draws[1], "PosBlur.main", "2/0", kCapturedScreenView, "blur");
+    ASSERT_EQ(draws[1].psBlocks.count(0), 1u);
+    EXPECT_EQ(draws[1].psBlocks.at(0)[2], 0.5f);  // the value
+    ExpectRestored("radial blur");
+}
+
+TEST_F(ScreenEffectDraw, GaussianBlurCopiesBlursBetweenWorkColoursAndComposites) {
+    m_c.gauss.value = 0.0f;  // one round
+    m_c.gauss.dispersion = 2.0f;
+    m_c.gauss.offsetX = m_c.gauss.offsetY = 1.0f;
+    const auto draws = Draw(&DrawGaussBlurCb, &m_c.gauss);
+    ASSERT_EQ(draws.size(), 4u);
+    Check(draws[0], "2d_direct.main", "6/1", kCapturedScreenView, "copy");
+    Check(draws[1], "Gauss.main", "6/2", kWorkColor1View, "horizontal");
+    Check(draws[2], "Gauss.main", "6/1", kWorkColor2View, "vertical");
+    for (size_t i : {1u, 2u}) {
+        EXPECT_EQ(draws[i].psBlocks.count(6), 1u);
+        EXPECT_EQ(draws[i].vsBlocks.count(6), 1u);
+    }
+    Check(draws[3], "2d_direct.main", "2/0", kWorkColor1View, "composite");
+    ExpectRestored("gauss");
 }
 
 }  // namespace
