@@ -5,8 +5,8 @@
 #include "engine/object/registration.h"
 #include "engine/pipeline/frame_stage.h"
 #include "engine/pipeline/main_stage.h"
-#include "engine/pipeline/pass_aa_conventions.h"
 #include "engine/pipeline/pass_callbacks.h"
+#include "engine/pipeline/pass_kit.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/render/draw_context.h"
 
@@ -14,7 +14,6 @@ namespace varo {
 namespace pass_aa_detail {
 
 using namespace render_state;
-using namespace post_pass;
 
 void InstallAntiAliasPasses() {
     SetFramePassCallback(FramePass::kResetPostState, &ResetPostStateCb);
@@ -43,24 +42,24 @@ TEMPORAL_AA_BLOCK MakeTemporalAaBlock(const PipelineFrameValues& v, float w, flo
     float jy = 0.0f;
     GetHaltonJitter(v.m_frameCount & 7u, &jx, &jy);
     const float s = v.m_taaJitterSize[1];
-    return {{post_pass::Divide(v.m_taaUvOffset[0], w), post_pass::Divide(v.m_taaUvOffset[1], h)},
-            {post_pass::Divide(s * jx, w), post_pass::Divide(s * jy, h)},
+    return {{PassDivide(v.m_taaUvOffset[0], w), PassDivide(v.m_taaUvOffset[1], h)},
+            {PassDivide(s * jx, w), PassDivide(s * jy, h)},
             v.m_taaBlendRate,
             v.m_taaNeiborBlendRate};
 }
 
 FXAA_BLOCK MakeFxaaBlock(const PipelineFrameValues& v, float w, float h) {
     using namespace pass_aa_detail;
-    return {{post_pass::Divide(v.m_fxaaUvOffset, w), post_pass::Divide(v.m_fxaaUvOffset, h)},
+    return {{PassDivide(v.m_fxaaUvOffset, w), PassDivide(v.m_fxaaUvOffset, h)},
             0.25f,
             v.m_fxaaBlendLen,
-            post_pass::Reciprocal(v.m_fxaaBlendLen)};
+            PassReciprocal(v.m_fxaaBlendLen)};
 }
 
 SMAA_BLOCK MakeSmaaBlock(const PipelineFrameValues& v, float w, float h) {
     using namespace pass_aa_detail;
-    return {{post_pass::Reciprocal(w), post_pass::Reciprocal(h)},
-            {post_pass::Divide(v.m_aaReserved[0], w), post_pass::Divide(v.m_aaReserved[1], h)},
+    return {{PassReciprocal(w), PassReciprocal(h)},
+            {PassDivide(v.m_aaReserved[0], w), PassDivide(v.m_aaReserved[1], h)},
             v.m_smaaEdgeThreshold,
             v.m_smaaWeightStep,
             {0.0f, 0.0f}};
@@ -94,11 +93,11 @@ void CopyViewCb(CDrawContext* context, uint64_t userData, uint64_t parameter) {
     context->PushRenderState();
     context->SetRenderState(kBlendEnable, 0);
     context->SetRenderState(kMultisample, 0);
-    const bool pushed = post_pass::PushTarget(context, target, colour);
+    const bool pushed = PushPassTarget(context, target, colour);
     SelectPassProgram(context, block, kTech2dDirect);
-    post_pass::BindView(context, block, 0, view);
+    BindPassView(context, block, 0, view);
     DrawPassQuad(context, block);
-    post_pass::PopTarget(context, pushed);
+    PopPassTarget(context, pushed);
     context->PopRenderState();
 }
 
@@ -110,21 +109,21 @@ void DrawTemporalAaCb(CDrawContext* context, uint64_t userData, uint64_t) {
     const PipelineFrameValues* v = scope.Get();
     if (v == nullptr) return;
 
-    const float w = post_pass::ViewWidth(block, kViewMainColor0);
-    const float h = post_pass::ViewHeight(block, kViewMainColor0);
+    const float w = PassViewWidth(block, kViewMainColor0);
+    const float h = PassViewHeight(block, kViewMainColor0);
     const bool oneFrame = v->m_historyInvalid != 0;
-    bool pushed = post_pass::PushTarget(context, kRT_Main, 0);
+    bool pushed = PushPassTarget(context, kRT_Main, 0);
     SelectPassProgram(context, block, kTechTemporalAA);
-    if (oneFrame) post_pass::SetTechnique(context, "one_frame"_h);
+    if (oneFrame) SetPassTechnique(context, "one_frame"_h);
     const TEMPORAL_AA_BLOCK constants = MakeTemporalAaBlock(*v, w, h);
-    post_pass::SetVertexPixelBlock(context, 0, &constants, sizeof(constants));
-    post_pass::BindView(context, block, 0, kViewMainColor1);
-    post_pass::BindView(context, block, 1, kViewPrevColor0);
-    post_pass::BindView(context, block, 2, kViewMainColor2);
+    SetPassVertexPixelBlock(context, 0, &constants, sizeof(constants));
+    BindPassView(context, block, 0, kViewMainColor1);
+    BindPassView(context, block, 1, kViewPrevColor0);
+    BindPassView(context, block, 2, kViewMainColor2);
     DrawPassQuad(context, block);
-    if (oneFrame) post_pass::SetTechnique(context, "main"_h);
-    post_pass::PopTarget(context, pushed);
-    post_pass::UnbindSlots(context, 0, 2);
+    if (oneFrame) SetPassTechnique(context, "main"_h);
+    PopPassTarget(context, pushed);
+    UnbindPassViews(context, 0, 2);
 
     // The history for the next frame: this frame's result blended over the old history.
     context->PushRenderState();
@@ -133,15 +132,15 @@ void DrawTemporalAaCb(CDrawContext* context, uint64_t userData, uint64_t) {
     context->SetRenderState(kDestBlend, 6);
     context->SetRenderState(kSrcBlendAlpha, 2);
     context->SetRenderState(kDestBlendAlpha, 1);
-    pushed = post_pass::PushTarget(context, kRT_Prev, 0);
+    pushed = PushPassTarget(context, kRT_Prev, 0);
     SelectPassProgram(context, block, kTech2dUvOffset);
     const float history[3] = {0.0f, 0.0f, v->m_taaTemporalBlendRate};
-    post_pass::SetPixelBlock(context, 0, history, sizeof(history));
-    post_pass::BindView(context, block, 0, kViewMainColor0);
+    SetPassPixelBlock(context, 0, history, sizeof(history));
+    BindPassView(context, block, 0, kViewMainColor0);
     DrawPassQuad(context, block);
-    post_pass::PopTarget(context, pushed);
+    PopPassTarget(context, pushed);
     context->PopRenderState();
-    post_pass::UnbindSlots(context, 0, 0);
+    UnbindPassViews(context, 0, 0);
 }
 
 void DrawFxaaCb(CDrawContext* context, uint64_t userData, uint64_t) {
@@ -152,15 +151,15 @@ void DrawFxaaCb(CDrawContext* context, uint64_t userData, uint64_t) {
     const PipelineFrameValues* v = scope.Get();
     if (v == nullptr) return;
 
-    const FXAA_BLOCK constants = MakeFxaaBlock(*v, post_pass::ViewWidth(block, kViewMainColor0),
-                                               post_pass::ViewHeight(block, kViewMainColor0));
-    const bool pushed = post_pass::PushTarget(context, kRT_Main, 0);
+    const FXAA_BLOCK constants =
+        MakeFxaaBlock(*v, PassViewWidth(block, kViewMainColor0), PassViewHeight(block, kViewMainColor0));
+    const bool pushed = PushPassTarget(context, kRT_Main, 0);
     SelectPassProgram(context, block, kTechFXAA);
-    post_pass::SetVertexPixelBlock(context, 0, &constants, sizeof(constants));
-    post_pass::BindView(context, block, 0, kViewMainColor1);
+    SetPassVertexPixelBlock(context, 0, &constants, sizeof(constants));
+    BindPassView(context, block, 0, kViewMainColor1);
     DrawPassQuad(context, block);
-    post_pass::PopTarget(context, pushed);
-    post_pass::UnbindSlots(context, 0, 2);
+    PopPassTarget(context, pushed);
+    UnbindPassViews(context, 0, 2);
 }
 
 void DrawSmaaCb(CDrawContext* context, uint64_t userData, uint64_t reprojection) {
@@ -172,8 +171,8 @@ void DrawSmaaCb(CDrawContext* context, uint64_t userData, uint64_t reprojection)
     if (v == nullptr) return;
     const uint32_t mode = reprojection != 0 ? 4 : 3;
 
-    const SMAA_BLOCK constants = MakeSmaaBlock(*v, post_pass::ViewWidth(block, kViewMainColor0),
-                                               post_pass::ViewHeight(block, kViewMainColor0));
+    const SMAA_BLOCK constants =
+        MakeSmaaBlock(*v, PassViewWidth(block, kViewMainColor0), PassViewHeight(block, kViewMainColor0));
     const SMAA_SUBSAMPLE_INDICES indices = MakeSmaaSubsampleIndices(mode, v->m_frameCount);
 
     // The edge and weight attachments start empty.
@@ -182,7 +181,7 @@ void DrawSmaaCb(CDrawContext* context, uint64_t userData, uint64_t reprojection)
 
     const uint32_t savedTechnique = context->GetTechniqueHash();
     SelectPassProgram(context, block, kTechSMAA);
-    post_pass::SetVertexPixelBlock(context, 0, &constants, sizeof(constants));
+    SetPassVertexPixelBlock(context, 0, &constants, sizeof(constants));
     context->PushSamplerStates();
     for (uint32_t slot = 0; slot < 3; ++slot) {
         context->SetSamplerState(slot, sampler_state::kAddressU, 3);
@@ -193,48 +192,48 @@ void DrawSmaaCb(CDrawContext* context, uint64_t userData, uint64_t reprojection)
     }
 
     // Edge detection into colour 3.
-    bool pushed = post_pass::PushTarget(context, kRT_Main, 3);
-    post_pass::SetTechnique(context, "edgeDetecte"_h);
-    post_pass::BindView(context, block, 0, kViewMainColor1);
-    post_pass::BindView(context, block, 1, kViewMainDepth);
+    bool pushed = PushPassTarget(context, kRT_Main, 3);
+    SetPassTechnique(context, "edgeDetecte"_h);
+    BindPassView(context, block, 0, kViewMainColor1);
+    BindPassView(context, block, 1, kViewMainDepth);
     DrawPassQuad(context, block);
-    post_pass::PopTarget(context, pushed);
+    PopPassTarget(context, pushed);
 
     // Blending weights into colour 4 (an empty area or search view leaves its slot empty).
-    pushed = post_pass::PushTarget(context, kRT_Main, 4);
-    post_pass::SetTechnique(context, "blend"_h);
-    post_pass::BindView(context, block, 0, kViewSmaaEdges);
-    post_pass::BindView(context, block, 1, kViewSmaaArea);
-    post_pass::BindView(context, block, 2, kViewSmaaSearch);
-    post_pass::SetPixelBlock(context, 1, &indices, sizeof(indices));
+    pushed = PushPassTarget(context, kRT_Main, 4);
+    SetPassTechnique(context, "blend"_h);
+    BindPassView(context, block, 0, kViewSmaaEdges);
+    BindPassView(context, block, 1, kViewSmaaArea);
+    BindPassView(context, block, 2, kViewSmaaSearch);
+    SetPassPixelBlock(context, 1, &indices, sizeof(indices));
     DrawPassQuad(context, block);
-    post_pass::PopTarget(context, pushed);
+    PopPassTarget(context, pushed);
     context->PopSamplerStates();
 
     // Neighbourhood blending into the scene.
-    pushed = post_pass::PushTarget(context, kRT_Main, 0);
-    post_pass::BindView(context, block, 0, kViewMainColor1);
-    post_pass::BindView(context, block, 1, kViewMainColor4);
+    pushed = PushPassTarget(context, kRT_Main, 0);
+    BindPassView(context, block, 0, kViewMainColor1);
+    BindPassView(context, block, 1, kViewMainColor4);
     if (mode == 4) {
-        post_pass::SetTechnique(context, "composi_reproj"_h);
-        post_pass::BindView(context, block, 2, kViewPrevColor0);
-        post_pass::BindView(context, block, 3, kViewMainColor2);
+        SetPassTechnique(context, "composi_reproj"_h);
+        BindPassView(context, block, 2, kViewPrevColor0);
+        BindPassView(context, block, 3, kViewMainColor2);
     } else {
-        post_pass::SetTechnique(context, "composi"_h);
+        SetPassTechnique(context, "composi"_h);
     }
     DrawPassQuad(context, block);
-    post_pass::PopTarget(context, pushed);
+    PopPassTarget(context, pushed);
 
     if (mode == 4) {
-        pushed = post_pass::PushTarget(context, kRT_Prev, 0);
-        post_pass::SetTechnique(context, "temporal_target"_h);
-        post_pass::BindView(context, block, 0, kViewMainColor0);
-        post_pass::BindView(context, block, 1, kViewMainColor2);
+        pushed = PushPassTarget(context, kRT_Prev, 0);
+        SetPassTechnique(context, "temporal_target"_h);
+        BindPassView(context, block, 0, kViewMainColor0);
+        BindPassView(context, block, 1, kViewMainColor2);
         DrawPassQuad(context, block);
-        post_pass::PopTarget(context, pushed);
+        PopPassTarget(context, pushed);
     }
 
-    post_pass::UnbindSlots(context, 0, 3);
+    UnbindPassViews(context, 0, 3);
     context->SetTechnique(savedTechnique, 1);
 }
 

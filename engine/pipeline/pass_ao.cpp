@@ -8,12 +8,15 @@
 
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
-#include "engine/pipeline/effect_pass_kit.h"
+#include "engine/pipeline/pass_blur.h"
+#include "engine/pipeline/pass_kit.h"
+#include "engine/pipeline/render_pipeline.h"
+#include "engine/render/device_unit.h"
+#include "engine/render/draw_context.h"
 
 namespace varo {
 
 using varo::operator""_h;
-using namespace effect_pass;
 
 const float kFootBoxCorner[kFootBoxCorners][4] = {
     {1, 1, 1, 1},  {-1, 1, 1, 1},  {-1, 1, -1, 1},  {1, 1, -1, 1},
@@ -40,14 +43,14 @@ void BuildOcclusionBlock(const PipelineFrameValues& frame, const TMatrix44& proj
     v[43] = frame.m_ssaoAngleWeight;
     const float p = std::pow(10.0f, frame.m_ssaoNoiseAccuracy);
     v[44] = p;
-    v[45] = SafeRecip(p);
+    v[45] = PassReciprocal(p);
     v[48] = frame.m_ssaoRadius;
     v[49] = frame.m_ssaoEnableZ;
     v[50] = static_cast<float>(frame.m_ssaoSamplingNum);
     v[52] = viewWidth;
     v[53] = viewHeight;
-    v[54] = SafeRecip(viewWidth);
-    v[55] = SafeRecip(viewHeight);
+    v[54] = PassReciprocal(viewWidth);
+    v[55] = PassReciprocal(viewHeight);
 }
 
 void BuildFootShadowGeometry(const TMatrix44* transforms, uint32_t count, FootShadowVertex* outVertices,
@@ -83,19 +86,19 @@ void DrawFootShadows(CDrawContext& ctx, const CRenderPipeline& block, const Pipe
     ctx.SetRenderState(render_state::kBlendOp, 4);  // minimum
     ctx.SetRenderState(render_state::kSrcBlend, 2);
     ctx.SetRenderState(render_state::kDestBlend, 2);
-    UseProgram(ctx, block, kTechFootShadowAO);
-    BindView(ctx, block, 0, 47);
-    BindView(ctx, block, 1, 4);
+    SelectPassProgram(&ctx, &block, kTechFootShadowAO);
+    BindPassView(&ctx, &block, 0, 47);
+    BindPassView(&ctx, &block, 1, 4);
     float colour[8];
     std::memcpy(colour, frame.m_footShadowClr, 16);
     colour[4] = frame.m_nearZ;
     colour[5] = frame.m_farZ;
     colour[6] = frame.m_tanHalfFovAspect;
     colour[7] = frame.m_tanHalfFov;
-    PixelBlock(ctx, 0, colour, sizeof(colour));
+    SetPassPixelBlock(&ctx, 0, colour, sizeof(colour));
     const uint64_t recordBytes = uint64_t{n} * 48;
     if (recordBytes <= 0xFFFFFFFFu)
-        PixelBlock(ctx, 1, frame.m_footSourceRecords, static_cast<uint32_t>(recordBytes));
+        SetPassPixelBlock(&ctx, 1, frame.m_footSourceRecords, static_cast<uint32_t>(recordBytes));
 
     const uint64_t vertexBytes = uint64_t{n} * kFootBoxCorners * sizeof(FootShadowVertex);
     const uint64_t indexBytes = uint64_t{n} * kFootBoxIndices * sizeof(uint32_t);
@@ -111,8 +114,8 @@ void DrawFootShadows(CDrawContext& ctx, const CRenderPipeline& block, const Pipe
         ctx.SetVertexData(vertices, static_cast<uint32_t>(vertexBytes), sizeof(FootShadowVertex), 0);
         ctx.DrawIndexedData(indices, n * kFootBoxIndices);
     }
-    Unbind(ctx, 0);
-    Unbind(ctx, 1);
+    UnbindPassViews(&ctx, 0, 0);
+    UnbindPassViews(&ctx, 1, 1);
 }
 
 // Returns the view that holds the softened term.
@@ -124,19 +127,19 @@ uint32_t Soften(CDrawContext& ctx, const CRenderPipeline& block, const PipelineF
     }
     const uint32_t k =
         frame.m_ssaoBokeCount < kOcclusionSoftenLimit ? frame.m_ssaoBokeCount : kOcclusionSoftenLimit;
-    float w = 0.0f, h = 0.0f;
-    ViewSize(block, 13, &w, &h);
-    const float texel[4] = {SafeRecip(w), SafeRecip(h), 0.0f, 0.0f};
+    const float w = PassViewWidth(&block, 13);
+    const float h = PassViewHeight(&block, 13);
+    const float texel[4] = {PassReciprocal(w), PassReciprocal(h), 0.0f, 0.0f};
     static constexpr float kTaps[4] = {0.2f, 0.2f, 0.2f, 0.2f};
     uint32_t result = 13;
     for (uint32_t i = 0; i < k; ++i) {
         const uint32_t d = (i % 2 == 0) ? 1 : 0;
-        PushedTarget iteration = ColorTarget(ctx, kRT_Work, d);
-        UseProgram(ctx, block, kTech2dMulti5);
+        PassTargetScope iteration = ColorPassTarget(&ctx, kRT_Work, d);
+        SelectPassProgram(&ctx, &block, kTech2dMulti5);
         ctx.SetPixelConstants(0, texel, 4);
         ctx.SetPixelConstants(1, kTaps, 4);
-        BindView(ctx, block, 0, 13 + (1 - d));
-        DrawQuad(ctx, block);
+        BindPassView(&ctx, &block, 0, 13 + (1 - d));
+        DrawPassQuad(&ctx, &block);
         iteration.Pop();
         result = 13 + d;
     }
@@ -162,40 +165,40 @@ void DrawAmbientOcclusionCb(CDrawContext* context, uint64_t userData, uint64_t) 
     ctx.SetRenderState(render_state::kDepthWrite, 0);
     const uint8_t multisample = ctx.GetRenderState(render_state::kMultisample);
     ctx.SetRenderState(render_state::kMultisample, 0);
-    UseProgram(ctx, *block, kTechSSAO);
+    SelectPassProgram(&ctx, block, kTechSSAO);
     ctx.SetVertexBuffer(&block->m_quadVertices, 0);
 
     // 2: normals and depth at half size.
     ctx.PushRenderState();
-    PushedTarget downsample(ctx, DisplayTarget(kRT_Work), 1u << 3, true);
+    PassTargetScope downsample(&ctx, GetPassTarget(kRT_Work), 1u << 3, true);
     ctx.SetRenderState(render_state::kDepthEnable, 1);
     ctx.SetRenderState(render_state::kDepthWrite, 1);
     ctx.SetRenderState(render_state::kDepthFunc, 8);
     ctx.SetTechnique("downsampling"_h, 1);
-    BindView(ctx, *block, 0, 5);
-    BindView(ctx, *block, 1, 47);
-    DrawQuad(ctx, *block);
+    BindPassView(&ctx, block, 0, 5);
+    BindPassView(&ctx, block, 1, 47);
+    DrawPassQuad(&ctx, block);
     downsample.Pop();
     ctx.PopRenderState();
 
     // 3: the occlusion term into colour 0.
-    PushedTarget occlusionTarget = ColorTarget(ctx, kRT_Work, 0);
+    PassTargetScope occlusionTarget = ColorPassTarget(&ctx, kRT_Work, 0);
     ctx.SetTechnique("ssao"_h, 1);
-    BindView(ctx, *block, 2, 16);
-    BindView(ctx, *block, 3, 50);
-    BindView(ctx, *block, 4, 4);
-    float w = 0.0f, h = 0.0f;
-    ViewSize(*block, kViewMainColor0, &w, &h);
+    BindPassView(&ctx, block, 2, 16);
+    BindPassView(&ctx, block, 3, 50);
+    BindPassView(&ctx, block, 4, 4);
+    const float w = PassViewWidth(block, kViewMainColor0);
+    const float h = PassViewHeight(block, kViewMainColor0);
     OcclusionBlock occlusion;
     BuildOcclusionBlock(*frame, ctx.GetTransform(0), ctx.GetTransform(12), w, h, &occlusion);
-    PixelBlock(ctx, 0, occlusion.values, sizeof(occlusion.values));
-    DrawQuad(ctx, *block);
+    SetPassPixelBlock(&ctx, 0, occlusion.values, sizeof(occlusion.values));
+    DrawPassQuad(&ctx, block);
     occlusionTarget.Pop();
     ctx.SetTechnique("main"_h, 1);
 
     // 4: foot shadows.
     ctx.PushRenderState();
-    PushedTarget feet = ColorTarget(ctx, kRT_Work, 0);
+    PassTargetScope feet = ColorPassTarget(&ctx, kRT_Work, 0);
     DrawFootShadows(ctx, *block, *frame);
     feet.Pop();
     ctx.PopRenderState();
@@ -205,7 +208,7 @@ void DrawAmbientOcclusionCb(CDrawContext* context, uint64_t userData, uint64_t) 
     ctx.SetRenderState(render_state::kMultisample, multisample);
 
     // 7: multiply the scene's colour (alpha kept).
-    PushedTarget scene = ColorTarget(ctx, kRT_Main, 0);
+    PassTargetScope scene = ColorPassTarget(&ctx, kRT_Main, 0);
     ctx.PushRenderState();
     ctx.SetRenderState(render_state::kBlendEnable, 1);
     ctx.SetRenderState(render_state::kSrcBlend, 1);
@@ -214,12 +217,12 @@ void DrawAmbientOcclusionCb(CDrawContext* context, uint64_t userData, uint64_t) 
     ctx.SetRenderState(render_state::kDestBlendAlpha, 2);
     ctx.SetRenderState(render_state::kDepthEnable, 0);
     ctx.SetRenderState(render_state::kDepthWrite, 0);
-    UseProgram(ctx, *block, kTech2dDirectCutout);
-    BindView(ctx, *block, 0, result);
-    DrawQuad(ctx, *block);
+    SelectPassProgram(&ctx, block, kTech2dDirectCutout);
+    BindPassView(&ctx, block, 0, result);
+    DrawPassQuad(&ctx, block);
     ctx.PopRenderState();
     scene.Pop();
-    UnbindRange(ctx, 0, 3);
+    UnbindPassViews(&ctx, 0, 3);
     ctx.PopRenderState();
 }
 

@@ -5,8 +5,8 @@
 
 #include "engine/object/registration.h"
 #include "engine/pipeline/frame_stage.h"
-#include "engine/pipeline/pass_aa_conventions.h"
 #include "engine/pipeline/pass_callbacks.h"
+#include "engine/pipeline/pass_kit.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/render/draw_context.h"
 
@@ -14,7 +14,6 @@ namespace varo {
 namespace pass_bloom_detail {
 
 using namespace render_state;
-using namespace post_pass;
 
 constexpr uint32_t kLevelSourceViews[3] = {kViewWorkColor0, kViewWorkColor0, kViewWorkColor1};
 
@@ -73,7 +72,7 @@ BLOOM_LEVEL_BLOCK MakeBloomLevelBlock(const PipelineFrameValues& v, uint32_t lev
     return {product,
             vertical ? 1.0f : DownSampling(v, level),
             {0.0f, 0.0f},
-            {post_pass::Reciprocal(w), post_pass::Reciprocal(h)},
+            {PassReciprocal(w), PassReciprocal(h)},
             v.m_bloomTexStepSize[level],
             0.0f};
 }
@@ -99,12 +98,12 @@ void BloomPrepCb(CDrawContext* context, uint64_t userData, uint64_t) {
     context->SetRenderState(kMultisample, 0);
     const uint32_t savedTechnique = context->GetTechniqueHash();
 
-    const bool pushed = post_pass::PushTarget(context, kRT_Work, 7);
+    const bool pushed = PushPassTarget(context, kRT_Work, 7);
     SelectPassProgram(context, block, kTechBloom);
-    post_pass::SetTechnique(context, "Sublum"_h);
-    post_pass::BindView(context, block, 0, kViewMainColor1);
+    SetPassTechnique(context, "Sublum"_h);
+    BindPassView(context, block, 0, kViewMainColor1);
     DrawPassQuad(context, block);
-    post_pass::PopTarget(context, pushed);
+    PopPassTarget(context, pushed);
 
     context->SetTechnique(savedTechnique, 1);
     context->SetRenderState(kMultisample, multisample);
@@ -127,39 +126,38 @@ void DrawBloomCb(CDrawContext* context, uint64_t userData, uint64_t) {
 
     // Sub-luminance composite into "RT_Work" colour 0; the target stays pushed for the levels.
     const BLOOM_SUBLUM_BLOCK subLum = MakeBloomSubLumBlock(*v);
-    post_pass::SetPixelBlock(context, 6, &subLum, sizeof(subLum));
-    const bool pushed = post_pass::PushTarget(context, kRT_Work, 0);
+    SetPassPixelBlock(context, 6, &subLum, sizeof(subLum));
+    const bool pushed = PushPassTarget(context, kRT_Work, 0);
     SelectPassProgram(context, block, kTechBloom);
-    post_pass::SetTechnique(context, "SublumComposi"_h);
-    post_pass::BindView(context, block, 0, kViewMainColor0);
-    post_pass::BindView(context, block, 1, kViewWorkColor7);
+    SetPassTechnique(context, "SublumComposi"_h);
+    BindPassView(context, block, 0, kViewMainColor0);
+    BindPassView(context, block, 1, kViewWorkColor7);
     DrawPassQuad(context, block);
 
-    post_pass::SetPixelBlock(context, 6, weights, sizeof(weights));
+    SetPassPixelBlock(context, 6, weights, sizeof(weights));
 
     // Three levels: colour 0 -> 0, 0 -> 1, 1 -> 2, each through the scratch colour of the
     // history view that is not read this frame.
     const uint32_t scratch = v->m_historyView == kViewHistory0 ? 4 : 5;
     for (uint32_t k = 0; k < 3; ++k) {
         const uint32_t source = kLevelSourceViews[k];
-        post_pass::SetTarget(context, kRT_Work, scratch);
-        post_pass::SetTechnique(context, "GaussX"_h);
-        post_pass::BindView(context, block, 0, source);
-        const BLOOM_LEVEL_BLOCK x = MakeBloomLevelBlock(*v, k, false, post_pass::ViewWidth(block, source),
-                                                        post_pass::ViewHeight(block, source));
-        post_pass::SetVertexBlock(context, 6, &x, sizeof(x));
+        SetPassTarget(context, kRT_Work, 1u << scratch, false);
+        SetPassTechnique(context, "GaussX"_h);
+        BindPassView(context, block, 0, source);
+        const BLOOM_LEVEL_BLOCK x =
+            MakeBloomLevelBlock(*v, k, false, PassViewWidth(block, source), PassViewHeight(block, source));
+        SetPassVertexBlock(context, 6, &x, sizeof(x));
         DrawPassQuad(context, block);
 
-        post_pass::SetTarget(context, kRT_Work, k);
-        post_pass::SetTechnique(context, "GaussY"_h);
-        post_pass::BindView(context, block, 0, v->m_historyView);
-        const BLOOM_LEVEL_BLOCK y =
-            MakeBloomLevelBlock(*v, k, true, post_pass::ViewWidth(block, v->m_historyView),
-                                post_pass::ViewHeight(block, v->m_historyView));
-        post_pass::SetVertexBlock(context, 6, &y, sizeof(y));
+        SetPassTarget(context, kRT_Work, 1u << k, false);
+        SetPassTechnique(context, "GaussY"_h);
+        BindPassView(context, block, 0, v->m_historyView);
+        const BLOOM_LEVEL_BLOCK y = MakeBloomLevelBlock(*v, k, true, PassViewWidth(block, v->m_historyView),
+                                                        PassViewHeight(block, v->m_historyView));
+        SetPassVertexBlock(context, 6, &y, sizeof(y));
         DrawPassQuad(context, block);
     }
-    post_pass::PopTarget(context, pushed);
+    PopPassTarget(context, pushed);
     context->SetRenderState(kMultisample, multisample);
 
     // Add the three levels onto the current target.
@@ -172,14 +170,14 @@ void DrawBloomCb(CDrawContext* context, uint64_t userData, uint64_t) {
     context->SetRenderState(kSrcBlendAlpha, 1);
     context->SetRenderState(kDestBlendAlpha, 2);
     SelectPassProgram(context, block, kTechBloom);
-    post_pass::SetTechnique(context, "Composite"_h);
+    SetPassTechnique(context, "Composite"_h);
     const BLOOM_COMPOSITE_SCALES scales = MakeBloomCompositeScales(*v);
     const BLOOM_COMPOSITE_BLOCK composite = MakeBloomCompositeBlock(*v);
-    post_pass::SetVertexBlock(context, 6, &scales, sizeof(scales));
-    post_pass::SetPixelBlock(context, 6, &composite, sizeof(composite));
-    post_pass::BindView(context, block, 0, kViewWorkColor0);
-    post_pass::BindView(context, block, 1, kViewWorkColor1);
-    post_pass::BindView(context, block, 2, kViewWorkColor2);
+    SetPassVertexBlock(context, 6, &scales, sizeof(scales));
+    SetPassPixelBlock(context, 6, &composite, sizeof(composite));
+    BindPassView(context, block, 0, kViewWorkColor0);
+    BindPassView(context, block, 1, kViewWorkColor1);
+    BindPassView(context, block, 2, kViewWorkColor2);
     DrawPassQuad(context, block);
     context->SetTechnique(savedTechnique, 1);
     context->PopRenderState();

@@ -1,8 +1,8 @@
 // The separable Gaussian blur over "RT_Work".
 #include "engine/pipeline/pass_blur.h"
 
-#include "engine/pipeline/pass_aa_conventions.h"
 #include "engine/pipeline/pass_callbacks.h"
+#include "engine/pipeline/pass_kit.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/render/draw_context.h"
 
@@ -12,8 +12,8 @@ bool MakeGaussBlurBlocks(float scale, float deviation, float width, float height
                          GAUSS_BLUR_BLOCK* horizontal, GAUSS_BLUR_BLOCK* vertical) {
     float weights[8];
     if (!ComputeGaussWeights(weights, deviation)) return false;
-    *horizontal = GAUSS_BLUR_BLOCK{{post_pass::Divide(scale, width), 0.0f}, {0.0f, 0.0f}, {1, 1, 1, 1}, {}};
-    *vertical = GAUSS_BLUR_BLOCK{{0.0f, post_pass::Divide(scale, height)}, {0.0f, 0.0f}, {1, 1, 1, 1}, {}};
+    *horizontal = GAUSS_BLUR_BLOCK{{PassDivide(scale, width), 0.0f}, {0.0f, 0.0f}, {1, 1, 1, 1}, {}};
+    *vertical = GAUSS_BLUR_BLOCK{{0.0f, PassDivide(scale, height)}, {0.0f, 0.0f}, {1, 1, 1, 1}, {}};
     for (int i = 0; i < 8; ++i) horizontal->weights[i] = vertical->weights[i] = weights[i];
     return true;
 }
@@ -27,7 +27,7 @@ void DrawGaussPass(CDrawContext* context, const CRenderPipeline* block, RenderTa
     context->SetUniformBlock(CDrawContext::kStageVertex, 6, uniform);
     context->SetUniformBlock(CDrawContext::kStagePixel, 6, uniform);
     DrawPassQuad(context, block);
-    post_pass::PopTarget(context, pushed);
+    PopPassTarget(context, pushed);
 }
 
 void GaussBlurWork(CDrawContext* context, const CRenderPipeline* block, float scale, float deviation,

@@ -22,8 +22,6 @@
 namespace varo {
 namespace pass_callbacks_detail {
 
-CRenderPipeline* g_passPipeline = nullptr;
-
 // The multisample byte between a one-third begin callback and its end callback. Both run on the
 // worker that records the main segment, so each worker keeps its own.
 thread_local uint8_t t_savedMultisample = 0;
@@ -119,54 +117,6 @@ float MoveOver(float move, float extent) {
 }  // namespace pass_callbacks_detail
 
 using namespace pass_callbacks_detail;
-
-// ---- helpers ------------------------------------------------------------------------------------
-
-CRenderPipeline& GetPassPipeline() {
-    return g_passPipeline != nullptr ? *g_passPipeline : GetRenderPipeline();
-}
-
-void SetPassPipeline(CRenderPipeline* block) {
-    g_passPipeline = block;
-}
-
-RenderTarget* GetPassTarget(uint32_t index) {
-    CDeviceUnit* unit = GetCurrentDeviceUnit();
-    if (unit == nullptr || index >= kDisplayTargetCount) return nullptr;
-    return unit->GetDisplayTarget(static_cast<uint8_t>(index));
-}
-
-const CTextureView* GetPassView(const CRenderPipeline* block, uint32_t index) {
-    if (block == nullptr || index >= kPipelineViewCount) return nullptr;
-    return &block->m_views[index];
-}
-
-void SelectPassProgram(CDrawContext* context, const CRenderPipeline* block, uint32_t technique) {
-    if (block == nullptr || technique >= kPipelineTechniqueCount) return;
-    context->SetShader(block->m_programs[technique]);
-}
-
-void DrawPassQuad(CDrawContext* context, const CRenderPipeline* block) {
-    if (block == nullptr) return;
-    context->SetVertexBuffer(&block->m_quadVertices, 0);
-    context->DrawPrimitives(plat::gfx::Topology::kTriangleStrip, 4);
-}
-
-void* AllocPassFrameMemory(CDrawContext* context, uint32_t size) {
-    if (context == nullptr || size == 0) return nullptr;
-    return AllocateFromAllocator(size, context->GetFrameAreaA(), {16, 0});
-}
-
-const CUniformBlock* GetLightDataBlock(const CRenderPipeline* block) {
-    if (block == nullptr || block->m_lightData == nullptr) return nullptr;
-    return block->m_lightData->m_mapLightBlocks.current;
-}
-
-void SetSamplerBorder(CDrawContext* context, uint32_t slot) {
-    context->SetSamplerState(slot, sampler_state::kAddressU, 4);
-    context->SetSamplerState(slot, sampler_state::kAddressV, 4);
-    context->SetSamplerState(slot, sampler_state::kAddressW, 4);
-}
 
 // ---- cameras --------------------------------------------------------------------------------------
 

@@ -1,6 +1,6 @@
 // The small draw callbacks between the object-range draws (cameras, occlusion and one-third
-// targets, projected effects, shared blocks, the power-velocity and wave maps) and the helpers
-// every pass callback uses. Callbacks keep no state of their own: they run on a draw-context
+// targets, projected effects, shared blocks, the power-velocity and wave maps); the helpers every
+// pass callback uses are in pass_kit.h. Callbacks keep no state of their own: they run on a draw-context
 // worker as callback(context, user data, parameter) and read the frame's values through
 // PipelineFrameReadScope; of the block itself they read only the objects made at set-up (views,
 // quad, programs, buffers), which change only in phase 0x8 after the workers have finished.
@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/foundation/math_types.h"
+#include "engine/pipeline/pass_kit.h"
 
 namespace varo {
 
@@ -19,35 +20,6 @@ class CUniformBlock;
 class CResComputeShader;
 struct RenderTarget;
 struct PipelineFrameValues;
-
-// ---- helpers for pass callbacks ------------------------------------------------------------
-
-// The block the callbacks without user data read (the global block unless a test installs one;
-// null restores it).
-CRenderPipeline& GetPassPipeline();
-void SetPassPipeline(CRenderPipeline* block);
-
-// The block of a node's user data (null for 0).
-inline CRenderPipeline* PassBlock(uint64_t userData) {
-    return reinterpret_cast<CRenderPipeline*>(userData);
-}
-inline uint64_t PassUserData(const void* pointer) {
-    return reinterpret_cast<uint64_t>(pointer);
-}
-// Display target `index` of the current device unit (null without a unit or past the table).
-RenderTarget* GetPassTarget(uint32_t index);
-// View `index` of the block (null past the table or for a null block).
-const CTextureView* GetPassView(const CRenderPipeline* block, uint32_t index);
-// Selects the block's program of technique slot `technique` (PipelineTechnique) on the context.
-void SelectPassProgram(CDrawContext* context, const CRenderPipeline* block, uint32_t technique);
-// Draws the block's full-screen quad (4-vertex strip) once per pass of the current technique.
-void DrawPassQuad(CDrawContext* context, const CRenderPipeline* block);
-// `size` bytes from the context's constant frame area, 16-byte aligned, or null.
-void* AllocPassFrameMemory(CDrawContext* context, uint32_t size);
-// The light data's current uniform block (null without light data or blocks).
-const CUniformBlock* GetLightDataBlock(const CRenderPipeline* block);
-// Sets a sampler slot's U, V and W addressing to border (4).
-void SetSamplerBorder(CDrawContext* context, uint32_t slot);
 
 // ---- cameras ----------------------------------------------------------------------------------
 

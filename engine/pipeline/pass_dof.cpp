@@ -8,9 +8,9 @@
 #include "engine/foundation/float_convert.h"
 #include "engine/object/registration.h"
 #include "engine/pipeline/frame_stage.h"
-#include "engine/pipeline/pass_aa_conventions.h"
 #include "engine/pipeline/pass_blur.h"
 #include "engine/pipeline/pass_callbacks.h"
+#include "engine/pipeline/pass_kit.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/render/draw_context.h"
 
@@ -18,7 +18,6 @@ namespace varo {
 namespace pass_dof_detail {
 
 using namespace render_state;
-using namespace post_pass;
 
 constexpr uint32_t kInverseViewKind = 12;
 
@@ -61,22 +60,21 @@ DOF_FOCUS_BLOCK MakeDofFocusBlock(const PipelineFrameValues& v) {
     using namespace pass_dof_detail;
     const float n = v.m_nearZ;
     const float f = v.m_farZ;
-    return {{n * f, n - f, n - v.m_dofFocusNearZ, post_pass::Reciprocal(v.m_dofFocusFarZ - v.m_dofFocusNearZ),
-             v.m_dofFocusIn, 1.0f - v.m_dofFocusOut, post_pass::Reciprocal(v.m_dofFocusIn),
-             post_pass::Reciprocal(v.m_dofFocusOut)}};
+    return {{n * f, n - f, n - v.m_dofFocusNearZ, PassReciprocal(v.m_dofFocusFarZ - v.m_dofFocusNearZ),
+             v.m_dofFocusIn, 1.0f - v.m_dofFocusOut, PassReciprocal(v.m_dofFocusIn),
+             PassReciprocal(v.m_dofFocusOut)}};
 }
 
 DOF_TEXEL_BLOCK MakeDofTexelBlock(const PipelineFrameValues& v, float w, float h) {
     using namespace pass_dof_detail;
-    return {{post_pass::Divide(v.m_dofFocusTexelOffset, w), post_pass::Divide(v.m_dofFocusTexelOffset, h),
-             0.0f, 0.0f}};
+    return {{PassDivide(v.m_dofFocusTexelOffset, w), PassDivide(v.m_dofFocusTexelOffset, h), 0.0f, 0.0f}};
 }
 
 MIRAGE_BLOCK MakeMirageDistortionBlock(const PipelineFrameValues& v, const TMatrix44& inverseView) {
     using namespace pass_dof_detail;
     MIRAGE_BLOCK b = MirageHead(v, inverseView);
     b.value[20] = v.m_mirageWaveAmiplitude;
-    b.value[21] = post_pass::Divide(static_cast<float>(v.m_mirageWaveFrequency), v.m_mirageWaveLength);
+    b.value[21] = PassDivide(static_cast<float>(v.m_mirageWaveFrequency), v.m_mirageWaveLength);
     b.value[22] = v.m_mirageWaveLength;
     b.value[23] = v.m_mirageExtra[0];
     b.value[24] = v.m_mirageNoiseWeight;
@@ -119,34 +117,34 @@ void DrawDepthOfFieldCb(CDrawContext* context, uint64_t userData, uint64_t) {
     context->SetRenderState(kMultisample, 0);
 
     // The half-size source copy, distorted by the heat haze when mirage is on.
-    bool pushed = post_pass::PushTarget(context, kRT_Work, 0);
+    bool pushed = PushPassTarget(context, kRT_Work, 0);
     if (!mirage) {
         SelectPassProgram(context, block, kTech2dDirect);
         const bool safe = GetSafeModeOption() != 0;
-        if (safe) post_pass::SetTechnique(context, "safe"_h);
-        post_pass::BindView(context, block, 0, kViewMainColor0);
+        if (safe) SetPassTechnique(context, "safe"_h);
+        BindPassView(context, block, 0, kViewMainColor0);
         DrawPassQuad(context, block);
-        if (safe) post_pass::SetTechnique(context, "main"_h);
+        if (safe) SetPassTechnique(context, "main"_h);
     } else {
         context->PushSamplerStates();
         SelectPassProgram(context, block, kTechMirage);
         const MIRAGE_BLOCK distortion =
             MakeMirageDistortionBlock(*v, context->GetTransform(kInverseViewKind));
-        post_pass::SetPixelBlock(context, 0, &distortion, sizeof(distortion));
-        post_pass::BindView(context, block, 0, kViewMainColor0);
-        post_pass::BindView(context, block, 1, kViewMainDepth);
+        SetPassPixelBlock(context, 0, &distortion, sizeof(distortion));
+        BindPassView(context, block, 0, kViewMainColor0);
+        BindPassView(context, block, 1, kViewMainDepth);
         SetWrapNoise(context, NoiseTexture(block, CRenderPipeline::kTexNoise1));
         DrawPassQuad(context, block);
         context->PopSamplerStates();
     }
-    post_pass::PopTarget(context, pushed);
+    PopPassTarget(context, pushed);
 
     GaussBlurWork(context, block, v->m_dofGaussParam[0], v->m_dofGaussParam[1], blurCount, 0, 0, 1,
                   kViewWorkColor0, kViewWorkColor1);
     context->SetRenderState(kMultisample, multisample);
 
     // Blend the blurred image over the scene by the focus weight of each pixel's depth.
-    pushed = post_pass::PushTarget(context, kRT_Main, 0);
+    pushed = PushPassTarget(context, kRT_Main, 0);
     context->PushRenderState();
     context->PushSamplerStates();
     SelectPassProgram(context, block, kTechDepthOfField);
@@ -156,26 +154,26 @@ void DrawDepthOfFieldCb(CDrawContext* context, uint64_t userData, uint64_t) {
     context->SetRenderState(kSrcBlendAlpha, 2);
     context->SetRenderState(kDestBlendAlpha, 1);
     context->SetRenderState(kDepthEnable, 0);
-    post_pass::BindView(context, block, 0, kViewWorkColor0);
-    post_pass::BindView(context, block, 1, kViewMainDepth);
+    BindPassView(context, block, 0, kViewWorkColor0);
+    BindPassView(context, block, 1, kViewMainDepth);
     context->SetSamplerState(1, sampler_state::kMinFilter, 0);
     context->SetSamplerState(1, sampler_state::kMagFilter, 0);
-    const DOF_TEXEL_BLOCK texel = MakeDofTexelBlock(*v, post_pass::ViewWidth(block, kViewMainDepth),
-                                                    post_pass::ViewHeight(block, kViewMainDepth));
+    const DOF_TEXEL_BLOCK texel =
+        MakeDofTexelBlock(*v, PassViewWidth(block, kViewMainDepth), PassViewHeight(block, kViewMainDepth));
     const DOF_FOCUS_BLOCK focus = MakeDofFocusBlock(*v);
-    post_pass::SetVertexBlock(context, 6, &texel, sizeof(texel));
-    post_pass::SetPixelBlock(context, 6, &focus, sizeof(focus));
+    SetPassVertexBlock(context, 6, &texel, sizeof(texel));
+    SetPassPixelBlock(context, 6, &focus, sizeof(focus));
     if (mirage) {
-        post_pass::SetTechnique(context, "dof_mirage"_h);
+        SetPassTechnique(context, "dof_mirage"_h);
         const MIRAGE_BLOCK composite = MakeMirageCompositeBlock(*v, context->GetTransform(kInverseViewKind));
-        post_pass::SetPixelBlock(context, 0, &composite, sizeof(composite));
+        SetPassPixelBlock(context, 0, &composite, sizeof(composite));
         SetWrapNoise(context, NoiseTexture(block, CRenderPipeline::kTexNoise2));
     }
     DrawPassQuad(context, block);
     context->PopSamplerStates();
     context->PopRenderState();
-    post_pass::PopTarget(context, pushed);
-    post_pass::SetTechnique(context, "main"_h);
+    PopPassTarget(context, pushed);
+    SetPassTechnique(context, "main"_h);
 }
 
 }  // namespace varo

@@ -7,13 +7,16 @@
 
 #include "engine/file/res_texture.h"
 #include "engine/foundation/hash.h"
-#include "engine/pipeline/effect_pass_kit.h"
+#include "engine/pipeline/pass_blur.h"
+#include "engine/pipeline/pass_kit.h"
 #include "engine/pipeline/post_effect_settings.h"
+#include "engine/pipeline/render_pipeline.h"
+#include "engine/render/device_unit.h"
+#include "engine/render/draw_context.h"
 
 namespace varo {
 
 using varo::operator""_h;
-using namespace effect_pass;
 
 float GetEdgeSampleScale(float height) {
     const float s = std::clamp((height / 1080.0f - 0.5f) * 2.0f, 0.0f, 1.0f);
@@ -27,8 +30,8 @@ float GetEdgeFadeFactor(float begin, float end) {
 
 void BuildEdgeCompositeConstants(const PipelineFrameValues& frame, float w2, float h2,
                                  EdgeCompositeConstants* out) {
-    const float iw = SafeRecip(w2);
-    const float ih = SafeRecip(h2);
+    const float iw = PassReciprocal(w2);
+    const float ih = PassReciprocal(h2);
     const float e = GetEdgeSampleScale(h2);
     const float c = frame.m_colorGrade[4];
     std::memcpy(out->vertex, frame.m_colorGrade, 16);
@@ -73,34 +76,34 @@ void DrawEdgeCb(CDrawContext* context, uint64_t userData, uint64_t) {
 
     if (frame->m_edgeActive != 0) {
         const uint32_t variant = GetEdgeVariant(GetPostEffectSettings()->GetCharaEdgeCost());
-        float w = 0.0f, h = 0.0f;
-        ViewSize(*block, kViewMainColor0, &w, &h);
+        const float w = PassViewWidth(block, kViewMainColor0);
+        const float h = PassViewHeight(block, kViewMainColor0);
         const float size[4] = {w, h, 0.5f, 0.5f};
 
         // 3.1: edge detection into colour 4.
-        SetTarget(ctx, kRT_Main, 1u << 4, false);
-        UseProgram(ctx, *block, kTechEdge);
+        SetPassTarget(&ctx, kRT_Main, 1u << 4, false);
+        SelectPassProgram(&ctx, block, kTechEdge);
         ctx.SetTechniqueVariant(variant);
-        BindView(ctx, *block, 0, 2);
-        BindView(ctx, *block, 1, 4);
-        BindView(ctx, *block, 2, 5);
+        BindPassView(&ctx, block, 0, 2);
+        BindPassView(&ctx, block, 1, 4);
+        BindPassView(&ctx, block, 2, 5);
         ctx.SetVertexConstants(0, size, 4);
         float weights[8];
         std::memcpy(weights, frame->m_edgeWeight0, 16);
         std::memcpy(weights + 4, frame->m_edgeWeight1, 16);
         ctx.SetPixelConstants(0, weights, 8);
-        DrawQuad(ctx, *block);
+        DrawPassQuad(&ctx, block);
         ctx.SetTechniqueVariant(0);
 
         // 3.2: toning through the ramp into "RT_PreEdge" colour 2 ("RT_Main" colour 3).
         {
-            PushedTarget toned(ctx, DisplayTarget(kRT_PreEdge), 1u << 2, true);
-            UseProgram(ctx, *block, kTechEdgeTone);
+            PassTargetScope toned(&ctx, GetPassTarget(kRT_PreEdge), 1u << 2, true);
+            SelectPassProgram(&ctx, block, kTechEdgeTone);
             ctx.SetTechniqueVariant(variant);
-            BindView(ctx, *block, 0, 10);
+            BindPassView(&ctx, block, 0, 10);
             ctx.SetPixelTexture(1, ramp, ramp->m_pTexture);
             ctx.SetVertexConstants(0, size, 4);
-            DrawQuad(ctx, *block);
+            DrawPassQuad(&ctx, block);
             ctx.SetTechniqueVariant(0);
         }
 
@@ -110,23 +113,23 @@ void DrawEdgeCb(CDrawContext* context, uint64_t userData, uint64_t) {
         ctx.SetRenderState(render_state::kDepthFunc, 8);
         ctx.SetRenderState(render_state::kMultisample, 0);
         {
-            PushedTarget depth = DepthTarget(ctx, kRT_Temp);
-            UseProgram(ctx, *block, kTech2dDirectDepth);
-            BindView(ctx, *block, 0, kViewWhite);
-            BindView(ctx, *block, 1, 47);
-            DrawQuad(ctx, *block);
-            Unbind(ctx, 0);
+            PassTargetScope depth = DepthPassTarget(&ctx, kRT_Temp);
+            SelectPassProgram(&ctx, block, kTech2dDirectDepth);
+            BindPassView(&ctx, block, 0, kViewWhite);
+            BindPassView(&ctx, block, 1, 47);
+            DrawPassQuad(&ctx, block);
+            UnbindPassViews(&ctx, 0, 0);
         }
         ctx.SetRenderState(render_state::kMultisample, multisample);
 
         // 3.4: multiply the toned edges into the scene colour.
-        SetTarget(ctx, kRT_Main, 1, true);
+        SetPassTarget(&ctx, kRT_Main, 1, true);
         ctx.PushRenderState();
-        UseProgram(ctx, *block, kTechEdgeComposi);
-        BindView(ctx, *block, 1, 48);
-        BindView(ctx, *block, 2, 2);
-        float w2 = 0.0f, h2 = 0.0f;
-        ViewSize(*block, 2, &w2, &h2);
+        SelectPassProgram(&ctx, block, kTechEdgeComposi);
+        BindPassView(&ctx, block, 1, 48);
+        BindPassView(&ctx, block, 2, 2);
+        const float w2 = PassViewWidth(block, 2);
+        const float h2 = PassViewHeight(block, 2);
         EdgeCompositeConstants constants;
         BuildEdgeCompositeConstants(*frame, w2, h2, &constants);
         ctx.SetVertexConstants(0, constants.vertex, 8);
@@ -136,15 +139,15 @@ void DrawEdgeCb(CDrawContext* context, uint64_t userData, uint64_t) {
         ctx.SetRenderState(render_state::kDestBlend, 3);
         ctx.SetRenderState(render_state::kSrcBlendAlpha, 1);
         ctx.SetRenderState(render_state::kDestBlendAlpha, 2);
-        DrawQuad(ctx, *block);
+        DrawPassQuad(&ctx, block);
         ctx.ResetVertexConstantCount();
         ctx.ResetPixelConstantCount();
         ctx.PopRenderState();
     }
 
     // 4.
-    UnbindRange(ctx, 0, 2);
-    SetTarget(ctx, kRT_Main, kEdgeFinalSelection, true);
+    UnbindPassViews(&ctx, 0, 2);
+    SetPassTarget(&ctx, kRT_Main, kEdgeFinalSelection, true);
     ctx.PopRenderState();
 }
 

@@ -3,8 +3,8 @@
 
 #include "engine/object/registration.h"
 #include "engine/pipeline/frame_stage.h"
-#include "engine/pipeline/pass_aa_conventions.h"
 #include "engine/pipeline/pass_callbacks.h"
+#include "engine/pipeline/pass_kit.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/render/draw_context.h"
 
@@ -12,7 +12,6 @@ namespace varo {
 namespace pass_motion_blur_detail {
 
 using namespace render_state;
-using namespace post_pass;
 
 constexpr uint32_t kMinLoops = 3;
 constexpr uint32_t kMaxLoops = 15;
@@ -44,9 +43,8 @@ MOTION_BLUR_BLOCK MakeMotionBlurBlock(const PipelineFrameValues& v, float tileW,
     const float y = static_cast<float>(v.m_motionBlurTileSampY);
     return {{v.m_motionBlurScale, v.m_motionBlurAlpha, loops, 1.0f / (loops + 1.0f),
              v.m_motionBlurClipScale * v.m_motionBlurClipScale, v.m_motionBlurNoiseWeight, 0.0f, 0.0f, x, y,
-             post_pass::Reciprocal(x), post_pass::Reciprocal(y), post_pass::Reciprocal(tileW),
-             post_pass::Reciprocal(tileH), post_pass::Reciprocal(velocityW),
-             post_pass::Reciprocal(velocityH)}};
+             PassReciprocal(x), PassReciprocal(y), PassReciprocal(tileW), PassReciprocal(tileH),
+             PassReciprocal(velocityW), PassReciprocal(velocityH)}};
 }
 
 void DrawMotionBlurCb(CDrawContext* context, uint64_t userData, uint64_t) {
@@ -66,50 +64,50 @@ void DrawMotionBlurCb(CDrawContext* context, uint64_t userData, uint64_t) {
     context->SetRenderState(kMultisample, 0);
 
     // Half-size copy of the scene.
-    bool pushed = post_pass::PushTarget(context, kRT_Work, 0);
+    bool pushed = PushPassTarget(context, kRT_Work, 0);
     SelectPassProgram(context, block, kTech2dUvOffset);
-    const float copy[3] = {post_pass::Divide(0.5f, post_pass::ViewWidth(block, kViewMainColor1)),
-                           post_pass::Divide(0.5f, post_pass::ViewHeight(block, kViewMainColor1)), 1.0f};
-    post_pass::SetPixelBlock(context, 0, copy, sizeof(copy));
-    post_pass::BindView(context, block, 0, kViewMainColor0);
+    const float copy[3] = {PassDivide(0.5f, PassViewWidth(block, kViewMainColor1)),
+                           PassDivide(0.5f, PassViewHeight(block, kViewMainColor1)), 1.0f};
+    SetPassPixelBlock(context, 0, copy, sizeof(copy));
+    BindPassView(context, block, 0, kViewMainColor0);
     DrawPassQuad(context, block);
-    post_pass::PopTarget(context, pushed);
+    PopPassTarget(context, pushed);
 
     // The motion block stays bound for the three draws below.
     SelectPassProgram(context, block, kTechMotionBlur);
-    const MOTION_BLUR_BLOCK motion = MakeMotionBlurBlock(
-        *v, post_pass::ViewWidth(block, kViewTileColor0), post_pass::ViewHeight(block, kViewTileColor0),
-        post_pass::ViewWidth(block, kViewMainColor2), post_pass::ViewHeight(block, kViewMainColor2));
-    post_pass::SetPixelBlock(context, 12, &motion, sizeof(motion));
+    const MOTION_BLUR_BLOCK motion =
+        MakeMotionBlurBlock(*v, PassViewWidth(block, kViewTileColor0), PassViewHeight(block, kViewTileColor0),
+                            PassViewWidth(block, kViewMainColor2), PassViewHeight(block, kViewMainColor2));
+    SetPassPixelBlock(context, 12, &motion, sizeof(motion));
 
-    pushed = post_pass::PushTarget(context, kRT_MotionBlur, 0);
-    post_pass::SetTechnique(context, "tile_max"_h);
-    post_pass::BindView(context, block, 1, kViewMainColor2);
+    pushed = PushPassTarget(context, kRT_MotionBlur, 0);
+    SetPassTechnique(context, "tile_max"_h);
+    BindPassView(context, block, 1, kViewMainColor2);
     DrawPassQuad(context, block);
-    post_pass::PopTarget(context, pushed);
+    PopPassTarget(context, pushed);
 
-    pushed = post_pass::PushTarget(context, kRT_MotionBlur, 1);
-    post_pass::SetTechnique(context, "neighbor"_h);
-    post_pass::BindView(context, block, 2, kViewTileColor0);
+    pushed = PushPassTarget(context, kRT_MotionBlur, 1);
+    SetPassTechnique(context, "neighbor"_h);
+    BindPassView(context, block, 2, kViewTileColor0);
     DrawPassQuad(context, block);
-    post_pass::PopTarget(context, pushed);
+    PopPassTarget(context, pushed);
 
     context->SetRenderState(kMultisample, multisample);
 
     // Reconstruction over the scene.
-    pushed = post_pass::PushTarget(context, kRT_Main, 0);
-    post_pass::SetTechnique(context, "reconstruct"_h);
-    post_pass::BindView(context, block, 0, kViewWorkColor0);
-    post_pass::BindView(context, block, 3, kViewTileColor1);
+    pushed = PushPassTarget(context, kRT_Main, 0);
+    SetPassTechnique(context, "reconstruct"_h);
+    BindPassView(context, block, 0, kViewWorkColor0);
+    BindPassView(context, block, 3, kViewTileColor1);
     context->SetRenderState(kBlendEnable, 1);
     context->SetRenderState(kBlendOp, 1);
     context->SetRenderState(kSrcBlend, 5);
     context->SetRenderState(kDestBlend, 6);
     DrawPassQuad(context, block);
-    post_pass::PopTarget(context, pushed);
+    PopPassTarget(context, pushed);
 
-    post_pass::SetTechnique(context, "main"_h);
-    post_pass::UnbindSlots(context, 0, 3);
+    SetPassTechnique(context, "main"_h);
+    UnbindPassViews(context, 0, 3);
     context->PopRenderState();
 }
 

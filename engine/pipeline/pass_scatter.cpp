@@ -6,13 +6,16 @@
 #include <cmath>
 
 #include "engine/foundation/hash.h"
-#include "engine/pipeline/effect_pass_kit.h"
+#include "engine/pipeline/pass_blur.h"
+#include "engine/pipeline/pass_kit.h"
+#include "engine/pipeline/render_pipeline.h"
 #include "engine/pipeline/scene_bindings.h"
+#include "engine/render/device_unit.h"
+#include "engine/render/draw_context.h"
 
 namespace varo {
 
 using varo::operator""_h;
-using namespace effect_pass;
 
 void BuildScatterRayBasis(const PipelineFrameValues& frame, ScatterRayBasis* out) {
     const float t = std::tan(frame.m_fovY * 0.5f);
@@ -63,23 +66,23 @@ void DrawScatterOcclusionCb(CDrawContext* context, uint64_t userData, uint64_t) 
     ctx.SetRenderState(render_state::kDepthEnable, 1);
     ctx.SetRenderState(render_state::kDepthWrite, 1);
     ctx.SetRenderState(render_state::kDepthFunc, 8);
-    UseProgram(ctx, *block, kTech2dDepthMs);
+    SelectPassProgram(&ctx, block, kTech2dDepthMs);
     static constexpr struct {
         uint8_t target;
         uint32_t view;
     } kCopies[3] = {{kRT_Work, 33}, {kRT_OneThird, 34}, {kRT_OneEighth, 47}};
     for (const auto& copy : kCopies) {
-        PushedTarget depth = DepthTarget(ctx, copy.target);
-        BindView(ctx, *block, 0, copy.view);
-        DrawQuad(ctx, *block);
+        PassTargetScope depth = DepthPassTarget(&ctx, copy.target);
+        BindPassView(&ctx, block, 0, copy.view);
+        DrawPassQuad(&ctx, block);
     }
     ctx.PopRenderState();
 
     // 3: the march at one eighth size.
     ctx.PushSamplerStates();
     {
-        PushedTarget eighth = ColorTarget(ctx, kRT_OneEighth, 0);
-        UseProgram(ctx, *block, kTechScatterOcclusion);
+        PassTargetScope eighth = ColorPassTarget(&ctx, kRT_OneEighth, 0);
+        SelectPassProgram(&ctx, block, kTechScatterOcclusion);
         ScatterRayBasis basis;
         BuildScatterRayBasis(*frame, &basis);
         ctx.SetVertexConstants(0, basis.b0, 12);
@@ -93,35 +96,35 @@ void DrawScatterOcclusionCb(CDrawContext* context, uint64_t userData, uint64_t) 
         }
         const CTextureView& sceneDepth = block->m_views[47];
         ctx.SetPixelTexture(0, &sceneDepth, sceneDepth.m_pTexture);
-        BindView(ctx, *block, 1, 50);
-        BindView(ctx, *block, 2, 51);
-        DrawQuad(ctx, *block);
+        BindPassView(&ctx, block, 1, 50);
+        BindPassView(&ctx, block, 2, 51);
+        DrawPassQuad(&ctx, block);
     }
     ctx.PopSamplerStates();
 
     // 4: depth-aware upsampling into the fog-shadow image.
     ctx.PushSamplerStates();
     {
-        PushedTarget work = ColorTarget(ctx, kRT_Work, 2);
+        PassTargetScope work = ColorPassTarget(&ctx, kRT_Work, 2);
         ctx.SetTechnique("upsampling"_h, 1);
         for (uint32_t slot = 0; slot <= 1; ++slot) {
             ctx.SetSamplerState(slot, sampler_state::kMinFilter, 1);
             ctx.SetSamplerState(slot, sampler_state::kMagFilter, 1);
         }
-        BindView(ctx, *block, 0, 25);
-        BindView(ctx, *block, 1, 52);
-        BindView(ctx, *block, 2, 47);
-        float w = 0.0f, h = 0.0f;
-        ViewSize(*block, 52, &w, &h);
-        const float texel[4] = {SafeRecip(w), SafeRecip(h), 0.0f, frame->m_scatterOcclusionScale};
-        PixelBlock(ctx, 6, texel, sizeof(texel));
-        DrawQuad(ctx, *block);
+        BindPassView(&ctx, block, 0, 25);
+        BindPassView(&ctx, block, 1, 52);
+        BindPassView(&ctx, block, 2, 47);
+        const float w = PassViewWidth(block, 52);
+        const float h = PassViewHeight(block, 52);
+        const float texel[4] = {PassReciprocal(w), PassReciprocal(h), 0.0f, frame->m_scatterOcclusionScale};
+        SetPassPixelBlock(&ctx, 6, texel, sizeof(texel));
+        DrawPassQuad(&ctx, block);
     }
     ctx.PopSamplerStates();
 
     // 5.
     ctx.SetTechnique(technique, 1);
-    UnbindRange(ctx, 0, 2);
+    UnbindPassViews(&ctx, 0, 2);
 }
 
 }  // namespace varo

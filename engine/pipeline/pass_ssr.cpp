@@ -5,12 +5,15 @@
 #include <cstring>
 
 #include "engine/foundation/hash.h"
-#include "engine/pipeline/effect_pass_kit.h"
+#include "engine/pipeline/pass_blur.h"
+#include "engine/pipeline/pass_kit.h"
+#include "engine/pipeline/render_pipeline.h"
+#include "engine/render/device_unit.h"
+#include "engine/render/draw_context.h"
 
 namespace varo {
 
 using varo::operator""_h;
-using namespace effect_pass;
 
 void BuildReflectionTraceBlock(const PipelineFrameValues& frame, ReflectionTraceBlock* out) {
     float* v = out->values;
@@ -43,11 +46,11 @@ void DrawReflectionCb(CDrawContext* context, uint64_t userData, uint64_t paramet
     if (frame == nullptr) return;
     CDrawContext& ctx = *context;
     const ReflectionColors colors = GetReflectionColors(frame->m_historyView);
-    RenderTarget* work = DisplayTarget(kRT_Work);
+    RenderTarget* work = GetPassTarget(kRT_Work);
 
     // 1-2.
-    ClearPixelSlot(ctx, 0);
-    ClearPixelSlot(ctx, 8);
+    ClearPassPixelSlot(&ctx, 0);
+    ClearPassPixelSlot(&ctx, 8);
     static constexpr float kZero[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     if (parameter == 0) {
         ctx.Clear(work, kZero, 1u | ((1u << colors.other) << 8));
@@ -65,28 +68,28 @@ void DrawReflectionCb(CDrawContext* context, uint64_t userData, uint64_t paramet
 
     // 4: trace into C.
     ctx.Clear(work, kZero, 1u | ((1u << colors.current) << 8));
-    PushedTarget traceTarget = ColorTarget(ctx, kRT_Work, colors.current);
+    PassTargetScope traceTarget = ColorPassTarget(&ctx, kRT_Work, colors.current);
     ctx.SetRenderState(render_state::kStencilEnable, 0);
-    UseProgram(ctx, *block, kTechSSR);
+    SelectPassProgram(&ctx, block, kTechSSR);
     ReflectionTraceBlock trace;
     BuildReflectionTraceBlock(*frame, &trace);
-    PixelBlock(ctx, 0, trace.values, sizeof(trace.values));
-    BindView(ctx, *block, 0, 5);
-    BindView(ctx, *block, 1, 50);
-    BindView(ctx, *block, 2, 7);
-    DrawQuad(ctx, *block);
+    SetPassPixelBlock(&ctx, 0, trace.values, sizeof(trace.values));
+    BindPassView(&ctx, block, 0, 5);
+    BindPassView(&ctx, block, 1, 50);
+    BindPassView(&ctx, block, 2, 7);
+    DrawPassQuad(&ctx, block);
     traceTarget.Pop();
 
     // 5: composite into O.
-    PushedTarget composite = ColorTarget(ctx, kRT_Work, colors.other);
-    UseProgram(ctx, *block, kTechSSRComposi);
-    float w = 0.0f, h = 0.0f;
-    ViewSize(*block, colors.currentView, &w, &h);
-    const float texel[4] = {SafeRecip(w), SafeRecip(h), 0.0f, 0.0f};
-    PixelBlock(ctx, 0, texel, sizeof(texel));
-    BindView(ctx, *block, 0, colors.currentView);
-    BindView(ctx, *block, 1, 7);
-    DrawQuad(ctx, *block);
+    PassTargetScope composite = ColorPassTarget(&ctx, kRT_Work, colors.other);
+    SelectPassProgram(&ctx, block, kTechSSRComposi);
+    const float w = PassViewWidth(block, colors.currentView);
+    const float h = PassViewHeight(block, colors.currentView);
+    const float texel[4] = {PassReciprocal(w), PassReciprocal(h), 0.0f, 0.0f};
+    SetPassPixelBlock(&ctx, 0, texel, sizeof(texel));
+    BindPassView(&ctx, block, 0, colors.currentView);
+    BindPassView(&ctx, block, 1, 7);
+    DrawPassQuad(&ctx, block);
     composite.Pop();
 
     // 6: soften; the result ends in O.
@@ -96,18 +99,18 @@ void DrawReflectionCb(CDrawContext* context, uint64_t userData, uint64_t paramet
 
     // 7-8: blend over the scene's colour 1.
     ctx.SetRenderState(render_state::kMultisample, multisample);
-    PushedTarget scene = ColorTarget(ctx, kRT_Main, 1);
+    PassTargetScope scene = ColorPassTarget(&ctx, kRT_Main, 1);
     ctx.SetRenderState(render_state::kBlendEnable, 1);
     ctx.SetRenderState(render_state::kDepthEnable, 0);
     ctx.SetRenderState(render_state::kSrcBlend, 5);
     ctx.SetRenderState(render_state::kDestBlend, 6);
     ctx.SetRenderState(render_state::kSrcBlendAlpha, 2);
     ctx.SetRenderState(render_state::kDestBlendAlpha, 6);
-    UseProgram(ctx, *block, kTech2dDirectCutout);
-    BindView(ctx, *block, 0, colors.otherView);
-    DrawQuad(ctx, *block);
+    SelectPassProgram(&ctx, block, kTech2dDirectCutout);
+    BindPassView(&ctx, block, 0, colors.otherView);
+    DrawPassQuad(&ctx, block);
     scene.Pop();
-    UnbindRange(ctx, 0, 2);
+    UnbindPassViews(&ctx, 0, 2);
     ctx.PopRenderState();
 }
 

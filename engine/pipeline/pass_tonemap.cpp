@@ -6,13 +6,15 @@
 #include <atomic>
 #include <cstring>
 
-#include "engine/pipeline/effect_pass_kit.h"
+#include "engine/pipeline/pass_blur.h"
 #include "engine/pipeline/pass_callbacks.h"
+#include "engine/pipeline/pass_kit.h"
+#include "engine/pipeline/render_pipeline.h"
 #include "engine/render/compute_shader.h"
+#include "engine/render/device_unit.h"
+#include "engine/render/draw_context.h"
 
 namespace varo {
-
-using namespace effect_pass;
 
 namespace tonemap_detail {
 
@@ -78,7 +80,7 @@ void AdaptLuminanceCb(CDrawContext* context, uint64_t userData, uint64_t) {
     }
 
     // 1: "RT_Main" colour 0 must not stay bound for output while the reduction reads it.
-    PushedTarget none(ctx, nullptr, 0, false);
+    PassTargetScope none(&ctx, nullptr, 0, false);
     ctx.FlushRenderTargets();
 
     CComputeDevice* compute = ctx.GetComputeDevice();
@@ -129,9 +131,9 @@ void AdaptLuminanceCb(CDrawContext* context, uint64_t userData, uint64_t) {
     }
 
     // 5.
-    ClearPixelSlot(ctx, 0);
-    ClearPixelSlot(ctx, 1);
-    ClearPixelSlot(ctx, 2);
+    ClearPassPixelSlot(&ctx, 0);
+    ClearPassPixelSlot(&ctx, 1);
+    ClearPassPixelSlot(&ctx, 2);
     none.Pop();
 }
 
@@ -150,18 +152,18 @@ void DrawToneMapCb(CDrawContext* context, uint64_t userData, uint64_t) {
     ctx.SetRenderState(render_state::kDepthEnable, 0);
     ctx.SetRenderState(render_state::kDepthWrite, 0);
     ctx.SetRenderState(render_state::kCullMode, 1);
-    PushedTarget target = ColorTarget(ctx, kRT_Main, 1);
-    UseProgram(ctx, *block, kTechTonemap);
+    PassTargetScope target = ColorPassTarget(&ctx, kRT_Main, 1);
+    SelectPassProgram(&ctx, block, kTechTonemap);
     ctx.SetVertexBuffer(&block->m_quadVertices, 0);
-    BindView(ctx, *block, 0, kViewMainColor0);
+    BindPassView(&ctx, block, 0, kViewMainColor0);
     ctx.SetBufferResource(CDrawContext::kStagePixel, 1, &block->m_luminanceUniforms[1 - i]);
-    BindView(ctx, *block, 2, 4);
+    BindPassView(&ctx, block, 2, 4);
     ToneMapBlock values;
     BuildToneMapBlock(*frame, &values);
-    PixelBlock(ctx, 0, values.values, sizeof(values.values));
-    DrawQuad(ctx, *block);
+    SetPassPixelBlock(&ctx, 0, values.values, sizeof(values.values));
+    DrawPassQuad(&ctx, block);
     target.Pop();
-    UnbindRange(ctx, 0, 2);
+    UnbindPassViews(&ctx, 0, 2);
     ctx.PopRenderState();
 }
 

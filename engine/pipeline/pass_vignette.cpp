@@ -6,12 +6,15 @@
 
 #include "engine/file/res_texture.h"
 #include "engine/foundation/hash.h"
-#include "engine/pipeline/effect_pass_kit.h"
+#include "engine/pipeline/pass_blur.h"
+#include "engine/pipeline/pass_kit.h"
+#include "engine/pipeline/render_pipeline.h"
+#include "engine/render/device_unit.h"
+#include "engine/render/draw_context.h"
 
 namespace varo {
 
 using varo::operator""_h;
-using namespace effect_pass;
 
 namespace vignette_pass_detail {
 
@@ -37,7 +40,7 @@ void BuildDyingFringeBlock(const PipelineFrameValues& frame, DyingFringeBlock* o
     std::memcpy(v, frame.m_dyingEffectFringeRate, 16);
     v[4] = frame.m_dyingEffectLensCenter[0];
     v[5] = frame.m_dyingEffectLensCenter[1];
-    v[6] = SafeRecip(frame.m_dyingEffectLensRadius);
+    v[6] = PassReciprocal(frame.m_dyingEffectLensRadius);
     v[7] = 0.0f;
 }
 
@@ -48,10 +51,10 @@ void BuildDyingLensBlock(const PipelineFrameValues& frame, DyingLensBlock* out) 
     std::memcpy(v, frame.m_dyingEffectColor, 16);
     v[4] = frame.m_dyingEffectLensCenter[0];
     v[5] = frame.m_dyingEffectLensCenter[1];
-    v[6] = SafeRecip(frame.m_dyingEffectLensRadius);
+    v[6] = PassReciprocal(frame.m_dyingEffectLensRadius);
     v[8] = frame.m_dyingEffectWaveAmiplitude;
     const float frequency = static_cast<float>(frame.m_dyingEffectWaveFrequency);
-    v[9] = frequency != 0.0f ? SafeRecip(frame.m_dyingEffectLensRadius / frequency) : 0.0f;
+    v[9] = frequency != 0.0f ? PassReciprocal(frame.m_dyingEffectLensRadius / frequency) : 0.0f;
     v[10] = e[0];
     v[12] = frame.m_dyingEffectFadeRate;
     v[13] = frame.m_dyingEffectChromaRate;
@@ -87,11 +90,11 @@ void DrawVignetteCb(CDrawContext* context, uint64_t userData, uint64_t) {
     ctx.SetRenderState(render_state::kDestBlend, 6);
     ctx.SetRenderState(render_state::kSrcBlendAlpha, 2);
     ctx.SetRenderState(render_state::kDestBlendAlpha, 1);
-    UseProgram(ctx, *block, kTechVignette);
+    SelectPassProgram(&ctx, block, kTechVignette);
     const float values[2] = {frame->m_vignetteRate, frame->m_bloomSubLumMap[3]};
-    PixelBlock(ctx, 0, values, sizeof(values));
+    SetPassPixelBlock(&ctx, 0, values, sizeof(values));
     BindPixelTexture(ctx, 0, texture);
-    DrawQuad(ctx, *block);
+    DrawPassQuad(&ctx, block);
     ctx.PopRenderState();
 }
 
@@ -105,13 +108,13 @@ void DrawDyingEffectCb(CDrawContext* context, uint64_t userData, uint64_t) {
     CDrawContext& ctx = *context;
 
     // 1: the fringed image at half size.
-    PushedTarget fringe = ColorTarget(ctx, kRT_Work, 0);
-    UseProgram(ctx, *block, kTechFringe);
-    BindView(ctx, *block, 0, kViewMainColor0);
+    PassTargetScope fringe = ColorPassTarget(&ctx, kRT_Work, 0);
+    SelectPassProgram(&ctx, block, kTechFringe);
+    BindPassView(&ctx, block, 0, kViewMainColor0);
     DyingFringeBlock fringeValues;
     BuildDyingFringeBlock(*frame, &fringeValues);
-    PixelBlock(ctx, 0, fringeValues.values, sizeof(fringeValues.values));
-    DrawQuad(ctx, *block);
+    SetPassPixelBlock(&ctx, 0, fringeValues.values, sizeof(fringeValues.values));
+    DrawPassQuad(&ctx, block);
     fringe.Pop();
 
     // 2-4: the lens over the current target.
@@ -125,15 +128,15 @@ void DrawDyingEffectCb(CDrawContext* context, uint64_t userData, uint64_t) {
     ctx.SetRenderState(render_state::kDepthEnable, 0);
     ctx.SetRenderState(render_state::kDepthWrite, 0);
     ctx.SetRenderState(render_state::kMultisample, 0);
-    UseProgram(ctx, *block, kTechDyingEffect);
+    SelectPassProgram(&ctx, block, kTechDyingEffect);
     DyingLensBlock lens;
     BuildDyingLensBlock(*frame, &lens);
-    PixelBlock(ctx, 0, lens.values, sizeof(lens.values));
-    BindView(ctx, *block, 0, 13);
+    SetPassPixelBlock(&ctx, 0, lens.values, sizeof(lens.values));
+    BindPassView(&ctx, block, 0, 13);
     ctx.SetSamplerState(1, sampler_state::kAddressU, 2);
     ctx.SetSamplerState(1, sampler_state::kAddressV, 2);
     BindPixelTexture(ctx, 1, noise);
-    DrawQuad(ctx, *block);
+    DrawPassQuad(&ctx, block);
     ctx.PopSamplerStates();
     ctx.PopRenderState();
 }
@@ -147,14 +150,14 @@ void DrawSunShaftCb(CDrawContext* context, uint64_t userData, uint64_t) {
     CDrawContext& ctx = *context;
 
     // 1-2: the sun mask at quarter size.
-    PushedTarget quarter = ColorTarget(ctx, kRT_Quarter, 0);
+    PassTargetScope quarter = ColorPassTarget(&ctx, kRT_Quarter, 0);
     ctx.PushRenderState();
     ctx.SetRenderState(render_state::kMultisample, 0);
-    UseProgram(ctx, *block, kTechSunShaft);
+    SelectPassProgram(&ctx, block, kTechSunShaft);
     const float sun[4] = {frame->m_sunScreenPos[0], frame->m_sunScreenPos[1], frame->m_sunShaftAtten, 0.0f};
     ctx.SetVertexConstants(0, sun, 4);
-    BindView(ctx, *block, 0, 47);
-    DrawQuad(ctx, *block);
+    BindPassView(&ctx, block, 0, 47);
+    DrawPassQuad(&ctx, block);
     ctx.ResetVertexConstantCount();
 
     // 3: radial blur, ping-ponging between the two colours.
@@ -171,21 +174,21 @@ void DrawSunShaftCb(CDrawContext* context, uint64_t userData, uint64_t) {
                              1.0f};
     uint32_t s = 0;
     for (uint32_t i = 0; i < passes; ++i) {
-        UseProgram(ctx, *block, kTechRadialBlur);
-        SetTarget(ctx, kRT_Quarter, static_cast<uint16_t>(1u << (1 - s)), false);
-        BindView(ctx, *block, 0, 23 + s);
+        SelectPassProgram(&ctx, block, kTechRadialBlur);
+        SetPassTarget(&ctx, kRT_Quarter, static_cast<uint16_t>(1u << (1 - s)), false);
+        BindPassView(&ctx, block, 0, 23 + s);
         ctx.SetPixelConstants(0, radial, 8);
-        DrawQuad(ctx, *block);
+        DrawPassQuad(&ctx, block);
         s = 1 - s;
     }
 
     // 4: add the streaks to the scene.
-    SetTarget(ctx, kRT_Main, 1, false);
-    UseProgram(ctx, *block, kTech2dMulti5);
-    float w = 0.0f, h = 0.0f;
-    ViewSize(*block, 23 + s, &w, &h);
-    const float composite[8] = {SafeRecip(w),
-                                SafeRecip(h),
+    SetPassTarget(&ctx, kRT_Main, 1, false);
+    SelectPassProgram(&ctx, block, kTech2dMulti5);
+    const float w = PassViewWidth(block, 23 + s);
+    const float h = PassViewHeight(block, 23 + s);
+    const float composite[8] = {PassReciprocal(w),
+                                PassReciprocal(h),
                                 0.0f,
                                 0.0f,
                                 frame->m_sunShaftColor[0] * 0.2f,
@@ -193,11 +196,11 @@ void DrawSunShaftCb(CDrawContext* context, uint64_t userData, uint64_t) {
                                 frame->m_sunShaftColor[2] * 0.2f,
                                 frame->m_sunShaftColor[3] * 0.2f};
     ctx.SetPixelConstants(0, composite, 8);
-    BindView(ctx, *block, 0, 23 + s);
+    BindPassView(&ctx, block, 0, 23 + s);
     ctx.SetRenderState(render_state::kBlendEnable, 1);
     ctx.SetRenderState(render_state::kSrcBlend, 2);
     ctx.SetRenderState(render_state::kDestBlend, 2);
-    DrawQuad(ctx, *block);
+    DrawPassQuad(&ctx, block);
 
     // 5.
     ctx.ResetPixelConstantCount();

@@ -5,9 +5,9 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/pipeline/frame_stage.h"
-#include "engine/pipeline/pass_aa_conventions.h"
 #include "engine/pipeline/pass_blur.h"
 #include "engine/pipeline/pass_callbacks.h"
+#include "engine/pipeline/pass_kit.h"
 #include "engine/pipeline/post_effect_global_param.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/render/draw_context.h"
@@ -16,12 +16,8 @@
 namespace varo {
 namespace scene_copy_detail {
 
-constexpr uint32_t kViewMainColorOne = 7;
-constexpr uint32_t kViewWorkColorZero = 13;
-constexpr uint32_t kViewWorkColorOne = 14;
 constexpr uint32_t kViewWorkColorSix = 19;
 constexpr uint32_t kViewPostColorZero = 38;
-constexpr uint32_t kViewMainDepthCopy = 47;
 constexpr uint32_t kViewWorkDepthCopy = 50;
 
 // Depth copy: depth test and write on, comparison always, blending off, no multisample.
@@ -58,17 +54,17 @@ ShadowCopy GetShadowCopy(uint32_t currentTarget) {
 bool GetCaptureDownscale(float w, float h, float c0[4]) {
     if (h <= 1080.0f) return false;
     const float k = h / 1080.0f - 0.5f;
-    c0[0] = post_pass::Divide(k, w);
-    c0[1] = post_pass::Divide(k, h);
+    c0[0] = PassDivide(k, w);
+    c0[1] = PassDivide(k, h);
     c0[2] = 0.0f;
     c0[3] = 0.0f;
     return true;
 }
 
 void GetCapturedImageFit(float sw, float sh, float tw, float th, float out[4]) {
-    const float k = tw < th ? post_pass::Divide(tw, sw) : post_pass::Divide(th, sh);
-    const float sx = post_pass::Divide(k * sw, tw);
-    const float sy = post_pass::Divide(k * sh, th);
+    const float k = tw < th ? PassDivide(tw, sw) : PassDivide(th, sh);
+    const float sx = PassDivide(k * sw, tw);
+    const float sy = PassDivide(k * sh, th);
     const float ix = sx != 0.0f ? 1.0f / (2.0f * sx) : 1.0f;
     const float iy = sy != 0.0f ? 1.0f / (2.0f * sy) : 1.0f;
     out[0] = (sx - 1.0f) * ix;
@@ -99,7 +95,7 @@ void CopyShadowDepthCb(CDrawContext* context, uint64_t userData, uint64_t) {
     const ShadowCopy copy = GetShadowCopy(currentIndex);
     if (context->PushRenderTarget(GetPassTarget(copy.destination), 0, true)) {
         SelectPassProgram(context, block, kTech2dDepthMs);
-        post_pass::BindView(context, block, 0, copy.sourceView);
+        BindPassView(context, block, 0, copy.sourceView);
         DrawPassQuad(context, block);
         context->PopRenderTarget();
     }
@@ -114,8 +110,8 @@ void CopyMainToWorkCb(CDrawContext* context, uint64_t userData, uint64_t withDep
     scd::PushDepthCopyState(context);
     const bool pushed = context->PushRenderTarget(GetPassTarget(kRT_Work), 1, withDepth != 0);
     SelectPassProgram(context, block, withDepth != 0 ? kTech2dDirectDepth : kTech2dDirect);
-    post_pass::BindView(context, block, 0, kViewMainColor0);
-    post_pass::BindView(context, block, 1, scd::kViewMainDepthCopy);
+    BindPassView(context, block, 0, kViewMainColor0);
+    BindPassView(context, block, 1, kViewMainDepth);
     context->PushSamplerStates();
     for (uint32_t slot = 0; slot < 2; ++slot) {
         context->SetSamplerState(slot, sampler_state::kMinFilter, 0);
@@ -124,8 +120,8 @@ void CopyMainToWorkCb(CDrawContext* context, uint64_t userData, uint64_t withDep
     DrawPassQuad(context, block);
     context->PopSamplerStates();
     if (pushed) context->PopRenderTarget();
-    post_pass::UnbindSlots(context, 0, 1);
-    post_pass::BindView(context, block, 13, scd::kViewWorkDepthCopy);
+    UnbindPassViews(context, 0, 1);
+    BindPassView(context, block, 13, scd::kViewWorkDepthCopy);
     context->PopRenderState();
 }
 
@@ -137,13 +133,13 @@ void CopyWorkDepthCb(CDrawContext* context, uint64_t userData, uint64_t bindOnly
         context->ClearShaderResource(CDrawContext::kStagePixel, 13, false);
         const bool pushed = context->PushRenderTarget(GetPassTarget(kRT_Work), 0, true);
         SelectPassProgram(context, block, kTech2dDepthMs);
-        post_pass::BindView(context, block, 0, scd::kViewMainDepthCopy);
+        BindPassView(context, block, 0, kViewMainDepth);
         DrawPassQuad(context, block);
         if (pushed) context->PopRenderTarget();
         context->SetPixelTextureView(0, nullptr);
         context->PopRenderState();
     }
-    post_pass::BindView(context, block, 13, scd::kViewWorkDepthCopy);
+    BindPassView(context, block, 13, scd::kViewWorkDepthCopy);
 }
 
 void CopyToneMapToWorkCb(CDrawContext* context, uint64_t userData, uint64_t) {
@@ -151,12 +147,12 @@ void CopyToneMapToWorkCb(CDrawContext* context, uint64_t userData, uint64_t) {
     if (context == nullptr || block == nullptr) return;
     scd::PushPlainCopyState(context);
     context->ClearShaderResource(CDrawContext::kStagePixel, 12, false);
-    const bool pushed = post_pass::PushTarget(context, kRT_Work, 0);
+    const bool pushed = PushPassTarget(context, kRT_Work, 0);
     SelectPassProgram(context, block, kTech2dDirect);
-    post_pass::BindView(context, block, 0, scd::kViewMainColorOne);
+    BindPassView(context, block, 0, kViewMainColor1);
     DrawPassQuad(context, block);
-    post_pass::PopTarget(context, pushed);
-    post_pass::BindView(context, block, 12, scd::kViewWorkColorZero);
+    PopPassTarget(context, pushed);
+    BindPassView(context, block, 12, kViewWorkColor0);
     context->PopRenderState();
 }
 
@@ -164,32 +160,32 @@ void CaptureScreenCb(CDrawContext* context, uint64_t userData, uint64_t request)
     const CRenderPipeline* block = PassBlock(userData);
     if (context == nullptr || block == nullptr) return;
     scd::PushPlainCopyState(context);
-    const bool pushed = post_pass::PushTarget(context, kRT_Work, 6);
-    const float w = post_pass::ViewWidth(block, scd::kViewPostColorZero);
-    const float h = post_pass::ViewHeight(block, scd::kViewPostColorZero);
+    const bool pushed = PushPassTarget(context, kRT_Work, 6);
+    const float w = PassViewWidth(block, scd::kViewPostColorZero);
+    const float h = PassViewHeight(block, scd::kViewPostColorZero);
     float c0[4];
     const bool downscale = GetCaptureDownscale(w, h, c0);
     if (downscale) {
         const float c1[4] = {0.2f, 0.2f, 0.2f, 0.2f};
         SelectPassProgram(context, block, kTech2dMulti5);
-        post_pass::SetTechnique(context, "noalpha"_h);
+        SetPassTechnique(context, "noalpha"_h);
         context->SetPixelConstants(0, c0, 4);
         context->SetPixelConstants(1, c1, 4);
     } else {
         SelectPassProgram(context, block, kTech2dDirectNoAlpha);
     }
-    post_pass::BindView(context, block, 0, scd::kViewPostColorZero);
+    BindPassView(context, block, 0, scd::kViewPostColorZero);
     DrawPassQuad(context, block);
     if (downscale) {
         context->ResetPixelConstantCount();
-        post_pass::SetTechnique(context, "main"_h);
+        SetPassTechnique(context, "main"_h);
     }
     if (request == 2) {
         const CPostEffectGlobalParam& param = GetPostEffectGlobalParam();
         GaussBlurWork(context, block, param.captureGaussParam.x, param.captureGaussParam.y,
-                      param.captureGaussCnt, 0, 6, 1, scd::kViewWorkColorSix, scd::kViewWorkColorOne);
+                      param.captureGaussCnt, 0, 6, 1, scd::kViewWorkColorSix, kViewWorkColor1);
     }
-    post_pass::PopTarget(context, pushed);
+    PopPassTarget(context, pushed);
     context->PopRenderState();
 }
 
@@ -207,13 +203,13 @@ void DrawCapturedImageCb(CDrawContext* context, uint64_t userData, uint64_t) {
     const CTextureView* capture = GetPassView(block, kViewCapture);
     const bool useCapture = capture != nullptr && capture->GetWidth() != 0;
     const uint32_t sourceView = useCapture ? uint32_t{kViewCapture} : scd::kViewWorkColorSix;
-    const float sw = post_pass::ViewWidth(block, sourceView);
-    const float sh = post_pass::ViewHeight(block, sourceView);
+    const float sw = PassViewWidth(block, sourceView);
+    const float sh = PassViewHeight(block, sourceView);
     const float tw = target->width * 0.5f;
     const float th = target->height * 0.5f;
     const bool multi = target->height > 1080;
     if (multi) {
-        const float c0[4] = {post_pass::Divide(0.5f, sw), post_pass::Divide(0.5f, sh), 0.0f, 0.0f};
+        const float c0[4] = {PassDivide(0.5f, sw), PassDivide(0.5f, sh), 0.0f, 0.0f};
         const float c1[4] = {0.2f, 0.2f, 0.2f, 0.2f};
         SelectPassProgram(context, block, kTech2dMulti5);
         context->SetPixelConstants(0, c0, 4);
@@ -239,7 +235,7 @@ void DrawCapturedImageCb(CDrawContext* context, uint64_t userData, uint64_t) {
     context->PushSamplerStates();
     SetSamplerBorder(context, 0);
     for (uint32_t i = 0; i < 3; ++i) context->SetSamplerState(0, sampler_state::kBorderRed + i, 0);
-    post_pass::BindView(context, block, 0, sourceView);
+    BindPassView(context, block, 0, sourceView);
     context->DrawPrimitives(plat::gfx::Topology::kTriangleStrip, 4);
     context->PopSamplerStates();
     if (multi) context->ResetPixelConstantCount();
