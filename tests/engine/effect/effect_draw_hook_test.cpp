@@ -26,8 +26,8 @@ bool RecordingStage(CDrawContext&, uint8_t passKind, uint32_t priority, void* us
 
 TEST(EffectDrawHook, ForwardsToTheStageOnlyOnceSetUp) {
     TermEffectDraws();
-    // The hook never touches the context itself, so any address stands for one.
-    CDrawContext* context = reinterpret_cast<CDrawContext*>(alignof(CDrawContext));
+    CDrawContext drawContext;  // handed through, never used by the hook itself
+    CDrawContext* context = &drawContext;
     StageCalls calls;
     SetEffectStage(&RecordingStage, &calls);
     EXPECT_FALSE(EffectDrawHook({context, kDrawPassColor, 30}));  // not set up
