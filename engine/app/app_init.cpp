@@ -19,6 +19,7 @@
 #include "engine/app/system_config.h"
 #include "engine/app/thread_utility.h"
 #include "engine/camera/camera.h"
+#include "engine/effect/projected_effect_state.h"
 #include "engine/effect/res_message_queue.h"
 #include "engine/file/file_access.h"
 #include "engine/file/file_load_manager.h"
@@ -34,6 +35,7 @@
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
 #include "engine/physics/physics_step.h"
+#include "engine/pipeline/projected_effect_stage.h"
 #include "engine/render/occlusion.h"
 #include "engine/render/shader_library.h"
 #include "engine/render/texture_anime.h"
@@ -269,7 +271,10 @@ bool EffectControllers() {
     return true;
 }
 
+// The projected-effect record becomes visible to the "30_MapAfter" stage and its callbacks.
 bool ProjEffects() {
+    PublishProjectedEffectState();
+    InstallProjectedEffectStageHooks();
     return GetManagerComponentType(ManagerType::kProjEffUtility, 0xC) != nullptr;
 }
 

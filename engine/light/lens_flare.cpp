@@ -1,4 +1,4 @@
-// The lens-flare group's defaults, element set-up and copy.
+// The lens-flare group's defaults, element set-up, copy and the pipeline's per-frame header.
 #include "engine/light/lens_flare.h"
 
 #include <cstring>
@@ -38,6 +38,14 @@ void CLensFlare::CopyLightParams(CLensFlare* dst, const CLensFlare* src) {
     dst->flare_fadeEnd = src->flare_fadeEnd;
     dst->flare_center_pos = src->flare_center_pos;
     dst->flare_block = src->flare_block;
+}
+
+void CLensFlare::SetHeader(CResTexture* pack, float enable, const float lightDir[3]) {
+    m_pFlarePack = pack;
+    flare_enable = enable;
+    if (lightDir != nullptr) {
+        for (uint32_t k = 0; k < 3; ++k) m_sunDir[k] = lightDir[k];
+    }
 }
 
 }  // namespace varo

@@ -10,7 +10,7 @@
 
 namespace varo {
 
-class CObject;
+class CResTexture;
 struct PropertyDescTable;
 
 class CLensFlare {
@@ -38,7 +38,7 @@ public:
     };
     static constexpr uint32_t kElementCount = 16;
 
-    // The group's defaults: no object, zeroed elements, sun direction (0.5, 0.5, -0.005).
+    // The group's defaults: no flare pack, zeroed elements, sun direction (0.5, 0.5, -0.005).
     CLensFlare();
 
     // Registration set-up of every element: name hash of the texture name (0 for none), index
@@ -47,8 +47,14 @@ public:
     // Copies the elements (keeping each destination element's rotation), then the distance
     // rate, fade, fade range, fade end, centre and the block flag.
     static void CopyLightParams(CLensFlare* dst, const CLensFlare* src);
+    // The header the render pipeline gives its working copy each frame, after the copy: the pack
+    // that holds the flare textures (not counted here: its owner keeps the reference), the
+    // light data's "flare_enable" and the light direction as the sun direction.
+    void SetHeader(CResTexture* pack, float enable, const float lightDir[3]);
+    // Whether there is a flare at all (a pack to draw from).
+    bool HasHeader() const { return m_pFlarePack != nullptr; }
 
-    CObject* m_pFlareObject = nullptr;
+    CResTexture* m_pFlarePack = nullptr;  // null: no flare
     LANS_FLARE_PARAM m_elements[kElementCount];
     float m_sunDir[3] = {0.5f, 0.5f, -0.005f};
     float m_occlusionRect[4] = {0.0f, 0.0f, 0.0f, 0.0f};  // left, top, right, bottom (NDC)

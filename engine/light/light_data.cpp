@@ -71,7 +71,7 @@ void CLightData::Detach() {
     UnlinkNode();
     m_pObject = nullptr;
     ReleaseUniformBlocks();
-    m_lensFlare.m_pFlareObject = nullptr;
+    m_lensFlare.m_pFlarePack = nullptr;
     m_lensFlare.m_queryToggle = 0;
     m_lensFlare.m_querySlot[0] = 0;
     m_lensFlare.m_querySlot[1] = 0;

@@ -29,7 +29,7 @@ public:
     // Links at the tail of the global list, creates the blocks when missing (CreateUniformBlocks)
     // and sets up the lens-flare elements.
     void Register() override;
-    // Unlinks, clears the owner, releases the four blocks, clears the lens flare's object and
+    // Unlinks, clears the owner, releases the four blocks, clears the lens flare's pack and
     // query state, and clears the owner of every light-manager slot that names this object.
     void Detach() override;
     // The two pairs of blocks (47 and 43 rows of 16 bytes) in the area of the property's own

@@ -132,6 +132,13 @@ void CLightManager::SetLightTag(LightIndex index, uint16_t tag) {
     if (IsUsed(index)) m_pSlots[index].tag = tag;
 }
 
+bool CLightManager::SetShadowMatrices(LightIndex index, const TMatrix44& view, const TMatrix44& projection) {
+    if (!IsUsed(index)) return false;
+    m_pSlots[index].light.m_shadowView = view;
+    m_pSlots[index].light.m_shadowProjection = projection;
+    return true;
+}
+
 LightIndex CLightManager::FindLightById(uint32_t id) const {
     if (id == 0) return kLightIndexNone;
     for (uint32_t i = 0; i < m_capacity; ++i) {

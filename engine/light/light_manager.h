@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "engine/foundation/math_types.h"
 #include "engine/light/light_types.h"
 
 namespace varo {
@@ -32,6 +33,10 @@ public:
     uint8_t m_timeFlag = 1;  // the light receives the frame time
     uint8_t m_used = 0;
     uint8_t m_removeRequest = 0;
+    // The shadow view and projection the render pipeline hands its main light each frame (its
+    // main light pair: the view-projections of shadow cascades 0 and 1); zero until then.
+    TMatrix44 m_shadowView;
+    TMatrix44 m_shadowProjection;
 };
 
 // A manager slot: the light, its tag and the group key it was added with.
@@ -87,6 +92,9 @@ public:
     bool IsUsed(LightIndex index) const;
     uint16_t GetLightTag(LightIndex index) const;
     void SetLightTag(LightIndex index, uint16_t tag);
+    // Writes the shadow view and projection of a used slot; false (nothing written) for an
+    // unused or out-of-range index, so the shared default light object is never changed.
+    bool SetShadowMatrices(LightIndex index, const TMatrix44& view, const TMatrix44& projection);
     // kLightIndexNone for id 0; else the lowest used slot with that id.
     LightIndex FindLightById(uint32_t id) const;
 

@@ -397,6 +397,11 @@ void UpdateCamera(CRenderPipeline& block, CCamera& camera, const POST_EFFECT_SET
     FillShadowCameraRecord(block, record, camera);
     ComputeShadowCascades(block, &block.m_shadowMatrices[0], &block.m_shadowMatrices[4],
                           &block.m_shadowMatrices[2], record);
+    // The main light carries the pair as its shadow view and projection (a main light that is not
+    // registered, or no manager, gets nothing).
+    if (CLightManager* lights = GetLightManager(); lights != nullptr)
+        lights->SetShadowMatrices(block.m_mainLightIndex, block.m_shadowMatrices[0],
+                                  block.m_shadowMatrices[1]);
     ComputeCullCascades(block, &block.m_shadowMatrices[8], &block.m_shadowMatrices[6], record);
     if (light != nullptr) light->Finalize(&camera);
 
@@ -602,8 +607,15 @@ void UpdateMainStage(CRenderPipeline& block) {
     BuildFootSources(block, camera, boxes, boxes != nullptr ? boxCount : 0);
     BuildVelocitySources(block, camera, boxes, boxes != nullptr ? boxCount : 0, dt);
 
-    // 12: lens flare.
-    if (light != nullptr) CLensFlare::CopyLightParams(&block.m_lensFlare, &light->m_lensFlare);
+    // 12: lens flare: the light's flare table, then the header (pack, enable value, direction).
+    if (light != nullptr) {
+        CLensFlare::CopyLightParams(&block.m_lensFlare, &light->m_lensFlare);
+        float lightDir[3] = {block.m_lensFlare.m_sunDir[0], block.m_lensFlare.m_sunDir[1],
+                             block.m_lensFlare.m_sunDir[2]};
+        ReadLightValue(light, "lightDir"_h, lightDir, sizeof(lightDir));
+        block.m_lensFlare.SetHeader(block.GetPack(CRenderPipeline::kPackLensFlare),
+                                    light->m_lensFlare.flare_enable, lightDir);
+    }
 
     // 13: per-frame motion at 60 frames per second; a paused frame keeps the copied value.
     if (dt > 0.0f) block.m_motionBlurScale = block.m_motionBlurScale / dt * (1.0f / 60.0f);
@@ -631,8 +643,10 @@ void UpdateMainStage(CRenderPipeline& block) {
         if (LengthVec3(dir) > 0.0f) dir = NormalizeVec3(dir);
     }
 
-    // 17.
+    // 17: the character light's block of the last frame is stale once its source values are
+    // refreshed; the scene bindings make the new one.
     UpdateFrameUniform(block);
+    SetCharaLightFrameBlock(nullptr);
 
     // 18.
     block.m_historyView = block.m_historyView == kViewHistory0 ? kViewHistory1 : kViewHistory0;

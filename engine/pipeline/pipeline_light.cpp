@@ -12,6 +12,7 @@ namespace pipeline_light_detail {
 
 PipelineLightHooks g_lightHooks;
 void* g_charaBuffer = nullptr;
+CUniformBlock* g_charaFrameBlock = nullptr;  // the character light's block of this frame
 constexpr uint8_t kCharaBufferArea = 1;
 constexpr uint32_t kCharaBufferSize = sizeof(CHARA_LIGHT_PARAM);
 static_assert(kCharaBufferSize == 688);
@@ -70,6 +71,15 @@ void* GetCharaLightBuffer() {
 void ReleaseCharaLightBuffer() {
     if (g_charaBuffer != nullptr) FreeToAllocator(g_charaBuffer, kCharaBufferArea);
     g_charaBuffer = nullptr;
+    g_charaFrameBlock = nullptr;
+}
+
+CUniformBlock* GetCharaLightFrameBlock() {
+    return g_charaFrameBlock;
+}
+
+void SetCharaLightFrameBlock(CUniformBlock* block) {
+    g_charaFrameBlock = block;
 }
 
 void ReleaseLightDataBuffers(CLightData* light) {

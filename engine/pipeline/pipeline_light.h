@@ -11,6 +11,7 @@ namespace varo {
 
 class CCamera;
 class CLightData;
+class CUniformBlock;
 
 // Built once (thread-safe) on first use.
 CLightData* GetCurrentLightData();
@@ -27,6 +28,10 @@ float ReadLightFloat(const CLightData* light, uint32_t nameHash, float fallback)
 bool CreateCharaLightBuffer();
 void* GetCharaLightBuffer();
 void ReleaseCharaLightBuffer();
+// The character light's uniform block of the current frame: null after each frame-uniform update
+// (the main stage clears it once the source values are refreshed) until a scene binding makes it.
+CUniformBlock* GetCharaLightFrameBlock();
+void SetCharaLightFrameBlock(CUniformBlock* block);
 void ReleaseLightDataBuffers(CLightData* light);
 
 struct PipelineLightHooks {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/camera/camera.h"
+#include "engine/effect/effect_draw_hook.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
@@ -21,6 +22,9 @@ namespace trail_ribbon_detail {
 
 TrailRibbonList g_list;
 bool g_ready = false;
+// Ribbons are built in world space: the world transform (kind 2) is the identity, the camera's
+// view and projection stay as the stage set them.
+constexpr uint32_t kTrailWorldTransform = 2;
 
 // Position (semantic 1) R32G32B32, colour (8) R32G32B32A32 at 12, texture coordinate (10) R32G32
 // at 28.
@@ -177,11 +181,7 @@ void DrawTrailRibbons(CDrawContext& context, const TrailRibbonList& list, uint32
     context.PushRenderState();
     context.PushSamplerStates();
     context.SetShader(list.m_program);
-    const EFFECT_LIGHT_CONSTANTS& constants = GetEffectLightConstants();
-    for (uint32_t stage = 0; stage < CDrawContext::kStageCount; ++stage) {
-        CUniformBlock* block = context.AllocUniformBlock(sizeof(constants), &constants, 0);
-        if (block != nullptr) context.SetUniformBlock(stage, kEffectConstantSlot, block);
-    }
+    BindEffectConstantBlock(context);
     for (uint32_t slot = 0; slot < 3; ++slot) {
         context.SetSamplerState(slot, sampler_state::kAddressU, 1);  // wrap
         context.SetSamplerState(slot, sampler_state::kAddressV, 1);
@@ -226,7 +226,7 @@ void DrawTrailRibbons(CDrawContext& context, const TrailRibbonList& list, uint32
         if (vertexCount * sizeof(TRAIL_VERTEX) > 0xFFFFFFFFu || indexCount > 0xFFFFFFFFu) continue;
         if (!BuildTrailRows(state, rows)) continue;
         if (!BuildTrailRibbon(state, rows, rowCount, list.m_cameraPos, vertices, indices)) continue;
-        context.SetTransform(0, GetIdentityMatrix44());
+        context.SetTransform(trd::kTrailWorldTransform, GetIdentityMatrix44());
         context.SetVertexData(vertices, static_cast<uint32_t>(vertexCount * sizeof(TRAIL_VERTEX)),
                               sizeof(TRAIL_VERTEX), 0);
         context.DrawIndexedData(indices, static_cast<uint32_t>(indexCount));

@@ -32,6 +32,7 @@
 #include "game/app/main_component_draw.h"
 #include "game/app/manager_lists.h"
 #include "game/app/startup_wiring.h"
+#include "game/effect/effect_draw_setup.h"
 #include "game/memory/memory_setup.h"
 #include "game/object/property_values.h"
 #include "game/scene/scene_manager.h"
@@ -158,6 +159,7 @@ void CMainComponent::Detach() {
     main_component_detail::DropBootTexture(&m_pCubemapPack);
     main_component_detail::DropBootTexture(&m_pPostEffectPack);
     main_component_detail::DropBootTexture(&m_pNoisePack);
+    TermEffectDrawHooks();
     m_pPipeline = nullptr;
 }
 
@@ -172,6 +174,9 @@ bool CMainComponent::SetUp() {
         return false;
     }
     SetUpModelDrawList(&main_component_detail::g_drawList);
+    // The list that draws: its techniques and slots, then the effect hooks in their order.
+    varo::ApplyStartupDrawListSettings(&varo::GetMainDrawObjectList());
+    if (!SetUpEffectDrawHooks(varo::GetMainDrawObjectList(), 3)) return false;
     m_pPipeline = &varo::GetRenderPipeline();
     varo::SetTexAnimeFrameListAllocator(3);
     return true;

@@ -1,6 +1,9 @@
 // The static controller objects and their start-up registration.
 #include "game/effect/effect_controllers.h"
 
+#include "engine/file/res_request.h"
+#include "engine/file/res_texture.h"
+
 namespace vesk {
 namespace effect_controllers_detail {
 constinit CParticleController g_particleController;
@@ -16,6 +19,26 @@ CLineEffController& GetGameLineEffController() {
 }
 CLocusEffectController& GetGameLocusEffectController() {
     return effect_controllers_detail::g_locusEffectController;
+}
+
+bool CLocusEffectController::LoadLocusTexture(uint8_t areaId, const char* path) {
+    if (m_pLocusTexture != nullptr) return true;
+    varo::CResTexture* texture =
+        varo::RequestResource<varo::CResTexture, &varo::SetupResourceKind<varo::CResTexture>>(path, areaId);
+    if (texture == nullptr) return false;
+    texture->AddRef();
+    m_pLocusTexture = texture;
+    return true;
+}
+
+void CLocusEffectController::ReleaseLocusTexture() {
+    if (m_pLocusTexture == nullptr) return;
+    m_pLocusTexture->DecRef();
+    m_pLocusTexture = nullptr;
+}
+
+bool CLocusEffectController::DrawHook(const varo::DRAW_HOOK_ARGS&) {
+    return false;
 }
 
 void InstallEffectControllers() {

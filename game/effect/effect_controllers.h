@@ -7,6 +7,11 @@
 #include <cstdint>
 
 #include "engine/effect/effect_controller.h"
+#include "engine/pipeline/model_draw_list_types.h"
+
+namespace varo {
+class CResTexture;
+}
 
 namespace vesk {
 
@@ -34,8 +39,20 @@ public:
     }
     const varo::LOCUS_EFFECT_CONTROLLER_SETTING& GetSetting() const { return m_setting; }
 
+    // Requests the texture pack the locus trails draw with (memory area `areaId`) and holds one
+    // reference to it. True when the pack is held (at once when it already was); false when no
+    // request could be made (empty path, no texture list, a full list).
+    bool LoadLocusTexture(uint8_t areaId, const char* path);
+    // Drops the reference (safe without one, and twice).
+    void ReleaseLocusTexture();
+    varo::CResTexture* GetLocusTexture() const { return m_pLocusTexture; }
+    // The model draw-list hook of the locus trails: the trails of the hook's priority. No trail is
+    // queued by this controller yet, so it never has work above the priority (false).
+    static bool DrawHook(const varo::DRAW_HOOK_ARGS& args);
+
 private:
     varo::LOCUS_EFFECT_CONTROLLER_SETTING m_setting{0, 0, 0};
+    varo::CResTexture* m_pLocusTexture = nullptr;
 };
 
 CParticleController& GetGameParticleController();

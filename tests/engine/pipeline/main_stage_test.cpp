@@ -8,7 +8,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/file/res_texture.h"
 #include "engine/foundation/math.h"
+#include "engine/light/light_manager.h"
 #include "engine/pipeline/frame_uniform.h"
 #include "engine/pipeline/option_preset_param.h"
 #include "tests/engine/pipeline/pipeline_test_support.h"
@@ -230,6 +232,62 @@ TEST_F(MainStage, ShadowRecordHeightsFollowTheCameraAndCullingKeepsTheSplits) {
                                                   views[1]);
     EXPECT_FLOAT_EQ(mainLight[1].m[0][0], row0.x);
     EXPECT_FLOAT_EQ(mainLight[1].m[0][3], row0.w);
+}
+
+TEST_F(MainStage, MainLightObjectCarriesTheShadowPair) {
+    LIGHT_SLOT slots[4];
+    CLightManager manager;
+    manager.Reset(slots, 4);
+    CLightManager* previous = SetLightManager(&manager);
+    const LightIndex other = manager.AddLight(LIGHT_ADD_DESC{}, 1);
+    const LightIndex main = manager.AddLight(LIGHT_ADD_DESC{}, 1);
+    ASSERT_EQ(main, 1);
+    m_block->m_mainLightIndex = main;
+    UpdateMainStage(*m_block);
+    const CLightObject* light = manager.GetLight(main);
+    EXPECT_EQ(std::memcmp(&light->m_shadowView, &m_block->m_shadowMatrices[0], sizeof(TMatrix44)), 0);
+    EXPECT_EQ(std::memcmp(&light->m_shadowProjection, &m_block->m_shadowMatrices[1], sizeof(TMatrix44)), 0);
+    EXPECT_NE(light->m_shadowView.m[3][3], 0.0f);  // a real matrix, not the zero start value
+    EXPECT_EQ(manager.GetLight(other)->m_shadowView.m[3][3], 0.0f);
+
+    // A main light that is not registered (or gone) takes nothing, not even the default object.
+    m_block->m_mainLightIndex = 3;
+    UpdateMainStage(*m_block);
+    EXPECT_FALSE(manager.IsUsed(3));
+    EXPECT_EQ(manager.GetLight(3)->m_shadowView.m[3][3], 0.0f);
+    SetLightManager(previous);
+}
+
+TEST_F(MainStage, LensFlareHeaderTakesThePackEnableValueAndLightDirection) {
+    SetLightFloats("lightDir", {0.0f, 0.6f, -0.8f});
+    SetLightFloats("flare_enable", {0.25f});
+    UpdateMainStage(*m_block);
+    EXPECT_FALSE(m_block->m_lensFlare.HasHeader());  // no pack: no flare
+    EXPECT_FLOAT_EQ(m_block->m_lensFlare.flare_enable, 0.25f);
+
+    CResTexture pack;
+    m_block->SetPack(CRenderPipeline::kPackLensFlare, &pack);
+    SetLightFloats("lightDir", {0.6f, 0.8f, 0.0f});
+    UpdateMainStage(*m_block);
+    EXPECT_TRUE(m_block->m_lensFlare.HasHeader());
+    EXPECT_EQ(m_block->m_lensFlare.m_pFlarePack, &pack);
+    EXPECT_FLOAT_EQ(m_block->m_lensFlare.m_sunDir[0], 0.6f);
+    EXPECT_FLOAT_EQ(m_block->m_lensFlare.m_sunDir[1], 0.8f);
+    EXPECT_FLOAT_EQ(m_block->m_lensFlare.m_sunDir[2], 0.0f);
+    // The header rides with the published copy the lens-flare nodes read.
+    {
+        PipelineFrameReadScope read(m_block->GetHandOver());
+        ASSERT_NE(read.Get(), nullptr);
+        EXPECT_EQ(read.Get()->m_lensFlare.m_pFlarePack, &pack);
+    }
+    m_block->SetPack(CRenderPipeline::kPackLensFlare, nullptr);
+}
+
+TEST_F(MainStage, CharacterLightFrameBlockIsClearedWithEachFrameUniform) {
+    CUniformBlock stale;
+    SetCharaLightFrameBlock(&stale);
+    UpdateMainStage(*m_block);
+    EXPECT_EQ(GetCharaLightFrameBlock(), nullptr);
 }
 
 TEST_F(MainStage, PublishesWhatTheWorkersRead) {

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
+#include "engine/foundation/math.h"
 #include "engine/movie/movie_object_component.h"
 #include "engine/pipeline/line_effect_queue.h"
 #include "engine/pipeline/movie_layer.h"
@@ -130,6 +132,41 @@ TEST_F(TrailRibbonDrawTest, HookDrawsColourPassesAtItsPriority) {
     EXPECT_EQ(m_context->GetRenderStateDepth(), 0);
     list->m_disabled = 1;
     EXPECT_FALSE(TrailRibbonHook({m_context.get(), kDrawPassColor, 30}));
+}
+
+TEST_F(TrailRibbonDrawTest, RibbonsKeepTheCameraAndShareOneEffectConstantBlock) {
+    ASSERT_TRUE(SetupTrailRibbons(3));
+    TrailRibbonList* list = GetTrailRibbonList();
+    list->m_cameraPos = TVector3(0, 0, 10);
+    list->m_program = TestProgram();
+    using varo::operator""_h;
+    m_context->SetTechnique("main"_h, 1);
+    const float points[6] = {0, 0, 0, 4, 0, 0};
+    LINE_EFFECT_TRAIL_STATE s = TwoPointTrail(points, 0);
+    s.widthBase = 1.0f;
+    s.priority = 30;
+    ASSERT_TRUE(list->Add(s));
+    TMatrix44 projection = GetIdentityMatrix44();
+    projection.m[0][0] = 3.0f;
+    projection.m[2][3] = -1.0f;
+    TMatrix44 world = GetIdentityMatrix44();
+    world.m[0][3] = 5.0f;
+    m_context->SetTransform(0, projection);
+    m_context->SetTransform(2, world);
+
+    const uint32_t before = Log().Count(plat::gfx::CommandOp::kDrawIndexed);
+    DrawTrailRibbons(*m_context, *list, 30);
+    ASSERT_EQ(Log().Count(plat::gfx::CommandOp::kDrawIndexed), before + 1);
+    // The ribbon is in world space: the world becomes the identity, the projection stays.
+    EXPECT_EQ(std::memcmp(&m_context->GetTransform(0), &projection, sizeof(projection)), 0);
+    EXPECT_EQ(std::memcmp(&m_context->GetTransform(2), &GetIdentityMatrix44(), sizeof(TMatrix44)), 0);
+    // One block of the effect light values, bound to the vertex, geometry and pixel stages.
+    const auto* vertex = m_context->GetUniformBlockSlot(CDrawContext::kStageVertex, kEffectConstantSlot);
+    ASSERT_NE(vertex, nullptr);
+    EXPECT_NE(vertex->m_pBuffer, nullptr);
+    EXPECT_EQ(vertex->m_byteSize, sizeof(EFFECT_LIGHT_CONSTANTS));
+    for (uint32_t stage : {CDrawContext::kStageGeometry, CDrawContext::kStagePixel})
+        EXPECT_EQ(m_context->GetUniformBlockSlot(stage, kEffectConstantSlot)->m_pBuffer, vertex->m_pBuffer);
 }
 
 TEST(LineEffectQueue, RunsPendingUpdatesTheCallbackAllows) {
