@@ -310,8 +310,10 @@ void DrawMesh(RangeState& s, const DRAW_SORT_ENTRY& entry, const DRAW_MESH_GROUP
                                ? model.setupMaterial(context, model, material, model.setupUser)
                                : DefaultMaterialSetup(context, model, material);
         if (!ready) continue;
-        context.SetTransform(0, ToRowMatrix(world));
-        context.SetTransform(3, ToRowMatrix(model.prevWorld));
+        // World is kind 2 and the previous world kind 6; kinds 0 and 3 are the projections the
+        // pass set up and must survive every model of the range.
+        context.SetTransform(2, ToRowMatrix(world));
+        context.SetTransform(6, ToRowMatrix(model.prevWorld));
         DrawMeshGeometry(s, mesh);
     }
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <iterator>
 #include <memory>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -366,6 +367,26 @@ TEST_F(ModelDrawListTest, StatesAreRestoredAndTheListCallbackBracketsTheRange) {
     EXPECT_EQ(stages, (std::vector<uint32_t>{0, 1}));
     EXPECT_EQ(m_context->GetRenderStateDepth(), depth);
     EXPECT_EQ(m_context->GetRenderState(render_state::kCullMode), cull);
+}
+
+TEST_F(ModelDrawListTest, ModelsSetTheWorldKindsAndLeaveTheProjectionsAlone) {
+    ModelFixture a(1, {10});
+    a.model.setupMaterial = [](CDrawContext&, const DRAW_MODEL&, const DRAW_MATERIAL&, void*) { return true; };
+    a.model.world.m[0][3] = 3.0f;  // a translation the world kinds must carry
+    a.model.prevWorld = a.model.world;
+    DrawObjectList list;
+    ASSERT_TRUE(list.Add(&a.model, nullptr));
+    TMatrix44 projection = GetIdentityMatrix44();
+    projection.m[0][0] = 2.0f;
+    TMatrix44 prevProjection = GetIdentityMatrix44();
+    prevProjection.m[1][1] = 4.0f;
+    m_context->SetTransform(0, projection);
+    m_context->SetTransform(3, prevProjection);
+    Run(list, Range(0, 64));
+    EXPECT_EQ(std::memcmp(&m_context->GetTransform(0), &projection, sizeof projection), 0);
+    EXPECT_EQ(std::memcmp(&m_context->GetTransform(3), &prevProjection, sizeof prevProjection), 0);
+    EXPECT_EQ(m_context->GetTransform(2).m[3][0], 3.0f);  // row-vector: translation in row 3
+    EXPECT_EQ(m_context->GetTransform(6).m[3][0], 3.0f);
 }
 
 TEST(ModelDrawListBillboard, FacesTheCameraAndKeepsScale) {
