@@ -17,6 +17,17 @@ struct DispatchRow {
     Handler handler{};
 };
 
+// The key of a row: its `key` field, or `number` for rows that name their key so (the sequence
+// command entries).
+template <typename Row>
+constexpr uint32_t DispatchKeyOf(const Row& row) {
+    if constexpr (requires { row.key; }) {
+        return static_cast<uint32_t>(row.key);
+    } else {
+        return static_cast<uint32_t>(row.number);
+    }
+}
+
 template <DispatchKeyOrder Order>
 constexpr bool DispatchKeyLess(uint32_t a, uint32_t b) {
     if constexpr (Order == DispatchKeyOrder::kSigned) {
@@ -33,7 +44,7 @@ constexpr void SortDispatchRows(Row* rows, uint32_t count) {
     if (rows == nullptr) return;
     for (uint32_t i = 0; i + 1 < count; ++i) {
         for (uint32_t j = i + 1; j < count; ++j) {
-            if (DispatchKeyLess<Order>(rows[j].key, rows[i].key)) {
+            if (DispatchKeyLess<Order>(DispatchKeyOf(rows[j]), DispatchKeyOf(rows[i]))) {
                 const Row held = rows[i];
                 rows[i] = rows[j];
                 rows[j] = held;
@@ -51,7 +62,7 @@ consteval std::array<Row, N> MakeSortedDispatchRows(std::array<Row, N> rows) {
 template <DispatchKeyOrder Order, typename Row>
 constexpr bool DispatchRowsSorted(const Row* rows, uint32_t count) {
     for (uint32_t i = 1; i < count; ++i) {
-        if (DispatchKeyLess<Order>(rows[i].key, rows[i - 1].key)) return false;
+        if (DispatchKeyLess<Order>(DispatchKeyOf(rows[i]), DispatchKeyOf(rows[i - 1]))) return false;
     }
     return true;
 }
@@ -64,8 +75,9 @@ constexpr const Row* FindDispatchRow(const Row* rows, uint32_t count, uint32_t k
     uint32_t hi = count;
     while (lo < hi) {
         const uint32_t mid = lo + (hi - lo) / 2;
-        if (rows[mid].key == key) return &rows[mid];
-        if (DispatchKeyLess<Order>(rows[mid].key, key)) {
+        const uint32_t midKey = DispatchKeyOf(rows[mid]);
+        if (midKey == key) return &rows[mid];
+        if (DispatchKeyLess<Order>(midKey, key)) {
             lo = mid + 1;
         } else {
             hi = mid;

@@ -3,6 +3,8 @@
 
 #include <mutex>
 
+#include "engine/foundation/clock.h"
+#include "engine/foundation/math.h"
 #include "engine/foundation/random.h"
 #include "engine/object/registration.h"
 
@@ -22,6 +24,17 @@ void FillRandomVectors() {
     }
 }
 
+TMatrix44 g_startupIdentity{};
+StartupConstantVectors g_startupVectors{};
+
+void InitStartupTimerBase() {
+    InitPerformanceClock();
+}
+
+VARO_STARTUP_RECORD(kTimerBaseRecord, StartupKind::kConstantBlock, kStartupRankFoundation,
+                    &InitStartupTimerBase, nullptr, nullptr);
+VARO_STARTUP_RECORD(kConstantCopiesRecord, StartupKind::kConstantBlock, kStartupRankEngine,
+                    &WriteStartupConstantCopies, nullptr, nullptr);
 VARO_STARTUP_RECORD(kRandomVectorRecord, StartupKind::kConstantBlock, kStartupRankEngine,
                     &BuildRandomVectorTable, nullptr, nullptr);
 }  // namespace startup_constants_detail
@@ -29,6 +42,23 @@ VARO_STARTUP_RECORD(kRandomVectorRecord, StartupKind::kConstantBlock, kStartupRa
 void BuildRandomVectorTable() {
     std::call_once(startup_constants_detail::g_randomVectorsOnce,
                    &startup_constants_detail::FillRandomVectors);
+}
+
+void WriteStartupConstantCopies() {
+    startup_constants_detail::g_startupIdentity = GetIdentityMatrix44();
+    StartupConstantVectors& v = startup_constants_detail::g_startupVectors;
+    v.deviceOrigin[0] = GetOriginPoint();
+    v.deviceOrigin[1] = GetOriginPoint();
+    v.pipelineOrigin = GetOriginPoint();
+    for (TVector4& zero : v.zero) zero = TVector4{0.0f, 0.0f, 0.0f, 0.0f};
+}
+
+const TMatrix44& GetStartupIdentityMatrix() {
+    return startup_constants_detail::g_startupIdentity;
+}
+
+const StartupConstantVectors& GetStartupConstantVectors() {
+    return startup_constants_detail::g_startupVectors;
 }
 
 const RandomVector* GetRandomVectorTable() {

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/foundation/math_types.h"
+
 namespace varo {
 
 // Spline coefficient matrices: rows are the four control points, columns the coefficients of
@@ -66,5 +68,19 @@ struct RandomVector {
 const RandomVector* GetRandomVectorTable();
 // Writes the table (the start-up record's work).
 void BuildRandomVectorTable();
+
+// Copies written by start-up records from the shared math constants: the draw code's identity
+// matrix (a copy of the shared 4x4 identity) and its constant vectors (two copies for the render
+// device and one for the pipeline of the shared point (0, 0, 0, 1), and three zero vectors).
+struct StartupConstantVectors {
+    TVector4 deviceOrigin[2];
+    TVector4 pipelineOrigin;
+    TVector4 zero[3];
+};
+const TMatrix44& GetStartupIdentityMatrix();
+const StartupConstantVectors& GetStartupConstantVectors();
+// Writes the copies and reads the performance-counter frequency and its reciprocal (the records'
+// work; tests call it directly).
+void WriteStartupConstantCopies();
 
 }  // namespace varo

@@ -4,7 +4,11 @@
 
 #include <cstring>
 
+#include "engine/foundation/clock.h"
+#include "engine/foundation/math.h"
 #include "engine/foundation/random.h"
+#include "engine/foundation/seq_context.h"
+#include "engine/model/model_conversion_tables.h"
 #include "engine/object/dispatch_sort.h"
 
 namespace varo {
@@ -76,6 +80,42 @@ TEST(StartupConstantsTest, DefaultAssetHeaders) {
     // Catmull-Rom inner segment: the weights of t = 0 pick the second control point.
     EXPECT_EQ(kSplineInnerSegment[1][3], 1.0f);
     EXPECT_EQ(kSplineFirstSegment[1][3] + kSplineLastSegment[1][3], 2.0f);
+}
+
+TEST(StartupConstantsTest, CopiesOfTheSharedConstantsAndTheTimerBase) {
+    WriteStartupConstantCopies();
+    EXPECT_EQ(std::memcmp(&GetStartupIdentityMatrix(), &GetIdentityMatrix44(), sizeof(TMatrix44)), 0);
+    const StartupConstantVectors& v = GetStartupConstantVectors();
+    for (const TVector4* p : {&v.deviceOrigin[0], &v.deviceOrigin[1], &v.pipelineOrigin})
+        EXPECT_EQ(std::memcmp(p, &GetOriginPoint(), sizeof(TVector4)), 0);
+    EXPECT_EQ(v.zero[2].w, 0.0f);
+    InitPerformanceClock();
+    ASSERT_NE(GetPerformanceFrequency(), 0u);
+    EXPECT_DOUBLE_EQ(GetPerformanceTickSeconds(), 1.0 / static_cast<double>(GetPerformanceFrequency()));
+}
+
+TEST(StartupConstantsTest, BuiltinSequenceOperationsAscendSignedAndBisect) {
+    const SequenceCommandTable& table = GetBuiltinSequenceCommands();
+    ASSERT_EQ(table.count, 76u);
+    EXPECT_TRUE(DispatchRowsSorted<DispatchKeyOrder::kSigned>(table.entries, table.count));
+    for (uint32_t i = 0; i < table.count; ++i)
+        EXPECT_EQ(
+            FindDispatchRow<DispatchKeyOrder::kSigned>(table.entries, table.count, table.entries[i].number),
+            &table.entries[i]);
+}
+
+TEST(StartupConstantsTest, ModelConversionTablesHoldTheirTypeIdsInOrder) {
+    const uint32_t first[] = {1, 3, 4, 5, 16, 17, 18, 19, 20, 21, 22, 15, 27, 28};
+    const uint32_t second[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14};
+    for (uint32_t i = 0; i < kModelConversionCount1; ++i)
+        EXPECT_EQ(GetModelConversionTable1()[i].typeId, first[i]);
+    for (uint32_t i = 0; i < kModelConversionCount2; ++i)
+        EXPECT_EQ(GetModelConversionTable2()[i].typeId, second[i]);
+    ASSERT_NE(FindModelConversion(1, 27), nullptr);
+    EXPECT_EQ(FindModelConversion(1, 27)(nullptr, nullptr, 0), 0u);
+    EXPECT_EQ(FindModelConversion(1, 2), nullptr);
+    EXPECT_EQ(FindModelConversion(2, 10), nullptr);
+    EXPECT_EQ(FindModelConversion(3, 1), nullptr);
 }
 
 }  // namespace

@@ -5,8 +5,15 @@
 #include <cstring>
 
 #include "engine/app/system_config.h"
+#include "engine/effect/particle_draw_obj.h"
+#include "engine/file/res_list.h"
+#include "engine/file/res_texture.h"
 #include "engine/foundation/allocator_frame.h"
 #include "engine/foundation/hash.h"
+#include "engine/model/model_static_lists.h"
+#include "engine/object/registration.h"
+#include "engine/physics/physx_callbacks.h"
+#include "engine/script/obj_lua.h"
 #include "tools/cfgwriter/writer.h"
 
 namespace varo {
@@ -35,6 +42,51 @@ TEST(StaticListCapacityTest, DefaultsWithoutConfigurationAndClampedConfiguredVal
     EXPECT_EQ(GetStaticListCapacity("RES_PACK_NUM"_h), 0u);  // never a huge unsigned count
     EXPECT_EQ(GetStaticListCapacity("RES_LUA_NUM"_h), 192u);
     ResetSystemConfig();
+}
+
+TEST(StaticObjectInventoryTest, ListsAreEmptyWithCapacityZeroAndRefuseAddsBeforeTheShellSizesThem) {
+    TResList<CResTexture>& textures = TResListRegistry<CResTexture>::GetGlobalList();
+    EXPECT_EQ(textures.GetCapacity(), 0u);
+    EXPECT_EQ(textures.GetCount(), 0u);
+    EXPECT_EQ(textures.AddWithKey("tex"_h), nullptr);
+    EXPECT_EQ(textures.GetCount(), 0u);
+
+    EXPECT_EQ(GetShareObjAnimeList().GetCapacity(), 0u);
+    EXPECT_EQ(GetShareObjAnimeList().CopyInsert(SHARE_OBJ_ANIME_INFO{"a"_h, nullptr}), nullptr);
+    EXPECT_EQ(GetPlayManageInfoList().CopyInsert(PLAY_MANAGE_INFO{}), nullptr);
+    EXPECT_EQ(CParticleDrawObj::GetShaderInfoList().CopyInsert(CParticleDrawObj::PTL_SHADER_INFO{}), nullptr);
+    EXPECT_EQ(CParticleDrawObj::GetShaderInfoList().GetCount(), 0u);
+    EXPECT_EQ(GetPhysxCallbackObjects().renderResources.GetResourceCount(), 0u);
+    EXPECT_EQ(GetPhysxCallbackObjects().error.calls, 0u);
+}
+
+TEST(StaticObjectInventoryTest, CurrentListSetBeforeItsDefaultKeepsItsValue) {
+    TResList<CResTexture> earlier;
+    TResList<CResTexture>* const previous = TResListRegistry<CResTexture>::SetCurrentList(&earlier);
+    TResListRegistry<CResTexture>::RegisterGlobalList();  // the default's own installation
+    EXPECT_EQ(TResListRegistry<CResTexture>::GetCurrentList(), &earlier);
+    TResListRegistry<CResTexture>::UnregisterGlobalList();  // the default's exit step
+    EXPECT_EQ(TResListRegistry<CResTexture>::GetCurrentList(), &earlier);
+    TResListRegistry<CResTexture>::SetCurrentList(previous);
+}
+
+TEST(StaticObjectInventoryTest, ScriptObjectManagerStartsWithEverySlotFree) {
+    RunStartupRegistration();
+    ASSERT_NE(CObjLuaManager::GetInstance(), nullptr);
+    EXPECT_EQ(CObjLuaManager::GetUsedCount(), 0u);
+    EXPECT_EQ(CObjLuaManager::GetWatchCursor(), 0u);
+}
+
+TEST(StaticObjectInventoryTest, OnlyRowsOwnedByWorkInProgressArePending) {
+    uint32_t count = 0;
+    const StaticObjectEntry* inventory = GetStaticObjectInventory(&count);
+    for (uint32_t i = 0; i < count; ++i) {
+        if (inventory[i].state != StaticObjectState::kPending) continue;
+        const bool fontOrEffects = std::strstr(inventory[i].name, "font") != nullptr ||
+                                   std::strstr(inventory[i].name, "Font") != nullptr ||
+                                   std::strstr(inventory[i].name, "CEffectManager") != nullptr;
+        EXPECT_TRUE(fontOrEffects) << inventory[i].name;
+    }
 }
 
 TEST(StaticObjectInventoryTest, BuiltObjectsExistAfterTheirRecordAndPendingOnesAreNamed) {

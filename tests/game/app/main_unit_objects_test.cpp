@@ -62,7 +62,7 @@ TEST(MainUnitObjects, InventoryNamesTheStaticObjects) {
     EXPECT_EQ(stateOf("CLocusEffectController"), static_cast<int>(S::kStatic));
     EXPECT_EQ(stateOf("CPhysxImmediateStepper"), static_cast<int>(S::kStatic));
     EXPECT_EQ(stateOf("parallel work queues"), static_cast<int>(S::kFirstUse));
-    EXPECT_EQ(stateOf("CEventController"), static_cast<int>(S::kPending));
+    EXPECT_EQ(stateOf("CEventController"), static_cast<int>(S::kStatic));
 }
 
 TEST(MainUnitObjects, SharedWorkQueuesAreBuiltOnceOnFirstUse) {
