@@ -93,7 +93,7 @@ constexpr StaticObjectEntry kStaticObjectInventory[] = {
     {"font pool", StaticObjectState::kPending},
     {"memory pool list", StaticObjectState::kPending},
     {"CShaderLibrary", StaticObjectState::kPending},
-    {"CEffectManager", StaticObjectState::kPending},
+    {"CEffectManager", StaticObjectState::kStatic},
     {"POINT_LIGHT_HDL list", StaticObjectState::kPending},
     {"CMatrixCacheList", StaticObjectState::kPending},
     {"CCustomParamCtrl", StaticObjectState::kStatic},
