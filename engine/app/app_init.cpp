@@ -19,6 +19,7 @@
 #include "engine/app/system_config.h"
 #include "engine/app/thread_utility.h"
 #include "engine/camera/camera.h"
+#include "engine/effect/effect_manager.h"
 #include "engine/effect/projected_effect_state.h"
 #include "engine/effect/res_message_queue.h"
 #include "engine/file/file_access.h"
@@ -261,8 +262,14 @@ bool EventTypes() {
 bool Effects() {
     const uint32_t failed = CreateLateResourceLists();
     const bool queue = CreateResMessageQueueFromConfig();
+    // Read in this order; the manager is started only while an effect resource list is current.
+    const uint16_t culling = ConfigU16("EFFECT_CULLING_MGR_NUM"_h, 512);
+    const uint16_t groups = ConfigU16("EFFECT_RES_GROUPING_NUM"_h, 1024);
+    const uint16_t objects = ConfigU16("EFFECT_OBJ_NUM"_h, 512);
+    const bool manager = StartEffectManager(objects, groups, culling);
+    SetManagerWork(ManagerType::kEffectUtility, &EffectUtilityPhaseCallback);
     GetManagerComponentType(ManagerType::kEffectUtility, 0xB);
-    return failed == 0 && queue;
+    return failed == 0 && queue && manager;
 }
 
 bool EffectControllers() {

@@ -12,6 +12,7 @@
 #include "engine/app/system_config.h"
 #include "engine/app/thread_utility.h"
 #include "engine/camera/camera.h"
+#include "engine/effect/effect_manager.h"
 #include "engine/effect/res_message_queue.h"
 #include "engine/file/file_load_manager.h"
 #include "engine/light/point_light.h"
@@ -44,6 +45,7 @@ void Objects() {
 }
 
 void Effects() {
+    StopEffectManager();
     GetResMessageQueue().Destroy();
 }
 

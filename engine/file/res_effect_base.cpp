@@ -36,6 +36,10 @@ void CResEffectBase::Release() {
     if (CObject* object = FindEffectObject(m_objectHandle)) object->RequestDelete();
     m_objectHandle = 0;
     m_objectSetUp = 0;
+    m_effectKind = 0;
+    m_secondAllocatorId = 0;
+    for (uint32_t& motion : m_stageMotions) motion = 0;
+    m_fileName[0] = '\0';
     m_dataSize = 0;
     m_headerWord = 0;
 }

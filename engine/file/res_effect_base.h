@@ -1,7 +1,9 @@
 // CResEffectBase: an effect resource made of up to four other resources, each held with one
 // reference, and the scene object made for the effect (by handle). It is loaded when its first
 // and second places are not both empty and every resource present is loaded; it is pending when
-// any resource present is pending.
+// any resource present is pending. The effect manager keeps its bookkeeping here too: how the
+// effect was built (kind), its file's base name, its three default stage motions and the second
+// allocator its model uses; Release clears all of it.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +40,24 @@ public:
     void SetObjectHandle(uint32_t handle) { m_objectHandle = handle; }
     uint32_t GetObjectHandle() const { return m_objectHandle; }
     bool IsObjectSetUp() const { return m_objectSetUp != 0; }
+    void SetObjectSetUp(bool setUp) { m_objectSetUp = setUp ? 1 : 0; }
+
+    // How the effect manager built the effect: 0 a "q7sk" model file, 1 a model pack, 2 an
+    // object file.
+    virtual uint32_t GetEffectKind() const { return m_effectKind; }
+    void SetEffectKind(uint8_t kind) { m_effectKind = kind; }
+    // The file's base name (empty when it did not fit in 31 characters).
+    const char* GetFileName() const { return m_fileName; }
+    char* GetFileNameBuffer() { return m_fileName; }
+    static constexpr uint32_t kFileNameSize = 32;
+    // Motion name hashes of the start, loop and end stages used when a play request names none.
+    uint32_t GetStageMotion(uint32_t stage) const { return stage < 3 ? m_stageMotions[stage] : 0; }
+    void SetStageMotion(uint32_t stage, uint32_t motionHash) {
+        if (stage < 3) m_stageMotions[stage] = motionHash;
+    }
+    // The second allocator id the effect's model is built with (0: none).
+    uint8_t GetSecondAllocatorId() const { return m_secondAllocatorId; }
+    void SetSecondAllocatorId(uint8_t id) { m_secondAllocatorId = id; }
 
     // Once the second resource is loaded and the object is not set up yet: gives the effect's
     // object (found by handle) the value as its group value and the second resource
@@ -53,6 +73,10 @@ private:
     uint32_t m_objectHandle = 0;
     CResBase* m_pResources[4] = {};
     uint8_t m_objectSetUp = 0;
+    uint8_t m_effectKind = 0;
+    uint8_t m_secondAllocatorId = 0;
+    uint32_t m_stageMotions[3] = {};
+    char m_fileName[kFileNameSize] = {};
 };
 
 }  // namespace varo

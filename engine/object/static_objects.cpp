@@ -94,7 +94,7 @@ constexpr StaticObjectEntry kStaticObjectInventory[] = {
     {"font pool", StaticObjectState::kPending},
     {"memory pool list", StaticObjectState::kStatic},
     {"CShaderLibrary", StaticObjectState::kStatic},
-    {"CEffectManager", StaticObjectState::kPending},
+    {"CEffectManager", StaticObjectState::kStatic},
     {"POINT_LIGHT_HDL list", StaticObjectState::kStatic},
     {"CMatrixCacheList", StaticObjectState::kStatic},
     {"CCustomParamCtrl", StaticObjectState::kStatic},

@@ -1,0 +1,79 @@
+// CEffectObjComponent: the component that makes an object an effect. The effect manager gives it
+// the effect resource (one reference held while set), the three stage motions, the stage to start
+// with and the play handle of the motion it started; callers keep a looping effect alive through
+// its hold time and hold flag. The frame work of the stages, fades and load limit grows here.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/object/class_registry.h"
+#include "engine/object/component.h"
+
+namespace varo {
+
+class CResEffectBase;
+
+// One stage of an effect: the motion played and the stage kind (0 start, 1 loop, 2 end).
+struct EFFECT_MOTION_STAGE {
+    uint32_t motionHash = 0;
+    uint8_t kind = 0;
+};
+
+class CEffectObjComponent : public TAddPropertyCreator<CEffectObjComponent, TComponent<CEffectObjComponent>> {
+public:
+    static CComponentType* StaticComponentType();
+
+    // The base detach, then the resource's reference is dropped and the resource forgotten.
+    void Detach() override;
+
+    // Stores the resource; the caller has taken the reference this component drops on detach.
+    // A resource already held is let go of first.
+    void SetResource(CResEffectBase* resource);
+    CResEffectBase* GetResource() const { return m_pResource; }
+
+    const EFFECT_MOTION_STAGE& GetStage(uint32_t index) const { return m_stages[index < 3 ? index : 0]; }
+    void SetStage(uint32_t index, uint32_t motionHash, uint8_t kind) {
+        if (index < 3) m_stages[index] = {motionHash, kind};
+    }
+    uint8_t GetCurrentStage() const { return m_currentStage; }
+    void SetCurrentStage(uint8_t stage) { m_currentStage = stage < 3 ? stage : 0; }
+    uint32_t GetPlayHandle() const { return m_playHandle; }
+    void SetPlayHandle(uint32_t handle) { m_playHandle = handle; }
+    uint8_t GetOutAnimMode() const { return m_outAnimMode; }
+    void SetOutAnimMode(uint8_t mode) { m_outAnimMode = mode; }
+    float GetHoldTime() const { return m_holdTime; }
+    bool GetHoldFlag() const { return m_holdFlag != 0; }
+    // Keeps the loop stage running for `seconds` (0: this frame only).
+    void SetHold(float seconds) {
+        m_holdTime = seconds;
+        m_holdFlag = 1;
+    }
+
+private:
+    CResEffectBase* m_pResource = nullptr;
+    void* m_pAnimation = nullptr;  // the owner's animation component, found on first need
+    EFFECT_MOTION_STAGE m_stages[3] = {{0, 0}, {0, 0}, {0, 0}};
+    float m_holdTime = 0.0f;
+    float m_attachTime = 0.0f;
+    float m_loadLimit = 30.0f;
+    float m_lastFrameTime = 0.0f;
+    uint32_t m_playHandle = 0;
+    uint8_t m_outAnimMode = 0;
+    float m_fadeNear = 20.0f;
+    float m_fadeFar = 100.0f;
+    float m_alphaOffset = 0.0f;
+    float m_alphaScale = 1.0f;
+    uint8_t m_distanceFade = 0;
+    uint8_t m_currentStage = 0;
+    uint8_t m_holdFlag = 1;
+    uint8_t m_detachAtHoldEnd = 0;
+    uint8_t m_advanceRequest = 0;
+    uint8_t m_modelReady = 0;
+    uint8_t m_setUp = 0;
+    uint8_t m_warpDisabled = 0;
+};
+
+// The object's effect component (the first in its property list), or null.
+CEffectObjComponent* FindEffectObjComponent(CObject* object);
+
+}  // namespace varo

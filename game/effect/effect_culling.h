@@ -1,0 +1,34 @@
+// CEffectCullingManager: the effect manager's culling list, one keyed INFO entry {object id,
+// culling mode} per effect object that asked to be culled. The culling pass itself grows here.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/list_data.h"
+#include "engine/foundation/list_memory.h"
+
+namespace vesk {
+
+class CEffectCullingManager {
+public:
+    struct INFO {
+        uint32_t objectId = 0;
+        uint8_t mode = 0;
+        static constexpr auto kListKey = &INFO::objectId;
+    };
+    using List = varo::CListData<INFO, unsigned int, varo::CListDataMemory<1>,
+                                 varo::CListDataRefIF<INFO, unsigned int, 1>>;
+
+    // The list with a key index in area `areaId`; false when no memory is available.
+    bool Create(uint32_t capacity, uint8_t areaId);
+    void Release() { m_list.Release(); }
+    // Adds {object id, mode}; false when the list is full or not created.
+    bool Add(uint32_t objectId, uint8_t mode) { return m_list.CopyInsert(INFO{objectId, mode}) != nullptr; }
+
+    const List& GetList() const { return m_list; }
+
+private:
+    List m_list;
+};
+
+}  // namespace vesk

@@ -1,0 +1,117 @@
+// The game's effect manager: its lists, its overrides of the engine's manager and its start-up.
+#include "game/effect/game_effect_manager.h"
+
+#include "engine/file/res_effect_base.h"
+#include "engine/file/res_list.h"
+#include "engine/foundation/hash.h"
+#include "engine/object/object.h"
+#include "engine/object/registration.h"
+
+namespace vesk {
+using varo::operator""_h;
+
+namespace game_effect_manager_detail {
+
+CEffectManager g_effectManager;
+
+constexpr uint8_t kAreaEffectObjects = 23;
+constexpr uint8_t kAreaEffectResources = 24;
+
+varo::TResList<varo::CResEffectBase>* EffectResources() {
+    return varo::TResListRegistry<varo::CResEffectBase>::GetCurrentList();
+}
+
+constexpr varo::EFFECT_MANAGER_STARTUP kGameEffectManagerStartup{&g_effectManager, &InitEffectManager};
+
+void InstallAtStartup() {
+    InstallGameEffectManager();
+}
+void UninstallAtExit() {
+    UninstallGameEffectManager();
+}
+
+VARO_STARTUP_RECORD(kGameEffectManagerRecord, varo::StartupKind::kStaticObject, varo::kStartupRankGame,
+                    &InstallAtStartup, &UninstallAtExit, nullptr);
+
+}  // namespace game_effect_manager_detail
+
+void CEffectManager::ResGroupIF::Destroy(RES_GROUP_INFO* element) {
+    if (element->effectId != 0) {
+        for (uint32_t i = 0; i < element->count; ++i) {
+            game_effect_manager_detail::g_effectManager.ReleaseEffectResource(element->effectId);
+        }
+    }
+    *element = RES_GROUP_INFO{};
+}
+
+bool CEffectManager::Init(uint32_t objectCount, uint32_t groupCount, uint32_t cullingCount) {
+    using namespace game_effect_manager_detail;
+    if (!CEffectManagerDefault::Init(objectCount)) return false;
+    const varo::TResList<varo::CResEffectBase>* resources = EffectResources();
+    m_loadList.Create(resources != nullptr ? resources->GetCapacity() : 0);
+    if (m_waitPlayList.IsCreated()) m_waitPlayList.Release();
+    m_waitPlayList.SetEqualKeyFirst(false);
+    m_waitPlayList.Create(kAreaEffectObjects, kWaitPlayCapacity, true);
+    if (m_resGroupList.IsCreated()) m_resGroupList.Release();
+    m_resGroupList.SetEqualKeyFirst(false);
+    m_resGroupList.Create(kAreaEffectResources, groupCount, true);
+    m_resGroupPeak = 0;
+    m_culling.Create(cullingCount, kAreaEffectResources);
+    return true;
+}
+
+void CEffectManager::Clear() {
+    m_culling.Release();
+    m_resGroupList.Release();
+    m_loadList.Release();
+    m_waitPlayList.Release();
+    CEffectManagerDefault::Clear();
+}
+
+void CEffectManager::UpdateResources(float frameTime) {
+    m_loadList.Clean(game_effect_manager_detail::EffectResources());
+    CEffectManagerDefault::UpdateResources(frameTime);
+}
+
+varo::CResEffectBase* CEffectManager::PreBuild(const varo::EFFECT_PREBUILD_KEY& key) {
+    varo::CResEffectBase* resource = CEffectManagerDefault::PreBuild(key);
+    if (resource != nullptr) m_loadList.Register(key.effectId, key.loadFlag);
+    return resource;
+}
+
+varo::CEffectObjComponent* CEffectManager::CreateEffect(const varo::EFFECT_PLAY_PARAM& request) {
+    if (request.effectId == 0) return nullptr;
+    varo::CEffectObjComponent* component = CEffectManagerDefault::CreateEffect(request);
+    varo::CObject* object = component != nullptr ? component->GetObject() : nullptr;
+    if (object == nullptr) return component;
+    object->SetTag(request.tag != 0 ? request.tag : 1);
+    object->FindProperty("CGameEffectObjComponent"_h, true);
+    if (object->FindProperty("CCharaFadeComponent"_h) != nullptr) {
+        object->FindProperty("CCharaFadeMonitoringComponent"_h, true);
+    }
+    return component;
+}
+
+void CEffectManager::ReleaseEffectResource(uint32_t effectId) {
+    if (effectId == 0) return;
+    CEffectManagerDefault::ReleaseEffectResource(effectId);
+    m_loadList.Unregister(game_effect_manager_detail::EffectResources(), effectId);
+}
+
+CEffectManager& GetEffectManager() {
+    return game_effect_manager_detail::g_effectManager;
+}
+
+bool InitEffectManager(uint32_t objectCount, uint32_t groupCount, uint32_t cullingCount) {
+    return game_effect_manager_detail::g_effectManager.Init(objectCount, groupCount, cullingCount);
+}
+
+void InstallGameEffectManager() {
+    varo::SetEffectManagerStartup(&game_effect_manager_detail::kGameEffectManagerStartup);
+}
+
+void UninstallGameEffectManager() {
+    varo::SetEffectManagerStartup(nullptr);
+}
+
+}  // namespace vesk

@@ -1,0 +1,93 @@
+// vesk::CEffectManager: the game's effect manager, one static instance built before the main code
+// with its lists empty, started by the start-up (InitEffectManager) and published as the engine's
+// effect controller. On top of the engine's default manager it keeps the load list (ids still
+// loading, with a watched flag), the wait-to-play list, the resource-group list (whose entries
+// give back their resource references when they go) and the culling list; Clear releases all
+// four before the engine's part. Group and by-id pre-builds and the tag walks grow here.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/effect/effect_load_list.h"
+#include "engine/effect/effect_manager.h"
+#include "game/effect/effect_culling.h"
+
+namespace vesk {
+
+class CEffectManager : public varo::CEffectManagerDefault {
+public:
+    struct WAIT_PLAY_INFO {
+        uint32_t effectHandle = 0;
+        float time = 30.0f;
+        static constexpr auto kListKey = &WAIT_PLAY_INFO::effectHandle;
+    };
+    // Destroying an entry changes nothing.
+    struct WaitPlayIF : varo::CListDataRefIF<WAIT_PLAY_INFO, unsigned int, 1> {
+        static void Destroy(WAIT_PLAY_INFO*) {}
+    };
+    using WaitPlayList = varo::CListData<WAIT_PLAY_INFO, unsigned int, varo::CListDataMemory<1>, WaitPlayIF>;
+
+    struct RES_GROUP_INFO {
+        uint32_t groupKey = 0;
+        uint32_t effectId = 0;
+        uint32_t count = 0;
+        static constexpr auto kListKey = &RES_GROUP_INFO::groupKey;
+    };
+    // Destroying an entry releases its effect resource once per count (nothing for id 0).
+    struct ResGroupIF : varo::CListDataRefIF<RES_GROUP_INFO, unsigned int, 1> {
+        static void Destroy(RES_GROUP_INFO* element);
+    };
+    using ResGroupList = varo::CListData<RES_GROUP_INFO, unsigned int, varo::CListDataMemory<1>, ResGroupIF>;
+
+    static constexpr uint32_t kWaitPlayCapacity = 128;
+
+    CEffectManager() = default;
+    ~CEffectManager() override = default;
+
+    using CEffectManagerDefault::Init;
+    // The engine's part with the object count (false: nothing else is created), then the load
+    // list (capacity of the effect resource list), the wait list (128, area 23), the group list
+    // and the culling list (area 24), all keyed. True once the engine's part succeeded.
+    bool Init(uint32_t objectCount, uint32_t groupCount, uint32_t cullingCount);
+
+    // Releases the culling, group, load and wait lists, then the engine's part.
+    void Clear() override;
+    // Cleans the load list, then finishes pre-built objects.
+    void UpdateResources(float frameTime) override;
+    // The engine's pre-build; a resource it answers joins the load list with the key's flag.
+    varo::CResEffectBase* PreBuild(const varo::EFFECT_PREBUILD_KEY& key) override;
+    // Id 0: null. The object made gets the request's tag (1 when 0), a game effect component and,
+    // when it has a character fade, a fade monitor.
+    varo::CEffectObjComponent* CreateEffect(const varo::EFFECT_PLAY_PARAM& request) override;
+    // Id 0: nothing. One reference off, then the id leaves the load list once unreferenced.
+    void ReleaseEffectResource(uint32_t effectId) override;
+    // Asks the load list.
+    bool QueryLoadState(uint32_t kind, uint32_t effectId) override {
+        return m_loadList.Query(kind, effectId);
+    }
+
+    const varo::CLoadEffList& GetLoadList() const { return m_loadList; }
+    const WaitPlayList& GetWaitPlayList() const { return m_waitPlayList; }
+    ResGroupList& GetResGroupList() { return m_resGroupList; }
+    const CEffectCullingManager& GetCullingManager() const { return m_culling; }
+    uint8_t GetFlag() const { return m_flag; }
+
+private:
+    varo::CLoadEffList m_loadList;
+    WaitPlayList m_waitPlayList;
+    ResGroupList m_resGroupList;
+    uint16_t m_resGroupPeak = 0;
+    CEffectCullingManager m_culling;
+    uint8_t m_flag = 1;
+};
+
+CEffectManager& GetEffectManager();
+
+// Start-up: starts the game's manager with its three counts.
+bool InitEffectManager(uint32_t objectCount, uint32_t groupCount, uint32_t cullingCount);
+// Makes the game's manager the one the engine's start-up starts (a start-up record does this
+// before the main code; tests call it directly). Uninstall restores the engine's default.
+void InstallGameEffectManager();
+void UninstallGameEffectManager();
+
+}  // namespace vesk

@@ -1,0 +1,124 @@
+// The game's effect manager: its four lists at start-up, the load list kept by pre-builds and
+// releases, the tag of new effect objects, resource groups giving back their references, and
+// clear and teardown on what was or was never created.
+#include "game/effect/game_effect_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/engine/effect/effect_fixture.h"
+
+namespace vesk {
+namespace {
+
+class GameEffectManagerTest : public varo::test::EffectManagerTestBase {
+protected:
+    void TearDown() override {
+        GetEffectManager().Clear();
+        UninstallGameEffectManager();
+        EffectManagerTestBase::TearDown();
+    }
+    CEffectManager& Manager() { return GetEffectManager(); }
+};
+
+TEST_F(GameEffectManagerTest, StartUpCreatesTheFourListsAndPublishesTheManager) {
+    InstallGameEffectManager();
+    ASSERT_TRUE(varo::StartEffectManager(512, 1024, 512));
+    EXPECT_EQ(varo::GetEffectController(), &Manager());
+    EXPECT_EQ(Manager().GetReserveList().GetCapacity(), 512);
+    EXPECT_EQ(Manager().GetLoadList().GetList().GetCapacity(), 16);  // the effect resource list's
+    EXPECT_EQ(Manager().GetWaitPlayList().GetCapacity(), 128);
+    EXPECT_EQ(Manager().GetResGroupList().GetCapacity(), 1024);
+    EXPECT_EQ(Manager().GetCullingManager().GetList().GetCapacity(), 512);
+    EXPECT_EQ(Manager().GetFlag(), 1);
+    varo::StopEffectManager();
+    EXPECT_FALSE(varo::HasEffectController());
+    EXPECT_FALSE(Manager().GetLoadList().GetList().IsCreated());
+    EXPECT_FALSE(Manager().GetResGroupList().IsCreated());
+    varo::StopEffectManager();  // twice is harmless
+}
+
+TEST_F(GameEffectManagerTest, WithoutAResourceListNoListIsCreatedButTheManagerIsPublished) {
+    InstallGameEffectManager();
+    varo::TResList<varo::CResEffectBase>* previous =
+        varo::TResListRegistry<varo::CResEffectBase>::SetCurrentList(nullptr);
+    EXPECT_FALSE(varo::StartEffectManager(512, 1024, 512));
+    varo::TResListRegistry<varo::CResEffectBase>::SetCurrentList(previous);
+    EXPECT_EQ(varo::GetEffectController(), &Manager());
+    EXPECT_FALSE(Manager().GetReserveList().IsCreated());
+    EXPECT_FALSE(Manager().GetWaitPlayList().IsCreated());
+    EXPECT_FALSE(Manager().GetCullingManager().GetList().IsCreated());
+}
+
+TEST_F(GameEffectManagerTest, AFailedBaseInitCreatesNothingElse) {
+    m_alloc.SetFailing(true);
+    EXPECT_FALSE(InitEffectManager(8, 8, 8));
+    m_alloc.SetFailing(false);
+    EXPECT_FALSE(Manager().GetLoadList().GetList().IsCreated());
+    EXPECT_FALSE(Manager().GetResGroupList().IsCreated());
+}
+
+TEST_F(GameEffectManagerTest, PreBuildRegistersTheLoadAndTheLastReleaseUnregistersIt) {
+    ASSERT_TRUE(InitEffectManager(8, 8, 8));
+    m_model.data.m_loaded = false;
+    m_model.data.m_pending = true;
+    varo::CResEffectBase* res = Manager().PreBuild({0x11, "fx/eb011.q7sk", 1});
+    ASSERT_NE(res, nullptr);
+    Manager().PreBuild({0x11, "fx/eb011.q7sk", 0});
+    EXPECT_TRUE(Manager().QueryLoadState(1, 0x11));
+    EXPECT_TRUE(Manager().QueryLoadState(2, 0));  // the first flag stays
+    Manager().UpdateResources(0.1f);  // still loading: kept
+    EXPECT_TRUE(Manager().QueryLoadState(0, 0));
+    Manager().ReleaseEffectResource(0x11);
+    EXPECT_TRUE(Manager().QueryLoadState(1, 0x11));  // one reference left
+    Manager().ReleaseEffectResource(0);  // id 0: nothing
+    EXPECT_EQ(res->GetRefCount(), 1u);
+    Manager().ReleaseEffectResource(0x11);
+    EXPECT_FALSE(Manager().QueryLoadState(1, 0x11));
+    // A finished load leaves the list in the per-frame pass.
+    Manager().PreBuild({0x11, "fx/eb011.q7sk", 0});
+    m_model.data.m_pending = false;
+    m_model.data.m_loaded = true;
+    Manager().UpdateResources(0.1f);
+    EXPECT_FALSE(Manager().QueryLoadState(0, 0));
+}
+
+TEST_F(GameEffectManagerTest, CreateEffectTagsTheObjectAndRefusesIdZero) {
+    ASSERT_TRUE(InitEffectManager(8, 8, 8));
+    AddModelEffect(0x22, true);
+    varo::EFFECT_PLAY_PARAM p;
+    varo::InitEffectPlayParam(&p);
+    EXPECT_EQ(Manager().CreateEffect(p), nullptr);
+    EXPECT_EQ(Manager().GetObjectCounter(), 0u);  // id 0 does not count
+    p.effectId = 0x22;
+    varo::CEffectObjComponent* plain = Manager().CreateEffect(p);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->GetObject()->GetTag(), 1u);
+    p.tag = 0x30;
+    varo::CEffectObjComponent* tagged = Manager().CreateEffect(p);
+    ASSERT_NE(tagged, nullptr);
+    EXPECT_EQ(tagged->GetObject()->GetTag(), 0x30u);
+}
+
+TEST_F(GameEffectManagerTest, ResourceGroupEntriesGiveBackTheirReferences) {
+    ASSERT_TRUE(InitEffectManager(8, 8, 8));
+    varo::CResEffectBase* res = Manager().PreBuild({0x33, "fx/eb033.q7sk", 0});
+    ASSERT_NE(res, nullptr);
+    Manager().PreBuild({0x33, "fx/eb033.q7sk", 0});
+    Manager().PreBuild({0x33, "fx/eb033.q7sk", 0});
+    ASSERT_EQ(res->GetRefCount(), 3u);
+    CEffectManager::ResGroupList& groups = Manager().GetResGroupList();
+    ASSERT_NE(groups.CopyInsert({0x900, 0x33, 2}), nullptr);
+    ASSERT_NE(groups.CopyInsert({0x901, 0x33, 0}), nullptr);  // count 0 releases nothing
+    ASSERT_NE(groups.CopyInsert({0x902, 0, 5}), nullptr);  // id 0 releases nothing
+    groups.RemoveByKey(0x901);
+    groups.RemoveByKey(0x902);
+    EXPECT_EQ(res->GetRefCount(), 3u);
+    groups.RemoveByKey(0x900);
+    EXPECT_EQ(res->GetRefCount(), 1u);
+    ASSERT_NE(groups.CopyInsert({0x903, 0x33, 1}), nullptr);
+    Manager().Clear();  // releasing the list gives back what its entries hold
+    EXPECT_EQ(res->GetRefCount(), 0u);
+}
+
+}  // namespace
+}  // namespace vesk
