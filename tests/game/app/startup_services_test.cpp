@@ -13,6 +13,7 @@
 #include "engine/app/job_manager.h"
 #include "engine/app/store_dialog.h"
 #include "engine/app/system_config.h"
+#include "engine/app/thread_utility.h"
 #include "engine/foundation/input_override.h"
 #include "engine/input/input_device_set.h"
 #include "engine/input/keyboard.h"
@@ -34,8 +35,13 @@ namespace {
 
 class StartupServicesTest : public ::testing::Test {
 protected:
-    void SetUp() override { varo::ResetSystemConfig(); }
+    // Threads start only while the application runs.
+    void SetUp() override {
+        varo::ResetSystemConfig();
+        varo::InitThreadSystem();
+    }
     void TearDown() override {
+        varo::TermThreadSystem();
         varo::ResetSystemConfig();
         EXPECT_EQ(constantArea.LiveBlocks(), 0u);
         EXPECT_EQ(physicsArea.LiveBlocks(), 0u);
@@ -52,9 +58,17 @@ protected:
     varo::test::TestAllocator constantArea{"CONSTANT"};
     varo::test::TestAllocator physicsArea{"PHSYX"};
     varo::test::TestAllocator frameArea{"ONE_FRAME"};
-    varo::test::AllocatorTableScope constantScope{&constantArea, {7}};
-    varo::test::AllocatorTableScope physicsScope{&physicsArea, {10}};
-    varo::test::AllocatorTableScope frameScope{&frameArea, {3}};
+    // Each area its own allocator, so a leak shows where it is.
+    struct AreaTable {
+        AreaTable(varo::IAllocator* frame, varo::IAllocator* constant, varo::IAllocator* physics) {
+            varo::IAllocator* entries[varo::kAreaCount] = {};
+            entries[3] = frame;
+            entries[7] = constant;
+            entries[10] = physics;
+            varo::InstallAllocatorTable(entries);
+        }
+        ~AreaTable() { varo::ResetAllAllocators(); }
+    } areas{&frameArea, &constantArea, &physicsArea};
 };
 
 // ---- Parallel work queues ----
@@ -267,6 +281,7 @@ TEST_F(PhysXStepTest, ReleaseFinishesAStepInFlight) {
 // ---- Install manager ----
 
 TEST(InstallManagerStep, OneJobHoweverOftenStartedAndReleasedOnce) {
+    varo::InitThreadSystem();
     ASSERT_TRUE(varo::CreateGlobalJobManager(16, 1, 16));
     ASSERT_TRUE(InstallManagerStep());
     const uint32_t job = varo::GetInstallManagerJob();
@@ -280,6 +295,7 @@ TEST(InstallManagerStep, OneJobHoweverOftenStartedAndReleasedOnce) {
     InstallManagerTerm();
     varo::DestroyGlobalJobManager();
     InstallManagerTerm();  // without a job manager either
+    varo::TermThreadSystem();
 }
 
 }  // namespace
