@@ -21,7 +21,8 @@ using namespace store_dialog_detail;
 bool StartInstallManager() {
     g_publicStatus.state = 1;
     g_publicStatus.extra = 0;
-    g_installJob = GetJobController().CreateJob(&InstallJob, "CInstallManager", 0, 0);
+    // A second start keeps the job it has: a new one would leave the first posted and undeleted.
+    if (g_installJob == 0) g_installJob = GetJobController().CreateJob(&InstallJob, "CInstallManager", 0, 0);
     return true;
 }
 
@@ -38,6 +39,10 @@ void StopInstallManager() {
     jobs.WaitJob(g_installJob, true);
     jobs.DeleteJob(g_installJob);
     g_installJob = 0;
+}
+
+uint32_t GetInstallManagerJob() {
+    return g_installJob;
 }
 
 INSTALL_STATUS GetInstallStatus() {

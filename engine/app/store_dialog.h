@@ -15,8 +15,11 @@ struct INSTALL_STATUS {
     uint32_t extra;
 };
 
-// Publishes {state 1, extra 0} and creates the "CInstallManager" job (priority 0, all workers).
+// Publishes {state 1, extra 0} and creates the "CInstallManager" job (priority 0, all workers);
+// a job that already exists is kept. True even when the job table is full (no job then).
 bool StartInstallManager();
+// The install job's id (0: none).
+uint32_t GetInstallManagerJob();
 // Once per frame: when the job is idle, publish its copy and post it again.
 void UpdateInstallManager();
 // Waits for the job, deletes it and forgets its id.

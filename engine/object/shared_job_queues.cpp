@@ -4,6 +4,16 @@
 
 namespace varo {
 
+ParallelJobQueue& GetAnimationJobQueue() {
+    static ParallelJobQueue queue;
+    return queue;
+}
+
+ParallelJobQueue& GetModelIkJobQueue() {
+    static ParallelJobQueue queue;
+    return queue;
+}
+
 ParallelJobQueue& GetModelComponentJobQueue() {
     static ParallelJobQueue queue;
     return queue;

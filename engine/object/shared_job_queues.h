@@ -1,5 +1,6 @@
-// The two parallel work queues shared by their component code: "gmdCObjModelComponent" (model
-// components) and "CParticleObjComponentJob" (particle objects). Each is built on first use
+// The parallel work queues shared by their component code: "gmdCAnimationJob" (animations),
+// "gmdCObjModelIkJob" (model IK), "gmdCObjModelComponent" (model components) and
+// "CParticleObjComponentJob" (particle objects). Each is built on first use
 // (once, safe when several threads ask at once) with every field zero, initialised by the
 // start-up, stopped by the teardown and destroyed after the main code.
 #pragma once
@@ -8,6 +9,8 @@
 
 namespace varo {
 
+ParallelJobQueue& GetAnimationJobQueue();
+ParallelJobQueue& GetModelIkJobQueue();
 ParallelJobQueue& GetModelComponentJobQueue();
 ParallelJobQueue& GetParticleObjJobQueue();
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "engine/physics/physx_manager.h"
 #include "engine/physics/physx_stepper.h"
 #include "platform/physics/physics_scene.h"
 
@@ -17,13 +18,9 @@ class CComponentType;
 using PhysicsScene = plat::physics::Scene;
 using PhysicsStepper = CPhysxImmediateStepper<PhysicsScene>;
 
-// The physics manager record: the simulating flag (set from the step's start to its wait) and
-// the scratch block handed to every step.
-struct PhysicsManagerRecord {
-    uint8_t simulating = 0;
-    void* scratch = nullptr;
-    uint32_t scratchSize = 0;
-};
+// The physics manager record (physx_manager.h): the simulating flag (set from the step's start to
+// its wait) and the scratch block handed to every step.
+using PhysicsManagerRecord = PhysXManager;
 
 // The APEX manager record: its second field is the scene the stepper advances.
 struct ApexManagerRecord {

@@ -18,7 +18,8 @@ bool CSoundManager::Create(uint8_t allocatorId, uint16_t resources, uint16_t obj
 }
 
 void CSoundManager::Release() {
-    while (ListNode* node = m_requests.GetHeadNode()) DropRequest(node);
+    DropAllRequests();
+    std::lock_guard<std::recursive_mutex> lock(m_requestLock);
     m_requests.Release();
     m_objects.Release();
     m_resources.Release();
@@ -40,7 +41,18 @@ SoundObjectHandle CSoundManager::AddPlayObject(uint32_t cueId, uint32_t resource
 }
 
 bool CSoundManager::PushRequest(const CueData& request) {
+    std::lock_guard<std::recursive_mutex> lock(m_requestLock);
     return m_requests.CopyInsert(request) != nullptr;
+}
+
+uint32_t CSoundManager::GetQueuedCount() const {
+    std::lock_guard<std::recursive_mutex> lock(m_requestLock);
+    return m_requests.GetCount();
+}
+
+void CSoundManager::DropAllRequests() {
+    std::lock_guard<std::recursive_mutex> lock(m_requestLock);
+    while (ListNode* node = m_requests.GetHeadNode()) DropRequest(node);
 }
 
 void CSoundManager::DropRequest(ListNode* node) {
@@ -50,6 +62,7 @@ void CSoundManager::DropRequest(ListNode* node) {
 }
 
 void CSoundManager::Update() {
+    std::lock_guard<std::recursive_mutex> lock(m_requestLock);
     ListNode* node = m_requests.GetHeadNode();
     while (node != nullptr) {
         ListNode* next = m_requests.GetNextNode(node);
@@ -65,6 +78,52 @@ void CSoundManager::Update() {
         }
         node = next;
     }
+}
+
+bool CSoundManager::StartThread() {
+    if (m_threadStarted) return true;
+    if (m_wake.IsNone() && !CreateAutoEvent(&m_wake, "SoundThread")) return false;
+    m_stopThread.store(false, std::memory_order_release);
+    InitThreadInfo(&m_thread);
+    if (!StartNamedThread(&m_thread, "SoundThread", 2, &CSoundManager::SoundThreadMain, this)) {
+        CloseEvent(&m_wake);
+        InitThreadInfo(&m_thread);
+        return false;
+    }
+    m_threadStarted = true;
+    return true;
+}
+
+void CSoundManager::Kick() {
+    if (m_threadStarted) SignalEvent(m_wake);
+}
+
+void CSoundManager::StopRequestsAndThread() {
+    DropAllRequests();
+    if (m_threadStarted) {
+        m_stopThread.store(true, std::memory_order_release);
+        SignalEvent(m_wake);
+        JoinThread(&m_thread);
+        m_threadStarted = false;
+    }
+    if (!m_wake.IsNone()) CloseEvent(&m_wake);
+}
+
+// Each wake runs one Update; the stop flag is looked at only after it, so a Kick followed by a
+// stop still gets its Update.
+void CSoundManager::SoundThreadMain(void* argument) {
+    auto* manager = static_cast<CSoundManager*>(argument);
+    for (;;) {
+        WaitEvent(manager->m_wake);
+        manager->Update();
+        manager->m_threadUpdates.fetch_add(1, std::memory_order_acq_rel);
+        if (manager->m_stopThread.load(std::memory_order_acquire)) return;
+    }
+}
+
+CSoundManager& GetSoundManager() {
+    static CSoundManager manager;
+    return manager;
 }
 
 }  // namespace varo

@@ -2,9 +2,15 @@
 // the handler of its kind; a handler's false keeps the request queued for the next update. It
 // holds the sound resources (banks by name hash), the play objects (by handle), the category
 // table and master levels the handlers read. All lists are fixed-capacity and refuse when full.
+// The request queue is guarded by one lock, so the main thread queues while the sound thread
+// (woken by Kick) updates; the process-wide manager is GetSoundManager().
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
+
+#include "engine/app/thread_utility.h"
 
 #include "engine/foundation/list_data.h"
 #include "engine/sound/sound_controller.h"
@@ -91,9 +97,20 @@ public:
     // Queues a request; false when the queue is full (the request's source entries stay the
     // caller's then).
     bool PushRequest(const CueData& request);
-    uint32_t GetQueuedCount() const { return m_requests.GetCount(); }
+    uint32_t GetQueuedCount() const;
     // Hands every queued request to its handler, in queue order.
     void Update();
+
+    // The sound thread: each Kick wakes it for one Update (kicks that come while it works may
+    // merge into one more Update). False when the thread layer refuses a thread; true at once
+    // when the thread already runs.
+    bool StartThread();
+    void Kick();
+    // Drops every queued request, then lets the thread finish its Update and joins it. Safe when
+    // no thread was started, and twice.
+    void StopRequestsAndThread();
+    bool IsThreadStarted() const { return m_threadStarted; }
+    uint32_t GetThreadUpdateCount() const { return m_threadUpdates.load(std::memory_order_acquire); }
 
     // Categories and master levels.
     void SetCategories(const SOUND_CATEGORY* categories, uint32_t count) {
@@ -117,6 +134,15 @@ public:
 
 private:
     void DropRequest(ListNode* node);
+    void DropAllRequests();
+    static void SoundThreadMain(void* manager);
+
+    mutable std::recursive_mutex m_requestLock;  // a handler may queue a follow-up request
+    THREAD_INFO m_thread{kNoThread, {}};
+    EventHandle m_wake;
+    std::atomic<bool> m_stopThread{false};
+    std::atomic<uint32_t> m_threadUpdates{0};
+    bool m_threadStarted = false;
 
     ISoundController* m_controller = nullptr;
     ResourceList m_resources;
@@ -131,5 +157,8 @@ private:
     float m_masterVolume = 1.0f;
     float m_masterSecondScale = 1.0f;
 };
+
+// The process-wide sound manager (empty lists until the game's sound start creates them).
+CSoundManager& GetSoundManager();
 
 }  // namespace varo

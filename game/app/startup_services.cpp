@@ -1,8 +1,147 @@
-// Sound, physics, the install manager, the input devices and the parallel work queues at start-up.
+// Sound, physics, the install manager, the input devices and the parallel work queues at start-up
+// and in the teardown (see startup_services.h).
+#include "game/app/startup_services.h"
+
+#include "engine/app/app_init.h"
+#include "engine/app/app_main.h"
+#include "engine/app/app_term.h"
+#include "engine/app/store_dialog.h"
+#include "engine/app/system_config.h"
+#include "engine/foundation/hash.h"
+#include "engine/foundation/input_override.h"
+#include "engine/input/input_device_set.h"
+#include "engine/object/component.h"
+#include "engine/object/shared_job_queues.h"
+#include "engine/physics/physics_step.h"
+#include "engine/physics/physx_manager.h"
+#include "engine/render/device_unit.h"
 #include "game/app/startup_wiring.h"
+#include "game/physics/physx_contact_filter.h"
+#include "game/sound/game_sound_manager.h"
+#include "game/sound/motion_sound_manager.h"
 
 namespace vesk {
+using varo::operator""_h;
 
-void InstallServiceStartup() {}
+namespace startup_services {
+namespace startup_services_detail {
+
+constexpr uint8_t kServiceListArea = 7;  // lists, tables and job arrays of the start-up
+constexpr uint8_t kPhysicsArea = 10;
+
+uint32_t ServiceConfigCount(uint32_t key, int32_t fallback) {
+    const int32_t value = varo::GetSystemConfigValue(key, fallback);
+    return value < 0 ? 0u : static_cast<uint32_t>(value);
+}
+
+// Model components queue themselves; a pass runs the job call the component stored.
+void RunQueuedComponent(void* component, uint32_t) {
+    varo::CComponent::RunJobCall(component);
+}
+
+}  // namespace startup_services_detail
+
+bool ParallelQueuesStep() {
+    using namespace startup_services_detail;
+    // The animation and IK work items are installed by their owners (SetHandler); until then a
+    // queued item is taken and dropped.
+    const bool animation = varo::GetAnimationJobQueue().Init("gmdCAnimationJob", kServiceListArea, nullptr);
+    const bool ik = varo::GetModelIkJobQueue().Init("gmdCObjModelIkJob", kServiceListArea, nullptr);
+    const bool component = varo::GetModelComponentJobQueue().Init("gmdCObjModelComponent", kServiceListArea,
+                                                                  &RunQueuedComponent);
+    return animation && ik && component;
+}
+
+void ParallelQueuesTerm() {
+    varo::GetAnimationJobQueue().Term();
+    varo::GetModelIkJobQueue().Term();
+    varo::GetModelComponentJobQueue().Term();
+    varo::GetParticleObjJobQueue().Term();
+}
+
+bool SoundManagerStep() {
+    using namespace startup_services_detail;
+    GAME_SOUND_INIT init;
+    init.playNum = ServiceConfigCount("SOUND_PLAY_NUM"_h, 192);
+    init.voiceNum = 64;
+    init.streamNum = 0;
+    init.resourceNum = ServiceConfigCount("RES_SOUND_NUM"_h, 256);
+    init.categoryNum = 8;
+    init.busNum = 8;
+    const bool sound = GetGameSoundManagerInstance().Start(init);
+    const bool motion = GetMotionSoundManager().CreateList(
+        ServiceConfigCount("OBJ_PLAY_ANIME_INFO_NUM"_h, 4096), kServiceListArea);
+    return sound && motion;
+}
+
+void SoundTerm() {
+    GetGameSoundManagerInstance().Stop();
+    GetMotionSoundManager().ReleaseList();
+}
+
+bool InputDevicesStep() {
+    varo::GetInputOverrideManager().SetAllocatorId(startup_services_detail::kServiceListArea);
+    bool started = true;
+    if (varo::GetKeyboard() == nullptr && varo::GetFirstPadArray() == nullptr)
+        started = varo::InputDevicesStart();
+    varo::ResetKeyboardLayout();
+    return started;
+}
+
+void InputDevicesTerm() {
+    varo::GetInputOverrideManager().RemoveAllInputOverrides();
+    varo::InputDevicesStop();
+}
+
+uint32_t PhysXThreadCount() {
+    varo::CDeviceUnitDX11* unit = varo::GetDeviceUnitDX11();
+    return varo::PhysicsWorkerCount(unit != nullptr ? unit->GetProcessorCoreCount() : 0);
+}
+
+bool PhysXStep() {
+    varo::PhysXInitDesc desc;
+    desc.areaId = startup_services_detail::kPhysicsArea;
+    desc.filterShader = &PhysXGameFilterShader;
+    desc.filterCallback = &GetPhysXSimulationFilterCallback();
+    desc.threadCount = PhysXThreadCount();
+    if (!varo::PhysXManager::Init(desc)) return false;
+    varo::SetPhysicsManager(&varo::GetPhysXManagerRecord());
+    // The exit finishes a step in flight before anything else goes.
+    varo::AppStages stages = varo::SetAppStages({});
+    stages.finishPhysics = &varo::FinishPhysicsStep;
+    varo::SetAppStages(stages);
+    return true;
+}
+
+void PhysicsTerm() {
+    varo::FinishPhysicsStep();
+    if (varo::GetPhysicsManager() == &varo::GetPhysXManagerRecord()) varo::SetPhysicsManager(nullptr);
+    varo::PhysXManager::Term();
+}
+
+bool InstallManagerStep() {
+    return varo::StartInstallManager();
+}
+
+void InstallManagerTerm() {
+    varo::StopInstallManager();
+}
+
+}  // namespace startup_services
+
+void InstallServiceStartup() {
+    using namespace startup_services;
+    varo::SetAppInitStep("ParallelQueues", &ParallelQueuesStep);
+    varo::SetAppInitStep("SoundManager", &SoundManagerStep);
+    varo::SetAppInitStep("InputDevices", &InputDevicesStep);
+    varo::SetAppInitStep("PhysX", &PhysXStep);
+    varo::SetAppInitStep("InstallManager", &InstallManagerStep);
+
+    varo::SetAppTermStep("InstallManager", &InstallManagerTerm);
+    varo::SetAppTermStep("Sound", &SoundTerm);
+    varo::SetAppTermStep("ParallelQueues", &ParallelQueuesTerm);
+    varo::SetAppTermStep("Physics", &PhysicsTerm);
+    varo::SetAppTermStep("CamerasAndInput", &InputDevicesTerm);
+}
 
 }  // namespace vesk

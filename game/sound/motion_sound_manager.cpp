@@ -1,12 +1,26 @@
-// Static instances, empty (capacity 0, no buffer) until their owner sizes them.
+// The motion-sound list's creation and release (see motion_sound_manager.h). The manager is a
+// static of this unit, so its list exists before the main code, empty (capacity 0, no buffer).
 #include "game/sound/motion_sound_manager.h"
 
 namespace vesk {
+
 namespace motion_sound_manager_detail {
 CMostionSoundManager g_motionSoundManager;
 }  // namespace motion_sound_manager_detail
 
+bool CMostionSoundManager::CreateList(uint32_t capacity, uint8_t areaId) {
+    if (m_list.IsCreated()) return false;
+    return m_list.Create(areaId, capacity, true) && m_list.IsCreated();
+}
+
+void CMostionSoundManager::ReleaseList() {
+    if (!m_list.IsCreated()) return;
+    m_list.Clear();
+    m_list.Release();
+}
+
 CMostionSoundManager& GetMotionSoundManager() {
     return motion_sound_manager_detail::g_motionSoundManager;
 }
+
 }  // namespace vesk

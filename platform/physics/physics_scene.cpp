@@ -73,4 +73,18 @@ SimulateCall Scene::GetLastCall() const {
     return m_call;
 }
 
+uint32_t Scene::FilterPair(uint32_t attributes0, const FilterData& data0, uint32_t attributes1,
+                           const FilterData& data1, uint32_t* pairFlags) const {
+    uint32_t flags = kPairSolveContact | kPairDetectDiscreteContact;
+    uint32_t result = 0;
+    if (m_filterShader != nullptr)
+        result = m_filterShader(attributes0, data0, attributes1, data1, &flags, nullptr, 0);
+    if ((result & kFilterCallback) != 0 && (result & (kFilterKill | kFilterSuppress)) == 0 &&
+        m_filterCallback != nullptr) {
+        result = m_filterCallback->PairFound(0, attributes0, data0, attributes1, data1, &flags);
+    }
+    if (pairFlags != nullptr) *pairFlags = flags;
+    return result;
+}
+
 }  // namespace plat::physics

@@ -11,6 +11,7 @@
 #include <functional>
 #include <mutex>
 
+#include "platform/physics/physics_filter.h"
 #include "platform/physics/physics_task.h"
 
 namespace plat::physics {
@@ -44,6 +45,17 @@ public:
     bool IsSimulating() const;
 
     void SetStepHook(StepHook hook) { m_stepHook = std::move(hook); }
+
+    // The pair filter (set before the first step; a null shader keeps every pair). FilterPair
+    // asks the shader about a pair, and, when it answers with the callback bit, the callback.
+    void SetFilter(FilterShader shader, SimulationFilterCallback* callback) {
+        m_filterShader = shader;
+        m_filterCallback = callback;
+    }
+    FilterShader GetFilterShader() const { return m_filterShader; }
+    SimulationFilterCallback* GetFilterCallback() const { return m_filterCallback; }
+    uint32_t FilterPair(uint32_t attributes0, const FilterData& data0, uint32_t attributes1,
+                        const FilterData& data1, uint32_t* pairFlags) const;
     uint32_t GetSimulateCount() const { return m_simulateCount; }
     uint32_t GetFetchCount() const { return m_fetchCount; }
     SimulateCall GetLastCall() const;
@@ -78,6 +90,8 @@ private:
     BaseTask* m_completion = nullptr;
     SimulateCall m_call;
     StepHook m_stepHook;
+    FilterShader m_filterShader = nullptr;
+    SimulationFilterCallback* m_filterCallback = nullptr;
     uint32_t m_simulateCount = 0;
     uint32_t m_fetchCount = 0;
 };

@@ -1,0 +1,57 @@
+// The game sound manager's start and stop (see game_sound_manager.h).
+#include "game/sound/game_sound_manager.h"
+
+#include "engine/sound/sound_manager.h"
+#include "platform/audio/audio.h"
+
+namespace vesk {
+
+bool CGameSoundManager::Start(const GAME_SOUND_INIT& init) {
+    Stop();
+    plat::audio::MixerDesc mixer;
+    mixer.voiceCount = init.voiceNum;
+    mixer.streamCount = init.streamNum;
+    mixer.categoryCount = init.categoryNum;
+    mixer.busCount = init.busNum;
+    if (!plat::audio::Start(mixer)) return false;
+
+    varo::CSoundManager& sound = varo::GetSoundManager();
+    // The list capacities are 16-bit; larger settings are clamped by the lists themselves.
+    auto capacity = [](uint32_t value) { return static_cast<uint16_t>(value > 0xFFFFu ? 0xFFFFu : value); };
+    if (!sound.Create(kListAreaId, capacity(init.resourceNum), capacity(init.playNum),
+                      capacity(init.playNum))) {
+        plat::audio::End();
+        return false;
+    }
+    if (!sound.StartThread()) {
+        sound.Release();
+        plat::audio::End();
+        return false;
+    }
+    m_pSoundManager = &sound;
+    m_init = init;
+    m_started = true;
+    return true;
+}
+
+void CGameSoundManager::Stop() {
+    if (m_pSoundManager != nullptr) {
+        m_pSoundManager->StopRequestsAndThread();
+        m_pSoundManager->Release();
+        m_pSoundManager = nullptr;
+    }
+    if (m_started) plat::audio::End();
+    m_started = false;
+}
+
+CGameSoundManager& GetGameSoundManagerInstance() {
+    static CGameSoundManager manager;
+    return manager;
+}
+
+CGameSoundManager* GetGameSoundManager() {
+    CGameSoundManager& manager = GetGameSoundManagerInstance();
+    return manager.IsStarted() ? &manager : nullptr;
+}
+
+}  // namespace vesk
