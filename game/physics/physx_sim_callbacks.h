@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "game/physics/physx_contact_filter.h"  // PhysXSimulationFilterCallback
+
 namespace vesk {
 
 class PhysXSimulationEventCallback {
@@ -16,16 +18,6 @@ private:
     uint32_t m_eventCount = 0;
 };
 
-class PhysXSimulationFilterCallback {
-public:
-    constexpr PhysXSimulationFilterCallback() = default;
-    uint32_t GetPairCount() const { return m_pairCount; }
-
-private:
-    uint32_t m_pairCount = 0;
-};
-
 PhysXSimulationEventCallback& GetPhysXSimulationEventCallback();
-PhysXSimulationFilterCallback& GetPhysXSimulationFilterCallback();
 
 }  // namespace vesk
