@@ -1,15 +1,24 @@
 // Boot files over the file layer: the whole-file buffer, the property file list and files, the
-// shader list and the four held textures.
+// font styles and font set, the shader list and the four held textures.
 #include "engine/app/boot_files.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "engine/app/app_init.h"
 #include "engine/app/error_code.h"
 #include "engine/file/file_access.h"
 #include "engine/file/res_request.h"
 #include "engine/file/res_texture.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/language_code.h"
+#include "engine/menu/font_style.h"
+#include "engine/menu/font_utility.h"
+#include "engine/menu/menu_font_color.h"
+#include "engine/menu/res_font.h"
+#include "engine/menu/system_font.h"
+#include "engine/menu/text_tags.h"
 #include "engine/object/property_class_data.h"
 #include "engine/object/property_file.h"
 #include "engine/render/shader_library.h"
@@ -40,6 +49,41 @@ bool LoadBootTexture(uint32_t slot, uint8_t allocatorId) {
     texture->AddRef();
     g_bootTextures[slot] = texture;
     return true;
+}
+
+// The glyph arrays of the fonts live with the menu objects.
+constexpr uint8_t kFontTableAreaId = 27;
+// More distinct fonts than this cannot be held by the font list anyway.
+constexpr uint32_t kFontSetMaxKeys = 64;
+constexpr uint8_t kFontObjectAreaId = kAreaConstant;
+constexpr int32_t kRussianLanguage = 12;
+
+// Builds a font path from its pattern and name, then expands its tags (language: null for the
+// current one). False when it does not fit.
+bool BuildFontPath(char (&out)[kDataPathCapacity], const char* pattern, const char* name,
+                   const char* language) {
+    char raw[kDataPathCapacity];
+    const int n = std::snprintf(raw, sizeof raw, pattern, name);
+    if (n < 0 || static_cast<uint32_t>(n) >= sizeof raw) return false;
+    return ExpandLanguageTags(out, sizeof out, raw, language);
+}
+
+// Removes every font of the font list and the texture of the same key.
+void EmptyFontList() {
+    TResList<CResFont>* fonts = TResListRegistry<CResFont>::GetCurrentList();
+    if (fonts == nullptr) return;
+    TResList<CResTexture>* textures = TResListRegistry<CResTexture>::GetCurrentList();
+    uint32_t keys[kFontSetMaxKeys];
+    uint32_t count = 0;
+    const ListNode* links = fonts->GetLinks();
+    for (uint16_t slot = fonts->GetUsedHead(); slot < fonts->GetCapacity() && count < kFontSetMaxKeys;
+         slot = links[slot].next) {
+        keys[count++] = fonts->GetElementAt(slot)->GetNameHash();
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        fonts->RemoveByHash(keys[i]);
+        if (textures != nullptr) textures->RemoveByHash(keys[i]);
+    }
 }
 
 bool ReadPropertyDataFile(void*, const char* path, PropertyDataSet* out) {
@@ -117,6 +161,139 @@ void LoadPropertyFiles(const PropertyFileEntry* entries, uint32_t count) {
     LoadPropertyClassFiles(GetResPropertyManager(), entries, count, &ReadPropertyDataFile, nullptr);
 }
 
+bool LoadFontSet(const char* const* names, uint32_t count, uint32_t* outKeys) {
+    EmptyFontList();
+    uint32_t loaded[kFontSetMaxKeys];
+    uint32_t loadedCount = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const char* name = names != nullptr && names[i] != nullptr ? names[i] : "";
+        char expandedName[kDataPathCapacity];
+        char texturePath[kDataPathCapacity];
+        char configPath[kDataPathCapacity];
+        ExpandLanguageTags(expandedName, sizeof expandedName, name);
+        uint32_t key = CalcNameHash(expandedName);
+        HeapBuffer texture(kFontFileAreaId);
+        if (BuildFontPath(texturePath, "#/font/%s/vsk_font.q7tx", name, nullptr))
+            texture.LoadFile(texturePath);
+        if (texture.data == nullptr) {
+            // The language has no texture of its own: the default-language variant of the font.
+            ExpandLanguageTags(expandedName, sizeof expandedName, name, "def");
+            key = CalcNameHash(expandedName);
+            if (BuildFontPath(texturePath, "#/font/%s/vsk_font.q7tx", name, "def"))
+                texture.LoadFile(texturePath);
+        }
+        if (outKeys != nullptr) outKeys[i] = key;
+        bool already = false;
+        for (uint32_t k = 0; k < loadedCount && !already; ++k) already = loaded[k] == key;
+        if (already) continue;  // the buffer is dropped with it
+        if (texture.data == nullptr || loadedCount == kFontSetMaxKeys) return false;
+
+        TResList<CResTexture>* textures = TResListRegistry<CResTexture>::GetCurrentList();
+        TResList<CResFont>* fonts = TResListRegistry<CResFont>::GetCurrentList();
+        CResTexture* textureRes = textures != nullptr ? textures->FindOrAdd(key) : nullptr;
+        CResFont* font = fonts != nullptr ? fonts->FindOrAdd(key) : nullptr;
+        if (textureRes == nullptr || font == nullptr) return false;
+        if (textureRes->Setup(kFontFileAreaId, texture.data, texture.size)) {
+            texture.data = nullptr;  // the texture gave the bytes back to their area
+            texture.owned = 0;
+            texture.size = 0;
+        }
+        const bool configPathFits =
+            BuildFontPath(configPath, "common/font/font/%s/vsk_font.cfg.bin", expandedName, nullptr);
+        HeapBuffer config(kFontFileAreaId);
+        if (!configPathFits || !config.LoadFile(configPath)) return false;
+        font->SetupFontResource(kFontTableAreaId, config.data, config.size, textureRes);
+        loaded[loadedCount++] = key;
+    }
+    return true;
+}
+
+bool LoadFontStyles() {
+    const int32_t language = GetGameLanguage();
+    const int32_t variant = GetGameLanguageVariant();
+    const char* code = GetLanguageName(language, variant, variant >= 0);
+    if (code == nullptr || code[0] == '\0') code = "ja";
+    SetTextTagLanguage(code);
+
+    // 1. The style file of the language, else the Japanese one.
+    HeapBuffer styleFile(kBootFileAreaId);
+    char path[kDataPathCapacity];
+    std::snprintf(path, sizeof path, "common/font/font_style/%s/font_style.cfg.bin", code);
+    if (!styleFile.LoadFile(path)) {
+        std::snprintf(path, sizeof path, "common/font/font_style/%s/font_style.cfg.bin", "ja");
+        if (!styleFile.LoadFile(path)) {
+            ShowErrorCodeMessage("ErrorCode_Init_NotFoundBootFile"_h, true);
+            return false;
+        }
+    }
+
+    // 2. Styles, the font set, and each style's font and technique.
+    SetFontStyleExclusionMask(1);
+    FontStyleHolder holder;
+    const uint32_t styleCount = LoadFontStyleFile(&holder, styleFile.data, styleFile.size);
+    styleFile.Release();
+    FontStyleRecord* styles = AllocFontStyleRecords(styleCount);
+    const uint32_t nameCount = GetFontStyleNameCount();
+    const char* names[kFontSetMaxKeys];
+    uint32_t keys[kFontSetMaxKeys] = {};
+    if ((styleCount != 0 && styles == nullptr) || nameCount > kFontSetMaxKeys) {
+        ReleaseFontStyleFile(&holder);
+        return false;
+    }
+    for (uint32_t i = 0; i < nameCount; ++i) names[i] = GetFontStyleName(i);
+    if (!LoadFontSet(names, nameCount, keys)) {
+        ReleaseFontStyleFile(&holder);
+        ShowErrorCodeMessage("ErrorCode_Init_NotFoundBootFile"_h, true);
+        return false;
+    }
+    TResList<CResFont>* fonts = TResListRegistry<CResFont>::GetCurrentList();
+    for (uint32_t i = 0; i < styleCount; ++i) {
+        styles[i] = holder.records[i];
+        const uint32_t nameIndex = GetFontStyleNameIndex(i);
+        CResFont* font =
+            nameIndex < nameCount && fonts != nullptr ? fonts->FindByHash(keys[nameIndex]) : nullptr;
+        if (font != nullptr) font->AddRef();
+        styles[i].font = font;
+        // The style's technique (named by its CODE name) resolved to its effect id.
+        styles[i].value0 = FindShaderEffect(styles[i].codeNameHash);
+    }
+    ReleaseFontStyleFile(&holder);
+
+    // 3. The glyph cache and one system font per style (or the default font).
+    const uint32_t cacheEntries =
+        GetGlyphCacheOverride() != 0 ? GetGlyphCacheOverride() : kDefaultGlyphCacheEntries;
+    if (!CreateGlyphCache(cacheEntries, kFontObjectAreaId)) return false;
+    CreateSystemFonts(styleCount != 0 ? styleCount : 1);
+    for (uint32_t i = 0; i < GetSystemFontCount(); ++i) GetSystemFont(i)->RegisterTextTag("Cap", "/Cap");
+
+    // 4. The extra glyph sets (earlier ones discarded).
+    CreateSystemGaiji(kFontFileAreaId);
+
+    // 5. Every font takes the glyph sets and its style; the style fonts take the menu colours.
+    const SystemGaijiTable gaiji = GetSystemGaijiTable();
+    for (uint32_t i = 0; i < GetSystemFontCount(); ++i) {
+        const FontStyleRecord* style = styleCount != 0 ? &styles[i] : nullptr;
+        if (!GetSystemFont(i)->Setup(gaiji, style)) return false;
+        if (style != nullptr) GetSystemFont(i)->SetColorCallback(&GetMenuFontColor);
+    }
+
+    // 6. The language's layout value; the first glyph set is active.
+    SetFontLayoutValue(language == kRussianLanguage ? kFontLayoutRussian : kFontLayoutCommon);
+    EnableGaijiByName("gaiji_ps4"_h, true);
+
+    // 7.
+    if (GetSystemFontCount() == 0) {
+        ShowErrorCodeMessage("ErrorCode_Init_FontUtility"_h, true);
+        return false;
+    }
+    return true;
+}
+
+void ReleaseFonts() {
+    ReleaseFontUtility();
+    ReleaseFontStyleFile(nullptr);
+}
+
 bool LoadShaderList() {
     HeapBuffer buffer(kBootFileAreaId);
     if (!buffer.LoadFile("#/shader/shader_list.cfg.bin")) {
@@ -160,10 +337,7 @@ CResTexture* GetCharaShaderTexture() {
 }
 
 void ReleaseBootTextures() {
-    for (CResTexture*& texture : g_bootTextures) {
-        if (texture != nullptr) texture->DecRef();
-        texture = nullptr;
-    }
+    for (CResTexture*& texture : g_bootTextures) DropHeldTexture(texture);
 }
 
 }  // namespace varo

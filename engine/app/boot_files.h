@@ -1,8 +1,9 @@
 // Boot files: the files the game cannot start without, each read whole into a HeapBuffer through
 // the file layer, handed to the component that owns its format and released: the property file
-// list (and the property files it names), the shader list, and the four textures the render
-// pipeline keeps for the whole run. A missing boot file is the fatal
-// "ErrorCode_Init_NotFoundBootFile"; a missing listed property file is skipped. Main thread only.
+// list (and the property files it names), the font styles with the font set and the extra glyph
+// sets, the shader list, and the four textures the render pipeline keeps for the whole run. A
+// missing boot file is the fatal "ErrorCode_Init_NotFoundBootFile"; a missing listed property
+// file is skipped. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +44,21 @@ bool LoadPropertyFileList();
 // Loads each listed file (skipped when missing) and registers its classes, replacing registered
 // ones only where the entry asks for it.
 void LoadPropertyFiles(const PropertyFileEntry* entries, uint32_t count);
+
+// Reads "common/font/font_style/<language>/font_style.cfg.bin" (the "ja" one when the language has
+// none; neither: fatal), loads the font set of its styles (failure: fatal), builds one system font
+// per style (or the one default font), the glyph cache, the four extra glyph sets, and gives the
+// style fonts GetMenuFontColor. False when a font's set-up fails; no font at all is the fatal
+// "ErrorCode_Init_FontUtility". Everything it builds is released by ReleaseFonts.
+bool LoadFontStyles();
+// Empties the font list (and the textures of the same keys), then loads each named font: texture
+// "#/font/<name>/vsk_font.q7tx" (the "def" variant of the name when missing) and glyph file
+// "common/font/font/<name>/vsk_font.cfg.bin", keyed by the hash of the expanded name; a name
+// whose key was loaded already is skipped. outKeys (when not null) gets each name's key. False
+// at the first font that cannot be loaded or stored.
+bool LoadFontSet(const char* const* names, uint32_t count, uint32_t* outKeys);
+// Teardown of what LoadFontStyles and the font pool made. Safe when nothing was made, and twice.
+void ReleaseFonts();
 
 // Reads "#/shader/shader_list.cfg.bin" (missing: fatal) into the shader library with the fallback
 // shader "Error"; false when the library does not take it.

@@ -10,6 +10,8 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/foundation/hash.h"
+#include "engine/menu/font_style.h"
+#include "engine/menu/res_font.h"
 
 namespace varo {
 
@@ -183,49 +185,7 @@ TagDispatchTable& GetMenuCameraConfigTagTable() {
 }
 
 // ---- common/font/font_style/%s/font_style.cfg.bin ----
-
-VARO_PENDING_TAG_READER(ReadFontStyle_FONT_STYLE_MAIN_LIST_BEG,
-                        "common/font/font_style/%s/font_style.cfg.bin", "FONT_STYLE_MAIN_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadFontStyle_FONT_STYLE_MAIN, "common/font/font_style/%s/font_style.cfg.bin",
-                        "FONT_STYLE_MAIN")
-VARO_PENDING_TAG_READER(ReadFontStyle_FONT_STYLE_MAIN_LIST_END,
-                        "common/font/font_style/%s/font_style.cfg.bin", "FONT_STYLE_MAIN_LIST_END")
-VARO_PENDING_TAG_READER(ReadFontStyle_FONT_STYLE_RUBI_LIST_BEG,
-                        "common/font/font_style/%s/font_style.cfg.bin", "FONT_STYLE_RUBI_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadFontStyle_FONT_STYLE_RUBI, "common/font/font_style/%s/font_style.cfg.bin",
-                        "FONT_STYLE_RUBI")
-VARO_PENDING_TAG_READER(ReadFontStyle_FONT_STYLE_RUBI_LIST_END,
-                        "common/font/font_style/%s/font_style.cfg.bin", "FONT_STYLE_RUBI_LIST_END")
-VARO_PENDING_TAG_READER(ReadFontStyle_FONT_STYLE_GAIJI_LIST_BEG,
-                        "common/font/font_style/%s/font_style.cfg.bin", "FONT_STYLE_GAIJI_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadFontStyle_FONT_STYLE_GAIJI, "common/font/font_style/%s/font_style.cfg.bin",
-                        "FONT_STYLE_GAIJI")
-VARO_PENDING_TAG_READER(ReadFontStyle_FONT_STYLE_GAIJI_LIST_END,
-                        "common/font/font_style/%s/font_style.cfg.bin", "FONT_STYLE_GAIJI_LIST_END")
-VARO_PENDING_TAG_READER(ReadFontStyle_FONT_STYLE_FUTI_LIST_BEG,
-                        "common/font/font_style/%s/font_style.cfg.bin", "FONT_STYLE_FUTI_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadFontStyle_FONT_STYLE_FUTI, "common/font/font_style/%s/font_style.cfg.bin",
-                        "FONT_STYLE_FUTI")
-VARO_PENDING_TAG_READER(ReadFontStyle_FONT_STYLE_FUTI_LIST_END,
-                        "common/font/font_style/%s/font_style.cfg.bin", "FONT_STYLE_FUTI_LIST_END")
-VARO_PENDING_TAG_READER(ReadFontStyle_FONT_STYLE_LINE_LIST_BEG,
-                        "common/font/font_style/%s/font_style.cfg.bin", "FONT_STYLE_LINE_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadFontStyle_FONT_STYLE_LINE, "common/font/font_style/%s/font_style.cfg.bin",
-                        "FONT_STYLE_LINE")
-VARO_PENDING_TAG_READER(ReadFontStyle_FONT_STYLE_LINE_LIST_END,
-                        "common/font/font_style/%s/font_style.cfg.bin", "FONT_STYLE_LINE_LIST_END")
-VARO_PENDING_TAG_READER(ReadFontStyle_FONT_STYLE_CODE_LIST_BEG,
-                        "common/font/font_style/%s/font_style.cfg.bin", "FONT_STYLE_CODE_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadFontStyle_FONT_STYLE_CODE, "common/font/font_style/%s/font_style.cfg.bin",
-                        "FONT_STYLE_CODE")
-VARO_PENDING_TAG_READER(ReadFontStyle_FONT_STYLE_CODE_LIST_END,
-                        "common/font/font_style/%s/font_style.cfg.bin", "FONT_STYLE_CODE_LIST_END")
-VARO_PENDING_TAG_READER(ReadFontStyle_FONT_STYLE_BILL_LIST_BEG,
-                        "common/font/font_style/%s/font_style.cfg.bin", "FONT_STYLE_BILL_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadFontStyle_FONT_STYLE_BILL, "common/font/font_style/%s/font_style.cfg.bin",
-                        "FONT_STYLE_BILL")
-VARO_PENDING_TAG_READER(ReadFontStyle_FONT_STYLE_BILL_LIST_END,
-                        "common/font/font_style/%s/font_style.cfg.bin", "FONT_STYLE_BILL_LIST_END")
+// Readers: engine/menu/font_style.cpp.
 
 namespace {
 
@@ -276,12 +236,7 @@ TagDispatchTable& GetFontStyleTagTable() {
 }
 
 // ---- common/font/font/%s/vsk_font.cfg.bin ----
-
-VARO_PENDING_TAG_READER(ReadFont_INF, "common/font/font/%s/vsk_font.cfg.bin", "INF")
-VARO_PENDING_TAG_READER(ReadFont_CHR, "common/font/font/%s/vsk_font.cfg.bin", "CHR")
-VARO_PENDING_TAG_READER(ReadFont_KERNINF, "common/font/font/%s/vsk_font.cfg.bin", "KERNINF")
-VARO_PENDING_TAG_READER(ReadFont_KERN, "common/font/font/%s/vsk_font.cfg.bin", "KERN")
-VARO_PENDING_TAG_READER(ReadFont_END, "common/font/font/%s/vsk_font.cfg.bin", "END")
+// Readers: engine/menu/res_font.cpp.
 
 namespace {
 

@@ -134,10 +134,6 @@ void ShaderLibraryAndArchivesTerm() {
     varo::ReleaseArchiveList();
 }
 
-void BootTexturesTerm() {
-    varo::ReleaseBootTextures();
-}
-
 }  // namespace startup_wiring_detail
 
 int32_t StoreLanguageNumber(const char* name) {
@@ -185,7 +181,6 @@ void InstallServiceWiring() {
     varo::SetAppTermStep("PlatformServices", &PlatformServicesTerm);
     varo::SetAppTermStep("StoreShutdown", &StoreShutdownTerm);
     varo::SetAppTermStep("ShaderLibraryAndLoader", &ShaderLibraryAndArchivesTerm);
-    varo::SetAppTermStep("Fonts", &BootTexturesTerm);
 
     InstallFontStartup();
     InstallDisplayStartup();

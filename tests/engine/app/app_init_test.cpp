@@ -95,7 +95,8 @@ TEST(AppInitProcess, RunsEveryStepInOrderThenFramesAndExitsZero) {
     // arrived before the last frame.
     EXPECT_NE(run.out.find("quorvel2: 4 common texture packs loaded"), std::string::npos) << run.out;
     // A loaded pack is handed to the pipeline in the next frame's set-up.
-    EXPECT_NE(run.out.find("quorvel2: 4 common texture packs bound in the pipeline"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("quorvel2: 4 common texture packs bound in the pipeline"), std::string::npos)
+        << run.out;
     // The first scene comes after the scene manager and before the main component's set-up.
     EXPECT_LT(InitIndex("SceneManager"), InitIndex("FirstScene"));
     EXPECT_EQ(InitIndex("MainComponentSetUp"), InitIndex("FirstScene") + 1);
@@ -129,7 +130,8 @@ TEST(AppInitProcess, FailedStartUpTearsDownInOrderAndExitsZero) {
     const AppTermRow* term = GetAppTermSteps(&termCount);
     std::vector<std::string> termNames;
     for (uint32_t i = 0; i < termCount; ++i) termNames.emplace_back(term[i].name);
-    for (const char* step : {"ObjectPools", "ShaderList", "FontPool", "MainRenderTarget"}) {
+    for (const char* step :
+         {"ObjectPools", "ShaderList", "FontPool", "FontsAndBootTextures", "MainRenderTarget"}) {
         test::TempFolder folder;
         const ProgramRun run = RunProgram(folder, std::string("--fail ") + step);
         EXPECT_EQ(run.exitCode, 0) << step << run.err;
@@ -168,11 +170,19 @@ TEST(AppInitProcess, MissingBootFilesAndOptionalOnes) {
         fs::create_directories(to.parent_path());
         fs::copy(BuildPath() + "/data/" + boot.copied, to, fs::copy_options::recursive);
     }
-    // With both required files (the glyph configuration may stay absent) the start-up completes.
+    // With both required files (the glyph configuration may stay absent) the start-up reaches the
+    // fonts, which need their style file, textures and glyph files.
     fs::create_directories(data / "common/menu/config");
     fs::create_directories(data / "common/input");
     std::ofstream(data / "common/menu/config/menu_camera_config.cfg.bin") << "x";
     std::ofstream(data / "common/input/input_ctrl.cfg.bin") << "x";
+    run = RunProgram(folder, "--frames 1", data.string());
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_EQ(run.Steps("start-up").back(), "FontsAndBootTextures");
+    EXPECT_NE(run.err.find("ERROR CODE"), std::string::npos);
+    fs::copy(BuildPath() + "/data/common/font", data / "common/font", fs::copy_options::recursive);
+    fs::create_directories(data / "dx11");
+    fs::copy(BuildPath() + "/data/dx11/font", data / "dx11/font", fs::copy_options::recursive);
     run = RunProgram(folder, "--frames 1", data.string());
     EXPECT_EQ(run.exitCode, 0) << run.err;
     // Without the system configuration the start-up ends there with the memory-area code.

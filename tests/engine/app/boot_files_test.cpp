@@ -3,9 +3,15 @@
 // item values, and the file system's start record.
 #include <gtest/gtest.h>
 
+#include "engine/app/app_init.h"
 #include "engine/app/boot_files.h"
 #include "engine/app/file_system_start.h"
+#include "engine/file/res_list.h"
+#include "engine/file/res_texture.h"
 #include "engine/foundation/hash.h"
+#include "engine/menu/font_utility.h"
+#include "engine/menu/menu_font_color.h"
+#include "engine/menu/res_font.h"
 #include "engine/object/property_class_data.h"
 #include "engine/object/registration.h"
 #include "tests/engine/file/file_test_fixture.h"
@@ -24,7 +30,7 @@ protected:
     }
     test::FileLayerFixture layer;
     test::TestAllocator bootAlloc{"BOOT"};
-    test::AllocatorTableScope bootAreas{&bootAlloc, {5, 6, 7, 8, 9, 20}};  // replaces the layer's table
+    test::AllocatorTableScope bootAreas{&bootAlloc, {5, 6, 7, 8, 9, 20, 27}};  // replaces the layer's table
     test::ErrorCapture errors;
 };
 
@@ -120,6 +126,121 @@ TEST_F(BootFiles, AMissingArchiveListIsNoErrorAndAnUnparsableOneStillAnswersTrue
     EXPECT_TRUE(LoadArchiveList());  // an item before the count: refused, but the file was read
     EXPECT_EQ(GetCpkListCount(), 0);
     EXPECT_TRUE(errors.Errors().empty());
+}
+
+// Font styles and font sets over a data folder: the language falls back to "ja", a font name to
+// its "def" variant, and names that expand alike share one font.
+class BootFonts : public BootFiles {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(TResListRegistry<CResFont>::CreateResourceList(7, 19));
+        ASSERT_TRUE(TResListRegistry<CResTexture>::CreateResourceList(7, 64));
+        SetGameLanguage(1, -1);  // English
+    }
+    void TearDown() override {
+        ReleaseFonts();
+        ReleaseFonts();  // safe twice
+        TResListRegistry<CResFont>::ReleaseList();
+        TResListRegistry<CResTexture>::ReleaseList();
+        SetGameLanguage(1, -1);
+        BootFiles::TearDown();
+        EXPECT_EQ(bootAlloc.GetBlockCount(), 0u);
+    }
+    void WriteStyles(const char* language, std::initializer_list<const char*> fontNames) {
+        cfgw::Writer w;
+        w.Entry("FONT_STYLE_MAIN_LIST_BEG").Int(static_cast<int32_t>(fontNames.size()));
+        int32_t n = 0;
+        for (const char* font : fontNames)
+            w.Entry("FONT_STYLE_MAIN")
+                .Hash(("style" + std::to_string(n++)).c_str())
+                .Int(0)
+                .Int(20)
+                .Int(255)
+                .Int(255)
+                .Int(255)
+                .Int(255)
+                .Str(font)
+                .Int(0);
+        w.Entry("FONT_STYLE_MAIN_LIST_END");
+        ASSERT_TRUE(layer.folder.Write(
+            std::string("data/common/font/font_style/") + language + "/font_style.cfg.bin", w.Build()));
+    }
+    void WriteFont(const std::string& name, bool glyphFile = true) {
+        ASSERT_TRUE(
+            layer.folder.Write("data/dx11/font/" + name + "/vsk_font.q7tx", std::string("not a pack")));
+        if (!glyphFile) return;
+        cfgw::Writer w;
+        for (int32_t set : {0, 1}) {
+            w.Entry("INF").Int(set).Int(32).Int(36).Int(28).Int(1).Int(0).Int(0).Int(32);
+            w.Entry("CHR").Int(set).Int(0).Int(65).Int(0).Int(0).Int(20).Int(0).Int(22).Int(0);
+        }
+        ASSERT_TRUE(layer.folder.Write("data/common/font/font/" + name + "/vsk_font.cfg.bin", w.Build()));
+    }
+    static uint32_t FontCount() { return TResListRegistry<CResFont>::GetCurrentList()->GetCount(); }
+    static CResFont* Font(const char* key) {
+        return TResListRegistry<CResFont>::GetCurrentList()->FindByHash(CalcNameHash(key));
+    }
+};
+
+TEST_F(BootFonts, StylesLoadTheirFontsWithTheJapaneseAndDefaultFallbacks) {
+    WriteStyles("ja", {"f_<LG>", "f_en", "g_<LG>"});  // no English style file
+    WriteFont("f_en");
+    WriteFont("g_def");  // no English variant of g
+    WriteFont("f_def");
+    layer.Start(0);
+    ASSERT_TRUE(LoadFontStyles());
+    EXPECT_TRUE(errors.Errors().empty());
+    EXPECT_EQ(FontCount(), 2u);  // "f_<LG>" and "f_en" are one font
+    ASSERT_NE(Font("f_en"), nullptr);
+    ASSERT_NE(Font("g_def"), nullptr);
+    EXPECT_EQ(Font("f_en")->GetRefCount(), 2u);  // one per style
+    EXPECT_TRUE(Font("f_en")->IsValid());
+
+    ASSERT_EQ(GetSystemFontCount(), 3u);
+    CSystemFont* first = FindFont("style0"_h);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->IsSetUp());
+    EXPECT_EQ(first->GetResource(), Font("f_en"));
+    EXPECT_EQ(FindFont("style2"_h)->GetResource(), Font("g_def"));
+    EXPECT_EQ(first->GetColorCallback(), &GetMenuFontColor);
+    EXPECT_STREQ(first->GetOpenTag(), "Cap");
+    EXPECT_EQ(GetGlyphCacheCapacity(), 768u);
+    EXPECT_EQ(GetSystemGaijiTable().count, 4u);
+    ASSERT_NE(FindSystemGaiji("gaiji_ps4"_h), nullptr);
+    EXPECT_TRUE(FindSystemGaiji("gaiji_ps4"_h)->IsEnabled());
+    EXPECT_FALSE(FindSystemGaiji("gaiji_ic"_h)->IsEnabled());
+    EXPECT_EQ(GetFontLayoutValue(), kFontLayoutCommon);
+
+    // Loading again replaces the font set; Russian takes its own layout value.
+    SetGameLanguage(12, -1);
+    SetGlyphCacheOverride(100);
+    ASSERT_TRUE(LoadFontStyles());
+    SetGlyphCacheOverride(0);
+    EXPECT_EQ(FontCount(), 3u);  // "f_<LG>" is now "f_ru", which has no texture: "f_def"
+    EXPECT_NE(Font("f_def"), nullptr);
+    EXPECT_EQ(Font("f_def")->GetRefCount(), 1u);
+    EXPECT_EQ(GetGlyphCacheCapacity(), 100u);
+    EXPECT_EQ(GetFontLayoutValue(), kFontLayoutRussian);
+}
+
+TEST_F(BootFonts, MissingFontFilesAreFatal) {
+    layer.Start(0);
+    struct Case {
+        const char* what;
+        const char* font;
+        bool texture, glyphs;
+    };
+    for (const Case c : {Case{"style file", nullptr, false, false}, Case{"texture", "h_<LG>", false, false},
+                         Case{"glyph file", "k_<LG>", true, false}}) {
+        if (c.font != nullptr) WriteStyles("ja", {c.font});
+        if (c.texture) WriteFont("k_en", c.glyphs);
+        errors.Clear();
+        EXPECT_FALSE(LoadFontStyles()) << c.what;
+        ASSERT_EQ(errors.Errors().size(), 1u) << c.what;
+        EXPECT_EQ(errors.Errors()[0].code, "ErrorCode_Init_NotFoundBootFile"_h) << c.what;
+        EXPECT_TRUE(errors.Errors()[0].fatal);
+        ReleaseFonts();
+    }
 }
 
 TEST(FileSystemStart, StartRecordFollowsTheOpenFileLimit) {

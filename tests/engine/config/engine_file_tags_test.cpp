@@ -86,6 +86,9 @@ TEST(EngineFileTags, EveryTagOfAFileReachesTheReaderOfItsOwnTable) {
         // The property file list and the object set-up files bind theirs (tests/engine/script).
         if (std::string_view(e.name) == "common/property/property_file_list.cfg.bin") continue;
         if (std::string_view(e.name) == "object set-up files") continue;
+        // The font style and glyph files bind theirs (tested with the fonts in tests/engine/menu).
+        if (std::string_view(e.name) == "common/font/font_style/%s/font_style.cfg.bin") continue;
+        if (std::string_view(e.name) == "common/font/font/%s/vsk_font.cfg.bin") continue;
         varo::tagtest::ExpectEveryTagReachesItsTable(e);
     }
 }

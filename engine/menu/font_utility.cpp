@@ -1,0 +1,254 @@
+// The font utility's state: each part is a block of its memory area with a count, so the release
+// knows exactly what exists.
+#include "engine/menu/font_utility.h"
+
+#include <cstring>
+#include <new>
+
+#include "engine/foundation/allocator.h"
+#include "engine/menu/res_font.h"
+
+namespace varo {
+
+namespace font_utility_detail {
+
+constexpr uint8_t kFontUtilityAreaId = kAreaConstant;
+
+struct FontTextPool {
+    uint8_t* blocks = nullptr;
+    uint32_t* freeList = nullptr;  // stack of free block indices
+    uint32_t capacity = 0;
+    uint32_t freeCount = 0;
+    uint8_t area = 0;
+};
+
+struct GlyphCache {
+    CSystemFont::DATA* entries = nullptr;
+    uint32_t capacity = 0;
+    uint8_t area = 0;
+};
+
+FontTextPool g_fontTextPool;
+GlyphCache g_fontGlyphCache;
+uint32_t g_fontGlyphCacheOverride = 0;
+FontStyleRecord* g_fontSetStyles = nullptr;
+uint32_t g_fontSetStyleCount = 0;
+CSystemFont* g_systemFonts = nullptr;
+uint32_t g_systemFontCount = 0;
+CSystemGaiji* g_systemGaiji = nullptr;
+uint32_t g_systemGaijiCount = 0;
+uint32_t g_fontLayoutValue = kFontLayoutCommon;
+
+struct GaijiRow {
+    const char* name;
+    const char* texture;
+    const char* glyphTable;
+};
+constexpr GaijiRow kGaijiRows[kSystemGaijiCount] = {
+    {"gaiji_ps4", "#/font/gaiji_ps4.q7tx", "#/font/gaiji_ps4.q7tg"},
+    {"gaiji_xinput", "#/font/gaiji_xinput.q7tx", "#/font/gaiji_xinput.q7tg"},
+    {"gaiji_key", "#/font/gaiji_key.q7tx", "#/font/gaiji_key.q7tg"},
+    {"gaiji_ic", "#/font/gaiji_ic.q7tx", "#/font/gaiji_ic.q7tg"},
+};
+
+void DestroySystemFonts() {
+    for (uint32_t i = 0; i < g_systemFontCount; ++i) g_systemFonts[i].~CSystemFont();
+    if (g_systemFonts != nullptr) FreeToAllocator(g_systemFonts, kFontUtilityAreaId);
+    g_systemFonts = nullptr;
+    g_systemFontCount = 0;
+}
+
+void DestroySystemGaiji() {
+    for (uint32_t i = 0; i < g_systemGaijiCount; ++i) g_systemGaiji[i].~CSystemGaiji();
+    if (g_systemGaiji != nullptr) FreeToAllocator(g_systemGaiji, kFontUtilityAreaId);
+    g_systemGaiji = nullptr;
+    g_systemGaijiCount = 0;
+}
+
+void ReleaseFontSetStyles() {
+    for (uint32_t i = 0; i < g_fontSetStyleCount; ++i) {
+        if (g_fontSetStyles[i].font != nullptr) static_cast<CResFont*>(g_fontSetStyles[i].font)->DecRef();
+    }
+    if (g_fontSetStyles != nullptr) FreeToAllocator(g_fontSetStyles, kFontUtilityAreaId);
+    g_fontSetStyles = nullptr;
+    g_fontSetStyleCount = 0;
+}
+
+}  // namespace font_utility_detail
+
+using namespace font_utility_detail;
+
+bool CreateFontTextPool(uint32_t blocks, uint8_t areaId) {
+    ReleaseFontTextPool();
+    if (blocks == 0) return false;
+    FontTextPool& pool = g_fontTextPool;
+    pool.blocks =
+        static_cast<uint8_t*>(AllocateFromAllocator(uint64_t{blocks} * kFontTextBlockBytes, areaId, {16, 0}));
+    pool.freeList = static_cast<uint32_t*>(AllocateFromAllocator(uint64_t{blocks} * 4, areaId, {16, 0}));
+    pool.area = areaId;
+    if (pool.blocks == nullptr || pool.freeList == nullptr) {
+        ReleaseFontTextPool();
+        return false;
+    }
+    pool.capacity = blocks;
+    pool.freeCount = blocks;
+    for (uint32_t i = 0; i < blocks; ++i) pool.freeList[i] = blocks - 1 - i;
+    return true;
+}
+
+void ReleaseFontTextPool() {
+    FontTextPool& pool = g_fontTextPool;
+    if (pool.blocks != nullptr) FreeToAllocator(pool.blocks, pool.area);
+    if (pool.freeList != nullptr) FreeToAllocator(pool.freeList, pool.area);
+    pool = FontTextPool{};
+}
+
+uint32_t GetFontTextPoolCapacity() {
+    return g_fontTextPool.capacity;
+}
+
+uint32_t GetFontTextPoolFree() {
+    return g_fontTextPool.freeCount;
+}
+
+void* AllocFontTextBlock() {
+    FontTextPool& pool = g_fontTextPool;
+    if (pool.freeCount == 0) return nullptr;
+    return pool.blocks + uint64_t{pool.freeList[--pool.freeCount]} * kFontTextBlockBytes;
+}
+
+void FreeFontTextBlock(void* block) {
+    FontTextPool& pool = g_fontTextPool;
+    const uint8_t* p = static_cast<const uint8_t*>(block);
+    if (p == nullptr || pool.blocks == nullptr || p < pool.blocks) return;
+    const uint64_t offset = static_cast<uint64_t>(p - pool.blocks);
+    if (offset % kFontTextBlockBytes != 0 || offset / kFontTextBlockBytes >= pool.capacity) return;
+    if (pool.freeCount >= pool.capacity) return;
+    pool.freeList[pool.freeCount++] = static_cast<uint32_t>(offset / kFontTextBlockBytes);
+}
+
+void SetGlyphCacheOverride(uint32_t entries) {
+    g_fontGlyphCacheOverride = entries;
+}
+
+uint32_t GetGlyphCacheOverride() {
+    return g_fontGlyphCacheOverride;
+}
+
+bool CreateGlyphCache(uint32_t entries, uint8_t areaId) {
+    ReleaseGlyphCache();
+    if (entries == 0 || entries > 0xFFFF) return false;  // handles keep the slot in 16 bits
+    void* block = AllocateFromAllocator(uint64_t{entries} * sizeof(CSystemFont::DATA), areaId, {16, 0});
+    if (block == nullptr) return false;
+    std::memset(block, 0, uint64_t{entries} * sizeof(CSystemFont::DATA));
+    g_fontGlyphCache.entries = static_cast<CSystemFont::DATA*>(block);
+    g_fontGlyphCache.capacity = entries;
+    g_fontGlyphCache.area = areaId;
+    return true;
+}
+
+void ReleaseGlyphCache() {
+    if (g_fontGlyphCache.entries != nullptr) FreeToAllocator(g_fontGlyphCache.entries, g_fontGlyphCache.area);
+    g_fontGlyphCache = GlyphCache{};
+}
+
+uint32_t GetGlyphCacheCapacity() {
+    return g_fontGlyphCache.capacity;
+}
+
+FontStyleRecord* AllocFontStyleRecords(uint32_t count) {
+    ReleaseFontSetStyles();
+    if (count == 0) return nullptr;
+    void* block =
+        AllocateFromAllocator(uint64_t{count} * sizeof(FontStyleRecord), kFontUtilityAreaId, {16, 0});
+    if (block == nullptr) return nullptr;
+    std::memset(block, 0, uint64_t{count} * sizeof(FontStyleRecord));
+    g_fontSetStyles = static_cast<FontStyleRecord*>(block);
+    g_fontSetStyleCount = count;
+    return g_fontSetStyles;
+}
+
+FontStyleRecord* GetFontStyleRecords(uint32_t* count) {
+    if (count != nullptr) *count = g_fontSetStyleCount;
+    return g_fontSetStyles;
+}
+
+bool CreateSystemFonts(uint32_t count) {
+    DestroySystemFonts();
+    if (count == 0) return false;
+    void* block = AllocateFromAllocator(uint64_t{count} * sizeof(CSystemFont), kFontUtilityAreaId,
+                                        {alignof(CSystemFont) > 16 ? alignof(CSystemFont) : 16, 0});
+    if (block == nullptr) return false;
+    g_systemFonts = static_cast<CSystemFont*>(block);
+    for (uint32_t i = 0; i < count; ++i) new (&g_systemFonts[i]) CSystemFont();
+    g_systemFontCount = count;
+    return true;
+}
+
+uint32_t GetSystemFontCount() {
+    return g_systemFontCount;
+}
+
+CSystemFont* GetSystemFont(uint32_t index) {
+    return index < g_systemFontCount ? &g_systemFonts[index] : nullptr;
+}
+
+CSystemFont* FindFont(uint32_t fontId) {
+    for (uint32_t i = 0; i < g_systemFontCount; ++i) {
+        if (g_systemFonts[i].GetFontId() == fontId) return &g_systemFonts[i];
+    }
+    return nullptr;
+}
+
+bool CreateSystemGaiji(uint8_t textureAllocatorId) {
+    DestroySystemGaiji();
+    void* block =
+        AllocateFromAllocator(kSystemGaijiCount * sizeof(CSystemGaiji), kFontUtilityAreaId, {16, 0});
+    if (block == nullptr) return false;
+    g_systemGaiji = static_cast<CSystemGaiji*>(block);
+    for (uint32_t i = 0; i < kSystemGaijiCount; ++i) new (&g_systemGaiji[i]) CSystemGaiji();
+    g_systemGaijiCount = kSystemGaijiCount;
+    bool all = true;
+    for (uint32_t i = 0; i < kSystemGaijiCount; ++i) {
+        const GaijiRow& row = kGaijiRows[i];
+        all = g_systemGaiji[i].Init(row.name, row.texture, row.glyphTable, textureAllocatorId) && all;
+    }
+    return all;
+}
+
+SystemGaijiTable GetSystemGaijiTable() {
+    return SystemGaijiTable{g_systemGaiji, g_systemGaijiCount};
+}
+
+CSystemGaiji* FindSystemGaiji(uint32_t nameHash) {
+    for (uint32_t i = 0; i < g_systemGaijiCount; ++i) {
+        if (g_systemGaiji[i].GetNameHash() == nameHash) return &g_systemGaiji[i];
+    }
+    return nullptr;
+}
+
+bool EnableGaijiByName(uint32_t nameHash, bool enable) {
+    CSystemGaiji* set = FindSystemGaiji(nameHash);
+    if (set == nullptr) return false;
+    set->SetEnable(enable);
+    return true;
+}
+
+void SetFontLayoutValue(uint32_t value) {
+    g_fontLayoutValue = value;
+}
+
+uint32_t GetFontLayoutValue() {
+    return g_fontLayoutValue;
+}
+
+void ReleaseFontUtility() {
+    ReleaseFontSetStyles();
+    ReleaseGlyphCache();
+    ReleaseFontTextPool();
+    DestroySystemFonts();
+    DestroySystemGaiji();
+    g_fontLayoutValue = kFontLayoutCommon;
+}
+
+}  // namespace varo

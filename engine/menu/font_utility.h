@@ -1,0 +1,70 @@
+// The font utility: everything the start-up builds for text and releases in the teardown — the
+// text pool (32-byte blocks, "FONT_POOL_NUM"), the shared string list (the glyph cache), the style
+// records of the font set with one font-resource reference each, the system fonts (one per style,
+// or the one default font), the four extra glyph sets and the language's layout value.
+// Every release is safe on what was never made and safe twice. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/menu/font_style.h"
+#include "engine/menu/system_font.h"
+
+namespace varo {
+
+inline constexpr uint32_t kFontTextBlockBytes = 32;
+inline constexpr uint32_t kDefaultGlyphCacheEntries = 768;
+inline constexpr uint32_t kSystemGaijiCount = 4;
+// Layout values by language: Russian has its own, every other language the common one.
+inline constexpr uint32_t kFontLayoutCommon = 0;
+inline constexpr uint32_t kFontLayoutRussian = 1;
+
+// ---- Text pool ----
+bool CreateFontTextPool(uint32_t blocks, uint8_t areaId);
+void ReleaseFontTextPool();
+uint32_t GetFontTextPoolCapacity();
+uint32_t GetFontTextPoolFree();
+void* AllocFontTextBlock();  // null when exhausted
+void FreeFontTextBlock(void* block);  // blocks not of the pool are ignored
+
+// ---- Glyph cache (the shared string list) ----
+// A process-wide override of the entry count; 0 keeps the default.
+void SetGlyphCacheOverride(uint32_t entries);
+uint32_t GetGlyphCacheOverride();
+// Makes the list (a list made before is released first). False when the memory cannot be had.
+bool CreateGlyphCache(uint32_t entries, uint8_t areaId);
+void ReleaseGlyphCache();
+uint32_t GetGlyphCacheCapacity();
+
+// ---- The font set's style records ----
+// A new zeroed array of count records (area 7); the earlier one is released first.
+FontStyleRecord* AllocFontStyleRecords(uint32_t count);
+FontStyleRecord* GetFontStyleRecords(uint32_t* count);
+
+// ---- System fonts ----
+// The table: one font per style, constructed in area 7 (earlier fonts destroyed first). False
+// when the memory cannot be had.
+bool CreateSystemFonts(uint32_t count);
+// The published table; with no styles it is the one default font.
+uint32_t GetSystemFontCount();
+CSystemFont* GetSystemFont(uint32_t index);
+// The system font with that id (its style name hash), or null.
+CSystemFont* FindFont(uint32_t fontId);
+
+// ---- Extra glyph sets ----
+// Discards earlier sets and builds the four ("gaiji_ps4", "gaiji_xinput", "gaiji_key",
+// "gaiji_ic"), each requesting its texture. False when a set cannot be made.
+bool CreateSystemGaiji(uint8_t textureAllocatorId);
+SystemGaijiTable GetSystemGaijiTable();
+CSystemGaiji* FindSystemGaiji(uint32_t nameHash);
+// Switches the set of that name; false when there is none.
+bool EnableGaijiByName(uint32_t nameHash, bool enable);
+
+void SetFontLayoutValue(uint32_t value);
+uint32_t GetFontLayoutValue();
+
+// Teardown: drops the font set's references and frees its records, releases the string list and
+// the text pool, destroys the system fonts and the extra glyph sets.
+void ReleaseFontUtility();
+
+}  // namespace varo

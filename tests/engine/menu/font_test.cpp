@@ -1,0 +1,275 @@
+// The font pieces of the menu engine: the font style file (kept and dropped styles, lists that
+// follow MAIN by position, files whose lists disagree), the glyph file and glyph lookup, the
+// menu font colours, language tag expansion and the text pool.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/file/res_texture.h"
+#include "engine/foundation/hash.h"
+#include "engine/menu/font_style.h"
+#include "engine/menu/font_utility.h"
+#include "engine/menu/menu_font_color.h"
+#include "engine/menu/res_font.h"
+#include "engine/menu/system_font.h"
+#include "engine/menu/text_tags.h"
+#include "engine/object/global_param.h"
+#include "engine/object/registration.h"
+#include "tests/support/test_allocator.h"
+#include "tools/cfgwriter/writer.h"
+
+namespace varo {
+namespace {
+
+class FontTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { RunStartupRegistration(); }
+    void TearDown() override {
+        ReleaseFontStyleFile(&holder);
+        ReleaseFontUtility();
+        EXPECT_EQ(alloc.GetBlockCount(), 0u);  // everything made was given back
+    }
+    uint32_t Load(const std::vector<uint8_t>& image) {
+        return LoadFontStyleFile(&holder, image.data(), static_cast<uint32_t>(image.size()));
+    }
+    test::TestAllocator alloc{"FONT"};
+    test::AllocatorTableScope areas{&alloc, {5, 7, 8, 27}};
+    FontStyleHolder holder;
+};
+
+// Three styles, the middle one dropped by its first flag; two share a font name.
+const char* const kStyleText = R"(
+FONT_STYLE_MAIN_LIST_BEG 3;
+FONT_STYLE_MAIN "normal", 9, 24, 255, 128, 0, 255, "font_a", 0;
+FONT_STYLE_MAIN "debug", 9, 16, 1, 2, 3, 4, "font_b", 1;
+FONT_STYLE_MAIN "small", 9, 18, 0, 0, 0, 255, "font_a", 0, 1, 7;
+FONT_STYLE_MAIN_LIST_END;
+FONT_STYLE_RUBI_LIST_BEG 3;
+FONT_STYLE_RUBI "normal", 1, 12, 11, 1, 2, 3, 4, 5, 1;
+FONT_STYLE_RUBI "debug", 1, 99, 99, 9, 9, 9, 9, 9, 1;
+FONT_STYLE_RUBI "small", 0, 10, 9, 0, 0, 0, 0, 0, 0;
+FONT_STYLE_RUBI_LIST_END;
+FONT_STYLE_CODE_LIST_BEG 3;
+FONT_STYLE_CODE "normal", 7, 1, 4, 1, "tech_a", 1, 2, 1;
+FONT_STYLE_CODE "debug", 0, 0, 0, 0, "x", 0;
+FONT_STYLE_CODE "small", 3, 0, 0, 0, "tech_b", 2, -1;
+)";
+
+TEST_F(FontTest, StyleFileKeepsStylesAndAppliesFollowingListsByPosition) {
+    std::vector<cfgw::TextError> errors;
+    const std::vector<uint8_t> image = cfgw::CompileTextToImage(kStyleText, &errors);
+    ASSERT_TRUE(errors.empty());
+    SetFontStyleExclusionMask(1);
+    ASSERT_EQ(Load(image), 2u);
+    const FontStyleRecord& normal = holder.records[0];
+    const FontStyleRecord& small = holder.records[1];
+    EXPECT_EQ(normal.styleNameHash, "normal"_h);
+    EXPECT_EQ(small.styleNameHash, "small"_h);
+    EXPECT_EQ(normal.setting.main.sizeX, 24);
+    EXPECT_EQ(normal.setting.main.sizeY, 24);
+    EXPECT_EQ(normal.setting.main.colour, 0xFF8000FFu);  // first byte on top
+    EXPECT_EQ(normal.setting.main.futiColour, 0x000000FFu);  // defaults stay
+    EXPECT_EQ(normal.setting.ruby.sizeX, 12);
+    EXPECT_EQ(normal.setting.ruby.sizeY, 11);
+    EXPECT_EQ(normal.setting.ruby.colour, 0x01020304u);
+    EXPECT_EQ(normal.setting.rubyValue, 5u);
+    EXPECT_EQ(normal.setting.rubiFlag1, 1);
+    EXPECT_EQ(normal.setting.rubiFlag2, 1);
+    EXPECT_EQ(small.setting.ruby.sizeX, 10);  // the dropped style's RUBI entry went nowhere
+    EXPECT_EQ(small.setting.rubiFlag1, 0);
+    EXPECT_EQ(normal.codeNameHash, "tech_a"_h);
+    EXPECT_EQ(normal.codeFlag, 1);
+    EXPECT_EQ(normal.setting.codeBits, 5u);
+    EXPECT_EQ(normal.setting.codeByte, 2);
+    EXPECT_EQ(normal.setting.codeFlag2, 1);
+    EXPECT_EQ(small.codeFlag, 0);
+    EXPECT_EQ(small.setting.codeByte, 4);  // a negative CODE byte leaves the default
+    EXPECT_FLOAT_EQ(small.setting.depth, 0.01f);
+
+    ASSERT_EQ(GetFontStyleNameCount(), 1u);  // "font_b" belonged to the dropped style
+    EXPECT_STREQ(GetFontStyleName(0), "font_a");
+    EXPECT_EQ(GetFontStyleNameIndex(0), 0u);
+    EXPECT_EQ(GetFontStyleNameIndex(1), 0u);
+    EXPECT_EQ(GetFontStyleNameIndex(2), UINT32_MAX);
+
+    SetFontStyleExclusionMask(0);  // nothing dropped: both names, and the binary form reads the same
+    cfgw::Writer w;
+    w.Entry("FONT_STYLE_MAIN_LIST_BEG").Int(2);
+    w.Entry("FONT_STYLE_MAIN").Hash("a").Int(0).Int(20).Int(1).Int(2).Int(3).Int(4).Str("f1").Int(1);
+    w.Entry("FONT_STYLE_MAIN").Hash("b").Int(0).Int(20).Int(1).Int(2).Int(3).Int(4).Str("f2");
+    w.Entry("FONT_STYLE_MAIN_LIST_END");
+    ASSERT_EQ(Load(w.Build()), 2u);
+    EXPECT_EQ(GetFontStyleNameCount(), 2u);
+    SetFontStyleExclusionMask(1);
+}
+
+TEST_F(FontTest, StyleListsThatDisagreeWithTheirCountsNeverWritePastThem) {
+    SetFontStyleExclusionMask(1);
+    cfgw::Writer w;
+    w.Entry("FONT_STYLE_MAIN_LIST_BEG").Int(1);
+    w.Entry("FONT_STYLE_MAIN_LIST_BEG").Int(2);  // a second head starts over without leaking
+    for (int i = 0; i < 4; ++i)  // two more than declared: refused
+        w.Entry("FONT_STYLE_MAIN").Hash("s").Int(0).Int(20 + i).Int(0).Int(0).Int(0).Int(0).Str("f");
+    w.Entry("FONT_STYLE_MAIN_LIST_END");
+    w.Entry("FONT_STYLE_GAIJI_LIST_BEG").Int(50);  // declares more than MAIN has
+    for (int i = 0; i < 6; ++i) w.Entry("FONT_STYLE_GAIJI").Hash("s").Int(30 + i).Int(31 + i).Int(2);
+    w.Entry("FONT_STYLE_LINE").Hash("s").Int(1).Int(2);  // no head for this list: refused
+    w.Entry("FONT_STYLE_BILL").Hash("s");  // too few values: the flag reads as 0
+    ASSERT_EQ(Load(w.Build()), 2u);
+    EXPECT_EQ(holder.records[0].setting.main.sizeX, 20);
+    EXPECT_EQ(holder.records[1].setting.main.sizeX, 21);
+    EXPECT_EQ(holder.records[0].setting.gaijiSizeX, 30);
+    EXPECT_EQ(holder.records[1].setting.gaijiSizeX, 31);
+    EXPECT_EQ(holder.records[1].setting.gaijiValue, 2);
+
+    cfgw::Writer noEnd;  // without MAIN_LIST_END nothing is kept
+    noEnd.Entry("FONT_STYLE_MAIN_LIST_BEG").Int(1);
+    noEnd.Entry("FONT_STYLE_MAIN").Hash("s").Int(0).Int(20).Int(0).Int(0).Int(0).Int(0).Str("f");
+    EXPECT_EQ(Load(noEnd.Build()), 0u);
+    EXPECT_EQ(holder.records, nullptr);
+
+    const uint8_t junk[3] = {1, 2, 3};
+    EXPECT_EQ(LoadFontStyleFile(&holder, junk, 0), 0u);
+}
+
+std::vector<uint8_t> GlyphFile(bool withRuby) {
+    cfgw::Writer w;
+    w.Entry("INF").Int(0).Int(32).Int(36).Int(28).Int(96).Int(0).Int(0).Int(64);
+    for (int code = 32; code < 128; ++code)  // dense printable range
+        w.Entry("CHR").Int(0).Int(0).Int(code).Int(code).Int(0).Int(10).Int(1).Int(11).Int(0);
+    w.Entry("CHR").Int(0).Int(0).Int(0xE38082).Int(1).Int(1).Int(1).Int(1).Int(1).Int(0);  // beyond the count
+    w.Entry("CHR").Int(2).Int(0).Int(65).Int(1).Int(1).Int(1).Int(1).Int(1).Int(0);  // no set 2
+    w.Entry("KERN").Int(0).Int(65).Int(66).Int(-2);  // before KERNINF: refused
+    w.Entry("KERNINF").Int(0).Int(1);
+    w.Entry("KERN").Int(0).Int(65).Int(86).Int(-1);
+    w.Entry("KERN").Int(0).Int(84).Int(89).Int(-1);  // more than declared
+    w.Entry("CHR").Int(1).Int(0).Int(65).Int(1).Int(1).Int(1).Int(1).Int(1).Int(0);  // set 1 without INF
+    if (withRuby) {
+        w.Entry("INF").Int(1).Int(16).Int(18).Int(14).Int(3).Int(0).Int(0).Int(16);
+        for (uint32_t code : {0x41u, 0xE38082u, 0xF0908080u})  // sorted as unsigned
+            w.Entry("CHR")
+                .Int(1)
+                .Int(0)
+                .Int(static_cast<int32_t>(code))
+                .Int(0)
+                .Int(0)
+                .Int(8)
+                .Int(0)
+                .Int(9)
+                .Int(1);
+    }
+    w.Entry("END");
+    return w.Build();
+}
+
+TEST_F(FontTest, GlyphFileBuildsBoundedSetsAndGlyphsAreFound) {
+    CResTexture texture(1);
+    {
+        CResFont font(7);
+        const std::vector<uint8_t> ruby = GlyphFile(true);
+        ASSERT_TRUE(font.SetupFontResource(27, ruby.data(), static_cast<uint32_t>(ruby.size()), &texture));
+        EXPECT_EQ(texture.GetRefCount(), 2u);
+        ASSERT_TRUE(font.IsValid());
+        const FontGlyphSet& main = font.GetGlyphSet(0);
+        EXPECT_EQ(main.glyphCount, 96);
+        EXPECT_EQ(main.glyphBytes, 96 * 12);
+        EXPECT_EQ(main.baseSize, 32);
+        EXPECT_EQ(main.kerningCount, 1);
+        EXPECT_EQ(main.kerning[0].second, 86u);
+        EXPECT_EQ(main.header0, 256);
+        EXPECT_FLOAT_EQ(main.headerFloat, 32.0f);
+        EXPECT_TRUE(font.HasRubySet());
+        EXPECT_EQ(font.GetMemorySize(), 144u + 96 * 12 + 12 + 3 * 12);
+
+        EXPECT_EQ(font.FindGlyph(0, 'A'), 'A' - 32);  // direct
+        EXPECT_EQ(font.FindGlyph(0, 0x3000), 0);  // absent: entry 0
+        EXPECT_EQ(font.FindGlyph(1, 0xE38082), 1);  // bisection
+        EXPECT_EQ(font.FindGlyph(1, 0xF0908080u), 2);  // four-byte codes sort above all others
+
+        const std::vector<uint8_t> noRuby = GlyphFile(false);
+        font.SetupFontResource(27, noRuby.data(), static_cast<uint32_t>(noRuby.size()), &texture);
+        EXPECT_FALSE(font.IsValid());  // both sets must hold glyphs
+        EXPECT_EQ(font.GetGlyphSet(0).header0, 0);
+        font.SetupFontResource(27, nullptr, 0, nullptr);  // no file: empty
+        EXPECT_FALSE(font.IsValid());
+        EXPECT_EQ(texture.GetRefCount(), 0u);
+        font.SetupFontResource(27, ruby.data(), static_cast<uint32_t>(ruby.size()), &texture);
+    }
+    EXPECT_EQ(texture.GetRefCount(), 0u);  // the destructor dropped both references
+}
+
+TEST_F(FontTest, MenuFontColoursComeFromTheParameterSet) {
+    ASSERT_NE(FindGlobalParam("CMenuFontColorSetting"_h), nullptr);
+    const int32_t orange[3] = {255, 128, 0};
+    ASSERT_TRUE(SetGlobalParamRaw("CMenuFontColorSetting"_h, "color02"_h, orange, sizeof orange));
+    int32_t* last = GetMenuFontColorSetting().Entry(11);
+    last[0] = 1;
+    EXPECT_EQ(GetMenuFontColor(2), 0xFF8000u);
+    EXPECT_EQ(GetMenuFontColor(11), 0x010000u);
+    EXPECT_EQ(GetMenuFontColor(0), 0u);
+    EXPECT_EQ(GetMenuFontColor(12), 0u);
+    EXPECT_EQ(GetMenuFontColor(255), 0u);
+    GetMenuFontColorSetting() = CMenuFontColorSetting{};
+
+    CSystemFont font;
+    EXPECT_EQ(font.LookupColour(2), 0xC01111u);  // the built-in colours until a style font is given others
+    EXPECT_EQ(font.LookupColour(11), 0xFFFF99u);
+    EXPECT_EQ(font.LookupColour(12), 0u);
+    font.SetColorCallback(&GetMenuFontColor);
+    EXPECT_EQ(font.LookupColour(2), 0u);
+    EXPECT_EQ(FontColourLetterNumber('W'), 1);
+    EXPECT_EQ(FontColourLetterNumber('L'), 11);
+    EXPECT_EQ(FontColourLetterNumber('Q'), 0);
+}
+
+TEST_F(FontTest, SystemFontSetUpNeedsTheStylesFont) {
+    CSystemFont font;
+    FontStyleRecord style{};
+    InitTextDrawSetting(&style.setting);
+    style.styleNameHash = "normal"_h;
+    EXPECT_FALSE(font.Setup(SystemGaijiTable{}, &style));  // no font resource
+    EXPECT_TRUE(font.Setup(SystemGaijiTable{}, nullptr));  // the default font
+    CResFont resource(3);
+    style.font = &resource;
+    style.setting.main.sizeX = 30;
+    ASSERT_TRUE(font.Setup(SystemGaijiTable{}, &style));
+    EXPECT_EQ(font.GetFontId(), "normal"_h);
+    EXPECT_EQ(font.GetStyle().main.sizeX, 30);
+    EXPECT_TRUE(font.RegisterTextTag("Cap", "/Cap"));
+    EXPECT_STREQ(font.GetCloseTag(), "/Cap");
+    EXPECT_FALSE(font.RegisterTextTag("Cap", "a_name_longer_than_fifteen"));
+}
+
+TEST_F(FontTest, LanguageTagsExpandWithTheCurrentOrAGivenValue) {
+    char out[64];
+    SetTextTagLanguage("fr");
+    ASSERT_TRUE(ExpandLanguageTags(out, sizeof out, "font_<LG>_<XX>x"));
+    EXPECT_STREQ(out, "font_fr_x");  // unknown tags expand to nothing
+    ASSERT_TRUE(ExpandLanguageTags(out, sizeof out, "font_<LG>", "def"));
+    EXPECT_STREQ(out, "font_def");
+    EXPECT_FALSE(ExpandLanguageTags(out, 6, "font_<LG>"));  // cut, still terminated
+    EXPECT_LT(std::string(out).size(), 6u);
+    SetTextTagLanguage(nullptr);
+    EXPECT_STREQ(GetTextTagLanguage(), "ja");
+}
+
+TEST_F(FontTest, TextPoolHandsOutItsBlocksAndNoMore) {
+    ASSERT_TRUE(CreateFontTextPool(2, 7));
+    void* a = AllocFontTextBlock();
+    void* b = AllocFontTextBlock();
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(AllocFontTextBlock(), nullptr);
+    FreeFontTextBlock(static_cast<uint8_t*>(a) + 1);  // not a block start: ignored
+    EXPECT_EQ(GetFontTextPoolFree(), 0u);
+    FreeFontTextBlock(a);
+    EXPECT_EQ(AllocFontTextBlock(), a);
+    ReleaseFontTextPool();
+    ReleaseFontTextPool();
+    EXPECT_EQ(GetFontTextPoolCapacity(), 0u);
+    EXPECT_FALSE(CreateFontTextPool(0, 7));
+}
+
+}  // namespace
+}  // namespace varo
