@@ -1,7 +1,6 @@
 // The main render-target set (see main_render_target.h).
 #include "engine/render/main_render_target.h"
 
-#include <cstring>
 
 #include "engine/render/device_unit.h"
 

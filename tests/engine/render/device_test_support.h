@@ -36,7 +36,8 @@ struct SwapTarget {
     RenderTarget target{};
     SWAP_ENTRY swap{};
 
-    bool Create(CDeviceUnitDX11& unit, uint64_t window, uint16_t width, uint16_t height, uint16_t shadow = 256) {
+    bool Create(CDeviceUnitDX11& unit, uint64_t window, uint16_t width, uint16_t height,
+                uint16_t shadow = 256) {
         plat::os::PlacedWindow placed;
         placed.handle = window;
         placed.rect = {100, 100, 100 + width, 100 + height};
@@ -77,7 +78,8 @@ struct DisplayTable {
     RenderTarget targets[kDisplayTargetCount] = {};
     CDeviceUnitDX11* owner = nullptr;
 
-    bool Create(CDeviceUnitDX11& unit, uint64_t window, uint16_t width, uint16_t height, uint16_t shadow = 256) {
+    bool Create(CDeviceUnitDX11& unit, uint64_t window, uint16_t width, uint16_t height,
+                uint16_t shadow = 256) {
         plat::os::PlacedWindow placed;
         placed.handle = window;
         placed.rect = {100, 100, 100 + width, 100 + height};

@@ -65,7 +65,8 @@ TEST_F(DeviceStartExtras, MainSetSharesRtMainAndFollowsAResize) {
     EXPECT_EQ(main->width, 640);
     EXPECT_EQ(main->referenceWidth, source.referenceWidth);
     ASSERT_EQ(main->colorCount, source.colorCount);
-    for (uint8_t i = 0; i < source.colorCount; ++i) EXPECT_EQ(main->colors[i].texture, source.colors[i].texture);
+    for (uint8_t i = 0; i < source.colorCount; ++i)
+        EXPECT_EQ(main->colors[i].texture, source.colors[i].texture);
     ASSERT_NE(main->depth, nullptr);
     EXPECT_EQ(main->depth->view, source.depth->view);
     EXPECT_EQ(device.GetLiveCount(), live);  // references only, no new objects
