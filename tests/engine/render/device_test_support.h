@@ -36,8 +36,7 @@ struct SwapTarget {
     RenderTarget target{};
     SWAP_ENTRY swap{};
 
-    bool Create(CDeviceUnitDX11& unit, uint64_t window, uint16_t width, uint16_t height,
-                uint16_t shadow = 256) {
+    bool Create(CDeviceUnitDX11& unit, uint64_t window, uint16_t width, uint16_t height) {
         plat::os::PlacedWindow placed;
         placed.handle = window;
         placed.rect = {100, 100, 100 + width, 100 + height};
