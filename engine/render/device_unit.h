@@ -206,6 +206,8 @@ public:
     // 40
     virtual void RequestResize(uint64_t window, uint16_t width, uint16_t height);
     virtual bool SetupScreenPass(uint16_t effectId, uint16_t hdrEffectId);
+    // Releases the strip and forgets the programs (nothing to do when never set up).
+    void ReleaseScreenPass();
     virtual uint32_t GetDisplayModes(int32_t output, uint32_t format, ModeSize* out, uint32_t capacity);
     virtual bool GetMonitorSize(int32_t output, ModeSize* out);
     virtual int32_t GetTargetOutput(const RenderTarget* target);

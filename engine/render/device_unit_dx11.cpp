@@ -188,10 +188,7 @@ void CDeviceUnitDX11::Term() {
     RenderTarget* target0 = GetDisplayTarget(0);
     if (target0 != nullptr && IsFullScreen(target0)) ToggleFullScreen(target0, kOutputNone);
     if (m_display.hdrOn != 0 && ApplyHdr(nullptr, false)) m_display.hdrOn = 0;
-    m_screenPass.strip.Release();
-    m_screenPass.effectId = 0;
-    m_screenPass.program = kScreenProgramNone;
-    m_screenPass.hdrProgram = kScreenProgramNone;
+    ReleaseScreenPass();
     m_compute.Release();
     CDeviceUnit::Term();
     if (m_pFactory != nullptr) m_pFactory->Release();

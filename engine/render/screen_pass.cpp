@@ -103,6 +103,13 @@ bool CDeviceUnitDX11::SetupScreenPass(uint16_t effectId, uint16_t hdrEffectId) {
     return true;
 }
 
+void CDeviceUnitDX11::ReleaseScreenPass() {
+    if (m_screenPass.strip.GetDeviceBuffer() != nullptr) m_screenPass.strip.Release();
+    m_screenPass.effectId = 0;
+    m_screenPass.program = kScreenProgramNone;
+    m_screenPass.hdrProgram = kScreenProgramNone;
+}
+
 void CDeviceUnitDX11::DrawToBackBuffer(CDrawContext* context, RenderTarget* target, CTextureView* view) {
     if (context == nullptr || target == nullptr || target->swap == nullptr ||
         target->swap->swapChain == nullptr) {

@@ -3,6 +3,17 @@
 
 #include <initializer_list>
 
+#include "engine/app/app_init.h"
+#include "engine/app/frame_loop.h"
+#include "engine/app/screen_settings.h"
+#include "engine/camera/camera.h"
+#include "engine/pipeline/pipeline_setup.h"
+#include "engine/pipeline/render_pipeline.h"
+#include "engine/render/device_unit.h"
+#include "engine/render/main_render_target.h"
+#include "engine/render/render_target.h"
+#include "game/app/main_component.h"
+
 namespace vesk {
 namespace display_targets_detail {
 float g_settleTimer = kHdrSettleSeconds;
@@ -110,6 +121,114 @@ IDisplayTargetHost* SetDisplayTargetHost(IDisplayTargetHost* host) {
     IDisplayTargetHost* previous = display_targets_detail::g_host;
     display_targets_detail::g_host = host;
     return previous;
+}
+
+// ---- The device host ----
+
+namespace display_targets_detail {
+varo::RenderTarget* DeviceTarget(uint32_t index) {
+    varo::CDeviceUnitDX11* unit = varo::GetDeviceUnitDX11();
+    return unit != nullptr && index <= 0xFF ? unit->GetDisplayTarget(static_cast<uint8_t>(index)) : nullptr;
+}
+
+uint32_t CopySizes(const varo::DisplaySizeList& list, uint16_t (*out)[2], uint32_t capacity) {
+    const uint32_t count = list.count < capacity ? list.count : capacity;
+    for (uint32_t i = 0; i < count; ++i) {
+        out[i][0] = list.sizes[i].width;
+        out[i][1] = list.sizes[i].height;
+    }
+    return count;
+}
+
+// A negative screen index means "none": it reads as an index outside every list.
+uint16_t ScreenIndex(int16_t index) {
+    return index < 0 ? 0xFFFFu : static_cast<uint16_t>(index);
+}
+}  // namespace display_targets_detail
+
+DisplayScreenValues& CDeviceDisplayTargetHost::Screen() {
+    using namespace display_targets_detail;
+    const varo::ScreenState& state = varo::GetScreenState();
+    m_screen.currentMode = state.currentMode;
+    m_screen.fullScreenIndex = ScreenIndex(state.fullScreenIndex);
+    m_screen.windowIndex = ScreenIndex(state.windowIndex);
+    m_screen.fullScreenCount =
+        CopySizes(varo::GetScreenSizeList(varo::kScreenModeFullScreen), m_fullScreenSizes, kSizeCapacity);
+    m_screen.windowCount =
+        CopySizes(varo::GetScreenSizeList(varo::kScreenModeWindowed), m_windowSizes, kSizeCapacity);
+    m_screen.fullScreenSizes = m_fullScreenSizes;
+    m_screen.windowSizes = m_windowSizes;
+    return m_screen;
+}
+
+float CDeviceDisplayTargetHost::UnclampedFrameTime() {
+    return varo::GetUnclampedFrameTime();
+}
+
+bool CDeviceDisplayTargetHost::IsHdrLocked() {
+    const varo::CDeviceUnitDX11* unit = varo::GetDeviceUnitDX11();
+    return unit == nullptr || !unit->IsHdrCapable();
+}
+
+bool CDeviceDisplayTargetHost::IsDisplayChanged() {
+    const varo::CDeviceUnitDX11* unit = varo::GetDeviceUnitDX11();
+    return unit != nullptr && unit->GetDisplayState().resizedAtLastPresent != 0;
+}
+
+bool CDeviceDisplayTargetHost::IsTargetExclusiveFullScreen(uint32_t target) {
+    varo::CDeviceUnitDX11* unit = varo::GetDeviceUnitDX11();
+    varo::RenderTarget* record = display_targets_detail::DeviceTarget(target);
+    return unit != nullptr && record != nullptr && unit->IsFullScreen(record);
+}
+
+bool CDeviceDisplayTargetHost::GetDeviceHdr() {
+    const varo::CDeviceUnitDX11* unit = varo::GetDeviceUnitDX11();
+    return unit != nullptr && unit->IsHdrOn();
+}
+
+bool CDeviceDisplayTargetHost::SetDeviceHdr(bool on) {
+    varo::CDeviceUnitDX11* unit = varo::GetDeviceUnitDX11();
+    return unit != nullptr ? unit->SetHdr(on) : !on;
+}
+
+void CDeviceDisplayTargetHost::SetDeviceHdrOutput(const float values[4]) {
+    varo::CDeviceUnitDX11* unit = varo::GetDeviceUnitDX11();
+    if (unit == nullptr || values == nullptr) return;
+    float* params = unit->GetHdrOutputParams();
+    for (uint32_t i = 0; i < 4; ++i) params[i] = values[i];
+}
+
+DisplayTargetSize CDeviceDisplayTargetHost::GetTarget(uint32_t target) {
+    const varo::RenderTarget* record = display_targets_detail::DeviceTarget(target);
+    if (record == nullptr) return {};
+    return {record->width, record->height, record->referenceWidth, record->referenceHeight,
+            record->scaleMode};
+}
+
+void CDeviceDisplayTargetHost::ResizeTarget(uint32_t target, uint16_t width, uint16_t height) {
+    varo::RenderTarget* record = display_targets_detail::DeviceTarget(target);
+    if (record != nullptr && !record->Resize(width, height)) ++m_failedResizes;
+}
+
+void CDeviceDisplayTargetHost::RecreatePipelineTargets() {
+    varo::RefreshMainRenderTarget();
+    const CMainComponent* main = FindMainComponent();
+    if (main != nullptr && main->m_pPipeline != nullptr) varo::BuildTargetViews(*main->m_pPipeline);
+}
+
+// The pipeline starts its temporal history afresh: what the resized targets held is gone.
+void CDeviceDisplayTargetHost::SetPipelineTargetsRebuilt() {
+    const CMainComponent* main = FindMainComponent();
+    if (main != nullptr && main->m_pPipeline != nullptr) main->m_pPipeline->m_resetRequest = 1;
+}
+
+void CDeviceDisplayTargetHost::SetCameraAspect(float aspect) {
+    if (varo::CCamera* camera = varo::GetAppCamera(0)) camera->SetAspect(aspect);
+}
+
+CDeviceDisplayTargetHost& GetDeviceDisplayTargetHost() {
+    static CDeviceDisplayTargetHost host;
+    return host;
 }
 
 }  // namespace vesk

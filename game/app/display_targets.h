@@ -2,8 +2,9 @@
 // 0.5 s without a display change; a refused switch withdraws the request), the HDR output values,
 // and after a back-buffer change the resizing of the screen-sized render targets, the pipeline's
 // targets and the main camera's aspect ratio; also a changed shadow-map size. The device, the
-// pipeline, the camera and the screen settings are reached through one host interface. A zero
-// reference width or height skips the step that would divide by it.
+// pipeline, the camera and the screen settings are reached through one host interface; the
+// device host is the program's. A zero reference width or height skips the step that would
+// divide by it. Also the display group's start-up and teardown steps.
 #pragma once
 
 #include <cstdint>
@@ -67,5 +68,60 @@ uint16_t ScaleTargetSide(uint32_t side, uint32_t width, uint32_t reference);
 // The host the main component uses (null: the step does nothing).
 IDisplayTargetHost* GetDisplayTargetHost();
 IDisplayTargetHost* SetDisplayTargetHost(IDisplayTargetHost* host);  // returns the previous one
+
+// The program's host: the current DX11 device unit (its display targets, HDR state and output
+// values, the back-buffer re-creation of the last present), the screen settings' mode, indexes
+// and size lists, the main component's pipeline (its target views, its reset request) and the
+// first camera of the start-up's camera table. Without a device unit HDR counts as locked, no
+// display change is seen and targets read as 0 x 0. The HDR bytes, the output values and the
+// shadow-map size live here for the whole run.
+class CDeviceDisplayTargetHost final : public IDisplayTargetHost {
+public:
+    static constexpr uint32_t kSizeCapacity = 256;
+
+    // Refreshed from the screen settings on every call.
+    DisplayScreenValues& Screen() override;
+    float UnclampedFrameTime() override;
+    bool IsHdrLocked() override;
+    bool IsDisplayChanged() override;
+    bool IsTargetExclusiveFullScreen(uint32_t target) override;
+    bool GetDeviceHdr() override;
+    bool SetDeviceHdr(bool on) override;
+    void SetDeviceHdrOutput(const float values[4]) override;
+    DisplayTargetSize GetTarget(uint32_t target) override;
+    void ResizeTarget(uint32_t target, uint16_t width, uint16_t height) override;
+    // Makes the main render-target set and the pipeline's target views again over the targets.
+    void RecreatePipelineTargets() override;
+    void SetPipelineTargetsRebuilt() override;
+    void SetCameraAspect(float aspect) override;
+
+    // Resizes that failed (a target keeps its old buffers then), for diagnosis.
+    uint32_t GetFailedResizes() const { return m_failedResizes; }
+
+private:
+    DisplayScreenValues m_screen;
+    uint16_t m_fullScreenSizes[kSizeCapacity][2] = {};
+    uint16_t m_windowSizes[kSizeCapacity][2] = {};
+    uint32_t m_failedResizes = 0;
+};
+
+CDeviceDisplayTargetHost& GetDeviceDisplayTargetHost();
+
+// ---- The display group's start-up and teardown steps (InstallDisplayStartup installs them) ----
+// "ShaderLibrary": publishes the library, remembers its "Error" shader, sets up the swap
+// down-sample renderer with "2d_direct" and "2d_bt2020_direct" and then allows the device to kick.
+bool ShaderLibraryStartStep();
+// "LetterBox": the letter-box object and component under the root object.
+bool LetterBoxStartStep();
+// "MapRenderTarget": the map menu's "RT_MAP" target, then the window-close hook that opens
+// "end_window" (installed even when the target could not be made).
+bool MapRenderTargetStartStep();
+// "MainRenderTarget": the device's "Main" set; on success the device host is installed.
+bool MainRenderTargetStartStep();
+// "RenderTargetRecord": releases "RT_MAP" and removes the window-close hook.
+void RenderTargetRecordTermStep();
+// "RenderDevice": removes the device host, releases the "Main" set and the swap down-sample
+// renderer and forbids kicks.
+void RenderDeviceTermStep();
 
 }  // namespace vesk

@@ -40,6 +40,9 @@ bool StorePlatformStep() {
     if (!plat::store::StartStore()) return false;  // the client cannot be reached
     info.available = true;
     info.language = StoreLanguageNumber(plat::store::GetStoreGameLanguage().c_str());
+    char installDirectory[256];  // the store's answer is at most 256 bytes with its terminator
+    plat::store::GetStoreInstallDirectory(installDirectory, sizeof installDirectory);
+    g_storeInstallDirectory = installDirectory;
     info.installDirectory = g_storeInstallDirectory.c_str();
     varo::SetStoreStartupInfo(info);
     return true;

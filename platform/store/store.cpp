@@ -171,6 +171,19 @@ uint64_t GetStoreAppId() {
     return g_storeSetting.appId;
 }
 
+uint32_t GetStoreInstallDirectory(char* out, uint32_t capacity) {
+    if (out == nullptr || capacity == 0) return 0;
+    out[0] = '\0';
+    std::lock_guard<std::mutex> lock(g_storeLock);
+    if (!g_started || g_storeSetting.appId == 0) return 0;
+    const std::string& directory = g_storeSetting.installDirectory;
+    const uint32_t length =
+        directory.size() < capacity - 1 ? static_cast<uint32_t>(directory.size()) : capacity - 1;
+    directory.copy(out, length);
+    out[length] = '\0';
+    return length;
+}
+
 std::string GetStoreGameLanguage() {
     {
         std::lock_guard<std::mutex> lock(g_storeLock);

@@ -25,6 +25,7 @@ struct StoreSetting {
     std::string language = "english";  // empty: from the system locale
     std::string saveFolder;  // empty: <config folder>/remote (see plat::os registry.h)
     uint32_t activeInputType = 0;  // 1-5 as the platform reports the active controller, 0 none
+    std::string installDirectory;  // where the store installed the game (empty: unknown)
 };
 
 void SetStoreSetting(const StoreSetting& setting);
@@ -50,6 +51,9 @@ inline constexpr const char* kStoreClientModule = "steam.exe";
 uint64_t GetStoreAppId();
 // The game language name ("english", "japanese", ...).
 std::string GetStoreGameLanguage();
+// The game's install directory into out[capacity] (cut to capacity - 1 bytes, always
+// terminated); its length. Empty (0) while the store is not started or the application id is 0.
+uint32_t GetStoreInstallDirectory(char* out, uint32_t capacity);
 
 // ---- controller interface ----
 // False when the interface is not offered (or the store is not started).

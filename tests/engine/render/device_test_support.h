@@ -70,6 +70,40 @@ struct SwapTarget {
     plat::gfx::SwapChain* chain() const { return swap.swapChain; }
 };
 
+// The whole 26-slot display table made for a window registered at the given size (shadow maps
+// small, since the device keeps every byte), handed to the unit, which becomes the current one;
+// Release undoes all of it (safe twice).
+struct DisplayTable {
+    RenderTarget targets[kDisplayTargetCount] = {};
+    CDeviceUnitDX11* owner = nullptr;
+
+    bool Create(CDeviceUnitDX11& unit, uint64_t window, uint16_t width, uint16_t height,
+                uint16_t shadow = 256) {
+        plat::os::PlacedWindow placed;
+        placed.handle = window;
+        placed.rect = {100, 100, 100 + width, 100 + height};
+        placed.style = plat::os::window_style::kCaption | plat::os::window_style::kVisible;
+        plat::os::RegisterWindow(placed);
+        DisplayTargetParams params{};
+        params.width = width;
+        params.height = height;
+        params.window = window;
+        params.shadowSize = shadow;
+        owner = &unit;
+        const bool made = SetupDisplayTargets(targets, params);
+        unit.SetDisplayTargets(targets, static_cast<uint8_t>(kDisplayTargetCount));
+        SetCurrentDeviceUnit(&unit);
+        return made;
+    }
+    void Release() {
+        if (owner == nullptr) return;
+        ReleaseDisplayTargets(targets);
+        owner->SetDisplayTargets(nullptr, 0);
+        if (GetCurrentDeviceUnit() == owner) SetCurrentDeviceUnit(nullptr);
+        owner = nullptr;
+    }
+};
+
 // A started DX11 unit with test allocators in areas 1-3; terminated (display targets detached
 // first, since test targets own nothing) when the fixture ends.
 class DeviceUnitFixture : public ::testing::Test {

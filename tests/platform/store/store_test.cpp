@@ -50,6 +50,28 @@ TEST_F(Store, StartsOnlyWithARunningClient) {
     EXPECT_EQ(plat::os::WaitProcessEnd(client, 0), 0);
 }
 
+// The install directory is known only to a started store with an application id, and never
+// overruns the caller's buffer.
+TEST_F(Store, InstallDirectoryNeedsAStartedStoreWithAnAppId) {
+    StoreSetting setting = GetStoreSetting();
+    setting.installDirectory = "/games/quorvel2";
+    SetStoreSetting(setting);
+    char out[256] = "junk";
+    EXPECT_EQ(GetStoreInstallDirectory(out, sizeof out), 0u);  // not started
+    EXPECT_STREQ(out, "");
+    ASSERT_TRUE(StartStore());
+    EXPECT_EQ(GetStoreInstallDirectory(out, sizeof out), 0u);  // application id 0
+    setting.appId = 4242;
+    SetStoreSetting(setting);
+    EXPECT_EQ(GetStoreInstallDirectory(out, sizeof out), 15u);
+    EXPECT_STREQ(out, "/games/quorvel2");
+    char small[8];
+    EXPECT_EQ(GetStoreInstallDirectory(small, sizeof small), 7u);
+    EXPECT_STREQ(small, "/games/");
+    EXPECT_EQ(GetStoreInstallDirectory(nullptr, 16), 0u);
+    EXPECT_EQ(GetStoreInstallDirectory(small, 0), 0u);
+}
+
 TEST_F(Store, RemoteFilesAreReplacedWhole) {
     EXPECT_EQ(RemoteSize("SYSTEM"), -1);
     ASSERT_TRUE(RemoteWrite("SYSTEM", "first", 5));

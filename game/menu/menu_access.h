@@ -1,0 +1,37 @@
+// The named menu access operations the shell reaches before the game menu controller exists:
+// opening the end window (the window-close hook's answer to a title-bar close) and asking whether
+// a screen is open. Until the controller creates real screens, opening records a request and
+// the screen counts as open from then on; a screen already open is left as it is (its value is
+// not changed). At most kMenuOpenCapacity screens are open at once; a full table opens nothing.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+namespace vesk {
+
+inline constexpr uint32_t kMenuOpenCapacity = 16;
+inline constexpr const char* kEndWindowName = "end_window";
+
+// One open screen: the name's hash and the value it was opened with.
+struct MENU_OPEN_REQUEST {
+    uint32_t nameHash;
+    uint8_t value;
+};
+
+// Opens "end_window" with the no-save flag as its value unless it is open already. True when the
+// screen is open afterwards.
+bool OpenEndWindow(uint8_t noSave);
+// Opens a screen by name hash (0 opens nothing); true when it is open afterwards.
+bool OpenMenuScreen(uint32_t nameHash, uint8_t value);
+bool IsMenuScreenOpen(uint32_t nameHash);
+// False when the screen was not open.
+bool CloseMenuScreen(uint32_t nameHash);
+
+// The open screens in the order they were opened (tests and the later controller).
+uint32_t GetMenuOpenRequestCount();
+const MENU_OPEN_REQUEST* GetMenuOpenRequests();
+// Closes every screen (teardown and tests).
+void ResetMenuOpenRequests();
+
+}  // namespace vesk
