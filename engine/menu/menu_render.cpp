@@ -17,7 +17,8 @@ const CMenuRender::SETUP_INFO kMenuRenderStartupSetup = {kMenuRenderShaderNames,
 
 void CompleteMenuRenderClass() {
     using varo::operator""_h;
-    if (CompleteClassRegistration("CMenuRender"_h, &CMenuRender::Create, static_cast<uint32_t>(sizeof(CMenuRender)))) {
+    if (CompleteClassRegistration("CMenuRender"_h, &CMenuRender::Create,
+                                  static_cast<uint32_t>(sizeof(CMenuRender)))) {
         CMenuRender::BindRegistration(FindClassRegistration("CMenuRender"_h));
     }
 }

@@ -40,13 +40,15 @@ CResSimpleAnime* RequestMenuSimpleAnimeConfig() {
     if (manager == nullptr || manager->Find(key) != nullptr) return resource;
     const uint32_t entry = manager->Add(resource, 0);
     if (entry == 0) return resource;
-    manager->Load(entry, kMenuSimpleAnimeConfigPath, &ResLoadCallback<&SetupResourceKind<CResSimpleAnime>>, 0, 0);
+    manager->Load(entry, kMenuSimpleAnimeConfigPath, &ResLoadCallback<&SetupResourceKind<CResSimpleAnime>>, 0,
+                  0);
     return resource;
 }
 
 void CancelMenuSimpleAnimeConfigLoad() {
     CResLoadManager* manager = CResLoadManager::GetCurrent();
-    if (manager != nullptr && manager->IsCreated()) manager->Remove(CalcResourceBaseNameHash(kMenuSimpleAnimeConfigPath), false);
+    if (manager != nullptr && manager->IsCreated())
+        manager->Remove(CalcResourceBaseNameHash(kMenuSimpleAnimeConfigPath), false);
 }
 
 }  // namespace varo

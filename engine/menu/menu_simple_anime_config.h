@@ -9,7 +9,8 @@ namespace varo {
 
 class CResSimpleAnime;
 
-inline constexpr const char* kMenuSimpleAnimeConfigPath = "common/menu/config/menu_simple_anime_config.cfg.bin";
+inline constexpr const char* kMenuSimpleAnimeConfigPath =
+    "common/menu/config/menu_simple_anime_config.cfg.bin";
 
 // The key of a resource requested by base name: the CRC-32 of the text after the last '/' or
 // '\' (the whole name when there is none); 0 for an empty name.

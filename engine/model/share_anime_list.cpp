@@ -33,11 +33,13 @@ void gmdCShareObjAnimeList::Release() {
     m_pendingCount = 0;
 }
 
-bool gmdCShareObjAnimeListManager::Init(uint8_t areaId, uint32_t listCapacity, const uint32_t kindCapacities[4],
-                                        uint32_t kind4Capacity, uint32_t kind5Capacity) {
+bool gmdCShareObjAnimeListManager::Init(uint8_t areaId, uint32_t listCapacity,
+                                        const uint32_t kindCapacities[4], uint32_t kind4Capacity,
+                                        uint32_t kind5Capacity) {
     if (IsCreated() || kindCapacities == nullptr) return false;
-    const uint32_t capacities[gmdCShareObjAnimeList::kKindCount] = {
-        kindCapacities[0], kindCapacities[1], kindCapacities[2], kindCapacities[3], kind4Capacity, kind5Capacity};
+    const uint32_t capacities[gmdCShareObjAnimeList::kKindCount] = {kindCapacities[0], kindCapacities[1],
+                                                                    kindCapacities[2], kindCapacities[3],
+                                                                    kind4Capacity,     kind5Capacity};
     bool ok = m_lists.Create(areaId, listCapacity, true) && m_lists.IsCreated();
     for (uint32_t i = 0; ok && i < gmdCShareObjAnimeList::kKindCount; ++i) {
         ok = m_elements[i].Create(areaId, capacities[i], true) && m_elements[i].IsCreated();

@@ -5,7 +5,6 @@
 #include "engine/app/app_init.h"
 #include "engine/app/app_term.h"
 #include "engine/app/system_config.h"
-#include "engine/effect/res_message_queue.h"
 #include "engine/file/res_list.h"
 #include "engine/file/res_object.h"
 #include "engine/file/res_ref_anime.h"
@@ -13,6 +12,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_render.h"
 #include "engine/menu/menu_simple_anime_config.h"
+#include "engine/menu/message_table.h"
 #include "engine/model/anime_context.h"
 #include "engine/model/node_table_hook.h"
 #include "engine/model/res_anime.h"
@@ -63,8 +63,8 @@ bool SharedAnimeListsStep() {
     const uint32_t motion = ResourceConfigCount("ANIME_LIST_MOT_NUM"_h, 3072);
     const uint32_t other = ResourceConfigCount("ANIME_LIST_OTHER_NUM"_h, 512);
     const uint32_t* capacities = varo::FillShareAnimeListCapacities(motion, other);
-    return varo::GetShareObjAnimeListManager().Init(varo::kAreaConstant, capacities[0], capacities, capacities[0],
-                                                    capacities[0]);
+    return varo::GetShareObjAnimeListManager().Init(varo::kAreaConstant, capacities[0], capacities,
+                                                    capacities[0], capacities[0]);
 }
 
 bool AnimeSystemStep() {
@@ -75,14 +75,8 @@ bool AnimeSystemStep() {
                                         shared.IsCreated() ? &shared.GetLists() : nullptr) != nullptr;
 }
 
-// The message table is the program's resource message queue; only the low 16 bits of the
-// setting count, so 65536 makes no table. The queue stays reachable (published) either way.
 bool MessageTableStep() {
-    const uint32_t slots = static_cast<uint32_t>(varo::GetSystemConfigValue("RES_MESSAGE_NUM"_h, 1280)) & 0xFFFFu;
-    bool made = true;
-    if (slots != 0 && varo::GetResMessageQueue().GetCapacity() == 0) {
-        made = varo::GetResMessageQueue().Create(slots, varo::ResMessageQueue::kDefaultArea);
-    }
+    const bool made = varo::CreateMessageTableFromConfig();
     varo::SetNodeTableHook(&BuildMirrorNodeTable);
     return made;
 }
