@@ -277,7 +277,8 @@ uint64_t FlatPayloadBytes(const ParamValueTable& table) {
     for (uint32_t i = 0; table.m_pRecords != nullptr && i < table.m_count; ++i) {
         const ParamValue& v = table.m_pRecords[i].m_value;
         const bool single = v.m_count <= 1 && v.m_type != kParamArray;
-        if (!single && v.m_data != 0) bytes += AlignObjectBlock(uint64_t{v.m_count} * GetParamElementBytes(v.m_type));
+        if (!single && v.m_data != 0)
+            bytes += AlignObjectBlock(uint64_t{v.m_count} * GetParamElementBytes(v.m_type));
         bytes += ParamValueTable::GetValueTextBytes(v);
     }
     return bytes;
@@ -300,7 +301,8 @@ char* CopyObjectText(const char* text, uint8_t** cursor) {
 // Writes the table's records into `out` (FlatBytes bytes): the 32-byte records first, then every
 // array's elements (16-byte aligned) and every text. Opaque pointers and arrays below the first
 // level become null. `classData` (may be null) gives each parameter its index in the class.
-ResObjectPropertyList WriteFlatParams(const ParamValueTable& table, uint8_t* out, const CResProperty* classData) {
+ResObjectPropertyList WriteFlatParams(const ParamValueTable& table, uint8_t* out,
+                                      const CResProperty* classData) {
     ResObjectPropertyList list;
     const uint32_t count = table.m_pRecords != nullptr ? table.m_count : 0;
     if (count == 0) return list;
@@ -377,7 +379,9 @@ bool BuildObjectResource(CResObject* resource, const void* data, uint32_t size) 
         const uint64_t entryBytes = AlignObjectBlock(uint64_t{count} * sizeof(ResObjectEntry));
         const uint64_t list0 = FlatBytes(parsed.setupParams);
         const uint64_t total = entryBytes + list0 + FlatBytes(parsed.setupPropParams);
-        auto* block = total <= 0xFFFFFFFFu ? static_cast<uint8_t*>(AllocateFromAllocator(total, area, {16, 0})) : nullptr;
+        auto* block = total <= 0xFFFFFFFFu
+                          ? static_cast<uint8_t*>(AllocateFromAllocator(total, area, {16, 0}))
+                          : nullptr;
         ok = block != nullptr;
         if (ok) {
             std::memset(block, 0, total);
@@ -394,7 +398,9 @@ bool BuildObjectResource(CResObject* resource, const void* data, uint32_t size) 
             entry.classHash = record.secondHash != 0 ? record.secondHash : record.classHash;
             const uint64_t bytes = FlatBytes(record.params);
             if (bytes == 0) continue;
-            auto* params = bytes <= 0xFFFFFFFFu ? static_cast<uint8_t*>(AllocateFromAllocator(bytes, area, {16, 0})) : nullptr;
+            auto* params = bytes <= 0xFFFFFFFFu
+                               ? static_cast<uint8_t*>(AllocateFromAllocator(bytes, area, {16, 0}))
+                               : nullptr;
             if (params == nullptr) {
                 ok = false;
                 break;

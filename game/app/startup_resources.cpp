@@ -1,6 +1,7 @@
 // Object resources, property class hooks, animation lists, the message table and the menu renderer
 // at start-up, with their releases. Every release is safe on what was never made and safe twice.
 #include <cstdint>
+#include <cstdio>
 
 #include "engine/app/app_init.h"
 #include "engine/app/app_term.h"
@@ -124,17 +125,29 @@ void AnimeListsTerm() {
 
 void InstallResourceStartup() {
     namespace d = startup_resources_detail;
-    varo::SetAppInitStep("ObjectResourceHook", &d::ObjectResourceHookStep);
-    varo::SetAppInitStep("PropertyClassHooks", &d::PropertyClassHooksStep);
-    varo::SetAppInitStep("RefAnimeLoadValue", &d::RefAnimeLoadValueStep);
-    varo::SetAppInitStep("AnimePlayLists", &d::AnimePlayListsStep);
-    varo::SetAppInitStep("SharedAnimeLists", &d::SharedAnimeListsStep);
-    varo::SetAppInitStep("AnimeSystem", &d::AnimeSystemStep);
-    varo::SetAppInitStep("MessageTable", &d::MessageTableStep);
-    varo::SetAppInitStep("MenuRender", &d::MenuRenderStep);
-    varo::SetAppInitStep("MenuSimpleAnime", &d::MenuSimpleAnimeStep);
-    varo::SetAppTermStep("ComponentTypeHooks", &d::ComponentTypeHooksTerm);
-    varo::SetAppTermStep("AnimeLists", &d::AnimeListsTerm);
+    const struct {
+        const char* name;
+        varo::AppStepFn step;
+    } kInitSteps[] = {
+        {"ObjectResourceHook", &d::ObjectResourceHookStep},
+        {"PropertyClassHooks", &d::PropertyClassHooksStep},
+        {"RefAnimeLoadValue", &d::RefAnimeLoadValueStep},
+        {"AnimePlayLists", &d::AnimePlayListsStep},
+        {"SharedAnimeLists", &d::SharedAnimeListsStep},
+        {"AnimeSystem", &d::AnimeSystemStep},
+        {"MessageTable", &d::MessageTableStep},
+        {"MenuRender", &d::MenuRenderStep},
+        {"MenuSimpleAnime", &d::MenuSimpleAnimeStep},
+    };
+    // A renamed row would leave its work silently unrun: say so.
+    for (const auto& row : kInitSteps) {
+        if (!varo::SetAppInitStep(row.name, row.step))
+            std::fprintf(stderr, "start-up: no step %s\n", row.name);
+    }
+    if (!varo::SetAppTermStep("ComponentTypeHooks", &d::ComponentTypeHooksTerm))
+        std::fprintf(stderr, "teardown: no step ComponentTypeHooks\n");
+    if (!varo::SetAppTermStep("AnimeLists", &d::AnimeListsTerm))
+        std::fprintf(stderr, "teardown: no step AnimeLists\n");
 }
 
 }  // namespace vesk
