@@ -64,4 +64,16 @@ uint32_t CResRefAnime::GetDataSize() const {
     return uint32_t{headerSize} + bodySize;
 }
 
+namespace res_ref_anime_detail {
+uint32_t g_refAnimeLoadRequestValue = 0;
+}  // namespace res_ref_anime_detail
+
+void SetRefAnimeLoadRequestValue(uint32_t value) {
+    res_ref_anime_detail::g_refAnimeLoadRequestValue = value;
+}
+
+uint32_t GetRefAnimeLoadRequestValue() {
+    return res_ref_anime_detail::g_refAnimeLoadRequestValue;
+}
+
 }  // namespace varo

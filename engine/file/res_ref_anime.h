@@ -36,4 +36,10 @@ private:
     static const uint8_t* EmptyHeader();
 };
 
+// The value reference-loop animation components pass with their resource load requests; the
+// start-up sets it (24) before any such component exists. 0 until then.
+inline constexpr uint32_t kRefAnimeLoadRequestValue = 24;
+void SetRefAnimeLoadRequestValue(uint32_t value);
+uint32_t GetRefAnimeLoadRequestValue();
+
 }  // namespace varo

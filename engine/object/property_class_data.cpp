@@ -155,4 +155,51 @@ int32_t LoadPropertyClassFiles(CResPropertyManager* manager, const PropertyFileE
     return added;
 }
 
+namespace property_class_hooks_detail {
+PropertyClassLookupFn g_propertyClassLookup = nullptr;
+ComponentTypeRegistrationFn g_componentTypeRegistration = nullptr;
+}  // namespace property_class_hooks_detail
+
+PropertyClassLookupFn SetPropertyClassLookupHook(PropertyClassLookupFn hook) {
+    const PropertyClassLookupFn previous = property_class_hooks_detail::g_propertyClassLookup;
+    property_class_hooks_detail::g_propertyClassLookup = hook;
+    return previous;
+}
+
+ComponentTypeRegistrationFn SetComponentTypeRegistrationHook(ComponentTypeRegistrationFn hook) {
+    const ComponentTypeRegistrationFn previous = property_class_hooks_detail::g_componentTypeRegistration;
+    property_class_hooks_detail::g_componentTypeRegistration = hook;
+    return previous;
+}
+
+PropertyClassLookupFn GetPropertyClassLookupHook() {
+    return property_class_hooks_detail::g_propertyClassLookup;
+}
+
+ComponentTypeRegistrationFn GetComponentTypeRegistrationHook() {
+    return property_class_hooks_detail::g_componentTypeRegistration;
+}
+
+CResProperty* LookupPropertyClass(uint32_t classHash) {
+    const PropertyClassLookupFn hook = property_class_hooks_detail::g_propertyClassLookup;
+    return hook != nullptr && classHash != 0 ? hook(classHash) : nullptr;
+}
+
+bool ApplyComponentTypeRegistration(uint32_t typeNameHash, int32_t* priority) {
+    const ComponentTypeRegistrationFn hook = property_class_hooks_detail::g_componentTypeRegistration;
+    return hook != nullptr && priority != nullptr && hook(typeNameHash, priority);
+}
+
+CResProperty* FindPropertyClassInCurrentManager(uint32_t classHash) {
+    const CResPropertyManager* manager = GetResPropertyManager();
+    return manager != nullptr && classHash != 0 ? manager->FindData(classHash) : nullptr;
+}
+
+bool ComponentTypePriorityFromClassData(uint32_t typeNameHash, int32_t* outPriority) {
+    const CResProperty* data = LookupPropertyClass(typeNameHash);
+    if (data == nullptr || outPriority == nullptr) return false;
+    *outPriority = data->m_priority;
+    return true;
+}
+
 }  // namespace varo

@@ -105,4 +105,28 @@ using PropertyFileLoadFn = bool (*)(void* user, const char* path, PropertyDataSe
 int32_t LoadPropertyClassFiles(CResPropertyManager* manager, const PropertyFileEntry* entries, uint32_t count,
                                PropertyFileLoadFn load, void* user);
 
+// ---- The object system's two property-class hooks ----
+// The lookup of property class data by class name hash, and the registration hook a component
+// type calls with its name hash when it is built (it answers the priority the type takes, and
+// false to leave the type's own). Both start empty; the start-up installs the engine's own and
+// the teardown removes them.
+using PropertyClassLookupFn = CResProperty* (*)(uint32_t classHash);
+using ComponentTypeRegistrationFn = bool (*)(uint32_t typeNameHash, int32_t* outPriority);
+
+// Each returns the hook it replaced; null removes the hook.
+PropertyClassLookupFn SetPropertyClassLookupHook(PropertyClassLookupFn hook);
+ComponentTypeRegistrationFn SetComponentTypeRegistrationHook(ComponentTypeRegistrationFn hook);
+PropertyClassLookupFn GetPropertyClassLookupHook();
+ComponentTypeRegistrationFn GetComponentTypeRegistrationHook();
+
+// The class data of a hash through the installed lookup; null without a hook or for 0.
+CResProperty* LookupPropertyClass(uint32_t classHash);
+// What a component type gets when it is built: the priority of the class data with its name
+// hash through the installed registration hook; false (priority untouched) without a hook or data.
+bool ApplyComponentTypeRegistration(uint32_t typeNameHash, int32_t* priority);
+
+// The engine's hooks: the current resource property manager's class data, and its priority.
+CResProperty* FindPropertyClassInCurrentManager(uint32_t classHash);
+bool ComponentTypePriorityFromClassData(uint32_t typeNameHash, int32_t* outPriority);
+
 }  // namespace varo

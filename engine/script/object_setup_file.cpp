@@ -3,13 +3,17 @@
 // act only on a load context marked as this parse. Records and tables come from area 8.
 #include "engine/script/object_setup_file.h"
 
+#include <cstring>
 #include <initializer_list>
 #include <new>
 
 #include "engine/config/config.h"
 #include "engine/config/tag_table_load.h"
+#include "engine/file/res_object.h"
 #include "engine/foundation/allocator.h"
+#include "engine/object/property_class_data.h"
 #include "engine/object/property_file.h"
+#include "engine/object/res_property.h"
 #include "engine/script/object_setup_tags.h"
 
 namespace varo {
@@ -257,6 +261,166 @@ void ObjectSetupResult::Release() {
     }
     records = nullptr;
     recordCount = 0;
+}
+
+namespace object_resource_build_detail {
+
+static_assert(sizeof(ResObjectProperty) == sizeof(PropertyValueRecord));
+
+uint64_t AlignObjectBlock(uint64_t bytes) {
+    return (bytes + 15) & ~uint64_t{15};
+}
+
+// Bytes of the elements and texts a table's values point at (beyond the records themselves).
+uint64_t FlatPayloadBytes(const ParamValueTable& table) {
+    uint64_t bytes = 0;
+    for (uint32_t i = 0; table.m_pRecords != nullptr && i < table.m_count; ++i) {
+        const ParamValue& v = table.m_pRecords[i].m_value;
+        const bool single = v.m_count <= 1 && v.m_type != kParamArray;
+        if (!single && v.m_data != 0)
+            bytes += AlignObjectBlock(uint64_t{v.m_count} * GetParamElementBytes(v.m_type));
+        bytes += ParamValueTable::GetValueTextBytes(v);
+    }
+    return bytes;
+}
+
+uint64_t FlatBytes(const ParamValueTable& table) {
+    const uint32_t count = table.m_pRecords != nullptr ? table.m_count : 0;
+    return AlignObjectBlock(uint64_t{count} * sizeof(ResObjectProperty) + FlatPayloadBytes(table));
+}
+
+char* CopyObjectText(const char* text, uint8_t** cursor) {
+    if (text == nullptr) return nullptr;
+    const size_t n = std::strlen(text) + 1;
+    char* out = reinterpret_cast<char*>(*cursor);
+    std::memcpy(out, text, n);
+    *cursor += n;
+    return out;
+}
+
+// Writes the table's records into `out` (FlatBytes bytes): the 32-byte records first, then every
+// array's elements (16-byte aligned) and every text. Opaque pointers and arrays below the first
+// level become null. `classData` (may be null) gives each parameter its index in the class.
+ResObjectPropertyList WriteFlatParams(const ParamValueTable& table, uint8_t* out,
+                                      const CResProperty* classData) {
+    ResObjectPropertyList list;
+    const uint32_t count = table.m_pRecords != nullptr ? table.m_count : 0;
+    if (count == 0) return list;
+    auto* records = reinterpret_cast<ResObjectProperty*>(out);
+    uint8_t* const payload = out + uint64_t{count} * sizeof(ResObjectProperty);
+    uint8_t* arrays = payload;
+    for (uint32_t i = 0; i < count; ++i) {
+        const ParamValue& v = table.m_pRecords[i].m_value;
+        if ((v.m_count > 1 || v.m_type == kParamArray) && v.m_data != 0)
+            arrays += AlignObjectBlock(uint64_t{v.m_count} * GetParamElementBytes(v.m_type));
+    }
+    uint8_t* texts = arrays;
+    arrays = payload;
+    const ParamValueTable* classValues = classData != nullptr ? &classData->GetAppliedValues() : nullptr;
+    for (uint32_t i = 0; i < count; ++i) {
+        const PropertyValueRecord& from = table.m_pRecords[i];
+        ResObjectProperty& to = records[i];
+        ::new (&to) ResObjectProperty();
+        to.nameHash = from.m_nameHash;
+        to.reserved = from.m_indexHint;
+        if (classValues != nullptr) {
+            if (const PropertyValueRecord* known = classValues->Find(from.m_nameHash))
+                to.reserved = static_cast<uint32_t>(known - classValues->m_pRecords);
+        }
+        std::memcpy(&to.extra, &from.m_descendantCount, sizeof to.extra);
+        const ParamValue& v = from.m_value;
+        to.value = v;
+        if (v.m_type == kParamText && v.m_count <= 1) {
+            to.value.SetPointer(CopyObjectText(v.GetText(), &texts));
+        } else if (v.m_type == kParamPointer && v.m_count <= 1) {
+            to.value.m_data = 0;
+        } else if (v.HoldsPointer()) {
+            to.value.m_data = 0;
+            if (v.m_data == 0) continue;
+            const uint64_t bytes = uint64_t{v.m_count} * GetParamElementBytes(v.m_type);
+            std::memcpy(arrays, v.GetPointer(), bytes);
+            to.value.SetPointer(arrays);
+            if (v.m_type == kParamArray) {
+                auto* elements = reinterpret_cast<ParamValue*>(arrays);
+                for (uint32_t e = 0; e < v.m_count; ++e) {
+                    if (elements[e].m_type == kParamText && elements[e].m_count <= 1) {
+                        elements[e].SetPointer(CopyObjectText(elements[e].GetText(), &texts));
+                    } else if (elements[e].HoldsPointer()) {
+                        elements[e].m_data = 0;
+                    }
+                }
+            }
+            arrays += AlignObjectBlock(bytes);
+        }
+    }
+    list.records = records;
+    list.count = count;
+    list.byteCount = static_cast<uint32_t>(FlatPayloadBytes(table));
+    return list;
+}
+
+}  // namespace object_resource_build_detail
+
+bool BuildObjectResource(CResObject* resource, const void* data, uint32_t size) {
+    using namespace object_resource_build_detail;
+    if (resource == nullptr || data == nullptr || size == 0 || resource->IsLoaded()) return false;
+    ObjectSetupResult parsed;
+    if (!ParseObjectSetupFile(&parsed, data, size)) return false;
+    uint8_t area = static_cast<uint8_t>(resource->GetAllocatorId() & kAreaIdMask);
+    if (area == 0) area = kAreaConstant;
+
+    ResObjectContents contents;
+    contents.skeletonTypeHash = parsed.setupNameHash;
+    contents.setupHash = parsed.setupPropNameHash;
+    const uint32_t count = parsed.recordCount;
+    bool ok = true;
+    if (count != 0) {
+        // One zero-filled block: the entries, then the two parameter lists.
+        const uint64_t entryBytes = AlignObjectBlock(uint64_t{count} * sizeof(ResObjectEntry));
+        const uint64_t list0 = FlatBytes(parsed.setupParams);
+        const uint64_t total = entryBytes + list0 + FlatBytes(parsed.setupPropParams);
+        auto* block = total <= 0xFFFFFFFFu
+                          ? static_cast<uint8_t*>(AllocateFromAllocator(total, area, {16, 0}))
+                          : nullptr;
+        ok = block != nullptr;
+        if (ok) {
+            std::memset(block, 0, total);
+            contents.entries = reinterpret_cast<ResObjectEntry*>(block);
+            contents.entryCount = count;
+            for (uint32_t i = 0; i < count; ++i) ::new (&contents.entries[i]) ResObjectEntry();
+            contents.lists[0] = WriteFlatParams(parsed.setupParams, block + entryBytes, nullptr);
+            contents.lists[1] = WriteFlatParams(parsed.setupPropParams, block + entryBytes + list0, nullptr);
+        }
+        for (uint32_t i = 0; ok && i < count; ++i) {
+            const ObjectSetupRecord& record = *parsed.records[i];
+            ResObjectEntry& entry = contents.entries[i];
+            entry.nameHash = record.classHash;
+            entry.classHash = record.secondHash != 0 ? record.secondHash : record.classHash;
+            const uint64_t bytes = FlatBytes(record.params);
+            if (bytes == 0) continue;
+            auto* params = bytes <= 0xFFFFFFFFu
+                               ? static_cast<uint8_t*>(AllocateFromAllocator(bytes, area, {16, 0}))
+                               : nullptr;
+            if (params == nullptr) {
+                ok = false;
+                break;
+            }
+            std::memset(params, 0, bytes);
+            entry.block = params;
+            entry.blockAllocatorId = area;
+            entry.properties = WriteFlatParams(record.params, params, LookupPropertyClass(entry.classHash));
+            entry.blockCount = entry.properties.count;
+        }
+    }
+    if (ok) ok = resource->Setup(area, contents);
+    if (!ok) {
+        for (uint32_t i = 0; contents.entries != nullptr && i < count; ++i) {
+            if (contents.entries[i].block != nullptr) FreeToAllocator(contents.entries[i].block, area);
+        }
+        if (contents.entries != nullptr) FreeToAllocator(contents.entries, area);
+    }
+    parsed.Release();
+    return ok;
 }
 
 }  // namespace varo

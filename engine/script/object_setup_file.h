@@ -12,6 +12,7 @@
 namespace varo {
 
 class CParamCursor;
+class CResObject;
 
 // One property record of the file: the class name hash, the optional second name hash, and the
 // record's parameter table with the block holding its texts.
@@ -60,5 +61,14 @@ int32_t ReadObjectSetup_PROP_INFO_END(CParamCursor& cursor);
 int32_t ReadObjectSetup_PROP_PARAM(CParamCursor& cursor);
 int32_t ReadObjectSetup_PROP_PARAM_BGN(CParamCursor& cursor);
 int32_t ReadObjectSetup_PROP_PARAM_END(CParamCursor& cursor);
+
+// The object-resource build hook: parses an object set-up file and fills the resource with one
+// entry per property record (its name hash; its class, which is the record's second name or, when
+// that is absent, its first; its parameters copied into one block of the resource's memory area,
+// texts and arrays included, each parameter's index taken from the class data when the class has
+// it), the set-up and set-up property name hashes as the resource's two named functions, and the
+// two parameter lists (kept with the entry array; a file without records keeps neither). False,
+// with the resource untouched and nothing kept, when memory runs out or nothing usable resulted.
+bool BuildObjectResource(CResObject* resource, const void* data, uint32_t size);
 
 }  // namespace varo

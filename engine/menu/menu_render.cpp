@@ -1,0 +1,81 @@
+// The menu renderer component: its type, class registration, set-up and render list.
+#include "engine/menu/menu_render.h"
+
+#include "engine/foundation/hash.h"
+#include "engine/object/registration.h"
+
+namespace varo {
+namespace menu_render_detail {
+
+CMenuRender* g_pCurrentMenuRender = nullptr;
+
+const char* const kMenuRenderShaderNames[CMenuRender::kShaderCount] = {
+    "Depth",         "Depth",         "InstanceDraw",          "InstanceDrawIndirect",
+    "InstanceDepth", "InstanceDepth", "InstanceDepthIndirect", "InstanceDepthIndirect",
+};
+const CMenuRender::SETUP_INFO kMenuRenderStartupSetup = {kMenuRenderShaderNames, CMenuRender::kShaderCount};
+
+void CompleteMenuRenderClass() {
+    using varo::operator""_h;
+    if (CompleteClassRegistration("CMenuRender"_h, &CMenuRender::Create,
+                                  static_cast<uint32_t>(sizeof(CMenuRender)))) {
+        CMenuRender::BindRegistration(FindClassRegistration("CMenuRender"_h));
+    }
+}
+
+VARO_STARTUP_RECORD(kMenuRenderClassRecord, StartupKind::kClassRegistration, kStartupRankEngine,
+                    &CompleteMenuRenderClass, nullptr, nullptr);
+
+}  // namespace menu_render_detail
+
+CMenuRender::~CMenuRender() {
+    if (menu_render_detail::g_pCurrentMenuRender == this) menu_render_detail::g_pCurrentMenuRender = nullptr;
+}
+
+CComponentType* CMenuRender::StaticComponentType() {
+    static CComponentType s_type("CMenuRender", kPhaseMask);
+    return &s_type;
+}
+
+bool CMenuRender::Setup(const SETUP_INFO* setup) {
+    if (setup == nullptr) return false;
+    m_entryCount = 0;
+    for (RENDER_INIT_INFO& entry : m_entries) entry = RENDER_INIT_INFO{};
+    const uint32_t count = setup->shaderNames != nullptr ? setup->shaderCount : 0;
+    for (uint32_t i = 0; i < kShaderCount; ++i) {
+        const char* name = i < count ? setup->shaderNames[i] : nullptr;
+        m_shaderHashes[i] = name != nullptr && name[0] != '\0' ? CalcNameHash(name) : 0;
+    }
+    m_renderScale = 1.0f;
+    m_active = 1;
+    menu_render_detail::g_pCurrentMenuRender = this;
+    return true;
+}
+
+bool CMenuRender::Append(const RENDER_INIT_INFO& info) {
+    if (m_enabled == 0 || m_entryCount >= kEntryCount) return false;
+    RENDER_INIT_INFO& entry = m_entries[m_entryCount++];
+    entry = info;
+    entry.m_skip = 0;
+    return true;
+}
+
+void CMenuRender::UpdatePhase100() {
+    m_entryCount = 0;
+}
+
+void CMenuRender::Detach() {
+    CComponent::Detach();
+    m_active = 0;
+    if (menu_render_detail::g_pCurrentMenuRender == this) menu_render_detail::g_pCurrentMenuRender = nullptr;
+}
+
+CMenuRender* GetCurrentMenuRender() {
+    return menu_render_detail::g_pCurrentMenuRender;
+}
+
+const CMenuRender::SETUP_INFO& GetMenuRenderStartupSetup() {
+    return menu_render_detail::kMenuRenderStartupSetup;
+}
+
+}  // namespace varo

@@ -1,0 +1,81 @@
+// CMenuRender: the menu renderer component. It owns the one render list every drawable menu part
+// appends to during the frame (at most 512 entries; a full list drops the entry for the frame),
+// holds the shader names its draws use, and is the process's current menu render from its set-up
+// until it leaves its object. The list is emptied after phase 0x100; drawing the passes belongs to
+// the menu drawing code.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/object/class_registry.h"
+#include "engine/object/component.h"
+#include "engine/object/component_type.h"
+
+namespace varo {
+
+class CMenuRender : public TAddPropertyCreator<CMenuRender, TComponent<CMenuRender>> {
+public:
+    static constexpr uint32_t kEntryCount = 512;
+    static constexpr uint32_t kShaderCount = 8;
+    static constexpr uint32_t kPhaseMask = 0x180;
+
+    // One request of the render list.
+    struct RENDER_INIT_INFO {
+        const void* m_pCameraSetting = nullptr;
+        CObject* m_pModel = nullptr;
+        CComponent* m_pComponent = nullptr;
+        uint32_t m_sortValue = 0;
+        uint32_t m_pass = 2;
+        uint32_t m_depthEntry = 0;  // bit 0: world-placed, sorted by depth
+        float m_depth = 0.0f;
+        uint8_t m_skip = 0;
+    };
+
+    // The start-up record: the shader names of the renderer's draws, in slot order.
+    struct SETUP_INFO {
+        const char* const* shaderNames = nullptr;
+        uint32_t shaderCount = 0;  // at most kShaderCount are taken
+    };
+
+    CMenuRender() = default;
+    ~CMenuRender() override;
+
+    static CComponentType* StaticComponentType();
+
+    // Clears the count and every entry (pass 2), takes the shader names (their hashes), sets the
+    // render scale to 1.0 and makes this the current menu render. False for a null record.
+    bool Setup(const SETUP_INFO* setup);
+    // Appends one request while enabled and not full; false when it was dropped.
+    bool Append(const RENDER_INIT_INFO& info);
+    // After the last menu pass of the frame: the list starts empty again.
+    void UpdatePhase100() override;
+    // Leaves the object: inactive, and no longer the current menu render.
+    void Detach() override;
+
+    uint32_t GetEntryCount() const { return m_entryCount; }
+    const RENDER_INIT_INFO& GetEntry(uint32_t i) const { return m_entries[i < kEntryCount ? i : 0]; }
+    uint32_t GetShaderHash(uint32_t slot) const { return slot < kShaderCount ? m_shaderHashes[slot] : 0; }
+    float GetRenderScale() const { return m_renderScale; }
+    bool IsEnabled() const { return m_enabled != 0; }
+    void SetEnabled(bool enabled) { m_enabled = enabled ? 1 : 0; }
+    uint32_t IsActive() const { return m_active; }
+
+private:
+    uint64_t m_modelDrawData = 0;
+    uint32_t m_active = 0;
+    RENDER_INIT_INFO m_entries[kEntryCount];
+    uint32_t m_shaderHashes[kShaderCount] = {};
+    uint16_t m_entryCount = 0;
+    uint16_t m_cameraIndex = 0;
+    uint8_t m_enabled = 1;
+    float m_renderScale = 1.0f;
+};
+
+// The current menu render (null before a set-up and after it left its object).
+CMenuRender* GetCurrentMenuRender();
+
+// The start-up's shader names, in slot order: "Depth" twice, "InstanceDraw",
+// "InstanceDrawIndirect", then "InstanceDepth" and "InstanceDepthIndirect" twice each.
+const CMenuRender::SETUP_INFO& GetMenuRenderStartupSetup();
+
+}  // namespace varo

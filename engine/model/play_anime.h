@@ -1,0 +1,113 @@
+// Animation players and their play entries: one gmdCObjPlayAnime per animated owner name, keyed by
+// the owner's name hash, and one pool of PLAY_MANAGE_INFO entries shared by every player, keyed by
+// the owning player's key. Both lists live in one process-wide record, created together or not at
+// all. A player's chain is the run of pool entries with its key; removing a player (or releasing
+// the lists) takes its whole chain out of the pool. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/list_data.h"
+#include "engine/foundation/list_data_if.h"
+#include "engine/foundation/list_memory.h"
+
+namespace varo {
+
+class gmdCObjPlayAnime {
+public:
+    // One play entry: a motion on a (track, motion set) of a player.
+    struct PLAY_MANAGE_INFO {
+        const char* m_pMotionName = nullptr;
+        uint32_t m_motionHash = 0;
+        uint32_t m_kindRef[4] = {};  // per kind "Q7MT", "Q7MA", "Q7TP", "Q7VS"; 0: not resolved
+        uint32_t m_syncParent = 0;
+        uint32_t m_syncMotionHash = 0;
+        uint32_t m_resourceFilter = 0;
+        uint32_t m_playFlags = 0;
+        float m_frame = 0.0f;
+        float m_prevFrame = 0.0f;
+        float m_delta = 0.0f;
+        float m_lastDifferentFrame = 0.0f;
+        float m_savedPosition = 0.0f;
+        float m_weight = 1.0f;
+        float m_effectiveWeight = 1.0f;
+        uint16_t m_startFrame = 0;
+        uint16_t m_endFrame = 0;
+        float m_frameRate = 60.0f;
+        float m_speed = 1.0f;
+        uint16_t m_serial = 0;  // kept across resets
+        uint8_t m_loopCount = 0;
+        uint8_t m_resolvedKinds = 0;
+        uint8_t m_pendingKinds = 15;
+        uint8_t m_bankOffset = 0;  // kept across resets
+        uint8_t m_track = 0;  // kept across resets
+        uint8_t m_motionSet = 0;  // kept across resets
+        int8_t m_subSortKey = 0;
+        uint8_t m_motionLayer = 0;
+        uint8_t m_reachedEnd = 0;
+        uint8_t m_fromRefAnime = 0;
+        uint8_t m_void = 0;
+        uint8_t m_phaseClockLeader = 0;
+        uint8_t m_invertedWeight = 0;
+        uint8_t m_followParent = 0;
+        uint8_t m_groupLeader = 0;
+        uint8_t m_keepPrevFrame = 0;
+        uint8_t m_active = 1;
+        uint8_t m_changed = 0;
+        uint32_t m_poolKey = 0;  // the owning player's key
+
+        static constexpr auto kListKey = &PLAY_MANAGE_INFO::m_poolKey;
+
+        // Back to the reset state; serial, track, motion set and bank offset stay.
+        void Reset();
+    };
+    using EntryList = CListData<PLAY_MANAGE_INFO, uint32_t, CListDataMemory<1>,
+                                CListDataRefIF<PLAY_MANAGE_INFO, uint32_t, 1>>;
+
+    gmdCObjPlayAnime() = default;
+    // Leaving the player list takes the player's chain out of its pool.
+    ~gmdCObjPlayAnime() { ReleaseEntries(); }
+    gmdCObjPlayAnime(const gmdCObjPlayAnime&) = delete;
+    gmdCObjPlayAnime& operator=(const gmdCObjPlayAnime&) = delete;
+
+    // Removes every entry of the chain from the pool; the count becomes 0.
+    void ReleaseEntries();
+
+    uint32_t m_key = 0;  // the owner object's name hash
+    EntryList* m_pPool = nullptr;  // null marks a free element
+    uint16_t m_firstEntry = 0xFFFF;
+    uint16_t m_entryCount = 0;
+    float m_fadeElapsed = 0.0f;
+    float m_fadeLength = 0.0f;
+    uint8_t m_advanceDuringBlend = 0;
+
+    static constexpr auto kListKey = &gmdCObjPlayAnime::m_key;
+};
+
+using PLAY_MANAGE_INFO = gmdCObjPlayAnime::PLAY_MANAGE_INFO;
+using PlayAnimeList =
+    CListData<gmdCObjPlayAnime, uint32_t, CListDataMemory<1>, CListDataRefIF<gmdCObjPlayAnime, uint32_t, 1>>;
+
+// The two lists: players first, the entry pool directly after.
+struct PlayAnimeLists {
+    PlayAnimeList players;
+    gmdCObjPlayAnime::EntryList entries;
+};
+PlayAnimeLists& GetPlayAnimeLists();
+
+// Creates both lists with a key index in area `areaId`; when the pool cannot be made the player
+// list is released again and the answer is false. Lists already created are not re-created.
+bool CreatePlayAnimeLists(uint8_t areaId, uint32_t playerCapacity, uint32_t entryCapacity);
+// Releases both (players first, so each takes its chain along). Safe when never created.
+void ReleasePlayAnimeLists();
+
+// Player handles: {low 16 bits always 1, high 16 bits the player's slot}; 0 is none.
+uint32_t FindPlayAnime(PlayAnimeList* list, uint32_t* outHandle, uint32_t key);
+// The player with the key, or a new one {key, pool, 0xFFFF, 0, 0, 0, 0}; 0 when the list is full.
+uint32_t FindOrAddPlayAnime(PlayAnimeList* list, uint32_t* outHandle, uint32_t key);
+// Removes the player when the handle is set and names a live player.
+void RemovePlayAnime(PlayAnimeList* list, uint32_t handle);
+// The player of a handle, or null (free slot, out of range, 0).
+gmdCObjPlayAnime* GetPlayAnime(PlayAnimeList* list, uint32_t handle);
+
+}  // namespace varo

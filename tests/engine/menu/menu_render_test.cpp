@@ -1,0 +1,120 @@
+// The menu renderer's set-up and render list, the message table's slot rule, and the menu
+// simple-animation configuration request and its teardown.
+#include "engine/menu/menu_render.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/effect/res_message_queue.h"
+#include "engine/file/res_list.h"
+#include "engine/file/res_load_manager.h"
+#include "engine/foundation/hash.h"
+#include "engine/menu/menu_simple_anime_config.h"
+#include "engine/menu/message_table.h"
+#include "engine/model/res_model_kinds.h"
+#include "engine/object/registration.h"
+#include "tests/support/test_allocator.h"
+
+namespace varo {
+namespace {
+
+TEST(MenuRender, SetupMakesItCurrentWithTheStartupShaders) {
+    ASSERT_EQ(RunStartupRegistration().status, StartupStatus::kOk);
+    EXPECT_EQ(CMenuRender::StaticComponentType()->GetPhaseMask(), 0x180u);
+    auto* render = new CMenuRender();
+    EXPECT_FALSE(render->Setup(nullptr));
+    EXPECT_EQ(GetCurrentMenuRender(), nullptr);
+    ASSERT_TRUE(render->Setup(&GetMenuRenderStartupSetup()));
+    EXPECT_EQ(GetCurrentMenuRender(), render);
+    EXPECT_EQ(render->GetRenderScale(), 1.0f);
+    const uint32_t expected[CMenuRender::kShaderCount] = {
+        "Depth"_h,         "Depth"_h,         "InstanceDraw"_h,          "InstanceDrawIndirect"_h,
+        "InstanceDepth"_h, "InstanceDepth"_h, "InstanceDepthIndirect"_h, "InstanceDepthIndirect"_h};
+    for (uint32_t i = 0; i < CMenuRender::kShaderCount; ++i)
+        EXPECT_EQ(render->GetShaderHash(i), expected[i]) << i;
+    EXPECT_EQ(render->GetEntry(0).m_pass, 2u);
+
+    // 512 appends fit; the next is dropped for the frame; phase 0x100 empties the list.
+    CMenuRender::RENDER_INIT_INFO info;
+    info.m_sortValue = 9;
+    info.m_skip = 1;
+    for (uint32_t i = 0; i < CMenuRender::kEntryCount; ++i) ASSERT_TRUE(render->Append(info)) << i;
+    EXPECT_FALSE(render->Append(info));
+    EXPECT_EQ(render->GetEntryCount(), CMenuRender::kEntryCount);
+    EXPECT_EQ(render->GetEntry(511).m_sortValue, 9u);
+    EXPECT_EQ(render->GetEntry(511).m_skip, 0u);  // an appended entry is never skipped
+    render->UpdatePhase100();
+    EXPECT_EQ(render->GetEntryCount(), 0u);
+    render->SetEnabled(false);
+    EXPECT_FALSE(render->Append(info));
+
+    render->Detach();
+    EXPECT_EQ(GetCurrentMenuRender(), nullptr);
+    EXPECT_EQ(render->IsActive(), 0u);
+    render->Setup(&GetMenuRenderStartupSetup());
+    delete render;  // leaving for good also stops it being current
+    EXPECT_EQ(GetCurrentMenuRender(), nullptr);
+}
+
+TEST(MessageTable, OnlyTheLowSixteenBitsCount) {
+    test::TestAllocator alloc;
+    test::AllocatorTableScope scope(&alloc, {ResMessageQueue::kDefaultArea});
+    const struct {
+        uint32_t configured;
+        uint32_t capacity;
+    } kCases[] = {{1280, 1280}, {65536, 0}, {0, 0}, {65536 + 3, 3}};
+    for (const auto& c : kCases) {
+        EXPECT_TRUE(CreateMessageTable(c.configured)) << c.configured;
+        EXPECT_EQ(GetMessageTable().GetCapacity(), c.capacity) << c.configured;
+        EXPECT_TRUE(CreateMessageTable(7));  // an existing table stays as it is
+        if (c.capacity != 0) EXPECT_EQ(GetMessageTable().GetCapacity(), c.capacity);
+        ClearMessageTable();
+        ClearMessageTable();
+        EXPECT_EQ(GetMessageTable().GetCapacity(), 0u);
+    }
+    alloc.SetFailing(true);
+    EXPECT_FALSE(CreateMessageTable(16));
+    EXPECT_EQ(alloc.LiveBlocks(), 0u);
+}
+
+TEST(MenuSimpleAnimeConfig, KeyedByBaseNameRequestedOnceAndCancelledAtTeardown) {
+    const struct {
+        const char* path;
+        uint32_t hash;
+    } kNames[] = {
+        {"a/b/c.bin", "c.bin"_h}, {"c.bin", "c.bin"_h}, {"x\\y.bin", "y.bin"_h}, {"", 0}, {nullptr, 0}};
+    for (const auto& n : kNames) EXPECT_EQ(CalcResourceBaseNameHash(n.path), n.hash);
+
+    test::TestAllocator alloc;
+    test::AllocatorTableScope scope(&alloc, {7});
+    TResList<CResSimpleAnime>* previous = TResListRegistry<CResSimpleAnime>::SetCurrentList(nullptr);
+    EXPECT_EQ(RequestMenuSimpleAnimeConfig(), nullptr);  // no list: nothing
+    TResList<CResSimpleAnime> list;
+    ASSERT_TRUE(list.CreateResourceList(7, 4));
+    TResListRegistry<CResSimpleAnime>::SetCurrentList(&list);
+    CResLoadManager loads;
+    ASSERT_TRUE(loads.Create(7, 4));
+    CResLoadManager* previousLoads = CResLoadManager::SetCurrent(&loads);
+
+    CResSimpleAnime* config = RequestMenuSimpleAnimeConfig();
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(config->GetNameHash(), "menu_simple_anime_config.cfg.bin"_h);
+    EXPECT_EQ(FindMenuSimpleAnimeConfig(), config);
+    ASSERT_NE(loads.Find(config->GetNameHash()), nullptr);
+    EXPECT_EQ(config->GetRefCount(), 1u);  // the load entry's
+    EXPECT_EQ(RequestMenuSimpleAnimeConfig(), config);  // one load per resource
+    EXPECT_EQ(loads.GetCount(), 1u);
+
+    CancelMenuSimpleAnimeConfigLoad();
+    EXPECT_EQ(loads.Find(config->GetNameHash()), nullptr);
+    EXPECT_EQ(config->GetRefCount(), 0u);
+    CancelMenuSimpleAnimeConfigLoad();
+
+    CResLoadManager::SetCurrent(previousLoads);
+    loads.Release();
+    list.Release();
+    TResListRegistry<CResSimpleAnime>::SetCurrentList(previous);
+    EXPECT_EQ(alloc.LiveBlocks(), 0u);
+}
+
+}  // namespace
+}  // namespace varo
