@@ -261,7 +261,6 @@ bool EventTypes() {
 
 bool Effects() {
     const uint32_t failed = CreateLateResourceLists();
-    const bool queue = CreateResMessageQueueFromConfig();
     // Read in this order; the manager is started only while an effect resource list is current.
     const uint16_t culling = ConfigU16("EFFECT_CULLING_MGR_NUM"_h, 512);
     const uint16_t groups = ConfigU16("EFFECT_RES_GROUPING_NUM"_h, 1024);
@@ -269,7 +268,7 @@ bool Effects() {
     const bool manager = StartEffectManager(objects, groups, culling);
     SetManagerWork(ManagerType::kEffectUtility, &EffectUtilityPhaseCallback);
     GetManagerComponentType(ManagerType::kEffectUtility, 0xB);
-    return failed == 0 && queue && manager;
+    return failed == 0 && manager;
 }
 
 bool EffectControllers() {

@@ -8,6 +8,7 @@
 #include "engine/file/file_operate.h"
 #include "engine/foundation/display_mode_list.h"
 #include "engine/render/device_unit.h"
+#include "engine/sound/sound_manager.h"
 
 namespace varo {
 
@@ -61,6 +62,12 @@ void CEngineFrameServices::WriteScreenSettings(uint8_t mode, ScreenSize fullScre
     settings.windowWidth = window.width;
     settings.windowHeight = window.height;
     SaveScreenSettings(settings);
+}
+
+void CEngineFrameServices::UpdateSound(float clampedFrameTime) {
+    (void)clampedFrameTime;  // the sound thread measures its own time
+    CSoundManager& sound = GetSoundManager();
+    if (sound.IsThreadStarted()) sound.Kick();
 }
 
 }  // namespace varo

@@ -1,5 +1,5 @@
 // The frame services over the engine's own units: the window unit's message pump, the file
-// layer's frame step, the screen settings (state, size lists, display-mode rebuild, applying and
+// layer's frame step, the sound manager's step, the screen settings (state, size lists, display-mode rebuild, applying and
 // saving a mode) and the foreground test. Subsystems outside the engine (sound, scenes, store) extend it by
 // deriving. Main thread only.
 #pragma once
@@ -14,6 +14,8 @@ public:
     // The file layer's per-frame step: asynchronous reads change state only here.
     void UpdateFileSystem() override;
     bool IsGameWindowForeground() override;
+    // The sound manager's per-frame step: its thread (when started) is woken for one update.
+    void UpdateSound(float clampedFrameTime) override;
     ScreenState* GetScreenState() override;
     uint32_t GetScreenSizeCount(bool fullScreen) override;
     ScreenSize GetScreenSize(bool fullScreen, uint32_t index) override;

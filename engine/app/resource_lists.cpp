@@ -147,12 +147,14 @@ uint32_t SweepResourceLists() {
 }
 
 void ReleaseResourceLists() {
+    // The load records go first: a record still loading points at a resource inside one of the
+    // lists, and cancelling it after that list's memory is gone would touch freed memory.
+    CResLoadManager::GetBuiltIn().Release();
     for (const char* name : kReleaseOrder) {
         const ResourceListRow* row = FindRow(name);
         if (row != nullptr && row->ops != nullptr && row->ops->release != nullptr) row->ops->release();
     }
     ReleaseResDataRegistry();
-    CResLoadManager::GetBuiltIn().Release();
 }
 
 const ResourceListRow* GetResourceListRows(uint32_t* count) {

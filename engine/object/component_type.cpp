@@ -10,6 +10,7 @@
 #include "engine/app/job_manager.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
+#include "engine/object/property_class_data.h"
 
 namespace varo {
 namespace component_type_detail {
@@ -86,6 +87,9 @@ CComponentType::CComponentType(const char* name, uint32_t phaseMask, bool runsWh
         m_buildStepPhase = static_cast<uint16_t>(m_phaseMask & (~m_phaseMask + 1u));
     }
     component_type_detail::CountPhases(m_phaseMask, 1);
+    // The priority comes from the property class data of the same name, once, through the
+    // start-up's registration hook; without a hook or such data it stays 0.
+    ApplyComponentTypeRegistration(m_nameHash, &m_orderRank);
     LinkIntoTypeList();
 }
 

@@ -19,6 +19,11 @@ ParallelJobQueue& GetModelComponentJobQueue() {
     return queue;
 }
 
+ParallelJobQueue& GetParticleRootJobQueue() {
+    static ParallelJobQueue queue;
+    return queue;
+}
+
 ParallelJobQueue& GetParticleObjJobQueue() {
     static ParallelJobQueue queue;
     return queue;

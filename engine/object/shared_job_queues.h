@@ -1,6 +1,6 @@
 // The parallel work queues shared by their component code: "gmdCAnimationJob" (animations),
 // "gmdCObjModelIkJob" (model IK), "gmdCObjModelComponent" (model components) and
-// "CParticleObjComponentJob" (particle objects). Each is built on first use
+// "CParticleRootComponentJob" (particle roots), "CParticleObjComponentJob" (particle objects). Each is built on first use
 // (once, safe when several threads ask at once) with every field zero, initialised by the
 // start-up, stopped by the teardown and destroyed after the main code.
 #pragma once
@@ -12,6 +12,7 @@ namespace varo {
 ParallelJobQueue& GetAnimationJobQueue();
 ParallelJobQueue& GetModelIkJobQueue();
 ParallelJobQueue& GetModelComponentJobQueue();
+ParallelJobQueue& GetParticleRootJobQueue();
 ParallelJobQueue& GetParticleObjJobQueue();
 
 }  // namespace varo

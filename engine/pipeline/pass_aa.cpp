@@ -2,6 +2,7 @@
 // frame values and the block's set-up objects, and write only the draw context.
 #include "engine/pipeline/pass_aa.h"
 
+#include "engine/foundation/hash.h"
 #include "engine/object/registration.h"
 #include "engine/pipeline/frame_stage.h"
 #include "engine/pipeline/main_stage.h"

@@ -16,6 +16,8 @@
 #include "engine/file/res_texture.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/light/light_data.h"
+#include "engine/light/point_light.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
 #include "engine/object/registration.h"
@@ -123,7 +125,11 @@ void SendUniformBlockUpdate() {
     }
 }
 
-void EndPhase8Before(varo::CRenderPipeline&) {
+void EndPhase8Before(varo::CRenderPipeline& block) {
+    // Every registered light data takes the pipeline's active light data as its influence, then
+    // the point lights are copied for this frame's drawing.
+    if (block.m_lightData != nullptr) varo::UploadAllLightData(block.m_lightData);
+    if (varo::PointLightPool* pool = varo::GetPointLightPool()) pool->Snapshot();
     SendUniformBlockUpdate();
 }
 }  // namespace main_component_detail

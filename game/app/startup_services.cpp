@@ -5,6 +5,7 @@
 #include "engine/app/app_init.h"
 #include "engine/app/app_main.h"
 #include "engine/app/app_term.h"
+#include "engine/app/manager_types.h"
 #include "engine/app/store_dialog.h"
 #include "engine/app/system_config.h"
 #include "engine/foundation/hash.h"
@@ -16,6 +17,7 @@
 #include "engine/physics/physx_manager.h"
 #include "engine/render/device_unit.h"
 #include "game/app/startup_wiring.h"
+#include "game/effect/effect_controllers.h"
 #include "game/physics/physx_contact_filter.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/sound/motion_sound_manager.h"
@@ -56,7 +58,22 @@ void ParallelQueuesTerm() {
     varo::GetAnimationJobQueue().Term();
     varo::GetModelIkJobQueue().Term();
     varo::GetModelComponentJobQueue().Term();
+    varo::GetParticleRootJobQueue().Term();
     varo::GetParticleObjJobQueue().Term();
+}
+
+bool EffectControllersStep() {
+    using namespace startup_services_detail;
+    // The game's locus, particle and line-effect controllers, each with the effect memory areas
+    // (resources 24, GPU resources 25, objects 23) their default settings carry.
+    InstallEffectControllers();
+    // The particle components queue their own work; until the particle code installs its
+    // handlers a queued item is taken and dropped.
+    const bool root = varo::GetParticleRootJobQueue().Init("CParticleRootComponentJob", kServiceListArea, nullptr);
+    const bool obj = varo::GetParticleObjJobQueue().Init("CParticleObjComponentJob", kServiceListArea, nullptr);
+    const bool lineType = varo::GetManagerComponentType(varo::ManagerType::kLineEffUtility, 0x1A) != nullptr;
+    const bool cmdType = varo::GetManagerComponentType(varo::ManagerType::kCmdEffectUtility, 0x6) != nullptr;
+    return root && obj && lineType && cmdType;
 }
 
 bool SoundManagerStep() {
@@ -136,6 +153,7 @@ void InstallServiceStartup() {
     varo::SetAppInitStep("InputDevices", &InputDevicesStep);
     varo::SetAppInitStep("PhysX", &PhysXStep);
     varo::SetAppInitStep("InstallManager", &InstallManagerStep);
+    varo::SetAppInitStep("EffectControllers", &EffectControllersStep);
 
     varo::SetAppTermStep("InstallManager", &InstallManagerTerm);
     varo::SetAppTermStep("Sound", &SoundTerm);

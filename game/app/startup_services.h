@@ -39,4 +39,9 @@ uint32_t PhysXThreadCount();
 bool InstallManagerStep();
 void InstallManagerTerm();
 
+// "EffectControllers": the game's locus, particle and line-effect controllers published, the two
+// particle work queues ("CParticleRootComponentJob", "CParticleObjComponentJob"; stopped by the
+// "ParallelQueues" release) and the line-effect and command-effect manager types.
+bool EffectControllersStep();
+
 }  // namespace vesk::startup_services

@@ -10,7 +10,8 @@
 #include "engine/file/res_texture.h"
 #include "engine/foundation/allocator_frame.h"
 #include "engine/foundation/hash.h"
-#include "engine/model/model_static_lists.h"
+#include "engine/model/play_anime.h"
+#include "engine/model/share_anime_list.h"
 #include "engine/object/registration.h"
 #include "engine/physics/physx_callbacks.h"
 #include "engine/script/obj_lua.h"
@@ -51,9 +52,10 @@ TEST(StaticObjectInventoryTest, ListsAreEmptyWithCapacityZeroAndRefuseAddsBefore
     EXPECT_EQ(textures.AddWithKey("tex"_h), nullptr);
     EXPECT_EQ(textures.GetCount(), 0u);
 
-    EXPECT_EQ(GetShareObjAnimeList().GetCapacity(), 0u);
-    EXPECT_EQ(GetShareObjAnimeList().CopyInsert(SHARE_OBJ_ANIME_INFO{"a"_h, nullptr}), nullptr);
-    EXPECT_EQ(GetPlayManageInfoList().CopyInsert(PLAY_MANAGE_INFO{}), nullptr);
+    EXPECT_FALSE(GetShareObjAnimeListManager().IsCreated());
+    EXPECT_EQ(GetShareObjAnimeListManager().GetLists().GetCapacity(), 0u);
+    EXPECT_EQ(GetPlayAnimeLists().players.GetCapacity(), 0u);
+    EXPECT_EQ(GetPlayAnimeLists().entries.GetCapacity(), 0u);
     EXPECT_EQ(CParticleDrawObj::GetShaderInfoList().CopyInsert(CParticleDrawObj::PTL_SHADER_INFO{}), nullptr);
     EXPECT_EQ(CParticleDrawObj::GetShaderInfoList().GetCount(), 0u);
     EXPECT_EQ(GetPhysxCallbackObjects().renderResources.GetResourceCount(), 0u);

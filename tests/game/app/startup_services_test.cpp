@@ -2,6 +2,7 @@
 // what a failure leaves behind (nothing), and that every release is safe without a start and
 // safe twice, with the memory areas checked for leaks after each.
 #include "game/app/startup_services.h"
+#include "game/effect/effect_controllers.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,19 @@ TEST_F(ParallelQueuesTest, AFailedQueueLeavesNothingAndTheOthersStillStart) {
     EXPECT_EQ(varo::GetModelIkJobQueue().GetWorkerCount(), 0u);
     EXPECT_EQ(varo::GetModelComponentJobQueue().GetWorkerCount(), 0u);
     constantArea.SetFailing(false);
+}
+
+TEST_F(ParallelQueuesTest, EffectControllersPublishTheGameControllersAndTheParticleQueues) {
+    ASSERT_TRUE(EffectControllersStep());
+    EXPECT_STREQ(varo::GetParticleRootJobQueue().GetName(), "CParticleRootComponentJob");
+    EXPECT_STREQ(varo::GetParticleObjJobQueue().GetName(), "CParticleObjComponentJob");
+    EXPECT_EQ(varo::GetParticleRootJobQueue().GetWorkerCount(), 3u);
+    EXPECT_EQ(varo::GetParticleObjJobQueue().GetWorkerCount(), 3u);
+    EXPECT_EQ(varo::GetParticleController(), static_cast<varo::IParticleController*>(&GetGameParticleController()));
+    ParallelQueuesTerm();  // the particle queues stop with the others
+    EXPECT_EQ(varo::GetParticleRootJobQueue().GetWorkerCount(), 0u);
+    EXPECT_EQ(varo::GetParticleObjJobQueue().GetWorkerCount(), 0u);
+    UninstallEffectControllers();
 }
 
 TEST_F(ParallelQueuesTest, ReleaseWithoutStartIsHarmless) {
