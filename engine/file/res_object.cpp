@@ -45,6 +45,7 @@ bool CResObject::Setup(uint8_t allocatorId, const ResObjectContents& contents) {
     m_setup = setup;
     m_lists[0] = contents.lists[0];
     m_lists[1] = contents.lists[1];
+    m_pListBlock = contents.listBlock;
     uint64_t bytes = 0;
     for (uint32_t i = 0; i < m_entryCount; ++i) {
         const ResObjectEntry& entry = m_pEntries[i];
@@ -100,6 +101,8 @@ void CResObject::Release() {
     m_skeletonType = nullptr;
     m_setup = nullptr;
     m_lists[0] = m_lists[1] = ResObjectPropertyList{};
+    FreeResObjectMemory(m_pListBlock, m_allocatorId);
+    m_pListBlock = nullptr;
     m_memorySize = 0;
     m_allocatorId = 0;
 }

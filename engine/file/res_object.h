@@ -54,6 +54,7 @@ struct ResObjectContents {
     uint32_t skeletonTypeHash = 0;
     uint32_t setupHash = 0;
     ResObjectPropertyList lists[2];
+    void* listBlock = nullptr;  // the memory behind the two lists (owned by the resource once set up)
 };
 
 class CResObject : public CResBase {
@@ -63,7 +64,8 @@ public:
     explicit CResObject(uint32_t nameHash = 0) : CResBase(nameHash) {}
     ~CResObject() override { Release(); }
 
-    // Stores the contents (the resource now owns the entry array and every entry's block),
+    // Stores the contents (the resource now owns the entry array, every entry's block and the
+    // list block),
     // resolves the two function hashes and computes the memory size. False, storing nothing,
     // when neither entries nor a function resulted.
     bool Setup(uint8_t allocatorId, const ResObjectContents& contents);
@@ -96,6 +98,7 @@ private:
     ResObjectFunction m_skeletonType = nullptr;
     ResObjectFunction m_setup = nullptr;
     ResObjectPropertyList m_lists[2];
+    void* m_pListBlock = nullptr;
     uint32_t m_memorySize = 0;
 };
 

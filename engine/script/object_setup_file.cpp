@@ -374,22 +374,33 @@ bool BuildObjectResource(CResObject* resource, const void* data, uint32_t size) 
     contents.setupHash = parsed.setupPropNameHash;
     const uint32_t count = parsed.recordCount;
     bool ok = true;
-    if (count != 0) {
-        // One zero-filled block: the entries, then the two parameter lists.
-        const uint64_t entryBytes = AlignObjectBlock(uint64_t{count} * sizeof(ResObjectEntry));
-        const uint64_t list0 = FlatBytes(parsed.setupParams);
-        const uint64_t total = entryBytes + list0 + FlatBytes(parsed.setupPropParams);
-        auto* block = total <= 0xFFFFFFFFu
-                          ? static_cast<uint8_t*>(AllocateFromAllocator(total, area, {16, 0}))
+    // The two parameter lists have a block of their own, so a file with lists and no records
+    // keeps them too.
+    const uint64_t list0 = FlatBytes(parsed.setupParams);
+    const uint64_t listTotal = list0 + FlatBytes(parsed.setupPropParams);
+    if (listTotal != 0) {
+        auto* lists = listTotal <= 0xFFFFFFFFu
+                          ? static_cast<uint8_t*>(AllocateFromAllocator(listTotal, area, {16, 0}))
+                          : nullptr;
+        ok = lists != nullptr;
+        if (ok) {
+            std::memset(lists, 0, listTotal);
+            contents.listBlock = lists;
+            contents.lists[0] = WriteFlatParams(parsed.setupParams, lists, nullptr);
+            contents.lists[1] = WriteFlatParams(parsed.setupPropParams, lists + list0, nullptr);
+        }
+    }
+    if (ok && count != 0) {
+        const uint64_t entryBytes = uint64_t{count} * sizeof(ResObjectEntry);
+        auto* block = entryBytes <= 0xFFFFFFFFu
+                          ? static_cast<uint8_t*>(AllocateFromAllocator(entryBytes, area, {16, 0}))
                           : nullptr;
         ok = block != nullptr;
         if (ok) {
-            std::memset(block, 0, total);
+            std::memset(block, 0, entryBytes);
             contents.entries = reinterpret_cast<ResObjectEntry*>(block);
             contents.entryCount = count;
             for (uint32_t i = 0; i < count; ++i) ::new (&contents.entries[i]) ResObjectEntry();
-            contents.lists[0] = WriteFlatParams(parsed.setupParams, block + entryBytes, nullptr);
-            contents.lists[1] = WriteFlatParams(parsed.setupPropParams, block + entryBytes + list0, nullptr);
         }
         for (uint32_t i = 0; ok && i < count; ++i) {
             const ObjectSetupRecord& record = *parsed.records[i];
@@ -418,6 +429,7 @@ bool BuildObjectResource(CResObject* resource, const void* data, uint32_t size) 
             if (contents.entries[i].block != nullptr) FreeToAllocator(contents.entries[i].block, area);
         }
         if (contents.entries != nullptr) FreeToAllocator(contents.entries, area);
+        if (contents.listBlock != nullptr) FreeToAllocator(contents.listBlock, area);
     }
     parsed.Release();
     return ok;

@@ -7,6 +7,7 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
+#include "game/event/seq_command_tables.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -16,6 +17,9 @@ CSceneManager g_manager;
 CSceneManager* g_published = nullptr;
 
 CScene* ConstructSceneMain(void* memory) {
+    // The main scene's first step: the game's sequence commands become the command chain
+    // (main table alone) before any common sequence resource is requested.
+    SetupMainSeqCommands();
     return ::new (memory) CSceneMain();
 }
 }  // namespace scene_manager_detail

@@ -79,16 +79,10 @@ TEST(StaticObjectInventoryTest, ScriptObjectManagerStartsWithEverySlotFree) {
     EXPECT_EQ(CObjLuaManager::GetWatchCursor(), 0u);
 }
 
-TEST(StaticObjectInventoryTest, OnlyRowsOwnedByWorkInProgressArePending) {
+TEST(StaticObjectInventoryTest, NoRowIsPending) {
     uint32_t count = 0;
     const StaticObjectEntry* inventory = GetStaticObjectInventory(&count);
-    for (uint32_t i = 0; i < count; ++i) {
-        if (inventory[i].state != StaticObjectState::kPending) continue;
-        const bool fontOrEffects = std::strstr(inventory[i].name, "font") != nullptr ||
-                                   std::strstr(inventory[i].name, "Font") != nullptr ||
-                                   std::strstr(inventory[i].name, "CEffectManager") != nullptr;
-        EXPECT_TRUE(fontOrEffects) << inventory[i].name;
-    }
+    for (uint32_t i = 0; i < count; ++i) EXPECT_NE(inventory[i].state, StaticObjectState::kPending) << inventory[i].name;
 }
 
 TEST(StaticObjectInventoryTest, BuiltObjectsExistAfterTheirRecordAndPendingOnesAreNamed) {

@@ -114,8 +114,30 @@ TEST_F(ObjectResourceBuildTest, EntriesListsAndFunctionsOutliveTheParse) {
 
     EXPECT_FALSE(BuildObjectResource(&resource, image.data(), image.size));  // already loaded
     EXPECT_EQ(resource.GetEntryCount(), 2u);
-    // The parse is gone: the entry array and one block per entry are all that is left.
-    EXPECT_EQ(m_alloc.LiveBlocks(), 3u);
+    // The parse is gone: the entry array, one block per entry and the list block are left.
+    EXPECT_EQ(m_alloc.LiveBlocks(), 4u);
+    resource.Release();
+    EXPECT_EQ(m_alloc.LiveBlocks(), 0u);
+}
+
+TEST_F(ObjectResourceBuildTest, ListsWithoutRecordsAreKept) {
+    cfgw::Writer w;
+    w.Entry("OBJ_BGN").Str("lever");
+    w.Entry("SETUP_BGN").Str("skel");
+    w.Entry("SETUP_PARAM").Str("scale").Float(2.0f);
+    w.Entry("SETUP_END");
+    w.Entry("SETUP_PROP_BGN").Str("setupfn");
+    w.Entry("SETUP_PROP_PARAM").Str("lod").Int(1).Int(2);
+    w.Entry("SETUP_PROP_END");
+    w.Entry("OBJ_END");
+    const cfgtest::ExactImage image(w.Build());
+    CResObject resource;
+    ASSERT_TRUE(BuildObjectResource(&resource, image.data(), image.size));
+    EXPECT_EQ(resource.GetEntryCount(), 0u);
+    ASSERT_EQ(resource.GetList(0).count, 1u);
+    EXPECT_EQ(resource.GetList(0).records[0].value.GetFloat(), 2.0f);
+    ASSERT_EQ(resource.GetList(1).count, 1u);
+    EXPECT_EQ(resource.GetList(1).records[0].value.GetInt(1), 2);
     resource.Release();
     EXPECT_EQ(m_alloc.LiveBlocks(), 0u);
 }

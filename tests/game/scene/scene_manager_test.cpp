@@ -9,6 +9,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
 #include "engine/object/registration.h"
+#include "game/event/seq_command_tables.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -32,7 +33,13 @@ protected:
 };
 
 TEST_F(SceneManagerTest, FirstSceneTakesSlotZeroWithItsRecordAndParameters) {
+    ResetSeqCommandTables();
     ASSERT_TRUE(CreateFirstScene());
+    // The main scene made the game's sequence commands the chain, main table alone.
+    EXPECT_NE(GetMainSeqCommands().table, nullptr);
+    EXPECT_EQ(GetMainSeqCommands().first, 2000u);
+    EXPECT_EQ(GetMainSeqCommands().last, 19900u);
+    EXPECT_EQ(GetMainSeqCommands().next, nullptr);
     ASSERT_NE(manager->m_slots[0], nullptr);
     const CScene& scene = *manager->m_slots[0];
     EXPECT_EQ(scene.m_nameHash, "SceneMain"_h);
