@@ -101,6 +101,19 @@ TEST_F(ResourceListsTest, GameRowsTakePartOnceInstalled) {
     EXPECT_FALSE(TResListRegistry<GameKind>::GetGlobalList().IsCreated());
 }
 
+TEST_F(ResourceListsTest, LoadRecordsGoBeforeTheResourcesTheyPointAt) {
+    // A resource still waiting in the load records at teardown: the records let go of it while
+    // its list's memory still exists (the sanitizer fails this test otherwise).
+    Configure({{"RES_ACT_CFG_NUM", 2}});
+    ASSERT_TRUE(InstallResourceListOps("CActCfg", &kResourceListOpsOf<GameKind>));
+    EXPECT_EQ(CreateResourceLists(), 0u);
+    GameKind* pending = TResListRegistry<GameKind>::GetGlobalList().AddWithKey(9);
+    ASSERT_NE(pending, nullptr);
+    EXPECT_NE(CResLoadManager::GetBuiltIn().Add(pending, 0), 0u);
+    ReleaseResourceLists();
+    EXPECT_FALSE(TResListRegistry<GameKind>::GetGlobalList().IsCreated());
+}
+
 TEST_F(ResourceListsTest, FailedCreationIsCountedAndLeavesListsUnusable) {
     Configure({});
     alloc.SetFailing(true);
