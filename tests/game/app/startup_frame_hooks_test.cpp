@@ -11,6 +11,9 @@
 #include "engine/pipeline/frame_stage.h"
 #include "engine/pipeline/light_tiles.h"
 #include "engine/pipeline/pipeline_light.h"
+#include "engine/app/app_init.h"
+#include "engine/app/app_term.h"
+#include "game/app/main_component.h"
 #include "game/app/startup_wiring.h"
 #include "tests/engine/pipeline/pipeline_test_support.h"
 
@@ -53,6 +56,23 @@ protected:
     varo::PointLightPool m_pool;
     varo::PointLightPool* m_previousPool = nullptr;
 };
+
+TEST_F(StartupFrameHooks, TheEndComponentSnapshotsThePointLightsBeforeTheyAreWritten) {
+    InstallGameStartupSteps();  // the main components' phase hooks
+    const varo::PipelineLightHooks& lightHooks = varo::GetPipelineLightHooks();
+    ASSERT_TRUE(m_pool.Init(2));
+    ASSERT_TRUE(varo::CreateDoubleBuffer(&m_block->m_lightUniforms, 2, lightHooks.getPointLightCapacity(),
+                                         varo::CUniformBlock::kKindShaderResource, 32));
+    m_block->m_view = varo::TMatrix44();
+    for (int i = 0; i < 4; ++i) m_block->m_view.m[i][i] = 1.0f;
+    AddLight(5.0f, varo::kPointLightViewList, 1);  // live only: no snapshot taken by the test
+
+    varo::RunPipelineEndPhase(*m_block, varo::kPhase08);
+    EXPECT_EQ(m_pool.GetSnapshotIndexList()[0].GetIndex(), 0u);
+    EXPECT_EQ(LightBlockFloats()[0], 5.0f);  // the frame's own light reached the block
+    varo::ResetAppInitSteps();
+    varo::ResetAppTermSteps();
+}
 
 TEST_F(StartupFrameHooks, PoolLightsReachTheLightBlockInViewSpace) {
     const varo::PipelineLightHooks& lightHooks = varo::GetPipelineLightHooks();
