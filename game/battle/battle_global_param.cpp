@@ -1,0 +1,53 @@
+// The battle global parameter record, its property table, its defaults and its registry binding.
+#include "game/battle/battle_global_param.h"
+
+#include "engine/object/global_param.h"
+#include "engine/object/registration.h"
+
+namespace vesk {
+namespace battle_global_param_detail {
+
+constinit CBattleGlobalParam g_battleGlobalParam;
+
+}  // namespace battle_global_param_detail
+
+// clang-format off
+VARO_PROPERTY_TABLE(CBattleGlobalParam, nullptr){
+    VARO_PROP(tensionPointPerLv),
+    VARO_PROP(changeWeaponRecastTime),
+    VARO_PROP(unisonGuagePerPoint),
+    VARO_PROP(tension_point_orde_skill),
+    VARO_PROP(tension_point_auto_support),
+    VARO_PROP(tension_point_change_skill),
+    VARO_PROP(tension_point_funya_burst),
+} VARO_PROPERTY_TABLE_END;
+// clang-format on
+
+CBattleGlobalParam& GetBattleGlobalParam() {
+    return battle_global_param_detail::g_battleGlobalParam;
+}
+
+void SetBattleGlobalParamDefaults() {
+    battle_global_param_detail::g_battleGlobalParam = CBattleGlobalParam{};
+}
+
+namespace battle_global_param_detail {
+
+void* BattleGlobalParamInstance() {
+    return &g_battleGlobalParam;
+}
+const varo::PropertyDescTable* BattleGlobalParamTable(void*) {
+    return CBattleGlobalParam::PropertyTable();
+}
+
+void BindBattleGlobalParam() {
+    using varo::operator""_h;
+    SetBattleGlobalParamDefaults();
+    varo::BindGlobalParam("CBattleGlobalParam"_h, &BattleGlobalParamInstance, &BattleGlobalParamTable);
+}
+
+VARO_STARTUP_RECORD(kBattleGlobalParamRecord, varo::StartupKind::kGlobalParams, varo::kStartupRankGame,
+                    &BindBattleGlobalParam, nullptr, nullptr);
+
+}  // namespace battle_global_param_detail
+}  // namespace vesk
