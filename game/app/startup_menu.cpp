@@ -33,12 +33,13 @@ bool MenuControllerStartStep() {
     namespace d = startup_menu_detail;
     const uint32_t controllers =
         d::MenuConfigCount("MENU_CTRL_NUM"_h, static_cast<int32_t>(CMenuController::kDefaultControllerCount));
-    const uint32_t events =
-        d::MenuConfigCount("MENU_CTRL_EVENT_NUM"_h, static_cast<int32_t>(CMenuController::kDefaultEventCount));
-    const bool made = CreateMenuController(d::kMenuControllerArea, d::kMenuControllerWorkArea, controllers, events);
+    const uint32_t events = d::MenuConfigCount("MENU_CTRL_EVENT_NUM"_h,
+                                               static_cast<int32_t>(CMenuController::kDefaultEventCount));
+    const bool made =
+        CreateMenuController(d::kMenuControllerArea, d::kMenuControllerWorkArea, controllers, events);
     varo::SetManagerWork(varo::ManagerType::kMenuController, made ? &d::MenuControllerPhase : nullptr);
-    const bool typed =
-        varo::GetManagerComponentType(varo::ManagerType::kMenuController, CMenuController::kPhaseMask) != nullptr;
+    const bool typed = varo::GetManagerComponentType(varo::ManagerType::kMenuController,
+                                                     CMenuController::kPhaseMask) != nullptr;
     return made && typed;
 }
 

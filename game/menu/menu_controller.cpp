@@ -14,7 +14,8 @@ uint8_t g_menuControllerArea = 0;
 
 template <class T>
 T* AllocMenuArray(uint32_t count, uint8_t areaId) {
-    void* memory = varo::AllocateFromAllocator(sizeof(T) * count, areaId, {alignof(T) > 16 ? alignof(T) : 16, 0});
+    void* memory =
+        varo::AllocateFromAllocator(sizeof(T) * count, areaId, {alignof(T) > 16 ? alignof(T) : 16, 0});
     if (memory == nullptr) return nullptr;
     T* array = static_cast<T*>(memory);
     for (uint32_t i = 0; i < count; ++i) ::new (&array[i]) T{};
@@ -22,11 +23,13 @@ T* AllocMenuArray(uint32_t count, uint8_t areaId) {
 }
 }  // namespace menu_controller_detail
 
-bool CMenuController::Init(uint8_t areaId, uint8_t workAreaId, uint32_t controllerCount, uint32_t eventCount) {
+bool CMenuController::Init(uint8_t areaId, uint8_t workAreaId, uint32_t controllerCount,
+                           uint32_t eventCount) {
     using namespace menu_controller_detail;
     if (IsInitialized() || controllerCount == 0 || eventCount == 0) return false;
     MENU_CTRL_SLOT* slots = AllocMenuArray<MENU_CTRL_SLOT>(controllerCount, workAreaId);
-    MENU_CTRL_EVENT* events = slots != nullptr ? AllocMenuArray<MENU_CTRL_EVENT>(eventCount, workAreaId) : nullptr;
+    MENU_CTRL_EVENT* events =
+        slots != nullptr ? AllocMenuArray<MENU_CTRL_EVENT>(eventCount, workAreaId) : nullptr;
     if (events == nullptr) {
         if (slots != nullptr) varo::FreeToAllocator(slots, workAreaId);
         return false;
@@ -123,7 +126,8 @@ void CMenuController::CloseAllScreens() {
 
 uint32_t CMenuController::GetUsedControllerCount() const {
     uint32_t used = 0;
-    for (uint32_t i = 0; i < m_controllerCount && m_pSlots != nullptr; ++i) used += m_pSlots[i].used != 0 ? 1 : 0;
+    for (uint32_t i = 0; i < m_controllerCount && m_pSlots != nullptr; ++i)
+        used += m_pSlots[i].used != 0 ? 1 : 0;
     return used;
 }
 
@@ -138,8 +142,8 @@ void SetMenuController(CMenuController* controller) {
 bool CreateMenuController(uint8_t areaId, uint8_t workAreaId, uint32_t controllerCount, uint32_t eventCount) {
     using namespace menu_controller_detail;
     if (g_menuController != nullptr) return true;
-    void* memory = varo::AllocateFromAllocator(sizeof(CMenuController), areaId,
-                                               {alignof(CMenuController) > 16 ? alignof(CMenuController) : 16, 0});
+    void* memory = varo::AllocateFromAllocator(
+        sizeof(CMenuController), areaId, {alignof(CMenuController) > 16 ? alignof(CMenuController) : 16, 0});
     if (memory == nullptr) return false;
     CMenuController* controller = ::new (memory) CMenuController();
     if (!controller->Init(areaId, workAreaId, controllerCount, eventCount)) {

@@ -105,13 +105,14 @@ struct DisplayTable {
     }
 };
 
-// A started DX11 unit with test allocators in areas 1-3; terminated (display targets detached
-// first, since test targets own nothing) when the fixture ends.
 // The start-up allows kicks once the swap renderer is ready; device tests start allowed.
 struct DrawKickAllowedScope {
     DrawKickAllowedScope() { SetDrawKickAllowed(true); }
     ~DrawKickAllowedScope() { SetDrawKickAllowed(false); }
 };
+
+// A started DX11 unit with test allocators in areas 1-3; terminated (display targets detached
+// first, since test targets own nothing) when the fixture ends.
 
 class DeviceUnitFixture : public ::testing::Test {
 protected:

@@ -154,6 +154,7 @@ TEST_F(DeviceSteps, MainTargetStepInstallsTheHostAndTheTeardownRemovesIt) {
 
 TEST_F(DeviceSteps, SwapRendererStepNeedsTheLibraryShaders) {
     ASSERT_TRUE(StartUnit());
+    varo::SetDrawKickAllowed(false);  // the device fixture allows kicks; the step must not
     EXPECT_FALSE(ShaderLibraryStartStep());  // an empty library names no shader
     EXPECT_FALSE(varo::IsDrawKickAllowed());
     EXPECT_FALSE(varo::IsSwapDownSampleRendererReady());
