@@ -5,7 +5,6 @@
 
 #include "engine/app/app_init.h"
 #include "engine/app/error_text_file.h"
-#include "engine/app/frame_services.h"
 #include "engine/app/job_manager.h"
 #include "engine/app/resource_lists.h"
 #include "engine/app/startup_log.h"
@@ -22,6 +21,10 @@
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
 #include "engine/physics/physics_step.h"
+#include "engine/pipeline/model_draw_list.h"
+#include "engine/pipeline/render_pipeline.h"
+#include "engine/render/device_unit.h"
+#include "engine/render/gpu_timer.h"
 #include "engine/render/occlusion.h"
 
 namespace varo {
@@ -31,8 +34,14 @@ void FinishPhysics() {
     FinishPhysicsStep();
 }
 
+// The frame in flight is finished and shown as the normal exit does: wait for the draw contexts,
+// then present with sync interval 1, which measures the time since the last mark and sets a new
+// one.
 void DeviceFrame() {
-    GetFrameServices().DeviceFinishAndPresent(true);
+    CDeviceUnit* unit = GetCurrentDeviceUnit();
+    if (unit == nullptr) return;
+    unit->WaitFrame();
+    PresentFrame(1);
 }
 
 void ClearThreadFlag() {
@@ -53,12 +62,28 @@ void DrawServices() {
     ReleaseDrawingPredicationList();
 }
 
+// The pipeline block's render resources (its stage uniforms, views, buffers and pack references)
+// go before the resource lists and the device. The light data it points to was a component of an
+// object released already, so the block only forgets it.
+void RenderStages() {
+    CRenderPipeline& pipeline = GetRenderPipeline();
+    pipeline.m_lightData = nullptr;
+    pipeline.Release();
+}
+
 void ResourceLists() {
     ReleaseResourceLists();
 }
 
 void Lights() {
     TermPointLightPool();
+}
+
+// The stepper's wait event (open only while a multi-thread stepper ran) and the simulation
+// event double buffers.
+void CollisionManager() {
+    GetPhysicsStepper().Shutdown();
+    GetSimulationEventBuffers() = SimulationEventBuffers{};
 }
 
 void Cameras() {
@@ -74,10 +99,24 @@ void FileLoader() {
     if (GetFileLoadManager().IsInitialized()) GetFileLoadManager().Finalize();
 }
 
+// Everything made through the device goes first (the GPU time query is the last such object);
+// then the unit is terminated and forgotten.
+void RenderDevice() {
+    ReleaseGpuTimer();
+    TermDeviceUnit();
+}
+
 void CoreLists() {
     MatrixCacheTerm();
     TermCustomParamCtrl();
     SearchListTerm();
+}
+
+// The draw lists' nodes live in their memory areas; the lists are emptied and unpublished.
+void PipelineDrawLists() {
+    DrawObjectList& list = GetMainDrawObjectList();
+    list.Clear();
+    ClearCurrentDrawObjectList(&list);
 }
 
 void JobManager() {
@@ -110,19 +149,19 @@ const AppTermRow kTermSteps[] = {
     {"RandomAndGlyphs", nullptr},
     {"Fonts", nullptr},
     {"MenuCameraData", nullptr},
-    {"RenderStages", nullptr},
+    {"RenderStages", &RenderStages},
     {"ParallelQueues", nullptr},
     {"AnimeLists", nullptr},
     {"ResourceLists", &ResourceLists},
     {"Lights", &Lights},
-    {"CollisionManager", nullptr},
+    {"CollisionManager", &CollisionManager},
     {"Physics", nullptr},
     {"CamerasAndInput", &Cameras},
     {"ObjectSystem", &ObjectSystem},
     {"ShaderLibraryAndLoader", &FileLoader},
-    {"RenderDevice", nullptr},
+    {"RenderDevice", &RenderDevice},
     {"CoreLists", &CoreLists},
-    {"PipelineDrawLists", nullptr},
+    {"PipelineDrawLists", &PipelineDrawLists},
     {"StoreShutdown", nullptr},
     {"JobManager", &JobManager},
     {"ErrorTexts", &ErrorTexts},

@@ -13,6 +13,7 @@
 #include "engine/render/draw_interface.h"
 #include "engine/render/gpu_timer.h"
 #include "engine/render/render_target.h"
+#include "engine/render/swap_down_sample.h"
 #include "engine/render/uniform_block_builder.h"
 #include "platform/gfx/gfx.h"
 
@@ -122,7 +123,9 @@ void CDeviceUnit::AddDrawNode(DrawNodeCallback callback, uint64_t userData, uint
 }
 
 void CDeviceUnit::KickDrawNodes() {
-    if (m_acceptingNodes == 0) return;
+    // Until the start-up has the swap down-sample renderer ready, no context records: the
+    // frame's nodes stay unkicked and are dropped with the node list at EndFrame.
+    if (m_acceptingNodes == 0 || !IsDrawKickAllowed()) return;
     DRAW_NODE* first = m_pLastKicked != nullptr ? m_pLastKicked->next : m_pFirstNode;
     DRAW_NODE* last = m_pLastNode;
     if (first == nullptr || last == nullptr) return;

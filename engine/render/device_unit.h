@@ -4,7 +4,8 @@
 // adapter, probes and switches HDR, runs the screen pass, presents, and owns the display-mode,
 // monitor and window-placement operations. Invariants: nodes are accepted only between
 // BeginFrame and EndFrame; command lists run on the immediate context in kick order; at most one
-// kick per draw context per frame. Every operation runs on the main thread except the draw-node
+// kick per draw context per frame; nothing is kicked while the start-up has not allowed kicks
+// (SetDrawKickAllowed). Every operation runs on the main thread except the draw-node
 // callbacks (on the workers).
 #pragma once
 

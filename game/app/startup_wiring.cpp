@@ -190,6 +190,7 @@ void InstallServiceWiring() {
     InstallServiceStartup();
     InstallResourceStartup();
     InstallFrameHookStartup();
+    InstallMenuStartup();
 }
 
 }  // namespace vesk

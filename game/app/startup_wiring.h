@@ -18,6 +18,7 @@ void InstallDisplayStartup();  // main render targets, display-target host, lett
 void InstallServiceStartup();  // sound, physics, install manager, input devices, work queues
 void InstallResourceStartup();  // object resources, class hooks, animation lists, messages, menus
 void InstallFrameHookStartup();  // frame-stage hooks of the lights and effects
+void InstallMenuStartup();  // the menu controller and the menu releases of the teardown
 
 // The store's language name as the start-up's number (0 Japanese ... 18 Korean); -1 for a name
 // the table does not hold.

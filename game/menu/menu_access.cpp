@@ -1,30 +1,16 @@
-// The named menu access operations over the table of open screens (see menu_access.h).
+// The named menu access operations, answered by the published menu controller's screen table
+// (see menu_access.h).
 #include "game/menu/menu_access.h"
 
 #include "engine/foundation/hash.h"
+#include "game/menu/menu_controller.h"
 
 namespace vesk {
 using varo::operator""_h;
 
-namespace menu_access_detail {
-MENU_OPEN_REQUEST g_openMenus[kMenuOpenCapacity] = {};
-uint32_t g_openMenuCount = 0;
-
-int32_t FindOpenMenu(uint32_t nameHash) {
-    for (uint32_t i = 0; i < g_openMenuCount; ++i) {
-        if (g_openMenus[i].nameHash == nameHash) return static_cast<int32_t>(i);
-    }
-    return -1;
-}
-}  // namespace menu_access_detail
-
 bool OpenMenuScreen(uint32_t nameHash, uint8_t value) {
-    using namespace menu_access_detail;
-    if (nameHash == 0) return false;
-    if (FindOpenMenu(nameHash) >= 0) return true;
-    if (g_openMenuCount >= kMenuOpenCapacity) return false;
-    g_openMenus[g_openMenuCount++] = {nameHash, value};
-    return true;
+    CMenuController* controller = GetMenuController();
+    return controller != nullptr && controller->OpenScreen(nameHash, value);
 }
 
 bool OpenEndWindow(uint8_t noSave) {
@@ -32,29 +18,28 @@ bool OpenEndWindow(uint8_t noSave) {
 }
 
 bool IsMenuScreenOpen(uint32_t nameHash) {
-    return nameHash != 0 && menu_access_detail::FindOpenMenu(nameHash) >= 0;
+    const CMenuController* controller = GetMenuController();
+    return controller != nullptr && controller->IsScreenOpen(nameHash);
 }
 
 bool CloseMenuScreen(uint32_t nameHash) {
-    using namespace menu_access_detail;
-    const int32_t index = nameHash != 0 ? FindOpenMenu(nameHash) : -1;
-    if (index < 0) return false;
-    for (uint32_t i = static_cast<uint32_t>(index) + 1; i < g_openMenuCount; ++i)
-        g_openMenus[i - 1] = g_openMenus[i];
-    --g_openMenuCount;
-    return true;
+    CMenuController* controller = GetMenuController();
+    return controller != nullptr && controller->CloseScreen(nameHash);
 }
 
 uint32_t GetMenuOpenRequestCount() {
-    return menu_access_detail::g_openMenuCount;
+    const CMenuController* controller = GetMenuController();
+    return controller != nullptr ? controller->GetOpenScreenCount() : 0;
 }
 
 const MENU_OPEN_REQUEST* GetMenuOpenRequests() {
-    return menu_access_detail::g_openMenus;
+    static const MENU_OPEN_REQUEST kNoScreens[1] = {};
+    const CMenuController* controller = GetMenuController();
+    return controller != nullptr ? controller->GetOpenScreens() : kNoScreens;
 }
 
 void ResetMenuOpenRequests() {
-    menu_access_detail::g_openMenuCount = 0;
+    if (CMenuController* controller = GetMenuController()) controller->CloseAllScreens();
 }
 
 }  // namespace vesk

@@ -1,9 +1,8 @@
-// The named menu access operations the shell reaches before the game menu controller exists:
-// opening the end window (the window-close hook's answer to a title-bar close) and asking whether
-// a screen is open. Until the controller creates real screens, opening records a request and
-// the screen counts as open from then on; a screen already open is left as it is (its value is
-// not changed). At most kMenuOpenCapacity screens are open at once; a full table opens nothing.
-// Main thread only.
+// The named menu access operations the shell reaches: opening the end window (the window-close
+// hook's answer to a title-bar close) and asking whether a screen is open. They go to the
+// published menu controller (menu_controller.h), which owns the open screens; without one nothing
+// opens and nothing is open. A screen already open is left as it is (its value is not changed).
+// At most kMenuOpenCapacity screens are open at once; a full table opens nothing. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +27,7 @@ bool IsMenuScreenOpen(uint32_t nameHash);
 // False when the screen was not open.
 bool CloseMenuScreen(uint32_t nameHash);
 
-// The open screens in the order they were opened (tests and the later controller).
+// The open screens in the order they were opened (never null; empty without a controller).
 uint32_t GetMenuOpenRequestCount();
 const MENU_OPEN_REQUEST* GetMenuOpenRequests();
 // Closes every screen (teardown and tests).

@@ -139,6 +139,8 @@ TEST(AppInitProcess, FailedStartUpTearsDownInOrderAndExitsZero) {
         EXPECT_EQ(run.Steps("teardown"), termNames) << step;
         EXPECT_NE(run.out.find("torn down"), std::string::npos);
         EXPECT_EQ(run.err.find("ERROR CODE"), std::string::npos) << run.err;
+        // The render device ends in the teardown, after everything made through it was released.
+        EXPECT_EQ(run.err.find("alive at device shut-down"), std::string::npos) << step << run.err;
     }
 }
 

@@ -82,6 +82,28 @@ TEST_F(DeviceKick, SerialModeExecutesEachKickBeforeItReturns) {
     EXPECT_FALSE(unit->IsFrameSubmitted());
 }
 
+// Before the start-up allows kicks no context records: the frame's nodes are dropped at its end.
+TEST_F(DeviceKick, NothingIsKickedUntilKicksAreAllowed) {
+    SetParallelRecording(false);
+    SetDrawKickAllowed(false);
+    unit->BeginFrame();
+    unit->AddDrawNode(&RecordNode, 1, 0);
+    unit->KickDrawNodes();
+    unit->EndFrame();
+    EXPECT_EQ(unit->GetKickCount(), 0u);
+    EXPECT_EQ(unit->GetNodeCount(), 0u);
+    EXPECT_EQ(ExecutedLists(), 0u);
+    unit->WaitFrame();
+    SetDrawKickAllowed(true);
+    unit->BeginFrame();
+    unit->AddDrawNode(&RecordNode, 2, 0);
+    unit->EndFrame();
+    EXPECT_EQ(ExecutedLists(), 1u);
+    unit->WaitFrame();
+    ASSERT_EQ(g_runs.size(), 1u);
+    EXPECT_EQ(g_runs[0].userData, 2u);
+}
+
 // A context whose range was executed is not woken again by the end of the frame: a wake with
 // nothing kicked would have its worker record an empty list that a later wait executes.
 TEST_F(DeviceKick, AWakeWithNothingKickedIsIgnored) {

@@ -11,6 +11,7 @@
 #include "engine/render/device_unit.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_target.h"
+#include "engine/render/swap_down_sample.h"
 #include "platform/display/hdr_display.h"
 #include "platform/gfx/gfx.h"
 #include "platform/os/display.h"
@@ -104,8 +105,15 @@ struct DisplayTable {
     }
 };
 
+// The start-up allows kicks once the swap renderer is ready; device tests start allowed.
+struct DrawKickAllowedScope {
+    DrawKickAllowedScope() { SetDrawKickAllowed(true); }
+    ~DrawKickAllowedScope() { SetDrawKickAllowed(false); }
+};
+
 // A started DX11 unit with test allocators in areas 1-3; terminated (display targets detached
 // first, since test targets own nothing) when the fixture ends.
+
 class DeviceUnitFixture : public ::testing::Test {
 protected:
     void TearDown() override { Terminate(); }
@@ -124,6 +132,7 @@ protected:
     }
 
     PlatformSettingScope settings;
+    DrawKickAllowedScope kickAllowed;
     TestAllocator allocator{"RENDER"};
     AllocatorTableScope areas{&allocator, {1, 2, 3, 7, 41, 42, 43, 44, 45, 46}};
     std::unique_ptr<CDeviceUnitDX11> unit;

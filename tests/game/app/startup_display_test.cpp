@@ -22,6 +22,7 @@
 #include "platform/os/window.h"
 #include "platform/store/store.h"
 #include "tests/engine/render/device_test_support.h"
+#include "tests/game/menu/menu_controller_scope.h"
 
 // The store step of the service wiring (a file-local step of startup_wiring.cpp).
 namespace vesk::startup_wiring_detail {
@@ -57,6 +58,7 @@ protected:
         return varo::CreateWindowFromDesc(desc);
     }
     varo::CDeviceUnitDX11 unit;  // constructed only: the window unit the procedure reaches
+    test::MenuControllerScope menu;  // owns the open screens
 };
 
 TEST_F(WindowCloseStep, TitleBarCloseOpensTheEndWindowUntilTheTeardown) {
@@ -152,6 +154,7 @@ TEST_F(DeviceSteps, MainTargetStepInstallsTheHostAndTheTeardownRemovesIt) {
 
 TEST_F(DeviceSteps, SwapRendererStepNeedsTheLibraryShaders) {
     ASSERT_TRUE(StartUnit());
+    varo::SetDrawKickAllowed(false);  // the device fixture allows kicks; the step must not
     EXPECT_FALSE(ShaderLibraryStartStep());  // an empty library names no shader
     EXPECT_FALSE(varo::IsDrawKickAllowed());
     EXPECT_FALSE(varo::IsSwapDownSampleRendererReady());

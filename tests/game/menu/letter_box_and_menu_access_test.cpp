@@ -1,6 +1,6 @@
 // The letter box made at start-up under the root object (its component found by name, published,
 // following its request in phase 0x8, unpublished when the root goes), and the open-screen table
-// behind the end window.
+// of the menu controller behind the end window.
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
@@ -9,6 +9,7 @@
 #include "engine/object/registration.h"
 #include "game/menu/draw_letter_box.h"
 #include "game/menu/menu_access.h"
+#include "tests/game/menu/menu_controller_scope.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -57,7 +58,7 @@ TEST_F(LetterBox, MadeUnderTheRootPublishedAndGoneWithIt) {
 }
 
 TEST(MenuAccess, EndWindowOpensOnceAndTheTableHasALimit) {
-    ResetMenuOpenRequests();
+    test::MenuControllerScope menu;
     EXPECT_FALSE(IsMenuScreenOpen("end_window"_h));
     EXPECT_TRUE(OpenEndWindow(1));
     EXPECT_TRUE(OpenEndWindow(0));  // already open: its value stays

@@ -1,0 +1,61 @@
+// The menu controller at start-up (made in its memory area with the counts of the system
+// configuration, published, its phase work installed) and the menu releases of the teardown:
+// the controller, and the published keyboard glyph configuration. Each release is safe on what
+// was never made and safe twice.
+#include "engine/app/app_init.h"
+#include "engine/app/app_term.h"
+#include "engine/app/manager_types.h"
+#include "engine/app/system_config.h"
+#include "engine/foundation/hash.h"
+#include "game/app/startup_wiring.h"
+#include "game/menu/menu_controller.h"
+#include "game/menu/menu_kb_gaiji_config.h"
+
+namespace vesk {
+using varo::operator""_h;
+
+namespace startup_menu_detail {
+constexpr uint8_t kMenuControllerArea = 27;
+constexpr uint8_t kMenuControllerWorkArea = 29;
+
+uint32_t MenuConfigCount(uint32_t key, int32_t fallback) {
+    const int32_t value = varo::GetSystemConfigValue(key, fallback);
+    return value < 0 ? 0u : static_cast<uint32_t>(value);  // 0 is refused by the controller
+}
+
+bool MenuControllerPhase(uint32_t phase, float stepTime) {
+    CMenuController* controller = GetMenuController();
+    return controller != nullptr && controller->UpdatePhase(phase, stepTime);
+}
+}  // namespace startup_menu_detail
+
+bool MenuControllerStartStep() {
+    namespace d = startup_menu_detail;
+    const uint32_t controllers =
+        d::MenuConfigCount("MENU_CTRL_NUM"_h, static_cast<int32_t>(CMenuController::kDefaultControllerCount));
+    const uint32_t events = d::MenuConfigCount("MENU_CTRL_EVENT_NUM"_h,
+                                               static_cast<int32_t>(CMenuController::kDefaultEventCount));
+    const bool made =
+        CreateMenuController(d::kMenuControllerArea, d::kMenuControllerWorkArea, controllers, events);
+    varo::SetManagerWork(varo::ManagerType::kMenuController, made ? &d::MenuControllerPhase : nullptr);
+    const bool typed = varo::GetManagerComponentType(varo::ManagerType::kMenuController,
+                                                     CMenuController::kPhaseMask) != nullptr;
+    return made && typed;
+}
+
+void MenuControllerTermStep() {
+    varo::SetManagerWork(varo::ManagerType::kMenuController, nullptr);
+    DestroyMenuController();
+}
+
+void KbGlyphConfigTermStep() {
+    GetMenuKbGaijiConfig().Clear();
+}
+
+void InstallMenuStartup() {
+    varo::SetAppInitStep("MenuController", &MenuControllerStartStep);
+    varo::SetAppTermStep("MenuController", &MenuControllerTermStep);
+    varo::SetAppTermStep("RandomAndGlyphs", &KbGlyphConfigTermStep);
+}
+
+}  // namespace vesk

@@ -1,0 +1,172 @@
+// The menu controller's screen table, slots and event queue (see menu_controller.h).
+#include "game/menu/menu_controller.h"
+
+#include <new>
+
+#include "engine/foundation/allocator.h"
+
+namespace vesk {
+
+namespace menu_controller_detail {
+CMenuController* g_menuController = nullptr;
+CMenuController* g_createdMenuController = nullptr;  // made by CreateMenuController
+uint8_t g_menuControllerArea = 0;
+
+template <class T>
+T* AllocMenuArray(uint32_t count, uint8_t areaId) {
+    void* memory =
+        varo::AllocateFromAllocator(sizeof(T) * count, areaId, {alignof(T) > 16 ? alignof(T) : 16, 0});
+    if (memory == nullptr) return nullptr;
+    T* array = static_cast<T*>(memory);
+    for (uint32_t i = 0; i < count; ++i) ::new (&array[i]) T{};
+    return array;
+}
+}  // namespace menu_controller_detail
+
+bool CMenuController::Init(uint8_t areaId, uint8_t workAreaId, uint32_t controllerCount,
+                           uint32_t eventCount) {
+    using namespace menu_controller_detail;
+    if (IsInitialized() || controllerCount == 0 || eventCount == 0) return false;
+    MENU_CTRL_SLOT* slots = AllocMenuArray<MENU_CTRL_SLOT>(controllerCount, workAreaId);
+    MENU_CTRL_EVENT* events =
+        slots != nullptr ? AllocMenuArray<MENU_CTRL_EVENT>(eventCount, workAreaId) : nullptr;
+    if (events == nullptr) {
+        if (slots != nullptr) varo::FreeToAllocator(slots, workAreaId);
+        return false;
+    }
+    m_pSlots = slots;
+    m_pEvents = events;
+    m_controllerCount = controllerCount;
+    m_eventCapacity = eventCount;
+    m_eventCount = 0;
+    m_areaId = areaId;
+    m_workAreaId = workAreaId;
+    return true;
+}
+
+void CMenuController::Shutdown() {
+    CloseAllScreens();
+    if (m_pSlots != nullptr) varo::FreeToAllocator(m_pSlots, m_workAreaId);
+    if (m_pEvents != nullptr) varo::FreeToAllocator(m_pEvents, m_workAreaId);
+    m_pSlots = nullptr;
+    m_pEvents = nullptr;
+    m_controllerCount = 0;
+    m_eventCapacity = 0;
+    m_eventCount = 0;
+}
+
+bool CMenuController::UpdatePhase(uint32_t phase, float stepTime) {
+    (void)stepTime;
+    if (!IsInitialized()) return false;
+    if ((phase & 0x1) != 0) {
+        // An event may post another; those wait for the next step.
+        const uint32_t count = m_eventCount;
+        for (uint32_t i = 0; i < count; ++i) {
+            const MENU_CTRL_EVENT& event = m_pEvents[i];
+            if (event.kind == MenuEventKind::kOpen) {
+                OpenScreen(event.nameHash, event.value);
+            } else {
+                CloseScreen(event.nameHash);
+            }
+        }
+        for (uint32_t i = count; i < m_eventCount; ++i) m_pEvents[i - count] = m_pEvents[i];
+        m_eventCount -= count;
+    }
+    return true;
+}
+
+bool CMenuController::PostEvent(uint32_t nameHash, MenuEventKind kind, uint8_t value) {
+    if (!IsInitialized() || nameHash == 0 || m_eventCount >= m_eventCapacity) return false;
+    m_pEvents[m_eventCount++] = {nameHash, kind, value};
+    return true;
+}
+
+int32_t CMenuController::FindOpen(uint32_t nameHash) const {
+    for (uint32_t i = 0; i < m_openCount; ++i) {
+        if (m_open[i].nameHash == nameHash) return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+bool CMenuController::OpenScreen(uint32_t nameHash, uint8_t value) {
+    if (!IsInitialized() || nameHash == 0) return false;
+    if (FindOpen(nameHash) >= 0) return true;
+    if (m_openCount >= kMenuOpenCapacity) return false;
+    for (uint32_t i = 0; i < m_controllerCount; ++i) {
+        if (m_pSlots[i].used != 0) continue;
+        m_pSlots[i] = {nameHash, value, 1};
+        m_open[m_openCount++] = {nameHash, value};
+        return true;
+    }
+    return false;  // every controller slot is in use
+}
+
+bool CMenuController::IsScreenOpen(uint32_t nameHash) const {
+    return nameHash != 0 && FindOpen(nameHash) >= 0;
+}
+
+bool CMenuController::CloseScreen(uint32_t nameHash) {
+    const int32_t index = nameHash != 0 ? FindOpen(nameHash) : -1;
+    if (index < 0) return false;
+    for (uint32_t i = static_cast<uint32_t>(index) + 1; i < m_openCount; ++i) m_open[i - 1] = m_open[i];
+    --m_openCount;
+    for (uint32_t i = 0; i < m_controllerCount; ++i) {
+        if (m_pSlots[i].used != 0 && m_pSlots[i].nameHash == nameHash) {
+            m_pSlots[i] = {};
+            break;
+        }
+    }
+    return true;
+}
+
+void CMenuController::CloseAllScreens() {
+    m_openCount = 0;
+    for (uint32_t i = 0; i < m_controllerCount && m_pSlots != nullptr; ++i) m_pSlots[i] = {};
+}
+
+uint32_t CMenuController::GetUsedControllerCount() const {
+    uint32_t used = 0;
+    for (uint32_t i = 0; i < m_controllerCount && m_pSlots != nullptr; ++i)
+        used += m_pSlots[i].used != 0 ? 1 : 0;
+    return used;
+}
+
+CMenuController* GetMenuController() {
+    return menu_controller_detail::g_menuController;
+}
+
+void SetMenuController(CMenuController* controller) {
+    menu_controller_detail::g_menuController = controller;
+}
+
+bool CreateMenuController(uint8_t areaId, uint8_t workAreaId, uint32_t controllerCount, uint32_t eventCount) {
+    using namespace menu_controller_detail;
+    if (g_menuController != nullptr) return true;
+    void* memory = varo::AllocateFromAllocator(
+        sizeof(CMenuController), areaId, {alignof(CMenuController) > 16 ? alignof(CMenuController) : 16, 0});
+    if (memory == nullptr) return false;
+    CMenuController* controller = ::new (memory) CMenuController();
+    if (!controller->Init(areaId, workAreaId, controllerCount, eventCount)) {
+        controller->~CMenuController();
+        varo::FreeToAllocator(memory, areaId);
+        return false;
+    }
+    g_menuController = controller;
+    g_createdMenuController = controller;
+    g_menuControllerArea = areaId;
+    return true;
+}
+
+void DestroyMenuController() {
+    using namespace menu_controller_detail;
+    CMenuController* controller = g_menuController;
+    if (controller == nullptr) return;
+    g_menuController = nullptr;  // nothing reaches it while it goes
+    controller->Shutdown();
+    if (controller != g_createdMenuController) return;  // published by its owner, who frees it
+    g_createdMenuController = nullptr;
+    controller->~CMenuController();
+    varo::FreeToAllocator(controller, g_menuControllerArea);
+}
+
+}  // namespace vesk

@@ -1,0 +1,96 @@
+// CMenuController: the game's menu controller, made once at start-up in its memory area and
+// published. It owns the table of open screens (at most kMenuOpenCapacity; a full table opens
+// nothing, a screen already open keeps its value), the controller slots and the menu event queue
+// (both of the sizes the start-up reads, from the work area; a full queue refuses an event).
+// Shutdown returns everything and is safe twice and on a controller never initialised. Main
+// thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "game/menu/menu_access.h"
+
+namespace vesk {
+
+// One running menu controller: the screen it drives and the value it was opened with.
+struct MENU_CTRL_SLOT {
+    uint32_t nameHash;
+    uint8_t value;
+    uint8_t used;
+};
+
+enum class MenuEventKind : uint8_t { kOpen = 1, kClose = 2 };
+
+// A posted request, applied to the screen table by the controller's next phase step.
+struct MENU_CTRL_EVENT {
+    uint32_t nameHash;
+    MenuEventKind kind;
+    uint8_t value;
+};
+
+class CMenuController {
+public:
+    static constexpr uint32_t kPhaseMask = 0x4F;
+    static constexpr uint32_t kDefaultControllerCount = 64;
+    static constexpr uint32_t kDefaultEventCount = 512;
+
+    CMenuController() = default;
+    ~CMenuController() { Shutdown(); }
+    CMenuController(const CMenuController&) = delete;
+    CMenuController& operator=(const CMenuController&) = delete;
+
+    // Keeps the object's area and takes the slot and event arrays from `workAreaId`. False (and
+    // nothing kept) for a zero count or a failed allocation, or when already initialised.
+    bool Init(uint8_t areaId, uint8_t workAreaId, uint32_t controllerCount, uint32_t eventCount);
+    // Closes every screen, drops the queued events and frees both arrays.
+    void Shutdown();
+    bool IsInitialized() const { return m_pSlots != nullptr; }
+
+    // The per-phase step: phase 0x1 applies the queued events in the order they were posted.
+    bool UpdatePhase(uint32_t phase, float stepTime);
+    // Queues an open or close for the next phase step; false when the queue is full, the name
+    // hash is 0 or the controller is not initialised.
+    bool PostEvent(uint32_t nameHash, MenuEventKind kind, uint8_t value);
+    uint32_t GetEventCount() const { return m_eventCount; }
+
+    // Screens open at once. Opening takes a controller slot too; a screen without a free slot
+    // does not open.
+    bool OpenScreen(uint32_t nameHash, uint8_t value);
+    bool IsScreenOpen(uint32_t nameHash) const;
+    bool CloseScreen(uint32_t nameHash);
+    void CloseAllScreens();
+    uint32_t GetOpenScreenCount() const { return m_openCount; }
+    const MENU_OPEN_REQUEST* GetOpenScreens() const { return m_open; }
+
+    uint8_t GetAreaId() const { return m_areaId; }
+    uint8_t GetWorkAreaId() const { return m_workAreaId; }
+    uint32_t GetControllerCount() const { return m_controllerCount; }
+    uint32_t GetEventCapacity() const { return m_eventCapacity; }
+    uint32_t GetUsedControllerCount() const;
+
+private:
+    int32_t FindOpen(uint32_t nameHash) const;
+
+    MENU_OPEN_REQUEST m_open[kMenuOpenCapacity] = {};
+    uint32_t m_openCount = 0;
+    MENU_CTRL_SLOT* m_pSlots = nullptr;
+    MENU_CTRL_EVENT* m_pEvents = nullptr;
+    uint32_t m_controllerCount = 0;
+    uint32_t m_eventCapacity = 0;
+    uint32_t m_eventCount = 0;
+    uint8_t m_areaId = 0;
+    uint8_t m_workAreaId = 0;
+};
+
+// The published controller (null before the start-up made it and after the teardown).
+CMenuController* GetMenuController();
+void SetMenuController(CMenuController* controller);
+
+// The start-up's creation: the controller in memory area `areaId`, initialised with the counts,
+// published. True when one is published afterwards (an existing one is kept).
+bool CreateMenuController(uint8_t areaId, uint8_t workAreaId, uint32_t controllerCount, uint32_t eventCount);
+// The teardown's release: shuts the published controller down, destroys it and returns its
+// memory to the area it came from. Safe with none and safe twice.
+void DestroyMenuController();
+
+}  // namespace vesk

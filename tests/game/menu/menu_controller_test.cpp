@@ -1,0 +1,112 @@
+// The menu controller: its arrays from the work area and back, the screen table bounded by both
+// the table and the controller slots, the event queue applied in order by phase 0x1, and the
+// start-up creation and teardown release in its own memory area.
+#include "game/menu/menu_controller.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/test_allocator.h"
+
+namespace vesk {
+namespace {
+
+class MenuController : public ::testing::Test {
+protected:
+    void TearDown() override {
+        DestroyMenuController();
+        EXPECT_EQ(objectArea.LiveBlocks(), 0u);
+        EXPECT_EQ(workArea.LiveBlocks(), 0u);
+        EXPECT_EQ(objectArea.BadFrees() + workArea.BadFrees(), 0u);
+    }
+    varo::test::TestAllocator objectArea{"MENU"};
+    varo::test::TestAllocator workArea{"MENU_WORK"};
+    // Each area its own allocator, so a block shows where it came from.
+    struct AreaTable {
+        AreaTable(varo::IAllocator* object, varo::IAllocator* work) {
+            varo::IAllocator* entries[varo::kAreaCount] = {};
+            entries[27] = object;
+            entries[29] = work;
+            varo::InstallAllocatorTable(entries);
+        }
+        ~AreaTable() { varo::ResetAllAllocators(); }
+    } areas{&objectArea, &workArea};
+};
+
+TEST_F(MenuController, InitTakesBothArraysFromTheWorkAreaAndShutdownReturnsThem) {
+    CMenuController controller;
+    EXPECT_FALSE(controller.OpenScreen(7, 0));  // not initialised: nothing opens
+    EXPECT_FALSE(controller.Init(27, 29, 0, 512));
+    EXPECT_FALSE(controller.Init(27, 29, 64, 0));
+    EXPECT_EQ(workArea.LiveBlocks(), 0u);
+    ASSERT_TRUE(controller.Init(27, 29, 64, 512));
+    EXPECT_FALSE(controller.Init(27, 29, 64, 512));  // once
+    EXPECT_EQ(workArea.LiveBlocks(), 2u);
+    EXPECT_EQ(objectArea.LiveBlocks(), 0u);
+    EXPECT_TRUE(controller.OpenScreen(7, 1));
+    controller.Shutdown();
+    controller.Shutdown();
+    EXPECT_EQ(workArea.LiveBlocks(), 0u);
+    EXPECT_FALSE(controller.IsScreenOpen(7));
+    EXPECT_EQ(controller.GetEventCount(), 0u);
+}
+
+TEST_F(MenuController, AScreenNeedsAFreeControllerSlot) {
+    CMenuController controller;
+    ASSERT_TRUE(controller.Init(27, 29, 2, 4));
+    EXPECT_TRUE(controller.OpenScreen(1, 5));
+    EXPECT_TRUE(controller.OpenScreen(1, 9));  // open already: one slot, value kept
+    EXPECT_TRUE(controller.OpenScreen(2, 0));
+    EXPECT_FALSE(controller.OpenScreen(3, 0));  // both slots in use
+    EXPECT_EQ(controller.GetUsedControllerCount(), 2u);
+    EXPECT_EQ(controller.GetOpenScreens()[0].value, 5);
+    EXPECT_TRUE(controller.CloseScreen(1));
+    EXPECT_EQ(controller.GetUsedControllerCount(), 1u);
+    EXPECT_TRUE(controller.OpenScreen(3, 0));  // the freed slot is reused
+    EXPECT_EQ(controller.GetOpenScreens()[0].nameHash, 2u);
+}
+
+TEST_F(MenuController, EventsWaitForPhaseOneAndApplyInOrder) {
+    CMenuController controller;
+    ASSERT_TRUE(controller.Init(27, 29, 8, 3));
+    EXPECT_TRUE(controller.PostEvent(1, MenuEventKind::kOpen, 4));
+    EXPECT_TRUE(controller.PostEvent(1, MenuEventKind::kClose, 0));
+    EXPECT_TRUE(controller.PostEvent(2, MenuEventKind::kOpen, 0));
+    EXPECT_FALSE(controller.PostEvent(3, MenuEventKind::kOpen, 0));  // full
+    EXPECT_FALSE(controller.PostEvent(0, MenuEventKind::kOpen, 0));
+    EXPECT_TRUE(controller.UpdatePhase(0x2, 0.0f));
+    EXPECT_EQ(controller.GetEventCount(), 3u);
+    EXPECT_FALSE(controller.IsScreenOpen(1));
+    EXPECT_TRUE(controller.UpdatePhase(0x1, 0.0f));
+    EXPECT_EQ(controller.GetEventCount(), 0u);
+    EXPECT_FALSE(controller.IsScreenOpen(1));  // opened, then closed
+    EXPECT_TRUE(controller.IsScreenOpen(2));
+}
+
+TEST_F(MenuController, CreatedInItsAreaPublishedAndDestroyedOnce) {
+    EXPECT_FALSE(CreateMenuController(27, 29, 0, 512));  // refused init: nothing kept
+    EXPECT_EQ(GetMenuController(), nullptr);
+    EXPECT_EQ(objectArea.LiveBlocks(), 0u);
+    ASSERT_TRUE(CreateMenuController(27, 29, 64, 512));
+    CMenuController* made = GetMenuController();
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(CreateMenuController(27, 29, 64, 512));  // kept
+    EXPECT_EQ(GetMenuController(), made);
+    EXPECT_EQ(objectArea.LiveBlocks(), 1u);
+    EXPECT_EQ(made->GetControllerCount(), 64u);
+    EXPECT_EQ(made->GetEventCapacity(), 512u);
+    DestroyMenuController();
+    DestroyMenuController();
+    EXPECT_EQ(GetMenuController(), nullptr);
+    EXPECT_EQ(objectArea.LiveBlocks(), 0u);
+
+    // A controller published by someone else is shut down and unpublished, never freed here.
+    CMenuController own;
+    ASSERT_TRUE(own.Init(27, 29, 1, 1));
+    SetMenuController(&own);
+    DestroyMenuController();
+    EXPECT_EQ(GetMenuController(), nullptr);
+    EXPECT_FALSE(own.IsInitialized());
+}
+
+}  // namespace
+}  // namespace vesk
