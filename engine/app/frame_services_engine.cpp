@@ -70,4 +70,23 @@ void CEngineFrameServices::UpdateSound(float clampedFrameTime) {
     if (sound.IsThreadStarted()) sound.Kick();
 }
 
+void CEngineFrameServices::DeviceFinishAndPresent(bool limiting) {
+    CDeviceUnit* unit = GetCurrentDeviceUnit();
+    if (unit == nullptr) return;
+    unit->WaitFrame();
+    PresentFrame(limiting ? 1u : 0u);
+}
+
+void CEngineFrameServices::DeviceBeginDraw() {
+    if (CDeviceUnit* unit = GetCurrentDeviceUnit()) unit->BeginFrame();
+}
+
+void CEngineFrameServices::DeviceAfterPhase20() {
+    if (CDeviceUnit* unit = GetCurrentDeviceUnit()) unit->AfterPhase20();
+}
+
+void CEngineFrameServices::DeviceKick() {
+    if (CDeviceUnit* unit = GetCurrentDeviceUnit()) unit->EndFrame();
+}
+
 }  // namespace varo

@@ -16,6 +16,13 @@ public:
     bool IsGameWindowForeground() override;
     // The sound manager's per-frame step: its thread (when started) is woken for one update.
     void UpdateSound(float clampedFrameTime) override;
+    // The render device's frame steps on the current device unit (nothing without one): the
+    // previous frame's contexts finished and the present; the draw begun; the after-0x20 hook;
+    // every context kicked, recorded and executed.
+    void DeviceFinishAndPresent(bool limiting) override;
+    void DeviceBeginDraw() override;
+    void DeviceAfterPhase20() override;
+    void DeviceKick() override;
     ScreenState* GetScreenState() override;
     uint32_t GetScreenSizeCount(bool fullScreen) override;
     ScreenSize GetScreenSize(bool fullScreen, uint32_t index) override;
