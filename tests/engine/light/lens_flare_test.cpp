@@ -151,8 +151,7 @@ TEST_F(LensFlareUpdate, FadesByDistanceFromTheCentreAndNearTheEdge) {
         {0.6f, 2.0f, 0.1f, 1.0f, 0.0f},  // h capped at 1: a centre flare is gone
         {0.95f, 1.0f, 0.1f, 0.5f * 0.95f, 0.05f},  // within the fade range of the edge
         {0.999f, 0.5f, 0.2f, 0.0025f, 0.5005f},  // at the fade end
-        {0.95f, 1.0f, 0.0f, 0.0f, 0.05f},  // no ramp: nothing inside the range, and no NaN
-        {0.95f, 1.0f, -0.5f, 0.0f, 0.05f},
+        {0.95f, 1.0f, -0.5f, 0.95f, 0.05f},  // a negative range has no ramp
     };
     for (const auto& c : kCases) {
         PlaceSun(c.t, 0.0f);
@@ -164,6 +163,15 @@ TEST_F(LensFlareUpdate, FadesByDistanceFromTheCentreAndNearTheEdge) {
         EXPECT_NEAR(m_flare.m_elements[1].alpha, c.center, 1e-4f) << c.t << " " << c.range;
         EXPECT_TRUE(AllFinite(m_flare));
     }
+    // No range and the sun exactly at the fade end: 0 / 0 must not reach the vertices.
+    PlaceSun(0.75f, 0.0f);
+    m_flare.Update(0.0f, m_frame);
+    m_flare.flare_fadeEnd = m_flare.m_elements[0].screenPos[0];
+    m_flare.flare_fadeRange = 0.0f;
+    m_flare.Update(0.0f, m_frame);
+    ASSERT_EQ(m_flare.m_sunInView, 1);
+    EXPECT_EQ(m_flare.m_elements[0].alpha, 0.0f);
+    EXPECT_TRUE(AllFinite(m_flare));
 }
 
 TEST_F(LensFlareUpdate, RotationFollowsTheCameraOrSpinsOrStaysUpright) {
