@@ -138,7 +138,8 @@ void DrawLensFlareCb(CDrawContext* context, uint64_t userData, uint64_t) {
     ctx.SetRenderState(rs::kDepthWrite, 0);
     ctx.SetRenderState(rs::kCullMode, 1);
     for (const CLensFlare::LANS_FLARE_PARAM& e : flare.m_elements) {
-        if (!CLensFlare::IsDrawable(e)) continue;
+        // Faded out, hidden by occlusion or by data that could not be placed: nothing to draw.
+        if (!CLensFlare::IsDrawable(e) || !(e.vertex[0][9] > 0.0f)) continue;
         const CTextureView* view = pack->GetTexture(e.texIndex);
         if (view == nullptr || view->m_pTexture == nullptr) continue;
         ctx.SetPixelTexture(0, view, view->m_pTexture);

@@ -36,7 +36,7 @@ void AppendLensFlareDrawNode(CRenderPipeline& block);
 void InstallLensFlareStageHooks(FrameStageHooks* hooks);
 
 // Draw callbacks; user data is the block.
-// The elements with a texture over "RT_Main" colour 0, blended, no depth test.
+// The elements with a texture and some opacity over "RT_Main" colour 0, blended, no depth test.
 void DrawLensFlareCb(CDrawContext* context, uint64_t userData, uint64_t parameter);
 // The occlusion test of the sun: a small quad at the sun's depth inside the current toggle's
 // query, colour writes off, depth tested against "RT_Main".

@@ -111,6 +111,9 @@ TEST_F(LensFlareDraw, ElementsWithAFoundTextureAreDrawnBlendedOverTheMainImage) 
     Flare().m_elements[2].texIndex = 0;
     Flare().m_elements[3].texNameHash = "ring"_h;
     Flare().m_elements[3].texIndex = 0;
+    Flare().m_elements[4] = Flare().m_elements[3];  // faded out
+    for (uint32_t i = 0; i < 4; ++i)
+        for (auto& v : Flare().m_elements[i].vertex) v[9] = 0.5f;
     Publish();
     const auto draws = Run(&DrawLensFlareCb);
     ASSERT_EQ(draws.size(), 2u);
