@@ -1,7 +1,9 @@
 // CLensFlare: the lens-flare group of light data and of the render pipeline's working copy: the
 // flare object, 16 flare elements, the sun direction, the occlusion rectangle and the flare values.
-// This unit holds the data, its defaults, the per-element set-up on registration and the copy
-// between groups; each element keeps its own rotation across copies so spinning elements never jump.
+// This unit holds the data, its defaults, the per-element set-up on registration, the copy
+// between groups (each element keeps its own rotation, so spinning elements never jump) and the
+// per-frame update that places the elements on screen. The update never writes an infinity or a
+// NaN into an element's vertices: a value the data would make non-finite hides the element.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +12,21 @@
 
 namespace varo {
 
+class CCamera;
 class CResTexture;
 struct PropertyDescTable;
+
+// What one update sees of the frame: the current camera (null: none), the pixel size of the
+// frame's post target, and the reader of an occlusion query by its 1-based id.
+struct LensFlareFrame {
+    const CCamera* camera = nullptr;
+    float targetWidth = 0.0f;
+    float targetHeight = 0.0f;
+    // Writes the samples passed (0 when the device has no result yet); false when no query has
+    // that id.
+    bool (*readQuery)(uint32_t id, uint64_t* samples, void* user) = nullptr;
+    void* queryUser = nullptr;
+};
 
 class CLensFlare {
 public:
@@ -37,6 +52,9 @@ public:
         static const PropertyDescTable* PropertyTable();
     };
     static constexpr uint32_t kElementCount = 16;
+    static constexpr uint16_t kNoTexture = 0xFFFF;
+    // How far along the sun direction from the camera's look-at point the sun stands.
+    static constexpr float kSunDistance = 13200.0f;
 
     // The group's defaults: no flare pack, zeroed elements, sun direction (0.5, 0.5, -0.005).
     CLensFlare();
@@ -53,6 +71,14 @@ public:
     void SetHeader(CResTexture* pack, float enable, const float lightDir[3]);
     // Whether there is a flare at all (a pack to draw from).
     bool HasHeader() const { return m_pFlarePack != nullptr; }
+    // The per-frame update: the occlusion history and visibility, then, when the sun is on
+    // screen within the fade end, each element's size, position, rotation, fade and vertices.
+    // Returns the visibility the occlusion queries gave (1 without blocking).
+    float Update(float dt, const LensFlareFrame& frame);
+    // An element the draw shows: a texture name found in the pack.
+    static bool IsDrawable(const LANS_FLARE_PARAM& e) {
+        return e.texNameHash != 0 && e.texIndex != kNoTexture;
+    }
 
     CResTexture* m_pFlarePack = nullptr;  // null: no flare
     LANS_FLARE_PARAM m_elements[kElementCount];

@@ -15,6 +15,7 @@
 #include "engine/light/light_data.h"
 #include "engine/light/light_manager.h"
 #include "engine/pipeline/frame_uniform.h"
+#include "engine/pipeline/lens_flare_pass.h"
 #include "engine/pipeline/option_preset_param.h"
 #include "engine/pipeline/pipeline_light.h"
 #include "engine/pipeline/post_effect_settings.h"
@@ -615,7 +616,11 @@ void UpdateMainStage(CRenderPipeline& block) {
         ReadLightValue(light, "lightDir"_h, lightDir, sizeof(lightDir));
         block.m_lensFlare.SetHeader(block.GetPack(CRenderPipeline::kPackLensFlare),
                                     light->m_lensFlare.flare_enable, lightDir);
+    } else {
+        // No light data: no flare (the update below then clears the sun-in-view state).
+        block.m_lensFlare.SetHeader(nullptr, 0.0f, nullptr);
     }
+    UpdatePipelineLensFlare(block, dt, GetPipelineLensFlareFrame());
 
     // 13: per-frame motion at 60 frames per second; a paused frame keeps the copied value.
     if (dt > 0.0f) block.m_motionBlurScale = block.m_motionBlurScale / dt * (1.0f / 60.0f);

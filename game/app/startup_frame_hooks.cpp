@@ -1,8 +1,10 @@
 // The frame-stage hooks of the lights and the effects: the point-light pool writes the frame's
 // light list into the pipeline's light block (and sizes that block), and the pre-depth segment
-// asks the light-tile pass whether its shader is loaded. Installed on top of what is already set.
+// asks the light-tile pass whether its shader is loaded, and the lens flare places its query and
+// draw nodes. Installed on top of what is already set.
 #include "engine/light/point_light.h"
 #include "engine/pipeline/frame_stage.h"
+#include "engine/pipeline/lens_flare_pass.h"
 #include "engine/pipeline/light_tiles.h"
 #include "engine/pipeline/pipeline_light.h"
 #include "game/app/startup_wiring.h"
@@ -32,6 +34,7 @@ void InstallFrameHookStartup() {
     varo::FrameStageHooks stageHooks = varo::GetFrameStageHooks();
     stageHooks.writePointLights = &WritePointLightRecords;
     stageHooks.lightTileShaderLoaded = &varo::IsLightTileShaderLoaded;
+    varo::InstallLensFlareStageHooks(&stageHooks);
     varo::SetFrameStageHooks(stageHooks);
 
     varo::PipelineLightHooks lightHooks = varo::GetPipelineLightHooks();

@@ -19,6 +19,7 @@ struct LibraryEffect {
 const std::vector<LibraryEffect>& LibraryEffects() {
     static const std::vector<LibraryEffect> effects = {
         {"2d_direct", {}, false},
+        {"2d_direct_nt", {}, false},
         {"2d_direct_cutout", {}, false},
         {"2d_direct_depth", {}, false},
         {"2d_direct_noalpha", {}, false},
