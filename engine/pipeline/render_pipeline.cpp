@@ -203,6 +203,7 @@ void CRenderPipeline::Release() {
     m_effectSourceCount = 0;
     m_effectSourceCapacity = 0;
     ReleaseLightDataBuffers(m_lightData);
+    m_lightData = nullptr;  // the block no longer speaks for any light data
     for (CUniformBlock& block : m_frameUniforms.blocks) block.Release();
     m_frameUniforms.current = nullptr;
     m_drawIF.Reset();
