@@ -18,7 +18,8 @@ constexpr float kMenuCameraDegToRad = 3.14159265358979f / 180.0f;
 
 MenuCameraLoader* MenuCameraLoaderOf(CParamCursor& cursor) {
     CfgLoadContext* context = cursor.GetLoadContext();
-    if (context == nullptr || context->flags != kMenuCameraLoadFlag || context->object == nullptr) return nullptr;
+    if (context == nullptr || context->flags != kMenuCameraLoadFlag || context->object == nullptr)
+        return nullptr;
     return static_cast<MenuCameraLoader*>(context->object);
 }
 
@@ -125,8 +126,8 @@ CResMenuCameraData& CResMenuCameraData::GetInstance() {
     return s_menuCameraData;
 }
 
-bool CResMenuCameraData::Parse(CResMenuCameraData* data, uint8_t allocatorId, const void* image, uint32_t size,
-                               MenuCameraLoader* loader) {
+bool CResMenuCameraData::Parse(CResMenuCameraData* data, uint8_t allocatorId, const void* image,
+                               uint32_t size, MenuCameraLoader* loader) {
     if (data == nullptr || image == nullptr || size == 0) return false;
     MenuCameraLoader localLoader;
     MenuCameraLoader& work = loader != nullptr ? *loader : localLoader;
