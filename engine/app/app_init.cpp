@@ -251,7 +251,8 @@ bool MenuCameras() {
     HeapBuffer file(kBootFileAreaId);
     if (!file.LoadFile("common/menu/config/menu_camera_config.cfg.bin")) return false;
     MenuCameraLoader loader;
-    CResMenuCameraData::Parse(&CResMenuCameraData::GetInstance(), kAreaConstant, file.data, file.size, &loader);
+    CResMenuCameraData::Parse(&CResMenuCameraData::GetInstance(), kAreaConstant, file.data, file.size,
+                              &loader);
     loader.vectors.Release();
     loader.infos.Release();
     file.Release();
