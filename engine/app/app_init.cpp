@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "engine/app/boot_files.h"
 #include "engine/app/error_code.h"
 #include "engine/app/error_text_file.h"
 #include "engine/app/job_manager.h"
@@ -30,6 +31,7 @@
 #include "engine/light/light_manager.h"
 #include "engine/light/point_light.h"
 #include "engine/light/point_light_classes.h"
+#include "engine/menu/menu_camera_data.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/custom_param.h"
 #include "engine/object/matrix_cache.h"
@@ -243,8 +245,18 @@ bool ReadRequiredBootFile(const char* path) {
     return true;
 }
 
+// The menu cameras go into the process-wide table through a loader that owns the two tables until
+// the table takes them; the parse result is not looked at (a bad file leaves the table empty).
 bool MenuCameras() {
-    return ReadRequiredBootFile("common/menu/config/menu_camera_config.cfg.bin");
+    HeapBuffer file(kBootFileAreaId);
+    if (!file.LoadFile("common/menu/config/menu_camera_config.cfg.bin")) return false;
+    MenuCameraLoader loader;
+    CResMenuCameraData::Parse(&CResMenuCameraData::GetInstance(), kAreaConstant, file.data, file.size,
+                              &loader);
+    loader.vectors.Release();
+    loader.infos.Release();
+    file.Release();
+    return true;
 }
 
 bool MovieTypes() {

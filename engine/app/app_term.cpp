@@ -15,6 +15,7 @@
 #include "engine/effect/res_message_queue.h"
 #include "engine/file/file_load_manager.h"
 #include "engine/light/point_light.h"
+#include "engine/menu/menu_camera_data.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/custom_param.h"
 #include "engine/object/matrix_cache.h"
@@ -51,6 +52,11 @@ void ClearThreadFlag() {
 void Objects() {
     ReleaseAppRootObject();
     FlushPendingDeletes();
+}
+
+// The map render-target list does not exist yet; only the menu camera table is released.
+void MenuCameraData() {
+    CResMenuCameraData::GetInstance().Release();
 }
 
 void Effects() {
@@ -148,7 +154,7 @@ const AppTermRow kTermSteps[] = {
     {"PlatformServices", nullptr},
     {"RandomAndGlyphs", nullptr},
     {"Fonts", nullptr},
-    {"MenuCameraData", nullptr},
+    {"MenuCameraData", &MenuCameraData},
     {"RenderStages", &RenderStages},
     {"ParallelQueues", nullptr},
     {"AnimeLists", nullptr},

@@ -11,6 +11,7 @@
 #include "engine/config/tag_catalogue.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/font_style.h"
+#include "engine/menu/menu_camera_data.h"
 #include "engine/menu/res_font.h"
 
 namespace varo {
@@ -151,12 +152,7 @@ TagDispatchTable& GetResTextTagTable() {
 
 // ---- common/menu/config/menu_camera_config.cfg.bin ----
 
-VARO_PENDING_TAG_READER(ReadMenuCameraConfig_MENU_CAMERA_INFO_LIST_BEG,
-                        "common/menu/config/menu_camera_config.cfg.bin", "MENU_CAMERA_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMenuCameraConfig_MENU_CAMERA_INFO,
-                        "common/menu/config/menu_camera_config.cfg.bin", "MENU_CAMERA_INFO")
-VARO_PENDING_TAG_READER(ReadMenuCameraConfig_MENU_CAMERA_INFO_LIST_END,
-                        "common/menu/config/menu_camera_config.cfg.bin", "MENU_CAMERA_INFO_LIST_END")
+// Readers: engine/menu/menu_camera_data.cpp.
 
 namespace {
 

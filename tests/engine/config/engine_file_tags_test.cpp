@@ -89,6 +89,8 @@ TEST(EngineFileTags, EveryTagOfAFileReachesTheReaderOfItsOwnTable) {
         // The font style and glyph files bind theirs (tested with the fonts in tests/engine/menu).
         if (std::string_view(e.name) == "common/font/font_style/%s/font_style.cfg.bin") continue;
         if (std::string_view(e.name) == "common/font/font/%s/vsk_font.cfg.bin") continue;
+        // The menu camera file binds its readers (tested with the camera table in tests/engine/menu).
+        if (std::string_view(e.name) == "common/menu/config/menu_camera_config.cfg.bin") continue;
         varo::tagtest::ExpectEveryTagReachesItsTable(e);
     }
 }
