@@ -123,8 +123,7 @@ TEST_F(ParallelQueuesTest, EffectControllersPublishTheGameControllersAndTheParti
     EXPECT_STREQ(varo::GetParticleObjJobQueue().GetName(), "CParticleObjComponentJob");
     EXPECT_EQ(varo::GetParticleRootJobQueue().GetWorkerCount(), 3u);
     EXPECT_EQ(varo::GetParticleObjJobQueue().GetWorkerCount(), 3u);
-    EXPECT_EQ(varo::GetParticleController(),
-              static_cast<varo::IParticleController*>(&GetGameParticleController()));
+    EXPECT_EQ(varo::GetParticleController(), static_cast<varo::IParticleController*>(&GetGameParticleController()));
     ParallelQueuesTerm();  // the particle queues stop with the others
     EXPECT_EQ(varo::GetParticleRootJobQueue().GetWorkerCount(), 0u);
     EXPECT_EQ(varo::GetParticleObjJobQueue().GetWorkerCount(), 0u);
