@@ -37,6 +37,9 @@
 #include "engine/object/matrix_cache.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
+#include "engine/physics/apex_manager.h"
+#include "engine/physics/collision_manager.h"
+#include "engine/physics/physics_cloth.h"
 #include "engine/physics/physics_step.h"
 #include "engine/pipeline/projected_effect_stage.h"
 #include "engine/render/occlusion.h"
@@ -349,18 +352,35 @@ bool ClothPhase(uint32_t phase, float) {
     return ClothUtilityPreUpdate(GetManagerComponentType(ManagerType::kPhysicsClothUtility, 0x108), phase);
 }
 
+// The render-resource pool and APEX (a failure of either is the row's fatal code), the APEX
+// record published for the stepper, the cloth list, then the cloth type.
 bool ClothType() {
+    const int32_t configured =
+        GetSystemConfigValue("CLOTH_NUM"_h, static_cast<int32_t>(kClothListDefaultCapacity));
+    const uint32_t clothNum = configured > 0 ? static_cast<uint32_t>(configured) : 0u;
+    if (!CreateApexRenderResourcePools(clothNum) || !StartApex()) return false;
+    SetApexManager(&GetApexManagerRecord());
+    GetApexManagerRecord().scene->SetDebugRenderLevel(0);
+    // A cloth list that cannot be made leaves cloths refused, not the start-up stopped.
+    if (!CreateClothList(kAreaPhysx, clothNum)) {
+        std::fprintf(stderr, "start-up: the cloth list (%u) was not created\n", clothNum);
+    }
     SetManagerWork(ManagerType::kPhysicsClothUtility, &ClothPhase);
     return GetManagerComponentType(ManagerType::kPhysicsClothUtility, 0x108) != nullptr;
 }
 
+// Allocator id of the collision manager's event buffers, and their records per buffer.
+constexpr CollisionManagerDesc kAppCollisionManagerDesc{7, 32};
+
 bool CollisionTypes() {
+    // Not started: no events are recorded (the row reports it and goes on).
+    const bool started = CCollisionManager::Start(kAppCollisionManagerDesc);
     SetManagerWork(ManagerType::kPhysXManager, &PhysXStartPhase);
     SetManagerWork(ManagerType::kWaitPhysX, &PhysXWaitPhase);
     GetManagerComponentType(ManagerType::kPhysXManager, 0x4);
     GetManagerComponentType(ManagerType::kWaitPhysX, 0x8);
     GetManagerComponentType(ManagerType::kCollisionManager, 0x2);
-    return true;
+    return started;
 }
 
 void ReleaseConfig() {

@@ -21,6 +21,8 @@
 #include "engine/object/matrix_cache.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
+#include "engine/physics/apex_manager.h"
+#include "engine/physics/collision_manager.h"
 #include "engine/physics/physics_step.h"
 #include "engine/pipeline/model_draw_list.h"
 #include "engine/pipeline/render_pipeline.h"
@@ -85,11 +87,18 @@ void Lights() {
     TermPointLightPool();
 }
 
-// The stepper's wait event (open only while a multi-thread stepper ran) and the simulation
-// event double buffers.
+// A step in flight ends first; then the collision manager leaves the scene's callbacks and frees
+// its event double buffers, and the stepper's wait event (open only after a step) is closed.
 void CollisionManager() {
+    FinishPhysicsStep();
+    CCollisionManager::Release();
     GetPhysicsStepper().Shutdown();
-    GetSimulationEventBuffers() = SimulationEventBuffers{};
+}
+
+// The cloth side before the physics scene: cloth list, APEX, render-resource buffer. The game's
+// physics release ends the cloth side first and then the scene; this repeat is then a no-op.
+void Physics() {
+    ReleaseClothAndApex();
 }
 
 void Cameras() {
@@ -161,7 +170,7 @@ const AppTermRow kTermSteps[] = {
     {"ResourceLists", &ResourceLists},
     {"Lights", &Lights},
     {"CollisionManager", &CollisionManager},
-    {"Physics", nullptr},
+    {"Physics", &Physics},
     {"CamerasAndInput", &Cameras},
     {"ObjectSystem", &ObjectSystem},
     {"ShaderLibraryAndLoader", &FileLoader},

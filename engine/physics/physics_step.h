@@ -29,20 +29,40 @@ struct ApexManagerRecord {
 };
 
 // Simulation event reports: the event callback fills the write buffer during a step; after each
-// step the buffers swap and the new write buffer's counts are set to 0.
+// step the buffers swap and the new write buffer's counts are set to 0. The record storage
+// (`capacity` contacts and triggers per buffer) belongs to the collision manager, which sets it
+// at its start and takes it back at its release; without storage nothing is recorded.
 struct SimulationEventBuffers {
     struct Buffer {
         uint32_t contactCount = 0;
         uint32_t triggerCount = 0;
+        plat::physics::ContactReport* contacts = nullptr;
+        plat::physics::TriggerReport* triggers = nullptr;
     };
     Buffer buffers[2];
     uint8_t writeIndex = 0;
+    uint32_t capacity = 0;  // records of each kind per buffer
+    uint32_t dropped = 0;  // records that found their buffer full
 
     Buffer& GetWriteBuffer() { return buffers[writeIndex]; }
     Buffer& GetReadBuffer() { return buffers[writeIndex ^ 1]; }
     void Swap() {
         writeIndex ^= 1;
-        buffers[writeIndex] = Buffer{};
+        buffers[writeIndex].contactCount = 0;
+        buffers[writeIndex].triggerCount = 0;
+    }
+    // Into the write buffer; false (counted as dropped) when it is full.
+    bool AddContact(const plat::physics::ContactReport& report) {
+        Buffer& b = GetWriteBuffer();
+        if (b.contacts == nullptr || b.contactCount >= capacity) return ++dropped, false;
+        b.contacts[b.contactCount++] = report;
+        return true;
+    }
+    bool AddTrigger(const plat::physics::TriggerReport& report) {
+        Buffer& b = GetWriteBuffer();
+        if (b.triggers == nullptr || b.triggerCount >= capacity) return ++dropped, false;
+        b.triggers[b.triggerCount++] = report;
+        return true;
     }
 };
 

@@ -13,6 +13,7 @@
 #include "engine/input/input_device_set.h"
 #include "engine/object/component.h"
 #include "engine/object/shared_job_queues.h"
+#include "engine/physics/apex_manager.h"
 #include "engine/physics/physics_step.h"
 #include "engine/physics/physx_manager.h"
 #include "engine/render/device_unit.h"
@@ -130,8 +131,10 @@ bool PhysXStep() {
     return true;
 }
 
+// The cloth side (cloth list, APEX, its render-resource buffer) goes before the scene it uses.
 void PhysicsTerm() {
     varo::FinishPhysicsStep();
+    varo::ReleaseClothAndApex();
     if (varo::GetPhysicsManager() == &varo::GetPhysXManagerRecord()) varo::SetPhysicsManager(nullptr);
     varo::PhysXManager::Term();
 }

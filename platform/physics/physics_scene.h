@@ -11,6 +11,7 @@
 #include <functional>
 #include <mutex>
 
+#include "platform/physics/physics_events.h"
 #include "platform/physics/physics_filter.h"
 #include "platform/physics/physics_task.h"
 
@@ -56,6 +57,19 @@ public:
     SimulationFilterCallback* GetFilterCallback() const { return m_filterCallback; }
     uint32_t FilterPair(uint32_t attributes0, const FilterData& data0, uint32_t attributes1,
                         const FilterData& data1, uint32_t* pairFlags) const;
+    // The event callback (null: events are dropped). Set and cleared only while no step is in
+    // flight; the Report calls forward to it (the step's integration, or a test, makes them).
+    void SetSimulationEventCallback(SimulationEventCallback* callback) { m_eventCallback = callback; }
+    SimulationEventCallback* GetSimulationEventCallback() const { return m_eventCallback; }
+    void ReportContact(const ContactReport& report) {
+        if (m_eventCallback != nullptr) m_eventCallback->OnContact(report);
+    }
+    void ReportTrigger(const TriggerReport& report) {
+        if (m_eventCallback != nullptr) m_eventCallback->OnTrigger(report);
+    }
+    // The cloth layer's debug-render level (0: no debug geometry is made).
+    void SetDebugRenderLevel(uint32_t level) { m_debugRenderLevel = level; }
+    uint32_t GetDebugRenderLevel() const { return m_debugRenderLevel; }
     uint32_t GetSimulateCount() const { return m_simulateCount; }
     uint32_t GetFetchCount() const { return m_fetchCount; }
     SimulateCall GetLastCall() const;
@@ -92,6 +106,8 @@ private:
     StepHook m_stepHook;
     FilterShader m_filterShader = nullptr;
     SimulationFilterCallback* m_filterCallback = nullptr;
+    SimulationEventCallback* m_eventCallback = nullptr;
+    uint32_t m_debugRenderLevel = 1;
     uint32_t m_simulateCount = 0;
     uint32_t m_fetchCount = 0;
 };

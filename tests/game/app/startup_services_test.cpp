@@ -19,6 +19,8 @@
 #include "engine/input/input_device_set.h"
 #include "engine/input/keyboard.h"
 #include "engine/object/shared_job_queues.h"
+#include "engine/physics/apex_manager.h"
+#include "engine/physics/physics_cloth.h"
 #include "engine/physics/physics_step.h"
 #include "engine/physics/physx_manager.h"
 #include "engine/sound/sound_manager.h"
@@ -290,6 +292,24 @@ TEST_F(PhysXStepTest, ReleaseFinishesAStepInFlight) {
     EXPECT_EQ(varo::GetPhysXManagerRecord().simulating, 0);
     EXPECT_EQ(varo::GetPhysXManagerRecord().scene, nullptr);
     stepper.Shutdown();
+}
+
+// The cloth side the engine's cloth step builds on the scene (render resources, APEX, the cloth
+// list) goes with the physics release, and a second release finds nothing.
+TEST_F(PhysXStepTest, ReleaseEndsTheClothSideWithThePhysics) {
+    ASSERT_TRUE(PhysXStep());
+    ASSERT_TRUE(varo::CreateApexRenderResourcePools(4));
+    ASSERT_TRUE(varo::StartApex());
+    varo::SetApexManager(&varo::GetApexManagerRecord());
+    ASSERT_TRUE(varo::CreateClothList(varo::kAreaPhysx, 4));
+    ASSERT_EQ(varo::GetClothList()->AddCloth(9).valid, 1u);
+    EXPECT_EQ(physicsArea.LiveBlocks(), 3u);
+    PhysicsTerm();
+    EXPECT_EQ(varo::GetApexManager(), nullptr);
+    EXPECT_EQ(varo::GetApexManagerRecord().scene, nullptr);
+    EXPECT_FALSE(varo::GetClothList()->IsCreated());
+    EXPECT_EQ(physicsArea.LiveBlocks(), 0u);
+    PhysicsTerm();
 }
 
 // ---- Install manager ----
