@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/foundation/hash.h"
 #include "engine/object/registration.h"
 #include "engine/pipeline/frame_stage.h"
 #include "engine/pipeline/pass_callbacks.h"

@@ -1,6 +1,7 @@
 // The motion-blur pass.
 #include "engine/pipeline/pass_motion_blur.h"
 
+#include "engine/foundation/hash.h"
 #include "engine/object/registration.h"
 #include "engine/pipeline/frame_stage.h"
 #include "engine/pipeline/pass_callbacks.h"

@@ -3,6 +3,7 @@
 
 
 #include "engine/render/device_unit.h"
+#include "platform/gfx/gfx.h"
 
 namespace varo {
 namespace main_render_target_detail {
