@@ -60,13 +60,8 @@ const char16_t* g_locale = nullptr;
 CObject* g_root = nullptr;
 CCamera* g_cameras[kAppCameraCount] = {};
 
-uint32_t ConfigU32(uint32_t key, int32_t fallback) {
-    const int32_t value = GetSystemConfigValue(key, fallback);
-    return value < 0 ? 0u : static_cast<uint32_t>(value);
-}
-
 uint16_t ConfigU16(uint32_t key, int32_t fallback) {
-    const uint32_t value = ConfigU32(key, fallback);
+    const uint32_t value = GetSystemConfigCount(key, fallback);
     return static_cast<uint16_t>(value > 0xFFFFu ? 0xFFFFu : value);
 }
 
@@ -95,8 +90,9 @@ bool SystemConfigStep() {
 }
 
 bool JobManagerStep() {
-    return CreateGlobalJobManager(ConfigU32("JOB_MAX"_h, 1024), ConfigU32("JOB_THREAD_NUM"_h, 3),
-                                  ConfigU32("RUN_JOB_BUFF_SIZE"_h, 512));
+    return CreateGlobalJobManager(GetSystemConfigCount("JOB_MAX"_h, 1024),
+                                  GetSystemConfigCount("JOB_THREAD_NUM"_h, 3),
+                                  GetSystemConfigCount("RUN_JOB_BUFF_SIZE"_h, 512));
 }
 
 // The store layer answers through StoreStartupInfo; without one the store is simply absent.
@@ -176,7 +172,7 @@ bool ObjectPools() {
 }
 
 bool MatrixCache() {
-    return MatrixCacheInit(ConfigU32("MATRIX_CACHE_NUM"_h, 4096));
+    return MatrixCacheInit(GetSystemConfigCount("MATRIX_CACHE_NUM"_h, 4096));
 }
 
 bool CustomParams() {
@@ -184,8 +180,8 @@ bool CustomParams() {
 }
 
 bool SearchList() {
-    return SearchListInit(ConfigU32("SEARCH_OBJECT_BASE_NUM"_h, 2560),
-                          ConfigU32("SEARCH_OBJECT_INST_NUM"_h, 2560));
+    return SearchListInit(GetSystemConfigCount("SEARCH_OBJECT_BASE_NUM"_h, 2560),
+                          GetSystemConfigCount("SEARCH_OBJECT_INST_NUM"_h, 2560));
 }
 
 bool RootObject() {
@@ -204,7 +200,7 @@ bool MainComponents() {
 }
 
 bool DrawingPredication() {
-    return CreateDrawingPredicationList(ConfigU32("DRAWING_PREDICATION_NUM"_h, 4096));
+    return CreateDrawingPredicationList(GetSystemConfigCount("DRAWING_PREDICATION_NUM"_h, 4096));
 }
 
 bool LightManagerStep() {

@@ -111,10 +111,9 @@ bool InstallResourceListOps(const char* name, const ResourceListOps* ops) {
 }
 
 uint32_t GetResourceListCapacity(const ResourceListRow& row) {
-    const int32_t value =
-        row.keyHash != 0 ? GetSystemConfigValue(row.keyHash, row.defaultCapacity) : row.defaultCapacity;
     // A negative setting gives no list; the list clamps values above its 16-bit range.
-    return value < 0 ? 0u : static_cast<uint32_t>(value);
+    if (row.keyHash == 0) return row.defaultCapacity < 0 ? 0u : static_cast<uint32_t>(row.defaultCapacity);
+    return GetSystemConfigCount(row.keyHash, row.defaultCapacity);
 }
 
 uint32_t CreateResourceLists() {

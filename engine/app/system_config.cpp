@@ -258,6 +258,11 @@ int32_t GetSystemConfigValue(uint32_t keyHash, int32_t defaultValue) {
     return record ? record->value : defaultValue;
 }
 
+uint32_t GetSystemConfigCount(uint32_t keyHash, int32_t defaultValue) {
+    const int32_t value = GetSystemConfigValue(keyHash, defaultValue);
+    return value < 0 ? 0u : static_cast<uint32_t>(value);
+}
+
 const ListNode* FindSystemConfigEntry(uint32_t keyHash) {
     return g_configList.FindNodeByKey(keyHash, false);
 }

@@ -80,6 +80,8 @@ TagDispatchTable& GetSystemConfigTagTable();
 
 // Value of a key of the key/value list, else `defaultValue`.
 int32_t GetSystemConfigValue(uint32_t keyHash, int32_t defaultValue);
+// A count or capacity from the list: the key's value, else `defaultValue`; negative gives 0.
+uint32_t GetSystemConfigCount(uint32_t keyHash, int32_t defaultValue);
 // The node of the key's record (the first of equal keys), or null.
 const ListNode* FindSystemConfigEntry(uint32_t keyHash);
 // The record behind FindSystemConfigEntry, or null.

@@ -17,8 +17,7 @@ using varo::operator""_h;
 namespace manager_lists_detail {
 
 uint32_t ReadCapacity(uint32_t keyHash, uint32_t fallback) {
-    const int32_t value = varo::GetSystemConfigValue(keyHash, static_cast<int32_t>(fallback));
-    return value < 0 ? 0u : static_cast<uint32_t>(value);
+    return varo::GetSystemConfigCount(keyHash, static_cast<int32_t>(fallback));
 }
 
 bool Logged(bool ok, const char* list) {

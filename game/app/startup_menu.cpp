@@ -18,11 +18,6 @@ namespace startup_menu_detail {
 constexpr uint8_t kMenuControllerArea = 27;
 constexpr uint8_t kMenuControllerWorkArea = 29;
 
-uint32_t MenuConfigCount(uint32_t key, int32_t fallback) {
-    const int32_t value = varo::GetSystemConfigValue(key, fallback);
-    return value < 0 ? 0u : static_cast<uint32_t>(value);  // 0 is refused by the controller
-}
-
 bool MenuControllerPhase(uint32_t phase, float stepTime) {
     CMenuController* controller = GetMenuController();
     return controller != nullptr && controller->UpdatePhase(phase, stepTime);
@@ -31,10 +26,10 @@ bool MenuControllerPhase(uint32_t phase, float stepTime) {
 
 bool MenuControllerStartStep() {
     namespace d = startup_menu_detail;
-    const uint32_t controllers =
-        d::MenuConfigCount("MENU_CTRL_NUM"_h, static_cast<int32_t>(CMenuController::kDefaultControllerCount));
-    const uint32_t events = d::MenuConfigCount("MENU_CTRL_EVENT_NUM"_h,
-                                               static_cast<int32_t>(CMenuController::kDefaultEventCount));
+    const uint32_t controllers = varo::GetSystemConfigCount(
+        "MENU_CTRL_NUM"_h, static_cast<int32_t>(CMenuController::kDefaultControllerCount));
+    const uint32_t events = varo::GetSystemConfigCount(
+        "MENU_CTRL_EVENT_NUM"_h, static_cast<int32_t>(CMenuController::kDefaultEventCount));
     const bool made =
         CreateMenuController(d::kMenuControllerArea, d::kMenuControllerWorkArea, controllers, events);
     varo::SetManagerWork(varo::ManagerType::kMenuController, made ? &d::MenuControllerPhase : nullptr);

@@ -33,11 +33,6 @@ namespace startup_resources_detail {
 constexpr uint8_t kMenuObjectArea = 27;
 bool g_simpleAnimeRefHeld = false;
 
-uint32_t ResourceConfigCount(uint32_t key, int32_t fallback) {
-    const int32_t value = varo::GetSystemConfigValue(key, fallback);
-    return value < 0 ? 0u : static_cast<uint32_t>(value);
-}
-
 bool ObjectResourceHookStep() {
     varo::CResObject::SetLoaderHook(&varo::BuildObjectResource);
     return true;
@@ -56,13 +51,14 @@ bool RefAnimeLoadValueStep() {
 
 bool AnimePlayListsStep() {
     // Both lists or none: a pool that cannot be made takes the player list back with it.
-    return varo::CreatePlayAnimeLists(varo::kAreaConstant, ResourceConfigCount("OBJ_PLAY_ANIME_NUM"_h, 2048),
-                                      ResourceConfigCount("OBJ_PLAY_ANIME_INFO_NUM"_h, 4096));
+    return varo::CreatePlayAnimeLists(varo::kAreaConstant,
+                                      varo::GetSystemConfigCount("OBJ_PLAY_ANIME_NUM"_h, 2048),
+                                      varo::GetSystemConfigCount("OBJ_PLAY_ANIME_INFO_NUM"_h, 4096));
 }
 
 bool SharedAnimeListsStep() {
-    const uint32_t motion = ResourceConfigCount("ANIME_LIST_MOT_NUM"_h, 3072);
-    const uint32_t other = ResourceConfigCount("ANIME_LIST_OTHER_NUM"_h, 512);
+    const uint32_t motion = varo::GetSystemConfigCount("ANIME_LIST_MOT_NUM"_h, 3072);
+    const uint32_t other = varo::GetSystemConfigCount("ANIME_LIST_OTHER_NUM"_h, 512);
     const uint32_t* capacities = varo::FillShareAnimeListCapacities(motion, other);
     return varo::GetShareObjAnimeListManager().Init(varo::kAreaConstant, capacities[0], capacities,
                                                     capacities[0], capacities[0]);

@@ -32,11 +32,6 @@ namespace startup_services_detail {
 constexpr uint8_t kServiceListArea = 7;  // lists, tables and job arrays of the start-up
 constexpr uint8_t kPhysicsArea = 10;
 
-uint32_t ServiceConfigCount(uint32_t key, int32_t fallback) {
-    const int32_t value = varo::GetSystemConfigValue(key, fallback);
-    return value < 0 ? 0u : static_cast<uint32_t>(value);
-}
-
 // Model components queue themselves; a pass runs the job call the component stored.
 void RunQueuedComponent(void* component, uint32_t) {
     varo::CComponent::RunJobCall(component);
@@ -70,8 +65,10 @@ bool EffectControllersStep() {
     InstallEffectControllers();
     // The particle components queue their own work; until the particle code installs its
     // handlers a queued item is taken and dropped.
-    const bool root = varo::GetParticleRootJobQueue().Init("CParticleRootComponentJob", kServiceListArea, nullptr);
-    const bool obj = varo::GetParticleObjJobQueue().Init("CParticleObjComponentJob", kServiceListArea, nullptr);
+    const bool root =
+        varo::GetParticleRootJobQueue().Init("CParticleRootComponentJob", kServiceListArea, nullptr);
+    const bool obj =
+        varo::GetParticleObjJobQueue().Init("CParticleObjComponentJob", kServiceListArea, nullptr);
     const bool lineType = varo::GetManagerComponentType(varo::ManagerType::kLineEffUtility, 0x1A) != nullptr;
     const bool cmdType = varo::GetManagerComponentType(varo::ManagerType::kCmdEffectUtility, 0x6) != nullptr;
     return root && obj && lineType && cmdType;
@@ -80,15 +77,15 @@ bool EffectControllersStep() {
 bool SoundManagerStep() {
     using namespace startup_services_detail;
     GAME_SOUND_INIT init;
-    init.playNum = ServiceConfigCount("SOUND_PLAY_NUM"_h, 192);
+    init.playNum = varo::GetSystemConfigCount("SOUND_PLAY_NUM"_h, 192);
     init.voiceNum = 64;
     init.streamNum = 0;
-    init.resourceNum = ServiceConfigCount("RES_SOUND_NUM"_h, 256);
+    init.resourceNum = varo::GetSystemConfigCount("RES_SOUND_NUM"_h, 256);
     init.categoryNum = 8;
     init.busNum = 8;
     const bool sound = GetGameSoundManagerInstance().Start(init);
     const bool motion = GetMotionSoundManager().CreateList(
-        ServiceConfigCount("OBJ_PLAY_ANIME_INFO_NUM"_h, 4096), kServiceListArea);
+        varo::GetSystemConfigCount("OBJ_PLAY_ANIME_INFO_NUM"_h, 4096), kServiceListArea);
     return sound && motion;
 }
 
