@@ -69,6 +69,14 @@ AllocatorTableScope::AllocatorTableScope(IAllocator* allocator, std::initializer
     InstallAllocatorTable(entries);
 }
 
+AllocatorTableScope::AllocatorTableScope(std::initializer_list<std::pair<uint8_t, IAllocator*>> areas) {
+    IAllocator* entries[kAreaCount] = {};
+    for (const auto& [id, allocator] : areas) {
+        if (id < kAreaCount) entries[id] = allocator;
+    }
+    InstallAllocatorTable(entries);
+}
+
 AllocatorTableScope::~AllocatorTableScope() {
     ResetAllAllocators();
 }

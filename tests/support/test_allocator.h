@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/foundation/allocator.h"
 
@@ -71,11 +72,13 @@ private:
     std::unordered_map<void*, uint64_t> m_blocks;
 };
 
-// Installs one allocator into the given area ids (all 47 when the list is empty) and resets the
-// table when it goes out of scope.
+// Installs one allocator into the given area ids (all 47 when the list is empty), or one allocator
+// per area, and resets the table when it goes out of scope.
 class AllocatorTableScope {
 public:
     explicit AllocatorTableScope(IAllocator* allocator, std::initializer_list<uint8_t> ids = {});
+    // One allocator per area id: {{id, allocator}, ...}, so a block shows which area it came from.
+    explicit AllocatorTableScope(std::initializer_list<std::pair<uint8_t, IAllocator*>> areas);
     ~AllocatorTableScope();
     AllocatorTableScope(const AllocatorTableScope&) = delete;
     AllocatorTableScope& operator=(const AllocatorTableScope&) = delete;

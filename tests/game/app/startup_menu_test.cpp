@@ -43,15 +43,7 @@ protected:
     }
     varo::test::TestAllocator objectArea{"MENU"};
     varo::test::TestAllocator workArea{"MENU_WORK"};
-    struct AreaTable {
-        AreaTable(varo::IAllocator* object, varo::IAllocator* work) {
-            varo::IAllocator* entries[varo::kAreaCount] = {};
-            entries[27] = object;
-            entries[29] = work;
-            varo::InstallAllocatorTable(entries);
-        }
-        ~AreaTable() { varo::ResetAllAllocators(); }
-    } areas{&objectArea, &workArea};
+    varo::test::AllocatorTableScope areas{{27, &objectArea}, {29, &workArea}};
 };
 
 TEST_F(MenuStartup, DefaultsMakeTheControllerInItsAreaWithItsType) {

@@ -62,16 +62,7 @@ protected:
     varo::test::TestAllocator physicsArea{"PHSYX"};
     varo::test::TestAllocator frameArea{"ONE_FRAME"};
     // Each area its own allocator, so a leak shows where it is.
-    struct AreaTable {
-        AreaTable(varo::IAllocator* frame, varo::IAllocator* constant, varo::IAllocator* physics) {
-            varo::IAllocator* entries[varo::kAreaCount] = {};
-            entries[3] = frame;
-            entries[7] = constant;
-            entries[10] = physics;
-            varo::InstallAllocatorTable(entries);
-        }
-        ~AreaTable() { varo::ResetAllAllocators(); }
-    } areas{&frameArea, &constantArea, &physicsArea};
+    varo::test::AllocatorTableScope areas{{3, &frameArea}, {7, &constantArea}, {10, &physicsArea}};
 };
 
 // ---- Parallel work queues ----
