@@ -177,43 +177,66 @@ using ColListBase = varo::CListData<COL_INFO, unsigned int, varo::CListDataMemor
 
 class CColInfoList : public ColListBase {
 public:
-    using ColListBase::Create;
     using ColListBase::Remove;
 
     // Keyed list from the memory area (low 7 bits index the allocator table), hit tests on.
+    // The base class's creations stay hidden: a collision list is always keyed, and
+    // Create(area, capacity) must never resolve to the base's Create(capacity, keyed).
     bool Create(uint8_t areaId, uint32_t capacity);
 
     // Builds one entry per record, chained under one new owner; the owner handle (also written
-    // to *outHandle when given), or 0 when count is 0, the list is full or runs out mid-chain
-    // (the entries already added then stay).
+    // to *outHandle when given), or 0 when count is 0 or the chain does not fit (nothing is
+    // added then). A free first index whose key a chain still carries (its first entry was
+    // removed alone) is passed over, so two owners never share a key.
     uint32_t AddShapes(uint32_t* outHandle, const HIT_COL_REGIST_INFO* records, uint32_t count);
     // Moves, enables or disables an owner's shapes; count must be 0 (disable all) or the chain
     // length. Stale and foreign handles change nothing.
     void SetShape(uint32_t handle, const COL_SHAPE_UPDATE* updates, uint32_t count);
-    // The same, copying each transform into the previous transform first.
+    // The same, copying each visited entry's transform into its previous transform first.
     void SetShapeKeepPrevious(uint32_t handle, const COL_SHAPE_UPDATE* updates, uint32_t count);
-    // The per-frame test pass.
+    // The per-frame test pass: every enabled entry with a mask tests every enabled entry of
+    // another owner whose group meets the mask; begin / hit / end callbacks; stop ends a tester.
     void UpdateHits(float frameTime);
 
+    // First entry of the handle's key (the index half is not consulted), or null.
     COL_INFO* FindEntry(uint32_t handle) const { return FindByKey(ColHandleKey(handle)); }
     bool HasKey(uint32_t key) const { return FindByKey(key) != nullptr; }
+    // True when the live entry at the handle's index carries the handle's (non-zero) key.
     bool IsValidHandle(uint32_t handle) const;
+    // Find(key) (inherited) gives the first link of a key; this the next one, or null.
     varo::ListNode* NextSameKey(const varo::ListNode* link) const { return FindNextSameKey(link); }
     // Removes every entry with the key; the number removed.
     uint32_t RemoveKey(uint32_t key);
+    // RemoveKey of the handle's key; nothing for handle 0.
     void Remove(uint32_t handle);
+    // Removes only the first entry of the key.
     bool RemoveFirst(uint32_t key) { return RemoveByKey(key); }
+    // A copy of a complete entry after the tail; null when full.
     varo::ListNode* AddEntry(const COL_INFO& entry) { return CopyInsert(entry); }
+    // Mask and hit function of each entry of the chain from the pairs; count must be the chain
+    // length (0 does nothing).
     void SetMaskAndHit(uint32_t handle, const COL_MASK_HIT* pairs, uint32_t count);
+    // The three mask words of the handle's entry.
     void SetMasks(uint32_t handle, uint32_t mask, uint32_t mask2, uint32_t mask3);
+    // Kind, parameters and dispatcher of a one-shape owner; the tests others run against it stay.
     void SetShapeKind(uint32_t handle, const COL_SHAPE_KIND* records);
+    // Every shape of A against every shape of B with A's dispatchers, whatever enable, group and
+    // mask say; true at the first hit. The result keeps the caller's first float and is cleared
+    // otherwise before each pair (null: a local buffer).
     bool TestOwners(uint32_t handleA, uint32_t handleB, COL_HIT_RESULT* result);
+    // For each entry with this group, owner id and position source, removes the first entry of
+    // its key.
     void RemoveMatching(const COL_MATCH& match, uint32_t group);
 
     void SetHitTestEnabled(bool on) { m_hitTest = on; }
     bool IsHitTestEnabled() const { return m_hitTest; }
 
 private:
+    // The node of the handle's first entry when the handle is live and `count` is 0 or its
+    // chain count; else null.
+    varo::ListNode* OwnerChain(uint32_t handle, uint32_t count) const;
+    void ApplyShapes(uint32_t handle, const COL_SHAPE_UPDATE* updates, uint32_t count, bool keepPrevious);
+
     bool m_hitTest = false;
 };
 
