@@ -1,6 +1,7 @@
 // GameSystemGlobalParam: the game's system tuning values that the screen fades and effects read
 // (fade times and kinds, the screen-effect time rate "overRate", the radial blur, Gaussian blur,
-// filter and wipe settings, and the encounter transition kinds), at fixed byte offsets.
+// filter and wipe settings, the encounter transition kinds, the body push-out's stop threshold),
+// at fixed byte offsets.
 // One global record with the defaults; the engine reads "overRate" through the pointer the game
 // systems install.
 #pragma once
@@ -36,6 +37,8 @@ struct GameSystemGlobalParam {
     uint8_t encountStartInFadeType = 0;
     uint8_t encountEndOutFadeType = 0;
     uint8_t encountEndInFadeType = 0;
+    // Squared movement below which a body standing still is not pushed by a push-mask contact.
+    float colStopCheckThreshold = 1e-07f;
 };
 static_assert(offsetof(GameSystemGlobalParam, outFadeTime) == 8);
 static_assert(offsetof(GameSystemGlobalParam, overRate) == 16);

@@ -1,0 +1,24 @@
+// The installed army contact handler (one per process, main thread).
+#include "game/army/army_contact.h"
+
+namespace vesk {
+
+namespace army_contact_detail {
+ArmyContactFn g_armyContactHandler = nullptr;
+}  // namespace army_contact_detail
+
+void SetArmyContactHandler(ArmyContactFn handler) {
+    army_contact_detail::g_armyContactHandler = handler;
+}
+
+ArmyContactFn GetArmyContactHandler() {
+    return army_contact_detail::g_armyContactHandler;
+}
+
+void ArmyContactHandler(BODY_COL_OBJECT* owner, BODY_COL_OBJECT* collider) {
+    if (army_contact_detail::g_armyContactHandler != nullptr) {
+        army_contact_detail::g_armyContactHandler(owner, collider);
+    }
+}
+
+}  // namespace vesk

@@ -1,0 +1,65 @@
+// The funya manager's request queue: contact reports and other requests that field code leaves
+// for the funya creatures, worked off by the funya manager's update. At most 256 wait; a full
+// queue refuses a request and keeps the ones it holds. Main thread only.
+// Each request carries a small parameter block of up to 12 named values (floats or vectors).
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/math_types.h"
+
+namespace vesk {
+
+inline constexpr uint32_t kFunyaCmdParamCount = 12;
+inline constexpr uint32_t kFunyaCmdParamFloat = 1;
+inline constexpr uint32_t kFunyaCmdParamVector = 3;
+
+// One named value; type 0 = unused entry.
+struct FUNYA_CMD_PARAM {
+    uint32_t nameHash = 0;
+    uint32_t type = 0;
+    float value[3] = {};
+};
+
+struct FUNYA_CMD_PARAMS {
+    FUNYA_CMD_PARAM entries[kFunyaCmdParamCount];
+};
+
+// Overwrite the entry of that name, else take the first unnamed one; false when all 12 hold
+// other names.
+bool SetCmdParamFloat(FUNYA_CMD_PARAMS& params, uint32_t nameHash, float value);
+bool SetCmdParamVector(FUNYA_CMD_PARAMS& params, uint32_t nameHash, const varo::TVector3& value);
+// The value of the first entry of that name; 0 (the zero vector) when absent or untyped.
+float GetCmdParamFloat(const FUNYA_CMD_PARAMS& params, uint32_t nameHash);
+varo::TVector3 GetCmdParamVector(const FUNYA_CMD_PARAMS& params, uint32_t nameHash);
+
+struct FUNYA_REQUEST {
+    uint32_t subjectId = 0;
+    uint32_t otherId = 0;
+    uint32_t reserved = 0;  // always 0
+    uint32_t count = 0;
+    uint32_t kind = 0;
+    FUNYA_CMD_PARAMS params;
+};
+
+class FunyaRequestQueue {
+public:
+    static constexpr uint32_t kCapacity = 256;
+
+    // Appends a copy; false (nothing stored) when 256 are waiting.
+    bool Push(const FUNYA_REQUEST& request);
+    // Takes the oldest waiting request; false when none waits.
+    bool Pop(FUNYA_REQUEST* out);
+    void Clear();
+    uint32_t GetCount() const { return m_count; }
+
+private:
+    FUNYA_REQUEST m_requests[kCapacity];
+    uint32_t m_head = 0;
+    uint32_t m_count = 0;
+};
+
+// The funya manager's queue (one per process).
+FunyaRequestQueue& GetFunyaRequestQueue();
+
+}  // namespace vesk
