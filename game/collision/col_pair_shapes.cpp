@@ -95,6 +95,17 @@ bool ShapeSpheres(const TVector3& o, float ro, const TVector3& s, float rs, COL_
     return true;
 }
 
+// Whether two edges of the y = 0 plane cross properly (each line separates the other's ends).
+// Their closest-point distance alone misses many crossings: it is rounding noise well above the
+// box test's tolerance, so a crossing is also decided by the signs of the edges' cross products.
+bool ShapeEdgesCross(const TVector3& a0, const TVector3& a1, const TVector3& b0, const TVector3& b1) {
+    const auto side = [](const TVector3& p, const TVector3& q, const TVector3& r) {
+        return (double(q.x) - p.x) * (double(r.z) - p.z) - (double(q.z) - p.z) * (double(r.x) - p.x);
+    };
+    const auto apart = [](double u, double v) { return (u > 0.0 && v < 0.0) || (u < 0.0 && v > 0.0); };
+    return apart(side(a0, a1, b0), side(a0, a1, b1)) && apart(side(b0, b1, a0), side(b0, b1, a1));
+}
+
 // Whether a probe in a circle's local frame meets it (radius, height band, sector).
 bool ShapeCircleProbe(const TVector3& p, float radius, float height, float band, float angle, float margin) {
     if (p.x * p.x + p.z * p.z >= radius * radius) return false;
@@ -314,10 +325,13 @@ bool BoxBox(COL_INFO* other, COL_INFO* tester, const float* testerParams, COL_HI
 
     for (int i = 0; i < 4; ++i) {
         for (int j = 0; j < 4; ++j) {
+            const TVector3& t0 = edges[0][i];
+            const TVector3& t1 = edges[0][(i + 1) % 4];
+            const TVector3& o0 = edges[1][j];
+            const TVector3& o1 = edges[1][(j + 1) % 4];
             TVector3 onTester;
-            const float d = ClosestPointsOfSegments(edges[0][i], edges[0][(i + 1) % 4], edges[1][j],
-                                                    edges[1][(j + 1) % 4], nullptr, &onTester, nullptr);
-            if (d < 1.1920929e-7f) return hitAt(onTester);
+            const float d = ClosestPointsOfSegments(t0, t1, o0, o1, nullptr, &onTester, nullptr);
+            if (d < 1.1920929e-7f || ShapeEdgesCross(t0, t1, o0, o1)) return hitAt(onTester);
         }
     }
 
@@ -335,7 +349,7 @@ bool BoxBox(COL_INFO* other, COL_INFO* tester, const float* testerParams, COL_HI
             TVector3 fromOther;
             const float d0 = ClosestPointsOfSegments(ft, fo, e0, e1, nullptr, &fromTester, nullptr);
             const float d1 = ClosestPointsOfSegments(fo, ft, e0, e1, nullptr, &fromOther, nullptr);
-            if (d0 < 0.0001f) {
+            if (d0 < 0.0001f || ShapeEdgesCross(ft, fo, e0, e1)) {
                 ++touched;
                 point = fromTester;
             } else if (d1 < 0.0001f) {

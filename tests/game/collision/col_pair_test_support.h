@@ -108,14 +108,13 @@ inline COL_INFO Moved(COL_INFO e, const TVector3& by) {
 inline constexpr float kFrameTime = 1.0f / 60.0f;
 
 // Runs the tester's dispatcher against `other` on a freshly cleared result, as the list does.
-inline bool RunPair(COL_INFO& tester, COL_INFO& other, COL_HIT_RESULT* result) {
-    *result = COL_HIT_RESULT{};
-    result->f[0] = kFrameTime;
-    return tester.dispatch(&other, &tester, result);
-}
-inline bool RunPair(COL_INFO tester, COL_INFO other) {
-    COL_HIT_RESULT result;
-    return RunPair(tester, other, &result);
+// The entries are copies, so a test can pass shapes built in place.
+inline bool RunPair(COL_INFO tester, COL_INFO other, COL_HIT_RESULT* result = nullptr) {
+    COL_HIT_RESULT local;
+    COL_HIT_RESULT* r = result != nullptr ? result : &local;
+    *r = COL_HIT_RESULT{};
+    r->f[0] = kFrameTime;
+    return tester.dispatch(&other, &tester, r);
 }
 
 inline TVector3 ResultVec(const COL_HIT_RESULT& r, int at) {
