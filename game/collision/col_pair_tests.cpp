@@ -1,46 +1,16 @@
 // The pair-test table and the dispatchers of the collision list. Row = kind of the tested entry
 // (stored in it when it registers), column = class of the tester's kind. A mirrored entry runs
 // the named test with the two entries exchanged and the tested entry's parameters as the tester
-// parameters.
+// parameters. The field objects' own test sits here too; the named tests are in col_pair_shapes.cpp.
 #include "game/collision/col_pair_tests.h"
+
+#include <cmath>
+
+#include "engine/foundation/math_types.h"
+#include "game/collision/col_pair_internal.h"
 
 namespace vesk {
 namespace col_pair_detail {
-
-// The named tests: (other, tester, tester parameters, result).
-bool SphereSphere(COL_INFO*, COL_INFO*, const float*, COL_HIT_RESULT*) {
-    return false;
-}
-bool SphereBox(COL_INFO*, COL_INFO*, const float*, COL_HIT_RESULT*) {
-    return false;
-}
-bool SphereCapsule(COL_INFO*, COL_INFO*, const float*, COL_HIT_RESULT*) {
-    return false;
-}
-bool SphereCircle(COL_INFO*, COL_INFO*, const float*, COL_HIT_RESULT*) {
-    return false;
-}
-bool BoxBox(COL_INFO*, COL_INFO*, const float*, COL_HIT_RESULT*) {
-    return false;
-}
-bool BoxCapsule(COL_INFO*, COL_INFO*, const float*, COL_HIT_RESULT*) {
-    return false;
-}
-bool BoxCircle(COL_INFO*, COL_INFO*, const float*, COL_HIT_RESULT*) {
-    return false;
-}
-bool CircleCapsule(COL_INFO*, COL_INFO*, const float*, COL_HIT_RESULT*) {
-    return false;
-}
-bool TorusSphere(COL_INFO*, COL_INFO*, const float*, COL_HIT_RESULT*) {
-    return false;
-}
-bool TorusCapsule(COL_INFO*, COL_INFO*, const float*, COL_HIT_RESULT*) {
-    return false;
-}
-bool CapsuleCapsule(COL_INFO*, COL_INFO*, const float*, COL_HIT_RESULT*) {
-    return false;
-}
 
 template <ColPairTestFn Test>
 bool Mirrored(COL_INFO* other, COL_INFO* tester, const float*, COL_HIT_RESULT* result) {
@@ -50,12 +20,13 @@ bool Mirrored(COL_INFO* other, COL_INFO* tester, const float*, COL_HIT_RESULT* r
 // Mirrored sphere-capsule also exchanges the two surface points.
 bool MirroredSphereCapsule(COL_INFO* other, COL_INFO* tester, const float*, COL_HIT_RESULT* result) {
     const bool hit = SphereCapsule(tester, other, other->params, result);
+    if (!hit) return false;
     for (int i = 0; i < 3; ++i) {
         const float t = result->f[20 + i];
         result->f[20 + i] = result->f[24 + i];
         result->f[24 + i] = t;
     }
-    return hit;
+    return true;
 }
 
 // Columns: vs sphere, vs box, vs capsule, vs circle, vs torus.
@@ -119,8 +90,28 @@ ColDispatchFn GetColDispatcher(uint8_t kind) {
     }
 }
 
-bool ColFieldObjectTest(COL_INFO*, COL_INFO*, const float*, COL_HIT_RESULT*) {
-    return false;
+bool ColFieldObjectTest(COL_INFO* other, COL_INFO* tester, const float* testerParams,
+                        COL_HIT_RESULT* result) {
+    using namespace col_pair_detail;
+    const float reach = testerParams[0] * ColColumnLength(tester->transform, 0) +
+                        other->params[0] * ColColumnLength(other->transform, 0);
+    const float bound = reach + 3.0f;
+    const varo::TVector3 at = ColTranslation(other->transform);
+    const varo::TVector3& owner = tester->position;
+    const float dx = owner.x - at.x;
+    const float dz = owner.z - at.z;
+    if (std::fabs(dx) > bound || std::fabs(dz) > bound) return false;
+    const float l = owner.y - at.y;
+    // A capsule reaches up to its end point; the tester's third parameter lowers its floor.
+    const float upper =
+        reach + (other->shapeKind == kColCapsule ? other->params[2] - other->position.y : 0.0f);
+    const float lower = reach + testerParams[2] - owner.y;
+    if (l > upper || l < -lower || l * l + dx * dx + dz * dz > bound * bound) return false;
+    result->f[8] = -dx;
+    result->f[9] = -l;
+    result->f[10] = -dz;
+    result->f[16] = reach - std::sqrt(dx * dx + dz * dz);
+    return true;
 }
 
 }  // namespace vesk
