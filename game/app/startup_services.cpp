@@ -19,6 +19,7 @@
 #include "engine/render/device_unit.h"
 #include "game/app/startup_wiring.h"
 #include "game/effect/effect_controllers.h"
+#include "game/field/game_world.h"
 #include "game/physics/physx_contact_filter.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/sound/motion_sound_manager.h"
@@ -154,6 +155,8 @@ void InstallServiceStartup() {
     varo::SetAppInitStep("PhysX", &PhysXStep);
     varo::SetAppInitStep("InstallManager", &InstallManagerStep);
     varo::SetAppInitStep("EffectControllers", &EffectControllersStep);
+    // The collision manager steps the field world's collision bodies while the world exists.
+    varo::SetManagerWork(varo::ManagerType::kCollisionManager, &WorldCollisionWork);
 
     varo::SetAppTermStep("InstallManager", &InstallManagerTerm);
     varo::SetAppTermStep("Sound", &SoundTerm);

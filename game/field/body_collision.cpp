@@ -81,6 +81,16 @@ bool IsPushPairKind(uint8_t self, uint8_t other) {
            (other == kColSphere || other == kColBox || other == kColCapsule);
 }
 
+// Where a record's own shape stands: its node, else its angles and position.
+varo::TMatrix34 SingleShapeTransform(const BODY_COL_OBJECT& record) {
+    if (record.node != nullptr) return *record.node;
+    varo::TMatrix34 transform = varo::EulerToMatrix34(record.angles);
+    transform.m[0][3] = record.position.x;
+    transform.m[1][3] = record.position.y;
+    transform.m[2][3] = record.position.z;
+    return transform;
+}
+
 void PostFunyaContact(const BODY_COL_OBJECT& self, const BODY_COL_OBJECT& collider,
                       const BODY_COL_PUSH& push) {
     const bool contact = (collider.flags2 & 0x1u) != 0;
@@ -364,6 +374,9 @@ uint32_t CBodyColTable::Register(const BODY_COL_DESC& desc) {
     FillRegistration(&info, *record);
     info.shapeKind = record->shapeType;
     std::memcpy(info.params, record->params, sizeof(info.params));
+    // Registered where the shape stands, so an owner without an engine object starts at its own
+    // position and the first refresh measures no movement.
+    info.transform = body_collision_detail::SingleShapeTransform(*record);
     return Enter(record, &info, 1);
 }
 
@@ -393,6 +406,7 @@ uint32_t CBodyColTable::RegisterModel(const BODY_COL_DESC& desc, const void* mod
         FillRegistration(&info, *record);
         BODY_COL_MODEL_SHAPE shape;
         if (shapes->GetWorldShape(model, i, &shape)) {
+            info.transform = shape.transform;
             info.shapeKind = shape.type;
             std::memcpy(info.params, shape.params, sizeof(info.params));
         } else {
@@ -427,15 +441,8 @@ void CBodyColTable::Refresh(BODY_COL_OBJECT* record) {
         }
         m_list.SetShape(record->ownerKey, updates, count);
     } else {
-        COL_SHAPE_UPDATE update{0, MakeColIdentity(), varo::TVector3(), enable, 1};
-        if (record->node != nullptr) {
-            update.transform = *record->node;
-        } else {
-            update.transform = varo::EulerToMatrix34(record->angles);
-            update.transform.m[0][3] = record->position.x;
-            update.transform.m[1][3] = record->position.y;
-            update.transform.m[2][3] = record->position.z;
-        }
+        COL_SHAPE_UPDATE update{0, body_collision_detail::SingleShapeTransform(*record), varo::TVector3(),
+                                enable, 1};
         if (record->shapeType == kColCapsule) {
             update.secondPoint = varo::TVector3(record->params[1], record->params[2], record->params[3]);
         }

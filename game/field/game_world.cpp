@@ -1,0 +1,52 @@
+// The field world's start: construction, the global pointer and the per-frame collision step.
+#include "game/field/game_world.h"
+
+namespace vesk {
+namespace game_world_detail {
+CScnGameWorld* g_world = nullptr;
+}  // namespace game_world_detail
+
+CScnGameWorld::CScnGameWorld() {
+    m_timeScaleFade.Init(1.0f);
+    m_timeScaleFade.delay = 0.0f;
+}
+
+CScnGameWorld::~CScnGameWorld() {
+    if (game_world_detail::g_world == this) SetScnGameWorld(nullptr);
+    m_bodyCollisions.Destroy();
+}
+
+bool CScnGameWorld::Create() {
+    return m_bodyCollisions.Create();
+}
+
+void CScnGameWorld::StepCollision(float stepTime) {
+    m_bodyCollisions.RefreshAll();
+    m_bodyCollisions.GetColList().UpdateHits(stepTime);
+}
+
+CScnGameWorld* GetScnGameWorld() {
+    return game_world_detail::g_world;
+}
+
+CScnGameWorld* SetScnGameWorld(CScnGameWorld* world) {
+    CScnGameWorld* const previous = game_world_detail::g_world;
+    game_world_detail::g_world = world;
+    // Only the record of a world this call replaces is taken back: another owner's stays.
+    varo::TimeScaleFade* const installed = varo::GetTimeScaleFadeRecord();
+    if (world != nullptr) {
+        varo::SetTimeScaleFadeRecord(&world->GetTimeScaleFade());
+    } else if (previous != nullptr && installed == &previous->GetTimeScaleFade()) {
+        varo::SetTimeScaleFadeRecord(nullptr);
+    }
+    return previous;
+}
+
+bool WorldCollisionWork(uint32_t, float stepTime) {
+    CScnGameWorld* const world = GetScnGameWorld();
+    if (world == nullptr) return false;
+    world->StepCollision(stepTime);
+    return true;
+}
+
+}  // namespace vesk

@@ -1,0 +1,46 @@
+// The field world: the one object that holds the field's state while the game runs, reached
+// through one global pointer (null while it does not exist). This start of it holds what the
+// frame loop needs of it: the body collision objects stepped by the collision manager every
+// frame, and the time-scale fade record the frame loop advances while the world is installed.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/app/time_scale_fade.h"
+#include "game/field/body_collision.h"
+
+namespace vesk {
+
+class CScnGameWorld {
+public:
+    // The time scale starts at 1 with no fade; the body collision table is made by Create.
+    CScnGameWorld();
+    virtual ~CScnGameWorld();
+    CScnGameWorld(const CScnGameWorld&) = delete;
+    CScnGameWorld& operator=(const CScnGameWorld&) = delete;
+
+    // Builds the body collision table (its list on area 7). False when it cannot be made.
+    bool Create();
+
+    CBodyColTable& GetBodyCollisions() { return m_bodyCollisions; }
+    varo::TimeScaleFade& GetTimeScaleFade() { return m_timeScaleFade; }
+
+    // The collision step of one frame: every body collision object in use is refreshed, then
+    // the world's collision list runs its hit tests with the step time.
+    void StepCollision(float stepTime);
+
+private:
+    CBodyColTable m_bodyCollisions;
+    varo::TimeScaleFade m_timeScaleFade{};
+};
+
+CScnGameWorld* GetScnGameWorld();
+// Installs the global world (null: none) and hands its time-scale fade record to the frame loop
+// (or takes it back). Returns the previous world.
+CScnGameWorld* SetScnGameWorld(CScnGameWorld* world);
+
+// The collision manager's work: the world's collision step when the world exists; false
+// without it.
+bool WorldCollisionWork(uint32_t phase, float stepTime);
+
+}  // namespace vesk
