@@ -81,6 +81,18 @@ bool IsPushPairKind(uint8_t self, uint8_t other) {
            (other == kColSphere || other == kColBox || other == kColCapsule);
 }
 
+// What both registrations take from a description.
+void CopyDescription(BODY_COL_OBJECT* record, const BODY_COL_DESC& desc) {
+    record->mapObjectId = desc.mapObjectId;
+    record->group = desc.group;
+    record->hitMask = desc.hitMask;
+    record->radiusFactor = desc.radiusFactor;
+    record->flags2 = desc.flags2;
+    record->passOn[0] = desc.passOn[0];
+    record->passOn[1] = desc.passOn[1];
+    record->enabled = desc.enabled;
+}
+
 // Where a record's own shape stands: its node, else its angles and position.
 varo::TMatrix34 SingleShapeTransform(const BODY_COL_OBJECT& record) {
     if (record.node != nullptr) return *record.node;
@@ -357,18 +369,11 @@ uint32_t CBodyColTable::Enter(BODY_COL_OBJECT* record, const HIT_COL_REGIST_INFO
 uint32_t CBodyColTable::Register(const BODY_COL_DESC& desc) {
     BODY_COL_OBJECT* record = Allocate();
     if (record == nullptr) return 0;
-    record->mapObjectId = desc.mapObjectId;
-    record->group = desc.group;
-    record->hitMask = desc.hitMask;
+    body_collision_detail::CopyDescription(record, desc);
     record->shapeType = desc.shapeType;
-    record->radiusFactor = desc.radiusFactor;
-    record->flags2 = desc.flags2;
     std::memcpy(record->params, desc.params, sizeof(record->params));
     record->position = desc.position;
     record->angles = desc.angles;
-    record->passOn[0] = desc.passOn[0];
-    record->passOn[1] = desc.passOn[1];
-    record->enabled = desc.enabled;
 
     HIT_COL_REGIST_INFO info;
     FillRegistration(&info, *record);
@@ -389,15 +394,8 @@ uint32_t CBodyColTable::RegisterModel(const BODY_COL_DESC& desc, const void* mod
 
     BODY_COL_OBJECT* record = Allocate();
     if (record == nullptr) return 0;
-    record->mapObjectId = desc.mapObjectId;
-    record->group = desc.group;
-    record->hitMask = desc.hitMask;
-    record->radiusFactor = desc.radiusFactor;
-    record->flags2 = desc.flags2;
+    body_collision_detail::CopyDescription(record, desc);
     record->pushMask = desc.pushMask;
-    record->passOn[0] = desc.passOn[0];
-    record->passOn[1] = desc.passOn[1];
-    record->enabled = desc.enabled;
     record->model = model;
 
     HIT_COL_REGIST_INFO infos[kBodyColMaxModelShapes];
