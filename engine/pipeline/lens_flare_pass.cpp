@@ -111,10 +111,8 @@ void InstallLensFlareStageHooks(FrameStageHooks* hooks) {
 }
 
 void DrawLensFlareCb(CDrawContext* context, uint64_t userData, uint64_t) {
-    CRenderPipeline* block = PassBlock(userData);
-    if (context == nullptr || block == nullptr) return;
-    PipelineFrameReadScope scope(block->GetHandOver());
-    const PipelineFrameValues* frame = scope.Get();
+    const PassFrameScope pass(context, userData);
+    const PipelineFrameValues* const frame = pass.Frame();
     if (frame == nullptr) return;
     const CLensFlare& flare = frame->m_lensFlare;
     const CResTexture* pack = flare.m_pFlarePack;
@@ -151,10 +149,8 @@ void DrawLensFlareCb(CDrawContext* context, uint64_t userData, uint64_t) {
 }
 
 void DrawLensFlareQueryCb(CDrawContext* context, uint64_t userData, uint64_t) {
-    CRenderPipeline* block = PassBlock(userData);
-    if (context == nullptr || block == nullptr) return;
-    PipelineFrameReadScope scope(block->GetHandOver());
-    const PipelineFrameValues* frame = scope.Get();
+    const PassFrameScope pass(context, userData);
+    const PipelineFrameValues* const frame = pass.Frame();
     if (frame == nullptr) return;
     const CLensFlare& flare = frame->m_lensFlare;
     plat::gfx::Query* query = lfp::LensFlareQueryObject(flare.m_querySlot[flare.m_queryToggle & 1]);

@@ -150,10 +150,9 @@ uint32_t Soften(CDrawContext& ctx, const CRenderPipeline& block, const PipelineF
 
 void DrawAmbientOcclusionCb(CDrawContext* context, uint64_t userData, uint64_t) {
     using namespace ambient_occlusion_detail;
-    auto* block = reinterpret_cast<CRenderPipeline*>(userData);
-    if (context == nullptr || block == nullptr) return;
-    PipelineFrameReadScope scope(block->GetHandOver());
-    const PipelineFrameValues* frame = scope.Get();
+    const PassFrameScope pass(context, userData);
+    CRenderPipeline* const block = pass.Block();
+    const PipelineFrameValues* const frame = pass.Frame();
     if (frame == nullptr) return;
     CDrawContext& ctx = *context;
 

@@ -50,10 +50,9 @@ void BuildEdgeCompositeConstants(const PipelineFrameValues& frame, float w2, flo
 }
 
 void DrawEdgeCb(CDrawContext* context, uint64_t userData, uint64_t) {
-    auto* block = reinterpret_cast<CRenderPipeline*>(userData);
-    if (context == nullptr || block == nullptr) return;
-    PipelineFrameReadScope scope(block->GetHandOver());
-    const PipelineFrameValues* frame = scope.Get();
+    const PassFrameScope pass(context, userData);
+    CRenderPipeline* const block = pass.Block();
+    const PipelineFrameValues* const frame = pass.Frame();
     if (frame == nullptr) return;
     // 1.
     const CResTexture* pack = block->GetPack(CRenderPipeline::kPackEdgeTone);

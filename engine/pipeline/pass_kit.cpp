@@ -14,6 +14,15 @@ CRenderPipeline* g_passPipeline = nullptr;
 
 }  // namespace pass_kit_detail
 
+PassFrameScope::PassFrameScope(const CDrawContext* context, uint64_t userData)
+    : m_block(context != nullptr ? PassBlock(userData) : nullptr) {
+    if (m_block != nullptr) m_frame = m_block->GetHandOver().BeginRead(&m_slot);
+}
+
+PassFrameScope::~PassFrameScope() {
+    if (m_block != nullptr) m_block->GetHandOver().EndRead(m_slot);
+}
+
 CRenderPipeline& GetPassPipeline() {
     return pass_kit_detail::g_passPipeline != nullptr ? *pass_kit_detail::g_passPipeline
                                                       : GetRenderPipeline();

@@ -13,6 +13,7 @@ class CDrawContext;
 class CRenderPipeline;
 class CTextureView;
 class CUniformBlock;
+struct PipelineFrameValues;
 struct RenderTarget;
 
 // Positions in the block's views that the passes read (besides those named by PipelineView).
@@ -45,6 +46,25 @@ inline CRenderPipeline* PassBlock(uint64_t userData) {
 inline uint64_t PassUserData(const void* pointer) {
     return reinterpret_cast<uint64_t>(pointer);
 }
+
+// A draw callback's block (its user data) and the frame values that block published, held for
+// the scope's life. False without a context, a block or published values: the callback then
+// draws nothing.
+class PassFrameScope {
+public:
+    PassFrameScope(const CDrawContext* context, uint64_t userData);
+    ~PassFrameScope();
+    PassFrameScope(const PassFrameScope&) = delete;
+    PassFrameScope& operator=(const PassFrameScope&) = delete;
+    explicit operator bool() const { return m_frame != nullptr; }
+    CRenderPipeline* Block() const { return m_block; }
+    const PipelineFrameValues* Frame() const { return m_frame; }
+
+private:
+    CRenderPipeline* m_block = nullptr;
+    const PipelineFrameValues* m_frame = nullptr;
+    uint32_t m_slot = 0;
+};
 
 // ---- targets -----------------------------------------------------------------------------------
 

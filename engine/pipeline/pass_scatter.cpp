@@ -43,10 +43,9 @@ bool BuildScatterMarchConstants(float scale, uint32_t samplingNum, float out[4])
 }
 
 void DrawScatterOcclusionCb(CDrawContext* context, uint64_t userData, uint64_t) {
-    auto* block = reinterpret_cast<CRenderPipeline*>(userData);
-    if (context == nullptr || block == nullptr) return;
-    PipelineFrameReadScope scope(block->GetHandOver());
-    const PipelineFrameValues* frame = scope.Get();
+    const PassFrameScope pass(context, userData);
+    CRenderPipeline* const block = pass.Block();
+    const PipelineFrameValues* const frame = pass.Frame();
     if (frame == nullptr) return;
     float march[4];
     if (!BuildScatterMarchConstants(frame->m_scatterOcclusionScale, frame->m_scatterOcclusionSamplingNum,

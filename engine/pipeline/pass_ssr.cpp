@@ -39,10 +39,9 @@ ReflectionColors GetReflectionColors(uint32_t historyView) {
 }
 
 void DrawReflectionCb(CDrawContext* context, uint64_t userData, uint64_t parameter) {
-    auto* block = reinterpret_cast<CRenderPipeline*>(userData);
-    if (context == nullptr || block == nullptr) return;
-    PipelineFrameReadScope scope(block->GetHandOver());
-    const PipelineFrameValues* frame = scope.Get();
+    const PassFrameScope pass(context, userData);
+    CRenderPipeline* const block = pass.Block();
+    const PipelineFrameValues* const frame = pass.Frame();
     if (frame == nullptr) return;
     CDrawContext& ctx = *context;
     const ReflectionColors colors = GetReflectionColors(frame->m_historyView);

@@ -68,10 +68,9 @@ uint32_t GetLuminanceMeasureState(const CRenderPipeline& block) {
 
 void AdaptLuminanceCb(CDrawContext* context, uint64_t userData, uint64_t) {
     using namespace tonemap_detail;
-    auto* block = reinterpret_cast<CRenderPipeline*>(userData);
-    if (context == nullptr || block == nullptr) return;
-    PipelineFrameReadScope scope(block->GetHandOver());
-    const PipelineFrameValues* frame = scope.Get();
+    const PassFrameScope pass(context, userData);
+    CRenderPipeline* const block = pass.Block();
+    const PipelineFrameValues* const frame = pass.Frame();
     if (frame == nullptr) return;
     CDrawContext& ctx = *context;
     if (g_measureOwner.load(std::memory_order_acquire) != block) {
@@ -138,10 +137,9 @@ void AdaptLuminanceCb(CDrawContext* context, uint64_t userData, uint64_t) {
 }
 
 void DrawToneMapCb(CDrawContext* context, uint64_t userData, uint64_t) {
-    auto* block = reinterpret_cast<CRenderPipeline*>(userData);
-    if (context == nullptr || block == nullptr) return;
-    PipelineFrameReadScope scope(block->GetHandOver());
-    const PipelineFrameValues* frame = scope.Get();
+    const PassFrameScope pass(context, userData);
+    CRenderPipeline* const block = pass.Block();
+    const PipelineFrameValues* const frame = pass.Frame();
     if (frame == nullptr) return;
     CDrawContext& ctx = *context;
     const uint32_t i = frame->m_luminanceIndex < 2 ? frame->m_luminanceIndex : 0;

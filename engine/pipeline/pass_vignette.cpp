@@ -76,13 +76,13 @@ uint32_t GetSunShaftResultColor(int32_t blurCount) {
 }
 
 void DrawVignetteCb(CDrawContext* context, uint64_t userData, uint64_t) {
-    auto* block = reinterpret_cast<CRenderPipeline*>(userData);
-    if (context == nullptr || block == nullptr) return;
-    PipelineFrameReadScope scope(block->GetHandOver());
-    const PipelineFrameValues* frame = scope.Get();
+    const PassFrameScope pass(context, userData);
+    CRenderPipeline* const block = pass.Block();
+    const PipelineFrameValues* const frame = pass.Frame();
+    if (!pass) return;
     const CTextureView* texture =
         PackTexture(*block, CRenderPipeline::kPackVignette, CRenderPipeline::kTexVignette);
-    if (frame == nullptr || texture == nullptr) return;
+    if (texture == nullptr) return;
     CDrawContext& ctx = *context;
     ctx.PushRenderState();
     ctx.SetRenderState(render_state::kBlendEnable, 1);
@@ -99,12 +99,12 @@ void DrawVignetteCb(CDrawContext* context, uint64_t userData, uint64_t) {
 }
 
 void DrawDyingEffectCb(CDrawContext* context, uint64_t userData, uint64_t) {
-    auto* block = reinterpret_cast<CRenderPipeline*>(userData);
-    if (context == nullptr || block == nullptr) return;
-    PipelineFrameReadScope scope(block->GetHandOver());
-    const PipelineFrameValues* frame = scope.Get();
+    const PassFrameScope pass(context, userData);
+    CRenderPipeline* const block = pass.Block();
+    const PipelineFrameValues* const frame = pass.Frame();
+    if (!pass) return;
     const CTextureView* noise = PackTexture(*block, CRenderPipeline::kPackNoise, CRenderPipeline::kTexNoise0);
-    if (frame == nullptr || noise == nullptr) return;
+    if (noise == nullptr) return;
     CDrawContext& ctx = *context;
 
     // 1: the fringed image at half size.
@@ -142,10 +142,9 @@ void DrawDyingEffectCb(CDrawContext* context, uint64_t userData, uint64_t) {
 }
 
 void DrawSunShaftCb(CDrawContext* context, uint64_t userData, uint64_t) {
-    auto* block = reinterpret_cast<CRenderPipeline*>(userData);
-    if (context == nullptr || block == nullptr) return;
-    PipelineFrameReadScope scope(block->GetHandOver());
-    const PipelineFrameValues* frame = scope.Get();
+    const PassFrameScope pass(context, userData);
+    CRenderPipeline* const block = pass.Block();
+    const PipelineFrameValues* const frame = pass.Frame();
     if (frame == nullptr) return;
     CDrawContext& ctx = *context;
 

@@ -272,9 +272,12 @@ private:
         desc.colorCount = colors;
         desc.hasDepth = depth ? 1 : 0;
         ASSERT_TRUE(t.Setup(desc));
-        for (uint8_t i = 0; i < colors; ++i)
+        for (uint8_t i = 0; i < colors; ++i) {
             ASSERT_TRUE(t.Create(i, plat::gfx::Format::kR16G16B16A16Float, 1));
-        if (depth) ASSERT_TRUE(t.CreateDepth(plat::gfx::Format::kD24UnormS8Uint, 1));
+        }
+        if (depth) {
+            ASSERT_TRUE(t.CreateDepth(plat::gfx::Format::kD24UnormS8Uint, 1));
+        }
     }
 
 protected:
