@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/app/system_config.h"
 #include "tools/cfgwriter/writer.h"
 
 namespace varo::test {
@@ -22,6 +23,15 @@ std::string CanonicalSystemConfigText() {
 std::vector<uint8_t> CanonicalSystemConfigImage() {
     std::vector<cfgw::TextError> errors;
     return cfgw::CompileTextToImage(CanonicalSystemConfigText(), &errors);
+}
+
+bool ParseSystemConfigKeys(const std::vector<std::pair<const char*, int32_t>>& keys) {
+    cfgw::Writer w;
+    w.Entry("VSK_DEF_LIST_BEG").Int(static_cast<int32_t>(keys.size()));
+    for (const auto& [name, value] : keys) w.Entry("VSK_INFO").Str(name).Int(value);
+    w.Entry("VSK_DEF_LIST_END");
+    const std::vector<uint8_t> image = w.Build();
+    return ParseSystemConfig(image.data(), static_cast<uint32_t>(image.size()));
 }
 
 }  // namespace varo::test

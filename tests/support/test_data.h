@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace varo::test {
@@ -14,5 +15,8 @@ std::string ReadTestDataFile(const char* relativePath);
 // The canonical system configuration: text form, and the binary image compiled from it.
 std::string CanonicalSystemConfigText();
 std::vector<uint8_t> CanonicalSystemConfigImage();
+
+// Parses a system configuration holding just these {name, value} keys; false when it is refused.
+bool ParseSystemConfigKeys(const std::vector<std::pair<const char*, int32_t>>& keys);
 
 }  // namespace varo::test

@@ -17,7 +17,7 @@
 #include "engine/model/res_model_kinds.h"
 #include "engine/script/res_script_kinds.h"
 #include "tests/support/test_allocator.h"
-#include "tools/cfgwriter/writer.h"
+#include "tests/support/test_data.h"
 
 namespace varo {
 namespace {
@@ -39,13 +39,8 @@ protected:
         EXPECT_EQ(alloc.LiveBlocks(), 0u);
     }
     void Configure(const std::vector<std::pair<const char*, int32_t>>& keys) {
-        cfgw::Writer w;
-        w.Entry("VSK_DEF_LIST_BEG").Int(static_cast<int32_t>(keys.size()));
-        for (const auto& [name, value] : keys) w.Entry("VSK_INFO").Str(name).Int(value);
-        w.Entry("VSK_DEF_LIST_END");
-        const std::vector<uint8_t> image = w.Build();
         ResetSystemConfig();
-        ASSERT_TRUE(ParseSystemConfig(image.data(), static_cast<uint32_t>(image.size())));
+        ASSERT_TRUE(varo::test::ParseSystemConfigKeys(keys));
     }
     test::TestAllocator alloc;
     test::AllocatorTableScope scope{&alloc, {kResListAreaId}};
@@ -65,8 +60,9 @@ TEST_F(ResourceListsTest, WithoutKeysEveryListGetsItsDefault) {
     uint32_t count = 0;
     const ResourceListRow* rows = GetResourceListRows(&count);
     for (uint32_t i = 0; i < count; ++i) {
-        if (rows[i].keyHash != 0)
+        if (rows[i].keyHash != 0) {
             EXPECT_EQ(GetResourceListCapacity(rows[i]), static_cast<uint32_t>(rows[i].defaultCapacity));
+        }
     }
 }
 

@@ -13,7 +13,7 @@
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_kb_gaiji_config.h"
 #include "tests/support/test_allocator.h"
-#include "tools/cfgwriter/writer.h"
+#include "tests/support/test_data.h"
 
 namespace vesk {
 bool MenuControllerStartStep();
@@ -34,12 +34,7 @@ protected:
         EXPECT_EQ(objectArea.BadFrees() + workArea.BadFrees(), 0u);
     }
     void Configure(const std::vector<std::pair<const char*, int32_t>>& keys) {
-        cfgw::Writer w;
-        w.Entry("VSK_DEF_LIST_BEG").Int(static_cast<int32_t>(keys.size()));
-        for (const auto& [name, value] : keys) w.Entry("VSK_INFO").Str(name).Int(value);
-        w.Entry("VSK_DEF_LIST_END");
-        const std::vector<uint8_t> image = w.Build();
-        ASSERT_TRUE(varo::ParseSystemConfig(image.data(), static_cast<uint32_t>(image.size())));
+        ASSERT_TRUE(varo::test::ParseSystemConfigKeys(keys));
     }
     varo::test::TestAllocator objectArea{"MENU"};
     varo::test::TestAllocator workArea{"MENU_WORK"};

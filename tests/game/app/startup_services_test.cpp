@@ -31,7 +31,7 @@
 #include "platform/physics/physics_scene.h"
 #include "platform/physics/physics_task.h"
 #include "tests/support/test_allocator.h"
-#include "tools/cfgwriter/writer.h"
+#include "tests/support/test_data.h"
 
 namespace vesk::startup_services {
 namespace {
@@ -51,12 +51,7 @@ protected:
         EXPECT_EQ(constantArea.BadFrees() + physicsArea.BadFrees(), 0u);
     }
     void Configure(const std::vector<std::pair<const char*, int32_t>>& keys) {
-        cfgw::Writer w;
-        w.Entry("VSK_DEF_LIST_BEG").Int(static_cast<int32_t>(keys.size()));
-        for (const auto& [name, value] : keys) w.Entry("VSK_INFO").Str(name).Int(value);
-        w.Entry("VSK_DEF_LIST_END");
-        const std::vector<uint8_t> image = w.Build();
-        ASSERT_TRUE(varo::ParseSystemConfig(image.data(), static_cast<uint32_t>(image.size())));
+        ASSERT_TRUE(varo::test::ParseSystemConfigKeys(keys));
     }
     varo::test::TestAllocator constantArea{"CONSTANT"};
     varo::test::TestAllocator physicsArea{"PHSYX"};
