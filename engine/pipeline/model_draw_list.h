@@ -37,6 +37,7 @@ public:
         m_callback = callback;
         m_callbackUser = user;
     }
+    void* GetCallbackUser() const { return m_callbackUser; }
     void SetPredication(uint8_t all, uint8_t shadow) {
         m_predication[0] = all;
         m_predication[1] = shadow;

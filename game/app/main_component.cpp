@@ -21,6 +21,7 @@
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
 #include "engine/object/registration.h"
+#include "engine/object/system_global_param.h"
 #include "engine/pipeline/frame_stage.h"
 #include "engine/pipeline/line_effect_queue.h"
 #include "engine/pipeline/model_draw_list.h"
@@ -85,7 +86,8 @@ void CMainComponent::UpdatePhase01() {
 }
 
 namespace main_component_detail {
-varo::SAMPLER_OVERRIDE_RECORD g_filterRecord = varo::GetTextureFilterOverride(0);
+// The texture-filtering option's record, taken again every frame so a changed option applies.
+varo::SAMPLER_OVERRIDE_RECORD g_filterRecord = varo::GetTextureFilterOverride(1);
 
 // Frame set-up before the pipeline's scene stage: display and targets, sweeps, deletes, the
 // memory areas' frame step and the per-frame draw state.
@@ -98,6 +100,7 @@ void FrameSetUp(const varo::CRenderPipeline* pipeline) {
     list.nodeCount = 0;
     list.objectHook = nullptr;
     list.objectHookSetting = nullptr;
+    g_filterRecord = varo::GetTextureFilterOverride(varo::GetSystemGlobalParam().textureFiltering);
     if (pipeline != nullptr) varo::ResetMainDrawObjectList(*pipeline, &g_filterRecord);
     varo::ResetTrailRibbons();
     varo::GetLineEffectQueue().Clear();

@@ -6,13 +6,15 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/light/point_light.h"
-#include "engine/object/component.h"
-#include "engine/pipeline/frame_stage.h"
-#include "engine/pipeline/light_tiles.h"
-#include "engine/pipeline/pipeline_light.h"
 #include "engine/app/app_init.h"
 #include "engine/app/app_term.h"
+#include "engine/light/point_light.h"
+#include "engine/object/component.h"
+#include "engine/object/system_global_param.h"
+#include "engine/pipeline/frame_stage.h"
+#include "engine/pipeline/light_tiles.h"
+#include "engine/pipeline/model_draw_list.h"
+#include "engine/pipeline/pipeline_light.h"
 #include "game/app/main_component.h"
 #include "game/app/startup_wiring.h"
 #include "tests/engine/pipeline/pipeline_test_support.h"
@@ -70,6 +72,26 @@ TEST_F(StartupFrameHooks, TheEndComponentSnapshotsThePointLightsBeforeTheyAreWri
     varo::RunPipelineEndPhase(*m_block, varo::kPhase08);
     EXPECT_EQ(m_pool.GetSnapshotIndexList()[0].GetIndex(), 0u);
     EXPECT_EQ(LightBlockFloats()[0], 5.0f);  // the frame's own light reached the block
+    varo::ResetAppInitSteps();
+    varo::ResetAppTermSteps();
+}
+
+// The main list's sampler override follows the texture-filtering option, frame by frame.
+TEST_F(StartupFrameHooks, TheMainListTakesTheTextureFilteringOptionEachFrame) {
+    InstallGameStartupSteps();
+    varo::CSystemGlobalParam& options = varo::GetSystemGlobalParam();
+    const unsigned char saved = options.textureFiltering;
+    for (const unsigned char option : {1, 2, 0, 3}) {
+        options.textureFiltering = option;
+        varo::GetFrameStageHooks().mainPhase8Before(*m_block);
+        const auto* record = static_cast<const varo::SAMPLER_OVERRIDE_RECORD*>(
+            varo::GetMainDrawObjectList().GetCallbackUser());
+        ASSERT_NE(record, nullptr);
+        const varo::SAMPLER_OVERRIDE_RECORD expected = varo::GetTextureFilterOverride(option);
+        EXPECT_EQ(record->filterBits, expected.filterBits) << int{option};
+        EXPECT_EQ(record->enabled, expected.enabled) << int{option};
+    }
+    options.textureFiltering = saved;
     varo::ResetAppInitSteps();
     varo::ResetAppTermSteps();
 }
