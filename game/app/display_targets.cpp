@@ -7,6 +7,7 @@
 #include "engine/app/frame_loop.h"
 #include "engine/app/screen_settings.h"
 #include "engine/camera/camera.h"
+#include "engine/object/system_global_param.h"
 #include "engine/pipeline/pipeline_setup.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/render/device_unit.h"
@@ -58,6 +59,7 @@ bool UpdateDisplayAndTargets(IDisplayTargetHost& host) {
             }
         }
     }
+    host.StoreScreen(screen);
     if (screen.requestedHdr != 0) host.SetDeviceHdrOutput(screen.hdrOutput);
 
     const bool changed = host.IsDisplayChanged();
@@ -158,7 +160,21 @@ DisplayScreenValues& CDeviceDisplayTargetHost::Screen() {
         CopySizes(varo::GetScreenSizeList(varo::kScreenModeWindowed), m_windowSizes, kSizeCapacity);
     m_screen.fullScreenSizes = m_fullScreenSizes;
     m_screen.windowSizes = m_windowSizes;
+    const varo::CSystemGlobalParam& options = varo::GetSystemGlobalParam();
+    m_screen.requestedHdr = options.isHdr ? 1 : 0;
+    m_screen.appliedHdr = options.m_hdrActive;
+    m_screen.hdrOutput[0] = options.hdrIntensity;
+    m_screen.hdrOutput[1] = options.hdrGamma;
+    m_screen.hdrOutput[2] = options.hdrMinLum;
+    m_screen.hdrOutput[3] = options.hdrMaxLum;
+    m_screen.shadowMapSize = options.m_renderTargetGroupSize;
     return m_screen;
+}
+
+void CDeviceDisplayTargetHost::StoreScreen(const DisplayScreenValues& screen) {
+    varo::CSystemGlobalParam& options = varo::GetSystemGlobalParam();
+    options.isHdr = screen.requestedHdr != 0;
+    options.m_hdrActive = screen.appliedHdr;
 }
 
 float CDeviceDisplayTargetHost::UnclampedFrameTime() {

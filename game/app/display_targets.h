@@ -52,6 +52,9 @@ public:
     virtual void SetPipelineTargetsRebuilt() = 0;
     // The first camera of the camera list: its aspect ratio and aspect-changed flag.
     virtual void SetCameraAspect(float aspect) = 0;
+    // The step's HDR outcome (a withdrawn request, the applied state) goes back to where the host
+    // keeps its screen settings; a host that keeps them in Screen() itself has nothing to do.
+    virtual void StoreScreen(const DisplayScreenValues& screen) { (void)screen; }
 };
 
 inline constexpr float kHdrSettleSeconds = 0.5f;
@@ -73,13 +76,14 @@ IDisplayTargetHost* SetDisplayTargetHost(IDisplayTargetHost* host);  // returns 
 // values, the back-buffer re-creation of the last present), the screen settings' mode, indexes
 // and size lists, the main component's pipeline (its target views, its reset request) and the
 // first camera of the start-up's camera table. Without a device unit HDR counts as locked, no
-// display change is seen and targets read as 0 x 0. The HDR bytes, the output values and the
-// shadow-map size live here for the whole run.
+// display change is seen and targets read as 0 x 0. The HDR request and state, the output values
+// and the shadow-map size are the system options' ("isHdr" and the state kept in step with it,
+// the four HDR output values, the render-target group size).
 class CDeviceDisplayTargetHost final : public IDisplayTargetHost {
 public:
     static constexpr uint32_t kSizeCapacity = 256;
 
-    // Refreshed from the screen settings on every call.
+    // Refreshed from the screen settings and the system options on every call.
     DisplayScreenValues& Screen() override;
     float UnclampedFrameTime() override;
     bool IsHdrLocked() override;
@@ -94,6 +98,7 @@ public:
     void RecreatePipelineTargets() override;
     void SetPipelineTargetsRebuilt() override;
     void SetCameraAspect(float aspect) override;
+    void StoreScreen(const DisplayScreenValues& screen) override;
 
     // Resizes that failed (a target keeps its old buffers then), for diagnosis.
     uint32_t GetFailedResizes() const { return m_failedResizes; }

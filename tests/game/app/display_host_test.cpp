@@ -9,6 +9,7 @@
 #include "engine/app/app_init.h"
 #include "engine/app/screen_settings.h"
 #include "engine/camera/camera.h"
+#include "engine/object/system_global_param.h"
 #include "engine/render/main_render_target.h"
 #include "game/app/display_targets.h"
 #include "tests/engine/render/device_test_support.h"
@@ -23,8 +24,10 @@ protected:
     void SetUp() override {
         varo::ResetScreenState();
         SetHdrSettleTimer(0.0f);
+        saved = options;
     }
     void TearDown() override {
+        options = saved;
         varo::ReleaseAppCameras();
         varo::ReleaseMainRenderTarget();
         table.Release();
@@ -55,6 +58,9 @@ protected:
     varo::test::AllocatorTableScope areasAndCameras{&allocator, {1, 2, 3, 7, 36, 41, 42, 43, 44, 45, 46}};
     varo::test::DisplayTable table;
     CDeviceDisplayTargetHost host;
+    // The screen settings the device host reads and writes.
+    varo::CSystemGlobalParam& options = varo::GetSystemGlobalParam();
+    varo::CSystemGlobalParam saved;
 };
 
 TEST_F(DeviceDisplayHost, BackBufferChangeResizesTargetsMainSetAndCamera) {
@@ -102,7 +108,7 @@ TEST_F(DeviceDisplayHost, BackBufferChangeResizesTargetsMainSetAndCamera) {
 
 TEST_F(DeviceDisplayHost, ShadowMapSizeResizesTheShadowTargets) {
     Start();
-    host.Screen().shadowMapSize = 128;
+    options.m_renderTargetGroupSize = 128;
     UpdateDisplayAndTargets(host);
     for (uint32_t i : {11u, 12u, 13u, 15u, 16u}) EXPECT_EQ(Target(i).width, 128) << i;
     EXPECT_EQ(Target(11).depth->texture->GetDesc().width, 128u);
@@ -122,7 +128,7 @@ plat::display::HdrDisplaySetting ListedHdr10(bool refuse) {
 TEST_F(DeviceDisplayHost, HdrSwitchesInExclusiveFullScreenAndOffAtOnce) {
     Start(ListedHdr10(false));
     DisplayScreenValues& values = host.Screen();
-    values.requestedHdr = 1;
+    options.isHdr = true;
     UpdateDisplayAndTargets(host);  // windowed: waits
     EXPECT_FALSE(unit->IsHdrOn());
     EXPECT_EQ(values.requestedHdr, 1);
@@ -135,25 +141,32 @@ TEST_F(DeviceDisplayHost, HdrSwitchesInExclusiveFullScreenAndOffAtOnce) {
     const float* output = unit->GetHdrOutputParams();
     EXPECT_EQ(output[0], 3.0f);
     EXPECT_EQ(output[1], 2.2f);
+    options.hdrIntensity = 5.0f;  // the options menu's value reaches the device next frame
+    UpdateDisplayAndTargets(host);
+    EXPECT_EQ(output[0], 5.0f);
 
-    values.requestedHdr = 0;
+    EXPECT_EQ(options.m_hdrActive, 1);  // kept in step with the request
+
+    options.isHdr = false;
     UpdateDisplayAndTargets(host);
     EXPECT_FALSE(unit->IsHdrOn());
     EXPECT_EQ(values.appliedHdr, 0);
+    EXPECT_EQ(options.m_hdrActive, 0);
 }
 
 TEST_F(DeviceDisplayHost, RefusedHdrWithdrawsTheRequest) {
     Start(ListedHdr10(true));
     ASSERT_EQ(unit->ToggleFullScreen(&Target(0), 0), 1);
-    host.Screen().requestedHdr = 1;
+    options.isHdr = true;
     UpdateDisplayAndTargets(host);
     EXPECT_FALSE(unit->IsHdrOn());
     EXPECT_EQ(host.Screen().requestedHdr, 0);
+    EXPECT_FALSE(options.isHdr);  // the options show the withdrawn request
 }
 
 TEST_F(DeviceDisplayHost, WithoutADeviceNothingChanges) {
-    host.Screen().requestedHdr = 1;
-    host.Screen().shadowMapSize = 512;
+    options.isHdr = true;
+    options.m_renderTargetGroupSize = 512;
     EXPECT_TRUE(host.IsHdrLocked());
     EXPECT_TRUE(UpdateDisplayAndTargets(host));
     EXPECT_EQ(host.Screen().requestedHdr, 1);  // locked: the request stays for a later device
