@@ -349,21 +349,9 @@ void ResetSeqCommandTables() {
 
 varo::SequenceCommandFn FindSeqCommand(int32_t id, const varo::SequenceCommandEntry* entries, uint32_t count,
                                        varo::SequenceCommandFn fallback) {
-    if (entries == nullptr || count == 0) return fallback;
-    int32_t lo = 0;
-    int32_t hi = static_cast<int32_t>(count) - 1;
-    while (hi >= lo) {
-        const int32_t mid = lo + (hi - lo) / 2;
-        const int32_t midId = static_cast<int32_t>(entries[mid].number);
-        if (midId == id) return entries[mid].handler;
-        if (id < midId) {
-            if (mid < 1) break;
-            hi = mid - 1;
-        } else {
-            lo = mid + 1;
-        }
-    }
-    return fallback;
+    const varo::SequenceCommandEntry* row = varo::FindDispatchRow<varo::DispatchKeyOrder::kSigned>(
+        entries, count, static_cast<uint32_t>(id));
+    return row != nullptr ? row->handler : fallback;
 }
 
 }  // namespace vesk
