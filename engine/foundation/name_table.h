@@ -76,6 +76,18 @@ constexpr bool NameTableHashesUnique(const NameNumberRow<Number>* rows, uint16_t
     return true;
 }
 
+// The first of rows[0..count) whose `nameHash` is nameHash, or null: the search of tables kept in
+// their written order (not sorted; the first matching row wins). Any row type with a `nameHash`
+// field will do.
+template <typename Row>
+constexpr const Row* FindNameRowLinear(const Row* rows, std::size_t count, uint32_t nameHash) {
+    if (rows == nullptr) return nullptr;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (rows[i].nameHash == nameHash) return &rows[i];
+    }
+    return nullptr;
+}
+
 // Rows sorted by the compiler, for tables whose names are all fixed: constant-initialised data
 // that is ready before any code runs.
 template <typename Number, std::size_t N>

@@ -18,10 +18,8 @@ const varo::NameNumberRow<int32_t>* GetFacialTypeNames() {
 }
 
 int32_t FindFacialType(uint32_t nameHash, int32_t fallback) {
-    for (const varo::NameNumberRow<int32_t>& row : facial_types_detail::kRows) {
-        if (row.nameHash == nameHash) return row.number;
-    }
-    return fallback;
+    const auto* row = varo::FindNameRowLinear(facial_types_detail::kRows, kFacialTypeNameCount, nameHash);
+    return row != nullptr ? row->number : fallback;
 }
 
 }  // namespace vesk

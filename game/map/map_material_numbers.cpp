@@ -2,6 +2,7 @@
 #include "game/map/map_material_numbers.h"
 
 #include "engine/foundation/hash.h"
+#include "engine/foundation/name_table.h"
 
 namespace vesk {
 namespace map_material_detail {
@@ -31,10 +32,9 @@ const std::array<MapMaterialNumberRow, kMapMaterialRowCount>& GetMapMaterialNumb
 }
 
 uint8_t FindMapMaterialNumber(uint32_t typeHash) {
-    for (const MapMaterialNumberRow& row : map_material_detail::kMapMaterialRows) {
-        if (row.nameHash == typeHash) return row.number;
-    }
-    return kMapMaterialNoNumber;
+    const auto& rows = map_material_detail::kMapMaterialRows;
+    const MapMaterialNumberRow* row = varo::FindNameRowLinear(rows.data(), rows.size(), typeHash);
+    return row != nullptr ? row->number : kMapMaterialNoNumber;
 }
 
 void BuildMapMaterialNumbers(const uint32_t* typeHashes, uint32_t count, uint8_t* numbers) {

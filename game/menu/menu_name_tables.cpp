@@ -49,13 +49,6 @@ constexpr Row kInputCommandRows[kInputCommandNameCount] = {
     {"CMD_MOUSE_WHEEL_UP"_h, "CMD_MOUSE_WHEEL_UP"_h},
     {"CMD_MOUSE_WHEEL_DOWN"_h, "CMD_MOUSE_WHEEL_DOWN"_h},
 };
-
-const Row* FindMenuNameRow(const Row* rows, uint16_t count, uint32_t nameHash) {
-    for (uint16_t i = 0; i < count; ++i) {
-        if (rows[i].nameHash == nameHash) return &rows[i];
-    }
-    return nullptr;
-}
 }  // namespace menu_name_tables_detail
 
 const varo::NameNumberRow<uint32_t>* GetMenuEventNames() {
@@ -69,18 +62,18 @@ const varo::NameNumberRow<uint32_t>* GetInputCommandNames() {
 }
 
 uint32_t FindMenuEventId(uint32_t nameHash, uint32_t fallback) {
-    const auto* row = menu_name_tables_detail::FindMenuNameRow(menu_name_tables_detail::kMenuEventRows,
+    const auto* row = varo::FindNameRowLinear(menu_name_tables_detail::kMenuEventRows,
                                                                kMenuEventNameCount, nameHash);
     return row != nullptr ? row->number : fallback;
 }
 uint32_t FindListCommandNumber(uint32_t nameHash, uint32_t fallback) {
-    const auto* row = menu_name_tables_detail::FindMenuNameRow(menu_name_tables_detail::kListCommandRows,
+    const auto* row = varo::FindNameRowLinear(menu_name_tables_detail::kListCommandRows,
                                                                kListCommandNameCount, nameHash);
     return row != nullptr ? row->number : fallback;
 }
 bool IsInputCommandName(uint32_t nameHash) {
     return nameHash != 0 &&
-           menu_name_tables_detail::FindMenuNameRow(menu_name_tables_detail::kInputCommandRows,
+           varo::FindNameRowLinear(menu_name_tables_detail::kInputCommandRows,
                                                     kInputCommandNameCount, nameHash) != nullptr;
 }
 

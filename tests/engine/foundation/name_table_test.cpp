@@ -114,5 +114,16 @@ TEST(NameTable, SortedByTheCompiler) {
     EXPECT_EQ(FindNameNumber(kTable, HashName("a")), 1);
 }
 
+// Unsorted tables searched in written order: the first of two rows with one hash wins, a miss
+// reads no row past the count, and no rows at all is a miss.
+TEST(NameTable, LinearSearchKeepsWrittenOrder) {
+    const auto rows = HeapRows({{"z"_h, 1}, {"a"_h, 2}, {"z"_h, 3}, {"q"_h, 4}});
+    EXPECT_EQ(FindNameRowLinear(rows.get(), 4, "z"_h), &rows[0]);
+    EXPECT_EQ(FindNameRowLinear(rows.get(), 4, "q"_h), &rows[3]);
+    EXPECT_EQ(FindNameRowLinear(rows.get(), 3, "q"_h), nullptr);
+    EXPECT_EQ(FindNameRowLinear(rows.get(), 4, "none"_h), nullptr);
+    EXPECT_EQ(FindNameRowLinear<Row>(nullptr, 4, "z"_h), nullptr);
+}
+
 }  // namespace
 }  // namespace varo
