@@ -4,23 +4,17 @@
 #include "engine/foundation/hash.h"
 #include "engine/light/point_light_block.h"
 #include "engine/light/point_light_ctrl_chr.h"
+#include "engine/object/class_registry.h"
 #include "engine/object/registration.h"
 
 namespace varo {
 namespace point_light_classes_detail {
 
-template <class T>
-void CompletePointLightClass(uint32_t hash) {
-    if (CompleteClassRegistration(hash, &T::Create, static_cast<uint32_t>(sizeof(T)))) {
-        T::BindRegistration(FindClassRegistration(hash));
-    }
-}
-
 void CompletePointLightClasses() {
     using varo::operator""_h;
-    CompletePointLightClass<CPointLightSetUBProperty>("CPointLightSetUBProperty"_h);
-    CompletePointLightClass<CPointLightNearSearch>("CPointLightNearSearch"_h);
-    CompletePointLightClass<CPointLightCtrlChr>("CPointLightCtrlChr"_h);
+    CompleteAndBindClass<CPointLightSetUBProperty>("CPointLightSetUBProperty"_h);
+    CompleteAndBindClass<CPointLightNearSearch>("CPointLightNearSearch"_h);
+    CompleteAndBindClass<CPointLightCtrlChr>("CPointLightCtrlChr"_h);
 }
 
 VARO_STARTUP_RECORD(kPointLightClassesRecord, StartupKind::kClassRegistration, kStartupRankEngine,

@@ -10,6 +10,7 @@
 #include "engine/foundation/allocator.h"
 #include "engine/model/res_anime.h"
 #include "engine/object/component_type.h"
+#include "engine/object/class_registry.h"
 #include "engine/object/registration.h"
 
 namespace varo {
@@ -266,19 +267,12 @@ CProperty* AddCharaReflectionProbe(CObject* object) {
 
 namespace model_display_detail {
 
-template <class T>
-void CompleteDisplayClass(uint32_t hash) {
-    if (CompleteClassRegistration(hash, &T::Create, static_cast<uint32_t>(sizeof(T)))) {
-        T::BindRegistration(FindClassRegistration(hash));
-    }
-}
-
 void CompleteModelDisplayClasses() {
     using varo::operator""_h;
-    CompleteDisplayClass<gmdCObjModelLodInfo>("gmdCObjModelLodInfo"_h);
-    CompleteDisplayClass<CReferenceLoopAnimeComponent>("CReferenceLoopAnimeComponent"_h);
-    CompleteDisplayClass<CMenuRefMaterialSync>("CMenuRefMaterialSync"_h);
-    CompleteDisplayClass<CMenuSimpleAnimation>("CMenuSimpleAnimation"_h);
+    CompleteAndBindClass<gmdCObjModelLodInfo>("gmdCObjModelLodInfo"_h);
+    CompleteAndBindClass<CReferenceLoopAnimeComponent>("CReferenceLoopAnimeComponent"_h);
+    CompleteAndBindClass<CMenuRefMaterialSync>("CMenuRefMaterialSync"_h);
+    CompleteAndBindClass<CMenuSimpleAnimation>("CMenuSimpleAnimation"_h);
 }
 
 VARO_STARTUP_RECORD(kModelDisplayClassesRecord, StartupKind::kClassRegistration, kStartupRankEngine,

@@ -70,6 +70,14 @@ uint32_t GetClassRegistrationCount();
 bool CompleteClassRegistration(uint32_t classHash, ClassCreatorFn creator, uint32_t objectSize);
 // True while the class still has the creator that answers null for a class not built yet.
 bool IsClassCreatorPending(const ClassRegistration* registration);
+// Completes the registration of T (creator T::Create, size sizeof(T)) and binds it to T through
+// T::BindRegistration; false, with nothing bound, when CompleteClassRegistration refuses.
+template <class T>
+bool CompleteAndBindClass(uint32_t classHash) {
+    if (!CompleteClassRegistration(classHash, &T::Create, static_cast<uint32_t>(sizeof(T)))) return false;
+    T::BindRegistration(FindClassRegistration(classHash));
+    return true;
+}
 
 // The one static link that is never attached anywhere: a creator's answer for "handled, nothing
 // made". The creation path never links, registers or frees it.

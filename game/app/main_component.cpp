@@ -20,6 +20,7 @@
 #include "engine/light/point_light.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
+#include "engine/object/class_registry.h"
 #include "engine/object/registration.h"
 #include "engine/object/system_global_param.h"
 #include "engine/pipeline/frame_stage.h"
@@ -227,16 +228,9 @@ void CMainEndComponent::UpdatePhase100() {
     main_component_detail::RunEndPhase(varo::kPhase100);
 }
 
-template <class T>
-bool CompleteMainClass(uint32_t hash) {
-    if (!varo::CompleteClassRegistration(hash, &T::Create, static_cast<uint32_t>(sizeof(T)))) return false;
-    T::BindRegistration(varo::FindClassRegistration(hash));
-    return true;
-}
-
 bool CompleteMainComponentClasses() {
-    const bool main = CompleteMainClass<CMainComponent>("CMainComponent"_h);
-    const bool end = CompleteMainClass<CMainEndComponent>("CMainEndComponent"_h);
+    const bool main = varo::CompleteAndBindClass<CMainComponent>("CMainComponent"_h);
+    const bool end = varo::CompleteAndBindClass<CMainEndComponent>("CMainEndComponent"_h);
     return main && end;
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "engine/object/object.h"
+#include "engine/object/class_registry.h"
 #include "engine/object/registration.h"
 #include "game/chara/chara_light_params.h"
 
@@ -150,12 +151,7 @@ VARO_PROPERTY_TABLE(CCharaLightData, CUniformBlockProperty::PropertyTable()){
 // clang-format on
 
 bool CompleteCharaLightDataClass() {
-    if (!varo::CompleteClassRegistration("CCharaLightData"_h, &CCharaLightData::Create,
-                                         static_cast<uint32_t>(sizeof(CCharaLightData)))) {
-        return false;
-    }
-    CCharaLightData::BindRegistration(varo::FindClassRegistration("CCharaLightData"_h));
-    return true;
+    return varo::CompleteAndBindClass<CCharaLightData>("CCharaLightData"_h);
 }
 
 namespace chara_light_data_detail {

@@ -4,6 +4,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
+#include "engine/object/class_registry.h"
 #include "engine/object/registration.h"
 #include "engine/render/shader_library.h"
 
@@ -38,10 +39,7 @@ CDrawLetterBox* GetDrawLetterBox() {
 
 bool CompleteDrawLetterBoxClass() {
     const uint32_t hash = "CDrawLetterBox"_h;
-    if (varo::CompleteClassRegistration(hash, &CDrawLetterBox::Create,
-                                        static_cast<uint32_t>(sizeof(CDrawLetterBox)))) {
-        CDrawLetterBox::BindRegistration(varo::FindClassRegistration(hash));
-    }
+    varo::CompleteAndBindClass<CDrawLetterBox>(hash);
     varo::ClassRegistration* registration = varo::FindClassRegistration(hash);
     return registration != nullptr && !varo::IsClassCreatorPending(registration);
 }

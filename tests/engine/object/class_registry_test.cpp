@@ -45,6 +45,14 @@ CProperty* FailingCreator(uint8_t, void* memory, CObject*, CResProperty*) {
     g_creatorLog.push_back(memory != nullptr ? "pooled" : "area");
     return nullptr;
 }
+// A class that counts its bindings, for the refused complete-and-bind.
+struct RegTestBindProbe {
+    static CProperty* Create(uint8_t, void*, CObject*, CResProperty*) { return nullptr; }
+    static void BindRegistration(ClassRegistration*) { ++s_binds; }
+    static inline int s_binds = 0;
+};
+
+
 CProperty* NullLinkCreator(uint8_t, void*, CObject*, CResProperty*) {
     return GetNullLink();
 }
@@ -153,6 +161,10 @@ TEST_F(ClassRegistryTest, LookupsAndPendingClasses) {
     // Completing needs a real creator, and works once.
     EXPECT_FALSE(CompleteClassRegistration("CMapDoor"_h, nullptr, 8));
     EXPECT_FALSE(CompleteClassRegistration("NoSuchClass"_h, &NullLinkCreator, 8));
+    // A refused completion binds nothing.
+    EXPECT_FALSE(CompleteAndBindClass<RegTestBindProbe>("NoSuchClass"_h));
+    EXPECT_FALSE(CompleteAndBindClass<RegTestBindProbe>("ParticleSetup"_h));  // already complete
+    EXPECT_EQ(RegTestBindProbe::s_binds, 0);
     EXPECT_FALSE(IsClassCreatorPending(FindClassRegistration("ParticleSetup"_h)));
 }
 
