@@ -25,6 +25,8 @@ enum AreaId : uint8_t {
     kAreaConstant = 7,
     kAreaTemporary = 8,
     kAreaShader = 9,
+    kAreaMenuObj = 27,
+    kAreaMenuResGpu = 29,
 };
 
 // The configuration name of each area id, index = id.

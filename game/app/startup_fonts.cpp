@@ -16,19 +16,17 @@ using varo::operator""_h;
 namespace startup_fonts_detail {
 
 constexpr int32_t kFontPoolDefault = 512;
-// The boot textures are held with the allocator the main component's set-up asks with.
-constexpr uint8_t kFontBootTextureAllocator = 7;
-
 bool FontPoolStep() {
     const int32_t blocks = varo::GetSystemConfigValue("FONT_POOL_NUM"_h, kFontPoolDefault);
     return blocks > 0 && varo::CreateFontTextPool(static_cast<uint32_t>(blocks), varo::kAreaConstant);
 }
 
+// The step that loads the boot textures (into the constant area); the main component's set-up
+// later takes the ones held here.
 bool FontsAndBootTexturesStep() {
-    return varo::LoadFontStyles() && varo::LoadBattleMenuTexture(kFontBootTextureAllocator) &&
-           varo::LoadPostEffectTexture(kFontBootTextureAllocator) &&
-           varo::LoadCubemapTexture(kFontBootTextureAllocator) &&
-           varo::LoadCharaShaderTexture(kFontBootTextureAllocator);
+    return varo::LoadFontStyles() && varo::LoadBattleMenuTexture(varo::kAreaConstant) &&
+           varo::LoadPostEffectTexture(varo::kAreaConstant) && varo::LoadCubemapTexture(varo::kAreaConstant) &&
+           varo::LoadCharaShaderTexture(varo::kAreaConstant);
 }
 
 void FontsTerm() {

@@ -6,6 +6,7 @@
 #include "engine/app/app_term.h"
 #include "engine/app/manager_types.h"
 #include "engine/app/system_config.h"
+#include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "game/app/startup_wiring.h"
 #include "game/menu/menu_controller.h"
@@ -15,8 +16,6 @@ namespace vesk {
 using varo::operator""_h;
 
 namespace startup_menu_detail {
-constexpr uint8_t kMenuControllerArea = 27;
-constexpr uint8_t kMenuControllerWorkArea = 29;
 
 bool MenuControllerPhase(uint32_t phase, float stepTime) {
     CMenuController* controller = GetMenuController();
@@ -31,7 +30,7 @@ bool MenuControllerStartStep() {
     const uint32_t events = varo::GetSystemConfigCount(
         "MENU_CTRL_EVENT_NUM"_h, static_cast<int32_t>(CMenuController::kDefaultEventCount));
     const bool made =
-        CreateMenuController(d::kMenuControllerArea, d::kMenuControllerWorkArea, controllers, events);
+        CreateMenuController(varo::kAreaMenuObj, varo::kAreaMenuResGpu, controllers, events);
     varo::SetManagerWork(varo::ManagerType::kMenuController, made ? &d::MenuControllerPhase : nullptr);
     const bool typed = varo::GetManagerComponentType(varo::ManagerType::kMenuController,
                                                      CMenuController::kPhaseMask) != nullptr;

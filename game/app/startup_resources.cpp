@@ -30,7 +30,6 @@ using varo::operator""_h;
 
 namespace startup_resources_detail {
 
-constexpr uint8_t kMenuObjectArea = 27;
 bool g_simpleAnimeRefHeld = false;
 
 bool ObjectResourceHookStep() {
@@ -83,7 +82,7 @@ bool MessageTableStep() {
 bool MenuRenderStep() {
     varo::CObject* root = varo::GetAppRootObject();
     if (root == nullptr) return false;
-    auto* object = varo::CreateObjectInArea<varo::CObject>(kMenuObjectArea, "CMenuRender", root, 0);
+    auto* object = varo::CreateObjectInArea<varo::CObject>(varo::kAreaMenuObj, "CMenuRender", root, 0);
     if (object == nullptr) return false;
     auto* render = static_cast<varo::CMenuRender*>(object->FindProperty("CMenuRender"_h, true));
     return render != nullptr && render->Setup(&varo::GetMenuRenderStartupSetup());

@@ -8,12 +8,14 @@
 #include "engine/app/manager_types.h"
 #include "engine/app/store_dialog.h"
 #include "engine/app/system_config.h"
+#include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/input_override.h"
 #include "engine/input/input_device_set.h"
 #include "engine/object/component.h"
 #include "engine/object/shared_job_queues.h"
 #include "engine/physics/apex_manager.h"
+#include "engine/physics/physics_cloth.h"
 #include "engine/physics/physics_step.h"
 #include "engine/physics/physx_manager.h"
 #include "engine/render/device_unit.h"
@@ -30,9 +32,6 @@ using varo::operator""_h;
 namespace startup_services {
 namespace startup_services_detail {
 
-constexpr uint8_t kServiceListArea = 7;  // lists, tables and job arrays of the start-up
-constexpr uint8_t kPhysicsArea = 10;
-
 // Model components queue themselves; a pass runs the job call the component stored.
 void RunQueuedComponent(void* component, uint32_t) {
     varo::CComponent::RunJobCall(component);
@@ -44,9 +43,9 @@ bool ParallelQueuesStep() {
     using namespace startup_services_detail;
     // The animation and IK work items are installed by their owners (SetHandler); until then a
     // queued item is taken and dropped.
-    const bool animation = varo::GetAnimationJobQueue().Init("gmdCAnimationJob", kServiceListArea, nullptr);
-    const bool ik = varo::GetModelIkJobQueue().Init("gmdCObjModelIkJob", kServiceListArea, nullptr);
-    const bool component = varo::GetModelComponentJobQueue().Init("gmdCObjModelComponent", kServiceListArea,
+    const bool animation = varo::GetAnimationJobQueue().Init("gmdCAnimationJob", varo::kAreaConstant, nullptr);
+    const bool ik = varo::GetModelIkJobQueue().Init("gmdCObjModelIkJob", varo::kAreaConstant, nullptr);
+    const bool component = varo::GetModelComponentJobQueue().Init("gmdCObjModelComponent", varo::kAreaConstant,
                                                                   &RunQueuedComponent);
     return animation && ik && component;
 }
@@ -67,9 +66,9 @@ bool EffectControllersStep() {
     // The particle components queue their own work; until the particle code installs its
     // handlers a queued item is taken and dropped.
     const bool root =
-        varo::GetParticleRootJobQueue().Init("CParticleRootComponentJob", kServiceListArea, nullptr);
+        varo::GetParticleRootJobQueue().Init("CParticleRootComponentJob", varo::kAreaConstant, nullptr);
     const bool obj =
-        varo::GetParticleObjJobQueue().Init("CParticleObjComponentJob", kServiceListArea, nullptr);
+        varo::GetParticleObjJobQueue().Init("CParticleObjComponentJob", varo::kAreaConstant, nullptr);
     const bool lineType = varo::GetManagerComponentType(varo::ManagerType::kLineEffUtility, 0x1A) != nullptr;
     const bool cmdType = varo::GetManagerComponentType(varo::ManagerType::kCmdEffectUtility, 0x6) != nullptr;
     return root && obj && lineType && cmdType;
@@ -86,7 +85,7 @@ bool SoundManagerStep() {
     init.busNum = 8;
     const bool sound = GetGameSoundManagerInstance().Start(init);
     const bool motion = GetMotionSoundManager().CreateList(
-        varo::GetSystemConfigCount("OBJ_PLAY_ANIME_INFO_NUM"_h, 4096), kServiceListArea);
+        varo::GetSystemConfigCount("OBJ_PLAY_ANIME_INFO_NUM"_h, 4096), varo::kAreaConstant);
     return sound && motion;
 }
 
@@ -96,7 +95,7 @@ void SoundTerm() {
 }
 
 bool InputDevicesStep() {
-    varo::GetInputOverrideManager().SetAllocatorId(startup_services_detail::kServiceListArea);
+    varo::GetInputOverrideManager().SetAllocatorId(varo::kAreaConstant);
     bool started = true;
     if (varo::GetKeyboard() == nullptr && varo::GetFirstPadArray() == nullptr)
         started = varo::InputDevicesStart();
@@ -116,7 +115,7 @@ uint32_t PhysXThreadCount() {
 
 bool PhysXStep() {
     varo::PhysXInitDesc desc;
-    desc.areaId = startup_services_detail::kPhysicsArea;
+    desc.areaId = varo::kAreaPhysx;
     desc.filterShader = &PhysXGameFilterShader;
     desc.filterCallback = &GetPhysXSimulationFilterCallback();
     desc.threadCount = PhysXThreadCount();

@@ -10,6 +10,7 @@
 #include "engine/app/boot_files.h"
 #include "engine/app/file_system_start.h"
 #include "engine/app/platform_services.h"
+#include "engine/foundation/allocator.h"
 #include "engine/pipeline/color_overlay.h"
 #include "engine/pipeline/effect_passes.h"
 #include "engine/pipeline/frame_stage.h"
@@ -85,19 +86,19 @@ bool ColorObjectsStep() {
 }
 
 // The common texture packs the main component's set-up takes; each comes from the boot-file
-// holder, which keeps its own reference until the teardown.
-constexpr uint8_t kBootTextureAllocator = 7;
+// holder, which keeps its own reference until the teardown. The fonts step loaded them already,
+// so each request answers at once with the held texture (it loads only when that step did not).
 varo::CResTexture* CharaShaderTexture() {
-    return varo::LoadCharaShaderTexture(kBootTextureAllocator) ? varo::GetCharaShaderTexture() : nullptr;
+    return varo::LoadCharaShaderTexture(varo::kAreaConstant) ? varo::GetCharaShaderTexture() : nullptr;
 }
 varo::CResTexture* CubemapTexture() {
-    return varo::LoadCubemapTexture(kBootTextureAllocator) ? varo::GetCubemapTexture() : nullptr;
+    return varo::LoadCubemapTexture(varo::kAreaConstant) ? varo::GetCubemapTexture() : nullptr;
 }
 varo::CResTexture* PostEffectTexture() {
-    return varo::LoadPostEffectTexture(kBootTextureAllocator) ? varo::GetPostEffectTexture() : nullptr;
+    return varo::LoadPostEffectTexture(varo::kAreaConstant) ? varo::GetPostEffectTexture() : nullptr;
 }
 varo::CResTexture* BattleMenuTexture() {
-    return varo::LoadBattleMenuTexture(kBootTextureAllocator) ? varo::GetBattleMenuTexture() : nullptr;
+    return varo::LoadBattleMenuTexture(varo::kAreaConstant) ? varo::GetBattleMenuTexture() : nullptr;
 }
 
 void ObjectRangeToDrawList(const varo::ObjectRange& range, void*) {

@@ -1,6 +1,7 @@
 // The game's effect manager: its lists, its overrides of the engine's manager and its start-up.
 #include "game/effect/game_effect_manager.h"
 
+#include "engine/effect/effect_controller.h"
 #include "engine/file/res_effect_base.h"
 #include "engine/file/res_list.h"
 #include "engine/foundation/hash.h"
@@ -13,9 +14,6 @@ using varo::operator""_h;
 namespace game_effect_manager_detail {
 
 CEffectManager g_effectManager;
-
-constexpr uint8_t kAreaEffectObjects = 23;
-constexpr uint8_t kAreaEffectResources = 24;
 
 varo::TResList<varo::CResEffectBase>* EffectResources() {
     return varo::TResListRegistry<varo::CResEffectBase>::GetCurrentList();
@@ -51,12 +49,12 @@ bool CEffectManager::Init(uint32_t objectCount, uint32_t groupCount, uint32_t cu
     m_loadList.Create(resources != nullptr ? resources->GetCapacity() : 0);
     if (m_waitPlayList.IsCreated()) m_waitPlayList.Release();
     m_waitPlayList.SetEqualKeyFirst(false);
-    m_waitPlayList.Create(kAreaEffectObjects, kWaitPlayCapacity, true);
+    m_waitPlayList.Create(varo::kAreaEffectObj, kWaitPlayCapacity, true);
     if (m_resGroupList.IsCreated()) m_resGroupList.Release();
     m_resGroupList.SetEqualKeyFirst(false);
-    m_resGroupList.Create(kAreaEffectResources, groupCount, true);
+    m_resGroupList.Create(varo::kAreaEffectRes, groupCount, true);
     m_resGroupPeak = 0;
-    m_culling.Create(cullingCount, kAreaEffectResources);
+    m_culling.Create(cullingCount, varo::kAreaEffectRes);
     return true;
 }
 

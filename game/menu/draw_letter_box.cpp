@@ -1,6 +1,7 @@
 // The letter box component and its start-up (see draw_letter_box.h).
 #include "game/menu/draw_letter_box.h"
 
+#include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
@@ -47,7 +48,7 @@ bool CompleteDrawLetterBoxClass() {
 CDrawLetterBox* CreateDrawLetterBox(varo::CObject* parent) {
     if (parent == nullptr) return nullptr;
     varo::CObject* object =
-        varo::CreateObjectInArea<varo::CObject>(kLetterBoxArea, "CDrawLetterBox", parent, 0);
+        varo::CreateObjectInArea<varo::CObject>(varo::kAreaMenuObj, "CDrawLetterBox", parent, 0);
     if (object == nullptr) return nullptr;
     auto* box = static_cast<CDrawLetterBox*>(object->FindProperty("CDrawLetterBox"_h, true));
     if (box == nullptr) {

@@ -16,8 +16,6 @@ class CObject;
 
 namespace vesk {
 
-inline constexpr uint8_t kLetterBoxArea = 27;  // the menu objects' memory area
-
 class CDrawLetterBox final
     : public varo::TAddPropertyCreator<CDrawLetterBox, varo::TComponent<CDrawLetterBox>> {
 public:

@@ -1,6 +1,7 @@
 // The game sound manager's start and stop (see game_sound_manager.h).
 #include "game/sound/game_sound_manager.h"
 
+#include "engine/foundation/allocator.h"
 #include "engine/sound/sound_manager.h"
 #include "platform/audio/audio.h"
 
@@ -18,7 +19,7 @@ bool CGameSoundManager::Start(const GAME_SOUND_INIT& init) {
     varo::CSoundManager& sound = varo::GetSoundManager();
     // The list capacities are 16-bit; larger settings are clamped by the lists themselves.
     auto capacity = [](uint32_t value) { return static_cast<uint16_t>(value > 0xFFFFu ? 0xFFFFu : value); };
-    if (!sound.Create(kListAreaId, capacity(init.resourceNum), capacity(init.playNum),
+    if (!sound.Create(varo::kAreaConstant, capacity(init.resourceNum), capacity(init.playNum),
                       capacity(init.playNum))) {
         plat::audio::End();
         return false;

@@ -24,8 +24,6 @@ struct GAME_SOUND_INIT {
 
 class CGameSoundManager {
 public:
-    static constexpr uint8_t kListAreaId = 7;
-
     // False, with nothing left started, when the middleware, a list or the thread fails. A
     // started manager is stopped first.
     bool Start(const GAME_SOUND_INIT& init);

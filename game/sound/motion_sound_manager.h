@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine/foundation/allocator.h"
 #include "engine/foundation/list_data.h"
 
 namespace vesk {
@@ -21,7 +22,7 @@ public:
                                             varo::CListDataDataIF<MOTION_SOUND_INFO, uint32_t>>;
 
     // Creates the keyed list in memory area `areaId`; false when it cannot, or when it exists.
-    bool CreateList(uint32_t capacity, uint8_t areaId = 7);
+    bool CreateList(uint32_t capacity, uint8_t areaId = varo::kAreaConstant);
     // Empties, then releases the list. Safe when it was never created, and twice.
     void ReleaseList();
     MotionSoundList& GetList() { return m_list; }

@@ -3,6 +3,7 @@
 // of the menu controller behind the end window.
 #include <gtest/gtest.h>
 
+#include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
@@ -30,7 +31,7 @@ protected:
         EXPECT_EQ(allocator.LiveBlocks(), 0u);
     }
     varo::test::TestAllocator allocator;
-    varo::test::AllocatorTableScope scope{&allocator, {7, kLetterBoxArea}};
+    varo::test::AllocatorTableScope scope{&allocator, {varo::kAreaConstant, varo::kAreaMenuObj}};
 };
 
 TEST_F(LetterBox, MadeUnderTheRootPublishedAndGoneWithIt) {
