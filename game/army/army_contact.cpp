@@ -11,10 +11,6 @@ void SetArmyContactHandler(ArmyContactFn handler) {
     army_contact_detail::g_armyContactHandler = handler;
 }
 
-ArmyContactFn GetArmyContactHandler() {
-    return army_contact_detail::g_armyContactHandler;
-}
-
 void ArmyContactHandler(BODY_COL_OBJECT* owner, BODY_COL_OBJECT* collider) {
     if (army_contact_detail::g_armyContactHandler != nullptr) {
         army_contact_detail::g_armyContactHandler(owner, collider);

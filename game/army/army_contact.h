@@ -11,7 +11,6 @@ using ArmyContactFn = void (*)(BODY_COL_OBJECT* owner, BODY_COL_OBJECT* collider
 
 // Installs the handler; null removes it.
 void SetArmyContactHandler(ArmyContactFn handler);
-ArmyContactFn GetArmyContactHandler();
 // Calls the installed handler, if any.
 void ArmyContactHandler(BODY_COL_OBJECT* owner, BODY_COL_OBJECT* collider);
 

@@ -53,7 +53,6 @@ bool CEffectManager::Init(uint32_t objectCount, uint32_t groupCount, uint32_t cu
     if (m_resGroupList.IsCreated()) m_resGroupList.Release();
     m_resGroupList.SetEqualKeyFirst(false);
     m_resGroupList.Create(varo::kAreaEffectRes, groupCount, true);
-    m_resGroupPeak = 0;
     m_culling.Create(cullingCount, varo::kAreaEffectRes);
     return true;
 }

@@ -76,7 +76,6 @@ private:
     varo::CLoadEffList m_loadList;
     WaitPlayList m_waitPlayList;
     ResGroupList m_resGroupList;
-    uint16_t m_resGroupPeak = 0;
     CEffectCullingManager m_culling;
     uint8_t m_flag = 1;
 };

@@ -6,7 +6,6 @@
 #include "game/menu/menu_controller.h"
 
 namespace vesk {
-using varo::operator""_h;
 
 bool OpenMenuScreen(uint32_t nameHash, uint8_t value) {
     CMenuController* controller = GetMenuController();
@@ -14,7 +13,8 @@ bool OpenMenuScreen(uint32_t nameHash, uint8_t value) {
 }
 
 bool OpenEndWindow(uint8_t noSave) {
-    return OpenMenuScreen("end_window"_h, noSave);
+    constexpr uint32_t kEndWindowHash = varo::ConstCrc32(kEndWindowName);
+    return OpenMenuScreen(kEndWindowHash, noSave);
 }
 
 bool IsMenuScreenOpen(uint32_t nameHash) {

@@ -10,7 +10,6 @@ namespace vesk {
 namespace menu_controller_detail {
 CMenuController* g_menuController = nullptr;
 CMenuController* g_createdMenuController = nullptr;  // made by CreateMenuController
-uint8_t g_menuControllerArea = 0;
 
 template <class T>
 T* AllocMenuArray(uint32_t count, uint8_t areaId) {
@@ -153,7 +152,6 @@ bool CreateMenuController(uint8_t areaId, uint8_t workAreaId, uint32_t controlle
     }
     g_menuController = controller;
     g_createdMenuController = controller;
-    g_menuControllerArea = areaId;
     return true;
 }
 
@@ -166,7 +164,7 @@ void DestroyMenuController() {
     if (controller != g_createdMenuController) return;  // published by its owner, who frees it
     g_createdMenuController = nullptr;
     controller->~CMenuController();
-    varo::FreeToAllocator(controller, g_menuControllerArea);
+    varo::FreeToAllocator(controller, controller->GetAreaId());
 }
 
 }  // namespace vesk

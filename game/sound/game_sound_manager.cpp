@@ -31,7 +31,6 @@ bool CGameSoundManager::Start(const GAME_SOUND_INIT& init) {
     }
     m_pSoundManager = &sound;
     m_init = init;
-    m_started = true;
     return true;
 }
 
@@ -40,9 +39,8 @@ void CGameSoundManager::Stop() {
         m_pSoundManager->StopRequestsAndThread();
         m_pSoundManager->Release();
         m_pSoundManager = nullptr;
+        plat::audio::End();
     }
-    if (m_started) plat::audio::End();
-    m_started = false;
 }
 
 CGameSoundManager& GetGameSoundManagerInstance() {

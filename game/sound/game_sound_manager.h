@@ -29,14 +29,13 @@ public:
     bool Start(const GAME_SOUND_INIT& init);
     // Safe when never started, and twice.
     void Stop();
-    bool IsStarted() const { return m_started; }
+    bool IsStarted() const { return m_pSoundManager != nullptr; }
     const GAME_SOUND_INIT& GetInit() const { return m_init; }
     varo::CSoundManager* GetSoundManager() const { return m_pSoundManager; }
 
 private:
     varo::CSoundManager* m_pSoundManager = nullptr;
     GAME_SOUND_INIT m_init{};
-    bool m_started = false;
 };
 
 // The process-wide game sound manager: null until it started, and again after it stopped.

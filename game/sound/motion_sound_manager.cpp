@@ -10,6 +10,7 @@ CMostionSoundManager g_motionSoundManager;
 
 bool CMostionSoundManager::CreateList(uint32_t capacity, uint8_t areaId) {
     if (m_list.IsCreated()) return false;
+    // A zero capacity makes no list, which Create answers with true: only a list counts.
     return m_list.Create(areaId, capacity, true) && m_list.IsCreated();
 }
 
