@@ -9,8 +9,8 @@
 #include "engine/file/res_request.h"
 #include "engine/foundation/allocator.h"
 #include "engine/model/res_anime.h"
-#include "engine/object/component_type.h"
 #include "engine/object/class_registry.h"
+#include "engine/object/component_type.h"
 #include "engine/object/registration.h"
 
 namespace varo {

@@ -25,8 +25,8 @@ bool FontPoolStep() {
 // later takes the ones held here.
 bool FontsAndBootTexturesStep() {
     return varo::LoadFontStyles() && varo::LoadBattleMenuTexture(varo::kAreaConstant) &&
-           varo::LoadPostEffectTexture(varo::kAreaConstant) && varo::LoadCubemapTexture(varo::kAreaConstant) &&
-           varo::LoadCharaShaderTexture(varo::kAreaConstant);
+           varo::LoadPostEffectTexture(varo::kAreaConstant) &&
+           varo::LoadCubemapTexture(varo::kAreaConstant) && varo::LoadCharaShaderTexture(varo::kAreaConstant);
 }
 
 void FontsTerm() {

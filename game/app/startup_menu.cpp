@@ -29,8 +29,7 @@ bool MenuControllerStartStep() {
         "MENU_CTRL_NUM"_h, static_cast<int32_t>(CMenuController::kDefaultControllerCount));
     const uint32_t events = varo::GetSystemConfigCount(
         "MENU_CTRL_EVENT_NUM"_h, static_cast<int32_t>(CMenuController::kDefaultEventCount));
-    const bool made =
-        CreateMenuController(varo::kAreaMenuObj, varo::kAreaMenuResGpu, controllers, events);
+    const bool made = CreateMenuController(varo::kAreaMenuObj, varo::kAreaMenuResGpu, controllers, events);
     varo::SetManagerWork(varo::ManagerType::kMenuController, made ? &d::MenuControllerPhase : nullptr);
     const bool typed = varo::GetManagerComponentType(varo::ManagerType::kMenuController,
                                                      CMenuController::kPhaseMask) != nullptr;

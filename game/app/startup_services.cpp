@@ -43,10 +43,11 @@ bool ParallelQueuesStep() {
     using namespace startup_services_detail;
     // The animation and IK work items are installed by their owners (SetHandler); until then a
     // queued item is taken and dropped.
-    const bool animation = varo::GetAnimationJobQueue().Init("gmdCAnimationJob", varo::kAreaConstant, nullptr);
+    const bool animation =
+        varo::GetAnimationJobQueue().Init("gmdCAnimationJob", varo::kAreaConstant, nullptr);
     const bool ik = varo::GetModelIkJobQueue().Init("gmdCObjModelIkJob", varo::kAreaConstant, nullptr);
-    const bool component = varo::GetModelComponentJobQueue().Init("gmdCObjModelComponent", varo::kAreaConstant,
-                                                                  &RunQueuedComponent);
+    const bool component = varo::GetModelComponentJobQueue().Init("gmdCObjModelComponent",
+                                                                  varo::kAreaConstant, &RunQueuedComponent);
     return animation && ik && component;
 }
 

@@ -20,7 +20,8 @@ const varo::NameNumberRow<int32_t>* GetArmyMenuValueNames() {
 }
 
 int32_t FindArmyMenuValue(uint32_t nameHash, int32_t fallback) {
-    const auto* row = varo::FindNameRowLinear(army_menu_values_detail::kRows, kArmyMenuValueNameCount, nameHash);
+    const auto* row =
+        varo::FindNameRowLinear(army_menu_values_detail::kRows, kArmyMenuValueNameCount, nameHash);
     return row != nullptr ? row->number : fallback;
 }
 

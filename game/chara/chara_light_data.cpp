@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
-#include "engine/object/object.h"
 #include "engine/object/class_registry.h"
+#include "engine/object/object.h"
 #include "engine/object/registration.h"
 #include "game/chara/chara_light_params.h"
 

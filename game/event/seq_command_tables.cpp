@@ -349,8 +349,8 @@ void ResetSeqCommandTables() {
 
 varo::SequenceCommandFn FindSeqCommand(int32_t id, const varo::SequenceCommandEntry* entries, uint32_t count,
                                        varo::SequenceCommandFn fallback) {
-    const varo::SequenceCommandEntry* row = varo::FindDispatchRow<varo::DispatchKeyOrder::kSigned>(
-        entries, count, static_cast<uint32_t>(id));
+    const varo::SequenceCommandEntry* row =
+        varo::FindDispatchRow<varo::DispatchKeyOrder::kSigned>(entries, count, static_cast<uint32_t>(id));
     return row != nullptr ? row->handler : fallback;
 }
 

@@ -3,9 +3,9 @@
 
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/object/class_registry.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
-#include "engine/object/class_registry.h"
 #include "engine/object/registration.h"
 #include "engine/render/shader_library.h"
 

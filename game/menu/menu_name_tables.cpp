@@ -62,18 +62,17 @@ const varo::NameNumberRow<uint32_t>* GetInputCommandNames() {
 }
 
 uint32_t FindMenuEventId(uint32_t nameHash, uint32_t fallback) {
-    const auto* row = varo::FindNameRowLinear(menu_name_tables_detail::kMenuEventRows,
-                                                               kMenuEventNameCount, nameHash);
+    const auto* row =
+        varo::FindNameRowLinear(menu_name_tables_detail::kMenuEventRows, kMenuEventNameCount, nameHash);
     return row != nullptr ? row->number : fallback;
 }
 uint32_t FindListCommandNumber(uint32_t nameHash, uint32_t fallback) {
-    const auto* row = varo::FindNameRowLinear(menu_name_tables_detail::kListCommandRows,
-                                                               kListCommandNameCount, nameHash);
+    const auto* row =
+        varo::FindNameRowLinear(menu_name_tables_detail::kListCommandRows, kListCommandNameCount, nameHash);
     return row != nullptr ? row->number : fallback;
 }
 bool IsInputCommandName(uint32_t nameHash) {
-    return nameHash != 0 &&
-           varo::FindNameRowLinear(menu_name_tables_detail::kInputCommandRows,
+    return nameHash != 0 && varo::FindNameRowLinear(menu_name_tables_detail::kInputCommandRows,
                                                     kInputCommandNameCount, nameHash) != nullptr;
 }
 

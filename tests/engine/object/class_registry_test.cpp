@@ -52,7 +52,6 @@ struct RegTestBindProbe {
     static inline int s_binds = 0;
 };
 
-
 CProperty* NullLinkCreator(uint8_t, void*, CObject*, CResProperty*) {
     return GetNullLink();
 }
