@@ -26,7 +26,7 @@ bool CMenuController::Init(uint8_t areaId, uint8_t workAreaId, uint32_t controll
                            uint32_t eventCount) {
     using namespace menu_controller_detail;
     if (IsInitialized() || controllerCount == 0 || eventCount == 0) return false;
-    MENU_CTRL_SLOT* slots = AllocMenuArray<MENU_CTRL_SLOT>(controllerCount, workAreaId);
+    MENU_OPEN_REQUEST* slots = AllocMenuArray<MENU_OPEN_REQUEST>(controllerCount, workAreaId);
     MENU_CTRL_EVENT* events =
         slots != nullptr ? AllocMenuArray<MENU_CTRL_EVENT>(eventCount, workAreaId) : nullptr;
     if (events == nullptr) {
@@ -82,22 +82,23 @@ bool CMenuController::PostEvent(uint32_t nameHash, MenuEventKind kind, uint8_t v
 
 int32_t CMenuController::FindOpen(uint32_t nameHash) const {
     for (uint32_t i = 0; i < m_openCount; ++i) {
-        if (m_open[i].nameHash == nameHash) return static_cast<int32_t>(i);
+        if (m_pSlots[i].nameHash == nameHash) return static_cast<int32_t>(i);
     }
     return -1;
+}
+
+const MENU_OPEN_REQUEST* CMenuController::GetOpenScreens() const {
+    static const MENU_OPEN_REQUEST kNoOpenScreens[1] = {};
+    return m_pSlots != nullptr ? m_pSlots : kNoOpenScreens;
 }
 
 bool CMenuController::OpenScreen(uint32_t nameHash, uint8_t value) {
     if (!IsInitialized() || nameHash == 0) return false;
     if (FindOpen(nameHash) >= 0) return true;
     if (m_openCount >= kMenuOpenCapacity) return false;
-    for (uint32_t i = 0; i < m_controllerCount; ++i) {
-        if (m_pSlots[i].used != 0) continue;
-        m_pSlots[i] = {nameHash, value, 1};
-        m_open[m_openCount++] = {nameHash, value};
-        return true;
-    }
-    return false;  // every controller slot is in use
+    if (m_openCount >= m_controllerCount) return false;  // every controller slot is in use
+    m_pSlots[m_openCount++] = {nameHash, value};
+    return true;
 }
 
 bool CMenuController::IsScreenOpen(uint32_t nameHash) const {
@@ -107,27 +108,15 @@ bool CMenuController::IsScreenOpen(uint32_t nameHash) const {
 bool CMenuController::CloseScreen(uint32_t nameHash) {
     const int32_t index = nameHash != 0 ? FindOpen(nameHash) : -1;
     if (index < 0) return false;
-    for (uint32_t i = static_cast<uint32_t>(index) + 1; i < m_openCount; ++i) m_open[i - 1] = m_open[i];
+    for (uint32_t i = static_cast<uint32_t>(index) + 1; i < m_openCount; ++i) m_pSlots[i - 1] = m_pSlots[i];
     --m_openCount;
-    for (uint32_t i = 0; i < m_controllerCount; ++i) {
-        if (m_pSlots[i].used != 0 && m_pSlots[i].nameHash == nameHash) {
-            m_pSlots[i] = {};
-            break;
-        }
-    }
+    m_pSlots[m_openCount] = {};
     return true;
 }
 
 void CMenuController::CloseAllScreens() {
     m_openCount = 0;
     for (uint32_t i = 0; i < m_controllerCount && m_pSlots != nullptr; ++i) m_pSlots[i] = {};
-}
-
-uint32_t CMenuController::GetUsedControllerCount() const {
-    uint32_t used = 0;
-    for (uint32_t i = 0; i < m_controllerCount && m_pSlots != nullptr; ++i)
-        used += m_pSlots[i].used != 0 ? 1 : 0;
-    return used;
 }
 
 CMenuController* GetMenuController() {

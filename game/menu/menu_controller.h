@@ -12,13 +12,6 @@
 
 namespace vesk {
 
-// One running menu controller: the screen it drives and the value it was opened with.
-struct MENU_CTRL_SLOT {
-    uint32_t nameHash;
-    uint8_t value;
-    uint8_t used;
-};
-
 enum class MenuEventKind : uint8_t { kOpen = 1, kClose = 2 };
 
 // A posted request, applied to the screen table by the controller's next phase step.
@@ -53,27 +46,28 @@ public:
     bool PostEvent(uint32_t nameHash, MenuEventKind kind, uint8_t value);
     uint32_t GetEventCount() const { return m_eventCount; }
 
-    // Screens open at once. Opening takes a controller slot too; a screen without a free slot
-    // does not open.
+    // Screens open at once. Each open screen holds one controller slot (the slots in use are the
+    // open screens, in the order they opened); a screen without a free slot does not open.
     bool OpenScreen(uint32_t nameHash, uint8_t value);
     bool IsScreenOpen(uint32_t nameHash) const;
     bool CloseScreen(uint32_t nameHash);
     void CloseAllScreens();
     uint32_t GetOpenScreenCount() const { return m_openCount; }
-    const MENU_OPEN_REQUEST* GetOpenScreens() const { return m_open; }
+    // Never null (an empty table when not initialised).
+    const MENU_OPEN_REQUEST* GetOpenScreens() const;
 
     uint8_t GetAreaId() const { return m_areaId; }
     uint8_t GetWorkAreaId() const { return m_workAreaId; }
     uint32_t GetControllerCount() const { return m_controllerCount; }
     uint32_t GetEventCapacity() const { return m_eventCapacity; }
-    uint32_t GetUsedControllerCount() const;
+    uint32_t GetUsedControllerCount() const { return m_openCount; }
 
 private:
     int32_t FindOpen(uint32_t nameHash) const;
 
-    MENU_OPEN_REQUEST m_open[kMenuOpenCapacity] = {};
+    // The controller slots; the first m_openCount are the open screens in opening order.
+    MENU_OPEN_REQUEST* m_pSlots = nullptr;
     uint32_t m_openCount = 0;
-    MENU_CTRL_SLOT* m_pSlots = nullptr;
     MENU_CTRL_EVENT* m_pEvents = nullptr;
     uint32_t m_controllerCount = 0;
     uint32_t m_eventCapacity = 0;

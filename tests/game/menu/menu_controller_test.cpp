@@ -57,6 +57,26 @@ TEST_F(MenuController, AScreenNeedsAFreeControllerSlot) {
     EXPECT_EQ(controller.GetOpenScreens()[0].nameHash, 2u);
 }
 
+TEST_F(MenuController, ClosingKeepsTheOpeningOrderAndFreesOneSlot) {
+    CMenuController controller;
+    ASSERT_TRUE(controller.Init(27, 29, 3, 4));
+    for (uint32_t name : {1u, 2u, 3u}) EXPECT_TRUE(controller.OpenScreen(name, static_cast<uint8_t>(name)));
+    EXPECT_TRUE(controller.CloseScreen(2));
+    EXPECT_FALSE(controller.IsScreenOpen(2));
+    EXPECT_TRUE(controller.OpenScreen(4, 4));
+    EXPECT_FALSE(controller.OpenScreen(5, 5));  // three slots, three screens
+    ASSERT_EQ(controller.GetOpenScreenCount(), 3u);
+    EXPECT_EQ(controller.GetUsedControllerCount(), 3u);
+    const uint32_t expected[] = {1, 3, 4};
+    for (uint32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(controller.GetOpenScreens()[i].nameHash, expected[i]);
+        EXPECT_EQ(controller.GetOpenScreens()[i].value, expected[i]);
+    }
+    controller.Shutdown();
+    EXPECT_NE(controller.GetOpenScreens(), nullptr);
+    EXPECT_EQ(controller.GetOpenScreenCount(), 0u);
+}
+
 TEST_F(MenuController, EventsWaitForPhaseOneAndApplyInOrder) {
     CMenuController controller;
     ASSERT_TRUE(controller.Init(27, 29, 8, 3));
