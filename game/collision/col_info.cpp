@@ -8,16 +8,13 @@
 
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
+#include "game/collision/col_math.h"
 #include "game/collision/col_pair_tests.h"
 
 namespace vesk {
 namespace col_info_detail {
 
 ColModelPositionFn g_colModelPositionResolver = nullptr;
-
-varo::TVector3 ColTranslation(const varo::TMatrix34& m) {
-    return varo::TVector3(m.m[0][3], m.m[1][3], m.m[2][3]);
-}
 
 // The owner key of a first index: index + 1, wrapping to 1.
 uint32_t ColKeyOfIndex(uint32_t firstIndex) {
@@ -63,13 +60,13 @@ bool GetColOwnerPosition(COL_INFO& entry, varo::TVector3* out) {
             break;
         }
         case kColPosTransform:
-            position = col_info_detail::ColTranslation(entry.transform);
+            position = ColTranslation(entry.transform);
             break;
         case kColPosObject: {
             varo::IObjectSearch* search = varo::GetObjectSearch();
             varo::CObject* object = search != nullptr ? search->Get(entry.ownerId) : nullptr;
             if (object == nullptr) return false;
-            position = col_info_detail::ColTranslation(object->GetWorldMatrix());
+            position = ColTranslation(object->GetWorldMatrix());
             break;
         }
         default:
@@ -181,8 +178,8 @@ void CColInfoList::ApplyShapes(uint32_t handle, const COL_SHAPE_UPDATE* updates,
         const COL_SHAPE_UPDATE& update = updates[i];
         entry.enable = update.enable;
         if (update.hasTransform == 0) continue;
-        const varo::TVector3 before = col_info_detail::ColTranslation(entry.transform);
-        const varo::TVector3 after = col_info_detail::ColTranslation(update.transform);
+        const varo::TVector3 before = ColTranslation(entry.transform);
+        const varo::TVector3 after = ColTranslation(update.transform);
         entry.movement = varo::TVector3(after.x - before.x, after.y - before.y, after.z - before.z);
         entry.transform = update.transform;
         if (entry.shapeKind == kColCapsule) {

@@ -7,6 +7,7 @@
 
 #include "engine/foundation/math_types.h"
 #include "game/collision/col_info.h"
+#include "game/collision/col_math.h"
 
 namespace vesk::col_pair_detail {
 
@@ -26,11 +27,8 @@ bool CapsuleCapsule(COL_INFO* other, COL_INFO* tester, const float* testerParams
 // The swept flag of a sphere's parameters: the byte right after the radius.
 uint8_t ColSweptFlag(const float* params);
 
-// Length of column `col` (0..2) of the rotation-and-scale part.
-float ColColumnLength(const varo::TMatrix34& m, int col);
-// Column `col` scaled to length 1 (zero stays zero).
+// Column `col` scaled to length 1 (zero stays zero). (ColTranslation and ColColumnLength: col_math.h.)
 varo::TVector3 ColUnitColumn(const varo::TMatrix34& m, int col);
-varo::TVector3 ColTranslation(const varo::TMatrix34& m);
 
 // A capsule as the tests see it: a capsule entry (translation to the end point in its
 // parameters) or a sphere entry (a swept sphere runs from its centre to its previous owner

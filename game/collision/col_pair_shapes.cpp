@@ -34,7 +34,7 @@ bool ShapeIsSweptSphere(const COL_INFO& entry, const float* params) {
     return entry.shapeKind == kColSphere && col_pair_detail::ColSweptFlag(params) != 0;
 }
 float ShapeScaledRadius(const COL_INFO& entry, const float* params) {
-    return params[0] * col_pair_detail::ColColumnLength(entry.transform, 0);
+    return params[0] * ColColumnLength(entry.transform, 0);
 }
 // A box's centre: the translation moved forward by its depth along the third column.
 TVector3 ShapeBoxCentre(const COL_INFO& box) {
@@ -125,16 +125,8 @@ uint8_t ColSweptFlag(const float* params) {
     return flag;
 }
 
-float ColColumnLength(const varo::TMatrix34& m, int col) {
-    return std::sqrt(m.m[0][col] * m.m[0][col] + m.m[1][col] * m.m[1][col] + m.m[2][col] * m.m[2][col]);
-}
-
 TVector3 ColUnitColumn(const varo::TMatrix34& m, int col) {
     return col_pair_shapes_detail::ShapeUnit(TVector3(m.m[0][col], m.m[1][col], m.m[2][col]));
-}
-
-TVector3 ColTranslation(const varo::TMatrix34& m) {
-    return TVector3(m.m[0][3], m.m[1][3], m.m[2][3]);
 }
 
 ColCapsuleShape ColCapsuleOf(const COL_INFO& entry, const float* params) {

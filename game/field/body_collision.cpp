@@ -11,6 +11,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "game/army/army_contact.h"
+#include "game/collision/col_math.h"
 #include "game/collision/col_pair_tests.h"
 #include "game/field/game_system_global_param.h"
 #include "game/field/slot_handle.h"
@@ -30,25 +31,13 @@ uint16_t g_bodyColGeneration = 0;
 constexpr uint32_t kFunyaKindContact = 6;
 constexpr uint32_t kFunyaKindNotice = 0;
 
-varo::TVector3 Translation(const varo::TMatrix34& m) {
-    return varo::TVector3(m.m[0][3], m.m[1][3], m.m[2][3]);
-}
-
-float FirstColumnLength(const varo::TMatrix34& m) {
-    return std::sqrt(m.m[0][0] * m.m[0][0] + m.m[1][0] * m.m[1][0] + m.m[2][0] * m.m[2][0]);
-}
-
-float Dot3(const varo::TVector3& a, const varo::TVector3& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
 bool SamePoint(const varo::TVector3& a, const varo::TVector3& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z;
 }
 
 // Unit vector of v, or zero when v is zero.
 varo::TVector3 UnitOrZero(const varo::TVector3& v) {
-    const float length = std::sqrt(Dot3(v, v));
+    const float length = std::sqrt(varo::DotVec3(v, v));
     if (!(length > 0.0f)) return varo::TVector3();
     return varo::TVector3(v.x / length, v.y / length, v.z / length);
 }
@@ -178,7 +167,7 @@ void BodyColHit(COL_INFO* entry, COL_INFO* other, COL_HIT_RESULT* result) {
     BODY_COL_OBJECT* collider = GetBodyColOwner(other);
     if (self == nullptr || collider == nullptr) return;
 
-    const varo::TVector3 otherCentre = Translation(other->transform);
+    const varo::TVector3 otherCentre = ColTranslation(other->transform);
     const varo::TVector3 normal(result->f[8], result->f[9], result->f[10]);
     varo::TVector3 contactPush;
     float a = 0.0f;
@@ -202,9 +191,9 @@ void BodyColHit(COL_INFO* entry, COL_INFO* other, COL_HIT_RESULT* result) {
 
         a = -result->f[16];
         const float v = Clamp((0.8f - a) * 1.25f, 0.0f, 0.99f);
-        const float selfRadius = FirstColumnLength(entry->transform) * entry->userValue;
+        const float selfRadius = ColColumnLength(entry->transform, 0) * entry->userValue;
         const float otherRadius =
-            other->shapeKind == kColBox ? 0.0f : FirstColumnLength(other->transform) * other->userValue;
+            other->shapeKind == kColBox ? 0.0f : ColColumnLength(other->transform, 0) * other->userValue;
         const varo::TVector3 m = UnitOrZero(varo::TVector3(entry->position.x - entry->previousPosition.x,
                                                            entry->position.y - entry->previousPosition.y,
                                                            entry->position.z - entry->previousPosition.z));
@@ -217,9 +206,9 @@ void BodyColHit(COL_INFO* entry, COL_INFO* other, COL_HIT_RESULT* result) {
             const float s = 0.25f * 15.0f * dt;
             contactPush = varo::TVector3(d.x * s, d.y * s, d.z * s);
             acc.flags |= kBodyColPushHold;
-        } else if (Dot3(q, d) > -0.7f) {
+        } else if (varo::DotVec3(q, d) > -0.7f) {
             countsAsPush = true;
-            if (Dot3(m, d) >= -0.85f || !(v > 0.8f) || a >= 0.0f) {
+            if (varo::DotVec3(m, d) >= -0.85f || !(v > 0.8f) || a >= 0.0f) {
                 const float s = 0.25f * Clamp(-2.0f * a, 0.0f, 1.0f);
                 contactPush = varo::TVector3(p.x * s, p.y * s, p.z * s);
             } else {
@@ -249,7 +238,7 @@ void BodyColHit(COL_INFO* entry, COL_INFO* other, COL_HIT_RESULT* result) {
     if ((acc.flags & kBodyColPushFresh) != 0 || a < acc.deepest) acc.deepest = a;
     if (countsAsPush && (entry->mask3 & other->group) != 0) {
         const float threshold = GetGameSystemGlobalParam().colStopCheckThreshold;
-        if (Dot3(entry->movement, entry->movement) < threshold) contactPush = varo::TVector3();
+        if (varo::DotVec3(entry->movement, entry->movement) < threshold) contactPush = varo::TVector3();
     }
     acc.contact = otherCentre;
     if (!snapped) {
