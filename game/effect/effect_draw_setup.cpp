@@ -9,12 +9,12 @@
 namespace vesk {
 namespace effect_draw_setup_detail {
 
-// Appends while there is room and the hook is not there yet.
+// Appends the hook unless it is there already (a full list refuses it).
 void AddDrawHookOnce(varo::DrawObjectList& list, varo::DrawObjectHookFn hook) {
     for (uint32_t i = 0; i < list.GetHookCount(); ++i) {
         if (list.GetHook(i) == hook) return;
     }
-    if (list.GetHookCount() < varo::kMaxDrawHooks) list.AddHook(hook);
+    list.AddHook(hook);
 }
 
 }  // namespace effect_draw_setup_detail
