@@ -70,9 +70,13 @@ void BuildFootShadowGeometry(const TMatrix44* transforms, uint32_t count, FootSh
     }
 }
 
+uint32_t GetOcclusionSoftenPasses(uint32_t bokeCount) {
+    return bokeCount < kOcclusionSoftenLimit ? bokeCount : kOcclusionSoftenLimit;
+}
+
 uint32_t GetOcclusionResultView(uint8_t bokeType, uint32_t bokeCount) {
     if (bokeType == 1) return 13;
-    const uint32_t k = bokeCount < kOcclusionSoftenLimit ? bokeCount : kOcclusionSoftenLimit;
+    const uint32_t k = GetOcclusionSoftenPasses(bokeCount);
     if (k == 0) return 13;
     return 13 + ((k - 1) % 2 == 0 ? 1u : 0u);
 }
@@ -123,15 +127,13 @@ uint32_t Soften(CDrawContext& ctx, const CRenderPipeline& block, const PipelineF
     if (frame.m_ssaoBokeType == 1) {
         GaussBlurWork(&ctx, &block, frame.m_ssaoGaussParam[0], frame.m_ssaoGaussParam[1],
                       frame.m_ssaoBokeCount, 0, 0, 1, 13, 14);
-        return 13;
+        return GetOcclusionResultView(frame.m_ssaoBokeType, frame.m_ssaoBokeCount);
     }
-    const uint32_t k =
-        frame.m_ssaoBokeCount < kOcclusionSoftenLimit ? frame.m_ssaoBokeCount : kOcclusionSoftenLimit;
+    const uint32_t k = GetOcclusionSoftenPasses(frame.m_ssaoBokeCount);
     const float w = PassViewWidth(&block, 13);
     const float h = PassViewHeight(&block, 13);
     const float texel[4] = {PassReciprocal(w), PassReciprocal(h), 0.0f, 0.0f};
     static constexpr float kTaps[4] = {0.2f, 0.2f, 0.2f, 0.2f};
-    uint32_t result = 13;
     for (uint32_t i = 0; i < k; ++i) {
         const uint32_t d = (i % 2 == 0) ? 1 : 0;
         PassTargetScope iteration = ColorPassTarget(&ctx, kRT_Work, d);
@@ -141,9 +143,8 @@ uint32_t Soften(CDrawContext& ctx, const CRenderPipeline& block, const PipelineF
         BindPassView(&ctx, &block, 0, 13 + (1 - d));
         DrawPassQuad(&ctx, &block);
         iteration.Pop();
-        result = 13 + d;
     }
-    return result;
+    return GetOcclusionResultView(frame.m_ssaoBokeType, frame.m_ssaoBokeCount);
 }
 
 }  // namespace ambient_occlusion_detail

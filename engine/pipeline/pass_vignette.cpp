@@ -70,9 +70,13 @@ void BuildDyingLensBlock(const PipelineFrameValues& frame, DyingLensBlock* out) 
     v[23] = e[7];
 }
 
-uint32_t GetSunShaftResultColor(int32_t blurCount) {
+uint32_t GetSunShaftBlurPasses(int32_t blurCount) {
     const uint32_t n = blurCount <= 0 ? 0u : static_cast<uint32_t>(blurCount);
-    return (n < kSunShaftBlurLimit ? n : kSunShaftBlurLimit) % 2;
+    return n < kSunShaftBlurLimit ? n : kSunShaftBlurLimit;
+}
+
+uint32_t GetSunShaftResultColor(int32_t blurCount) {
+    return GetSunShaftBlurPasses(blurCount) % 2;
 }
 
 void DrawVignetteCb(CDrawContext* context, uint64_t userData, uint64_t) {
@@ -160,9 +164,7 @@ void DrawSunShaftCb(CDrawContext* context, uint64_t userData, uint64_t) {
     ctx.ResetVertexConstantCount();
 
     // 3: radial blur, ping-ponging between the two colours.
-    const uint32_t count =
-        frame->m_sunShaftBlurCount <= 0 ? 0u : static_cast<uint32_t>(frame->m_sunShaftBlurCount);
-    const uint32_t passes = count < kSunShaftBlurLimit ? count : kSunShaftBlurLimit;
+    const uint32_t passes = GetSunShaftBlurPasses(frame->m_sunShaftBlurCount);
     const float radial[8] = {frame->m_sunScreenPos[0],
                              frame->m_sunScreenPos[1],
                              frame->m_sunShaftBlurScale[0],
@@ -171,15 +173,15 @@ void DrawSunShaftCb(CDrawContext* context, uint64_t userData, uint64_t) {
                              1.0f,
                              1.0f,
                              1.0f};
-    uint32_t s = 0;
     for (uint32_t i = 0; i < passes; ++i) {
+        const uint32_t source = i % 2;
         SelectPassProgram(&ctx, block, kTechRadialBlur);
-        SetPassTarget(&ctx, kRT_Quarter, static_cast<uint16_t>(1u << (1 - s)), false);
-        BindPassView(&ctx, block, 0, 23 + s);
+        SetPassTarget(&ctx, kRT_Quarter, static_cast<uint16_t>(1u << (1 - source)), false);
+        BindPassView(&ctx, block, 0, 23 + source);
         ctx.SetPixelConstants(0, radial, 8);
         DrawPassQuad(&ctx, block);
-        s = 1 - s;
     }
+    const uint32_t s = GetSunShaftResultColor(frame->m_sunShaftBlurCount);
 
     // 4: add the streaks to the scene.
     SetPassTarget(&ctx, kRT_Main, 1, false);
