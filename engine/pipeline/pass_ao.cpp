@@ -75,10 +75,10 @@ uint32_t GetOcclusionSoftenPasses(uint32_t bokeCount) {
 }
 
 uint32_t GetOcclusionResultView(uint8_t bokeType, uint32_t bokeCount) {
-    if (bokeType == 1) return 13;
+    if (bokeType == 1) return kViewWorkColor0;
     const uint32_t k = GetOcclusionSoftenPasses(bokeCount);
-    if (k == 0) return 13;
-    return 13 + ((k - 1) % 2 == 0 ? 1u : 0u);
+    if (k == 0) return kViewWorkColor0;
+    return (k - 1) % 2 == 0 ? kViewWorkColor1 : kViewWorkColor0;
 }
 
 namespace ambient_occlusion_detail {
@@ -91,8 +91,8 @@ void DrawFootShadows(CDrawContext& ctx, const CRenderPipeline& block, const Pipe
     ctx.SetRenderState(render_state::kSrcBlend, 2);
     ctx.SetRenderState(render_state::kDestBlend, 2);
     SelectPassProgram(&ctx, &block, kTechFootShadowAO);
-    BindPassView(&ctx, &block, 0, 47);
-    BindPassView(&ctx, &block, 1, 4);
+    BindPassView(&ctx, &block, 0, kViewMainDepth);
+    BindPassView(&ctx, &block, 1, kViewPreEdgeColor4);
     float colour[8];
     std::memcpy(colour, frame.m_footShadowClr, 16);
     colour[4] = frame.m_nearZ;
@@ -126,12 +126,12 @@ void DrawFootShadows(CDrawContext& ctx, const CRenderPipeline& block, const Pipe
 uint32_t Soften(CDrawContext& ctx, const CRenderPipeline& block, const PipelineFrameValues& frame) {
     if (frame.m_ssaoBokeType == 1) {
         GaussBlurWork(&ctx, &block, frame.m_ssaoGaussParam[0], frame.m_ssaoGaussParam[1],
-                      frame.m_ssaoBokeCount, 0, 0, 1, 13, 14);
+                      frame.m_ssaoBokeCount, 0, 0, 1, kViewWorkColor0, kViewWorkColor1);
         return GetOcclusionResultView(frame.m_ssaoBokeType, frame.m_ssaoBokeCount);
     }
     const uint32_t k = GetOcclusionSoftenPasses(frame.m_ssaoBokeCount);
-    const float w = PassViewWidth(&block, 13);
-    const float h = PassViewHeight(&block, 13);
+    const float w = PassViewWidth(&block, kViewWorkColor0);
+    const float h = PassViewHeight(&block, kViewWorkColor0);
     const float texel[4] = {PassReciprocal(w), PassReciprocal(h), 0.0f, 0.0f};
     static constexpr float kTaps[4] = {0.2f, 0.2f, 0.2f, 0.2f};
     for (uint32_t i = 0; i < k; ++i) {
@@ -140,7 +140,7 @@ uint32_t Soften(CDrawContext& ctx, const CRenderPipeline& block, const PipelineF
         SelectPassProgram(&ctx, &block, kTech2dMulti5);
         ctx.SetPixelConstants(0, texel, 4);
         ctx.SetPixelConstants(1, kTaps, 4);
-        BindPassView(&ctx, &block, 0, 13 + (1 - d));
+        BindPassView(&ctx, &block, 0, kViewWorkColor0 + (1 - d));
         DrawPassQuad(&ctx, &block);
         iteration.Pop();
     }
@@ -175,8 +175,8 @@ void DrawAmbientOcclusionCb(CDrawContext* context, uint64_t userData, uint64_t) 
     ctx.SetRenderState(render_state::kDepthWrite, 1);
     ctx.SetRenderState(render_state::kDepthFunc, 8);
     ctx.SetTechnique("downsampling"_h, 1);
-    BindPassView(&ctx, block, 0, 5);
-    BindPassView(&ctx, block, 1, 47);
+    BindPassView(&ctx, block, 0, kViewPreEdgeColor5);
+    BindPassView(&ctx, block, 1, kViewMainDepth);
     DrawPassQuad(&ctx, block);
     downsample.Pop();
     ctx.PopRenderState();
@@ -184,9 +184,9 @@ void DrawAmbientOcclusionCb(CDrawContext* context, uint64_t userData, uint64_t) 
     // 3: the occlusion term into colour 0.
     PassTargetScope occlusionTarget = ColorPassTarget(&ctx, kRT_Work, 0);
     ctx.SetTechnique("ssao"_h, 1);
-    BindPassView(&ctx, block, 2, 16);
-    BindPassView(&ctx, block, 3, 50);
-    BindPassView(&ctx, block, 4, 4);
+    BindPassView(&ctx, block, 2, kViewWorkColor3);
+    BindPassView(&ctx, block, 3, kViewWorkDepth);
+    BindPassView(&ctx, block, 4, kViewPreEdgeColor4);
     const float w = PassViewWidth(block, kViewMainColor0);
     const float h = PassViewHeight(block, kViewMainColor0);
     OcclusionBlock occlusion;

@@ -155,7 +155,7 @@ void DrawToneMapCb(CDrawContext* context, uint64_t userData, uint64_t) {
     ctx.SetVertexBuffer(&block->m_quadVertices, 0);
     BindPassView(&ctx, block, 0, kViewMainColor0);
     ctx.SetBufferResource(CDrawContext::kStagePixel, 1, &block->m_luminanceUniforms[1 - i]);
-    BindPassView(&ctx, block, 2, 4);
+    BindPassView(&ctx, block, 2, kViewPreEdgeColor4);
     ToneMapBlock values;
     BuildToneMapBlock(*frame, &values);
     SetPassPixelBlock(&ctx, 0, values.values, sizeof(values.values));

@@ -136,7 +136,7 @@ void DrawDyingEffectCb(CDrawContext* context, uint64_t userData, uint64_t) {
     DyingLensBlock lens;
     BuildDyingLensBlock(*frame, &lens);
     SetPassPixelBlock(&ctx, 0, lens.values, sizeof(lens.values));
-    BindPassView(&ctx, block, 0, 13);
+    BindPassView(&ctx, block, 0, kViewWorkColor0);
     ctx.SetSamplerState(1, sampler_state::kAddressU, 2);
     ctx.SetSamplerState(1, sampler_state::kAddressV, 2);
     BindPixelTexture(ctx, 1, noise);
@@ -159,7 +159,7 @@ void DrawSunShaftCb(CDrawContext* context, uint64_t userData, uint64_t) {
     SelectPassProgram(&ctx, block, kTechSunShaft);
     const float sun[4] = {frame->m_sunScreenPos[0], frame->m_sunScreenPos[1], frame->m_sunShaftAtten, 0.0f};
     ctx.SetVertexConstants(0, sun, 4);
-    BindPassView(&ctx, block, 0, 47);
+    BindPassView(&ctx, block, 0, kViewMainDepth);
     DrawPassQuad(&ctx, block);
     ctx.ResetVertexConstantCount();
 
@@ -177,7 +177,7 @@ void DrawSunShaftCb(CDrawContext* context, uint64_t userData, uint64_t) {
         const uint32_t source = i % 2;
         SelectPassProgram(&ctx, block, kTechRadialBlur);
         SetPassTarget(&ctx, kRT_Quarter, static_cast<uint16_t>(1u << (1 - source)), false);
-        BindPassView(&ctx, block, 0, 23 + source);
+        BindPassView(&ctx, block, 0, kViewQuarterColor0 + source);
         ctx.SetPixelConstants(0, radial, 8);
         DrawPassQuad(&ctx, block);
     }
@@ -186,8 +186,8 @@ void DrawSunShaftCb(CDrawContext* context, uint64_t userData, uint64_t) {
     // 4: add the streaks to the scene.
     SetPassTarget(&ctx, kRT_Main, 1, false);
     SelectPassProgram(&ctx, block, kTech2dMulti5);
-    const float w = PassViewWidth(block, 23 + s);
-    const float h = PassViewHeight(block, 23 + s);
+    const float w = PassViewWidth(block, kViewQuarterColor0 + s);
+    const float h = PassViewHeight(block, kViewQuarterColor0 + s);
     const float composite[8] = {PassReciprocal(w),
                                 PassReciprocal(h),
                                 0.0f,
@@ -197,7 +197,7 @@ void DrawSunShaftCb(CDrawContext* context, uint64_t userData, uint64_t) {
                                 frame->m_sunShaftColor[2] * 0.2f,
                                 frame->m_sunShaftColor[3] * 0.2f};
     ctx.SetPixelConstants(0, composite, 8);
-    BindPassView(&ctx, block, 0, 23 + s);
+    BindPassView(&ctx, block, 0, kViewQuarterColor0 + s);
     ctx.SetRenderState(render_state::kBlendEnable, 1);
     ctx.SetRenderState(render_state::kSrcBlend, 2);
     ctx.SetRenderState(render_state::kDestBlend, 2);
