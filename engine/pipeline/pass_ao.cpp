@@ -8,6 +8,7 @@
 
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
 #include "engine/pipeline/pass_blur.h"
 #include "engine/pipeline/pass_kit.h"
 #include "engine/pipeline/render_pipeline.h"
@@ -60,9 +61,12 @@ void BuildFootShadowGeometry(const TMatrix44* transforms, uint32_t count, FootSh
         for (uint32_t c = 0; c < kFootBoxCorners; ++c) {
             FootShadowVertex& out = outVertices[i * kFootBoxCorners + c];
             const float* corner = kFootBoxCorner[c];
-            for (uint32_t r = 0; r < 4; ++r)
-                out.position[r] = m.m[r][0] * corner[0] + m.m[r][1] * corner[1] + m.m[r][2] * corner[2] +
-                                  m.m[r][3] * corner[3];
+            TVector4 p;
+            MulMatrix44Vec4(p, m, TVector4(corner[0], corner[1], corner[2], corner[3]));
+            out.position[0] = p.x;
+            out.position[1] = p.y;
+            out.position[2] = p.z;
+            out.position[3] = p.w;
             out.instance = i;
         }
         for (uint32_t k = 0; k < kFootBoxIndices; ++k)
