@@ -535,17 +535,21 @@ bool ComputeGaussWeights(float weights[8], float s) {
     return true;
 }
 
+void BeginComputeStep(CDrawContext* context, CComputeDevice* compute, const CResComputeShader& shader,
+                      const void* record, uint32_t size) {
+    compute->Reserved3();
+    compute->ResetBindings();
+    compute->SetShader(shader.GetRecord());
+    if (CUniformBlock* block = context->AllocUniformBlock(size, record, 0))
+        compute->SetUniformBlock(0, block);
+}
+
 void DispatchComputeOnce(CDrawContext* context, const CResComputeShader* shader,
                          const COMPUTE_DISPATCH_PARAMS& params, const CUniformBlock* input,
                          const CUniformBlock* output) {
     CComputeDevice* compute = context != nullptr ? context->GetComputeDevice() : nullptr;
     if (compute == nullptr || shader == nullptr || !shader->IsLoaded()) return;
-    compute->Reserved3();
-    compute->ResetBindings();
-    compute->SetShader(shader->GetRecord());
-    if (CUniformBlock* block = context->AllocUniformBlock(sizeof(params), &params, 0)) {
-        compute->SetUniformBlock(0, block);
-    }
+    BeginComputeStep(context, compute, *shader, &params, sizeof(params));
     compute->SetBufferResource(0, input);
     compute->SetBufferUnordered(0, output);
     compute->Dispatch(params.words[0], params.words[1], 1);

@@ -380,6 +380,8 @@ public:
     // textures. False (nothing changes) for a null or unloaded pack, an unknown kind, or a kind
     // already stored.
     bool StoreBootPack(BootPack which, CResTexture* pack);
+    // The compute shader of slot `slot` when it exists and is loaded (null otherwise).
+    const CResComputeShader* GetLoadedComputeShader(uint32_t slot) const;
     // The published-values hand-over.
     bool PublishFrame() { return m_handOver.Publish(*this); }
     PipelineFrameHandOver& GetHandOver() { return m_handOver; }
