@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "engine/app/safe_mode_option.h"
-#include "engine/file/res_texture.h"
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/registration.h"
@@ -21,12 +20,6 @@ namespace pass_dof_detail {
 using namespace render_state;
 
 constexpr uint32_t kInverseViewKind = 12;
-
-// The noise texture of the block's noise pack at texture index slot `slot` (null without one).
-const CTextureView* NoiseTexture(const CRenderPipeline* block, CRenderPipeline::TextureIndexSlot slot) {
-    const CResTexture* pack = block->GetPack(CRenderPipeline::kPackNoise);
-    return pack != nullptr ? pack->GetTexture(block->GetTextureIndex(slot)) : nullptr;
-}
 
 MIRAGE_BLOCK MirageHead(const PipelineFrameValues& v, const TMatrix44& inverseView) {
     MIRAGE_BLOCK b{};
@@ -134,7 +127,8 @@ void DrawDepthOfFieldCb(CDrawContext* context, uint64_t userData, uint64_t) {
         SetPassPixelBlock(context, 0, &distortion, sizeof(distortion));
         BindPassView(context, block, 0, kViewMainColor0);
         BindPassView(context, block, 1, kViewMainDepth);
-        SetWrapNoise(context, NoiseTexture(block, CRenderPipeline::kTexNoise1));
+        SetWrapNoise(context,
+                     block->GetPackTexture(CRenderPipeline::kPackNoise, CRenderPipeline::kTexNoise1));
         DrawPassQuad(context, block);
         context->PopSamplerStates();
     }
@@ -168,7 +162,8 @@ void DrawDepthOfFieldCb(CDrawContext* context, uint64_t userData, uint64_t) {
         SetPassTechnique(context, "dof_mirage"_h);
         const MIRAGE_BLOCK composite = MakeMirageCompositeBlock(*v, context->GetTransform(kInverseViewKind));
         SetPassPixelBlock(context, 0, &composite, sizeof(composite));
-        SetWrapNoise(context, NoiseTexture(block, CRenderPipeline::kTexNoise2));
+        SetWrapNoise(context,
+                     block->GetPackTexture(CRenderPipeline::kPackNoise, CRenderPipeline::kTexNoise2));
     }
     DrawPassQuad(context, block);
     context->PopSamplerStates();

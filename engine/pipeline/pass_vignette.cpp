@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "engine/file/res_texture.h"
 #include "engine/foundation/hash.h"
 #include "engine/pipeline/pass_blur.h"
 #include "engine/pipeline/pass_kit.h"
@@ -18,12 +17,10 @@ using varo::operator""_h;
 
 namespace vignette_pass_detail {
 
-// The texture of a pack slot at its stored index (null without pack or texture).
+// The texture of a pack slot at its stored index (null without pack, texture or device texture).
 const CTextureView* PackTexture(const CRenderPipeline& block, CRenderPipeline::PackSlot pack,
                                 CRenderPipeline::TextureIndexSlot index) {
-    const CResTexture* texture = block.GetPack(pack);
-    if (texture == nullptr) return nullptr;
-    const CTextureView* view = texture->GetTexture(block.GetTextureIndex(index));
+    const CTextureView* view = block.GetPackTexture(pack, index);
     return view != nullptr && view->m_pTexture != nullptr ? view : nullptr;
 }
 

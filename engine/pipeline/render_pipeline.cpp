@@ -138,6 +138,12 @@ const CResComputeShader* CRenderPipeline::GetLoadedComputeShader(uint32_t slot) 
     return shader != nullptr && shader->IsLoaded() ? shader : nullptr;
 }
 
+CTextureView* CRenderPipeline::GetPackTexture(PackSlot pack, TextureIndexSlot index) const {
+    const CResTexture* texture = GetPack(pack);
+    if (texture == nullptr || texture->GetHeader() == nullptr) return nullptr;
+    return texture->GetTexture(GetTextureIndex(index));
+}
+
 void CRenderPipeline::SetPack(PackSlot slot, CResTexture* pack) {
     if (slot >= kPackSlotCount) return;
     if (pack != nullptr) pack->AddRef();

@@ -36,10 +36,10 @@ CRenderPipeline* SceneBlock(uint64_t userData) {
 
 void BindPackTexture(CDrawContext* context, uint32_t slot, const CRenderPipeline* block,
                      CRenderPipeline::PackSlot pack, CRenderPipeline::TextureIndexSlot index) {
-    CResTexture* res = block->GetPack(pack);
+    // Without the pack the slot keeps what it holds; a stored index past its textures unbinds.
+    const CResTexture* res = block->GetPack(pack);
     if (res == nullptr || res->GetHeader() == nullptr) return;
-    const uint32_t i = block->GetTextureIndex(index);
-    context->SetPixelTextureView(slot, i < res->GetTextureCount() ? res->GetTexture(i) : nullptr);
+    context->SetPixelTextureView(slot, block->GetPackTexture(pack, index));
 }
 
 bool IsTargetMultisampled(const RenderTarget* target) {
@@ -101,11 +101,7 @@ void BindSceneResourcesCb(CDrawContext* context, uint64_t userData, uint64_t) {
     context->SetPixelTextureView(13, GetPassView(block, kViewWhite));
 
     if (v != nullptr && v->m_historyInvalid != 0) {
-        if (CResTexture* env = block->GetPack(CRenderPipeline::kPackEnv);
-            env != nullptr && env->GetHeader() != nullptr) {
-            const uint32_t i = block->GetTextureIndex(CRenderPipeline::kTexEnv1);
-            context->SetPixelTextureView(8, i < env->GetTextureCount() ? env->GetTexture(i) : nullptr);
-        }
+        BindPackTexture(context, 8, block, CRenderPipeline::kPackEnv, CRenderPipeline::kTexEnv1);
     }
 
     context->SetBufferResource(CDrawContext::kStagePixel, 17, &block->m_tileUniform);
