@@ -90,9 +90,7 @@ void DrawScatterOcclusionCb(CDrawContext* context, uint64_t userData, uint64_t) 
         ctx.SetPixelConstants(0, march, 4);
         for (uint32_t slot = 1; slot <= 2; ++slot) {
             ctx.SetSamplerState(slot, sampler_state::kComparison, 5);
-            ctx.SetSamplerState(slot, sampler_state::kAddressU, 4);
-            ctx.SetSamplerState(slot, sampler_state::kAddressV, 4);
-            ctx.SetSamplerState(slot, sampler_state::kAddressW, 4);
+            SetSamplerBorder(&ctx, slot);
             for (uint32_t c = 0; c < 4; ++c) ctx.SetSamplerState(slot, sampler_state::kBorderRed + c, 255);
         }
         const CTextureView& sceneDepth = block->m_views[kViewMainDepth];
