@@ -3,8 +3,6 @@
 // back at the end.
 #include "engine/pipeline/pass_scatter.h"
 
-#include <cmath>
-
 #include "engine/foundation/hash.h"
 #include "engine/pipeline/pass_blur.h"
 #include "engine/pipeline/pass_kit.h"
@@ -18,11 +16,10 @@ namespace varo {
 using varo::operator""_h;
 
 void BuildScatterRayBasis(const PipelineFrameValues& frame, ScatterRayBasis* out) {
-    const float t = std::tan(frame.m_fovY * 0.5f);
     const float f = frame.m_farZ;
     const auto& m = frame.m_cameraWorld.m;
-    const float r = -(t * frame.m_aspect * f);
-    const float u = -(t * f);
+    const float r = -(frame.m_tanHalfFovAspect * f);
+    const float u = -(frame.m_tanHalfFov * f);
     for (int k = 0; k < 3; ++k) {
         const float right = m[k][0] * r;
         const float up = m[k][1] * u;
