@@ -41,7 +41,7 @@ void CLensFlare::SetupElements() {
     static constexpr float kUv[4][2] = {{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}};
     for (LANS_FLARE_PARAM& e : m_elements) {
         e.texNameHash = e.texName != nullptr ? CalcNameHash(e.texName) : 0;
-        e.texIndex = 0xFFFF;
+        e.texIndex = kNoTexture;
         e.rotSpeed = e.rotSpeed * 0.017453292f;
         e.rotation = 0.0f;
         for (uint32_t v = 0; v < 4; ++v) {
@@ -54,9 +54,15 @@ void CLensFlare::SetupElements() {
 void CLensFlare::CopyLightParams(CLensFlare* dst, const CLensFlare* src) {
     if (dst == nullptr || src == nullptr || dst == src) return;
     for (uint32_t i = 0; i < kElementCount; ++i) {
-        const float rotation = dst->m_elements[i].rotation;
-        dst->m_elements[i] = src->m_elements[i];
-        dst->m_elements[i].rotation = rotation;
+        LANS_FLARE_PARAM& e = dst->m_elements[i];
+        const float rotation = e.rotation;
+        // An index found for the same name stays: the source (the light data) never looks its
+        // names up, so copying its index would repeat the lookup every frame.
+        const bool sameName = e.texNameHash == src->m_elements[i].texNameHash;
+        const uint16_t texIndex = e.texIndex;
+        e = src->m_elements[i];
+        e.rotation = rotation;
+        if (sameName) e.texIndex = texIndex;
     }
     dst->flare_distanceRate = src->flare_distanceRate;
     dst->flare_fade = src->flare_fade;
@@ -67,6 +73,10 @@ void CLensFlare::CopyLightParams(CLensFlare* dst, const CLensFlare* src) {
 }
 
 void CLensFlare::SetHeader(CResTexture* pack, float enable, const float lightDir[3]) {
+    // Indices found in another pack mean nothing in this one: look the names up again.
+    if (pack != m_pFlarePack) {
+        for (LANS_FLARE_PARAM& e : m_elements) e.texIndex = kNoTexture;
+    }
     m_pFlarePack = pack;
     flare_enable = enable;
     if (lightDir != nullptr) {
