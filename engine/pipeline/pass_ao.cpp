@@ -122,8 +122,7 @@ void DrawFootShadows(CDrawContext& ctx, const CRenderPipeline& block, const Pipe
         ctx.SetVertexData(vertices, static_cast<uint32_t>(vertexBytes), sizeof(FootShadowVertex), 0);
         ctx.DrawIndexedData(indices, n * kFootBoxIndices);
     }
-    UnbindPassViews(&ctx, 0, 0);
-    UnbindPassViews(&ctx, 1, 1);
+    UnbindPassViews(&ctx, 0, 1);
 }
 
 // Returns the view that holds the softened term.
@@ -170,7 +169,6 @@ void DrawAmbientOcclusionCb(CDrawContext* context, uint64_t userData, uint64_t) 
     const uint8_t multisample = ctx.GetRenderState(render_state::kMultisample);
     ctx.SetRenderState(render_state::kMultisample, 0);
     SelectPassProgram(&ctx, block, kTechSSAO);
-    ctx.SetVertexBuffer(&block->m_quadVertices, 0);
 
     // 2: normals and depth at half size.
     ctx.PushRenderState();

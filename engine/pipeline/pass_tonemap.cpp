@@ -138,7 +138,6 @@ void DrawToneMapCb(CDrawContext* context, uint64_t userData, uint64_t) {
     ctx.SetRenderState(render_state::kCullMode, 1);
     PassTargetScope target = ColorPassTarget(&ctx, kRT_Main, 1);
     SelectPassProgram(&ctx, block, kTechTonemap);
-    ctx.SetVertexBuffer(&block->m_quadVertices, 0);
     BindPassView(&ctx, block, 0, kViewMainColor0);
     ctx.SetBufferResource(CDrawContext::kStagePixel, 1, &block->m_luminanceUniforms[1 - i]);
     BindPassView(&ctx, block, 2, kViewPreEdgeColor4);
