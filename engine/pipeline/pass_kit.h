@@ -19,9 +19,9 @@ struct RenderTarget;
 // Positions in the block's views that the passes read (besides those named by PipelineView),
 // named after the display target and attachment they show.
 enum PassView : uint32_t {
-    kViewSmaaEdges = 2,  // "RT_PreEdge" colour 2
-    kViewPreEdgeColor4 = 4,
-    kViewPreEdgeColor5 = 5,
+    kViewSmaaEdges = 2,  // "RT_PreEdge" colour 2, shared with "RT_Main" colour 3
+    kViewPreEdgeColor4 = 4,  // shared with "RT_Main" colour 5
+    kViewPreEdgeColor5 = 5,  // shared with "RT_Main" colour 6
     kViewMainColor1 = 7,
     kViewMainColor2 = 8,
     kViewMainColor4 = 10,
