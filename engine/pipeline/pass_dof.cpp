@@ -111,7 +111,7 @@ void DrawDepthOfFieldCb(CDrawContext* context, uint64_t userData, uint64_t) {
     context->SetRenderState(kMultisample, 0);
 
     // The half-size source copy, distorted by the heat haze when mirage is on.
-    bool pushed = PushPassTarget(context, kRT_Work, 0);
+    PassTargetScope source = ColorPassTarget(context, kRT_Work, 0);
     if (!mirage) {
         SelectPassProgram(context, block, kTech2dDirect);
         const bool safe = GetSafeModeOption() != 0;
@@ -132,14 +132,14 @@ void DrawDepthOfFieldCb(CDrawContext* context, uint64_t userData, uint64_t) {
         DrawPassQuad(context, block);
         context->PopSamplerStates();
     }
-    PopPassTarget(context, pushed);
+    source.Pop();
 
     GaussBlurWork(context, block, v->m_dofGaussParam[0], v->m_dofGaussParam[1], blurCount, 0, 0, 1,
                   kViewWorkColor0, kViewWorkColor1);
     context->SetRenderState(kMultisample, multisample);
 
     // Blend the blurred image over the scene by the focus weight of each pixel's depth.
-    pushed = PushPassTarget(context, kRT_Main, 0);
+    PassTargetScope scene = ColorPassTarget(context, kRT_Main, 0);
     context->PushRenderState();
     context->PushSamplerStates();
     SelectPassProgram(context, block, kTechDepthOfField);
@@ -168,7 +168,7 @@ void DrawDepthOfFieldCb(CDrawContext* context, uint64_t userData, uint64_t) {
     DrawPassQuad(context, block);
     context->PopSamplerStates();
     context->PopRenderState();
-    PopPassTarget(context, pushed);
+    scene.Pop();
     SetPassTechnique(context, "main"_h);
 }
 

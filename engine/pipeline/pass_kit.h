@@ -85,9 +85,7 @@ private:
 
 // Display target `index` of the current device unit (null without a unit or past the table).
 RenderTarget* GetPassTarget(uint32_t index);
-// Pushes display target `target` with colour attachment `colour` (no depth); false when the
-// context's target stack is full (then nothing is to be popped).
-bool PushPassTarget(CDrawContext* context, uint32_t target, uint32_t colour);
+// Pops a level when `pushed` (a push refused by a full stack leaves nothing to pop).
 void PopPassTarget(CDrawContext* context, bool pushed);
 // Replaces the top target level with display target `target`, colour attachments `selection`
 // (bit c = colour c), with its depth buffer when `depth` is set.

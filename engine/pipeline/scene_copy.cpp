@@ -104,7 +104,7 @@ void CopyMainToWorkCb(CDrawContext* context, uint64_t userData, uint64_t withDep
     const CRenderPipeline* block = PassBlock(userData);
     if (context == nullptr || block == nullptr) return;
     scd::PushDepthCopyState(context);
-    const bool pushed = context->PushRenderTarget(GetPassTarget(kRT_Work), 1, withDepth != 0);
+    PassTargetScope work(context, GetPassTarget(kRT_Work), 1, withDepth != 0);
     SelectPassProgram(context, block, withDepth != 0 ? kTech2dDirectDepth : kTech2dDirect);
     BindPassView(context, block, 0, kViewMainColor0);
     BindPassView(context, block, 1, kViewMainDepth);
@@ -115,7 +115,7 @@ void CopyMainToWorkCb(CDrawContext* context, uint64_t userData, uint64_t withDep
     }
     DrawPassQuad(context, block);
     context->PopSamplerStates();
-    if (pushed) context->PopRenderTarget();
+    work.Pop();
     UnbindPassViews(context, 0, 1);
     BindPassView(context, block, 13, kViewWorkDepth);
     context->PopRenderState();
@@ -127,11 +127,11 @@ void CopyWorkDepthCb(CDrawContext* context, uint64_t userData, uint64_t bindOnly
     if (bindOnly == 0) {
         scd::PushDepthCopyState(context);
         context->ClearShaderResource(CDrawContext::kStagePixel, 13, false);
-        const bool pushed = context->PushRenderTarget(GetPassTarget(kRT_Work), 0, true);
+        PassTargetScope work = DepthPassTarget(context, kRT_Work);
         SelectPassProgram(context, block, kTech2dDepthMs);
         BindPassView(context, block, 0, kViewMainDepth);
         DrawPassQuad(context, block);
-        if (pushed) context->PopRenderTarget();
+        work.Pop();
         context->SetPixelTextureView(0, nullptr);
         context->PopRenderState();
     }
@@ -143,11 +143,11 @@ void CopyToneMapToWorkCb(CDrawContext* context, uint64_t userData, uint64_t) {
     if (context == nullptr || block == nullptr) return;
     scd::PushPlainCopyState(context);
     context->ClearShaderResource(CDrawContext::kStagePixel, 12, false);
-    const bool pushed = PushPassTarget(context, kRT_Work, 0);
+    PassTargetScope work = ColorPassTarget(context, kRT_Work, 0);
     SelectPassProgram(context, block, kTech2dDirect);
     BindPassView(context, block, 0, kViewMainColor1);
     DrawPassQuad(context, block);
-    PopPassTarget(context, pushed);
+    work.Pop();
     BindPassView(context, block, 12, kViewWorkColor0);
     context->PopRenderState();
 }
@@ -156,7 +156,7 @@ void CaptureScreenCb(CDrawContext* context, uint64_t userData, uint64_t request)
     const CRenderPipeline* block = PassBlock(userData);
     if (context == nullptr || block == nullptr) return;
     scd::PushPlainCopyState(context);
-    const bool pushed = PushPassTarget(context, kRT_Work, 6);
+    PassTargetScope work = ColorPassTarget(context, kRT_Work, 6);
     const float w = PassViewWidth(block, kViewPostColor0);
     const float h = PassViewHeight(block, kViewPostColor0);
     float c0[4];
@@ -181,7 +181,7 @@ void CaptureScreenCb(CDrawContext* context, uint64_t userData, uint64_t request)
         GaussBlurWork(context, block, param.captureGaussParam.x, param.captureGaussParam.y,
                       param.captureGaussCnt, 0, 6, 1, kViewWorkColor6, kViewWorkColor1);
     }
-    PopPassTarget(context, pushed);
+    work.Pop();
     context->PopRenderState();
 }
 
