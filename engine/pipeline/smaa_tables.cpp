@@ -119,23 +119,38 @@ void SmoothArea(double d, const double a1[2], const double a2[2], double out[2])
 // ---------------------------------------------------------------------------------------------
 // Diagonal areas (brute-force sampled coverage).
 
-bool DiagInside(Vec2 p1, Vec2 p2, Vec2 p) {
-    if (p1.x == p2.x && p1.y == p2.y) return true;
+// The share of a 30x30 grid of points over the texel at p (corners included) that lies on the
+// positive side of the line through p1 and p2 (all of it for a degenerate line).
+//
+// Each grid point's test is a * (x - xm) + b * (y - ym) > 0 with x and y the point's
+// coordinates. The two products depend on the column and on the row alone, so they are formed
+// once per column (u) and once per row (v), exactly as the point test forms them. Each is
+// monotonic in its index (every rounding step is), so after putting both in ascending order the
+// points that pass form a staircase: row by row, the passing columns are a suffix that only
+// grows. Walking that staircase counts the hits with about 60 tests in place of 900, and every
+// test made is the point test itself, so the count is the same bit for bit.
+double DiagCoverage(Vec2 p1, Vec2 p2, Vec2 p) {
+    constexpr int n = kDiagSamples;
+    if (p1.x == p2.x && p1.y == p2.y) return 1.0;
     const double xm = (p1.x + p2.x) / 2.0;
     const double ym = (p1.y + p2.y) / 2.0;
     const double a = p2.y - p1.y;
     const double b = p1.x - p2.x;
-    return a * (p.x - xm) + b * (p.y - ym) > 0.0;
-}
-
-double DiagCoverage(Vec2 p1, Vec2 p2, Vec2 p) {
+    double u[n];
+    double v[n];
+    for (int i = 0; i < n; ++i) {
+        u[i] = a * ((p.x + i / double(n - 1)) - xm);
+        v[i] = b * ((p.y + i / double(n - 1)) - ym);
+    }
+    if (u[0] > u[n - 1]) std::reverse(u, u + n);
+    if (v[0] > v[n - 1]) std::reverse(v, v + n);
     int hits = 0;
-    for (int x = 0; x < kDiagSamples; ++x)
-        for (int y = 0; y < kDiagSamples; ++y) {
-            const Vec2 s{p.x + x / double(kDiagSamples - 1), p.y + y / double(kDiagSamples - 1)};
-            hits += DiagInside(p1, p2, s) ? 1 : 0;
-        }
-    return hits / double(kDiagSamples * kDiagSamples);
+    int first = n;  // the first passing column of the row before
+    for (int row = 0; row < n; ++row) {
+        while (first > 0 && u[first - 1] + v[row] > 0.0) --first;
+        hits += n - first;
+    }
+    return hits / double(n * n);
 }
 
 void DiagArea(uint32_t pattern, Vec2 p1, Vec2 p2, double left, const double offset[2], double out[2]) {

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "engine/foundation/hash.h"
+
 namespace varo {
 namespace {
 
@@ -88,6 +90,18 @@ TEST_F(SmaaAreaTexture, IsRepeatableAndEmptyWhereNoPatternLives) {
     // Without an offset an orthogonal line covers at most half a texel.
     for (uint32_t y = 0; y < 5 * kSmaaOrthoBlock; ++y)
         for (uint32_t x = 0; x < 160; ++x) ASSERT_LE((*s_area)[y * kSmaaTableAreaPitch + x], 128);
+}
+
+// The images' bytes are pinned: a faster generator must not change a single one.
+TEST_F(SmaaAreaTexture, BytesMatchTheirPinnedChecksums) {
+    const uint32_t zero = 0;
+    uint32_t crc = 0;
+    CalcCrc32Buffer(&crc, s_area->data(), kSmaaTableAreaBytes, &zero);
+    EXPECT_EQ(crc, 0x10BD5FCAu);
+    std::vector<uint8_t> search(kSmaaTableSearchBytes);
+    GenerateSmaaSearchTexture(search.data());
+    CalcCrc32Buffer(&crc, search.data(), kSmaaTableSearchBytes, &zero);
+    EXPECT_EQ(crc, 0x77423453u);
 }
 
 TEST_F(SmaaAreaTexture, OrthogonalPatternsKeepTheirMirrorSymmetries) {
