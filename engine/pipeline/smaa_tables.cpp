@@ -3,8 +3,6 @@
 // constants below, so two calls always give identical bytes.
 #include "engine/pipeline/smaa_tables.h"
 
-#include "engine/pipeline/pipeline_setup.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -280,29 +278,29 @@ void SmaaAreaOrtho(uint32_t pattern, double left, double right, double offset, d
     }
 }
 
-void GenerateSmaaSearchTexture(uint8_t out[kSmaaTableSearchBytes]) {
+void GenerateSmaaSearchTexture(uint8_t out[kSmaaSearchBytes]) {
     // Conceptually a 66x33 image: left-search deltas in columns 0..32, right-search deltas in
     // 33..65, row/column index k standing for a fetched value of k/32. Only rows 17..32 can
     // hold a continuing edge; they are kept (flipped so row 0 is k = 32) and cropped to 64
     // columns, dropping two right-search columns that are zero anyway.
-    std::memset(out, 0, kSmaaTableSearchBytes);
-    for (uint32_t row = 0; row < kSmaaTableSearchHeight; ++row) {
+    std::memset(out, 0, kSmaaSearchBytes);
+    for (uint32_t row = 0; row < kSmaaSearchHeight; ++row) {
         const int top = DecodeBilinearEdges(32 - static_cast<int>(row));
-        for (uint32_t col = 0; col < kSmaaTableSearchWidth; ++col) {
+        for (uint32_t col = 0; col < kSmaaSearchWidth; ++col) {
             const bool rightSide = col >= 33;
             const int left = DecodeBilinearEdges(static_cast<int>(rightSide ? col - 33 : col));
             if (left < 0 || top < 0) continue;
             const int delta = rightSide ? SearchDeltaRight(left, top) : SearchDeltaLeft(left, top);
             // 127 per step spreads the three values over the byte range.
-            out[row * kSmaaTableSearchWidth + col] = static_cast<uint8_t>(127 * delta);
+            out[row * kSmaaSearchWidth + col] = static_cast<uint8_t>(127 * delta);
         }
     }
 }
 
-void GenerateSmaaAreaTexture(uint8_t out[kSmaaTableAreaBytes]) {
-    std::memset(out, 0, kSmaaTableAreaBytes);
+void GenerateSmaaAreaTexture(uint8_t out[kSmaaAreaBytes]) {
+    std::memset(out, 0, kSmaaAreaBytes);
     auto put = [out](uint32_t x, uint32_t y, const double a[2]) {
-        uint8_t* texel = out + y * kSmaaTableAreaPitch + x * 2;
+        uint8_t* texel = out + y * kSmaaAreaPitch + x * 2;
         texel[0] = QuantiseArea(a[0]);
         texel[1] = QuantiseArea(a[1]);
     };
@@ -329,19 +327,16 @@ void GenerateSmaaAreaTexture(uint8_t out[kSmaaTableAreaBytes]) {
                 }
 }
 
-static_assert(kSmaaTableAreaBytes == kSmaaAreaBytes && kSmaaTableSearchBytes == kSmaaSearchBytes,
-              "generated images must match the sizes set-up accepts");
-
-void InstallGeneratedSmaaLookupData() {
-    static uint8_t s_area[kSmaaTableAreaBytes];
-    static uint8_t s_search[kSmaaTableSearchBytes];
+SmaaLookupImages GetSmaaLookupImages() {
+    static uint8_t s_area[kSmaaAreaBytes];
+    static uint8_t s_search[kSmaaSearchBytes];
     static const bool s_built = [] {
         GenerateSmaaAreaTexture(s_area);
         GenerateSmaaSearchTexture(s_search);
         return true;
     }();
     (void)s_built;
-    SetSmaaLookupData(s_area, kSmaaTableAreaBytes, s_search, kSmaaTableSearchBytes);
+    return {s_area, s_search};
 }
 
 }  // namespace varo
