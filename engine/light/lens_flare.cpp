@@ -7,20 +7,10 @@
 #include "engine/camera/camera.h"
 #include "engine/file/res_texture.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
 
 namespace varo {
 namespace lens_flare_detail {
-
-constexpr float kFlarePi = 3.14159265358979f;
-constexpr float kFlareTwoPi = 6.28318530717959f;
-
-// m·v with m's rows as rows (column vectors, translation in column 3).
-TVector4 FlareTransform(const TMatrix44& m, const TVector4& v) {
-    float out[4];
-    for (uint32_t i = 0; i < 4; ++i)
-        out[i] = m.m[i][0] * v.x + m.m[i][1] * v.y + m.m[i][2] * v.z + m.m[i][3] * v.w;
-    return TVector4(out[0], out[1], out[2], out[3]);
-}
 
 bool FlareVertexFinite(const float (&vertex)[4][10]) {
     for (const auto& v : vertex)
@@ -51,7 +41,7 @@ void CLensFlare::SetupElements() {
     static constexpr float kUv[4][2] = {{0.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}};
     for (LANS_FLARE_PARAM& e : m_elements) {
         e.texNameHash = e.texName != nullptr ? CalcNameHash(e.texName) : 0;
-        e.texIndex = 0xFFFF;
+        e.texIndex = kNoTexture;
         e.rotSpeed = e.rotSpeed * 0.017453292f;
         e.rotation = 0.0f;
         for (uint32_t v = 0; v < 4; ++v) {
@@ -64,9 +54,15 @@ void CLensFlare::SetupElements() {
 void CLensFlare::CopyLightParams(CLensFlare* dst, const CLensFlare* src) {
     if (dst == nullptr || src == nullptr || dst == src) return;
     for (uint32_t i = 0; i < kElementCount; ++i) {
-        const float rotation = dst->m_elements[i].rotation;
-        dst->m_elements[i] = src->m_elements[i];
-        dst->m_elements[i].rotation = rotation;
+        LANS_FLARE_PARAM& e = dst->m_elements[i];
+        const float rotation = e.rotation;
+        // An index found for the same name stays: the source (the light data) never looks its
+        // names up, so copying its index would repeat the lookup every frame.
+        const bool sameName = e.texNameHash == src->m_elements[i].texNameHash;
+        const uint16_t texIndex = e.texIndex;
+        e = src->m_elements[i];
+        e.rotation = rotation;
+        if (sameName) e.texIndex = texIndex;
     }
     dst->flare_distanceRate = src->flare_distanceRate;
     dst->flare_fade = src->flare_fade;
@@ -77,6 +73,10 @@ void CLensFlare::CopyLightParams(CLensFlare* dst, const CLensFlare* src) {
 }
 
 void CLensFlare::SetHeader(CResTexture* pack, float enable, const float lightDir[3]) {
+    // Indices found in another pack mean nothing in this one: look the names up again.
+    if (pack != m_pFlarePack) {
+        for (LANS_FLARE_PARAM& e : m_elements) e.texIndex = kNoTexture;
+    }
     m_pFlarePack = pack;
     flare_enable = enable;
     if (lightDir != nullptr) {
@@ -117,7 +117,10 @@ float CLensFlare::Update(float dt, const LensFlareFrame& frame) {
     const TVector3& ref = camera.GetRef();
     const TVector4 sun(ref.x + kSunDistance * m_sunDir[0], ref.y + kSunDistance * m_sunDir[1],
                        ref.z + kSunDistance * m_sunDir[2], 1.0f);
-    const TVector4 clip = FlareTransform(camera.GetProjection(), FlareTransform(camera.GetView(), sun));
+    TVector4 eye;
+    TVector4 clip;
+    MulMatrix44Vec4(eye, camera.GetView(), sun);
+    MulMatrix44Vec4(clip, camera.GetProjection(), eye);
     if (!(clip.w > 0.0f)) return visibility;
 
     // 4: on screen within the fade end, and off the flare centre (the elements are strung along
@@ -165,10 +168,10 @@ float CLensFlare::Update(float dt, const LensFlareFrame& frame) {
         e.screenPos[0] = t - e.distance * dx * flare_distanceRate;
         e.screenPos[1] = s - e.distance * dy * flare_distanceRate;
         if (e.isCameraRot) {
-            e.rotation = std::atan2(s, t) - kFlarePi * 0.5f;
+            e.rotation = std::atan2(s, t) - kHalfPi;
         } else if (e.rotSpeed != 0.0f) {
             // Kept within one turn so a long-running spin keeps its precision.
-            e.rotation = std::remainder(e.rotation + e.rotSpeed * dt, kFlareTwoPi);
+            e.rotation = std::remainder(e.rotation + e.rotSpeed * dt, kTwoPi);
             if (!std::isfinite(e.rotation)) e.rotation = 0.0f;
         } else {
             e.rotation = 0.0f;

@@ -62,12 +62,14 @@ public:
     // Registration set-up of every element: name hash of the texture name (0 for none), index
     // 0xFFFF, rotation speed to radians, rotation 0, texture coordinates (0,0) (0,1) (1,0) (1,1).
     void SetupElements();
-    // Copies the elements (keeping each destination element's rotation), then the distance
-    // rate, fade, fade range, fade end, centre and the block flag.
+    // Copies the elements (keeping each destination element's rotation, and its texture index
+    // when both elements name the same texture), then the distance rate, fade, fade range, fade
+    // end, centre and the block flag.
     static void CopyLightParams(CLensFlare* dst, const CLensFlare* src);
     // The header the render pipeline gives its working copy each frame, after the copy: the pack
     // that holds the flare textures (not counted here: its owner keeps the reference), the
-    // light data's "flare_enable" and the light direction as the sun direction.
+    // light data's "flare_enable" and the light direction as the sun direction. A pack other than
+    // the one held sends every element's texture index back to "not looked up yet".
     void SetHeader(CResTexture* pack, float enable, const float lightDir[3]);
     // Whether there is a flare at all (a pack to draw from).
     bool HasHeader() const { return m_pFlarePack != nullptr; }

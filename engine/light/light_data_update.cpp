@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/camera/camera.h"
+#include "engine/foundation/math.h"
 #include "engine/foundation/random.h"
 #include "engine/light/light_data.h"
 #include "engine/light/light_manager.h"
@@ -12,8 +13,6 @@
 
 namespace varo {
 namespace light_data_update_detail {
-
-constexpr float kPi = 3.14159265f;
 
 CPseudoRand g_defaultRandom;
 IRand* g_pRandom = &g_defaultRandom;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/pipeline/pass_callbacks.h"
+#include "engine/pipeline/pass_kit.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/render/compute_device.h"
 #include "engine/render/compute_shader.h"
@@ -25,8 +26,7 @@ LIGHT_TILE_BLOCK MakeLightTileBlock(const PipelineFrameValues& values, uint32_t 
 }
 
 bool IsLightTileShaderLoaded(const CRenderPipeline& block) {
-    const CResComputeShader* shader = block.m_computeShaders[kLightTileShaderSlot];
-    return shader != nullptr && shader->IsLoaded();
+    return block.GetLoadedComputeShader(kLightTileShaderSlot) != nullptr;
 }
 
 void CullLightTilesCb(CDrawContext* context, uint64_t userData, uint64_t) {
@@ -35,17 +35,14 @@ void CullLightTilesCb(CDrawContext* context, uint64_t userData, uint64_t) {
     context->FlushRenderTargets();
     CComputeDevice* compute = context->GetComputeDevice();
     PipelineFrameReadScope scope(block->GetHandOver());
-    if (compute != nullptr && IsLightTileShaderLoaded(*block) && scope.Get() != nullptr) {
-        compute->Reserved3();
-        compute->ResetBindings();
-        compute->SetShader(block->m_computeShaders[kLightTileShaderSlot]->GetRecord());
-        const CTextureView* screen = GetPassView(block, 5);
+    const CResComputeShader* shader = block->GetLoadedComputeShader(kLightTileShaderSlot);
+    if (compute != nullptr && shader != nullptr && scope.Get() != nullptr) {
+        const CTextureView* screen = GetPassView(block, kViewPreEdgeColor5);
         const LIGHT_TILE_BLOCK tile =
             MakeLightTileBlock(*scope.Get(), screen->GetWidth(), screen->GetHeight());
-        if (CUniformBlock* b = context->AllocUniformBlock(sizeof(tile), &tile, 0))
-            compute->SetUniformBlock(0, b);
+        BeginComputeStep(context, compute, *shader, &tile, sizeof(tile));
         compute->SetResourceView(0, screen->m_pShaderView, 0, 0, 0);
-        compute->SetResourceView(1, GetPassView(block, 47)->m_pShaderView, 0, 0, 0);
+        compute->SetResourceView(1, GetPassView(block, kViewMainDepth)->m_pShaderView, 0, 0, 0);
         if (block->m_lightUniforms.current != nullptr)
             compute->SetBufferResource(3, block->m_lightUniforms.current);
         compute->SetBufferUnordered(0, &block->m_tileUniform);

@@ -94,11 +94,11 @@ void CopyViewCb(CDrawContext* context, uint64_t userData, uint64_t parameter) {
     context->PushRenderState();
     context->SetRenderState(kBlendEnable, 0);
     context->SetRenderState(kMultisample, 0);
-    const bool pushed = PushPassTarget(context, target, colour);
+    PassTargetScope copy = ColorPassTarget(context, target, colour);
     SelectPassProgram(context, block, kTech2dDirect);
     BindPassView(context, block, 0, view);
     DrawPassQuad(context, block);
-    PopPassTarget(context, pushed);
+    copy.Pop();
     context->PopRenderState();
 }
 
@@ -113,7 +113,7 @@ void DrawTemporalAaCb(CDrawContext* context, uint64_t userData, uint64_t) {
     const float w = PassViewWidth(block, kViewMainColor0);
     const float h = PassViewHeight(block, kViewMainColor0);
     const bool oneFrame = v->m_historyInvalid != 0;
-    bool pushed = PushPassTarget(context, kRT_Main, 0);
+    PassTargetScope scene = ColorPassTarget(context, kRT_Main, 0);
     SelectPassProgram(context, block, kTechTemporalAA);
     if (oneFrame) SetPassTechnique(context, "one_frame"_h);
     const TEMPORAL_AA_BLOCK constants = MakeTemporalAaBlock(*v, w, h);
@@ -123,7 +123,7 @@ void DrawTemporalAaCb(CDrawContext* context, uint64_t userData, uint64_t) {
     BindPassView(context, block, 2, kViewMainColor2);
     DrawPassQuad(context, block);
     if (oneFrame) SetPassTechnique(context, "main"_h);
-    PopPassTarget(context, pushed);
+    scene.Pop();
     UnbindPassViews(context, 0, 2);
 
     // The history for the next frame: this frame's result blended over the old history.
@@ -133,13 +133,13 @@ void DrawTemporalAaCb(CDrawContext* context, uint64_t userData, uint64_t) {
     context->SetRenderState(kDestBlend, 6);
     context->SetRenderState(kSrcBlendAlpha, 2);
     context->SetRenderState(kDestBlendAlpha, 1);
-    pushed = PushPassTarget(context, kRT_Prev, 0);
+    PassTargetScope prev = ColorPassTarget(context, kRT_Prev, 0);
     SelectPassProgram(context, block, kTech2dUvOffset);
     const float history[3] = {0.0f, 0.0f, v->m_taaTemporalBlendRate};
     SetPassPixelBlock(context, 0, history, sizeof(history));
     BindPassView(context, block, 0, kViewMainColor0);
     DrawPassQuad(context, block);
-    PopPassTarget(context, pushed);
+    prev.Pop();
     context->PopRenderState();
     UnbindPassViews(context, 0, 0);
 }
@@ -154,12 +154,12 @@ void DrawFxaaCb(CDrawContext* context, uint64_t userData, uint64_t) {
 
     const FXAA_BLOCK constants =
         MakeFxaaBlock(*v, PassViewWidth(block, kViewMainColor0), PassViewHeight(block, kViewMainColor0));
-    const bool pushed = PushPassTarget(context, kRT_Main, 0);
+    PassTargetScope scene = ColorPassTarget(context, kRT_Main, 0);
     SelectPassProgram(context, block, kTechFXAA);
     SetPassVertexPixelBlock(context, 0, &constants, sizeof(constants));
     BindPassView(context, block, 0, kViewMainColor1);
     DrawPassQuad(context, block);
-    PopPassTarget(context, pushed);
+    scene.Pop();
     UnbindPassViews(context, 0, 2);
 }
 
@@ -193,26 +193,26 @@ void DrawSmaaCb(CDrawContext* context, uint64_t userData, uint64_t reprojection)
     }
 
     // Edge detection into colour 3.
-    bool pushed = PushPassTarget(context, kRT_Main, 3);
+    PassTargetScope edges = ColorPassTarget(context, kRT_Main, 3);
     SetPassTechnique(context, "edgeDetecte"_h);
     BindPassView(context, block, 0, kViewMainColor1);
     BindPassView(context, block, 1, kViewMainDepth);
     DrawPassQuad(context, block);
-    PopPassTarget(context, pushed);
+    edges.Pop();
 
     // Blending weights into colour 4 (an empty area or search view leaves its slot empty).
-    pushed = PushPassTarget(context, kRT_Main, 4);
+    PassTargetScope weights = ColorPassTarget(context, kRT_Main, 4);
     SetPassTechnique(context, "blend"_h);
     BindPassView(context, block, 0, kViewSmaaEdges);
     BindPassView(context, block, 1, kViewSmaaArea);
     BindPassView(context, block, 2, kViewSmaaSearch);
     SetPassPixelBlock(context, 1, &indices, sizeof(indices));
     DrawPassQuad(context, block);
-    PopPassTarget(context, pushed);
+    weights.Pop();
     context->PopSamplerStates();
 
     // Neighbourhood blending into the scene.
-    pushed = PushPassTarget(context, kRT_Main, 0);
+    PassTargetScope scene = ColorPassTarget(context, kRT_Main, 0);
     BindPassView(context, block, 0, kViewMainColor1);
     BindPassView(context, block, 1, kViewMainColor4);
     if (mode == 4) {
@@ -223,15 +223,15 @@ void DrawSmaaCb(CDrawContext* context, uint64_t userData, uint64_t reprojection)
         SetPassTechnique(context, "composi"_h);
     }
     DrawPassQuad(context, block);
-    PopPassTarget(context, pushed);
+    scene.Pop();
 
     if (mode == 4) {
-        pushed = PushPassTarget(context, kRT_Prev, 0);
+        PassTargetScope history = ColorPassTarget(context, kRT_Prev, 0);
         SetPassTechnique(context, "temporal_target"_h);
         BindPassView(context, block, 0, kViewMainColor0);
         BindPassView(context, block, 1, kViewMainColor2);
         DrawPassQuad(context, block);
-        PopPassTarget(context, pushed);
+        history.Pop();
     }
 
     UnbindPassViews(context, 0, 3);

@@ -8,6 +8,7 @@
 
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
 #include "engine/pipeline/pass_blur.h"
 #include "engine/pipeline/pass_kit.h"
 #include "engine/pipeline/render_pipeline.h"
@@ -60,9 +61,12 @@ void BuildFootShadowGeometry(const TMatrix44* transforms, uint32_t count, FootSh
         for (uint32_t c = 0; c < kFootBoxCorners; ++c) {
             FootShadowVertex& out = outVertices[i * kFootBoxCorners + c];
             const float* corner = kFootBoxCorner[c];
-            for (uint32_t r = 0; r < 4; ++r)
-                out.position[r] = m.m[r][0] * corner[0] + m.m[r][1] * corner[1] + m.m[r][2] * corner[2] +
-                                  m.m[r][3] * corner[3];
+            TVector4 p;
+            MulMatrix44Vec4(p, m, TVector4(corner[0], corner[1], corner[2], corner[3]));
+            out.position[0] = p.x;
+            out.position[1] = p.y;
+            out.position[2] = p.z;
+            out.position[3] = p.w;
             out.instance = i;
         }
         for (uint32_t k = 0; k < kFootBoxIndices; ++k)
@@ -70,11 +74,15 @@ void BuildFootShadowGeometry(const TMatrix44* transforms, uint32_t count, FootSh
     }
 }
 
+uint32_t GetOcclusionSoftenPasses(uint32_t bokeCount) {
+    return bokeCount < kOcclusionSoftenLimit ? bokeCount : kOcclusionSoftenLimit;
+}
+
 uint32_t GetOcclusionResultView(uint8_t bokeType, uint32_t bokeCount) {
-    if (bokeType == 1) return 13;
-    const uint32_t k = bokeCount < kOcclusionSoftenLimit ? bokeCount : kOcclusionSoftenLimit;
-    if (k == 0) return 13;
-    return 13 + ((k - 1) % 2 == 0 ? 1u : 0u);
+    if (bokeType == 1) return kViewWorkColor0;
+    const uint32_t k = GetOcclusionSoftenPasses(bokeCount);
+    if (k == 0) return kViewWorkColor0;
+    return (k - 1) % 2 == 0 ? kViewWorkColor1 : kViewWorkColor0;
 }
 
 namespace ambient_occlusion_detail {
@@ -87,8 +95,8 @@ void DrawFootShadows(CDrawContext& ctx, const CRenderPipeline& block, const Pipe
     ctx.SetRenderState(render_state::kSrcBlend, 2);
     ctx.SetRenderState(render_state::kDestBlend, 2);
     SelectPassProgram(&ctx, &block, kTechFootShadowAO);
-    BindPassView(&ctx, &block, 0, 47);
-    BindPassView(&ctx, &block, 1, 4);
+    BindPassView(&ctx, &block, 0, kViewMainDepth);
+    BindPassView(&ctx, &block, 1, kViewPreEdgeColor4);
     float colour[8];
     std::memcpy(colour, frame.m_footShadowClr, 16);
     colour[4] = frame.m_nearZ;
@@ -114,36 +122,32 @@ void DrawFootShadows(CDrawContext& ctx, const CRenderPipeline& block, const Pipe
         ctx.SetVertexData(vertices, static_cast<uint32_t>(vertexBytes), sizeof(FootShadowVertex), 0);
         ctx.DrawIndexedData(indices, n * kFootBoxIndices);
     }
-    UnbindPassViews(&ctx, 0, 0);
-    UnbindPassViews(&ctx, 1, 1);
+    UnbindPassViews(&ctx, 0, 1);
 }
 
 // Returns the view that holds the softened term.
 uint32_t Soften(CDrawContext& ctx, const CRenderPipeline& block, const PipelineFrameValues& frame) {
     if (frame.m_ssaoBokeType == 1) {
         GaussBlurWork(&ctx, &block, frame.m_ssaoGaussParam[0], frame.m_ssaoGaussParam[1],
-                      frame.m_ssaoBokeCount, 0, 0, 1, 13, 14);
-        return 13;
+                      frame.m_ssaoBokeCount, 0, 0, 1, kViewWorkColor0, kViewWorkColor1);
+        return GetOcclusionResultView(frame.m_ssaoBokeType, frame.m_ssaoBokeCount);
     }
-    const uint32_t k =
-        frame.m_ssaoBokeCount < kOcclusionSoftenLimit ? frame.m_ssaoBokeCount : kOcclusionSoftenLimit;
-    const float w = PassViewWidth(&block, 13);
-    const float h = PassViewHeight(&block, 13);
+    const uint32_t k = GetOcclusionSoftenPasses(frame.m_ssaoBokeCount);
+    const float w = PassViewWidth(&block, kViewWorkColor0);
+    const float h = PassViewHeight(&block, kViewWorkColor0);
     const float texel[4] = {PassReciprocal(w), PassReciprocal(h), 0.0f, 0.0f};
     static constexpr float kTaps[4] = {0.2f, 0.2f, 0.2f, 0.2f};
-    uint32_t result = 13;
     for (uint32_t i = 0; i < k; ++i) {
         const uint32_t d = (i % 2 == 0) ? 1 : 0;
         PassTargetScope iteration = ColorPassTarget(&ctx, kRT_Work, d);
         SelectPassProgram(&ctx, &block, kTech2dMulti5);
         ctx.SetPixelConstants(0, texel, 4);
         ctx.SetPixelConstants(1, kTaps, 4);
-        BindPassView(&ctx, &block, 0, 13 + (1 - d));
+        BindPassView(&ctx, &block, 0, kViewWorkColor0 + (1 - d));
         DrawPassQuad(&ctx, &block);
         iteration.Pop();
-        result = 13 + d;
     }
-    return result;
+    return GetOcclusionResultView(frame.m_ssaoBokeType, frame.m_ssaoBokeCount);
 }
 
 }  // namespace ambient_occlusion_detail
@@ -165,7 +169,6 @@ void DrawAmbientOcclusionCb(CDrawContext* context, uint64_t userData, uint64_t) 
     const uint8_t multisample = ctx.GetRenderState(render_state::kMultisample);
     ctx.SetRenderState(render_state::kMultisample, 0);
     SelectPassProgram(&ctx, block, kTechSSAO);
-    ctx.SetVertexBuffer(&block->m_quadVertices, 0);
 
     // 2: normals and depth at half size.
     ctx.PushRenderState();
@@ -174,8 +177,8 @@ void DrawAmbientOcclusionCb(CDrawContext* context, uint64_t userData, uint64_t) 
     ctx.SetRenderState(render_state::kDepthWrite, 1);
     ctx.SetRenderState(render_state::kDepthFunc, 8);
     ctx.SetTechnique("downsampling"_h, 1);
-    BindPassView(&ctx, block, 0, 5);
-    BindPassView(&ctx, block, 1, 47);
+    BindPassView(&ctx, block, 0, kViewPreEdgeColor5);
+    BindPassView(&ctx, block, 1, kViewMainDepth);
     DrawPassQuad(&ctx, block);
     downsample.Pop();
     ctx.PopRenderState();
@@ -183,9 +186,9 @@ void DrawAmbientOcclusionCb(CDrawContext* context, uint64_t userData, uint64_t) 
     // 3: the occlusion term into colour 0.
     PassTargetScope occlusionTarget = ColorPassTarget(&ctx, kRT_Work, 0);
     ctx.SetTechnique("ssao"_h, 1);
-    BindPassView(&ctx, block, 2, 16);
-    BindPassView(&ctx, block, 3, 50);
-    BindPassView(&ctx, block, 4, 4);
+    BindPassView(&ctx, block, 2, kViewWorkColor3);
+    BindPassView(&ctx, block, 3, kViewWorkDepth);
+    BindPassView(&ctx, block, 4, kViewPreEdgeColor4);
     const float w = PassViewWidth(block, kViewMainColor0);
     const float h = PassViewHeight(block, kViewMainColor0);
     OcclusionBlock occlusion;

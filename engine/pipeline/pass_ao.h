@@ -39,10 +39,12 @@ extern const uint32_t kFootBoxIndex[kFootBoxIndices];
 void BuildFootShadowGeometry(const TMatrix44* transforms, uint32_t count, FootShadowVertex* outVertices,
                              uint32_t* outIndices);
 
-// The softening loop's result: the view that holds the softened term.
-uint32_t GetOcclusionResultView(uint8_t bokeType, uint32_t bokeCount);
 // The five-tap softening runs at most this many iterations (like the Gaussian blur).
 inline constexpr uint32_t kOcclusionSoftenLimit = 32;
+// The number of five-tap iterations for a softening count.
+uint32_t GetOcclusionSoftenPasses(uint32_t bokeCount);
+// The softening loop's result: the view that holds the softened term.
+uint32_t GetOcclusionResultView(uint8_t bokeType, uint32_t bokeCount);
 
 // User data: the pipeline block.
 void DrawAmbientOcclusionCb(CDrawContext* context, uint64_t userData, uint64_t parameter);

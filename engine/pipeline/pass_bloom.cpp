@@ -99,12 +99,12 @@ void BloomPrepCb(CDrawContext* context, uint64_t userData, uint64_t) {
     context->SetRenderState(kMultisample, 0);
     const uint32_t savedTechnique = context->GetTechniqueHash();
 
-    const bool pushed = PushPassTarget(context, kRT_Work, 7);
+    PassTargetScope work = ColorPassTarget(context, kRT_Work, 7);
     SelectPassProgram(context, block, kTechBloom);
     SetPassTechnique(context, "Sublum"_h);
     BindPassView(context, block, 0, kViewMainColor1);
     DrawPassQuad(context, block);
-    PopPassTarget(context, pushed);
+    work.Pop();
 
     context->SetTechnique(savedTechnique, 1);
     context->SetRenderState(kMultisample, multisample);
@@ -128,7 +128,7 @@ void DrawBloomCb(CDrawContext* context, uint64_t userData, uint64_t) {
     // Sub-luminance composite into "RT_Work" colour 0; the target stays pushed for the levels.
     const BLOOM_SUBLUM_BLOCK subLum = MakeBloomSubLumBlock(*v);
     SetPassPixelBlock(context, 6, &subLum, sizeof(subLum));
-    const bool pushed = PushPassTarget(context, kRT_Work, 0);
+    PassTargetScope levels = ColorPassTarget(context, kRT_Work, 0);
     SelectPassProgram(context, block, kTechBloom);
     SetPassTechnique(context, "SublumComposi"_h);
     BindPassView(context, block, 0, kViewMainColor0);
@@ -158,7 +158,7 @@ void DrawBloomCb(CDrawContext* context, uint64_t userData, uint64_t) {
         SetPassVertexBlock(context, 6, &y, sizeof(y));
         DrawPassQuad(context, block);
     }
-    PopPassTarget(context, pushed);
+    levels.Pop();
     context->SetRenderState(kMultisample, multisample);
 
     // Add the three levels onto the current target.

@@ -21,13 +21,13 @@ bool MakeGaussBlurBlocks(float scale, float deviation, float width, float height
 void DrawGaussPass(CDrawContext* context, const CRenderPipeline* block, RenderTarget* target, uint32_t colour,
                    const CTextureView* source, const CUniformBlock* uniform) {
     if (colour > 14) return;
-    const bool pushed = context->PushRenderTarget(target, static_cast<uint16_t>(1u << colour), false);
+    PassTargetScope pass(context, target, 1u << colour, false);
     SelectPassProgram(context, block, kTechGauss);
     context->SetPixelTextureView(0, source);
     context->SetUniformBlock(CDrawContext::kStageVertex, 6, uniform);
     context->SetUniformBlock(CDrawContext::kStagePixel, 6, uniform);
     DrawPassQuad(context, block);
-    PopPassTarget(context, pushed);
+    pass.Pop();
 }
 
 void GaussBlurWork(CDrawContext* context, const CRenderPipeline* block, float scale, float deviation,

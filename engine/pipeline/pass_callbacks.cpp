@@ -423,7 +423,7 @@ void BeginOneThirdEffectsCb(CDrawContext* context, uint64_t userData, uint64_t c
     context->SetRenderState(render_state::kDepthFunc, 8);
     SelectPassProgram(context, block, kTech2dDirectDepth);
     context->SetPixelTextureView(0, GetPassView(block, kViewBlack));
-    context->SetPixelTextureView(1, GetPassView(block, 47));
+    context->SetPixelTextureView(1, GetPassView(block, kViewMainDepth));
     DrawPassQuad(context, block);
     context->SetPixelTextureView(0, nullptr);
     context->SetPixelTextureView(1, nullptr);
@@ -448,7 +448,7 @@ void EndOneThirdEffectsCb(CDrawContext* context, uint64_t userData, uint64_t com
         context->SetPixelTextureView(0, nullptr);
         context->PopRenderState();
     }
-    context->SetPixelTextureView(13, GetPassView(block, 50));
+    context->SetPixelTextureView(13, GetPassView(block, kViewWorkDepth));
 }
 
 // ---- states -------------------------------------------------------------------------------------
@@ -483,9 +483,9 @@ void BindMapAfterResourcesCb(CDrawContext* context, uint64_t userData, uint64_t 
     context->SetVertexTexture(8, waveView, waveView != nullptr ? waveView->m_pTexture : nullptr);
     context->SetPixelTextureView(8, waveView);
 
-    context->SetPixelTextureView(13, GetPassView(block, 50));
-    context->SetPixelTextureView(19, GetPassView(block, 13));
-    context->SetPixelTextureView(20, GetPassView(block, 50));
+    context->SetPixelTextureView(13, GetPassView(block, kViewWorkDepth));
+    context->SetPixelTextureView(19, GetPassView(block, kViewWorkColor0));
+    context->SetPixelTextureView(20, GetPassView(block, kViewWorkDepth));
 
     const FrameStageHooks& hooks = GetFrameStageHooks();
     const void* state = hooks.projEffState != nullptr ? hooks.projEffState() : nullptr;
@@ -514,7 +514,7 @@ void ResetTarget1BlendCb(CDrawContext* context, uint64_t, uint64_t) {
 }
 
 void BindWorkDepthCb(CDrawContext* context, uint64_t userData, uint64_t) {
-    context->SetPixelTextureView(13, GetPassView(BlockOr(userData), 50));
+    context->SetPixelTextureView(13, GetPassView(BlockOr(userData), kViewWorkDepth));
 }
 
 // ---- direct functions -------------------------------------------------------------------------
@@ -535,17 +535,21 @@ bool ComputeGaussWeights(float weights[8], float s) {
     return true;
 }
 
+void BeginComputeStep(CDrawContext* context, CComputeDevice* compute, const CResComputeShader& shader,
+                      const void* record, uint32_t size) {
+    compute->Reserved3();
+    compute->ResetBindings();
+    compute->SetShader(shader.GetRecord());
+    if (CUniformBlock* block = context->AllocUniformBlock(size, record, 0))
+        compute->SetUniformBlock(0, block);
+}
+
 void DispatchComputeOnce(CDrawContext* context, const CResComputeShader* shader,
                          const COMPUTE_DISPATCH_PARAMS& params, const CUniformBlock* input,
                          const CUniformBlock* output) {
     CComputeDevice* compute = context != nullptr ? context->GetComputeDevice() : nullptr;
     if (compute == nullptr || shader == nullptr || !shader->IsLoaded()) return;
-    compute->Reserved3();
-    compute->ResetBindings();
-    compute->SetShader(shader->GetRecord());
-    if (CUniformBlock* block = context->AllocUniformBlock(sizeof(params), &params, 0)) {
-        compute->SetUniformBlock(0, block);
-    }
+    BeginComputeStep(context, compute, *shader, &params, sizeof(params));
     compute->SetBufferResource(0, input);
     compute->SetBufferUnordered(0, output);
     compute->Dispatch(params.words[0], params.words[1], 1);

@@ -13,6 +13,7 @@
 
 namespace varo {
 
+class CComputeDevice;
 class CDrawContext;
 class CRenderPipeline;
 class CTextureView;
@@ -108,6 +109,10 @@ struct COMPUTE_DISPATCH_PARAMS {
     uint32_t words[4];
 };
 static_assert(sizeof(COMPUTE_DISPATCH_PARAMS) == 16);
+// Starts one compute step: operation 3, the bindings reset, the resource's shader, and `size`
+// bytes of `record` at uniform slot 0 (left empty when no block could be made).
+void BeginComputeStep(CDrawContext* context, CComputeDevice* compute, const CResComputeShader& shader,
+                      const void* record, uint32_t size);
 // One dispatch of the resource's shader on the context's compute device with the record at
 // uniform slot 0, `input` at buffer slot 0 and `output` at unordered slot 0. Nothing without a
 // compute device or a loaded shader.

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "engine/app/safe_mode_option.h"
-#include "engine/file/res_texture.h"
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/registration.h"
@@ -21,12 +20,6 @@ namespace pass_dof_detail {
 using namespace render_state;
 
 constexpr uint32_t kInverseViewKind = 12;
-
-// The noise texture of the block's noise pack at texture index slot `slot` (null without one).
-const CTextureView* NoiseTexture(const CRenderPipeline* block, CRenderPipeline::TextureIndexSlot slot) {
-    const CResTexture* pack = block->GetPack(CRenderPipeline::kPackNoise);
-    return pack != nullptr ? pack->GetTexture(block->GetTextureIndex(slot)) : nullptr;
-}
 
 MIRAGE_BLOCK MirageHead(const PipelineFrameValues& v, const TMatrix44& inverseView) {
     MIRAGE_BLOCK b{};
@@ -118,7 +111,7 @@ void DrawDepthOfFieldCb(CDrawContext* context, uint64_t userData, uint64_t) {
     context->SetRenderState(kMultisample, 0);
 
     // The half-size source copy, distorted by the heat haze when mirage is on.
-    bool pushed = PushPassTarget(context, kRT_Work, 0);
+    PassTargetScope source = ColorPassTarget(context, kRT_Work, 0);
     if (!mirage) {
         SelectPassProgram(context, block, kTech2dDirect);
         const bool safe = GetSafeModeOption() != 0;
@@ -134,18 +127,19 @@ void DrawDepthOfFieldCb(CDrawContext* context, uint64_t userData, uint64_t) {
         SetPassPixelBlock(context, 0, &distortion, sizeof(distortion));
         BindPassView(context, block, 0, kViewMainColor0);
         BindPassView(context, block, 1, kViewMainDepth);
-        SetWrapNoise(context, NoiseTexture(block, CRenderPipeline::kTexNoise1));
+        SetWrapNoise(context,
+                     block->GetPackTexture(CRenderPipeline::kPackNoise, CRenderPipeline::kTexNoise1));
         DrawPassQuad(context, block);
         context->PopSamplerStates();
     }
-    PopPassTarget(context, pushed);
+    source.Pop();
 
     GaussBlurWork(context, block, v->m_dofGaussParam[0], v->m_dofGaussParam[1], blurCount, 0, 0, 1,
                   kViewWorkColor0, kViewWorkColor1);
     context->SetRenderState(kMultisample, multisample);
 
     // Blend the blurred image over the scene by the focus weight of each pixel's depth.
-    pushed = PushPassTarget(context, kRT_Main, 0);
+    PassTargetScope scene = ColorPassTarget(context, kRT_Main, 0);
     context->PushRenderState();
     context->PushSamplerStates();
     SelectPassProgram(context, block, kTechDepthOfField);
@@ -168,12 +162,13 @@ void DrawDepthOfFieldCb(CDrawContext* context, uint64_t userData, uint64_t) {
         SetPassTechnique(context, "dof_mirage"_h);
         const MIRAGE_BLOCK composite = MakeMirageCompositeBlock(*v, context->GetTransform(kInverseViewKind));
         SetPassPixelBlock(context, 0, &composite, sizeof(composite));
-        SetWrapNoise(context, NoiseTexture(block, CRenderPipeline::kTexNoise2));
+        SetWrapNoise(context,
+                     block->GetPackTexture(CRenderPipeline::kPackNoise, CRenderPipeline::kTexNoise2));
     }
     DrawPassQuad(context, block);
     context->PopSamplerStates();
     context->PopRenderState();
-    PopPassTarget(context, pushed);
+    scene.Pop();
     SetPassTechnique(context, "main"_h);
 }
 

@@ -83,9 +83,9 @@ void DrawEdgeCb(CDrawContext* context, uint64_t userData, uint64_t) {
         SetPassTarget(&ctx, kRT_Main, 1u << 4, false);
         SelectPassProgram(&ctx, block, kTechEdge);
         ctx.SetTechniqueVariant(variant);
-        BindPassView(&ctx, block, 0, 2);
-        BindPassView(&ctx, block, 1, 4);
-        BindPassView(&ctx, block, 2, 5);
+        BindPassView(&ctx, block, 0, kViewSmaaEdges);
+        BindPassView(&ctx, block, 1, kViewPreEdgeColor4);
+        BindPassView(&ctx, block, 2, kViewPreEdgeColor5);
         ctx.SetVertexConstants(0, size, 4);
         float weights[8];
         std::memcpy(weights, frame->m_edgeWeight0, 16);
@@ -99,7 +99,7 @@ void DrawEdgeCb(CDrawContext* context, uint64_t userData, uint64_t) {
             PassTargetScope toned(&ctx, GetPassTarget(kRT_PreEdge), 1u << 2, true);
             SelectPassProgram(&ctx, block, kTechEdgeTone);
             ctx.SetTechniqueVariant(variant);
-            BindPassView(&ctx, block, 0, 10);
+            BindPassView(&ctx, block, 0, kViewMainColor4);
             ctx.SetPixelTexture(1, ramp, ramp->m_pTexture);
             ctx.SetVertexConstants(0, size, 4);
             DrawPassQuad(&ctx, block);
@@ -115,7 +115,7 @@ void DrawEdgeCb(CDrawContext* context, uint64_t userData, uint64_t) {
             PassTargetScope depth = DepthPassTarget(&ctx, kRT_Temp);
             SelectPassProgram(&ctx, block, kTech2dDirectDepth);
             BindPassView(&ctx, block, 0, kViewWhite);
-            BindPassView(&ctx, block, 1, 47);
+            BindPassView(&ctx, block, 1, kViewMainDepth);
             DrawPassQuad(&ctx, block);
             UnbindPassViews(&ctx, 0, 0);
         }
@@ -125,10 +125,10 @@ void DrawEdgeCb(CDrawContext* context, uint64_t userData, uint64_t) {
         SetPassTarget(&ctx, kRT_Main, 1, true);
         ctx.PushRenderState();
         SelectPassProgram(&ctx, block, kTechEdgeComposi);
-        BindPassView(&ctx, block, 1, 48);
-        BindPassView(&ctx, block, 2, 2);
-        const float w2 = PassViewWidth(block, 2);
-        const float h2 = PassViewHeight(block, 2);
+        BindPassView(&ctx, block, 1, kViewTempDepth);
+        BindPassView(&ctx, block, 2, kViewSmaaEdges);
+        const float w2 = PassViewWidth(block, kViewSmaaEdges);
+        const float h2 = PassViewHeight(block, kViewSmaaEdges);
         EdgeCompositeConstants constants;
         BuildEdgeCompositeConstants(*frame, w2, h2, &constants);
         ctx.SetVertexConstants(0, constants.vertex, 8);

@@ -40,10 +40,6 @@ RenderTarget* GetPassTarget(uint32_t index) {
     return unit->GetDisplayTarget(static_cast<uint8_t>(index));
 }
 
-bool PushPassTarget(CDrawContext* context, uint32_t target, uint32_t colour) {
-    return context->PushRenderTarget(GetPassTarget(target), static_cast<uint16_t>(1u << colour), false);
-}
-
 void PopPassTarget(CDrawContext* context, bool pushed) {
     if (pushed) context->PopRenderTarget();
 }

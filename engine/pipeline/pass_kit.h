@@ -16,20 +16,35 @@ class CUniformBlock;
 struct PipelineFrameValues;
 struct RenderTarget;
 
-// Positions in the block's views that the passes read (besides those named by PipelineView).
+// Positions in the block's views that the passes read (besides those named by PipelineView),
+// named after the display target and attachment they show.
 enum PassView : uint32_t {
-    kViewSmaaEdges = 2,  // "RT_Main" colour 3
+    kViewSmaaEdges = 2,  // "RT_PreEdge" colour 2, shared with "RT_Main" colour 3
+    kViewPreEdgeColor4 = 4,  // shared with "RT_Main" colour 5
+    kViewPreEdgeColor5 = 5,  // shared with "RT_Main" colour 6
     kViewMainColor1 = 7,
     kViewMainColor2 = 8,
     kViewMainColor4 = 10,
     kViewWorkColor0 = 13,
     kViewWorkColor1 = 14,
     kViewWorkColor2 = 15,
+    kViewWorkColor3 = 16,
+    kViewWorkColor6 = 19,
     kViewWorkColor7 = 20,
+    kViewQuarterColor0 = 23,
+    kViewQuarterColor1 = 24,
+    kViewEighthColor0 = 25,
     kViewTileColor0 = 29,  // "RT_MotionBlur" colour 0
     kViewTileColor1 = 30,
+    kViewShadowCs0Depth = 33,
+    kViewShadowCs1Depth = 34,
+    kViewPostColor0 = 38,
     kViewPrevColor0 = 39,
     kViewMainDepth = 47,
+    kViewTempDepth = 48,
+    kViewWorkDepth = 50,
+    kViewOneThirdDepth = 51,
+    kViewEighthDepth = 52,
 };
 
 // ---- the block ---------------------------------------------------------------------------------
@@ -70,9 +85,7 @@ private:
 
 // Display target `index` of the current device unit (null without a unit or past the table).
 RenderTarget* GetPassTarget(uint32_t index);
-// Pushes display target `target` with colour attachment `colour` (no depth); false when the
-// context's target stack is full (then nothing is to be popped).
-bool PushPassTarget(CDrawContext* context, uint32_t target, uint32_t colour);
+// Pops a level when `pushed` (a push refused by a full stack leaves nothing to pop).
 void PopPassTarget(CDrawContext* context, bool pushed);
 // Replaces the top target level with display target `target`, colour attachments `selection`
 // (bit c = colour c), with its depth buffer when `depth` is set.

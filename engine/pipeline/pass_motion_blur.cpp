@@ -65,14 +65,14 @@ void DrawMotionBlurCb(CDrawContext* context, uint64_t userData, uint64_t) {
     context->SetRenderState(kMultisample, 0);
 
     // Half-size copy of the scene.
-    bool pushed = PushPassTarget(context, kRT_Work, 0);
+    PassTargetScope half = ColorPassTarget(context, kRT_Work, 0);
     SelectPassProgram(context, block, kTech2dUvOffset);
     const float copy[3] = {PassDivide(0.5f, PassViewWidth(block, kViewMainColor1)),
                            PassDivide(0.5f, PassViewHeight(block, kViewMainColor1)), 1.0f};
     SetPassPixelBlock(context, 0, copy, sizeof(copy));
     BindPassView(context, block, 0, kViewMainColor0);
     DrawPassQuad(context, block);
-    PopPassTarget(context, pushed);
+    half.Pop();
 
     // The motion block stays bound for the three draws below.
     SelectPassProgram(context, block, kTechMotionBlur);
@@ -81,22 +81,22 @@ void DrawMotionBlurCb(CDrawContext* context, uint64_t userData, uint64_t) {
                             PassViewWidth(block, kViewMainColor2), PassViewHeight(block, kViewMainColor2));
     SetPassPixelBlock(context, 12, &motion, sizeof(motion));
 
-    pushed = PushPassTarget(context, kRT_MotionBlur, 0);
+    PassTargetScope tiles = ColorPassTarget(context, kRT_MotionBlur, 0);
     SetPassTechnique(context, "tile_max"_h);
     BindPassView(context, block, 1, kViewMainColor2);
     DrawPassQuad(context, block);
-    PopPassTarget(context, pushed);
+    tiles.Pop();
 
-    pushed = PushPassTarget(context, kRT_MotionBlur, 1);
+    PassTargetScope neighbours = ColorPassTarget(context, kRT_MotionBlur, 1);
     SetPassTechnique(context, "neighbor"_h);
     BindPassView(context, block, 2, kViewTileColor0);
     DrawPassQuad(context, block);
-    PopPassTarget(context, pushed);
+    neighbours.Pop();
 
     context->SetRenderState(kMultisample, multisample);
 
     // Reconstruction over the scene.
-    pushed = PushPassTarget(context, kRT_Main, 0);
+    PassTargetScope scene = ColorPassTarget(context, kRT_Main, 0);
     SetPassTechnique(context, "reconstruct"_h);
     BindPassView(context, block, 0, kViewWorkColor0);
     BindPassView(context, block, 3, kViewTileColor1);
@@ -105,7 +105,7 @@ void DrawMotionBlurCb(CDrawContext* context, uint64_t userData, uint64_t) {
     context->SetRenderState(kSrcBlend, 5);
     context->SetRenderState(kDestBlend, 6);
     DrawPassQuad(context, block);
-    PopPassTarget(context, pushed);
+    scene.Pop();
 
     SetPassTechnique(context, "main"_h);
     UnbindPassViews(context, 0, 3);

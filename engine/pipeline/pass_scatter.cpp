@@ -3,8 +3,6 @@
 // back at the end.
 #include "engine/pipeline/pass_scatter.h"
 
-#include <cmath>
-
 #include "engine/foundation/hash.h"
 #include "engine/pipeline/pass_blur.h"
 #include "engine/pipeline/pass_kit.h"
@@ -18,11 +16,10 @@ namespace varo {
 using varo::operator""_h;
 
 void BuildScatterRayBasis(const PipelineFrameValues& frame, ScatterRayBasis* out) {
-    const float t = std::tan(frame.m_fovY * 0.5f);
     const float f = frame.m_farZ;
     const auto& m = frame.m_cameraWorld.m;
-    const float r = -(t * frame.m_aspect * f);
-    const float u = -(t * f);
+    const float r = -(frame.m_tanHalfFovAspect * f);
+    const float u = -(frame.m_tanHalfFov * f);
     for (int k = 0; k < 3; ++k) {
         const float right = m[k][0] * r;
         const float up = m[k][1] * u;
@@ -69,7 +66,9 @@ void DrawScatterOcclusionCb(CDrawContext* context, uint64_t userData, uint64_t) 
     static constexpr struct {
         uint8_t target;
         uint32_t view;
-    } kCopies[3] = {{kRT_Work, 33}, {kRT_OneThird, 34}, {kRT_OneEighth, 47}};
+    } kCopies[3] = {{kRT_Work, kViewShadowCs0Depth},
+                    {kRT_OneThird, kViewShadowCs1Depth},
+                    {kRT_OneEighth, kViewMainDepth}};
     for (const auto& copy : kCopies) {
         PassTargetScope depth = DepthPassTarget(&ctx, copy.target);
         BindPassView(&ctx, block, 0, copy.view);
@@ -88,15 +87,13 @@ void DrawScatterOcclusionCb(CDrawContext* context, uint64_t userData, uint64_t) 
         ctx.SetPixelConstants(0, march, 4);
         for (uint32_t slot = 1; slot <= 2; ++slot) {
             ctx.SetSamplerState(slot, sampler_state::kComparison, 5);
-            ctx.SetSamplerState(slot, sampler_state::kAddressU, 4);
-            ctx.SetSamplerState(slot, sampler_state::kAddressV, 4);
-            ctx.SetSamplerState(slot, sampler_state::kAddressW, 4);
+            SetSamplerBorder(&ctx, slot);
             for (uint32_t c = 0; c < 4; ++c) ctx.SetSamplerState(slot, sampler_state::kBorderRed + c, 255);
         }
-        const CTextureView& sceneDepth = block->m_views[47];
+        const CTextureView& sceneDepth = block->m_views[kViewMainDepth];
         ctx.SetPixelTexture(0, &sceneDepth, sceneDepth.m_pTexture);
-        BindPassView(&ctx, block, 1, 50);
-        BindPassView(&ctx, block, 2, 51);
+        BindPassView(&ctx, block, 1, kViewWorkDepth);
+        BindPassView(&ctx, block, 2, kViewOneThirdDepth);
         DrawPassQuad(&ctx, block);
     }
     ctx.PopSamplerStates();
@@ -110,11 +107,11 @@ void DrawScatterOcclusionCb(CDrawContext* context, uint64_t userData, uint64_t) 
             ctx.SetSamplerState(slot, sampler_state::kMinFilter, 1);
             ctx.SetSamplerState(slot, sampler_state::kMagFilter, 1);
         }
-        BindPassView(&ctx, block, 0, 25);
-        BindPassView(&ctx, block, 1, 52);
-        BindPassView(&ctx, block, 2, 47);
-        const float w = PassViewWidth(block, 52);
-        const float h = PassViewHeight(block, 52);
+        BindPassView(&ctx, block, 0, kViewEighthColor0);
+        BindPassView(&ctx, block, 1, kViewEighthDepth);
+        BindPassView(&ctx, block, 2, kViewMainDepth);
+        const float w = PassViewWidth(block, kViewEighthDepth);
+        const float h = PassViewHeight(block, kViewEighthDepth);
         const float texel[4] = {PassReciprocal(w), PassReciprocal(h), 0.0f, frame->m_scatterOcclusionScale};
         SetPassPixelBlock(&ctx, 6, texel, sizeof(texel));
         DrawPassQuad(&ctx, block);

@@ -73,9 +73,9 @@ void DrawReflectionCb(CDrawContext* context, uint64_t userData, uint64_t paramet
     ReflectionTraceBlock trace;
     BuildReflectionTraceBlock(*frame, &trace);
     SetPassPixelBlock(&ctx, 0, trace.values, sizeof(trace.values));
-    BindPassView(&ctx, block, 0, 5);
-    BindPassView(&ctx, block, 1, 50);
-    BindPassView(&ctx, block, 2, 7);
+    BindPassView(&ctx, block, 0, kViewPreEdgeColor5);
+    BindPassView(&ctx, block, 1, kViewWorkDepth);
+    BindPassView(&ctx, block, 2, kViewMainColor1);
     DrawPassQuad(&ctx, block);
     traceTarget.Pop();
 
@@ -87,7 +87,7 @@ void DrawReflectionCb(CDrawContext* context, uint64_t userData, uint64_t paramet
     const float texel[4] = {PassReciprocal(w), PassReciprocal(h), 0.0f, 0.0f};
     SetPassPixelBlock(&ctx, 0, texel, sizeof(texel));
     BindPassView(&ctx, block, 0, colors.currentView);
-    BindPassView(&ctx, block, 1, 7);
+    BindPassView(&ctx, block, 1, kViewMainColor1);
     DrawPassQuad(&ctx, block);
     composite.Pop();
 

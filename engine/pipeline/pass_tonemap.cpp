@@ -23,11 +23,6 @@ namespace tonemap_detail {
 std::atomic<const void*> g_measureOwner{nullptr};
 std::atomic<uint32_t> g_measureState{0};
 
-const CResComputeShader* UsableShader(const CRenderPipeline& block, uint32_t index) {
-    const CResComputeShader* shader = block.m_computeShaders[index];
-    return shader != nullptr && shader->IsLoaded() ? shader : nullptr;
-}
-
 // Operations 3, the dispatch, then 4 and 5 around one compute step.
 void RunCompute(CComputeDevice& compute, uint32_t x, uint32_t y, uint32_t z) {
     compute.Dispatch(x, y, z);
@@ -39,10 +34,7 @@ void RunTextureReduction(CDrawContext& ctx, CComputeDevice& compute, const CRend
                          const CResComputeShader& shader) {
     const CTextureView& scene = block.m_views[kViewMainColor0];
     const LuminanceTexReductionBlock record{{8, 8}, scene.GetWidth(), scene.GetHeight()};
-    compute.Reserved3();
-    compute.ResetBindings();
-    compute.SetShader(shader.GetRecord());
-    compute.SetUniformBlock(0, ctx.AllocUniformBlock(sizeof(record), &record, 0));
+    BeginComputeStep(&ctx, &compute, shader, &record, sizeof(record));
     compute.SetResourceView(0, scene.m_pShaderView, 0, 0, 0);
     compute.SetBufferUnordered(0, &block.m_luminanceBuffer);
     RunCompute(compute, 8, 8, 1);
@@ -86,7 +78,7 @@ void AdaptLuminanceCb(CDrawContext* context, uint64_t userData, uint64_t) {
     const uint32_t i = frame->m_luminanceIndex < 2 ? frame->m_luminanceIndex : 0;
     const CUniformBlock& measured = block->m_luminanceUniforms[i];
     const CUniformBlock& adapted = block->m_luminanceUniforms[1 - i];
-    const CResComputeShader* texReduction = UsableShader(*block, kLumTexReduction);
+    const CResComputeShader* texReduction = block->GetLoadedComputeShader(kLumTexReduction);
     if (compute != nullptr && frame->m_historyInvalid == 0) {
         // 3: one measurement step, then the adaptation step.
         if (g_measureState.load(std::memory_order_relaxed) == 0) {
@@ -94,19 +86,16 @@ void AdaptLuminanceCb(CDrawContext* context, uint64_t userData, uint64_t) {
                 RunTextureReduction(ctx, *compute, *block, *texReduction);
                 g_measureState.store(1, std::memory_order_release);
             }
-        } else if (const CResComputeShader* reduce = UsableShader(*block, kLumBufferReduction)) {
+        } else if (const CResComputeShader* reduce = block->GetLoadedComputeShader(kLumBufferReduction)) {
             const LuminanceBufferReductionBlock record{{1, 1}, 64};
             COMPUTE_DISPATCH_PARAMS params;
             std::memcpy(&params, &record, sizeof(params));
             DispatchComputeOnce(&ctx, reduce, params, &block->m_luminanceBuffer, &measured);
             g_measureState.store(0, std::memory_order_release);
         }
-        if (const CResComputeShader* lerp = UsableShader(*block, kLumBufferLerp)) {
+        if (const CResComputeShader* lerp = block->GetLoadedComputeShader(kLumBufferLerp)) {
             const LuminanceLerpBlock record{frame->m_tonemapReset, {0.0f, 0.0f, 0.0f}};
-            compute->Reserved3();
-            compute->ResetBindings();
-            compute->SetShader(lerp->GetRecord());
-            compute->SetUniformBlock(0, ctx.AllocUniformBlock(sizeof(record), &record, 0));
+            BeginComputeStep(&ctx, compute, *lerp, &record, sizeof(record));
             compute->SetBufferResource(0, &measured);
             compute->SetBufferUnordered(0, &adapted);
             RunCompute(*compute, 1, 1, 1);
@@ -116,12 +105,9 @@ void AdaptLuminanceCb(CDrawContext* context, uint64_t userData, uint64_t) {
         // next normal frame starts a new measurement.
         g_measureState.store(0, std::memory_order_release);
         if (texReduction != nullptr) RunTextureReduction(ctx, *compute, *block, *texReduction);
-        if (const CResComputeShader* reduce = UsableShader(*block, kLumBufferReductionOut2)) {
+        if (const CResComputeShader* reduce = block->GetLoadedComputeShader(kLumBufferReductionOut2)) {
             const LuminanceBufferReductionBlock record{{1, 1}, 64};
-            compute->Reserved3();
-            compute->ResetBindings();
-            compute->SetShader(reduce->GetRecord());
-            compute->SetUniformBlock(0, ctx.AllocUniformBlock(sizeof(record), &record, 0));
+            BeginComputeStep(&ctx, compute, *reduce, &record, sizeof(record));
             compute->SetBufferResource(0, &block->m_luminanceBuffer);
             compute->SetBufferUnordered(0, &measured);
             compute->SetBufferUnordered(1, &adapted);
@@ -152,10 +138,9 @@ void DrawToneMapCb(CDrawContext* context, uint64_t userData, uint64_t) {
     ctx.SetRenderState(render_state::kCullMode, 1);
     PassTargetScope target = ColorPassTarget(&ctx, kRT_Main, 1);
     SelectPassProgram(&ctx, block, kTechTonemap);
-    ctx.SetVertexBuffer(&block->m_quadVertices, 0);
     BindPassView(&ctx, block, 0, kViewMainColor0);
     ctx.SetBufferResource(CDrawContext::kStagePixel, 1, &block->m_luminanceUniforms[1 - i]);
-    BindPassView(&ctx, block, 2, 4);
+    BindPassView(&ctx, block, 2, kViewPreEdgeColor4);
     ToneMapBlock values;
     BuildToneMapBlock(*frame, &values);
     SetPassPixelBlock(&ctx, 0, values.values, sizeof(values.values));

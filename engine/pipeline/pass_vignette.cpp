@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "engine/file/res_texture.h"
 #include "engine/foundation/hash.h"
 #include "engine/pipeline/pass_blur.h"
 #include "engine/pipeline/pass_kit.h"
@@ -18,12 +17,10 @@ using varo::operator""_h;
 
 namespace vignette_pass_detail {
 
-// The texture of a pack slot at its stored index (null without pack or texture).
+// The texture of a pack slot at its stored index (null without pack, texture or device texture).
 const CTextureView* PackTexture(const CRenderPipeline& block, CRenderPipeline::PackSlot pack,
                                 CRenderPipeline::TextureIndexSlot index) {
-    const CResTexture* texture = block.GetPack(pack);
-    if (texture == nullptr) return nullptr;
-    const CTextureView* view = texture->GetTexture(block.GetTextureIndex(index));
+    const CTextureView* view = block.GetPackTexture(pack, index);
     return view != nullptr && view->m_pTexture != nullptr ? view : nullptr;
 }
 
@@ -70,9 +67,13 @@ void BuildDyingLensBlock(const PipelineFrameValues& frame, DyingLensBlock* out) 
     v[23] = e[7];
 }
 
-uint32_t GetSunShaftResultColor(int32_t blurCount) {
+uint32_t GetSunShaftBlurPasses(int32_t blurCount) {
     const uint32_t n = blurCount <= 0 ? 0u : static_cast<uint32_t>(blurCount);
-    return (n < kSunShaftBlurLimit ? n : kSunShaftBlurLimit) % 2;
+    return n < kSunShaftBlurLimit ? n : kSunShaftBlurLimit;
+}
+
+uint32_t GetSunShaftResultColor(int32_t blurCount) {
+    return GetSunShaftBlurPasses(blurCount) % 2;
 }
 
 void DrawVignetteCb(CDrawContext* context, uint64_t userData, uint64_t) {
@@ -132,7 +133,7 @@ void DrawDyingEffectCb(CDrawContext* context, uint64_t userData, uint64_t) {
     DyingLensBlock lens;
     BuildDyingLensBlock(*frame, &lens);
     SetPassPixelBlock(&ctx, 0, lens.values, sizeof(lens.values));
-    BindPassView(&ctx, block, 0, 13);
+    BindPassView(&ctx, block, 0, kViewWorkColor0);
     ctx.SetSamplerState(1, sampler_state::kAddressU, 2);
     ctx.SetSamplerState(1, sampler_state::kAddressV, 2);
     BindPixelTexture(ctx, 1, noise);
@@ -155,14 +156,12 @@ void DrawSunShaftCb(CDrawContext* context, uint64_t userData, uint64_t) {
     SelectPassProgram(&ctx, block, kTechSunShaft);
     const float sun[4] = {frame->m_sunScreenPos[0], frame->m_sunScreenPos[1], frame->m_sunShaftAtten, 0.0f};
     ctx.SetVertexConstants(0, sun, 4);
-    BindPassView(&ctx, block, 0, 47);
+    BindPassView(&ctx, block, 0, kViewMainDepth);
     DrawPassQuad(&ctx, block);
     ctx.ResetVertexConstantCount();
 
     // 3: radial blur, ping-ponging between the two colours.
-    const uint32_t count =
-        frame->m_sunShaftBlurCount <= 0 ? 0u : static_cast<uint32_t>(frame->m_sunShaftBlurCount);
-    const uint32_t passes = count < kSunShaftBlurLimit ? count : kSunShaftBlurLimit;
+    const uint32_t passes = GetSunShaftBlurPasses(frame->m_sunShaftBlurCount);
     const float radial[8] = {frame->m_sunScreenPos[0],
                              frame->m_sunScreenPos[1],
                              frame->m_sunShaftBlurScale[0],
@@ -171,21 +170,21 @@ void DrawSunShaftCb(CDrawContext* context, uint64_t userData, uint64_t) {
                              1.0f,
                              1.0f,
                              1.0f};
-    uint32_t s = 0;
     for (uint32_t i = 0; i < passes; ++i) {
+        const uint32_t source = i % 2;
         SelectPassProgram(&ctx, block, kTechRadialBlur);
-        SetPassTarget(&ctx, kRT_Quarter, static_cast<uint16_t>(1u << (1 - s)), false);
-        BindPassView(&ctx, block, 0, 23 + s);
+        SetPassTarget(&ctx, kRT_Quarter, static_cast<uint16_t>(1u << (1 - source)), false);
+        BindPassView(&ctx, block, 0, kViewQuarterColor0 + source);
         ctx.SetPixelConstants(0, radial, 8);
         DrawPassQuad(&ctx, block);
-        s = 1 - s;
     }
+    const uint32_t s = GetSunShaftResultColor(frame->m_sunShaftBlurCount);
 
     // 4: add the streaks to the scene.
     SetPassTarget(&ctx, kRT_Main, 1, false);
     SelectPassProgram(&ctx, block, kTech2dMulti5);
-    const float w = PassViewWidth(block, 23 + s);
-    const float h = PassViewHeight(block, 23 + s);
+    const float w = PassViewWidth(block, kViewQuarterColor0 + s);
+    const float h = PassViewHeight(block, kViewQuarterColor0 + s);
     const float composite[8] = {PassReciprocal(w),
                                 PassReciprocal(h),
                                 0.0f,
@@ -195,7 +194,7 @@ void DrawSunShaftCb(CDrawContext* context, uint64_t userData, uint64_t) {
                                 frame->m_sunShaftColor[2] * 0.2f,
                                 frame->m_sunShaftColor[3] * 0.2f};
     ctx.SetPixelConstants(0, composite, 8);
-    BindPassView(&ctx, block, 0, 23 + s);
+    BindPassView(&ctx, block, 0, kViewQuarterColor0 + s);
     ctx.SetRenderState(render_state::kBlendEnable, 1);
     ctx.SetRenderState(render_state::kSrcBlend, 2);
     ctx.SetRenderState(render_state::kDestBlend, 2);

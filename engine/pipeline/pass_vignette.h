@@ -26,6 +26,7 @@ void BuildDyingLensBlock(const PipelineFrameValues& frame, DyingLensBlock* out);
 // The radial blur runs at most this many times; the composite reads "RT_Quarter" colour
 // GetSunShaftResultColor(count).
 inline constexpr uint32_t kSunShaftBlurLimit = 32;
+uint32_t GetSunShaftBlurPasses(int32_t blurCount);
 uint32_t GetSunShaftResultColor(int32_t blurCount);
 
 // User data: the pipeline block; no parameter. Each draws into the current target.

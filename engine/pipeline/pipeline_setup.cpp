@@ -100,15 +100,6 @@ constexpr QuadVertex kQuad[4] = {
     {{1, -1, 0, 1}, {1, 1}, {1, 1, 1, 1}},
 };
 
-struct SmaaData {
-    const void* area = nullptr;
-    uint32_t areaSize = 0;
-    const void* search = nullptr;
-    uint32_t searchSize = 0;
-};
-SmaaData g_smaa;
-bool g_smaaGiven = false;  // data given by a caller (tests) win over the generated tables
-
 // A structured block with both views filled directly; left empty on any failure.
 void CreateStructured(CUniformBlock& block, uint32_t elementCount, uint32_t elementSize, const void* data,
                       uint8_t kind) {
@@ -147,11 +138,6 @@ const char* GetPipelineTechniqueName(uint32_t index) {
 
 const char* GetPipelineComputeShaderPath(uint32_t index) {
     return index < kPipelineComputeShaderCount ? kComputeShaderPaths[index] : nullptr;
-}
-
-void SetSmaaLookupData(const void* area, uint32_t areaSize, const void* search, uint32_t searchSize) {
-    g_smaa = SmaaData{area, areaSize, search, searchSize};
-    g_smaaGiven = true;
 }
 
 void BuildPatternTexture(uint8_t out[16 * 16 * 4]) {
@@ -309,18 +295,16 @@ bool SetupRenderPipeline(CRenderPipeline& block, CLightData* baseLightData) {
     if (!block.m_views[kViewPattern].CreateTexture(16, 16, Format::kR8G8B8A8Unorm, pattern, sizeof(pattern),
                                                    64, CTextureView::kModeImmutable))
         return false;
-    if (!g_smaaGiven) InstallGeneratedSmaaLookupData();
-    if (g_smaa.area != nullptr && g_smaa.areaSize == kSmaaAreaBytes && g_smaa.search != nullptr &&
-        g_smaa.searchSize == kSmaaSearchBytes) {
-        if (!block.m_views[kViewSmaaArea].CreateTexture(kSmaaAreaWidth, kSmaaAreaHeight, Format::kR8G8Unorm,
-                                                        g_smaa.area, kSmaaAreaBytes, kSmaaAreaWidth * 2,
-                                                        CTextureView::kModeImmutable))
-            block.m_views[kViewSmaaArea].Release();
-        if (!block.m_views[kViewSmaaSearch].CreateTexture(kSmaaSearchWidth, kSmaaSearchHeight,
-                                                          Format::kR8Unorm, g_smaa.search, kSmaaSearchBytes,
-                                                          kSmaaSearchWidth, CTextureView::kModeImmutable))
-            block.m_views[kViewSmaaSearch].Release();
-    }
+    // A lookup image the device refuses leaves its view empty; the pass then reads nothing there.
+    const SmaaLookupImages smaa = GetSmaaLookupImages();
+    if (!block.m_views[kViewSmaaArea].CreateTexture(kSmaaAreaWidth, kSmaaAreaHeight, Format::kR8G8Unorm,
+                                                    smaa.area, kSmaaAreaBytes, kSmaaAreaPitch,
+                                                    CTextureView::kModeImmutable))
+        block.m_views[kViewSmaaArea].Release();
+    if (!block.m_views[kViewSmaaSearch].CreateTexture(kSmaaSearchWidth, kSmaaSearchHeight, Format::kR8Unorm,
+                                                      smaa.search, kSmaaSearchBytes, kSmaaSearchWidth,
+                                                      CTextureView::kModeImmutable))
+        block.m_views[kViewSmaaSearch].Release();
 
     // 13: capture list nodes from area 3.
     block.m_drawIF.SetOwner(GetAllocator(3));

@@ -10,13 +10,6 @@ class CRenderPipeline;
 class CLightData;
 struct VERTEX_DECL_ELEMENT;
 
-inline constexpr uint32_t kSmaaAreaWidth = 160;
-inline constexpr uint32_t kSmaaAreaHeight = 560;
-inline constexpr uint32_t kSmaaAreaBytes = kSmaaAreaWidth * kSmaaAreaHeight * 2;
-inline constexpr uint32_t kSmaaSearchWidth = 64;
-inline constexpr uint32_t kSmaaSearchHeight = 16;
-inline constexpr uint32_t kSmaaSearchBytes = kSmaaSearchWidth * kSmaaSearchHeight;
-
 // Everything the frame needs; false at the first failure of a required object (what was made
 // stays for CRenderPipeline::Release).
 bool SetupRenderPipeline(CRenderPipeline& block, CLightData* baseLightData);
@@ -26,11 +19,6 @@ bool BuildTargetViews(CRenderPipeline& block);
 
 // The 16x16 pattern texture (RGBA8, every channel the same rank value).
 void BuildPatternTexture(uint8_t out[16 * 16 * 4]);
-
-// The lookup images of the "SMAA" technique (R8G8 area image, R8 search image). Borrowed:
-// they must stay alive through set-up. Missing or wrongly sized data leaves views 58 and 59
-// empty.
-void SetSmaaLookupData(const void* area, uint32_t areaSize, const void* search, uint32_t searchSize);
 
 // The quad's vertex layouts: three elements, and the two-element one of "FootShadowAO".
 const VERTEX_DECL_ELEMENT* GetQuadVertexLayout(uint32_t* outCount);

@@ -133,6 +133,17 @@ uint32_t CRenderPipeline::RequestScreenCopy(uint32_t value) {
     return m_screenCopyCount + 1;
 }
 
+const CResComputeShader* CRenderPipeline::GetLoadedComputeShader(uint32_t slot) const {
+    const CResComputeShader* shader = slot < kPipelineComputeShaderCount ? m_computeShaders[slot] : nullptr;
+    return shader != nullptr && shader->IsLoaded() ? shader : nullptr;
+}
+
+CTextureView* CRenderPipeline::GetPackTexture(PackSlot pack, TextureIndexSlot index) const {
+    const CResTexture* texture = GetPack(pack);
+    if (texture == nullptr || texture->GetHeader() == nullptr) return nullptr;
+    return texture->GetTexture(GetTextureIndex(index));
+}
+
 void CRenderPipeline::SetPack(PackSlot slot, CResTexture* pack) {
     if (slot >= kPackSlotCount) return;
     if (pack != nullptr) pack->AddRef();

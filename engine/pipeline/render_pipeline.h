@@ -368,6 +368,9 @@ public:
     uint16_t GetTextureIndex(TextureIndexSlot slot) const {
         return slot < kTextureIndexCount ? m_textureIndices[slot] : 0;
     }
+    // The texture of pack slot `pack` at the stored index `index`: null without the pack (or its
+    // header) or when the index is past the pack's textures.
+    CTextureView* GetPackTexture(PackSlot pack, TextureIndexSlot index) const;
     // The four packs the shell loads at boot.
     enum BootPack : uint32_t {
         kBootPackChara,  // edge tone, character gradient, water and foot textures
@@ -380,6 +383,8 @@ public:
     // textures. False (nothing changes) for a null or unloaded pack, an unknown kind, or a kind
     // already stored.
     bool StoreBootPack(BootPack which, CResTexture* pack);
+    // The compute shader of slot `slot` when it exists and is loaded (null otherwise).
+    const CResComputeShader* GetLoadedComputeShader(uint32_t slot) const;
     // The published-values hand-over.
     bool PublishFrame() { return m_handOver.Publish(*this); }
     PipelineFrameHandOver& GetHandOver() { return m_handOver; }

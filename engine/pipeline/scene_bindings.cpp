@@ -8,6 +8,7 @@
 #include "engine/foundation/math.h"
 #include "engine/pipeline/frame_stage.h"
 #include "engine/pipeline/pass_callbacks.h"
+#include "engine/pipeline/pass_kit.h"
 #include "engine/pipeline/pipeline_light.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/render/device_unit.h"
@@ -35,10 +36,10 @@ CRenderPipeline* SceneBlock(uint64_t userData) {
 
 void BindPackTexture(CDrawContext* context, uint32_t slot, const CRenderPipeline* block,
                      CRenderPipeline::PackSlot pack, CRenderPipeline::TextureIndexSlot index) {
-    CResTexture* res = block->GetPack(pack);
+    // Without the pack the slot keeps what it holds; a stored index past its textures unbinds.
+    const CResTexture* res = block->GetPack(pack);
     if (res == nullptr || res->GetHeader() == nullptr) return;
-    const uint32_t i = block->GetTextureIndex(index);
-    context->SetPixelTextureView(slot, i < res->GetTextureCount() ? res->GetTexture(i) : nullptr);
+    context->SetPixelTextureView(slot, block->GetPackTexture(pack, index));
 }
 
 bool IsTargetMultisampled(const RenderTarget* target) {
@@ -100,22 +101,19 @@ void BindSceneResourcesCb(CDrawContext* context, uint64_t userData, uint64_t) {
     context->SetPixelTextureView(13, GetPassView(block, kViewWhite));
 
     if (v != nullptr && v->m_historyInvalid != 0) {
-        if (CResTexture* env = block->GetPack(CRenderPipeline::kPackEnv);
-            env != nullptr && env->GetHeader() != nullptr) {
-            const uint32_t i = block->GetTextureIndex(CRenderPipeline::kTexEnv1);
-            context->SetPixelTextureView(8, i < env->GetTextureCount() ? env->GetTexture(i) : nullptr);
-        }
+        BindPackTexture(context, 8, block, CRenderPipeline::kPackEnv, CRenderPipeline::kTexEnv1);
     }
 
     context->SetBufferResource(CDrawContext::kStagePixel, 17, &block->m_tileUniform);
     BindShadowSamplerCb(context, userData, 0);
 
     const bool scatter = v != nullptr && v->m_scatterOcclusionRequest != 0;
-    context->SetPixelTextureView(14, GetPassView(block, scatter ? 15u : uint32_t{kViewWhite}));
+    context->SetPixelTextureView(
+        14, GetPassView(block, scatter ? uint32_t{kViewWorkColor2} : uint32_t{kViewWhite}));
     context->SetSamplerState(14, sampler_state::kMinFilter, scatter ? 1 : 0);
     context->SetSamplerState(14, sampler_state::kMagFilter, scatter ? 1 : 0);
 
-    context->SetPixelTextureView(16, GetPassView(block, 5));
+    context->SetPixelTextureView(16, GetPassView(block, kViewPreEdgeColor5));
     context->SetPixelTextureView(18, GetPassView(block, kViewPattern));
     context->SetBufferResource(CDrawContext::kStagePixel, 19, &block->m_counterBuffer);
     context->SetPixelTextureView(21, GetPassView(block, kViewWhite));
@@ -154,7 +152,8 @@ void BindLowResCb(CDrawContext* context, uint64_t userData, uint64_t flag) {
     CRenderPipeline* block = SceneBlock(userData);
     const bool on = flag != 0 && *reinterpret_cast<const uint8_t*>(flag) != 0;
     context->SetPixelTextureView(21, GetPassView(block, on ? 21u : uint32_t{kViewWhite}));
-    context->SetPixelTextureView(22, GetPassView(block, on ? 51u : uint32_t{kViewWhite}));
+    context->SetPixelTextureView(
+        22, GetPassView(block, on ? uint32_t{kViewOneThirdDepth} : uint32_t{kViewWhite}));
 }
 
 void SetCascadeCameraCb(CDrawContext* context, uint64_t view, uint64_t projection) {

@@ -16,10 +16,6 @@
 namespace varo {
 namespace scene_copy_detail {
 
-constexpr uint32_t kViewWorkColorSix = 19;
-constexpr uint32_t kViewPostColorZero = 38;
-constexpr uint32_t kViewWorkDepthCopy = 50;
-
 // Depth copy: depth test and write on, comparison always, blending off, no multisample.
 void PushDepthCopyState(CDrawContext* context) {
     namespace rs = render_state;
@@ -108,7 +104,7 @@ void CopyMainToWorkCb(CDrawContext* context, uint64_t userData, uint64_t withDep
     const CRenderPipeline* block = PassBlock(userData);
     if (context == nullptr || block == nullptr) return;
     scd::PushDepthCopyState(context);
-    const bool pushed = context->PushRenderTarget(GetPassTarget(kRT_Work), 1, withDepth != 0);
+    PassTargetScope work(context, GetPassTarget(kRT_Work), 1, withDepth != 0);
     SelectPassProgram(context, block, withDepth != 0 ? kTech2dDirectDepth : kTech2dDirect);
     BindPassView(context, block, 0, kViewMainColor0);
     BindPassView(context, block, 1, kViewMainDepth);
@@ -119,9 +115,9 @@ void CopyMainToWorkCb(CDrawContext* context, uint64_t userData, uint64_t withDep
     }
     DrawPassQuad(context, block);
     context->PopSamplerStates();
-    if (pushed) context->PopRenderTarget();
+    work.Pop();
     UnbindPassViews(context, 0, 1);
-    BindPassView(context, block, 13, scd::kViewWorkDepthCopy);
+    BindPassView(context, block, 13, kViewWorkDepth);
     context->PopRenderState();
 }
 
@@ -131,15 +127,15 @@ void CopyWorkDepthCb(CDrawContext* context, uint64_t userData, uint64_t bindOnly
     if (bindOnly == 0) {
         scd::PushDepthCopyState(context);
         context->ClearShaderResource(CDrawContext::kStagePixel, 13, false);
-        const bool pushed = context->PushRenderTarget(GetPassTarget(kRT_Work), 0, true);
+        PassTargetScope work = DepthPassTarget(context, kRT_Work);
         SelectPassProgram(context, block, kTech2dDepthMs);
         BindPassView(context, block, 0, kViewMainDepth);
         DrawPassQuad(context, block);
-        if (pushed) context->PopRenderTarget();
+        work.Pop();
         context->SetPixelTextureView(0, nullptr);
         context->PopRenderState();
     }
-    BindPassView(context, block, 13, scd::kViewWorkDepthCopy);
+    BindPassView(context, block, 13, kViewWorkDepth);
 }
 
 void CopyToneMapToWorkCb(CDrawContext* context, uint64_t userData, uint64_t) {
@@ -147,11 +143,11 @@ void CopyToneMapToWorkCb(CDrawContext* context, uint64_t userData, uint64_t) {
     if (context == nullptr || block == nullptr) return;
     scd::PushPlainCopyState(context);
     context->ClearShaderResource(CDrawContext::kStagePixel, 12, false);
-    const bool pushed = PushPassTarget(context, kRT_Work, 0);
+    PassTargetScope work = ColorPassTarget(context, kRT_Work, 0);
     SelectPassProgram(context, block, kTech2dDirect);
     BindPassView(context, block, 0, kViewMainColor1);
     DrawPassQuad(context, block);
-    PopPassTarget(context, pushed);
+    work.Pop();
     BindPassView(context, block, 12, kViewWorkColor0);
     context->PopRenderState();
 }
@@ -160,9 +156,9 @@ void CaptureScreenCb(CDrawContext* context, uint64_t userData, uint64_t request)
     const CRenderPipeline* block = PassBlock(userData);
     if (context == nullptr || block == nullptr) return;
     scd::PushPlainCopyState(context);
-    const bool pushed = PushPassTarget(context, kRT_Work, 6);
-    const float w = PassViewWidth(block, scd::kViewPostColorZero);
-    const float h = PassViewHeight(block, scd::kViewPostColorZero);
+    PassTargetScope work = ColorPassTarget(context, kRT_Work, 6);
+    const float w = PassViewWidth(block, kViewPostColor0);
+    const float h = PassViewHeight(block, kViewPostColor0);
     float c0[4];
     const bool downscale = GetCaptureDownscale(w, h, c0);
     if (downscale) {
@@ -174,7 +170,7 @@ void CaptureScreenCb(CDrawContext* context, uint64_t userData, uint64_t request)
     } else {
         SelectPassProgram(context, block, kTech2dDirectNoAlpha);
     }
-    BindPassView(context, block, 0, scd::kViewPostColorZero);
+    BindPassView(context, block, 0, kViewPostColor0);
     DrawPassQuad(context, block);
     if (downscale) {
         context->ResetPixelConstantCount();
@@ -183,9 +179,9 @@ void CaptureScreenCb(CDrawContext* context, uint64_t userData, uint64_t request)
     if (request == 2) {
         const CPostEffectGlobalParam& param = GetPostEffectGlobalParam();
         GaussBlurWork(context, block, param.captureGaussParam.x, param.captureGaussParam.y,
-                      param.captureGaussCnt, 0, 6, 1, scd::kViewWorkColorSix, kViewWorkColor1);
+                      param.captureGaussCnt, 0, 6, 1, kViewWorkColor6, kViewWorkColor1);
     }
-    PopPassTarget(context, pushed);
+    work.Pop();
     context->PopRenderState();
 }
 
@@ -202,7 +198,7 @@ void DrawCapturedImageCb(CDrawContext* context, uint64_t userData, uint64_t) {
     context->SetRenderState(rs::kCullMode, 1);
     const CTextureView* capture = GetPassView(block, kViewCapture);
     const bool useCapture = capture != nullptr && capture->GetWidth() != 0;
-    const uint32_t sourceView = useCapture ? uint32_t{kViewCapture} : scd::kViewWorkColorSix;
+    const uint32_t sourceView = useCapture ? uint32_t{kViewCapture} : kViewWorkColor6;
     const float sw = PassViewWidth(block, sourceView);
     const float sh = PassViewHeight(block, sourceView);
     const float tw = target->width * 0.5f;

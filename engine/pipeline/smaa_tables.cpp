@@ -3,8 +3,6 @@
 // constants below, so two calls always give identical bytes.
 #include "engine/pipeline/smaa_tables.h"
 
-#include "engine/pipeline/pipeline_setup.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -119,23 +117,38 @@ void SmoothArea(double d, const double a1[2], const double a2[2], double out[2])
 // ---------------------------------------------------------------------------------------------
 // Diagonal areas (brute-force sampled coverage).
 
-bool DiagInside(Vec2 p1, Vec2 p2, Vec2 p) {
-    if (p1.x == p2.x && p1.y == p2.y) return true;
+// The share of a 30x30 grid of points over the texel at p (corners included) that lies on the
+// positive side of the line through p1 and p2 (all of it for a degenerate line).
+//
+// Each grid point's test is a * (x - xm) + b * (y - ym) > 0 with x and y the point's
+// coordinates. The two products depend on the column and on the row alone, so they are formed
+// once per column (u) and once per row (v), exactly as the point test forms them. Each is
+// monotonic in its index (every rounding step is), so after putting both in ascending order the
+// points that pass form a staircase: row by row, the passing columns are a suffix that only
+// grows. Walking that staircase counts the hits with about 60 tests in place of 900, and every
+// test made is the point test itself, so the count is the same bit for bit.
+double DiagCoverage(Vec2 p1, Vec2 p2, Vec2 p) {
+    constexpr int n = kDiagSamples;
+    if (p1.x == p2.x && p1.y == p2.y) return 1.0;
     const double xm = (p1.x + p2.x) / 2.0;
     const double ym = (p1.y + p2.y) / 2.0;
     const double a = p2.y - p1.y;
     const double b = p1.x - p2.x;
-    return a * (p.x - xm) + b * (p.y - ym) > 0.0;
-}
-
-double DiagCoverage(Vec2 p1, Vec2 p2, Vec2 p) {
+    double u[n];
+    double v[n];
+    for (int i = 0; i < n; ++i) {
+        u[i] = a * ((p.x + i / double(n - 1)) - xm);
+        v[i] = b * ((p.y + i / double(n - 1)) - ym);
+    }
+    if (u[0] > u[n - 1]) std::reverse(u, u + n);
+    if (v[0] > v[n - 1]) std::reverse(v, v + n);
     int hits = 0;
-    for (int x = 0; x < kDiagSamples; ++x)
-        for (int y = 0; y < kDiagSamples; ++y) {
-            const Vec2 s{p.x + x / double(kDiagSamples - 1), p.y + y / double(kDiagSamples - 1)};
-            hits += DiagInside(p1, p2, s) ? 1 : 0;
-        }
-    return hits / double(kDiagSamples * kDiagSamples);
+    int first = n;  // the first passing column of the row before
+    for (int row = 0; row < n; ++row) {
+        while (first > 0 && u[first - 1] + v[row] > 0.0) --first;
+        hits += n - first;
+    }
+    return hits / double(n * n);
 }
 
 void DiagArea(uint32_t pattern, Vec2 p1, Vec2 p2, double left, const double offset[2], double out[2]) {
@@ -265,29 +278,29 @@ void SmaaAreaOrtho(uint32_t pattern, double left, double right, double offset, d
     }
 }
 
-void GenerateSmaaSearchTexture(uint8_t out[kSmaaTableSearchBytes]) {
+void GenerateSmaaSearchTexture(uint8_t out[kSmaaSearchBytes]) {
     // Conceptually a 66x33 image: left-search deltas in columns 0..32, right-search deltas in
     // 33..65, row/column index k standing for a fetched value of k/32. Only rows 17..32 can
     // hold a continuing edge; they are kept (flipped so row 0 is k = 32) and cropped to 64
     // columns, dropping two right-search columns that are zero anyway.
-    std::memset(out, 0, kSmaaTableSearchBytes);
-    for (uint32_t row = 0; row < kSmaaTableSearchHeight; ++row) {
+    std::memset(out, 0, kSmaaSearchBytes);
+    for (uint32_t row = 0; row < kSmaaSearchHeight; ++row) {
         const int top = DecodeBilinearEdges(32 - static_cast<int>(row));
-        for (uint32_t col = 0; col < kSmaaTableSearchWidth; ++col) {
+        for (uint32_t col = 0; col < kSmaaSearchWidth; ++col) {
             const bool rightSide = col >= 33;
             const int left = DecodeBilinearEdges(static_cast<int>(rightSide ? col - 33 : col));
             if (left < 0 || top < 0) continue;
             const int delta = rightSide ? SearchDeltaRight(left, top) : SearchDeltaLeft(left, top);
             // 127 per step spreads the three values over the byte range.
-            out[row * kSmaaTableSearchWidth + col] = static_cast<uint8_t>(127 * delta);
+            out[row * kSmaaSearchWidth + col] = static_cast<uint8_t>(127 * delta);
         }
     }
 }
 
-void GenerateSmaaAreaTexture(uint8_t out[kSmaaTableAreaBytes]) {
-    std::memset(out, 0, kSmaaTableAreaBytes);
+void GenerateSmaaAreaTexture(uint8_t out[kSmaaAreaBytes]) {
+    std::memset(out, 0, kSmaaAreaBytes);
     auto put = [out](uint32_t x, uint32_t y, const double a[2]) {
-        uint8_t* texel = out + y * kSmaaTableAreaPitch + x * 2;
+        uint8_t* texel = out + y * kSmaaAreaPitch + x * 2;
         texel[0] = QuantiseArea(a[0]);
         texel[1] = QuantiseArea(a[1]);
     };
@@ -314,19 +327,16 @@ void GenerateSmaaAreaTexture(uint8_t out[kSmaaTableAreaBytes]) {
                 }
 }
 
-static_assert(kSmaaTableAreaBytes == kSmaaAreaBytes && kSmaaTableSearchBytes == kSmaaSearchBytes,
-              "generated images must match the sizes set-up accepts");
-
-void InstallGeneratedSmaaLookupData() {
-    static uint8_t s_area[kSmaaTableAreaBytes];
-    static uint8_t s_search[kSmaaTableSearchBytes];
+SmaaLookupImages GetSmaaLookupImages() {
+    static uint8_t s_area[kSmaaAreaBytes];
+    static uint8_t s_search[kSmaaSearchBytes];
     static const bool s_built = [] {
         GenerateSmaaAreaTexture(s_area);
         GenerateSmaaSearchTexture(s_search);
         return true;
     }();
     (void)s_built;
-    SetSmaaLookupData(s_area, kSmaaTableAreaBytes, s_search, kSmaaTableSearchBytes);
+    return {s_area, s_search};
 }
 
 }  // namespace varo

@@ -8,13 +8,13 @@
 
 namespace varo {
 
-inline constexpr uint32_t kSmaaTableAreaWidth = 160;
-inline constexpr uint32_t kSmaaTableAreaHeight = 560;
-inline constexpr uint32_t kSmaaTableAreaPitch = kSmaaTableAreaWidth * 2;
-inline constexpr uint32_t kSmaaTableAreaBytes = kSmaaTableAreaPitch * kSmaaTableAreaHeight;
-inline constexpr uint32_t kSmaaTableSearchWidth = 64;
-inline constexpr uint32_t kSmaaTableSearchHeight = 16;
-inline constexpr uint32_t kSmaaTableSearchBytes = kSmaaTableSearchWidth * kSmaaTableSearchHeight;
+inline constexpr uint32_t kSmaaAreaWidth = 160;
+inline constexpr uint32_t kSmaaAreaHeight = 560;
+inline constexpr uint32_t kSmaaAreaPitch = kSmaaAreaWidth * 2;
+inline constexpr uint32_t kSmaaAreaBytes = kSmaaAreaPitch * kSmaaAreaHeight;
+inline constexpr uint32_t kSmaaSearchWidth = 64;
+inline constexpr uint32_t kSmaaSearchHeight = 16;
+inline constexpr uint32_t kSmaaSearchBytes = kSmaaSearchWidth * kSmaaSearchHeight;
 
 // Orthogonal half: 5x5 blocks of 16x16 texels (block = crossing-edge code 0,1,3,4 of each
 // end; texel = square root of the left/right distance), one 80-row band per offset below.
@@ -25,14 +25,18 @@ inline constexpr uint32_t kSmaaDiagBlock = 20;
 inline constexpr uint32_t kSmaaDiagOffsetCount = 5;
 
 // Writes the search image, row-major with a 64-byte pitch. Values are 0, 127 or 254.
-void GenerateSmaaSearchTexture(uint8_t out[kSmaaTableSearchBytes]);
+void GenerateSmaaSearchTexture(uint8_t out[kSmaaSearchBytes]);
 
 // Writes the area image, row-major, two bytes (R, G) per texel, 320-byte pitch.
-void GenerateSmaaAreaTexture(uint8_t out[kSmaaTableAreaBytes]);
+void GenerateSmaaAreaTexture(uint8_t out[kSmaaAreaBytes]);
 
-// Generates both images once into storage that lives for the whole process and hands them to
-// pipeline set-up (SetSmaaLookupData). Later calls reuse the first result.
-void InstallGeneratedSmaaLookupData();
+// Both images, generated on the first call into storage that lives for the whole process;
+// later calls return the same storage.
+struct SmaaLookupImages {
+    const uint8_t* area;  // kSmaaAreaBytes
+    const uint8_t* search;  // kSmaaSearchBytes
+};
+SmaaLookupImages GetSmaaLookupImages();
 
 // The two coverage areas (R, G) of one orthogonal pattern (0..15: bit 0 left-down, bit 1
 // right-down, bit 2 left-up, bit 3 right-up crossing edge) at integer distances, biased by a

@@ -1,7 +1,6 @@
 // The main render-target set (see main_render_target.h).
 #include "engine/render/main_render_target.h"
 
-
 #include "engine/render/device_unit.h"
 #include "platform/gfx/gfx.h"
 
@@ -9,19 +8,6 @@ namespace varo {
 namespace main_render_target_detail {
 RenderTarget g_mainSet{};
 bool g_mainSetMade = false;
-
-// The depth entry is taken as it is (texture and view), as every sharer of a whole depth buffer does.
-bool ShareMainDepth(RenderTarget& set, TARGET_ENTRY* source) {
-    if (set.depth == nullptr || !IsTargetEntryReady(source)) return false;
-    set.depth->texture = source->texture;
-    set.depth->texture->AddRef();
-    set.depth->view = source->view;
-    set.depth->view->AddRef();
-    set.depth->format = source->format;
-    set.depth->source = source;
-    set.depthShared = 1;
-    return true;
-}
 }  // namespace main_render_target_detail
 
 bool CreateMainRenderTarget() {
@@ -49,8 +35,7 @@ bool CreateMainRenderTarget() {
         // A colour slot RT_Main leaves empty stays empty here too.
         if (IsTargetEntryReady(main->GetColorEntry(i))) ok = g_mainSet.ShareColor(i, main, i);
     }
-    if (ok && main->depth != nullptr && IsTargetEntryReady(main->depth))
-        ok = ShareMainDepth(g_mainSet, main->depth);
+    if (ok && main->depth != nullptr && IsTargetEntryReady(main->depth)) ok = g_mainSet.ShareDepth(main);
     if (!ok) ReleaseMainRenderTarget();
     return ok;
 }

@@ -265,6 +265,20 @@ bool RenderTarget::ShareColor(uint8_t index, RenderTarget* other, uint8_t otherI
     return true;
 }
 
+bool RenderTarget::ShareDepth(RenderTarget* other) {
+    TARGET_ENTRY* theirs = other != nullptr ? other->depth : nullptr;
+    if (depth == nullptr || !IsTargetEntryReady(theirs)) return false;
+    ReleaseEntry(depth);
+    depth->texture = theirs->texture;
+    depth->texture->AddRef();
+    depth->view = theirs->view;
+    depth->view->AddRef();
+    depth->format = theirs->format;
+    depth->source = theirs;
+    depthShared = 1;
+    return true;
+}
+
 bool RenderTarget::Attach(RenderTarget* other, uint32_t slice) {
     if (depth == nullptr || other == nullptr || other->depth == nullptr || other->depth->texture == nullptr) {
         return false;

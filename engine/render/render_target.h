@@ -79,6 +79,9 @@ struct RenderTarget {
     static bool CreateDepthView(TARGET_ENTRY* entry, uint32_t firstSlice, uint32_t sliceCount,
                                 plat::gfx::Format format);
     bool ShareColor(uint8_t index, RenderTarget* other, uint8_t otherIndex);
+    // Takes `other`'s whole depth buffer (texture and view, referenced); false without an own
+    // depth entry or a ready depth entry of `other`.
+    bool ShareDepth(RenderTarget* other);
     bool Attach(RenderTarget* other, uint32_t slice);
     void DetachShared();
     void ReleaseColor(uint8_t index);

@@ -165,17 +165,7 @@ bool SetupDisplayTargets(RenderTarget* targets, const DisplayTargetParams& param
                 ok = rt.CreateDepthArray(2, row.depthFormat, 1);
                 break;
             case kDepthShared:
-                ok = rt.depth != nullptr && IsTargetEntryReady(targets[row.depthFrom].depth);
-                if (ok) {
-                    TARGET_ENTRY* source = targets[row.depthFrom].depth;
-                    rt.depth->texture = source->texture;
-                    rt.depth->texture->AddRef();
-                    rt.depth->view = source->view;
-                    rt.depth->view->AddRef();
-                    rt.depth->format = source->format;
-                    rt.depth->source = source;
-                    rt.depthShared = 1;
-                }
+                ok = rt.ShareDepth(&targets[row.depthFrom]);
                 break;
             case kDepthSlice:
                 ok = rt.Attach(&targets[row.depthFrom], row.slice);

@@ -261,6 +261,34 @@ TEST_F(LensFlareUpdate, TexturesAreLookedUpOnceAndUnknownNamesDropTheElement) {
     EXPECT_EQ(m_flare.m_elements[0].texIndex, 1);
 }
 
+TEST_F(LensFlareUpdate, AFoundIndexSurvivesTheFrameCopyUntilTheNameOrThePackChanges) {
+    PlaceSun(0.5f, 0.5f);
+    m_flare.m_elements[0].texName = "glow";
+    m_flare.m_elements[1].texName = "ring";
+    m_flare.SetupElements();
+    m_flare.Update(0.0f, m_frame);
+    ASSERT_EQ(m_flare.m_elements[0].texIndex, 1);
+    ASSERT_EQ(m_flare.m_elements[1].texIndex, 0);
+
+    // The light data's group never looks its names up; the copy keeps what was found.
+    CLensFlare source;
+    source.m_elements[0].texName = "glow";
+    source.m_elements[1].texName = "other";
+    source.SetupElements();
+    CLensFlare::CopyLightParams(&m_flare, &source);
+    EXPECT_EQ(m_flare.m_elements[0].texIndex, 1);
+    EXPECT_EQ(m_flare.m_elements[1].texIndex, CLensFlare::kNoTexture);  // another name
+
+    // The same pack again keeps the index; another pack sends it back to be looked up there.
+    CResTexture* const first = m_flare.m_pFlarePack;
+    m_flare.SetHeader(first, 1.0f, nullptr);
+    EXPECT_EQ(m_flare.m_elements[0].texIndex, 1);
+    m_flare.SetHeader(Pack({"glow"}), 1.0f, nullptr);
+    EXPECT_EQ(m_flare.m_elements[0].texIndex, CLensFlare::kNoTexture);
+    m_flare.Update(0.0f, m_frame);
+    EXPECT_EQ(m_flare.m_elements[0].texIndex, 0);
+}
+
 // Query ids 5 and 6 stand in the two slots; the reader answers by id.
 struct FakeQueries {
     std::map<uint32_t, uint64_t> samples;

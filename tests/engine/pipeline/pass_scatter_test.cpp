@@ -71,8 +71,8 @@ TEST(ScatterRayBasis, FarPlaneCornersFromTheCameraAxes) {
     PipelineFrameValues frame;
     frame.m_cameraWorld = TMatrix44{};
     for (int r = 0; r < 4; ++r) frame.m_cameraWorld.m[r][r] = 1.0f;
-    frame.m_fovY = 1.5707964f;  // tan(45 degrees) = 1
-    frame.m_aspect = 2.0f;
+    frame.m_tanHalfFov = 1.0f;  // a 90-degree field of view
+    frame.m_tanHalfFovAspect = 2.0f;  // aspect 2
     frame.m_farZ = 10.0f;
     ScatterRayBasis basis;
     BuildScatterRayBasis(frame, &basis);

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "engine/foundation/hash.h"
+
 namespace varo {
 namespace {
 
@@ -17,7 +19,7 @@ struct SearchCase {
 };
 
 TEST(SmaaTables, SearchTextureDecodesBasicEdgeLayouts) {
-    std::vector<uint8_t> a(kSmaaTableSearchBytes, 0xCD), b(kSmaaTableSearchBytes, 0x11);
+    std::vector<uint8_t> a(kSmaaSearchBytes, 0xCD), b(kSmaaSearchBytes, 0x11);
     GenerateSmaaSearchTexture(a.data());
     GenerateSmaaSearchTexture(b.data());
     EXPECT_EQ(a, b);
@@ -36,15 +38,14 @@ TEST(SmaaTables, SearchTextureDecodesBasicEdgeLayouts) {
         {"fetch value 2/32 is no edge combination", 2, 4, 0},
         {"top fetch 30/32 is no edge combination", 0, 2, 0},
     };
-    for (const SearchCase& c : cases)
-        EXPECT_EQ(a[c.row * kSmaaTableSearchWidth + c.col], c.expected) << c.what;
+    for (const SearchCase& c : cases) EXPECT_EQ(a[c.row * kSmaaSearchWidth + c.col], c.expected) << c.what;
     for (uint8_t v : a) EXPECT_TRUE(v == 0 || v == 127 || v == 254);
 }
 
 class SmaaAreaTexture : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_area = new std::vector<uint8_t>(kSmaaTableAreaBytes, 0xCD);
+        s_area = new std::vector<uint8_t>(kSmaaAreaBytes, 0xCD);
         GenerateSmaaAreaTexture(s_area->data());
     }
     static void TearDownTestSuite() {
@@ -55,7 +56,7 @@ protected:
     static uint8_t Ortho(uint32_t band, uint32_t bx, uint32_t by, uint32_t x, uint32_t y, uint32_t ch) {
         const uint32_t px = bx * kSmaaOrthoBlock + x;
         const uint32_t py = band * 80 + by * kSmaaOrthoBlock + y;
-        return (*s_area)[py * kSmaaTableAreaPitch + px * 2 + ch];
+        return (*s_area)[py * kSmaaAreaPitch + px * 2 + ch];
     }
     static std::vector<uint8_t>* s_area;
 };
@@ -66,7 +67,7 @@ constexpr uint32_t kBlock[16][2] = {{0, 0}, {3, 0}, {0, 3}, {3, 3}, {1, 0}, {4, 
                                     {0, 1}, {3, 1}, {0, 4}, {3, 4}, {1, 1}, {4, 1}, {1, 4}, {4, 4}};
 
 TEST_F(SmaaAreaTexture, IsRepeatableAndEmptyWhereNoPatternLives) {
-    std::vector<uint8_t> again(kSmaaTableAreaBytes, 0x11);
+    std::vector<uint8_t> again(kSmaaAreaBytes, 0x11);
     GenerateSmaaAreaTexture(again.data());
     EXPECT_EQ(*s_area, again);
     for (uint32_t band = 0; band < kSmaaOrthoOffsetCount; ++band)
@@ -82,12 +83,23 @@ TEST_F(SmaaAreaTexture, IsRepeatableAndEmptyWhereNoPatternLives) {
                             ASSERT_EQ(Ortho(band, kBlock[p][0], kBlock[p][1], i, j, ch), 0);
                     }
     // Only five diagonal bands exist; below them the diagonal half is empty.
-    for (uint32_t y = 400; y < kSmaaTableAreaHeight; ++y)
-        for (uint32_t x = 160; x < kSmaaTableAreaPitch; ++x)
-            ASSERT_EQ((*s_area)[y * kSmaaTableAreaPitch + x], 0);
+    for (uint32_t y = 400; y < kSmaaAreaHeight; ++y)
+        for (uint32_t x = 160; x < kSmaaAreaPitch; ++x) ASSERT_EQ((*s_area)[y * kSmaaAreaPitch + x], 0);
     // Without an offset an orthogonal line covers at most half a texel.
     for (uint32_t y = 0; y < 5 * kSmaaOrthoBlock; ++y)
-        for (uint32_t x = 0; x < 160; ++x) ASSERT_LE((*s_area)[y * kSmaaTableAreaPitch + x], 128);
+        for (uint32_t x = 0; x < 160; ++x) ASSERT_LE((*s_area)[y * kSmaaAreaPitch + x], 128);
+}
+
+// The images' bytes are pinned: a faster generator must not change a single one.
+TEST_F(SmaaAreaTexture, BytesMatchTheirPinnedChecksums) {
+    const uint32_t zero = 0;
+    uint32_t crc = 0;
+    CalcCrc32Buffer(&crc, s_area->data(), kSmaaAreaBytes, &zero);
+    EXPECT_EQ(crc, 0x10BD5FCAu);
+    std::vector<uint8_t> search(kSmaaSearchBytes);
+    GenerateSmaaSearchTexture(search.data());
+    CalcCrc32Buffer(&crc, search.data(), kSmaaSearchBytes, &zero);
+    EXPECT_EQ(crc, 0x77423453u);
 }
 
 TEST_F(SmaaAreaTexture, OrthogonalPatternsKeepTheirMirrorSymmetries) {
