@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <memory>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -189,7 +189,9 @@ TEST_F(ModelDrawListTest, SelectionOrderMatchesOneByOneInsertion) {
     for (const DRAW_SORT_ENTRY* got = chain.first; got != nullptr; got = got->next, want = want->next) {
         ASSERT_NE(want, nullptr);
         EXPECT_EQ(got->node->model, &models[static_cast<size_t>(want - reference.data())]->model);
-        if (got->next != nullptr) EXPECT_EQ(got->next->previous, got);
+        if (got->next != nullptr) {
+            EXPECT_EQ(got->next->previous, got);
+        }
     }
     EXPECT_EQ(chain.last->next, nullptr);
 }
@@ -340,7 +342,9 @@ TEST_F(ModelDrawListTest, InstancedMeshesDrawDirectlyOrFromTheirArgumentBuffer) 
         EXPECT_EQ(Log().Count(CommandOp::kDrawIndexedInstanced), c.direct) << c.count;
         EXPECT_EQ(Log().Count(CommandOp::kDrawIndexedInstancedIndirect), c.indirect) << c.count;
         for (const plat::gfx::Command& cmd : Log()) {
-            if (cmd.op == CommandOp::kDrawIndexedInstanced) EXPECT_EQ(cmd.args[1], c.count);
+            if (cmd.op == CommandOp::kDrawIndexedInstanced) {
+                EXPECT_EQ(cmd.args[1], c.count);
+            }
             if (cmd.op != CommandOp::kDrawIndexedInstancedIndirect) continue;
             EXPECT_EQ(cmd.args[0], c.offset);
             EXPECT_EQ(Log().Objects(cmd)[0].object, argsBuffer);
@@ -371,7 +375,9 @@ TEST_F(ModelDrawListTest, StatesAreRestoredAndTheListCallbackBracketsTheRange) {
 
 TEST_F(ModelDrawListTest, ModelsSetTheWorldKindsAndLeaveTheProjectionsAlone) {
     ModelFixture a(1, {10});
-    a.model.setupMaterial = [](CDrawContext&, const DRAW_MODEL&, const DRAW_MATERIAL&, void*) { return true; };
+    a.model.setupMaterial = [](CDrawContext&, const DRAW_MODEL&, const DRAW_MATERIAL&, void*) {
+        return true;
+    };
     a.model.world.m[0][3] = 3.0f;  // a translation the world kinds must carry
     a.model.prevWorld = a.model.world;
     DrawObjectList list;

@@ -151,7 +151,9 @@ protected:
         desc.hasDepth = depth ? 1 : 0;
         EXPECT_TRUE(t.Setup(desc));
         for (uint8_t i = 0; i < colors; ++i) EXPECT_TRUE(t.Create(i, plat::gfx::Format::kR8G8B8A8Unorm, 1));
-        if (depth) EXPECT_TRUE(t.CreateDepth(plat::gfx::Format::kD24UnormS8Uint, 1));
+        if (depth) {
+            EXPECT_TRUE(t.CreateDepth(plat::gfx::Format::kD24UnormS8Uint, 1));
+        }
         return &t;
     }
 
