@@ -2,7 +2,6 @@
 // knows exactly what exists.
 #include "engine/menu/font_utility.h"
 
-#include <cstring>
 #include <new>
 
 #include "engine/foundation/allocator.h"
@@ -138,9 +137,8 @@ uint32_t GetGlyphCacheOverride() {
 bool CreateGlyphCache(uint32_t entries, uint8_t areaId) {
     ReleaseGlyphCache();
     if (entries == 0 || entries > 0xFFFF) return false;  // handles keep the slot in 16 bits
-    void* block = AllocateFromAllocator(uint64_t{entries} * sizeof(CSystemFont::DATA), areaId, {16, 0});
+    void* block = AllocateZeroedFromAllocator(uint64_t{entries} * sizeof(CSystemFont::DATA), areaId, {16, 0});
     if (block == nullptr) return false;
-    std::memset(block, 0, uint64_t{entries} * sizeof(CSystemFont::DATA));
     g_fontGlyphCache.entries = static_cast<CSystemFont::DATA*>(block);
     g_fontGlyphCache.capacity = entries;
     g_fontGlyphCache.area = areaId;
@@ -160,9 +158,8 @@ FontStyleRecord* AllocFontStyleRecords(uint32_t count) {
     ReleaseFontSetStyles();
     if (count == 0) return nullptr;
     void* block =
-        AllocateFromAllocator(uint64_t{count} * sizeof(FontStyleRecord), kFontUtilityAreaId, {16, 0});
+        AllocateZeroedFromAllocator(uint64_t{count} * sizeof(FontStyleRecord), kFontUtilityAreaId, {16, 0});
     if (block == nullptr) return nullptr;
-    std::memset(block, 0, uint64_t{count} * sizeof(FontStyleRecord));
     g_fontSetStyles = static_cast<FontStyleRecord*>(block);
     g_fontSetStyleCount = count;
     return g_fontSetStyles;

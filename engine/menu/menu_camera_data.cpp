@@ -3,7 +3,6 @@
 // head announced, so a file that lies about its counts can drop records but never write outside.
 #include "engine/menu/menu_camera_data.h"
 
-#include <cstring>
 #include <limits>
 
 #include "engine/config/config.h"
@@ -25,10 +24,8 @@ MenuCameraLoader* MenuCameraLoaderOf(CParamCursor& cursor) {
 
 template <class T>
 bool AllocMenuCameraTable(KeyTable<T>& table, uint32_t count, uint8_t allocatorId) {
-    const uint64_t bytes = uint64_t{count} * sizeof(T);
-    void* block = AllocateFromAllocator(bytes, allocatorId, {16, 0});
+    void* block = AllocateZeroedFromAllocator(uint64_t{count} * sizeof(T), allocatorId, {16, 0});
     if (block == nullptr) return false;
-    std::memset(block, 0, bytes);
     table.records = static_cast<T*>(block);
     table.count = count;
     table.sorted = 0;

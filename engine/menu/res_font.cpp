@@ -35,11 +35,11 @@ void FreeFontArray(void* block, uint8_t allocatorId) {
         FreeToAllocator(block, allocatorId & kAreaIdMask);
 }
 
-void* AllocFontArray(int32_t count, uint8_t allocatorId) {
-    const uint64_t bytes = uint64_t(count) * 12u;
-    void* block = AllocateFromAllocator(bytes, allocatorId & kAreaIdMask, {16, 0});
-    if (block != nullptr) std::memset(block, 0, bytes);
-    return block;
+// A zero-filled array of `count` (above 0) glyphs or kerning pairs.
+template <class T>
+T* AllocFontArray(int32_t count, uint8_t allocatorId) {
+    return static_cast<T*>(
+        AllocateZeroedFromAllocator(uint64_t(count) * sizeof(T), allocatorId & kAreaIdMask, {16, 0}));
 }
 
 }  // namespace res_font_detail
@@ -123,9 +123,8 @@ int32_t ReadFont_INF(CParamCursor& cursor) {
     if (glyphCount < 0 || glyphCount > kResFontMaxEntries) return 0;
     // A second INF for a set replaces its glyphs; the earlier array is freed, not leaked.
     FreeFontArray(set->glyphs, font->GetTableAllocatorId());
-    set->glyphs = glyphCount > 0
-                      ? static_cast<FontGlyph*>(AllocFontArray(glyphCount, font->GetTableAllocatorId()))
-                      : nullptr;
+    set->glyphs =
+        glyphCount > 0 ? AllocFontArray<FontGlyph>(glyphCount, font->GetTableAllocatorId()) : nullptr;
     set->baseSize = baseSize;
     set->lineHeight = lineHeight;
     set->thirdMetric = thirdMetric;
@@ -166,7 +165,7 @@ int32_t ReadFont_KERNINF(CParamCursor& cursor) {
     set->kerningBytes = 0;
     set->kerningCount = 0;
     if (pairs <= 0 || pairs > kResFontMaxEntries) return 0;
-    set->kerning = static_cast<FontKerning*>(AllocFontArray(pairs, font->GetTableAllocatorId()));
+    set->kerning = AllocFontArray<FontKerning>(pairs, font->GetTableAllocatorId());
     if (set->kerning == nullptr) return 0;
     set->kerningBytes = pairs * 12;
     return 1;
