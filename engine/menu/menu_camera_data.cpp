@@ -7,13 +7,14 @@
 
 #include "engine/config/config.h"
 #include "engine/foundation/allocator.h"
+#include "engine/foundation/math.h"
 #include "engine/menu/menu_file_tags.h"
 
 namespace varo {
 
 namespace menu_camera_data_detail {
 
-constexpr float kMenuCameraDegToRad = 3.14159265358979f / 180.0f;
+constexpr float kMenuCameraDegToRad = kPi / 180.0f;
 
 MenuCameraLoader* MenuCameraLoaderOf(CParamCursor& cursor) {
     CfgLoadContext* context = cursor.GetLoadContext();
