@@ -16,6 +16,9 @@ namespace res_font_detail {
 
 // No glyph file declares more than this many glyphs or pairs per set.
 constexpr int32_t kResFontMaxEntries = 0x100000;
+// A set keeps its declared sizes in bytes; these turn them back into record counts.
+constexpr int32_t kFontGlyphBytes = sizeof(FontGlyph);
+constexpr int32_t kFontKerningBytes = sizeof(FontKerning);
 
 CResFont* FontOf(CParamCursor& cursor) {
     CfgLoadContext* context = cursor.GetLoadContext();
@@ -129,7 +132,7 @@ int32_t ReadFont_INF(CParamCursor& cursor) {
     set->lineHeight = lineHeight;
     set->thirdMetric = thirdMetric;
     set->glyphCount = 0;
-    set->glyphBytes = set->glyphs != nullptr ? glyphCount * 12 : 0;
+    set->glyphBytes = set->glyphs != nullptr ? glyphCount * kFontGlyphBytes : 0;
     set->headerFloat = static_cast<float>(header);
     return set->glyphs != nullptr ? 1 : 0;
 }
@@ -149,7 +152,8 @@ int32_t ReadFont_CHR(CParamCursor& cursor) {
     glyph.advance = static_cast<int8_t>(cursor.GetInt());
     glyph.page = static_cast<uint8_t>(cursor.GetInt());
     // A code of 0, a set without INF, or more glyphs than INF declared add nothing.
-    if (glyph.code == 0 || set->glyphs == nullptr || set->glyphCount >= set->glyphBytes / 12) return 0;
+    if (glyph.code == 0 || set->glyphs == nullptr || set->glyphCount >= set->glyphBytes / kFontGlyphBytes)
+        return 0;
     set->glyphs[set->glyphCount++] = glyph;
     return 1;
 }
@@ -167,7 +171,7 @@ int32_t ReadFont_KERNINF(CParamCursor& cursor) {
     if (pairs <= 0 || pairs > kResFontMaxEntries) return 0;
     set->kerning = AllocFontArray<FontKerning>(pairs, font->GetTableAllocatorId());
     if (set->kerning == nullptr) return 0;
-    set->kerningBytes = pairs * 12;
+    set->kerningBytes = pairs * kFontKerningBytes;
     return 1;
 }
 
@@ -180,7 +184,7 @@ int32_t ReadFont_KERN(CParamCursor& cursor) {
     pair.first = static_cast<uint32_t>(cursor.GetInt());
     pair.second = static_cast<uint32_t>(cursor.GetInt());
     pair.amount = cursor.GetInt();
-    if (set->kerning == nullptr || set->kerningCount >= set->kerningBytes / 12) return 0;
+    if (set->kerning == nullptr || set->kerningCount >= set->kerningBytes / kFontKerningBytes) return 0;
     set->kerning[set->kerningCount++] = pair;
     return 1;
 }
