@@ -210,7 +210,9 @@ TEST(ResMessageQueueStartup, OnlyTheLowSixteenBitsOfTheSlotCountCount) {
         EXPECT_TRUE(CreateResMessageQueue(c.configured)) << c.configured;
         EXPECT_EQ(GetResMessageQueue().GetCapacity(), c.capacity) << c.configured;
         EXPECT_TRUE(CreateResMessageQueue(7));  // an existing queue stays as it is
-        if (c.capacity != 0) EXPECT_EQ(GetResMessageQueue().GetCapacity(), c.capacity);
+        if (c.capacity != 0) {
+            EXPECT_EQ(GetResMessageQueue().GetCapacity(), c.capacity);
+        }
         GetResMessageQueue().Destroy();
         GetResMessageQueue().Destroy();
         EXPECT_EQ(GetResMessageQueue().GetCapacity(), 0u);
