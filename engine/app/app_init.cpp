@@ -351,9 +351,8 @@ bool ClothPhase(uint32_t phase, float) {
 // The render-resource pool and APEX (a failure of either is the row's fatal code), the APEX
 // record published for the stepper, the cloth list, then the cloth type.
 bool ClothType() {
-    const int32_t configured =
-        GetSystemConfigValue("CLOTH_NUM"_h, static_cast<int32_t>(kClothListDefaultCapacity));
-    const uint32_t clothNum = configured > 0 ? static_cast<uint32_t>(configured) : 0u;
+    const uint32_t clothNum =
+        GetSystemConfigCount("CLOTH_NUM"_h, static_cast<int32_t>(kClothListDefaultCapacity));
     if (!CreateApexRenderResourcePools(clothNum) || !StartApex()) return false;
     SetApexManager(&GetApexManagerRecord());
     GetApexManagerRecord().scene->SetDebugRenderLevel(0);

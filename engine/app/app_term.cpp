@@ -5,6 +5,7 @@
 
 #include "engine/app/app_init.h"
 #include "engine/app/error_text_file.h"
+#include "engine/app/frame_services_engine.h"
 #include "engine/app/job_manager.h"
 #include "engine/app/resource_lists.h"
 #include "engine/app/startup_log.h"
@@ -37,14 +38,9 @@ void FinishPhysics() {
     FinishPhysicsStep();
 }
 
-// The frame in flight is finished and shown as the normal exit does: wait for the draw contexts,
-// then present with sync interval 1, which measures the time since the last mark and sets a new
-// one.
+// The frame in flight is finished and shown as the normal exit does (sync interval 1).
 void DeviceFrame() {
-    CDeviceUnit* unit = GetCurrentDeviceUnit();
-    if (unit == nullptr) return;
-    unit->WaitFrame();
-    PresentFrame(1);
+    FinishAndPresentFrame(true);
 }
 
 void ClearThreadFlag() {

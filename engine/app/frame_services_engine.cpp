@@ -70,11 +70,15 @@ void CEngineFrameServices::UpdateSound(float clampedFrameTime) {
     if (sound.IsThreadStarted()) sound.Kick();
 }
 
-void CEngineFrameServices::DeviceFinishAndPresent(bool limiting) {
+void FinishAndPresentFrame(bool limiting) {
     CDeviceUnit* unit = GetCurrentDeviceUnit();
     if (unit == nullptr) return;
     unit->WaitFrame();
     PresentFrame(limiting ? 1u : 0u);
+}
+
+void CEngineFrameServices::DeviceFinishAndPresent(bool limiting) {
+    FinishAndPresentFrame(limiting);
 }
 
 void CEngineFrameServices::DeviceBeginDraw() {

@@ -1,12 +1,17 @@
 // The frame services over the engine's own units: the window unit's message pump, the file
-// layer's frame step, the sound manager's step, the screen settings (state, size lists, display-mode rebuild, applying and
-// saving a mode) and the foreground test. Subsystems outside the engine (sound, scenes, store) extend it by
-// deriving. Main thread only.
+// layer's frame step, the sound manager's step, the screen settings (state, size lists, display-mode rebuild,
+// applying and saving a mode) and the foreground test. Subsystems outside the engine (sound, scenes, store)
+// extend it by deriving. Main thread only.
 #pragma once
 
 #include "engine/app/frame_services.h"
 
 namespace varo {
+
+// The frame in flight finished on the current device unit (nothing without one): wait for the
+// draw contexts, then present, with sync interval 1 when limiting (which measures the time since
+// the last mark and sets a new one), else 0.
+void FinishAndPresentFrame(bool limiting);
 
 class CEngineFrameServices : public IFrameServices {
 public:

@@ -274,7 +274,11 @@ CObject* CEffectManagerDefault::CreateEffectObject(const char* name, CResEffectB
         component =
             made != nullptr && made != GetNullLink() ? dynamic_cast<CEffectObjComponent*>(made) : nullptr;
     }
-    if (component == nullptr) return nullptr;
+    if (component == nullptr) {
+        // An object without its effect component would never be driven or deleted: it goes now.
+        CObject::Delete(object);
+        return nullptr;
+    }
     object->SetLocalPos(request.position);
     object->SetLocalRot(request.rotation);
     object->SetLocalScale(request.scale);

@@ -154,13 +154,18 @@ ResMessageQueue& GetResMessageQueue() {
     return queue;
 }
 
+bool CreateResMessageQueue(uint32_t configuredSlots) {
+    const uint32_t slots = configuredSlots & 0xFFFFu;
+    ResMessageQueue& queue = GetResMessageQueue();
+    if (slots == 0 || queue.GetCapacity() != 0) return true;
+    return queue.Create(slots, ResMessageQueue::kDefaultArea);
+}
+
 bool CreateResMessageQueueFromConfig() {
     using varo::operator""_h;
-    const int32_t capacity =
-        GetSystemConfigValue("RES_MESSAGE_NUM"_h, static_cast<int32_t>(kResMessageDefaultCapacity));
-    if (capacity == 0) return true;
-    // A negative stored value reads as a huge count, which the queue clamps to its slot range.
-    return GetResMessageQueue().Create(static_cast<uint32_t>(capacity), ResMessageQueue::kDefaultArea);
+    // A negative stored value keeps its low 16 bits like any other.
+    return CreateResMessageQueue(static_cast<uint32_t>(
+        GetSystemConfigValue("RES_MESSAGE_NUM"_h, static_cast<int32_t>(kResMessageDefaultCapacity))));
 }
 
 }  // namespace varo

@@ -82,8 +82,11 @@ private:
 
 // The program's queue.
 ResMessageQueue& GetResMessageQueue();
-// Start-up: the program's queue with "RES_MESSAGE_NUM" entries (1280 when absent) from area 7;
-// true with nothing created when the setting is 0.
+// Start-up: the program's queue with the low 16 bits of `configuredSlots` entries from area 7 (so
+// 65536 makes no queue). True with nothing created when those bits are 0 or the queue already
+// exists; false only when a queue was wanted and could not be made.
+bool CreateResMessageQueue(uint32_t configuredSlots);
+// The same with "RES_MESSAGE_NUM" from the system configuration (1280 when absent).
 bool CreateResMessageQueueFromConfig();
 
 }  // namespace varo

@@ -5,7 +5,6 @@
 #include "engine/file/res_list.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
-#include "engine/object/global_param.h"
 
 namespace varo {
 namespace res_data_registry_detail {
@@ -13,15 +12,6 @@ namespace res_data_registry_detail {
 CResDataRegistry g_resDataBuiltIn;
 CResDataRegistry* g_resDataCurrent = &g_resDataBuiltIn;
 CSaveRes::List g_saveResList;
-
-const PropertyDescTable* GetSetTable(uint32_t setHash, void** outObject) {
-    GlobalParamRegistration* set = setHash != 0 ? FindGlobalParam(setHash) : nullptr;
-    if (set == nullptr || set->m_getInstance == nullptr || set->m_getTable == nullptr) return nullptr;
-    void* object = set->m_getInstance();
-    if (object == nullptr) return nullptr;
-    *outObject = object;
-    return set->m_getTable(object);
-}
 
 }  // namespace res_data_registry_detail
 

@@ -23,9 +23,21 @@ bool ResLoadCallback(uint32_t requestId, void* buffer, uint32_t size, void* user
 // next request tries again. A resource whose load failed stays empty with its load-done byte set
 // and is not loaded again until the sweep has destroyed it.
 template <class T>
+T* RequestResourceByKey(uint32_t nameHash, const char* path, TResList<T>* list, FileCompleteCallback callback,
+                        uint8_t allocatorId);
+
+template <class T>
 T* RequestResource(const char* path, TResList<T>* list, FileCompleteCallback callback, uint8_t allocatorId) {
     if (path == nullptr || path[0] == '\0') return nullptr;
-    const uint32_t nameHash = CalcNameHash(path);
+    return RequestResourceByKey<T>(CalcNameHash(path), path, list, callback, allocatorId);
+}
+
+// The same for a resource keyed by `nameHash` (a kind keyed by something other than the whole
+// path's CRC-32); `path` is the file loaded. Null for key 0 or an empty path.
+template <class T>
+T* RequestResourceByKey(uint32_t nameHash, const char* path, TResList<T>* list, FileCompleteCallback callback,
+                        uint8_t allocatorId) {
+    if (nameHash == 0 || path == nullptr || path[0] == '\0') return nullptr;
     if (list == nullptr) list = TResListRegistry<T>::GetCurrentList();
     if (list == nullptr) return nullptr;
     T* resource = list->FindByHash(nameHash);

@@ -28,6 +28,13 @@ void* AllocateFromAllocator(uint64_t size, uint8_t id, ALLOC_ALIGN align) {
     return allocator->Allocate(request);
 }
 
+void* AllocateZeroedFromAllocator(uint64_t size, uint8_t id, ALLOC_ALIGN align) {
+    if (size > 0xFFFFFFFFu) return nullptr;
+    void* block = AllocateFromAllocator(size, id, align);
+    if (block != nullptr) std::memset(block, 0, static_cast<size_t>(size));
+    return block;
+}
+
 void FreeToAllocator(void* pointer, uint8_t id) {
     if (id & kAreaNotOwned) return;
     if (IAllocator* allocator = GetAllocator(id)) allocator->Free(pointer);

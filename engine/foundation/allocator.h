@@ -152,6 +152,10 @@ IAllocator* GetAllocator(uint8_t id);
 // Allocates from the area of `id`; bit 7 is not looked at. Null when the area does not exist.
 void* AllocateFromAllocator(uint64_t size, uint8_t id, ALLOC_ALIGN align = {});
 
+// The same, zero-filled. Null as above, when the allocation fails, and for sizes past 32 bits
+// (no area serves them).
+void* AllocateZeroedFromAllocator(uint64_t size, uint8_t id, ALLOC_ALIGN align = {});
+
 // Gives a block back to the area of `id`. Does nothing when bit 7 is set or the area does not exist.
 void FreeToAllocator(void* pointer, uint8_t id);
 

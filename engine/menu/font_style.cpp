@@ -65,12 +65,6 @@ void FreeWorkArrays(FontStyleWork& work) {
     work.nameCount = 0;
 }
 
-void* AllocZeroed(uint64_t bytes, uint8_t area) {
-    void* block = AllocateFromAllocator(bytes, area, {16, 0});
-    if (block != nullptr) std::memset(block, 0, bytes);
-    return block;
-}
-
 uint32_t PackColour(CParamCursor& cursor) {
     uint32_t colour = 0;
     for (int32_t i = 0; i < 4; ++i) colour = (colour << 8) | (static_cast<uint32_t>(cursor.GetInt()) & 0xFFu);
@@ -149,12 +143,15 @@ int32_t ReadFontStyle_FONT_STYLE_MAIN_LIST_BEG(CParamCursor& cursor) {
     work->position = 0;
     if (declared <= 0 || static_cast<uint32_t>(declared) > kFontStyleMaxDeclared) return 0;
     const uint32_t n = static_cast<uint32_t>(declared);
-    work->records =
-        static_cast<FontStyleRecord*>(AllocZeroed(uint64_t{n} * sizeof(FontStyleRecord), work->area));
-    work->kept = static_cast<uint8_t*>(AllocZeroed(n, work->area));
-    work->names = static_cast<char**>(AllocZeroed(uint64_t{n} * sizeof(char*), work->area));
-    work->nameHashes = static_cast<uint32_t*>(AllocZeroed(uint64_t{n} * 4, work->area));
-    work->nameIndices = static_cast<uint32_t*>(AllocZeroed(uint64_t{n} * 4, work->area));
+    work->records = static_cast<FontStyleRecord*>(
+        AllocateZeroedFromAllocator(uint64_t{n} * sizeof(FontStyleRecord), work->area, {16, 0}));
+    work->kept = static_cast<uint8_t*>(AllocateZeroedFromAllocator(n, work->area, {16, 0}));
+    work->names =
+        static_cast<char**>(AllocateZeroedFromAllocator(uint64_t{n} * sizeof(char*), work->area, {16, 0}));
+    work->nameHashes =
+        static_cast<uint32_t*>(AllocateZeroedFromAllocator(uint64_t{n} * 4, work->area, {16, 0}));
+    work->nameIndices =
+        static_cast<uint32_t*>(AllocateZeroedFromAllocator(uint64_t{n} * 4, work->area, {16, 0}));
     if (work->records == nullptr || work->kept == nullptr || work->names == nullptr ||
         work->nameHashes == nullptr || work->nameIndices == nullptr) {
         FreeWorkArrays(*work);

@@ -2,10 +2,10 @@
 // knows exactly what exists.
 #include "engine/menu/font_utility.h"
 
-#include <cstring>
 #include <new>
 
 #include "engine/foundation/allocator.h"
+#include "engine/foundation/list_memory.h"
 #include "engine/menu/res_font.h"
 
 namespace varo {
@@ -14,21 +14,13 @@ namespace font_utility_detail {
 
 constexpr uint8_t kFontUtilityAreaId = kAreaConstant;
 
-struct FontTextPool {
-    uint8_t* blocks = nullptr;
-    uint32_t* freeList = nullptr;  // stack of free block indices
-    uint32_t capacity = 0;
-    uint32_t freeCount = 0;
-    uint8_t area = 0;
-};
-
 struct GlyphCache {
     CSystemFont::DATA* entries = nullptr;
     uint32_t capacity = 0;
     uint8_t area = 0;
 };
 
-FontTextPool g_fontTextPool;
+CListDataPool<> g_fontTextPool;  // 32-byte text blocks
 GlyphCache g_fontGlyphCache;
 uint32_t g_fontGlyphCacheOverride = 0;
 FontStyleRecord* g_fontSetStyles = nullptr;
@@ -81,50 +73,28 @@ using namespace font_utility_detail;
 bool CreateFontTextPool(uint32_t blocks, uint8_t areaId) {
     ReleaseFontTextPool();
     if (blocks == 0) return false;
-    FontTextPool& pool = g_fontTextPool;
-    pool.blocks =
-        static_cast<uint8_t*>(AllocateFromAllocator(uint64_t{blocks} * kFontTextBlockBytes, areaId, {16, 0}));
-    pool.freeList = static_cast<uint32_t*>(AllocateFromAllocator(uint64_t{blocks} * 4, areaId, {16, 0}));
-    pool.area = areaId;
-    if (pool.blocks == nullptr || pool.freeList == nullptr) {
-        ReleaseFontTextPool();
-        return false;
-    }
-    pool.capacity = blocks;
-    pool.freeCount = blocks;
-    for (uint32_t i = 0; i < blocks; ++i) pool.freeList[i] = blocks - 1 - i;
-    return true;
+    // A count the list reads as negative makes no pool: that is a failure here too.
+    return g_fontTextPool.Create(areaId, blocks, kFontTextBlockBytes) && g_fontTextPool.IsCreated();
 }
 
 void ReleaseFontTextPool() {
-    FontTextPool& pool = g_fontTextPool;
-    if (pool.blocks != nullptr) FreeToAllocator(pool.blocks, pool.area);
-    if (pool.freeList != nullptr) FreeToAllocator(pool.freeList, pool.area);
-    pool = FontTextPool{};
+    g_fontTextPool.Release();
 }
 
 uint32_t GetFontTextPoolCapacity() {
-    return g_fontTextPool.capacity;
+    return g_fontTextPool.GetCapacity();
 }
 
 uint32_t GetFontTextPoolFree() {
-    return g_fontTextPool.freeCount;
+    return g_fontTextPool.GetFreeCount();
 }
 
 void* AllocFontTextBlock() {
-    FontTextPool& pool = g_fontTextPool;
-    if (pool.freeCount == 0) return nullptr;
-    return pool.blocks + uint64_t{pool.freeList[--pool.freeCount]} * kFontTextBlockBytes;
+    return g_fontTextPool.Alloc();
 }
 
 void FreeFontTextBlock(void* block) {
-    FontTextPool& pool = g_fontTextPool;
-    const uint8_t* p = static_cast<const uint8_t*>(block);
-    if (p == nullptr || pool.blocks == nullptr || p < pool.blocks) return;
-    const uint64_t offset = static_cast<uint64_t>(p - pool.blocks);
-    if (offset % kFontTextBlockBytes != 0 || offset / kFontTextBlockBytes >= pool.capacity) return;
-    if (pool.freeCount >= pool.capacity) return;
-    pool.freeList[pool.freeCount++] = static_cast<uint32_t>(offset / kFontTextBlockBytes);
+    g_fontTextPool.Free(block);
 }
 
 void SetGlyphCacheOverride(uint32_t entries) {
@@ -138,9 +108,8 @@ uint32_t GetGlyphCacheOverride() {
 bool CreateGlyphCache(uint32_t entries, uint8_t areaId) {
     ReleaseGlyphCache();
     if (entries == 0 || entries > 0xFFFF) return false;  // handles keep the slot in 16 bits
-    void* block = AllocateFromAllocator(uint64_t{entries} * sizeof(CSystemFont::DATA), areaId, {16, 0});
+    void* block = AllocateZeroedFromAllocator(uint64_t{entries} * sizeof(CSystemFont::DATA), areaId, {16, 0});
     if (block == nullptr) return false;
-    std::memset(block, 0, uint64_t{entries} * sizeof(CSystemFont::DATA));
     g_fontGlyphCache.entries = static_cast<CSystemFont::DATA*>(block);
     g_fontGlyphCache.capacity = entries;
     g_fontGlyphCache.area = areaId;
@@ -160,9 +129,8 @@ FontStyleRecord* AllocFontStyleRecords(uint32_t count) {
     ReleaseFontSetStyles();
     if (count == 0) return nullptr;
     void* block =
-        AllocateFromAllocator(uint64_t{count} * sizeof(FontStyleRecord), kFontUtilityAreaId, {16, 0});
+        AllocateZeroedFromAllocator(uint64_t{count} * sizeof(FontStyleRecord), kFontUtilityAreaId, {16, 0});
     if (block == nullptr) return nullptr;
-    std::memset(block, 0, uint64_t{count} * sizeof(FontStyleRecord));
     g_fontSetStyles = static_cast<FontStyleRecord*>(block);
     g_fontSetStyleCount = count;
     return g_fontSetStyles;

@@ -20,6 +20,8 @@ inline constexpr uint32_t kFontLayoutCommon = 0;
 inline constexpr uint32_t kFontLayoutRussian = 1;
 
 // ---- Text pool ----
+// A fixed-slot pool of `blocks` (1 to 65535; more are clamped) 32-byte blocks; false for 0 or when
+// its memory cannot be had. A free of an address that is not a block in use is ignored.
 bool CreateFontTextPool(uint32_t blocks, uint8_t areaId);
 void ReleaseFontTextPool();
 uint32_t GetFontTextPoolCapacity();

@@ -3,18 +3,18 @@
 // head announced, so a file that lies about its counts can drop records but never write outside.
 #include "engine/menu/menu_camera_data.h"
 
-#include <cstring>
 #include <limits>
 
 #include "engine/config/config.h"
 #include "engine/foundation/allocator.h"
+#include "engine/foundation/math.h"
 #include "engine/menu/menu_file_tags.h"
 
 namespace varo {
 
 namespace menu_camera_data_detail {
 
-constexpr float kMenuCameraDegToRad = 3.14159265358979f / 180.0f;
+constexpr float kMenuCameraDegToRad = kPi / 180.0f;
 
 MenuCameraLoader* MenuCameraLoaderOf(CParamCursor& cursor) {
     CfgLoadContext* context = cursor.GetLoadContext();
@@ -25,10 +25,8 @@ MenuCameraLoader* MenuCameraLoaderOf(CParamCursor& cursor) {
 
 template <class T>
 bool AllocMenuCameraTable(KeyTable<T>& table, uint32_t count, uint8_t allocatorId) {
-    const uint64_t bytes = uint64_t{count} * sizeof(T);
-    void* block = AllocateFromAllocator(bytes, allocatorId, {16, 0});
+    void* block = AllocateZeroedFromAllocator(uint64_t{count} * sizeof(T), allocatorId, {16, 0});
     if (block == nullptr) return false;
-    std::memset(block, 0, bytes);
     table.records = static_cast<T*>(block);
     table.count = count;
     table.sorted = 0;

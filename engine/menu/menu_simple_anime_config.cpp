@@ -1,8 +1,6 @@
 // The menu simple-animation configuration request.
 #include "engine/menu/menu_simple_anime_config.h"
 
-#include <cstring>
-
 #include "engine/file/res_list.h"
 #include "engine/file/res_load_manager.h"
 #include "engine/file/res_request.h"
@@ -20,35 +18,32 @@ uint32_t CalcResourceBaseNameHash(const char* path) {
     return CalcNameHash(base);
 }
 
+namespace menu_simple_anime_config_detail {
+
+// The configuration's key, worked out once from its fixed path.
+uint32_t MenuSimpleAnimeConfigKey() {
+    static const uint32_t key = CalcResourceBaseNameHash(kMenuSimpleAnimeConfigPath);
+    return key;
+}
+
+}  // namespace menu_simple_anime_config_detail
+
 CResSimpleAnime* FindMenuSimpleAnimeConfig() {
     TResList<CResSimpleAnime>* list = TResListRegistry<CResSimpleAnime>::GetCurrentList();
-    return list != nullptr ? list->FindByHash(CalcResourceBaseNameHash(kMenuSimpleAnimeConfigPath)) : nullptr;
+    return list != nullptr ? list->FindByHash(menu_simple_anime_config_detail::MenuSimpleAnimeConfigKey())
+                           : nullptr;
 }
 
 CResSimpleAnime* RequestMenuSimpleAnimeConfig() {
-    TResList<CResSimpleAnime>* list = TResListRegistry<CResSimpleAnime>::GetCurrentList();
-    if (list == nullptr) return nullptr;
-    const uint32_t key = CalcResourceBaseNameHash(kMenuSimpleAnimeConfigPath);
-    CResSimpleAnime* resource = list->FindByHash(key);
-    if (resource != nullptr) {
-        if (!resource->NeedsLoad()) return resource;
-    } else {
-        resource = list->AddWithKey(key);
-        if (resource == nullptr) return nullptr;
-    }
-    CResLoadManager* manager = CResLoadManager::GetCurrent();
-    if (manager == nullptr || manager->Find(key) != nullptr) return resource;
-    const uint32_t entry = manager->Add(resource, 0);
-    if (entry == 0) return resource;
-    manager->Load(entry, kMenuSimpleAnimeConfigPath, &ResLoadCallback<&SetupResourceKind<CResSimpleAnime>>, 0,
-                  0);
-    return resource;
+    return RequestResourceByKey<CResSimpleAnime>(menu_simple_anime_config_detail::MenuSimpleAnimeConfigKey(),
+                                                 kMenuSimpleAnimeConfigPath, nullptr,
+                                                 &ResLoadCallback<&SetupResourceKind<CResSimpleAnime>>, 0);
 }
 
 void CancelMenuSimpleAnimeConfigLoad() {
     CResLoadManager* manager = CResLoadManager::GetCurrent();
     if (manager != nullptr && manager->IsCreated())
-        manager->Remove(CalcResourceBaseNameHash(kMenuSimpleAnimeConfigPath), false);
+        manager->Remove(menu_simple_anime_config_detail::MenuSimpleAnimeConfigKey(), false);
 }
 
 }  // namespace varo

@@ -16,6 +16,9 @@ namespace res_font_detail {
 
 // No glyph file declares more than this many glyphs or pairs per set.
 constexpr int32_t kResFontMaxEntries = 0x100000;
+// A set keeps its declared sizes in bytes; these turn them back into record counts.
+constexpr int32_t kFontGlyphBytes = sizeof(FontGlyph);
+constexpr int32_t kFontKerningBytes = sizeof(FontKerning);
 
 CResFont* FontOf(CParamCursor& cursor) {
     CfgLoadContext* context = cursor.GetLoadContext();
@@ -35,11 +38,11 @@ void FreeFontArray(void* block, uint8_t allocatorId) {
         FreeToAllocator(block, allocatorId & kAreaIdMask);
 }
 
-void* AllocFontArray(int32_t count, uint8_t allocatorId) {
-    const uint64_t bytes = uint64_t(count) * 12u;
-    void* block = AllocateFromAllocator(bytes, allocatorId & kAreaIdMask, {16, 0});
-    if (block != nullptr) std::memset(block, 0, bytes);
-    return block;
+// A zero-filled array of `count` (above 0) glyphs or kerning pairs.
+template <class T>
+T* AllocFontArray(int32_t count, uint8_t allocatorId) {
+    return static_cast<T*>(
+        AllocateZeroedFromAllocator(uint64_t(count) * sizeof(T), allocatorId & kAreaIdMask, {16, 0}));
 }
 
 }  // namespace res_font_detail
@@ -123,14 +126,13 @@ int32_t ReadFont_INF(CParamCursor& cursor) {
     if (glyphCount < 0 || glyphCount > kResFontMaxEntries) return 0;
     // A second INF for a set replaces its glyphs; the earlier array is freed, not leaked.
     FreeFontArray(set->glyphs, font->GetTableAllocatorId());
-    set->glyphs = glyphCount > 0
-                      ? static_cast<FontGlyph*>(AllocFontArray(glyphCount, font->GetTableAllocatorId()))
-                      : nullptr;
+    set->glyphs =
+        glyphCount > 0 ? AllocFontArray<FontGlyph>(glyphCount, font->GetTableAllocatorId()) : nullptr;
     set->baseSize = baseSize;
     set->lineHeight = lineHeight;
     set->thirdMetric = thirdMetric;
     set->glyphCount = 0;
-    set->glyphBytes = set->glyphs != nullptr ? glyphCount * 12 : 0;
+    set->glyphBytes = set->glyphs != nullptr ? glyphCount * kFontGlyphBytes : 0;
     set->headerFloat = static_cast<float>(header);
     return set->glyphs != nullptr ? 1 : 0;
 }
@@ -150,7 +152,8 @@ int32_t ReadFont_CHR(CParamCursor& cursor) {
     glyph.advance = static_cast<int8_t>(cursor.GetInt());
     glyph.page = static_cast<uint8_t>(cursor.GetInt());
     // A code of 0, a set without INF, or more glyphs than INF declared add nothing.
-    if (glyph.code == 0 || set->glyphs == nullptr || set->glyphCount >= set->glyphBytes / 12) return 0;
+    if (glyph.code == 0 || set->glyphs == nullptr || set->glyphCount >= set->glyphBytes / kFontGlyphBytes)
+        return 0;
     set->glyphs[set->glyphCount++] = glyph;
     return 1;
 }
@@ -166,9 +169,9 @@ int32_t ReadFont_KERNINF(CParamCursor& cursor) {
     set->kerningBytes = 0;
     set->kerningCount = 0;
     if (pairs <= 0 || pairs > kResFontMaxEntries) return 0;
-    set->kerning = static_cast<FontKerning*>(AllocFontArray(pairs, font->GetTableAllocatorId()));
+    set->kerning = AllocFontArray<FontKerning>(pairs, font->GetTableAllocatorId());
     if (set->kerning == nullptr) return 0;
-    set->kerningBytes = pairs * 12;
+    set->kerningBytes = pairs * kFontKerningBytes;
     return 1;
 }
 
@@ -181,7 +184,7 @@ int32_t ReadFont_KERN(CParamCursor& cursor) {
     pair.first = static_cast<uint32_t>(cursor.GetInt());
     pair.second = static_cast<uint32_t>(cursor.GetInt());
     pair.amount = cursor.GetInt();
-    if (set->kerning == nullptr || set->kerningCount >= set->kerningBytes / 12) return 0;
+    if (set->kerning == nullptr || set->kerningCount >= set->kerningBytes / kFontKerningBytes) return 0;
     set->kerning[set->kerningCount++] = pair;
     return 1;
 }

@@ -15,9 +15,9 @@ void DropHeldTexture(CResTexture*& texture) {
     if (texture == nullptr) return;
     texture->DecRef();
     CResLoadManager* loads = CResLoadManager::GetCurrent();
-    if (loads != nullptr && texture->GetRefCount() <= 1 && loads->Find(texture->GetNameHash()) != nullptr &&
-        loads->Find(texture->GetNameHash())->resource == texture) {
-        loads->Remove(texture->GetNameHash(), true);
+    if (loads != nullptr && texture->GetRefCount() <= 1) {
+        const auto* entry = loads->Find(texture->GetNameHash());
+        if (entry != nullptr && entry->resource == texture) loads->Remove(texture->GetNameHash(), true);
     }
     texture = nullptr;
 }

@@ -79,8 +79,7 @@ struct StartupConstantVectors {
 };
 const TMatrix44& GetStartupIdentityMatrix();
 const StartupConstantVectors& GetStartupConstantVectors();
-// Writes the copies and reads the performance-counter frequency and its reciprocal (the records'
-// work; tests call it directly).
+// Writes the copies (the record's work; tests call it directly).
 void WriteStartupConstantCopies();
 
 }  // namespace varo

@@ -66,8 +66,8 @@ consteval bool CapacityKeysUnique() {
 }
 static_assert(CapacityKeysUnique());
 
-// Objects built here, objects of their classes' own units, and the rows still owned by work in
-// progress elsewhere (the fonts and the effect manager), which stay pending until it lands.
+// Objects built here, objects of their classes' own units and the one built on first use; every
+// row names an object that exists, so none is left pending.
 constexpr StaticObjectEntry kStaticObjectInventory[] = {
     {"CMutualExclusive (start-up lock)", StaticObjectState::kBuilt},
     {"std::mutex (start-up lock)", StaticObjectState::kBuilt},

@@ -379,12 +379,9 @@ bool BuildObjectResource(CResObject* resource, const void* data, uint32_t size) 
     const uint64_t list0 = FlatBytes(parsed.setupParams);
     const uint64_t listTotal = list0 + FlatBytes(parsed.setupPropParams);
     if (listTotal != 0) {
-        auto* lists = listTotal <= 0xFFFFFFFFu
-                          ? static_cast<uint8_t*>(AllocateFromAllocator(listTotal, area, {16, 0}))
-                          : nullptr;
+        auto* lists = static_cast<uint8_t*>(AllocateZeroedFromAllocator(listTotal, area, {16, 0}));
         ok = lists != nullptr;
         if (ok) {
-            std::memset(lists, 0, listTotal);
             contents.listBlock = lists;
             contents.lists[0] = WriteFlatParams(parsed.setupParams, lists, nullptr);
             contents.lists[1] = WriteFlatParams(parsed.setupPropParams, lists + list0, nullptr);
@@ -392,12 +389,9 @@ bool BuildObjectResource(CResObject* resource, const void* data, uint32_t size) 
     }
     if (ok && count != 0) {
         const uint64_t entryBytes = uint64_t{count} * sizeof(ResObjectEntry);
-        auto* block = entryBytes <= 0xFFFFFFFFu
-                          ? static_cast<uint8_t*>(AllocateFromAllocator(entryBytes, area, {16, 0}))
-                          : nullptr;
+        auto* block = static_cast<uint8_t*>(AllocateZeroedFromAllocator(entryBytes, area, {16, 0}));
         ok = block != nullptr;
         if (ok) {
-            std::memset(block, 0, entryBytes);
             contents.entries = reinterpret_cast<ResObjectEntry*>(block);
             contents.entryCount = count;
             for (uint32_t i = 0; i < count; ++i) ::new (&contents.entries[i]) ResObjectEntry();
@@ -409,14 +403,11 @@ bool BuildObjectResource(CResObject* resource, const void* data, uint32_t size) 
             entry.classHash = record.secondHash != 0 ? record.secondHash : record.classHash;
             const uint64_t bytes = FlatBytes(record.params);
             if (bytes == 0) continue;
-            auto* params = bytes <= 0xFFFFFFFFu
-                               ? static_cast<uint8_t*>(AllocateFromAllocator(bytes, area, {16, 0}))
-                               : nullptr;
+            auto* params = static_cast<uint8_t*>(AllocateZeroedFromAllocator(bytes, area, {16, 0}));
             if (params == nullptr) {
                 ok = false;
                 break;
             }
-            std::memset(params, 0, bytes);
             entry.block = params;
             entry.blockAllocatorId = area;
             entry.properties = WriteFlatParams(record.params, params, LookupPropertyClass(entry.classHash));

@@ -7,6 +7,7 @@
 namespace varo {
 
 bool CSoundManager::Create(uint8_t allocatorId, uint16_t resources, uint16_t objects, uint16_t requests) {
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
     Release();
     m_allocatorId = allocatorId;
     if (!m_resources.Create(allocatorId, resources, true) || !m_objects.Create(allocatorId, objects, true) ||
@@ -19,17 +20,30 @@ bool CSoundManager::Create(uint8_t allocatorId, uint16_t resources, uint16_t obj
 
 void CSoundManager::Release() {
     DropAllRequests();
-    std::lock_guard<std::recursive_mutex> lock(m_requestLock);
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
     m_requests.Release();
     m_objects.Release();
     m_resources.Release();
 }
 
 bool CSoundManager::AddResource(uint32_t nameHash, uint64_t bank) {
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
     return m_resources.CopyInsert(CResSound{nameHash, bank}) != nullptr;
 }
 
+const CResSound* CSoundManager::FindResource(uint32_t nameHash) const {
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    return m_resources.FindByKey(nameHash);
+}
+
+CSoundManager::PlayObject* CSoundManager::FindPlayObject(uint32_t handle) const {
+    if (handle == 0) return nullptr;
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
+    return m_objects.FindByKey(handle);
+}
+
 SoundObjectHandle CSoundManager::AddPlayObject(uint32_t cueId, uint32_t resourceHash, uint32_t category) {
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
     PlayObject object;
     object.handle = m_nextHandle;
     object.cueId = cueId;
@@ -41,17 +55,17 @@ SoundObjectHandle CSoundManager::AddPlayObject(uint32_t cueId, uint32_t resource
 }
 
 bool CSoundManager::PushRequest(const CueData& request) {
-    std::lock_guard<std::recursive_mutex> lock(m_requestLock);
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
     return m_requests.CopyInsert(request) != nullptr;
 }
 
 uint32_t CSoundManager::GetQueuedCount() const {
-    std::lock_guard<std::recursive_mutex> lock(m_requestLock);
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
     return m_requests.GetCount();
 }
 
 void CSoundManager::DropAllRequests() {
-    std::lock_guard<std::recursive_mutex> lock(m_requestLock);
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
     while (ListNode* node = m_requests.GetHeadNode()) DropRequest(node);
 }
 
@@ -62,7 +76,7 @@ void CSoundManager::DropRequest(ListNode* node) {
 }
 
 void CSoundManager::Update() {
-    std::lock_guard<std::recursive_mutex> lock(m_requestLock);
+    std::lock_guard<std::recursive_mutex> lock(m_lock);
     ListNode* node = m_requests.GetHeadNode();
     while (node != nullptr) {
         ListNode* next = m_requests.GetNextNode(node);

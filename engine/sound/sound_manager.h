@@ -2,8 +2,9 @@
 // the handler of its kind; a handler's false keeps the request queued for the next update. It
 // holds the sound resources (banks by name hash), the play objects (by handle), the category
 // table and master levels the handlers read. All lists are fixed-capacity and refuse when full.
-// The request queue is guarded by one lock, so the main thread queues while the sound thread
-// (woken by Kick) updates; the process-wide manager is GetSoundManager().
+// The manager's one lock guards the lists (requests, play objects, resources), so the main thread
+// queues, adds and looks up while the sound thread (woken by Kick) updates; the process-wide
+// manager is GetSoundManager().
 #pragma once
 
 #include <atomic>
@@ -86,12 +87,13 @@ public:
     ISoundController* GetController() const { return m_controller; }
     uint8_t GetAllocatorId() const { return m_allocatorId; }
 
+    // The adds and finds take the manager's lock. A found element stays valid only while its
+    // list is not changed: the handlers use it inside Update, which holds the lock.
     bool AddResource(uint32_t nameHash, uint64_t bank);
-    const CResSound* FindResource(uint32_t nameHash) const { return m_resources.FindByKey(nameHash); }
+    const CResSound* FindResource(uint32_t nameHash) const;
     SoundObjectHandle AddPlayObject(uint32_t cueId, uint32_t resourceHash, uint32_t category);
-    PlayObject* FindPlayObject(uint32_t handle) const {
-        return handle ? m_objects.FindByKey(handle) : nullptr;
-    }
+    PlayObject* FindPlayObject(uint32_t handle) const;
+    // The whole list, for the handlers (they run inside Update, under the manager's lock).
     ObjectList& GetPlayObjects() { return m_objects; }
 
     // Queues a request; false when the queue is full (the request's source entries stay the
@@ -137,7 +139,9 @@ private:
     void DropAllRequests();
     static void SoundThreadMain(void* manager);
 
-    mutable std::recursive_mutex m_requestLock;  // a handler may queue a follow-up request
+    // Guards every list; recursive because a handler, inside Update, may queue a follow-up
+    // request or look objects up.
+    mutable std::recursive_mutex m_lock;
     THREAD_INFO m_thread{kNoThread, {}};
     EventHandle m_wake;
     std::atomic<bool> m_stopThread{false};

@@ -6,6 +6,7 @@
 #include "engine/app/app_init.h"
 #include "engine/app/app_term.h"
 #include "engine/app/system_config.h"
+#include "engine/effect/res_message_queue.h"
 #include "engine/file/res_list.h"
 #include "engine/file/res_object.h"
 #include "engine/file/res_ref_anime.h"
@@ -13,7 +14,6 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_render.h"
 #include "engine/menu/menu_simple_anime_config.h"
-#include "engine/menu/message_table.h"
 #include "engine/model/anime_context.h"
 #include "engine/model/node_table_hook.h"
 #include "engine/model/res_anime.h"
@@ -72,7 +72,7 @@ bool AnimeSystemStep() {
 }
 
 bool MessageTableStep() {
-    const bool made = varo::CreateMessageTableFromConfig();
+    const bool made = varo::CreateResMessageQueueFromConfig();
     varo::SetNodeTableHook(&BuildMirrorNodeTable);
     return made;
 }

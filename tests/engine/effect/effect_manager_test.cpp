@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/foundation/hash.h"
+#include "engine/object/class_registry.h"
 #include "tests/engine/effect/effect_fixture.h"
 
 namespace varo::test {
@@ -285,6 +286,22 @@ TEST_F(EffectManagerTest, FullReservationListStartsAtOnceWhichFailsWhileUnloaded
     m_model.buildFails = true;  // what an unloaded model does
     EXPECT_EQ(m_manager.CreateEffect(Request(0x70)), nullptr);
     EXPECT_EQ(m_manager.GetReserveList().GetCount(), 1u);
+}
+
+TEST_F(EffectManagerTest, ObjectWithoutItsComponentIsDeletedAtOnce) {
+    CResEffectBase* resource = AddModelEffect(0x72, true);
+    // The model object comes from the pool, so only its component needs fresh memory.
+    ASSERT_TRUE(CreateModelObjectPool(7, 2));
+    m_alloc.SetFailing(true);
+    EXPECT_EQ(m_manager.CreateEffect(Request(0x72)), nullptr);
+    m_alloc.SetFailing(false);
+    EXPECT_EQ(FindObjectNamed("eff_00000072_00000000"), nullptr);
+    EXPECT_EQ(resource->GetRefCount(), 0u);
+    EXPECT_EQ(m_manager.GetReserveList().GetCount(), 0u);
+    CEffectObjComponent* component = m_manager.CreateEffect(Request(0x72));
+    ASSERT_NE(component, nullptr);
+    CObject::Delete(component->GetObject());
+    ReleaseModelObjectPool();
 }
 
 TEST_F(EffectManagerTest, FadeOutHoldsTheComponentAndStaleHandlesDoNothing) {

@@ -1,5 +1,6 @@
 // Resource message queue: immediate and deferred calls, group counts against outside holders,
-// full and failed cases, slot order, serial 0 and callbacks that post or cancel during Process.
+// full and failed cases, slot order, serial 0, callbacks that post or cancel during Process, and
+// the start-up's slot count.
 #include "engine/effect/res_message_queue.h"
 
 #include <gtest/gtest.h>
@@ -196,6 +197,29 @@ TEST_F(ResMessageQueueTest, StartUpCapacityDefaultsTo1280) {
     ASSERT_TRUE(CreateResMessageQueueFromConfig());
     EXPECT_EQ(GetResMessageQueue().GetCapacity(), 1280u);
     GetResMessageQueue().Destroy();
+}
+
+TEST(ResMessageQueueStartup, OnlyTheLowSixteenBitsOfTheSlotCountCount) {
+    test::TestAllocator alloc;
+    test::AllocatorTableScope scope(&alloc, {ResMessageQueue::kDefaultArea});
+    const struct {
+        uint32_t configured;
+        uint32_t capacity;
+    } kCases[] = {{1280, 1280}, {65536, 0}, {0, 0}, {65536 + 3, 3}};
+    for (const auto& c : kCases) {
+        EXPECT_TRUE(CreateResMessageQueue(c.configured)) << c.configured;
+        EXPECT_EQ(GetResMessageQueue().GetCapacity(), c.capacity) << c.configured;
+        EXPECT_TRUE(CreateResMessageQueue(7));  // an existing queue stays as it is
+        if (c.capacity != 0) {
+            EXPECT_EQ(GetResMessageQueue().GetCapacity(), c.capacity);
+        }
+        GetResMessageQueue().Destroy();
+        GetResMessageQueue().Destroy();
+        EXPECT_EQ(GetResMessageQueue().GetCapacity(), 0u);
+    }
+    alloc.SetFailing(true);
+    EXPECT_FALSE(CreateResMessageQueue(16));
+    EXPECT_EQ(alloc.LiveBlocks(), 0u);
 }
 
 }  // namespace

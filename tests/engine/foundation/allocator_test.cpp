@@ -106,6 +106,26 @@ TEST_F(AreaTableTest, AllocFromHeapAreaUsesTheCurrentArea) {
     EXPECT_EQ(failed.id, 8);
 }
 
+TEST_F(AreaTableTest, ZeroedAllocationFillsAndRefusesFailuresAndSizesPast32Bits) {
+    auto* p = static_cast<unsigned char*>(AllocateFromAllocator(48, 7));
+    ASSERT_NE(p, nullptr);
+    std::memset(p, 0xAB, 48);  // dirty the block the next allocation may reuse
+    FreeToAllocator(p, 7);
+    auto* zeroed = static_cast<unsigned char*>(AllocateZeroedFromAllocator(48, 7, {16, 0}));
+    ASSERT_NE(zeroed, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(zeroed) % 16, 0u);
+    const unsigned char zeros[48] = {};
+    EXPECT_EQ(std::memcmp(zeroed, zeros, 48), 0);
+    FreeToAllocator(zeroed, 7);
+
+    const int before = areas[0].allocations;
+    EXPECT_EQ(AllocateZeroedFromAllocator(uint64_t{1} << 32, 7), nullptr);
+    EXPECT_EQ(areas[0].allocations, before);  // never asked
+    areas[0].failNext = true;
+    EXPECT_EQ(AllocateZeroedFromAllocator(16, 7), nullptr);
+    EXPECT_EQ(AllocateZeroedFromAllocator(16, 1), nullptr);  // no area
+}
+
 TEST_F(AreaTableTest, AliasReportsTheHighestIdAndDefaultAlignmentApplies) {
     EXPECT_EQ(GetAllocator(7), GetAllocator(12));
     EXPECT_EQ(GetAllocator(7)->GetId(), 12u);

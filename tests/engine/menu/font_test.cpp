@@ -264,7 +264,10 @@ TEST_F(FontTest, TextPoolHandsOutItsBlocksAndNoMore) {
     FreeFontTextBlock(static_cast<uint8_t*>(a) + 1);  // not a block start: ignored
     EXPECT_EQ(GetFontTextPoolFree(), 0u);
     FreeFontTextBlock(a);
+    FreeFontTextBlock(a);  // a second free of the same block: ignored, never handed out twice
+    EXPECT_EQ(GetFontTextPoolFree(), 1u);
     EXPECT_EQ(AllocFontTextBlock(), a);
+    EXPECT_EQ(AllocFontTextBlock(), nullptr);
     ReleaseFontTextPool();
     ReleaseFontTextPool();
     EXPECT_EQ(GetFontTextPoolCapacity(), 0u);

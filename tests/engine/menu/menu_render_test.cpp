@@ -1,15 +1,13 @@
-// The menu renderer's set-up and render list, the message table's slot rule, and the menu
-// simple-animation configuration request and its teardown.
+// The menu renderer's set-up and render list, and the menu simple-animation configuration request
+// and its teardown.
 #include "engine/menu/menu_render.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/effect/res_message_queue.h"
 #include "engine/file/res_list.h"
 #include "engine/file/res_load_manager.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_simple_anime_config.h"
-#include "engine/menu/message_table.h"
 #include "engine/model/res_model_kinds.h"
 #include "engine/object/registration.h"
 #include "tests/support/test_allocator.h"
@@ -53,27 +51,6 @@ TEST(MenuRender, SetupMakesItCurrentWithTheStartupShaders) {
     render->Setup(&GetMenuRenderStartupSetup());
     delete render;  // leaving for good also stops it being current
     EXPECT_EQ(GetCurrentMenuRender(), nullptr);
-}
-
-TEST(MessageTable, OnlyTheLowSixteenBitsCount) {
-    test::TestAllocator alloc;
-    test::AllocatorTableScope scope(&alloc, {ResMessageQueue::kDefaultArea});
-    const struct {
-        uint32_t configured;
-        uint32_t capacity;
-    } kCases[] = {{1280, 1280}, {65536, 0}, {0, 0}, {65536 + 3, 3}};
-    for (const auto& c : kCases) {
-        EXPECT_TRUE(CreateMessageTable(c.configured)) << c.configured;
-        EXPECT_EQ(GetMessageTable().GetCapacity(), c.capacity) << c.configured;
-        EXPECT_TRUE(CreateMessageTable(7));  // an existing table stays as it is
-        if (c.capacity != 0) EXPECT_EQ(GetMessageTable().GetCapacity(), c.capacity);
-        ClearMessageTable();
-        ClearMessageTable();
-        EXPECT_EQ(GetMessageTable().GetCapacity(), 0u);
-    }
-    alloc.SetFailing(true);
-    EXPECT_FALSE(CreateMessageTable(16));
-    EXPECT_EQ(alloc.LiveBlocks(), 0u);
 }
 
 TEST(MenuSimpleAnimeConfig, KeyedByBaseNameRequestedOnceAndCancelledAtTeardown) {
