@@ -12,11 +12,11 @@
 
 namespace varo {
 
-namespace {
+namespace frame_services_engine_detail {
 uint8_t SizeListMode(bool fullScreen) {
-    return fullScreen ? 1 : 0;
+    return fullScreen ? kScreenModeFullScreen : kScreenModeWindowed;
 }
-}  // namespace
+}  // namespace frame_services_engine_detail
 
 bool CEngineFrameServices::PumpMessages() {
     CDeviceUnitWin* unit = GetWindowUnit();
@@ -37,12 +37,14 @@ ScreenState* CEngineFrameServices::GetScreenState() {
 }
 
 uint32_t CEngineFrameServices::GetScreenSizeCount(bool fullScreen) {
-    return varo::GetScreenSizeCount(SizeListMode(fullScreen));
+    return varo::GetScreenSizeCount(frame_services_engine_detail::SizeListMode(fullScreen));
 }
 
 ScreenSize CEngineFrameServices::GetScreenSize(bool fullScreen, uint32_t index) {
     DisplaySize size;
-    if (!GetScreenSizeAt(SizeListMode(fullScreen), static_cast<int32_t>(index), &size)) return {};
+    if (!GetScreenSizeAt(frame_services_engine_detail::SizeListMode(fullScreen), static_cast<int32_t>(index),
+                         &size))
+        return {};
     return {size.width, size.height};
 }
 

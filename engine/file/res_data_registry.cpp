@@ -15,8 +15,6 @@ CSaveRes::List g_saveResList;
 
 }  // namespace res_data_registry_detail
 
-using namespace res_data_registry_detail;
-
 ListNode* CResDataRegistry::AddWithKey(CResData* resource, uint32_t key) {
     if (resource == nullptr || GetFreeCount() == 0) return nullptr;
     ListNode* node = PopFreeNode();
@@ -38,20 +36,24 @@ CResData* CResDataRegistry::FindData(uint32_t key) const {
 }
 
 CResDataRegistry& GetResDataRegistryBuiltIn() {
+    using namespace res_data_registry_detail;
     return g_resDataBuiltIn;
 }
 
 CResDataRegistry* GetResDataRegistry() {
+    using namespace res_data_registry_detail;
     return g_resDataCurrent;
 }
 
 CResDataRegistry* SetResDataRegistry(CResDataRegistry* registry) {
+    using namespace res_data_registry_detail;
     CResDataRegistry* previous = g_resDataCurrent;
     g_resDataCurrent = registry;
     return previous;
 }
 
 bool CreateResDataRegistry() {
+    using namespace res_data_registry_detail;
     if (g_resDataBuiltIn.IsCreated()) return true;
     const int32_t capacity = GetSystemConfigValue("RES_DATA_NUM"_h, kResDataDefaultCapacity);
     g_resDataBuiltIn.SetEqualKeyFirst(false);
@@ -59,6 +61,7 @@ bool CreateResDataRegistry() {
 }
 
 void ReleaseResDataRegistry() {
+    using namespace res_data_registry_detail;
     g_resDataBuiltIn.Release();
 }
 
@@ -89,6 +92,7 @@ void MarkResDataDone(CResData* resource) {
 }
 
 bool CSaveRes::Create(int32_t capacity) {
+    using namespace res_data_registry_detail;
     if (g_saveResList.IsCreated()) return true;
     if (capacity < 0) capacity = GetSystemConfigValue("SAVE_RES_NUM"_h, kSaveResDefaultCapacity);
     g_saveResList.SetEqualKeyFirst(false);
@@ -96,6 +100,7 @@ bool CSaveRes::Create(int32_t capacity) {
 }
 
 bool CSaveRes::Add(CResBase* resource, uint32_t groupKey) {
+    using namespace res_data_registry_detail;
     if (resource == nullptr) return false;
     ListNode* node = g_saveResList.InsertKey(groupKey);
     if (node == nullptr) return false;
@@ -105,6 +110,7 @@ bool CSaveRes::Add(CResBase* resource, uint32_t groupKey) {
 }
 
 uint32_t CSaveRes::RemoveGroup(uint32_t groupKey) {
+    using namespace res_data_registry_detail;
     uint32_t removed = 0;
     ListNode* node = g_saveResList.FindNodeByKey(groupKey, false);
     while (node != nullptr) {
@@ -117,15 +123,18 @@ uint32_t CSaveRes::RemoveGroup(uint32_t groupKey) {
 }
 
 void CSaveRes::Clear() {
+    using namespace res_data_registry_detail;
     g_saveResList.Clear();
 }
 
 void CSaveRes::Release() {
+    using namespace res_data_registry_detail;
     g_saveResList.Clear();
     g_saveResList.Release();
 }
 
 CSaveRes::List& CSaveRes::GetList() {
+    using namespace res_data_registry_detail;
     return g_saveResList;
 }
 

@@ -68,9 +68,8 @@ void ReleaseFontSetStyles() {
 
 }  // namespace font_utility_detail
 
-using namespace font_utility_detail;
-
 bool CreateFontTextPool(uint32_t blocks, uint8_t areaId) {
+    using namespace font_utility_detail;
     ReleaseFontTextPool();
     if (blocks == 0) return false;
     // A count the list reads as negative makes no pool: that is a failure here too.
@@ -78,34 +77,42 @@ bool CreateFontTextPool(uint32_t blocks, uint8_t areaId) {
 }
 
 void ReleaseFontTextPool() {
+    using namespace font_utility_detail;
     g_fontTextPool.Release();
 }
 
 uint32_t GetFontTextPoolCapacity() {
+    using namespace font_utility_detail;
     return g_fontTextPool.GetCapacity();
 }
 
 uint32_t GetFontTextPoolFree() {
+    using namespace font_utility_detail;
     return g_fontTextPool.GetFreeCount();
 }
 
 void* AllocFontTextBlock() {
+    using namespace font_utility_detail;
     return g_fontTextPool.Alloc();
 }
 
 void FreeFontTextBlock(void* block) {
+    using namespace font_utility_detail;
     g_fontTextPool.Free(block);
 }
 
 void SetGlyphCacheOverride(uint32_t entries) {
+    using namespace font_utility_detail;
     g_fontGlyphCacheOverride = entries;
 }
 
 uint32_t GetGlyphCacheOverride() {
+    using namespace font_utility_detail;
     return g_fontGlyphCacheOverride;
 }
 
 bool CreateGlyphCache(uint32_t entries, uint8_t areaId) {
+    using namespace font_utility_detail;
     ReleaseGlyphCache();
     if (entries == 0 || entries > 0xFFFF) return false;  // handles keep the slot in 16 bits
     void* block = AllocateZeroedFromAllocator(uint64_t{entries} * sizeof(CSystemFont::DATA), areaId, {16, 0});
@@ -117,15 +124,18 @@ bool CreateGlyphCache(uint32_t entries, uint8_t areaId) {
 }
 
 void ReleaseGlyphCache() {
+    using namespace font_utility_detail;
     if (g_fontGlyphCache.entries != nullptr) FreeToAllocator(g_fontGlyphCache.entries, g_fontGlyphCache.area);
     g_fontGlyphCache = GlyphCache{};
 }
 
 uint32_t GetGlyphCacheCapacity() {
+    using namespace font_utility_detail;
     return g_fontGlyphCache.capacity;
 }
 
 FontStyleRecord* AllocFontStyleRecords(uint32_t count) {
+    using namespace font_utility_detail;
     ReleaseFontSetStyles();
     if (count == 0) return nullptr;
     void* block =
@@ -137,11 +147,13 @@ FontStyleRecord* AllocFontStyleRecords(uint32_t count) {
 }
 
 FontStyleRecord* GetFontStyleRecords(uint32_t* count) {
+    using namespace font_utility_detail;
     if (count != nullptr) *count = g_fontSetStyleCount;
     return g_fontSetStyles;
 }
 
 bool CreateSystemFonts(uint32_t count) {
+    using namespace font_utility_detail;
     DestroySystemFonts();
     if (count == 0) return false;
     void* block = AllocateFromAllocator(uint64_t{count} * sizeof(CSystemFont), kFontUtilityAreaId,
@@ -154,14 +166,17 @@ bool CreateSystemFonts(uint32_t count) {
 }
 
 uint32_t GetSystemFontCount() {
+    using namespace font_utility_detail;
     return g_systemFontCount;
 }
 
 CSystemFont* GetSystemFont(uint32_t index) {
+    using namespace font_utility_detail;
     return index < g_systemFontCount ? &g_systemFonts[index] : nullptr;
 }
 
 CSystemFont* FindFont(uint32_t fontId) {
+    using namespace font_utility_detail;
     for (uint32_t i = 0; i < g_systemFontCount; ++i) {
         if (g_systemFonts[i].GetFontId() == fontId) return &g_systemFonts[i];
     }
@@ -169,6 +184,7 @@ CSystemFont* FindFont(uint32_t fontId) {
 }
 
 bool CreateSystemGaiji(uint8_t textureAllocatorId) {
+    using namespace font_utility_detail;
     DestroySystemGaiji();
     void* block =
         AllocateFromAllocator(kSystemGaijiCount * sizeof(CSystemGaiji), kFontUtilityAreaId, {16, 0});
@@ -185,10 +201,12 @@ bool CreateSystemGaiji(uint8_t textureAllocatorId) {
 }
 
 SystemGaijiTable GetSystemGaijiTable() {
+    using namespace font_utility_detail;
     return SystemGaijiTable{g_systemGaiji, g_systemGaijiCount};
 }
 
 CSystemGaiji* FindSystemGaiji(uint32_t nameHash) {
+    using namespace font_utility_detail;
     for (uint32_t i = 0; i < g_systemGaijiCount; ++i) {
         if (g_systemGaiji[i].GetNameHash() == nameHash) return &g_systemGaiji[i];
     }
@@ -203,14 +221,17 @@ bool EnableGaijiByName(uint32_t nameHash, bool enable) {
 }
 
 void SetFontLayoutValue(uint32_t value) {
+    using namespace font_utility_detail;
     g_fontLayoutValue = value;
 }
 
 uint32_t GetFontLayoutValue() {
+    using namespace font_utility_detail;
     return g_fontLayoutValue;
 }
 
 void ReleaseFontUtility() {
+    using namespace font_utility_detail;
     ReleaseFontSetStyles();
     ReleaseGlyphCache();
     ReleaseFontTextPool();

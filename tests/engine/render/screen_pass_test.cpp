@@ -29,7 +29,9 @@ TEST(ScreenAspect, FitsInsideTheBackBufferCentred) {
         SCOPED_TRACE(testing::Message() << c.sw << "x" << c.sh << " in " << c.bw << "x" << c.bh);
         ScreenRect rect;
         EXPECT_EQ(FitScreenAspect(c.sw, c.sh, c.bw, c.bh, &rect), c.fits);
-        if (c.fits) EXPECT_EQ(rect, c.rect);
+        if (c.fits) {
+            EXPECT_EQ(rect, c.rect);
+        }
     }
 }
 
