@@ -150,15 +150,7 @@ void* LuaCommandContext::GetGlobalPointer(const char* name) const {
 void FillLuaCommandIndex(LuaCommandTable& table) {
     const uint32_t n = table.count;
     for (uint32_t i = 0; i < n; ++i) table.index[i] = &table.entries[i];
-    for (uint32_t i = 0; i + 1 < n; ++i) {
-        for (uint32_t j = i + 1; j < n; ++j) {
-            if (table.index[i]->nameHash > table.index[j]->nameHash) {
-                const LuaCommandEntry* swap = table.index[i];
-                table.index[i] = table.index[j];
-                table.index[j] = swap;
-            }
-        }
-    }
+    SortLuaCommandIndex(table.index, n);
     table.built = true;
 }
 

@@ -1,10 +1,12 @@
 // Script command tables: scripts call native commands by the CRC-32 of their name. A Lua
 // category is one global C function ("funcLuaCommand", ...) over a table whose entries stay in
-// declaration order and whose pointer index is sorted by hash at its first registration; the
-// event tables are sorted in place before use. Within and across tables every hash is unique,
-// so a search never chooses between equal keys. Nothing here allocates or hashes text at run time.
+// declaration order and whose pointer index is in hash order: sorted by the compiler for the
+// game's constant tables, or at the first registration of a table that is not. The event tables
+// are sorted in place before use. Within and across tables every hash is unique, so a search
+// never chooses between equal keys. Nothing here allocates or hashes text at run time.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <type_traits>
 
@@ -83,7 +85,7 @@ static_assert(sizeof(LuaCommandEntry) == 16);
 using LuaCommandRegistrar = void (*)(lua_State* L);
 
 // One Lua category. `entries` and `index` are static arrays of `count` elements; the index is
-// built once, by the first registration, and never cleared.
+// built once, by the compiler (MakeLuaCommandIndex) or by the first registration, and never cleared.
 struct LuaCommandTable {
     const LuaCommandEntry* entries;
     const LuaCommandEntry** index;
@@ -93,8 +95,29 @@ struct LuaCommandTable {
     LuaNativeFn entryFunction;  // the C function stored under globalName
 };
 
-// Fills the index with the entries' addresses and orders it by unsigned hash (an exchange sort:
-// equal hashes are never swapped); the entries keep their order. Sets `built`.
+// Orders an index of entry addresses by unsigned hash (an exchange sort: equal hashes are never
+// swapped). Usable at compile time.
+constexpr void SortLuaCommandIndex(const LuaCommandEntry** index, uint32_t count) {
+    for (uint32_t i = 0; i + 1 < count; ++i) {
+        for (uint32_t j = i + 1; j < count; ++j) {
+            if (index[i]->nameHash > index[j]->nameHash) {
+                const LuaCommandEntry* swap = index[i];
+                index[i] = index[j];
+                index[j] = swap;
+            }
+        }
+    }
+}
+// The index of a constant category, sorted by the compiler: a table over it starts built.
+template <uint32_t N>
+consteval std::array<const LuaCommandEntry*, N> MakeLuaCommandIndex(const LuaCommandEntry (&entries)[N]) {
+    std::array<const LuaCommandEntry*, N> index{};
+    for (uint32_t i = 0; i < N; ++i) index[i] = &entries[i];
+    SortLuaCommandIndex(index.data(), N);
+    return index;
+}
+// Fills the index with the entries' addresses and sorts it; the entries keep their order. Sets
+// `built`.
 void FillLuaCommandIndex(LuaCommandTable& table);
 // The entry of `nameHash` in the built index (bisection, upper middle), or null.
 const LuaCommandEntry* FindLuaCommand(const LuaCommandTable& table, uint32_t nameHash);
@@ -105,7 +128,7 @@ bool DispatchLuaCommand(const LuaCommandTable& table, LuaCommandContext* context
 // The body of a category's entry function: dispatches (hash first, arguments after) and returns
 // the number of values the script receives: those the handler pushed, or one boolean.
 int RunLuaCommandEntry(LuaCommandTable& table, lua_State* L);
-// The body of a category's registrar: builds the index on the first call, then sets the global.
+// The body of a category's registrar: builds the index when it is not built, then sets the global.
 void RegisterLuaCommandTable(LuaCommandTable& table, lua_State* L);
 // True when no two entries share a hash (usable in static_assert over a constant array).
 template <uint32_t N>

@@ -14,7 +14,7 @@ extern varo::LuaCommandTable gFuncLuaActionCommandTable;
 // The command names in declaration order (entry i has the hash of name i).
 extern const char* const kFuncLuaActionCommandNames[kFuncLuaActionCommandCount];
 
-// Registrar: builds the index on its first call in the process, then sets the global "funcLuaActionCommand".
+// Registrar: sets the global "funcLuaActionCommand" (the index is sorted before the program starts).
 void funcLuaActionCommand(lua_State* L);
 // The Lua C function stored under "funcLuaActionCommand": (hash, arguments...) -> the handler's values or a
 // bool.

@@ -1,5 +1,6 @@
-// The "funcLuaArmyBattleCommand" table: 3 entries in declaration order, each a handler and the CRC-32 of its
-// name computed by the compiler; the pointer index is sorted at the first registration.
+// The "funcLuaArmyBattleCommand" table, expanded from its command list: the entries in list order with the
+// CRC-32 of each name, and the index in hash order, both made by the compiler, so the table is built before
+// the program starts.
 #include "game/command/lua_command_army_battle.h"
 
 #include <iterator>
@@ -8,27 +9,28 @@
 #include "game/command/lua_command_army_battle_handlers.h"
 
 namespace vesk {
-using varo::operator""_h;
-
 namespace cmd_army_battle {
 
 constexpr varo::LuaCommandEntry kEntries[] = {
-    {CMND_AMRY_GET_SOLDIER_POS, "CMND_AMRY_GET_SOLDIER_POS"_h},
-    {CMND_AMRY_SET_CMD_POS, "CMND_AMRY_SET_CMD_POS"_h},
-    {CMND_AMRY_GET_CMD_TRG_POS, "CMND_AMRY_GET_CMD_TRG_POS"_h},
+#define LUA_COMMAND(name, state) {name, varo::ConstCrc32(#name)},
+#include "game/command/lua_command_army_battle.def"
+#undef LUA_COMMAND
 };
 static_assert(std::size(kEntries) == kFuncLuaArmyBattleCommandCount);
 static_assert(varo::LuaCommandHashesDistinct(kEntries));
 
-constinit const varo::LuaCommandEntry* gIndex[kFuncLuaArmyBattleCommandCount] = {};
+constinit auto gIndex = varo::MakeLuaCommandIndex(kEntries);
 
 }  // namespace cmd_army_battle
 
 const char* const kFuncLuaArmyBattleCommandNames[kFuncLuaArmyBattleCommandCount] = {
-    "CMND_AMRY_GET_SOLDIER_POS", "CMND_AMRY_SET_CMD_POS", "CMND_AMRY_GET_CMD_TRG_POS"};
+#define LUA_COMMAND(name, state) #name,
+#include "game/command/lua_command_army_battle.def"
+#undef LUA_COMMAND
+};
 
 constinit varo::LuaCommandTable gFuncLuaArmyBattleCommandTable{
-    cmd_army_battle::kEntries,  cmd_army_battle::gIndex,  kFuncLuaArmyBattleCommandCount, false,
+    cmd_army_battle::kEntries,  cmd_army_battle::gIndex.data(), kFuncLuaArmyBattleCommandCount, true,
     "funcLuaArmyBattleCommand", &CallLuaArmyBattleCommand};
 
 void funcLuaArmyBattleCommand(lua_State* L) {

@@ -14,8 +14,7 @@ extern varo::LuaCommandTable gFuncLuaArmyBattleCommandTable;
 // The command names in declaration order (entry i has the hash of name i).
 extern const char* const kFuncLuaArmyBattleCommandNames[kFuncLuaArmyBattleCommandCount];
 
-// Registrar: builds the index on its first call in the process, then sets the global
-// "funcLuaArmyBattleCommand".
+// Registrar: sets the global "funcLuaArmyBattleCommand" (the index is sorted before the program starts).
 void funcLuaArmyBattleCommand(lua_State* L);
 // The Lua C function stored under "funcLuaArmyBattleCommand": (hash, arguments...) -> the handler's values or
 // a bool.

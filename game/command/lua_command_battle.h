@@ -14,7 +14,7 @@ extern varo::LuaCommandTable gFuncLuaBattleCommandTable;
 // The command names in declaration order (entry i has the hash of name i).
 extern const char* const kFuncLuaBattleCommandNames[kFuncLuaBattleCommandCount];
 
-// Registrar: builds the index on its first call in the process, then sets the global "funcLuaBattleCommand".
+// Registrar: sets the global "funcLuaBattleCommand" (the index is sorted before the program starts).
 void funcLuaBattleCommand(lua_State* L);
 // The Lua C function stored under "funcLuaBattleCommand": (hash, arguments...) -> the handler's values or a
 // bool.

@@ -14,7 +14,7 @@ extern varo::LuaCommandTable gFuncLuaCameraCommandTable;
 // The command names in declaration order (entry i has the hash of name i).
 extern const char* const kFuncLuaCameraCommandNames[kFuncLuaCameraCommandCount];
 
-// Registrar: builds the index on its first call in the process, then sets the global "funcLuaCameraCommand".
+// Registrar: sets the global "funcLuaCameraCommand" (the index is sorted before the program starts).
 void funcLuaCameraCommand(lua_State* L);
 // The Lua C function stored under "funcLuaCameraCommand": (hash, arguments...) -> the handler's values or a
 // bool.

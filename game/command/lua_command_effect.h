@@ -14,7 +14,7 @@ extern varo::LuaCommandTable gFuncLuaEffectCommandTable;
 // The command names in declaration order (entry i has the hash of name i).
 extern const char* const kFuncLuaEffectCommandNames[kFuncLuaEffectCommandCount];
 
-// Registrar: builds the index on its first call in the process, then sets the global "funcLuaEffectCommand".
+// Registrar: sets the global "funcLuaEffectCommand" (the index is sorted before the program starts).
 void funcLuaEffectCommand(lua_State* L);
 // The Lua C function stored under "funcLuaEffectCommand": (hash, arguments...) -> the handler's values or a
 // bool.

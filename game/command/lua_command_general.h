@@ -15,7 +15,7 @@ extern varo::LuaCommandTable gFuncLuaCommandTable;
 // The command names in declaration order (entry i has the hash of name i).
 extern const char* const kFuncLuaCommandNames[kFuncLuaCommandCount];
 
-// Registrar: builds the index on its first call in the process, then sets the global "funcLuaCommand".
+// Registrar: sets the global "funcLuaCommand" (the index is sorted before the program starts).
 void funcLuaCommand(lua_State* L);
 // The Lua C function stored under "funcLuaCommand": (hash, arguments...) -> the handler's values or a bool.
 int CallLuaCommand(lua_State* L);

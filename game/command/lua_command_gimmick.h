@@ -14,8 +14,7 @@ extern varo::LuaCommandTable gFuncLuaMapGimmickCommandTable;
 // The command names in declaration order (entry i has the hash of name i).
 extern const char* const kFuncLuaMapGimmickCommandNames[kFuncLuaMapGimmickCommandCount];
 
-// Registrar: builds the index on its first call in the process, then sets the global
-// "funcLuaMapGimmickCommand".
+// Registrar: sets the global "funcLuaMapGimmickCommand" (the index is sorted before the program starts).
 void funcLuaMapGimmickCommand(lua_State* L);
 // The Lua C function stored under "funcLuaMapGimmickCommand": (hash, arguments...) -> the handler's values or
 // a bool.

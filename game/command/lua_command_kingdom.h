@@ -14,7 +14,7 @@ extern varo::LuaCommandTable gFuncLuaKingdomCommandTable;
 // The command names in declaration order (entry i has the hash of name i).
 extern const char* const kFuncLuaKingdomCommandNames[kFuncLuaKingdomCommandCount];
 
-// Registrar: builds the index on its first call in the process, then sets the global "funcLuaKingdomCommand".
+// Registrar: sets the global "funcLuaKingdomCommand" (the index is sorted before the program starts).
 void funcLuaKingdomCommand(lua_State* L);
 // The Lua C function stored under "funcLuaKingdomCommand": (hash, arguments...) -> the handler's values or a
 // bool.

@@ -1,5 +1,6 @@
-// The "funcLuaMainMenuCommand" table: 43 entries in declaration order, each a handler and the CRC-32 of its
-// name computed by the compiler; the pointer index is sorted at the first registration.
+// The "funcLuaMainMenuCommand" table, expanded from its command list: the entries in list order with the
+// CRC-32 of each name, and the index in hash order, both made by the compiler, so the table is built before
+// the program starts.
 #include "game/command/lua_command_main_menu.h"
 
 #include <iterator>
@@ -8,109 +9,28 @@
 #include "game/command/lua_command_main_menu_handlers.h"
 
 namespace vesk {
-using varo::operator""_h;
-
 namespace cmd_main_menu {
 
 constexpr varo::LuaCommandEntry kEntries[] = {
-    {CMND_GET_SELECT_CHARA_HDL, "CMND_GET_SELECT_CHARA_HDL"_h},
-    {CMND_SET_SELECT_SKILL_SLOT, "CMND_SET_SELECT_SKILL_SLOT"_h},
-    {CMND_GET_SELECT_SKILL_SLOT, "CMND_GET_SELECT_SKILL_SLOT"_h},
-    {CMND_SET_SELECT_HEAD_TYPE_IDX, "CMND_SET_SELECT_HEAD_TYPE_IDX"_h},
-    {CMND_GET_SELECT_HEAD_TYPE_IDX, "CMND_GET_SELECT_HEAD_TYPE_IDX"_h},
-    {CMND_GET_SELECT_CHARA_INVENTORY_HDL, "CMND_GET_SELECT_CHARA_INVENTORY_HDL"_h},
-    {CMND_SET_SELECT_INVENTORY_HDL, "CMND_SET_SELECT_INVENTORY_HDL"_h},
-    {CMND_SET_DIFF_INVENTORY_HDL, "CMND_SET_DIFF_INVENTORY_HDL"_h},
-    {CMND_GET_SELECT_INVENTORY_EQUIP_SLOT, "CMND_GET_SELECT_INVENTORY_EQUIP_SLOT"_h},
-    {UPDATE_CHARA_STATUS_INFO, "UPDATE_CHARA_STATUS_INFO"_h},
-    {UPDATE_FUNYA_STATUS_INFO, "UPDATE_FUNYA_STATUS_INFO"_h},
-    {UPDATE_CHARA_ICON, "UPDATE_CHARA_ICON"_h},
-    {UPDATE_CHARA_STATUS_EQUIP_PARAM, "UPDATE_CHARA_STATUS_EQUIP_PARAM"_h},
-    {UPDATE_MEMBER_SKILL_ITEM, "UPDATE_MEMBER_SKILL_ITEM"_h},
-    {UPDATE_MEMBER_PASSIVE, "UPDATE_MEMBER_PASSIVE"_h},
-    {UPDATE_MEMBER_PASSIVE_ITEM, "UPDATE_MEMBER_PASSIVE_ITEM"_h},
-    {UPDATE_MEMBER_EQUIP_ITEM, "UPDATE_MEMBER_EQUIP_ITEM"_h},
-    {UPDATE_MEMBER_EQUIP_INFO_WIN, "UPDATE_MEMBER_EQUIP_INFO_WIN"_h},
-    {UPDATE_EQUIP_VIEW_DIFF_INFO, "UPDATE_EQUIP_VIEW_DIFF_INFO"_h},
-    {UPDATE_ARMY_PARTY_INFO, "UPDATE_ARMY_PARTY_INFO"_h},
-    {UPDATE_ARMY_TOTAL_INFO, "UPDATE_ARMY_TOTAL_INFO"_h},
-    {GET_NOW_ARMY_SOLDIER_LIST_INFO_IDX, "GET_NOW_ARMY_SOLDIER_LIST_INFO_IDX"_h},
-    {REGIST_MENU_CHARA_PARTY, "REGIST_MENU_CHARA_PARTY"_h},
-    {REGIST_MENU_CHARA_FUNYA, "REGIST_MENU_CHARA_FUNYA"_h},
-    {REGIST_MENU_CHARA, "REGIST_MENU_CHARA"_h},
-    {SET_MENU_CHARA_INFO, "SET_MENU_CHARA_INFO"_h},
-    {DELETE_MENU_CHARA_WEAPON, "DELETE_MENU_CHARA_WEAPON"_h},
-    {PLAY_MENU_CHARA_MOTION_EX, "PLAY_MENU_CHARA_MOTION_EX"_h},
-    {PLAY_MENU_CHARA_MOTION, "PLAY_MENU_CHARA_MOTION"_h},
-    {IS_MENU_CHARA_EXIST_ANIME, "IS_MENU_CHARA_EXIST_ANIME"_h},
-    {IS_MENU_CHARA_PLAY_ANIME, "IS_MENU_CHARA_PLAY_ANIME"_h},
-    {UNREGIST_MENU_CHARA_ALL, "UNREGIST_MENU_CHARA_ALL"_h},
-    {UNREGIST_MENU_CHARA_TAG_ALL, "UNREGIST_MENU_CHARA_TAG_ALL"_h},
-    {SETUP_EQUIP_MENU_PRIMITIVE, "SETUP_EQUIP_MENU_PRIMITIVE"_h},
-    {CHANGE_SELECT_CHARA_COSTUME_NEXT, "CHANGE_SELECT_CHARA_COSTUME_NEXT"_h},
-    {IS_CHECK_SELECT_CHARA_NEXT_COSTUME, "IS_CHECK_SELECT_CHARA_NEXT_COSTUME"_h},
-    {UPDATE_STRATEGY_COST_ANIM, "UPDATE_STRATEGY_COST_ANIM"_h},
-    {SET_MAIN_BACK_ENABLE, "SET_MAIN_BACK_ENABLE"_h},
-    {OPEN_SORTWIN_AUTO_WEAPON_CHANGE_TYPE, "OPEN_SORTWIN_AUTO_WEAPON_CHANGE_TYPE"_h},
-    {AUTO_EQUIP_CHARA, "AUTO_EQUIP_CHARA"_h},
-    {UPDATE_MEMBER_DODIV_ITEM, "UPDATE_MEMBER_DODIV_ITEM"_h},
-    {CMND_SET_SELECT_DODIV_SLOT, "CMND_SET_SELECT_DODIV_SLOT"_h},
-    {CMND_GET_SELECT_DODIV_SLOT, "CMND_GET_SELECT_DODIV_SLOT"_h},
+#define LUA_COMMAND(name, state) {name, varo::ConstCrc32(#name)},
+#include "game/command/lua_command_main_menu.def"
+#undef LUA_COMMAND
 };
 static_assert(std::size(kEntries) == kFuncLuaMainMenuCommandCount);
 static_assert(varo::LuaCommandHashesDistinct(kEntries));
 
-constinit const varo::LuaCommandEntry* gIndex[kFuncLuaMainMenuCommandCount] = {};
+constinit auto gIndex = varo::MakeLuaCommandIndex(kEntries);
 
 }  // namespace cmd_main_menu
 
 const char* const kFuncLuaMainMenuCommandNames[kFuncLuaMainMenuCommandCount] = {
-    "CMND_GET_SELECT_CHARA_HDL",
-    "CMND_SET_SELECT_SKILL_SLOT",
-    "CMND_GET_SELECT_SKILL_SLOT",
-    "CMND_SET_SELECT_HEAD_TYPE_IDX",
-    "CMND_GET_SELECT_HEAD_TYPE_IDX",
-    "CMND_GET_SELECT_CHARA_INVENTORY_HDL",
-    "CMND_SET_SELECT_INVENTORY_HDL",
-    "CMND_SET_DIFF_INVENTORY_HDL",
-    "CMND_GET_SELECT_INVENTORY_EQUIP_SLOT",
-    "UPDATE_CHARA_STATUS_INFO",
-    "UPDATE_FUNYA_STATUS_INFO",
-    "UPDATE_CHARA_ICON",
-    "UPDATE_CHARA_STATUS_EQUIP_PARAM",
-    "UPDATE_MEMBER_SKILL_ITEM",
-    "UPDATE_MEMBER_PASSIVE",
-    "UPDATE_MEMBER_PASSIVE_ITEM",
-    "UPDATE_MEMBER_EQUIP_ITEM",
-    "UPDATE_MEMBER_EQUIP_INFO_WIN",
-    "UPDATE_EQUIP_VIEW_DIFF_INFO",
-    "UPDATE_ARMY_PARTY_INFO",
-    "UPDATE_ARMY_TOTAL_INFO",
-    "GET_NOW_ARMY_SOLDIER_LIST_INFO_IDX",
-    "REGIST_MENU_CHARA_PARTY",
-    "REGIST_MENU_CHARA_FUNYA",
-    "REGIST_MENU_CHARA",
-    "SET_MENU_CHARA_INFO",
-    "DELETE_MENU_CHARA_WEAPON",
-    "PLAY_MENU_CHARA_MOTION_EX",
-    "PLAY_MENU_CHARA_MOTION",
-    "IS_MENU_CHARA_EXIST_ANIME",
-    "IS_MENU_CHARA_PLAY_ANIME",
-    "UNREGIST_MENU_CHARA_ALL",
-    "UNREGIST_MENU_CHARA_TAG_ALL",
-    "SETUP_EQUIP_MENU_PRIMITIVE",
-    "CHANGE_SELECT_CHARA_COSTUME_NEXT",
-    "IS_CHECK_SELECT_CHARA_NEXT_COSTUME",
-    "UPDATE_STRATEGY_COST_ANIM",
-    "SET_MAIN_BACK_ENABLE",
-    "OPEN_SORTWIN_AUTO_WEAPON_CHANGE_TYPE",
-    "AUTO_EQUIP_CHARA",
-    "UPDATE_MEMBER_DODIV_ITEM",
-    "CMND_SET_SELECT_DODIV_SLOT",
-    "CMND_GET_SELECT_DODIV_SLOT"};
+#define LUA_COMMAND(name, state) #name,
+#include "game/command/lua_command_main_menu.def"
+#undef LUA_COMMAND
+};
 
 constinit varo::LuaCommandTable gFuncLuaMainMenuCommandTable{
-    cmd_main_menu::kEntries,  cmd_main_menu::gIndex,  kFuncLuaMainMenuCommandCount, false,
+    cmd_main_menu::kEntries,  cmd_main_menu::gIndex.data(), kFuncLuaMainMenuCommandCount, true,
     "funcLuaMainMenuCommand", &CallLuaMainMenuCommand};
 
 void funcLuaMainMenuCommand(lua_State* L) {

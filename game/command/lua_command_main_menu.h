@@ -14,8 +14,7 @@ extern varo::LuaCommandTable gFuncLuaMainMenuCommandTable;
 // The command names in declaration order (entry i has the hash of name i).
 extern const char* const kFuncLuaMainMenuCommandNames[kFuncLuaMainMenuCommandCount];
 
-// Registrar: builds the index on its first call in the process, then sets the global
-// "funcLuaMainMenuCommand".
+// Registrar: sets the global "funcLuaMainMenuCommand" (the index is sorted before the program starts).
 void funcLuaMainMenuCommand(lua_State* L);
 // The Lua C function stored under "funcLuaMainMenuCommand": (hash, arguments...) -> the handler's values or a
 // bool.

@@ -1,5 +1,6 @@
-// The "funcLuaMapDoorCommand" table: 8 entries in declaration order, each a handler and the CRC-32 of its
-// name computed by the compiler; the pointer index is sorted at the first registration.
+// The "funcLuaMapDoorCommand" table, expanded from its command list: the entries in list order with the
+// CRC-32 of each name, and the index in hash order, both made by the compiler, so the table is built before
+// the program starts.
 #include "game/command/lua_command_map_door.h"
 
 #include <iterator>
@@ -8,35 +9,28 @@
 #include "game/command/lua_command_map_door_handlers.h"
 
 namespace vesk {
-using varo::operator""_h;
-
 namespace cmd_map_door {
 
 constexpr varo::LuaCommandEntry kEntries[] = {
-    {CMND_MAP_DOOR_OPEN, "CMND_MAP_DOOR_OPEN"_h},
-    {CMND_ONLY_MAP_DOOR_OPEN, "CMND_ONLY_MAP_DOOR_OPEN"_h},
-    {CMND_MAP_DOOR_CLOSE, "CMND_MAP_DOOR_CLOSE"_h},
-    {CMND_GET_MAP_DOOR_CHARA_STATUS, "CMND_GET_MAP_DOOR_CHARA_STATUS"_h},
-    {CMND_GET_MAP_DOOR_STATUS, "CMND_GET_MAP_DOOR_STATUS"_h},
-    {CMND_GET_TARGET_MAP_DOOR_ID, "CMND_GET_TARGET_MAP_DOOR_ID"_h},
-    {CMND_GET_MAP_DOOR_IS_LOCKED, "CMND_GET_MAP_DOOR_IS_LOCKED"_h},
-    {CMND_SET_DOOR_LOCK_MESSAGE, "CMND_SET_DOOR_LOCK_MESSAGE"_h},
+#define LUA_COMMAND(name, state) {name, varo::ConstCrc32(#name)},
+#include "game/command/lua_command_map_door.def"
+#undef LUA_COMMAND
 };
 static_assert(std::size(kEntries) == kFuncLuaMapDoorCommandCount);
 static_assert(varo::LuaCommandHashesDistinct(kEntries));
 
-constinit const varo::LuaCommandEntry* gIndex[kFuncLuaMapDoorCommandCount] = {};
+constinit auto gIndex = varo::MakeLuaCommandIndex(kEntries);
 
 }  // namespace cmd_map_door
 
 const char* const kFuncLuaMapDoorCommandNames[kFuncLuaMapDoorCommandCount] = {
-    "CMND_MAP_DOOR_OPEN",          "CMND_ONLY_MAP_DOOR_OPEN",
-    "CMND_MAP_DOOR_CLOSE",         "CMND_GET_MAP_DOOR_CHARA_STATUS",
-    "CMND_GET_MAP_DOOR_STATUS",    "CMND_GET_TARGET_MAP_DOOR_ID",
-    "CMND_GET_MAP_DOOR_IS_LOCKED", "CMND_SET_DOOR_LOCK_MESSAGE"};
+#define LUA_COMMAND(name, state) #name,
+#include "game/command/lua_command_map_door.def"
+#undef LUA_COMMAND
+};
 
 constinit varo::LuaCommandTable gFuncLuaMapDoorCommandTable{
-    cmd_map_door::kEntries,  cmd_map_door::gIndex,  kFuncLuaMapDoorCommandCount, false,
+    cmd_map_door::kEntries,  cmd_map_door::gIndex.data(), kFuncLuaMapDoorCommandCount, true,
     "funcLuaMapDoorCommand", &CallLuaMapDoorCommand};
 
 void funcLuaMapDoorCommand(lua_State* L) {

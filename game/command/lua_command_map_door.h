@@ -14,7 +14,7 @@ extern varo::LuaCommandTable gFuncLuaMapDoorCommandTable;
 // The command names in declaration order (entry i has the hash of name i).
 extern const char* const kFuncLuaMapDoorCommandNames[kFuncLuaMapDoorCommandCount];
 
-// Registrar: builds the index on its first call in the process, then sets the global "funcLuaMapDoorCommand".
+// Registrar: sets the global "funcLuaMapDoorCommand" (the index is sorted before the program starts).
 void funcLuaMapDoorCommand(lua_State* L);
 // The Lua C function stored under "funcLuaMapDoorCommand": (hash, arguments...) -> the handler's values or a
 // bool.

@@ -14,7 +14,7 @@ extern varo::LuaCommandTable gFuncLuaMenuCommandTable;
 // The command names in declaration order (entry i has the hash of name i).
 extern const char* const kFuncLuaMenuCommandNames[kFuncLuaMenuCommandCount];
 
-// Registrar: builds the index on its first call in the process, then sets the global "funcLuaMenuCommand".
+// Registrar: sets the global "funcLuaMenuCommand" (the index is sorted before the program starts).
 void funcLuaMenuCommand(lua_State* L);
 // The Lua C function stored under "funcLuaMenuCommand": (hash, arguments...) -> the handler's values or a
 // bool.

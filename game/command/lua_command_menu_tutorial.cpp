@@ -1,5 +1,6 @@
-// The "funcLuaMenuTutorialCommand" table: 20 entries in declaration order, each a handler and the CRC-32 of
-// its name computed by the compiler; the pointer index is sorted at the first registration.
+// The "funcLuaMenuTutorialCommand" table, expanded from its command list: the entries in list order with the
+// CRC-32 of each name, and the index in hash order, both made by the compiler, so the table is built before
+// the program starts.
 #include "game/command/lua_command_menu_tutorial.h"
 
 #include <iterator>
@@ -8,64 +9,28 @@
 #include "game/command/lua_command_menu_tutorial_handlers.h"
 
 namespace vesk {
-using varo::operator""_h;
-
 namespace cmd_menu_tutorial {
 
 constexpr varo::LuaCommandEntry kEntries[] = {
-    {CMND_MENU_TUTORIAL_GET_TUTORIAL_ID_FROM_RT, "CMND_MENU_TUTORIAL_GET_TUTORIAL_ID_FROM_RT"_h},
-    {CMND_MENU_TUTORIAL_GET_TUTORIAL_TITLE_ID_FROM_RT, "CMND_MENU_TUTORIAL_GET_TUTORIAL_TITLE_ID_FROM_RT"_h},
-    {CMND_MENU_TUTORIAL_GET_TUTORIAL_MSG_ID_FROM_RT, "CMND_MENU_TUTORIAL_GET_TUTORIAL_MSG_ID_FROM_RT"_h},
-    {CMND_MENU_TUTORIAL_GET_TUTORIAL_ID_FROM_WIN, "CMND_MENU_TUTORIAL_GET_TUTORIAL_ID_FROM_WIN"_h},
-    {CMND_MENU_TUTORIAL_GET_TUTORIAL_TITLE_ID_FROM_WIN,
-     "CMND_MENU_TUTORIAL_GET_TUTORIAL_TITLE_ID_FROM_WIN"_h},
-    {CMND_MENU_TUTORIAL_GET_TUTORIAL_MSG_ID_FROM_WIN, "CMND_MENU_TUTORIAL_GET_TUTORIAL_MSG_ID_FROM_WIN"_h},
-    {CMND_MENU_TUTORIAL_GET_POS_INFO, "CMND_MENU_TUTORIAL_GET_POS_INFO"_h},
-    {CMND_MENU_TUTORIAL_IS_CHECK_ACTION, "CMND_MENU_TUTORIAL_IS_CHECK_ACTION"_h},
-    {CMND_MENU_TUTORIAL_CHECK_ACTION_DONE, "CMND_MENU_TUTORIAL_CHECK_ACTION_DONE"_h},
-    {CMND_MENU_TUTORIAL_GET_PLAYING_TIME, "CMND_MENU_TUTORIAL_GET_PLAYING_TIME"_h},
-    {CMND_MENU_TUTORIAL_GET_TEXPACK_NAME, "CMND_MENU_TUTORIAL_GET_TEXPACK_NAME"_h},
-    {CMND_MENU_TUTORIAL_CHECK_TALK_RUNNING, "CMND_MENU_TUTORIAL_CHECK_TALK_RUNNING"_h},
-    {CMND_MENU_TUTORIAL_GET_PAGE_NUM, "CMND_MENU_TUTORIAL_GET_PAGE_NUM"_h},
-    {CMND_MENU_TUTORIAL_GET_PAGE_TEXTURE_INFO, "CMND_MENU_TUTORIAL_GET_PAGE_TEXTURE_INFO"_h},
-    {CMND_MENU_TUTORIAL_CLEAR_INFO, "CMND_MENU_TUTORIAL_CLEAR_INFO"_h},
-    {CMND_MENU_TUTORIAL_IS_DRAW_BTN_INFO, "CMND_MENU_TUTORIAL_IS_DRAW_BTN_INFO"_h},
-    {CMND_MENU_TUTORIAL_IS_BACK_BTN_CLOSE, "CMND_MENU_TUTORIAL_IS_BACK_BTN_CLOSE"_h},
-    {CMND_MENU_TUTORIAL_GET_TUTORIAL_ICON_TYPE, "CMND_MENU_TUTORIAL_GET_TUTORIAL_ICON_TYPE"_h},
-    {CMND_MENU_TUTORIAL_GET_CMD_AVOID_TEXT, "CMND_MENU_TUTORIAL_GET_CMD_AVOID_TEXT"_h},
-    {CMND_MENU_TUTORIAL_GET_TEXT_MODE, "CMND_MENU_TUTORIAL_GET_TEXT_MODE"_h},
+#define LUA_COMMAND(name, state) {name, varo::ConstCrc32(#name)},
+#include "game/command/lua_command_menu_tutorial.def"
+#undef LUA_COMMAND
 };
 static_assert(std::size(kEntries) == kFuncLuaMenuTutorialCommandCount);
 static_assert(varo::LuaCommandHashesDistinct(kEntries));
 
-constinit const varo::LuaCommandEntry* gIndex[kFuncLuaMenuTutorialCommandCount] = {};
+constinit auto gIndex = varo::MakeLuaCommandIndex(kEntries);
 
 }  // namespace cmd_menu_tutorial
 
 const char* const kFuncLuaMenuTutorialCommandNames[kFuncLuaMenuTutorialCommandCount] = {
-    "CMND_MENU_TUTORIAL_GET_TUTORIAL_ID_FROM_RT",
-    "CMND_MENU_TUTORIAL_GET_TUTORIAL_TITLE_ID_FROM_RT",
-    "CMND_MENU_TUTORIAL_GET_TUTORIAL_MSG_ID_FROM_RT",
-    "CMND_MENU_TUTORIAL_GET_TUTORIAL_ID_FROM_WIN",
-    "CMND_MENU_TUTORIAL_GET_TUTORIAL_TITLE_ID_FROM_WIN",
-    "CMND_MENU_TUTORIAL_GET_TUTORIAL_MSG_ID_FROM_WIN",
-    "CMND_MENU_TUTORIAL_GET_POS_INFO",
-    "CMND_MENU_TUTORIAL_IS_CHECK_ACTION",
-    "CMND_MENU_TUTORIAL_CHECK_ACTION_DONE",
-    "CMND_MENU_TUTORIAL_GET_PLAYING_TIME",
-    "CMND_MENU_TUTORIAL_GET_TEXPACK_NAME",
-    "CMND_MENU_TUTORIAL_CHECK_TALK_RUNNING",
-    "CMND_MENU_TUTORIAL_GET_PAGE_NUM",
-    "CMND_MENU_TUTORIAL_GET_PAGE_TEXTURE_INFO",
-    "CMND_MENU_TUTORIAL_CLEAR_INFO",
-    "CMND_MENU_TUTORIAL_IS_DRAW_BTN_INFO",
-    "CMND_MENU_TUTORIAL_IS_BACK_BTN_CLOSE",
-    "CMND_MENU_TUTORIAL_GET_TUTORIAL_ICON_TYPE",
-    "CMND_MENU_TUTORIAL_GET_CMD_AVOID_TEXT",
-    "CMND_MENU_TUTORIAL_GET_TEXT_MODE"};
+#define LUA_COMMAND(name, state) #name,
+#include "game/command/lua_command_menu_tutorial.def"
+#undef LUA_COMMAND
+};
 
 constinit varo::LuaCommandTable gFuncLuaMenuTutorialCommandTable{
-    cmd_menu_tutorial::kEntries,  cmd_menu_tutorial::gIndex,  kFuncLuaMenuTutorialCommandCount, false,
+    cmd_menu_tutorial::kEntries,  cmd_menu_tutorial::gIndex.data(), kFuncLuaMenuTutorialCommandCount, true,
     "funcLuaMenuTutorialCommand", &CallLuaMenuTutorialCommand};
 
 void funcLuaMenuTutorialCommand(lua_State* L) {

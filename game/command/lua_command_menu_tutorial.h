@@ -14,8 +14,7 @@ extern varo::LuaCommandTable gFuncLuaMenuTutorialCommandTable;
 // The command names in declaration order (entry i has the hash of name i).
 extern const char* const kFuncLuaMenuTutorialCommandNames[kFuncLuaMenuTutorialCommandCount];
 
-// Registrar: builds the index on its first call in the process, then sets the global
-// "funcLuaMenuTutorialCommand".
+// Registrar: sets the global "funcLuaMenuTutorialCommand" (the index is sorted before the program starts).
 void funcLuaMenuTutorialCommand(lua_State* L);
 // The Lua C function stored under "funcLuaMenuTutorialCommand": (hash, arguments...) -> the handler's values
 // or a bool.
