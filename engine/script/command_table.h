@@ -188,6 +188,21 @@ constexpr void SortEventCommandEntries(EventCommandEntry* entries, uint32_t coun
     }
 }
 
+// A constant table's entries in hash order, sorted by the compiler.
+template <std::size_t N>
+consteval std::array<EventCommandEntry, N> MakeSortedEventCommandEntries(
+    std::array<EventCommandEntry, N> entries) {
+    SortEventCommandEntries(entries.data(), static_cast<uint32_t>(N));
+    return entries;
+}
+// True when the hashes strictly ascend (sorted, and no hash twice).
+constexpr bool EventCommandHashesAscend(const EventCommandEntry* entries, uint32_t count) {
+    for (uint32_t i = 1; i < count; ++i) {
+        if (entries[i - 1].nameHash >= entries[i].nameHash) return false;
+    }
+    return true;
+}
+
 // The handler of `nameHash` (bisection, lower middle), or the table's default handler.
 EventCommandHandler LookupEventCommand(uint32_t nameHash, const EventCommandTable& table);
 // Runs the record's command from one table with the context {player, track, skip}; the
