@@ -1,123 +1,55 @@
-// The character handler rows in id order, sorted by signed id at compile time, and the handlers
-// that still answer "not handled".
+// The character handler rows, expanded from the handler list, split by table and sorted by signed
+// id at compile time.
 #include "game/chara/chara_handlers.h"
 
 #include <array>
+#include <iterator>
 
 namespace vesk {
-namespace chara_handler {
-int32_t FirstHandler10(void*) {
-    return kCharaNotHandled;
-}
-int32_t FirstHandler11(void*) {
-    return kCharaNotHandled;
-}
-int32_t FirstHandler12(void*) {
-    return kCharaNotHandled;
-}
-int32_t FirstHandler13(void*) {
-    return kCharaNotHandled;
-}
-int32_t FirstHandler14(void*) {
-    return kCharaNotHandled;
-}
-int32_t FirstHandler20(void*) {
-    return kCharaNotHandled;
-}
-int32_t SecondHandler256(void*) {
-    return kCharaNotHandled;
-}
-int32_t SecondHandler257(void*) {
-    return kCharaNotHandled;
-}
-int32_t SecondHandler258(void*) {
-    return kCharaNotHandled;
-}
-int32_t SecondHandler512(void*) {
-    return kCharaNotHandled;
-}
-int32_t SecondHandler513(void*) {
-    return kCharaNotHandled;
-}
-int32_t SecondHandler514(void*) {
-    return kCharaNotHandled;
-}
-int32_t ThirdHandler10(void*) {
-    return kCharaNotHandled;
-}
-int32_t ThirdHandler11(void*) {
-    return kCharaNotHandled;
-}
-int32_t ThirdHandler12(void*) {
-    return kCharaNotHandled;
-}
-int32_t ThirdHandler13(void*) {
-    return kCharaNotHandled;
-}
-int32_t ThirdHandler14(void*) {
-    return kCharaNotHandled;
-}
-int32_t ThirdHandler15(void*) {
-    return kCharaNotHandled;
-}
-int32_t FourthHandler10(void*) {
-    return kCharaNotHandled;
-}
-int32_t FourthHandler11(void*) {
-    return kCharaNotHandled;
-}
-int32_t FourthHandler12(void*) {
-    return kCharaNotHandled;
-}
-int32_t FourthHandler13(void*) {
-    return kCharaNotHandled;
-}
-int32_t FourthHandler14(void*) {
-    return kCharaNotHandled;
-}
-}  // namespace chara_handler
-
 namespace chara_handlers_detail {
 using varo::DispatchKeyOrder;
-constexpr auto kFirstRows =
-    varo::MakeSortedDispatchRows<DispatchKeyOrder::kSigned>(std::array<CharaHandlerRow, 6>{{
-        {10, chara_handler::FirstHandler10},
-        {11, chara_handler::FirstHandler11},
-        {12, chara_handler::FirstHandler12},
-        {13, chara_handler::FirstHandler13},
-        {14, chara_handler::FirstHandler14},
-        {20, chara_handler::FirstHandler20},
-    }});
-static_assert(varo::DispatchRowsSorted<DispatchKeyOrder::kSigned>(kFirstRows.data(), 6));
-constexpr auto kSecondRows =
-    varo::MakeSortedDispatchRows<DispatchKeyOrder::kSigned>(std::array<CharaHandlerRow, 6>{{
-        {256, chara_handler::SecondHandler256},
-        {257, chara_handler::SecondHandler257},
-        {258, chara_handler::SecondHandler258},
-        {512, chara_handler::SecondHandler512},
-        {513, chara_handler::SecondHandler513},
-        {514, chara_handler::SecondHandler514},
-    }});
-static_assert(varo::DispatchRowsSorted<DispatchKeyOrder::kSigned>(kSecondRows.data(), 6));
-constexpr auto kThirdRows =
-    varo::MakeSortedDispatchRows<DispatchKeyOrder::kSigned>(std::array<CharaHandlerRow, 6>{{
-        {10, chara_handler::ThirdHandler10},
-        {11, chara_handler::ThirdHandler11},
-        {12, chara_handler::ThirdHandler12},
-        {13, chara_handler::ThirdHandler13},
-        {14, chara_handler::ThirdHandler14},
-        {15, chara_handler::ThirdHandler15},
-    }});
-static_assert(varo::DispatchRowsSorted<DispatchKeyOrder::kSigned>(kThirdRows.data(), 6));
-constexpr auto kFourthRows =
-    varo::MakeSortedDispatchRows<DispatchKeyOrder::kSigned>(std::array<CharaHandlerRow, 5>{{
-        {10, chara_handler::FourthHandler10},
-        {11, chara_handler::FourthHandler11},
-        {12, chara_handler::FourthHandler12},
-        {13, chara_handler::FourthHandler13},
-        {14, chara_handler::FourthHandler14},
-    }});
-static_assert(varo::DispatchRowsSorted<DispatchKeyOrder::kSigned>(kFourthRows.data(), 5));
+
+// A handler that is not built yet answers "not handled".
+static_assert(kCharaNotHandled == 0);
+
+struct ListedRow {
+    CharaHandlerTableId table;
+    int32_t id;
+    CharaHandler handler;
+};
+constexpr ListedRow kListed[] = {
+#define CHARA_HANDLER(table, id, name, state) {CharaHandlerTableId::table, id, chara_handler::name},
+#include "game/chara/chara_handlers.def"
+#undef CHARA_HANDLER
+};
+
+constexpr uint32_t ListedCount(CharaHandlerTableId table) {
+    uint32_t n = 0;
+    for (const ListedRow& row : kListed) n += row.table == table ? 1u : 0u;
+    return n;
+}
+
+// One table's rows in list order, then sorted by signed id.
+template <CharaHandlerTableId Table>
+consteval std::array<CharaHandlerRow, ListedCount(Table)> RowsOf() {
+    std::array<CharaHandlerRow, ListedCount(Table)> rows{};
+    uint32_t n = 0;
+    for (const ListedRow& row : kListed) {
+        if (row.table == Table) rows[n++] = {static_cast<uint32_t>(row.id), row.handler};
+    }
+    varo::SortDispatchRows<DispatchKeyOrder::kSigned>(rows.data(), n);
+    return rows;
+}
+constexpr auto kFirstRows = RowsOf<CharaHandlerTableId::kFirst>();
+constexpr auto kSecondRows = RowsOf<CharaHandlerTableId::kSecond>();
+constexpr auto kThirdRows = RowsOf<CharaHandlerTableId::kThird>();
+constexpr auto kFourthRows = RowsOf<CharaHandlerTableId::kFourth>();
+static_assert(varo::DispatchRowsSorted<DispatchKeyOrder::kSigned>(kFirstRows.data(), kFirstRows.size()));
+static_assert(varo::DispatchRowsSorted<DispatchKeyOrder::kSigned>(kSecondRows.data(), kSecondRows.size()));
+static_assert(varo::DispatchRowsSorted<DispatchKeyOrder::kSigned>(kThirdRows.data(), kThirdRows.size()));
+static_assert(varo::DispatchRowsSorted<DispatchKeyOrder::kSigned>(kFourthRows.data(), kFourthRows.size()));
+static_assert(kFirstRows.size() + kSecondRows.size() + kThirdRows.size() + kFourthRows.size() ==
+              std::size(kListed));
 
 struct CharaTableView {
     const CharaHandlerRow* rows;

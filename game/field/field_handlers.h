@@ -1,11 +1,13 @@
 // The field handler table of the object world records: {unsigned id, handler} rows for ids 1 to 3
 // and 5 to 7 with a default handler, constant data sorted by unsigned id at compile time and
 // searched with FindSortedTableValue. A handler takes the record and returns a number the caller
-// interprets; each answers kFieldNotHandled until the field code fills it in place.
+// interprets; the rows come from the handler list, where a handler not built yet answers
+// kFieldNotHandled through the shared not-built handler.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/foundation/handler_list.h"
 #include "engine/foundation/sorted_key_table.h"
 
 namespace vesk {
@@ -19,13 +21,12 @@ const varo::SortedKeyTable<FieldRecordHandler>& GetFieldHandlerTable();
 FieldRecordHandler FindFieldHandler(uint32_t id);
 
 namespace field_handler {
+// What an absent id gets: a function of its own, apart from the rows' handlers.
 int32_t DefaultFieldHandler(void* record);
-int32_t FieldHandler1(void* record);
-int32_t FieldHandler2(void* record);
-int32_t FieldHandler3(void* record);
-int32_t FieldHandler5(void* record);
-int32_t FieldHandler6(void* record);
-int32_t FieldHandler7(void* record);
+
+#define FIELD_HANDLER(id, name, state) VARO_DECLARE_HANDLER(FieldRecordHandler, name, state)
+#include "game/field/field_handlers.def"
+#undef FIELD_HANDLER
 }  // namespace field_handler
 
 }  // namespace vesk
