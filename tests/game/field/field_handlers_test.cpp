@@ -19,5 +19,27 @@ TEST(FieldHandlerTableTest, IdsAscendUnsignedAndAbsentIdsGetTheDefault) {
     EXPECT_EQ(FindFieldHandler(4)(nullptr), kFieldNotHandled);
 }
 
+// Rows whose handler is not built yet share one handler that answers "not handled".
+TEST(FieldHandlerTableTest, UnbuiltRowsShareOneHandlerThatAnswersNotHandled) {
+    struct Listed {
+        uint32_t id;
+        bool notBuilt;
+    };
+#define TEST_NOT_BUILT_Built false
+#define TEST_NOT_BUILT_NotBuilt true
+#define FIELD_HANDLER(id, name, state) {id, TEST_NOT_BUILT_##state},
+    const Listed listed[] = {
+#include "game/field/field_handlers.def"
+    };
+#undef FIELD_HANDLER
+    for (const Listed& row : listed) {
+        const FieldRecordHandler handler = FindFieldHandler(row.id);
+        EXPECT_EQ(handler == varo::kNotBuiltHandler<FieldRecordHandler>, row.notBuilt) << row.id;
+        if (row.notBuilt) {
+            EXPECT_EQ(handler(nullptr), kFieldNotHandled) << row.id;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vesk
