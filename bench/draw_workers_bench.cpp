@@ -10,10 +10,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/app/app_run_flag.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/shader_effect.h"
 #include "engine/render/draw_context.h"
+#include "engine/runtime/app_run_flag.h"
 #include "platform/gfx/gfx.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/app/job_manager.h"
 #include "engine/file/file_load_manager.h"
 #include "engine/foundation/allocator.h"
+#include "engine/runtime/job_manager.h"
 
 namespace {
 

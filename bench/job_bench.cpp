@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "engine/app/frame_loop.h"
-#include "engine/app/job_manager.h"
-#include "engine/app/thread_utility.h"
 #include "engine/foundation/allocator.h"
 #include "engine/object/component.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
+#include "engine/runtime/job_manager.h"
+#include "engine/runtime/thread_utility.h"
 
 namespace {
 

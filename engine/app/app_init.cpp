@@ -10,15 +10,8 @@
 #include <unistd.h>
 
 #include "engine/app/boot_files.h"
-#include "engine/app/error_code.h"
-#include "engine/app/error_text_file.h"
-#include "engine/app/job_manager.h"
 #include "engine/app/manager_types.h"
-#include "engine/app/random_channels.h"
 #include "engine/app/resource_lists.h"
-#include "engine/app/startup_log.h"
-#include "engine/app/system_config.h"
-#include "engine/app/thread_utility.h"
 #include "engine/camera/camera.h"
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/projected_effect_state.h"
@@ -45,6 +38,13 @@
 #include "engine/render/occlusion.h"
 #include "engine/render/shader_library.h"
 #include "engine/render/texture_anime.h"
+#include "engine/runtime/error_code.h"
+#include "engine/runtime/error_text_file.h"
+#include "engine/runtime/job_manager.h"
+#include "engine/runtime/random_channels.h"
+#include "engine/runtime/startup_log.h"
+#include "engine/runtime/system_config.h"
+#include "engine/runtime/thread_utility.h"
 #include "engine/script/sort_index.h"
 
 namespace varo {

@@ -4,12 +4,12 @@
 
 #include <cstdlib>
 
-#include "engine/app/error_code.h"
 #include "engine/app/frame_loop.h"
 #include "engine/app/frame_services.h"
-#include "engine/app/thread_utility.h"
 #include "engine/foundation/clock.h"
 #include "engine/foundation/hash.h"
+#include "engine/runtime/error_code.h"
+#include "engine/runtime/thread_utility.h"
 #include "platform/os/message_queue.h"
 #include "platform/os/process.h"
 

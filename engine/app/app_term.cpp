@@ -4,13 +4,8 @@
 #include <cstring>
 
 #include "engine/app/app_init.h"
-#include "engine/app/error_text_file.h"
 #include "engine/app/frame_services_engine.h"
-#include "engine/app/job_manager.h"
 #include "engine/app/resource_lists.h"
-#include "engine/app/startup_log.h"
-#include "engine/app/system_config.h"
-#include "engine/app/thread_utility.h"
 #include "engine/camera/camera.h"
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/res_message_queue.h"
@@ -30,6 +25,11 @@
 #include "engine/render/device_unit.h"
 #include "engine/render/gpu_timer.h"
 #include "engine/render/occlusion.h"
+#include "engine/runtime/error_text_file.h"
+#include "engine/runtime/job_manager.h"
+#include "engine/runtime/startup_log.h"
+#include "engine/runtime/system_config.h"
+#include "engine/runtime/thread_utility.h"
 
 namespace varo {
 namespace app_term_detail {

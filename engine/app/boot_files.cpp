@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "engine/app/app_init.h"
-#include "engine/app/error_code.h"
 #include "engine/file/file_access.h"
 #include "engine/file/res_request.h"
 #include "engine/file/res_texture.h"
@@ -22,6 +21,7 @@
 #include "engine/object/property_class_data.h"
 #include "engine/object/property_file.h"
 #include "engine/render/shader_library.h"
+#include "engine/runtime/error_code.h"
 #include "engine/script/property_file_list.h"
 
 namespace varo {

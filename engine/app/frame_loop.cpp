@@ -5,12 +5,12 @@
 
 #include <cmath>
 
-#include "engine/app/error_code.h"
 #include "engine/app/frame_services.h"
 #include "engine/app/store_dialog.h"
 #include "engine/app/time_scale_fade.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/component_type.h"
+#include "engine/runtime/error_code.h"
 #include "platform/os/message_queue.h"
 
 namespace varo {

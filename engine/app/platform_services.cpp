@@ -7,7 +7,6 @@
 #include <thread>
 #include <vector>
 
-#include "engine/app/error_code.h"
 #include "engine/app/screen_settings.h"
 #include "engine/app/store_dialog.h"
 #include "engine/app/window_proc.h"
@@ -21,6 +20,7 @@
 #include "engine/render/draw_worker.h"
 #include "engine/render/render_target.h"
 #include "engine/render/uniform_block_builder.h"
+#include "engine/runtime/error_code.h"
 #include "engine/save/save_controller_steam.h"
 #include "platform/os/process_list.h"
 #include "platform/store/store.h"

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <iterator>
 
-#include "engine/app/system_config.h"
 #include "engine/effect/res_effect_kinds.h"
 #include "engine/file/res_data_registry.h"
 #include "engine/file/res_effect_base.h"
@@ -19,6 +18,7 @@
 #include "engine/model/res_model_kinds.h"
 #include "engine/physics/res_physics_kinds.h"
 #include "engine/render/res_compute_shader.h"
+#include "engine/runtime/system_config.h"
 #include "engine/script/res_script_kinds.h"
 
 namespace varo {

@@ -2,7 +2,7 @@
 // main thread copies it out after WaitJob said the job is not running.
 #include "engine/app/store_dialog.h"
 
-#include "engine/app/job_manager.h"
+#include "engine/runtime/job_manager.h"
 
 namespace varo {
 namespace store_dialog_detail {

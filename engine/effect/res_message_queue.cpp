@@ -5,10 +5,10 @@
 #include <cstring>
 #include <new>
 
-#include "engine/app/system_config.h"
 #include "engine/file/res_base.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/runtime/system_config.h"
 
 namespace varo {
 

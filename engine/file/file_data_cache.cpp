@@ -2,10 +2,10 @@
 // eviction, serving cached bytes at once or through a "memcpy" job, and completion.
 #include <cstring>
 
-#include "engine/app/job_manager.h"
 #include "engine/file/file_load_manager.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/runtime/job_manager.h"
 
 namespace varo {
 

@@ -25,19 +25,16 @@ public:
 
     // The owner's completion: (allocator id, this object, bytes, size) -> accepted.
     void SetCompletion(ResDataCompletionFn completion) { m_completion = completion; }
-    void MarkAccepted(bool accepted) { m_accepted = accepted ? 1 : 0; }
+    void OnFileDelivered(bool accepted) override { m_accepted = accepted ? 1 : 0; }
 
 private:
     uint8_t m_accepted = 0;
 };
 
-// Requests the file into the object on the memory area. When the object is counted already, only
-// counts one reference more. Otherwise, unless the load manager tracks its name hash already,
-// gives it a manager entry and starts the file load (bit 2 of the request's flags cleared), then
-// counts one reference and records the name hash. False for a null object or an empty name.
+// Requests the file into the object on the memory area: an object nobody holds is first named
+// by the CRC-32 of the file name (its load manager key), then acquired as a registered resource
+// (engine/file/registered_resource.h), whose completion hands the bytes to the object's
+// completion function. False for a null object or an empty name, and as AcquireResource is.
 bool RequestResDataFile(uint8_t areaId, CResDataMemory* object, const char* fileName);
-// The completion: removes the manager entry, then hands the bytes (when any arrived) to the
-// object's completion function and frees them unless the request's area id has bit 7.
-bool OnResDataFileLoaded(uint32_t requestId, void* buffer, uint32_t size, void* object);
 
 }  // namespace varo

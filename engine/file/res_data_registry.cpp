@@ -1,10 +1,10 @@
 // The resource-data registry, data-resource completion, kept-resource list and parameter values.
 #include "engine/file/res_data_registry.h"
 
-#include "engine/app/system_config.h"
 #include "engine/file/res_list.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/runtime/system_config.h"
 
 namespace varo {
 namespace res_data_registry_detail {

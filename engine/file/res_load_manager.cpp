@@ -154,17 +154,20 @@ void CResLoadManager::ReleaseEntry(RES& entry) {
     entry = RES();
 }
 
+void EndResourceLoadEntry(CResBase* resource) {
+    CResLoadManager* manager = CResLoadManager::GetCurrent();
+    if (resource == nullptr || manager == nullptr || manager->Find(resource->GetNameHash()) == nullptr)
+        return;
+    resource->SetLoadHandle(0);
+    if (resource->IsLoaded()) resource->SetLoadDone();
+    manager->Remove(resource->GetNameHash(), false);
+}
+
 bool CompleteResourceLoad(uint32_t requestId, void* buffer, uint32_t size, CResBase* resource,
                           ResSetupFn setup) {
     if (resource == nullptr) return true;
     const uint8_t allocatorId = CResLoadManager::GetFiles().GetAllocator(requestId);
-    if (CResLoadManager* manager = CResLoadManager::GetCurrent()) {
-        if (manager->Find(resource->GetNameHash()) != nullptr) {
-            resource->SetLoadHandle(0);
-            if (resource->IsLoaded()) resource->SetLoadDone();
-            manager->Remove(resource->GetNameHash(), false);
-        }
-    }
+    EndResourceLoadEntry(resource);
     if (buffer != nullptr) {
         const bool taken = setup != nullptr && setup(resource, allocatorId, buffer, size);
         // Bytes the set-up refused are not the resource's: give them back here, since the loader

@@ -82,6 +82,11 @@ public:
     }
 };
 
+// The bookkeeping every load completion starts with: when the current manager has an entry for
+// the resource's name hash, the resource's load handle is cleared (its load-done byte set when it
+// is loaded) and the entry removed, which drops the entry's reference. Nothing without an entry.
+void EndResourceLoadEntry(CResBase* resource);
+
 // The load completion of a kind (the shape every kind's callback has): finds and removes the
 // resource's manager entry, then, when bytes arrived, hands them to `setup` with the request's
 // allocator id. A set-up that refuses the bytes leaves the resource empty; the buffer is freed.

@@ -18,6 +18,20 @@ bool ResLoadCallback(uint32_t requestId, void* buffer, uint32_t size, void* user
     return CompleteResourceLoad(requestId, buffer, size, static_cast<CResBase*>(user), Setup);
 }
 
+// The resource of `key` in the kind's list (the given one, else the current list), or a new empty
+// one made there with that key; `*created` (when given) says which. Null for key 0 (the empty
+// name), without a list, and when the list is full.
+template <class T>
+T* GetOrCreateResource(uint32_t key, bool* created, TResList<T>* list = nullptr) {
+    if (created != nullptr) *created = false;
+    if (list == nullptr) list = TResListRegistry<T>::GetCurrentList();
+    if (key == 0 || list == nullptr) return nullptr;
+    if (T* found = list->FindByHash(key)) return found;
+    T* made = list->AddWithKey(key);
+    if (created != nullptr) *created = made != nullptr;
+    return made;
+}
+
 // Null for an empty path (its hash would be 0, the load manager's empty key), without a list,
 // and when the list is full. A full load manager returns the resource empty and not pending: the
 // next request tries again. A resource whose load failed stays empty with its load-done byte set
@@ -37,16 +51,10 @@ T* RequestResource(const char* path, TResList<T>* list, FileCompleteCallback cal
 template <class T>
 T* RequestResourceByKey(uint32_t nameHash, const char* path, TResList<T>* list, FileCompleteCallback callback,
                         uint8_t allocatorId) {
-    if (nameHash == 0 || path == nullptr || path[0] == '\0') return nullptr;
-    if (list == nullptr) list = TResListRegistry<T>::GetCurrentList();
-    if (list == nullptr) return nullptr;
-    T* resource = list->FindByHash(nameHash);
-    if (resource != nullptr) {
-        if (!resource->NeedsLoad()) return resource;
-    } else {
-        resource = list->AddWithKey(nameHash);
-        if (resource == nullptr) return nullptr;
-    }
+    if (path == nullptr || path[0] == '\0') return nullptr;
+    bool created = false;
+    T* resource = GetOrCreateResource<T>(nameHash, &created, list);
+    if (resource == nullptr || (!created && !resource->NeedsLoad())) return resource;
     CResLoadManager* manager = CResLoadManager::GetCurrent();
     if (manager == nullptr || manager->Find(nameHash) != nullptr) return resource;
     const uint32_t entry = manager->Add(resource, 0);

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "engine/app/frame_context.h"
 #include "engine/movie/video_decoder.h"
+#include "engine/runtime/frame_context.h"
 
 namespace varo {
 

@@ -7,9 +7,9 @@
 #include <new>
 #include <thread>
 
-#include "engine/app/app_run_flag.h"
-#include "engine/app/job_manager.h"
 #include "engine/foundation/allocator.h"
+#include "engine/runtime/app_run_flag.h"
+#include "engine/runtime/job_manager.h"
 
 namespace varo {
 namespace parallel_job_detail {

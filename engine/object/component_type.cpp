@@ -7,10 +7,10 @@
 #include <cstdio>
 
 #include "engine/app/frame_loop.h"
-#include "engine/app/job_manager.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
 #include "engine/object/property_class_data.h"
+#include "engine/runtime/job_manager.h"
 
 namespace varo {
 namespace component_type_detail {

@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "engine/app/system_config.h"
 #include "engine/foundation/allocator.h"
+#include "engine/runtime/system_config.h"
 
 namespace varo {
 namespace custom_param_detail {

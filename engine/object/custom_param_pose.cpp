@@ -7,7 +7,6 @@
 #include <cstring>
 #include <tuple>
 
-#include "engine/app/random_channels.h"
 #include "engine/foundation/euler.h"
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/math.h"
@@ -15,6 +14,7 @@
 #include "engine/object/component_type.h"
 #include "engine/object/custom_param.h"
 #include "engine/object/search_list.h"
+#include "engine/runtime/random_channels.h"
 
 namespace varo {
 

@@ -4,12 +4,12 @@
 
 #include <new>
 
-#include "engine/app/error_code.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/property_file.h"
 #include "engine/object/registration.h"
+#include "engine/runtime/error_code.h"
 
 namespace varo {
 namespace property_class_data_detail {

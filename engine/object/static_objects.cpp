@@ -5,10 +5,10 @@
 #include <mutex>
 #include <optional>
 
-#include "engine/app/system_config.h"
 #include "engine/foundation/allocator_frame.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/registration.h"
+#include "engine/runtime/system_config.h"
 
 namespace varo {
 namespace static_objects_detail {

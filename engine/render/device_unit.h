@@ -12,11 +12,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/app/thread_utility.h"
 #include "engine/app/window_types.h"
 #include "engine/render/compute_device.h"
 #include "engine/render/device_unit_types.h"
 #include "engine/render/screen_pass.h"
+#include "engine/runtime/thread_utility.h"
 #include "platform/display/hdr_display.h"
 
 namespace plat::gfx {

@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/app/app_run_flag.h"
 #include "engine/foundation/allocator.h"
 #include "engine/render/device_unit.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/uniform_block_builder.h"
+#include "engine/runtime/app_run_flag.h"
 #include "platform/gfx/gfx.h"
 
 namespace varo {

@@ -5,7 +5,6 @@
 
 #include <cstring>
 
-#include "engine/app/error_code.h"
 #include "engine/config/config.h"
 #include "engine/config/tag_table_load.h"
 #include "engine/file/file_access.h"
@@ -16,6 +15,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/render/render_device.h"
 #include "engine/render/shader_tags.h"
+#include "engine/runtime/error_code.h"
 #include "platform/gfx/gfx.h"
 
 namespace varo {

@@ -20,12 +20,15 @@ public:
 
     // Reads the loaded file into the resource; false when the bytes are refused.
     virtual bool Parse(const void* data, uint32_t size) = 0;
+    // Told, after a load delivered bytes, whether the completion function accepted them.
+    virtual void OnFileDelivered(bool /*accepted*/) {}
 
     // Load request fields.
     uint8_t m_requestAreaId = 0;  // memory area of the file buffer
     ResDataCompletionFn m_completion = nullptr;
     uint32_t m_requestWords[2] = {};  // the second's low byte is the done flag
     void* m_pFileBuffer = nullptr;
+    uint32_t m_pathHash = 0;  // name hash of the path of the last started load
 };
 
 }  // namespace varo

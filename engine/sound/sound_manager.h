@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "engine/app/thread_utility.h"
+#include "engine/runtime/thread_utility.h"
 
 #include "engine/foundation/list_data.h"
 #include "engine/sound/sound_controller.h"

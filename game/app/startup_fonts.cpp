@@ -3,10 +3,10 @@
 #include "engine/app/app_init.h"
 #include "engine/app/app_term.h"
 #include "engine/app/boot_files.h"
-#include "engine/app/system_config.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/font_utility.h"
+#include "engine/runtime/system_config.h"
 #include "game/app/startup_wiring.h"
 
 namespace vesk {

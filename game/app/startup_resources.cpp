@@ -5,7 +5,6 @@
 
 #include "engine/app/app_init.h"
 #include "engine/app/app_term.h"
-#include "engine/app/system_config.h"
 #include "engine/effect/res_message_queue.h"
 #include "engine/file/res_list.h"
 #include "engine/file/res_object.h"
@@ -21,6 +20,7 @@
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
 #include "engine/object/property_class_data.h"
+#include "engine/runtime/system_config.h"
 #include "engine/script/object_setup_file.h"
 #include "game/app/mirror_node_table.h"
 #include "game/app/startup_wiring.h"

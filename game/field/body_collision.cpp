@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/app/random_channels.h"
 #include "engine/app/time_scale_fade.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
+#include "engine/runtime/random_channels.h"
 #include "game/army/army_contact.h"
 #include "game/collision/col_math.h"
 #include "game/collision/col_pair_tests.h"

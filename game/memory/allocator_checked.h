@@ -3,9 +3,9 @@
 // (the process ends). A request of size 0 yields null silently.
 #pragma once
 
-#include "engine/app/error_code.h"
 #include "engine/foundation/allocator_frame.h"
 #include "engine/foundation/hash.h"
+#include "engine/runtime/error_code.h"
 
 namespace vesk {
 

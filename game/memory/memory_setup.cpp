@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "engine/app/system_config.h"
 #include "engine/foundation/hash.h"
+#include "engine/runtime/system_config.h"
 
 namespace vesk {
 

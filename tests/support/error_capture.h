@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/error_code.h"
+#include "engine/runtime/error_code.h"
 
 namespace varo::test {
 

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/app/system_config.h"
+#include "engine/runtime/system_config.h"
 #include "tools/cfgwriter/writer.h"
 
 namespace varo::test {

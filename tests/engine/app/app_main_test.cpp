@@ -10,8 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "engine/app/error_code.h"
-#include "engine/app/thread_utility.h"
+#include "engine/runtime/error_code.h"
+#include "engine/runtime/thread_utility.h"
 #include "platform/os/process.h"
 #include "tests/engine/app/frame_loop_fixture.h"
 #include "tests/support/temp_folder.h"

@@ -9,12 +9,12 @@
 #include "engine/app/app_init.h"
 #include "engine/app/app_term.h"
 #include "engine/app/manager_types.h"
-#include "engine/app/system_config.h"
 #include "engine/physics/apex_manager.h"
 #include "engine/physics/collision_manager.h"
 #include "engine/physics/physics_cloth.h"
 #include "engine/physics/physics_step.h"
 #include "engine/physics/physx_manager.h"
+#include "engine/runtime/system_config.h"
 #include "platform/physics/physics_scene.h"
 #include "tests/support/test_allocator.h"
 

@@ -8,7 +8,6 @@
 
 #include "engine/app/platform_services.h"
 #include "engine/app/screen_settings.h"
-#include "engine/app/thread_utility.h"
 #include "engine/app/window_proc.h"
 #include "engine/foundation/hash.h"
 #include "engine/input/input_device_set.h"
@@ -17,6 +16,7 @@
 #include "engine/render/draw_context.h"
 #include "engine/render/render_device.h"
 #include "engine/render/render_target.h"
+#include "engine/runtime/thread_utility.h"
 #include "engine/save/save_controller_steam.h"
 #include "engine/save/save_manager.h"
 #include "platform/input/input_devices.h"

@@ -6,7 +6,6 @@
 
 #include <vector>
 
-#include "engine/app/system_config.h"
 #include "engine/effect/res_effect_kinds.h"
 #include "engine/file/res_data_registry.h"
 #include "engine/file/res_load_manager.h"
@@ -15,6 +14,7 @@
 #include "engine/input/res_input_ctrl.h"
 #include "engine/menu/res_font.h"
 #include "engine/model/res_model_kinds.h"
+#include "engine/runtime/system_config.h"
 #include "engine/script/res_script_kinds.h"
 #include "tests/support/test_allocator.h"
 #include "tests/support/test_data.h"

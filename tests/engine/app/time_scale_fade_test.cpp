@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/frame_loop.h"
-#include "engine/app/random_channels.h"
+#include "engine/runtime/random_channels.h"
 
 namespace varo {
 namespace {

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "engine/app/system_config.h"
 #include "engine/file/res_base.h"
+#include "engine/runtime/system_config.h"
 #include "tests/support/test_allocator.h"
 
 namespace varo {

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/app/job_manager.h"
-#include "engine/app/thread_utility.h"
 #include "engine/file/file_load_manager.h"
 #include "engine/foundation/hash.h"
+#include "engine/runtime/job_manager.h"
+#include "engine/runtime/thread_utility.h"
 #include "tests/support/test_allocator.h"
 
 namespace varo {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/app/frame_loop.h"
-#include "engine/app/job_manager.h"
 #include "engine/object/component.h"
 #include "engine/object/component_type.h"
+#include "engine/runtime/job_manager.h"
 #include "tests/engine/object/object_fixture.h"
 
 namespace varo::test {

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "engine/app/frame_loop.h"
-#include "engine/app/random_channels.h"
 #include "engine/foundation/allocator_frame.h"
 #include "engine/foundation/managed_heap.h"
 #include "engine/model/model_component.h"
@@ -21,6 +20,7 @@
 #include "engine/object/object.h"
 #include "engine/object/registration.h"
 #include "engine/object/res_property.h"
+#include "engine/runtime/random_channels.h"
 #include "tests/support/test_allocator.h"
 
 namespace varo::test {

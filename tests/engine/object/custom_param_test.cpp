@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "engine/app/system_config.h"
 #include "engine/object/custom_param_property.h"
+#include "engine/runtime/system_config.h"
 #include "tests/engine/object/custom_param_fixture.h"
 
 namespace varo::test {

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/app/error_code.h"
 #include "engine/foundation/hash.h"
+#include "engine/runtime/error_code.h"
 
 namespace varo {
 namespace {

@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "engine/app/system_config.h"
 #include "engine/effect/particle_draw_obj.h"
 #include "engine/file/res_list.h"
 #include "engine/file/res_texture.h"
@@ -14,6 +13,7 @@
 #include "engine/model/share_anime_list.h"
 #include "engine/object/registration.h"
 #include "engine/physics/physx_callbacks.h"
+#include "engine/runtime/system_config.h"
 #include "engine/script/obj_lua.h"
 #include "tools/cfgwriter/writer.h"
 

@@ -6,10 +6,10 @@
 #include <mutex>
 #include <vector>
 
-#include "engine/app/thread_utility.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/draw_worker.h"
 #include "engine/render/gpu_timer.h"
+#include "engine/runtime/thread_utility.h"
 #include "tests/engine/render/device_test_support.h"
 
 namespace varo {

@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/app/app_run_flag.h"
 #include "engine/render/draw_context.h"
+#include "engine/runtime/app_run_flag.h"
 #include "tests/engine/render/render_test_support.h"
 
 namespace varo {

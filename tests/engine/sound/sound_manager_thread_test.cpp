@@ -6,7 +6,7 @@
 
 #include <thread>
 
-#include "engine/app/thread_utility.h"
+#include "engine/runtime/thread_utility.h"
 #include "tests/support/test_allocator.h"
 
 namespace varo {

@@ -8,11 +8,11 @@
 #include <iterator>
 #include <string>
 
-#include "engine/app/system_config.h"
 #include "engine/file/res_data_registry.h"
 #include "engine/file/res_raw_data.h"
 #include "engine/object/custom_param.h"
 #include "engine/physics/physics_cloth.h"
+#include "engine/runtime/system_config.h"
 #include "game/app/hold_func.h"
 #include "game/memory/memory_setup.h"
 #include "game/movie/movie_controller.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/app/manager_types.h"
-#include "engine/app/system_config.h"
 #include "engine/object/component_type.h"
+#include "engine/runtime/system_config.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_kb_gaiji_config.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/job_manager.h"
 #include "engine/app/store_dialog.h"
+#include "engine/runtime/job_manager.h"
 #include "platform/store/store.h"
 
 namespace vesk {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/resource_lists.h"
-#include "engine/app/system_config.h"
+#include "engine/runtime/system_config.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "engine/app/frame_loop.h"
-#include "engine/app/random_channels.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
+#include "engine/runtime/random_channels.h"
 #include "game/army/army_contact.h"
 #include "game/collision/col_pair_tests.h"
 #include "game/field/game_system_global_param.h"

@@ -9,8 +9,8 @@
 
 #include "engine/app/frame_loop.h"
 #include "engine/app/manager_types.h"
-#include "engine/app/random_channels.h"
 #include "engine/object/component_type.h"
+#include "engine/runtime/random_channels.h"
 #include "game/collision/col_info.h"
 #include "tests/support/test_allocator.h"
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "engine/app/system_config.h"
 #include "engine/foundation/hash.h"
+#include "engine/runtime/system_config.h"
 #include "tests/support/error_capture.h"
 #include "tests/support/test_data.h"
 #include "tools/cfgwriter/writer.h"

@@ -31,7 +31,7 @@ struct THREAD_INFO {
 inline constexpr int32_t kMaxThreadPriority = 6;
 inline constexpr int32_t kMinThreadPriority = -7;
 
-// Sets the run flag (engine/app/app_run_flag.h) and makes the calling thread the main thread.
+// Sets the run flag (engine/runtime/app_run_flag.h) and makes the calling thread the main thread.
 bool InitThreadSystem();
 // Clears the run flag: later starts fail.
 bool TermThreadSystem();

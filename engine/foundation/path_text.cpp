@@ -1,5 +1,5 @@
 // Path routines.
-#include "engine/pipeline/path_text.h"
+#include "engine/foundation/path_text.h"
 
 #include <cstring>
 

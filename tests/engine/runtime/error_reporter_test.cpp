@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/error_code.h"
-#include "engine/app/error_text_file.h"
 #include "engine/foundation/hash.h"
+#include "engine/runtime/error_code.h"
+#include "engine/runtime/error_text_file.h"
 #include "platform/os/process.h"
 #include "tests/support/temp_folder.h"
 #include "tools/cfgwriter/writer.h"

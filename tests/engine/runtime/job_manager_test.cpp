@@ -1,4 +1,4 @@
-#include "engine/app/job_manager.h"
+#include "engine/runtime/job_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/app/thread_utility.h"
+#include "engine/runtime/thread_utility.h"
 
 namespace varo {
 namespace {

@@ -1,5 +1,5 @@
 // The run flag is atomic: the frame thread writes it, job threads read it.
-#include "engine/app/app_run_flag.h"
+#include "engine/runtime/app_run_flag.h"
 
 #include <atomic>
 

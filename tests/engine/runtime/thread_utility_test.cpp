@@ -1,10 +1,10 @@
-#include "engine/app/thread_utility.h"
+#include "engine/runtime/thread_utility.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 
-#include "engine/app/app_run_flag.h"
+#include "engine/runtime/app_run_flag.h"
 
 namespace varo {
 namespace {

@@ -1,7 +1,7 @@
 // Threads on std::thread: a handle is a control block made by StartThread and deleted by
 // JoinThread. The thread waits at a start gate until its priority is recorded ("resume"); its
 // finished flag replaces the operating system's exit code.
-#include "engine/app/thread_utility.h"
+#include "engine/runtime/thread_utility.h"
 
 #include <pthread.h>
 #include <sched.h>
@@ -13,7 +13,7 @@
 #include <new>
 #include <thread>
 
-#include "engine/app/app_run_flag.h"
+#include "engine/runtime/app_run_flag.h"
 
 namespace varo {
 namespace thread_utility_detail {

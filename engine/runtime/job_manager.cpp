@@ -3,7 +3,7 @@
 // dispatching) and advances the read index. The job table changes only on the creating thread
 // (CreateJob/DeleteJob do not overlap); the done, posted, has-job, busy and run flags are atomic
 // bytes, so a worker's store of done follows the callback's own writes for every waiter.
-#include "engine/app/job_manager.h"
+#include "engine/runtime/job_manager.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,11 +1,11 @@
-#include "engine/app/error_texts.h"
+#include "engine/runtime/error_texts.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "engine/app/error_code.h"
 #include "engine/foundation/hash.h"
+#include "engine/runtime/error_code.h"
 #include "tests/support/error_capture.h"
 
 namespace varo {

@@ -1,15 +1,15 @@
 // The reporter: resolves a code through the error tables in the current language, then shows the
 // box through the hooks and ends the process for a fatal code. Reports may come from any thread,
 // so the language and the installed hooks are read atomically.
-#include "engine/app/error_code.h"
+#include "engine/runtime/error_code.h"
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 
-#include "engine/app/error_text_file.h"
-#include "engine/app/thread_utility.h"
+#include "engine/runtime/error_text_file.h"
+#include "engine/runtime/thread_utility.h"
 #include "platform/os/process.h"
 
 namespace varo {

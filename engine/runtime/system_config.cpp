@@ -1,7 +1,7 @@
 // The system configuration: reading the file from the data root, its readers and its lookups.
 // Everything here is written during the one parse at start-up on the main thread and read-only
 // afterwards.
-#include "engine/app/system_config.h"
+#include "engine/runtime/system_config.h"
 
 #include <cstdio>
 #include <cstring>

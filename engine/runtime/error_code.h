@@ -1,14 +1,14 @@
 // Error-code reporting: failures are named by the CRC-32 of an "ErrorCode_..." name. A fatal
 // code shows an error box and ends the process with exit code 1, so the caller does not go on;
 // any other code shows a warning and returns. Code, message and caption are resolved through the
-// built-in error tables (engine/app/error_texts.h), in the current error-text language, with the
+// built-in error tables (engine/runtime/error_texts.h), in the current error-text language, with the
 // language's error text file taking precedence once the shell has installed its lookup. The box
 // and the process exit go through hooks so that start-up can be driven in-process by tests.
 #pragma once
 
 #include <cstdint>
 
-#include "engine/app/error_texts.h"
+#include "engine/runtime/error_texts.h"
 
 namespace varo {
 
@@ -36,7 +36,7 @@ ErrorCodeHooks SetErrorCodeHooks(const ErrorCodeHooks& hooks);
 
 // Where the reporter takes what the shell knows. Both members may be null.
 struct ErrorTextSource {
-    // The loaded error text file (see ErrorTextFileLookupFn); default: engine/app/error_text_file.h.
+    // The loaded error text file (see ErrorTextFileLookupFn); default: engine/runtime/error_text_file.h.
     ErrorTextFileLookupFn lookup = nullptr;
     // Sets the language and variant from the system's language; called on the first report made
     // while the current language is still -1 (default: the system's locale). Without it such

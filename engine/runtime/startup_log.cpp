@@ -1,5 +1,5 @@
 // The start-up log (see startup_log.h).
-#include "engine/app/startup_log.h"
+#include "engine/runtime/startup_log.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,17 +1,17 @@
 // The error-text table: a fixed array of {key, offset} over one string pool, filled by the
 // "TEXT_INFO" reader. It is filled once on the main thread by the start-up before reports from
 // other threads matter, and read by the reporter afterwards.
-#include "engine/app/error_text_file.h"
+#include "engine/runtime/error_text_file.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/app/error_code.h"
 #include "engine/config/config.h"
 #include "engine/config/tag_table_load.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/language_code.h"
+#include "engine/runtime/error_code.h"
 #include "platform/os/process.h"
 
 namespace varo {

@@ -1,6 +1,6 @@
 // The built-in error tables as constant data: the code table sorted by name hash and the text
 // lists sorted by text id, both by the compiler, plus the composition of a report from them.
-#include "engine/app/error_texts.h"
+#include "engine/runtime/error_texts.h"
 
 #include <array>
 #include <cstddef>

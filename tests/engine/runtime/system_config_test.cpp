@@ -1,4 +1,4 @@
-#include "engine/app/system_config.h"
+#include "engine/runtime/system_config.h"
 
 #include <gtest/gtest.h>
 

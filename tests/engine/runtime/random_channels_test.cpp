@@ -1,4 +1,4 @@
-#include "engine/app/random_channels.h"
+#include "engine/runtime/random_channels.h"
 
 #include <gtest/gtest.h>
 

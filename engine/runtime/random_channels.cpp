@@ -1,6 +1,6 @@
 // The channel table is a function-local static, so it is built exactly once whichever thread
 // asks first, and destroyed at process exit.
-#include "engine/app/random_channels.h"
+#include "engine/runtime/random_channels.h"
 
 namespace varo {
 
