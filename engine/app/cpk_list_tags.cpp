@@ -4,10 +4,12 @@
 // accepts the entry and reports it, and the table class later gives it its body in place.
 #include "engine/app/cpk_list_tags.h"
 
+#include <array>
 #include <cstdint>
 #include <iterator>
 
 #include "engine/config/tag_catalogue.h"
+#include "engine/config/tag_rows.h"
 #include "engine/file/file_access.h"
 #include "engine/foundation/hash.h"
 
@@ -18,12 +20,12 @@ namespace varo {
 
 namespace {
 
-TagDispatchRow g_cpkListRows[] = {
+constinit std::array g_cpkListRows = SortTagRows(std::to_array<TagDispatchRow>({
     {"CPK_ITEM_BEGIN"_h, &ReadCpkList_CPK_ITEM_BEGIN},
     {"CPK_ITEM"_h, &ReadCpkList_CPK_ITEM},
     {0, nullptr},
-};
-TagDispatchTable g_cpkListTable{g_cpkListRows, 0, 0};
+}));
+constinit TagDispatchTable g_cpkListTable = MakeSortedTagTable(g_cpkListRows);
 const char* const kCpkListTagNames[] = {
     "CPK_ITEM_BEGIN",
     "CPK_ITEM",

@@ -1,7 +1,8 @@
 // Light types of the configuration module: what a tag table and a tag reader are made of.
 // Other modules' headers include only this file; the reader and cursor live in their own headers.
-// A tag table is a static array of rows closed by a row whose hash is 0, with a 16-bit row count
-// and a sorted flag beside it, both 0 until the table's first use counts and sorts it.
+// A tag table is an array of rows closed by a row whose hash is 0, with a 16-bit row count and a
+// sorted flag beside it: set by the compiler for the program's tables (tag_rows.h), 0 for a table
+// built at run time until its first use counts and sorts it.
 #pragma once
 
 #include <cstdint>

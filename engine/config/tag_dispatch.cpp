@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "engine/config/param_cursor.h"
+#include "engine/config/tag_rows.h"
 #include "engine/foundation/hash.h"
 
 namespace varo {
@@ -16,12 +17,10 @@ std::mutex g_sortLock;
 
 int32_t ReadSortIndexEntry(CParamCursor& cursor);
 
-TagDispatchRow g_fallbackRows[] = {
+constinit std::array g_fallbackRows = SortTagRows(std::to_array<TagDispatchRow>({
     {"__SORT_INDEX"_h, &ReadSortIndexEntry},
     {0, nullptr},
-};
-uint16_t g_fallbackCount = 0;
-uint8_t g_fallbackSorted = 0;
+}));
 
 std::atomic<const TagDispatchRow*> g_publishedRows{nullptr};
 std::atomic<uint32_t> g_publishedCount{0};
@@ -31,37 +30,6 @@ std::atomic<SortIndexSinkFn> g_sortIndexSink{nullptr};
 int32_t ReadSortIndexEntry(CParamCursor& cursor) {
     SortIndexSinkFn sink = g_sortIndexSink.load(std::memory_order_acquire);
     return sink ? sink(cursor) : 0;
-}
-
-// Stable: neighbours are exchanged only when the first hash is strictly greater.
-void BubbleSortRows(TagDispatchRow* rows, uint32_t count) {
-    if (count < 2) return;
-    int32_t lo = 0;
-    int32_t hi = static_cast<int32_t>(count) - 1;
-    while (lo < hi) {
-        bool swapped = false;
-        for (int32_t k = lo; k < hi; ++k) {
-            if (rows[k].hash > rows[k + 1].hash) {
-                TagDispatchRow t = rows[k];
-                rows[k] = rows[k + 1];
-                rows[k + 1] = t;
-                swapped = true;
-            }
-        }
-        if (!swapped) return;
-        if (lo >= --hi) return;
-        swapped = false;
-        for (int32_t k = hi - 1; k >= lo; --k) {
-            if (rows[k].hash > rows[k + 1].hash) {
-                TagDispatchRow t = rows[k];
-                rows[k] = rows[k + 1];
-                rows[k + 1] = t;
-                swapped = true;
-            }
-        }
-        if (!swapped) return;
-        ++lo;
-    }
 }
 
 }  // namespace tag_dispatch_detail
@@ -77,7 +45,7 @@ bool SortTagDispatchTable(TagDispatchRow* rows, uint16_t* count, uint8_t* sorted
         *count = static_cast<uint16_t>(n);
     }
     if (*sorted != 0) return true;
-    tag_dispatch_detail::BubbleSortRows(rows, *count);
+    BubbleSortTagRows(rows, *count);
     std::atomic_ref<uint8_t>(*sorted).store(1, std::memory_order_release);
     return true;
 }
@@ -121,9 +89,8 @@ GlobalTagTableView GetGlobalTagTable() {
 
 void RegisterGlobalTagTable() {
     using namespace tag_dispatch_detail;
-    SortTagDispatchTable(g_fallbackRows, &g_fallbackCount, &g_fallbackSorted);
-    g_publishedCount.store(g_fallbackCount, std::memory_order_release);
-    g_publishedRows.store(g_fallbackRows, std::memory_order_release);
+    g_publishedCount.store(static_cast<uint32_t>(g_fallbackRows.size() - 1), std::memory_order_release);
+    g_publishedRows.store(g_fallbackRows.data(), std::memory_order_release);
 }
 
 void UnregisterGlobalTagTable() {

@@ -1,6 +1,7 @@
 // Tag tables: sorting once, the process-wide default reader and the global fallback table that
-// every file's lookup falls back to (the "__SORT_INDEX" row). A table is counted and sorted on
-// its first use under a lock and never changes afterwards, so lookups read it without locking.
+// every file's lookup falls back to (the "__SORT_INDEX" row). The program's own tables are sorted
+// by the compiler (tag_rows.h); a table built at run time is counted and sorted on its first use
+// under a lock. Neither changes afterwards, so lookups read it without locking.
 #pragma once
 
 #include <cstdint>
@@ -32,7 +33,7 @@ struct GlobalTagTableView {
 };
 GlobalTagTableView GetGlobalTagTable();
 
-// Sorts the built-in fallback table ("__SORT_INDEX") once and publishes it.
+// Publishes the built-in fallback table ("__SORT_INDEX"), sorted by the compiler.
 void RegisterGlobalTagTable();
 // Withdraws the published table (teardown and tests).
 void UnregisterGlobalTagTable();

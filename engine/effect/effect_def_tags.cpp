@@ -4,10 +4,12 @@
 // accepts the entry and reports it, and the table class later gives it its body in place.
 #include "engine/effect/effect_def_tags.h"
 
+#include <array>
 #include <cstdint>
 #include <iterator>
 
 #include "engine/config/tag_catalogue.h"
+#include "engine/config/tag_rows.h"
 #include "engine/foundation/hash.h"
 
 namespace varo {
@@ -68,7 +70,7 @@ VARO_PENDING_TAG_READER(ReadLineEffect_MATERIAL_PRIORITY, "line effect definitio
 
 namespace {
 
-TagDispatchRow g_lineEffectRows[] = {
+constinit std::array g_lineEffectRows = SortTagRows(std::to_array<TagDispatchRow>({
     {"LINE_EFF_NODE_NUM"_h, &ReadLineEffect_LINE_EFF_NODE_NUM},
     {"LINE_EFF_INFO_BGN"_h, &ReadLineEffect_LINE_EFF_INFO_BGN},
     {"LINE_EFF_INFO_END"_h, &ReadLineEffect_LINE_EFF_INFO_END},
@@ -113,8 +115,8 @@ TagDispatchRow g_lineEffectRows[] = {
     {"MATERIAL_BLEND_PRESET"_h, &ReadLineEffect_MATERIAL_BLEND_PRESET},
     {"MATERIAL_PRIORITY"_h, &ReadLineEffect_MATERIAL_PRIORITY},
     {0, nullptr},
-};
-TagDispatchTable g_lineEffectTable{g_lineEffectRows, 0, 0};
+}));
+constinit TagDispatchTable g_lineEffectTable = MakeSortedTagTable(g_lineEffectRows);
 const char* const kLineEffectTagNames[] = {
     "LINE_EFF_NODE_NUM",
     "LINE_EFF_INFO_BGN",
@@ -197,7 +199,7 @@ VARO_PENDING_TAG_READER(ReadParticle_WIND_INFO, "particle definitions", "WIND_IN
 
 namespace {
 
-TagDispatchRow g_particleRows[] = {
+constinit std::array g_particleRows = SortTagRows(std::to_array<TagDispatchRow>({
     {"PARTICLE_NODE_INFO_BGN"_h, &ReadParticle_PARTICLE_NODE_INFO_BGN},
     {"PARTICLE_NODE_INFO_END"_h, &ReadParticle_PARTICLE_NODE_INFO_END},
     {"PARTICLE_NODE_INFO"_h, &ReadParticle_PARTICLE_NODE_INFO},
@@ -220,8 +222,8 @@ TagDispatchRow g_particleRows[] = {
     {"VERTEX_INFO"_h, &ReadParticle_VERTEX_INFO},
     {"WIND_INFO"_h, &ReadParticle_WIND_INFO},
     {0, nullptr},
-};
-TagDispatchTable g_particleTable{g_particleRows, 0, 0};
+}));
+constinit TagDispatchTable g_particleTable = MakeSortedTagTable(g_particleRows);
 const char* const kParticleTagNames[] = {
     "PARTICLE_NODE_INFO_BGN",
     "PARTICLE_NODE_INFO_END",

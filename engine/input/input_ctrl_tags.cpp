@@ -4,10 +4,12 @@
 // accepts the entry and reports it, and the table class later gives it its body in place.
 #include "engine/input/input_ctrl_tags.h"
 
+#include <array>
 #include <cstdint>
 #include <iterator>
 
 #include "engine/config/tag_catalogue.h"
+#include "engine/config/tag_rows.h"
 #include "engine/foundation/hash.h"
 
 namespace varo {
@@ -26,7 +28,7 @@ VARO_PENDING_TAG_READER(ReadInputCtrl_INPUT_ARIAS_NAME, "common/input/input_ctrl
 
 namespace {
 
-TagDispatchRow g_inputCtrlRows[] = {
+constinit std::array g_inputCtrlRows = SortTagRows(std::to_array<TagDispatchRow>({
     {"INPUT_CTRL_BGN"_h, &ReadInputCtrl_INPUT_CTRL_BGN},
     {"INPUT_CTRL_END"_h, &ReadInputCtrl_INPUT_CTRL_END},
     {"INPUT_CMD_BGN"_h, &ReadInputCtrl_INPUT_CMD_BGN},
@@ -36,8 +38,8 @@ TagDispatchRow g_inputCtrlRows[] = {
     {"INPUT_MOUSE_INFO"_h, &ReadInputCtrl_INPUT_MOUSE_INFO},
     {"INPUT_ARIAS_NAME"_h, &ReadInputCtrl_INPUT_ARIAS_NAME},
     {0, nullptr},
-};
-TagDispatchTable g_inputCtrlTable{g_inputCtrlRows, 0, 0};
+}));
+constinit TagDispatchTable g_inputCtrlTable = MakeSortedTagTable(g_inputCtrlRows);
 const char* const kInputCtrlTagNames[] = {
     "INPUT_CTRL_BGN", "INPUT_CTRL_END",      "INPUT_CMD_BGN",    "INPUT_CMD_END",
     "INPUT_PAD_INFO", "INPUT_KEYBOARD_INFO", "INPUT_MOUSE_INFO", "INPUT_ARIAS_NAME",

@@ -5,10 +5,12 @@
 // accepts the entry and reports it, and the table class later gives it its body in place.
 #include "engine/menu/menu_file_tags.h"
 
+#include <array>
 #include <cstdint>
 #include <iterator>
 
 #include "engine/config/tag_catalogue.h"
+#include "engine/config/tag_rows.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/font_style.h"
 #include "engine/menu/menu_camera_data.h"
@@ -53,7 +55,7 @@ VARO_PENDING_TAG_READER(ReadMenuData_MENU_CMD_INFO_LIST_END, "varo::CResMenuData
 
 namespace {
 
-TagDispatchRow g_menuDataRows[] = {
+constinit std::array g_menuDataRows = SortTagRows(std::to_array<TagDispatchRow>({
     {"MENU_LAYER_INFO_LIST_BEG"_h, &ReadMenuData_MENU_LAYER_INFO_LIST_BEG},
     {"MENU_LAYER_INFO"_h, &ReadMenuData_MENU_LAYER_INFO},
     {"MENU_LAYER_INFO_LIST_END"_h, &ReadMenuData_MENU_LAYER_INFO_LIST_END},
@@ -75,8 +77,8 @@ TagDispatchRow g_menuDataRows[] = {
     {"MENU_CMD_INFO"_h, &ReadMenuData_MENU_CMD_INFO},
     {"MENU_CMD_INFO_LIST_END"_h, &ReadMenuData_MENU_CMD_INFO_LIST_END},
     {0, nullptr},
-};
-TagDispatchTable g_menuDataTable{g_menuDataRows, 0, 0};
+}));
+constinit TagDispatchTable g_menuDataTable = MakeSortedTagTable(g_menuDataRows);
 const char* const kMenuDataTagNames[] = {
     "MENU_LAYER_INFO_LIST_BEG",
     "MENU_LAYER_INFO",
@@ -123,7 +125,7 @@ VARO_PENDING_TAG_READER(ReadResText_NOUN_INFO_END, "varo::CResText", "NOUN_INFO_
 
 namespace {
 
-TagDispatchRow g_resTextRows[] = {
+constinit std::array g_resTextRows = SortTagRows(std::to_array<TagDispatchRow>({
     {"TEXT_INFO_BEGIN"_h, &ReadResText_TEXT_INFO_BEGIN},
     {"TEXT_INFO_LIST_BEG"_h, &ReadResText_TEXT_INFO_LIST_BEG},
     {"TEXT_INFO"_h, &ReadResText_TEXT_INFO},
@@ -133,8 +135,8 @@ TagDispatchRow g_resTextRows[] = {
     {"NOUN_INFO"_h, &ReadResText_NOUN_INFO},
     {"NOUN_INFO_END"_h, &ReadResText_NOUN_INFO_END},
     {0, nullptr},
-};
-TagDispatchTable g_resTextTable{g_resTextRows, 0, 0};
+}));
+constinit TagDispatchTable g_resTextTable = MakeSortedTagTable(g_resTextRows);
 const char* const kResTextTagNames[] = {
     "TEXT_INFO_BEGIN", "TEXT_INFO_LIST_BEG", "TEXT_INFO", "TEXT_INFO_LIST_END",
     "TEXT_INFO_END",   "NOUN_INFO_BEGIN",    "NOUN_INFO", "NOUN_INFO_END",
@@ -156,13 +158,13 @@ TagDispatchTable& GetResTextTagTable() {
 
 namespace {
 
-TagDispatchRow g_menuCameraConfigRows[] = {
+constinit std::array g_menuCameraConfigRows = SortTagRows(std::to_array<TagDispatchRow>({
     {"MENU_CAMERA_INFO_LIST_BEG"_h, &ReadMenuCameraConfig_MENU_CAMERA_INFO_LIST_BEG},
     {"MENU_CAMERA_INFO"_h, &ReadMenuCameraConfig_MENU_CAMERA_INFO},
     {"MENU_CAMERA_INFO_LIST_END"_h, &ReadMenuCameraConfig_MENU_CAMERA_INFO_LIST_END},
     {0, nullptr},
-};
-TagDispatchTable g_menuCameraConfigTable{g_menuCameraConfigRows, 0, 0};
+}));
+constinit TagDispatchTable g_menuCameraConfigTable = MakeSortedTagTable(g_menuCameraConfigRows);
 const char* const kMenuCameraConfigTagNames[] = {
     "MENU_CAMERA_INFO_LIST_BEG",
     "MENU_CAMERA_INFO",
@@ -185,7 +187,7 @@ TagDispatchTable& GetMenuCameraConfigTagTable() {
 
 namespace {
 
-TagDispatchRow g_fontStyleRows[] = {
+constinit std::array g_fontStyleRows = SortTagRows(std::to_array<TagDispatchRow>({
     {"FONT_STYLE_MAIN_LIST_BEG"_h, &ReadFontStyle_FONT_STYLE_MAIN_LIST_BEG},
     {"FONT_STYLE_MAIN"_h, &ReadFontStyle_FONT_STYLE_MAIN},
     {"FONT_STYLE_MAIN_LIST_END"_h, &ReadFontStyle_FONT_STYLE_MAIN_LIST_END},
@@ -208,8 +210,8 @@ TagDispatchRow g_fontStyleRows[] = {
     {"FONT_STYLE_BILL"_h, &ReadFontStyle_FONT_STYLE_BILL},
     {"FONT_STYLE_BILL_LIST_END"_h, &ReadFontStyle_FONT_STYLE_BILL_LIST_END},
     {0, nullptr},
-};
-TagDispatchTable g_fontStyleTable{g_fontStyleRows, 0, 0};
+}));
+constinit TagDispatchTable g_fontStyleTable = MakeSortedTagTable(g_fontStyleRows);
 const char* const kFontStyleTagNames[] = {
     "FONT_STYLE_MAIN_LIST_BEG",  "FONT_STYLE_MAIN",  "FONT_STYLE_MAIN_LIST_END",
     "FONT_STYLE_RUBI_LIST_BEG",  "FONT_STYLE_RUBI",  "FONT_STYLE_RUBI_LIST_END",
@@ -236,11 +238,15 @@ TagDispatchTable& GetFontStyleTagTable() {
 
 namespace {
 
-TagDispatchRow g_fontRows[] = {
-    {"INF"_h, &ReadFont_INF},   {"CHR"_h, &ReadFont_CHR}, {"KERNINF"_h, &ReadFont_KERNINF},
-    {"KERN"_h, &ReadFont_KERN}, {"END"_h, &ReadFont_END}, {0, nullptr},
-};
-TagDispatchTable g_fontTable{g_fontRows, 0, 0};
+constinit std::array g_fontRows = SortTagRows(std::to_array<TagDispatchRow>({
+    {"INF"_h, &ReadFont_INF},
+    {"CHR"_h, &ReadFont_CHR},
+    {"KERNINF"_h, &ReadFont_KERNINF},
+    {"KERN"_h, &ReadFont_KERN},
+    {"END"_h, &ReadFont_END},
+    {0, nullptr},
+}));
+constinit TagDispatchTable g_fontTable = MakeSortedTagTable(g_fontRows);
 const char* const kFontTagNames[] = {
     "INF", "CHR", "KERNINF", "KERN", "END",
 };

@@ -5,10 +5,12 @@
 // accepts the entry and reports it, and the table class later gives it its body in place.
 #include "engine/model/anime_tags.h"
 
+#include <array>
 #include <cstdint>
 #include <iterator>
 
 #include "engine/config/tag_catalogue.h"
+#include "engine/config/tag_rows.h"
 #include "engine/foundation/hash.h"
 
 namespace varo {
@@ -21,13 +23,13 @@ VARO_PENDING_TAG_READER(ReadMotionEvent_EVENT, "motion event files", "EVENT")
 
 namespace {
 
-TagDispatchRow g_motionEventRows[] = {
+constinit std::array g_motionEventRows = SortTagRows(std::to_array<TagDispatchRow>({
     {"COUNT"_h, &ReadMotionEvent_COUNT},
     {"MOT"_h, &ReadMotionEvent_MOT},
     {"EVENT"_h, &ReadMotionEvent_EVENT},
     {0, nullptr},
-};
-TagDispatchTable g_motionEventTable{g_motionEventRows, 0, 0};
+}));
+constinit TagDispatchTable g_motionEventTable = MakeSortedTagTable(g_motionEventRows);
 const char* const kMotionEventTagNames[] = {
     "COUNT",
     "MOT",
@@ -75,7 +77,7 @@ VARO_PENDING_TAG_READER(ReadSimpleAnimeConfig_SIMPLE_FRAME_INFO_LIST_END,
 
 namespace {
 
-TagDispatchRow g_simpleAnimeConfigRows[] = {
+constinit std::array g_simpleAnimeConfigRows = SortTagRows(std::to_array<TagDispatchRow>({
     {"SIMPLE_ANIME_INFO_LIST_BEG"_h, &ReadSimpleAnimeConfig_SIMPLE_ANIME_INFO_LIST_BEG},
     {"SIMPLE_ANIME_INFO"_h, &ReadSimpleAnimeConfig_SIMPLE_ANIME_INFO},
     {"SIMPLE_ANIME_INFO_LIST_END"_h, &ReadSimpleAnimeConfig_SIMPLE_ANIME_INFO_LIST_END},
@@ -88,8 +90,8 @@ TagDispatchRow g_simpleAnimeConfigRows[] = {
     {"SIMPLE_FRAME_INFO"_h, &ReadSimpleAnimeConfig_SIMPLE_FRAME_INFO},
     {"SIMPLE_FRAME_INFO_LIST_END"_h, &ReadSimpleAnimeConfig_SIMPLE_FRAME_INFO_LIST_END},
     {0, nullptr},
-};
-TagDispatchTable g_simpleAnimeConfigTable{g_simpleAnimeConfigRows, 0, 0};
+}));
+constinit TagDispatchTable g_simpleAnimeConfigTable = MakeSortedTagTable(g_simpleAnimeConfigRows);
 const char* const kSimpleAnimeConfigTagNames[] = {
     "SIMPLE_ANIME_INFO_LIST_BEG",     "SIMPLE_ANIME_INFO",
     "SIMPLE_ANIME_INFO_LIST_END",     "SIMPLE_ANIME_INFO_REF_ANIME_CFG_INFO",
@@ -146,7 +148,7 @@ VARO_PENDING_TAG_READER(ReadDynamicAnime_DA_SIM_SUBDIVION, "dynamic animation se
 
 namespace {
 
-TagDispatchRow g_dynamicAnimeRows[] = {
+constinit std::array g_dynamicAnimeRows = SortTagRows(std::to_array<TagDispatchRow>({
     {"BIND_LOOP"_h, &ReadDynamicAnime_BIND_LOOP},
     {"COLLISION_START"_h, &ReadDynamicAnime_COLLISION_START},
     {"COLLISION_ID"_h, &ReadDynamicAnime_COLLISION_ID},
@@ -175,8 +177,8 @@ TagDispatchRow g_dynamicAnimeRows[] = {
     {"DA_COLLISION"_h, &ReadDynamicAnime_DA_COLLISION},
     {"DA_SIM_SUBDIVION"_h, &ReadDynamicAnime_DA_SIM_SUBDIVION},
     {0, nullptr},
-};
-TagDispatchTable g_dynamicAnimeTable{g_dynamicAnimeRows, 0, 0};
+}));
+constinit TagDispatchTable g_dynamicAnimeTable = MakeSortedTagTable(g_dynamicAnimeRows);
 const char* const kDynamicAnimeTagNames[] = {
     "BIND_LOOP",
     "COLLISION_START",

@@ -4,9 +4,11 @@
 // loading goes on.
 #include "engine/object/property_file.h"
 
+#include <array>
 #include <cstring>
 
 #include "engine/config/config.h"
+#include "engine/config/tag_rows.h"
 #include "engine/foundation/allocator.h"
 
 namespace varo {
@@ -74,7 +76,7 @@ PropertyDataSet* SetOf(CParamCursor& cursor) {
     return static_cast<PropertyDataSet*>(cursor.GetUserData());
 }
 
-TagDispatchRow g_propertyFileRows[] = {
+constinit std::array g_propertyFileRows = SortTagRows(std::to_array<TagDispatchRow>({
     {"PROP_INFO_BGN"_h, &PropertyDataSet::ReadInfoBegin},
     {"PROP_INFO_END"_h, &PropertyDataSet::ReadInfoEnd},
     {"INFO_PARAM_BGN"_h, &PropertyDataSet::ReadAccepted},
@@ -84,8 +86,8 @@ TagDispatchRow g_propertyFileRows[] = {
     {"PROP_PARAM_BGN"_h, &PropertyDataSet::ReadPropParamBegin},
     {"PROP_PARAM_END"_h, &PropertyDataSet::ReadPropParamEnd},
     {0, nullptr},
-};
-TagDispatchTable g_propertyFileTable = {g_propertyFileRows, 0, 0};
+}));
+constinit TagDispatchTable g_propertyFileTable = MakeSortedTagTable(g_propertyFileRows);
 
 }  // namespace property_file_detail
 

@@ -4,10 +4,12 @@
 // accepts the entry and reports it, and the table class later gives it its body in place.
 #include "engine/object/property_tags.h"
 
+#include <array>
 #include <cstdint>
 #include <iterator>
 
 #include "engine/config/tag_catalogue.h"
+#include "engine/config/tag_rows.h"
 #include "engine/foundation/hash.h"
 #include "engine/script/property_file_list.h"
 
@@ -26,7 +28,7 @@ VARO_PENDING_TAG_READER(ReadPropertyDataSet_PROP_PARAM_END, "property data sets"
 
 namespace {
 
-TagDispatchRow g_propertyDataSetRows[] = {
+constinit std::array g_propertyDataSetRows = SortTagRows(std::to_array<TagDispatchRow>({
     {"PROP_INFO_BGN"_h, &ReadPropertyDataSet_PROP_INFO_BGN},
     {"PROP_INFO_END"_h, &ReadPropertyDataSet_PROP_INFO_END},
     {"INFO_PARAM_BGN"_h, &ReadPropertyDataSet_INFO_PARAM_BGN},
@@ -36,8 +38,8 @@ TagDispatchRow g_propertyDataSetRows[] = {
     {"PROP_PARAM_BGN"_h, &ReadPropertyDataSet_PROP_PARAM_BGN},
     {"PROP_PARAM_END"_h, &ReadPropertyDataSet_PROP_PARAM_END},
     {0, nullptr},
-};
-TagDispatchTable g_propertyDataSetTable{g_propertyDataSetRows, 0, 0};
+}));
+constinit TagDispatchTable g_propertyDataSetTable = MakeSortedTagTable(g_propertyDataSetRows);
 const char* const kPropertyDataSetTagNames[] = {
     "PROP_INFO_BGN", "PROP_INFO_END", "INFO_PARAM_BGN", "INFO_PARAM_END",
     "INFO_PARAM",    "PROP_PARAM",    "PROP_PARAM_BGN", "PROP_PARAM_END",
@@ -58,14 +60,14 @@ TagDispatchTable& GetPropertyDataSetTagTable() {
 
 namespace {
 
-TagDispatchRow g_propertyFileListRows[] = {
+constinit std::array g_propertyFileListRows = SortTagRows(std::to_array<TagDispatchRow>({
     {"PATH_BGN"_h, &ReadPropertyFileList_PATH_BGN},
     {"PATH_END"_h, &ReadPropertyFileList_PATH_END},
     {"PATH"_h, &ReadPropertyFileList_PATH},
     {"ASYNC_LOAD"_h, &ReadPropertyFileList_ASYNC_LOAD},
     {0, nullptr},
-};
-TagDispatchTable g_propertyFileListTable{g_propertyFileListRows, 0, 0};
+}));
+constinit TagDispatchTable g_propertyFileListTable = MakeSortedTagTable(g_propertyFileListRows);
 const char* const kPropertyFileListTagNames[] = {
     "PATH_BGN",
     "PATH_END",

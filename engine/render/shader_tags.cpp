@@ -4,8 +4,10 @@
 // accepts the entry and reports it, and the table class later gives it its body in place.
 #include "engine/render/shader_tags.h"
 
+#include "engine/config/tag_rows.h"
 #include "engine/foundation/shader_effect.h"
 
+#include <array>
 #include <cstdint>
 #include <iterator>
 
@@ -19,13 +21,17 @@ namespace varo {
 
 namespace {
 
-TagDispatchRow g_shaderListRows[] = {
-    {"SHADER_NUM"_h, &CShaderLibrary::ReadShaderNum}, {"SHADERFX_NUM"_h, &CShaderLibrary::ReadShaderFxNum},
-    {"SHADERFX"_h, &CShaderLibrary::ReadShaderFx},    {"LOAD_VS"_h, &CShaderLibrary::ReadLoadVs},
-    {"LOAD_PS"_h, &CShaderLibrary::ReadLoadPs},       {"LOAD_GS"_h, &CShaderLibrary::ReadLoadGs},
-    {"ASYNC_LOAD"_h, &CShaderLibrary::ReadAsyncLoad}, {0, nullptr},
-};
-TagDispatchTable g_shaderListTable{g_shaderListRows, 0, 0};
+constinit std::array g_shaderListRows = SortTagRows(std::to_array<TagDispatchRow>({
+    {"SHADER_NUM"_h, &CShaderLibrary::ReadShaderNum},
+    {"SHADERFX_NUM"_h, &CShaderLibrary::ReadShaderFxNum},
+    {"SHADERFX"_h, &CShaderLibrary::ReadShaderFx},
+    {"LOAD_VS"_h, &CShaderLibrary::ReadLoadVs},
+    {"LOAD_PS"_h, &CShaderLibrary::ReadLoadPs},
+    {"LOAD_GS"_h, &CShaderLibrary::ReadLoadGs},
+    {"ASYNC_LOAD"_h, &CShaderLibrary::ReadAsyncLoad},
+    {0, nullptr},
+}));
+constinit TagDispatchTable g_shaderListTable = MakeSortedTagTable(g_shaderListRows);
 const char* const kShaderListTagNames[] = {
     "SHADER_NUM", "SHADERFX_NUM", "SHADERFX", "LOAD_VS", "LOAD_PS", "LOAD_GS", "ASYNC_LOAD",
 };
@@ -45,7 +51,7 @@ TagDispatchTable& GetShaderListTagTable() {
 
 namespace {
 
-TagDispatchRow g_shaderEffectRows[] = {
+constinit std::array g_shaderEffectRows = SortTagRows(std::to_array<TagDispatchRow>({
     {"SHADERFX_MEMB_NUM"_h, &ReadShaderEffect_SHADERFX_MEMB_NUM},
     {"TEC_BGN"_h, &ReadShaderEffect_TEC_BGN},
     {"TEC_END"_h, &ReadShaderEffect_TEC_END},
@@ -58,8 +64,8 @@ TagDispatchRow g_shaderEffectRows[] = {
     {"DS"_h, &ReadShaderEffect_DS},
     {"STATE"_h, &ReadShaderEffect_STATE},
     {0, nullptr},
-};
-TagDispatchTable g_shaderEffectTable{g_shaderEffectRows, 0, 0};
+}));
+constinit TagDispatchTable g_shaderEffectTable = MakeSortedTagTable(g_shaderEffectRows);
 const char* const kShaderEffectTagNames[] = {
     "SHADERFX_MEMB_NUM", "TEC_BGN", "TEC_END", "PASS_BGN", "PASS_END", "VS", "PS", "GS", "HS", "DS", "STATE",
 };

@@ -3,11 +3,13 @@
 // other threads matter, and read by the reporter afterwards.
 #include "engine/runtime/error_text_file.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "engine/config/config.h"
+#include "engine/config/tag_rows.h"
 #include "engine/config/tag_table_load.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/language_code.h"
@@ -55,12 +57,15 @@ int32_t AcceptErrorTextFrame(CParamCursor&) {
     return 1;
 }
 
-TagDispatchRow g_errorTextRows[] = {
-    {"TEXT_INFO_BEGIN"_h, &AcceptErrorTextFrame}, {"TEXT_INFO_LIST_BEG"_h, &AcceptErrorTextFrame},
-    {"TEXT_INFO"_h, &ReadErrorTextInfo},          {"TEXT_INFO_LIST_END"_h, &AcceptErrorTextFrame},
-    {"TEXT_INFO_END"_h, &AcceptErrorTextFrame},   {0, nullptr},
-};
-TagDispatchTable g_errorTextTagTable{g_errorTextRows, 0, 0};
+constinit std::array g_errorTextRows = SortTagRows(std::to_array<TagDispatchRow>({
+    {"TEXT_INFO_BEGIN"_h, &AcceptErrorTextFrame},
+    {"TEXT_INFO_LIST_BEG"_h, &AcceptErrorTextFrame},
+    {"TEXT_INFO"_h, &ReadErrorTextInfo},
+    {"TEXT_INFO_LIST_END"_h, &AcceptErrorTextFrame},
+    {"TEXT_INFO_END"_h, &AcceptErrorTextFrame},
+    {0, nullptr},
+}));
+constinit TagDispatchTable g_errorTextTagTable = MakeSortedTagTable(g_errorTextRows);
 
 const char* LookupForReporter(uint64_t key) {
     return FindErrorTextFileEntry(key);

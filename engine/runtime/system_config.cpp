@@ -3,6 +3,7 @@
 // afterwards.
 #include "engine/runtime/system_config.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -11,6 +12,7 @@
 #include "engine/config/param_cursor.h"
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_dispatch.h"
+#include "engine/config/tag_rows.h"
 #include "engine/foundation/process_heap.h"
 #include "engine/foundation/system_config_names.h"
 
@@ -142,7 +144,7 @@ int32_t ReadMemInfo(CParamCursor& cursor) {
     return 1;
 }
 
-TagDispatchRow g_systemConfigRows[] = {
+constinit std::array g_systemConfigRows = SortTagRows(std::to_array<TagDispatchRow>({
     {"VSK_DEF_LIST_BEG"_h, &ReadVskDefListBeg},
     {"VSK_INFO"_h, &ReadVskInfo},
     {"VSK_DEF_LIST_END"_h, &ReadVskDefListEnd},
@@ -152,8 +154,8 @@ TagDispatchRow g_systemConfigRows[] = {
     {"MEM_INFO"_h, &ReadMemInfo},
     {"MEM_DEF_LIST_END"_h, &ReadMemDefListEnd},
     {0, nullptr},
-};
-TagDispatchTable g_systemConfigTable{g_systemConfigRows, 0, 0};
+}));
+constinit TagDispatchTable g_systemConfigTable = MakeSortedTagTable(g_systemConfigRows);
 const char* const kSystemConfigTagNames[] = {
     "VSK_DEF_LIST_BEG",  "VSK_INFO",         "VSK_DEF_LIST_END", "MEM_MAX_SIZE_PS4",
     "MEM_MAX_SIZE_DX11", "MEM_DEF_LIST_BEG", "MEM_INFO",         "MEM_DEF_LIST_END",

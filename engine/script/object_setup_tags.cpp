@@ -5,10 +5,12 @@
 // accepts the entry and reports it, and the table class later gives it its body in place.
 #include "engine/script/object_setup_tags.h"
 
+#include <array>
 #include <cstdint>
 #include <iterator>
 
 #include "engine/config/tag_catalogue.h"
+#include "engine/config/tag_rows.h"
 #include "engine/foundation/hash.h"
 #include "engine/script/object_setup_file.h"
 
@@ -18,7 +20,7 @@ namespace varo {
 
 namespace {
 
-TagDispatchRow g_objectSetupRows[] = {
+constinit std::array g_objectSetupRows = SortTagRows(std::to_array<TagDispatchRow>({
     {"OBJ_BGN"_h, &ReadObjectSetup_OBJ_BGN},
     {"OBJ_END"_h, &ReadObjectSetup_OBJ_END},
     {"SETUP_BGN"_h, &ReadObjectSetup_SETUP_BGN},
@@ -34,8 +36,8 @@ TagDispatchRow g_objectSetupRows[] = {
     {"PROP_PARAM_BGN"_h, &ReadObjectSetup_PROP_PARAM_BGN},
     {"PROP_PARAM_END"_h, &ReadObjectSetup_PROP_PARAM_END},
     {0, nullptr},
-};
-TagDispatchTable g_objectSetupTable{g_objectSetupRows, 0, 0};
+}));
+constinit TagDispatchTable g_objectSetupTable = MakeSortedTagTable(g_objectSetupRows);
 const char* const kObjectSetupTagNames[] = {
     "OBJ_BGN",         "OBJ_END",        "SETUP_BGN",        "SETUP_END",      "SETUP_PARAM",
     "SETUP_PROP_BGN",  "SETUP_PROP_END", "SETUP_PROP_PARAM", "PROP_INFO_BGN",  "PROP_INFO_END",

@@ -5,10 +5,12 @@
 // accepts the entry and reports it, and the table class later gives it its body in place.
 #include "game/data/tags/action_tags.h"
 
+#include <array>
 #include <cstdint>
 #include <iterator>
 
 #include "engine/config/tag_catalogue.h"
+#include "engine/config/tag_rows.h"
 #include "engine/foundation/hash.h"
 #include "game/data/easy_action.h"
 
@@ -92,7 +94,7 @@ VARO_PENDING_TAG_READER(ReadActCfg_ACT_MOVE_ACCEL, "vesk::CActCfg", "ACT_MOVE_AC
 
 namespace {
 
-varo::TagDispatchRow g_actCfgRows[] = {
+constinit std::array g_actCfgRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"ACT_LIST_"_h, &ReadActCfg_ACT_LIST_BEGIN},
     {"_ACT_LIST"_h, &ReadActCfg_ACT_LIST_END},
     {"BASE_ACT_CFG"_h, &ReadActCfg_BASE_ACT_CFG},
@@ -168,8 +170,8 @@ varo::TagDispatchRow g_actCfgRows[] = {
     {"ACT_PLAY_EXT_MOT_NAME"_h, &ReadActCfg_ACT_PLAY_EXT_MOT_NAME},
     {"ACT_MOVE_ACCEL"_h, &ReadActCfg_ACT_MOVE_ACCEL},
     {0, nullptr},
-};
-varo::TagDispatchTable g_actCfgTable{g_actCfgRows, 0, 0};
+}));
+constinit varo::TagDispatchTable g_actCfgTable = varo::MakeSortedTagTable(g_actCfgRows);
 const char* const kActCfgTagNames[] = {
     "ACT_LIST_",
     "_ACT_LIST",
@@ -261,7 +263,7 @@ varo::TagDispatchTable& GetActCfgTagTable() {
 
 namespace {
 
-varo::TagDispatchRow g_easyActionRows[] = {
+constinit std::array g_easyActionRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"ACT_TYPE_NUM"_h, &ReadEasyAction_ACT_TYPE_NUM},
     {"ACT_TYPE_BEGIN"_h, &ReadEasyAction_ACT_TYPE_BEGIN},
     {"ACT_TYPE"_h, &ReadEasyAction_ACT_TYPE},
@@ -284,8 +286,8 @@ varo::TagDispatchRow g_easyActionRows[] = {
     {"ACT_EXCLUSIVE_END"_h, &ReadEasyAction_ACT_EXCLUSIVE_END},
     {"ACT_ADD_GENERAL_ACT_ATTR"_h, &ReadEasyAction_ACT_ADD_GENERAL_ACT_ATTR},
     {0, nullptr},
-};
-varo::TagDispatchTable g_easyActionTable{g_easyActionRows, 0, 0};
+}));
+constinit varo::TagDispatchTable g_easyActionTable = varo::MakeSortedTagTable(g_easyActionRows);
 const char* const kEasyActionTagNames[] = {
     "ACT_TYPE_NUM",
     "ACT_TYPE_BEGIN",
@@ -325,14 +327,14 @@ varo::TagDispatchTable& GetEasyActionTagTable() {
 
 namespace {
 
-varo::TagDispatchRow g_easyRouteRows[] = {
+constinit std::array g_easyRouteRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"ROUTE_TYPE"_h, &ReadEasyRoute_ROUTE_TYPE},
     {"POINT_MAX"_h, &ReadEasyRoute_POINT_MAX},
     {"POINT"_h, &ReadEasyRoute_POINT},
     {"POINT_LOCK"_h, &ReadEasyRoute_POINT_LOCK},
     {0, nullptr},
-};
-varo::TagDispatchTable g_easyRouteTable{g_easyRouteRows, 0, 0};
+}));
+constinit varo::TagDispatchTable g_easyRouteTable = varo::MakeSortedTagTable(g_easyRouteRows);
 const char* const kEasyRouteTagNames[] = {
     "ROUTE_TYPE",
     "POINT_MAX",
@@ -406,7 +408,7 @@ VARO_PENDING_TAG_READER(ReadNpcFile_RANOM_DUNGEON_POINT, "common/res/map/common/
 
 namespace {
 
-varo::TagDispatchRow g_npcFileRows[] = {
+constinit std::array g_npcFileRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"LOAD_MOTION"_h, &ReadNpcFile_LOAD_MOTION},
     {"SET_FLAG"_h, &ReadNpcFile_SET_FLAG},
     {"NEAR_RANGE"_h, &ReadNpcFile_NEAR_RANGE},
@@ -446,8 +448,8 @@ varo::TagDispatchRow g_npcFileRows[] = {
     {"SET_OUTER_ACT_MOT"_h, &ReadNpcFile_SET_OUTER_ACT_MOT},
     {"RANOM_DUNGEON_POINT"_h, &ReadNpcFile_RANOM_DUNGEON_POINT},
     {0, nullptr},
-};
-varo::TagDispatchTable g_npcFileTable{g_npcFileRows, 0, 0};
+}));
+constinit varo::TagDispatchTable g_npcFileTable = varo::MakeSortedTagTable(g_npcFileRows);
 const char* const kNpcFileTagNames[] = {
     "LOAD_MOTION",
     "SET_FLAG",

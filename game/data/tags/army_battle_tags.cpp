@@ -5,10 +5,12 @@
 // accepts the entry and reports it, and the table class later gives it its body in place.
 #include "game/data/tags/army_battle_tags.h"
 
+#include <array>
 #include <cstdint>
 #include <iterator>
 
 #include "engine/config/tag_catalogue.h"
+#include "engine/config/tag_rows.h"
 #include "engine/foundation/hash.h"
 
 namespace vesk {
@@ -32,7 +34,7 @@ VARO_PENDING_TAG_READER(ReadArmyBattleAddStatus_ARMY_BTL_ADD_STATUS_INFO_PARAM_L
 
 namespace {
 
-varo::TagDispatchRow g_armyBattleAddStatusRows[] = {
+constinit std::array g_armyBattleAddStatusRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"ARMY_BTL_ADD_STATUS_INFO_LIST_BEG"_h, &ReadArmyBattleAddStatus_ARMY_BTL_ADD_STATUS_INFO_LIST_BEG},
     {"ARMY_BTL_ADD_STATUS_INFO"_h, &ReadArmyBattleAddStatus_ARMY_BTL_ADD_STATUS_INFO},
     {"ARMY_BTL_ADD_STATUS_INFO_LIST_END"_h, &ReadArmyBattleAddStatus_ARMY_BTL_ADD_STATUS_INFO_LIST_END},
@@ -42,8 +44,9 @@ varo::TagDispatchRow g_armyBattleAddStatusRows[] = {
     {"ARMY_BTL_ADD_STATUS_INFO_PARAM_LIST_END"_h,
      &ReadArmyBattleAddStatus_ARMY_BTL_ADD_STATUS_INFO_PARAM_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable g_armyBattleAddStatusTable{g_armyBattleAddStatusRows, 0, 0};
+}));
+constinit varo::TagDispatchTable g_armyBattleAddStatusTable =
+    varo::MakeSortedTagTable(g_armyBattleAddStatusRows);
 const char* const kArmyBattleAddStatusTagNames[] = {
     "ARMY_BTL_ADD_STATUS_INFO_LIST_BEG", "ARMY_BTL_ADD_STATUS_INFO",
     "ARMY_BTL_ADD_STATUS_INFO_LIST_END", "ARMY_BTL_ADD_STATUS_INFO_PARAM_LIST_BEG",
@@ -114,7 +117,7 @@ VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_AI_COND_INFO_LIST_END, 
 
 namespace {
 
-varo::TagDispatchRow g_armyBattleAiDataRows[] = {
+constinit std::array g_armyBattleAiDataRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"ARMY_BATTLE_AI_INFO_LIST_BEG"_h, &ReadArmyBattleAiData_ARMY_BATTLE_AI_INFO_LIST_BEG},
     {"ARMY_BATTLE_AI_INFO"_h, &ReadArmyBattleAiData_ARMY_BATTLE_AI_INFO},
     {"ARMY_BATTLE_AI_INFO_LIST_END"_h, &ReadArmyBattleAiData_ARMY_BATTLE_AI_INFO_LIST_END},
@@ -146,8 +149,8 @@ varo::TagDispatchRow g_armyBattleAiDataRows[] = {
     {"ARMY_BATTLE_AI_COND_INFO"_h, &ReadArmyBattleAiData_ARMY_BATTLE_AI_COND_INFO},
     {"ARMY_BATTLE_AI_COND_INFO_LIST_END"_h, &ReadArmyBattleAiData_ARMY_BATTLE_AI_COND_INFO_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable g_armyBattleAiDataTable{g_armyBattleAiDataRows, 0, 0};
+}));
+constinit varo::TagDispatchTable g_armyBattleAiDataTable = varo::MakeSortedTagTable(g_armyBattleAiDataRows);
 const char* const kArmyBattleAiDataTagNames[] = {
     "ARMY_BATTLE_AI_INFO_LIST_BEG",
     "ARMY_BATTLE_AI_INFO",
@@ -221,7 +224,7 @@ VARO_PENDING_TAG_READER(ReadArmyBattleCharaParam_ARMY_BATTLE_PARAM_RANK_INFO_LIS
 
 namespace {
 
-varo::TagDispatchRow g_armyBattleCharaParamRows[] = {
+constinit std::array g_armyBattleCharaParamRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"BATTLE_PARAM_ARMY_INFO_LIST_BEG"_h, &ReadArmyBattleCharaParam_BATTLE_PARAM_ARMY_INFO_LIST_BEG},
     {"BATTLE_PARAM_ARMY_INFO"_h, &ReadArmyBattleCharaParam_BATTLE_PARAM_ARMY_INFO},
     {"BATTLE_PARAM_ARMY_INFO_LIST_END"_h, &ReadArmyBattleCharaParam_BATTLE_PARAM_ARMY_INFO_LIST_END},
@@ -244,8 +247,9 @@ varo::TagDispatchRow g_armyBattleCharaParamRows[] = {
     {"ARMY_BATTLE_PARAM_RANK_INFO_LIST_END"_h,
      &ReadArmyBattleCharaParam_ARMY_BATTLE_PARAM_RANK_INFO_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable g_armyBattleCharaParamTable{g_armyBattleCharaParamRows, 0, 0};
+}));
+constinit varo::TagDispatchTable g_armyBattleCharaParamTable =
+    varo::MakeSortedTagTable(g_armyBattleCharaParamRows);
 const char* const kArmyBattleCharaParamTagNames[] = {
     "BATTLE_PARAM_ARMY_INFO_LIST_BEG",      "BATTLE_PARAM_ARMY_INFO",
     "BATTLE_PARAM_ARMY_INFO_LIST_END",      "BATTLE_PARAM_ARMY_ENEMY_INFO_LIST_BEG",
@@ -309,7 +313,7 @@ VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_REACTION_DATA_LIST_END
 
 namespace {
 
-varo::TagDispatchRow g_armyBattleCmdDataRows[] = {
+constinit std::array g_armyBattleCmdDataRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"ARMY_BATTLE_CMD_INFO_LIST_BEG"_h, &ReadArmyBattleCmdData_ARMY_BATTLE_CMD_INFO_LIST_BEG},
     {"ARMY_BATTLE_CMD_INFO"_h, &ReadArmyBattleCmdData_ARMY_BATTLE_CMD_INFO},
     {"ARMY_BATTLE_CMD_INFO_LIST_END"_h, &ReadArmyBattleCmdData_ARMY_BATTLE_CMD_INFO_LIST_END},
@@ -333,8 +337,8 @@ varo::TagDispatchRow g_armyBattleCmdDataRows[] = {
     {"ARMY_BATTLE_REACTION_DATA"_h, &ReadArmyBattleCmdData_ARMY_BATTLE_REACTION_DATA},
     {"ARMY_BATTLE_REACTION_DATA_LIST_END"_h, &ReadArmyBattleCmdData_ARMY_BATTLE_REACTION_DATA_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable g_armyBattleCmdDataTable{g_armyBattleCmdDataRows, 0, 0};
+}));
+constinit varo::TagDispatchTable g_armyBattleCmdDataTable = varo::MakeSortedTagTable(g_armyBattleCmdDataRows);
 const char* const kArmyBattleCmdDataTagNames[] = {
     "ARMY_BATTLE_CMD_INFO_LIST_BEG",
     "ARMY_BATTLE_CMD_INFO",
@@ -444,7 +448,7 @@ VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_RANDOM_SOUND_INFO_DATA
 
 namespace {
 
-varo::TagDispatchRow g_armyBattleCommonInfoRows[] = {
+constinit std::array g_armyBattleCommonInfoRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"ARMY_BTL_GIMMIC_INFO_LIST_BEG"_h, &ReadArmyBattleCommonInfo_ARMY_BTL_GIMMIC_INFO_LIST_BEG},
     {"ARMY_BTL_GIMMIC_INFO"_h, &ReadArmyBattleCommonInfo_ARMY_BTL_GIMMIC_INFO},
     {"ARMY_BTL_GIMMIC_INFO_LIST_END"_h, &ReadArmyBattleCommonInfo_ARMY_BTL_GIMMIC_INFO_LIST_END},
@@ -493,8 +497,9 @@ varo::TagDispatchRow g_armyBattleCommonInfoRows[] = {
     {"ARMY_BTL_RANDOM_SOUND_INFO_DATA_LIST_END"_h,
      &ReadArmyBattleCommonInfo_ARMY_BTL_RANDOM_SOUND_INFO_DATA_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable g_armyBattleCommonInfoTable{g_armyBattleCommonInfoRows, 0, 0};
+}));
+constinit varo::TagDispatchTable g_armyBattleCommonInfoTable =
+    varo::MakeSortedTagTable(g_armyBattleCommonInfoRows);
 const char* const kArmyBattleCommonInfoTagNames[] = {
     "ARMY_BTL_GIMMIC_INFO_LIST_BEG",
     "ARMY_BTL_GIMMIC_INFO",
@@ -556,13 +561,14 @@ VARO_PENDING_TAG_READER(ReadArmyBattleMenuCmdData_ARMY_BATTLE_MENU_CMD_INFO_LIST
 
 namespace {
 
-varo::TagDispatchRow g_armyBattleMenuCmdDataRows[] = {
+constinit std::array g_armyBattleMenuCmdDataRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"ARMY_BATTLE_MENU_CMD_INFO_LIST_BEG"_h, &ReadArmyBattleMenuCmdData_ARMY_BATTLE_MENU_CMD_INFO_LIST_BEG},
     {"ARMY_BATTLE_MENU_CMD_INFO"_h, &ReadArmyBattleMenuCmdData_ARMY_BATTLE_MENU_CMD_INFO},
     {"ARMY_BATTLE_MENU_CMD_INFO_LIST_END"_h, &ReadArmyBattleMenuCmdData_ARMY_BATTLE_MENU_CMD_INFO_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable g_armyBattleMenuCmdDataTable{g_armyBattleMenuCmdDataRows, 0, 0};
+}));
+constinit varo::TagDispatchTable g_armyBattleMenuCmdDataTable =
+    varo::MakeSortedTagTable(g_armyBattleMenuCmdDataRows);
 const char* const kArmyBattleMenuCmdDataTagNames[] = {
     "ARMY_BATTLE_MENU_CMD_INFO_LIST_BEG",
     "ARMY_BATTLE_MENU_CMD_INFO",
@@ -593,14 +599,15 @@ VARO_PENDING_TAG_READER(ReadArmyBattleMissionInfo_ARMY_BTL_MISSION_COMMON_INFO,
 
 namespace {
 
-varo::TagDispatchRow g_armyBattleMissionInfoRows[] = {
+constinit std::array g_armyBattleMissionInfoRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"ARMY_BTL_MISSION_INFO_LIST_BEG"_h, &ReadArmyBattleMissionInfo_ARMY_BTL_MISSION_INFO_LIST_BEG},
     {"ARMY_BTL_MISSION_INFO"_h, &ReadArmyBattleMissionInfo_ARMY_BTL_MISSION_INFO},
     {"ARMY_BTL_MISSION_INFO_LIST_END"_h, &ReadArmyBattleMissionInfo_ARMY_BTL_MISSION_INFO_LIST_END},
     {"ARMY_BTL_MISSION_COMMON_INFO"_h, &ReadArmyBattleMissionInfo_ARMY_BTL_MISSION_COMMON_INFO},
     {0, nullptr},
-};
-varo::TagDispatchTable g_armyBattleMissionInfoTable{g_armyBattleMissionInfoRows, 0, 0};
+}));
+constinit varo::TagDispatchTable g_armyBattleMissionInfoTable =
+    varo::MakeSortedTagTable(g_armyBattleMissionInfoRows);
 const char* const kArmyBattleMissionInfoTagNames[] = {
     "ARMY_BTL_MISSION_INFO_LIST_BEG",
     "ARMY_BTL_MISSION_INFO",
@@ -669,49 +676,52 @@ VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_ROUTE_IN
 
 namespace {
 
-varo::TagDispatchRow g_armyBattleMissionEnemyInfoRows[] = {
-    {"ARMY_BTL_MISSION_GENERATE_INFO_LIST_BEG"_h,
-     &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GENERATE_INFO_LIST_BEG},
-    {"ARMY_BTL_MISSION_GENERATE_INFO"_h, &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GENERATE_INFO},
-    {"ARMY_BTL_MISSION_GENERATE_INFO_LIST_END"_h,
-     &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GENERATE_INFO_LIST_END},
-    {"ARMY_BTL_MISSION_GENERATE_INFO_GROUP_LIST_BEG"_h,
-     &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GENERATE_INFO_GROUP_LIST_BEG},
-    {"ARMY_BTL_MISSION_GENERATE_INFO_GROUP"_h,
-     &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GENERATE_INFO_GROUP},
-    {"ARMY_BTL_MISSION_GROUP_INFO_LIST_BEG"_h,
-     &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUP_INFO_LIST_BEG},
-    {"ARMY_BTL_MISSION_GROUP_INFO"_h, &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUP_INFO},
-    {"ARMY_BTL_MISSION_GROUP_INFO_LIST_END"_h,
-     &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUP_INFO_LIST_END},
-    {"ARMY_BTL_MISSION_GROUP_INFO_DATA_LIST_BEG"_h,
-     &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUP_INFO_DATA_LIST_BEG},
-    {"ARMY_BTL_MISSION_GROUP_INFO_DATA"_h, &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUP_INFO_DATA},
-    {"ARMY_BTL_MISSION_GROUPING_INFO_LIST_BEG"_h,
-     &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUPING_INFO_LIST_BEG},
-    {"ARMY_BTL_MISSION_GROUPING_INFO"_h, &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUPING_INFO},
-    {"ARMY_BTL_MISSION_GROUPING_INFO_LIST_END"_h,
-     &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUPING_INFO_LIST_END},
-    {"ARMY_BTL_MISSION_GROUPING_INFO_DATA_LIST_BEG"_h,
-     &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUPING_INFO_DATA_LIST_BEG},
-    {"ARMY_BTL_MISSION_GROUPING_INFO_DATA"_h,
-     &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUPING_INFO_DATA},
-    {"ARMY_BTL_MISSION_GROUPING_INFO_DATA_LIST_END"_h,
-     &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUPING_INFO_DATA_LIST_END},
-    {"ARMY_BTL_MISSION_WAR_POTENTIAL_INFO_LIST_BEG"_h,
-     &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_WAR_POTENTIAL_INFO_LIST_BEG},
-    {"ARMY_BTL_MISSION_WAR_POTENTIAL_INFO"_h,
-     &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_WAR_POTENTIAL_INFO},
-    {"ARMY_BTL_MISSION_WAR_POTENTIAL_INFO_LIST_END"_h,
-     &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_WAR_POTENTIAL_INFO_LIST_END},
-    {"ARMY_BTL_MISSION_ROUTE_INFO_LIST_BEG"_h,
-     &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_ROUTE_INFO_LIST_BEG},
-    {"ARMY_BTL_MISSION_ROUTE_INFO"_h, &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_ROUTE_INFO},
-    {"ARMY_BTL_MISSION_ROUTE_INFO_LIST_END"_h,
-     &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_ROUTE_INFO_LIST_END},
-    {0, nullptr},
-};
-varo::TagDispatchTable g_armyBattleMissionEnemyInfoTable{g_armyBattleMissionEnemyInfoRows, 0, 0};
+constinit std::array g_armyBattleMissionEnemyInfoRows =
+    varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
+        {"ARMY_BTL_MISSION_GENERATE_INFO_LIST_BEG"_h,
+         &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GENERATE_INFO_LIST_BEG},
+        {"ARMY_BTL_MISSION_GENERATE_INFO"_h, &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GENERATE_INFO},
+        {"ARMY_BTL_MISSION_GENERATE_INFO_LIST_END"_h,
+         &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GENERATE_INFO_LIST_END},
+        {"ARMY_BTL_MISSION_GENERATE_INFO_GROUP_LIST_BEG"_h,
+         &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GENERATE_INFO_GROUP_LIST_BEG},
+        {"ARMY_BTL_MISSION_GENERATE_INFO_GROUP"_h,
+         &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GENERATE_INFO_GROUP},
+        {"ARMY_BTL_MISSION_GROUP_INFO_LIST_BEG"_h,
+         &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUP_INFO_LIST_BEG},
+        {"ARMY_BTL_MISSION_GROUP_INFO"_h, &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUP_INFO},
+        {"ARMY_BTL_MISSION_GROUP_INFO_LIST_END"_h,
+         &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUP_INFO_LIST_END},
+        {"ARMY_BTL_MISSION_GROUP_INFO_DATA_LIST_BEG"_h,
+         &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUP_INFO_DATA_LIST_BEG},
+        {"ARMY_BTL_MISSION_GROUP_INFO_DATA"_h,
+         &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUP_INFO_DATA},
+        {"ARMY_BTL_MISSION_GROUPING_INFO_LIST_BEG"_h,
+         &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUPING_INFO_LIST_BEG},
+        {"ARMY_BTL_MISSION_GROUPING_INFO"_h, &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUPING_INFO},
+        {"ARMY_BTL_MISSION_GROUPING_INFO_LIST_END"_h,
+         &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUPING_INFO_LIST_END},
+        {"ARMY_BTL_MISSION_GROUPING_INFO_DATA_LIST_BEG"_h,
+         &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUPING_INFO_DATA_LIST_BEG},
+        {"ARMY_BTL_MISSION_GROUPING_INFO_DATA"_h,
+         &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUPING_INFO_DATA},
+        {"ARMY_BTL_MISSION_GROUPING_INFO_DATA_LIST_END"_h,
+         &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUPING_INFO_DATA_LIST_END},
+        {"ARMY_BTL_MISSION_WAR_POTENTIAL_INFO_LIST_BEG"_h,
+         &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_WAR_POTENTIAL_INFO_LIST_BEG},
+        {"ARMY_BTL_MISSION_WAR_POTENTIAL_INFO"_h,
+         &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_WAR_POTENTIAL_INFO},
+        {"ARMY_BTL_MISSION_WAR_POTENTIAL_INFO_LIST_END"_h,
+         &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_WAR_POTENTIAL_INFO_LIST_END},
+        {"ARMY_BTL_MISSION_ROUTE_INFO_LIST_BEG"_h,
+         &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_ROUTE_INFO_LIST_BEG},
+        {"ARMY_BTL_MISSION_ROUTE_INFO"_h, &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_ROUTE_INFO},
+        {"ARMY_BTL_MISSION_ROUTE_INFO_LIST_END"_h,
+         &ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_ROUTE_INFO_LIST_END},
+        {0, nullptr},
+    }));
+constinit varo::TagDispatchTable g_armyBattleMissionEnemyInfoTable =
+    varo::MakeSortedTagTable(g_armyBattleMissionEnemyInfoRows);
 const char* const kArmyBattleMissionEnemyInfoTagNames[] = {
     "ARMY_BTL_MISSION_GENERATE_INFO_LIST_BEG",
     "ARMY_BTL_MISSION_GENERATE_INFO",
@@ -761,15 +771,17 @@ VARO_PENDING_TAG_READER(ReadArmyBattlePassiveSkillInfo_ARMY_BTL_PASSIVE_SKILL_IN
 
 namespace {
 
-varo::TagDispatchRow g_armyBattlePassiveSkillInfoRows[] = {
-    {"ARMY_BTL_PASSIVE_SKILL_INFO_LIST_BEG"_h,
-     &ReadArmyBattlePassiveSkillInfo_ARMY_BTL_PASSIVE_SKILL_INFO_LIST_BEG},
-    {"ARMY_BTL_PASSIVE_SKILL_INFO"_h, &ReadArmyBattlePassiveSkillInfo_ARMY_BTL_PASSIVE_SKILL_INFO},
-    {"ARMY_BTL_PASSIVE_SKILL_INFO_LIST_END"_h,
-     &ReadArmyBattlePassiveSkillInfo_ARMY_BTL_PASSIVE_SKILL_INFO_LIST_END},
-    {0, nullptr},
-};
-varo::TagDispatchTable g_armyBattlePassiveSkillInfoTable{g_armyBattlePassiveSkillInfoRows, 0, 0};
+constinit std::array g_armyBattlePassiveSkillInfoRows =
+    varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
+        {"ARMY_BTL_PASSIVE_SKILL_INFO_LIST_BEG"_h,
+         &ReadArmyBattlePassiveSkillInfo_ARMY_BTL_PASSIVE_SKILL_INFO_LIST_BEG},
+        {"ARMY_BTL_PASSIVE_SKILL_INFO"_h, &ReadArmyBattlePassiveSkillInfo_ARMY_BTL_PASSIVE_SKILL_INFO},
+        {"ARMY_BTL_PASSIVE_SKILL_INFO_LIST_END"_h,
+         &ReadArmyBattlePassiveSkillInfo_ARMY_BTL_PASSIVE_SKILL_INFO_LIST_END},
+        {0, nullptr},
+    }));
+constinit varo::TagDispatchTable g_armyBattlePassiveSkillInfoTable =
+    varo::MakeSortedTagTable(g_armyBattlePassiveSkillInfoRows);
 const char* const kArmyBattlePassiveSkillInfoTagNames[] = {
     "ARMY_BTL_PASSIVE_SKILL_INFO_LIST_BEG",
     "ARMY_BTL_PASSIVE_SKILL_INFO",
@@ -806,7 +818,7 @@ VARO_PENDING_TAG_READER(ReadArmyBattlePlacementInfo_ARMY_BTL_PLACEMENT_ITEM_INFO
 
 namespace {
 
-varo::TagDispatchRow g_armyBattlePlacementInfoRows[] = {
+constinit std::array g_armyBattlePlacementInfoRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"ARMY_BTL_PLACEMENT_GIMMIC_INFO_LIST_BEG"_h,
      &ReadArmyBattlePlacementInfo_ARMY_BTL_PLACEMENT_GIMMIC_INFO_LIST_BEG},
     {"ARMY_BTL_PLACEMENT_GIMMIC_INFO"_h, &ReadArmyBattlePlacementInfo_ARMY_BTL_PLACEMENT_GIMMIC_INFO},
@@ -818,8 +830,9 @@ varo::TagDispatchRow g_armyBattlePlacementInfoRows[] = {
     {"ARMY_BTL_PLACEMENT_ITEM_INFO_LIST_END"_h,
      &ReadArmyBattlePlacementInfo_ARMY_BTL_PLACEMENT_ITEM_INFO_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable g_armyBattlePlacementInfoTable{g_armyBattlePlacementInfoRows, 0, 0};
+}));
+constinit varo::TagDispatchTable g_armyBattlePlacementInfoTable =
+    varo::MakeSortedTagTable(g_armyBattlePlacementInfoRows);
 const char* const kArmyBattlePlacementInfoTagNames[] = {
     "ARMY_BTL_PLACEMENT_GIMMIC_INFO_LIST_BEG",
     "ARMY_BTL_PLACEMENT_GIMMIC_INFO",
@@ -861,7 +874,7 @@ VARO_PENDING_TAG_READER(ReadArmyMissionFlag_ARMY_MISSION_FLAG_COMMON_INFO, "vesk
 
 namespace {
 
-varo::TagDispatchRow g_armyMissionFlagRows[] = {
+constinit std::array g_armyMissionFlagRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"ARMY_MISSION_FLAG_MISSION_LIST_BEG"_h, &ReadArmyMissionFlag_ARMY_MISSION_FLAG_MISSION_LIST_BEG},
     {"ARMY_MISSION_FLAG_MISSION"_h, &ReadArmyMissionFlag_ARMY_MISSION_FLAG_MISSION},
     {"ARMY_MISSION_FLAG_MISSION_LIST_END"_h, &ReadArmyMissionFlag_ARMY_MISSION_FLAG_MISSION_LIST_END},
@@ -871,8 +884,8 @@ varo::TagDispatchRow g_armyMissionFlagRows[] = {
     {"ARMY_MISSION_FLAG_INFO_REF_MISSION"_h, &ReadArmyMissionFlag_ARMY_MISSION_FLAG_INFO_REF_MISSION},
     {"ARMY_MISSION_FLAG_COMMON_INFO"_h, &ReadArmyMissionFlag_ARMY_MISSION_FLAG_COMMON_INFO},
     {0, nullptr},
-};
-varo::TagDispatchTable g_armyMissionFlagTable{g_armyMissionFlagRows, 0, 0};
+}));
+constinit varo::TagDispatchTable g_armyMissionFlagTable = varo::MakeSortedTagTable(g_armyMissionFlagRows);
 const char* const kArmyMissionFlagTagNames[] = {
     "ARMY_MISSION_FLAG_MISSION_LIST_BEG",
     "ARMY_MISSION_FLAG_MISSION",

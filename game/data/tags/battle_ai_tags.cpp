@@ -5,10 +5,12 @@
 // accepts the entry and reports it, and the table class later gives it its body in place.
 #include "game/data/tags/battle_ai_tags.h"
 
+#include <array>
 #include <cstdint>
 #include <iterator>
 
 #include "engine/config/tag_catalogue.h"
+#include "engine/config/tag_rows.h"
 #include "engine/foundation/hash.h"
 
 namespace vesk {
@@ -27,7 +29,7 @@ VARO_PENDING_TAG_READER(ReadAiTypeConfig_AI_AI_INFO_REF_HOBY, "vesk::GDSAiTypeCo
 
 namespace {
 
-varo::TagDispatchRow g_aiTypeConfigRows[] = {
+constinit std::array g_aiTypeConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"AI_HOBY_LIST_BEG"_h, &ReadAiTypeConfig_AI_HOBY_LIST_BEG},
     {"AI_HOBY"_h, &ReadAiTypeConfig_AI_HOBY},
     {"AI_HOBY_LIST_END"_h, &ReadAiTypeConfig_AI_HOBY_LIST_END},
@@ -36,8 +38,8 @@ varo::TagDispatchRow g_aiTypeConfigRows[] = {
     {"AI_AI_INFO_LIST_END"_h, &ReadAiTypeConfig_AI_AI_INFO_LIST_END},
     {"AI_AI_INFO_REF_HOBY"_h, &ReadAiTypeConfig_AI_AI_INFO_REF_HOBY},
     {0, nullptr},
-};
-varo::TagDispatchTable g_aiTypeConfigTable{g_aiTypeConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable g_aiTypeConfigTable = varo::MakeSortedTagTable(g_aiTypeConfigRows);
 const char* const kAiTypeConfigTagNames[] = {
     "AI_HOBY_LIST_BEG",    "AI_HOBY",    "AI_HOBY_LIST_END",
     "AI_AI_INFO_LIST_BEG", "AI_AI_INFO", "AI_AI_INFO_LIST_END",
@@ -120,7 +122,7 @@ VARO_PENDING_TAG_READER(ReadBattleAI_BTL_POINT_MOVE_DATA_SET_LIST_END, "vesk::GD
 
 namespace {
 
-varo::TagDispatchRow g_battleAIRows[] = {
+constinit std::array g_battleAIRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"BTL_AI_CMD_SET_DATA_CMDID_NUM"_h, &ReadBattleAI_BTL_AI_CMD_SET_DATA_CMDID_NUM},
     {"BTL_AI_COND_DATA_LIST_BEG"_h, &ReadBattleAI_BTL_AI_COND_DATA_LIST_BEG},
     {"BTL_AI_COND_DATA"_h, &ReadBattleAI_BTL_AI_COND_DATA},
@@ -158,8 +160,8 @@ varo::TagDispatchRow g_battleAIRows[] = {
     {"BTL_POINT_MOVE_DATA_SET"_h, &ReadBattleAI_BTL_POINT_MOVE_DATA_SET},
     {"BTL_POINT_MOVE_DATA_SET_LIST_END"_h, &ReadBattleAI_BTL_POINT_MOVE_DATA_SET_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable g_battleAITable{g_battleAIRows, 0, 0};
+}));
+constinit varo::TagDispatchTable g_battleAITable = varo::MakeSortedTagTable(g_battleAIRows);
 const char* const kBattleAITagNames[] = {
     "BTL_AI_CMD_SET_DATA_CMDID_NUM",
     "BTL_AI_COND_DATA_LIST_BEG",
@@ -237,7 +239,7 @@ VARO_PENDING_TAG_READER(ReadBattleAiExpansion_AI_COND_LIST_DATA_INFO, "vesk::GDS
 
 namespace {
 
-varo::TagDispatchRow g_battleAiExpansionRows[] = {
+constinit std::array g_battleAiExpansionRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"AI_MODE_DATA_LIST_BEG"_h, &ReadBattleAiExpansion_AI_MODE_DATA_LIST_BEG},
     {"AI_MODE_DATA"_h, &ReadBattleAiExpansion_AI_MODE_DATA},
     {"AI_MODE_DATA_REF_CMD_TYPE"_h, &ReadBattleAiExpansion_AI_MODE_DATA_REF_CMD_TYPE},
@@ -251,8 +253,8 @@ varo::TagDispatchRow g_battleAiExpansionRows[] = {
     {"AI_COND_LIST_DATA_INFO_LIST_BEG"_h, &ReadBattleAiExpansion_AI_COND_LIST_DATA_INFO_LIST_BEG},
     {"AI_COND_LIST_DATA_INFO"_h, &ReadBattleAiExpansion_AI_COND_LIST_DATA_INFO},
     {0, nullptr},
-};
-varo::TagDispatchTable g_battleAiExpansionTable{g_battleAiExpansionRows, 0, 0};
+}));
+constinit varo::TagDispatchTable g_battleAiExpansionTable = varo::MakeSortedTagTable(g_battleAiExpansionRows);
 const char* const kBattleAiExpansionTagNames[] = {
     "AI_MODE_DATA_LIST_BEG",           "AI_MODE_DATA",
     "AI_MODE_DATA_REF_CMD_TYPE",       "AI_MODE_DATA_REF_AI_TYPE",
@@ -297,7 +299,7 @@ VARO_PENDING_TAG_READER(ReadBattleTrigger_TRIGGER_DATA_REF_CALL, "vesk::GDSBattl
 
 namespace {
 
-varo::TagDispatchRow g_battleTriggerRows[] = {
+constinit std::array g_battleTriggerRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"TRIGGER_CHECK_LIST_BEG"_h, &ReadBattleTrigger_TRIGGER_CHECK_LIST_BEG},
     {"TRIGGER_CHECK"_h, &ReadBattleTrigger_TRIGGER_CHECK},
     {"TRIGGER_CHECK_LIST_END"_h, &ReadBattleTrigger_TRIGGER_CHECK_LIST_END},
@@ -310,8 +312,8 @@ varo::TagDispatchRow g_battleTriggerRows[] = {
     {"TRIGGER_DATA_REF_CHECK"_h, &ReadBattleTrigger_TRIGGER_DATA_REF_CHECK},
     {"TRIGGER_DATA_REF_CALL"_h, &ReadBattleTrigger_TRIGGER_DATA_REF_CALL},
     {0, nullptr},
-};
-varo::TagDispatchTable g_battleTriggerTable{g_battleTriggerRows, 0, 0};
+}));
+constinit varo::TagDispatchTable g_battleTriggerTable = varo::MakeSortedTagTable(g_battleTriggerRows);
 const char* const kBattleTriggerTagNames[] = {
     "TRIGGER_CHECK_LIST_BEG", "TRIGGER_CHECK",          "TRIGGER_CHECK_LIST_END", "TRIGGER_CALL_LIST_BEG",
     "TRIGGER_CALL",           "TRIGGER_CALL_LIST_END",  "TRIGGER_DATA_LIST_BEG",  "TRIGGER_DATA",
@@ -358,7 +360,7 @@ VARO_PENDING_TAG_READER(ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO_TARGET_EXE_TY
 
 namespace {
 
-varo::TagDispatchRow g_behaviorTriggerConfigRows[] = {
+constinit std::array g_behaviorTriggerConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"BEHAVIOR_AI_INFO_LIST_BEG"_h, &ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO_LIST_BEG},
     {"BEHAVIOR_AI_INFO"_h, &ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO},
     {"BEHAVIOR_AI_INFO_LIST_END"_h, &ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO_LIST_END},
@@ -377,8 +379,9 @@ varo::TagDispatchRow g_behaviorTriggerConfigRows[] = {
     {"BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_EVENT_LIST_END"_h,
      &ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_EVENT_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable g_behaviorTriggerConfigTable{g_behaviorTriggerConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable g_behaviorTriggerConfigTable =
+    varo::MakeSortedTagTable(g_behaviorTriggerConfigRows);
 const char* const kBehaviorTriggerConfigTagNames[] = {
     "BEHAVIOR_AI_INFO_LIST_BEG",
     "BEHAVIOR_AI_INFO",
@@ -419,7 +422,7 @@ VARO_PENDING_TAG_READER(ReadEncountConfig_ENCOUNT_CONFIG_INFO_PARAM1, "vesk::GDS
 
 namespace {
 
-varo::TagDispatchRow g_encountConfigRows[] = {
+constinit std::array g_encountConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"ENCOUNT_CONFIG"_h, &ReadEncountConfig_ENCOUNT_CONFIG},
     {"ENCOUNT_CONFIG_INFO_LIST_BEG"_h, &ReadEncountConfig_ENCOUNT_CONFIG_INFO_LIST_BEG},
     {"ENCOUNT_CONFIG_INFO"_h, &ReadEncountConfig_ENCOUNT_CONFIG_INFO},
@@ -429,8 +432,8 @@ varo::TagDispatchRow g_encountConfigRows[] = {
     {"ENCOUNT_CONFIG_INFO_PARAM3"_h, &ReadEncountConfig_ENCOUNT_CONFIG_INFO_PARAM1},
     {"ENCOUNT_CONFIG_INFO_PARAM4"_h, &ReadEncountConfig_ENCOUNT_CONFIG_INFO_PARAM1},
     {0, nullptr},
-};
-varo::TagDispatchTable g_encountConfigTable{g_encountConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable g_encountConfigTable = varo::MakeSortedTagTable(g_encountConfigRows);
 const char* const kEncountConfigTagNames[] = {
     "ENCOUNT_CONFIG",
     "ENCOUNT_CONFIG_INFO_LIST_BEG",
@@ -482,7 +485,7 @@ VARO_PENDING_TAG_READER(ReadEncountEnemyConfig_CHASE_TYPE_INFO_LIST_END, "vesk::
 
 namespace {
 
-varo::TagDispatchRow g_encountEnemyConfigRows[] = {
+constinit std::array g_encountEnemyConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"ENCOUNT_ENEMY_INFO_LIST_BEG"_h, &ReadEncountEnemyConfig_ENCOUNT_ENEMY_INFO_LIST_BEG},
     {"ENCOUNT_ENEMY_INFO"_h, &ReadEncountEnemyConfig_ENCOUNT_ENEMY_INFO},
     {"ENCOUNT_ENEMY_INFO_LIST_END"_h, &ReadEncountEnemyConfig_ENCOUNT_ENEMY_INFO_LIST_END},
@@ -496,8 +499,9 @@ varo::TagDispatchRow g_encountEnemyConfigRows[] = {
     {"CHASE_TYPE_INFO"_h, &ReadEncountEnemyConfig_CHASE_TYPE_INFO},
     {"CHASE_TYPE_INFO_LIST_END"_h, &ReadEncountEnemyConfig_CHASE_TYPE_INFO_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable g_encountEnemyConfigTable{g_encountEnemyConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable g_encountEnemyConfigTable =
+    varo::MakeSortedTagTable(g_encountEnemyConfigRows);
 const char* const kEncountEnemyConfigTagNames[] = {
     "ENCOUNT_ENEMY_INFO_LIST_BEG", "ENCOUNT_ENEMY_INFO", "ENCOUNT_ENEMY_INFO_LIST_END",
     "DETECT_TYPE_INFO_LIST_BEG",   "DETECT_TYPE_INFO",   "DETECT_TYPE_INFO_LIST_END",
@@ -535,7 +539,7 @@ VARO_PENDING_TAG_READER(ReadEncountPlacementConfig_ENCOUNT_PLACEMENT_CFG_REF_INF
 
 namespace {
 
-varo::TagDispatchRow g_encountPlacementConfigRows[] = {
+constinit std::array g_encountPlacementConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"ENCOUNT_PLACEMENT_INFO_LIST_BEG"_h, &ReadEncountPlacementConfig_ENCOUNT_PLACEMENT_INFO_LIST_BEG},
     {"ENCOUNT_PLACEMENT_INFO"_h, &ReadEncountPlacementConfig_ENCOUNT_PLACEMENT_INFO},
     {"ENCOUNT_PLACEMENT_INFO_LIST_END"_h, &ReadEncountPlacementConfig_ENCOUNT_PLACEMENT_INFO_LIST_END},
@@ -544,8 +548,9 @@ varo::TagDispatchRow g_encountPlacementConfigRows[] = {
     {"ENCOUNT_PLACEMENT_CFG_LIST_END"_h, &ReadEncountPlacementConfig_ENCOUNT_PLACEMENT_CFG_LIST_END},
     {"ENCOUNT_PLACEMENT_CFG_REF_INFO"_h, &ReadEncountPlacementConfig_ENCOUNT_PLACEMENT_CFG_REF_INFO},
     {0, nullptr},
-};
-varo::TagDispatchTable g_encountPlacementConfigTable{g_encountPlacementConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable g_encountPlacementConfigTable =
+    varo::MakeSortedTagTable(g_encountPlacementConfigRows);
 const char* const kEncountPlacementConfigTagNames[] = {
     "ENCOUNT_PLACEMENT_INFO_LIST_BEG", "ENCOUNT_PLACEMENT_INFO", "ENCOUNT_PLACEMENT_INFO_LIST_END",
     "ENCOUNT_PLACEMENT_CFG_LIST_BEG",  "ENCOUNT_PLACEMENT_CFG",  "ENCOUNT_PLACEMENT_CFG_LIST_END",
@@ -586,7 +591,7 @@ VARO_PENDING_TAG_READER(ReadEnemyPlacementConfig_ENEMY_PLACEMENT_CONFIG_PARAM_LI
 
 namespace {
 
-varo::TagDispatchRow g_enemyPlacementConfigRows[] = {
+constinit std::array g_enemyPlacementConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"ENEMY_PLACEMENT_BASE_CONFIG_LIST_BEG"_h,
      &ReadEnemyPlacementConfig_ENEMY_PLACEMENT_BASE_CONFIG_LIST_BEG},
     {"ENEMY_PLACEMENT_BASE_CONFIG"_h, &ReadEnemyPlacementConfig_ENEMY_PLACEMENT_BASE_CONFIG},
@@ -601,8 +606,9 @@ varo::TagDispatchRow g_enemyPlacementConfigRows[] = {
     {"ENEMY_PLACEMENT_CONFIG_PARAM_LIST_END"_h,
      &ReadEnemyPlacementConfig_ENEMY_PLACEMENT_CONFIG_PARAM_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable g_enemyPlacementConfigTable{g_enemyPlacementConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable g_enemyPlacementConfigTable =
+    varo::MakeSortedTagTable(g_enemyPlacementConfigRows);
 const char* const kEnemyPlacementConfigTagNames[] = {
     "ENEMY_PLACEMENT_BASE_CONFIG_LIST_BEG",
     "ENEMY_PLACEMENT_BASE_CONFIG",
@@ -637,13 +643,14 @@ VARO_PENDING_TAG_READER(ReadGurdianBattleConfig_GURDIAN_BTL_INFO_LIST_END, "vesk
 
 namespace {
 
-varo::TagDispatchRow g_gurdianBattleConfigRows[] = {
+constinit std::array g_gurdianBattleConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"GURDIAN_BTL_INFO_LIST_BEG"_h, &ReadGurdianBattleConfig_GURDIAN_BTL_INFO_LIST_BEG},
     {"GURDIAN_BTL_INFO"_h, &ReadGurdianBattleConfig_GURDIAN_BTL_INFO},
     {"GURDIAN_BTL_INFO_LIST_END"_h, &ReadGurdianBattleConfig_GURDIAN_BTL_INFO_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable g_gurdianBattleConfigTable{g_gurdianBattleConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable g_gurdianBattleConfigTable =
+    varo::MakeSortedTagTable(g_gurdianBattleConfigRows);
 const char* const kGurdianBattleConfigTagNames[] = {
     "GURDIAN_BTL_INFO_LIST_BEG",
     "GURDIAN_BTL_INFO",

@@ -4,10 +4,12 @@
 // accepts the entry and reports it, and the table class later gives it its body in place.
 #include "game/data/tags/battle_cmd_tags.h"
 
+#include <array>
 #include <cstdint>
 #include <iterator>
 
 #include "engine/config/tag_catalogue.h"
+#include "engine/config/tag_rows.h"
 #include "engine/foundation/hash.h"
 
 namespace vesk {
@@ -43,7 +45,7 @@ VARO_PENDING_TAG_READER(ReadBattleAddStatus_BTL_ADD_STATUS_DISPLAY_INFO_LIST_END
 
 namespace {
 
-varo::TagDispatchRow g_battleAddStatusRows[] = {
+constinit std::array g_battleAddStatusRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"BTL_ADD_STATUS_INFO_LIST_BEG"_h, &ReadBattleAddStatus_BTL_ADD_STATUS_INFO_LIST_BEG},
     {"BTL_ADD_STATUS_INFO"_h, &ReadBattleAddStatus_BTL_ADD_STATUS_INFO},
     {"BTL_ADD_STATUS_INFO_LIST_END"_h, &ReadBattleAddStatus_BTL_ADD_STATUS_INFO_LIST_END},
@@ -57,8 +59,8 @@ varo::TagDispatchRow g_battleAddStatusRows[] = {
     {"BTL_ADD_STATUS_DISPLAY_INFO"_h, &ReadBattleAddStatus_BTL_ADD_STATUS_DISPLAY_INFO},
     {"BTL_ADD_STATUS_DISPLAY_INFO_LIST_END"_h, &ReadBattleAddStatus_BTL_ADD_STATUS_DISPLAY_INFO_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable g_battleAddStatusTable{g_battleAddStatusRows, 0, 0};
+}));
+constinit varo::TagDispatchTable g_battleAddStatusTable = varo::MakeSortedTagTable(g_battleAddStatusRows);
 const char* const kBattleAddStatusTagNames[] = {
     "BTL_ADD_STATUS_INFO_LIST_BEG",
     "BTL_ADD_STATUS_INFO",
@@ -106,7 +108,7 @@ VARO_PENDING_TAG_READER(ReadBattleCharaParts_CHARA_PARTS_INFO_REF_PART, "vesk::G
 
 namespace {
 
-varo::TagDispatchRow g_battleCharaPartsRows[] = {
+constinit std::array g_battleCharaPartsRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"CHARA_PARTS_HIT_FUNC_LIST_BEG"_h, &ReadBattleCharaParts_CHARA_PARTS_HIT_FUNC_LIST_BEG},
     {"CHARA_PARTS_HIT_FUNC"_h, &ReadBattleCharaParts_CHARA_PARTS_HIT_FUNC},
     {"CHARA_PARTS_PART_LIST_BEG"_h, &ReadBattleCharaParts_CHARA_PARTS_PART_LIST_BEG},
@@ -116,8 +118,8 @@ varo::TagDispatchRow g_battleCharaPartsRows[] = {
     {"CHARA_PARTS_INFO"_h, &ReadBattleCharaParts_CHARA_PARTS_INFO},
     {"CHARA_PARTS_INFO_REF_PART"_h, &ReadBattleCharaParts_CHARA_PARTS_INFO_REF_PART},
     {0, nullptr},
-};
-varo::TagDispatchTable g_battleCharaPartsTable{g_battleCharaPartsRows, 0, 0};
+}));
+constinit varo::TagDispatchTable g_battleCharaPartsTable = varo::MakeSortedTagTable(g_battleCharaPartsRows);
 const char* const kBattleCharaPartsTagNames[] = {
     "CHARA_PARTS_HIT_FUNC_LIST_BEG",
     "CHARA_PARTS_HIT_FUNC",
@@ -207,7 +209,7 @@ VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CMD_LEVEL_EFF_DATA_REF_INFO, "vesk::GD
 
 namespace {
 
-varo::TagDispatchRow g_battleCmdRows[] = {
+constinit std::array g_battleCmdRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"BTL_CMD_DATA_LIST_BEG"_h, &ReadBattleCmd_BTL_CMD_DATA_LIST_BEG},
     {"BTL_CMD_DATA"_h, &ReadBattleCmd_BTL_CMD_DATA},
     {"BTL_CMD_DATA_LIST_END"_h, &ReadBattleCmd_BTL_CMD_DATA_LIST_END},
@@ -249,8 +251,8 @@ varo::TagDispatchRow g_battleCmdRows[] = {
     {"BTL_CMD_LEVEL_EFF_DATA_LIST_END"_h, &ReadBattleCmd_BTL_CMD_LEVEL_EFF_DATA_LIST_END},
     {"BTL_CMD_LEVEL_EFF_DATA_REF_INFO"_h, &ReadBattleCmd_BTL_CMD_LEVEL_EFF_DATA_REF_INFO},
     {0, nullptr},
-};
-varo::TagDispatchTable g_battleCmdTable{g_battleCmdRows, 0, 0};
+}));
+constinit varo::TagDispatchTable g_battleCmdTable = varo::MakeSortedTagTable(g_battleCmdRows);
 const char* const kBattleCmdTagNames[] = {
     "BTL_CMD_DATA_LIST_BEG",
     "BTL_CMD_DATA",
@@ -355,7 +357,7 @@ VARO_PENDING_TAG_READER(ReadBattleCmdExpansion_BTL_CMD_AVOID_AREA_INFO_LIST_END,
 
 namespace {
 
-varo::TagDispatchRow g_battleCmdExpansionRows[] = {
+constinit std::array g_battleCmdExpansionRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"SUMMON_INFO_DATA_LIST_BEG"_h, &ReadBattleCmdExpansion_SUMMON_INFO_DATA_LIST_BEG},
     {"SUMMON_INFO_DATA"_h, &ReadBattleCmdExpansion_SUMMON_INFO_DATA},
     {"SUMMON_INFO_DATA_LIST_END"_h, &ReadBattleCmdExpansion_SUMMON_INFO_DATA_LIST_END},
@@ -380,8 +382,9 @@ varo::TagDispatchRow g_battleCmdExpansionRows[] = {
     {"BTL_CMD_AVOID_AREA_INFO"_h, &ReadBattleCmdExpansion_BTL_CMD_AVOID_AREA_INFO},
     {"BTL_CMD_AVOID_AREA_INFO_LIST_END"_h, &ReadBattleCmdExpansion_BTL_CMD_AVOID_AREA_INFO_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable g_battleCmdExpansionTable{g_battleCmdExpansionRows, 0, 0};
+}));
+constinit varo::TagDispatchTable g_battleCmdExpansionTable =
+    varo::MakeSortedTagTable(g_battleCmdExpansionRows);
 const char* const kBattleCmdExpansionTagNames[] = {
     "SUMMON_INFO_DATA_LIST_BEG",
     "SUMMON_INFO_DATA",
@@ -449,7 +452,7 @@ VARO_PENDING_TAG_READER(ReadBattleCmdObj_CMD_OBJ_ROT_INFO_LIST_END, "vesk::GDSBa
 
 namespace {
 
-varo::TagDispatchRow g_battleCmdObjRows[] = {
+constinit std::array g_battleCmdObjRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"CMD_OBJ_DEFINE_INFO_LIST_BEG"_h, &ReadBattleCmdObj_CMD_OBJ_DEFINE_INFO_LIST_BEG},
     {"CMD_OBJ_DEFINE_INFO"_h, &ReadBattleCmdObj_CMD_OBJ_DEFINE_INFO},
     {"CMD_OBJ_DEFINE_INFO_LIST_END"_h, &ReadBattleCmdObj_CMD_OBJ_DEFINE_INFO_LIST_END},
@@ -466,8 +469,8 @@ varo::TagDispatchRow g_battleCmdObjRows[] = {
     {"CMD_OBJ_ROT_INFO"_h, &ReadBattleCmdObj_CMD_OBJ_ROT_INFO},
     {"CMD_OBJ_ROT_INFO_LIST_END"_h, &ReadBattleCmdObj_CMD_OBJ_ROT_INFO_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable g_battleCmdObjTable{g_battleCmdObjRows, 0, 0};
+}));
+constinit varo::TagDispatchTable g_battleCmdObjTable = varo::MakeSortedTagTable(g_battleCmdObjRows);
 const char* const kBattleCmdObjTagNames[] = {
     "CMD_OBJ_DEFINE_INFO_LIST_BEG",
     "CMD_OBJ_DEFINE_INFO",
@@ -504,12 +507,12 @@ VARO_PENDING_TAG_READER(ReadBattleHit_BTL_HIT_DATA, "vesk::GDSBattleHit", "BTL_H
 
 namespace {
 
-varo::TagDispatchRow g_battleHitRows[] = {
+constinit std::array g_battleHitRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"BTL_HIT_DATA_LIST_BEG"_h, &ReadBattleHit_BTL_HIT_DATA_LIST_BEG},
     {"BTL_HIT_DATA"_h, &ReadBattleHit_BTL_HIT_DATA},
     {0, nullptr},
-};
-varo::TagDispatchTable g_battleHitTable{g_battleHitRows, 0, 0};
+}));
+constinit varo::TagDispatchTable g_battleHitTable = varo::MakeSortedTagTable(g_battleHitRows);
 const char* const kBattleHitTagNames[] = {
     "BTL_HIT_DATA_LIST_BEG",
     "BTL_HIT_DATA",
@@ -536,15 +539,16 @@ VARO_PENDING_TAG_READER(ReadBattlePassiveAnotherName_BTL_PASSIVE_ANOTHER_NAME_IN
 
 namespace {
 
-varo::TagDispatchRow g_battlePassiveAnotherNameRows[] = {
+constinit std::array g_battlePassiveAnotherNameRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"BTL_PASSIVE_ANOTHER_NAME_INFO_LIST_BEG"_h,
      &ReadBattlePassiveAnotherName_BTL_PASSIVE_ANOTHER_NAME_INFO_LIST_BEG},
     {"BTL_PASSIVE_ANOTHER_NAME_INFO"_h, &ReadBattlePassiveAnotherName_BTL_PASSIVE_ANOTHER_NAME_INFO},
     {"BTL_PASSIVE_ANOTHER_NAME_INFO_LIST_END"_h,
      &ReadBattlePassiveAnotherName_BTL_PASSIVE_ANOTHER_NAME_INFO_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable g_battlePassiveAnotherNameTable{g_battlePassiveAnotherNameRows, 0, 0};
+}));
+constinit varo::TagDispatchTable g_battlePassiveAnotherNameTable =
+    varo::MakeSortedTagTable(g_battlePassiveAnotherNameRows);
 const char* const kBattlePassiveAnotherNameTagNames[] = {
     "BTL_PASSIVE_ANOTHER_NAME_INFO_LIST_BEG",
     "BTL_PASSIVE_ANOTHER_NAME_INFO",
@@ -617,7 +621,7 @@ VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_ACC_SKLLV_LIST_INFO, 
 
 namespace {
 
-varo::TagDispatchRow g_battlePassiveSkillRows[] = {
+constinit std::array g_battlePassiveSkillRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"BTL_PASSIVE_SKILL_INFO_LIST_BEG"_h, &ReadBattlePassiveSkill_BTL_PASSIVE_SKILL_INFO_LIST_BEG},
     {"BTL_PASSIVE_SKILL_INFO"_h, &ReadBattlePassiveSkill_BTL_PASSIVE_SKILL_INFO},
     {"BTL_PASSIVE_SKILL_INFO_LIST_END"_h, &ReadBattlePassiveSkill_BTL_PASSIVE_SKILL_INFO_LIST_END},
@@ -650,8 +654,9 @@ varo::TagDispatchRow g_battlePassiveSkillRows[] = {
      &ReadBattlePassiveSkill_BTL_PASSIVE_ACC_SKLLV_LIST_INFO_LIST_BEG},
     {"BTL_PASSIVE_ACC_SKLLV_LIST_INFO"_h, &ReadBattlePassiveSkill_BTL_PASSIVE_ACC_SKLLV_LIST_INFO},
     {0, nullptr},
-};
-varo::TagDispatchTable g_battlePassiveSkillTable{g_battlePassiveSkillRows, 0, 0};
+}));
+constinit varo::TagDispatchTable g_battlePassiveSkillTable =
+    varo::MakeSortedTagTable(g_battlePassiveSkillRows);
 const char* const kBattlePassiveSkillTagNames[] = {
     "BTL_PASSIVE_SKILL_INFO_LIST_BEG",       "BTL_PASSIVE_SKILL_INFO",
     "BTL_PASSIVE_SKILL_INFO_LIST_END",       "BTL_PASSIVE_SKILL_INFO_DATA_LIST_BEG",
@@ -689,13 +694,13 @@ VARO_PENDING_TAG_READER(ReadBattleSkillList_SKILL_LIST_CFG_LIST_END, "vesk::GDSB
 
 namespace {
 
-varo::TagDispatchRow g_battleSkillListRows[] = {
+constinit std::array g_battleSkillListRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"SKILL_LIST_CFG_LIST_BEG"_h, &ReadBattleSkillList_SKILL_LIST_CFG_LIST_BEG},
     {"SKILL_LIST_CFG"_h, &ReadBattleSkillList_SKILL_LIST_CFG},
     {"SKILL_LIST_CFG_LIST_END"_h, &ReadBattleSkillList_SKILL_LIST_CFG_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable g_battleSkillListTable{g_battleSkillListRows, 0, 0};
+}));
+constinit varo::TagDispatchTable g_battleSkillListTable = varo::MakeSortedTagTable(g_battleSkillListRows);
 const char* const kBattleSkillListTagNames[] = {
     "SKILL_LIST_CFG_LIST_BEG",
     "SKILL_LIST_CFG",
@@ -722,12 +727,12 @@ VARO_PENDING_TAG_READER(ReadBattleSteff_BTL_STATUS_EFFECT_INFO, "vesk::GDSBattle
 
 namespace {
 
-varo::TagDispatchRow g_battleSteffRows[] = {
+constinit std::array g_battleSteffRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"BTL_STATUS_EFFECT_INFO_LIST_BEG"_h, &ReadBattleSteff_BTL_STATUS_EFFECT_INFO_LIST_BEG},
     {"BTL_STATUS_EFFECT_INFO"_h, &ReadBattleSteff_BTL_STATUS_EFFECT_INFO},
     {0, nullptr},
-};
-varo::TagDispatchTable g_battleSteffTable{g_battleSteffRows, 0, 0};
+}));
+constinit varo::TagDispatchTable g_battleSteffTable = varo::MakeSortedTagTable(g_battleSteffRows);
 const char* const kBattleSteffTagNames[] = {
     "BTL_STATUS_EFFECT_INFO_LIST_BEG",
     "BTL_STATUS_EFFECT_INFO",
@@ -762,7 +767,7 @@ VARO_PENDING_TAG_READER(ReadBattleTechnic_BTL_RANDOM_EFF_DATA_REF_INFO, "vesk::G
 
 namespace {
 
-varo::TagDispatchRow g_battleTechnicRows[] = {
+constinit std::array g_battleTechnicRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"BTL_TECHNIC_INFO_LIST_BEG"_h, &ReadBattleTechnic_BTL_TECHNIC_INFO_LIST_BEG},
     {"BTL_TECHNIC_INFO"_h, &ReadBattleTechnic_BTL_TECHNIC_INFO},
     {"BTL_RANDOM_EFF_INFO_LIST_BEG"_h, &ReadBattleTechnic_BTL_RANDOM_EFF_INFO_LIST_BEG},
@@ -771,8 +776,8 @@ varo::TagDispatchRow g_battleTechnicRows[] = {
     {"BTL_RANDOM_EFF_DATA"_h, &ReadBattleTechnic_BTL_RANDOM_EFF_DATA},
     {"BTL_RANDOM_EFF_DATA_REF_INFO"_h, &ReadBattleTechnic_BTL_RANDOM_EFF_DATA_REF_INFO},
     {0, nullptr},
-};
-varo::TagDispatchTable g_battleTechnicTable{g_battleTechnicRows, 0, 0};
+}));
+constinit varo::TagDispatchTable g_battleTechnicTable = varo::MakeSortedTagTable(g_battleTechnicRows);
 const char* const kBattleTechnicTagNames[] = {
     "BTL_TECHNIC_INFO_LIST_BEG",    "BTL_TECHNIC_INFO",
     "BTL_RANDOM_EFF_INFO_LIST_BEG", "BTL_RANDOM_EFF_INFO",
@@ -808,7 +813,7 @@ VARO_PENDING_TAG_READER(ReadCharaBattleAction_CHARA_BATTLE_ACTION_INFO_MOVE_FUNC
 
 namespace {
 
-varo::TagDispatchRow g_charaBattleActionRows[] = {
+constinit std::array g_charaBattleActionRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"BTL_FUNYA_ACTION_INFO_LIST_BEG"_h, &ReadCharaBattleAction_BTL_FUNYA_ACTION_INFO_LIST_BEG},
     {"BTL_FUNYA_ACTION_INFO"_h, &ReadCharaBattleAction_BTL_FUNYA_ACTION_INFO},
     {"CHARA_BATTLE_ACTION_INFO_LIST_BEG"_h, &ReadCharaBattleAction_CHARA_BATTLE_ACTION_INFO_LIST_BEG},
@@ -816,8 +821,8 @@ varo::TagDispatchRow g_charaBattleActionRows[] = {
     {"CHARA_BATTLE_ACTION_INFO_LIST_END"_h, &ReadCharaBattleAction_CHARA_BATTLE_ACTION_INFO_LIST_END},
     {"CHARA_BATTLE_ACTION_INFO_MOVE_FUNC"_h, &ReadCharaBattleAction_CHARA_BATTLE_ACTION_INFO_MOVE_FUNC},
     {0, nullptr},
-};
-varo::TagDispatchTable g_charaBattleActionTable{g_charaBattleActionRows, 0, 0};
+}));
+constinit varo::TagDispatchTable g_charaBattleActionTable = varo::MakeSortedTagTable(g_charaBattleActionRows);
 const char* const kCharaBattleActionTagNames[] = {
     "BTL_FUNYA_ACTION_INFO_LIST_BEG",    "BTL_FUNYA_ACTION_INFO",
     "CHARA_BATTLE_ACTION_INFO_LIST_BEG", "CHARA_BATTLE_ACTION_INFO",
@@ -890,7 +895,7 @@ VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_MIASMA_PHASE_PARAM_INFO_REF_DATA
 
 namespace {
 
-varo::TagDispatchRow g_charaPartsParamRows[] = {
+constinit std::array g_charaPartsParamRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"BTL_PARTS_PARAM_FUNC_LIST_BEG"_h, &ReadCharaPartsParam_BTL_PARTS_PARAM_FUNC_LIST_BEG},
     {"BTL_PARTS_PARAM_FUNC"_h, &ReadCharaPartsParam_BTL_PARTS_PARAM_FUNC},
     {"BTL_PARTS_PARAM_FUNC_MIASMA_LIST_BEG"_h, &ReadCharaPartsParam_BTL_PARTS_PARAM_FUNC_MIASMA_LIST_BEG},
@@ -917,8 +922,8 @@ varo::TagDispatchRow g_charaPartsParamRows[] = {
     {"BTL_MIASMA_PHASE_PARAM_INFO"_h, &ReadCharaPartsParam_BTL_MIASMA_PHASE_PARAM_INFO},
     {"BTL_MIASMA_PHASE_PARAM_INFO_REF_DATA"_h, &ReadCharaPartsParam_BTL_MIASMA_PHASE_PARAM_INFO_REF_DATA},
     {0, nullptr},
-};
-varo::TagDispatchTable g_charaPartsParamTable{g_charaPartsParamRows, 0, 0};
+}));
+constinit varo::TagDispatchTable g_charaPartsParamTable = varo::MakeSortedTagTable(g_charaPartsParamRows);
 const char* const kCharaPartsParamTagNames[] = {
     "BTL_PARTS_PARAM_FUNC_LIST_BEG",
     "BTL_PARTS_PARAM_FUNC",
@@ -1058,7 +1063,7 @@ VARO_PENDING_TAG_READER(ReadCmdEffConfig_ARMY_STATUS_EFFECT_DEFINE_INFO_PHASE_LI
 
 namespace {
 
-varo::TagDispatchRow g_cmdEffConfigRows[] = {
+constinit std::array g_cmdEffConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"CMD_EFFECT_DEFINE_INFO_LIST_BEG"_h, &ReadCmdEffConfig_CMD_EFFECT_DEFINE_INFO_LIST_BEG},
     {"CMD_EFFECT_DEFINE_INFO"_h, &ReadCmdEffConfig_CMD_EFFECT_DEFINE_INFO},
     {"CMD_EFFECT_DEFINE_INFO_LIST_END"_h, &ReadCmdEffConfig_CMD_EFFECT_DEFINE_INFO_LIST_END},
@@ -1113,8 +1118,8 @@ varo::TagDispatchRow g_cmdEffConfigRows[] = {
     {"ARMY_STATUS_EFFECT_DEFINE_INFO_PHASE_LIST_END"_h,
      &ReadCmdEffConfig_ARMY_STATUS_EFFECT_DEFINE_INFO_PHASE_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable g_cmdEffConfigTable{g_cmdEffConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable g_cmdEffConfigTable = varo::MakeSortedTagTable(g_cmdEffConfigRows);
 const char* const kCmdEffConfigTagNames[] = {
     "CMD_EFFECT_DEFINE_INFO_LIST_BEG",
     "CMD_EFFECT_DEFINE_INFO",

@@ -1,12 +1,14 @@
-// Tag tables of the character configuration files: one table per table class, its rows in binding
-// order with hashes computed by the compiler, so each table is constant data before main and only its
-// first use counts and sorts it. Every reader belongs to its own table: a tag that stands in several
-// tables reaches the reader of the table the file is loaded with.
+// Tag tables of the character configuration files: one table per table class, its rows written in binding
+// order with hashes computed by the compiler and sorted by the compiler too, so each table is complete,
+// counted and sorted before main. Every reader belongs to its own table: a tag that stands in several tables
+// reaches the reader of the table the file is loaded with.
 #include "game/data/tags/chara_tags.h"
 
+#include <array>
 #include <iterator>
 
 #include "engine/config/tag_catalogue.h"
+#include "engine/config/tag_rows.h"
 
 namespace vesk {
 namespace {
@@ -26,7 +28,7 @@ VARO_PENDING_TAG_READER(ReadCharaAction_CHARA_ACTION_INFO, "vesk::GDSCharaAction
 VARO_PENDING_TAG_READER(ReadCharaAction_CHARA_ACTION_INFO_LIST_END, "vesk::GDSCharaAction",
                         "CHARA_ACTION_INFO_LIST_END")
 
-constinit varo::TagDispatchRow kCharaActionRows[] = {
+constinit std::array kCharaActionRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"CHARA_ACTION_BASE_PATH_LIST_BEG"_h, &ReadCharaAction_CHARA_ACTION_BASE_PATH_LIST_BEG},
     {"CHARA_ACTION_BASE_PATH"_h, &ReadCharaAction_CHARA_ACTION_BASE_PATH},
     {"CHARA_ACTION_BASE_PATH_LIST_END"_h, &ReadCharaAction_CHARA_ACTION_BASE_PATH_LIST_END},
@@ -34,8 +36,8 @@ constinit varo::TagDispatchRow kCharaActionRows[] = {
     {"CHARA_ACTION_INFO"_h, &ReadCharaAction_CHARA_ACTION_INFO},
     {"CHARA_ACTION_INFO_LIST_END"_h, &ReadCharaAction_CHARA_ACTION_INFO_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kCharaActionTable{kCharaActionRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kCharaActionTable = varo::MakeSortedTagTable(kCharaActionRows);
 const char* const kCharaActionTagNames[] = {
     "CHARA_ACTION_BASE_PATH_LIST_BEG", "CHARA_ACTION_BASE_PATH", "CHARA_ACTION_BASE_PATH_LIST_END",
     "CHARA_ACTION_INFO_LIST_BEG",      "CHARA_ACTION_INFO",      "CHARA_ACTION_INFO_LIST_END",
@@ -74,7 +76,7 @@ VARO_PENDING_TAG_READER(ReadCharaBase_FUNYA_FACIAL_INFO, "vesk::GDSCharaBase", "
 VARO_PENDING_TAG_READER(ReadCharaBase_FUNYA_FACIAL_INFO_LIST_END, "vesk::GDSCharaBase",
                         "FUNYA_FACIAL_INFO_LIST_END")
 
-constinit varo::TagDispatchRow kCharaBaseRows[] = {
+constinit std::array kCharaBaseRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"CHARA_BASE_INFO_LIST_BEG"_h, &ReadCharaBase_CHARA_BASE_INFO_LIST_BEG},
     {"CHARA_BASE_INFO"_h, &ReadCharaBase_CHARA_BASE_INFO},
     {"CHARA_BASE_INFO_LIST_END"_h, &ReadCharaBase_CHARA_BASE_INFO_LIST_END},
@@ -92,8 +94,8 @@ constinit varo::TagDispatchRow kCharaBaseRows[] = {
     {"FUNYA_FACIAL_INFO"_h, &ReadCharaBase_FUNYA_FACIAL_INFO},
     {"FUNYA_FACIAL_INFO_LIST_END"_h, &ReadCharaBase_FUNYA_FACIAL_INFO_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kCharaBaseTable{kCharaBaseRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kCharaBaseTable = varo::MakeSortedTagTable(kCharaBaseRows);
 const char* const kCharaBaseTagNames[] = {
     "CHARA_BASE_INFO_LIST_BEG",
     "CHARA_BASE_INFO",
@@ -134,7 +136,7 @@ VARO_PENDING_TAG_READER(ReadCharaEqualizer_EQ_GROUP_DATA, "vesk::GDSCharaEqualiz
 VARO_PENDING_TAG_READER(ReadCharaEqualizer_EQ_GROUP_DATA_LIST_END, "vesk::GDSCharaEqualizer",
                         "EQ_GROUP_DATA_LIST_END")
 
-constinit varo::TagDispatchRow kCharaEqualizerRows[] = {
+constinit std::array kCharaEqualizerRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"EQ_INFO_LIST_BEG"_h, &ReadCharaEqualizer_EQ_INFO_LIST_BEG},
     {"EQ_INFO"_h, &ReadCharaEqualizer_EQ_INFO},
     {"EQ_INFO_LIST_END"_h, &ReadCharaEqualizer_EQ_INFO_LIST_END},
@@ -146,8 +148,8 @@ constinit varo::TagDispatchRow kCharaEqualizerRows[] = {
     {"EQ_GROUP_DATA"_h, &ReadCharaEqualizer_EQ_GROUP_DATA},
     {"EQ_GROUP_DATA_LIST_END"_h, &ReadCharaEqualizer_EQ_GROUP_DATA_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kCharaEqualizerTable{kCharaEqualizerRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kCharaEqualizerTable = varo::MakeSortedTagTable(kCharaEqualizerRows);
 const char* const kCharaEqualizerTagNames[] = {
     "EQ_INFO_LIST_BEG",       "EQ_INFO",
     "EQ_INFO_LIST_END",       "EQ_GROUP_INFO_LIST_BEG",
@@ -167,13 +169,13 @@ VARO_PENDING_TAG_READER(ReadCharaFacial_CHARA_FACE_INFO, "vesk::GDSCharaFacial",
 VARO_PENDING_TAG_READER(ReadCharaFacial_CHARA_FACE_INFO_LIST_END, "vesk::GDSCharaFacial",
                         "CHARA_FACE_INFO_LIST_END")
 
-constinit varo::TagDispatchRow kCharaFacialRows[] = {
+constinit std::array kCharaFacialRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"CHARA_FACE_INFO_LIST_BEG"_h, &ReadCharaFacial_CHARA_FACE_INFO_LIST_BEG},
     {"CHARA_FACE_INFO"_h, &ReadCharaFacial_CHARA_FACE_INFO},
     {"CHARA_FACE_INFO_LIST_END"_h, &ReadCharaFacial_CHARA_FACE_INFO_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kCharaFacialTable{kCharaFacialRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kCharaFacialTable = varo::MakeSortedTagTable(kCharaFacialRows);
 const char* const kCharaFacialTagNames[] = {
     "CHARA_FACE_INFO_LIST_BEG",
     "CHARA_FACE_INFO",
@@ -196,7 +198,7 @@ VARO_PENDING_TAG_READER(ReadCharaFpMode_CHARA_FP_MODE_INFO_LIST_END, "vesk::GDSC
 VARO_PENDING_TAG_READER(ReadCharaFpMode_CHARA_FP_MODE_INFO_REF_DATA, "vesk::GDSCharaFpMode",
                         "CHARA_FP_MODE_INFO_REF_DATA")
 
-constinit varo::TagDispatchRow kCharaFpModeRows[] = {
+constinit std::array kCharaFpModeRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"CHARA_FP_MODE_DATA_LIST_BEG"_h, &ReadCharaFpMode_CHARA_FP_MODE_DATA_LIST_BEG},
     {"CHARA_FP_MODE_DATA"_h, &ReadCharaFpMode_CHARA_FP_MODE_DATA},
     {"CHARA_FP_MODE_INFO_LIST_BEG"_h, &ReadCharaFpMode_CHARA_FP_MODE_INFO_LIST_BEG},
@@ -204,8 +206,8 @@ constinit varo::TagDispatchRow kCharaFpModeRows[] = {
     {"CHARA_FP_MODE_INFO_LIST_END"_h, &ReadCharaFpMode_CHARA_FP_MODE_INFO_LIST_END},
     {"CHARA_FP_MODE_INFO_REF_DATA"_h, &ReadCharaFpMode_CHARA_FP_MODE_INFO_REF_DATA},
     {0, nullptr},
-};
-varo::TagDispatchTable kCharaFpModeTable{kCharaFpModeRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kCharaFpModeTable = varo::MakeSortedTagTable(kCharaFpModeRows);
 const char* const kCharaFpModeTagNames[] = {
     "CHARA_FP_MODE_DATA_LIST_BEG", "CHARA_FP_MODE_DATA",          "CHARA_FP_MODE_INFO_LIST_BEG",
     "CHARA_FP_MODE_INFO",          "CHARA_FP_MODE_INFO_LIST_END", "CHARA_FP_MODE_INFO_REF_DATA",
@@ -239,7 +241,7 @@ VARO_PENDING_TAG_READER(ReadCharaModel_CHARA_MODEL_ATTACH_INFO, "vesk::GDSCharaM
 VARO_PENDING_TAG_READER(ReadCharaModel_CHARA_MODEL_ATTACH_INFO_LIST_END, "vesk::GDSCharaModel",
                         "CHARA_MODEL_ATTACH_INFO_LIST_END")
 
-constinit varo::TagDispatchRow kCharaModelRows[] = {
+constinit std::array kCharaModelRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"CHARA_MODEL_BASE_PATH_LIST_BEG"_h, &ReadCharaModel_CHARA_MODEL_BASE_PATH_LIST_BEG},
     {"CHARA_MODEL_BASE_PATH"_h, &ReadCharaModel_CHARA_MODEL_BASE_PATH},
     {"CHARA_MODEL_BASE_PATH_LIST_END"_h, &ReadCharaModel_CHARA_MODEL_BASE_PATH_LIST_END},
@@ -253,8 +255,8 @@ constinit varo::TagDispatchRow kCharaModelRows[] = {
     {"CHARA_MODEL_ATTACH_INFO"_h, &ReadCharaModel_CHARA_MODEL_ATTACH_INFO},
     {"CHARA_MODEL_ATTACH_INFO_LIST_END"_h, &ReadCharaModel_CHARA_MODEL_ATTACH_INFO_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kCharaModelTable{kCharaModelRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kCharaModelTable = varo::MakeSortedTagTable(kCharaModelRows);
 const char* const kCharaModelTagNames[] = {
     "CHARA_MODEL_BASE_PATH_LIST_BEG",   "CHARA_MODEL_BASE_PATH",   "CHARA_MODEL_BASE_PATH_LIST_END",
     "CHARA_MODEL_INFO_LIST_BEG",        "CHARA_MODEL_INFO",        "CHARA_MODEL_INFO_LIST_END",
@@ -282,7 +284,7 @@ VARO_PENDING_TAG_READER(ReadCharaModelChange_CHARA_MDL_CHANGE_INFO_LIST_END, "ve
 VARO_PENDING_TAG_READER(ReadCharaModelChange_CHARA_MDL_CHANGE_INFO_REF_DATA, "vesk::GDSCharaModelChange",
                         "CHARA_MDL_CHANGE_INFO_REF_DATA")
 
-constinit varo::TagDispatchRow kCharaModelChangeRows[] = {
+constinit std::array kCharaModelChangeRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"CHARA_MDL_CHANGE_DATA_LIST_BEG"_h, &ReadCharaModelChange_CHARA_MDL_CHANGE_DATA_LIST_BEG},
     {"CHARA_MDL_CHANGE_DATA"_h, &ReadCharaModelChange_CHARA_MDL_CHANGE_DATA},
     {"CHARA_MDL_CHANGE_DATA_LIST_END"_h, &ReadCharaModelChange_CHARA_MDL_CHANGE_DATA_LIST_END},
@@ -291,8 +293,8 @@ constinit varo::TagDispatchRow kCharaModelChangeRows[] = {
     {"CHARA_MDL_CHANGE_INFO_LIST_END"_h, &ReadCharaModelChange_CHARA_MDL_CHANGE_INFO_LIST_END},
     {"CHARA_MDL_CHANGE_INFO_REF_DATA"_h, &ReadCharaModelChange_CHARA_MDL_CHANGE_INFO_REF_DATA},
     {0, nullptr},
-};
-varo::TagDispatchTable kCharaModelChangeTable{kCharaModelChangeRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kCharaModelChangeTable = varo::MakeSortedTagTable(kCharaModelChangeRows);
 const char* const kCharaModelChangeTagNames[] = {
     "CHARA_MDL_CHANGE_DATA_LIST_BEG", "CHARA_MDL_CHANGE_DATA", "CHARA_MDL_CHANGE_DATA_LIST_END",
     "CHARA_MDL_CHANGE_INFO_LIST_BEG", "CHARA_MDL_CHANGE_INFO", "CHARA_MDL_CHANGE_INFO_LIST_END",
@@ -317,7 +319,7 @@ VARO_PENDING_TAG_READER(ReadCharaMotion_CHARA_MOTION_INFO, "vesk::GDSCharaMotion
 VARO_PENDING_TAG_READER(ReadCharaMotion_CHARA_MOTION_INFO_LIST_END, "vesk::GDSCharaMotion",
                         "CHARA_MOTION_INFO_LIST_END")
 
-constinit varo::TagDispatchRow kCharaMotionRows[] = {
+constinit std::array kCharaMotionRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"CHARA_MOTION_BASE_PATH_LIST_BEG"_h, &ReadCharaMotion_CHARA_MOTION_BASE_PATH_LIST_BEG},
     {"CHARA_MOTION_BASE_PATH"_h, &ReadCharaMotion_CHARA_MOTION_BASE_PATH},
     {"CHARA_MOTION_BASE_PATH_LIST_END"_h, &ReadCharaMotion_CHARA_MOTION_BASE_PATH_LIST_END},
@@ -325,8 +327,8 @@ constinit varo::TagDispatchRow kCharaMotionRows[] = {
     {"CHARA_MOTION_INFO"_h, &ReadCharaMotion_CHARA_MOTION_INFO},
     {"CHARA_MOTION_INFO_LIST_END"_h, &ReadCharaMotion_CHARA_MOTION_INFO_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kCharaMotionTable{kCharaMotionRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kCharaMotionTable = varo::MakeSortedTagTable(kCharaMotionRows);
 const char* const kCharaMotionTagNames[] = {
     "CHARA_MOTION_BASE_PATH_LIST_BEG", "CHARA_MOTION_BASE_PATH", "CHARA_MOTION_BASE_PATH_LIST_END",
     "CHARA_MOTION_INFO_LIST_BEG",      "CHARA_MOTION_INFO",      "CHARA_MOTION_INFO_LIST_END",
@@ -418,7 +420,7 @@ VARO_PENDING_TAG_READER(ReadCharaParam_RESIST_BREAK_LEVEL_INFO, "vesk::GDSCharaP
 VARO_PENDING_TAG_READER(ReadCharaParam_RESIST_BREAK_LEVEL_INFO_LIST_END, "vesk::GDSCharaParam",
                         "RESIST_BREAK_LEVEL_INFO_LIST_END")
 
-constinit varo::TagDispatchRow kCharaParamRows[] = {
+constinit std::array kCharaParamRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"CHARA_PARAM_INFO_LIST_BEG"_h, &ReadCharaParam_CHARA_PARAM_INFO_LIST_BEG},
     {"CHARA_PARAM_INFO"_h, &ReadCharaParam_CHARA_PARAM_INFO},
     {"CHARA_PARAM_INFO_LIST_END"_h, &ReadCharaParam_CHARA_PARAM_INFO_LIST_END},
@@ -463,8 +465,8 @@ constinit varo::TagDispatchRow kCharaParamRows[] = {
     {"RESIST_BREAK_LEVEL_INFO"_h, &ReadCharaParam_RESIST_BREAK_LEVEL_INFO},
     {"RESIST_BREAK_LEVEL_INFO_LIST_END"_h, &ReadCharaParam_RESIST_BREAK_LEVEL_INFO_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kCharaParamTable{kCharaParamRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kCharaParamTable = varo::MakeSortedTagTable(kCharaParamRows);
 const char* const kCharaParamTagNames[] = {
     "CHARA_PARAM_INFO_LIST_BEG",
     "CHARA_PARAM_INFO",
@@ -538,7 +540,7 @@ VARO_PENDING_TAG_READER(ReadCharaParts_CHARA_PARTS_NG_CFG_NG_LIST, "vesk::GDSCha
 VARO_PENDING_TAG_READER(ReadCharaParts_CHARA_PARTS_NG_CFG_NG_LIST_LIST_END, "vesk::GDSCharaParts",
                         "CHARA_PARTS_NG_CFG_NG_LIST_LIST_END")
 
-constinit varo::TagDispatchRow kCharaPartsRows[] = {
+constinit std::array kCharaPartsRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"CHARA_PARTS_BASE_PATH_LIST_BEG"_h, &ReadCharaParts_CHARA_PARTS_BASE_PATH_LIST_BEG},
     {"CHARA_PARTS_BASE_PATH"_h, &ReadCharaParts_CHARA_PARTS_BASE_PATH},
     {"CHARA_PARTS_BASE_PATH_LIST_END"_h, &ReadCharaParts_CHARA_PARTS_BASE_PATH_LIST_END},
@@ -552,8 +554,8 @@ constinit varo::TagDispatchRow kCharaPartsRows[] = {
     {"CHARA_PARTS_NG_CFG_NG_LIST"_h, &ReadCharaParts_CHARA_PARTS_NG_CFG_NG_LIST},
     {"CHARA_PARTS_NG_CFG_NG_LIST_LIST_END"_h, &ReadCharaParts_CHARA_PARTS_NG_CFG_NG_LIST_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kCharaPartsTable{kCharaPartsRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kCharaPartsTable = varo::MakeSortedTagTable(kCharaPartsRows);
 const char* const kCharaPartsTagNames[] = {
     "CHARA_PARTS_BASE_PATH_LIST_BEG",
     "CHARA_PARTS_BASE_PATH",
@@ -580,13 +582,13 @@ VARO_PENDING_TAG_READER(ReadCharaScale_CHARA_SCALE_INFO, "vesk::GDSCharaScale", 
 VARO_PENDING_TAG_READER(ReadCharaScale_CHARA_SCALE_INFO_LIST_END, "vesk::GDSCharaScale",
                         "CHARA_SCALE_INFO_LIST_END")
 
-constinit varo::TagDispatchRow kCharaScaleRows[] = {
+constinit std::array kCharaScaleRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"CHARA_SCALE_INFO_LIST_BEG"_h, &ReadCharaScale_CHARA_SCALE_INFO_LIST_BEG},
     {"CHARA_SCALE_INFO"_h, &ReadCharaScale_CHARA_SCALE_INFO},
     {"CHARA_SCALE_INFO_LIST_END"_h, &ReadCharaScale_CHARA_SCALE_INFO_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kCharaScaleTable{kCharaScaleRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kCharaScaleTable = varo::MakeSortedTagTable(kCharaScaleRows);
 const char* const kCharaScaleTagNames[] = {
     "CHARA_SCALE_INFO_LIST_BEG",
     "CHARA_SCALE_INFO",
@@ -609,15 +611,15 @@ VARO_PENDING_TAG_READER(ReadCharaSeTrigger_CHARA_SE_TRIGGER_INFO_LIST_BEG, "vesk
 VARO_PENDING_TAG_READER(ReadCharaSeTrigger_CHARA_SE_TRIGGER_INFO, "vesk::GDSCharaSeTrigger",
                         "CHARA_SE_TRIGGER_INFO")
 
-constinit varo::TagDispatchRow kCharaSeTriggerRows[] = {
+constinit std::array kCharaSeTriggerRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"CHARA_SE_TRIGGER_DATA_LIST_BEG"_h, &ReadCharaSeTrigger_CHARA_SE_TRIGGER_DATA_LIST_BEG},
     {"CHARA_SE_TRIGGER_DATA"_h, &ReadCharaSeTrigger_CHARA_SE_TRIGGER_DATA},
     {"CHARA_SE_TRIGGER_DATA_REF_INFO"_h, &ReadCharaSeTrigger_CHARA_SE_TRIGGER_DATA_REF_INFO},
     {"CHARA_SE_TRIGGER_INFO_LIST_BEG"_h, &ReadCharaSeTrigger_CHARA_SE_TRIGGER_INFO_LIST_BEG},
     {"CHARA_SE_TRIGGER_INFO"_h, &ReadCharaSeTrigger_CHARA_SE_TRIGGER_INFO},
     {0, nullptr},
-};
-varo::TagDispatchTable kCharaSeTriggerTable{kCharaSeTriggerRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kCharaSeTriggerTable = varo::MakeSortedTagTable(kCharaSeTriggerRows);
 const char* const kCharaSeTriggerTagNames[] = {
     "CHARA_SE_TRIGGER_DATA_LIST_BEG", "CHARA_SE_TRIGGER_DATA", "CHARA_SE_TRIGGER_DATA_REF_INFO",
     "CHARA_SE_TRIGGER_INFO_LIST_BEG", "CHARA_SE_TRIGGER_INFO",
@@ -658,7 +660,7 @@ VARO_PENDING_TAG_READER(ReadCharaSkillLearn_GKI_LRN_INFO_LIST_END, "vesk::GDSCha
 VARO_PENDING_TAG_READER(ReadCharaSkillLearn_GKI_LRN_INFO_REF_CFG, "vesk::GDSCharaSkillLearn",
                         "GKI_LRN_INFO_REF_CFG")
 
-constinit varo::TagDispatchRow kCharaSkillLearnRows[] = {
+constinit std::array kCharaSkillLearnRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"SKL_LRN_CFG_LIST_BEG"_h, &ReadCharaSkillLearn_SKL_LRN_CFG_LIST_BEG},
     {"SKL_LRN_CFG"_h, &ReadCharaSkillLearn_SKL_LRN_CFG},
     {"SKL_LRN_CFG_LIST_END"_h, &ReadCharaSkillLearn_SKL_LRN_CFG_LIST_END},
@@ -677,8 +679,8 @@ constinit varo::TagDispatchRow kCharaSkillLearnRows[] = {
     {"GKI_LRN_INFO_LIST_END"_h, &ReadCharaSkillLearn_GKI_LRN_INFO_LIST_END},
     {"GKI_LRN_INFO_REF_CFG"_h, &ReadCharaSkillLearn_GKI_LRN_INFO_REF_CFG},
     {0, nullptr},
-};
-varo::TagDispatchTable kCharaSkillLearnTable{kCharaSkillLearnRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kCharaSkillLearnTable = varo::MakeSortedTagTable(kCharaSkillLearnRows);
 const char* const kCharaSkillLearnTagNames[] = {
     "SKL_LRN_CFG_LIST_BEG", "SKL_LRN_CFG",
     "SKL_LRN_CFG_LIST_END", "SKL_LRN_INFO_LIST_BEG",
@@ -709,7 +711,7 @@ VARO_PENDING_TAG_READER(ReadCtrlCharaConfig_CTRL_CHR_INFO_LIST_END, "vesk::GDSCt
 VARO_PENDING_TAG_READER(ReadCtrlCharaConfig_CTRL_CHR_INFO_REF_DATA, "vesk::GDSCtrlCharaConfig",
                         "CTRL_CHR_INFO_REF_DATA")
 
-constinit varo::TagDispatchRow kCtrlCharaConfigRows[] = {
+constinit std::array kCtrlCharaConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"CTRL_CHR_DATA_LIST_BEG"_h, &ReadCtrlCharaConfig_CTRL_CHR_DATA_LIST_BEG},
     {"CTRL_CHR_DATA"_h, &ReadCtrlCharaConfig_CTRL_CHR_DATA},
     {"CTRL_CHR_DATA_LIST_END"_h, &ReadCtrlCharaConfig_CTRL_CHR_DATA_LIST_END},
@@ -718,8 +720,8 @@ constinit varo::TagDispatchRow kCtrlCharaConfigRows[] = {
     {"CTRL_CHR_INFO_LIST_END"_h, &ReadCtrlCharaConfig_CTRL_CHR_INFO_LIST_END},
     {"CTRL_CHR_INFO_REF_DATA"_h, &ReadCtrlCharaConfig_CTRL_CHR_INFO_REF_DATA},
     {0, nullptr},
-};
-varo::TagDispatchTable kCtrlCharaConfigTable{kCtrlCharaConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kCtrlCharaConfigTable = varo::MakeSortedTagTable(kCtrlCharaConfigRows);
 const char* const kCtrlCharaConfigTagNames[] = {
     "CTRL_CHR_DATA_LIST_BEG", "CTRL_CHR_DATA",          "CTRL_CHR_DATA_LIST_END", "CTRL_CHR_INFO_LIST_BEG",
     "CTRL_CHR_INFO",          "CTRL_CHR_INFO_LIST_END", "CTRL_CHR_INFO_REF_DATA",

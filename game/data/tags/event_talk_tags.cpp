@@ -1,12 +1,14 @@
-// Tag tables of the event configuration files and the general talk triggers: one table per table
-// class, its rows in binding order with hashes computed by the compiler, so each table is constant
-// data before main and only its first use counts and sorts it. Every reader belongs to its own table:
-// a tag that stands in several tables reaches the reader of the table the file is loaded with.
+// Tag tables of the event configuration files and the general talk triggers: one table per table class, its
+// rows written in binding order with hashes computed by the compiler and sorted by the compiler too, so each
+// table is complete, counted and sorted before main. Every reader belongs to its own table: a tag that stands
+// in several tables reaches the reader of the table the file is loaded with.
 #include "game/data/tags/event_talk_tags.h"
 
+#include <array>
 #include <iterator>
 
 #include "engine/config/tag_catalogue.h"
+#include "engine/config/tag_rows.h"
 #include "engine/foundation/hash.h"
 
 namespace vesk {
@@ -52,7 +54,7 @@ VARO_PENDING_TAG_READER(ReadEventCameraPresetConfig_EVENT_OFFSET_ANIM_DEF_PARAM,
 VARO_PENDING_TAG_READER(ReadEventCameraPresetConfig_EVENT_OFFSET_ANIM_DEF_PARAM_LIST_END,
                         "vesk::GDSEventCameraPresetConfig", "EVENT_OFFSET_ANIM_DEF_PARAM_LIST_END")
 
-constinit varo::TagDispatchRow kEventCameraPresetConfigRows[] = {
+constinit std::array kEventCameraPresetConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"EVENT_CAM_PRESET_CONFIG_PARAM_LIST_BEG"_h,
      &ReadEventCameraPresetConfig_EVENT_CAM_PRESET_CONFIG_PARAM_LIST_BEG},
     {"EVENT_CAM_PRESET_CONFIG_PARAM"_h, &ReadEventCameraPresetConfig_EVENT_CAM_PRESET_CONFIG_PARAM},
@@ -82,8 +84,9 @@ constinit varo::TagDispatchRow kEventCameraPresetConfigRows[] = {
     {"EVENT_OFFSET_ANIM_DEF_PARAM_LIST_END"_h,
      &ReadEventCameraPresetConfig_EVENT_OFFSET_ANIM_DEF_PARAM_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kEventCameraPresetConfigTable{kEventCameraPresetConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kEventCameraPresetConfigTable =
+    varo::MakeSortedTagTable(kEventCameraPresetConfigRows);
 const char* const kEventCameraPresetConfigTagNames[] = {
     "EVENT_CAM_PRESET_CONFIG_PARAM_LIST_BEG",
     "EVENT_CAM_PRESET_CONFIG_PARAM",
@@ -118,13 +121,13 @@ VARO_PENDING_TAG_READER(ReadEventCmndConfig_EV_CMND_INFO_DATA, "vesk::GDSEventCm
 VARO_PENDING_TAG_READER(ReadEventCmndConfig_EV_CMND_INFO_DATA_ATTR, "vesk::GDSEventCmndConfig",
                         "EV_CMND_INFO_DATA_ATTR")
 
-constinit varo::TagDispatchRow kEventCmndConfigRows[] = {
+constinit std::array kEventCmndConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"EV_CMND_INFO_DATA_LIST_BEG"_h, &ReadEventCmndConfig_EV_CMND_INFO_DATA_LIST_BEG},
     {"EV_CMND_INFO_DATA"_h, &ReadEventCmndConfig_EV_CMND_INFO_DATA},
     {"EV_CMND_INFO_DATA_ATTR"_h, &ReadEventCmndConfig_EV_CMND_INFO_DATA_ATTR},
     {0, nullptr},
-};
-varo::TagDispatchTable kEventCmndConfigTable{kEventCmndConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kEventCmndConfigTable = varo::MakeSortedTagTable(kEventCmndConfigRows);
 const char* const kEventCmndConfigTagNames[] = {
     "EV_CMND_INFO_DATA_LIST_BEG",
     "EV_CMND_INFO_DATA",
@@ -142,13 +145,13 @@ VARO_PENDING_TAG_READER(ReadEventEnvConfig_EVENT_ENV_CONFIG, "vesk::GDSEventEnvC
 VARO_PENDING_TAG_READER(ReadEventEnvConfig_EVENT_ENV_CONFIG_LIST_END, "vesk::GDSEventEnvConfig",
                         "EVENT_ENV_CONFIG_LIST_END")
 
-constinit varo::TagDispatchRow kEventEnvConfigRows[] = {
+constinit std::array kEventEnvConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"EVENT_ENV_CONFIG_LIST_BEG"_h, &ReadEventEnvConfig_EVENT_ENV_CONFIG_LIST_BEG},
     {"EVENT_ENV_CONFIG"_h, &ReadEventEnvConfig_EVENT_ENV_CONFIG},
     {"EVENT_ENV_CONFIG_LIST_END"_h, &ReadEventEnvConfig_EVENT_ENV_CONFIG_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kEventEnvConfigTable{kEventEnvConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kEventEnvConfigTable = varo::MakeSortedTagTable(kEventEnvConfigRows);
 const char* const kEventEnvConfigTagNames[] = {
     "EVENT_ENV_CONFIG_LIST_BEG",
     "EVENT_ENV_CONFIG",
@@ -164,12 +167,12 @@ VARO_PENDING_TAG_READER(ReadEventFldDef_EVENT_FLD_DEF_LIST_BEG, "vesk::GDSEventF
                         "EVENT_FLD_DEF_LIST_BEG")
 VARO_PENDING_TAG_READER(ReadEventFldDef_EVENT_FLD_DEF, "vesk::GDSEventFldDef", "EVENT_FLD_DEF")
 
-constinit varo::TagDispatchRow kEventFldDefRows[] = {
+constinit std::array kEventFldDefRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"EVENT_FLD_DEF_LIST_BEG"_h, &ReadEventFldDef_EVENT_FLD_DEF_LIST_BEG},
     {"EVENT_FLD_DEF"_h, &ReadEventFldDef_EVENT_FLD_DEF},
     {0, nullptr},
-};
-varo::TagDispatchTable kEventFldDefTable{kEventFldDefRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kEventFldDefTable = varo::MakeSortedTagTable(kEventFldDefRows);
 const char* const kEventFldDefTagNames[] = {
     "EVENT_FLD_DEF_LIST_BEG",
     "EVENT_FLD_DEF",
@@ -216,7 +219,7 @@ VARO_PENDING_TAG_READER(ReadEventLightConfig_EV_LI_POINT_LIGHT_ANIME, "vesk::GDS
 VARO_PENDING_TAG_READER(ReadEventLightConfig_EV_LI_POINT_LIGHT_ANIME_LIST_END, "vesk::GDSEventLightConfig",
                         "EV_LI_POINT_LIGHT_ANIME_LIST_END")
 
-constinit varo::TagDispatchRow kEventLightConfigRows[] = {
+constinit std::array kEventLightConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"EV_LI_MAP_LIGHT_LIST_BEG"_h, &ReadEventLightConfig_EV_LI_MAP_LIGHT_LIST_BEG},
     {"EV_LI_MAP_LIGHT"_h, &ReadEventLightConfig_EV_LI_MAP_LIGHT},
     {"EV_LI_MAP_LIGHT_LIST_END"_h, &ReadEventLightConfig_EV_LI_MAP_LIGHT_LIST_END},
@@ -236,8 +239,8 @@ constinit varo::TagDispatchRow kEventLightConfigRows[] = {
     {"EV_LI_POINT_LIGHT_ANIME"_h, &ReadEventLightConfig_EV_LI_POINT_LIGHT_ANIME},
     {"EV_LI_POINT_LIGHT_ANIME_LIST_END"_h, &ReadEventLightConfig_EV_LI_POINT_LIGHT_ANIME_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kEventLightConfigTable{kEventLightConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kEventLightConfigTable = varo::MakeSortedTagTable(kEventLightConfigRows);
 const char* const kEventLightConfigTagNames[] = {
     "EV_LI_MAP_LIGHT_LIST_BEG",         "EV_LI_MAP_LIGHT",         "EV_LI_MAP_LIGHT_LIST_END",
     "EV_LI_MAP_LIGHT_ANIME_LIST_BEG",   "EV_LI_MAP_LIGHT_ANIME",   "EV_LI_MAP_LIGHT_ANIME_LIST_END",
@@ -261,14 +264,14 @@ VARO_PENDING_TAG_READER(ReadEventModelConfig_EV_MDL_DEF_DATA_INFO_LIST_BEG, "ves
 VARO_PENDING_TAG_READER(ReadEventModelConfig_EV_MDL_DEF_DATA_INFO, "vesk::GDSEventModelConfig",
                         "EV_MDL_DEF_DATA_INFO")
 
-constinit varo::TagDispatchRow kEventModelConfigRows[] = {
+constinit std::array kEventModelConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"EV_MDL_DEF_DATA_LIST_BEG"_h, &ReadEventModelConfig_EV_MDL_DEF_DATA_LIST_BEG},
     {"EV_MDL_DEF_DATA"_h, &ReadEventModelConfig_EV_MDL_DEF_DATA},
     {"EV_MDL_DEF_DATA_INFO_LIST_BEG"_h, &ReadEventModelConfig_EV_MDL_DEF_DATA_INFO_LIST_BEG},
     {"EV_MDL_DEF_DATA_INFO"_h, &ReadEventModelConfig_EV_MDL_DEF_DATA_INFO},
     {0, nullptr},
-};
-varo::TagDispatchTable kEventModelConfigTable{kEventModelConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kEventModelConfigTable = varo::MakeSortedTagTable(kEventModelConfigRows);
 const char* const kEventModelConfigTagNames[] = {
     "EV_MDL_DEF_DATA_LIST_BEG",
     "EV_MDL_DEF_DATA",
@@ -289,13 +292,14 @@ VARO_PENDING_TAG_READER(ReadEventMotionByLanguage_EV_MOT_PATH_DATA, "vesk::GDSEv
 VARO_PENDING_TAG_READER(ReadEventMotionByLanguage_EV_MOT_PATH_LIST_END, "vesk::GDSEventMotionByLanguage",
                         "EV_MOT_PATH_LIST_END")
 
-constinit varo::TagDispatchRow kEventMotionByLanguageRows[] = {
+constinit std::array kEventMotionByLanguageRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"EV_MOT_PATH_LIST_BEG"_h, &ReadEventMotionByLanguage_EV_MOT_PATH_LIST_BEG},
     {"EV_MOT_PATH_DATA"_h, &ReadEventMotionByLanguage_EV_MOT_PATH_DATA},
     {"EV_MOT_PATH_LIST_END"_h, &ReadEventMotionByLanguage_EV_MOT_PATH_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kEventMotionByLanguageTable{kEventMotionByLanguageRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kEventMotionByLanguageTable =
+    varo::MakeSortedTagTable(kEventMotionByLanguageRows);
 const char* const kEventMotionByLanguageTagNames[] = {
     "EV_MOT_PATH_LIST_BEG",
     "EV_MOT_PATH_DATA",
@@ -312,12 +316,12 @@ VARO_PENDING_TAG_READER(ReadEventPlayConfig_EVENT_COMMAND_NUM, "vesk::GDSEventPl
                         "EVENT_COMMAND_NUM")
 VARO_PENDING_TAG_READER(ReadEventPlayConfig_EVENT_COMMAND, "vesk::GDSEventPlayConfig", "EVENT_COMMAND")
 
-constinit varo::TagDispatchRow kEventPlayConfigRows[] = {
+constinit std::array kEventPlayConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"EVENT_COMMAND_NUM"_h, &ReadEventPlayConfig_EVENT_COMMAND_NUM},
     {"EVENT_COMMAND"_h, &ReadEventPlayConfig_EVENT_COMMAND},
     {0, nullptr},
-};
-varo::TagDispatchTable kEventPlayConfigTable{kEventPlayConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kEventPlayConfigTable = varo::MakeSortedTagTable(kEventPlayConfigRows);
 const char* const kEventPlayConfigTagNames[] = {
     "EVENT_COMMAND_NUM",
     "EVENT_COMMAND",
@@ -342,7 +346,7 @@ VARO_PENDING_TAG_READER(ReadEventSoundConfig__SOUND_EVENT, "vesk::GDSEventSoundC
 VARO_PENDING_TAG_READER(ReadEventSoundConfig__SOUND_EVENT_PAGE, "vesk::GDSEventSoundConfig",
                         "_SOUND_EVENT_PAGE")
 
-constinit varo::TagDispatchRow kEventSoundConfigRows[] = {
+constinit std::array kEventSoundConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"SOUND_EVENT_PARAM_"_h, &ReadEventSoundConfig_SOUND_EVENT_PARAM_},
     {"PARAM"_h, &ReadEventSoundConfig_PARAM},
     {"_SOUND_EVENT_PARAM"_h, &ReadEventSoundConfig__SOUND_EVENT_PARAM},
@@ -353,8 +357,8 @@ constinit varo::TagDispatchRow kEventSoundConfigRows[] = {
     {"EVENT_PAGE"_h, &ReadEventSoundConfig_EVENT},
     {"_SOUND_EVENT_PAGE"_h, &ReadEventSoundConfig__SOUND_EVENT_PAGE},
     {0, nullptr},
-};
-varo::TagDispatchTable kEventSoundConfigTable{kEventSoundConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kEventSoundConfigTable = varo::MakeSortedTagTable(kEventSoundConfigRows);
 const char* const kEventSoundConfigTagNames[] = {
     "SOUND_EVENT_PARAM_", "PARAM",      "_SOUND_EVENT_PARAM", "SOUND_EVENT_", "EVENT", "_SOUND_EVENT",
     "SOUND_EVENT_PAGE_",  "EVENT_PAGE", "_SOUND_EVENT_PAGE",
@@ -371,12 +375,13 @@ VARO_PENDING_TAG_READER(ReadEventSubtitleConfig_EV_SUBTITLE_DATA_LIST_BEG, "vesk
 VARO_PENDING_TAG_READER(ReadEventSubtitleConfig_EV_SUBTITLE_DATA, "vesk::GDSEventSubtitleConfig",
                         "EV_SUBTITLE_DATA")
 
-constinit varo::TagDispatchRow kEventSubtitleConfigRows[] = {
+constinit std::array kEventSubtitleConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"EV_SUBTITLE_DATA_LIST_BEG"_h, &ReadEventSubtitleConfig_EV_SUBTITLE_DATA_LIST_BEG},
     {"EV_SUBTITLE_DATA"_h, &ReadEventSubtitleConfig_EV_SUBTITLE_DATA},
     {0, nullptr},
-};
-varo::TagDispatchTable kEventSubtitleConfigTable{kEventSubtitleConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kEventSubtitleConfigTable =
+    varo::MakeSortedTagTable(kEventSubtitleConfigRows);
 const char* const kEventSubtitleConfigTagNames[] = {
     "EV_SUBTITLE_DATA_LIST_BEG",
     "EV_SUBTITLE_DATA",
@@ -403,7 +408,7 @@ VARO_PENDING_TAG_READER(ReadGeneralTalkTrigger_GENERAL_TALK_TRIGGER_INFO_LIST_EN
 VARO_PENDING_TAG_READER(ReadGeneralTalkTrigger_GENERAL_TALK_TRIGGER_INFO_REF_DATA,
                         "vesk::GDSGeneralTalkTrigger", "GENERAL_TALK_TRIGGER_INFO_REF_DATA")
 
-constinit varo::TagDispatchRow kGeneralTalkTriggerRows[] = {
+constinit std::array kGeneralTalkTriggerRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"GENERAL_TALK_TRIGGER_DATA_LIST_BEG"_h, &ReadGeneralTalkTrigger_GENERAL_TALK_TRIGGER_DATA_LIST_BEG},
     {"GENERAL_TALK_TRIGGER_DATA"_h, &ReadGeneralTalkTrigger_GENERAL_TALK_TRIGGER_DATA},
     {"GENERAL_TALK_TRIGGER_DATA_LIST_END"_h, &ReadGeneralTalkTrigger_GENERAL_TALK_TRIGGER_DATA_LIST_END},
@@ -412,8 +417,8 @@ constinit varo::TagDispatchRow kGeneralTalkTriggerRows[] = {
     {"GENERAL_TALK_TRIGGER_INFO_LIST_END"_h, &ReadGeneralTalkTrigger_GENERAL_TALK_TRIGGER_INFO_LIST_END},
     {"GENERAL_TALK_TRIGGER_INFO_REF_DATA"_h, &ReadGeneralTalkTrigger_GENERAL_TALK_TRIGGER_INFO_REF_DATA},
     {0, nullptr},
-};
-varo::TagDispatchTable kGeneralTalkTriggerTable{kGeneralTalkTriggerRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kGeneralTalkTriggerTable = varo::MakeSortedTagTable(kGeneralTalkTriggerRows);
 const char* const kGeneralTalkTriggerTagNames[] = {
     "GENERAL_TALK_TRIGGER_DATA_LIST_BEG", "GENERAL_TALK_TRIGGER_DATA", "GENERAL_TALK_TRIGGER_DATA_LIST_END",
     "GENERAL_TALK_TRIGGER_INFO_LIST_BEG", "GENERAL_TALK_TRIGGER_INFO", "GENERAL_TALK_TRIGGER_INFO_LIST_END",

@@ -1,12 +1,14 @@
-// Tag tables of the field and common settings files: one table per table class, its rows in binding
-// order with hashes computed by the compiler, so each table is constant data before main and only its
-// first use counts and sorts it. Every reader belongs to its own table: a tag that stands in several
-// tables reaches the reader of the table the file is loaded with.
+// Tag tables of the field and common settings files: one table per table class, its rows written in binding
+// order with hashes computed by the compiler and sorted by the compiler too, so each table is complete,
+// counted and sorted before main. Every reader belongs to its own table: a tag that stands in several tables
+// reaches the reader of the table the file is loaded with.
 #include "game/data/tags/field_common_tags.h"
 
+#include <array>
 #include <iterator>
 
 #include "engine/config/tag_catalogue.h"
+#include "engine/config/tag_rows.h"
 
 namespace vesk {
 namespace {
@@ -27,7 +29,7 @@ VARO_PENDING_TAG_READER(ReadColMeshFlagConfig_COL_MESH_FLAG_LAYOUT_LIST_BEG, "ve
 VARO_PENDING_TAG_READER(ReadColMeshFlagConfig_COL_MESH_FLAG_LAYOUT, "vesk::GDSColMeshFlagConfig",
                         "COL_MESH_FLAG_LAYOUT")
 
-constinit varo::TagDispatchRow kColMeshFlagConfigRows[] = {
+constinit std::array kColMeshFlagConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"COL_MESH_FLAG_BASE_LIST_BEG"_h, &ReadColMeshFlagConfig_COL_MESH_FLAG_BASE_LIST_BEG},
     {"COL_MESH_FLAG_BASE"_h, &ReadColMeshFlagConfig_COL_MESH_FLAG_BASE},
     {"COL_MESH_FLAG_BASE_LIST_END"_h, &ReadColMeshFlagConfig_COL_MESH_FLAG_BASE_LIST_END},
@@ -35,8 +37,8 @@ constinit varo::TagDispatchRow kColMeshFlagConfigRows[] = {
     {"COL_MESH_FLAG_LAYOUT_LIST_BEG"_h, &ReadColMeshFlagConfig_COL_MESH_FLAG_LAYOUT_LIST_BEG},
     {"COL_MESH_FLAG_LAYOUT"_h, &ReadColMeshFlagConfig_COL_MESH_FLAG_LAYOUT},
     {0, nullptr},
-};
-varo::TagDispatchTable kColMeshFlagConfigTable{kColMeshFlagConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kColMeshFlagConfigTable = varo::MakeSortedTagTable(kColMeshFlagConfigRows);
 const char* const kColMeshFlagConfigTagNames[] = {
     "COL_MESH_FLAG_BASE_LIST_BEG",   "COL_MESH_FLAG_BASE",
     "COL_MESH_FLAG_BASE_LIST_END",   "COL_MESH_FLAG_BASE_REF_LAYOUT",
@@ -129,7 +131,7 @@ VARO_PENDING_TAG_READER(ReadCommonLimitConfig_DLC_WORLD_MAP_INFO_LIST_END, "vesk
 VARO_PENDING_TAG_READER(ReadCommonLimitConfig_DLC_WORLD_MAP_INFO_REF_AREA, "vesk::GDSCommonLimitConfig",
                         "DLC_WORLD_MAP_INFO_REF_AREA")
 
-constinit varo::TagDispatchRow kCommonLimitConfigRows[] = {
+constinit std::array kCommonLimitConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MENU_DISCLOSURE_DATA_LIST_BEG"_h, &ReadCommonLimitConfig_MENU_DISCLOSURE_DATA_LIST_BEG},
     {"MENU_DISCLOSURE_DATA"_h, &ReadCommonLimitConfig_MENU_DISCLOSURE_DATA},
     {"MENU_DISCLOSURE_DATA_LIST_END"_h, &ReadCommonLimitConfig_MENU_DISCLOSURE_DATA_LIST_END},
@@ -173,8 +175,8 @@ constinit varo::TagDispatchRow kCommonLimitConfigRows[] = {
     {"DLC_WORLD_MAP_INFO_LIST_END"_h, &ReadCommonLimitConfig_DLC_WORLD_MAP_INFO_LIST_END},
     {"DLC_WORLD_MAP_INFO_REF_AREA"_h, &ReadCommonLimitConfig_DLC_WORLD_MAP_INFO_REF_AREA},
     {0, nullptr},
-};
-varo::TagDispatchTable kCommonLimitConfigTable{kCommonLimitConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kCommonLimitConfigTable = varo::MakeSortedTagTable(kCommonLimitConfigRows);
 const char* const kCommonLimitConfigTagNames[] = {
     "MENU_DISCLOSURE_DATA_LIST_BEG",
     "MENU_DISCLOSURE_DATA",
@@ -232,13 +234,13 @@ VARO_PENDING_TAG_READER(ReadDLCItemConfig_DLC_SETTING_INFO, "vesk::GDSDLCItemCon
 VARO_PENDING_TAG_READER(ReadDLCItemConfig_DLC_SETTING_INFO_LIST_END, "vesk::GDSDLCItemConfig",
                         "DLC_SETTING_INFO_LIST_END")
 
-constinit varo::TagDispatchRow kDLCItemConfigRows[] = {
+constinit std::array kDLCItemConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"DLC_SETTING_INFO_LIST_BEG"_h, &ReadDLCItemConfig_DLC_SETTING_INFO_LIST_BEG},
     {"DLC_SETTING_INFO"_h, &ReadDLCItemConfig_DLC_SETTING_INFO},
     {"DLC_SETTING_INFO_LIST_END"_h, &ReadDLCItemConfig_DLC_SETTING_INFO_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kDLCItemConfigTable{kDLCItemConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kDLCItemConfigTable = varo::MakeSortedTagTable(kDLCItemConfigRows);
 const char* const kDLCItemConfigTagNames[] = {
     "DLC_SETTING_INFO_LIST_BEG",
     "DLC_SETTING_INFO",
@@ -256,13 +258,13 @@ VARO_PENDING_TAG_READER(ReadEnvSoundRange_OP_ENV_SOUND, "vesk::GDSEnvSoundRange"
 VARO_PENDING_TAG_READER(ReadEnvSoundRange_OP_ENV_SOUND_LIST_END, "vesk::GDSEnvSoundRange",
                         "OP_ENV_SOUND_LIST_END")
 
-constinit varo::TagDispatchRow kEnvSoundRangeRows[] = {
+constinit std::array kEnvSoundRangeRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"OP_ENV_SOUND_LIST_BEG"_h, &ReadEnvSoundRange_OP_ENV_SOUND_LIST_BEG},
     {"OP_ENV_SOUND"_h, &ReadEnvSoundRange_OP_ENV_SOUND},
     {"OP_ENV_SOUND_LIST_END"_h, &ReadEnvSoundRange_OP_ENV_SOUND_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kEnvSoundRangeTable{kEnvSoundRangeRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kEnvSoundRangeTable = varo::MakeSortedTagTable(kEnvSoundRangeRows);
 const char* const kEnvSoundRangeTagNames[] = {
     "OP_ENV_SOUND_LIST_BEG",
     "OP_ENV_SOUND",
@@ -323,7 +325,7 @@ VARO_PENDING_TAG_READER(ReadFlagConfig_FLAG_MAP_DOOR_INFO_PARAM, "vesk::GDSFlagC
 VARO_PENDING_TAG_READER(ReadFlagConfig_FLAG_MAP_DOOR_INFO_PARAM_LIST_END, "vesk::GDSFlagConfig",
                         "FLAG_MAP_DOOR_INFO_PARAM_LIST_END")
 
-constinit varo::TagDispatchRow kFlagConfigRows[] = {
+constinit std::array kFlagConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"FLAG_INFO_LIST_BEG"_h, &ReadFlagConfig_FLAG_INFO_LIST_BEG},
     {"FLAG_INFO"_h, &ReadFlagConfig_FLAG_INFO},
     {"FLAG_INFO_LIST_END"_h, &ReadFlagConfig_FLAG_INFO_LIST_END},
@@ -355,8 +357,8 @@ constinit varo::TagDispatchRow kFlagConfigRows[] = {
     {"FLAG_MAP_DOOR_INFO_PARAM"_h, &ReadFlagConfig_FLAG_MAP_DOOR_INFO_PARAM},
     {"FLAG_MAP_DOOR_INFO_PARAM_LIST_END"_h, &ReadFlagConfig_FLAG_MAP_DOOR_INFO_PARAM_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kFlagConfigTable{kFlagConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kFlagConfigTable = varo::MakeSortedTagTable(kFlagConfigRows);
 const char* const kFlagConfigTagNames[] = {
     "FLAG_INFO_LIST_BEG",
     "FLAG_INFO",
@@ -423,7 +425,7 @@ VARO_PENDING_TAG_READER(ReadFootingConfig_FOOTING_CFG_DATA_INFO_LIST_BEG, "vesk:
 VARO_PENDING_TAG_READER(ReadFootingConfig_FOOTING_CFG_DATA_INFO, "vesk::GDSFootingConfig",
                         "FOOTING_CFG_DATA_INFO")
 
-constinit varo::TagDispatchRow kFootingConfigRows[] = {
+constinit std::array kFootingConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"FOOTING_LAYOUT_DATA_LIST_BEG"_h, &ReadFootingConfig_FOOTING_LAYOUT_DATA_LIST_BEG},
     {"FOOTING_LAYOUT_DATA"_h, &ReadFootingConfig_FOOTING_LAYOUT_DATA},
     {"FOOTING_LAYOUT_DATA_LIST_END"_h, &ReadFootingConfig_FOOTING_LAYOUT_DATA_LIST_END},
@@ -439,8 +441,8 @@ constinit varo::TagDispatchRow kFootingConfigRows[] = {
     {"FOOTING_CFG_DATA_INFO_LIST_BEG"_h, &ReadFootingConfig_FOOTING_CFG_DATA_INFO_LIST_BEG},
     {"FOOTING_CFG_DATA_INFO"_h, &ReadFootingConfig_FOOTING_CFG_DATA_INFO},
     {0, nullptr},
-};
-varo::TagDispatchTable kFootingConfigTable{kFootingConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kFootingConfigTable = varo::MakeSortedTagTable(kFootingConfigRows);
 const char* const kFootingConfigTagNames[] = {
     "FOOTING_LAYOUT_DATA_LIST_BEG",   "FOOTING_LAYOUT_DATA",   "FOOTING_LAYOUT_DATA_LIST_END",
     "FOOTING_EFFECT_DATA_LIST_BEG",   "FOOTING_EFFECT_DATA",   "FOOTING_EFFECT_DATA_LIST_END",
@@ -458,13 +460,13 @@ VARO_PENDING_TAG_READER(ReadGuideInfo_GUIDE_INFO_LIST_BEG, "vesk::GDSGuideInfo",
 VARO_PENDING_TAG_READER(ReadGuideInfo_GUIDE_INFO, "vesk::GDSGuideInfo", "GUIDE_INFO")
 VARO_PENDING_TAG_READER(ReadGuideInfo_GUIDE_INFO_LIST_END, "vesk::GDSGuideInfo", "GUIDE_INFO_LIST_END")
 
-constinit varo::TagDispatchRow kGuideInfoRows[] = {
+constinit std::array kGuideInfoRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"GUIDE_INFO_LIST_BEG"_h, &ReadGuideInfo_GUIDE_INFO_LIST_BEG},
     {"GUIDE_INFO"_h, &ReadGuideInfo_GUIDE_INFO},
     {"GUIDE_INFO_LIST_END"_h, &ReadGuideInfo_GUIDE_INFO_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kGuideInfoTable{kGuideInfoRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kGuideInfoTable = varo::MakeSortedTagTable(kGuideInfoRows);
 const char* const kGuideInfoTagNames[] = {
     "GUIDE_INFO_LIST_BEG",
     "GUIDE_INFO",
@@ -490,7 +492,7 @@ VARO_PENDING_TAG_READER(ReadHitableObject_HITABLE_OBJ_INFO_LIST_END, "vesk::GDSH
 VARO_PENDING_TAG_READER(ReadHitableObject_HITABLE_OBJ_INFO_REF_HIT_NUM, "vesk::GDSHitableObject",
                         "HITABLE_OBJ_INFO_REF_HIT_NUM")
 
-constinit varo::TagDispatchRow kHitableObjectRows[] = {
+constinit std::array kHitableObjectRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"HITABLE_OBJ_HIT_NUM_LIST_BEG"_h, &ReadHitableObject_HITABLE_OBJ_HIT_NUM_LIST_BEG},
     {"HITABLE_OBJ_HIT_NUM"_h, &ReadHitableObject_HITABLE_OBJ_HIT_NUM},
     {"HITABLE_OBJ_HIT_NUM_LIST_END"_h, &ReadHitableObject_HITABLE_OBJ_HIT_NUM_LIST_END},
@@ -499,8 +501,8 @@ constinit varo::TagDispatchRow kHitableObjectRows[] = {
     {"HITABLE_OBJ_INFO_LIST_END"_h, &ReadHitableObject_HITABLE_OBJ_INFO_LIST_END},
     {"HITABLE_OBJ_INFO_REF_HIT_NUM"_h, &ReadHitableObject_HITABLE_OBJ_INFO_REF_HIT_NUM},
     {0, nullptr},
-};
-varo::TagDispatchTable kHitableObjectTable{kHitableObjectRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kHitableObjectTable = varo::MakeSortedTagTable(kHitableObjectRows);
 const char* const kHitableObjectTagNames[] = {
     "HITABLE_OBJ_HIT_NUM_LIST_BEG", "HITABLE_OBJ_HIT_NUM", "HITABLE_OBJ_HIT_NUM_LIST_END",
     "HITABLE_OBJ_INFO_LIST_BEG",    "HITABLE_OBJ_INFO",    "HITABLE_OBJ_INFO_LIST_END",

@@ -1,12 +1,14 @@
-// Tag tables of the field enemy and party placement files: one table per table class, its rows in
-// binding order with hashes computed by the compiler, so each table is constant data before main and
-// only its first use counts and sorts it. Every reader belongs to its own table: a tag that stands in
+// Tag tables of the field enemy and party placement files: one table per table class, its rows written in
+// binding order with hashes computed by the compiler and sorted by the compiler too, so each table is
+// complete, counted and sorted before main. Every reader belongs to its own table: a tag that stands in
 // several tables reaches the reader of the table the file is loaded with.
 #include "game/data/tags/field_enemy_tags.h"
 
+#include <array>
 #include <iterator>
 
 #include "engine/config/tag_catalogue.h"
+#include "engine/config/tag_rows.h"
 
 namespace vesk {
 namespace {
@@ -39,7 +41,7 @@ VARO_PENDING_TAG_READER(ReadSymbolEncountEnemyConfig_CHASE_TYPE_INFO, "vesk::GDS
 VARO_PENDING_TAG_READER(ReadSymbolEncountEnemyConfig_CHASE_TYPE_INFO_LIST_END,
                         "vesk::GDSSymbolEncountEnemyConfig", "CHASE_TYPE_INFO_LIST_END")
 
-constinit varo::TagDispatchRow kSymbolEncountEnemyConfigRows[] = {
+constinit std::array kSymbolEncountEnemyConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"SYMBOL_ENCOUNT_ENEMY_INFO_LIST_BEG"_h,
      &ReadSymbolEncountEnemyConfig_SYMBOL_ENCOUNT_ENEMY_INFO_LIST_BEG},
     {"SYMBOL_ENCOUNT_ENEMY_INFO"_h, &ReadSymbolEncountEnemyConfig_SYMBOL_ENCOUNT_ENEMY_INFO},
@@ -55,8 +57,9 @@ constinit varo::TagDispatchRow kSymbolEncountEnemyConfigRows[] = {
     {"CHASE_TYPE_INFO"_h, &ReadSymbolEncountEnemyConfig_CHASE_TYPE_INFO},
     {"CHASE_TYPE_INFO_LIST_END"_h, &ReadSymbolEncountEnemyConfig_CHASE_TYPE_INFO_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kSymbolEncountEnemyConfigTable{kSymbolEncountEnemyConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kSymbolEncountEnemyConfigTable =
+    varo::MakeSortedTagTable(kSymbolEncountEnemyConfigRows);
 const char* const kSymbolEncountEnemyConfigTagNames[] = {
     "SYMBOL_ENCOUNT_ENEMY_INFO_LIST_BEG", "SYMBOL_ENCOUNT_ENEMY_INFO", "SYMBOL_ENCOUNT_ENEMY_INFO_LIST_END",
     "DETECT_TYPE_INFO_LIST_BEG",          "DETECT_TYPE_INFO",          "DETECT_TYPE_INFO_LIST_END",
@@ -83,7 +86,7 @@ VARO_PENDING_TAG_READER(ReadSpecialMonsterConfig_SP_MONSTER_REWARD_INFO, "vesk::
 VARO_PENDING_TAG_READER(ReadSpecialMonsterConfig_SP_MONSTER_REWARD_INFO_LIST_END,
                         "vesk::GDSSpecialMonsterConfig", "SP_MONSTER_REWARD_INFO_LIST_END")
 
-constinit varo::TagDispatchRow kSpecialMonsterConfigRows[] = {
+constinit std::array kSpecialMonsterConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"SP_MONSTER_INFO_LIST_BEG"_h, &ReadSpecialMonsterConfig_SP_MONSTER_INFO_LIST_BEG},
     {"SP_MONSTER_INFO"_h, &ReadSpecialMonsterConfig_SP_MONSTER_INFO},
     {"SP_MONSTER_INFO_LIST_END"_h, &ReadSpecialMonsterConfig_SP_MONSTER_INFO_LIST_END},
@@ -91,8 +94,9 @@ constinit varo::TagDispatchRow kSpecialMonsterConfigRows[] = {
     {"SP_MONSTER_REWARD_INFO"_h, &ReadSpecialMonsterConfig_SP_MONSTER_REWARD_INFO},
     {"SP_MONSTER_REWARD_INFO_LIST_END"_h, &ReadSpecialMonsterConfig_SP_MONSTER_REWARD_INFO_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kSpecialMonsterConfigTable{kSpecialMonsterConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kSpecialMonsterConfigTable =
+    varo::MakeSortedTagTable(kSpecialMonsterConfigRows);
 const char* const kSpecialMonsterConfigTagNames[] = {
     "SP_MONSTER_INFO_LIST_BEG",        "SP_MONSTER_INFO",        "SP_MONSTER_INFO_LIST_END",
     "SP_MONSTER_REWARD_INFO_LIST_BEG", "SP_MONSTER_REWARD_INFO", "SP_MONSTER_REWARD_INFO_LIST_END",
@@ -119,7 +123,7 @@ VARO_PENDING_TAG_READER(ReadPartyPlacementConfig_PARTY_PLACEMENT_CFG_INFO_LIST_E
 VARO_PENDING_TAG_READER(ReadPartyPlacementConfig_PARTY_PLACEMENT_CFG_INFO_REF_DATA,
                         "vesk::GDSPartyPlacementConfig", "PARTY_PLACEMENT_CFG_INFO_REF_DATA")
 
-constinit varo::TagDispatchRow kPartyPlacementConfigRows[] = {
+constinit std::array kPartyPlacementConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"PARTY_PLACEMENT_CFG_DATA_LIST_BEG"_h, &ReadPartyPlacementConfig_PARTY_PLACEMENT_CFG_DATA_LIST_BEG},
     {"PARTY_PLACEMENT_CFG_DATA"_h, &ReadPartyPlacementConfig_PARTY_PLACEMENT_CFG_DATA},
     {"PARTY_PLACEMENT_CFG_DATA_LIST_END"_h, &ReadPartyPlacementConfig_PARTY_PLACEMENT_CFG_DATA_LIST_END},
@@ -128,8 +132,9 @@ constinit varo::TagDispatchRow kPartyPlacementConfigRows[] = {
     {"PARTY_PLACEMENT_CFG_INFO_LIST_END"_h, &ReadPartyPlacementConfig_PARTY_PLACEMENT_CFG_INFO_LIST_END},
     {"PARTY_PLACEMENT_CFG_INFO_REF_DATA"_h, &ReadPartyPlacementConfig_PARTY_PLACEMENT_CFG_INFO_REF_DATA},
     {0, nullptr},
-};
-varo::TagDispatchTable kPartyPlacementConfigTable{kPartyPlacementConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kPartyPlacementConfigTable =
+    varo::MakeSortedTagTable(kPartyPlacementConfigRows);
 const char* const kPartyPlacementConfigTagNames[] = {
     "PARTY_PLACEMENT_CFG_DATA_LIST_BEG", "PARTY_PLACEMENT_CFG_DATA", "PARTY_PLACEMENT_CFG_DATA_LIST_END",
     "PARTY_PLACEMENT_CFG_INFO_LIST_BEG", "PARTY_PLACEMENT_CFG_INFO", "PARTY_PLACEMENT_CFG_INFO_LIST_END",

@@ -1,12 +1,14 @@
-// Tag tables of the field map configuration files: one table per table class, its rows in binding
-// order with hashes computed by the compiler, so each table is constant data before main and only its
-// first use counts and sorts it. Every reader belongs to its own table: a tag that stands in several
-// tables reaches the reader of the table the file is loaded with.
+// Tag tables of the field map configuration files: one table per table class, its rows written in binding
+// order with hashes computed by the compiler and sorted by the compiler too, so each table is complete,
+// counted and sorted before main. Every reader belongs to its own table: a tag that stands in several tables
+// reaches the reader of the table the file is loaded with.
 #include "game/data/tags/field_map_tags.h"
 
+#include <array>
 #include <iterator>
 
 #include "engine/config/tag_catalogue.h"
+#include "engine/config/tag_rows.h"
 
 namespace vesk {
 namespace {
@@ -37,7 +39,7 @@ VARO_PENDING_TAG_READER(ReadLayoutConfig_LAYOUT_BASE_CONE, "vesk::GDSLayoutConfi
 VARO_PENDING_TAG_READER(ReadLayoutConfig_LAYOUT_BASE_CONE_LIST_END, "vesk::GDSLayoutConfig",
                         "LAYOUT_BASE_CONE_LIST_END")
 
-constinit varo::TagDispatchRow kLayoutConfigRows[] = {
+constinit std::array kLayoutConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"LAYOUT_BASE_LIST_BEG"_h, &ReadLayoutConfig_LAYOUT_BASE_LIST_BEG},
     {"LAYOUT_BASE"_h, &ReadLayoutConfig_LAYOUT_BASE},
     {"LAYOUT_BASE_LIST_END"_h, &ReadLayoutConfig_LAYOUT_BASE_LIST_END},
@@ -54,8 +56,8 @@ constinit varo::TagDispatchRow kLayoutConfigRows[] = {
     {"LAYOUT_BASE_CONE"_h, &ReadLayoutConfig_LAYOUT_BASE_CONE},
     {"LAYOUT_BASE_CONE_LIST_END"_h, &ReadLayoutConfig_LAYOUT_BASE_CONE_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kLayoutConfigTable{kLayoutConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kLayoutConfigTable = varo::MakeSortedTagTable(kLayoutConfigRows);
 const char* const kLayoutConfigTagNames[] = {
     "LAYOUT_BASE_LIST_BEG",
     "LAYOUT_BASE",
@@ -100,7 +102,7 @@ VARO_PENDING_TAG_READER(ReadMapAreaPathConfig_MAP_AP_CHAIN_INFO, "vesk::GDSMapAr
 VARO_PENDING_TAG_READER(ReadMapAreaPathConfig_MAP_AP_CHAIN_INFO_LIST_END, "vesk::GDSMapAreaPathConfig",
                         "MAP_AP_CHAIN_INFO_LIST_END")
 
-constinit varo::TagDispatchRow kMapAreaPathConfigRows[] = {
+constinit std::array kMapAreaPathConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MAP_AP_AREA_INFO_LIST_BEG"_h, &ReadMapAreaPathConfig_MAP_AP_AREA_INFO_LIST_BEG},
     {"MAP_AP_AREA_INFO"_h, &ReadMapAreaPathConfig_MAP_AP_AREA_INFO},
     {"MAP_AP_AREA_INFO_LIST_END"_h, &ReadMapAreaPathConfig_MAP_AP_AREA_INFO_LIST_END},
@@ -112,8 +114,8 @@ constinit varo::TagDispatchRow kMapAreaPathConfigRows[] = {
     {"MAP_AP_CHAIN_INFO"_h, &ReadMapAreaPathConfig_MAP_AP_CHAIN_INFO},
     {"MAP_AP_CHAIN_INFO_LIST_END"_h, &ReadMapAreaPathConfig_MAP_AP_CHAIN_INFO_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kMapAreaPathConfigTable{kMapAreaPathConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kMapAreaPathConfigTable = varo::MakeSortedTagTable(kMapAreaPathConfigRows);
 const char* const kMapAreaPathConfigTagNames[] = {
     "MAP_AP_AREA_INFO_LIST_BEG",     "MAP_AP_AREA_INFO",           "MAP_AP_AREA_INFO_LIST_END",
     "MAP_AP_CIRCLE_INFO_LIST_BEG",   "MAP_AP_CIRCLE_INFO",         "MAP_AP_CIRCLE_INFO_LIST_END",
@@ -140,7 +142,7 @@ VARO_PENDING_TAG_READER(ReadMapCaptionConfig_MAP_CAPTION_CFG_LIST_END, "vesk::GD
 VARO_PENDING_TAG_READER(ReadMapCaptionConfig_MAP_CAPTION_CFG_REF_EXE, "vesk::GDSMapCaptionConfig",
                         "MAP_CAPTION_CFG_REF_EXE")
 
-constinit varo::TagDispatchRow kMapCaptionConfigRows[] = {
+constinit std::array kMapCaptionConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MAP_CAPTION_EXE_LIST_BEG"_h, &ReadMapCaptionConfig_MAP_CAPTION_EXE_LIST_BEG},
     {"MAP_CAPTION_EXE"_h, &ReadMapCaptionConfig_MAP_CAPTION_EXE},
     {"MAP_CAPTION_EXE_LIST_END"_h, &ReadMapCaptionConfig_MAP_CAPTION_EXE_LIST_END},
@@ -149,8 +151,8 @@ constinit varo::TagDispatchRow kMapCaptionConfigRows[] = {
     {"MAP_CAPTION_CFG_LIST_END"_h, &ReadMapCaptionConfig_MAP_CAPTION_CFG_LIST_END},
     {"MAP_CAPTION_CFG_REF_EXE"_h, &ReadMapCaptionConfig_MAP_CAPTION_CFG_REF_EXE},
     {0, nullptr},
-};
-varo::TagDispatchTable kMapCaptionConfigTable{kMapCaptionConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kMapCaptionConfigTable = varo::MakeSortedTagTable(kMapCaptionConfigRows);
 const char* const kMapCaptionConfigTagNames[] = {
     "MAP_CAPTION_EXE_LIST_BEG", "MAP_CAPTION_EXE", "MAP_CAPTION_EXE_LIST_END",
     "MAP_CAPTION_CFG_LIST_BEG", "MAP_CAPTION_CFG", "MAP_CAPTION_CFG_LIST_END",
@@ -170,13 +172,14 @@ VARO_PENDING_TAG_READER(ReadMapColShapeTypeConfig_COL_SHAPE_TYPE_INFO, "vesk::GD
 VARO_PENDING_TAG_READER(ReadMapColShapeTypeConfig_COL_SHAPE_TYPE_INFO_LIST_END,
                         "vesk::GDSMapColShapeTypeConfig", "COL_SHAPE_TYPE_INFO_LIST_END")
 
-constinit varo::TagDispatchRow kMapColShapeTypeConfigRows[] = {
+constinit std::array kMapColShapeTypeConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"COL_SHAPE_TYPE_INFO_LIST_BEG"_h, &ReadMapColShapeTypeConfig_COL_SHAPE_TYPE_INFO_LIST_BEG},
     {"COL_SHAPE_TYPE_INFO"_h, &ReadMapColShapeTypeConfig_COL_SHAPE_TYPE_INFO},
     {"COL_SHAPE_TYPE_INFO_LIST_END"_h, &ReadMapColShapeTypeConfig_COL_SHAPE_TYPE_INFO_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kMapColShapeTypeConfigTable{kMapColShapeTypeConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kMapColShapeTypeConfigTable =
+    varo::MakeSortedTagTable(kMapColShapeTypeConfigRows);
 const char* const kMapColShapeTypeConfigTagNames[] = {
     "COL_SHAPE_TYPE_INFO_LIST_BEG",
     "COL_SHAPE_TYPE_INFO",
@@ -204,7 +207,7 @@ VARO_PENDING_TAG_READER(ReadMapConfig_MAP_BLOCK_MEM_DEF_INFO_DATA, "vesk::GDSMap
 VARO_PENDING_TAG_READER(ReadMapConfig_MAP_BLOCK_MEM_DEF_INFO_DATA_LIST_END, "vesk::GDSMapConfig",
                         "MAP_BLOCK_MEM_DEF_INFO_DATA_LIST_END")
 
-constinit varo::TagDispatchRow kMapConfigRows[] = {
+constinit std::array kMapConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MAP_DATA_INFO_LIST_BEG"_h, &ReadMapConfig_MAP_DATA_INFO_LIST_BEG},
     {"MAP_DATA_INFO"_h, &ReadMapConfig_MAP_DATA_INFO},
     {"MAP_DATA_INFO_LIST_END"_h, &ReadMapConfig_MAP_DATA_INFO_LIST_END},
@@ -215,8 +218,8 @@ constinit varo::TagDispatchRow kMapConfigRows[] = {
     {"MAP_BLOCK_MEM_DEF_INFO_DATA"_h, &ReadMapConfig_MAP_BLOCK_MEM_DEF_INFO_DATA},
     {"MAP_BLOCK_MEM_DEF_INFO_DATA_LIST_END"_h, &ReadMapConfig_MAP_BLOCK_MEM_DEF_INFO_DATA_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kMapConfigTable{kMapConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kMapConfigTable = varo::MakeSortedTagTable(kMapConfigRows);
 const char* const kMapConfigTagNames[] = {
     "MAP_DATA_INFO_LIST_BEG",
     "MAP_DATA_INFO",
@@ -242,7 +245,7 @@ VARO_PENDING_TAG_READER(ReadMapDoorConfig_DOOR_TEMP_LIST_BEG, "vesk::GDSMapDoorC
 VARO_PENDING_TAG_READER(ReadMapDoorConfig_DOOR_TEMP, "vesk::GDSMapDoorConfig", "DOOR_TEMP")
 VARO_PENDING_TAG_READER(ReadMapDoorConfig_DOOR_TEMP_LIST_END, "vesk::GDSMapDoorConfig", "DOOR_TEMP_LIST_END")
 
-constinit varo::TagDispatchRow kMapDoorConfigRows[] = {
+constinit std::array kMapDoorConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"DOOR_BASE_LIST_BEG"_h, &ReadMapDoorConfig_DOOR_BASE_LIST_BEG},
     {"DOOR_BASE"_h, &ReadMapDoorConfig_DOOR_BASE},
     {"DOOR_BASE_LIST_END"_h, &ReadMapDoorConfig_DOOR_BASE_LIST_END},
@@ -251,8 +254,8 @@ constinit varo::TagDispatchRow kMapDoorConfigRows[] = {
     {"DOOR_TEMP"_h, &ReadMapDoorConfig_DOOR_TEMP},
     {"DOOR_TEMP_LIST_END"_h, &ReadMapDoorConfig_DOOR_TEMP_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kMapDoorConfigTable{kMapDoorConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kMapDoorConfigTable = varo::MakeSortedTagTable(kMapDoorConfigRows);
 const char* const kMapDoorConfigTagNames[] = {
     "DOOR_BASE_LIST_BEG", "DOOR_BASE", "DOOR_BASE_LIST_END", "DOOR_BASE_REF_TEMP",
     "DOOR_TEMP_LIST_BEG", "DOOR_TEMP", "DOOR_TEMP_LIST_END",
@@ -274,7 +277,7 @@ VARO_PENDING_TAG_READER(ReadMapDoorSoundConfig_DOOR_SE_GROUP, "vesk::GDSMapDoorS
 VARO_PENDING_TAG_READER(ReadMapDoorSoundConfig_DOOR_SE_GROUP_LIST_END, "vesk::GDSMapDoorSoundConfig",
                         "DOOR_SE_GROUP_LIST_END")
 
-constinit varo::TagDispatchRow kMapDoorSoundConfigRows[] = {
+constinit std::array kMapDoorSoundConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"DOOR_SE_MODEL_LIST_BEG"_h, &ReadMapDoorSoundConfig_DOOR_SE_MODEL_LIST_BEG},
     {"DOOR_SE_MODEL"_h, &ReadMapDoorSoundConfig_DOOR_SE_MODEL},
     {"DOOR_SE_MODEL_LIST_END"_h, &ReadMapDoorSoundConfig_DOOR_SE_MODEL_LIST_END},
@@ -282,8 +285,8 @@ constinit varo::TagDispatchRow kMapDoorSoundConfigRows[] = {
     {"DOOR_SE_GROUP"_h, &ReadMapDoorSoundConfig_DOOR_SE_GROUP},
     {"DOOR_SE_GROUP_LIST_END"_h, &ReadMapDoorSoundConfig_DOOR_SE_GROUP_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kMapDoorSoundConfigTable{kMapDoorSoundConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kMapDoorSoundConfigTable = varo::MakeSortedTagTable(kMapDoorSoundConfigRows);
 const char* const kMapDoorSoundConfigTagNames[] = {
     "DOOR_SE_MODEL_LIST_BEG", "DOOR_SE_MODEL", "DOOR_SE_MODEL_LIST_END",
     "DOOR_SE_GROUP_LIST_BEG", "DOOR_SE_GROUP", "DOOR_SE_GROUP_LIST_END",
@@ -302,13 +305,13 @@ VARO_PENDING_TAG_READER(ReadMapDoorTypeConfig_MAP_DOOR_TYPE_INFO, "vesk::GDSMapD
 VARO_PENDING_TAG_READER(ReadMapDoorTypeConfig_MAP_DOOR_TYPE_INFO_LIST_END, "vesk::GDSMapDoorTypeConfig",
                         "MAP_DOOR_TYPE_INFO_LIST_END")
 
-constinit varo::TagDispatchRow kMapDoorTypeConfigRows[] = {
+constinit std::array kMapDoorTypeConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MAP_DOOR_TYPE_INFO_LIST_BEG"_h, &ReadMapDoorTypeConfig_MAP_DOOR_TYPE_INFO_LIST_BEG},
     {"MAP_DOOR_TYPE_INFO"_h, &ReadMapDoorTypeConfig_MAP_DOOR_TYPE_INFO},
     {"MAP_DOOR_TYPE_INFO_LIST_END"_h, &ReadMapDoorTypeConfig_MAP_DOOR_TYPE_INFO_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kMapDoorTypeConfigTable{kMapDoorTypeConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kMapDoorTypeConfigTable = varo::MakeSortedTagTable(kMapDoorTypeConfigRows);
 const char* const kMapDoorTypeConfigTagNames[] = {
     "MAP_DOOR_TYPE_INFO_LIST_BEG",
     "MAP_DOOR_TYPE_INFO",
@@ -342,7 +345,7 @@ VARO_PENDING_TAG_READER(ReadMapGimmickConfig_MAP_GIMMICK_RELATION_BASE_LIST_END,
 VARO_PENDING_TAG_READER(ReadMapGimmickConfig_MAP_GIMMICK_RELATION_BASE_REF_INFO, "vesk::GDSMapGimmickConfig",
                         "MAP_GIMMICK_RELATION_BASE_REF_INFO")
 
-constinit varo::TagDispatchRow kMapGimmickConfigRows[] = {
+constinit std::array kMapGimmickConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MAP_GIMMICK_BASE_LIST_BEG"_h, &ReadMapGimmickConfig_MAP_GIMMICK_BASE_LIST_BEG},
     {"MAP_GIMMICK_BASE"_h, &ReadMapGimmickConfig_MAP_GIMMICK_BASE},
     {"MAP_GIMMICK_BASE_LIST_END"_h, &ReadMapGimmickConfig_MAP_GIMMICK_BASE_LIST_END},
@@ -354,8 +357,8 @@ constinit varo::TagDispatchRow kMapGimmickConfigRows[] = {
     {"MAP_GIMMICK_RELATION_BASE_LIST_END"_h, &ReadMapGimmickConfig_MAP_GIMMICK_RELATION_BASE_LIST_END},
     {"MAP_GIMMICK_RELATION_BASE_REF_INFO"_h, &ReadMapGimmickConfig_MAP_GIMMICK_RELATION_BASE_REF_INFO},
     {0, nullptr},
-};
-varo::TagDispatchTable kMapGimmickConfigTable{kMapGimmickConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kMapGimmickConfigTable = varo::MakeSortedTagTable(kMapGimmickConfigRows);
 const char* const kMapGimmickConfigTagNames[] = {
     "MAP_GIMMICK_BASE_LIST_BEG",          "MAP_GIMMICK_BASE",          "MAP_GIMMICK_BASE_LIST_END",
     "MAP_GIMMICK_RELATION_INFO_LIST_BEG", "MAP_GIMMICK_RELATION_INFO", "MAP_GIMMICK_RELATION_INFO_LIST_END",
@@ -384,7 +387,7 @@ VARO_PENDING_TAG_READER(ReadMapGimmickTextConfig_MAP_GIMMICK_TEXT_BASE_LIST_END,
 VARO_PENDING_TAG_READER(ReadMapGimmickTextConfig_MAP_GIMMICK_TEXT_BASE_REF_INFO,
                         "vesk::GDSMapGimmickTextConfig", "MAP_GIMMICK_TEXT_BASE_REF_INFO")
 
-constinit varo::TagDispatchRow kMapGimmickTextConfigRows[] = {
+constinit std::array kMapGimmickTextConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MAP_GIMMICK_TEXT_INFO_LIST_BEG"_h, &ReadMapGimmickTextConfig_MAP_GIMMICK_TEXT_INFO_LIST_BEG},
     {"MAP_GIMMICK_TEXT_INFO"_h, &ReadMapGimmickTextConfig_MAP_GIMMICK_TEXT_INFO},
     {"MAP_GIMMICK_TEXT_INFO_LIST_END"_h, &ReadMapGimmickTextConfig_MAP_GIMMICK_TEXT_INFO_LIST_END},
@@ -393,8 +396,9 @@ constinit varo::TagDispatchRow kMapGimmickTextConfigRows[] = {
     {"MAP_GIMMICK_TEXT_BASE_LIST_END"_h, &ReadMapGimmickTextConfig_MAP_GIMMICK_TEXT_BASE_LIST_END},
     {"MAP_GIMMICK_TEXT_BASE_REF_INFO"_h, &ReadMapGimmickTextConfig_MAP_GIMMICK_TEXT_BASE_REF_INFO},
     {0, nullptr},
-};
-varo::TagDispatchTable kMapGimmickTextConfigTable{kMapGimmickTextConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kMapGimmickTextConfigTable =
+    varo::MakeSortedTagTable(kMapGimmickTextConfigRows);
 const char* const kMapGimmickTextConfigTagNames[] = {
     "MAP_GIMMICK_TEXT_INFO_LIST_BEG", "MAP_GIMMICK_TEXT_INFO", "MAP_GIMMICK_TEXT_INFO_LIST_END",
     "MAP_GIMMICK_TEXT_BASE_LIST_BEG", "MAP_GIMMICK_TEXT_BASE", "MAP_GIMMICK_TEXT_BASE_LIST_END",
@@ -413,13 +417,14 @@ VARO_PENDING_TAG_READER(ReadMapInterestPointConfig_IP_INFO, "vesk::GDSMapInteres
 VARO_PENDING_TAG_READER(ReadMapInterestPointConfig_IP_INFO_LIST_END, "vesk::GDSMapInterestPointConfig",
                         "IP_INFO_LIST_END")
 
-constinit varo::TagDispatchRow kMapInterestPointConfigRows[] = {
+constinit std::array kMapInterestPointConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"IP_INFO_LIST_BEG"_h, &ReadMapInterestPointConfig_IP_INFO_LIST_BEG},
     {"IP_INFO"_h, &ReadMapInterestPointConfig_IP_INFO},
     {"IP_INFO_LIST_END"_h, &ReadMapInterestPointConfig_IP_INFO_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kMapInterestPointConfigTable{kMapInterestPointConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kMapInterestPointConfigTable =
+    varo::MakeSortedTagTable(kMapInterestPointConfigRows);
 const char* const kMapInterestPointConfigTagNames[] = {
     "IP_INFO_LIST_BEG",
     "IP_INFO",
@@ -443,15 +448,15 @@ VARO_PENDING_TAG_READER(ReadMapPreLoadConfig_MAP_PRE_LOAD_INFO_PATH_LIST_BEG, "v
 VARO_PENDING_TAG_READER(ReadMapPreLoadConfig_MAP_PRE_LOAD_INFO_PATH, "vesk::GDSMapPreLoadConfig",
                         "MAP_PRE_LOAD_INFO_PATH")
 
-constinit varo::TagDispatchRow kMapPreLoadConfigRows[] = {
+constinit std::array kMapPreLoadConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MAP_PRE_LOAD_INFO_LIST_BEG"_h, &ReadMapPreLoadConfig_MAP_PRE_LOAD_INFO_LIST_BEG},
     {"MAP_PRE_LOAD_INFO"_h, &ReadMapPreLoadConfig_MAP_PRE_LOAD_INFO},
     {"MAP_PRE_LOAD_INFO_LIST_END"_h, &ReadMapPreLoadConfig_MAP_PRE_LOAD_INFO_LIST_END},
     {"MAP_PRE_LOAD_INFO_PATH_LIST_BEG"_h, &ReadMapPreLoadConfig_MAP_PRE_LOAD_INFO_PATH_LIST_BEG},
     {"MAP_PRE_LOAD_INFO_PATH"_h, &ReadMapPreLoadConfig_MAP_PRE_LOAD_INFO_PATH},
     {0, nullptr},
-};
-varo::TagDispatchTable kMapPreLoadConfigTable{kMapPreLoadConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kMapPreLoadConfigTable = varo::MakeSortedTagTable(kMapPreLoadConfigRows);
 const char* const kMapPreLoadConfigTagNames[] = {
     "MAP_PRE_LOAD_INFO_LIST_BEG",      "MAP_PRE_LOAD_INFO",      "MAP_PRE_LOAD_INFO_LIST_END",
     "MAP_PRE_LOAD_INFO_PATH_LIST_BEG", "MAP_PRE_LOAD_INFO_PATH",
@@ -483,7 +488,7 @@ VARO_PENDING_TAG_READER(ReadMapRouteConfig_MAP_ROUTE_CFG_LIST_END, "vesk::GDSMap
 VARO_PENDING_TAG_READER(ReadMapRouteConfig_MAP_ROUTE_CFG_REF_INFO, "vesk::GDSMapRouteConfig",
                         "MAP_ROUTE_CFG_REF_INFO")
 
-constinit varo::TagDispatchRow kMapRouteConfigRows[] = {
+constinit std::array kMapRouteConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MAP_ROUTE_BLOCK_LIST_BEG"_h, &ReadMapRouteConfig_MAP_ROUTE_BLOCK_LIST_BEG},
     {"MAP_ROUTE_BLOCK"_h, &ReadMapRouteConfig_MAP_ROUTE_BLOCK},
     {"MAP_ROUTE_BLOCK_LIST_END"_h, &ReadMapRouteConfig_MAP_ROUTE_BLOCK_LIST_END},
@@ -496,8 +501,8 @@ constinit varo::TagDispatchRow kMapRouteConfigRows[] = {
     {"MAP_ROUTE_CFG_LIST_END"_h, &ReadMapRouteConfig_MAP_ROUTE_CFG_LIST_END},
     {"MAP_ROUTE_CFG_REF_INFO"_h, &ReadMapRouteConfig_MAP_ROUTE_CFG_REF_INFO},
     {0, nullptr},
-};
-varo::TagDispatchTable kMapRouteConfigTable{kMapRouteConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kMapRouteConfigTable = varo::MakeSortedTagTable(kMapRouteConfigRows);
 const char* const kMapRouteConfigTagNames[] = {
     "MAP_ROUTE_BLOCK_LIST_BEG", "MAP_ROUTE_BLOCK",        "MAP_ROUTE_BLOCK_LIST_END",
     "MAP_ROUTE_INFO_LIST_BEG",  "MAP_ROUTE_INFO",         "MAP_ROUTE_INFO_LIST_END",
@@ -579,7 +584,7 @@ VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_MINIMAP_INFO_LIST_END, "vesk::GDSO
 VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_MINIMAP_INFO_REF_DATA, "vesk::GDSOneplaceConfig",
                         "OP_MINIMAP_INFO_REF_DATA")
 
-constinit varo::TagDispatchRow kOneplaceConfigRows[] = {
+constinit std::array kOneplaceConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"OP_FUNC_LIST_BEG"_h, &ReadOneplaceConfig_OP_FUNC_LIST_BEG},
     {"OP_FUNC"_h, &ReadOneplaceConfig_OP_FUNC},
     {"OP_FUNC_LIST_END"_h, &ReadOneplaceConfig_OP_FUNC_LIST_END},
@@ -625,8 +630,8 @@ constinit varo::TagDispatchRow kOneplaceConfigRows[] = {
     {"OP_MINIMAP_INFO_LIST_END"_h, &ReadOneplaceConfig_OP_MINIMAP_INFO_LIST_END},
     {"OP_MINIMAP_INFO_REF_DATA"_h, &ReadOneplaceConfig_OP_MINIMAP_INFO_REF_DATA},
     {0, nullptr},
-};
-varo::TagDispatchTable kOneplaceConfigTable{kOneplaceConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kOneplaceConfigTable = varo::MakeSortedTagTable(kOneplaceConfigRows);
 const char* const kOneplaceConfigTagNames[] = {
     "OP_FUNC_LIST_BEG",
     "OP_FUNC",
@@ -689,15 +694,15 @@ VARO_PENDING_TAG_READER(ReadPrecedeLoadConfig_PRE_LOAD_INFO_PATH_ID_LIST_BEG, "v
 VARO_PENDING_TAG_READER(ReadPrecedeLoadConfig_PRE_LOAD_INFO_PATH_ID, "vesk::GDSPrecedeLoadConfig",
                         "PRE_LOAD_INFO_PATH_ID")
 
-constinit varo::TagDispatchRow kPrecedeLoadConfigRows[] = {
+constinit std::array kPrecedeLoadConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"PRE_LOAD_INFO_LIST_BEG"_h, &ReadPrecedeLoadConfig_PRE_LOAD_INFO_LIST_BEG},
     {"PRE_LOAD_INFO"_h, &ReadPrecedeLoadConfig_PRE_LOAD_INFO},
     {"PRE_LOAD_INFO_LIST_END"_h, &ReadPrecedeLoadConfig_PRE_LOAD_INFO_LIST_END},
     {"PRE_LOAD_INFO_PATH_ID_LIST_BEG"_h, &ReadPrecedeLoadConfig_PRE_LOAD_INFO_PATH_ID_LIST_BEG},
     {"PRE_LOAD_INFO_PATH_ID"_h, &ReadPrecedeLoadConfig_PRE_LOAD_INFO_PATH_ID},
     {0, nullptr},
-};
-varo::TagDispatchTable kPrecedeLoadConfigTable{kPrecedeLoadConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kPrecedeLoadConfigTable = varo::MakeSortedTagTable(kPrecedeLoadConfigRows);
 const char* const kPrecedeLoadConfigTagNames[] = {
     "PRE_LOAD_INFO_LIST_BEG",         "PRE_LOAD_INFO",         "PRE_LOAD_INFO_LIST_END",
     "PRE_LOAD_INFO_PATH_ID_LIST_BEG", "PRE_LOAD_INFO_PATH_ID",
@@ -725,7 +730,7 @@ VARO_PENDING_TAG_READER(ReadTeleSpot_TELE_SPOT_MAP_INFO_LIST_END, "vesk::GDSTele
 VARO_PENDING_TAG_READER(ReadTeleSpot_TELE_SPOT_MAP_INFO_REF_DATA, "vesk::GDSTeleSpot",
                         "TELE_SPOT_MAP_INFO_REF_DATA")
 
-constinit varo::TagDispatchRow kTeleSpotRows[] = {
+constinit std::array kTeleSpotRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"TELE_SPOT_INFO_LIST_BEG"_h, &ReadTeleSpot_TELE_SPOT_INFO_LIST_BEG},
     {"TELE_SPOT_INFO"_h, &ReadTeleSpot_TELE_SPOT_INFO},
     {"TELE_SPOT_INFO_LIST_END"_h, &ReadTeleSpot_TELE_SPOT_INFO_LIST_END},
@@ -737,8 +742,8 @@ constinit varo::TagDispatchRow kTeleSpotRows[] = {
     {"TELE_SPOT_MAP_INFO_LIST_END"_h, &ReadTeleSpot_TELE_SPOT_MAP_INFO_LIST_END},
     {"TELE_SPOT_MAP_INFO_REF_DATA"_h, &ReadTeleSpot_TELE_SPOT_MAP_INFO_REF_DATA},
     {0, nullptr},
-};
-varo::TagDispatchTable kTeleSpotTable{kTeleSpotRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kTeleSpotTable = varo::MakeSortedTagTable(kTeleSpotRows);
 const char* const kTeleSpotTagNames[] = {
     "TELE_SPOT_INFO_LIST_BEG",     "TELE_SPOT_INFO",     "TELE_SPOT_INFO_LIST_END",
     "TELE_SPOT_MAP_DATA_LIST_BEG", "TELE_SPOT_MAP_DATA", "TELE_SPOT_MAP_DATA_LIST_END",
@@ -760,15 +765,15 @@ VARO_PENDING_TAG_READER(ReadWindConfig_MAP_WIND_DATA_INFO_LIST_BEG, "vesk::GDSWi
                         "MAP_WIND_DATA_INFO_LIST_BEG")
 VARO_PENDING_TAG_READER(ReadWindConfig_MAP_WIND_DATA_INFO, "vesk::GDSWindConfig", "MAP_WIND_DATA_INFO")
 
-constinit varo::TagDispatchRow kWindConfigRows[] = {
+constinit std::array kWindConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MAP_WIND_DATA_LIST_BEG"_h, &ReadWindConfig_MAP_WIND_DATA_LIST_BEG},
     {"MAP_WIND_DATA"_h, &ReadWindConfig_MAP_WIND_DATA},
     {"MAP_WIND_DATA_LIST_END"_h, &ReadWindConfig_MAP_WIND_DATA_LIST_END},
     {"MAP_WIND_DATA_INFO_LIST_BEG"_h, &ReadWindConfig_MAP_WIND_DATA_INFO_LIST_BEG},
     {"MAP_WIND_DATA_INFO"_h, &ReadWindConfig_MAP_WIND_DATA_INFO},
     {0, nullptr},
-};
-varo::TagDispatchTable kWindConfigTable{kWindConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kWindConfigTable = varo::MakeSortedTagTable(kWindConfigRows);
 const char* const kWindConfigTagNames[] = {
     "MAP_WIND_DATA_LIST_BEG",      "MAP_WIND_DATA",      "MAP_WIND_DATA_LIST_END",
     "MAP_WIND_DATA_INFO_LIST_BEG", "MAP_WIND_DATA_INFO",

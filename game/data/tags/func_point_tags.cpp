@@ -4,10 +4,12 @@
 // accepts the entry and reports it, and the table class later gives it its body in place.
 #include "game/data/tags/func_point_tags.h"
 
+#include <array>
 #include <cstdint>
 #include <iterator>
 
 #include "engine/config/tag_catalogue.h"
+#include "engine/config/tag_rows.h"
 #include "engine/foundation/hash.h"
 
 namespace vesk {
@@ -24,12 +26,15 @@ VARO_PENDING_TAG_READER(ReadFuncPointConfig_PARAM_END, "vesk::GDSFuncPointConfig
 
 namespace {
 
-varo::TagDispatchRow g_funcPointConfigRows[] = {
-    {"ARRAY_BGN"_h, &ReadFuncPointConfig_ARRAY_BGN}, {"ARRAY_END"_h, &ReadFuncPointConfig_ARRAY_END},
-    {"PARAM_BGN"_h, &ReadFuncPointConfig_PARAM_BGN}, {"PARAM"_h, &ReadFuncPointConfig_PARAM},
-    {"PARAM_END"_h, &ReadFuncPointConfig_PARAM_END}, {0, nullptr},
-};
-varo::TagDispatchTable g_funcPointConfigTable{g_funcPointConfigRows, 0, 0};
+constinit std::array g_funcPointConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
+    {"ARRAY_BGN"_h, &ReadFuncPointConfig_ARRAY_BGN},
+    {"ARRAY_END"_h, &ReadFuncPointConfig_ARRAY_END},
+    {"PARAM_BGN"_h, &ReadFuncPointConfig_PARAM_BGN},
+    {"PARAM"_h, &ReadFuncPointConfig_PARAM},
+    {"PARAM_END"_h, &ReadFuncPointConfig_PARAM_END},
+    {0, nullptr},
+}));
+constinit varo::TagDispatchTable g_funcPointConfigTable = varo::MakeSortedTagTable(g_funcPointConfigRows);
 const char* const kFuncPointConfigTagNames[] = {
     "ARRAY_BGN", "ARRAY_END", "PARAM_BGN", "PARAM", "PARAM_END",
 };

@@ -1,12 +1,14 @@
 // Tag tables of the Funya creature and facility development files: one table per table class, its rows
-// in binding order with hashes computed by the compiler, so each table is constant data before main
-// and only its first use counts and sorts it. Every reader belongs to its own table: a tag that stands
-// in several tables reaches the reader of the table the file is loaded with.
+// written in binding order with hashes computed by the compiler and sorted by the compiler too, so each table
+// is complete, counted and sorted before main. Every reader belongs to its own table: a tag that stands in
+// several tables reaches the reader of the table the file is loaded with.
 #include "game/data/tags/funya_facility_tags.h"
 
+#include <array>
 #include <iterator>
 
 #include "engine/config/tag_catalogue.h"
+#include "engine/config/tag_rows.h"
 
 namespace vesk {
 namespace {
@@ -27,7 +29,7 @@ VARO_PENDING_TAG_READER(ReadFunyaBurst_FUNYA_BURST_POWER_TABLE_INFO, "vesk::GDSF
 VARO_PENDING_TAG_READER(ReadFunyaBurst_FUNYA_BURST_POWER_TABLE_INFO_LIST_END, "vesk::GDSFunyaBurst",
                         "FUNYA_BURST_POWER_TABLE_INFO_LIST_END")
 
-constinit varo::TagDispatchRow kFunyaBurstRows[] = {
+constinit std::array kFunyaBurstRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"FUNYA_BURST_CONFIG_INFO_LIST_BEG"_h, &ReadFunyaBurst_FUNYA_BURST_CONFIG_INFO_LIST_BEG},
     {"FUNYA_BURST_CONFIG_INFO"_h, &ReadFunyaBurst_FUNYA_BURST_CONFIG_INFO},
     {"FUNYA_BURST_CONFIG_INFO_LIST_END"_h, &ReadFunyaBurst_FUNYA_BURST_CONFIG_INFO_LIST_END},
@@ -35,8 +37,8 @@ constinit varo::TagDispatchRow kFunyaBurstRows[] = {
     {"FUNYA_BURST_POWER_TABLE_INFO"_h, &ReadFunyaBurst_FUNYA_BURST_POWER_TABLE_INFO},
     {"FUNYA_BURST_POWER_TABLE_INFO_LIST_END"_h, &ReadFunyaBurst_FUNYA_BURST_POWER_TABLE_INFO_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kFunyaBurstTable{kFunyaBurstRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kFunyaBurstTable = varo::MakeSortedTagTable(kFunyaBurstRows);
 const char* const kFunyaBurstTagNames[] = {
     "FUNYA_BURST_CONFIG_INFO_LIST_BEG", "FUNYA_BURST_CONFIG_INFO",
     "FUNYA_BURST_CONFIG_INFO_LIST_END", "FUNYA_BURST_POWER_TABLE_INFO_LIST_BEG",
@@ -61,7 +63,7 @@ VARO_PENDING_TAG_READER(ReadFunyaConfig_FUNYA_PASSIVE_SKILL_CONFIG_INFO, "vesk::
 VARO_PENDING_TAG_READER(ReadFunyaConfig_FUNYA_PASSIVE_SKILL_CONFIG_INFO_LIST_END, "vesk::GDSFunyaConfig",
                         "FUNYA_PASSIVE_SKILL_CONFIG_INFO_LIST_END")
 
-constinit varo::TagDispatchRow kFunyaConfigRows[] = {
+constinit std::array kFunyaConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"FUNYA_TRAIT_CONFIG_INFO_LIST_BEG"_h, &ReadFunyaConfig_FUNYA_TRAIT_CONFIG_INFO_LIST_BEG},
     {"FUNYA_TRAIT_CONFIG_INFO"_h, &ReadFunyaConfig_FUNYA_TRAIT_CONFIG_INFO},
     {"FUNYA_TRAIT_CONFIG_INFO_LIST_END"_h, &ReadFunyaConfig_FUNYA_TRAIT_CONFIG_INFO_LIST_END},
@@ -69,8 +71,8 @@ constinit varo::TagDispatchRow kFunyaConfigRows[] = {
     {"FUNYA_PASSIVE_SKILL_CONFIG_INFO"_h, &ReadFunyaConfig_FUNYA_PASSIVE_SKILL_CONFIG_INFO},
     {"FUNYA_PASSIVE_SKILL_CONFIG_INFO_LIST_END"_h, &ReadFunyaConfig_FUNYA_PASSIVE_SKILL_CONFIG_INFO_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kFunyaConfigTable{kFunyaConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kFunyaConfigTable = varo::MakeSortedTagTable(kFunyaConfigRows);
 const char* const kFunyaConfigTagNames[] = {
     "FUNYA_TRAIT_CONFIG_INFO_LIST_BEG", "FUNYA_TRAIT_CONFIG_INFO",
     "FUNYA_TRAIT_CONFIG_INFO_LIST_END", "FUNYA_PASSIVE_SKILL_CONFIG_INFO_LIST_BEG",
@@ -115,7 +117,7 @@ VARO_PENDING_TAG_READER(ReadFunyaDevelopConfig_FUNYA_DEVELOP_RARITY_EXP_INFO, "v
 VARO_PENDING_TAG_READER(ReadFunyaDevelopConfig_FUNYA_DEVELOP_RARITY_EXP_INFO_LIST_END,
                         "vesk::GDSFunyaDevelopConfig", "FUNYA_DEVELOP_RARITY_EXP_INFO_LIST_END")
 
-constinit varo::TagDispatchRow kFunyaDevelopConfigRows[] = {
+constinit std::array kFunyaDevelopConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"FUNYA_DEVELOP_INFO_LIST_BEG"_h, &ReadFunyaDevelopConfig_FUNYA_DEVELOP_INFO_LIST_BEG},
     {"FUNYA_DEVELOP_INFO"_h, &ReadFunyaDevelopConfig_FUNYA_DEVELOP_INFO},
     {"FUNYA_DEVELOP_INFO_LIST_END"_h, &ReadFunyaDevelopConfig_FUNYA_DEVELOP_INFO_LIST_END},
@@ -140,8 +142,8 @@ constinit varo::TagDispatchRow kFunyaDevelopConfigRows[] = {
     {"FUNYA_DEVELOP_RARITY_EXP_INFO_LIST_END"_h,
      &ReadFunyaDevelopConfig_FUNYA_DEVELOP_RARITY_EXP_INFO_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kFunyaDevelopConfigTable{kFunyaDevelopConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kFunyaDevelopConfigTable = varo::MakeSortedTagTable(kFunyaDevelopConfigRows);
 const char* const kFunyaDevelopConfigTagNames[] = {
     "FUNYA_DEVELOP_INFO_LIST_BEG",           "FUNYA_DEVELOP_INFO",
     "FUNYA_DEVELOP_INFO_LIST_END",           "FUNYA_DEVELOP_MATERIALS_INFO_LIST_BEG",
@@ -174,7 +176,7 @@ VARO_PENDING_TAG_READER(ReadFunyaTunnelConfig_FUNYA_TUNNEL_BASE_LIST_END, "vesk:
 VARO_PENDING_TAG_READER(ReadFunyaTunnelConfig_FUNYA_TUNNEL_BASE_REF_ITEMS, "vesk::GDSFunyaTunnelConfig",
                         "FUNYA_TUNNEL_BASE_REF_ITEMS")
 
-constinit varo::TagDispatchRow kFunyaTunnelConfigRows[] = {
+constinit std::array kFunyaTunnelConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"FUNYA_TUNNEL_ITEMS_LIST_BEG"_h, &ReadFunyaTunnelConfig_FUNYA_TUNNEL_ITEMS_LIST_BEG},
     {"FUNYA_TUNNEL_ITEMS"_h, &ReadFunyaTunnelConfig_FUNYA_TUNNEL_ITEMS},
     {"FUNYA_TUNNEL_ITEMS_LIST_END"_h, &ReadFunyaTunnelConfig_FUNYA_TUNNEL_ITEMS_LIST_END},
@@ -183,8 +185,8 @@ constinit varo::TagDispatchRow kFunyaTunnelConfigRows[] = {
     {"FUNYA_TUNNEL_BASE_LIST_END"_h, &ReadFunyaTunnelConfig_FUNYA_TUNNEL_BASE_LIST_END},
     {"FUNYA_TUNNEL_BASE_REF_ITEMS"_h, &ReadFunyaTunnelConfig_FUNYA_TUNNEL_BASE_REF_ITEMS},
     {0, nullptr},
-};
-varo::TagDispatchTable kFunyaTunnelConfigTable{kFunyaTunnelConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kFunyaTunnelConfigTable = varo::MakeSortedTagTable(kFunyaTunnelConfigRows);
 const char* const kFunyaTunnelConfigTagNames[] = {
     "FUNYA_TUNNEL_ITEMS_LIST_BEG", "FUNYA_TUNNEL_ITEMS", "FUNYA_TUNNEL_ITEMS_LIST_END",
     "FUNYA_TUNNEL_BASE_LIST_BEG",  "FUNYA_TUNNEL_BASE",  "FUNYA_TUNNEL_BASE_LIST_END",
@@ -235,7 +237,7 @@ VARO_PENDING_TAG_READER(ReadCookDevConfig_COOK_RECIPE_DATA_LIST_END, "vesk::GDSC
 VARO_PENDING_TAG_READER(ReadCookDevConfig_COOK_RECIPE_DATA_REF_INFO, "vesk::GDSCookDevConfig",
                         "COOK_RECIPE_DATA_REF_INFO")
 
-constinit varo::TagDispatchRow kCookDevConfigRows[] = {
+constinit std::array kCookDevConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"COOK_LIST_INFO_LIST_BEG"_h, &ReadCookDevConfig_COOK_LIST_INFO_LIST_BEG},
     {"COOK_LIST_INFO"_h, &ReadCookDevConfig_COOK_LIST_INFO},
     {"COOK_LIST_INFO_LIST_END"_h, &ReadCookDevConfig_COOK_LIST_INFO_LIST_END},
@@ -257,8 +259,8 @@ constinit varo::TagDispatchRow kCookDevConfigRows[] = {
     {"COOK_RECIPE_DATA_LIST_END"_h, &ReadCookDevConfig_COOK_RECIPE_DATA_LIST_END},
     {"COOK_RECIPE_DATA_REF_INFO"_h, &ReadCookDevConfig_COOK_RECIPE_DATA_REF_INFO},
     {0, nullptr},
-};
-varo::TagDispatchTable kCookDevConfigTable{kCookDevConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kCookDevConfigTable = varo::MakeSortedTagTable(kCookDevConfigRows);
 const char* const kCookDevConfigTagNames[] = {
     "COOK_LIST_INFO_LIST_BEG",
     "COOK_LIST_INFO",
@@ -296,14 +298,14 @@ VARO_PENDING_TAG_READER(ReadDisenchantConfig_DISENCHANT_COST_RATE_LIST_BEG, "ves
 VARO_PENDING_TAG_READER(ReadDisenchantConfig_DISENCHANT_COST_RATE, "vesk::GDSDisenchantConfig",
                         "DISENCHANT_COST_RATE")
 
-constinit varo::TagDispatchRow kDisenchantConfigRows[] = {
+constinit std::array kDisenchantConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"DISENCHANT_COST_BASE_LIST_BEG"_h, &ReadDisenchantConfig_DISENCHANT_COST_BASE_LIST_BEG},
     {"DISENCHANT_COST_BASE"_h, &ReadDisenchantConfig_DISENCHANT_COST_BASE},
     {"DISENCHANT_COST_RATE_LIST_BEG"_h, &ReadDisenchantConfig_DISENCHANT_COST_RATE_LIST_BEG},
     {"DISENCHANT_COST_RATE"_h, &ReadDisenchantConfig_DISENCHANT_COST_RATE},
     {0, nullptr},
-};
-varo::TagDispatchTable kDisenchantConfigTable{kDisenchantConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kDisenchantConfigTable = varo::MakeSortedTagTable(kDisenchantConfigRows);
 const char* const kDisenchantConfigTagNames[] = {
     "DISENCHANT_COST_BASE_LIST_BEG",
     "DISENCHANT_COST_BASE",
@@ -348,7 +350,7 @@ VARO_PENDING_TAG_READER(ReadEquipDevelopmentConfig_EQUIP_GRADEUP_COST_INFO_LIST_
 VARO_PENDING_TAG_READER(ReadEquipDevelopmentConfig_EQUIP_GRADEUP_COST_INFO, "vesk::GDSEquipDevelopmentConfig",
                         "EQUIP_GRADEUP_COST_INFO")
 
-constinit varo::TagDispatchRow kEquipDevelopmentConfigRows[] = {
+constinit std::array kEquipDevelopmentConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MAKE_EQUIP_MAT_DATA_LIST_BEG"_h, &ReadEquipDevelopmentConfig_MAKE_EQUIP_MAT_DATA_LIST_BEG},
     {"MAKE_EQUIP_MAT_DATA"_h, &ReadEquipDevelopmentConfig_MAKE_EQUIP_MAT_DATA},
     {"MAKE_EQUIP_MAT_DATA_LIST_END"_h, &ReadEquipDevelopmentConfig_MAKE_EQUIP_MAT_DATA_LIST_END},
@@ -365,8 +367,9 @@ constinit varo::TagDispatchRow kEquipDevelopmentConfigRows[] = {
     {"EQUIP_GRADEUP_COST_INFO_LIST_BEG"_h, &ReadEquipDevelopmentConfig_EQUIP_GRADEUP_COST_INFO_LIST_BEG},
     {"EQUIP_GRADEUP_COST_INFO"_h, &ReadEquipDevelopmentConfig_EQUIP_GRADEUP_COST_INFO},
     {0, nullptr},
-};
-varo::TagDispatchTable kEquipDevelopmentConfigTable{kEquipDevelopmentConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kEquipDevelopmentConfigTable =
+    varo::MakeSortedTagTable(kEquipDevelopmentConfigRows);
 const char* const kEquipDevelopmentConfigTagNames[] = {
     "MAKE_EQUIP_MAT_DATA_LIST_BEG",
     "MAKE_EQUIP_MAT_DATA",
@@ -406,7 +409,7 @@ VARO_PENDING_TAG_READER(ReadDodivDevelopmentConfig_DODIV_DEV_INFO, "vesk::GDSDod
 VARO_PENDING_TAG_READER(ReadDodivDevelopmentConfig_DODIV_DEV_INFO_LIST_END, "vesk::GDSDodivDevelopmentConfig",
                         "DODIV_DEV_INFO_LIST_END")
 
-constinit varo::TagDispatchRow kDodivDevelopmentConfigRows[] = {
+constinit std::array kDodivDevelopmentConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"DODIV_DEV_CFG_LIST_BEG"_h, &ReadDodivDevelopmentConfig_DODIV_DEV_CFG_LIST_BEG},
     {"DODIV_DEV_CFG"_h, &ReadDodivDevelopmentConfig_DODIV_DEV_CFG},
     {"DODIV_DEV_CFG_LIST_END"_h, &ReadDodivDevelopmentConfig_DODIV_DEV_CFG_LIST_END},
@@ -415,8 +418,9 @@ constinit varo::TagDispatchRow kDodivDevelopmentConfigRows[] = {
     {"DODIV_DEV_INFO"_h, &ReadDodivDevelopmentConfig_DODIV_DEV_INFO},
     {"DODIV_DEV_INFO_LIST_END"_h, &ReadDodivDevelopmentConfig_DODIV_DEV_INFO_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kDodivDevelopmentConfigTable{kDodivDevelopmentConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kDodivDevelopmentConfigTable =
+    varo::MakeSortedTagTable(kDodivDevelopmentConfigRows);
 const char* const kDodivDevelopmentConfigTagNames[] = {
     "DODIV_DEV_CFG_LIST_BEG",  "DODIV_DEV_CFG",  "DODIV_DEV_CFG_LIST_END",  "DODIV_DEV_CFG_REF_INFO",
     "DODIV_DEV_INFO_LIST_BEG", "DODIV_DEV_INFO", "DODIV_DEV_INFO_LIST_END",

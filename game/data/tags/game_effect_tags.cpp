@@ -1,12 +1,14 @@
-// Tag tables of the game's effect configuration files: one table per table class, its rows in binding
-// order with hashes computed by the compiler, so each table is constant data before main and only its
-// first use counts and sorts it. Every reader belongs to its own table: a tag that stands in several
-// tables reaches the reader of the table the file is loaded with.
+// Tag tables of the game's effect configuration files: one table per table class, its rows written in binding
+// order with hashes computed by the compiler and sorted by the compiler too, so each table is complete,
+// counted and sorted before main. Every reader belongs to its own table: a tag that stands in several tables
+// reaches the reader of the table the file is loaded with.
 #include "game/data/tags/game_effect_tags.h"
 
+#include <array>
 #include <iterator>
 
 #include "engine/config/tag_catalogue.h"
+#include "engine/config/tag_rows.h"
 
 namespace vesk {
 namespace {
@@ -27,7 +29,7 @@ VARO_PENDING_TAG_READER(ReadEffChrAlways_EFFECT_CHR_ALWAYS_DEFINE_DEF_INFO, "ves
 VARO_PENDING_TAG_READER(ReadEffChrAlways_EFFECT_CHR_ALWAYS_DEFINE_DEF_INFO_LIST_END, "vesk::GDSEffChrAlways",
                         "EFFECT_CHR_ALWAYS_DEFINE_DEF_INFO_LIST_END")
 
-constinit varo::TagDispatchRow kEffChrAlwaysRows[] = {
+constinit std::array kEffChrAlwaysRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"EFFECT_CHR_ALWAYS_DEFINE_DEF_LIST_BEG"_h, &ReadEffChrAlways_EFFECT_CHR_ALWAYS_DEFINE_DEF_LIST_BEG},
     {"EFFECT_CHR_ALWAYS_DEFINE_DEF"_h, &ReadEffChrAlways_EFFECT_CHR_ALWAYS_DEFINE_DEF},
     {"EFFECT_CHR_ALWAYS_DEFINE_DEF_LIST_END"_h, &ReadEffChrAlways_EFFECT_CHR_ALWAYS_DEFINE_DEF_LIST_END},
@@ -37,8 +39,8 @@ constinit varo::TagDispatchRow kEffChrAlwaysRows[] = {
     {"EFFECT_CHR_ALWAYS_DEFINE_DEF_INFO_LIST_END"_h,
      &ReadEffChrAlways_EFFECT_CHR_ALWAYS_DEFINE_DEF_INFO_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kEffChrAlwaysTable{kEffChrAlwaysRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kEffChrAlwaysTable = varo::MakeSortedTagTable(kEffChrAlwaysRows);
 const char* const kEffChrAlwaysTagNames[] = {
     "EFFECT_CHR_ALWAYS_DEFINE_DEF_LIST_BEG", "EFFECT_CHR_ALWAYS_DEFINE_DEF",
     "EFFECT_CHR_ALWAYS_DEFINE_DEF_LIST_END", "EFFECT_CHR_ALWAYS_DEFINE_DEF_INFO_LIST_BEG",
@@ -74,7 +76,7 @@ VARO_PENDING_TAG_READER(ReadEffChrFade_EFF_WEP_FADE_DEF_PARAM_DATA, "vesk::GDSEf
 VARO_PENDING_TAG_READER(ReadEffChrFade_EFF_WEP_FADE_DEF_PARAM_DATA_LIST_END, "vesk::GDSEffChrFade",
                         "EFF_WEP_FADE_DEF_PARAM_DATA_LIST_END")
 
-constinit varo::TagDispatchRow kEffChrFadeRows[] = {
+constinit std::array kEffChrFadeRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"EFF_FADE_PARAM_DEF_INFO_LIST_BEG"_h, &ReadEffChrFade_EFF_FADE_PARAM_DEF_INFO_LIST_BEG},
     {"EFF_FADE_PARAM_DEF_INFO"_h, &ReadEffChrFade_EFF_FADE_PARAM_DEF_INFO},
     {"EFF_FADE_PARAM_DEF_INFO_LIST_END"_h, &ReadEffChrFade_EFF_FADE_PARAM_DEF_INFO_LIST_END},
@@ -88,8 +90,8 @@ constinit varo::TagDispatchRow kEffChrFadeRows[] = {
     {"EFF_WEP_FADE_DEF_PARAM_DATA"_h, &ReadEffChrFade_EFF_WEP_FADE_DEF_PARAM_DATA},
     {"EFF_WEP_FADE_DEF_PARAM_DATA_LIST_END"_h, &ReadEffChrFade_EFF_WEP_FADE_DEF_PARAM_DATA_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kEffChrFadeTable{kEffChrFadeRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kEffChrFadeTable = varo::MakeSortedTagTable(kEffChrFadeRows);
 const char* const kEffChrFadeTagNames[] = {
     "EFF_FADE_PARAM_DEF_INFO_LIST_BEG",
     "EFF_FADE_PARAM_DEF_INFO",
@@ -179,7 +181,7 @@ VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_COLOR_ANIM_DEF_PARAM_DATA, "vesk::G
 VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_COLOR_ANIM_DEF_PARAM_DATA_LIST_END, "vesk::GDSEffectConfig",
                         "EFF_COLOR_ANIM_DEF_PARAM_DATA_LIST_END")
 
-constinit varo::TagDispatchRow kEffectConfigRows[] = {
+constinit std::array kEffectConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"EFFECT_DEFINE_BASE_PATH_LIST_BEG"_h, &ReadEffectConfig_EFFECT_DEFINE_BASE_PATH_LIST_BEG},
     {"EFFECT_DEFINE_BASE_PATH"_h, &ReadEffectConfig_EFFECT_DEFINE_BASE_PATH},
     {"EFFECT_DEFINE_BASE_PATH_LIST_END"_h, &ReadEffectConfig_EFFECT_DEFINE_BASE_PATH_LIST_END},
@@ -217,8 +219,8 @@ constinit varo::TagDispatchRow kEffectConfigRows[] = {
     {"EFF_COLOR_ANIM_DEF_PARAM_DATA"_h, &ReadEffectConfig_EFF_COLOR_ANIM_DEF_PARAM_DATA},
     {"EFF_COLOR_ANIM_DEF_PARAM_DATA_LIST_END"_h, &ReadEffectConfig_EFF_COLOR_ANIM_DEF_PARAM_DATA_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kEffectConfigTable{kEffectConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kEffectConfigTable = varo::MakeSortedTagTable(kEffectConfigRows);
 const char* const kEffectConfigTagNames[] = {
     "EFFECT_DEFINE_BASE_PATH_LIST_BEG",
     "EFFECT_DEFINE_BASE_PATH",
@@ -276,7 +278,7 @@ VARO_PENDING_TAG_READER(ReadEffectLocusConfig_EFFECT_SYSTEM_LOCUS_DEFINE_INFO, "
 VARO_PENDING_TAG_READER(ReadEffectLocusConfig_EFFECT_SYSTEM_LOCUS_DEFINE_INFO_LIST_END,
                         "vesk::GDSEffectLocusConfig", "EFFECT_SYSTEM_LOCUS_DEFINE_INFO_LIST_END")
 
-constinit varo::TagDispatchRow kEffectLocusConfigRows[] = {
+constinit std::array kEffectLocusConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"EFFECT_LOCUS_DEFINE_INFO_LIST_BEG"_h, &ReadEffectLocusConfig_EFFECT_LOCUS_DEFINE_INFO_LIST_BEG},
     {"EFFECT_LOCUS_DEFINE_INFO"_h, &ReadEffectLocusConfig_EFFECT_LOCUS_DEFINE_INFO},
     {"EFFECT_LOCUS_DEFINE_INFO_LIST_END"_h, &ReadEffectLocusConfig_EFFECT_LOCUS_DEFINE_INFO_LIST_END},
@@ -286,8 +288,8 @@ constinit varo::TagDispatchRow kEffectLocusConfigRows[] = {
     {"EFFECT_SYSTEM_LOCUS_DEFINE_INFO_LIST_END"_h,
      &ReadEffectLocusConfig_EFFECT_SYSTEM_LOCUS_DEFINE_INFO_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kEffectLocusConfigTable{kEffectLocusConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kEffectLocusConfigTable = varo::MakeSortedTagTable(kEffectLocusConfigRows);
 const char* const kEffectLocusConfigTagNames[] = {
     "EFFECT_LOCUS_DEFINE_INFO_LIST_BEG", "EFFECT_LOCUS_DEFINE_INFO",
     "EFFECT_LOCUS_DEFINE_INFO_LIST_END", "EFFECT_SYSTEM_LOCUS_DEFINE_INFO_LIST_BEG",
@@ -313,7 +315,7 @@ VARO_PENDING_TAG_READER(ReadEffMapEnv_EFFECT_ENV_CHASE_DEF_INFO_DATA, "vesk::GDS
 VARO_PENDING_TAG_READER(ReadEffMapEnv_EFFECT_ENV_CHASE_DEF_INFO_DATA_LIST_END, "vesk::GDSEffMapEnv",
                         "EFFECT_ENV_CHASE_DEF_INFO_DATA_LIST_END")
 
-constinit varo::TagDispatchRow kEffMapEnvRows[] = {
+constinit std::array kEffMapEnvRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"EFFECT_ENV_CHASE_DEF_INFO_LIST_BEG"_h, &ReadEffMapEnv_EFFECT_ENV_CHASE_DEF_INFO_LIST_BEG},
     {"EFFECT_ENV_CHASE_DEF_INFO"_h, &ReadEffMapEnv_EFFECT_ENV_CHASE_DEF_INFO},
     {"EFFECT_ENV_CHASE_DEF_INFO_LIST_END"_h, &ReadEffMapEnv_EFFECT_ENV_CHASE_DEF_INFO_LIST_END},
@@ -321,8 +323,8 @@ constinit varo::TagDispatchRow kEffMapEnvRows[] = {
     {"EFFECT_ENV_CHASE_DEF_INFO_DATA"_h, &ReadEffMapEnv_EFFECT_ENV_CHASE_DEF_INFO_DATA},
     {"EFFECT_ENV_CHASE_DEF_INFO_DATA_LIST_END"_h, &ReadEffMapEnv_EFFECT_ENV_CHASE_DEF_INFO_DATA_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kEffMapEnvTable{kEffMapEnvRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kEffMapEnvTable = varo::MakeSortedTagTable(kEffMapEnvRows);
 const char* const kEffMapEnvTagNames[] = {
     "EFFECT_ENV_CHASE_DEF_INFO_LIST_BEG", "EFFECT_ENV_CHASE_DEF_INFO",
     "EFFECT_ENV_CHASE_DEF_INFO_LIST_END", "EFFECT_ENV_CHASE_DEF_INFO_DATA_LIST_BEG",
@@ -347,7 +349,7 @@ VARO_PENDING_TAG_READER(ReadEffectStatusConfig_EFF_ICON_DEF_INFO, "vesk::GDSEffe
 VARO_PENDING_TAG_READER(ReadEffectStatusConfig_EFF_ICON_DEF_INFO_LIST_END, "vesk::GDSEffectStatusConfig",
                         "EFF_ICON_DEF_INFO_LIST_END")
 
-constinit varo::TagDispatchRow kEffectStatusConfigRows[] = {
+constinit std::array kEffectStatusConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"EFF_STATUS_DEF_INFO_LIST_BEG"_h, &ReadEffectStatusConfig_EFF_STATUS_DEF_INFO_LIST_BEG},
     {"EFF_STATUS_DEF_INFO"_h, &ReadEffectStatusConfig_EFF_STATUS_DEF_INFO},
     {"EFF_STATUS_DEF_INFO_LIST_END"_h, &ReadEffectStatusConfig_EFF_STATUS_DEF_INFO_LIST_END},
@@ -355,8 +357,8 @@ constinit varo::TagDispatchRow kEffectStatusConfigRows[] = {
     {"EFF_ICON_DEF_INFO"_h, &ReadEffectStatusConfig_EFF_ICON_DEF_INFO},
     {"EFF_ICON_DEF_INFO_LIST_END"_h, &ReadEffectStatusConfig_EFF_ICON_DEF_INFO_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kEffectStatusConfigTable{kEffectStatusConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kEffectStatusConfigTable = varo::MakeSortedTagTable(kEffectStatusConfigRows);
 const char* const kEffectStatusConfigTagNames[] = {
     "EFF_STATUS_DEF_INFO_LIST_BEG", "EFF_STATUS_DEF_INFO", "EFF_STATUS_DEF_INFO_LIST_END",
     "EFF_ICON_DEF_INFO_LIST_BEG",   "EFF_ICON_DEF_INFO",   "EFF_ICON_DEF_INFO_LIST_END",

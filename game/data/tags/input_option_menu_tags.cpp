@@ -1,12 +1,14 @@
-// Tag tables of the key assignment, option, menu and tutorial files: one table per table class, its
-// rows in binding order with hashes computed by the compiler, so each table is constant data before
-// main and only its first use counts and sorts it. Every reader belongs to its own table: a tag that
-// stands in several tables reaches the reader of the table the file is loaded with.
+// Tag tables of the key assignment, option, menu and tutorial files: one table per table class, its rows
+// written in binding order with hashes computed by the compiler and sorted by the compiler too, so each table
+// is complete, counted and sorted before main. Every reader belongs to its own table: a tag that stands in
+// several tables reaches the reader of the table the file is loaded with.
 #include "game/data/tags/input_option_menu_tags.h"
 
+#include <array>
 #include <iterator>
 
 #include "engine/config/tag_catalogue.h"
+#include "engine/config/tag_rows.h"
 
 namespace vesk {
 namespace {
@@ -32,7 +34,7 @@ VARO_PENDING_TAG_READER(ReadInputKeyAssign_INPUT_KEYBOARD_INFO, "vesk::GDSInputK
 VARO_PENDING_TAG_READER(ReadInputKeyAssign_INPUT_MOUSE_INFO, "vesk::GDSInputKeyAssign", "INPUT_MOUSE_INFO")
 VARO_PENDING_TAG_READER(ReadInputKeyAssign_INPUT_ARIAS_NAME, "vesk::GDSInputKeyAssign", "INPUT_ARIAS_NAME")
 
-constinit varo::TagDispatchRow kInputKeyAssignRows[] = {
+constinit std::array kInputKeyAssignRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"INPUT_KEY_ASSIGN_INFO_LIST_BEG"_h, &ReadInputKeyAssign_INPUT_KEY_ASSIGN_INFO_LIST_BEG},
     {"INPUT_KEY_ASSIGN_INFO"_h, &ReadInputKeyAssign_INPUT_KEY_ASSIGN_INFO},
     {"INPUT_KEY_ASSIGN_INFO_LIST_END"_h, &ReadInputKeyAssign_INPUT_KEY_ASSIGN_INFO_LIST_END},
@@ -45,8 +47,8 @@ constinit varo::TagDispatchRow kInputKeyAssignRows[] = {
     {"INPUT_MOUSE_INFO"_h, &ReadInputKeyAssign_INPUT_MOUSE_INFO},
     {"INPUT_ARIAS_NAME"_h, &ReadInputKeyAssign_INPUT_ARIAS_NAME},
     {0, nullptr},
-};
-varo::TagDispatchTable kInputKeyAssignTable{kInputKeyAssignRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kInputKeyAssignTable = varo::MakeSortedTagTable(kInputKeyAssignRows);
 const char* const kInputKeyAssignTagNames[] = {
     "INPUT_KEY_ASSIGN_INFO_LIST_BEG",
     "INPUT_KEY_ASSIGN_INFO",
@@ -86,7 +88,7 @@ VARO_PENDING_TAG_READER(ReadLeafBookConfig_LEAFBOOK_COMMENT_CFG_LIST_END, "vesk:
 VARO_PENDING_TAG_READER(ReadLeafBookConfig_LEAFBOOK_COMMENT_CFG_REF_DATA, "vesk::GDSLeafBookConfig",
                         "LEAFBOOK_COMMENT_CFG_REF_DATA")
 
-constinit varo::TagDispatchRow kLeafBookConfigRows[] = {
+constinit std::array kLeafBookConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"LEAFBOOK_NEWS_CFG_LIST_BEG"_h, &ReadLeafBookConfig_LEAFBOOK_NEWS_CFG_LIST_BEG},
     {"LEAFBOOK_NEWS_CFG"_h, &ReadLeafBookConfig_LEAFBOOK_NEWS_CFG},
     {"LEAFBOOK_NEWS_CFG_LIST_END"_h, &ReadLeafBookConfig_LEAFBOOK_NEWS_CFG_LIST_END},
@@ -98,8 +100,8 @@ constinit varo::TagDispatchRow kLeafBookConfigRows[] = {
     {"LEAFBOOK_COMMENT_CFG_LIST_END"_h, &ReadLeafBookConfig_LEAFBOOK_COMMENT_CFG_LIST_END},
     {"LEAFBOOK_COMMENT_CFG_REF_DATA"_h, &ReadLeafBookConfig_LEAFBOOK_COMMENT_CFG_REF_DATA},
     {0, nullptr},
-};
-varo::TagDispatchTable kLeafBookConfigTable{kLeafBookConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kLeafBookConfigTable = varo::MakeSortedTagTable(kLeafBookConfigRows);
 const char* const kLeafBookConfigTagNames[] = {
     "LEAFBOOK_NEWS_CFG_LIST_BEG",     "LEAFBOOK_NEWS_CFG",     "LEAFBOOK_NEWS_CFG_LIST_END",
     "LEAFBOOK_COMMENT_DATA_LIST_BEG", "LEAFBOOK_COMMENT_DATA", "LEAFBOOK_COMMENT_DATA_LIST_END",
@@ -117,12 +119,13 @@ VARO_PENDING_TAG_READER(ReadMapJumpLoadingPictConfig_MJ_LOADING_PICT_DATA_LIST_B
 VARO_PENDING_TAG_READER(ReadMapJumpLoadingPictConfig_MJ_LOADING_PICT_DATA,
                         "vesk::GDSMapJumpLoadingPictConfig", "MJ_LOADING_PICT_DATA")
 
-constinit varo::TagDispatchRow kMapJumpLoadingPictConfigRows[] = {
+constinit std::array kMapJumpLoadingPictConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MJ_LOADING_PICT_DATA_LIST_BEG"_h, &ReadMapJumpLoadingPictConfig_MJ_LOADING_PICT_DATA_LIST_BEG},
     {"MJ_LOADING_PICT_DATA"_h, &ReadMapJumpLoadingPictConfig_MJ_LOADING_PICT_DATA},
     {0, nullptr},
-};
-varo::TagDispatchTable kMapJumpLoadingPictConfigTable{kMapJumpLoadingPictConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kMapJumpLoadingPictConfigTable =
+    varo::MakeSortedTagTable(kMapJumpLoadingPictConfigRows);
 const char* const kMapJumpLoadingPictConfigTagNames[] = {
     "MJ_LOADING_PICT_DATA_LIST_BEG",
     "MJ_LOADING_PICT_DATA",
@@ -157,7 +160,7 @@ VARO_PENDING_TAG_READER(ReadMenuAppearAreaConfig_MENU_APPEAR_AREA_CFG_LIST_END,
 VARO_PENDING_TAG_READER(ReadMenuAppearAreaConfig_MENU_APPEAR_AREA_CFG_REF_DATA,
                         "vesk::GDSMenuAppearAreaConfig", "MENU_APPEAR_AREA_CFG_REF_DATA")
 
-constinit varo::TagDispatchRow kMenuAppearAreaConfigRows[] = {
+constinit std::array kMenuAppearAreaConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MENU_APPEAR_AREA_CND_LIST_BEG"_h, &ReadMenuAppearAreaConfig_MENU_APPEAR_AREA_CND_LIST_BEG},
     {"MENU_APPEAR_AREA_CND"_h, &ReadMenuAppearAreaConfig_MENU_APPEAR_AREA_CND},
     {"MENU_APPEAR_AREA_CND_LIST_END"_h, &ReadMenuAppearAreaConfig_MENU_APPEAR_AREA_CND_LIST_END},
@@ -170,8 +173,9 @@ constinit varo::TagDispatchRow kMenuAppearAreaConfigRows[] = {
     {"MENU_APPEAR_AREA_CFG_LIST_END"_h, &ReadMenuAppearAreaConfig_MENU_APPEAR_AREA_CFG_LIST_END},
     {"MENU_APPEAR_AREA_CFG_REF_DATA"_h, &ReadMenuAppearAreaConfig_MENU_APPEAR_AREA_CFG_REF_DATA},
     {0, nullptr},
-};
-varo::TagDispatchTable kMenuAppearAreaConfigTable{kMenuAppearAreaConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kMenuAppearAreaConfigTable =
+    varo::MakeSortedTagTable(kMenuAppearAreaConfigRows);
 const char* const kMenuAppearAreaConfigTagNames[] = {
     "MENU_APPEAR_AREA_CND_LIST_BEG",  "MENU_APPEAR_AREA_CND",          "MENU_APPEAR_AREA_CND_LIST_END",
     "MENU_APPEAR_AREA_DATA_LIST_BEG", "MENU_APPEAR_AREA_DATA",         "MENU_APPEAR_AREA_DATA_LIST_END",
@@ -191,13 +195,13 @@ VARO_PENDING_TAG_READER(ReadMenuBindConfig_BIND_DATA, "vesk::GDSMenuBindConfig",
 VARO_PENDING_TAG_READER(ReadMenuBindConfig_BIND_DATA_LIST_END, "vesk::GDSMenuBindConfig",
                         "BIND_DATA_LIST_END")
 
-constinit varo::TagDispatchRow kMenuBindConfigRows[] = {
+constinit std::array kMenuBindConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"BIND_DATA_LIST_BEG"_h, &ReadMenuBindConfig_BIND_DATA_LIST_BEG},
     {"BIND_DATA"_h, &ReadMenuBindConfig_BIND_DATA},
     {"BIND_DATA_LIST_END"_h, &ReadMenuBindConfig_BIND_DATA_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kMenuBindConfigTable{kMenuBindConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kMenuBindConfigTable = varo::MakeSortedTagTable(kMenuBindConfigRows);
 const char* const kMenuBindConfigTagNames[] = {
     "BIND_DATA_LIST_BEG",
     "BIND_DATA",
@@ -222,7 +226,7 @@ VARO_PENDING_TAG_READER(ReadMenuCreateConfig_MENU_RES_PATH_INFO, "vesk::GDSMenuC
 VARO_PENDING_TAG_READER(ReadMenuCreateConfig_MENU_RES_PATH_INFO_LIST_END, "vesk::GDSMenuCreateConfig",
                         "MENU_RES_PATH_INFO_LIST_END")
 
-constinit varo::TagDispatchRow kMenuCreateConfigRows[] = {
+constinit std::array kMenuCreateConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MENU_CREATE_INFO_LIST_BEG"_h, &ReadMenuCreateConfig_MENU_CREATE_INFO_LIST_BEG},
     {"MENU_CREATE_INFO"_h, &ReadMenuCreateConfig_MENU_CREATE_INFO},
     {"MENU_CREATE_INFO_LIST_END"_h, &ReadMenuCreateConfig_MENU_CREATE_INFO_LIST_END},
@@ -230,8 +234,8 @@ constinit varo::TagDispatchRow kMenuCreateConfigRows[] = {
     {"MENU_RES_PATH_INFO"_h, &ReadMenuCreateConfig_MENU_RES_PATH_INFO},
     {"MENU_RES_PATH_INFO_LIST_END"_h, &ReadMenuCreateConfig_MENU_RES_PATH_INFO_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kMenuCreateConfigTable{kMenuCreateConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kMenuCreateConfigTable = varo::MakeSortedTagTable(kMenuCreateConfigRows);
 const char* const kMenuCreateConfigTagNames[] = {
     "MENU_CREATE_INFO_LIST_BEG",   "MENU_CREATE_INFO",   "MENU_CREATE_INFO_LIST_END",
     "MENU_RES_PATH_INFO_LIST_BEG", "MENU_RES_PATH_INFO", "MENU_RES_PATH_INFO_LIST_END",
@@ -276,7 +280,7 @@ VARO_PENDING_TAG_READER(ReadMenuIconManagerConfig_MENU_ICON_CFG_LIST_END, "vesk:
 VARO_PENDING_TAG_READER(ReadMenuIconManagerConfig_MENU_ICON_CFG_REF_TYPE, "vesk::GDSMenuIconManagerConfig",
                         "MENU_ICON_CFG_REF_TYPE")
 
-constinit varo::TagDispatchRow kMenuIconManagerConfigRows[] = {
+constinit std::array kMenuIconManagerConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MENU_ICON_PATH"_h, &ReadMenuIconManagerConfig_MENU_ICON_PATH},
     {"MENU_ICON_IDPREFIX_LIST_BEG"_h, &ReadMenuIconManagerConfig_MENU_ICON_IDPREFIX_LIST_BEG},
     {"MENU_ICON_IDPREFIX"_h, &ReadMenuIconManagerConfig_MENU_ICON_IDPREFIX},
@@ -294,8 +298,9 @@ constinit varo::TagDispatchRow kMenuIconManagerConfigRows[] = {
     {"MENU_ICON_CFG_LIST_END"_h, &ReadMenuIconManagerConfig_MENU_ICON_CFG_LIST_END},
     {"MENU_ICON_CFG_REF_TYPE"_h, &ReadMenuIconManagerConfig_MENU_ICON_CFG_REF_TYPE},
     {0, nullptr},
-};
-varo::TagDispatchTable kMenuIconManagerConfigTable{kMenuIconManagerConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kMenuIconManagerConfigTable =
+    varo::MakeSortedTagTable(kMenuIconManagerConfigRows);
 const char* const kMenuIconManagerConfigTagNames[] = {
     "MENU_ICON_PATH",
     "MENU_ICON_IDPREFIX_LIST_BEG",
@@ -332,7 +337,7 @@ VARO_PENDING_TAG_READER(ReadMenuKbGaijiConfig_KB_GAIJI_CFG, "vesk::GDSMenuKbGaij
 VARO_PENDING_TAG_READER(ReadMenuKbGaijiConfig_KB_GAIJI_CFG_LIST_END, "vesk::GDSMenuKbGaijiConfig",
                         "KB_GAIJI_CFG_LIST_END")
 
-constinit varo::TagDispatchRow kMenuKbGaijiConfigRows[] = {
+constinit std::array kMenuKbGaijiConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"KB_LAYOUT_CFG_LIST_BEG"_h, &ReadMenuKbGaijiConfig_KB_LAYOUT_CFG_LIST_BEG},
     {"KB_LAYOUT_CFG"_h, &ReadMenuKbGaijiConfig_KB_LAYOUT_CFG},
     {"KB_LAYOUT_CFG_LIST_END"_h, &ReadMenuKbGaijiConfig_KB_LAYOUT_CFG_LIST_END},
@@ -340,8 +345,8 @@ constinit varo::TagDispatchRow kMenuKbGaijiConfigRows[] = {
     {"KB_GAIJI_CFG"_h, &ReadMenuKbGaijiConfig_KB_GAIJI_CFG},
     {"KB_GAIJI_CFG_LIST_END"_h, &ReadMenuKbGaijiConfig_KB_GAIJI_CFG_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kMenuKbGaijiConfigTable{kMenuKbGaijiConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kMenuKbGaijiConfigTable = varo::MakeSortedTagTable(kMenuKbGaijiConfigRows);
 const char* const kMenuKbGaijiConfigTagNames[] = {
     "KB_LAYOUT_CFG_LIST_BEG", "KB_LAYOUT_CFG", "KB_LAYOUT_CFG_LIST_END",
     "KB_GAIJI_CFG_LIST_BEG",  "KB_GAIJI_CFG",  "KB_GAIJI_CFG_LIST_END",
@@ -408,7 +413,7 @@ VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_LIST_CURSOR_MATCH_CFG, "vesk::GDSM
 VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_LIST_CURSOR_MATCH_CFG_LIST_END, "vesk::GDSMenuMapConfig",
                         "MAP_LIST_CURSOR_MATCH_CFG_LIST_END")
 
-constinit varo::TagDispatchRow kMenuMapConfigRows[] = {
+constinit std::array kMenuMapConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MAP_LIST_INFO_CFG_LIST_BEG"_h, &ReadMenuMapConfig_MAP_LIST_INFO_CFG_LIST_BEG},
     {"MAP_LIST_INFO_CFG"_h, &ReadMenuMapConfig_MAP_LIST_INFO_CFG},
     {"MAP_LIST_INFO_CFG_LIST_END"_h, &ReadMenuMapConfig_MAP_LIST_INFO_CFG_LIST_END},
@@ -438,8 +443,8 @@ constinit varo::TagDispatchRow kMenuMapConfigRows[] = {
     {"MAP_LIST_CURSOR_MATCH_CFG"_h, &ReadMenuMapConfig_MAP_LIST_CURSOR_MATCH_CFG},
     {"MAP_LIST_CURSOR_MATCH_CFG_LIST_END"_h, &ReadMenuMapConfig_MAP_LIST_CURSOR_MATCH_CFG_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kMenuMapConfigTable{kMenuMapConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kMenuMapConfigTable = varo::MakeSortedTagTable(kMenuMapConfigRows);
 const char* const kMenuMapConfigTagNames[] = {
     "MAP_LIST_INFO_CFG_LIST_BEG",
     "MAP_LIST_INFO_CFG",
@@ -483,13 +488,13 @@ VARO_PENDING_TAG_READER(ReadMinimapTypeConfig_MENU_MINIMAP_ICON, "vesk::GDSMinim
 VARO_PENDING_TAG_READER(ReadMinimapTypeConfig_MENU_MINIMAP_ICON_LIST_END, "vesk::GDSMinimapTypeConfig",
                         "MENU_MINIMAP_ICON_LIST_END")
 
-constinit varo::TagDispatchRow kMinimapTypeConfigRows[] = {
+constinit std::array kMinimapTypeConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MENU_MINIMAP_ICON_LIST_BEG"_h, &ReadMinimapTypeConfig_MENU_MINIMAP_ICON_LIST_BEG},
     {"MENU_MINIMAP_ICON"_h, &ReadMinimapTypeConfig_MENU_MINIMAP_ICON},
     {"MENU_MINIMAP_ICON_LIST_END"_h, &ReadMinimapTypeConfig_MENU_MINIMAP_ICON_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kMinimapTypeConfigTable{kMinimapTypeConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kMinimapTypeConfigTable = varo::MakeSortedTagTable(kMinimapTypeConfigRows);
 const char* const kMinimapTypeConfigTagNames[] = {
     "MENU_MINIMAP_ICON_LIST_BEG",
     "MENU_MINIMAP_ICON",
@@ -521,7 +526,7 @@ VARO_PENDING_TAG_READER(ReadOptionConfig_OPTION_KEY_MAPPING_DATA, "vesk::GDSOpti
 VARO_PENDING_TAG_READER(ReadOptionConfig_OPTION_KEY_MAPPING_DATA_LIST_END, "vesk::GDSOptionConfig",
                         "OPTION_KEY_MAPPING_DATA_LIST_END")
 
-constinit varo::TagDispatchRow kOptionConfigRows[] = {
+constinit std::array kOptionConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"OPTION_DATA_LIST_BEG"_h, &ReadOptionConfig_OPTION_DATA_LIST_BEG},
     {"OPTION_DATA"_h, &ReadOptionConfig_OPTION_DATA},
     {"OPTION_DATA_LIST_END"_h, &ReadOptionConfig_OPTION_DATA_LIST_END},
@@ -534,8 +539,8 @@ constinit varo::TagDispatchRow kOptionConfigRows[] = {
     {"OPTION_KEY_MAPPING_DATA"_h, &ReadOptionConfig_OPTION_KEY_MAPPING_DATA},
     {"OPTION_KEY_MAPPING_DATA_LIST_END"_h, &ReadOptionConfig_OPTION_KEY_MAPPING_DATA_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kOptionConfigTable{kOptionConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kOptionConfigTable = varo::MakeSortedTagTable(kOptionConfigRows);
 const char* const kOptionConfigTagNames[] = {
     "OPTION_DATA_LIST_BEG",
     "OPTION_DATA",
@@ -568,7 +573,7 @@ VARO_PENDING_TAG_READER(ReadPictorialBookConfig_HUMAN_PICTORIAL_BOOK_INFO, "vesk
 VARO_PENDING_TAG_READER(ReadPictorialBookConfig_HUMAN_PICTORIAL_BOOK_INFO_LIST_END,
                         "vesk::GDSPictorialBookConfig", "HUMAN_PICTORIAL_BOOK_INFO_LIST_END")
 
-constinit varo::TagDispatchRow kPictorialBookConfigRows[] = {
+constinit std::array kPictorialBookConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"FUNYA_PICTORIAL_BOOK_INFO_LIST_BEG"_h, &ReadPictorialBookConfig_FUNYA_PICTORIAL_BOOK_INFO_LIST_BEG},
     {"FUNYA_PICTORIAL_BOOK_INFO"_h, &ReadPictorialBookConfig_FUNYA_PICTORIAL_BOOK_INFO},
     {"FUNYA_PICTORIAL_BOOK_INFO_LIST_END"_h, &ReadPictorialBookConfig_FUNYA_PICTORIAL_BOOK_INFO_LIST_END},
@@ -576,8 +581,9 @@ constinit varo::TagDispatchRow kPictorialBookConfigRows[] = {
     {"HUMAN_PICTORIAL_BOOK_INFO"_h, &ReadPictorialBookConfig_HUMAN_PICTORIAL_BOOK_INFO},
     {"HUMAN_PICTORIAL_BOOK_INFO_LIST_END"_h, &ReadPictorialBookConfig_HUMAN_PICTORIAL_BOOK_INFO_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kPictorialBookConfigTable{kPictorialBookConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kPictorialBookConfigTable =
+    varo::MakeSortedTagTable(kPictorialBookConfigRows);
 const char* const kPictorialBookConfigTagNames[] = {
     "FUNYA_PICTORIAL_BOOK_INFO_LIST_BEG", "FUNYA_PICTORIAL_BOOK_INFO", "FUNYA_PICTORIAL_BOOK_INFO_LIST_END",
     "HUMAN_PICTORIAL_BOOK_INFO_LIST_BEG", "HUMAN_PICTORIAL_BOOK_INFO", "HUMAN_PICTORIAL_BOOK_INFO_LIST_END",
@@ -596,13 +602,14 @@ VARO_PENDING_TAG_READER(ReadPlayDataMemoryConfig_PLAY_DATA_MEMORY_INFO, "vesk::G
 VARO_PENDING_TAG_READER(ReadPlayDataMemoryConfig_PLAY_DATA_MEMORY_INFO_LIST_END,
                         "vesk::GDSPlayDataMemoryConfig", "PLAY_DATA_MEMORY_INFO_LIST_END")
 
-constinit varo::TagDispatchRow kPlayDataMemoryConfigRows[] = {
+constinit std::array kPlayDataMemoryConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"PLAY_DATA_MEMORY_INFO_LIST_BEG"_h, &ReadPlayDataMemoryConfig_PLAY_DATA_MEMORY_INFO_LIST_BEG},
     {"PLAY_DATA_MEMORY_INFO"_h, &ReadPlayDataMemoryConfig_PLAY_DATA_MEMORY_INFO},
     {"PLAY_DATA_MEMORY_INFO_LIST_END"_h, &ReadPlayDataMemoryConfig_PLAY_DATA_MEMORY_INFO_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kPlayDataMemoryConfigTable{kPlayDataMemoryConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kPlayDataMemoryConfigTable =
+    varo::MakeSortedTagTable(kPlayDataMemoryConfigRows);
 const char* const kPlayDataMemoryConfigTagNames[] = {
     "PLAY_DATA_MEMORY_INFO_LIST_BEG",
     "PLAY_DATA_MEMORY_INFO",
@@ -620,12 +627,12 @@ VARO_PENDING_TAG_READER(ReadTrophyConfig_TROPHY_GAME_CONFIG_INFO_LIST_BEG, "vesk
 VARO_PENDING_TAG_READER(ReadTrophyConfig_TROPHY_GAME_CONFIG_INFO, "vesk::GDSTrophyConfig",
                         "TROPHY_GAME_CONFIG_INFO")
 
-constinit varo::TagDispatchRow kTrophyConfigRows[] = {
+constinit std::array kTrophyConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"TROPHY_GAME_CONFIG_INFO_LIST_BEG"_h, &ReadTrophyConfig_TROPHY_GAME_CONFIG_INFO_LIST_BEG},
     {"TROPHY_GAME_CONFIG_INFO"_h, &ReadTrophyConfig_TROPHY_GAME_CONFIG_INFO},
     {0, nullptr},
-};
-varo::TagDispatchTable kTrophyConfigTable{kTrophyConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kTrophyConfigTable = varo::MakeSortedTagTable(kTrophyConfigRows);
 const char* const kTrophyConfigTagNames[] = {
     "TROPHY_GAME_CONFIG_INFO_LIST_BEG",
     "TROPHY_GAME_CONFIG_INFO",
@@ -671,7 +678,7 @@ VARO_PENDING_TAG_READER(ReadTutorialSettingConfig_TUTORIAL_WINDOW_CFG_REF_TEXTUR
 VARO_PENDING_TAG_READER(ReadTutorialSettingConfig_TUTORIAL_WINDOW_CFG_REF_TEXTURE_KB,
                         "vesk::GDSTutorialSettingConfig", "TUTORIAL_WINDOW_CFG_REF_TEXTURE_KB")
 
-constinit varo::TagDispatchRow kTutorialSettingConfigRows[] = {
+constinit std::array kTutorialSettingConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"TUTORIAL_BASE_CFG_LIST_BEG"_h, &ReadTutorialSettingConfig_TUTORIAL_BASE_CFG_LIST_BEG},
     {"TUTORIAL_BASE_CFG"_h, &ReadTutorialSettingConfig_TUTORIAL_BASE_CFG},
     {"TUTORIAL_BASE_CFG_LIST_END"_h, &ReadTutorialSettingConfig_TUTORIAL_BASE_CFG_LIST_END},
@@ -690,8 +697,9 @@ constinit varo::TagDispatchRow kTutorialSettingConfigRows[] = {
     {"TUTORIAL_WINDOW_CFG_REF_TEXTURE"_h, &ReadTutorialSettingConfig_TUTORIAL_WINDOW_CFG_REF_TEXTURE},
     {"TUTORIAL_WINDOW_CFG_REF_TEXTURE_KB"_h, &ReadTutorialSettingConfig_TUTORIAL_WINDOW_CFG_REF_TEXTURE_KB},
     {0, nullptr},
-};
-varo::TagDispatchTable kTutorialSettingConfigTable{kTutorialSettingConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kTutorialSettingConfigTable =
+    varo::MakeSortedTagTable(kTutorialSettingConfigRows);
 const char* const kTutorialSettingConfigTagNames[] = {
     "TUTORIAL_BASE_CFG_LIST_BEG",
     "TUTORIAL_BASE_CFG",

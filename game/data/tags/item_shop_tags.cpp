@@ -1,12 +1,14 @@
-// Tag tables of the item, shop and result files: one table per table class, its rows in binding order
-// with hashes computed by the compiler, so each table is constant data before main and only its first
-// use counts and sorts it. Every reader belongs to its own table: a tag that stands in several tables
-// reaches the reader of the table the file is loaded with.
+// Tag tables of the item, shop and result files: one table per table class, its rows written in binding order
+// with hashes computed by the compiler and sorted by the compiler too, so each table is complete, counted and
+// sorted before main. Every reader belongs to its own table: a tag that stands in several tables reaches the
+// reader of the table the file is loaded with.
 #include "game/data/tags/item_shop_tags.h"
 
+#include <array>
 #include <iterator>
 
 #include "engine/config/tag_catalogue.h"
+#include "engine/config/tag_rows.h"
 
 namespace vesk {
 namespace {
@@ -73,7 +75,7 @@ VARO_PENDING_TAG_READER(ReadItemConfig_EQUIP_RATE_INFO, "vesk::GDSItemConfig", "
 VARO_PENDING_TAG_READER(ReadItemConfig_EQUIP_RATE_INFO_LIST_END, "vesk::GDSItemConfig",
                         "EQUIP_RATE_INFO_LIST_END")
 
-constinit varo::TagDispatchRow kItemConfigRows[] = {
+constinit std::array kItemConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"ITEM_EQUIPMENT_INFO_LIST_BEG"_h, &ReadItemConfig_ITEM_EQUIPMENT_INFO_LIST_BEG},
     {"ITEM_EQUIPMENT_INFO"_h, &ReadItemConfig_ITEM_EQUIPMENT_INFO},
     {"ITEM_EQUIPMENT_INFO_LIST_END"_h, &ReadItemConfig_ITEM_EQUIPMENT_INFO_LIST_END},
@@ -110,8 +112,8 @@ constinit varo::TagDispatchRow kItemConfigRows[] = {
     {"EQUIP_RATE_INFO"_h, &ReadItemConfig_EQUIP_RATE_INFO},
     {"EQUIP_RATE_INFO_LIST_END"_h, &ReadItemConfig_EQUIP_RATE_INFO_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kItemConfigTable{kItemConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kItemConfigTable = varo::MakeSortedTagTable(kItemConfigRows);
 const char* const kItemConfigTagNames[] = {
     "ITEM_EQUIPMENT_INFO_LIST_BEG",
     "ITEM_EQUIPMENT_INFO",
@@ -168,7 +170,7 @@ VARO_PENDING_TAG_READER(ReadItemTableConfig_ITBL_BASE_LIST_END, "vesk::GDSItemTa
 VARO_PENDING_TAG_READER(ReadItemTableConfig_ITBL_BASE_REF_ITEMS, "vesk::GDSItemTableConfig",
                         "ITBL_BASE_REF_ITEMS")
 
-constinit varo::TagDispatchRow kItemTableConfigRows[] = {
+constinit std::array kItemTableConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"ITBL_ITEMS_LIST_BEG"_h, &ReadItemTableConfig_ITBL_ITEMS_LIST_BEG},
     {"ITBL_ITEMS"_h, &ReadItemTableConfig_ITBL_ITEMS},
     {"ITBL_ITEMS_LIST_END"_h, &ReadItemTableConfig_ITBL_ITEMS_LIST_END},
@@ -177,8 +179,8 @@ constinit varo::TagDispatchRow kItemTableConfigRows[] = {
     {"ITBL_BASE_LIST_END"_h, &ReadItemTableConfig_ITBL_BASE_LIST_END},
     {"ITBL_BASE_REF_ITEMS"_h, &ReadItemTableConfig_ITBL_BASE_REF_ITEMS},
     {0, nullptr},
-};
-varo::TagDispatchTable kItemTableConfigTable{kItemTableConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kItemTableConfigTable = varo::MakeSortedTagTable(kItemTableConfigRows);
 const char* const kItemTableConfigTagNames[] = {
     "ITBL_ITEMS_LIST_BEG", "ITBL_ITEMS",         "ITBL_ITEMS_LIST_END", "ITBL_BASE_LIST_BEG",
     "ITBL_BASE",           "ITBL_BASE_LIST_END", "ITBL_BASE_REF_ITEMS",
@@ -196,13 +198,13 @@ VARO_PENDING_TAG_READER(ReadRareDropRateConfig_RARE_DROP_RATE_INFO, "vesk::GDSRa
 VARO_PENDING_TAG_READER(ReadRareDropRateConfig_RARE_DROP_RATE_INFO_LIST_END, "vesk::GDSRareDropRateConfig",
                         "RARE_DROP_RATE_INFO_LIST_END")
 
-constinit varo::TagDispatchRow kRareDropRateConfigRows[] = {
+constinit std::array kRareDropRateConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"RARE_DROP_RATE_INFO_LIST_BEG"_h, &ReadRareDropRateConfig_RARE_DROP_RATE_INFO_LIST_BEG},
     {"RARE_DROP_RATE_INFO"_h, &ReadRareDropRateConfig_RARE_DROP_RATE_INFO},
     {"RARE_DROP_RATE_INFO_LIST_END"_h, &ReadRareDropRateConfig_RARE_DROP_RATE_INFO_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kRareDropRateConfigTable{kRareDropRateConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kRareDropRateConfigTable = varo::MakeSortedTagTable(kRareDropRateConfigRows);
 const char* const kRareDropRateConfigTagNames[] = {
     "RARE_DROP_RATE_INFO_LIST_BEG",
     "RARE_DROP_RATE_INFO",
@@ -222,7 +224,7 @@ VARO_PENDING_TAG_READER(ReadResultData_RESULT_DATA, "vesk::GDSResultData", "RESU
 VARO_PENDING_TAG_READER(ReadResultData_RESULT_DATA_LIST_END, "vesk::GDSResultData", "RESULT_DATA_LIST_END")
 VARO_PENDING_TAG_READER(ReadResultData_RESULT_DATA_REF_ITEM, "vesk::GDSResultData", "RESULT_DATA_REF_ITEM")
 
-constinit varo::TagDispatchRow kResultDataRows[] = {
+constinit std::array kResultDataRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"RESULT_ITEM_LIST_BEG"_h, &ReadResultData_RESULT_ITEM_LIST_BEG},
     {"RESULT_ITEM"_h, &ReadResultData_RESULT_ITEM},
     {"RESULT_DATA_LIST_BEG"_h, &ReadResultData_RESULT_DATA_LIST_BEG},
@@ -230,8 +232,8 @@ constinit varo::TagDispatchRow kResultDataRows[] = {
     {"RESULT_DATA_LIST_END"_h, &ReadResultData_RESULT_DATA_LIST_END},
     {"RESULT_DATA_REF_ITEM"_h, &ReadResultData_RESULT_DATA_REF_ITEM},
     {0, nullptr},
-};
-varo::TagDispatchTable kResultDataTable{kResultDataRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kResultDataTable = varo::MakeSortedTagTable(kResultDataRows);
 const char* const kResultDataTagNames[] = {
     "RESULT_ITEM_LIST_BEG", "RESULT_ITEM",          "RESULT_DATA_LIST_BEG",
     "RESULT_DATA",          "RESULT_DATA_LIST_END", "RESULT_DATA_REF_ITEM",
@@ -255,7 +257,7 @@ VARO_PENDING_TAG_READER(ReadShopConfig_SHOP_ITEM_REF_DISC_INFO, "vesk::GDSShopCo
 VARO_PENDING_TAG_READER(ReadShopConfig_SHOP_CFG, "vesk::GDSShopConfig", "SHOP_CFG")
 VARO_PENDING_TAG_READER(ReadShopConfig_SHOP_CFG_REF_ITEM, "vesk::GDSShopConfig", "SHOP_CFG_REF_ITEM")
 
-constinit varo::TagDispatchRow kShopConfigRows[] = {
+constinit std::array kShopConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"SHOP_DISC_INFO_LIST_BEG"_h, &ReadShopConfig_SHOP_DISC_INFO_LIST_BEG},
     {"SHOP_DISC_INFO"_h, &ReadShopConfig_SHOP_DISC_INFO},
     {"SHOP_DISC_INFO_LIST_END"_h, &ReadShopConfig_SHOP_DISC_INFO_LIST_END},
@@ -266,8 +268,8 @@ constinit varo::TagDispatchRow kShopConfigRows[] = {
     {"SHOP_CFG"_h, &ReadShopConfig_SHOP_CFG},
     {"SHOP_CFG_REF_ITEM"_h, &ReadShopConfig_SHOP_CFG_REF_ITEM},
     {0, nullptr},
-};
-varo::TagDispatchTable kShopConfigTable{kShopConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kShopConfigTable = varo::MakeSortedTagTable(kShopConfigRows);
 const char* const kShopConfigTagNames[] = {
     "SHOP_DISC_INFO_LIST_BEG", "SHOP_DISC_INFO", "SHOP_DISC_INFO_LIST_END",
     "SHOP_ITEM_LIST_BEG",      "SHOP_ITEM",      "SHOP_ITEM_LIST_END",

@@ -1,12 +1,14 @@
-// Tag tables of the kingdom configuration files: one table per table class, its rows in binding order
-// with hashes computed by the compiler, so each table is constant data before main and only its first
-// use counts and sorts it. Every reader belongs to its own table: a tag that stands in several tables
-// reaches the reader of the table the file is loaded with.
+// Tag tables of the kingdom configuration files: one table per table class, its rows written in binding order
+// with hashes computed by the compiler and sorted by the compiler too, so each table is complete, counted and
+// sorted before main. Every reader belongs to its own table: a tag that stands in several tables reaches the
+// reader of the table the file is loaded with.
 #include "game/data/tags/kingdom_tags.h"
 
+#include <array>
 #include <iterator>
 
 #include "engine/config/tag_catalogue.h"
+#include "engine/config/tag_rows.h"
 
 namespace vesk {
 namespace {
@@ -33,7 +35,7 @@ VARO_PENDING_TAG_READER(ReadKingdomCharaActionConfig_CHARA_MOVE_INFO, "vesk::GDS
 VARO_PENDING_TAG_READER(ReadKingdomCharaActionConfig_CHARA_MOVE_INFO_LIST_END,
                         "vesk::GDSKingdomCharaActionConfig", "CHARA_MOVE_INFO_LIST_END")
 
-constinit varo::TagDispatchRow kKingdomCharaActionConfigRows[] = {
+constinit std::array kKingdomCharaActionConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"CHARA_ACTION_INFO_LIST_BEG"_h, &ReadKingdomCharaActionConfig_CHARA_ACTION_INFO_LIST_BEG},
     {"CHARA_ACTION_INFO"_h, &ReadKingdomCharaActionConfig_CHARA_ACTION_INFO},
     {"CHARA_ACTION_INFO_LIST_END"_h, &ReadKingdomCharaActionConfig_CHARA_ACTION_INFO_LIST_END},
@@ -44,8 +46,9 @@ constinit varo::TagDispatchRow kKingdomCharaActionConfigRows[] = {
     {"CHARA_MOVE_INFO"_h, &ReadKingdomCharaActionConfig_CHARA_MOVE_INFO},
     {"CHARA_MOVE_INFO_LIST_END"_h, &ReadKingdomCharaActionConfig_CHARA_MOVE_INFO_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kKingdomCharaActionConfigTable{kKingdomCharaActionConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kKingdomCharaActionConfigTable =
+    varo::MakeSortedTagTable(kKingdomCharaActionConfigRows);
 const char* const kKingdomCharaActionConfigTagNames[] = {
     "CHARA_ACTION_INFO_LIST_BEG", "CHARA_ACTION_INFO", "CHARA_ACTION_INFO_LIST_END",
     "CHARA_POS_INFO_LIST_BEG",    "CHARA_POS_INFO",    "CHARA_POS_INFO_LIST_END",
@@ -69,15 +72,15 @@ VARO_PENDING_TAG_READER(ReadKingdomCharaParam_KINGDOM_NPC_ATTR_LIST_BEG, "vesk::
 VARO_PENDING_TAG_READER(ReadKingdomCharaParam_KINGDOM_NPC_ATTR, "vesk::GDSKingdomCharaParam",
                         "KINGDOM_NPC_ATTR")
 
-constinit varo::TagDispatchRow kKingdomCharaParamRows[] = {
+constinit std::array kKingdomCharaParamRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"CRAFT_PARAM_INFO_LIST_BEG"_h, &ReadKingdomCharaParam_CRAFT_PARAM_INFO_LIST_BEG},
     {"CRAFT_PARAM_INFO"_h, &ReadKingdomCharaParam_CRAFT_PARAM_INFO},
     {"CRAFT_PARAM_INFO_LIST_END"_h, &ReadKingdomCharaParam_CRAFT_PARAM_INFO_LIST_END},
     {"KINGDOM_NPC_ATTR_LIST_BEG"_h, &ReadKingdomCharaParam_KINGDOM_NPC_ATTR_LIST_BEG},
     {"KINGDOM_NPC_ATTR"_h, &ReadKingdomCharaParam_KINGDOM_NPC_ATTR},
     {0, nullptr},
-};
-varo::TagDispatchTable kKingdomCharaParamTable{kKingdomCharaParamRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kKingdomCharaParamTable = varo::MakeSortedTagTable(kKingdomCharaParamRows);
 const char* const kKingdomCharaParamTagNames[] = {
     "CRAFT_PARAM_INFO_LIST_BEG", "CRAFT_PARAM_INFO", "CRAFT_PARAM_INFO_LIST_END",
     "KINGDOM_NPC_ATTR_LIST_BEG", "KINGDOM_NPC_ATTR",
@@ -110,7 +113,7 @@ VARO_PENDING_TAG_READER(ReadKingdomMapConfig_KINGDOM_BDG_COL_CFG, "vesk::GDSKing
 VARO_PENDING_TAG_READER(ReadKingdomMapConfig_KINGDOM_BDG_COL_CFG_LIST_END, "vesk::GDSKingdomMapConfig",
                         "KINGDOM_BDG_COL_CFG_LIST_END")
 
-constinit varo::TagDispatchRow kKingdomMapConfigRows[] = {
+constinit std::array kKingdomMapConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"KINGDOM_BDG_DRAWER_DATA_LIST_BEG"_h, &ReadKingdomMapConfig_KINGDOM_BDG_DRAWER_DATA_LIST_BEG},
     {"KINGDOM_BDG_DRAWER_DATA"_h, &ReadKingdomMapConfig_KINGDOM_BDG_DRAWER_DATA},
     {"KINGDOM_BDG_DRAWER_DATA_LIST_END"_h, &ReadKingdomMapConfig_KINGDOM_BDG_DRAWER_DATA_LIST_END},
@@ -122,8 +125,8 @@ constinit varo::TagDispatchRow kKingdomMapConfigRows[] = {
     {"KINGDOM_BDG_COL_CFG"_h, &ReadKingdomMapConfig_KINGDOM_BDG_COL_CFG},
     {"KINGDOM_BDG_COL_CFG_LIST_END"_h, &ReadKingdomMapConfig_KINGDOM_BDG_COL_CFG_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kKingdomMapConfigTable{kKingdomMapConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kKingdomMapConfigTable = varo::MakeSortedTagTable(kKingdomMapConfigRows);
 const char* const kKingdomMapConfigTagNames[] = {
     "KINGDOM_BDG_DRAWER_DATA_LIST_BEG", "KINGDOM_BDG_DRAWER_DATA",      "KINGDOM_BDG_DRAWER_DATA_LIST_END",
     "KINGDOM_BDG_DRAWER_CFG_LIST_BEG",  "KINGDOM_BDG_DRAWER_CFG",       "KINGDOM_BDG_DRAWER_CFG_LIST_END",
@@ -320,7 +323,7 @@ VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_AVILITY_RECIPE_CFG_REF_DAT
 VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_KG_BOX_CFG_REF_DESC, "vesk::GDSKingdomModeConfig",
                         "KINGDOM_KG_BOX_CFG_REF_DESC")
 
-constinit varo::TagDispatchRow kKingdomModeConfigRows[] = {
+constinit std::array kKingdomModeConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"KINGDOM_BUILDING_INFO_CFG_LIST_BEG"_h, &ReadKingdomModeConfig_KINGDOM_BUILDING_INFO_CFG_LIST_BEG},
     {"KINGDOM_BUILDING_INFO_CFG"_h, &ReadKingdomModeConfig_KINGDOM_BUILDING_INFO_CFG},
     {"KINGDOM_BUILDING_INFO_CFG_LIST_END"_h, &ReadKingdomModeConfig_KINGDOM_BUILDING_INFO_CFG_LIST_END},
@@ -423,8 +426,8 @@ constinit varo::TagDispatchRow kKingdomModeConfigRows[] = {
     {"KINGDOM_AVILITY_RECIPE_CFG_REF_DATA"_h, &ReadKingdomModeConfig_KINGDOM_AVILITY_RECIPE_CFG_REF_DATA},
     {"KINGDOM_KG_BOX_CFG_REF_DESC"_h, &ReadKingdomModeConfig_KINGDOM_KG_BOX_CFG_REF_DESC},
     {0, nullptr},
-};
-varo::TagDispatchTable kKingdomModeConfigTable{kKingdomModeConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kKingdomModeConfigTable = varo::MakeSortedTagTable(kKingdomModeConfigRows);
 const char* const kKingdomModeConfigTagNames[] = {
     "KINGDOM_BUILDING_INFO_CFG_LIST_BEG",
     "KINGDOM_BUILDING_INFO_CFG",
@@ -550,7 +553,7 @@ VARO_PENDING_TAG_READER(ReadKingdomNpcConfig_KINGDOM_NPC_ACT_INFO_FILE_LIST_BEG,
 VARO_PENDING_TAG_READER(ReadKingdomNpcConfig_KINGDOM_NPC_ACT_INFO_FILE, "vesk::GDSKingdomNpcConfig",
                         "KINGDOM_NPC_ACT_INFO_FILE")
 
-constinit varo::TagDispatchRow kKingdomNpcConfigRows[] = {
+constinit std::array kKingdomNpcConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"KINGDOM_NPC_AREA_LIST_BEG"_h, &ReadKingdomNpcConfig_KINGDOM_NPC_AREA_LIST_BEG},
     {"KINGDOM_NPC_AREA"_h, &ReadKingdomNpcConfig_KINGDOM_NPC_AREA},
     {"KINGDOM_FACILITY_INFO_LIST_BEG"_h, &ReadKingdomNpcConfig_KINGDOM_FACILITY_INFO_LIST_BEG},
@@ -564,8 +567,8 @@ constinit varo::TagDispatchRow kKingdomNpcConfigRows[] = {
     {"KINGDOM_NPC_ACT_INFO_FILE_LIST_BEG"_h, &ReadKingdomNpcConfig_KINGDOM_NPC_ACT_INFO_FILE_LIST_BEG},
     {"KINGDOM_NPC_ACT_INFO_FILE"_h, &ReadKingdomNpcConfig_KINGDOM_NPC_ACT_INFO_FILE},
     {0, nullptr},
-};
-varo::TagDispatchTable kKingdomNpcConfigTable{kKingdomNpcConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kKingdomNpcConfigTable = varo::MakeSortedTagTable(kKingdomNpcConfigRows);
 const char* const kKingdomNpcConfigTagNames[] = {
     "KINGDOM_NPC_AREA_LIST_BEG",
     "KINGDOM_NPC_AREA",
@@ -602,7 +605,7 @@ VARO_PENDING_TAG_READER(ReadMagicDevelopmentConfig_MAGIC_DEV_INFO, "vesk::GDSMag
 VARO_PENDING_TAG_READER(ReadMagicDevelopmentConfig_MAGIC_DEV_INFO_LIST_END, "vesk::GDSMagicDevelopmentConfig",
                         "MAGIC_DEV_INFO_LIST_END")
 
-constinit varo::TagDispatchRow kMagicDevelopmentConfigRows[] = {
+constinit std::array kMagicDevelopmentConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MAGIC_DEV_CFG_LIST_BEG"_h, &ReadMagicDevelopmentConfig_MAGIC_DEV_CFG_LIST_BEG},
     {"MAGIC_DEV_CFG"_h, &ReadMagicDevelopmentConfig_MAGIC_DEV_CFG},
     {"MAGIC_DEV_CFG_LIST_END"_h, &ReadMagicDevelopmentConfig_MAGIC_DEV_CFG_LIST_END},
@@ -611,8 +614,9 @@ constinit varo::TagDispatchRow kMagicDevelopmentConfigRows[] = {
     {"MAGIC_DEV_INFO"_h, &ReadMagicDevelopmentConfig_MAGIC_DEV_INFO},
     {"MAGIC_DEV_INFO_LIST_END"_h, &ReadMagicDevelopmentConfig_MAGIC_DEV_INFO_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kMagicDevelopmentConfigTable{kMagicDevelopmentConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kMagicDevelopmentConfigTable =
+    varo::MakeSortedTagTable(kMagicDevelopmentConfigRows);
 const char* const kMagicDevelopmentConfigTagNames[] = {
     "MAGIC_DEV_CFG_LIST_BEG",  "MAGIC_DEV_CFG",  "MAGIC_DEV_CFG_LIST_END",  "MAGIC_DEV_CFG_REF_INFO",
     "MAGIC_DEV_INFO_LIST_BEG", "MAGIC_DEV_INFO", "MAGIC_DEV_INFO_LIST_END",

@@ -1,12 +1,14 @@
-// Tag tables of the files of the per-map data set: one table per table class, its rows in binding
-// order with hashes computed by the compiler, so each table is constant data before main and only its
-// first use counts and sorts it. Every reader belongs to its own table: a tag that stands in several
-// tables reaches the reader of the table the file is loaded with.
+// Tag tables of the files of the per-map data set: one table per table class, its rows written in binding
+// order with hashes computed by the compiler and sorted by the compiler too, so each table is complete,
+// counted and sorted before main. Every reader belongs to its own table: a tag that stands in several tables
+// reaches the reader of the table the file is loaded with.
 #include "game/data/tags/map_data_set_tags.h"
 
+#include <array>
 #include <iterator>
 
 #include "engine/config/tag_catalogue.h"
+#include "engine/config/tag_rows.h"
 
 namespace vesk {
 namespace {
@@ -26,7 +28,7 @@ VARO_PENDING_TAG_READER(ReadMapPlacementConfig_SRT_LIST_BEG, "vesk::GDSMapPlacem
 VARO_PENDING_TAG_READER(ReadMapPlacementConfig_SRT, "vesk::GDSMapPlacementConfig", "SRT")
 VARO_PENDING_TAG_READER(ReadMapPlacementConfig_SRT_LIST_END, "vesk::GDSMapPlacementConfig", "SRT_LIST_END")
 
-constinit varo::TagDispatchRow kMapPlacementConfigRows[] = {
+constinit std::array kMapPlacementConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"BLOCK_LIST_BEG"_h, &ReadMapPlacementConfig_BLOCK_LIST_BEG},
     {"BLOCK"_h, &ReadMapPlacementConfig_BLOCK},
     {"BLOCK_LIST_END"_h, &ReadMapPlacementConfig_BLOCK_LIST_END},
@@ -37,8 +39,8 @@ constinit varo::TagDispatchRow kMapPlacementConfigRows[] = {
     {"SRT"_h, &ReadMapPlacementConfig_SRT},
     {"SRT_LIST_END"_h, &ReadMapPlacementConfig_SRT_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kMapPlacementConfigTable{kMapPlacementConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kMapPlacementConfigTable = varo::MakeSortedTagTable(kMapPlacementConfigRows);
 const char* const kMapPlacementConfigTagNames[] = {
     "BLOCK_LIST_BEG", "BLOCK", "BLOCK_LIST_END", "NAME_LIST_BEG", "NAME", "NAME_LIST_END",
     "SRT_LIST_BEG",   "SRT",   "SRT_LIST_END",
@@ -67,7 +69,7 @@ VARO_PENDING_TAG_READER(ReadMapPointlightConfig_POINT_LIGHT_ID_CNT, "vesk::GDSMa
 VARO_PENDING_TAG_READER(ReadMapPointlightConfig_POINT_LIGHT_ID_CNT_LIST_END, "vesk::GDSMapPointlightConfig",
                         "POINT_LIGHT_ID_CNT_LIST_END")
 
-constinit varo::TagDispatchRow kMapPointlightConfigRows[] = {
+constinit std::array kMapPointlightConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"BLOCK_LIST_BEG"_h, &ReadMapPointlightConfig_BLOCK_LIST_BEG},
     {"BLOCK"_h, &ReadMapPointlightConfig_BLOCK},
     {"BLOCK_LIST_END"_h, &ReadMapPointlightConfig_BLOCK_LIST_END},
@@ -78,8 +80,9 @@ constinit varo::TagDispatchRow kMapPointlightConfigRows[] = {
     {"POINT_LIGHT_ID_CNT"_h, &ReadMapPointlightConfig_POINT_LIGHT_ID_CNT},
     {"POINT_LIGHT_ID_CNT_LIST_END"_h, &ReadMapPointlightConfig_POINT_LIGHT_ID_CNT_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kMapPointlightConfigTable{kMapPointlightConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kMapPointlightConfigTable =
+    varo::MakeSortedTagTable(kMapPointlightConfigRows);
 const char* const kMapPointlightConfigTagNames[] = {
     "BLOCK_LIST_BEG",
     "BLOCK",
@@ -111,7 +114,7 @@ VARO_PENDING_TAG_READER(ReadMapEffectObjectConfig_MAP_EFF_OBJ_INFO_DATA, "vesk::
 VARO_PENDING_TAG_READER(ReadMapEffectObjectConfig_MAP_EFF_OBJ_INFO_DATA_LIST_END,
                         "vesk::GDSMapEffectObjectConfig", "MAP_EFF_OBJ_INFO_DATA_LIST_END")
 
-constinit varo::TagDispatchRow kMapEffectObjectConfigRows[] = {
+constinit std::array kMapEffectObjectConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MAP_EFF_OBJ_INFO_LIST_BEG"_h, &ReadMapEffectObjectConfig_MAP_EFF_OBJ_INFO_LIST_BEG},
     {"MAP_EFF_OBJ_INFO"_h, &ReadMapEffectObjectConfig_MAP_EFF_OBJ_INFO},
     {"MAP_EFF_OBJ_INFO_LIST_END"_h, &ReadMapEffectObjectConfig_MAP_EFF_OBJ_INFO_LIST_END},
@@ -119,8 +122,9 @@ constinit varo::TagDispatchRow kMapEffectObjectConfigRows[] = {
     {"MAP_EFF_OBJ_INFO_DATA"_h, &ReadMapEffectObjectConfig_MAP_EFF_OBJ_INFO_DATA},
     {"MAP_EFF_OBJ_INFO_DATA_LIST_END"_h, &ReadMapEffectObjectConfig_MAP_EFF_OBJ_INFO_DATA_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kMapEffectObjectConfigTable{kMapEffectObjectConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kMapEffectObjectConfigTable =
+    varo::MakeSortedTagTable(kMapEffectObjectConfigRows);
 const char* const kMapEffectObjectConfigTagNames[] = {
     "MAP_EFF_OBJ_INFO_LIST_BEG",      "MAP_EFF_OBJ_INFO",      "MAP_EFF_OBJ_INFO_LIST_END",
     "MAP_EFF_OBJ_INFO_DATA_LIST_BEG", "MAP_EFF_OBJ_INFO_DATA", "MAP_EFF_OBJ_INFO_DATA_LIST_END",
@@ -173,7 +177,7 @@ VARO_PENDING_TAG_READER(ReadMapEnvDataConfig_MAP_FADE_POINT_LIGHT_INFO, "vesk::G
 VARO_PENDING_TAG_READER(ReadMapEnvDataConfig_MAP_FADE_POINT_LIGHT_INFO_LIST_END, "vesk::GDSMapEnvDataConfig",
                         "MAP_FADE_POINT_LIGHT_INFO_LIST_END")
 
-constinit varo::TagDispatchRow kMapEnvDataConfigRows[] = {
+constinit std::array kMapEnvDataConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MAP_ENV_INFO_LIST_BEG"_h, &ReadMapEnvDataConfig_MAP_ENV_INFO_LIST_BEG},
     {"MAP_ENV_INFO"_h, &ReadMapEnvDataConfig_MAP_ENV_INFO},
     {"MAP_ENV_INFO_LIST_END"_h, &ReadMapEnvDataConfig_MAP_ENV_INFO_LIST_END},
@@ -196,8 +200,8 @@ constinit varo::TagDispatchRow kMapEnvDataConfigRows[] = {
     {"MAP_FADE_POINT_LIGHT_INFO"_h, &ReadMapEnvDataConfig_MAP_FADE_POINT_LIGHT_INFO},
     {"MAP_FADE_POINT_LIGHT_INFO_LIST_END"_h, &ReadMapEnvDataConfig_MAP_FADE_POINT_LIGHT_INFO_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kMapEnvDataConfigTable{kMapEnvDataConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kMapEnvDataConfigTable = varo::MakeSortedTagTable(kMapEnvDataConfigRows);
 const char* const kMapEnvDataConfigTagNames[] = {
     "MAP_ENV_INFO_LIST_BEG",
     "MAP_ENV_INFO",
@@ -234,13 +238,13 @@ VARO_PENDING_TAG_READER(ReadRailCamera_RAIL_CAM_DATA, "vesk::GDSRailCamera", "RA
 VARO_PENDING_TAG_READER(ReadRailCamera_RAIL_CAM_DATA_LIST_END, "vesk::GDSRailCamera",
                         "RAIL_CAM_DATA_LIST_END")
 
-constinit varo::TagDispatchRow kRailCameraRows[] = {
+constinit std::array kRailCameraRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"RAIL_CAM_DATA_LIST_BEG"_h, &ReadRailCamera_RAIL_CAM_DATA_LIST_BEG},
     {"RAIL_CAM_DATA"_h, &ReadRailCamera_RAIL_CAM_DATA},
     {"RAIL_CAM_DATA_LIST_END"_h, &ReadRailCamera_RAIL_CAM_DATA_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kRailCameraTable{kRailCameraRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kRailCameraTable = varo::MakeSortedTagTable(kRailCameraRows);
 const char* const kRailCameraTagNames[] = {
     "RAIL_CAM_DATA_LIST_BEG",
     "RAIL_CAM_DATA",
@@ -261,13 +265,13 @@ VARO_PENDING_TAG_READER(ReadMapFuncPointConfig_MAP_FP_ANIME_INFO, "vesk::GDSMapF
 VARO_PENDING_TAG_READER(ReadMapFuncPointConfig_MAP_FP_ANIME_INFO_LIST_END, "vesk::GDSMapFuncPointConfig",
                         "MAP_FP_ANIME_INFO_LIST_END")
 
-constinit varo::TagDispatchRow kMapFuncPointConfigRows[] = {
+constinit std::array kMapFuncPointConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MAP_FP_ANIME_INFO_LIST_BEG"_h, &ReadMapFuncPointConfig_MAP_FP_ANIME_INFO_LIST_BEG},
     {"MAP_FP_ANIME_INFO"_h, &ReadMapFuncPointConfig_MAP_FP_ANIME_INFO},
     {"MAP_FP_ANIME_INFO_LIST_END"_h, &ReadMapFuncPointConfig_MAP_FP_ANIME_INFO_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kMapFuncPointConfigTable{kMapFuncPointConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kMapFuncPointConfigTable = varo::MakeSortedTagTable(kMapFuncPointConfigRows);
 const char* const kMapFuncPointConfigTagNames[] = {
     "MAP_FP_ANIME_INFO_LIST_BEG",
     "MAP_FP_ANIME_INFO",
@@ -296,7 +300,7 @@ VARO_PENDING_TAG_READER(ReadSoundObjConfig_OP_SOUND_NEW_SE_LIST_BEG, "vesk::GDSS
                         "OP_SOUND_NEW_SE_LIST_BEG")
 VARO_PENDING_TAG_READER(ReadSoundObjConfig_OP_SOUND_NEW_SE, "vesk::GDSSoundObjConfig", "OP_SOUND_NEW_SE")
 
-constinit varo::TagDispatchRow kSoundObjConfigRows[] = {
+constinit std::array kSoundObjConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"OP_POS_LIST_BEG"_h, &ReadSoundObjConfig_OP_POS_LIST_BEG},
     {"OP_POS"_h, &ReadSoundObjConfig_OP_POS},
     {"OP_POS_LIST_END"_h, &ReadSoundObjConfig_OP_POS_LIST_END},
@@ -310,8 +314,8 @@ constinit varo::TagDispatchRow kSoundObjConfigRows[] = {
     {"OP_SOUND_NEW_SE_LIST_BEG"_h, &ReadSoundObjConfig_OP_SOUND_NEW_SE_LIST_BEG},
     {"OP_SOUND_NEW_SE"_h, &ReadSoundObjConfig_OP_SOUND_NEW_SE},
     {0, nullptr},
-};
-varo::TagDispatchTable kSoundObjConfigTable{kSoundObjConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kSoundObjConfigTable = varo::MakeSortedTagTable(kSoundObjConfigRows);
 const char* const kSoundObjConfigTagNames[] = {
     "OP_POS_LIST_BEG",
     "OP_POS",
@@ -350,7 +354,7 @@ VARO_PENDING_TAG_READER(ReadMapValidConfig_MAP_FP_VALID_INFO, "vesk::GDSMapValid
 VARO_PENDING_TAG_READER(ReadMapValidConfig_MAP_FP_VALID_INFO_LIST_END, "vesk::GDSMapValidConfig",
                         "MAP_FP_VALID_INFO_LIST_END")
 
-constinit varo::TagDispatchRow kMapValidConfigRows[] = {
+constinit std::array kMapValidConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MAP_TEX_LOAD_VALID_INFO_LIST_BEG"_h, &ReadMapValidConfig_MAP_TEX_LOAD_VALID_INFO_LIST_BEG},
     {"MAP_TEX_LOAD_VALID_INFO"_h, &ReadMapValidConfig_MAP_TEX_LOAD_VALID_INFO},
     {"MAP_TEX_LOAD_VALID_INFO_LIST_END"_h, &ReadMapValidConfig_MAP_TEX_LOAD_VALID_INFO_LIST_END},
@@ -361,8 +365,8 @@ constinit varo::TagDispatchRow kMapValidConfigRows[] = {
     {"MAP_FP_VALID_INFO"_h, &ReadMapValidConfig_MAP_FP_VALID_INFO},
     {"MAP_FP_VALID_INFO_LIST_END"_h, &ReadMapValidConfig_MAP_FP_VALID_INFO_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kMapValidConfigTable{kMapValidConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kMapValidConfigTable = varo::MakeSortedTagTable(kMapValidConfigRows);
 const char* const kMapValidConfigTagNames[] = {
     "MAP_TEX_LOAD_VALID_INFO_LIST_BEG", "MAP_TEX_LOAD_VALID_INFO", "MAP_TEX_LOAD_VALID_INFO_LIST_END",
     "MAP_TEX_VALID_INFO_LIST_BEG",      "MAP_TEX_VALID_INFO",      "MAP_TEX_VALID_INFO_LIST_END",
@@ -394,7 +398,7 @@ VARO_PENDING_TAG_READER(ReadMapMinimap_MAP_MINIMAP_OVERWRITE_REF_REF_INFO, "vesk
 VARO_PENDING_TAG_READER(ReadMapMinimap_MAP_MINIMAP_OVERWRITE_REF_LIST_END, "vesk::GDSMapMinimap",
                         "MAP_MINIMAP_OVERWRITE_REF_LIST_END")
 
-constinit varo::TagDispatchRow kMapMinimapRows[] = {
+constinit std::array kMapMinimapRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MAP_MINIMAP_INFO_LIST_BEG"_h, &ReadMapMinimap_MAP_MINIMAP_INFO_LIST_BEG},
     {"MAP_MINIMAP_INFO"_h, &ReadMapMinimap_MAP_MINIMAP_INFO},
     {"MAP_MINIMAP_INFO_LIST_END"_h, &ReadMapMinimap_MAP_MINIMAP_INFO_LIST_END},
@@ -406,8 +410,8 @@ constinit varo::TagDispatchRow kMapMinimapRows[] = {
     {"MAP_MINIMAP_OVERWRITE_REF_REF_INFO"_h, &ReadMapMinimap_MAP_MINIMAP_OVERWRITE_REF_REF_INFO},
     {"MAP_MINIMAP_OVERWRITE_REF_LIST_END"_h, &ReadMapMinimap_MAP_MINIMAP_OVERWRITE_REF_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kMapMinimapTable{kMapMinimapRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kMapMinimapTable = varo::MakeSortedTagTable(kMapMinimapRows);
 const char* const kMapMinimapTagNames[] = {
     "MAP_MINIMAP_INFO_LIST_BEG",          "MAP_MINIMAP_INFO",
     "MAP_MINIMAP_INFO_LIST_END",          "MAP_MINIMAP_OVERWRITE_INFO_LIST_BEG",

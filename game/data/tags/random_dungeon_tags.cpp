@@ -1,12 +1,14 @@
-// Tag tables of the random dungeon configuration files: one table per table class, its rows in binding
-// order with hashes computed by the compiler, so each table is constant data before main and only its
-// first use counts and sorts it. Every reader belongs to its own table: a tag that stands in several
-// tables reaches the reader of the table the file is loaded with.
+// Tag tables of the random dungeon configuration files: one table per table class, its rows written in
+// binding order with hashes computed by the compiler and sorted by the compiler too, so each table is
+// complete, counted and sorted before main. Every reader belongs to its own table: a tag that stands in
+// several tables reaches the reader of the table the file is loaded with.
 #include "game/data/tags/random_dungeon_tags.h"
 
+#include <array>
 #include <iterator>
 
 #include "engine/config/tag_catalogue.h"
+#include "engine/config/tag_rows.h"
 
 namespace vesk {
 namespace {
@@ -25,17 +27,18 @@ VARO_PENDING_TAG_READER(ReadRandomDungeonEntrancePlacementConfig_RD_ENTRANCE_PRO
 VARO_PENDING_TAG_READER(ReadRandomDungeonEntrancePlacementConfig_RD_ENTRANCE_PROHIBIT_DATA,
                         "vesk::GDSRandomDungeonEntrancePlacementConfig", "RD_ENTRANCE_PROHIBIT_DATA")
 
-constinit varo::TagDispatchRow kRandomDungeonEntrancePlacementConfigRows[] = {
-    {"RD_ENTRANCE_INFO_LIST_BEG"_h, &ReadRandomDungeonEntrancePlacementConfig_RD_ENTRANCE_INFO_LIST_BEG},
-    {"RD_ENTRANCE_INFO"_h, &ReadRandomDungeonEntrancePlacementConfig_RD_ENTRANCE_INFO},
-    {"RD_ENTRANCE_INFO_LIST_END"_h, &ReadRandomDungeonEntrancePlacementConfig_RD_ENTRANCE_INFO_LIST_END},
-    {"RD_ENTRANCE_PROHIBIT_DATA_LIST_BEG"_h,
-     &ReadRandomDungeonEntrancePlacementConfig_RD_ENTRANCE_PROHIBIT_DATA_LIST_BEG},
-    {"RD_ENTRANCE_PROHIBIT_DATA"_h, &ReadRandomDungeonEntrancePlacementConfig_RD_ENTRANCE_PROHIBIT_DATA},
-    {0, nullptr},
-};
-varo::TagDispatchTable kRandomDungeonEntrancePlacementConfigTable{kRandomDungeonEntrancePlacementConfigRows,
-                                                                  0, 0};
+constinit std::array kRandomDungeonEntrancePlacementConfigRows =
+    varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
+        {"RD_ENTRANCE_INFO_LIST_BEG"_h, &ReadRandomDungeonEntrancePlacementConfig_RD_ENTRANCE_INFO_LIST_BEG},
+        {"RD_ENTRANCE_INFO"_h, &ReadRandomDungeonEntrancePlacementConfig_RD_ENTRANCE_INFO},
+        {"RD_ENTRANCE_INFO_LIST_END"_h, &ReadRandomDungeonEntrancePlacementConfig_RD_ENTRANCE_INFO_LIST_END},
+        {"RD_ENTRANCE_PROHIBIT_DATA_LIST_BEG"_h,
+         &ReadRandomDungeonEntrancePlacementConfig_RD_ENTRANCE_PROHIBIT_DATA_LIST_BEG},
+        {"RD_ENTRANCE_PROHIBIT_DATA"_h, &ReadRandomDungeonEntrancePlacementConfig_RD_ENTRANCE_PROHIBIT_DATA},
+        {0, nullptr},
+    }));
+constinit varo::TagDispatchTable kRandomDungeonEntrancePlacementConfigTable =
+    varo::MakeSortedTagTable(kRandomDungeonEntrancePlacementConfigRows);
 const char* const kRandomDungeonEntrancePlacementConfigTagNames[] = {
     "RD_ENTRANCE_INFO_LIST_BEG",          "RD_ENTRANCE_INFO",          "RD_ENTRANCE_INFO_LIST_END",
     "RD_ENTRANCE_PROHIBIT_DATA_LIST_BEG", "RD_ENTRANCE_PROHIBIT_DATA",
@@ -208,7 +211,7 @@ VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_VUDORARI_FLOOR_INFO_LIST_E
 VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_VUDORARI_FLOOR_INFO_REF_FLOOR,
                         "vesk::GDSRandomDungeonEnvConfig", "RD_VUDORARI_FLOOR_INFO_REF_FLOOR")
 
-constinit varo::TagDispatchRow kRandomDungeonEnvConfigRows[] = {
+constinit std::array kRandomDungeonEnvConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"RD_VALUE_INFO"_h, &ReadRandomDungeonEnvConfig_RD_VALUE_INFO},
     {"RD_TBOX_DANGER_INFO"_h, &ReadRandomDungeonEnvConfig_RD_TBOX_DANGER_INFO},
     {"RD_FLOOR_TOPICS_INFO"_h, &ReadRandomDungeonEnvConfig_RD_FLOOR_TOPICS_INFO},
@@ -305,8 +308,9 @@ constinit varo::TagDispatchRow kRandomDungeonEnvConfigRows[] = {
     {"RD_VUDORARI_FLOOR_INFO_LIST_END"_h, &ReadRandomDungeonEnvConfig_RD_VUDORARI_FLOOR_INFO_LIST_END},
     {"RD_VUDORARI_FLOOR_INFO_REF_FLOOR"_h, &ReadRandomDungeonEnvConfig_RD_VUDORARI_FLOOR_INFO_REF_FLOOR},
     {0, nullptr},
-};
-varo::TagDispatchTable kRandomDungeonEnvConfigTable{kRandomDungeonEnvConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kRandomDungeonEnvConfigTable =
+    varo::MakeSortedTagTable(kRandomDungeonEnvConfigRows);
 const char* const kRandomDungeonEnvConfigTagNames[] = {
     "RD_VALUE_INFO",
     "RD_TBOX_DANGER_INFO",
@@ -420,7 +424,7 @@ VARO_PENDING_TAG_READER(ReadRDMapLayoutConfig_RD_MAP_LAYOUT_SP_INFO_LAYOUT, "ves
 VARO_PENDING_TAG_READER(ReadRDMapLayoutConfig_RD_MAP_LAYOUT_SP_INFO_LAYOUT_LIST_END,
                         "vesk::GDSRDMapLayoutConfig", "RD_MAP_LAYOUT_SP_INFO_LAYOUT_LIST_END")
 
-constinit varo::TagDispatchRow kRDMapLayoutConfigRows[] = {
+constinit std::array kRDMapLayoutConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"RD_MAP_LAYOUT_INFO_LIST_BEG"_h, &ReadRDMapLayoutConfig_RD_MAP_LAYOUT_INFO_LIST_BEG},
     {"RD_MAP_LAYOUT_INFO"_h, &ReadRDMapLayoutConfig_RD_MAP_LAYOUT_INFO},
     {"RD_MAP_LAYOUT_INFO_LIST_END"_h, &ReadRDMapLayoutConfig_RD_MAP_LAYOUT_INFO_LIST_END},
@@ -434,8 +438,8 @@ constinit varo::TagDispatchRow kRDMapLayoutConfigRows[] = {
     {"RD_MAP_LAYOUT_SP_INFO_LAYOUT"_h, &ReadRDMapLayoutConfig_RD_MAP_LAYOUT_SP_INFO_LAYOUT},
     {"RD_MAP_LAYOUT_SP_INFO_LAYOUT_LIST_END"_h, &ReadRDMapLayoutConfig_RD_MAP_LAYOUT_SP_INFO_LAYOUT_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kRDMapLayoutConfigTable{kRDMapLayoutConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kRDMapLayoutConfigTable = varo::MakeSortedTagTable(kRDMapLayoutConfigRows);
 const char* const kRDMapLayoutConfigTagNames[] = {
     "RD_MAP_LAYOUT_INFO_LIST_BEG",    "RD_MAP_LAYOUT_INFO",
     "RD_MAP_LAYOUT_INFO_LIST_END",    "RD_MAP_LAYOUT_INFO_LAYOUT_LIST_BEG",
@@ -464,7 +468,7 @@ VARO_PENDING_TAG_READER(ReadRandomDungeonOrbMission_RD_ORB_MISSION_RATE_INFO,
 VARO_PENDING_TAG_READER(ReadRandomDungeonOrbMission_RD_ORB_MISSION_RATE_INFO_LIST_END,
                         "vesk::GDSRandomDungeonOrbMission", "RD_ORB_MISSION_RATE_INFO_LIST_END")
 
-constinit varo::TagDispatchRow kRandomDungeonOrbMissionRows[] = {
+constinit std::array kRandomDungeonOrbMissionRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"RD_ORB_MISSION_INFO_LIST_BEG"_h, &ReadRandomDungeonOrbMission_RD_ORB_MISSION_INFO_LIST_BEG},
     {"RD_ORB_MISSION_INFO"_h, &ReadRandomDungeonOrbMission_RD_ORB_MISSION_INFO},
     {"RD_ORB_MISSION_INFO_LIST_END"_h, &ReadRandomDungeonOrbMission_RD_ORB_MISSION_INFO_LIST_END},
@@ -472,8 +476,9 @@ constinit varo::TagDispatchRow kRandomDungeonOrbMissionRows[] = {
     {"RD_ORB_MISSION_RATE_INFO"_h, &ReadRandomDungeonOrbMission_RD_ORB_MISSION_RATE_INFO},
     {"RD_ORB_MISSION_RATE_INFO_LIST_END"_h, &ReadRandomDungeonOrbMission_RD_ORB_MISSION_RATE_INFO_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kRandomDungeonOrbMissionTable{kRandomDungeonOrbMissionRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kRandomDungeonOrbMissionTable =
+    varo::MakeSortedTagTable(kRandomDungeonOrbMissionRows);
 const char* const kRandomDungeonOrbMissionTagNames[] = {
     "RD_ORB_MISSION_INFO_LIST_BEG",      "RD_ORB_MISSION_INFO",      "RD_ORB_MISSION_INFO_LIST_END",
     "RD_ORB_MISSION_RATE_INFO_LIST_BEG", "RD_ORB_MISSION_RATE_INFO", "RD_ORB_MISSION_RATE_INFO_LIST_END",
@@ -612,7 +617,8 @@ VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_LOCK_TBOX
 VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_LOCK_TBOX_DATA_REF_INFO,
                         "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_LOCK_TBOX_DATA_REF_INFO")
 
-constinit varo::TagDispatchRow kRandomDungeonPlacementNumConfigRows[] = {
+constinit std::array kRandomDungeonPlacementNumConfigRows = varo::SortTagRows(std::to_array<
+                                                                              varo::TagDispatchRow>({
     {"RD_OBJ_NUM_ENEMY_INFO_LIST_BEG"_h, &ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_ENEMY_INFO_LIST_BEG},
     {"RD_OBJ_NUM_ENEMY_INFO"_h, &ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_ENEMY_INFO},
     {"RD_OBJ_NUM_ENEMY_INFO_LIST_END"_h, &ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_ENEMY_INFO_LIST_END},
@@ -702,8 +708,9 @@ constinit varo::TagDispatchRow kRandomDungeonPlacementNumConfigRows[] = {
     {"RD_OBJ_NUM_LOCK_TBOX_DATA_REF_INFO"_h,
      &ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_LOCK_TBOX_DATA_REF_INFO},
     {0, nullptr},
-};
-varo::TagDispatchTable kRandomDungeonPlacementNumConfigTable{kRandomDungeonPlacementNumConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kRandomDungeonPlacementNumConfigTable =
+    varo::MakeSortedTagTable(kRandomDungeonPlacementNumConfigRows);
 const char* const kRandomDungeonPlacementNumConfigTagNames[] = {
     "RD_OBJ_NUM_ENEMY_INFO_LIST_BEG",
     "RD_OBJ_NUM_ENEMY_INFO",
@@ -790,7 +797,7 @@ VARO_PENDING_TAG_READER(ReadRandomMapConfig_RANDOM_MAP_DATA_INFO_PARTS, "vesk::G
 VARO_PENDING_TAG_READER(ReadRandomMapConfig_RANDOM_MAP_DATA_INFO_PARTS_LIST_END, "vesk::GDSRandomMapConfig",
                         "RANDOM_MAP_DATA_INFO_PARTS_LIST_END")
 
-constinit varo::TagDispatchRow kRandomMapConfigRows[] = {
+constinit std::array kRandomMapConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"RANDOM_MAP_DATA_INFO_LIST_BEG"_h, &ReadRandomMapConfig_RANDOM_MAP_DATA_INFO_LIST_BEG},
     {"RANDOM_MAP_DATA_INFO"_h, &ReadRandomMapConfig_RANDOM_MAP_DATA_INFO},
     {"RANDOM_MAP_DATA_INFO_LIST_END"_h, &ReadRandomMapConfig_RANDOM_MAP_DATA_INFO_LIST_END},
@@ -798,8 +805,8 @@ constinit varo::TagDispatchRow kRandomMapConfigRows[] = {
     {"RANDOM_MAP_DATA_INFO_PARTS"_h, &ReadRandomMapConfig_RANDOM_MAP_DATA_INFO_PARTS},
     {"RANDOM_MAP_DATA_INFO_PARTS_LIST_END"_h, &ReadRandomMapConfig_RANDOM_MAP_DATA_INFO_PARTS_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kRandomMapConfigTable{kRandomMapConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kRandomMapConfigTable = varo::MakeSortedTagTable(kRandomMapConfigRows);
 const char* const kRandomMapConfigTagNames[] = {
     "RANDOM_MAP_DATA_INFO_LIST_BEG", "RANDOM_MAP_DATA_INFO",
     "RANDOM_MAP_DATA_INFO_LIST_END", "RANDOM_MAP_DATA_INFO_PARTS_LIST_BEG",

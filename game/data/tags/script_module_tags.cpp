@@ -5,10 +5,12 @@
 // accepts the entry and reports it, and the table class later gives it its body in place.
 #include "game/data/tags/script_module_tags.h"
 
+#include <array>
 #include <cstdint>
 #include <iterator>
 
 #include "engine/config/tag_catalogue.h"
+#include "engine/config/tag_rows.h"
 #include "engine/foundation/hash.h"
 #include "engine/script/common_module_lua.h"
 
@@ -30,13 +32,13 @@ int32_t ReadCommonModuleList_LUA_COMMON_MODULE_LIST_END(varo::CParamCursor& curs
 
 namespace {
 
-varo::TagDispatchRow g_commonModuleListRows[] = {
+constinit std::array g_commonModuleListRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"LUA_COMMON_MODULE_LIST_BEG"_h, &ReadCommonModuleList_LUA_COMMON_MODULE_LIST_BEG},
     {"LUA_COMMON_MODULE"_h, &ReadCommonModuleList_LUA_COMMON_MODULE},
     {"LUA_COMMON_MODULE_LIST_END"_h, &ReadCommonModuleList_LUA_COMMON_MODULE_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable g_commonModuleListTable{g_commonModuleListRows, 0, 0};
+}));
+constinit varo::TagDispatchTable g_commonModuleListTable = varo::MakeSortedTagTable(g_commonModuleListRows);
 const char* const kCommonModuleListTagNames[] = {
     "LUA_COMMON_MODULE_LIST_BEG",
     "LUA_COMMON_MODULE",

@@ -5,10 +5,12 @@
 // accepts the entry and reports it, and the table class later gives it its body in place.
 #include "game/data/tags/sound_manager_tags.h"
 
+#include <array>
 #include <cstdint>
 #include <iterator>
 
 #include "engine/config/tag_catalogue.h"
+#include "engine/config/tag_rows.h"
 #include "engine/foundation/hash.h"
 
 namespace vesk {
@@ -34,7 +36,7 @@ VARO_PENDING_TAG_READER(ReadSoundEventFile_Tail_SOUND_EVENT_PARAM, "common/sound
 
 namespace {
 
-varo::TagDispatchRow g_soundEventFileRows[] = {
+constinit std::array g_soundEventFileRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"SOUND_EVENT_"_h, &ReadSoundEventFile_SOUND_EVENT_},
     {"EVENT"_h, &ReadSoundEventFile_EVENT},
     {"_SOUND_EVENT"_h, &ReadSoundEventFile_Tail_SOUND_EVENT},
@@ -45,8 +47,8 @@ varo::TagDispatchRow g_soundEventFileRows[] = {
     {"PARAM"_h, &ReadSoundEventFile_PARAM},
     {"_SOUND_EVENT_PARAM"_h, &ReadSoundEventFile_Tail_SOUND_EVENT_PARAM},
     {0, nullptr},
-};
-varo::TagDispatchTable g_soundEventFileTable{g_soundEventFileRows, 0, 0};
+}));
+constinit varo::TagDispatchTable g_soundEventFileTable = varo::MakeSortedTagTable(g_soundEventFileRows);
 const char* const kSoundEventFileTagNames[] = {
     "SOUND_EVENT_",       "EVENT",      "_SOUND_EVENT",
     "SOUND_EVENT_PAGE_",  "EVENT_PAGE", "_SOUND_EVENT_PAGE",

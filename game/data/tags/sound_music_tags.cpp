@@ -1,12 +1,14 @@
-// Tag tables of the sound and music configuration files: one table per table class, its rows in
-// binding order with hashes computed by the compiler, so each table is constant data before main and
-// only its first use counts and sorts it. Every reader belongs to its own table: a tag that stands in
+// Tag tables of the sound and music configuration files: one table per table class, its rows written in
+// binding order with hashes computed by the compiler and sorted by the compiler too, so each table is
+// complete, counted and sorted before main. Every reader belongs to its own table: a tag that stands in
 // several tables reaches the reader of the table the file is loaded with.
 #include "game/data/tags/sound_music_tags.h"
 
+#include <array>
 #include <iterator>
 
 #include "engine/config/tag_catalogue.h"
+#include "engine/config/tag_rows.h"
 
 namespace vesk {
 namespace {
@@ -58,7 +60,7 @@ VARO_PENDING_TAG_READER(ReadMapSoundConfig_SOUND_SET_CONFIG, "vesk::GDSMapSoundC
 VARO_PENDING_TAG_READER(ReadMapSoundConfig_SOUND_SET_CONFIG_LIST_END, "vesk::GDSMapSoundConfig",
                         "SOUND_SET_CONFIG_LIST_END")
 
-constinit varo::TagDispatchRow kMapSoundConfigRows[] = {
+constinit std::array kMapSoundConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MAP_BGM_CONFIG_LIST_BEG"_h, &ReadMapSoundConfig_MAP_BGM_CONFIG_LIST_BEG},
     {"MAP_BGM_CONFIG"_h, &ReadMapSoundConfig_MAP_BGM_CONFIG},
     {"MAP_BGM_CONFIG_LIST_END"_h, &ReadMapSoundConfig_MAP_BGM_CONFIG_LIST_END},
@@ -84,8 +86,8 @@ constinit varo::TagDispatchRow kMapSoundConfigRows[] = {
     {"SOUND_SET_CONFIG"_h, &ReadMapSoundConfig_SOUND_SET_CONFIG},
     {"SOUND_SET_CONFIG_LIST_END"_h, &ReadMapSoundConfig_SOUND_SET_CONFIG_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kMapSoundConfigTable{kMapSoundConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kMapSoundConfigTable = varo::MakeSortedTagTable(kMapSoundConfigRows);
 const char* const kMapSoundConfigTagNames[] = {
     "MAP_BGM_CONFIG_LIST_BEG",       "MAP_BGM_CONFIG",       "MAP_BGM_CONFIG_LIST_END",
     "MAP_BGM_CONFIG_PARAM_LIST_BEG", "MAP_BGM_CONFIG_PARAM", "MAP_BGM_CONFIG_PARAM_LIST_END",
@@ -145,7 +147,7 @@ VARO_PENDING_TAG_READER(ReadMotionSoundConfig_STEFT_MOTION, "vesk::GDSMotionSoun
 VARO_PENDING_TAG_READER(ReadMotionSoundConfig_STEFT_MOTION_LIST_END, "vesk::GDSMotionSoundConfig",
                         "STEFT_MOTION_LIST_END")
 
-constinit varo::TagDispatchRow kMotionSoundConfigRows[] = {
+constinit std::array kMotionSoundConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"SOUND_BASE_PATH"_h, &ReadMotionSoundConfig_SOUND_BASE_PATH},
     {"CHARA_SOUND_LIST_BEG"_h, &ReadMotionSoundConfig_CHARA_SOUND_LIST_BEG},
     {"CHARA_SOUND"_h, &ReadMotionSoundConfig_CHARA_SOUND},
@@ -192,8 +194,8 @@ constinit varo::TagDispatchRow kMotionSoundConfigRows[] = {
     {"STEFT_MODEL_LIST_END"_h, &ReadMotionSoundConfig_CHARA_MODEL_LIST_END},
     {"STEFT_MODEL_REF_MOTION"_h, &ReadMotionSoundConfig_CHARA_MODEL_REF_MOTION},
     {0, nullptr},
-};
-varo::TagDispatchTable kMotionSoundConfigTable{kMotionSoundConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kMotionSoundConfigTable = varo::MakeSortedTagTable(kMotionSoundConfigRows);
 const char* const kMotionSoundConfigTagNames[] = {
     "SOUND_BASE_PATH",
     "CHARA_SOUND_LIST_BEG",
@@ -261,7 +263,7 @@ VARO_PENDING_TAG_READER(ReadMusicSettingConfig_MUSIC_FUNYA_SETTING_INFO, "vesk::
 VARO_PENDING_TAG_READER(ReadMusicSettingConfig_MUSIC_FUNYA_SETTING_INFO_LIST_END,
                         "vesk::GDSMusicSettingConfig", "MUSIC_FUNYA_SETTING_INFO_LIST_END")
 
-constinit varo::TagDispatchRow kMusicSettingConfigRows[] = {
+constinit std::array kMusicSettingConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MUSIC_DEFINE_INFO_LIST_BEG"_h, &ReadMusicSettingConfig_MUSIC_DEFINE_INFO_LIST_BEG},
     {"MUSIC_DEFINE_INFO"_h, &ReadMusicSettingConfig_MUSIC_DEFINE_INFO},
     {"MUSIC_DEFINE_INFO_LIST_END"_h, &ReadMusicSettingConfig_MUSIC_DEFINE_INFO_LIST_END},
@@ -269,8 +271,8 @@ constinit varo::TagDispatchRow kMusicSettingConfigRows[] = {
     {"MUSIC_FUNYA_SETTING_INFO"_h, &ReadMusicSettingConfig_MUSIC_FUNYA_SETTING_INFO},
     {"MUSIC_FUNYA_SETTING_INFO_LIST_END"_h, &ReadMusicSettingConfig_MUSIC_FUNYA_SETTING_INFO_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kMusicSettingConfigTable{kMusicSettingConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kMusicSettingConfigTable = varo::MakeSortedTagTable(kMusicSettingConfigRows);
 const char* const kMusicSettingConfigTagNames[] = {
     "MUSIC_DEFINE_INFO_LIST_BEG",        "MUSIC_DEFINE_INFO",        "MUSIC_DEFINE_INFO_LIST_END",
     "MUSIC_FUNYA_SETTING_INFO_LIST_BEG", "MUSIC_FUNYA_SETTING_INFO", "MUSIC_FUNYA_SETTING_INFO_LIST_END",
@@ -288,13 +290,13 @@ VARO_PENDING_TAG_READER(ReadSoundConfig_SOUND_DATA_INFO, "vesk::GDSSoundConfig",
 VARO_PENDING_TAG_READER(ReadSoundConfig_SOUND_DATA_INFO_LIST_END, "vesk::GDSSoundConfig",
                         "SOUND_DATA_INFO_LIST_END")
 
-constinit varo::TagDispatchRow kSoundConfigRows[] = {
+constinit std::array kSoundConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"SOUND_DATA_INFO_LIST_BEG"_h, &ReadSoundConfig_SOUND_DATA_INFO_LIST_BEG},
     {"SOUND_DATA_INFO"_h, &ReadSoundConfig_SOUND_DATA_INFO},
     {"SOUND_DATA_INFO_LIST_END"_h, &ReadSoundConfig_SOUND_DATA_INFO_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kSoundConfigTable{kSoundConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kSoundConfigTable = varo::MakeSortedTagTable(kSoundConfigRows);
 const char* const kSoundConfigTagNames[] = {
     "SOUND_DATA_INFO_LIST_BEG",
     "SOUND_DATA_INFO",

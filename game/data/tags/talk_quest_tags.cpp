@@ -1,12 +1,14 @@
-// Tag tables of the NPC, talk, quest and trigger files: one table per table class, its rows in binding
-// order with hashes computed by the compiler, so each table is constant data before main and only its
-// first use counts and sorts it. Every reader belongs to its own table: a tag that stands in several
-// tables reaches the reader of the table the file is loaded with.
+// Tag tables of the NPC, talk, quest and trigger files: one table per table class, its rows written in
+// binding order with hashes computed by the compiler and sorted by the compiler too, so each table is
+// complete, counted and sorted before main. Every reader belongs to its own table: a tag that stands in
+// several tables reaches the reader of the table the file is loaded with.
 #include "game/data/tags/talk_quest_tags.h"
 
+#include <array>
 #include <iterator>
 
 #include "engine/config/tag_catalogue.h"
+#include "engine/config/tag_rows.h"
 
 namespace vesk {
 namespace {
@@ -19,12 +21,12 @@ VARO_PENDING_TAG_READER(ReadLocalityConfig_LOCALITY_CONFIG_INFO_LIST_BEG, "vesk:
 VARO_PENDING_TAG_READER(ReadLocalityConfig_LOCALITY_CONFIG_INFO, "vesk::GDSLocalityConfig",
                         "LOCALITY_CONFIG_INFO")
 
-constinit varo::TagDispatchRow kLocalityConfigRows[] = {
+constinit std::array kLocalityConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"LOCALITY_CONFIG_INFO_LIST_BEG"_h, &ReadLocalityConfig_LOCALITY_CONFIG_INFO_LIST_BEG},
     {"LOCALITY_CONFIG_INFO"_h, &ReadLocalityConfig_LOCALITY_CONFIG_INFO},
     {0, nullptr},
-};
-varo::TagDispatchTable kLocalityConfigTable{kLocalityConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kLocalityConfigTable = varo::MakeSortedTagTable(kLocalityConfigRows);
 const char* const kLocalityConfigTagNames[] = {
     "LOCALITY_CONFIG_INFO_LIST_BEG",
     "LOCALITY_CONFIG_INFO",
@@ -56,7 +58,7 @@ VARO_PENDING_TAG_READER(ReadNpcConfig_NPC_GROUP_CELL_CELL_NPC_LIST_BEG, "vesk::G
 VARO_PENDING_TAG_READER(ReadNpcConfig_NPC_GROUP_CELL_CELL_NPC, "vesk::GDSNpcConfig",
                         "NPC_GROUP_CELL_CELL_NPC")
 
-constinit varo::TagDispatchRow kNpcConfigRows[] = {
+constinit std::array kNpcConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"NPC_BASE_LIST_BEG"_h, &ReadNpcConfig_NPC_BASE_LIST_BEG},
     {"NPC_BASE"_h, &ReadNpcConfig_NPC_BASE},
     {"NPC_BASE_LIST_END"_h, &ReadNpcConfig_NPC_BASE_LIST_END},
@@ -75,8 +77,8 @@ constinit varo::TagDispatchRow kNpcConfigRows[] = {
     {"NPC_GROUP_CELL_CELL_NPC_LIST_BEG"_h, &ReadNpcConfig_NPC_GROUP_CELL_CELL_NPC_LIST_BEG},
     {"NPC_GROUP_CELL_CELL_NPC"_h, &ReadNpcConfig_NPC_GROUP_CELL_CELL_NPC},
     {0, nullptr},
-};
-varo::TagDispatchTable kNpcConfigTable{kNpcConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kNpcConfigTable = varo::MakeSortedTagTable(kNpcConfigRows);
 const char* const kNpcConfigTagNames[] = {
     "NPC_BASE_LIST_BEG",
     "NPC_BASE",
@@ -114,7 +116,7 @@ VARO_PENDING_TAG_READER(ReadNpcBaseTalkConfig_BASE_TALK_CONFIG, "vesk::GDSNpcBas
 VARO_PENDING_TAG_READER(ReadNpcBaseTalkConfig_BASE_TALK_CONFIG_END, "vesk::GDSNpcBaseTalkConfig",
                         "BASE_TALK_CONFIG_END")
 
-constinit varo::TagDispatchRow kNpcBaseTalkConfigRows[] = {
+constinit std::array kNpcBaseTalkConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"BASE_TALK_INFO_BEGIN"_h, &ReadNpcBaseTalkConfig_BASE_TALK_INFO_BEGIN},
     {"BASE_TALK_INFO"_h, &ReadNpcBaseTalkConfig_BASE_TALK_INFO},
     {"BASE_TALK_INFO_END"_h, &ReadNpcBaseTalkConfig_BASE_TALK_INFO_END},
@@ -122,8 +124,8 @@ constinit varo::TagDispatchRow kNpcBaseTalkConfigRows[] = {
     {"BASE_TALK_CONFIG"_h, &ReadNpcBaseTalkConfig_BASE_TALK_CONFIG},
     {"BASE_TALK_CONFIG_END"_h, &ReadNpcBaseTalkConfig_BASE_TALK_CONFIG_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kNpcBaseTalkConfigTable{kNpcBaseTalkConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kNpcBaseTalkConfigTable = varo::MakeSortedTagTable(kNpcBaseTalkConfigRows);
 const char* const kNpcBaseTalkConfigTagNames[] = {
     "BASE_TALK_INFO_BEGIN",   "BASE_TALK_INFO",   "BASE_TALK_INFO_END",
     "BASE_TALK_CONFIG_BEGIN", "BASE_TALK_CONFIG", "BASE_TALK_CONFIG_END",
@@ -148,7 +150,7 @@ VARO_PENDING_TAG_READER(ReadNpcTalkConfig_TALK_INFO, "vesk::GDSNpcTalkConfig", "
 VARO_PENDING_TAG_READER(ReadNpcTalkConfig_TALK_INFO_LIST_END, "vesk::GDSNpcTalkConfig", "TALK_INFO_LIST_END")
 VARO_PENDING_TAG_READER(ReadNpcTalkConfig_TALK_INFO_REF_TALK, "vesk::GDSNpcTalkConfig", "TALK_INFO_REF_TALK")
 
-constinit varo::TagDispatchRow kNpcTalkConfigRows[] = {
+constinit std::array kNpcTalkConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"TALK_TALK_ID_LIST_BEG"_h, &ReadNpcTalkConfig_TALK_TALK_ID_LIST_BEG},
     {"TALK_TALK_ID"_h, &ReadNpcTalkConfig_TALK_TALK_ID},
     {"TALK_TALK_LIST_BEG"_h, &ReadNpcTalkConfig_TALK_TALK_LIST_BEG},
@@ -160,8 +162,8 @@ constinit varo::TagDispatchRow kNpcTalkConfigRows[] = {
     {"TALK_INFO_LIST_END"_h, &ReadNpcTalkConfig_TALK_INFO_LIST_END},
     {"TALK_INFO_REF_TALK"_h, &ReadNpcTalkConfig_TALK_INFO_REF_TALK},
     {0, nullptr},
-};
-varo::TagDispatchTable kNpcTalkConfigTable{kNpcTalkConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kNpcTalkConfigTable = varo::MakeSortedTagTable(kNpcTalkConfigRows);
 const char* const kNpcTalkConfigTagNames[] = {
     "TALK_TALK_ID_LIST_BEG", "TALK_TALK_ID",          "TALK_TALK_LIST_BEG", "TALK_TALK",
     "TALK_TALK_LIST_END",    "TALK_TALK_REF_TALK_ID", "TALK_INFO_LIST_BEG", "TALK_INFO",
@@ -186,7 +188,7 @@ VARO_PENDING_TAG_READER(ReadZozozTalkConfig_ZOZOZ_TALK_INFO_LIST_END, "vesk::GDS
 VARO_PENDING_TAG_READER(ReadZozozTalkConfig_ZOZOZ_TALK_INFO_REF_DATA, "vesk::GDSZozozTalkConfig",
                         "ZOZOZ_TALK_INFO_REF_DATA")
 
-constinit varo::TagDispatchRow kZozozTalkConfigRows[] = {
+constinit std::array kZozozTalkConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"ZOZOZ_TALK_DATA_LIST_BEG"_h, &ReadZozozTalkConfig_ZOZOZ_TALK_DATA_LIST_BEG},
     {"ZOZOZ_TALK_DATA"_h, &ReadZozozTalkConfig_ZOZOZ_TALK_DATA},
     {"ZOZOZ_TALK_DATA_LIST_END"_h, &ReadZozozTalkConfig_ZOZOZ_TALK_DATA_LIST_END},
@@ -195,8 +197,8 @@ constinit varo::TagDispatchRow kZozozTalkConfigRows[] = {
     {"ZOZOZ_TALK_INFO_LIST_END"_h, &ReadZozozTalkConfig_ZOZOZ_TALK_INFO_LIST_END},
     {"ZOZOZ_TALK_INFO_REF_DATA"_h, &ReadZozozTalkConfig_ZOZOZ_TALK_INFO_REF_DATA},
     {0, nullptr},
-};
-varo::TagDispatchTable kZozozTalkConfigTable{kZozozTalkConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kZozozTalkConfigTable = varo::MakeSortedTagTable(kZozozTalkConfigRows);
 const char* const kZozozTalkConfigTagNames[] = {
     "ZOZOZ_TALK_DATA_LIST_BEG", "ZOZOZ_TALK_DATA", "ZOZOZ_TALK_DATA_LIST_END",
     "ZOZOZ_TALK_INFO_LIST_BEG", "ZOZOZ_TALK_INFO", "ZOZOZ_TALK_INFO_LIST_END",
@@ -212,13 +214,13 @@ VARO_PENDING_TAG_READER(ReadTextMap_TEXT_WASHA_MAP_BEGIN, "vesk::GDSTextMap", "T
 VARO_PENDING_TAG_READER(ReadTextMap_TEXT_WASHA_MAP, "vesk::GDSTextMap", "TEXT_WASHA_MAP")
 VARO_PENDING_TAG_READER(ReadTextMap_TEXT_WASHA_MAP_END, "vesk::GDSTextMap", "TEXT_WASHA_MAP_END")
 
-constinit varo::TagDispatchRow kTextMapRows[] = {
+constinit std::array kTextMapRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"TEXT_WASHA_MAP_BEGIN"_h, &ReadTextMap_TEXT_WASHA_MAP_BEGIN},
     {"TEXT_WASHA_MAP"_h, &ReadTextMap_TEXT_WASHA_MAP},
     {"TEXT_WASHA_MAP_END"_h, &ReadTextMap_TEXT_WASHA_MAP_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kTextMapTable{kTextMapRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kTextMapTable = varo::MakeSortedTagTable(kTextMapRows);
 const char* const kTextMapTagNames[] = {
     "TEXT_WASHA_MAP_BEGIN",
     "TEXT_WASHA_MAP",
@@ -241,7 +243,7 @@ VARO_PENDING_TAG_READER(ReadPhaseConfig_PURPOSE_SUB_TEXT_ITEM, "vesk::GDSPhaseCo
 VARO_PENDING_TAG_READER(ReadPhaseConfig_PURPOSE_POS_COUNT, "vesk::GDSPhaseConfig", "PURPOSE_POS_COUNT")
 VARO_PENDING_TAG_READER(ReadPhaseConfig_PURPOSE_POS_ITEM, "vesk::GDSPhaseConfig", "PURPOSE_POS_ITEM")
 
-constinit varo::TagDispatchRow kPhaseConfigRows[] = {
+constinit std::array kPhaseConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"DATA_COUNT"_h, &ReadPhaseConfig_DATA_COUNT},
     {"DATA_ITEM"_h, &ReadPhaseConfig_DATA_ITEM},
     {"PURPOSE_TEXT_COUNT"_h, &ReadPhaseConfig_PURPOSE_TEXT_COUNT},
@@ -251,8 +253,8 @@ constinit varo::TagDispatchRow kPhaseConfigRows[] = {
     {"PURPOSE_POS_COUNT"_h, &ReadPhaseConfig_PURPOSE_POS_COUNT},
     {"PURPOSE_POS_ITEM"_h, &ReadPhaseConfig_PURPOSE_POS_ITEM},
     {0, nullptr},
-};
-varo::TagDispatchTable kPhaseConfigTable{kPhaseConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kPhaseConfigTable = varo::MakeSortedTagTable(kPhaseConfigRows);
 const char* const kPhaseConfigTagNames[] = {
     "DATA_COUNT",
     "DATA_ITEM",
@@ -272,12 +274,12 @@ varo::TagCatalogueRegistrar kPhaseConfigRegistrar{kPhaseConfigEntry};
 VARO_PENDING_TAG_READER(ReadTriggerConfig_DATA_COUNT, "vesk::GDSTriggerConfig", "DATA_COUNT")
 VARO_PENDING_TAG_READER(ReadTriggerConfig_DATA_ITEM, "vesk::GDSTriggerConfig", "DATA_ITEM")
 
-constinit varo::TagDispatchRow kTriggerConfigRows[] = {
+constinit std::array kTriggerConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"DATA_COUNT"_h, &ReadTriggerConfig_DATA_COUNT},
     {"DATA_ITEM"_h, &ReadTriggerConfig_DATA_ITEM},
     {0, nullptr},
-};
-varo::TagDispatchTable kTriggerConfigTable{kTriggerConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kTriggerConfigTable = varo::MakeSortedTagTable(kTriggerConfigRows);
 const char* const kTriggerConfigTagNames[] = {
     "DATA_COUNT",
     "DATA_ITEM",
@@ -336,7 +338,7 @@ VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_PURPOSE_CFG, "vesk::GDSQuestConfig
 VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_PURPOSE_CFG_LIST_END, "vesk::GDSQuestConfig",
                         "QUEST_PURPOSE_CFG_LIST_END")
 
-constinit varo::TagDispatchRow kQuestConfigRows[] = {
+constinit std::array kQuestConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"QUEST_DATA_PPS_INFO_LIST_BEG"_h, &ReadQuestConfig_QUEST_DATA_PPS_INFO_LIST_BEG},
     {"QUEST_DATA_PPS_INFO"_h, &ReadQuestConfig_QUEST_DATA_PPS_INFO},
     {"QUEST_DATA_PPS_INFO_LIST_END"_h, &ReadQuestConfig_QUEST_DATA_PPS_INFO_LIST_END},
@@ -365,8 +367,8 @@ constinit varo::TagDispatchRow kQuestConfigRows[] = {
     {"QUEST_PURPOSE_CFG"_h, &ReadQuestConfig_QUEST_PURPOSE_CFG},
     {"QUEST_PURPOSE_CFG_LIST_END"_h, &ReadQuestConfig_QUEST_PURPOSE_CFG_LIST_END},
     {0, nullptr},
-};
-varo::TagDispatchTable kQuestConfigTable{kQuestConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kQuestConfigTable = varo::MakeSortedTagTable(kQuestConfigRows);
 const char* const kQuestConfigTagNames[] = {
     "QUEST_DATA_PPS_INFO_LIST_BEG",
     "QUEST_DATA_PPS_INFO",
@@ -449,7 +451,7 @@ VARO_PENDING_TAG_READER(ReadZaduzoravQuestConfig_ZADUZORAV_ORDER_INFO_REF_DATA,
 VARO_PENDING_TAG_READER(ReadZaduzoravQuestConfig_ZADUZORAV_ORDER_INFO_REF_REWARD,
                         "vesk::GDSZaduzoravQuestConfig", "ZADUZORAV_ORDER_INFO_REF_REWARD")
 
-constinit varo::TagDispatchRow kZaduzoravQuestConfigRows[] = {
+constinit std::array kZaduzoravQuestConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"COMSUME_ITEM_INFO_LIST_BEG"_h, &ReadZaduzoravQuestConfig_COMSUME_ITEM_INFO_LIST_BEG},
     {"COMSUME_ITEM_INFO"_h, &ReadZaduzoravQuestConfig_COMSUME_ITEM_INFO},
     {"COMSUME_ITEM_INFO_LIST_END"_h, &ReadZaduzoravQuestConfig_COMSUME_ITEM_INFO_LIST_END},
@@ -474,8 +476,9 @@ constinit varo::TagDispatchRow kZaduzoravQuestConfigRows[] = {
     {"ZADUZORAV_ORDER_INFO_REF_DATA"_h, &ReadZaduzoravQuestConfig_ZADUZORAV_ORDER_INFO_REF_DATA},
     {"ZADUZORAV_ORDER_INFO_REF_REWARD"_h, &ReadZaduzoravQuestConfig_ZADUZORAV_ORDER_INFO_REF_REWARD},
     {0, nullptr},
-};
-varo::TagDispatchTable kZaduzoravQuestConfigTable{kZaduzoravQuestConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kZaduzoravQuestConfigTable =
+    varo::MakeSortedTagTable(kZaduzoravQuestConfigRows);
 const char* const kZaduzoravQuestConfigTagNames[] = {
     "COMSUME_ITEM_INFO_LIST_BEG",
     "COMSUME_ITEM_INFO",
@@ -535,7 +538,7 @@ VARO_PENDING_TAG_READER(ReadRequestConfig_SELECT_ITEM_TABLE_INFO_LIST_END, "vesk
 VARO_PENDING_TAG_READER(ReadRequestConfig_SELECT_ITEM_TABLE_INFO_REF_ID_LIST, "vesk::GDSRequestConfig",
                         "SELECT_ITEM_TABLE_INFO_REF_ID_LIST")
 
-constinit varo::TagDispatchRow kRequestConfigRows[] = {
+constinit std::array kRequestConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"REQUEST_ID_LIST_LIST_BEG"_h, &ReadRequestConfig_REQUEST_ID_LIST_LIST_BEG},
     {"REQUEST_ID_LIST"_h, &ReadRequestConfig_REQUEST_ID_LIST},
     {"REQUEST_ID_LIST_LIST_END"_h, &ReadRequestConfig_REQUEST_ID_LIST_LIST_END},
@@ -551,8 +554,8 @@ constinit varo::TagDispatchRow kRequestConfigRows[] = {
     {"SELECT_ITEM_TABLE_INFO_LIST_END"_h, &ReadRequestConfig_SELECT_ITEM_TABLE_INFO_LIST_END},
     {"SELECT_ITEM_TABLE_INFO_REF_ID_LIST"_h, &ReadRequestConfig_SELECT_ITEM_TABLE_INFO_REF_ID_LIST},
     {0, nullptr},
-};
-varo::TagDispatchTable kRequestConfigTable{kRequestConfigRows, 0, 0};
+}));
+constinit varo::TagDispatchTable kRequestConfigTable = varo::MakeSortedTagTable(kRequestConfigRows);
 const char* const kRequestConfigTagNames[] = {
     "REQUEST_ID_LIST_LIST_BEG",
     "REQUEST_ID_LIST",
