@@ -9,28 +9,27 @@
 //   Shared    the row reuses a handler that another line of the list declares.
 #pragma once
 
-#include <type_traits>
-
 namespace varo {
 
-// The not-built handler of the function pointer type Fn: one function per handler type, shared by
-// every table of that type.
+// What the lists need of a handler's function pointer type Fn.
 template <typename Fn>
-struct NotBuiltHandler;
+struct HandlerType;
 
 template <typename Result, typename... Args>
-struct NotBuiltHandler<Result (*)(Args...)> {
-    static Result Answer(Args...) { return Result{}; }
+struct HandlerType<Result (*)(Args...)> {
+    using Function = Result(Args...);
+    // The not-built handler: one function per handler type, shared by every table of that type.
+    static Result NotBuilt(Args...) { return Result{}; }
 };
 
 template <typename Fn>
-inline constexpr Fn kNotBuiltHandler = &NotBuiltHandler<Fn>::Answer;
+inline constexpr Fn kNotBuiltHandler = &HandlerType<Fn>::NotBuilt;
 
 }  // namespace varo
 
 // Declares the handler `name` of the function pointer type Fn as its state says.
 #define VARO_DECLARE_HANDLER(Fn, name, state) VARO_DECLARE_HANDLER_##state(Fn, name)
-#define VARO_DECLARE_HANDLER_Built(Fn, name) std::remove_pointer_t<Fn> name;
-#define VARO_DECLARE_HANDLER_NotBuilt(Fn, name) \
-    inline constexpr auto& name = ::varo::NotBuiltHandler<Fn>::Answer;
+#define VARO_DECLARE_HANDLER_Built(Fn, name) ::varo::HandlerType<Fn>::Function name;
+#define VARO_DECLARE_HANDLER_NotBuilt(Fn, name) inline constexpr auto& name = ::varo::HandlerType<Fn>::NotBuilt;
 #define VARO_DECLARE_HANDLER_Shared(Fn, name)
+

@@ -6,7 +6,6 @@
 // never chooses between equal keys. Nothing here allocates or hashes text at run time.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <type_traits>
 
@@ -85,7 +84,8 @@ static_assert(sizeof(LuaCommandEntry) == 16);
 using LuaCommandRegistrar = void (*)(lua_State* L);
 
 // One Lua category. `entries` and `index` are static arrays of `count` elements; the index is
-// built once, by the compiler (MakeLuaCommandIndex) or by the first registration, and never cleared.
+// built once, by the compiler (command_table_build.h) or by the first registration, and never
+// cleared.
 struct LuaCommandTable {
     const LuaCommandEntry* entries;
     const LuaCommandEntry** index;
@@ -108,14 +108,6 @@ constexpr void SortLuaCommandIndex(const LuaCommandEntry** index, uint32_t count
         }
     }
 }
-// The index of a constant category, sorted by the compiler: a table over it starts built.
-template <uint32_t N>
-consteval std::array<const LuaCommandEntry*, N> MakeLuaCommandIndex(const LuaCommandEntry (&entries)[N]) {
-    std::array<const LuaCommandEntry*, N> index{};
-    for (uint32_t i = 0; i < N; ++i) index[i] = &entries[i];
-    SortLuaCommandIndex(index.data(), N);
-    return index;
-}
 // Fills the index with the entries' addresses and sorts it; the entries keep their order. Sets
 // `built`.
 void FillLuaCommandIndex(LuaCommandTable& table);
@@ -130,17 +122,6 @@ bool DispatchLuaCommand(const LuaCommandTable& table, LuaCommandContext* context
 int RunLuaCommandEntry(LuaCommandTable& table, lua_State* L);
 // The body of a category's registrar: builds the index when it is not built, then sets the global.
 void RegisterLuaCommandTable(LuaCommandTable& table, lua_State* L);
-// True when no two entries share a hash (usable in static_assert over a constant array).
-template <uint32_t N>
-constexpr bool LuaCommandHashesDistinct(const LuaCommandEntry (&entries)[N]) {
-    for (uint32_t i = 0; i < N; ++i) {
-        for (uint32_t j = i + 1; j < N; ++j) {
-            if (entries[i].nameHash == entries[j].nameHash) return false;
-        }
-    }
-    return true;
-}
-
 // The head of an event command record; the event system's records begin with it and handlers
 // reach the rest of their record from it.
 struct EventCommandRecord {
@@ -186,21 +167,6 @@ constexpr void SortEventCommandEntries(EventCommandEntry* entries, uint32_t coun
             }
         }
     }
-}
-
-// A constant table's entries in hash order, sorted by the compiler.
-template <std::size_t N>
-consteval std::array<EventCommandEntry, N> MakeSortedEventCommandEntries(
-    std::array<EventCommandEntry, N> entries) {
-    SortEventCommandEntries(entries.data(), static_cast<uint32_t>(N));
-    return entries;
-}
-// True when the hashes strictly ascend (sorted, and no hash twice).
-constexpr bool EventCommandHashesAscend(const EventCommandEntry* entries, uint32_t count) {
-    for (uint32_t i = 1; i < count; ++i) {
-        if (entries[i - 1].nameHash >= entries[i].nameHash) return false;
-    }
-    return true;
 }
 
 // The handler of `nameHash` (bisection, lower middle), or the table's default handler.

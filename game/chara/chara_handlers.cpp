@@ -3,7 +3,6 @@
 #include "game/chara/chara_handlers.h"
 
 #include <array>
-#include <iterator>
 
 namespace vesk {
 namespace chara_handlers_detail {
@@ -49,7 +48,7 @@ static_assert(varo::DispatchRowsSorted<DispatchKeyOrder::kSigned>(kSecondRows.da
 static_assert(varo::DispatchRowsSorted<DispatchKeyOrder::kSigned>(kThirdRows.data(), kThirdRows.size()));
 static_assert(varo::DispatchRowsSorted<DispatchKeyOrder::kSigned>(kFourthRows.data(), kFourthRows.size()));
 static_assert(kFirstRows.size() + kSecondRows.size() + kThirdRows.size() + kFourthRows.size() ==
-              std::size(kListed));
+              sizeof(kListed) / sizeof(kListed[0]));
 
 struct CharaTableView {
     const CharaHandlerRow* rows;

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "engine/foundation/hash.h"
+#include "engine/script/command_table_build.h"
 #include "game/command/event_command_handlers.h"
 
 namespace vesk {

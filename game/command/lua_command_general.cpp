@@ -3,9 +3,8 @@
 // starts.
 #include "game/command/lua_command_general.h"
 
-#include <iterator>
-
 #include "engine/foundation/hash.h"
+#include "engine/script/command_table_build.h"
 #include "game/command/lua_command_general_handlers.h"
 
 namespace vesk {
@@ -16,10 +15,10 @@ constexpr varo::LuaCommandEntry kEntries[] = {
 #include "game/command/lua_command_general.def"
 #undef LUA_COMMAND
 };
-static_assert(std::size(kEntries) == kFuncLuaCommandCount);
-static_assert(varo::LuaCommandHashesDistinct(kEntries));
-
-constinit auto gIndex = varo::MakeLuaCommandIndex(kEntries);
+constexpr auto kIndex = varo::MakeLuaCommandIndex(kEntries);
+static_assert(kIndex.size() == kFuncLuaCommandCount);
+static_assert(varo::LuaCommandIndexAscends(kIndex));
+constinit auto gIndex = kIndex;
 
 }  // namespace cmd_general
 

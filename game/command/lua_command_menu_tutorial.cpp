@@ -3,9 +3,8 @@
 // the program starts.
 #include "game/command/lua_command_menu_tutorial.h"
 
-#include <iterator>
-
 #include "engine/foundation/hash.h"
+#include "engine/script/command_table_build.h"
 #include "game/command/lua_command_menu_tutorial_handlers.h"
 
 namespace vesk {
@@ -16,10 +15,10 @@ constexpr varo::LuaCommandEntry kEntries[] = {
 #include "game/command/lua_command_menu_tutorial.def"
 #undef LUA_COMMAND
 };
-static_assert(std::size(kEntries) == kFuncLuaMenuTutorialCommandCount);
-static_assert(varo::LuaCommandHashesDistinct(kEntries));
-
-constinit auto gIndex = varo::MakeLuaCommandIndex(kEntries);
+constexpr auto kIndex = varo::MakeLuaCommandIndex(kEntries);
+static_assert(kIndex.size() == kFuncLuaMenuTutorialCommandCount);
+static_assert(varo::LuaCommandIndexAscends(kIndex));
+constinit auto gIndex = kIndex;
 
 }  // namespace cmd_menu_tutorial
 
