@@ -30,6 +30,6 @@ inline constexpr Fn kNotBuiltHandler = &HandlerType<Fn>::NotBuilt;
 // Declares the handler `name` of the function pointer type Fn as its state says.
 #define VARO_DECLARE_HANDLER(Fn, name, state) VARO_DECLARE_HANDLER_##state(Fn, name)
 #define VARO_DECLARE_HANDLER_Built(Fn, name) ::varo::HandlerType<Fn>::Function name;
-#define VARO_DECLARE_HANDLER_NotBuilt(Fn, name) inline constexpr auto& name = ::varo::HandlerType<Fn>::NotBuilt;
+#define VARO_DECLARE_HANDLER_NotBuilt(Fn, name) \
+    inline constexpr auto& name = ::varo::HandlerType<Fn>::NotBuilt;
 #define VARO_DECLARE_HANDLER_Shared(Fn, name)
-
