@@ -4,7 +4,7 @@
 // accepts the entry and reports it, and the table class later gives it its body in place.
 #include "engine/render/shader_tags.h"
 
-#include "engine/foundation/shader_effect.h"
+#include "engine/render/shader_effect.h"
 
 #include <cstdint>
 #include <iterator>

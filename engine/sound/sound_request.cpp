@@ -1,5 +1,5 @@
 // Sound request handlers and their dispatch table.
-#include "engine/foundation/sound_request.h"
+#include "engine/sound/sound_request.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/foundation/sound_request.h"
+#include "engine/sound/sound_request.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/foundation/input_override.h"
+#include "engine/input/input_override.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/foundation/shader_effect.h"
+#include "engine/render/shader_effect.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Shader effect descriptions: the effect block, the description's tag readers, the lookups and
 // the shader programs. Readers answer 1 for a record they took and 0 for one they refused; a
 // refused record changes nothing unless its comment says otherwise.
-#include "engine/foundation/shader_effect.h"
+#include "engine/render/shader_effect.h"
 
 #include "engine/render/shader_tags.h"
 

@@ -1,5 +1,5 @@
 // Input mapping override sets: the merge, the process-wide lists and the manager.
-#include "engine/foundation/input_override.h"
+#include "engine/input/input_override.h"
 
 #include <cstring>
 #include <new>

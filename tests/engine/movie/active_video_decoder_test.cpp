@@ -1,4 +1,4 @@
-#include "engine/foundation/active_video_decoder.h"
+#include "engine/movie/active_video_decoder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Forwarders to the active video decoder with the answers used when movie playback is absent.
-#include "engine/foundation/active_video_decoder.h"
+#include "engine/movie/active_video_decoder.h"
 
 #include <atomic>
 
