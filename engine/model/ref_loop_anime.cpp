@@ -1,5 +1,5 @@
 // Reference-loop animation parameters: sizing the list, advancing sources and applying the list.
-#include "engine/object/ref_loop_anime.h"
+#include "engine/model/ref_loop_anime.h"
 
 #include "engine/object/property.h"
 

@@ -7,16 +7,16 @@
 #include <cstddef>
 #include <utility>
 
+#include "engine/app/registered_classes.h"
 #include "engine/effect/effect_controller.h"
 #include "engine/light/light_data.h"
+#include "engine/model/custom_mesh_visible.h"
+#include "engine/model/custom_param_material.h"
+#include "engine/model/custom_param_pose.h"
 #include "engine/model/model_component.h"
-#include "engine/object/custom_mesh_visible.h"
-#include "engine/object/custom_param_material.h"
-#include "engine/object/custom_param_pose.h"
-#include "engine/object/custom_param_property.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/class_registry_internal.h"
-#include "engine/object/registered_classes.h"
+#include "engine/object/custom_param_property.h"
 #include "engine/object/registration.h"
 #include "engine/object/res_property.h"
 #include "engine/pipeline/res_object_setup.h"

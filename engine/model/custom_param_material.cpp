@@ -1,7 +1,7 @@
 // Material and shader custom parameters. A texture-coordinate record adds into five sums that
 // carry over to the next record for the same material and entry; the entry is written once, by
 // the last record of such a run. Parameter-vector targets are searched until found and then kept.
-#include "engine/object/custom_param_material.h"
+#include "engine/model/custom_param_material.h"
 
 #include <tuple>
 

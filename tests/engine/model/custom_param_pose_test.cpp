@@ -1,7 +1,7 @@
 // Pose, bone and random custom parameters: additions to bones over frames, the one-entry bone
 // cache (bone hash 0 acts on bone 0), quarter turns, bone reads into value components, the
 // evaluate-once rule between "customParamUpdate" and "uniBlockPropUpdate", and stepped randoms.
-#include "engine/object/custom_param_pose.h"
+#include "engine/model/custom_param_pose.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/object/ref_loop_anime.h"
+#include "engine/model/ref_loop_anime.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Mesh visibility groups and the enable switch with its monitor.
-#include "engine/object/custom_mesh_visible.h"
+#include "engine/model/custom_mesh_visible.h"
 
 #include "engine/object/component_type.h"
 #include "engine/object/search_list.h"

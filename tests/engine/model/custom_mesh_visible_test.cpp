@@ -1,6 +1,6 @@
 // Mesh visibility groups applied at model set-up and by event, and the enable switch that shows
 // its placeholder object only while the target model object is not ready.
-#include "engine/object/custom_mesh_visible.h"
+#include "engine/model/custom_mesh_visible.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Material and shader custom parameters driven over frames: texture-coordinate sums over runs of
 // records, sorting at set-up, additions to parameter vectors every frame, shader values copied in
 // the model component's phase-0x8 update, and records whose parameter or material is missing.
-#include "engine/object/custom_param_material.h"
+#include "engine/model/custom_param_material.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Pose, bone and random custom parameters. The pose component looks a bone up only when the bone
 // changes along its sorted records (a one-entry cache that starts at bone hash 0, bone 0); the
 // bone reader computes one bone's data per run of records with equal keys.
-#include "engine/object/custom_param_pose.h"
+#include "engine/model/custom_param_pose.h"
 
 #include <cmath>
 #include <cstring>
