@@ -1,7 +1,7 @@
 // Model-instance operations around mesh parts: bounds, the visibility box and predicates, the
 // per-frame copies, primitive matrices and visibility, the part's own material table, the bind
 // pose and UV transforms. Operations on a part whose mesh is missing or not ready do nothing.
-#include "engine/render/model_bounds.h"
+#include "engine/model/model_bounds.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,6 +1,6 @@
 // Process walks a snapshot of the used ids taken before any callback runs, so callbacks may Post
 // and Cancel freely: each snapshot id is checked against its slot before it is handled.
-#include "engine/effect/res_message_queue.h"
+#include "engine/file/res_message_queue.h"
 
 #include <cstring>
 #include <new>

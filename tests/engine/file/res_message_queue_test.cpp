@@ -1,7 +1,7 @@
 // Resource message queue: immediate and deferred calls, group counts against outside holders,
 // full and failed cases, slot order, serial 0, callbacks that post or cancel during Process, and
 // the start-up's slot count.
-#include "engine/effect/res_message_queue.h"
+#include "engine/file/res_message_queue.h"
 
 #include <gtest/gtest.h>
 

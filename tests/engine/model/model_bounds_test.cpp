@@ -1,6 +1,6 @@
 // Model bounds (negative boxes, the extra box, a box kept when no part is ready, the attach bone),
 // the mesh check that refuses corrupt geometry, and the per-frame copies.
-#include "engine/render/model_bounds.h"
+#include "engine/model/model_bounds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Light-space shadow fitting: polygon clipping of the slice body, the light basis and the warp
 // frustum around the clipped body.
-#include "engine/effect/shadow_fit.h"
+#include "engine/pipeline/shadow_fit.h"
 
 #include <cmath>
 #include <cstring>
