@@ -9,9 +9,9 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/math.h"
 #include "engine/model/model.h"
+#include "engine/model/primitive_batch.h"
+#include "engine/model/skinning.h"
 #include "engine/render/occlusion.h"
-#include "engine/render/primitive_batch.h"
-#include "engine/render/skinning.h"
 
 namespace varo {
 namespace model_bounds_detail {

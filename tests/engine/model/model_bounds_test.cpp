@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "tests/engine/render/skinning_test_support.h"
+#include "tests/engine/model/skinning_test_support.h"
 
 namespace varo::test {
 namespace {

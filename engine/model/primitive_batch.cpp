@@ -1,7 +1,7 @@
 // Merged batches, slice sprites and the per-frame records of a mesh part. Every read of mesh
 // bytes goes through ranges the mesh check accepted; scratch tables come from the frame area and
 // a build that cannot finish releases everything it made.
-#include "engine/render/primitive_batch.h"
+#include "engine/model/primitive_batch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +9,8 @@
 
 #include "engine/foundation/allocator.h"
 #include "engine/model/res_model_kinds.h"
+#include "engine/model/skinning.h"
 #include "engine/render/shader_library.h"
-#include "engine/render/skinning.h"
 
 namespace varo {
 namespace primitive_batch_detail {

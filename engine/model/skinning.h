@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "engine/render/skinning_types.h"
+#include "engine/model/skinning_types.h"
 
 namespace varo {
 

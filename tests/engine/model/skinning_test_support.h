@@ -12,8 +12,8 @@
 #include "engine/foundation/hash.h"
 #include "engine/model/model.h"
 #include "engine/model/res_model_kinds.h"
-#include "engine/render/primitive_batch.h"
-#include "engine/render/skinning.h"
+#include "engine/model/primitive_batch.h"
+#include "engine/model/skinning.h"
 #include "tests/engine/render/render_test_support.h"
 
 namespace varo::test {

@@ -1,13 +1,13 @@
 // CPU skinning: blended skin matrices (4 and 8 influences, the zero weight that ends a list,
 // influences naming nothing), compact normals, the skinned buffers of a bound part and the
 // bone-matrix blocks of GPU-skinned primitives.
-#include "engine/render/skinning.h"
+#include "engine/model/skinning.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "tests/engine/render/skinning_test_support.h"
+#include "tests/engine/model/skinning_test_support.h"
 
 namespace varo::test {
 namespace {

@@ -1,7 +1,7 @@
 // CPU skinning: skinned buffers and programs, per-frame skin matrices and the vertex decoders.
 // Reads of vertex bytes stay inside the element sizes the declaration gives (the mesh check has
 // put every element inside the stride); palette and bone indices are bounded before use.
-#include "engine/render/skinning.h"
+#include "engine/model/skinning.h"
 
 #include <algorithm>
 #include <cstring>

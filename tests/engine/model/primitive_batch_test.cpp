@@ -1,14 +1,14 @@
 // Merged batches (index buffers only where the indices are not 0 .. N - 1, 16 or 32-bit indices,
 // members of another layout filled with 0x55), nine-slice sprites with their zero-size guard, and
 // the per-primitive data records.
-#include "engine/render/primitive_batch.h"
+#include "engine/model/primitive_batch.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <numeric>
 
-#include "tests/engine/render/skinning_test_support.h"
+#include "tests/engine/model/skinning_test_support.h"
 
 namespace varo::test {
 namespace {
