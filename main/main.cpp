@@ -17,7 +17,7 @@
 #include "engine/file/res_texture.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
-#include "engine/object/registration.h"
+#include "engine/foundation/registration.h"
 #include "engine/pipeline/frame_stage.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/runtime/error_code.h"

@@ -4,8 +4,8 @@
 
 #include <array>
 
+#include "engine/foundation/registration.h"
 #include "engine/object/dispatch_sort.h"
-#include "engine/object/registration.h"
 #include "game/event/seq_command_handlers.h"
 
 namespace vesk {

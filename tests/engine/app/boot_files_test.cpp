@@ -9,11 +9,11 @@
 #include "engine/file/res_list.h"
 #include "engine/file/res_texture.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
 #include "engine/menu/font_utility.h"
 #include "engine/menu/menu_font_color.h"
 #include "engine/menu/res_font.h"
 #include "engine/object/property_class_data.h"
-#include "engine/object/registration.h"
 #include "tests/engine/file/file_test_fixture.h"
 #include "tests/support/error_capture.h"
 

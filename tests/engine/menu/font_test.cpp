@@ -8,6 +8,7 @@
 
 #include "engine/file/res_texture.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
 #include "engine/menu/font_style.h"
 #include "engine/menu/font_utility.h"
 #include "engine/menu/menu_font_color.h"
@@ -15,7 +16,6 @@
 #include "engine/menu/system_font.h"
 #include "engine/menu/text_tags.h"
 #include "engine/object/global_param.h"
-#include "engine/object/registration.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 

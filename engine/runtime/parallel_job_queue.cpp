@@ -2,7 +2,7 @@
 // counters) changes only under the critical section; the queued, finished and exhausted counts are
 // atomic because they are read outside it. Nodes are freed only after every job has been waited
 // for, so no handler ever holds a freed node.
-#include "engine/foundation/parallel_job_queue.h"
+#include "engine/runtime/parallel_job_queue.h"
 
 #include <new>
 #include <thread>

@@ -6,9 +6,9 @@
 #include <atomic>
 #include <vector>
 
-#include "engine/foundation/parallel_job_queue.h"
 #include "engine/runtime/app_run_flag.h"
 #include "engine/runtime/job_manager.h"
+#include "engine/runtime/parallel_job_queue.h"
 #include "tests/support/test_allocator.h"
 
 namespace varo {

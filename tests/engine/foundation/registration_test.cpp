@@ -1,4 +1,4 @@
-#include "engine/object/registration.h"
+#include "engine/foundation/registration.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The start-up pass over linked records: stable order by rank, checks, then run with exit steps
 // queued as a stack. The program's registry is constant-initialised, so it is empty and usable
 // before any registrar constructor runs.
-#include "engine/object/registration.h"
+#include "engine/foundation/registration.h"
 
 #include <cstdlib>
 
