@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/file/res_texture.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/menu/font_style.h"
@@ -16,6 +15,7 @@
 #include "engine/menu/system_font.h"
 #include "engine/menu/text_tags.h"
 #include "engine/object/global_param.h"
+#include "engine/render/res_texture.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 

@@ -2,7 +2,7 @@
 // Rows are in binding order with hashes computed by the compiler, so every table is ready before
 // any code runs. A reader that its table class does not provide yet is a pending reader: it
 // accepts the entry and reports it, and the table class later gives it its body in place.
-#include "engine/app/cpk_list_tags.h"
+#include "engine/file/cpk_list_tags.h"
 
 #include <cstdint>
 #include <iterator>

@@ -1,6 +1,6 @@
 // The texture pack resource: set-up from a checked pack, release, name lookups, chains and the
 // UV animation step.
-#include "engine/file/res_texture.h"
+#include "engine/render/res_texture.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The texture pack resource on packs written by the test in both byte orders and both name
 // layouts: lookups, sub-rectangles, declared render targets, DDS images (good, refused, outside
 // the file), corrupt tables of every kind, chains, lists and release.
-#include "engine/file/res_texture.h"
+#include "engine/render/res_texture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/render/render_target.h"
-#include "tools/texpack/texture_pack_writer.h"
 #include "tests/engine/render/render_test_support.h"
+#include "tools/texpack/texture_pack_writer.h"
 
 namespace varo {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/file/res_texture.h"
+#include "engine/render/res_texture.h"
 #include "tools/texpack/texture_pack_writer.h"
 #include "tests/support/test_allocator.h"
 
