@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "engine/foundation/shader_effect.h"
 #include "engine/render/draw_context.h"
+#include "engine/render/shader_effect.h"
 #include "engine/runtime/app_run_flag.h"
 #include "platform/gfx/gfx.h"
 

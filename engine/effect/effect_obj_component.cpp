@@ -3,9 +3,9 @@
 
 #include "engine/file/res_effect_base.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
-#include "engine/object/registration.h"
 
 namespace varo {
 

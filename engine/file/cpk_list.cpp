@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/cpk_list_tags.h"
 #include "engine/config/config.h"
 #include "engine/config/tag_table_load.h"
+#include "engine/file/cpk_list_tags.h"
 #include "engine/file/file_access.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"

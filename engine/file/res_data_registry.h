@@ -8,9 +8,9 @@
 #include <cstdint>
 
 #include "engine/file/res_base.h"
+#include "engine/file/res_data.h"
 #include "engine/foundation/list_data.h"
 #include "engine/object/param_value.h"
-#include "engine/save/res_data.h"
 
 namespace varo {
 

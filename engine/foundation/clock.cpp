@@ -5,7 +5,7 @@
 #include <atomic>
 #include <ctime>
 
-#include "engine/object/registration.h"
+#include "engine/foundation/registration.h"
 
 namespace varo {
 

@@ -1,7 +1,7 @@
 // CInputCtrl: action tests over the mapping or its built override set.
 #include "engine/input/input_ctrl.h"
 
-#include "engine/foundation/input_override.h"
+#include "engine/input/input_override.h"
 #include "engine/input/res_input_ctrl.h"
 
 namespace varo {

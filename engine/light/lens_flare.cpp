@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "engine/camera/camera.h"
-#include "engine/file/res_texture.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
+#include "engine/render/res_texture.h"
 
 namespace varo {
 namespace lens_flare_detail {

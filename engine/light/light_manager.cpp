@@ -1,7 +1,7 @@
 // The light manager's slot table and the published manager.
 #include "engine/light/light_manager.h"
 
-#include "engine/object/registration.h"
+#include "engine/foundation/registration.h"
 
 namespace varo {
 namespace light_manager_detail {

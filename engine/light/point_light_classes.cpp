@@ -2,10 +2,10 @@
 #include "engine/light/point_light_classes.h"
 
 #include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
 #include "engine/light/point_light_block.h"
 #include "engine/light/point_light_ctrl_chr.h"
 #include "engine/object/class_registry.h"
-#include "engine/object/registration.h"
 
 namespace varo {
 namespace point_light_classes_detail {

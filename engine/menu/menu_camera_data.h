@@ -9,9 +9,9 @@
 
 #include "engine/camera/camera_setting.h"
 #include "engine/config/cfg_types.h"
+#include "engine/file/res_data.h"
 #include "engine/foundation/math_types.h"
 #include "engine/menu/menu_key_table.h"
-#include "engine/save/res_data.h"
 
 namespace varo {
 

@@ -1,8 +1,8 @@
 // The menu font colour set, its property table and its registry binding.
 #include "engine/menu/menu_font_color.h"
 
+#include "engine/foundation/registration.h"
 #include "engine/object/global_param.h"
-#include "engine/object/registration.h"
 
 namespace varo {
 

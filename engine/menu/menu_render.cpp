@@ -2,7 +2,7 @@
 #include "engine/menu/menu_render.h"
 
 #include "engine/foundation/hash.h"
-#include "engine/object/registration.h"
+#include "engine/foundation/registration.h"
 
 namespace varo {
 namespace menu_render_detail {

@@ -6,9 +6,9 @@
 
 #include "engine/config/config.h"
 #include "engine/config/tag_table_load.h"
-#include "engine/file/res_texture.h"
 #include "engine/foundation/allocator.h"
 #include "engine/menu/menu_file_tags.h"
+#include "engine/render/res_texture.h"
 
 namespace varo {
 

@@ -5,8 +5,8 @@
 
 #include "engine/file/res_load_manager.h"
 #include "engine/file/res_request.h"
-#include "engine/file/res_texture.h"
 #include "engine/foundation/hash.h"
+#include "engine/render/res_texture.h"
 #include "engine/render/shader_library.h"
 
 namespace varo {

@@ -10,7 +10,7 @@
 #include "engine/file/res_raw_data.h"
 #include "engine/foundation/math_types.h"
 #include "engine/model/mesh_data.h"
-#include "engine/object/ref_loop_anime.h"
+#include "engine/model/ref_loop_anime.h"
 
 namespace varo {
 

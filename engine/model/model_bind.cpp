@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "engine/model/model.h"
-#include "engine/render/primitive_batch.h"
-#include "engine/render/skinning.h"
+#include "engine/model/primitive_batch.h"
+#include "engine/model/skinning.h"
 
 namespace varo {
 

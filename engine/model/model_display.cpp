@@ -8,10 +8,10 @@
 
 #include "engine/file/res_request.h"
 #include "engine/foundation/allocator.h"
+#include "engine/foundation/registration.h"
 #include "engine/model/res_anime.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component_type.h"
-#include "engine/object/registration.h"
 
 namespace varo {
 namespace model_display_detail {

@@ -1,10 +1,10 @@
 // The owner side of class-registry creation (the owner's memory handle, pool and property list),
 // the object system's property factory, and the shared pools of plain objects.
+#include "engine/foundation/registration.h"
 #include "engine/model/model_object.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/class_registry_internal.h"
 #include "engine/object/object.h"
-#include "engine/object/registration.h"
 #include "engine/runtime/system_config.h"
 
 namespace varo {

@@ -2,11 +2,11 @@
 // component order. A component is in its type's list exactly while m_pType is set.
 #include "engine/object/component.h"
 
-#include "engine/foundation/parallel_job_queue.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
 #include "engine/object/property.h"
 #include "engine/runtime/job_manager.h"
+#include "engine/runtime/parallel_job_queue.h"
 
 namespace varo {
 

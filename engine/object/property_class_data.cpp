@@ -6,9 +6,9 @@
 
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/property_file.h"
-#include "engine/object/registration.h"
 #include "engine/runtime/error_code.h"
 
 namespace varo {

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <utility>
 
+#include "engine/foundation/registration.h"
 #include "engine/object/global_param.h"
-#include "engine/object/registration.h"
 #include "engine/object/system_global_param.h"
 
 namespace varo {

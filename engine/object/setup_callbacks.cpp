@@ -3,7 +3,7 @@
 
 #include "engine/effect/effect_controller.h"
 #include "engine/foundation/hash.h"
-#include "engine/object/registration.h"
+#include "engine/foundation/registration.h"
 
 namespace varo {
 namespace setup_callbacks_detail {

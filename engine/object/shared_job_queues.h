@@ -5,7 +5,7 @@
 // start-up, stopped by the teardown and destroyed after the main code.
 #pragma once
 
-#include "engine/foundation/parallel_job_queue.h"
+#include "engine/runtime/parallel_job_queue.h"
 
 namespace varo {
 

@@ -6,7 +6,7 @@
 #include "engine/foundation/clock.h"
 #include "engine/foundation/math.h"
 #include "engine/foundation/random.h"
-#include "engine/object/registration.h"
+#include "engine/foundation/registration.h"
 
 namespace varo {
 namespace startup_constants_detail {

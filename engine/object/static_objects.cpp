@@ -7,7 +7,7 @@
 
 #include "engine/foundation/allocator_frame.h"
 #include "engine/foundation/hash.h"
-#include "engine/object/registration.h"
+#include "engine/foundation/registration.h"
 #include "engine/runtime/system_config.h"
 
 namespace varo {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "engine/effect/shadow_fit.h"
+#include "engine/pipeline/shadow_fit.h"
 
 namespace varo {
 

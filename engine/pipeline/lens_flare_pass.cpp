@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/camera/camera.h"
-#include "engine/file/res_texture.h"
 #include "engine/foundation/hash.h"
 #include "engine/pipeline/frame_stage.h"
 #include "engine/pipeline/pass_kit.h"
@@ -14,6 +13,7 @@
 #include "engine/render/draw_context.h"
 #include "engine/render/occlusion.h"
 #include "engine/render/render_target.h"
+#include "engine/render/res_texture.h"
 #include "engine/render/shader_library.h"
 
 namespace varo {

@@ -4,8 +4,8 @@
 
 #include <cstddef>
 
+#include "engine/foundation/registration.h"
 #include "engine/object/global_param.h"
-#include "engine/object/registration.h"
 
 namespace varo {
 namespace option_preset_param_detail {

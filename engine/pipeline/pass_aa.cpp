@@ -3,7 +3,7 @@
 #include "engine/pipeline/pass_aa.h"
 
 #include "engine/foundation/hash.h"
-#include "engine/object/registration.h"
+#include "engine/foundation/registration.h"
 #include "engine/pipeline/frame_stage.h"
 #include "engine/pipeline/main_stage.h"
 #include "engine/pipeline/pass_callbacks.h"

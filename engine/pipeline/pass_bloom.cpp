@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/foundation/hash.h"
-#include "engine/object/registration.h"
+#include "engine/foundation/registration.h"
 #include "engine/pipeline/frame_stage.h"
 #include "engine/pipeline/pass_callbacks.h"
 #include "engine/pipeline/pass_kit.h"

@@ -6,7 +6,7 @@
 #include "engine/app/safe_mode_option.h"
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
-#include "engine/object/registration.h"
+#include "engine/foundation/registration.h"
 #include "engine/pipeline/frame_stage.h"
 #include "engine/pipeline/pass_blur.h"
 #include "engine/pipeline/pass_callbacks.h"

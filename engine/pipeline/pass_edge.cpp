@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/file/res_texture.h"
 #include "engine/foundation/hash.h"
 #include "engine/pipeline/pass_blur.h"
 #include "engine/pipeline/pass_kit.h"
@@ -13,6 +12,7 @@
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/render/device_unit.h"
 #include "engine/render/draw_context.h"
+#include "engine/render/res_texture.h"
 
 namespace varo {
 

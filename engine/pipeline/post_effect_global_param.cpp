@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "engine/foundation/registration.h"
 #include "engine/object/global_param.h"
-#include "engine/object/registration.h"
 #include "engine/pipeline/post_effect_settings.h"
 
 namespace varo {

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <new>
 
-#include "engine/file/res_texture.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
@@ -13,6 +12,7 @@
 #include "engine/pipeline/pipeline_light.h"
 #include "engine/render/compute_shader.h"
 #include "engine/render/occlusion.h"
+#include "engine/render/res_texture.h"
 
 namespace varo {
 

@@ -3,7 +3,6 @@
 // same frame; everything else is bound from the block's set-up objects and the frame's values.
 #include "engine/pipeline/scene_bindings.h"
 
-#include "engine/file/res_texture.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/pipeline/frame_stage.h"
@@ -14,6 +13,7 @@
 #include "engine/render/device_unit.h"
 #include "engine/render/draw_command.h"
 #include "engine/render/draw_context.h"
+#include "engine/render/res_texture.h"
 #include "platform/gfx/gfx.h"
 
 namespace varo {

@@ -11,7 +11,7 @@
 
 #include "engine/foundation/allocator_frame.h"
 #include "engine/foundation/list_data.h"
-#include "engine/foundation/shader_effect.h"
+#include "engine/render/shader_effect.h"
 #include "platform/gfx/gfx_types.h"
 
 namespace varo {

@@ -5,7 +5,7 @@
 #include "engine/render/shader_tags.h"
 
 #include "engine/config/tag_rows.h"
-#include "engine/foundation/shader_effect.h"
+#include "engine/render/shader_effect.h"
 
 #include <array>
 #include <cstdint>

@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "engine/file/res_list.h"
-#include "engine/file/res_texture.h"
 #include "engine/foundation/allocator.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/render_target.h"
+#include "engine/render/res_texture.h"
 #include "engine/render/shader_library.h"
 
 namespace varo {

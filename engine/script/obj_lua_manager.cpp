@@ -4,7 +4,7 @@
 #include "engine/script/obj_lua.h"
 
 #include "engine/app/manager_types.h"
-#include "engine/object/registration.h"
+#include "engine/foundation/registration.h"
 
 namespace varo {
 namespace obj_lua_manager_detail {

@@ -2,7 +2,7 @@
 #include "engine/sound/sound_manager.h"
 
 #include "engine/foundation/allocator.h"
-#include "engine/foundation/sound_request.h"
+#include "engine/sound/sound_request.h"
 
 namespace varo {
 

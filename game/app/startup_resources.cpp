@@ -5,8 +5,8 @@
 
 #include "engine/app/app_init.h"
 #include "engine/app/app_term.h"
-#include "engine/effect/res_message_queue.h"
 #include "engine/file/res_list.h"
+#include "engine/file/res_message_queue.h"
 #include "engine/file/res_object.h"
 #include "engine/file/res_ref_anime.h"
 #include "engine/foundation/allocator.h"

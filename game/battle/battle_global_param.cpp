@@ -1,8 +1,8 @@
 // The battle global parameter record, its property table, its defaults and its registry binding.
 #include "game/battle/battle_global_param.h"
 
+#include "engine/foundation/registration.h"
 #include "engine/object/global_param.h"
-#include "engine/object/registration.h"
 
 namespace vesk {
 namespace battle_global_param_detail {

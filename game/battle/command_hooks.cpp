@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "engine/foundation/hash.h"
-#include "engine/object/registration.h"
+#include "engine/foundation/registration.h"
 
 namespace vesk {
 namespace command_hooks_detail {

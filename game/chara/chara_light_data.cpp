@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/foundation/registration.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
-#include "engine/object/registration.h"
 #include "game/chara/chara_light_params.h"
 
 namespace vesk {

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "engine/object/registration.h"
+#include "engine/foundation/registration.h"
 
 namespace vesk {
 

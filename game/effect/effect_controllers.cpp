@@ -2,7 +2,7 @@
 #include "game/effect/effect_controllers.h"
 
 #include "engine/file/res_request.h"
-#include "engine/file/res_texture.h"
+#include "engine/render/res_texture.h"
 
 namespace vesk {
 namespace effect_controllers_detail {

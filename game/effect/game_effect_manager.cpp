@@ -5,8 +5,8 @@
 #include "engine/file/res_effect_base.h"
 #include "engine/file/res_list.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
 #include "engine/object/object.h"
-#include "engine/object/registration.h"
 
 namespace vesk {
 using varo::operator""_h;

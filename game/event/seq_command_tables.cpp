@@ -5,8 +5,8 @@
 
 #include <array>
 
+#include "engine/foundation/registration.h"
 #include "engine/object/dispatch_sort.h"
-#include "engine/object/registration.h"
 #include "game/event/seq_command_handlers.h"
 
 namespace vesk {

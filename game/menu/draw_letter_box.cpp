@@ -3,10 +3,10 @@
 
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
-#include "engine/object/registration.h"
 #include "engine/render/shader_library.h"
 
 namespace vesk {

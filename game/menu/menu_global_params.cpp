@@ -3,8 +3,8 @@
 
 #include <cstddef>
 
+#include "engine/foundation/registration.h"
 #include "engine/object/global_param.h"
-#include "engine/object/registration.h"
 
 namespace vesk {
 namespace menu_global_params_detail {

@@ -9,7 +9,7 @@
 
 #include "engine/app/boot_files.h"
 #include "engine/foundation/hash.h"
-#include "engine/object/registration.h"
+#include "engine/foundation/registration.h"
 #include "engine/render/shader_library.h"
 #include "platform/gfx/shader_blob_writer.h"
 #include "tests/engine/file/file_test_fixture.h"

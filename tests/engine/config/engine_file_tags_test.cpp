@@ -5,8 +5,8 @@
 #include <iterator>
 #include <string_view>
 
-#include "engine/app/cpk_list_tags.h"
 #include "engine/effect/effect_def_tags.h"
+#include "engine/file/cpk_list_tags.h"
 #include "engine/input/input_ctrl_tags.h"
 #include "engine/menu/menu_file_tags.h"
 #include "engine/model/anime_tags.h"

@@ -14,8 +14,8 @@
 #include "engine/file/res_effect_base.h"
 #include "engine/file/res_list.h"
 #include "engine/file/res_object.h"
+#include "engine/foundation/registration.h"
 #include "engine/object/object.h"
-#include "engine/object/registration.h"
 #include "engine/object/search_list.h"
 #include "tests/support/test_allocator.h"
 

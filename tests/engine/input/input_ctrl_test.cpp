@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/foundation/input_override.h"
+#include "engine/input/input_override.h"
 #include "engine/input/res_input_ctrl.h"
 
 namespace varo {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "engine/camera/camera.h"
-#include "engine/file/res_texture.h"
 #include "engine/foundation/hash.h"
 #include "engine/render/render_device.h"
+#include "engine/render/res_texture.h"
 #include "platform/gfx/gfx.h"
 #include "tests/support/test_allocator.h"
 #include "tools/texpack/texture_pack_writer.h"

@@ -8,9 +8,9 @@
 #include <cstring>
 
 #include "engine/camera/camera.h"
+#include "engine/foundation/registration.h"
 #include "engine/object/object.h"
 #include "engine/object/property.h"
-#include "engine/object/registration.h"
 #include "tests/engine/light/light_data_test_support.h"
 
 namespace varo {

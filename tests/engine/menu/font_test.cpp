@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/file/res_texture.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
 #include "engine/menu/font_style.h"
 #include "engine/menu/font_utility.h"
 #include "engine/menu/menu_font_color.h"
@@ -15,7 +15,7 @@
 #include "engine/menu/system_font.h"
 #include "engine/menu/text_tags.h"
 #include "engine/object/global_param.h"
-#include "engine/object/registration.h"
+#include "engine/render/res_texture.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 

@@ -7,9 +7,9 @@
 #include "engine/file/res_list.h"
 #include "engine/file/res_load_manager.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
 #include "engine/menu/menu_simple_anime_config.h"
 #include "engine/model/res_model_kinds.h"
-#include "engine/object/registration.h"
 #include "tests/support/test_allocator.h"
 
 namespace varo {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/registered_classes.h"
 #include "engine/effect/effect_controller.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
 #include "engine/object/object.h"
-#include "engine/object/registered_classes.h"
-#include "engine/object/registration.h"
 #include "engine/object/res_property.h"
 #include "engine/runtime/system_config.h"
 #include "tests/support/test_allocator.h"

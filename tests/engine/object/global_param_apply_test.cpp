@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
 #include "engine/object/global_param.h"
 #include "engine/object/property_class_data.h"
 #include "engine/object/property_file.h"
-#include "engine/object/registration.h"
 #include "tests/support/test_allocator.h"
 
 namespace varo {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "engine/object/registration.h"
+#include "engine/foundation/registration.h"
 #include "engine/object/system_global_param.h"
 
 namespace varo {

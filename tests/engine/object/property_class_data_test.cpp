@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/property_file.h"
-#include "engine/object/registration.h"
 #include "tests/support/error_capture.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"

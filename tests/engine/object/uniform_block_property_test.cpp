@@ -11,9 +11,9 @@
 
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
-#include "engine/object/registration.h"
 #include "engine/render/draw_context.h"
 #include "tests/support/test_allocator.h"
 

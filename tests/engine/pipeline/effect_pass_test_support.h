@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/file/res_texture.h"
 #include "engine/foundation/hash.h"
 #include "engine/pipeline/pipeline_setup.h"
 #include "engine/render/compute_device.h"
 #include "engine/render/compute_shader.h"
 #include "engine/render/device_unit.h"
 #include "engine/render/draw_context.h"
+#include "engine/render/res_texture.h"
 #include "engine/render/shader_library.h"
 #include "platform/gfx/gfx.h"
 #include "platform/gfx/shader_blob_writer.h"

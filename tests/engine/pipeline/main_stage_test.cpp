@@ -8,11 +8,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/file/res_texture.h"
 #include "engine/foundation/math.h"
 #include "engine/light/light_manager.h"
 #include "engine/pipeline/frame_uniform.h"
 #include "engine/pipeline/option_preset_param.h"
+#include "engine/render/res_texture.h"
 #include "tests/engine/pipeline/pipeline_test_support.h"
 
 namespace varo {

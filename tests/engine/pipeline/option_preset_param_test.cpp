@@ -6,8 +6,8 @@
 
 #include <cstring>
 
+#include "engine/foundation/registration.h"
 #include "engine/object/global_param.h"
-#include "engine/object/registration.h"
 
 namespace varo {
 namespace {

@@ -7,12 +7,12 @@
 #include <atomic>
 #include <thread>
 
-#include "engine/file/res_texture.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/math.h"
 #include "engine/pipeline/main_stage.h"
-#include "tools/texpack/texture_pack_writer.h"
+#include "engine/render/res_texture.h"
 #include "tests/engine/pipeline/pipeline_test_support.h"
+#include "tools/texpack/texture_pack_writer.h"
 
 namespace varo {
 namespace {

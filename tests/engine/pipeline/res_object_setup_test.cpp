@@ -6,9 +6,9 @@
 
 #include "engine/file/res_object.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
-#include "engine/object/registration.h"
 #include "tests/support/test_allocator.h"
 
 namespace varo {

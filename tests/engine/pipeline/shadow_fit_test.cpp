@@ -1,6 +1,6 @@
 // Shadow light-space fitting: polygon bookkeeping and clipping, the light basis, and the fit's
 // fallbacks (empty body, focus point beyond the slice).
-#include "engine/effect/shadow_fit.h"
+#include "engine/pipeline/shadow_fit.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 
 #include "engine/render/draw_context.h"
 #include "engine/render/occlusion_raster.h"
-#include "tests/engine/render/skinning_test_support.h"
+#include "tests/engine/model/skinning_test_support.h"
 
 namespace varo::test {
 namespace {

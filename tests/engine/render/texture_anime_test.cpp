@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "engine/file/res_list.h"
-#include "engine/file/res_texture.h"
-#include "tools/texpack/texture_pack_writer.h"
+#include "engine/render/res_texture.h"
 #include "tests/engine/render/draw_test_support.h"
+#include "tools/texpack/texture_pack_writer.h"
 
 namespace varo {
 namespace {

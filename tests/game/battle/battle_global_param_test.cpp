@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
 #include "engine/object/global_param.h"
 #include "engine/object/param_value.h"
-#include "engine/object/registration.h"
 
 namespace vesk {
 namespace {

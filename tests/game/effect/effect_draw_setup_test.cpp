@@ -7,10 +7,10 @@
 
 #include "engine/effect/effect_draw_hook.h"
 #include "engine/file/res_list.h"
-#include "engine/file/res_texture.h"
 #include "engine/foundation/hash.h"
 #include "engine/pipeline/model_draw_list.h"
 #include "engine/pipeline/trail_ribbon.h"
+#include "engine/render/res_texture.h"
 #include "game/effect/effect_controllers.h"
 #include "tests/support/test_allocator.h"
 

@@ -5,9 +5,9 @@
 
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
-#include "engine/object/registration.h"
 #include "game/menu/draw_letter_box.h"
 #include "game/menu/menu_access.h"
 #include "tests/game/menu/menu_controller_scope.h"

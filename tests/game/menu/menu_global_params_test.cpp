@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
 #include "engine/object/global_param.h"
-#include "engine/object/registration.h"
 
 namespace vesk {
 namespace {

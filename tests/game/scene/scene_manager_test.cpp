@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
 #include "engine/object/object.h"
-#include "engine/object/registration.h"
 #include "game/event/seq_command_tables.h"
 #include "tests/support/test_allocator.h"
 

@@ -1,0 +1,331 @@
+// The registered classes: one line per class, in registration order, which is the order lookups
+// walk. A class whose subsystem is not built yet has its name, a reserved object size and a
+// creator that answers null and says so; the class's own issue puts its creator and size on its
+// line (engine classes) or completes the registration at start-up (game classes,
+// CompleteClassRegistration). Lines are never reordered, added or removed.
+#include <array>
+#include <cstddef>
+#include <utility>
+
+#include "engine/app/registered_classes.h"
+#include "engine/effect/effect_controller.h"
+#include "engine/foundation/registration.h"
+#include "engine/light/light_data.h"
+#include "engine/model/custom_mesh_visible.h"
+#include "engine/model/custom_param_material.h"
+#include "engine/model/custom_param_pose.h"
+#include "engine/model/model_component.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/class_registry_internal.h"
+#include "engine/object/custom_param_property.h"
+#include "engine/object/res_property.h"
+#include "engine/pipeline/res_object_setup.h"
+
+namespace varo {
+namespace registered_classes_detail {
+
+struct ClassLine {
+    const char* name;
+    ClassCreatorFn creator;  // null: not built yet
+    uint32_t objectSize;
+    uint8_t noAllocScope;
+    void (*bind)(ClassRegistration*) = nullptr;  // lets the class count its live objects
+};
+
+// The line of a built class T: its creator, size and live-count binding.
+#define VARO_BUILT_CLASS(name, T) \
+    { name, &T::Create, static_cast<uint32_t>(sizeof(T)), 0, &T::BindRegistration }
+
+// Object size kept for a class that is not built yet (the class's issue gives its real size).
+inline constexpr uint32_t kReservedClassSize = 256;
+
+// The set-up classes make nothing: they hand the owner and the record to their controller and
+// answer the null link.
+CProperty* CreateParticleSetup(uint8_t, void*, CObject* owner, CResProperty* record) {
+    if (record != nullptr) GetParticleController()->SetupParticle(owner, &record->GetAppliedValues(), record);
+    return GetNullLink();
+}
+
+CProperty* CreateLineEffSetup(uint8_t, void*, CObject* owner, CResProperty* record) {
+    if (record != nullptr) GetLineEffController()->SetupLineEff(owner, &record->GetAppliedValues(), record);
+    return GetNullLink();
+}
+
+#define VARO_PENDING_CLASS(name) \
+    { name, nullptr, kReservedClassSize, 0 }
+
+// clang-format off
+constexpr ClassLine kClassLines[] = {
+    VARO_PENDING_CLASS("CColCollection"),
+    VARO_PENDING_CLASS("CAmryBattleCharaParam"),
+    VARO_PENDING_CLASS("CArmyHitCmdObj"),
+    VARO_PENDING_CLASS("gmdCAnimation"),
+    VARO_PENDING_CLASS("CCharaCollision"),
+    VARO_PENDING_CLASS("CMapMeshNavi"),
+    VARO_PENDING_CLASS("CCharaFacial"),
+    VARO_PENDING_CLASS("CSkySphere"),
+    VARO_PENDING_CLASS("CCharaAction"),
+    VARO_PENDING_CLASS("CCharaActParam"),
+    VARO_PENDING_CLASS("CCharaParam"),
+    VARO_PENDING_CLASS("CEffectObjComponent"),
+    VARO_PENDING_CLASS("CEffectObjFadeProperty"),
+    VARO_PENDING_CLASS("CCameraCtrlChase"),
+    VARO_PENDING_CLASS("CCameraCtrlBattle"),
+    VARO_PENDING_CLASS("CStatusEffComponent"),
+    VARO_PENDING_CLASS("CMapGimmick"),
+    VARO_PENDING_CLASS("CCharaLightData"),
+    VARO_BUILT_CLASS("CLightData", CLightData),
+    VARO_PENDING_CLASS("CMenuMap"),
+    VARO_PENDING_CLASS("CMenuText"),
+    VARO_PENDING_CLASS("CRefModelMenuText"),
+    VARO_PENDING_CLASS("CMotionSoundComponent"),
+    VARO_PENDING_CLASS("CCameraCtrlPickUp"),
+    VARO_PENDING_CLASS("CCameraCtrlMenu"),
+    VARO_PENDING_CLASS("CCmdBulletComponent"),
+    VARO_BUILT_CLASS("gmdCObjModelComponent", gmdCObjModelComponent),
+    VARO_PENDING_CLASS("CPhysicsRigidbodyComponent"),
+    VARO_PENDING_CLASS("CFunyaBurstProperty"),
+    VARO_PENDING_CLASS("CMenuRateAnimeCtrl"),
+    VARO_PENDING_CLASS("CFunyaWeaponParam"),
+    VARO_PENDING_CLASS("CCharaCtrlAction"),
+    VARO_PENDING_CLASS("CCharaMoveCtrl"),
+    VARO_PENDING_CLASS("CChrAlwaysEffComponent"),
+    VARO_PENDING_CLASS("CChrAlwaysEff_CallbackComponent"),
+    VARO_PENDING_CLASS("CCharaWaterWetComponent"),
+    VARO_PENDING_CLASS("CBattleCmdObjHitedProperty"),
+    VARO_PENDING_CLASS("CBattleCmdObjModelParam"),
+    VARO_PENDING_CLASS("CCharaMotEvent"),
+    VARO_PENDING_CLASS("CMotEvEffectComponent"),
+    VARO_PENDING_CLASS("CEffFadeInOutComponent"),
+    VARO_PENDING_CLASS("CCharaFadeComponent"),
+    VARO_PENDING_CLASS("CCharaEffectLoadProperty"),
+    VARO_PENDING_CLASS("CBattleCmdEffParam"),
+    VARO_PENDING_CLASS("CEffectHitCallbackProperty"),
+    VARO_PENDING_CLASS("CScalingAlongGroundComponent"),
+    VARO_PENDING_CLASS("CColorFadeComponent"),
+    VARO_PENDING_CLASS("CColDynamic"),
+    VARO_PENDING_CLASS("CEnemyHihidori"),
+    VARO_PENDING_CLASS("CEnemyScriptComponent"),
+    VARO_PENDING_CLASS("CShakeComponent"),
+    VARO_PENDING_CLASS("CRefStepScaleComponent"),
+    VARO_PENDING_CLASS("CCameraCtrlSpecialAttack"),
+    VARO_PENDING_CLASS("CCameraCtrlSuperSaiyan"),
+    {"CResObjectLoadListener", &CResObjectLoadListener::Create, sizeof(CResObjectLoadListener), 0},
+    VARO_PENDING_CLASS("CEnemyBalemodeen"),
+    VARO_PENDING_CLASS("CEnemyMandla"),
+    VARO_PENDING_CLASS("CPutGroundComponent"),
+    VARO_PENDING_CLASS("CPutGroundPoseComponent"),
+    VARO_PENDING_CLASS("CEnemyUruderacon"),
+    VARO_PENDING_CLASS("CBattleTargetProperty"),
+    VARO_PENDING_CLASS("CCameraCtrlEvent"),
+    VARO_PENDING_CLASS("CCameraCtrlShake"),
+    VARO_PENDING_CLASS("CCameraCtrlFixPos"),
+    VARO_PENDING_CLASS("CCameraCtrlFootPlace"),
+    VARO_PENDING_CLASS("CCameraCtrlGimmick"),
+    VARO_PENDING_CLASS("CCameraCtrlInterPolate"),
+    VARO_PENDING_CLASS("CCameraCtrlKingdom"),
+    VARO_PENDING_CLASS("CCameraCtrlOffset"),
+    VARO_PENDING_CLASS("CMenuIconDraw"),
+    VARO_PENDING_CLASS("CMenuRender"),
+    VARO_PENDING_CLASS("CAttachInterpComponent"),
+    VARO_PENDING_CLASS("CAttachPlayerComponent"),
+    VARO_PENDING_CLASS("CBoneOffsetProperty"),
+    VARO_PENDING_CLASS("gmdCLookAtComponent"),
+    VARO_PENDING_CLASS("CMapGimmickRef"),
+    VARO_PENDING_CLASS("gmdCObjModelIK"),
+    VARO_PENDING_CLASS("CCharaAlphaState"),
+    VARO_PENDING_CLASS("CCharaCopyPoseComp"),
+    VARO_PENDING_CLASS("CRopeComponent"),
+    VARO_PENDING_CLASS("CMeshVisbleTimerComponent"),
+    VARO_PENDING_CLASS("CCharaEffectAlwaysProperty"),
+    VARO_PENDING_CLASS("CCharaMoveNAnimComp"),
+    VARO_PENDING_CLASS("CCharaReflectionProbe"),
+    VARO_PENDING_CLASS("CPhysicsClothComponent"),
+    VARO_PENDING_CLASS("CCharaSelfShadow"),
+    VARO_PENDING_CLASS("CCharaWaterEffectComponent"),
+    VARO_PENDING_CLASS("CCharaVoice"),
+    VARO_PENDING_CLASS("CLittleModelWaistIkComp"),
+    VARO_PENDING_CLASS("CCharaEditParam"),
+    VARO_PENDING_CLASS("CCharaIBLParam"),
+    VARO_PENDING_CLASS("CMapLightData"),
+    VARO_PENDING_CLASS("CCharaMetalAdvParam"),
+    VARO_PENDING_CLASS("CRideCharaAirShipCtrl"),
+    VARO_PENDING_CLASS("CEffObjLineOperateParam"),
+    VARO_PENDING_CLASS("CRideCharaShipCtrl"),
+    VARO_PENDING_CLASS("IParticleMonitoringComponent"),
+    VARO_PENDING_CLASS("CParticleSetComponent"),
+    VARO_PENDING_CLASS("CMenuListView"),
+    VARO_PENDING_CLASS("CDrawSettingCallBackMenuScissor"),
+    VARO_PENDING_CLASS("CMenuSaveLoadListView"),
+    VARO_PENDING_CLASS("CMenuNamingSetting"),
+    VARO_PENDING_CLASS("CMenuCreatePrimitiveComponent"),
+    VARO_PENDING_CLASS("CDrawLetterBox"),
+    VARO_PENDING_CLASS("CMenuKingdomPeopleListView"),
+    VARO_PENDING_CLASS("CMenuIconSwapComponent"),
+    VARO_PENDING_CLASS("CMenuKingdomBuildingListView"),
+    VARO_PENDING_CLASS("CMenuKingdomAbilityListView"),
+    VARO_PENDING_CLASS("CMenuKingdomRecipeListView"),
+    VARO_PENDING_CLASS("CMenuKingdomMaterialListView"),
+    VARO_PENDING_CLASS("CMenuFunyaDevListView"),
+    VARO_PENDING_CLASS("CMenuFunyaGrowListView"),
+    VARO_PENDING_CLASS("CMenuFunyaGrowItemListView"),
+    VARO_PENDING_CLASS("CMenuEquipDevListView"),
+    VARO_PENDING_CLASS("CMenuMagicDevListView"),
+    VARO_PENDING_CLASS("CMenuDodivDevListView"),
+    VARO_PENDING_CLASS("CMenuMusicListView"),
+    VARO_PENDING_CLASS("CMenuCookListView"),
+    VARO_PENDING_CLASS("CKingdomMenuChara3D"),
+    VARO_PENDING_CLASS("CMapDoor"),
+    VARO_PENDING_CLASS("CMapArrangementParam"),
+    VARO_PENDING_CLASS("CMapAnnotateParam"),
+    VARO_PENDING_CLASS("CMapGimmickEffectProperty"),
+    VARO_PENDING_CLASS("CMapGimmickObjHolder"),
+    VARO_PENDING_CLASS("CMapGimmickFloatObj"),
+    VARO_PENDING_CLASS("CCharaAccelVec"),
+    VARO_PENDING_CLASS("CPointLightSetUBProperty"),
+    VARO_PENDING_CLASS("CMenuAttachLocator"),
+    VARO_PENDING_CLASS("CMenuInventoryEquipView"),
+    VARO_PENDING_CLASS("CMenuSkillView"),
+    VARO_PENDING_CLASS("CMenuQuestListView"),
+    VARO_PENDING_CLASS("CMenuCtrlTextComponent"),
+    VARO_PENDING_CLASS("CMainComponent"),
+    VARO_PENDING_CLASS("CMainEndComponent"),
+    VARO_PENDING_CLASS("CMenuMapCtrl"),
+    VARO_PENDING_CLASS("CMenuStrategyFunyaList"),
+    VARO_PENDING_CLASS("CMenuPlayDataMemoryListView"),
+    VARO_PENDING_CLASS("CMenuOptionView"),
+    VARO_PENDING_CLASS("CMenuCountUpCtrl"),
+    VARO_PENDING_CLASS("CMenuCursorCtrl"),
+    VARO_PENDING_CLASS("CMenuEulaView"),
+    VARO_PENDING_CLASS("CMenuChangeMaterialColor"),
+    VARO_PENDING_CLASS("CMenuArmySoldierView"),
+    VARO_PENDING_CLASS("CMenuFocusDeactiveMouse"),
+    VARO_PENDING_CLASS("CMenuAlphaFadeComponent"),
+    VARO_PENDING_CLASS("CMenuTextScrollComponent"),
+    VARO_PENDING_CLASS("CMenuDodivView"),
+    VARO_PENDING_CLASS("CMenuDodivSkillView"),
+    VARO_PENDING_CLASS("CMenuRenderComponent"),
+    VARO_PENDING_CLASS("CMenuMinimap"),
+    VARO_PENDING_CLASS("CLocusEffectComponent"),
+    VARO_PENDING_CLASS("CLocusMonitorComponent"),
+    VARO_PENDING_CLASS("CSparkCreaterComponent"),
+    VARO_PENDING_CLASS("CAttachEffRotComponent"),
+    VARO_PENDING_CLASS("CCharaFadeMonitoringComponent"),
+    VARO_PENDING_CLASS("CEffectCullingProperty"),
+    VARO_PENDING_CLASS("CGameEffectObjComponent"),
+    VARO_PENDING_CLASS("CEffectLightData"),
+    VARO_PENDING_CLASS("CEffectObjOutAnimProperty"),
+    VARO_PENDING_CLASS("CParticleObjComponent"),
+    VARO_PENDING_CLASS("CWindMoveComponent"),
+    VARO_PENDING_CLASS("CLineEffRootComponent"),
+    VARO_PENDING_CLASS("CResLineLifeTimeSyncProperty"),
+    VARO_PENDING_CLASS("CParticleRootComponent"),
+    VARO_PENDING_CLASS("CObjectPtlMoveComponent"),
+    VARO_PENDING_CLASS("CProjEffData"),
+    VARO_PENDING_CLASS("CEventEffMoveComponent"),
+    VARO_PENDING_CLASS("CMenuEventOnePictureFilter"),
+    VARO_PENDING_CLASS("CCameraAnimeCtrl"),
+    VARO_PENDING_CLASS("CMovieModelComponent"),
+    VARO_PENDING_CLASS("CMovieObjectComponent"),
+    VARO_PENDING_CLASS("COmnidirectionalShadow"),
+    VARO_PENDING_CLASS("CFadeMapPointLight"),
+    VARO_PENDING_CLASS("CDynamicAnimeComponent"),
+    VARO_PENDING_CLASS("CMenuAnimation"),
+    VARO_PENDING_CLASS("gmdCObjModelLodInfo"),
+    VARO_BUILT_CLASS("CCustomShaderParam", CCustomShaderParam),
+    VARO_BUILT_CLASS("CCustomParamProperty", CCustomParamProperty),
+    VARO_BUILT_CLASS("CCustomParamRefBone", CCustomParamRefBone),
+    VARO_BUILT_CLASS("CCustomAnimeRandom", CCustomAnimeRandom),
+    VARO_BUILT_CLASS("CCustomAddPose", CCustomAddPose),
+    VARO_BUILT_CLASS("CCustomAddMaterial", CCustomAddMaterial),
+    VARO_BUILT_CLASS("CSetupMeshVisible", CSetupMeshVisible),
+    VARO_PENDING_CLASS("CReferenceLoopAnimeComponent"),
+    VARO_BUILT_CLASS("CObjEnableSwitch", CObjEnableSwitch),
+    VARO_BUILT_CLASS("CObjEnableSwitchMonitor", CObjEnableSwitchMonitor),
+    VARO_PENDING_CLASS("CMenuRefMaterialSync"),
+    VARO_PENDING_CLASS("CMenuSimpleAnimation"),
+    VARO_PENDING_CLASS("CCustomLightData"),
+    VARO_PENDING_CLASS("CCustomPointLight"),
+    VARO_PENDING_CLASS("CPointLightCtrlChr"),
+    VARO_PENDING_CLASS("CPointLightNearSearch"),
+    VARO_PENDING_CLASS("CPxMapMeshCollider"),
+    VARO_PENDING_CLASS("CMapBlockParam"),
+    VARO_PENDING_CLASS("CMapRsCtrlFromMaterial"),
+    VARO_PENDING_CLASS("CRefMapLightData"),
+    VARO_PENDING_CLASS("CSkyParam"),
+    VARO_PENDING_CLASS("CMenuArmyBriefingChrListView"),
+    VARO_PENDING_CLASS("CMenuBattleItemView"),
+    VARO_PENDING_CLASS("CRefModelMenuPrimitive"),
+    VARO_PENDING_CLASS("CMenuLocalizeTextureSwap"),
+    VARO_PENDING_CLASS("CMenuMapHideProperty"),
+    VARO_PENDING_CLASS("CMenuRefModelFadeCtrl"),
+    VARO_PENDING_CLASS("CMenuSliceProperty"),
+    VARO_PENDING_CLASS("CMenuSoundCmdProperty"),
+    VARO_PENDING_CLASS("CMenuDisenchantListView"),
+    VARO_PENDING_CLASS("CMenuHelpListView"),
+    VARO_PENDING_CLASS("CMenuKingdomMaterialStockView"),
+    VARO_PENDING_CLASS("CMenuSpecialMonsterView"),
+    VARO_PENDING_CLASS("CMenuLeafBookView"),
+    VARO_PENDING_CLASS("CMenuFunyaPictorialBook"),
+    VARO_PENDING_CLASS("CMenuLeafBookNewsView"),
+    VARO_PENDING_CLASS("CMenuSkillEffectView"),
+    VARO_PENDING_CLASS("CMenuTalentPictorialBook"),
+    VARO_PENDING_CLASS("CMenuMapListView"),
+    VARO_PENDING_CLASS("CMenuShopListView"),
+    VARO_PENDING_CLASS("CMenuShopSellListView"),
+    VARO_PENDING_CLASS("CPtlTimerComponent"),
+    VARO_PENDING_CLASS("CParticleCustomShaderParam"),
+    {"ParticleSetup", &registered_classes_detail::CreateParticleSetup, 0, 1},
+    VARO_PENDING_CLASS("CRefModelMenuCollision"),
+    VARO_PENDING_CLASS("CSimpleAnimation"),
+    VARO_PENDING_CLASS("CResParticleLifeTimeSyncProperty"),
+    {"LineEffSetup", &registered_classes_detail::CreateLineEffSetup, 0, 1},
+};
+// clang-format on
+#undef VARO_PENDING_CLASS
+#undef VARO_BUILT_CLASS
+
+static_assert(std::size(kClassLines) == kRegisteredClassCount);
+
+template <size_t I>
+CProperty* PendingCreator(uint8_t, void*, CObject*, CResProperty*) {
+    class_registry_detail::ReportPendingClassCreator(kClassLines[I].name);
+    return nullptr;
+}
+
+template <size_t... I>
+constexpr std::array<ClassCreatorFn, sizeof...(I)> MakePendingCreators(std::index_sequence<I...>) {
+    return {&PendingCreator<I>...};
+}
+constexpr auto kPendingCreators = MakePendingCreators(std::make_index_sequence<kRegisteredClassCount>());
+
+constinit ClassRegistration g_classRegistrations[kRegisteredClassCount];
+
+void RegisterAllClasses() {
+    for (size_t i = 0; i < kRegisteredClassCount; ++i) {
+        const ClassLine& line = kClassLines[i];
+        RegisterClassPool(&g_classRegistrations[i], line.name,
+                          line.creator != nullptr ? line.creator : kPendingCreators[i], line.objectSize,
+                          line.noAllocScope);
+        if (line.bind != nullptr) line.bind(&g_classRegistrations[i]);
+    }
+}
+
+VARO_STARTUP_RECORD(kClassRegistrationRecord, StartupKind::kClassRegistration, kStartupRankObject,
+                    &RegisterAllClasses, nullptr, nullptr);
+
+}  // namespace registered_classes_detail
+
+bool IsClassCreatorPending(const ClassRegistration* registration) {
+    if (registration == nullptr) return false;
+    for (ClassCreatorFn pending : registered_classes_detail::kPendingCreators) {
+        if (registration->m_creator == pending) return true;
+    }
+    return false;
+}
+
+const char* GetRegisteredClassName(uint32_t index) {
+    return index < kRegisteredClassCount ? registered_classes_detail::kClassLines[index].name : nullptr;
+}
+
+}  // namespace varo

@@ -1,0 +1,209 @@
+// Parallel job queues on the engine job controller. The list (current node, tail, hand-out
+// counters) changes only under the critical section; the queued, finished and exhausted counts are
+// atomic because they are read outside it. Nodes are freed only after every job has been waited
+// for, so no handler ever holds a freed node.
+#include "engine/runtime/parallel_job_queue.h"
+
+#include <new>
+#include <thread>
+
+#include "engine/foundation/allocator.h"
+#include "engine/runtime/app_run_flag.h"
+#include "engine/runtime/job_manager.h"
+
+namespace varo {
+namespace parallel_job_detail {
+
+// Busy wait between looks: pure spinning while there are spare cores, spin-then-yield when the
+// workers and the joining thread outnumber them (the wait itself is the same, only less eager).
+class SpinBackoff {
+public:
+    explicit SpinBackoff(uint32_t threads) {
+        const uint32_t cores = std::thread::hardware_concurrency();
+        m_spinLimit = (cores == 0 || cores <= threads) ? 64u : 4096u;
+    }
+    void Pause() {
+        if (++m_spins < m_spinLimit) {
+#if defined(__x86_64__) || defined(__i386__)
+            __builtin_ia32_pause();
+#endif
+            return;
+        }
+        m_spins = 0;
+        std::this_thread::yield();
+    }
+    void Reset() {
+        m_spins = 0;
+    }
+
+private:
+    uint32_t m_spinLimit = 64;
+    uint32_t m_spins = 0;
+};
+
+}  // namespace parallel_job_detail
+
+uint8_t ParallelJobQueue::GetControllerWorkerCount() {
+    return GetJobController().GetWorkerCount();
+}
+
+bool ParallelJobQueue::Init(const char* name, uint8_t allocatorId, ParallelJobHandler handler,
+                            IJobController* controller) {
+    Term();
+    m_lock.Initialize();
+    m_pController = controller != nullptr ? controller : &GetJobController();
+    m_name = name;
+    m_handler = handler;
+    m_allocatorId = allocatorId;
+    const uint8_t workers = m_pController->GetWorkerCount();
+    if (workers != 0) {
+        m_pJobIds = static_cast<uint32_t*>(AllocateFromAllocator(uint64_t{workers} * 4, allocatorId));
+        if (m_pJobIds == nullptr) return false;
+        for (uint8_t i = 0; i < workers; ++i) {
+            if (m_pController->CreateJob(&m_pJobIds[i], &ParallelJobQueue::Work, name, nullptr, 0) == 0) {
+                m_workerCount = i;  // the jobs made so far go again
+                Term();
+                return false;
+            }
+        }
+    }
+    m_nodeAreaId = kNodeAreaId;
+    m_workerCount = workers;
+    m_stop.store(1, std::memory_order_release);  // closed until the first Restart
+    return true;
+}
+
+void ParallelJobQueue::Term() {
+    m_stop.store(1, std::memory_order_release);
+    m_queued.exchange(0, std::memory_order_acq_rel);
+    if (m_pController != nullptr) {
+        for (uint8_t i = 0; i < m_workerCount; ++i) {
+            m_pController->Wait(m_pJobIds[i], true);
+            m_pController->DeleteJob(m_pJobIds[i]);
+        }
+    }
+    FreeNodes();
+    if (m_pJobIds != nullptr && (m_allocatorId & kAreaNotOwned) == 0)
+        FreeToAllocator(m_pJobIds, m_allocatorId);
+    m_pJobIds = nullptr;
+    m_workerCount = 0;
+    m_pController = nullptr;
+    if (m_lock.IsInitialized()) m_lock.Delete();
+}
+
+void ParallelJobQueue::FreeNodes() {
+    ParallelWorkNode* node = m_pHead;
+    while (node != nullptr) {
+        ParallelWorkNode* next = node->next;
+        node->~ParallelWorkNode();
+        FreeToAllocator(node, m_nodeAreaId);
+        node = next;
+    }
+    m_pHead = m_pCurrent = m_pTail = nullptr;
+    m_finished.store(0, std::memory_order_release);
+    m_exhausted.store(0, std::memory_order_release);
+}
+
+bool ParallelJobQueue::AddItem(void* item, uint16_t passes) {
+    if (!m_lock.IsInitialized() || passes == 0) return false;
+    void* memory = AllocateFromAllocator(sizeof(ParallelWorkNode), m_nodeAreaId);
+    if (memory == nullptr) return false;
+    auto* node = new (memory) ParallelWorkNode();
+    node->item = item;
+    node->passesWanted = passes;
+    m_lock.Lock();
+    if (m_pTail != nullptr) {
+        m_pTail->next = node;
+    } else {
+        m_pHead = node;
+    }
+    m_pTail = node;
+    if (m_pCurrent == nullptr) m_pCurrent = node;
+    m_lock.Unlock();
+    m_queued.fetch_add(1, std::memory_order_acq_rel);
+    return true;
+}
+
+bool ParallelJobQueue::Restart() {
+    if (!m_lock.IsInitialized()) return false;
+    m_stop.store(1, std::memory_order_release);
+    m_queued.exchange(0, std::memory_order_acq_rel);
+    for (uint8_t i = 0; i < m_workerCount; ++i) m_pController->Wait(m_pJobIds[i], true);
+    FreeNodes();
+    m_stop.store(0, std::memory_order_release);
+    bool posted = false;
+    for (uint8_t i = 0; i < m_workerCount; ++i) posted = m_pController->Post(m_pJobIds[i], this, 0) || posted;
+    return posted;
+}
+
+bool ParallelJobQueue::RunOne() {
+    if (m_handler == nullptr) return false;
+    if (m_exhausted.load(std::memory_order_acquire) >= m_queued.load(std::memory_order_acquire)) return false;
+    void* item = nullptr;
+    uint32_t pass = 0;
+    ParallelWorkNode* taken = nullptr;
+    m_lock.Lock();
+    ++m_lockDepth;
+    for (ParallelWorkNode* node = m_pCurrent; node != nullptr;) {
+        if (node->item != nullptr && node->passesHandedOut < node->passesWanted) {
+            pass = node->passesHandedOut++;
+            item = node->item;
+            taken = node;
+            if (node->passesHandedOut == node->passesWanted) {
+                const uint32_t exhausted = m_exhausted.fetch_add(1, std::memory_order_acq_rel) + 1;
+                node->item = nullptr;
+                if (node->next != nullptr && exhausted < m_queued.load(std::memory_order_acquire)) {
+                    m_pCurrent = node->next;
+                }
+            }
+            break;
+        }
+        if (node->next == nullptr ||
+            m_exhausted.load(std::memory_order_acquire) >= m_queued.load(std::memory_order_acquire)) {
+            break;
+        }
+        node = node->next;
+        m_pCurrent = node;
+    }
+    --m_lockDepth;
+    m_lock.Unlock();
+    if (taken == nullptr) return false;
+    m_handler(item, pass);
+    const uint16_t wanted = taken->passesWanted;
+    if (taken->passesReturned.fetch_add(1, std::memory_order_acq_rel) + 1 == wanted) {
+        m_finished.fetch_add(1, std::memory_order_acq_rel);
+    }
+    return true;
+}
+
+void ParallelJobQueue::RunLoop(bool worker) {
+    parallel_job_detail::SpinBackoff backoff(m_workerCount + 1u);
+    for (;;) {
+        // Workers stop with the application; the joining thread always finishes its frame.
+        if (worker && !IsAppRunning()) return;
+        if (RunOne()) {
+            backoff.Reset();
+            continue;
+        }
+        if (m_exhausted.load(std::memory_order_acquire) >= m_queued.load(std::memory_order_acquire) &&
+            m_stop.load(std::memory_order_acquire) != 0) {
+            return;
+        }
+        backoff.Pause();
+    }
+}
+
+void ParallelJobQueue::Work(void* queue) {
+    if (queue != nullptr) static_cast<ParallelJobQueue*>(queue)->RunLoop(true);
+}
+
+void ParallelJobQueue::Join() {
+    m_stop.store(1, std::memory_order_release);
+    if (m_queued.load(std::memory_order_acquire) == 0 || m_handler == nullptr) return;
+    RunLoop(false);
+    parallel_job_detail::SpinBackoff backoff(m_workerCount + 1u);
+    while (m_finished.load(std::memory_order_acquire) < m_queued.load(std::memory_order_acquire))
+        backoff.Pause();
+}
+
+}  // namespace varo
