@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "engine/save/res_data.h"
+#include "engine/file/res_data.h"
 
 namespace varo {
 
