@@ -330,8 +330,7 @@ bool CLuaScript::RunChunk(CResLua* resource) {
     // The chunk's name in messages is its name hash: errors read "<hash>:<line>: <message>".
     char chunkName[16];
     std::snprintf(chunkName, sizeof(chunkName), "=%08X", resource->GetNameHash());
-    if (luaL_loadbufferx(L, reinterpret_cast<const char*>(resource->GetData()), resource->GetDataSize(),
-                         chunkName, nullptr) != LUA_OK ||
+    if (LoadLuaSourceChunk(L, resource->GetData(), resource->GetDataSize(), chunkName) != LUA_OK ||
         lua_pcall(L, 0, 0, 0) != LUA_OK) {
         FailScript(L, top);
         return false;
@@ -340,11 +339,15 @@ bool CLuaScript::RunChunk(CResLua* resource) {
     return true;
 }
 
+int32_t LoadLuaSourceChunk(lua_State* L, const void* bytes, size_t size, const char* chunkName) {
+    return luaL_loadbufferx(L, static_cast<const char*>(bytes), size, chunkName, "t");
+}
+
 bool CLuaScript::RunString(const char* text) {
     if (m_pState == nullptr || text == nullptr) return false;
     lua_State* L = m_pState;
     const int32_t top = lua_gettop(L);
-    if (luaL_loadstring(L, text) != LUA_OK || lua_pcall(L, 0, LUA_MULTRET, 0) != LUA_OK) {
+    if (LoadLuaSourceChunk(L, text, std::strlen(text), text) != LUA_OK || lua_pcall(L, 0, LUA_MULTRET, 0) != LUA_OK) {
         FailScript(L, top);
         return false;
     }
