@@ -45,6 +45,7 @@ void SetUpOnce() {
         return true;
     }();
     (void)done;
+    fuzz::SetUpEnvironment();  // a new input
 }
 
 }  // namespace

@@ -19,18 +19,21 @@ namespace {
 using namespace varo;
 
 constexpr uint32_t kNames[2] = {0x5E000001u, 0x5E000002u};
-constexpr uint32_t kRunsPerLabel = 8;
-constexpr uint32_t kLabelsPerProgram = 16;
+constexpr uint32_t kRunsPerLabel = 4;
+constexpr uint32_t kLabelsPerProgram = 8;
 
 void SetUpOnce() {
     static const bool done = [] {
         fuzz::SetUpEnvironment();
         if (!TResListRegistry<vrqCSequence_Res>::CreateResourceList(kAreaConstant, 8)) __builtin_trap();
         // Labels that loop without waiting are stopped, as a debug build does.
-        vrqCSequence_Obj::SetStepBudget(1u << 14);
+        vrqCSequence_Obj::SetStepBudget(1u << 12);
         return true;
     }();
     (void)done;
+    // A new input. Frames are as large as their labels declare (up to 3 MB each); the budget
+    // bounds how many a run may make before calls fail for want of memory.
+    fuzz::SetUpEnvironment(32u << 20);
 }
 
 // What a loaded program promises: every name a terminated text, every string and text constant

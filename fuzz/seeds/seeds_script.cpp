@@ -74,3 +74,25 @@ VARO_SEED_MAKER(sequence) {
     two.insert(two.end(), second.begin(), second.end());
     sink.Write("sequence", "two_programs.xq32", two);
 }
+
+VARO_SEED_MAKER(lua_chunk) {
+    sink.WriteText("lua_chunk", "globals.lua",
+                   "local t = {1, 2, 3, name = 'x'}\n"
+                   "count = #t\n"
+                   "hash = CRC32('funcLuaCommand')\n"
+                   "function main(a, b) return a + 1, b .. '!' end\n");
+    sink.WriteText("lua_chunk", "coroutine.lua",
+                   "function update(a, b)\n"
+                   "  for i = 1, 3 do a, b = coroutine.yield(i, tostring(b)) end\n"
+                   "  return 'done'\n"
+                   "end\n"
+                   "function main(n) local s = 0 for i = 1, 10 do s = s + i * n end return s end\n");
+    sink.WriteText("lua_chunk", "strings.lua",
+                   "local parts = {}\n"
+                   "for w in string.gmatch('a b c', '%a+') do parts[#parts + 1] = w:upper() end\n"
+                   "joined = table.concat(parts, ',')\n"
+                   "packed = string.format('%5.2f %d %q', 1.5, 3, 'q')\n"
+                   "bits = bit32.band(0xFF, 0x0F)\n"
+                   "INCLUDE('other.lua')\n"
+                   "function main() return joined, packed end\n");
+}

@@ -24,6 +24,8 @@ public:
     void* Allocate(ALLOC_REQUEST& request) override {
         if (request.size > kMaxBlockBytes) return nullptr;
         std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_inputBytes + request.size > m_inputBudget) return nullptr;  // the area is full
+        m_inputBytes += request.size;
         return AllocateLocked(request.size, request.alignment);
     }
     uint32_t Free(void* pointer) override {
@@ -95,6 +97,11 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_blocks.size();
     }
+    void StartInput(uint64_t budget) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_inputBytes = 0;
+        m_inputBudget = budget;
+    }
 
 private:
     struct Block {
@@ -130,6 +137,8 @@ private:
     mutable std::mutex m_mutex;
     std::unordered_map<uintptr_t, Block> m_blocks;
     uint64_t m_used = 0;
+    uint64_t m_inputBytes = 0;  // allocated since the input started, freed blocks included
+    uint64_t m_inputBudget = kMaxInputBytes;
     bool m_groupOpen = false;
     uintptr_t m_groupTail = 0;
     uint32_t m_groupCount = 0;
@@ -147,7 +156,7 @@ void FatalIsAFinding(int exitCode) {
 
 }  // namespace
 
-void SetUpEnvironment() {
+void SetUpEnvironment(uint64_t inputBudget) {
     static std::once_flag once;
     std::call_once(once, [] {
         g_allocator = new FuzzAllocator();  // lives as long as the process
@@ -157,6 +166,7 @@ void SetUpEnvironment() {
         InstallAllocatorTable(entries);
         SetErrorCodeHooks({&QuietShow, &FatalIsAFinding});
     });
+    g_allocator->StartInput(inputBudget);
 }
 
 uint64_t LiveBlocks() {

@@ -72,6 +72,14 @@ TEST_F(LuaScriptTest, OnlyTheSafeLibrariesAreOpenAndEveryBlockIsAligned) {
     EXPECT_EQ(script.GetGlobal("closed").value.f, 1.0f);
     EXPECT_EQ(alloc.LastRequestAlignment(), 16u);
     EXPECT_GT(script.GetMemoryUsage(), 1000u);
+    // The base library's loaders take text only: a compiled chunk made in the script is refused.
+    Run("local ok, err = load(string.dump(function() return 1 end), 'x', 'b') "
+        "binaryRefused = (ok == nil and err:find('binary chunk') ~= nil) and 1 or 0 "
+        "textLoads = load('return 7')() "
+        "withEnv = load('return y', 'e', 'bt', {y = 3})()");
+    EXPECT_EQ(script.GetGlobal("binaryRefused").value.f, 1.0f);
+    EXPECT_EQ(script.GetGlobal("textLoads").value.f, 7.0f);
+    EXPECT_EQ(script.GetGlobal("withEnv").value.f, 3.0f);
     // A second CreateState keeps the state it has.
     lua_State* before = script.GetState();
     script.CreateState(&alloc);
