@@ -74,3 +74,17 @@ VARO_SEED_MAKER(file_cache) {
     groups.Op(5, 3).Op(0, 3 << 6).Op(5, 3);
     sink.Write("file_cache", "groups.bin", groups.bytes);
 }
+
+VARO_SEED_MAKER(registry) {
+    sink.WriteText("registry", "settings.reg",
+                   "[2\\Software\\Quorvel2]\n"
+                   "ScreenWidth=dword:1920\n"
+                   "Language=sz:english%3Dus\n"
+                   "Played=qword:123456789012\n"
+                   "[2\\Software\\Quorvel2\\Settings]\n"
+                   "a=sz:\n");
+}
+
+VARO_SEED_MAKER(store_stats) {
+    sink.WriteText("store_stats", "stats.txt", "a:ACH_FIRST=1\na:ACH_SECOND=0\ns:STAT_PLAY_TIME=3600\ns:a=b=7\n");
+}
