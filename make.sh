@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(build-essential cmake ninja-build ccache pkg-config libgtest-dev libgmock-dev
-          libbenchmark-dev zlib1g-dev liblua5.2-dev lua5.2)
+          libbenchmark-dev zlib1g-dev liblua5.2-dev lua5.2 libbullet-dev)
 
 install_deps() {
     local missing=()
