@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(build-essential cmake ninja-build ccache pkg-config libgtest-dev libgmock-dev
-          libbenchmark-dev zlib1g-dev liblua5.2-dev lua5.2 python3)
+          libbenchmark-dev zlib1g-dev liblua5.2-dev lua5.2 python3 libbullet-dev)
 
 install_deps() {
     local missing=()
