@@ -56,7 +56,7 @@ public:
         m_ready = 0;
     }
     void SetLoadCallback(ResDataLoadFn load) { m_completion = load; }
-    ResDataLoadFn GetLoadCallback() const { return m_completion; }
+    ResDataLoadFn GetLoadFn() const { return m_completion; }
     ResDataReleaseFn GetReleaseCallback() const { return m_releaseCallback; }
 
     // Load request fields.

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/file/res_data_registry.h"
+#include "engine/file/res_load_manager.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 
@@ -94,9 +95,15 @@ bool GameDataRoot::Bind(varo::CResData* resource, uint32_t nameHash) {
 
 void GameDataRoot::UnbindAll() {
     // Last bound first; each entry is found by the resource it holds, so foreign entries added
-    // in between stay where they are.
+    // in between stay where they are. A read still in flight is cancelled: its entry must not
+    // outlive the resource.
+    varo::CResLoadManager* loads = varo::CResLoadManager::GetCurrent();
     while (m_bindingCount != 0) {
         varo::CResData*& resource = m_bound[--m_bindingCount];
+        if (loads != nullptr && resource->IsLoadPending()) {
+            const varo::CResLoadManager::RES* entry = loads->Find(resource->GetNameHash());
+            if (entry != nullptr && entry->resource == resource) loads->Remove(resource->GetNameHash(), true);
+        }
         varo::RemoveNamedResource(resource);
         resource = nullptr;
     }
