@@ -1,7 +1,7 @@
 // The fade's arithmetic is float, as the frame's other time values.
 #include "engine/app/time_scale_fade.h"
 
-#include "engine/app/frame_loop.h"
+#include "engine/runtime/frame_clock.h"
 
 namespace varo {
 namespace time_scale_fade_detail {
