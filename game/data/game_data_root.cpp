@@ -8,6 +8,7 @@
 #include "engine/file/res_load_manager.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "game/data/data_groups.h"
 
 namespace vesk {
 namespace game_data_root_detail {
