@@ -8,6 +8,7 @@
 #include <new>
 
 #include "engine/foundation/allocator.h"
+#include "engine/model/motion_sampling.h"
 #include "engine/foundation/euler.h"
 #include "engine/foundation/math.h"
 
@@ -48,8 +49,8 @@ bool CopyInRefParamNum(const PropertyDesc*, void* object, const void* source, ui
 void AdvanceRefLoopFrame(CReferenceLoopAnime::SourceState* state,
                          const CReferenceLoopAnime::AdvanceRequest& request) {
     if (state == nullptr || request.anime == nullptr || !(request.deltaTime > 0.0f)) return;
-    CResAnime::MotionInfo motion{};
-    if (!request.anime->GetMotionInfo(request.motion, &motion)) return;
+    if (request.motion >= request.anime->GetMotionCount()) return;
+    const ANIME_MOTION& motion = request.anime->GetMotion(request.motion);
     float frame = state->frame + static_cast<float>(motion.frameRate) * request.deltaTime * request.speed;
     if (motion.endFrame != 0 && frame > motion.endFrame) {
         const float end = static_cast<float>(motion.endFrame);
@@ -61,7 +62,7 @@ void AdvanceRefLoopFrame(CReferenceLoopAnime::SourceState* state,
         while (frame > end) frame -= end;
     }
     state->frame = frame;
-    request.anime->SampleTrack(&state->transform, request.motion, request.bone, frame);
+    SampleSingleTrack(*request.anime, &state->transform, request.motion, request.bone, frame);
 }
 
 float GetRefSourceValue(const AnimeTransform* transform, uint32_t kind) {
