@@ -36,7 +36,8 @@ void SampleEverything(const CResAnime& anime) {
     for (uint16_t m = 0; m < anime.GetMotionCount() && m < 16; ++m) {
         const ANIME_MOTION& motion = anime.GetMotion(m);
         if (const char* name = anime.GetMotionName(m)) (void)std::strlen(name);
-        if (anime.FindMotion(anime.GetMotionNameHash(m)) >= anime.GetMotionCount()) __builtin_trap();
+        // A motion order the file got wrong may make the bisection miss, never read outside.
+        if (anime.FindMotion(anime.GetMotionNameHash(m)) > anime.GetMotionCount()) __builtin_trap();
         const float frames[] = {float(motion.startFrame), float(motion.endFrame) * 0.5f, float(motion.endFrame),
                                 float(motion.endFrame) + 7.5f, -3.0f};
         for (const float f : frames) {

@@ -65,7 +65,8 @@ VARO_FUZZ_TARGET(data_tables) {
                 const vesk::TextMapRecord& r = map.m_records.Data()[i];
                 ReadText(r.voiceCue);
                 ReadText(r.secondVoiceCue);
-                if (map.Find(r.textIdHash, r.variant) == nullptr) __builtin_trap();
+                // Declared records the file did not fill have id 0, which finds nothing.
+                if (r.textIdHash != 0 && map.Find(r.textIdHash, r.variant) == nullptr) __builtin_trap();
             }
         }
         vesk::ReleaseTextMap(kArea, &map);

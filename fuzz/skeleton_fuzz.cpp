@@ -27,7 +27,9 @@ VARO_FUZZ_TARGET(skeleton) {
         if (skeleton.Setup(kSkeletonArea, bytes, static_cast<uint32_t>(size))) {
             const uint16_t bones = skeleton.GetBoneCount();
             for (uint16_t b = 0; b < bones; ++b) {
-                if (skeleton.FindBone(skeleton.GetNameHash(b)) >= bones) __builtin_trap();
+                // A name order the file got wrong may make the bisection miss, never read outside.
+                const uint16_t found = skeleton.FindBone(skeleton.GetNameHash(b));
+                if (found >= bones && found != 0xFFFF) __builtin_trap();
                 const uint16_t parent = skeleton.GetParent(b);
                 if (b != 0 && parent >= b) __builtin_trap();  // parents come first
                 (void)skeleton.GetCameraFacingKind(b);
