@@ -31,7 +31,8 @@ const FLAG_INFO_PARAM* GDSFlagConfig::FindFlagInList(uint8_t list, const uint32_
 }
 
 const FLAG_INFO_PARAM* GDSFlagConfig::FlagRecordAt(uint8_t list, uint16_t position) const {
-    if (list >= kListCount || m_lists[list].records == nullptr || position >= m_lists[list].count) return nullptr;
+    if (list >= kListCount || m_lists[list].records == nullptr || position >= m_lists[list].count)
+        return nullptr;
     return &m_lists[list].records[position];
 }
 

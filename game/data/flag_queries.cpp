@@ -95,11 +95,14 @@ void SetGlobalBitFlagRange(const uint32_t* firstHash, const uint32_t* lastHash, 
 uint8_t GetGlobalByteFlag(const uint32_t* hash) {
     CGDDFlagStatus* f = nullptr;
     uint32_t i = 0;
-    return fqd::Resolve(false, kFlagListGlobalByte, hash, f, i) ? GetFlagByte(f->m_Permanent.m_globalByteFlag, i) : 0;
+    return fqd::Resolve(false, kFlagListGlobalByte, hash, f, i)
+               ? GetFlagByte(f->m_Permanent.m_globalByteFlag, i)
+               : 0;
 }
 void SetGlobalByteFlag(const uint32_t* hash, uint32_t value) {
-    fqd::WriteBit(false, kFlagListGlobalByte, hash,
-                  [value](CGDDFlagStatus& f, uint32_t i) { SetFlagByte(f.m_Permanent.m_globalByteFlag, i, value); });
+    fqd::WriteBit(false, kFlagListGlobalByte, hash, [value](CGDDFlagStatus& f, uint32_t i) {
+        SetFlagByte(f.m_Permanent.m_globalByteFlag, i, value);
+    });
 }
 int32_t GetGlobalIntFlag(const uint32_t* hash) {
     CGDDFlagStatus* f = nullptr;
@@ -107,13 +110,15 @@ int32_t GetGlobalIntFlag(const uint32_t* hash) {
     return fqd::Resolve(false, kFlagListInt, hash, f, i) ? f->GetIntFlag(i) : 0;
 }
 void SetGlobalIntFlag(const uint32_t* hash, int32_t value) {
-    fqd::WriteBit(false, kFlagListInt, hash, [value](CGDDFlagStatus& f, uint32_t i) { f.SetIntFlag(i, value); });
+    fqd::WriteBit(false, kFlagListInt, hash,
+                  [value](CGDDFlagStatus& f, uint32_t i) { f.SetIntFlag(i, value); });
 }
 uint8_t GetGlobalMapGimmickFlag(const uint32_t* hash) {
     CGDDFlagStatus* f = nullptr;
     uint32_t i = 0;
-    return fqd::Resolve(false, kFlagListMapGimmick, hash, f, i) ? GetFlagByte(f->m_Permanent.m_globalMapGimmickFlag, i)
-                                                                 : 0;
+    return fqd::Resolve(false, kFlagListMapGimmick, hash, f, i)
+               ? GetFlagByte(f->m_Permanent.m_globalMapGimmickFlag, i)
+               : 0;
 }
 void SetGlobalMapGimmickFlag(const uint32_t* hash, uint32_t value) {
     fqd::WriteBit(false, kFlagListMapGimmick, hash, [value](CGDDFlagStatus& f, uint32_t i) {
@@ -143,16 +148,18 @@ void SetGlobalRepopTBoxFlag(const uint32_t* groupHash, uint16_t box, uint32_t va
 }
 
 bool GetGlobalSkillLearnFlag(const uint32_t* hash) {
-    return fqd::TestBit(false, kFlagListSkill, hash,
-                        [](CGDDFlagStatus& f, uint32_t i) { return f.m_Permanent.m_globalSkillLearnFlag.Test(i); });
+    return fqd::TestBit(false, kFlagListSkill, hash, [](CGDDFlagStatus& f, uint32_t i) {
+        return f.m_Permanent.m_globalSkillLearnFlag.Test(i);
+    });
 }
 void SetGlobalSkillLearnFlag(const uint32_t* hash) {
     fqd::WriteBit(false, kFlagListSkill, hash,
                   [](CGDDFlagStatus& f, uint32_t i) { f.m_Permanent.m_globalSkillLearnFlag.Set(i); });
 }
 bool GetGlobalSkillNewFlag(const uint32_t* hash) {
-    return fqd::TestBit(false, kFlagListSkill, hash,
-                        [](CGDDFlagStatus& f, uint32_t i) { return f.m_Permanent.m_globalSkillNewFlag.Test(i); });
+    return fqd::TestBit(false, kFlagListSkill, hash, [](CGDDFlagStatus& f, uint32_t i) {
+        return f.m_Permanent.m_globalSkillNewFlag.Test(i);
+    });
 }
 void SetGlobalSkillNewFlag(const uint32_t* hash) {
     fqd::WriteBit(false, kFlagListSkill, hash,
@@ -160,21 +167,25 @@ void SetGlobalSkillNewFlag(const uint32_t* hash) {
 }
 
 bool GetMapDoorFlag(const uint32_t* hash) {
-    return fqd::TestBit(false, kFlagListMapDoor, hash,
-                        [](CGDDFlagStatus& f, uint32_t i) { return f.m_Permanent.m_globalMapDoorFlag.Test(i); });
+    return fqd::TestBit(false, kFlagListMapDoor, hash, [](CGDDFlagStatus& f, uint32_t i) {
+        return f.m_Permanent.m_globalMapDoorFlag.Test(i);
+    });
 }
 void SetMapDoorFlag(const uint32_t* hash, uint32_t value) {
-    fqd::WriteBit(false, kFlagListMapDoor, hash,
-                  [value](CGDDFlagStatus& f, uint32_t i) { f.m_Permanent.m_globalMapDoorFlag.Assign(i, value); });
+    fqd::WriteBit(false, kFlagListMapDoor, hash, [value](CGDDFlagStatus& f, uint32_t i) {
+        f.m_Permanent.m_globalMapDoorFlag.Assign(i, value);
+    });
 }
 bool GetMapDoorFlagSecondBit(const uint32_t* hash) {
     return fqd::TestBit(false, kFlagListMapDoor, hash, [](CGDDFlagStatus& f, uint32_t i) {
-        return i + 1 < f.m_Permanent.m_globalMapDoorFlag.kBitCount && f.m_Permanent.m_globalMapDoorFlag.Test(i + 1);
+        return i + 1 < f.m_Permanent.m_globalMapDoorFlag.kBitCount &&
+               f.m_Permanent.m_globalMapDoorFlag.Test(i + 1);
     });
 }
 void SetMapDoorFlagSecondBit(const uint32_t* hash, uint32_t value) {
     fqd::WriteBit(false, kFlagListMapDoor, hash, [value](CGDDFlagStatus& f, uint32_t i) {
-        if (i + 1 < f.m_Permanent.m_globalMapDoorFlag.kBitCount) f.m_Permanent.m_globalMapDoorFlag.Assign(i + 1, value);
+        if (i + 1 < f.m_Permanent.m_globalMapDoorFlag.kBitCount)
+            f.m_Permanent.m_globalMapDoorFlag.Assign(i + 1, value);
     });
 }
 void ClearMapDoorFlags() {
@@ -182,16 +193,19 @@ void ClearMapDoorFlags() {
 }
 
 bool GetGlobalLeafBookFlag(const uint32_t* hash) {
-    return fqd::TestBit(false, kFlagListLeafBook, hash,
-                        [](CGDDFlagStatus& f, uint32_t i) { return f.m_Permanent.m_globalLeafBookFlag.Test(i); });
+    return fqd::TestBit(false, kFlagListLeafBook, hash, [](CGDDFlagStatus& f, uint32_t i) {
+        return f.m_Permanent.m_globalLeafBookFlag.Test(i);
+    });
 }
 void SetGlobalLeafBookFlag(const uint32_t* hash, uint32_t value) {
-    fqd::WriteBit(false, kFlagListLeafBook, hash,
-                  [value](CGDDFlagStatus& f, uint32_t i) { f.m_Permanent.m_globalLeafBookFlag.Assign(i, value); });
+    fqd::WriteBit(false, kFlagListLeafBook, hash, [value](CGDDFlagStatus& f, uint32_t i) {
+        f.m_Permanent.m_globalLeafBookFlag.Assign(i, value);
+    });
 }
 bool GetGlobalEquipDevFlag(const uint32_t* hash) {
-    return fqd::TestBit(false, kFlagListEquipDev, hash,
-                        [](CGDDFlagStatus& f, uint32_t i) { return f.m_Permanent.m_globalEquipDevFlag.Test(i); });
+    return fqd::TestBit(false, kFlagListEquipDev, hash, [](CGDDFlagStatus& f, uint32_t i) {
+        return f.m_Permanent.m_globalEquipDevFlag.Test(i);
+    });
 }
 void SetGlobalEquipDevFlag(const uint32_t* hash) {
     fqd::WriteBit(false, kFlagListEquipDev, hash,
@@ -206,12 +220,14 @@ void SetGlobalNewFlag(const uint32_t* hash) {
                   [](CGDDFlagStatus& f, uint32_t i) { f.m_Permanent.m_globalNewFlag.Set(i); });
 }
 bool GetGlobalArmyBattleFlag(const uint32_t* hash) {
-    return fqd::TestBit(false, kFlagListArmyBattle, hash,
-                        [](CGDDFlagStatus& f, uint32_t i) { return f.m_Permanent.m_globalArmyBattleFlag.Test(i); });
+    return fqd::TestBit(false, kFlagListArmyBattle, hash, [](CGDDFlagStatus& f, uint32_t i) {
+        return f.m_Permanent.m_globalArmyBattleFlag.Test(i);
+    });
 }
 void SetGlobalArmyBattleFlag(const uint32_t* hash, uint32_t value) {
-    fqd::WriteBit(false, kFlagListArmyBattle, hash,
-                  [value](CGDDFlagStatus& f, uint32_t i) { f.m_Permanent.m_globalArmyBattleFlag.Assign(i, value); });
+    fqd::WriteBit(false, kFlagListArmyBattle, hash, [value](CGDDFlagStatus& f, uint32_t i) {
+        f.m_Permanent.m_globalArmyBattleFlag.Assign(i, value);
+    });
 }
 
 bool GetTempBitFlag(const uint32_t* hash) {
@@ -259,7 +275,9 @@ void SetTempMissionBitFlag(const uint32_t* hash, uint32_t value) {
 uint8_t GetTempMissionByteFlag(const uint32_t* hash) {
     CGDDFlagStatus* f = nullptr;
     uint32_t i = 0;
-    return fqd::Resolve(false, kFlagListTempMissionByte, hash, f, i) ? GetFlagByte(f->m_tempMissionByteFlag, i) : 0;
+    return fqd::Resolve(false, kFlagListTempMissionByte, hash, f, i)
+               ? GetFlagByte(f->m_tempMissionByteFlag, i)
+               : 0;
 }
 void SetTempMissionByteFlag(const uint32_t* hash, uint32_t value) {
     fqd::WriteBit(false, kFlagListTempMissionByte, hash,

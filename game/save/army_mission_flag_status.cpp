@@ -39,7 +39,8 @@ VS_ARMY_MISSION_FLAG_INST_DATA* CGDDArmyMissionFlagStatus::GetArmyMissionPop(uin
     return index < kEntryCount ? &m_Permanent.pop_flags[index] : nullptr;
 }
 
-void CGDDArmyMissionFlagStatus::SetArmyMissionPop(uint32_t index, const VS_ARMY_MISSION_FLAG_INST_DATA& entry) {
+void CGDDArmyMissionFlagStatus::SetArmyMissionPop(uint32_t index,
+                                                  const VS_ARMY_MISSION_FLAG_INST_DATA& entry) {
     if (index < kEntryCount) m_Permanent.pop_flags[index] = entry;
 }
 

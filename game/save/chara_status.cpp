@@ -74,8 +74,8 @@ bool CharaList::Create(uint8_t id, uint32_t listKind, uint32_t capacity, VS_CHAR
     const size_t entryBytes = RoundUp16(sizeof(CharaListEntry) * capacity);
     allocatorId = id;
     kind = listKind;
-    uint8_t* memory =
-        static_cast<uint8_t*>(varo::AllocateZeroedFromAllocator(statusBytes + workBytes + entryBytes, id, {16, 0}));
+    uint8_t* memory = static_cast<uint8_t*>(
+        varo::AllocateZeroedFromAllocator(statusBytes + workBytes + entryBytes, id, {16, 0}));
     if (memory == nullptr) {
         statusRecords = nullptr;
         workRecords = nullptr;
@@ -220,7 +220,8 @@ bool CGDDCharaStatus::DecCharaFunyaNum(CharaHandle handle) {
     return true;
 }
 
-void CGDDCharaStatus::SetCharaAddStatus(CharaHandle handle, const BTL_PARAM_ADD_STATUS* statuses, uint32_t count) {
+void CGDDCharaStatus::SetCharaAddStatus(CharaHandle handle, const BTL_PARAM_ADD_STATUS* statuses,
+                                        uint32_t count) {
     VS_CHARA_STATUS_P* status = GetCharaStatus(handle);
     if (status == nullptr) return;
     const uint32_t n = statuses != nullptr ? std::min<uint32_t>(count, 16) : 0;

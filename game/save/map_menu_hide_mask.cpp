@@ -41,7 +41,8 @@ uint32_t WordsOf(const MaskLayout& m) {
 }
 
 uint32_t* BitsOf(const Permanent& record, const MaskLayout& m) {
-    return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(const_cast<Permanent*>(&record)) + m.offset);
+    return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(const_cast<Permanent*>(&record)) +
+                                       m.offset);
 }
 
 }  // namespace hide_mask_detail
@@ -81,7 +82,8 @@ const uint32_t* CGDDMapMenuHideMask::GetHideMaskFloorData(const uint32_t* mapId,
     return v.bits + floor * (v.size * v.size / 32);
 }
 
-uint32_t CGDDMapMenuHideMask::GetHideMaskBit(const uint32_t* mapId, uint32_t floor, uint32_t x, uint32_t y) const {
+uint32_t CGDDMapMenuHideMask::GetHideMaskBit(const uint32_t* mapId, uint32_t floor, uint32_t x,
+                                             uint32_t y) const {
     MaskView v;
     if (!FindMask(mapId, &v) || floor >= v.floors || x >= v.size || y >= v.size) return 1;
     const uint32_t n = floor * v.size * v.size + y * v.size + x;

@@ -22,59 +22,59 @@ struct MAP_MENU_HIDE_MASK_INFO {
 };
 
 // The masks in field order: field name, map name, floors, grid size.
-#define VESK_HIDE_MASKS(X) \
-    X(m_world, "w01", 1, 256)\
-    X(m_d01, "d01", 2, 64)\
-    X(m_d02, "d02", 2, 64)\
-    X(m_d03, "d03", 1, 64)\
-    X(m_d04, "d04", 3, 64)\
-    X(m_d05, "d05", 7, 64)\
-    X(m_d07, "d07", 1, 64)\
-    X(m_d08, "d08", 4, 64)\
-    X(m_s30, "s30", 1, 64)\
-    X(m_s31, "s31", 1, 64)\
-    X(m_s32, "s32", 1, 64)\
-    X(m_s33, "s33", 1, 64)\
-    X(m_s34, "s34", 1, 64)\
-    X(m_s35, "s35", 1, 64)\
-    X(m_s36, "s36", 1, 64)\
-    X(m_s37, "s37", 1, 64)\
-    X(m_s39, "s39", 1, 64)\
-    X(m_s40, "s40", 1, 64)\
-    X(m_s41, "s41", 1, 64)\
-    X(m_s42, "s42", 1, 64)\
-    X(m_s43, "s43", 1, 64)\
-    X(m_s44, "s44", 1, 64)\
-    X(m_s45, "s45", 1, 64)\
-    X(m_s46, "s46", 1, 64)\
-    X(m_s47, "s47", 1, 64)\
-    X(m_s48, "s48", 1, 64)\
-    X(m_s49, "s49", 1, 64)\
-    X(m_s50, "s50", 1, 64)\
-    X(m_s51, "s51", 1, 64)\
-    X(m_s52, "s52", 1, 64)\
-    X(m_s53, "s53", 1, 64)\
-    X(m_s54, "s54", 1, 64)\
-    X(m_s55, "s55", 1, 64)\
-    X(m_s56, "s56", 1, 64)\
-    X(m_s57, "s57", 1, 64)\
-    X(m_s58, "s58", 1, 64)\
-    X(m_s59, "s59", 1, 64)\
-    X(m_s60, "s60", 1, 64)\
-    X(m_s61, "s61", 1, 64)\
-    X(m_s62, "s62", 1, 64)\
-    X(m_s63, "s63", 1, 64)\
-    X(m_s64, "s64", 1, 64)\
-    X(m_s65, "s65", 1, 64)\
-    X(m_s69, "s69", 1, 64)\
-    X(m_s71, "s71", 1, 64)\
-    X(m_s72, "s72", 1, 64)\
-    X(m_s73, "s73", 1, 64)\
-    X(m_s74, "s74", 1, 64)\
-    X(m_s75, "s75", 1, 64)\
-    X(m_s76, "s76", 1, 64)\
-    X(m_s77, "s77", 1, 64)\
-    X(m_s78, "s78", 1, 64)\
+#define VESK_HIDE_MASKS(X)    \
+    X(m_world, "w01", 1, 256) \
+    X(m_d01, "d01", 2, 64)    \
+    X(m_d02, "d02", 2, 64)    \
+    X(m_d03, "d03", 1, 64)    \
+    X(m_d04, "d04", 3, 64)    \
+    X(m_d05, "d05", 7, 64)    \
+    X(m_d07, "d07", 1, 64)    \
+    X(m_d08, "d08", 4, 64)    \
+    X(m_s30, "s30", 1, 64)    \
+    X(m_s31, "s31", 1, 64)    \
+    X(m_s32, "s32", 1, 64)    \
+    X(m_s33, "s33", 1, 64)    \
+    X(m_s34, "s34", 1, 64)    \
+    X(m_s35, "s35", 1, 64)    \
+    X(m_s36, "s36", 1, 64)    \
+    X(m_s37, "s37", 1, 64)    \
+    X(m_s39, "s39", 1, 64)    \
+    X(m_s40, "s40", 1, 64)    \
+    X(m_s41, "s41", 1, 64)    \
+    X(m_s42, "s42", 1, 64)    \
+    X(m_s43, "s43", 1, 64)    \
+    X(m_s44, "s44", 1, 64)    \
+    X(m_s45, "s45", 1, 64)    \
+    X(m_s46, "s46", 1, 64)    \
+    X(m_s47, "s47", 1, 64)    \
+    X(m_s48, "s48", 1, 64)    \
+    X(m_s49, "s49", 1, 64)    \
+    X(m_s50, "s50", 1, 64)    \
+    X(m_s51, "s51", 1, 64)    \
+    X(m_s52, "s52", 1, 64)    \
+    X(m_s53, "s53", 1, 64)    \
+    X(m_s54, "s54", 1, 64)    \
+    X(m_s55, "s55", 1, 64)    \
+    X(m_s56, "s56", 1, 64)    \
+    X(m_s57, "s57", 1, 64)    \
+    X(m_s58, "s58", 1, 64)    \
+    X(m_s59, "s59", 1, 64)    \
+    X(m_s60, "s60", 1, 64)    \
+    X(m_s61, "s61", 1, 64)    \
+    X(m_s62, "s62", 1, 64)    \
+    X(m_s63, "s63", 1, 64)    \
+    X(m_s64, "s64", 1, 64)    \
+    X(m_s65, "s65", 1, 64)    \
+    X(m_s69, "s69", 1, 64)    \
+    X(m_s71, "s71", 1, 64)    \
+    X(m_s72, "s72", 1, 64)    \
+    X(m_s73, "s73", 1, 64)    \
+    X(m_s74, "s74", 1, 64)    \
+    X(m_s75, "s75", 1, 64)    \
+    X(m_s76, "s76", 1, 64)    \
+    X(m_s77, "s77", 1, 64)    \
+    X(m_s78, "s78", 1, 64)    \
     X(m_s79, "s79", 1, 64)
 
 class CGDDMapMenuHideMask : public CGDDSerialize {
@@ -94,11 +94,21 @@ public:
     // Writes the 53 map ids and clears every bit.
     CGDDMapMenuHideMask();
 
-    uint32_t GetTypeId() const override { return kTypeId; }
-    const SaveFieldTable* GetFieldTable() const override { return PropertyTable(); }
-    uint32_t GetVersion() const override { return 1; }
-    uint32_t GetDataSize() const override { return sizeof(PERMANENT); }
-    void* GetData() override { return &m_permanent; }
+    uint32_t GetTypeId() const override {
+        return kTypeId;
+    }
+    const SaveFieldTable* GetFieldTable() const override {
+        return PropertyTable();
+    }
+    uint32_t GetVersion() const override {
+        return 1;
+    }
+    uint32_t GetDataSize() const override {
+        return sizeof(PERMANENT);
+    }
+    void* GetData() override {
+        return &m_permanent;
+    }
 
     // F of the map's mask, 0 when no mask has the id.
     uint32_t GetHideMaskFloorCount(const uint32_t* mapId) const;

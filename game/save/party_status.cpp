@@ -122,7 +122,8 @@ void CCollectionBase<N>::RemoveAt(uint32_t position, int32_t limit) {
     ReleasePartyChara(handles[position]);
     handles[position] = CharaHandle{};
     if (count > 0) --count;
-    const uint32_t end = limit < 0 ? N : (static_cast<uint32_t>(limit) < N ? static_cast<uint32_t>(limit) : N);
+    const uint32_t end =
+        limit < 0 ? N : (static_cast<uint32_t>(limit) < N ? static_cast<uint32_t>(limit) : N);
     uint32_t to = 0;
     for (uint32_t i = 0; i < end; ++i) {
         if (!handles[i]) continue;

@@ -114,7 +114,8 @@ void CPhaseStatus::SetNextPhaseNumber(uint32_t number) {
 }
 
 float CPhaseStatus::GetGameTime() const {
-    return phase_status_detail::IsTimeSet(m_timeOverride) ? m_timeOverride : m_Parmanent.m_EnvInfo.m_game_time;
+    return phase_status_detail::IsTimeSet(m_timeOverride) ? m_timeOverride
+                                                          : m_Parmanent.m_EnvInfo.m_game_time;
 }
 
 void CPhaseStatus::SetGameTime(float seconds) {

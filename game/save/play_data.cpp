@@ -140,7 +140,8 @@ int32_t AddPoints(int32_t value, int32_t delta, int32_t max) {
 }
 
 uint32_t AddTotal(uint32_t total, int32_t delta) {
-    return static_cast<uint32_t>(std::min<uint64_t>(uint64_t{total} + static_cast<uint64_t>(delta), kLifetimeMax));
+    return static_cast<uint32_t>(
+        std::min<uint64_t>(uint64_t{total} + static_cast<uint64_t>(delta), kLifetimeMax));
 }
 
 void Increment(uint32_t& value, uint32_t max) {
@@ -179,9 +180,11 @@ void CPlayData::AddKingdomPoint(int32_t delta) {
 }
 
 void CPlayData::AddZaduzoravPoint(int32_t delta) {
-    m_Permanent.m_zaduzorav_point = play_data_detail::AddPoints(m_Permanent.m_zaduzorav_point, delta, kMoneyMax);
+    m_Permanent.m_zaduzorav_point =
+        play_data_detail::AddPoints(m_Permanent.m_zaduzorav_point, delta, kMoneyMax);
     if (delta >= 0) {
-        m_Permanent.m_getZaduzoravCoinNum = play_data_detail::AddTotal(m_Permanent.m_getZaduzoravCoinNum, delta);
+        m_Permanent.m_getZaduzoravCoinNum =
+            play_data_detail::AddTotal(m_Permanent.m_getZaduzoravCoinNum, delta);
     }
 }
 

@@ -205,7 +205,8 @@ public:
     }
     // 255 is none; any other value of 128 or more reads as 0.
     uint8_t GetControlledCharaIndex() const {
-        return m_controlledCharaIndex == 255 ? 255 : (m_controlledCharaIndex >= 128 ? 0 : m_controlledCharaIndex);
+        return m_controlledCharaIndex == 255 ? 255
+                                             : (m_controlledCharaIndex >= 128 ? 0 : m_controlledCharaIndex);
     }
 
     PERMANENT m_Permanent;

@@ -110,7 +110,8 @@ bool ReadItems(const SaveFieldTable* table, void* object, const uint8_t* source,
                     // Every element ends with its closing item, so an empty remainder is a cut.
                     if (used >= length) return false;
                     uint8_t* element = i < available ? ElementAt(entry, object, i) : nullptr;
-                    const SaveFieldTable* nested = element != nullptr ? NestedTableOf(entry, element) : nullptr;
+                    const SaveFieldTable* nested =
+                        element != nullptr ? NestedTableOf(entry, element) : nullptr;
                     uint32_t sub = 0;
                     if (!ReadItems(nested, element, source + used, length - used, sub, depth + 1)) {
                         used += sub;
@@ -132,7 +133,6 @@ bool ReadItems(const SaveFieldTable* table, void* object, const uint8_t* source,
 }
 
 }  // namespace save_block_detail
-
 
 SaveBlockHeader ReadSaveBlockHeader(const void* source) {
     const uint8_t* at = static_cast<const uint8_t*>(source);
@@ -177,9 +177,11 @@ bool CGDDSerialize::Load(const void* source, uint32_t available, uint32_t& used)
     if (GetTypeId() != 0 && GetTypeId() != header.GetTypeId()) return false;
     // The trailer is tested before the payload is read, so a block cut short or overwritten at
     // its end is refused with the part untouched.
-    if (save_block_detail::GetU16(in + kSaveBlockHeaderSize + header.length) != kSaveBlockTrailer) return false;
+    if (save_block_detail::GetU16(in + kSaveBlockHeaderSize + header.length) != kSaveBlockTrailer)
+        return false;
     uint32_t payloadUsed = 0;
-    if (!LoadPayload(in + kSaveBlockHeaderSize, header.length, header.GetVersion(), payloadUsed)) return false;
+    if (!LoadPayload(in + kSaveBlockHeaderSize, header.length, header.GetVersion(), payloadUsed))
+        return false;
     used = header.length + kSaveBlockOverhead;
     return true;
 }
@@ -265,10 +267,12 @@ bool WriteField(const varo::PropertyDesc* entry, const void* object, void* desti
         const SaveFieldTable* nested = save_block_detail::NestedTableOf(entry, element);
         save_block_detail::PutItemHeader(out, entry->m_nameHash, SaveItemKind::RecordBegin, 0);
         uint32_t m = 0;
-        if (!WriteFieldTable(nested, element, out + kSaveItemHeaderSize, capacity - 2 * kSaveItemHeaderSize, m)) {
+        if (!WriteFieldTable(nested, element, out + kSaveItemHeaderSize, capacity - 2 * kSaveItemHeaderSize,
+                             m)) {
             return false;
         }
-        save_block_detail::PutItemHeader(out + kSaveItemHeaderSize + m, entry->m_nameHash, SaveItemKind::RecordEnd, 0);
+        save_block_detail::PutItemHeader(out + kSaveItemHeaderSize + m, entry->m_nameHash,
+                                         SaveItemKind::RecordEnd, 0);
         written = m + 2 * kSaveItemHeaderSize;
         return true;
     }
@@ -281,7 +285,9 @@ bool WriteField(const varo::PropertyDesc* entry, const void* object, void* desti
         uint8_t* element = save_block_detail::ElementAt(entry, object, i);
         if (element == nullptr) return false;
         uint32_t m = 0;
-        if (!WriteFieldTable(save_block_detail::NestedTableOf(entry, element), element, out + at, capacity - at, m)) return false;
+        if (!WriteFieldTable(save_block_detail::NestedTableOf(entry, element), element, out + at,
+                             capacity - at, m))
+            return false;
         at += m;
         if (capacity - at < kSaveItemHeaderSize) return false;
         save_block_detail::PutItemHeader(out + at, entry->m_nameHash, SaveItemKind::ElementEnd, count);

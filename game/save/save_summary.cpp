@@ -48,12 +48,13 @@ void MakeSubcaption(char (&out)[256]) {
     out[0] = 0;
     const GameDataRoot* root = GetGameDataRoot();
     const bool cleared = GetGlobalBitFlag(&kGameClear);
-    const char* chapterText =
-        GetSystemTextString(cleared ? save_summary_detail::kClearDataText : save_summary_detail::kChapterText);
+    const char* chapterText = GetSystemTextString(cleared ? save_summary_detail::kClearDataText
+                                                          : save_summary_detail::kChapterText);
     if (chapterText == nullptr) return;
     char number[16];
-    const uint32_t chapter =
-        root != nullptr && root->phaseStatus != nullptr ? root->phaseStatus->m_Parmanent.m_currentPhase.chapter_no : 0;
+    const uint32_t chapter = root != nullptr && root->phaseStatus != nullptr
+                                 ? root->phaseStatus->m_Parmanent.m_currentPhase.chapter_no
+                                 : 0;
     varo::FormatToBuffer(number, sizeof number, "%u", chapter);
     char chapterPart[64];
     ReplaceValue1(chapterPart, sizeof chapterPart, chapterText, number);
@@ -88,7 +89,8 @@ void MakeDetail(char (&out)[256]) {
                                            {save_summary_detail::kSecondTag, second}};
     varo::NamedTagTable table{entries, 3};
     char time[64];
-    varo::ReplaceDelimitedText(time, sizeof time, TextOrEmpty(GetSystemTextString(save_summary_detail::kTimeHmsText)),
+    varo::ReplaceDelimitedText(time, sizeof time,
+                               TextOrEmpty(GetSystemTextString(save_summary_detail::kTimeHmsText)),
                                varo::kNamedTagDesc, &table);
     varo::FormatString256(out, "%s\n%s %s", TextOrEmpty(area),
                           TextOrEmpty(GetSystemTextString(save_summary_detail::kPlayTimeText)), time);
@@ -149,7 +151,8 @@ bool FillSaveSlotSummary(const SaveSummaryParts* parts, SaveSlotSummary* summary
     const CPlayData::PERMANENT& p = parts->playData.m_Permanent;
     summary->saveMode = p.m_saveMode;
     summary->cleared = 0;
-    if (const FLAG_INFO_PARAM* record = FindFlagConfigRecord(kFlagListGlobalBit, &save_summary_detail::kGameClear)) {
+    if (const FLAG_INFO_PARAM* record =
+            FindFlagConfigRecord(kFlagListGlobalBit, &save_summary_detail::kGameClear)) {
         summary->cleared = parts->flags.m_Permanent.m_globalBitFlag.Test(record->index) ? 1 : 0;
     }
     summary->year = p.m_save_year;
@@ -219,8 +222,9 @@ const SaveSlotTexts& MakeGameSaveTexts(int32_t slot) {
 
 const SaveSlotTexts& MakeSystemSaveTexts() {
     SaveSlotTexts& t = save_summary_detail::g_texts;
-    varo::FormatString256(t.caption, "%s",
-                          save_summary_detail::TextOrEmpty(GetSystemTextString(save_summary_detail::kSystemSaveText)));
+    varo::FormatString256(
+        t.caption, "%s",
+        save_summary_detail::TextOrEmpty(GetSystemTextString(save_summary_detail::kSystemSaveText)));
     t.subcaption[0] = 0;
     t.detail[0] = 0;
     return t;

@@ -44,8 +44,9 @@ protected:
         std::vector<FLAG_INFO_PARAM>& records = m_storage[m_used++];
         for (const Row& r : rows) records.push_back({H(r.name), r.index, r.count, nullptr, nullptr});
         if (sorted) {
-            std::sort(records.begin(), records.end(),
-                      [](const FLAG_INFO_PARAM& a, const FLAG_INFO_PARAM& b) { return a.nameHash < b.nameHash; });
+            std::sort(records.begin(), records.end(), [](const FLAG_INFO_PARAM& a, const FLAG_INFO_PARAM& b) {
+                return a.nameHash < b.nameHash;
+            });
         }
         table.AdoptFlagList(list, {records.data(), static_cast<uint32_t>(records.size()), sorted});
     }
@@ -76,9 +77,12 @@ TEST_F(FlagQueriesTest, EachFamilyReachesItsOwnSet) {
     AddList(m_flags, kFlagListTempMissionByte, {{"misb_a", 31}});
     AddList(m_mapFlags, kFlagListTempMapBit, {{"map_a", 9}});
     AddList(m_mapFlags, kFlagListTempMapByte, {{"mapb_a", 31}});
-    const uint32_t a = H("flg_a"), byteA = H("byte_a"), intA = H("int_a"), gim = H("gim_a"), skill = H("skill_a");
-    const uint32_t leaf = H("leaf_a"), dev = H("dev_a"), nw = H("new_a"), army = H("army_a"), tmp = H("tmp_a");
-    const uint32_t tmpb = H("tmpb_a"), mis = H("mis_a"), misb = H("misb_a"), map = H("map_a"), mapb = H("mapb_a");
+    const uint32_t a = H("flg_a"), byteA = H("byte_a"), intA = H("int_a"), gim = H("gim_a"),
+                   skill = H("skill_a");
+    const uint32_t leaf = H("leaf_a"), dev = H("dev_a"), nw = H("new_a"), army = H("army_a"),
+                   tmp = H("tmp_a");
+    const uint32_t tmpb = H("tmpb_a"), mis = H("mis_a"), misb = H("misb_a"), map = H("map_a"),
+                   mapb = H("mapb_a");
 
     SetGlobalBitFlag(&a, 1);
     SetGlobalByteFlag(&byteA, 0x1FE);
@@ -226,7 +230,8 @@ TEST_F(FlagQueriesTest, DoorSecondBitStopsAtTheLastDoorBit) {
 }
 
 TEST_F(FlagQueriesTest, BitRangeNeedsBothNamesInOrder) {
-    AddList(m_flags, kFlagListGlobalBit, {{"r_first", 20}, {"r_last", 23}, {"r_far", 2559}, {"r_past", 2565}});
+    AddList(m_flags, kFlagListGlobalBit,
+            {{"r_first", 20}, {"r_last", 23}, {"r_far", 2559}, {"r_past", 2565}});
     const uint32_t first = H("r_first"), last = H("r_last"), unknown = H("r_none"), far = H("r_far"),
                    past = H("r_past");
     SetGlobalBitFlagRange(&last, &first, 1);

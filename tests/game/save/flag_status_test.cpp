@@ -35,11 +35,12 @@ TEST(FlagStatusTest, NewPartSavesFifteenZeroFieldsInOneRecord) {
     const struct {
         const char* name;
         uint32_t size;
-    } fields[] = {{"m_globalBitFlag", 320},       {"m_globalByteFlag", 640},     {"m_globalTBoxFlag", 384},
-                  {"m_globalRepopTBoxFlag", 384}, {"m_globalItemGetFlag", 104},  {"m_globalItemNewFlag", 104},
-                  {"m_globalSkillLearnFlag", 32}, {"m_globalSkillNewFlag", 32},  {"m_globalIntFlag", 256},
-                  {"m_globalMapGimmickFlag", 640}, {"m_globalMapDoorFlag", 16},  {"m_globalNewFlag", 200},
-                  {"m_globalLeafBookFlag", 80},   {"m_globalEquipDevFlag", 64}, {"m_globalArmyBattleFlag", 16}};
+    } fields[] = {
+        {"m_globalBitFlag", 320},        {"m_globalByteFlag", 640},    {"m_globalTBoxFlag", 384},
+        {"m_globalRepopTBoxFlag", 384},  {"m_globalItemGetFlag", 104}, {"m_globalItemNewFlag", 104},
+        {"m_globalSkillLearnFlag", 32},  {"m_globalSkillNewFlag", 32}, {"m_globalIntFlag", 256},
+        {"m_globalMapGimmickFlag", 640}, {"m_globalMapDoorFlag", 16},  {"m_globalNewFlag", 200},
+        {"m_globalLeafBookFlag", 80},    {"m_globalEquipDevFlag", 64}, {"m_globalArmyBattleFlag", 16}};
     size_t at = 16;
     for (const auto& f : fields) {
         EXPECT_EQ(U32At(block, at), varo::CalcNameHash(f.name)) << f.name;

@@ -158,7 +158,8 @@ TEST_F(PartBlocksTest, DamagedBlocksLeaveThePartAsItWas) {
             std::unique_ptr<CGDDSerialize> part = c.make();
             const std::vector<uint8_t> before = SaveOf(*part);
             uint32_t used = 7;
-            EXPECT_FALSE(part->Load(block.data(), static_cast<uint32_t>(block.size()), used)) << c.name << ": " << what;
+            EXPECT_FALSE(part->Load(block.data(), static_cast<uint32_t>(block.size()), used))
+                << c.name << ": " << what;
             EXPECT_EQ(used, 0u);
             EXPECT_EQ(SaveOf(*part), before) << c.name << ": " << what;
         }

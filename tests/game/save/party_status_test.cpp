@@ -93,9 +93,11 @@ TEST_F(PartyStatusTest, MoveAndSwapKeepTheOrderRules) {
     CGDDPartyStatus party;
     for (uint32_t v : {0xA0000u, 0xB0000u, 0xC0000u, 0xD0000u}) party.m_Collection.Add(H(v));
     EXPECT_TRUE(party.m_Collection.Move(3, 0));
-    EXPECT_EQ(Values(party.m_Collection), (std::vector<uint32_t>{0xD0000, 0xA0000, 0xB0000, 0xC0000, 0, 0, 0}));
+    EXPECT_EQ(Values(party.m_Collection),
+              (std::vector<uint32_t>{0xD0000, 0xA0000, 0xB0000, 0xC0000, 0, 0, 0}));
     EXPECT_TRUE(party.m_Collection.Move(0, 2));
-    EXPECT_EQ(Values(party.m_Collection), (std::vector<uint32_t>{0xA0000, 0xB0000, 0xD0000, 0xC0000, 0, 0, 0}));
+    EXPECT_EQ(Values(party.m_Collection),
+              (std::vector<uint32_t>{0xA0000, 0xB0000, 0xD0000, 0xC0000, 0, 0, 0}));
     EXPECT_TRUE(party.m_Collection.Move(2, 2));
     EXPECT_FALSE(party.m_Collection.Move(4, 0));  // not below the count
     EXPECT_FALSE(party.m_Collection.Move(0, 4));
@@ -152,7 +154,8 @@ TEST_F(PartyStatusTest, RawImageAndCopiesStayBoundToTheirOwnArrays) {
     ASSERT_TRUE(target.CopyIn(raw.data(), CGDDPartyStatus::kRawSize, n));
     EXPECT_EQ(target.m_InfoPermanent.partyFunyaList.m_buffer[4].teamId, 5);
     EXPECT_EQ(target.m_ArmyCollection.handles[0], H(0x60000));
-    EXPECT_EQ(target.m_InfoPermanent.partyFunyaList.m_pBinding, target.m_InfoPermanent.partyFunyaList.m_buffer);
+    EXPECT_EQ(target.m_InfoPermanent.partyFunyaList.m_pBinding,
+              target.m_InfoPermanent.partyFunyaList.m_buffer);
     EXPECT_EQ(target.m_InfoPermanent.partyArmyList.m_capacity, 31u);
 
     const CGDDPartyStatus copy(source);

@@ -154,11 +154,11 @@ TEST_F(PlayDataTest, PlayTimeAddsTheRunningClockToTheLoadedBase) {
 }
 
 TEST_F(PlayDataTest, SaveDateComesFromTheLocalTime) {
-    static const varo::ClockSource source = {
-        [] { return uint64_t{0}; }, [] { return uint64_t{1000000000}; }, [](varo::LocalDateTime* out) {
-            *out = {2031, 12, 24, 23, 58, 7};
-            return true;
-        }};
+    static const varo::ClockSource source = {[] { return uint64_t{0}; }, [] { return uint64_t{1000000000}; },
+                                             [](varo::LocalDateTime* out) {
+                                                 *out = {2031, 12, 24, 23, 58, 7};
+                                                 return true;
+                                             }};
     const varo::ClockSource* previous = varo::SetClockSource(&source);
     CPlayData p;
     p.SetSaveDateTime();

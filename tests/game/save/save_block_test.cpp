@@ -264,7 +264,9 @@ TEST(SaveBlockTest, FieldsAreMatchedByNameAcrossChangedLayouts) {
     Payload q;
     q.Item("m_Permanent", SaveItemKind::RecordBegin, 0).Field("x", &shortX, 2);
     q.Item("m_Permanent", SaveItemKind::RecordEnd, 0).Item("m_Permanent", SaveItemKind::RecordEnd, 0);
-    q.Item("m_Permanent", SaveItemKind::RecordBegin, 0).FieldU32("x", 1).Item("m_Permanent", SaveItemKind::RecordEnd, 0);
+    q.Item("m_Permanent", SaveItemKind::RecordBegin, 0)
+        .FieldU32("x", 1)
+        .Item("m_Permanent", SaveItemKind::RecordEnd, 0);
     Part3 three;
     three.m_Permanent.x = 0xFFFF0000;
     ASSERT_TRUE(LoadInto(three, Block(q.bytes)));

@@ -64,7 +64,8 @@ protected:
         list.push_back({uint64_t{varo::CalcNameHash(id)} << 32, text});
     }
     static void Install(std::vector<TEXT_ENTRY>& list, GameTextTable& table) {
-        std::sort(list.begin(), list.end(), [](const TEXT_ENTRY& a, const TEXT_ENTRY& b) { return a.key < b.key; });
+        std::sort(list.begin(), list.end(),
+                  [](const TEXT_ENTRY& a, const TEXT_ENTRY& b) { return a.key < b.key; });
         table.Install(list.data(), static_cast<uint32_t>(list.size()));
     }
 
@@ -91,7 +92,8 @@ protected:
         parts.flags.m_Permanent.m_globalBitFlag.Set(42);
         parts.phase.SetCurrentPhaseNumber(40012);
         const uint32_t params[4] = {10, 11, 12, 13};
-        const PARTY_CHARA_TYPE types[4] = {kPartyCharaRegular, kPartyCharaGuest1, kPartyCharaGuest2, kPartyCharaGuest3};
+        const PARTY_CHARA_TYPE types[4] = {kPartyCharaRegular, kPartyCharaGuest1, kPartyCharaGuest2,
+                                           kPartyCharaGuest3};
         for (uint32_t i = 0; i < 4; ++i) {
             const CharaHandle h = parts.charas.AddChara(0, i == 3 ? 10 : params[i]);
             parts.charas.GetCharaStatus(h)->nowLv = 0x100 + 20 + i;  // only the low byte counts

@@ -107,8 +107,10 @@ TEST(MapMenuHideMaskTest, NewPartSavesEveryMaskWithItsMapId) {
 
 TEST(MapMenuHideMaskTest, CellsFloorsAndUnknownMaps) {
     CGDDMapMenuHideMask part;
-    const uint32_t w01 = varo::CalcNameHash("w01"), d01 = varo::CalcNameHash("d01"), d04 = varo::CalcNameHash("d04");
-    const uint32_t d05 = varo::CalcNameHash("d05"), s65 = varo::CalcNameHash("s65"), s66 = varo::CalcNameHash("s66");
+    const uint32_t w01 = varo::CalcNameHash("w01"), d01 = varo::CalcNameHash("d01"),
+                   d04 = varo::CalcNameHash("d04");
+    const uint32_t d05 = varo::CalcNameHash("d05"), s65 = varo::CalcNameHash("s65"),
+                   s66 = varo::CalcNameHash("s66");
     EXPECT_EQ(part.GetHideMaskSize(&w01), 256u);
     EXPECT_EQ(part.GetHideMaskSize(&s65), 64u);
     EXPECT_EQ(part.GetHideMaskSize(&s66), 0u);
