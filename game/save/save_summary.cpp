@@ -33,6 +33,16 @@ constexpr uint32_t kSystemSaveText = varo::ConstCrc32("sysmes_txt_system_save");
 
 SaveSlotTexts g_texts;
 
+// A text cut by FormatString256 may end inside a UTF-8 character: the partial one is dropped.
+void EndOnCharBoundary(char (&text)[256], uint32_t result) {
+    if (result < sizeof text) return;
+    uint32_t start = sizeof text - 2;
+    while (start > 0 && (static_cast<uint8_t>(text[start]) & 0xC0u) == 0x80u) --start;
+    const uint8_t lead = static_cast<uint8_t>(text[start]);
+    const uint32_t need = lead < 0x80u ? 1 : lead >= 0xF0u ? 4 : lead >= 0xE0u ? 3 : 2;
+    if (start + need > sizeof text - 1) text[start] = 0;
+}
+
 const char* TextOrEmpty(const char* text) {
     return text != nullptr ? text : "";
 }
@@ -65,7 +75,7 @@ void MakeSubcaption(char (&out)[256]) {
             title = GetQuestTitleText(quest->titleTextId);
         }
     }
-    varo::FormatString256(out, "%s %s", chapterPart, TextOrEmpty(title));
+    EndOnCharBoundary(out, varo::FormatString256(out, "%s %s", chapterPart, TextOrEmpty(title)));
 }
 
 void MakeDetail(char (&out)[256]) {
@@ -92,8 +102,9 @@ void MakeDetail(char (&out)[256]) {
     varo::ReplaceDelimitedText(time, sizeof time,
                                TextOrEmpty(GetSystemTextString(save_summary_detail::kTimeHmsText)),
                                varo::kNamedTagDesc, &table);
-    varo::FormatString256(out, "%s\n%s %s", TextOrEmpty(area),
-                          TextOrEmpty(GetSystemTextString(save_summary_detail::kPlayTimeText)), time);
+    EndOnCharBoundary(out, varo::FormatString256(
+                               out, "%s\n%s %s", TextOrEmpty(area),
+                               TextOrEmpty(GetSystemTextString(save_summary_detail::kPlayTimeText)), time));
 }
 
 }  // namespace save_summary_detail
@@ -222,9 +233,10 @@ const SaveSlotTexts& MakeGameSaveTexts(int32_t slot) {
 
 const SaveSlotTexts& MakeSystemSaveTexts() {
     SaveSlotTexts& t = save_summary_detail::g_texts;
-    varo::FormatString256(
-        t.caption, "%s",
-        save_summary_detail::TextOrEmpty(GetSystemTextString(save_summary_detail::kSystemSaveText)));
+    save_summary_detail::EndOnCharBoundary(
+        t.caption, varo::FormatString256(t.caption, "%s",
+                                         save_summary_detail::TextOrEmpty(
+                                             GetSystemTextString(save_summary_detail::kSystemSaveText))));
     t.subcaption[0] = 0;
     t.detail[0] = 0;
     return t;

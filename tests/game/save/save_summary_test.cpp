@@ -224,6 +224,14 @@ TEST_F(SaveSummaryTest, SaveTextsDescribeTheLiveGame) {
     EXPECT_STREQ(t.subcaption, "Chapter 5 The long road");
     EXPECT_STREQ(t.detail, "\nPlay time 3:04:05");
 
+    // A title too long for the buffer is cut before a character, never inside one.
+    std::string longTitle;
+    for (int i = 0; i < 100; ++i) longTitle += "\xE3\x81\x82";  // three bytes each
+    m_titles[0].text = longTitle.c_str();
+    const std::string cut = MakeGameSaveTexts(4).subcaption;
+    EXPECT_EQ(cut.size(), std::string("Chapter 5 ").size() + 3 * 81);
+    m_titles[0].text = "The long road";
+
     m_flagRecords[0].index = 7;
     m_liveFlags.m_Permanent.m_globalBitFlag.Set(7);
     m_livePlay.m_Permanent.m_save_story_qid = varo::hash32(1);  // no such quest: empty title
