@@ -2,13 +2,15 @@
 # One entry for people and CI.
 #   ./make.sh game   installs what is needed, builds the optimised program and runs it headless
 #                    on the sample data
-#   ./make.sh test   installs what is needed, builds with AddressSanitizer and
-#                    UndefinedBehaviorSanitizer and runs every test
+#   ./make.sh test   installs what is needed, checks the module layers, builds with
+#                    AddressSanitizer and UndefinedBehaviorSanitizer and runs every test
+#   ./make.sh layers installs what is needed and checks every include against the module layers
+#                    (tools/layers/layers.txt)
 set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(build-essential cmake ninja-build ccache pkg-config libgtest-dev libgmock-dev
-          libbenchmark-dev zlib1g-dev liblua5.2-dev lua5.2)
+          libbenchmark-dev zlib1g-dev liblua5.2-dev lua5.2 python3 libbullet-dev)
 
 install_deps() {
     local missing=()
@@ -25,6 +27,10 @@ install_deps() {
 
 jobs=$(nproc)
 
+check_layers() {
+    python3 tools/layers/check_layers.py
+}
+
 case "${1:-}" in
     game)
         install_deps
@@ -32,14 +38,19 @@ case "${1:-}" in
         cmake --build build/run -j "$jobs"
         exec build/run/main/quorvel2 --headless --data build/run/data
         ;;
+    layers)
+        install_deps
+        check_layers
+        ;;
     test)
         install_deps
+        check_layers
         cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARO_SANITIZE=ON
         cmake --build build/test -j "$jobs"
         ctest --test-dir build/test --output-on-failure -j "$jobs"
         ;;
     *)
-        echo "usage: $0 game|test" >&2
+        echo "usage: $0 game|test|layers" >&2
         exit 2
         ;;
 esac

@@ -4,10 +4,8 @@
 #include "game/data/flag_queries.h"
 
 #include "engine/foundation/hash.h"
-#include "game/data/flag_config.h"
 #include "game/data/game_data_root.h"
-#include "game/data/tele_spot.h"
-#include "game/save/flag_status.h"
+#include "game/data/record_lookups.h"
 
 namespace vesk {
 namespace flag_query_detail {
@@ -16,35 +14,35 @@ constexpr uint32_t kFunyaJizoStart = varo::ConstCrc32("flg_funya_jizo_start");
 constexpr uint32_t kFunyaJizoEnd = varo::ConstCrc32("flg_funya_jizo_end");
 
 CGDDFlagStatus* Flags() {
-    GameDataRoot* root = GetGameDataRoot();
-    return root != nullptr ? root->flagStatus : nullptr;
+    GameDataTableSet* data = GetGameDataContainer();
+    return data != nullptr ? &data->flagStatus : nullptr;
 }
 
 const FLAG_INFO_PARAM* Lookup(const GDSFlagConfig* table, uint8_t list, const uint32_t* hash) {
-    if (table == nullptr || !table->IsReady() || hash == nullptr || *hash == 0) return nullptr;
+    if (table == nullptr || !table->IsLoaded() || hash == nullptr || *hash == 0) return nullptr;
     return table->FindFlagInList(list, hash);
 }
 
 // The flag status and the record's index, or false when either is missing.
 bool Resolve(bool mapTable, uint8_t list, const uint32_t* hash, CGDDFlagStatus*& flags, uint32_t& index) {
-    GameDataRoot* root = GetGameDataRoot();
-    if (root == nullptr || root->flagStatus == nullptr) return false;
-    const FLAG_INFO_PARAM* record = Lookup(mapTable ? root->mapFlagConfig : root->flagConfig, list, hash);
+    CGDDFlagStatus* status = Flags();
+    if (status == nullptr) return false;
+    const FLAG_INFO_PARAM* record = Lookup(mapTable ? GetMapFlagConfig() : GetFlagConfig(), list, hash);
     if (record == nullptr) return false;
-    flags = root->flagStatus;
+    flags = status;
     index = record->index;
     return true;
 }
 
 // The bit of box `box` in the group, or false when the box is refused.
 bool ResolveBox(const uint32_t* groupHash, uint16_t box, CGDDFlagStatus*& flags, uint32_t& bit) {
-    GameDataRoot* root = GetGameDataRoot();
-    if (root == nullptr || root->flagStatus == nullptr) return false;
-    const FLAG_INFO_PARAM* record = Lookup(root->flagConfig, kFlagListTBox, groupHash);
+    CGDDFlagStatus* status = Flags();
+    if (status == nullptr) return false;
+    const FLAG_INFO_PARAM* record = Lookup(GetFlagConfig(), kFlagListTBox, groupHash);
     if (record == nullptr || box >= record->count) return false;
     const uint16_t at = static_cast<uint16_t>(record->index + box);
     if (at >= CGDDFlagStatus::kTBoxLimit) return false;
-    flags = root->flagStatus;
+    flags = status;
     bit = at;
     return true;
 }
@@ -64,9 +62,7 @@ void WriteBit(bool mapTable, uint8_t list, const uint32_t* hash, Write write) {
 }
 
 uint16_t MarkerIndex(uint32_t nameHash) {
-    const GameDataRoot* root = GetGameDataRoot();
-    const FLAG_INFO_PARAM* record =
-        Lookup(root != nullptr ? root->flagConfig : nullptr, kFlagListGlobalBit, &nameHash);
+    const FLAG_INFO_PARAM* record = Lookup(GetFlagConfig(), kFlagListGlobalBit, &nameHash);
     return record != nullptr ? record->index : 0;
 }
 
@@ -288,19 +284,17 @@ void ClearTempMissionFlags() {
 }
 
 const FLAG_INFO_PARAM* FindFlagConfigRecord(uint8_t list, const uint32_t* hash) {
-    const GameDataRoot* root = GetGameDataRoot();
-    return fqd::Lookup(root != nullptr ? root->flagConfig : nullptr, list, hash);
+    return fqd::Lookup(GetFlagConfig(), list, hash);
 }
 const FLAG_INFO_PARAM* FindMapFlagConfigRecord(uint8_t list, const uint32_t* hash) {
-    const GameDataRoot* root = GetGameDataRoot();
-    return fqd::Lookup(root != nullptr ? root->mapFlagConfig : nullptr, list, hash);
+    return fqd::Lookup(GetMapFlagConfig(), list, hash);
 }
 
 uint16_t CountTeleSpots(uint8_t /*unused*/) {
-    const GameDataRoot* root = GetGameDataRoot();
-    if (root == nullptr || root->teleSpot == nullptr) return 0;
-    const TELE_SPOT_INFO* spots = root->teleSpot->GetRecords();
-    const uint32_t count = root->teleSpot->GetCount();
+    const GDSTeleSpot* table = GetTeleSpotTable();
+    if (table == nullptr || !table->IsLoaded()) return 0;
+    const TELE_SPOT_INFO* spots = table->m_spots.Data();
+    const uint32_t count = spots != nullptr ? table->m_spots.GetCount() : 0;
     uint16_t open = 0;
     for (uint32_t i = 0; i < count; ++i) {
         if (GetGlobalBitFlag(&spots[i].flagNameHash)) ++open;

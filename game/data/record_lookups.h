@@ -1,5 +1,5 @@
-// Record and text lookups through the game-data root used by the play data: each answers null
-// when the root, its table or the record is missing, or the id is 0.
+// Record and text lookups through the game-data root that the play data uses: each answers null
+// without a root, while its table is not loaded, for id 0 and when the record is missing.
 #pragma once
 
 #include <cstdint>
@@ -8,17 +8,21 @@ namespace vesk {
 
 struct CHARA_PARAM_INFO;
 struct CHARA_BASE_INFO;
-struct QUEST_DATA_CFG;
-struct TEXT_ENTRY;
+struct QuestDataRecord;
+class GDSFlagConfig;
+class GDSTeleSpot;
 
-// The system text of key (hash << 32 | variant << 24).
-const TEXT_ENTRY* GetSystemText(uint32_t textHash, uint32_t variant);
-// The text itself, or null.
+// The system text of the id (variant 0).
 const char* GetSystemTextString(uint32_t textHash);
 const CHARA_PARAM_INFO* GetCharaParam(uint32_t paramId);
 const CHARA_BASE_INFO* GetCharaBase(uint32_t charaId);
-const QUEST_DATA_CFG* FindQuestRecord(uint32_t questId);
-// The quest title text of key (title text id << 32), or null.
+const QuestDataRecord* FindQuestRecord(uint32_t questId);
+// The quest title text of the id (variant 0).
 const char* GetQuestTitleText(uint32_t titleTextId);
+
+// The root's tables (null without a root).
+const GDSFlagConfig* GetFlagConfig();
+const GDSFlagConfig* GetMapFlagConfig();
+const GDSTeleSpot* GetTeleSpotTable();
 
 }  // namespace vesk

@@ -6,7 +6,6 @@
 #include <new>
 
 #include "engine/foundation/allocator.h"
-#include "game/data/chara_param.h"
 #include "game/data/game_data_root.h"
 #include "game/data/record_lookups.h"
 
@@ -138,8 +137,11 @@ bool GetCharaParamAndBase(uint32_t paramId, const CHARA_PARAM_INFO** param, cons
     if (param != nullptr) *param = nullptr;
     if (base != nullptr) *base = nullptr;
     const GameDataRoot* root = GetGameDataRoot();
-    if (root == nullptr || root->charaParam == nullptr || root->charaBase == nullptr) return false;
-    if (!root->charaParam->IsReady() || !root->charaBase->IsReady()) return false;
+    if (root == nullptr) return false;
+    if (!root->GetSlot(GameDataSlot::CharaParam)->IsLoaded() ||
+        !root->GetSlot(GameDataSlot::CharaBase)->IsLoaded()) {
+        return false;
+    }
     const CHARA_PARAM_INFO* p = GetCharaParam(paramId);
     const CHARA_BASE_INFO* b = p != nullptr ? GetCharaBase(p->charaBaseId) : nullptr;
     if (param != nullptr) *param = p;

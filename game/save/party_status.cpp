@@ -79,8 +79,8 @@ VARO_PROPERTY_TABLE(CGDDPartyStatus, nullptr){
 // clang-format on
 
 void ReleasePartyChara(CharaHandle handle) {
-    GameDataRoot* root = GetGameDataRoot();
-    CGDDCharaStatus* charas = root != nullptr ? root->charaStatus : nullptr;
+    GameDataTableSet* data = GetGameDataContainer();
+    CGDDCharaStatus* charas = data != nullptr ? &data->charaStatus : nullptr;
     if (charas == nullptr) return;
     for (uint32_t column = 0; column < 6; ++column) charas->UnequipCharaColumn(handle, column);
     if (const CharaListEntry* entry = charas->GetCharaStatusEntry(handle)) ResetCharaListEntry(*entry);
@@ -247,8 +247,8 @@ namespace party_status_detail {
 
 template <uint32_t N>
 CharaHandle FindById(const CCollectionBase<N>& collection, uint32_t charaId) {
-    const GameDataRoot* root = GetGameDataRoot();
-    const CGDDCharaStatus* charas = root != nullptr ? root->charaStatus : nullptr;
+    const GameDataTableSet* data = GetGameDataContainer();
+    const CGDDCharaStatus* charas = data != nullptr ? &data->charaStatus : nullptr;
     if (charas == nullptr) return CharaHandle{};
     for (const CharaHandle& h : collection.handles) {
         if (!h) continue;

@@ -7,11 +7,8 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/text_format.h"
-#include "game/data/chara_param.h"
-#include "game/data/flag_config.h"
 #include "game/data/flag_queries.h"
 #include "game/data/game_data_root.h"
-#include "game/data/quest_config.h"
 #include "game/data/record_lookups.h"
 #include "game/menu/map_name_text.h"
 
@@ -56,31 +53,29 @@ bool ReplaceValue1(char* destination, uint32_t size, const char* text, const cha
 
 void MakeSubcaption(char (&out)[256]) {
     out[0] = 0;
-    const GameDataRoot* root = GetGameDataRoot();
+    const GameDataTableSet* data = GetGameDataContainer();
     const bool cleared = GetGlobalBitFlag(&kGameClear);
     const char* chapterText = GetSystemTextString(cleared ? save_summary_detail::kClearDataText
                                                           : save_summary_detail::kChapterText);
     if (chapterText == nullptr) return;
     char number[16];
-    const uint32_t chapter = root != nullptr && root->phaseStatus != nullptr
-                                 ? root->phaseStatus->m_Parmanent.m_currentPhase.chapter_no
-                                 : 0;
+    const uint32_t chapter = data != nullptr ? data->phaseStatus.m_Parmanent.m_currentPhase.chapter_no : 0;
     varo::FormatToBuffer(number, sizeof number, "%u", chapter);
     char chapterPart[64];
     ReplaceValue1(chapterPart, sizeof chapterPart, chapterText, number);
 
     const char* title = nullptr;
-    if (root != nullptr && root->playData != nullptr) {
-        if (const QUEST_DATA_CFG* quest = FindQuestRecord(root->playData->m_Permanent.m_save_story_qid)) {
-            title = GetQuestTitleText(quest->titleTextId);
+    if (data != nullptr) {
+        if (const QuestDataRecord* quest = FindQuestRecord(data->playData.m_Permanent.m_save_story_qid)) {
+            title = GetQuestTitleText(quest->nameTextId);
         }
     }
     EndOnCharBoundary(out, varo::FormatString256(out, "%s %s", chapterPart, TextOrEmpty(title)));
 }
 
 void MakeDetail(char (&out)[256]) {
-    const GameDataRoot* root = GetGameDataRoot();
-    const CPlayData* play = root != nullptr ? root->playData : nullptr;
+    const GameDataTableSet* data = GetGameDataContainer();
+    const CPlayData* play = data != nullptr ? &data->playData : nullptr;
     const char* area = nullptr;
     uint32_t seconds = 0;
     if (play != nullptr) {

@@ -8,10 +8,8 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/data/flag_config.h"
 #include "game/data/game_data_root.h"
-#include "game/data/tele_spot.h"
-#include "game/save/flag_status.h"
+#include "tests/support/play_data_root.h"
 
 namespace vesk {
 namespace {
@@ -20,45 +18,16 @@ uint32_t H(const char* name) {
     return varo::CalcNameHash(name);
 }
 
-// A root with both flag tables, the teleport spots and a flag status; lists are built from
-// {name, index, count} rows and installed sorted (or not).
-class FlagQueriesTest : public ::testing::Test {
+// The root set up as at start-up; lists are installed from {name, index, count} rows.
+class FlagQueriesTest : public ::testing::Test, public test::PlayDataRootFixture {
 protected:
-    void SetUp() override {
-        m_root.flagConfig = &m_flags;
-        m_root.mapFlagConfig = &m_mapFlags;
-        m_root.teleSpot = &m_spots;
-        m_root.flagStatus = &m_status;
-        m_previous = SetGameDataRoot(&m_root);
-        m_flags.SetReady(true);
-        m_mapFlags.SetReady(true);
+    using Row = FlagRow;
+    void AddList(GameDataSlot table, uint8_t list, const std::vector<Row>& rows, bool sorted = true) {
+        SetFlags(table, list, rows, sorted);
     }
-    void TearDown() override { SetGameDataRoot(m_previous); }
-
-    struct Row {
-        const char* name;
-        uint16_t index;
-        uint16_t count = 0;
-    };
-    void AddList(GDSFlagConfig& table, uint8_t list, std::vector<Row> rows, bool sorted = true) {
-        std::vector<FLAG_INFO_PARAM>& records = m_storage[m_used++];
-        for (const Row& r : rows) records.push_back({H(r.name), r.index, r.count, nullptr, nullptr});
-        if (sorted) {
-            std::sort(records.begin(), records.end(), [](const FLAG_INFO_PARAM& a, const FLAG_INFO_PARAM& b) {
-                return a.nameHash < b.nameHash;
-            });
-        }
-        table.AdoptFlagList(list, {records.data(), static_cast<uint32_t>(records.size()), sorted});
-    }
-
-    GameDataRoot m_root;
-    GameDataRoot* m_previous = nullptr;
-    GDSFlagConfig m_flags;
-    GDSFlagConfig m_mapFlags;
-    GDSTeleSpot m_spots;
-    CGDDFlagStatus m_status;
-    std::vector<FLAG_INFO_PARAM> m_storage[40];
-    uint32_t m_used = 0;
+    CGDDFlagStatus& m_status = Data().flagStatus;
+    static constexpr GameDataSlot m_flags = GameDataSlot::FlagConfig;
+    static constexpr GameDataSlot m_mapFlags = GameDataSlot::MapFlagConfig;
 };
 
 TEST_F(FlagQueriesTest, EachFamilyReachesItsOwnSet) {
@@ -158,22 +127,29 @@ TEST_F(FlagQueriesTest, MissingNamesTablesAndRootGiveNeutralAnswers) {
     SetTempMapByteFlag(&onlyFlags, 5);
     EXPECT_EQ(m_status.m_tempMapByteFlag[2], 5);
 
-    m_flags.SetReady(false);
+    Unload(m_flags);
     EXPECT_FALSE(GetGlobalBitFlag(&a));
     EXPECT_EQ(FindFlagConfigRecord(kFlagListGlobalBit, &a), nullptr);
-    m_flags.SetReady(true);
+    Root().GetSlot(m_flags)->MarkLoaded(nullptr, 0);
     ASSERT_NE(FindFlagConfigRecord(kFlagListGlobalBit, &a), nullptr);
     EXPECT_EQ(FindFlagConfigRecord(kFlagListGlobalBit, &a)->index, 7);
     EXPECT_EQ(FindMapFlagConfigRecord(kFlagListGlobalBit, &a), nullptr);
-    EXPECT_EQ(m_flags.FindFlagInList(32, &a), nullptr);
+    const GDSFlagConfig* table = Root().GetTable<GDSFlagConfig>(m_flags);
+    EXPECT_EQ(table->FindFlagInList(32, &a), nullptr);
+    EXPECT_EQ(table->FlagRecordAt(0, 0xFFFF), nullptr);
+    EXPECT_EQ(table->FlagRecordAt(0, 3), nullptr);
+    ASSERT_NE(table->FlagRecordAt(0, 2), nullptr);
+}
 
-    SetGameDataRoot(nullptr);
+TEST(FlagQueriesNoRootTest, EveryQueryIsNeutralWithoutTheGameData) {
+    const uint32_t a = varo::CalcNameHash("flg_a");
     EXPECT_FALSE(GetGlobalBitFlag(&a));
-    SetGlobalBitFlag(&a, 0);
+    SetGlobalBitFlag(&a, 1);
     ClearMapDoorFlags();
+    ClearTempMissionFlags();
     EXPECT_EQ(CountTeleSpots(0), 0);
-    SetGameDataRoot(&m_root);
-    EXPECT_TRUE(GetGlobalBitFlag(&a));
+    EXPECT_EQ(FindFlagConfigRecord(0, &a), nullptr);
+    EXPECT_EQ(GetFunyaJizoStartIndex(), 0);
 }
 
 TEST_F(FlagQueriesTest, SortedAndUnsortedListsFindEveryName) {
@@ -265,12 +241,7 @@ TEST_F(FlagQueriesTest, FunyaJizoFlagsLieStrictlyBetweenTheMarkers) {
 
 TEST_F(FlagQueriesTest, TeleSpotsCountTheirOpenFlags) {
     AddList(m_flags, kFlagListGlobalBit, {{"tele_1", 1}, {"tele_2", 2}});
-    TELE_SPOT_INFO spots[4];
-    spots[0].flagNameHash = H("tele_1");
-    spots[1].flagNameHash = H("tele_2");
-    spots[2].flagNameHash = 0;  // a hash of 0 never counts
-    spots[3].flagNameHash = H("tele_1");
-    m_spots.Install(spots, 4, false);
+    SetTeleSpots({H("tele_1"), H("tele_2"), 0, H("tele_1")});  // a hash of 0 never counts
     EXPECT_EQ(CountTeleSpots(0), 0);
     m_status.m_Permanent.m_globalBitFlag.Set(1);
     m_status.m_Permanent.m_globalBitFlag.Set(0);

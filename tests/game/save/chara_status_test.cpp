@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "game/data/chara_param.h"
 #include "game/data/game_data_root.h"
+#include "tests/support/play_data_root.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -132,25 +132,26 @@ TEST_F(CharaStatusTest, PayloadHasOneLengthAndLoadsTheSavedListsInPlace) {
     EXPECT_EQ(target.GetList(2)->FindFreeIndex(), 0);
 }
 
-TEST_F(CharaStatusTest, ParamAndBaseNeedBothTablesAndRecords) {
-    const CHARA_PARAM_INFO params[] = {{10, 100}, {11, 999}};
-    const CHARA_BASE_INFO bases[] = {{100}};
-    GDSCharaParam paramTable;
-    GDSCharaBase baseTable;
-    GameDataRoot root;
-    root.charaParam = &paramTable;
-    root.charaBase = &baseTable;
-    GameDataRoot* previous = SetGameDataRoot(&root);
+class CharaTablesTest : public ::testing::Test, public test::PlayDataRootFixture {};
+
+TEST_F(CharaTablesTest, ParamAndBaseNeedBothTablesAndRecords) {
     const CHARA_PARAM_INFO* p = nullptr;
     const CHARA_BASE_INFO* b = nullptr;
-    paramTable.Install(params, 2, true);
-    EXPECT_FALSE(GetCharaParamAndBase(10, &p, &b));  // the base table is not ready
-    baseTable.Install(bases, 1, true);
+    SetCharaParams({{10, 100}, {11, 999}});
+    EXPECT_FALSE(GetCharaParamAndBase(10, &p, &b));  // the base table is not loaded
+    SetCharaBases({100});
     EXPECT_TRUE(GetCharaParamAndBase(10, &p, &b));
-    EXPECT_EQ(b->id, 100u);
+    EXPECT_EQ(b->charaId, 100u);
     EXPECT_FALSE(GetCharaParamAndBase(11, &p, &b));
     EXPECT_FALSE(GetCharaParamAndBase(12, &p, &b));
-    SetGameDataRoot(previous);
+    EXPECT_EQ(p, nullptr);
+}
+
+TEST_F(CharaTablesTest, StartUpReadiesTheContainersCharacterLists) {
+    CGDDCharaStatus& charas = Data().charaStatus;
+    EXPECT_EQ(charas.GetList(1)->entryCount, 110u);
+    const CharaHandle h = charas.AddChara(1, 5);
+    EXPECT_EQ(charas.GetCharaStatus(h), &charas.m_Permanent.m_stFunya[0].m_Permanent);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 #include "game/data/game_data_root.h"
 #include "game/save/chara_status.h"
-#include "tests/support/test_allocator.h"
+#include "tests/support/play_data_root.h"
 
 namespace vesk {
 namespace {
@@ -39,21 +39,10 @@ std::vector<uint8_t> SaveOf(CGDDSerialize& part) {
     return out;
 }
 
-// A root with a character part whose characters the party can release.
-class PartyStatusTest : public ::testing::Test {
+// The root set up as at start-up: its character part is the one the party releases from.
+class PartyStatusTest : public ::testing::Test, public test::PlayDataRootFixture {
 protected:
-    void SetUp() override {
-        m_charas.SetupLists(14);
-        m_root.charaStatus = &m_charas;
-        m_previous = SetGameDataRoot(&m_root);
-    }
-    void TearDown() override { SetGameDataRoot(m_previous); }
-
-    varo::test::TestAllocator m_alloc;
-    varo::test::AllocatorTableScope m_areas{&m_alloc, {14}};
-    CGDDCharaStatus m_charas;
-    GameDataRoot m_root;
-    GameDataRoot* m_previous = nullptr;
+    CGDDCharaStatus& m_charas = Data().charaStatus;
 };
 
 TEST_F(PartyStatusTest, RosterPlacesGuestsAtTheBackAndCompactsBelowTheLimit) {

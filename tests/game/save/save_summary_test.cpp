@@ -9,13 +9,9 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
-#include "game/data/chara_param.h"
-#include "game/data/flag_config.h"
 #include "game/data/flag_queries.h"
 #include "game/data/game_data_root.h"
-#include "game/data/quest_config.h"
-#include "game/data/text_table.h"
-#include "tests/support/test_allocator.h"
+#include "tests/support/play_data_root.h"
 
 namespace vesk {
 namespace {
@@ -27,46 +23,22 @@ void Append(std::vector<uint8_t>& file, CGDDSerialize& part) {
     file.insert(file.end(), block.begin(), block.begin() + written);
 }
 
-// A root with the flag table naming "flg_game_clear_01", character parameters, a quest, the
-// system texts, and live parts for the save texts.
-class SaveSummaryTest : public ::testing::Test {
+// The root set up as at start-up, its flag table naming "flg_game_clear_01", character
+// parameters, a quest and the system texts; the container's parts are the live game.
+class SaveSummaryTest : public ::testing::Test, public test::PlayDataRootFixture {
 protected:
     void SetUp() override {
-        m_flagRecords.push_back({varo::CalcNameHash("flg_game_clear_01"), 42, 0, nullptr, nullptr});
-        m_flags.AdoptFlagList(kFlagListGlobalBit, {m_flagRecords.data(), 1, true});
-        m_flags.SetReady(true);
-        m_params.Install(m_paramRecords, 3, true);
-        m_quests.Install(m_questRecords, 1, true);
-        AddText(m_texts, "sysmes_save_manualsave", "Save <VALUE1>");
-        AddText(m_texts, "sysmes_save_autosave", "Autosave<VALUE1>");
-        AddText(m_texts, "sysmes_txt_chapter", "Chapter <VALUE1>");
-        AddText(m_texts, "sysmes_txt_clear_data", "Clear data");
-        AddText(m_texts, "sysmes_txt_playtime", "Play time");
-        AddText(m_texts, "sysmes_time_hms", "<HOUR>:<MINUTE>:<SECOND>");
-        AddText(m_texts, "sysmes_txt_system_save", "System data");
-        Install(m_texts, m_systemText);
-        m_titles.push_back({uint64_t{777} << 32, "The long road"});
-        Install(m_titles, m_questTitles);
-
-        m_root.flagConfig = &m_flags;
-        m_root.charaParam = &m_params;
-        m_root.questConfig = &m_quests;
-        m_root.systemText = &m_systemText;
-        m_root.questTitleText = &m_questTitles;
-        m_root.playData = &m_livePlay;
-        m_root.flagStatus = &m_liveFlags;
-        m_root.phaseStatus = &m_livePhase;
-        m_previous = SetGameDataRoot(&m_root);
-    }
-    void TearDown() override { SetGameDataRoot(m_previous); }
-
-    static void AddText(std::vector<TEXT_ENTRY>& list, const char* id, const char* text) {
-        list.push_back({uint64_t{varo::CalcNameHash(id)} << 32, text});
-    }
-    static void Install(std::vector<TEXT_ENTRY>& list, GameTextTable& table) {
-        std::sort(list.begin(), list.end(),
-                  [](const TEXT_ENTRY& a, const TEXT_ENTRY& b) { return a.key < b.key; });
-        table.Install(list.data(), static_cast<uint32_t>(list.size()));
+        SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalBit, {{"flg_game_clear_01", 42}});
+        SetCharaParams({{10, 0x1010}, {11, 0x1111}, {12, 0x1212}});
+        SetQuests({{555, varo::CalcNameHash("quest_title_555")}});
+        SetTexts(GameDataSlot::SystemText, {{"sysmes_save_manualsave", "Save <VALUE1>"},
+                                            {"sysmes_save_autosave", "Autosave<VALUE1>"},
+                                            {"sysmes_txt_chapter", "Chapter <VALUE1>"},
+                                            {"sysmes_txt_clear_data", "Clear data"},
+                                            {"sysmes_txt_playtime", "Play time"},
+                                            {"sysmes_time_hms", "<HOUR>:<MINUTE>:<SECOND>"},
+                                            {"sysmes_txt_system_save", "System data"}});
+        SetTexts(GameDataSlot::QuestTitleText, {{"quest_title_555", "The long road"}});
     }
 
     // A file of a cleared game at chapter 4 with four party members of types 0, 1, 2 and 3.
@@ -112,23 +84,10 @@ protected:
         return file;
     }
 
-    varo::test::TestAllocator m_alloc;
-    varo::test::AllocatorTableScope m_areas{&m_alloc, {3, 14}};
-    std::vector<FLAG_INFO_PARAM> m_flagRecords;
-    GDSFlagConfig m_flags;
-    const CHARA_PARAM_INFO m_paramRecords[3] = {{10, 0x1010}, {11, 0x1111}, {12, 0x1212}};
-    GDSCharaParam m_params;
-    const QUEST_DATA_CFG m_questRecords[1] = {{555, 777}};
-    GDSQuestConfig m_quests;
-    std::vector<TEXT_ENTRY> m_texts;
-    std::vector<TEXT_ENTRY> m_titles;
-    GameTextTable m_systemText;
-    GameTextTable m_questTitles;
-    CGDDPlayData m_livePlay;
-    CGDDFlagStatus m_liveFlags;
-    CGDDPhaseStatus m_livePhase;
-    GameDataRoot m_root;
-    GameDataRoot* m_previous = nullptr;
+    varo::test::TestAllocator& m_alloc = alloc;
+    CGDDPlayData& m_livePlay = Data().playData;
+    CGDDFlagStatus& m_liveFlags = Data().flagStatus;
+    CGDDPhaseStatus& m_livePhase = Data().phaseStatus;
 };
 
 TEST_F(SaveSummaryTest, SummaryOfAFullFile) {
@@ -210,7 +169,7 @@ TEST_F(SaveSummaryTest, CaptionsNumberManualSlotsFromOne) {
     EXPECT_STREQ(caption, "Save 31");
     ASSERT_TRUE(MakeSaveCaption(caption, sizeof caption, -1));
     EXPECT_STREQ(caption, "Autosave");
-    m_systemText.Release();
+    Unload(GameDataSlot::SystemText);
     EXPECT_FALSE(MakeSaveCaption(caption, sizeof caption, 0));
     EXPECT_STREQ(caption, "");
 }
@@ -227,12 +186,11 @@ TEST_F(SaveSummaryTest, SaveTextsDescribeTheLiveGame) {
     // A title too long for the buffer is cut before a character, never inside one.
     std::string longTitle;
     for (int i = 0; i < 100; ++i) longTitle += "\xE3\x81\x82";  // three bytes each
-    m_titles[0].text = longTitle.c_str();
+    SetTexts(GameDataSlot::QuestTitleText, {{"quest_title_555", longTitle.c_str()}});
     const std::string cut = MakeGameSaveTexts(4).subcaption;
     EXPECT_EQ(cut.size(), std::string("Chapter 5 ").size() + 3 * 81);
-    m_titles[0].text = "The long road";
 
-    m_flagRecords[0].index = 7;
+    SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalBit, {{"flg_game_clear_01", 7}});
     m_liveFlags.m_Permanent.m_globalBitFlag.Set(7);
     m_livePlay.m_Permanent.m_save_story_qid = varo::hash32(1);  // no such quest: empty title
     EXPECT_STREQ(MakeGameSaveTexts(-1).subcaption, "Clear data ");
@@ -242,7 +200,7 @@ TEST_F(SaveSummaryTest, SaveTextsDescribeTheLiveGame) {
     EXPECT_STREQ(system.subcaption, "");
     EXPECT_STREQ(system.detail, "");
 
-    m_systemText.Release();
+    Unload(GameDataSlot::SystemText);
     EXPECT_STREQ(MakeGameSaveTexts(0).subcaption, "");
 }
 
