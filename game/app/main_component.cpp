@@ -8,7 +8,7 @@
 #include "engine/app/app_term.h"
 #include "engine/app/frame_loop.h"
 #include "engine/app/frame_services.h"
-#include "engine/app/manager_types.h"
+#include "engine/object/manager_types.h"
 #include "engine/app/resource_lists.h"
 #include "engine/file/file_load_manager.h"
 #include "engine/file/res_data_registry.h"
