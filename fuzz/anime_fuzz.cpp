@@ -36,9 +36,7 @@ VARO_FUZZ_TARGET(anime) {
         CResAnime anime;
         void* bytes = Loaded(data, size);
         if (!anime.Setup(kAnimeArea, bytes, static_cast<uint32_t>(size))) FreeToAllocator(bytes, kAnimeArea);
-        CResAnime::MotionInfo info{};
-        uint32_t motions = 0;
-        while (motions < 0x10000 && anime.GetMotionInfo(static_cast<uint16_t>(motions), &info)) ++motions;
+        const uint32_t motions = anime.IsLoaded() ? anime.GetMotionCount() : 0;
         CReferenceLoopAnime::SourceState state;
         for (uint32_t m = 0; m < motions && m < 64; ++m) {
             CReferenceLoopAnime::AdvanceRequest request;
