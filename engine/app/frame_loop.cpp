@@ -10,6 +10,7 @@
 #include "engine/app/time_scale_fade.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/component_type.h"
+#include "engine/render/device_unit.h"
 #include "engine/runtime/error_code.h"
 #include "platform/os/message_queue.h"
 
@@ -22,7 +23,6 @@ float g_frameTime = 0.0f;
 float g_unclampedFrameTime = 0.0f;
 float g_globalTimeScale = 1.0f;
 double g_playTime = 0.0;
-uint32_t g_deviceFrameCounter = 0;
 uint32_t g_currentPhase = 0;
 bool g_unfocused = false;
 bool g_minimisedWait = false;
@@ -206,9 +206,6 @@ double GetPlayTime() {
 void SetPlayTime(double seconds) {
     g_playTime = seconds;
 }
-uint32_t GetDeviceFrameCounter() {
-    return g_deviceFrameCounter;
-}
 bool IsAppUnfocused() {
     return g_unfocused;
 }
@@ -293,7 +290,7 @@ bool RunFrame(float frameTime, bool limiting) {
     s.SetMenu2DDrawFactor(1.0f);  // 18
     s.DeviceFinishAndPresent(limiting);  // 19
     RunComponentPhase(0x8);  // 20
-    ++g_deviceFrameCounter;
+    IncrementFrameCounter();  // the device unit's counter, immediately before its BeginFrame
     s.DeviceBeginDraw();
     RunComponentPhase(0x20);  // 21
     s.DeviceAfterPhase20();
@@ -309,7 +306,6 @@ void ResetFrameLoopState() {
     g_frameTime = g_unclampedFrameTime = 0.0f;
     g_globalTimeScale = 1.0f;
     g_playTime = 0.0;
-    g_deviceFrameCounter = 0;
     g_currentPhase = 0;
     g_unfocused = g_minimisedWait = g_russianText = g_endRequested = false;
 }

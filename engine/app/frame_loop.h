@@ -22,7 +22,6 @@ float GetGlobalTimeScale();
 void SetGlobalTimeScale(float scale);
 double GetPlayTime();
 void SetPlayTime(double seconds);
-uint32_t GetDeviceFrameCounter();
 bool IsAppUnfocused();
 bool IsMinimisedWait();
 bool IsRussianText();
