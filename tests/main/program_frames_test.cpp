@@ -21,6 +21,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/app/app_term.h"
 #include "engine/app/frame_loop.h"
 #include "engine/app/frame_services_engine.h"
+#include "engine/app/screen_settings.h"
 #include "engine/file/file_load_manager.h"
 #include "engine/file/res_load_manager.h"
 #include "engine/foundation/allocator.h"
@@ -163,6 +164,38 @@ TEST_F(ProgramFrames, AControllerUnpluggedForTheCountdownRaisesTheWarning) {
     EXPECT_TRUE(errors.Saw("ErrorCode_Env_ControllerDisconnect"_h, false));
     Frames(20);
     EXPECT_EQ(errors.Errors().size(), 1u);  // once
+}
+
+// Alt+Enter asks for the other screen mode; the next frame applies it and the Enter press does
+// not reach the input controls.
+TEST_F(ProgramFrames, AltEnterTogglesTheScreenModeAndTakesTheEnterPress) {
+    if (!IsFullScreenAvailable()) GTEST_SKIP() << "the display offers no full-screen mode";
+    static INPUT_CMD_INFO command{};
+    command.actionHash = "CMD_ENTER"_h;
+    command.keyPressed[kKeyReturn / 8] = static_cast<uint8_t>(0x80u >> (kKeyReturn % 8));
+    static CResInputCtrl mapping(1, INPUT_CTRL_DATA{0, 0, 1, &command, 0x1, 10});
+    CInputCtrl* control = GetInputCtrlList().Insert(CInputCtrlList::kTimerAllocatorId, "ALT_CTRL"_h, &mapping);
+    ASSERT_NE(control, nullptr);
+    control->SetEnabled(true);
+    const uint8_t before = GetScreenState().currentMode;
+    plat::input::SetKeyDown(0xA4, true);  // left alt
+    plat::input::SetKeyDown(0x0D, true);
+    Frames(1);
+    EXPECT_FALSE(control->IsActionOn("CMD_ENTER"_h));
+    plat::input::SetKeyDown(0x0D, false);
+    plat::input::SetKeyDown(0xA4, false);
+    Frames(2);
+    const uint8_t after = GetScreenState().currentMode;
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after == 2, before != 2);
+    GetInputCtrlList().Remove("ALT_CTRL"_h);
+    plat::input::SetKeyDown(0xA4, true);  // and back, for the tests that follow
+    plat::input::SetKeyDown(0x0D, true);
+    Frames(1);
+    plat::input::SetKeyDown(0x0D, false);
+    plat::input::SetKeyDown(0xA4, false);
+    Frames(2);
+    EXPECT_EQ(GetScreenState().currentMode, before);
 }
 
 // Thousands of frames: after a warm-up the heap does not grow with the frame count.
