@@ -12,44 +12,12 @@
 #include "engine/model/bone_pose.h"
 #include "engine/model/mesh_data.h"
 #include "engine/model/ref_loop_anime.h"
+#include "engine/model/res_mesh.h"
 #include "engine/model/res_skeleton.h"
 
 namespace varo {
 
 struct MESH_PART_GPU;
-
-// Per material of a mesh: byte 12 the number of texture-coordinate transform entries, byte 14 the
-// index of its first entry in the part's transform arrays.
-struct MESH_MATERIAL_INFO {
-    uint8_t reserved[12] = {};
-    uint8_t uvTransformCount = 0;
-    uint8_t pad = 0;
-    uint16_t firstUvTransform = 0;
-};
-static_assert(sizeof(MESH_MATERIAL_INFO) == 16);
-
-// Mesh resource contents as the model reads them. Counts bound every array.
-struct MESH_RES_DATA {
-    uint16_t materialCount = 0;
-    const uint32_t* materialNameHashes = nullptr;  // ascending, materialCount entries
-    const uint16_t* materialIndex = nullptr;  // material number of each sorted position
-    const MESH_MATERIAL_INFO* materials = nullptr;  // per material
-    const TVector4* materialValues = nullptr;  // 8 vectors per material (the material's own values)
-    uint16_t uvTransformCount = 0;
-    const TexTransform* uvTransforms = nullptr;  // base entries
-    uint16_t nodeCount = 0;
-    const uint32_t* nodeNameHashes = nullptr;  // mesh nodes (primitive i is node i), in node order
-    MESH_GEOMETRY geometry;  // primitives, declarations, vertex and index data, bones, materials
-};
-
-class CResMesh : public CResRawData {
-public:
-    using CResRawData::CResRawData;
-    bool IsLoaded() const override { return !IsLoadPending() && m_pMeshData != nullptr; }
-    const MESH_RES_DATA* GetMeshData() const { return m_pMeshData; }
-
-    const MESH_RES_DATA* m_pMeshData = nullptr;  // the parsed contents; the file bytes are GetData()
-};
 
 // A built texture-coordinate transform: a 2x3 matrix in two rows of four floats.
 struct UV_TRANSFORM {
