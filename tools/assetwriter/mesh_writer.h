@@ -15,7 +15,7 @@
 namespace varo::assetwriter {
 
 struct MeshPrimitive {
-    std::string name;
+    std::string name{};
     uint32_t vertexOffset = 0;  // bytes into the vertex data
     uint32_t indexOffset = 0;  // bytes into the index data
     uint32_t vertexCount = 0;
@@ -41,11 +41,11 @@ struct MeshDeclElement {
 };
 struct MeshDecl {
     uint32_t technique = 0;
-    std::vector<MeshDeclElement> elements;
+    std::vector<MeshDeclElement> elements{};
 };
 
 struct MeshMaterial {
-    std::string name;
+    std::string name{};
     uint16_t matrix = 0;
     uint16_t firstParam = 0;
     uint16_t firstRenderState = 0;
@@ -72,40 +72,40 @@ struct MeshVertexRun {
     uint8_t decl = 0;
     uint8_t stride = 0;
     uint32_t count = 0;
-    std::vector<double> values;
+    std::vector<double> values{};
 };
 struct MeshIndexRun {
     uint32_t offset = 0;  // bytes into the index data
     uint8_t size = 2;
-    std::vector<uint32_t> values;
+    std::vector<uint32_t> values{};
 };
 
 struct MeshSpec {
     uint16_t version = 104;
     std::array<float, 3> centre{0, 0, 0};
     std::array<float, 3> halfExtent{1, 1, 1};
-    std::vector<MeshPrimitive> primitives;
-    std::vector<MeshDecl> decls;
-    std::vector<MeshMaterial> materials;
-    std::vector<std::array<float, 12>> matrices;
-    std::vector<MeshSamplerGroup> samplerGroups;
-    std::vector<std::array<float, 4>> params;
-    std::vector<std::pair<uint8_t, uint8_t>> renderStates;
-    std::vector<std::pair<uint8_t, uint8_t>> samplerStates;
-    std::vector<std::string> bones;
-    std::vector<std::string> textures;
-    std::vector<std::string> techniques;
-    std::vector<std::string> uvTransforms;
-    std::vector<uint16_t> palette;
+    std::vector<MeshPrimitive> primitives{};
+    std::vector<MeshDecl> decls{};
+    std::vector<MeshMaterial> materials{};
+    std::vector<std::array<float, 12>> matrices{};
+    std::vector<MeshSamplerGroup> samplerGroups{};
+    std::vector<std::array<float, 4>> params{};
+    std::vector<std::pair<uint8_t, uint8_t>> renderStates{};
+    std::vector<std::pair<uint8_t, uint8_t>> samplerStates{};
+    std::vector<std::string> bones{};
+    std::vector<std::string> textures{};
+    std::vector<std::string> techniques{};
+    std::vector<std::string> uvTransforms{};
+    std::vector<uint16_t> palette{};
     bool uvDefaults = false;  // write the two optional UV sections
-    std::vector<std::array<float, 8>> uvMatrices;  // per UV transform when uvDefaults
-    std::vector<std::array<float, 5>> uvParams;  // per UV transform when uvDefaults
+    std::vector<std::array<float, 8>> uvMatrices{};  // per UV transform when uvDefaults
+    std::vector<std::array<float, 5>> uvParams{};  // per UV transform when uvDefaults
     // The companion block.
     uint32_t vertexDataSize = 0;
     uint32_t indexDataSize = 0;
     uint32_t indexDataOffset = 0;
-    std::vector<MeshVertexRun> vertices;
-    std::vector<MeshIndexRun> indices;
+    std::vector<MeshVertexRun> vertices{};
+    std::vector<MeshIndexRun> indices{};
 };
 
 struct MeshLayout {

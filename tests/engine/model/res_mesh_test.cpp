@@ -175,7 +175,9 @@ TEST_F(MeshTest, StatesAreConvertedToTheDrawContextNumbering) {
     const Pair render[] = {{0, 1}, {19, 4}, {18, 4}, {0, 9}, {20, 1}};
     for (uint32_t i = 0; i < 5; ++i) {
         EXPECT_EQ(mesh.GetRenderStatePair(i)[0], render[i].index) << i;
-        if (render[i].index != 0) EXPECT_EQ(mesh.GetRenderStatePair(i)[1], render[i].value) << i;
+        if (render[i].index != 0) {
+            EXPECT_EQ(mesh.GetRenderStatePair(i)[1], render[i].value) << i;
+        }
     }
     const Pair sampler[] = {{1, 5}, {3, 255}, {13, 7}, {14, 9}};
     for (uint32_t i = 0; i < 4; ++i) {

@@ -60,7 +60,9 @@ TEST_F(SkeletonTest, ReadsTheSameInBothByteOrders) {
         // which the reader leaves as stored.
         for (size_t i = 0; i < native.size(); ++i) {
             const bool hFirst = i >= layout.tableH && i < layout.tableH + 2;
-            if (!hFirst) ASSERT_EQ(converted[i], native[i]) << "byte " << i;
+            if (!hFirst) {
+                ASSERT_EQ(converted[i], native[i]) << "byte " << i;
+            }
         }
         const uint16_t hFirst = LoadU16(converted + layout.tableH);
         EXPECT_EQ(hFirst, swap ? 0x0B0A : 0x0A0B);
