@@ -153,6 +153,8 @@ bool CResMotEvent::Setup(uint8_t allocatorId, void* data, uint32_t size) {
         return false;
     }
     m_allocatorId = state.area;
+    // The tables hold everything needed: the file goes back to its area.
+    if (allocatorId != 0 && (allocatorId & kResNotOwnedBit) == 0) FreeToAllocator(data, allocatorId & kAreaIdMask);
     return true;
 }
 

@@ -51,8 +51,9 @@ public:
     explicit CResMotEvent(uint32_t nameHash = 0) : CResBase(nameHash) {}
     ~CResMotEvent() override { Release(); }
 
-    // Reads the file into tables from area `allocatorId` (bit 7 ignored for the allocation). The
-    // file bytes stay the caller's. False (nothing kept) for a file without a usable "COUNT" first,
+    // Reads the file into tables from area `allocatorId` (bit 7 ignored for the allocation). On
+    // true the file bytes are given back to that area unless bit 7 is set (or the id is 0); on
+    // false the caller keeps them. False (nothing kept) for a file without a usable "COUNT" first,
     // a text file, or when memory runs out.
     bool Setup(uint8_t allocatorId, void* data, uint32_t size);
 

@@ -31,6 +31,7 @@ bool CResShMesh::Setup(uint8_t allocatorId, void* data, uint32_t size) {
     std::memset(copy + size, 0, rounded - size);
     m_pData = copy;
     m_allocatorId = allocatorId & kAreaIdMask;
+    if (allocatorId != 0 && (allocatorId & kResNotOwnedBit) == 0) FreeToAllocator(data, allocatorId & kAreaIdMask);
     return true;
 }
 

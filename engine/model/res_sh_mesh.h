@@ -20,9 +20,10 @@ public:
     explicit CResShMesh(uint32_t nameHash = 0) : CResBase(nameHash) {}
     ~CResShMesh() override { Release(); }
 
-    // Copies the file into a block of its size rounded up to 32 from area `allocatorId`; the file
-    // bytes stay the caller's. False (nothing kept) for a file that fails the checks, one in the
-    // other byte order, or when the block cannot be had.
+    // Copies the file into a block of its size rounded up to 32 from the area of `allocatorId`
+    // (bit 7 ignored); on true the file bytes are given back to that area unless bit 7 is set (or
+    // the id is 0). False (nothing kept) for a file that fails the checks, one in the other byte
+    // order, or when the block cannot be had.
     bool Setup(uint8_t allocatorId, void* data, uint32_t size);
 
     void Release() override;

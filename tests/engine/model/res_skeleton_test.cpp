@@ -70,7 +70,7 @@ TEST_F(SkeletonTest, ReadsTheSameInBothByteOrders) {
         const char* names[] = {"root", "spine", "head", "arm"};
         for (uint16_t b = 0; b < 4; ++b) {
             EXPECT_EQ(skeleton.FindBone(CalcNameHash(names[b])), b);
-            EXPECT_EQ(skeleton.GetNameHash(b), CalcNameHash(names[b]));
+            EXPECT_EQ(skeleton.GetBoneNameHash(b), CalcNameHash(names[b]));
         }
         EXPECT_EQ(skeleton.FindBone("leg"_h, 77), 77);
         const uint32_t hashes[] = {"arm"_h, "leg"_h, "root"_h};

@@ -15,12 +15,17 @@
 namespace varo::test {
 namespace {
 
-using MotEventTest = AssetTest;
-
-bool Load(CResMotEvent& res, const cfgw::Writer& writer, uint8_t area) {
-    const std::vector<uint8_t> image = writer.Build();
-    return res.Setup(area, const_cast<uint8_t*>(image.data()), static_cast<uint32_t>(image.size()));
-}
+class MotEventTest : public AssetTest {
+protected:
+    // The file as a load hands it over: taken on success, given back here on failure.
+    bool Load(CResMotEvent& res, const cfgw::Writer& writer, uint8_t area) {
+        const std::vector<uint8_t> image = writer.Build();
+        void* data = Loaded(image);
+        const bool ok = res.Setup(area, data, static_cast<uint32_t>(image.size()));
+        if (!ok) Free(data);
+        return ok;
+    }
+};
 
 TEST_F(MotEventTest, ReadsMotionsEventsAndParameters) {
     cfgw::Writer w;
@@ -106,7 +111,7 @@ TEST_F(MotEventTest, FilesWithoutUsableCountsLoadNothing) {
     std::string text = "COUNT 1, 1;\n";
     CResMotEvent res;
     EXPECT_FALSE(res.Setup(kArea, text.data(), static_cast<uint32_t>(text.size())));
-    m_alloc.FailAfter(1);
+    m_alloc.FailAfter(2);  // the file's copy and the rows, then the parameters fail
     cfgw::Writer w;
     w.Entry("COUNT").Int(1).Int(1);
     EXPECT_FALSE(Load(res, w, kArea));
@@ -227,9 +232,13 @@ TEST_F(ShMeshTest, KeepsACopyOfACheckedFile) {
     CResShMesh res;
     EXPECT_FALSE(res.IsLoaded());
     EXPECT_EQ(res.GetDataSize(), 64u);
-    ASSERT_TRUE(res.Setup(kArea, const_cast<uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size())));
+    ASSERT_TRUE(res.Setup(kArea | kAreaNotOwned, const_cast<uint8_t*>(bytes.data()),
+                          static_cast<uint32_t>(bytes.size())));
     EXPECT_NE(res.GetData(), bytes.data());
     EXPECT_EQ(m_alloc.LastRequestSize(), (bytes.size() + 31) / 32 * 32);
+    CResShMesh owned;  // a file the load hands over goes back to its area
+    ASSERT_TRUE(owned.Setup(kArea, Loaded(bytes), static_cast<uint32_t>(bytes.size())));
+    owned.Release();
     EXPECT_EQ(res.GetProbeCount(), 2u);
     EXPECT_EQ(res.GetPositionCount(), 2u);
     EXPECT_EQ(LoadF32(res.GetSection(0x3E) + 32 + 144 + 140), 7.0f);
