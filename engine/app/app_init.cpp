@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "engine/app/boot_files.h"
-#include "engine/app/manager_types.h"
+#include "engine/object/manager_types.h"
 #include "engine/app/resource_lists.h"
 #include "engine/camera/camera.h"
 #include "engine/effect/effect_manager.h"

@@ -10,7 +10,7 @@
 #include "engine/app/screen_settings.h"
 #include "engine/app/store_dialog.h"
 #include "engine/app/window_proc.h"
-#include "engine/app/window_unit.h"
+#include "engine/render/window_unit.h"
 #include "engine/foundation/hash.h"
 #include "engine/input/input_device_set.h"
 #include "engine/input/platform_pads.h"

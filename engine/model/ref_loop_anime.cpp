@@ -186,14 +186,16 @@ VARO_PROPERTY_TABLE(CReferenceLoopAnime::REF_CONFIG::PARAM, nullptr){
 } VARO_PROPERTY_TABLE_END;
 
 // "REF_PARAM_NUM" has no member of its own: it is written only, through its copy-in, which
-// sizes the list (its descriptor sits on the count it sets).
+// sizes the list (its descriptor sits on the count it sets). "paramListNum" is read-only: the
+// count that sizes the parameter array is never written from data, so a file cannot count more
+// parameters than the array holds.
 VARO_PROPERTY_TABLE(CReferenceLoopAnime::REF_CONFIG, nullptr){
     VARO_PROP(SRC_ANIME_BONE_CRC),
     VARO_PROP(TRG_MODEL_BONE_CRC),
     VARO_PROP(TRG_MODEL_MATERIAL_CRC),
     VARO_PROP_FULL(paramListNum, "REF_PARAM_NUM", nullptr, &CopyInRefParamNum, 0, 0, 0),
     VARO_PROP_COUNTED(REF_PARAM, "paramListNum"),
-    VARO_PROP(paramListNum),
+    VARO_PROP_RO(paramListNum),
 } VARO_PROPERTY_TABLE_END;
 // clang-format on
 

@@ -5,7 +5,7 @@
 #include "engine/app/app_init.h"
 #include "engine/app/app_main.h"
 #include "engine/app/app_term.h"
-#include "engine/app/manager_types.h"
+#include "engine/object/manager_types.h"
 #include "engine/app/store_dialog.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
@@ -23,6 +23,7 @@
 #include "game/effect/effect_controllers.h"
 #include "game/field/game_world.h"
 #include "game/physics/physx_contact_filter.h"
+#include "game/physics/physx_sim_callbacks.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/sound/motion_sound_manager.h"
 
@@ -120,6 +121,7 @@ bool PhysXStep() {
     desc.filterShader = &PhysXGameFilterShader;
     desc.filterCallback = &GetPhysXSimulationFilterCallback();
     desc.threadCount = PhysXThreadCount();
+    desc.eventCallback = &GetPhysXSimulationEventCallback();
     if (!varo::PhysXManager::Init(desc)) return false;
     varo::SetPhysicsManager(&varo::GetPhysXManagerRecord());
     // The exit finishes a step in flight before anything else goes.

@@ -164,6 +164,12 @@ TEST(RefConfigProperties, WrittenByNameThroughTheTable) {
     EXPECT_TRUE(params->SetValueByHash("TRG_TYPE"_h, &config.REF_PARAM[3], ParamValue::UInt(12)));
     EXPECT_EQ(config.REF_PARAM[3].TRG_TYPE, 12u);
     EXPECT_FALSE(table->SetValueByHash("NO_SUCH_PROPERTY"_h, &config, ParamValue::UInt(1)));
+    // The count is read, never written: a stored value cannot count past the array.
+    EXPECT_FALSE(table->SetValueByHash("paramListNum"_h, &config, ParamValue::UInt(8)));
+    EXPECT_EQ(config.paramListNum, 4u);
+    uint32_t count = 0;
+    EXPECT_TRUE(table->GetRawByHash("paramListNum"_h, &config, &count, 4));
+    EXPECT_EQ(count, 4u);
     ReleaseRefParams(&config);
     EXPECT_EQ(alloc.LiveBlocks(), 0u);
 }

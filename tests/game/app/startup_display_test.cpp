@@ -10,7 +10,7 @@
 #include "engine/app/app_init.h"
 #include "engine/app/frame_loop.h"
 #include "engine/app/window_proc.h"
-#include "engine/app/window_unit.h"
+#include "engine/render/window_unit.h"
 #include "engine/foundation/hash.h"
 #include "engine/render/main_render_target.h"
 #include "engine/render/swap_down_sample.h"
