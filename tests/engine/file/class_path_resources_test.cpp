@@ -1,6 +1,7 @@
 // Class path resources over registered resources and the file layer: the "Paths" walk with its
-// skips, tag expansion, busy polling, release to zero, and classes without data or paths.
-#include "engine/model/class_path_resources.h"
+// skips (numbers, names without a value), tag expansion, busy polling, release to zero (a second
+// release leaves a released resource alone), and classes without data or paths.
+#include "engine/file/class_path_resources.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "engine/file/res_load_manager.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/property_class_data.h"
+#include "engine/object/property_file.h"
 #include "engine/object/res_property.h"
 #include "tests/engine/file/file_test_fixture.h"
 
@@ -38,13 +40,6 @@ struct Table : CResData {
 
 // The class "LeafBook": "Paths" names "EvPath" (a text), "TagPath" (a text with a tag), "Count"
 // (a number: skipped) and "Missing" (no value). "Plain" has values but no "Paths".
-CResProperty* g_leafBook = nullptr;
-CResProperty* g_plain = nullptr;
-CResProperty* Lookup(uint32_t classHash) {
-    if (classHash == "LeafBook"_h) return g_leafBook;
-    if (classHash == "Plain"_h) return g_plain;
-    return nullptr;
-}
 
 class ClassPathTest : public ::testing::Test, public FileLayerFixture {
 protected:
@@ -75,15 +70,15 @@ protected:
                      {"EvPath"_h, 0, ParamValue::Text("event.bin")},
                      {"TagPath"_h, 0, ParamValue::Text("<lang>/text.bin")},
                      {"Count"_h, 0, ParamValue::Int(3)}};
-        Fill(m_leafBook, m_records);
         m_plainRecords = {{"Title"_h, 0, ParamValue::Text("Leaf")}};
-        Fill(m_plain, m_plainRecords);
-        g_leafBook = &m_leafBook;
-        g_plain = &m_plain;
-        m_previousLookup = SetPropertyClassLookupHook(&Lookup);
+        ASSERT_TRUE(m_classes.Init(&alloc));
+        AddClass("LeafBook"_h, m_records);
+        AddClass("Plain"_h, m_plainRecords);
+        m_previousClasses = SetCurrentResPropertyManager(&m_classes);
     }
     void TearDown() override {
-        SetPropertyClassLookupHook(m_previousLookup);
+        SetCurrentResPropertyManager(m_previousClasses);
+        m_classes.Release();
         m_registry.Release();
         m_loads.Release();
         m_files.Finalize();
@@ -93,10 +88,15 @@ protected:
         Stop();
         EXPECT_EQ(alloc.LiveBlocks(), 0u);
     }
-    static void Fill(CResProperty& res, std::vector<PropertyValueRecord>& records) {
-        res.m_ownValues.m_allocatorId = kAreaNotOwned;
-        res.m_ownValues.m_pRecords = records.data();
-        res.m_ownValues.m_count = static_cast<uint32_t>(records.size());
+    // A class whose default values are `records` (the manager keeps a copy).
+    void AddClass(uint32_t classHash, std::vector<PropertyValueRecord>& records) {
+        PropertyClassInfo info;
+        info.m_nameCrc = classHash;
+        info.m_explicitNoBase = 1;
+        info.m_values.m_allocatorId = kAreaNotOwned;
+        info.m_values.m_pRecords = records.data();
+        info.m_values.m_count = static_cast<uint32_t>(records.size());
+        ASSERT_TRUE(m_classes.AddClass(&info));
     }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) {
@@ -113,23 +113,24 @@ protected:
     FileLoadManager* m_previousFiles = nullptr;
     CResLoadManager* m_previousManager = nullptr;
     CResDataRegistry* m_previousRegistry = nullptr;
-    PropertyClassLookupFn m_previousLookup = nullptr;
+    CResPropertyManager m_classes;
+    CResPropertyManager* m_previousClasses = nullptr;
     Table m_event, m_text;
     std::vector<ParamValue> m_paths;
     std::vector<PropertyValueRecord> m_records, m_plainRecords;
-    CResProperty m_leafBook, m_plain;
 };
 
 TEST_F(ClassPathTest, LoadsPollsAndReleasesTheListedResources) {
-    const CLASS_PATH_TAG tags[] = {{"lang"_h, "ja"}};
-    EXPECT_TRUE(LoadClassPathResources(20, "LeafBook"_h, tags, 1));
+    TextTagArgs tags;
+    tags.Add("lang"_h, "ja");
+    EXPECT_TRUE(LoadClassPathResources(20, "LeafBook"_h, &tags));
     EXPECT_TRUE(IsClassPathResourceBusy("LeafBook"_h));
     Frames(4);
     EXPECT_FALSE(IsClassPathResourceBusy("LeafBook"_h));
     EXPECT_EQ(m_event.bytes, "event data");
     EXPECT_EQ(m_text.bytes, "text data");  // the expanded path
     EXPECT_EQ(m_event.GetRefCount(), 1u);
-    EXPECT_TRUE(LoadClassPathResources(20, "LeafBook"_h, tags, 1));  // one more reference each
+    EXPECT_TRUE(LoadClassPathResources(20, "LeafBook"_h, &tags));  // one more reference each
     EXPECT_EQ(m_event.GetRefCount(), 2u);
     // "Missing" names no resource: the release answers false but still drops the others.
     EXPECT_FALSE(ReleaseClassPathResources("LeafBook"_h));
@@ -141,26 +142,25 @@ TEST_F(ClassPathTest, LoadsPollsAndReleasesTheListedResources) {
 }
 
 TEST_F(ClassPathTest, WithoutATagTableThePathIsUsedAsItIs) {
-    EXPECT_TRUE(LoadClassPathResources(20, "LeafBook"_h, nullptr, 0));
+    EXPECT_TRUE(LoadClassPathResources(20, "LeafBook"_h, nullptr));
     Frames(4);
     EXPECT_EQ(m_event.bytes, "event data");
     EXPECT_TRUE(m_text.bytes.empty());  // "<lang>/text.bin" is not a file
     char out[256];
-    EXPECT_FALSE(ExpandPathTags("<other>/x", nullptr, 0, out));
-    const CLASS_PATH_TAG tags[] = {{"lang"_h, "en"}};
-    EXPECT_FALSE(ExpandPathTags("<lang/x", tags, 1, out));
-    EXPECT_TRUE(ExpandPathTags("a/<lang>/<lang>.bin", tags, 1, out));
+    TextTagArgs tags;
+    tags.Add("lang"_h, "en");
+    EXPECT_TRUE(ExpandPathTemplate(out, sizeof out, "a/<lang>/<lang>.bin", &tags));
     EXPECT_STREQ(out, "a/en/en.bin");
     ReleaseClassPathResources("LeafBook"_h);
 }
 
 TEST_F(ClassPathTest, ClassesWithoutDataOrPaths) {
-    EXPECT_FALSE(LoadClassPathResources(20, "Unknown"_h, nullptr, 0));
+    EXPECT_FALSE(LoadClassPathResources(20, "Unknown"_h, nullptr));
     EXPECT_FALSE(IsClassPathResourceBusy("Unknown"_h));
     EXPECT_FALSE(ReleaseClassPathResources("Unknown"_h));
     EXPECT_EQ(GetClassPropertyString("Unknown"_h, "Title"_h), nullptr);
     EXPECT_EQ(GetClassPathString("Unknown"_h, 0), nullptr);
-    EXPECT_TRUE(LoadClassPathResources(20, "Plain"_h, nullptr, 0));
+    EXPECT_TRUE(LoadClassPathResources(20, "Plain"_h, nullptr));
     EXPECT_TRUE(ReleaseClassPathResources("Plain"_h));
     EXPECT_FALSE(IsClassPathResourceBusy("Plain"_h));
     EXPECT_STREQ(GetClassPropertyString("Plain"_h, "Title"_h), "Leaf");
