@@ -18,6 +18,10 @@
 namespace varo {
 
 struct MESH_PART_GPU;
+struct MESH_ATTACHMENT;
+struct MESH_MATERIAL_CONSTANTS;
+struct MESH_TEX_ANIME_STATE;
+struct MESH_INSTANCED_DRAW;
 
 // A built texture-coordinate transform: a 2x3 matrix in two rows of four floats.
 struct UV_TRANSFORM {
@@ -65,6 +69,19 @@ struct MESH_PART_INFO {
     uint16_t m_extraVectorCount = 0;
     TVector4* m_pFrameExtraVectors = nullptr;  // frame-area copy of the last refresh
     MESH_PART_GPU* m_pGpu = nullptr;  // skinning buffers, bone blocks, batches, primitive data
+
+    // Buffers made on request (mesh_slot_buffers.h); given back with the part's data.
+    uint8_t** m_ppOverrideBlocks = nullptr;  // per primitive, null where none was made
+    MESH_ATTACHMENT* m_pAttachments = nullptr;  // kMeshAttachmentCount entries
+    MESH_MATERIAL_CONSTANTS* m_pMaterialConstants = nullptr;
+    uint32_t* m_pMaterialConstantMask = nullptr;  // (primitive count - 1) / 32 + 1 words
+    uint16_t m_materialConstantCount = 0;
+    MESH_TEX_ANIME_STATE* m_pTexAnimeStates = nullptr;
+    uint16_t m_texAnimeStateCount = 0;
+    MESH_INSTANCED_DRAW* m_pInstanced = nullptr;
+    uint16_t m_instancedCount = 0;
+    uint16_t m_instanceCount = 0;
+    TMatrix34* m_pInstanceMatrices = nullptr;  // the instances' matrices, then their CPU copy
 
     // Placement (UpdatePartBounds): world matrix as four rows (column vectors, translation in
     // column 3, row 3 = (0, 0, 0, 1)), world box, scale (0: not given yet), attach bone.
