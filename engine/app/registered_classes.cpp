@@ -9,6 +9,7 @@
 
 #include "engine/app/registered_classes.h"
 #include "engine/effect/effect_controller.h"
+#include "engine/file/res_object_setup.h"
 #include "engine/foundation/registration.h"
 #include "engine/light/light_data.h"
 #include "engine/model/custom_mesh_visible.h"
@@ -19,7 +20,6 @@
 #include "engine/object/class_registry_internal.h"
 #include "engine/object/custom_param_property.h"
 #include "engine/object/res_property.h"
-#include "engine/pipeline/res_object_setup.h"
 
 namespace varo {
 namespace registered_classes_detail {

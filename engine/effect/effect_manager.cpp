@@ -9,6 +9,7 @@
 #include "engine/file/res_effect_base.h"
 #include "engine/file/res_list.h"
 #include "engine/file/res_object.h"
+#include "engine/file/res_object_setup.h"
 #include "engine/file/res_request.h"
 #include "engine/foundation/hash.h"
 #include "engine/model/model_object.h"
@@ -16,7 +17,6 @@
 #include "engine/object/object.h"
 #include "engine/object/property.h"
 #include "engine/object/search_list.h"
-#include "engine/pipeline/res_object_setup.h"
 
 namespace varo {
 namespace effect_manager_detail {
