@@ -24,6 +24,7 @@
 #include "engine/light/point_light.h"
 #include "engine/light/point_light_classes.h"
 #include "engine/menu/menu_camera_data.h"
+#include "engine/model/model_object_pool.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/custom_param.h"
 #include "engine/object/manager_types.h"

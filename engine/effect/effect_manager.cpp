@@ -13,6 +13,7 @@
 #include "engine/file/res_request.h"
 #include "engine/foundation/hash.h"
 #include "engine/model/model_object.h"
+#include "engine/model/model_object_pool.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
 #include "engine/object/property.h"
