@@ -17,7 +17,6 @@
 #include "engine/model/custom_param_pose.h"
 #include "engine/model/model_component.h"
 #include "engine/object/class_registry.h"
-#include "engine/object/class_registry_internal.h"
 #include "engine/object/custom_param_property.h"
 #include "engine/object/res_property.h"
 
@@ -289,7 +288,7 @@ static_assert(std::size(kClassLines) == kRegisteredClassCount);
 
 template <size_t I>
 CProperty* PendingCreator(uint8_t, void*, CObject*, CResProperty*) {
-    class_registry_detail::ReportPendingClassCreator(kClassLines[I].name);
+    ReportPendingClassCreator(kClassLines[I].name);
     return nullptr;
 }
 

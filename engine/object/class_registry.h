@@ -67,6 +67,8 @@ uint32_t GetClassRegistrationCount();
 bool CompleteClassRegistration(uint32_t classHash, ClassCreatorFn creator, uint32_t objectSize);
 // True while the class still has the creator that answers null for a class not built yet.
 bool IsClassCreatorPending(const ClassRegistration* registration);
+// What a pending creator does when asked for an object: says on stderr that the class is not built.
+void ReportPendingClassCreator(const char* name);
 // Completes the registration of T (creator T::Create, size sizeof(T)) and binds it to T through
 // T::BindRegistration; false, with nothing bound, when CompleteClassRegistration refuses.
 template <class T>
