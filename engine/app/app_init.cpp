@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include "engine/app/boot_files.h"
-#include "engine/object/manager_types.h"
 #include "engine/app/resource_lists.h"
 #include "engine/camera/camera.h"
 #include "engine/effect/effect_manager.h"
@@ -26,8 +25,10 @@
 #include "engine/light/point_light.h"
 #include "engine/light/point_light_classes.h"
 #include "engine/menu/menu_camera_data.h"
+#include "engine/model/model_object_pool.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/custom_param.h"
+#include "engine/object/manager_types.h"
 #include "engine/object/matrix_cache.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"

@@ -15,6 +15,7 @@
 #include "engine/light/light_data.h"
 #include "engine/light/point_light.h"
 #include "engine/menu/menu_camera_data.h"
+#include "engine/model/model_object_pool.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/custom_param.h"
 #include "engine/object/matrix_cache.h"

@@ -1,9 +1,9 @@
 // The global stepper, the published physics records and the frame hooks around the step.
 #include "engine/physics/physics_step.h"
 
-#include "engine/runtime/frame_clock.h"
 #include "engine/physics/contact_reports.h"
 #include "engine/physics/physics_cloth.h"
+#include "engine/runtime/frame_clock.h"
 
 namespace varo {
 namespace physics_step_detail {
