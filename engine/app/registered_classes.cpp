@@ -19,6 +19,7 @@
 #include "engine/object/class_registry_internal.h"
 #include "engine/object/custom_param_property.h"
 #include "engine/object/res_property.h"
+#include "engine/physics/map_mesh_collider.h"
 #include "engine/pipeline/res_object_setup.h"
 
 namespace varo {
@@ -248,7 +249,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_PENDING_CLASS("CCustomPointLight"),
     VARO_PENDING_CLASS("CPointLightCtrlChr"),
     VARO_PENDING_CLASS("CPointLightNearSearch"),
-    VARO_PENDING_CLASS("CPxMapMeshCollider"),
+    VARO_BUILT_CLASS("CPxMapMeshCollider", CPxMapMeshCollider),
     VARO_PENDING_CLASS("CMapBlockParam"),
     VARO_PENDING_CLASS("CMapRsCtrlFromMaterial"),
     VARO_PENDING_CLASS("CRefMapLightData"),
