@@ -1,7 +1,7 @@
 // The global stepper, the published physics records and the frame hooks around the step.
 #include "engine/physics/physics_step.h"
 
-#include "engine/app/frame_loop.h"
+#include "engine/runtime/frame_clock.h"
 #include "engine/physics/contact_reports.h"
 #include "engine/physics/physics_cloth.h"
 
