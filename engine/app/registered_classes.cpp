@@ -19,6 +19,7 @@
 #include "engine/object/class_registry_internal.h"
 #include "engine/object/custom_param_property.h"
 #include "engine/object/res_property.h"
+#include "engine/physbody/rigid_body_component.h"
 #include "engine/physics/map_mesh_collider.h"
 #include "engine/pipeline/res_object_setup.h"
 
@@ -84,7 +85,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_PENDING_CLASS("CCameraCtrlMenu"),
     VARO_PENDING_CLASS("CCmdBulletComponent"),
     VARO_BUILT_CLASS("gmdCObjModelComponent", gmdCObjModelComponent),
-    VARO_PENDING_CLASS("CPhysicsRigidbodyComponent"),
+    VARO_BUILT_CLASS("CPhysicsRigidbodyComponent", CPhysicsRigidbodyComponent),
     VARO_PENDING_CLASS("CFunyaBurstProperty"),
     VARO_PENDING_CLASS("CMenuRateAnimeCtrl"),
     VARO_PENDING_CLASS("CFunyaWeaponParam"),
