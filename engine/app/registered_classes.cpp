@@ -19,6 +19,8 @@
 #include "engine/object/class_registry.h"
 #include "engine/object/custom_param_property.h"
 #include "engine/object/res_property.h"
+#include "engine/physbody/rigid_body_component.h"
+#include "engine/physics/map_mesh_collider.h"
 
 namespace varo {
 namespace registered_classes_detail {
@@ -82,7 +84,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_PENDING_CLASS("CCameraCtrlMenu"),
     VARO_PENDING_CLASS("CCmdBulletComponent"),
     VARO_BUILT_CLASS("gmdCObjModelComponent", gmdCObjModelComponent),
-    VARO_PENDING_CLASS("CPhysicsRigidbodyComponent"),
+    VARO_BUILT_CLASS("CPhysicsRigidbodyComponent", CPhysicsRigidbodyComponent),
     VARO_PENDING_CLASS("CFunyaBurstProperty"),
     VARO_PENDING_CLASS("CMenuRateAnimeCtrl"),
     VARO_PENDING_CLASS("CFunyaWeaponParam"),
@@ -247,7 +249,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_PENDING_CLASS("CCustomPointLight"),
     VARO_PENDING_CLASS("CPointLightCtrlChr"),
     VARO_PENDING_CLASS("CPointLightNearSearch"),
-    VARO_PENDING_CLASS("CPxMapMeshCollider"),
+    VARO_BUILT_CLASS("CPxMapMeshCollider", CPxMapMeshCollider),
     VARO_PENDING_CLASS("CMapBlockParam"),
     VARO_PENDING_CLASS("CMapRsCtrlFromMaterial"),
     VARO_PENDING_CLASS("CRefMapLightData"),
