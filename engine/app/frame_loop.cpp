@@ -3,8 +3,6 @@
 // main thread between phase walks, so jobs read them without a lock.
 #include "engine/app/frame_loop.h"
 
-#include <cmath>
-
 #include "engine/app/frame_services.h"
 #include "engine/app/store_dialog.h"
 #include "engine/app/time_scale_fade.h"
@@ -18,10 +16,6 @@ namespace frame_loop_detail {
 
 using varo::operator""_h;
 
-float g_frameTime = 0.0f;
-float g_unclampedFrameTime = 0.0f;
-float g_globalTimeScale = 1.0f;
-double g_playTime = 0.0;
 uint32_t g_deviceFrameCounter = 0;
 uint32_t g_currentPhase = 0;
 bool g_unfocused = false;
@@ -183,29 +177,6 @@ IFrameServices& GetFrameServices() {
     return *g_services;
 }
 
-float GetFrameTime() {
-    return g_frameTime;
-}
-float GetUnclampedFrameTime() {
-    return g_unclampedFrameTime;
-}
-void SetFrameTime(float seconds) {
-    if (!(seconds > 0.0f)) seconds = 0.0f;  // NaN and negative times stand still
-    g_unclampedFrameTime = seconds;
-    g_frameTime = seconds < kMaxFrameTime ? seconds : kMaxFrameTime;
-}
-float GetGlobalTimeScale() {
-    return g_globalTimeScale;
-}
-void SetGlobalTimeScale(float scale) {
-    g_globalTimeScale = std::isfinite(scale) ? scale : 1.0f;
-}
-double GetPlayTime() {
-    return g_playTime;
-}
-void SetPlayTime(double seconds) {
-    g_playTime = seconds;
-}
 uint32_t GetDeviceFrameCounter() {
     return g_deviceFrameCounter;
 }
@@ -275,7 +246,7 @@ bool RunFrame(float frameTime, bool limiting) {
     s.UpdateFileSystem();  // 10
     const plat::os::WindowState window = plat::os::GetWindowState();  // 11
     const bool focused = s.IsGameWindowForeground() && !window.minimised;
-    if (focused) g_playTime += static_cast<double>(frameTime);
+    if (focused) SetPlayTime(GetPlayTime() + static_cast<double>(frameTime));
     if (focused == g_unfocused) {
         g_unfocused = !focused;
         s.OnFocusChanged(focused);
@@ -283,8 +254,7 @@ bool RunFrame(float frameTime, bool limiting) {
     s.UpdateSound(clamped);  // 12
     UpdateStoreDialog(clamped);  // 13
     s.UpdateScenes();  // 14
-    g_frameTime = clamped;  // 15
-    g_unclampedFrameTime = frameTime;
+    SetFrameTime(frameTime);  // 15 (clamped as above)
     RunComponentPhase(0x1);  // 16
     RunComponentPhase(0x2);
     JoinTypeJobs();
@@ -306,9 +276,7 @@ bool RunFrame(float frameTime, bool limiting) {
 }
 
 void ResetFrameLoopState() {
-    g_frameTime = g_unclampedFrameTime = 0.0f;
-    g_globalTimeScale = 1.0f;
-    g_playTime = 0.0;
+    ResetFrameClock();
     g_deviceFrameCounter = 0;
     g_currentPhase = 0;
     g_unfocused = g_minimisedWait = g_russianText = g_endRequested = false;

@@ -1,7 +1,10 @@
-// CResDataMemory: a data resource whose file is handed, once loaded, to a completion function of
-// its owner (the owner parses it and keeps what it needs; the file bytes are freed after the
-// completion). It is counted by references like every resource and loaded by RequestResDataFile;
-// it is loaded once its completion has accepted a file. Main thread only.
+// CResDataMemory: a data resource whose memory is handed out by the resource itself. Every block
+// its loader takes through Allocate comes from the resource's memory area; the first one opens
+// an allocation group in that area, so that freeing the first block at release gives all of
+// them back at once. A group is never opened on a null block, and the loader ends the group
+// (EndAllocationGroup) on every exit of its load. The release callback of memory resources
+// (ReleaseMemoryResource) runs the class's ClearLists, frees the first block and clears the
+// loaded state. Main thread only (one file is parsed at a time).
 #pragma once
 
 #include <cstdint>
@@ -13,23 +16,37 @@ namespace varo {
 class CResDataMemory : public CResData {
 public:
     explicit CResDataMemory(uint32_t nameHash = 0) : CResData(nameHash) {}
-    ~CResDataMemory() override { Release(); }
+    ~CResDataMemory() override;
 
-    // Forgets the accepted file (the owner's parsed data is the owner's to drop).
-    void Release() override { m_accepted = 0; }
-    bool IsLoaded() const override { return m_accepted != 0; }
-    uint32_t GetHeaderWord() const override { return 0; }
-    uint32_t GetDataSize() const override { return 0; }
-    // Files are handed to the completion function, not parsed by the object itself.
-    bool Parse(const void*, uint32_t) override { return false; }
+    // A block of `size` bytes from the area of the allocator id (bit 7 ignored), not cleared.
+    // The first block since the last release is recorded and opens the area's group. The data
+    // size grows by `size` whether or not a block came back. Null when the area gives none.
+    void* Allocate(uint32_t size);
+    // Allocate, then zero-filled.
+    void* AllocateZeroed(uint32_t size);
+    // Ends the group the first block opened (once); safe when none is open.
+    void EndAllocationGroup();
+    // Ends an open group and frees the first block (a failed load gives its memory back).
+    void FreeMemory(uint8_t areaId);
+
+    void* GetFirstBlock() const { return m_pFirstBlock; }
+    bool IsGroupOpen() const { return m_groupOpen != 0; }
 
     // The owner's completion: (allocator id, this object, bytes, size) -> accepted.
     void SetCompletion(ResDataCompletionFn completion) { m_completion = completion; }
-    void OnFileDelivered(bool accepted) override { m_accepted = accepted ? 1 : 0; }
+    // A completion that only reads the file and keeps nothing of it leaves no release callback:
+    // the resource still counts as loaded, with the shared memory release.
+    void OnFileDelivered(bool accepted) override;
 
-private:
-    uint8_t m_accepted = 0;
+protected:
+    void* m_pFirstBlock = nullptr;
+    uint8_t m_groupOpen = 0;
+    uint8_t m_groupAreaId = 0;
 };
+
+// The shared release callback of memory resources: ClearLists, then the first block freed
+// through areaId (unless bit 7 is set), then the loaded state cleared.
+void ReleaseMemoryResource(uint8_t areaId, CResData* resource);
 
 // Requests the file into the object on the memory area: an object nobody holds is first named
 // by the CRC-32 of the file name (its load manager key), then acquired as a registered resource

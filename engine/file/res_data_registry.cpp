@@ -65,6 +65,31 @@ void ReleaseResDataRegistry() {
     g_resDataBuiltIn.Release();
 }
 
+int32_t RegisterNamedResource(CResData* resource, uint32_t nameHash) {
+    CResDataRegistry* registry = GetResDataRegistry();
+    if (registry == nullptr || resource == nullptr) return -1;
+    const ListNode* node = registry->AddWithKey(resource, nameHash);
+    return node != nullptr ? static_cast<int32_t>(registry->GetSlot(node)) : -1;
+}
+
+bool RemoveNamedResource(const CResData* resource) {
+    CResDataRegistry* registry = GetResDataRegistry();
+    if (registry == nullptr || resource == nullptr || !registry->IsCreated()) return false;
+    // Entries of one name sit together in the key index: walk the equal keys from the first.
+    for (ListNode* node = registry->FindNodeByKey(resource->GetNameHash(), false); node != nullptr;
+         node = registry->FindNextSameKey(node)) {
+        CResData* const* element = registry->GetElement(node);
+        if (element != nullptr && *element == resource) return registry->Remove(node);
+    }
+    // A resource whose name hash changed since it registered: look along the used chain.
+    for (uint16_t slot = registry->GetUsedHead(); slot < registry->GetCapacity();
+         slot = registry->GetLinks()[slot].next) {
+        CResData* const* element = registry->GetElementAt(slot);
+        if (element != nullptr && *element == resource) return registry->Remove(registry->GetNodeAt(slot));
+    }
+    return false;
+}
+
 bool SetupResDataRequest(CResData* resource, uint8_t areaId) {
     if (resource == nullptr) return false;
     resource->m_requestAreaId = areaId;

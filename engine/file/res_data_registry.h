@@ -50,6 +50,14 @@ CResDataRegistry* SetResDataRegistry(CResDataRegistry* registry);
 bool CreateResDataRegistry();
 void ReleaseResDataRegistry();
 
+// Writes the hash into the resource's name hash and appends it to the current registry after the
+// last used entry. The list position (slot) of the new entry, or -1 when the list is full, there
+// is no registry or the resource is null.
+int32_t RegisterNamedResource(CResData* resource, uint32_t nameHash);
+// Removes the entry that holds this very resource (not another of the same name); false when
+// the current registry holds none.
+bool RemoveNamedResource(const CResData* resource);
+
 // Load completion of data resources.
 bool SetupResDataRequest(CResData* resource, uint8_t areaId);
 // Parses, then frees the resource's file buffer (unless the area id has bit 7) and clears the

@@ -96,7 +96,9 @@ void gmdCObjModel::SetSkeleton(CResSkeleton* skeleton) {
         m_poseFlags = 0;
     }
     m_pSkeleton = skeleton;
-    m_boneCount = (skeleton != nullptr && skeleton->IsLoaded()) ? skeleton->m_boneCount : 0;
+    m_boneCount = (skeleton != nullptr && skeleton->IsLoaded() && !skeleton->IsLoadPending())
+                      ? skeleton->GetBoneCount()
+                      : 0;
 }
 
 bool gmdCObjModel::SetMesh(uint8_t part, CResMesh* mesh) {
@@ -126,15 +128,13 @@ bool gmdCObjModel::SetMesh(uint8_t part, CResMesh* mesh) {
 }
 
 uint16_t gmdCObjModel::FindBoneIndex(uint32_t hash, uint16_t notFound) const {
-    if (m_boneCount == 0 || m_pSkeleton == nullptr || m_pSkeleton->m_pNameIndex == nullptr) return notFound;
-    const int32_t pos = model_detail::BisectHash(m_pSkeleton->m_pNameHashes, m_boneCount, hash);
-    if (pos < 0) return notFound;
-    const uint16_t bone = m_pSkeleton->m_pNameIndex[pos];
+    if (m_boneCount == 0 || m_pSkeleton == nullptr) return notFound;
+    const uint16_t bone = m_pSkeleton->FindBone(hash, notFound);
     return bone < m_boneCount ? bone : notFound;
 }
 
 bool gmdCObjModel::ResetPose(uint32_t) {
-    if (m_boneCount == 0 || m_pSkeleton == nullptr) return false;
+    if (m_boneCount == 0 || m_pSkeleton == nullptr || m_pSkeleton->GetBoneCount() != m_boneCount) return false;
     if (m_pLocalPose == nullptr) {
         const uint64_t poseBytes = uint64_t{m_boneCount} * sizeof(BONE_POSE);
         const uint64_t matrixBytes = uint64_t{m_boneCount} * sizeof(TMatrix34);
@@ -145,16 +145,9 @@ bool gmdCObjModel::ResetPose(uint32_t) {
         m_pPrevBoneMatrices =
             reinterpret_cast<TMatrix34*>(static_cast<uint8_t*>(block) + poseBytes + matrixBytes);
     }
-    for (uint16_t i = 0; i < m_boneCount; ++i) {
-        m_pLocalPose[i] = m_pSkeleton->m_pBindPose != nullptr ? m_pSkeleton->m_pBindPose[i] : BONE_POSE{};
-        if (m_pSkeleton->m_pBindMatrices != nullptr) {
-            m_pBoneMatrices[i] = m_pSkeleton->m_pBindMatrices[i];
-        } else {
-            m_pBoneMatrices[i] = TMatrix34{};
-            for (int r = 0; r < 3; ++r) m_pBoneMatrices[i].m[r][r] = 1.0f;
-        }
-        m_pPrevBoneMatrices[i] = m_pBoneMatrices[i];
-    }
+    m_pSkeleton->CopyBindPose(m_pLocalPose);
+    m_pSkeleton->CopyBindMatrices(m_pBoneMatrices);
+    for (uint16_t i = 0; i < m_boneCount; ++i) m_pPrevBoneMatrices[i] = m_pBoneMatrices[i];
     m_poseFlags |= 1;
     return true;
 }

@@ -9,36 +9,14 @@
 
 #include "engine/file/res_raw_data.h"
 #include "engine/foundation/math_types.h"
+#include "engine/model/bone_pose.h"
 #include "engine/model/mesh_data.h"
 #include "engine/model/ref_loop_anime.h"
+#include "engine/model/res_skeleton.h"
 
 namespace varo {
 
 struct MESH_PART_GPU;
-
-// One bone's local transform: scale (x, y, z), rotation quaternion (x, y, z, w), translation.
-struct BONE_POSE {
-    TVector4 scale{1.0f, 1.0f, 1.0f, 0.0f};
-    TVector4 rotation{0.0f, 0.0f, 0.0f, 1.0f};
-    TVector4 translation{0.0f, 0.0f, 0.0f, 0.0f};
-};
-static_assert(sizeof(BONE_POSE) == 48);
-
-// The skeleton as the model reads it: bone name hashes sorted for bisection with the bone number
-// of each sorted position, the bind pose and the bind-pose bone matrices.
-class CResSkeleton : public CResRawData {
-public:
-    using CResRawData::CResRawData;
-    bool IsLoaded() const override {
-        return !IsLoadPending() && m_boneCount != 0 && m_pNameHashes != nullptr;
-    }
-
-    uint16_t m_boneCount = 0;
-    const uint32_t* m_pNameHashes = nullptr;  // ascending
-    const uint16_t* m_pNameIndex = nullptr;  // bone number of each sorted position
-    const BONE_POSE* m_pBindPose = nullptr;  // per bone
-    const TMatrix34* m_pBindMatrices = nullptr;  // per bone, model space
-};
 
 // Per material of a mesh: byte 12 the number of texture-coordinate transform entries, byte 14 the
 // index of its first entry in the part's transform arrays.

@@ -274,10 +274,10 @@ bool gmdCObjModel::CopyPartMaterials(uint8_t partIndex) {
 }
 
 bool gmdCObjModel::ResetPoseToBind() {
-    if (m_pLocalPose == nullptr || m_pSkeleton == nullptr || m_pSkeleton->m_pBindPose == nullptr)
+    if (m_pLocalPose == nullptr || m_pSkeleton == nullptr || !m_pSkeleton->IsLoaded() ||
+        m_pSkeleton->GetBoneCount() != m_boneCount)
         return false;
-    std::memcpy(static_cast<void*>(m_pLocalPose), m_pSkeleton->m_pBindPose,
-                size_t{m_boneCount} * sizeof(BONE_POSE));
+    m_pSkeleton->CopyBindPose(m_pLocalPose);
     return true;
 }
 

@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "engine/app/frame_loop.h"
+#include "engine/runtime/frame_clock.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
 #include "engine/object/property_class_data.h"

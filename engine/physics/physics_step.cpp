@@ -1,7 +1,8 @@
 // The global stepper, the published physics records and the frame hooks around the step.
 #include "engine/physics/physics_step.h"
 
-#include "engine/app/frame_loop.h"
+#include "engine/runtime/frame_clock.h"
+#include "engine/physics/contact_reports.h"
 #include "engine/physics/physics_cloth.h"
 
 namespace varo {
@@ -10,7 +11,6 @@ namespace physics_step_detail {
 PhysicsStepper g_stepper;
 PhysicsManagerRecord* g_physicsManager = nullptr;
 ApexManagerRecord* g_apexManager = nullptr;
-SimulationEventBuffers g_eventBuffers;
 uint8_t g_settleRequest = 0;
 
 bool FrameSteps() {
@@ -43,10 +43,6 @@ ApexManagerRecord* SetApexManager(ApexManagerRecord* manager) {
     return previous;
 }
 
-SimulationEventBuffers& GetSimulationEventBuffers() {
-    return physics_step_detail::g_eventBuffers;
-}
-
 void SetPhysicsSettleStep(uint8_t request) {
     physics_step_detail::g_settleRequest = request;
 }
@@ -65,11 +61,7 @@ bool StartPhysicsStep(CComponentType*, uint32_t phase) {
         g_settleRequest = 0;
         step = kPhysicsSettleStepSeconds;
     }
-    if (g_physicsManager == nullptr || g_apexManager == nullptr || g_apexManager->scene == nullptr)
-        return false;
-    g_physicsManager->simulating = 1;
-    g_stepper.Advance(g_apexManager->scene, step, g_physicsManager->scratch, g_physicsManager->scratchSize);
-    g_stepper.RenderDone();
+    StartSimulation(step);
     return false;
 }
 
@@ -77,9 +69,8 @@ bool WaitPhysicsStep(CComponentType*, uint32_t phase) {
     using namespace physics_step_detail;
     if (phase != 0x8 || g_physicsManager == nullptr) return false;
     if (!FrameSteps() && g_physicsManager->simulating == 0) return false;
-    g_stepper.Wait(g_apexManager != nullptr ? g_apexManager->scene : nullptr);
-    g_physicsManager->simulating = 0;
-    g_eventBuffers.Swap();
+    FinishSimulation();
+    SwapContactReports();
     return false;
 }
 
@@ -95,8 +86,41 @@ bool ClothUtilityPreUpdate(CComponentType*, uint32_t phase) {
 void FinishPhysicsStep() {
     using namespace physics_step_detail;
     if (g_physicsManager == nullptr || g_physicsManager->simulating == 0) return;
+    FinishSimulation();
+}
+
+void StartSimulation(float dt) {
+    using namespace physics_step_detail;
+    if (g_physicsManager == nullptr || g_apexManager == nullptr || g_apexManager->scene == nullptr) return;
+    g_physicsManager->simulating = 1;
+    g_stepper.Advance(g_apexManager->scene, dt, g_physicsManager->scratchBlock, g_physicsManager->scratchSize);
+    g_stepper.RenderDone();
+}
+
+float FinishSimulation() {
+    using namespace physics_step_detail;
     g_stepper.Wait(g_apexManager != nullptr ? g_apexManager->scene : nullptr);
-    g_physicsManager->simulating = 0;
+    if (g_physicsManager != nullptr) g_physicsManager->simulating = 0;
+    return g_stepper.GetStepSeconds();
+}
+
+void StartSimulationWith(PhysicsStepper& stepper, float dt) {
+    using namespace physics_step_detail;
+    if (g_physicsManager == nullptr || g_physicsManager->scene == nullptr) return;
+    g_physicsManager->simulating = 1;
+    stepper.Advance(g_physicsManager->scene, dt, g_physicsManager->scratchBlock, g_physicsManager->scratchSize);
+    stepper.RenderDone();
+}
+
+float FinishSimulationWith(PhysicsStepper& stepper) {
+    using namespace physics_step_detail;
+    stepper.Wait(g_physicsManager != nullptr ? g_physicsManager->scene : nullptr);
+    if (g_physicsManager != nullptr) g_physicsManager->simulating = 0;
+    return stepper.GetStepSeconds();
+}
+
+float GetLastStepTime() {
+    return physics_step_detail::g_stepper.GetStepSeconds();
 }
 
 }  // namespace varo

@@ -28,50 +28,11 @@ struct ApexManagerRecord {
     PhysicsScene* scene = nullptr;
 };
 
-// Simulation event reports: the event callback fills the write buffer during a step; after each
-// step the buffers swap and the new write buffer's counts are set to 0. The record storage
-// (`capacity` contacts and triggers per buffer) belongs to the collision manager, which sets it
-// at its start and takes it back at its release; without storage nothing is recorded.
-struct SimulationEventBuffers {
-    struct Buffer {
-        uint32_t contactCount = 0;
-        uint32_t triggerCount = 0;
-        plat::physics::ContactReport* contacts = nullptr;
-        plat::physics::TriggerReport* triggers = nullptr;
-    };
-    Buffer buffers[2];
-    uint8_t writeIndex = 0;
-    uint32_t capacity = 0;  // records of each kind per buffer
-    uint32_t dropped = 0;  // records that found their buffer full
-
-    Buffer& GetWriteBuffer() { return buffers[writeIndex]; }
-    Buffer& GetReadBuffer() { return buffers[writeIndex ^ 1]; }
-    void Swap() {
-        writeIndex ^= 1;
-        buffers[writeIndex].contactCount = 0;
-        buffers[writeIndex].triggerCount = 0;
-    }
-    // Into the write buffer; false (counted as dropped) when it is full.
-    bool AddContact(const plat::physics::ContactReport& report) {
-        Buffer& b = GetWriteBuffer();
-        if (b.contacts == nullptr || b.contactCount >= capacity) return ++dropped, false;
-        b.contacts[b.contactCount++] = report;
-        return true;
-    }
-    bool AddTrigger(const plat::physics::TriggerReport& report) {
-        Buffer& b = GetWriteBuffer();
-        if (b.triggers == nullptr || b.triggerCount >= capacity) return ++dropped, false;
-        b.triggers[b.triggerCount++] = report;
-        return true;
-    }
-};
-
 PhysicsStepper& GetPhysicsStepper();
 PhysicsManagerRecord* GetPhysicsManager();
 PhysicsManagerRecord* SetPhysicsManager(PhysicsManagerRecord* manager);  // returns the previous
 ApexManagerRecord* GetApexManager();
 ApexManagerRecord* SetApexManager(ApexManagerRecord* manager);
-SimulationEventBuffers& GetSimulationEventBuffers();
 
 // The settle request: the next step is 3 seconds long (a new map lets everything come to rest).
 inline constexpr float kPhysicsSettleStepSeconds = 3.0f;
@@ -83,7 +44,7 @@ uint8_t GetPhysicsSettleStep();
 // sets the simulating flag, advances the scene, lets the first completion go.
 bool StartPhysicsStep(CComponentType* type, uint32_t phase);
 // Phase 0x8, under the same condition (or whenever a step is in flight): waits for the step,
-// clears the simulating flag and swaps the event buffers.
+// clears the simulating flag and swaps the contact reports.
 bool WaitPhysicsStep(CComponentType* type, uint32_t phase);
 // Hook of "CPhysicsClothUtility" (phases 0x8 and 0x100): finishes the cloths after the step,
 // and dispatches their rendering in 0x100 unless the render-skip switch is set.
@@ -91,5 +52,16 @@ bool ClothUtilityPreUpdate(CComponentType* type, uint32_t phase);
 // Exit and teardown: when a step is in flight, waits for it and clears the flag, before any
 // physics object is released.
 void FinishPhysicsStep();
+
+// The step itself: sets the simulating flag, starts the program stepper on the APEX record's
+// scene with the scratch block and lets the first completion go. Nothing without the records.
+void StartSimulation(float dt);
+// Waits for the program stepper, clears the flag and answers the step's measured seconds.
+float FinishSimulation();
+// The same with a caller's stepper, stepping the physics scene itself.
+void StartSimulationWith(PhysicsStepper& stepper, float dt);
+float FinishSimulationWith(PhysicsStepper& stepper);
+// The program stepper's measured step time.
+float GetLastStepTime();
 
 }  // namespace varo

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "engine/app/safe_mode_option.h"
+#include "engine/runtime/safe_mode_option.h"
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"

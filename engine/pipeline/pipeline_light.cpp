@@ -2,7 +2,7 @@
 // buffer and the installed lighting hooks.
 #include "engine/pipeline/pipeline_light.h"
 
-#include "engine/app/frame_loop.h"
+#include "engine/runtime/frame_clock.h"
 #include "engine/foundation/allocator.h"
 #include "engine/light/chara_light_params.h"
 #include "engine/light/light_data.h"

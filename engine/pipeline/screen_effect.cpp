@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/app/frame_loop.h"
+#include "engine/runtime/frame_clock.h"
 #include "engine/foundation/hash.h"
 #include "engine/pipeline/pass_blur.h"
 #include "engine/pipeline/pass_callbacks.h"

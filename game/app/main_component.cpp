@@ -36,6 +36,8 @@
 #include "game/app/main_component_draw.h"
 #include "game/app/manager_lists.h"
 #include "game/app/startup_wiring.h"
+#include "game/data/game_data_root.h"
+#include "game/data/main_scene_data.h"
 #include "game/effect/effect_draw_setup.h"
 #include "game/memory/memory_setup.h"
 #include "game/object/property_values.h"
@@ -331,6 +333,7 @@ bool PropertyValuesStep() {
 }
 
 bool SceneManagerWork(uint32_t phase, float) {
+    if (phase == 0x1) StepMainSceneData();
     CSceneManager* manager = GetSceneManager();
     if (manager == nullptr) return false;
     if (phase == 0x1) manager->HandleRequests();
@@ -354,12 +357,23 @@ bool MainComponentSetUpStep() {
 }
 
 void ScenesTerm() {
+    EndMainSceneData();
     ReleaseSceneManager();
 }
 
 void GameListsTerm() {
+    ShutdownGameData();
     PropertyValues::Release();
     ReleaseManagerLists();
+}
+
+// The game-data root binds every table before the main scene starts, which then requests its
+// start-up data.
+bool FirstSceneStep() {
+    const bool data = SetupGameData();
+    const bool scene = CreateFirstScene();
+    if (data) BeginMainSceneData();
+    return scene;
 }
 
 uint32_t g_lineEffectUpdates = 0;  // the line-effect queue node's 4-byte counter
@@ -399,7 +413,7 @@ void InstallGameStartupSteps() {
     varo::SetAppInitStep("PropertyValues", &PropertyValuesStep);
     varo::SetAppInitStep("SceneManager", &SceneManagerStep);
     varo::SetAppInitStep("SaveResources", &SaveResourcesStep);
-    varo::SetAppInitStep("FirstScene", &CreateFirstScene);
+    varo::SetAppInitStep("FirstScene", &FirstSceneStep);
     varo::SetAppInitStep("MainComponentSetUp", &MainComponentSetUpStep);
     varo::SetAppTermStep("Scenes", &ScenesTerm);
     varo::SetAppTermStep("GameLists", &GameListsTerm);

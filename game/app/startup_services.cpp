@@ -23,6 +23,7 @@
 #include "game/effect/effect_controllers.h"
 #include "game/field/game_world.h"
 #include "game/physics/physx_contact_filter.h"
+#include "game/physics/physx_sim_callbacks.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/sound/motion_sound_manager.h"
 
@@ -120,6 +121,7 @@ bool PhysXStep() {
     desc.filterShader = &PhysXGameFilterShader;
     desc.filterCallback = &GetPhysXSimulationFilterCallback();
     desc.threadCount = PhysXThreadCount();
+    desc.eventCallback = &GetPhysXSimulationEventCallback();
     if (!varo::PhysXManager::Init(desc)) return false;
     varo::SetPhysicsManager(&varo::GetPhysXManagerRecord());
     // The exit finishes a step in flight before anything else goes.

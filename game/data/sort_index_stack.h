@@ -47,6 +47,11 @@ inline constexpr uint32_t kSortIndexStackCapacity = varo::SortIndex::kCapacity;
 // Pushes a receiver for rows x columns indices into target on the calling thread's stack. False
 // (nothing pushed) for a null target, a count above 65535 x 65535, or a full stack.
 bool PushSortIndexFiller(uint16_t* target, uint32_t rows, uint32_t columns);
+// The table readers' form: rows and columns as read from the file (refused when not above 0).
+inline bool PushSortIndex(int32_t rows, int32_t columns, uint16_t* buffer) {
+    if (rows <= 0 || columns <= 0) return false;
+    return PushSortIndexFiller(buffer, static_cast<uint32_t>(rows), static_cast<uint32_t>(columns));
+}
 // Receivers pending on the calling thread.
 uint32_t GetSortIndexDepth();
 // Pops the calling thread's receivers down to depth (the loader's end-of-walk clean-up).

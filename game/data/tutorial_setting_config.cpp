@@ -1,43 +1,55 @@
-// Lookups by tutorial id over the rows the table was given (searched in order, first match).
+// The tutorial settings table: installs and lookups by tutorial id.
 #include "game/data/tutorial_setting_config.h"
+
+#include "game/data/game_data_root.h"
 
 namespace vesk {
 
 namespace tutorial_setting_detail {
 GDSTutorialSettingConfig* g_table = nullptr;
-
-const GDSTutorialSettingConfig::TutorialRecord* FindRow(const GDSTutorialSettingConfig::TutorialRecord* rows,
-                                                        uint32_t count, uint32_t tutorialId) {
-    if (rows == nullptr) return nullptr;
-    for (uint32_t i = 0; i < count; ++i) {
-        if (rows[i].tutorialId == tutorialId) return &rows[i];
-    }
-    return nullptr;
-}
 }  // namespace tutorial_setting_detail
 
+GDSTutorialSettingConfig::~GDSTutorialSettingConfig() {
+    Release();
+    ClearLists();
+}
+
+void GDSTutorialSettingConfig::MarkInstalled() {
+    if (!IsLoaded()) MarkLoaded(&ReleaseMemoryTable, GetDataSize());
+}
+
 void GDSTutorialSettingConfig::SetTutorials(const TutorialRecord* rows, uint32_t count) {
-    m_tutorials = rows;
-    m_tutorialCount = rows != nullptr ? count : 0;
+    m_tutorials.Init(const_cast<TutorialRecord*>(rows), rows != nullptr ? count : 0);
+    MarkInstalled();
 }
 
 void GDSTutorialSettingConfig::SetTutorialTitles(const TutorialRecord* rows, uint32_t count) {
-    m_titles = rows;
-    m_titleCount = rows != nullptr ? count : 0;
+    m_titles.Init(const_cast<TutorialRecord*>(rows), rows != nullptr ? count : 0);
+    MarkInstalled();
 }
 
-const GDSTutorialSettingConfig::TutorialRecord* GDSTutorialSettingConfig::FindTutorial(
-    uint32_t tutorialId) const {
-    return tutorial_setting_detail::FindRow(m_tutorials, m_tutorialCount, tutorialId);
+const GDSTutorialSettingConfig::TutorialRecord* GDSTutorialSettingConfig::FindTutorial(uint32_t tutorialId) const {
+    return FindTableRecord(*this, m_tutorials, tutorialId);
 }
 
 const GDSTutorialSettingConfig::TutorialRecord* GDSTutorialSettingConfig::FindTutorialTitle(
     uint32_t tutorialId) const {
-    return tutorial_setting_detail::FindRow(m_titles, m_titleCount, tutorialId);
+    return FindTableRecord(*this, m_titles, tutorialId);
+}
+
+void GDSTutorialSettingConfig::ClearLists() {
+    m_tutorials.Clear();
+    m_titles.Clear();
+    m_windowTextures.Clear();
+    m_windowTexturesKb.Clear();
+    m_windows.Clear();
+    m_pStringTable = nullptr;
 }
 
 GDSTutorialSettingConfig* GetTutorialSettingConfig() {
-    return tutorial_setting_detail::g_table;
+    if (tutorial_setting_detail::g_table != nullptr) return tutorial_setting_detail::g_table;
+    GameDataRoot* root = GetGameDataRoot();
+    return root != nullptr ? root->GetTable<GDSTutorialSettingConfig>(GameDataSlot::TutorialSettingConfig) : nullptr;
 }
 
 void SetTutorialSettingConfig(GDSTutorialSettingConfig* table) {

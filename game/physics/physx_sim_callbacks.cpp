@@ -1,9 +1,9 @@
-// The simulation event callback's static instance (the filter callback lives with the pair filter), constant-initialised before the main code.
+// The simulation event callback's static instance (the filter callback lives with the pair filter).
 #include "game/physics/physx_sim_callbacks.h"
 
 namespace vesk {
 namespace physx_sim_callbacks_detail {
-constinit PhysXSimulationEventCallback g_simulationEventCallback;
+PhysXSimulationEventCallback g_simulationEventCallback;
 }  // namespace physx_sim_callbacks_detail
 
 PhysXSimulationEventCallback& GetPhysXSimulationEventCallback() {

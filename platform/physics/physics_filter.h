@@ -14,13 +14,20 @@ struct FilterData {
     uint32_t word1 = 0;
     uint32_t word2 = 0;
     uint32_t word3 = 0;
+    bool operator==(const FilterData&) const = default;
 };
 
-// Object attribute bit: the actor is kinematic.
+// Object attribute bits handed to the shader.
+inline constexpr uint32_t kFilterObjectRigidStatic = 0x0;
+inline constexpr uint32_t kFilterObjectRigidDynamic = 0x1;
 inline constexpr uint32_t kFilterObjectKinematic = 0x10;
+inline constexpr uint32_t kFilterObjectTrigger = 0x20;
 // Pair flags.
 inline constexpr uint32_t kPairSolveContact = 0x1;
+inline constexpr uint32_t kPairModifyContacts = 0x2;
 inline constexpr uint32_t kPairNotifyTouchFound = 0x4;
+inline constexpr uint32_t kPairNotifyTouchPersists = 0x8;
+inline constexpr uint32_t kPairNotifyTouchLost = 0x10;
 inline constexpr uint32_t kPairDetectDiscreteContact = 0x400;
 // Filter flags (the shader's result): 0 keeps the pair.
 inline constexpr uint32_t kFilterKill = 0x1;

@@ -1,20 +1,67 @@
-// The scene's step: one in flight at a time, done on a worker, taken by FetchResults.
+// The scene's step (one in flight at a time, done on a worker, taken by FetchResults), its locks
+// and its actors (see physics_scene.h).
 #include "platform/physics/physics_scene.h"
 
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+#include <BulletCollision/CollisionShapes/btCollisionShape.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/physics/physics_internal.h"
+#include "platform/physics/physics_simulation_internal.h"
+
 namespace plat::physics {
+namespace {
+
+// Faults are reported on stderr up to this many times per scene.
+constexpr uint32_t kReportedViolations = 8;
+
+btDbvtVolume ShapeBounds(const Shape& shape) {
+    btVector3 lo;
+    btVector3 hi;
+    const btCollisionObject* object = shape.GetQueryObject();
+    object->getCollisionShape()->getAabb(object->getWorldTransform(), lo, hi);
+    return btDbvtVolume::FromMM(lo, hi);
+}
+
+}  // namespace
+
+Scene::Scene(TaskManager& taskManager, const SceneDesc& desc)
+    : m_taskManager(taskManager),
+      m_gravity(desc.gravity),
+      m_flags(desc.flags),
+      m_maxInternalStep(desc.maxInternalStep > 0.0f ? desc.maxInternalStep : 1.0f / 60.0f),
+      m_filterShader(desc.filterShader),
+      m_filterCallback(desc.filterCallback),
+      m_queryTree(std::make_unique<QueryTree>()) {
+    m_simulation = std::make_unique<SceneSimulation>(*this);
+}
 
 Scene::~Scene() {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_done.wait(lock, [&] { return !m_running; });
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_done.wait(lock, [&] { return !m_running; });
+        m_started = false;
+    }
+    while (!m_actors.empty()) RemoveActor(*m_actors.back(), false);
+    m_simulation.reset();
 }
+
+// ---- stepping ----
 
 bool Scene::Simulate(float elapsed, bool finalStep, BaseTask* completion, void* scratch,
                      uint32_t scratchSize) {
-    (void)scratch;  // the integration needs no scratch memory yet
+    (void)scratch;  // Bullet keeps its own working memory
     if (!(elapsed > 0.0f)) return false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_started) return false;
+    }
+    // The world catches up with the actors before the worker may touch it.
+    m_simulation->Sync(elapsed);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
         m_started = true;
         m_finished = false;
         m_running = true;
@@ -33,6 +80,7 @@ void Scene::RunStep() {
         std::lock_guard<std::mutex> lock(m_mutex);
         call = m_call;
     }
+    m_simulation->Step(call.elapsed);
     if (m_stepHook) m_stepHook(call);
     BaseTask* completion = nullptr;
     {
@@ -51,15 +99,25 @@ void Scene::RunStep() {
 }
 
 bool Scene::FetchResults(bool block) {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    if (!m_started) return false;
-    if (block) {
-        m_done.wait(lock, [&] { return m_finished; });
-    } else if (!m_finished) {
-        return false;
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (!m_started) return false;
+        if (block) {
+            m_done.wait(lock, [&] { return m_finished; });
+        } else if (!m_finished) {
+            return false;
+        }
     }
-    m_started = false;
-    ++m_fetchCount;
+    // Writers are kept out while the poses and the query tree change; readers of the events see
+    // a scene that no longer simulates.
+    std::unique_lock<std::shared_mutex> write(m_lock);
+    m_simulation->WriteBack();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_started = false;
+        ++m_fetchCount;
+    }
+    m_simulation->DeliverEvents(m_eventCallback);
     return true;
 }
 
@@ -71,6 +129,103 @@ bool Scene::IsSimulating() const {
 SimulateCall Scene::GetLastCall() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_call;
+}
+
+// ---- locks ----
+
+void Scene::LockRead(const char*, uint32_t) {
+    m_lock.lock_shared();
+}
+
+void Scene::UnlockRead() {
+    m_lock.unlock_shared();
+}
+
+void Scene::LockWrite(const char* file, uint32_t line) {
+    if (IsSimulating()) {
+        const uint32_t n = m_lockViolations.fetch_add(1);
+        if (n < kReportedViolations) {
+            std::fprintf(stderr, "physics: scene write lock taken while simulating (%s:%u)\n",
+                         file != nullptr ? file : "?", line);
+        }
+    }
+    m_lock.lock();
+}
+
+void Scene::UnlockWrite() {
+    m_lock.unlock();
+}
+
+void Scene::CheckPoseRead() const {
+    if (!IsSimulating()) return;
+    const uint32_t n = m_lockViolations.fetch_add(1);
+    if (n < kReportedViolations) std::fprintf(stderr, "physics: actor pose read while simulating\n");
+}
+
+// ---- actors ----
+
+bool Scene::AddActor(RigidActor& actor) {
+    if (actor.GetScene() != nullptr) return false;
+    actor.SetSceneInternal(this);
+    actor.m_sceneIndex = static_cast<uint32_t>(m_actors.size());
+    m_actors.push_back(&actor);
+    actor.m_poseDirty = 1;
+    for (uint32_t i = 0; i < actor.GetNbShapes(); ++i) {
+        Shape& shape = *actor.GetShape(i);
+        shape.GetQueryObject()->setWorldTransform(ToBt(shape.GetWorldPose()));
+        InsertQueryLeaf(shape);
+    }
+    return true;
+}
+
+void Scene::RemoveActor(RigidActor& actor, bool wakeOnLostTouch) {
+    (void)wakeOnLostTouch;  // touching bodies are woken by the simulation as their contacts go
+    if (actor.GetScene() != this) return;
+    for (uint32_t i = 0; i < actor.GetNbShapes(); ++i) RemoveQueryLeaf(*actor.GetShape(i));
+    m_simulation->ActorRemoved(actor, !IsSimulating());
+    // Swap-remove keeps the other actors' indices valid.
+    const uint32_t index = actor.m_sceneIndex;
+    RigidActor* last = m_actors.back();
+    m_actors[index] = last;
+    last->m_sceneIndex = index;
+    m_actors.pop_back();
+    actor.SetSceneInternal(nullptr);
+}
+
+void Scene::AddCollection(const Collection& collection) {
+    for (uint32_t i = 0; i < collection.GetNbObjects(); ++i) {
+        Base* object = collection.GetObject(i);
+        if (!object->IsKindOf(ObjectKind::kRigidActor)) continue;
+        auto* actor = static_cast<RigidActor*>(object);
+        if (actor->GetScene() == nullptr) AddActor(*actor);
+    }
+}
+
+namespace {
+bool ActorMatches(const RigidActor& actor, uint32_t typeFlags) {
+    return (typeFlags & (actor.IsDynamic() ? kActorDynamic : kActorStatic)) != 0;
+}
+}  // namespace
+
+uint32_t Scene::GetNbActors(uint32_t typeFlags) const {
+    uint32_t n = 0;
+    for (const RigidActor* actor : m_actors) n += ActorMatches(*actor, typeFlags) ? 1 : 0;
+    return n;
+}
+
+uint32_t Scene::GetActors(uint32_t typeFlags, RigidActor** out, uint32_t size, uint32_t start) const {
+    uint32_t seen = 0;
+    uint32_t n = 0;
+    for (RigidActor* actor : m_actors) {
+        if (n >= size) break;
+        if (!ActorMatches(*actor, typeFlags)) continue;
+        if (seen++ >= start) out[n++] = actor;
+    }
+    return n;
+}
+
+void Scene::SetFlag(uint32_t flag, bool on) {
+    m_flags = on ? (m_flags | flag) : (m_flags & ~flag);
 }
 
 uint32_t Scene::FilterPair(uint32_t attributes0, const FilterData& data0, uint32_t attributes1,
@@ -85,6 +240,49 @@ uint32_t Scene::FilterPair(uint32_t attributes0, const FilterData& data0, uint32
     }
     if (pairFlags != nullptr) *pairFlags = flags;
     return result;
+}
+
+// ---- the objects' side ----
+
+void Scene::InsertQueryLeaf(Shape& shape) {
+    if (shape.m_queryLeaf != nullptr || (shape.GetFlags() & kShapeSceneQuery) == 0) return;
+    shape.m_queryLeaf = m_queryTree->tree.insert(ShapeBounds(shape), &shape);
+}
+
+void Scene::RemoveQueryLeaf(Shape& shape) {
+    if (shape.m_queryLeaf == nullptr) return;
+    m_queryTree->tree.remove(shape.m_queryLeaf);
+    shape.m_queryLeaf = nullptr;
+}
+
+void Scene::OnShapeMoved(Shape& shape) {
+    const bool wanted = (shape.GetFlags() & kShapeSceneQuery) != 0;
+    if (!wanted) {
+        RemoveQueryLeaf(shape);
+        return;
+    }
+    shape.GetQueryObject()->setWorldTransform(ToBt(shape.GetWorldPose()));
+    if (shape.m_queryLeaf == nullptr) {
+        InsertQueryLeaf(shape);
+    } else {
+        btDbvtVolume bounds = ShapeBounds(shape);
+        m_queryTree->tree.update(shape.m_queryLeaf, bounds);
+    }
+}
+
+void Scene::OnActorMoved(RigidActor& actor) {
+    for (uint32_t i = 0; i < actor.GetNbShapes(); ++i) OnShapeMoved(*actor.GetShape(i));
+}
+
+void Scene::OnShapeAttached(Shape& shape) {
+    shape.GetQueryObject()->setWorldTransform(ToBt(shape.GetWorldPose()));
+    InsertQueryLeaf(shape);
+}
+
+void Scene::OnShapeDetached(Shape& shape, bool wakeOnLostTouch) {
+    (void)wakeOnLostTouch;
+    RemoveQueryLeaf(shape);
+    m_simulation->ShapeDetached(shape, !IsSimulating());
 }
 
 }  // namespace plat::physics

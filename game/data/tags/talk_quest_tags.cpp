@@ -9,6 +9,7 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
+#include "game/data/text_map.h"
 
 namespace vesk {
 namespace {
@@ -210,9 +211,7 @@ varo::TagCatalogueEntry kZozozTalkConfigEntry{"vesk::GDSZozozTalkConfig", &kZozo
 varo::TagCatalogueRegistrar kZozozTalkConfigRegistrar{kZozozTalkConfigEntry};
 
 // vesk::GDSTextMap
-VARO_PENDING_TAG_READER(ReadTextMap_TEXT_WASHA_MAP_BEGIN, "vesk::GDSTextMap", "TEXT_WASHA_MAP_BEGIN")
-VARO_PENDING_TAG_READER(ReadTextMap_TEXT_WASHA_MAP, "vesk::GDSTextMap", "TEXT_WASHA_MAP")
-VARO_PENDING_TAG_READER(ReadTextMap_TEXT_WASHA_MAP_END, "vesk::GDSTextMap", "TEXT_WASHA_MAP_END")
+// The readers are the text map table's own (game/data/text_map.h).
 
 constinit std::array kTextMapRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"TEXT_WASHA_MAP_BEGIN"_h, &ReadTextMap_TEXT_WASHA_MAP_BEGIN},

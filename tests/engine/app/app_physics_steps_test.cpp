@@ -11,6 +11,7 @@
 #include "engine/app/manager_types.h"
 #include "engine/physics/apex_manager.h"
 #include "engine/physics/collision_manager.h"
+#include "engine/physics/contact_reports.h"
 #include "engine/physics/physics_cloth.h"
 #include "engine/physics/physics_step.h"
 #include "engine/physics/physx_manager.h"
@@ -90,13 +91,14 @@ TEST_F(AppPhysicsSteps, ClothAndCollisionStepsStartTheServicesAndTheRowsEndThem)
     const CCollisionManager& manager = GetCollisionManager();
     EXPECT_EQ(manager.GetAllocatorId(), 7u);
     EXPECT_EQ(manager.GetEntriesPerBuffer(), 32u);
-    EXPECT_EQ(scene->GetSimulationEventCallback(), &manager);
-    EXPECT_EQ(GetSimulationEventBuffers().capacity, 32u);
-    EXPECT_EQ(area.LiveBlocks(), 4u);  // scratch, render resources, cloths, event buffers
+    EXPECT_EQ(scene->GetSimulationEventCallback(), &GetDefaultContactReportCallback());
+    EXPECT_NE(scene->GetFlags() & plat::physics::kSceneKinematicPairs, 0u);
+    EXPECT_EQ(GetContactReportStore().front->contacts.capacity, 32u);
+    EXPECT_EQ(area.LiveBlocks(), 7u);  // scratch, render resources, cloths, 2 x 2 report lists
 
     for (int pass = 0; pass < 2; ++pass) PhysicsTermRow("CollisionManager")();
     EXPECT_EQ(scene->GetSimulationEventCallback(), nullptr);
-    EXPECT_EQ(GetSimulationEventBuffers().capacity, 0u);
+    EXPECT_EQ(GetContactReportStore().front, nullptr);
     for (int pass = 0; pass < 2; ++pass) PhysicsTermRow("Physics")();
     EXPECT_EQ(GetApexManager(), nullptr);
     EXPECT_FALSE(GetClothList()->IsCreated());
@@ -109,7 +111,7 @@ TEST_F(AppPhysicsSteps, ClothStepFailsWithoutThePhysicsScene) {
     EXPECT_FALSE(GetClothList()->IsCreated());
     // Collision manager still starts: its buffers do not need a scene.
     EXPECT_TRUE(InitRow("CollisionManager")->defaultStep());
-    EXPECT_EQ(GetCollisionManager().GetScene(), nullptr);
+    EXPECT_TRUE(GetCollisionManager().IsStarted());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/contact_reports.h"
 #include "engine/physics/physics_step.h"
 #include "engine/pipeline/model_draw_list.h"
 #include "engine/pipeline/render_pipeline.h"
@@ -94,15 +95,12 @@ TEST(AppTermSteps, RenderStagesForgetTheGoneLightData) {
     EXPECT_EQ(pipeline.m_lightData, nullptr);
 }
 
-TEST(AppTermSteps, CollisionManagerEmptiesTheEventBuffers) {
-    SimulationEventBuffers& buffers = GetSimulationEventBuffers();
-    buffers.buffers[0].contactCount = 3;
-    buffers.buffers[1].triggerCount = 2;
-    buffers.writeIndex = 1;
+TEST(AppTermSteps, CollisionManagerEndsTheContactReports) {
+    ASSERT_TRUE(InitContactReports(7, 0));
+    GetContactReportStore().back->contacts.count = 3;
     RunTwice("CollisionManager");
-    EXPECT_EQ(buffers.buffers[0].contactCount, 0u);
-    EXPECT_EQ(buffers.buffers[1].triggerCount, 0u);
-    EXPECT_EQ(buffers.writeIndex, 0u);
+    EXPECT_EQ(GetContactReportStore().front, nullptr);
+    EXPECT_EQ(GetContactList().count, 0u);
 }
 
 TEST(AppTermSteps, PipelineDrawListsAreEmptiedAndUnpublished) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <functional>
 
 #include "tests/engine/model/skinning_test_support.h"
@@ -128,7 +130,8 @@ TEST_F(ModelBoundsTest, FrameCopiesAndMaterialReferences) {
     EXPECT_EQ(model.GetPrevBoneMatrices()[0].m[2][3], 3.0f);
 
     model.GetLocalPose()[1].translation.x = 9.0f;
-    m_bindPose[1].translation.x = 4.0f;
+    const float x = 4.0f;  // bone 1's bind translation x, written into the skeleton image
+    std::memcpy(m_skeletonImage.data() + m_skeletonLayout.bindPose + 48 + 32, &x, 4);
     EXPECT_TRUE(model.ResetPoseToBind());
     EXPECT_EQ(model.GetLocalPose()[1].translation.x, 4.0f);
 

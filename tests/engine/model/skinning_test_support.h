@@ -15,6 +15,7 @@
 #include "engine/model/primitive_batch.h"
 #include "engine/model/skinning.h"
 #include "tests/engine/render/render_test_support.h"
+#include "tools/assetwriter/skeleton_writer.h"
 
 namespace varo::test {
 
@@ -27,17 +28,11 @@ protected:
         // Bones "root" (0) and "arm" (1); names sorted by hash with their bone numbers.
         m_boneHashes[0] = "root"_h;
         m_boneHashes[1] = "arm"_h;
-        const bool rootFirst = m_boneHashes[0] < m_boneHashes[1];
-        m_sortedHashes[0] = rootFirst ? m_boneHashes[0] : m_boneHashes[1];
-        m_sortedHashes[1] = rootFirst ? m_boneHashes[1] : m_boneHashes[0];
-        m_sortedIndex[0] = rootFirst ? 0 : 1;
-        m_sortedIndex[1] = rootFirst ? 1 : 0;
-        for (TMatrix34& m : m_bind) m = Identity();
-        m_skeleton.m_boneCount = 2;
-        m_skeleton.m_pNameHashes = m_sortedHashes;
-        m_skeleton.m_pNameIndex = m_sortedIndex;
-        m_skeleton.m_pBindMatrices = m_bind;
-        m_skeleton.m_pBindPose = m_bindPose;
+        assetwriter::SkeletonSpec skeleton;
+        skeleton.bones = {{.name = "root"}, {.name = "arm", .parent = 0}};
+        m_skeletonImage = assetwriter::WriteSkeleton(skeleton, &m_skeletonLayout).Emit(false);
+        EXPECT_TRUE(m_skeleton.Setup(kAreaNotOwned, m_skeletonImage.data(),
+                                     static_cast<uint32_t>(m_skeletonImage.size())));
         m_material.m_ready = 1;
         m_materialInfo[0] = MESH_MATERIAL_INFO{};
         m_materialInfo[1] = MESH_MATERIAL_INFO{};
@@ -136,10 +131,8 @@ protected:
 public:  // the rig's arrays, which case tables edit
     AllocatorTableScope m_moreAreas;
     uint32_t m_boneHashes[2] = {};
-    uint32_t m_sortedHashes[2] = {};
-    uint16_t m_sortedIndex[2] = {};
-    TMatrix34 m_bind[2];
-    BONE_POSE m_bindPose[2];
+    std::vector<uint8_t> m_skeletonImage;  // "root" and "arm", identity bind pose, used in place
+    assetwriter::SkeletonLayout m_skeletonLayout;
     TMatrix34 m_meshBind[2];
     CResSkeleton m_skeleton;
     CResMaterial m_material;

@@ -22,6 +22,7 @@
 #include "engine/object/res_property.h"
 #include "engine/runtime/random_channels.h"
 #include "tests/support/test_allocator.h"
+#include "tools/assetwriter/skeleton_writer.h"
 
 namespace varo::test {
 
@@ -107,24 +108,14 @@ protected:
     }
 
     void BuildModelData() {
-        // Bones "root" (0), "arm" (1), "head" (2); names sorted by hash for bisection.
-        const char* boneNames[3] = {"root", "arm", "head"};
-        std::vector<std::pair<uint32_t, uint16_t>> sorted;
-        for (uint16_t i = 0; i < 3; ++i) sorted.push_back({CalcNameHash(boneNames[i]), i});
-        std::sort(sorted.begin(), sorted.end());
-        for (int i = 0; i < 3; ++i) {
-            m_boneHashes[i] = sorted[i].first;
-            m_boneIndex[i] = sorted[i].second;
-            m_bindPose[i].translation = TVector4(float(i), 0.0f, 0.0f, 0.0f);
-            m_bindMatrices[i] = TMatrix34{};
-            for (int r = 0; r < 3; ++r) m_bindMatrices[i].m[r][r] = 1.0f;
-            m_bindMatrices[i].m[0][3] = float(i);
-        }
-        m_skeleton.m_boneCount = 3;
-        m_skeleton.m_pNameHashes = m_boneHashes;
-        m_skeleton.m_pNameIndex = m_boneIndex;
-        m_skeleton.m_pBindPose = m_bindPose;
-        m_skeleton.m_pBindMatrices = m_bindMatrices;
+        // Bones "root" (0), "arm" (1), "head" (2) at x = 0, 1, 2; the image is used in place.
+        assetwriter::SkeletonSpec skeleton;
+        skeleton.bones = {{.name = "root"},
+                          {.name = "arm", .parent = 0, .translation = {1, 0, 0}},
+                          {.name = "head", .parent = 0, .translation = {2, 0, 0}}};
+        m_skeletonImage = assetwriter::WriteSkeleton(skeleton).Emit(false);
+        EXPECT_TRUE(m_skeleton.Setup(kAreaNotOwned, m_skeletonImage.data(),
+                                     static_cast<uint32_t>(m_skeletonImage.size())));
 
         // Materials "skin" (0; transform entries 0-1) and "cloth" (1; entry 2).
         const char* materialNames[2] = {"skin", "cloth"};
@@ -166,10 +157,7 @@ protected:
     std::vector<std::unique_ptr<CResProperty>> m_resProperties;
 
     CResSkeleton m_skeleton;
-    uint32_t m_boneHashes[3] = {};
-    uint16_t m_boneIndex[3] = {};
-    BONE_POSE m_bindPose[3];
-    TMatrix34 m_bindMatrices[3];
+    std::vector<uint8_t> m_skeletonImage;
     CResMesh m_mesh;
     MESH_RES_DATA m_meshData;
     uint32_t m_materialHashes[2] = {};

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/app/frame_loop.h"
+#include "engine/physics/contact_reports.h"
 #include "engine/physics/physics_cloth.h"
 #include "tests/support/test_allocator.h"
 
@@ -218,23 +219,25 @@ TEST_F(PhysicsFrameHooks, SettleStepThenFrameTime) {
     EXPECT_EQ(manager.simulating, 0);
 }
 
-TEST_F(PhysicsFrameHooks, FlagIsSetFromStartToWaitAndBuffersSwap) {
-    SimulationEventBuffers& buffers = GetSimulationEventBuffers();
-    const uint8_t writeBefore = buffers.writeIndex;
+TEST_F(PhysicsFrameHooks, FlagIsSetFromStartToWaitAndReportsSwap) {
+    ASSERT_TRUE(InitContactReports(kAreaPhysx, 0));
+    ContactReportStore& store = GetContactReportStore();
+    ContactReportBuffer* const backBefore = store.back;
     SetFrameTime(0.02f);
     StartPhysicsStep(nullptr, 0x4);
     EXPECT_EQ(manager.simulating, 1);
-    buffers.GetWriteBuffer().contactCount = 5;  // what the event callback reports
+    store.back->removed.count = 5;  // what the event callback reports
     WaitPhysicsStep(nullptr, 0x8);
     EXPECT_EQ(manager.simulating, 0);
-    EXPECT_NE(buffers.writeIndex, writeBefore);
-    EXPECT_EQ(buffers.GetReadBuffer().contactCount, 5u);
-    EXPECT_EQ(buffers.GetWriteBuffer().contactCount, 0u);
+    EXPECT_EQ(store.front, backBefore);
+    EXPECT_EQ(GetRemovedActorList().count, 5u);
+    EXPECT_EQ(store.back->removed.count, 0u);
+    TermContactReports();
 }
 
 TEST_F(PhysicsFrameHooks, PausedFrameStartsAndWaitsForNothing) {
-    SimulationEventBuffers& buffers = GetSimulationEventBuffers();
-    const uint8_t writeBefore = buffers.writeIndex;
+    ASSERT_TRUE(InitContactReports(kAreaPhysx, 0));
+    ContactReportBuffer* const frontBefore = GetContactReportStore().front;
     ASSERT_NE(GetClothList()->AddCloth(7), ClothHandle{});
     SetGlobalTimeScale(0.0f);
     Frame(0.02f);
@@ -242,7 +245,8 @@ TEST_F(PhysicsFrameHooks, PausedFrameStartsAndWaitsForNothing) {
     Frame(0.0f);
     EXPECT_TRUE(Steps().empty());
     EXPECT_EQ(manager.simulating, 0);
-    EXPECT_EQ(buffers.writeIndex, writeBefore);
+    EXPECT_EQ(GetContactReportStore().front, frontBefore);
+    TermContactReports();
     EXPECT_EQ(GetClothList()->FindByKey(7)->m_updateCount, 0u);
     // Hooks act only in their own phase.
     SetFrameTime(0.02f);

@@ -235,10 +235,10 @@ TEST_F(PhysXStepTest, StartsWithAreaTenTheGameFilterAndPublishesTheRecord) {
     varo::PhysXManager* record = varo::GetPhysXManager();
     ASSERT_EQ(record, &varo::GetPhysXManagerRecord());
     EXPECT_EQ(varo::GetPhysXMemoryArea(), 10u);
-    EXPECT_NE(record->scratch, nullptr);
+    EXPECT_NE(record->scratchBlock, nullptr);
     EXPECT_EQ(record->scratchSize, 0x20000u);
     EXPECT_EQ(physicsArea.LastRequestSize(), 0x20000u);
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(record->scratch) % 16, 0u);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(record->scratchBlock) % 16, 0u);
     ASSERT_NE(record->cpuDispatcher, nullptr);
     EXPECT_EQ(record->cpuDispatcher->GetWorkerCount(), PhysXThreadCount());
     EXPECT_EQ(PhysXThreadCount(), 2u);  // no device unit: the core count reads 0
@@ -251,7 +251,7 @@ TEST_F(PhysXStepTest, StartsWithAreaTenTheGameFilterAndPublishesTheRecord) {
 
     PhysicsTerm();
     EXPECT_EQ(varo::GetPhysicsManager(), nullptr);
-    EXPECT_EQ(varo::GetPhysXManagerRecord().scratch, nullptr);
+    EXPECT_EQ(varo::GetPhysXManagerRecord().scratchBlock, nullptr);
     EXPECT_EQ(varo::GetPhysXManagerRecord().scratchSize, 0u);
     EXPECT_EQ(physicsArea.LiveBlocks(), 0u);
     PhysicsTerm();
@@ -271,7 +271,7 @@ TEST_F(PhysXStepTest, ReleaseFinishesAStepInFlight) {
     ASSERT_TRUE(PhysXStep());
     varo::PhysXManager* record = varo::GetPhysXManager();
     varo::PhysicsStepper& stepper = varo::GetPhysicsStepper();
-    ASSERT_TRUE(stepper.Advance(record->scene, 1.0f / 60.0f, record->scratch, record->scratchSize));
+    ASSERT_TRUE(stepper.Advance(record->scene, 1.0f / 60.0f, record->scratchBlock, record->scratchSize));
     record->simulating = 1;
     stepper.RenderDone();
     PhysicsTerm();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "tests/support/tag_table_check.h"
 
 namespace vesk {
@@ -40,6 +42,9 @@ TEST(TalkQuestTagTablesTest, CataloguedOnceInBindingOrder) {
 
 TEST(TalkQuestTagTablesTest, EveryTagReachesItsOwnTable) {
     for (const auto& table : kTalkQuestTables) {
+        // The text map's readers are written (tests/game/data/text_map_test.cpp): they fill
+        // records instead of reporting pending tags.
+        if (std::string_view(table.name) == "vesk::GDSTextMap") continue;
         EXPECT_TRUE(varo::test::CheckEveryTagReachesItsTable(table));
     }
 }

@@ -1,5 +1,5 @@
 // The safe-mode option byte.
-#include "engine/app/safe_mode_option.h"
+#include "engine/runtime/safe_mode_option.h"
 
 #include <atomic>
 

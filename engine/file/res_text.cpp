@@ -1,0 +1,225 @@
+// Text tables: the finds, the text-table file reader and its release. The reader fills a stage
+// on the stack and hands its lists to the table only when the whole file was read; a load that
+// fails gives back everything it took.
+#include "engine/file/res_text.h"
+
+#include <array>
+#include <cstring>
+
+#include "engine/config/cfg_reader.h"
+#include "engine/config/param_cursor.h"
+#include "engine/config/tag_rows.h"
+#include "engine/foundation/allocator.h"
+#include "engine/foundation/hash.h"
+
+namespace varo {
+namespace res_text_detail {
+
+// What the readers fill while one file is walked.
+struct TextTableStage {
+    CResText* resource = nullptr;
+    uint32_t totalBytes = 0;
+    uint32_t index = 0;  // next record of the list being filled (shared by both lists)
+    TRecordList<TextInfoRecord> texts;
+    TRecordList<NounInfoRecord> nouns;
+    uint8_t areaId = 0;
+    uint32_t imageSize = 0;
+    char* strings = nullptr;
+};
+
+TextTableStage* StageOf(CParamCursor& cursor) {
+    return static_cast<TextTableStage*>(cursor.GetUserData());
+}
+
+void FreeBlock(void* block, uint8_t areaId) {
+    if (block != nullptr && (areaId & kAreaNotOwned) == 0) FreeToAllocator(block, areaId & kAreaIdMask);
+}
+
+// Opens a list of `count` records. Refused: a count of 0 or less, a count the file cannot hold
+// (every record needs an entry of its own), and a second opening of the same list.
+template <class T>
+int32_t BeginList(CParamCursor& cursor, TRecordList<T>& list) {
+    TextTableStage* stage = StageOf(cursor);
+    if (stage == nullptr) return 0;
+    stage->index = 0;
+    const int32_t count = cursor.GetInt();
+    if (count <= 0 || static_cast<uint32_t>(count) > stage->imageSize || list.m_pRecords != nullptr) return 0;
+    const uint64_t bytes = uint64_t{static_cast<uint32_t>(count)} * sizeof(T);
+    if (bytes > 0xFFFFFFFFu) return 0;
+    void* block = AllocateZeroedFromAllocator(bytes, stage->areaId & kAreaIdMask, {16, 0});
+    stage->totalBytes += static_cast<uint32_t>(bytes);
+    list.Init(static_cast<T*>(block), block != nullptr ? static_cast<uint32_t>(count) : 0);
+    return block != nullptr ? 1 : 0;
+}
+
+int32_t ReadTextInfoBegin(CParamCursor& cursor) {
+    TextTableStage* stage = StageOf(cursor);
+    return stage != nullptr ? BeginList(cursor, stage->texts) : 0;
+}
+
+int32_t ReadTextInfo(CParamCursor& cursor) {
+    TextTableStage* stage = StageOf(cursor);
+    if (stage == nullptr) return 0;
+    const uint32_t i = stage->index++;
+    TextInfoRecord* record = stage->texts.At(static_cast<int32_t>(i));
+    if (record == nullptr) return 0;
+    record->idHash = cursor.GetHash();
+    record->variant = static_cast<uint32_t>(cursor.GetInt());
+    record->text = cursor.GetString();
+    return 1;
+}
+
+int32_t ReadTextInfoEnd(CParamCursor& cursor) {
+    TextTableStage* stage = StageOf(cursor);
+    if (stage == nullptr) return 0;
+    stage->texts.SortOnce();
+    return 1;
+}
+
+int32_t ReadNounInfoBegin(CParamCursor& cursor) {
+    TextTableStage* stage = StageOf(cursor);
+    return stage != nullptr ? BeginList(cursor, stage->nouns) : 0;
+}
+
+int32_t ReadNounInfo(CParamCursor& cursor) {
+    TextTableStage* stage = StageOf(cursor);
+    if (stage == nullptr) return 0;
+    const uint32_t i = stage->index++;
+    NounInfoRecord* record = stage->nouns.At(static_cast<int32_t>(i));
+    if (record == nullptr) return 0;
+    record->idHash = cursor.GetHash();
+    record->variant = static_cast<uint8_t>(cursor.GetInt());
+    // The file's eight texts go to the forms in this order.
+    static constexpr uint8_t kFormOfFileText[NounInfoRecord::kFileFormCount] = {2, 3, 4, 0, 5, 6, 7, 1};
+    for (uint8_t form : kFormOfFileText) record->forms[form] = cursor.GetString();
+    const uint32_t e = static_cast<uint32_t>(cursor.GetInt());
+    const uint32_t f = static_cast<uint32_t>(cursor.GetInt());
+    const uint32_t g = static_cast<uint32_t>(cursor.GetInt());
+    const uint32_t h = static_cast<uint32_t>(cursor.GetInt());
+    const uint32_t l = cursor.HasValue() ? static_cast<uint32_t>(cursor.GetInt()) : 0;
+    record->number = static_cast<uint16_t>(h);
+    record->grammarFlags = static_cast<uint8_t>(e | (f << 2) | (g << 3) | (l << 4));
+    record->derivedFlags = 0;
+    return 1;
+}
+
+int32_t ReadNounInfoEnd(CParamCursor&) {
+    return 1;
+}
+
+constinit std::array g_textTableRows = SortTagRows(std::to_array<TagDispatchRow>({
+    {"TEXT_INFO_LIST_BEG"_h, &ReadTextInfoBegin},
+    {"TEXT_INFO_BEGIN"_h, &ReadTextInfoBegin},
+    {"TEXT_INFO"_h, &ReadTextInfo},
+    {"TEXT_INFO_END"_h, &ReadTextInfoEnd},
+    {"TEXT_INFO_LIST_END"_h, &ReadTextInfoEnd},
+    {"NOUN_INFO_BEGIN"_h, &ReadNounInfoBegin},
+    {"NOUN_INFO"_h, &ReadNounInfo},
+    {"NOUN_INFO_END"_h, &ReadNounInfoEnd},
+    {0, nullptr},
+}));
+constinit TagDispatchTable g_textTableTags = MakeSortedTagTable(g_textTableRows);
+
+bool LoadTextTableCallback(uint8_t areaId, CResData* resource, void* data, uint32_t size) {
+    return LoadTextTable(resource, areaId, data, size);
+}
+
+}  // namespace res_text_detail
+
+CResText::~CResText() {
+    Release();
+    ClearLists();
+}
+
+const char* const* CResText::Find(uint32_t idHash, uint32_t variant) const {
+    if (idHash == 0 || !IsLoaded()) return nullptr;
+    const TextInfoRecord* record = FindRecordById(m_texts, MakePlainTextKey(idHash, variant));
+    return record != nullptr ? &record->text : nullptr;
+}
+
+const NounInfoRecord* CResText::FindNoun(uint32_t idHash, uint8_t variant) const {
+    if (idHash == 0 || !IsLoaded()) return nullptr;
+    return FindRecordById(m_nouns, MakeNounTextKey(idHash, variant));
+}
+
+void CResText::ClearLists() {
+    m_texts.Clear();
+    m_nouns.Clear();
+    m_pStrings = nullptr;
+}
+
+ResDataLoadFn CResText::GetLoadCallback() {
+    return &res_text_detail::LoadTextTableCallback;
+}
+
+bool LoadTextTable(CResData* resource, uint8_t areaId, const void* image, uint32_t size) {
+    using namespace res_text_detail;
+    auto* table = static_cast<CResText*>(resource);
+    if (table == nullptr || (areaId & kAreaIdMask) == 0 || image == nullptr || size == 0) return false;
+    // A loaded table is released before it is loaded again; a second load would lose its blocks.
+    if (table->IsLoaded()) return false;
+    CfgBinReader reader;
+    reader.SetTagTable(g_textTableTags);
+    reader.Open(image, size);
+    if (!reader.IsBinary()) return false;
+
+    TextTableStage stage;
+    stage.resource = table;
+    stage.areaId = areaId;
+    stage.imageSize = size;
+    const uint32_t stringBytes = reader.GetStringTableSize();
+    if (stringBytes != 0) {
+        stage.strings = static_cast<char*>(AllocateZeroedFromAllocator(stringBytes, areaId & kAreaIdMask));
+        if (stage.strings != nullptr) {
+            uint32_t needed = 0;
+            reader.CopyStringTable(stage.strings, stringBytes, &needed);
+        }
+    }
+    stage.totalBytes = stringBytes;
+    reader.SetUserData(&stage);
+    if (!reader.Walk() || (stringBytes != 0 && stage.strings == nullptr)) {
+        // Everything the readers took goes back; the table keeps what it had.
+        FreeBlock(stage.texts.m_pRecords, areaId);
+        FreeBlock(stage.nouns.m_pRecords, areaId);
+        FreeBlock(stage.strings, areaId);
+        return false;
+    }
+    MoveRecordList(table->m_texts, stage.texts);
+    MoveRecordList(table->m_nouns, stage.nouns);
+    table->m_pStrings = stage.strings;
+    table->SetAllocatorId(areaId);
+    table->MarkLoaded(&ReleaseTextTable, stage.totalBytes);
+    FinishNounRecords(*table);
+    return true;
+}
+
+void ReleaseTextTable(uint8_t areaId, CResData* resource) {
+    using namespace res_text_detail;
+    auto* table = static_cast<CResText*>(resource);
+    if (table == nullptr) return;
+    FreeBlock(table->m_texts.m_pRecords, areaId);
+    FreeBlock(table->m_nouns.m_pRecords, areaId);
+    FreeBlock(table->m_pStrings, areaId);
+    table->ClearLoaded();
+    table->ClearLists();
+}
+
+void FinishNounRecords(CResText& table) {
+    NounInfoRecord* nouns = table.m_nouns.m_pRecords;
+    if (nouns == nullptr) return;
+    const uint32_t count = table.m_nouns.m_count;
+    for (uint32_t i = 1; i < count; ++i) {
+        const char* form0 = nouns[i].forms[0];
+        if (form0 == nullptr) continue;
+        for (uint32_t j = 0; j < i; ++j) {
+            // The same string-table text: the same pointer into the table's copy.
+            if (nouns[j].forms[0] == form0) {
+                std::memcpy(nouns[i].forms, nouns[j].forms, sizeof(nouns[i].forms));
+                nouns[i].derivedFlags = nouns[j].derivedFlags;
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace varo

@@ -1,0 +1,45 @@
+// The asset head check and the in-place field conversions.
+#include "engine/model/asset_header.h"
+
+namespace varo {
+
+void SwapU16Run(uint8_t* base, uint64_t offset, uint64_t count) {
+    for (uint64_t i = 0; i < count; ++i) SwapU16At(base, offset + 2 * i);
+}
+
+void SwapU32Run(uint8_t* base, uint64_t offset, uint64_t count) {
+    for (uint64_t i = 0; i < count; ++i) SwapU32At(base, offset + 4 * i);
+}
+
+AssetHeadCheck ReadAssetHead(const void* data, uint64_t size, uint16_t minHeaderSize, uint16_t versionLimit,
+                             AssetHead* out) {
+    if (data == nullptr || out == nullptr || size < minHeaderSize || size < sizeof(Q7_FILE_HEADER) ||
+        (reinterpret_cast<uintptr_t>(data) & 3u) != 0) {
+        return AssetHeadCheck::kTooShort;
+    }
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    const AssetReader reader(data, size, bytes[8] == 1);
+    AssetHead head;
+    head.tag = LoadU32(bytes);
+    head.swap = reader.Swapped();
+    head.headerSize = reader.U16(4);
+    head.version = reader.U16(6);
+    if (versionLimit != 0xFFFF && head.version > versionLimit) return AssetHeadCheck::kVersion;
+    head.dataStart = uint64_t{reader.U16(10)} * 4u;
+    head.end = uint64_t{head.headerSize} + reader.U32(12);
+    if (head.headerSize < minHeaderSize || head.headerSize > size || head.end > size ||
+        head.dataStart < minHeaderSize || head.dataStart > head.end) {
+        return AssetHeadCheck::kBadHead;
+    }
+    *out = head;
+    return AssetHeadCheck::kOk;
+}
+
+void SwapAssetHead(uint8_t* image) {
+    SwapU16At(image, 4);
+    SwapU16At(image, 6);
+    SwapU16At(image, 10);
+    SwapU32At(image, 12);
+}
+
+}  // namespace varo

@@ -1,0 +1,168 @@
+// Data group operations, event data slots and quest trigger tables.
+#include "game/data/data_groups.h"
+
+#include <cstdio>
+
+#include "engine/app/app_init.h"
+#include "engine/file/registered_resource.h"
+#include "engine/foundation/hash.h"
+#include "engine/foundation/language_code.h"
+#include "game/data/game_data_root.h"
+
+namespace vesk {
+using varo::operator""_h;
+
+namespace data_groups_detail {
+
+constexpr uint32_t kDataNamedPath = "DataNamedPath"_h;
+constexpr uint32_t kEventDataPathKeys[kEventKindCount] = {"EventData"_h, "EventText"_h, "EventTextMap"_h,
+                                                          "EventSubtitleConfig"_h, "EventMotByLanguage"_h};
+
+bool RequestGroup(uint32_t groupHash, uint8_t areaId, const TextTagArgs* tags) {
+    return varo::LoadClassPathResources(areaId, groupHash, tags);
+}
+
+const GDSQuestConfig* LoadedQuestConfig() {
+    GameDataRoot* root = GetGameDataRoot();
+    const GDSQuestConfig* quests = root != nullptr ? root->GetTable<GDSQuestConfig>(GameDataSlot::QuestConfig) : nullptr;
+    return quests != nullptr && quests->IsLoaded() ? quests : nullptr;
+}
+
+// The trigger table of a quest record, or null (kind above 2, position outside its range).
+GDSTriggerConfig* TriggerTableOf(GameDataRoot& root, const QuestDataRecord& quest) {
+    const int32_t index = GetQuestTriggerIndex(quest.kind, quest.position);
+    return index >= 0 ? root.GetQuestTrigger(static_cast<uint32_t>(index)) : nullptr;
+}
+
+}  // namespace data_groups_detail
+
+void InitTextTagArgs(TextTagArgs& tags) {
+    tags.Clear();
+    const char* language = varo::GetLanguageCode(varo::GetGameLanguage());
+    tags.Add("LG"_h, language != nullptr ? language : "");
+    tags.Add("VLG"_h, language != nullptr ? language : "");
+}
+
+#define GAME_DATA_GROUP(Name, Area, Tags)                                                     \
+    bool Is##Name##Loading() { return varo::IsClassPathResourceBusy(#Name##_h); }             \
+    bool Request##Name(const TextTagArgs* tags) {                                             \
+        return data_groups_detail::RequestGroup(#Name##_h, Area, (Tags) != 0 ? tags : nullptr); \
+    }                                                                                         \
+    bool Release##Name() { return varo::ReleaseClassPathResources(#Name##_h); }
+#include "game/data/data_groups.def"
+#undef GAME_DATA_GROUP
+
+bool RequestEventData(const TextTagArgs* tags, uint32_t slot) {
+    using namespace data_groups_detail;
+    if (slot >= kEventSlotCount) return false;
+    bool result = true;
+    for (uint32_t kind = 0; kind < kEventKindCount; ++kind) {
+        const char* path = varo::GetClassPropertyString(kDataNamedPath, kEventDataPathKeys[kind]);
+        if (path == nullptr) continue;
+        char expanded[256];
+        varo::ExpandPathTemplate(expanded, sizeof(expanded), path, tags);
+        varo::CResData* resource = varo::FindResource(GetEventResourceHash(kind, slot));
+        if (resource == nullptr || !varo::AcquireResource(kEventDataAreaId, resource, expanded)) result = false;
+    }
+    return result;
+}
+
+bool IsEventDataLoading(uint32_t slot) {
+    if (slot >= kEventSlotCount) return false;
+    for (uint32_t kind = 0; kind < kEventKindCount; ++kind) {
+        const varo::CResData* resource = varo::FindResource(GetEventResourceHash(kind, slot));
+        if (resource != nullptr && resource->IsLoadPending()) return true;
+    }
+    return false;
+}
+
+bool ReleaseAllEventData() {
+    bool result = true;
+    for (uint32_t slot = 0; slot < kEventSlotCount; ++slot) {
+        for (uint32_t kind = 0; kind < kEventKindCount; ++kind) {
+            varo::CResData* resource = varo::FindResource(GetEventResourceHash(kind, slot));
+            if (resource == nullptr) {
+                result = false;
+            } else {
+                varo::DropResourceReference(resource);
+            }
+        }
+    }
+    return result;
+}
+
+bool FormatQuestTriggerName(int32_t kind, uint32_t number, char* out, uint32_t capacity) {
+    static constexpr const char* kFormats[3] = {"qsb%03u", "qsa%03u", "qsc%03u"};
+    if (kind < 0 || kind > 2 || out == nullptr || capacity == 0) return false;
+    const int written = std::snprintf(out, capacity, kFormats[kind], number);
+    return written > 0 && static_cast<uint32_t>(written) < capacity;
+}
+
+int32_t GetQuestTriggerIndex(int32_t kind, uint32_t position) {
+    if (kind < 0 || kind > 2) return -1;
+    if (position >= GameDataRoot::kQuestKindCount[kind]) return -1;
+    return static_cast<int32_t>(GameDataRoot::kQuestKindBase[kind] + position);
+}
+
+bool RequestQuestTriggers() {
+    using namespace data_groups_detail;
+    GameDataRoot* root = GetGameDataRoot();
+    const GDSQuestConfig* quests = LoadedQuestConfig();
+    if (root == nullptr || quests == nullptr) return false;
+    const char* path = varo::GetClassPropertyString(kDataNamedPath, "QuestTriggerConfig"_h);
+    if (path == nullptr) return false;
+    bool result = true;
+    for (uint32_t i = 0; i < quests->m_quests.GetCount(); ++i) {
+        const QuestDataRecord* quest = quests->m_quests.At(static_cast<int32_t>(i));
+        if (quest == nullptr || quest->kind < 0 || quest->kind > 2) continue;
+        GDSTriggerConfig* table = TriggerTableOf(*root, *quest);
+        char name[32];
+        if (table == nullptr || !FormatQuestTriggerName(quest->kind, quest->number, name, sizeof(name))) {
+            std::fprintf(stderr, "game data: quest %u has no trigger table (kind %d, position %u)\n", quest->questId,
+                         quest->kind, quest->position);
+            result = false;
+            continue;
+        }
+        // A table bound already (a second request) keeps its entry and only takes a reference.
+        if (varo::FindResource(varo::CalcNameHash(name)) != table &&
+            !BindQuestTriggerTable(*root, table, varo::CalcNameHash(name))) {
+            result = false;
+            continue;
+        }
+        TextTagArgs tags;
+        InitTextTagArgs(tags);
+        tags.Add("QUESTID"_h, name);
+        char expanded[128];
+        varo::ExpandPathTemplate(expanded, sizeof(expanded), path, &tags);
+        if (!varo::AcquireResource(kQuestTriggerAreaId, table, expanded)) result = false;
+    }
+    return result;
+}
+
+bool IsQuestTriggerLoading() {
+    using namespace data_groups_detail;
+    GameDataRoot* root = GetGameDataRoot();
+    const GDSQuestConfig* quests = LoadedQuestConfig();
+    if (root == nullptr || quests == nullptr) return false;
+    for (uint32_t i = 0; i < quests->m_quests.GetCount(); ++i) {
+        const QuestDataRecord* quest = quests->m_quests.At(static_cast<int32_t>(i));
+        const GDSTriggerConfig* table = quest != nullptr ? TriggerTableOf(*root, *quest) : nullptr;
+        if (table != nullptr && table->IsLoadPending()) return true;
+    }
+    return false;
+}
+
+bool ReleaseQuestTriggers() {
+    using namespace data_groups_detail;
+    GameDataRoot* root = GetGameDataRoot();
+    const GDSQuestConfig* quests = LoadedQuestConfig();
+    if (root == nullptr || quests == nullptr) return false;
+    for (uint32_t i = 0; i < quests->m_quests.GetCount(); ++i) {
+        const QuestDataRecord* quest = quests->m_quests.At(static_cast<int32_t>(i));
+        GDSTriggerConfig* table = quest != nullptr ? TriggerTableOf(*root, *quest) : nullptr;
+        if (table != nullptr && table->GetRefCount() != 0) varo::DropResourceReference(table);
+    }
+    return true;
+}
+
+}  // namespace vesk

@@ -1,0 +1,56 @@
+// Named data groups, event data slots and quest trigger tables. A group is a property class
+// listing bound resources with their path templates; requesting it takes one reference per
+// resource in the group's memory area (the first starts the read), releasing gives one back.
+// The event slots' five resources and the quests' trigger tables are requested with paths
+// built from "DataNamedPath" templates. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/file/class_path_resources.h"
+
+namespace vesk {
+
+using varo::TextTagArgs;
+
+// Empties the list and adds "LG" (the text language code) and "VLG" (the voice language code;
+// the text language until a voice setting exists).
+void InitTextTagArgs(TextTagArgs& tags);
+
+// Per group: IsLoading (a read in flight), Request (true when every request was accepted) and
+// Release (true when every listed resource was found).
+#define GAME_DATA_GROUP(Name, Area, Tags)            \
+    bool Is##Name##Loading();                        \
+    bool Request##Name(const TextTagArgs* tags = nullptr); \
+    bool Release##Name();
+#include "game/data/data_groups.def"
+#undef GAME_DATA_GROUP
+
+inline constexpr uint8_t kEventDataAreaId = 35;
+inline constexpr uint8_t kQuestTriggerAreaId = 12;
+
+// Requests the five resources of event slot `slot` (0-3) in area 35 with paths from
+// "DataNamedPath" expanded by the tags. False when a resource is not registered or its request
+// was refused; kinds without a template are skipped.
+bool RequestEventData(const TextTagArgs* tags, uint32_t slot);
+// True while a registered resource of the slot has a read in flight.
+bool IsEventDataLoading(uint32_t slot);
+// One reference of each of the twenty event resources given back; true when all were found.
+bool ReleaseAllEventData();
+
+// The trigger table name of a quest: "qsb%03d" (kind 0), "qsa%03d" (kind 1), "qsc%03d" (kind
+// 2). False for another kind or a short buffer.
+bool FormatQuestTriggerName(int32_t kind, uint32_t number, char* out, uint32_t capacity);
+// The root's trigger table index of a quest, or -1 for a kind above 2 or a position outside
+// the kind's range.
+int32_t GetQuestTriggerIndex(int32_t kind, uint32_t position);
+// Binds and requests the trigger table of every quest of "QuestConfig" in area 12. False when
+// "QuestConfig" is not loaded, "DataNamedPath" has no "QuestTriggerConfig", or a table could not
+// be bound or requested.
+bool RequestQuestTriggers();
+// True while a quest's trigger table has a read in flight (false when "QuestConfig" is not loaded).
+bool IsQuestTriggerLoading();
+// One reference of every quest's trigger table given back; false when "QuestConfig" is not loaded.
+bool ReleaseQuestTriggers();
+
+}  // namespace vesk

@@ -1,0 +1,135 @@
+// The configuration table classes of the game-data container. The classes whose record readers
+// are still to come are generated from game_data_tables.def (their lists hold pending records and
+// their load callback loads them empty); the classes below them are written out because other
+// game-data code reads their records already. Every class has a static GetLoadCallback shared by
+// all of its tables.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/file/res_data_memory.h"
+#include "engine/file/res_text.h"
+#include "game/data/config_table.h"
+#include "game/data/func_point_config.h"
+#include "game/data/text_map.h"
+#include "game/data/tutorial_setting_config.h"
+
+namespace vesk {
+
+// The base of the kingdom facilities' development tables: two more operations, answered "none"
+// here and by the classes whose queries are still to come.
+class GDSKingdomDevelopBase : public varo::CResDataMemory {
+public:
+    // Fills out[0..4] with the material item ids and out[5..9] with their counts; false when the
+    // development is not found.
+    virtual bool GetDevelopMaterials(uint32_t key, uint32_t (&out)[10]) const {
+        (void)key;
+        for (uint32_t& value : out) value = 0;
+        return false;
+    }
+    // The development record of the id, or null.
+    virtual const void* FindDevelopRecord(uint32_t id) const {
+        (void)id;
+        return nullptr;
+    }
+};
+
+#define GAME_DATA_TABLE(Class, Base, Lists)                                                       \
+    class Class final : public TPendingTable<Base, Lists> {                                     \
+    public:                                                                                     \
+        static constexpr const char* kClassName = "vesk::" #Class;                               \
+        static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<Class>; }        \
+    };
+#include "game/data/game_data_tables.def"
+#undef GAME_DATA_TABLE
+
+// "QUEST_DATA_CFG": a quest. Its trigger table is chosen by kind (0-2), number and position.
+struct QuestDataRecord {
+    uint32_t questId;
+    uint32_t nameTextId;
+    int32_t value10;
+    uint32_t secondTextId;
+    uint16_t scoutValue;
+    uint16_t rewardIndex;
+    uint16_t firstPhase;
+    uint8_t phaseCount;
+    uint8_t value2;
+    uint16_t value3;
+    uint8_t number;  // the quest's number within its kind
+    uint8_t position;  // the quest's trigger table within its kind's range
+    uint8_t flag;
+    int32_t kind;
+    const void* condition;
+    static uint64_t GetKey(const QuestDataRecord& r) { return r.questId; }
+};
+
+class GDSQuestConfig final : public varo::CResData {
+public:
+    static constexpr const char* kClassName = "vesk::GDSQuestConfig";
+    static constexpr uint32_t kListCount = 7;
+
+    ~GDSQuestConfig() override {
+        Release();
+        ClearLists();
+    }
+    void ClearLists() override {
+        m_quests.Clear();
+        for (TRecordList<PendingRecord>& list : m_lists) list.Clear();
+        m_pStringTable = nullptr;
+    }
+    // The quest record of the id, or null (id 0, not loaded).
+    const QuestDataRecord* FindQuestRecord(uint32_t questId) const { return FindTableRecord(*this, m_quests, questId); }
+    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSQuestConfig>; }
+
+    TRecordList<QuestDataRecord> m_quests;  // "QUEST_DATA_CFG"
+    TRecordList<PendingRecord> m_lists[kListCount - 1];
+    const char* m_pStringTable = nullptr;
+};
+
+// "PRE_LOAD_INFO": the data group and the "DataNamedPath" keys whose files a precede load warms.
+struct PrecedeLoadRecord {
+    uint32_t nameHash;
+    uint32_t groupHash;
+    const uint32_t* pathIds;
+    uint32_t pathIdCount;
+    static uint64_t GetKey(const PrecedeLoadRecord& r) { return r.nameHash; }
+};
+
+class GDSPrecedeLoadConfig final : public varo::CResDataMemory {
+public:
+    static constexpr const char* kClassName = "vesk::GDSPrecedeLoadConfig";
+
+    ~GDSPrecedeLoadConfig() override {
+        Release();
+        ClearLists();
+    }
+    void ClearLists() override {
+        m_records.Clear();
+        m_pStringTable = nullptr;
+    }
+    const PrecedeLoadRecord* FindPrecedeLoadRecord(uint32_t id) const { return FindTableRecord(*this, m_records, id); }
+    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSPrecedeLoadConfig>; }
+
+    TRecordList<PrecedeLoadRecord> m_records;
+    const char* m_pStringTable = nullptr;
+};
+
+
+// The event data slot classes (four instances each, one per event slot).
+class GDSEventPlayConfig final : public TPendingTable<varo::CResData, 1> {
+public:
+    static constexpr const char* kClassName = "vesk::GDSEventPlayConfig";
+    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSEventPlayConfig>; }
+};
+class GDSEventSubtitleConfig final : public TPendingTable<varo::CResDataMemory, 1> {
+public:
+    static constexpr const char* kClassName = "vesk::GDSEventSubtitleConfig";
+    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSEventSubtitleConfig>; }
+};
+class GDSEventMotionByLanguage final : public TPendingTable<varo::CResDataMemory, 1> {
+public:
+    static constexpr const char* kClassName = "vesk::GDSEventMotionByLanguage";
+    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSEventMotionByLanguage>; }
+};
+
+}  // namespace vesk

@@ -1,0 +1,44 @@
+// The play-state members beside the tables: set-up, release and resets.
+#include "game/data/play_state.h"
+
+#include "engine/foundation/allocator.h"
+
+namespace vesk {
+
+bool SearchWorkRecord::Setup() {
+    if (work == nullptr) {
+        work = static_cast<uint32_t*>(
+            varo::AllocateZeroedFromAllocator(sizeof(uint32_t) * kWorkEntries, kPlayPartAreaId));
+    }
+    return work != nullptr;
+}
+
+void SearchWorkRecord::Release() {
+    if (work != nullptr) varo::FreeToAllocator(work, kPlayPartAreaId);
+    work = nullptr;
+    open.Release();
+}
+
+void ObjectStatusTable::ReleaseAll() {
+    for (ObjectStatusRecord& record : records) record.ownerIndex = 0;
+}
+
+void ObjectStatusTable::ClearOwner(uint32_t index) {
+    if (index < kCount) records[index].ownerIndex = 0;
+}
+
+void SlotBlock::Reset(ObjectStatusTable& statuses) {
+    count = 0;
+    auto resetRun = [&statuses](SlotRecord* slots, uint8_t* index, uint32_t n) {
+        for (uint32_t i = 0; i < n; ++i) {
+            const uint32_t referred = slots[i].statusIndex;
+            slots[i] = SlotRecord{};
+            index[i] = static_cast<uint8_t>(i);
+            if (referred != 0) statuses.ClearOwner(referred);
+        }
+    };
+    resetRun(first, firstIndex, kFirstCount);
+    resetRun(second, secondIndex, kSecondCount);
+}
+
+}  // namespace vesk

@@ -1,0 +1,110 @@
+// The play-state members that the game-data container builds beside its tables: the villager
+// presence lists and the talk each villager is in, the kingdom path search's open list, the
+// villagers present in the kingdom, the 256 object status records and the slot block that
+// refers to them. Their lists are fixed-capacity keyed lists created in memory area 14 at the
+// root's set-up and released at its shutdown; construction takes no memory.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/list_data.h"
+
+namespace vesk {
+
+inline constexpr uint8_t kPlayPartAreaId = 14;
+
+struct DATA_EXIST_NPC {
+    uint32_t npcId = 0;
+    uint64_t handle = 0;
+    uint32_t state = 0;
+    uint16_t flags = 0;
+    static constexpr auto kListKey = &DATA_EXIST_NPC::npcId;
+};
+
+struct CURRENT_NPC_TALK {
+    uint32_t npcId = 0;
+    uint8_t talk[28] = {};  // the talk's field block
+    static constexpr auto kListKey = &CURRENT_NPC_TALK::npcId;
+};
+
+struct DATA_EXIST_KINGDOM_NPC {
+    uint64_t values[4] = {};
+    uint32_t npcKey = 0;
+    static constexpr auto kListKey = &DATA_EXIST_KINGDOM_NPC::npcKey;
+};
+
+struct VS_ASTAR_NODE_HANDLE {
+    uint16_t node = 0;
+};
+
+template <class Handle>
+struct ASTAR_OPEN_NODE {
+    Handle handle{};
+    uint32_t key = 0;
+    static constexpr auto kListKey = &ASTAR_OPEN_NODE::key;
+};
+
+template <class T>
+using PlayStateList = varo::CListData<T, unsigned int, varo::CListDataMemory<1>, varo::CListDataRefIF<T, unsigned int, 1>>;
+
+// The villager presence lists, built and destroyed together.
+struct NpcListPair {
+    PlayStateList<DATA_EXIST_NPC> present;
+    PlayStateList<CURRENT_NPC_TALK> talks;
+};
+
+// The kingdom path search: a 128-entry work buffer (taken at set-up) and the open list.
+struct SearchWorkRecord {
+    static constexpr uint32_t kWorkEntries = 128;
+    uint32_t leading[9] = {};
+    uint32_t* work = nullptr;
+    PlayStateList<ASTAR_OPEN_NODE<VS_ASTAR_NODE_HANDLE>> open;
+
+    // Takes the work buffer from memory area 14; false when the area gives none.
+    bool Setup();
+    void Release();
+};
+
+// One placed object's status.
+struct ObjectStatusRecord {
+    uint64_t values64[2] = {};
+    uint32_t value32 = 0;
+    uint32_t pairs[2][2] = {};
+    float scale = 1.0f;
+    uint32_t rates[5] = {100, 100, 100, 100, 100};
+    float speed = 1.0f;
+    float ranges[2] = {10.0f, 10.0f};
+    uint8_t bytes[9] = {};
+    uint32_t ownerIndex = 0;  // the holder's index; 0 when no holder has it
+};
+
+struct ObjectStatusTable {
+    static constexpr uint32_t kCount = 256;
+    ObjectStatusRecord records[kCount];
+    // Lets every record go (owner index 0).
+    void ReleaseAll();
+    // Clears the owner of record `index` (nothing past the table).
+    void ClearOwner(uint32_t index);
+};
+
+struct SlotRecord {
+    uint32_t statusIndex = 0;  // the object status record it refers to; 0 = none
+    uint32_t values[3] = {};
+};
+
+struct SlotBlock {
+    static constexpr uint32_t kFirstCount = 10;
+    static constexpr uint32_t kSecondCount = 5;
+    uint32_t count = 0;
+    uint8_t firstIndex[kFirstCount] = {};
+    SlotRecord first[kFirstCount];
+    uint8_t secondIndex[kSecondCount] = {};
+    SlotRecord second[kSecondCount];
+    uint64_t values[2] = {};
+
+    // Count 0; each slot emptied and numbered in its index array; the status records the slots
+    // referred to lose their owner.
+    void Reset(ObjectStatusTable& statuses);
+};
+
+}  // namespace vesk
