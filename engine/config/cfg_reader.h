@@ -117,8 +117,28 @@ private:
     void Dispatch(uint32_t tagHash, const uint8_t* types, const uint8_t* values, uint32_t count, bool lookup);
 
     // Text helpers (cfg_text.cpp).
-    int32_t TextPeek(uint32_t ahead) const;
-    void TextAdvance(uint32_t bytes);
+    int32_t TextPeek(uint32_t ahead) const {
+        const uint64_t at = uint64_t{m_text.pos} + ahead;
+        return at < m_text.end ? m_image[at] : -1;
+    }
+    // Moves on, counting lines and columns. Inline for the common step over one printable byte.
+    void TextAdvance(uint32_t bytes) {
+        if (bytes == 1 && m_text.pos < m_text.end && m_image[m_text.pos] > ' ') {
+            ++m_text.pos;
+            ++m_text.column;
+            m_text.lineStart = false;
+            return;
+        }
+        TextAdvanceSlow(bytes);
+    }
+    void TextAdvanceSlow(uint32_t bytes);
+    // Moves over `bytes` bytes known to hold no line break; `printable` when one of them is
+    // neither a blank nor a line break.
+    void TextAdvanceInLine(uint32_t bytes, bool printable) {
+        m_text.pos += bytes;
+        m_text.column += bytes;
+        if (printable) m_text.lineStart = false;
+    }
     bool TextSkipSpace();
     void TextSkipStatement();
     void TextError(CfgTextError error, uint32_t line, uint32_t column);
