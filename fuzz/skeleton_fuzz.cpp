@@ -28,7 +28,7 @@ VARO_FUZZ_TARGET(skeleton) {
             const uint16_t bones = skeleton.GetBoneCount();
             for (uint16_t b = 0; b < bones; ++b) {
                 // A name order the file got wrong may make the bisection miss, never read outside.
-                const uint16_t found = skeleton.FindBone(skeleton.GetNameHash(b));
+                const uint16_t found = skeleton.FindBone(skeleton.GetBoneNameHash(b));
                 if (found >= bones && found != 0xFFFF) __builtin_trap();
                 const uint16_t parent = skeleton.GetParent(b);
                 if (b != 0 && parent >= b) __builtin_trap();  // parents come first
