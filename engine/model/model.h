@@ -179,6 +179,9 @@ public:
     // The placement of the model as a whole (rows 0-2 from the object, row 3 (0, 0, 0, 1)).
     TMatrix44 m_worldMatrix{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
     uint8_t m_setupPending = 0;  // set while the model's set-up has work left
+    // 1: a model whose box lies outside the view may be skipped; 0: never skipped for that
+    // (set by whoever moves its bones from outside the animation, such as rigid bodies).
+    uint8_t m_boxCulling = 1;
 
     // Bounds and visibility.
     TVector3 m_boxMin{0, 0, 0};

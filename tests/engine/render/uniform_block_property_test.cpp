@@ -2,7 +2,7 @@
 // stage kind with a block, through the direct form and without data, blocks never bound again
 // after their frame or on another context, release on detach, and a concrete class bound through
 // TAddPropertyCreator.
-#include "engine/object/uniform_block_property.h"
+#include "engine/render/uniform_block_property.h"
 
 #include <gtest/gtest.h>
 

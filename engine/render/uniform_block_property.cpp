@@ -1,7 +1,7 @@
 // Uniform-block properties: data allocation, release and update, and binding through the draw
 // context. Bind never uses a block from another context or an earlier frame (its memory belongs
 // to that context's frame store), and copies never run past the allocated data.
-#include "engine/object/uniform_block_property.h"
+#include "engine/render/uniform_block_property.h"
 
 #include <algorithm>
 #include <cstring>

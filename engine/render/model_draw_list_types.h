@@ -2,7 +2,9 @@
 // with meshes stored by ascending priority, materials, bounds, matrices), the list node, the
 // draw-range request and the hook record. Plain data: the model subsystem fills a DRAW_MODEL and
 // keeps it (and everything it points to) unchanged from its Add until the frame's EndFrame,
-// because the draw workers read it while the main thread goes on.
+// because the draw workers read it while the main thread goes on. The lists themselves are the
+// pipeline's (engine/pipeline/model_draw_list.h); the records sit here so that models and effects
+// can fill them without the pipeline.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Cloth list walks and the global cloth list.
-#include "engine/physics/physics_cloth.h"
+#include "engine/physbody/physics_cloth.h"
 
 namespace varo {
 namespace physics_cloth_detail {

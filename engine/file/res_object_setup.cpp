@@ -1,5 +1,5 @@
 // Object set-up from object resources, and the load listener component.
-#include "engine/pipeline/res_object_setup.h"
+#include "engine/file/res_object_setup.h"
 
 #include <cstdio>
 #include <new>

@@ -1,6 +1,6 @@
 // Objects set up from object resources: the order of the steps and their answer, the event, and
 // the load listener that waits for a resource still loading.
-#include "engine/pipeline/res_object_setup.h"
+#include "engine/file/res_object_setup.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/foundation/list_data.h"
+#include "engine/physics/physics_step.h"
 
 namespace varo {
 
@@ -66,7 +67,6 @@ public:
 
 // The global cloth list (published at start-up, created with "CLOTH_NUM" in area "PHSYX").
 CPhysicsClothList* GetClothList();
-inline constexpr uint8_t kAreaPhysx = 10;
 inline constexpr uint32_t kClothListDefaultCapacity = 128;
 // Creates the global list: key index, equal ids kept in insertion order.
 bool CreateClothList(uint8_t areaId, uint32_t capacity);

@@ -1,6 +1,6 @@
 // Reading the property file list: entries and their path copies grow in area-8 blocks while the
 // file is read; the readers work only on a load context marked as a property file list.
-#include "engine/script/property_file_list.h"
+#include "engine/object/property_file_list.h"
 
 #include <cstring>
 

@@ -2,6 +2,7 @@
 // decide when a substep finishes, so nothing waits on real time: the completion runs on a
 // worker, the main thread's Wait returns only after it, substeps alternate their completion
 // tasks, and the frame hooks step, settle, pause and finish as the frame asks.
+#include "engine/physbody/physics_frame.h"
 #include "engine/physics/physics_step.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@
 
 #include "engine/app/frame_loop.h"
 #include "engine/physics/contact_reports.h"
-#include "engine/physics/physics_cloth.h"
+#include "engine/physbody/physics_cloth.h"
 #include "tests/support/test_allocator.h"
 
 namespace varo {
