@@ -9,6 +9,7 @@
 
 #include "engine/app/registered_classes.h"
 #include "engine/effect/effect_controller.h"
+#include "engine/file/res_object_setup.h"
 #include "engine/foundation/registration.h"
 #include "engine/light/light_data.h"
 #include "engine/model/custom_mesh_visible.h"
@@ -16,13 +17,11 @@
 #include "engine/model/custom_param_pose.h"
 #include "engine/model/model_component.h"
 #include "engine/object/class_registry.h"
-#include "engine/object/class_registry_internal.h"
 #include "engine/object/custom_param_property.h"
 #include "engine/object/res_property.h"
 #include "engine/physbody/physics_cloth_component.h"
 #include "engine/physbody/rigid_body_component.h"
 #include "engine/physics/map_mesh_collider.h"
-#include "engine/pipeline/res_object_setup.h"
 
 namespace varo {
 namespace registered_classes_detail {
@@ -292,7 +291,7 @@ static_assert(std::size(kClassLines) == kRegisteredClassCount);
 
 template <size_t I>
 CProperty* PendingCreator(uint8_t, void*, CObject*, CResProperty*) {
-    class_registry_detail::ReportPendingClassCreator(kClassLines[I].name);
+    ReportPendingClassCreator(kClassLines[I].name);
     return nullptr;
 }
 

@@ -1,7 +1,6 @@
 // The global stepper, the published physics records and the step's start and wait.
 #include "engine/physics/physics_step.h"
 
-
 namespace varo {
 namespace physics_step_detail {
 
