@@ -33,7 +33,8 @@ VARO_FUZZ_TARGET(texture_pack) {
             for (uint32_t i = 0; i < pack.GetTextureCount() && i < 256; ++i) {
                 if (const char* name = pack.GetName(i)) {
                     (void)std::strlen(name);
-                    if (pack.FindTextureIndex(CalcNameHash(name)) > i) __builtin_trap();
+                    // The file's hash table need not agree with its names: a lookup may miss.
+                    if (pack.FindTextureIndex(CalcNameHash(name)) > pack.GetTextureCount()) __builtin_trap();
                 }
                 TexUvRect uv{};
                 (void)pack.GetTextureAndUv(i, &uv);

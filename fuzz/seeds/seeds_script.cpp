@@ -96,3 +96,4 @@ VARO_SEED_MAKER(lua_chunk) {
                    "INCLUDE('other.lua')\n"
                    "function main() return joined, packed end\n");
 }
+

@@ -12,7 +12,7 @@
 #include "engine/physics/apex_manager.h"
 #include "engine/physics/collision_manager.h"
 #include "engine/physics/contact_reports.h"
-#include "engine/physics/physics_cloth.h"
+#include "engine/physbody/physics_cloth.h"
 #include "engine/physics/physics_step.h"
 #include "engine/physics/physx_manager.h"
 #include "engine/runtime/system_config.h"
