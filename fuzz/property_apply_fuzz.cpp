@@ -45,7 +45,9 @@ void SetUpOnce() {
         return true;
     }();
     (void)done;
-    fuzz::SetUpEnvironment();  // a new input
+    // A new input. Record arrays are as long as their counts say; the budget bounds the work
+    // each record costs the set-up steps.
+    fuzz::SetUpEnvironment(16u << 20);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "engine/app/boot_files.h"
-#include "engine/app/manager_types.h"
+#include "engine/object/manager_types.h"
 #include "engine/app/resource_lists.h"
 #include "engine/camera/camera.h"
 #include "engine/effect/effect_manager.h"
@@ -21,6 +21,7 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/clock.h"
 #include "engine/foundation/hash.h"
+#include "engine/input/input_ctrl_list.h"
 #include "engine/light/light_manager.h"
 #include "engine/light/point_light.h"
 #include "engine/light/point_light_classes.h"
@@ -295,7 +296,11 @@ bool ProjEffects() {
     return GetManagerComponentType(ManagerType::kProjEffUtility, 0xC) != nullptr;
 }
 
+// The live input-control list comes first (the controls made from the configuration go there).
 bool InputCtrls() {
+    if (!CreateInputCtrlList(GetSystemConfigCount("RES_INPUT_CTRL_NUM"_h, 32))) {
+        std::fprintf(stderr, "start-up: the input control list was not created\n");
+    }
     return ReadRequiredBootFile("common/input/input_ctrl.cfg.bin");
 }
 

@@ -4,7 +4,7 @@
 
 #include "engine/app/frame_loop.h"
 #include "engine/app/screen_settings.h"
-#include "engine/app/window_unit.h"
+#include "engine/render/window_unit.h"
 #include "engine/render/device_unit.h"
 #include "platform/os/window.h"
 

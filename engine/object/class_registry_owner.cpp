@@ -35,13 +35,16 @@ void InstallPropertyFactory() {
 VARO_STARTUP_RECORD(kPropertyFactoryRecord, StartupKind::kStaticObject, kStartupRankObject,
                     &InstallPropertyFactory, nullptr, nullptr);
 
-// The pools of plain and of model objects: empty until start-up gives them a capacity.
-constinit CListDataPool<CListDataMemory<0>> g_objectPool;
+// The pools of plain and of model objects: empty until start-up gives them a capacity. The plain
+// pool knows its element size (one CObject) from construction, with or without a buffer.
+constinit CListDataPool<CListDataMemory<0>> g_objectPool{sizeof(CObject)};
 constinit CListDataPool<CListDataMemory<0>> g_modelObjectPool;
 
 bool CreatePool(CClassPool& pool, uint32_t elementSize, uint8_t allocatorId, uint32_t capacity) {
-    if (capacity == 0 || pool.IsCreated()) return capacity == 0;
+    if (pool.IsCreated()) return capacity == 0;
+    // The element size is set also for a pool that stays empty (a start-up after a shutdown).
     pool.SetElementSize(elementSize);
+    if (capacity == 0) return true;
     return pool.Create(allocatorId, capacity);
 }
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "engine/app/manager_types.h"
+#include "engine/object/manager_types.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/render/device_unit.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <thread>
 
-#include "engine/app/window_unit.h"
+#include "engine/render/window_unit.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/clock.h"
 #include "engine/render/device_unit_internal.h"

@@ -1,4 +1,4 @@
-// Seeds of the menu readers: font style files.
+// Seeds of the menu readers: font style files, font glyph files and the menu camera file.
 #include "fuzz/seeds/seed_writers.h"
 
 VARO_SEED_MAKER(font_style) {
@@ -19,4 +19,16 @@ VARO_SEED_MAKER(font_style) {
                      "FONT_STYLE_CODE \"b\", 1, 2, 3, 0, \"c\", 0;\nFONT_STYLE_CODE_LIST_END;\n"
                      "FONT_STYLE_BILL_LIST_BEG 2;\nFONT_STYLE_BILL \"a\", 1;\nFONT_STYLE_BILL \"b\", 0;\n"
                      "FONT_STYLE_BILL_LIST_END;\n");
+}
+
+VARO_SEED_MAKER(font) {
+    const std::string sample = varo::fuzz::ReadSampleData("common/font/font/vsk_main_def/vsk_font.cfg.txt");
+    if (sample.empty()) return sink.Fail("no sample glyph file");
+    sink.WriteConfig("font", "sample", sample);
+}
+
+VARO_SEED_MAKER(menu_camera) {
+    const std::string sample = varo::fuzz::ReadSampleData("common/menu/config/menu_camera_config.cfg.txt");
+    if (sample.empty()) return sink.Fail("no sample menu camera file");
+    sink.WriteConfig("menu_camera", "sample", sample);
 }

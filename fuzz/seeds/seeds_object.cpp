@@ -1,5 +1,5 @@
-// Seeds of the property readers: property data files, and the stored values of the classes
-// whose values size arrays of their own.
+// Seeds of the property readers: property data files, the stored values of the classes whose
+// values size arrays of their own, object set-up files and the property file list.
 #include "fuzz/seeds/seed_writers.h"
 
 VARO_SEED_MAKER(property_file) {
@@ -71,4 +71,26 @@ VARO_SEED_MAKER(property_apply) {
                      "PROP_INFO_BGN \"gmdCObjModelLodInfo\";\n"
                      "PROP_PARAM \"m_lodDistanceNum\", 3;\n"
                      "PROP_INFO_END;\n");
+}
+
+VARO_SEED_MAKER(object_setup) {
+    sink.WriteConfig("object_setup", "object",
+                     "OBJ_BGN \"chara_a\";\n"
+                     "SETUP_BGN \"SetupChara\";\nSETUP_PARAM \"scale\", 1.5;\nSETUP_PARAM \"name\", \"a\";\nSETUP_END;\n"
+                     "SETUP_PROP_BGN \"CharaProp\";\nSETUP_PROP_PARAM \"list\", 1, 2, 3;\nSETUP_PROP_END;\n"
+                     "PROP_INFO_BGN \"gmdCObjModelComponent\", \"second\";\n"
+                     "PROP_PARAM \"model\", \"chara_a.mdl\";\n"
+                     "PROP_PARAM_BGN \"group\";\nPROP_PARAM \"x\", 1;\nPROP_PARAM_END;\n"
+                     "PROP_INFO_END;\n"
+                     "PROP_INFO_BGN \"CLightData\";\nPROP_INFO_END;\n"
+                     "OBJ_END;\n");
+}
+
+VARO_SEED_MAKER(property_file_list) {
+    const std::string sample = varo::fuzz::ReadSampleData("common/property/property_file_list.cfg.txt");
+    if (sample.empty()) return sink.Fail("no sample property file list");
+    sink.WriteConfig("property_file_list", "sample", sample);
+    sink.WriteConfig("property_file_list", "three",
+                     "PATH_BGN;\nPATH \"common/property/a.cfg.bin\";\nASYNC_LOAD 1;\n"
+                     "PATH \"common/property/b.cfg.bin\", 0;\nASYNC_LOAD;\nPATH \"c.cfg.bin\", 2;\nPATH_END;\n");
 }

@@ -5,7 +5,7 @@
 #include "engine/app/app_init.h"
 #include "engine/app/app_main.h"
 #include "engine/app/app_term.h"
-#include "engine/app/manager_types.h"
+#include "engine/object/manager_types.h"
 #include "engine/app/store_dialog.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"

@@ -9,7 +9,9 @@
 
 #include "engine/file/res_data_memory.h"
 #include "engine/file/res_text.h"
+#include "game/data/chara_tables.h"
 #include "game/data/config_table.h"
+#include "game/data/flag_config.h"
 #include "game/data/func_point_config.h"
 #include "game/data/text_map.h"
 #include "game/data/tutorial_setting_config.h"

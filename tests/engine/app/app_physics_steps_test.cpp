@@ -8,7 +8,7 @@
 
 #include "engine/app/app_init.h"
 #include "engine/app/app_term.h"
-#include "engine/app/manager_types.h"
+#include "engine/object/manager_types.h"
 #include "engine/physics/apex_manager.h"
 #include "engine/physics/collision_manager.h"
 #include "engine/physics/contact_reports.h"

@@ -1,6 +1,6 @@
 // Plain records of the window side of the device unit: the operating-system version record, the
 // aspect limits of window resizing and the window flags. The device unit (engine/render) holds
-// one WINDOW_UNIT_STATE; engine/app/window_unit.h works on it. Invariant: plain data only.
+// one WINDOW_UNIT_STATE; engine/render/window_unit.h works on it. Invariant: plain data only.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The window side of the device unit over plat::os: class and window creation, the default
 // procedure, CDeviceUnitWin's pump, version probe and core count, and the window operations.
-#include "engine/app/window_unit.h"
+#include "engine/render/window_unit.h"
 
 #include <algorithm>
 #include <cstring>

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "engine/app/window_types.h"
+#include "engine/render/window_types.h"
 #include "platform/os/window.h"
 
 namespace varo {

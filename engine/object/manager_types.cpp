@@ -1,6 +1,6 @@
 // One pre-run hook per manager type (a template instance per index), so the hook knows its row
 // without a lookup. Types are created on the main thread only.
-#include "engine/app/manager_types.h"
+#include "engine/object/manager_types.h"
 
 #include <array>
 #include <memory>
