@@ -238,7 +238,7 @@ TEST_F(JobManagerTest, WaitOrRunTakesBackAQueuedJob) {
     EXPECT_TRUE(m_jobs.WaitJob(ids[1], false));
     EXPECT_TRUE(m_jobs.PostJob(ids[1], 3, 0));  // finished: it may be posted again
     gate.Open();
-    for (uint32_t id : ids) EXPECT_TRUE(m_jobs.WaitOrRunJob(id));
+    for (uint32_t id : ids) EXPECT_TRUE(m_jobs.WaitJob(id, true));  // plain waits: the worker runs them
     ASSERT_EQ(m_log.labels.size(), 4u);
     EXPECT_EQ(m_log.labels[1], 0u);  // the others in posting order
     EXPECT_EQ(m_log.labels[2], 2u);
