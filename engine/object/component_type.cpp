@@ -459,23 +459,25 @@ void CComponentType::RunFramePhase(uint32_t phase) {
         return;
     }
     // A phase run shorter than a job's hand-off (and the moves of its components' memory
-    // between cores) runs here: as a job it would only end later. The last job run decides;
-    // without one (or once two runs here in a row took long) the type goes to a worker, and
-    // the first run of all stays here to be timed.
+    // between cores) runs here: as a job it would only end later. Until a window of runs has
+    // been timed the phase runs here.
     const uint32_t minNs = component_type_detail::g_typeJobMinNs.load(std::memory_order_relaxed);
-    const uint32_t jobNs = m_jobRunNs[index];
-    const bool post = minNs == 0 || (jobNs != kNotTimed ? jobNs >= minNs : m_longInlineRuns[index] >= 2);
-    if (post) {
+    const uint32_t runNs = m_runNs[index];
+    if (minNs == 0 || (runNs != kNotTimed && runNs >= minNs)) {
         m_jobPhase = phase;
         if (m_pController != nullptr && m_pController->Post(m_typeJobId, this, 0)) return;
     }
     const auto start = std::chrono::steady_clock::now();
     UpdatePhase(phase);
-    if (component_type_detail::NanosecondsSince(start) < minNs) {
-        m_longInlineRuns[index] = 0;
-    } else if (++m_longInlineRuns[index] >= 2) {
-        m_jobRunNs[index] = kNotTimed;  // grown heavy: try it as a job again
-    }
+    NoteRunTime(index, component_type_detail::NanosecondsSince(start));
+}
+
+void CComponentType::NoteRunTime(int32_t index, uint32_t nanoseconds) {
+    m_windowNs[index] = std::min(m_windowNs[index], nanoseconds);
+    if (++m_windowRuns[index] < kTimingWindow) return;
+    m_runNs[index] = m_windowNs[index];
+    m_windowNs[index] = kNotTimed;
+    m_windowRuns[index] = 0;
 }
 
 void CComponentType::SetTypeJobMinTime(uint32_t nanoseconds) {
@@ -493,7 +495,7 @@ void CComponentType::RunTypeJob(void* type) {
     const auto start = std::chrono::steady_clock::now();
     t->UpdatePhase(phase);
     const int32_t index = GetPhaseIndex(phase);
-    if (index >= 0) t->m_jobRunNs[index] = component_type_detail::NanosecondsSince(start);
+    if (index >= 0) t->NoteRunTime(index, component_type_detail::NanosecondsSince(start));
 }
 
 void DeleteAllTypeJobs() {

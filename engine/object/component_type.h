@@ -90,8 +90,9 @@ public:
 
     // The type job's body: the job phase's update on a worker.
     static void RunTypeJob(void* type);
-    // Job phase runs shorter than this (timed as jobs, or twice in a row on the frame's
-    // thread) run on the frame's thread; 0 sends every one to a worker. Default 25 us.
+    // A job phase whose runs take less than this runs on the frame's thread; 0 sends every run
+    // to a worker. Default 25 us. A run's length is the shortest of a window of runs (on either
+    // thread), so a run stretched by the thread losing its core does not count.
     static void SetTypeJobMinTime(uint32_t nanoseconds);
     static uint32_t GetTypeJobMinTime();
 
@@ -118,12 +119,18 @@ private:
     ComponentPreUpdateFn m_preUpdate = nullptr;
     ComponentPostUpdateFn m_postUpdate = nullptr;
     uint32_t m_jobPhase = 0;  // the phase the type job runs (set before every post)
-    // Per job phase: nanoseconds the type job's last run took, and how many runs in a row on
-    // the frame's thread took at least the minimum job time.
+    // Per job phase: the shortest run of the last whole window (kNotTimed before the first
+    // window ends: such a phase runs on the frame's thread), the shortest run of the window
+    // being filled and its run count. Written by whoever runs the phase; the frame thread waits
+    // for the type job before it reads them.
+    void NoteRunTime(int32_t index, uint32_t nanoseconds);
     static constexpr uint32_t kNotTimed = ~0u;
-    uint32_t m_jobRunNs[kPhaseCount] = {kNotTimed, kNotTimed, kNotTimed, kNotTimed, kNotTimed,
+    static constexpr uint8_t kTimingWindow = 8;
+    uint32_t m_runNs[kPhaseCount] = {kNotTimed, kNotTimed, kNotTimed, kNotTimed, kNotTimed,
+                                     kNotTimed, kNotTimed, kNotTimed, kNotTimed};
+    uint32_t m_windowNs[kPhaseCount] = {kNotTimed, kNotTimed, kNotTimed, kNotTimed, kNotTimed,
                                         kNotTimed, kNotTimed, kNotTimed, kNotTimed};
-    uint8_t m_longInlineRuns[kPhaseCount] = {};
+    uint8_t m_windowRuns[kPhaseCount] = {};
     float m_deltaTime = 0.0f;
     float m_timeFactor = 1.0f;
     float m_timeScale = 1.0f;
