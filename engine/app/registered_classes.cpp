@@ -20,6 +20,7 @@
 #include "engine/object/class_registry.h"
 #include "engine/object/custom_param_property.h"
 #include "engine/object/res_property.h"
+#include "engine/physbody/physics_cloth_component.h"
 #include "engine/physbody/rigid_body_component.h"
 #include "engine/physics/map_mesh_collider.h"
 
@@ -142,7 +143,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_PENDING_CLASS("CCharaEffectAlwaysProperty"),
     VARO_PENDING_CLASS("CCharaMoveNAnimComp"),
     VARO_PENDING_CLASS("CCharaReflectionProbe"),
-    VARO_PENDING_CLASS("CPhysicsClothComponent"),
+    VARO_BUILT_CLASS("CPhysicsClothComponent", CPhysicsClothComponent),
     VARO_PENDING_CLASS("CCharaSelfShadow"),
     VARO_PENDING_CLASS("CCharaWaterEffectComponent"),
     VARO_PENDING_CLASS("CCharaVoice"),
