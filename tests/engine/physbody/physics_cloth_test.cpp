@@ -170,6 +170,8 @@ TEST_F(PhysicsCloth, BuffersComeInThreeSlotsFirstAndAreDrawnFromTheNextFrame) {
 
     // Released: the draw callback leaves the slot and every device buffer goes.
     ReleaseCloth(handle);
+    EXPECT_EQ(GetCloth(handle), nullptr);  // a handle kept past the release finds nothing
+    ReleaseCloth(handle);
     handle = {};
     EXPECT_EQ(part->m_drawCallbackCount, 0);
     EXPECT_EQ(kit->Live(), made - 3 * (5 + 1));  // per slot: one buffer per element, one index buffer
