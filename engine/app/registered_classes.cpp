@@ -16,6 +16,7 @@
 #include "engine/model/custom_param_material.h"
 #include "engine/model/custom_param_pose.h"
 #include "engine/model/model_component.h"
+#include "engine/model/shake_component.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/custom_param_property.h"
 #include "engine/object/res_property.h"
@@ -108,7 +109,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_PENDING_CLASS("CColDynamic"),
     VARO_PENDING_CLASS("CEnemyHihidori"),
     VARO_PENDING_CLASS("CEnemyScriptComponent"),
-    VARO_PENDING_CLASS("CShakeComponent"),
+    VARO_BUILT_CLASS("CShakeComponent", CShakeComponent),
     VARO_PENDING_CLASS("CRefStepScaleComponent"),
     VARO_PENDING_CLASS("CCameraCtrlSpecialAttack"),
     VARO_PENDING_CLASS("CCameraCtrlSuperSaiyan"),
