@@ -200,8 +200,15 @@ bool MainComponents() {
     return main && end;
 }
 
+// The predication list, then the occluder passes with their shared geometry (the device and the
+// shader library exist by now). The passes' result is not fatal: without geometry they draw
+// nothing.
 bool DrawingPredication() {
-    return CreateDrawingPredicationList(GetSystemConfigCount("DRAWING_PREDICATION_NUM"_h, 4096));
+    const bool list = CreateDrawingPredicationList(GetSystemConfigCount("DRAWING_PREDICATION_NUM"_h, 4096));
+    if (!InitOccluderPasses(&GetOccluderPasses(), "Depth"_h)) {
+        std::fprintf(stderr, "start-up: the occluder passes have no geometry\n");
+    }
+    return list;
 }
 
 bool LightManagerStep() {

@@ -68,7 +68,9 @@ void Effects() {
     GetResMessageQueue().Destroy();
 }
 
+// The occluder passes' lists and buffers go with the predication list, before the device.
 void DrawServices() {
+    TermOccluderPasses(&GetOccluderPasses());
     ReleaseDrawingPredicationList();
 }
 

@@ -418,7 +418,13 @@ void RunPipelineEndPhase(CRenderPipeline& block, uint32_t phase) {
             UpdateLightUniforms(block);
             if (g_stageHooks.endPhase8After != nullptr) g_stageHooks.endPhase8After(block);
             if (g_stageHooks.flipOccluderPass != nullptr) {
+                // Each flip makes the pass's new list the unit's draw interface; the frame's own
+                // nodes that follow (the next BeginFrame's among them) go to the unit's list
+                // again, not into the last occluder pass.
+                CDeviceUnit* unit = GetCurrentDeviceUnit();
+                CDrawIF* previous = unit != nullptr ? unit->GetDrawIF() : nullptr;
                 for (uint32_t pass = 0; pass < 4; ++pass) g_stageHooks.flipOccluderPass(pass);
+                if (unit != nullptr) unit->SetDrawIF(previous);
             }
             break;
         case kPhase20:

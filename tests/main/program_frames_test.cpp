@@ -31,6 +31,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/input/keyboard.h"
 #include "engine/input/res_input_ctrl.h"
 #include "engine/render/device_unit.h"
+#include "engine/render/gpu_timer.h"
+#include "engine/render/occlusion.h"
 #include "engine/runtime/system_config.h"
 #include "game/app/main_component.h"
 #include "platform/input/input_devices.h"
@@ -196,6 +198,22 @@ TEST_F(ProgramFrames, AltEnterTogglesTheScreenModeAndTakesTheEnterPress) {
     plat::input::SetKeyDown(0xA4, false);
     Frames(2);
     EXPECT_EQ(GetScreenState().currentMode, before);
+}
+
+// The GPU timer marks each frame's begin on the worker that records the frame: the begin node
+// reaches the unit's own list, not the occluder pass flipped last before it.
+TEST_F(ProgramFrames, TheGpuTimerMarksEveryFrame) {
+    GPU_TIMER* timer = GetFrameGpuTimer();
+    ASSERT_NE(timer, nullptr);
+    CDeviceUnit* unit = GetCurrentDeviceUnit();
+    ASSERT_NE(unit, nullptr);
+    Frames(1);
+    unit->WaitFrame();  // the frame's recordings are done
+    const uint32_t before = timer->beginIndex;
+    Frames(1);
+    unit->WaitFrame();
+    EXPECT_EQ(timer->beginIndex, (before + 1) % kGpuTimerRingSize);
+    EXPECT_EQ(GetOccluderPasses().ready, 1u);  // the passes have their geometry
 }
 
 // Thousands of frames: after a warm-up the heap does not grow with the frame count.
