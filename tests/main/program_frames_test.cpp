@@ -30,6 +30,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/input/input_ctrl_list.h"
 #include "engine/input/keyboard.h"
 #include "engine/input/res_input_ctrl.h"
+#include "engine/pipeline/screen_fade.h"
 #include "engine/render/device_unit.h"
 #include "engine/render/gpu_timer.h"
 #include "engine/render/occlusion.h"
@@ -214,6 +215,20 @@ TEST_F(ProgramFrames, TheGpuTimerMarksEveryFrame) {
     unit->WaitFrame();
     EXPECT_EQ(timer->beginIndex, (before + 1) % kGpuTimerRingSize);
     EXPECT_EQ(GetOccluderPasses().ready, 1u);  // the passes have their geometry
+}
+
+// A black fade started by a scene runs on the main scene's frame, by the frame's time.
+TEST_F(ProgramFrames, TheMainSceneAdvancesTheFades) {
+    FADE_SLOT_SET* fades = GetFadeSlotSet();
+    ASSERT_NE(fades, nullptr);
+    StartBlackFade(fades, 0.0f, 1.0f, 10 * kFirstFrameTime);
+    Frames(5);
+    const float half = GetFadeAlpha(fades, 0);
+    EXPECT_GT(half, 0.2f);
+    EXPECT_LT(half, 0.8f);
+    Frames(6);
+    EXPECT_FLOAT_EQ(GetFadeAlpha(fades, 0), 1.0f);
+    ResetFadeSlots(fades);
 }
 
 // Thousands of frames: after a warm-up the heap does not grow with the frame count.
