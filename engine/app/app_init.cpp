@@ -26,6 +26,7 @@
 #include "engine/light/point_light.h"
 #include "engine/light/point_light_classes.h"
 #include "engine/menu/menu_camera_data.h"
+#include "engine/movie/active_video_decoder.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/custom_param.h"
 #include "engine/object/matrix_cache.h"
@@ -266,7 +267,14 @@ bool MenuCameras() {
     return true;
 }
 
+// The video utility advances every movie of the decoder by the type's step time.
+bool VideoUtilityPhase(uint32_t, float stepTime) {
+    return UpdateAllVideos(FrameContext{stepTime});
+}
+
 bool MovieTypes() {
+    InstallActiveVideoDecoder();
+    SetManagerWork(ManagerType::kVideoUtility, &VideoUtilityPhase);
     GetManagerComponentType(ManagerType::kVideoUtility, 0x8);
     GetManagerComponentType(ManagerType::kMovieUtility, 0x2);
     return true;

@@ -15,6 +15,8 @@
 #include "engine/light/light_data.h"
 #include "engine/light/point_light.h"
 #include "engine/menu/menu_camera_data.h"
+#include "engine/movie/active_video_decoder.h"
+#include "engine/object/manager_types.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/custom_param.h"
 #include "engine/object/matrix_cache.h"
@@ -155,6 +157,12 @@ void SystemConfig() {
     ResetSystemConfig();
 }
 
+// After the game's lists: the movie decoder is forgotten (its movies end with the process).
+void GameLists() {
+    SetManagerWork(ManagerType::kVideoUtility, nullptr);
+    ClearActiveVideoDecoder();
+}
+
 const AppTermRow kTermSteps[] = {
     {"FinishPhysics", &FinishPhysics},
     {"DeviceFrame", &DeviceFrame},
@@ -164,7 +172,7 @@ const AppTermRow kTermSteps[] = {
     {"Objects", &Objects},
     {"MenuController", nullptr},
     {"RenderTargetRecord", nullptr},
-    {"GameLists", nullptr},
+    {"GameLists", &GameLists},
     {"Sound", nullptr},
     {"Effects", &Effects},
     {"ComponentTypeHooks", nullptr},

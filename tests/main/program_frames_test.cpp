@@ -30,6 +30,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/input/input_ctrl_list.h"
 #include "engine/input/keyboard.h"
 #include "engine/input/res_input_ctrl.h"
+#include "engine/movie/active_video_decoder.h"
+#include "engine/movie/cri_sofdec_decoder.h"
 #include "engine/pipeline/screen_fade.h"
 #include "engine/render/device_unit.h"
 #include "engine/render/gpu_timer.h"
@@ -229,6 +231,22 @@ TEST_F(ProgramFrames, TheMainSceneAdvancesTheFades) {
     Frames(6);
     EXPECT_FLOAT_EQ(GetFadeAlpha(fades, 0), 1.0f);
     ResetFadeSlots(fades);
+}
+
+// A movie started on the engine's decoder plays from the video utility's frame step on.
+TEST_F(ProgramFrames, TheVideoUtilityAdvancesMovies) {
+    auto* decoder = static_cast<CCriSofdecDecoder*>(GetActiveVideoDecoder());
+    ASSERT_NE(decoder, nullptr);
+    const MovieHandle movie = decoder->Play({16, 16, 60.0, 30});
+    EXPECT_FALSE(IsVideoPlaying(movie));  // preparing until the decoder's next update
+    Frames(2);
+    EXPECT_TRUE(IsVideoPlaying(movie));
+    const float early = GetVideoProgress(movie);
+    Frames(10);
+    EXPECT_GT(GetVideoProgress(movie), early);
+    Frames(30);
+    EXPECT_TRUE(IsVideoEnded(movie));
+    ReleaseVideo(movie);
 }
 
 // Thousands of frames: after a warm-up the heap does not grow with the frame count.
