@@ -37,6 +37,7 @@
 #include "engine/physics/physics_cloth.h"
 #include "engine/physics/physics_step.h"
 #include "engine/pipeline/projected_effect_stage.h"
+#include "engine/render/compute_shader.h"
 #include "engine/render/occlusion.h"
 #include "engine/render/shader_library.h"
 #include "engine/render/texture_anime.h"
@@ -220,9 +221,14 @@ bool LightManagerStep() {
 
 // ---- Steps 32 to 75: lists, managers and the first scene ----
 
+// The lists, then the compute shaders the game needs from the start (they load in the frames
+// that follow; the main scene waits on them).
 bool ResourceLists() {
     const uint32_t failed = CreateResourceLists();
     if (failed != 0) std::fprintf(stderr, "start-up: %u resource lists were not created\n", failed);
+    if (CreateComputeShaderManager() == nullptr) {
+        std::fprintf(stderr, "start-up: the compute shader manager was not created\n");
+    }
     return failed == 0;
 }
 

@@ -29,6 +29,7 @@
 #include "engine/pipeline/movie_layer.h"
 #include "engine/pipeline/pipeline_light.h"
 #include "engine/pipeline/render_pipeline.h"
+#include "engine/render/compute_shader.h"
 #include "engine/render/device_unit.h"
 #include "engine/render/gpu_timer.h"
 #include "engine/render/occlusion.h"
@@ -88,9 +89,11 @@ void RenderStages() {
     ReleaseMovieLayer(&GetMovieLayer());
 }
 
-// The live input controls hold references on input mappings of a resource list: they go first.
+// The live input controls hold references on input mappings of a resource list, and the compute
+// shader manager on its shaders: they go first.
 void ResourceLists() {
     ReleaseInputCtrlList();
+    DestroyComputeShaderManager();
     ReleaseResourceLists();
 }
 

@@ -33,6 +33,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/movie/active_video_decoder.h"
 #include "engine/movie/cri_sofdec_decoder.h"
 #include "engine/pipeline/screen_fade.h"
+#include "engine/render/compute_shader.h"
 #include "engine/render/device_unit.h"
 #include "engine/render/gpu_timer.h"
 #include "engine/render/occlusion.h"
@@ -247,6 +248,18 @@ TEST_F(ProgramFrames, TheVideoUtilityAdvancesMovies) {
     Frames(30);
     EXPECT_TRUE(IsVideoEnded(movie));
     ReleaseVideo(movie);
+}
+
+// The compute shaders the start-up asked for arrive in the frames that follow.
+TEST_F(ProgramFrames, TheStartUpComputeShadersLoad) {
+    const CComputeShaderManager* shaders = GetComputeShaderManager();
+    ASSERT_NE(shaders, nullptr);
+    for (int i = 0; i < 600 && shaders->IsLoading(); ++i) Frames(1);
+    EXPECT_FALSE(shaders->IsLoading());
+    for (uint32_t i = 0; i < shaders->GetCount(); ++i) {
+        ASSERT_NE(shaders->GetEntry(i), nullptr);
+        EXPECT_TRUE(shaders->GetEntry(i)->IsLoaded()) << i;
+    }
 }
 
 // Thousands of frames: after a warm-up the heap does not grow with the frame count.
