@@ -220,6 +220,19 @@ TEST_F(ProgramFrames, TheGpuTimerMarksEveryFrame) {
     EXPECT_EQ(GetOccluderPasses().ready, 1u);  // the passes have their geometry
 }
 
+// A predication object whose release was asked for stays readable through the next frame's
+// sweep and is gone after the one after.
+TEST_F(ProgramFrames, TheFrameSweepsReleasedPredicationObjects) {
+    OcclusionQueryPool& list = GetPredicationList();
+    const OcclusionHandle handle = list.Create(0x51CE, 0, 1);
+    ASSERT_NE(handle.value, 0u);
+    ASSERT_TRUE(list.RequestRelease(handle));
+    Frames(1);
+    EXPECT_NE(list.Get(handle), nullptr);
+    Frames(1);
+    EXPECT_EQ(list.Get(handle), nullptr);
+}
+
 // A black fade started by a scene runs on the main scene's frame, by the frame's time.
 TEST_F(ProgramFrames, TheMainSceneAdvancesTheFades) {
     FADE_SLOT_SET* fades = GetFadeSlotSet();
