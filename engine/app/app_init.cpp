@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include "engine/app/boot_files.h"
-#include "engine/object/manager_types.h"
 #include "engine/app/resource_lists.h"
 #include "engine/camera/camera.h"
 #include "engine/effect/effect_manager.h"
@@ -26,15 +25,19 @@
 #include "engine/light/point_light.h"
 #include "engine/light/point_light_classes.h"
 #include "engine/menu/menu_camera_data.h"
+#include "engine/model/model_object_pool.h"
 #include "engine/movie/active_video_decoder.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/custom_param.h"
+#include "engine/object/manager_types.h"
 #include "engine/object/matrix_cache.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
 #include "engine/physics/apex_manager.h"
+#include "engine/physics/cloth_render_resources.h"
 #include "engine/physics/collision_manager.h"
-#include "engine/physics/physics_cloth.h"
+#include "engine/physbody/physics_cloth.h"
+#include "engine/physbody/physics_frame.h"
 #include "engine/physics/physics_step.h"
 #include "engine/pipeline/projected_effect_stage.h"
 #include "engine/render/compute_shader.h"
@@ -379,9 +382,9 @@ bool ClothPhase(uint32_t phase, float) {
 bool ClothType() {
     const uint32_t clothNum =
         GetSystemConfigCount("CLOTH_NUM"_h, static_cast<int32_t>(kClothListDefaultCapacity));
-    if (!CreateApexRenderResourcePools(clothNum) || !StartApex()) return false;
+    if (!GetPhysicsRenderResourceManager().CreatePools(clothNum) || !ApexManager::Init()) return false;
     SetApexManager(&GetApexManagerRecord());
-    GetApexManagerRecord().scene->SetDebugRenderLevel(0);
+    if (PhysXManager* physx = GetPhysXManager()) physx->scene->SetDebugRenderLevel(0);
     // A cloth list that cannot be made leaves cloths refused, not the start-up stopped.
     if (!CreateClothList(kAreaPhysx, clothNum)) {
         std::fprintf(stderr, "start-up: the cloth list (%u) was not created\n", clothNum);

@@ -3,9 +3,9 @@
 
 #include "engine/foundation/text_format.h"
 #include "engine/light/light_data.h"
+#include "engine/light/light_instances.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
-#include "engine/pipeline/pipeline_light.h"
 
 namespace varo {
 namespace point_light_chr_detail {

@@ -6,10 +6,10 @@
 
 #include <cstdio>
 
-#include "engine/runtime/frame_clock.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
 #include "engine/object/property_class_data.h"
+#include "engine/runtime/frame_clock.h"
 #include "engine/runtime/job_manager.h"
 
 namespace varo {

@@ -12,10 +12,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/render/window_types.h"
 #include "engine/render/compute_device.h"
 #include "engine/render/device_unit_types.h"
 #include "engine/render/screen_pass.h"
+#include "engine/render/window_types.h"
 #include "engine/runtime/thread_utility.h"
 #include "platform/display/hdr_display.h"
 

@@ -3,8 +3,8 @@
 // (engine/object/manager_types.h); this file installs the step that rotation runs for each slot.
 #include "engine/script/obj_lua.h"
 
-#include "engine/object/manager_types.h"
 #include "engine/foundation/registration.h"
+#include "engine/object/manager_types.h"
 
 namespace varo {
 namespace obj_lua_manager_detail {

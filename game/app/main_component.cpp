@@ -8,7 +8,6 @@
 #include "engine/app/app_term.h"
 #include "engine/app/frame_loop.h"
 #include "engine/app/frame_services.h"
-#include "engine/object/manager_types.h"
 #include "engine/app/platform_services.h"
 #include "engine/app/resource_lists.h"
 #include "engine/app/screen_settings.h"
@@ -29,6 +28,7 @@
 #include "engine/light/point_light.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component_type.h"
+#include "engine/object/manager_types.h"
 #include "engine/object/object.h"
 #include "engine/object/system_global_param.h"
 #include "engine/pipeline/frame_stage.h"
@@ -54,6 +54,7 @@
 #include "game/app/startup_wiring.h"
 #include "game/data/game_data_root.h"
 #include "game/data/main_scene_data.h"
+#include "game/event/event_condition.h"
 #include "game/effect/effect_draw_setup.h"
 #include "game/memory/memory_setup.h"
 #include "game/menu/menu_access.h"
@@ -430,7 +431,10 @@ bool QueueDrawStage(const DRAW_STAGE_REQUEST& request) {
 // ---- The game's start-up and teardown steps ----
 
 namespace main_component_detail {
+// The game's memory areas; also the condition registries, bound here because this step runs
+// before the job threads start and battle AI jobs evaluate conditions.
 bool MemoryAreasStep() {
+    BindConditionRegistries();
     return SetupMemoryAreas();
 }
 

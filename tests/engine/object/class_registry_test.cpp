@@ -13,6 +13,7 @@
 #include "engine/effect/effect_controller.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
+#include "engine/model/model_object_pool.h"
 #include "engine/object/object.h"
 #include "engine/object/res_property.h"
 #include "engine/runtime/system_config.h"
