@@ -26,6 +26,7 @@
 #include "engine/light/point_light_classes.h"
 #include "engine/menu/menu_camera_data.h"
 #include "engine/model/model_object_pool.h"
+#include "engine/movie/active_video_decoder.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/custom_param.h"
 #include "engine/object/manager_types.h"
@@ -39,6 +40,7 @@
 #include "engine/physbody/physics_frame.h"
 #include "engine/physics/physics_step.h"
 #include "engine/pipeline/projected_effect_stage.h"
+#include "engine/render/compute_shader.h"
 #include "engine/render/occlusion.h"
 #include "engine/render/shader_library.h"
 #include "engine/render/texture_anime.h"
@@ -203,8 +205,15 @@ bool MainComponents() {
     return main && end;
 }
 
+// The predication list, then the occluder passes with their shared geometry (the device and the
+// shader library exist by now). The passes' result is not fatal: without geometry they draw
+// nothing.
 bool DrawingPredication() {
-    return CreateDrawingPredicationList(GetSystemConfigCount("DRAWING_PREDICATION_NUM"_h, 4096));
+    const bool list = CreateDrawingPredicationList(GetSystemConfigCount("DRAWING_PREDICATION_NUM"_h, 4096));
+    if (!InitOccluderPasses(&GetOccluderPasses(), "Depth"_h)) {
+        std::fprintf(stderr, "start-up: the occluder passes have no geometry\n");
+    }
+    return list;
 }
 
 bool LightManagerStep() {
@@ -215,9 +224,14 @@ bool LightManagerStep() {
 
 // ---- Steps 32 to 75: lists, managers and the first scene ----
 
+// The lists, then the compute shaders the game needs from the start (they load in the frames
+// that follow; the main scene waits on them).
 bool ResourceLists() {
     const uint32_t failed = CreateResourceLists();
     if (failed != 0) std::fprintf(stderr, "start-up: %u resource lists were not created\n", failed);
+    if (CreateComputeShaderManager() == nullptr) {
+        std::fprintf(stderr, "start-up: the compute shader manager was not created\n");
+    }
     return failed == 0;
 }
 
@@ -262,7 +276,14 @@ bool MenuCameras() {
     return true;
 }
 
+// The video utility advances every movie of the decoder by the type's step time.
+bool VideoUtilityPhase(uint32_t, float stepTime) {
+    return UpdateAllVideos(FrameContext{stepTime});
+}
+
 bool MovieTypes() {
+    InstallActiveVideoDecoder();
+    SetManagerWork(ManagerType::kVideoUtility, &VideoUtilityPhase);
     GetManagerComponentType(ManagerType::kVideoUtility, 0x8);
     GetManagerComponentType(ManagerType::kMovieUtility, 0x2);
     return true;

@@ -16,6 +16,8 @@
 #include "engine/light/point_light.h"
 #include "engine/menu/menu_camera_data.h"
 #include "engine/model/model_object_pool.h"
+#include "engine/movie/active_video_decoder.h"
+#include "engine/object/manager_types.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/custom_param.h"
 #include "engine/object/matrix_cache.h"
@@ -29,6 +31,7 @@
 #include "engine/pipeline/movie_layer.h"
 #include "engine/pipeline/pipeline_light.h"
 #include "engine/pipeline/render_pipeline.h"
+#include "engine/render/compute_shader.h"
 #include "engine/render/device_unit.h"
 #include "engine/render/gpu_timer.h"
 #include "engine/render/occlusion.h"
@@ -70,7 +73,9 @@ void Effects() {
     GetResMessageQueue().Destroy();
 }
 
+// The occluder passes' lists and buffers go with the predication list, before the device.
 void DrawServices() {
+    TermOccluderPasses(&GetOccluderPasses());
     ReleaseDrawingPredicationList();
 }
 
@@ -86,9 +91,11 @@ void RenderStages() {
     ReleaseMovieLayer(&GetMovieLayer());
 }
 
-// The live input controls hold references on input mappings of a resource list: they go first.
+// The live input controls hold references on input mappings of a resource list, and the compute
+// shader manager on its shaders: they go first.
 void ResourceLists() {
     ReleaseInputCtrlList();
+    DestroyComputeShaderManager();
     ReleaseResourceLists();
 }
 
@@ -155,6 +162,12 @@ void SystemConfig() {
     ResetSystemConfig();
 }
 
+// After the game's lists: the movie decoder is forgotten (its movies end with the process).
+void GameLists() {
+    SetManagerWork(ManagerType::kVideoUtility, nullptr);
+    ClearActiveVideoDecoder();
+}
+
 const AppTermRow kTermSteps[] = {
     {"FinishPhysics", &FinishPhysics},
     {"DeviceFrame", &DeviceFrame},
@@ -164,7 +177,7 @@ const AppTermRow kTermSteps[] = {
     {"Objects", &Objects},
     {"MenuController", nullptr},
     {"RenderTargetRecord", nullptr},
-    {"GameLists", nullptr},
+    {"GameLists", &GameLists},
     {"Sound", nullptr},
     {"Effects", &Effects},
     {"ComponentTypeHooks", nullptr},

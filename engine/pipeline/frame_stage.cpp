@@ -23,6 +23,7 @@
 #include "engine/render/device_unit.h"
 #include "engine/render/draw_command.h"
 #include "engine/render/draw_context.h"
+#include "engine/render/occlusion.h"
 #include "engine/render/render_buffer.h"
 #include "platform/gfx/gfx.h"
 
@@ -417,8 +418,15 @@ void RunPipelineEndPhase(CRenderPipeline& block, uint32_t phase) {
             if (g_stageHooks.endPhase8Before != nullptr) g_stageHooks.endPhase8Before(block);
             UpdateLightUniforms(block);
             if (g_stageHooks.endPhase8After != nullptr) g_stageHooks.endPhase8After(block);
+            GetPredicationList().Sweep();  // releases asked for a frame ago go now
             if (g_stageHooks.flipOccluderPass != nullptr) {
+                // Each flip makes the pass's new list the unit's draw interface; the frame's own
+                // nodes that follow (the next BeginFrame's among them) go to the unit's list
+                // again, not into the last occluder pass.
+                CDeviceUnit* unit = GetCurrentDeviceUnit();
+                CDrawIF* previous = unit != nullptr ? unit->GetDrawIF() : nullptr;
                 for (uint32_t pass = 0; pass < 4; ++pass) g_stageHooks.flipOccluderPass(pass);
+                if (unit != nullptr) unit->SetDrawIF(previous);
             }
             break;
         case kPhase20:

@@ -37,6 +37,8 @@
 #include "engine/pipeline/pipeline_setup.h"
 #include "engine/pipeline/movie_layer.h"
 #include "engine/pipeline/render_pipeline.h"
+#include "engine/pipeline/screen_effect.h"
+#include "engine/pipeline/screen_fade.h"
 #include "engine/pipeline/trail_ribbon.h"
 #include "engine/render/device_unit.h"
 #include "engine/render/res_texture.h"
@@ -56,6 +58,7 @@
 #include "game/effect/effect_draw_setup.h"
 #include "game/memory/memory_setup.h"
 #include "game/menu/menu_access.h"
+#include "game/save/game_systems.h"
 #include "game/object/property_values.h"
 #include "game/scene/scene_manager.h"
 #include "platform/gfx/gfx_factory.h"
@@ -451,11 +454,28 @@ bool PropertyValuesStep() {
     return PropertyValues::CreateFromSystemConfig();
 }
 
-bool SceneManagerWork(uint32_t phase, float) {
+bool HoldsMainScene(const CSceneManager& manager) {
+    for (const CScene* scene : manager.m_slots) {
+        if (scene != nullptr && scene->m_nameHash == "SceneMain"_h) return true;
+    }
+    return false;
+}
+
+// The main scene's frame: the fade slots by the scene's step time, then the screen effects.
+void UpdateMainScene(float stepTime) {
+    varo::UpdateFadeSlots(varo::GetFadeSlotSet(), stepTime);
+    if (varo::CScreenEffectController* effects = varo::GetScreenEffectController())
+        varo::UpdateScreenEffects(effects);
+}
+
+bool SceneManagerWork(uint32_t phase, float stepTime) {
     if (phase == 0x1) StepMainSceneData();
     CSceneManager* manager = GetSceneManager();
     if (manager == nullptr) return false;
-    if (phase == 0x1) manager->HandleRequests();
+    if (phase == 0x1) {
+        if (HoldsMainScene(*manager)) UpdateMainScene(stepTime);
+        manager->HandleRequests();
+    }
     return true;
 }
 
@@ -481,6 +501,7 @@ void ScenesTerm() {
 }
 
 void GameListsTerm() {
+    TermGameSystems();  // the fade slots and the screen-effect controller
     ShutdownGameData();
     PropertyValues::Release();
     ReleaseManagerLists();
@@ -491,6 +512,7 @@ void GameListsTerm() {
 bool FirstSceneStep() {
     const bool data = SetupGameData();
     const bool scene = CreateFirstScene();
+    if (scene) varo::ResetFadeSlots(varo::GetFadeSlotSet());  // the main scene's start
     if (data) BeginMainSceneData();
     return scene;
 }

@@ -1,10 +1,14 @@
 // The main render targets, the display-target host, the letter box and the window close at
 // start-up, and their releases in the teardown. Each release is safe on what was never made and
 // safe twice.
+#include <cstdio>
+
 #include "engine/app/app_init.h"
 #include "engine/app/app_term.h"
 #include "engine/app/window_proc.h"
+#include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/render/gpu_timer.h"
 #include "engine/render/device_unit.h"
 #include "engine/render/main_render_target.h"
 #include "engine/render/shader_library.h"
@@ -36,6 +40,11 @@ bool ShaderLibraryStartStep() {
     // The screen pass is ready: the three draw contexts record in parallel from now on, and
     // each kick is no longer waited for at once.
     varo::SetParallelRecording(true);
+    // The frame's GPU timer: a node at each frame's begin and end. Without it the frame only
+    // goes unmeasured.
+    if (varo::GetFrameGpuTimer() == nullptr && !varo::CreateGpuTimer(varo::kAreaConstant)) {
+        std::fprintf(stderr, "start-up: the GPU timer was not created\n");
+    }
     return true;
 }
 

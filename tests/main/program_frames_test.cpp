@@ -34,7 +34,13 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/model/res_anime.h"
 #include "engine/model/res_mesh.h"
 #include "engine/model/res_skeleton.h"
+#include "engine/movie/active_video_decoder.h"
+#include "engine/movie/cri_sofdec_decoder.h"
+#include "engine/pipeline/screen_fade.h"
+#include "engine/render/compute_shader.h"
 #include "engine/render/device_unit.h"
+#include "engine/render/gpu_timer.h"
+#include "engine/render/occlusion.h"
 #include "engine/runtime/system_config.h"
 #include "game/app/main_component.h"
 #include "platform/input/input_devices.h"
@@ -228,6 +234,77 @@ TEST_F(ProgramFrames, AltEnterTogglesTheScreenModeAndTakesTheEnterPress) {
     plat::input::SetKeyDown(0xA4, false);
     Frames(2);
     EXPECT_EQ(GetScreenState().currentMode, before);
+}
+
+// The GPU timer marks each frame's begin on the worker that records the frame: the begin node
+// reaches the unit's own list, not the occluder pass flipped last before it.
+TEST_F(ProgramFrames, TheGpuTimerMarksEveryFrame) {
+    GPU_TIMER* timer = GetFrameGpuTimer();
+    ASSERT_NE(timer, nullptr);
+    CDeviceUnit* unit = GetCurrentDeviceUnit();
+    ASSERT_NE(unit, nullptr);
+    Frames(1);
+    unit->WaitFrame();  // the frame's recordings are done
+    const uint32_t before = timer->beginIndex;
+    Frames(1);
+    unit->WaitFrame();
+    EXPECT_EQ(timer->beginIndex, (before + 1) % kGpuTimerRingSize);
+    EXPECT_EQ(GetOccluderPasses().ready, 1u);  // the passes have their geometry
+}
+
+// A predication object whose release was asked for stays readable through the next frame's
+// sweep and is gone after the one after.
+TEST_F(ProgramFrames, TheFrameSweepsReleasedPredicationObjects) {
+    OcclusionQueryPool& list = GetPredicationList();
+    const OcclusionHandle handle = list.Create(0x51CE, 0, 1);
+    ASSERT_NE(handle.value, 0u);
+    ASSERT_TRUE(list.RequestRelease(handle));
+    Frames(1);
+    EXPECT_NE(list.Get(handle), nullptr);
+    Frames(1);
+    EXPECT_EQ(list.Get(handle), nullptr);
+}
+
+// A black fade started by a scene runs on the main scene's frame, by the frame's time.
+TEST_F(ProgramFrames, TheMainSceneAdvancesTheFades) {
+    FADE_SLOT_SET* fades = GetFadeSlotSet();
+    ASSERT_NE(fades, nullptr);
+    StartBlackFade(fades, 0.0f, 1.0f, 10 * kFirstFrameTime);
+    Frames(5);
+    const float half = GetFadeAlpha(fades, 0);
+    EXPECT_GT(half, 0.2f);
+    EXPECT_LT(half, 0.8f);
+    Frames(6);
+    EXPECT_FLOAT_EQ(GetFadeAlpha(fades, 0), 1.0f);
+    ResetFadeSlots(fades);
+}
+
+// A movie started on the engine's decoder plays from the video utility's frame step on.
+TEST_F(ProgramFrames, TheVideoUtilityAdvancesMovies) {
+    auto* decoder = static_cast<CCriSofdecDecoder*>(GetActiveVideoDecoder());
+    ASSERT_NE(decoder, nullptr);
+    const MovieHandle movie = decoder->Play({16, 16, 60.0, 30});
+    EXPECT_FALSE(IsVideoPlaying(movie));  // preparing until the decoder's next update
+    Frames(2);
+    EXPECT_TRUE(IsVideoPlaying(movie));
+    const float early = GetVideoProgress(movie);
+    Frames(10);
+    EXPECT_GT(GetVideoProgress(movie), early);
+    Frames(30);
+    EXPECT_TRUE(IsVideoEnded(movie));
+    ReleaseVideo(movie);
+}
+
+// The compute shaders the start-up asked for arrive in the frames that follow.
+TEST_F(ProgramFrames, TheStartUpComputeShadersLoad) {
+    const CComputeShaderManager* shaders = GetComputeShaderManager();
+    ASSERT_NE(shaders, nullptr);
+    for (int i = 0; i < 600 && shaders->IsLoading(); ++i) Frames(1);
+    EXPECT_FALSE(shaders->IsLoading());
+    for (uint32_t i = 0; i < shaders->GetCount(); ++i) {
+        ASSERT_NE(shaders->GetEntry(i), nullptr);
+        EXPECT_TRUE(shaders->GetEntry(i)->IsLoaded()) << i;
+    }
 }
 
 // Thousands of frames: after a warm-up the heap does not grow with the frame count.
