@@ -15,6 +15,7 @@
 #include "game/data/func_point_config.h"
 #include "game/data/text_map.h"
 #include "game/data/trigger_config.h"
+#include "game/data/zozoz_talk_config.h"
 #include "game/data/tutorial_setting_config.h"
 
 namespace vesk {
