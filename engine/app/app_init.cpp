@@ -20,6 +20,7 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/clock.h"
 #include "engine/foundation/hash.h"
+#include "engine/input/input_ctrl_list.h"
 #include "engine/light/light_manager.h"
 #include "engine/light/point_light.h"
 #include "engine/light/point_light_classes.h"
@@ -296,7 +297,11 @@ bool ProjEffects() {
     return GetManagerComponentType(ManagerType::kProjEffUtility, 0xC) != nullptr;
 }
 
+// The live input-control list comes first (the controls made from the configuration go there).
 bool InputCtrls() {
+    if (!CreateInputCtrlList(GetSystemConfigCount("RES_INPUT_CTRL_NUM"_h, 32))) {
+        std::fprintf(stderr, "start-up: the input control list was not created\n");
+    }
     return ReadRequiredBootFile("common/input/input_ctrl.cfg.bin");
 }
 

@@ -8,6 +8,7 @@
 #include "engine/app/time_scale_fade.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/component_type.h"
+#include "engine/render/device_unit.h"
 #include "engine/runtime/error_code.h"
 #include "platform/os/message_queue.h"
 
@@ -16,7 +17,6 @@ namespace frame_loop_detail {
 
 using varo::operator""_h;
 
-uint32_t g_deviceFrameCounter = 0;
 uint32_t g_currentPhase = 0;
 bool g_unfocused = false;
 bool g_minimisedWait = false;
@@ -177,9 +177,6 @@ IFrameServices& GetFrameServices() {
     return *g_services;
 }
 
-uint32_t GetDeviceFrameCounter() {
-    return g_deviceFrameCounter;
-}
 bool IsAppUnfocused() {
     return g_unfocused;
 }
@@ -263,7 +260,7 @@ bool RunFrame(float frameTime, bool limiting) {
     s.SetMenu2DDrawFactor(1.0f);  // 18
     s.DeviceFinishAndPresent(limiting);  // 19
     RunComponentPhase(0x8);  // 20
-    ++g_deviceFrameCounter;
+    IncrementFrameCounter();  // the device unit's counter, immediately before its BeginFrame
     s.DeviceBeginDraw();
     RunComponentPhase(0x20);  // 21
     s.DeviceAfterPhase20();
@@ -277,7 +274,6 @@ bool RunFrame(float frameTime, bool limiting) {
 
 void ResetFrameLoopState() {
     ResetFrameClock();
-    g_deviceFrameCounter = 0;
     g_currentPhase = 0;
     g_unfocused = g_minimisedWait = g_russianText = g_endRequested = false;
 }

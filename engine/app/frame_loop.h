@@ -13,7 +13,6 @@
 namespace varo {
 
 // The frame times, time scale and play time the loop sets are the runtime's frame clock.
-uint32_t GetDeviceFrameCounter();
 bool IsAppUnfocused();
 bool IsMinimisedWait();
 bool IsRussianText();

@@ -22,6 +22,7 @@
 #include "engine/render/window_unit.h"
 #include "engine/runtime/error_code.h"
 #include "engine/save/save_controller_steam.h"
+#include "platform/gfx/gfx_context.h"
 #include "platform/os/process_list.h"
 #include "platform/store/store.h"
 
@@ -153,6 +154,7 @@ bool StartInput() {
         g_padList[g_padCount++] = &g_padSteam;
     }
     GetStaticPadArray()->SetPads(g_padList, g_padCount);
+    SetInputFocusQuery(&IsOwnWindowForeground);  // the devices read only while the game is in front
     return InputDevicesStart();
 }
 
@@ -178,6 +180,9 @@ bool StartPlatformServices() {
     if (!initialised || unit == nullptr) return Fatal("ErrorCode_Init_DX11_InitBegin"_h);
     g_hdrOutput = unit->IsHdrCapable();
     unit->GetWindowUnitState().waitWhileMinimised = 0;
+    // The program never reads the immediate context's record of calls: keep none, so a long run
+    // does not grow it frame by frame (the calls still apply and count).
+    if (plat::gfx::Context* immediate = unit->GetImmediateContext()) immediate->SetRecording(false);
 
     // 4-6: the draw contexts.
     for (uint32_t i = 0; i < kDrawContextCount; ++i) {
@@ -268,6 +273,7 @@ void StopPlatformServices() {
     EndSaveServices();
     SetAchievementController(nullptr);
     InputDevicesStop();
+    SetInputFocusQuery(nullptr);
     g_padCount = 0;
     ClearStoreDialog();
     for (CReuseUniformBlockBuilder& builder : g_builders) builder.Release();
@@ -287,6 +293,28 @@ CPad* const* GetPadList() {
 
 uint32_t GetPadListCount() {
     return g_padCount;
+}
+
+bool IsAnyControllerConnected() {
+    const PLATFORM_PADS pads = GetPlatformPads();
+    return (pads.store != nullptr && pads.store->IsConnected()) || pads.dualShock4->IsConnected() ||
+           pads.xinput->IsConnected() || pads.directInput->IsConnected();
+}
+
+bool IsDualShock4InUse() {
+    constexpr uint32_t kPlayStation4Controller = 5;
+    const PLATFORM_PADS pads = GetPlatformPads();
+    if (plat::store::GetStoreSetting().activeInputType == kPlayStation4Controller && pads.store != nullptr &&
+        pads.store->IsConnected()) {
+        return true;
+    }
+    return pads.dualShock4->IsOpened() && pads.dualShock4->IsConnected();
+}
+
+PLATFORM_PADS GetPlatformPads() {
+    // The store pad takes part only when the store's controller interface started.
+    const bool storePad = g_padCount != 0 && g_padList[g_padCount - 1] == &g_padSteam;
+    return {storePad ? &g_padSteam : nullptr, &g_padPS4, &g_padXinput, &g_padWin};
 }
 
 bool IsHdrOutputOn() {

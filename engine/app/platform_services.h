@@ -11,6 +11,10 @@ namespace varo {
 
 class CDrawContext;
 class CPad;
+class CPadPS4ForWin;
+class CPadSteam;
+class CPadWin;
+class CPadXinputWin;
 class IStoreDialog;
 struct RenderTarget;
 
@@ -37,6 +41,20 @@ CDrawContext* GetPlatformDrawContexts();
 RenderTarget* GetPlatformDisplayTargets();
 CPad* const* GetPadList();
 uint32_t GetPadListCount();
+// The pads whose connected flags tell whether a controller is present, in the order the frame
+// start looks at them (the store pad is null unless the store's controller interface started).
+struct PLATFORM_PADS {
+    CPadSteam* store;
+    CPadPS4ForWin* dualShock4;
+    CPadXinputWin* xinput;
+    CPadWin* directInput;
+};
+PLATFORM_PADS GetPlatformPads();
+// One of those pads is connected (as their last update saw it).
+bool IsAnyControllerConnected();
+// The store reports a PlayStation 4 controller as the active one and the store pad is connected,
+// or else the DualShock 4 pad was opened and is connected.
+bool IsDualShock4InUse();
 bool IsHdrOutputOn();
 
 // The store-client watch: started by StartPlatformServices; the stop flag is set and the thread

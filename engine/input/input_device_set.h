@@ -42,6 +42,20 @@ void InputDevicesStop();
 // Updates the keyboard, the further device, the mouse and each pad array, in this order.
 void InputDevicesUpdate(float seconds);
 
+// Whether the game window is in front, as the devices ask before they read (the application
+// shell installs its test once; none installed counts as in front).
+using InputFocusFn = bool (*)();
+void SetInputFocusQuery(InputFocusFn query);
+bool IsInputWindowInFront();
+
+// The controller-disconnected flag: set by the controller-presence step of the frame start,
+// taken (read and cleared) by the frame loop, which then shows its warning.
+void SetControllerDisconnected();
+bool TakeControllerDisconnected();
+// The DualShock 4 flag of this frame (written by the frame start, read by input and menus).
+void SetDualShock4Active(bool active);
+bool IsDualShock4Active();
+
 CPadArray* GetFirstPadArray();
 uint8_t GetPadArrayCount();
 CKeyboard* GetKeyboard();

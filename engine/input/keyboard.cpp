@@ -1,8 +1,14 @@
-// CKeyboard / CKeyboardWin: layout remap tables and layout detection from the layout name.
+// CKeyboard / CKeyboardWin: key bitmaps, the scan of the virtual keys, layout remap tables and
+// layout detection from the layout name.
 #include "engine/input/keyboard.h"
 
+#include <array>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
+
+#include "engine/input/input_device_set.h"
+#include "platform/input/input_devices.h"
 
 namespace varo {
 
@@ -66,7 +72,89 @@ int32_t ParseLayoutId(const char* text) {
     return static_cast<int32_t>(value);
 }
 
+// The scan table: the virtual key that drives each logical key. The either-side keys (59, 62, 65)
+// are driven by both of their keys; 100..102 have no key.
+struct ScanEntry {
+    uint8_t virtualKey;
+    uint8_t logical;
+};
+constexpr auto kScanTable = [] {
+    std::array<ScanEntry, 105> table{};
+    uint32_t n = 0;
+    auto add = [&](uint8_t vk, uint8_t logical) { table[n++] = {vk, logical}; };
+    for (uint8_t i = 0; i < 26; ++i) add(static_cast<uint8_t>(0x41 + i), i);
+    for (uint8_t i = 0; i < 9; ++i) add(static_cast<uint8_t>(0x31 + i), static_cast<uint8_t>(26 + i));
+    add(0x30, 35);
+    add(0x20, 36);
+    add(0x09, 37);
+    add(0x08, 38);
+    add(0x0D, 39);
+    for (uint8_t i = 0; i < 12; ++i) add(static_cast<uint8_t>(0x70 + i), static_cast<uint8_t>(40 + i));
+    add(0x21, 52);
+    add(0x22, 53);
+    add(0x2C, 54);
+    add(0x13, 55);
+    add(0x1B, 56);
+    add(0xA2, 57);
+    add(0xA3, 58);
+    add(0xA2, 59);
+    add(0xA3, 59);
+    add(0xA0, 60);
+    add(0xA1, 61);
+    add(0xA0, 62);
+    add(0xA1, 62);
+    add(0xA4, 63);
+    add(0xA5, 64);
+    add(0xA4, 65);
+    add(0xA5, 65);
+    add(0x26, 66);
+    add(0x28, 67);
+    add(0x25, 68);
+    add(0x27, 69);
+    add(0x23, 70);
+    add(0x2E, 71);
+    for (uint8_t i = 0; i < 9; ++i) add(static_cast<uint8_t>(0x61 + i), static_cast<uint8_t>(72 + i));
+    add(0x60, 81);
+    add(0x6A, 82);
+    add(0x6B, 83);
+    add(0x6D, 84);
+    add(0x6E, 85);
+    add(0x6F, 86);
+    constexpr uint8_t kSpecific[13] = {0xE2, 0xBA, 0xBB, 0xBC, 0xBD, 0xBE, 0xBF, 0xC0, 0xDB, 0xDC, 0xDD, 0xDE, 0xDF};
+    for (uint8_t i = 0; i < 13; ++i) add(kSpecific[i], static_cast<uint8_t>(87 + i));
+    add(0x2D, 103);
+    add(0x24, 104);
+    return n == table.size() ? table : std::array<ScanEntry, 105>{};
+}();
+static_assert(kScanTable[104].logical == 104 && kScanTable[104].virtualKey == 0x24, "the scan table is full");
+
 }  // namespace keyboard_detail
+
+bool CKeyboard::TestKey(uint32_t map, int32_t key) const {
+    if (map >= kKeyMapCount || key < 0 || key >= kKeyboardKeyCount) return false;
+    return (m_keys[map][key / 8] & (0x80u >> (key % 8))) != 0;
+}
+
+void CKeyboard::SetKey(uint32_t map, int32_t key) {
+    if (map >= kKeyMapCount || key < 0 || key >= kKeyboardKeyCount) return;
+    m_keys[map][key / 8] = static_cast<uint8_t>(m_keys[map][key / 8] | (0x80u >> (key % 8)));
+}
+
+void CKeyboard::ClearKey(uint32_t map, int32_t key) {
+    if (map >= kKeyMapCount || key < 0 || key >= kKeyboardKeyCount) return;
+    m_keys[map][key / 8] = static_cast<uint8_t>(m_keys[map][key / 8] & ~(0x80u >> (key % 8)));
+}
+
+void CKeyboard::ClearKeyMaps() {
+    std::memset(m_keys, 0, sizeof m_keys);
+}
+
+bool CKeyboard::AnyKey(uint32_t map) const {
+    for (int32_t key = 0; key < kKeyboardKeyCount; ++key) {
+        if (TestKey(map, key)) return true;
+    }
+    return false;
+}
 
 CKeyboard::CKeyboard() {
     ResetRemapTables();
@@ -133,6 +221,22 @@ void CKeyboardWin::DetectLayout() {
     }
     const int32_t group = FindLayoutGroup(languageId);
     m_layout = (group >= 0 && IsLayoutEnabled(group)) ? group : keyboard_detail::g_defaultLayout;
+}
+
+void CKeyboardWin::Update(float) {
+    uint8_t remembered[kKeyBitmapBytes];
+    std::memcpy(remembered, m_keys[kKeyMapHeld], sizeof remembered);
+    ClearKeyMaps();
+    if (!IsInputWindowInFront()) return;
+    for (const keyboard_detail::ScanEntry& entry : keyboard_detail::kScanTable) {
+        // Down now, or pressed and released since the last reading.
+        if (plat::input::GetAsyncKeyState(entry.virtualKey) != 0) SetKey(kKeyMapHeld, ToLogical(entry.logical));
+    }
+    for (uint32_t i = 0; i < kKeyBitmapBytes; ++i) {
+        const uint8_t held = m_keys[kKeyMapHeld][i];
+        m_keys[kKeyMapPressed][i] = static_cast<uint8_t>(held & ~remembered[i]);
+        m_keys[kKeyMapReleased][i] = static_cast<uint8_t>(remembered[i] & ~held);
+    }
 }
 
 void CKeyboardWin::SetLayoutNameHook(KeyboardLayoutNameFn hook) {

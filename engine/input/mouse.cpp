@@ -1,6 +1,9 @@
 // CMouseWin: virtual cursor position and the show counter over a virtual system cursor.
 #include "engine/input/mouse.h"
 
+#include "engine/input/input_device_set.h"
+#include "platform/input/input_devices.h"
+
 namespace varo {
 
 bool CMouseWin::Open() {
@@ -27,6 +30,23 @@ bool CMouseWin::SetCursorVisible(bool show) {
     m_systemShowCount += show ? 1 : -1;
     m_cursorVisible = m_systemShowCount >= 0 ? 1 : 0;
     return m_cursorVisible != 0;
+}
+
+void CMouseWin::Update(float) {
+    static constexpr uint8_t kButtonKeys[5] = {0x01, 0x02, 0x04, 0x05, 0x06};
+    const uint8_t remembered = m_held;
+    m_held = 0;
+    if (!IsInputWindowInFront()) {
+        m_wheel = m_prevWheel = 0;
+        m_pressed = 0;
+        m_released = remembered;
+        return;
+    }
+    for (uint8_t i = 0; i < 5; ++i) {
+        if (plat::input::GetAsyncKeyState(kButtonKeys[i]) != 0) m_held = static_cast<uint8_t>(m_held | (1u << i));
+    }
+    m_pressed = static_cast<uint8_t>(m_held & ~remembered);
+    m_released = static_cast<uint8_t>(remembered & ~m_held);
 }
 
 void CMouseWin::SetClientSize(int32_t width, int32_t height) {

@@ -25,6 +25,14 @@ public:
     virtual bool SetCursorVisible(bool show) { return show; }
     virtual bool IsCursorVisible() const { return true; }
 
+    // Button masks (0x1 left, 0x2 right, 0x4 middle, 0x8 and 0x10 the extra buttons) and the
+    // wheel totals (notches).
+    uint8_t GetHeldButtons() const { return m_held; }
+    uint8_t GetPressedButtons() const { return m_pressed; }
+    uint8_t GetReleasedButtons() const { return m_released; }
+    int32_t GetWheel() const { return m_wheel; }
+    int32_t GetPreviousWheel() const { return m_prevWheel; }
+
 protected:
     uint8_t m_held = 0, m_pressed = 0, m_released = 0;
     int32_t m_wheel = 0, m_prevWheel = 0;
@@ -34,6 +42,9 @@ protected:
 class CMouseWin : public CMouse {
 public:
     const char* GetName() const override { return "Win Mouse"; }
+    // The buttons while the game window is in front (nothing held, the remembered buttons
+    // released, while it is not). The cursor keeps what SetCursorPosition gave it.
+    void Update(float seconds) override;
     bool Open() override;  // cursor (-1, -1), no motion, show counter 0, cursor visible
     void Close() override;  // undoes the program's own cursor showing and hiding
     void SetCursorPosition(int16_t x, int16_t y) override;  // ignored while the client area is empty

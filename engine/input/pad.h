@@ -29,6 +29,8 @@ public:
     uint32_t GetHeld() const { return m_held; }
     uint32_t GetPressed() const { return m_pressed; }
     uint32_t GetReleased() const { return m_released; }
+    // Axis 0..5 (0 for any other index).
+    float GetAxis(int32_t axis) const { return axis >= 0 && axis < 6 ? m_axes[axis] : 0.0f; }
 
 protected:
     uint32_t m_held = 0, m_pressed = 0, m_released = 0, m_repeat = 0;

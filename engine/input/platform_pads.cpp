@@ -25,6 +25,11 @@ void CPadXinputWin::Update(float) {
     m_connected = plat::input::GetXInputState(0, &state) ? 1 : 0;
 }
 
+bool CPadPS4ForWin::Open() {
+    m_opened = 1;
+    return true;
+}
+
 void CPadPS4ForWin::Update(float) {
     constexpr uint16_t kSonyVendor = 0x054C;
     m_connected = 0;

@@ -43,11 +43,15 @@ private:
 class CPadPS4ForWin final : public CPad {
 public:
     const char* GetName() const override { return "DualShock 4 Pad"; }
+    bool Open() override;  // marks the pad opened
+    void Close() override { m_opened = 0; }
     void Update(float seconds) override;
     bool IsConnected() const { return m_connected != 0; }
+    bool IsOpened() const { return m_opened != 0; }
 
 private:
     uint8_t m_connected = 0;
+    uint8_t m_opened = 0;
 };
 
 class CPadSteam final : public CPad {

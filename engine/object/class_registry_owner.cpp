@@ -33,14 +33,17 @@ void InstallPropertyFactory() {
 VARO_STARTUP_RECORD(kPropertyFactoryRecord, StartupKind::kStaticObject, kStartupRankObject,
                     &InstallPropertyFactory, nullptr, nullptr);
 
-// The pool of plain objects: empty until start-up gives it a capacity.
-constinit CListDataPool<CListDataMemory<0>> g_objectPool;
+// The pool of plain objects: empty until start-up gives it a capacity. It knows its element size
+// (one CObject) from construction, with or without a buffer.
+constinit CListDataPool<CListDataMemory<0>> g_objectPool{sizeof(CObject)};
 
 }  // namespace class_registry_detail
 
 bool CreateClassPool(CClassPool& pool, uint32_t elementSize, uint8_t allocatorId, uint32_t capacity) {
-    if (capacity == 0 || pool.IsCreated()) return capacity == 0;
+    if (pool.IsCreated()) return capacity == 0;
+    // The element size is set also for a pool that stays empty (a start-up after a shutdown).
     pool.SetElementSize(elementSize);
+    if (capacity == 0) return true;
     return pool.Create(allocatorId, capacity);
 }
 

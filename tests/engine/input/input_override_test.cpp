@@ -15,7 +15,7 @@ INPUT_ASSIGN_ENTRY Entry(uint32_t action, uint32_t key, uint8_t bit, uint8_t tag
     e.actionHash = action;
     e.key = key;
     e.bit = bit;
-    e.reserved[0] = tag;  // tells copies of the player's entries from the mapping's
+    e.padNumber = tag;  // tells copies of the player's entries from the mapping's
     return e;
 }
 
@@ -29,7 +29,7 @@ std::vector<Seen> Entries(const InputOverrideSet* set) {
     std::vector<Seen> out;
     for (uint32_t i = 0; set && i < set->count; ++i) {
         const INPUT_ASSIGN_ENTRY& e = set->entries[i];
-        out.push_back({e.actionHash, e.key, e.bit, e.reserved[0]});
+        out.push_back({e.actionHash, e.key, e.bit, e.padNumber});
     }
     return out;
 }

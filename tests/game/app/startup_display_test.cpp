@@ -158,6 +158,7 @@ TEST_F(DeviceSteps, SwapRendererStepNeedsTheLibraryShaders) {
     EXPECT_FALSE(ShaderLibraryStartStep());  // an empty library names no shader
     EXPECT_FALSE(varo::IsDrawKickAllowed());
     EXPECT_FALSE(varo::IsSwapDownSampleRendererReady());
+    EXPECT_FALSE(varo::GetParallelRecording());  // set only once the screen pass is ready
 }
 
 // A missing archive list is fatal only inside the store's install directory.
