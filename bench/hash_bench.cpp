@@ -72,7 +72,7 @@ void BM_ZlibCrc32(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(crc32(0, bytes.data(), static_cast<uInt>(bytes.size())));
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }
-BENCHMARK(BM_ZlibCrc32)->Arg(4096)->Arg(1 << 20);
+BENCHMARK(BM_ZlibCrc32)->Arg(8)->Arg(24)->Arg(40)->Arg(4096)->Arg(1 << 20);
 #endif
 
 // A fixed name is a constant: this measures the loop around it.

@@ -30,8 +30,9 @@ VARO_FUZZ_TARGET(pack) {
                 if (entry == nullptr) __builtin_trap();
                 uint32_t stored = 0;
                 std::memcpy(&stored, entry, 4);  // every entry starts with its name hash
-                if (hashes != nullptr && pack.FindEntry(hashes[i]) >= count) __builtin_trap();
-                (void)pack.FindEntryLinear(stored);
+                // A sorted index the file got wrong may make a bisection miss, never read outside.
+                if (hashes != nullptr && pack.FindEntry(hashes[i]) > count) __builtin_trap();
+                if (pack.FindEntryLinear(stored) > count) __builtin_trap();
             }
             (void)pack.FindEntry(0xFFFFFFFFu);
             (void)pack.GetDataSize();

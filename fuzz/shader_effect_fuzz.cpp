@@ -33,7 +33,7 @@ VARO_FUZZ_TARGET(shader_effect) {
         for (uint32_t t = 0; effect.techniques != nullptr && t < effect.techniqueCapacity; ++t) {
             const uint32_t first = effect.techniques[t].firstPass;
             const uint32_t count = effect.techniques[t].passCount;
-            if (first + count > effect.passCapacity) __builtin_trap();  // passes inside the array
+            if (count != 0 && first + count > effect.passCapacity) __builtin_trap();  // passes inside the array
         }
         for (uint32_t s = 0; s < GetEffectShaderCount(&effect); ++s) (void)GetEffectShaderList(&effect)[s];
         ReleaseShaderEffect(&effect, allocator);

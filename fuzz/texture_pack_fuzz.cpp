@@ -20,7 +20,9 @@ VARO_FUZZ_TARGET(texture_pack) {
     fuzz::SetUpEnvironment();
     if (size == 0) return 0;
     const uint64_t before = fuzz::LiveBlocks();
-    plat::gfx::Device device;
+    plat::gfx::DeviceSetting setting;
+    setting.memoryBudget = fuzz::kDeviceMemoryBytes;
+    plat::gfx::Device device(setting);
     plat::gfx::Factory* factory = nullptr;
     plat::gfx::CreateFactory(&factory);
     SetRenderDeviceObjects({&device, device.GetImmediateContext(), factory});
@@ -33,7 +35,8 @@ VARO_FUZZ_TARGET(texture_pack) {
             for (uint32_t i = 0; i < pack.GetTextureCount() && i < 256; ++i) {
                 if (const char* name = pack.GetName(i)) {
                     (void)std::strlen(name);
-                    if (pack.FindTextureIndex(CalcNameHash(name)) > i) __builtin_trap();
+                    // The file's hash table need not agree with its names: a lookup may miss.
+                    if (pack.FindTextureIndex(CalcNameHash(name)) > pack.GetTextureCount()) __builtin_trap();
                 }
                 TexUvRect uv{};
                 (void)pack.GetTextureAndUv(i, &uv);

@@ -23,6 +23,7 @@
 #include "engine/object/search_list.h"
 #include "engine/physics/apex_manager.h"
 #include "engine/physics/collision_manager.h"
+#include "engine/physbody/physics_frame.h"
 #include "engine/physics/physics_step.h"
 #include "engine/pipeline/model_draw_list.h"
 #include "engine/pipeline/movie_layer.h"

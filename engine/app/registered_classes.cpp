@@ -16,9 +16,13 @@
 #include "engine/model/custom_param_material.h"
 #include "engine/model/custom_param_pose.h"
 #include "engine/model/model_component.h"
+#include "engine/model/shake_component.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/custom_param_property.h"
 #include "engine/object/res_property.h"
+#include "engine/physbody/physics_cloth_component.h"
+#include "engine/physbody/rigid_body_component.h"
+#include "engine/physics/map_mesh_collider.h"
 
 namespace varo {
 namespace registered_classes_detail {
@@ -82,7 +86,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_PENDING_CLASS("CCameraCtrlMenu"),
     VARO_PENDING_CLASS("CCmdBulletComponent"),
     VARO_BUILT_CLASS("gmdCObjModelComponent", gmdCObjModelComponent),
-    VARO_PENDING_CLASS("CPhysicsRigidbodyComponent"),
+    VARO_BUILT_CLASS("CPhysicsRigidbodyComponent", CPhysicsRigidbodyComponent),
     VARO_PENDING_CLASS("CFunyaBurstProperty"),
     VARO_PENDING_CLASS("CMenuRateAnimeCtrl"),
     VARO_PENDING_CLASS("CFunyaWeaponParam"),
@@ -105,7 +109,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_PENDING_CLASS("CColDynamic"),
     VARO_PENDING_CLASS("CEnemyHihidori"),
     VARO_PENDING_CLASS("CEnemyScriptComponent"),
-    VARO_PENDING_CLASS("CShakeComponent"),
+    VARO_BUILT_CLASS("CShakeComponent", CShakeComponent),
     VARO_PENDING_CLASS("CRefStepScaleComponent"),
     VARO_PENDING_CLASS("CCameraCtrlSpecialAttack"),
     VARO_PENDING_CLASS("CCameraCtrlSuperSaiyan"),
@@ -139,7 +143,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_PENDING_CLASS("CCharaEffectAlwaysProperty"),
     VARO_PENDING_CLASS("CCharaMoveNAnimComp"),
     VARO_PENDING_CLASS("CCharaReflectionProbe"),
-    VARO_PENDING_CLASS("CPhysicsClothComponent"),
+    VARO_BUILT_CLASS("CPhysicsClothComponent", CPhysicsClothComponent),
     VARO_PENDING_CLASS("CCharaSelfShadow"),
     VARO_PENDING_CLASS("CCharaWaterEffectComponent"),
     VARO_PENDING_CLASS("CCharaVoice"),
@@ -247,7 +251,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_PENDING_CLASS("CCustomPointLight"),
     VARO_PENDING_CLASS("CPointLightCtrlChr"),
     VARO_PENDING_CLASS("CPointLightNearSearch"),
-    VARO_PENDING_CLASS("CPxMapMeshCollider"),
+    VARO_BUILT_CLASS("CPxMapMeshCollider", CPxMapMeshCollider),
     VARO_PENDING_CLASS("CMapBlockParam"),
     VARO_PENDING_CLASS("CMapRsCtrlFromMaterial"),
     VARO_PENDING_CLASS("CRefMapLightData"),

@@ -1,5 +1,6 @@
 // Seeds of the configuration readers: the sample data's system configuration and archive list,
-// a file with a second section and a footer, and a game table's files (easy action and route).
+// a file with a second section and a footer, a game table's files (easy action and route), and
+// the game data tables read from binary images (text table, function points, text map).
 #include "fuzz/seeds/seed_writers.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -39,4 +40,47 @@ VARO_SEED_MAKER(config_game_table) {
     sink.WriteConfig("config_game_table", "easy_route",
                      "ROUTE_TYPE 1;\nPOINT_MAX 3;\nPOINT 1.0, 2.0, 3.0;\nPOINT 4.0, 5.0, 6.0, 7.0;\nPOINT_LOCK 1, 5;\n"
                      "POINT 0.0, 0.0, 0.0;\n");
+}
+
+VARO_SEED_MAKER(data_tables) {
+    cfgw::Writer texts;
+    texts.Entry("TEXT_INFO_BEGIN").Int(3);
+    texts.Entry("TEXT_INFO").Hash("Zeta").Int(0).Str("zeta");
+    texts.Entry("TEXT_INFO").Hash("Hello").Int(1).Str("hello one");
+    texts.Entry("TEXT_INFO").Hash("Hello").Int(0).Str("hello");
+    texts.Entry("TEXT_INFO_END");
+    texts.Entry("NOUN_INFO_BEGIN").Int(2);
+    for (const char* id : {"Sword", "Shield"}) {
+        auto& e = texts.Entry("NOUN_INFO").Hash(id).Int(0);
+        e.Str("f2").Str("f3").Str("f4").Str("shared").Str("f5").Str("f6").Str("f7").Str("f1");
+        e.Int(3).Int(1).Int(0).Int(500).Int(1);
+    }
+    texts.Entry("NOUN_INFO_END");
+    sink.Write("data_tables", "text_table.bin", texts.Build());
+
+    cfgw::Writer points;
+    points.Entry("ARRAY_BGN").Str("MovePointInfo").Int(2);
+    points.Entry("PARAM_BGN");
+    points.Entry("PARAM").Str("name_crc").Str("mp01");
+    points.Entry("PARAM").Str("name").Str("point one");
+    points.Entry("PARAM").Str("toPos").Float(1.0f).Float(2.0f).Float(3.0f);
+    points.Entry("PARAM").Str("fSpeed").Float(2.5f);
+    points.Entry("PARAM_END");
+    points.Entry("PARAM_BGN");
+    points.Entry("PARAM_END");
+    points.Entry("ARRAY_END");
+    points.Entry("ARRAY_BGN").Str("MapJumpInfo").Int(1);
+    points.Entry("PARAM_BGN");
+    points.Entry("PARAM").Str("name").Str("jump");
+    points.Entry("PARAM_END");
+    points.Entry("ARRAY_END");
+    sink.Write("data_tables", "func_points.bin", points.Build());
+
+    cfgw::Writer map;
+    map.Entry("TEXT_WASHA_MAP_BEGIN").Int(3);
+    map.Entry("TEXT_WASHA_MAP").Hash("T").Int(2).Hash("GUIDE").Int(1).Hash("NAME").Str("vo_a").Hash("SMILE").Str("vo_b");
+    map.Entry("TEXT_WASHA_MAP").Hash("T").Int(1).Hash("GUIDE").Int(0).Hash("NAME").Str("vo_c").Int(0).Str("");
+    map.Entry("TEXT_WASHA_MAP").Hash("V").Int(0).Hash("GUIDE").Int(0).Hash("NAME").Str("mute");
+    map.Entry("TEXT_WASHA_MAP_END");
+    sink.Write("data_tables", "text_map.bin", map.Build());
 }

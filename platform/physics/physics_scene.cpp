@@ -61,7 +61,10 @@ bool Scene::Simulate(float elapsed, bool finalStep, BaseTask* completion, void* 
     // The world catches up with the actors before the worker may touch it.
     m_simulation->Sync(elapsed);
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
+        // The worker of the previous step may still be in its last lines (its results were taken
+        // already): one step task at a time, so the destructor's wait covers every worker.
+        m_done.wait(lock, [&] { return !m_running; });
         m_started = true;
         m_finished = false;
         m_running = true;

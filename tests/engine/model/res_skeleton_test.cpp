@@ -61,7 +61,9 @@ TEST_F(SkeletonTest, ReadsTheSameInBothByteOrders) {
         // which the reader leaves as stored.
         for (size_t i = 0; i < native.size(); ++i) {
             const bool hFirst = i >= layout.tableH && i < layout.tableH + 2;
-            if (!hFirst) ASSERT_EQ(converted[i], native[i]) << "byte " << i;
+            if (!hFirst) {
+                ASSERT_EQ(converted[i], native[i]) << "byte " << i;
+            }
         }
         const uint16_t hFirst = LoadU16(converted + layout.tableH);
         EXPECT_EQ(hFirst, swap ? 0x0B0A : 0x0A0B);
@@ -69,7 +71,7 @@ TEST_F(SkeletonTest, ReadsTheSameInBothByteOrders) {
         const char* names[] = {"root", "spine", "head", "arm"};
         for (uint16_t b = 0; b < 4; ++b) {
             EXPECT_EQ(skeleton.FindBone(CalcNameHash(names[b])), b);
-            EXPECT_EQ(skeleton.GetNameHash(b), CalcNameHash(names[b]));
+            EXPECT_EQ(skeleton.GetBoneNameHash(b), CalcNameHash(names[b]));
         }
         EXPECT_EQ(skeleton.FindBone("leg"_h, 77), 77);
         const uint32_t hashes[] = {"arm"_h, "leg"_h, "root"_h};
@@ -168,6 +170,19 @@ TEST_F(SkeletonTest, RefusesDamagedImagesUntouched) {
     std::memcpy(shifted.data() + 1, bytes.data(), bytes.size());
     CResSkeleton skeleton;
     EXPECT_FALSE(skeleton.Setup(kArea, shifted.data() + 1, static_cast<uint32_t>(bytes.size())));
+}
+
+TEST_F(SkeletonTest, TablesSharingBytesAreRefusedOnlyWhenConverted) {
+    // The name hashes laid over the second matrix table: readable as they stand, but converting
+    // the order would swap the shared bytes twice.
+    for (const bool swap : kBothOrders) {
+        auto bytes = assetwriter::WriteSkeleton(FourBones()).Emit(swap);
+        std::memcpy(bytes.data() + 0x28, bytes.data() + 0x24, 2);
+        const std::vector<uint8_t> before = bytes;
+        CResSkeleton skeleton;
+        EXPECT_EQ(skeleton.Setup(kAreaNotOwned, bytes.data(), static_cast<uint32_t>(bytes.size())), !swap);
+        if (swap) EXPECT_EQ(bytes, before);
+    }
 }
 
 // ---- world matrices ----

@@ -12,7 +12,7 @@
 #include "engine/file/res_data_registry.h"
 #include "engine/object/shared_job_queues.h"
 #include "engine/object/static_objects.h"
-#include "engine/physics/physics_cloth.h"
+#include "engine/physbody/physics_cloth.h"
 #include "engine/physics/physics_step.h"
 #include "game/app/hold_func.h"
 #include "game/effect/effect_controllers.h"

@@ -112,9 +112,13 @@ TEST_F(PhysicsCollection, WrittenCollectionsReadBackEqual) {
     EXPECT_EQ(body->GetShape(0)->GetGeometry().halfExtents.z, 1.5f);
     EXPECT_TRUE(body->IsKindOf(ObjectKind::kRigidBody));
     EXPECT_FALSE(ground->IsKindOf(ObjectKind::kRigidBody));
-    // The actors' shapes are theirs alone; the shared objects are the collection's to release.
+    // The actors' shapes are theirs alone; the shared objects are the collection's to release,
+    // and no one else's: releasing them from outside does nothing.
     EXPECT_FALSE(meshShape->IsReleasable());
-    EXPECT_TRUE(g.mesh->IsReleasable());
+    EXPECT_FALSE(g.mesh->IsReleasable());
+    EXPECT_TRUE(g.mesh->IsCollectionOwned());
+    g.mesh->Release();
+    EXPECT_EQ(g.mesh->GetReferenceCount(), 2u);  // the collection's and the shape's
     ReleaseCollectionObjects(*collection);
     collection->Release();
 }
