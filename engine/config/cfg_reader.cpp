@@ -3,10 +3,14 @@
 // wrap 32 bits never passes for binary; every entry is checked whole before it is handed out.
 #include "engine/config/cfg_reader.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/config/param_cursor.h"
+#include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_dispatch.h"
+#include "engine/foundation/bad_data.h"
 
 namespace varo {
 
@@ -36,6 +40,32 @@ CfgSecondHeader LoadSecondHeader(const uint8_t* p) {
 
 }  // namespace cfg_reader_detail
 
+const char* CfgBinReader::GetSourceName() const {
+    if (m_sourceName != nullptr) return m_sourceName;
+    const char* catalogued = FindTagCatalogueName(m_rows);
+    return catalogued != nullptr ? catalogued : "configuration image";
+}
+
+void CfgBinReader::ReportBadEntry(const char* format, ...) {
+    char what[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(what, sizeof(what), format != nullptr ? format : "", args);
+    va_end(args);
+    if (m_binary) {
+        DataPlace place{GetSourceName()};
+        if (m_current != nullptr) {
+            place.offset = static_cast<uint64_t>(m_current - m_image);
+            place.tag = LoadLe32(m_current);
+        }
+        ReportBadData(place, "%s", what);
+    } else {
+        DataPlace place{GetSourceName()};
+        place.tag = m_textEntry != nullptr ? m_textEntry->tag : 0;
+        ReportBadData(place, "line %u: %s", m_text.stmtLine, what);
+    }
+}
+
 void CfgBinReader::Init() {
     m_rowCount = 0;
     m_rows = nullptr;
@@ -43,6 +73,7 @@ void CfgBinReader::Init() {
     m_userData = nullptr;
     m_userIsContext = false;
     m_defaultReader = GetProcessDefaultTagReader();
+    m_sourceName = nullptr;
     m_suppressDefault = false;
     m_bisections = 0;
     m_textErrorHook = nullptr;
@@ -216,6 +247,9 @@ const uint8_t* CfgBinReader::ReadNext(bool dispatch) {
         m_walkStopped = true;
         m_badEntryOffset = entry ? static_cast<uint32_t>(entry - m_image)
                                  : static_cast<uint32_t>(m_current - m_image) + CfgEntrySize(m_current[4]);
+        ReportBadData({GetSourceName(), m_badEntryOffset},
+                      "entry %u of the %u the header promises does not fit in the entry area (ends at 0x%X)",
+                      m_entriesRead + 1, m_headerData.entryCount, m_entriesEnd);
         return nullptr;
     }
     m_previous = m_current;

@@ -28,6 +28,14 @@ public:
     // User data that readers may take as a CfgLoadContext (CParamCursor::GetLoadContext).
     void SetLoadContext(CfgLoadContext* context);
     void SetDefaultReader(DefaultTagReaderFn reader) { m_defaultReader = reader; }
+    // The name bad-data reports give the image (a file name; kept by pointer). Without one they
+    // use the name the tag table is catalogued under, else "configuration image".
+    void SetSourceName(const char* name) { m_sourceName = name; }
+    const char* GetSourceName() const;
+    // Reports the entry being read as bad data: the source, the entry's offset (binary) or
+    // statement line (text), its tag, and what the format says. Readers call it (through
+    // ReportBadEntry on their cursor) where they refuse an entry's values.
+    void ReportBadEntry(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void SetSuppressDefault(bool suppress) { m_suppressDefault = suppress; }
 
     // Resets the file state and decides the form from the layout alone. Always true: an image
@@ -111,7 +119,8 @@ public:
     const uint8_t* GetFirstEntry() const { return m_firstEntry; }
     const uint8_t* GetFooter() const { return m_footer; }
     const CfgSecondHeader* GetSecondHeader() const { return m_hasSecond ? &m_secondData : nullptr; }
-    // Offset of the entry that stopped a walk because it did not fit; 0 when none did.
+    // Offset of the entry that stopped a walk because it did not fit (reported as bad data); 0
+    // when none did.
     uint32_t GetBadEntryOffset() const { return m_badEntryOffset; }
     void* GetUserData() const { return m_userData; }
     bool UserDataIsLoadContext() const { return m_userIsContext; }
@@ -166,6 +175,7 @@ private:
     const TagDispatchRow* m_lastHit = nullptr;
     void* m_userData = nullptr;
     DefaultTagReaderFn m_defaultReader = nullptr;
+    const char* m_sourceName = nullptr;
     // Image.
     const uint8_t* m_image = nullptr;
     uint32_t m_size = 0;

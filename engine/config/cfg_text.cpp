@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/config/cfg_reader.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
 
@@ -250,6 +251,7 @@ void CfgBinReader::TextSkipStatement() {
 void CfgBinReader::TextError(CfgTextError error, uint32_t line, uint32_t column) {
     ++m_text.errorCount;
     m_text.lastError = {error, line, column};
+    ReportBadData({GetSourceName()}, "line %u, column %u: %s", line, column, CfgTextErrorText(error));
     if (m_textErrorHook != nullptr) m_textErrorHook(m_textErrorContext, m_text.lastError);
 }
 

@@ -1,6 +1,9 @@
 // CParamCursor: the out-of-line parts (hashing a string value, the load context).
 #include "engine/config/param_cursor.h"
 
+#include <cstdarg>
+#include <cstdio>
+
 #include "engine/config/cfg_format.h"
 #include "engine/config/cfg_reader.h"
 
@@ -18,6 +21,17 @@ CfgLoadContext* CParamCursor::GetLoadContext() const {
         return nullptr;
     }
     return static_cast<CfgLoadContext*>(m_view->userData);
+}
+
+void ReportBadEntry(const CParamCursor& cursor, const char* format, ...) {
+    CfgBinReader* reader = cursor.GetReader();
+    if (reader == nullptr) return;
+    char what[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(what, sizeof(what), format != nullptr ? format : "", args);
+    va_end(args);
+    reader->ReportBadEntry("%s", what);
 }
 
 }  // namespace varo

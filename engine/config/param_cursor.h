@@ -154,4 +154,7 @@ private:
     int32_t m_index = 0;
 };
 
+// Reports the cursor's entry as bad data (CfgBinReader::ReportBadEntry); nothing without a reader.
+void ReportBadEntry(const CParamCursor& cursor, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
 }  // namespace varo

@@ -24,6 +24,14 @@ const TagCatalogueEntry* FindTagCatalogueEntry(const char* name) {
     return nullptr;
 }
 
+const char* FindTagCatalogueName(const TagDispatchRow* rows) {
+    if (rows == nullptr) return nullptr;
+    for (const TagCatalogueEntry* e = g_firstTagCatalogueEntry; e != nullptr; e = e->next) {
+        if (e->table != nullptr && e->table->rows == rows) return e->name;
+    }
+    return nullptr;
+}
+
 PendingTagHook SetPendingTagHook(PendingTagHook hook) {
     PendingTagHook previous = g_pendingTagHook;
     g_pendingTagHook = hook;

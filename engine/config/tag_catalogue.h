@@ -28,6 +28,8 @@ struct TagCatalogueRegistrar {
 };
 const TagCatalogueEntry* FirstTagCatalogueEntry();
 const TagCatalogueEntry* FindTagCatalogueEntry(const char* name);
+// The name of the entry whose table has these rows, or null (reports of bad data name files so).
+const char* FindTagCatalogueName(const TagDispatchRow* rows);
 
 // Pending readers report (table name, tag hash) here; null by default.
 using PendingTagHook = void (*)(const char* table, uint32_t tagHash, CParamCursor& cursor);

@@ -75,6 +75,11 @@ int32_t ReadCpkList_CPK_ITEM_BEGIN(CParamCursor& cursor) {
     if (state == nullptr) return 0;
     const int32_t count = cursor.GetInt();
     if (state->begun || count < 0 || count > kCpkListRowLimit) {
+        if (state->begun) {
+            ReportBadEntry(cursor, "a second row count; the list is refused");
+        } else {
+            ReportBadEntry(cursor, "row count %d outside 0..%d; the list is refused", count, kCpkListRowLimit);
+        }
         state->failed = true;
         return 0;
     }
@@ -101,6 +106,11 @@ int32_t ReadCpkList_CPK_ITEM(CParamCursor& cursor) {
     if (archive[0] != '\0' && IsOtherRegionArchive(archive)) return 1;
     if (!state->begun || state->count >= state->capacity) {
         // A row the announced count does not cover: the list cannot be trusted.
+        if (state->begun) {
+            ReportBadEntry(cursor, "a row past the %d announced; the list is refused", state->capacity);
+        } else {
+            ReportBadEntry(cursor, "a row before the row count; the list is refused");
+        }
         state->failed = true;
         return 0;
     }

@@ -2,6 +2,7 @@
 // name lookups over the pack's tables.
 #include "engine/file/res_pack.h"
 
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -38,14 +39,17 @@ void ConvertPackTables(uint8_t* image) {
 }  // namespace
 
 bool CResPack::TakeOverImage(uint8_t allocatorId, const void* image, uint64_t imageSize) {
-    if (HasImage() || image == nullptr || imageSize < kPackHeaderBytes) return false;
+    if (HasImage() || image == nullptr) return false;
+    char name[32];  // what bad-data reports call the image: packs are known by their name hash
+    std::snprintf(name, sizeof(name), "pack 0x%08X", GetNameHash());
+    if (imageSize < kPackHeaderBytes) return ValidatePackHeader(PackHeader{}, imageSize, name);  // reports
     const uint8_t id = allocatorId & kAreaIdMask;
 
     PackHeader header;
     std::memcpy(&header, image, sizeof header);
     const bool otherOrder = header.swapFlag == 1;
     if (otherOrder) SwapPackHeaderInPlace(&header);
-    if (!ValidatePackHeader(header, imageSize)) return false;
+    if (!ValidatePackHeader(header, imageSize, name)) return false;
 
     const void* usable = image;
     if (otherOrder) {
@@ -55,7 +59,7 @@ bool CResPack::TakeOverImage(uint8_t allocatorId, const void* image, uint64_t im
         ConvertPackTables(static_cast<uint8_t*>(m_pPrivateCopy));
         usable = m_pPrivateCopy;
     }
-    if (!ValidatePackImage(usable, imageSize)) {
+    if (!ValidatePackImage(usable, imageSize, name)) {
         if (m_pPrivateCopy != nullptr) FreeToAllocator(m_pPrivateCopy, id);
         m_pPrivateCopy = nullptr;
         return false;

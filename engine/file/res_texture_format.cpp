@@ -2,8 +2,11 @@
 // offset of a file can wrap an address past the bytes that were checked.
 #include "engine/file/res_texture_format.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/pack_header.h"
 
 namespace varo {
@@ -83,63 +86,125 @@ uint64_t TexturePackCopySize(const TexturePackHeader& header) {
     return 4u * (uint64_t{header.bodyWords} + header.tablesWords);
 }
 
-bool ValidateTexturePackHeader(const TexturePackHeader& h, uint64_t fileSize) {
+namespace {
+
+// Reports a refused pack (when asked to) and answers false.
+bool RefusePack(const char* reportAs, uint64_t offset, const char* record, const char* format, ...)
+    __attribute__((format(printf, 4, 5)));
+bool RefusePack(const char* reportAs, uint64_t offset, const char* record, const char* format, ...) {
+    if (reportAs == nullptr) return false;
+    char what[192];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(what, sizeof(what), format, args);
+    va_end(args);
+    ReportBadData({reportAs, offset, record}, "%s", what);
+    return false;
+}
+
+}  // namespace
+
+bool ValidateTexturePackHeader(const TexturePackHeader& h, uint64_t fileSize, const char* reportAs) {
     using namespace texture_pack_detail;
-    if (std::memcmp(h.tag, "Q7TX", 4) != 0) return false;
-    if (h.headerSize < sizeof(TexturePackHeader) || fileSize < sizeof(TexturePackHeader)) return false;
-    if (4u * uint64_t{h.bodyWords} < h.headerSize) return false;
-    if (uint64_t{h.headerSize} + h.bodySize > fileSize) return false;
+    using ull = unsigned long long;
+    constexpr const char* kHeader = "texture pack header";
+    if (std::memcmp(h.tag, "Q7TX", 4) != 0) return RefusePack(reportAs, 0, kHeader, "no \"Q7TX\" tag");
+    if (h.headerSize < sizeof(TexturePackHeader) || fileSize < sizeof(TexturePackHeader)) {
+        return RefusePack(reportAs, 0, kHeader, "header size %u in a %llu-byte file", unsigned{h.headerSize},
+                          ull{fileSize});
+    }
+    if (4u * uint64_t{h.bodyWords} < h.headerSize) {
+        return RefusePack(reportAs, 0, kHeader, "the body starts inside the header");
+    }
+    if (uint64_t{h.headerSize} + h.bodySize > fileSize) {
+        return RefusePack(reportAs, 0, kHeader, "header and body need %llu bytes, the file has %llu",
+                          ull{uint64_t{h.headerSize} + h.bodySize}, ull{fileSize});
+    }
     const uint64_t copySize = TexturePackCopySize(h);
-    if (copySize > fileSize) return false;
-    if (uint32_t{h.imageCount} + h.targetCount > h.nameCount) return false;
+    if (copySize > fileSize) {
+        return RefusePack(reportAs, 0, kHeader, "the tables end at %llu, past the file's %llu bytes",
+                          ull{copySize}, ull{fileSize});
+    }
+    if (uint32_t{h.imageCount} + h.targetCount > h.nameCount) {
+        return RefusePack(reportAs, 0, kHeader, "%u images and %u targets but %u names", unsigned{h.imageCount},
+                          unsigned{h.targetCount}, unsigned{h.nameCount});
+    }
     struct Table {
+        const char* name;
         uint16_t pos;
         uint64_t bytes;
     };
     const Table tables[] = {
-        {h.nameHashPos, 4u * (uint64_t{h.nameCount} + h.animCount)},
-        {h.imageDescPos, 48u * (uint64_t{h.imageCount} + h.targetCount)},
-        {h.animTablePos, 16u * uint64_t{h.animCount}},
-        {h.sortedIndexPos, uint64_t{h.nameCount} + h.animCount},
-        {h.subRectPos, 24u * uint64_t{SubRectCount(h)}},
-        {h.animKeyPos, 80u * uint64_t{h.animKeyCount}},
-        {h.nameOffsetPos, h.version > kTexturePackNameTableVersion ? 2u * uint64_t{h.nameCount} : 0u},
+        {"name-hash table", h.nameHashPos, 4u * (uint64_t{h.nameCount} + h.animCount)},
+        {"image table", h.imageDescPos, 48u * (uint64_t{h.imageCount} + h.targetCount)},
+        {"animation table", h.animTablePos, 16u * uint64_t{h.animCount}},
+        {"sorted index table", h.sortedIndexPos, uint64_t{h.nameCount} + h.animCount},
+        {"sub-rectangle table", h.subRectPos, 24u * uint64_t{SubRectCount(h)}},
+        {"animation key table", h.animKeyPos, 80u * uint64_t{h.animKeyCount}},
+        {"name offset table", h.nameOffsetPos, h.version > kTexturePackNameTableVersion ? 2u * uint64_t{h.nameCount} : 0u},
     };
     for (const Table& t : tables) {
-        if (t.bytes != 0 && !RangeInside(TableStart(h, t.pos), t.bytes, copySize)) return false;
+        if (t.bytes != 0 && !RangeInside(TableStart(h, t.pos), t.bytes, copySize)) {
+            return RefusePack(reportAs, TableStart(h, t.pos), t.name, "%llu bytes run past the copied %llu",
+                              ull{t.bytes}, ull{copySize});
+        }
     }
     return true;
 }
 
-bool ValidateTexturePackTables(const uint8_t* copy, uint64_t copySize) {
+bool ValidateTexturePackTables(const uint8_t* copy, uint64_t copySize, const char* reportAs) {
     using namespace texture_pack_detail;
     const TexturePackHeader& h = HeaderOf(copy);
-    const uint8_t* sorted = copy + TableStart(h, h.sortedIndexPos);
+    const uint64_t sortedAt = TableStart(h, h.sortedIndexPos);
+    const uint8_t* sorted = copy + sortedAt;
     for (uint32_t i = 0; i < h.nameCount; ++i) {
-        if (sorted[i] >= h.nameCount) return false;
+        if (sorted[i] >= h.nameCount) {
+            return RefusePack(reportAs, sortedAt + i, "sorted index table", "name index %u is not below %u",
+                              unsigned{sorted[i]}, unsigned{h.nameCount});
+        }
     }
     for (uint32_t i = 0; i < h.animCount; ++i) {
-        if (sorted[h.nameCount + i] >= h.animCount) return false;
+        if (sorted[h.nameCount + i] >= h.animCount) {
+            return RefusePack(reportAs, sortedAt + h.nameCount + i, "sorted index table",
+                              "animation index %u is not below %u", unsigned{sorted[h.nameCount + i]},
+                              unsigned{h.animCount});
+        }
     }
-    const auto* rects = reinterpret_cast<const TEXTURE_SUB_RECT*>(copy + TableStart(h, h.subRectPos));
+    const uint64_t rectsAt = TableStart(h, h.subRectPos);
+    const auto* rects = reinterpret_cast<const TEXTURE_SUB_RECT*>(copy + rectsAt);
     for (uint32_t i = 0; i < SubRectCount(h); ++i) {
-        if (rects[i].image >= uint32_t{h.imageCount} + h.targetCount) return false;
+        if (rects[i].image >= uint32_t{h.imageCount} + h.targetCount) {
+            return RefusePack(reportAs, rectsAt + sizeof(TEXTURE_SUB_RECT) * i, "sub-rectangle table",
+                              "sub-rectangle %u names image %u of %u", i, unsigned{rects[i].image},
+                              uint32_t{h.imageCount} + h.targetCount);
+        }
     }
-    const auto* anims = reinterpret_cast<const TEXTURE_ANIME_DESC*>(copy + TableStart(h, h.animTablePos));
+    const uint64_t animsAt = TableStart(h, h.animTablePos);
+    const auto* anims = reinterpret_cast<const TEXTURE_ANIME_DESC*>(copy + animsAt);
     for (uint32_t i = 0; i < h.animCount; ++i) {
-        if (uint32_t{anims[i].firstKey} + anims[i].keyCount > h.animKeyCount) return false;
+        if (uint32_t{anims[i].firstKey} + anims[i].keyCount > h.animKeyCount) {
+            return RefusePack(reportAs, animsAt + sizeof(TEXTURE_ANIME_DESC) * i, "animation table",
+                              "animation %u's keys run past the %u keys", i, unsigned{h.animKeyCount});
+        }
     }
     if (h.version > kTexturePackNameTableVersion) {
         const uint64_t table = TableStart(h, h.nameOffsetPos);
         for (uint32_t i = 0; i < h.nameCount; ++i) {
             uint16_t offset;
             std::memcpy(&offset, copy + table + 2u * i, 2);
-            if (!TextInside(copy, table + offset, copySize)) return false;
+            if (!TextInside(copy, table + offset, copySize)) {
+                return RefusePack(reportAs, table + 2u * i, "name offset table",
+                                  "name %u is not a terminated text inside the copy", i);
+            }
         }
     } else {
-        const auto* descs = reinterpret_cast<const TEXTURE_IMAGE_DESC*>(copy + TableStart(h, h.imageDescPos));
+        const uint64_t descsAt = TableStart(h, h.imageDescPos);
+        const auto* descs = reinterpret_cast<const TEXTURE_IMAGE_DESC*>(copy + descsAt);
         for (uint32_t i = 0; i < uint32_t{h.imageCount} + h.targetCount; ++i) {
-            if (!TextInside(copy, 4u * (uint64_t{h.bodyWords} + descs[i].nameWord), copySize)) return false;
+            if (!TextInside(copy, 4u * (uint64_t{h.bodyWords} + descs[i].nameWord), copySize)) {
+                return RefusePack(reportAs, descsAt + sizeof(TEXTURE_IMAGE_DESC) * i, "image table",
+                                  "image %u's name is not a terminated text inside the copy", i);
+            }
         }
     }
     return true;

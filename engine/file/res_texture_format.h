@@ -107,13 +107,13 @@ void SwapTexturePackTablesInPlace(uint8_t* copy);
 uint64_t TexturePackCopySize(const TexturePackHeader& header);
 // The header checks (host order): tag, header size, the header inside the body start, header +
 // body and the copied tables inside the file, N >= A + T, and every table's range inside the
-// copied bytes.
-bool ValidateTexturePackHeader(const TexturePackHeader& header, uint64_t fileSize);
+// copied bytes. With `reportAs` (the pack's name) a failed check is reported as bad data.
+bool ValidateTexturePackHeader(const TexturePackHeader& header, uint64_t fileSize, const char* reportAs = nullptr);
 // The table checks on a copy in host order that passed the header checks: sorted-index values
 // below their counts, sub-rectangles inside an image or render target, every animation's keys
 // inside the key table, and the names of the images and render targets inside the copy and
-// zero-terminated.
-bool ValidateTexturePackTables(const uint8_t* copy, uint64_t copySize);
+// zero-terminated. With `reportAs` a failed check is reported as bad data.
+bool ValidateTexturePackTables(const uint8_t* copy, uint64_t copySize, const char* reportAs = nullptr);
 
 // The text of name `index` of a valid pack copy (null when the version's layout gives it none).
 const char* TexturePackName(const uint8_t* copy, uint32_t index);

@@ -1,7 +1,11 @@
 // Pack header byte order, section addresses and the bounds checks that make them safe.
 #include "engine/foundation/pack_header.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
+
+#include "engine/foundation/bad_data.h"
 
 namespace varo {
 
@@ -71,14 +75,43 @@ const uint8_t* PackSortedIndexTable(const void* header) {
     return PackDataStart(header) + 4u * uint32_t{PackHeaderField16(header, 40)};
 }
 
-bool ValidatePackHeader(const PackHeader& header, uint64_t imageSize) {
-    if (imageSize < kPackHeaderBytes) return false;
-    if (std::memcmp(header.tag, "Q7PK", 4) != 0) return false;
-    if (header.headerSize < kPackHeaderBytes) return false;
+namespace {
+
+// Reports a refused header (when asked to) and answers false.
+bool RefuseHeader(const char* reportAs, const char* format, ...) __attribute__((format(printf, 2, 3)));
+bool RefuseHeader(const char* reportAs, const char* format, ...) {
+    if (reportAs == nullptr) return false;
+    char what[192];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(what, sizeof(what), format, args);
+    va_end(args);
+    ReportBadData({reportAs, 0, "pack header"}, "%s", what);
+    return false;
+}
+
+}  // namespace
+
+bool ValidatePackHeader(const PackHeader& header, uint64_t imageSize, const char* reportAs) {
+    using ull = unsigned long long;
+    if (imageSize < kPackHeaderBytes) {
+        return RefuseHeader(reportAs, "%llu bytes, shorter than the %u-byte header", ull{imageSize},
+                            kPackHeaderBytes);
+    }
+    if (std::memcmp(header.tag, "Q7PK", 4) != 0) return RefuseHeader(reportAs, "no \"Q7PK\" tag");
+    if (header.headerSize < kPackHeaderBytes) {
+        return RefuseHeader(reportAs, "header size %u is below %u", header.headerSize, kPackHeaderBytes);
+    }
     const uint64_t packSize = uint64_t{header.headerSize} + header.dataSize;
-    if (packSize > imageSize) return false;
+    if (packSize > imageSize) {
+        return RefuseHeader(reportAs, "header and data need %llu bytes, the image has %llu", ull{packSize},
+                            ull{imageSize});
+    }
     const uint64_t dataStart = 4u * uint64_t{header.headerWords};
-    if (dataStart > packSize) return false;
+    if (dataStart > packSize) {
+        return RefuseHeader(reportAs, "data area starts at %llu, past the pack's %llu bytes", ull{dataStart},
+                            ull{packSize});
+    }
     if (header.entryCount == 0) return true;
 
     // A table of `count` items of `itemSize` bytes at `words` words into the data area.
@@ -86,15 +119,23 @@ bool ValidatePackHeader(const PackHeader& header, uint64_t imageSize) {
     auto tableFits = [&](uint16_t words, uint64_t itemSize) {
         return dataStart + 4u * uint64_t{words} + count * itemSize <= packSize;
     };
-    return tableFits(header.offsetTablePos, 4) && tableFits(header.nameHashTablePos, 4) &&
-           tableFits(header.sortedIndexTablePos, 2);
+    const char* table = !tableFits(header.offsetTablePos, 4)        ? "offset"
+                        : !tableFits(header.nameHashTablePos, 4)    ? "name-hash"
+                        : !tableFits(header.sortedIndexTablePos, 2) ? "sorted index"
+                                                                    : nullptr;
+    if (table != nullptr) {
+        return RefuseHeader(reportAs, "the %s table of %llu entries runs past the pack's %llu bytes", table,
+                            ull{count}, ull{packSize});
+    }
+    return true;
 }
 
-bool ValidatePackImage(const void* image, uint64_t imageSize) {
-    if (image == nullptr || imageSize < kPackHeaderBytes) return false;
+bool ValidatePackImage(const void* image, uint64_t imageSize, const char* reportAs) {
+    if (image == nullptr) return false;
+    if (imageSize < kPackHeaderBytes) return ValidatePackHeader(PackHeader{}, imageSize, reportAs);
     PackHeader header;
     std::memcpy(&header, image, sizeof header);
-    if (!ValidatePackHeader(header, imageSize)) return false;
+    if (!ValidatePackHeader(header, imageSize, reportAs)) return false;
 
     const auto* base = static_cast<const uint8_t*>(image);
     const uint64_t packSize = uint64_t{header.headerSize} + header.dataSize;
@@ -104,10 +145,23 @@ bool ValidatePackImage(const void* image, uint64_t imageSize) {
     for (uint32_t i = 0; i < header.entryCount; ++i) {
         // Every entry begins with its name hash, so its first word must lie inside the data.
         const uint64_t entry = dataStart + 4u * uint64_t{PackRead32(offsets + 4u * i)};
-        if (entry + 4u > packSize) return false;
+        if (entry + 4u > packSize) {
+            if (reportAs != nullptr) {
+                ReportBadData({reportAs, static_cast<uint64_t>(offsets + 4u * i - base), "offset table"},
+                              "entry %u starts at 0x%llX, past the pack's 0x%llX bytes", i,
+                              static_cast<unsigned long long>(entry), static_cast<unsigned long long>(packSize));
+            }
+            return false;
+        }
         uint16_t index;
         std::memcpy(&index, sorted + 2u * i, 2);
-        if (index >= header.entryCount) return false;
+        if (index >= header.entryCount) {
+            if (reportAs != nullptr) {
+                ReportBadData({reportAs, static_cast<uint64_t>(sorted + 2u * i - base), "sorted index table"},
+                              "index %u is not below the entry count %u", index, header.entryCount);
+            }
+            return false;
+        }
     }
     return true;
 }

@@ -54,11 +54,12 @@ const uint8_t* PackSortedIndexTable(const void* header);
 // header size >= 64, header size + data size inside the image, the data area start inside the
 // pack, and, when there are entries, the three tables inside the data area, every entry's
 // offset leaving room for its name hash inside the data area, and every sorted index value
-// below the entry count. True when every address helper above is safe for this image.
-bool ValidatePackImage(const void* image, uint64_t imageSize);
+// below the entry count. True when every address helper above is safe for this image. With
+// `reportAs` (the pack's name) a failed check is reported as bad data.
+bool ValidatePackImage(const void* image, uint64_t imageSize, const char* reportAs = nullptr);
 
 // The same checks on the header alone (header in host order): what can be known before the
 // tables are looked at.
-bool ValidatePackHeader(const PackHeader& header, uint64_t imageSize);
+bool ValidatePackHeader(const PackHeader& header, uint64_t imageSize, const char* reportAs = nullptr);
 
 }  // namespace varo

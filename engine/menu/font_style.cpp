@@ -144,7 +144,10 @@ int32_t ReadFontStyle_FONT_STYLE_MAIN_LIST_BEG(CParamCursor& cursor) {
     work->recordIndex = 0;
     work->position = 0;
     work->mainOpen = false;
-    if (declared <= 0 || static_cast<uint32_t>(declared) > kFontStyleMaxDeclared) return 0;
+    if (declared <= 0 || static_cast<uint32_t>(declared) > kFontStyleMaxDeclared) {
+        ReportBadEntry(cursor, "style count %d outside 1..%u", declared, kFontStyleMaxDeclared);
+        return 0;
+    }
     const uint32_t n = static_cast<uint32_t>(declared);
     work->records = static_cast<FontStyleRecord*>(
         AllocateZeroedFromAllocator(uint64_t{n} * sizeof(FontStyleRecord), work->area, {16, 0}));
@@ -170,7 +173,10 @@ int32_t ReadFontStyle_FONT_STYLE_MAIN(CParamCursor& cursor) {
     using namespace font_style_detail;
     FontStyleWork* work = WorkOf(cursor);
     if (work == nullptr || !cursor.HasValue() || work->records == nullptr || !work->mainOpen) return 0;
-    if (work->recordIndex >= work->mainDeclared || work->position >= work->mainDeclared) return 0;
+    if (work->recordIndex >= work->mainDeclared || work->position >= work->mainDeclared) {
+        ReportBadEntry(cursor, "a style past the %u the list head declared", work->mainDeclared);
+        return 0;
+    }
     const uint32_t styleHash = cursor.GetHash();
     (void)cursor.GetInt();  // read and not used
     const int32_t size = cursor.GetInt();

@@ -59,7 +59,10 @@ int32_t ReadMenuCameraConfig_MENU_CAMERA_INFO_LIST_BEG(CParamCursor& cursor) {
     loader->infoUsed = 0;
     loader->vectorUsed = 0;
     if (count <= 0) return 1;
-    if (static_cast<uint32_t>(count) > kMenuCameraMaxCount) return 0;
+    if (static_cast<uint32_t>(count) > kMenuCameraMaxCount) {
+        ReportBadEntry(cursor, "camera count %d above %u", count, kMenuCameraMaxCount);
+        return 0;
+    }
     const uint32_t cameras = static_cast<uint32_t>(count);
     if (!AllocMenuCameraTable(loader->infos, cameras, loader->allocatorId)) return 0;
     if (!AllocMenuCameraTable(loader->vectors, cameras * 2, loader->allocatorId)) {
@@ -75,7 +78,10 @@ int32_t ReadMenuCameraConfig_MENU_CAMERA_INFO(CParamCursor& cursor) {
     MenuCameraLoader* loader = MenuCameraLoaderOf(cursor);
     if (loader == nullptr || !cursor.HasValue()) return 0;
     MENU_CAMERA_INFO* info = loader->infos.At(loader->infoUsed);
-    if (info == nullptr || uint64_t{loader->vectorUsed} + 2 > loader->vectors.count) return 0;
+    if (info == nullptr || uint64_t{loader->vectorUsed} + 2 > loader->vectors.count) {
+        ReportBadEntry(cursor, "a camera past the %u the list head declared", loader->infos.count);
+        return 0;
+    }
     const uint32_t eye = loader->vectorUsed;
     TVector4* vectors = loader->vectors.records;
 

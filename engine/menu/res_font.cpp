@@ -123,7 +123,10 @@ int32_t ReadFont_INF(CParamCursor& cursor) {
     const int32_t glyphCount = cursor.GetInt();
     cursor.Skip(2);
     const uint32_t header = static_cast<uint32_t>(cursor.GetInt());
-    if (glyphCount < 0 || glyphCount > kResFontMaxEntries) return 0;
+    if (glyphCount < 0 || glyphCount > kResFontMaxEntries) {
+        ReportBadEntry(cursor, "glyph count %d outside 0..%d", glyphCount, kResFontMaxEntries);
+        return 0;
+    }
     // A second INF for a set replaces its glyphs; the earlier array is freed, not leaked.
     FreeFontArray(set->glyphs, font->GetTableAllocatorId());
     set->glyphs =
@@ -152,8 +155,11 @@ int32_t ReadFont_CHR(CParamCursor& cursor) {
     glyph.advance = static_cast<int8_t>(cursor.GetInt());
     glyph.page = static_cast<uint8_t>(cursor.GetInt());
     // A code of 0, a set without INF, or more glyphs than INF declared add nothing.
-    if (glyph.code == 0 || set->glyphs == nullptr || set->glyphCount >= set->glyphBytes / kFontGlyphBytes)
+    if (glyph.code == 0 || set->glyphs == nullptr) return 0;
+    if (set->glyphCount >= set->glyphBytes / kFontGlyphBytes) {
+        ReportBadEntry(cursor, "a glyph past the %d the set's INF declared", set->glyphBytes / kFontGlyphBytes);
         return 0;
+    }
     set->glyphs[set->glyphCount++] = glyph;
     return 1;
 }
@@ -168,7 +174,11 @@ int32_t ReadFont_KERNINF(CParamCursor& cursor) {
     set->kerning = nullptr;
     set->kerningBytes = 0;
     set->kerningCount = 0;
-    if (pairs <= 0 || pairs > kResFontMaxEntries) return 0;
+    if (pairs < 0 || pairs > kResFontMaxEntries) {
+        ReportBadEntry(cursor, "kerning pair count %d outside 0..%d", pairs, kResFontMaxEntries);
+        return 0;
+    }
+    if (pairs == 0) return 0;
     set->kerning = AllocFontArray<FontKerning>(pairs, font->GetTableAllocatorId());
     if (set->kerning == nullptr) return 0;
     set->kerningBytes = pairs * kFontKerningBytes;
@@ -184,7 +194,11 @@ int32_t ReadFont_KERN(CParamCursor& cursor) {
     pair.first = static_cast<uint32_t>(cursor.GetInt());
     pair.second = static_cast<uint32_t>(cursor.GetInt());
     pair.amount = cursor.GetInt();
-    if (set->kerning == nullptr || set->kerningCount >= set->kerningBytes / kFontKerningBytes) return 0;
+    if (set->kerning == nullptr) return 0;
+    if (set->kerningCount >= set->kerningBytes / kFontKerningBytes) {
+        ReportBadEntry(cursor, "a kerning pair past the %d KERNINF declared", set->kerningBytes / kFontKerningBytes);
+        return 0;
+    }
     set->kerning[set->kerningCount++] = pair;
     return 1;
 }

@@ -1,6 +1,10 @@
 // The asset head check and the in-place field conversions.
 #include "engine/model/asset_header.h"
 
+#include <cstdio>
+
+#include "engine/foundation/bad_data.h"
+
 namespace varo {
 
 void SwapU16Run(uint8_t* base, uint64_t offset, uint64_t count) {
@@ -40,6 +44,24 @@ void SwapAssetHead(uint8_t* image) {
     SwapU16At(image, 6);
     SwapU16At(image, 10);
     SwapU32At(image, 12);
+}
+
+const char* AssetHeadCheckText(AssetHeadCheck check) {
+    switch (check) {
+        case AssetHeadCheck::kOk: return "";
+        case AssetHeadCheck::kTooShort: return "shorter than its header, or not 4-byte aligned";
+        case AssetHeadCheck::kVersion: return "a version above what this kind reads";
+        case AssetHeadCheck::kBadHead: return "header size, data start or data size outside the image";
+    }
+    return "an unknown head check";
+}
+
+void ReportBadAsset(const char* kind, uint32_t nameHash, AssetFault fault, const char* what) {
+    char name[48];  // assets are known by their name hash
+    std::snprintf(name, sizeof(name), "%s 0x%08X", kind != nullptr ? kind : "asset", nameHash);
+    const DataPlace place = fault == AssetFault::kHead ? DataPlace{name, 0, "asset head"}
+                                                       : DataPlace{name, kNoDataOffset, "tables"};
+    ReportBadData(place, "%s", what != nullptr ? what : "");
 }
 
 }  // namespace varo

@@ -145,6 +145,14 @@ enum class AssetHeadCheck : uint8_t {
 AssetHeadCheck ReadAssetHead(const void* data, uint64_t size, uint16_t minHeaderSize, uint16_t versionLimit,
                              AssetHead* out);
 
+// What a failed head check means, for reports ("" for kOk).
+const char* AssetHeadCheckText(AssetHeadCheck check);
+// Reports a refused asset image as bad data: `kind` ("animation", "skeleton") and its name hash
+// name the source; a head fault is placed at offset 0, a table fault at its tables; `what` says
+// what was wrong.
+enum class AssetFault : uint8_t { kHead, kTables };
+void ReportBadAsset(const char* kind, uint32_t nameHash, AssetFault fault, const char* what);
+
 // The head's own fields converted in place (u16 at 4, 6, 10 and u32 at 12).
 void SwapAssetHead(uint8_t* image);
 

@@ -272,10 +272,15 @@ bool CResAnime::Setup(uint8_t allocatorId, void* data, uint32_t size) {
     using namespace res_anime_detail;
     if (IsLoaded()) return false;
     AssetHead head;
-    if (ReadAssetHead(data, size, kHeaderSize, kAnimeVersionLimit, &head) != AssetHeadCheck::kOk ||
-        KindOfTag(head.tag) == kKindNone) {
+    const AssetHeadCheck check = ReadAssetHead(data, size, kHeaderSize, kAnimeVersionLimit, &head);
+    if (check != AssetHeadCheck::kOk || KindOfTag(head.tag) == kKindNone) {
+        if (data != nullptr) {
+            ReportBadAsset("animation", GetNameHash(), AssetFault::kHead,
+                           check != AssetHeadCheck::kOk ? AssetHeadCheckText(check) : "not an animation tag");
+        }
         return false;
     }
+    constexpr const char* kBadTables = "a table, key range or name outside the image, or keys that overlap";
     AnimeTables tables;
     const AssetReader reader(data, size, head.swap);
     const bool upgrade = head.version < 104;  // the upgrade rewrites motions and curves
@@ -283,10 +288,12 @@ bool CResAnime::Setup(uint8_t allocatorId, void* data, uint32_t size) {
         KeyRanges ranges;  // about 24 KB of stack; loads run on the main thread
         if (!ReadTables(reader, head, &tables, &ranges) || !MergeRanges(&ranges) ||
             !RewrittenApart(reader, tables, &ranges)) {
+            ReportBadAsset("animation", GetNameHash(), AssetFault::kTables, kBadTables);
             return false;
         }
         Convert(static_cast<uint8_t*>(data), tables, ranges);
     } else if (!ReadTables(reader, head, &tables, nullptr) || (upgrade && !RewrittenApart(reader, tables, nullptr))) {
+        ReportBadAsset("animation", GetNameHash(), AssetFault::kTables, kBadTables);
         return false;
     }
     auto* image = static_cast<uint8_t*>(data);

@@ -93,13 +93,21 @@ bool CResSkeleton::Setup(uint8_t allocatorId, void* data, uint32_t size) {
     using namespace skeleton_detail;
     if (IsLoaded()) return false;
     AssetHead head;
-    if (ReadAssetHead(data, size, kHeaderSize, kSkeletonVersionLimit, &head) != AssetHeadCheck::kOk ||
-        head.tag != kTagQ7SK) {
+    const AssetHeadCheck check = ReadAssetHead(data, size, kHeaderSize, kSkeletonVersionLimit, &head);
+    if (check != AssetHeadCheck::kOk || head.tag != kTagQ7SK) {
+        if (data != nullptr) {
+            ReportBadAsset("skeleton", CResBase::GetNameHash(), AssetFault::kHead,
+                           check != AssetHeadCheck::kOk ? AssetHeadCheckText(check) : "not a skeleton tag");
+        }
         return false;
     }
     SkeletonTables tables{};
-    if (!ReadTables(AssetReader(data, size, head.swap), head, &tables)) return false;
-    if (head.swap && !TablesApart(tables)) return false;
+    if (!ReadTables(AssetReader(data, size, head.swap), head, &tables) || (head.swap && !TablesApart(tables))) {
+        ReportBadAsset("skeleton", CResBase::GetNameHash(), AssetFault::kTables,
+                       "a table outside the image, a parent not before its bone, an order index past the bones, "
+                       "or tables that overlap");
+        return false;
+    }
     auto* image = static_cast<uint8_t*>(data);
     m_allocatorId = allocatorId;
     if (head.swap) Convert(image, tables);

@@ -10,6 +10,7 @@
 #include "engine/config/config.h"
 #include "engine/config/tag_rows.h"
 #include "engine/foundation/allocator.h"
+#include "engine/foundation/assertion.h"
 
 namespace varo {
 namespace property_file_detail {
@@ -297,7 +298,8 @@ void PropertyNodeList::EndGroup() {
     }
     PropertyNode* parent = group;
     for (int32_t step = group->m_parentLink; step < 0 && parent != nullptr; ++step) parent = parent->m_pPrev;
-    if (parent == nullptr) {  // cannot happen with links this list wrote
+    VARO_ASSERT(parent != nullptr, "a group's parent link leads out of the list that wrote it");
+    if (parent == nullptr) {
         m_pOpenGroup = nullptr;
         return;
     }

@@ -2,10 +2,12 @@
 #include "engine/physics/res_physics_kinds.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/file/res_request.h"
 #include "engine/foundation/allocator.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/path_text.h"
 #include "engine/physics/physx_scene_ops.h"
@@ -87,7 +89,13 @@ uint32_t CResPhysxCol::GetFilterWord(uint32_t index) const {
 
 bool CResPhysxCol::SetData(uint8_t areaId, void* image, uint32_t size) {
     using namespace res_physics_kinds_detail;
-    if (image == nullptr || size < sizeof(PXCL_HEADER) || std::memcmp(image, "PXCL", 4) != 0) return false;
+    if (image == nullptr) return false;
+    char name[40];  // collections are known by their name hash
+    std::snprintf(name, sizeof(name), "physics collection 0x%08X", GetNameHash());
+    if (size < sizeof(PXCL_HEADER) || std::memcmp(image, "PXCL", 4) != 0) {
+        ReportBadData({name, 0, "header"}, "no \"PXCL\" header in %u bytes", size);
+        return false;
+    }
     auto* header = static_cast<PXCL_HEADER*>(image);
     PXCL_HEADER h = *header;
     const bool swapped = h.byteOrder == 1;
@@ -104,7 +112,12 @@ bool CResPhysxCol::SetData(uint8_t areaId, void* image, uint32_t size) {
     const uint64_t data = 4ull * h.dataOffset;
     const uint64_t collection = data + 4ull * h.collectionOffset;
     const uint64_t filters = data + 4ull * h.filterTableOffset;
-    if (data > size || collection + h.collectionSize > size || filters > size) return false;
+    if (data > size || collection + h.collectionSize > size || filters > size) {
+        ReportBadData({name, 0, "header"}, "data at %llu, collection at %llu (+%u), filters at %llu: past the %u bytes",
+                      static_cast<unsigned long long>(data), static_cast<unsigned long long>(collection),
+                      h.collectionSize, static_cast<unsigned long long>(filters), size);
+        return false;
+    }
     // Converted once, in place; the flag is left as it was.
     if (swapped) {
         *header = h;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/foundation/bad_data.h"
 #include "platform/gfx/gfx.h"
 
 namespace varo {
@@ -147,6 +148,10 @@ Result FillInitData(SurfacePlan& plan, uint64_t maxSize, const uint8_t* bits, ui
 }  // namespace dds_loader_detail
 
 using namespace dds_loader_detail;
+
+namespace {
+constexpr const char* kDdsSource = "DDS image";  // what bad-data reports call it (no file name here)
+}  // namespace
 
 uint32_t DdsBitsPerPixel(Format format) {
     const auto n = static_cast<uint32_t>(format);
@@ -434,13 +439,19 @@ Result LoadDdsTexture(Device* device, Context* context, const void* image, uint6
     if (device == nullptr || image == nullptr || (texture == nullptr && view == nullptr))
         return Result::kInvalidArg;
     const auto* bytes = static_cast<const uint8_t*>(image);
-    if (size < sizeof(uint32_t) + sizeof(DDS_HEADER)) return Result::kFail;
+    if (size < sizeof(uint32_t) + sizeof(DDS_HEADER)) {
+        ReportBadData({kDdsSource, 0, "DDS header"}, "%llu bytes, shorter than the %u-byte header",
+                      static_cast<unsigned long long>(size), unsigned{sizeof(uint32_t) + sizeof(DDS_HEADER)});
+        return Result::kFail;
+    }
     uint32_t magic = 0;
     std::memcpy(&magic, bytes, sizeof magic);
     DDS_HEADER header;
     std::memcpy(&header, bytes + 4, sizeof header);
     if (magic != kDdsMagic || header.size != sizeof(DDS_HEADER) ||
         header.ddspf.size != sizeof(DDS_PIXELFORMAT)) {
+        ReportBadData({kDdsSource, 0, "DDS header"}, "magic 0x%08X, header size %u, pixel-format size %u",
+                      magic, header.size, header.ddspf.size);
         return Result::kFail;
     }
     const bool hasDx10 =
@@ -448,12 +459,23 @@ Result LoadDdsTexture(Device* device, Context* context, const void* image, uint6
     DDS_HEADER_DXT10 dx10{};
     uint64_t offset = 4 + sizeof(DDS_HEADER);
     if (hasDx10) {
-        if (size < offset + sizeof(DDS_HEADER_DXT10)) return Result::kFail;
+        if (size < offset + sizeof(DDS_HEADER_DXT10)) {
+            ReportBadData({kDdsSource, offset, "DX10 header"}, "cut short");
+            return Result::kFail;
+        }
         std::memcpy(&dx10, bytes + offset, sizeof dx10);
         offset += sizeof(DDS_HEADER_DXT10);
     }
     const Result result = LoadDdsTextureData(device, context, &header, hasDx10 ? &dx10 : nullptr,
                                              bytes + offset, size - offset, params, texture, view);
+    if (result == Result::kInvalidData || result == Result::kNotSupported || result == Result::kHandleEof) {
+        ReportBadData({kDdsSource, offset, "surface"}, "%ux%ux%u, %u levels, format %u%s: %s", header.width,
+                      header.height, header.depth, header.mipMapCount, hasDx10 ? dx10.dxgiFormat : 0u,
+                      hasDx10 ? " (DX10)" : "",
+                      result == Result::kHandleEof      ? "the surface bytes run past the image"
+                      : result == Result::kInvalidData ? "the header contradicts itself"
+                                                       : "a layout or size the device does not take");
+    }
     if (Succeeded(result) && alphaMode != nullptr) {
         if (hasDx10) {
             const uint32_t mode = dx10.miscFlags2 & 0x7;

@@ -3,10 +3,12 @@
 #include "engine/render/res_texture.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
 #include "engine/foundation/allocator.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/render/render_target.h"
 #include "engine/render/texture_pack_gpu.h"
 
@@ -43,13 +45,18 @@ bool CResTexture::Setup(uint8_t allocatorId, void* data, uint32_t size) {
     using namespace res_texture_detail;
     if (data == nullptr) return false;
     if (IsLoaded()) ReleaseTextures();
-    if (size < sizeof(TexturePackHeader)) return false;
+    char name[40];  // what bad-data reports call the pack: packs are known by their name hash
+    std::snprintf(name, sizeof(name), "texture pack 0x%08X", GetNameHash());
+    if (size < sizeof(TexturePackHeader)) {
+        ReportBadData({name, 0, "texture pack header"}, "%u bytes, shorter than the header", size);
+        return false;
+    }
 
     TexturePackHeader header;
     std::memcpy(&header, data, sizeof header);
     const bool otherOrder = header.swapFlag == 1;
     if (otherOrder) SwapTexturePackHeaderInPlace(&header);
-    if (!ValidateTexturePackHeader(header, size)) return false;
+    if (!ValidateTexturePackHeader(header, size, name)) return false;
 
     const uint8_t areaId = allocatorId & kAreaIdMask;
     const uint64_t copySize = TexturePackCopySize(header);
@@ -66,7 +73,7 @@ bool CResTexture::Setup(uint8_t allocatorId, void* data, uint32_t size) {
         SwapTexturePackHeaderInPlace(block);
         SwapTexturePackTablesInPlace(block);
     }
-    if (!ValidateTexturePackTables(block, copySize)) {
+    if (!ValidateTexturePackTables(block, copySize, name)) {
         FreeToAllocator(block, areaId);
         return false;
     }

@@ -106,11 +106,17 @@ int32_t ReadMembNum(CParamCursor& cursor) {
     ShaderEffectReadContext& c = Ctx(cursor);
     if (cursor.GetCount() < 6) return 0;
     // One declaration per description: a second would leak (or reshape) the first block.
-    if (c.countsRead || c.effect->techniques != nullptr) return 0;
+    if (c.countsRead || c.effect->techniques != nullptr) {
+        ReportBadEntry(cursor, "a second member-count declaration");
+        return 0;
+    }
     int32_t raw[6];
     for (int32_t& v : raw) v = cursor.GetInt();
     for (int32_t v : raw) {
-        if (v < 0 || v > 0xFF) return 0;  // a description error: the effect keeps byte counts
+        if (v < 0 || v > 0xFF) {  // a description error: the effect keeps byte counts
+            ReportBadEntry(cursor, "member count %d outside 0..255", v);
+            return 0;
+        }
     }
     const ShaderEffectCounts counts{static_cast<uint16_t>(raw[0]), static_cast<uint16_t>(raw[1]),
                                     static_cast<uint16_t>(raw[2]), static_cast<uint16_t>(raw[3]),
@@ -125,6 +131,7 @@ int32_t ReadTecBgn(CParamCursor& cursor) {
     ShaderEffectReadContext& c = Ctx(cursor);
     if (cursor.GetCount() < 1 || IsTechniqueOpen(c)) return 0;
     if (c.techniqueNumber >= c.effect->techniqueCapacity) {
+        ReportBadEntry(cursor, "a technique past the %u declared", unsigned{c.effect->techniqueCapacity});
         Bump(c.techniqueNumber);
         return 0;
     }
@@ -146,6 +153,7 @@ int32_t ReadPassBgn(CParamCursor& cursor) {
     ShaderEffectReadContext& c = Ctx(cursor);
     if (cursor.GetCount() < 1 || IsPassOpen(c)) return 0;
     if (c.passNumber >= c.effect->passCapacity) {
+        ReportBadEntry(cursor, "a pass past the %u declared", unsigned{c.effect->passCapacity});
         Bump(c.passNumber);
         return 0;
     }
@@ -180,7 +188,10 @@ int32_t ReadVs(CParamCursor& cursor) {
     ShaderEffectReadContext& c = Ctx(cursor);
     if (IsPassClosed(c) || cursor.GetCount() < 1) return 0;
     const CShaderLibrary::VS* vs = FindVertexShader(*c.library, cursor.GetHash());
-    if (vs == nullptr) return 0;
+    if (vs == nullptr) {
+        ReportBadEntry(cursor, "no vertex shader of this name in the library");
+        return 0;
+    }
     const uint16_t number = IndexOfVertexShader(*c.library, vs);
     // A shader that finds no room in the effect's list would leave the pass without a list
     // position; the record is refused and the pass keeps no vertex shader.
@@ -196,7 +207,10 @@ int32_t ReadPs(CParamCursor& cursor) {
     ShaderEffectReadContext& c = Ctx(cursor);
     if (IsPassClosed(c) || cursor.GetCount() < 1) return 0;
     const CShaderLibrary::PS* ps = FindPixelShader(*c.library, cursor.GetHash());
-    if (ps == nullptr) return 0;
+    if (ps == nullptr) {
+        ReportBadEntry(cursor, "no pixel shader of this name in the library");
+        return 0;
+    }
     c.effect->passes[c.passNumber].pixelShader = IndexOfPixelShader(*c.library, ps);
     return 1;
 }
@@ -205,7 +219,10 @@ int32_t ReadGs(CParamCursor& cursor) {
     ShaderEffectReadContext& c = Ctx(cursor);
     if (IsPassClosed(c) || cursor.GetCount() < 1) return 0;
     const CShaderLibrary::GS* gs = FindGeometryShader(*c.library, cursor.GetHash());
-    if (gs == nullptr) return 0;
+    if (gs == nullptr) {
+        ReportBadEntry(cursor, "no geometry shader of this name in the library");
+        return 0;
+    }
     c.effect->passes[c.passNumber].geometryShader = IndexOfGeometryShader(*c.library, gs);
     return 1;
 }
@@ -218,6 +235,7 @@ int32_t ReadState(CParamCursor& cursor) {
     ShaderEffectReadContext& c = Ctx(cursor);
     if (IsPassClosed(c)) return 0;
     if (c.stateNumber >= c.effect->stateCapacity) {
+        ReportBadEntry(cursor, "a state past the %u declared", unsigned{c.effect->stateCapacity});
         Bump(c.stateNumber);
         return 0;
     }

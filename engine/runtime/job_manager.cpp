@@ -24,6 +24,7 @@
 #endif
 
 #include "engine/foundation/allocator.h"
+#include "engine/foundation/assertion.h"
 #include "engine/foundation/process_heap.h"
 
 namespace varo {
@@ -492,7 +493,8 @@ CJobManager::JOB* CJobManager::DispatchOneJob(uint32_t read, uint32_t* outWorker
     for (uint32_t q = read; q != m_sortedEnd; q = (q + 1) & m_ringMask) {
         const uint32_t id = m_pRing[q];
         JOB& job = m_pJobs[JobId::Slot(id)];
-        const bool stale = job.id != id;  // cannot happen (queued jobs are not deleted): dropped
+        const bool stale = job.id != id;
+        VARO_ASSERT(!stale, "a queued job was deleted or reused while in the ring");  // else dropped
         if (!stale && !IsRunnable(job, idleMask)) continue;
         for (uint32_t s = q; s != read; s = (s - 1) & m_ringMask) m_pRing[s] = m_pRing[(s - 1) & m_ringMask];
         m_pRing[read] = id;

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "engine/foundation/allocator.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/code_page.h"
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
@@ -374,8 +375,14 @@ bool CLuaScript::RunChunk(CResLua* resource) {
     // The chunk's name in messages is its name hash: errors read "<hash>:<line>: <message>".
     char chunkName[16];
     std::snprintf(chunkName, sizeof(chunkName), "=%08X", resource->GetNameHash());
-    if (LoadLuaSourceChunk(L, resource->GetData(), resource->GetDataSize(), chunkName) != LUA_OK ||
-        lua_pcall(L, 0, 0, 0) != LUA_OK) {
+    if (LoadLuaSourceChunk(L, resource->GetData(), resource->GetDataSize(), chunkName) != LUA_OK) {
+        // The chunk's bytes do not load: bad data, reported before the script's own failure path.
+        const char* message = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : "not a chunk";
+        ReportBadData({"script chunk", kNoDataOffset, chunkName + 1}, "%s", message);
+        FailScript(L, top);
+        return false;
+    }
+    if (lua_pcall(L, 0, 0, 0) != LUA_OK) {
         FailScript(L, top);
         return false;
     }

@@ -5,6 +5,7 @@
 // data offset (never a raw pointer taken from the file), and then the program layout checks.
 #include "engine/script/res_script_kinds.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "engine/file/file_load_manager.h"
@@ -12,6 +13,7 @@
 #include "engine/file/res_load_manager.h"
 #include "engine/file/res_request.h"
 #include "engine/foundation/allocator.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/seq_context.h"
 #include "engine/script/sequence_program_loader.h"
@@ -130,8 +132,13 @@ void vrqCSequence_Res::Release() {
 bool vrqCSequence_Res::Parse(uint8_t allocatorId, const void* file, uint32_t fileSize,
                              const SequenceCommandLink* commands) {
     Release();
-    if (file == nullptr || fileSize < sizeof(SequenceFileHeader) || std::memcmp(file, "XQ32", 4) != 0)
+    if (file == nullptr) return false;
+    char name[32];  // what bad-data reports call the file: sequences are known by their name hash
+    std::snprintf(name, sizeof(name), "sequence 0x%08X", GetNameHash());
+    if (fileSize < sizeof(SequenceFileHeader) || std::memcmp(file, "XQ32", 4) != 0) {
+        ReportBadData({name, 0, "header"}, "no \"XQ32\" header in %u bytes", fileSize);
         return false;
+    }
     SequenceFileHeader header;
     std::memcpy(&header, file, sizeof(header));
 
@@ -141,6 +148,7 @@ bool vrqCSequence_Res::Parse(uint8_t allocatorId, const void* file, uint32_t fil
         !TableFits(header.commandOffset, header.commandCount, sizeof(SequenceInstruction), fileSize) ||
         !TableFits(header.constantOffset, header.constantCount, sizeof(ExprValue), fileSize) ||
         stringStart > fileSize || stringStart % 8 != 0) {
+        ReportBadData({name, 0, "header"}, "a table or the string area lies outside the %u-byte file", fileSize);
         return false;
     }
     const FileSpan spans[] = {
@@ -150,7 +158,10 @@ bool vrqCSequence_Res::Parse(uint8_t allocatorId, const void* file, uint32_t fil
         TableSpan(header.constantOffset, header.constantCount, sizeof(ExprValue)),
         {stringStart, fileSize},
     };
-    if (!SpansApart(spans, 5)) return false;
+    if (!SpansApart(spans, 5)) {
+        ReportBadData({name, 0, "header"}, "tables overlap");
+        return false;
+    }
 
     // The value slots sit right behind the copy, on the next 16-byte boundary (the extra slot of
     // the size leaves room for that).
@@ -188,7 +199,8 @@ bool vrqCSequence_Res::Parse(uint8_t allocatorId, const void* file, uint32_t fil
     for (uint32_t i = 0; valid && i < program.operandCount; ++i) {
         valid = ConstantAllowed(program.operands[i], program.data, 0);
     }
-    // Layout checks, then constants resolved and commands bound.
+    if (!valid) ReportBadData({name, kNoDataOffset, "names or constants"}, "a name or constant is not usable");
+    // Layout checks (which report what they refuse), then constants resolved and commands bound.
     if (!valid || !LoadSequenceProgram(program, commands)) {
         FreeToAllocator(buffer, areaId);
         return false;

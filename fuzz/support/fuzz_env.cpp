@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/foundation/allocator.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/runtime/error_code.h"
 #include "fuzz/fuzz_target.h"
 
@@ -165,6 +166,7 @@ void SetUpEnvironment(uint64_t inputBudget) {
         entries[kAreaNone] = nullptr;  // as in the game: area 0 serves nothing
         InstallAllocatorTable(entries);
         SetErrorCodeHooks({&QuietShow, &FatalIsAFinding});
+        SetBadDataEcho(false);  // every input is bad data on purpose; the reports are still made
     });
     g_allocator->StartInput(inputBudget);
 }

@@ -1,6 +1,7 @@
 // The process every harness runs in: every memory area served by one allocator over malloc (so
-// the address sanitizer sees each block's bounds exactly), error boxes kept quiet, and a fatal
-// error code treated as a finding (bad data must never end the game). Set up once per process.
+// the address sanitizer sees each block's bounds exactly), error boxes and bad-data reports kept
+// quiet, and a fatal error code treated as a finding (bad data must never end the game). Set up
+// once per process.
 #pragma once
 
 #include <cstddef>

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/config/config.h"
+#include "engine/foundation/bad_data.h"
 #include "tests/engine/config/cfg_test_util.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -328,11 +329,18 @@ TEST_F(CfgReaderTest, LyingValueCountsStopAtTheEntryThatDoesNotFit) {
     w.Entry("BETA").Int(2).CountByte(200);  // says 200 values, has 1
     w.Entry("GAMMA").Int(3);
     Load(w.Build());
+    reader.SetSourceName("common/x.cfg.bin");
+    const uint32_t reports = GetBadDataReportCount();
     EXPECT_TRUE(reader.Walk());
     ASSERT_EQ(rec.seen.size(), 1u);
     EXPECT_EQ(rec.seen[0].values, "i1");
     EXPECT_EQ(reader.GetBadEntryOffset(), 16u + 12u);
     EXPECT_EQ(reader.ReadNext(true), nullptr);  // stays stopped
+    // Reported once, with the file and the entry's offset.
+    EXPECT_EQ(GetBadDataReportCount(), reports + 1);
+    char line[256];
+    CopyLastBadDataReport(line, sizeof(line));
+    EXPECT_EQ(std::string(line).rfind("common/x.cfg.bin at 0x1C: entry 2 of the 3", 0), 0u) << line;
 }
 
 TEST_F(CfgReaderTest, UnterminatedLastStringReadsAsNull) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/model/res_anime.h"
 #include "tests/engine/model/asset_test_support.h"
@@ -210,7 +211,9 @@ TEST_F(AnimeTest, RefusesDamagedImagesUntouched) {
             damage.apply(bytes, layout, swap);
             const std::vector<uint8_t> before = bytes;
             CResAnime anime;
+            const uint32_t reports = GetBadDataReportCount();
             EXPECT_FALSE(anime.Setup(kArea, bytes.data(), static_cast<uint32_t>(bytes.size())));
+            EXPECT_EQ(GetBadDataReportCount(), reports + 1);  // each refusal is reported once
             EXPECT_FALSE(anime.IsLoaded());
             EXPECT_EQ(bytes, before);
         }

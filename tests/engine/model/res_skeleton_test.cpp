@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/model/res_skeleton.h"
 #include "tests/engine/model/asset_test_support.h"
@@ -155,7 +156,9 @@ TEST_F(SkeletonTest, RefusesDamagedImagesUntouched) {
             damage.apply(bytes, layout, swap);
             const std::vector<uint8_t> before = bytes;
             CResSkeleton skeleton;
+            const uint32_t reports = GetBadDataReportCount();
             EXPECT_FALSE(skeleton.Setup(kArea, bytes.data(), static_cast<uint32_t>(bytes.size())));
+            EXPECT_EQ(GetBadDataReportCount(), reports + 1);  // each refusal is reported once
             EXPECT_FALSE(skeleton.IsLoaded());
             EXPECT_EQ(skeleton.GetAllocatorId(), 0u);
             EXPECT_EQ(bytes, before);

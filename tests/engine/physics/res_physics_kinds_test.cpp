@@ -12,6 +12,7 @@
 #include "engine/file/file_load_manager.h"
 #include "engine/file/res_load_manager.h"
 #include "engine/foundation/allocator.h"
+#include "engine/foundation/bad_data.h"
 #include "platform/physics/physics_objects.h"
 #include "tests/engine/file/file_test_fixture.h"
 #include "tests/engine/physics/physics_record_fixture.h"
@@ -106,7 +107,9 @@ TEST_F(ResPhysxCol, FilesThatAreNotOursOrLeaveTheirBytesAreRefused) {
         std::vector<uint8_t> bad = bytes;
         std::memcpy(bad.data() + c.offset, &c.value, 2);
         CResPhysxCol col;
+        const uint32_t reports = GetBadDataReportCount();
         EXPECT_FALSE(col.SetData(7, bad.data(), static_cast<uint32_t>(bad.size()))) << c.what;
+        EXPECT_EQ(GetBadDataReportCount(), reports + 1) << c.what;  // each refusal is reported once
         EXPECT_FALSE(col.IsLoaded()) << c.what;
     }
     CResPhysxCol shortFile;

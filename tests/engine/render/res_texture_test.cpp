@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/foundation/bad_data.h"
 #include "engine/render/render_target.h"
 #include "tests/engine/render/render_test_support.h"
 #include "tools/texpack/texture_pack_writer.h"
@@ -174,7 +175,9 @@ TEST_F(ResTextureTest, CorruptPacksAreRefusedWhole) {
             std::vector<uint8_t> image = w.Build();
             c.corrupt(image, w);
             CResTexture tex;
+            const uint32_t reports = GetBadDataReportCount();
             EXPECT_FALSE(SetupFrom(tex, image));
+            EXPECT_EQ(GetBadDataReportCount(), reports + 1);  // each refusal says what it refused, once
             EXPECT_FALSE(tex.IsLoaded());
             EXPECT_EQ(tex.GetTexture(0), nullptr);
             EXPECT_EQ(tex.FindTextureIndex(CalcNameHash("tex_a")), 0u);

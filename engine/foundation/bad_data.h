@@ -1,0 +1,34 @@
+// The bad-data report: one line in the log (stderr) for each fault found in outside bytes (a
+// file, a save, a script chunk), saying where (the file, or what the bytes are, and the byte
+// offset), which tag or record, and what was wrong:
+//     bad data: <source> at 0x<offset>, <record or tag 0x<hash>>: <what>
+// A report answers nothing: the reader goes on to its documented fallback (null, 0, false, an
+// error code) exactly as without it. Safe from any thread; each report is written whole.
+#pragma once
+
+#include <cstdint>
+
+namespace varo {
+
+inline constexpr uint64_t kNoDataOffset = ~uint64_t{0};
+
+// Where a fault was found. Every field may be left out.
+struct DataPlace {
+    const char* source = nullptr;  // file name, or what the bytes are ("configuration image")
+    uint64_t offset = kNoDataOffset;  // byte offset into the source
+    const char* record = nullptr;  // tag or record name
+    uint32_t tag = 0;  // tag hash, printed when no record name is given (0: none)
+};
+
+// `format` and what follows say what was wrong, printf-style.
+void ReportBadData(const DataPlace& where, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// Whether reports are printed (on by default); they are counted and kept either way. The fuzz
+// harnesses turn printing off, since they feed bad data on purpose.
+void SetBadDataEcho(bool echo);
+// Reports made so far, and the last one's line without "bad data: " and the newline (tests).
+uint32_t GetBadDataReportCount();
+// Copies the last report's text (cut to capacity - 1 bytes); returns its full length.
+uint32_t CopyLastBadDataReport(char* out, uint32_t capacity);
+
+}  // namespace varo
