@@ -160,6 +160,13 @@ int32_t ReadParamEnd(CParamCursor& cursor) {
         const PendingParam& param = stage->params[i];
         const PropertyDesc* desc = fields->Find(param.nameHash);
         if (desc == nullptr || param.valueCount == 0) continue;
+        if (desc->m_type->Has(kTypePointer)) {
+            // A pointer field of a record holds one text of the file; a number is never written
+            // through it (it would land wherever the text, or the empty text, lies).
+            if (param.index == 0 && param.values[0].m_type == kParamText)
+                desc->SetValue(element, FieldValue(*desc, param.values[0]), 0);
+            continue;
+        }
         if (param.valueCount == 1) {
             desc->SetValue(element, FieldValue(*desc, param.values[0]), param.index);
         } else {
