@@ -1,31 +1,140 @@
-// CInputCtrl: an input control reads its actions from its mapping, or from the mapping's
-// override set once that set is built, against a 64-bit state mask of device bits.
+// CInputCtrl and the input-control list: game code asks an input control, found by its 32-bit key,
+// whether a named action is on. Each frame the list evaluates its controls in priority order
+// (highest first, newest first among equals); a control turns its commands' device conditions
+// into a 64-bit mask of actions, and a running control blocks every later control that shares one
+// of its group bits. Key assignment overrides a control's commands with a set of the player's.
+// Evaluation allocates nothing. Main thread only.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/foundation/list_data.h"
+#include "engine/input/res_input_ctrl.h"
+
 namespace varo {
 
-class CResInputCtrl;
 struct InputOverrideSet;
+
+inline constexpr uint32_t kMapActionCount = 37;
+inline constexpr uint8_t kInputTimerAllocatorId = 36;
+
+// The repeat timing every new control copies (0.3 s and 0.06 s once the start-up set them).
+void SetInputCtrlRepeatDefaults(float delay, float interval);
+float GetInputCtrlRepeatDelay();
+float GetInputCtrlRepeatInterval();
 
 class CInputCtrl {
 public:
-    void SetMapping(const CResInputCtrl* mapping) { m_mapping = mapping; }
-    const CResInputCtrl* GetMapping() const { return m_mapping; }
-    void SetOverrideSet(const InputOverrideSet* set) { m_override = set; }
-    const InputOverrideSet* GetOverrideSet() const { return m_override; }
-    void SetStateMask(uint64_t mask) { m_stateMask = mask; }
-    uint64_t GetStateMask() const { return m_stateMask; }
+    struct Timer {
+        float holdTime;
+        uint8_t repeatPulse;
+    };
 
-    // True when an entry of the built override set (else of the mapping) has the action's hash
-    // and its bit is set in the state mask.
+    CInputCtrl();
+    ~CInputCtrl() { Release(); }
+    CInputCtrl(const CInputCtrl&) = delete;
+    CInputCtrl& operator=(const CInputCtrl&) = delete;
+
+    // Takes a reference to the resource; priority is the resource's unless `priority` >= 0.
+    // Active, not enabled, no actions; one timer per command of the resource.
+    void Init(uint32_t key, CResInputCtrl* resource, uint8_t timerAllocatorId, int32_t priority);
+    // Drops the resource's reference and frees the timers.
+    void Release();
+    // The frame's evaluation; true when the control ran (its group mask then blocks later ones).
+    bool Update(float dt, uint64_t blocked);
+
+    bool IsMaskOn(uint64_t mask) const { return m_active != 0 && (m_current & mask) != 0; }
+    // The first command with the action name decides; false without resource, when inactive or
+    // when no command has the name.
     bool IsActionOn(uint32_t actionHash) const;
+    // Active, the mask is on, and a command whose action bit mask equals `mask` pulsed this frame.
+    bool IsRepeatPulse(uint64_t mask) const;
+    // The action bit of the resource's first command with the name (never the override's), 0xFF
+    // when none.
+    uint8_t GetActionBit(uint32_t actionHash) const;
+    // bits[i] = the action bit of names[i] (0xFF when absent) for the 37 names; bit i of the
+    // result is set for every name found.
+    uint64_t MapActions(const uint32_t* names, uint8_t* bits) const;
+    // The value of the first analog axis of the first command with the name whose analog
+    // conditions all hold on its pad; 0 when none. Active and enabled are not looked at.
+    float GetActionAxis(uint32_t actionHash) const;
+    // The override's commands when it is set and valid, else the resource's; count 0 without data.
+    const INPUT_CMD_INFO* GetCommands(uint32_t* count) const;
+    uint64_t GetGroupMask() const;
+    // Null drops the override (timers back to the resource's command count). A set of another id
+    // than the control's key is refused; the same id as the current override changes nothing.
+    bool SetOverride(InputOverrideSet* set);
+    void ClearOverride() { SetOverride(nullptr); }
+    // Frees the timers and takes n zeroed ones (false for n = 0 or when the allocator refuses).
+    bool ResizeTimers(uint32_t n);
+
+    uint32_t GetKey() const { return m_key; }
+    uint64_t GetCurrentActions() const { return m_current; }
+    uint64_t GetPreviousActions() const { return m_previous; }
+    bool IsActive() const { return m_active != 0; }
+    bool IsEnabled() const { return m_enabled != 0; }
+    void SetEnabled(bool enabled) { m_enabled = enabled ? 1 : 0; }
+    int32_t GetPriority() const { return m_priority; }
+    CResInputCtrl* GetResource() const { return m_resource; }
+    InputOverrideSet* GetOverride() const { return m_override; }
+    uint32_t GetTimerCount() const { return m_timerCount; }
+    const Timer* GetTimers() const { return m_timers; }
 
 private:
-    const CResInputCtrl* m_mapping = nullptr;
-    const InputOverrideSet* m_override = nullptr;
-    uint64_t m_stateMask = 0;
+    bool OverrideValid() const;
+
+    uint32_t m_key = 0;
+    uint64_t m_current = 0;
+    uint64_t m_previous = 0;
+    uint8_t m_active = 0;
+    uint8_t m_enabled = 0;
+    int32_t m_priority = 0;
+    uint8_t m_timerAllocatorId = 0;
+    float m_repeatDelay;
+    float m_repeatInterval;
+    Timer* m_timers = nullptr;
+    uint32_t m_timerCount = 0;
+    CResInputCtrl* m_resource = nullptr;
+    InputOverrideSet* m_override = nullptr;
+
+public:
+    static constexpr auto kListKey = &CInputCtrl::m_key;
 };
+
+class CInputCtrlList
+    : public CListData<CInputCtrl, unsigned int, CListDataMemory<1>, CListDataInputCtrlIF<CInputCtrl, unsigned int>> {
+public:
+    static constexpr uint8_t kAllocatorId = 7;
+    static constexpr int32_t kDefaultCapacity = 32;
+
+    // Creates the list with "RES_INPUT_CTRL_NUM" entries (default 32) and a key index.
+    bool CreateFromConfig();
+    // A control for the resource under the key, linked after every control of higher priority;
+    // null for a null resource or a full list. `priority` >= 0 replaces the resource's.
+    CInputCtrl* Insert(uint8_t timerAllocatorId, uint32_t key, CResInputCtrl* resource, int32_t priority = -1);
+    CInputCtrl* Find(uint32_t key) const { return FindByKey(key); }
+    ListNode* FindLink(uint32_t key) const { return ListData::Find(key); }
+    void Remove(uint32_t key);
+    void Clear() { ListData::Clear(); }
+    // The frame's evaluation: a set skip flag is cleared and nothing else runs; otherwise every
+    // control in list order, each blocked by the groups of the controls that ran before it.
+    void UpdateAll(float dt);
+    // One-shot: the next UpdateAll does nothing (set after an error box, so the key or click
+    // that closed it does not reach the game).
+    void SetSkipFlag() { m_skip = 1; }
+    bool GetSkipFlag() const { return m_skip != 0; }
+
+private:
+    using ListData =
+        CListData<CInputCtrl, unsigned int, CListDataMemory<1>, CListDataInputCtrlIF<CInputCtrl, unsigned int>>;
+    uint8_t m_skip = 0;
+};
+
+// The process-wide input-control list (built before main; created at start-up).
+CInputCtrlList& GetInputCtrlList();
+
+// Comparator c (1..10) on value v, the next axis w, and the two condition values; any other
+// comparator never holds.
+bool CompareInputAxis(uint8_t comparator, float v, float w, float a, float b);
 
 }  // namespace varo

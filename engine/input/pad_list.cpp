@@ -1,0 +1,69 @@
+// The static pads and the start-up's pad list.
+#include "engine/input/pad_list.h"
+
+#include "engine/input/input_device_set.h"
+#include "engine/input/pad_steam.h"
+#include "engine/input/win_pads.h"
+
+namespace varo {
+namespace pad_list_detail {
+CKeyboardPad g_keyboardPad;
+CPadWin g_padWin;
+CPadXinputWin g_padXinput;
+CPadSteam g_padSteam;
+CPad* g_padList[kPadListCapacity] = {};
+uint32_t g_padCount = 0;
+}  // namespace pad_list_detail
+
+using namespace pad_list_detail;
+
+CKeyboardPad& GetKeyboardPad() {
+    return g_keyboardPad;
+}
+CPadWin& GetDirectInputPad() {
+    return g_padWin;
+}
+CPadXinputWin& GetXInputPad() {
+    return g_padXinput;
+}
+CPadSteam& GetSteamPad() {
+    return g_padSteam;
+}
+
+uint32_t SetupPadList(uint64_t window) {
+    g_padWin.MarkArbitrated();
+    g_padXinput.MarkArbitrated();
+    g_padSteam.MarkArbitrated();
+    ReleaseDirectInputDevices();
+    ScanDirectInputDevices(window);
+    g_padWin.SetDevice(GetFirstDirectInputDevice());
+
+    g_padCount = 0;
+    g_padList[g_padCount++] = &g_keyboardPad;
+    g_padList[g_padCount++] = &g_padWin;
+    g_padList[g_padCount++] = &g_padXinput;
+    if (InitControllerInterface()) {
+        g_padSteam.LookUpActions();
+        g_padList[g_padCount++] = &g_padSteam;
+    }
+    GetStaticPadArray()->SetPads(g_padList, g_padCount);
+    return g_padCount;
+}
+
+void ReleasePadList() {
+    GetStaticPadArray()->SetPads(nullptr, 0);
+    g_padCount = 0;
+    for (CPad*& pad : g_padList) pad = nullptr;
+    g_padWin.SetDevice(0);
+    ReleaseDirectInputDevices();
+}
+
+CPad* const* GetPadList() {
+    return g_padList;
+}
+
+uint32_t GetPadListCount() {
+    return g_padCount;
+}
+
+}  // namespace varo
