@@ -6,46 +6,12 @@
 
 #include <vector>
 
+#include "tests/engine/input/input_test_support.h"
+
 namespace varo {
 namespace {
 
-// A pad whose device state the test sets; it reads nothing while suppressed or unplugged.
-class ScriptPad : public CPad {
-public:
-    explicit ScriptPad(bool arbitrated) {
-        if (arbitrated) MarkArbitrated();
-    }
-    const char* GetName() const override { return "script pad"; }
-    void Update(float dt) override {
-        const uint32_t previous = m_held;
-        ++updates;
-        if (plugged && !IsSuppressed() && IsEnabled()) {
-            SetActive(true);
-            m_held = buttons;
-            for (uint32_t a = 0; a < kPadAxisCount; ++a) m_axes[a] = axes[a];
-            FinishMasks(previous, decide, cancel);
-        } else {
-            EmptyState(previous);
-        }
-        RunRepeatUpdate(dt);
-    }
-    const PAD_TOUCH_POINT* GetTouchPoints() const override { return touches.data(); }
-    uint8_t GetTouchCount() const override { return static_cast<uint8_t>(touches.size()); }
-    const float* GetVibration() const override { return hasVibration ? vibration : nullptr; }
-    uint32_t GetDecideMask() const override { return decide; }
-    void SetDecideMask(uint32_t mask) override { decide = mask; }
-    uint32_t GetCancelMask() const override { return cancel; }
-    void SetCancelMask(uint32_t mask) override { cancel = mask; }
-
-    bool plugged = true;
-    uint32_t buttons = 0;
-    float axes[kPadAxisCount] = {};
-    std::vector<PAD_TOUCH_POINT> touches;
-    bool hasVibration = false;
-    float vibration[2] = {};
-    uint32_t decide = 0, cancel = 0;
-    int updates = 0;
-};
+using test::ScriptPad;
 
 TEST(PadRepeatTest, HeldButtonPulsesAfterTheDelayThenEveryInterval) {
     // 1/32 s frames are exact in float: the press pulses, then frames 10, 12, 14, 16 (the first
