@@ -1,6 +1,7 @@
 // The static pads and the start-up's pad list.
 #include "engine/input/pad_list.h"
 
+#include "engine/input/ds4/pad_ps4.h"
 #include "engine/input/input_device_set.h"
 #include "engine/input/pad_steam.h"
 #include "engine/input/win_pads.h"
@@ -10,6 +11,7 @@ namespace pad_list_detail {
 CKeyboardPad g_keyboardPad;
 CPadWin g_padWin;
 CPadXinputWin g_padXinput;
+CPadPS4ForWin g_padPS4;
 CPadSteam g_padSteam;
 CPad* g_padList[kPadListCapacity] = {};
 uint32_t g_padCount = 0;
@@ -26,6 +28,9 @@ CPadWin& GetDirectInputPad() {
 CPadXinputWin& GetXInputPad() {
     return g_padXinput;
 }
+CPadPS4ForWin& GetPS4Pad() {
+    return g_padPS4;
+}
 CPadSteam& GetSteamPad() {
     return g_padSteam;
 }
@@ -34,6 +39,9 @@ uint32_t SetupPadList(uint64_t window) {
     g_padWin.MarkArbitrated();
     g_padXinput.MarkArbitrated();
     g_padSteam.MarkArbitrated();
+    g_padPS4.SetUserNumber(1);
+    g_padPS4.SetPortNumber(0);
+    g_padPS4.MarkArbitrated();
     ReleaseDirectInputDevices();
     ScanDirectInputDevices(window);
     g_padWin.SetDevice(GetFirstDirectInputDevice());
@@ -42,6 +50,7 @@ uint32_t SetupPadList(uint64_t window) {
     g_padList[g_padCount++] = &g_keyboardPad;
     g_padList[g_padCount++] = &g_padWin;
     g_padList[g_padCount++] = &g_padXinput;
+    g_padList[g_padCount++] = &g_padPS4;
     if (InitControllerInterface()) {
         g_padSteam.LookUpActions();
         g_padList[g_padCount++] = &g_padSteam;
@@ -56,6 +65,8 @@ void ReleasePadList() {
     for (CPad*& pad : g_padList) pad = nullptr;
     g_padWin.SetDevice(0);
     ReleaseDirectInputDevices();
+    // The DualShock 4 pad never ends its layer; the teardown does, so no thread outlives the run.
+    HidPadTerminate();
 }
 
 CPad* const* GetPadList() {

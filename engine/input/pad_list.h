@@ -12,6 +12,7 @@ class CPad;
 class CKeyboardPad;
 class CPadWin;
 class CPadXinputWin;
+class CPadPS4ForWin;
 class CPadSteam;
 
 inline constexpr uint32_t kPadListCapacity = 5;
@@ -19,6 +20,7 @@ inline constexpr uint32_t kPadListCapacity = 5;
 CKeyboardPad& GetKeyboardPad();
 CPadWin& GetDirectInputPad();
 CPadXinputWin& GetXInputPad();
+CPadPS4ForWin& GetPS4Pad();
 CPadSteam& GetSteamPad();
 
 // Marks the controllers arbitrated, scans DirectInput with the window (the DirectInput pad takes
@@ -26,7 +28,8 @@ CPadSteam& GetSteamPad();
 // when the controller interface starts, builds the list and gives it to the static pad array.
 // The number of pads listed.
 uint32_t SetupPadList(uint64_t window);
-// Empties the list (the array keeps none) and releases the DirectInput devices.
+// Empties the list (the array keeps none), releases the DirectInput devices and ends the
+// DualShock 4 pad layer.
 void ReleasePadList();
 CPad* const* GetPadList();
 uint32_t GetPadListCount();

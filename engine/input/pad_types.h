@@ -2,6 +2,7 @@
 // the touch record. Other modules' headers include this file, not pad.h.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 namespace varo {
@@ -54,5 +55,13 @@ struct PAD_TOUCH_POINT {
 static_assert(sizeof(PAD_TOUCH_POINT) == 12);
 
 inline constexpr PAD_TOUCH_POINT kNoTouch{-1, -1, -1, -1, 0};
+
+// The DualShock 4 pad's touch value: the touch's duration in seconds, as the float's bits.
+inline float TouchDuration(const PAD_TOUCH_POINT& touch) {
+    return std::bit_cast<float>(touch.value);
+}
+inline void SetTouchDuration(PAD_TOUCH_POINT& touch, float seconds) {
+    touch.value = std::bit_cast<uint32_t>(seconds);
+}
 
 }  // namespace varo

@@ -76,12 +76,13 @@ protected:
 TEST_F(PlatformServices, PadListHasFivePadsWithTheStoreController) {
     ASSERT_TRUE(Start());
     EXPECT_TRUE(errors.Errors().empty());
-    ASSERT_EQ(GetPadListCount(), 4u);
+    ASSERT_EQ(GetPadListCount(), 5u);
     CPad* const* pads = GetPadList();
     EXPECT_STREQ(pads[0]->GetName(), "Win Keyboard Pad");
     EXPECT_STREQ(pads[1]->GetName(), "Win Pad");
     EXPECT_STREQ(pads[2]->GetName(), "Win Xinput Pad");
-    const auto* steam = static_cast<const CPadSteam*>(pads[3]);
+    EXPECT_STREQ(pads[3]->GetName(), "PS4 Pad For Win");
+    const auto* steam = static_cast<const CPadSteam*>(pads[4]);
     EXPECT_NE(steam->GetActionSetHandle(), 0u);
     EXPECT_NE(steam->GetDigitalActionHandle(0x1), 0u);  // btn_start
     EXPECT_NE(steam->GetDigitalActionHandle(0x8000), 0u);  // btn_x
@@ -92,7 +93,7 @@ TEST_F(PlatformServices, PadListHasFivePadsWithTheStoreController) {
     EXPECT_EQ(lookups.front(), "set:InGameControls");
     EXPECT_EQ(lookups[1], "digital:btn_a");
     EXPECT_EQ(lookups.back(), "analog:right_stick");
-    EXPECT_EQ(GetStaticPadArray()->GetPadCount(), 4u);
+    EXPECT_EQ(GetStaticPadArray()->GetPadCount(), 5u);
     EXPECT_NE(GetFirstPadArray(), nullptr);
 }
 
@@ -101,7 +102,7 @@ TEST_F(PlatformServices, WithoutTheStoreControllerTheListHoldsFourPads) {
     store.controllerInterface = false;
     plat::store::SetStoreSetting(store);
     ASSERT_TRUE(Start());
-    EXPECT_EQ(GetPadListCount(), 3u);
+    EXPECT_EQ(GetPadListCount(), 4u);
     EXPECT_TRUE(plat::store::TakeActionLookups().empty());
 }
 
