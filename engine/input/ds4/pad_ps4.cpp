@@ -134,7 +134,9 @@ void CPadCmnPS4<T>::Update(float dt) {
 
     // 2. Connection.
     if (read) {
-        if (state.connected != 0 && state.connectionCount != m_lastConnectionCount) HidPadGetInfo(m_handle, &m_info);
+        // Information read before the first report holds no dead zones: it is read again then too.
+        if (state.connected != 0 && (state.connectionCount != m_lastConnectionCount || m_info.connected == 0))
+            HidPadGetInfo(m_handle, &m_info);
         m_lastConnectionCount = state.connectionCount;
         m_connected = state.connected;
         if (m_connected != 0 && state.connectionCount != 0) {
