@@ -22,7 +22,7 @@
 #include "engine/foundation/clock.h"
 #include "engine/foundation/hash.h"
 #include "engine/input/input_config.h"
-#include "engine/input/input_ctrl.h"
+#include "engine/input/input_ctrl_list.h"
 #include "engine/input/input_device_set.h"
 #include "engine/input/pad.h"
 #include "engine/light/light_manager.h"
@@ -301,10 +301,8 @@ bool ProjEffects() {
 // The input-control list, the repeat timing new controls copy, and one resource per control of
 // the input configuration (a missing file is fatal).
 bool InputCtrls() {
-    CInputCtrlList& list = GetInputCtrlList();
-    if (!list.IsCreated() && !list.CreateFromConfig())
+    if (!CreateInputCtrlList(GetSystemConfigCount("RES_INPUT_CTRL_NUM"_h, CInputCtrlList::kDefaultCapacity)))
         std::fprintf(stderr, "start-up: the input-control list was not created\n");
-    SetInputCtrlRepeatDefaults(0.3f, 0.06f);
     HeapBuffer file(kBootFileAreaId);
     if (!file.LoadFile("common/input/input_ctrl.cfg.bin")) return false;
     CreateInputControlResources(file.data, file.size);

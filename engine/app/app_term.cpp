@@ -10,7 +10,7 @@
 #include "engine/effect/effect_manager.h"
 #include "engine/file/file_load_manager.h"
 #include "engine/file/res_message_queue.h"
-#include "engine/input/input_ctrl.h"
+#include "engine/input/input_ctrl_list.h"
 #include "engine/light/point_light.h"
 #include "engine/menu/menu_camera_data.h"
 #include "engine/object/class_registry.h"
@@ -65,7 +65,7 @@ void Effects() {
 
 // The input controls drop their resources' references and timers before the resource lists go.
 void DrawServices() {
-    GetInputCtrlList().Release();
+    ReleaseInputCtrlList();
     ReleaseDrawingPredicationList();
 }
 

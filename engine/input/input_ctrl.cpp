@@ -12,14 +12,12 @@
 #include "engine/input/keyboard.h"
 #include "engine/input/mouse.h"
 #include "engine/input/pad.h"
-#include "engine/runtime/system_config.h"
 
 namespace varo {
 namespace input_ctrl_detail {
 
 float g_defaultDelay = 0.3f;
 float g_defaultInterval = 0.06f;
-CInputCtrlList g_list;
 
 bool Within(uint32_t required, uint32_t present) {
     return (required & ~present) == 0;
@@ -51,9 +49,9 @@ bool PadConditionsHold(const INPUT_CMD_INFO& cmd) {
 bool KeyboardConditionsHold(const INPUT_CMD_INFO& cmd) {
     const CKeyboard* keyboard = GetKeyboard();
     if (keyboard == nullptr) return (cmd.flags & INPUT_CMD_HAS_KEYBOARD) == 0;
-    const KEY_BITMAP& held = keyboard->GetBitmap(CKeyboard::kHeld);
-    const KEY_BITMAP& pressed = keyboard->GetBitmap(CKeyboard::kPressed);
-    const KEY_BITMAP& released = keyboard->GetBitmap(CKeyboard::kReleased);
+    const KEY_BITMAP& held = keyboard->GetBitmap(kKeyMapHeld);
+    const KEY_BITMAP& pressed = keyboard->GetBitmap(kKeyMapPressed);
+    const KEY_BITMAP& released = keyboard->GetBitmap(kKeyMapReleased);
     for (uint32_t b = 0; b < kKeyBitmapBytes; ++b) {
         if ((cmd.keyHeld.bytes[b] & ~held.bytes[b]) != 0) return false;
         if ((cmd.keyPressed.bytes[b] & ~pressed.bytes[b]) != 0) return false;
@@ -67,8 +65,8 @@ bool MouseConditionsHold(const INPUT_CMD_INFO& cmd) {
     const CMouse* mouse = GetMouse();
     const bool hasMouse = (cmd.flags & INPUT_CMD_HAS_MOUSE) != 0;
     if (mouse == nullptr) return !hasMouse;
-    if (!Within(cmd.mousePressed, mouse->GetPressed()) || !Within(cmd.mouseHeld, mouse->GetHeld()) ||
-        !Within(cmd.mouseReleased, mouse->GetReleased()) || (cmd.mouseNotHeld & mouse->GetHeld()) != 0)
+    if (!Within(cmd.mousePressed, mouse->GetPressedButtons()) || !Within(cmd.mouseHeld, mouse->GetHeldButtons()) ||
+        !Within(cmd.mouseReleased, mouse->GetReleasedButtons()) || (cmd.mouseNotHeld & mouse->GetHeldButtons()) != 0)
         return false;
     if (hasMouse && cmd.hasWheel != 0) {
         const int32_t motion = mouse->GetWheelMotion();
@@ -286,52 +284,6 @@ bool CInputCtrl::SetOverride(InputOverrideSet* set) {
     m_override = set;
     ResizeTimers(set->count);
     return true;
-}
-
-// ---- the list ----
-
-bool CInputCtrlList::CreateFromConfig() {
-    SetEqualKeyFirst(false);
-    return Create(kAllocatorId, GetSystemConfigCount("RES_INPUT_CTRL_NUM"_h, kDefaultCapacity), true);
-}
-
-CInputCtrl* CInputCtrlList::Insert(uint8_t timerAllocatorId, uint32_t key, CResInputCtrl* resource,
-                                   int32_t priority) {
-    if (resource == nullptr || !IsCreated()) return nullptr;
-    const INPUT_CTRL_DATA* data = resource->GetData();
-    const int32_t order = priority >= 0 ? priority : (data != nullptr ? data->priority : 0);
-    // After the last control of higher priority: newest first among equals.
-    ListNode* after = nullptr;
-    for (ListNode* node = GetHeadNode(); node != nullptr; node = GetNextNode(node)) {
-        if (GetElement(node)->GetPriority() <= order) break;
-        after = node;
-    }
-    ListNode* node = PopFreeNode();
-    if (node == nullptr) return nullptr;
-    CInputCtrl* control = GetElement(node);
-    CListDataInputCtrlIF<CInputCtrl, unsigned int, 1>::SetKey(*control, key);
-    InsertNode(node, after);
-    control->Init(key, resource, timerAllocatorId, priority);
-    return control;
-}
-
-void CInputCtrlList::Remove(uint32_t key) {
-    if (ListNode* node = ListData::Find(key)) RemoveNode(node);
-}
-
-void CInputCtrlList::UpdateAll(float dt) {
-    if (m_skip != 0) {
-        m_skip = 0;
-        return;
-    }
-    uint64_t blocked = 0;
-    for (CInputCtrl& control : *this) {
-        if (control.Update(dt, blocked)) blocked |= control.GetGroupMask();
-    }
-}
-
-CInputCtrlList& GetInputCtrlList() {
-    return g_list;
 }
 
 }  // namespace varo

@@ -1,14 +1,11 @@
-// CInputCtrl and the input-control list: game code asks an input control, found by its 32-bit key,
-// whether a named action is on. Each frame the list evaluates its controls in priority order
-// (highest first, newest first among equals); a control turns its commands' device conditions
-// into a 64-bit mask of actions, and a running control blocks every later control that shares one
-// of its group bits. Key assignment overrides a control's commands with a set of the player's.
-// Evaluation allocates nothing. Main thread only.
+// CInputCtrl: game code asks an input control, found by its 32-bit key in the input-control list
+// (input_ctrl_list.h), whether a named action is on. Each frame a control turns its commands'
+// device conditions into a 64-bit mask of actions; key assignment overrides its commands with a
+// set of the player's. Evaluation allocates nothing. Main thread only.
 #pragma once
 
 #include <cstdint>
 
-#include "engine/foundation/list_data.h"
 #include "engine/input/res_input_ctrl.h"
 
 namespace varo {
@@ -100,38 +97,6 @@ private:
 public:
     static constexpr auto kListKey = &CInputCtrl::m_key;
 };
-
-class CInputCtrlList
-    : public CListData<CInputCtrl, unsigned int, CListDataMemory<1>, CListDataInputCtrlIF<CInputCtrl, unsigned int>> {
-public:
-    static constexpr uint8_t kAllocatorId = 7;
-    static constexpr int32_t kDefaultCapacity = 32;
-
-    // Creates the list with "RES_INPUT_CTRL_NUM" entries (default 32) and a key index.
-    bool CreateFromConfig();
-    // A control for the resource under the key, linked after every control of higher priority;
-    // null for a null resource or a full list. `priority` >= 0 replaces the resource's.
-    CInputCtrl* Insert(uint8_t timerAllocatorId, uint32_t key, CResInputCtrl* resource, int32_t priority = -1);
-    CInputCtrl* Find(uint32_t key) const { return FindByKey(key); }
-    ListNode* FindLink(uint32_t key) const { return ListData::Find(key); }
-    void Remove(uint32_t key);
-    void Clear() { ListData::Clear(); }
-    // The frame's evaluation: a set skip flag is cleared and nothing else runs; otherwise every
-    // control in list order, each blocked by the groups of the controls that ran before it.
-    void UpdateAll(float dt);
-    // One-shot: the next UpdateAll does nothing (set after an error box, so the key or click
-    // that closed it does not reach the game).
-    void SetSkipFlag() { m_skip = 1; }
-    bool GetSkipFlag() const { return m_skip != 0; }
-
-private:
-    using ListData =
-        CListData<CInputCtrl, unsigned int, CListDataMemory<1>, CListDataInputCtrlIF<CInputCtrl, unsigned int>>;
-    uint8_t m_skip = 0;
-};
-
-// The process-wide input-control list (built before main; created at start-up).
-CInputCtrlList& GetInputCtrlList();
 
 // Comparator c (1..10) on value v, the next axis w, and the two condition values; any other
 // comparator never holds.

@@ -151,7 +151,7 @@ bool CKeyboard::Open() {
     return true;
 }
 
-void CKeyboard::ClearBitmaps() {
+void CKeyboard::ClearKeyMaps() {
     for (KEY_BITMAP& bitmap : m_bitmaps) bitmap = {};
 }
 
@@ -161,7 +161,7 @@ void CKeyboard::RunRepeatUpdate(float dt, bool firesAtZero) {
     const float p = m_prevStep;
     for (int32_t k = 0; k < kKeyboardKeyCount; ++k) {
         bool fired = false;
-        if (m_bitmaps[kHeld].Test(k)) {
+        if (m_bitmaps[kKeyMapHeld].Test(k)) {
             const float t = m_holdTimes[k] += dt;
             const float before = t - p;
             const bool inWindow = firesAtZero ? before >= 0.0f : before > 0.0f;
@@ -170,10 +170,10 @@ void CKeyboard::RunRepeatUpdate(float dt, bool firesAtZero) {
         } else {
             m_holdTimes[k] = 0.0f;
         }
-        if (m_bitmaps[kPressed].Test(k) || fired) {
-            m_bitmaps[kRepeat].Set(k);
+        if (m_bitmaps[kKeyMapPressed].Test(k) || fired) {
+            m_bitmaps[kKeyMapRepeat].Set(k);
         } else {
-            m_bitmaps[kRepeat].Clear(k);
+            m_bitmaps[kKeyMapRepeat].Clear(k);
         }
     }
     m_prevStep = dt;
@@ -225,8 +225,8 @@ bool CKeyboardWin::Open() {
 void CKeyboardWin::Update(float dt) {
     using keyboard_detail::kScanTable;
     // 1. Remember held; clear the bitmaps and the raw edges.
-    const KEY_BITMAP previous = m_bitmaps[kHeld];
-    ClearBitmaps();
+    const KEY_BITMAP previous = m_bitmaps[kKeyMapHeld];
+    ClearKeyMaps();
     std::memset(m_rawReleased, 0, sizeof m_rawReleased);
     std::memset(m_rawPressed, 0, sizeof m_rawPressed);
 
@@ -235,13 +235,13 @@ void CKeyboardWin::Update(float dt) {
         // 3. The scanned keys, mapped to logical ones.
         for (uint32_t i = 0; i < kScanTable.size(); ++i) {
             if (plat::input::GetAsyncKeyState(kScanTable[i].virtualKey) != 0)
-                m_bitmaps[kHeld].Set(ToLogical(kScanTable[i].logical));
+                m_bitmaps[kKeyMapHeld].Set(ToLogical(kScanTable[i].logical));
         }
         // 4. Edges, byte-wise.
         for (uint32_t b = 0; b < kKeyBitmapBytes; ++b) {
-            const uint8_t held = m_bitmaps[kHeld].bytes[b];
-            m_bitmaps[kPressed].bytes[b] = static_cast<uint8_t>(held & ~previous.bytes[b]);
-            m_bitmaps[kReleased].bytes[b] = static_cast<uint8_t>(previous.bytes[b] & ~held);
+            const uint8_t held = m_bitmaps[kKeyMapHeld].bytes[b];
+            m_bitmaps[kKeyMapPressed].bytes[b] = static_cast<uint8_t>(held & ~previous.bytes[b]);
+            m_bitmaps[kKeyMapReleased].bytes[b] = static_cast<uint8_t>(previous.bytes[b] & ~held);
         }
         // 5. The raw keyboard, remapped like the logical keys.
         uint8_t fresh[256];
@@ -268,7 +268,7 @@ void CKeyboardWin::Update(float dt) {
 }
 
 bool CKeyboardWin::IsAnyKeyPressed() const {
-    if (m_bitmaps[kPressed].Any()) return true;
+    if (m_bitmaps[kKeyMapPressed].Any()) return true;
     for (uint8_t b : m_rawPressed) {
         if (b != 0) return true;
     }
@@ -276,7 +276,7 @@ bool CKeyboardWin::IsAnyKeyPressed() const {
 }
 
 bool CKeyboardWin::IsAnyKeyReleased() const {
-    if (m_bitmaps[kReleased].Any()) return true;
+    if (m_bitmaps[kKeyMapReleased].Any()) return true;
     for (uint8_t b : m_rawReleased) {
         if (b != 0) return true;
     }

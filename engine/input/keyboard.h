@@ -16,10 +16,11 @@ namespace varo {
 
 inline constexpr int32_t kKeyboardLayoutCount = 7;
 
+// The four key bitmaps of the keyboard.
+enum KeyMap : uint32_t { kKeyMapHeld, kKeyMapPressed, kKeyMapReleased, kKeyMapRepeat, kKeyMapCount };
+
 class CKeyboard : public CInputDevice {
 public:
-    enum Bitmap : uint32_t { kHeld = 0, kPressed = 1, kReleased = 2, kRepeat = 3 };
-
     CKeyboard();
 
     // Slot 2: detects the layout (slot 8) and applies it.
@@ -27,23 +28,25 @@ public:
     // Slot 4: the base runs the repeat update only.
     void Update(float dt) override { RunRepeatUpdate(dt, false); }
     // Slots 5..8.
-    virtual bool IsAnyKeyOn() const { return m_bitmaps[kHeld].Any(); }
-    virtual bool IsAnyKeyPressed() const { return m_bitmaps[kPressed].Any(); }
-    virtual bool IsAnyKeyReleased() const { return m_bitmaps[kReleased].Any(); }
+    virtual bool IsAnyKeyOn() const { return m_bitmaps[kKeyMapHeld].Any(); }
+    virtual bool IsAnyKeyPressed() const { return m_bitmaps[kKeyMapPressed].Any(); }
+    virtual bool IsAnyKeyReleased() const { return m_bitmaps[kKeyMapReleased].Any(); }
     virtual void DetectLayout() {}
 
-    bool TestKey(Bitmap bitmap, int32_t key) const { return bitmap <= kRepeat && m_bitmaps[bitmap].Test(key); }
-    void SetKey(Bitmap bitmap, int32_t key) {
-        if (bitmap <= kRepeat) m_bitmaps[bitmap].Set(key);
+    // A key or map out of range tests false and is not stored.
+    bool TestKey(uint32_t map, int32_t key) const { return map < kKeyMapCount && m_bitmaps[map].Test(key); }
+    void SetKey(uint32_t map, int32_t key) {
+        if (map < kKeyMapCount) m_bitmaps[map].Set(key);
     }
-    void ClearKey(Bitmap bitmap, int32_t key) {
-        if (bitmap <= kRepeat) m_bitmaps[bitmap].Clear(key);
+    void ClearKey(uint32_t map, int32_t key) {
+        if (map < kKeyMapCount) m_bitmaps[map].Clear(key);
     }
-    void ClearBitmaps();
-    const KEY_BITMAP& GetBitmap(Bitmap bitmap) const { return m_bitmaps[bitmap <= kRepeat ? bitmap : kHeld]; }
+    void ClearKeyMaps();
+    const KEY_BITMAP& GetBitmap(uint32_t map) const { return m_bitmaps[map < kKeyMapCount ? map : kKeyMapHeld]; }
+    const uint8_t* GetKeyMap(uint32_t map) const { return map < kKeyMapCount ? m_bitmaps[map].bytes : nullptr; }
     float GetHoldTime(int32_t key) const { return key >= 0 && key < kKeyboardKeyCount ? m_holdTimes[key] : 0.0f; }
     // Clears the pressed bit of the return key, so one press is handled once.
-    void ConsumeReturnPress() { m_bitmaps[kPressed].Clear(kKeyReturn); }
+    void ConsumeReturnPress() { m_bitmaps[kKeyMapPressed].Clear(kKeyReturn); }
 
     // Rebuilds both remap tables from the layout; a layout outside 0..6 changes nothing.
     void ApplyLayout();
@@ -66,7 +69,7 @@ protected:
     // a key fire when t - p is 0 (the Windows keyboard's rule) rather than only above 0.
     void RunRepeatUpdate(float dt, bool firesAtZero);
 
-    KEY_BITMAP m_bitmaps[4] = {};
+    KEY_BITMAP m_bitmaps[kKeyMapCount] = {};
     float m_holdTimes[kKeyboardKeyCount] = {};
     float m_repeatDelay = 0.3f;
     float m_repeatInterval = 0.06f;
@@ -85,7 +88,7 @@ public:
     // Reads the 105 scanned keys (only while the game window is in front) and the raw keyboard.
     void Update(float dt) override;
     // Any of the 105 keys released this frame.
-    bool IsAnyKeyOn() const override { return m_bitmaps[kReleased].Any(); }
+    bool IsAnyKeyOn() const override { return m_bitmaps[kKeyMapReleased].Any(); }
     bool IsAnyKeyPressed() const override;
     bool IsAnyKeyReleased() const override;
     // Layout id from the layout name (0x409 when unreadable, -1 without hex digits); the first

@@ -11,6 +11,8 @@ inline constexpr uint32_t kKeyBitmapBytes = 14;
 
 // Logical keys named by the input configuration and the game.
 inline constexpr int32_t kKeyReturn = 39;
+inline constexpr int32_t kKeyLeftAlt = 63;
+inline constexpr int32_t kKeyRightAlt = 64;
 
 struct KEY_BITMAP {
     uint8_t bytes[kKeyBitmapBytes];

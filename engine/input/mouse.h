@@ -41,10 +41,12 @@ public:
     }
     void ClearWheel() { m_wheel = m_prevWheel = 0; }
 
-    uint8_t GetHeld() const { return m_held; }
-    uint8_t GetPressed() const { return m_pressed; }
-    uint8_t GetReleased() const { return m_released; }
-    int32_t GetWheelTotal() const { return m_wheel; }
+    // Button masks and the wheel totals (notches).
+    uint8_t GetHeldButtons() const { return m_held; }
+    uint8_t GetPressedButtons() const { return m_pressed; }
+    uint8_t GetReleasedButtons() const { return m_released; }
+    int32_t GetWheel() const { return m_wheel; }
+    int32_t GetPreviousWheel() const { return m_prevWheel; }
     // Notches of this frame: total less the previous total.
     int32_t GetWheelMotion() const { return m_wheel - m_prevWheel; }
 

@@ -187,8 +187,17 @@ HID_PAD_COLOR HidPadUserColor(int32_t user) {
 // ---- start and end ----
 
 namespace hid_pad_detail {
+void TerminateAtExit() {
+    HidPadTerminate();
+}
+
 int32_t Initialize(const HID_PAD_ALLOCATOR& hooks) {
     if (g_layer.initialised.load()) return 0;
+    // A fatal error ends the process through the exit handlers without the teardown; the threads
+    // must stop before the platform layer's statics are destroyed under them. Handlers registered
+    // now run before the destructors of every static built before main.
+    static const bool exitHandler = std::atexit(&TerminateAtExit) == 0;
+    (void)exitHandler;
     g_layer.hooks = hooks;
     g_layer.timerPeriod = 1;  // the minimum period of the system timer; 1 ms here
     if (!HidPadStartLayer()) {

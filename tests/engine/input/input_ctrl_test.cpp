@@ -2,6 +2,7 @@
 // pads, keys, mouse buttons and the wheel, the control repeat rule, analog axes, key-assignment
 // overrides, the one-shot skip and the list's limits.
 #include "engine/input/input_ctrl.h"
+#include "engine/input/input_ctrl_list.h"
 
 #include <gtest/gtest.h>
 
@@ -255,10 +256,10 @@ TEST_F(InputCtrlTest, OverrideReplacesCommandsButNotTheBlockingMask) {
 TEST_F(InputCtrlTest, SkipFlagSwallowsOneFrame) {
     CInputCtrl* control = Enabled(1, Resource(1, 0, 0, {PadCommand(kEnter, 0, PAD_START)}));
     pad.buttons = PAD_START;
-    GetInputCtrlList().SetSkipFlag();
+    GetInputCtrlList().SetSkipNextUpdate();
     Frame();
     EXPECT_FALSE(control->IsActionOn(kEnter));
-    EXPECT_FALSE(GetInputCtrlList().GetSkipFlag());
+    EXPECT_FALSE(GetInputCtrlList().IsSkipNextUpdate());
     Frame();
     EXPECT_TRUE(control->IsActionOn(kEnter));
 }
@@ -293,9 +294,10 @@ TEST_F(InputCtrlTest, LimitsAndFailures) {
 }
 
 TEST_F(InputCtrlTest, ListCapacityComesFromTheSystemConfiguration) {
-    GetInputCtrlList().Release();
-    ASSERT_TRUE(GetInputCtrlList().CreateFromConfig());
+    ReleaseInputCtrlList();
+    ASSERT_TRUE(CreateInputCtrlList(GetSystemConfigCount("RES_INPUT_CTRL_NUM"_h, CInputCtrlList::kDefaultCapacity)));
     EXPECT_EQ(GetInputCtrlList().GetCapacity(), 32u);
+    EXPECT_EQ(GetInputCtrlRepeatInterval(), 0.06f);
 }
 
 }  // namespace

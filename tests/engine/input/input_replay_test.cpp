@@ -9,6 +9,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/input/input_config.h"
 #include "engine/input/input_ctrl.h"
+#include "engine/input/input_ctrl_list.h"
 #include "engine/input/input_device_set.h"
 #include "engine/input/keyboard.h"
 #include "engine/input/mouse.h"

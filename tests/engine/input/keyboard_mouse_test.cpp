@@ -30,16 +30,16 @@ TEST_F(KeyboardTest, EdgesAndATapBetweenFrames) {
     ASSERT_TRUE(keyboard.Open());
     plat::input::SetKeyDown(0x0D, true);  // return: logical 39
     keyboard.Update(kStep);
-    EXPECT_TRUE(keyboard.TestKey(CKeyboard::kHeld, kKeyReturn));
-    EXPECT_TRUE(keyboard.TestKey(CKeyboard::kPressed, kKeyReturn));
-    EXPECT_TRUE(keyboard.TestKey(CKeyboard::kRepeat, kKeyReturn));
+    EXPECT_TRUE(keyboard.TestKey(kKeyMapHeld, kKeyReturn));
+    EXPECT_TRUE(keyboard.TestKey(kKeyMapPressed, kKeyReturn));
+    EXPECT_TRUE(keyboard.TestKey(kKeyMapRepeat, kKeyReturn));
     EXPECT_TRUE(keyboard.IsRawPressed(0x0D));
     keyboard.ConsumeReturnPress();
-    EXPECT_FALSE(keyboard.TestKey(CKeyboard::kPressed, kKeyReturn));
+    EXPECT_FALSE(keyboard.TestKey(kKeyMapPressed, kKeyReturn));
 
     plat::input::SetKeyDown(0x0D, false);
     keyboard.Update(kStep);
-    EXPECT_TRUE(keyboard.TestKey(CKeyboard::kReleased, kKeyReturn));
+    EXPECT_TRUE(keyboard.TestKey(kKeyMapReleased, kKeyReturn));
     EXPECT_TRUE(keyboard.IsRawReleased(0x0D));
     EXPECT_TRUE(keyboard.IsAnyKeyOn()) << "the Windows keyboard's 'any key' means released";
 
@@ -47,10 +47,10 @@ TEST_F(KeyboardTest, EdgesAndATapBetweenFrames) {
     plat::input::SetKeyDown(0x41, true);
     plat::input::SetKeyDown(0x41, false);
     keyboard.Update(kStep);
-    EXPECT_TRUE(keyboard.TestKey(CKeyboard::kPressed, 0));
+    EXPECT_TRUE(keyboard.TestKey(kKeyMapPressed, 0));
     keyboard.Update(kStep);
-    EXPECT_FALSE(keyboard.TestKey(CKeyboard::kHeld, 0));
-    EXPECT_TRUE(keyboard.TestKey(CKeyboard::kReleased, 0));
+    EXPECT_FALSE(keyboard.TestKey(kKeyMapHeld, 0));
+    EXPECT_TRUE(keyboard.TestKey(kKeyMapReleased, 0));
 }
 
 TEST_F(KeyboardTest, EitherSideKeysAndMouseButtonsStayOutOfTheRawKeys) {
@@ -58,16 +58,16 @@ TEST_F(KeyboardTest, EitherSideKeysAndMouseButtonsStayOutOfTheRawKeys) {
     plat::input::SetKeyDown(0xA3, true);  // right control
     plat::input::SetKeyDown(0x01, true);  // left mouse button
     keyboard.Update(kStep);
-    EXPECT_TRUE(keyboard.TestKey(CKeyboard::kHeld, 58));
-    EXPECT_TRUE(keyboard.TestKey(CKeyboard::kHeld, 59)) << "either control key";
-    EXPECT_FALSE(keyboard.TestKey(CKeyboard::kHeld, 57));
+    EXPECT_TRUE(keyboard.TestKey(kKeyMapHeld, 58));
+    EXPECT_TRUE(keyboard.TestKey(kKeyMapHeld, 59)) << "either control key";
+    EXPECT_FALSE(keyboard.TestKey(kKeyMapHeld, 57));
     EXPECT_FALSE(keyboard.IsRawPressed(0x01));
 
     // A failed whole-keyboard read keeps the logical keys and reports no raw edges.
     plat::input::SetKeyboardStateFails(true);
     plat::input::SetKeyDown(0x42, true);
     keyboard.Update(kStep);
-    EXPECT_TRUE(keyboard.TestKey(CKeyboard::kPressed, 1));
+    EXPECT_TRUE(keyboard.TestKey(kKeyMapPressed, 1));
     EXPECT_FALSE(keyboard.IsRawPressed(0x42));
 }
 
@@ -77,8 +77,8 @@ TEST_F(KeyboardTest, GermanKeyboardSwapsYAndZ) {
     ASSERT_EQ(keyboard.GetLayout(), 3);
     plat::input::SetKeyDown('Z', true);
     keyboard.Update(kStep);
-    EXPECT_TRUE(keyboard.TestKey(CKeyboard::kHeld, 24));  // Y
-    EXPECT_FALSE(keyboard.TestKey(CKeyboard::kHeld, 25));
+    EXPECT_TRUE(keyboard.TestKey(kKeyMapHeld, 24));  // Y
+    EXPECT_FALSE(keyboard.TestKey(kKeyMapHeld, 25));
     // The raw keys follow: the key labelled Z reads as the virtual key of logical Y.
     EXPECT_TRUE(keyboard.IsRawPressed('Y'));
     EXPECT_FALSE(keyboard.IsRawPressed('Z'));
@@ -94,12 +94,12 @@ TEST_F(KeyboardTest, LosingFocusReleasesNothingAndReturningPressesAgain) {
     keyboard.Update(kStep);
     SetInFront(false);
     keyboard.Update(kStep);
-    EXPECT_FALSE(keyboard.TestKey(CKeyboard::kHeld, 36));
-    EXPECT_FALSE(keyboard.TestKey(CKeyboard::kReleased, 36));
+    EXPECT_FALSE(keyboard.TestKey(kKeyMapHeld, 36));
+    EXPECT_FALSE(keyboard.TestKey(kKeyMapReleased, 36));
     EXPECT_EQ(keyboard.GetHoldTime(36), 0.0f);
     SetInFront(true);
     keyboard.Update(kStep);
-    EXPECT_TRUE(keyboard.TestKey(CKeyboard::kPressed, 36));
+    EXPECT_TRUE(keyboard.TestKey(kKeyMapPressed, 36));
 }
 
 TEST_F(KeyboardTest, HeldKeyRepeatsLikeThePads) {
@@ -108,7 +108,7 @@ TEST_F(KeyboardTest, HeldKeyRepeatsLikeThePads) {
     std::vector<int> pulses;
     for (int frame = 1; frame <= 14; ++frame) {
         keyboard.Update(kStep);
-        if (keyboard.TestKey(CKeyboard::kRepeat, 16)) pulses.push_back(frame);
+        if (keyboard.TestKey(kKeyMapRepeat, 16)) pulses.push_back(frame);
     }
     EXPECT_EQ(pulses, (std::vector<int>{1, 10, 12, 14}));
 }
@@ -186,8 +186,8 @@ TEST_F(MouseTest, ButtonsWheelAndTouchWhileInFront) {
     plat::input::SetKeyDown(0x01, true);
     host.wheel = 3;
     mouse.Update(kStep);
-    EXPECT_EQ(mouse.GetHeld(), MOUSE_LEFT);
-    EXPECT_EQ(mouse.GetPressed(), MOUSE_LEFT);
+    EXPECT_EQ(mouse.GetHeldButtons(), MOUSE_LEFT);
+    EXPECT_EQ(mouse.GetPressedButtons(), MOUSE_LEFT);
     EXPECT_EQ(mouse.GetWheelMotion(), 3);
     EXPECT_EQ(mouse.GetTouchPoint()->x, 640);
     EXPECT_EQ(mouse.GetTouchPoint()->y, 360);
@@ -210,10 +210,10 @@ TEST_F(MouseTest, ButtonsWheelAndTouchWhileInFront) {
 
     SetInFront(false);
     mouse.Update(kStep);
-    EXPECT_EQ(mouse.GetHeld(), 0);
-    EXPECT_EQ(mouse.GetReleased(), MOUSE_LEFT);
+    EXPECT_EQ(mouse.GetHeldButtons(), 0);
+    EXPECT_EQ(mouse.GetReleasedButtons(), MOUSE_LEFT);
     EXPECT_EQ(mouse.GetCursorPosition()->x, -1);
-    EXPECT_EQ(mouse.GetWheelTotal(), 0);
+    EXPECT_EQ(mouse.GetWheel(), 0);
 }
 
 TEST_F(MouseTest, ShowCounterIsUndoneOnClose) {
