@@ -6,15 +6,20 @@
 #                    AddressSanitizer and UndefinedBehaviorSanitizer and runs every test
 #   ./make.sh layers installs what is needed and checks every include against the module layers
 #                    (tools/layers/layers.txt)
+#   ./make.sh fuzz [seconds]
+#                    installs clang and libFuzzer as well, builds the fuzz harnesses (build/fuzz)
+#                    and runs each for the given time (default 20 s); see tools/fuzz
 set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(build-essential cmake ninja-build ccache pkg-config libgtest-dev libgmock-dev
           libbenchmark-dev zlib1g-dev liblua5.2-dev lua5.2 python3 libbullet-dev)
+# Only the fuzz harnesses need these (clang with libFuzzer and its sanitizer runtimes).
+fuzz_packages=(clang libclang-rt-14-dev)
 
 install_deps() {
     local missing=()
-    for p in "${packages[@]}"; do
+    for p in "${packages[@]}" "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
@@ -49,8 +54,14 @@ case "${1:-}" in
         cmake --build build/test -j "$jobs"
         ctest --test-dir build/test --output-on-failure -j "$jobs"
         ;;
+    fuzz)
+        install_deps "${fuzz_packages[@]}"
+        # Each harness is one process: one per core on a small machine, half the cores on a large one.
+        fuzz_jobs=$(( jobs >= 4 ? jobs / 2 : (jobs >= 2 ? 2 : 1) ))
+        exec tools/fuzz --seconds "${2:-20}" --jobs "$fuzz_jobs" --build-jobs "$jobs"
+        ;;
     *)
-        echo "usage: $0 game|test|layers" >&2
+        echo "usage: $0 game|test|layers|fuzz [seconds]" >&2
         exit 2
         ;;
 esac

@@ -1,5 +1,5 @@
-// Name hash throughput: typical names and 4 KB buffers, against zlib's crc32 on the same bytes
-// (the results must agree bit for bit), and the zero run-time cost of fixed names.
+// Name hash throughput: typical names, and 4 KB and 1 MB buffers and texts against zlib's crc32
+// on the same bytes (the results must agree bit for bit), and the zero run-time cost of fixed names.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -31,8 +31,8 @@ void BM_CalcNameHash_Name(benchmark::State& state) {
 }
 BENCHMARK(BM_CalcNameHash_Name)->Arg(8)->Arg(24)->Arg(40);
 
-void BM_CalcCrc32Buffer_4K(benchmark::State& state) {
-    const std::vector<uint8_t> bytes = MakeBuffer(4096);
+void BM_CalcCrc32Buffer(benchmark::State& state) {
+    const std::vector<uint8_t> bytes = MakeBuffer(static_cast<size_t>(state.range(0)));
     const uint32_t zero = 0;
     uint32_t out = 0;
     for (auto _ : state) {
@@ -41,11 +41,27 @@ void BM_CalcCrc32Buffer_4K(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }
-BENCHMARK(BM_CalcCrc32Buffer_4K);
+BENCHMARK(BM_CalcCrc32Buffer)->Arg(4096)->Arg(1 << 20);
+
+// A zero-terminated text of the same length: the length is found first.
+void BM_CalcCrc32Text(benchmark::State& state) {
+    std::vector<uint8_t> bytes = MakeBuffer(static_cast<size_t>(state.range(0)) + 1);
+    for (uint8_t& b : bytes) b = static_cast<uint8_t>(b | 1u);
+    bytes.back() = 0;
+    const char* text = reinterpret_cast<const char*>(bytes.data());
+    uint32_t out = 0;
+    for (auto _ : state) {
+        varo::CalcCrc32(&out, text);
+        benchmark::DoNotOptimize(out);
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_CalcCrc32Text)->Arg(4096)->Arg(1 << 20);
 
 #ifdef VARO_HAVE_ZLIB
-void BM_ZlibCrc32_4K(benchmark::State& state) {
-    const std::vector<uint8_t> bytes = MakeBuffer(4096);
+// The anchor: zlib's crc32 over the same bytes (the results must agree).
+void BM_ZlibCrc32(benchmark::State& state) {
+    const std::vector<uint8_t> bytes = MakeBuffer(static_cast<size_t>(state.range(0)));
     const uint32_t zero = 0;
     uint32_t ours = 0;
     varo::CalcCrc32Buffer(&ours, bytes.data(), static_cast<uint32_t>(bytes.size()), &zero);
@@ -56,7 +72,7 @@ void BM_ZlibCrc32_4K(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(crc32(0, bytes.data(), static_cast<uInt>(bytes.size())));
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }
-BENCHMARK(BM_ZlibCrc32_4K);
+BENCHMARK(BM_ZlibCrc32)->Arg(8)->Arg(24)->Arg(40)->Arg(4096)->Arg(1 << 20);
 #endif
 
 // A fixed name is a constant: this measures the loop around it.

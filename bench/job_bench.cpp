@@ -1,11 +1,13 @@
-// The job manager and the frame loop: one job's round trip (post to done, through the watch
-// thread and a worker) against a condition-variable ping-pong between two threads, and one whole
-// frame (RunFrame: pump, frame values, nine phases, device steps) with 10,000 components that do
-// no work, walked serially and with every type as a parallel job.
+// The job manager and the frame loop: one job's round trip (post to done on a worker) against a
+// condition-variable ping-pong between two threads; batches of 16, 256 and 32,768 empty jobs
+// posted and waited for on three workers against a condition-variable queue with three threads;
+// and one whole frame (RunFrame: pump, frame values, nine phases, device steps) with 10,000
+// components that do no work, walked serially and with every type as a parallel job.
 #include <benchmark/benchmark.h>
 
 #include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -40,7 +42,7 @@ void BM_JobRoundTrip(benchmark::State& state) {
     jobs.DestroyJobManager();
     TermThreadSystem();
 }
-BENCHMARK(BM_JobRoundTrip)->Arg(1)->Arg(3)->UseRealTime();
+BENCHMARK(BM_JobRoundTrip)->Arg(1)->Arg(2)->Arg(3)->UseRealTime();
 
 // The reference: hand one token to a waiting thread and wait for it to come back.
 void BM_ConditionVariablePingPong(benchmark::State& state) {
@@ -70,6 +72,94 @@ void BM_ConditionVariablePingPong(benchmark::State& state) {
     partner.join();
 }
 BENCHMARK(BM_ConditionVariablePingPong)->UseRealTime();
+
+void BatchArgs(benchmark::internal::Benchmark* b) {
+    b->Arg(16)->Arg(256)->Arg(32768)->ArgName("jobs")->UseRealTime()->Unit(benchmark::kMicrosecond);
+}
+
+// Posts `jobs` different jobs, then waits for each.
+void BM_JobBatch(benchmark::State& state) {
+    const auto count = static_cast<uint32_t>(state.range(0));
+    InitThreadSystem();
+    CJobManager jobs;
+    uint32_t ring = 16;
+    while (ring <= count) ring <<= 1;
+    if (!jobs.CreateJobManager(count, 3, ring)) {
+        state.SkipWithError("no job manager");
+        return;
+    }
+    std::vector<uint32_t> ids(count);
+    for (uint32_t& id : ids) id = jobs.CreateJob(&EmptyJob, "empty", 0, 0);
+    for (auto _ : state) {
+        for (uint32_t id : ids) jobs.PostJob(id, 0, 0);
+        for (uint32_t id : ids) jobs.WaitJob(id, true);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    jobs.DestroyJobManager();
+    TermThreadSystem();
+}
+BENCHMARK(BM_JobBatch)->Apply(BatchArgs);
+
+// The reference: three threads taking function pointers from a locked queue, and a count of
+// finished items that the poster waits on.
+class ConditionVariableQueue {
+public:
+    ConditionVariableQueue() {
+        for (auto& t : m_threads) t = std::thread([this] { Run(); });
+    }
+    ~ConditionVariableQueue() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_work.notify_all();
+        for (auto& t : m_threads) t.join();
+    }
+    void Post(void (*function)(uint64_t)) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_queue.push_back(function);
+            ++m_pending;
+        }
+        m_work.notify_one();
+    }
+    void WaitAll() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_done.wait(lock, [this] { return m_pending == 0; });
+    }
+
+private:
+    void Run() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_work.wait(lock, [this] { return m_stop || !m_queue.empty(); });
+            if (m_stop) return;
+            auto function = m_queue.front();
+            m_queue.pop_front();
+            lock.unlock();
+            function(0);
+            lock.lock();
+            if (--m_pending == 0) m_done.notify_all();
+        }
+    }
+    std::mutex m_mutex;
+    std::condition_variable m_work;
+    std::condition_variable m_done;
+    std::deque<void (*)(uint64_t)> m_queue;
+    uint32_t m_pending = 0;
+    bool m_stop = false;
+    std::thread m_threads[3];
+};
+
+void BM_ConditionVariableQueueBatch(benchmark::State& state) {
+    ConditionVariableQueue queue;
+    for (auto _ : state) {
+        for (int64_t i = 0; i < state.range(0); ++i) queue.Post(&EmptyJob);
+        queue.WaitAll();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ConditionVariableQueueBatch)->Apply(BatchArgs);
 
 class BenchAllocator : public IAllocator {
 public:

@@ -1,8 +1,10 @@
 // Objects and components: GetWorldMatrix on a cache hit against a recompute, a follower at the
-// end of an attach chain four deep, and one frame's walk of 10,000 components of 10 types over
-// the nine phases (reported per component).
+// end of an attach chain four deep, one frame's walk of 10,000 components of 10 types over the
+// nine phases (reported per component), and 1,000 to 16,000 components joining one type at once
+// in reverse priority, sorted before the walk, against std::stable_sort of as many records.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -144,5 +146,85 @@ void BM_FrameWalk10kComponents(benchmark::State& state) {
     types.clear();
 }
 BENCHMARK(BM_FrameWalk10kComponents)->Unit(benchmark::kMicrosecond);
+
+// The anchor of the frame walk: the same components' nine phase calls made directly, one
+// virtual call each, without types, activity or time factors.
+void BM_PlainVirtualWalk10k(benchmark::State& state) {
+    constexpr int kComponents = 10000;
+    CComponentType type("BenchPlain", kAllPhases);
+    std::vector<std::unique_ptr<BenchComponent>> components;
+    for (int i = 0; i < kComponents; ++i) components.push_back(std::make_unique<BenchComponent>(&type));
+    for (auto _ : state) {
+        for (ComponentPhaseCall call :
+             {&CComponent::UpdatePhase01, &CComponent::UpdatePhase02, &CComponent::UpdatePhase04,
+              &CComponent::UpdatePhase08, &CComponent::UpdatePhase20, &CComponent::UpdatePhase10,
+              &CComponent::UpdatePhase40, &CComponent::UpdatePhase80, &CComponent::UpdatePhase100}) {
+            for (auto& c : components) (c.get()->*call)();
+        }
+    }
+    state.counters["time_per_component"] =
+        benchmark::Counter(static_cast<double>(kComponents),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PlainVirtualWalk10k)->Unit(benchmark::kMicrosecond);
+
+void JoinArgs(benchmark::internal::Benchmark* b) {
+    b->Arg(1000)->Arg(4000)->Arg(16000)->ArgName("components")->Unit(benchmark::kMicrosecond);
+}
+
+// Each round: every component joins (lowest priority first, so each belongs before all the
+// others), the type sorts them once, and they leave again.
+void BM_ComponentsJoinAtOnce(benchmark::State& state) {
+    ObjectWorld world;
+    const auto count = static_cast<int>(state.range(0));
+    CComponentType type("BenchJoin", kPhase01);
+    std::vector<CObject*> owners;
+    for (int i = 0; i < 16; ++i) owners.push_back(world.Make("owner"));
+    std::vector<std::unique_ptr<BenchComponent>> components;
+    for (int i = 0; i < count; ++i) {
+        auto c = std::make_unique<BenchComponent>(&type);
+        c->SetObject(owners[static_cast<size_t>(i) % owners.size()]);
+        c->SetPriority(count - i);
+        components.push_back(std::move(c));
+    }
+    for (auto _ : state) {
+        for (auto& c : components) c->Register();
+        type.SortComponents();
+        state.PauseTiming();
+        for (size_t i = 0; i < components.size(); ++i) {
+            components[i]->Detach();  // lets go of its owner too
+            components[i]->SetObject(owners[i % owners.size()]);
+        }
+        state.ResumeTiming();
+    }
+    state.counters["time_per_component"] =
+        benchmark::Counter(static_cast<double>(count),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ComponentsJoinAtOnce)->Apply(JoinArgs);
+
+// The anchor: the same number of (priority, depth, pointer) records in reverse order, stably sorted.
+void BM_StableSortJoinRecords(benchmark::State& state) {
+    struct Record {
+        int32_t priority;
+        int32_t depth;
+        void* component;
+    };
+    const auto count = static_cast<int>(state.range(0));
+    std::vector<Record> source;
+    for (int i = 0; i < count; ++i) source.push_back({count - i, 1, nullptr});
+    std::vector<Record> records;
+    for (auto _ : state) {
+        records = source;
+        std::stable_sort(records.begin(), records.end(), [](const Record& a, const Record& b) {
+            return a.priority != b.priority ? a.priority < b.priority : a.depth < b.depth;
+        });
+        benchmark::DoNotOptimize(records.data());
+    }
+    state.counters["time_per_component"] =
+        benchmark::Counter(static_cast<double>(count),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_StableSortJoinRecords)->Apply(JoinArgs);
 
 }  // namespace

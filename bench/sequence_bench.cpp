@@ -1,6 +1,6 @@
 // Sequence machine throughput: one Run of a 1,000-step program (a counted loop of four built-in
 // commands: compound add, comparison, float arithmetic and a conditional jump). Reports steps
-// per second.
+// per second. The anchor runs the same program in a minimal switch interpreter over plain slots.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -85,5 +85,60 @@ void BM_SequenceThousandSteps(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kSteps);
 }
 BENCHMARK(BM_SequenceThousandSteps);
+
+// The anchor: the same 1,003 steps in the smallest interpreter one would write (an op code and
+// two operands per step, integer and float slots, a switch).
+void BM_PlainSwitchInterpreter(benchmark::State& state) {
+    enum Op : uint8_t { kSetInt, kSetFloat, kAddInt, kLess, kAddFloat, kJumpIf, kReturn };
+    struct Step {
+        Op op;
+        int32_t a;
+        int32_t b;
+        float f;
+    };
+    const Step program[] = {
+        {kSetInt, 0, 0, 0.0f},   {kSetFloat, 1, 0, 0.0f},         {kAddInt, 0, 1, 0.0f},
+        {kLess, 2, kIterations, 0.0f}, {kAddFloat, 1, 0, 0.5f}, {kJumpIf, 2, 2, 0.0f},
+        {kReturn, 0, 0, 0.0f},
+    };
+    int64_t steps = 0;
+    for (auto _ : state) {
+        int32_t ints[3] = {};
+        float floats[2] = {};
+        int32_t result = 0;
+        for (size_t pc = 0;;) {
+            const Step& s = program[pc++];
+            ++steps;
+            switch (s.op) {
+                case kSetInt:
+                    ints[s.a] = s.b;
+                    continue;
+                case kSetFloat:
+                    floats[s.a] = s.f;
+                    continue;
+                case kAddInt:
+                    ints[s.a] += s.b;
+                    continue;
+                case kLess:
+                    ints[s.a] = ints[0] < s.b ? 1 : 0;
+                    continue;
+                case kAddFloat:
+                    floats[s.a] += s.f;
+                    continue;
+                case kJumpIf:
+                    if (ints[s.a] != 0) pc = static_cast<size_t>(s.b);
+                    continue;
+                case kReturn:
+                    result = ints[s.a];
+                    break;
+            }
+            break;
+        }
+        benchmark::DoNotOptimize(result);
+        benchmark::DoNotOptimize(floats);
+    }
+    state.SetItemsProcessed(steps);
+}
+BENCHMARK(BM_PlainSwitchInterpreter);
 
 }  // namespace

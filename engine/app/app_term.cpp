@@ -8,11 +8,14 @@
 #include "engine/app/resource_lists.h"
 #include "engine/camera/camera.h"
 #include "engine/effect/effect_manager.h"
+#include "engine/effect/res_wait_list.h"
 #include "engine/file/file_load_manager.h"
 #include "engine/file/res_message_queue.h"
 #include "engine/input/input_ctrl_list.h"
+#include "engine/light/light_data.h"
 #include "engine/light/point_light.h"
 #include "engine/menu/menu_camera_data.h"
+#include "engine/model/model_object_pool.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/custom_param.h"
 #include "engine/object/matrix_cache.h"
@@ -20,8 +23,11 @@
 #include "engine/object/search_list.h"
 #include "engine/physics/apex_manager.h"
 #include "engine/physics/collision_manager.h"
+#include "engine/physbody/physics_frame.h"
 #include "engine/physics/physics_step.h"
 #include "engine/pipeline/model_draw_list.h"
+#include "engine/pipeline/movie_layer.h"
+#include "engine/pipeline/pipeline_light.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/render/device_unit.h"
 #include "engine/render/gpu_timer.h"
@@ -59,6 +65,7 @@ void MenuCameraData() {
 }
 
 void Effects() {
+    GetResWaitList().Clear();  // its references go before the resource lists
     StopEffectManager();
     GetResMessageQueue().Destroy();
 }
@@ -76,8 +83,12 @@ void RenderStages() {
     CRenderPipeline& pipeline = GetRenderPipeline();
     pipeline.m_lightData = nullptr;
     pipeline.Release();
+    // The pipeline's own light data made its blocks at the pipeline's set-up.
+    GetCurrentLightData()->ReleaseUniformBlocks();
+    ReleaseMovieLayer(&GetMovieLayer());
 }
 
+// The input controls released their mappings' references at DrawServices, before this.
 void ResourceLists() {
     ReleaseResourceLists();
 }

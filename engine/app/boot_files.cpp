@@ -19,10 +19,10 @@
 #include "engine/menu/text_tags.h"
 #include "engine/object/property_class_data.h"
 #include "engine/object/property_file.h"
+#include "engine/object/property_file_list.h"
 #include "engine/render/res_texture.h"
 #include "engine/render/shader_library.h"
 #include "engine/runtime/error_code.h"
-#include "engine/script/property_file_list.h"
 
 namespace varo {
 

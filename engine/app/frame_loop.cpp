@@ -3,13 +3,12 @@
 // main thread between phase walks, so jobs read them without a lock.
 #include "engine/app/frame_loop.h"
 
-#include <cmath>
-
 #include "engine/app/frame_services.h"
 #include "engine/app/store_dialog.h"
 #include "engine/app/time_scale_fade.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/component_type.h"
+#include "engine/render/device_unit.h"
 #include "engine/runtime/error_code.h"
 #include "platform/os/message_queue.h"
 
@@ -18,11 +17,6 @@ namespace frame_loop_detail {
 
 using varo::operator""_h;
 
-float g_frameTime = 0.0f;
-float g_unclampedFrameTime = 0.0f;
-float g_globalTimeScale = 1.0f;
-double g_playTime = 0.0;
-uint32_t g_deviceFrameCounter = 0;
 uint32_t g_currentPhase = 0;
 bool g_unfocused = false;
 bool g_minimisedWait = false;
@@ -183,32 +177,6 @@ IFrameServices& GetFrameServices() {
     return *g_services;
 }
 
-float GetFrameTime() {
-    return g_frameTime;
-}
-float GetUnclampedFrameTime() {
-    return g_unclampedFrameTime;
-}
-void SetFrameTime(float seconds) {
-    if (!(seconds > 0.0f)) seconds = 0.0f;  // NaN and negative times stand still
-    g_unclampedFrameTime = seconds;
-    g_frameTime = seconds < kMaxFrameTime ? seconds : kMaxFrameTime;
-}
-float GetGlobalTimeScale() {
-    return g_globalTimeScale;
-}
-void SetGlobalTimeScale(float scale) {
-    g_globalTimeScale = std::isfinite(scale) ? scale : 1.0f;
-}
-double GetPlayTime() {
-    return g_playTime;
-}
-void SetPlayTime(double seconds) {
-    g_playTime = seconds;
-}
-uint32_t GetDeviceFrameCounter() {
-    return g_deviceFrameCounter;
-}
 bool IsAppUnfocused() {
     return g_unfocused;
 }
@@ -275,7 +243,7 @@ bool RunFrame(float frameTime, bool limiting) {
     s.UpdateFileSystem();  // 10
     const plat::os::WindowState window = plat::os::GetWindowState();  // 11
     const bool focused = s.IsGameWindowForeground() && !window.minimised;
-    if (focused) g_playTime += static_cast<double>(frameTime);
+    if (focused) SetPlayTime(GetPlayTime() + static_cast<double>(frameTime));
     if (focused == g_unfocused) {
         g_unfocused = !focused;
         s.OnFocusChanged(focused);
@@ -283,8 +251,7 @@ bool RunFrame(float frameTime, bool limiting) {
     s.UpdateSound(clamped);  // 12
     UpdateStoreDialog(clamped);  // 13
     s.UpdateScenes();  // 14
-    g_frameTime = clamped;  // 15
-    g_unclampedFrameTime = frameTime;
+    SetFrameTime(frameTime);  // 15 (clamped as above)
     RunComponentPhase(0x1);  // 16
     RunComponentPhase(0x2);
     JoinTypeJobs();
@@ -293,7 +260,7 @@ bool RunFrame(float frameTime, bool limiting) {
     s.SetMenu2DDrawFactor(1.0f);  // 18
     s.DeviceFinishAndPresent(limiting);  // 19
     RunComponentPhase(0x8);  // 20
-    ++g_deviceFrameCounter;
+    IncrementFrameCounter();  // the device unit's counter, immediately before its BeginFrame
     s.DeviceBeginDraw();
     RunComponentPhase(0x20);  // 21
     s.DeviceAfterPhase20();
@@ -306,10 +273,7 @@ bool RunFrame(float frameTime, bool limiting) {
 }
 
 void ResetFrameLoopState() {
-    g_frameTime = g_unclampedFrameTime = 0.0f;
-    g_globalTimeScale = 1.0f;
-    g_playTime = 0.0;
-    g_deviceFrameCounter = 0;
+    ResetFrameClock();
     g_currentPhase = 0;
     g_unfocused = g_minimisedWait = g_russianText = g_endRequested = false;
 }

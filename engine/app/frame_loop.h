@@ -8,21 +8,11 @@
 
 #include <cstdint>
 
+#include "engine/runtime/frame_clock.h"
+
 namespace varo {
 
-inline constexpr float kMaxFrameTime = 0.06666667f;  // 1/15 s
-inline constexpr float kFirstFrameTime = 0.016666668f;  // 1/60 s
-
-// The clamped frame time of the running frame (what every component update uses).
-float GetFrameTime();
-float GetUnclampedFrameTime();
-// Sets both: the unclamped time as given (NaN and negative give 0), the clamped one limited.
-void SetFrameTime(float seconds);
-float GetGlobalTimeScale();
-void SetGlobalTimeScale(float scale);
-double GetPlayTime();
-void SetPlayTime(double seconds);
-uint32_t GetDeviceFrameCounter();
+// The frame times, time scale and play time the loop sets are the runtime's frame clock.
 bool IsAppUnfocused();
 bool IsMinimisedWait();
 bool IsRussianText();
@@ -48,7 +38,7 @@ void JoinTypeJobs();
 // for messages while minimised); true asks for another. `limiting` goes to the device's present.
 bool RunFrame(float frameTime, bool limiting = false);
 
-// Back to the state before the first frame (tests; the end request included).
+// Back to the state before the first frame (tests; the end request and the frame clock included).
 void ResetFrameLoopState();
 
 }  // namespace varo

@@ -4,10 +4,11 @@
 
 #include "engine/app/file_system_start.h"
 #include "engine/app/screen_settings.h"
-#include "engine/app/window_unit.h"
 #include "engine/file/file_operate.h"
 #include "engine/foundation/display_mode_list.h"
+#include "engine/input/input_device_set.h"
 #include "engine/render/device_unit.h"
+#include "engine/render/window_unit.h"
 #include "engine/sound/sound_manager.h"
 
 namespace varo {
@@ -30,6 +31,10 @@ void CEngineFrameServices::UpdateFileSystem() {
 
 bool CEngineFrameServices::IsGameWindowForeground() {
     return IsOwnWindowForeground();
+}
+
+bool CEngineFrameServices::TakeControllerDisconnected() {
+    return ::varo::TakeControllerDisconnected();
 }
 
 ScreenState* CEngineFrameServices::GetScreenState() {

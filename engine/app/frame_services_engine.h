@@ -1,7 +1,8 @@
 // The frame services over the engine's own units: the window unit's message pump, the file
-// layer's frame step, the sound manager's step, the screen settings (state, size lists, display-mode rebuild,
-// applying and saving a mode) and the foreground test. Subsystems outside the engine (sound, scenes, store)
-// extend it by deriving. Main thread only.
+// layer's frame step, the sound manager's step, the screen settings (state, size lists,
+// display-mode rebuild, applying and saving a mode), the foreground test and the input layer's
+// controller-disconnected flag. Subsystems outside the engine (sound, scenes, store) extend it
+// by deriving. Main thread only.
 #pragma once
 
 #include "engine/app/frame_services.h"
@@ -28,6 +29,8 @@ public:
     void DeviceBeginDraw() override;
     void DeviceAfterPhase20() override;
     void DeviceKick() override;
+    // The input layer's controller-disconnected flag (taken: read and cleared).
+    bool TakeControllerDisconnected() override;
     ScreenState* GetScreenState() override;
     uint32_t GetScreenSizeCount(bool fullScreen) override;
     ScreenSize GetScreenSize(bool fullScreen, uint32_t index) override;

@@ -10,7 +10,6 @@
 #include "engine/app/screen_settings.h"
 #include "engine/app/store_dialog.h"
 #include "engine/app/window_proc.h"
-#include "engine/app/window_unit.h"
 #include "engine/foundation/hash.h"
 #include "engine/input/input_device_set.h"
 #include "engine/input/input_host.h"
@@ -21,8 +20,10 @@
 #include "engine/render/draw_worker.h"
 #include "engine/render/render_target.h"
 #include "engine/render/uniform_block_builder.h"
+#include "engine/render/window_unit.h"
 #include "engine/runtime/error_code.h"
 #include "engine/save/save_controller_steam.h"
+#include "platform/gfx/gfx_context.h"
 #include "platform/os/process_list.h"
 #include "platform/store/store.h"
 
@@ -163,6 +164,9 @@ bool StartPlatformServices() {
     if (!initialised || unit == nullptr) return Fatal("ErrorCode_Init_DX11_InitBegin"_h);
     g_hdrOutput = unit->IsHdrCapable();
     unit->GetWindowUnitState().waitWhileMinimised = 0;
+    // The program never reads the immediate context's record of calls: keep none, so a long run
+    // does not grow it frame by frame (the calls still apply and count).
+    if (plat::gfx::Context* immediate = unit->GetImmediateContext()) immediate->SetRecording(false);
 
     // 4-6: the draw contexts.
     for (uint32_t i = 0; i < kDrawContextCount; ++i) {

@@ -9,6 +9,7 @@
 
 #include "engine/app/registered_classes.h"
 #include "engine/effect/effect_controller.h"
+#include "engine/file/res_object_setup.h"
 #include "engine/foundation/registration.h"
 #include "engine/light/light_data.h"
 #include "engine/model/custom_mesh_visible.h"
@@ -16,10 +17,10 @@
 #include "engine/model/custom_param_pose.h"
 #include "engine/model/model_component.h"
 #include "engine/object/class_registry.h"
-#include "engine/object/class_registry_internal.h"
 #include "engine/object/custom_param_property.h"
 #include "engine/object/res_property.h"
-#include "engine/pipeline/res_object_setup.h"
+#include "engine/physbody/rigid_body_component.h"
+#include "engine/physics/map_mesh_collider.h"
 
 namespace varo {
 namespace registered_classes_detail {
@@ -83,7 +84,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_PENDING_CLASS("CCameraCtrlMenu"),
     VARO_PENDING_CLASS("CCmdBulletComponent"),
     VARO_BUILT_CLASS("gmdCObjModelComponent", gmdCObjModelComponent),
-    VARO_PENDING_CLASS("CPhysicsRigidbodyComponent"),
+    VARO_BUILT_CLASS("CPhysicsRigidbodyComponent", CPhysicsRigidbodyComponent),
     VARO_PENDING_CLASS("CFunyaBurstProperty"),
     VARO_PENDING_CLASS("CMenuRateAnimeCtrl"),
     VARO_PENDING_CLASS("CFunyaWeaponParam"),
@@ -248,7 +249,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_PENDING_CLASS("CCustomPointLight"),
     VARO_PENDING_CLASS("CPointLightCtrlChr"),
     VARO_PENDING_CLASS("CPointLightNearSearch"),
-    VARO_PENDING_CLASS("CPxMapMeshCollider"),
+    VARO_BUILT_CLASS("CPxMapMeshCollider", CPxMapMeshCollider),
     VARO_PENDING_CLASS("CMapBlockParam"),
     VARO_PENDING_CLASS("CMapRsCtrlFromMaterial"),
     VARO_PENDING_CLASS("CRefMapLightData"),
@@ -289,7 +290,7 @@ static_assert(std::size(kClassLines) == kRegisteredClassCount);
 
 template <size_t I>
 CProperty* PendingCreator(uint8_t, void*, CObject*, CResProperty*) {
-    class_registry_detail::ReportPendingClassCreator(kClassLines[I].name);
+    ReportPendingClassCreator(kClassLines[I].name);
     return nullptr;
 }
 

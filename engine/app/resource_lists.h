@@ -46,7 +46,9 @@ uint32_t CreateLateResourceLists();
 // Phase 0x8: every swept kind's current list in sweep order (the load manager's sweep runs
 // before, separately). The number of resources removed.
 uint32_t SweepResourceLists();
-// Teardown: every list in release order, then the resource load manager. Idempotent.
+// Teardown: the resource load manager first (its records point at resources inside the lists, so
+// releasing them after a list's buffer is gone would touch freed memory), then every list in
+// release order, then the data registry. Idempotent.
 void ReleaseResourceLists();
 
 // The rows, for inspection (creation order: early rows, then late rows).

@@ -1,7 +1,7 @@
 // The fade's arithmetic is float, as the frame's other time values.
 #include "engine/app/time_scale_fade.h"
 
-#include "engine/app/frame_loop.h"
+#include "engine/runtime/frame_clock.h"
 
 namespace varo {
 namespace time_scale_fade_detail {
@@ -30,33 +30,6 @@ void SetTimeScaleFade(TimeScaleFade* fade, float from, float to, float duration,
         fade->interp.elapsed = fade->interp.duration = duration > 0.0f ? duration : 0.0f;
         fade->interp.progress = 65535;
     }
-}
-
-void EasedValue::Init(float value) {
-    from = value;
-    to = value;
-    interp.elapsed = 0.0f;
-    interp.duration = 0.0f;
-    interp.progress = kFinished;
-    interp.parameter = 2.0f;
-}
-
-uint16_t EasedValue::StartFade(float target, float duration) {
-    from = GetValue();
-    to = target;
-    interp.elapsed = 0.0f;
-    interp.progress = 0;
-    interp.parameter = 2.0f;
-    interp.duration = duration;
-    if (!(duration > 0.0f)) {
-        interp.progress = kFinished;
-        return kFinished;
-    }
-    return 0;
-}
-
-float EasedValue::GetValue() const {
-    return from + (to - from) * static_cast<float>(interp.progress) * (1.0f / 65535.0f);
 }
 
 void InitTimeScale(float value) {

@@ -12,22 +12,6 @@ namespace varo {
 // The interpolation record of the fade is the engine's one eased timer.
 using TimeScaleInterp = EaseTimer;
 
-// A value eased from `from` to `to`: from + (to - from) * progress / 65535.
-struct EasedValue {
-    static constexpr uint16_t kFinished = 0xFFFF;
-
-    float from;
-    float to;
-    TimeScaleInterp interp;
-
-    // from = to = value, time and duration 0, finished, ease parameter 2.
-    void Init(float value);
-    // Starts from the current value toward `target`. A duration of 0 or less finishes at once and
-    // returns 0xFFFF; otherwise 0. The ease kind is kept.
-    uint16_t StartFade(float target, float duration);
-    float GetValue() const;
-};
-
 // The global time-scale fade: an eased value and the delay before it moves.
 struct TimeScaleFade : EasedValue {
     float delay;

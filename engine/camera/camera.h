@@ -49,6 +49,7 @@ public:
     // The six planes from projection·view as they are now.
     void UpdateFrustumPlanes();
 
+    uint8_t m_drawnThisFrame = 0;  // set when a view is drawn with the camera; cleared each frame start
     uint8_t m_projectionDirty = 1;
     uint8_t m_projectionOverride = 0;  // a fixed projection set from outside
     float m_overrideDistance = 0.7853982f;  // the field of view the projection was made for

@@ -65,6 +65,7 @@ bool CfgBinReader::SetTagTable(TagDispatchRow* rows, uint16_t* count, uint8_t* s
     m_rowCount = 0;
     m_rows = nullptr;
     m_lastHit = nullptr;
+    for (TagCacheSlot& slot : m_tagCache) slot = {};
     if (!SortTagDispatchTable(rows, count, sorted)) return false;
     m_rowCount = *count;
     m_rows = rows;
@@ -90,6 +91,7 @@ void CfgBinReader::ResetFileState() {
     m_stringCopy = nullptr;
     m_entriesEnd = 0;
     m_stringLimit = 0;
+    m_stringBase = nullptr;
     m_current = nullptr;
     m_previous = nullptr;
     m_entriesRead = 0;
@@ -170,6 +172,7 @@ void CfgBinReader::DetectForm() {
             break;
         }
     }
+    m_stringBase = m_stringTable;
     if (second) {
         m_hasSecond = true;
         m_second = m_image + mainSize;
@@ -296,17 +299,8 @@ char* CfgBinReader::CopyStringTable(void* buffer, uint32_t capacity, uint32_t* s
     if (size > capacity) return nullptr;
     std::memcpy(buffer, m_stringTable, size);
     m_stringCopy = static_cast<const char*>(buffer);
+    m_stringBase = m_stringCopy;
     return static_cast<char*>(buffer);
-}
-
-const char* CfgBinReader::GetString(uint32_t offset) const {
-    if (!m_binary || m_image == nullptr || m_size == 0 || m_header == nullptr || m_stringTable == nullptr) {
-        return nullptr;
-    }
-    if (offset == kCfgEmptyString) return "";
-    if (static_cast<int32_t>(offset) < 0 || offset >= m_headerData.stringTableSize) return nullptr;
-    if (offset >= m_stringLimit) return nullptr;  // no terminator before the table ends
-    return (m_stringCopy != nullptr ? m_stringCopy : m_stringTable) + offset;
 }
 
 const char* CfgBinReader::GetTextString(uint32_t offset) const {
@@ -318,10 +312,16 @@ const char* CfgBinReader::GetTextString(uint32_t offset) const {
 
 const TagDispatchRow* CfgBinReader::FindTagReader(uint32_t tagHash) {
     if (m_lastHit != nullptr && m_lastHit->hash == tagHash) return m_lastHit;
+    TagCacheSlot& cached = m_tagCache[TagCacheIndex(tagHash)];
+    if (cached.row != nullptr && cached.hash == tagHash) {
+        m_lastHit = cached.row;
+        return cached.row;
+    }
     if (m_rowCount != 0) {
         ++m_bisections;
         if (const TagDispatchRow* row = FindTagRow(m_rows, m_rowCount, tagHash)) {
             m_lastHit = row;
+            cached = {tagHash, row};
             return row;
         }
     }

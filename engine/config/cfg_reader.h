@@ -55,7 +55,12 @@ public:
     char* CopyStringTable(void* buffer, uint32_t capacity, uint32_t* sizeOut);
     // String of the binary string table: "" for 0xFFFFFFFF; null for other forms, offsets at or
     // past the size (or negative), and offsets whose string has no terminator in the table.
-    const char* GetString(uint32_t offset) const;
+    // (Every offset below the limit lies inside the table; the limit is 0 without a table.)
+    const char* GetString(uint32_t offset) const {
+        if (m_stringBase == nullptr) return nullptr;
+        if (offset == kCfgEmptyString) return "";
+        return offset < m_stringLimit ? m_stringBase + offset : nullptr;
+    }
     // String of the text parser's current statement; null unless the offset is inside it.
     const char* GetTextString(uint32_t offset) const;
     // Last hit, the table's bisection, then the global fallback table.
@@ -112,8 +117,28 @@ private:
     void Dispatch(uint32_t tagHash, const uint8_t* types, const uint8_t* values, uint32_t count, bool lookup);
 
     // Text helpers (cfg_text.cpp).
-    int32_t TextPeek(uint32_t ahead) const;
-    void TextAdvance(uint32_t bytes);
+    int32_t TextPeek(uint32_t ahead) const {
+        const uint64_t at = uint64_t{m_text.pos} + ahead;
+        return at < m_text.end ? m_image[at] : -1;
+    }
+    // Moves on, counting lines and columns. Inline for the common step over one printable byte.
+    void TextAdvance(uint32_t bytes) {
+        if (bytes == 1 && m_text.pos < m_text.end && m_image[m_text.pos] > ' ') {
+            ++m_text.pos;
+            ++m_text.column;
+            m_text.lineStart = false;
+            return;
+        }
+        TextAdvanceSlow(bytes);
+    }
+    void TextAdvanceSlow(uint32_t bytes);
+    // Moves over `bytes` bytes known to hold no line break; `printable` when one of them is
+    // neither a blank nor a line break.
+    void TextAdvanceInLine(uint32_t bytes, bool printable) {
+        m_text.pos += bytes;
+        m_text.column += bytes;
+        if (printable) m_text.lineStart = false;
+    }
     bool TextSkipSpace();
     void TextSkipStatement();
     void TextError(CfgTextError error, uint32_t line, uint32_t column);
@@ -141,6 +166,7 @@ private:
     const char* m_stringCopy = nullptr;
     uint32_t m_entriesEnd = 0;  // offset where the entry area ends
     uint32_t m_stringLimit = 0;  // offsets below this have a terminator inside the table
+    const char* m_stringBase = nullptr;  // the copy or the table of a binary image; null otherwise
     // Text-form string buffer in use.
     char* m_textStrings = nullptr;
     uint32_t m_textStringCapacity = 0;
@@ -170,6 +196,15 @@ private:
     bool m_hasFooter = false;
     bool m_userIsContext = false;
     uint32_t m_bisections = 0;
+    // Rows of the reader's own table found before, by a few bits of the tag (readers take turns
+    // far more often than the last hit alone can catch).
+    static constexpr uint32_t kTagCacheSize = 16;
+    struct TagCacheSlot {
+        uint32_t hash;
+        const TagDispatchRow* row;
+    };
+    TagCacheSlot m_tagCache[kTagCacheSize]{};
+    static uint32_t TagCacheIndex(uint32_t hash) { return (hash ^ (hash >> 15)) & (kTagCacheSize - 1); }
     // Text parser.
     CfgTextState m_text{};
     TextErrorHook m_textErrorHook = nullptr;

@@ -182,12 +182,7 @@ void CfgBinReader::SetTextWorkAreas(CfgTextWorkAreas* areas) {
     SetTextStringBuffer(kCfgTextStringCapacity, areas ? a->strings : nullptr);
 }
 
-int32_t CfgBinReader::TextPeek(uint32_t ahead) const {
-    const uint64_t at = uint64_t{m_text.pos} + ahead;
-    return at < m_text.end ? m_image[at] : -1;
-}
-
-void CfgBinReader::TextAdvance(uint32_t bytes) {
+void CfgBinReader::TextAdvanceSlow(uint32_t bytes) {
     for (uint32_t i = 0; i < bytes && m_text.pos < m_text.end; ++i) {
         const uint8_t c = m_image[m_text.pos++];
         if (c == '\n' || (c == '\r' && TextPeek(0) != '\n')) {
@@ -205,7 +200,12 @@ bool CfgBinReader::TextSkipSpace() {
     bool any = false;
     for (;;) {
         const int32_t c = TextPeek(0);
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+        if (c == ' ' || c == '\t') {
+            uint32_t run = 1;  // blanks leave the line and the line-start flag as they are
+            while (m_text.pos + run < m_text.end && (m_image[m_text.pos + run] == ' ' || m_image[m_text.pos + run] == '\t'))
+                ++run;
+            TextAdvanceInLine(run, false);
+        } else if (c == '\n' || c == '\r') {
             TextAdvance(1);
         } else if ((c == '#' && m_text.lineStart) || (c == '/' && TextPeek(1) == '/')) {
             while (!TextAtEnd() && TextPeek(0) != '\n' && TextPeek(0) != '\r') TextAdvance(1);
@@ -330,9 +330,20 @@ int32_t CfgBinReader::TextReadNumber(uint32_t slot) {
     if (point) {
         float f = 0.0f;
         if (mantissaLength != 0) {
-            const int n = std::snprintf(mantissa + mantissaLength, sizeof(mantissa) - mantissaLength, "e%d",
-                                        static_cast<int>(exponent));
-            const char* last = mantissa + mantissaLength + (n > 0 ? n : 0);
+            // "e<exponent>" after the digits (at most 40 digits, so the exponent fits easily).
+            char* out = mantissa + mantissaLength;
+            *out++ = 'e';
+            const int64_t signedExponent = exponent;
+            uint64_t magnitude = static_cast<uint64_t>(signedExponent < 0 ? -signedExponent : signedExponent);
+            if (exponent < 0) *out++ = '-';
+            char digits[12];
+            uint32_t count = 0;
+            do {
+                digits[count++] = static_cast<char>('0' + magnitude % 10);
+                magnitude /= 10;
+            } while (magnitude != 0);
+            while (count != 0) *out++ = digits[--count];
+            const char* last = out;
             const std::from_chars_result r = std::from_chars(mantissa, last, f);
             if (r.ec == std::errc::result_out_of_range) f = exponent > 0 ? HUGE_VALF : 0.0f;
         }
@@ -369,6 +380,30 @@ int32_t CfgBinReader::TextReadString(uint32_t slot) {
     };
     for (;;) {
         if (TextAtEnd()) return kValueEnd;
+        // A run of plain ASCII (no quote, escape or line break) is copied at once. Bytes from
+        // 0x80 go one character at a time: a Shift-JIS trail byte may look like a backslash.
+        {
+            const uint8_t* run = m_image + m_text.pos;
+            const uint32_t avail = m_text.end - m_text.pos;
+            uint32_t n = 0;
+            bool printable = false;
+            while (n < avail) {
+                const uint8_t b = run[n];
+                if (b >= 0x80 || b == quote || b == '\\' || b == '\r' || b == '\n') break;
+                printable = printable || (b != ' ' && b != '\t');
+                ++n;
+            }
+            if (n != 0) {
+                if (m_textStrings != nullptr && uint64_t{start} + length + n < m_textStringCapacity) {
+                    std::memcpy(m_textStrings + start + length, run, n);
+                    length += n;
+                } else {
+                    overflow = true;
+                }
+                TextAdvanceInLine(n, printable);
+                continue;
+            }
+        }
         const int32_t c = TextPeek(0);
         if (c == quote) {
             TextAdvance(1);
@@ -588,6 +623,20 @@ int32_t CfgBinReader::TextParseOne(bool dispatch) {
     uint32_t length = 0;
     bool tooLong = false;
     while (!TextAtEnd() && IsNameChar(TextPeek(0))) {
+        // ASCII name characters go as one run.
+        uint32_t run = 0;
+        const uint32_t avail = m_text.end - m_text.pos;
+        while (run < avail && m_image[m_text.pos + run] < 0x80 && IsNameChar(m_image[m_text.pos + run])) ++run;
+        if (run != 0) {
+            if (m_textNames != nullptr && uint64_t{length} + run < m_textNameCapacity) {
+                std::memcpy(m_textNames + length, m_image + m_text.pos, run);
+                length += run;
+            } else {
+                tooLong = true;
+            }
+            TextAdvanceInLine(run, true);
+            continue;
+        }
         const uint32_t n = CfgTextCharLength(m_text.encoding, m_image + m_text.pos, m_text.end - m_text.pos);
         for (uint32_t i = 0; i < n; ++i) {
             if (m_textNames != nullptr && uint64_t{length} + 1 < m_textNameCapacity) {

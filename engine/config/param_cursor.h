@@ -2,11 +2,17 @@
 // values, converting each by its 2-bit type code. No getter fails: a value of the wrong kind, or
 // an index at or past the entry's value count, reads as 0 / 0.0 / hash 0 / null, and the
 // advancing getters still advance, so a reader stays aligned with the values that follow.
+// The getters are inline: readers call them for every value of every entry.
 #pragma once
 
 #include <cstdint>
 
+#include <bit>
+
+#include "engine/config/cfg_format.h"
+#include "engine/config/cfg_reader.h"
 #include "engine/config/cfg_types.h"
+#include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
 
 namespace varo {
@@ -17,24 +23,75 @@ public:
     explicit CParamCursor(const CfgEntryView* view, int32_t index = 0) : m_view(view), m_index(index) {}
 
     // Advancing getters.
-    int32_t GetInt();
-    float GetFloat();
-    hash32 GetHash();
-    const char* GetString();  // null for numbers, bad offsets and past the end
+    int32_t GetInt() {
+        const int32_t v = PeekInt();
+        ++m_index;
+        return v;
+    }
+    float GetFloat() {
+        const float v = PeekFloat();
+        ++m_index;
+        return v;
+    }
+    hash32 GetHash() {
+        const hash32 v = PeekHash();
+        ++m_index;
+        return v;
+    }
+    const char* GetString() {  // null for numbers, bad offsets and past the end
+        const char* v = PeekString();
+        ++m_index;
+        return v;
+    }
     const char* GetStringOrEmpty() {
         const char* s = GetString();
         return s ? s : "";
     }
-    uint32_t GetStringOffset();  // raw word of a string value, 0 for numbers
+    uint32_t GetStringOffset() {  // raw word of a string value, 0 for numbers
+        uint8_t type;
+        uint32_t word;
+        uint32_t v = 0;
+        if (ReadRaw(&type, &word) && (type == kCfgString || type == kCfgTextString)) v = word;
+        ++m_index;
+        return v;
+    }
 
     // Reading without moving.
-    int32_t PeekInt() const;
-    float PeekFloat() const;
-    hash32 PeekHash() const;
-    const char* PeekString() const;
+    int32_t PeekInt() const {
+        uint8_t type;
+        uint32_t word;
+        if (!ReadRaw(&type, &word)) return 0;
+        if (type == kCfgInt) return static_cast<int32_t>(word);
+        if (type == kCfgFloat) return TruncToI32(std::bit_cast<float>(word));
+        return 0;
+    }
+    float PeekFloat() const {
+        uint8_t type;
+        uint32_t word;
+        if (!ReadRaw(&type, &word)) return 0.0f;
+        if (type == kCfgFloat) return std::bit_cast<float>(word);
+        if (type == kCfgInt) return static_cast<float>(static_cast<int32_t>(word));
+        return 0.0f;
+    }
+    hash32 PeekHash() const {
+        uint8_t type;
+        uint32_t word;
+        if (!ReadRaw(&type, &word)) return hash32(0);
+        return HashOf(type, word);
+    }
+    const char* PeekString() const {
+        uint8_t type;
+        uint32_t word;
+        if (!ReadRaw(&type, &word)) return nullptr;
+        return ResolveString(type, word);
+    }
 
     // Type tests on the value at the index. PeekType is -1 past the last value.
-    int32_t PeekType() const;
+    int32_t PeekType() const {
+        uint8_t type;
+        uint32_t word;
+        return ReadRaw(&type, &word) ? type : -1;
+    }
     bool IsInt() const { return PeekType() == 1; }
     bool IsFloat() const { return PeekType() == 2; }
     bool IsNumber() const { return PeekType() == 1 || PeekType() == 2; }
@@ -49,7 +106,11 @@ public:
     void SetIndex(int32_t index) { m_index = index; }
     uint32_t GetCount() const { return m_view ? m_view->count : 0; }
     // Values left: the count less the index, 0 once the index has passed the count.
-    uint32_t GetRemaining() const;
+    uint32_t GetRemaining() const {
+        if (m_view == nullptr || m_index < 0) return 0;
+        const auto i = static_cast<uint32_t>(m_index);
+        return i < m_view->count ? m_view->count - i : 0;
+    }
     bool HasValue() const { return GetRemaining() != 0; }
 
     const CfgEntryView* GetView() const { return m_view; }
@@ -60,8 +121,19 @@ public:
 
 private:
     // Type code and raw word of the value at the index; false past the entry's values.
-    bool ReadRaw(uint8_t* type, uint32_t* word) const;
-    const char* ResolveString(uint8_t type, uint32_t word) const;
+    bool ReadRaw(uint8_t* type, uint32_t* word) const {
+        if (m_view == nullptr || m_index < 0 || static_cast<uint32_t>(m_index) >= m_view->count) return false;
+        const auto i = static_cast<uint32_t>(m_index);
+        *type = CfgTypeCode(m_view->types, i);
+        *word = LoadLe32(m_view->values + 4u * i);
+        return true;
+    }
+    const char* ResolveString(uint8_t type, uint32_t word) const {
+        if (m_view->reader == nullptr) return nullptr;
+        if (type == kCfgString) return m_view->reader->GetString(word);
+        if (type == kCfgTextString) return m_view->reader->GetTextString(word);
+        return nullptr;
+    }
     hash32 HashOf(uint8_t type, uint32_t word) const;
 
     const CfgEntryView* m_view = nullptr;

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "engine/effect/effect_controller.h"
-#include "engine/pipeline/model_draw_list_types.h"
+#include "engine/render/model_draw_list_types.h"
 
 namespace varo {
 

@@ -9,14 +9,15 @@
 #include "engine/file/res_effect_base.h"
 #include "engine/file/res_list.h"
 #include "engine/file/res_object.h"
+#include "engine/file/res_object_setup.h"
 #include "engine/file/res_request.h"
 #include "engine/foundation/hash.h"
 #include "engine/model/model_object.h"
+#include "engine/model/model_object_pool.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
 #include "engine/object/property.h"
 #include "engine/object/search_list.h"
-#include "engine/pipeline/res_object_setup.h"
 
 namespace varo {
 namespace effect_manager_detail {

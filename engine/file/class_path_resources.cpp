@@ -158,7 +158,8 @@ bool ReleaseClassPathResources(uint32_t groupHash) {
         CResData* resource = FindResource(name);
         if (resource == nullptr) {
             result = false;
-        } else {
+        } else if (resource->GetRefCount() != 0) {
+            // A resource released already is not released again.
             DropResourceReference(resource);
         }
         return true;

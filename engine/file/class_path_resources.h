@@ -52,8 +52,9 @@ bool LoadClassPathResources(uint8_t areaId, uint32_t groupHash, const TextTagArg
 bool IsClassPathResourceBusy(uint32_t groupHash);
 // True when every listed, registered resource is loaded (false for a missing group).
 bool AreClassPathResourcesLoaded(uint32_t groupHash);
-// Gives one reference back to every listed, registered resource (emptying it at its last). False
-// for a missing group or when a listed name has no registered resource.
+// Gives one reference back to every listed, registered resource that has one (emptying it at its
+// last; one at 0 already is left alone). False for a missing group or when a listed name has no
+// registered resource.
 bool ReleaseClassPathResources(uint32_t groupHash);
 
 // One reference of `resource` dropped (none below 0); at 0 the resource releases its data, also

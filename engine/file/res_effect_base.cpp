@@ -2,9 +2,9 @@
 #include "engine/file/res_effect_base.h"
 
 #include "engine/file/res_object.h"
+#include "engine/file/res_object_setup.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
-#include "engine/pipeline/res_object_setup.h"
 
 namespace varo {
 

@@ -67,6 +67,9 @@ public:
     // Drops the previous dependency's reference, stores `resource` and references it.
     void SetDependency(CResBase* resource);
     CResBase* GetDependency() const { return m_pDependency; }
+    // The memory area of the pack's companion block (0: none); kept across loads.
+    uint8_t GetCompanionArea() const { return m_companionArea; }
+    void SetCompanionArea(uint8_t area) { m_companionArea = area; }
     // After this, releasing a pack leaves its entry resources alone (they may be gone at exit).
     static void SetShutdown(bool shutdown = true);
 
@@ -76,6 +79,7 @@ private:
     void* m_pOwnedFile = nullptr;  // the file bytes Setup took over, when used in place
     CResBase** m_pEntryPointers = nullptr;
     CResBase* m_pDependency = nullptr;
+    uint8_t m_companionArea = 0;
 };
 
 }  // namespace varo

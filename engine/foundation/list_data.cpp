@@ -120,10 +120,27 @@ uint16_t CListDataBase::GetSlot(const ListNode* node) const {
 bool CListDataBase::IsUsedNode(const ListNode* node) const {
     const uint16_t slot = GetSlot(node);
     if (slot == kListNone) return false;
-    if (const uint16_t* index = GetKeyIndex()) {
-        return node->keyPos < m_usedCount && index[node->keyPos] == slot;
-    }
+    // Free nodes always hold 0xFFFF; a used node of a keyed list holds a position hint below
+    // the capacity (at most 0xFFFE).
+    if (IsKeyed()) return node->keyPos != kListNone;
     return node->keyPos == kListNodeUsed;
+}
+
+uint16_t CListDataBase::GetKeyPos(const ListNode* node) const {
+    const uint16_t* index = GetKeyIndex();
+    const uint16_t slot = GetSlot(node);
+    if (index == nullptr || slot == kListNone || node->keyPos == kListNone) return kListNone;
+    if (node->keyPos < m_usedCount && index[node->keyPos] == slot) return node->keyPos;
+    return FindKeyPosOfSlot(slot);
+}
+
+uint16_t CListDataBase::FindKeyPosOfSlot(uint16_t slot) const {
+    const uint16_t* index = GetKeyIndex();
+    if (index == nullptr) return kListNone;
+    for (uint32_t p = 0; p < m_usedCount; ++p) {
+        if (index[p] == slot) return static_cast<uint16_t>(p);
+    }
+    return kListNone;
 }
 
 ListNode* CListDataBase::PopFreeNode() {
@@ -214,9 +231,13 @@ bool CListDataBase::RemoveNode(ListNode* node) {
 }
 
 void CListDataBase::RemoveSlot(uint16_t slot) {
+    RemoveSlotAt(slot, IsKeyed() ? GetKeyPos(GetLinks() + slot) : kListNone);
+}
+
+void CListDataBase::RemoveSlotAt(uint16_t slot, uint16_t keyPosition) {
     ListNode* links = GetLinks();
     ListNode& node = links[slot];
-    if (IsKeyed()) RemoveKeyIndex(node.keyPos);
+    if (IsKeyed()) RemoveKeyIndex(keyPosition);
 
     const uint16_t prev = node.prev;
     const uint16_t next = node.next;
@@ -275,6 +296,12 @@ void CListDataBase::Clear() {
     if (uint16_t* index = GetKeyIndex()) std::memset(index, 0xFF, sizeof(uint16_t) * m_capacity);
 }
 
+namespace list_data_detail {
+// Position hints of a shifted run up to this length are rewritten at once; longer runs keep
+// their stale hints (GetKeyPos finds the nodes by key).
+constexpr uint32_t kEagerRenumber = 64;
+}  // namespace list_data_detail
+
 void CListDataBase::InsertKeyIndex(ListNode* node) {
     uint16_t* index = GetKeyIndex();
     const uint16_t slot = GetSlot(node);
@@ -285,7 +312,10 @@ void CListDataBase::InsertKeyIndex(ListNode* node) {
     std::memmove(index + position + 1, index + position, sizeof(uint16_t) * (count - position));
     index[position] = slot;
     ListNode* links = GetLinks();
-    for (uint32_t i = position; i <= count; ++i) links[index[i]].keyPos = static_cast<uint16_t>(i);
+    links[slot].keyPos = position;
+    if (uint32_t{count} - position <= list_data_detail::kEagerRenumber) {
+        for (uint32_t i = position + 1u; i <= count; ++i) links[index[i]].keyPos = static_cast<uint16_t>(i);
+    }
 }
 
 void CListDataBase::RemoveKeyIndex(uint16_t position) {
@@ -294,8 +324,10 @@ void CListDataBase::RemoveKeyIndex(uint16_t position) {
     if (index == nullptr || position >= count) return;
     std::memmove(index + position, index + position + 1, sizeof(uint16_t) * (count - 1 - position));
     index[count - 1] = kListNone;
-    ListNode* links = GetLinks();
-    for (uint32_t i = position; i + 1 < count; ++i) links[index[i]].keyPos = static_cast<uint16_t>(i);
+    if (uint32_t{count} - 1u - position <= list_data_detail::kEagerRenumber) {
+        ListNode* links = GetLinks();
+        for (uint32_t i = position; i + 1 < count; ++i) links[index[i]].keyPos = static_cast<uint16_t>(i);
+    }
 }
 
 ListNode* CListDataBase::GetNodeAtKeyPos(uint16_t position) const {
@@ -306,7 +338,8 @@ ListNode* CListDataBase::GetNodeAtKeyPos(uint16_t position) const {
 
 ListNode* CListDataBase::GetNextNodeInKeyOrder(const ListNode* node) const {
     if (!IsUsedNode(node) || !IsKeyed()) return nullptr;
-    return GetNodeAtKeyPos(static_cast<uint16_t>(node->keyPos + 1));
+    const uint16_t position = GetKeyPos(node);
+    return position == kListNone ? nullptr : GetNodeAtKeyPos(static_cast<uint16_t>(position + 1));
 }
 
 }  // namespace varo

@@ -68,7 +68,15 @@ public:
     bool Remove(ListNode* node) { return RemoveNode(node); }
     bool RemoveElement(const T* element) { return RemoveNode(GetNode(element)); }
     // Removes the first element with the key (the oldest of equal keys); false when absent.
-    bool RemoveByKey(const Key& key) { return RemoveNode(FindNodeByKey(key, false)); }
+    bool RemoveByKey(const Key& key) {
+        if (!IsKeyed()) return RemoveNode(FindNodeByKey(key, false));
+        const uint16_t position = FindKeyIndexPos(key, nullptr, false);
+        if (position >= m_usedCount) return false;
+        const uint16_t slot = GetKeyIndex()[position];
+        if (slot >= m_capacity) return false;
+        RemoveSlotAt(slot, position);
+        return true;
+    }
 
     // Position in the key index of the first (last = false) or last element with `key`, or
     // 0xFFFF when none has it. On a miss the position where the search ended is written to
@@ -172,11 +180,31 @@ public:
     uint16_t KeyPosition(const ListNode* node) override;
     IListDataMemory* GetMemory() override { return &m_memory; }
 
+protected:
+    uint16_t FindKeyPosOfSlot(uint16_t slot) const override;
+
 private:
     T* ElementAt(uint16_t slot) const { return reinterpret_cast<T*>(m_pBuffer + size_t{slot} * sizeof(T)); }
     uint16_t Normal(uint16_t slot) const { return slot < m_capacity ? slot : kListNone; }
     auto KeyBitsAtPos(uint32_t position) const {
         return ListKeyBits(IF::GetKey(*ElementAt(GetKeyIndex()[position])));
+    }
+    // First index position whose key is not below (upper: is above) `k`; the count when none.
+    // A branch-free bisection: the same answer as stepping over equal keys, in log2(n) probes.
+    template <class Bits>
+    uint32_t KeyBound(Bits k, bool upper) const {
+        const uint16_t* index = GetKeyIndex();
+        uint32_t base = 0;
+        uint32_t length = m_usedCount;
+        if (length == 0) return 0;
+        while (length > 1) {
+            const uint32_t half = length / 2;
+            const Bits probe = ListKeyBits(IF::GetKey(*ElementAt(index[base + half - 1])));
+            if (upper ? probe <= k : probe < k) base += half;
+            length -= half;
+        }
+        const Bits last = ListKeyBits(IF::GetKey(*ElementAt(index[base])));
+        return base + ((upper ? last <= k : last < k) ? 1u : 0u);
     }
     // False when the list holds a buffer: it is released first when the new capacity is 0.
     bool PrepareCreate(uint16_t capacity) {
@@ -217,6 +245,15 @@ uint16_t CListData<T, Key, Mem, IF>::FindKeyIndexPos(const Key& key, uint16_t* o
     if (n == 0 || GetKeyIndex() == nullptr) return kListNone;
     const auto k = ListKeyBits(key);
     const bool step = outPosition == nullptr;
+    if (step) {
+        // Without an out position the answer is the first (last) equal key: a plain bound.
+        if (last) {
+            const uint32_t after = KeyBound(k, true);
+            return after != 0 && KeyBitsAtPos(after - 1) == k ? static_cast<uint16_t>(after - 1) : kListNone;
+        }
+        const uint32_t first = KeyBound(k, false);
+        return first < n && KeyBitsAtPos(first) == k ? static_cast<uint16_t>(first) : kListNone;
+    }
     uint32_t probe = 0;
 
     const auto first = KeyBitsAtPos(0);
@@ -269,28 +306,26 @@ uint16_t CListData<T, Key, Mem, IF>::FindKeyIndexPos(const Key& key, uint16_t* o
     return kListNone;
 }
 
+// Before the first equal key when equal keys go first, else after the last one; among
+// different keys, where the key belongs. (The bisection with an out position, stepped over
+// equal neighbours, lands on the same place.)
 template <class T, class Key, class Mem, class IF>
 uint16_t CListData<T, Key, Mem, IF>::KeyPosition(const ListNode* node) {
-    const uint32_t n = m_usedCount;
-    if (n == 0) return 0;
+    if (m_usedCount == 0) return 0;
     const T* element = GetElement(node);
-    if (element == nullptr) return kListNone;
-    const Key key = IF::GetKey(*element);
-    const auto k = ListKeyBits(key);
-    uint16_t probe = 0;
-    const uint16_t found = FindKeyIndexPos(key, &probe, false);
-    if (found != kListNone) {
-        uint32_t p = found;
-        if (m_equalKeyFirst) {
-            while (p > 0 && KeyBitsAtPos(p - 1) == k) --p;
-        } else {
-            ++p;
-            while (p < n && KeyBitsAtPos(p) == k) ++p;
-        }
-        return static_cast<uint16_t>(p);
+    if (element == nullptr || GetKeyIndex() == nullptr) return kListNone;
+    return static_cast<uint16_t>(KeyBound(ListKeyBits(IF::GetKey(*element)), !m_equalKeyFirst));
+}
+
+template <class T, class Key, class Mem, class IF>
+uint16_t CListData<T, Key, Mem, IF>::FindKeyPosOfSlot(uint16_t slot) const {
+    const uint16_t* index = GetKeyIndex();
+    if (index == nullptr || slot >= m_capacity) return kListNone;
+    const auto k = ListKeyBits(IF::GetKey(*ElementAt(slot)));
+    for (uint32_t p = KeyBound(k, false); p < m_usedCount && KeyBitsAtPos(p) == k; ++p) {
+        if (index[p] == slot) return static_cast<uint16_t>(p);
     }
-    if (probe < n && KeyBitsAtPos(probe) < k) return static_cast<uint16_t>(probe + 1);
-    return probe;
+    return CListDataBase::FindKeyPosOfSlot(slot);  // keys changed in place: look at every entry
 }
 
 template <class T, class Key, class Mem, class IF>
@@ -315,7 +350,7 @@ ListNode* CListData<T, Key, Mem, IF>::FindNextSameKey(const ListNode* node) cons
     if (!IsUsedNode(node)) return nullptr;
     const auto k = ListKeyBits(IF::GetKey(*GetElement(node)));
     if (IsKeyed()) {
-        const uint32_t next = uint32_t{node->keyPos} + 1;
+        const uint32_t next = uint32_t{GetKeyPos(node)} + 1;
         if (next >= m_usedCount || KeyBitsAtPos(next) != k) return nullptr;
         return GetNodeAt(GetKeyIndex()[next]);
     }

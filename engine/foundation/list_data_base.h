@@ -2,6 +2,10 @@
 // records {prev, next, keyPos} and, for keyed lists, C u16 slot numbers sorted by key. Every slot
 // is on exactly one of the used and free chains (used + free = capacity); slot numbers at or
 // above the capacity (0xFFFF in particular) mean "none". Nothing is allocated per element.
+// A used node's stored keyPos is a hint: an insertion or removal that shifts a long run of the
+// index leaves the shifted nodes' hints behind, so that keyed changes cost a move of the index
+// and not a renumbering of it; GetKeyPos gives the exact position (the hint when it still
+// names the node's slot, else a search by key).
 #pragma once
 
 #include <cstdint>
@@ -19,7 +23,7 @@ inline constexpr uint32_t kListMaxCapacity = 0xFFFF;
 struct ListNode {
     uint16_t prev;
     uint16_t next;
-    uint16_t keyPos;  // position in the key index; see kListNodeUsed for lists without one
+    uint16_t keyPos;  // key-index position hint (see GetKeyPos); kListNodeUsed without an index
 };
 static_assert(sizeof(ListNode) == 6);
 
@@ -109,6 +113,8 @@ public:
     }
     ListNode* GetNodeAtKeyPos(uint16_t position) const;
     ListNode* GetNextNodeInKeyOrder(const ListNode* node) const;
+    // Exact key-index position of a used node of a keyed list; 0xFFFF for anything else.
+    uint16_t GetKeyPos(const ListNode* node) const;
 
 protected:
     // Allocates a new buffer and lays it out whether or not one is held (Resize keeps the old
@@ -119,6 +125,11 @@ protected:
     // used one, PushFreeSlot one that is on neither chain.
     uint16_t InsertSlot(uint16_t slot, uint16_t afterSlot);
     void RemoveSlot(uint16_t slot);
+    // RemoveSlot for a slot whose key-index position the caller already knows.
+    void RemoveSlotAt(uint16_t slot, uint16_t keyPosition);
+    // Key-index position of a used slot whose hint is stale: the base scans the index, keyed
+    // lists search by key.
+    virtual uint16_t FindKeyPosOfSlot(uint16_t slot) const;
     void PushFreeSlot(uint16_t slot);
     void ResetHeader();
     void RaisePeak() {

@@ -84,6 +84,8 @@ template <class Mem = CListDataMemory<0>>
 class CListDataPool : public CListDataBase {
 public:
     CListDataPool() = default;
+    // A pool that knows its element size before it has a buffer.
+    constexpr explicit CListDataPool(uint32_t elementSize) : m_elementSize(elementSize) {}
 
     // Creates the pool from the allocator of area `id` (bit 7 ignored) with the element size
     // already set by the owner (SetElementSize), or with the size given.

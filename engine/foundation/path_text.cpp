@@ -90,9 +90,17 @@ uint32_t NormalizePath(char* output, uint32_t capacity, const char* path) {
         }
     }
 
+    if (!dropped) {
+        // Nothing dropped: the path itself (cut to the buffer), its backslashes as '/', and
+        // the path's own length, also when the copy was cut.
+        const uint32_t copied = total < capacity - 1 ? total : capacity - 1;
+        for (uint32_t i = 0; i < copied; ++i) output[i] = path[i] == '\\' ? '/' : path[i];
+        output[copied] = '\0';
+        return total;
+    }
     uint32_t written = 0;
     for (uint32_t p = 0; p < count; ++p) {
-        if (dropped && !parts[p].kept) continue;
+        if (!parts[p].kept) continue;
         const uint32_t piece = parts[p].length + (parts[p].separator != '\0' ? 1u : 0u);
         if (written + piece > capacity - 1) {
             // Cut: what fits, terminated inside the buffer.

@@ -25,7 +25,8 @@ void JoinPath(char* output, const char* directory, size_t directoryLength, const
 
 inline constexpr uint32_t kNormalizePathMaxComponents = 32;
 // Drops "." components and ".." with the kept component before it, writing '\' separators as
-// '/'. Returns the bytes written (capacity when the output was cut); output always terminated.
+// '/'. When nothing is dropped the path is copied (cut to the capacity) and its own length is
+// returned; otherwise the bytes written (capacity when the output was cut). Output always terminated.
 // A path of more than 32 components is refused: empty output, 0.
 uint32_t NormalizePath(char* output, uint32_t capacity, const char* path);
 

@@ -87,4 +87,31 @@ void EaseTimer::Finish() {
     parameter = 2.0f;
 }
 
+void EasedValue::Init(float value) {
+    from = value;
+    to = value;
+    interp.elapsed = 0.0f;
+    interp.duration = 0.0f;
+    interp.progress = kFinished;
+    interp.parameter = 2.0f;
+}
+
+uint16_t EasedValue::StartFade(float target, float duration) {
+    from = GetValue();
+    to = target;
+    interp.elapsed = 0.0f;
+    interp.progress = 0;
+    interp.parameter = 2.0f;
+    interp.duration = duration;
+    if (!(duration > 0.0f)) {
+        interp.progress = kFinished;
+        return kFinished;
+    }
+    return 0;
+}
+
+float EasedValue::GetValue() const {
+    return from + (to - from) * static_cast<float>(interp.progress) * (1.0f / 65535.0f);
+}
+
 }  // namespace varo

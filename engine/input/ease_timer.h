@@ -47,4 +47,20 @@ struct EaseTimer {
 };
 static_assert(sizeof(EaseTimer) == 16);
 
+// A value eased from `from` to `to`: from + (to - from) * progress / 65535.
+struct EasedValue {
+    static constexpr uint16_t kFinished = 0xFFFF;
+
+    float from;
+    float to;
+    EaseTimer interp;
+
+    // from = to = value, time and duration 0, finished, ease parameter 2.
+    void Init(float value);
+    // Starts from the current value toward `target`. A duration of 0 or less finishes at once and
+    // returns 0xFFFF; otherwise 0. The ease kind is kept.
+    uint16_t StartFade(float target, float duration);
+    float GetValue() const;
+};
+
 }  // namespace varo

@@ -23,6 +23,8 @@ CMouse* g_mouse = nullptr;
 CInputDevice* g_further = nullptr;
 CPadArray* const* g_padArrays = nullptr;
 uint8_t g_padArrayCount = 0;
+bool g_controllerDisconnected = false;
+bool g_dualShock4 = false;
 
 CPadArray* PadArrayAt(uint8_t index) {
     return g_padArrays != nullptr ? g_padArrays[index] : nullptr;
@@ -92,6 +94,21 @@ void InputDevicesUpdate(float seconds) {
     for (uint8_t i = 0; i < g_padArrayCount; ++i) {
         if (CPadArray* array = PadArrayAt(i)) array->Update(seconds);
     }
+}
+
+void SetControllerDisconnected() {
+    g_controllerDisconnected = true;
+}
+bool TakeControllerDisconnected() {
+    const bool was = g_controllerDisconnected;
+    g_controllerDisconnected = false;
+    return was;
+}
+void SetDualShock4Active(bool active) {
+    g_dualShock4 = active;
+}
+bool IsDualShock4Active() {
+    return g_dualShock4;
 }
 
 CPadArray* GetFirstPadArray() {

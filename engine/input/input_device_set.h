@@ -42,6 +42,14 @@ void InputDevicesStop();
 // Updates the keyboard, the further device, the mouse and each pad array, in this order.
 void InputDevicesUpdate(float seconds);
 
+// The controller-disconnected flag: set by the controller-presence step of the frame start,
+// taken (read and cleared) by the frame loop, which then shows its warning.
+void SetControllerDisconnected();
+bool TakeControllerDisconnected();
+// The DualShock 4 flag of this frame (written by the frame start, read by input and menus).
+void SetDualShock4Active(bool active);
+bool IsDualShock4Active();
+
 CPadArray* GetFirstPadArray();
 uint8_t GetPadArrayCount();
 CKeyboard* GetKeyboard();

@@ -77,4 +77,23 @@ uint32_t GetPadListCount() {
     return g_padCount;
 }
 
+namespace pad_list_detail {
+// The store pad takes part only when the store's controller interface started (it is then last).
+bool StorePadListed() {
+    return g_padCount != 0 && g_padList[g_padCount - 1] == &g_padSteam;
+}
+}  // namespace pad_list_detail
+
+bool IsAnyControllerConnected() {
+    return (StorePadListed() && g_padSteam.IsConnected()) || g_padPS4.IsConnected() || g_padXinput.IsConnected() ||
+           g_padWin.IsConnected();
+}
+
+bool IsDualShock4InUse() {
+    constexpr uint16_t kPlayStation4Controller = 5;
+    if (StorePadListed() && g_padSteam.IsConnected() && g_padSteam.GetInputType() == kPlayStation4Controller)
+        return true;
+    return g_padPS4.IsOpened() && g_padPS4.IsConnected();
+}
+
 }  // namespace varo

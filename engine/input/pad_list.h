@@ -34,4 +34,11 @@ void ReleasePadList();
 CPad* const* GetPadList();
 uint32_t GetPadListCount();
 
+// The frame start's controller presence: the store pad (when listed), the DualShock 4 pad, the
+// XInput pad or the DirectInput pad was connected at its last update.
+bool IsAnyControllerConnected();
+// The store reports a PlayStation 4 controller (input type 5) as the active one and the store
+// pad is connected, or else the DualShock 4 pad was opened and is connected.
+bool IsDualShock4InUse();
+
 }  // namespace varo

@@ -78,6 +78,8 @@ public:
 
     uint64_t GetControllerHandle() const { return m_controller; }
     bool HasController() const { return m_hasController != 0; }
+    // A controller is bound (what the frame start's controller presence looks at).
+    bool IsConnected() const { return HasController(); }
     // The platform's input type of the bound controller: 1..5, other values 0.
     uint16_t GetInputType() const { return m_inputType; }
     static uint16_t MapInputType(uint32_t platformType) {

@@ -308,6 +308,7 @@ void CPadXinputWin::Update(float dt) {
     SetActive(true);
     plat::input::XInputGamepad pad;
     const bool read = plat::input::GetXInputState(m_port, &pad) == 0;
+    m_connected = read ? 1 : 0;
 
     if (IsGameWindowInFront() && m_enabled != 0 && read && m_suppressed == 0) {
         for (const XInputButton& b : kXInputButtons) {

@@ -68,6 +68,8 @@ public:
 
     float GetVibrationTimeLeft() const { return m_timeLeft; }
     bool AreMotorsRunning() const { return m_running != 0; }
+    // The last state read succeeded (what the frame start's controller presence looks at).
+    bool IsConnected() const { return m_connected != 0; }
 
     static constexpr int16_t kLeftDeadZone = 7848;
     static constexpr int16_t kRightDeadZone = 8688;
@@ -79,6 +81,7 @@ private:
     uint32_t m_cancelMask = 0;
     float m_timeLeft = 0.0f;
     uint8_t m_running = 0;
+    uint8_t m_connected = 0;
 };
 
 // The DirectInput scan of the start-up: the interface and up to four configured devices of

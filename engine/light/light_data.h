@@ -64,7 +64,7 @@ public:
     DoubleUniformBlock m_mapLightBlocks;
     DoubleUniformBlock m_charaBlocks;
 
-private:
+    // Releases both block pairs (the teardown's for the pipeline's own instances).
     void ReleaseUniformBlocks();
 };
 

@@ -3,9 +3,9 @@
 
 #include "engine/foundation/text_format.h"
 #include "engine/light/light_data.h"
+#include "engine/light/light_instances.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
-#include "engine/pipeline/pipeline_light.h"
 
 namespace varo {
 namespace point_light_chr_detail {
@@ -80,6 +80,8 @@ void CPointLightCtrlChr::UpdateLight() {
     if (owner == nullptr) return;
     const bool active = owner->IsActiveInHierarchy();
     const bool visible = point_light_chr_detail::IsShownUpChain(owner);
+    // Enabled follows the character every update; the level alone remembers a switch-off.
+    m_desc.enabled = active && visible ? 1 : 0;
 
     const TMatrix34& world = owner->GetWorldMatrix();
     m_desc.position[0] = world.m[0][3] + m_offset.x;

@@ -29,7 +29,8 @@ struct FontStyleWork {
     char** names = nullptr;
     uint32_t* nameHashes = nullptr;
     uint32_t* nameIndices = nullptr;
-    uint32_t nameCount = 0;
+    uint32_t nameCount = 0;  // never above mainDeclared, the size of the name arrays
+    bool mainOpen = false;  // MAIN entries are taken only between the MAIN list's head and end
 };
 
 FontStyleWork g_fontStyleWork;
@@ -78,6 +79,7 @@ int32_t BeginList(CParamCursor& cursor) {
     work->declared = declared > 0 ? static_cast<uint32_t>(declared) : 0;
     work->recordIndex = 0;
     work->position = 0;
+    work->mainOpen = false;  // a MAIN entry after another list's head would restart the records
     return 1;
 }
 
@@ -141,6 +143,7 @@ int32_t ReadFontStyle_FONT_STYLE_MAIN_LIST_BEG(CParamCursor& cursor) {
     work->keptTotal = 0;
     work->recordIndex = 0;
     work->position = 0;
+    work->mainOpen = false;
     if (declared <= 0 || static_cast<uint32_t>(declared) > kFontStyleMaxDeclared) return 0;
     const uint32_t n = static_cast<uint32_t>(declared);
     work->records = static_cast<FontStyleRecord*>(
@@ -159,14 +162,15 @@ int32_t ReadFontStyle_FONT_STYLE_MAIN_LIST_BEG(CParamCursor& cursor) {
     }
     work->declared = n;
     work->mainDeclared = n;
+    work->mainOpen = true;
     return 1;
 }
 
 int32_t ReadFontStyle_FONT_STYLE_MAIN(CParamCursor& cursor) {
     using namespace font_style_detail;
     FontStyleWork* work = WorkOf(cursor);
-    if (work == nullptr || !cursor.HasValue() || work->records == nullptr) return 0;
-    if (work->recordIndex > work->mainDeclared || work->position >= work->mainDeclared) return 0;
+    if (work == nullptr || !cursor.HasValue() || work->records == nullptr || !work->mainOpen) return 0;
+    if (work->recordIndex >= work->mainDeclared || work->position >= work->mainDeclared) return 0;
     const uint32_t styleHash = cursor.GetHash();
     (void)cursor.GetInt();  // read and not used
     const int32_t size = cursor.GetInt();
@@ -187,6 +191,7 @@ int32_t ReadFontStyle_FONT_STYLE_MAIN(CParamCursor& cursor) {
     uint32_t nameIndex = 0;
     while (nameIndex < work->nameCount && work->nameHashes[nameIndex] != nameHash) ++nameIndex;
     if (nameIndex == work->nameCount) {
+        if (work->nameCount >= work->mainDeclared) return 0;
         const size_t length = std::strlen(fontName);
         char* copy = static_cast<char*>(AllocateFromAllocator(length + 1, work->area, {16, 0}));
         if (copy == nullptr) return 0;
@@ -208,8 +213,9 @@ int32_t ReadFontStyle_FONT_STYLE_MAIN(CParamCursor& cursor) {
 
 int32_t ReadFontStyle_FONT_STYLE_MAIN_LIST_END(CParamCursor& cursor) {
     FontStyleWork* work = font_style_detail::WorkOf(cursor);
-    if (work == nullptr) return 0;
+    if (work == nullptr || !work->mainOpen) return 0;
     work->keptTotal = work->recordIndex;
+    work->mainOpen = false;
     return 1;
 }
 
@@ -399,6 +405,7 @@ void ReleaseFontStyleFile(FontStyleHolder* holder) {
     g_fontStyleWork.keptTotal = 0;
     g_fontStyleWork.recordIndex = 0;
     g_fontStyleWork.position = 0;
+    g_fontStyleWork.mainOpen = false;
 }
 
 uint32_t GetFontStyleNameCount() {

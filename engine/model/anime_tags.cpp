@@ -17,9 +17,10 @@ namespace varo {
 
 // ---- motion event files ----
 
-VARO_PENDING_TAG_READER(ReadMotionEvent_COUNT, "motion event files", "COUNT")
-VARO_PENDING_TAG_READER(ReadMotionEvent_MOT, "motion event files", "MOT")
-VARO_PENDING_TAG_READER(ReadMotionEvent_EVENT, "motion event files", "EVENT")
+// The readers fill the CResMotEvent being loaded (res_mot_event.cpp).
+int32_t ReadMotionEvent_COUNT(CParamCursor& cursor);
+int32_t ReadMotionEvent_MOT(CParamCursor& cursor);
+int32_t ReadMotionEvent_EVENT(CParamCursor& cursor);
 
 namespace {
 

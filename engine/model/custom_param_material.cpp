@@ -25,7 +25,7 @@ float Bit(uint8_t mask, int j) {
 bool FindLoadedMaterial(gmdCObjModel& model, uint32_t materialHash, uint8_t* outPart, int32_t* outMaterial) {
     for (uint8_t i = 0; i < model.GetMeshPartCount(); ++i) {
         const MESH_PART_INFO* p = model.GetPart(i);
-        if (p->m_pMesh == nullptr || !p->m_pMesh->IsLoaded()) continue;
+        if (p->m_pMesh == nullptr || p->m_pMesh->IsLoadPending() || p->m_pMesh->GetMeshData() == nullptr) continue;
         if (p->m_materialCount == 0 || p->m_pMaterialInfo == nullptr) continue;
         const int32_t material = model.FindMaterial(i, materialHash);
         if (material < 0 || material >= p->m_materialCount) continue;

@@ -12,44 +12,16 @@
 #include "engine/model/bone_pose.h"
 #include "engine/model/mesh_data.h"
 #include "engine/model/ref_loop_anime.h"
+#include "engine/model/res_mesh.h"
 #include "engine/model/res_skeleton.h"
 
 namespace varo {
 
 struct MESH_PART_GPU;
-
-// Per material of a mesh: byte 12 the number of texture-coordinate transform entries, byte 14 the
-// index of its first entry in the part's transform arrays.
-struct MESH_MATERIAL_INFO {
-    uint8_t reserved[12] = {};
-    uint8_t uvTransformCount = 0;
-    uint8_t pad = 0;
-    uint16_t firstUvTransform = 0;
-};
-static_assert(sizeof(MESH_MATERIAL_INFO) == 16);
-
-// Mesh resource contents as the model reads them. Counts bound every array.
-struct MESH_RES_DATA {
-    uint16_t materialCount = 0;
-    const uint32_t* materialNameHashes = nullptr;  // ascending, materialCount entries
-    const uint16_t* materialIndex = nullptr;  // material number of each sorted position
-    const MESH_MATERIAL_INFO* materials = nullptr;  // per material
-    const TVector4* materialValues = nullptr;  // 8 vectors per material (the material's own values)
-    uint16_t uvTransformCount = 0;
-    const TexTransform* uvTransforms = nullptr;  // base entries
-    uint16_t nodeCount = 0;
-    const uint32_t* nodeNameHashes = nullptr;  // mesh nodes (primitive i is node i), in node order
-    MESH_GEOMETRY geometry;  // primitives, declarations, vertex and index data, bones, materials
-};
-
-class CResMesh : public CResRawData {
-public:
-    using CResRawData::CResRawData;
-    bool IsLoaded() const override { return !IsLoadPending() && m_pMeshData != nullptr; }
-    const MESH_RES_DATA* GetMeshData() const { return m_pMeshData; }
-
-    const MESH_RES_DATA* m_pMeshData = nullptr;  // the parsed contents; the file bytes are GetData()
-};
+struct MESH_ATTACHMENT;
+struct MESH_MATERIAL_CONSTANTS;
+struct MESH_TEX_ANIME_STATE;
+struct MESH_INSTANCED_DRAW;
 
 // A built texture-coordinate transform: a 2x3 matrix in two rows of four floats.
 struct UV_TRANSFORM {
@@ -97,6 +69,19 @@ struct MESH_PART_INFO {
     uint16_t m_extraVectorCount = 0;
     TVector4* m_pFrameExtraVectors = nullptr;  // frame-area copy of the last refresh
     MESH_PART_GPU* m_pGpu = nullptr;  // skinning buffers, bone blocks, batches, primitive data
+
+    // Buffers made on request (mesh_slot_buffers.h); given back with the part's data.
+    uint8_t** m_ppOverrideBlocks = nullptr;  // per primitive, null where none was made
+    MESH_ATTACHMENT* m_pAttachments = nullptr;  // kMeshAttachmentCount entries
+    MESH_MATERIAL_CONSTANTS* m_pMaterialConstants = nullptr;
+    uint32_t* m_pMaterialConstantMask = nullptr;  // (primitive count - 1) / 32 + 1 words
+    uint16_t m_materialConstantCount = 0;
+    MESH_TEX_ANIME_STATE* m_pTexAnimeStates = nullptr;
+    uint16_t m_texAnimeStateCount = 0;
+    MESH_INSTANCED_DRAW* m_pInstanced = nullptr;
+    uint16_t m_instancedCount = 0;
+    uint16_t m_instanceCount = 0;
+    TMatrix34* m_pInstanceMatrices = nullptr;  // the instances' matrices, then their CPU copy
 
     // Placement (UpdatePartBounds): world matrix as four rows (column vectors, translation in
     // column 3, row 3 = (0, 0, 0, 1)), world box, scale (0: not given yet), attach bone.
@@ -194,6 +179,9 @@ public:
     // The placement of the model as a whole (rows 0-2 from the object, row 3 (0, 0, 0, 1)).
     TMatrix44 m_worldMatrix{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
     uint8_t m_setupPending = 0;  // set while the model's set-up has work left
+    // 1: a model whose box lies outside the view may be skipped; 0: never skipped for that
+    // (set by whoever moves its bones from outside the animation, such as rigid bodies).
+    uint8_t m_boxCulling = 1;
 
     // Bounds and visibility.
     TVector3 m_boxMin{0, 0, 0};

@@ -3,6 +3,7 @@
 // batches. A mesh whose geometry fails its check is refused, so nothing later reads outside it.
 #include <cstring>
 
+#include "engine/model/mesh_slot_buffers.h"
 #include "engine/model/model.h"
 #include "engine/model/primitive_batch.h"
 #include "engine/model/skinning.h"
@@ -12,6 +13,7 @@ namespace varo {
 void gmdCObjModel::ReleasePartData(uint8_t partIndex) {
     if (partIndex >= kMaxMeshParts) return;
     MESH_PART_INFO& part = m_meshParts[partIndex];
+    ReleaseSlotBuffers(*this, part);
     ReleaseMeshPartGpu(*this, part);
     if (part.m_pMaterialTable != nullptr) {
         for (uint16_t i = 0; i < part.m_materialTableCount; ++i) {

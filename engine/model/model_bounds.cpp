@@ -70,8 +70,11 @@ TMatrix34& AddMatrix34(TMatrix34& a, const TMatrix34& b) {
 const MESH_GEOMETRY* gmdCObjModel::GetPartGeometry(uint8_t part) const {
     if (part >= m_meshPartCount) return nullptr;
     const CResMesh* mesh = m_meshParts[part].m_pMesh;
-    if (mesh == nullptr || !mesh->IsLoaded() || mesh->GetMeshData() == nullptr) return nullptr;
-    return &mesh->GetMeshData()->geometry;
+    if (mesh == nullptr || mesh->IsLoadPending() || mesh->GetMeshData() == nullptr) return nullptr;
+    // The geometry is there once the vertex data has arrived (a mesh's companion block).
+    const MESH_GEOMETRY& geometry = mesh->GetMeshData()->geometry;
+    if (geometry.primitiveCount != 0 && geometry.vertexData == nullptr) return nullptr;
+    return &geometry;
 }
 
 bool gmdCObjModel::UpdatePartBounds(uint8_t partIndex) {

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "engine/foundation/allocator.h"
+#include "engine/model/motion_sampling.h"
 #include "engine/foundation/euler.h"
 #include "engine/foundation/math.h"
 
@@ -48,8 +49,8 @@ bool CopyInRefParamNum(const PropertyDesc*, void* object, const void* source, ui
 void AdvanceRefLoopFrame(CReferenceLoopAnime::SourceState* state,
                          const CReferenceLoopAnime::AdvanceRequest& request) {
     if (state == nullptr || request.anime == nullptr || !(request.deltaTime > 0.0f)) return;
-    CResAnime::MotionInfo motion{};
-    if (!request.anime->GetMotionInfo(request.motion, &motion)) return;
+    if (request.motion >= request.anime->GetMotionCount()) return;
+    const ANIME_MOTION& motion = request.anime->GetMotion(request.motion);
     float frame = state->frame + static_cast<float>(motion.frameRate) * request.deltaTime * request.speed;
     if (motion.endFrame != 0 && frame > motion.endFrame) {
         const float end = static_cast<float>(motion.endFrame);
@@ -61,7 +62,7 @@ void AdvanceRefLoopFrame(CReferenceLoopAnime::SourceState* state,
         while (frame > end) frame -= end;
     }
     state->frame = frame;
-    request.anime->SampleTrack(&state->transform, request.motion, request.bone, frame);
+    SampleSingleTrack(*request.anime, &state->transform, request.motion, request.bone, frame);
 }
 
 float GetRefSourceValue(const AnimeTransform* transform, uint32_t kind) {
@@ -185,14 +186,16 @@ VARO_PROPERTY_TABLE(CReferenceLoopAnime::REF_CONFIG::PARAM, nullptr){
 } VARO_PROPERTY_TABLE_END;
 
 // "REF_PARAM_NUM" has no member of its own: it is written only, through its copy-in, which
-// sizes the list (its descriptor sits on the count it sets).
+// sizes the list (its descriptor sits on the count it sets). "paramListNum" is read-only: the
+// count that sizes the parameter array is never written from data, so a file cannot count more
+// parameters than the array holds.
 VARO_PROPERTY_TABLE(CReferenceLoopAnime::REF_CONFIG, nullptr){
     VARO_PROP(SRC_ANIME_BONE_CRC),
     VARO_PROP(TRG_MODEL_BONE_CRC),
     VARO_PROP(TRG_MODEL_MATERIAL_CRC),
     VARO_PROP_FULL(paramListNum, "REF_PARAM_NUM", nullptr, &CopyInRefParamNum, 0, 0, 0),
     VARO_PROP_COUNTED(REF_PARAM, "paramListNum"),
-    VARO_PROP(paramListNum),
+    VARO_PROP_RO(paramListNum),
 } VARO_PROPERTY_TABLE_END;
 // clang-format on
 

@@ -1,30 +1,21 @@
-// The model and animation resource kinds other than animations: skeletons, meshes, motion
-// events, simple, dynamic and extended animations, lip-sync and SH meshes. For now their file
-// bytes as loaded; the models issue adds their formats and request functions.
+// The model and animation resource kinds other than animations, in one place for the resource
+// lists: skeletons, meshes, motion events, lip-sync and light probes (their own headers), and
+// simple and dynamic animations, which for now keep their file bytes as loaded.
 #pragma once
 
 #include "engine/file/res_raw_data.h"
 #include "engine/model/model.h"  // CResSkeleton, CResMesh
+#include "engine/model/res_lip_sync.h"
+#include "engine/model/res_mot_event.h"
+#include "engine/model/res_sh_mesh.h"
 
 namespace varo {
 
-class CResMotEvent : public CResRawData {
-public:
-    using CResRawData::CResRawData;
-};
 class CResSimpleAnime : public CResRawData {
 public:
     using CResRawData::CResRawData;
 };
 class CResDynamicAnime : public CResRawData {
-public:
-    using CResRawData::CResRawData;
-};
-class CResLipSync : public CResRawData {
-public:
-    using CResRawData::CResRawData;
-};
-class CResShMesh : public CResRawData {
 public:
     using CResRawData::CResRawData;
 };

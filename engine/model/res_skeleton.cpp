@@ -119,7 +119,7 @@ uint16_t CResSkeleton::FindBone(uint32_t nameHash, uint16_t notFound) const {
     while (lo < hi) {
         const uint32_t mid = (lo + hi) / 2;
         const uint16_t bone = LoadU16(m_pNameOrder + 2u * mid);
-        const uint32_t hash = GetNameHash(bone);
+        const uint32_t hash = GetBoneNameHash(bone);
         if (hash == nameHash) return bone;
         if (hash < nameHash) {
             lo = mid + 1;

@@ -44,7 +44,7 @@ public:
     uint16_t CopyBoneMarkers(uint8_t* out) const;
 
     // Per-bone reads (the bone below the bone count).
-    uint32_t GetNameHash(uint16_t bone) const { return LoadU32(m_pNameHashes + 4u * bone); }
+    uint32_t GetBoneNameHash(uint16_t bone) const { return LoadU32(m_pNameHashes + 4u * bone); }
     uint16_t GetParent(uint16_t bone) const { return bone == 0 ? 0xFFFF : LoadU16(m_pParents + 2u * bone); }
     uint8_t GetBoneFlags(uint16_t bone) const { return m_pBoneFlags[bone]; }
     uint8_t GetCameraFacingKind(uint16_t bone) const { return (m_pBoneFlags[bone] >> 1) & 15u; }

@@ -13,7 +13,7 @@ void CMovieObjectComponent::SetFrame(const MOVIE_PLANE* const planes[kMoviePlane
     }
 }
 
-bool CMovieObjectComponent::UpdatePhase10(bool objectActiveAndVisible, MovieLayer* layer) {
+bool CMovieObjectComponent::UpdatePhase10(bool objectActiveAndVisible, MovieFrame* layer) {
     if (!objectActiveAndVisible || !m_showsFrame || layer == nullptr) return false;
     for (uint32_t i = 0; i < kMoviePlaneCount; ++i) layer->planes[i] = m_planeSet[i] ? &m_planes[i] : nullptr;
     layer->fitMode = m_fitMode;

@@ -18,12 +18,12 @@ ClassCreateOverrideFn g_createOverride = nullptr;
 // The null link: a plain property that no creation path ever links, registers or frees.
 CProperty g_nullLink;
 
+}  // namespace class_registry_detail
+
 void ReportPendingClassCreator(const char* name) {
     std::fprintf(stderr, "class registry: \"%s\" cannot be created yet (its class is not built)\n",
                  name != nullptr ? name : "");
 }
-
-}  // namespace class_registry_detail
 
 ClassRegistration* RegisterClassPool(ClassRegistryList& list, ClassRegistration* record, const char* name,
                                      ClassCreatorFn creator, uint32_t objectSize, uint8_t noAllocScope) {

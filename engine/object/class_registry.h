@@ -16,9 +16,6 @@ namespace varo {
 
 class CObject;
 class CResProperty;
-class gmdCObjModel;
-template <class Model, class Base>
-class TModelObject;
 
 // Creates one object: in `memory` when given, else in memory of the class's size taken from the
 // area of `allocatorId`. Stores the allocator id as the link's memory handle. Answers null when
@@ -70,6 +67,8 @@ uint32_t GetClassRegistrationCount();
 bool CompleteClassRegistration(uint32_t classHash, ClassCreatorFn creator, uint32_t objectSize);
 // True while the class still has the creator that answers null for a class not built yet.
 bool IsClassCreatorPending(const ClassRegistration* registration);
+// What a pending creator does when asked for an object: says on stderr that the class is not built.
+void ReportPendingClassCreator(const char* name);
 // Completes the registration of T (creator T::Create, size sizeof(T)) and binds it to T through
 // T::BindRegistration; false, with nothing bound, when CompleteClassRegistration refuses.
 template <class T>
@@ -110,18 +109,9 @@ void ReleaseObjectPool();
 // is asked for), else in memory of the area of `allocatorId`; null when the area gives none.
 CObject* CreatePooledObject(uint8_t allocatorId, const char* name, CObject* parent, uint32_t searchList);
 
-// The shared pool of model objects (TModelObject<gmdCObjModel, CObject>): capacity from
-// "GMD_OBJECT_MAX_NUM" at start-up (0: no pool). Same rules as the plain object pool.
-CClassPool& GetModelObjectPool();
-bool CreateModelObjectPool(uint8_t allocatorId, uint32_t capacity);
-void ReleaseModelObjectPool();
-// Start-up: both object pools in area 7 with the capacities of "OBJECT_MAX_NUM" and
-// "GMD_OBJECT_MAX_NUM" (0 when absent); true when both are as asked.
-bool CreateObjectPoolsFromConfig();
-// A model object (its object part, then its model part) in a free slot of the model object pool,
-// else in memory of the area of `allocatorId`; null when the area gives none.
-TModelObject<gmdCObjModel, CObject>* CreatePooledModelObject(uint8_t allocatorId, const char* name,
-                                                             CObject* parent, uint32_t searchList);
+// Gives a class pool its buffer of `capacity` elements of `elementSize` bytes. Capacity 0 leaves
+// it without one (true); a pool that has its buffer is not re-created (false).
+bool CreateClassPool(CClassPool& pool, uint32_t elementSize, uint8_t allocatorId, uint32_t capacity);
 
 // Creation override: given a class hash and an allocator id, a resource property to create from,
 // or null to go on with the registry. Unset in the system as built.

@@ -21,7 +21,5 @@ void* OwnerGroupHead(CObject* owner);
 // Puts a new link at the front of the owner's property list.
 void PushOwnerLink(CObject* owner, CProperty* link);
 
-void ReportPendingClassCreator(const char* name);
-
 }  // namespace class_registry_detail
 }  // namespace varo

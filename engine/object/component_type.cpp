@@ -6,10 +6,10 @@
 
 #include <cstdio>
 
-#include "engine/app/frame_loop.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
 #include "engine/object/property_class_data.h"
+#include "engine/runtime/frame_clock.h"
 #include "engine/runtime/job_manager.h"
 
 namespace varo {
@@ -193,8 +193,109 @@ void CComponentType::RemoveComponent(CComponent* component) {
     component->m_pType = nullptr;
 }
 
+namespace component_type_detail {
+
+// Merges two sorted runs linked by next; on ties the left run (the earlier elements) goes first.
+CComponent* MergeRuns(CComponent* left, CComponent* right) {
+    // Takes the first of the two runs' heads (the left one on ties).
+    const auto take = [&left, &right]() {
+        CComponent* c;
+        if (CompareComponentOrder(left, right) >= 0) {
+            c = left;
+            left = left->GetNextComponent();
+        } else {
+            c = right;
+            right = right->GetNextComponent();
+        }
+        return c;
+    };
+    CComponent* first = take();
+    CComponent* tail = first;
+    while (left != nullptr && right != nullptr) {
+        CComponent* c = take();
+        tail->SetNextComponent(c);
+        tail = c;
+    }
+    tail->SetNextComponent(left != nullptr ? left : right);
+    return first;
+}
+
+// Stable merge sort of the components from `first` up to (not including) `stop`, linked by
+// next only; returns the new first. Bin i holds a sorted run of 2^i components, older than
+// anything merged after it.
+CComponent* SortRun(CComponent* first, CComponent* stop) {
+    CComponent* bins[64] = {};
+    int used = 0;
+    for (CComponent* c = first; c != stop;) {
+        CComponent* next = c->GetNextComponent();
+        c->SetNextComponent(nullptr);
+        CComponent* run = c;
+        int i = 0;
+        for (; i < used && bins[i] != nullptr; ++i) {
+            run = MergeRuns(bins[i], run);
+            bins[i] = nullptr;
+        }
+        bins[i] = run;
+        if (i == used) ++used;
+        c = next;
+    }
+    CComponent* sorted = nullptr;
+    for (int i = 0; i < used; ++i) {
+        if (bins[i] != nullptr) sorted = sorted != nullptr ? MergeRuns(bins[i], sorted) : bins[i];
+    }
+    return sorted;
+}
+
+}  // namespace component_type_detail
+
+// The order is that of an insertion sort that looks only at marked components and their
+// successors: each marked component (and the one after it) steps back past every component
+// that must run after it. While the components already passed stay in order, that is a stable
+// sort of them, so the passed run is merge-sorted as a whole; only from a pair of unmarked
+// components found out of order (the order of such a pair is kept) does the step-by-step sort
+// take over. After a sort only the last component may still be marked.
 void CComponentType::SortComponents() {
     if (m_count < 2) return;
+    bool marked = false;
+    bool owned = true;
+    for (CComponent* c = m_pFirst; c != nullptr; c = c->GetNextComponent()) {
+        marked = marked || c->NeedsSorting();
+        owned = owned && c->GetObject() != nullptr;
+    }
+    if (!marked) return;  // no pair is looked at
+    CComponent* tail = m_pFirst;
+    if (owned) {
+        // Without an owner a component compares equal to every other of its priority, which is
+        // no consistent order: such lists take the step-by-step sort throughout.
+        CComponent* stop = nullptr;
+        for (CComponent* b = tail->GetNextComponent(); b != nullptr; b = b->GetNextComponent()) {
+            if (CompareComponentOrder(tail, b) >= 0) {
+                tail = b;
+            } else if (!tail->NeedsSorting() && !b->NeedsSorting()) {
+                stop = b;
+                break;
+            }
+        }
+        CComponent* sorted = component_type_detail::SortRun(m_pFirst, stop);
+        CComponent* prev = nullptr;
+        for (CComponent* c = sorted; c != nullptr; c = c->GetNextComponent()) {
+            c->SetPrevComponent(prev);
+            if (c != tail) c->SetNeedsSorting(false);
+            prev = c;
+        }
+        m_pFirst = sorted;
+        prev->SetNextComponent(stop);
+        if (stop != nullptr) {
+            stop->SetPrevComponent(prev);
+        } else {
+            m_pLast = prev;
+            return;
+        }
+    }
+    InsertionSortFrom(tail);
+}
+
+void CComponentType::InsertionSortFrom(CComponent* a) {
     // Moves b (the next of a) to just before a.
     const auto moveBefore = [this](CComponent* b, CComponent* a) {
         CComponent* bNext = b->GetNextComponent();
@@ -214,7 +315,6 @@ void CComponentType::SortComponents() {
             m_pFirst = b;
         }
     };
-    CComponent* a = m_pFirst;
     while (a != nullptr && a->GetNextComponent() != nullptr) {
         CComponent* b = a->GetNextComponent();
         if (!a->NeedsSorting() && !b->NeedsSorting()) {

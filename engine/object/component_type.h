@@ -90,6 +90,8 @@ public:
 private:
     void LinkIntoTypeList();
     bool PostComponentJob(CComponent* c);
+    // The step-by-step sort from component `a` on (everything before it is in place).
+    void InsertionSortFrom(CComponent* a);
 
     CComponent* m_pFirst = nullptr;
     CComponent* m_pLast = nullptr;

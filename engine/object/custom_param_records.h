@@ -11,6 +11,7 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/math_types.h"
 #include "engine/object/object.h"
+#include "engine/object/object_link.h"
 #include "engine/object/property.h"
 
 namespace varo {

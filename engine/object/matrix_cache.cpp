@@ -281,7 +281,8 @@ bool CMatrixCacheList::GetOwnerEntry(uint32_t* outWord, const uint32_t* cell) {
         }
     }
     const ListNode* node = m_list.GetNode(e);
-    for (uint32_t pos = node->keyPos; pos-- > 0;) {
+    const uint16_t at = m_list.GetKeyPos(node);
+    for (uint32_t pos = at == kListNone ? 0u : at; pos-- > 0;) {
         const MatrixCacheEntry* x = m_list.GetElement(m_list.GetNodeAtKeyPos(static_cast<uint16_t>(pos)));
         if (x == nullptr || x->m_key != e->m_key) break;
         if (x->m_nodeKey == 0) {

@@ -112,6 +112,38 @@ requires(R::kPropertyRecord) struct TypeDescTraits<R*> {
                                            0,       kTypePointer | kTypeClass};
 };
 
+// The same records held in place, alone or as a fixed array (saved records nest this way). A
+// single record larger than the 16-bit element size stores size 0: only element 0 is ever
+// addressed. Array elements are addressed by element size, so an array's record must fit it.
+template <class R>
+requires(R::kPropertyRecord) struct TypeDescTraits<R> {
+    static const PropertyDescTable* Nested(void*, const TypeDesc*) { return R::PropertyTable(); }
+    static constexpr TypeDescInfo kInfo = {
+        &Nested, static_cast<uint16_t>(sizeof(R) <= 0xFFFF ? sizeof(R) : 0), 1, 0, 0, kTypeClass};
+};
+template <class R, size_t N>
+requires(R::kPropertyRecord&& N <= 0xFFFF) struct TypeDescTraits<R[N]> {
+    static_assert(sizeof(R) <= 0xFFFF, "array elements are addressed by a 16-bit element size");
+    static const PropertyDescTable* Nested(void*, const TypeDesc*) { return R::PropertyTable(); }
+    static constexpr TypeDescInfo kInfo = {
+        &Nested, static_cast<uint16_t>(sizeof(R)), static_cast<uint16_t>(N), 0, 0, kTypeClass | kTypeArray};
+};
+
+// Opaque values (handles, handle collections, packed bit grids): a type that declares
+//     static constexpr bool kPropertyPlainValue = true;
+// is one plain value of its size, copied as bytes; inline arrays of them are N such elements.
+template <class V>
+requires(V::kPropertyPlainValue) struct TypeDescTraits<V> {
+    static constexpr TypeDescInfo kInfo = {
+        nullptr, static_cast<uint16_t>(sizeof(V) <= 0xFFFF ? sizeof(V) : 0), 1, 0, 0, 0};
+};
+template <class V, size_t N>
+requires(V::kPropertyPlainValue&& N <= 0xFFFF) struct TypeDescTraits<V[N]> {
+    static constexpr TypeDescInfo kInfo = {
+        nullptr,   static_cast<uint16_t>(sizeof(V) <= 0xFFFF ? sizeof(V) : 0), static_cast<uint16_t>(N), 0, 0,
+        kTypeArray};
+};
+
 }  // namespace varo
 
 // Declares a class's table inside the class: a static builder and the virtual getter.

@@ -161,7 +161,67 @@ PropertyNode* PropertyNodeList::NewNode() {
     return memory != nullptr ? new (memory) PropertyNode() : nullptr;
 }
 
+uint64_t PropertyNodeList::NameKey(const PropertyNode* parent, uint32_t nameHash) {
+    const uint64_t parentKey = parent != nullptr ? uint64_t{parent->m_position} + 1 : 0;
+    return (parentKey << 32) | nameHash;
+}
+
+PropertyNode* PropertyNodeList::FindLatestNamed(uint64_t key) const {
+    if (m_nameCapacity == 0) return nullptr;
+    const uint32_t mask = m_nameCapacity - 1;
+    for (uint32_t i = static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;; i = (i + 1) & mask) {
+        const NameSlot& slot = m_pNameSlots[i];
+        if (slot.node == nullptr) return nullptr;
+        if (slot.key == key) return slot.node;
+    }
+}
+
+void PropertyNodeList::RememberNamed(uint64_t key, PropertyNode* node) {
+    if (m_nameIndexLost) return;
+    if ((uint64_t{m_nameUsed} + 1) * 2 > m_nameCapacity) {
+        const uint32_t capacity = m_nameCapacity != 0 ? m_nameCapacity * 2 : 64;
+        auto* slots = static_cast<NameSlot*>(
+            property_file_detail::AllocZeroed(uint64_t{capacity} * sizeof(NameSlot), m_allocatorId & kAreaIdMask));
+        if (slots == nullptr) {
+            ReleaseNameIndex();
+            m_nameIndexLost = true;
+            return;
+        }
+        NameSlot* old = m_pNameSlots;
+        const uint32_t oldCapacity = m_nameCapacity;
+        m_pNameSlots = slots;
+        m_nameCapacity = capacity;
+        m_nameUsed = 0;
+        for (uint32_t i = 0; i < oldCapacity; ++i) {
+            if (old[i].node != nullptr) RememberNamed(old[i].key, old[i].node);
+        }
+        property_file_detail::Free(old, m_allocatorId & kAreaIdMask);
+    }
+    const uint32_t mask = m_nameCapacity - 1;
+    for (uint32_t i = static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;; i = (i + 1) & mask) {
+        NameSlot& slot = m_pNameSlots[i];
+        if (slot.node == nullptr) {
+            slot = {key, node};
+            ++m_nameUsed;
+            return;
+        }
+        if (slot.key == key) {
+            slot.node = node;
+            return;
+        }
+    }
+}
+
+void PropertyNodeList::ReleaseNameIndex() {
+    property_file_detail::Free(m_pNameSlots, m_allocatorId & kAreaIdMask);
+    m_pNameSlots = nullptr;
+    m_nameCapacity = 0;
+    m_nameUsed = 0;
+    m_nameIndexLost = false;
+}
+
 void PropertyNodeList::Release() {
+    ReleaseNameIndex();
     PropertyNode* node = m_pHead;
     while (node != nullptr) {
         PropertyNode* next = node->m_pNext;
@@ -197,13 +257,17 @@ bool PropertyNodeList::AddValue(CParamCursor& cursor, bool beginGroup) {
     tail->m_value = ReadValue(cursor, m_allocatorId, m_pFilePool, &m_textBytes);
 
     uint16_t element = 0;
+    const uint64_t key = NameKey(m_pOpenGroup, tail->m_nameHash);
     if (!beginGroup) {
         const PropertyNode* prev = tail->m_pPrev;
         if (prev != nullptr && prev->m_nameHash == tail->m_nameHash && prev->m_elementIndex != 0xFFFF) {
             element = static_cast<uint16_t>(prev->m_elementIndex + 1);
         }
-    } else {
+    } else if (!m_nameIndexLost) {
         // The nearest earlier node of the same name under the same parent.
+        const PropertyNode* p = FindLatestNamed(key);
+        if (p != nullptr && p->m_elementIndex != 0xFFFF) element = static_cast<uint16_t>(p->m_elementIndex + 1);
+    } else {
         const int64_t parent = m_pOpenGroup != nullptr ? int64_t{m_pOpenGroup->m_position} : -1;
         for (const PropertyNode* p = tail->m_pPrev; p != nullptr; p = p->m_pPrev) {
             const int64_t pParent = p->m_parentLink != 0 ? int64_t{p->m_position} + p->m_parentLink : -1;
@@ -214,6 +278,7 @@ bool PropertyNodeList::AddValue(CParamCursor& cursor, bool beginGroup) {
         }
     }
     tail->m_elementIndex = element;
+    RememberNamed(key, tail);
 
     tail->m_pNext = next;
     next->m_pPrev = tail;

@@ -90,6 +90,17 @@ public:
 
 private:
     PropertyNode* NewNode();
+    // The latest node of a (parent, name) key, so a group head finds its element number at once
+    // however deep or wide the file nests (a walk back over the list made such files take
+    // seconds). Without memory for the index the walk is used.
+    struct NameSlot {
+        uint64_t key;
+        PropertyNode* node;  // null: empty slot
+    };
+    static uint64_t NameKey(const PropertyNode* parent, uint32_t nameHash);
+    PropertyNode* FindLatestNamed(uint64_t key) const;
+    void RememberNamed(uint64_t key, PropertyNode* node);
+    void ReleaseNameIndex();
 
     uint8_t m_allocatorId = 0;
     const TextPool* m_pFilePool = nullptr;
@@ -98,6 +109,10 @@ private:
     uint32_t m_count = 0;  // filled nodes
     uint32_t m_textBytes = 0;
     PropertyNode* m_pOpenGroup = nullptr;
+    NameSlot* m_pNameSlots = nullptr;
+    uint32_t m_nameCapacity = 0;  // a power of two, or 0
+    uint32_t m_nameUsed = 0;
+    bool m_nameIndexLost = false;  // an index that could not grow no longer knows every node
 };
 
 class PropertyDataSet {

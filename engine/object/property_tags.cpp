@@ -11,7 +11,7 @@
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
 #include "engine/foundation/hash.h"
-#include "engine/script/property_file_list.h"
+#include "engine/object/property_file_list.h"
 
 namespace varo {
 
@@ -56,7 +56,7 @@ TagDispatchTable& GetPropertyDataSetTagTable() {
     return g_propertyDataSetTable;
 }
 
-// ---- common/property/property_file_list.cfg.bin (readers in engine/script/property_file_list.cpp) ----
+// ---- common/property/property_file_list.cfg.bin (readers in engine/object/property_file_list.cpp) ----
 
 namespace {
 

@@ -1,7 +1,6 @@
-// The set-up callback list and its four built-in callbacks.
+// The set-up callback list and its two built-in callbacks.
 #include "engine/object/setup_callbacks.h"
 
-#include "engine/effect/effect_controller.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 
@@ -11,8 +10,6 @@ TNamedCallbackList<SetupCallbackFn> g_setupCallbackList;
 SetupCallbackServices g_setupServices;
 SetupCallbackNode g_menuObjNode;
 SetupCallbackNode g_cobjectNode;
-SetupCallbackNode g_particleNode;
-SetupCallbackNode g_lineEffNode;
 
 bool GenericObjectSetup(CObject* object, const void* resData, uintptr_t value) {
     return g_setupServices.genericObjectSetup != nullptr &&
@@ -22,12 +19,6 @@ bool MenuObjSetup(CObject* object, const void* resData, uintptr_t value) {
     if (!GenericObjectSetup(object, resData, value)) return false;
     if (g_setupServices.menuObjectSetUp != nullptr) g_setupServices.menuObjectSetUp(object);
     return true;
-}
-bool ParticleSetup(CObject* object, const void* resData, uintptr_t) {
-    return GetParticleController()->SetupParticleObject(object, const_cast<void*>(resData));
-}
-bool LineEffSetup(CObject* object, const void* resData, uintptr_t) {
-    return GetLineEffController()->Setup(object, resData);
 }
 
 VARO_STARTUP_RECORD(kSetupCallbackRecord, StartupKind::kNameTable, kStartupRankObject,
@@ -59,8 +50,6 @@ void RegisterBuiltinSetupCallbacks() {
     // Linked nodes refuse a second registration, so a repeated call changes nothing.
     RegisterSetupCallback(&g_menuObjNode, "gmdMenuObj", &MenuObjSetup);
     RegisterSetupCallback(&g_cobjectNode, "gmdCObject", &GenericObjectSetup);
-    RegisterSetupCallback(&g_particleNode, "ParticleSetup", &ParticleSetup);
-    RegisterSetupCallback(&g_lineEffNode, "LineEffSetup", &LineEffSetup);
 }
 
 }  // namespace varo

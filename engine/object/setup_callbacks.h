@@ -29,9 +29,9 @@ struct SetupCallbackServices {
 };
 SetupCallbackServices SetSetupCallbackServices(const SetupCallbackServices& services);
 
-// Registers "gmdMenuObj", "gmdCObject", "ParticleSetup" and "LineEffSetup" in that order, once.
-// The last two hand the object and its data to the current particle / line-effect controller. The start-up
-// record calls it; a test may call it first.
+// Registers "gmdMenuObj" and "gmdCObject" in that order, once. The start-up record calls it; a
+// test may call it first. The effect system adds "ParticleSetup" and "LineEffSetup" after them
+// (engine/effect/effect_setup_callbacks.h).
 void RegisterBuiltinSetupCallbacks();
 
 }  // namespace varo

@@ -4,7 +4,6 @@
 #include <new>
 
 #include "engine/foundation/allocator.h"
-#include "engine/physics/physics_cloth.h"
 #include "engine/physics/physx_manager.h"
 
 namespace varo {
@@ -65,11 +64,5 @@ void EndApex() {
     g_apexFramework = ApexFramework{};
 }
 
-void ReleaseClothAndApex() {
-    FinishPhysicsStep();
-    GetClothList()->Release();
-    EndApex();
-    ReleaseApexRenderResourcePools();
-}
 
 }  // namespace varo

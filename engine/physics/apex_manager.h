@@ -1,8 +1,7 @@
 // The cloth layer over the physics scene: the render-resource pool (one slot per cloth, for the
 // buffers a cloth's render dispatch fills), the APEX framework start and end, and the APEX manager
 // record whose scene is the one the frame's stepper advances (the physics manager's scene).
-// Every release is safe without a start and twice; ReleaseClothAndApex ends the cloth side in
-// its order (cloth list, APEX, render-resource buffer) and must run before the physics scene ends.
+// Every release is safe without a start and twice.
 #pragma once
 
 #include <cstdint>
@@ -42,8 +41,5 @@ bool StartApex();
 void EndApex();
 ApexManagerRecord& GetApexManagerRecord();
 
-// Teardown of the cloth side: waits for a step in flight, releases the cloth list, ends APEX and
-// frees the render-resource pool.
-void ReleaseClothAndApex();
 
 }  // namespace varo

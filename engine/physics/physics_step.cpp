@@ -1,9 +1,5 @@
-// The global stepper, the published physics records and the frame hooks around the step.
+// The global stepper, the published physics records and the step's start and wait.
 #include "engine/physics/physics_step.h"
-
-#include "engine/app/frame_loop.h"
-#include "engine/physics/contact_reports.h"
-#include "engine/physics/physics_cloth.h"
 
 namespace varo {
 namespace physics_step_detail {
@@ -12,10 +8,6 @@ PhysicsStepper g_stepper;
 PhysicsManagerRecord* g_physicsManager = nullptr;
 ApexManagerRecord* g_apexManager = nullptr;
 uint8_t g_settleRequest = 0;
-
-bool FrameSteps() {
-    return GetFrameTime() > 0.0f && GetGlobalTimeScale() > 0.0f;
-}
 
 }  // namespace physics_step_detail
 
@@ -49,38 +41,6 @@ void SetPhysicsSettleStep(uint8_t request) {
 
 uint8_t GetPhysicsSettleStep() {
     return physics_step_detail::g_settleRequest;
-}
-
-bool StartPhysicsStep(CComponentType*, uint32_t phase) {
-    using namespace physics_step_detail;
-    if (phase != 0x4 || !FrameSteps()) return false;
-    const float frameTime = GetFrameTime();
-    GetClothList()->UpdateAll(frameTime);
-    float step = frameTime;
-    if (g_settleRequest != 0) {
-        g_settleRequest = 0;
-        step = kPhysicsSettleStepSeconds;
-    }
-    StartSimulation(step);
-    return false;
-}
-
-bool WaitPhysicsStep(CComponentType*, uint32_t phase) {
-    using namespace physics_step_detail;
-    if (phase != 0x8 || g_physicsManager == nullptr) return false;
-    if (!FrameSteps() && g_physicsManager->simulating == 0) return false;
-    FinishSimulation();
-    SwapContactReports();
-    return false;
-}
-
-bool ClothUtilityPreUpdate(CComponentType*, uint32_t phase) {
-    if (phase == 0x8) {
-        GetClothList()->PostUpdateAll();
-    } else if (phase == 0x100 && !GetClothRenderSkip()) {
-        GetClothList()->RenderAll();
-    }
-    return false;
 }
 
 void FinishPhysicsStep() {

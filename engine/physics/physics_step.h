@@ -1,8 +1,8 @@
-// The per-frame physics step: started in update phase 0x4 by the pre-run hook of the component
-// type "CPhysXManager", waited for in phase 0x8 by the hook of "CWaitPhysX", with the frame's
-// remaining phase-0x4 work in between. The main thread does not touch the scene from the start
-// to the wait. The records the step reads (physics manager, APEX manager) are published by the
-// start-up; with none published no step is started. One global immediate stepper does the work.
+// The physics step: one global immediate stepper that advances the APEX record's scene on the
+// scene's workers between StartSimulation and FinishSimulation (the frame hooks that call them
+// live in engine/physbody). The main thread does not touch the scene from the start to the wait.
+// The records the step reads (physics manager, APEX manager) are published by the start-up; with
+// none published no step is started.
 #pragma once
 
 #include <cstdint>
@@ -13,10 +13,11 @@
 
 namespace varo {
 
-class CComponentType;
-
 using PhysicsScene = plat::physics::Scene;
 using PhysicsStepper = CPhysxImmediateStepper<PhysicsScene>;
+
+// Memory area of the physics code ("PHSYX").
+inline constexpr uint8_t kAreaPhysx = 10;
 
 // The physics manager record (physx_manager.h): the simulating flag (set from the step's start to
 // its wait) and the scratch block handed to every step.
@@ -39,16 +40,6 @@ inline constexpr float kPhysicsSettleStepSeconds = 3.0f;
 void SetPhysicsSettleStep(uint8_t request);
 uint8_t GetPhysicsSettleStep();
 
-// Pre-run hooks (type, phase bit); both answer false so the types' own runs are skipped.
-// Phase 0x4, when the frame time and the global time scale are both above 0: updates the cloths,
-// sets the simulating flag, advances the scene, lets the first completion go.
-bool StartPhysicsStep(CComponentType* type, uint32_t phase);
-// Phase 0x8, under the same condition (or whenever a step is in flight): waits for the step,
-// clears the simulating flag and swaps the contact reports.
-bool WaitPhysicsStep(CComponentType* type, uint32_t phase);
-// Hook of "CPhysicsClothUtility" (phases 0x8 and 0x100): finishes the cloths after the step,
-// and dispatches their rendering in 0x100 unless the render-skip switch is set.
-bool ClothUtilityPreUpdate(CComponentType* type, uint32_t phase);
 // Exit and teardown: when a step is in flight, waits for it and clears the flag, before any
 // physics object is released.
 void FinishPhysicsStep();

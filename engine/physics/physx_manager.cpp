@@ -22,6 +22,11 @@ PhysXManager* GetPhysXManager() {
     return GetPhysicsManager();
 }
 
+plat::physics::Scene* GetPhysXScene() {
+    PhysXManager* manager = GetPhysXManager();
+    return manager != nullptr ? manager->scene : nullptr;
+}
+
 uint8_t GetPhysXMemoryArea() {
     return physx_manager_detail::g_physxArea;
 }

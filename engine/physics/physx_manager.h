@@ -51,6 +51,8 @@ struct PhysXManager {
 PhysXManager& GetPhysXManagerRecord();
 // The published record (the physics step's; null before the start-up published it).
 PhysXManager* GetPhysXManager();
+// The published record's scene, or null.
+plat::physics::Scene* GetPhysXScene();
 
 // The memory area physics memory comes from (0 until Init).
 uint8_t GetPhysXMemoryArea();

@@ -13,15 +13,10 @@ namespace physx_scene_ops_detail {
 
 using namespace plat::physics;
 
-Scene* PublishedScene() {
-    PhysXManager* manager = GetPhysXManager();
-    return manager != nullptr ? manager->scene : nullptr;
-}
-
 // Runs `fn` on the scene under its write lock; false without a scene.
 template <class Fn>
 bool WithWriteLock(Fn&& fn) {
-    Scene* scene = PublishedScene();
+    Scene* scene = GetPhysXScene();
     if (scene == nullptr) return false;
     scene->LockWrite(nullptr, 0);
     fn(*scene);
@@ -87,22 +82,22 @@ Quat QuatFromRotationRecord(const float r[4]) {
 // ---- locks ----
 
 bool LockPhysXSceneRead() {
-    if (Scene* scene = PublishedScene()) scene->LockRead(nullptr, 0);
+    if (Scene* scene = GetPhysXScene()) scene->LockRead(nullptr, 0);
     return true;
 }
 
 bool UnlockPhysXSceneRead() {
-    if (Scene* scene = PublishedScene()) scene->UnlockRead();
+    if (Scene* scene = GetPhysXScene()) scene->UnlockRead();
     return true;
 }
 
 bool LockPhysXSceneWrite() {
-    if (Scene* scene = PublishedScene()) scene->LockWrite(nullptr, 0);
+    if (Scene* scene = GetPhysXScene()) scene->LockWrite(nullptr, 0);
     return true;
 }
 
 bool UnlockPhysXSceneWrite() {
-    if (Scene* scene = PublishedScene()) scene->UnlockWrite();
+    if (Scene* scene = GetPhysXScene()) scene->UnlockWrite();
     return true;
 }
 

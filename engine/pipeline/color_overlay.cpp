@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "engine/app/manager_types.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/object/manager_types.h"
 #include "engine/render/device_unit.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/shader_library.h"

@@ -672,7 +672,7 @@ void UpdateMainStage(CRenderPipeline& block) {
         block.m_motionBlurScale = 0.0f;
         block.m_motionBlurAlpha = 0.0f;
         block.m_motionFadeIn = 0.0f;
-        block.m_luminanceState = 0;
+        block.m_luminanceState.store(0, std::memory_order_release);
         block.m_frameCount = 0;
         block.m_resetRequest = 0;
         block.m_historyInvalid = 1;

@@ -3,7 +3,6 @@
 
 #include <cstring>
 
-#include "engine/app/safe_mode_option.h"
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
@@ -13,6 +12,7 @@
 #include "engine/pipeline/pass_kit.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/render/draw_context.h"
+#include "engine/runtime/safe_mode_option.h"
 
 namespace varo {
 namespace pass_dof_detail {

@@ -18,11 +18,6 @@ namespace varo {
 
 namespace tonemap_detail {
 
-// The measurement step and the block it belongs to (another block starts again at 0). Only the
-// worker of the main segment writes them; atomics keep readers on other threads well defined.
-std::atomic<const void*> g_measureOwner{nullptr};
-std::atomic<uint32_t> g_measureState{0};
-
 // Operations 3, the dispatch, then 4 and 5 around one compute step.
 void RunCompute(CComputeDevice& compute, uint32_t x, uint32_t y, uint32_t z) {
     compute.Dispatch(x, y, z);
@@ -52,10 +47,7 @@ void BuildToneMapBlock(const PipelineFrameValues& frame, ToneMapBlock* out) {
 }
 
 uint32_t GetLuminanceMeasureState(const CRenderPipeline& block) {
-    using namespace tonemap_detail;
-    return g_measureOwner.load(std::memory_order_acquire) == &block
-               ? g_measureState.load(std::memory_order_acquire)
-               : 0;
+    return block.m_luminanceState.load(std::memory_order_acquire);
 }
 
 void AdaptLuminanceCb(CDrawContext* context, uint64_t userData, uint64_t) {
@@ -65,10 +57,7 @@ void AdaptLuminanceCb(CDrawContext* context, uint64_t userData, uint64_t) {
     const PipelineFrameValues* const frame = pass.Frame();
     if (frame == nullptr) return;
     CDrawContext& ctx = *context;
-    if (g_measureOwner.load(std::memory_order_acquire) != block) {
-        g_measureState.store(0, std::memory_order_release);
-        g_measureOwner.store(block, std::memory_order_release);
-    }
+    std::atomic<uint32_t>& state = block->m_luminanceState;
 
     // 1: "RT_Main" colour 0 must not stay bound for output while the reduction reads it.
     PassTargetScope none(&ctx, nullptr, 0, false);
@@ -81,17 +70,17 @@ void AdaptLuminanceCb(CDrawContext* context, uint64_t userData, uint64_t) {
     const CResComputeShader* texReduction = block->GetLoadedComputeShader(kLumTexReduction);
     if (compute != nullptr && frame->m_historyInvalid == 0) {
         // 3: one measurement step, then the adaptation step.
-        if (g_measureState.load(std::memory_order_relaxed) == 0) {
+        if (state.load(std::memory_order_relaxed) == 0) {
             if (texReduction != nullptr) {
                 RunTextureReduction(ctx, *compute, *block, *texReduction);
-                g_measureState.store(1, std::memory_order_release);
+                state.store(1, std::memory_order_release);
             }
         } else if (const CResComputeShader* reduce = block->GetLoadedComputeShader(kLumBufferReduction)) {
             const LuminanceBufferReductionBlock record{{1, 1}, 64};
             COMPUTE_DISPATCH_PARAMS params;
             std::memcpy(&params, &record, sizeof(params));
             DispatchComputeOnce(&ctx, reduce, params, &block->m_luminanceBuffer, &measured);
-            g_measureState.store(0, std::memory_order_release);
+            state.store(0, std::memory_order_release);
         }
         if (const CResComputeShader* lerp = block->GetLoadedComputeShader(kLumBufferLerp)) {
             const LuminanceLerpBlock record{frame->m_tonemapReset, {0.0f, 0.0f, 0.0f}};
@@ -103,7 +92,7 @@ void AdaptLuminanceCb(CDrawContext* context, uint64_t userData, uint64_t) {
     } else if (compute != nullptr) {
         // 4: the first frame after a reset measures into both values (no lag after a cut); the
         // next normal frame starts a new measurement.
-        g_measureState.store(0, std::memory_order_release);
+        state.store(0, std::memory_order_release);
         if (texReduction != nullptr) RunTextureReduction(ctx, *compute, *block, *texReduction);
         if (const CResComputeShader* reduce = block->GetLoadedComputeShader(kLumBufferReductionOut2)) {
             const LuminanceBufferReductionBlock record{{1, 1}, 64};

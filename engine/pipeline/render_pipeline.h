@@ -273,7 +273,6 @@ struct PipelineFrameValues {
 
     uint32_t m_historyView = kViewHistory0;
     uint32_t m_luminanceIndex = 0;
-    uint32_t m_luminanceState = 0;
     uint32_t m_frameCount = 0;
     float m_fovY = 0.7853982f;
     float m_aspect = 1.777778f;
@@ -427,6 +426,11 @@ public:
 
     uint16_t m_programs[kPipelineTechniqueCount] = {};
     uint8_t m_savedMultisample = 0;
+
+    // The luminance measurement step of this block: 0 when the next measurement starts with the
+    // texture reduction, 1 when it goes on with the buffer reduction. The worker of the main
+    // segment advances it; the main stage clears it at a scene reset (the workers are joined then).
+    std::atomic<uint32_t> m_luminanceState{0};
 
 private:
     PipelineFrameHandOver m_handOver;

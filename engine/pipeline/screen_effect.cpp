@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/app/frame_loop.h"
 #include "engine/foundation/hash.h"
 #include "engine/pipeline/pass_blur.h"
 #include "engine/pipeline/pass_callbacks.h"
@@ -14,6 +13,7 @@
 #include "engine/render/draw_context.h"
 #include "engine/render/render_target.h"
 #include "engine/render/shader_library.h"
+#include "engine/runtime/frame_clock.h"
 
 namespace varo {
 namespace screen_effect_detail {

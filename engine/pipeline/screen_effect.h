@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "engine/app/time_scale_fade.h"
+#include "engine/input/ease_timer.h"
 #include "engine/render/draw_node.h"
 
 namespace varo {

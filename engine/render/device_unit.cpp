@@ -5,7 +5,6 @@
 #include <cstring>
 #include <thread>
 
-#include "engine/app/window_unit.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/clock.h"
 #include "engine/render/device_unit_internal.h"
@@ -15,6 +14,7 @@
 #include "engine/render/render_target.h"
 #include "engine/render/swap_down_sample.h"
 #include "engine/render/uniform_block_builder.h"
+#include "engine/render/window_unit.h"
 #include "platform/gfx/gfx.h"
 
 extern "C" {

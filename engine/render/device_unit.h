@@ -12,10 +12,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/app/window_types.h"
 #include "engine/render/compute_device.h"
 #include "engine/render/device_unit_types.h"
 #include "engine/render/screen_pass.h"
+#include "engine/render/window_types.h"
 #include "engine/runtime/thread_utility.h"
 #include "platform/display/hdr_display.h"
 
@@ -152,7 +152,7 @@ protected:
     uint32_t m_refusedKicks = 0;
 };
 
-// The window side (engine/app/window_unit.h implements the pump, the version probe and the core
+// The window side (engine/render/window_unit.h implements the pump, the version probe and the core
 // count): the game window, the option bytes, the window flags and the resize aspect limits.
 class CDeviceUnitWin : public CDeviceUnit {
 public:

@@ -319,12 +319,10 @@ void CDrawContext::SetUniformBlock(uint32_t stage, uint32_t slot, const CUniform
 }
 
 void CDrawContext::TakeRegisterSlot(uint32_t stage) {
-    // The block replaces the registers in slot 0, including register values not yet sent: the
-    // last binding wins, and the next register write is sent again even when equal.
-    static constexpr uint16_t kGroups[kStageCount] = {kDirtyVertexConstants, kDirtyGeometryConstants,
-                                                      kDirtyPixelConstants};
+    // The block replaces the register buffer in slot 0, so the next register write is sent again
+    // even when equal. Register writes still pending are not dropped: the commit sends them to
+    // slot 0 (its register step comes before the uniform-block step), replacing this block.
     m_registersBound[stage] = false;
-    m_dirtyGroups &= static_cast<uint16_t>(~kGroups[stage]);
 }
 
 CUniformBlock* CDrawContext::SetStageUniformBlock(uint32_t stage, uint32_t slot, uint32_t size,

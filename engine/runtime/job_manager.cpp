@@ -1,13 +1,27 @@
 // The job manager. The ring's write index and the entry it publishes change under the mutex; the
 // watch thread alone moves entries between the read index and the write index (sorting and
-// dispatching) and advances the read index. The job table changes only on the creating thread
-// (CreateJob/DeleteJob do not overlap); the done, posted, has-job, busy and run flags are atomic
-// bytes, so a worker's store of done follows the callback's own writes for every waiter.
+// dispatching) and advances the read index. The entries up to the sorted end are kept in
+// dispatch order, so a new entry only steps back past the few that rank below it. The job table
+// changes only on the creating thread (CreateJob/DeleteJob do not overlap); the done, posted,
+// has-job, busy and run flags are atomic bytes, so a worker's store of done follows the
+// callback's own writes for every waiter.
+// Sleeping without lost wake-ups: a thread that may sleep first announces it (sleeping flag or
+// waiter count), then looks at its condition once more; a thread that changes the condition
+// first changes it, then looks at the announcement. Both sides use sequentially consistent
+// accesses, so at least one of them sees the other.
 #include "engine/runtime/job_manager.h"
 
+#include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <new>
+
+#ifdef __linux__
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/process_heap.h"
@@ -19,6 +33,52 @@ CJobManager g_jobManager;
 
 uint32_t CountBits(uint32_t mask) {
     return static_cast<uint32_t>(__builtin_popcount(mask));
+}
+
+void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+// How long a thread with nothing to do keeps looking before it sleeps: long enough to take the
+// next job of a busy frame without a wake-up, short enough not to hold a core when idle.
+constexpr auto kSpinTime = std::chrono::microseconds(5);
+
+// Sleeps while *word holds `seen` (a wake or a spurious return ends it early), and wakes the
+// sleepers of a word. The kernel's futex on Linux: the standard library's wait yields the core
+// a few times before it sleeps, which on a loaded machine costs a whole time slice.
+void SleepWhile(std::atomic<uint32_t>& word, uint32_t seen) {
+#ifdef __linux__
+    static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t));
+    syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAIT_PRIVATE, seen, nullptr, nullptr, 0);
+#else
+    word.wait(seen);
+#endif
+}
+
+void WakeSleepers(std::atomic<uint32_t>& word, bool all) {
+#ifdef __linux__
+    syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAKE_PRIVATE, all ? INT_MAX : 1, nullptr,
+            nullptr, 0);
+#else
+    if (all) {
+        word.notify_all();
+    } else {
+        word.notify_one();
+    }
+#endif
+}
+
+// Spins until `ready` is true (true) or the spin time has passed (false).
+template <class Ready>
+bool SpinBriefly(Ready ready) {
+    const auto start = std::chrono::steady_clock::now();
+    for (uint32_t i = 1;; ++i) {
+        if (ready()) return true;
+        Pause();
+        if ((i & 31u) == 0 && std::chrono::steady_clock::now() - start > kSpinTime) return ready();
+    }
 }
 }  // namespace job_manager_detail
 
@@ -84,7 +144,7 @@ bool CJobManager::CreateJobManager(uint32_t jobMax, uint32_t threadCount, uint32
     m_allWorkersMask = threadCount >= 32 ? 0xFFFFFFFFu : (1u << threadCount) - 1u;
     m_writeIndex.store(0);
     m_readIndex.store(0);
-    m_lastSorted = 0xFFFFFFFFu;
+    m_sortedEnd = 0;
     m_serial = 0;
     m_jobCount = 0;
     m_run.store(1);
@@ -126,12 +186,6 @@ bool CJobManager::StartJobThreads(uint32_t count) {
         if (!StartNamedThread(&m_pWorkerThreads[i], name, 0, &WorkerThreadProc, &slot)) return false;
         slot.name = m_pWorkerThreads[i].name;
     }
-    JoinThread(&m_watchThread);
-    std::strncpy(m_watchThread.name, "WatchThread", sizeof m_watchThread.name - 1);
-    if (!StartThreadUnclamped(&m_watchThread, 1, &WatchThreadProc, this)) {
-        JoinThread(&m_watchThread);
-        return false;
-    }
     return true;
 }
 
@@ -140,8 +194,7 @@ void CJobManager::ReleaseAll() {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_run.store(0);
     }
-    m_wake.notify_all();
-    JoinThread(&m_watchThread);
+    WakeWaiters();
     if (m_pWorkerSlots != nullptr) {
         for (uint32_t i = 0; i < m_workerCount; ++i) {
             SignalEvent(m_pWorkerSlots[i].event);
@@ -250,6 +303,7 @@ bool CJobManager::DeleteJob(uint32_t id) {
     return true;
 }
 
+// The callback only; the caller sets done.
 void CJobManager::RunJob(JOB& job) {
     if (job.pointerCallback != nullptr) {
         void* argument = job.argument != 0 ? reinterpret_cast<void*>(static_cast<uintptr_t>(job.argument))
@@ -258,7 +312,24 @@ void CJobManager::RunJob(JOB& job) {
     } else {
         job.callback(job.argument);
     }
-    job.done.store(1, std::memory_order_release);
+}
+
+// Runs the dispatch pass on the calling thread unless another thread is in it; that one looks
+// again when it leaves, so nothing posted or finished meanwhile waits for a later change.
+void CJobManager::RequestDispatch() {
+    m_dispatchSignal.fetch_add(1);
+    for (;;) {
+        const uint32_t seen = m_dispatchSignal.load();
+        if (m_busy.exchange(1) != 0) return;
+        DispatchPass();
+        m_busy.store(0);
+        if (m_dispatchSignal.load() == seen) return;
+    }
+}
+
+void CJobManager::WakeWaiters() {
+    m_doneSignal.fetch_add(1);
+    job_manager_detail::WakeSleepers(m_doneSignal, true);
 }
 
 bool CJobManager::PostJob(uint32_t id, uint64_t argument, uint32_t dependencyId) {
@@ -284,6 +355,7 @@ bool CJobManager::PostJob(uint32_t id, uint64_t argument, uint32_t dependencyId)
         job->argument = argument;
         job->posted.store(1);
         RunJob(*job);
+        job->done.store(1, std::memory_order_release);
         return true;
     }
     {
@@ -302,19 +374,24 @@ bool CJobManager::PostJob(uint32_t id, uint64_t argument, uint32_t dependencyId)
         m_pRing[write] = id;
         m_writeIndex.store((write + 1) & m_ringMask, std::memory_order_release);
     }
-    m_wake.notify_one();
+    RequestDispatch();
     return true;
 }
 
 bool CJobManager::WaitJob(uint32_t id, bool block) {
     const JOB* job = Find(id);
     if (job == nullptr) return false;
+    const auto finished = [job] { return job->done.load() != 0 || job->posted.load() == 0; };
+    const auto hopeless = [this, job, id] { return m_run.load() == 0 || job->id != id; };
+    if (finished()) return true;
+    if (!block || m_run.load() == 0) return false;
+    job_manager_detail::SpinBriefly([&] { return finished() || hopeless(); });
     for (;;) {
-        const uint8_t done = job->done.load(std::memory_order_acquire);
-        if (done != 0 || job->posted.load() == 0) return true;
-        if (!block || m_run.load() == 0) return false;
-        YieldThread();
-        if (job->id != id) return false;  // deleted meanwhile by its owner
+        if (finished()) return true;
+        if (hopeless()) return false;  // the manager stopped, or the owner deleted the job
+        const uint32_t seen = m_doneSignal.load();
+        const_cast<JOB*>(job)->waited.store(1);
+        if (!finished() && !hopeless()) job_manager_detail::SleepWhile(m_doneSignal, seen);
     }
 }
 
@@ -326,23 +403,28 @@ bool CJobManager::IsRunnable(const JOB& job, uint32_t idleMask) const {
            dependency->postCount.load() != job.dependencyPostCount;
 }
 
+// Brings the entries written since the last pass into dispatch order. The entries before them
+// are in order already, so each new one steps back only past those that rank below it (lower
+// priority, or the same priority and more mask bits); equal ones keep posting order.
 void CJobManager::SortNewJobs(uint32_t read) {
     const uint32_t write = m_writeIndex.load(std::memory_order_acquire);
-    for (uint32_t p = (m_lastSorted + 1) & m_ringMask; p != write; p = (p + 1) & m_ringMask) {
+    for (uint32_t p = m_sortedEnd; p != write; p = (p + 1) & m_ringMask) {
         const uint32_t newId = m_pRing[p];
         const JOB& fresh = m_pJobs[JobId::Slot(newId)];
-        for (uint32_t q = read; q != p; q = (q + 1) & m_ringMask) {
-            const JOB& queued = m_pJobs[JobId::Slot(m_pRing[q])];
-            if (queued.priority < fresh.priority ||
-                (queued.priority == fresh.priority && queued.maskBitCount > fresh.maskBitCount)) {
-                for (uint32_t s = p; s != q; s = (s - 1) & m_ringMask)
-                    m_pRing[s] = m_pRing[(s - 1) & m_ringMask];
-                m_pRing[q] = newId;
+        uint32_t q = p;
+        while (q != read) {
+            const uint32_t before = (q - 1) & m_ringMask;
+            const JOB& queued = m_pJobs[JobId::Slot(m_pRing[before])];
+            if (queued.priority > fresh.priority ||
+                (queued.priority == fresh.priority && queued.maskBitCount <= fresh.maskBitCount)) {
                 break;
             }
+            m_pRing[q] = m_pRing[before];
+            q = before;
         }
-        m_lastSorted = p;
+        m_pRing[q] = newId;
     }
+    m_sortedEnd = write;
 }
 
 CJobManager::JOB* CJobManager::DispatchOneJob(uint32_t read, uint32_t* outWorker) {
@@ -350,8 +432,7 @@ CJobManager::JOB* CJobManager::DispatchOneJob(uint32_t read, uint32_t* outWorker
     for (uint32_t i = 0; i < m_workerCount; ++i) {
         if (m_pWorkerSlots[i].hasJob.load(std::memory_order_acquire) == 0) idleMask |= 1u << i;
     }
-    const uint32_t end = (m_lastSorted + 1) & m_ringMask;
-    for (uint32_t q = read; q != end; q = (q + 1) & m_ringMask) {
+    for (uint32_t q = read; q != m_sortedEnd; q = (q + 1) & m_ringMask) {
         const uint32_t id = m_pRing[q];
         JOB& job = m_pJobs[JobId::Slot(id)];
         const bool stale = job.id != id;  // cannot happen (queued jobs are not deleted): dropped
@@ -373,69 +454,55 @@ void CJobManager::AssignJob(JOB* job, uint32_t worker) {
     job->workerIndex = worker;
     WORKER_SLOT& slot = m_pWorkerSlots[worker];
     slot.job.store(job, std::memory_order_release);
-    slot.hasJob.store(1, std::memory_order_release);
-    SignalEvent(slot.event);
+    slot.hasJob.store(1);
+    if (slot.sleeping.load() != 0) SignalEvent(slot.event);
 }
 
-void CJobManager::WatchThreadProc(void* argument) {
-    auto* self = static_cast<CJobManager*>(argument);
-    while (self->m_run.load() != 0) {
-        {
-            std::unique_lock<std::mutex> lock(self->m_mutex);
-            self->m_wake.wait(lock, [self] {
-                return self->m_writeIndex.load() != self->m_readIndex.load() || self->m_run.load() == 0;
-            });
+void CJobManager::DispatchPass() {
+    uint32_t r = m_readIndex.load();
+    while (m_writeIndex.load(std::memory_order_acquire) != r) {
+        bool idle = false;
+        for (uint32_t i = 0; i < m_workerCount && !idle; ++i) {
+            idle = m_pWorkerSlots[i].hasJob.load(std::memory_order_acquire) == 0;
         }
-        self->m_busy.store(1);
-        if (self->m_run.load() == 0) break;
-        uint32_t r = self->m_readIndex.load();
-        self->m_lastSorted = r;
-        while (self->m_writeIndex.load(std::memory_order_acquire) != r) {
-            bool idle = false;
-            for (uint32_t i = 0; i < self->m_workerCount && !idle; ++i) {
-                idle = self->m_pWorkerSlots[i].hasJob.load(std::memory_order_acquire) == 0;
-            }
-            if (!idle) {
-                YieldThread();
-                if (self->m_run.load() == 0) break;
-                continue;
-            }
-            self->SortNewJobs(r);
-            uint32_t worker = 0;
-            if (JOB* job = self->DispatchOneJob(r, &worker)) {
-                // The entry is consumed before the worker can finish: a poster never sees a
-                // ring fuller than it is.
-                r = (r + 1) & self->m_ringMask;
-                self->m_readIndex.store(r, std::memory_order_release);
-                self->AssignJob(job, worker);
-            } else {
-                // Every queued job waits for a dependency or a busy worker: look again shortly.
-                if (self->m_run.load() == 0) break;
-                YieldThread();
-            }
-        }
-        self->m_busy.store(0);
+        if (!idle) return;  // a worker that finishes runs the next pass
+        SortNewJobs(r);
+        uint32_t worker = 0;
+        JOB* job = DispatchOneJob(r, &worker);
+        if (job == nullptr) return;  // all wait for a dependency or a busy worker: a finish runs the next pass
+        // The entry is consumed before the worker can finish: a poster never sees a ring fuller
+        // than it is.
+        r = (r + 1) & m_ringMask;
+        m_readIndex.store(r, std::memory_order_release);
+        AssignJob(job, worker);
     }
-    self->m_busy.store(0);
 }
 
 void CJobManager::WorkerThreadProc(void* argument) {
     auto* slot = static_cast<WORKER_SLOT*>(argument);
     CJobManager* self = slot->manager;
     job_manager_detail::t_workerIndex = static_cast<int32_t>(slot->index);
+    const auto assigned = [slot, self] {
+        return slot->hasJob.load(std::memory_order_acquire) != 0 || self->m_run.load() == 0;
+    };
     while (self->m_run.load() != 0) {
-        WaitEvent(slot->event);
-        for (;;) {
-            while (slot->hasJob.load(std::memory_order_acquire) == 0 && self->m_busy.load() != 0) {
-                if (self->m_run.load() == 0) return;
-                YieldThread();
+        if (slot->hasJob.load(std::memory_order_acquire) == 0) {
+            if (!job_manager_detail::SpinBriefly(assigned)) {
+                slot->sleeping.store(1);
+                if (slot->hasJob.load() == 0 && self->m_run.load() != 0) WaitEvent(slot->event);
+                slot->sleeping.store(0);
             }
-            if (slot->hasJob.load(std::memory_order_acquire) == 0) break;
-            JOB* job = slot->job.load(std::memory_order_acquire);
-            RunJob(*job);
-            slot->job.store(nullptr);
-            slot->hasJob.store(0, std::memory_order_release);
+            continue;
         }
+        JOB* job = slot->job.load(std::memory_order_acquire);
+        RunJob(*job);
+        // The slot is free before the job reads as done: whoever saw it finish finds this
+        // worker idle.
+        slot->job.store(nullptr);
+        slot->hasJob.store(0, std::memory_order_release);
+        job->done.store(1);
+        if (job->waited.exchange(0) != 0) self->WakeWaiters();
+        self->RequestDispatch();
     }
 }
 

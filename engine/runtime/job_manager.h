@@ -1,13 +1,15 @@
 // The job manager: a fixed table of jobs (callback, name, priority, worker mask) that callers post
 // with a 64-bit argument and an optional job that must finish first, run by a fixed set of worker
-// threads that one dispatcher ("WatchThread") feeds from a power-of-two ring of job ids, highest
-// priority first. A job id is its slot (low 16 bits) and a serial (high 16 bits, 1..0xFFFE), so 0
+// threads fed from a power-of-two ring of job ids, highest priority first. The dispatch pass
+// runs on the thread that posted or finished a job (one thread at a time), so a post reaches an
+// idle worker with a single wake-up. A job id is its slot (low 16 bits) and a serial (high 16 bits, 1..0xFFFE), so 0
 // is never a job and ids of deleted jobs go stale. A full ring refuses the post; no blocking wait
 // outlives the manager. With 0 workers a posted job runs at once on the posting thread.
+// Threads with nothing to do spin for a few microseconds, then sleep until they are woken
+// (waiters on a futex word, workers on their events).
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 
@@ -89,6 +91,7 @@ public:
         uint16_t dependencyPostCount;
         std::atomic<uint8_t> done;
         std::atomic<uint8_t> posted;
+        std::atomic<uint8_t> waited;  // a blocking wait may sleep on this run: wake it at the end
     };
 
     CJobManager() = default;
@@ -137,14 +140,21 @@ private:
         EventHandle event;
         uint32_t index;
         std::atomic<uint8_t> hasJob;
+        std::atomic<uint8_t> sleeping;  // set while the worker may be blocked on its event
     };
 
     JOB* Find(uint32_t id) const;
     bool StartJobThreads(uint32_t count);
     void ReleaseAll();
-    static void WatchThreadProc(void* manager);
     static void WorkerThreadProc(void* slot);
     void SortNewJobs(uint32_t read);
+    // One dispatch pass: assigns queued jobs while a runnable one and an idle worker meet.
+    void DispatchPass();
+    // After a post or a finished job: runs the dispatch pass here, or leaves it to the thread
+    // already in it.
+    void RequestDispatch();
+    // Wakes blocking waiters after a job finished or the manager stopped.
+    void WakeWaiters();
     // The first runnable job from `read` on, moved to `read`, and its worker (the worker count for
     // a dropped entry); null when none can run now.
     JOB* DispatchOneJob(uint32_t read, uint32_t* outWorker);
@@ -160,7 +170,7 @@ private:
     uint32_t m_ringMask = 0;
     std::atomic<uint32_t> m_writeIndex{0};
     std::atomic<uint32_t> m_readIndex{0};
-    uint32_t m_lastSorted = 0xFFFFFFFFu;
+    uint32_t m_sortedEnd = 0;  // entries from the read index up to here are in dispatch order
     // The job table and its free chain (a FIFO of slots: freed slots go to the tail).
     JOB* m_pJobs = nullptr;
     uint16_t* m_pFreeSlots = nullptr;
@@ -170,14 +180,14 @@ private:
     uint32_t m_jobCount = 0;
     uint16_t m_serial = 0;
     // Threads.
-    THREAD_INFO m_watchThread{kNoThread, {}};
     THREAD_INFO* m_pWorkerThreads = nullptr;
     WORKER_SLOT* m_pWorkerSlots = nullptr;
     uint32_t m_workerCount = 0;
     uint32_t m_allWorkersMask = 0;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::atomic<uint8_t> m_busy{0};
+    std::mutex m_mutex;  // posters write the ring entry and the write index under it
+    std::atomic<uint32_t> m_dispatchSignal{0};  // raised on every post and finished job
+    std::atomic<uint32_t> m_doneSignal{0};  // raised for waiters when a waited job finishes
+    std::atomic<uint8_t> m_busy{0};  // held by the thread in the dispatch pass
     std::atomic<uint8_t> m_run{0};
     std::atomic<uint32_t> m_refusedPosts{0};
     bool m_fromHeap = false;

@@ -11,6 +11,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/script/common_module_lua.h"
+#include "engine/script/lua_script.h"
 #include "engine/script/res_script_kinds.h"
 
 namespace varo {
@@ -88,8 +89,7 @@ int LuaGlobalInclude(lua_State* L) {
     char chunkName[16];
     std::snprintf(chunkName, sizeof(chunkName), "=%08X", chunk->GetNameHash());
     // On failure the message stays on the stack and is the result.
-    if (luaL_loadbufferx(L, reinterpret_cast<const char*>(chunk->GetData()), chunk->GetDataSize(), chunkName,
-                         nullptr) == LUA_OK) {
+    if (LoadLuaSourceChunk(L, chunk->GetData(), chunk->GetDataSize(), chunkName) == LUA_OK) {
         lua_pcall(L, 0, 0, 0);
     }
     return FinishGlobal(L, top, true);

@@ -210,12 +210,56 @@ constexpr LibraryRow kLibraryRows[] = {
     {"string", luaopen_string}, {"bit32", luaopen_bit32},     {"math", luaopen_math},
     {"debug", luaopen_debug},
 };
+// The base library's loaders take precompiled chunks too. Scripts get them for text only, as
+// the engine loads its chunks: Lua 5.2 does not verify bytecode, so a crafted binary chunk (which
+// string.dump or string.char can make) could crash the interpreter.
+// load (chunk [, chunk name [, mode [, env]]]) with the mode "t"; upvalue 1 is the library's load.
+int LoadTextOnly(lua_State* L) {
+    if (lua_gettop(L) < 3) lua_settop(L, 3);
+    lua_pushliteral(L, "t");
+    lua_replace(L, 3);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+// loadfile ([file name [, mode [, env]]]) with the mode "t"; upvalue 1 is the library's loadfile.
+int LoadFileTextOnly(lua_State* L) {
+    if (lua_gettop(L) < 2) lua_settop(L, 2);
+    lua_pushliteral(L, "t");
+    lua_replace(L, 2);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+// dofile ([file name]): the library's dofile with a text-only load.
+int DoFileTextOnly(lua_State* L) {
+    const char* name = luaL_optstring(L, 1, nullptr);
+    lua_settop(L, 1);
+    if (luaL_loadfilex(L, name, "t") != LUA_OK) return lua_error(L);
+    lua_call(L, 0, LUA_MULTRET);
+    return lua_gettop(L) - 1;
+}
+
+void WrapLoader(lua_State* L, const char* name, lua_CFunction wrapper) {
+    lua_getglobal(L, name);
+    lua_pushcclosure(L, wrapper, 1);
+    lua_setglobal(L, name);
+}
+
 int OpenLibrariesBody(lua_State* L, void* data) {
     const uint32_t mask = *static_cast<uint32_t*>(data);
     for (uint32_t i = 0; i < sizeof(kLibraryRows) / sizeof(kLibraryRows[0]); ++i) {
         if ((mask & (1u << i)) == 0) continue;
         luaL_requiref(L, kLibraryRows[i].name, kLibraryRows[i].open, 1);
         lua_pop(L, 1);
+    }
+    if ((mask & kLuaLibBase) != 0) {
+        WrapLoader(L, "load", &LoadTextOnly);
+        WrapLoader(L, "loadfile", &LoadFileTextOnly);
+        lua_pushcfunction(L, &DoFileTextOnly);
+        lua_setglobal(L, "dofile");
     }
     luaL_getsubtable(L, LUA_REGISTRYINDEX, "_PRELOAD");
     lua_pop(L, 1);
@@ -330,8 +374,7 @@ bool CLuaScript::RunChunk(CResLua* resource) {
     // The chunk's name in messages is its name hash: errors read "<hash>:<line>: <message>".
     char chunkName[16];
     std::snprintf(chunkName, sizeof(chunkName), "=%08X", resource->GetNameHash());
-    if (luaL_loadbufferx(L, reinterpret_cast<const char*>(resource->GetData()), resource->GetDataSize(),
-                         chunkName, nullptr) != LUA_OK ||
+    if (LoadLuaSourceChunk(L, resource->GetData(), resource->GetDataSize(), chunkName) != LUA_OK ||
         lua_pcall(L, 0, 0, 0) != LUA_OK) {
         FailScript(L, top);
         return false;
@@ -340,11 +383,15 @@ bool CLuaScript::RunChunk(CResLua* resource) {
     return true;
 }
 
+int32_t LoadLuaSourceChunk(lua_State* L, const void* bytes, size_t size, const char* chunkName) {
+    return luaL_loadbufferx(L, static_cast<const char*>(bytes), size, chunkName, "t");
+}
+
 bool CLuaScript::RunString(const char* text) {
     if (m_pState == nullptr || text == nullptr) return false;
     lua_State* L = m_pState;
     const int32_t top = lua_gettop(L);
-    if (luaL_loadstring(L, text) != LUA_OK || lua_pcall(L, 0, LUA_MULTRET, 0) != LUA_OK) {
+    if (LoadLuaSourceChunk(L, text, std::strlen(text), text) != LUA_OK || lua_pcall(L, 0, LUA_MULTRET, 0) != LUA_OK) {
         FailScript(L, top);
         return false;
     }

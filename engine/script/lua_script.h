@@ -145,6 +145,11 @@ const char* GetLastScriptError();
 using ScriptErrorHook = void (*)(const char* message);
 ScriptErrorHook SetScriptErrorHook(ScriptErrorHook hook);
 
+// Pushes the chunk of source text (Lua's status; on failure the message is pushed instead).
+// Precompiled chunks are refused: Lua 5.2 does not verify bytecode, so a damaged or crafted
+// binary chunk could crash the interpreter. The game's chunks are all source text.
+int32_t LoadLuaSourceChunk(lua_State* L, const void* bytes, size_t size, const char* chunkName);
+
 // The interpreter's allocation function on an IAllocator (user data), alignment 16. A failed
 // allocation keeps the old block and answers null.
 void* LuaAllocate(void* allocator, void* block, size_t oldSize, size_t newSize);

@@ -1,10 +1,10 @@
 // The script object table: handle allocation under the process-wide serial, stack-order slot
 // reuse, and the memory watch. The watch cursor is the "CObjLuaManager" manager type's rotation
-// (engine/app/manager_types.h); this file installs the step that rotation runs for each slot.
+// (engine/object/manager_types.h); this file installs the step that rotation runs for each slot.
 #include "engine/script/obj_lua.h"
 
-#include "engine/app/manager_types.h"
 #include "engine/foundation/registration.h"
+#include "engine/object/manager_types.h"
 
 namespace varo {
 namespace obj_lua_manager_detail {

@@ -1,7 +1,7 @@
 // The script resource kinds, the "XQ32" image parse and the requests of chunks and sequence
 // programs. A sequence file is checked as a whole before anything in the copy is turned into a
-// pointer: every table inside the file and 8-byte aligned (the image stores pointers in place),
-// every name offset a terminated string of the string table, every constant a plain number or a
+// pointer: every table inside the file, 8-byte aligned (the image stores pointers in place) and
+// apart from the other tables and the string area (each is rewritten in place), every name offset a terminated string of the string table, every constant a plain number or a
 // data offset (never a raw pointer taken from the file), and then the program layout checks.
 #include "engine/script/res_script_kinds.h"
 
@@ -57,6 +57,31 @@ bool ConstantAllowed(const ExprValue& value, const SequenceDataArea& area, uint3
         if (!ConstantAllowed(elements[i], area, depth + 1)) return false;
     }
     return true;
+}
+
+// A byte range [start, end) of the file.
+struct FileSpan {
+    uint64_t start;
+    uint64_t end;
+};
+
+// The tables are rewritten in place (names and constants become pointers, commands get their
+// handlers), so no two of them, and none of them and the string area, may share a byte: one
+// table's rewrite would otherwise change what another reads.
+bool SpansApart(const FileSpan* spans, uint32_t count) {
+    for (uint32_t i = 0; i < count; ++i) {
+        if (spans[i].start == spans[i].end) continue;
+        for (uint32_t j = i + 1; j < count; ++j) {
+            if (spans[j].start == spans[j].end) continue;
+            if (spans[i].start < spans[j].end && spans[j].start < spans[i].end) return false;
+        }
+    }
+    return true;
+}
+
+FileSpan TableSpan(uint32_t offset, uint32_t count, uint32_t entrySize) {
+    const uint64_t start = uint64_t{offset} * 4;
+    return {start, count == 0 ? start : start + uint64_t{count} * entrySize};
 }
 
 }  // namespace res_script_detail
@@ -118,6 +143,14 @@ bool vrqCSequence_Res::Parse(uint8_t allocatorId, const void* file, uint32_t fil
         stringStart > fileSize || stringStart % 8 != 0) {
         return false;
     }
+    const FileSpan spans[] = {
+        TableSpan(header.labelOffset, header.labelCount, sizeof(SequenceFunction)),
+        TableSpan(header.jumpOffset, header.jumpCount, sizeof(SequenceLabel)),
+        TableSpan(header.commandOffset, header.commandCount, sizeof(SequenceInstruction)),
+        TableSpan(header.constantOffset, header.constantCount, sizeof(ExprValue)),
+        {stringStart, fileSize},
+    };
+    if (!SpansApart(spans, 5)) return false;
 
     // The value slots sit right behind the copy, on the next 16-byte boundary (the extra slot of
     // the size leaves room for that).

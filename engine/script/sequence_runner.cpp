@@ -141,6 +141,7 @@ int32_t SequenceRun::Step() {
             code = command.handler(slot, m_frame, program->operands + command.firstOperand,
                                    command.operandCount);
         }
+        if (slot != nullptr && m_pOwner != nullptr) m_pOwner->KeepOwned(slot, command.destination);
         // A command that started a child lets it run first.
         if (m_pChild != nullptr && m_pChild->IsActive()) {
             if (m_stop != 0) return kSequenceEnd;
@@ -206,7 +207,54 @@ bool vrqCSequence_Obj::AddCommonResource() {
 }
 
 void vrqCSequence_Obj::RemoveResource(uint32_t nameHash) {
+    // A run through a label of the program would go on reading it once it is released.
+    for (SequenceRun* run = &m_run; run != nullptr && run->IsActive(); run = run->GetChild()) {
+        const SequenceProgram* program = run->GetFrame().GetProgram();
+        bool removed = false;
+        for (const vrqCSequence_Res* resource : m_resources) {
+            removed = removed || (resource != nullptr && resource->GetNameHash() == nameHash &&
+                                  &resource->GetProgram() == program);
+        }
+        if (removed) {
+            if (m_running != 0) {
+                m_run.RequestStop();
+            } else {
+                m_run.EndFrame();
+            }
+            break;
+        }
+    }
     m_resources.RemoveByKey(nameHash);
+}
+
+bool vrqCSequence_Obj::BorrowsProgramBytes(const ExprValue& value) const {
+    if (!value.IsPointerKind() || value.Form() != kExprBorrowed || value.m_data.p == nullptr) return false;
+    const auto* pointer = static_cast<const uint8_t*>(value.m_data.p);
+    for (const vrqCSequence_Res* resource : m_resources) {
+        if (resource == nullptr || !resource->IsLoaded()) continue;
+        const SequenceDataArea& data = resource->GetProgram().data;
+        if (data.base != nullptr && pointer >= data.base && pointer < data.base + data.size) return true;
+    }
+    return false;
+}
+
+void vrqCSequence_Obj::KeepValueOwned(ExprValue& value, uint32_t depth) const {
+    if (BorrowsProgramBytes(value)) {
+        const ExprValue borrowed = value;
+        if (!value.CopyOwned(m_areaId & kAreaIdMask, borrowed)) value.Clear();  // never left borrowed
+        return;
+    }
+    // The elements of an array of its own may borrow as well.
+    if (value.Kind() != kExprArray || value.Form() != kExprOwned || depth >= 8) return;
+    auto* elements = static_cast<ExprValue*>(value.m_data.p);
+    for (uint32_t i = 0; elements != nullptr && i < value.m_count; ++i) KeepValueOwned(elements[i], depth + 1);
+}
+
+void vrqCSequence_Obj::KeepOwned(ExprValue* slot, int32_t destination) {
+    const bool outlivesLabel = (destination >= 0 && destination < ExprContext::kResultVariable) ||
+                               destination == ExprContext::kResultVariable ||
+                               destination >= ExprContext::kProgramBase;
+    if (outlivesLabel && slot != nullptr) KeepValueOwned(*slot, 0);
 }
 
 const SequenceFunction* vrqCSequence_Obj::FindLabel(uint32_t labelHash,

@@ -106,7 +106,8 @@ public:
     bool AddResource(uint32_t nameHash);
     // AddResource of the common sequence resource (see SetCommonSequenceResourceSlot).
     bool AddCommonResource();
-    // Removes the first program with that name hash (its reference is dropped).
+    // Removes the first program with that name hash (its reference is dropped). A run through a
+    // label of that program ends (it could not go on once the program is released).
     void RemoveResource(uint32_t nameHash);
     // The label in list order (first program that has it wins), or null; its program in `outRes`.
     const SequenceFunction* FindLabel(uint32_t labelHash, const vrqCSequence_Res** outRes = nullptr) const;
@@ -163,6 +164,11 @@ public:
 
     // Called by the runs before each command; false once the current Run call has used its budget.
     bool ConsumeStep();
+    // Called by the runs after each command with its result slot. A value kept beyond the label
+    // that wrote it (the object's values, a label's result, a program's values) never borrows the
+    // bytes of a program image: such a value is copied into memory of its own, because the program
+    // may be released (taken from this object, swept from the list) while the value is still read.
+    void KeepOwned(ExprValue* slot, int32_t destination);
     // The budget of later Run calls (0: none); returns the previous one.
     static uint32_t SetStepBudget(uint32_t commands);
     // Runs stopped by the budget since the process started.
@@ -170,6 +176,10 @@ public:
 
 private:
     ExprValue* ValueAt(uint32_t index) const;
+    // True for a string, text or array that borrows bytes of one of this object's programs.
+    bool BorrowsProgramBytes(const ExprValue& value) const;
+    // Copies such a value (or such elements of an array of its own) into memory of its own.
+    void KeepValueOwned(ExprValue& value, uint32_t depth) const;
 
     SequenceRun m_run;
     void* m_pWork = nullptr;

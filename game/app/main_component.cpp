@@ -8,29 +8,44 @@
 #include "engine/app/app_term.h"
 #include "engine/app/frame_loop.h"
 #include "engine/app/frame_services.h"
-#include "engine/app/manager_types.h"
+#include "engine/app/platform_services.h"
 #include "engine/app/resource_lists.h"
+#include "engine/app/screen_settings.h"
+#include "engine/app/store_dialog.h"
+#include "engine/camera/camera.h"
+#include "engine/effect/res_wait_list.h"
 #include "engine/file/file_load_manager.h"
 #include "engine/file/res_data_registry.h"
+#include "engine/file/res_load_manager.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
+#include "engine/input/input_ctrl_list.h"
+#include "engine/input/input_device_set.h"
+#include "engine/input/keyboard.h"
+#include "engine/input/pad_list.h"
+#include "engine/light/lens_flare.h"
 #include "engine/light/light_data.h"
 #include "engine/light/point_light.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component_type.h"
+#include "engine/object/manager_types.h"
 #include "engine/object/object.h"
 #include "engine/object/system_global_param.h"
 #include "engine/pipeline/frame_stage.h"
 #include "engine/pipeline/line_effect_queue.h"
 #include "engine/pipeline/model_draw_list.h"
+#include "engine/pipeline/pipeline_setup.h"
 #include "engine/pipeline/movie_layer.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/pipeline/trail_ribbon.h"
 #include "engine/render/device_unit.h"
 #include "engine/render/res_texture.h"
 #include "engine/render/texture_anime.h"
+#include "engine/runtime/error_code.h"
 #include "engine/runtime/system_config.h"
+#include "engine/save/save_controller_steam.h"
+#include "engine/save/save_manager.h"
 #include "game/app/display_targets.h"
 #include "game/app/hold_func.h"
 #include "game/app/main_component_draw.h"
@@ -40,8 +55,11 @@
 #include "game/data/main_scene_data.h"
 #include "game/effect/effect_draw_setup.h"
 #include "game/memory/memory_setup.h"
+#include "game/menu/menu_access.h"
 #include "game/object/property_values.h"
 #include "game/scene/scene_manager.h"
+#include "platform/gfx/gfx_factory.h"
+#include "platform/os/message_queue.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -78,14 +96,100 @@ varo::CComponentType* CMainComponent::StaticComponentType() {
     return &type;
 }
 
+CMainComponent::CMainComponent() {
+    m_receivesMessages = 1;  // the named light events come through the object's messages
+}
+
+bool CMainComponent::OnMessage(uint32_t hash, void* argument, int32_t count, const void*) {
+    if (hash != "updateMapLightParams"_h && hash != "updateFogParams"_h && hash != "updateLensFlareParams"_h)
+        return false;
+    // The argument array: {source light data, pointer to the factor}.
+    void* const* args = static_cast<void* const*>(argument);
+    varo::CLightData* light = m_pPipeline != nullptr ? m_pPipeline->m_lightData : nullptr;
+    if (args == nullptr || count < 2 || light == nullptr) return true;
+    const auto* source = static_cast<const varo::CLightData*>(args[0]);
+    const auto* factor = static_cast<const float*>(args[1]);
+    if (source == nullptr) return true;
+    if (hash == "updateLensFlareParams"_h) {
+        varo::CLensFlare::CopyLightParams(&light->m_lensFlare, &source->m_lensFlare);
+        return true;
+    }
+    const varo::CLightData* base = m_pPipeline->m_baseLightData;
+    if (factor == nullptr || !(*factor > 0.0f) || base == nullptr) return true;
+    if (hash == "updateMapLightParams"_h) {
+        varo::CLightData::BlendLightParams(light, base, source, *factor);
+    } else {
+        varo::CLightData::BlendPostParams(light, base, source, *factor);
+    }
+    return true;
+}
+
+void CMainComponent::UpdateControllerPresence(bool foreground) {
+    if (foreground && m_controllerCountdown > 0) --m_controllerCountdown;
+    if (varo::IsAnyControllerConnected()) m_controllerCountdown = kControllerGraceFrames;
+    const bool present = m_controllerCountdown > 0;
+    // The frame loop takes the flag and shows the disconnect warning.
+    if (m_controllerPresent && !present) varo::SetControllerDisconnected();
+    m_controllerPresent = present;
+}
+
+namespace main_component_detail {
+// Alt+Enter between windowed and exclusive full screen, unless the option menu holds the key.
+void ToggleScreenModeOnAltEnter() {
+    if (!varo::IsFullScreenAvailable()) return;
+    varo::CKeyboard* keyboard = varo::GetKeyboard();
+    if (keyboard == nullptr) return;
+    const bool alt = keyboard->TestKey(varo::kKeyMapHeld, varo::kKeyLeftAlt) ||
+                     keyboard->TestKey(varo::kKeyMapHeld, varo::kKeyRightAlt);
+    if (!alt || !keyboard->TestKey(varo::kKeyMapPressed, varo::kKeyReturn)) return;
+    // An open option menu takes its keys itself (the Enter press stays for it).
+    if (IsMenuScreenOpen("option_menu"_h)) return;
+    keyboard->ConsumeReturnPress();
+    varo::ScreenState& screen = varo::GetScreenState();
+    if (screen.currentMode != 2) {
+        screen.requestedMode = 2;
+        screen.requestedIndex = screen.fullScreenIndex;
+    } else {
+        screen.requestedMode = 0;
+        screen.requestedIndex = screen.windowIndex;
+    }
+    screen.storeSettings = true;
+}
+
+void ReleaseFinishedLoadRequests() {
+    if (varo::CResLoadManager* loads = varo::CResLoadManager::GetCurrent()) loads->Sweep();
+}
+}  // namespace main_component_detail
+
 void CMainComponent::UpdatePhase01() {
-    // The game stands still while its window is not in front: every later phase steps by 0.
-    if (!varo::GetFrameServices().IsGameWindowForeground()) {
+    using namespace main_component_detail;
+    // 1: the key that closed an error box must not reach the game.
+    if (varo::IsErrorWarningShown()) {
+        varo::ClearErrorWarningShown();
+        varo::GetInputCtrlList().SetSkipNextUpdate();
+    }
+    // 2: the game stands still while its window is not in front: every later phase steps by 0.
+    varo::IFrameServices& services = varo::GetFrameServices();
+    const bool foreground = services.IsGameWindowForeground();
+    if (!foreground || plat::os::GetWindowState().minimised) {
         varo::SetFrameTime(0.0f);
         SetTimes(0.0f, GetTimeFactor());
     }
-    varo::FileLoadManager& loader = varo::GetFileLoadManager();
+    const float t = GetDeltaTime();
+    varo::InputDevicesUpdate(t);  // 3
+    UpdateControllerPresence(foreground);  // 4
+    varo::SetDualShock4Active(varo::IsDualShock4InUse());  // 5
+    ToggleScreenModeOnAltEnter();  // 6
+    varo::GetInputCtrlList().UpdateAll(varo::GetUnclampedFrameTime());  // 7
+    if (varo::CSaveManager* saves = varo::GetSaveManager()) saves->Update();  // 8
+    varo::UpdateInstallManager();
+    varo::FileLoadManager& loader = varo::GetFileLoadManager();  // 9
     if (loader.IsInitialized()) loader.Update();
+    ReleaseFinishedLoadRequests();  // 10
+    varo::GetResWaitList().Step();  // 11
+    for (uint32_t i = 0; i < varo::kAppCameraCount; ++i) {  // 12
+        if (varo::CCamera* camera = varo::GetAppCamera(i)) camera->m_drawnThisFrame = 0;
+    }
 }
 
 namespace main_component_detail {
@@ -96,6 +200,7 @@ varo::SAMPLER_OVERRIDE_RECORD g_filterRecord = varo::GetTextureFilterOverride(1)
 // memory areas' frame step and the per-frame draw state.
 void FrameSetUp(const varo::CRenderPipeline* pipeline) {
     if (IDisplayTargetHost* host = GetDisplayTargetHost()) UpdateDisplayAndTargets(*host);
+    ReleaseFinishedLoadRequests();  // the load records first: they hold references
     varo::SweepResourceLists();
     varo::FlushPendingDeletes();
     varo::UpdateAllocators();
@@ -189,7 +294,18 @@ bool CMainComponent::SetUp() {
     // The list that draws: its techniques and slots, then the effect hooks in their order.
     varo::ApplyStartupDrawListSettings(&varo::GetMainDrawObjectList());
     if (!SetUpEffectDrawHooks(varo::GetMainDrawObjectList(), 3)) return false;
-    m_pPipeline = &varo::GetRenderPipeline();
+    if (!varo::SetupMovieLayer(&varo::GetMovieLayer())) return false;
+    varo::CRenderPipeline& pipeline = varo::GetRenderPipeline();
+    // Drawing predication is not used on adapters of this vendor.
+    constexpr uint32_t kVendorWithoutPredication = 0x1002;
+    if (varo::CDeviceUnitDX11* unit = varo::GetDeviceUnitDX11(); unit != nullptr && unit->GetAdapter() != nullptr) {
+        plat::gfx::AdapterDesc desc;
+        if (plat::gfx::Succeeded(unit->GetAdapter()->GetDesc(&desc)) && desc.vendorId == kVendorWithoutPredication)
+            pipeline.m_predicationSupported = 0;
+    }
+    // The pipeline's base light data is the main object's own.
+    if (!varo::SetupRenderPipeline(pipeline, varo::GetOrAddLightData(GetObject()))) return false;
+    m_pPipeline = &pipeline;
     varo::SetTexAnimeFrameListAllocator(3);
     return true;
 }

@@ -6,7 +6,7 @@
 #include "engine/file/res_data_registry.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/custom_param.h"
-#include "engine/physics/physics_cloth.h"
+#include "engine/physbody/physics_cloth.h"
 #include "engine/runtime/system_config.h"
 #include "game/app/hold_func.h"
 #include "game/movie/movie_controller.h"

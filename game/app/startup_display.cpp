@@ -5,6 +5,7 @@
 #include "engine/app/app_term.h"
 #include "engine/app/window_proc.h"
 #include "engine/foundation/hash.h"
+#include "engine/render/device_unit.h"
 #include "engine/render/main_render_target.h"
 #include "engine/render/shader_library.h"
 #include "engine/render/swap_down_sample.h"
@@ -32,6 +33,9 @@ bool ShaderLibraryStartStep() {
     const uint16_t bt2020 = varo::FindShaderEffect("2d_bt2020_direct"_h);
     if (!varo::SetupSwapDownSampleRenderer(direct, bt2020)) return false;
     varo::SetDrawKickAllowed(true);
+    // The screen pass is ready: the three draw contexts record in parallel from now on, and
+    // each kick is no longer waited for at once.
+    varo::SetParallelRecording(true);
     return true;
 }
 
@@ -63,6 +67,7 @@ void RenderDeviceTermStep() {
     if (GetDisplayTargetHost() == &GetDeviceDisplayTargetHost()) SetDisplayTargetHost(nullptr);
     varo::ReleaseMainRenderTarget();
     varo::ReleaseSwapDownSampleRenderer();
+    varo::SetParallelRecording(false);
 }
 
 void InstallDisplayStartup() {

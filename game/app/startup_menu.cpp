@@ -4,9 +4,9 @@
 // was never made and safe twice.
 #include "engine/app/app_init.h"
 #include "engine/app/app_term.h"
-#include "engine/app/manager_types.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/object/manager_types.h"
 #include "engine/runtime/system_config.h"
 #include "game/app/startup_wiring.h"
 #include "game/menu/menu_controller.h"

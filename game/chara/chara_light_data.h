@@ -8,7 +8,7 @@
 
 #include "engine/light/chara_light_params.h"
 #include "engine/object/class_registry.h"
-#include "engine/object/uniform_block_property.h"
+#include "engine/render/uniform_block_property.h"
 
 namespace vesk {
 

@@ -8,6 +8,7 @@
 #include "engine/file/res_load_manager.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "game/data/data_groups.h"
 
 namespace vesk {
 namespace game_data_root_detail {
@@ -136,6 +137,11 @@ GameDataRoot* GetGameDataRoot() {
     return game_data_root_detail::g_root;
 }
 
+GameDataTableSet* GetGameDataContainer() {
+    GameDataRoot* root = game_data_root_detail::g_root;
+    return root != nullptr ? root->GetContainer() : nullptr;
+}
+
 bool SetupGameDataRoot(GameDataRoot& root) {
     using namespace game_data_root_detail;
     if (root.m_pContainer != nullptr) return true;
@@ -176,7 +182,12 @@ bool SetupGameDataRoot(GameDataRoot& root) {
                        &container->mapMenuHideMask, &container->armyMissionFlagStatus,
                        &container->leafBookFlagStatus, &container->systemSaveData};
     for (uint32_t i = 0; i < 16; ++i) root.m_playParts[i] = parts[i];
+    container->charaStatus.SetupLists(kPlayPartAreaId);
     container->searchWork.Setup();
+    container->armyMissionFlagStatus.ResetArmyMissionFlagStatus();
+    container->leafBookFlagStatus.ResetLeafBook();
+    container->mapMenuHideMask.ResetHideMask();
+    container->mapMenuHideMask.ClearWorkMask();
     container->slotBlock.Reset(container->objectStatus);
     return true;
 }
@@ -185,6 +196,7 @@ void ReleaseGameDataRoot(GameDataRoot& root) {
     root.UnbindAll();
     GameDataTableSet* container = root.m_pContainer;
     if (container == nullptr) return;
+    container->charaStatus.ReleaseLists();
     container->searchWork.Release();
     container->npcLists.present.Release();
     container->npcLists.talks.Release();

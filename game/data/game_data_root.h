@@ -12,6 +12,14 @@
 #include "engine/file/res_text.h"
 #include "game/data/game_data_tables.h"
 #include "game/data/play_state.h"
+#include "game/save/army_mission_flag_status.h"
+#include "game/save/chara_status.h"
+#include "game/save/flag_status.h"
+#include "game/save/leaf_book_flag_status.h"
+#include "game/save/map_menu_hide_mask.h"
+#include "game/save/party_status.h"
+#include "game/save/phase_status.h"
+#include "game/save/play_data.h"
 
 namespace vesk {
 
@@ -49,21 +57,21 @@ struct GameDataTableSet {
     GDSEventMotionByLanguage eventMotions[kEventSlotCount];
 
     // The play parts and play records, in container order.
-    PlayPartPlace<0> partyStatus;
+    CGDDPartyStatus partyStatus;
     NpcListPair npcLists;
-    PlayPartPlace<2> flagStatus;
-    PlayPartPlace<3> phaseStatus;
-    PlayPartPlace<4> playData;
+    CGDDFlagStatus flagStatus;
+    CGDDPhaseStatus phaseStatus{kPlayPartAreaId};
+    CGDDPlayData playData;
     PlayPartPlace<5> inventoryStatus;
-    PlayPartPlace<6> charaStatus;
+    CGDDCharaStatus charaStatus;
     SearchWorkRecord searchWork;
     PlayPartPlace<8> questStatus;
     SlotBlock slotBlock;
     ObjectStatusTable objectStatus;
     PlayPartPlace<11> kingdomStatus;
-    PlayPartPlace<12> mapMenuHideMask;
-    PlayPartPlace<13> armyMissionFlagStatus;
-    PlayPartPlace<14> leafBookFlagStatus;
+    CGDDMapMenuHideMask mapMenuHideMask;
+    CGDDArmyMissionFlagStatus armyMissionFlagStatus;
+    CGDDLeafBookFlagStatus leafBookFlagStatus;
     PlayPartPlace<15> systemSaveData;
 
     // The table of slot i, or null past the last slot.
@@ -126,6 +134,8 @@ varo::CResData* GetEventResource(GameDataRoot& root, uint32_t kind, uint32_t slo
 
 // The global root reference (null before SetupGameData and after ShutdownGameData).
 GameDataRoot* GetGameDataRoot();
+// The root's container, or null without a root or before its set-up.
+GameDataTableSet* GetGameDataContainer();
 
 // Creates the container in area 7 and binds every slot, the event resources and the play parts.
 // False when area 7 gives no block (nothing is bound then).

@@ -9,7 +9,10 @@
 
 #include "engine/file/res_data_memory.h"
 #include "engine/file/res_text.h"
+#include "game/data/chara_tables.h"
 #include "game/data/config_table.h"
+#include "game/data/flag_config.h"
+#include "game/data/func_point_config.h"
 #include "game/data/text_map.h"
 #include "game/data/tutorial_setting_config.h"
 
@@ -113,12 +116,6 @@ public:
     const char* m_pStringTable = nullptr;
 };
 
-// The map's function points: a parameter array whose readers are still to come.
-class GDSFuncPointConfig final : public TPendingTable<varo::CResData, 1> {
-public:
-    static constexpr const char* kClassName = "vesk::GDSFuncPointConfig";
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSFuncPointConfig>; }
-};
 
 // The event data slot classes (four instances each, one per event slot).
 class GDSEventPlayConfig final : public TPendingTable<varo::CResData, 1> {

@@ -10,6 +10,7 @@
 
 namespace vesk {
 namespace text_map_detail {
+using varo::operator""_h;
 
 // The loader's stage: everything the readers take while one file is walked.
 struct TextMapStage {

@@ -1,6 +1,9 @@
 // The field world's start: construction, the global pointer and the per-frame collision step.
 #include "game/field/game_world.h"
 
+#include "engine/physbody/bone_offset_manager.h"
+#include "game/physics/bone_offset_property.h"
+
 namespace vesk {
 namespace game_world_detail {
 CScnGameWorld* g_world = nullptr;
@@ -14,10 +17,14 @@ CScnGameWorld::CScnGameWorld() {
 CScnGameWorld::~CScnGameWorld() {
     if (game_world_detail::g_world == this) SetScnGameWorld(nullptr);
     m_bodyCollisions.Destroy();
+    if (m_boneOffsets) varo::GetBoneOffsetManager().Term();
 }
 
 bool CScnGameWorld::Create() {
-    return m_bodyCollisions.Create();
+    // The bone offset manager lives with the world; its type updates it in phase 0x4.
+    m_boneOffsets = varo::GetBoneOffsetManager().Init();
+    GetBoneOffsetManagerType();
+    return m_bodyCollisions.Create() && m_boneOffsets;
 }
 
 void CScnGameWorld::StepCollision(float stepTime) {

@@ -1,7 +1,8 @@
 // The field world: the one object that holds the field's state while the game runs, reached
 // through one global pointer (null while it does not exist). This start of it holds what the
 // frame loop needs of it: the body collision objects stepped by the collision manager every
-// frame, and the time-scale fade record the frame loop advances while the world is installed.
+// frame, the time-scale fade record the frame loop advances while the world is installed, and the
+// bone offset manager, made and ended with the world.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +20,8 @@ public:
     CScnGameWorld(const CScnGameWorld&) = delete;
     CScnGameWorld& operator=(const CScnGameWorld&) = delete;
 
-    // Builds the body collision table (its list on area 7). False when it cannot be made.
+    // Builds the body collision table and the bone offset manager (lists on area 7). False when
+    // either cannot be made.
     bool Create();
 
     CBodyColTable& GetBodyCollisions() { return m_bodyCollisions; }
@@ -32,6 +34,7 @@ public:
 private:
     CBodyColTable m_bodyCollisions;
     varo::TimeScaleFade m_timeScaleFade{};
+    bool m_boneOffsets = false;
 };
 
 CScnGameWorld* GetScnGameWorld();

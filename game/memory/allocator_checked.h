@@ -9,6 +9,13 @@
 
 namespace vesk {
 
+// Hashed here, outside the template: a literal operator that must run at compile time is not
+// always folded inside class-template members (clang leaves it as a run-time call and fails).
+inline constexpr varo::hash32 kMemoryAllocErrorCode = [] {
+    using varo::operator""_h;
+    return "ErrorCode_Env_MemoryAlloc"_h;
+}();
+
 template <class Memory, class Lock, class Debug, int N>
 class TAllocatorChecked : public varo::TAllocator<Memory, Lock, Debug, N> {
     using Base = varo::TAllocator<Memory, Lock, Debug, N>;
@@ -17,15 +24,13 @@ public:
     void* Allocate(varo::ALLOC_REQUEST& request) override {
         const uint64_t wanted = request.size;
         void* p = Base::Allocate(request);
-        using varo::operator""_h;
-        if (p == nullptr && wanted != 0) varo::ShowErrorCodeMessage("ErrorCode_Env_MemoryAlloc"_h, true);
+        if (p == nullptr && wanted != 0) varo::ShowErrorCodeMessage(kMemoryAllocErrorCode, true);
         return p;
     }
     // A failed begin has already released the lock when the error is shown.
     void* BeginGroup(varo::ALLOC_REQUEST& request) override {
         void* head = Base::BeginGroup(request);
-        using varo::operator""_h;
-        if (head == nullptr) varo::ShowErrorCodeMessage("ErrorCode_Env_MemoryAlloc"_h, true);
+        if (head == nullptr) varo::ShowErrorCodeMessage(kMemoryAllocErrorCode, true);
         return head;
     }
 };

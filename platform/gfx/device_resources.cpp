@@ -4,6 +4,7 @@
 // subresource and filled from the initial data row by row.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/gfx/gfx_device.h"
 #include "platform/gfx/gfx_format.h"
@@ -97,6 +98,12 @@ Result Device::CreateBuffer(const BufferDesc& desc, const SubresourceData* initi
         m_failed.fetch_add(1);
         return r;
     }
+    ZeroedBytes bytes;
+    if (!bytes.Allocate(desc.byteWidth)) {
+        ReturnBytes(desc.byteWidth);
+        m_failed.fetch_add(1);
+        return Result::kOutOfMemory;
+    }
     Buffer* buffer = new Buffer(this);
     buffer->m_desc = desc;
     if (!structured) buffer->m_desc.structureStride = 0;
@@ -104,7 +111,7 @@ Result Device::CreateBuffer(const BufferDesc& desc, const SubresourceData* initi
     buffer->m_bindFlags = bindFlags;
     buffer->m_cpuAccess = desc.cpuAccess;
     buffer->m_miscFlags = desc.miscFlags;
-    buffer->m_bytes.assign(desc.byteWidth, 0);
+    buffer->m_bytes = std::move(bytes);
     buffer->m_layouts.push_back({0, desc.byteWidth, desc.byteWidth, desc.byteWidth, desc.byteWidth, 1, 1});
     if (hasData) std::memcpy(buffer->m_bytes.data(), initial->data, desc.byteWidth);
     return Publish(buffer, out);
@@ -215,13 +222,19 @@ Result Device::CreateTexture(const TextureDesc& in, const SubresourceData* initi
         m_failed.fetch_add(1);
         return r;
     }
+    ZeroedBytes bytes;
+    if (!bytes.Allocate(total)) {
+        ReturnBytes(total);
+        m_failed.fetch_add(1);
+        return Result::kOutOfMemory;
+    }
     Texture* texture = new Texture(this, dim);
     texture->m_desc = desc;
     texture->m_usage = desc.usage;
     texture->m_bindFlags = b;
     texture->m_cpuAccess = desc.cpuAccess;
     texture->m_miscFlags = m;
-    texture->m_bytes.assign(total, 0);
+    texture->m_bytes = std::move(bytes);
     texture->m_layouts = std::move(layouts);
     if (hasData) {
         for (size_t i = 0; i < texture->m_layouts.size(); ++i) {

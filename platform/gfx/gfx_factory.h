@@ -237,6 +237,8 @@ public:
     void ScriptFullscreenResult(Result result, uint32_t count);
     void ScriptPresentResult(Result result) { m_presentResult = result; }
     uint32_t GetPresentCount() const { return m_presentCount; }
+    // The latest events, oldest first: at most kEventLimit (older ones are dropped in halves).
+    static constexpr size_t kEventLimit = 1024;
     const std::vector<SwapChainEvent>& GetEvents() const { return m_events; }
     void ClearEvents() { m_events.clear(); }
 
@@ -245,6 +247,7 @@ private:
     SwapChain(Device* device, Factory* factory, const SwapChainDesc& desc);
     ~SwapChain() override;
     Result MakeBackBuffer();
+    void RecordEvent(const SwapChainEvent& event);
 
     Factory* m_factory;
     SwapChainDesc m_desc;

@@ -15,6 +15,7 @@
 #include "platform/gfx/gfx_command.h"
 #include "platform/gfx/gfx_types.h"
 #include "platform/gfx/shader_blob.h"
+#include "platform/gfx/zeroed_bytes.h"
 
 namespace plat::gfx {
 
@@ -89,7 +90,7 @@ protected:
     uint32_t m_bindFlags = 0;
     uint32_t m_cpuAccess = 0;
     uint32_t m_miscFlags = 0;
-    std::vector<uint8_t> m_bytes;
+    ZeroedBytes m_bytes;  // untouched pages of large resources cost nothing until written
     std::vector<SubresourceLayout> m_layouts;
 };
 

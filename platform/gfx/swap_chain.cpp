@@ -7,6 +7,12 @@
 
 namespace plat::gfx {
 
+void SwapChain::RecordEvent(const SwapChainEvent& event) {
+    // Bounded: a long run presents every frame; the oldest half goes when the record is full.
+    if (m_events.size() >= kEventLimit) m_events.erase(m_events.begin(), m_events.begin() + kEventLimit / 2);
+    m_events.push_back(event);
+}
+
 Result Factory::CreateSwapChain(Device* device, const SwapChainDesc& in, SwapChain** out) {
     if (out == nullptr) return Result::kPointer;
     *out = nullptr;
@@ -78,7 +84,7 @@ Result SwapChain::Present(uint32_t syncInterval, uint32_t flags) {
     event.flags = flags;
     event.result = syncInterval > 4 ? Result::kInvalidCall : m_presentResult;
     if (Succeeded(event.result)) ++m_presentCount;
-    m_events.push_back(event);
+    RecordEvent(event);
     return event.result;
 }
 
@@ -120,7 +126,7 @@ Result SwapChain::ResizeBuffers(uint32_t count, uint32_t width, uint32_t height,
         event.result = MakeBackBuffer();
         if (Failed(event.result)) m_desc = previous;
     }
-    m_events.push_back(event);
+    RecordEvent(event);
     return event.result;
 }
 
@@ -133,7 +139,7 @@ Result SwapChain::ResizeTarget(const ModeDesc& mode) {
     event.format = mode.format;
     event.result = (mode.format != Format::kUnknown && !IsDisplayFormat(mode.format)) ? Result::kInvalidArg
                                                                                       : Result::kOk;
-    m_events.push_back(event);
+    RecordEvent(event);
     return event.result;
 }
 
@@ -157,7 +163,7 @@ Result SwapChain::SetFullscreenState(bool fullscreen, Output* output) {
         if (m_fullscreenOutput != nullptr) m_fullscreenOutput->AddRef();
         m_desc.windowed = !fullscreen;
     }
-    m_events.push_back(event);
+    RecordEvent(event);
     return event.result;
 }
 

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/input/call_record.h"
+
 namespace plat::input {
 namespace direct_input_detail {
 
@@ -108,7 +110,7 @@ std::vector<std::string> TakeDirectInputCalls() {
 
 uint64_t DirectInputCreate(uint32_t version) {
     std::lock_guard<std::mutex> lock(g_diLock);
-    g_diCalls.emplace_back("Create");
+    AppendCallRecord(g_diCalls, "Create");
     if (Fails(DirectInputCall::kCreateInterface) || version != 0x0800) return 0;
     g_diInterface = ++g_diNextHandle;
     return g_diInterface;
@@ -116,7 +118,7 @@ uint64_t DirectInputCreate(uint32_t version) {
 
 void ReleaseDirectInput(uint64_t directInput) {
     std::lock_guard<std::mutex> lock(g_diLock);
-    g_diCalls.emplace_back("ReleaseInterface");
+    AppendCallRecord(g_diCalls, "ReleaseInterface");
     if (directInput == g_diInterface) g_diInterface = 0;
 }
 
@@ -124,7 +126,7 @@ bool EnumGameControllers(uint64_t directInput, DirectInputEnumFn each, void* con
     std::vector<DirectInputInstance> instances;
     {
         std::lock_guard<std::mutex> lock(g_diLock);
-        g_diCalls.emplace_back("EnumDevices");
+        AppendCallRecord(g_diCalls, "EnumDevices");
         if (directInput == 0 || directInput != g_diInterface || each == nullptr) return false;
         for (const DiController& c : g_diControllers) {
             if (c.attached) instances.push_back({c.desc.instance, c.desc.product});
@@ -138,7 +140,7 @@ bool EnumGameControllers(uint64_t directInput, DirectInputEnumFn each, void* con
 
 uint64_t CreateDirectInputDevice(uint64_t directInput, uint64_t instance) {
     std::lock_guard<std::mutex> lock(g_diLock);
-    g_diCalls.emplace_back("CreateDevice");
+    AppendCallRecord(g_diCalls, "CreateDevice");
     if (Fails(DirectInputCall::kCreateDevice) || directInput == 0 || directInput != g_diInterface) return 0;
     const DiController* c = FindController(instance);
     if (c == nullptr || !c->attached) return 0;
@@ -151,13 +153,13 @@ uint64_t CreateDirectInputDevice(uint64_t directInput, uint64_t instance) {
 
 void ReleaseDirectInputDevice(uint64_t device) {
     std::lock_guard<std::mutex> lock(g_diLock);
-    g_diCalls.emplace_back("Release");
+    AppendCallRecord(g_diCalls, "Release");
     std::erase_if(g_diDevices, [device](const DiDevice& d) { return d.handle == device; });
 }
 
 bool SetDeviceDataFormat(uint64_t device, uint32_t stateSize) {
     std::lock_guard<std::mutex> lock(g_diLock);
-    g_diCalls.emplace_back("SetDataFormat");
+    AppendCallRecord(g_diCalls, "SetDataFormat");
     DiDevice* d = FindDevice(device);
     if (d == nullptr || Fails(DirectInputCall::kSetDataFormat) || stateSize != sizeof(JoystickState)) return false;
     d->formatSet = true;
@@ -168,7 +170,7 @@ bool SetDeviceCooperativeLevel(uint64_t device, uint64_t window, bool exclusive,
     (void)exclusive;
     (void)background;
     std::lock_guard<std::mutex> lock(g_diLock);
-    g_diCalls.emplace_back("SetCooperativeLevel");
+    AppendCallRecord(g_diCalls, "SetCooperativeLevel");
     return FindDevice(device) != nullptr && window != 0 && !Fails(DirectInputCall::kSetCooperativeLevel);
 }
 
@@ -181,7 +183,7 @@ uint32_t GetDeviceAxisCount(uint64_t device) {
 
 bool SetDeviceAxisRange(uint64_t device, uint32_t axis, int32_t minimum, int32_t maximum) {
     std::lock_guard<std::mutex> lock(g_diLock);
-    g_diCalls.emplace_back("SetRange");
+    AppendCallRecord(g_diCalls, "SetRange");
     DiDevice* d = nullptr;
     const DiController* c = AttachedControllerOf(device, &d);
     return c != nullptr && axis < c->desc.axisCount && minimum < maximum && !Fails(DirectInputCall::kSetAxisRange);
@@ -189,7 +191,7 @@ bool SetDeviceAxisRange(uint64_t device, uint32_t axis, int32_t minimum, int32_t
 
 bool AcquireDevice(uint64_t device) {
     std::lock_guard<std::mutex> lock(g_diLock);
-    g_diCalls.emplace_back("Acquire");
+    AppendCallRecord(g_diCalls, "Acquire");
     DiDevice* d = nullptr;
     if (AttachedControllerOf(device, &d) == nullptr || !d->formatSet || Fails(DirectInputCall::kAcquire)) return false;
     d->acquired = true;
@@ -198,14 +200,14 @@ bool AcquireDevice(uint64_t device) {
 
 bool PollDevice(uint64_t device) {
     std::lock_guard<std::mutex> lock(g_diLock);
-    g_diCalls.emplace_back("Poll");
+    AppendCallRecord(g_diCalls, "Poll");
     DiDevice* d = nullptr;
     return AttachedControllerOf(device, &d) != nullptr && d->acquired && !Fails(DirectInputCall::kPoll);
 }
 
 bool GetDeviceState(uint64_t device, JoystickState* out) {
     std::lock_guard<std::mutex> lock(g_diLock);
-    g_diCalls.emplace_back("GetDeviceState");
+    AppendCallRecord(g_diCalls, "GetDeviceState");
     DiDevice* d = nullptr;
     const DiController* c = AttachedControllerOf(device, &d);
     if (c == nullptr || out == nullptr || !d->acquired || Fails(DirectInputCall::kGetState)) return false;
@@ -215,7 +217,7 @@ bool GetDeviceState(uint64_t device, JoystickState* out) {
 
 bool UnacquireDevice(uint64_t device) {
     std::lock_guard<std::mutex> lock(g_diLock);
-    g_diCalls.emplace_back("Unacquire");
+    AppendCallRecord(g_diCalls, "Unacquire");
     DiDevice* d = FindDevice(device);
     if (d == nullptr) return false;
     d->acquired = false;

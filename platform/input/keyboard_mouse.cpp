@@ -5,6 +5,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/input/call_record.h"
+
 #include "platform/os/window.h"
 #include "platform/os/window_place.h"
 
@@ -129,7 +131,7 @@ bool SetCursorPos(int32_t x, int32_t y) {
     if (g_kmSetCursorFails) return false;
     g_kmCursorX = x;
     g_kmCursorY = y;
-    g_kmMoves.push_back({x, y});
+    AppendCallRecord(g_kmMoves, CursorMove{x, y});
     return true;
 }
 

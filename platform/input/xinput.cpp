@@ -3,6 +3,8 @@
 
 #include <mutex>
 
+#include "platform/input/call_record.h"
+
 namespace plat::input {
 namespace xinput_detail {
 std::mutex g_xiLock;
@@ -33,13 +35,13 @@ uint32_t GetXInputState(uint32_t user, XInputGamepad* out) {
 
 uint32_t SetXInputState(uint32_t user, uint16_t leftMotor, uint16_t rightMotor) {
     std::lock_guard<std::mutex> lock(g_xiLock);
-    g_xiCalls.push_back({XInputCall::kSetState, user, leftMotor, rightMotor, false});
+    AppendCallRecord(g_xiCalls, XInputCall{XInputCall::kSetState, user, leftMotor, rightMotor, false});
     return user < kXInputUserCount && g_xiSlots[user].connected ? 0u : kXInputNotConnected;
 }
 
 void EnableXInput(bool enable) {
     std::lock_guard<std::mutex> lock(g_xiLock);
-    g_xiCalls.push_back({XInputCall::kEnable, 0, 0, 0, enable});
+    AppendCallRecord(g_xiCalls, XInputCall{XInputCall::kEnable, 0, 0, 0, enable});
 }
 
 std::vector<XInputCall> TakeXInputCalls() {

@@ -176,7 +176,25 @@ uint8_t Controller::SlidePass(Vec3* position, Vec3 motion, uint8_t flag, const C
             m_desc.reportCallback->OnShapeHit(report);
         }
         const float normalUp = normal.Dot(m_up);
-        const bool walkable = normalUp >= m_desc.slopeLimit;
+        bool walkable = normalUp >= m_desc.slopeLimit;
+        if (flag == kControllerCollisionDown && !walkable) {
+            // Landing on an edge gives a tilted contact normal: the surface just beyond the
+            // contact (away from the controller's axis) tells whether it can be walked on.
+            Vec3 away = hit.position - *position;
+            away = (away - m_up * away.Dot(m_up)).Normalized();
+            const Vec3 probe = hit.position + away * 0.01f + m_up * 0.05f;
+            QueryBuffer ground;
+            if (scene.Raycast(probe, -m_up, 0.1f, ground, kHitDefault, queryFilter, &filter) &&
+                ground.block.normal.Dot(m_up) >= m_desc.slopeLimit) {
+                walkable = true;
+            }
+        }
+        // Constrained climbing: nothing higher than the step offset above the move's start is
+        // ground to land on.
+        if (flag == kControllerCollisionDown && m_climbingMode == ClimbingMode::kConstrained &&
+            hit.position.Dot(m_up) > m_moveFootUp + m_desc.stepOffset + kClimbTolerance) {
+            walkable = false;
+        }
         if (flag == kControllerCollisionDown) {
             // Landing ends the pass.
             *ground = hit.shape;

@@ -433,7 +433,7 @@ void ReleaseCollectionObjects(Collection& collection) {
         Base* object = collection.GetObject(i);
         if (object->IsKindOf(ObjectKind::kActor)) {
             actors.push_back(object);
-        } else if (object->IsReleasable()) {
+        } else if (object->IsReleasable() || static_cast<RefCounted*>(object)->IsCollectionOwned()) {
             shared.push_back(object);
         }
     }
@@ -441,7 +441,7 @@ void ReleaseCollectionObjects(Collection& collection) {
     std::stable_sort(shared.begin(), shared.end(), [](Base* a, Base* b) {
         return a->IsKindOf(ObjectKind::kShape) && !b->IsKindOf(ObjectKind::kShape);
     });
-    for (Base* object : shared) object->Release();
+    for (Base* object : shared) static_cast<RefCounted*>(object)->ReleaseFromCollection();
     for (Base* object : actors) object->Release();
 }
 

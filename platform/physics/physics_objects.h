@@ -71,12 +71,21 @@ public:
         if (m_refCount.fetch_sub(1) == 1) delete this;
     }
     uint32_t GetReferenceCount() const { return m_refCount.load(); }
-    // Gives up the creator's reference (once).
+    // Gives up the creator's reference (once). An object read from a serialized collection
+    // belongs to that collection: only releasing the collection's objects lets it go.
     void Release() override {
+        if (m_collectionOwned) return;
         if (m_creatorReleased.exchange(true)) return;
         DecRef();
     }
-    bool IsReleasable() const override { return !m_creatorReleased.load(); }
+    bool IsReleasable() const override { return !m_collectionOwned && !m_creatorReleased.load(); }
+    bool IsCollectionOwned() const { return m_collectionOwned; }
+    void SetCollectionOwned() { m_collectionOwned = true; }
+    // The collection's release of its own object.
+    void ReleaseFromCollection() {
+        m_collectionOwned = false;
+        Release();
+    }
 
 protected:
     explicit RefCounted(uint16_t concreteType, bool creatorHolds = true)
@@ -85,6 +94,7 @@ protected:
 private:
     std::atomic<uint32_t> m_refCount{1};
     std::atomic<bool> m_creatorReleased;
+    bool m_collectionOwned = false;
 };
 
 class Material final : public RefCounted {
@@ -368,8 +378,9 @@ private:
     std::vector<Base*> m_objects;
 };
 
-// Releases every object of the collection that is releasable: actors first, then shapes, then
-// meshes and materials (so nothing is released while something in the collection uses it).
+// Releases every object of the collection that is releasable or that the collection owns (read
+// from serialized data): shapes, meshes and materials, then the actors; a shared object that an
+// actor still uses lives on until that actor goes.
 void ReleaseCollectionObjects(Collection& collection);
 
 }  // namespace plat::physics

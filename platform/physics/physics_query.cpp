@@ -439,8 +439,10 @@ void SceneQueries::SweepShape(Shape& shape, const btConvexShape& cast, const Pos
     for (const auto& h : callback.hits) {
         const uint32_t face = h.triangle >= 0 ? static_cast<uint32_t>(h.triangle) : 0xFFFFFFFFu;
         if (mesh && !bothSides && !FacesAgainst(shape, face, dir)) continue;
-        Vec3 normal = FromBt(h.normal).Normalized();
-        if (normal.Dot(dir) > 0.0f) normal = -normal;
+        // The normal points from the shape met towards the swept one: a surface the motion
+        // leaves (met at the start, normal along the motion) does not block it.
+        const Vec3 normal = FromBt(h.normal).Normalized();
+        if (normal.Dot(dir) >= 0.0f) continue;
         found.push_back(MakeHit(shape, h.fraction * distance, FromBt(h.point), normal, face, hitFlags));
     }
     if (found.empty()) return;

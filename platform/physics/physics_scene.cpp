@@ -61,7 +61,10 @@ bool Scene::Simulate(float elapsed, bool finalStep, BaseTask* completion, void* 
     // The world catches up with the actors before the worker may touch it.
     m_simulation->Sync(elapsed);
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
+        // The worker of the previous step may still be in its last lines (its results were taken
+        // already): one step task at a time, so the destructor's wait covers every worker.
+        m_done.wait(lock, [&] { return !m_running; });
         m_started = true;
         m_finished = false;
         m_running = true;
@@ -133,12 +136,53 @@ SimulateCall Scene::GetLastCall() const {
 
 // ---- locks ----
 
+namespace {
+// The scene locks this thread holds: a lock taken again on the same thread only counts (a read
+// inside a read or a write, a write inside a write), as the physics code nests them.
+struct HeldLock {
+    const Scene* scene = nullptr;
+    uint32_t depth = 0;
+    bool exclusive = false;
+};
+constexpr int kHeldLocks = 4;
+thread_local HeldLock t_held[kHeldLocks];
+
+HeldLock* FindHeld(const Scene* scene) {
+    for (HeldLock& h : t_held) {
+        if (h.scene == scene && h.depth != 0) return &h;
+    }
+    return nullptr;
+}
+HeldLock* FreeHeld() {
+    for (HeldLock& h : t_held) {
+        if (h.depth == 0) return &h;
+    }
+    return nullptr;
+}
+}  // namespace
+
 void Scene::LockRead(const char*, uint32_t) {
+    if (HeldLock* held = FindHeld(this)) {
+        ++held->depth;
+        return;
+    }
     m_lock.lock_shared();
+    if (HeldLock* slot = FreeHeld()) *slot = {this, 1, false};
 }
 
 void Scene::UnlockRead() {
-    m_lock.unlock_shared();
+    HeldLock* held = FindHeld(this);
+    if (held == nullptr) {
+        m_lock.unlock_shared();
+        return;
+    }
+    if (--held->depth != 0) return;
+    held->scene = nullptr;
+    if (held->exclusive) {
+        m_lock.unlock();
+    } else {
+        m_lock.unlock_shared();
+    }
 }
 
 void Scene::LockWrite(const char* file, uint32_t line) {
@@ -149,11 +193,33 @@ void Scene::LockWrite(const char* file, uint32_t line) {
                          file != nullptr ? file : "?", line);
         }
     }
+    if (HeldLock* held = FindHeld(this)) {
+        // A write inside a read of the same thread cannot wait for itself: it goes on under the
+        // read lock, and is counted as the caller's fault.
+        if (!held->exclusive) {
+            const uint32_t n = m_lockViolations.fetch_add(1);
+            if (n < kReportedViolations) std::fprintf(stderr, "physics: scene write lock taken inside a read lock\n");
+        }
+        ++held->depth;
+        return;
+    }
     m_lock.lock();
+    if (HeldLock* slot = FreeHeld()) *slot = {this, 1, true};
 }
 
 void Scene::UnlockWrite() {
-    m_lock.unlock();
+    HeldLock* held = FindHeld(this);
+    if (held == nullptr) {
+        m_lock.unlock();
+        return;
+    }
+    if (--held->depth != 0) return;
+    held->scene = nullptr;
+    if (held->exclusive) {
+        m_lock.unlock();
+    } else {
+        m_lock.unlock_shared();
+    }
 }
 
 void Scene::CheckPoseRead() const {

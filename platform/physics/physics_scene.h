@@ -6,8 +6,9 @@
 // runs. Queries see the actors as of the last fetch or change.
 //
 // Locks: callers bracket changes with LockWrite/UnlockWrite and queries with LockRead/UnlockRead;
-// readers share the lock, so queries may run on several threads at once. FetchResults takes the
-// write lock itself. A write lock taken, or an actor pose read, while a step is in flight is a
+// readers share the lock, so queries may run on several threads at once. A thread may take a
+// lock again while it holds one (it only counts; a write inside its own read is a fault, counted,
+// that goes on under the read lock). FetchResults takes the write lock itself. A write lock taken, or an actor pose read, while a step is in flight is a
 // caller's fault: it is counted (GetLockViolationCount) and reported on stderr, and the call goes
 // on with the last fetched state.
 //

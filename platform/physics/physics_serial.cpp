@@ -221,14 +221,16 @@ struct Made {
     std::vector<Base*> objects;
     void Discard() {
         // Asked before any release: an actor's release may destroy the shapes it holds.
-        std::vector<Base*> shared;
+        std::vector<RefCounted*> shared;
         for (Base* o : objects) {
-            if (!o->IsKindOf(ObjectKind::kActor) && o->IsReleasable()) shared.push_back(o);
+            if (o->IsKindOf(ObjectKind::kActor)) continue;
+            auto* counted = static_cast<RefCounted*>(o);
+            if (counted->IsReleasable() || counted->IsCollectionOwned()) shared.push_back(counted);
         }
         for (Base* o : objects) {
             if (o->IsKindOf(ObjectKind::kActor)) o->Release();
         }
-        for (Base* o : shared) o->Release();
+        for (RefCounted* o : shared) o->ReleaseFromCollection();
         objects.clear();
     }
 };
@@ -324,7 +326,7 @@ Base* ReadActor(Reader& r, const Made& made, uint32_t current, uint16_t kind) {
     // The actor's shapes are its own: the collection's hold on them goes.
     for (Shape* s : shapes) {
         actor->AttachShape(*s);
-        s->Release();
+        s->ReleaseFromCollection();
     }
     return actor;
 }
@@ -414,6 +416,9 @@ Collection* CreateCollectionFromBinary(const void* memory, uint32_t size, Serial
             made.Discard();
             return nullptr;
         }
+        // What the collection made is its own (an actor's shapes are the actor's).
+        if (!object->IsKindOf(ObjectKind::kActor) && object->IsReleasable())
+            static_cast<RefCounted*>(object)->SetCollectionOwned();
         made.objects.push_back(object);
     }
     auto* collection = new Collection();

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/input/call_record.h"
+
 #include "platform/store/store.h"
 
 namespace plat::store {
@@ -70,7 +72,7 @@ void ResetStoreControllers() {
 uint32_t GetConnectedControllers(uint64_t* out, uint32_t capacity) {
     const bool started = IsStoreControllerStarted();
     std::lock_guard<std::mutex> lock(g_scLock);
-    g_scCalls.emplace_back("GetConnectedControllers");
+    plat::input::AppendCallRecord(g_scCalls, "GetConnectedControllers");
     if (!started || out == nullptr) return 0;
     uint32_t n = 0;
     for (const ScController& c : g_scConnected) {
@@ -82,20 +84,20 @@ uint32_t GetConnectedControllers(uint64_t* out, uint32_t capacity) {
 
 void RunControllerFrame() {
     std::lock_guard<std::mutex> lock(g_scLock);
-    g_scCalls.emplace_back("RunFrame");
+    plat::input::AppendCallRecord(g_scCalls, "RunFrame");
 }
 
 void ActivateActionSet(uint64_t controller, uint64_t actionSet) {
     (void)controller;
     (void)actionSet;
     std::lock_guard<std::mutex> lock(g_scLock);
-    g_scCalls.emplace_back("ActivateActionSet");
+    plat::input::AppendCallRecord(g_scCalls, "ActivateActionSet");
 }
 
 DigitalActionData GetDigitalActionData(uint64_t controller, uint64_t action) {
     const bool started = IsStoreControllerStarted();
     std::lock_guard<std::mutex> lock(g_scLock);
-    g_scCalls.emplace_back("GetDigitalActionData");
+    plat::input::AppendCallRecord(g_scCalls, "GetDigitalActionData");
     const auto it = g_scDigital.find({controller, action});
     return started && it != g_scDigital.end() ? it->second : DigitalActionData{};
 }
@@ -103,14 +105,14 @@ DigitalActionData GetDigitalActionData(uint64_t controller, uint64_t action) {
 AnalogActionData GetAnalogActionData(uint64_t controller, uint64_t action) {
     const bool started = IsStoreControllerStarted();
     std::lock_guard<std::mutex> lock(g_scLock);
-    g_scCalls.emplace_back("GetAnalogActionData");
+    plat::input::AppendCallRecord(g_scCalls, "GetAnalogActionData");
     const auto it = g_scAnalog.find({controller, action});
     return started && it != g_scAnalog.end() ? it->second : AnalogActionData{};
 }
 
 uint32_t GetInputTypeForHandle(uint64_t controller) {
     std::lock_guard<std::mutex> lock(g_scLock);
-    g_scCalls.emplace_back("GetInputTypeForHandle");
+    plat::input::AppendCallRecord(g_scCalls, "GetInputTypeForHandle");
     for (const ScController& c : g_scConnected) {
         if (c.handle == controller) return c.inputType;
     }

@@ -21,32 +21,32 @@ struct AnimeCurve {
     uint8_t components = 1;
     uint8_t scaleIndex = 0;
     uint8_t subIndex = 0;
-    std::vector<uint16_t> times;
+    std::vector<uint16_t> times{};
     // Per key, `components` values: integers stored as such for widths 1 and 2, floats for 4.
-    std::vector<std::vector<double>> keys;
+    std::vector<std::vector<double>> keys{};
     // The position (in the file's curve order) of an earlier curve whose key times and key data
     // this one uses; -1 for its own.
     int shareKeysWith = -1;
 };
 
 struct AnimeTrack {
-    std::string target;
-    std::vector<AnimeCurve> curves;
+    std::string target{};
+    std::vector<AnimeCurve> curves{};
 };
 
 struct AnimeMotion {
-    std::string name;
+    std::string name{};
     uint16_t start = 0;
     uint16_t end = 0;
     uint8_t flags = 0;  // bit 0 additive
     uint8_t rate = 30;
-    std::string mask;  // name of a mask, or empty for none
-    std::vector<AnimeTrack> tracks;
+    std::string mask{};  // name of a mask, or empty for none
+    std::vector<AnimeTrack> tracks{};
 };
 
 struct AnimeMask {
-    std::string name;
-    std::vector<float> weights;  // per target, in target order
+    std::string name{};
+    std::vector<float> weights{};  // per target, in target order
 };
 
 struct AnimeSpec {
@@ -54,17 +54,17 @@ struct AnimeSpec {
     uint16_t version = 104;
     uint8_t shift = 0;
     // Targets in order; names the tracks use and this list lacks are appended in first use.
-    std::vector<std::string> targets;
+    std::vector<std::string> targets{};
     std::vector<float> scales{1.0f};
-    std::vector<AnimeMask> masks;  // written sorted by name hash
-    std::vector<AnimeMotion> motions;
+    std::vector<AnimeMask> masks{};  // written sorted by name hash
+    std::vector<AnimeMotion> motions{};
 };
 
 // Byte positions of a written animation's tables, for tests that corrupt them.
 struct AnimeLayout {
     size_t dataStart = 0, tracks = 0, curves = 0, scales = 0, hashes = 0, targets = 0, order = 0, keyTimes = 0,
            keyData = 0, names = 0, masks = 0;
-    std::vector<size_t> curveKeyData;  // per curve (file order): its key bytes
+    std::vector<size_t> curveKeyData{};  // per curve (file order): its key bytes
 };
 
 AssetImage WriteAnime(const AnimeSpec& spec, AnimeLayout* layout = nullptr);

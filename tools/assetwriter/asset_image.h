@@ -40,8 +40,8 @@ public:
 private:
     void Mark(size_t at, uint8_t width);
 
-    std::vector<uint8_t> m_bytes;
-    std::vector<uint8_t> m_width;  // at a field's first byte: 2 or 4; 1 elsewhere
+    std::vector<uint8_t> m_bytes{};
+    std::vector<uint8_t> m_width{};  // at a field's first byte: 2 or 4; 1 elsewhere
 };
 
 // Bytes of a 32-bit float's pattern, for tests that build keys by hand.

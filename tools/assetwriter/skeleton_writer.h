@@ -14,7 +14,7 @@
 namespace varo::assetwriter {
 
 struct SkeletonBone {
-    std::string name;
+    std::string name{};
     int parent = -1;  // ignored for bone 0
     uint8_t flags = 1;  // bit 0 marker, bits 1-4 camera-facing kind
     std::array<float, 3> scale{1, 1, 1};
@@ -42,10 +42,10 @@ struct SkeletonTableH {
 struct SkeletonSpec {
     uint16_t version = 103;
     uint8_t flags = 0;  // bit 0 non-uniform scale, bit 1 camera-facing bones
-    std::vector<SkeletonBone> bones;
-    std::vector<SkeletonTableF> tableF;
-    std::vector<SkeletonTableG> tableG;
-    std::vector<SkeletonTableH> tableH;
+    std::vector<SkeletonBone> bones{};
+    std::vector<SkeletonTableF> tableF{};
+    std::vector<SkeletonTableG> tableG{};
+    std::vector<SkeletonTableH> tableH{};
 };
 
 // Section positions of a written skeleton (bytes from the file start), for tests that corrupt it.

@@ -32,6 +32,7 @@ bool CPadCmnPS4<T>::Open() {
     if (HidPadGetInfo(m_handle, &m_info) != 0) return false;
     m_connected = m_info.connected;
     m_lastConnectionCount = m_info.connectionCount;
+    m_opened = 1;
     return true;
 }
 

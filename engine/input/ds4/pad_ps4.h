@@ -42,6 +42,8 @@ public:
     // 0 at most one buffered state per frame, 1 the latest state, anything else nothing.
     void SetReadMode(int32_t mode) { m_readMode = mode; }
     bool IsConnected() const { return m_connected != 0; }
+    // Open succeeded once (what the frame start's DualShock 4 flag looks at).
+    bool IsOpened() const { return m_opened != 0; }
     const HID_PAD_INFO& GetInfo() const { return m_info; }
     uint8_t GetTrackedTouchId(uint32_t slot) const { return slot < 2 ? m_touchIds[slot] : kFreeTouch; }
     float GetVibrationTimeLeft() const { return m_timeLeft; }
@@ -56,6 +58,7 @@ protected:
     int32_t m_readMode = 0;
     int32_t m_lastConnectionCount = 0;
     uint8_t m_connected = 0;
+    uint8_t m_opened = 0;
     PAD_TOUCH_POINT m_touches[2] = {kNoTouch, kNoTouch};
     uint8_t m_touchIds[2] = {kFreeTouch, kFreeTouch};
     uint8_t m_touchCount = 0;

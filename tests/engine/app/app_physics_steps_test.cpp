@@ -8,11 +8,11 @@
 
 #include "engine/app/app_init.h"
 #include "engine/app/app_term.h"
-#include "engine/app/manager_types.h"
+#include "engine/object/manager_types.h"
 #include "engine/physics/apex_manager.h"
 #include "engine/physics/collision_manager.h"
 #include "engine/physics/contact_reports.h"
-#include "engine/physics/physics_cloth.h"
+#include "engine/physbody/physics_cloth.h"
 #include "engine/physics/physics_step.h"
 #include "engine/physics/physx_manager.h"
 #include "engine/runtime/system_config.h"

@@ -3,6 +3,8 @@
 // item values, and the file system's start record.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/app/app_init.h"
 #include "engine/app/boot_files.h"
 #include "engine/app/file_system_start.h"
@@ -63,7 +65,10 @@ TEST_F(BootFiles, MissingBootFilesAreFatal) {
         EXPECT_EQ(shown.code, "ErrorCode_Init_NotFoundBootFile"_h);
         EXPECT_TRUE(shown.fatal);
     }
-    EXPECT_EQ(GetFallbackShaderHash(), 0u);
+    // No fallback shader without a list. Another test of this program may have loaded one, so
+    // the check runs in a fresh copy of the program that runs only this test.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(GetFallbackShaderHash() == 0u ? 0 : 1), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(BootFiles, AListedPropertyFileThatIsMissingIsSkipped) {

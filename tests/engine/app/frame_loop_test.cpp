@@ -5,6 +5,7 @@
 #include "engine/app/time_scale_fade.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/component_type.h"
+#include "engine/render/device_unit.h"
 #include "tests/engine/app/frame_loop_fixture.h"
 #include "tests/support/error_capture.h"
 
@@ -45,13 +46,14 @@ TEST_F(FrameLoopPhaseTest, PhasesAndDeviceStepsInFrameOrder) {
     CComponentType b("TypeB", 0x1FF, true, &RecordPre);
     CComponentType a("TypeA", 0x2 | 0x100, true, &RecordPre);
     CComponentType never("TypeNever", 0x1FF, false, &RecordPre);  // no components: never visited
+    const uint32_t frames = GetFrameCounter();
     ASSERT_TRUE(RunFrame(0.016f, true));
     const std::vector<std::string> expected = {
         "scenes",   "TypeB:1", "TypeA:2",  "TypeB:2",  "TypeB:4",  "present1",  "TypeB:8",   "begin",
         "TypeB:20", "after20", "TypeB:10", "TypeB:40", "TypeB:80", "TypeA:100", "TypeB:100", "kick"};
     EXPECT_EQ(m_services.calls, expected);
     EXPECT_EQ(GetCurrentPhase(), 0u);
-    EXPECT_EQ(GetDeviceFrameCounter(), 1u);
+    EXPECT_EQ(GetFrameCounter(), frames + 1);  // the device unit's counter, once per frame
 }
 
 TEST_F(FrameLoopPhaseTest, PreRunRefusalSkipsThePostRunHook) {

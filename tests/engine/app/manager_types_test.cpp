@@ -1,4 +1,4 @@
-#include "engine/app/manager_types.h"
+#include "engine/object/manager_types.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// Eased values, the global time-scale fade stepped frame by frame, and random ranges on an
+// The global time-scale fade stepped frame by frame, and random ranges on an
 // injected generator.
 #include "engine/app/time_scale_fade.h"
 
@@ -9,22 +9,6 @@
 
 namespace varo {
 namespace {
-
-TEST(EasedValueTest, InitStartAndImmediateFinish) {
-    EasedValue v{};
-    v.interp.kind = 3;
-    v.Init(0.75f);
-    EXPECT_EQ(v.GetValue(), 0.75f);
-    EXPECT_EQ(v.interp.progress, 0xFFFF);
-    EXPECT_EQ(v.interp.parameter, 2.0f);
-    EXPECT_EQ(v.StartFade(0.25f, 0.0f), 0xFFFF);  // finished at once: the target is current
-    EXPECT_EQ(v.GetValue(), 0.25f);
-    EXPECT_EQ(v.StartFade(1.0f, -1.0f), 0xFFFF);
-    EXPECT_EQ(v.GetValue(), 1.0f);
-    EXPECT_EQ(v.StartFade(0.0f, 2.0f), 0);
-    EXPECT_EQ(v.GetValue(), 1.0f);  // progress 0: still the start
-    EXPECT_EQ(v.interp.kind, 3);  // the ease kind is kept throughout
-}
 
 class GlobalTimeScaleTest : public ::testing::Test {
 protected:

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/foundation/hash.h"
+#include "engine/model/model_object_pool.h"
 #include "engine/object/class_registry.h"
 #include "tests/engine/effect/effect_fixture.h"
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace varo {
 namespace {
@@ -64,6 +66,50 @@ TEST(NameHash, BufferHashesZerosAndChains) {
     uint32_t prefix = 0;
     CalcCrc32Buffer(&prefix, text, 6, &zero);
     EXPECT_EQ(prefix, CalcNameHash("Player"));
+}
+
+// Long buffers take the folding path and short ones the sliced tables: every length around the
+// block sizes, at every alignment, split anywhere, gives the byte-at-a-time result.
+TEST(NameHash, BufferMatchesByteTableAtAnyLengthAndAlignment) {
+    std::vector<uint8_t> bytes(4096 + 16);
+    uint32_t x = 12345;
+    for (uint8_t& b : bytes) {
+        x = x * 1103515245u + 12345u;
+        b = static_cast<uint8_t>(x >> 16);
+    }
+    const auto reference = [&](size_t offset, size_t length, uint32_t previous) {
+        uint32_t c = ~previous;
+        for (size_t i = 0; i < length; ++i) c = CrcStep(c, bytes[offset + i]);
+        return ~c;
+    };
+    const uint32_t zero = 0;
+    for (size_t offset = 0; offset < 16; ++offset) {
+        for (size_t length = 0; length <= 200; ++length) {
+            uint32_t out = 0;
+            CalcCrc32Buffer(&out, bytes.data() + offset, static_cast<uint32_t>(length), &zero);
+            ASSERT_EQ(out, reference(offset, length, 0)) << "offset " << offset << " length " << length;
+        }
+    }
+    uint32_t whole = 0;
+    CalcCrc32Buffer(&whole, bytes.data(), 4096, &zero);
+    EXPECT_EQ(whole, reference(0, 4096, 0));
+    for (uint32_t split : {1u, 63u, 64u, 65u, 1000u, 4095u}) {
+        uint32_t first = 0, second = 0;
+        CalcCrc32Buffer(&first, bytes.data(), split, &zero);
+        CalcCrc32Buffer(&second, bytes.data() + split, 4096 - split, &first);
+        EXPECT_EQ(second, whole) << "split " << split;
+    }
+    // Texts go the same way.
+    std::string text(300, '\0');
+    for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>('A' + i % 26);
+    uint32_t viaText = 0, viaBuffer = 0;
+    CalcCrc32(&viaText, text.c_str());
+    CalcCrc32Buffer(&viaBuffer, text.data(), static_cast<uint32_t>(text.size()), &zero);
+    EXPECT_EQ(viaText, viaBuffer);
+    EXPECT_EQ(CalcNameHash(text.c_str()), viaBuffer);
+    uint32_t running = 0xFFFFFFFFu;
+    for (size_t i = 0; i < 100; ++i) running = CrcStep(running, static_cast<uint8_t>(text[i]));
+    EXPECT_EQ(~CalcNameCrc(text.c_str(), 100, running), viaBuffer);
 }
 
 }  // namespace

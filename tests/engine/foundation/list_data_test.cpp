@@ -85,7 +85,7 @@ struct Odd {
     if (const uint16_t* index = list.GetKeyIndex()) {
         for (uint16_t p = 0; p < capacity; ++p) {
             if (p < list.GetCount()) {
-                if (index[p] >= capacity || seen[index[p]] != 1 || links[index[p]].keyPos != p)
+                if (index[p] >= capacity || seen[index[p]] != 1 || list.GetKeyPos(links + index[p]) != p)
                     return ::testing::AssertionFailure() << "index position " << p;
             } else if (index[p] != kListNone) {
                 return ::testing::AssertionFailure() << "index tail not cleared at " << p;
@@ -497,11 +497,16 @@ TEST_F(ListDataTest, NoAllocationAfterCreate) {
 // Keyed lists against a reference multimap under a long sequence of inserts, finds and removes,
 // for key streams that stress the ends and the middle of the index.
 TEST_F(ListDataTest, KeyedOperationsMatchAReferenceModel) {
+    // Lists longer than a short run keep stale position hints; removal by node, the next of the
+    // same key and the positions must not notice.
     enum class Keys { kAscending, kDescending, kRandom, kFewDistinct };
-    for (Keys pattern : {Keys::kAscending, Keys::kDescending, Keys::kRandom, Keys::kFewDistinct}) {
-        SCOPED_TRACE(static_cast<int>(pattern));
+    for (int variant = 0; variant < 5; ++variant) {
+        const Keys pattern = variant < 4 ? static_cast<Keys>(variant) : Keys::kFewDistinct;
+        const bool equalFirst = variant == 4;
+        SCOPED_TRACE(variant);
         List list;
         ASSERT_TRUE(list.Create(kAreaConstant, 300, true));
+        list.SetEqualKeyFirst(equalFirst);
         std::multimap<uint32_t, uint32_t> model;  // key -> value, equal keys in insertion order
         std::mt19937 random(static_cast<uint32_t>(pattern) + 1);
         uint32_t serial = 0;
@@ -528,9 +533,24 @@ TEST_F(ListDataTest, KeyedOperationsMatchAReferenceModel) {
                     EXPECT_EQ(node, nullptr);
                 } else {
                     ASSERT_NE(node, nullptr);
-                    model.emplace(key, serial);
+                    if (equalFirst) {
+                        model.emplace_hint(model.lower_bound(key), key, serial);
+                    } else {
+                        model.emplace(key, serial);
+                    }
                     keys.push_back(key);
                 }
+            } else if (roll < 7 && !model.empty()) {
+                // Remove by node: a random element, found through its index position.
+                const uint16_t position = static_cast<uint16_t>(random() % model.size());
+                ListNode* node = list.GetNodeAtKeyPos(position);
+                ASSERT_NE(node, nullptr);
+                EXPECT_EQ(list.GetKeyPos(node), position);
+                auto it = std::next(model.begin(), position);
+                EXPECT_EQ(list.GetElement(node)->value, it->second);
+                EXPECT_TRUE(list.Remove(node));
+                EXPECT_FALSE(list.Remove(node));
+                model.erase(it);
             } else if (roll < 9 && !keys.empty()) {
                 const uint32_t key = keys[random() % keys.size()];
                 auto it = model.find(key);

@@ -46,12 +46,15 @@ TEST(PathText, NormalizePath) {
     EXPECT_STREQ(out, "x/y/z");
     EXPECT_EQ(NormalizePath(out, sizeof out, "../a"), 1u);  // nothing before ".." to drop
     EXPECT_STREQ(out, "a");
-    // Cut: terminated inside the buffer, the capacity returned.
+    // Cut after a drop: terminated inside the buffer, the capacity returned. Cut with nothing
+    // dropped: the copy is cut the same way, and the path's own length is returned.
     char small[4];
     EXPECT_EQ(NormalizePath(small, sizeof small, "abc/./def"), 4u);
     EXPECT_STREQ(small, "abc");
-    EXPECT_EQ(NormalizePath(small, sizeof small, "abcdef"), 4u);
+    EXPECT_EQ(NormalizePath(small, sizeof small, "abcdef"), 6u);
     EXPECT_STREQ(small, "abc");
+    EXPECT_EQ(NormalizePath(small, sizeof small, "a\\bcd"), 5u);
+    EXPECT_STREQ(small, "a/b");
     // More than 32 components: refused.
     std::string deep;
     for (int i = 0; i < 33; ++i) deep += "d/";

@@ -79,5 +79,21 @@ TEST(EaseTimerTest, RegisteredKindsAndEmptySlots) {
     EXPECT_FLOAT_EQ(Ease(1, 0.5f, 2.0f), 0.25f);
 }
 
+TEST(EasedValueTest, InitStartAndImmediateFinish) {
+    EasedValue v{};
+    v.interp.kind = 3;
+    v.Init(0.75f);
+    EXPECT_EQ(v.GetValue(), 0.75f);
+    EXPECT_EQ(v.interp.progress, 0xFFFF);
+    EXPECT_EQ(v.interp.parameter, 2.0f);
+    EXPECT_EQ(v.StartFade(0.25f, 0.0f), 0xFFFF);  // finished at once: the target is current
+    EXPECT_EQ(v.GetValue(), 0.25f);
+    EXPECT_EQ(v.StartFade(1.0f, -1.0f), 0xFFFF);
+    EXPECT_EQ(v.GetValue(), 1.0f);
+    EXPECT_EQ(v.StartFade(0.0f, 2.0f), 0);
+    EXPECT_EQ(v.GetValue(), 1.0f);  // progress 0: still the start
+    EXPECT_EQ(v.interp.kind, 3);  // the ease kind is kept throughout
+}
+
 }  // namespace
 }  // namespace varo

@@ -85,7 +85,8 @@ TEST_F(PointLightCtrlChrTest, LevelRisesOnlyThroughTheRestoreRequestAndDropsWhen
     EXPECT_EQ(Live(a).intensity, 1.0f);
     EXPECT_EQ(Live(a).enabled, 1u);
 
-    // Not allowed on this map: dark, and the level is gone when the switch comes back.
+    // Not allowed on this map: dark, and the level is gone when the switch comes back: the
+    // light is enabled again but stays dark until a restore request.
     sw->allowed = 0;
     a->UpdateLight();
     EXPECT_EQ(Live(a).enabled, 0u);
@@ -93,7 +94,7 @@ TEST_F(PointLightCtrlChrTest, LevelRisesOnlyThroughTheRestoreRequestAndDropsWhen
     sw->allowed = 1;
     a->UpdateLight();
     EXPECT_EQ(Live(a).intensity, 0.0f);
-    EXPECT_EQ(Live(a).enabled, 0u);
+    EXPECT_EQ(Live(a).enabled, 1u);
     sw->restoreRequest = 1;
     a->UpdateLight();
     a->UpdateLight();
@@ -114,6 +115,9 @@ TEST_F(PointLightCtrlChrTest, HiddenOrDisabledCharactersKeepTheirSlotButGoDark) 
     c->UpdateLight();
     ASSERT_NE(m_pool.Get(c->GetHandle()), nullptr);
     EXPECT_EQ(Live(c).enabled, 0u);
+    c->GetObject()->SetFlag(kObjectDisplay, true);  // shown again: enabled at once
+    c->UpdateLight();
+    EXPECT_EQ(Live(c).enabled, 1u);
 
     // Disabling the component drops the level; the light keeps its slot.
     c->GetObject()->SetFlag(kObjectDisplay, true);

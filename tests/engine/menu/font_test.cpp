@@ -133,6 +133,26 @@ TEST_F(FontTest, StyleListsThatDisagreeWithTheirCountsNeverWritePastThem) {
     EXPECT_EQ(LoadFontStyleFile(&holder, junk, 0), 0u);
 }
 
+// MAIN entries count only inside the MAIN list: after another list's head (which restarts the
+// positions) or after the MAIN list's end, a MAIN entry is refused, so its font name is never
+// appended past the declared name table and the kept records stay as the list made them.
+TEST_F(FontTest, MainEntriesOutsideTheMainListAreRefused) {
+    SetFontStyleExclusionMask(1);
+    for (const char* head : {"FONT_STYLE_RUBI_LIST_BEG", "FONT_STYLE_MAIN_LIST_END"}) {
+        cfgw::Writer w;
+        w.Entry("FONT_STYLE_MAIN_LIST_BEG").Int(1);
+        w.Entry("FONT_STYLE_MAIN").Hash("a").Int(0).Int(20).Int(1).Int(2).Int(3).Int(4).Str("f1");
+        w.Entry("FONT_STYLE_MAIN_LIST_END");
+        w.Entry(head).Int(1);
+        w.Entry("FONT_STYLE_MAIN").Hash("b").Int(0).Int(30).Int(1).Int(2).Int(3).Int(4).Str("f2");
+        ASSERT_EQ(Load(w.Build()), 1u) << head;
+        EXPECT_EQ(holder.records[0].styleNameHash, "a"_h) << head;
+        EXPECT_EQ(holder.records[0].setting.main.sizeX, 20) << head;
+        ASSERT_EQ(GetFontStyleNameCount(), 1u) << head;
+        EXPECT_STREQ(GetFontStyleName(0), "f1") << head;
+    }
+}
+
 std::vector<uint8_t> GlyphFile(bool withRuby) {
     cfgw::Writer w;
     w.Entry("INF").Int(0).Int(32).Int(36).Int(28).Int(96).Int(0).Int(0).Int(64);

@@ -112,21 +112,17 @@ TEST_F(AnimeListsTest, SharedListsCapacitiesAndReferences) {
     for (uint32_t k = 0; k < 6; ++k) EXPECT_EQ(manager.GetElementList(k)->GetCapacity(), kinds[k]) << k;
     EXPECT_EQ(manager.GetElementList(6), nullptr);
 
-    // A shared list set up on kind 1 with one element holding a reference on an animation.
+    // A shared list of kind 1 with one element holding a reference on an animation.
     CResAnime anime(0x51);
     anime.AddRef();
-    gmdCShareObjAnimeList* list = manager.GetLists().GetElement(manager.GetLists().InsertKey(0x77));
+    const uint32_t handle = manager.Acquire(0x77, 1, nullptr);
+    gmdCShareObjAnimeList* list = manager.Get(handle);
     ASSERT_NE(list, nullptr);
-    EXPECT_FALSE(list->IsLoaded());
-    EXPECT_EQ(list->m_kind, 5u);
-    EXPECT_EQ(list->GetHeaderWord(), 0x4C414F53u);
-    list->m_pElements = manager.GetElementList(1);
-    gmdCShareObjAnimeList::RES_DATA* element =
-        list->m_pElements->GetElement(list->m_pElements->InsertKey(0x77));
-    ASSERT_NE(element, nullptr);
-    element->m_pAnime = &anime;
-    anime.AddRef();
     EXPECT_TRUE(list->IsLoaded());
+    EXPECT_EQ(list->m_kind, 1u);
+    EXPECT_EQ(list->GetHeaderWord(), 0x4C414F53u);
+    EXPECT_EQ(manager.AddAnime(handle, &anime, 0, 0x51, nullptr), 1);
+    EXPECT_EQ(anime.GetRefCount(), 2u);
 
     // The list of lists goes first: the shared list lets go of its element, which drops its
     // reference; then the element lists go.

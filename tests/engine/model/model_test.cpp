@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/foundation/math.h"
+#include "engine/model/model_object_pool.h"
 #include "engine/object/matrix_cache.h"
 #include "tests/engine/object/custom_param_fixture.h"
 

@@ -12,6 +12,7 @@
 #include "engine/object/param_value.h"
 #include "engine/object/property.h"
 #include "tests/support/test_allocator.h"
+#include "tools/assetwriter/anime_writer.h"
 
 namespace varo {
 namespace {
@@ -49,60 +50,47 @@ TEST(RefParamNumTest, SizesTheListReleasesARepeatAndKeepsCountZeroOnFailure) {
     ReleaseRefParams(&config);
 }
 
-// An animation image: asset header words, then motion 0 with rate 30 and end frame 60, motion 1
-// with end frame 0.
+// Motion 0: rate 30, frames 0-60, one track whose translation x follows the frame (keys 0 at 0
+// and 60 at 60). Motion 1: rate 30, frames 0-0.
 std::vector<uint8_t> MakeAnimeImage() {
-    std::vector<uint8_t> image(16 + 2 * 16, 0);
-    const uint16_t words = 4;  // the table starts at byte 16
-    std::memcpy(&image[10], &words, 2);
-    const uint16_t end = 60;
-    std::memcpy(&image[16 + 2], &end, 2);
-    image[16 + 9] = 30;
-    image[32 + 9] = 30;
-    return image;
+    assetwriter::AnimeSpec spec;
+    assetwriter::AnimeCurve x{.kind = 10, .times = {0, 60}, .keys = {{0.0}, {60.0}}};
+    spec.motions = {{.name = "loop", .start = 0, .end = 60, .rate = 30, .tracks = {{"src", {x}}}},
+                    {.name = "still", .start = 0, .end = 0, .rate = 30, .tracks = {{"src", {x}}}}};
+    return assetwriter::WriteAnime(spec).Emit(false);
 }
 
-float g_sampledFrame = -1.0f;
-bool RecordSample(const CResAnime&, AnimeTransform* out, uint16_t, uint16_t, float frame) {
-    g_sampledFrame = frame;
-    out->translation.x = frame;
-    return true;
-}
-
-TEST(RefLoopFrameTest, AdvancesAndFoldsBackToTheEndFrame) {
-    const std::vector<uint8_t> image = MakeAnimeImage();
+TEST(RefLoopFrameTest, AdvancesFoldsBackToTheEndFrameAndSamplesThere) {
+    std::vector<uint8_t> image = MakeAnimeImage();
     CResAnime anime;
-    anime.SetData(image.data(), static_cast<uint32_t>(image.size()));
-    const CResAnime::SampleTrackFn previous = CResAnime::SetSampler(&RecordSample);
+    ASSERT_TRUE(anime.Setup(kAreaNotOwned, image.data(), static_cast<uint32_t>(image.size())));
     struct Case {
         uint16_t motion;
         float start;
         float delta;
         float expected;
+        float sampledX;
     };
     const Case cases[] = {
-        {0, 50.0f, 0.5f, 5.0f},  // 65 folds to 5
-        {0, 45.0f, 0.5f, 60.0f},  // exactly the end frame stays
-        {1, 50.0f, 0.5f, 65.0f},  // end frame 0: no folding
-        {0, 0.0f, 1000.0f, 60.0f},  // a huge step folds without a long loop
+        {0, 50.0f, 0.5f, 5.0f, 5.0f},  // 65 folds to 5
+        {0, 45.0f, 0.5f, 60.0f, 60.0f},  // exactly the end frame stays
+        {1, 50.0f, 0.5f, 65.0f, 0.0f},  // end frame 0: no folding; sampled at the motion's end
+        {0, 0.0f, 1000.0f, 60.0f, 60.0f},  // a huge step folds without a long loop
     };
     for (const Case& c : cases) {
         CReferenceLoopAnime::SourceState state;
         state.frame = c.start;
         AdvanceRefLoopFrame(&state, {&anime, c.motion, 0, c.delta, 1.0f});
         EXPECT_EQ(state.frame, c.expected) << c.start;
-        EXPECT_EQ(g_sampledFrame, c.expected);
+        EXPECT_FLOAT_EQ(state.transform.translation.x, c.sampledX);
     }
     CReferenceLoopAnime::SourceState state;
     state.frame = 12.0f;
     state.transform.translation.x = 99.0f;
-    g_sampledFrame = -1.0f;
     AdvanceRefLoopFrame(&state, {&anime, 0, 0, 0.0f, 1.0f});  // delta 0
     AdvanceRefLoopFrame(&state, {&anime, 2, 0, 0.5f, 1.0f});  // no such motion
     EXPECT_EQ(state.frame, 12.0f);
     EXPECT_EQ(state.transform.translation.x, 99.0f);
-    EXPECT_EQ(g_sampledFrame, -1.0f);
-    CResAnime::SetSampler(previous);
 }
 
 TEST(RefParamApplyTest, BoneTargetsCopyComponentsAndRebuildTheRotation) {
@@ -176,6 +164,12 @@ TEST(RefConfigProperties, WrittenByNameThroughTheTable) {
     EXPECT_TRUE(params->SetValueByHash("TRG_TYPE"_h, &config.REF_PARAM[3], ParamValue::UInt(12)));
     EXPECT_EQ(config.REF_PARAM[3].TRG_TYPE, 12u);
     EXPECT_FALSE(table->SetValueByHash("NO_SUCH_PROPERTY"_h, &config, ParamValue::UInt(1)));
+    // The count is read, never written: a stored value cannot count past the array.
+    EXPECT_FALSE(table->SetValueByHash("paramListNum"_h, &config, ParamValue::UInt(8)));
+    EXPECT_EQ(config.paramListNum, 4u);
+    uint32_t count = 0;
+    EXPECT_TRUE(table->GetRawByHash("paramListNum"_h, &config, &count, 4));
+    EXPECT_EQ(count, 4u);
     ReleaseRefParams(&config);
     EXPECT_EQ(alloc.LiveBlocks(), 0u);
 }

@@ -60,7 +60,9 @@ TEST_F(SkeletonTest, ReadsTheSameInBothByteOrders) {
         // which the reader leaves as stored.
         for (size_t i = 0; i < native.size(); ++i) {
             const bool hFirst = i >= layout.tableH && i < layout.tableH + 2;
-            if (!hFirst) ASSERT_EQ(converted[i], native[i]) << "byte " << i;
+            if (!hFirst) {
+                ASSERT_EQ(converted[i], native[i]) << "byte " << i;
+            }
         }
         const uint16_t hFirst = LoadU16(converted + layout.tableH);
         EXPECT_EQ(hFirst, swap ? 0x0B0A : 0x0A0B);
@@ -68,7 +70,7 @@ TEST_F(SkeletonTest, ReadsTheSameInBothByteOrders) {
         const char* names[] = {"root", "spine", "head", "arm"};
         for (uint16_t b = 0; b < 4; ++b) {
             EXPECT_EQ(skeleton.FindBone(CalcNameHash(names[b])), b);
-            EXPECT_EQ(skeleton.GetNameHash(b), CalcNameHash(names[b]));
+            EXPECT_EQ(skeleton.GetBoneNameHash(b), CalcNameHash(names[b]));
         }
         EXPECT_EQ(skeleton.FindBone("leg"_h, 77), 77);
         const uint32_t hashes[] = {"arm"_h, "leg"_h, "root"_h};

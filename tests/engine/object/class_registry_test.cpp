@@ -13,6 +13,7 @@
 #include "engine/effect/effect_controller.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
+#include "engine/model/model_object_pool.h"
 #include "engine/object/object.h"
 #include "engine/object/res_property.h"
 #include "engine/runtime/system_config.h"
@@ -324,8 +325,10 @@ TEST_F(ClassRegistryTest, PooledObjects) {
 TEST_F(ClassRegistryTest, PlainPoolWithoutObjectMaxNumStaysEmpty) {
     ResetSystemConfig();  // no "OBJECT_MAX_NUM": default 0
     EXPECT_EQ(&GetPlainObjectPool(), &GetObjectPool());
+    ReleaseObjectPool();  // as after an earlier shutdown: element size 0
     ASSERT_TRUE(CreateObjectPoolsFromConfig());
     EXPECT_FALSE(GetPlainObjectPool().IsCreated());
+    EXPECT_EQ(GetPlainObjectPool().GetElementSize(), sizeof(CObject));  // known without a buffer
     CObject* a = CreatePooledObject(kArea, "a", TestOwner(), 0);
     CObject* b = CreatePooledObject(kArea, "b", TestOwner(), 0);
     ASSERT_NE(a, nullptr);

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,98 @@ TEST_F(ComponentTest, PriorityThenDepthDecideTheOrder) {
     Take();  // the first walk also reports every component switching on
     type.RunPhase(0x1);
     EXPECT_EQ(Take(), (Lines{"m1:1", "par:1", "kid:1", "p5a:1", "p5b:1"}));
+}
+
+// The order a sort must reach: the step-by-step insertion sort that looks only at marked
+// components and their successors, run on a copy of the list (order and marks).
+struct SortState {
+    std::vector<CComponent*> order;
+    std::vector<bool> marks;
+};
+
+SortState ReferenceSort(SortState s) {
+    auto& v = s.order;
+    auto& m = s.marks;
+    if (v.size() < 2) return s;
+    size_t a = 0;
+    while (a + 1 < v.size()) {
+        const size_t b = a + 1;
+        if (!m[a] && !m[b]) {
+            a = b;
+            continue;
+        }
+        if (CompareComponentOrder(v[a], v[b]) >= 0) {
+            m[a] = false;
+            a = b;
+            continue;
+        }
+        size_t at = a;  // b steps back to `at`, then on while its predecessor runs after it
+        while (at > 0 && CompareComponentOrder(v[at - 1], v[b]) < 0) --at;
+        CComponent* moved = v[b];
+        v.erase(v.begin() + static_cast<std::ptrdiff_t>(b));
+        m.erase(m.begin() + static_cast<std::ptrdiff_t>(b));
+        v.insert(v.begin() + static_cast<std::ptrdiff_t>(at), moved);
+        m.insert(m.begin() + static_cast<std::ptrdiff_t>(at), false);
+        ++a;  // a moved one place on
+    }
+    return s;
+}
+
+SortState Snapshot(const CComponentType& type) {
+    SortState s;
+    for (CComponent* c = type.GetFirst(); c != nullptr; c = c->GetNextComponent()) {
+        s.order.push_back(c);
+        s.marks.push_back(c->NeedsSorting());
+    }
+    return s;
+}
+
+// Many components joining at once, priorities changed in place, unmarked pairs left out of
+// order, and owners missing: every sort ends in the order and marks of the reference.
+TEST_F(ComponentTest, SortMatchesTheStepByStepOrder) {
+    CComponentType type("TestSortOrder", 0x1);
+    std::vector<CObject*> owners{m_root};
+    for (int i = 0; i < 6; ++i) owners.push_back(Make("o", owners[static_cast<size_t>(i) / 2]));
+    std::mt19937 random(5);
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        const int joining = round == 0 ? 300 : static_cast<int>(random() % 40);
+        for (int i = 0; i < joining; ++i) {
+            CObject* owner = owners[random() % owners.size()];
+            Add("c", &type, owner, static_cast<int32_t>(random() % 5) - 2);
+        }
+        std::vector<CComponent*> members = Snapshot(type).order;
+        for (CComponent* c : members) {
+            if (c->GetObject() == nullptr) c->SetObject(owners[random() % owners.size()]);
+        }
+        for (int i = 0; i < 10 && !members.empty(); ++i) {
+            CComponent* c = members[random() % members.size()];
+            switch (random() % 4) {
+                case 0:
+                    c->SetPriority(static_cast<int32_t>(random() % 5) - 2);
+                    break;
+                case 1:  // changed without a mark: an unmarked pair may be out of order
+                    c->SetPriority(static_cast<int32_t>(random() % 5) - 2);
+                    c->SetNeedsSorting(false);
+                    break;
+                case 2:
+                    c->SetNeedsSorting(true);
+                    break;
+                default:
+                    if (round % 7 == 3) c->SetObject(nullptr);
+                    break;
+            }
+        }
+        const SortState expected = ReferenceSort(Snapshot(type));
+        type.SortComponents();
+        const SortState got = Snapshot(type);
+        ASSERT_EQ(got.order, expected.order);
+        ASSERT_EQ(got.marks, expected.marks);
+        EXPECT_EQ(type.GetLast(), got.order.back());
+        for (size_t i = 0; i < got.order.size(); ++i) {
+            EXPECT_EQ(got.order[i]->GetPrevComponent(), i == 0 ? nullptr : got.order[i - 1]);
+        }
+    }
 }
 
 TEST_F(ComponentTest, WalkSurvivesComponentsDetachedDuringIt) {

@@ -16,6 +16,7 @@
 #include "engine/foundation/registration.h"
 #include "engine/model/model_component.h"
 #include "engine/model/model_object.h"
+#include "engine/model/model_object_pool.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/custom_param.h"
 #include "engine/object/object.h"

@@ -136,6 +136,29 @@ TEST_P(PropertyFileTest, GroupsCountDescendantsAndLinkToTheirParents) {
     }
 }
 
+// Element numbers count earlier heads of the same name under the same parent only: a chain of
+// "g" nested in "g" is all first elements, however deep, and the next top-level "g" is the
+// second; a plain value after its group's end of the same name continues from it.
+TEST_P(PropertyFileTest, ElementNumbersCountSameNameHeadsOfTheSameParent) {
+    constexpr uint32_t kDepth = 300;
+    cfgw::Writer w;
+    w.Entry("PROP_INFO_BGN").Str("C");
+    for (uint32_t i = 0; i < kDepth; ++i) w.Entry("PROP_PARAM_BGN").Str("g");
+    for (uint32_t i = 0; i < kDepth; ++i) w.Entry("PROP_PARAM_END");
+    w.Entry("PROP_PARAM_BGN").Str("h");
+    w.Entry("PROP_PARAM_END");
+    w.Entry("PROP_PARAM_BGN").Str("g");  // kDepth + 1
+    w.Entry("PROP_PARAM_END");
+    w.Entry("PROP_PARAM").Str("g").Int(1);  // kDepth + 2: follows the head just before it
+    w.Entry("PROP_INFO_END");
+    Load(w);
+    ASSERT_EQ(m_set.GetClass(0)->m_values.m_count, kDepth + 3);
+    for (uint32_t i = 0; i < kDepth; ++i) ASSERT_EQ(Rec(0, i).m_elementIndex, 0u) << i;
+    EXPECT_EQ(Rec(0, kDepth).m_elementIndex, 0u);
+    EXPECT_EQ(Rec(0, kDepth + 1).m_elementIndex, 1u);
+    EXPECT_EQ(Rec(0, kDepth + 2).m_elementIndex, 2u);
+}
+
 TEST_P(PropertyFileTest, AGroupLeftOpenEndsWithItsClass) {
     cfgw::Writer w;
     w.Entry("PROP_INFO_BGN").Str("A");

@@ -1,13 +1,11 @@
 // The contact-report store: what the event callback keeps of a step's reports (removed actors,
 // reported pairs of shapes that both ask for reports), what full lists drop, the swap, the
-// queries, and a real step's touches reaching the front buffer through the frame hooks.
+// queries, and a real step's touches reaching the front buffer after the wait.
 #include "engine/physics/contact_reports.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/app/frame_loop.h"
 #include "engine/physics/collision_manager.h"
-#include "engine/physics/physics_cloth.h"
 #include "engine/physics/physics_step.h"
 #include "engine/physics/physx_manager.h"
 #include "platform/physics/physics_scene.h"
@@ -153,7 +151,7 @@ uint32_t ReportingShader(uint32_t, const FilterData&, uint32_t, const FilterData
     return 0;
 }
 
-// Two kinematic boxes pushed into each other by a real step, reported through the frame hooks;
+// Two kinematic boxes pushed into each other by a real step, read after the wait and the swap;
 // then one of them leaves the scene.
 TEST(ContactReportsStep, TouchesOfAStepAreReadAfterTheWaitAndARemovalFollows) {
     test::TestAllocator area;
@@ -168,7 +166,6 @@ TEST(ContactReportsStep, TouchesOfAStepAreReadAfterTheWaitAndARemovalFollows) {
     ApexManagerRecord apex{nullptr, record.scene};
     SetApexManager(&apex);
     ASSERT_TRUE(CCollisionManager::Start({7, 8}));
-    ASSERT_TRUE(CreateClothList(kAreaPhysx, 1));
 
     Material* material = record.physics->CreateMaterial(1, 1, 0);
     RigidDynamic* a = RigidDynamic::Create(Pose{{0, 0, 0}});
@@ -180,11 +177,10 @@ TEST(ContactReportsStep, TouchesOfAStepAreReadAfterTheWaitAndARemovalFollows) {
         record.scene->AddActor(*actor);
     }
     b->SetKinematicTarget(Pose{{1.5f, 0, 0}});
-    SetGlobalTimeScale(1.0f);
     auto frame = [] {
-        SetFrameTime(1.0f / 60.0f);
-        StartPhysicsStep(nullptr, 0x4);
-        WaitPhysicsStep(nullptr, 0x8);
+        StartSimulation(1.0f / 60.0f);
+        FinishSimulation();
+        SwapContactReports();
     };
     frame();
     ASSERT_EQ(GetContactList().count, 1u);
@@ -202,11 +198,9 @@ TEST(ContactReportsStep, TouchesOfAStepAreReadAfterTheWaitAndARemovalFollows) {
     EXPECT_EQ(GetRemovedActorList().entries[0].other, a);
     EXPECT_EQ(record.scene->GetLockViolationCount(), 0u);
 
-    SetFrameTime(0.0f);
     a->Release();
     b->Release();
     material->Release();
-    GetClothList()->Release();
     CCollisionManager::Release();
     FinishPhysicsStep();
     GetPhysicsStepper().Shutdown();

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/app/safe_mode_option.h"
+#include "engine/runtime/safe_mode_option.h"
 #include "tests/engine/pipeline/pass_aa_test_support.h"
 
 namespace varo {

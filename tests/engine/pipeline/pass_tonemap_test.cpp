@@ -89,6 +89,14 @@ TEST_F(LuminancePass, TheFrameAfterAResetReducesIntoBothValuesAndRestartsTheMeas
     EXPECT_EQ(Frame(false, 0.1f).front().cs, "cs_tex_reduction");
 }
 
+TEST_F(LuminancePass, EachBlockKeepsItsOwnMeasurementStep) {
+    LoadShaders({0, 1, 2, 3});
+    Frame(false, 0.1f);
+    const auto other = std::make_unique<CRenderPipeline>();  // a new block starts a measurement
+    EXPECT_EQ(GetLuminanceMeasureState(*other), 0u);
+    EXPECT_EQ(GetLuminanceMeasureState(*m_block), 1u);
+}
+
 TEST_F(LuminancePass, MissingShadersSkipTheirStepsAndHoldTheMeasurementStep) {
     // Without the buffer reduction the step stays at 1: no new measurement, adaptation goes on.
     LoadShaders({0, 3});

@@ -172,7 +172,7 @@ TEST_F(DrawPassesTest, ConstantRegistersReachSlotZero) {
     EXPECT_EQ(m_context->GetRegistersInUse(CDrawContext::kStageVertex), 0u);
 }
 
-TEST_F(DrawPassesTest, ABlockOnSlotZeroIsReplacedByLaterRegistersEvenWithEqualValues) {
+TEST_F(DrawPassesTest, PendingRegistersReplaceABlockOnSlotZero) {
     Select("main");
     const float data[4] = {1, 2, 3, 4};
     const float other[8] = {9, 9, 9, 9, 9, 9, 9, 9};
@@ -194,12 +194,20 @@ TEST_F(DrawPassesTest, ABlockOnSlotZeroIsReplacedByLaterRegistersEvenWithEqualVa
     m_context->DrawPrimitives(Topology::kTriangleList, 3);
     EXPECT_EQ(std::memcmp(slot0()->GetBytes(), data, sizeof data), 0);
 
-    // Registers set and then replaced by a block before the draw: the block is what draws.
+    // Registers pending when a block is set on slot 0: the commit sends the registers to slot 0
+    // before it binds the uniform blocks, so the registers replace the block, whichever came first.
     const float later[4] = {5, 6, 7, 8};
     m_context->SetPixelConstants(0, later, 4);
     m_context->SetPixelUniformBlock(0, sizeof other, other);
+    EXPECT_TRUE(m_context->GetDirtyGroups() & CDrawContext::kDirtyPixelConstants);
     m_context->DrawPrimitives(Topology::kTriangleList, 3);
-    EXPECT_EQ(std::memcmp(slot0()->GetBytes(), other, sizeof other), 0);
+    ASSERT_NE(slot0(), nullptr);
+    EXPECT_EQ(slot0()->GetByteSize(), 16u);
+    EXPECT_EQ(std::memcmp(slot0()->GetBytes(), later, sizeof later), 0);
+    m_context->SetPixelUniformBlock(0, sizeof other, other);
+    m_context->SetPixelConstants(0, later, 4);
+    m_context->DrawPrimitives(Topology::kTriangleList, 3);
+    EXPECT_EQ(std::memcmp(slot0()->GetBytes(), later, sizeof later), 0);
     // Blocks on other slots leave the registers alone.
     m_context->SetPixelConstants(0, data, 4);
     m_context->DrawPrimitives(Topology::kTriangleList, 3);

@@ -72,6 +72,14 @@ TEST_F(LuaScriptTest, OnlyTheSafeLibrariesAreOpenAndEveryBlockIsAligned) {
     EXPECT_EQ(script.GetGlobal("closed").value.f, 1.0f);
     EXPECT_EQ(alloc.LastRequestAlignment(), 16u);
     EXPECT_GT(script.GetMemoryUsage(), 1000u);
+    // The base library's loaders take text only: a compiled chunk made in the script is refused.
+    Run("local ok, err = load(string.dump(function() return 1 end), 'x', 'b') "
+        "binaryRefused = (ok == nil and err:find('binary chunk') ~= nil) and 1 or 0 "
+        "textLoads = load('return 7')() "
+        "withEnv = load('return y', 'e', 'bt', {y = 3})()");
+    EXPECT_EQ(script.GetGlobal("binaryRefused").value.f, 1.0f);
+    EXPECT_EQ(script.GetGlobal("textLoads").value.f, 7.0f);
+    EXPECT_EQ(script.GetGlobal("withEnv").value.f, 3.0f);
     // A second CreateState keeps the state it has.
     lua_State* before = script.GetState();
     script.CreateState(&alloc);
@@ -291,7 +299,7 @@ int DumpWriter(lua_State*, const void* p, size_t size, void* user) {
     return 0;
 }
 
-TEST_F(LuaScriptTest, RunChunkBindsByReferenceAndTakesSourceOrCompiledChunks) {
+TEST_F(LuaScriptTest, RunChunkBindsByReferenceAndRefusesCompiledChunks) {
     ChunkFixture first("function a() return 1 end");
     EXPECT_FALSE(script.RunChunk(&first.chunk));  // not loaded: nothing bound
     EXPECT_EQ(script.GetResource(), nullptr);
@@ -301,7 +309,7 @@ TEST_F(LuaScriptTest, RunChunkBindsByReferenceAndTakesSourceOrCompiledChunks) {
     EXPECT_EQ(first.chunk.GetRefCount(), 1u);
     EXPECT_TRUE(script.IsFunction("a"));
 
-    // A compiled chunk (what luac writes) runs the same way.
+    // A compiled chunk (what luac writes) is refused unrun: Lua does not verify bytecode.
     lua_State* L = script.GetState();
     ASSERT_EQ(luaL_loadstring(L, "function b() return 2 end"), LUA_OK);
     std::string compiled;
@@ -309,10 +317,12 @@ TEST_F(LuaScriptTest, RunChunkBindsByReferenceAndTakesSourceOrCompiledChunks) {
     lua_pop(L, 1);
     ChunkFixture second(compiled);
     second.Load();
-    EXPECT_TRUE(script.RunChunk(&second.chunk));
+    EXPECT_FALSE(script.RunChunk(&second.chunk));
+    EXPECT_FALSE(script.IsFunction("b"));
+    EXPECT_NE(std::string(GetLastScriptError()).find("binary chunk"), std::string::npos) << GetLastScriptError();
     EXPECT_EQ(first.chunk.GetRefCount(), 0u);
     EXPECT_EQ(second.chunk.GetRefCount(), 1u);
-    EXPECT_TRUE(script.IsFunction("b"));
+    EXPECT_EQ(Top(), 0);
 
     // A failing chunk stays bound; its message names the chunk by hash and the line.
     ChunkFixture failing("local x = 1\nerror('from chunk')", 0xC0FFEE01u);

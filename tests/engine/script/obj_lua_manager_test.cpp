@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "engine/app/manager_types.h"
 #include "engine/object/component_type.h"
+#include "engine/object/manager_types.h"
 #include "engine/script/obj_lua.h"
 #include "tests/engine/script/obj_lua_fixture.h"
 

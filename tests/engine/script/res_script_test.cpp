@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -150,6 +151,10 @@ TEST_F(SequenceParseTest, RefusesDamagedFilesAndLeavesTheResourceEmpty) {
          [constants](std::vector<uint8_t>& f) { test::Xq32Writer::Put16(&f[constants], 0x0E); }},
         {"array past the strings",
          [constants](std::vector<uint8_t>& f) { test::Xq32Writer::Put16(&f[constants + 34], 4); }},
+        // Every other check passes (the jump reads as main's first bytes), but each table's names
+        // are rewritten in place, so one table over another corrupts both.
+        {"jump table over the function table", [](std::vector<uint8_t>& f) { std::copy_n(&f[6], 2, &f[8]); }},
+        {"constant table over the strings", [](std::vector<uint8_t>& f) { std::copy_n(&f[22], 2, &f[16]); }},
     };
     for (const auto& c : cases) {
         std::vector<uint8_t> file = good;

@@ -394,5 +394,48 @@ TEST_F(SequenceRunner, TheStepBudgetStopsALabelThatNeverWaitsOrKeepsRestartingIt
     vrqCSequence_Obj::SetStepBudget(previous);
 }
 
+// A program's texts kept beyond the label that read them (in the object's values, a result, the
+// program's values) are copies of their own: the program can be taken from the object and
+// released, and the texts still read (a later label calls the label one of them names).
+TEST_F(SequenceRunner, TextsKeptBeyondTheirLabelOutliveTheirProgram) {
+    test::SequenceAsm keeper;
+    keeper.Function("Keep");
+    keeper.Emit(100, 0, {keeper.Data("Target")});
+    keeper.Emit(100, 4000, {keeper.Data("Target")});
+    keeper.Emit(11, kResult, {keeper.Data("Target")});
+    test::SequenceAsm reader;
+    reader.Function("Read");
+    reader.Emit(20, 2, {ARef(0)});
+    reader.Function("Target");
+    reader.Emit(11, kResult, {AInt(1)});
+    ASSERT_NE(AddProgram("keeper.seq", &keeper), nullptr);
+    ASSERT_NE(AddProgram("reader.seq", &reader), nullptr);
+    ASSERT_TRUE(obj.Init(4));
+    ASSERT_TRUE(obj.AddResource("keeper.seq"_h));
+    ASSERT_TRUE(obj.AddResource("reader.seq"_h));
+    EXPECT_EQ(Steps("Keep"_h), 1);
+    for (const ExprValue* kept : {&obj.GetValues()[0], &obj.GetResult()}) {
+        EXPECT_EQ(kept->Form(), kExprOwned);
+        EXPECT_STREQ(kept->GetString(static_cast<const SequenceDataArea*>(nullptr)), "Target");
+    }
+    obj.RemoveResource("keeper.seq"_h);
+    EXPECT_EQ(TResListRegistry<vrqCSequence_Res>::SweepUnreferenced(), 1u);  // its image is freed
+    EXPECT_EQ(Steps("Read"_h), 1);
+    EXPECT_EQ(obj.GetInt(2), 1);  // the kept text named the label to call
+}
+
+TEST_F(SequenceRunner, TakingAProgramAwayEndsARunThroughItsLabels) {
+    as.Function("Wait");
+    as.Emit(10, kTemp0);
+    as.Emit(100, 0, {AInt(1)});
+    ASSERT_TRUE(Load());
+    ASSERT_TRUE(obj.Start("Wait"_h));
+    EXPECT_TRUE(obj.Run());  // waiting
+    obj.RemoveResource("main.seq"_h);
+    EXPECT_FALSE(obj.IsRunning());
+    EXPECT_FALSE(obj.Run());
+    EXPECT_EQ(obj.GetInt(0), 0);
+}
+
 }  // namespace
 }  // namespace varo

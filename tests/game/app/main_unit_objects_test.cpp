@@ -3,6 +3,7 @@
 // use whichever thread asks first; a stepper's event outlives the stepper.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -11,7 +12,7 @@
 #include "engine/file/res_data_registry.h"
 #include "engine/object/shared_job_queues.h"
 #include "engine/object/static_objects.h"
-#include "engine/physics/physics_cloth.h"
+#include "engine/physbody/physics_cloth.h"
 #include "engine/physics/physics_step.h"
 #include "game/app/hold_func.h"
 #include "game/effect/effect_controllers.h"
@@ -21,18 +22,27 @@
 namespace vesk {
 namespace {
 
+// Runs `check` in a fresh copy of this test program (nothing any other test did is there) and
+// expects it to answer true.
+template <class Check>
+void ExpectInFreshProcess(Check check) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(check() ? 0 : 1), testing::ExitedWithCode(0), "");
+}
+
 TEST(MainUnitObjects, BareBeforeStartupAndPublishingNeverAllocates) {
+    // Bare lists: no buffer, capacity 0; the stepper has no event. Only a process that ran no
+    // start-up shows this, whatever order the tests run in.
+    ExpectInFreshProcess([] {
+        return !GetStaticHoldFuncList().IsCreated() && varo::GetClothList()->GetCapacity() == 0 &&
+               !varo::CSaveRes::GetList().IsCreated() && !GetMovieController().GetList().IsCreated() &&
+               varo::GetPhysicsStepper().GetWaitEvent().IsNone() &&
+               varo::GetPhysicsStepper().GetSubstepCount() == 0;
+    });
+
     varo::test::TestAllocator alloc;
     varo::test::AllocatorTableScope scope(&alloc, {7, 10, 19, 23, 24, 25});
     alloc.SetFailing(true);
-
-    // Bare lists: no buffer, capacity 0; the stepper has no event.
-    EXPECT_FALSE(GetStaticHoldFuncList().IsCreated());
-    EXPECT_EQ(varo::GetClothList()->GetCapacity(), 0u);
-    EXPECT_FALSE(varo::CSaveRes::GetList().IsCreated());
-    EXPECT_FALSE(GetMovieController().GetList().IsCreated());
-    EXPECT_TRUE(varo::GetPhysicsStepper().GetWaitEvent().IsNone());
-    EXPECT_EQ(varo::GetPhysicsStepper().GetSubstepCount(), 0u);
 
     // Publishing: addresses of objects that already exist.
     HoldFuncList* const previousHold = SetHoldFuncList(&GetStaticHoldFuncList());
@@ -74,8 +84,11 @@ TEST(MainUnitObjects, SharedWorkQueuesAreBuiltOnceOnFirstUse) {
     for (std::thread& t : threads) t.join();
     for (varo::ParallelJobQueue* q : seen) EXPECT_EQ(q, &varo::GetModelComponentJobQueue());
     EXPECT_NE(&varo::GetParticleObjJobQueue(), &varo::GetModelComponentJobQueue());
-    EXPECT_EQ(varo::GetModelComponentJobQueue().GetWorkerCount(), 0);  // zero until the start-up's Init
-    EXPECT_EQ(varo::GetParticleObjJobQueue().GetName(), nullptr);
+    // Zero and unnamed until the start-up's Init.
+    ExpectInFreshProcess([] {
+        return varo::GetModelComponentJobQueue().GetWorkerCount() == 0 &&
+               varo::GetParticleObjJobQueue().GetName() == nullptr;
+    });
 }
 
 TEST(MainUnitObjects, StepperEventIsNotClosedByTheSystem) {

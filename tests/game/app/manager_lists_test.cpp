@@ -11,7 +11,7 @@
 #include "engine/file/res_data_registry.h"
 #include "engine/file/res_raw_data.h"
 #include "engine/object/custom_param.h"
-#include "engine/physics/physics_cloth.h"
+#include "engine/physbody/physics_cloth.h"
 #include "engine/runtime/system_config.h"
 #include "game/app/hold_func.h"
 #include "game/memory/memory_setup.h"

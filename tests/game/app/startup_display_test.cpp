@@ -10,10 +10,10 @@
 #include "engine/app/app_init.h"
 #include "engine/app/frame_loop.h"
 #include "engine/app/window_proc.h"
-#include "engine/app/window_unit.h"
 #include "engine/foundation/hash.h"
 #include "engine/render/main_render_target.h"
 #include "engine/render/swap_down_sample.h"
+#include "engine/render/window_unit.h"
 #include "game/app/display_targets.h"
 #include "game/menu/map_render_target.h"
 #include "game/menu/menu_access.h"
@@ -158,6 +158,7 @@ TEST_F(DeviceSteps, SwapRendererStepNeedsTheLibraryShaders) {
     EXPECT_FALSE(ShaderLibraryStartStep());  // an empty library names no shader
     EXPECT_FALSE(varo::IsDrawKickAllowed());
     EXPECT_FALSE(varo::IsSwapDownSampleRendererReady());
+    EXPECT_FALSE(varo::GetParallelRecording());  // set only once the screen pass is ready
 }
 
 // A missing archive list is fatal only inside the store's install directory.

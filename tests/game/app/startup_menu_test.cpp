@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/app/manager_types.h"
 #include "engine/object/component_type.h"
+#include "engine/object/manager_types.h"
 #include "engine/runtime/system_config.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"

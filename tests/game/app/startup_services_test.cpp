@@ -17,7 +17,7 @@
 #include "engine/input/keyboard.h"
 #include "engine/object/shared_job_queues.h"
 #include "engine/physics/apex_manager.h"
-#include "engine/physics/physics_cloth.h"
+#include "engine/physbody/physics_cloth.h"
 #include "engine/physics/physics_step.h"
 #include "engine/physics/physx_manager.h"
 #include "engine/runtime/job_manager.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/effect/effect_controller.h"
+#include "engine/effect/effect_setup_callbacks.h"
 
 #include "engine/foundation/hash.h"
 #include "engine/object/setup_callbacks.h"
@@ -38,6 +39,7 @@ TEST(CommandHookListTest, LookupsFindTheFirstNodeOfANameAndNothingForZeroOrStran
 
 TEST(SetupCallbackListTest, MenuObjectSetupTellsTheMenuOnlyAfterTheGenericSetupSucceeds) {
     varo::RegisterBuiltinSetupCallbacks();
+    varo::RegisterEffectSetupCallbacks();
     EXPECT_EQ(varo::GetSetupCallbackList().GetCount(), 4u);
     EXPECT_STREQ(varo::GetSetupCallbackList().GetHead()->name, "gmdMenuObj");
     static int told = 0;
@@ -60,6 +62,7 @@ TEST(SetupCallbackListTest, MenuObjectSetupTellsTheMenuOnlyAfterTheGenericSetupS
 // The effect set-up hooks hand the object and its data to the current controllers.
 TEST(SetupCallbackListTest, EffectSetupHooksReachTheCurrentControllers) {
     varo::RegisterBuiltinSetupCallbacks();
+    varo::RegisterEffectSetupCallbacks();
     struct Particles : varo::IParticleController {
         bool SetupParticleObject(varo::CObject*, void* data) override { return data == &marker; }
         int marker = 0;

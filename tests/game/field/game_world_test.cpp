@@ -8,8 +8,8 @@
 #include <map>
 
 #include "engine/app/frame_loop.h"
-#include "engine/app/manager_types.h"
 #include "engine/object/component_type.h"
+#include "engine/object/manager_types.h"
 #include "engine/runtime/random_channels.h"
 #include "game/collision/col_info.h"
 #include "tests/support/test_allocator.h"

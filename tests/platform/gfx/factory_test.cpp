@@ -198,6 +198,10 @@ TEST(GfxFactory, SwapChainsRecordPresentResizeAndFullScreen) {
     EXPECT_EQ(events[0].result, Result::kInvalidCall);
     EXPECT_EQ(events[2].syncInterval, 1u);
     EXPECT_EQ(events[7].refresh, (Rational{59940, 1000}));
+    // A long run presents every frame: the record keeps only the latest events.
+    for (uint32_t i = 0; i < 3 * SwapChain::kEventLimit; ++i) chain->Present(i % 2, 0);
+    EXPECT_LE(chain->GetEvents().size(), SwapChain::kEventLimit);
+    EXPECT_EQ(chain->GetEvents().back().syncInterval, (3 * SwapChain::kEventLimit - 1) % 2);
     chain.Reset();
     EXPECT_TRUE(device.Shutdown().empty());  // the back buffer went with the swap chain
 }

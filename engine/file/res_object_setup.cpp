@@ -1,0 +1,106 @@
+// Object set-up from object resources, and the load listener component.
+#include "engine/file/res_object_setup.h"
+
+#include <cstdio>
+#include <new>
+
+#include "engine/file/res_object.h"
+#include "engine/foundation/hash.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/component_type.h"
+#include "engine/object/object.h"
+#include "engine/object/object_flags.h"
+
+namespace varo {
+
+namespace {
+
+constexpr hash32 kResObjectListenerClass = "CResObjectLoadListener"_h;
+constexpr hash32 kSetupResObjEvent = "SetupResObj"_h;
+
+// The start operation of an instance made for an entry: its registration with its type.
+bool CreateResObjectEntryInstance(CObject* object, const ResObjectEntry& entry) {
+    CProperty* instance = CreateRegisteredObject(object, object->GetMemHandle(), entry.classHash);
+    if (instance == nullptr) return false;
+    if (instance != GetNullLink()) instance->Register();
+    return true;
+}
+
+}  // namespace
+
+bool SetupFromResource(CObject* object, CResObject* resource) {
+    if (object == nullptr || resource == nullptr) return false;
+    if (!resource->IsLoaded()) {
+        object->SetFlag(kObjectResSetUp, true);
+        return false;
+    }
+    bool result = true;
+    if (ResObjectFunction skeletonType = resource->GetSkeletonTypeFunction()) {
+        result = skeletonType(object, &resource->GetList(0));
+    }
+    const bool skeletonFailed = !result;
+    bool entriesRan = false;
+    ResObjectEntry* entries = resource->GetEntries();
+    for (uint32_t i = 0; entries != nullptr && i < resource->GetEntryCount(); ++i) {
+        if (entries[i].created != 0) continue;
+        result = CreateResObjectEntryInstance(object, entries[i]);
+        entriesRan = true;
+    }
+    if (ResObjectFunction setup = resource->GetSetupFunction()) {
+        result = setup(object, &resource->GetList(1));
+        entriesRan = true;
+    }
+    // Each step replaces the answer of the one before; a lost failure is at least reported.
+    if (skeletonFailed && entriesRan && result) {
+        std::fprintf(stderr, "SetupFromResource: skeleton-type function of %08X failed\n",
+                     resource->GetNameHash());
+    }
+    object->SetFlag(kObjectResSetUp, true);
+    object->SendEvent(kSetupResObjEvent);
+    return result;
+}
+
+bool ApplyResObject(CObject* object, CResObject* resource) {
+    if (object == nullptr || resource == nullptr) return false;
+    if (resource->IsLoaded()) return SetupFromResource(object, resource);
+    CProperty* listener = CreateRegisteredObject(object, object->GetMemHandle(), kResObjectListenerClass);
+    return listener != nullptr && listener != GetNullLink();
+}
+
+bool SetResObject(CObject* object, uint8_t option0, uint8_t option1, CResObject* resource) {
+    if (object == nullptr || resource == nullptr) return false;
+    resource->AddRef();
+    if (auto* previous = static_cast<CResObject*>(object->m_pResObject)) previous->DecRef();
+    object->m_pResObject = resource;
+    object->m_resObjectAllocId[0] = option0;
+    object->m_resObjectAllocId[1] = option1;
+    return ApplyResObject(object, resource);
+}
+
+CComponentType* CResObjectLoadListener::StaticComponentType() {
+    static CComponentType type("CResObjectLoadListener", kPhase01);
+    return &type;
+}
+
+CProperty* CResObjectLoadListener::Create(uint8_t allocatorId, void* memory, CObject*, CResProperty*) {
+    void* place = memory;
+    if (place == nullptr) {
+        place = AllocateFromAllocator(sizeof(CResObjectLoadListener), allocatorId & kAreaIdMask, {16, 0});
+        if (place == nullptr) return nullptr;
+    }
+    auto* listener = ::new (place) CResObjectLoadListener();
+    listener->SetMemHandle(allocatorId);
+    return listener;
+}
+
+void CResObjectLoadListener::UpdatePhase01() {
+    CObject* object = GetObject();
+    if (object == nullptr) return;
+    auto* resource = static_cast<CResObject*>(object->m_pResObject);
+    if (resource != nullptr && resource->IsLoadPending()) return;
+    if (resource != nullptr && (m_accept == nullptr || m_accept(object))) SetupFromResource(object, resource);
+    // Last use of this listener: the removal destroys it.
+    object->RemoveProperty(this);
+}
+
+}  // namespace varo

@@ -1,0 +1,341 @@
+// Key search, decoding, curve operations and the samplers. Constants are single precision and
+// every value is computed in 32-bit float, so results match the data's own arithmetic.
+#include "engine/model/motion_sampling.h"
+
+#include <cmath>
+
+#include "engine/foundation/math.h"
+
+namespace varo {
+namespace motion_sampling_detail {
+
+constexpr float kInv255 = 0.003921569f;
+constexpr float kInv65535 = 0.000015259022f;
+constexpr float kInv127 = 0.007874016f;
+constexpr float kInv32767 = 0.00003051851f;
+
+// One key's components into out[0..components-1].
+void DecodeAt(float out[4], const uint8_t* key, const ANIME_CURVE& curve, float scale) {
+    const uint32_t n = curve.components;
+    const uint32_t width = curve.width;
+    if (width >= 3) {
+        std::memcpy(out, key, 4u * n);
+        return;
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+        if (width == 1) {
+            const uint8_t u = key[i];
+            const auto s = static_cast<int8_t>(u);
+            out[i] = curve.encoding == 1   ? static_cast<float>(s)
+                     : curve.encoding == 2 ? static_cast<float>(u) * kInv255 * scale
+                                           : static_cast<float>(s) * kInv127 * scale;
+        } else {
+            const uint16_t u = LoadU16(key + 2u * i);
+            const auto s = static_cast<int16_t>(u);
+            out[i] = curve.encoding == 1   ? static_cast<float>(s)
+                     : curve.encoding == 2 ? static_cast<float>(u) * kInv65535 * scale
+                                           : static_cast<float>(s) * kInv32767 * scale;
+        }
+    }
+}
+
+float Lerp(float a, float b, float w) {
+    return a + (b - a) * w;
+}
+
+TVector4 AxisRotation(int axis, float angle) {
+    const float half = angle * 0.5f;
+    TVector4 q(0.0f, 0.0f, 0.0f, std::cos(half));
+    (&q.x)[axis] = std::sin(half);
+    return q;
+}
+
+bool SameQuat(const TVector4& a, const TVector4& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+
+// Scale and translation kinds (shared by both pose forms).
+void ApplyVector(TVector4& target, uint8_t kind, bool additive, bool mirror, const CURVE_VALUE& v) {
+    const float w = v.weight;
+    const bool scale = kind <= 5;
+    if (kind == 5 || kind == 14) {
+        float value[3];
+        for (int i = 0; i < 3; ++i) value[i] = v.components == 1 ? v.value[0] : v.value[i];
+        if (kind == 14 && mirror) value[0] = -value[0];
+        for (int i = 0; i < 3; ++i) {
+            float& field = (&target.x)[i];
+            if (!additive) {
+                field = Lerp(field, value[i], w);
+            } else if (scale) {
+                field *= 1.0f + w * value[i];
+            } else {
+                field += w * value[i];
+            }
+        }
+        return;
+    }
+    const int axis = scale ? kind - 1 : kind - 10;
+    float& field = (&target.x)[axis];
+    float value = v.value[0];
+    if (!scale && axis == 0 && mirror) value = -value;
+    if (!additive) {
+        field = Lerp(field, value, w);
+    } else if (scale) {
+        field *= 1.0f + w * value;
+    } else {
+        field += w * value;
+    }
+}
+
+bool IsVectorKind(uint8_t kind) {
+    return (kind >= 1 && kind <= 3) || kind == 5 || (kind >= 10 && kind <= 12) || kind == 14;
+}
+
+void SampleTrackCurves(const CResAnime& anime, const ANIME_TRACK& track, float frame, float hint, BONE_POSE& pose,
+                       CURVE_VALUE& value, bool additive, bool mirror) {
+    const float* scales = anime.GetScaleTable();
+    const uint32_t first = track.FirstCurve();
+    for (uint32_t c = 0; c < track.curveCount; ++c) {
+        const ANIME_CURVE& curve = anime.GetCurve(first + c);
+        KEY_SEGMENT segment;
+        if (curve.keyCount >= 2) FindKeySegment(&segment, anime.GetKeyTimes(curve), curve.keyCount, frame, hint);
+        DecodeKey(value.value, segment, anime.GetKeyData(curve), curve, scales[curve.scaleIndex]);
+        value.components = curve.components;
+        ApplyCurve(pose, curve.kind, additive, mirror, value);
+    }
+}
+
+}  // namespace motion_sampling_detail
+
+using namespace motion_sampling_detail;
+
+void FindKeySegment(KEY_SEGMENT* out, const uint16_t* times, uint32_t count, float frame, float hint) {
+    out->index = 0;
+    out->fraction = 0.0f;
+    if (count == 0 || !(static_cast<float>(times[0]) < frame)) return;  // at or before the first (or NaN)
+    if (static_cast<float>(times[count - 1]) <= frame) {
+        out->index = static_cast<uint16_t>(count - 1);
+        return;
+    }
+    if (count <= 2) {
+        out->fraction = (frame - static_cast<float>(times[0])) / static_cast<float>(times[1] - times[0]);
+        return;
+    }
+    if (!(hint > 0.0f)) hint = 0.0f;
+    if (hint > 1.0f) hint = 1.0f;
+    uint32_t k = static_cast<uint32_t>(static_cast<float>(count - 1) * hint);
+    if (k > count - 2) k = count - 2;
+    if (static_cast<float>(times[k]) > frame) {
+        while (k > 0 && static_cast<float>(times[k]) > frame) --k;
+    } else {
+        while (static_cast<float>(times[k + 1]) <= frame) ++k;
+    }
+    out->index = static_cast<uint16_t>(k);
+    out->fraction = (frame - static_cast<float>(times[k])) / static_cast<float>(times[k + 1] - times[k]);
+}
+
+void DecodeKey(float out[4], const KEY_SEGMENT& segment, const uint8_t* keyData, const ANIME_CURVE& curve,
+               float scale) {
+    out[0] = out[1] = out[2] = out[3] = 0.0f;
+    const uint8_t* key = keyData + size_t{segment.index} * curve.stride;
+    DecodeAt(out, key, curve, scale);
+    if (curve.interpolate == 0 || !(segment.fraction > 0.0f)) return;
+    float next[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    DecodeAt(next, key + curve.stride, curve, scale);
+    const float t = segment.fraction;
+    if (curve.kind == 9) {
+        const TVector4 q = SlerpQuat(TVector4(out[0], out[1], out[2], out[3]), TVector4(next[0], next[1], next[2], next[3]), t);
+        out[0] = q.x;
+        out[1] = q.y;
+        out[2] = q.z;
+        out[3] = q.w;
+    } else if (curve.components == 1) {
+        out[0] = Lerp(out[0], next[0], t);
+    } else {
+        for (int i = 0; i < 4; ++i) out[i] = Lerp(out[i], next[i], t);
+    }
+}
+
+void ApplyCurve(BONE_POSE& pose, uint8_t kind, bool additive, bool mirror, CURVE_VALUE& value) {
+    if (kind <= 5 && IsVectorKind(kind)) {
+        ApplyVector(pose.scale, kind, additive, mirror, value);
+    } else if (IsVectorKind(kind)) {
+        ApplyVector(pose.translation, kind, additive, mirror, value);
+    } else if (kind >= 6 && kind <= 8) {
+        const int axis = kind - 6;
+        float angle = value.value[0];
+        if (angle == 0.0f) return;
+        if (mirror && axis != 0) angle = -angle;
+        const TVector4 q = AxisRotation(axis, angle);
+        if (value.rotationPending == 0) {
+            value.saved = pose.rotation;
+            pose.rotation = q;
+            value.rotationPending = 1;
+        } else {
+            pose.rotation = QuatMultiply(pose.rotation, q);
+        }
+    } else if (kind == 9) {
+        TVector4 v(value.value[0], value.value[1], value.value[2], value.value[3]);
+        if (mirror) {
+            v.y = -v.y;
+            v.z = -v.z;
+        }
+        const float w = value.weight;
+        const TVector4 target = additive ? QuatMultiply(v, pose.rotation) : v;
+        pose.rotation = w != 1.0f ? SlerpQuat(pose.rotation, target, w) : target;
+    }
+}
+
+void ApplyCurveEuler(EULER_SRT& pose, uint8_t kind, bool additive, bool mirror, const CURVE_VALUE& value) {
+    if (kind <= 5 && IsVectorKind(kind)) {
+        ApplyVector(pose.scale, kind, additive, mirror, value);
+    } else if (IsVectorKind(kind)) {
+        ApplyVector(pose.translation, kind, additive, mirror, value);
+    } else if (kind >= 6 && kind <= 8) {
+        const int axis = kind - 6;
+        const float angle = mirror && axis != 0 ? -value.value[0] : value.value[0];
+        float& field = (&pose.rotation.x)[axis];
+        field = Lerp(field, angle, value.weight);
+    }
+}
+
+void SampleMotion(const CResAnime& anime, BONE_POSE* pose, float* weights, uint16_t boneCount,
+                  const SAMPLE_PARAMS& params) {
+    if (pose == nullptr || weights == nullptr || params.map == nullptr || params.motion >= anime.GetMotionCount())
+        return;
+    const ANIME_MOTION& motion = anime.GetMotion(params.motion);
+    float hint = 0.0f;
+    const float frame = anime.FramePosition(params.motion, params.frame, &hint);
+    const float* mask = motion.maskIndex < anime.GetMaskCount() ? anime.GetMaskRow(motion.maskIndex) : nullptr;
+    const bool additive = motion.IsAdditive();
+    const bool mirror = params.mirror != 0;
+    const uint32_t first = motion.FirstTrack();
+    for (uint32_t t = 0; t < motion.trackCount; ++t) {
+        const ANIME_TRACK& track = anime.GetTrack(first + t);
+        const uint16_t bone = params.map[track.target];
+        if (bone >= boneCount) continue;
+        float w = params.weight;
+        if (mask != nullptr) {
+            const float m = mask[track.target];
+            if (!(m > 0.0f)) continue;
+            w = m * params.weight;
+        }
+        CURVE_VALUE value;
+        if (params.maxMode == 0 && !additive) {
+            weights[bone] += w;
+            // A contribution of weight 0 onto a bone nobody sampled yet changes nothing.
+            value.weight = weights[bone] != 0.0f ? w / weights[bone] : 0.0f;
+        } else {
+            if (w > weights[bone]) weights[bone] = w;
+            value.weight = w;
+        }
+        BONE_POSE& target = pose[bone];
+        SampleTrackCurves(anime, track, frame, hint, target, value, additive, mirror);
+        if (value.rotationPending != 0 && value.weight < 1.0f) {
+            if (!additive) {
+                if (!SameQuat(value.saved, target.rotation))
+                    target.rotation = SlerpQuat(value.saved, target.rotation, value.weight);
+            } else if (SameQuat(target.rotation, GetIdentityQuat())) {
+                target.rotation = value.saved;
+            } else {
+                target.rotation = SlerpQuat(value.saved, QuatMultiply(value.saved, target.rotation), value.weight);
+            }
+        }
+    }
+}
+
+uint32_t ApplyBoneLayers(const ANIME_LAYER_INFO* records, uint32_t count, uint8_t layerLimit, BONE_POSE* pose,
+                         float* weights, uint16_t boneCount) {
+    if (records == nullptr || count == 0 || records[0].layer >= layerLimit) return 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const ANIME_LAYER_INFO& r = records[i];
+        if (r.anime != nullptr && r.maps != nullptr) {
+            SAMPLE_PARAMS params;
+            params.map = r.maps + size_t{r.anime->GetTargetCount()} * r.mapIndex;
+            params.motion = r.motion;
+            params.frame = r.frame;
+            params.weight = r.weight;
+            params.maxMode = r.maxMode;
+            params.mirror = r.mirror;
+            SampleMotion(*r.anime, pose, weights, boneCount, params);
+        }
+        if (i + 1 < count && records[i + 1].layer != r.layer) {
+            const uint8_t next = records[i + 1].layer;
+            float sum = 0.0f;
+            for (uint32_t j = i + 1; j < count && records[j].layer == next; ++j) {
+                if (records[j].additive == 0 && records[j].maxMode == 0) sum += records[j].weight;
+            }
+            const float seed = sum < 1.0f ? 1.0f - sum : 0.0f;
+            for (uint16_t b = 0; b < boneCount; ++b) weights[b] = seed;
+            if (next >= layerLimit) return i + 1;
+        }
+    }
+    return count;
+}
+
+void SampleRootTrack(const CResAnime& anime, EULER_SRT* out, uint16_t motion, float frame) {
+    if (out == nullptr || motion >= anime.GetMotionCount()) return;
+    const ANIME_MOTION& m = anime.GetMotion(motion);
+    if (m.trackCount == 0) return;
+    float hint = 0.0f;
+    frame = anime.FramePosition(motion, frame, &hint);
+    const ANIME_TRACK& track = anime.GetTrack(m.FirstTrack());
+    const float* scales = anime.GetScaleTable();
+    CURVE_VALUE value;
+    for (uint32_t c = 0; c < track.curveCount; ++c) {
+        const ANIME_CURVE& curve = anime.GetCurve(track.FirstCurve() + c);
+        KEY_SEGMENT segment;
+        if (curve.keyCount >= 2) FindKeySegment(&segment, anime.GetKeyTimes(curve), curve.keyCount, frame, hint);
+        DecodeKey(value.value, segment, anime.GetKeyData(curve), curve, scales[curve.scaleIndex]);
+        value.components = curve.components;
+        ApplyCurveEuler(*out, curve.kind, m.IsAdditive(), false, value);
+    }
+}
+
+void SampleSingleTrack(const CResAnime& anime, BONE_POSE* out, uint16_t motion, uint16_t track, float frame) {
+    if (out == nullptr || motion >= anime.GetMotionCount()) return;
+    const ANIME_MOTION& m = anime.GetMotion(motion);
+    if (track >= m.trackCount) return;
+    float hint = 0.0f;
+    frame = anime.FramePosition(motion, frame, &hint);
+    CURVE_VALUE value;
+    SampleTrackCurves(anime, anime.GetTrack(m.FirstTrack() + track), frame, hint, *out, value, m.IsAdditive(), false);
+}
+
+void SampleCameraMotion(const CResAnime& anime, CAMERA_SAMPLE* camera, uint16_t motion, float frame) {
+    if (camera == nullptr || motion >= anime.GetMotionCount()) return;
+    const ANIME_MOTION& m = anime.GetMotion(motion);
+    float hint = 0.0f;
+    frame = anime.FramePosition(motion, frame, &hint);
+    const float* scales = anime.GetScaleTable();
+    for (uint32_t t = 0; t < m.trackCount; ++t) {
+        const ANIME_TRACK& track = anime.GetTrack(m.FirstTrack() + t);
+        for (uint32_t c = 0; c < track.curveCount; ++c) {
+            const ANIME_CURVE& curve = anime.GetCurve(track.FirstCurve() + c);
+            KEY_SEGMENT segment;
+            if (curve.keyCount >= 2) FindKeySegment(&segment, anime.GetKeyTimes(curve), curve.keyCount, frame, hint);
+            float v[4];
+            DecodeKey(v, segment, anime.GetKeyData(curve), curve, scales[curve.scaleIndex]);
+            const bool one = curve.components == 1;
+            switch (curve.kind) {
+                case 22: case 23: case 24: (&camera->position.x)[curve.kind - 22] = v[0]; break;
+                case 25:
+                    camera->position.x = v[0];
+                    camera->position.y = one ? v[0] : v[1];
+                    camera->position.z = one ? v[0] : v[2];
+                    break;
+                case 26: case 27: case 28: (&camera->reference.x)[curve.kind - 26] = v[0]; break;
+                case 29:
+                    camera->reference.x = v[0];
+                    camera->reference.y = one ? v[0] : v[1];
+                    camera->reference.z = one ? v[0] : v[2];
+                    break;
+                case 30: camera->roll = v[0]; break;
+                case 31: camera->fov = v[0]; break;
+                default: break;
+            }
+        }
+    }
+}
+
+}  // namespace varo

@@ -1,0 +1,35 @@
+// The frame a movie shows, as the movie component hands it to the screen: up to four plane
+// textures, the fit mode and the fill byte. The pipeline's movie layer is this record plus what
+// it needs to draw it; the component writes it on the main thread, the draw only reads it.
+#pragma once
+
+#include <cstdint>
+
+namespace varo {
+
+class CTextureView;
+
+// One plane texture of a movie frame.
+struct MOVIE_PLANE {
+    const void* texture = nullptr;
+    const CTextureView* view = nullptr;
+    uint32_t width = 0;
+    uint32_t height = 0;
+};
+
+inline constexpr uint32_t kMoviePlaneCount = 4;
+
+struct MovieFrame {
+    const MOVIE_PLANE* planes[kMoviePlaneCount] = {};
+    uint32_t fitMode = 0;  // 0 none, 1 contain, 2 fit width, 3 fit height, 4 cover, 5 pixel exact
+    uint8_t fill = 0;  // draw the black quad under the picture
+    // The UI stage appends the draw only when the first two planes are set.
+    bool IsShowing() const { return planes[0] != nullptr && planes[1] != nullptr; }
+    void ClearFrame() {
+        for (const MOVIE_PLANE*& plane : planes) plane = nullptr;
+        fitMode = 0;
+        fill = 0;
+    }
+};
+
+}  // namespace varo

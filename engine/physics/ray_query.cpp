@@ -1,0 +1,227 @@
+// The game's ray and sphere-sweep query (see ray_query.h).
+#include "engine/physics/ray_query.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <utility>
+
+#include "engine/physics/physx_controller.h"
+#include "engine/physics/physx_manager.h"
+#include "engine/physics/physx_scene_ops.h"
+#include "platform/physics/physics_objects.h"
+#include "platform/physics/physics_scene.h"
+
+namespace varo {
+namespace ray_query_detail {
+
+using namespace plat::physics;
+
+CDefaultQueryFilter g_defaultFilter;
+CTouchQueryFilter g_touchFilter;
+
+// The stable exchange sort by distance, run forwards and backwards in turn.
+void SortTouches(QueryHit* hits, uint32_t count) {
+    if (count < 2) return;
+    uint32_t lo = 0;
+    uint32_t hi = count - 1;
+    bool swapped = true;
+    while (swapped && lo < hi) {
+        swapped = false;
+        for (uint32_t i = lo; i < hi; ++i) {
+            if (hits[i].distance > hits[i + 1].distance) {
+                std::swap(hits[i], hits[i + 1]);
+                swapped = true;
+            }
+        }
+        --hi;
+        for (uint32_t i = hi; i > lo; --i) {
+            if (hits[i - 1].distance > hits[i].distance) {
+                std::swap(hits[i - 1], hits[i]);
+                swapped = true;
+            }
+        }
+        ++lo;
+    }
+}
+
+TVector4 Point(const Vec3& v) {
+    return {v.x, v.y, v.z, 0.0f};
+}
+
+void Convert(const RAY_QUERY_INFO& query, const QueryHit& hit, bool sweepNoOverlap, RAY_HIT_RESULT& out) {
+    ClearHitResult(out);
+    const uint32_t flags = query.outputFlags;
+    const Vec3 origin{query.origin.x, query.origin.y, query.origin.z};
+    if ((flags & kRayOutDistance) != 0) {
+        out.distance = hit.distance;
+        if (sweepNoOverlap && !(hit.distance > 0.0f)) out.distance = (origin - hit.position).Length();
+    }
+    if ((flags & kRayOutPosition) != 0) {
+        out.position = (sweepNoOverlap || hit.distance > 0.0f) ? Point(hit.position) : Point(origin);
+    }
+    if ((flags & kRayOutNormal) != 0) out.normal = Point(hit.normal);
+    if ((flags & kRayOutShapeWords) != 0 && out.shapeInfo != nullptr && hit.shape != nullptr) {
+        RAY_HIT_SHAPE_INFO& info = *out.shapeInfo;
+        const RigidActor* actor = hit.shape->GetActor();
+        info.actorName = actor != nullptr ? reinterpret_cast<uint64_t>(actor->GetName()) : 0;
+        const FilterData& words = hit.shape->GetQueryFilterData();
+        info.words[0] = words.word0;
+        info.words[1] = words.word1;
+        info.words[2] = words.word2;
+        info.words[3] = words.word3;
+        info.word1Low24 = words.word1 & 0xFFFFFFu;
+        info.word2Low4 = words.word2 & 0xFu;
+        info.word1High8 = words.word1 >> 24;
+    }
+    if ((flags & kRayOutTriangle) != 0 && out.triangle != nullptr && hit.actor != nullptr && hit.shape != nullptr &&
+        hit.shape->GetGeometryType() == GeometryType::kTriangleMesh) {
+        const Geometry& g = hit.shape->GetGeometry();
+        if (hit.faceIndex < g.mesh->GetNbTriangles()) {
+            uint32_t corners[3];
+            g.mesh->GetTriangle(hit.faceIndex, corners);
+            const Pose world = hit.shape->GetWorldPose();
+            for (int k = 0; k < 3; ++k) {
+                const Vec3 v = g.mesh->GetVertices()[corners[k]];
+                out.triangle->corners[k] = Point(world.Transform({v.x * g.scale.x, v.y * g.scale.y, v.z * g.scale.z}));
+            }
+        }
+    }
+}
+
+}  // namespace ray_query_detail
+
+using namespace ray_query_detail;
+
+uint32_t RaycastQuery(const RAY_QUERY_INFO& query, RAY_HIT_RESULT* results, uint32_t count) {
+    // 1. The filter; nothing without the physics record or, for the default filter, a word 0.
+    const bool touchFilter = (query.queryFlags & kRayQueryTouchFilter) != 0;
+    if (!touchFilter && query.filterWords[0] == 0) return 0;
+    if (GetPhysXManager() == nullptr) return 0;
+    if (query.sweep > 1) return 0;
+    const bool sweep = query.sweep == 1;
+    // 4. At most 16 results, ray or sweep.
+    if (count > kRayQueryMaxResults) return 0;
+    QueryFilterCallback* filter = touchFilter ? static_cast<QueryFilterCallback*>(&g_touchFilter) : &g_defaultFilter;
+    // 2. Hit flags.
+    uint32_t hitFlags = kHitPosition | kHitDistance;
+    if ((query.outputFlags & kRayOutNormal) != 0) hitFlags |= kHitNormal;
+    const bool sweepNoOverlap = sweep && (query.queryFlags & kRayQueryInitialOverlap) == 0;
+    if (sweepNoOverlap) hitFlags |= kHitAssumeNoInitialOverlap;
+    if ((query.queryFlags & kRayQueryBothSides) != 0) hitFlags |= kHitMeshBothSides;
+    if (count > 1 && (query.queryFlags & kRayQueryMultipleHits) != 0) hitFlags |= kHitMeshMultiple;
+    // 3. Filter data: the words, static and dynamic shapes, the post filter only.
+    QueryFilterData filterData;
+    filterData.data = {query.filterWords[0], query.filterWords[1], query.filterWords[2], query.filterWords[3]};
+    filterData.flags = kQueryStatic | kQueryDynamic | kQueryPostfilter;
+    QueryHit touches[kRayQueryMaxResults];
+    for (QueryHit& t : touches) {
+        t.distance = FLT_MAX;
+        t.faceIndex = 0xFFFFFFFFu;
+    }
+    QueryBuffer hits(touches, count);
+    const TVector3 origin{query.origin.x, query.origin.y, query.origin.z};
+    const TVector3 dir{query.direction.x, query.direction.y, query.direction.z};
+    // 5. The read lock around the query and the conversion.
+    LockPhysXSceneRead();
+    if (sweep) {
+        SphereSweep(hits, origin, dir, query.distance, query.sweepRadius, &filterData, filter, hitFlags, query.cache);
+    } else {
+        Raycast(hits, origin, dir, query.distance, &filterData, filter, hitFlags, query.cache);
+    }
+    // 6. The count; 7. the touches by distance, then the block.
+    const uint32_t found = (hits.hasBlock ? 1u : 0u) + hits.nbTouches;
+    if (results != nullptr) {
+        SortTouches(touches, hits.nbTouches);
+        const uint32_t written = std::min(found, count);
+        for (uint32_t i = 0; i < written; ++i) {
+            const QueryHit& hit = i < hits.nbTouches ? touches[i] : hits.block;
+            Convert(query, hit, sweepNoOverlap, results[i]);
+        }
+    }
+    UnlockPhysXSceneRead();
+    return found;
+}
+
+void InitRaycastQuery(RAY_QUERY_INFO& query, const TVector4& origin, const TVector4& direction, float distance,
+                      const uint32_t filterWords[4], uint32_t outputFlags, float sweepRadius) {
+    query.origin = origin;
+    query.direction = direction;
+    query.distance = distance;
+    for (int i = 0; i < 4; ++i) query.filterWords[i] = filterWords != nullptr ? filterWords[i] : 0u;
+    query.queryFlags = 0;
+    query.outputFlags = outputFlags;
+    query.cache = nullptr;
+    SetQuerySweepRadius(query, sweepRadius);
+}
+
+void InitRaycastQueryDefault(RAY_QUERY_INFO& query) {
+    query = RAY_QUERY_INFO{};
+}
+
+void SetQuerySweepRadius(RAY_QUERY_INFO& query, float radius) {
+    query.sweepRadius = radius;
+    query.sweep = radius > 0.0f ? 1 : 0;
+}
+
+const float* GetQuerySweepRadius(const RAY_QUERY_INFO& query) {
+    return query.sweep == 1 ? &query.sweepRadius : nullptr;
+}
+
+void InitHitResult(RAY_HIT_RESULT& result) {
+    result.shapeInfo = nullptr;
+    result.triangle = nullptr;
+    ClearHitResult(result);
+}
+
+void ClearHitResult(RAY_HIT_RESULT& result) {
+    result.distance = 0.0f;
+    result.position = TVector4{};
+    result.normal = TVector4{};
+    if (result.shapeInfo != nullptr) *result.shapeInfo = RAY_HIT_SHAPE_INFO{};
+    if (result.triangle != nullptr) *result.triangle = RAY_HIT_TRIANGLE{};
+}
+
+bool RaycastAny(const RAY_QUERY_INFO& query, RAY_HIT_RESULT& result) {
+    return query.distance > 0.0f && RaycastQuery(query, &result, 1) != 0;
+}
+
+// ---- filters ----
+
+QueryHitType CDefaultQueryFilter::PreFilter(const FilterData& q, const Shape& shape, const RigidActor&, uint32_t*) {
+    if (q.word0 == 0) return QueryHitType::kTouch;
+    return (q.word0 & shape.GetQueryFilterData().word0) != 0 ? QueryHitType::kBlock : QueryHitType::kNone;
+}
+
+QueryHitType CDefaultQueryFilter::PostFilter(const FilterData& q, const QueryHit& hit) {
+    if (q.word0 == 0) return QueryHitType::kTouch;
+    const uint32_t words = hit.shape != nullptr ? hit.shape->GetQueryFilterData().word0 : 0u;
+    return (q.word0 & words) != 0 ? QueryHitType::kBlock : QueryHitType::kTouch;
+}
+
+QueryHitType CTouchQueryFilter::PreFilter(const FilterData& q, const Shape& shape, const RigidActor&, uint32_t*) {
+    if (q.word0 != 0 && (q.word0 & shape.GetQueryFilterData().word0) == 0) return QueryHitType::kNone;
+    return QueryHitType::kTouch;
+}
+
+QueryHitType CTouchQueryFilter::PostFilter(const FilterData&, const QueryHit&) {
+    return QueryHitType::kTouch;
+}
+
+CDefaultQueryFilter& GetDefaultQueryFilter() {
+    return g_defaultFilter;
+}
+
+CTouchQueryFilter& GetTouchQueryFilter() {
+    return g_touchFilter;
+}
+
+void LockSceneRead(bool lock) {
+    if (lock) LockPhysXSceneRead();
+}
+
+void UnlockSceneRead(bool locked) {
+    if (locked) UnlockPhysXSceneRead();
+}
+
+}  // namespace varo

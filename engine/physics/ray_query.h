@@ -1,0 +1,101 @@
+// The game's one-call ray and sphere-sweep query: a flat query record in, up to 16 result
+// records out in order of distance (the touching hits, then the blocking one), each filled only
+// with what the query's output flags ask for. Two query filters decide which shapes block and
+// which only touch: the default one blocks on shapes sharing a bit of query word 0 and lets the
+// others touch; the touch filter lets everything touch. Callers clear their results first.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/math_types.h"
+#include "platform/physics/physics_query.h"
+
+namespace varo {
+
+// Output flags.
+inline constexpr uint32_t kRayOutDistance = 0x1;
+inline constexpr uint32_t kRayOutPosition = 0x2;
+inline constexpr uint32_t kRayOutNormal = 0x4;
+inline constexpr uint32_t kRayOutShapeWords = 0x8;
+inline constexpr uint32_t kRayOutTriangle = 0x10;
+// Query flags.
+inline constexpr uint32_t kRayQueryTouchFilter = 0x1;
+inline constexpr uint32_t kRayQueryInitialOverlap = 0x2;
+inline constexpr uint32_t kRayQueryBothSides = 0x4;
+inline constexpr uint32_t kRayQueryMultipleHits = 0x8;
+
+inline constexpr uint32_t kRayQueryMaxResults = 16;
+
+struct RAY_QUERY_INFO {
+    TVector4 origin;
+    TVector4 direction;  // unit
+    float distance = 0.0f;
+    uint32_t filterWords[4] = {};  // word 0: the bits a shape's word 0 must share to block
+    uint32_t queryFlags = 0;
+    uint32_t outputFlags = 0;
+    plat::physics::QueryCache* cache = nullptr;
+    alignas(16) float sweepRadius = 0.0f;
+    uint8_t sweep = 0;  // 0 ray, 1 sphere sweep, anything else: no query
+};
+
+struct RAY_HIT_SHAPE_INFO {
+    uint64_t actorName = 0;  // the hit actor's name pointer, 0 without an actor
+    uint32_t words[4] = {};  // the shape's query filter words
+    uint32_t word1Low24 = 0;  // word 1 & 0xFFFFFF
+    uint32_t word2Low4 = 0;  // word 2 & 0xF
+    uint32_t word1High8 = 0;  // word 1 >> 24
+};
+
+struct RAY_HIT_TRIANGLE {
+    TVector4 corners[3];  // world space
+};
+
+struct RAY_HIT_RESULT {
+    float distance = 0.0f;
+    TVector4 position;
+    TVector4 normal;
+    RAY_HIT_SHAPE_INFO* shapeInfo = nullptr;  // optional, the caller's
+    RAY_HIT_TRIANGLE* triangle = nullptr;  // optional, the caller's
+};
+
+// The number of hits (the blocking one and the touching ones), of which up to `count` are written
+// to `results` (when given); 0 when nothing was queried: no published physics record, the
+// default filter with query word 0 equal to 0, more than 16 results asked for, or a sweep value
+// other than 0 and 1.
+uint32_t RaycastQuery(const RAY_QUERY_INFO& query, RAY_HIT_RESULT* results, uint32_t count);
+void InitRaycastQuery(RAY_QUERY_INFO& query, const TVector4& origin, const TVector4& direction, float distance,
+                      const uint32_t filterWords[4], uint32_t outputFlags, float sweepRadius);
+void InitRaycastQueryDefault(RAY_QUERY_INFO& query);
+void SetQuerySweepRadius(RAY_QUERY_INFO& query, float radius);
+// The radius when the query is a sweep, else null.
+const float* GetQuerySweepRadius(const RAY_QUERY_INFO& query);
+void InitHitResult(RAY_HIT_RESULT& result);
+void ClearHitResult(RAY_HIT_RESULT& result);
+// True when the distance is above 0 and a one-result query finds something.
+bool RaycastAny(const RAY_QUERY_INFO& query, RAY_HIT_RESULT& result);
+
+class CDefaultQueryFilter final : public plat::physics::QueryFilterCallback {
+public:
+    plat::physics::QueryHitType PreFilter(const plat::physics::FilterData& queryData,
+                                          const plat::physics::Shape& shape, const plat::physics::RigidActor& actor,
+                                          uint32_t* hitFlags) override;
+    plat::physics::QueryHitType PostFilter(const plat::physics::FilterData& queryData,
+                                           const plat::physics::QueryHit& hit) override;
+};
+class CTouchQueryFilter final : public plat::physics::QueryFilterCallback {
+public:
+    plat::physics::QueryHitType PreFilter(const plat::physics::FilterData& queryData,
+                                          const plat::physics::Shape& shape, const plat::physics::RigidActor& actor,
+                                          uint32_t* hitFlags) override;
+    plat::physics::QueryHitType PostFilter(const plat::physics::FilterData& queryData,
+                                           const plat::physics::QueryHit& hit) override;
+};
+CDefaultQueryFilter& GetDefaultQueryFilter();
+CTouchQueryFilter& GetTouchQueryFilter();
+
+// The scene's read lock around a caller's queries: taken when `lock` is set; released only when
+// `locked` says it was taken.
+void LockSceneRead(bool lock);
+void UnlockSceneRead(bool locked);
+
+}  // namespace varo

@@ -1,0 +1,76 @@
+// The game data tables read from binary configuration images, as their load callbacks fill them:
+// a text table (plain texts and nouns, the nouns' shared forms), a parameter array (the function
+// point table: one array per kind, records filled by field name) and a text map. Every record
+// is read back through the tables' lookups, and each table is released by its release callback.
+#include <cstring>
+
+#include "engine/file/param_array.h"
+#include "engine/file/res_text.h"
+#include "fuzz/fuzz_target.h"
+#include "fuzz/support/fuzz_env.h"
+#include "game/data/func_point_config.h"
+#include "game/data/text_map.h"
+
+namespace {
+
+constexpr uint8_t kArea = 13;  // DATA_STATIC_SWITCH
+
+void ReadText(const char* text) {
+    if (text != nullptr) (void)std::strlen(text);
+}
+
+}  // namespace
+
+VARO_FUZZ_TARGET(data_tables) {
+    using namespace varo;
+    fuzz::SetUpEnvironment();
+    const uint64_t before = fuzz::LiveBlocks();
+    const uint32_t bytes = static_cast<uint32_t>(size);
+    {
+        CResText texts;
+        if (LoadTextTable(&texts, kArea, data, bytes)) {
+            for (uint32_t i = 0; i < texts.m_texts.GetCount(); ++i) {
+                const TextInfoRecord& r = texts.m_texts.Data()[i];
+                ReadText(r.text);
+                if (texts.Find(r.idHash, r.variant) == nullptr && r.idHash != 0) __builtin_trap();
+            }
+            for (uint32_t i = 0; i < texts.m_nouns.GetCount(); ++i) {
+                const NounInfoRecord& r = texts.m_nouns.Data()[i];
+                for (const char* form : r.forms) ReadText(form);
+                (void)texts.FindNoun(r.idHash, r.variant);
+            }
+        }
+        ReleaseTextTable(kArea, &texts);
+
+        vesk::GDSFuncPointConfig points;
+        if (ReadParamArray(&points, kArea, data, bytes)) {
+            for (const ParamKindEntry* kind = points.GetKindTable(); kind->name != nullptr; ++kind) {
+                const ParamArrayDescriptor* array = points.FindArray(kind->tagHash);
+                if (array == nullptr) continue;
+                const auto* records = static_cast<const uint8_t*>(array->elements);
+                volatile uint8_t last = 0;
+                for (uint32_t i = 0; records != nullptr && i < array->count; ++i)
+                    last = records[uint64_t{i} * kind->recordSize + kind->recordSize - 1];
+                (void)last;
+            }
+            uint32_t count = 0;
+            const auto* moves = points.GetRecords<vesk::MovePointInfo>(CalcNameHash("FUNC_MOVE_POINT_INFO"), &count);
+            for (uint32_t i = 0; moves != nullptr && i < count; ++i) ReadText(moves[i].name);
+        }
+        ReleaseParamArray(kArea, &points);
+
+        vesk::GDSTextMap map;
+        if (vesk::LoadTextMap(&map, kArea, data, bytes)) {
+            for (uint32_t i = 0; i < map.m_records.GetCount(); ++i) {
+                const vesk::TextMapRecord& r = map.m_records.Data()[i];
+                ReadText(r.voiceCue);
+                ReadText(r.secondVoiceCue);
+                // Declared records the file did not fill have id 0, which finds nothing.
+                if (r.textIdHash != 0 && map.Find(r.textIdHash, r.variant) == nullptr) __builtin_trap();
+            }
+        }
+        vesk::ReleaseTextMap(kArea, &map);
+    }
+    fuzz::ExpectLiveBlocks(before, "game data tables");
+    return 0;
+}

@@ -1,0 +1,35 @@
+// The process every harness runs in: every memory area served by one allocator over malloc (so
+// the address sanitizer sees each block's bounds exactly), error boxes kept quiet, and a fatal
+// error code treated as a finding (bad data must never end the game). Set up once per process.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace varo::fuzz {
+
+// The largest single block the fuzz allocator grants; a memory area of the game is never larger,
+// so a request past it fails as it would there.
+inline constexpr uint64_t kMaxBlockBytes = 64ull << 20;
+// Bytes one input may allocate in all, freed blocks included; past it allocations fail as from
+// a full area. It bounds the time an input takes (data may ask for big blocks again and again).
+inline constexpr uint64_t kMaxInputBytes = 256ull << 20;
+
+// Installs the allocator table and the error hooks the first time it is called; every call
+// starts a new input (harnesses call it first) with a fresh allocation budget.
+void SetUpEnvironment(uint64_t inputBudget = kMaxInputBytes);
+
+// Blocks handed out and not given back, over every area.
+uint64_t LiveBlocks();
+
+// Aborts (a finding) with the harness's message when `live` blocks are not what `expected` was:
+// for readers whose every allocation must be released by the end of an input.
+void ExpectLiveBlocks(uint64_t expected, const char* what);
+
+// The input as text (no copy).
+inline std::string_view AsText(const uint8_t* data, size_t size) {
+    return {reinterpret_cast<const char*>(data), size};
+}
+
+}  // namespace varo::fuzz

@@ -1,0 +1,97 @@
+// The flag configuration table (root slots "FlagConfig" and "MapFlagConfig"): 32 record lists,
+// each flag record found in its list by the name hash of the flag's name. The file names the list
+// a block of records goes into; the loader moves each finished list in with AdoptFlagList.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/file/res_data.h"
+#include "game/data/config_table.h"
+
+namespace vesk {
+
+// One flag: the name hash (the key), its bit, byte or integer index in its set, and for a
+// treasure-box group the number of boxes; the two texts are not read by the queries.
+struct FLAG_INFO_PARAM {
+    uint32_t nameHash;
+    uint16_t index;
+    uint16_t count;
+    const char* text0;
+    const char* text1;
+    static uint64_t GetKey(const FLAG_INFO_PARAM& r) { return r.nameHash; }
+};
+static_assert(sizeof(FLAG_INFO_PARAM) == 24);
+
+// The record with `nameHash` in `list`: a bisection when the list is sorted, else a scan in
+// order; null for an empty list or when none has it.
+inline const FLAG_INFO_PARAM* FindFlagRecord(const TRecordList<FLAG_INFO_PARAM>& list, uint32_t nameHash) {
+    return FindRecordById(list, nameHash);
+}
+
+class GDSFlagConfig final : public varo::CResData {
+public:
+    static constexpr const char* kClassName = "vesk::GDSFlagConfig";
+    static constexpr uint32_t kListCount = 32;
+
+    ~GDSFlagConfig() override {
+        Release();
+        ClearLists();
+    }
+    // Every list cleared, in list order.
+    void ClearLists() override {
+        for (TRecordList<FLAG_INFO_PARAM>& list : m_lists) list.Clear();
+        m_pStringTable = nullptr;
+    }
+    // Null for a list number of 32 or more or a hash of 0; else FindFlagRecord in that list.
+    const FLAG_INFO_PARAM* FindFlagInList(uint8_t list, const uint32_t* nameHash) const {
+        if (list >= kListCount || nameHash == nullptr || *nameHash == 0) return nullptr;
+        return FindFlagRecord(m_lists[list], *nameHash);
+    }
+    // The record at `position` (a negative 16-bit position is refused), null for a list number
+    // above 31 or a position at or past the list's count.
+    const FLAG_INFO_PARAM* FlagRecordAt(uint8_t list, uint16_t position) const {
+        return list < kListCount ? m_lists[list].At16(position) : nullptr;
+    }
+    // Moves a finished list into list `list` (0-31): the table owns what the staged list owned.
+    void AdoptFlagList(uint8_t list, TRecordList<FLAG_INFO_PARAM>& staged) {
+        if (list < kListCount) MoveRecordList(m_lists[list], staged);
+    }
+    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSFlagConfig>; }
+
+    TRecordList<FLAG_INFO_PARAM> m_lists[kListCount];
+    const char* m_pStringTable = nullptr;
+};
+
+// "TeleSpot": the teleport spots (list 0, 40-byte records whose u32 at offset 20 is the name hash
+// of the spot's global bit flag) and two lists whose readers are still to come.
+struct TELE_SPOT_INFO {
+    uint32_t id;
+    uint8_t reserved0[16];
+    uint32_t flagNameHash;
+    uint8_t reserved1[16];
+    static uint64_t GetKey(const TELE_SPOT_INFO& r) { return r.id; }
+};
+static_assert(sizeof(TELE_SPOT_INFO) == 40);
+
+class GDSTeleSpot final : public varo::CResData {
+public:
+    static constexpr const char* kClassName = "vesk::GDSTeleSpot";
+    static constexpr uint32_t kListCount = 3;
+
+    ~GDSTeleSpot() override {
+        Release();
+        ClearLists();
+    }
+    void ClearLists() override {
+        m_spots.Clear();
+        for (TRecordList<PendingRecord>& list : m_lists) list.Clear();
+        m_pStringTable = nullptr;
+    }
+    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSTeleSpot>; }
+
+    TRecordList<TELE_SPOT_INFO> m_spots;
+    TRecordList<PendingRecord> m_lists[kListCount - 1];
+    const char* m_pStringTable = nullptr;
+};
+
+}  // namespace vesk

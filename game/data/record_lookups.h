@@ -1,0 +1,28 @@
+// Record and text lookups through the game-data root that the play data uses: each answers null
+// without a root, while its table is not loaded, for id 0 and when the record is missing.
+#pragma once
+
+#include <cstdint>
+
+namespace vesk {
+
+struct CHARA_PARAM_INFO;
+struct CHARA_BASE_INFO;
+struct QuestDataRecord;
+class GDSFlagConfig;
+class GDSTeleSpot;
+
+// The system text of the id (variant 0).
+const char* GetSystemTextString(uint32_t textHash);
+const CHARA_PARAM_INFO* GetCharaParam(uint32_t paramId);
+const CHARA_BASE_INFO* GetCharaBase(uint32_t charaId);
+const QuestDataRecord* FindQuestRecord(uint32_t questId);
+// The quest title text of the id (variant 0).
+const char* GetQuestTitleText(uint32_t titleTextId);
+
+// The root's tables (null without a root).
+const GDSFlagConfig* GetFlagConfig();
+const GDSFlagConfig* GetMapFlagConfig();
+const GDSTeleSpot* GetTeleSpotTable();
+
+}  // namespace vesk

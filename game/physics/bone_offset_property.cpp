@@ -1,0 +1,40 @@
+// The bone offset property and the manager's frame type (see bone_offset_property.h).
+#include "game/physics/bone_offset_property.h"
+
+#include "engine/foundation/registration.h"
+#include "engine/object/component.h"
+#include "engine/object/component_type.h"
+#include "engine/object/object.h"
+#include "engine/physbody/bone_offset_manager.h"
+
+namespace vesk {
+using varo::operator""_h;
+
+void CBoneOffsetProperty::Detach() {
+    if (varo::CObject* owner = GetObject()) varo::GetBoneOffsetManager().RemoveAll(owner->GetNameCrc());
+    varo::CProperty::Detach();
+}
+
+bool CompleteBoneOffsetPropertyClass() {
+    return varo::CompleteAndBindClass<CBoneOffsetProperty>("CBoneOffsetProperty"_h);
+}
+
+namespace bone_offset_property_detail {
+bool UpdateOffsets(varo::CComponentType*, uint32_t phase) {
+    if (phase == varo::kPhase04) varo::GetBoneOffsetManager().Update();
+    return false;
+}
+void CompleteAtStartup() {
+    CompleteBoneOffsetPropertyClass();
+}
+VARO_STARTUP_RECORD(kBoneOffsetPropertyRecord, varo::StartupKind::kClassRegistration, varo::kStartupRankGame,
+                    &CompleteAtStartup, nullptr, nullptr);
+}  // namespace bone_offset_property_detail
+
+varo::CComponentType* GetBoneOffsetManagerType() {
+    static varo::CComponentType s_type("CBoneOffsetManager", varo::kPhase04, true,
+                                       &bone_offset_property_detail::UpdateOffsets);
+    return &s_type;
+}
+
+}  // namespace vesk

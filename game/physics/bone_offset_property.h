@@ -1,0 +1,25 @@
+// CBoneOffsetProperty: marks an object that owns bone offsets; its detach removes every offset
+// of the object's name hash from the bone offset manager. Also the "CBoneOffsetManager" component
+// type whose phase-0x4 hook runs the manager's update each frame (made with the game world).
+#pragma once
+
+#include "engine/object/class_registry.h"
+#include "engine/object/object_link.h"
+
+namespace varo {
+class CComponentType;
+}
+
+namespace vesk {
+
+class CBoneOffsetProperty : public varo::TAddPropertyCreator<CBoneOffsetProperty, varo::CProperty> {
+public:
+    void Detach() override;
+};
+
+bool CompleteBoneOffsetPropertyClass();
+// The component type "CBoneOffsetManager" (phase 0x4, run with no components): its hook updates
+// the manager.
+varo::CComponentType* GetBoneOffsetManagerType();
+
+}  // namespace vesk

@@ -1,0 +1,154 @@
+// Objects set up from object resources: the order of the steps and their answer, the event, and
+// the load listener that waits for a resource still loading.
+#include "engine/file/res_object_setup.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/file/res_object.h"
+#include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/object.h"
+#include "tests/support/test_allocator.h"
+
+namespace varo {
+namespace {
+
+constexpr uint8_t kSetupArea = 7;
+
+// An entry class that counts its instances and the "SetupResObj" events it hears.
+class CSetupEntryProp : public TAddPropertyCreator<CSetupEntryProp, CProperty> {
+public:
+    CSetupEntryProp() { m_receivesMessages = 1; }
+    static inline int events = 0;
+    bool OnMessage(uint32_t hash, void*, int32_t, const void*) override {
+        if (hash == "SetupResObj"_h) ++events;
+        return true;
+    }
+};
+ClassRegistration g_entryClass;
+
+int g_calls = 0;
+bool g_skeletonAnswer = true;
+bool SkeletonType(CObject*, const ResObjectPropertyList*) {
+    g_calls = g_calls * 10 + 1;
+    return g_skeletonAnswer;
+}
+bool SetupFunction(CObject*, const ResObjectPropertyList*) {
+    g_calls = g_calls * 10 + 2;
+    return true;
+}
+const ResObjectFunctionRow kFunctions[] = {{0x5E1, &SkeletonType}, {0x5E2, &SetupFunction}};
+
+class ResObjectSetupTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_EQ(RunStartupRegistration().status, StartupStatus::kOk);
+        RegisterClassPool(&g_entryClass, "CSetupEntryProp", &CSetupEntryProp::Create, sizeof(CSetupEntryProp),
+                          0);
+    }
+    void SetUp() override {
+        CResObject::SetFunctionTable(kFunctions, 2);
+        m_object = CreateObjectInArea<CObject>(kSetupArea, "setup", nullptr, 0);
+        ASSERT_NE(m_object, nullptr);
+        g_calls = 0;
+        g_skeletonAnswer = true;
+        CSetupEntryProp::events = 0;
+    }
+    void TearDown() override {
+        if (auto* held = static_cast<CResObject*>(m_object->m_pResObject)) held->DecRef();
+        CObject::Delete(m_object);
+        ResetObjectRoots();
+        m_resource.Release();
+        CResObject::SetFunctionTable(nullptr, 0);
+    }
+    // Entries naming `classes` (the array is the test's: not owned by the resource).
+    void Load(const uint32_t* classes, uint32_t count, uint32_t skeleton, uint32_t setup) {
+        for (uint32_t i = 0; i < count; ++i) m_entries[i] = ResObjectEntry{.classHash = classes[i]};
+        ResObjectContents contents;
+        contents.entries = m_entries;
+        contents.entryCount = count;
+        contents.skeletonTypeHash = skeleton;
+        contents.setupHash = setup;
+        ASSERT_TRUE(m_resource.Setup(kResNotOwnedBit, contents));
+    }
+    size_t Links() const {
+        size_t n = 0;
+        for (const CObjectLink* l = m_object->GetFirstProperty(); l != nullptr; l = l->GetNextLink()) ++n;
+        return n;
+    }
+
+    test::TestAllocator m_alloc;
+    test::AllocatorTableScope m_scope{&m_alloc};
+    CObject* m_object = nullptr;
+    CResObject m_resource;
+    ResObjectEntry m_entries[4];
+};
+
+TEST_F(ResObjectSetupTest, FunctionsOnlyAnswerTrueAndSendTheEvent) {
+    Load(nullptr, 0, 0x5E1, 0);
+    EXPECT_TRUE(SetupFromResource(m_object, &m_resource));
+    EXPECT_EQ(g_calls, 1);
+    EXPECT_TRUE(m_object->HasFlag(kObjectResSetUp));
+    EXPECT_FALSE(SetupFromResource(nullptr, &m_resource));
+    EXPECT_FALSE(SetupFromResource(m_object, nullptr));
+}
+
+TEST_F(ResObjectSetupTest, EntriesCreateInstancesAndTheLastStepDecides) {
+    const uint32_t classes[] = {"CSetupEntryProp"_h, "NoSuchClass"_h};
+    Load(classes, 2, 0x5E1, 0);
+    m_entries[0].created = 0;
+    EXPECT_FALSE(SetupFromResource(m_object, &m_resource));  // the last entry made nothing
+    EXPECT_EQ(Links(), 1u);
+    EXPECT_EQ(CSetupEntryProp::events, 1);  // the new instance heard "SetupResObj"
+    m_resource.Release();
+    Load(classes, 2, 0x5E1, 0x5E2);
+    m_entries[1].created = 1;  // passed over
+    g_skeletonAnswer = false;
+    g_calls = 0;
+    EXPECT_TRUE(SetupFromResource(m_object, &m_resource));  // the set-up function's answer wins
+    EXPECT_EQ(g_calls, 12);
+    EXPECT_EQ(Links(), 2u);
+}
+
+TEST_F(ResObjectSetupTest, ResourceStillLoadingGetsAListenerThatCompletesTheSetup) {
+    m_resource.SetLoadHandle(5);  // pending, nothing loaded
+    EXPECT_TRUE(SetResObject(m_object, 1, 2, &m_resource));
+    EXPECT_EQ(m_resource.GetRefCount(), 1u);
+    EXPECT_EQ(m_object->m_resObjectAllocId[1], 2u);
+    EXPECT_FALSE(m_object->HasFlag(kObjectResSetUp));
+    auto* listener = static_cast<CResObjectLoadListener*>(m_object->FindProperty("CResObjectLoadListener"_h));
+    ASSERT_NE(listener, nullptr);
+    listener->UpdatePhase01();  // still pending: waits
+    EXPECT_EQ(m_object->FindProperty("CResObjectLoadListener"_h), listener);
+
+    // Arrived; an accept callback that refuses: no set-up, the listener still goes.
+    Load(nullptr, 0, 0x5E1, 0);
+    m_resource.SetLoadHandle(0);
+    listener->SetAcceptCallback([](CObject*) { return false; });
+    listener->UpdatePhase01();
+    EXPECT_EQ(m_object->FindProperty("CResObjectLoadListener"_h), nullptr);
+    EXPECT_FALSE(m_object->HasFlag(kObjectResSetUp));
+    EXPECT_EQ(g_calls, 0);
+
+    // Applying the loaded resource sets the object up at once.
+    EXPECT_TRUE(ApplyResObject(m_object, &m_resource));
+    EXPECT_TRUE(m_object->HasFlag(kObjectResSetUp));
+    EXPECT_EQ(g_calls, 1);
+}
+
+TEST_F(ResObjectSetupTest, ListenerSetsTheObjectUpWhenTheLoadEnds) {
+    m_resource.SetLoadHandle(9);
+    ASSERT_TRUE(SetResObject(m_object, 0, 0, &m_resource));
+    auto* listener = static_cast<CResObjectLoadListener*>(m_object->FindProperty("CResObjectLoadListener"_h));
+    ASSERT_NE(listener, nullptr);
+    Load(nullptr, 0, 0, 0x5E2);
+    m_resource.SetLoadHandle(0);
+    listener->UpdatePhase01();
+    EXPECT_TRUE(m_object->HasFlag(kObjectResSetUp));
+    EXPECT_EQ(g_calls, 2);
+    EXPECT_EQ(Links(), 0u);
+}
+
+}  // namespace
+}  // namespace varo

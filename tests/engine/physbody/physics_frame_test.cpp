@@ -1,0 +1,308 @@
+// Physics stepping on a scene whose steps run on worker threads. Latches and gates let the test
+// decide when a substep finishes, so nothing waits on real time: the completion runs on a
+// worker, the main thread's Wait returns only after it, substeps alternate their completion
+// tasks, and the frame hooks step, settle, pause and finish as the frame asks.
+#include "engine/physbody/physics_frame.h"
+#include "engine/physics/physics_step.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <latch>
+#include <mutex>
+#include <semaphore>
+#include <thread>
+#include <vector>
+
+#include "engine/app/frame_loop.h"
+#include "engine/physics/contact_reports.h"
+#include "engine/physbody/physics_cloth.h"
+#include "tests/support/test_allocator.h"
+
+namespace varo {
+namespace {
+
+using plat::physics::Scene;
+using plat::physics::TaskManager;
+
+// A stepper with a chosen number of substeps that records which completion task ran where.
+class CountedStepper final : public CPhysxMultiThreadStepper<Scene> {
+public:
+    explicit CountedStepper(uint32_t substeps) : m_substeps(substeps) {}
+    void SubstepStrategy(float step, uint32_t* count, float* length) override {
+        *count = m_substeps;
+        *length = m_substeps != 0 ? step / static_cast<float>(m_substeps) : 0.0f;
+    }
+    void Reset() override {}
+    void SubstepDone(CPhysxStepperTask<Scene>* completed) override {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            completions.push_back(completed == &GetCompletionTask(0) ? 0 : 1);
+            onWorker.push_back(m_taskManager->IsWorkerThread());
+        }
+        CPhysxMultiThreadStepper<Scene>::SubstepDone(completed);
+    }
+    TaskManager* m_taskManager = nullptr;
+    std::vector<int> completions;
+    std::vector<bool> onWorker;
+
+private:
+    uint32_t m_substeps;
+    std::mutex m_mutex;
+};
+
+TEST(PhysxStepper, WaitBeforeAnyAdvanceReturnsAtOnce) {
+    TaskManager tasks(2);
+    Scene scene(tasks);
+    PhysicsStepper stepper;
+    stepper.Wait(&scene);
+    EXPECT_TRUE(stepper.GetWaitEvent().IsNone());
+    EXPECT_EQ(scene.GetSimulateCount(), 0u);
+}
+
+TEST(PhysxStepper, ImmediateStepCompletesOnWorkerAfterRenderDone) {
+    TaskManager tasks(2);
+    Scene scene(tasks);
+    std::binary_semaphore gate(0);
+    std::atomic<bool> hookOnWorker{false};
+    scene.SetStepHook([&](const plat::physics::SimulateCall&) {
+        hookOnWorker = tasks.IsWorkerThread();
+        gate.acquire();  // the test decides when the simulation ends
+    });
+    CountedStepper stepper(1);
+    stepper.m_taskManager = &tasks;
+    ASSERT_TRUE(stepper.Advance(&scene, 0.025f, nullptr, 64));
+    EXPECT_TRUE(stepper.IsFirstCompletionPending());
+    EXPECT_EQ(stepper.GetCompletionTask(0).GetReference(), 2);  // initial + the scene's
+    EXPECT_EQ(std::string(stepper.GetCompletionTask(0).GetName()), "Physx Stepper Task");
+    EXPECT_STREQ(plat::os::GetEventName(stepper.GetWaitEvent()), "Physx Multi Thread Stepper");
+    stepper.RenderDone();
+    EXPECT_FALSE(stepper.IsFirstCompletionPending());
+    gate.release();
+    stepper.Wait(&scene);
+    // After Wait the worker's writes are visible.
+    EXPECT_TRUE(hookOnWorker);
+    EXPECT_EQ(stepper.completions, (std::vector<int>{0}));
+    EXPECT_EQ(stepper.onWorker, (std::vector<bool>{true}));
+    EXPECT_EQ(scene.GetSimulateCount(), 1u);
+    EXPECT_EQ(scene.GetFetchCount(), 1u);
+    EXPECT_TRUE(scene.GetLastCall().finalStep);
+    EXPECT_EQ(scene.GetLastCall().elapsed, 0.025f);
+    EXPECT_EQ(scene.GetLastCall().scratchSize, 64u);
+    EXPECT_GE(stepper.GetSubstepEnd(), stepper.GetSubstepStart());
+    stepper.Wait(&scene);  // a second wait for the same step returns at once
+    stepper.Shutdown();
+    EXPECT_TRUE(stepper.GetWaitEvent().IsNone());
+}
+
+TEST(PhysxStepper, CompletionWaitsForTheInitialReference) {
+    TaskManager tasks(1);
+    Scene scene(tasks);
+    std::latch stepDone(1);
+    scene.SetStepHook([&](const plat::physics::SimulateCall&) { stepDone.count_down(); });
+    CountedStepper stepper(1);
+    stepper.m_taskManager = &tasks;
+    ASSERT_TRUE(stepper.Advance(&scene, 0.02f, nullptr, 0));
+    stepDone.wait();
+    // The simulation is done, but the completion task still holds its initial reference: the
+    // results stay unfetched until RenderDone lets it go.
+    EXPECT_EQ(scene.GetFetchCount(), 0u);
+    stepper.RenderDone();
+    stepper.Wait(&scene);
+    EXPECT_EQ(scene.GetFetchCount(), 1u);
+    stepper.Shutdown();
+}
+
+TEST(PhysxStepper, SubstepsAlternateCompletionTasks) {
+    TaskManager tasks(3);
+    Scene scene(tasks);
+    std::vector<plat::physics::SimulateCall> calls;
+    std::mutex callsMutex;
+    scene.SetStepHook([&](const plat::physics::SimulateCall& call) {
+        std::lock_guard<std::mutex> lock(callsMutex);
+        calls.push_back(call);
+    });
+    CountedStepper stepper(3);
+    stepper.m_taskManager = &tasks;
+    for (int frame = 0; frame < 2; ++frame) {
+        calls.clear();
+        stepper.completions.clear();
+        ASSERT_TRUE(stepper.Advance(&scene, 0.03f, nullptr, 0));
+        stepper.RenderDone();
+        stepper.Wait(&scene);
+        EXPECT_EQ(stepper.completions, (std::vector<int>{0, 1, 0}));
+        ASSERT_EQ(calls.size(), 3u);
+        EXPECT_FALSE(calls[0].finalStep);
+        EXPECT_FALSE(calls[1].finalStep);
+        EXPECT_TRUE(calls[2].finalStep);
+        EXPECT_EQ(calls[1].elapsed, 0.01f);
+        EXPECT_EQ(stepper.GetCurrentSubstep(), 3u);
+    }
+    EXPECT_EQ(scene.GetFetchCount(), 6u);
+    stepper.Shutdown();
+}
+
+TEST(PhysxStepper, NoSubstepOrNoEventSubmitsNothing) {
+    TaskManager tasks(1);
+    Scene scene(tasks);
+    CountedStepper none(0);
+    EXPECT_FALSE(none.Advance(&scene, 0.02f, nullptr, 0));
+    none.RenderDone();
+    none.Wait(&scene);  // returns at once
+    EXPECT_EQ(scene.GetSimulateCount(), 0u);
+    none.Shutdown();
+
+    PhysicsStepper stepper;
+    plat::os::SetEventCreateFailure(true);
+    EXPECT_FALSE(stepper.Advance(&scene, 0.02f, nullptr, 0));
+    plat::os::SetEventCreateFailure(false);
+    EXPECT_TRUE(stepper.GetWaitEvent().IsNone());
+    stepper.Wait(&scene);
+    EXPECT_EQ(scene.GetSimulateCount(), 0u);
+    // The next Advance creates the event.
+    ASSERT_TRUE(stepper.Advance(&scene, 0.02f, nullptr, 0));
+    stepper.RenderDone();
+    stepper.Wait(&scene);
+    EXPECT_EQ(scene.GetFetchCount(), 1u);
+    stepper.Shutdown();
+}
+
+// The frame hooks over the global stepper, with published records and a scene of our own.
+class PhysicsFrameHooks : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetPhysicsManager(&manager);
+        SetApexManager(&apex);
+        scene.SetStepHook([this](const plat::physics::SimulateCall& call) {
+            std::lock_guard<std::mutex> lock(stepsMutex);
+            steps.push_back(call.elapsed);
+        });
+        SetGlobalTimeScale(1.0f);
+        ASSERT_TRUE(CreateClothList(kAreaPhysx, 4));
+    }
+    void TearDown() override {
+        FinishPhysicsStep();
+        GetPhysicsStepper().Shutdown();
+        GetClothList()->Release();
+        SetPhysicsManager(nullptr);
+        SetApexManager(nullptr);
+        SetPhysicsSettleStep(0);
+        SetFrameTime(0.0f);
+        SetGlobalTimeScale(1.0f);
+        SetClothRenderSkip(false);
+    }
+    void Frame(float frameTime) {
+        SetFrameTime(frameTime);
+        StartPhysicsStep(nullptr, 0x4);
+        WaitPhysicsStep(nullptr, 0x8);
+    }
+    std::vector<float> Steps() {
+        std::lock_guard<std::mutex> lock(stepsMutex);
+        return steps;
+    }
+
+    test::TestAllocator alloc;
+    test::AllocatorTableScope scope{&alloc, {kAreaPhysx}};
+    TaskManager tasks{2};
+    Scene scene{tasks};
+    PhysicsManagerRecord manager;
+    ApexManagerRecord apex{nullptr, &scene};
+    std::mutex stepsMutex;
+    std::vector<float> steps;
+};
+
+TEST_F(PhysicsFrameHooks, SettleStepThenFrameTime) {
+    SetPhysicsSettleStep(1);
+    Frame(0.02f);
+    EXPECT_EQ(GetPhysicsSettleStep(), 0);
+    Frame(0.02f);
+    EXPECT_EQ(Steps(), (std::vector<float>{3.0f, 0.02f}));
+    EXPECT_EQ(manager.simulating, 0);
+}
+
+TEST_F(PhysicsFrameHooks, FlagIsSetFromStartToWaitAndReportsSwap) {
+    ASSERT_TRUE(InitContactReports(kAreaPhysx, 0));
+    ContactReportStore& store = GetContactReportStore();
+    ContactReportBuffer* const backBefore = store.back;
+    SetFrameTime(0.02f);
+    StartPhysicsStep(nullptr, 0x4);
+    EXPECT_EQ(manager.simulating, 1);
+    store.back->removed.count = 5;  // what the event callback reports
+    WaitPhysicsStep(nullptr, 0x8);
+    EXPECT_EQ(manager.simulating, 0);
+    EXPECT_EQ(store.front, backBefore);
+    EXPECT_EQ(GetRemovedActorList().count, 5u);
+    EXPECT_EQ(store.back->removed.count, 0u);
+    TermContactReports();
+}
+
+TEST_F(PhysicsFrameHooks, PausedFrameStartsAndWaitsForNothing) {
+    ASSERT_TRUE(InitContactReports(kAreaPhysx, 0));
+    ContactReportBuffer* const frontBefore = GetContactReportStore().front;
+    ASSERT_NE(GetClothList()->AddCloth(7), ClothHandle{});
+    SetGlobalTimeScale(0.0f);
+    Frame(0.02f);
+    SetGlobalTimeScale(1.0f);
+    Frame(0.0f);
+    EXPECT_TRUE(Steps().empty());
+    EXPECT_EQ(manager.simulating, 0);
+    EXPECT_EQ(GetContactReportStore().front, frontBefore);
+    TermContactReports();
+    EXPECT_EQ(GetClothList()->FindByKey(7)->m_updateCount, 0u);
+    // Hooks act only in their own phase.
+    SetFrameTime(0.02f);
+    StartPhysicsStep(nullptr, 0x8);
+    EXPECT_EQ(manager.simulating, 0);
+    EXPECT_TRUE(Steps().empty());
+}
+
+TEST_F(PhysicsFrameHooks, ExitFinishesAStepInFlight) {
+    SetFrameTime(0.02f);
+    StartPhysicsStep(nullptr, 0x4);
+    FinishPhysicsStep();
+    EXPECT_EQ(manager.simulating, 0);
+    EXPECT_EQ(scene.GetFetchCount(), 1u);
+}
+
+TEST_F(PhysicsFrameHooks, ClothWalksAroundTheStep) {
+    CPhysicsClothList& list = *GetClothList();
+    const ClothHandle a = list.AddCloth(3);
+    const ClothHandle b = list.AddCloth(9);
+    EXPECT_EQ(list.AddCloth(3), a);  // the listed cloth with that id
+    list.GetCloth(a)->m_renderDue = 1;
+    SetFrameTime(0.02f);
+    EXPECT_FALSE(StartPhysicsStep(nullptr, 0x4));
+    EXPECT_EQ(list.GetCloth(a)->m_lastFrameTime, 0.02f);
+    EXPECT_FALSE(WaitPhysicsStep(nullptr, 0x8));
+    EXPECT_FALSE(ClothUtilityPreUpdate(nullptr, 0x8));
+    EXPECT_EQ(list.GetCloth(b)->m_postUpdateCount, 1u);
+    EXPECT_FALSE(ClothUtilityPreUpdate(nullptr, 0x100));
+    EXPECT_EQ(list.GetCloth(a)->m_renderCount, 1u);
+    EXPECT_EQ(list.GetCloth(a)->m_rendered, 1);
+    EXPECT_EQ(list.GetCloth(b)->m_renderCount, 0u);  // not render-ready: nothing changes
+    EXPECT_EQ(list.GetCloth(b)->m_rendered, 0);
+    SetClothRenderSkip(true);
+    ClothUtilityPreUpdate(nullptr, 0x8);
+    ClothUtilityPreUpdate(nullptr, 0x100);
+    EXPECT_EQ(list.GetCloth(a)->m_renderCount, 1u);
+    EXPECT_EQ(list.GetCloth(a)->m_rendered, 0);
+}
+
+TEST(PhysicsClothList, EqualIdsKeepInsertionOrderAndFullListRefuses) {
+    test::TestAllocator alloc;
+    test::AllocatorTableScope scope(&alloc, {kAreaPhysx});
+    CPhysicsClothList list;
+    ASSERT_TRUE(list.Create(kAreaPhysx, 2, true));
+    ListNode* first = list.InsertKey(5);
+    ListNode* second = list.InsertKey(5);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(list.GetNodeAtKeyPos(0), first);
+    EXPECT_EQ(list.GetNodeAtKeyPos(1), second);
+    EXPECT_EQ(list.AddCloth(6), ClothHandle{});
+    uint16_t capacity = 4;
+    EXPECT_FALSE(list.Resize(capacity));  // cloths are never moved
+    list.Release();
+}
+
+}  // namespace
+}  // namespace varo

@@ -1,0 +1,116 @@
+// The function-point parameter array: the kind table, the kinds' defaults, and a file whose
+// arrays are built by kind and filled by field name (vectors, texts, name hashes, repeated and
+// unknown names, unknown kinds), released with every block it took.
+#include "game/data/func_point_config.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "engine/foundation/hash.h"
+#include "tests/support/test_allocator.h"
+#include "tools/cfgwriter/writer.h"
+
+namespace vesk {
+namespace {
+using varo::operator""_h;
+
+TEST(FuncPointKinds, FiveKindsAndTheirDefaults) {
+    const varo::ParamKindEntry* kinds = GDSFuncPointConfig::GetFuncPointKinds();
+    EXPECT_EQ(kinds, GDSFuncPointConfig::GetFuncPointKinds());
+    uint32_t count = 0;
+    while (kinds[count].name != nullptr) {
+        EXPECT_EQ(kinds[count].nameHash, varo::CalcNameHash(kinds[count].name));
+        EXPECT_EQ(kinds[count].alignment, 8);
+        ++count;
+    }
+    EXPECT_EQ(count, 5u);
+    EXPECT_EQ(kinds[5].recordSize, 0u);
+    EXPECT_EQ(kinds[1].tagHash, "FUNC_MOVE_POINT_INFO"_h);
+
+    MovePointInfo info;
+    std::memset(&info, 0xAB, sizeof info);
+    ASSERT_EQ(ConstructMovePointInfo(&info), &info);
+    EXPECT_EQ(info.runType, 1);
+    EXPECT_EQ(info.fSpeed, 0.0f);
+    EXPECT_EQ(info.name, nullptr);
+    EXPECT_EQ(info.toPos.x, 0.0f);
+    EXPECT_EQ(ConstructMovePointInfo(nullptr), nullptr);
+    EXPECT_EQ(kinds[0].construct(nullptr), nullptr);
+}
+
+TEST(FuncPointConfig, ArraysAreBuiltByKindAndFilledByName) {
+    varo::test::TestAllocator alloc;
+    varo::test::AllocatorTableScope scope{&alloc, {13}};
+    cfgw::Writer w;
+    w.Entry("ARRAY_BGN").Str("MovePointInfo").Int(2);
+    w.Entry("PARAM_BGN");
+    w.Entry("PARAM").Str("name_crc").Str("mp01");
+    w.Entry("PARAM").Str("name").Str("point one");
+    w.Entry("PARAM").Str("toPos").Float(1.0f).Float(2.0f).Float(3.0f);
+    w.Entry("PARAM").Str("fSpeed").Float(2.5f);
+    w.Entry("PARAM").Str("noSuchField").Int(9);
+    w.Entry("PARAM_END");
+    w.Entry("PARAM_BGN");  // no fields: the defaults
+    w.Entry("PARAM_END");
+    w.Entry("PARAM_BGN");  // a third record than announced: ignored
+    w.Entry("PARAM").Str("fSpeed").Float(9.0f);
+    w.Entry("PARAM_END");
+    w.Entry("ARRAY_END");
+    w.Entry("PARAM").Str("fSpeed").Float(7.0f);  // outside an element: ignored
+    w.Entry("ARRAY_BGN").Str("NoSuchKind").Int(1);
+    w.Entry("PARAM_BGN");
+    w.Entry("PARAM").Str("name").Str("x");
+    w.Entry("PARAM_END");
+    w.Entry("ARRAY_END");
+    w.Entry("ARRAY_BGN").Str("MapJumpInfo").Int(1);
+    w.Entry("PARAM_BGN");
+    w.Entry("PARAM").Str("to").Str("map_b");
+    w.Entry("PARAM").Str("bAreaJump").Int(1);
+    w.Entry("PARAM_END");
+    w.Entry("ARRAY_END");
+    const std::vector<uint8_t> image = w.Build();
+
+    GDSFuncPointConfig table;
+    EXPECT_FALSE(varo::ReadParamArray(&table, 0, image.data(), static_cast<uint32_t>(image.size())));
+    ASSERT_TRUE(varo::ReadParamArray(&table, 13, image.data(), static_cast<uint32_t>(image.size())));
+    EXPECT_TRUE(table.IsLoaded());
+    EXPECT_TRUE(table.m_kinds.IsSorted());
+
+    uint32_t count = 0;
+    const MovePointInfo* points = table.GetRecords<MovePointInfo>("FUNC_MOVE_POINT_INFO"_h, &count);
+    ASSERT_NE(points, nullptr);
+    ASSERT_EQ(count, 2u);
+    EXPECT_EQ(points[0].name_crc, "mp01"_h);
+    EXPECT_STREQ(points[0].name, "point one");
+    EXPECT_EQ(points[0].toPos.y, 2.0f);
+    EXPECT_EQ(points[0].toPos.z, 3.0f);
+    EXPECT_EQ(points[0].fSpeed, 2.5f);
+    EXPECT_EQ(points[0].runType, 1);
+    EXPECT_EQ(points[1].fSpeed, 0.0f);
+    EXPECT_EQ(points[1].runType, 1);
+    const MapJumpInfo* jump = table.GetRecords<MapJumpInfo>("MAP_JUMP_INFO"_h, &count);
+    ASSERT_EQ(count, 1u);
+    EXPECT_STREQ(jump->to, "map_b");
+    EXPECT_TRUE(jump->bAreaJump);
+    EXPECT_EQ(table.FindArray("DOOR_OPEN_FUNC_POINT_INFO"_h), nullptr);
+
+    // A loaded table refuses a second load; the release gives back every block.
+    EXPECT_FALSE(varo::ReadParamArray(&table, 13, image.data(), static_cast<uint32_t>(image.size())));
+    table.Release();
+    EXPECT_FALSE(table.IsLoaded());
+    EXPECT_EQ(table.FindArray("MAP_JUMP_INFO"_h), nullptr);
+    EXPECT_EQ(alloc.LiveBlocks(), 0u);
+
+    // No memory for the arrays: the table loads without them, and still gives back what it took.
+    alloc.FailAfter(2);
+    ASSERT_TRUE(varo::ReadParamArray(&table, 13, image.data(), static_cast<uint32_t>(image.size())));
+    EXPECT_EQ(table.FindArray("FUNC_MOVE_POINT_INFO"_h), nullptr);
+    alloc.SetFailing(false);
+    table.Release();
+    EXPECT_EQ(alloc.LiveBlocks(), 0u);
+}
+
+}  // namespace
+}  // namespace vesk

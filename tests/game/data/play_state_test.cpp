@@ -1,0 +1,49 @@
+// The play-state records beside the tables: the object status defaults, the slot block reset
+// (numbering, owners let go) and the status release.
+#include "game/data/play_state.h"
+
+#include <gtest/gtest.h>
+
+namespace vesk {
+namespace {
+
+TEST(PlayState, ObjectStatusRecordsStartWithTheirDefaults) {
+    const ObjectStatusRecord record;
+    EXPECT_EQ(record.values64[0], 0u);
+    EXPECT_EQ(record.scale, 1.0f);
+    for (uint32_t rate : record.rates) EXPECT_EQ(rate, 100u);
+    EXPECT_EQ(record.speed, 1.0f);
+    EXPECT_EQ(record.ranges[0], 10.0f);
+    EXPECT_EQ(record.ranges[1], 10.0f);
+    EXPECT_EQ(record.ownerIndex, 0u);
+}
+
+TEST(PlayState, SlotBlockResetNumbersSlotsAndLetsTheirRecordsGo) {
+    ObjectStatusTable statuses;
+    statuses.records[5].ownerIndex = 3;
+    statuses.records[7].ownerIndex = 4;
+    statuses.records[9].ownerIndex = 1;
+    SlotBlock block;
+    block.count = 4;
+    block.first[2].statusIndex = 5;
+    block.second[1].statusIndex = 7;
+    block.first[3].statusIndex = 400;  // past the table: nothing to let go
+    block.Reset(statuses);
+    EXPECT_EQ(block.count, 0u);
+    for (uint8_t i = 0; i < SlotBlock::kFirstCount; ++i) EXPECT_EQ(block.firstIndex[i], i);
+    for (uint8_t i = 0; i < SlotBlock::kSecondCount; ++i) EXPECT_EQ(block.secondIndex[i], i);
+    EXPECT_EQ(block.first[2].statusIndex, 0u);
+    EXPECT_EQ(statuses.records[5].ownerIndex, 0u);
+    EXPECT_EQ(statuses.records[7].ownerIndex, 0u);
+    EXPECT_EQ(statuses.records[9].ownerIndex, 1u);  // no slot referred to it
+    statuses.ReleaseAll();
+    EXPECT_EQ(statuses.records[9].ownerIndex, 0u);
+
+    // A block that referred to nothing is numbered all the same.
+    SlotBlock fresh;
+    fresh.Reset(statuses);
+    EXPECT_EQ(fresh.firstIndex[9], 9);
+}
+
+}  // namespace
+}  // namespace vesk

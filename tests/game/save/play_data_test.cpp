@@ -1,0 +1,175 @@
+// The play data header: its block, the caps of money, points and counters, and the play clock
+// measured on the game clock.
+#include "game/save/play_data.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <vector>
+
+#include "engine/app/frame_loop.h"
+#include "engine/foundation/clock.h"
+#include "engine/foundation/hash.h"
+#include "game/battle/battle_global_param.h"
+
+namespace vesk {
+namespace {
+
+uint32_t U32At(const std::vector<uint8_t>& b, size_t at) {
+    uint32_t v;
+    std::memcpy(&v, b.data() + at, 4);
+    return v;
+}
+
+// Sets the game clock for one test and restores it after.
+class PlayDataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_savedClock = varo::GetPlayTime();
+        varo::SetPlayTime(1000.0);
+    }
+    void TearDown() override { varo::SetPlayTime(m_savedClock); }
+    double m_savedClock = 0.0;
+};
+
+TEST_F(PlayDataTest, BlockListsTheSaveFieldsFirstAndRoundTrips) {
+    CGDDPlayData part;
+    EXPECT_EQ(part.GetControlledCharaIndex(), 255);
+    EXPECT_TRUE(part.m_Permanent.m_QuestIsNonclearSort);
+    part.m_Permanent.major_version = 1;
+    part.m_Permanent.m_zozozHelpNum = 77;
+    std::memcpy(part.m_Permanent.m_InventorySortType, "sorted by name", 15);
+    part.m_Permanent.m_WalkLen = 12.5f;
+    std::vector<uint8_t> block(2048);
+    uint32_t written = 0;
+    ASSERT_TRUE(part.Save(block.data(), 2048, written));
+    ASSERT_EQ(written, 1301u);
+    block.resize(written);
+    EXPECT_EQ(U32At(block, 4), 1289u);
+    EXPECT_EQ(U32At(block, 16), varo::CalcNameHash("major_version"));
+    EXPECT_EQ(U32At(block, 20), 2u);
+
+    CGDDPlayData loaded;
+    uint32_t used = 0;
+    ASSERT_TRUE(loaded.Load(block.data(), written, used));
+    EXPECT_EQ(std::memcmp(&loaded.m_Permanent, &part.m_Permanent, sizeof part.m_Permanent), 0);
+    EXPECT_TRUE(loaded.IsMajorVersionOne());
+}
+
+TEST_F(PlayDataTest, MoneyAndPointsStayWithinTheirCaps) {
+    struct Case {
+        int32_t start;
+        int32_t delta;
+        int32_t money;
+        uint32_t earned;
+    };
+    const Case cases[] = {
+        {30, -50, 0, 0},
+        {30, -30, 0, 0},
+        {30, -29, 1, 0},
+        {9999990, 20, 9999999, 20},
+        {9999999, INT32_MAX, 9999999, 999999999},
+        {5, INT32_MIN, 0, 0},
+        {0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        CPlayData p;
+        p.m_Permanent.money = c.start;
+        p.AddMoney(c.delta);
+        EXPECT_EQ(p.m_Permanent.money, c.money) << c.start << " " << c.delta;
+        EXPECT_EQ(p.m_Permanent.m_GetMoney, c.earned) << c.start << " " << c.delta;
+    }
+    CPlayData p;
+    p.m_Permanent.m_GetMoney = 999999990;
+    p.AddMoney(100);
+    EXPECT_EQ(p.m_Permanent.m_GetMoney, 999999999u);
+    p.AddKingdomPoint(20000000);
+    EXPECT_EQ(p.m_Permanent.m_kingdom_point, 9999999);
+    p.AddKingdomPoint(-10000000);
+    EXPECT_EQ(p.m_Permanent.m_kingdom_point, 0);
+    p.AddZaduzoravPoint(7);
+    p.AddZaduzoravPoint(-3);
+    EXPECT_EQ(p.m_Permanent.m_zaduzorav_point, 4);
+    EXPECT_EQ(p.m_Permanent.m_getZaduzoravCoinNum, 7u);
+
+    const int32_t savedLimit = GetBattleGlobalParam().tensionPointPerLv;
+    GetBattleGlobalParam().tensionPointPerLv = 100;
+    p.AddTensionPoint(150);
+    EXPECT_EQ(p.m_Permanent.m_tension_point, 100);
+    p.AddTensionPoint(-101);
+    EXPECT_EQ(p.m_Permanent.m_tension_point, 0);
+    GetBattleGlobalParam().tensionPointPerLv = savedLimit;
+}
+
+TEST_F(PlayDataTest, CountersStopAtTheirCaps) {
+    CPlayData p;
+    p.m_Permanent.m_GetSoul = 9999;
+    p.IncGetSoul();
+    EXPECT_EQ(p.m_Permanent.m_GetSoul, 9999);
+    p.m_Permanent.m_GetSoul = 12000;  // above the cap (a loaded value): brought down to it
+    p.IncGetSoul();
+    EXPECT_EQ(p.m_Permanent.m_GetSoul, 9999);
+    p.m_Permanent.m_GetDropTBox = 999999999;
+    p.IncGetDropTBox();
+    EXPECT_EQ(p.m_Permanent.m_GetDropTBox, 999999999u);
+    p.IncGetSoulGreen();
+    EXPECT_EQ(p.m_Permanent.m_GetSoulGreen, 1u);
+
+    CPlayData::AddCappedCount(p.m_Permanent.m_killEnemyNum, 0xFFFFFFFFu);
+    EXPECT_EQ(p.m_Permanent.m_killEnemyNum, 999999999u);
+    uint16_t small = 5;
+    CPlayData::AddCapped(small, -9, 999);
+    EXPECT_EQ(small, 0);
+    CPlayData::AddCapped(small, 70000, 999);
+    EXPECT_EQ(small, 999);
+    float len = 1.0f;
+    CPlayData::AddCapped(len, -2.0f, 100.0f);
+    EXPECT_EQ(len, 0.0f);
+    CPlayData::AddCapped(len, 250.0f, 100.0f);
+    EXPECT_EQ(len, 100.0f);
+}
+
+TEST_F(PlayDataTest, PlayTimeAddsTheRunningClockToTheLoadedBase) {
+    CPlayData p;  // clock started at 1000 s
+    varo::SetPlayTime(1065.9);
+    EXPECT_EQ(p.GetRunningSeconds(), 65u);
+    EXPECT_EQ(p.UpdatePlayTime(), 65u);
+
+    // A load brings a play time; the clock restarts from it.
+    p.m_Permanent.m_play_time = 3599990;
+    p.StartPlayClock();
+    EXPECT_EQ(p.GetPlayTimeBase(), 3599990u);
+    varo::SetPlayTime(1065.9 + 5.0);
+    EXPECT_EQ(p.UpdatePlayTime(), 3599995u);
+    varo::SetPlayTime(1065.9 + 50.0);
+    EXPECT_EQ(p.UpdatePlayTime(), kPlayTimeMax);  // 999:59:59
+
+    p.SetRunningSeconds(30);
+    EXPECT_EQ(p.GetRunningSeconds(), 30u);
+    p.ResetPlayClock();
+    EXPECT_EQ(p.GetClockSpan(), 0u);
+    varo::SetPlayTime(10.0);  // the clock went back: reads as the maximum
+    EXPECT_EQ(p.GetRunningSeconds(), kPlayTimeMax);
+}
+
+TEST_F(PlayDataTest, SaveDateComesFromTheLocalTime) {
+    static const varo::ClockSource source = {[] { return uint64_t{0}; }, [] { return uint64_t{1000000000}; },
+                                             [](varo::LocalDateTime* out) {
+                                                 *out = {2031, 12, 24, 23, 58, 7};
+                                                 return true;
+                                             }};
+    const varo::ClockSource* previous = varo::SetClockSource(&source);
+    CPlayData p;
+    p.SetSaveDateTime();
+    varo::SetClockSource(previous);
+    EXPECT_EQ(p.m_Permanent.m_save_year, 2031);
+    EXPECT_EQ(p.m_Permanent.m_save_month, 12);
+    EXPECT_EQ(p.m_Permanent.m_save_day, 24);
+    EXPECT_EQ(p.m_Permanent.m_save_hour, 23);
+    EXPECT_EQ(p.m_Permanent.m_save_minute, 58);
+    EXPECT_EQ(p.m_Permanent.m_save_second, 7);
+}
+
+}  // namespace
+}  // namespace vesk

@@ -1,0 +1,216 @@
+// The program's own start-up and frames, run in this process on the sample data the build
+// compiled, exactly as the program runs them (registration, the game's start-up steps, AppInit,
+// the engine's frame services, RunFrame). The tests act only where a player or the platform
+// would (keys and pads on the virtual input layer, a game system's input control, a file load
+// request) and look only at what the rest of the program can see.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <string>
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's count of the bytes currently allocated.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
+#include "engine/app/app_init.h"
+#include "engine/app/app_term.h"
+#include "engine/app/frame_loop.h"
+#include "engine/app/frame_services_engine.h"
+#include "engine/app/screen_settings.h"
+#include "engine/file/file_load_manager.h"
+#include "engine/file/res_load_manager.h"
+#include "engine/foundation/allocator.h"
+#include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
+#include "engine/input/input_ctrl_list.h"
+#include "engine/input/keyboard.h"
+#include "engine/input/res_input_ctrl.h"
+#include "engine/render/device_unit.h"
+#include "engine/runtime/system_config.h"
+#include "game/app/main_component.h"
+#include "platform/input/input_devices.h"
+#include "tests/support/error_capture.h"
+
+namespace varo {
+namespace {
+
+using varo::operator""_h;
+
+std::string BuildPath() {
+    char self[PATH_MAX] = {};
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) return {};
+    std::string path(self, static_cast<size_t>(n));
+    path = path.substr(0, path.rfind('/'));
+    return path.substr(0, path.rfind('/'));
+}
+
+// Bytes the process holds on its heap right now.
+size_t HeapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+
+// The engine's frame services, as the program installs them.
+CEngineFrameServices g_services;
+std::string g_dataRoot;
+bool g_started = false;
+
+class ProgramFrames : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        g_dataRoot = BuildPath() + "/data";
+        ASSERT_EQ(RunStartupRegistration().status, StartupStatus::kOk);
+        SetSystemConfigDataRoot(g_dataRoot.c_str());
+        vesk::InstallGameStartupSteps();
+        g_started = AppInit();
+        ASSERT_TRUE(g_started);
+        SetFrameServices(&g_services);
+    }
+    static void TearDownTestSuite() {
+        if (!g_started) return;
+        // Whatever the last frame kicked is finished before the teardown.
+        FinishAndPresentFrame(false);
+        AppTerm();
+        SetFrameServices(nullptr);
+        plat::input::ResetInputDevices();
+    }
+    void SetUp() override { ASSERT_TRUE(g_started); }
+    static void Frames(uint32_t count) {
+        for (uint32_t i = 0; i < count; ++i) ASSERT_TRUE(RunFrame(kFirstFrameTime));
+    }
+};
+
+TEST_F(ProgramFrames, TheStartUpLeavesTheDrawContextsRecordingInParallel) {
+    EXPECT_TRUE(GetParallelRecording());
+}
+
+TEST_F(ProgramFrames, TheDeviceFrameCounterAdvancesOncePerFrame) {
+    const uint32_t before = GetFrameCounter();
+    Frames(5);
+    EXPECT_EQ(GetFrameCounter(), before + 5);
+}
+
+// A mapping a game system would have: "CMD_ENTER" on the Return key being pressed.
+void MakeEnterMapping(CResInputCtrl* mapping, uint8_t bit) {
+    INPUT_CMD_INFO command{};
+    command.actionHash = "CMD_ENTER"_h;
+    command.actionBit = bit;
+    command.flags = INPUT_CMD_HAS_KEYBOARD;
+    command.keyPressed.Set(kKeyReturn);
+    ASSERT_TRUE(mapping->SetData({"TEST_MAP"_h, 0x1, 10, 1, &command}));
+}
+
+TEST_F(ProgramFrames, AKeyPressReachesTheInputControlList) {
+    static CResInputCtrl mapping;
+    MakeEnterMapping(&mapping, 3);
+    CInputCtrlList& list = GetInputCtrlList();
+    ASSERT_TRUE(list.IsCreated());
+    CInputCtrl* control = list.Insert(CInputCtrlList::kTimerAllocatorId, "TEST_CTRL"_h, &mapping);
+    ASSERT_NE(control, nullptr);
+    control->SetEnabled(true);
+
+    Frames(1);
+    EXPECT_FALSE(control->IsActionOn("CMD_ENTER"_h));
+    plat::input::SetKeyDown(0x0D, true);
+    Frames(1);
+    EXPECT_TRUE(control->IsActionOn("CMD_ENTER"_h));
+    Frames(1);  // still held: pressed only in the first frame
+    EXPECT_FALSE(control->IsActionOn("CMD_ENTER"_h));
+    plat::input::SetKeyDown(0x0D, false);
+    Frames(1);
+    list.Remove("TEST_CTRL"_h);
+    EXPECT_EQ(mapping.GetRefCount(), 0u);
+    mapping.Release();  // its block goes back while the memory areas exist
+}
+
+bool KeepBuffer(uint32_t requestId, void* buffer, uint32_t, void*) {
+    if (buffer != nullptr) FreeToAllocator(buffer, CResLoadManager::GetFiles().GetAllocator(requestId) & kAreaIdMask);
+    return true;
+}
+
+// A resource whose load ran to its end: its record is released by the next frame start.
+TEST_F(ProgramFrames, AFinishedLoadRequestIsSweptByTheFrame) {
+    static CResInputCtrl resource;
+    CResLoadManager* loads = CResLoadManager::GetCurrent();
+    ASSERT_NE(loads, nullptr);
+    resource.SetNameHash("test/finished_load"_h);
+    resource.AddRef();  // the requester's own reference
+    const uint32_t entry = loads->Add(&resource, 0);
+    ASSERT_NE(entry, 0u);
+    ASSERT_NE(loads->Load(entry, "common/system/vsk_config.cfg.bin", &KeepBuffer, 0, 0), 0u);
+    EXPECT_EQ(resource.GetRefCount(), 2u);
+    for (int i = 0; i < 600 && loads->Find("test/finished_load"_h) != nullptr; ++i) Frames(1);
+    EXPECT_EQ(loads->Find("test/finished_load"_h), nullptr);
+    EXPECT_EQ(resource.GetRefCount(), 1u);  // the record's reference went with it
+    resource.DecRef();
+}
+
+TEST_F(ProgramFrames, AControllerUnpluggedForTheCountdownRaisesTheWarning) {
+    test::ErrorCapture errors;
+    plat::input::XInputSlot pad;
+    pad.connected = true;
+    plat::input::SetXInputSlot(0, pad);
+    Frames(2);
+    pad.connected = false;
+    plat::input::SetXInputSlot(0, pad);
+    // The countdown runs 10 frames after the last frame the pad was seen; the frame after that
+    // shows the warning.
+    Frames(vesk::CMainComponent::kControllerGraceFrames);
+    EXPECT_FALSE(errors.Saw("ErrorCode_Env_ControllerDisconnect"_h, false));
+    Frames(1);
+    EXPECT_TRUE(errors.Saw("ErrorCode_Env_ControllerDisconnect"_h, false));
+    Frames(20);
+    EXPECT_EQ(errors.Errors().size(), 1u);  // once
+}
+
+// Alt+Enter asks for the other screen mode; the next frame applies it and the Enter press does
+// not reach the input controls.
+TEST_F(ProgramFrames, AltEnterTogglesTheScreenModeAndTakesTheEnterPress) {
+    if (!IsFullScreenAvailable()) GTEST_SKIP() << "the display offers no full-screen mode";
+    static CResInputCtrl mapping;
+    MakeEnterMapping(&mapping, 0);
+    CInputCtrl* control = GetInputCtrlList().Insert(CInputCtrlList::kTimerAllocatorId, "ALT_CTRL"_h, &mapping);
+    ASSERT_NE(control, nullptr);
+    control->SetEnabled(true);
+    const uint8_t before = GetScreenState().currentMode;
+    plat::input::SetKeyDown(0xA4, true);  // left alt
+    plat::input::SetKeyDown(0x0D, true);
+    Frames(1);
+    EXPECT_FALSE(control->IsActionOn("CMD_ENTER"_h));
+    plat::input::SetKeyDown(0x0D, false);
+    plat::input::SetKeyDown(0xA4, false);
+    Frames(2);
+    const uint8_t after = GetScreenState().currentMode;
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after == 2, before != 2);
+    GetInputCtrlList().Remove("ALT_CTRL"_h);
+    mapping.Release();
+    plat::input::SetKeyDown(0xA4, true);  // and back, for the tests that follow
+    plat::input::SetKeyDown(0x0D, true);
+    Frames(1);
+    plat::input::SetKeyDown(0x0D, false);
+    plat::input::SetKeyDown(0xA4, false);
+    Frames(2);
+    EXPECT_EQ(GetScreenState().currentMode, before);
+}
+
+// Thousands of frames: after a warm-up the heap does not grow with the frame count.
+TEST_F(ProgramFrames, HeapUseStaysFlatOverThousandsOfFrames) {
+    Frames(300);
+    const size_t warm = HeapInUse();
+    Frames(3000);
+    const size_t later = HeapInUse();
+    EXPECT_LT(later, warm + 64 * 1024) << "grew by " << (later - warm) << " bytes over 3000 frames";
+}
+
+}  // namespace
+}  // namespace varo

@@ -1,0 +1,58 @@
+// The game-data root for play-data tests: a test allocator behind memory areas 3, 7 and 14, the
+// root and its container set up as at start-up (every part constructed and readied), and helpers
+// that install table records the fixture keeps for the test's life. The root is shut down, and
+// the allocator checked empty, when the fixture ends.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <utility>
+#include <vector>
+
+#include "game/data/game_data_root.h"
+#include "tests/support/test_allocator.h"
+
+namespace vesk::test {
+
+class PlayDataRootFixture {
+public:
+    struct FlagRow {
+        const char* name;
+        uint16_t index;
+        uint16_t count = 0;
+    };
+
+    PlayDataRootFixture();
+    ~PlayDataRootFixture();
+    PlayDataRootFixture(const PlayDataRootFixture&) = delete;
+    PlayDataRootFixture& operator=(const PlayDataRootFixture&) = delete;
+
+    GameDataRoot& Root() { return *GetGameDataRoot(); }
+    GameDataTableSet& Data() { return *GetGameDataContainer(); }
+
+    // Installs list `list` of the flag table in `slot` (FlagConfig or MapFlagConfig), sorted by
+    // hash or in the given order, and marks the table loaded.
+    void SetFlags(GameDataSlot slot, uint8_t list, const std::vector<FlagRow>& rows, bool sorted = true);
+    // {text id, text} pairs into a text table (variant 0), marked loaded.
+    void SetTexts(GameDataSlot slot, const std::vector<std::pair<const char*, const char*>>& texts);
+    void SetCharaParams(const std::vector<CHARA_PARAM_INFO>& records);
+    void SetCharaBases(const std::vector<uint32_t>& ids);
+    // {quest id, title text id} pairs.
+    void SetQuests(const std::vector<std::pair<uint32_t, uint32_t>>& quests);
+    // One spot per flag name hash (0 allowed).
+    void SetTeleSpots(const std::vector<uint32_t>& flagHashes);
+    void Unload(GameDataSlot slot) { Root().GetSlot(slot)->ClearLoaded(); }
+
+    varo::test::TestAllocator alloc;
+
+private:
+    varo::test::AllocatorTableScope m_scope{&alloc, {3, 7, 14}};
+    std::deque<std::vector<FLAG_INFO_PARAM>> m_flagRecords;
+    std::deque<std::vector<varo::TextInfoRecord>> m_texts;
+    std::vector<CHARA_PARAM_INFO> m_params;
+    std::vector<CHARA_BASE_INFO> m_bases;
+    std::vector<QuestDataRecord> m_quests;
+    std::vector<TELE_SPOT_INFO> m_spots;
+};
+
+}  // namespace vesk::test

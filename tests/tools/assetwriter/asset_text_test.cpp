@@ -1,0 +1,91 @@
+// The text form of the sample assets: the sample data's skeleton, motions and mesh compile and
+// load through the engine's readers in both byte orders, and bad statements name their line.
+#include "tools/assetwriter/asset_text.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/foundation/hash.h"
+#include "engine/model/motion_sampling.h"
+#include "engine/model/res_anime.h"
+#include "engine/model/res_mesh.h"
+#include "engine/model/res_skeleton.h"
+#include "tests/support/test_allocator.h"
+
+namespace varo::test {
+namespace {
+
+using assetwriter::CompileAssetText;
+
+std::string ReadSample(const char* name) {
+    std::ifstream in(std::string(VARO_TEST_DATA_DIR) + "/../../data/dx11/chr/sample/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(AssetTextTest, TheSampleFigureLoadsInBothByteOrders) {
+    TestAllocator alloc;
+    AllocatorTableScope scope(&alloc, {3});
+    for (const bool otherOrder : {false, true}) {
+        SCOPED_TRACE(otherOrder);
+        auto skeletonFile = CompileAssetText(ReadSample("sample.q7sk.txt"), otherOrder);
+        auto motionFile = CompileAssetText(ReadSample("sample.q7mt.txt"), otherOrder);
+        auto meshFile = CompileAssetText(ReadSample("sample.q7md.txt"), otherOrder);
+        ASSERT_EQ(skeletonFile.error, "");
+        ASSERT_EQ(motionFile.error, "");
+        ASSERT_EQ(meshFile.error, "");
+        CResSkeleton skeleton;
+        ASSERT_TRUE(skeleton.Setup(kAreaNotOwned, skeletonFile.file.data(), static_cast<uint32_t>(skeletonFile.file.size())));
+        EXPECT_EQ(skeleton.GetBoneCount(), 5u);
+        EXPECT_EQ(skeleton.GetParent(skeleton.FindBone("arm_r"_h)), skeleton.FindBone("spine"_h));
+        CResAnime anime;
+        ASSERT_TRUE(anime.Setup(kAreaNotOwned, motionFile.file.data(), static_cast<uint32_t>(motionFile.file.size())));
+        const uint16_t wave = anime.FindMotion("wave"_h);
+        ASSERT_LT(wave, anime.GetMotionCount());
+        EXPECT_EQ(anime.GetMotion(wave).maskIndex, anime.FindMask("upper"_h));
+        // The step moves the hip half a unit forward by its last frame.
+        uint16_t map[5];
+        for (uint16_t t = 0; t < anime.GetTargetCount(); ++t) map[t] = skeleton.FindBone(anime.GetTargetHash(t));
+        BONE_POSE pose[5];
+        float weights[5] = {};
+        SAMPLE_PARAMS params;
+        params.map = map;
+        params.motion = anime.FindMotion("step"_h);
+        params.frame = 20.0f;
+        SampleMotion(anime, pose, weights, 5, params);
+        EXPECT_FLOAT_EQ(pose[skeleton.FindBone("hip"_h)].translation.z, 0.5f);
+        CResMesh mesh;
+        ASSERT_TRUE(mesh.Setup(kAreaNotOwned | 3, meshFile.file.data(), static_cast<uint32_t>(meshFile.file.size())));
+        EXPECT_EQ(mesh.GetPrimitiveCount(), 1u);
+        EXPECT_EQ(mesh.GetPrimitive(0).triangleCount, 2u);
+        EXPECT_EQ(mesh.BindSkeleton(&skeleton), 2u);
+        EXPECT_EQ(mesh.GetBoneMap(1), skeleton.FindBone("spine"_h));
+        EXPECT_EQ(meshFile.companion.size(), 60u);  // four float positions and six 16-bit indices
+        mesh.Release();
+    }
+    EXPECT_EQ(alloc.LiveBlocks(), 0u);
+}
+
+TEST(AssetTextTest, BadStatementsNameTheirLine) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"", "empty asset text"},
+        {"model\n", "line 1: expected skeleton, anime <tag> or mesh"},
+        {"skeleton\nbone a -\nbone b c\n", "line 3: unknown parent c"},
+        {"skeleton\nbone a - t 1 2\n", "line 2: bad bone field"},
+        {"anime Q7MT\ntrack a\n", "line 2: track before any motion"},
+        {"anime Q7MT\nmotion m 0 10\ntrack a\ncurve 9 comps 4 keys 0:1,2\n",
+         "line 4: key 0:1,2 has the wrong component count"},
+        {"mesh\nbone a\nvertex 0 0 0\ntriangle 0 1 2\n", "a triangle names a vertex that is not there"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CompileAssetText(c.text, false).error, c.error) << c.text;
+}
+
+}  // namespace
+}  // namespace varo::test

@@ -1,0 +1,263 @@
+// The text form of the sample assets: a line reader over the three writers.
+#include "tools/assetwriter/asset_text.h"
+
+#include <array>
+#include <sstream>
+
+#include "tools/assetwriter/anime_writer.h"
+#include "tools/assetwriter/mesh_writer.h"
+#include "tools/assetwriter/skeleton_writer.h"
+
+namespace varo::assetwriter {
+namespace {
+
+using Tokens = std::vector<std::string>;
+
+Tokens Split(const std::string& line) {
+    Tokens tokens;
+    std::istringstream in(line.substr(0, line.find('#')));
+    for (std::string t; in >> t;) tokens.push_back(t);
+    return tokens;
+}
+
+bool Number(const std::string& text, double* out) {
+    try {
+        size_t used = 0;
+        *out = std::stod(text, &used);
+        return used == text.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+// Reads `count` numbers after tokens[at]; false when they are missing or not numbers.
+template <class T, size_t N>
+bool Numbers(const Tokens& tokens, size_t at, std::array<T, N>* out) {
+    if (at + N > tokens.size()) return false;
+    for (size_t i = 0; i < N; ++i) {
+        double v = 0;
+        if (!Number(tokens[at + i], &v)) return false;
+        (*out)[i] = static_cast<T>(v);
+    }
+    return true;
+}
+
+struct Parser {
+    std::string error;
+    size_t lineNumber = 0;
+
+    bool Fail(const std::string& what) {
+        error = "line " + std::to_string(lineNumber) + ": " + what;
+        return false;
+    }
+
+    bool Skeleton(const Tokens& t, SkeletonSpec* spec) {
+        double v = 0;
+        if (t[0] == "flags" && t.size() == 2 && Number(t[1], &v)) {
+            spec->flags = static_cast<uint8_t>(v);
+            return true;
+        }
+        if (t[0] != "bone" || t.size() < 3) return Fail("expected bone <name> <parent>");
+        SkeletonBone bone;
+        bone.name = t[1];
+        if (t[2] != "-") {
+            for (size_t i = 0; i < spec->bones.size(); ++i) {
+                if (spec->bones[i].name == t[2]) bone.parent = static_cast<int>(i);
+            }
+            if (bone.parent < 0) return Fail("unknown parent " + t[2]);
+        } else if (!spec->bones.empty()) {
+            return Fail("only the first bone has no parent");
+        }
+        for (size_t i = 3; i < t.size();) {
+            bool ok = false;
+            if (t[i] == "t") ok = Numbers(t, i + 1, &bone.translation), i += 4;
+            else if (t[i] == "r") ok = Numbers(t, i + 1, &bone.rotation), i += 5;
+            else if (t[i] == "s") ok = Numbers(t, i + 1, &bone.scale), i += 4;
+            else if (t[i] == "flags" && i + 1 < t.size()) ok = Number(t[i + 1], &v), bone.flags = static_cast<uint8_t>(v), i += 2;
+            if (!ok) return Fail("bad bone field");
+        }
+        spec->bones.push_back(bone);
+        return true;
+    }
+
+    bool Anime(const Tokens& t, AnimeSpec* spec) {
+        double v = 0;
+        if ((t[0] == "version" || t[0] == "shift" || t[0] == "scale") && t.size() == 2 && Number(t[1], &v)) {
+            if (t[0] == "version") spec->version = static_cast<uint16_t>(v);
+            if (t[0] == "shift") spec->shift = static_cast<uint8_t>(v);
+            if (t[0] == "scale") spec->scales.push_back(static_cast<float>(v));
+            return true;
+        }
+        if (t[0] == "target" && t.size() == 2) {
+            spec->targets.push_back(t[1]);
+            return true;
+        }
+        if (t[0] == "mask" && t.size() >= 2) {
+            AnimeMask mask{t[1], {}};
+            for (size_t i = 2; i < t.size(); ++i) {
+                if (!Number(t[i], &v)) return Fail("bad mask weight");
+                mask.weights.push_back(static_cast<float>(v));
+            }
+            spec->masks.push_back(mask);
+            return true;
+        }
+        if (t[0] == "motion") {
+            double start = 0, end = 0;
+            if (t.size() < 4 || !Number(t[2], &start) || !Number(t[3], &end)) return Fail("expected motion <name> <start> <end>");
+            AnimeMotion m{.name = t[1], .start = static_cast<uint16_t>(start), .end = static_cast<uint16_t>(end)};
+            for (size_t i = 4; i < t.size(); ++i) {
+                if (t[i] == "additive") {
+                    m.flags |= 1;
+                } else if (t[i] == "rate" && i + 1 < t.size() && Number(t[i + 1], &v)) {
+                    m.rate = static_cast<uint8_t>(v), ++i;
+                } else if (t[i] == "mask" && i + 1 < t.size()) {
+                    m.mask = t[++i];
+                } else {
+                    return Fail("bad motion field " + t[i]);
+                }
+            }
+            spec->motions.push_back(m);
+            return true;
+        }
+        if (t[0] == "track" && t.size() == 2) {
+            if (spec->motions.empty()) return Fail("track before any motion");
+            spec->motions.back().tracks.push_back({t[1], {}});
+            return true;
+        }
+        if (t[0] == "curve" && t.size() >= 2) {
+            if (spec->motions.empty() || spec->motions.back().tracks.empty()) return Fail("curve before any track");
+            AnimeCurve c;
+            if (!Number(t[1], &v)) return Fail("bad curve kind");
+            c.kind = static_cast<uint8_t>(v);
+            size_t i = 2;
+            for (; i < t.size() && t[i] != "keys"; ++i) {
+                if (t[i] == "step") {
+                    c.interpolate = 0;
+                    continue;
+                }
+                if (i + 1 >= t.size() || !Number(t[i + 1], &v)) return Fail("bad curve field " + t[i]);
+                if (t[i] == "enc") c.encoding = static_cast<uint8_t>(v);
+                else if (t[i] == "width") c.width = static_cast<uint8_t>(v);
+                else if (t[i] == "comps") c.components = static_cast<uint8_t>(v);
+                else if (t[i] == "scale") c.scaleIndex = static_cast<uint8_t>(v);
+                else return Fail("bad curve field " + t[i]);
+                ++i;
+            }
+            for (++i; i < t.size(); ++i) {
+                const size_t colon = t[i].find(':');
+                double time = 0;
+                if (colon == std::string::npos || !Number(t[i].substr(0, colon), &time)) return Fail("bad key " + t[i]);
+                std::vector<double> values;
+                std::istringstream in(t[i].substr(colon + 1));
+                for (std::string part; std::getline(in, part, ',');) {
+                    if (!Number(part, &v)) return Fail("bad key value " + t[i]);
+                    values.push_back(v);
+                }
+                if (values.size() != c.components) return Fail("key " + t[i] + " has the wrong component count");
+                c.times.push_back(static_cast<uint16_t>(time));
+                c.keys.push_back(values);
+            }
+            if (c.keys.empty()) return Fail("curve without keys");
+            spec->motions.back().tracks.back().curves.push_back(c);
+            return true;
+        }
+        return Fail("unknown statement " + t[0]);
+    }
+
+    bool Mesh(const Tokens& t, MeshSpec* spec, std::vector<double>* positions, std::vector<uint32_t>* indices,
+              uint16_t* node) {
+        double v = 0;
+        if (t.size() == 2 && t[0] == "bone") return spec->bones.push_back(t[1]), true;
+        if (t.size() == 2 && t[0] == "texture") return spec->textures.push_back(t[1]), true;
+        if (t.size() == 2 && t[0] == "technique") return spec->techniques.push_back(t[1]), true;
+        if (t.size() == 2 && t[0] == "material") return spec->materials.push_back({.name = t[1]}), true;
+        if (t.size() == 2 && t[0] == "node" && Number(t[1], &v)) return *node = static_cast<uint16_t>(v), true;
+        if (t.size() == 4 && t[0] == "vertex") {
+            for (size_t i = 1; i < 4; ++i) {
+                if (!Number(t[i], &v)) return Fail("bad vertex");
+                positions->push_back(v);
+            }
+            return true;
+        }
+        if (t.size() == 4 && t[0] == "triangle") {
+            for (size_t i = 1; i < 4; ++i) {
+                if (!Number(t[i], &v) || v < 0) return Fail("bad triangle");
+                indices->push_back(static_cast<uint32_t>(v));
+            }
+            return true;
+        }
+        return Fail("unknown statement " + t[0]);
+    }
+};
+
+}  // namespace
+
+TextAsset CompileAssetText(const std::string& text, bool otherOrder) {
+    TextAsset out;
+    Parser parser;
+    std::istringstream in(text);
+    std::string kind;
+    SkeletonSpec skeleton;
+    AnimeSpec anime;
+    MeshSpec mesh;
+    std::vector<double> positions;
+    std::vector<uint32_t> indices;
+    uint16_t node = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++parser.lineNumber;
+        const Tokens t = Split(line);
+        if (t.empty()) continue;
+        bool ok = true;
+        if (kind.empty()) {
+            if (t[0] == "skeleton" || t[0] == "mesh") {
+                kind = t[0];
+            } else if (t[0] == "anime" && t.size() == 2 && t[1].size() == 4) {
+                kind = t[0];
+                anime.tag = t[1];
+            } else {
+                ok = parser.Fail("expected skeleton, anime <tag> or mesh");
+            }
+        } else if (kind == "skeleton") {
+            ok = parser.Skeleton(t, &skeleton);
+        } else if (kind == "anime") {
+            ok = parser.Anime(t, &anime);
+        } else {
+            ok = parser.Mesh(t, &mesh, &positions, &indices, &node);
+        }
+        if (!ok) {
+            out.error = parser.error;
+            return out;
+        }
+    }
+    if (kind == "skeleton") {
+        if (skeleton.bones.empty()) return out.error = "a skeleton needs a bone", out;
+        out.file = WriteSkeleton(skeleton).Emit(otherOrder);
+    } else if (kind == "anime") {
+        out.file = WriteAnime(anime).Emit(otherOrder);
+    } else if (kind == "mesh") {
+        const uint32_t vertices = static_cast<uint32_t>(positions.size() / 3);
+        for (uint32_t index : indices) {
+            if (index >= vertices) return out.error = "a triangle names a vertex that is not there", out;
+        }
+        if (vertices == 0 || mesh.bones.empty()) return out.error = "a mesh needs vertices and a bone", out;
+        if (node >= mesh.bones.size()) return out.error = "the node bone is not there", out;
+        if (mesh.materials.empty()) mesh.materials.push_back({.name = "default"});
+        mesh.matrices = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}};
+        mesh.decls = {{0, {{1, 0, 0, 3}}}};
+        mesh.primitives = {{.name = "body", .vertexCount = vertices, .indexCount = static_cast<uint32_t>(indices.size()),
+                            .triangleCount = static_cast<uint32_t>(indices.size() / 3), .nodeBone = node,
+                            .topology = 1, .stride = 12}};
+        mesh.vertexDataSize = 12 * vertices;
+        mesh.indexDataOffset = (mesh.vertexDataSize + 3) / 4 * 4;
+        mesh.indexDataSize = static_cast<uint32_t>(2 * indices.size());
+        mesh.vertices = {{0, 0, 12, vertices, positions}};
+        mesh.indices = {{0, 2, indices}};
+        out.file = WriteMesh(mesh).Emit(otherOrder);
+        out.companion = WriteMeshCompanion(mesh).Emit(otherOrder, -1);
+    } else {
+        out.error = "empty asset text";
+    }
+    return out;
+}
+
+}  // namespace varo::assetwriter
