@@ -1,7 +1,8 @@
 // Motion sampling speed: one 60-bone motion (a 16-bit rotation and a 16-bit translation curve
 // per bone, 31 keys over 60 frames) sampled into a pose, reported as bones per second, against a
 // plain linear-interpolation loop over the same key bytes (no segment search, no slerp, no
-// weighting). Divide items_per_second by 10^6 for bones per microsecond.
+// weighting). Divide items_per_second by 10^6 for bones per microsecond. A second motion with the
+// translation curves alone shows how much of the difference is the rotations' spherical blend.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -19,7 +20,7 @@ constexpr uint16_t kBones = 60;
 constexpr uint16_t kKeys = 31;
 
 struct Rig {
-    Rig() {
+    explicit Rig(bool rotations) {
         varo::assetwriter::AnimeSpec spec;
         varo::assetwriter::AnimeMotion motion{.name = "bench", .start = 0, .end = 60, .rate = 30};
         for (uint16_t b = 0; b < kBones; ++b) {
@@ -32,7 +33,11 @@ struct Rig {
                 rot.keys.push_back({0.0, std::sin(a) * 32767, 0.0, std::cos(a) * 32767});
                 pos.keys.push_back({std::sin(a) * 30000, std::cos(a) * 30000, 1000.0 * (k % 3)});
             }
-            motion.tracks.push_back({"bone" + std::to_string(b), {rot, pos}});
+            if (rotations) {
+                motion.tracks.push_back({"bone" + std::to_string(b), {rot, pos}});
+            } else {
+                motion.tracks.push_back({"bone" + std::to_string(b), {pos}});
+            }
         }
         spec.motions = {motion};
         bytes = varo::assetwriter::WriteAnime(spec).Emit(false);
@@ -44,13 +49,14 @@ struct Rig {
     uint16_t map[kBones];
 };
 
-Rig& GetRig() {
-    static Rig rig;
-    return rig;
+Rig& GetRig(bool rotations = true) {
+    static Rig full(true);
+    static Rig translations(false);
+    return rotations ? full : translations;
 }
 
 void BM_SampleMotion(benchmark::State& state) {
-    Rig& rig = GetRig();
+    Rig& rig = GetRig(state.range(0) != 0);
     varo::BONE_POSE pose[kBones];
     float weights[kBones];
     float frame = 0.0f;
@@ -66,7 +72,7 @@ void BM_SampleMotion(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kBones);
 }
-BENCHMARK(BM_SampleMotion);
+BENCHMARK(BM_SampleMotion)->ArgName("rotations")->Arg(1)->Arg(0);
 
 // The same keys read and lerped component by component: the key index from the frame directly.
 void BM_PlainLerpLoop(benchmark::State& state) {

@@ -9,7 +9,9 @@
 VARO_FUZZ_TARGET(dds) {
     using namespace varo;
     fuzz::SetUpEnvironment();
-    plat::gfx::Device device;
+    plat::gfx::DeviceSetting setting;
+    setting.memoryBudget = fuzz::kDeviceMemoryBytes;
+    plat::gfx::Device device(setting);
     for (int form = 0; form < 2; ++form) {
         plat::gfx::Texture* texture = nullptr;
         plat::gfx::ShaderResourceView* view = nullptr;

@@ -19,7 +19,9 @@ VARO_FUZZ_TARGET(shader_blob) {
         if (uint64_t{info.payloadOffset} + info.payloadSize > size) __builtin_trap();
     }
     const uint64_t before = fuzz::LiveBlocks();
-    plat::gfx::Device device;
+    plat::gfx::DeviceSetting setting;
+    setting.memoryBudget = fuzz::kDeviceMemoryBytes;
+    plat::gfx::Device device(setting);
     plat::gfx::Factory* factory = nullptr;
     plat::gfx::CreateFactory(&factory);
     SetRenderDeviceObjects({&device, device.GetImmediateContext(), factory});

@@ -20,7 +20,9 @@ VARO_FUZZ_TARGET(texture_pack) {
     fuzz::SetUpEnvironment();
     if (size == 0) return 0;
     const uint64_t before = fuzz::LiveBlocks();
-    plat::gfx::Device device;
+    plat::gfx::DeviceSetting setting;
+    setting.memoryBudget = fuzz::kDeviceMemoryBytes;
+    plat::gfx::Device device(setting);
     plat::gfx::Factory* factory = nullptr;
     plat::gfx::CreateFactory(&factory);
     SetRenderDeviceObjects({&device, device.GetImmediateContext(), factory});

@@ -36,6 +36,7 @@
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
 #include "engine/physics/apex_manager.h"
+#include "engine/physics/cloth_render_resources.h"
 #include "engine/physics/collision_manager.h"
 #include "engine/physbody/physics_cloth.h"
 #include "engine/physbody/physics_frame.h"
@@ -365,9 +366,9 @@ bool ClothPhase(uint32_t phase, float) {
 bool ClothType() {
     const uint32_t clothNum =
         GetSystemConfigCount("CLOTH_NUM"_h, static_cast<int32_t>(kClothListDefaultCapacity));
-    if (!CreateApexRenderResourcePools(clothNum) || !StartApex()) return false;
+    if (!GetPhysicsRenderResourceManager().CreatePools(clothNum) || !ApexManager::Init()) return false;
     SetApexManager(&GetApexManagerRecord());
-    GetApexManagerRecord().scene->SetDebugRenderLevel(0);
+    if (PhysXManager* physx = GetPhysXManager()) physx->scene->SetDebugRenderLevel(0);
     // A cloth list that cannot be made leaves cloths refused, not the start-up stopped.
     if (!CreateClothList(kAreaPhysx, clothNum)) {
         std::fprintf(stderr, "start-up: the cloth list (%u) was not created\n", clothNum);

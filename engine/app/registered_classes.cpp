@@ -16,9 +16,11 @@
 #include "engine/model/custom_param_material.h"
 #include "engine/model/custom_param_pose.h"
 #include "engine/model/model_component.h"
+#include "engine/model/shake_component.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/custom_param_property.h"
 #include "engine/object/res_property.h"
+#include "engine/physbody/physics_cloth_component.h"
 #include "engine/physbody/rigid_body_component.h"
 #include "engine/physics/map_mesh_collider.h"
 
@@ -107,7 +109,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_PENDING_CLASS("CColDynamic"),
     VARO_PENDING_CLASS("CEnemyHihidori"),
     VARO_PENDING_CLASS("CEnemyScriptComponent"),
-    VARO_PENDING_CLASS("CShakeComponent"),
+    VARO_BUILT_CLASS("CShakeComponent", CShakeComponent),
     VARO_PENDING_CLASS("CRefStepScaleComponent"),
     VARO_PENDING_CLASS("CCameraCtrlSpecialAttack"),
     VARO_PENDING_CLASS("CCameraCtrlSuperSaiyan"),
@@ -141,7 +143,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_PENDING_CLASS("CCharaEffectAlwaysProperty"),
     VARO_PENDING_CLASS("CCharaMoveNAnimComp"),
     VARO_PENDING_CLASS("CCharaReflectionProbe"),
-    VARO_PENDING_CLASS("CPhysicsClothComponent"),
+    VARO_BUILT_CLASS("CPhysicsClothComponent", CPhysicsClothComponent),
     VARO_PENDING_CLASS("CCharaSelfShadow"),
     VARO_PENDING_CLASS("CCharaWaterEffectComponent"),
     VARO_PENDING_CLASS("CCharaVoice"),

@@ -15,6 +15,7 @@
 #include "engine/menu/res_font.h"
 #include "engine/model/res_anime.h"
 #include "engine/model/res_model_kinds.h"
+#include "engine/physics/res_apex.h"
 #include "engine/physics/res_physics_kinds.h"
 #include "engine/render/res_compute_shader.h"
 #include "engine/render/res_texture.h"

@@ -260,6 +260,43 @@ bool FileLoadManager::RemoveCachedFile(const char* fileName) {
     return true;
 }
 
+bool FileLoadManager::TouchCachedFile(uint32_t nameHash) {
+    ListNode* node = m_cacheList.FindNodeByKey(nameHash);
+    CacheNode* element = m_cacheList.GetElement(node);
+    if (element == nullptr) return false;
+    if (element->m_refCount == 0) {
+        const CacheNode copy = *element;
+        m_cacheList.Remove(node);
+        m_cacheList.CopyInsert(copy);
+    }
+    return true;
+}
+
+bool FileLoadManager::OnPreloadRead(uint32_t requestId, void* buffer, uint32_t size, void* user) {
+    auto* self = static_cast<FileLoadManager*>(user);
+    const FileLoadRequest* request = self != nullptr ? self->GetRequest(requestId) : nullptr;
+    // A failed read, or a cache that is off: the request is simply let go (its buffer with it).
+    if (request == nullptr || buffer == nullptr || size == 0 || !self->m_cacheEnabled) return true;
+    // Cached meanwhile by another read of the same file: nothing to add.
+    if (self->TouchCachedFile(request->m_nameHash)) return true;
+    constexpr uint8_t kAlignShift = 4;
+    void* data = nullptr;
+    if (!self->AllocWithEviction(data, size, 1u << kAlignShift)) return true;
+    std::memcpy(data, buffer, size);
+    if (self->m_cacheList.IsFull() && !self->EvictCache()) {
+        self->FreeCacheMemory(data, size);
+        return true;
+    }
+    CacheNode node;
+    node.m_pData = data;
+    node.m_nameHash = request->m_nameHash;
+    node.m_size = size;
+    node.m_serial = self->NextSerial();
+    node.m_alignShift = kAlignShift;
+    if (self->m_cacheList.CopyInsert(node) == nullptr) self->FreeCacheMemory(data, size);
+    return true;
+}
+
 bool FileLoadManager::CompleteRequest(FileLoadRequest& request) {
     if (request.m_completeCallback == nullptr) return false;
     const bool finished = request.m_state == kFileRequestFinished;

@@ -47,6 +47,21 @@ void QueueRemove(FileLoadRequest& request) {
     }
 }
 
+// The path a request keeps: the data path hook's answer (or the path), cut to 127 characters.
+uint32_t MakeRequestPath(const char* path, char (&out)[kFileRequestPathCapacity]) {
+    const char* source = path;
+    char scratch[kDataPathCapacity];
+    if (DataPathHookFn hook = GetDataPathHook()) {
+        const char* hooked = hook(scratch, sizeof scratch, path);
+        if (hooked != nullptr) source = hooked;
+    }
+    size_t length = std::strlen(source);
+    if (length >= kFileRequestPathCapacity) length = kFileRequestPathCapacity - 1;
+    std::memcpy(out, source, length);
+    out[length] = '\0';
+    return static_cast<uint32_t>(length);
+}
+
 FileLoadManager g_fileLoadManager;
 
 }  // namespace
@@ -143,18 +158,7 @@ uint32_t FileLoadManager::Request(const char* path, const FILE_LOAD_DESC& desc) 
     const uint32_t index = static_cast<uint32_t>(request - m_pRequests);
     *request = FileLoadRequest();
 
-    // Paths keep at most 127 characters, after the hook as before it.
-    const char* source = path;
-    char scratch[kDataPathCapacity];
-    if (DataPathHookFn hook = GetDataPathHook()) {
-        const char* hooked = hook(scratch, sizeof scratch, path);
-        if (hooked != nullptr) source = hooked;
-    }
-    size_t length = std::strlen(source);
-    if (length >= kFileRequestPathCapacity) length = kFileRequestPathCapacity - 1;
-    std::memcpy(request->m_path, source, length);
-    request->m_path[length] = '\0';
-    request->m_pathLength = static_cast<uint16_t>(length);
+    request->m_pathLength = static_cast<uint16_t>(MakeRequestPath(path, request->m_path));
     request->m_nameHash = CalcNameHash(request->m_path);
 
     request->m_state = (desc.flags & kFileDescHeld) != 0 ? kFileRequestHeld : kFileRequestWaitOpen;
@@ -185,6 +189,17 @@ uint32_t FileLoadManager::Request(const char* path, const FILE_LOAD_DESC& desc) 
 uint32_t FileLoadManager::RequestPath(const char* path, uint32_t groupId) {
     FILE_LOAD_DESC desc;
     desc.groupId = groupId;
+    return Request(path, desc);
+}
+
+uint32_t FileLoadManager::PreloadFile(const char* path) {
+    if (path == nullptr || path[0] == '\0' || !m_started) return 0;
+    char normalised[kFileRequestPathCapacity];
+    MakeRequestPath(path, normalised);
+    if (m_cacheEnabled && TouchCachedFile(CalcNameHash(normalised))) return 0;
+    FILE_LOAD_DESC desc;
+    desc.completeCallback = &FileLoadManager::OnPreloadRead;
+    desc.userData = this;
     return Request(path, desc);
 }
 

@@ -44,6 +44,13 @@ public:
     // keep at most 127 characters.
     uint32_t Request(const char* path, const FILE_LOAD_DESC& desc);
     uint32_t RequestPath(const char* path, uint32_t groupId);
+    // Warms the file data cache with a file that a later load will want. The path is made a
+    // request path (the data path hook, then the cut to 127 characters) and hashed. When the
+    // file is cached already, an unused node becomes the newest and the answer is 0. Otherwise a
+    // read is queued on the first group and its id returned; when it completes while caching is
+    // enabled, its bytes become an unused cached node. 0 for an empty path, a manager that is
+    // not started, or no free request.
+    uint32_t PreloadFile(const char* path);
     void SetCallbacks(uint32_t id, FileCompleteCallback completion, void* userData);
     void SetAllocCallback(uint32_t id, FileAllocCallback callback);
     void SetAllocator(uint32_t id, uint8_t allocatorId);
@@ -129,6 +136,10 @@ public:
     uint16_t GetLastSerial() const { return m_serial; }
 
 private:
+    // The completion of a preload read (user data: the manager).
+    static bool OnPreloadRead(uint32_t requestId, void* buffer, uint32_t size, void* user);
+    // Makes the unused node of `nameHash` the newest; false when the file is not cached.
+    bool TouchCachedFile(uint32_t nameHash);
     FileLoadGroup* GetGroup(uint32_t groupId) const;
     void ReleaseRequest(FileLoadRequest& request);
     void CloseRequestFile(FileLoadRequest& request);

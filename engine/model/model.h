@@ -37,6 +37,17 @@ void MakeUvTransform(UV_TRANSFORM* out, float scaleU, float scaleV, float rotati
 inline constexpr uint32_t kMaterialParamVectors = 8;  // parameter vectors per material
 inline constexpr uint8_t kMaxMeshParts = 8;
 
+class CDrawContext;
+
+// A draw callback of a mesh slot: drawn in place of the primitive its key names (low 16 bits);
+// a slot holds at most kMeshDrawCallbacks.
+struct MESH_DRAW_CALLBACK {
+    void (*draw)(void* user, CDrawContext& context) = nullptr;
+    void* user = nullptr;
+    uint32_t key = 0;  // high 16 bits: the drawer's program; low 16 bits: the primitive
+};
+inline constexpr uint32_t kMeshDrawCallbacks = 4;
+
 // One mesh slot of a model.
 struct MESH_PART_INFO {
     CResMesh* m_pMesh = nullptr;
@@ -90,6 +101,9 @@ struct MESH_PART_INFO {
     TVector3 m_boxMax{0, 0, 0};
     float m_scale = 0.0f;
     uint16_t m_attachBone = 0xFFFF;
+
+    MESH_DRAW_CALLBACK m_drawCallbacks[kMeshDrawCallbacks];
+    uint8_t m_drawCallbackCount = 0;
 };
 inline constexpr uint8_t kPartUvTransformsReady = 0x10;
 

@@ -129,6 +129,60 @@ bool ReadTables(const AssetReader& r, const AssetHead& head, AnimeTables* t, Key
     return true;
 }
 
+// A byte span [start, end) of the image.
+struct Span {
+    uint64_t start;
+    uint64_t end;
+};
+
+bool Overlap(const Span& a, const Span& b) {
+    return a.start < a.end && b.start < b.end && a.start < b.end && b.start < a.end;
+}
+
+// The conversion and the upgrade rewrite the tables in place, after the checks have read them. A
+// byte two tables share would be rewritten twice (a motion order swapped once as scales and once
+// as itself) or changed under a table already checked (a name's terminator overwritten), so an
+// image that is to be rewritten must keep its tables, its converted key bytes and its names apart.
+bool RewrittenApart(const AssetReader& r, const AnimeTables& t, const KeyRanges* ranges) {
+    Span spans[11] = {
+        {t.motions, t.motions + 16ull * t.m},
+        {t.tracks, t.tracks + 8ull * t.usedTracks},
+        {t.curves, t.curves + 20ull * t.usedCurves},
+        {t.scales, t.scales + 4ull * t.scaleCount},
+        {t.hashes, t.hashes + 4ull * (t.m + t.k)},
+        {t.targets, t.targets + 4ull * t.t},
+        {t.order, t.order + 2ull * t.m},
+        {t.names, t.names + 2ull * (t.m + t.k)},
+        {t.keyTimes, t.keyTimes + 2ull * t.keyTimeCount},
+        {t.masks, t.masks + 4ull * t.k * t.t},
+        {0, 0},
+    };
+    if (ranges != nullptr) {  // the converted key bytes, as one extent
+        Span& keys = spans[10];
+        for (uint32_t i = 0; i < ranges->count; ++i) {
+            const KeyRange& k = ranges->items[i];
+            if (k.width == 0) continue;
+            const Span s{t.keyData + k.start, t.keyData + k.end};
+            keys = keys.start == keys.end ? s : Span{std::min(keys.start, s.start), std::max(keys.end, s.end)};
+        }
+    }
+    for (uint32_t i = 0; i < 11; ++i) {
+        for (uint32_t j = i + 1; j < 11; ++j) {
+            if (Overlap(spans[i], spans[j])) return false;
+        }
+    }
+    for (uint32_t i = 0; i < t.m + t.k; ++i) {
+        Span text{t.names + r.U16(t.names + 2u * i), 0};
+        text.end = text.start;
+        while (r.U8(text.end) != 0) ++text.end;  // ReadTables found the terminator inside
+        ++text.end;
+        for (const Span& span : spans) {
+            if (Overlap(text, span)) return false;
+        }
+    }
+    return true;
+}
+
 // Sorts the ranges and merges those of one width that overlap or touch, so shared key bytes are
 // converted once. Ranges of different widths over the same bytes cannot both be right: false.
 bool MergeRanges(KeyRanges* ranges) {
@@ -224,11 +278,15 @@ bool CResAnime::Setup(uint8_t allocatorId, void* data, uint32_t size) {
     }
     AnimeTables tables;
     const AssetReader reader(data, size, head.swap);
+    const bool upgrade = head.version < 104;  // the upgrade rewrites motions and curves
     if (head.swap) {
         KeyRanges ranges;  // about 24 KB of stack; loads run on the main thread
-        if (!ReadTables(reader, head, &tables, &ranges) || !MergeRanges(&ranges)) return false;
+        if (!ReadTables(reader, head, &tables, &ranges) || !MergeRanges(&ranges) ||
+            !RewrittenApart(reader, tables, &ranges)) {
+            return false;
+        }
         Convert(static_cast<uint8_t*>(data), tables, ranges);
-    } else if (!ReadTables(reader, head, &tables, nullptr)) {
+    } else if (!ReadTables(reader, head, &tables, nullptr) || (upgrade && !RewrittenApart(reader, tables, nullptr))) {
         return false;
     }
     auto* image = static_cast<uint8_t*>(data);

@@ -11,6 +11,7 @@ namespace skeleton_detail {
 struct SkeletonTables {
     uint64_t bind, matrixB, pose, hashes, parents, order, flags, tableE, tableF, tableG, tableH;
     uint32_t n, c1, c2, c3;
+    uint64_t spans[11][2];  // each table's [start, end)
 };
 
 bool ReadTables(const AssetReader& r, const AssetHead& head, SkeletonTables* t) {
@@ -30,14 +31,31 @@ bool ReadTables(const AssetReader& r, const AssetHead& head, SkeletonTables* t) 
         {&t->flags, 0x2E, n},           {&t->tableE, 0x30, 2 * n},      {&t->tableF, 0x32, 64u * t->c1},
         {&t->tableG, 0x34, 4u * t->c2}, {&t->tableH, 0x36, 16u * t->c3},
     };
-    for (const Range& range : ranges) {
+    for (uint32_t i = 0; i < 11; ++i) {
+        const Range& range = ranges[i];
         const uint64_t offset = range.field == 0 ? 0 : uint64_t{r.U16(range.field)} * 4u;
         if (!AssetRangeInside(head, offset, range.bytes)) return false;
         *range.at = head.dataStart + offset;
+        t->spans[i][0] = *range.at;
+        t->spans[i][1] = *range.at + range.bytes;
     }
     for (uint32_t i = 0; i < t->n; ++i) {
         if (i != 0 && r.U16(t->parents + 2u * i) >= i) return false;  // the forward sweep needs parents first
         if (r.U16(t->order + 2u * i) >= t->n) return false;
+    }
+    return true;
+}
+
+// The conversion rewrites the tables in place after the checks have read them: a byte two tables
+// shared would be swapped twice (parents turned as bind matrices too, then pointing anywhere), so
+// an image from the other byte order must keep its tables apart.
+bool TablesApart(const SkeletonTables& t) {
+    for (uint32_t i = 0; i < 11; ++i) {
+        for (uint32_t j = i + 1; j < 11; ++j) {
+            const uint64_t* a = t.spans[i];
+            const uint64_t* b = t.spans[j];
+            if (a[0] < a[1] && b[0] < b[1] && a[0] < b[1] && b[0] < a[1]) return false;
+        }
     }
     return true;
 }
@@ -81,6 +99,7 @@ bool CResSkeleton::Setup(uint8_t allocatorId, void* data, uint32_t size) {
     }
     SkeletonTables tables{};
     if (!ReadTables(AssetReader(data, size, head.swap), head, &tables)) return false;
+    if (head.swap && !TablesApart(tables)) return false;
     auto* image = static_cast<uint8_t*>(data);
     m_allocatorId = allocatorId;
     if (head.swap) Convert(image, tables);

@@ -1,49 +1,157 @@
-// The cloth list: every physics cloth in one keyed list (key: the cloth's id), walked each frame
-// to update the cloths before the physics step, finish them after it, and dispatch the render
-// resources of those that are ready. Cloths own outside resources, so they are built in place in
-// the list's slots and never copied or moved: the list never resizes.
+// CPhysicsCloth: one piece of simulated clothing: a clothing actor made from one clothing asset,
+// bound to one mesh slot of one model object and drawn in place of one primitive of that slot's
+// mesh. Each physics frame it hands the actor the model's bone matrices and world pose (deciding
+// between continuous motion, teleport and reset); after the step it asks for rendering (the
+// first time that makes its triple of device buffer slots), its renderer turns the actor's
+// render output into the current slot's buffers, and its draw callback draws them. All cloths
+// live in one fixed-capacity keyed list (key: a creation serial), walked by the frame hooks;
+// cloths hold outside resources, so they are built in place and never copied or moved.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "engine/foundation/list_data.h"
+#include "engine/foundation/math_types.h"
 #include "engine/physics/physics_step.h"
+#include "engine/render/render_buffer.h"
+#include "platform/physics/clothing.h"
 
 namespace varo {
 
-// For now the fields the shell's walks touch; the cloth simulation comes with the physics code.
-class CPhysicsCloth {
+class CObject;
+class CDrawContext;
+class gmdCObjModel;
+struct MESH_GEOMETRY;
+struct MESH_PART_INFO;
+class CPhysicsCloth;
+class CPhysicsRenderResource;
+
+// Change bits of the values a component hands its cloths.
+inline constexpr uint32_t CLOTH_DIRTY_WIND = 0x1;
+inline constexpr uint32_t CLOTH_DIRTY_FROZEN = 0x2;
+inline constexpr uint32_t CLOTH_DIRTY_MAX_DISTANCE = 0x4;
+
+inline constexpr uint32_t kClothMaxBones = 256;
+inline constexpr uint32_t kClothFrameSlots = 3;
+
+// The renderer bound to one cloth: each dispatched render resource fills the cloth's buffers.
+class CPhysicsRenderer final : public plat::physics::UserRenderer {
 public:
-    CPhysicsCloth() = default;
-    CPhysicsCloth(const CPhysicsCloth&) = delete;
-    CPhysicsCloth& operator=(const CPhysicsCloth&) = delete;
-    // The list's destroy step: the cloth lets go of what it holds.
-    ~CPhysicsCloth() { Release(); }
+    explicit CPhysicsRenderer(CPhysicsCloth* cloth) : m_cloth(cloth) {}
+    void RenderResource(const plat::physics::RenderContext& context) override;
+    CPhysicsCloth* GetCloth() const { return m_cloth; }
 
-    // Per-frame work before the physics step.
-    void Update(float frameTime);
-    // Per-frame work after the step: clears the rendered flag; the render-ready flag stays set
-    // only while a render dispatch is still due.
-    void PostUpdate();
-    // Waits for the cloth's job and releases its actor and buffers.
-    void Release();
-    // Fills the cloth's render buffers from its actor (the physics renderer bound to it).
-    void DispatchRender();
-
-    uint32_t m_id = 0;
-    uint8_t m_renderReady = 0;
-    uint8_t m_rendered = 0;
-    uint8_t m_renderDue = 0;  // a render dispatch is still due after PostUpdate
-    void* m_clothingActor = nullptr;
-    float m_lastFrameTime = 0.0f;
-    uint32_t m_updateCount = 0;
-    uint32_t m_postUpdateCount = 0;
-    uint32_t m_renderCount = 0;
-
-    static constexpr auto kListKey = &CPhysicsCloth::m_id;
+private:
+    CPhysicsCloth* m_cloth;
 };
 
-// {1, node index} of a listed cloth; {0, 0} for none.
+// The clothing actor and its scale.
+struct ClothingActorRef {
+    plat::physics::ClothingActor* actor = nullptr;
+    float actorScale = 1.0f;
+
+    // Nothing without an asset or a clothing scene.
+    void Create(plat::physics::ClothingAsset* asset, plat::physics::ClothingScene* scene);
+    void Release(plat::physics::ClothingScene* scene);
+    void UpdateState(const float globalPose[16], const float* bones, uint32_t boneCount, uint32_t mode);
+    void DispatchRender(plat::physics::ClothingScene* scene, CPhysicsRenderer& renderer);
+};
+
+class CPhysicsCloth {
+public:
+    CPhysicsCloth() : m_renderer(this) {}
+    CPhysicsCloth(const CPhysicsCloth&) = delete;
+    CPhysicsCloth& operator=(const CPhysicsCloth&) = delete;
+    virtual ~CPhysicsCloth() { Release(); }
+
+    bool Init(uint8_t heap, plat::physics::ClothingAsset* asset, CObject* owner, uint32_t part);
+    // Lets go of the actor, the device buffers, the staging buffers and the draw callback.
+    void Release();
+    // Before the step: the actor's state from the model (see the algorithm's steps in the .cpp).
+    void Update(float dt);
+    // Phase 0x8: whether the cloth is drawn this frame (the first time: its buffers are made).
+    void RequestRender();
+    // Phase 0x100: the actor's render output into the current buffer slot.
+    void Prepare();
+    // The draw callback: the current slot in place of the replaced primitive.
+    void Draw(CDrawContext& context);
+    static void DrawCallback(void* user, CDrawContext& context);
+
+    // Setters of the component's values: each raises its change bit only on a real change.
+    void SetWind(float x, float y, float z);
+    void SetFrozen(uint8_t frozen);
+    void SetMaxDistanceScale(float scale);
+    // A reset request (mode 0: full reset unless close, see Update).
+    void RequestReset(uint8_t mode) {
+        m_resetRequest = 1;
+        m_resetMode = mode;
+    }
+
+    void BindBoneNames();
+    // The first primitive of the slot's mesh whose material name hash is `crc`; 0xFFFF for none.
+    uint32_t FindPrimitiveByMaterialCrc(uint32_t crc) const;
+    // The slot's mesh primitive count (0 without a loaded mesh).
+    uint32_t GetPrimitiveCount() const;
+
+    uint32_t m_id = 0;  // the list key: the creation serial
+    uint32_t m_boneTable[kClothMaxBones] = {};
+    TVector3 m_origin;
+    TVector3 m_wind;
+    ClothingActorRef m_actor;
+    CVertexBuffer* m_vertexStreams[kClothFrameSlots] = {};  // per slot: one per element
+    CIndexBuffer m_indexBuffers[kClothFrameSlots];
+    plat::physics::ClothingAsset* m_asset = nullptr;
+    CObject* m_owner = nullptr;
+    uint32_t m_changeFlags = 0;
+    uint32_t m_partIndex = 0;
+    uint32_t m_primitiveIndex = 0xFFFF;
+    uint32_t m_materialNameCrc = 0;
+    uint16_t m_effectIndex = 0;
+    uint16_t m_programIndex = 0;
+    uint32_t m_topology = 0;
+    uint8_t m_modelHeap = 0;
+    uint8_t m_heap = 0;
+    uint16_t m_boneCount = 0;
+    uint8_t m_frame = 0;
+    uint8_t m_modelReady = 0;
+    uint8_t m_buffersCreated = 0;
+    uint8_t m_bonesBound = 0;
+    uint8_t m_primitiveMatched = 0;
+    uint8_t m_drawRegistered = 0;
+    uint8_t m_renderRequested = 0;
+    std::atomic<uint8_t> m_prepared{0};  // read by the draw callback on a draw thread
+    uint8_t* m_pStagingCurrent = nullptr;
+    uint8_t* m_pStagingPrevious = nullptr;
+    uint32_t m_stagingBytes = 0;
+    uint32_t m_vertexCount = 0;
+    uint32_t m_elementCount = 0;
+    uint32_t m_stride = 0;  // of the staging buffers
+    float m_maxDistanceScale = 1.0f;
+    float m_maxDistanceFade = 0.0f;
+    uint8_t m_hasPrevious = 0;
+    uint8_t m_resetRequest = 0;
+    uint8_t m_frozen = 0;
+    uint8_t m_resetMode = 0;
+    uint32_t m_drawCount = 0;  // draws made (for tests)
+
+    static constexpr auto kListKey = &CPhysicsCloth::m_id;
+
+private:
+    friend class CPhysicsRenderer;
+    void MatchPrimitive();
+    gmdCObjModel* Model() const;
+    // The slot's mesh geometry when the slot's mesh is loaded, else null.
+    const MESH_GEOMETRY* Geometry() const;
+    void CreateBuffers(const CPhysicsRenderResource& resource);
+    void FillBuffers(const CPhysicsRenderResource& resource);
+    void ReleaseBuffers();
+    void Unregister();
+
+    CPhysicsRenderer m_renderer;
+};
+
+// {1, slot} of a listed cloth (as a word: slot << 16 | 1); {0, 0} for none.
 struct ClothHandle {
     uint16_t valid = 0;
     uint16_t node = 0;
@@ -55,21 +163,27 @@ class CPhysicsClothList : public CListData<CPhysicsCloth, unsigned int, CListDat
 public:
     // Each walk visits the used chain from head to tail; an empty list does nothing.
     void UpdateAll(float frameTime);
+    // Phase 0x8: every cloth asks for rendering.
     void PostUpdateAll();
-    // Dispatches the render resources of every render-ready cloth, then sets its rendered flag.
+    // Phase 0x100: every cloth with a render request prepares its buffers.
     void RenderAll();
-    // The listed cloth with the id, or a new cloth with it; {0, 0} when the list is full.
+    // The listed cloth with the key, or a new one with it; {0, 0} when the list is full.
     ClothHandle AddCloth(uint32_t id);
     CPhysicsCloth* GetCloth(ClothHandle handle) const {
         return handle.valid != 0 ? GetElementAt(handle.node) : nullptr;
     }
 };
 
-// The global cloth list (published at start-up, created with "CLOTH_NUM" in area "PHSYX").
+// The global cloth list (created with "CLOTH_NUM" in the physics area at start-up).
 CPhysicsClothList* GetClothList();
 inline constexpr uint32_t kClothListDefaultCapacity = 128;
-// Creates the global list: key index, equal ids kept in insertion order.
 bool CreateClothList(uint8_t areaId, uint32_t capacity);
+
+// A new cloth under the next creation serial, initialised; {0, 0} when the list is full.
+ClothHandle CreateCloth(uint8_t heap, plat::physics::ClothingAsset* asset, CObject* owner, uint32_t part);
+CPhysicsCloth* GetCloth(ClothHandle handle);
+// Releases the cloth and frees its node.
+void ReleaseCloth(ClothHandle handle);
 
 // While set, the cloth list's render walk is skipped.
 void SetClothRenderSkip(bool skip);

@@ -3,6 +3,7 @@
 
 #include "engine/physbody/physics_cloth.h"
 #include "engine/physics/apex_manager.h"
+#include "engine/physics/cloth_render_resources.h"
 #include "engine/physics/contact_reports.h"
 #include "engine/physics/physics_step.h"
 #include "engine/runtime/frame_clock.h"
@@ -48,8 +49,8 @@ bool ClothUtilityPreUpdate(CComponentType*, uint32_t phase) {
 void ReleaseClothAndApex() {
     FinishPhysicsStep();
     GetClothList()->Release();
-    EndApex();
-    ReleaseApexRenderResourcePools();
+    ApexManager::Term();
+    GetPhysicsRenderResourceManager().ReleasePools();
 }
 
 }  // namespace varo

@@ -1,45 +1,44 @@
-// The cloth layer over the physics scene: the render-resource pool (one slot per cloth, for the
-// buffers a cloth's render dispatch fills), the APEX framework start and end, and the APEX manager
-// record whose scene is the one the frame's stepper advances (the physics manager's scene).
-// Every release is safe without a start and twice.
+// ApexManager: the process-wide cloth runtime objects over the physics record: the SDK (whose
+// render-resource manager is the global CPhysicsRenderResourceManager), one clothing scene laid
+// over the physics scene (the scene the frame's stepper advances), and the modules "Legacy" and
+// "Clothing". Init fills the record; the start-up publishes it (SetApexManager) after Init
+// succeeded. Term releases whatever exists, safe without an Init and twice. Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
-#include "engine/physics/physics_step.h"
+#include "platform/physics/clothing.h"
 
 namespace varo {
 
-// One cloth's render buffers (filled by its render dispatch).
-struct ApexRenderResource {
-    void* vertexBuffer = nullptr;
-    void* indexBuffer = nullptr;
-    uint32_t vertexCount = 0;
-    uint32_t indexCount = 0;
-    uint32_t clothId = 0;
-    uint32_t inUse = 0;
-};
-static_assert(sizeof(ApexRenderResource) == 32);
+struct ApexManager {
+    plat::physics::ApexSdk* sdk = nullptr;
+    plat::physics::ClothingScene* scene = nullptr;
 
-// The pool for `clothCount` cloths (clamped to 65535, a list's largest), from the physics area
-// (kAreaPhysx). An existing pool is freed first. Zero cloths: no pool, true.
-bool CreateApexRenderResourcePools(uint32_t clothCount);
-void ReleaseApexRenderResourcePools();
-ApexRenderResource* GetApexRenderResources(uint32_t* count);
-
-// What the APEX start builds; the record's framework field points at it.
-struct ApexFramework {
-    uint32_t renderResourceCount = 0;
-    plat::physics::Scene* physxScene = nullptr;
+    // False when the SDK cannot be made (no physics record). Without a clothing module Init
+    // still succeeds.
+    static bool Init();
+    static void Term();
+    // Reads the parameter objects of a file held in memory (a block shorter than 32 bytes is
+    // offered with a zero-filled head); false when no serializer knows it or reading fails (the
+    // objects read so far stay in `out` for the caller to free).
+    static bool DeserializeParameterized(std::vector<plat::physics::ParameterObject*>* out, const void* block,
+                                         uint32_t size);
 };
 
-// Starts APEX on the physics manager's scene: false when there is no scene (the physics manager
-// did not start). Fills the APEX manager record (GetApexManagerRecord); publishing it
-// (SetApexManager) is the start-up's. A second start ends the first.
-bool StartApex();
-// Unpublishes the record when it is the published one, and clears it.
-void EndApex();
-ApexManagerRecord& GetApexManagerRecord();
+// The record Init fills (published or not), and the modules it made.
+ApexManager& GetApexManagerRecord();
+plat::physics::Module* GetLegacyModule();
+plat::physics::Module* GetClothingModule();
 
+// The clothing scene's view of contact reports: every shape asks for touch found, persisting
+// and lost reports (0x414); setting them does nothing.
+class CPhysXInterface final : public plat::physics::PhysXContactInterface {
+public:
+    void SetContactReportFlags(void*, uint32_t, void*, uint16_t) override {}
+    uint32_t GetContactReportFlags(const void*) const override { return 0x414; }
+};
+CPhysXInterface& GetPhysXInterface();
 
 }  // namespace varo

@@ -4,14 +4,14 @@
 namespace varo {
 namespace physics_step_detail {
 
-PhysicsStepper g_stepper;
+ProgramStepper g_stepper;
 PhysicsManagerRecord* g_physicsManager = nullptr;
 ApexManagerRecord* g_apexManager = nullptr;
 uint8_t g_settleRequest = 0;
 
 }  // namespace physics_step_detail
 
-PhysicsStepper& GetPhysicsStepper() {
+ProgramStepper& GetPhysicsStepper() {
     return physics_step_detail::g_stepper;
 }
 

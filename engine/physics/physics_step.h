@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "engine/physics/apex_manager.h"
 #include "engine/physics/physx_manager.h"
 #include "engine/physics/physx_stepper.h"
 #include "platform/physics/physics_scene.h"
@@ -14,7 +15,10 @@
 namespace varo {
 
 using PhysicsScene = plat::physics::Scene;
+// A stepper over the physics scene itself (StartSimulationWith).
 using PhysicsStepper = CPhysxImmediateStepper<PhysicsScene>;
+// The program's stepper, over the clothing scene laid over the physics scene.
+using ProgramStepper = CPhysxImmediateStepper<plat::physics::ClothingScene>;
 
 // Memory area of the physics code ("PHSYX").
 inline constexpr uint8_t kAreaPhysx = 10;
@@ -23,13 +27,10 @@ inline constexpr uint8_t kAreaPhysx = 10;
 // its wait) and the scratch block handed to every step.
 using PhysicsManagerRecord = PhysXManager;
 
-// The APEX manager record: its second field is the scene the stepper advances.
-struct ApexManagerRecord {
-    void* framework = nullptr;
-    PhysicsScene* scene = nullptr;
-};
+// The APEX manager record (apex_manager.h): its scene is the one the program's stepper advances.
+using ApexManagerRecord = ApexManager;
 
-PhysicsStepper& GetPhysicsStepper();
+ProgramStepper& GetPhysicsStepper();
 PhysicsManagerRecord* GetPhysicsManager();
 PhysicsManagerRecord* SetPhysicsManager(PhysicsManagerRecord* manager);  // returns the previous
 ApexManagerRecord* GetApexManager();

@@ -1,13 +1,23 @@
-// The physics callback objects' static instance, constant-initialised before the main code.
+// The record of the physics callback objects (see physx_callbacks.h).
 #include "engine/physics/physx_callbacks.h"
 
+#include "engine/physics/cloth_render_resources.h"
+#include "engine/physics/physx_controller.h"
+#include "engine/physics/physx_manager.h"
+#include "engine/physics/ray_query.h"
+
 namespace varo {
-namespace physx_callbacks_detail {
-constinit PhysxCallbackObjects g_physxCallbackObjects{};
-}  // namespace physx_callbacks_detail
 
 PhysxCallbackObjects& GetPhysxCallbackObjects() {
-    return physx_callbacks_detail::g_physxCallbackObjects;
+    static PhysxCallbackObjects s_objects{
+        GetDefaultPxAllocator(),
+        GetDefaultPxErrorCallback(),
+        GetDefaultCCTHitReport(),
+        GetDefaultCCTBehavior(),
+        {&GetDefaultQueryFilterCallback(), &GetDefaultQueryFilter(), &GetTouchQueryFilter()},
+        GetPhysicsRenderResourceManager(),
+    };
+    return s_objects;
 }
 
 }  // namespace varo

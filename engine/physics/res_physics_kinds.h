@@ -1,7 +1,7 @@
 // The physics resource kinds: PXCL collision files (a head, a table of filter words per mesh and
 // a serialized collection made into objects when loaded), plain serialized collections kept as
-// bytes for their users to read (".pxc.bin"), navigation meshes (their bytes, for now) and APEX
-// asset files. Collision resources and collections are keyed by the name hash of the file name
+// bytes for their users to read (".pxc.bin") and navigation meshes (their bytes, for now); the
+// cloth assets are in res_apex.h. Collision resources and collections are keyed by the name hash of the file name
 // (the text after the path's last '/' or '\'), so one file reached from two folders is one
 // resource. Every offset and length a PXCL head gives is checked against the file's bytes.
 #pragma once
@@ -94,10 +94,7 @@ class CResNaviMesh : public CResRawData {
 public:
     using CResRawData::CResRawData;
 };
-class CResApex : public CResRawData {
-public:
-    using CResRawData::CResRawData;
-};
+
 
 // The map-mesh collision resource of a path, got or made under the file name's hash; a new one is
 // queued for loading. Null for an empty path or a full list.

@@ -6,6 +6,7 @@
 #include "fuzz/seeds/seed_writers.h"
 #include "platform/gfx/shader_blob_writer.h"
 #include "tests/support/pack_writer.h"
+#include "tools/cfgwriter/writer.h"
 #include "tools/assetwriter/anime_writer.h"
 #include "tools/assetwriter/skeleton_writer.h"
 #include "tools/texpack/texture_pack_writer.h"
@@ -118,4 +119,33 @@ VARO_SEED_MAKER(skeleton) {
     spec.tableH.resize(1);
     sink.Write("skeleton", "four_bones.q7sk", WriteSkeleton(spec).Emit(false));
     sink.Write("skeleton", "four_bones_swapped.q7sk", WriteSkeleton(spec).Emit(true));
+}
+
+VARO_SEED_MAKER(shader_list) {
+    const std::string sample = varo::fuzz::ReadSampleData("dx11/shader/shader_list.cfg.txt");
+    if (sample.empty()) return sink.Fail("no sample shader list");
+    sink.WriteConfig("shader_list", "shader_list", sample);
+    // Every entry kind: shaders of the three stages (one unreadable, one twice by base name), a
+    // semantics mask given as numbers, effects past the declared count, and asynchronous loads.
+    cfgw::Writer w;
+    w.Entry("SHADER_NUM").Int(3).Int(2).Int(1);
+    w.Entry("LOAD_VS").Str("#/shader/vs/basic.vso").Int(1);
+    w.Entry("LOAD_VS").Str("#/shader/vs/skin_vb.vso").Int(1).Float(2.0f);
+    w.Entry("LOAD_VS").Str("#/shader/other/skin_vb.vso").Int(7);
+    w.Entry("LOAD_PS").Str("#/shader/ps/flat.pso");
+    w.Entry("LOAD_PS").Str("#/shader/ps/missing.txt");
+    w.Entry("LOAD_GS").Str("#/shader/gs/expand.gso");
+    w.Entry("SHADERFX_NUM").Int(2).Int(2);
+    w.Entry("SHADERFX").Str("Error").Str("#/shader/fx/Error.cfxo");
+    w.Entry("SHADERFX").Str("Water").Str("#/shader/fx/Water.cfxo");
+    w.Entry("SHADERFX").Str("Extra").Str("#/shader/fx/Water.cfxo");
+    sink.Write("shader_list", "every_entry.bin", w.Build());
+    cfgw::Writer async;
+    async.Entry("ASYNC_LOAD").Int(1);
+    async.Entry("SHADER_NUM").Int(1).Int(1).Int(0);
+    async.Entry("LOAD_VS").Str("#/shader/vs/basic.vso").Int(1);
+    async.Entry("LOAD_PS").Str("#/shader/ps/flat.pso");
+    async.Entry("SHADERFX_NUM").Int(1).Int(1);
+    async.Entry("SHADERFX").Str("Error").Str("#/shader/fx/Error.cfxo");
+    sink.Write("shader_list", "async.bin", async.Build());
 }

@@ -1,7 +1,9 @@
 // Seeds of the script readers: sequence programs assembled by the test assembler (loops, calls,
-// strings, arrays, object and program values), one and two programs per input.
+// strings, arrays, object and program values), one and two programs per input, and the common
+// module list in both forms.
 #include "fuzz/seeds/seed_writers.h"
 #include "tests/engine/script/sequence_asm.h"
+#include "tools/cfgwriter/writer.h"
 
 namespace {
 
@@ -97,3 +99,18 @@ VARO_SEED_MAKER(lua_chunk) {
                    "function main() return joined, packed end\n");
 }
 
+
+VARO_SEED_MAKER(common_module_list) {
+    // Three modules announced, one named twice and one more than announced.
+    cfgw::Writer w;
+    w.Entry("LUA_COMMON_MODULE_LIST_BEG").Int(3);
+    w.Entry("LUA_COMMON_MODULE").Str("script/m1.lua.bin");
+    w.Entry("LUA_COMMON_MODULE").Str("script/m2.lua.bin");
+    w.Entry("LUA_COMMON_MODULE").Str("script/m1.lua.bin");
+    w.Entry("LUA_COMMON_MODULE").Str("script/m3.lua.bin");
+    w.Entry("LUA_COMMON_MODULE_LIST_END");
+    sink.Write("common_module_list", "modules.bin", w.Build());
+    const std::string text = w.BuildText().value_or("");
+    if (text.empty()) return sink.Fail("the module list has no text form");
+    sink.WriteText("common_module_list", "modules.txt", text);
+}

@@ -16,6 +16,10 @@ inline constexpr uint64_t kMaxBlockBytes = 64ull << 20;
 // a full area. It bounds the time an input takes (data may ask for big blocks again and again).
 inline constexpr uint64_t kMaxInputBytes = 256ull << 20;
 
+// Bytes of graphics resources a harness's device keeps alive at once (a small video memory):
+// creating past it fails as on a full device, which bounds what a file's sizes can cost.
+inline constexpr uint64_t kDeviceMemoryBytes = 64ull << 20;
+
 // Installs the allocator table and the error hooks the first time it is called; every call
 // starts a new input (harnesses call it first) with a fresh allocation budget.
 void SetUpEnvironment(uint64_t inputBudget = kMaxInputBytes);

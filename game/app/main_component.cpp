@@ -53,6 +53,7 @@
 #include "game/app/startup_wiring.h"
 #include "game/data/game_data_root.h"
 #include "game/data/main_scene_data.h"
+#include "game/event/event_condition.h"
 #include "game/effect/effect_draw_setup.h"
 #include "game/memory/memory_setup.h"
 #include "game/menu/menu_access.h"
@@ -428,7 +429,10 @@ bool QueueDrawStage(const DRAW_STAGE_REQUEST& request) {
 // ---- The game's start-up and teardown steps ----
 
 namespace main_component_detail {
+// The game's memory areas; also the condition registries, bound here because this step runs
+// before the job threads start and battle AI jobs evaluate conditions.
 bool MemoryAreasStep() {
+    BindConditionRegistries();
     return SetupMemoryAreas();
 }
 

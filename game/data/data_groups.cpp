@@ -4,7 +4,10 @@
 #include <cstdio>
 
 #include "engine/app/app_init.h"
+#include "engine/file/file_load_manager.h"
 #include "engine/file/registered_resource.h"
+#include "engine/file/res_load_manager.h"
+#include "engine/script/res_script_kinds.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/language_code.h"
 #include "game/data/game_data_root.h"
@@ -51,6 +54,41 @@ void InitTextTagArgs(TextTagArgs& tags) {
     bool Release##Name() { return varo::ReleaseClassPathResources(#Name##_h); }
 #include "game/data/data_groups.def"
 #undef GAME_DATA_GROUP
+
+bool LoadNamedScript(varo::vrqCSequence_Res** slot, uint32_t keyHash, const TextTagArgs* tags) {
+    const char* path = varo::GetClassPropertyString(data_groups_detail::kDataNamedPath, keyHash);
+    if (path == nullptr) return false;
+    char expanded[128];
+    varo::ExpandPathTemplate(expanded, sizeof(expanded), path, tags);
+    return varo::RequestSequenceResource(slot, expanded);
+}
+
+bool PrecedeLoad(const uint32_t& id, const TextTagArgs* tags) {
+    using namespace data_groups_detail;
+    GameDataRoot* root = GetGameDataRoot();
+    const GDSPrecedeLoadConfig* table =
+        root != nullptr ? root->GetTable<GDSPrecedeLoadConfig>(GameDataSlot::PrecedeLoadConfig) : nullptr;
+    if (table == nullptr || !table->IsLoaded() || id == 0) return false;
+    const PrecedeLoadRecord* record = table->FindPrecedeLoadRecord(id);
+    if (record == nullptr) return false;
+    varo::FileLoadManager& files = varo::CResLoadManager::GetFiles();
+    char path[256];
+    auto preload = [&](const char* text) {
+        if (text == nullptr) return;  // a key without a template names no file
+        path[0] = '\0';
+        if (varo::ExpandPathTemplate(path, sizeof(path), text, tags)) files.PreloadFile(path);
+    };
+    // The group's first listed resource is not preloaded.
+    for (uint32_t index = 1;; ++index) {
+        const char* text = varo::GetClassPathString(record->groupHash, index);
+        if (text == nullptr) break;
+        preload(text);
+    }
+    for (uint32_t i = 0; record->pathIds != nullptr && i < record->pathIdCount; ++i) {
+        preload(varo::GetClassPropertyString(kDataNamedPath, record->pathIds[i]));
+    }
+    return true;
+}
 
 bool RequestEventData(const TextTagArgs* tags, uint32_t slot) {
     using namespace data_groups_detail;

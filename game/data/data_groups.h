@@ -9,6 +9,10 @@
 
 #include "engine/file/class_path_resources.h"
 
+namespace varo {
+class vrqCSequence_Res;
+}
+
 namespace vesk {
 
 using varo::TextTagArgs;
@@ -25,6 +29,17 @@ void InitTextTagArgs(TextTagArgs& tags);
     bool Release##Name();
 #include "game/data/data_groups.def"
 #undef GAME_DATA_GROUP
+
+// Loads the sequence script of a "DataNamedPath" key into `slot`, its template expanded by the
+// tags into 128 characters. False when the key has no template, the slot already holds a script
+// or the script could not be requested.
+bool LoadNamedScript(varo::vrqCSequence_Res** slot, uint32_t keyHash, const TextTagArgs* tags);
+
+// Warms the file cache with the files a "PrecedeLoadConfig" record names: the listed resources of
+// its data group from the second one on, then its "DataNamedPath" keys, each path expanded by
+// the tags (256 characters). False when the table is not loaded, the id is 0 or has no record.
+// A key without a template is skipped.
+bool PrecedeLoad(const uint32_t& id, const TextTagArgs* tags);
 
 inline constexpr uint8_t kEventDataAreaId = 35;
 inline constexpr uint8_t kQuestTriggerAreaId = 12;

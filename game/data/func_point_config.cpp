@@ -31,9 +31,96 @@ void* Construct(void* record) {
     return record != nullptr ? ::new (record) R{} : nullptr;
 }
 
+// The list of a kind: the table's when the file held that kind, else the kind's shared empty
+// list (made once, safely under concurrent first misses, and never filled).
+template <class R>
+varo::TRecordList<R>& KindList(const GDSFuncPointConfig* table, varo::TRecordList<R> GDSFuncPointConfig::*member,
+                               uint32_t tagHash) {
+    if (table != nullptr && table->FindArray(tagHash) != nullptr)
+        return const_cast<GDSFuncPointConfig*>(table)->*member;
+    static varo::TRecordList<R> empty;
+    return empty;
+}
+
+// A record without an id takes the name hash of its name (0 when it has no name).
+template <class R>
+void FillRecordIdsFromNames(varo::TRecordList<R>& list) {
+    for (uint32_t i = 0; i < list.GetCount(); ++i) {
+        R* record = list.At(static_cast<int32_t>(i));
+        if (record == nullptr || record->name_crc.value != 0) continue;
+        record->name_crc = varo::hash32(record->name != nullptr && record->name[0] != '\0'
+                                            ? varo::CalcNameHash(record->name)
+                                            : 0u);
+    }
+}
+
+template <class R>
+void AttachArray(const GDSFuncPointConfig& table, varo::TRecordList<R>& list, uint32_t tagHash) {
+    uint32_t count = 0;
+    R* records = table.GetRecords<R>(tagHash, &count);
+    list.Clear();
+    if (records != nullptr) list.Init(records, count);
+}
+
+constexpr uint32_t kMapJumpTag = varo::ConstCrc32("MAP_JUMP_INFO");
+constexpr uint32_t kMovePointTag = varo::ConstCrc32("FUNC_MOVE_POINT_INFO");
+constexpr uint32_t kPrecedeLoadTag = varo::ConstCrc32("PRECEDE_LOAD_INFO");
+constexpr uint32_t kDoorOpenTag = varo::ConstCrc32("DOOR_OPEN_FUNC_POINT_INFO");
+constexpr uint32_t kDoorCloseTag = varo::ConstCrc32("DOOR_CLOSE_FUNC_POINT_INFO");
+
 }  // namespace func_point_detail
 
 using namespace func_point_detail;
+
+const varo::TRecordList<MapJumpInfo>& GetMapJumpInfoList(const GDSFuncPointConfig* table) {
+    return KindList(table, &GDSFuncPointConfig::m_mapJumps, kMapJumpTag);
+}
+const varo::TRecordList<MovePointInfo>& GetFuncMovePointInfoList(const GDSFuncPointConfig* table) {
+    return KindList(table, &GDSFuncPointConfig::m_movePoints, kMovePointTag);
+}
+const varo::TRecordList<PrecedeLoadInfo>& GetPrecedeLoadInfoList(const GDSFuncPointConfig* table) {
+    return KindList(table, &GDSFuncPointConfig::m_precedeLoads, kPrecedeLoadTag);
+}
+const varo::TRecordList<DoorOpenFuncPointInfo>& GetDoorOpenFuncPointInfoList(const GDSFuncPointConfig* table) {
+    return KindList(table, &GDSFuncPointConfig::m_doorOpens, kDoorOpenTag);
+}
+const varo::TRecordList<DoorCloseFuncPointInfo>& GetDoorCloseFuncPointInfoList(const GDSFuncPointConfig* table) {
+    return KindList(table, &GDSFuncPointConfig::m_doorCloses, kDoorCloseTag);
+}
+
+void GDSFuncPointConfig::FinishLoad(uint8_t areaId) {
+    (void)areaId;
+    AttachArray(*this, m_mapJumps, kMapJumpTag);
+    AttachArray(*this, m_movePoints, kMovePointTag);
+    AttachArray(*this, m_precedeLoads, kPrecedeLoadTag);
+    AttachArray(*this, m_doorOpens, kDoorOpenTag);
+    AttachArray(*this, m_doorCloses, kDoorCloseTag);
+    // Ids from names on every kind first, then each kind sorted once, in the kinds' order.
+    auto& jumps = KindList(this, &GDSFuncPointConfig::m_mapJumps, kMapJumpTag);
+    auto& moves = KindList(this, &GDSFuncPointConfig::m_movePoints, kMovePointTag);
+    auto& precedes = KindList(this, &GDSFuncPointConfig::m_precedeLoads, kPrecedeLoadTag);
+    auto& opens = KindList(this, &GDSFuncPointConfig::m_doorOpens, kDoorOpenTag);
+    auto& closes = KindList(this, &GDSFuncPointConfig::m_doorCloses, kDoorCloseTag);
+    FillRecordIdsFromNames(jumps);
+    FillRecordIdsFromNames(moves);
+    FillRecordIdsFromNames(precedes);
+    FillRecordIdsFromNames(opens);
+    FillRecordIdsFromNames(closes);
+    jumps.SortOnce();
+    moves.SortOnce();
+    precedes.SortOnce();
+    opens.SortOnce();
+    closes.SortOnce();
+}
+
+void GDSFuncPointConfig::ClearLists() {
+    m_mapJumps.Clear();
+    m_movePoints.Clear();
+    m_precedeLoads.Clear();
+    m_doorOpens.Clear();
+    m_doorCloses.Clear();
+    varo::CParamArray::ClearLists();
+}
 
 const varo::PropertyDescTable* GetMapJumpInfoTable() {
     static KindTable<MapJumpInfo, 8>* built = [] {

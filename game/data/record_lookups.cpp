@@ -2,6 +2,7 @@
 #include "game/data/record_lookups.h"
 
 #include "game/data/game_data_root.h"
+#include "game/data/text_queries.h"
 
 namespace vesk {
 namespace record_lookup_detail {
@@ -20,7 +21,7 @@ const char* FindText(GameDataSlot slot, uint32_t idHash) {
 }  // namespace record_lookup_detail
 
 const char* GetSystemTextString(uint32_t textHash) {
-    return record_lookup_detail::FindText(GameDataSlot::SystemText, textHash);
+    return TextOf(GetSystemTextById(textHash, 0));
 }
 
 const CHARA_PARAM_INFO* GetCharaParam(uint32_t paramId) {

@@ -11,6 +11,7 @@
 
 #include "engine/config/record_list.h"
 #include "engine/foundation/random.h"
+#include "game/event/event_condition.h"
 
 namespace vesk {
 
@@ -92,18 +93,9 @@ const T* FindSteppedRow(const T* rows, uint32_t count, int64_t value, SteppedFor
     return form == SteppedForm::kClamped ? rows : nullptr;
 }
 
-// A decoded condition as the tables hold it: kind, bytecode length, bytecode.
-struct DecodedCondition {
-    uint8_t kind;
-    uint8_t lengthLow;
-    uint8_t lengthHigh;
-    uint8_t bytecode[1];
-    uint16_t GetLength() const { return static_cast<uint16_t>(lengthLow | (lengthHigh << 8)); }
-};
-using ConditionEvaluatorFn = bool (*)(const DecodedCondition& condition);
-// The evaluator of kind-0 bytecode (the event and condition code installs it); the previous one.
-ConditionEvaluatorFn SetConditionEvaluator(ConditionEvaluatorFn evaluator);
-// Whether a condition holds: null holds, a kind other than 0 does not, kind 0 asks the evaluator.
+// A decoded condition as the tables hold it (null: the record holds).
+using DecodedCondition = ConditionBuffer;
+// Whether a condition holds (EvaluateCondition).
 bool ConditionHolds(const DecodedCondition* condition);
 
 // 9. Condition pick: the first record whose condition holds.

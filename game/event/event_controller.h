@@ -12,9 +12,16 @@ public:
     constexpr CEventController() = default;
     bool IsEventRunning() const { return m_runningEvent != 0; }
     uint32_t GetRunningEvent() const { return m_runningEvent; }
+    // The event data slot (0-3) whose tables the event plays from.
+    uint32_t GetEventDataSlot() const { return m_eventDataSlot; }
+    // Ignored for a slot above 3.
+    void SetEventDataSlot(uint32_t slot) {
+        if (slot < 4) m_eventDataSlot = slot;
+    }
 
 private:
     uint32_t m_runningEvent = 0;  // name hash of the running event; 0 none
+    uint32_t m_eventDataSlot = 0;
 };
 
 CEventController& GetEventController();

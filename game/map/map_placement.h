@@ -10,7 +10,8 @@
 
 namespace vesk {
 
-struct COMPILED_CONDITION;
+struct ConditionBuffer;
+using COMPILED_CONDITION = ConditionBuffer;
 
 inline constexpr uint32_t kMapPlacementCapacity = 256;
 inline constexpr uint32_t kMapMarkerCapacity = 256;

@@ -30,6 +30,10 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/input/input_ctrl_list.h"
 #include "engine/input/keyboard.h"
 #include "engine/input/res_input_ctrl.h"
+#include "engine/model/model_requests.h"
+#include "engine/model/res_anime.h"
+#include "engine/model/res_mesh.h"
+#include "engine/model/res_skeleton.h"
 #include "engine/render/device_unit.h"
 #include "engine/runtime/system_config.h"
 #include "game/app/main_component.h"
@@ -152,6 +156,34 @@ TEST_F(ProgramFrames, AFinishedLoadRequestIsSweptByTheFrame) {
     EXPECT_EQ(loads->Find("test/finished_load"_h), nullptr);
     EXPECT_EQ(resource.GetRefCount(), 1u);  // the record's reference went with it
     resource.DecRef();
+}
+
+// The sample figure requested as the model set-up does: the frames' load step completes the
+// skeleton, the motions and the mesh (with its companion block), and the mesh binds its bones.
+TEST_F(ProgramFrames, TheSampleFigureLoadsThroughTheFrames) {
+    constexpr uint8_t kCharaRes = 16, kCharaResGpu = 17;
+    CResSkeleton* skeleton = RequestSkeletonLoad(kCharaRes, "#/chr/sample/sample.q7sk");
+    CResAnime* anime = RequestAnimeLoad(kCharaRes, "#/chr/sample/sample.q7mt", false);
+    CResMesh* mesh = RequestMeshLoad(kCharaRes, kCharaResGpu, "#/chr/sample/sample.q7md", skeleton, nullptr);
+    ASSERT_NE(skeleton, nullptr);
+    ASSERT_NE(anime, nullptr);
+    ASSERT_NE(mesh, nullptr);
+    for (CResBase* r : {static_cast<CResBase*>(skeleton), static_cast<CResBase*>(anime), static_cast<CResBase*>(mesh)})
+        r->AddRef();
+    EXPECT_EQ(RequestSkeletonLoad(kCharaRes, "#/chr/sample/sample.q7sk"), skeleton);  // the same, not queued again
+    for (int i = 0; i < 600 && !(skeleton->IsLoaded() && anime->IsLoaded() && mesh->HasGpuData()); ++i) Frames(1);
+    EXPECT_TRUE(skeleton->IsLoaded());
+    ASSERT_TRUE(anime->IsLoaded());
+    EXPECT_EQ(anime->GetKind(), CResAnime::kKindMotion);
+    EXPECT_GT(anime->GetMotionCount(), 0u);
+    EXPECT_TRUE(mesh->IsLoaded());
+    EXPECT_TRUE(mesh->HasGpuData());
+    EXPECT_NE(mesh->GetVertexBuffer(), nullptr);
+    EXPECT_EQ(mesh->BindSkeleton(nullptr), mesh->GetBoneCount());
+    EXPECT_TRUE(mesh->IsSkeletonBound());
+    for (CResBase* r : {static_cast<CResBase*>(mesh), static_cast<CResBase*>(anime), static_cast<CResBase*>(skeleton)})
+        r->DecRef();
+    Frames(2);
 }
 
 TEST_F(ProgramFrames, AControllerUnpluggedForTheCountdownRaisesTheWarning) {

@@ -10,6 +10,7 @@
 #include "engine/app/app_term.h"
 #include "engine/object/manager_types.h"
 #include "engine/physics/apex_manager.h"
+#include "engine/physics/cloth_render_resources.h"
 #include "engine/physics/collision_manager.h"
 #include "engine/physics/contact_reports.h"
 #include "engine/physbody/physics_cloth.h"
@@ -78,11 +79,10 @@ TEST_F(AppPhysicsSteps, ClothAndCollisionStepsStartTheServicesAndTheRowsEndThem)
 
     ASSERT_TRUE(cloth->defaultStep());
     ASSERT_EQ(GetApexManager(), &GetApexManagerRecord());
-    EXPECT_EQ(GetApexManager()->scene, scene);  // the scene the stepper advances
+    ASSERT_NE(GetApexManager()->scene, nullptr);
+    EXPECT_EQ(GetApexManager()->scene->GetPhysicsScene(), scene);  // laid over the stepped scene
     EXPECT_EQ(scene->GetDebugRenderLevel(), 0u);
-    uint32_t resources = 0;
-    EXPECT_NE(GetApexRenderResources(&resources), nullptr);
-    EXPECT_EQ(resources, 128u);  // "CLOTH_NUM" not configured
+    EXPECT_EQ(GetPhysicsRenderResourceManager().GetClothCount(), 128u);  // "CLOTH_NUM" not configured
     EXPECT_EQ(GetClothList()->GetCapacity(), 128u);
     EXPECT_TRUE(GetClothList()->IsKeyed());
     EXPECT_NE(GetManagerComponentType(ManagerType::kPhysicsClothUtility, 0x108), nullptr);

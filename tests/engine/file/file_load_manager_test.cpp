@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/file/internal_file.h"
+#include "engine/foundation/hash.h"
 #include "engine/foundation/clock.h"
 #include "tests/engine/file/file_test_fixture.h"
 
@@ -307,6 +308,45 @@ TEST_F(FileLoadManagerTest, BufferKindsAndAllocatorRetries) {
     for (int i = 0; i < 5 && m_done.calls.size() < 2; ++i) Frame();
     ASSERT_EQ(m_done.calls.size(), 2u);
     EXPECT_EQ(std::string(s_buffer, 6), "file 8");
+}
+
+}  // namespace
+}  // namespace varo
+
+namespace varo {
+namespace {
+
+TEST_F(FileLoadManagerTest, PreloadsWarmTheCacheOnceAndTouchWhatIsCached) {
+    EXPECT_EQ(m_manager.PreloadFile(""), 0u);
+    EXPECT_EQ(m_manager.PreloadFile(nullptr), 0u);
+    // Caching off (the loader's default): the read is made and its bytes let go.
+    const uint32_t cold = m_manager.PreloadFile("f1.bin");
+    ASSERT_NE(cold, 0u);
+    for (int i = 0; i < 5 && m_manager.GetState(cold) != kFileRequestFree; ++i) Frame();
+    EXPECT_EQ(m_manager.GetCacheList().GetCount(), 0u);
+
+    m_manager.SetCacheEnabled(true);
+    const uint32_t first = m_manager.PreloadFile("f2.bin");
+    const uint32_t second = m_manager.PreloadFile("f3.bin");
+    ASSERT_NE(first, 0u);
+    ASSERT_NE(second, 0u);
+    for (int i = 0; i < 5 && m_manager.GetRequestCount() != 0; ++i) Frame();
+    ASSERT_EQ(m_manager.GetCacheList().GetCount(), 2u);
+    const FileLoadManager::CacheNode& oldest = *m_manager.GetCacheList().begin();
+    EXPECT_EQ(oldest.m_nameHash, CalcNameHash("f2.bin"));
+    EXPECT_EQ(std::string(static_cast<const char*>(oldest.m_pData), oldest.m_size), "file 2");
+    EXPECT_EQ(oldest.m_refCount, 0u);
+
+    // Cached already: no read, and the file becomes the newest.
+    EXPECT_EQ(m_manager.PreloadFile("f2.bin"), 0u);
+    EXPECT_EQ(m_manager.GetRequestCount(), 0u);
+    EXPECT_EQ(m_manager.GetCacheList().begin()->m_nameHash, CalcNameHash("f3.bin"));
+
+    // A missing file completes as a failure and caches nothing.
+    const uint32_t missing = m_manager.PreloadFile("none.bin");
+    for (int i = 0; i < 5 && m_manager.GetState(missing) != kFileRequestFree; ++i) Frame();
+    EXPECT_EQ(m_manager.GetCacheList().GetCount(), 2u);
+    m_manager.SetCacheEnabled(false);
 }
 
 }  // namespace

@@ -233,5 +233,24 @@ TEST_F(AnimeTest, KeyBytesSharedAtTwoWidthsAreRefusedOnlyWhenTheyMustBeConverted
     }
 }
 
+TEST_F(AnimeTest, TablesSharingBytesAreRefusedOnlyWhenTheImageIsRewritten) {
+    // The target hashes laid over the name hashes: readable as they stand, but converting the
+    // order or upgrading in place would rewrite the shared bytes twice or under a checked table.
+    struct Case {
+        uint16_t version;
+        bool swap;
+        bool accepted;
+    };
+    for (const Case c : {Case{104, false, true}, Case{104, true, false}, Case{103, false, false}}) {
+        SCOPED_TRACE(::testing::Message() << c.version << (c.swap ? " other order" : ""));
+        auto bytes = assetwriter::WriteAnime(Sample(c.version)).Emit(c.swap);
+        std::memcpy(bytes.data() + 0x2C, bytes.data() + 0x2A, 2);
+        const std::vector<uint8_t> before = bytes;
+        CResAnime anime;
+        EXPECT_EQ(anime.Setup(kAreaNotOwned, bytes.data(), static_cast<uint32_t>(bytes.size())), c.accepted);
+        if (!c.accepted) EXPECT_EQ(bytes, before);
+    }
+}
+
 }  // namespace
 }  // namespace varo::test

@@ -169,6 +169,19 @@ TEST_F(SkeletonTest, RefusesDamagedImagesUntouched) {
     EXPECT_FALSE(skeleton.Setup(kArea, shifted.data() + 1, static_cast<uint32_t>(bytes.size())));
 }
 
+TEST_F(SkeletonTest, TablesSharingBytesAreRefusedOnlyWhenConverted) {
+    // The name hashes laid over the second matrix table: readable as they stand, but converting
+    // the order would swap the shared bytes twice.
+    for (const bool swap : kBothOrders) {
+        auto bytes = assetwriter::WriteSkeleton(FourBones()).Emit(swap);
+        std::memcpy(bytes.data() + 0x28, bytes.data() + 0x24, 2);
+        const std::vector<uint8_t> before = bytes;
+        CResSkeleton skeleton;
+        EXPECT_EQ(skeleton.Setup(kAreaNotOwned, bytes.data(), static_cast<uint32_t>(bytes.size())), !swap);
+        if (swap) EXPECT_EQ(bytes, before);
+    }
+}
+
 // ---- world matrices ----
 
 struct Dmat {

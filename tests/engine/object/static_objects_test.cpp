@@ -11,7 +11,9 @@
 #include "engine/foundation/registration.h"
 #include "engine/model/play_anime.h"
 #include "engine/model/share_anime_list.h"
+#include "engine/physics/cloth_render_resources.h"
 #include "engine/physics/physx_callbacks.h"
+#include "engine/physics/physx_manager.h"
 #include "engine/render/res_texture.h"
 #include "engine/runtime/system_config.h"
 #include "engine/script/obj_lua.h"
@@ -59,7 +61,7 @@ TEST(StaticObjectInventoryTest, ListsAreEmptyWithCapacityZeroAndRefuseAddsBefore
     EXPECT_EQ(CParticleDrawObj::GetShaderInfoList().CopyInsert(CParticleDrawObj::PTL_SHADER_INFO{}), nullptr);
     EXPECT_EQ(CParticleDrawObj::GetShaderInfoList().GetCount(), 0u);
     EXPECT_EQ(GetPhysxCallbackObjects().renderResources.GetResourceCount(), 0u);
-    EXPECT_EQ(GetPhysxCallbackObjects().error.calls, 0u);
+    EXPECT_EQ(&GetPhysxCallbackObjects().error, &GetDefaultPxErrorCallback());
 }
 
 TEST(StaticObjectInventoryTest, CurrentListSetBeforeItsDefaultKeepsItsValue) {

@@ -4,6 +4,7 @@
 
 #include "engine/app/frame_loop.h"
 #include "engine/physics/apex_manager.h"
+#include "engine/physics/cloth_render_resources.h"
 #include "engine/physics/collision_manager.h"
 #include "engine/physbody/physics_cloth.h"
 #include "engine/physbody/physics_frame.h"
@@ -39,34 +40,41 @@ protected:
     plat::physics::Scene* scene = nullptr;
 };
 
-TEST_F(PhysicsServices, ApexNeedsTheSceneAndItsRecordHoldsIt) {
-    ASSERT_TRUE(CreateApexRenderResourcePools(70000));  // clamped to a list's largest
-    uint32_t count = 0;
-    ASSERT_NE(GetApexRenderResources(&count), nullptr);
-    EXPECT_EQ(count, 0xFFFFu);
+TEST_F(PhysicsServices, ApexNeedsThePhysicsRecordAndLaysItsSceneOverThePhysicsScene) {
+    CPhysicsRenderResourceManager& pools = GetPhysicsRenderResourceManager();
+    ASSERT_TRUE(pools.CreatePools(70000));  // clamped to a list's largest
+    EXPECT_EQ(pools.GetClothCount(), 0xFFFFu);
     EXPECT_EQ(area.LiveBlocks(), 2u);  // the scratch block and the pool
-    ASSERT_TRUE(CreateApexRenderResourcePools(3));  // replaces, does not add
+    ASSERT_TRUE(pools.CreatePools(3));  // replaces, does not add
     EXPECT_EQ(area.LiveBlocks(), 2u);
-    ASSERT_TRUE(StartApex());
-    EXPECT_EQ(GetApexManagerRecord().scene, scene);
-    ASSERT_NE(GetApexManagerRecord().framework, nullptr);
-    EXPECT_EQ(static_cast<ApexFramework*>(GetApexManagerRecord().framework)->renderResourceCount, 3u);
+    ASSERT_TRUE(ApexManager::Init());
+    ApexManager& apex = GetApexManagerRecord();
+    ASSERT_NE(apex.sdk, nullptr);
+    ASSERT_NE(apex.scene, nullptr);
+    EXPECT_EQ(apex.scene->GetPhysicsScene(), scene);
+    EXPECT_EQ(apex.sdk->GetRenderResourceManager(), &pools);
+    ASSERT_NE(GetClothingModule(), nullptr);
+    ASSERT_NE(GetLegacyModule(), nullptr);
+    EXPECT_FALSE(GetClothingModule()->GetCompartmentsEnabled());
+    EXPECT_EQ(GetClothingModule()->GetMaxProxyLifetime(), 15.0f);
+    EXPECT_FLOAT_EQ(GetClothingModule()->GetLodUnitCost(), 0.02f);
 
     ReleaseClothAndApex();
+    EXPECT_EQ(apex.sdk, nullptr);
+    EXPECT_EQ(GetClothingModule(), nullptr);
     PhysXManager::Term();
-    EXPECT_FALSE(StartApex());  // no physics scene
+    EXPECT_FALSE(ApexManager::Init());  // no physics record
     EXPECT_EQ(GetApexManagerRecord().scene, nullptr);
-    EXPECT_TRUE(CreateApexRenderResourcePools(0));  // none asked: nothing made
-    EXPECT_EQ(GetApexRenderResources(&count), nullptr);
-    EXPECT_EQ(count, 0u);
+    EXPECT_TRUE(pools.CreatePools(0));  // none asked: nothing made
+    EXPECT_EQ(pools.GetClothCount(), 0u);
     area.SetFailing(true);
-    EXPECT_FALSE(CreateApexRenderResourcePools(8));
+    EXPECT_FALSE(pools.CreatePools(8));
     area.SetFailing(false);
 }
 
 TEST_F(PhysicsServices, ClothSideReleasesListApexAndPoolOnceAndUnpublishes) {
-    ASSERT_TRUE(CreateApexRenderResourcePools(8));
-    ASSERT_TRUE(StartApex());
+    ASSERT_TRUE(GetPhysicsRenderResourceManager().CreatePools(8));
+    ASSERT_TRUE(ApexManager::Init());
     SetApexManager(&GetApexManagerRecord());
     ASSERT_TRUE(CreateClothList(kAreaPhysx, 8));
     ASSERT_EQ(GetClothList()->AddCloth(5).valid, 1u);
@@ -75,7 +83,7 @@ TEST_F(PhysicsServices, ClothSideReleasesListApexAndPoolOnceAndUnpublishes) {
     ReleaseClothAndApex();
     EXPECT_FALSE(GetClothList()->IsCreated());
     EXPECT_EQ(GetApexManager(), nullptr);
-    EXPECT_EQ(GetApexRenderResources(nullptr), nullptr);
+    EXPECT_EQ(GetPhysicsRenderResourceManager().GetClothCount(), 0u);
     EXPECT_EQ(area.LiveBlocks(), 1u);  // the physics record's scratch is PhysX's own
 }
 

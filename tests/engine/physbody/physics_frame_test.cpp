@@ -205,8 +205,9 @@ protected:
     test::AllocatorTableScope scope{&alloc, {kAreaPhysx}};
     TaskManager tasks{2};
     Scene scene{tasks};
+    plat::physics::ClothingScene clothScene{{&scene, nullptr}};
     PhysicsManagerRecord manager;
-    ApexManagerRecord apex{nullptr, &scene};
+    ApexManagerRecord apex{nullptr, &clothScene};
     std::mutex stepsMutex;
     std::vector<float> steps;
 };
@@ -248,7 +249,6 @@ TEST_F(PhysicsFrameHooks, PausedFrameStartsAndWaitsForNothing) {
     EXPECT_EQ(manager.simulating, 0);
     EXPECT_EQ(GetContactReportStore().front, frontBefore);
     TermContactReports();
-    EXPECT_EQ(GetClothList()->FindByKey(7)->m_updateCount, 0u);
     // Hooks act only in their own phase.
     SetFrameTime(0.02f);
     StartPhysicsStep(nullptr, 0x8);
@@ -269,23 +269,24 @@ TEST_F(PhysicsFrameHooks, ClothWalksAroundTheStep) {
     const ClothHandle a = list.AddCloth(3);
     const ClothHandle b = list.AddCloth(9);
     EXPECT_EQ(list.AddCloth(3), a);  // the listed cloth with that id
-    list.GetCloth(a)->m_renderDue = 1;
     SetFrameTime(0.02f);
     EXPECT_FALSE(StartPhysicsStep(nullptr, 0x4));
-    EXPECT_EQ(list.GetCloth(a)->m_lastFrameTime, 0.02f);
     EXPECT_FALSE(WaitPhysicsStep(nullptr, 0x8));
+    // Phase 0x8 clears every cloth's request (these have no model, so none asks again).
+    list.GetCloth(b)->m_renderRequested = 1;
+    list.GetCloth(b)->m_prepared = 1;
     EXPECT_FALSE(ClothUtilityPreUpdate(nullptr, 0x8));
-    EXPECT_EQ(list.GetCloth(b)->m_postUpdateCount, 1u);
+    EXPECT_EQ(list.GetCloth(b)->m_renderRequested, 0);
+    EXPECT_EQ(list.GetCloth(b)->m_prepared, 0);
+    // Phase 0x100 prepares only the cloths that asked.
+    list.GetCloth(a)->m_renderRequested = 1;
     EXPECT_FALSE(ClothUtilityPreUpdate(nullptr, 0x100));
-    EXPECT_EQ(list.GetCloth(a)->m_renderCount, 1u);
-    EXPECT_EQ(list.GetCloth(a)->m_rendered, 1);
-    EXPECT_EQ(list.GetCloth(b)->m_renderCount, 0u);  // not render-ready: nothing changes
-    EXPECT_EQ(list.GetCloth(b)->m_rendered, 0);
+    EXPECT_EQ(list.GetCloth(a)->m_prepared, 1);
+    EXPECT_EQ(list.GetCloth(b)->m_prepared, 0);
+    list.GetCloth(a)->m_prepared = 0;
     SetClothRenderSkip(true);
-    ClothUtilityPreUpdate(nullptr, 0x8);
     ClothUtilityPreUpdate(nullptr, 0x100);
-    EXPECT_EQ(list.GetCloth(a)->m_renderCount, 1u);
-    EXPECT_EQ(list.GetCloth(a)->m_rendered, 0);
+    EXPECT_EQ(list.GetCloth(a)->m_prepared, 0);
 }
 
 TEST(PhysicsClothList, EqualIdsKeepInsertionOrderAndFullListRefuses) {

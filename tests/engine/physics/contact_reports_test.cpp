@@ -163,7 +163,8 @@ TEST(ContactReportsStep, TouchesOfAStepAreReadAfterTheWaitAndARemovalFollows) {
     ASSERT_TRUE(PhysXManager::Init(desc));
     PhysXManager& record = GetPhysXManagerRecord();
     SetPhysicsManager(&record);
-    ApexManagerRecord apex{nullptr, record.scene};
+    plat::physics::ClothingScene clothScene({record.scene, nullptr});
+    ApexManagerRecord apex{nullptr, &clothScene};
     SetApexManager(&apex);
     ASSERT_TRUE(CCollisionManager::Start({7, 8}));
 

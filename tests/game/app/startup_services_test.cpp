@@ -17,6 +17,7 @@
 #include "engine/input/keyboard.h"
 #include "engine/object/shared_job_queues.h"
 #include "engine/physics/apex_manager.h"
+#include "engine/physics/cloth_render_resources.h"
 #include "engine/physbody/physics_cloth.h"
 #include "engine/physics/physics_step.h"
 #include "engine/physics/physx_manager.h"
@@ -270,8 +271,9 @@ TEST_F(PhysXStepTest, AFailedStartIsNotPublishedAndTheReleaseFreesWhatItMade) {
 TEST_F(PhysXStepTest, ReleaseFinishesAStepInFlight) {
     ASSERT_TRUE(PhysXStep());
     varo::PhysXManager* record = varo::GetPhysXManager();
-    varo::PhysicsStepper& stepper = varo::GetPhysicsStepper();
-    ASSERT_TRUE(stepper.Advance(record->scene, 1.0f / 60.0f, record->scratchBlock, record->scratchSize));
+    plat::physics::ClothingScene over({record->scene, nullptr});  // the scene the program steps
+    varo::ProgramStepper& stepper = varo::GetPhysicsStepper();
+    ASSERT_TRUE(stepper.Advance(&over, 1.0f / 60.0f, record->scratchBlock, record->scratchSize));
     record->simulating = 1;
     stepper.RenderDone();
     PhysicsTerm();
@@ -284,8 +286,8 @@ TEST_F(PhysXStepTest, ReleaseFinishesAStepInFlight) {
 // list) goes with the physics release, and a second release finds nothing.
 TEST_F(PhysXStepTest, ReleaseEndsTheClothSideWithThePhysics) {
     ASSERT_TRUE(PhysXStep());
-    ASSERT_TRUE(varo::CreateApexRenderResourcePools(4));
-    ASSERT_TRUE(varo::StartApex());
+    ASSERT_TRUE(varo::GetPhysicsRenderResourceManager().CreatePools(4));
+    ASSERT_TRUE(varo::ApexManager::Init());
     varo::SetApexManager(&varo::GetApexManagerRecord());
     ASSERT_TRUE(varo::CreateClothList(varo::kAreaPhysx, 4));
     ASSERT_EQ(varo::GetClothList()->AddCloth(9).valid, 1u);

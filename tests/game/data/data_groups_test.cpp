@@ -12,10 +12,12 @@
 #include "engine/file/file_load_manager.h"
 #include "engine/file/registered_resource.h"
 #include "engine/file/res_data_registry.h"
+#include "engine/file/res_list.h"
 #include "engine/file/res_load_manager.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/property_class_data.h"
 #include "engine/object/property_file.h"
+#include "engine/script/res_script_kinds.h"
 #include "game/data/game_data_root.h"
 #include "game/data/main_scene_data.h"
 #include "tests/engine/file/file_test_fixture.h"
@@ -50,6 +52,7 @@ cfgw::Writer GroupDefinitions() {
     w.Entry("PROP_PARAM").Str("EventText").Str("event/<EVENT>_<LG>.bin");
     w.Entry("PROP_PARAM").Str("EventTextMap").Str("event/<EVENT>_map.bin");
     w.Entry("PROP_PARAM").Str("EventMotByLanguage").Str("event/<EVENT>_mot.bin");
+    w.Entry("PROP_PARAM").Str("MapTriggerSequence").Str("seq/<MAP>_trigger.bin");
     w.Entry("PROP_INFO_END");
     return w;
 }
@@ -249,6 +252,64 @@ TEST_F(DataGroupsTest, EventSlotsSkipKindsWithoutATemplate) {
     EXPECT_TRUE(ReleaseAllEventData());
     EXPECT_FALSE(m_root->m_eventData[1]->IsLoaded());
     EXPECT_FALSE(RequestEventData(&tags, 4));
+}
+
+TEST_F(DataGroupsTest, NamedScriptsLoadIntoAnEmptySlotOnly) {
+    varo::TResList<varo::vrqCSequence_Res> sequences;
+    ASSERT_TRUE(sequences.CreateResourceList(7, 4));
+    auto* previous = varo::TResListRegistry<varo::vrqCSequence_Res>::SetCurrentList(&sequences);
+    TextTagArgs tags = m_tags;
+    tags.Add("MAP"_h, "m01");
+    varo::vrqCSequence_Res* slot = nullptr;
+    EXPECT_FALSE(LoadNamedScript(&slot, "NoSuchKey"_h, &tags));
+    EXPECT_EQ(slot, nullptr);
+    ASSERT_TRUE(LoadNamedScript(&slot, "MapTriggerSequence"_h, &tags));
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->GetNameHash(), varo::CalcNameHash("seq/m01_trigger.bin"));
+    varo::vrqCSequence_Res* held = slot;
+    EXPECT_FALSE(LoadNamedScript(&slot, "MapTriggerSequence"_h, &tags));  // occupied: left alone
+    EXPECT_EQ(slot, held);
+    FramesWhile([this] { return m_loads.GetCount() != 0; });
+    varo::ReleaseSequenceResource(&slot);
+    sequences.SweepUnreferenced();
+    varo::TResListRegistry<varo::vrqCSequence_Res>::SetCurrentList(previous);
+    sequences.Release();
+}
+
+TEST_F(DataGroupsTest, PrecedeLoadWarmsTheGroupsLaterFilesAndTheNamedPaths) {
+    GDSPrecedeLoadConfig& table = *m_root->GetTable<GDSPrecedeLoadConfig>(GameDataSlot::PrecedeLoadConfig);
+    const uint32_t unknownId = 9;
+    EXPECT_FALSE(PrecedeLoad(unknownId, &m_tags));  // not loaded
+
+    static const uint32_t kKeys[] = {"QuestTriggerConfig"_h, "NoSuchKey"_h};
+    PrecedeLoadRecord records[2] = {{"AREA_A"_h, "GameDataMap"_h, kKeys, 2}, {"AREA_B"_h, "GameDataBattle"_h, nullptr, 0}};
+    table.m_records.Init(records, 2);
+    table.MarkLoaded(&ReleaseListOwningTable, 0);
+    m_files.SetCacheEnabled(true);
+    auto cached = [this] {
+        std::vector<uint32_t> hashes;
+        for (const auto& node : m_files.GetCacheList()) hashes.push_back(node.m_nameHash);
+        return hashes;
+    };
+
+    const uint32_t zero = 0;
+    EXPECT_FALSE(PrecedeLoad(zero, &m_tags));
+    EXPECT_FALSE(PrecedeLoad(unknownId, &m_tags));
+    // A group of one resource preloads no group file; no keys: nothing at all.
+    EXPECT_TRUE(PrecedeLoad("AREA_B"_h, &m_tags));
+    EXPECT_EQ(m_files.GetRequestCount(), 0u);
+
+    TextTagArgs tags = m_tags;
+    tags.Add("QUESTID"_h, "qsa007");
+    EXPECT_TRUE(PrecedeLoad("AREA_A"_h, &tags));
+    // The group's files from the second on (one of them missing, one unregistered), then the key
+    // with a template; the key without one is skipped.
+    EXPECT_EQ(m_files.GetRequestCount(), 4u);
+    FramesWhile([this] { return m_files.GetRequestCount() != 0; });
+    EXPECT_EQ(cached(), (std::vector<uint32_t>{varo::CalcNameHash("text/talk_map.bin"),
+                                               varo::CalcNameHash("quest/qsa007.bin")}));
+    m_files.SetCacheEnabled(false);
+    table.Release();
 }
 
 TEST(TextTagArgs, ExpansionLeavesTemplatesWithoutTagsAsTheyStand) {

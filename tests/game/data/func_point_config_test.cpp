@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -82,14 +83,15 @@ TEST(FuncPointConfig, ArraysAreBuiltByKindAndFilledByName) {
     const MovePointInfo* points = table.GetRecords<MovePointInfo>("FUNC_MOVE_POINT_INFO"_h, &count);
     ASSERT_NE(points, nullptr);
     ASSERT_EQ(count, 2u);
-    EXPECT_EQ(points[0].name_crc, "mp01"_h);
-    EXPECT_STREQ(points[0].name, "point one");
-    EXPECT_EQ(points[0].toPos.y, 2.0f);
-    EXPECT_EQ(points[0].toPos.z, 3.0f);
-    EXPECT_EQ(points[0].fSpeed, 2.5f);
-    EXPECT_EQ(points[0].runType, 1);
-    EXPECT_EQ(points[1].fSpeed, 0.0f);
+    // Sorted by id at the load's end: the record with no id and no name (0) comes first.
+    EXPECT_EQ(points[1].name_crc, "mp01"_h);
+    EXPECT_STREQ(points[1].name, "point one");
+    EXPECT_EQ(points[1].toPos.y, 2.0f);
+    EXPECT_EQ(points[1].toPos.z, 3.0f);
+    EXPECT_EQ(points[1].fSpeed, 2.5f);
     EXPECT_EQ(points[1].runType, 1);
+    EXPECT_EQ(points[0].fSpeed, 0.0f);
+    EXPECT_EQ(points[0].runType, 1);
     const MapJumpInfo* jump = table.GetRecords<MapJumpInfo>("MAP_JUMP_INFO"_h, &count);
     ASSERT_EQ(count, 1u);
     EXPECT_STREQ(jump->to, "map_b");
@@ -109,6 +111,55 @@ TEST(FuncPointConfig, ArraysAreBuiltByKindAndFilledByName) {
     EXPECT_EQ(table.FindArray("FUNC_MOVE_POINT_INFO"_h), nullptr);
     alloc.SetFailing(false);
     table.Release();
+    EXPECT_EQ(alloc.LiveBlocks(), 0u);
+}
+
+TEST(FuncPointConfig, LoadEndsWithKindListsKeyedByIdAndSortedOnce) {
+    varo::test::TestAllocator alloc;
+    varo::test::AllocatorTableScope scope{&alloc, {13}};
+    cfgw::Writer w;
+    w.Entry("ARRAY_BGN").Str("MapJumpInfo").Int(5);
+    const char* names[5] = {"gate", "", "door", "gate", "any"};
+    for (int i = 0; i < 5; ++i) {
+        w.Entry("PARAM_BGN");
+        if (names[i][0] != '\0') w.Entry("PARAM").Str("name").Str(names[i]);
+        if (i == 4) w.Entry("PARAM").Str("name_crc").Int(5);  // an id of its own wins over the name
+        w.Entry("PARAM_END");
+    }
+    w.Entry("ARRAY_END");
+    const std::vector<uint8_t> image = w.Build();
+
+    GDSFuncPointConfig table;
+    const auto& emptyDoors = GetDoorOpenFuncPointInfoList(&table);
+    EXPECT_EQ(&GetMapJumpInfoList(nullptr), &GetMapJumpInfoList(&table));  // not loaded: the empty list
+    ASSERT_TRUE(varo::ReadParamArray(&table, 13, image.data(), static_cast<uint32_t>(image.size())));
+
+    const auto& jumps = GetMapJumpInfoList(&table);
+    EXPECT_EQ(&jumps, &table.m_mapJumps);
+    ASSERT_EQ(jumps.GetCount(), 5u);
+    EXPECT_TRUE(jumps.IsSorted());
+    std::vector<uint32_t> ids;
+    for (uint32_t i = 0; i < jumps.GetCount(); ++i) ids.push_back(jumps.At(static_cast<int32_t>(i))->name_crc.value);
+    std::vector<uint32_t> expected = {0u, 5u, "door"_h, "gate"_h, "gate"_h};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(ids, expected);  // the nameless record keeps 0 and sorts first
+    ASSERT_NE(varo::FindRecordById(jumps, "gate"_h, true), nullptr);
+    EXPECT_STREQ(varo::FindRecordById(jumps, "gate"_h, true)->name, "gate");
+    EXPECT_STREQ(varo::FindRecordById(jumps, 5, true)->name, "any");
+
+    // The kinds the file lacks: one shared empty list each, the same on every call.
+    const auto& doors = GetDoorOpenFuncPointInfoList(&table);
+    EXPECT_EQ(&doors, &emptyDoors);
+    EXPECT_EQ(doors.GetCount(), 0u);
+    EXPECT_EQ(doors.Data(), nullptr);
+    EXPECT_EQ(varo::FindRecordById(doors, 0, doors.IsSorted()), nullptr);
+    EXPECT_EQ(GetFuncMovePointInfoList(&table).GetCount(), 0u);
+    EXPECT_EQ(GetPrecedeLoadInfoList(&table).GetCount(), 0u);
+    EXPECT_EQ(GetDoorCloseFuncPointInfoList(&table).GetCount(), 0u);
+
+    table.Release();
+    EXPECT_EQ(table.m_mapJumps.Data(), nullptr);
+    EXPECT_NE(&GetMapJumpInfoList(&table), &table.m_mapJumps);
     EXPECT_EQ(alloc.LiveBlocks(), 0u);
 }
 

@@ -78,11 +78,13 @@ TEST(TableQuery, SteppedRowForms) {
     EXPECT_EQ(FindSteppedPosition(rows, 0, 10, threshold), -1);
 }
 
-DecodedCondition MakeCondition(uint8_t kind, uint8_t code) {
-    return DecodedCondition{kind, 1, 0, {code}};
-}
-bool OddCodesHold(const DecodedCondition& c) {
-    return (c.bytecode[0] & 1) != 0;
+// A decoded condition of `kind` that pushes the literal `value`.
+struct TestCondition {
+    uint8_t bytes[11];
+    const DecodedCondition* Get() const { return reinterpret_cast<const DecodedCondition*>(bytes); }
+};
+TestCondition MakeCondition(uint8_t kind, uint8_t value) {
+    return TestCondition{{kind, 8, 0, 0, 6, 2, 50, 0, 0, 0, value}};
 }
 
 class ScriptedRand final : public varo::IRand {
@@ -101,10 +103,12 @@ private:
 };
 
 TEST(TableQuery, ConditionsAndWeightedPicks) {
-    const ConditionEvaluatorFn previous = SetConditionEvaluator(&OddCodesHold);
-    const DecodedCondition holds = MakeCondition(0, 1);
-    const DecodedCondition fails = MakeCondition(0, 2);
-    const DecodedCondition foreignKind = MakeCondition(3, 1);
+    const TestCondition holdsCode = MakeCondition(0, 1);
+    const TestCondition failsCode = MakeCondition(0, 0);
+    const TestCondition foreignCode = MakeCondition(3, 1);
+    const DecodedCondition& holds = *holdsCode.Get();
+    const DecodedCondition& fails = *failsCode.Get();
+    const DecodedCondition& foreignKind = *foreignCode.Get();
     EXPECT_TRUE(ConditionHolds(nullptr));
     EXPECT_TRUE(ConditionHolds(&holds));
     EXPECT_FALSE(ConditionHolds(&fails));
@@ -131,7 +135,6 @@ TEST(TableQuery, ConditionsAndWeightedPicks) {
     }
     ScriptedRand random(0);
     EXPECT_EQ(PickWeighted(entries, 1, random, weight, condition), nullptr);  // nothing holds
-    SetConditionEvaluator(previous);
 }
 
 TEST(TableQuery, PathBuildersAndSmallHelpers) {

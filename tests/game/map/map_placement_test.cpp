@@ -14,12 +14,11 @@
 namespace vesk {
 namespace {
 
-// Conditions are bools in these tests.
-const COMPILED_CONDITION* Cond(const bool& value) {
-    return reinterpret_cast<const COMPILED_CONDITION*>(&value);
-}
-bool EvaluateTestCondition(const COMPILED_CONDITION* c) {
-    return *reinterpret_cast<const bool*>(c);
+// Decoded conditions that push s32 1 or s32 0.
+const uint8_t kHoldsCode[] = {0, 8, 0, 0, 6, 2, 50, 0, 0, 0, 1};
+const uint8_t kFailsCode[] = {0, 8, 0, 0, 6, 2, 50, 0, 0, 0, 0};
+const COMPILED_CONDITION* Cond(bool value) {
+    return reinterpret_cast<const COMPILED_CONDITION*>(value ? kHoldsCode : kFailsCode);
 }
 
 struct Calls {
@@ -40,7 +39,6 @@ void RecordCallback(MAP_PLACEMENT* record, const void* row) {
 class MapPlacementTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetConditionEvaluator(&EvaluateTestCondition);
         groups[0] = {10, {101, 102, 1, {1, 2, 3, 4}, {7, 8, 9}}};
         groups[1] = {11, {201, 202, 0, {5, 6, 7, 8}, {4, 5, 6}}};  // not valid
         second[0] = {12, {301, 302, 1, {0, 0, 0, 1}, {1, 1, 1}}};
@@ -52,7 +50,6 @@ protected:
         g_list = list.get();
     }
     void TearDown() override {
-        SetConditionEvaluator(nullptr);
         SetLayoutGroupTables(nullptr, 0, nullptr, 0);
         g_calls = nullptr;
         g_list = nullptr;

@@ -1,0 +1,153 @@
+// Save files, as the save menu and a load read them, with the game data root set up as at
+// start-up (a flag table naming the clear flag, character parameters and bases): a slot's blocks
+// walked into the summary's fresh parts (`ReadSaveSlotSummary`), and every block handed to a
+// fresh part of its type among all the play-data parts. A part that took its block saves itself;
+// that block must load into another fresh part and save to the same bytes again (a load keeps
+// what a save wrote). Everything taken from memory is given back.
+#include <cstring>
+#include <new>
+#include <type_traits>
+#include <vector>
+
+#include "engine/foundation/allocator.h"
+#include "engine/foundation/hash.h"
+#include "fuzz/fuzz_target.h"
+#include "fuzz/support/fuzz_env.h"
+#include "game/data/flag_queries.h"
+#include "game/data/game_data_root.h"
+#include "game/save/army_mission_flag_status.h"
+#include "game/save/leaf_book_flag_status.h"
+#include "game/save/map_menu_hide_mask.h"
+#include "game/save/save_summary.h"
+
+namespace {
+
+using namespace vesk;
+
+constexpr uint8_t kPartArea = 14;
+constexpr uint32_t kBlockRoom = 1u << 20;  // the largest part saves well below this
+
+// Tables the root keeps for the input's life (the records stay here).
+FLAG_INFO_PARAM g_flags[] = {{varo::CalcNameHash("flg_game_clear_01"), 42, 0, nullptr, nullptr},
+                             {varo::CalcNameHash("flg_other"), 7, 0, nullptr, nullptr}};
+CHARA_PARAM_INFO g_params[] = {{10, 0x1010}, {11, 0x1111}, {12, 0x1212}};
+CHARA_BASE_INFO g_bases[] = {{0x1010}, {0x1111}};
+
+void InstallTables(GameDataRoot& root) {
+    TRecordList<FLAG_INFO_PARAM> flags;
+    flags.Init(g_flags, 2);
+    flags.SortOnce();
+    GDSFlagConfig* flagTable = root.GetTable<GDSFlagConfig>(GameDataSlot::FlagConfig);
+    flagTable->AdoptFlagList(kFlagListGlobalBit, flags);
+    flagTable->MarkLoaded(nullptr, 0);
+    GDSCharaParam* params = root.GetTable<GDSCharaParam>(GameDataSlot::CharaParam);
+    params->m_records.Init(g_params, 3);
+    params->m_records.SortOnce();
+    params->MarkLoaded(nullptr, 0);
+    GDSCharaBase* bases = root.GetTable<GDSCharaBase>(GameDataSlot::CharaBase);
+    bases->m_records.Init(g_bases, 2);
+    bases->MarkLoaded(nullptr, 0);
+}
+
+// A fresh part of type T, in the part area as the game's parts are (some are large).
+template <class T>
+class FreshPart {
+public:
+    FreshPart() {
+        void* memory = varo::AllocateZeroedFromAllocator(sizeof(T), kPartArea, {16, 0});
+        if (memory == nullptr) return;
+        if constexpr (std::is_same_v<T, CGDDPhaseStatus>) {
+            m_part = ::new (memory) T(kPartArea);
+        } else {
+            m_part = ::new (memory) T();
+        }
+        if constexpr (std::is_same_v<T, CGDDCharaStatus>) m_part->SetupLists(kPartArea);
+    }
+    ~FreshPart() {
+        if (m_part == nullptr) return;
+        if constexpr (std::is_same_v<T, CGDDCharaStatus>) m_part->ReleaseLists();
+        m_part->~T();
+        varo::FreeToAllocator(m_part, kPartArea);
+    }
+    FreshPart(const FreshPart&) = delete;
+    FreshPart& operator=(const FreshPart&) = delete;
+    T* operator->() const { return m_part; }
+    explicit operator bool() const { return m_part != nullptr; }
+
+private:
+    T* m_part = nullptr;
+};
+
+// Where the round trip writes its blocks (kept for the process: they are the harness's, not the
+// reader's).
+uint8_t* Buffer(int which) {
+    static std::vector<uint8_t> buffers[2] = {std::vector<uint8_t>(kBlockRoom), std::vector<uint8_t>(kBlockRoom)};
+    return buffers[which].data();
+}
+
+// The block at `at` into a fresh part of type T. A part that took it saves itself; that block
+// loads into another fresh part, which saves the same bytes again.
+template <class T>
+void LoadBlock(const uint8_t* at, uint32_t remaining, uint32_t blockBytes) {
+    FreshPart<T> part;
+    uint32_t used = 0;
+    if (!part || !part->Load(at, remaining, used)) return;
+    if (used != blockBytes) __builtin_trap();
+    uint8_t* first = Buffer(0);
+    uint8_t* second = Buffer(1);
+    uint32_t written = 0;
+    if (!part->Save(first, kBlockRoom, written)) return;  // a part may refuse what it cannot write
+    FreshPart<T> again;
+    uint32_t rewritten = 0;
+    if (!again) return;
+    if (!again->Load(first, written, used) || used != written) __builtin_trap();
+    if (!again->Save(second, kBlockRoom, rewritten) || rewritten != written || std::memcmp(first, second, written) != 0)
+        __builtin_trap();
+}
+
+void LoadBlockOfType(uint32_t typeId, const uint8_t* at, uint32_t remaining, uint32_t blockBytes) {
+    switch (typeId) {
+        case CPlayData::kTypeId: return LoadBlock<CGDDPlayData>(at, remaining, blockBytes);
+        case CGDDFlagStatus::kTypeId: return LoadBlock<CGDDFlagStatus>(at, remaining, blockBytes);
+        case CPhaseStatus::kTypeId: return LoadBlock<CGDDPhaseStatus>(at, remaining, blockBytes);
+        case CGDDCharaStatus::kTypeId: return LoadBlock<CGDDCharaStatus>(at, remaining, blockBytes);
+        case CGDDPartyStatus::kTypeId: return LoadBlock<CGDDPartyStatus>(at, remaining, blockBytes);
+        case CGDDMapMenuHideMask::kTypeId: return LoadBlock<CGDDMapMenuHideMask>(at, remaining, blockBytes);
+        case CGDDArmyMissionFlagStatus::kTypeId: return LoadBlock<CGDDArmyMissionFlagStatus>(at, remaining, blockBytes);
+        case CGDDLeafBookFlagStatus::kTypeId: return LoadBlock<CGDDLeafBookFlagStatus>(at, remaining, blockBytes);
+        default: return;
+    }
+}
+
+}  // namespace
+
+VARO_FUZZ_TARGET(save_data) {
+    varo::fuzz::SetUpEnvironment();
+    const uint32_t length = static_cast<uint32_t>(size);
+    // The root is set up once, as the game does at start-up; the reader only looks things up in it.
+    static const bool rootReady = SetupGameData() && (InstallTables(*GetGameDataRoot()), true);
+    if (!rootReady) __builtin_trap();
+    const uint64_t before = varo::fuzz::LiveBlocks();
+    {
+        SaveSlotSummary summary{};
+        uint32_t used = 0;
+        (void)ReadSaveSlotSummary(data, length, used, &summary);
+        if (used > length) __builtin_trap();
+
+        const uint8_t* at = data;
+        uint32_t remaining = length;
+        for (uint32_t block = 0; block < 16 && remaining >= kSaveBlockOverhead; ++block) {
+            const SaveBlockHeader header = ReadSaveBlockHeader(at);
+            const uint64_t blockBytes = uint64_t{header.length} + kSaveBlockOverhead;
+            if (blockBytes > remaining) {
+                LoadBlockOfType(header.GetTypeId(), at, remaining, 0);  // must be refused
+                break;
+            }
+            LoadBlockOfType(header.GetTypeId(), at, remaining, static_cast<uint32_t>(blockBytes));
+            at += blockBytes;
+            remaining -= static_cast<uint32_t>(blockBytes);
+        }
+    }
+    varo::fuzz::ExpectLiveBlocks(before, "save data");
+    return 0;
+}

@@ -1,0 +1,75 @@
+// Seeds of the save reader, written by the play-data parts themselves: a slot file as the save
+// menu reads it (play data, flags, phase, party), the characters' block, and smaller parts alone.
+#include <vector>
+
+#include "fuzz/seeds/seed_writers.h"
+#include "fuzz/support/fuzz_env.h"
+#include "game/save/army_mission_flag_status.h"
+#include "game/save/leaf_book_flag_status.h"
+#include "game/save/save_summary.h"
+
+namespace {
+
+using namespace vesk;
+
+bool Append(std::vector<uint8_t>& file, CGDDSerialize& part) {
+    std::vector<uint8_t> block(1u << 20);
+    uint32_t written = 0;
+    if (!part.Save(block.data(), static_cast<uint32_t>(block.size()), written)) return false;
+    file.insert(file.end(), block.begin(), block.begin() + written);
+    return true;
+}
+
+}  // namespace
+
+VARO_SEED_MAKER(save_data) {
+    varo::fuzz::SetUpEnvironment();
+    SaveSummaryParts parts(14);
+    CPlayData::PERMANENT& p = parts.playData.m_Permanent;
+    p.m_saveMode = 2;
+    p.m_save_year = 2030;
+    p.m_save_month = 6;
+    p.m_save_day = 15;
+    p.m_play_time = 7384;
+    p.m_save_story_qid = varo::hash32(555);
+    p.m_map_id = varo::hash32(1000);
+    p.money = 12345;
+    parts.flags.m_Permanent.m_globalBitFlag.Set(42);
+    parts.phase.SetCurrentPhaseNumber(40012);
+    const PARTY_CHARA_TYPE types[3] = {kPartyCharaRegular, kPartyCharaGuest1, kPartyCharaGuest2};
+    for (uint32_t i = 0; i < 3; ++i) {
+        const CharaHandle h = parts.charas.AddChara(0, 10 + i);
+        if (VS_CHARA_STATUS_P* status = parts.charas.GetCharaStatus(h)) status->nowLv = 20 + i;
+        PARTY_CHARA_INFO_P member{};
+        member.charaHdl = h;
+        member.partyType = types[i];
+        member.isLeader = i == 0;
+        parts.party.m_InfoPermanent.partyList.m_buffer[i] = member;
+        parts.party.m_Collection.Add(h, &member);
+    }
+
+    // The character block is large (every list's room is written); it is a seed of its own and
+    // the slot file goes without it.
+    std::vector<uint8_t> slot, charas;
+    bool ok = Append(slot, parts.playData) && Append(slot, parts.flags) && Append(slot, parts.phase) &&
+              Append(slot, parts.party) && Append(charas, parts.charas);
+    sink.Write("save_data", "slot.sav", slot);
+    sink.Write("save_data", "charas.sav", charas);
+
+    std::vector<uint8_t> play, phase, party, missions, leaf;
+    ok = ok && Append(play, parts.playData) && Append(phase, parts.phase) && Append(party, parts.party);
+    CGDDArmyMissionFlagStatus armyMissions;
+    armyMissions.AddArmyMissionPop({varo::hash32(0x1234), varo::hash32(0x5678)});
+    armyMissions.AddArmyIntervalMission({varo::hash32(0x9ABC), 3});
+    CGDDLeafBookFlagStatus leafBook;
+    const uint32_t news = 0x4444;
+    leafBook.AddLeafBookNews(&news);
+    leafBook.SetLeafBookCommentStatus(&news, 2);
+    ok = ok && Append(missions, armyMissions) && Append(leaf, leafBook);
+    sink.Write("save_data", "play_data.sav", play);
+    sink.Write("save_data", "phase.sav", phase);
+    sink.Write("save_data", "party.sav", party);
+    sink.Write("save_data", "army_missions.sav", missions);
+    sink.Write("save_data", "leaf_book.sav", leaf);
+    if (!ok) sink.Fail("a save part did not write its block");
+}
