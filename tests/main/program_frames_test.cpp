@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer runtime's count of the bytes currently allocated.
@@ -23,6 +24,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/app/frame_services_engine.h"
 #include "engine/app/screen_settings.h"
 #include "engine/file/file_load_manager.h"
+#include "engine/file/res_list.h"
 #include "engine/file/res_load_manager.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
@@ -134,6 +136,32 @@ TEST_F(ProgramFrames, AKeyPressReachesTheInputControlList) {
     list.Remove("TEST_CTRL"_h);
     EXPECT_EQ(mapping.GetRefCount(), 0u);
     mapping.Release();  // its block goes back while the memory areas exist
+}
+
+// The sample input configuration's menu control, made at start-up, driven by a scripted input
+// file replayed into the input layer frame by frame as the headless program replays one.
+TEST_F(ProgramFrames, AScriptedInputFileReachesTheSampleMenuControlsNamedActions) {
+    CResInputCtrl* menuMap = TResListRegistry<CResInputCtrl>::GetGlobalList().FindByHash("MAIN_MENU"_h);
+    ASSERT_NE(menuMap, nullptr);
+    ASSERT_TRUE(menuMap->IsLoaded());
+    CInputCtrl* menu = GetInputCtrlList().Insert(CInputCtrlList::kTimerAllocatorId, "SCRIPT_MENU"_h, menuMap);
+    ASSERT_NE(menu, nullptr);
+    menu->SetEnabled(true);
+    plat::input::ScriptedInput script;
+    std::string error;
+    ASSERT_TRUE(script.Parse("2 key RETURN down\n3 key RETURN up\n4 key DOWN down\n6 key DOWN up\n", &error))
+        << error;
+    std::vector<uint32_t> enter, down;
+    for (uint32_t frame = 1; frame <= 7; ++frame) {
+        script.ApplyUpTo(frame);
+        Frames(1);
+        if (menu->IsActionOn("CMD_ENTER"_h)) enter.push_back(frame);
+        if (menu->IsActionOn("CMD_DOWN"_h)) down.push_back(frame);
+    }
+    EXPECT_TRUE(script.IsFinished());
+    EXPECT_EQ(enter, std::vector<uint32_t>{2});  // pressed: one frame
+    EXPECT_EQ(down, std::vector<uint32_t>{4});  // repeats only after its delay
+    EXPECT_TRUE(GetInputCtrlList().Remove("SCRIPT_MENU"_h));
 }
 
 bool KeepBuffer(uint32_t requestId, void* buffer, uint32_t, void*) {
