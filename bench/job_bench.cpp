@@ -189,7 +189,7 @@ public:
     CComponentType* m_type;
 };
 
-// range(0): 0 serial walks, 1 every type as its own parallel job on three workers.
+// range(0): 0 serial walks, n every type as its own parallel job on n workers.
 void BM_Frame10kComponents(benchmark::State& state) {
     const bool parallel = state.range(0) != 0;
     IAllocator* entries[kAreaCount] = {};
@@ -197,7 +197,7 @@ void BM_Frame10kComponents(benchmark::State& state) {
     InstallAllocatorTable(entries);
     InitThreadSystem();
     CJobManager jobs;
-    jobs.CreateJobManager(64, parallel ? 3 : 0, 64);
+    jobs.CreateJobManager(64, parallel ? static_cast<uint32_t>(state.range(0)) : 0, 64);
     IJobController* previous = SetComponentJobController(&jobs);
     InitObjectSystem(4096, 2560, 2560);
     CObject* root = CreateObjectInArea<CObject>(kAreaConstant, "rootObject", nullptr, 0);
@@ -239,6 +239,6 @@ void BM_Frame10kComponents(benchmark::State& state) {
     jobs.DestroyJobManager();
     TermThreadSystem();
 }
-BENCHMARK(BM_Frame10kComponents)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_Frame10kComponents)->Arg(0)->Arg(3)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

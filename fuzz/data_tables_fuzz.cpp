@@ -32,7 +32,9 @@ VARO_FUZZ_TARGET(data_tables) {
             for (uint32_t i = 0; i < texts.m_texts.GetCount(); ++i) {
                 const TextInfoRecord& r = texts.m_texts.Data()[i];
                 ReadText(r.text);
-                if (texts.Find(r.idHash, r.variant) == nullptr && r.idHash != 0) __builtin_trap();
+                // The list is sorted at its end entry; a file without one leaves lookups that
+                // may miss, never read outside.
+                if (const char* const* found = texts.Find(r.idHash, r.variant)) ReadText(*found);
             }
             for (uint32_t i = 0; i < texts.m_nouns.GetCount(); ++i) {
                 const NounInfoRecord& r = texts.m_nouns.Data()[i];
@@ -65,8 +67,8 @@ VARO_FUZZ_TARGET(data_tables) {
                 const vesk::TextMapRecord& r = map.m_records.Data()[i];
                 ReadText(r.voiceCue);
                 ReadText(r.secondVoiceCue);
-                // Declared records the file did not fill have id 0, which finds nothing.
-                if (r.textIdHash != 0 && map.Find(r.textIdHash, r.variant) == nullptr) __builtin_trap();
+                // Sorted at the map's end entry, like the text list: a miss is no finding.
+                (void)map.Find(r.textIdHash, r.variant);
             }
         }
         vesk::ReleaseTextMap(kArea, &map);

@@ -218,7 +218,7 @@ void RunComponentPhase(uint32_t phase) {
 void JoinTypeJobs() {
     for (CComponentType* type = GetFirstComponentType(); type != nullptr;
          type = static_cast<CComponentType*>(type->GetNext())) {
-        if (type->HasTypeJob()) type->WaitTypeJob();
+        if (type->HasTypeJob()) type->FinishTypeJob();
     }
 }
 

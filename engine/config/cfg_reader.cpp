@@ -245,6 +245,29 @@ bool CfgBinReader::Walk() {
     if (!m_binary) return ParseText();
     if (m_rowCount == 0 || m_image == nullptr || m_size == 0) return false;
     ResetPosition();
+    // ReadNext(true) until the end, with the checks of one entry done once: the next entry
+    // must hold its 8-byte head and then its whole length inside the entry area, else the walk
+    // stops there as at the end. A reader that moves the position itself hands the rest of the
+    // walk back to ReadNext.
+    const uint8_t* const image = m_image;
+    const uint64_t end = m_entriesEnd;
+    const uint32_t total = m_headerData.entryCount;
+    uint64_t offset = kCfgHeaderSize;
+    while (m_entriesRead < total) {
+        if (offset + kCfgMinEntrySize > end || offset + CfgEntrySize(image[offset + 4]) > end) {
+            m_walkStopped = true;
+            m_badEntryOffset = static_cast<uint32_t>(offset);
+            return true;
+        }
+        const uint8_t* entry = image + offset;
+        const uint32_t count = entry[4];
+        m_previous = m_current;
+        m_current = entry;
+        Dispatch(LoadLe32(entry), entry + 5, entry + CfgEntryValueOffset(count), count, true);
+        ++m_entriesRead;
+        if (m_current != entry || m_walkStopped) break;
+        offset += CfgEntrySize(count);
+    }
     while (ReadNext(true) != nullptr) {
     }
     return true;
@@ -310,13 +333,8 @@ const char* CfgBinReader::GetTextString(uint32_t offset) const {
     return m_textStrings + offset;
 }
 
-const TagDispatchRow* CfgBinReader::FindTagReader(uint32_t tagHash) {
-    if (m_lastHit != nullptr && m_lastHit->hash == tagHash) return m_lastHit;
+const TagDispatchRow* CfgBinReader::FindTagReaderUncached(uint32_t tagHash) {
     TagCacheSlot& cached = m_tagCache[TagCacheIndex(tagHash)];
-    if (cached.row != nullptr && cached.hash == tagHash) {
-        m_lastHit = cached.row;
-        return cached.row;
-    }
     if (m_rowCount != 0) {
         ++m_bisections;
         if (const TagDispatchRow* row = FindTagRow(m_rows, m_rowCount, tagHash)) {

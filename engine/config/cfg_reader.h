@@ -63,8 +63,17 @@ public:
     }
     // String of the text parser's current statement; null unless the offset is inside it.
     const char* GetTextString(uint32_t offset) const;
-    // Last hit, the table's bisection, then the global fallback table.
-    const TagDispatchRow* FindTagReader(uint32_t tagHash);
+    // Last hit, the table's bisection, then the global fallback table. The two cache looks are
+    // inline: a walk asks for every entry.
+    const TagDispatchRow* FindTagReader(uint32_t tagHash) {
+        if (m_lastHit != nullptr && m_lastHit->hash == tagHash) return m_lastHit;
+        const TagCacheSlot& cached = m_tagCache[TagCacheIndex(tagHash)];
+        if (cached.row != nullptr && cached.hash == tagHash) {
+            m_lastHit = cached.row;
+            return cached.row;
+        }
+        return FindTagReaderUncached(tagHash);
+    }
 
     // Text form (cfg_text.cpp).
     bool ParseText();
@@ -111,6 +120,7 @@ public:
     uint32_t GetBisectionCount() const { return m_bisections; }
 
 private:
+    const TagDispatchRow* FindTagReaderUncached(uint32_t tagHash);
     void ResetFileState();
     void DetectForm();
     uint32_t FittingEntrySize(const uint8_t* entry) const;

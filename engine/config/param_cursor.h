@@ -20,7 +20,13 @@ namespace varo {
 class CParamCursor {
 public:
     CParamCursor() = default;
-    explicit CParamCursor(const CfgEntryView* view, int32_t index = 0) : m_view(view), m_index(index) {}
+    explicit CParamCursor(const CfgEntryView* view, int32_t index = 0)
+        : m_view(view),
+          m_reader(view ? view->reader : nullptr),
+          m_types(view ? view->types : nullptr),
+          m_values(view ? view->values : nullptr),
+          m_count(view ? view->count : 0),
+          m_index(index) {}
 
     // Advancing getters.
     int32_t GetInt() {
@@ -104,39 +110,47 @@ public:
     void Skip(int32_t n = 1) { m_index += n; }
     int32_t GetIndex() const { return m_index; }
     void SetIndex(int32_t index) { m_index = index; }
-    uint32_t GetCount() const { return m_view ? m_view->count : 0; }
+    uint32_t GetCount() const { return m_count; }
     // Values left: the count less the index, 0 once the index has passed the count.
     uint32_t GetRemaining() const {
-        if (m_view == nullptr || m_index < 0) return 0;
+        if (m_index < 0) return 0;
         const auto i = static_cast<uint32_t>(m_index);
-        return i < m_view->count ? m_view->count - i : 0;
+        return i < m_count ? m_count - i : 0;
     }
     bool HasValue() const { return GetRemaining() != 0; }
 
     const CfgEntryView* GetView() const { return m_view; }
-    CfgBinReader* GetReader() const { return m_view ? m_view->reader : nullptr; }
+    CfgBinReader* GetReader() const { return m_reader; }
     void* GetUserData() const { return m_view ? m_view->userData : nullptr; }
     // The loader context when the loader installed one with CfgBinReader::SetLoadContext.
     CfgLoadContext* GetLoadContext() const;
 
 private:
     // Type code and raw word of the value at the index; false past the entry's values.
+    // A negative index reads as past the end (the unsigned compare covers both); without a view
+    // the count is 0.
     bool ReadRaw(uint8_t* type, uint32_t* word) const {
-        if (m_view == nullptr || m_index < 0 || static_cast<uint32_t>(m_index) >= m_view->count) return false;
         const auto i = static_cast<uint32_t>(m_index);
-        *type = CfgTypeCode(m_view->types, i);
-        *word = LoadLe32(m_view->values + 4u * i);
+        if (i >= m_count) return false;
+        *type = CfgTypeCode(m_types, i);
+        *word = LoadLe32(m_values + 4u * i);
         return true;
     }
     const char* ResolveString(uint8_t type, uint32_t word) const {
-        if (m_view->reader == nullptr) return nullptr;
-        if (type == kCfgString) return m_view->reader->GetString(word);
-        if (type == kCfgTextString) return m_view->reader->GetTextString(word);
+        if (m_reader == nullptr) return nullptr;
+        if (type == kCfgString) return m_reader->GetString(word);
+        if (type == kCfgTextString) return m_reader->GetTextString(word);
         return nullptr;
     }
     hash32 HashOf(uint8_t type, uint32_t word) const;
 
+    // The view's fields are copied in: a reader's loop then reads them beside the index it
+    // writes, and the compiler need not reload them from the view after every step.
     const CfgEntryView* m_view = nullptr;
+    CfgBinReader* m_reader = nullptr;
+    const uint8_t* m_types = nullptr;
+    const uint8_t* m_values = nullptr;
+    uint32_t m_count = 0;
     int32_t m_index = 0;
 };
 

@@ -304,6 +304,28 @@ TMatrix34& MakeLookAtBasis(TMatrix34& out, const TVector3& eye, const TVector3& 
     return out;
 }
 
+TMatrix34& MakeLookAtRotation(TMatrix34& out, const TVector3& eye, const TVector3& target, const TVector3& up) {
+    const TVector3 az = NormalizeVec3(SubVec3(target, eye));
+    const TVector3 ax = NormalizeVec3(CrossVec3(up, az));
+    const TVector3 ay = CrossVec3(az, ax);
+    const float cols[3][3] = {{ax.x, ax.y, ax.z}, {ay.x, ay.y, ay.z}, {az.x, az.y, az.z}};
+    for (int c = 0; c < 3; ++c) {
+        for (int r = 0; r < 3; ++r) out.m[r][c] = cols[c][r];
+    }
+    return out;
+}
+
+TMatrix44 MakePerspectiveMatrix(float angle, float aspect, float nearZ, float farZ) {
+    TMatrix44 m{};
+    const float cot = 1.0f / std::tan(angle / 2.0f);
+    m.m[0][0] = cot / aspect;
+    m.m[1][1] = cot;
+    m.m[2][2] = (nearZ + farZ) / (nearZ - farZ);
+    m.m[2][3] = 2.0f * nearZ * farZ / (nearZ - farZ);
+    m.m[3][2] = -1.0f;
+    return m;
+}
+
 TMatrix44 InverseMatrix44(const TMatrix44& m) {
     TMatrix44 work = m;
     TMatrix44 result = GetIdentityMatrix44();

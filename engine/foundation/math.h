@@ -79,6 +79,13 @@ TMatrix34& NormalizeMatrixAxes(TMatrix34& out, const TMatrix34& m);
 // Writes out's 3x3 part: column 0 = unit(up × f), column 1 = up as given, column 2 = unit(X × up),
 // with f = unit(target - eye). Translation untouched. Zero lengths give zero axes.
 TMatrix34& MakeLookAtBasis(TMatrix34& out, const TVector3& eye, const TVector3& target, const TVector3& up);
+// Writes out's 3x3 part: column 2 = Z = unit(target - eye), column 0 = X = unit(up × Z),
+// column 1 = Z × X. Translation untouched. Zero lengths give zero axes.
+TMatrix34& MakeLookAtRotation(TMatrix34& out, const TVector3& eye, const TVector3& target, const TVector3& up);
+// Perspective projection (rows as stored): [0][0] = 1 / tan(angle / 2) / aspect,
+// [1][1] = 1 / tan(angle / 2), [2][2] = (near + far) / (near - far), [2][3] = 2 near far /
+// (near - far), [3][2] = -1, every other term 0.
+TMatrix44 MakePerspectiveMatrix(float angle, float aspect, float nearZ, float farZ);
 
 // 4x4 inverse by Gauss-Jordan elimination with partial pivoting; a zero pivot column stops the
 // elimination and returns the result as reduced so far.

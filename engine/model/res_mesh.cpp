@@ -109,6 +109,49 @@ bool ReadTables(const AssetReader& r, const AssetHead& head, MeshTables* t) {
     return true;
 }
 
+// Set-up rewrites sections in place after the checks have read them: the render and sampler
+// state pairs always, every section when converting the other byte order, the primitives when
+// upgrading. A rewritten byte that another section shares would change what that section's
+// checks passed (a sampler pair turning a primitive's declaration number into 0xFF, a palette
+// entry swapped twice), so a rewritten section must not share a byte with any other.
+bool RewrittenSectionsApart(const AssetReader& r, const MeshTables& t, bool swap, bool old) {
+    struct Span {
+        uint64_t start, end;
+        bool rewritten;
+    };
+    const struct {
+        uint32_t field;
+        uint64_t bytes;
+    } sections[] = {
+        {0x60, 80ull * t.p},          {0x62, t.declBytes},           {0x64, 16ull * t.mt},
+        {0x66, 48ull * t.matrixCount}, {0x68, 6ull * t.groupCount},   {0x6A, 16ull * t.paramCount},
+        {0x6C, 2ull * t.renderPairs}, {0x6E, 2ull * t.samplerPairs}, {0x70, 4ull * t.p},
+        {0x72, 4ull * t.mt},          {0x74, 4ull * t.b},            {0x76, 4ull * t.tx},
+        {0x78, 4ull * t.tq},          {0x7A, 4ull * t.u},            {0x7C, 2ull * t.p},
+        {0x7E, 2ull * t.mt},          {0x80, 2ull * t.u},            {0x82, 2ull * t.paletteLength},
+        {0x84, 2ull * t.p},           {0x86, 2ull * t.mt},           {0x88, 32ull * t.u},
+        {0x8A, 20ull * t.u},
+    };
+    constexpr uint32_t kCount = sizeof(sections) / sizeof(sections[0]);
+    Span spans[kCount];
+    for (uint32_t i = 0; i < kCount; ++i) {
+        const uint32_t field = sections[i].field;
+        const bool absent = (field == 0x88 || field == 0x8A) && r.U16(field) == 0;
+        const uint64_t start = SectionAt(r, t.d, field);
+        spans[i] = {start, absent ? start : start + sections[i].bytes,
+                    swap || field == 0x6C || field == 0x6E || (old && field == 0x60)};
+    }
+    for (uint32_t i = 0; i < kCount; ++i) {
+        for (uint32_t j = i + 1; j < kCount; ++j) {
+            const Span& a = spans[i];
+            const Span& b = spans[j];
+            if (!a.rewritten && !b.rewritten) continue;
+            if (a.start < a.end && b.start < b.end && a.start < b.end && b.start < a.end) return false;
+        }
+    }
+    return true;
+}
+
 void Convert(uint8_t* image, const MeshTables& t, bool old) {
     SwapAssetHead(image);
     for (uint32_t field : {0x20u, 0x22u, 0x24u, 0x2Au}) SwapU16At(image, field);
@@ -224,7 +267,11 @@ bool CResMesh::SetupHeader(uint8_t headerAllocatorId, uint8_t extraAllocatorId, 
     if (ReadAssetHead(data, size, kHeaderSize, kMeshVersionLimit, &head) != AssetHeadCheck::kOk || head.tag != kTagQ7MD)
         return false;
     MeshTables tables;
-    if (!ReadTables(AssetReader(data, size, head.swap), head, &tables)) return false;
+    const AssetReader reader(data, size, head.swap);
+    if (!ReadTables(reader, head, &tables) ||
+        !RewrittenSectionsApart(reader, tables, head.swap, head.version < 104)) {
+        return false;
+    }
     // The extra block is sized from the checked counts and made before anything changes.
     uint8_t* const image = static_cast<uint8_t*>(data);
     const size_t slots = sizeof(MESH_TEXTURE_SLOT) * tables.tx;

@@ -4,6 +4,7 @@
 // only while it is active: m_enable set and its owner active in the hierarchy.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "engine/object/object_link.h"
@@ -77,9 +78,11 @@ public:
     void SetJobCall(ComponentPhaseCall call) { m_jobCall = call; }
     float GetDeltaTime() const { return m_deltaTime; }
     float GetTimeFactor() const { return m_timeFactor; }
+    // Written only when they change: components of different types share cache lines, and
+    // types run on different workers, so a store of the same value would still move the line.
     void SetTimes(float deltaTime, float timeFactor) {
-        m_deltaTime = deltaTime;
-        m_timeFactor = timeFactor;
+        if (std::bit_cast<uint32_t>(m_deltaTime) != std::bit_cast<uint32_t>(deltaTime)) m_deltaTime = deltaTime;
+        if (std::bit_cast<uint32_t>(m_timeFactor) != std::bit_cast<uint32_t>(timeFactor)) m_timeFactor = timeFactor;
     }
     int32_t GetPriority() const { return m_priority; }
     // Takes effect at the next sort (the component is marked, its type changed).

@@ -4,6 +4,9 @@
 // full) runs on the posting thread rather than never running.
 #include "engine/object/component_type.h"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 
 #include "engine/foundation/hash.h"
@@ -20,6 +23,7 @@ CComponentType* g_pLastType = nullptr;
 int32_t g_typeCount = 0;
 int32_t g_phaseTypeCounts[kPhaseCount] = {};
 IJobController* g_pController = nullptr;
+std::atomic<uint32_t> g_typeJobMinNs{25000};
 
 // Byte-wise unsigned compare; null is the empty name.
 int CompareTypeNames(const char* a, const char* b) {
@@ -152,6 +156,10 @@ void CComponentType::WaitTypeJob() {
     if (m_typeJobId != 0 && m_pController != nullptr) m_pController->Wait(m_typeJobId, true);
 }
 
+void CComponentType::FinishTypeJob() {
+    if (m_typeJobId != 0 && m_pController != nullptr) m_pController->WaitOrRunJob(m_typeJobId);
+}
+
 void CComponentType::DeleteTypeJob() {
     if (m_typeJobId == 0) return;
     WaitTypeJob();
@@ -194,6 +202,11 @@ void CComponentType::RemoveComponent(CComponent* component) {
 }
 
 namespace component_type_detail {
+
+uint32_t NanosecondsSince(std::chrono::steady_clock::time_point start) {
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start);
+    return static_cast<uint32_t>(std::min<int64_t>(ns.count(), 0xFFFFFFFE));
+}
 
 // Merges two sorted runs linked by next; on ties the left run (the earlier elements) goes first.
 CComponent* MergeRuns(CComponent* left, CComponent* right) {
@@ -439,17 +452,50 @@ void CComponentType::UpdatePhase(uint32_t phase) {
 
 void CComponentType::RunFramePhase(uint32_t phase) {
     if (!TakesPart(phase)) return;
-    WaitTypeJob();
-    if (m_hasTypeJob != 0 && (m_jobPhaseMask & phase) != 0) {
+    FinishTypeJob();
+    const int32_t index = GetPhaseIndex(phase);
+    if (m_hasTypeJob == 0 || (m_jobPhaseMask & phase) == 0 || index < 0) {
+        UpdatePhase(phase);
+        return;
+    }
+    // A phase run shorter than a job's hand-off (and the moves of its components' memory
+    // between cores) runs here: as a job it would only end later. Until a window of runs has
+    // been timed the phase runs here.
+    const uint32_t minNs = component_type_detail::g_typeJobMinNs.load(std::memory_order_relaxed);
+    const uint32_t runNs = m_runNs[index];
+    if (minNs == 0 || (runNs != kNotTimed && runNs >= minNs)) {
         m_jobPhase = phase;
         if (m_pController != nullptr && m_pController->Post(m_typeJobId, this, 0)) return;
     }
+    const auto start = std::chrono::steady_clock::now();
     UpdatePhase(phase);
+    NoteRunTime(index, component_type_detail::NanosecondsSince(start));
+}
+
+void CComponentType::NoteRunTime(int32_t index, uint32_t nanoseconds) {
+    m_windowNs[index] = std::min(m_windowNs[index], nanoseconds);
+    if (++m_windowRuns[index] < kTimingWindow) return;
+    m_runNs[index] = m_windowNs[index];
+    m_windowNs[index] = kNotTimed;
+    m_windowRuns[index] = 0;
+}
+
+void CComponentType::SetTypeJobMinTime(uint32_t nanoseconds) {
+    component_type_detail::g_typeJobMinNs.store(nanoseconds, std::memory_order_relaxed);
+}
+
+uint32_t CComponentType::GetTypeJobMinTime() {
+    return component_type_detail::g_typeJobMinNs.load(std::memory_order_relaxed);
 }
 
 void CComponentType::RunTypeJob(void* type) {
     auto* t = static_cast<CComponentType*>(type);
-    if (t != nullptr) t->UpdatePhase(t->m_jobPhase);
+    if (t == nullptr) return;
+    const uint32_t phase = t->m_jobPhase;
+    const auto start = std::chrono::steady_clock::now();
+    t->UpdatePhase(phase);
+    const int32_t index = GetPhaseIndex(phase);
+    if (index >= 0) t->NoteRunTime(index, component_type_detail::NanosecondsSince(start));
 }
 
 void DeleteAllTypeJobs() {

@@ -18,7 +18,9 @@ class IJobController;
 using ComponentPreUpdateFn = bool (*)(CComponentType* type, uint32_t phase);
 using ComponentPostUpdateFn = void (*)(CComponentType* type, uint32_t phase);
 
-class CComponentType : public ILinkListNode {
+// Types start on a cache line of their own: a walk writes its cursor for every component, and
+// types run side by side on different workers.
+class alignas(64) CComponentType : public ILinkListNode {
 public:
     // jobPhaseMask: phases run in jobs; noWaitPhaseMask: job phases not waited for after the
     // posts; buildStepPhase 0: the lowest phase of the mask; makeTypeJob: the whole phase run of a
@@ -53,6 +55,8 @@ public:
     void RunFramePhase(uint32_t phase);
     // Waits (blocking) for the type job when there is one.
     void WaitTypeJob();
+    // The frame's wait: a type job that no worker has started yet runs here instead.
+    void FinishTypeJob();
 
     CComponent* GetFirst() const { return m_pFirst; }
     CComponent* GetLast() const { return m_pLast; }
@@ -86,6 +90,11 @@ public:
 
     // The type job's body: the job phase's update on a worker.
     static void RunTypeJob(void* type);
+    // A job phase whose runs take less than this runs on the frame's thread; 0 sends every run
+    // to a worker. Default 25 us. A run's length is the shortest of a window of runs (on either
+    // thread), so a run stretched by the thread losing its core does not count.
+    static void SetTypeJobMinTime(uint32_t nanoseconds);
+    static uint32_t GetTypeJobMinTime();
 
 private:
     void LinkIntoTypeList();
@@ -110,6 +119,18 @@ private:
     ComponentPreUpdateFn m_preUpdate = nullptr;
     ComponentPostUpdateFn m_postUpdate = nullptr;
     uint32_t m_jobPhase = 0;  // the phase the type job runs (set before every post)
+    // Per job phase: the shortest run of the last whole window (kNotTimed before the first
+    // window ends: such a phase runs on the frame's thread), the shortest run of the window
+    // being filled and its run count. Written by whoever runs the phase; the frame thread waits
+    // for the type job before it reads them.
+    void NoteRunTime(int32_t index, uint32_t nanoseconds);
+    static constexpr uint32_t kNotTimed = ~0u;
+    static constexpr uint8_t kTimingWindow = 8;
+    uint32_t m_runNs[kPhaseCount] = {kNotTimed, kNotTimed, kNotTimed, kNotTimed, kNotTimed,
+                                     kNotTimed, kNotTimed, kNotTimed, kNotTimed};
+    uint32_t m_windowNs[kPhaseCount] = {kNotTimed, kNotTimed, kNotTimed, kNotTimed, kNotTimed,
+                                        kNotTimed, kNotTimed, kNotTimed, kNotTimed};
+    uint8_t m_windowRuns[kPhaseCount] = {};
     float m_deltaTime = 0.0f;
     float m_timeFactor = 1.0f;
     float m_timeScale = 1.0f;

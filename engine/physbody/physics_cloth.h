@@ -169,8 +169,10 @@ public:
     void RenderAll();
     // The listed cloth with the key, or a new one with it; {0, 0} when the list is full.
     ClothHandle AddCloth(uint32_t id);
+    // Null for {0, 0} and for a slot whose node is free (a handle kept past its cloth's release).
     CPhysicsCloth* GetCloth(ClothHandle handle) const {
-        return handle.valid != 0 ? GetElementAt(handle.node) : nullptr;
+        const ListNode* node = handle.valid != 0 ? GetNodeAt(handle.node) : nullptr;
+        return node != nullptr && node->keyPos != kListNone ? GetElementAt(handle.node) : nullptr;
     }
 };
 

@@ -72,7 +72,9 @@ void CResApex::Release() {
             }
             m_ppAssets[i] = nullptr;
         }
-        if ((m_allocatorId & kResNotOwnedBit) == 0) FreeToAllocator(m_ppAssets, m_allocatorId & kAreaIdMask);
+        // The table was taken from the area whatever its not-owned bit says (that bit is about the
+        // file block), so it always goes back.
+        FreeToAllocator(m_ppAssets, m_allocatorId & kAreaIdMask);
     }
     m_ppAssets = nullptr;
     m_assetCount = 0;

@@ -70,15 +70,23 @@ void WakeSleepers(std::atomic<uint32_t>& word, bool all) {
 #endif
 }
 
-// Spins until `ready` is true (true) or the spin time has passed (false).
+// How long a caller that would otherwise sit idle waits awake for a job a worker runs.
+constexpr auto kHelperSpinTime = std::chrono::microseconds(200);
+
+// Spins until `ready` is true (true) or `limit` has passed (false).
 template <class Ready>
-bool SpinBriefly(Ready ready) {
+bool SpinFor(std::chrono::microseconds limit, Ready ready) {
     const auto start = std::chrono::steady_clock::now();
     for (uint32_t i = 1;; ++i) {
         if (ready()) return true;
         Pause();
-        if ((i & 31u) == 0 && std::chrono::steady_clock::now() - start > kSpinTime) return ready();
+        if ((i & 31u) == 0 && std::chrono::steady_clock::now() - start > limit) return ready();
     }
+}
+
+template <class Ready>
+bool SpinBriefly(Ready ready) {
+    return SpinFor(kSpinTime, ready);
 }
 }  // namespace job_manager_detail
 
@@ -318,6 +326,10 @@ void CJobManager::RunJob(JOB& job) {
 // again when it leaves, so nothing posted or finished meanwhile waits for a later change.
 void CJobManager::RequestDispatch() {
     m_dispatchSignal.fetch_add(1);
+    DispatchWhileChanged();
+}
+
+void CJobManager::DispatchWhileChanged() {
     for (;;) {
         const uint32_t seen = m_dispatchSignal.load();
         if (m_busy.exchange(1) != 0) return;
@@ -325,6 +337,51 @@ void CJobManager::RequestDispatch() {
         m_busy.store(0);
         if (m_dispatchSignal.load() == seen) return;
     }
+}
+
+void CJobManager::FinishJob(JOB& job) {
+    job.done.store(1);
+    if (job.waited.exchange(0) != 0) WakeWaiters();
+}
+
+bool CJobManager::TakeQueuedJob(JOB& job) {
+    if ((job.workerMask & m_allWorkersMask) != m_allWorkersMask) return false;  // bound to some workers
+    const uint32_t seen = m_dispatchSignal.load();
+    if (m_busy.exchange(1) != 0) return false;
+    bool taken = false;
+    const uint32_t read = m_readIndex.load();
+    SortNewJobs(read);
+    for (uint32_t q = read; q != m_sortedEnd; q = (q + 1) & m_ringMask) {
+        if (m_pRing[q] != job.id) continue;
+        if (IsRunnable(job, m_allWorkersMask)) {
+            // Leaves the ring as a dispatch would: the entries before it move one place on.
+            for (uint32_t s = q; s != read; s = (s - 1) & m_ringMask) m_pRing[s] = m_pRing[(s - 1) & m_ringMask];
+            m_pRing[read] = job.id;
+            m_readIndex.store((read + 1) & m_ringMask, std::memory_order_release);
+            taken = true;
+        }
+        break;
+    }
+    m_busy.store(0);
+    if (m_dispatchSignal.load() != seen) DispatchWhileChanged();
+    return taken;
+}
+
+bool CJobManager::WaitOrRunJob(uint32_t id) {
+    JOB* job = Find(id);
+    if (job == nullptr) return false;
+    if (job->done.load() != 0 || job->posted.load() == 0) return true;
+    if (m_workerCount != 0 && m_run.load() != 0 && TakeQueuedJob(*job)) {
+        RunJob(*job);
+        FinishJob(*job);
+        return true;
+    }
+    // A worker runs it: a caller that only waits keeps its core rather than sleep, since on a
+    // busy machine a sleeper may get its core back long after the job is done.
+    job_manager_detail::SpinFor(job_manager_detail::kHelperSpinTime, [job, id, this] {
+        return job->done.load() != 0 || job->posted.load() == 0 || job->id != id || m_run.load() == 0;
+    });
+    return WaitJob(id, true);
 }
 
 void CJobManager::WakeWaiters() {
@@ -500,8 +557,7 @@ void CJobManager::WorkerThreadProc(void* argument) {
         // worker idle.
         slot->job.store(nullptr);
         slot->hasJob.store(0, std::memory_order_release);
-        job->done.store(1);
-        if (job->waited.exchange(0) != 0) self->WakeWaiters();
+        self->FinishJob(*job);
         self->RequestDispatch();
     }
 }

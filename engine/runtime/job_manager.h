@@ -52,6 +52,10 @@ public:
     // `defaultArgument` when the post gives none (0).
     virtual uint32_t CreatePointerJob(JobFunction function, const char* name, void* defaultArgument,
                                       uint32_t workerMask) = 0;
+    // A blocking wait by a caller that would otherwise sit idle: a job that no worker has taken
+    // yet (queued, runnable, allowed on every worker) is taken back and run on the calling
+    // thread. The same answers as WaitJob(id, true).
+    virtual bool WaitOrRunJob(uint32_t id) { return WaitJob(id, true); }
 
     // Adapters for the form written elsewhere (id out-parameter, pointer argument, flags):
     // the same operations, nothing of their own.
@@ -119,6 +123,7 @@ public:
     uint32_t GetWorkerCount() const override { return m_workerCount; }
     uint32_t CreatePointerJob(JobFunction function, const char* name, void* defaultArgument,
                               uint32_t workerMask) override;
+    bool WaitOrRunJob(uint32_t id) override;
 
     bool IsCreated() const { return m_pJobs != nullptr; }
     uint32_t GetCapacity() const { return m_jobMax; }
@@ -153,6 +158,14 @@ private:
     // After a post or a finished job: runs the dispatch pass here, or leaves it to the thread
     // already in it.
     void RequestDispatch();
+    // Runs passes until no post or finish came in during the last one (or another thread is in
+    // a pass, which then looks again itself).
+    void DispatchWhileChanged();
+    // Takes a queued, runnable job out of the ring for the calling thread; false when a worker
+    // has it, it may not run yet, or another thread is dispatching.
+    bool TakeQueuedJob(JOB& job);
+    // Sets done and wakes whoever waits for it.
+    void FinishJob(JOB& job);
     // Wakes blocking waiters after a job finished or the manager stopped.
     void WakeWaiters();
     // The first runnable job from `read` on, moved to `read`, and its worker (the worker count for

@@ -14,6 +14,7 @@
 #include "game/data/flag_config.h"
 #include "game/data/func_point_config.h"
 #include "game/data/text_map.h"
+#include "game/data/trigger_config.h"
 #include "game/data/tutorial_setting_config.h"
 
 namespace vesk {

@@ -360,6 +360,21 @@ TEST(MathMatrix, NormalizeAxesAndLookAt) {
     const D33 want = {{{s, 0, s}, {0, 1, 0}, {-s, 0, s}}};  // columns X, up, flattened forward
     EXPECT_TRUE(Near33(look, want, 1e-6));
     EXPECT_EQ(look.m[0][3], 4);
+
+    // The rotation keeps the real forward as Z and completes a right-handed basis from up.
+    TMatrix34 rot;
+    rot.m[1][3] = 6;
+    MakeLookAtRotation(rot, TVector3(1, 5, 1), TVector3(1, 8, 5), kVec3AxisY);
+    const D33 rotWant = {{{1, 0, 0}, {0, 0.8, 0.6}, {0, -0.6, 0.8}}};  // columns X, Y, Z = (0, .6, .8)
+    EXPECT_TRUE(Near33(rot, rotWant, 1e-6));
+    EXPECT_EQ(rot.m[1][3], 6);
+}
+
+TEST(MathMatrix, PerspectiveMatrix) {
+    const TMatrix44 p = MakePerspectiveMatrix(static_cast<float>(M_PI / 2), 2.0f, 1.0f, 3.0f);
+    const float want[4][4] = {{0.5f, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, -2, -3}, {0, 0, -1, 0}};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) EXPECT_NEAR(p.m[r][c], want[r][c], 1e-6) << r << "," << c;
 }
 
 TEST(MathMatrix, RowVectorTransformsAndPhysicsLayout) {

@@ -275,6 +275,34 @@ TEST_F(MeshTest, RefusesDamagedHeadersUntouched) {
     EXPECT_EQ(m_alloc.LiveBlocks(), blocks);
 }
 
+TEST_F(MeshTest, SectionsRewrittenInPlaceMayNotShareBytes) {
+    // Sampler pairs laid over the primitives: their conversion would rewrite checked primitive
+    // fields, in either order. Material hashes laid over primitive hashes: readable as they
+    // stand, but converting the order would swap the shared bytes twice.
+    struct Case {
+        const char* what;
+        uint32_t field, over;
+        bool swap, accepted;
+    };
+    const Case cases[] = {
+        {"sampler pairs over primitives", 0x6E, 0x60, false, false},
+        {"sampler pairs over primitives", 0x6E, 0x60, true, false},
+        {"material hashes over primitive hashes", 0x72, 0x70, false, true},
+        {"material hashes over primitive hashes", 0x72, 0x70, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + (c.swap ? " (other order)" : ""));
+        auto bytes = assetwriter::WriteMesh(Sample()).Emit(c.swap);
+        std::memcpy(bytes.data() + c.field, bytes.data() + c.over, 2);
+        const auto before = bytes;
+        CResMesh mesh;
+        EXPECT_EQ(mesh.Setup(kMeshArea | kResNotOwnedBit, bytes.data(), static_cast<uint32_t>(bytes.size())),
+                  c.accepted);
+        if (!c.accepted) EXPECT_EQ(bytes, before);
+        mesh.Release();
+    }
+}
+
 TEST_F(MeshTest, RefusesCompanionsThatDoNotHoldThePrimitives) {
     struct Case {
         const char* what;

@@ -3,6 +3,7 @@
 // a full job table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <random>
@@ -313,8 +314,11 @@ protected:
         InitThreadSystem();
         ASSERT_TRUE(m_jobs.Init(64, GetParam()));
         m_previous = SetComponentJobController(&m_jobs);
+        m_minTime = CComponentType::GetTypeJobMinTime();
+        CComponentType::SetTypeJobMinTime(0);  // these components are far too light to be worth a job
     }
     void TearDown() override {
+        CComponentType::SetTypeJobMinTime(m_minTime);
         // The job tables live in area 7, which the fixture checks for leaks.
         SetComponentJobController(m_previous);
         m_jobs.Term();
@@ -323,6 +327,7 @@ protected:
     }
     CJobManager m_jobs;
     IJobController* m_previous = nullptr;
+    uint32_t m_minTime = 0;
 };
 
 TEST_P(ComponentJobTest, ComponentJobsAndTypeJobsRunEveryComponent) {
@@ -347,6 +352,23 @@ TEST_P(ComponentJobTest, ComponentJobsAndTypeJobsRunEveryComponent) {
     RunFrame(0.016f);  // its components have no jobs of their own: they run on this thread
     lines = Take();
     EXPECT_EQ(count("w:4"), 1);
+}
+
+// A type job whose runs are shorter than the minimum job time stays on the frame's thread
+// (timed there first); with no minimum every run is posted.
+TEST_P(ComponentJobTest, LightTypeJobsRunOnTheFrameThread) {
+    CComponentType whole("TestLightTypeJob", 0x4, false, nullptr, 0x4, 0, 0, true);
+    Add("w", &whole, Make("o", m_root));
+    CComponentType::SetTypeJobMinTime(1000000000u);  // a second: nothing here is that heavy
+    for (int frame = 0; frame < 3; ++frame) RunFrame(0.016f);
+    const CJobManager::JOB* job = m_jobs.FindJob(whole.GetTypeJobId());
+    ASSERT_NE(job, nullptr);
+    EXPECT_EQ(job->postCount.load(), 0u);
+    CComponentType::SetTypeJobMinTime(0);
+    RunFrame(0.016f);
+    JoinTypeJobs();
+    EXPECT_EQ(job->postCount.load(), 1u);
+    EXPECT_EQ(std::count(m_log.entries.begin(), m_log.entries.end(), "w:4"), 4);
 }
 
 TEST_P(ComponentJobTest, FullJobTableStillRunsTheComponents) {

@@ -221,6 +221,31 @@ TEST_F(JobManagerTest, EqualJobsGoInPostingOrderToTheHighestIdleWorker) {
     for (int32_t worker : m_log.workers) EXPECT_EQ(worker, 2);  // all idle each time: the highest
 }
 
+// A caller that would only wait takes back a job no worker has started and runs it itself; the
+// queue keeps its order for the rest, and a worker still runs them.
+TEST_F(JobManagerTest, WaitOrRunTakesBackAQueuedJob) {
+    ASSERT_TRUE(m_jobs.CreateJobManager(16, 1, 16));
+    Gate gate;
+    const uint32_t hold = m_jobs.CreateJob(&Gate::Run, "hold", 0, 0);
+    ASSERT_TRUE(m_jobs.PostJob(hold, gate.Arg(), 0));
+    gate.AwaitStarts(1);
+    std::vector<uint32_t> ids;
+    for (int i = 0; i < 3; ++i) ids.push_back(m_jobs.CreateJob(&Record, "queued", 0, 0));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(m_jobs.PostJob(ids[i], static_cast<uint64_t>(i), 0));
+    EXPECT_TRUE(m_jobs.WaitOrRunJob(ids[1]));  // the worker is held: this thread runs it
+    EXPECT_EQ(m_log.labels, (std::vector<uint64_t>{1}));
+    EXPECT_EQ(m_log.workers, (std::vector<int32_t>{-1}));
+    EXPECT_TRUE(m_jobs.WaitJob(ids[1], false));
+    EXPECT_TRUE(m_jobs.PostJob(ids[1], 3, 0));  // finished: it may be posted again
+    gate.Open();
+    for (uint32_t id : ids) EXPECT_TRUE(m_jobs.WaitJob(id, true));  // plain waits: the worker runs them
+    ASSERT_EQ(m_log.labels.size(), 4u);
+    EXPECT_EQ(m_log.labels[1], 0u);  // the others in posting order
+    EXPECT_EQ(m_log.labels[2], 2u);
+    EXPECT_EQ(m_log.labels[3], 3u);
+    EXPECT_FALSE(m_jobs.WaitOrRunJob(0));
+}
+
 // A full ring refuses the post, says so, and leaves the job idle; nothing already queued is lost.
 TEST_F(JobManagerTest, FullRingRefusesThePost) {
     ASSERT_TRUE(m_jobs.CreateJobManager(16, 1, 4));  // three entries can wait
