@@ -1,7 +1,8 @@
 // The program: the process entry (single instance, start-up, paced frames, quick exit). The
 // start-up and the teardown are the shell's step tables with the game's steps installed; every
 // step is printed as it runs. Headless runs end themselves after --frames frames (default 3; 0
-// runs until the quit message) through the end request; --fail STEP makes a start-up step fail.
+// runs until the quit message) through the end request; --fail STEP makes a start-up step fail;
+// --input FILE replays a scripted input file into the input layer, frame by frame.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +28,7 @@
 #include "engine/runtime/thread_utility.h"
 #include "game/app/main_component.h"
 #include "game/memory/memory_setup.h"
+#include "platform/input/scripted_input.h"
 
 namespace {
 
@@ -37,6 +39,7 @@ struct Options {
     std::string dataRoot = "data";
     uint32_t frames = 3;  // 0: run until the quit message
     std::vector<std::string> failSteps;  // start-up steps told to fail (--fail NAME)
+    std::string inputScript;  // scripted input file (--input FILE)
 };
 
 bool ParseOptions(int argc, char** argv, Options* options) {
@@ -47,10 +50,12 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             options->dataRoot = argv[++i];
         } else if (std::strcmp(argv[i], "--fail") == 0 && i + 1 < argc) {
             options->failSteps.emplace_back(argv[++i]);
+        } else if (std::strcmp(argv[i], "--input") == 0 && i + 1 < argc) {
+            options->inputScript = argv[++i];
         } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
             options->frames = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
         } else {
-            std::fprintf(stderr, "usage: quorvel2 [--headless] [--data DIR] [--frames N] [--fail STEP]\n");
+            std::fprintf(stderr, "usage: quorvel2 [--headless] [--data DIR] [--frames N] [--fail STEP] [--input FILE]\n");
             return false;
         }
     }
@@ -90,10 +95,16 @@ struct ExitWitness {
 } g_exitWitness;
 
 Options g_options;
+plat::input::ScriptedInput g_inputScript;
 
 // Counts frames and asks for the end once the headless budget is spent.
 class HeadlessFrameServices final : public varo::CEngineFrameServices {
 public:
+    // The scripted input of the coming frame reaches the input layer before the frame reads it.
+    bool PumpMessages() override {
+        g_inputScript.ApplyUpTo(m_frames + 1);
+        return CEngineFrameServices::PumpMessages();
+    }
     void UpdateScenes() override {
         ++m_frames;
         if (g_options.frames != 0 && m_frames >= g_options.frames && !varo::IsAppEndRequested()) {
@@ -131,6 +142,10 @@ void TearDown() {
 
 void ShutdownStore() {
     std::printf("quorvel2: shut down after %u frames\n", g_headlessServices.m_frames);
+    if (!g_options.inputScript.empty()) {
+        std::printf("quorvel2: input script: %u of %u changes replayed\n", g_inputScript.GetAppliedCount(),
+                    g_inputScript.GetEventCount());
+    }
     uint32_t stageTypes = 0;
     for (uint32_t i = 0; i < varo::kPriorityStageCount; ++i) {
         if (varo::GetPriorityStageType(static_cast<varo::PriorityStage>(i)) != nullptr) ++stageTypes;
@@ -161,6 +176,13 @@ void ShutdownStore() {
 
 int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, &g_options)) return 2;
+    if (!g_options.inputScript.empty()) {
+        std::string error;
+        if (!g_inputScript.LoadFile(g_options.inputScript.c_str(), &error)) {
+            std::fprintf(stderr, "quorvel2: input script refused: %s\n", error.c_str());
+            return 2;
+        }
+    }
     varo::AppStages stages;
     stages.init = &StartUp;
     stages.term = &TearDown;

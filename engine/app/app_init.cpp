@@ -20,7 +20,10 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/clock.h"
 #include "engine/foundation/hash.h"
+#include "engine/input/input_config.h"
 #include "engine/input/input_ctrl_list.h"
+#include "engine/input/input_device_set.h"
+#include "engine/input/pad.h"
 #include "engine/light/light_manager.h"
 #include "engine/light/point_light.h"
 #include "engine/light/point_light_classes.h"
@@ -60,7 +63,6 @@ using varo::operator""_h;
 SYSTEM_CONFIG_IMAGE g_config;
 int32_t g_language = 1;
 int32_t g_variant = -1;
-PadMenuButtons g_padButtons = {0x4000, 0x2000};
 StoreStartupInfo g_store;
 const char16_t* g_locale = nullptr;
 CObject* g_root = nullptr;
@@ -320,18 +322,21 @@ bool ProjEffects() {
     return GetManagerComponentType(ManagerType::kProjEffUtility, 0xC) != nullptr;
 }
 
-// The live input-control list comes first (the controls made from the configuration go there).
+// The input-control list, the repeat timing new controls copy, and one resource per control of
+// the input configuration (a missing file is fatal).
 bool InputCtrls() {
-    if (!CreateInputCtrlList(GetSystemConfigCount("RES_INPUT_CTRL_NUM"_h, 32))) {
-        std::fprintf(stderr, "start-up: the input control list was not created\n");
-    }
-    return ReadRequiredBootFile("common/input/input_ctrl.cfg.bin");
+    if (!CreateInputCtrlList(GetSystemConfigCount("RES_INPUT_CTRL_NUM"_h, CInputCtrlList::kDefaultCapacity)))
+        std::fprintf(stderr, "start-up: the input-control list was not created\n");
+    HeapBuffer file(kBootFileAreaId);
+    if (!file.LoadFile("common/input/input_ctrl.cfg.bin")) return false;
+    CreateInputControlResources(file.data, file.size);
+    return true;
 }
 
 // The swap option lives in the system save data, which the save services own; until they report
 // it, it reads as not set.
 bool PadButtons() {
-    g_padButtons = SelectPadMenuButtons(g_language, false);
+    ConfigurePadMenuButtons(GetFirstPadArray(), g_language, false);
     return true;
 }
 
@@ -613,17 +618,6 @@ void SelectGameLanguage(bool storeAvailable, int32_t storeLanguage, const char16
     }
     *outLanguage = language;
     *outVariant = variant;
-}
-
-PadMenuButtons SelectPadMenuButtons(int32_t language, bool swapOption) {
-    PadMenuButtons buttons =
-        (language == 0 || language == -1) ? PadMenuButtons{0x2000, 0x4000} : PadMenuButtons{0x4000, 0x2000};
-    if (swapOption) buttons = {buttons.cancel, buttons.decide};
-    return buttons;
-}
-
-PadMenuButtons GetPadMenuButtons() {
-    return app_init_detail::g_padButtons;
 }
 
 uint32_t PhysicsWorkerCount(uint32_t cores) {

@@ -52,15 +52,6 @@ void SetGameLanguage(int32_t language, int32_t variant);
 void SelectGameLanguage(bool storeAvailable, int32_t storeLanguage, const char16_t* locale,
                         int32_t localeCount, int32_t* outLanguage, int32_t* outVariant);
 
-// The pad menu buttons for a language (0 or -1: decide 0x2000, cancel 0x4000; otherwise the
-// reverse), exchanged when the swap option is set.
-struct PadMenuButtons {
-    uint32_t decide;
-    uint32_t cancel;
-};
-PadMenuButtons SelectPadMenuButtons(int32_t language, bool swapOption);
-PadMenuButtons GetPadMenuButtons();
-
 // Physics worker threads for a processor core count: cores - 2, clamped to 2..4.
 uint32_t PhysicsWorkerCount(uint32_t cores);
 

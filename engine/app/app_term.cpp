@@ -73,8 +73,10 @@ void Effects() {
     GetResMessageQueue().Destroy();
 }
 
-// The occluder passes' lists and buffers go with the predication list, before the device.
+// The input controls drop their resources' references and timers, and the occluder passes' lists
+// and buffers go with the predication list, before the device.
 void DrawServices() {
+    ReleaseInputCtrlList();
     TermOccluderPasses(&GetOccluderPasses());
     ReleaseDrawingPredicationList();
 }
@@ -91,10 +93,9 @@ void RenderStages() {
     ReleaseMovieLayer(&GetMovieLayer());
 }
 
-// The live input controls hold references on input mappings of a resource list, and the compute
-// shader manager on its shaders: they go first.
+// The compute shader manager holds references on its shaders: it goes first. (The input controls
+// released their mappings' references at DrawServices, before this.)
 void ResourceLists() {
-    ReleaseInputCtrlList();
     DestroyComputeShaderManager();
     ReleaseResourceLists();
 }

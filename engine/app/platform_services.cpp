@@ -12,7 +12,8 @@
 #include "engine/app/window_proc.h"
 #include "engine/foundation/hash.h"
 #include "engine/input/input_device_set.h"
-#include "engine/input/platform_pads.h"
+#include "engine/input/input_host.h"
+#include "engine/input/pad_list.h"
 #include "engine/render/compute_device.h"
 #include "engine/render/device_unit.h"
 #include "engine/render/draw_context.h"
@@ -30,44 +31,12 @@ namespace varo {
 
 namespace platform_services_detail {
 
-struct DigitalActionBinding {
-    const char* name;
-    uint8_t button;
-};
-constexpr DigitalActionBinding kDigitalActions[16] = {
-    {"btn_start", 0},
-    {"btn_left_trigger3", 1},
-    {"btn_right_trigger3", 2},
-    {"btn_select", 3},
-    {"btn_arrow_up", 4},
-    {"btn_arrow_right", 5},
-    {"btn_arrow_down", 6},
-    {"btn_arrow_left", 7},
-    {"btn_left_trigger2", 8},
-    {"btn_right_trigger2", 9},
-    {"btn_left_trigger1", 10},
-    {"btn_right_trigger1", 11},
-    {"btn_y", 12},
-    {"btn_b", 13},
-    {"btn_a", 14},
-    {"btn_x", 15},
-};
-constexpr const char* kAnalogActions[2] = {"left_stick", "right_stick"};
-
 PLATFORM_SERVICES_HOOKS g_hooks;
 CDrawContext g_drawContexts[kDrawContextCount];
 CComputeDeviceDX11 g_computeDevices[kDrawContextCount];
 CReuseUniformBlockBuilder g_builders[kDrawContextCount];
 RenderTarget g_displayTargets[kDisplayTargetCount];
 bool g_hdrOutput = false;
-
-CKeyboardPad g_keyboardPad;
-CPadWin g_padWin;
-CPadXinputWin g_padXinput;
-CPadPS4ForWin g_padPS4;
-CPadSteam g_padSteam;
-CPad* g_padList[kPadListCapacity] = {};
-uint32_t g_padCount = 0;
 
 CSaveControllerSteam g_saveController;
 CUserAchievementControllerSteam g_achievementController;
@@ -138,23 +107,38 @@ DisplaySize ChooseWindowSize(const SCREEN_SETTINGS& stored) {
     return size;
 }
 
-bool StartInput() {
-    g_padCount = 0;
-    g_padList[g_padCount++] = &g_keyboardPad;
-    g_padWin.BindFirstDevice();
-    g_padList[g_padCount++] = &g_padWin;
-    g_padList[g_padCount++] = &g_padXinput;
-    g_padList[g_padCount++] = &g_padPS4;
-    if (plat::store::StartStoreController()) {
-        g_padSteam.SetActionSet(plat::store::GetActionSetHandle("InGameControls"));
-        for (const DigitalActionBinding& binding : kDigitalActions)
-            g_padSteam.SetDigitalAction(binding.button, plat::store::GetDigitalActionHandle(binding.name));
-        for (uint32_t i = 0; i < 2; ++i)
-            g_padSteam.SetAnalogAction(i, plat::store::GetAnalogActionHandle(kAnalogActions[i]));
-        g_padList[g_padCount++] = &g_padSteam;
+// What the input devices need of the window and the render device.
+class AppInputHost final : public IInputHost {
+public:
+    uint64_t GetGameWindow() const override { return varo::GetGameWindow(); }
+    bool FindOutputByWindow(uint64_t window, InputDisplayOutput* out) const override {
+        const RenderTarget* target = varo::FindOutputByWindow(window);
+        if (target == nullptr) return false;
+        if (out != nullptr) {
+            const bool referenced = target->referenceWidth != 0 && target->referenceHeight != 0;
+            out->logicalWidth = referenced ? target->referenceWidth : target->width;
+            out->logicalHeight = referenced ? target->referenceHeight : target->height;
+            out->outputWidth = target->width;
+            out->outputHeight = target->height;
+            out->layoutMode = target->scaleMode;
+        }
+        return true;
     }
-    GetStaticPadArray()->SetPads(g_padList, g_padCount);
-    SetInputFocusQuery(&IsOwnWindowForeground);  // the devices read only while the game is in front
+    bool IsApplicationWindow(uint64_t window) const override {
+        return window != 0 && (window == varo::GetGameWindow() || varo::FindOutputByWindow(window) != nullptr);
+    }
+    // Layout mode 1 doubles the image's width, mode 2 both sides.
+    float CalcImageAspect(const InputDisplayOutput& output) const override {
+        return output.layoutMode == 1 ? 2.0f : 1.0f;
+    }
+    bool GetOutputFillFlag() const override { return false; }
+    int32_t GetWheelCount() const override { return GetMouseWheelNotches(); }
+};
+AppInputHost g_inputHost;
+
+bool StartInput(uint64_t window) {
+    SetInputHost(&g_inputHost);
+    SetupPadList(window);
     return InputDevicesStart();
 }
 
@@ -250,7 +234,7 @@ bool StartPlatformServices() {
     SaveScreenSettings(result);
 
     // 12: input.
-    if (!StartInput()) return Fatal("ErrorCode_Init_InputUtility"_h);
+    if (!StartInput(window)) return Fatal("ErrorCode_Init_InputUtility"_h);
 
     // 13-14: save services and achievements.
     ISaveController* controllers[1] = {&g_saveController};
@@ -273,8 +257,8 @@ void StopPlatformServices() {
     EndSaveServices();
     SetAchievementController(nullptr);
     InputDevicesStop();
-    SetInputFocusQuery(nullptr);
-    g_padCount = 0;
+    ReleasePadList();
+    SetInputHost(nullptr);
     ClearStoreDialog();
     for (CReuseUniformBlockBuilder& builder : g_builders) builder.Release();
 }
@@ -285,36 +269,6 @@ CDrawContext* GetPlatformDrawContexts() {
 
 RenderTarget* GetPlatformDisplayTargets() {
     return g_displayTargets;
-}
-
-CPad* const* GetPadList() {
-    return g_padList;
-}
-
-uint32_t GetPadListCount() {
-    return g_padCount;
-}
-
-bool IsAnyControllerConnected() {
-    const PLATFORM_PADS pads = GetPlatformPads();
-    return (pads.store != nullptr && pads.store->IsConnected()) || pads.dualShock4->IsConnected() ||
-           pads.xinput->IsConnected() || pads.directInput->IsConnected();
-}
-
-bool IsDualShock4InUse() {
-    constexpr uint32_t kPlayStation4Controller = 5;
-    const PLATFORM_PADS pads = GetPlatformPads();
-    if (plat::store::GetStoreSetting().activeInputType == kPlayStation4Controller && pads.store != nullptr &&
-        pads.store->IsConnected()) {
-        return true;
-    }
-    return pads.dualShock4->IsOpened() && pads.dualShock4->IsConnected();
-}
-
-PLATFORM_PADS GetPlatformPads() {
-    // The store pad takes part only when the store's controller interface started.
-    const bool storePad = g_padCount != 0 && g_padList[g_padCount - 1] == &g_padSteam;
-    return {storePad ? &g_padSteam : nullptr, &g_padPS4, &g_padXinput, &g_padWin};
 }
 
 bool IsHdrOutputOn() {

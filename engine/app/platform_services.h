@@ -10,11 +10,6 @@
 namespace varo {
 
 class CDrawContext;
-class CPad;
-class CPadPS4ForWin;
-class CPadSteam;
-class CPadWin;
-class CPadXinputWin;
 class IStoreDialog;
 struct RenderTarget;
 
@@ -23,7 +18,6 @@ inline constexpr uint16_t kInitialClientWidth = 720;
 inline constexpr uint16_t kInitialClientHeight = 480;
 inline constexpr uint64_t kGameWindowIcon = 101;
 inline constexpr int32_t kDrawWorkerPriority = 5;
-inline constexpr uint32_t kPadListCapacity = 5;
 
 // What the game gives the start-up (the engine never makes game objects itself).
 struct PLATFORM_SERVICES_HOOKS {
@@ -31,6 +25,8 @@ struct PLATFORM_SERVICES_HOOKS {
 };
 void SetPlatformServicesHooks(const PLATFORM_SERVICES_HOOKS& hooks);
 
+// Step 12 installs the input host (the game window, its display output, the wheel count) and
+// builds the pad list (engine/input/pad_list.h) before the input devices start.
 bool StartPlatformServices();
 // The teardown's part: stops the watch thread, ends the save services, releases the display
 // targets and the draw-context records' builders, forgets the window (tests and teardown).
@@ -39,22 +35,6 @@ void StopPlatformServices();
 // What the start-up made.
 CDrawContext* GetPlatformDrawContexts();
 RenderTarget* GetPlatformDisplayTargets();
-CPad* const* GetPadList();
-uint32_t GetPadListCount();
-// The pads whose connected flags tell whether a controller is present, in the order the frame
-// start looks at them (the store pad is null unless the store's controller interface started).
-struct PLATFORM_PADS {
-    CPadSteam* store;
-    CPadPS4ForWin* dualShock4;
-    CPadXinputWin* xinput;
-    CPadWin* directInput;
-};
-PLATFORM_PADS GetPlatformPads();
-// One of those pads is connected (as their last update saw it).
-bool IsAnyControllerConnected();
-// The store reports a PlayStation 4 controller as the active one and the store pad is connected,
-// or else the DualShock 4 pad was opened and is connected.
-bool IsDualShock4InUse();
 bool IsHdrOutputOn();
 
 // The store-client watch: started by StartPlatformServices; the stop flag is set and the thread

@@ -1,54 +1,54 @@
-// The input-control list: insertion in priority order and the per-frame evaluation.
+// The input-control list: priority-ordered insertion and the per-frame evaluation.
 #include "engine/input/input_ctrl_list.h"
 
-#include "engine/foundation/allocator.h"
-
 namespace varo {
-
 namespace input_ctrl_list_detail {
-CInputCtrlList g_inputCtrlList;
+CInputCtrlList g_list;
 }  // namespace input_ctrl_list_detail
 
-void CInputCtrlList::Release() {
-    CListData::Release();
-    m_skipNextUpdate = 0;  // a new start-up begins without a pending skip
-}
-
 bool CInputCtrlList::CreateList(uint32_t capacity) {
-    return Create(kAreaConstant, capacity, true);
+    SetEqualKeyFirst(false);
+    return Create(kAllocatorId, capacity, true) && IsCreated();
 }
 
-CInputCtrl* CInputCtrlList::Insert(uint8_t timerAllocatorId, uint32_t key, CResInputCtrl* mapping,
+void CInputCtrlList::Release() {
+    ListData::Release();
+    m_skip = 0;
+}
+
+CInputCtrl* CInputCtrlList::Insert(uint8_t timerAllocatorId, uint32_t key, CResInputCtrl* resource,
                                    int32_t priority) {
-    if (mapping == nullptr || !IsCreated() || IsFull()) return nullptr;
-    ListNode* node = PopFreeNode();
-    CInputCtrl* control = GetElement(node);
-    if (control == nullptr) return nullptr;
-    control->Init(key, mapping, timerAllocatorId, priority);
-    // After every control of higher priority: before the first whose priority is not above it.
+    if (resource == nullptr || !IsCreated()) return nullptr;
+    const INPUT_CTRL_DATA* data = resource->GetData();
+    const int32_t order = priority >= 0 ? priority : (data != nullptr ? data->priority : 0);
+    // After the last control of higher priority: newest first among equals.
     ListNode* after = nullptr;
-    for (ListNode* at = GetHeadNode(); at != nullptr; at = GetNextNode(at)) {
-        if (GetElement(at)->GetPriority() <= control->GetPriority()) break;
-        after = at;
+    for (ListNode* node = GetHeadNode(); node != nullptr; node = GetNextNode(node)) {
+        if (GetElement(node)->GetPriority() <= order) break;
+        after = node;
     }
+    ListNode* node = PopFreeNode();
+    if (node == nullptr) return nullptr;
+    CInputCtrl* control = GetElement(node);
+    CListDataInputCtrlIF<CInputCtrl, unsigned int>::SetKey(*control, key);
     InsertNode(node, after);
+    control->Init(key, resource, timerAllocatorId, priority);
     return control;
 }
 
 void CInputCtrlList::UpdateAll(float dt) {
-    if (m_skipNextUpdate != 0) {
-        m_skipNextUpdate = 0;
+    if (m_skip != 0) {
+        m_skip = 0;
         return;
     }
     uint64_t blocked = 0;
-    for (ListNode* at = GetHeadNode(); at != nullptr; at = GetNextNode(at)) {
-        CInputCtrl* control = GetElement(at);
-        if (control->Update(dt, blocked)) blocked |= control->GetGroupMask();
+    for (CInputCtrl& control : *this) {
+        if (control.Update(dt, blocked)) blocked |= control.GetGroupMask();
     }
 }
 
 CInputCtrlList& GetInputCtrlList() {
-    return input_ctrl_list_detail::g_inputCtrlList;
+    return input_ctrl_list_detail::g_list;
 }
 
 bool CreateInputCtrlList(uint32_t capacity) {

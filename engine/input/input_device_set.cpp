@@ -23,7 +23,6 @@ CMouse* g_mouse = nullptr;
 CInputDevice* g_further = nullptr;
 CPadArray* const* g_padArrays = nullptr;
 uint8_t g_padArrayCount = 0;
-InputFocusFn g_focusQuery = nullptr;
 bool g_controllerDisconnected = false;
 bool g_dualShock4 = false;
 
@@ -95,13 +94,6 @@ void InputDevicesUpdate(float seconds) {
     for (uint8_t i = 0; i < g_padArrayCount; ++i) {
         if (CPadArray* array = PadArrayAt(i)) array->Update(seconds);
     }
-}
-
-void SetInputFocusQuery(InputFocusFn query) {
-    g_focusQuery = query;
-}
-bool IsInputWindowInFront() {
-    return g_focusQuery == nullptr || g_focusQuery();
 }
 
 void SetControllerDisconnected() {

@@ -42,12 +42,6 @@ void InputDevicesStop();
 // Updates the keyboard, the further device, the mouse and each pad array, in this order.
 void InputDevicesUpdate(float seconds);
 
-// Whether the game window is in front, as the devices ask before they read (the application
-// shell installs its test once; none installed counts as in front).
-using InputFocusFn = bool (*)();
-void SetInputFocusQuery(InputFocusFn query);
-bool IsInputWindowInFront();
-
 // The controller-disconnected flag: set by the controller-presence step of the frame start,
 // taken (read and cleared) by the frame loop, which then shows its warning.
 void SetControllerDisconnected();

@@ -25,8 +25,8 @@ InputOverrideSet::InputOverrideSet() : prev(nullptr), next(nullptr) {
 
 void InputOverrideSet::ClearPayload() {
     entries = nullptr;
-    sourceReference = 0;
-    sourceTag = 0;
+    groupMask = 0;
+    priority = 0;
     sourceId = 0;
     count = 0;
     allocatorId = 0;
@@ -38,7 +38,7 @@ void InputOverrideSet::Release() {
     ClearPayload();
 }
 
-const INPUT_ASSIGN_ENTRY* InputOverrideSet::FindEntry(uint32_t actionHash) const {
+const INPUT_CMD_INFO* InputOverrideSet::FindEntry(uint32_t actionHash) const {
     if (entries == nullptr) return nullptr;
     for (uint32_t i = 0; i < count; ++i) {
         if (entries[i].actionHash == actionHash) return &entries[i];
@@ -48,11 +48,11 @@ const INPUT_ASSIGN_ENTRY* InputOverrideSet::FindEntry(uint32_t actionHash) const
 
 namespace {
 
-bool SameAssignKey(const INPUT_ASSIGN_ENTRY& a, const INPUT_ASSIGN_ENTRY& b) {
-    return a.actionHash == b.actionHash && a.key == b.key;
+bool SameAssignKey(const INPUT_CMD_INFO& a, const INPUT_CMD_INFO& b) {
+    return a.actionHash == b.actionHash && a.aliasHash == b.aliasHash;
 }
 
-bool MergeListHasPlayerNode(const InputMergeList& list, const INPUT_ASSIGN_ENTRY& base) {
+bool MergeListHasPlayerNode(const InputMergeList& list, const INPUT_CMD_INFO& base) {
     for (const InputMergeNode* node = list.first; node != nullptr; node = node->next) {
         if (node->isDefault == 0 && SameAssignKey(node->entry, base)) return true;
     }
@@ -61,21 +61,21 @@ bool MergeListHasPlayerNode(const InputMergeList& list, const INPUT_ASSIGN_ENTRY
 
 }  // namespace
 
-bool InputOverrideSet::Merge(const CResInputCtrl* mapping, const INPUT_ASSIGN_ENTRY* playerEntries,
+bool InputOverrideSet::Merge(const CResInputCtrl* mapping, const INPUT_CMD_INFO* playerEntries,
                              uint32_t n, uint8_t newAllocatorId) {
     if (mapping == nullptr) return false;
     if (playerEntries == nullptr) n = 0;
-    const INPUT_CTRL_DATA& data = mapping->GetData();
-    const INPUT_ASSIGN_ENTRY* base = data.entries;
-    uint32_t baseCount = base ? data.entryCount : 0;
-    uintptr_t reference = data.reference;
-    uint32_t tag = data.tag;
+    const INPUT_CTRL_DATA* data = mapping->GetData();
+    const INPUT_CMD_INFO* base = data != nullptr ? data->commands : nullptr;
+    uint32_t baseCount = base != nullptr ? data->commandCount : 0;
+    uint64_t mask = data != nullptr ? data->groupMask : 0;
+    int32_t order = data != nullptr ? data->priority : 0;
     if (entries != nullptr) {
-        if (sourceId != mapping->GetId()) return false;
+        if (sourceId != mapping->GetNameHash()) return false;
         base = entries;
         baseCount = count;
-        reference = sourceReference;
-        tag = sourceTag;
+        mask = groupMask;
+        order = priority;
     }
 
     // Every player entry becomes at most one node (its key pair is expanded once) and every base
@@ -99,7 +99,7 @@ bool InputOverrideSet::Merge(const CResInputCtrl* mapping, const INPUT_ASSIGN_EN
             InputMergeNode* node = &nodes[used++];
             list.AppendCleared(node);
             node->entry = playerEntries[p];
-            node->entry.bit = base[b].bit;
+            node->entry.actionBit = base[b].actionBit;
             node->isDefault = 0;
             matched = true;
         }
@@ -114,8 +114,8 @@ bool InputOverrideSet::Merge(const CResInputCtrl* mapping, const INPUT_ASSIGN_EN
     Release();
     bool ok = false;
     if (list.count != 0) {
-        auto* merged = static_cast<INPUT_ASSIGN_ENTRY*>(AllocateFromAllocator(
-            uint64_t{list.count} * sizeof(INPUT_ASSIGN_ENTRY), newAllocatorId, {16, 0}));
+        auto* merged = static_cast<INPUT_CMD_INFO*>(AllocateFromAllocator(
+            uint64_t{list.count} * sizeof(INPUT_CMD_INFO), newAllocatorId, {16, 0}));
         if (merged != nullptr) {
             allocatorId = newAllocatorId;
             count = list.count;
@@ -126,9 +126,9 @@ bool InputOverrideSet::Merge(const CResInputCtrl* mapping, const INPUT_ASSIGN_EN
                 list.Unlink(node);
             }
             built = 1;
-            sourceReference = reference;
-            sourceTag = tag;
-            sourceId = mapping->GetId();
+            groupMask = mask;
+            priority = order;
+            sourceId = mapping->GetNameHash();
             ok = true;
         }
     }
@@ -152,10 +152,10 @@ void CInputOverrideManager::DestroySet(InputOverrideSet* set) {
 }
 
 InputOverrideSet* CInputOverrideManager::ApplyInputOverride(const CResInputCtrl* mapping,
-                                                            const INPUT_ASSIGN_ENTRY* entries,
+                                                            const INPUT_CMD_INFO* entries,
                                                             uint32_t count) {
     if (mapping == nullptr) return nullptr;
-    InputOverrideSet* set = FindInputOverride(mapping->GetId());
+    InputOverrideSet* set = FindInputOverride(mapping->GetNameHash());
     if (set == nullptr) {
         void* memory = AllocateFromAllocator(sizeof(InputOverrideSet), m_allocatorId, {16, 0});
         if (memory == nullptr) return nullptr;

@@ -1,5 +1,6 @@
-// Input mapping override sets: for a mapping whose keys the player reassigned, a merged copy of
-// its assignment entries in which the player's entries replace the defaults. Sets sit in one
+// Input mapping override sets (the key-assignment sets): for a control resource whose keys the
+// player reassigned, a merged copy of its commands in which the player's commands replace the
+// defaults, matched by {action hash, alias hash}. Sets sit in one
 // process-wide list, at most one per mapping id in practice (lookups take the first). A merge
 // builds its result completely before it touches the set's entries, so a merge refused for a
 // different mapping leaves the set as it was. Main (options/input) thread only; no locks.
@@ -70,10 +71,10 @@ struct InputOverrideChain {
 struct InputOverrideSet {
     InputOverrideSet* prev;
     InputOverrideSet* next;
-    INPUT_ASSIGN_ENTRY* entries;  // owned: from the area of allocatorId
-    uintptr_t sourceReference;
-    uint32_t sourceTag;
-    uint32_t sourceId;  // id of the mapping overridden: the set's lookup key
+    INPUT_CMD_INFO* entries;  // owned: from the area of allocatorId
+    uint64_t groupMask;  // copied from the mapping's data when built
+    int32_t priority;  // copied from the mapping's data when built
+    uint32_t sourceId;  // name hash of the mapping overridden: the set's lookup key
     uint32_t count;
     uint8_t allocatorId;  // bit 7: entries not owned, never freed
     uint8_t built;
@@ -87,12 +88,12 @@ struct InputOverrideSet {
     // when it has some, so successive merges accumulate). False for another mapping than the
     // set's own (nothing changes), when the merge yields no entry, and when memory runs out (the
     // set is then released).
-    bool Merge(const CResInputCtrl* mapping, const INPUT_ASSIGN_ENTRY* playerEntries, uint32_t n,
+    bool Merge(const CResInputCtrl* mapping, const INPUT_CMD_INFO* playerEntries, uint32_t n,
                uint8_t allocatorId);
     // Frees the entries (unless bit 7 of the allocator id is set) and clears every field after
     // the links.
     void Release();
-    const INPUT_ASSIGN_ENTRY* FindEntry(uint32_t actionHash) const;
+    const INPUT_CMD_INFO* FindEntry(uint32_t actionHash) const;
     void ClearPayload();
 };
 
@@ -100,11 +101,11 @@ struct InputOverrideSet {
 struct InputMergeNode {
     InputMergeNode* prev;
     InputMergeNode* next;
-    INPUT_ASSIGN_ENTRY entry;
+    INPUT_CMD_INFO entry;
     uint8_t isDefault;  // 1: the mapping's entry, 0: a player's entry
 
     void ClearPayload() {
-        entry = INPUT_ASSIGN_ENTRY{};
+        entry = INPUT_CMD_INFO{};
         isDefault = 0;
     }
 };
@@ -123,7 +124,7 @@ public:
     InputOverrideSet* FindInputOverride(uint32_t id) const;
     // Merges into the mapping's set, creating it at the end of the list when there is none.
     // A failed merge removes the set; null then.
-    InputOverrideSet* ApplyInputOverride(const CResInputCtrl* mapping, const INPUT_ASSIGN_ENTRY* entries,
+    InputOverrideSet* ApplyInputOverride(const CResInputCtrl* mapping, const INPUT_CMD_INFO* entries,
                                          uint32_t count);
     void RemoveInputOverride(uint32_t id);
     void RemoveAllInputOverrides();

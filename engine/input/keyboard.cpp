@@ -1,14 +1,16 @@
-// CKeyboard / CKeyboardWin: key bitmaps, the scan of the virtual keys, layout remap tables and
-// layout detection from the layout name.
+// CKeyboard / CKeyboardWin: the scan table, the layout remap tables, layout detection and the
+// per-frame read with its repeat rule (32-bit float, as the pads).
 #include "engine/input/keyboard.h"
 
-#include <array>
 #include <cstdlib>
 #include <cstring>
+#include <array>
 #include <iterator>
+#include <utility>
 
-#include "engine/input/input_device_set.h"
-#include "platform/input/input_devices.h"
+#include "engine/foundation/float_convert.h"
+#include "engine/input/input_host.h"
+#include "platform/input/keyboard_mouse.h"
 
 namespace varo {
 
@@ -61,35 +63,24 @@ constexpr LanguageList kLanguageLists[kKeyboardLayoutCount] = {
     {kIdsRussian, std::size(kIdsRussian)},
 };
 
-int32_t g_defaultLayout = 1;
-KeyboardLayoutNameFn g_layoutNameHook = nullptr;
-
-// Hex text to a number: -1 when the text starts with no hex digit.
-int32_t ParseLayoutId(const char* text) {
-    char* end = nullptr;
-    const unsigned long value = std::strtoul(text, &end, 16);
-    if (end == text) return -1;
-    return static_cast<int32_t>(value);
-}
-
-// The scan table: the virtual key that drives each logical key. The either-side keys (59, 62, 65)
-// are driven by both of their keys; 100..102 have no key.
+// The scan table: {virtual key, logical index}; the either-side keys appear twice.
 struct ScanEntry {
     uint8_t virtualKey;
     uint8_t logical;
 };
-constexpr auto kScanTable = [] {
-    std::array<ScanEntry, 105> table{};
+
+constexpr auto MakeScanTable() {
+    std::array<ScanEntry, kKeyboardKeyCount> table{};
     uint32_t n = 0;
-    auto add = [&](uint8_t vk, uint8_t logical) { table[n++] = {vk, logical}; };
-    for (uint8_t i = 0; i < 26; ++i) add(static_cast<uint8_t>(0x41 + i), i);
-    for (uint8_t i = 0; i < 9; ++i) add(static_cast<uint8_t>(0x31 + i), static_cast<uint8_t>(26 + i));
+    auto add = [&](uint32_t vk, uint32_t index) { table[n++] = {static_cast<uint8_t>(vk), static_cast<uint8_t>(index)}; };
+    for (uint32_t i = 0; i < 26; ++i) add(0x41 + i, i);  // A..Z
+    for (uint32_t i = 0; i < 9; ++i) add(0x31 + i, 26 + i);  // 1..9
     add(0x30, 35);
     add(0x20, 36);
     add(0x09, 37);
     add(0x08, 38);
     add(0x0D, 39);
-    for (uint8_t i = 0; i < 12; ++i) add(static_cast<uint8_t>(0x70 + i), static_cast<uint8_t>(40 + i));
+    for (uint32_t i = 0; i < 12; ++i) add(0x70 + i, 40 + i);  // F1..F12
     add(0x21, 52);
     add(0x22, 53);
     add(0x2C, 54);
@@ -113,7 +104,7 @@ constexpr auto kScanTable = [] {
     add(0x27, 69);
     add(0x23, 70);
     add(0x2E, 71);
-    for (uint8_t i = 0; i < 9; ++i) add(static_cast<uint8_t>(0x61 + i), static_cast<uint8_t>(72 + i));
+    for (uint32_t i = 0; i < 9; ++i) add(0x61 + i, 72 + i);  // numeric pad 1..9
     add(0x60, 81);
     add(0x6A, 82);
     add(0x6B, 83);
@@ -121,40 +112,34 @@ constexpr auto kScanTable = [] {
     add(0x6E, 85);
     add(0x6F, 86);
     constexpr uint8_t kSpecific[13] = {0xE2, 0xBA, 0xBB, 0xBC, 0xBD, 0xBE, 0xBF, 0xC0, 0xDB, 0xDC, 0xDD, 0xDE, 0xDF};
-    for (uint8_t i = 0; i < 13; ++i) add(kSpecific[i], static_cast<uint8_t>(87 + i));
+    for (uint32_t i = 0; i < 13; ++i) add(kSpecific[i], 87 + i);
     add(0x2D, 103);
     add(0x24, 104);
-    return n == table.size() ? table : std::array<ScanEntry, 105>{};
-}();
-static_assert(kScanTable[104].logical == 104 && kScanTable[104].virtualKey == 0x24, "the scan table is full");
+    return std::pair{table, n};
+}
+constexpr auto kScan = MakeScanTable();
+static_assert(kScan.second == kKeyboardKeyCount);
+constexpr const std::array<ScanEntry, kKeyboardKeyCount>& kScanTable = kScan.first;
+
+// The virtual key of the first scan entry of a logical index, 0 when none.
+uint32_t VirtualKeyOf(int32_t logical) {
+    for (const ScanEntry& e : kScanTable) {
+        if (e.logical == logical) return e.virtualKey;
+    }
+    return 0;
+}
+
+int32_t g_defaultLayout = 1;
+
+// Hex text to a number: -1 when the text starts with no hex digit.
+int32_t ParseLayoutId(const char* text) {
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(text, &end, 16);
+    if (end == text) return -1;
+    return static_cast<int32_t>(value);
+}
 
 }  // namespace keyboard_detail
-
-bool CKeyboard::TestKey(uint32_t map, int32_t key) const {
-    if (map >= kKeyMapCount || key < 0 || key >= kKeyboardKeyCount) return false;
-    return (m_keys[map][key / 8] & (0x80u >> (key % 8))) != 0;
-}
-
-void CKeyboard::SetKey(uint32_t map, int32_t key) {
-    if (map >= kKeyMapCount || key < 0 || key >= kKeyboardKeyCount) return;
-    m_keys[map][key / 8] = static_cast<uint8_t>(m_keys[map][key / 8] | (0x80u >> (key % 8)));
-}
-
-void CKeyboard::ClearKey(uint32_t map, int32_t key) {
-    if (map >= kKeyMapCount || key < 0 || key >= kKeyboardKeyCount) return;
-    m_keys[map][key / 8] = static_cast<uint8_t>(m_keys[map][key / 8] & ~(0x80u >> (key % 8)));
-}
-
-void CKeyboard::ClearKeyMaps() {
-    std::memset(m_keys, 0, sizeof m_keys);
-}
-
-bool CKeyboard::AnyKey(uint32_t map) const {
-    for (int32_t key = 0; key < kKeyboardKeyCount; ++key) {
-        if (TestKey(map, key)) return true;
-    }
-    return false;
-}
 
 CKeyboard::CKeyboard() {
     ResetRemapTables();
@@ -164,6 +149,34 @@ bool CKeyboard::Open() {
     DetectLayout();
     ApplyLayout();
     return true;
+}
+
+void CKeyboard::ClearKeyMaps() {
+    for (KEY_BITMAP& bitmap : m_bitmaps) bitmap = {};
+}
+
+void CKeyboard::RunRepeatUpdate(float dt, bool firesAtZero) {
+    if (m_repeatDelay <= 0.0f) return;
+    const uint32_t iv = TruncToU32(m_repeatInterval * 1000.0f);
+    const float p = m_prevStep;
+    for (int32_t k = 0; k < kKeyboardKeyCount; ++k) {
+        bool fired = false;
+        if (m_bitmaps[kKeyMapHeld].Test(k)) {
+            const float t = m_holdTimes[k] += dt;
+            const float before = t - p;
+            const bool inWindow = firesAtZero ? before >= 0.0f : before > 0.0f;
+            fired = iv != 0 && t > m_repeatDelay && inWindow &&
+                    TruncToU32(t * 1000.0f) / iv != TruncToU32(before * 1000.0f) / iv;
+        } else {
+            m_holdTimes[k] = 0.0f;
+        }
+        if (m_bitmaps[kKeyMapPressed].Test(k) || fired) {
+            m_bitmaps[kKeyMapRepeat].Set(k);
+        } else {
+            m_bitmaps[kKeyMapRepeat].Clear(k);
+        }
+    }
+    m_prevStep = dt;
 }
 
 void CKeyboard::ResetRemapTables() {
@@ -201,6 +214,75 @@ void CKeyboard::SetDefaultLayout(int32_t layout) {
     keyboard_detail::g_defaultLayout = layout;
 }
 
+bool CKeyboardWin::Open() {
+    CKeyboard::Open();
+    std::memset(m_prevRaw, 0, sizeof m_prevRaw);
+    std::memset(m_rawReleased, 0, sizeof m_rawReleased);
+    std::memset(m_rawPressed, 0, sizeof m_rawPressed);
+    return true;
+}
+
+void CKeyboardWin::Update(float dt) {
+    using keyboard_detail::kScanTable;
+    // 1. Remember held; clear the bitmaps and the raw edges.
+    const KEY_BITMAP previous = m_bitmaps[kKeyMapHeld];
+    ClearKeyMaps();
+    std::memset(m_rawReleased, 0, sizeof m_rawReleased);
+    std::memset(m_rawPressed, 0, sizeof m_rawPressed);
+
+    // 2. Without focus only the repeat update runs: nothing is reported released.
+    if (IsGameWindowInFront()) {
+        // 3. The scanned keys, mapped to logical ones.
+        for (uint32_t i = 0; i < kScanTable.size(); ++i) {
+            if (plat::input::GetAsyncKeyState(kScanTable[i].virtualKey) != 0)
+                m_bitmaps[kKeyMapHeld].Set(ToLogical(kScanTable[i].logical));
+        }
+        // 4. Edges, byte-wise.
+        for (uint32_t b = 0; b < kKeyBitmapBytes; ++b) {
+            const uint8_t held = m_bitmaps[kKeyMapHeld].bytes[b];
+            m_bitmaps[kKeyMapPressed].bytes[b] = static_cast<uint8_t>(held & ~previous.bytes[b]);
+            m_bitmaps[kKeyMapReleased].bytes[b] = static_cast<uint8_t>(previous.bytes[b] & ~held);
+        }
+        // 5. The raw keyboard, remapped like the logical keys.
+        uint8_t fresh[256];
+        if (plat::input::GetKeyboardState(fresh)) {
+            uint8_t read[256];
+            std::memcpy(read, fresh, sizeof read);
+            for (const keyboard_detail::ScanEntry& e : kScanTable) {
+                const int32_t m = ToLogical(e.logical);
+                if (m == e.logical) continue;
+                if (const uint32_t target = keyboard_detail::VirtualKeyOf(m)) fresh[target] = read[e.virtualKey];
+            }
+            for (uint32_t vk = 0; vk < 256; ++vk) {
+                const bool down = (fresh[vk] & 0x80) != 0;
+                const bool was = (m_prevRaw[vk] & 0x80) != 0;
+                m_rawPressed[vk] = down && !was ? 1 : 0;
+                m_rawReleased[vk] = was && !down ? 1 : 0;
+            }
+            for (uint32_t vk : {1u, 2u, 4u, 5u, 6u}) fresh[vk] = m_rawPressed[vk] = m_rawReleased[vk] = 0;
+            std::memcpy(m_prevRaw, fresh, sizeof m_prevRaw);
+        }
+    }
+    // 6. The repeat rule; a key fires also when t - p is exactly 0.
+    RunRepeatUpdate(dt, true);
+}
+
+bool CKeyboardWin::IsAnyKeyPressed() const {
+    if (m_bitmaps[kKeyMapPressed].Any()) return true;
+    for (uint8_t b : m_rawPressed) {
+        if (b != 0) return true;
+    }
+    return false;
+}
+
+bool CKeyboardWin::IsAnyKeyReleased() const {
+    if (m_bitmaps[kKeyMapReleased].Any()) return true;
+    for (uint8_t b : m_rawReleased) {
+        if (b != 0) return true;
+    }
+    return false;
+}
+
 int32_t CKeyboardWin::FindLayoutGroup(int32_t languageId) {
     for (int32_t group = 0; group < kKeyboardLayoutCount; ++group) {
         const keyboard_detail::LanguageList& list = keyboard_detail::kLanguageLists[group];
@@ -214,33 +296,9 @@ int32_t CKeyboardWin::FindLayoutGroup(int32_t languageId) {
 void CKeyboardWin::DetectLayout() {
     char name[16] = {};
     int32_t languageId = 0x409;
-    if (keyboard_detail::g_layoutNameHook != nullptr &&
-        keyboard_detail::g_layoutNameHook(name, sizeof(name) - 1)) {
-        name[sizeof(name) - 1] = '\0';
-        languageId = keyboard_detail::ParseLayoutId(name);
-    }
+    if (plat::input::GetKeyboardLayoutName(name, sizeof name)) languageId = keyboard_detail::ParseLayoutId(name);
     const int32_t group = FindLayoutGroup(languageId);
     m_layout = (group >= 0 && IsLayoutEnabled(group)) ? group : keyboard_detail::g_defaultLayout;
-}
-
-void CKeyboardWin::Update(float) {
-    uint8_t remembered[kKeyBitmapBytes];
-    std::memcpy(remembered, m_keys[kKeyMapHeld], sizeof remembered);
-    ClearKeyMaps();
-    if (!IsInputWindowInFront()) return;
-    for (const keyboard_detail::ScanEntry& entry : keyboard_detail::kScanTable) {
-        // Down now, or pressed and released since the last reading.
-        if (plat::input::GetAsyncKeyState(entry.virtualKey) != 0) SetKey(kKeyMapHeld, ToLogical(entry.logical));
-    }
-    for (uint32_t i = 0; i < kKeyBitmapBytes; ++i) {
-        const uint8_t held = m_keys[kKeyMapHeld][i];
-        m_keys[kKeyMapPressed][i] = static_cast<uint8_t>(held & ~remembered[i]);
-        m_keys[kKeyMapReleased][i] = static_cast<uint8_t>(remembered[i] & ~held);
-    }
-}
-
-void CKeyboardWin::SetLayoutNameHook(KeyboardLayoutNameFn hook) {
-    keyboard_detail::g_layoutNameHook = hook;
 }
 
 }  // namespace varo

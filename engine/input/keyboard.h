@@ -1,44 +1,52 @@
-// CKeyboard / CKeyboardWin: the keyboard device. Holds the held, pressed, released and repeat
-// bitmaps of the 105 logical keys, the layout (0..6), the enabled-layout set and the two
-// 105-entry remap tables (scanned -> logical and back; -1 = the index itself).
-// CKeyboardWin detects the layout from the keyboard layout name, which headless runs take from a
-// hook (no hook = the name cannot be read). Invariant: the tables always match the layout applied last.
+// CKeyboard / CKeyboardWin: the keyboard device. 105 logical keys (the positions of a Japanese
+// keyboard) as held, pressed, released and repeat bitmaps with hold times; the layout (0..6) of
+// the user's keyboard maps scanned keys to logical ones through two 105-entry tables (-1 = the
+// index itself). CKeyboardWin reads the keys through the input layer each frame, keeps the raw
+// press and release state of all 256 virtual keys, and detects the layout from the keyboard
+// layout identifier. Invariant: the remap tables always match the layout applied last. Main
+// thread only.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/input/input_device.h"
+#include "engine/input/keyboard_types.h"
 
 namespace varo {
 
-inline constexpr int32_t kKeyboardKeyCount = 105;
 inline constexpr int32_t kKeyboardLayoutCount = 7;
-// Key k of a bitmap is bit 0x80 >> (k % 8) of byte k / 8.
-inline constexpr uint32_t kKeyBitmapBytes = 14;
-inline constexpr int32_t kKeyReturn = 39;
-inline constexpr int32_t kKeyLeftAlt = 63;
-inline constexpr int32_t kKeyRightAlt = 64;
 
+// The four key bitmaps of the keyboard.
 enum KeyMap : uint32_t { kKeyMapHeld, kKeyMapPressed, kKeyMapReleased, kKeyMapRepeat, kKeyMapCount };
 
 class CKeyboard : public CInputDevice {
 public:
     CKeyboard();
-    bool Open() override;  // detects and applies the layout
-    // Slots 5..7 (key tests) belong to the key state; slot 8 detects the layout (base: nothing).
-    virtual bool IsAnyKeyOn() const { return AnyKey(kKeyMapHeld); }
-    virtual bool IsAnyKeyPressed() const { return AnyKey(kKeyMapPressed); }
-    virtual bool IsAnyKeyReleased() const { return AnyKey(kKeyMapReleased); }
+
+    // Slot 2: detects the layout (slot 8) and applies it.
+    bool Open() override;
+    // Slot 4: the base runs the repeat update only.
+    void Update(float dt) override { RunRepeatUpdate(dt, false); }
+    // Slots 5..8.
+    virtual bool IsAnyKeyOn() const { return m_bitmaps[kKeyMapHeld].Any(); }
+    virtual bool IsAnyKeyPressed() const { return m_bitmaps[kKeyMapPressed].Any(); }
+    virtual bool IsAnyKeyReleased() const { return m_bitmaps[kKeyMapReleased].Any(); }
     virtual void DetectLayout() {}
 
-    // The key bitmaps (logical keys). A key or map out of range tests false and is not stored.
-    bool TestKey(uint32_t map, int32_t key) const;
-    void SetKey(uint32_t map, int32_t key);
-    void ClearKey(uint32_t map, int32_t key);
+    // A key or map out of range tests false and is not stored.
+    bool TestKey(uint32_t map, int32_t key) const { return map < kKeyMapCount && m_bitmaps[map].Test(key); }
+    void SetKey(uint32_t map, int32_t key) {
+        if (map < kKeyMapCount) m_bitmaps[map].Set(key);
+    }
+    void ClearKey(uint32_t map, int32_t key) {
+        if (map < kKeyMapCount) m_bitmaps[map].Clear(key);
+    }
     void ClearKeyMaps();
-    const uint8_t* GetKeyMap(uint32_t map) const { return map < kKeyMapCount ? m_keys[map] : nullptr; }
-    // Takes the press of the return key away (whoever used it first).
-    void ConsumeReturnPress() { ClearKey(kKeyMapPressed, kKeyReturn); }
+    const KEY_BITMAP& GetBitmap(uint32_t map) const { return m_bitmaps[map < kKeyMapCount ? map : kKeyMapHeld]; }
+    const uint8_t* GetKeyMap(uint32_t map) const { return map < kKeyMapCount ? m_bitmaps[map].bytes : nullptr; }
+    float GetHoldTime(int32_t key) const { return key >= 0 && key < kKeyboardKeyCount ? m_holdTimes[key] : 0.0f; }
+    // Clears the pressed bit of the return key, so one press is handled once.
+    void ConsumeReturnPress() { m_bitmaps[kKeyMapPressed].Clear(kKeyReturn); }
 
     // Rebuilds both remap tables from the layout; a layout outside 0..6 changes nothing.
     void ApplyLayout();
@@ -57,33 +65,46 @@ public:
     static void SetDefaultLayout(int32_t layout);
 
 protected:
-    bool AnyKey(uint32_t map) const;
+    // The pad repeat rule over the 105 keys with the pressed bitmap as source; `firesAtZero` lets
+    // a key fire when t - p is 0 (the Windows keyboard's rule) rather than only above 0.
+    void RunRepeatUpdate(float dt, bool firesAtZero);
 
-    uint8_t m_keys[kKeyMapCount][kKeyBitmapBytes] = {};
+    KEY_BITMAP m_bitmaps[kKeyMapCount] = {};
+    float m_holdTimes[kKeyboardKeyCount] = {};
+    float m_repeatDelay = 0.3f;
+    float m_repeatInterval = 0.06f;
+    float m_prevStep = 0.0f;
     int32_t m_toLogical[kKeyboardKeyCount];
     int32_t m_toPhysical[kKeyboardKeyCount];
     int32_t m_layout = 0;
     uint32_t m_enabledLayouts = 3;
 };
 
-// Reads the keyboard layout name (8 hex digits, e.g. "00000409") into `out`; false when it cannot.
-using KeyboardLayoutNameFn = bool (*)(char* out, uint32_t capacity);
-
 class CKeyboardWin : public CKeyboard {
 public:
     const char* GetName() const override { return "Win Keyboard"; }
-    // Reads the virtual keys of the scan table into the held map (through the to-logical table);
-    // pressed and released are the changes since the last update. While the game window is not
-    // in front nothing is read, so nothing is reported released when focus is lost.
-    void Update(float seconds) override;
-    // Layout id from the layout name (0x409 when unreadable, -1 when not hex); the first of the
-    // seven language lists holding it gives the layout when enabled, else the default layout.
+    // Detects and applies the layout, zero-fills the raw arrays.
+    bool Open() override;
+    // Reads the 105 scanned keys (only while the game window is in front) and the raw keyboard.
+    void Update(float dt) override;
+    // Any of the 105 keys released this frame.
+    bool IsAnyKeyOn() const override { return m_bitmaps[kKeyMapReleased].Any(); }
+    bool IsAnyKeyPressed() const override;
+    bool IsAnyKeyReleased() const override;
+    // Layout id from the layout name (0x409 when unreadable, -1 without hex digits); the first
+    // of the seven language lists holding it gives the layout when enabled, else the default.
     void DetectLayout() override;
+
+    bool IsRawPressed(uint32_t virtualKey) const { return virtualKey < 256 && m_rawPressed[virtualKey] != 0; }
+    bool IsRawReleased(uint32_t virtualKey) const { return virtualKey < 256 && m_rawReleased[virtualKey] != 0; }
 
     // Layout group of a language id (0..6), -1 when no list holds it.
     static int32_t FindLayoutGroup(int32_t languageId);
-    // Headless source of the layout name; null = unreadable.
-    static void SetLayoutNameHook(KeyboardLayoutNameFn hook);
+
+private:
+    uint8_t m_prevRaw[256] = {};
+    uint8_t m_rawReleased[256] = {};
+    uint8_t m_rawPressed[256] = {};
 };
 
 }  // namespace varo

@@ -1,11 +1,15 @@
-// CMouse / CMouseWin: the mouse device. CMouseWin keeps a virtual cursor over a client area
-// (set by the window layer or a test; empty until set) and a show counter like the system
-// cursor's. Invariant: the cursor position changes only while the client area is non-empty.
+// CMouse / CMouseWin: the mouse device. Five buttons (u8 masks), the wheel total the game window
+// counts, and for CMouseWin the cursor in the logical screen units of the game window (side bars
+// measured away), its motion, a touch-like point while a main button is held, a relative mode
+// that scales motion and moves the system cursor, and a centre lock. While the game window is not
+// in front it reports no cursor (-1, -1), no touch and no wheel. Main thread only.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/input/input_device.h"
+#include "engine/input/keyboard_types.h"
+#include "engine/input/pad_types.h"
 
 namespace varo {
 
@@ -15,8 +19,8 @@ struct MouseCursorPos {
 
 class CMouse : public CInputDevice {
 public:
-    // Slots 5..12 in the device order.
-    virtual const void* GetTouchPoint() const { return nullptr; }
+    // Slots 5..12.
+    virtual const PAD_TOUCH_POINT* GetTouchPoint() const { return nullptr; }
     virtual void SetCursorPosition(int16_t x, int16_t y) { (void)x, (void)y; }
     virtual const MouseCursorPos* GetCursorPosition() const { return nullptr; }
     virtual const MouseCursorPos* GetCursorMotion() const { return nullptr; }
@@ -25,44 +29,58 @@ public:
     virtual bool SetCursorVisible(bool show) { return show; }
     virtual bool IsCursorVisible() const { return true; }
 
-    // Button masks (0x1 left, 0x2 right, 0x4 middle, 0x8 and 0x10 the extra buttons) and the
-    // wheel totals (notches).
+    // Relative mode scales each frame's motion by the sensitivity and moves the system cursor.
+    void SetRelativeMode(bool on, float sensitivity) {
+        m_relative = on ? 1 : 0;
+        m_sensitivity = sensitivity;
+    }
+    // The previous total takes the old total.
+    void SetWheelTotal(int32_t total) {
+        m_prevWheel = m_wheel;
+        m_wheel = total;
+    }
+    void ClearWheel() { m_wheel = m_prevWheel = 0; }
+
+    // Button masks and the wheel totals (notches).
     uint8_t GetHeldButtons() const { return m_held; }
     uint8_t GetPressedButtons() const { return m_pressed; }
     uint8_t GetReleasedButtons() const { return m_released; }
     int32_t GetWheel() const { return m_wheel; }
     int32_t GetPreviousWheel() const { return m_prevWheel; }
+    // Notches of this frame: total less the previous total.
+    int32_t GetWheelMotion() const { return m_wheel - m_prevWheel; }
 
 protected:
     uint8_t m_held = 0, m_pressed = 0, m_released = 0;
     int32_t m_wheel = 0, m_prevWheel = 0;
     uint32_t m_centerLock = 0;
+    float m_sensitivity = 1.0f;
+    uint8_t m_relative = 0;
 };
 
 class CMouseWin : public CMouse {
 public:
     const char* GetName() const override { return "Win Mouse"; }
-    // The buttons while the game window is in front (nothing held, the remembered buttons
-    // released, while it is not). The cursor keeps what SetCursorPosition gave it.
-    void Update(float seconds) override;
-    bool Open() override;  // cursor (-1, -1), no motion, show counter 0, cursor visible
-    void Close() override;  // undoes the program's own cursor showing and hiding
-    void SetCursorPosition(int16_t x, int16_t y) override;  // ignored while the client area is empty
+    // Touch and cursor (-1, -1), no motion, show counter 0, sensitivity 1, relative off, visible.
+    bool Open() override;
+    // Undoes the program's own cursor showing and hiding.
+    void Close() override;
+    void Update(float dt) override;
+    const PAD_TOUCH_POINT* GetTouchPoint() const override { return &m_touch; }
+    // Moves the system cursor to client pixel (x, y); on success (x, y) becomes the cursor.
+    void SetCursorPosition(int16_t x, int16_t y) override;
     const MouseCursorPos* GetCursorPosition() const override { return &m_cursor; }
     const MouseCursorPos* GetCursorMotion() const override { return &m_motion; }
     bool SetCursorVisible(bool show) override;
     bool IsCursorVisible() const override { return m_cursorVisible != 0; }
 
-    // Client area of the window the cursor lives in (headless: set by the window layer or a test).
-    void SetClientSize(int32_t width, int32_t height);
     int32_t GetShowCounter() const { return m_showCounter; }
 
 private:
+    PAD_TOUCH_POINT m_touch = kNoTouch;
     MouseCursorPos m_cursor;
     MouseCursorPos m_motion{0, 0};
     int32_t m_showCounter = 0;
-    int32_t m_systemShowCount = 0;  // the virtual system cursor's display count
-    int32_t m_clientWidth = 0, m_clientHeight = 0;
     uint8_t m_cursorVisible = 1;
 };
 

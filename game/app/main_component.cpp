@@ -23,6 +23,7 @@
 #include "engine/input/input_ctrl_list.h"
 #include "engine/input/input_device_set.h"
 #include "engine/input/keyboard.h"
+#include "engine/input/pad_list.h"
 #include "engine/light/lens_flare.h"
 #include "engine/light/light_data.h"
 #include "engine/light/point_light.h"

@@ -13,6 +13,7 @@
 #include "platform/os/process.h"
 #include "platform/os/process_list.h"
 #include "platform/os/registry.h"
+#include "platform/store/store_controller.h"
 
 namespace plat::store {
 namespace store_detail {
@@ -331,6 +332,7 @@ bool StoreStats() {
 }
 
 void ResetStore() {
+    ResetStoreControllers();
     std::lock_guard<std::mutex> lock(g_storeLock);
     g_storeSetting = {};
     g_openedPages.clear();

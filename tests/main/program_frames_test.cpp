@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer runtime's count of the bytes currently allocated.
@@ -23,6 +24,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/app/frame_services_engine.h"
 #include "engine/app/screen_settings.h"
 #include "engine/file/file_load_manager.h"
+#include "engine/file/res_list.h"
 #include "engine/file/res_load_manager.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
@@ -109,14 +111,19 @@ TEST_F(ProgramFrames, TheDeviceFrameCounterAdvancesOncePerFrame) {
     EXPECT_EQ(GetFrameCounter(), before + 5);
 }
 
-// A control a game system would make: "CMD_ENTER" on the Return key being pressed.
-TEST_F(ProgramFrames, AKeyPressReachesTheInputControlList) {
-    static INPUT_CMD_INFO command{};
+// A mapping a game system would have: "CMD_ENTER" on the Return key being pressed.
+void MakeEnterMapping(CResInputCtrl* mapping, uint8_t bit) {
+    INPUT_CMD_INFO command{};
     command.actionHash = "CMD_ENTER"_h;
-    command.bit = 3;
-    command.flags = kCmdHasKeyboard;
-    command.keyPressed[kKeyReturn / 8] = static_cast<uint8_t>(0x80u >> (kKeyReturn % 8));
-    static CResInputCtrl mapping(1, INPUT_CTRL_DATA{0, 0, 1, &command, 0x1, 10});
+    command.actionBit = bit;
+    command.flags = INPUT_CMD_HAS_KEYBOARD;
+    command.keyPressed.Set(kKeyReturn);
+    ASSERT_TRUE(mapping->SetData({"TEST_MAP"_h, 0x1, 10, 1, &command}));
+}
+
+TEST_F(ProgramFrames, AKeyPressReachesTheInputControlList) {
+    static CResInputCtrl mapping;
+    MakeEnterMapping(&mapping, 3);
     CInputCtrlList& list = GetInputCtrlList();
     ASSERT_TRUE(list.IsCreated());
     CInputCtrl* control = list.Insert(CInputCtrlList::kTimerAllocatorId, "TEST_CTRL"_h, &mapping);
@@ -134,6 +141,33 @@ TEST_F(ProgramFrames, AKeyPressReachesTheInputControlList) {
     Frames(1);
     list.Remove("TEST_CTRL"_h);
     EXPECT_EQ(mapping.GetRefCount(), 0u);
+    mapping.Release();  // its block goes back while the memory areas exist
+}
+
+// The sample input configuration's menu control, made at start-up, driven by a scripted input
+// file replayed into the input layer frame by frame as the headless program replays one.
+TEST_F(ProgramFrames, AScriptedInputFileReachesTheSampleMenuControlsNamedActions) {
+    CResInputCtrl* menuMap = TResListRegistry<CResInputCtrl>::GetGlobalList().FindByHash("MAIN_MENU"_h);
+    ASSERT_NE(menuMap, nullptr);
+    ASSERT_TRUE(menuMap->IsLoaded());
+    CInputCtrl* menu = GetInputCtrlList().Insert(CInputCtrlList::kTimerAllocatorId, "SCRIPT_MENU"_h, menuMap);
+    ASSERT_NE(menu, nullptr);
+    menu->SetEnabled(true);
+    plat::input::ScriptedInput script;
+    std::string error;
+    ASSERT_TRUE(script.Parse("2 key RETURN down\n3 key RETURN up\n4 key DOWN down\n6 key DOWN up\n", &error))
+        << error;
+    std::vector<uint32_t> enter, down;
+    for (uint32_t frame = 1; frame <= 7; ++frame) {
+        script.ApplyUpTo(frame);
+        Frames(1);
+        if (menu->IsActionOn("CMD_ENTER"_h)) enter.push_back(frame);
+        if (menu->IsActionOn("CMD_DOWN"_h)) down.push_back(frame);
+    }
+    EXPECT_TRUE(script.IsFinished());
+    EXPECT_EQ(enter, std::vector<uint32_t>{2});  // pressed: one frame
+    EXPECT_EQ(down, std::vector<uint32_t>{4});  // repeats only after its delay
+    EXPECT_TRUE(GetInputCtrlList().Remove("SCRIPT_MENU"_h));
 }
 
 bool KeepBuffer(uint32_t requestId, void* buffer, uint32_t, void*) {
@@ -188,12 +222,12 @@ TEST_F(ProgramFrames, TheSampleFigureLoadsThroughTheFrames) {
 
 TEST_F(ProgramFrames, AControllerUnpluggedForTheCountdownRaisesTheWarning) {
     test::ErrorCapture errors;
-    plat::input::PadState pad;
+    plat::input::XInputSlot pad;
     pad.connected = true;
-    plat::input::SetXInputState(0, pad);
+    plat::input::SetXInputSlot(0, pad);
     Frames(2);
     pad.connected = false;
-    plat::input::SetXInputState(0, pad);
+    plat::input::SetXInputSlot(0, pad);
     // The countdown runs 10 frames after the last frame the pad was seen; the frame after that
     // shows the warning.
     Frames(vesk::CMainComponent::kControllerGraceFrames);
@@ -208,10 +242,8 @@ TEST_F(ProgramFrames, AControllerUnpluggedForTheCountdownRaisesTheWarning) {
 // not reach the input controls.
 TEST_F(ProgramFrames, AltEnterTogglesTheScreenModeAndTakesTheEnterPress) {
     if (!IsFullScreenAvailable()) GTEST_SKIP() << "the display offers no full-screen mode";
-    static INPUT_CMD_INFO command{};
-    command.actionHash = "CMD_ENTER"_h;
-    command.keyPressed[kKeyReturn / 8] = static_cast<uint8_t>(0x80u >> (kKeyReturn % 8));
-    static CResInputCtrl mapping(1, INPUT_CTRL_DATA{0, 0, 1, &command, 0x1, 10});
+    static CResInputCtrl mapping;
+    MakeEnterMapping(&mapping, 0);
     CInputCtrl* control = GetInputCtrlList().Insert(CInputCtrlList::kTimerAllocatorId, "ALT_CTRL"_h, &mapping);
     ASSERT_NE(control, nullptr);
     control->SetEnabled(true);
@@ -227,6 +259,7 @@ TEST_F(ProgramFrames, AltEnterTogglesTheScreenModeAndTakesTheEnterPress) {
     EXPECT_NE(after, before);
     EXPECT_EQ(after == 2, before != 2);
     GetInputCtrlList().Remove("ALT_CTRL"_h);
+    mapping.Release();
     plat::input::SetKeyDown(0xA4, true);  // and back, for the tests that follow
     plat::input::SetKeyDown(0x0D, true);
     Frames(1);

@@ -222,15 +222,7 @@ TEST(AppInitValues, GameLanguageFromStoreAndLocale) {
     }
 }
 
-TEST(AppInitValues, PadButtonsAndPhysicsWorkers) {
-    EXPECT_EQ(SelectPadMenuButtons(0, false).decide, 0x2000u);
-    EXPECT_EQ(SelectPadMenuButtons(-1, false).cancel, 0x4000u);
-    const PadMenuButtons japaneseSwapped = SelectPadMenuButtons(0, true);
-    const PadMenuButtons english = SelectPadMenuButtons(1, false);
-    EXPECT_EQ(japaneseSwapped.decide, 0x4000u);
-    EXPECT_EQ(japaneseSwapped.cancel, 0x2000u);
-    EXPECT_EQ(english.decide, japaneseSwapped.decide);
-    EXPECT_EQ(english.cancel, japaneseSwapped.cancel);
+TEST(AppInitValues, PhysicsWorkers) {
     EXPECT_EQ(PhysicsWorkerCount(8), 4u);
     EXPECT_EQ(PhysicsWorkerCount(3), 2u);
     EXPECT_EQ(PhysicsWorkerCount(0), 2u);

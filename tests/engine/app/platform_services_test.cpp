@@ -11,7 +11,8 @@
 #include "engine/app/window_proc.h"
 #include "engine/foundation/hash.h"
 #include "engine/input/input_device_set.h"
-#include "engine/input/platform_pads.h"
+#include "engine/input/pad_list.h"
+#include "engine/input/pad_steam.h"
 #include "engine/render/device_unit.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/render_device.h"
@@ -77,19 +78,20 @@ TEST_F(PlatformServices, PadListHasFivePadsWithTheStoreController) {
     EXPECT_TRUE(errors.Errors().empty());
     ASSERT_EQ(GetPadListCount(), 5u);
     CPad* const* pads = GetPadList();
-    EXPECT_STREQ(pads[0]->GetName(), "Keyboard Pad");
-    EXPECT_STREQ(pads[1]->GetName(), "DirectInput Pad");
-    EXPECT_STREQ(pads[2]->GetName(), "XInput Pad");
-    EXPECT_STREQ(pads[3]->GetName(), "DualShock 4 Pad");
+    EXPECT_STREQ(pads[0]->GetName(), "Win Keyboard Pad");
+    EXPECT_STREQ(pads[1]->GetName(), "Win Pad");
+    EXPECT_STREQ(pads[2]->GetName(), "Win Xinput Pad");
+    EXPECT_STREQ(pads[3]->GetName(), "PS4 Pad For Win");
     const auto* steam = static_cast<const CPadSteam*>(pads[4]);
-    EXPECT_NE(steam->GetActionSet(), 0u);
-    EXPECT_NE(steam->GetDigitalAction(0), 0u);  // btn_start
-    EXPECT_NE(steam->GetDigitalAction(15), 0u);  // btn_x
-    EXPECT_EQ(steam->GetDigitalAction(16), 0u);  // slots beyond the named buttons stay empty
-    EXPECT_NE(steam->GetAnalogAction(1), 0u);
+    EXPECT_NE(steam->GetActionSetHandle(), 0u);
+    EXPECT_NE(steam->GetDigitalActionHandle(0x1), 0u);  // btn_start
+    EXPECT_NE(steam->GetDigitalActionHandle(0x8000), 0u);  // btn_x
+    EXPECT_EQ(steam->GetDigitalActionHandle(0x10000), 0u);  // bits beyond the named buttons stay empty
+    EXPECT_NE(steam->GetAnalogActionHandle(1), 0u);
     const std::vector<std::string> lookups = plat::store::TakeActionLookups();
     ASSERT_EQ(lookups.size(), 19u);
     EXPECT_EQ(lookups.front(), "set:InGameControls");
+    EXPECT_EQ(lookups[1], "digital:btn_a");
     EXPECT_EQ(lookups.back(), "analog:right_stick");
     EXPECT_EQ(GetStaticPadArray()->GetPadCount(), 5u);
     EXPECT_NE(GetFirstPadArray(), nullptr);

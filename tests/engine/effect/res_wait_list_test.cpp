@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/input/res_input_ctrl.h"
+#include "tests/support/test_allocator.h"
 
 namespace varo {
 namespace {
@@ -18,9 +19,12 @@ void Record(CResBase*, void* arguments) {
 
 TEST(ResWaitList, ReadyEntriesRunOnceDeadOnesLeaveAndTheRestWait) {
     g_ran.clear();
+    test::TestAllocator allocator;
+    test::AllocatorTableScope areas{&allocator, {CResInputCtrl::kDataAllocatorId}};
     INPUT_CMD_INFO command{};
-    CResInputCtrl loaded(1, INPUT_CTRL_DATA{0, 0, 1, &command});
-    CResInputCtrl shared(2, INPUT_CTRL_DATA{0, 0, 1, &command});
+    CResInputCtrl loaded, shared;
+    ASSERT_TRUE(loaded.SetData({1, 0, 0, 1, &command}));
+    ASSERT_TRUE(shared.SetData({2, 0, 0, 1, &command}));
     CResInputCtrl loading;
     loading.SetLoadHandle(7);
     CResInputCtrl dead;  // neither loading nor loaded

@@ -10,6 +10,8 @@
 #include "engine/input/keyboard.h"
 #include "engine/input/mouse.h"
 #include "engine/input/pad.h"
+#include "platform/input/keyboard_mouse.h"
+#include "tests/engine/input/input_test_support.h"
 
 namespace {
 
@@ -67,15 +69,18 @@ public:
     float vibration = 0.0f;
 };
 
-class InputDeviceSetTest : public ::testing::Test {
+class InputDeviceSetTest : public test::InputWindowTest {
 protected:
-    void SetUp() override { g_log.clear(); }
+    void SetUp() override {
+        InputWindowTest::SetUp();
+        g_log.clear();
+    }
     // Tests whose devices are locals stop the set before they end; this clears what is left.
     void TearDown() override {
         InputDevicesStop();
         SetInputDeviceSource(nullptr);
-        CKeyboardWin::SetLayoutNameHook(nullptr);
         CKeyboard::SetDefaultLayout(1);
+        InputWindowTest::TearDown();
     }
     void Use(CPadArray* const* arrays, uint8_t count, bool withFurther = true) {
         InputDeviceSetDesc desc;
@@ -192,10 +197,12 @@ TEST_F(InputDeviceSetTest, MouseForwardsAndTheirAnswersWithoutAMouse) {
     desc.mouse = &win;
     SetInputDeviceSource(&desc);
     ASSERT_TRUE(InputDevicesStart());
+    MakeWindow(0, 0);
     SetCursorPosition(10, 20);
     EXPECT_EQ(win.GetCursorPosition()->x, -1) << "an empty client area ignores the position";
-    win.SetClientSize(640, 480);
+    MakeWindow(640, 480);
     SetCursorPosition(10, 20);
+    ASSERT_EQ(plat::input::TakeCursorMoves().size(), 1u);  // the system cursor went to the client pixel
     EXPECT_EQ(win.GetCursorPosition()->x, 10);
     EXPECT_EQ(win.GetCursorPosition()->y, 20);
 
@@ -210,13 +217,6 @@ TEST_F(InputDeviceSetTest, MouseForwardsAndTheirAnswersWithoutAMouse) {
     InputDevicesStop();  // closing undoes the program's hiding
     EXPECT_EQ(win.GetShowCounter(), 0);
     EXPECT_TRUE(win.IsCursorVisible());
-}
-
-const char* g_layoutName = nullptr;
-bool ReadTestLayoutName(char* out, uint32_t capacity) {
-    if (g_layoutName == nullptr) return false;
-    std::strncpy(out, g_layoutName, capacity);
-    return true;
 }
 
 TEST_F(InputDeviceSetTest, LayoutDetectionAgainstTheLanguageLists) {
@@ -236,9 +236,9 @@ TEST_F(InputDeviceSetTest, LayoutDetectionAgainstTheLanguageLists) {
         {"0000ABCD", 15, 0, 0},  // unknown id -> default
     };
     CKeyboardWin kb;
-    CKeyboardWin::SetLayoutNameHook(&ReadTestLayoutName);
     for (const Case& c : cases) {
-        g_layoutName = c.name;
+        plat::input::SetKeyboardLayoutNameFails(c.name == nullptr);
+        if (c.name != nullptr) plat::input::SetKeyboardLayoutName(c.name);
         kb.SetEnabledLayouts(c.enabled);
         CKeyboard::SetDefaultLayout(c.defaultLayout);
         kb.DetectLayout();
@@ -254,8 +254,7 @@ TEST_F(InputDeviceSetTest, ResetKeyboardLayoutAndMapKey) {
     InputDeviceSetDesc desc;
     desc.keyboard = &kb;
     SetInputDeviceSource(&desc);
-    CKeyboardWin::SetLayoutNameHook(&ReadTestLayoutName);
-    g_layoutName = "00000407";  // German: layout 3, enabled only after the reset
+    plat::input::SetKeyboardLayoutName("00000407");  // German: layout 3, enabled only after the reset
     ASSERT_TRUE(InputDevicesStart());
     EXPECT_EQ(GetKeyboardLayoutIndex(), 1);
     EXPECT_EQ(MapKey(89, false), 98);  // English pairs after Open
@@ -271,7 +270,7 @@ TEST_F(InputDeviceSetTest, ResetKeyboardLayoutAndMapKey) {
     EXPECT_EQ(MapKey(-5, false), -5);  // outside the table
     EXPECT_EQ(MapKey(500, true), 500);
 
-    g_layoutName = "00000411";
+    plat::input::SetKeyboardLayoutName("00000411");
     DetectKeyboardLayout(0);
     EXPECT_EQ(GetKeyboardLayoutIndex(), 0);
     EXPECT_EQ(MapKey(25, false), 25);

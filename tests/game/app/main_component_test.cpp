@@ -68,9 +68,10 @@ TEST(MainComponentFrameStart, AShownWarningMakesTheInputControlsSkipOneUpdate) {
     varo::test::TestAllocator allocator;
     varo::test::AllocatorTableScope areas{&allocator, {varo::kAreaConstant, 36}};
     ASSERT_TRUE(varo::CreateInputCtrlList(4));
-    varo::INPUT_CMD_INFO command{};  // Return held: never on here
-    command.keyHeld[varo::kKeyReturn / 8] = static_cast<uint8_t>(0x80u >> (varo::kKeyReturn % 8));
-    varo::CResInputCtrl mapping(1, varo::INPUT_CTRL_DATA{0, 0, 1, &command});
+    varo::INPUT_CMD_INFO command{};  // no condition: on whenever the control is evaluated
+    command.actionHash = "CMD_ENTER"_h;
+    varo::CResInputCtrl mapping;
+    ASSERT_TRUE(mapping.SetData({"MENU"_h, 0, 0, 1, &command}));
     varo::CInputCtrl* control = varo::GetInputCtrlList().Insert(36, "MENU"_h, &mapping);
     ASSERT_NE(control, nullptr);
     control->SetEnabled(true);
@@ -79,14 +80,14 @@ TEST(MainComponentFrameStart, AShownWarningMakesTheInputControlsSkipOneUpdate) {
     varo::ShowErrorCodeWarning("ErrorCode_Env_ControllerDisconnect"_h);
     ASSERT_TRUE(varo::IsErrorWarningShown());
 
-    // The frame after the box: the controls are not evaluated (what they had stays).
-    control->SetStateMask(0x8);
+    // The frame after the box: the controls are not evaluated.
     main.UpdatePhase01();
     EXPECT_FALSE(varo::IsErrorWarningShown());
-    EXPECT_EQ(control->GetStateMask(), 0x8u);
-    main.UpdatePhase01();  // the next frame evaluates again: no key is down
-    EXPECT_EQ(control->GetStateMask(), 0u);
+    EXPECT_FALSE(control->IsActionOn("CMD_ENTER"_h));
+    main.UpdatePhase01();  // the next frame evaluates again
+    EXPECT_TRUE(control->IsActionOn("CMD_ENTER"_h));
     varo::ReleaseInputCtrlList();
+    mapping.Release();
 }
 
 TEST(MainComponentEvents, NamedLightEventsBlendIntoThePipelinesLightData) {

@@ -1,0 +1,90 @@
+// The scripted input file: every change kind applied at its frame in file order, frames in any
+// order, and malformed files refused whole with the line that failed.
+#include "platform/input/scripted_input.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/input/input_devices.h"
+
+namespace plat::input {
+namespace {
+
+class ScriptedInputTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetInputDevices(); }
+    void TearDown() override { ResetInputDevices(); }
+    ScriptedInput script;
+};
+
+TEST_F(ScriptedInputTest, ChangesApplyAtTheirFramesInFileOrder) {
+    const std::string text =
+        "# a menu run\n"
+        "3 key RETURN down   # decide\n"
+        "2 xinput 1 connect\n"
+        "2 xinput 1 button A down\n"
+        "2 xinput 1 axis lx -32768\n"
+        "2 xinput 1 axis rt 255\n"
+        "3 key 0x0D up\n"
+        "4 mouse left down\n"
+        "4 cursor 10 -20\n"
+        "5 key q down\n"
+        "\n";
+    std::string error;
+    ASSERT_TRUE(script.Parse(text, &error)) << error;
+    EXPECT_EQ(script.GetEventCount(), 9u);
+    EXPECT_EQ(script.ApplyUpTo(1), 0u);
+    EXPECT_EQ(script.ApplyUpTo(2), 4u);
+    const XInputSlot slot = GetXInputSlot(1);
+    EXPECT_TRUE(slot.connected);
+    EXPECT_EQ(slot.gamepad.buttons, xinput_button::kA);
+    EXPECT_EQ(slot.gamepad.thumbLX, -32768);
+    EXPECT_EQ(slot.gamepad.rightTrigger, 255);
+    EXPECT_EQ(script.ApplyUpTo(3), 2u);
+    // Down then up in one frame: released, but still seen once by the next query.
+    EXPECT_FALSE(IsKeyDown(0x0D));
+    EXPECT_EQ(GetAsyncKeyState(0x0D), 0x0001);
+    EXPECT_EQ(script.ApplyUpTo(10), 3u);
+    EXPECT_TRUE(IsKeyDown(0x01));
+    EXPECT_TRUE(IsKeyDown('Q'));
+    int32_t x = 0, y = 0;
+    ASSERT_TRUE(GetCursorPos(&x, &y));
+    EXPECT_EQ(x, 10);
+    EXPECT_EQ(y, -20);
+    EXPECT_TRUE(script.IsFinished());
+}
+
+TEST_F(ScriptedInputTest, MalformedFilesAreRefusedWhole) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"1 key RETURN down\nkey A down\n", "line 2: a frame number"},
+        {"1 key NOPE down\n", "line 1: unknown key 'NOPE'"},
+        {"1 key 256 down\n", "line 1: unknown key '256'"},
+        {"1 key A sideways\n", "line 1: expected down or up"},
+        {"1 key A\n", "line 1: 'key' takes 2 values"},
+        {"1 mouse wheel down\n", "line 1: unknown mouse button"},
+        {"1 xinput 4 connect\n", "line 1: xinput needs a user"},
+        {"1 xinput 0 axis lt 256\n", "line 1: axis value out of range"},
+        {"1 xinput 0 axis lx 40000\n", "line 1: axis value out of range"},
+        {"1 xinput 0 button Z down\n", "line 1: unknown pad button"},
+        {"1 gamepad 0\n", "line 1: unknown device 'gamepad'"},
+        {"-1 key A down\n", "line 1: a frame number"},
+        {"99999999999 key A down\n", "line 1: a frame number"},
+        {"1 cursor 1.5 2\n", "line 1: cursor x and y"},
+    };
+    ASSERT_TRUE(script.Parse("1 key A down\n", nullptr));
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(script.Parse(c.text, &error)) << c.text;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << " gave: " << error;
+        EXPECT_EQ(script.GetEventCount(), 1u) << "the previous script stays";
+    }
+    std::string error;
+    EXPECT_FALSE(script.LoadFile("/nonexistent/replay.txt", &error));
+    EXPECT_NE(error.find("cannot open"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace plat::input
