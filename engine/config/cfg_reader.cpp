@@ -236,6 +236,14 @@ const uint8_t* CfgBinReader::NextEntry() const {
     return m_image + next;
 }
 
+void CfgBinReader::StopAtEntryThatDoesNotFit(uint32_t offset) {
+    m_walkStopped = true;
+    m_badEntryOffset = offset;
+    ReportBadData({GetSourceName(), m_badEntryOffset},
+                  "entry %u of the %u the header promises does not fit in the entry area (ends at 0x%X)",
+                  m_entriesRead + 1, m_headerData.entryCount, m_entriesEnd);
+}
+
 const uint8_t* CfgBinReader::ReadNext(bool dispatch) {
     if (!m_binary || m_image == nullptr || m_size == 0 || m_header == nullptr || m_walkStopped ||
         m_entriesRead >= m_headerData.entryCount) {
@@ -243,13 +251,8 @@ const uint8_t* CfgBinReader::ReadNext(bool dispatch) {
     }
     const uint8_t* entry = m_current == nullptr ? m_firstEntry : NextEntry();
     if (entry == nullptr || FittingEntrySize(entry) == 0) {
-        // The header promises more entries than the entry area holds: stop as at the end.
-        m_walkStopped = true;
-        m_badEntryOffset = entry ? static_cast<uint32_t>(entry - m_image)
-                                 : static_cast<uint32_t>(m_current - m_image) + CfgEntrySize(m_current[4]);
-        ReportBadData({GetSourceName(), m_badEntryOffset},
-                      "entry %u of the %u the header promises does not fit in the entry area (ends at 0x%X)",
-                      m_entriesRead + 1, m_headerData.entryCount, m_entriesEnd);
+        StopAtEntryThatDoesNotFit(entry ? static_cast<uint32_t>(entry - m_image)
+                                        : static_cast<uint32_t>(m_current - m_image) + CfgEntrySize(m_current[4]));
         return nullptr;
     }
     m_previous = m_current;
@@ -289,8 +292,7 @@ bool CfgBinReader::Walk() {
     uint64_t offset = kCfgHeaderSize;
     while (m_entriesRead < total) {
         if (offset + kCfgMinEntrySize > end || offset + CfgEntrySize(image[offset + 4]) > end) {
-            m_walkStopped = true;
-            m_badEntryOffset = static_cast<uint32_t>(offset);
+            StopAtEntryThatDoesNotFit(static_cast<uint32_t>(offset));
             return true;
         }
         const uint8_t* entry = image + offset;

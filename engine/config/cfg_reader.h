@@ -133,6 +133,9 @@ private:
     void ResetFileState();
     void DetectForm();
     uint32_t FittingEntrySize(const uint8_t* entry) const;
+    // The header promises more entries than the entry area holds: the walk stops at `offset`
+    // as at the end, and the fault is reported once.
+    void StopAtEntryThatDoesNotFit(uint32_t offset);
     void Dispatch(uint32_t tagHash, const uint8_t* types, const uint8_t* values, uint32_t count, bool lookup);
 
     // Text helpers (cfg_text.cpp).
