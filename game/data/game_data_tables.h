@@ -9,10 +9,13 @@
 
 #include "engine/file/res_data_memory.h"
 #include "engine/file/res_text.h"
+#include "game/data/chara_config.h"
 #include "game/data/chara_tables.h"
 #include "game/data/config_table.h"
 #include "game/data/flag_config.h"
 #include "game/data/func_point_config.h"
+#include "game/data/item_config.h"
+#include "game/data/npc_talk_config.h"
 #include "game/data/text_map.h"
 #include "game/data/trigger_config.h"
 #include "game/data/zozoz_talk_config.h"
