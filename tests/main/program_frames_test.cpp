@@ -204,10 +204,9 @@ TEST_F(ProgramFrames, AFinishedLoadRequestIsSweptByTheFrame) {
 }
 
 // A cloth on a model object of the running program: the component's own frame update makes the
-// cloth once its resource and the model are ready, and the physics frame hooks update the cloth,
-// ask for its drawing and prepare its render buffers, frame after frame; deleting the object
-// releases it.
-TEST_F(ProgramFrames, AClothComponentMakesAndPreparesItsClothThroughTheFrames) {
+// cloth once its resource and the model are ready and hands it its values, the physics frame's
+// step start updates it (bones bound, changes applied), and deleting the object releases it.
+TEST_F(ProgramFrames, AClothComponentMakesAndUpdatesItsClothThroughTheFrames) {
     constexpr uint8_t kCharaRes = 16, kCharaResGpu = 17;
     CResSkeleton* skeleton = RequestSkeletonLoad(kCharaRes, "#/chr/sample/sample.q7sk");
     CResMesh* mesh = RequestMeshLoad(kCharaRes, kCharaResGpu, "#/chr/sample/sample.q7md", skeleton, nullptr);
@@ -260,13 +259,16 @@ TEST_F(ProgramFrames, AClothComponentMakesAndPreparesItsClothThroughTheFrames) {
     ASSERT_NE(cloth, nullptr);
     EXPECT_EQ(cloth->m_modelReady, 1);
     EXPECT_EQ(cloth->m_bonesBound, 1);
-    EXPECT_EQ(cloth->m_primitiveMatched, 1);
-    EXPECT_EQ(cloth->m_buffersCreated, 1);
-    EXPECT_EQ(cloth->m_renderRequested, 1);
-    EXPECT_EQ(cloth->m_prepared.load(), 1);  // the frame's phase 0x100 filled a buffer slot
-    const uint8_t slot = cloth->m_frame;
+    // The sample quad's mesh binds no material table, so no primitive takes the cloth's place
+    // and nothing is drawn: the frames still update it and ask it each frame.
+    EXPECT_EQ(cloth->m_primitiveMatched, 0);
+    EXPECT_EQ(cloth->m_buffersCreated, 0);
+    cloth->m_changeFlags = 0;
+    float wind[3] = {0.0f, 0.0f, 1.0f};
+    figure->SendEvent("SetWind"_h, wind, 1);
     Frames(1);
-    EXPECT_NE(cloth->m_frame, slot);  // the next frame writes the next of the three slots
+    EXPECT_EQ(cloth->m_wind.z, 1.0f);  // the component's frame update handed the wind on
+    EXPECT_EQ(cloth->m_changeFlags & CLOTH_DIRTY_WIND, 0u);  // and the physics frame used it
 
     CObject::Delete(figure);
     Frames(1);
