@@ -39,11 +39,11 @@
 #include "engine/object/matrix_cache.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
+#include "engine/physbody/physics_cloth.h"
+#include "engine/physbody/physics_frame.h"
 #include "engine/physics/apex_manager.h"
 #include "engine/physics/cloth_render_resources.h"
 #include "engine/physics/collision_manager.h"
-#include "engine/physbody/physics_cloth.h"
-#include "engine/physbody/physics_frame.h"
 #include "engine/physics/physics_step.h"
 #include "engine/pipeline/frame_stage.h"
 #include "engine/pipeline/projected_effect_stage.h"
@@ -426,7 +426,8 @@ const AppStepRow kSteps[] = {
     {"SystemConfig", kIgnored, kNoCode, &SystemConfigStep, nullptr},
     {"MemoryAreas", kFatal, "ErrorCode_PreInit_Memory"_h, nullptr, &AppGameHooks::memoryAreas},
     {"JobManager", kFatal, "ErrorCode_PreInit_JobManager"_h, &JobManagerStep, nullptr},
-    {"StorePlatform", kFatal, "ErrorCode_PreInit_Steam_NotLaunchClient"_h, &app_steps::StorePlatformStep, nullptr},
+    {"StorePlatform", kFatal, "ErrorCode_PreInit_Steam_NotLaunchClient"_h, &app_steps::StorePlatformStep,
+     nullptr},
     {"GameLanguage", kIgnored, kNoCode, &GameLanguageStep, nullptr},
     {"ErrorTexts", kFatal, "ErrorCode_PreInit_ErrorCode"_h, &ErrorTextsStep, nullptr},
     {"FileSystem", kIgnored, kNoCode, &app_steps::FileSystemStep, nullptr},
@@ -447,7 +448,8 @@ const AppStepRow kSteps[] = {
     {"MainComponents", kIgnored, kNoCode, &MainComponents, nullptr},
     {"PlatformServices", kFatal, "ErrorCode_Init_InitPlatform"_h, &app_steps::PlatformServicesStep, nullptr},
     {"ShaderList", kFalse, kNoCode, &app_steps::ShaderListStep, nullptr},
-    {"ShaderLibrary", kFatal, "ErrorCode_Init_DX11_SwapDownSampleRenderer"_h, &app_steps::ShaderLibraryStep, nullptr},
+    {"ShaderLibrary", kFatal, "ErrorCode_Init_DX11_SwapDownSampleRenderer"_h, &app_steps::ShaderLibraryStep,
+     nullptr},
     {"DrawingPredication", kIgnored, kNoCode, &DrawingPredication, nullptr},
     {"LightManager", kIgnored, kNoCode, &LightManagerStep, nullptr},
     {"RefAnimeLoadValue", kIgnored, kNoCode, &app_steps::RefAnimeLoadValueStep, nullptr},
@@ -473,7 +475,8 @@ const AppStepRow kSteps[] = {
     {"Movies", kIgnored, kNoCode, &MovieTypes, nullptr},
     {"Events", kIgnored, kNoCode, &EventTypes, nullptr},
     {"Effects", kIgnored, kNoCode, &Effects, nullptr},
-    {"EffectControllers", kIgnored, kNoCode, &app_steps::EffectControllersStep, &AppGameHooks::effectControllers},
+    {"EffectControllers", kIgnored, kNoCode, &app_steps::EffectControllersStep,
+     &AppGameHooks::effectControllers},
     {"ProjEffects", kIgnored, kNoCode, &ProjEffects, nullptr},
     {"InputCtrls", kFatal, "ErrorCode_Init_NotFoundBootFile"_h, &InputCtrls, nullptr},
     {"PadButtons", kIgnored, kNoCode, &PadButtons, nullptr},

@@ -12,6 +12,7 @@
 #include "engine/app/file_system_start.h"
 #include "engine/app/platform_services.h"
 #include "engine/app/store_dialog.h"
+#include "engine/file/res_data_registry.h"
 #include "engine/file/res_list.h"
 #include "engine/file/res_message_queue.h"
 #include "engine/file/res_object.h"
@@ -49,7 +50,6 @@
 #include "engine/render/shader_library.h"
 #include "engine/render/swap_down_sample.h"
 #include "engine/runtime/system_config.h"
-#include "engine/file/res_data_registry.h"
 #include "engine/script/object_setup_file.h"
 #include "platform/store/store.h"
 
@@ -136,7 +136,7 @@ bool PlatformServicesStep() {
     static const bool registered = std::atexit(&app_steps_detail::StopWatchAtExit) == 0;
     (void)registered;
     PLATFORM_SERVICES_HOOKS hooks;
-    if (IStoreDialog* (*make)() = GetAppGameHooks().storeDialog) hooks.storeDialog = make();
+    if (IStoreDialog * (*make)() = GetAppGameHooks().storeDialog) hooks.storeDialog = make();
     SetPlatformServicesHooks(hooks);
     return StartPlatformServices();
 }

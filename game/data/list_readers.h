@@ -5,7 +5,8 @@
 // of lists that carry a sort index filled by the file's "__SORT_INDEX" entries. Counts are
 // checked before anything is taken: a count of 0 or less, one the file cannot hold (every record
 // needs an entry of its own) and a size past 32 bits are refused, so file data can never make a
-// block smaller than the records written into it.
+// block smaller than the records written into it. Every refusal of the file's values is reported
+// on the entry (ReportBadEntry) before the reader answers 0.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +36,23 @@ inline uint32_t CheckedListBytes(int32_t count, uint32_t recordSize, uint32_t im
     return bytes <= 0xFFFFFFFFu ? static_cast<uint32_t>(bytes) : 0;
 }
 
+// The list begin's checks of the file's values, reported on the entry: a count the file cannot
+// hold, and a second begin of a list that holds records. The byte size, or 0 when refused.
+inline uint32_t CheckListBegin(varo::CParamCursor& cursor, int32_t count, uint32_t recordSize,
+                               uint32_t imageSize, bool listHoldsRecords) {
+    const uint32_t bytes = CheckedListBytes(count, recordSize, imageSize);
+    if (bytes == 0) {
+        varo::ReportBadEntry(cursor, "list count %d refused (records of %u bytes, file of %u bytes)", count,
+                             recordSize, imageSize);
+        return 0;
+    }
+    if (listHoldsRecords) {
+        varo::ReportBadEntry(cursor, "list begun again while it holds its records");
+        return 0;
+    }
+    return bytes;
+}
+
 // List begin, staged form: the fill counter restarts, `count` zero-filled records are taken
 // (alignment 16) from the stage's area and the list is opened unsorted. A second begin of a
 // list that holds records is refused (its block would be lost). 1 when the list was opened.
@@ -42,8 +60,10 @@ template <class T>
 int32_t BeginStagedList(ListStage* stage, varo::CParamCursor& cursor, varo::TRecordList<T>& list) {
     if (stage == nullptr) return 0;
     stage->fillCounter = 0;
-    const uint32_t bytes = CheckedListBytes(cursor.GetInt(), sizeof(T), stage->imageSize);
-    if (bytes == 0 || list.m_pRecords != nullptr) return 0;
+    const int32_t count = cursor.GetInt();
+    const uint32_t bytes =
+        CheckListBegin(cursor, count, sizeof(T), stage->imageSize, list.m_pRecords != nullptr);
+    if (bytes == 0) return 0;
     void* block = varo::AllocateZeroedFromAllocator(bytes, stage->allocatorId & varo::kAreaIdMask, {16, 0});
     stage->totalBytes += bytes;
     if (block == nullptr) return 0;
@@ -57,8 +77,9 @@ int32_t BeginMemoryList(varo::CResDataMemory* table, uint32_t imageSize, uint32_
                         varo::CParamCursor& cursor, varo::TRecordList<T>& list) {
     if (table == nullptr) return 0;
     if (fillCounter != nullptr) *fillCounter = 0;
-    const uint32_t bytes = CheckedListBytes(cursor.GetInt(), sizeof(T), imageSize);
-    if (bytes == 0 || list.m_pRecords != nullptr) return 0;
+    const int32_t count = cursor.GetInt();
+    const uint32_t bytes = CheckListBegin(cursor, count, sizeof(T), imageSize, list.m_pRecords != nullptr);
+    if (bytes == 0) return 0;
     void* block = table->AllocateZeroed(bytes);
     if (block == nullptr) return 0;
     list.Init(static_cast<T*>(block), bytes / static_cast<uint32_t>(sizeof(T)));

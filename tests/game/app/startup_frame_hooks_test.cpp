@@ -22,9 +22,7 @@ namespace {
 
 class StartupFrameHooks : public varo::test::PipelineTest {
 protected:
-    StartupFrameHooks() {
-        m_previousPool = varo::SetPointLightPool(&m_pool);
-    }
+    StartupFrameHooks() { m_previousPool = varo::SetPointLightPool(&m_pool); }
     ~StartupFrameHooks() override {
         varo::SetFrameStageHooks({});
         varo::SetPointLightPool(m_previousPool);

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/config/config.h"
 #include "engine/config/tag_table_load.h"
 #include "engine/foundation/allocator_frame.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/managed_heap.h"
 #include "tests/support/test_allocator.h"
@@ -120,9 +122,15 @@ TEST_F(CountingLists, CountsAreCheckedBeforeAnythingIsTaken) {
         cfgw::Writer bad;
         bad.Entry("ROW_LIST_BEG").Int(count);
         bad.Entry("ROW").Int(1).Int(1);
+        const uint32_t reports = varo::GetBadDataReportCount();
         ASSERT_TRUE(Walk(bad));
         EXPECT_EQ(alloc.AllocCalls(), 0u) << count;
         EXPECT_EQ(stage.rows.m_pRecords, nullptr);
+        // The refused count is reported on its entry, once.
+        EXPECT_EQ(varo::GetBadDataReportCount(), reports + 1) << count;
+        char last[256];
+        varo::CopyLastBadDataReport(last, sizeof last);
+        EXPECT_NE(std::string(last).find("list count"), std::string::npos) << last;
     }
     EXPECT_EQ(alloc.LiveBlocks(), 0u);
 }
