@@ -264,6 +264,7 @@ bool RunFrame(float frameTime, bool limiting) {
     RunComponentPhase(0x8);  // 20
     IncrementFrameCounter();  // the device unit's counter, immediately before its BeginFrame
     s.DeviceBeginDraw();
+    SubmitDefaultModelRenderList();  // the models that joined the default list in phase 0x8
     RunComponentPhase(0x20);  // 21
     s.DeviceAfterPhase20();
     RunComponentPhase(0x10);  // 22

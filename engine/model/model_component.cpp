@@ -83,19 +83,25 @@ public:
     static constexpr uint32_t kCapacity = 4096;
 
     bool Add(gmdCObjModelComponent* component, ModelRenderCallback callback) override {
-        CDeviceUnit* unit = GetDeviceUnitInstance();
-        const uint32_t frame = GetFrameCounter();
-        if (frame != m_frame || m_count == 0) {
-            // The draw of the previous frame has finished (the frame waited for it before its
-            // phase 0x8): the list starts again and one draw node draws it after the kick.
-            m_frame = frame;
+        if (m_open == 0) {
+            // The first model of a frame: the previous frame's draw has finished (the frame
+            // waited for it before its phase 0x8), so the list starts again.
+            m_open = 1;
             m_count = 0;
-            m_stats = {};
-            if (unit != nullptr) unit->AddDrawNode(&DrawNode, reinterpret_cast<uint64_t>(this), 0);
         }
         if (m_count >= kCapacity) return false;
         m_entries[m_count++] = {component, callback};
         return true;
+    }
+    void Submit() {
+        if (m_open == 0) {
+            m_count = 0;  // nothing joined this frame
+            return;
+        }
+        m_open = 0;
+        m_stats = {};
+        if (CDeviceUnit* unit = GetDeviceUnitInstance())
+            unit->AddDrawNode(&DrawNode, reinterpret_cast<uint64_t>(this), 0);
     }
     void Remove(gmdCObjModelComponent* component) override {
         for (uint32_t i = 0; i < m_count; ++i) {
@@ -118,7 +124,7 @@ public:
 private:
     ModelListEntry m_entries[kCapacity] = {};
     uint32_t m_count = 0;
-    uint32_t m_frame = 0xFFFFFFFFu;
+    uint8_t m_open = 0;  // models joined since the last submit
 };
 
 CDefaultModelRenderList g_defaultList;
@@ -240,7 +246,15 @@ bool gmdCObjModelComponent::PollSetup() {
     // 4. Slots waiting for their texture-dependent rebuild.
     if (model.m_mergePending != 0) {
         for (uint8_t i = 0; i < model.GetSlotCount(); ++i) {
-            if ((model.m_mergePending & (1u << i)) != 0) model.BindMeshPart(i, model.GetPart(i)->m_pMesh);
+            const uint8_t bit = static_cast<uint8_t>(1u << i);
+            if ((model.m_mergePending & bit) == 0) continue;
+            model.BindMeshPart(i, model.GetPart(i)->m_pMesh);
+            // A table without any material resource has nothing left to wait for.
+            const MESH_PART_INFO* part = model.GetPart(i);
+            bool anyMaterial = false;
+            for (uint16_t m = 0; m < part->m_materialTableCount && part->m_pMaterialTable != nullptr; ++m)
+                anyMaterial = anyMaterial || part->m_pMaterialTable[m].resource != nullptr;
+            if (!anyMaterial && model.IsSlotBuilt(i)) model.m_mergePending = static_cast<uint8_t>(model.m_mergePending & ~bit);
         }
         if (model.m_mergePending != 0) return false;
     }
@@ -607,6 +621,10 @@ IModelRenderList* SetDefaultModelRenderList(IModelRenderList* list) {
     IModelRenderList* previous = g_renderList;
     g_renderList = list != nullptr ? list : &g_defaultList;
     return previous;
+}
+
+void SubmitDefaultModelRenderList() {
+    g_defaultList.Submit();
 }
 
 MODEL_RENDER_STATS GetModelRenderStats() {

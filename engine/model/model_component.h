@@ -26,7 +26,7 @@ struct MODEL_VIEW_RECORD;
 using ModelRenderCallback = bool (*)(gmdCObjModelComponent* component, void* renderArgument);
 
 // A list a model joins each frame in phase 0x8. The default list (GetDefaultModelRenderList)
-// draws its models on the device unit's draw workers.
+// draws its models on the device unit's draw workers once the frame submits it.
 class IModelRenderList {
 public:
     virtual ~IModelRenderList() = default;
@@ -120,6 +120,10 @@ void UpdateModelComponents();
 // The default model list and its replacement (null restores the default); returns the previous.
 IModelRenderList* GetDefaultModelRenderList();
 IModelRenderList* SetDefaultModelRenderList(IModelRenderList* list);
+
+// Hands this frame's default list to the device unit's draw nodes (once per frame, after the
+// unit began the frame's drawing); its models are drawn on a draw worker after the kick.
+void SubmitDefaultModelRenderList();
 
 // What the default list did last frame: models drawn and primitives drawn by a slot's draw
 // callback in place of the mesh (read after the frame's draw work has finished).

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <string>
@@ -27,12 +28,16 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/file/res_list.h"
 #include "engine/file/res_load_manager.h"
 #include "engine/foundation/allocator.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/object_inline.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/input/input_ctrl_list.h"
 #include "engine/input/keyboard.h"
 #include "engine/input/res_input_ctrl.h"
+#include "engine/model/model_component.h"
 #include "engine/model/model_requests.h"
+#include "engine/model/skinning_types.h"
 #include "engine/model/res_anime.h"
 #include "engine/model/res_mesh.h"
 #include "engine/model/res_skeleton.h"
@@ -305,6 +310,77 @@ TEST_F(ProgramFrames, TheSampleFigureLoadsThroughTheFrames) {
     EXPECT_TRUE(mesh->IsSkeletonBound());
     for (CResBase* r : {static_cast<CResBase*>(mesh), static_cast<CResBase*>(anime), static_cast<CResBase*>(skeleton)})
         r->DecRef();
+    Frames(2);
+}
+
+// Counts the render events its object receives (sent from the draw workers).
+class RenderEventCounter final : public CProperty {
+public:
+    RenderEventCounter() { m_receivesMessages = 1; }
+    bool OnMessage(uint32_t hash, void* argument, int32_t, const void*) override {
+        if (hash == "gmdCObjectOnRender"_h && argument != nullptr) events.fetch_add(1);
+        return false;
+    }
+    std::atomic<uint32_t> events{0};
+};
+
+void CountCallbackDraw(void* user, CDrawContext&) {
+    static_cast<std::atomic<uint32_t>*>(user)->fetch_add(1);
+}
+
+// The sample figure as a model object: the frames load its skeleton and mesh, the component's
+// poll builds the slot and announces the set-up, the model pass turns the slot's rings, and the
+// default model list draws it with the render event, a slot's draw callback in place of its mesh.
+TEST_F(ProgramFrames, TheSampleFigureModelIsSetUpAndDrawnByTheFrames) {
+    constexpr uint8_t kCharaRes = 16, kCharaResGpu = 17;
+    CResSkeleton* skeleton = RequestSkeletonLoad(kCharaRes, "#/chr/sample/sample.q7sk");
+    CResMesh* mesh = RequestMeshLoad(kCharaRes, kCharaResGpu, "#/chr/sample/sample.q7md", skeleton, nullptr);
+    ASSERT_NE(skeleton, nullptr);
+    ASSERT_NE(mesh, nullptr);
+    CModelObject* figure = CreateObjectInArea<CModelObject>(kCharaRes, "sample_figure", nullptr, 0);
+    ASSERT_NE(figure, nullptr);
+    gmdCObjModel& model = figure->GetModel();
+    ASSERT_TRUE(model.Create(kCharaRes, kCharaResGpu, 1, skeleton, nullptr, 1, nullptr));
+    EXPECT_TRUE(model.SetMesh(0, mesh));  // not loaded yet: the slot is missing
+    auto* component = dynamic_cast<gmdCObjModelComponent*>(
+        CreateRegisteredObject(figure, 0, "gmdCObjModelComponent"_h));
+    ASSERT_NE(component, nullptr);
+    auto* counter = new (AllocateFromAllocator(sizeof(RenderEventCounter), kCharaRes, ALLOC_ALIGN{16, 0}))
+        RenderEventCounter();
+    counter->SetMemHandle(kCharaRes);
+    figure->PushProperty(counter);
+
+    for (int i = 0; i < 600 && !component->IsSetupDone(); ++i) Frames(1);
+    ASSERT_TRUE(component->IsSetupDone());
+    EXPECT_NE(model.GetBoneCount(), 0u);
+    EXPECT_TRUE(model.IsSlotBuilt(0));
+    EXPECT_EQ(model.m_missingMask, 0u);
+    EXPECT_FALSE(model.IsBusy());
+    ASSERT_TRUE(model.ResetPose(0));
+
+    // The pre-update turns every primitive's ring of bone blocks once per frame.
+    MESH_PART_INFO* part = model.GetPart(0);
+    ASSERT_NE(part->m_pGpu, nullptr);
+    const CUniformBlock* ring = nullptr;
+    uint32_t primitive = 0;
+    for (; primitive < part->m_pGpu->primitiveCount && ring == nullptr; ++primitive)
+        ring = part->m_pGpu->primitives[primitive].bones.current;
+    Frames(1);
+    if (ring != nullptr) EXPECT_NE(part->m_pGpu->primitives[primitive - 1].bones.current, ring);
+
+    std::atomic<uint32_t> callbackDraws{0};
+    part->m_drawCallbacks[0] = {&CountCallbackDraw, &callbackDraws, 0};
+    part->m_drawCallbackCount = 1;
+    Frames(3);
+    GetCurrentDeviceUnit()->WaitFrame();
+    EXPECT_TRUE(component->IsDrawable());
+    EXPECT_EQ(model.m_drawn, 1u);
+    EXPECT_GT(counter->events.load(), 0u);
+    EXPECT_GT(callbackDraws.load(), 0u);  // primitive 0 went to the callback
+    EXPECT_GT(GetModelRenderStats().models, 0u);
+    part->m_drawCallbackCount = 0;
+
+    CObject::Delete(figure);
     Frames(2);
 }
 
