@@ -15,6 +15,7 @@
 #include "engine/app/file_system_start.h"
 #include "engine/app/resource_lists.h"
 #include "engine/camera/camera.h"
+#include "engine/camera/camera_list.h"
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/projected_effect_state.h"
 #include "engine/file/file_access.h"
@@ -345,14 +346,13 @@ bool SpriteUtility() {
 
 bool Cameras() {
     static const char* const kNames[kAppCameraCount] = {"Main Camera", "Camera2", "Camera3", "Camera4"};
-    (void)kNames;
     for (uint32_t i = 0; i < kAppCameraCount; ++i) {
         if (g_cameras[i] != nullptr) continue;
-        void* memory =
-            AllocateFromAllocator(sizeof(CCamera), 36, {alignof(CCamera) > 16 ? alignof(CCamera) : 16, 0});
-        g_cameras[i] = memory != nullptr ? ::new (memory) CCamera() : nullptr;
+        g_cameras[i] = CreateObjectInArea<CCamera>(CCamera::kAllocatorId, kNames[i], g_root, 0);
     }
+    SetUpCameraList(g_cameras);
     if (g_cameras[0] != nullptr) {
+        g_cameras[0]->GetWorldMatrix();
         g_cameras[0]->UpdateView();
         SetCurrentCamera(g_cameras[0]);
     }
@@ -698,11 +698,11 @@ void ReleaseAppRootObject() {
 }
 
 void ReleaseAppCameras() {
+    ClearCameraList();
     for (CCamera*& camera : app_init_detail::g_cameras) {
         if (camera == nullptr) continue;
         if (GetCurrentCamera() == camera) SetCurrentCamera(nullptr);
-        camera->~CCamera();
-        FreeToAllocator(camera, 36);
+        CObject::Delete(camera);
         camera = nullptr;
     }
 }

@@ -58,7 +58,9 @@ void ClearThreadFlag() {
     TermThreadSystem();
 }
 
+// The cameras hang under the root: they go first, so the camera list never names a freed camera.
 void Objects() {
+    ReleaseAppCameras();
     ReleaseAppRootObject();
     FlushPendingDeletes();
 }

@@ -24,6 +24,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/app/frame_loop.h"
 #include "engine/app/frame_services_engine.h"
 #include "engine/app/screen_settings.h"
+#include "engine/camera/camera_list.h"
 #include "engine/file/file_load_manager.h"
 #include "engine/file/res_list.h"
 #include "engine/file/res_load_manager.h"
@@ -61,6 +62,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/runtime/system_config.h"
 #include "game/app/main_component.h"
 #include "game/app/startup_wiring.h"
+#include "game/camera/camera_ctrl_chase.h"
 #include "platform/input/input_devices.h"
 #include <cstring>
 #include "tests/support/error_capture.h"
@@ -505,6 +507,29 @@ TEST_F(ProgramFrames, TheStartUpComputeShadersLoad) {
 }
 
 // Thousands of frames: after a warm-up the heap does not grow with the frame count.
+TEST_F(ProgramFrames, TheStartUpMakesFourCamerasAndTheFramesRunTheirControllers) {
+    ASSERT_EQ(GetCameraCount(), 4u);
+    EXPECT_STREQ(GetCamera(0)->GetName(), "Main Camera");
+    EXPECT_STREQ(GetCamera(3)->GetName(), "Camera4");
+    EXPECT_EQ(GetCurrentCamera(), GetCamera(0));
+    EXPECT_TRUE(IsCameraActive(0));
+
+    // A chase camera made by class name, as the field scene makes it, follows over the frames.
+    auto* chase = dynamic_cast<vesk::CCameraCtrlChase*>(AddMainCameraComponent("CCameraCtrlChase"_h));
+    ASSERT_NE(chase, nullptr);
+    EXPECT_EQ(FindCameraComponent("CCameraCtrlChase"_h), chase);
+    vesk::CHASE_FOLLOW_SET set;
+    set.position = TVector4(3.0f, 0.0f, 0.0f, 0.0f);
+    chase->ApplyFollowSet(set);
+    Frames(120);
+    const TVector3& ref = GetCamera(0)->GetRef();
+    EXPECT_NEAR(ref.x, 3.0f, 0.05f);
+    EXPECT_NEAR(ref.y, 1.95f, 0.05f);
+    EXPECT_NEAR(GetCamera(0)->GetSavedState().ref.x, ref.x, 0.05f);  // the type's hook ran
+    GetCamera(0)->RemoveProperty(chase);
+    EXPECT_EQ(FindCameraComponent("CCameraCtrlChase"_h), nullptr);
+}
+
 TEST_F(ProgramFrames, HeapUseStaysFlatOverThousandsOfFrames) {
     Frames(300);
     const size_t warm = HeapInUse();
