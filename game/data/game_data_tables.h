@@ -13,6 +13,7 @@
 #include "game/data/battle_config.h"
 #include "game/data/chara_config.h"
 #include "game/data/chara_tables.h"
+#include "game/data/effect_config.h"
 #include "game/data/config_table.h"
 #include "game/data/flag_config.h"
 #include "game/data/func_point_config.h"
