@@ -18,6 +18,7 @@
 #include "game/data/flag_config.h"
 #include "game/data/func_point_config.h"
 #include "game/data/item_config.h"
+#include "game/data/limit_config.h"
 #include "game/data/map_config.h"
 #include "game/data/npc_talk_config.h"
 #include "game/data/text_map.h"
