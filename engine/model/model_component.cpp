@@ -73,9 +73,13 @@ void PostPhase(CComponentType*, uint32_t phase) {
 }
 
 // ---- the default model list ----
+// A joined model with what the draw reads of this frame, copied when it joins: the next frame's
+// model pass rewrites the model's own copies while this frame may still be drawn.
 struct ModelListEntry {
     gmdCObjModelComponent* component;
     ModelRenderCallback callback;
+    TMatrix34 world;
+    uint32_t levelBit;
 };
 
 class CDefaultModelRenderList final : public IModelRenderList {
@@ -90,7 +94,9 @@ public:
             m_count = 0;
         }
         if (m_count >= kCapacity) return false;
-        m_entries[m_count++] = {component, callback};
+        gmdCObjModel* model = component->GetModel();
+        if (model == nullptr) return false;
+        m_entries[m_count++] = {component, callback, ToMatrix34(model->m_worldMatrix), model->m_levelBit};
         return true;
     }
     void Submit() {
@@ -115,7 +121,7 @@ public:
         for (uint32_t i = 0; i < list->m_count; ++i) {
             ModelListEntry& e = list->m_entries[i];
             if (e.component == nullptr) continue;
-            DrawModelComponent(*context, *e.component, e.callback, &view);
+            DrawModelComponent(*context, *e.component, e.callback, &view, e.world, e.levelBit);
             ++list->m_stats.models;
         }
     }
@@ -546,10 +552,9 @@ bool gmdCObjModelComponent::RenderCallback(gmdCObjModelComponent* component, voi
 }
 
 void DrawModelComponent(CDrawContext& context, gmdCObjModelComponent& component, ModelRenderCallback callback,
-                        const MODEL_VIEW_RECORD* view) {
+                        const MODEL_VIEW_RECORD* view, const TMatrix34& world, uint32_t levelBit) {
     gmdCObjModel* model = component.GetModel();
     if (model == nullptr) return;
-    const TMatrix34 world = ToMatrix34(model->m_worldMatrix);
     for (uint8_t slot = 0; slot < model->GetSlotCount(); ++slot) {
         const MESH_GEOMETRY* geometry = model->GetPartGeometry(slot);
         if (!model->IsSlotBuilt(slot) || geometry == nullptr) continue;
@@ -558,7 +563,7 @@ void DrawModelComponent(CDrawContext& context, gmdCObjModelComponent& component,
                                                                                 : part.m_primitiveCount;
         for (uint32_t p = 0; p < count; ++p) {
             if (!IsPrimitiveRenderVisible(part, p)) continue;
-            if ((geometry->primitives[p].levelMask & model->m_levelBit) == 0) continue;
+            if ((geometry->primitives[p].levelMask & levelBit) == 0) continue;
             MODEL_RENDER_EVENT event;
             event.context = &context;
             event.view = view;
