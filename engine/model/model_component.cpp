@@ -73,9 +73,13 @@ void PostPhase(CComponentType*, uint32_t phase) {
 }
 
 // ---- the default model list ----
+// A joined model with what the draw reads of this frame, copied when it joins: the next frame's
+// model pass rewrites the model's own copies while this frame may still be drawn.
 struct ModelListEntry {
     gmdCObjModelComponent* component;
     ModelRenderCallback callback;
+    TMatrix34 world;
+    uint32_t levelBit;
 };
 
 class CDefaultModelRenderList final : public IModelRenderList {
@@ -90,7 +94,9 @@ public:
             m_count = 0;
         }
         if (m_count >= kCapacity) return false;
-        m_entries[m_count++] = {component, callback};
+        gmdCObjModel* model = component->GetModel();
+        if (model == nullptr) return false;
+        m_entries[m_count++] = {component, callback, ToMatrix34(model->m_worldMatrix), model->m_levelBit};
         return true;
     }
     void Submit() {
@@ -115,7 +121,7 @@ public:
         for (uint32_t i = 0; i < list->m_count; ++i) {
             ModelListEntry& e = list->m_entries[i];
             if (e.component == nullptr) continue;
-            DrawModelComponent(*context, *e.component, e.callback, &view);
+            DrawModelComponent(*context, *e.component, e.callback, &view, e.world, e.levelBit);
             ++list->m_stats.models;
         }
     }
@@ -202,7 +208,8 @@ bool gmdCObjModelComponent::PollSetup() {
     gmdCObjModel& model = object->GetModel();
     CResSkeleton* skeleton = model.GetSkeleton();
     // 1. The skeleton that finished loading is bound again.
-    if (model.GetBoneCount() == 0 && skeleton != nullptr && skeleton->IsLoaded() && !skeleton->IsLoadPending())
+    if (model.GetBoneCount() == 0 && skeleton != nullptr && skeleton->IsLoaded() &&
+        !skeleton->IsLoadPending())
         model.SetSkeleton(skeleton);
     // 2. The object resource's meshes, in entry order, into the empty slots.
     if (model.m_setupPending != 0) {
@@ -227,10 +234,12 @@ bool gmdCObjModelComponent::PollSetup() {
     }
     // 3. Slots whose mesh has arrived since (the missing ones: assigned but not built).
     CResTexture* texture = model.GetTexture();
-    if (model.GetBoneCount() != 0 && model.m_missingMask != 0 && (texture == nullptr || !texture->IsLoadPending())) {
+    if (model.GetBoneCount() != 0 && model.m_missingMask != 0 &&
+        (texture == nullptr || !texture->IsLoadPending())) {
         for (uint8_t i = 0; i < model.GetSlotCount(); ++i) {
             MESH_PART_INFO* part = model.GetPart(i);
-            if ((model.m_missingMask & (1u << i)) == 0 || part->m_pMesh == nullptr || model.IsSlotBuilt(i)) continue;
+            if ((model.m_missingMask & (1u << i)) == 0 || part->m_pMesh == nullptr || model.IsSlotBuilt(i))
+                continue;
             CResMesh* mesh = part->m_pMesh;
             if (!mesh->IsLoadPending() && mesh->GetMeshData() != nullptr) {
                 model.SetMesh(i, mesh);
@@ -254,7 +263,8 @@ bool gmdCObjModelComponent::PollSetup() {
             bool anyMaterial = false;
             for (uint16_t m = 0; m < part->m_materialTableCount && part->m_pMaterialTable != nullptr; ++m)
                 anyMaterial = anyMaterial || part->m_pMaterialTable[m].resource != nullptr;
-            if (!anyMaterial && model.IsSlotBuilt(i)) model.m_mergePending = static_cast<uint8_t>(model.m_mergePending & ~bit);
+            if (!anyMaterial && model.IsSlotBuilt(i))
+                model.m_mergePending = static_cast<uint8_t>(model.m_mergePending & ~bit);
         }
         if (model.m_mergePending != 0) return false;
     }
@@ -347,7 +357,8 @@ void gmdCObjModelComponent::ChooseLod(CObject& object, gmdCObjModel& model) {
     if (view == nullptr) return;
     const TMatrix34 inverse = InverseMatrix34(*view);
     const TMatrix44& w = model.m_worldMatrix;
-    const float c[3] = {(model.m_boxMin.x + model.m_boxMax.x) * 0.5f, (model.m_boxMin.y + model.m_boxMax.y) * 0.5f,
+    const float c[3] = {(model.m_boxMin.x + model.m_boxMax.x) * 0.5f,
+                        (model.m_boxMin.y + model.m_boxMax.y) * 0.5f,
                         (model.m_boxMin.z + model.m_boxMax.z) * 0.5f};
     float p[3];
     for (int r = 0; r < 3; ++r) p[r] = w.m[r][0] * c[0] + w.m[r][1] * c[1] + w.m[r][2] * c[2] + w.m[r][3];
@@ -429,7 +440,8 @@ void gmdCObjModelComponent::UpdateBoneMatrices() {
     if (object != nullptr && model != nullptr && model->IsPoseReady()) {
         CResSkeleton* skeleton = model->GetSkeleton();
         if (skeleton != nullptr && skeleton->GetBoneCount() == model->GetBoneCount()) {
-            if (m_pViewEntry != nullptr && m_pWorldMatrix != nullptr && (skeleton->GetSkeletonFlags() & 2u) != 0) {
+            if (m_pViewEntry != nullptr && m_pWorldMatrix != nullptr &&
+                (skeleton->GetSkeletonFlags() & 2u) != 0) {
                 // The camera in model space: each row of the inverse world matrix taken through the
                 // view entry.
                 TMatrix34 camera;
@@ -465,7 +477,8 @@ void gmdCObjModelComponent::UpdateFades() {
             const float t = m_fadeDuration > 0.0f ? m_fadeElapsed / m_fadeDuration : 1.0f;
             m_fadeProgress = static_cast<uint16_t>(65535.0f * std::pow(t, m_fadeCurveParam));
         }
-        model->m_alpha = m_fadeStart + (m_fadeTarget - m_fadeStart) * static_cast<float>(m_fadeProgress) / 65535.0f;
+        model->m_alpha =
+            m_fadeStart + (m_fadeTarget - m_fadeStart) * static_cast<float>(m_fadeProgress) / 65535.0f;
     }
 }
 
@@ -522,7 +535,8 @@ void gmdCObjModelComponent::UpdatePhase08() {
     m_changed = 0;
     model.m_prevColour = model.m_colour;
     model.m_prevAlpha = model.m_alpha;
-    if (m_setupDone == 0 || m_drawable == 0 || !PassesFlagTest(object, kObjectDisplay) || m_renderCallback == nullptr)
+    if (m_setupDone == 0 || m_drawable == 0 || !PassesFlagTest(object, kObjectDisplay) ||
+        m_renderCallback == nullptr)
         return;
     if (m_joinRenderList != 0) {
         for (uint8_t i = 0; i < model.GetSlotCount(); ++i) {
@@ -540,16 +554,16 @@ void gmdCObjModelComponent::UpdatePhase08() {
 bool gmdCObjModelComponent::RenderCallback(gmdCObjModelComponent* component, void* renderArgument) {
     if (component == nullptr) return false;
     // Every receiver of the render event in the tree takes it as a message.
-    if (CObject* object = component->GetObject()) object->SendEvent(names::kGmdCObjectOnRender, renderArgument, 1);
+    if (CObject* object = component->GetObject())
+        object->SendEvent(names::kGmdCObjectOnRender, renderArgument, 1);
     if (CObject* root = GetRootObject()) root->SendEvent(names::kGmdCObjectOnRender, renderArgument, 1);
     return true;
 }
 
 void DrawModelComponent(CDrawContext& context, gmdCObjModelComponent& component, ModelRenderCallback callback,
-                        const MODEL_VIEW_RECORD* view) {
+                        const MODEL_VIEW_RECORD* view, const TMatrix34& world, uint32_t levelBit) {
     gmdCObjModel* model = component.GetModel();
     if (model == nullptr) return;
-    const TMatrix34 world = ToMatrix34(model->m_worldMatrix);
     for (uint8_t slot = 0; slot < model->GetSlotCount(); ++slot) {
         const MESH_GEOMETRY* geometry = model->GetPartGeometry(slot);
         if (!model->IsSlotBuilt(slot) || geometry == nullptr) continue;
@@ -558,7 +572,7 @@ void DrawModelComponent(CDrawContext& context, gmdCObjModelComponent& component,
                                                                                 : part.m_primitiveCount;
         for (uint32_t p = 0; p < count; ++p) {
             if (!IsPrimitiveRenderVisible(part, p)) continue;
-            if ((geometry->primitives[p].levelMask & model->m_levelBit) == 0) continue;
+            if ((geometry->primitives[p].levelMask & levelBit) == 0) continue;
             MODEL_RENDER_EVENT event;
             event.context = &context;
             event.view = view;
@@ -598,7 +612,8 @@ void UpdateModelComponents() {
         CComponent* next = c->GetNextComponent();
         auto* component = static_cast<gmdCObjModelComponent*>(c);
         CObject* object = component->GetObject();
-        const bool enabled = component->GetEnable() && object != nullptr && PassesFlagTest(object, kObjectEnabled);
+        const bool enabled =
+            component->GetEnable() && object != nullptr && PassesFlagTest(object, kObjectEnabled);
         if (enabled != component->GetActiveSeen()) {
             component->SetActiveSeen(enabled);
             component->OnEnableChanged(enabled);

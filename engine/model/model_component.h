@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "engine/foundation/math_types.h"
 #include "engine/model/model_object.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component.h"
@@ -134,10 +135,11 @@ struct MODEL_RENDER_STATS {
 };
 MODEL_RENDER_STATS GetModelRenderStats();
 
-// Draws one model of a render list on `context`: every built slot's visible primitives of the
-// current level, each announced through the render callback; a primitive named by a slot's draw
-// callback is drawn by that callback in place of the mesh.
+// Draws one model of a render list on `context` with the world matrix and level bit it joined
+// with: every built slot's render-visible primitives of that level, each announced through the
+// render callback; a primitive named by a slot's draw callback is drawn by that callback in place
+// of the mesh.
 void DrawModelComponent(CDrawContext& context, gmdCObjModelComponent& component, ModelRenderCallback callback,
-                        const MODEL_VIEW_RECORD* view);
+                        const MODEL_VIEW_RECORD* view, const TMatrix34& world, uint32_t levelBit);
 
 }  // namespace varo

@@ -41,8 +41,9 @@ uint8_t MeshLodCount(const MESH_GEOMETRY& mesh) {
 
 }  // namespace model_instance_detail
 
-bool gmdCObjModel::Create(uint8_t allocatorId, uint8_t bufferAllocatorId, uint8_t slotCount, CResSkeleton* skeleton,
-                          CResPack* objectResource, uint32_t lodCount, const MODEL_BOX* box) {
+bool gmdCObjModel::Create(uint8_t allocatorId, uint8_t bufferAllocatorId, uint8_t slotCount,
+                          CResSkeleton* skeleton, CResPack* objectResource, uint32_t lodCount,
+                          const MODEL_BOX* box) {
     if (m_created != 0) Release();
     if (slotCount == 0) slotCount = 1;
     if (slotCount > kMaxMeshParts) slotCount = kMaxMeshParts;
@@ -55,7 +56,8 @@ bool gmdCObjModel::Create(uint8_t allocatorId, uint8_t bufferAllocatorId, uint8_
     m_meshPartCount = slotCount;
     m_created = 1;
     const uint32_t thresholds = lodCount == 0 ? 0 : (lodCount - 1 < 7 ? lodCount - 1 : 7);
-    for (uint32_t i = 0; i < kMaxLodLevels; ++i) m_lodDistances[i] = i < thresholds ? static_cast<float>(i + 1) * 10.0f : 0.0f;
+    for (uint32_t i = 0; i < kMaxLodLevels; ++i)
+        m_lodDistances[i] = i < thresholds ? static_cast<float>(i + 1) * 10.0f : 0.0f;
     m_lodLevelCount = static_cast<uint8_t>(thresholds);
     if (objectResource != nullptr) {
         objectResource->AddRef();
@@ -110,7 +112,8 @@ void gmdCObjModel::ReleasePoseBlocks() {
 
 bool gmdCObjModel::ResetPose(uint32_t withSecondPose) {
     using model_instance_detail::Round32;
-    if (m_boneCount == 0 || m_pSkeleton == nullptr || m_pSkeleton->GetBoneCount() != m_boneCount) return false;
+    if (m_boneCount == 0 || m_pSkeleton == nullptr || m_pSkeleton->GetBoneCount() != m_boneCount)
+        return false;
     const uint64_t n = m_boneCount;
     const bool second = withSecondPose != 0;
     if ((m_poseFlags & 1) == 0 || (second && m_pSecondPose == nullptr)) {
@@ -144,7 +147,8 @@ bool gmdCObjModel::ResetPose(uint32_t withSecondPose) {
 }
 
 bool gmdCObjModel::ResetBoneFlags() {
-    if (m_boneCount == 0 || m_pSkeleton == nullptr || m_pSkeleton->GetBoneCount() != m_boneCount) return false;
+    if (m_boneCount == 0 || m_pSkeleton == nullptr || m_pSkeleton->GetBoneCount() != m_boneCount)
+        return false;
     if ((m_poseFlags & 2) == 0) {
         auto* block = static_cast<uint8_t*>(Alloc(uint64_t{m_boneCount} * 2));
         if (block == nullptr) return false;
@@ -152,7 +156,8 @@ bool gmdCObjModel::ResetBoneFlags() {
         m_pPrevBoneFlags = block + m_boneCount;
         m_poseFlags |= 2;
     }
-    for (uint16_t i = 0; i < m_boneCount; ++i) m_pBoneFlags[i] = m_pPrevBoneFlags[i] = m_pSkeleton->GetBoneFlags(i);
+    for (uint16_t i = 0; i < m_boneCount; ++i)
+        m_pBoneFlags[i] = m_pPrevBoneFlags[i] = m_pSkeleton->GetBoneFlags(i);
     return true;
 }
 
@@ -209,8 +214,8 @@ bool gmdCObjModel::SetMesh(uint8_t slot, CResMesh* mesh) {
         return true;
     }
     part.m_instanceBase = model_instance_detail::g_instanceCounter;
-    model_instance_detail::g_instanceCounter =
-        static_cast<uint16_t>(model_instance_detail::g_instanceCounter + GetPartGeometry(slot)->primitiveCount);
+    model_instance_detail::g_instanceCounter = static_cast<uint16_t>(
+        model_instance_detail::g_instanceCounter + GetPartGeometry(slot)->primitiveCount);
     // The part itself; the merged batches may wait for textures (the rebuild bit).
     AttachMesh(slot, mesh);
     m_mergePending = static_cast<uint8_t>(m_mergePending | bit);

@@ -121,7 +121,8 @@ TEST_F(ModelComponentTest, SetUpIsAnnouncedOnceWhenTheLateSkeletonIsBound) {
     m_skeleton.SetLoadHandle(1);  // still loading
     CModelObject* obj = MakeModel("m");
     // From the object's area, so that the object's release gives it back.
-    auto* counter = new (AllocateFromAllocator(sizeof(SetupCounter), kArea, ALLOC_ALIGN{16, 0})) SetupCounter();
+    auto* counter =
+        new (AllocateFromAllocator(sizeof(SetupCounter), kArea, ALLOC_ALIGN{16, 0})) SetupCounter();
     counter->SetMemHandle(kArea);
     obj->PushProperty(counter);
     gmdCObjModelComponent* c = Component(obj);
@@ -146,7 +147,8 @@ TEST_F(ModelComponentTest, ASkeletonOfTheSameBoneCountKeepsTheOwnPose) {
     pose[1].translation.y = 4.0f;
 
     CResSkeleton same;
-    ASSERT_TRUE(same.Setup(kAreaNotOwned, m_skeletonImage.data(), static_cast<uint32_t>(m_skeletonImage.size())));
+    ASSERT_TRUE(
+        same.Setup(kAreaNotOwned, m_skeletonImage.data(), static_cast<uint32_t>(m_skeletonImage.size())));
     EXPECT_TRUE(model.SetSkeleton(&same));
     EXPECT_EQ(model.GetSkeleton(), &same);
     EXPECT_EQ(model.GetLocalPose(), pose);
@@ -227,10 +229,8 @@ TEST(VertexAttribute, EveryFormatFamilyDecodesAndEncodes) {
         float expect[4];
     };
     const Case cases[] = {
-        {2, f, {1.5f, -2.0f, 0.25f, 8.0f}},
-        {6, u8, {0, 255, 51, 7}},
-        {10, u8, {0, 1, 0.2f, 7.0f / 255.0f}},
-        {14, u16, {0, 1, 0.2f, 1.0f / 65535.0f}},
+        {2, f, {1.5f, -2.0f, 0.25f, 8.0f}},         {6, u8, {0, 255, 51, 7}},
+        {10, u8, {0, 1, 0.2f, 7.0f / 255.0f}},      {14, u16, {0, 1, 0.2f, 1.0f / 65535.0f}},
         {18, s16, {-1, 1, 0, 16384.0f / 32767.0f}},
     };
     for (const Case& c : cases) {
