@@ -496,6 +496,7 @@ const AppStepRow kSteps[] = {
     {"PhysX", kFatal, "ErrorCode_Init_PhysXManager"_h, nullptr},
     {"Cloth", kFatal, "ErrorCode_Init_ApexManager"_h, &ClothType},
     {"CollisionManager", kIgnored, kNoCode, &CollisionTypes},
+    {"NaviManager", kIgnored, kNoCode, nullptr},
     {"SaveResources", kIgnored, kNoCode, nullptr},
     {"InstallManager", kIgnored, kNoCode, nullptr},
     {"FirstScene", kIgnored, kNoCode, nullptr},

@@ -192,6 +192,7 @@ const AppTermRow kTermSteps[] = {
     {"AnimeLists", nullptr},
     {"ResourceLists", &ResourceLists},
     {"Lights", &Lights},
+    {"NaviManager", nullptr},
     {"CollisionManager", &CollisionManager},
     {"Physics", &Physics},
     {"CamerasAndInput", &Cameras},

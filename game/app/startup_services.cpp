@@ -24,6 +24,7 @@
 #include "game/effect/effect_controllers.h"
 #include "game/field/game_world.h"
 #include "game/physics/physx_contact_filter.h"
+#include "game/map/navi_mesh_manager.h"
 #include "game/physics/physx_sim_callbacks.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/sound/motion_sound_manager.h"
@@ -158,12 +159,15 @@ void InstallServiceStartup() {
     varo::SetAppInitStep("PhysX", &PhysXStep);
     varo::SetAppInitStep("InstallManager", &InstallManagerStep);
     varo::SetAppInitStep("EffectControllers", &EffectControllersStep);
+    // The navigation meshes' manager and its path-search queue (workers, request slots, caches).
+    varo::SetAppInitStep("NaviManager", &InitNaviManager);
     // The collision manager steps the field world's collision bodies while the world exists.
     varo::SetManagerWork(varo::ManagerType::kCollisionManager, &WorldCollisionWork);
 
     varo::SetAppTermStep("InstallManager", &InstallManagerTerm);
     varo::SetAppTermStep("Sound", &SoundTerm);
     varo::SetAppTermStep("ParallelQueues", &ParallelQueuesTerm);
+    varo::SetAppTermStep("NaviManager", &TermNaviManager);
     varo::SetAppTermStep("Physics", &PhysicsTerm);
     varo::SetAppTermStep("CamerasAndInput", &InputDevicesTerm);
 }
