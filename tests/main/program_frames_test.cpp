@@ -55,6 +55,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/render/occlusion.h"
 #include "engine/runtime/system_config.h"
 #include "game/app/main_component.h"
+#include "game/app/startup_wiring.h"
 #include "game/map/navi_mesh_manager.h"
 #include "engine/runtime/job_manager.h"
 #include "platform/input/input_devices.h"
@@ -95,7 +96,7 @@ protected:
         g_dataRoot = BuildPath() + "/data";
         ASSERT_EQ(RunStartupRegistration().status, StartupStatus::kOk);
         SetSystemConfigDataRoot(g_dataRoot.c_str());
-        vesk::InstallGameStartupSteps();
+        SetAppGameHooks(vesk::GameStartupHooks());
         g_started = AppInit();
         ASSERT_TRUE(g_started);
         SetFrameServices(&g_services);
