@@ -491,6 +491,7 @@ const AppStepRow kSteps[] = {
     {"PhysX", kFatal, "ErrorCode_Init_PhysXManager"_h, &app_steps::PhysXStep, nullptr},
     {"Cloth", kFatal, "ErrorCode_Init_ApexManager"_h, &ClothType, nullptr},
     {"CollisionManager", kIgnored, kNoCode, &CollisionTypes, nullptr},
+    {"NaviManager", kIgnored, kNoCode, nullptr, &AppGameHooks::naviManager},
     {"SaveResources", kIgnored, kNoCode, &app_steps::SaveResourcesStep, nullptr},
     {"InstallManager", kIgnored, kNoCode, &app_steps::InstallManagerStep, nullptr},
     {"FirstScene", kIgnored, kNoCode, nullptr, &AppGameHooks::firstScene},

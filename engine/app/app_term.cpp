@@ -201,6 +201,7 @@ const AppTermRow kTermSteps[] = {
     {"AnimeLists", &app_steps::AnimeListsTerm, nullptr},
     {"ResourceLists", &ResourceLists, nullptr},
     {"Lights", &Lights, nullptr},
+    {"NaviManager", nullptr, &AppGameHooks::naviManagerTerm},
     {"CollisionManager", &CollisionManager, nullptr},
     {"Physics", &Physics, nullptr},
     {"CamerasAndInput", &Cameras, nullptr},

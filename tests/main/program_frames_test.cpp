@@ -63,6 +63,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/app/main_component.h"
 #include "game/app/startup_wiring.h"
 #include "game/camera/camera_ctrl_chase.h"
+#include "game/map/navi_mesh_manager.h"
+#include "engine/runtime/job_manager.h"
 #include "platform/input/input_devices.h"
 #include <cstring>
 #include "tests/support/error_capture.h"
@@ -285,6 +287,19 @@ TEST_F(ProgramFrames, AClothComponentMakesAndUpdatesItsClothThroughTheFrames) {
     mesh->DecRef();
     skeleton->DecRef();
     Frames(1);
+}
+
+// The start-up makes the navigation manager's path-search queue: three search workers with their
+// jobs, 512 request slots, and handles for requests once a mesh is registered.
+TEST_F(ProgramFrames, TheStartUpMakesThePathSearchQueue) {
+    vesk::NaviPathSearchQueue& queue = vesk::GetNaviMeshManager().GetQueue();
+    ASSERT_TRUE(queue.IsCreated());
+    EXPECT_EQ(queue.GetSlotCount(), 512u);
+    ASSERT_EQ(queue.GetWorkerCount(), 3u);
+    EXPECT_STREQ(GetJobManager().GetJobName(queue.GetWorker(2)->jobId), "navi_astar[2]");
+    EXPECT_EQ(vesk::GetNaviMeshManager().GetAgentHeight(), 2.0f);
+    EXPECT_EQ(vesk::GetNaviMeshManager().RequestRoute(), 0u);  // no mesh registered
+    EXPECT_TRUE(queue.IsWorkerIdle());
 }
 
 // The sample figure requested as the model set-up does: the frames' load step completes the
