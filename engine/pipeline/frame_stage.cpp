@@ -10,10 +10,14 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/light/light_data.h"
+#include "engine/light/point_light.h"
 #include "engine/object/component.h"
 #include "engine/object/component_type.h"
+#include "engine/pipeline/lens_flare_pass.h"
 #include "engine/pipeline/light_tiles.h"
+#include "engine/pipeline/line_effect_queue.h"
 #include "engine/pipeline/main_stage.h"
+#include "engine/pipeline/movie_layer.h"
 #include "engine/pipeline/pass_callbacks.h"
 #include "engine/pipeline/pipeline_light.h"
 #include "engine/pipeline/post_effect_settings.h"
@@ -118,11 +122,6 @@ bool IsMultisampled(uint32_t targetIndex) {
 
 bool Pred(bool (*predicate)()) {
     return predicate != nullptr && predicate();
-}
-
-bool LightTileShaderLoaded(const CRenderPipeline& block) {
-    if (g_stageHooks.lightTileShaderLoaded != nullptr) return g_stageHooks.lightTileShaderLoaded(block);
-    return IsLightTileShaderLoaded(block);
 }
 
 bool StageTypeHook(CComponentType* type, uint32_t phase) {
@@ -359,7 +358,7 @@ void RunPriorityStage(CRenderPipeline& block, PriorityStage stage, uint32_t phas
             break;
         case PriorityStage::kUi:
             if (phase == kPhase80) {
-                if (g_stageHooks.appendMovieLayer != nullptr) g_stageHooks.appendMovieLayer(block);
+                AppendMovieLayerNode();
                 Colour(55, 60);
             } else {
                 Colour(60, 63);
@@ -386,7 +385,7 @@ void RunPipelineMainPhase(CRenderPipeline& block, uint32_t phase) {
             BeginShadowCapture(block);
             break;
         case kPhase10:
-            if (g_stageHooks.appendLineEffectQueue != nullptr) g_stageHooks.appendLineEffectQueue(block);
+            AppendLineEffectQueueNode();
             ReplayCullingInit();
             StageOcclusionDepth(block);
             Replay(kPassObjects);
@@ -437,11 +436,10 @@ void RunPipelineEndPhase(CRenderPipeline& block, uint32_t phase) {
             const PipelineFrameValues& v = GetFrameValuesForNodes(block);
             Add(&PopRenderTargetNode);
             if (v.m_lensFlareEnable != 0 && v.m_lensFlareReady != 0 &&
-                g_stageHooks.lensFlareHeaderSet != nullptr && g_stageHooks.lensFlareHeaderSet(block) &&
-                g_stageHooks.appendLensFlareQuery != nullptr) {
-                g_stageHooks.appendLensFlareQuery(block);
+                IsLensFlareHeaderSet(block)) {
+                AppendLensFlareQueryNode(block);
             }
-            if (LightTileShaderLoaded(block)) {
+            if (IsLightTileShaderLoaded(block)) {
                 Add(&CullLightTilesCb, Ptr(&block));
                 Add(&ComputeHookCb, Ptr(&block));
             }
@@ -589,9 +587,8 @@ void StagePostChain(CRenderPipeline& block) {
     }
     if (settings->IsOn(kSwitchDOF)) AppendFramePass(FramePass::kDrawDepthOfField, user, 0);
     if (settings->IsOn(kSwitchLensFlare) && v.m_lensFlareReady != 0 &&
-        g_stageHooks.lensFlareHeaderSet != nullptr && g_stageHooks.lensFlareHeaderSet(block) &&
-        g_stageHooks.appendLensFlareDraw != nullptr) {
-        g_stageHooks.appendLensFlareDraw(block);
+        IsLensFlareHeaderSet(block)) {
+        AppendLensFlareDrawNode(block);
     }
     if (settings->IsOn(kSwitchVignette) && block.GetPack(CRenderPipeline::kPackVignette) != nullptr) {
         AppendFramePass(FramePass::kDrawVignette, user, 0);
@@ -635,7 +632,11 @@ void UpdateLightUniforms(CRenderPipeline& block) {
     if (!MapBufferWriteDiscard(&map) || map.write == nullptr) return;
     const uint32_t bytes = pair.current->GetByteSize();
     std::memset(map.write, 0, bytes);
-    if (g_stageHooks.writePointLights != nullptr) g_stageHooks.writePointLights(map.write, bytes);
+    // The pool's view-list lights as 32-byte records; what the pool does not fill stays empty.
+    if (const PointLightPool* pool = GetPointLightPool()) {
+        pool->ExportListLights(reinterpret_cast<POINT_LIGHT_LIST_ENTRY*>(map.write),
+                               bytes / static_cast<uint32_t>(sizeof(POINT_LIGHT_LIST_ENTRY)));
+    }
     // Light positions into view space (three rows of the view, with translation).
     const TMatrix44& view = block.m_view;
     for (uint32_t offset = 0; offset + 32 <= bytes; offset += 32) {

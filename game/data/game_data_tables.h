@@ -9,6 +9,7 @@
 
 #include "engine/file/res_data_memory.h"
 #include "engine/file/res_text.h"
+#include "game/data/army_config.h"
 #include "game/data/battle_config.h"
 #include "game/data/chara_config.h"
 #include "game/data/chara_tables.h"

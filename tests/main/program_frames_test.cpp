@@ -39,6 +39,16 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/model/res_skeleton.h"
 #include "engine/movie/active_video_decoder.h"
 #include "engine/movie/cri_sofdec_decoder.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/object.h"
+#include "engine/physbody/physics_cloth.h"
+#include "engine/physbody/physics_cloth_component.h"
+#include "engine/physics/res_apex.h"
+#include "engine/file/res_request.h"
+#include "engine/model/model_object.h"
+#include "engine/object/object_inline.h"
+#include "engine/foundation/path_text.h"
+#include "platform/physics/clothing.h"
 #include "engine/pipeline/screen_fade.h"
 #include "engine/render/compute_shader.h"
 #include "engine/render/device_unit.h"
@@ -49,6 +59,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/app/startup_wiring.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "platform/input/input_devices.h"
+#include <cstring>
 #include "tests/support/error_capture.h"
 
 namespace varo {
@@ -193,6 +204,82 @@ TEST_F(ProgramFrames, AFinishedLoadRequestIsSweptByTheFrame) {
     EXPECT_EQ(loads->Find("test/finished_load"_h), nullptr);
     EXPECT_EQ(resource.GetRefCount(), 1u);  // the record's reference went with it
     resource.DecRef();
+}
+
+// A cloth on a model object of the running program: the component's own frame update makes the
+// cloth once its resource and the model are ready and hands it its values, the physics frame's
+// step start updates it (bones bound, changes applied), and deleting the object releases it.
+TEST_F(ProgramFrames, AClothComponentMakesAndUpdatesItsClothThroughTheFrames) {
+    constexpr uint8_t kCharaRes = 16, kCharaResGpu = 17;
+    CResSkeleton* skeleton = RequestSkeletonLoad(kCharaRes, "#/chr/sample/sample.q7sk");
+    CResMesh* mesh = RequestMeshLoad(kCharaRes, kCharaResGpu, "#/chr/sample/sample.q7md", skeleton, nullptr);
+    ASSERT_NE(skeleton, nullptr);
+    ASSERT_NE(mesh, nullptr);
+    skeleton->AddRef();
+    mesh->AddRef();
+    for (int i = 0; i < 600 && !(skeleton->IsLoaded() && mesh->HasGpuData()); ++i) Frames(1);
+    ASSERT_TRUE(mesh->HasGpuData());
+
+    // A cape over the sample quad's material, hung on its hip and spine.
+    plat::physics::ClothingAssetData cape;
+    cape.bones = {{"hip", 0}, {"spine", 1}};
+    plat::physics::ClothingSubmesh sub;
+    sub.material = "body";
+    sub.vertices.resize(3);
+    for (int i = 0; i < 3; ++i) {
+        sub.vertices[i].position = {float(i == 1) * 0.5f, 0.0f, float(i == 2) * 0.5f};
+        sub.vertices[i].normal = {0, 0, 1};
+        sub.vertices[i].bones[0] = 1;
+        sub.vertices[i].weights[0] = 1.0f;
+    }
+    sub.indices = {0, 1, 2};
+    cape.submeshes.push_back(sub);
+    const std::vector<uint8_t> file =
+        plat::physics::WriteClothingAssetFile({{plat::physics::kClothingAssetTypeName, cape}});
+    CResApex* apex = GetOrCreateResource<CResApex>(CalcNameHash("frames_cape.apb"), nullptr);
+    ASSERT_NE(apex, nullptr);
+    void* block = AllocateFromAllocator(file.size(), kCharaRes);
+    ASSERT_NE(block, nullptr);
+    std::memcpy(block, file.data(), file.size());
+    ASSERT_TRUE(apex->SetData(kCharaRes, block, static_cast<uint32_t>(file.size())));
+
+    CModelObject* figure = CreateObjectInArea<CModelObject>(7, "cloth_figure", nullptr, 0);
+    ASSERT_NE(figure, nullptr);
+    figure->GetModel().SetSkeleton(skeleton);
+    figure->GetModel().ResetPose();
+    ASSERT_TRUE(figure->GetModel().SetMesh(0, mesh));
+    auto* component = dynamic_cast<CPhysicsClothComponent*>(
+        CreateRegisteredObject(figure, figure->GetMemHandle(), "CPhysicsClothComponent"_h));
+    ASSERT_NE(component, nullptr);
+    component->SetClothResource("#/chr/sample/frames_cape.apb");
+    EXPECT_EQ(apex->GetRefCount(), 1u);
+
+    Frames(4);
+    ASSERT_NE(component->GetPart(0), nullptr);
+    ASSERT_EQ(component->GetPart(0)->state, CLOTH_PART_ACTIVE);
+    const ClothHandle handle = component->GetPart(0)->handles[0];
+    CPhysicsCloth* cloth = GetCloth(handle);
+    ASSERT_NE(cloth, nullptr);
+    EXPECT_EQ(cloth->m_modelReady, 1);
+    EXPECT_EQ(cloth->m_bonesBound, 1);
+    // The sample quad's mesh binds no material table, so no primitive takes the cloth's place
+    // and nothing is drawn: the frames still update it and ask it each frame.
+    EXPECT_EQ(cloth->m_primitiveMatched, 0);
+    EXPECT_EQ(cloth->m_buffersCreated, 0);
+    cloth->m_changeFlags = 0;
+    float wind[3] = {0.0f, 0.0f, 1.0f};
+    figure->SendEvent("SetWind"_h, wind, 1);
+    Frames(1);
+    EXPECT_EQ(cloth->m_wind.z, 1.0f);  // the component's frame update handed the wind on
+    EXPECT_EQ(cloth->m_changeFlags & CLOTH_DIRTY_WIND, 0u);  // and the physics frame used it
+
+    CObject::Delete(figure);
+    Frames(1);
+    EXPECT_EQ(GetCloth(handle), nullptr);
+    EXPECT_EQ(apex->GetRefCount(), 0u);
+    mesh->DecRef();
+    skeleton->DecRef();
+    Frames(1);
 }
 
 // The sample figure requested as the model set-up does: the frames' load step completes the
