@@ -9,6 +9,7 @@
 
 #include "engine/file/res_data_memory.h"
 #include "engine/file/res_text.h"
+#include "game/data/ai_type_config.h"
 #include "game/data/chara_tables.h"
 #include "game/data/config_table.h"
 #include "game/data/flag_config.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <string_view>
 
 #include "game/data/tags/battle_ai_tags.h"
 #include "tests/engine/config/tag_table_check.h"
@@ -57,7 +58,12 @@ TEST(BattleAiTags, RowsShareReadersOnlyWhereTheTableSaysSo) {
 }
 
 TEST(BattleAiTags, EveryTagOfAFileReachesTheReaderOfItsOwnTable) {
-    for (const TagTableExpectation& e : kTables) varo::tagtest::ExpectEveryTagReachesItsTable(e);
+    for (const TagTableExpectation& e : kTables) {
+        // The AI type readers are written (tests/game/data/ai_type_config_test.cpp): they fill
+        // records instead of reporting pending tags.
+        if (std::string_view(e.name) == "vesk::GDSAiTypeConfig") continue;
+        varo::tagtest::ExpectEveryTagReachesItsTable(e);
+    }
 }
 
 }  // namespace
