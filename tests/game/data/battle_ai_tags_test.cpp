@@ -7,6 +7,7 @@
 
 #include "game/data/tags/battle_ai_tags.h"
 #include "tests/engine/config/tag_table_check.h"
+#include "tests/support/tag_table_check.h"
 
 namespace {
 
@@ -59,9 +60,7 @@ TEST(BattleAiTags, RowsShareReadersOnlyWhereTheTableSaysSo) {
 
 TEST(BattleAiTags, EveryTagOfAFileReachesTheReaderOfItsOwnTable) {
     for (const TagTableExpectation& e : kTables) {
-        // The AI type readers are written (tests/game/data/ai_type_config_test.cpp): they fill
-        // records instead of reporting pending tags.
-        if (std::string_view(e.name) == "vesk::GDSAiTypeConfig") continue;
+        if (varo::test::HasWrittenReaders(e.name)) continue;
         varo::tagtest::ExpectEveryTagReachesItsTable(e);
     }
 }
