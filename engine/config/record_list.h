@@ -32,6 +32,7 @@ constexpr uint64_t GetRecordKey(const T& record) {
 
 // The key forms of the record types, widened to the unsigned 64-bit key every lookup compares.
 constexpr uint64_t KeyOfPair32(uint32_t first, uint32_t second) { return (uint64_t{first} << 32) | second; }
+constexpr uint64_t MakeKey64(uint32_t high, uint32_t low) { return KeyOfPair32(high, low); }
 constexpr uint64_t KeyOfPair16(uint16_t first, uint16_t second) { return (uint64_t{first} << 16) | second; }
 constexpr uint64_t KeyOfIdByte(uint32_t id, uint8_t byte) { return (uint64_t{id} << 32) | byte; }
 constexpr uint64_t KeyOfIdTwoBytes(uint32_t id, uint8_t first, uint8_t second) {

@@ -26,7 +26,7 @@ struct AiTypeImage : TableImage {
     }
 };
 
-bool LoadCallback(uint8_t areaId, varo::CResData* table, void* data, uint32_t size) {
+bool LoadAiTypeCallback(uint8_t areaId, varo::CResData* table, void* data, uint32_t size) {
     return LoadAiTypeConfig(static_cast<GDSAiTypeConfig*>(table), areaId, data, size);
 }
 
@@ -86,7 +86,7 @@ bool LoadAiTypeConfig(GDSAiTypeConfig* table, uint8_t areaId, const void* data, 
 }
 
 varo::ResDataLoadFn GDSAiTypeConfig::GetLoadCallback() {
-    return &LoadCallback;
+    return &LoadAiTypeCallback;
 }
 
 }  // namespace vesk

@@ -28,12 +28,12 @@ struct FlagImage : TableImage {
     }
 };
 
-int32_t ReadNothing(varo::CParamCursor& cursor) {
+int32_t ReadFlagNothing(varo::CParamCursor& cursor) {
     return ImageOf<FlagImage>(cursor) != nullptr ? 1 : 0;
 }
 
 // Value 1 (low 8 bits) names the list; 32 or more is refused and keeps the selector.
-int32_t SelectList(varo::CParamCursor& cursor) {
+int32_t SelectFlagList(varo::CParamCursor& cursor) {
     FlagImage* image = ImageOf<FlagImage>(cursor);
     if (image == nullptr) return 0;
     const auto selector = static_cast<uint8_t>(cursor.GetInt());
@@ -46,7 +46,7 @@ int32_t SelectList(varo::CParamCursor& cursor) {
 }
 
 // The count is not tested first: below 1 the list has no usable records.
-int32_t OpenSelectedList(varo::CParamCursor& cursor) {
+int32_t OpenSelectedFlagList(varo::CParamCursor& cursor) {
     FlagImage* image = ImageOf<FlagImage>(cursor);
     return image != nullptr ? OpenList(*image, cursor, image->lists[image->selector], kOpenUntestedCount) : 0;
 }
@@ -71,27 +71,27 @@ int32_t ReadTBoxFlag(varo::CParamCursor& cursor) {
 }
 
 // The unguarded close on the selected list.
-int32_t CloseSelectedList(varo::CParamCursor& cursor) {
+int32_t CloseSelectedFlagList(varo::CParamCursor& cursor) {
     FlagImage* image = ImageOf<FlagImage>(cursor);
     return image != nullptr ? CloseUnguarded(image->lists[image->selector]) : 0;
 }
 
-bool LoadCallback(uint8_t areaId, varo::CResData* table, void* data, uint32_t size) {
+bool LoadFlagCallback(uint8_t areaId, varo::CResData* table, void* data, uint32_t size) {
     return LoadFlagConfig(static_cast<GDSFlagConfig*>(table), areaId, data, size);
 }
 
 }  // namespace
 
 int32_t ReadFlagConfig_FLAG_INFO_LIST_BEG(varo::CParamCursor& cursor) {
-    return ReadNothing(cursor);
+    return ReadFlagNothing(cursor);
 }
 
 int32_t ReadFlagConfig_FLAG_INFO_LIST_END(varo::CParamCursor& cursor) {
-    return ReadNothing(cursor);
+    return ReadFlagNothing(cursor);
 }
 
 int32_t ReadFlagConfig_FLAG_INFO_PARAM_LIST_BEG(varo::CParamCursor& cursor) {
-    return OpenSelectedList(cursor);
+    return OpenSelectedFlagList(cursor);
 }
 
 int32_t ReadFlagConfig_FLAG_INFO_PARAM(varo::CParamCursor& cursor) {
@@ -99,19 +99,19 @@ int32_t ReadFlagConfig_FLAG_INFO_PARAM(varo::CParamCursor& cursor) {
 }
 
 int32_t ReadFlagConfig_FLAG_INFO_PARAM_LIST_END(varo::CParamCursor& cursor) {
-    return CloseSelectedList(cursor);
+    return CloseSelectedFlagList(cursor);
 }
 
 int32_t ReadFlagConfig_FLAG_TBOX_INFO_LIST_BEG(varo::CParamCursor& cursor) {
-    return ReadNothing(cursor);
+    return ReadFlagNothing(cursor);
 }
 
 int32_t ReadFlagConfig_FLAG_TBOX_INFO_LIST_END(varo::CParamCursor& cursor) {
-    return ReadNothing(cursor);
+    return ReadFlagNothing(cursor);
 }
 
 int32_t ReadFlagConfig_FLAG_TBOX_INFO_PARAM_LIST_BEG(varo::CParamCursor& cursor) {
-    return OpenSelectedList(cursor);
+    return OpenSelectedFlagList(cursor);
 }
 
 int32_t ReadFlagConfig_FLAG_TBOX_INFO_PARAM(varo::CParamCursor& cursor) {
@@ -119,19 +119,19 @@ int32_t ReadFlagConfig_FLAG_TBOX_INFO_PARAM(varo::CParamCursor& cursor) {
 }
 
 int32_t ReadFlagConfig_FLAG_TBOX_INFO_PARAM_LIST_END(varo::CParamCursor& cursor) {
-    return CloseSelectedList(cursor);
+    return CloseSelectedFlagList(cursor);
 }
 
 int32_t ReadFlagConfig_FLAG_MAP_GIMMICK_INFO_LIST_BEG(varo::CParamCursor& cursor) {
-    return ReadNothing(cursor);
+    return ReadFlagNothing(cursor);
 }
 
 int32_t ReadFlagConfig_FLAG_MAP_GIMMICK_INFO_LIST_END(varo::CParamCursor& cursor) {
-    return ReadNothing(cursor);
+    return ReadFlagNothing(cursor);
 }
 
 int32_t ReadFlagConfig_FLAG_MAP_GIMMICK_INFO_PARAM_LIST_BEG(varo::CParamCursor& cursor) {
-    return OpenSelectedList(cursor);
+    return OpenSelectedFlagList(cursor);
 }
 
 int32_t ReadFlagConfig_FLAG_MAP_GIMMICK_INFO_PARAM(varo::CParamCursor& cursor) {
@@ -139,19 +139,19 @@ int32_t ReadFlagConfig_FLAG_MAP_GIMMICK_INFO_PARAM(varo::CParamCursor& cursor) {
 }
 
 int32_t ReadFlagConfig_FLAG_MAP_GIMMICK_INFO_PARAM_LIST_END(varo::CParamCursor& cursor) {
-    return CloseSelectedList(cursor);
+    return CloseSelectedFlagList(cursor);
 }
 
 int32_t ReadFlagConfig_FLAG_SKILL_LEARN_INFO_LIST_BEG(varo::CParamCursor& cursor) {
-    return ReadNothing(cursor);
+    return ReadFlagNothing(cursor);
 }
 
 int32_t ReadFlagConfig_FLAG_SKILL_LEARN_INFO_LIST_END(varo::CParamCursor& cursor) {
-    return ReadNothing(cursor);
+    return ReadFlagNothing(cursor);
 }
 
 int32_t ReadFlagConfig_FLAG_SKILL_LEARN_INFO_PARAM_LIST_BEG(varo::CParamCursor& cursor) {
-    return OpenSelectedList(cursor);
+    return OpenSelectedFlagList(cursor);
 }
 
 int32_t ReadFlagConfig_FLAG_SKILL_LEARN_INFO_PARAM(varo::CParamCursor& cursor) {
@@ -159,19 +159,19 @@ int32_t ReadFlagConfig_FLAG_SKILL_LEARN_INFO_PARAM(varo::CParamCursor& cursor) {
 }
 
 int32_t ReadFlagConfig_FLAG_SKILL_LEARN_INFO_PARAM_LIST_END(varo::CParamCursor& cursor) {
-    return CloseSelectedList(cursor);
+    return CloseSelectedFlagList(cursor);
 }
 
 int32_t ReadFlagConfig_FLAG_MAP_DOOR_INFO_LIST_BEG(varo::CParamCursor& cursor) {
-    return ReadNothing(cursor);
+    return ReadFlagNothing(cursor);
 }
 
 int32_t ReadFlagConfig_FLAG_MAP_DOOR_INFO_LIST_END(varo::CParamCursor& cursor) {
-    return ReadNothing(cursor);
+    return ReadFlagNothing(cursor);
 }
 
 int32_t ReadFlagConfig_FLAG_MAP_DOOR_INFO_PARAM_LIST_BEG(varo::CParamCursor& cursor) {
-    return OpenSelectedList(cursor);
+    return OpenSelectedFlagList(cursor);
 }
 
 int32_t ReadFlagConfig_FLAG_MAP_DOOR_INFO_PARAM(varo::CParamCursor& cursor) {
@@ -179,11 +179,11 @@ int32_t ReadFlagConfig_FLAG_MAP_DOOR_INFO_PARAM(varo::CParamCursor& cursor) {
 }
 
 int32_t ReadFlagConfig_FLAG_MAP_DOOR_INFO_PARAM_LIST_END(varo::CParamCursor& cursor) {
-    return CloseSelectedList(cursor);
+    return CloseSelectedFlagList(cursor);
 }
 
 int32_t ReadFlagConfig_FLAG_INFO(varo::CParamCursor& cursor) {
-    return SelectList(cursor);
+    return SelectFlagList(cursor);
 }
 
 bool LoadFlagConfig(GDSFlagConfig* table, uint8_t areaId, const void* data, uint32_t size) {
@@ -192,7 +192,7 @@ bool LoadFlagConfig(GDSFlagConfig* table, uint8_t areaId, const void* data, uint
 }
 
 varo::ResDataLoadFn GDSFlagConfig::GetLoadCallback() {
-    return &LoadCallback;
+    return &LoadFlagCallback;
 }
 
 }  // namespace vesk

@@ -74,7 +74,9 @@ DispatchRecord DispatchText(TagDispatchTable& table, const cfgw::Writer& file);
 // Tables whose record readers are written: their tags fill records (each has a test of its own)
 // instead of reporting pending entries, so the routing check above does not apply to them.
 inline bool HasWrittenReaders(std::string_view table) {
-    for (std::string_view name : {"vesk::GDSTextMap", "vesk::GDSAiTypeConfig", "vesk::GDSFlagConfig"}) {
+    for (std::string_view name : {"vesk::GDSTextMap", "vesk::GDSAiTypeConfig", "vesk::GDSFlagConfig", "vesk::GDSTriggerConfig",
+                                  "vesk::GDSPhaseConfig", "vesk::GDSMapConfig",
+                                  "vesk::GDSMapJumpLoadingPictConfig", "vesk::GDSQuestConfig"}) {
         if (table == name) return true;
     }
     return false;
