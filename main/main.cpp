@@ -27,6 +27,7 @@
 #include "engine/runtime/system_config.h"
 #include "engine/runtime/thread_utility.h"
 #include "game/app/main_component.h"
+#include "game/app/startup_wiring.h"
 #include "game/memory/memory_setup.h"
 #include "platform/input/scripted_input.h"
 
@@ -122,8 +123,13 @@ bool StartUp() {
         return false;
     }
     varo::SetSystemConfigDataRoot(g_options.dataRoot.c_str());
-    vesk::InstallGameStartupSteps();
-    for (const std::string& step : g_options.failSteps) varo::StartupLog::Inject(step.c_str());
+    varo::SetAppGameHooks(vesk::GameStartupHooks());
+    for (const std::string& step : g_options.failSteps) {
+        if (!varo::StartupLog::Inject(step.c_str())) {
+            std::fprintf(stderr, "start-up: the failure of %s cannot be asked for\n", step.c_str());
+            return false;
+        }
+    }
     varo::StartupLog::SetEcho(true);
     if (!varo::AppInit()) return false;
 

@@ -1,5 +1,5 @@
-// The start-up table and its runner (see app_init.h). The engine's own steps are here; the game's
-// and the neighbours' are installed by name.
+// The start-up table and its runner (see app_init.h). The core steps are here, the services' in
+// app_steps.cpp; the game's parts come from its record.
 #include "engine/app/app_init.h"
 
 #include <cstdio>
@@ -9,7 +9,10 @@
 
 #include <unistd.h>
 
+#include "engine/app/app_steps.h"
+#include "engine/app/app_term.h"
 #include "engine/app/boot_files.h"
+#include "engine/app/file_system_start.h"
 #include "engine/app/resource_lists.h"
 #include "engine/camera/camera.h"
 #include "engine/effect/effect_manager.h"
@@ -42,6 +45,7 @@
 #include "engine/physbody/physics_cloth.h"
 #include "engine/physbody/physics_frame.h"
 #include "engine/physics/physics_step.h"
+#include "engine/pipeline/frame_stage.h"
 #include "engine/pipeline/projected_effect_stage.h"
 #include "engine/render/compute_shader.h"
 #include "engine/render/occlusion.h"
@@ -103,11 +107,6 @@ bool JobManagerStep() {
                                   GetSystemConfigCount("RUN_JOB_BUFF_SIZE"_h, 512));
 }
 
-// The store layer answers through StoreStartupInfo; without one the store is simply absent.
-bool StorePlatform() {
-    return true;
-}
-
 bool GameLanguageStep() {
     int32_t localeCount = 0;
     if (g_locale != nullptr) {
@@ -138,14 +137,15 @@ bool FallbackTagTable() {
     return true;
 }
 
-AppStepFn g_archiveLoader = nullptr;
+AppGameHooks g_game;
+AppStepFn g_archiveLoader = &LoadArchiveList;
 const char* g_currentDirectory = nullptr;
 bool ArchiveListMissing(const char* currentDirectory);
 
 // The list itself is the file system's loader; the start-up adds the rule for a missing list:
 // inside the store's install directory it is fatal, anywhere else loose files are used.
 bool ArchiveListDefault() {
-    if (g_archiveLoader == nullptr || g_archiveLoader()) return true;
+    if (g_archiveLoader()) return true;
     char current[256] = {};
     const char* directory = g_currentDirectory;
     if (directory == nullptr) directory = getcwd(current, sizeof current) != nullptr ? current : "";
@@ -247,10 +247,6 @@ bool AnimationAsyncType() {
     return GetManagerComponentType(ManagerType::kAnimationAsync, 0x2) != nullptr;
 }
 
-bool ColorObjects() {
-    return GetManagerComponentType(ManagerType::kColorObjectManager, 0x1C0) != nullptr;
-}
-
 bool MenuControllerType() {
     return GetManagerComponentType(ManagerType::kMenuController, 0x4F) != nullptr;
 }
@@ -283,12 +279,14 @@ bool VideoUtilityPhase(uint32_t, float stepTime) {
     return UpdateAllVideos(FrameContext{stepTime});
 }
 
+// The decoder and its type, the game's movie object list, then the movie type.
 bool MovieTypes() {
     InstallActiveVideoDecoder();
     SetManagerWork(ManagerType::kVideoUtility, &VideoUtilityPhase);
     GetManagerComponentType(ManagerType::kVideoUtility, 0x8);
+    const bool objects = g_game.movieObjects == nullptr || g_game.movieObjects();
     GetManagerComponentType(ManagerType::kMovieUtility, 0x2);
-    return true;
+    return objects;
 }
 
 bool EventTypes() {
@@ -307,12 +305,6 @@ bool Effects() {
     SetManagerWork(ManagerType::kEffectUtility, &EffectUtilityPhaseCallback);
     GetManagerComponentType(ManagerType::kEffectUtility, 0xB);
     return failed == 0 && manager;
-}
-
-bool EffectControllers() {
-    GetManagerComponentType(ManagerType::kLineEffUtility, 0x1A);
-    GetManagerComponentType(ManagerType::kCmdEffectUtility, 0x6);
-    return true;
 }
 
 // The projected-effect record becomes visible to the "30_MapAfter" stage and its callbacks.
@@ -427,96 +419,112 @@ constexpr StepFailure kIgnored = StepFailure::kIgnored;
 constexpr StepFailure kFalse = StepFailure::kReturnFalse;
 constexpr StepFailure kFatal = StepFailure::kFatal;
 
-// Rows without a default are the game's or a neighbour's; they are installed by name.
+// Each row: name, what a failure means, its error code, the engine's work, the game's part.
 const AppStepRow kSteps[] = {
-    {"ThreadFlags", kIgnored, kNoCode, &ThreadFlags},
-    {"DataRoot", kIgnored, kNoCode, &DataRoot},
-    {"SystemConfig", kIgnored, kNoCode, &SystemConfigStep},
-    {"MemoryAreas", kFatal, "ErrorCode_PreInit_Memory"_h, nullptr},
-    {"JobManager", kFatal, "ErrorCode_PreInit_JobManager"_h, &JobManagerStep},
-    {"StorePlatform", kFatal, "ErrorCode_PreInit_Steam_NotLaunchClient"_h, &StorePlatform},
-    {"GameLanguage", kIgnored, kNoCode, &GameLanguageStep},
-    {"ErrorTexts", kFatal, "ErrorCode_PreInit_ErrorCode"_h, &ErrorTextsStep},
-    {"FileSystem", kIgnored, kNoCode, nullptr},
-    {"DataPathTags", kIgnored, kNoCode, &DataPathTags},
-    {"RuntimeSeed", kIgnored, kNoCode, &RuntimeSeed},
-    {"FallbackTagTable", kIgnored, kNoCode, &FallbackTagTable},
-    {"ArchiveList", kFatal, "ErrorCode_Init_NotFoundBootFile"_h, &ArchiveListDefault},
-    {"RandomGenerators", kIgnored, kNoCode, &RandomGenerators},
-    {"FileLoader", kIgnored, kNoCode, &FileLoader},
-    {"PropertyFileList", kIgnored, kNoCode, nullptr},
-    {"ObjectPools", kFalse, kNoCode, &ObjectPools},
-    {"ObjectResourceHook", kIgnored, kNoCode, nullptr},
-    {"MatrixCache", kIgnored, kNoCode, &MatrixCache},
-    {"CustomParams", kIgnored, kNoCode, &CustomParams},
-    {"SearchList", kIgnored, kNoCode, &SearchList},
-    {"PropertyClassHooks", kIgnored, kNoCode, nullptr},
-    {"RootObject", kIgnored, kNoCode, &RootObject},
-    {"MainComponents", kIgnored, kNoCode, &MainComponents},
-    {"PlatformServices", kFatal, "ErrorCode_Init_InitPlatform"_h, nullptr},
-    {"ShaderList", kFalse, kNoCode, nullptr},
-    {"ShaderLibrary", kFatal, "ErrorCode_Init_DX11_SwapDownSampleRenderer"_h, nullptr},
-    {"DrawingPredication", kIgnored, kNoCode, &DrawingPredication},
-    {"LightManager", kIgnored, kNoCode, &LightManagerStep},
-    {"RefAnimeLoadValue", kIgnored, kNoCode, nullptr},
-    {"ResourceLists", kIgnored, kNoCode, &ResourceLists},
-    {"AnimePlayLists", kIgnored, kNoCode, nullptr},
-    {"SharedAnimeLists", kIgnored, kNoCode, nullptr},
-    {"PointLights", kIgnored, kNoCode, &PointLights},
-    {"AnimeSystem", kIgnored, kNoCode, nullptr},
-    {"MessageTable", kIgnored, kNoCode, nullptr},
-    {"AnimationAsyncType", kIgnored, kNoCode, &AnimationAsyncType},
-    {"ParallelQueues", kIgnored, kNoCode, nullptr},
-    {"HoldFuncs", kIgnored, kNoCode, nullptr},
-    {"PropertyValues", kIgnored, kNoCode, nullptr},
-    {"ColorObjects", kIgnored, kNoCode, &ColorObjects},
-    {"SceneManager", kIgnored, kNoCode, nullptr},
-    {"MenuRender", kIgnored, kNoCode, nullptr},
-    {"MenuController", kIgnored, kNoCode, &MenuControllerType},
-    {"LetterBox", kIgnored, kNoCode, nullptr},
-    {"MenuCameras", kFatal, "ErrorCode_Init_NotFoundBootFile"_h, &MenuCameras},
-    {"MenuSimpleAnime", kIgnored, kNoCode, nullptr},
-    {"MapRenderTarget", kIgnored, kNoCode, nullptr},
-    {"SoundManager", kIgnored, kNoCode, nullptr},
-    {"Movies", kIgnored, kNoCode, &MovieTypes},
-    {"Events", kIgnored, kNoCode, &EventTypes},
-    {"Effects", kIgnored, kNoCode, &Effects},
-    {"EffectControllers", kIgnored, kNoCode, &EffectControllers},
-    {"ProjEffects", kIgnored, kNoCode, &ProjEffects},
-    {"InputCtrls", kFatal, "ErrorCode_Init_NotFoundBootFile"_h, &InputCtrls},
-    {"PadButtons", kIgnored, kNoCode, &PadButtons},
-    {"InputDevices", kIgnored, kNoCode, nullptr},
-    {"KbGaijiConfig", kIgnored, kNoCode, &KbGaijiConfig},
-    {"FontPool", kFalse, kNoCode, nullptr},
-    {"FontsAndBootTextures", kFalse, kNoCode, nullptr},
-    {"SpriteUtility", kIgnored, kNoCode, &SpriteUtility},
-    {"MainRenderTarget", kFalse, kNoCode, nullptr},
-    {"Cameras", kIgnored, kNoCode, &Cameras},
-    {"ParticleTextureAnime", kIgnored, kNoCode, &ParticleTextureAnime},
-    {"PhysX", kFatal, "ErrorCode_Init_PhysXManager"_h, nullptr},
-    {"Cloth", kFatal, "ErrorCode_Init_ApexManager"_h, &ClothType},
-    {"CollisionManager", kIgnored, kNoCode, &CollisionTypes},
-    {"SaveResources", kIgnored, kNoCode, nullptr},
-    {"InstallManager", kIgnored, kNoCode, nullptr},
-    {"FirstScene", kIgnored, kNoCode, nullptr},
-    {"MainComponentSetUp", kIgnored, kNoCode, nullptr},
-    {"ReleaseSystemConfig", kIgnored, kNoCode, &ReleaseSystemConfigStep},
+    {"ThreadFlags", kIgnored, kNoCode, &ThreadFlags, nullptr},
+    {"DataRoot", kIgnored, kNoCode, &DataRoot, nullptr},
+    {"SystemConfig", kIgnored, kNoCode, &SystemConfigStep, nullptr},
+    {"MemoryAreas", kFatal, "ErrorCode_PreInit_Memory"_h, nullptr, &AppGameHooks::memoryAreas},
+    {"JobManager", kFatal, "ErrorCode_PreInit_JobManager"_h, &JobManagerStep, nullptr},
+    {"StorePlatform", kFatal, "ErrorCode_PreInit_Steam_NotLaunchClient"_h, &app_steps::StorePlatformStep, nullptr},
+    {"GameLanguage", kIgnored, kNoCode, &GameLanguageStep, nullptr},
+    {"ErrorTexts", kFatal, "ErrorCode_PreInit_ErrorCode"_h, &ErrorTextsStep, nullptr},
+    {"FileSystem", kIgnored, kNoCode, &app_steps::FileSystemStep, nullptr},
+    {"DataPathTags", kIgnored, kNoCode, &DataPathTags, nullptr},
+    {"RuntimeSeed", kIgnored, kNoCode, &RuntimeSeed, nullptr},
+    {"FallbackTagTable", kIgnored, kNoCode, &FallbackTagTable, nullptr},
+    {"ArchiveList", kFatal, "ErrorCode_Init_NotFoundBootFile"_h, &ArchiveListDefault, nullptr},
+    {"RandomGenerators", kIgnored, kNoCode, &RandomGenerators, nullptr},
+    {"FileLoader", kIgnored, kNoCode, &FileLoader, nullptr},
+    {"PropertyFileList", kIgnored, kNoCode, &app_steps::PropertyFileListStep, nullptr},
+    {"ObjectPools", kFalse, kNoCode, &ObjectPools, nullptr},
+    {"ObjectResourceHook", kIgnored, kNoCode, &app_steps::ObjectResourceHookStep, nullptr},
+    {"MatrixCache", kIgnored, kNoCode, &MatrixCache, nullptr},
+    {"CustomParams", kIgnored, kNoCode, &CustomParams, nullptr},
+    {"SearchList", kIgnored, kNoCode, &SearchList, nullptr},
+    {"PropertyClassHooks", kIgnored, kNoCode, &app_steps::PropertyClassHooksStep, nullptr},
+    {"RootObject", kIgnored, kNoCode, &RootObject, nullptr},
+    {"MainComponents", kIgnored, kNoCode, &MainComponents, nullptr},
+    {"PlatformServices", kFatal, "ErrorCode_Init_InitPlatform"_h, &app_steps::PlatformServicesStep, nullptr},
+    {"ShaderList", kFalse, kNoCode, &app_steps::ShaderListStep, nullptr},
+    {"ShaderLibrary", kFatal, "ErrorCode_Init_DX11_SwapDownSampleRenderer"_h, &app_steps::ShaderLibraryStep, nullptr},
+    {"DrawingPredication", kIgnored, kNoCode, &DrawingPredication, nullptr},
+    {"LightManager", kIgnored, kNoCode, &LightManagerStep, nullptr},
+    {"RefAnimeLoadValue", kIgnored, kNoCode, &app_steps::RefAnimeLoadValueStep, nullptr},
+    {"ResourceLists", kIgnored, kNoCode, &ResourceLists, nullptr},
+    {"AnimePlayLists", kIgnored, kNoCode, &app_steps::AnimePlayListsStep, nullptr},
+    {"SharedAnimeLists", kIgnored, kNoCode, &app_steps::SharedAnimeListsStep, nullptr},
+    {"PointLights", kIgnored, kNoCode, &PointLights, nullptr},
+    {"AnimeSystem", kIgnored, kNoCode, &app_steps::AnimeSystemStep, nullptr},
+    {"MessageTable", kIgnored, kNoCode, &app_steps::MessageTableStep, nullptr},
+    {"AnimationAsyncType", kIgnored, kNoCode, &AnimationAsyncType, nullptr},
+    {"ParallelQueues", kIgnored, kNoCode, &app_steps::ParallelQueuesStep, nullptr},
+    {"HoldFuncs", kIgnored, kNoCode, nullptr, &AppGameHooks::holdFuncs},
+    {"PropertyValues", kIgnored, kNoCode, nullptr, &AppGameHooks::propertyValues},
+    {"ColorObjects", kIgnored, kNoCode, &app_steps::ColorObjectsStep, &AppGameHooks::gameSystems},
+    {"SceneManager", kIgnored, kNoCode, nullptr, &AppGameHooks::sceneManager},
+    {"MenuRender", kIgnored, kNoCode, &app_steps::MenuRenderStep, nullptr},
+    {"MenuController", kIgnored, kNoCode, &MenuControllerType, &AppGameHooks::menuController},
+    {"LetterBox", kIgnored, kNoCode, nullptr, &AppGameHooks::letterBox},
+    {"MenuCameras", kFatal, "ErrorCode_Init_NotFoundBootFile"_h, &MenuCameras, nullptr},
+    {"MenuSimpleAnime", kIgnored, kNoCode, &app_steps::MenuSimpleAnimeStep, nullptr},
+    {"MapRenderTarget", kIgnored, kNoCode, nullptr, &AppGameHooks::mapRenderTarget},
+    {"SoundManager", kIgnored, kNoCode, nullptr, &AppGameHooks::soundManager},
+    {"Movies", kIgnored, kNoCode, &MovieTypes, nullptr},
+    {"Events", kIgnored, kNoCode, &EventTypes, nullptr},
+    {"Effects", kIgnored, kNoCode, &Effects, nullptr},
+    {"EffectControllers", kIgnored, kNoCode, &app_steps::EffectControllersStep, &AppGameHooks::effectControllers},
+    {"ProjEffects", kIgnored, kNoCode, &ProjEffects, nullptr},
+    {"InputCtrls", kFatal, "ErrorCode_Init_NotFoundBootFile"_h, &InputCtrls, nullptr},
+    {"PadButtons", kIgnored, kNoCode, &PadButtons, nullptr},
+    {"InputDevices", kIgnored, kNoCode, &app_steps::InputDevicesStep, nullptr},
+    {"KbGaijiConfig", kIgnored, kNoCode, &KbGaijiConfig, nullptr},
+    {"FontPool", kFalse, kNoCode, &app_steps::FontPoolStep, nullptr},
+    {"FontsAndBootTextures", kFalse, kNoCode, &app_steps::FontsAndBootTexturesStep, nullptr},
+    {"SpriteUtility", kIgnored, kNoCode, &SpriteUtility, nullptr},
+    {"MainRenderTarget", kFalse, kNoCode, &app_steps::MainRenderTargetStep, &AppGameHooks::displayHost},
+    {"Cameras", kIgnored, kNoCode, &Cameras, nullptr},
+    {"ParticleTextureAnime", kIgnored, kNoCode, &ParticleTextureAnime, nullptr},
+    {"PhysX", kFatal, "ErrorCode_Init_PhysXManager"_h, &app_steps::PhysXStep, nullptr},
+    {"Cloth", kFatal, "ErrorCode_Init_ApexManager"_h, &ClothType, nullptr},
+    {"CollisionManager", kIgnored, kNoCode, &CollisionTypes, nullptr},
+    {"SaveResources", kIgnored, kNoCode, &app_steps::SaveResourcesStep, nullptr},
+    {"InstallManager", kIgnored, kNoCode, &app_steps::InstallManagerStep, nullptr},
+    {"FirstScene", kIgnored, kNoCode, nullptr, &AppGameHooks::firstScene},
+    {"MainComponentSetUp", kIgnored, kNoCode, nullptr, &AppGameHooks::mainComponentSetUp},
+    {"ReleaseSystemConfig", kIgnored, kNoCode, &ReleaseSystemConfigStep, nullptr},
 };
 constexpr uint32_t kStepCount = sizeof kSteps / sizeof kSteps[0];
-AppStepFn g_installed[kStepCount] = {};
 
-int32_t FindStep(const char* name) {
-    for (uint32_t i = 0; i < kStepCount; ++i) {
-        if (std::strcmp(kSteps[i].name, name) == 0) return static_cast<int32_t>(i);
+bool IsStepName(const char* name) {
+    for (const AppStepRow& row : kSteps) {
+        if (std::strcmp(row.name, name) == 0) return true;
     }
-    return -1;
+    uint32_t termCount = 0;
+    const AppTermRow* term = GetAppTermSteps(&termCount);
+    for (uint32_t i = 0; i < termCount; ++i) {
+        if (std::strcmp(term[i].name, name) == 0) return true;
+    }
+    return false;
+}
+
+// A failure asked for a step that does not exist would leave the path it meant to drive
+// untested while the run looks fine: it stops the start-up before the first step.
+bool InjectionsNameSteps() {
+    bool known = true;
+    for (uint32_t i = 0; i < StartupLog::GetInjectionCount(); ++i) {
+        const char* name = StartupLog::InjectionAt(i);
+        if (IsStepName(name)) continue;
+        std::fprintf(stderr, "start-up: no step %s\n", name);
+        known = false;
+    }
+    return known;
 }
 
 bool RunStep(uint32_t index) {
     const AppStepRow& row = kSteps[index];
     StartupLog::Record(row.name);
-    AppStepFn step = g_installed[index] != nullptr ? g_installed[index] : row.defaultStep;
-    bool ok = step == nullptr || step();
+    bool ok = RunAppInitRow(row);
     if (StartupLog::Fails(row.name)) ok = false;
     if (ok) return true;
     switch (row.failure) {
@@ -543,6 +551,11 @@ bool ArchiveListMissing(const char* currentDirectory) {
 
 bool AppInit() {
     using namespace app_init_detail;
+    if (!InjectionsNameSteps()) {
+        ReleaseConfig();
+        return false;
+    }
+    app_steps::InstallFrameWiring();
     for (uint32_t i = 0; i < kStepCount; ++i) {
         if (!RunStep(i)) {
             ReleaseConfig();
@@ -557,15 +570,38 @@ const AppStepRow* GetAppInitSteps(uint32_t* count) {
     return app_init_detail::kSteps;
 }
 
-bool SetAppInitStep(const char* name, AppStepFn step) {
-    const int32_t index = app_init_detail::FindStep(name);
-    if (index < 0) return false;
-    app_init_detail::g_installed[index] = step;
-    return true;
+bool RunAppInitRow(const AppStepRow& row) {
+    const bool engine = row.defaultStep == nullptr || row.defaultStep();
+    AppStepFn game = row.gameStep != nullptr ? app_init_detail::g_game.*row.gameStep : nullptr;
+    const bool gamePart = game == nullptr || game();
+    return engine && gamePart;
 }
 
-void ResetAppInitSteps() {
-    for (AppStepFn& step : app_init_detail::g_installed) step = nullptr;
+void SetAppGameHooks(const AppGameHooks& hooks) {
+    app_init_detail::g_game = hooks;
+    FrameStageHooks stage = GetFrameStageHooks();
+    stage.mainPhase8Before = hooks.mainPhase8Before;
+    stage.endPhase8Before = hooks.endPhase8Before;
+    SetFrameStageHooks(stage);
+    if (hooks.collisionWork != nullptr) SetManagerWork(ManagerType::kCollisionManager, hooks.collisionWork);
+}
+
+const AppGameHooks& GetAppGameHooks() {
+    return app_init_detail::g_game;
+}
+
+int32_t StoreLanguageNumber(const char* name) {
+    static const char* const kNames[] = {"japanese",  "english",  "french",   "spanish", "portuguese",
+                                         "dutch",     "german",   "italian",  "danish",  "finnish",
+                                         "norwegian", "swedish",  "russian",  "arabic",  "polish",
+                                         "turkish",   "tchinese", "schinese", "koreana"};
+    if (name == nullptr) return -1;
+    if (std::strcmp(name, "brazilian") == 0) return 4;
+    if (std::strcmp(name, "korean") == 0) return 18;
+    for (int32_t i = 0; i < static_cast<int32_t>(sizeof kNames / sizeof kNames[0]); ++i) {
+        if (std::strcmp(name, kNames[i]) == 0) return i;
+    }
+    return -1;
 }
 
 int32_t GetGameLanguage() {
@@ -638,7 +674,7 @@ const StoreStartupInfo& GetStoreStartupInfo() {
 }
 
 void SetArchiveListLoader(AppStepFn loader, const char* currentDirectory) {
-    app_init_detail::g_archiveLoader = loader;
+    app_init_detail::g_archiveLoader = loader != nullptr ? loader : &LoadArchiveList;
     app_init_detail::g_currentDirectory = currentDirectory;
 }
 

@@ -1,12 +1,15 @@
 // The start-up: an ordered table of named steps from the system configuration to the first scene.
 // Each step records its name in the StartupLog when it runs and answers whether it succeeded; its
 // row says what a failure means (ignored, AppInit answers false, or a fatal error code, which
-// ends the process). Steps that belong to the game or to services the engine cannot name are
-// installed by name before AppInit runs; a step with nothing installed is recorded and passes.
+// ends the process). A row runs the engine's own work and then the game's part, which the row
+// names as a member of the game's record (app_game_hooks.h); a row with neither passes. A
+// failure injected for a name that no start-up or teardown row has is a start-up error.
 // Whichever way AppInit ends (short of a fatal end), the system configuration is released.
 #pragma once
 
 #include <cstdint>
+
+#include "engine/app/app_game_hooks.h"
 
 namespace varo {
 
@@ -19,25 +22,24 @@ enum class StepFailure : uint8_t {
     kFatal,  // the row's error code is shown as fatal
 };
 
-using AppStepFn = bool (*)();
-
 struct AppStepRow {
     const char* name;
     StepFailure failure;
     uint32_t errorCode;  // name hash of the error code (kFatal only)
-    AppStepFn defaultStep;  // the engine's own work, or null (installed from outside)
+    AppStepFn defaultStep;  // the engine's own work, or null
+    AppStepFn AppGameHooks::*gameStep;  // the game's part, or null
 };
 
 // Runs every step in order. True when all succeeded; false after a step whose failure makes
-// AppInit answer false (and after a fatal report that returned, as under a test's capture).
+// AppInit answer false (and after a fatal report that returned, as under a test's capture), and
+// before any step when an injected failure names no row.
 bool AppInit();
 
 // The rows in order (for inspection and tests).
 const AppStepRow* GetAppInitSteps(uint32_t* count);
-// Installs the work of a step by name (null restores the row's default). False for an unknown name.
-bool SetAppInitStep(const char* name, AppStepFn step);
-// Restores every step's default.
-void ResetAppInitSteps();
+// Runs one row's work as AppInit does: the engine's part, then the game's; true when both (or
+// the parts there are) succeeded. Neither records the row nor applies its failure rule.
+bool RunAppInitRow(const AppStepRow& row);
 
 // ---- Values the start-up publishes ----
 
@@ -51,6 +53,10 @@ void SetGameLanguage(int32_t language, int32_t variant);
 // and any number without the store, is English (1, -1).
 void SelectGameLanguage(bool storeAvailable, int32_t storeLanguage, const char16_t* locale,
                         int32_t localeCount, int32_t* outLanguage, int32_t* outVariant);
+
+// The store's language name as the start-up's number (0 Japanese ... 18 Korean); -1 for a name
+// the table does not hold.
+int32_t StoreLanguageNumber(const char* name);
 
 // Physics worker threads for a processor core count: cores - 2, clamped to 2..4.
 uint32_t PhysicsWorkerCount(uint32_t cores);
@@ -68,9 +74,9 @@ struct StoreStartupInfo {
 };
 void SetStoreStartupInfo(const StoreStartupInfo& info);
 const StoreStartupInfo& GetStoreStartupInfo();
-// The archive list's loader (the file system's; null: none, the list counts as loaded). When it
-// fails, the start-up is fatal only while the store is available and the current directory
-// (null: the process's own) contains the store's install directory.
+// The archive list's loader (the file system's LoadArchiveList unless a test replaces it; null
+// restores it). When it fails, the start-up is fatal only while the store is available and the
+// current directory (null: the process's own) contains the store's install directory.
 void SetArchiveListLoader(AppStepFn loader, const char* currentDirectory = nullptr);
 // The system's default locale name (UTF-16) used by the language step; null: none.
 void SetSystemLocaleName(const char16_t* locale);

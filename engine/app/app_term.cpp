@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/app/app_init.h"
+#include "engine/app/app_steps.h"
 #include "engine/app/frame_services_engine.h"
 #include "engine/app/resource_lists.h"
 #include "engine/camera/camera.h"
@@ -112,13 +113,16 @@ void CollisionManager() {
     GetPhysicsStepper().Shutdown();
 }
 
-// The cloth side before the physics scene: cloth list, APEX, render-resource buffer. The game's
-// physics release ends the cloth side first and then the scene; this repeat is then a no-op.
+// The physics release ends the cloth side (cloth list, APEX, render-resource buffer) before the
+// scene it uses; the repeat after it is a no-op, and stays for a scene that was never started.
 void Physics() {
+    app_steps::PhysicsTerm();
     ReleaseClothAndApex();
 }
 
+// The input devices, then the camera table.
 void Cameras() {
+    app_steps::InputDevicesTerm();
     ReleaseAppCameras();
 }
 
@@ -127,13 +131,16 @@ void ObjectSystem() {
     ReleaseModelObjectPool();
 }
 
+// The shader library and the archive list, then the file loader.
 void FileLoader() {
+    app_steps::ShaderLibraryAndArchivesTerm();
     if (GetFileLoadManager().IsInitialized()) GetFileLoadManager().Finalize();
 }
 
-// Everything made through the device goes first (the GPU time query is the last such object);
-// then the unit is terminated and forgotten.
+// Everything made through the device goes first (the main target set, the swap renderer, the GPU
+// time query last); then the unit is terminated and forgotten.
 void RenderDevice() {
+    app_steps::DisplayTerm();
     ReleaseGpuTimer();
     TermDeviceUnit();
 }
@@ -170,43 +177,42 @@ void GameLists() {
 }
 
 const AppTermRow kTermSteps[] = {
-    {"FinishPhysics", &FinishPhysics},
-    {"DeviceFrame", &DeviceFrame},
-    {"ClearThreadFlag", &ClearThreadFlag},
-    {"InstallManager", nullptr},
-    {"Scenes", nullptr},
-    {"Objects", &Objects},
-    {"MenuController", nullptr},
-    {"RenderTargetRecord", nullptr},
-    {"GameLists", &GameLists},
-    {"Sound", nullptr},
-    {"Effects", &Effects},
-    {"ComponentTypeHooks", nullptr},
-    {"DrawServices", &DrawServices},
-    {"PlatformServices", nullptr},
-    {"RandomAndGlyphs", nullptr},
-    {"Fonts", nullptr},
-    {"MenuCameraData", &MenuCameraData},
-    {"RenderStages", &RenderStages},
-    {"ParallelQueues", nullptr},
-    {"AnimeLists", nullptr},
-    {"ResourceLists", &ResourceLists},
-    {"Lights", &Lights},
-    {"CollisionManager", &CollisionManager},
-    {"Physics", &Physics},
-    {"CamerasAndInput", &Cameras},
-    {"ObjectSystem", &ObjectSystem},
-    {"ShaderLibraryAndLoader", &FileLoader},
-    {"RenderDevice", &RenderDevice},
-    {"CoreLists", &CoreLists},
-    {"PipelineDrawLists", &PipelineDrawLists},
-    {"StoreShutdown", nullptr},
-    {"JobManager", &JobManager},
-    {"ErrorTexts", &ErrorTexts},
-    {"MemoryAreas", &SystemConfig},
+    {"FinishPhysics", &FinishPhysics, nullptr},
+    {"DeviceFrame", &DeviceFrame, nullptr},
+    {"ClearThreadFlag", &ClearThreadFlag, nullptr},
+    {"InstallManager", &app_steps::InstallManagerTerm, nullptr},
+    {"Scenes", nullptr, &AppGameHooks::scenesTerm},
+    {"Objects", &Objects, nullptr},
+    {"MenuController", nullptr, &AppGameHooks::menuControllerTerm},
+    {"RenderTargetRecord", nullptr, &AppGameHooks::renderTargetRecordTerm},
+    {"GameLists", &GameLists, &AppGameHooks::gameListsTerm},
+    {"Sound", nullptr, &AppGameHooks::soundTerm},
+    {"Effects", &Effects, nullptr},
+    {"ComponentTypeHooks", &app_steps::ComponentTypeHooksTerm, nullptr},
+    {"DrawServices", &DrawServices, nullptr},
+    {"PlatformServices", &app_steps::PlatformServicesTerm, nullptr},
+    {"RandomAndGlyphs", nullptr, &AppGameHooks::glyphsTerm},
+    {"Fonts", &app_steps::FontsTerm, nullptr},
+    {"MenuCameraData", &MenuCameraData, nullptr},
+    {"RenderStages", &RenderStages, nullptr},
+    {"ParallelQueues", &app_steps::ParallelQueuesTerm, nullptr},
+    {"AnimeLists", &app_steps::AnimeListsTerm, nullptr},
+    {"ResourceLists", &ResourceLists, nullptr},
+    {"Lights", &Lights, nullptr},
+    {"CollisionManager", &CollisionManager, nullptr},
+    {"Physics", &Physics, nullptr},
+    {"CamerasAndInput", &Cameras, nullptr},
+    {"ObjectSystem", &ObjectSystem, nullptr},
+    {"ShaderLibraryAndLoader", &FileLoader, nullptr},
+    {"RenderDevice", &RenderDevice, &AppGameHooks::displayHostTerm},
+    {"CoreLists", &CoreLists, nullptr},
+    {"PipelineDrawLists", &PipelineDrawLists, nullptr},
+    {"StoreShutdown", &app_steps::StoreShutdownTerm, nullptr},
+    {"JobManager", &JobManager, nullptr},
+    {"ErrorTexts", &ErrorTexts, nullptr},
+    {"MemoryAreas", &SystemConfig, &AppGameHooks::memoryAreasTerm},
 };
 constexpr uint32_t kTermCount = sizeof kTermSteps / sizeof kTermSteps[0];
-AppTermFn g_installedTerm[kTermCount] = {};
 
 }  // namespace app_term_detail
 
@@ -214,30 +220,17 @@ void AppTerm() {
     using namespace app_term_detail;
     StartupLog::BeginTeardown();
     for (uint32_t i = 0; i < kTermCount; ++i) {
-        StartupLog::Record(kTermSteps[i].name);
-        if (g_installedTerm[i] != nullptr) g_installedTerm[i]();
-        if (kTermSteps[i].defaultStep != nullptr) kTermSteps[i].defaultStep();
+        const AppTermRow& row = kTermSteps[i];
+        StartupLog::Record(row.name);
+        AppTermFn game = row.gameStep != nullptr ? GetAppGameHooks().*row.gameStep : nullptr;
+        if (game != nullptr) game();
+        if (row.defaultStep != nullptr) row.defaultStep();
     }
 }
 
 const AppTermRow* GetAppTermSteps(uint32_t* count) {
     if (count != nullptr) *count = app_term_detail::kTermCount;
     return app_term_detail::kTermSteps;
-}
-
-bool SetAppTermStep(const char* name, AppTermFn step) {
-    using namespace app_term_detail;
-    for (uint32_t i = 0; i < kTermCount; ++i) {
-        if (std::strcmp(kTermSteps[i].name, name) == 0) {
-            g_installedTerm[i] = step;
-            return true;
-        }
-    }
-    return false;
-}
-
-void ResetAppTermSteps() {
-    for (AppTermFn& step : app_term_detail::g_installedTerm) step = nullptr;
 }
 
 }  // namespace varo

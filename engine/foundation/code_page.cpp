@@ -101,4 +101,34 @@ uint32_t ConvertCodePage(char* output, uint32_t capacity, const char* text, uint
     return ok ? written + 1 : 0;
 }
 
+namespace {
+
+uint32_t ConvertCharCode(uint32_t code, uint32_t sourceCodePage, uint32_t targetCodePage) {
+    if (code == 0) return 0;
+    char bytes[5] = {};
+    uint32_t n = 0;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        const auto b = static_cast<char>((code >> shift) & 0xFF);
+        if (n == 0 && b == 0) continue;  // leading zero bytes are not part of the character
+        if (b == 0) return '?';          // a zero inside the code cannot be a character
+        bytes[n++] = b;
+    }
+    char converted[8] = {};
+    const uint32_t length = ConvertCodePage(converted, sizeof converted, bytes, sourceCodePage, targetCodePage);
+    if (length == 0 || length > 4) return '?';
+    uint32_t result = 0;
+    for (uint32_t i = 0; i < length; ++i) result = (result << 8) | static_cast<uint8_t>(converted[i]);
+    return result;
+}
+
+}  // namespace
+
+uint32_t ConvertAnsiCharToUtf8(uint32_t code) {
+    return ConvertCharCode(code, kCodePageAnsi, kCodePageUtf8);
+}
+
+uint32_t ConvertUtf8CharToAnsi(uint32_t code) {
+    return ConvertCharCode(code, kCodePageUtf8, kCodePageAnsi);
+}
+
 }  // namespace varo

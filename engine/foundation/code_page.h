@@ -23,4 +23,10 @@ uint32_t GetAnsiCodePage();
 uint32_t ConvertCodePage(char* output, uint32_t capacity, const char* text, uint32_t sourceCodePage,
                          uint32_t targetCodePage);
 
+// One character code (its bytes packed big-endian, as the text routines read them) converted
+// between the ANSI code page and UTF-8. The code '?' when the character has no counterpart or
+// the code is not one whole character; 0 stays 0.
+uint32_t ConvertAnsiCharToUtf8(uint32_t code);
+uint32_t ConvertUtf8CharToAnsi(uint32_t code);
+
 }  // namespace varo

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "engine/foundation/code_page.h"
 #include "engine/foundation/text_format.h"
 
 namespace varo {
@@ -313,6 +314,144 @@ uint32_t HexToBytes(uint8_t* out, uint32_t capacity, const char* hex) {
     for (; at < digits && written < capacity; at += 2)
         out[written++] = static_cast<uint8_t>(HexCharValue(hex[at]) << 4 | HexCharValue(hex[at + 1]));
     return written;
+}
+
+namespace text_chars_detail {
+
+bool CodeIn(uint32_t code, const uint32_t* codes, uint32_t count) {
+    if (codes == nullptr) return false;
+    for (uint32_t i = 0; i < count; ++i)
+        if (codes[i] == code) return true;
+    return false;
+}
+
+// Code of one character for set tests: single bytes compare the byte itself.
+uint32_t SetCode(TextEncoding encoding, const char* text, uint32_t* outLength) {
+    if (encoding == TextEncoding::kSingleByte) {
+        if (outLength != nullptr) *outLength = 1;
+        return ByteAt(text, 0);
+    }
+    return ReadTextChar(encoding, text, outLength);
+}
+
+// Raw byte length of the character at `text` (line breaks not merged), never past the terminator.
+uint32_t RawCharLength(TextEncoding encoding, const char* text) {
+    switch (encoding) {
+        case TextEncoding::kUtf8: return GetUtf8CharLength(text);
+        case TextEncoding::kAnsi: return GetAnsiCharLength(text);
+        case TextEncoding::kSingleByte: break;
+    }
+    return 1;
+}
+
+uint32_t PackBytes(const char* text, uint32_t n) {
+    uint32_t code = 0;
+    for (uint32_t i = 0; i < n; ++i) code = (code << 8) | ByteAt(text, i);
+    return code;
+}
+
+uint32_t CodeByteLength(uint32_t code) {
+    return code > 0xFFFFFFu ? 4u : code > 0xFFFFu ? 3u : code > 0xFFu ? 2u : 1u;
+}
+
+}  // namespace text_chars_detail
+
+uint32_t ReadTextChar(TextEncoding encoding, const char* text, uint32_t* outLength) {
+    switch (encoding) {
+        case TextEncoding::kUtf8: return GetTextCharCode(text, outLength);
+        case TextEncoding::kAnsi: return ReadAnsiChar(text, outLength);
+        case TextEncoding::kSingleByte: break;
+    }
+    if (outLength != nullptr) *outLength = 1;
+    return ReadSingleByteChar(text);
+}
+
+bool IsCharInSet(TextEncoding encoding, const char* text, const uint32_t* codes, uint32_t count) {
+    return CodeIn(SetCode(encoding, text, nullptr), codes, count);
+}
+
+const char* FindSpanBetween(TextEncoding encoding, const char* text, uint32_t openCode, uint32_t closeCode,
+                            uint32_t* outLength) {
+    *outLength = 0;
+    uint32_t length = 0;
+    const char* p = text;
+    while (*p != '\0' && SetCode(encoding, p, &length) != openCode) p += length;
+    if (*p == '\0') return nullptr;
+    const char* const start = p + length;
+    for (p = start; *p != '\0'; p += length) {
+        if (SetCode(encoding, p, &length) == closeCode) {
+            *outLength = static_cast<uint32_t>(p - start);
+            return start;
+        }
+    }
+    return nullptr;
+}
+
+const char* FindTokenNotInSet(TextEncoding encoding, const char* text, uint32_t length, const uint32_t* set,
+                              uint32_t count, uint32_t* outSpan) {
+    if (encoding == TextEncoding::kUtf8) return FindSpanInText(text, length, set, count, outSpan);
+    *outSpan = 0;
+    const char* const end = text + length;
+    const char* p = text;
+    uint32_t charLength = 0;
+    while (p < end && *p != '\0' && CodeIn(SetCode(encoding, p, &charLength), set, count)) p += charLength;
+    if (p >= end || *p == '\0') return nullptr;
+    const char* const start = p;
+    while (p < end && *p != '\0' && !CodeIn(SetCode(encoding, p, &charLength), set, count)) p += charLength;
+    if (p > end) p = end;
+    *outSpan = static_cast<uint32_t>(p - start);
+    return start;
+}
+
+uint32_t ConvertCharEncoding(TextEncoding from, TextEncoding to, uint32_t code, uint32_t replacement) {
+    if (from == to || from == TextEncoding::kSingleByte) return code;
+    if (to == TextEncoding::kSingleByte) return (code & ~0x7Fu) != 0 ? replacement : code;
+    if (code == '?') return code;  // a real question mark is not a failed conversion
+    const uint32_t converted = from == TextEncoding::kUtf8 ? ConvertUtf8CharToAnsi(code) : ConvertAnsiCharToUtf8(code);
+    return converted == '?' ? replacement : converted;
+}
+
+uint32_t ConvertTextEncoding(TextEncoding from, TextEncoding to, char* out, uint32_t capacity, const char* text,
+                             uint32_t replacement, bool* outComplete) {
+    if (outComplete != nullptr) *outComplete = false;
+    if (capacity == 0) return 0;
+    const uint32_t limit = capacity - 1;
+    uint32_t used = 0;
+    const char* p = text;
+    const bool copy = from == to || from == TextEncoding::kSingleByte;
+    while (*p != '\0') {
+        const uint32_t length = RawCharLength(from, p);
+        char bytes[4];
+        uint32_t n = 0;
+        if (copy) {
+            n = length;
+            std::memcpy(bytes, p, n);
+        } else {
+            const uint32_t code = ConvertCharEncoding(from, to, PackBytes(p, length), replacement);
+            n = CodeByteLength(code);
+            for (uint32_t i = 0; i < n; ++i) bytes[i] = static_cast<char>(code >> ((n - 1 - i) * 8));
+        }
+        if (used + n > limit) break;
+        std::memcpy(out + used, bytes, n);
+        used += n;
+        p += length;
+    }
+    out[used] = '\0';
+    if (outComplete != nullptr) *outComplete = *p == '\0';
+    return used;
+}
+
+bool ExpandTextTags(char* out, uint32_t capacity, const char* text, const NamedTagTable& table) {
+    return ReplaceDelimitedText(out, capacity, text, kNamedTagDesc, const_cast<NamedTagTable*>(&table));
+}
+
+bool ExpandTextTags(char (&out)[kExpandedTagTextSize], const char* text, const DelimitedTagDesc& desc,
+                    void* context) {
+    return ReplaceDelimitedText(out, kExpandedTagTextSize, text, desc, context);
+}
+
+const char* FindNextUnderscore(const char* text) {
+    return FindCharInText(text, '_', 0);
 }
 
 }  // namespace varo

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "engine/foundation/text_format.h"
+
 namespace varo {
 
 // ---- Character tests ----------------------------------------------------------------------------
@@ -139,5 +141,44 @@ bool BytesToHex(char* out, uint32_t capacity, const uint8_t* bytes, uint32_t cou
 // Bytes of a hex text (an odd digit count gives a first byte from one digit). The number of bytes
 // written; writing stops when the destination is full.
 uint32_t HexToBytes(uint8_t* out, uint32_t capacity, const char* hex);
+
+// ---- Encoding dispatch --------------------------------------------------------------------------
+// The single-byte encoding reads one byte per character and, in sets, compares the byte itself.
+
+// Code and byte length of the character at `text` (line breaks read as 10).
+uint32_t ReadTextChar(TextEncoding encoding, const char* text, uint32_t* outLength);
+// Whether the character at `text` is one of codes[0..count).
+bool IsCharInSet(TextEncoding encoding, const char* text, const uint32_t* codes, uint32_t count);
+// The text between the first opening character that has a closing character after it and that
+// closing character: returns where it starts (just after the opening character) and its byte
+// length. Null (length 0) when there is no such pair.
+const char* FindSpanBetween(TextEncoding encoding, const char* text, uint32_t openCode, uint32_t closeCode,
+                            uint32_t* outLength);
+// FindSpanInText (text_format.h) for every encoding: the next token within `length` bytes that is
+// not made of the set's characters, and its byte length.
+const char* FindTokenNotInSet(TextEncoding encoding, const char* text, uint32_t length, const uint32_t* set,
+                              uint32_t count, uint32_t* outSpan);
+
+// One character code from one encoding to another. UTF-8 and ANSI convert through the code page
+// (a character without counterpart gives `replacement`); to single bytes a code above 0x7F gives
+// `replacement`; the same encoding, or single bytes as the source, give the code unchanged.
+uint32_t ConvertCharEncoding(TextEncoding from, TextEncoding to, uint32_t code, uint32_t replacement);
+// A whole text, character by character by the rule above, into out[capacity] (whole characters
+// only, always terminated when capacity >= 1). Line breaks are copied as they are. The same
+// encoding, or single bytes as the source, copy the text. Returns the bytes written; true in
+// *outComplete (may be null) when the whole text fitted.
+uint32_t ConvertTextEncoding(TextEncoding from, TextEncoding to, char* out, uint32_t capacity, const char* text,
+                             uint32_t replacement, bool* outComplete = nullptr);
+
+// ---- Tag expansion ------------------------------------------------------------------------------
+
+// Every "<name>" of a UTF-8 text replaced by its entry of `table` (ExpandNamedTag).
+bool ExpandTextTags(char* out, uint32_t capacity, const char* text, const NamedTagTable& table);
+// The same with the caller's delimiters and callback, into a 1024-byte output.
+inline constexpr uint32_t kExpandedTagTextSize = 1024;
+bool ExpandTextTags(char (&out)[kExpandedTagTextSize], const char* text, const DelimitedTagDesc& desc,
+                    void* context);
+// The next '_' of a UTF-8 text, null when there is none.
+const char* FindNextUnderscore(const char* text);
 
 }  // namespace varo

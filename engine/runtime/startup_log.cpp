@@ -73,4 +73,13 @@ void StartupLog::ClearInjections() {
     startup_log_detail::g_failureCount = 0;
 }
 
+uint32_t StartupLog::GetInjectionCount() {
+    return startup_log_detail::g_failureCount;
+}
+
+const char* StartupLog::InjectionAt(uint32_t index) {
+    using namespace startup_log_detail;
+    return index < g_failureCount ? g_failures[index] : nullptr;
+}
+
 }  // namespace varo

@@ -30,6 +30,9 @@ public:
     static bool Inject(const char* step);
     static bool Fails(const char* step);
     static void ClearInjections();
+    // The injected names, in the order given (the start-up checks each names a step).
+    static uint32_t GetInjectionCount();
+    static const char* InjectionAt(uint32_t index);
 };
 
 }  // namespace varo

@@ -112,21 +112,18 @@ private:
 
 CDeviceDisplayTargetHost& GetDeviceDisplayTargetHost();
 
-// ---- The display group's start-up and teardown steps (InstallDisplayStartup installs them) ----
-// "ShaderLibrary": publishes the library, remembers its "Error" shader, sets up the swap
-// down-sample renderer with "2d_direct" and "2d_bt2020_direct" and then allows the device to kick.
-bool ShaderLibraryStartStep();
+// ---- The display group's parts of the start-up and teardown rows (FillDisplayStartup) ----
 // "LetterBox": the letter-box object and component under the root object.
 bool LetterBoxStartStep();
 // "MapRenderTarget": the map menu's "RT_MAP" target, then the window-close hook that opens
 // "end_window" (installed even when the target could not be made).
 bool MapRenderTargetStartStep();
-// "MainRenderTarget": the device's "Main" set; on success the device host is installed.
-bool MainRenderTargetStartStep();
+// "MainRenderTarget", once the engine made the device's "Main" set: the device host is
+// installed (false, and nothing installed, without the set).
+bool DisplayHostStartStep();
 // "RenderTargetRecord": releases "RT_MAP" and removes the window-close hook.
 void RenderTargetRecordTermStep();
-// "RenderDevice": removes the device host, releases the "Main" set and the swap down-sample
-// renderer and forbids kicks.
-void RenderDeviceTermStep();
+// "RenderDevice", before the engine releases the "Main" set: removes the device host.
+void DisplayHostTermStep();
 
 }  // namespace vesk

@@ -487,10 +487,6 @@ bool SceneManagerStep() {
     return started;
 }
 
-bool SaveResourcesStep() {
-    return varo::CSaveRes::Create(varo::GetSystemConfigValue("SAVE_RES_NUM"_h, 1024));
-}
-
 bool MainComponentSetUpStep() {
     CMainComponent* main = FindMainComponent();
     return main != nullptr && main->SetUp();
@@ -518,48 +514,24 @@ bool FirstSceneStep() {
     return scene;
 }
 
-uint32_t g_lineEffectUpdates = 0;  // the line-effect queue node's 4-byte counter
-
-// Phase 0x10: the pending GPU updates of line effects, when there are any.
-void AppendLineEffectQueue(varo::CRenderPipeline&) {
-    varo::LineEffectQueue& queue = varo::GetLineEffectQueue();
-    varo::CDeviceUnit* unit = varo::GetCurrentDeviceUnit();
-    if (unit == nullptr || queue.GetCount() == 0) return;
-    unit->AddDrawNode(&varo::LineEffectQueueNode, reinterpret_cast<uint64_t>(&queue),
-                      reinterpret_cast<uint64_t>(&g_lineEffectUpdates));
-}
-
-// The "60_UI" stage in phase 0x80: the movie layer on top of everything.
-void AppendMovieLayer(varo::CRenderPipeline&) {
-    if (varo::CDeviceUnit* unit = varo::GetCurrentDeviceUnit()) {
-        unit->AddDrawNode(&varo::MovieLayerNode, reinterpret_cast<uint64_t>(&varo::GetMovieLayer()), 0);
-    }
-}
-
 void MemoryAreasTerm() {
     ShutdownMemoryAreas();
 }
 }  // namespace main_component_detail
 
-void InstallGameStartupSteps() {
+void FillMainComponentStartup(varo::AppGameHooks* hooks) {
     using namespace main_component_detail;
-    InstallServiceWiring();
-    varo::FrameStageHooks stageHooks = varo::GetFrameStageHooks();
-    stageHooks.mainPhase8Before = &MainPhase8Before;
-    stageHooks.endPhase8Before = &EndPhase8Before;
-    stageHooks.appendLineEffectQueue = &AppendLineEffectQueue;
-    stageHooks.appendMovieLayer = &AppendMovieLayer;
-    varo::SetFrameStageHooks(stageHooks);
-    varo::SetAppInitStep("MemoryAreas", &MemoryAreasStep);
-    varo::SetAppInitStep("HoldFuncs", &HoldFuncsStep);
-    varo::SetAppInitStep("PropertyValues", &PropertyValuesStep);
-    varo::SetAppInitStep("SceneManager", &SceneManagerStep);
-    varo::SetAppInitStep("SaveResources", &SaveResourcesStep);
-    varo::SetAppInitStep("FirstScene", &FirstSceneStep);
-    varo::SetAppInitStep("MainComponentSetUp", &MainComponentSetUpStep);
-    varo::SetAppTermStep("Scenes", &ScenesTerm);
-    varo::SetAppTermStep("GameLists", &GameListsTerm);
-    varo::SetAppTermStep("MemoryAreas", &MemoryAreasTerm);
+    hooks->mainPhase8Before = &MainPhase8Before;
+    hooks->endPhase8Before = &EndPhase8Before;
+    hooks->memoryAreas = &MemoryAreasStep;
+    hooks->holdFuncs = &HoldFuncsStep;
+    hooks->propertyValues = &PropertyValuesStep;
+    hooks->sceneManager = &SceneManagerStep;
+    hooks->firstScene = &FirstSceneStep;
+    hooks->mainComponentSetUp = &MainComponentSetUpStep;
+    hooks->scenesTerm = &ScenesTerm;
+    hooks->gameListsTerm = &GameListsTerm;
+    hooks->memoryAreasTerm = &MemoryAreasTerm;
 }
 
 }  // namespace vesk

@@ -88,7 +88,4 @@ struct MainComponentSetUpHooks {
 };
 void SetMainComponentSetUpHooks(const MainComponentSetUpHooks& hooks);
 
-// Installs the game's start-up and teardown steps into the shell's tables.
-void InstallGameStartupSteps();
-
 }  // namespace vesk

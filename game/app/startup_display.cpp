@@ -1,18 +1,8 @@
-// The main render targets, the display-target host, the letter box and the window close at
-// start-up, and their releases in the teardown. Each release is safe on what was never made and
-// safe twice.
-#include <cstdio>
-
+// The display-target host, the letter box, the map target and the window close at start-up, and
+// their releases in the teardown. Each release is safe on what was never made and safe twice.
 #include "engine/app/app_init.h"
-#include "engine/app/app_term.h"
 #include "engine/app/window_proc.h"
-#include "engine/foundation/allocator.h"
-#include "engine/foundation/hash.h"
-#include "engine/render/gpu_timer.h"
-#include "engine/render/device_unit.h"
 #include "engine/render/main_render_target.h"
-#include "engine/render/shader_library.h"
-#include "engine/render/swap_down_sample.h"
 #include "game/app/display_targets.h"
 #include "game/app/startup_wiring.h"
 #include "game/menu/draw_letter_box.h"
@@ -21,7 +11,6 @@
 #include "game/menu/menu_global_params.h"
 
 namespace vesk {
-using varo::operator""_h;
 
 namespace startup_display_detail {
 // A title-bar close asks the player through the end window instead of ending at once.
@@ -29,24 +18,6 @@ bool OpenEndWindowOnClose() {
     return OpenEndWindow(0);
 }
 }  // namespace startup_display_detail
-
-bool ShaderLibraryStartStep() {
-    if (varo::GetShaderLibrary() == nullptr) varo::SetShaderLibrary(&varo::GetStaticShaderLibrary());
-    varo::SetErrorShaderIndex(varo::FindShaderEffect("Error"_h));
-    const uint16_t direct = varo::FindShaderEffect("2d_direct"_h);
-    const uint16_t bt2020 = varo::FindShaderEffect("2d_bt2020_direct"_h);
-    if (!varo::SetupSwapDownSampleRenderer(direct, bt2020)) return false;
-    varo::SetDrawKickAllowed(true);
-    // The screen pass is ready: the three draw contexts record in parallel from now on, and
-    // each kick is no longer waited for at once.
-    varo::SetParallelRecording(true);
-    // The frame's GPU timer: a node at each frame's begin and end. Without it the frame only
-    // goes unmeasured.
-    if (varo::GetFrameGpuTimer() == nullptr && !varo::CreateGpuTimer(varo::kAreaConstant)) {
-        std::fprintf(stderr, "start-up: the GPU timer was not created\n");
-    }
-    return true;
-}
 
 bool LetterBoxStartStep() {
     return CreateDrawLetterBox(varo::GetAppRootObject()) != nullptr;
@@ -59,8 +30,9 @@ bool MapRenderTargetStartStep() {
     return made;
 }
 
-bool MainRenderTargetStartStep() {
-    if (!varo::CreateMainRenderTarget()) return false;
+// Once the engine made the "Main" set: the device's host serves the display targets.
+bool DisplayHostStartStep() {
+    if (varo::GetMainRenderTarget() == nullptr) return false;
     SetDisplayTargetHost(&GetDeviceDisplayTargetHost());
     return true;
 }
@@ -72,20 +44,16 @@ void RenderTargetRecordTermStep() {
     ReleaseMapRenderTarget();
 }
 
-void RenderDeviceTermStep() {
+void DisplayHostTermStep() {
     if (GetDisplayTargetHost() == &GetDeviceDisplayTargetHost()) SetDisplayTargetHost(nullptr);
-    varo::ReleaseMainRenderTarget();
-    varo::ReleaseSwapDownSampleRenderer();
-    varo::SetParallelRecording(false);
 }
 
-void InstallDisplayStartup() {
-    varo::SetAppInitStep("ShaderLibrary", &ShaderLibraryStartStep);
-    varo::SetAppInitStep("LetterBox", &LetterBoxStartStep);
-    varo::SetAppInitStep("MapRenderTarget", &MapRenderTargetStartStep);
-    varo::SetAppInitStep("MainRenderTarget", &MainRenderTargetStartStep);
-    varo::SetAppTermStep("RenderTargetRecord", &RenderTargetRecordTermStep);
-    varo::SetAppTermStep("RenderDevice", &RenderDeviceTermStep);
+void FillDisplayStartup(varo::AppGameHooks* hooks) {
+    hooks->letterBox = &LetterBoxStartStep;
+    hooks->mapRenderTarget = &MapRenderTargetStartStep;
+    hooks->displayHost = &DisplayHostStartStep;
+    hooks->renderTargetRecordTerm = &RenderTargetRecordTermStep;
+    hooks->displayHostTerm = &DisplayHostTermStep;
 }
 
 }  // namespace vesk

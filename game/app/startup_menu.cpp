@@ -2,8 +2,6 @@
 // configuration, published, its phase work installed) and the menu releases of the teardown:
 // the controller, and the published keyboard glyph configuration. Each release is safe on what
 // was never made and safe twice.
-#include "engine/app/app_init.h"
-#include "engine/app/app_term.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/manager_types.h"
@@ -45,10 +43,10 @@ void KbGlyphConfigTermStep() {
     GetMenuKbGaijiConfig().Clear();
 }
 
-void InstallMenuStartup() {
-    varo::SetAppInitStep("MenuController", &MenuControllerStartStep);
-    varo::SetAppTermStep("MenuController", &MenuControllerTermStep);
-    varo::SetAppTermStep("RandomAndGlyphs", &KbGlyphConfigTermStep);
+void FillMenuStartup(varo::AppGameHooks* hooks) {
+    hooks->menuController = &MenuControllerStartStep;
+    hooks->menuControllerTerm = &MenuControllerTermStep;
+    hooks->glyphsTerm = &KbGlyphConfigTermStep;
 }
 
 }  // namespace vesk

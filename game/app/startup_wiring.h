@@ -1,27 +1,19 @@
-// Connects the services built in their own units to the shell: the start-up and teardown steps
-// of the store, the file system, the boot files and the platform services; the frame-stage
-// hooks, pass installs and the object-range sink of the render pipeline; and the store's
-// language name as the start-up's language number. Installed once before AppInit.
+// The game's record for the engine's start-up and teardown (engine/app/app_game_hooks.h): what
+// only the game knows, gathered from the units that build it. Handed to the engine once, before
+// AppInit, by the program.
 #pragma once
 
-#include <cstdint>
+#include "engine/app/app_game_hooks.h"
 
 namespace vesk {
 
-// Installs every step, hook and sink below (called by InstallGameStartupSteps).
-void InstallServiceWiring();
+// The whole record (making it also gives the main component its set-up hooks).
+varo::AppGameHooks GameStartupHooks();
 
-// Each group of services installs its own steps from its own unit (called by
-// InstallServiceWiring, in this order).
-void InstallFontStartup();  // font pool, font styles and sets, boot textures
-void InstallDisplayStartup();  // main render targets, display-target host, letter box, window close
-void InstallServiceStartup();  // sound, physics, install manager, input devices, work queues
-void InstallResourceStartup();  // object resources, class hooks, animation lists, messages, menus
-void InstallFrameHookStartup();  // frame-stage hooks of the lights and effects
-void InstallMenuStartup();  // the menu controller and the menu releases of the teardown
-
-// The store's language name as the start-up's number (0 Japanese ... 18 Korean); -1 for a name
-// the table does not hold.
-int32_t StoreLanguageNumber(const char* name);
+// Each group fills its own members (called by GameStartupHooks).
+void FillDisplayStartup(varo::AppGameHooks* hooks);  // display host, letter box, map target
+void FillServiceStartup(varo::AppGameHooks* hooks);  // sound, effect controllers, physics filters
+void FillMenuStartup(varo::AppGameHooks* hooks);  // the menu controller, the glyph configuration
+void FillMainComponentStartup(varo::AppGameHooks* hooks);  // memory areas, scenes, tables, set-up
 
 }  // namespace vesk

@@ -102,7 +102,10 @@ TEST_F(AppPhysicsSteps, ClothAndCollisionStepsStartTheServicesAndTheRowsEndThem)
     for (int pass = 0; pass < 2; ++pass) PhysicsTermRow("Physics")();
     EXPECT_EQ(GetApexManager(), nullptr);
     EXPECT_FALSE(GetClothList()->IsCreated());
-    EXPECT_EQ(area.LiveBlocks(), 1u);  // the physics record's scratch goes with PhysX
+    // The row ends the physics manager after the cloth side: its scratch goes too.
+    EXPECT_EQ(GetPhysicsManager(), nullptr);
+    EXPECT_EQ(GetPhysXManagerRecord().scene, nullptr);
+    EXPECT_EQ(area.LiveBlocks(), 0u);
 }
 
 TEST_F(AppPhysicsSteps, ClothStepFailsWithoutThePhysicsScene) {

@@ -21,9 +21,13 @@ bool RecordWork(uint32_t phase, float) {
 
 class ManagerTypesTest : public ::testing::Test {
 protected:
+    // Types and work left by an earlier test's start-up registration would stand in for the
+    // ones each test makes (the script-object rotation is installed only with a new type).
     void SetUp() override {
         g_work.clear();
         g_answer = true;
+        DestroyManagerComponentTypes();
+        for (uint32_t i = 0; i < kManagerTypeCount; ++i) SetManagerWork(static_cast<ManagerType>(i), nullptr);
         ResetObjLuaCursor();
     }
     void TearDown() override {

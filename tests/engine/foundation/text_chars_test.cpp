@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
+#include "engine/foundation/hash.h"
 #include "engine/foundation/text_format.h"
 
 namespace varo {
@@ -148,6 +150,80 @@ TEST(TextChars, HexTextAndNamedValues) {
     EXPECT_EQ(LookUpNamedValue(names, values, "two"), 2u);
     EXPECT_EQ(LookUpNamedValue(names, values, "six"), 0u);
     EXPECT_EQ(LookUpNamedValue(nullptr, values, "one"), 0u);
+}
+
+TEST(TextChars, CharactersConvertBetweenEncodings) {
+    struct Case {
+        TextEncoding from, to;
+        uint32_t code, expected;
+    };
+    const Case cases[] = {
+        {TextEncoding::kUtf8, TextEncoding::kAnsi, 0xE38182, 0x82A0},        // hiragana a
+        {TextEncoding::kAnsi, TextEncoding::kUtf8, 0x82A0, 0xE38182},
+        {TextEncoding::kUtf8, TextEncoding::kAnsi, 0xF09F9880, '#'},         // no ANSI counterpart
+        {TextEncoding::kUtf8, TextEncoding::kAnsi, '?', '?'},                // a real question mark
+        {TextEncoding::kUtf8, TextEncoding::kSingleByte, 0xE38182, '#'},
+        {TextEncoding::kAnsi, TextEncoding::kSingleByte, 'A', 'A'},
+        {TextEncoding::kSingleByte, TextEncoding::kUtf8, 0xE9, 0xE9},        // from single bytes: unchanged
+        {TextEncoding::kUtf8, TextEncoding::kUtf8, 0xE38182, 0xE38182},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ConvertCharEncoding(c.from, c.to, c.code, '#'), c.expected) << c.code;
+
+    char out[16];
+    bool complete = false;
+    EXPECT_EQ(ConvertTextEncoding(TextEncoding::kUtf8, TextEncoding::kAnsi, out, sizeof out,
+                                  "a\xE3\x81\x82\r\n\xF0\x9F\x98\x80", '#', &complete), 6u);
+    EXPECT_STREQ(out, "a\x82\xA0\r\n#");
+    EXPECT_TRUE(complete);
+    EXPECT_EQ(ConvertTextEncoding(TextEncoding::kAnsi, TextEncoding::kUtf8, out, 5, "a\x82\xA0\x82\xA0", '#',
+                                  &complete), 4u);  // the second character does not fit whole
+    EXPECT_STREQ(out, "a\xE3\x81\x82");
+    EXPECT_FALSE(complete);
+    EXPECT_EQ(ConvertTextEncoding(TextEncoding::kSingleByte, TextEncoding::kUtf8, out, sizeof out, "\xE9z", '#'), 2u);
+    EXPECT_STREQ(out, "\xE9z");
+}
+
+TEST(TextChars, SetSearchesStepByWholeCharactersInEveryEncoding) {
+    // 0x95 0x5C is one ANSI character whose trail byte equals the backslash.
+    const uint32_t slash[] = {'\\'};
+    EXPECT_FALSE(IsCharInSet(TextEncoding::kAnsi, "\x95\x5C", slash, 1));
+    EXPECT_TRUE(IsCharInSet(TextEncoding::kSingleByte, "\\", slash, 1));
+    EXPECT_TRUE(IsCharInSet(TextEncoding::kAnsi, "\x82\xA0", std::array<uint32_t, 1>{0x82A0}.data(), 1));
+
+    uint32_t span = 0;
+    const char* ansi = "\\\\\x95\x5C" "b\\c";
+    const char* token = FindTokenNotInSet(TextEncoding::kAnsi, ansi, 8, slash, 1, &span);
+    EXPECT_EQ(token, ansi + 2);
+    EXPECT_EQ(span, 3u);
+    token = FindTokenNotInSet(TextEncoding::kSingleByte, ansi, 8, slash, 1, &span);
+    EXPECT_EQ(token, ansi + 2);
+    EXPECT_EQ(span, 1u);
+    EXPECT_EQ(FindTokenNotInSet(TextEncoding::kUtf8, "  ", 2, std::array<uint32_t, 1>{' '}.data(), 1, &span),
+              nullptr);
+
+    const char* text = "x[ab]c]";
+    const char* inside = FindSpanBetween(TextEncoding::kUtf8, text, '[', ']', &span);
+    EXPECT_EQ(inside, text + 2);
+    EXPECT_EQ(span, 2u);
+    EXPECT_EQ(FindSpanBetween(TextEncoding::kAnsi, "x[ab", '[', ']', &span), nullptr);
+    EXPECT_EQ(span, 0u);
+}
+
+TEST(TextChars, TagExpansionAndUnderscoreSearch) {
+    const NamedTagEntry entries[] = {{CalcNameHash("who"), "Ann"}};
+    char out[32];
+    EXPECT_TRUE(ExpandTextTags(out, sizeof out, "hi <who>!", NamedTagTable{entries, 1}));
+    EXPECT_STREQ(out, "hi Ann!");
+
+    char big[kExpandedTagTextSize];
+    const DelimitedTagDesc brackets{&ExpandNamedTag, '[', ']'};
+    NamedTagTable table{entries, 1};
+    EXPECT_TRUE(ExpandTextTags(big, "[who] <who>", brackets, &table));
+    EXPECT_STREQ(big, "Ann <who>");
+
+    const char* name = "\xE3\x81\x82_b";
+    EXPECT_EQ(FindNextUnderscore(name), name + 3);
+    EXPECT_EQ(FindNextUnderscore("ab"), nullptr);
 }
 
 }  // namespace

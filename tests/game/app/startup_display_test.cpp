@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/app/app_init.h"
+#include "engine/app/app_steps.h"
 #include "engine/app/frame_loop.h"
 #include "engine/app/window_proc.h"
 #include "engine/foundation/hash.h"
@@ -15,6 +16,7 @@
 #include "engine/render/swap_down_sample.h"
 #include "engine/render/window_unit.h"
 #include "game/app/display_targets.h"
+#include "game/app/startup_wiring.h"
 #include "game/menu/map_render_target.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_global_params.h"
@@ -24,14 +26,31 @@
 #include "tests/engine/render/device_test_support.h"
 #include "tests/game/menu/menu_controller_scope.h"
 
-// The store step of the service wiring (a file-local step of startup_wiring.cpp).
-namespace vesk::startup_wiring_detail {
-bool StorePlatformStep();
-}
-
 namespace vesk {
 namespace {
 using varo::operator""_h;
+
+// The "MainRenderTarget" row as the start-up runs it: the engine's "Main" set, then the game's
+// display host from the display group's part of the record.
+bool MainTargetRow() {
+    varo::AppGameHooks hooks;
+    FillDisplayStartup(&hooks);
+    varo::SetAppGameHooks(hooks);
+    uint32_t count = 0;
+    const varo::AppStepRow* rows = varo::GetAppInitSteps(&count);
+    bool ok = false;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (std::strcmp(rows[i].name, "MainRenderTarget") == 0) ok = varo::RunAppInitRow(rows[i]);
+    }
+    varo::SetAppGameHooks({});
+    return ok;
+}
+
+// The display part of the "RenderDevice" release (the device unit itself stays the fixture's).
+void DisplayRelease() {
+    DisplayHostTermStep();
+    varo::app_steps::DisplayTerm();
+}
 
 class WindowCloseStep : public ::testing::Test {
 protected:
@@ -97,7 +116,7 @@ TEST_F(WindowCloseStep, TheTeardownLeavesAHookThatIsNotItsOwn) {
 class DeviceSteps : public varo::test::DeviceUnitFixture {
 protected:
     void TearDown() override {
-        RenderDeviceTermStep();
+        DisplayRelease();
         RenderTargetRecordTermStep();
         GetMenuGlobalParam().mapMenuRenderTargetWidth = 1920;
         GetMenuGlobalParam().mapMenuRenderTargetHeight = 1080;
@@ -138,24 +157,24 @@ TEST_F(DeviceSteps, MapTargetAtTheMenuParametersSizeAndReleasedTwice) {
 }
 
 TEST_F(DeviceSteps, MainTargetStepInstallsTheHostAndTheTeardownRemovesIt) {
-    EXPECT_FALSE(MainRenderTargetStartStep());  // no device
+    EXPECT_FALSE(MainTargetRow());  // no device
     EXPECT_EQ(GetDisplayTargetHost(), nullptr);
     ASSERT_TRUE(StartUnit());
     ASSERT_TRUE(table.Create(*unit, 0x51, 640, 360));
-    ASSERT_TRUE(MainRenderTargetStartStep());
+    ASSERT_TRUE(MainTargetRow());
     EXPECT_EQ(GetDisplayTargetHost(), &GetDeviceDisplayTargetHost());
     EXPECT_NE(varo::GetMainRenderTarget(), nullptr);
 
-    RenderDeviceTermStep();
+    DisplayRelease();
     EXPECT_EQ(GetDisplayTargetHost(), nullptr);
     EXPECT_EQ(varo::GetMainRenderTarget(), nullptr);
-    RenderDeviceTermStep();
+    DisplayRelease();
 }
 
 TEST_F(DeviceSteps, SwapRendererStepNeedsTheLibraryShaders) {
     ASSERT_TRUE(StartUnit());
     varo::SetDrawKickAllowed(false);  // the device fixture allows kicks; the step must not
-    EXPECT_FALSE(ShaderLibraryStartStep());  // an empty library names no shader
+    EXPECT_FALSE(varo::app_steps::ShaderLibraryStep());  // an empty library names no shader
     EXPECT_FALSE(varo::IsDrawKickAllowed());
     EXPECT_FALSE(varo::IsSwapDownSampleRendererReady());
     EXPECT_FALSE(varo::GetParallelRecording());  // set only once the screen pass is ready
@@ -187,7 +206,7 @@ TEST(StoreInstallDirectory, DecidesWhetherAMissingArchiveListIsFatal) {
         setting.appId = c.appId;
         setting.installDirectory = c.install;
         plat::store::SetStoreSetting(setting);
-        ASSERT_TRUE(startup_wiring_detail::StorePlatformStep());
+        ASSERT_TRUE(varo::app_steps::StorePlatformStep());
         varo::SetArchiveListLoader(
             +[] { return false; }, c.current);
         EXPECT_EQ(archiveStep(), c.goesOn) << c.install << " in " << c.current;

@@ -1,4 +1,4 @@
-// The frame hooks the game installs for the lights: the pipeline's light block is sized by the
+// The engine's frame wiring for the lights: the pipeline's light block is sized by the
 // point-light pool, and the end of phase 0x8 fills it with the pool's view-list lights (enabled,
 // kind 2, in activation order) in view space; the tile pass follows the block's tile shader.
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/app/app_init.h"
-#include "engine/app/app_term.h"
+#include "engine/app/app_steps.h"
 #include "engine/light/point_light.h"
 #include "engine/object/component.h"
 #include "engine/object/system_global_param.h"
@@ -26,7 +26,7 @@ class StartupFrameHooks : public varo::test::PipelineTest {
 protected:
     StartupFrameHooks() {
         m_previousPool = varo::SetPointLightPool(&m_pool);
-        InstallFrameHookStartup();
+        varo::app_steps::InstallFrameWiring();
     }
     ~StartupFrameHooks() override {
         varo::SetFrameStageHooks({});
@@ -60,7 +60,7 @@ protected:
 };
 
 TEST_F(StartupFrameHooks, TheEndComponentSnapshotsThePointLightsBeforeTheyAreWritten) {
-    InstallGameStartupSteps();  // the main components' phase hooks
+    varo::SetAppGameHooks(GameStartupHooks());  // the main components' phase hooks
     const varo::PipelineLightHooks& lightHooks = varo::GetPipelineLightHooks();
     ASSERT_TRUE(m_pool.Init(2));
     ASSERT_TRUE(varo::CreateDoubleBuffer(&m_block->m_lightUniforms, 2, lightHooks.getPointLightCapacity(),
@@ -72,13 +72,12 @@ TEST_F(StartupFrameHooks, TheEndComponentSnapshotsThePointLightsBeforeTheyAreWri
     varo::RunPipelineEndPhase(*m_block, varo::kPhase08);
     EXPECT_EQ(m_pool.GetSnapshotIndexList()[0].GetIndex(), 0u);
     EXPECT_EQ(LightBlockFloats()[0], 5.0f);  // the frame's own light reached the block
-    varo::ResetAppInitSteps();
-    varo::ResetAppTermSteps();
+    varo::SetAppGameHooks({});
 }
 
 // The main list's sampler override follows the texture-filtering option, frame by frame.
 TEST_F(StartupFrameHooks, TheMainListTakesTheTextureFilteringOptionEachFrame) {
-    InstallGameStartupSteps();
+    varo::SetAppGameHooks(GameStartupHooks());
     varo::CSystemGlobalParam& options = varo::GetSystemGlobalParam();
     const unsigned char saved = options.textureFiltering;
     for (const unsigned char option : {1, 2, 0, 3}) {
@@ -92,8 +91,7 @@ TEST_F(StartupFrameHooks, TheMainListTakesTheTextureFilteringOptionEachFrame) {
         EXPECT_EQ(record->enabled, expected.enabled) << int{option};
     }
     options.textureFiltering = saved;
-    varo::ResetAppInitSteps();
-    varo::ResetAppTermSteps();
+    varo::SetAppGameHooks({});
 }
 
 TEST_F(StartupFrameHooks, PoolLightsReachTheLightBlockInViewSpace) {
@@ -126,10 +124,10 @@ TEST_F(StartupFrameHooks, TileShaderCheckIsTheLightTilePass) {
     EXPECT_EQ(varo::GetFrameStageHooks().lightTileShaderLoaded, &varo::IsLightTileShaderLoaded);
     // Installing keeps the hooks that were there before.
     varo::FrameStageHooks hooks;
-    hooks.replayOccluderPass = [](uint32_t) {};
+    hooks.mainStage = [](varo::CRenderPipeline&) {};
     varo::SetFrameStageHooks(hooks);
-    InstallFrameHookStartup();
-    EXPECT_NE(varo::GetFrameStageHooks().replayOccluderPass, nullptr);
+    varo::app_steps::InstallFrameWiring();
+    EXPECT_NE(varo::GetFrameStageHooks().mainStage, nullptr);
     EXPECT_NE(varo::GetFrameStageHooks().writePointLights, nullptr);
 }
 

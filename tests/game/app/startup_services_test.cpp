@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/app/app_init.h"
+#include "engine/app/app_steps.h"
 #include "engine/app/app_main.h"
 #include "engine/app/store_dialog.h"
 #include "engine/input/input_device_set.h"
@@ -26,6 +27,7 @@
 #include "engine/runtime/thread_utility.h"
 #include "engine/sound/sound_manager.h"
 #include "game/physics/physx_contact_filter.h"
+#include "game/physics/physx_sim_callbacks.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/sound/motion_sound_manager.h"
 #include "platform/audio/audio.h"
@@ -36,6 +38,7 @@
 
 namespace vesk::startup_services {
 namespace {
+using namespace varo::app_steps;
 
 class StartupServicesTest : public ::testing::Test {
 protected:
@@ -105,7 +108,8 @@ TEST_F(ParallelQueuesTest, AFailedQueueLeavesNothingAndTheOthersStillStart) {
 }
 
 TEST_F(ParallelQueuesTest, EffectControllersPublishTheGameControllersAndTheParticleQueues) {
-    ASSERT_TRUE(EffectControllersStep());
+    ASSERT_TRUE(varo::app_steps::EffectControllersStep());
+    ASSERT_TRUE(startup_services::EffectControllersStep());
     EXPECT_STREQ(varo::GetParticleRootJobQueue().GetName(), "CParticleRootComponentJob");
     EXPECT_STREQ(varo::GetParticleObjJobQueue().GetName(), "CParticleObjComponentJob");
     EXPECT_EQ(varo::GetParticleRootJobQueue().GetWorkerCount(), 3u);
@@ -223,8 +227,18 @@ TEST_F(StartupServicesTest, InputDevicesSetTheOverrideAreaAndRefreshTheKeyboard)
 
 class PhysXStepTest : public StartupServicesTest {
 protected:
+    // The game's physics filters, as its record hands them to the engine's step.
+    void SetUp() override {
+        StartupServicesTest::SetUp();
+        varo::AppGameHooks hooks;
+        hooks.physicsFilterShader = &PhysXGameFilterShader;
+        hooks.physicsFilterCallback = &GetPhysXSimulationFilterCallback();
+        hooks.physicsEventCallback = &GetPhysXSimulationEventCallback();
+        varo::SetAppGameHooks(hooks);
+    }
     void TearDown() override {
         PhysicsTerm();
+        varo::SetAppGameHooks({});
         varo::SetAppStages({});
         StartupServicesTest::TearDown();
     }

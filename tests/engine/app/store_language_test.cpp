@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/app_init.h"
-#include "game/app/startup_wiring.h"
 
-namespace vesk {
+namespace varo {
 namespace {
 
-TEST(StartupWiring, StoreLanguageNamesGiveTheGameLanguage) {
+TEST(StoreLanguage, StoreLanguageNamesGiveTheGameLanguage) {
     const struct {
         const char* name;
         int32_t number;
@@ -24,7 +23,7 @@ TEST(StartupWiring, StoreLanguageNamesGiveTheGameLanguage) {
         const int32_t number = StoreLanguageNumber(c.name);
         EXPECT_EQ(number, c.number) << c.name;
         int32_t language = 0, variant = 0;
-        varo::SelectGameLanguage(true, number, u"es-MX", 6, &language, &variant);
+        SelectGameLanguage(true, number, u"es-MX", 6, &language, &variant);
         EXPECT_EQ(language, c.language) << c.name;
         EXPECT_EQ(variant, c.variant) << c.name;
     }
@@ -32,4 +31,4 @@ TEST(StartupWiring, StoreLanguageNamesGiveTheGameLanguage) {
 }
 
 }  // namespace
-}  // namespace vesk
+}  // namespace varo

@@ -1,0 +1,19 @@
+// The battle's named status effect hooks: the functions that status effect records name by hash
+// ("BtlStEffHpDamage", ...). The table is constant and sorted by name hash at compile time, so
+// lookups need no start-up step and are safe from any thread. Hooks whose battle code is not
+// written yet are the shared not-built handler (they answer 0 and touch nothing).
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/handler_list.h"
+
+namespace vesk {
+
+// (battle, status record) -> result.
+using StatusEffectHook = int32_t (*)(void* battle, const void* status);
+
+// The hook whose name hash is `nameHash`; null when the name is not a hook.
+StatusEffectHook FindStatusEffectHook(uint32_t nameHash);
+
+}  // namespace vesk

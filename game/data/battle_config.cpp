@@ -1,0 +1,364 @@
+// Battle table queries. Positions and columns read from records are checked against their lists
+// and rows before use.
+#include "game/data/battle_config.h"
+
+#include <cstring>
+
+#include "engine/foundation/hash.h"
+#include "engine/runtime/random_channels.h"
+#include "game/data/item_config.h"
+#include "game/data/table_query.h"
+
+namespace vesk {
+
+// ---- Commands -----------------------------------------------------------------------------------
+
+void GDSBattleCmd::ClearLists() {
+    m_commands.Clear();
+    m_second.Clear();
+    m_third.Clear();
+    m_fourth.Clear();
+    m_combos.Clear();
+    m_charges.Clear();
+    m_chargeInfos.Clear();
+    m_funyaEffects.Clear();
+    m_changeConds.Clear();
+    m_changeConds2.Clear();
+    m_changeCmds.Clear();
+    m_tranceValues.Clear();
+    m_levelEffectInfos.Clear();
+    m_levelEffects.Clear();
+    m_pStringTable = nullptr;
+}
+
+const BattleCmdRecord* GDSBattleCmd::FindBattleCommand(const uint32_t& id) const {
+    if (!IsLoaded() || id == 0) return nullptr;
+    return varo::FindIndexedRecordById(m_commands, id);
+}
+
+uint32_t GDSBattleCmd::GetComboNext(uint32_t* out, const uint32_t& inputKey, const uint32_t& cmdId) const {
+    uint32_t next = 0;
+    if (IsLoaded()) {
+        const ComboRecord* combos[2] = {FindRecordById(m_combos, varo::ConstCrc32("all")),
+                                        FindRecordById(m_combos, cmdId)};
+        for (const ComboRecord* combo : combos) {
+            if (combo == nullptr || combo->entries == nullptr) continue;
+            for (uint32_t i = 0; i < combo->count && next == 0; ++i) {
+                if (combo->entries[i].inputKey != inputKey) continue;
+                next = combo->entries[i].nextCmdId != 0 ? combo->entries[i].nextCmdId : cmdId;
+            }
+            if (next != 0) break;
+        }
+    }
+    if (out != nullptr) *out = next;
+    return next;
+}
+
+const CmdLevelEffectEntry* GDSBattleCmd::FindCmdLevelEffect(const uint32_t& cmdId, uint8_t level) const {
+    const CmdLevelEffectRecord* record = IsLoaded() ? FindRecordById(m_levelEffects, cmdId) : nullptr;
+    if (record == nullptr || record->entries == nullptr) return nullptr;
+    for (uint32_t i = 0; i < record->count; ++i) {
+        if (record->entries[i].level == level) return &record->entries[i];
+    }
+    return nullptr;
+}
+
+const BattleCmdRecord& GDSBattleCmd::DefaultCommand() {
+    static const BattleCmdRecord kDefault = [] {
+        BattleCmdRecord record{};
+        for (uint16_t& link : record.links) link = 0xFFFF;
+        record.floats[0] = -1.0f;
+        record.floats[1] = -1.0f;
+        record.floats[2] = 1.0f;
+        record.floats[3] = 0.2f;
+        return record;
+    }();
+    return kDefault;
+}
+
+void GDSBattleCmdExpansion::ClearLists() {
+    m_summonInfos.Clear();
+    m_summonTableData.Clear();
+    m_summonTables.Clear();
+    m_inputCondConds.Clear();
+    m_inputConds.Clear();
+    m_reactLevels.Clear();
+    m_avoidAreas.Clear();
+    m_pStringTable = nullptr;
+}
+
+uint8_t GDSBattleCmdExpansion::GetReactLevel(uint32_t row, uint32_t column) const {
+    if (!IsLoaded() || row == 0 || column == 0 || column > 6) return 0;
+    const ReactLevelRow* record = m_reactLevels.At(static_cast<int32_t>(row < 0x80000000u ? row : 0x7FFFFFFF));
+    return record != nullptr ? record->levels[column - 1] : 0;
+}
+
+void GDSBattleCmdObj::ClearLists() {
+    m_defines.Clear();
+    m_statuses.Clear();
+    m_scripts.Clear();
+    m_positions.Clear();
+    m_rotations.Clear();
+    m_pScriptBasePath = nullptr;
+    m_pStringTable = nullptr;
+}
+
+bool GDSBattleCmdObj::BuildCmdObjScriptPath(char* out, uint32_t capacity, const uint32_t& id) const {
+    const CmdObjDefineRecord* define = FindCmdObjDefine(id);
+    if (define == nullptr || define->scriptDataId == 0) return false;
+    const CmdObjScriptRecord* script = FindCmdObjScript(define->scriptDataId);
+    return script != nullptr && BuildTablePath(out, capacity, m_pScriptBasePath, script->fileName);
+}
+
+// ---- Smaller tables -----------------------------------------------------------------------------
+
+const AddStatusTypeConvRecord* GDSBattleAddStatus::FindTypeConvByTarget(uint32_t target) const {
+    if (!IsLoaded()) return nullptr;
+    for (uint32_t i = 0; i < m_typeConvs.GetCount(); ++i) {
+        if (m_typeConvs.Data()[i].target == target) return &m_typeConvs.Data()[i];
+    }
+    return nullptr;
+}
+
+void GDSBattleSteff::AdoptLoadedLists(TRecordList<StatusEffectRecord>& effects, const char* strings) {
+    MoveRecordList(m_effects, effects);
+    m_pStringTable = strings;
+    for (uint32_t i = 0; i < m_effects.GetCount(); ++i) {
+        StatusEffectRecord& effect = m_effects.Data()[i];
+        effect.handler = FindStatusEffectHook(effect.handlerNameHash);
+    }
+}
+
+const TechnicRecord* GDSBattleTechnic::FindTechnicBySecondKey(uint32_t value) const {
+    if (!IsLoaded()) return nullptr;
+    for (uint32_t i = 0; i < m_technics.GetCount(); ++i) {
+        if (m_technics.Data()[i].secondKey == value) return &m_technics.Data()[i];
+    }
+    return nullptr;
+}
+
+void GDSBattleTrigger::AdoptLoadedLists(TRecordList<PendingRecord>& data, TRecordList<PendingRecord>& checks,
+                                        TRecordList<PendingRecord>& calls, const uint8_t (&extra)[kExtraSize]) {
+    MoveRecordList(m_lists[0], data);
+    MoveRecordList(m_lists[1], checks);
+    MoveRecordList(m_lists[2], calls);
+    std::memcpy(m_extra, extra, kExtraSize);
+}
+
+// ---- Passive skills -----------------------------------------------------------------------------
+
+void GDSBattlePassiveSkill::ClearLists() {
+    m_skills.Clear();
+    m_effectParams.Clear();
+    m_frameData.Clear();
+    m_frames.Clear();
+    m_blackListData.Clear();
+    m_blackLists.Clear();
+    m_accSkillLevels.Clear();
+    m_pStringTable = nullptr;
+}
+
+const EquipFrameEntry* GDSBattlePassiveSkill::FindApplyingEntry(uint8_t level, uint32_t frameId) const {
+    const EquipFrameRecord* frame = IsLoaded() ? FindRecordById(m_frames, frameId) : nullptr;
+    if (frame == nullptr || frame->entries == nullptr) return nullptr;
+    for (uint32_t i = 0; i < frame->count; ++i) {
+        if (frame->entries[i].threshold <= level) return &frame->entries[i];
+    }
+    return nullptr;
+}
+
+namespace {
+
+uint32_t DrawPercent(uint16_t channel) {
+    varo::IRand* random = varo::GetRandomChannel(channel);
+    return random != nullptr ? random->Rand(100) : 0;
+}
+
+}  // namespace
+
+bool GDSBattlePassiveSkill::RollEquipFrame(uint8_t level, uint32_t frameId, int32_t bonus) const {
+    const EquipFrameEntry* entry = FindApplyingEntry(level, frameId);
+    if (entry == nullptr) return false;
+    const int64_t draw = DrawPercent(kRandomChannel);
+    return int64_t{bonus} + entry->chance >= draw + 1;
+}
+
+uint32_t GDSBattlePassiveSkill::CountEquipFrames(uint8_t level) const {
+    uint32_t frames = 0;
+    for (uint32_t frameId = 1; frameId <= 2; ++frameId) {
+        const EquipFrameEntry* entry = FindApplyingEntry(level, frameId);
+        if (entry == nullptr) break;
+        if (entry->chance < DrawPercent(kRandomChannel) + 1) break;
+        ++frames;
+    }
+    return frames;
+}
+
+bool GDSBattlePassiveSkill::IsNotBlackListed(const BlackListRecord* list, uint32_t id) {
+    if (list == nullptr || list->ids == nullptr) return false;
+    for (uint32_t i = 0; i < list->count; ++i) {
+        if (list->ids[i] == id) return false;
+    }
+    return true;
+}
+
+int32_t GDSBattlePassiveAnotherName::FindAnotherNameRow(uint32_t level) const {
+    if (!IsLoaded()) return -1;
+    return FindSteppedPosition(m_rows.Data(), m_rows.GetCount(), level,
+                               [](const AnotherNameRow& r) { return static_cast<uint16_t>(r.columns[10]); });
+}
+
+uint32_t GDSBattlePassiveAnotherName::EquipKindColumn(uint8_t kind) {
+    return kind >= 1 && kind <= 3 ? 5u + kind : 10u;
+}
+
+uint32_t GDSBattlePassiveAnotherName::WeaponCodeColumn(uint8_t code) {
+    if (code >= 60 && code <= 65) return code - 60u;
+    return code == 91 ? 9u : 10u;
+}
+
+uint32_t GDSBattlePassiveAnotherName::GetAnotherName(uint32_t* out, const AnotherNameItem* item, uint32_t level) const {
+    uint32_t name = 0;
+    const int32_t position = item != nullptr ? FindAnotherNameRow(level) : -1;
+    const AnotherNameRow* row = m_rows.At(position);
+    if (row != nullptr) {
+        if (item->equipKind != 0) name = row->columns[EquipKindColumn(item->equipKind)];
+        if (name == 0) name = row->columns[WeaponCodeColumn(item->weaponCode)];
+    }
+    if (out != nullptr) *out = name;
+    return name;
+}
+
+uint32_t GDSBattlePassiveAnotherName::GetAnotherNameOfItem(uint32_t* out, const uint32_t& itemId, uint32_t level,
+                                                           const GDSItemConfig* items) const {
+    const ItemHeader* item = (itemId != 0 && items != nullptr && items->IsLoaded()) ? items->FindItem(itemId) : nullptr;
+    if (item == nullptr) {
+        if (out != nullptr) *out = 0;
+        return 0;
+    }
+    // The equipment kind and the weapon code are the header's byte and the low byte of its word.
+    const AnotherNameItem view{item->displayByte, static_cast<uint8_t>(item->displayWord)};
+    return GetAnotherName(out, &view, level);
+}
+
+// ---- Behaviour triggers -------------------------------------------------------------------------
+
+const BehaviorRecord* GDSBehaviorTriggerConfig::FindBehavior(uint32_t first, uint32_t second) const {
+    if (!IsLoaded() || first == 0) return nullptr;
+    return FindComposite(m_behaviors, second, first, false);
+}
+
+namespace {
+
+const BehaviorExecution* FirstHolding(const BehaviorTarget& target) {
+    for (uint32_t i = 0; target.executions != nullptr && i < target.count; ++i) {
+        if (ConditionHolds(target.executions[i].condition)) return &target.executions[i];
+    }
+    return nullptr;
+}
+
+const BehaviorExecution* SearchBehavior(const BehaviorRecord& behavior, uint32_t kind, uint32_t key) {
+    const BehaviorExecution* wildcard = nullptr;
+    for (uint32_t t = 0; behavior.targets != nullptr && t < behavior.count; ++t) {
+        const BehaviorTarget& target = behavior.targets[t];
+        if (target.kind == kind && target.key == key) {
+            const BehaviorExecution* exact = FirstHolding(target);
+            if (exact != nullptr) return exact;
+        } else if (target.kind == 0 && target.key == key) {
+            wildcard = FirstHolding(target);
+        }
+    }
+    return wildcard;
+}
+
+}  // namespace
+
+const BehaviorExecution* GDSBehaviorTriggerConfig::FindBehaviorExecution(uint32_t first, uint32_t second,
+                                                                         uint32_t targetKind, uint32_t targetKey) const {
+    if (!IsLoaded() || first == 0) return nullptr;
+    const BehaviorRecord* behavior = FindRecordById(m_behaviors, (uint64_t{second} << 32) | first);
+    if (behavior != nullptr) {
+        const BehaviorExecution* hit = SearchBehavior(*behavior, targetKind, targetKey);
+        if (hit != nullptr) return hit;
+    }
+    behavior = FindRecordById(m_behaviors, first);
+    return behavior != nullptr ? SearchBehavior(*behavior, targetKind, targetKey) : nullptr;
+}
+
+// ---- Command effects ----------------------------------------------------------------------------
+
+void GDSCmdEffConfig::ClearLists() {
+    m_effectDefines.Clear();
+    m_posDefines.Clear();
+    m_posKinds.Clear();
+    m_scaleKinds.Clear();
+    m_bullets.Clear();
+    m_scriptDefines.Clear();
+    m_bulletScriptDefines.Clear();
+    m_armyEffectDefines.Clear();
+    m_armyStatusDefines.Clear();
+    m_pStringTable = nullptr;
+}
+
+const KindDefinition* GDSCmdEffConfig::FindKindDefinition(const KindDefinitionRecord* record, const uint32_t& charaId,
+                                                          uint8_t charaClass, uint8_t size) {
+    if (record == nullptr || record->definitions == nullptr) return nullptr;
+    const TRecordList<KindDefinition>& definitions = *record->definitions;
+    if (definitions.GetCount() == 1) return definitions.GetFirst();
+    const uint64_t keys[3] = {uint64_t{charaId} << 32,
+                              uint64_t{static_cast<uint16_t>((uint32_t{charaClass} << 8) | size)} << 16, 0};
+    for (uint64_t key : keys) {
+        const KindDefinition* definition = FindRecordById(definitions, key);
+        if (definition != nullptr) return definition;
+    }
+    return nullptr;
+}
+
+// ---- Encounters and placements ------------------------------------------------------------------
+
+bool GDSEncountPlacementConfig::MatchesLevels(const EncountPlacementRecord& record, const uint8_t (&levels)[4],
+                                              bool covering) {
+    for (uint32_t i = 0; i < 4; ++i) {
+        if (covering ? record.levels[i] < levels[i] : record.levels[i] != levels[i]) return false;
+    }
+    return true;
+}
+
+const EncountPlacementRecord* GDSEncountPlacementConfig::FindPlacementByLevels(const uint8_t (&levels)[4],
+                                                                               bool covering) const {
+    if (!IsLoaded() || (levels[0] | levels[1] | levels[2] | levels[3]) == 0) return nullptr;
+    const uint32_t count = m_configs.GetCount() & 0xFF;
+    for (uint32_t i = 0; m_configs.Data() != nullptr && i < count; ++i) {
+        if (MatchesLevels(m_configs.Data()[i], levels, covering)) return &m_configs.Data()[i];
+    }
+    return nullptr;
+}
+
+const EnemyPlacementBase* GDSEnemyPlacementConfig::FindPlacementBase(uint32_t key) const {
+    return IsLoaded() ? FindByByteKey(m_bases, key, false) : nullptr;
+}
+
+const EnemyPlacementParam* GDSEnemyPlacementConfig::GetPlacementParamAt(const EnemyPlacementRecord* record,
+                                                                        uint8_t position) {
+    if (record == nullptr || record->params == nullptr || position >= record->count) return nullptr;
+    return &record->params[position];
+}
+
+const EnemyPlacementParam* GDSEnemyPlacementConfig::FindPlacementParam(const EnemyPlacementRecord* record, uint32_t id) {
+    if (record == nullptr || record->params == nullptr || id == 0) return nullptr;
+    for (uint32_t i = 0; i < record->count; ++i) {
+        if (record->params[i].id == id) return &record->params[i];
+    }
+    return nullptr;
+}
+
+uint32_t GDSFunyaConfig::GetPosition(uint32_t list, uint32_t id) const {
+    if (!IsLoaded() || list > 1) return kAbsent;
+    const TRecordList<PendingRecord>& records = m_lists[list];
+    for (uint32_t i = 0; records.Data() != nullptr && i < records.GetCount(); ++i) {
+        if (records.Data()[i].id == id) return static_cast<uint16_t>(i);
+    }
+    return kAbsent;
+}
+
+}  // namespace vesk

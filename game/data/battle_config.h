@@ -1,0 +1,650 @@
+// The battle tables: commands and their combos, level effects and links, command objects, hit
+// data, status effects bound to their hooks at install, techniques, passive skills and their
+// equipment frame rolls, another-name rows, behaviour triggers with wildcard targets, command
+// effect kind definitions and the encounter and placement tables. Lists that are only looked up
+// by id keep the pending record until their readers define them. Queries answer null, 0 or false
+// for what is missing.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/config/record_list.h"
+#include "engine/file/res_data.h"
+#include "engine/file/res_data_memory.h"
+#include "game/battle/status_effect_hooks.h"
+#include "game/data/chara_config.h"
+#include "game/data/config_table.h"
+#include "game/event/event_condition.h"
+
+namespace vesk {
+
+class GDSItemConfig;
+struct ItemHeader;
+
+// ---- GDSBattleCmd ------------------------------------------------------------------------------
+
+// A command record (the first list), by command id.
+struct BattleCmdRecord {
+    uint32_t cmdId;
+    uint16_t links[3];  // positions into other lists; 0xFFFF: none
+    uint16_t value0;
+    float floats[4];
+    uint32_t values[4];
+    static uint64_t GetKey(const BattleCmdRecord& r) { return r.cmdId; }
+};
+// "BTL_COMBO_DATA_INFO": the next command for an input key.
+struct ComboEntry {
+    uint32_t nextCmdId;  // 0: the command itself
+    uint32_t inputKey;
+};
+// "BTL_COMBO_DATA".
+struct ComboRecord {
+    uint32_t id;
+    uint8_t count;
+    ComboEntry* entries;
+    static uint64_t GetKey(const ComboRecord& r) { return r.id; }
+};
+// "BTL_CMD_LEVEL_EFF_INFO".
+struct CmdLevelEffectEntry {
+    uint8_t level;
+    uint32_t value;
+};
+// "BTL_CMD_LEVEL_EFF_DATA".
+struct CmdLevelEffectRecord {
+    uint32_t cmdId;
+    CmdLevelEffectEntry* entries;
+    uint32_t count;
+    static uint64_t GetKey(const CmdLevelEffectRecord& r) { return r.cmdId; }
+};
+
+class GDSBattleCmd final : public varo::CResDataMemory {
+public:
+    static constexpr const char* kClassName = "vesk::GDSBattleCmd";
+
+    ~GDSBattleCmd() override {
+        Release();
+        ClearLists();
+    }
+    void ClearLists() override;
+    // The command of the id through the first list's index; null for 0.
+    const BattleCmdRecord* FindBattleCommand(const uint32_t& id) const;
+    const ComboRecord* FindCombo(const uint32_t& id) const { return FindTableRecord(*this, m_combos, id); }
+    const PendingRecord* FindCharge(const uint32_t& id) const { return FindTableRecord(*this, m_charges, id); }
+    const PendingRecord* FindFunyaEffect(const uint32_t& id) const { return FindTableRecord(*this, m_funyaEffects, id); }
+    // The next command for the input key: the "all" combo first, then the command's own; 0
+    // when neither has the key.
+    uint32_t GetComboNext(uint32_t* out, const uint32_t& inputKey, const uint32_t& cmdId) const;
+    const CmdLevelEffectEntry* FindCmdLevelEffect(const uint32_t& cmdId, uint8_t level) const;
+    // The record of unknown commands: every field 0 but the links (0xFFFF) and four floats.
+    static const BattleCmdRecord& DefaultCommand();
+    // Links by a stored 16-bit position (negative: none).
+    const PendingRecord* GetSecondListAt(uint16_t position) const { return m_second.At16(position); }
+    const ComboRecord* GetComboAt(uint16_t position) const { return m_combos.At16(position); }
+    const PendingRecord* GetChangeCondAt(uint16_t position) const { return m_changeConds.At16(position); }
+    const PendingRecord* GetChargeInfoAt(uint16_t position) const { return m_chargeInfos.At16(position); }
+    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSBattleCmd>; }
+
+    TRecordList<BattleCmdRecord> m_commands;
+    TRecordList<PendingRecord> m_second;
+    TRecordList<PendingRecord> m_third;
+    TRecordList<PendingRecord> m_fourth;
+    TRecordList<ComboRecord> m_combos;  // "BTL_COMBO_DATA"
+    TRecordList<PendingRecord> m_charges;  // "BTL_CHARGE_DATA"
+    TRecordList<PendingRecord> m_chargeInfos;  // "BTL_CHARGE_INFO"
+    TRecordList<PendingRecord> m_funyaEffects;  // "BTL_FUNYA_EFF_DATA"
+    TRecordList<PendingRecord> m_changeConds;  // "BTL_CHANGE_CMD_COND"
+    TRecordList<PendingRecord> m_changeConds2;  // "BTL_CHANGE_CMD_COND2"
+    TRecordList<PendingRecord> m_changeCmds;  // "BTL_CHANGE_CMD_DATA"
+    TRecordList<PendingRecord> m_tranceValues;  // "BTL_TRANCE_VAL_DATA"
+    TRecordList<CmdLevelEffectEntry> m_levelEffectInfos;  // "BTL_CMD_LEVEL_EFF_INFO"
+    TRecordList<CmdLevelEffectRecord> m_levelEffects;  // "BTL_CMD_LEVEL_EFF_DATA"
+    const char* m_pStringTable = nullptr;
+};
+
+// ---- GDSBattleCmdExpansion ---------------------------------------------------------------------
+
+// "BTL_CMD_REACT_LV_INFO": a row key and the levels of columns 1-6.
+struct ReactLevelRow {
+    uint8_t key;
+    uint8_t levels[6];
+};
+static_assert(sizeof(ReactLevelRow) == 7);
+
+class GDSBattleCmdExpansion final : public varo::CResDataMemory {
+public:
+    static constexpr const char* kClassName = "vesk::GDSBattleCmdExpansion";
+
+    ~GDSBattleCmdExpansion() override {
+        Release();
+        ClearLists();
+    }
+    void ClearLists() override;
+    const PendingRecord* FindSummonInfo(const uint32_t& id) const { return FindTableRecord(*this, m_summonInfos, id); }
+    const PendingRecord* FindSummonTable(const uint32_t& id) const { return FindTableRecord(*this, m_summonTables, id); }
+    const PendingRecord* FindInputCond(const uint32_t& id) const { return FindTableRecord(*this, m_inputConds, id); }
+    const PendingRecord* FindAvoidArea(const uint32_t& id) const { return FindTableRecord(*this, m_avoidAreas, id); }
+    // The level of column 1-6 of the row at position `row`; 0 for row or column 0, a row past the
+    // list or a column past the row's six.
+    uint8_t GetReactLevel(uint32_t row, uint32_t column) const;
+    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSBattleCmdExpansion>; }
+
+    TRecordList<PendingRecord> m_summonInfos;  // "SUMMON_INFO_DATA"
+    TRecordList<PendingRecord> m_summonTableData;  // "SUMMON_TABLE_DATA"
+    TRecordList<PendingRecord> m_summonTables;  // "SUMMON_TABLE_INFO"
+    TRecordList<PendingRecord> m_inputCondConds;  // "BTL_CMD_INPUT_COND_COND"
+    TRecordList<PendingRecord> m_inputConds;  // "BTL_CMD_INPUT_COND_DATA"
+    TRecordList<ReactLevelRow> m_reactLevels;  // "BTL_CMD_REACT_LV_INFO"
+    TRecordList<PendingRecord> m_avoidAreas;  // "BTL_CMD_AVOID_AREA_INFO"
+    const char* m_pStringTable = nullptr;
+};
+
+// ---- GDSBattleCmdObj ---------------------------------------------------------------------------
+
+// "CMD_OBJ_DEFINE_INFO": names its script data.
+struct CmdObjDefineRecord {
+    uint32_t id;
+    uint32_t scriptDataId;
+    static uint64_t GetKey(const CmdObjDefineRecord& r) { return r.id; }
+};
+// "CMD_OBJ_SCRIPT_DATA".
+struct CmdObjScriptRecord {
+    uint32_t id;
+    const char* fileName;
+    static uint64_t GetKey(const CmdObjScriptRecord& r) { return r.id; }
+};
+
+class GDSBattleCmdObj final : public varo::CResDataMemory {
+public:
+    static constexpr const char* kClassName = "vesk::GDSBattleCmdObj";
+
+    ~GDSBattleCmdObj() override {
+        Release();
+        ClearLists();
+    }
+    void ClearLists() override;
+    const CmdObjDefineRecord* FindCmdObjDefine(const uint32_t& id) const { return FindTableRecord(*this, m_defines, id); }
+    const PendingRecord* FindCmdObjStatus(const uint32_t& id) const { return FindTableRecord(*this, m_statuses, id); }
+    const CmdObjScriptRecord* FindCmdObjScript(const uint32_t& id) const { return FindTableRecord(*this, m_scripts, id); }
+    const PendingRecord* FindCmdObjPos(const uint32_t& id) const { return FindTableRecord(*this, m_positions, id); }
+    const PendingRecord* FindCmdObjRot(const uint32_t& id) const { return FindTableRecord(*this, m_rotations, id); }
+    // The script path prefix and the file name of the object's script data.
+    bool BuildCmdObjScriptPath(char* out, uint32_t capacity, const uint32_t& id) const;
+    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSBattleCmdObj>; }
+
+    TRecordList<CmdObjDefineRecord> m_defines;
+    TRecordList<PendingRecord> m_statuses;
+    TRecordList<CmdObjScriptRecord> m_scripts;
+    TRecordList<PendingRecord> m_positions;
+    TRecordList<PendingRecord> m_rotations;
+    const char* m_pScriptBasePath = nullptr;  // "CMD_OBJ_SCRIPT_BASE_PATH"
+    const char* m_pStringTable = nullptr;
+};
+
+// ---- Smaller battle tables ---------------------------------------------------------------------
+
+// "BTL_ADD_STATUS_TYPE_CONV_INFO": the third value is the conversion's target.
+struct AddStatusTypeConvRecord {
+    uint32_t key;
+    uint32_t value;
+    uint32_t target;
+    static uint64_t GetKey(const AddStatusTypeConvRecord& r) { return r.key; }
+};
+
+class GDSBattleAddStatus final : public varo::CResDataMemory {
+public:
+    static constexpr const char* kClassName = "vesk::GDSBattleAddStatus";
+
+    ~GDSBattleAddStatus() override {
+        Release();
+        ClearLists();
+    }
+    void ClearLists() override {
+        m_infos.Clear();
+        m_params.Clear();
+        m_typeConvs.Clear();
+        m_displays.Clear();
+        m_pStringTable = nullptr;
+    }
+    const PendingRecord* FindAddStatus(const uint32_t& id) const { return FindTableRecord(*this, m_infos, id); }
+    const AddStatusTypeConvRecord* FindTypeConv(uint32_t key) const {
+        return IsLoaded() ? FindRecordById(m_typeConvs, key) : nullptr;
+    }
+    const PendingRecord* FindAddStatusDisplay(uint32_t id) const { return FindTableRecord(*this, m_displays, id); }
+    const AddStatusTypeConvRecord* FindTypeConvByTarget(uint32_t target) const;
+    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSBattleAddStatus>; }
+
+    TRecordList<PendingRecord> m_infos;  // "BTL_ADD_STATUS_INFO"
+    TRecordList<PendingRecord> m_params;  // "BTL_ADD_STATUS_INFO_PARAM"
+    TRecordList<AddStatusTypeConvRecord> m_typeConvs;  // "BTL_ADD_STATUS_TYPE_CONV_INFO"
+    TRecordList<PendingRecord> m_displays;  // "BTL_ADD_STATUS_DISPLAY_INFO"
+    const char* m_pStringTable = nullptr;
+};
+
+class GDSBattleAI final : public TLookupTable<varo::CResDataMemory, 14> {
+public:
+    VESK_LOOKUP_TABLE_HEAD(GDSBattleAI)
+    // Lists by catalogue position: 0 conditions, 2 command sets, 4 command infos, 6 move
+    // definitions, 8 move infos, 9 phases, 12 point moves.
+    const PendingRecord* FindAiRecord(uint32_t list, const uint32_t& id) const {
+        return (list == 0 || list == 2 || list == 4 || list == 6 || list == 8 || list == 9 || list == 12)
+                   ? FindIn(list, id)
+                   : nullptr;
+    }
+    // The 32-bit value at the position of BTL_AI_CMD_BALANCE_TYPE_PARAM; 0 past its count.
+    uint32_t GetBalanceTypeParam(uint8_t position) const {
+        const PendingRecord* record = this->IsLoaded() ? this->m_lists[11].At(position) : nullptr;
+        return record != nullptr ? record->id : 0;
+    }
+};
+
+class GDSBattleAiExpansion final : public TLookupTable<varo::CResDataMemory, 4> {
+public:
+    VESK_LOOKUP_TABLE_HEAD(GDSBattleAiExpansion)
+    const PendingRecord* FindAiMode(const uint32_t& id) const { return FindIn(0, id); }
+    // Point AI_MODE_DATA or AI_MODE_CMD_TYPE at given records; the list is no longer sorted.
+    void SetAiModes(PendingRecord* records, uint32_t count) { m_lists[0].Init(records, count); }
+    void SetAiModeCmdTypes(PendingRecord* records, uint32_t count) { m_lists[1].Init(records, count); }
+};
+
+// "BTL_HIT_DATA".
+class GDSBattleHit final : public TLookupTable<varo::CResDataMemory, 1> {
+public:
+    VESK_LOOKUP_TABLE_HEAD(GDSBattleHit)
+    const PendingRecord* FindHit(uint32_t key) const { return IsLoaded() ? FindRecordById(m_lists[0], key) : nullptr; }
+};
+
+// "SKILL_LIST_CFG".
+class GDSBattleSkillList final : public TLookupTable<varo::CResData, 1> {
+public:
+    VESK_LOOKUP_TABLE_HEAD(GDSBattleSkillList)
+    void AdoptLoadedLists(TRecordList<PendingRecord>& skills) { MoveRecordList(m_lists[0], skills); }
+    const PendingRecord* FindSkillList(uint32_t id) const { return FindIn(0, id); }
+};
+
+// "BTL_STATUS_EFFECT_INFO": its handler is bound from its name hash at install.
+struct StatusEffectRecord {
+    uint16_t id;
+    uint32_t handlerNameHash;
+    StatusEffectHook handler;
+    static uint64_t GetKey(const StatusEffectRecord& r) { return r.id; }
+};
+
+class GDSBattleSteff final : public varo::CResDataMemory {
+public:
+    static constexpr const char* kClassName = "vesk::GDSBattleSteff";
+
+    ~GDSBattleSteff() override {
+        Release();
+        ClearLists();
+    }
+    void ClearLists() override {
+        m_effects.Clear();
+        m_pStringTable = nullptr;
+    }
+    // Install, then every record's handler from the battle's status effect hooks.
+    void AdoptLoadedLists(TRecordList<StatusEffectRecord>& effects, const char* strings);
+    const StatusEffectRecord* FindStatusEffect(uint16_t id) const { return FindTableRecord(*this, m_effects, id); }
+    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSBattleSteff>; }
+
+    TRecordList<StatusEffectRecord> m_effects;
+    const char* m_pStringTable = nullptr;
+};
+
+// "BTL_TECHNIC_INFO".
+struct TechnicRecord {
+    uint32_t id;
+    uint32_t secondKey;
+    static uint64_t GetKey(const TechnicRecord& r) { return r.id; }
+};
+
+class GDSBattleTechnic final : public varo::CResDataMemory {
+public:
+    static constexpr const char* kClassName = "vesk::GDSBattleTechnic";
+
+    ~GDSBattleTechnic() override {
+        Release();
+        ClearLists();
+    }
+    void ClearLists() override {
+        m_technics.Clear();
+        m_randomEffectInfos.Clear();
+        m_randomEffects.Clear();
+        m_pStringTable = nullptr;
+    }
+    const TechnicRecord* FindTechnic(uint32_t id) const { return FindTableRecord(*this, m_technics, id); }
+    const TechnicRecord* FindTechnicBySecondKey(uint32_t value) const;
+    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSBattleTechnic>; }
+
+    TRecordList<TechnicRecord> m_technics;  // "BTL_TECHNIC_INFO"
+    TRecordList<PendingRecord> m_randomEffectInfos;  // "BTL_RANDOM_EFF_INFO"
+    TRecordList<PendingRecord> m_randomEffects;  // "BTL_RANDOM_EFF_DATA"
+    const char* m_pStringTable = nullptr;
+};
+
+class GDSBattleTrigger final : public TLookupTable<varo::CResData, 3> {
+public:
+    VESK_LOOKUP_TABLE_HEAD(GDSBattleTrigger)
+    static constexpr uint32_t kExtraSize = 104;
+    // TRIGGER_DATA, TRIGGER_CHECK, TRIGGER_CALL, then the loader's block of further values.
+    void AdoptLoadedLists(TRecordList<PendingRecord>& data, TRecordList<PendingRecord>& checks,
+                          TRecordList<PendingRecord>& calls, const uint8_t (&extra)[kExtraSize]);
+    const PendingRecord* FindTriggerData(uint32_t id) const { return FindIn(0, id); }
+
+    uint8_t m_extra[kExtraSize] = {};
+};
+
+// ---- Passive skills and another names ----------------------------------------------------------
+
+// "BTL_PASSIVE_EQUIP_FRAME_INFO": {level threshold, chance %} entries; the first entry whose
+// threshold is not above a level applies.
+struct EquipFrameEntry {
+    uint8_t threshold;
+    uint8_t chance;
+};
+struct EquipFrameRecord {
+    uint32_t frameId;
+    EquipFrameEntry* entries;
+    uint16_t count;
+    static uint64_t GetKey(const EquipFrameRecord& r) { return r.frameId; }
+};
+// "BTL_PASSIVE_BLACK_LIST_INFO".
+struct BlackListRecord {
+    uint32_t id;
+    const uint32_t* ids;
+    uint16_t count;
+    static uint64_t GetKey(const BlackListRecord& r) { return r.id; }
+};
+
+class GDSBattlePassiveSkill final : public varo::CResDataMemory {
+public:
+    static constexpr const char* kClassName = "vesk::GDSBattlePassiveSkill";
+    static constexpr uint16_t kRandomChannel = 7;
+
+    ~GDSBattlePassiveSkill() override {
+        Release();
+        ClearLists();
+    }
+    void ClearLists() override;
+    const PendingRecord* FindPassiveSkill(const uint32_t& id) const { return FindTableRecord(*this, m_skills, id); }
+    const PendingRecord* FindPassiveEffect(const uint32_t& id) const { return FindTableRecord(*this, m_effectParams, id); }
+    const BlackListRecord* FindBlackList(const uint32_t& id) const { return FindTableRecord(*this, m_blackLists, id); }
+    // One roll of the frame at the level: its chance plus the bonus against a draw of 1-100.
+    bool RollEquipFrame(uint8_t level, uint32_t frameId, int32_t bonus) const;
+    // Frames 1 and 2 rolled in turn, stopping at the first that is missing or fails: 0, 1 or 2.
+    uint32_t CountEquipFrames(uint8_t level) const;
+    static bool IsNotBlackListed(const BlackListRecord* list, uint32_t id);
+    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSBattlePassiveSkill>; }
+
+    TRecordList<PendingRecord> m_skills;  // "BTL_PASSIVE_SKILL_INFO"
+    TRecordList<PendingRecord> m_effectParams;  // "BTL_PASSIVE_EFFECT_PARAM"
+    TRecordList<EquipFrameEntry> m_frameData;  // "BTL_PASSIVE_EQUIP_FRAME_DATA"
+    TRecordList<EquipFrameRecord> m_frames;  // "BTL_PASSIVE_EQUIP_FRAME_INFO"
+    TRecordList<uint32_t> m_blackListData;  // "BTL_PASSIVE_BLACK_LIST_DATA"
+    TRecordList<BlackListRecord> m_blackLists;  // "BTL_PASSIVE_BLACK_LIST_INFO"
+    TRecordList<PendingRecord> m_accSkillLevels;  // "BTL_PASSIVE_ACC_SKLLV_LIST_INFO"
+    const char* m_pStringTable = nullptr;
+
+private:
+    const EquipFrameEntry* FindApplyingEntry(uint8_t level, uint32_t frameId) const;
+};
+
+// "BTL_PASSIVE_ANOTHER_NAME_INFO": eleven columns; the low 16 bits of the last are the row's
+// level threshold. Rows ascend by level.
+struct AnotherNameRow {
+    uint32_t columns[11];
+    static uint64_t GetKey(const AnotherNameRow& r) { return r.columns[0]; }
+};
+// What the another-name choice reads of an item.
+struct AnotherNameItem {
+    uint8_t equipKind;
+    uint8_t weaponCode;
+};
+
+class GDSBattlePassiveAnotherName final : public varo::CResDataMemory {
+public:
+    static constexpr const char* kClassName = "vesk::GDSBattlePassiveAnotherName";
+
+    ~GDSBattlePassiveAnotherName() override {
+        Release();
+        ClearLists();
+    }
+    void ClearLists() override {
+        m_rows.Clear();
+        m_pStringTable = nullptr;
+    }
+    const AnotherNameRow* FindAnotherNameInfo(const uint32_t& id) const { return FindTableRecord(*this, m_rows, id); }
+    // The position of the row applying at the level, -1 when none.
+    int32_t FindAnotherNameRow(uint32_t level) const;
+    // The another name of the item at the level into *out; 0 (and *out 0) when none applies.
+    uint32_t GetAnotherName(uint32_t* out, const AnotherNameItem* item, uint32_t level) const;
+    // The same for an item id, found in the item table.
+    uint32_t GetAnotherNameOfItem(uint32_t* out, const uint32_t& itemId, uint32_t level, const GDSItemConfig* items) const;
+    static uint32_t EquipKindColumn(uint8_t kind);
+    static uint32_t WeaponCodeColumn(uint8_t code);
+    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSBattlePassiveAnotherName>; }
+
+    TRecordList<AnotherNameRow> m_rows;
+    const char* m_pStringTable = nullptr;
+};
+
+// ---- Behaviour triggers ------------------------------------------------------------------------
+
+// "BEHAVIOR_AI_INFO_TARGET_EXE_TYPE".
+struct BehaviorExecution {
+    const ConditionBuffer* condition;  // null: always
+    uint32_t value;
+};
+// "BEHAVIOR_AI_INFO_TARGET": kind 0 is a wildcard on the key.
+struct BehaviorTarget {
+    uint32_t kind;
+    uint32_t key;
+    BehaviorExecution* executions;
+    uint32_t count;
+};
+// "BEHAVIOR_AI_INFO": key (second id << 32) | first id.
+struct BehaviorRecord {
+    uint64_t key;
+    BehaviorTarget* targets;
+    uint32_t count;
+    static uint64_t GetKey(const BehaviorRecord& r) { return r.key; }
+};
+
+class GDSBehaviorTriggerConfig final : public varo::CResDataMemory {
+public:
+    static constexpr const char* kClassName = "vesk::GDSBehaviorTriggerConfig";
+
+    ~GDSBehaviorTriggerConfig() override {
+        Release();
+        ClearLists();
+    }
+    void ClearLists() override {
+        m_behaviors.Clear();
+        m_pStringTable = nullptr;
+    }
+    const BehaviorRecord* FindBehavior(uint32_t first, uint32_t second) const;
+    // The execution for the target {kind, key}: the exact behaviour first, then the one of the
+    // first id alone; in a behaviour, an exact target's first holding execution, else the last
+    // wildcard target's.
+    const BehaviorExecution* FindBehaviorExecution(uint32_t first, uint32_t second, uint32_t targetKind,
+                                                   uint32_t targetKey) const;
+    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSBehaviorTriggerConfig>; }
+
+    TRecordList<BehaviorRecord> m_behaviors;  // "BEHAVIOR_AI_INFO"
+    const char* m_pStringTable = nullptr;
+};
+
+// ---- GDSCmdEffConfig ---------------------------------------------------------------------------
+
+// A definition of a kind definition record, keyed by character, class pair or 0 (default).
+struct KindDefinition {
+    uint64_t key;
+    uint32_t value;
+    static uint64_t GetKey(const KindDefinition& r) { return r.key; }
+};
+// "CMD_EFF_POS_KIND_DEF", "CMD_EFF_SCL_KIND_DEF".
+struct KindDefinitionRecord {
+    uint32_t id;
+    TRecordList<KindDefinition>* definitions;
+    static uint64_t GetKey(const KindDefinitionRecord& r) { return r.id; }
+};
+
+class GDSCmdEffConfig final : public varo::CResData {
+public:
+    static constexpr const char* kClassName = "vesk::GDSCmdEffConfig";
+    static constexpr uint32_t kListCount = 10;
+
+    ~GDSCmdEffConfig() override {
+        Release();
+        ClearLists();
+        m_chargeDefs.Clear();
+    }
+    // Release: every list but CMD_EFF_CHARGE_DEF (the destructor's).
+    void ClearLists() override;
+    const PendingRecord* FindEffectDefine(uint32_t key) const { return Find(m_effectDefines, key); }
+    const PendingRecord* FindPosDefine(uint32_t key) const { return Find(m_posDefines, key); }
+    const KindDefinitionRecord* FindPosKind(uint32_t key) const { return Find(m_posKinds, key); }
+    const KindDefinitionRecord* FindScaleKind(uint32_t key) const { return Find(m_scaleKinds, key); }
+    const PendingRecord* FindBullet(uint32_t key) const { return Find(m_bullets, key); }
+    const PendingRecord* FindArmyEffectDefine(uint32_t key) const { return Find(m_armyEffectDefines, key); }
+    const PendingRecord* FindArmyStatusEffectDefine(uint32_t key) const { return Find(m_armyStatusDefines, key); }
+    const PendingRecord* FindScriptDefine(uint32_t key) const {
+        return IsLoaded() ? varo::FindIndexedRecordById(m_scriptDefines, key) : nullptr;
+    }
+    const PendingRecord* FindBulletScriptDefine(uint32_t key) const {
+        return IsLoaded() ? varo::FindIndexedRecordById(m_bulletScriptDefines, key) : nullptr;
+    }
+    // The definition for a character or its class pair, else the default; a record with one
+    // definition answers it for everyone.
+    static const KindDefinition* FindKindDefinition(const KindDefinitionRecord* record, const uint32_t& charaId,
+                                                    uint8_t charaClass, uint8_t size);
+    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSCmdEffConfig>; }
+
+    TRecordList<PendingRecord> m_effectDefines;  // "CMD_EFFECT_DEFINE_INFO"
+    TRecordList<PendingRecord> m_posDefines;  // "CMD_EFF_POS_DEF_INFO"
+    TRecordList<KindDefinitionRecord> m_posKinds;  // "CMD_EFF_POS_KIND_DEF"
+    TRecordList<KindDefinitionRecord> m_scaleKinds;  // "CMD_EFF_SCL_KIND_DEF"
+    TRecordList<PendingRecord> m_chargeDefs;  // "CMD_EFF_CHARGE_DEF"
+    TRecordList<PendingRecord> m_bullets;  // "CMD_EFF_BULLET_INFO"
+    TRecordList<PendingRecord> m_scriptDefines;  // "CMD_EFF_SCRIPT_DEF"
+    TRecordList<PendingRecord> m_bulletScriptDefines;  // "CMD_EFF_BULLET_SCRIPT_DEF"
+    TRecordList<PendingRecord> m_armyEffectDefines;  // "ARMY_CMD_EFFECT_DEFINE_INFO"
+    TRecordList<PendingRecord> m_armyStatusDefines;  // "ARMY_STATUS_EFFECT_DEFINE_INFO"
+    const char* m_pStringTable = nullptr;
+
+private:
+    template <class T>
+    const T* Find(const TRecordList<T>& list, uint32_t key) const {
+        return IsLoaded() ? FindRecordById(list, key) : nullptr;
+    }
+};
+
+// ---- Encounters and placements -----------------------------------------------------------------
+
+class GDSEncountConfig final : public TLookupTable<varo::CResData, 1> {
+public:
+    VESK_LOOKUP_TABLE_HEAD(GDSEncountConfig)
+    void AdoptLoadedLists(TRecordList<PendingRecord>& infos) { MoveRecordList(m_lists[0], infos); }
+    const PendingRecord* FindEncount(uint32_t key) const { return IsLoaded() ? FindRecordById(m_lists[0], key) : nullptr; }
+};
+
+// "ENCOUNT_PLACEMENT_CFG": four level bytes.
+struct EncountPlacementRecord {
+    uint32_t id;
+    uint8_t levels[4];
+    static uint64_t GetKey(const EncountPlacementRecord& r) { return r.id; }
+};
+
+class GDSEncountPlacementConfig final : public varo::CResData {
+public:
+    static constexpr const char* kClassName = "vesk::GDSEncountPlacementConfig";
+
+    ~GDSEncountPlacementConfig() override {
+        Release();
+        ClearLists();
+    }
+    void ClearLists() override {
+        m_configs.Clear();
+        m_infos.Clear();
+    }
+    void AdoptLoadedLists(TRecordList<EncountPlacementRecord>& configs, TRecordList<PendingRecord>& infos) {
+        MoveRecordList(m_configs, configs);
+        MoveRecordList(m_infos, infos);
+    }
+    const EncountPlacementRecord* FindPlacement(const uint32_t& id) const { return FindTableRecord(*this, m_configs, id); }
+    // Whether the record's levels equal the given ones (covering: are each at least them).
+    static bool MatchesLevels(const EncountPlacementRecord& record, const uint8_t (&levels)[4], bool covering);
+    const EncountPlacementRecord* FindPlacementByLevels(const uint8_t (&levels)[4], bool covering) const;
+    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSEncountPlacementConfig>; }
+
+    TRecordList<EncountPlacementRecord> m_configs;  // "ENCOUNT_PLACEMENT_CFG"
+    TRecordList<PendingRecord> m_infos;  // "ENCOUNT_PLACEMENT_INFO"
+};
+
+// "ENEMY_PLACEMENT_BASE_CONFIG" (byte key) and "ENEMY_PLACEMENT_CONFIG" with its parameters.
+struct EnemyPlacementBase {
+    uint8_t key;
+    static uint64_t GetKey(const EnemyPlacementBase& r) { return r.key; }
+};
+struct EnemyPlacementParam {
+    uint32_t id;
+    uint32_t value;
+};
+struct EnemyPlacementRecord {
+    uint32_t id;
+    EnemyPlacementParam* params;
+    uint8_t count;
+    static uint64_t GetKey(const EnemyPlacementRecord& r) { return r.id; }
+};
+
+class GDSEnemyPlacementConfig final : public varo::CResData {
+public:
+    static constexpr const char* kClassName = "vesk::GDSEnemyPlacementConfig";
+
+    ~GDSEnemyPlacementConfig() override {
+        Release();
+        ClearLists();
+    }
+    void ClearLists() override {
+        m_bases.Clear();
+        m_configs.Clear();
+        m_pStringTable = nullptr;
+    }
+    void AdoptLoadedLists(TRecordList<EnemyPlacementBase>& bases, TRecordList<EnemyPlacementRecord>& configs,
+                          const char* strings) {
+        MoveRecordList(m_bases, bases);
+        MoveRecordList(m_configs, configs);
+        m_pStringTable = strings;
+    }
+    const EnemyPlacementBase* FindPlacementBase(uint32_t key) const;
+    const EnemyPlacementRecord* FindEnemyPlacement(const uint32_t& id) const { return FindTableRecord(*this, m_configs, id); }
+    static const EnemyPlacementParam* GetPlacementParamAt(const EnemyPlacementRecord* record, uint8_t position);
+    static const EnemyPlacementParam* FindPlacementParam(const EnemyPlacementRecord* record, uint32_t id);
+    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSEnemyPlacementConfig>; }
+
+    TRecordList<EnemyPlacementBase> m_bases;
+    TRecordList<EnemyPlacementRecord> m_configs;
+    const char* m_pStringTable = nullptr;
+};
+
+class GDSGurdianBattleConfig final : public TLookupTable<varo::CResDataMemory, 1> {
+public:
+    VESK_LOOKUP_TABLE_HEAD(GDSGurdianBattleConfig)
+    const PendingRecord* FindGurdianBattle(const uint32_t& id) const { return FindIn(0, id); }
+};
+class GDSHitableObject final : public TLookupTable<varo::CResDataMemory, 2> {
+public:
+    VESK_LOOKUP_TABLE_HEAD(GDSHitableObject)
+    const PendingRecord* FindHitableObject(uint32_t id) const { return FindIn(0, id); }
+};
+class GDSFunyaConfig final : public TLookupTable<varo::CResDataMemory, 2> {
+public:
+    VESK_LOOKUP_TABLE_HEAD(GDSFunyaConfig)
+    static constexpr uint32_t kAbsent = 0xFFFFFFFFu;
+    const PendingRecord* FindTrait(const uint32_t& id) const { return FindIn(0, id); }
+    const PendingRecord* FindPassiveSkill(const uint32_t& id) const { return FindIn(1, id); }
+    // The position of the id in the list (0 traits, 1 passive skills) as 16 bits; kAbsent when
+    // it is not there.
+    uint32_t GetPosition(uint32_t list, uint32_t id) const;
+};
+
+}  // namespace vesk

@@ -1,0 +1,218 @@
+// Battle table queries: combos ("all" first), level effects, react levels with their bounds,
+// command object paths, equipment frame rolls, another-name columns, behaviour executions with
+// wildcards, kind definitions, placements by levels and the status effect hook binding.
+#include "game/data/battle_config.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/foundation/hash.h"
+#include "engine/runtime/random_channels.h"
+#include "game/data/item_config.h"
+
+namespace vesk {
+namespace {
+
+const uint8_t kNeverBytes[] = {0xFF, 0, 0, 0};
+const ConditionBuffer* Never() {
+    return reinterpret_cast<const ConditionBuffer*>(kNeverBytes);
+}
+
+TEST(BattleCmdTest, CombosLevelEffectsAndTheDefaultCommand) {
+    ComboEntry all[2] = {{0, 1}, {77, 2}};
+    ComboEntry own[2] = {{55, 2}, {66, 3}};
+    ComboRecord combos[2] = {{varo::ConstCrc32("all"), 2, all}, {10, 2, own}};
+    CmdLevelEffectEntry levels[2] = {{1, 100}, {3, 300}};
+    CmdLevelEffectRecord levelEffects[1] = {{10, levels, 2}};
+    GDSBattleCmd table;
+    table.m_combos.Init(combos, 2);
+    table.m_levelEffects.Init(levelEffects, 1);
+    table.MarkLoaded(&ReleaseMemoryTable, 0);
+    uint32_t next = 99;
+    struct Case {
+        uint32_t key;
+        uint32_t expected;
+    } cases[] = {{1, 10}, {2, 77}, {3, 66}, {4, 0}};  // "all" with 0 answers the command itself
+    for (const Case& c : cases) {
+        EXPECT_EQ(table.GetComboNext(&next, c.key, 10), c.expected) << c.key;
+        EXPECT_EQ(next, c.expected);
+    }
+    EXPECT_EQ(table.FindCmdLevelEffect(10, 3), &levels[1]);
+    EXPECT_EQ(table.FindCmdLevelEffect(10, 2), nullptr);
+    EXPECT_EQ(table.FindCmdLevelEffect(11, 1), nullptr);
+
+    const BattleCmdRecord& fallback = GDSBattleCmd::DefaultCommand();
+    EXPECT_EQ(fallback.cmdId, 0u);
+    EXPECT_EQ(fallback.links[0], 0xFFFF);
+    EXPECT_EQ(fallback.links[2], 0xFFFF);
+    EXPECT_EQ(fallback.floats[0], -1.0f);
+    EXPECT_EQ(fallback.floats[3], 0.2f);
+    EXPECT_EQ(table.GetComboAt(0x8000), nullptr);
+    table.Release();
+}
+
+TEST(BattleCmdTest, ReactLevelsStayInsideTheRowAndList) {
+    ReactLevelRow rows[2] = {{0, {1, 2, 3, 4, 5, 6}}, {1, {11, 12, 13, 14, 15, 16}}};
+    GDSBattleCmdExpansion table;
+    table.m_reactLevels.Init(rows, 2);
+    table.MarkLoaded(&ReleaseMemoryTable, 0);
+    struct Case {
+        uint32_t row, column;
+        uint8_t level;
+    } cases[] = {{1, 1, 11}, {1, 6, 16}, {1, 7, 0}, {0, 1, 0}, {1, 0, 0}, {2, 1, 0}, {0xFFFFFFFF, 1, 0}};
+    for (const Case& c : cases) EXPECT_EQ(table.GetReactLevel(c.row, c.column), c.level) << c.row << "," << c.column;
+    table.Release();
+}
+
+TEST(BattleCmdObjTest, ScriptPathNeedsBothRecordsAndAName) {
+    CmdObjDefineRecord defines[3] = {{1, 5}, {2, 0}, {3, 6}};
+    CmdObjScriptRecord scripts[2] = {{5, "obj.lua"}, {6, nullptr}};
+    GDSBattleCmdObj table;
+    table.m_defines.Init(defines, 3);
+    table.m_scripts.Init(scripts, 2);
+    table.m_pScriptBasePath = "script/";
+    table.MarkLoaded(&ReleaseMemoryTable, 0);
+    char path[32];
+    ASSERT_TRUE(table.BuildCmdObjScriptPath(path, sizeof(path), 1));
+    EXPECT_STREQ(path, "script/obj.lua");
+    for (uint32_t id : {0u, 2u, 3u, 4u}) EXPECT_FALSE(table.BuildCmdObjScriptPath(path, sizeof(path), id)) << id;
+    table.Release();
+}
+
+TEST(PassiveSkillTest, FramesRollOnTheFirstApplyingEntry) {
+    EquipFrameEntry frame1[2] = {{50, 0}, {10, 100}};
+    EquipFrameEntry frame2[1] = {{0, 0}};
+    EquipFrameRecord frames[2] = {{1, frame1, 2}, {2, frame2, 1}};
+    GDSBattlePassiveSkill table;
+    table.m_frames.Init(frames, 2);
+    table.MarkLoaded(&ReleaseMemoryTable, 0);
+    varo::SeedRandomChannels(5);
+    EXPECT_FALSE(table.RollEquipFrame(5, 1, 100));  // no entry at or below level 5
+    EXPECT_TRUE(table.RollEquipFrame(20, 1, 0));  // chance 100
+    EXPECT_FALSE(table.RollEquipFrame(60, 1, 0));  // chance 0 at level 50+
+    EXPECT_TRUE(table.RollEquipFrame(60, 1, 100));  // the bonus carries it
+    EXPECT_FALSE(table.RollEquipFrame(20, 3, 100));  // no frame
+    EXPECT_EQ(table.CountEquipFrames(20), 1u);  // frame 2 never succeeds
+    frame2[0].chance = 100;
+    EXPECT_EQ(table.CountEquipFrames(20), 2u);
+    EXPECT_EQ(table.CountEquipFrames(60), 0u);  // stops at the first failure
+    table.Release();
+
+    const uint32_t ids[2] = {4, 5};
+    BlackListRecord list{1, ids, 2};
+    EXPECT_FALSE(GDSBattlePassiveSkill::IsNotBlackListed(&list, 5));
+    EXPECT_TRUE(GDSBattlePassiveSkill::IsNotBlackListed(&list, 6));
+    list.count = 0;
+    EXPECT_TRUE(GDSBattlePassiveSkill::IsNotBlackListed(&list, 5));
+    list.ids = nullptr;
+    EXPECT_FALSE(GDSBattlePassiveSkill::IsNotBlackListed(&list, 6));
+}
+
+TEST(AnotherNameTest, EquipKindColumnFallsBackToTheWeaponCode) {
+    AnotherNameRow rows[2] = {{{1, 2, 3, 4, 5, 6, 0, 8, 9, 10, 5}}, {{21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 20}}};
+    GDSBattlePassiveAnotherName table;
+    table.m_rows.Init(rows, 2);
+    table.MarkLoaded(&ReleaseMemoryTable, 0);
+    EXPECT_EQ(table.FindAnotherNameRow(4), -1);
+    EXPECT_EQ(table.FindAnotherNameRow(19), 0);
+    EXPECT_EQ(table.FindAnotherNameRow(20), 1);
+    uint32_t name = 99;
+    struct Case {
+        AnotherNameItem item;
+        uint32_t level, expected;
+    } cases[] = {
+        {{1, 60}, 10, 1},  // kind 1's column is 0: weapon code 60 -> column 0
+        {{2, 60}, 10, 8},  // kind 2 -> column 7
+        {{0, 65}, 10, 6},  // no kind: code 65 -> column 5
+        {{0, 91}, 10, 10},  // code 91 -> column 9
+        {{0, 70}, 10, 5},  // other codes read the level column
+        {{4, 62}, 25, 20},  // other kinds read the level column, which is not 0
+        {{3, 60}, 1, 0},  // no row applies
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(table.GetAnotherName(&name, &c.item, c.level), c.expected);
+        EXPECT_EQ(name, c.expected);
+    }
+    EXPECT_EQ(table.GetAnotherName(&name, nullptr, 10), 0u);
+    EXPECT_EQ(table.GetAnotherNameOfItem(&name, 0, 10, nullptr), 0u);
+    table.Release();
+}
+
+TEST(BehaviorTriggerTest, ExactTargetsFirstThenTheLastWildcard) {
+    BehaviorExecution failing[1] = {{Never(), 1}};
+    BehaviorExecution wildA[1] = {{nullptr, 2}};
+    BehaviorExecution wildB[1] = {{nullptr, 3}};
+    BehaviorExecution exact[2] = {{Never(), 4}, {nullptr, 5}};
+    BehaviorTarget targets[4] = {{0, 9, wildA, 1}, {7, 9, failing, 1}, {0, 9, wildB, 1}, {0, 8, wildA, 1}};
+    BehaviorTarget fallbackTargets[1] = {{7, 9, exact, 2}};
+    BehaviorRecord behaviors[2] = {{(uint64_t{2} << 32) | 1, targets, 4}, {1, fallbackTargets, 1}};
+    GDSBehaviorTriggerConfig table;
+    table.m_behaviors.Init(behaviors, 2);
+    table.MarkLoaded(&ReleaseMemoryTable, 0);
+    EXPECT_EQ(table.FindBehavior(1, 2), &behaviors[0]);
+    EXPECT_EQ(table.FindBehavior(0, 2), nullptr);
+    EXPECT_EQ(table.FindBehaviorExecution(1, 2, 7, 9), &wildB[0]);  // exact fails: the later wildcard
+    EXPECT_EQ(table.FindBehaviorExecution(1, 2, 7, 6), nullptr);  // nothing for key 6 in either
+    EXPECT_EQ(table.FindBehaviorExecution(1, 3, 7, 9), &exact[1]);
+    EXPECT_EQ(table.FindBehaviorExecution(0, 2, 7, 9), nullptr);
+    table.Release();
+}
+
+TEST(CmdEffConfigTest, KindDefinitionsByCharacterClassOrDefault) {
+    KindDefinition defs[3] = {{0, 1}, {uint64_t{0x0203} << 16, 2}, {uint64_t{40} << 32, 3}};
+    TRecordList<KindDefinition> list;
+    list.Init(defs, 3);
+    KindDefinitionRecord record{1, &list};
+    EXPECT_EQ(GDSCmdEffConfig::FindKindDefinition(&record, 40, 2, 3)->value, 3u);
+    EXPECT_EQ(GDSCmdEffConfig::FindKindDefinition(&record, 41, 2, 3)->value, 2u);
+    EXPECT_EQ(GDSCmdEffConfig::FindKindDefinition(&record, 41, 2, 4)->value, 1u);
+    list.Init(&defs[2], 1);
+    EXPECT_EQ(GDSCmdEffConfig::FindKindDefinition(&record, 99, 0, 0)->value, 3u);  // the only one
+    list.Init(&defs[1], 1);
+    list.Reset();
+    EXPECT_EQ(GDSCmdEffConfig::FindKindDefinition(&record, 99, 0, 0), nullptr);
+    EXPECT_EQ(GDSCmdEffConfig::FindKindDefinition(nullptr, 99, 0, 0), nullptr);
+}
+
+TEST(EncountPlacementTest, LevelsMatchExactlyOrCover) {
+    EncountPlacementRecord configs[2] = {{1, {5, 5, 5, 5}}, {2, {9, 9, 9, 9}}};
+    TRecordList<EncountPlacementRecord> staged;
+    staged.Init(configs, 2);
+    TRecordList<PendingRecord> infos;
+    GDSEncountPlacementConfig table;
+    table.AdoptLoadedLists(staged, infos);
+    table.MarkLoaded(&ReleaseListOwningTable, 0);
+    const uint8_t exact[4] = {9, 9, 9, 9}, low[4] = {6, 0, 0, 0}, none[4] = {0, 0, 0, 0};
+    EXPECT_EQ(table.FindPlacementByLevels(exact, false), &configs[1]);
+    EXPECT_EQ(table.FindPlacementByLevels(low, false), nullptr);
+    EXPECT_EQ(table.FindPlacementByLevels(low, true), &configs[1]);
+    EXPECT_EQ(table.FindPlacementByLevels(none, true), nullptr);
+    table.Release();
+}
+
+TEST(BattleSteffTest, InstallBindsHandlersByName) {
+    StatusEffectRecord effects[2] = {{1, varo::ConstCrc32("BtlStEffHpHeal"), nullptr},
+                                     {2, varo::ConstCrc32("NoSuchHook"), nullptr}};
+    TRecordList<StatusEffectRecord> staged;
+    staged.Init(effects, 2);
+    GDSBattleSteff table;
+    table.AdoptLoadedLists(staged, nullptr);
+    table.MarkLoaded(&ReleaseMemoryTable, 0);
+    EXPECT_NE(table.FindStatusEffect(1)->handler, nullptr);
+    EXPECT_EQ(table.FindStatusEffect(2)->handler, nullptr);
+    EXPECT_EQ(table.FindStatusEffect(0), nullptr);
+    table.Release();
+}
+
+TEST(FunyaConfigTest, PositionsAreSixteenBitOrAllOnes) {
+    PendingRecord traits[2] = {{4}, {8}};
+    GDSFunyaConfig table;
+    table.m_lists[0].Init(traits, 2);
+    table.MarkLoaded(&ReleaseMemoryTable, 0);
+    EXPECT_EQ(table.GetPosition(0, 8), 1u);
+    EXPECT_EQ(table.GetPosition(0, 5), GDSFunyaConfig::kAbsent);
+    EXPECT_EQ(table.GetPosition(1, 4), GDSFunyaConfig::kAbsent);
+    table.Release();
+}
+
+}  // namespace
+}  // namespace vesk
