@@ -1,4 +1,5 @@
-// Configuration parse throughput: a binary walk with dispatch over a generated 10 MB image, and
+// Configuration parse throughput: a binary walk with dispatch over a generated 10 MB image (with
+// a reader that type-checks every value, and with readers that take none), and
 // the text parser over the same records as text, against a memcpy of the same bytes.
 #include <benchmark/benchmark.h>
 
@@ -98,6 +99,34 @@ void BM_BinaryWalk(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(image.size()));
 }
 BENCHMARK(BM_BinaryWalk)->Unit(benchmark::kMillisecond);
+
+// The same walk with readers that take no value: what the walk and the dispatch cost without the
+// type-checking reads of BM_BinaryWalk's reader.
+int32_t TakeNothing(varo::CParamCursor&) {
+    ++g_sink;
+    return 1;
+}
+varo::TagDispatchRow g_emptyRows[] = {
+    {"MEM_INFO"_h, &TakeNothing},
+    {"VSK_INFO"_h, &TakeNothing},
+    {"ITEM"_h, &TakeNothing},
+    {"POINT"_h, &TakeNothing},
+    {0, nullptr},
+};
+varo::TagDispatchTable g_emptyTable{g_emptyRows, 0, 0};
+
+void BM_BinaryWalkNoValues(benchmark::State& state) {
+    const std::vector<uint8_t>& image = BinaryImage();
+    for (auto _ : state) {
+        varo::CfgBinReader reader;
+        reader.SetTagTable(g_emptyTable);
+        reader.Open(image.data(), static_cast<uint32_t>(image.size()));
+        reader.Walk();
+        benchmark::DoNotOptimize(g_sink);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(image.size()));
+}
+BENCHMARK(BM_BinaryWalkNoValues)->Unit(benchmark::kMillisecond);
 
 void BM_TextParse(benchmark::State& state) {
     const std::string& text = TextImage();

@@ -1,10 +1,13 @@
 // The job manager and the frame loop: one job's round trip (post to done on a worker) against a
 // condition-variable ping-pong between two threads; batches of 16, 256 and 32,768 empty jobs
-// posted and waited for on three workers against a condition-variable queue with three threads;
+// posted and waited for on three workers against a condition-variable queue with three threads
+// (also 32,768 of rising priority posted while the workers are held);
 // and one whole frame (RunFrame: pump, frame values, nine phases, device steps) with 10,000
 // components that do no work, walked serially and with every type as a parallel job.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <climits>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -99,6 +102,46 @@ void BM_JobBatch(benchmark::State& state) {
     TermThreadSystem();
 }
 BENCHMARK(BM_JobBatch)->Apply(BatchArgs);
+
+// Holds a worker until released, so posts pile up in the ring unsorted.
+std::atomic<uint32_t> g_held{0};
+std::atomic<bool> g_release{false};
+void HoldJob(uint64_t) {
+    g_held.fetch_add(1);
+    while (!g_release.load()) std::this_thread::yield();
+}
+
+// `jobs` jobs of rising priority posted while all three workers are held: each new one ranks
+// above every queued one, the worst case for putting the queue in order.
+void BM_JobBatchRisingPriority(benchmark::State& state) {
+    const auto count = static_cast<uint32_t>(state.range(0));
+    InitThreadSystem();
+    CJobManager jobs;
+    uint32_t ring = 16;
+    while (ring <= count + 3) ring <<= 1;
+    if (!jobs.CreateJobManager(count + 3, 3, ring)) {
+        state.SkipWithError("no job manager");
+        return;
+    }
+    std::vector<uint32_t> ids(count);
+    for (uint32_t i = 0; i < count; ++i) ids[i] = jobs.CreateJob(&EmptyJob, "rising", static_cast<int32_t>(i), 0);
+    uint32_t holds[3];
+    for (uint32_t w = 0; w < 3; ++w) holds[w] = jobs.CreateJob(&HoldJob, "hold", INT32_MAX, 1u << w);
+    for (auto _ : state) {
+        g_held.store(0);
+        g_release.store(false);
+        for (uint32_t id : holds) jobs.PostJob(id, 0, 0);
+        while (g_held.load() != 3) std::this_thread::yield();
+        for (uint32_t id : ids) jobs.PostJob(id, 0, 0);
+        g_release.store(true);
+        for (uint32_t id : ids) jobs.WaitJob(id, true);
+        for (uint32_t id : holds) jobs.WaitJob(id, true);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    jobs.DestroyJobManager();
+    TermThreadSystem();
+}
+BENCHMARK(BM_JobBatchRisingPriority)->Arg(32768)->ArgName("jobs")->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // The reference: three threads taking function pointers from a locked queue, and a count of
 // finished items that the poster waits on.

@@ -36,6 +36,7 @@ struct AppGameHooks {
     AppStepFn movieObjects = nullptr;  // "Movies": the movie object list, between its two types
     AppStepFn effectControllers = nullptr;  // "EffectControllers": the game's effect controllers
     AppStepFn displayHost = nullptr;  // "MainRenderTarget", once the target set exists
+    AppStepFn naviManager = nullptr;  // "NaviManager": the navigation meshes' search queue
     AppStepFn firstScene = nullptr;  // "FirstScene"
     AppStepFn mainComponentSetUp = nullptr;  // "MainComponentSetUp"
 
@@ -47,6 +48,7 @@ struct AppGameHooks {
     AppTermFn gameListsTerm = nullptr;  // "GameLists"
     AppTermFn soundTerm = nullptr;  // "Sound"
     AppTermFn glyphsTerm = nullptr;  // "RandomAndGlyphs"
+    AppTermFn naviManagerTerm = nullptr;  // "NaviManager"
     AppTermFn displayHostTerm = nullptr;  // "RenderDevice"
     AppTermFn memoryAreasTerm = nullptr;  // "MemoryAreas"
 

@@ -15,6 +15,7 @@
 #include "engine/app/file_system_start.h"
 #include "engine/app/resource_lists.h"
 #include "engine/camera/camera.h"
+#include "engine/camera/camera_list.h"
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/projected_effect_state.h"
 #include "engine/file/file_access.h"
@@ -39,11 +40,11 @@
 #include "engine/object/matrix_cache.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
+#include "engine/physbody/physics_cloth.h"
+#include "engine/physbody/physics_frame.h"
 #include "engine/physics/apex_manager.h"
 #include "engine/physics/cloth_render_resources.h"
 #include "engine/physics/collision_manager.h"
-#include "engine/physbody/physics_cloth.h"
-#include "engine/physbody/physics_frame.h"
 #include "engine/physics/physics_step.h"
 #include "engine/pipeline/frame_stage.h"
 #include "engine/pipeline/projected_effect_stage.h"
@@ -345,14 +346,13 @@ bool SpriteUtility() {
 
 bool Cameras() {
     static const char* const kNames[kAppCameraCount] = {"Main Camera", "Camera2", "Camera3", "Camera4"};
-    (void)kNames;
     for (uint32_t i = 0; i < kAppCameraCount; ++i) {
         if (g_cameras[i] != nullptr) continue;
-        void* memory =
-            AllocateFromAllocator(sizeof(CCamera), 36, {alignof(CCamera) > 16 ? alignof(CCamera) : 16, 0});
-        g_cameras[i] = memory != nullptr ? ::new (memory) CCamera() : nullptr;
+        g_cameras[i] = CreateObjectInArea<CCamera>(CCamera::kAllocatorId, kNames[i], g_root, 0);
     }
+    SetUpCameraList(g_cameras);
     if (g_cameras[0] != nullptr) {
+        g_cameras[0]->GetWorldMatrix();
         g_cameras[0]->UpdateView();
         SetCurrentCamera(g_cameras[0]);
     }
@@ -426,7 +426,8 @@ const AppStepRow kSteps[] = {
     {"SystemConfig", kIgnored, kNoCode, &SystemConfigStep, nullptr},
     {"MemoryAreas", kFatal, "ErrorCode_PreInit_Memory"_h, nullptr, &AppGameHooks::memoryAreas},
     {"JobManager", kFatal, "ErrorCode_PreInit_JobManager"_h, &JobManagerStep, nullptr},
-    {"StorePlatform", kFatal, "ErrorCode_PreInit_Steam_NotLaunchClient"_h, &app_steps::StorePlatformStep, nullptr},
+    {"StorePlatform", kFatal, "ErrorCode_PreInit_Steam_NotLaunchClient"_h, &app_steps::StorePlatformStep,
+     nullptr},
     {"GameLanguage", kIgnored, kNoCode, &GameLanguageStep, nullptr},
     {"ErrorTexts", kFatal, "ErrorCode_PreInit_ErrorCode"_h, &ErrorTextsStep, nullptr},
     {"FileSystem", kIgnored, kNoCode, &app_steps::FileSystemStep, nullptr},
@@ -447,7 +448,8 @@ const AppStepRow kSteps[] = {
     {"MainComponents", kIgnored, kNoCode, &MainComponents, nullptr},
     {"PlatformServices", kFatal, "ErrorCode_Init_InitPlatform"_h, &app_steps::PlatformServicesStep, nullptr},
     {"ShaderList", kFalse, kNoCode, &app_steps::ShaderListStep, nullptr},
-    {"ShaderLibrary", kFatal, "ErrorCode_Init_DX11_SwapDownSampleRenderer"_h, &app_steps::ShaderLibraryStep, nullptr},
+    {"ShaderLibrary", kFatal, "ErrorCode_Init_DX11_SwapDownSampleRenderer"_h, &app_steps::ShaderLibraryStep,
+     nullptr},
     {"DrawingPredication", kIgnored, kNoCode, &DrawingPredication, nullptr},
     {"LightManager", kIgnored, kNoCode, &LightManagerStep, nullptr},
     {"RefAnimeLoadValue", kIgnored, kNoCode, &app_steps::RefAnimeLoadValueStep, nullptr},
@@ -473,7 +475,8 @@ const AppStepRow kSteps[] = {
     {"Movies", kIgnored, kNoCode, &MovieTypes, nullptr},
     {"Events", kIgnored, kNoCode, &EventTypes, nullptr},
     {"Effects", kIgnored, kNoCode, &Effects, nullptr},
-    {"EffectControllers", kIgnored, kNoCode, &app_steps::EffectControllersStep, &AppGameHooks::effectControllers},
+    {"EffectControllers", kIgnored, kNoCode, &app_steps::EffectControllersStep,
+     &AppGameHooks::effectControllers},
     {"ProjEffects", kIgnored, kNoCode, &ProjEffects, nullptr},
     {"InputCtrls", kFatal, "ErrorCode_Init_NotFoundBootFile"_h, &InputCtrls, nullptr},
     {"PadButtons", kIgnored, kNoCode, &PadButtons, nullptr},
@@ -488,6 +491,7 @@ const AppStepRow kSteps[] = {
     {"PhysX", kFatal, "ErrorCode_Init_PhysXManager"_h, &app_steps::PhysXStep, nullptr},
     {"Cloth", kFatal, "ErrorCode_Init_ApexManager"_h, &ClothType, nullptr},
     {"CollisionManager", kIgnored, kNoCode, &CollisionTypes, nullptr},
+    {"NaviManager", kIgnored, kNoCode, nullptr, &AppGameHooks::naviManager},
     {"SaveResources", kIgnored, kNoCode, &app_steps::SaveResourcesStep, nullptr},
     {"InstallManager", kIgnored, kNoCode, &app_steps::InstallManagerStep, nullptr},
     {"FirstScene", kIgnored, kNoCode, nullptr, &AppGameHooks::firstScene},
@@ -695,11 +699,11 @@ void ReleaseAppRootObject() {
 }
 
 void ReleaseAppCameras() {
+    ClearCameraList();
     for (CCamera*& camera : app_init_detail::g_cameras) {
         if (camera == nullptr) continue;
         if (GetCurrentCamera() == camera) SetCurrentCamera(nullptr);
-        camera->~CCamera();
-        FreeToAllocator(camera, 36);
+        CObject::Delete(camera);
         camera = nullptr;
     }
 }

@@ -12,6 +12,7 @@
 #include "engine/app/file_system_start.h"
 #include "engine/app/platform_services.h"
 #include "engine/app/store_dialog.h"
+#include "engine/file/res_data_registry.h"
 #include "engine/file/res_list.h"
 #include "engine/file/res_message_queue.h"
 #include "engine/file/res_object.h"
@@ -37,16 +38,10 @@
 #include "engine/physics/apex_manager.h"
 #include "engine/physics/physics_step.h"
 #include "engine/physics/physx_manager.h"
-#include "engine/light/point_light.h"
 #include "engine/pipeline/color_overlay.h"
 #include "engine/pipeline/effect_passes.h"
 #include "engine/pipeline/frame_stage.h"
-#include "engine/pipeline/lens_flare_pass.h"
-#include "engine/pipeline/light_tiles.h"
-#include "engine/pipeline/line_effect_queue.h"
 #include "engine/pipeline/model_draw_list.h"
-#include "engine/pipeline/movie_layer.h"
-#include "engine/pipeline/pipeline_light.h"
 #include "engine/pipeline/scene_copy.h"
 #include "engine/render/device_unit.h"
 #include "engine/render/gpu_timer.h"
@@ -55,7 +50,6 @@
 #include "engine/render/shader_library.h"
 #include "engine/render/swap_down_sample.h"
 #include "engine/runtime/system_config.h"
-#include "engine/file/res_data_registry.h"
 #include "engine/script/object_setup_file.h"
 #include "platform/store/store.h"
 
@@ -96,39 +90,6 @@ void FlipOccluder(uint32_t pass) {
     FlipOccluderPass(&GetOccluderPasses(), static_cast<uint8_t>(pass));
 }
 
-// The pool's view-list lights as 32-byte records; the block was zeroed, so what the pool does
-// not fill stays empty. `capacity` is in bytes.
-void WritePointLightRecords(void* dest, uint32_t capacity) {
-    const PointLightPool* pool = GetPointLightPool();
-    if (pool == nullptr || dest == nullptr) return;
-    pool->ExportListLights(static_cast<POINT_LIGHT_LIST_ENTRY*>(dest),
-                           capacity / static_cast<uint32_t>(sizeof(POINT_LIGHT_LIST_ENTRY)));
-}
-
-// One record of the light block per slot of the pool (0 without a pool: no block, no tiles).
-uint32_t PointLightPoolCapacity() {
-    const PointLightPool* pool = GetPointLightPool();
-    return pool != nullptr ? pool->GetCapacity() : 0;
-}
-
-uint32_t g_lineEffectUpdates = 0;  // the line-effect queue node's 4-byte counter
-
-// Phase 0x10: the pending GPU updates of line effects, when there are any.
-void AppendLineEffectQueue(CRenderPipeline&) {
-    LineEffectQueue& queue = GetLineEffectQueue();
-    CDeviceUnit* unit = GetCurrentDeviceUnit();
-    if (unit == nullptr || queue.GetCount() == 0) return;
-    unit->AddDrawNode(&LineEffectQueueNode, reinterpret_cast<uint64_t>(&queue),
-                      reinterpret_cast<uint64_t>(&g_lineEffectUpdates));
-}
-
-// The "60_UI" stage in phase 0x80: the movie layer on top of everything.
-void AppendMovieLayer(CRenderPipeline&) {
-    if (CDeviceUnit* unit = GetCurrentDeviceUnit()) {
-        unit->AddDrawNode(&MovieLayerNode, reinterpret_cast<uint64_t>(&GetMovieLayer()), 0);
-    }
-}
-
 }  // namespace app_steps_detail
 
 void InstallFrameWiring() {
@@ -141,15 +102,7 @@ void InstallFrameWiring() {
     FrameStageHooks hooks = GetFrameStageHooks();
     hooks.replayOccluderPass = &ReplayOccluder;
     hooks.flipOccluderPass = &FlipOccluder;
-    hooks.writePointLights = &WritePointLightRecords;
-    hooks.lightTileShaderLoaded = &IsLightTileShaderLoaded;
-    hooks.appendLineEffectQueue = &AppendLineEffectQueue;
-    hooks.appendMovieLayer = &AppendMovieLayer;
-    InstallLensFlareStageHooks(&hooks);
     SetFrameStageHooks(hooks);
-    PipelineLightHooks lightHooks = GetPipelineLightHooks();
-    lightHooks.getPointLightCapacity = &PointLightPoolCapacity;
-    SetPipelineLightHooks(lightHooks);
 }
 
 // ---- Start-up ----
@@ -183,7 +136,7 @@ bool PlatformServicesStep() {
     static const bool registered = std::atexit(&app_steps_detail::StopWatchAtExit) == 0;
     (void)registered;
     PLATFORM_SERVICES_HOOKS hooks;
-    if (IStoreDialog* (*make)() = GetAppGameHooks().storeDialog) hooks.storeDialog = make();
+    if (IStoreDialog * (*make)() = GetAppGameHooks().storeDialog) hooks.storeDialog = make();
     SetPlatformServicesHooks(hooks);
     return StartPlatformServices();
 }

@@ -12,8 +12,7 @@ namespace varo::app_steps {
 
 // The engine's own frame wiring, installed by AppInit before its first step: the pipeline's
 // effect and scene-copy passes, the object-range sink of the model draw list, the occluder
-// replays and flips, the point-light block, the light-tile and lens-flare stages, and the
-// line-effect queue and movie layer nodes. Keeps what else is set in the stage hooks.
+// replays and flips. Keeps what else is set in the stage hooks.
 void InstallFrameWiring();
 
 // ---- Start-up ----

@@ -18,15 +18,15 @@
 #include "engine/menu/menu_camera_data.h"
 #include "engine/model/model_object_pool.h"
 #include "engine/movie/active_video_decoder.h"
-#include "engine/object/manager_types.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/custom_param.h"
+#include "engine/object/manager_types.h"
 #include "engine/object/matrix_cache.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
+#include "engine/physbody/physics_frame.h"
 #include "engine/physics/apex_manager.h"
 #include "engine/physics/collision_manager.h"
-#include "engine/physbody/physics_frame.h"
 #include "engine/physics/physics_step.h"
 #include "engine/pipeline/model_draw_list.h"
 #include "engine/pipeline/movie_layer.h"
@@ -58,7 +58,9 @@ void ClearThreadFlag() {
     TermThreadSystem();
 }
 
+// The cameras hang under the root: they go first, so the camera list never names a freed camera.
 void Objects() {
+    ReleaseAppCameras();
     ReleaseAppRootObject();
     FlushPendingDeletes();
 }
@@ -199,6 +201,7 @@ const AppTermRow kTermSteps[] = {
     {"AnimeLists", &app_steps::AnimeListsTerm, nullptr},
     {"ResourceLists", &ResourceLists, nullptr},
     {"Lights", &Lights, nullptr},
+    {"NaviManager", nullptr, &AppGameHooks::naviManagerTerm},
     {"CollisionManager", &CollisionManager, nullptr},
     {"Physics", &Physics, nullptr},
     {"CamerasAndInput", &Cameras, nullptr},

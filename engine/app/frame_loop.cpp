@@ -7,6 +7,7 @@
 #include "engine/app/store_dialog.h"
 #include "engine/app/time_scale_fade.h"
 #include "engine/foundation/hash.h"
+#include "engine/model/model_component.h"
 #include "engine/object/component_type.h"
 #include "engine/render/device_unit.h"
 #include "engine/runtime/error_code.h"
@@ -252,6 +253,7 @@ bool RunFrame(float frameTime, bool limiting) {
     UpdateStoreDialog(clamped);  // 13
     s.UpdateScenes();  // 14
     SetFrameTime(frameTime);  // 15 (clamped as above)
+    UpdateModelComponents();  // the model pass runs before the phase updates
     RunComponentPhase(0x1);  // 16
     RunComponentPhase(0x2);
     JoinTypeJobs();
@@ -262,6 +264,7 @@ bool RunFrame(float frameTime, bool limiting) {
     RunComponentPhase(0x8);  // 20
     IncrementFrameCounter();  // the device unit's counter, immediately before its BeginFrame
     s.DeviceBeginDraw();
+    SubmitDefaultModelRenderList();  // the models that joined the default list in phase 0x8
     RunComponentPhase(0x20);  // 21
     s.DeviceAfterPhase20();
     RunComponentPhase(0x10);  // 22

@@ -23,6 +23,7 @@
 #include "engine/physbody/physics_cloth_component.h"
 #include "engine/physbody/rigid_body_component.h"
 #include "engine/physics/map_mesh_collider.h"
+#include "engine/physics/navi_mesh.h"
 
 namespace varo {
 namespace registered_classes_detail {
@@ -64,7 +65,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_PENDING_CLASS("CArmyHitCmdObj"),
     VARO_PENDING_CLASS("gmdCAnimation"),
     VARO_PENDING_CLASS("CCharaCollision"),
-    VARO_PENDING_CLASS("CMapMeshNavi"),
+    VARO_BUILT_CLASS("CMapMeshNavi", CMapMeshNavi),
     VARO_PENDING_CLASS("CCharaFacial"),
     VARO_PENDING_CLASS("CSkySphere"),
     VARO_PENDING_CLASS("CCharaAction"),

@@ -140,8 +140,8 @@ void CfgBinReader::ResetFileState() {
     m_text = {};
     m_text.encoding = encoding;
     m_text.line = 1;
-    m_text.column = 1;
-    m_text.lineStart = true;
+    m_text.lineBegin = 0;
+    m_text.blankLine = 0xFFFFFFFFu;
 }
 
 bool CfgBinReader::Open(const void* image, uint32_t size) {
@@ -273,8 +273,8 @@ void CfgBinReader::ResetPosition() {
     m_badEntryOffset = 0;
     m_text.pos = 0;
     m_text.line = 1;
-    m_text.column = 1;
-    m_text.lineStart = true;
+    m_text.lineBegin = 0;
+    m_text.blankLine = 0xFFFFFFFFu;
     m_text.stringUsed = 0;
 }
 

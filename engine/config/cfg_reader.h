@@ -143,31 +143,47 @@ private:
         const uint64_t at = uint64_t{m_text.pos} + ahead;
         return at < m_text.end ? m_image[at] : -1;
     }
-    // Moves on, counting lines and columns. Inline for the common step over one printable byte.
+    // Moves on, counting lines. Inline for the common step over one byte that is no line break.
     void TextAdvance(uint32_t bytes) {
-        if (bytes == 1 && m_text.pos < m_text.end && m_image[m_text.pos] > ' ') {
+        if (bytes == 1 && m_text.pos < m_text.end && m_image[m_text.pos] != '\n' && m_image[m_text.pos] != '\r') {
             ++m_text.pos;
-            ++m_text.column;
-            m_text.lineStart = false;
             return;
         }
         TextAdvanceSlow(bytes);
     }
     void TextAdvanceSlow(uint32_t bytes);
-    // Moves over `bytes` bytes known to hold no line break; `printable` when one of them is
-    // neither a blank nor a line break.
-    void TextAdvanceInLine(uint32_t bytes, bool printable) {
-        m_text.pos += bytes;
-        m_text.column += bytes;
-        if (printable) m_text.lineStart = false;
+    // Moves over `bytes` bytes known to hold no line break.
+    void TextAdvanceInLine(uint32_t bytes) { m_text.pos += bytes; }
+    // Column of the position (from 1; bytes since the line began).
+    uint32_t TextColumn() const { return m_text.pos - m_text.lineBegin + 1; }
+    // True while only blanks stand between the start of the line and the position.
+    bool TextAtLineStart();
+    // Skips blanks, line breaks and comments; true when it skipped any. The test for the common
+    // case (a value or tag right here) is inline.
+    bool TextSkipSpace() {
+        if (m_text.pos < m_text.end) {
+            const uint8_t c = m_image[m_text.pos];
+            if (c > ' ' && c != '/' && c != '#') return false;
+            // One blank before a value or tag.
+            if (c == ' ' && m_text.pos + 1 < m_text.end) {
+                const uint8_t next = m_image[m_text.pos + 1];
+                if (next > ' ' && next != '/' && next != '#') {
+                    ++m_text.pos;
+                    return true;
+                }
+            }
+        }
+        return TextSkipSpaceSlow();
     }
-    bool TextSkipSpace();
+    bool TextSkipSpaceSlow();
     void TextSkipStatement();
     void TextError(CfgTextError error, uint32_t line, uint32_t column);
     int32_t TextParseOne(bool dispatch);
     int32_t TextReadValue(uint32_t slot, uint32_t* produced, bool inCall);
     int32_t TextReadNumber(uint32_t slot);
+    bool TextReadPlainNumber(uint32_t slot);
     int32_t TextReadString(uint32_t slot);
+    bool TextReadPlainString(uint32_t slot);
     int32_t TextReadCall(uint32_t slot);
     bool TextAtEnd() const { return m_text.pos >= m_text.end; }
     void TextRewindToStatement();

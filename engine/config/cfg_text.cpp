@@ -1,6 +1,7 @@
 // CfgBinReader, text side: the statement parser. Each statement becomes one entry in the work
 // areas; a bad statement is skipped to its semicolon and never dispatched. Every read is bounded
 // by the end of the text (the image size or its first zero byte) and every write by its buffer.
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -26,13 +27,13 @@ constexpr int32_t kStatementEntry = 1;
 constexpr int32_t kStatementError = 0;
 constexpr int32_t kStatementEnd = -1;
 
-bool IsDigit(int32_t c) {
+constexpr bool IsDigit(int32_t c) {
     return c >= '0' && c <= '9';
 }
-bool IsAlpha(int32_t c) {
+constexpr bool IsAlpha(int32_t c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
-bool IsNameChar(int32_t c) {
+constexpr bool IsNameChar(int32_t c) {
     return IsAlpha(c) || IsDigit(c) || c == '-' || c == '_' || c >= 0x80;
 }
 bool IsBlank(int32_t c) {
@@ -44,6 +45,21 @@ int32_t HexDigit(int32_t c) {
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
+
+// Bytes a double-quoted string takes as they are (not the quote, an escape, a line break or a
+// byte from 0x80).
+constexpr auto kPlainInDoubleQuotes = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 0x80; ++c) table[c] = c != '"' && c != '\\' && c != '\r' && c != '\n';
+    return table;
+}();
+
+// ASCII bytes of a tag name (bytes from 0x80 are taken a character at a time).
+constexpr auto kAsciiNameChar = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 0x80; ++c) table[c] = IsNameChar(c);
+    return table;
+}();
 
 enum class Function : uint8_t { kHash, kToRadian, kToDegree, kToInt, kToFloat, kSqrt, kSum, kAverage };
 
@@ -188,30 +204,45 @@ void CfgBinReader::TextAdvanceSlow(uint32_t bytes) {
         const uint8_t c = m_image[m_text.pos++];
         if (c == '\n' || (c == '\r' && TextPeek(0) != '\n')) {
             ++m_text.line;
-            m_text.column = 1;
-            m_text.lineStart = true;
-        } else if (c != '\r') {
-            ++m_text.column;
-            if (!cfg_text_detail::IsBlank(c)) m_text.lineStart = false;
+            m_text.lineBegin = m_text.pos;
         }
     }
 }
 
-bool CfgBinReader::TextSkipSpace() {
+bool CfgBinReader::TextAtLineStart() {
+    if (m_text.blankLine != m_text.lineBegin) {
+        m_text.blankLine = m_text.lineBegin;
+        m_text.blankEnd = m_text.lineBegin;
+        m_text.blankEndFound = false;
+    }
+    if (m_text.blankEndFound) return m_text.blankEnd >= m_text.pos;
+    uint32_t i = m_text.blankEnd;
+    while (i < m_text.pos && (m_image[i] == ' ' || m_image[i] == '\t')) ++i;
+    m_text.blankEnd = i;
+    m_text.blankEndFound = i < m_text.pos;
+    return !m_text.blankEndFound;
+}
+
+bool CfgBinReader::TextSkipSpaceSlow() {
     bool any = false;
     for (;;) {
         const int32_t c = TextPeek(0);
         if (c == ' ' || c == '\t') {
-            uint32_t run = 1;  // blanks leave the line and the line-start flag as they are
+            uint32_t run = 1;
             while (m_text.pos + run < m_text.end && (m_image[m_text.pos + run] == ' ' || m_image[m_text.pos + run] == '\t'))
                 ++run;
-            TextAdvanceInLine(run, false);
+            TextAdvanceInLine(run);
         } else if (c == '\n' || c == '\r') {
-            TextAdvance(1);
-        } else if ((c == '#' && m_text.lineStart) || (c == '/' && TextPeek(1) == '/')) {
-            while (!TextAtEnd() && TextPeek(0) != '\n' && TextPeek(0) != '\r') TextAdvance(1);
+            TextAdvanceSlow(1);
+        } else if ((c == '#' && TextAtLineStart()) || (c == '/' && TextPeek(1) == '/')) {
+            // To the line break: nothing in between counts lines.
+            const uint8_t* from = m_image + m_text.pos;
+            uint32_t n = 0;
+            const uint32_t avail = m_text.end - m_text.pos;
+            while (n < avail && from[n] != '\n' && from[n] != '\r') ++n;
+            TextAdvanceInLine(n);
         } else if (c == '/' && TextPeek(1) == '*') {
-            TextAdvance(2);
+            TextAdvanceInLine(2);
             while (!TextAtEnd() && !(TextPeek(0) == '*' && TextPeek(1) == '/')) TextAdvance(1);
             TextAdvance(2);
         } else {
@@ -228,7 +259,7 @@ void CfgBinReader::TextSkipStatement() {
             TextAdvance(1);
             return;
         }
-        if ((c == '#' && m_text.lineStart) || (c == '/' && (TextPeek(1) == '/' || TextPeek(1) == '*'))) {
+        if ((c == '#' && TextAtLineStart()) || (c == '/' && (TextPeek(1) == '/' || TextPeek(1) == '*'))) {
             TextSkipSpace();
         } else if (c == '\'') {
             TextAdvance(1);
@@ -258,13 +289,13 @@ void CfgBinReader::TextError(CfgTextError error, uint32_t line, uint32_t column)
 void CfgBinReader::TextRewindToStatement() {
     m_text.pos = m_text.stmtPos;
     m_text.line = m_text.stmtLine;
-    m_text.column = m_text.stmtColumn;
-    m_text.lineStart = m_text.stmtLineStart;
+    m_text.lineBegin = m_text.stmtLineBegin;
 }
 
 int32_t CfgBinReader::TextReadNumber(uint32_t slot) {
     using namespace cfg_text_detail;
-    const uint32_t line = m_text.line, column = m_text.column;
+    if (TextReadPlainNumber(slot)) return kValueOk;
+    const uint32_t line = m_text.line, column = TextColumn();
     bool negative = false;
     if (TextPeek(0) == '-') {
         negative = true;
@@ -363,9 +394,66 @@ int32_t CfgBinReader::TextReadNumber(uint32_t slot) {
     return kValueOk;
 }
 
+// The common numbers in one pass: [-]digits or [-]digits.digits, with at most nine whole digits
+// and no leading zero, that the text goes on after. A decimal of up to 24 significant bits over a
+// power of ten up to 10^10 is exact in both operands, so one division gives the correctly rounded
+// float, as the general reader does. False (nothing moved) for anything else: hex, a blank after
+// the minus, more digits, an error, the end of the text.
+bool CfgBinReader::TextReadPlainNumber(uint32_t slot) {
+    using namespace cfg_text_detail;
+    static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    const uint8_t* const begin = m_image + m_text.pos;
+    const uint8_t* const end = m_image + m_text.end;
+    const uint8_t* p = begin;
+    const bool negative = p < end && *p == '-';
+    if (negative) ++p;
+    const uint8_t* const digits = p;
+    uint64_t mantissa = 0;
+    while (p < end && IsDigit(*p) && p - digits < 10) mantissa = mantissa * 10 + static_cast<uint32_t>(*p++ - '0');
+    const auto wholeDigits = static_cast<uint32_t>(p - digits);
+    if (wholeDigits == 0 || wholeDigits > 9 || (wholeDigits > 1 && *digits == '0') || p >= end) return false;
+    if (*p != '.') {
+        if (IsDigit(*p) || *p == 'x' || *p == 'X') return false;
+        const int64_t value = negative ? -static_cast<int64_t>(mantissa) : static_cast<int64_t>(mantissa);
+        CfgPutInt(m_textTypes, m_textValues, kCfgTextMaxValues, static_cast<int32_t>(slot), static_cast<int32_t>(value));
+        TextAdvanceInLine(static_cast<uint32_t>(p - begin));
+        return true;
+    }
+    const uint8_t* const fraction = ++p;
+    while (p < end && IsDigit(*p) && p - fraction < 10) mantissa = mantissa * 10 + static_cast<uint32_t>(*p++ - '0');
+    const auto fractionDigits = static_cast<uint32_t>(p - fraction);
+    if (fractionDigits == 0 || p >= end || IsDigit(*p) || *p == '.' || mantissa >= (uint64_t{1} << 24)) return false;
+    float f = static_cast<float>(mantissa) / kPowersOfTen[fractionDigits];
+    if (negative) f = -f;
+    CfgPutFloat(m_textTypes, m_textValues, kCfgTextMaxValues, static_cast<int32_t>(slot), f);
+    TextAdvanceInLine(static_cast<uint32_t>(p - begin));
+    return true;
+}
+
+// A double-quoted string of plain bytes (no escape, line break or byte from 0x80) that fits the
+// buffer, in one pass; false (nothing moved) for any other string.
+bool CfgBinReader::TextReadPlainString(uint32_t slot) {
+    using namespace cfg_text_detail;
+    const uint8_t* const begin = m_image + m_text.pos + 1;
+    const uint8_t* const end = m_image + m_text.end;
+    const uint8_t* p = begin;
+    while (p < end && kPlainInDoubleQuotes[*p]) ++p;
+    if (p >= end || *p != '"' || m_textStrings == nullptr) return false;
+    const auto length = static_cast<uint32_t>(p - begin);
+    const uint32_t start = m_text.stringUsed;
+    if (uint64_t{start} + length + 1 >= m_textStringCapacity) return false;
+    std::memcpy(m_textStrings + start, begin, length);
+    m_textStrings[start + length] = 0;
+    m_text.stringUsed = start + length + 1;
+    CfgSetTypeCode(m_textTypes, kCfgTextMaxValues, static_cast<int32_t>(slot), kCfgTextString);
+    StoreLe32(&m_textValues[slot], start);
+    TextAdvanceInLine(length + 2);
+    return true;
+}
+
 int32_t CfgBinReader::TextReadString(uint32_t slot) {
     using namespace cfg_text_detail;
-    const uint32_t line = m_text.line, column = m_text.column;
+    const uint32_t line = m_text.line, column = TextColumn();
     const int32_t quote = TextPeek(0);
     TextAdvance(1);
     const uint32_t start = m_text.stringUsed;
@@ -388,11 +476,9 @@ int32_t CfgBinReader::TextReadString(uint32_t slot) {
             const uint8_t* run = m_image + m_text.pos;
             const uint32_t avail = m_text.end - m_text.pos;
             uint32_t n = 0;
-            bool printable = false;
             while (n < avail) {
                 const uint8_t b = run[n];
                 if (b >= 0x80 || b == quote || b == '\\' || b == '\r' || b == '\n') break;
-                printable = printable || (b != ' ' && b != '\t');
                 ++n;
             }
             if (n != 0) {
@@ -402,7 +488,7 @@ int32_t CfgBinReader::TextReadString(uint32_t slot) {
                 } else {
                     overflow = true;
                 }
-                TextAdvanceInLine(n, printable);
+                TextAdvanceInLine(n);
                 continue;
             }
         }
@@ -451,7 +537,7 @@ int32_t CfgBinReader::TextReadValue(uint32_t slot, uint32_t* produced, bool inCa
     using namespace cfg_text_detail;
     *produced = 0;
     if (slot >= kCfgTextMaxValues) {
-        TextError(CfgTextError::kTooManyValues, m_text.line, m_text.column);
+        TextError(CfgTextError::kTooManyValues, m_text.line, TextColumn());
         return kValueError;
     }
     const int32_t c = TextPeek(0);
@@ -462,12 +548,12 @@ int32_t CfgBinReader::TextReadValue(uint32_t slot, uint32_t* produced, bool inCa
         result = TextReadNumber(slot);
     } else if (IsAlpha(c) || c == '_') {
         if (inCall) {
-            TextError(CfgTextError::kUnknownFunction, m_text.line, m_text.column);
+            TextError(CfgTextError::kUnknownFunction, m_text.line, TextColumn());
             return kValueError;
         }
         result = TextReadCall(slot);
     } else {
-        TextError(CfgTextError::kMisplaced, m_text.line, m_text.column);
+        TextError(CfgTextError::kMisplaced, m_text.line, TextColumn());
         return kValueError;
     }
     if (result == kValueOk) *produced = 1;
@@ -476,7 +562,7 @@ int32_t CfgBinReader::TextReadValue(uint32_t slot, uint32_t* produced, bool inCa
 
 int32_t CfgBinReader::TextReadCall(uint32_t slot) {
     using namespace cfg_text_detail;
-    const uint32_t line = m_text.line, column = m_text.column;
+    const uint32_t line = m_text.line, column = TextColumn();
     const uint32_t nameStart = m_text.pos;
     while (IsAlpha(TextPeek(0)) || IsDigit(TextPeek(0)) || TextPeek(0) == '_') TextAdvance(1);
     const std::string_view name(reinterpret_cast<const char*>(m_image + nameStart), m_text.pos - nameStart);
@@ -494,7 +580,7 @@ int32_t CfgBinReader::TextReadCall(uint32_t slot) {
     TextSkipSpace();
     if (TextAtEnd()) return kValueEnd;
     if (TextPeek(0) != '(') {
-        TextError(CfgTextError::kMisplaced, m_text.line, m_text.column);
+        TextError(CfgTextError::kMisplaced, m_text.line, TextColumn());
         return kValueError;
     }
     TextAdvance(1);
@@ -506,7 +592,7 @@ int32_t CfgBinReader::TextReadCall(uint32_t slot) {
         if (TextPeek(0) == ')') {
             // "F()" has no argument; "F(1,)" misses a value.
             TextError(args == 0 ? CfgTextError::kBadArgument : CfgTextError::kMisplaced, m_text.line,
-                      m_text.column);
+                      TextColumn());
             return kValueError;
         }
         uint32_t produced = 0;
@@ -519,7 +605,7 @@ int32_t CfgBinReader::TextReadCall(uint32_t slot) {
         TextAdvance(1);
         if (c == ')') break;
         if (c != ',') {
-            TextError(CfgTextError::kMisplaced, m_text.line, m_text.column);
+            TextError(CfgTextError::kMisplaced, m_text.line, TextColumn());
             return kValueError;
         }
     }
@@ -607,17 +693,16 @@ int32_t CfgBinReader::TextParseOne(bool dispatch) {
     if (TextAtEnd()) return kStatementEnd;
     m_text.stmtPos = m_text.pos;
     m_text.stmtLine = m_text.line;
-    m_text.stmtColumn = m_text.column;
-    m_text.stmtLineStart = m_text.lineStart;
+    m_text.stmtLineBegin = m_text.lineBegin;
     m_text.stringUsed = 0;
     const int32_t first = TextPeek(0);
     if (first == ';') {
-        TextError(CfgTextError::kMissingTag, m_text.line, m_text.column);
+        TextError(CfgTextError::kMissingTag, m_text.line, TextColumn());
         TextAdvance(1);
         return kStatementError;
     }
     if (!IsNameChar(first)) {
-        TextError(CfgTextError::kBadTagStart, m_text.line, m_text.column);
+        TextError(CfgTextError::kBadTagStart, m_text.line, TextColumn());
         TextSkipStatement();
         return kStatementError;
     }
@@ -628,7 +713,7 @@ int32_t CfgBinReader::TextParseOne(bool dispatch) {
         // ASCII name characters go as one run.
         uint32_t run = 0;
         const uint32_t avail = m_text.end - m_text.pos;
-        while (run < avail && m_image[m_text.pos + run] < 0x80 && IsNameChar(m_image[m_text.pos + run])) ++run;
+        while (run < avail && kAsciiNameChar[m_image[m_text.pos + run]]) ++run;
         if (run != 0) {
             if (m_textNames != nullptr && uint64_t{length} + run < m_textNameCapacity) {
                 std::memcpy(m_textNames + length, m_image + m_text.pos, run);
@@ -636,7 +721,7 @@ int32_t CfgBinReader::TextParseOne(bool dispatch) {
             } else {
                 tooLong = true;
             }
-            TextAdvanceInLine(run, true);
+            TextAdvanceInLine(run);
             continue;
         }
         const uint32_t n = CfgTextCharLength(m_text.encoding, m_image + m_text.pos, m_text.end - m_text.pos);
@@ -650,7 +735,7 @@ int32_t CfgBinReader::TextParseOne(bool dispatch) {
         TextAdvance(n);
     }
     if (tooLong) {
-        TextError(CfgTextError::kNameTooLong, m_text.stmtLine, m_text.stmtColumn);
+        TextError(CfgTextError::kNameTooLong, m_text.stmtLine, m_text.stmtPos - m_text.stmtLineBegin + 1);
         TextSkipStatement();
         return kStatementError;
     }
@@ -668,7 +753,7 @@ int32_t CfgBinReader::TextParseOne(bool dispatch) {
         return kStatementEntry;
     };
     auto fail = [&](CfgTextError error) {
-        TextError(error, m_text.line, m_text.column);
+        TextError(error, m_text.line, TextColumn());
         TextSkipStatement();
         return kStatementError;
     };
@@ -684,7 +769,10 @@ int32_t CfgBinReader::TextParseOne(bool dispatch) {
         if (c == ';' || c == ',') return fail(CfgTextError::kMisplaced);
         if (count >= kCfgTextMaxValues) return fail(CfgTextError::kTooManyValues);
         uint32_t produced = 0;
-        const int32_t r = TextReadValue(count, &produced, false);
+        int32_t r = kValueOk;
+        if (!(IsDigit(c) || c == '-' ? TextReadPlainNumber(count) : c == '"' && TextReadPlainString(count))) {
+            r = TextReadValue(count, &produced, false);
+        }
         if (r == kValueEnd) return finish();  // the value being read when the text ended is dropped
         if (r == kValueError) {
             TextSkipStatement();

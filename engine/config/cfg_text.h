@@ -69,22 +69,27 @@ bool CfgPutFloat(uint8_t* types, uint32_t* values, uint32_t count, int32_t index
 bool CfgPutString(uint8_t* types, uint32_t* values, uint32_t count, int32_t index, const char* text,
                   char* buffer, uint32_t capacity, uint32_t* used);
 
-// Parser state kept in the reader; Open resets it.
+// Parser state kept in the reader; Open resets it. The column is not counted byte by byte: it is
+// the distance from the start of the line, and whether only blanks stand before the position on
+// its line ("#" starts a comment there) is looked up when a "#" is met.
 struct CfgTextState {
     uint32_t pos;  // byte offset of the next character
     uint32_t end;  // end of the text: the image size or its first zero byte
     uint32_t line;
-    uint32_t column;
-    bool lineStart;  // only blanks since the last line break ("#" starts a comment here)
+    uint32_t lineBegin;  // offset of the first byte of the line
     CfgTextEncoding encoding;
     // Start of the latest statement, so a search can put it back.
     uint32_t stmtPos;
     uint32_t stmtLine;
-    uint32_t stmtColumn;
-    bool stmtLineStart;
+    uint32_t stmtLineBegin;
     uint32_t stringUsed;  // bytes of the string buffer used by the current statement
     uint32_t errorCount;
     CfgTextErrorInfo lastError;
+    // What is known of the blanks at the start of the line beginning at blankLine: the bytes from
+    // there up to blankEnd are blanks, and blankEnd holds a non-blank when blankEndFound.
+    uint32_t blankLine;
+    uint32_t blankEnd;
+    bool blankEndFound;
 };
 
 }  // namespace varo

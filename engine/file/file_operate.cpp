@@ -12,6 +12,7 @@
 #include "engine/file/file_access.h"
 #include "engine/file/internal_file.h"
 #include "engine/foundation/allocator.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "platform/fs/fs.h"
 
@@ -216,6 +217,12 @@ bool CCriFileOperate::BindNew(BinderInfo* info, bool archive, const char* fullPa
     const bool bound = archive ? plat::fs::BindArchive(binder, fullPath, info->work, workSize, &id)
                                : plat::fs::BindFile(binder, fullPath, info->work, workSize, &id);
     if (!bound || id == 0) {
+        // An archive file whose bytes the layer refused is bad data; a missing one is not.
+        const plat::fs::ArchiveError why =
+            archive ? plat::fs::CheckArchiveFile(fullPath) : plat::fs::ArchiveError::kNone;
+        if (why != plat::fs::ArchiveError::kNone) {
+            ReportBadData({fullPath, 0}, "archive refused: %s", plat::fs::GetArchiveErrorText(why));
+        }
         m_lastError = kFileErrorBindFailed;
         return false;
     }

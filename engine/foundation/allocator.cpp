@@ -73,11 +73,26 @@ void UpdateAllocators() {
     }
 }
 
+namespace {
+uint8_t AreaClothHeaps[kAreaCount] = {};
+}
+
+void SetAreaClothHeap(uint8_t id, uint8_t heap) {
+    const uint8_t index = id & kAreaIdMask;
+    if (index < kAreaCount) AreaClothHeaps[index] = heap;
+}
+
+uint8_t GetAreaClothHeap(uint8_t id) {
+    const uint8_t index = id & kAreaIdMask;
+    return index < kAreaCount ? AreaClothHeaps[index] : uint8_t{0};
+}
+
 void ResetAllAllocators() {
     for (int i = static_cast<int>(kAreaCount) - 1; i >= 0; --i) {
         if (IAllocator* allocator = AllocatorTable.entries[i]) allocator->Reset();
     }
     AllocatorTable = AllocatorTableData{};
+    for (uint8_t& heap : AreaClothHeaps) heap = 0;
 }
 
 void InstallAllocatorTable(IAllocator* const (&entries)[kAreaCount]) {

@@ -208,4 +208,9 @@ RelatedAreasHookFn InstallRelatedAreasHook(RelatedAreasHookFn hook);
 // The hook's answer, or {0,0,0} when no hook is installed.
 const uint8_t* RelatedAreasOf(uint8_t id);
 
+// The heap that cloth simulation data of an area's objects comes from. 0 (unset, the default)
+// leaves cloth in the area itself. Set at start-up; cleared with the allocator table.
+void SetAreaClothHeap(uint8_t id, uint8_t heap);
+uint8_t GetAreaClothHeap(uint8_t id);  // 0 for an unset area or an id past the table
+
 }  // namespace varo

@@ -120,7 +120,7 @@ float CLensFlare::Update(float dt, const LensFlareFrame& frame) {
     TVector4 eye;
     TVector4 clip;
     MulMatrix44Vec4(eye, camera.GetView(), sun);
-    MulMatrix44Vec4(clip, camera.GetProjection(), eye);
+    MulMatrix44Vec4(clip, camera.GetProjectionMatrix(), eye);
     if (!(clip.w > 0.0f)) return visibility;
 
     // 4: on screen within the fade end, and off the flare centre (the elements are strung along

@@ -41,7 +41,7 @@ void CSetupMeshVisible::Register() {
     CModelObject* owner = GetOwnerObject();
     if (m_pParams == nullptr || owner == nullptr) return;
     const gmdCObjModel& model = owner->GetModel();
-    if (model.GetBoneCount() != 0 && model.m_setupPending == 0) ApplyGroup(0);
+    if (model.GetBoneCount() != 0 && !model.IsBusy()) ApplyGroup(0);
 }
 
 bool CSetupMeshVisible::OnMessage(uint32_t hash, void* argument, int32_t count, const void*) {

@@ -65,8 +65,7 @@ void MakeUvTransform(UV_TRANSFORM* out, float scaleU, float scaleV, float rotati
 uint8_t CpuSkinningEnabled = 0;
 
 gmdCObjModel::~gmdCObjModel() {
-    for (uint8_t i = 0; i < m_meshPartCount; ++i) FreePart(m_meshParts[i]);
-    Free(m_pLocalPose);
+    Release();
 }
 
 void* gmdCObjModel::Alloc(uint64_t size) {
@@ -87,21 +86,7 @@ void gmdCObjModel::FreePart(MESH_PART_INFO& part) {
     part = MESH_PART_INFO{};
 }
 
-void gmdCObjModel::SetSkeleton(CResSkeleton* skeleton) {
-    if (skeleton != m_pSkeleton) {
-        Free(m_pLocalPose);
-        m_pLocalPose = nullptr;
-        m_pBoneMatrices = nullptr;
-        m_pPrevBoneMatrices = nullptr;
-        m_poseFlags = 0;
-    }
-    m_pSkeleton = skeleton;
-    m_boneCount = (skeleton != nullptr && skeleton->IsLoaded() && !skeleton->IsLoadPending())
-                      ? skeleton->GetBoneCount()
-                      : 0;
-}
-
-bool gmdCObjModel::SetMesh(uint8_t part, CResMesh* mesh) {
+bool gmdCObjModel::AttachMesh(uint8_t part, CResMesh* mesh) {
     if (part >= kMaxMeshParts) return false;
     MESH_PART_INFO& p = m_meshParts[part];
     FreePart(p);
@@ -133,25 +118,6 @@ uint16_t gmdCObjModel::FindBoneIndex(uint32_t hash, uint16_t notFound) const {
     return bone < m_boneCount ? bone : notFound;
 }
 
-bool gmdCObjModel::ResetPose(uint32_t) {
-    if (m_boneCount == 0 || m_pSkeleton == nullptr || m_pSkeleton->GetBoneCount() != m_boneCount) return false;
-    if (m_pLocalPose == nullptr) {
-        const uint64_t poseBytes = uint64_t{m_boneCount} * sizeof(BONE_POSE);
-        const uint64_t matrixBytes = uint64_t{m_boneCount} * sizeof(TMatrix34);
-        void* block = Alloc(poseBytes + 2 * matrixBytes);
-        if (block == nullptr) return false;
-        m_pLocalPose = static_cast<BONE_POSE*>(block);
-        m_pBoneMatrices = reinterpret_cast<TMatrix34*>(static_cast<uint8_t*>(block) + poseBytes);
-        m_pPrevBoneMatrices =
-            reinterpret_cast<TMatrix34*>(static_cast<uint8_t*>(block) + poseBytes + matrixBytes);
-    }
-    m_pSkeleton->CopyBindPose(m_pLocalPose);
-    m_pSkeleton->CopyBindMatrices(m_pBoneMatrices);
-    for (uint16_t i = 0; i < m_boneCount; ++i) m_pPrevBoneMatrices[i] = m_pBoneMatrices[i];
-    m_poseFlags |= 1;
-    return true;
-}
-
 void gmdCObjModel::SetMeshVisible(uint32_t nodeHash, bool visible) {
     for (uint8_t i = 0; i < m_meshPartCount; ++i) {
         MESH_PART_INFO& p = m_meshParts[i];
@@ -174,15 +140,6 @@ bool gmdCObjModel::IsMeshVisible(uint8_t part, uint32_t nodeHash) const {
     const int32_t node = model_detail::FindNodeNumber(p.m_pMesh->GetMeshData(), nodeHash);
     if (node < 0 || node >= p.m_nodeCount) return false;
     return (p.m_pVisibleBits[node / 32] & (1u << (node & 31))) != 0;
-}
-
-bool gmdCObjModel::IsBusy() const {
-    if (m_setupPending != 0) return true;
-    if (m_pSkeleton != nullptr && m_pSkeleton->IsLoadPending()) return true;
-    for (uint8_t i = 0; i < m_meshPartCount; ++i) {
-        if (m_meshParts[i].m_pMesh != nullptr && m_meshParts[i].m_pMesh->IsLoadPending()) return true;
-    }
-    return false;
 }
 
 int32_t gmdCObjModel::FindMaterial(uint8_t part, uint32_t hash) const {

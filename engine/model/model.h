@@ -38,6 +38,8 @@ inline constexpr uint32_t kMaterialParamVectors = 8;  // parameter vectors per m
 inline constexpr uint8_t kMaxMeshParts = 8;
 
 class CDrawContext;
+class CResPack;
+class CResTexture;
 
 // A draw callback of a mesh slot: drawn in place of the primitive its key names (low 16 bits);
 // a slot holds at most kMeshDrawCallbacks.
@@ -94,21 +96,40 @@ struct MESH_PART_INFO {
     uint16_t m_instanceCount = 0;
     TMatrix34* m_pInstanceMatrices = nullptr;  // the instances' matrices, then their CPU copy
 
-    // Placement (UpdatePartBounds): world matrix as four rows (column vectors, translation in
-    // column 3, row 3 = (0, 0, 0, 1)), world box, scale (0: not given yet), attach bone.
+    // Placement (UpdatePartBounds): the part matrix as four rows (column vectors, translation in
+    // column 3, row 3 = (0, 0, 0, 1)), the part box in model space, the bounds scale (0: not given
+    // yet).
     TMatrix44 m_world{};
     TVector3 m_boxMin{0, 0, 0};
     TVector3 m_boxMax{0, 0, 0};
     float m_scale = 0.0f;
-    uint16_t m_attachBone = 0xFFFF;
 
     MESH_DRAW_CALLBACK m_drawCallbacks[kMeshDrawCallbacks];
     uint8_t m_drawCallbackCount = 0;
+
+    // Instance bookkeeping of the built slot: the material bit mask (bit n: some material carries
+    // bit index n), the instance base taken from the global counter, the centre bone ("c_c1" of a
+    // skinned slot, else out of range) and the record count of the last instanced upload.
+    uint64_t m_materialBitMask = 0;
+    uint16_t m_instanceBase = 0;
+    uint16_t m_centreBone = 0xFFFF;
+    uint16_t m_uploadedRecordCount = 0;
 };
 inline constexpr uint8_t kPartUvTransformsReady = 0x10;
 
 // The switch that, with a mesh's CPU-skinning flag, makes BindMeshPart skin on the CPU.
 extern uint8_t CpuSkinningEnabled;
+
+// The configured box of a model: centre and full edge lengths, model space.
+struct MODEL_BOX {
+    TVector3 centre{0, 0, 0};
+    TVector3 size{0, 0, 0};
+};
+
+// Format codes of DecodeVertexAttribute / EncodeVertexAttribute: 1-4 f32, 5-8 u8 as integers,
+// 9-12 u8 / 255, 13-16 u16 / 65535, 17-20 s16 / 32767; other codes are ignored.
+void DecodeVertexAttribute(float out[4], const void* source, uint32_t format);
+void EncodeVertexAttribute(void* destination, const float value[4], uint32_t format, uint32_t byteCount);
 
 class gmdCObjModel {
 public:
@@ -117,22 +138,61 @@ public:
     gmdCObjModel(const gmdCObjModel&) = delete;
     gmdCObjModel& operator=(const gmdCObjModel&) = delete;
 
-    // Binds the skeleton; the bone count is its bone count once it is loaded (0 before).
-    void SetSkeleton(CResSkeleton* skeleton);
-    // Binds a mesh to slot `part` (0..7), all its nodes visible; false for a bad slot or when the
-    // visibility bits cannot be made. A null mesh empties the slot.
-    bool SetMesh(uint8_t part, CResMesh* mesh);
+    // ---- the model's life (model_instance.cpp) ----
+    // Releases a previous build, takes the slots and thresholds (a LOD count n > 0 gives
+    // min(n - 1, 7) thresholds of 10, 20, ...), references the object resource and marks it
+    // pending, stores the box and binds the skeleton.
+    bool Create(uint8_t allocatorId, uint8_t bufferAllocatorId, uint8_t slotCount, CResSkeleton* skeleton,
+                CResPack* objectResource, uint32_t lodCount, const MODEL_BOX* box);
+    // Same bone count: moves the reference and keeps the own pose. Otherwise drops the own blocks
+    // and the old skeleton; the bone count is the new one's once it is loaded (0 before).
+    bool SetSkeleton(CResSkeleton* skeleton);
+    // Binds a mesh to a slot and builds the slot when the mesh, its texture and its skeleton are
+    // ready. A mesh that is not loaded yet sets the slot's missing bit and succeeds; a texture
+    // still loading or failed, or a skeleton that cannot be bound, sets it and fails. A null mesh
+    // empties the slot. Slots at or past the slot count are ignored (false).
+    bool SetMesh(uint8_t slot, CResMesh* mesh);
+    // Drops every reference and buffer and returns the model to its initial state.
+    void Release();
+    // Releases every slot's part and mesh reference; the missing mask is cleared.
+    void ReleaseMeshes();
+    // Own flag bytes: both arrays from the skeleton's bone flags.
+    bool ResetBoneFlags();
+    // The slot's material matrix buffers made again and filled from the mesh.
+    bool ResetMeshPose(uint8_t slot);
+    // The slot's UV-transform arrays and parameters made for the mesh and filled with its defaults.
+    bool ResetMeshMaterialParams(uint8_t slot);
+    // Slot 0xFFFF: the answer of the last slot whose mesh has the primitive.
+    bool IsMeshVisible(uint32_t primitiveHash, uint16_t slot) const;
+    // The model's bounding box from the loaded slots and the configured box (model space).
+    void UpdateBounds() { UpdateModelBounds(); }
+    // The level of detail for a view depth: the number of leading thresholds the depth reaches.
+    uint8_t ChooseLodIndex(float depth) const;
+    // A mesh is usable by the model: not loading and its geometry present.
+    bool IsSlotMeshReady(uint8_t slot) const { return GetPartGeometry(slot) != nullptr; }
+    bool IsSlotBuilt(uint8_t slot) const {
+        return slot < m_meshPartCount && m_meshParts[slot].m_pGpu != nullptr;
+    }
+    uint8_t GetSlotCount() const { return m_meshPartCount; }
+    CResPack* GetObjectResource() const { return m_pObjectResource; }
+    CResTexture* GetTexture() const { return m_pTexture; }
+    // Binds the slot's mesh without building it (its visibility bits only); a null mesh empties
+    // the slot. The render-side building (BindMeshPart) calls it.
+    bool AttachMesh(uint8_t part, CResMesh* mesh);
 
     // Bone number of the bone named `hash` (bisection of the skeleton's sorted names), else
     // `notFound`.
     uint16_t FindBoneIndex(uint32_t hash, uint16_t notFound = 0xFFFF) const;
-    // Makes the pose buffers for the bone count and copies the bind pose and matrices into them.
-    bool ResetPose(uint32_t flag = 0);
+    // Gives the model its own pose block for the bone count (with the second pose when asked)
+    // and copies the skeleton's bind pose and bind matrices into it; the weights are cleared.
+    // False without bones or memory (the previous state stays).
+    bool ResetPose(uint32_t withSecondPose = 0);
     // Sets or clears the node's visibility bit in every part whose mesh has the node.
     void SetMeshVisible(uint32_t nodeHash, bool visible);
     // The node's visibility in part `part` (false when the part or node does not exist).
     bool IsMeshVisible(uint8_t part, uint32_t nodeHash) const;
-    // True while the skeleton or a mesh is loading or the set-up is pending.
+    // True while the object resource, the skeleton or the texture loads, the object resource is
+    // pending, or a slot is missing.
     bool IsBusy() const;
     // Makes the part's material parameter buffer and base copy from the mesh's material values.
     bool MakeMaterialBuffers(uint8_t part);
@@ -177,9 +237,15 @@ public:
     uint8_t GetMeshPartCount() const { return m_meshPartCount; }
     uint16_t GetBoneCount() const { return m_boneCount; }
     bool IsPoseReady() const { return (m_poseFlags & 1) != 0; }
-    // Per-bone arrays; null until the pose is made.
+    // Per-bone arrays; null until the pose is made (the model's own block). Without an own
+    // block the pose is the skeleton's bind pose, read through the skeleton.
     BONE_POSE* GetLocalPose() { return m_pLocalPose; }
+    BONE_POSE* GetSecondPose() { return m_pSecondPose; }
     TMatrix34* GetBoneMatrices() { return m_pBoneMatrices; }
+    float* GetBoneWeights() { return m_pWeights; }
+    uint8_t* GetBoneFlags() { return m_pBoneFlags; }
+    uint8_t* GetPrevBoneFlags() { return m_pPrevBoneFlags; }
+    bool HasOwnBoneFlags() const { return (m_poseFlags & 2) != 0; }
 
     // Level-of-detail switch distances: copies at most the model's level count, makes the number
     // copied the level count and lowers the current level to it when above. Returns that number.
@@ -187,26 +253,48 @@ public:
     uint8_t SetLodDistances(const void* distances, uint32_t count);
     static constexpr uint8_t kMaxLodLevels = 8;
     float m_lodDistances[kMaxLodLevels] = {};
-    uint8_t m_lodLevelCount = 0;  // levels the model has
+    uint8_t m_lodLevelCount = 0;  // threshold count (0-7)
     uint8_t m_lodLevel = 0;  // the level selected now
 
-    // The placement of the model as a whole (rows 0-2 from the object, row 3 (0, 0, 0, 1)).
+    // The placement of the model as a whole (rows 0-2 from the object, row 3 (0, 0, 0, 1)) and
+    // last frame's (the same as the current one on the first frame).
     TMatrix44 m_worldMatrix{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
-    uint8_t m_setupPending = 0;  // set while the model's set-up has work left
+    TMatrix44 m_prevWorldMatrix{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}};
+    uint8_t m_setupPending = 0;  // set while the object resource's meshes still have to be bound
     // 1: a model whose box lies outside the view may be skipped; 0: never skipped for that
     // (set by whoever moves its bones from outside the animation, such as rigid bodies).
     uint8_t m_boxCulling = 1;
 
-    // Bounds and visibility.
-    TVector3 m_boxMin{0, 0, 0};
-    TVector3 m_boxMax{0, 0, 0};
+    // Bounds and visibility. The configured box ("BoundingBox": centre and full size) is included
+    // when its size is not zero.
+    TVector3 m_boxMin{-1, -1, -1};
+    TVector3 m_boxMax{1, 1, 1};
     TVector3 m_extraCentre{0, 0, 0};
-    TVector3 m_extraSize{0, 0, 0};  // included when not zero
+    TVector3 m_extraSize{0, 0, 0};
+    // Colour multiplier and last frame's copy, two byte values with last frame's copies, the
+    // model alpha and last frame's value.
+    TVector4 m_colour{1, 1, 1, 1};
+    TVector4 m_prevColour{0, 0, 0, 0};
+    uint8_t m_colourBytes[4] = {};
+    float m_alpha = 1.0f;
+    float m_prevAlpha = 1.0f;
+    // The model whose readiness this one waits for (the owner of a shared skeleton), or null.
+    gmdCObjModel* m_pParentModel = nullptr;
+    float m_lodDistance = 0.0f;  // view depth of this frame's level-of-detail choice
+    uint8_t m_lodLevelsInUse = 0;  // min(threshold count, the meshes' level count)
+    uint8_t m_lodEnabled = 1;
+    uint8_t m_missingMask = 0;  // bit per slot: a mesh is assigned but not built yet
+    uint8_t m_prevValid = 0;  // the previous world matrix holds a real value
+    uint8_t m_drawn = 0;  // put on a render list this frame
+    uint8_t m_slotBuilt = 0;  // a slot was built since the set-up poll last looked (it announces again)
+    uint8_t m_bufferAllocatorId = 0;
+    uint8_t m_firstAllocatorId = 0;
+    uint8_t m_firstBufferAllocatorId = 0;
     uint32_t m_predication[2] = {};  // predication-list handles, 0 = none
     uint8_t m_predicationToggle = 0;
     uint8_t m_predicateValue = 0;
     uint32_t m_levelBit = 1;  // bit of the current level in the primitives' level masks
-    uint8_t m_mergePending = 0;  // bit per part
+    uint8_t m_mergePending = 0;  // bit per part: the rebuild mask (merged batches wait for textures)
     uint8_t m_cpuSkinned = 0;  // bit per part
     uint8_t m_hasBatches = 0;  // bit per part
 
@@ -214,13 +302,28 @@ private:
     void FreePart(MESH_PART_INFO& part);
     void* Alloc(uint64_t size);
     void Free(void* pointer);
+    void ReleasePoseBlocks();
+    // Slots an operation may use: the created slot count, or all eight on a model used without
+    // Create (stand-alone parts of the render side).
+    uint8_t SlotLimit() const { return m_created != 0 ? m_meshPartCount : kMaxMeshParts; }
+    void FinishSlotBuild(uint8_t slot);
+    // Marks both matrix cache slots for release (the render side frees them a frame later).
+    void ReleaseMatrixCacheSlots();
 
     CResSkeleton* m_pSkeleton = nullptr;
+    CResPack* m_pObjectResource = nullptr;  // one reference
+    CResTexture* m_pTexture = nullptr;  // one reference
+    uint8_t m_meshRefMask = 0;  // slots whose mesh reference the model holds
+    uint8_t m_created = 0;
     BONE_POSE* m_pLocalPose = nullptr;
+    BONE_POSE* m_pSecondPose = nullptr;  // same block, only on request
     TMatrix34* m_pBoneMatrices = nullptr;  // same block as the local pose
     TMatrix34* m_pPrevBoneMatrices = nullptr;  // same block, the previous frame's copy
+    float* m_pWeights = nullptr;  // same block
+    uint8_t* m_pBoneFlags = nullptr;  // flag block: this frame's, then last frame's
+    uint8_t* m_pPrevBoneFlags = nullptr;
     uint16_t m_boneCount = 0;
-    uint8_t m_poseFlags = 0;  // bit 0: pose buffers ready
+    uint8_t m_poseFlags = 0;  // bit 0: own pose block; bit 1: own flag bytes
     uint8_t m_meshPartCount = 0;
     uint8_t m_allocatorId = 0;
     MESH_PART_INFO m_meshParts[kMaxMeshParts];

@@ -45,7 +45,7 @@ bool gmdCObjModel::BindMeshPart(uint8_t partIndex, CResMesh* mesh) {
     if (partIndex >= kMaxMeshParts) return false;
     const uint8_t bit = static_cast<uint8_t>(1u << partIndex);
     if (partIndex >= m_meshPartCount || m_meshParts[partIndex].m_pMesh != mesh) {
-        if (!SetMesh(partIndex, mesh)) return false;
+        if (!AttachMesh(partIndex, mesh)) return false;
         m_mergePending = static_cast<uint8_t>(m_mergePending | bit);
     }
     MESH_PART_INFO& part = m_meshParts[partIndex];

@@ -87,18 +87,14 @@ bool gmdCObjModel::UpdatePartBounds(uint8_t partIndex) {
     box.m[1][1] *= scale;
     box.m[2][2] *= scale;
     TMatrix34 world = box;
-    if (part.m_attachBone < m_boneCount && m_pBoneMatrices != nullptr) {
-        // The bind matrix of the mesh bone that maps to the attach bone (identity when none does).
-        const TMatrix34* bind = &model_bounds_detail::Identity34();
-        for (uint16_t b = 0; b < part.m_remapCount && b < mesh->boneCount; ++b) {
-            if (part.m_pBoneRemap[b] == part.m_attachBone) {
-                bind = &mesh->bindMatrices[b];
-                break;
-            }
-        }
-        TMatrix34 bone;
-        MulMatrix34(bone, m_pBoneMatrices[part.m_attachBone], *bind);
-        MulMatrix34(world, bone, box);
+    // Skinned slots follow their centre bone: W (last frame's world matrix of the bone, just
+    // refreshed by the pre-update) x B (the skeleton's matrix table B) x the box.
+    const uint16_t d = part.m_centreBone;
+    if (d < m_boneCount && m_pSkeleton != nullptr && m_pSkeleton->GetBoneCount() == m_boneCount) {
+        const TMatrix34 w = m_pPrevBoneMatrices != nullptr ? m_pPrevBoneMatrices[d] : m_pSkeleton->GetBindMatrix(d);
+        TMatrix34 wb;
+        MulMatrix34(wb, w, m_pSkeleton->GetMatrixB(d));
+        MulMatrix34(world, wb, box);
     }
     part.m_world = TMatrix44{};
     for (int r = 0; r < 3; ++r) {
@@ -184,6 +180,16 @@ void gmdCObjModel::ReacquireMatrixCache(uint32_t key) {
         // no longer uses it.
         if (handle != 0) list.RequestRelease(OcclusionHandle{handle});
         handle = list.Create(key, m_predicateValue, kOcclusionPredicate).value;
+    }
+    m_predicationToggle = 0;
+}
+
+void gmdCObjModel::ReleaseMatrixCacheSlots() {
+    if (m_predication[0] == 0 && m_predication[1] == 0) return;
+    OcclusionQueryPool& list = GetPredicationList();
+    for (uint32_t& handle : m_predication) {
+        if (handle != 0) list.RequestRelease(OcclusionHandle{handle});
+        handle = 0;
     }
     m_predicationToggle = 0;
 }

@@ -1,12 +1,16 @@
-// gmdCObjModelComponent, the component that drives its object's model. It announces the model's
-// set-up once ("OnSetup_gmdObjModelComponent" to the object's properties) and, every frame in
-// phase 0x8, lets the properties write their shader values ("uniBlockPropUpdate") before it
-// refreshes the model's uniform blocks. Writers of material values or the pose set the changed
-// flag; the refresh consumes it.
+// gmdCObjModelComponent, the component that drives its object's model. Its set-up poll binds the
+// skeleton and the object resource's meshes until the model is ready, then sends the object
+// "OnSetup_gmdObjModelComponent" once. Every frame the model pass (UpdateModelComponents, before
+// the phase updates) keeps the world matrices, bounds, per-slot rings and the level of detail;
+// phase 0x1 initialises the pose on request, phase 0x4 computes the bone matrices and advances
+// the fades, phase 0x8 flips the per-frame buffers and puts a drawable model on its render list.
+// Pose and bone work of all models runs on the model component job queue, inline when a
+// component cannot be queued.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/foundation/math_types.h"
 #include "engine/model/model_object.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component.h"
@@ -14,25 +18,128 @@
 
 namespace varo {
 
+class CDrawContext;
+class gmdCObjModelComponent;
+struct MODEL_VIEW_RECORD;
+
+// The render callback of a model component: called by the render list for the component's model
+// on a draw context, once per drawn primitive with the render event record.
+using ModelRenderCallback = bool (*)(gmdCObjModelComponent* component, void* renderArgument);
+
+// A list a model joins each frame in phase 0x8. The default list (GetDefaultModelRenderList)
+// draws its models on the device unit's draw workers once the frame submits it.
+class IModelRenderList {
+public:
+    virtual ~IModelRenderList() = default;
+    // Appends the component's model with its render callback; false when the list is full.
+    virtual bool Add(gmdCObjModelComponent* component, ModelRenderCallback callback) = 0;
+    // A component that goes leaves the list (main thread).
+    virtual void Remove(gmdCObjModelComponent* component) = 0;
+};
+
 class gmdCObjModelComponent
     : public TAddPropertyCreator<gmdCObjModelComponent,
                                  TObjectInterface<CModelObject, TComponent<gmdCObjModelComponent>>> {
 public:
+    VARO_PROPERTY_TABLE_DECLARE();
     static CComponentType* StaticComponentType();
 
-    void UpdatePhase08() override;
+    gmdCObjModelComponent();
+    ~gmdCObjModelComponent() override;
 
-    // Set to 1 by whoever wrote material values or the pose since the last refresh.
+    // Joins the type (with its phase callbacks) and polls is-ready before its first update.
+    void Register() override;
+    void Detach() override;
+    // "ReserveInitPose" and "ImmediateInitPose" (both handled); everything else is not.
+    bool OnMessage(uint32_t hash, void* argument, int32_t count, const void* values) override;
+    void UpdatePhase01() override;
+    void UpdatePhase04() override;
+    void UpdatePhase08() override;
+    bool BuildStep() override { return IsReady(); }
+
+    // The set-up poll (see the file comment); true once the model is ready.
+    bool PollSetup();
+    // The poll, and the object has no resource of its own or is set up from it, and the model is
+    // not busy.
+    bool IsReady();
+    // The model pass's per-frame work (frame delta already stored by the pass).
+    void PreUpdate();
+    // Job bodies of phases 0x1 and 0x4.
+    void InitPose();
+    void UpdateBoneMatrices();
+    void UpdateFades();
+
+    void SetAlpha(float targetAlpha, float seconds);
+    void FinishAlphaFade();
+    void CancelAlphaFade();
+    void ResetTextureAnimations();
+
+    // The render callback every component is built with: "gmdCObjectOnRender" with the render
+    // argument to the model's object, then to the root object; true.
+    static bool RenderCallback(gmdCObjModelComponent* component, void* renderArgument);
+
+    gmdCObjModel* GetModel();
+    bool IsSetupDone() const { return m_setupDone != 0; }
+    bool IsDrawable() const { return m_drawable != 0; }
+    uint16_t GetFadeProgress() const { return m_fadeProgress; }
+
+    ModelRenderCallback m_renderCallback = &RenderCallback;
+    IModelRenderList* m_pRenderList = nullptr;  // null: the default model list
+    const TMatrix34* m_pViewEntry = nullptr;  // this frame's view-matrix cache entry
+    const TMatrix34* m_pWorldMatrix = nullptr;  // the object's world matrix of this frame
+    float m_fadeElapsed = 0.0f;
+    float m_fadeDuration = 0.0f;
+    uint16_t m_fadeProgress = 0xFFFF;
+    uint16_t m_fadeCurve = 1;
+    float m_fadeCurveParam = 2.0f;
+    float m_fadeStart = 1.0f;
+    float m_fadeTarget = 1.0f;
+    uint8_t m_setupDone = 0;
+    uint8_t m_drawable = 0;
+    uint8_t m_joinRenderList = 1;
+    uint8_t m_bReserveInitPose = 0;
+    uint8_t m_bForceInitPose = 0;
+
+    // Set by whoever wrote material values or the pose since the last phase-0x8 flip; the flip's
+    // material constant rebuild consumes it. The counts are the flip's observable record.
     uint8_t m_changed = 0;
-    uint8_t m_setupAnnounced = 0;
-    // Refreshes of the uniform blocks, and how many of them carried changes (observable state of
-    // the refresh until the render side takes it over).
     uint32_t m_refreshCount = 0;
     uint32_t m_changedRefreshCount = 0;
-    uint32_t m_drawPrepareCount = 0;
+
+private:
+    void ChooseLod(CObject& object, gmdCObjModel& model);
+    // Queues the component with `call` on the model component queue, or runs it at once.
+    void QueueOrRun(void (gmdCObjModelComponent::*call)());
 };
 
-// The object's model component (first of that class in its property list), or null.
+// The object's model component (first of that exact class in its property list), or null.
 gmdCObjModelComponent* FindModelComponent(CObject* object);
+
+// The model pass: every registered model component, in list order (see the file comment).
+void UpdateModelComponents();
+
+// The default model list and its replacement (null restores the default); returns the previous.
+IModelRenderList* GetDefaultModelRenderList();
+IModelRenderList* SetDefaultModelRenderList(IModelRenderList* list);
+
+// Hands this frame's default list to the device unit's draw nodes (once per frame, after the
+// unit began the frame's drawing); its models are drawn on a draw worker after the kick.
+void SubmitDefaultModelRenderList();
+
+// What the default list did last frame: models drawn and primitives drawn by a slot's draw
+// callback in place of the mesh (read after the frame's draw work has finished).
+struct MODEL_RENDER_STATS {
+    uint32_t models = 0;
+    uint32_t primitives = 0;
+    uint32_t callbackDraws = 0;
+};
+MODEL_RENDER_STATS GetModelRenderStats();
+
+// Draws one model of a render list on `context` with the world matrix and level bit it joined
+// with: every built slot's render-visible primitives of that level, each announced through the
+// render callback; a primitive named by a slot's draw callback is drawn by that callback in place
+// of the mesh.
+void DrawModelComponent(CDrawContext& context, gmdCObjModelComponent& component, ModelRenderCallback callback,
+                        const MODEL_VIEW_RECORD* view, const TMatrix34& world, uint32_t levelBit);
 
 }  // namespace varo

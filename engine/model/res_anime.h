@@ -93,6 +93,8 @@ public:
     uint32_t GetDataSize() const override { return uint32_t{LoadU16(m_pData + 4)} + LoadU32(m_pData + 12); }
 
     uint32_t GetKind() const { return m_kind; }
+    // The loaded image (GetDataSize bytes), as readers outside the animation module see it.
+    const uint8_t* GetImage() const { return m_pData; }
     uint16_t GetVersion() const { return LoadU16(m_pData + 6); }
     uint16_t GetMotionCount() const { return LoadU16(m_pData + 0x20); }
     uint16_t GetTargetCount() const { return LoadU16(m_pData + 0x22); }

@@ -40,6 +40,14 @@ uint8_t CPhysicsClothComponent::MemoryArea() const {
     return m_pObject != nullptr ? static_cast<uint8_t>(m_pObject->GetMemHandle() & kAreaIdMask) : uint8_t{0};
 }
 
+uint8_t CPhysicsClothComponent::ClothHeap() const {
+    const uint8_t own = GetMemHandle() & kAreaIdMask;
+    if (own != 0) return own;
+    const uint8_t ownerArea = m_pObject != nullptr ? static_cast<uint8_t>(m_pObject->GetMemHandle() & kAreaIdMask) : 0;
+    const uint8_t clothHeap = GetAreaClothHeap(ownerArea);
+    return clothHeap != 0 ? clothHeap : ownerArea;
+}
+
 bool CPhysicsClothComponent::AllocParts() {
     if (m_pParts != nullptr) return true;
     gmdCObjModel* model = m_pObject != nullptr ? GetObjectModel(m_pObject) : nullptr;
@@ -169,7 +177,7 @@ void CPhysicsClothComponent::Update(float dt) {
     gmdCObjModel* model = GetObjectModel(owner);
     if (model == nullptr || model->GetMeshPartCount() == 0) return;
     if (!AllocParts()) return;
-    const uint8_t heap = MemoryArea();
+    const uint8_t heap = ClothHeap();
     for (uint32_t i = 0; i < m_partCount; ++i) {
         CLOTH_PART_INFO& part = m_pParts[i];
         if (part.state == CLOTH_PART_LOADING) {

@@ -66,6 +66,8 @@ public:
 
 private:
     uint8_t MemoryArea() const;
+    // Where new cloths are made: the own area, else the owner area's cloth heap (or that area).
+    uint8_t ClothHeap() const;
     bool AllocParts();
     void ReleasePart(uint32_t i);
     void FreeParts();

@@ -64,6 +64,8 @@ bool CPxMapMeshCollider::Setup(uint8_t memoryArea, const MapMeshColliderSetup& s
         for (uint32_t i = 0; i < source->GetNbObjects(); ++i) {
             RigidActor* actor =
                 CreateRigidActor(false, {instance.position[0], instance.position[1], instance.position[2]});
+            // A pose the layer refuses (not finite) falls back to the origin.
+            if (actor == nullptr) actor = CreateRigidActor(false, TVector3{});
             if (actor == nullptr) return false;
             actor->SetName(name);
             m_pActors->Add(*actor);

@@ -1,6 +1,6 @@
 // The physics resource kinds: PXCL collision files (a head, a table of filter words per mesh and
 // a serialized collection made into objects when loaded), plain serialized collections kept as
-// bytes for their users to read (".pxc.bin") and navigation meshes (their bytes, for now); the
+// bytes for their users to read (".pxc.bin") (navigation meshes are in navi_mesh.h); the
 // cloth assets are in res_apex.h. Collision resources and collections are keyed by the name hash of the file name
 // (the text after the path's last '/' or '\'), so one file reached from two folders is one
 // resource. Every offset and length a PXCL head gives is checked against the file's bytes.
@@ -11,6 +11,7 @@
 #include "engine/file/res_base.h"
 #include "engine/file/res_list.h"
 #include "engine/file/res_raw_data.h"
+#include "engine/physics/navi_mesh.h"
 
 namespace plat::physics {
 class Collection;
@@ -88,11 +89,6 @@ public:
 private:
     uint8_t* m_pData = nullptr;
     uint32_t m_size = 0;
-};
-
-class CResNaviMesh : public CResRawData {
-public:
-    using CResRawData::CResRawData;
 };
 
 

@@ -10,10 +10,14 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/light/light_data.h"
+#include "engine/light/point_light.h"
 #include "engine/object/component.h"
 #include "engine/object/component_type.h"
+#include "engine/pipeline/lens_flare_pass.h"
 #include "engine/pipeline/light_tiles.h"
+#include "engine/pipeline/line_effect_queue.h"
 #include "engine/pipeline/main_stage.h"
+#include "engine/pipeline/movie_layer.h"
 #include "engine/pipeline/pass_callbacks.h"
 #include "engine/pipeline/pipeline_light.h"
 #include "engine/pipeline/post_effect_settings.h"
@@ -71,28 +75,56 @@ uint64_t Target(uint32_t index) {
     return Ptr(GetPassTarget(index));
 }
 
-// Priorities first..end-1 cleared from an all-ones mask.
-constexpr uint64_t MaskWithout(uint32_t first, uint32_t end) {
+// A range of draw priorities, first..end-1. The ranges the stages draw are named by the stage
+// (and the part of it) that draws them; the numbers are the data's draw priorities.
+struct PriorityRange {
+    uint16_t first;
+    uint16_t end;
+};
+constexpr PriorityRange kSceneObjects{0, 25};  // the shadow casters and the depth pre-pass
+constexpr PriorityRange kZeroObjects{0, 2};  // "00_Zero"
+constexpr PriorityRange kOneThirdObjects{1, 2};  // "00_Zero" at a third of the resolution
+constexpr PriorityRange kMapBeforeObjects{2, 10};  // "10_MapBefore"
+constexpr PriorityRange kCharaObjects{10, 20};  // the characters' own shadow map
+constexpr PriorityRange kCharaBeforeEdgeObjects{10, 16};  // "20_CharaBeforeEdge"
+constexpr PriorityRange kCharaAfterEdgeDepthRead{16, 18};  // "22_CharaAfterEdge", reading depth
+constexpr PriorityRange kCharaAfterEdgeObjects{18, 20};  // "22_CharaAfterEdge"
+constexpr PriorityRange kNoPrePassChara{16, 20};  // left out of the depth pre-pass
+constexpr PriorityRange kMapAfterFirst{20, 21};  // "30_MapAfter", before the projected effects
+constexpr PriorityRange kProjectedEffectObjects{21, 22};  // the projected effects' first pass
+constexpr PriorityRange kMapAfterObjects{22, 25};  // "30_MapAfter"
+constexpr PriorityRange kNoPrePassMapAfter{22, 23};  // left out of the depth pre-pass
+constexpr PriorityRange kEffectObjects{25, 30};  // "40_Effect"
+constexpr PriorityRange kEffectLateObjects{30, 38};  // "40_Effect", after the third-size ones
+constexpr PriorityRange kOneThirdEffectObjects{38, 39};  // "40_Effect" at a third of the resolution
+constexpr PriorityRange kProjectedEffectAddObjects{39, 40};  // the projected effects' added pass
+constexpr PriorityRange kEffectOverToneMap{40, 50};  // "40_Effect", over the tone-map copy
+constexpr PriorityRange kPostAfterObjects{50, 51};  // "51_PostAfter"
+constexpr PriorityRange kUiMovieObjects{55, 60};  // "60_UI" in phase 0x80, over the movie layer
+constexpr PriorityRange kUiObjects{60, 63};  // "60_UI"
+
+// The range's priorities cleared from an all-ones mask.
+constexpr uint64_t MaskWithout(PriorityRange range) {
     uint64_t mask = ~0ull;
-    for (uint32_t p = first; p < end; ++p) mask &= ~(1ull << p);
+    for (uint32_t p = range.first; p < range.end; ++p) mask &= ~(1ull << p);
     return mask;
 }
 
-void Objects(uint16_t first, uint16_t end, RangePassKind kind, uint32_t order,
-             RangePreDrawHook hook = nullptr, uint64_t mask = ~0ull) {
+void Objects(PriorityRange priorities, RangePassKind kind, uint32_t order, RangePreDrawHook hook = nullptr,
+             uint64_t mask = ~0ull) {
     ObjectRange range;
     range.hook = hook;
     range.kind = kind;
-    range.first = first;
-    range.end = end;
+    range.first = priorities.first;
+    range.end = priorities.end;
     range.mask = mask;
     range.order = order;
     RequestObjectRange(range);
 }
 
-void Colour(uint16_t first, uint16_t end, RangePreDrawHook hook = nullptr, uint32_t order = 0,
+void Colour(PriorityRange priorities, RangePreDrawHook hook = nullptr, uint32_t order = 0,
             uint64_t mask = ~0ull) {
-    Objects(first, end, RangePassKind::kColor, order, hook, mask);
+    Objects(priorities, RangePassKind::kColor, order, hook, mask);
 }
 
 void Replay(uint32_t pass) {
@@ -120,11 +152,6 @@ bool Pred(bool (*predicate)()) {
     return predicate != nullptr && predicate();
 }
 
-bool LightTileShaderLoaded(const CRenderPipeline& block) {
-    if (g_stageHooks.lightTileShaderLoaded != nullptr) return g_stageHooks.lightTileShaderLoaded(block);
-    return IsLightTileShaderLoaded(block);
-}
-
 bool StageTypeHook(CComponentType* type, uint32_t phase) {
     for (uint32_t i = 0; i < kPriorityStageCount; ++i) {
         if (g_stageTypes[i] == type)
@@ -143,8 +170,8 @@ void StageUiBefore(CRenderPipeline& block) {
 
 void StageZero(CRenderPipeline& block, uint32_t phase) {
     if (phase == kPhase20) {
-        const uint64_t mask = GetCharaShadowParam(block) <= 0.0f ? MaskWithout(10, 20) : ~0ull;
-        Objects(0, 25, RangePassKind::kShadowDepth, 1, nullptr, mask);
+        const uint64_t mask = GetCharaShadowParam(block) <= 0.0f ? MaskWithout(kCharaObjects) : ~0ull;
+        Objects(kSceneObjects, RangePassKind::kShadowDepth, 1, nullptr, mask);
         return;
     }
     const PipelineFrameValues& v = GetFrameValuesForNodes(block);
@@ -154,13 +181,13 @@ void StageZero(CRenderPipeline& block, uint32_t phase) {
     uint64_t mask = ~0ull;
     if (v.m_oneThirdObjects != 0) {
         Add(&BeginOneThirdObjectsCb, Ptr(&block));
-        Colour(1, 2, nullptr, 1);
+        Colour(kOneThirdObjects, nullptr, 1);
         Add(&EndOneThirdObjectsCb, Ptr(&block));
         Add(&CompositeOneThirdCb, Ptr(&block));
-        mask = MaskWithout(1, 2);
+        mask = MaskWithout(kOneThirdObjects);
     }
     Add(&BindLowResCb, Ptr(&block), Ptr(&v.m_oneThirdObjects));
-    Colour(0, 2, &DepthReadHook, 1, mask);
+    Colour(kZeroObjects, &DepthReadHook, 1, mask);
 }
 
 void StageCharaBeforeEdge(CRenderPipeline& block, uint32_t phase) {
@@ -168,12 +195,12 @@ void StageCharaBeforeEdge(CRenderPipeline& block, uint32_t phase) {
     if (phase == kPhase20) {
         if (!charaShadowMap) return;
         AppendFramePass(FramePass::kCopyShadowDepth, Ptr(&block), 0);
-        Objects(10, 20, RangePassKind::kShadowDepth, 1);
+        Objects(kCharaObjects, RangePassKind::kShadowDepth, 1);
         return;
     }
     Add(&BindWaterGradCb, Ptr(&block));
     if (charaShadowMap) Add(&BindCharaShadowCb, Ptr(&block));
-    Colour(10, 16, &DepthReadHook, 1);
+    Colour(kCharaBeforeEdgeObjects, &DepthReadHook, 1);
 }
 
 void StageMapAfter(CRenderPipeline& block) {
@@ -181,7 +208,7 @@ void StageMapAfter(CRenderPipeline& block) {
     StageAmbientOcclusion(block);
     if (g_stageHooks.appendOmniShadowBinding != nullptr) g_stageHooks.appendOmniShadowBinding(block);
     Add(&BindWorkDepthCb, Ptr(&block));
-    Colour(20, 21, &DepthReadHook);
+    Colour(kMapAfterFirst, &DepthReadHook);
     bool secondPass = false;
     if (Pred(g_stageHooks.projEffActive)) {
         const void* state = g_stageHooks.projEffState != nullptr ? g_stageHooks.projEffState() : nullptr;
@@ -190,20 +217,20 @@ void StageMapAfter(CRenderPipeline& block) {
         if (g_stageHooks.appendProjEffNode != nullptr) g_stageHooks.appendProjEffNode(1);
         if (Pred(g_stageHooks.projEffPass1On)) {
             Add(&BeginProjEffCb, view, projection);
-            Colour(21, 22);
+            Colour(kProjectedEffectObjects);
             Add(&EndProjEffCb, Ptr(&block));
             if (g_stageHooks.appendProjEffNode != nullptr) g_stageHooks.appendProjEffNode(2);
         }
         if (Pred(g_stageHooks.projEffPass2On)) {
             secondPass = true;
             Add(&BeginProjEffAddCb, view, projection);
-            Colour(39, 40);
+            Colour(kProjectedEffectAddObjects);
             Add(&EndProjEffCb, Ptr(&block));
         }
     }
     if (v.m_riverWaterActive != 0) AppendFramePass(FramePass::kCopyMainToWork, Ptr(&block), 1);
     Add(&BindMapAfterResourcesCb, Ptr(&block), secondPass ? 1 : 0);
-    Colour(22, 25, &DepthReadHook);
+    Colour(kMapAfterObjects, &DepthReadHook);
     StageToneMapPrep(block);
     StageReflection(block);
     StageBloomPrep(block);
@@ -211,13 +238,13 @@ void StageMapAfter(CRenderPipeline& block) {
 
 void StageEffect(CRenderPipeline& block) {
     Add(&BindEffectBlocksCb, Ptr(&block));
-    Colour(25, 30);
+    Colour(kEffectObjects);
     Add(&BeginOneThirdEffectsCb, Ptr(&block), 1);
-    Colour(38, 39);
+    Colour(kOneThirdEffectObjects);
     Add(&EndOneThirdEffectsCb, Ptr(&block), 1);
-    Colour(30, 38);
+    Colour(kEffectLateObjects);
     AppendFramePass(FramePass::kCopyToneMapToWork, Ptr(&block), 0);
-    Colour(40, 50);
+    Colour(kEffectOverToneMap);
     Add(&ResetTarget1BlendCb, Ptr(&block));
 }
 
@@ -328,7 +355,7 @@ void RunPriorityStage(CRenderPipeline& block, PriorityStage stage, uint32_t phas
             break;
         case PriorityStage::kMapBefore:
             Add(&SetTarget1MaxBlendCb, Ptr(&block));
-            Colour(2, 10, &DepthReadHook, 1);
+            Colour(kMapBeforeObjects, &DepthReadHook, 1);
             break;
         case PriorityStage::kCharaBeforeEdge:
             StageCharaBeforeEdge(block, phase);
@@ -338,8 +365,8 @@ void RunPriorityStage(CRenderPipeline& block, PriorityStage stage, uint32_t phas
             AppendFramePass(FramePass::kDrawEdge, Ptr(&block), 0);
             break;
         case PriorityStage::kCharaAfterEdge:
-            Colour(16, 18, &DepthReadHook);
-            Colour(18, 20);
+            Colour(kCharaAfterEdgeDepthRead, &DepthReadHook);
+            Colour(kCharaAfterEdgeObjects);
             if (GetCharaShadowParam(block) <= 0.0f) Add(&BindShadowSamplerCb, Ptr(&block));
             break;
         case PriorityStage::kMapAfter:
@@ -352,17 +379,17 @@ void RunPriorityStage(CRenderPipeline& block, PriorityStage stage, uint32_t phas
             StagePostChain(block);
             break;
         case PriorityStage::kPostAfter:
-            Colour(50, 51);
+            Colour(kPostAfterObjects);
             break;
         case PriorityStage::kUiDrawAfter:
             if (g_stageHooks.appendMenuLayerGroup != nullptr) g_stageHooks.appendMenuLayerGroup(4);
             break;
         case PriorityStage::kUi:
             if (phase == kPhase80) {
-                if (g_stageHooks.appendMovieLayer != nullptr) g_stageHooks.appendMovieLayer(block);
-                Colour(55, 60);
+                AppendMovieLayerNode();
+                Colour(kUiMovieObjects);
             } else {
-                Colour(60, 63);
+                Colour(kUiObjects);
             }
             break;
         case PriorityStage::kCount:
@@ -386,7 +413,7 @@ void RunPipelineMainPhase(CRenderPipeline& block, uint32_t phase) {
             BeginShadowCapture(block);
             break;
         case kPhase10:
-            if (g_stageHooks.appendLineEffectQueue != nullptr) g_stageHooks.appendLineEffectQueue(block);
+            AppendLineEffectQueueNode();
             ReplayCullingInit();
             StageOcclusionDepth(block);
             Replay(kPassObjects);
@@ -398,8 +425,8 @@ void RunPipelineMainPhase(CRenderPipeline& block, uint32_t phase) {
             Add(&ClearCullCameraCb);
             if (g_stageHooks.appendOmniShadow != nullptr) g_stageHooks.appendOmniShadow(block);
             StagePreDepthTargets(block);
-            Objects(0, 25, RangePassKind::kDepthPrePass, 1, nullptr,
-                    MaskWithout(16, 20) & MaskWithout(22, 23));
+            Objects(kSceneObjects, RangePassKind::kDepthPrePass, 1, nullptr,
+                    MaskWithout(kNoPrePassChara) & MaskWithout(kNoPrePassMapAfter));
             break;
         case kPhase80:
             StageEffectMaps(block);
@@ -436,12 +463,10 @@ void RunPipelineEndPhase(CRenderPipeline& block, uint32_t phase) {
         case kPhase10: {
             const PipelineFrameValues& v = GetFrameValuesForNodes(block);
             Add(&PopRenderTargetNode);
-            if (v.m_lensFlareEnable != 0 && v.m_lensFlareReady != 0 &&
-                g_stageHooks.lensFlareHeaderSet != nullptr && g_stageHooks.lensFlareHeaderSet(block) &&
-                g_stageHooks.appendLensFlareQuery != nullptr) {
-                g_stageHooks.appendLensFlareQuery(block);
+            if (v.m_lensFlareEnable != 0 && v.m_lensFlareReady != 0 && IsLensFlareHeaderSet(block)) {
+                AppendLensFlareQueryNode(block);
             }
-            if (LightTileShaderLoaded(block)) {
+            if (IsLightTileShaderLoaded(block)) {
                 Add(&CullLightTilesCb, Ptr(&block));
                 Add(&ComputeHookCb, Ptr(&block));
             }
@@ -588,10 +613,8 @@ void StagePostChain(CRenderPipeline& block) {
         AppendFramePass(FramePass::kDrawSunShaft, user, 0);
     }
     if (settings->IsOn(kSwitchDOF)) AppendFramePass(FramePass::kDrawDepthOfField, user, 0);
-    if (settings->IsOn(kSwitchLensFlare) && v.m_lensFlareReady != 0 &&
-        g_stageHooks.lensFlareHeaderSet != nullptr && g_stageHooks.lensFlareHeaderSet(block) &&
-        g_stageHooks.appendLensFlareDraw != nullptr) {
-        g_stageHooks.appendLensFlareDraw(block);
+    if (settings->IsOn(kSwitchLensFlare) && v.m_lensFlareReady != 0 && IsLensFlareHeaderSet(block)) {
+        AppendLensFlareDrawNode(block);
     }
     if (settings->IsOn(kSwitchVignette) && block.GetPack(CRenderPipeline::kPackVignette) != nullptr) {
         AppendFramePass(FramePass::kDrawVignette, user, 0);
@@ -635,7 +658,11 @@ void UpdateLightUniforms(CRenderPipeline& block) {
     if (!MapBufferWriteDiscard(&map) || map.write == nullptr) return;
     const uint32_t bytes = pair.current->GetByteSize();
     std::memset(map.write, 0, bytes);
-    if (g_stageHooks.writePointLights != nullptr) g_stageHooks.writePointLights(map.write, bytes);
+    // The pool's view-list lights as 32-byte records; what the pool does not fill stays empty.
+    if (const PointLightPool* pool = GetPointLightPool()) {
+        pool->ExportListLights(reinterpret_cast<POINT_LIGHT_LIST_ENTRY*>(map.write),
+                               bytes / static_cast<uint32_t>(sizeof(POINT_LIGHT_LIST_ENTRY)));
+    }
     // Light positions into view space (three rows of the view, with translation).
     const TMatrix44& view = block.m_view;
     for (uint32_t offset = 0; offset + 32 <= bytes; offset += 32) {

@@ -142,23 +142,14 @@ struct FrameStageHooks {
     // Phase 0x8, end component, before UpdateLightUniforms: light update and point-light set,
     // "uniBlockPropUpdate" to the root object.
     void (*endPhase8Before)(CRenderPipeline& block) = nullptr;
-    // Writes the point-light records into the mapped light block (32 bytes each, at most
-    // `capacity` bytes).
-    void (*writePointLights)(void* dest, uint32_t capacity) = nullptr;
     // Phase 0x8, end component, after UpdateLightUniforms: the predication sweep.
     void (*endPhase8After)(CRenderPipeline& block) = nullptr;
     // Occluder passes 0 "OccludeBoards", 1 "gmdOccludeObjects", 2 "InstanceCullingInit",
     // 3 "InstanceCulling": replay of the list filled before the last flip; flip and reset.
     void (*replayOccluderPass)(uint32_t pass) = nullptr;
     void (*flipOccluderPass)(uint32_t pass) = nullptr;
-    // Pre-depth: the line-effect queue node (when the queue is non-empty and the counter could
-    // be had), the omnidirectional-shadow node.
-    void (*appendLineEffectQueue)(CRenderPipeline& block) = nullptr;
+    // Pre-depth: the omnidirectional-shadow node.
     void (*appendOmniShadow)(CRenderPipeline& block) = nullptr;
-    // Lens flare (after the block's enable and ready checks): header present, query, draw.
-    bool (*lensFlareHeaderSet)(const CRenderPipeline& block) = nullptr;
-    void (*appendLensFlareQuery)(CRenderPipeline& block) = nullptr;
-    void (*appendLensFlareDraw)(CRenderPipeline& block) = nullptr;
     // Menu renderer layer groups (1 before the scene, 4 after the post chain).
     void (*appendMenuLayerGroup)(uint32_t group) = nullptr;
     // "30_MapAfter": the omnidirectional shadow's binding and the projected-effect nodes.
@@ -172,10 +163,6 @@ struct FrameStageHooks {
     void (*appendProjEffNode)(uint32_t which) = nullptr;  // 1 first node, 2 second node
     // "50_Post": tells the reflection-probe parameters the frame's targets.
     void (*reflectionProbeTargets)(CRenderPipeline& block) = nullptr;
-    // "60_UI", phase 0x80: the movie layer node when its first two texture entries are set.
-    void (*appendMovieLayer)(CRenderPipeline& block) = nullptr;
-    // Whether the "cs_light_tile" compute shader is loaded (null: from the block's shaders).
-    bool (*lightTileShaderLoaded)(const CRenderPipeline& block) = nullptr;
     // The device unit's extra list 0: reset in phase 0x8, replayed before the present copy.
     CDrawIF* extraList0 = nullptr;
 };

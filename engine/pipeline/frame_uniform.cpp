@@ -50,7 +50,6 @@ void FillShadowCameraRecord(CRenderPipeline& block, SHADOW_CAMERA_RECORD& record
     record.cameraPos[1] = camera.GetEye().y;
     record.cameraPos[2] = camera.GetEye().z;
     record.view = camera.UpdateView();
-    if (camera.NeedsProjectionUpdate()) camera.UpdateProjection();
     record.projection = camera.GetProjection();
 }
 

@@ -103,13 +103,6 @@ void AppendLensFlareDrawNode(CRenderPipeline& block) {
         unit->AddDrawNode(&DrawLensFlareCb, PassUserData(&block), 0);
 }
 
-void InstallLensFlareStageHooks(FrameStageHooks* hooks) {
-    if (hooks == nullptr) return;
-    hooks->lensFlareHeaderSet = &IsLensFlareHeaderSet;
-    hooks->appendLensFlareQuery = &AppendLensFlareQueryNode;
-    hooks->appendLensFlareDraw = &AppendLensFlareDrawNode;
-}
-
 void DrawLensFlareCb(CDrawContext* context, uint64_t userData, uint64_t) {
     const PassFrameScope pass(context, userData);
     const PipelineFrameValues* const frame = pass.Frame();

@@ -28,12 +28,11 @@ uint16_t GetLensFlareProgram(bool noTexture);
 // Forgets the programs (a new shader library).
 void ResetLensFlarePrograms();
 
-// Frame-stage hooks: a pack to draw from, the query node, the draw node (user data: the block).
+// The frame stages' lens flare: a pack to draw from, the query node, the draw node (user data:
+// the block).
 bool IsLensFlareHeaderSet(const CRenderPipeline& block);
 void AppendLensFlareQueryNode(CRenderPipeline& block);
 void AppendLensFlareDrawNode(CRenderPipeline& block);
-// Sets the three lens-flare hooks, keeping the others.
-void InstallLensFlareStageHooks(FrameStageHooks* hooks);
 
 // Draw callbacks; user data is the block.
 // The elements with a texture and some opacity over "RT_Main" colour 0, blended, no depth test.

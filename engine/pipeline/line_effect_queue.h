@@ -49,5 +49,7 @@ LineEffectQueue& GetLineEffectQueue();
 void LineEffectQueueCb(CDrawContext* context, LineEffectQueue* queue, uint32_t* counter);
 // The draw-node form: (context, queue, counter).
 void LineEffectQueueNode(CDrawContext* context, uint64_t queue, uint64_t counter);
+// Phase 0x10: the queue's node on the current device unit, when the queue holds updates.
+void AppendLineEffectQueueNode();
 
 }  // namespace varo

@@ -359,14 +359,14 @@ void UpdateCamera(CRenderPipeline& block, CCamera& camera, const POST_EFFECT_SET
     block.m_depthParams[3] = 0.0f;
     block.m_nearZ = n;
     block.m_farZ = f;
-    const float t = std::tan(camera.GetFovY() * 0.5f);
+    const float t = std::tan(camera.GetFov() * 0.5f);
     block.m_tanHalfFov = t;
     block.m_tanHalfFovAspect = camera.GetAspect() * t;
-    block.m_fovY = camera.GetFovY();
+    block.m_fovY = camera.GetFov();
     block.m_aspect = camera.GetAspect();
 
     const TMatrix44 view = camera.UpdateView();
-    const TMatrix34& world = camera.GetWorld();
+    const TMatrix34& world = camera.GetWorldMatrix();
     block.m_cameraWorld = GetIdentityMatrix44();
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 4; ++c) block.m_cameraWorld.m[r][c] = world.m[r][c];
@@ -415,7 +415,6 @@ void UpdateCamera(CRenderPipeline& block, CCamera& camera, const POST_EFFECT_SET
     block.m_prevView = block.m_view;
     block.m_prevProjection = block.m_projection;
     block.m_view = view;
-    if (camera.NeedsProjectionUpdate()) camera.UpdateProjection();
     block.m_projection = camera.GetProjection();
 
     const CTextureView& temp = block.m_views[5];

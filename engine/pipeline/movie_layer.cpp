@@ -4,6 +4,7 @@
 
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/render/device_unit.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/render_target.h"
 #include "engine/render/shader_library.h"
@@ -145,6 +146,12 @@ void MovieLayerCb(CDrawContext* context, const MovieLayer* layer) {
 
 void MovieLayerNode(CDrawContext* context, uint64_t layer, uint64_t /*parameter*/) {
     MovieLayerCb(context, reinterpret_cast<const MovieLayer*>(layer));
+}
+
+void AppendMovieLayerNode() {
+    if (CDeviceUnit* unit = GetCurrentDeviceUnit()) {
+        unit->AddDrawNode(&MovieLayerNode, reinterpret_cast<uint64_t>(&GetMovieLayer()), 0);
+    }
 }
 
 }  // namespace varo

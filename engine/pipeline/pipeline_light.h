@@ -24,8 +24,6 @@ struct PipelineLightHooks {
     void (*writeFrameUniformPart)(const CLightData* light, uint8_t* dest, uint32_t capacity) = nullptr;
     // Light data's frame time step (null: the frame loop's frame time).
     float (*getTimeStep)(const CLightData* light) = nullptr;
-    // Capacity of the point-light set (null: 0, no light uniforms or tile buffer).
-    uint32_t (*getPointLightCapacity)() = nullptr;
 };
 void SetPipelineLightHooks(const PipelineLightHooks& hooks);
 const PipelineLightHooks& GetPipelineLightHooks();

@@ -11,6 +11,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/light/light_data.h"
 #include "engine/light/light_manager.h"
+#include "engine/light/point_light.h"
 #include "engine/pipeline/pipeline_light.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/render/compute_shader.h"
@@ -310,9 +311,10 @@ bool SetupRenderPipeline(CRenderPipeline& block, CLightData* baseLightData) {
     block.m_drawIF.SetOwner(GetAllocator(3));
     block.m_bookkeeping[0] = block.m_bookkeeping[1] = block.m_bookkeeping[2] = 0;
 
-    // 14: point lights.
-    const PipelineLightHooks& hooks = GetPipelineLightHooks();
-    const uint32_t lights = hooks.getPointLightCapacity != nullptr ? hooks.getPointLightCapacity() : 0;
+    // 14: point lights, one record of the light block per slot of the pool (none without a pool:
+    // no block, no tiles).
+    const PointLightPool* pool = GetPointLightPool();
+    const uint32_t lights = pool != nullptr ? pool->GetCapacity() : 0;
     if (lights > 0) {
         CreateDoubleBuffer(&block.m_lightUniforms, 2, lights, CUniformBlock::kKindShaderResource, 32);
         CreateStructured(block.m_tileUniform, 1920 * 1080, 16, nullptr, CUniformBlock::kKindUnorderedAccess);

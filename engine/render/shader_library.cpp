@@ -11,6 +11,7 @@
 #include "engine/file/file_load_manager.h"
 #include "engine/file/file_operate.h"
 #include "engine/foundation/allocator.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
 #include "engine/render/render_device.h"
@@ -339,14 +340,21 @@ CShaderLibrary::GS* CShaderLibrary::LoadGeometryShader(const char* path) {
 }
 
 namespace {
-SHADER_HOLDER* MakeShaderHolder(plat::gfx::Stage stage, const void* bytes, uint32_t size) {
+// A blob the device refuses is bad data in the shader's file: reported with the shader's name.
+SHADER_HOLDER* MakeShaderHolder(plat::gfx::Stage stage, const void* bytes, uint32_t size, uint32_t nameHash) {
     plat::gfx::Device* device = GetRenderDevice();
     if (device == nullptr || bytes == nullptr || size == 0) return nullptr;
     auto* holder =
         static_cast<SHADER_HOLDER*>(AllocateFromAllocator(sizeof(SHADER_HOLDER), kHolderArea, {16, 0}));
     if (holder == nullptr) return nullptr;
     holder->shader = nullptr;
-    if (plat::gfx::Failed(device->CreateShader(stage, bytes, size, &holder->shader))) {
+    const plat::gfx::Result result = device->CreateShader(stage, bytes, size, &holder->shader);
+    if (plat::gfx::Failed(result)) {
+        static const char* const kStages[] = {"vertex", "geometry", "pixel", "compute"};
+        const uint32_t index = static_cast<uint32_t>(stage);
+        ReportBadData({"shader blob", 0, nullptr, nameHash},
+                      "the device refused %u bytes as a %s shader (result %d)", size,
+                      index < 4 ? kStages[index] : "other", static_cast<int32_t>(result));
         ReleaseHolder(holder);
         return nullptr;
     }
@@ -357,7 +365,7 @@ SHADER_HOLDER* MakeShaderHolder(plat::gfx::Stage stage, const void* bytes, uint3
 bool CShaderLibrary::CreateVertexShaderFromBytes(uint32_t nameHash, const void* bytes, uint32_t size) {
     VS* vs = m_vs.FindByKey(nameHash);
     if (vs == nullptr) return false;
-    SHADER_HOLDER* holder = MakeShaderHolder(plat::gfx::Stage::kVertex, bytes, size);
+    SHADER_HOLDER* holder = MakeShaderHolder(plat::gfx::Stage::kVertex, bytes, size, nameHash);
     void* copy = holder != nullptr ? AllocateFromAllocator(size, m_areaId, {16, 0}) : nullptr;
     if (copy == nullptr) {
         ReleaseHolder(holder);
@@ -376,7 +384,7 @@ bool CShaderLibrary::CreateVertexShaderFromBytes(uint32_t nameHash, const void* 
 bool CShaderLibrary::CreatePixelShaderFromBytes(uint32_t nameHash, const void* bytes, uint32_t size) {
     PS* ps = m_ps.FindByKey(nameHash);
     if (ps == nullptr) return false;
-    SHADER_HOLDER* holder = MakeShaderHolder(plat::gfx::Stage::kPixel, bytes, size);
+    SHADER_HOLDER* holder = MakeShaderHolder(plat::gfx::Stage::kPixel, bytes, size, nameHash);
     if (holder == nullptr) {
         m_ps.RemoveElement(ps);
         return false;
@@ -389,7 +397,7 @@ bool CShaderLibrary::CreatePixelShaderFromBytes(uint32_t nameHash, const void* b
 bool CShaderLibrary::CreateGeometryShaderFromBytes(uint32_t nameHash, const void* bytes, uint32_t size) {
     GS* gs = m_gs.FindByKey(nameHash);
     if (gs == nullptr) return false;
-    SHADER_HOLDER* holder = MakeShaderHolder(plat::gfx::Stage::kGeometry, bytes, size);
+    SHADER_HOLDER* holder = MakeShaderHolder(plat::gfx::Stage::kGeometry, bytes, size, nameHash);
     if (holder == nullptr) {
         m_gs.RemoveElement(gs);
         return false;

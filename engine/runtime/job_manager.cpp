@@ -1,7 +1,7 @@
 // The job manager. The ring's write index and the entry it publishes change under the mutex; the
 // watch thread alone moves entries between the read index and the write index (sorting and
 // dispatching) and advances the read index. The entries up to the sorted end are kept in
-// dispatch order, so a new entry only steps back past the few that rank below it. The job table
+// dispatch order, so new entries are sorted among themselves and merged in. The job table
 // changes only on the creating thread (CreateJob/DeleteJob do not overlap); the done, posted,
 // has-job, busy and run flags are atomic bytes, so a worker's store of done follows the
 // callback's own writes for every waiter.
@@ -15,6 +15,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <new>
 
 #ifdef __linux__
@@ -158,7 +159,8 @@ bool CJobManager::CreateJobManager(uint32_t jobMax, uint32_t threadCount, uint32
     m_jobCount = 0;
     m_run.store(1);
     m_pRing = static_cast<uint32_t*>(AllocZeroed(uint64_t{ringSize} * sizeof(uint32_t)));
-    if (m_pRing == nullptr || (threadCount > 0 && !StartJobThreads(threadCount))) {
+    m_pSortKeys = static_cast<uint64_t*>(AllocZeroed(uint64_t{ringSize} * sizeof(uint64_t)));
+    if (m_pRing == nullptr || m_pSortKeys == nullptr || (threadCount > 0 && !StartJobThreads(threadCount))) {
         ReleaseAll();
         return false;
     }
@@ -217,6 +219,7 @@ void CJobManager::ReleaseAll() {
     FreeBlock(m_pWorkerThreads);
     FreeBlock(m_pWorkerSlots);
     FreeBlock(m_pRing);
+    FreeBlock(m_pSortKeys);
     if (m_pJobs != nullptr) {
         for (uint32_t i = 0; i < m_jobMax; ++i) m_pJobs[i].~JOB();
     }
@@ -225,6 +228,7 @@ void CJobManager::ReleaseAll() {
     m_pWorkerThreads = nullptr;
     m_pWorkerSlots = nullptr;
     m_pRing = nullptr;
+    m_pSortKeys = nullptr;
     m_pJobs = nullptr;
     m_pFreeSlots = nullptr;
     m_freeCount = 0;
@@ -461,26 +465,65 @@ bool CJobManager::IsRunnable(const JOB& job, uint32_t idleMask) const {
            dependency->postCount.load() != job.dependencyPostCount;
 }
 
-// Brings the entries written since the last pass into dispatch order. The entries before them
-// are in order already, so each new one steps back only past those that rank below it (lower
-// priority, or the same priority and more mask bits); equal ones keep posting order.
+// Brings the entries written since the last pass into dispatch order: by priority (highest
+// first), then by mask bit count (fewest first), then in posting order. The entries before them
+// are in order already. One new entry steps back past those that rank below it; a batch is sorted
+// on its own and merged in from the back, so only the queued entries that rank below some new one
+// move, each once (a batch of rising priorities costs n log n, not n squared).
 void CJobManager::SortNewJobs(uint32_t read) {
     const uint32_t write = m_writeIndex.load(std::memory_order_acquire);
-    for (uint32_t p = m_sortedEnd; p != write; p = (p + 1) & m_ringMask) {
-        const uint32_t newId = m_pRing[p];
-        const JOB& fresh = m_pJobs[JobId::Slot(newId)];
-        uint32_t q = p;
-        while (q != read) {
-            const uint32_t before = (q - 1) & m_ringMask;
-            const JOB& queued = m_pJobs[JobId::Slot(m_pRing[before])];
-            if (queued.priority > fresh.priority ||
-                (queued.priority == fresh.priority && queued.maskBitCount <= fresh.maskBitCount)) {
-                break;
+    const uint32_t fresh = (write - m_sortedEnd) & m_ringMask;
+    if (fresh == 0) return;
+    const auto ranksBelow = [this](uint32_t queuedId, uint32_t newId) {
+        const JOB& queued = m_pJobs[JobId::Slot(queuedId)];
+        const JOB& job = m_pJobs[JobId::Slot(newId)];
+        return queued.priority < job.priority ||
+               (queued.priority == job.priority && queued.maskBitCount > job.maskBitCount);
+    };
+    if (fresh == 1 || fresh > kSortIndexMask + 1) {
+        for (uint32_t p = m_sortedEnd; p != write; p = (p + 1) & m_ringMask) {
+            const uint32_t newId = m_pRing[p];
+            uint32_t q = p;
+            while (q != read) {
+                const uint32_t before = (q - 1) & m_ringMask;
+                if (!ranksBelow(m_pRing[before], newId)) break;
+                m_pRing[q] = m_pRing[before];
+                q = before;
             }
-            m_pRing[q] = m_pRing[before];
-            q = before;
+            m_pRing[q] = newId;
         }
-        m_pRing[q] = newId;
+        m_sortedEnd = write;
+        return;
+    }
+    // Keys that order the batch: the priority descending, the mask bit count ascending, then the
+    // place in the batch, so the unstable sort keeps posting order among equals.
+    uint64_t* keys = m_pSortKeys;
+    for (uint32_t i = 0; i < fresh; ++i) {
+        const JOB& job = m_pJobs[JobId::Slot(m_pRing[(m_sortedEnd + i) & m_ringMask])];
+        const uint64_t priorityDown = ~(static_cast<uint32_t>(job.priority) ^ 0x80000000u) & 0xFFFFFFFFu;
+        const uint64_t bits = job.maskBitCount < 63 ? job.maskBitCount : 63;
+        keys[i] = (priorityDown << 32) | (bits << kSortIndexBits) | i;
+    }
+    std::sort(keys, keys + fresh);
+    for (uint32_t i = 0; i < fresh; ++i) keys[i] = m_pRing[(m_sortedEnd + (keys[i] & kSortIndexMask)) & m_ringMask];
+    // Merge from the back: the larger of the two tails goes to the last free place. A queued entry
+    // stays after a new one unless the new one ranks strictly above it.
+    uint32_t queuedEnd = m_sortedEnd;
+    uint32_t out = write;
+    uint32_t left = fresh;
+    while (left != 0) {
+        const auto newId = static_cast<uint32_t>(keys[left - 1]);
+        out = (out - 1) & m_ringMask;
+        if (queuedEnd != read) {
+            const uint32_t last = (queuedEnd - 1) & m_ringMask;
+            if (ranksBelow(m_pRing[last], newId)) {
+                m_pRing[out] = m_pRing[last];
+                queuedEnd = last;
+                continue;
+            }
+        }
+        m_pRing[out] = newId;
+        --left;
     }
     m_sortedEnd = write;
 }

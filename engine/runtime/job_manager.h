@@ -184,6 +184,10 @@ private:
     std::atomic<uint32_t> m_writeIndex{0};
     std::atomic<uint32_t> m_readIndex{0};
     uint32_t m_sortedEnd = 0;  // entries from the read index up to here are in dispatch order
+    // Work area of SortNewJobs: one sort key per ring entry (a batch's place in its low bits).
+    uint64_t* m_pSortKeys = nullptr;
+    static constexpr uint32_t kSortIndexBits = 26;
+    static constexpr uint64_t kSortIndexMask = (uint64_t{1} << kSortIndexBits) - 1;
     // The job table and its free chain (a FIFO of slots: freed slots go to the tail).
     JOB* m_pJobs = nullptr;
     uint16_t* m_pFreeSlots = nullptr;

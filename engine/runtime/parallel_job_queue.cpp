@@ -91,7 +91,7 @@ void ParallelJobQueue::Term() {
     if (m_lock.IsInitialized()) m_lock.Delete();
 }
 
-void ParallelJobQueue::FreeNodes() {
+void ParallelJobQueue::FreeNodeList() {
     ParallelWorkNode* node = m_pHead;
     while (node != nullptr) {
         ParallelWorkNode* next = node->next;
@@ -100,6 +100,10 @@ void ParallelJobQueue::FreeNodes() {
         node = next;
     }
     m_pHead = m_pCurrent = m_pTail = nullptr;
+}
+
+void ParallelJobQueue::FreeNodes() {
+    FreeNodeList();
     m_finished.store(0, std::memory_order_release);
     m_exhausted.store(0, std::memory_order_release);
 }
@@ -199,11 +203,17 @@ void ParallelJobQueue::Work(void* queue) {
 
 void ParallelJobQueue::Join() {
     m_stop.store(1, std::memory_order_release);
-    if (m_queued.load(std::memory_order_acquire) == 0 || m_handler == nullptr) return;
-    RunLoop(false);
-    parallel_job_detail::SpinBackoff backoff(m_workerCount + 1u);
-    while (m_finished.load(std::memory_order_acquire) < m_queued.load(std::memory_order_acquire))
-        backoff.Pause();
+    if (m_queued.load(std::memory_order_acquire) != 0 && m_handler != nullptr) {
+        RunLoop(false);
+        parallel_job_detail::SpinBackoff backoff(m_workerCount + 1u);
+        while (m_finished.load(std::memory_order_acquire) < m_queued.load(std::memory_order_acquire))
+            backoff.Pause();
+    }
+    // The nodes are frame memory: they go now, once no worker can still look at them, so that
+    // nothing holds them after their frame (a later Term would walk reclaimed memory).
+    if (m_pHead == nullptr) return;
+    for (uint8_t i = 0; i < m_workerCount && m_pController != nullptr; ++i) m_pController->Wait(m_pJobIds[i], true);
+    FreeNodeList();
 }
 
 }  // namespace varo

@@ -46,7 +46,8 @@ public:
     // Ends the previous frame's work (every job waited for), empties the list and posts every job
     // again. Whether any post succeeded (false with 0 workers).
     bool Restart();
-    // Closes the queue, works through what is left and returns once every handler call returned.
+    // Closes the queue, works through what is left and returns once every handler call returned;
+    // the frame's nodes are freed then.
     void Join();
 
     // The job body: the work loop, run while the application runs.
@@ -64,7 +65,8 @@ private:
     // Hands out one pass and runs it; false when nothing was left to take.
     bool RunOne();
     void RunLoop(bool worker);
-    void FreeNodes();
+    void FreeNodes();  // the node list and the frame's counts
+    void FreeNodeList();
 
     const char* m_name = nullptr;
     uint32_t* m_pJobIds = nullptr;

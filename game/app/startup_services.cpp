@@ -9,6 +9,7 @@
 #include "game/effect/effect_controllers.h"
 #include "game/field/game_world.h"
 #include "game/physics/physx_contact_filter.h"
+#include "game/map/navi_mesh_manager.h"
 #include "game/physics/physx_sim_callbacks.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/sound/motion_sound_manager.h"
@@ -56,6 +57,9 @@ void FillServiceStartup(varo::AppGameHooks* hooks) {
     hooks->physicsEventCallback = &GetPhysXSimulationEventCallback();
     // The collision manager steps the field world's collision bodies while the world exists.
     hooks->collisionWork = &WorldCollisionWork;
+    // The navigation meshes' manager and its path-search queue (workers, request slots, caches).
+    hooks->naviManager = &InitNaviManager;
+    hooks->naviManagerTerm = &TermNaviManager;
 }
 
 }  // namespace vesk

@@ -11,6 +11,7 @@
 #include "engine/config/record_list.h"
 #include "engine/file/res_data.h"
 #include "engine/file/res_data_memory.h"
+#include "engine/object/param_value.h"
 #include "game/battle/status_effect_hooks.h"
 #include "game/data/chara_config.h"
 #include "game/data/config_table.h"
@@ -475,6 +476,19 @@ public:
 
 // ---- GDSCmdEffConfig ---------------------------------------------------------------------------
 
+// "ARMY_CMD_EFFECT_DEFINE_INFO": names its bullet definition.
+struct CmdEffDefineRecord {
+    uint32_t key;
+    uint32_t bulletId;  // 0: none
+    static uint64_t GetKey(const CmdEffDefineRecord& r) { return r.key; }
+};
+// "CMD_EFF_BULLET_INFO": its typed parameter value names a linked command.
+struct CmdEffBulletRecord {
+    uint32_t key;
+    varo::ParamValue value;
+    static uint64_t GetKey(const CmdEffBulletRecord& r) { return r.key; }
+};
+
 // A definition of a kind definition record, keyed by character, class pair or 0 (default).
 struct KindDefinition {
     uint64_t key;
@@ -504,8 +518,8 @@ public:
     const PendingRecord* FindPosDefine(uint32_t key) const { return Find(m_posDefines, key); }
     const KindDefinitionRecord* FindPosKind(uint32_t key) const { return Find(m_posKinds, key); }
     const KindDefinitionRecord* FindScaleKind(uint32_t key) const { return Find(m_scaleKinds, key); }
-    const PendingRecord* FindBullet(uint32_t key) const { return Find(m_bullets, key); }
-    const PendingRecord* FindArmyEffectDefine(uint32_t key) const { return Find(m_armyEffectDefines, key); }
+    const CmdEffBulletRecord* FindBullet(uint32_t key) const { return Find(m_bullets, key); }
+    const CmdEffDefineRecord* FindArmyEffectDefine(uint32_t key) const { return Find(m_armyEffectDefines, key); }
     const PendingRecord* FindArmyStatusEffectDefine(uint32_t key) const { return Find(m_armyStatusDefines, key); }
     const PendingRecord* FindScriptDefine(uint32_t key) const {
         return IsLoaded() ? varo::FindIndexedRecordById(m_scriptDefines, key) : nullptr;
@@ -524,10 +538,10 @@ public:
     TRecordList<KindDefinitionRecord> m_posKinds;  // "CMD_EFF_POS_KIND_DEF"
     TRecordList<KindDefinitionRecord> m_scaleKinds;  // "CMD_EFF_SCL_KIND_DEF"
     TRecordList<PendingRecord> m_chargeDefs;  // "CMD_EFF_CHARGE_DEF"
-    TRecordList<PendingRecord> m_bullets;  // "CMD_EFF_BULLET_INFO"
+    TRecordList<CmdEffBulletRecord> m_bullets;  // "CMD_EFF_BULLET_INFO"
     TRecordList<PendingRecord> m_scriptDefines;  // "CMD_EFF_SCRIPT_DEF"
     TRecordList<PendingRecord> m_bulletScriptDefines;  // "CMD_EFF_BULLET_SCRIPT_DEF"
-    TRecordList<PendingRecord> m_armyEffectDefines;  // "ARMY_CMD_EFFECT_DEFINE_INFO"
+    TRecordList<CmdEffDefineRecord> m_armyEffectDefines;  // "ARMY_CMD_EFFECT_DEFINE_INFO"
     TRecordList<PendingRecord> m_armyStatusDefines;  // "ARMY_STATUS_EFFECT_DEFINE_INFO"
     const char* m_pStringTable = nullptr;
 

@@ -10,13 +10,17 @@
 #include "engine/file/res_data_memory.h"
 #include "engine/file/res_text.h"
 #include "game/data/ai_type_config.h"
+#include "game/data/army_config.h"
 #include "game/data/battle_config.h"
 #include "game/data/chara_config.h"
 #include "game/data/chara_tables.h"
+#include "game/data/effect_config.h"
+#include "game/data/event_table_config.h"
 #include "game/data/config_table.h"
 #include "game/data/flag_config.h"
 #include "game/data/func_point_config.h"
 #include "game/data/item_config.h"
+#include "game/data/limit_config.h"
 #include "game/data/map_config.h"
 #include "game/data/npc_talk_config.h"
 #include "game/data/phase_config.h"
@@ -85,20 +89,19 @@ public:
 
 
 // The event data slot classes (four instances each, one per event slot).
-class GDSEventPlayConfig final : public TPendingTable<varo::CResData, 1> {
+class GDSEventPlayConfig final : public TSingleListTable<varo::CResData> {
 public:
-    static constexpr const char* kClassName = "vesk::GDSEventPlayConfig";
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSEventPlayConfig>; }
+    VESK_LOOKUP_TABLE_HEAD(GDSEventPlayConfig)
 };
-class GDSEventSubtitleConfig final : public TPendingTable<varo::CResDataMemory, 1> {
+// "EV_SUBTITLE_DATA".
+class GDSEventSubtitleConfig final : public TSingleListTable<varo::CResDataMemory> {
 public:
-    static constexpr const char* kClassName = "vesk::GDSEventSubtitleConfig";
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSEventSubtitleConfig>; }
+    VESK_LOOKUP_TABLE_HEAD(GDSEventSubtitleConfig)
 };
-class GDSEventMotionByLanguage final : public TPendingTable<varo::CResDataMemory, 1> {
+// "EV_MOT_PATH_DATA".
+class GDSEventMotionByLanguage final : public TSingleListTable<varo::CResDataMemory> {
 public:
-    static constexpr const char* kClassName = "vesk::GDSEventMotionByLanguage";
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSEventMotionByLanguage>; }
+    VESK_LOOKUP_TABLE_HEAD(GDSEventMotionByLanguage)
 };
 
 }  // namespace vesk

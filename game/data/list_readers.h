@@ -6,7 +6,8 @@
 // forms below; a table names the form of each reader. Counts are checked before anything is
 // taken: a negative count never reaches an allocator, and a count the file cannot hold (every
 // record needs an entry of its own) is treated as a request that failed, so file data can never
-// make a block smaller than the records written into it.
+// make a block smaller than the records written into it. A count the reader refuses, a negative
+// count and a list opened again while it holds records are reported on the entry (ReportBadEntry).
 #pragma once
 
 #include <cstdint>
@@ -83,9 +84,19 @@ int32_t OpenList(TableImage& image, varo::CParamCursor& cursor, varo::TRecordLis
     int64_t count = cursor.GetInt();
     if ((form & kOpen16BitCount) != 0) count = static_cast<uint16_t>(count);
     const bool untested = (form & (kOpenUntestedCount | kOpen16BitCount)) != 0;
+    if (list.m_pRecords != nullptr) {
+        // Taken as the form says (the old block is given back or stays with the table), but a file
+        // that opens a list twice is not what its writer meant.
+        varo::ReportBadEntry(cursor, "%s: list count %lld opens again a list that holds %u records", image.name,
+                             static_cast<long long>(count), list.m_count);
+    }
     if (count < 1) {
-        if ((form & kOpenRefusingCount) != 0) return 0;
-        if (untested && (form & kOpenRefusingRequest) != 0) return 0;
+        const bool refused = (form & kOpenRefusingCount) != 0 || (untested && (form & kOpenRefusingRequest) != 0);
+        if (refused || count < 0) {
+            varo::ReportBadEntry(cursor, "%s: list count %lld %s", image.name, static_cast<long long>(count),
+                                 refused ? "refused" : "taken as an empty list");
+        }
+        if (refused) return 0;
         if ((form & kOpenKeptList) != 0) return 1;
         if (list.m_pRecords != nullptr && !image.direct) ReturnTableBlock(image, list.m_pRecords);
         list.Init(nullptr, 0);
@@ -95,7 +106,7 @@ int32_t OpenList(TableImage& image, varo::CParamCursor& cursor, varo::TRecordLis
     if (ListCountFits(count, sizeof(T), image.imageSize)) {
         block = TakeTableBlock(image, static_cast<uint64_t>(count) * sizeof(T), (form & kOpenUnfilled) == 0);
     } else {
-        varo::ReportBadEntry(cursor, "%s: a list of %lld records cannot come from a file of %u bytes", image.name,
+        varo::ReportBadEntry(cursor, "%s: list count %lld refused: the file of %u bytes cannot hold it", image.name,
                              static_cast<long long>(count), image.imageSize);
     }
     if (block == nullptr) {

@@ -20,6 +20,11 @@ template <class T>
 T* FindById(const varo::TRecordList<T>& list, uint32_t id) {
     return id != 0 ? varo::FindRecordById(list, id) : nullptr;
 }
+// Indexed lookup: through the list's index block when it has one, else by the list itself.
+template <class T>
+T* FindIndexedOrListed(const varo::TRecordList<T>& list, uint64_t key) {
+    return list.GetIndex() != nullptr ? varo::FindIndexedRecordById(list, key) : varo::FindRecordById(list, key);
+}
 // 2. Lookup by key: 0 is a key like any other.
 template <class T>
 T* FindByKey(const varo::TRecordList<T>& list, uint64_t key) {

@@ -53,8 +53,14 @@ int32_t ReadTextMap_TEXT_WASHA_MAP_BEGIN(varo::CParamCursor& cursor) {
     const int32_t count = cursor.GetInt();
     // Every record needs an entry of its own: a count the file cannot hold is refused, and so is
     // a second opening (it would lose the first block).
-    if (count <= 0 || static_cast<uint32_t>(count) > stage->imageSize || stage->records.m_pRecords != nullptr)
+    if (count <= 0 || static_cast<uint32_t>(count) > stage->imageSize) {
+        varo::ReportBadEntry(cursor, "text map count %d refused (file of %u bytes)", count, stage->imageSize);
         return 0;
+    }
+    if (stage->records.m_pRecords != nullptr) {
+        varo::ReportBadEntry(cursor, "text map begun again while it holds its records");
+        return 0;
+    }
     const uint64_t bytes = uint64_t{static_cast<uint32_t>(count)} * sizeof(TextMapRecord);
     void* block = varo::AllocateZeroedFromAllocator(bytes, stage->areaId & varo::kAreaIdMask, {16, 0});
     stage->totalBytes += static_cast<uint32_t>(bytes);
@@ -68,7 +74,10 @@ int32_t ReadTextMap_TEXT_WASHA_MAP(varo::CParamCursor& cursor) {
     if (stage == nullptr) return 0;
     const uint32_t i = stage->cursor++;
     TextMapRecord* record = stage->records.At(static_cast<int32_t>(i));
-    if (record == nullptr) return 0;
+    if (record == nullptr) {
+        varo::ReportBadEntry(cursor, "text map record %u past its list of %u", i, stage->records.GetCount());
+        return 0;
+    }
     record->textIdHash = cursor.GetHash();
     record->variant = static_cast<uint8_t>(cursor.GetInt());
     record->speakerCharaId = cursor.GetHash();

@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/fs/archive_format.h"
+
 namespace plat::fs {
 
 // ---- File input -------------------------------------------------------------------------------
@@ -114,6 +116,10 @@ bool GetFileBindWorkSize(const char* path, int32_t* out);
 // Binds an archive (directory or archive file) or a single file by its full path. The id is
 // never 0; false when the path cannot be bound (missing, not an archive, corrupt, table full).
 bool BindArchive(Binder* binder, const char* path, void* work, int32_t workSize, uint32_t* outId);
+// Why the file at `path` cannot be bound as an archive of our format: kNone when it reads as
+// one, and also when it cannot be opened at all (a missing file is not bad data). For callers
+// that report a refused bind.
+ArchiveError CheckArchiveFile(const char* path);
 bool BindFile(Binder* binder, const char* path, void* work, int32_t workSize, uint32_t* outId);
 bool GetBindStatus(uint32_t bindId, int32_t* outState);
 bool Unbind(uint32_t bindId);

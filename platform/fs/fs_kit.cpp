@@ -187,24 +187,32 @@ bool ResolveFsPath(Binder* binder, const char* path, FsSource* out) {
     return false;
 }
 
-std::shared_ptr<ArchiveSource> OpenArchiveSource(const char* path) {
+// The archive's source, or null; *why says what was wrong with its bytes (kNone when the file
+// could not be opened or read at all).
+std::shared_ptr<ArchiveSource> OpenArchiveSource(const char* path, ArchiveError* why) {
+    *why = ArchiveError::kNone;
     auto source = std::make_shared<ArchiveSource>();
     source->input = g_kit.input;
     source->handle = g_kit.input->open(path);
     if (source->handle == nullptr) return nullptr;
     const int64_t size = g_kit.input->size(source->handle);
     ArchiveHeader header;
+    if (size >= 0 && size < int64_t{sizeof header}) {
+        *why = ArchiveError::kTooShort;
+        return nullptr;
+    }
     if (size < 0 || g_kit.input->read(source->handle, 0, &header, sizeof header) != int64_t{sizeof header}) {
         return nullptr;
     }
-    if (source->directory.CheckHeader(header, static_cast<uint64_t>(size)) != ArchiveError::kNone)
-        return nullptr;
+    *why = source->directory.CheckHeader(header, static_cast<uint64_t>(size));
+    if (*why != ArchiveError::kNone) return nullptr;
     const int64_t bytes = static_cast<int64_t>(source->directory.DirectoryBytes());
     if (g_kit.input->read(source->handle, sizeof header, source->directory.PrepareDirectory(), bytes) !=
         bytes) {
         return nullptr;
     }
-    if (source->directory.Finish() != ArchiveError::kNone) return nullptr;
+    *why = source->directory.Finish();
+    if (*why != ArchiveError::kNone) return nullptr;
     return source;
 }
 
@@ -225,7 +233,8 @@ bool AddFsBind(Binder* binder, const char* path, void* work, int32_t workSize, B
     } else if (DirectoryExists(bind.path.c_str())) {
         bind.isDirectory = true;
     } else {
-        bind.archive = OpenArchiveSource(bind.path.c_str());
+        ArchiveError why = ArchiveError::kNone;
+        bind.archive = OpenArchiveSource(bind.path.c_str(), &why);
         if (!bind.archive) return false;
     }
     bind.state = kBindReady;
@@ -344,6 +353,13 @@ bool BindArchive(Binder* binder, const char* path, void* work, int32_t workSize,
 
 bool BindFile(Binder* binder, const char* path, void* work, int32_t workSize, uint32_t* outId) {
     return AddFsBind(binder, path, work, workSize, kBindSingleFile, outId);
+}
+
+ArchiveError CheckArchiveFile(const char* path) {
+    if (path == nullptr || path[0] == '\0' || DirectoryExists(path)) return ArchiveError::kNone;
+    ArchiveError why = ArchiveError::kNone;
+    OpenArchiveSource(path, &why);
+    return why;
 }
 
 bool GetBindStatus(uint32_t bindId, int32_t* outState) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <string>
@@ -23,21 +24,36 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/app/frame_loop.h"
 #include "engine/app/frame_services_engine.h"
 #include "engine/app/screen_settings.h"
+#include "engine/camera/camera_list.h"
 #include "engine/file/file_load_manager.h"
 #include "engine/file/res_list.h"
 #include "engine/file/res_load_manager.h"
 #include "engine/foundation/allocator.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/object_inline.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/input/input_ctrl_list.h"
 #include "engine/input/keyboard.h"
 #include "engine/input/res_input_ctrl.h"
+#include "engine/model/model_component.h"
 #include "engine/model/model_requests.h"
+#include "engine/model/skinning_types.h"
 #include "engine/model/res_anime.h"
 #include "engine/model/res_mesh.h"
 #include "engine/model/res_skeleton.h"
 #include "engine/movie/active_video_decoder.h"
 #include "engine/movie/cri_sofdec_decoder.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/object.h"
+#include "engine/physbody/physics_cloth.h"
+#include "engine/physbody/physics_cloth_component.h"
+#include "engine/physics/res_apex.h"
+#include "engine/file/res_request.h"
+#include "engine/model/model_object.h"
+#include "engine/object/object_inline.h"
+#include "engine/foundation/path_text.h"
+#include "platform/physics/clothing.h"
 #include "engine/pipeline/screen_fade.h"
 #include "engine/render/compute_shader.h"
 #include "engine/render/device_unit.h"
@@ -48,7 +64,11 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/app/startup_wiring.h"
 #include "game/data/flag_config.h"
 #include "game/data/record_lookups.h"
+#include "game/camera/camera_ctrl_chase.h"
+#include "game/map/navi_mesh_manager.h"
+#include "engine/runtime/job_manager.h"
 #include "platform/input/input_devices.h"
+#include <cstring>
 #include "tests/support/error_capture.h"
 
 namespace varo {
@@ -212,6 +232,95 @@ TEST_F(ProgramFrames, TheSampleFlagsAreReadAtStartUp) {
     EXPECT_EQ(flags->FindFlagInList(0, &chapter), nullptr);
 }
 
+// A cloth on a model object of the running program: the component's own frame update makes the
+// cloth once its resource and the model are ready and hands it its values, the physics frame's
+// step start updates it (bones bound, changes applied), and deleting the object releases it.
+TEST_F(ProgramFrames, AClothComponentMakesAndUpdatesItsClothThroughTheFrames) {
+    constexpr uint8_t kCharaRes = 16, kCharaResGpu = 17;
+    CResSkeleton* skeleton = RequestSkeletonLoad(kCharaRes, "#/chr/sample/sample.q7sk");
+    CResMesh* mesh = RequestMeshLoad(kCharaRes, kCharaResGpu, "#/chr/sample/sample.q7md", skeleton, nullptr);
+    ASSERT_NE(skeleton, nullptr);
+    ASSERT_NE(mesh, nullptr);
+    skeleton->AddRef();
+    mesh->AddRef();
+    for (int i = 0; i < 600 && !(skeleton->IsLoaded() && mesh->HasGpuData()); ++i) Frames(1);
+    ASSERT_TRUE(mesh->HasGpuData());
+
+    // A cape over the sample quad's material, hung on its hip and spine.
+    plat::physics::ClothingAssetData cape;
+    cape.bones = {{"hip", 0}, {"spine", 1}};
+    plat::physics::ClothingSubmesh sub;
+    sub.material = "body";
+    sub.vertices.resize(3);
+    for (int i = 0; i < 3; ++i) {
+        sub.vertices[i].position = {float(i == 1) * 0.5f, 0.0f, float(i == 2) * 0.5f};
+        sub.vertices[i].normal = {0, 0, 1};
+        sub.vertices[i].bones[0] = 1;
+        sub.vertices[i].weights[0] = 1.0f;
+    }
+    sub.indices = {0, 1, 2};
+    cape.submeshes.push_back(sub);
+    const std::vector<uint8_t> file =
+        plat::physics::WriteClothingAssetFile({{plat::physics::kClothingAssetTypeName, cape}});
+    CResApex* apex = GetOrCreateResource<CResApex>(CalcNameHash("frames_cape.apb"), nullptr);
+    ASSERT_NE(apex, nullptr);
+    void* block = AllocateFromAllocator(file.size(), kCharaRes);
+    ASSERT_NE(block, nullptr);
+    std::memcpy(block, file.data(), file.size());
+    ASSERT_TRUE(apex->SetData(kCharaRes, block, static_cast<uint32_t>(file.size())));
+
+    CModelObject* figure = CreateObjectInArea<CModelObject>(7, "cloth_figure", nullptr, 0);
+    ASSERT_NE(figure, nullptr);
+    figure->GetModel().SetSkeleton(skeleton);
+    figure->GetModel().ResetPose();
+    ASSERT_TRUE(figure->GetModel().SetMesh(0, mesh));
+    auto* component = dynamic_cast<CPhysicsClothComponent*>(
+        CreateRegisteredObject(figure, figure->GetMemHandle(), "CPhysicsClothComponent"_h));
+    ASSERT_NE(component, nullptr);
+    component->SetClothResource("#/chr/sample/frames_cape.apb");
+    EXPECT_EQ(apex->GetRefCount(), 1u);
+
+    Frames(4);
+    ASSERT_NE(component->GetPart(0), nullptr);
+    ASSERT_EQ(component->GetPart(0)->state, CLOTH_PART_ACTIVE);
+    const ClothHandle handle = component->GetPart(0)->handles[0];
+    CPhysicsCloth* cloth = GetCloth(handle);
+    ASSERT_NE(cloth, nullptr);
+    EXPECT_EQ(cloth->m_modelReady, 1);
+    EXPECT_EQ(cloth->m_bonesBound, 1);
+    // The sample quad's mesh binds no material table, so no primitive takes the cloth's place
+    // and nothing is drawn: the frames still update it and ask it each frame.
+    EXPECT_EQ(cloth->m_primitiveMatched, 0);
+    EXPECT_EQ(cloth->m_buffersCreated, 0);
+    cloth->m_changeFlags = 0;
+    float wind[3] = {0.0f, 0.0f, 1.0f};
+    figure->SendEvent("SetWind"_h, wind, 1);
+    Frames(1);
+    EXPECT_EQ(cloth->m_wind.z, 1.0f);  // the component's frame update handed the wind on
+    EXPECT_EQ(cloth->m_changeFlags & CLOTH_DIRTY_WIND, 0u);  // and the physics frame used it
+
+    CObject::Delete(figure);
+    Frames(1);
+    EXPECT_EQ(GetCloth(handle), nullptr);
+    EXPECT_EQ(apex->GetRefCount(), 0u);
+    mesh->DecRef();
+    skeleton->DecRef();
+    Frames(1);
+}
+
+// The start-up makes the navigation manager's path-search queue: three search workers with their
+// jobs, 512 request slots, and handles for requests once a mesh is registered.
+TEST_F(ProgramFrames, TheStartUpMakesThePathSearchQueue) {
+    vesk::NaviPathSearchQueue& queue = vesk::GetNaviMeshManager().GetQueue();
+    ASSERT_TRUE(queue.IsCreated());
+    EXPECT_EQ(queue.GetSlotCount(), 512u);
+    ASSERT_EQ(queue.GetWorkerCount(), 3u);
+    EXPECT_STREQ(GetJobManager().GetJobName(queue.GetWorker(2)->jobId), "navi_astar[2]");
+    EXPECT_EQ(vesk::GetNaviMeshManager().GetAgentHeight(), 2.0f);
+    EXPECT_EQ(vesk::GetNaviMeshManager().RequestRoute(), 0u);  // no mesh registered
+    EXPECT_TRUE(queue.IsWorkerIdle());
+}
+
 // The sample figure requested as the model set-up does: the frames' load step completes the
 // skeleton, the motions and the mesh (with its companion block), and the mesh binds its bones.
 TEST_F(ProgramFrames, TheSampleFigureLoadsThroughTheFrames) {
@@ -237,6 +346,77 @@ TEST_F(ProgramFrames, TheSampleFigureLoadsThroughTheFrames) {
     EXPECT_TRUE(mesh->IsSkeletonBound());
     for (CResBase* r : {static_cast<CResBase*>(mesh), static_cast<CResBase*>(anime), static_cast<CResBase*>(skeleton)})
         r->DecRef();
+    Frames(2);
+}
+
+// Counts the render events its object receives (sent from the draw workers).
+class RenderEventCounter final : public CProperty {
+public:
+    RenderEventCounter() { m_receivesMessages = 1; }
+    bool OnMessage(uint32_t hash, void* argument, int32_t, const void*) override {
+        if (hash == "gmdCObjectOnRender"_h && argument != nullptr) events.fetch_add(1);
+        return false;
+    }
+    std::atomic<uint32_t> events{0};
+};
+
+void CountCallbackDraw(void* user, CDrawContext&) {
+    static_cast<std::atomic<uint32_t>*>(user)->fetch_add(1);
+}
+
+// The sample figure as a model object: the frames load its skeleton and mesh, the component's
+// poll builds the slot and announces the set-up, the model pass turns the slot's rings, and the
+// default model list draws it with the render event, a slot's draw callback in place of its mesh.
+TEST_F(ProgramFrames, TheSampleFigureModelIsSetUpAndDrawnByTheFrames) {
+    constexpr uint8_t kCharaRes = 16, kCharaResGpu = 17;
+    CResSkeleton* skeleton = RequestSkeletonLoad(kCharaRes, "#/chr/sample/sample.q7sk");
+    CResMesh* mesh = RequestMeshLoad(kCharaRes, kCharaResGpu, "#/chr/sample/sample.q7md", skeleton, nullptr);
+    ASSERT_NE(skeleton, nullptr);
+    ASSERT_NE(mesh, nullptr);
+    CModelObject* figure = CreateObjectInArea<CModelObject>(kCharaRes, "sample_figure", nullptr, 0);
+    ASSERT_NE(figure, nullptr);
+    gmdCObjModel& model = figure->GetModel();
+    ASSERT_TRUE(model.Create(kCharaRes, kCharaResGpu, 1, skeleton, nullptr, 1, nullptr));
+    EXPECT_TRUE(model.SetMesh(0, mesh));  // not loaded yet: the slot is missing
+    auto* component = dynamic_cast<gmdCObjModelComponent*>(
+        CreateRegisteredObject(figure, 0, "gmdCObjModelComponent"_h));
+    ASSERT_NE(component, nullptr);
+    auto* counter = new (AllocateFromAllocator(sizeof(RenderEventCounter), kCharaRes, ALLOC_ALIGN{16, 0}))
+        RenderEventCounter();
+    counter->SetMemHandle(kCharaRes);
+    figure->PushProperty(counter);
+
+    for (int i = 0; i < 600 && !component->IsSetupDone(); ++i) Frames(1);
+    ASSERT_TRUE(component->IsSetupDone());
+    EXPECT_NE(model.GetBoneCount(), 0u);
+    EXPECT_TRUE(model.IsSlotBuilt(0));
+    EXPECT_EQ(model.m_missingMask, 0u);
+    EXPECT_FALSE(model.IsBusy());
+    ASSERT_TRUE(model.ResetPose(0));
+
+    // The pre-update turns every primitive's ring of bone blocks once per frame.
+    MESH_PART_INFO* part = model.GetPart(0);
+    ASSERT_NE(part->m_pGpu, nullptr);
+    const CUniformBlock* ring = nullptr;
+    uint32_t primitive = 0;
+    for (; primitive < part->m_pGpu->primitiveCount && ring == nullptr; ++primitive)
+        ring = part->m_pGpu->primitives[primitive].bones.current;
+    Frames(1);
+    if (ring != nullptr) EXPECT_NE(part->m_pGpu->primitives[primitive - 1].bones.current, ring);
+
+    std::atomic<uint32_t> callbackDraws{0};
+    part->m_drawCallbacks[0] = {&CountCallbackDraw, &callbackDraws, 0};
+    part->m_drawCallbackCount = 1;
+    Frames(3);
+    GetCurrentDeviceUnit()->WaitFrame();
+    EXPECT_TRUE(component->IsDrawable());
+    EXPECT_EQ(model.m_drawn, 1u);
+    EXPECT_GT(counter->events.load(), 0u);
+    EXPECT_GT(callbackDraws.load(), 0u);  // primitive 0 went to the callback
+    EXPECT_GT(GetModelRenderStats().models, 0u);
+    part->m_drawCallbackCount = 0;
+
+    CObject::Delete(figure);
     Frames(2);
 }
 
@@ -361,6 +541,29 @@ TEST_F(ProgramFrames, TheStartUpComputeShadersLoad) {
 }
 
 // Thousands of frames: after a warm-up the heap does not grow with the frame count.
+TEST_F(ProgramFrames, TheStartUpMakesFourCamerasAndTheFramesRunTheirControllers) {
+    ASSERT_EQ(GetCameraCount(), 4u);
+    EXPECT_STREQ(GetCamera(0)->GetName(), "Main Camera");
+    EXPECT_STREQ(GetCamera(3)->GetName(), "Camera4");
+    EXPECT_EQ(GetCurrentCamera(), GetCamera(0));
+    EXPECT_TRUE(IsCameraActive(0));
+
+    // A chase camera made by class name, as the field scene makes it, follows over the frames.
+    auto* chase = dynamic_cast<vesk::CCameraCtrlChase*>(AddMainCameraComponent("CCameraCtrlChase"_h));
+    ASSERT_NE(chase, nullptr);
+    EXPECT_EQ(FindCameraComponent("CCameraCtrlChase"_h), chase);
+    vesk::CHASE_FOLLOW_SET set;
+    set.position = TVector4(3.0f, 0.0f, 0.0f, 0.0f);
+    chase->ApplyFollowSet(set);
+    Frames(120);
+    const TVector3& ref = GetCamera(0)->GetRef();
+    EXPECT_NEAR(ref.x, 3.0f, 0.05f);
+    EXPECT_NEAR(ref.y, 1.95f, 0.05f);
+    EXPECT_NEAR(GetCamera(0)->GetSavedState().ref.x, ref.x, 0.05f);  // the type's hook ran
+    GetCamera(0)->RemoveProperty(chase);
+    EXPECT_EQ(FindCameraComponent("CCameraCtrlChase"_h), nullptr);
+}
+
 TEST_F(ProgramFrames, HeapUseStaysFlatOverThousandsOfFrames) {
     Frames(300);
     const size_t warm = HeapInUse();

@@ -187,6 +187,31 @@ TEST(CfgText, CommentsAndStatementShapes) {
     EXPECT_TRUE(Parse("  \n /* only comments").seen.empty());
 }
 
+// Line breaks of every kind count lines and restart the column; "#" opens a comment only after
+// nothing but blanks on its line (a comment before it counts as something).
+TEST(CfgText, LinesColumnsAndLineStartComments) {
+    struct {
+        const char* text;
+        uint32_t errors, line, column;
+    } const rows[] = {
+        {"\r\nOK 1;\r\n  X ,;\nOK 1;", 1, 3, 5},
+        {"OK 1;\rX ,;\nOK 1;", 1, 2, 3},
+        {"OK 1; /* c */ # 5;\nOK 1;", 1, 1, 15},
+        {"OK 1;\n\t # 5;\nOK 1;", 0, 0, 0},
+        {"OK 1;\n/* a\n*/ # 5;\nOK 1;", 1, 3, 4},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        const Parsed p = Parse(row.text);
+        EXPECT_EQ(ValuesOf(p), (std::vector<std::string>{"i1", "i1"}));
+        EXPECT_EQ(p.errors, row.errors);
+        if (row.errors != 0) {
+            EXPECT_EQ(p.last.line, row.line);
+            EXPECT_EQ(p.last.column, row.column);
+        }
+    }
+}
+
 TEST(CfgText, BuffersAndValueCountAreBounded) {
     std::string values = "OK 0";
     for (int i = 1; i < 128; ++i) values += ", " + std::to_string(i);

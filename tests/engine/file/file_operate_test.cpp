@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "tests/engine/file/file_test_fixture.h"
 #include "tools/archive/archive_writer.h"
@@ -74,6 +75,28 @@ TEST_P(FileOperateTest, ModesAndFlagsThatRefuseAnOpen) {
     EXPECT_EQ(files.GetBinderList().GetCount(), 0u);
     files.Close(nullptr);
     EXPECT_EQ(files.GetLastErrorCode(), kFileErrorBadHandle);
+}
+
+// An archive whose bytes the layer refuses is reported as bad data with its path and why; a
+// listed archive that is simply missing is not.
+TEST_P(FileOperateTest, ARefusedArchiveIsReportedAndAMissingOneIsNot) {
+    ASSERT_TRUE(folder.Write("bad_all.cpk", std::string(64, 'j')));
+    cfgw::Writer w;
+    w.Entry("CPK_ITEM_BEGIN").Int(2);
+    w.Entry("CPK_ITEM").Str("data/z.bin").Str("bad_all.cpk");
+    w.Entry("CPK_ITEM").Str("data/w.bin").Str("gone_all.cpk");
+    ASSERT_TRUE(InstallList(w));
+    uint32_t reports = GetBadDataReportCount();
+    EXPECT_EQ(files.Open("data/z.bin", kFileModeRead, 0, kFileOpenListedOnly), nullptr);
+    EXPECT_EQ(files.GetLastErrorCode(), kFileErrorBindFailed);
+    ASSERT_EQ(GetBadDataReportCount(), reports + 1);
+    char last[512];
+    CopyLastBadDataReport(last, sizeof last);
+    EXPECT_NE(std::string(last).find("bad_all.cpk at 0x0: archive refused: bad magic"), std::string::npos)
+        << last;
+    reports = GetBadDataReportCount();
+    EXPECT_EQ(files.Open("data/w.bin", kFileModeRead, 0, kFileOpenListedOnly), nullptr);
+    EXPECT_EQ(GetBadDataReportCount(), reports);
 }
 
 TEST_P(FileOperateTest, AListedFileOpensThroughTheArchiveAlreadyBound) {

@@ -13,6 +13,7 @@
 
 #include "engine/camera/camera.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
 #include "engine/render/render_device.h"
 #include "engine/render/res_texture.h"
 #include "platform/gfx/gfx.h"
@@ -32,8 +33,9 @@ protected:
         SetRenderDeviceObjects({&m_device, m_device.GetImmediateContext(), nullptr});
         m_camera.SetEye(TVector3(0.0f, 0.0f, 0.0f));
         m_camera.SetRef(TVector3(0.0f, 0.0f, -1.0f));
-        m_camera.SetNearFar(1.0f, 100000.0f);
-        m_camera.SetFovY(1.5707964f);
+        m_camera.SetNear(1.0f);
+        m_camera.SetFar(100000.0f);
+        m_camera.SetFov(1.5707964f);
         m_camera.SetAspect(1.0f);
         m_camera.UpdateView();
         m_camera.UpdateProjection();
@@ -200,7 +202,18 @@ TEST_F(LensFlareUpdate, NoFlareWhenTheSunIsOffScreenCentredOrThereIsNothingToDra
         float t, s;
         void (*change)(CLensFlare&, LensFlareFrame&);
     } kCases[] = {
-        {"sun on the centre", 0.0f, 0.0f, nullptr},
+        // The view comes from the camera's derived rotation, whose rounding puts a sun straight
+        // ahead a hair off (0, 0): the flare centre is put exactly where it lands.
+        {"sun on the centre", 0.0f, 0.0f,
+         [](CLensFlare& f, LensFlareFrame& fr) {
+             const TVector3& ref = fr.camera->GetRef();
+             const float d = CLensFlare::kSunDistance;
+             const TVector4 sun(ref.x + d * f.m_sunDir[0], ref.y + d * f.m_sunDir[1], ref.z + d * f.m_sunDir[2], 1.0f);
+             TVector4 eye, clip;
+             MulMatrix44Vec4(eye, fr.camera->GetView(), sun);
+             MulMatrix44Vec4(clip, fr.camera->GetProjectionMatrix(), eye);
+             f.flare_center_pos = CVector2{clip.x / clip.w, clip.y / clip.w};
+         }},
         {"beyond the fade end in x", 1.01f, 0.0f, nullptr},
         {"beyond the fade end in y", 0.0f, -1.01f, nullptr},
         {"behind the camera", 0.3f, 0.3f, [](CLensFlare& f, LensFlareFrame&) { f.m_sunDir[2] = 1.0f; }},

@@ -29,14 +29,14 @@ std::vector<StoredValue> VisibleRecords() {
 
 TEST_F(CustomMeshVisibleTest, GroupZeroWaitsForTheModelsSetUpThenGroupsByEvent) {
     CModelObject* obj = MakeModel("model");
-    obj->GetModel().m_setupPending = 1;
+    obj->GetModel().m_missingMask = 0x80;  // a slot still missing
     auto* vis = CreateWith<CSetupMeshVisible>(obj, "CSetupMeshVisible"_h, VisibleRecords());
     ASSERT_NE(vis, nullptr);
     gmdCObjModel& model = obj->GetModel();
     EXPECT_TRUE(model.IsMeshVisible(0, "hat"_h));  // not set up yet: nothing applied
     RunFrame(1.0f / 30.0f);
     EXPECT_TRUE(model.IsMeshVisible(0, "hat"_h));
-    model.m_setupPending = 0;
+    model.m_missingMask = 0;
     RunFrame(1.0f / 30.0f);  // the component announces the set-up
     EXPECT_FALSE(model.IsMeshVisible(0, "hat"_h));
     EXPECT_TRUE(model.IsMeshVisible(0, "cape"_h));
@@ -74,11 +74,11 @@ TEST_F(CustomMeshVisibleTest, TheSwitchHidesItsObjectWhileTheTargetIsReady) {
     EXPECT_TRUE(placeholder->HasFlag(kObjectDisplay));  // no target: displayed, looked up again
 
     CModelObject* target = MakeModel("target");
-    target->GetModel().m_setupPending = 1;  // loading
+    target->GetModel().m_missingMask = 0x80;  // a slot still loading
     RunFrame(1.0f / 30.0f);
     EXPECT_NE(sw->GetTargetHandle(), 0u);
     EXPECT_TRUE(placeholder->HasFlag(kObjectDisplay));
-    target->GetModel().m_setupPending = 0;
+    target->GetModel().m_missingMask = 0;
     RunFrame(1.0f / 30.0f);
     EXPECT_FALSE(placeholder->HasFlag(kObjectDisplay));
     target->SetFlag(kObjectDisplay, false);  // the target hidden: the placeholder shows again

@@ -60,10 +60,10 @@ TEST_F(ModelBoundsTest, BoxesOfPartsAndTheExtraBox) {
     EXPECT_EQ(model.m_boxMax.x, 1.0f);
     EXPECT_EQ(model.m_boxMin.x, -3.0f);
 
-    // Attached to "arm", posed 5 up: the part's box follows the bone.
+    // Centred on "arm", posed 5 up last frame: the part's box follows the bone.
     model.m_extraSize = TVector3(0, 0, 0);
-    model.GetPart(0)->m_attachBone = 1;
-    model.GetBoneMatrices()[1] = Translation(0, 5, 0);
+    model.GetPart(0)->m_centreBone = 1;
+    model.GetPrevBoneMatrices()[1] = Translation(0, 5, 0);
     model.UpdateModelBounds();
     EXPECT_EQ(model.m_boxMin.y, 3.0f);
     EXPECT_EQ(model.m_boxMax.y, 4.0f);

@@ -164,7 +164,7 @@ TEST_F(PrimitiveBatchTest, PrimitiveDataRecords) {
     m_prims[0].textureCount = 2;
     m_prims[0].textures[1] = 1;
     gmdCObjModel& model = MakeModel();
-    model.SetMesh(0, &m_mesh);
+    model.AttachMesh(0, &m_mesh);
     ASSERT_TRUE(model.MakeMaterialBuffers(0));
     model.GetBoneMatrices()[1] = Translation(7, 0, 0);
     ASSERT_TRUE(model.BindMeshPart(0, &m_mesh));

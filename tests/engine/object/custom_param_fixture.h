@@ -77,7 +77,7 @@ protected:
         CModelObject* object = CreateObjectInArea<CModelObject>(kArea, name, parent, 0);
         if (object == nullptr) return nullptr;
         object->GetModel().SetSkeleton(&m_skeleton);
-        object->GetModel().SetMesh(0, &m_mesh);
+        object->GetModel().AttachMesh(0, &m_mesh);
         if (withComponent) CreateRegisteredObject(object, 0, "gmdCObjModelComponent"_h);
         return object;
     }

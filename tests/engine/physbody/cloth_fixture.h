@@ -52,7 +52,7 @@ protected:
         BuildMesh();
         owner = MakeModel("hero", {{.name = "root"}, {.name = "spine", .parent = 0, .translation = {0, 1, 0}}});
         ASSERT_NE(owner, nullptr);
-        ASSERT_TRUE(owner->GetModel().SetMesh(0, &mesh));
+        ASSERT_TRUE(owner->GetModel().AttachMesh(0, &mesh));
     }
     void TearDown() override {
         if (CObject* root = GetRootObject()) CObject::Delete(root);

@@ -156,6 +156,33 @@ TEST_F(ClothComponent, ValuesAndResetsReachEveryActiveCloth) {
     EXPECT_EQ(Cloths(*c)[1]->m_resetMode, 1);
 }
 
+TEST_F(ClothComponent, NewClothsUseTheOwnerAreasClothHeapWhenSet) {
+    Provide("chara/cape.apb", 1);
+    const uint8_t ownerArea = owner->GetMemHandle() & kAreaIdMask;
+    CPhysicsClothComponent* c = Attach(owner);
+    const uint8_t own = c->GetMemHandle();
+    SetAreaClothHeap(ownerArea, 9);
+    const struct {
+        uint8_t ownArea;
+        uint8_t clothHeap;
+        uint8_t expected;
+    } cases[] = {
+        {own, 9, static_cast<uint8_t>(own & kAreaIdMask)},  // the component's own area decides
+        {0, 0, ownerArea},  // no own area, no cloth heap: the owner's area
+        {0, 9, 9},  // no own area: the owner area's cloth heap
+    };
+    for (const auto& k : cases) {
+        c->SetMemHandle(k.ownArea);
+        SetAreaClothHeap(ownerArea, k.clothHeap);
+        c->SetClothResource("chara/cape.apb");
+        c->Update(0.02f);
+        ASSERT_EQ(Cloths(*c).size(), 1u);
+        EXPECT_EQ(Cloths(*c)[0]->m_heap, k.expected) << int{k.ownArea} << " " << int{k.clothHeap};
+    }
+    c->SetMemHandle(own);  // its memory goes back to where it came from
+    SetAreaClothHeap(ownerArea, 0);
+}
+
 TEST_F(ClothComponent, AModelWithoutMeshSlotsGetsNoParts) {
     Provide("chara/cape.apb", 1);
     CModelObject* bare = MakeModel("bare", {{.name = "root"}});

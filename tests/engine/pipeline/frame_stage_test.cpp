@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/light/point_light.h"
 #include "engine/object/component.h"
 #include "engine/object/component_type.h"
 #include "engine/pipeline/light_tiles.h"
@@ -191,8 +192,13 @@ TEST_F(FrameStage, WholeFrameIsCutIntoThreeSegments) {
         GetCurrentDeviceUnit()->AddDrawNode(&MenuMark, group, 0);
     };
     hooks.mainStage = [](CRenderPipeline& block) { block.PublishFrame(); };
-    hooks.lightTileShaderLoaded = [](const CRenderPipeline&) { return true; };
     SetFrameStageHooks(hooks);
+    // The tile pass needs its shader loaded.
+    CResComputeShader tileShader;
+    const std::vector<uint8_t> blob =
+        plat::gfx::ShaderBlobWriter(plat::gfx::Stage::kCompute, "cs_light_tile").Build();
+    ASSERT_TRUE(tileShader.CreateFromBytecode(blob.data(), static_cast<uint32_t>(blob.size()), &m_device));
+    m_block->m_computeShaders[kLightTileShaderSlot] = &tileShader;
     SetCharaShadow(1.0f);
     m_block->m_edgeActive = 1;
 
@@ -252,11 +258,12 @@ TEST_F(FrameStage, WholeFrameIsCutIntoThreeSegments) {
     // Colour ranges after the pre-pass carry the depth-read hook.
     const size_t mapBefore = Find(nodes, &SetTarget1MaxBlendCb, tiles);
     EXPECT_EQ(nodes[mapBefore + 1].userData, RangeWord(2, 10, 0, 1, true));
+    m_block->m_computeShaders[kLightTileShaderSlot] = nullptr;
+    tileShader.Release();
 }
 
-// The end component's phase-0x8 hooks in order, and what the light writer was handed.
+// The end component's phase-0x8 hooks around the light block's writing.
 std::vector<std::string> g_lightHookCalls;
-uint32_t g_lightWriterCapacity = 0;
 
 TEST_F(FrameStage, PointLightsAreWrittenIntoTheOtherLightBlockInViewSpace) {
     ASSERT_TRUE(CreateDoubleBuffer(&m_block->m_lightUniforms, 2, 4, CUniformBlock::kKindShaderResource, 32));
@@ -264,48 +271,52 @@ TEST_F(FrameStage, PointLightsAreWrittenIntoTheOtherLightBlockInViewSpace) {
     const float rows[3][4] = {{0, 1, 0, 5}, {-1, 0, 0, 0}, {0, 0, 1, -2}};
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 4; ++c) m_block->m_view.m[r][c] = rows[r][c];
+    PointLightPool pool;
+    ASSERT_TRUE(pool.Init(4));
+    PointLightPool* const previous = SetPointLightPool(&pool);
+    POINT_LIGHT_DESC light;
+    light.position[0] = 1.0f;
+    light.position[1] = 2.0f;
+    light.position[2] = 3.0f;
+    light.radius = 9.0f;
+    light.color[0] = 0.25f;
+    light.color[1] = 0.125f;
+    light.color[2] = 0.0625f;
+    light.intensity = 2.0f;
+    light.kindMask = kPointLightViewList;
+    light.enabled = 1;
+    ASSERT_FALSE(pool.Alloc(light).IsNone());
     g_lightHookCalls.clear();
     FrameStageHooks hooks;
-    hooks.endPhase8Before = [](CRenderPipeline&) { g_lightHookCalls.push_back("before"); };
-    hooks.endPhase8After = [](CRenderPipeline&) { g_lightHookCalls.push_back("after"); };
-    hooks.writePointLights = [](void* dest, uint32_t capacity) {
-        g_lightHookCalls.push_back("write");
-        g_lightWriterCapacity = capacity;
-        const float record[8] = {1, 2, 3, 9, 0.5f, 0.25f, 0.125f, 2};
-        std::memcpy(dest, record, sizeof(record));
+    // The snapshot the writer reads is taken before it, as the end component does.
+    hooks.endPhase8Before = [](CRenderPipeline&) {
+        g_lightHookCalls.push_back("before");
+        if (PointLightPool* pool = GetPointLightPool()) pool->Snapshot();
     };
+    hooks.endPhase8After = [](CRenderPipeline&) { g_lightHookCalls.push_back("after"); };
     SetFrameStageHooks(hooks);
 
     RunPipelineEndPhase(*m_block, kPhase08);
-    EXPECT_EQ(g_lightHookCalls, (std::vector<std::string>{"before", "write", "after"}));
-    EXPECT_EQ(g_lightWriterCapacity, 4u * 32u);
+    EXPECT_EQ(g_lightHookCalls, (std::vector<std::string>{"before", "after"}));
     ASSERT_EQ(m_block->m_lightUniforms.current, &m_block->m_lightUniforms.blocks[1]);
     std::vector<float> got(32);
     std::memcpy(got.data(), m_block->m_lightUniforms.current->GetDeviceBuffer()->GetBytes(), 128);
-    // Position moved into view space; radius, colour and intensity as written; the rest empty
-    // apart from the view's translation carried into the unused positions.
+    // Position moved into view space; radius, colour by intensity and intensity as exported; the
+    // rest empty apart from the view's translation carried into the unused positions.
     EXPECT_EQ(std::vector<float>(got.begin(), got.begin() + 8),
               (std::vector<float>{7, -1, 1, 9, 0.5f, 0.25f, 0.125f, 2}));
     EXPECT_EQ(std::vector<float>(got.begin() + 8, got.begin() + 16),
               (std::vector<float>{5, 0, -2, 0, 0, 0, 0, 0}));
 
-    // The next frame writes the other block; without the writer the block stays zeroed.
-    hooks.writePointLights = nullptr;
-    SetFrameStageHooks(hooks);
+    // The next frame writes the other block; without a pool the block stays zeroed.
+    SetPointLightPool(nullptr);
     RunPipelineEndPhase(*m_block, kPhase08);
     EXPECT_EQ(m_block->m_lightUniforms.current, &m_block->m_lightUniforms.blocks[0]);
     std::memcpy(got.data(), m_block->m_lightUniforms.current->GetDeviceBuffer()->GetBytes(), 128);
     EXPECT_EQ(got[3], 0.0f);
     EXPECT_EQ(got[4], 0.0f);
-}
-
-TEST_F(FrameStage, LightBlockWriterIsNotCalledWithoutTheBlocks) {
-    g_lightHookCalls.clear();
-    FrameStageHooks hooks;
-    hooks.writePointLights = [](void*, uint32_t) { g_lightHookCalls.push_back("write"); };
-    SetFrameStageHooks(hooks);
-    RunPipelineEndPhase(*m_block, kPhase08);
-    EXPECT_TRUE(g_lightHookCalls.empty());
+    SetPointLightPool(previous);
+    pool.Term();
 }
 
 // The pre-depth segment's end: the tile pass and its compute hook stand after the pass-through
@@ -324,7 +335,7 @@ TEST_F(FrameStage, LightTilesFollowTheTileShaderCheck) {
         EXPECT_EQ(nodes[tiles + 1].segment, 0u);
         return true;
     };
-    EXPECT_FALSE(tilesInEnd());  // no hook, no shader
+    EXPECT_FALSE(tilesInEnd());  // no shader
 
     CResComputeShader shader;
     m_block->m_computeShaders[kLightTileShaderSlot] = &shader;
@@ -336,10 +347,6 @@ TEST_F(FrameStage, LightTilesFollowTheTileShaderCheck) {
     EXPECT_TRUE(IsLightTileShaderLoaded(*m_block));
     EXPECT_TRUE(tilesInEnd());
 
-    FrameStageHooks hooks;
-    hooks.lightTileShaderLoaded = [](const CRenderPipeline&) { return false; };
-    SetFrameStageHooks(hooks);
-    EXPECT_FALSE(tilesInEnd());  // the installed check decides
     m_block->m_computeShaders[kLightTileShaderSlot] = nullptr;
     shader.Release();
 }

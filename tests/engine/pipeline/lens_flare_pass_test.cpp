@@ -19,9 +19,6 @@ using varo::operator""_h;
 class LensFlareNodes : public test::FrameStageTest {
 protected:
     LensFlareNodes() {
-        FrameStageHooks hooks = GetFrameStageHooks();
-        InstallLensFlareStageHooks(&hooks);
-        SetFrameStageHooks(hooks);
         for (uint32_t s = 0; s < kPostEffectSwitchCount; ++s) m_settings.SetSwitch(PostEffectSwitch(s), 0);
     }
     void Flare(bool pack, uint8_t ready, uint8_t enable) {

@@ -33,8 +33,9 @@ protected:
         s_timeStep = 1.0f / 60.0f;
         m_camera.SetEye(TVector3(0.0f, 10.0f, 20.0f));
         m_camera.SetRef(TVector3(0.0f, 10.0f, 0.0f));
-        m_camera.SetNearFar(0.1f, 100.0f);
-        m_camera.SetFovY(0.7853982f);
+        m_camera.SetNear(0.1f);
+        m_camera.SetFar(100.0f);
+        m_camera.SetFov(0.7853982f);
         m_camera.SetAspect(16.0f / 9.0f);
         SetCurrentCamera(&m_camera);
     }

@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "platform/gfx/shader_blob_writer.h"
 #include "tests/engine/render/render_test_support.h"
@@ -154,6 +156,25 @@ TEST_F(ShaderLibraryTest, ListLoadsShadersAndEffectsInBothForms) {
         m_library.Shutdown();
         EXPECT_EQ(Live(), 0u);
     }
+}
+
+// A blob the device refuses leaves no shader behind and is reported with the shader's name (the
+// effects that name it report their own refusals after it).
+TEST_F(ShaderLibraryTest, ARefusedBlobIsReportedWithTheShadersName) {
+    Files()["#/shader/ps/flat.pso"] = std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8};
+    const std::vector<uint8_t> image = List(2).Build();
+    testing::internal::CaptureStderr();
+    const bool loaded = m_library.Load(9, image.data(), static_cast<uint32_t>(image.size()), "Error"_h);
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(loaded);
+    const CShaderLibrary::PS* flat = FindPixelShader(m_library, "flat"_h);
+    EXPECT_TRUE(flat == nullptr || flat->holder == nullptr);
+    EXPECT_NE(FindVertexShader(m_library, "basic"_h)->holder, nullptr);
+    char line[128];
+    std::snprintf(line, sizeof line,
+                  "bad data: shader blob at 0x0, tag 0x%08X: the device refused 8 bytes as a pixel shader",
+                  "flat"_h);
+    EXPECT_NE(log.find(line), std::string::npos) << log;
 }
 
 TEST_F(ShaderLibraryTest, ProgramsAreKeyedByDeclarationBytes) {

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/runtime/thread_utility.h"
@@ -207,6 +208,38 @@ TEST_F(JobManagerTest, DispatchOrder) {
     gate.Open();
     for (uint32_t id : ids) ASSERT_TRUE(m_jobs.WaitJob(id, true));
     EXPECT_EQ(m_log.labels, (std::vector<uint64_t>{3, 6, 2, 4, 1, 5}));
+}
+
+// A batch posted while every worker is busy joins entries already put in order: equal ones keep
+// posting order across both, and a new one passes only those ranking below it.
+TEST_F(JobManagerTest, BatchJoinsQueuedJobsInDispatchOrder) {
+    ASSERT_TRUE(m_jobs.CreateJobManager(32, 2, 32));
+    Gate holdFirst, holdSecond, holdAgain;
+    const uint32_t first = m_jobs.CreateJob(&Gate::Run, "hold0", 9, 1);
+    const uint32_t second = m_jobs.CreateJob(&Gate::Run, "hold1", 9, 2);
+    const uint32_t again = m_jobs.CreateJob(&Gate::Run, "hold1again", 9, 2);
+    ASSERT_TRUE(m_jobs.PostJob(first, holdFirst.Arg(), 0));
+    ASSERT_TRUE(m_jobs.PostJob(second, holdSecond.Arg(), 0));
+    holdFirst.AwaitStarts(1);
+    holdSecond.AwaitStarts(1);
+    std::vector<uint32_t> ids;
+    const auto post = [&](std::initializer_list<std::pair<uint64_t, int32_t>> batch) {
+        for (const auto& [label, priority] : batch) {
+            ids.push_back(m_jobs.CreateJob(&Record, "ordered", priority, 1));  // worker 0 only
+            ASSERT_TRUE(m_jobs.PostJob(ids.back(), label, 0));
+        }
+    };
+    post({{1, 0}, {2, 3}, {3, 1}, {4, 3}});
+    holdSecond.Open();  // worker 1 puts the batch in order but may run none of it
+    ASSERT_TRUE(m_jobs.WaitJob(second, true));
+    ASSERT_TRUE(m_jobs.PostJob(again, holdAgain.Arg(), 0));
+    holdAgain.AwaitStarts(1);
+    post({{5, 1}, {6, 5}, {7, 0}, {8, 3}, {9, 3}});
+    holdAgain.Open();
+    ASSERT_TRUE(m_jobs.WaitJob(again, true));
+    holdFirst.Open();
+    for (uint32_t id : ids) ASSERT_TRUE(m_jobs.WaitJob(id, true));
+    EXPECT_EQ(m_log.labels, (std::vector<uint64_t>{6, 2, 4, 8, 9, 3, 5, 1, 7}));
 }
 
 TEST_F(JobManagerTest, EqualJobsGoInPostingOrderToTheHighestIdleWorker) {

@@ -1,20 +1,18 @@
-// The engine's frame wiring for the lights: the pipeline's light block is sized by the
-// point-light pool, and the end of phase 0x8 fills it with the pool's view-list lights (enabled,
-// kind 2, in activation order) in view space; the tile pass follows the block's tile shader.
+// The game's frame hooks with the engine's light block: the end component snapshots the
+// point-light pool before the end of phase 0x8 fills the block with the pool's view-list lights
+// (enabled, kind 2, in activation order) in view space; the main list follows the texture
+// filtering option.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
 #include "engine/app/app_init.h"
-#include "engine/app/app_steps.h"
 #include "engine/light/point_light.h"
 #include "engine/object/component.h"
 #include "engine/object/system_global_param.h"
 #include "engine/pipeline/frame_stage.h"
-#include "engine/pipeline/light_tiles.h"
 #include "engine/pipeline/model_draw_list.h"
-#include "engine/pipeline/pipeline_light.h"
 #include "game/app/main_component.h"
 #include "game/app/startup_wiring.h"
 #include "tests/engine/pipeline/pipeline_test_support.h"
@@ -24,10 +22,7 @@ namespace {
 
 class StartupFrameHooks : public varo::test::PipelineTest {
 protected:
-    StartupFrameHooks() {
-        m_previousPool = varo::SetPointLightPool(&m_pool);
-        varo::app_steps::InstallFrameWiring();
-    }
+    StartupFrameHooks() { m_previousPool = varo::SetPointLightPool(&m_pool); }
     ~StartupFrameHooks() override {
         varo::SetFrameStageHooks({});
         varo::SetPointLightPool(m_previousPool);
@@ -61,9 +56,8 @@ protected:
 
 TEST_F(StartupFrameHooks, TheEndComponentSnapshotsThePointLightsBeforeTheyAreWritten) {
     varo::SetAppGameHooks(GameStartupHooks());  // the main components' phase hooks
-    const varo::PipelineLightHooks& lightHooks = varo::GetPipelineLightHooks();
     ASSERT_TRUE(m_pool.Init(2));
-    ASSERT_TRUE(varo::CreateDoubleBuffer(&m_block->m_lightUniforms, 2, lightHooks.getPointLightCapacity(),
+    ASSERT_TRUE(varo::CreateDoubleBuffer(&m_block->m_lightUniforms, 2, m_pool.GetCapacity(),
                                          varo::CUniformBlock::kKindShaderResource, 32));
     m_block->m_view = varo::TMatrix44();
     for (int i = 0; i < 4; ++i) m_block->m_view.m[i][i] = 1.0f;
@@ -95,12 +89,8 @@ TEST_F(StartupFrameHooks, TheMainListTakesTheTextureFilteringOptionEachFrame) {
 }
 
 TEST_F(StartupFrameHooks, PoolLightsReachTheLightBlockInViewSpace) {
-    const varo::PipelineLightHooks& lightHooks = varo::GetPipelineLightHooks();
-    ASSERT_NE(lightHooks.getPointLightCapacity, nullptr);
-    EXPECT_EQ(lightHooks.getPointLightCapacity(), 0u);  // the pool is not made yet
     ASSERT_TRUE(m_pool.Init(3));
-    ASSERT_EQ(lightHooks.getPointLightCapacity(), 3u);
-    ASSERT_TRUE(varo::CreateDoubleBuffer(&m_block->m_lightUniforms, 2, lightHooks.getPointLightCapacity(),
+    ASSERT_TRUE(varo::CreateDoubleBuffer(&m_block->m_lightUniforms, 2, m_pool.GetCapacity(),
                                          varo::CUniformBlock::kKindShaderResource, 32));
 
     AddLight(10.0f, varo::kPointLightViewList, 1);
@@ -118,17 +108,6 @@ TEST_F(StartupFrameHooks, PoolLightsReachTheLightBlockInViewSpace) {
               (std::vector<float>{0, 1, 2, 4, 2, 1, 0.5f, 2, 20, 1, 2, 4, 2, 1, 0.5f, 2}));
     EXPECT_EQ(got[19], 0.0f);  // the third record is empty: no radius
     EXPECT_EQ(got[23], 0.0f);
-}
-
-TEST_F(StartupFrameHooks, TileShaderCheckIsTheLightTilePass) {
-    EXPECT_EQ(varo::GetFrameStageHooks().lightTileShaderLoaded, &varo::IsLightTileShaderLoaded);
-    // Installing keeps the hooks that were there before.
-    varo::FrameStageHooks hooks;
-    hooks.mainStage = [](varo::CRenderPipeline&) {};
-    varo::SetFrameStageHooks(hooks);
-    varo::app_steps::InstallFrameWiring();
-    EXPECT_NE(varo::GetFrameStageHooks().mainStage, nullptr);
-    EXPECT_NE(varo::GetFrameStageHooks().writePointLights, nullptr);
 }
 
 }  // namespace

@@ -10,16 +10,16 @@
 #include <vector>
 
 #include "engine/app/app_init.h"
-#include "engine/app/app_steps.h"
 #include "engine/app/app_main.h"
+#include "engine/app/app_steps.h"
 #include "engine/app/store_dialog.h"
 #include "engine/input/input_device_set.h"
 #include "engine/input/input_override.h"
 #include "engine/input/keyboard.h"
 #include "engine/object/shared_job_queues.h"
+#include "engine/physbody/physics_cloth.h"
 #include "engine/physics/apex_manager.h"
 #include "engine/physics/cloth_render_resources.h"
-#include "engine/physbody/physics_cloth.h"
 #include "engine/physics/physics_step.h"
 #include "engine/physics/physx_manager.h"
 #include "engine/runtime/job_manager.h"

@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/config/config.h"
 #include "engine/config/tag_table_load.h"
 #include "engine/foundation/allocator_frame.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/managed_heap.h"
 #include "tests/support/test_allocator.h"
@@ -171,16 +173,17 @@ TEST_F(CountingLists, CountsAreCheckedBeforeAnythingIsTaken) {
         uint32_t form;
         uint32_t records;  // records the list gets
         bool taken;
+        uint32_t reports;  // bad-data reports of the count: once when refused or negative
     };
     const Case cases[] = {
-        {0, 0, 0, true},
-        {-5, 0, 0, true},
-        {-5, kOpenUntestedCount, 0, true},
-        {0, kOpenRefusingCount, 0, false},
-        {0x7FFFFFFF, 0, 0, true},  // more records than the file has bytes: no request
-        {0x7FFFFFFF, kOpenRefusingRequest, 0, false},
-        {65537, kOpen16BitCount, 1, true},
-        {65536, kOpen16BitCount | kOpenRefusingRequest, 0, false},
+        {0, 0, 0, true, 0},
+        {-5, 0, 0, true, 1},
+        {-5, kOpenUntestedCount, 0, true, 1},
+        {0, kOpenRefusingCount, 0, false, 1},
+        {0x7FFFFFFF, 0, 0, true, 1},  // more records than the file has bytes: no request
+        {0x7FFFFFFF, kOpenRefusingRequest, 0, false, 1},
+        {65537, kOpen16BitCount, 1, true, 0},
+        {65536, kOpen16BitCount | kOpenRefusingRequest, 0, false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);
@@ -189,9 +192,16 @@ TEST_F(CountingLists, CountsAreCheckedBeforeAnythingIsTaken) {
         cfgw::Writer w;
         w.Entry("ROW_LIST_BEG").Int(c.count);
         w.Entry("ROW").Int(1).Int(1);
+        const uint32_t reports = varo::GetBadDataReportCount();
         ASSERT_TRUE(Walk(w));
         EXPECT_EQ(alloc.AllocCalls(), c.records != 0 ? 1u : 0u);
         EXPECT_EQ(stage.rows.m_count, c.records);
+        EXPECT_EQ(varo::GetBadDataReportCount() - reports, c.reports);
+        if (c.reports != 0) {
+            char last[256];
+            varo::CopyLastBadDataReport(last, sizeof last);
+            EXPECT_NE(std::string(last).find("list count"), std::string::npos) << last;
+        }
         FreeLists();
     }
     EXPECT_EQ(alloc.LiveBlocks(), 0u);
@@ -209,7 +219,9 @@ TEST_F(CountingLists, FailedRequestsInEachForm) {
         alloc.FailAfter(0);
         cfgw::Writer second;
         second.Entry("ROW_LIST_BEG").Int(2);
+        const uint32_t reports = varo::GetBadDataReportCount();
         ASSERT_TRUE(Walk(second));
+        EXPECT_EQ(varo::GetBadDataReportCount() - reports, 1u);  // the list was opened again
         alloc.SetFailing(false);
         if (form == 0) {
             EXPECT_EQ(stage.rows.m_pRecords, nullptr);

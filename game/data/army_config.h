@@ -1,0 +1,247 @@
+// The army battle tables: commands linked to their effect, bullet, linked command, link record
+// and reaction when the army battle starts; unit type command shapes; AI and boss presets; ranks
+// by threshold; shared army data; and the mission flags chained by group at load end.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/config/record_list.h"
+#include "engine/file/res_data.h"
+#include "engine/file/res_data_memory.h"
+#include "game/data/battle_config.h"
+#include "game/data/chara_config.h"
+#include "game/data/config_table.h"
+
+namespace vesk {
+
+// ---- GDSArmyBattleCmdData ----------------------------------------------------------------------
+
+// "ARMY_BATTLE_LINK_CMD_INFO".
+struct ArmyLinkCmdRecord {
+    uint32_t id;
+    static uint64_t GetKey(const ArmyLinkCmdRecord& r) { return r.id; }
+};
+// "ARMY_BATTLE_CMD_INFO": its references are filled by LinkArmyCommands.
+struct ArmyCmdRecord {
+    uint32_t cmdId;
+    uint32_t effectKey;  // names the effect definition and the link record
+    uint8_t reactionKey;
+    const CmdEffDefineRecord* effect;
+    const CmdEffBulletRecord* bullet;
+    const ArmyCmdRecord* linkedCmd;
+    const ArmyLinkCmdRecord* link;
+    uint32_t reactionValue;
+    static uint64_t GetKey(const ArmyCmdRecord& r) { return r.cmdId; }
+};
+// The unit type command records (by unit type byte).
+struct UnitTypeCmdRecord {
+    uint8_t unitType;
+    uint32_t words[3];
+    float scales[8];
+    uint8_t kind;
+    float shape[4];
+    static uint64_t GetKey(const UnitTypeCmdRecord& r) { return r.unitType; }
+};
+// "ARMY_BATTLE_REACTION_DATA".
+struct ArmyReactionRecord {
+    uint8_t key;
+    uint32_t values[2];
+    static uint64_t GetKey(const ArmyReactionRecord& r) { return r.key; }
+};
+
+class GDSArmyBattleCmdData final : public varo::CResDataMemory {
+public:
+    static constexpr const char* kClassName = "vesk::GDSArmyBattleCmdData";
+
+    ~GDSArmyBattleCmdData() override {
+        Release();
+        ClearLists();
+    }
+    void ClearLists() override {
+        m_commands.Clear();
+        m_links.Clear();
+        m_unitTypes.Clear();
+        m_reactions.Clear();
+        m_pStringTable = nullptr;
+    }
+    // Resolves every command's references against the command effect table (null: none).
+    void LinkArmyCommands(const GDSCmdEffConfig* effects);
+    const ArmyCmdRecord* FindArmyCommand(const uint32_t& id) const { return FindTableRecord(*this, m_commands, id); }
+    const ArmyLinkCmdRecord* FindLinkCommand(const uint32_t& id) const { return FindTableRecord(*this, m_links, id); }
+    uint32_t GetUnitTypeCmdWord0(uint8_t unitType) const { return GetWord(unitType, 0); }
+    uint32_t GetUnitTypeCmdWord1(uint8_t unitType) const { return GetWord(unitType, 1); }
+    uint32_t GetUnitTypeCmdWord2(uint8_t unitType) const { return GetWord(unitType, 2); }
+    // The record's kind and four floats (kind 5: the second float scaled by the index's scale;
+    // an index past the scales leaves it unscaled). Nothing written when absent; false then.
+    bool GetUnitTypeCmdShape(uint8_t unitType, uint8_t index, uint8_t* kind, float (&shape)[4]) const;
+    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSArmyBattleCmdData>; }
+
+    TRecordList<ArmyCmdRecord> m_commands;  // "ARMY_BATTLE_CMD_INFO"
+    TRecordList<ArmyLinkCmdRecord> m_links;  // "ARMY_BATTLE_LINK_CMD_INFO"
+    TRecordList<UnitTypeCmdRecord> m_unitTypes;
+    TRecordList<ArmyReactionRecord> m_reactions;  // "ARMY_BATTLE_REACTION_DATA"
+    const char* m_pStringTable = nullptr;
+
+private:
+    uint32_t GetWord(uint8_t unitType, uint32_t word) const;
+};
+
+// ---- GDSArmyBattleAiData -----------------------------------------------------------------------
+
+// "ARMY_BATTLE_BOSS_AI_INFO_PRISET_DATA" entries of a preset: the first byte is the key.
+struct BossPresetEntry {
+    uint8_t key;
+    uint32_t value;
+};
+struct BossPresetRecord {
+    uint32_t id;
+    BossPresetEntry* entries;
+    uint32_t count;
+};
+
+class GDSArmyBattleAiData final : public TLookupTable<varo::CResDataMemory, 4> {
+public:
+    VESK_LOOKUP_TABLE_HEAD(GDSArmyBattleAiData)
+    // Lists: 0 AI, 1 boss AI, 2 boss AI sets, 3 AI conditions.
+    const PendingRecord* FindArmyAi(uint32_t list, uint32_t id) const { return list < 4 ? FindIn(list, id) : nullptr; }
+    // The preset's first entry of the key (at most 255 looked at); null for a key with bit 7 set.
+    static const BossPresetEntry* FindBossPresetData(const BossPresetRecord* preset, uint8_t key);
+    // Release: the string table only; the lists live in the resource memory.
+    void ClearLists() override { m_pStringTable = nullptr; }
+};
+
+// ---- GDSArmyBattleCharaParam -------------------------------------------------------------------
+
+// "ARMY_BATTLE_PARAM_RANK_INFO".
+struct ArmyRankRecord {
+    uint32_t rank;
+    uint32_t thresholds[3];
+};
+
+class GDSArmyBattleCharaParam final : public varo::CResData {
+public:
+    static constexpr const char* kClassName = "vesk::GDSArmyBattleCharaParam";
+
+    ~GDSArmyBattleCharaParam() override {
+        Release();
+        ClearLists();
+    }
+    void ClearLists() override {
+        for (TRecordList<PendingRecord>& list : m_params) list.Clear();
+        m_ranks.Clear();
+        m_pStringTable = nullptr;
+    }
+    void AdoptLoadedLists(TRecordList<PendingRecord> (&params)[4], TRecordList<ArmyRankRecord>& ranks,
+                          const char* strings);
+    const PendingRecord* FindArmyParam(uint32_t list, const uint32_t& id) const {
+        return list < 4 ? FindTableRecord(*this, m_params[list], id) : nullptr;
+    }
+    const PendingRecord* FindArmyParamA(const uint32_t& id) const;
+    const PendingRecord* FindArmyParamB(const uint32_t& id) const;
+    // The rank of the first record whose threshold of the column is not above the value.
+    uint32_t GetArmyRank(uint32_t* out, uint32_t value, uint32_t column) const;
+    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSArmyBattleCharaParam>; }
+
+    TRecordList<PendingRecord> m_params[4];
+    TRecordList<ArmyRankRecord> m_ranks;  // "ARMY_BATTLE_PARAM_RANK_INFO"
+    const char* m_pStringTable = nullptr;
+};
+
+// ---- GDSArmyBattleCommonInfo and the smaller army tables ---------------------------------------
+
+// "ARMY_BTL_BATTLE_RANGE_INFO".
+struct ArmyBattleRangeRecord {
+    uint32_t id;
+    float range;
+    static uint64_t GetKey(const ArmyBattleRangeRecord& r) { return r.id; }
+};
+
+class GDSArmyBattleCommonInfo final : public varo::CResDataMemory {
+public:
+    static constexpr const char* kClassName = "vesk::GDSArmyBattleCommonInfo";
+    static constexpr float kDefaultRange = 30.0f;
+
+    ~GDSArmyBattleCommonInfo() override {
+        Release();
+        ClearLists();
+    }
+    void ClearLists() override;
+    // Lists by catalogue position (3, the ranges, has its own accessor): 0 gimmicks, 1 items,
+    // 2 item tables, 6 reward item tables, 7 voices, 8 random sounds.
+    const PendingRecord* FindCommonRecord(uint32_t list, const uint32_t& id) const;
+    float GetBattleRange(uint32_t id) const;
+    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSArmyBattleCommonInfo>; }
+
+    TRecordList<PendingRecord> m_gimmicks, m_items, m_itemTables;
+    TRecordList<ArmyBattleRangeRecord> m_ranges;
+    TRecordList<PendingRecord> m_rewards, m_rewardNumbers, m_rewardItemTables, m_voices, m_sounds;
+    const char* m_pStringTable = nullptr;
+};
+
+class GDSArmyBattleMenuCmdData final : public TLookupTable<varo::CResDataMemory, 1> {
+public:
+    VESK_LOOKUP_TABLE_HEAD(GDSArmyBattleMenuCmdData)
+    const PendingRecord* FindMenuCommand(const uint32_t& id) const { return FindIn(0, id); }
+};
+class GDSArmyBattleMissionInfo final : public TLookupTable<varo::CResDataMemory, 1> {
+public:
+    VESK_LOOKUP_TABLE_HEAD(GDSArmyBattleMissionInfo)
+    const PendingRecord* FindMission(const uint32_t& id) const { return FindIn(0, id); }
+};
+class GDSArmyBattleMissionEnemyInfo final : public TLookupTable<varo::CResDataMemory, 5> {
+public:
+    VESK_LOOKUP_TABLE_HEAD(GDSArmyBattleMissionEnemyInfo)
+    // Lists: 0 generation, 1 groups, 2 groupings, 3 war potentials.
+    const PendingRecord* FindMissionEnemy(uint32_t list, const uint32_t& id) const {
+        return list < 4 ? FindIn(list, id) : nullptr;
+    }
+};
+class GDSArmyBattlePassiveSkillInfo final : public TLookupTable<varo::CResDataMemory, 1> {
+public:
+    VESK_LOOKUP_TABLE_HEAD(GDSArmyBattlePassiveSkillInfo)
+    const PendingRecord* FindArmyPassiveSkill(uint32_t id) const { return FindIn(0, id); }
+};
+class GDSArmyBattlePlacementInfo final : public TLookupTable<varo::CResDataMemory, 2> {
+public:
+    VESK_LOOKUP_TABLE_HEAD(GDSArmyBattlePlacementInfo)
+    const PendingRecord* FindPlacementGimmick(uint32_t id) const { return FindIn(0, id); }
+    const PendingRecord* FindPlacementItem(uint32_t id) const { return FindIn(1, id); }
+};
+
+// ---- GDSArmyMissionFlag ------------------------------------------------------------------------
+
+// "ARMY_MISSION_FLAG_INFO": records of one group (byte, 0 = none) are chained in file order.
+struct ArmyMissionFlagRecord {
+    uint32_t id;
+    uint8_t group;
+    ArmyMissionFlagRecord* next;
+    static uint64_t GetKey(const ArmyMissionFlagRecord& r) { return r.id; }
+};
+
+class GDSArmyMissionFlag final : public varo::CResDataMemory {
+public:
+    static constexpr const char* kClassName = "vesk::GDSArmyMissionFlag";
+
+    ~GDSArmyMissionFlag() override {
+        Release();
+        ClearLists();
+    }
+    void ClearLists() override {
+        m_missions.Clear();
+        m_flags.Clear();
+        m_pStringTable = nullptr;
+        m_largestGroup = 0;
+    }
+    // Load end: chains each group's records in file order and keeps the largest group size.
+    void ChainGroups();
+    const ArmyMissionFlagRecord* FindMissionFlag(const uint32_t& id) const { return FindTableRecord(*this, m_flags, id); }
+    uint16_t GetLargestGroupSize() const { return m_largestGroup; }
+    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSArmyMissionFlag>; }
+
+    TRecordList<PendingRecord> m_missions;  // "ARMY_MISSION_FLAG_MISSION"
+    TRecordList<ArmyMissionFlagRecord> m_flags;  // "ARMY_MISSION_FLAG_INFO"
+    const char* m_pStringTable = nullptr;
+    uint16_t m_largestGroup = 0;
+};
+
+}  // namespace vesk

@@ -1,0 +1,186 @@
+// Effect and sound table queries.
+#include "game/data/effect_config.h"
+
+#include <cstdio>
+
+#include "engine/effect/effect_manager.h"
+#include "engine/foundation/hash.h"
+#include "game/data/table_query.h"
+
+namespace vesk {
+
+// ---- Always-on effects --------------------------------------------------------------------------
+
+void GDSEffChrAlways::AdoptLoadedLists(TRecordList<EffChrAlwaysDefine>& defines) {
+    MoveRecordList(m_defines, defines);
+    m_pDefault = FindIndexedOrListed(m_defines, varo::ConstCrc32("Default"));
+    if (m_pDefault == nullptr || m_pDefault->entries == nullptr) return;
+    // A full-width counter: a define of 256 entries or more is marked once per entry and ends.
+    for (uint32_t i = 0; i < m_pDefault->count; ++i) m_pDefault->entries[i].value2 += kDefaultMark;
+}
+
+const EffChrAlwaysDefine* GDSEffChrAlways::FindDefine(uint32_t nameHash) const {
+    return IsLoaded() ? FindIndexedOrListed(m_defines, nameHash) : nullptr;
+}
+
+void GDSEffChrAlways::RequestDefineEffects(const EffChrAlwaysDefine* define) {
+    if (define == nullptr || define->entries == nullptr) return;
+    const uint32_t count = define->count & 0xFFFF;
+    for (uint32_t i = 0; i < count; ++i) varo::PreBuildEffectById(define->entries[i].effectId);
+}
+
+void GDSEffChrAlways::ReleaseDefineEffects(const EffChrAlwaysDefine* define) {
+    if (define == nullptr || define->entries == nullptr) return;
+    const uint32_t count = define->count & 0xFFFF;
+    for (uint32_t i = 0; i < count; ++i) varo::ReleaseEffectResource(&define->entries[i].effectId);
+}
+
+const KindDefinitionRecord* GDSEffChrAlways::GetPosKindDef(EffChrAlwaysEntry* entry, const GDSCmdEffConfig* effects) {
+    if (entry == nullptr) return nullptr;
+    if (entry->posKind == nullptr && entry->posKindId != 0 && effects != nullptr) {
+        entry->posKind = effects->FindPosKind(entry->posKindId);
+    }
+    return entry->posKind;
+}
+
+const KindDefinitionRecord* GDSEffChrAlways::GetSclKindDef(EffChrAlwaysEntry* entry, const GDSCmdEffConfig* effects) {
+    if (entry == nullptr) return nullptr;
+    if (entry->sclKind == nullptr && entry->sclKindId != 0 && effects != nullptr) {
+        entry->sclKind = effects->FindScaleKind(entry->sclKindId);
+    }
+    return entry->sclKind;
+}
+
+void GDSEffChrFade::AdoptLoadedLists(const char* strings, TRecordList<PendingRecord>& params,
+                                     TRecordList<PendingRecord>& fades, TRecordList<PendingRecord>& weaponFades) {
+    m_pStringTable = strings;
+    MoveRecordList(m_lists[0], params);
+    MoveRecordList(m_lists[1], fades);
+    MoveRecordList(m_lists[2], weaponFades);
+}
+
+// ---- Effect definitions -------------------------------------------------------------------------
+
+void GDSEffectConfig::ClearLists() {
+    m_files.Clear();
+    m_defines.Clear();
+    m_pEffectPath = nullptr;
+    m_pSecondText = nullptr;
+    m_secondTextSize = 0;
+    m_pEventEffectPath = nullptr;
+    m_groups.Clear();
+    m_charas.Clear();
+    m_groundAttributes.Clear();
+    m_textures.Clear();
+    m_colorAnims.Clear();
+}
+
+void GDSEffectConfig::AdoptLoadedLists(Lists& lists, const char* effectPath, const char* secondText,
+                                       uint32_t secondTextSize, const char* eventEffectPath) {
+    MoveRecordList(m_files, lists.files);
+    MoveRecordList(m_defines, lists.defines);
+    m_pEffectPath = effectPath;
+    m_pSecondText = secondText;
+    m_secondTextSize = secondTextSize;
+    m_pEventEffectPath = eventEffectPath;
+    MoveRecordList(m_groups, lists.groups);
+    MoveRecordList(m_charas, lists.charas);
+    MoveRecordList(m_groundAttributes, lists.groundAttributes);
+    MoveRecordList(m_textures, lists.textures);
+    MoveRecordList(m_colorAnims, lists.colorAnims);
+    ++m_generation;
+}
+
+const EffectDefineRecord* GDSEffectConfig::FindEffectDefine(uint32_t key) const {
+    return IsLoaded() ? FindIndexedOrListed(m_defines, key) : nullptr;
+}
+
+const EffectDefineRecord* GDSEffectConfig::FindCachedEffect(EffectPositionCache* cache) const {
+    if (cache == nullptr || !IsLoaded()) return nullptr;
+    if (cache->resolved == 0 || cache->generation != m_generation) {
+        const EffectDefineRecord* record = FindIndexedOrListed(m_defines, cache->key);
+        if (record == nullptr) return nullptr;
+        cache->position = static_cast<uint16_t>(record - m_defines.Data());
+        cache->resolved = 1;
+        cache->generation = m_generation;
+        return record;
+    }
+    return cache->position < m_defines.GetCount() ? m_defines.Data() + cache->position : nullptr;
+}
+
+bool GDSEffectConfig::BuildEffectFilePath(char* out, uint32_t capacity, const uint32_t& effectId) const {
+    const EffectFileRecord* record = FindEffectFile(effectId);
+    return record != nullptr && BuildTablePath(out, capacity, m_pEffectPath, record->fileName);
+}
+
+bool GDSEffectConfig::BuildEffectPath(char* out, uint32_t capacity, const char* name) const {
+    return BuildTablePath(out, capacity, m_pEffectPath, name);
+}
+
+bool GDSEffectConfig::BuildEventEffectPath(char* out, uint32_t capacity, const char* name) const {
+    if (out == nullptr || capacity == 0) return false;
+    const char* prefix = m_pEventEffectPath != nullptr ? m_pEventEffectPath : "";
+    const char* n = name != nullptr ? name : "";
+    const int written = std::snprintf(out, capacity, "%s%s/%s%s", prefix, n, n, "_eff.mevbin");
+    if (written < 0 || static_cast<uint32_t>(written) >= capacity) {
+        out[0] = '\0';
+        return false;
+    }
+    return true;
+}
+
+const char* GDSEffectConfig::GetTextAt(const int32_t* offset) const {
+    if (offset == nullptr || *offset < 0 || m_pSecondText == nullptr) return nullptr;
+    if (m_secondTextSize != 0 && static_cast<uint32_t>(*offset) >= m_secondTextSize) return nullptr;
+    return m_pSecondText + *offset;
+}
+
+// ---- Loci and map environments ------------------------------------------------------------------
+
+const LocusDefineRecord* GDSEffectLocusConfig::FindLocusByAnyKey(bool (&matched)[3], const uint32_t& a,
+                                                                 const uint32_t& b, const uint32_t& c) const {
+    matched[0] = matched[1] = matched[2] = false;
+    if (!IsLoaded()) return nullptr;
+    for (uint32_t i = 0; m_loci.Data() != nullptr && i < m_loci.GetCount(); ++i) {
+        const LocusDefineRecord& record = m_loci.Data()[i];
+        const bool hits[3] = {record.keys[0] == a, record.keys[1] == b, record.keys[2] == c};
+        if (!hits[0] && !hits[1] && !hits[2]) continue;
+        for (uint32_t k = 0; k < 3; ++k) matched[k] = hits[k];
+        return &record;
+    }
+    return nullptr;
+}
+
+int32_t GDSEffMapEnv::FindEnvChasePosition(uint32_t key) const {
+    const EnvChaseRecord* record = IsLoaded() ? FindIndexedOrListed(m_chases, key) : nullptr;
+    return record != nullptr ? static_cast<int32_t>(record - m_chases.Data()) : -1;
+}
+
+const EnvChaseRecord* GDSEffMapEnv::FindEnvChaseCached(uint16_t& generation, int32_t& position, uint32_t key) const {
+    if (!IsLoaded()) return nullptr;
+    if (generation == m_generation && position >= 0) return m_chases.At(position);
+    const int32_t found = FindEnvChasePosition(key);
+    if (found < 0) return nullptr;
+    generation = m_generation;
+    position = found;
+    return m_chases.At(found);
+}
+
+// ---- Sound tables -------------------------------------------------------------------------------
+
+void GDSEnvSoundRange::ClearLists() {
+    ResetList(m_lists[0]);
+    m_pStringTable = nullptr;
+}
+
+void GDSSoundObjConfig::ClearLists() {
+    ResetList(m_lists[0]);
+    ResetList(m_lists[1]);
+    m_pStringTable = nullptr;
+}
+
+bool GDSMotionSoundConfig::BuildRecordPath(const MotionSoundRecord* record, char* out, uint32_t capacity) {
+    return record != nullptr && BuildTablePath(out, capacity, record->folder, record->fileName);
+}
+
+}  // namespace vesk

@@ -1,0 +1,348 @@
+// The navigation mesh manager (see navi_mesh_manager.h).
+#include "game/map/navi_mesh_manager.h"
+
+#include <cfloat>
+#include <cmath>
+
+#include "engine/foundation/math.h"
+#include "engine/physics/navi_mesh.h"
+
+namespace vesk {
+namespace navi_manager_detail {
+
+CMapNaviMeshManager g_manager;
+uint16_t g_meshGeneration = 0;
+
+uint16_t NextGeneration() {
+    ++g_meshGeneration;
+    if (g_meshGeneration == 0) g_meshGeneration = 1;
+    return g_meshGeneration;
+}
+
+varo::TVector3 Centre(const varo::NAVI_MESH_NODE& node) {
+    return varo::TVector3{node.centre[0], node.centre[1], node.centre[2]};
+}
+
+bool EdgeEnd(const varo::NaviMeshView& view, const varo::NAVI_MESH_LINK& link, int end, varo::TVector3* out) {
+    const varo::TVector4* v = view.GetVertex(link.edge[end]);
+    if (v == nullptr) return false;
+    *out = varo::TVector3{v->x, v->y, v->z};
+    return true;
+}
+
+bool Near(const varo::TVector3& a, const varo::TVector3& b) {
+    return varo::LengthVec3(varo::SubVec3(a, b)) <= 0.1f;
+}
+
+}  // namespace navi_manager_detail
+
+CMapNaviMeshManager& GetNaviMeshManager() {
+    return navi_manager_detail::g_manager;
+}
+
+bool InitNaviManager() {
+    NaviPathSearchQueueDesc desc;
+    desc.manager = &GetNaviMeshManager();
+    return GetNaviMeshManager().Init(desc);
+}
+
+void TermNaviManager() {
+    GetNaviMeshManager().Term();
+}
+
+bool CMapNaviMeshManager::Init(const NaviPathSearchQueueDesc& desc) {
+    m_agentHeight = kDefaultAgentHeight;
+    NaviPathSearchQueueDesc d = desc;
+    d.manager = this;
+    return m_queue.Init(d);
+}
+
+void CMapNaviMeshManager::Term() {
+    m_queue.Term();
+    for (NAVI_MESH_RECORD& record : m_meshes) record = NAVI_MESH_RECORD{};
+    m_meshCount = 0;
+}
+
+bool CMapNaviMeshManager::ViewOf(uint32_t slot, varo::NaviMeshView* out) const {
+    if (slot >= kNaviMeshSlots) return false;
+    const NAVI_MESH_RECORD& record = m_meshes[slot];
+    if (record.generation == 0 || record.navi == nullptr) return false;
+    *out = record.navi->GetView();
+    return out->IsValid();
+}
+
+const varo::NAVI_MESH_NODE* CMapNaviMeshManager::GetNode(const NAVI_MESH_NODE_HDL& handle) const {
+    if (!handle.IsValid() || handle.mesh >= kNaviMeshSlots || m_meshes[handle.mesh].generation != handle.generation)
+        return nullptr;
+    varo::NaviMeshView view;
+    if (!ViewOf(handle.mesh, &view)) return nullptr;
+    return view.GetNode(handle.node);
+}
+
+// ---- registration ----
+
+uint32_t CMapNaviMeshManager::AddMesh(varo::CMapMeshNavi* navi) {
+    if (navi == nullptr || !navi->GetView().IsValid()) return kNaviNoMesh;
+    uint32_t slot = 0;
+    while (slot < kNaviMeshSlots && m_meshes[slot].generation != 0) ++slot;
+    if (slot == kNaviMeshSlots) return kNaviNoMesh;
+    NAVI_MESH_RECORD& record = m_meshes[slot];
+    record = NAVI_MESH_RECORD{};
+    record.navi = navi;
+    record.generation = navi_manager_detail::NextGeneration();
+    ++m_meshCount;
+    ConnectBorderLinks(slot);
+    if (m_queue.IsCreated())
+        m_queue.RegisterMesh(uint32_t{record.generation} << 16 | slot, navi->GetView().GetNodeCount());
+    return slot;
+}
+
+void CMapNaviMeshManager::ConnectBorderLinks(uint32_t slot) {
+    using navi_manager_detail::EdgeEnd;
+    using navi_manager_detail::Near;
+    NAVI_MESH_RECORD& mine = m_meshes[slot];
+    varo::NaviMeshView view;
+    if (!ViewOf(slot, &view)) return;
+    const varo::NAVI_MESH_HEADER& header = view.GetHeader();
+    for (uint32_t l = header.firstBorderLink; l < view.GetLinkCount(); ++l) {
+        varo::NAVI_MESH_LINK* link = view.GetLink(l);
+        varo::TVector3 a0, a1;
+        if (link == nullptr || link->type == varo::kNaviLinkBorder || !EdgeEnd(view, *link, 0, &a0) ||
+            !EdgeEnd(view, *link, 1, &a1))
+            continue;
+        for (uint32_t other = 0; other < kNaviMeshSlots && mine.connectionCount < kNaviBorderConnections; ++other) {
+            if (other == slot) continue;
+            NAVI_MESH_RECORD& theirs = m_meshes[other];
+            varo::NaviMeshView otherView;
+            if (theirs.connectionCount >= kNaviBorderConnections || !ViewOf(other, &otherView)) continue;
+            bool joined = false;
+            for (uint32_t k = otherView.GetHeader().firstBorderLink; k < otherView.GetLinkCount() && !joined; ++k) {
+                varo::NAVI_MESH_LINK* far = otherView.GetLink(k);
+                varo::TVector3 b0, b1;
+                if (far == nullptr || far->type == varo::kNaviLinkBorder || !EdgeEnd(otherView, *far, 0, &b0) ||
+                    !EdgeEnd(otherView, *far, 1, &b1))
+                    continue;
+                if (!((Near(a0, b0) && Near(a1, b1)) || (Near(a0, b1) && Near(a1, b0)))) continue;
+                const varo::NAVI_MESH_NODE* nodeA = view.GetNode(link->nodeA);
+                const varo::NAVI_MESH_NODE* nodeB = otherView.GetNode(far->nodeA);
+                if (nodeA == nullptr || nodeB == nullptr) continue;
+                const float distance = varo::LengthVec3(
+                    varo::SubVec3(navi_manager_detail::Centre(*nodeA), navi_manager_detail::Centre(*nodeB)));
+                const uint16_t mineEntry = mine.connectionCount++;
+                const uint16_t theirEntry = theirs.connectionCount++;
+                mine.connections[mineEntry] = {other, far->nodeA, k};
+                theirs.connections[theirEntry] = {slot, link->nodeA, l};
+                link->type = varo::kNaviLinkBorder;
+                link->value = distance;
+                link->borderSlot = mineEntry;
+                far->type = varo::kNaviLinkBorder;
+                far->value = distance;
+                far->borderSlot = theirEntry;
+                joined = true;
+            }
+            if (joined) break;
+        }
+    }
+}
+
+void CMapNaviMeshManager::RemoveMesh(uint32_t slot) {
+    if (slot >= kNaviMeshSlots || m_meshes[slot].generation == 0) return;
+    NAVI_MESH_RECORD& record = m_meshes[slot];
+    if (m_queue.IsCreated()) {
+        // No search may walk the mesh while it goes.
+        m_queue.WaitAll();
+        m_queue.UnregisterMesh(uint32_t{record.generation} << 16 | slot);
+    }
+    for (uint32_t other = 0; other < kNaviMeshSlots; ++other) {
+        NAVI_MESH_RECORD& theirs = m_meshes[other];
+        varo::NaviMeshView view;
+        if (other == slot || !ViewOf(other, &view)) continue;
+        for (NAVI_BORDER_CONNECTION& c : theirs.connections) {
+            if (c.mesh != slot) continue;
+            // The neighbour's border links into this mesh close; the entry is not followed again.
+            for (uint32_t l = view.GetHeader().firstBorderLink; l < view.GetLinkCount(); ++l) {
+                varo::NAVI_MESH_LINK* link = view.GetLink(l);
+                if (link->type == varo::kNaviLinkBorder && link->borderSlot < kNaviBorderConnections &&
+                    &theirs.connections[link->borderSlot] == &c) {
+                    link->type = 0;
+                    link->value = 0.0f;
+                }
+            }
+            c.mesh = kNaviNoMesh;
+        }
+    }
+    record = NAVI_MESH_RECORD{};
+    --m_meshCount;
+}
+
+// ---- the link walk ----
+
+uint32_t CMapNaviMeshManager::EvaluateLink(uint32_t* meshSlot, const varo::NAVI_MESH_NODE& node,
+                                           const varo::NAVI_MESH_LINK& link, uint32_t position, uint8_t flags) const {
+    const bool toB = position < 8 && ((node.sideBits >> position) & 1u) != 0;
+    const bool restricted = ((link.flags & varo::kNaviLinkRestrictA) != 0 && !toB) ||
+                            ((link.flags & varo::kNaviLinkRestrictB) != 0 && toB);
+    if (restricted && (flags & kNaviSearchRestrictedPass) == 0) {
+        if ((flags & kNaviSearchRestrictedByHeight) == 0) return kNaviNoNode;
+        bool passes = m_agentHeight >= link.value;
+        if (!passes) {
+            varo::NaviMeshView view;
+            float low = 0.0f, high = 0.0f;
+            if (ViewOf(*meshSlot, &view)) view.NodeHeightRange(node, &low, &high);
+            passes = high - low <= m_agentHeight;
+        }
+        if (!passes) return kNaviNoNode;
+    }
+    if ((link.flags & varo::kNaviLinkFlag7) != 0 && (flags & kNaviSearchFlag7) == 0) return kNaviNoNode;
+    if (link.type == varo::kNaviLinkBorder) {
+        if (*meshSlot >= kNaviMeshSlots || link.borderSlot >= kNaviBorderConnections) return kNaviNoNode;
+        const NAVI_BORDER_CONNECTION& c = m_meshes[*meshSlot].connections[link.borderSlot];
+        if (c.mesh >= kNaviMeshSlots || m_meshes[c.mesh].generation == 0) return kNaviNoNode;
+        *meshSlot = c.mesh;
+        return c.node;
+    }
+    if (link.value == 0.0f) return kNaviNoNode;
+    return toB ? link.nodeB : link.nodeA;
+}
+
+NAVI_LINK_ITERATOR* CMapNaviMeshManager::FirstLink(const NAVI_MESH_NODE_HDL& node, NAVI_LINK_ITERATOR* it,
+                                                   uint8_t flags) const {
+    if (it == nullptr) return nullptr;
+    it->position = 0xFFFFFFFFu;  // NextLink starts after it: at link 0
+    return NextLink(node, it, flags);
+}
+
+NAVI_LINK_ITERATOR* CMapNaviMeshManager::NextLink(const NAVI_MESH_NODE_HDL& node, NAVI_LINK_ITERATOR* it,
+                                                  uint8_t flags) const {
+    if (it == nullptr) return nullptr;
+    it->neighbour = NAVI_MESH_NODE_HDL{};
+    const varo::NAVI_MESH_NODE* record = GetNode(node);
+    varo::NaviMeshView view;
+    if (record == nullptr || !ViewOf(node.mesh, &view) || !m_meshes[node.mesh].navi->IsEnabled()) return nullptr;
+    for (uint32_t i = it->position + 1; i < record->linkCount; ++i) {
+        const varo::NAVI_MESH_LINK* link = view.GetLink(view.GetNodeLink(*record, i));
+        if (link == nullptr) continue;
+        uint32_t mesh = node.mesh;
+        const uint32_t neighbour = EvaluateLink(&mesh, *record, *link, i, flags);
+        if (neighbour == kNaviNoNode) continue;
+        varo::NaviMeshView target;
+        if (!ViewOf(mesh, &target) || neighbour >= target.GetNodeCount()) continue;
+        it->neighbour = NAVI_MESH_NODE_HDL{neighbour, static_cast<uint16_t>(mesh), m_meshes[mesh].generation};
+        it->position = i;
+        return it;
+    }
+    it->position = record->linkCount;
+    return nullptr;
+}
+
+float CMapNaviMeshManager::LinkCost(const NAVI_MESH_NODE_HDL& node, const NAVI_LINK_ITERATOR& it) const {
+    const varo::NAVI_MESH_NODE* record = GetNode(node);
+    varo::NaviMeshView view;
+    if (record == nullptr || !ViewOf(node.mesh, &view)) return FLT_MAX;
+    const varo::NAVI_MESH_LINK* link = view.GetLink(view.GetNodeLink(*record, it.position));
+    return link != nullptr ? link->value : FLT_MAX;
+}
+
+float CMapNaviMeshManager::NodeDistance(const NAVI_MESH_NODE_HDL& a, const NAVI_MESH_NODE_HDL& b) const {
+    const varo::NAVI_MESH_NODE* na = GetNode(a);
+    const varo::NAVI_MESH_NODE* nb = GetNode(b);
+    if (na == nullptr || nb == nullptr) return FLT_MAX;
+    return varo::LengthVec3(varo::SubVec3(navi_manager_detail::Centre(*na), navi_manager_detail::Centre(*nb)));
+}
+
+// ---- the point search ----
+
+bool CMapNaviMeshManager::NodeHolds(const varo::NaviMeshView& view, const varo::NAVI_MESH_NODE& node,
+                                    const varo::TVector3& p) const {
+    const float dx = p.x - node.centre[0], dz = p.z - node.centre[2];
+    return dx * dx + dz * dz <= node.radiusSq && view.NodeContains(node, p);
+}
+
+NAVI_MESH_NODE_HDL CMapNaviMeshManager::SearchNaviPoint(const varo::TVector3& position, float radius,
+                                                        const NAVI_MESH_NODE_HDL& hint1,
+                                                        const NAVI_MESH_NODE_HDL& hint2, bool nearest,
+                                                        uint8_t flags) const {
+    // A short walk: each hint node and the nodes its admitted links lead to.
+    for (const NAVI_MESH_NODE_HDL* hint : {&hint1, &hint2}) {
+        const varo::NAVI_MESH_NODE* node = GetNode(*hint);
+        varo::NaviMeshView view;
+        if (node == nullptr || !ViewOf(hint->mesh, &view)) continue;
+        if (NodeHolds(view, *node, position)) return *hint;
+        NAVI_LINK_ITERATOR it;
+        for (NAVI_LINK_ITERATOR* at = FirstLink(*hint, &it, flags); at != nullptr; at = NextLink(*hint, &it, flags)) {
+            const varo::NAVI_MESH_NODE* next = GetNode(it.neighbour);
+            varo::NaviMeshView nextView;
+            if (next != nullptr && ViewOf(it.neighbour.mesh, &nextView) && NodeHolds(nextView, *next, position))
+                return it.neighbour;
+        }
+    }
+    NAVI_MESH_NODE_HDL best;
+    float bestDistance = FLT_MAX;
+    for (uint32_t slot = 0; slot < kNaviMeshSlots; ++slot) {
+        varo::NaviMeshView view;
+        if (!ViewOf(slot, &view) || !m_meshes[slot].navi->IsEnabled()) continue;
+        for (uint32_t n = 0; n < view.GetNodeCount(); ++n) {
+            const varo::NAVI_MESH_NODE& node = *view.GetNode(n);
+            float low = 0.0f, high = 0.0f;
+            view.NodeHeightRange(node, &low, &high);
+            if (position.y < low - radius || position.y > high + radius) continue;
+            const NAVI_MESH_NODE_HDL handle{n, static_cast<uint16_t>(slot), m_meshes[slot].generation};
+            if (NodeHolds(view, node, position)) return handle;
+            const float d = varo::LengthVec3(varo::SubVec3(navi_manager_detail::Centre(node), position));
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = handle;
+            }
+        }
+    }
+    return nearest ? best : NAVI_MESH_NODE_HDL{};
+}
+
+// ---- routes ----
+
+void CMapNaviMeshManager::BuildRoute(uint32_t requestHandle, const NAVI_MESH_NODE_HDL* path, uint32_t count) {
+    if (!m_queue.IsValid(requestHandle)) return;
+    NAVI_PATH_REQUEST& request = *m_queue.GetSlot(NaviRequestHandle::Slot(requestHandle));
+    request.pathCount = 0;
+    request.waypointCount = 0;
+    request.routeCost = 0.0f;
+    if (path == nullptr || count == 0) return;
+    const uint32_t n = count < kNaviRouteNodes ? count : kNaviRouteNodes;
+    for (uint32_t i = 0; i < n; ++i) request.path[i] = path[i];
+    request.pathCount = static_cast<uint16_t>(n);
+    // Cost: the value of the link joining each node to the next.
+    for (uint32_t i = 0; i + 1 < n; ++i) {
+        NAVI_LINK_ITERATOR it;
+        for (NAVI_LINK_ITERATOR* at = FirstLink(path[i], &it, 0xFF); at != nullptr; at = NextLink(path[i], &it, 0xFF)) {
+            if (it.neighbour == path[i + 1]) {
+                request.routeCost += LinkCost(path[i], it);
+                break;
+            }
+        }
+    }
+    // Waypoints: the agent, the centres of the nodes between, the target.
+    uint16_t w = 0;
+    request.waypoints[w++] = NAVI_WAYPOINT{request.agentPosition, 0, {}};
+    for (uint32_t i = 1; i + 1 < n && w + 1 < kNaviRouteWaypoints; ++i) {
+        const varo::NAVI_MESH_NODE* node = GetNode(path[i]);
+        if (node == nullptr) continue;
+        request.waypoints[w++] =
+            NAVI_WAYPOINT{varo::TVector4{node->centre[0], node->centre[1], node->centre[2], 1.0f}, static_cast<int16_t>(i), {}};
+    }
+    request.waypoints[w++] = NAVI_WAYPOINT{request.targetPosition, static_cast<int16_t>(n - 1), {}};
+    request.waypointCount = w;
+}
+
+uint32_t CMapNaviMeshManager::RequestRoute() {
+    return m_meshCount != 0 ? m_queue.Request() : 0u;
+}
+
+void CMapNaviMeshManager::UpdateNaviRequestPosition(uint32_t requestHandle, const varo::TVector3& position) {
+    if (!m_queue.IsValid(requestHandle)) return;
+    NAVI_PATH_REQUEST& request = *m_queue.GetSlot(NaviRequestHandle::Slot(requestHandle));
+    request.agentPosition = varo::TVector4{position.x, position.y, position.z, 1.0f};
+    if (m_queue.IsWorkerIdle() && request.state.load(std::memory_order_acquire) != kNaviRequestSearching)
+        request.start = SearchNaviPoint(position, request.searchRadius, request.start, request.goal, false, 0);
+}
+
+}  // namespace vesk

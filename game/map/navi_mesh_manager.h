@@ -1,0 +1,118 @@
+// CMapNaviMeshManager: the map's navigation meshes as one graph. Meshes are registered in slots
+// with generations, joined at their border links, walked through the link rules by the A*
+// search, searched for the node under a position, and found node paths become routes. It owns
+// the path-search queue. Registration, removal and the point search run on the main thread; the
+// link walk, costs, distances and the route builder are read by the search jobs while no mesh is
+// added or removed (the queue finishes running searches before a mesh goes).
+//
+// Route building is the least the search needs: the node path, its cost and one waypoint per
+// node between the agent and the target position.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/math_types.h"
+#include "game/map/navi_path_queue.h"
+#include "game/map/navi_types.h"
+
+namespace varo {
+class CMapMeshNavi;
+class NaviMeshView;
+struct NAVI_MESH_NODE;
+struct NAVI_MESH_LINK;
+}  // namespace varo
+
+namespace vesk {
+
+inline constexpr uint32_t kNaviMeshSlots = 64;
+inline constexpr uint32_t kNaviBorderConnections = 8;
+inline constexpr uint32_t kNaviNoMesh = 0xFFFF;
+inline constexpr uint32_t kNaviNoNode = 0xFFFFFFFFu;
+
+struct NAVI_BORDER_CONNECTION {
+    uint32_t mesh = kNaviNoMesh;  // slot of the other mesh
+    uint32_t node = 0;  // its node
+    uint32_t link = 0;  // its border link
+};
+
+struct NAVI_MESH_RECORD {
+    varo::CMapMeshNavi* navi = nullptr;
+    NAVI_BORDER_CONNECTION connections[kNaviBorderConnections];
+    uint16_t generation = 0;  // 0: free slot
+    uint16_t connectionCount = 0;
+};
+
+// Where a link walk stands: the neighbour the last admitted link leads to and the link position.
+struct NAVI_LINK_ITERATOR {
+    NAVI_MESH_NODE_HDL neighbour;
+    uint32_t position = 0;
+};
+
+class CMapNaviMeshManager {
+public:
+    static constexpr float kDefaultAgentHeight = 2.0f;
+
+    // The queue with the given layout (the game uses NaviPathSearchQueueDesc's defaults).
+    bool Init(const NaviPathSearchQueueDesc& desc);
+    void Term();
+
+    // Registers a mesh in a free slot with a new generation and joins its border links to the
+    // registered meshes. kNaviNoMesh when no slot is free or the mesh has no loaded data.
+    uint32_t AddMesh(varo::CMapMeshNavi* navi);
+    void RemoveMesh(uint32_t slot);
+    uint32_t GetMeshCount() const { return m_meshCount; }
+    const NAVI_MESH_RECORD* GetMesh(uint32_t slot) const { return slot < kNaviMeshSlots ? &m_meshes[slot] : nullptr; }
+
+    // The next admitted link of the node after the iterator's position (First: from the first
+    // link); null at the end, for an invalid node or an unregistered or disabled mesh.
+    NAVI_LINK_ITERATOR* FirstLink(const NAVI_MESH_NODE_HDL& node, NAVI_LINK_ITERATOR* it, uint8_t flags) const;
+    NAVI_LINK_ITERATOR* NextLink(const NAVI_MESH_NODE_HDL& node, NAVI_LINK_ITERATOR* it, uint8_t flags) const;
+    // The neighbour across link `position` of the node, or kNaviNoNode; *meshSlot is switched to
+    // the other mesh for border links.
+    uint32_t EvaluateLink(uint32_t* meshSlot, const varo::NAVI_MESH_NODE& node, const varo::NAVI_MESH_LINK& link,
+                          uint32_t position, uint8_t flags) const;
+    // The value of the node's link at the iterator's position; the largest float when it is gone.
+    float LinkCost(const NAVI_MESH_NODE_HDL& node, const NAVI_LINK_ITERATOR& it) const;
+    // Distance between the node centres; the largest float when a mesh is gone.
+    float NodeDistance(const NAVI_MESH_NODE_HDL& a, const NAVI_MESH_NODE_HDL& b) const;
+    // The node record of a valid handle, or null.
+    const varo::NAVI_MESH_NODE* GetNode(const NAVI_MESH_NODE_HDL& handle) const;
+    bool IsValidNode(const NAVI_MESH_NODE_HDL& handle) const { return GetNode(handle) != nullptr; }
+
+    // The node under the position: hint nodes and their neighbours first, then every node whose
+    // height range (widened by the radius) holds the position; with `nearest` the node with the
+    // nearest centre when none holds it. Generation 0 when nothing is found.
+    NAVI_MESH_NODE_HDL SearchNaviPoint(const varo::TVector3& position, float radius, const NAVI_MESH_NODE_HDL& hint1,
+                                       const NAVI_MESH_NODE_HDL& hint2, bool nearest, uint8_t flags) const;
+
+    // The request's route from the path (at most 64 nodes); nothing for an invalid handle.
+    void BuildRoute(uint32_t requestHandle, const NAVI_MESH_NODE_HDL* path, uint32_t count);
+    // A new request when a mesh is registered, else 0.
+    uint32_t RequestRoute();
+    // Stores the agent position and, while worker 0 is idle, moves the start to the node there.
+    void UpdateNaviRequestPosition(uint32_t requestHandle, const varo::TVector3& position);
+    void ResetNaviRequests() { m_queue.ResetRequests(); }
+
+    NaviPathSearchQueue& GetQueue() { return m_queue; }
+    float GetAgentHeight() const { return m_agentHeight; }
+    void SetAgentHeight(float height) { m_agentHeight = height; }
+
+private:
+    bool ViewOf(uint32_t slot, varo::NaviMeshView* out) const;
+    void ConnectBorderLinks(uint32_t slot);
+    bool NodeHolds(const varo::NaviMeshView& view, const varo::NAVI_MESH_NODE& node, const varo::TVector3& p) const;
+
+    NAVI_MESH_RECORD m_meshes[kNaviMeshSlots];
+    uint32_t m_meshCount = 0;
+    float m_agentHeight = kDefaultAgentHeight;
+    NaviPathSearchQueue m_queue;
+};
+
+// The game's manager (one instance).
+CMapNaviMeshManager& GetNaviMeshManager();
+// Start-up: agent height 2.0 and the queue with areas 7 and 20, 3 workers, 512 requests, 64 cache
+// entries of 32768 nodes and 64 mesh slots.
+bool InitNaviManager();
+void TermNaviManager();
+
+}  // namespace vesk

@@ -1,0 +1,181 @@
+// The collision part groups: counting and binding at set-up, the named groups with their
+// fall-backs, members naming missing parts, world transforms computed once per frame (or forced),
+// a squashed node, capsule end points and the parameter names of the part record.
+#include "game/collision/col_collection.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+
+#include "engine/object/property.h"
+#include "tests/engine/physics/object_physics_fixture.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+class ColCollectionTest : public varo::test::ObjectPhysicsFixture {
+protected:
+    void SetUp() override {
+        ObjectPhysicsFixture::SetUp();
+        owner = MakeModel("chara", {{.name = "root"},
+                                    {.name = "arm", .parent = 0, .translation = {2, 0, 0}},
+                                    {.name = "hand", .parent = 1, .translation = {0, 1, 0}},
+                                    {.name = "flat", .parent = 0, .scale = {0, 0, 0}}});
+        ASSERT_NE(owner, nullptr);
+        collection = dynamic_cast<CColCollection*>(owner->FindProperty("CColCollection"_h, true));
+        ASSERT_NE(collection, nullptr);
+        EXPECT_EQ(FindColCollection(owner), collection);
+    }
+    COL_PART_INFO& Part(uint32_t i, uint32_t name, uint32_t node, uint8_t kind = 1) {
+        COL_PART_INFO& p = collection->m_ColPartInfo[i];
+        p.partNameCrc = varo::hash32(name);
+        p.nullNameCrc = varo::hash32(node);
+        p.shapeType = kind;
+        return p;
+    }
+    void Group(uint32_t i, uint32_t name, std::initializer_list<std::pair<uint32_t, uint8_t>> members) {
+        COL_GROUP_INFO& g = collection->m_aColGroup[i];
+        g.groupNameCrc = varo::hash32(name);
+        uint32_t m = 0;
+        for (const auto& [part, disabled] : members) g.partNameCrc[m++] = {varo::hash32(part), disabled};
+    }
+
+    varo::CModelObject* owner = nullptr;
+    CColCollection* collection = nullptr;
+};
+
+TEST_F(ColCollectionTest, SetUpCountsBindsAndNamesGroups) {
+    EXPECT_EQ(collection->m_isUpdateEnable, 1);
+    EXPECT_EQ(collection->m_CharaColIdx, -1);
+    Part(0, "body"_h, "arm"_h);
+    Part(1, "fist"_h, "hand"_h);
+    Part(2, "ghost"_h, "nowhere"_h);
+    Group(0, "chara_col"_h, {{"body"_h, 0}, {"fist"_h, 1}, {"lost"_h, 0}});
+    Group(1, "hp_bar_col"_h, {{"ghost"_h, 0}});
+    collection->SetUp();
+
+    EXPECT_EQ(collection->m_ColPartNum, 3u);
+    EXPECT_EQ(collection->m_ColGroupNum, 2u);
+    EXPECT_EQ(collection->m_CharaColIdx, 0);
+    EXPECT_EQ(collection->m_HpBarColIdx, 1);
+    // Without their own groups, battle hits and funya use the body group.
+    EXPECT_EQ(collection->GetBattleHitColGroup(), &collection->m_aColGroup[0]);
+    EXPECT_EQ(collection->GetFunyaColGroup(), &collection->m_aColGroup[0]);
+    EXPECT_EQ(collection->GetArmyHitColGroup(), nullptr);
+
+    // Lookups by hash; hash 0 never matches.
+    EXPECT_EQ(collection->FindColSetByName("hp_bar_col"_h), &collection->m_aColGroup[1]);
+    EXPECT_EQ(collection->FindColSetIndex("nope"_h), -1);
+    EXPECT_EQ(collection->FindColSetByName(0), nullptr);
+    EXPECT_EQ(collection->FindColPartInfoByName(0), nullptr);
+    EXPECT_EQ(collection->FindColPartWorldByName("fist"_h), &collection->m_partWorld[1]);
+
+    COL_GROUP_INFO& chara = collection->m_aColGroup[0];
+    ASSERT_EQ(chara.colInfoNum, 3u);
+    const COL_GROUP_MEMBER* fist = collection->FindColGroupMember("chara_col"_h, "fist"_h);
+    ASSERT_NE(fist, nullptr);
+    EXPECT_EQ(fist->part, &collection->m_ColPartInfo[1]);
+    EXPECT_EQ(fist->enabled, 0);  // isDisable
+    EXPECT_EQ(chara.GetMember(0)->enabled, 1);
+    // Binding: owner and node handles; a node the model lacks has none.
+    EXPECT_EQ(collection->m_ColPartInfo[0].owner, owner);
+    EXPECT_NE(collection->m_ColPartInfo[0].nodeHandle & 0xFFFF, 0u);
+    EXPECT_EQ(collection->m_ColPartInfo[2].nodeHandle & 0xFFFF, 0u);
+    EXPECT_TRUE(ColShape::IsActive(collection->m_ColPartInfo[0]));
+    EXPECT_FALSE(ColShape::IsActive(collection->m_ColPartInfo[2]));
+    // A member naming no part keeps its place, disabled, without part or world record.
+    const COL_GROUP_MEMBER* lost = chara.GetMember(2);
+    ASSERT_NE(lost, nullptr);
+    EXPECT_EQ(lost->part, nullptr);
+    EXPECT_EQ(lost->enabled, 0);
+    EXPECT_EQ(chara.GetWorldShape(2), nullptr);
+    EXPECT_EQ(chara.GetWorldShape(3), nullptr);
+}
+
+TEST_F(ColCollectionTest, WorldShapesAreComputedOncePerFrameUnlessForced) {
+    COL_PART_INFO& body = Part(0, "body"_h, "arm"_h);
+    body.offsetPos = {0, 0, 1, 0};
+    body.offsetRot = {0, 1.5707964f, 0, 0};  // a quarter turn about Y
+    Group(0, "chara_col"_h, {{"body"_h, 0}});
+    collection->SetUp();
+    COL_GROUP_INFO& g = collection->m_aColGroup[0];
+
+    COL_PART_WORLD* w = g.GetWorldShape(0);
+    ASSERT_NE(w, nullptr);
+    EXPECT_NEAR(w->world.m[0][3], 2.0f, 1e-5f);
+    EXPECT_NEAR(w->world.m[2][3], 1.0f, 1e-5f);
+    EXPECT_NEAR(w->world.m[0][2], 1.0f, 1e-5f);  // the local Z axis turned onto world X
+    EXPECT_NEAR(w->world.m[2][0], -1.0f, 1e-5f);
+
+    // Same frame: the record stands, even though the offset changed.
+    body.offsetPos = {0, 5, 0, 0};
+    EXPECT_NEAR(g.GetWorldShape(0)->world.m[1][3], 0.0f, 1e-5f);
+    // Forced: computed again, the first result becomes the previous one.
+    g.GetWorldShape(0, true);
+    EXPECT_NEAR(w->world.m[1][3], 5.0f, 1e-5f);
+    EXPECT_NEAR(w->previous.m[2][3], 1.0f, 1e-5f);
+    // The frame update lets the next request compute; no time passing clears nothing.
+    body.offsetPos = {0, 7, 0, 0};
+    collection->UpdatePhase04();  // no frame step yet
+    EXPECT_NEAR(g.GetWorldShape(0)->world.m[1][3], 5.0f, 1e-5f);
+    collection->SetTimes(1.0f / 60.0f, 1.0f);
+    collection->m_isUpdateEnable = 0;  // switched off: nothing cleared either
+    collection->UpdatePhase04();
+    EXPECT_NEAR(g.GetWorldShape(0)->world.m[1][3], 5.0f, 1e-5f);
+    collection->m_isUpdateEnable = 1;
+    collection->UpdatePhase04();
+    EXPECT_NEAR(g.GetWorldShape(0)->world.m[1][3], 7.0f, 1e-5f);
+}
+
+TEST_F(ColCollectionTest, SquashedNodeKeepsTheRecordAndCapsuleEndsFollowTheirNode) {
+    Part(0, "flat"_h, "flat"_h);
+    COL_PART_INFO& cap = Part(1, "cap"_h, "arm"_h, 7);
+    cap.endNullNameCrc = "hand"_h;
+    cap.offsetEndPos = {0, 0.5f, 0, 0};
+    COL_PART_INFO& loose = Part(2, "loose"_h, "arm"_h, 7);
+    loose.params[1] = 1.0f;  // capsule end without an end node: plain offsets from the node
+    loose.offsetEndPos = {0, 2, 0, 0};
+    Group(0, "chara_col"_h, {{"flat"_h, 0}, {"cap"_h, 0}, {"loose"_h, 0}});
+    collection->SetUp();
+    COL_GROUP_INFO& g = collection->m_aColGroup[0];
+
+    COL_PART_WORLD* flat = g.GetMember(0)->world;
+    flat->world.m[0][3] = 42.0f;  // last frame's record
+    g.GetWorldShape(0);
+    EXPECT_EQ(flat->world.m[0][3], 42.0f);
+
+    varo::TVector3 end;
+    UpdateColShapeWorld(g.GetMember(1)->world, &end, cap);
+    EXPECT_NEAR(end.x, 2.0f, 1e-5f);
+    EXPECT_NEAR(end.y, 1.5f, 1e-5f);
+    EXPECT_NEAR(g.GetMember(1)->world->endPoint.y, 1.5f, 1e-5f);
+    const varo::TVector3 looseEnd = GetColPartEndPoint(loose);
+    EXPECT_NEAR(looseEnd.x, 3.0f, 1e-5f);
+    EXPECT_NEAR(looseEnd.y, 2.0f, 1e-5f);
+}
+
+TEST(ColPartRecord, ParameterNamesViewTheShapeParameters) {
+    const varo::PropertyDescTable* table = COL_PART_INFO::PropertyTable();
+    const uint32_t base = static_cast<uint32_t>(offsetof(COL_PART_INFO, params));
+    const struct {
+        const char* name;
+        uint32_t offset;
+    } cases[] = {{"sphere_range", 0},      {"sphere_isSweep", 4}, {"box_height", 8},     {"capsule_end_pos", 4},
+                 {"torus_torus_range", 8}, {"torus_height", 12},  {"ray_end_pos", 0},    {"ellipse_depth", 4},
+                 {"circle_rad", 4}};
+    for (const auto& c : cases) {
+        const varo::PropertyDesc* d = table->Find(varo::CalcNameHash(c.name));
+        ASSERT_NE(d, nullptr) << c.name;
+        EXPECT_EQ(d->m_offset, base + c.offset) << c.name;
+    }
+    COL_PART_INFO part;
+    const float end[3] = {1, 2, 3};
+    ASSERT_TRUE(table->SetRawByHash("capsule_end_pos"_h, &part, end, sizeof(end)));
+    EXPECT_EQ(part.params[3], 3.0f);
+}
+
+}  // namespace
+}  // namespace vesk

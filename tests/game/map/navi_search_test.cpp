@@ -1,0 +1,268 @@
+// Navigation search: meshes joined at a shared border edge, the link rules for restricted and
+// flag-7 links, shortest paths found by the A* search with their route cost, path reuse, the
+// point search, and the request queue's handles, recycling, cancellation, shared cache entries
+// and re-planning. Jobs run on a job manager without threads, so each search ends at its post.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/navi_mesh.h"
+#include "engine/runtime/job_manager.h"
+#include "game/map/navi_mesh_manager.h"
+#include "tests/support/test_allocator.h"
+#include "tools/assetwriter/navi_mesh_writer.h"
+
+namespace vesk {
+namespace {
+
+using assetwriter::MakeNaviGrid;
+using assetwriter::NaviMeshSpec;
+
+class NaviSearchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_jobs.CreateJobManager(16, 0, 16));
+        NaviPathSearchQueueDesc desc;
+        desc.requestSlots = 4;
+        desc.cacheEntries = 2;
+        desc.capacity = 256;
+        desc.meshSlots = 8;
+        desc.jobs = &m_jobs;
+        desc.manager = &manager;
+        ASSERT_TRUE(manager.Init(desc));
+        EXPECT_EQ(manager.GetAgentHeight(), 2.0f);
+    }
+    void TearDown() override {
+        manager.Term();
+        navis.clear();
+        meshes.clear();
+        m_jobs.DestroyJobManager();
+        EXPECT_EQ(area.LiveBlocks(), 0u);
+    }
+    uint32_t Add(const NaviMeshSpec& spec) {
+        const std::vector<uint8_t> bytes = assetwriter::WriteNaviMesh(spec);
+        varo::ALLOC_REQUEST request{bytes.size(), 16, 0};
+        void* block = area.Allocate(request);
+        std::memcpy(block, bytes.data(), bytes.size());
+        meshes.push_back(std::make_unique<varo::CResNaviMesh>(1));
+        EXPECT_TRUE(meshes.back()->SetData(20, block, static_cast<uint32_t>(bytes.size())));
+        navis.push_back(std::make_unique<varo::CMapMeshNavi>());
+        navis.back()->SetResource(meshes.back().get());
+        return manager.AddMesh(navis.back().get());
+    }
+    NAVI_MESH_NODE_HDL Node(uint32_t slot, uint32_t node) const {
+        return NAVI_MESH_NODE_HDL{node, static_cast<uint16_t>(slot), manager.GetMesh(slot)->generation};
+    }
+    // Requests a route from node `from` to the centre of node `to` and runs the frame's update.
+    uint32_t Route(const NAVI_MESH_NODE_HDL& from, const NAVI_MESH_NODE_HDL& to, uint8_t flags = 0) {
+        NaviPathSearchQueue& queue = manager.GetQueue();
+        const uint32_t handle = queue.Request();
+        NAVI_PATH_REQUEST* r = queue.Find(handle);
+        if (r == nullptr) return handle;
+        const varo::NAVI_MESH_NODE* goal = manager.GetNode(to);
+        r->start = from;
+        r->goal = NAVI_MESH_NODE_HDL{};
+        r->targetPosition = varo::TVector4{goal->centre[0], goal->centre[1], goal->centre[2], 1.0f};
+        r->searchRadius = 1.0f;
+        r->searchFlags = flags;
+        NaviPathSearchQueue::Queue(*r);
+        queue.Update();
+        return handle;
+    }
+    NAVI_PATH_REQUEST& Slot(uint32_t handle) { return *manager.GetQueue().GetSlot(NaviRequestHandle::Slot(handle)); }
+    std::vector<NAVI_MESH_NODE_HDL> Path(uint32_t handle) {
+        NAVI_PATH_REQUEST& r = Slot(handle);
+        return std::vector<NAVI_MESH_NODE_HDL>(r.path, r.path + r.pathCount);
+    }
+
+    varo::test::TestAllocator area;
+    varo::test::AllocatorTableScope scope{&area, {7, 20}};
+    varo::CJobManager m_jobs;
+    CMapNaviMeshManager manager;
+    std::vector<std::unique_ptr<varo::CResNaviMesh>> meshes;
+    std::vector<std::unique_ptr<varo::CMapMeshNavi>> navis;
+};
+
+TEST_F(NaviSearchTest, MeshesJoinAtTheirSharedBorderAndTheRouteCrossesIt) {
+    const uint32_t a = Add(MakeNaviGrid(3, 1, 1.0f, {0, 0, 0}, false, true));
+    const uint32_t b = Add(MakeNaviGrid(3, 1, 1.0f, {3, 0, 0}, true, false));
+    ASSERT_EQ(manager.GetMeshCount(), 2u);
+    EXPECT_EQ(manager.GetMesh(a)->connectionCount, 1u);
+    EXPECT_EQ(manager.GetMesh(b)->connections[0].mesh, a);
+    const varo::NAVI_MESH_LINK* border = navis[0]->GetView().GetLink(2);
+    EXPECT_EQ(border->type, varo::kNaviLinkBorder);
+    EXPECT_FLOAT_EQ(border->value, 1.0f);  // centre to centre
+
+    const uint32_t h = Route(Node(a, 0), Node(b, 2));
+    EXPECT_EQ(Slot(h).state.load(), kNaviRequestFinished);
+    const std::vector<NAVI_MESH_NODE_HDL> expected = {Node(a, 0), Node(a, 1), Node(a, 2),
+                                                      Node(b, 0), Node(b, 1), Node(b, 2)};
+    EXPECT_EQ(Path(h), expected);
+    EXPECT_FLOAT_EQ(Slot(h).routeCost, 5.0f);
+    EXPECT_EQ(Slot(h).waypointCount, 6u);  // agent, four nodes between, target
+    EXPECT_EQ(Slot(h).goal, Node(b, 2));  // found under the target position
+
+    // Removing a mesh closes the border on the other side: no way across any more.
+    manager.RemoveMesh(b);
+    EXPECT_EQ(border->type, 0u);
+    EXPECT_EQ(border->value, 0.0f);
+    NAVI_LINK_ITERATOR it;
+    const NAVI_MESH_NODE_HDL last = Node(a, 2);
+    uint32_t admitted = 0;
+    for (auto* at = manager.FirstLink(last, &it, 0); at != nullptr; at = manager.NextLink(last, &it, 0)) ++admitted;
+    EXPECT_EQ(admitted, 1u);  // back to node 1 only
+}
+
+TEST_F(NaviSearchTest, ShortestPathAroundAnExpensiveLink) {
+    NaviMeshSpec spec = MakeNaviGrid(3, 2, 1.0f, {0, 0, 0}, false, false);
+    // Cells 0 1 2 / 3 4 5; the link 1-2 costs 10, so 0 to 2 goes round through the second row.
+    for (auto& link : spec.links) {
+        if (link.nodeA == 1 && link.nodeB == 2) link.value = 10.0f;
+    }
+    const uint32_t m = Add(spec);
+    const uint32_t h = Route(Node(m, 0), Node(m, 2));
+    ASSERT_EQ(Slot(h).pathCount, 5u);
+    EXPECT_FLOAT_EQ(Slot(h).routeCost, 4.0f);
+    EXPECT_EQ(Path(h).back(), Node(m, 2));
+    // Start equal to goal: one node.
+    const uint32_t same = Route(Node(m, 4), Node(m, 4));
+    EXPECT_EQ(Slot(same).pathCount, 1u);
+}
+
+TEST_F(NaviSearchTest, RestrictedAndFlaggedLinksFollowTheSearchFlags) {
+    NaviMeshSpec spec = MakeNaviGrid(3, 1, 1.0f, {0, 0, 0}, false, false);
+    spec.links[1].flags = varo::kNaviLinkRestrictA | varo::kNaviLinkRestrictB;  // between cells 1 and 2
+    spec.links[1].value = 1.5f;
+    const uint32_t m = Add(spec);
+    struct Case {
+        float value;
+        float cornerHeight;  // of one of cell 1's corners
+        uint8_t flags;
+        bool passes;
+    } cases[] = {
+        {1.5f, 0.0f, 0, false},  // restricted, no flags
+        {1.5f, 0.0f, kNaviSearchRestrictedByHeight, true},  // agent height 2.0 >= 1.5
+        {3.0f, 0.0f, kNaviSearchRestrictedByHeight, true},  // a flat cell lets it pass
+        {3.0f, 5.0f, kNaviSearchRestrictedByHeight, false},  // too high and too steep
+        {3.0f, 5.0f, kNaviSearchRestrictedPass, true},
+    };
+    varo::NaviMeshView view = navis[0]->GetView();
+    for (const Case& c : cases) {
+        view.GetLink(1)->value = c.value;
+        view.GetVertex(1)->y = c.cornerHeight;
+        const uint32_t h = Route(Node(m, 0), Node(m, 2), c.flags);
+        EXPECT_EQ(Slot(h).pathCount != 0, c.passes) << c.value << " " << c.cornerHeight << " " << int{c.flags};
+        manager.GetQueue().Release(h);
+    }
+    view.GetVertex(1)->y = 0.0f;
+    view.GetLink(1)->flags = varo::kNaviLinkFlag7;
+    EXPECT_EQ(Slot(Route(Node(m, 0), Node(m, 2), 0)).pathCount, 0u);
+    EXPECT_EQ(Slot(Route(Node(m, 0), Node(m, 2), kNaviSearchFlag7)).pathCount, 3u);
+}
+
+TEST_F(NaviSearchTest, PointSearchFindsTheCellOrTheNearest) {
+    const uint32_t m = Add(MakeNaviGrid(2, 2, 1.0f, {0, 0, 0}, false, false));
+    EXPECT_EQ(manager.SearchNaviPoint({1.5f, 0.2f, 1.5f}, 1.0f, {}, {}, false, 0), Node(m, 3));
+    EXPECT_EQ(manager.SearchNaviPoint({1.5f, 0.2f, 0.5f}, 1.0f, Node(m, 0), {}, false, 0), Node(m, 1));
+    EXPECT_FALSE(manager.SearchNaviPoint({9.0f, 0.0f, 9.0f}, 1.0f, {}, {}, false, 0).IsValid());
+    EXPECT_EQ(manager.SearchNaviPoint({9.0f, 0.0f, 9.0f}, 1.0f, {}, {}, true, 0), Node(m, 3));
+    EXPECT_FALSE(manager.SearchNaviPoint({0.5f, 7.0f, 0.5f}, 1.0f, {}, {}, true, 0).IsValid());  // far above
+}
+
+TEST_F(NaviSearchTest, HandlesRecyclingAndRelease) {
+    const uint32_t m = Add(MakeNaviGrid(3, 1, 1.0f, {0, 0, 0}, false, false));
+    NaviPathSearchQueue& queue = manager.GetQueue();
+    uint32_t handles[4];
+    for (uint32_t& h : handles) {
+        h = queue.Request();
+        ASSERT_NE(h, 0u);
+    }
+    EXPECT_EQ(queue.Request(), 0u);  // all slots idle, none finished
+    // A stale generation is refused and changes nothing.
+    const uint32_t stale = NaviRequestHandle::Make(NaviRequestHandle::Slot(handles[1]),
+                                                   static_cast<uint16_t>(NaviRequestHandle::Generation(handles[1]) + 7));
+    EXPECT_FALSE(queue.Release(stale));
+    EXPECT_TRUE(queue.IsValid(handles[1]));
+    // Cancelling a queued request: it is never searched.
+    NAVI_PATH_REQUEST* r = queue.Find(handles[1]);
+    r->start = Node(m, 0);
+    NaviPathSearchQueue::Queue(*r);
+    EXPECT_TRUE(queue.Release(handles[1]));
+    EXPECT_FALSE(queue.IsValid(handles[1]));
+    queue.Update();
+    EXPECT_EQ(queue.GetFirstDispatched(), queue.GetSlotCount());  // nothing dispatched
+    // The freed slot is taken again under a new handle.
+    const uint32_t again = queue.Request();
+    EXPECT_EQ(NaviRequestHandle::Slot(again), NaviRequestHandle::Slot(handles[1]));
+    EXPECT_NE(again, handles[1]);
+    // Every request searched (one per worker and update, newest first); then, with every slot
+    // taken, a new request recycles the first finished one.
+    for (uint32_t h : {handles[0], handles[2], handles[3], again}) {
+        r = queue.Find(h);
+        r->start = Node(m, 0);
+        r->targetPosition = varo::TVector4{2.5f, 0.0f, 0.5f, 1.0f};
+        r->searchRadius = 1.0f;
+        NaviPathSearchQueue::Queue(*r);
+    }
+    queue.Update();
+    queue.Update();
+    for (uint32_t h : {handles[0], handles[2], handles[3], again}) {
+        EXPECT_EQ(Slot(h).state.load(), kNaviRequestFinished);
+        EXPECT_EQ(Slot(h).pathCount, 3u);
+    }
+    const uint32_t first = NaviRequestHandle::Slot(queue.GetFirstDispatched());
+    const uint32_t oldHandle = queue.GetSlot(first)->handle;
+    const uint32_t recycled = queue.Request();
+    EXPECT_EQ(NaviRequestHandle::Slot(recycled), first);
+    EXPECT_FALSE(queue.IsValid(oldHandle));
+    // A request whose start cannot be found finishes without a route.
+    r = queue.Find(recycled);
+    r->start = NAVI_MESH_NODE_HDL{};
+    NaviPathSearchQueue::Queue(*r);
+    queue.Update();
+    EXPECT_EQ(Slot(recycled).state.load(), kNaviRequestFinished);
+    EXPECT_EQ(Slot(recycled).pathCount, 0u);
+}
+
+TEST_F(NaviSearchTest, SameGoalSharesACacheEntryAndMovedAgentsReplan) {
+    const uint32_t m = Add(MakeNaviGrid(4, 2, 1.0f, {0, 0, 0}, false, false));
+    NaviPathSearchQueue& queue = manager.GetQueue();
+    const uint32_t a = Route(Node(m, 0), Node(m, 3));
+    ASSERT_EQ(Slot(a).pathCount, 4u);  // along the first row
+    const uint16_t entry = queue.AcquireCacheEntry(Node(m, 3));
+    ASSERT_NE(entry, 0xFFFF);
+    EXPECT_EQ(queue.GetCacheEntry(entry)->count, 4u);  // the path stored for reuse
+    // A second agent further along the stored path to the same goal joins it.
+    const uint32_t b = Route(Node(m, 1), Node(m, 3));
+    EXPECT_EQ(queue.AcquireCacheEntry(Node(m, 3)), entry);
+    const std::vector<NAVI_MESH_NODE_HDL> tail = {Node(m, 1), Node(m, 2), Node(m, 3)};
+    EXPECT_EQ(Path(b), tail);
+    EXPECT_FLOAT_EQ(Slot(b).routeCost, 2.0f);
+
+    // While its agent stands on its path a route stays; moved off every node, the next update
+    // queues it again and the one after searches it.
+    queue.Update();
+    EXPECT_EQ(Slot(a).state.load(), kNaviRequestFinished);
+    Slot(a).start = Node(m, 4);  // the second row, below node 0
+    queue.Update();
+    EXPECT_EQ(Slot(a).state.load(), kNaviRequestQueued);
+    queue.Update();
+    ASSERT_EQ(Slot(a).state.load(), kNaviRequestFinished);
+    EXPECT_EQ(Path(a).front(), Node(m, 4));
+    EXPECT_EQ(Path(a).back(), Node(m, 3));
+    EXPECT_FLOAT_EQ(Slot(a).routeCost, 4.0f);
+}
+
+TEST_F(NaviSearchTest, AStoredPathTheFlagsNoLongerAllowIsNotReused) {
+    NaviMeshSpec spec = MakeNaviGrid(3, 1, 1.0f, {0, 0, 0}, false, false);
+    spec.links[1].flags = varo::kNaviLinkFlag7;
+    const uint32_t m = Add(spec);
+    EXPECT_EQ(Slot(Route(Node(m, 0), Node(m, 2), kNaviSearchFlag7)).pathCount, 3u);
+    // Same goal, the stored path crosses a link this search may not use: no route.
+    EXPECT_EQ(Slot(Route(Node(m, 0), Node(m, 2), 0)).pathCount, 0u);
+}
+
+}  // namespace
+}  // namespace vesk
