@@ -28,8 +28,8 @@ constexpr uint8_t kPartArea = 14;
 constexpr uint32_t kBlockRoom = 1u << 20;  // the largest part saves well below this
 
 // Tables the root keeps for the input's life (the records stay here).
-FLAG_INFO_PARAM g_flags[] = {{varo::CalcNameHash("flg_game_clear_01"), 42, 0, nullptr, nullptr},
-                             {varo::CalcNameHash("flg_other"), 7, 0, nullptr, nullptr}};
+FLAG_INFO_PARAM g_flags[] = {{varo::CalcNameHash("flg_game_clear_01"), 42, 0},
+                             {varo::CalcNameHash("flg_other"), 7, 0}};
 CHARA_PARAM_INFO g_params[] = {{10, 0x1010}, {11, 0x1111}, {12, 0x1212}};
 CHARA_BASE_INFO g_bases[] = {{0x1010}, {0x1111}};
 

@@ -30,6 +30,15 @@ constexpr uint64_t GetRecordKey(const T& record) {
     }
 }
 
+// The key forms of the record types, widened to the unsigned 64-bit key every lookup compares.
+constexpr uint64_t KeyOfPair32(uint32_t first, uint32_t second) { return (uint64_t{first} << 32) | second; }
+constexpr uint64_t MakeKey64(uint32_t high, uint32_t low) { return KeyOfPair32(high, low); }
+constexpr uint64_t KeyOfPair16(uint16_t first, uint16_t second) { return (uint64_t{first} << 16) | second; }
+constexpr uint64_t KeyOfIdByte(uint32_t id, uint8_t byte) { return (uint64_t{id} << 32) | byte; }
+constexpr uint64_t KeyOfIdTwoBytes(uint32_t id, uint8_t first, uint8_t second) {
+    return (uint64_t{id} << 32) | (uint64_t{first} << 24) | (uint64_t{second} << 16);
+}
+
 // The bidirectional bubble sort every list uses, in place, ascending by key (unsigned 64-bit).
 // Neighbours are exchanged when the earlier key is greater than or equal to the later one, so
 // records with equal keys do not keep their order (two equal records trade places).
@@ -248,6 +257,31 @@ T* FindRecordByIndex(const TRecordList<T>& list, uint64_t key) {
 template <class T>
 T* FindIndexedRecordById(const TRecordList<T>& list, uint64_t key) {
     return FindRecordByIndex(list, key);
+}
+
+// The lookup family's other names for the list operations.
+template <class T>
+T* GetRecordAt(const TRecordList<T>& list, int32_t index) {
+    return list.At(index);
+}
+template <class T>
+T* GetFirstRecord(const TRecordList<T>& list) {
+    return list.GetFirst();
+}
+template <class T>
+bool HasRecords(const TRecordList<T>& list) {
+    return list.HasRecords();
+}
+// Sets the sorted flag and sorts, once: false when the flag was set already or there is nothing
+// to sort (an empty list is never written, so shared empty lists stay untouched).
+template <class T>
+bool EnsureSortedById(TRecordList<T>& list) {
+    if (list.m_sorted != 0 || !list.HasRecords()) return false;
+    return list.SortOnce();
+}
+template <class T>
+bool SortRecordsById(TRecordList<T>& list) {
+    return list.Sort();
 }
 
 }  // namespace varo

@@ -1,6 +1,7 @@
 // The flag configuration table (root slots "FlagConfig" and "MapFlagConfig"): 32 record lists,
 // each flag record found in its list by the name hash of the flag's name. The file names the list
-// a block of records goes into; the loader moves each finished list in with AdoptFlagList.
+// each group of records goes into (a selector entry, then the "_PARAM" list); the staged loader
+// moves each list that received records into the same slot with AdoptFlagList.
 #pragma once
 
 #include <cstdint>
@@ -8,19 +9,21 @@
 #include "engine/file/res_data.h"
 #include "game/data/config_table.h"
 
+namespace varo {
+class CParamCursor;
+}
+
 namespace vesk {
 
 // One flag: the name hash (the key), its bit, byte or integer index in its set, and for a
-// treasure-box group the number of boxes; the two texts are not read by the queries.
+// treasure-box group the number of consecutive flags from the index on (0 for other kinds).
 struct FLAG_INFO_PARAM {
     uint32_t nameHash;
     uint16_t index;
     uint16_t count;
-    const char* text0;
-    const char* text1;
     static uint64_t GetKey(const FLAG_INFO_PARAM& r) { return r.nameHash; }
 };
-static_assert(sizeof(FLAG_INFO_PARAM) == 24);
+static_assert(sizeof(FLAG_INFO_PARAM) == 8);
 
 // The record with `nameHash` in `list`: a bisection when the list is sorted, else a scan in
 // order; null for an empty list or when none has it.
@@ -56,11 +59,48 @@ public:
     void AdoptFlagList(uint8_t list, TRecordList<FLAG_INFO_PARAM>& staged) {
         if (list < kListCount) MoveRecordList(m_lists[list], staged);
     }
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSFlagConfig>; }
+    template <class F>
+    void ForEachList(F f) {
+        for (TRecordList<FLAG_INFO_PARAM>& list : m_lists) f(list);
+    }
+    static varo::ResDataLoadFn GetLoadCallback();
 
     TRecordList<FLAG_INFO_PARAM> m_lists[kListCount];
-    const char* m_pStringTable = nullptr;
+    const char* m_pStringTable = nullptr;  // the file type has no strings: always null
 };
+
+// The flag file loader (staged, no string table): false, with the table untouched, as any
+// staged load refuses.
+bool LoadFlagConfig(GDSFlagConfig* table, uint8_t areaId, const void* data, uint32_t size);
+
+// The readers of the flag file (bound in its tag table; the four other selector tags share
+// ReadFlagConfig_FLAG_INFO).
+int32_t ReadFlagConfig_FLAG_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadFlagConfig_FLAG_INFO(varo::CParamCursor& cursor);
+int32_t ReadFlagConfig_FLAG_INFO_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadFlagConfig_FLAG_INFO_PARAM_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadFlagConfig_FLAG_INFO_PARAM(varo::CParamCursor& cursor);
+int32_t ReadFlagConfig_FLAG_INFO_PARAM_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadFlagConfig_FLAG_TBOX_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadFlagConfig_FLAG_TBOX_INFO_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadFlagConfig_FLAG_TBOX_INFO_PARAM_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadFlagConfig_FLAG_TBOX_INFO_PARAM(varo::CParamCursor& cursor);
+int32_t ReadFlagConfig_FLAG_TBOX_INFO_PARAM_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadFlagConfig_FLAG_MAP_GIMMICK_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadFlagConfig_FLAG_MAP_GIMMICK_INFO_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadFlagConfig_FLAG_MAP_GIMMICK_INFO_PARAM_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadFlagConfig_FLAG_MAP_GIMMICK_INFO_PARAM(varo::CParamCursor& cursor);
+int32_t ReadFlagConfig_FLAG_MAP_GIMMICK_INFO_PARAM_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadFlagConfig_FLAG_SKILL_LEARN_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadFlagConfig_FLAG_SKILL_LEARN_INFO_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadFlagConfig_FLAG_SKILL_LEARN_INFO_PARAM_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadFlagConfig_FLAG_SKILL_LEARN_INFO_PARAM(varo::CParamCursor& cursor);
+int32_t ReadFlagConfig_FLAG_SKILL_LEARN_INFO_PARAM_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadFlagConfig_FLAG_MAP_DOOR_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadFlagConfig_FLAG_MAP_DOOR_INFO_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadFlagConfig_FLAG_MAP_DOOR_INFO_PARAM_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadFlagConfig_FLAG_MAP_DOOR_INFO_PARAM(varo::CParamCursor& cursor);
+int32_t ReadFlagConfig_FLAG_MAP_DOOR_INFO_PARAM_LIST_END(varo::CParamCursor& cursor);
 
 // "TeleSpot": the teleport spots (list 0, 40-byte records whose u32 at offset 20 is the name hash
 // of the spot's global bit flag) and two lists whose readers are still to come.

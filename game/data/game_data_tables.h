@@ -9,6 +9,7 @@
 
 #include "engine/file/res_data_memory.h"
 #include "engine/file/res_text.h"
+#include "game/data/ai_type_config.h"
 #include "game/data/army_config.h"
 #include "game/data/battle_config.h"
 #include "game/data/chara_config.h"
@@ -22,6 +23,8 @@
 #include "game/data/limit_config.h"
 #include "game/data/map_config.h"
 #include "game/data/npc_talk_config.h"
+#include "game/data/phase_config.h"
+#include "game/data/quest_config.h"
 #include "game/data/text_map.h"
 #include "game/data/trigger_config.h"
 #include "game/data/zozoz_talk_config.h"
@@ -55,49 +58,6 @@ public:
     };
 #include "game/data/game_data_tables.def"
 #undef GAME_DATA_TABLE
-
-// "QUEST_DATA_CFG": a quest. Its trigger table is chosen by kind (0-2), number and position.
-struct QuestDataRecord {
-    uint32_t questId;
-    uint32_t nameTextId;
-    int32_t value10;
-    uint32_t secondTextId;
-    uint16_t scoutValue;
-    uint16_t rewardIndex;
-    uint16_t firstPhase;
-    uint8_t phaseCount;
-    uint8_t value2;
-    uint16_t value3;
-    uint8_t number;  // the quest's number within its kind
-    uint8_t position;  // the quest's trigger table within its kind's range
-    uint8_t flag;
-    int32_t kind;
-    const void* condition;
-    static uint64_t GetKey(const QuestDataRecord& r) { return r.questId; }
-};
-
-class GDSQuestConfig final : public varo::CResData {
-public:
-    static constexpr const char* kClassName = "vesk::GDSQuestConfig";
-    static constexpr uint32_t kListCount = 7;
-
-    ~GDSQuestConfig() override {
-        Release();
-        ClearLists();
-    }
-    void ClearLists() override {
-        m_quests.Clear();
-        for (TRecordList<PendingRecord>& list : m_lists) list.Clear();
-        m_pStringTable = nullptr;
-    }
-    // The quest record of the id, or null (id 0, not loaded).
-    const QuestDataRecord* FindQuestRecord(uint32_t questId) const { return FindTableRecord(*this, m_quests, questId); }
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSQuestConfig>; }
-
-    TRecordList<QuestDataRecord> m_quests;  // "QUEST_DATA_CFG"
-    TRecordList<PendingRecord> m_lists[kListCount - 1];
-    const char* m_pStringTable = nullptr;
-};
 
 // "PRE_LOAD_INFO": the data group and the "DataNamedPath" keys whose files a precede load warms.
 struct PrecedeLoadRecord {

@@ -1,6 +1,9 @@
 // The map tables: area shapes (vertical cylinders and turned boxes) and the layout tables that
-// hold them, map folders and names, captions chosen by flag, selector and condition, gimmick
-// texts and the labyrinth object counts. Copies into caller buffers always take the buffer's
+// hold them; GDSMapConfig (root slot "MapConfig"), every map of the game by id, looked up through
+// an index block of record positions in id order (the records stay in file order, so pointers to
+// them stay valid), the memory definitions of the map blocks by block kind, each with its size
+// list, and the map folder and name copies; the loading pictures of map jumps; captions chosen by
+// flag, selector and condition, gimmick texts and the labyrinth object counts. Copies into caller buffers always take the buffer's
 // capacity; stepped rows and kinds are checked against their lists.
 #pragma once
 
@@ -13,6 +16,10 @@
 #include "game/data/chara_config.h"
 #include "game/data/config_table.h"
 #include "game/event/event_condition.h"
+
+namespace varo {
+class CParamCursor;
+}
 
 namespace vesk {
 
@@ -79,13 +86,36 @@ public:
 
 // ---- Maps ---------------------------------------------------------------------------------------
 
-// "MAP_DATA_INFO".
-struct MapDataRecord {
+// "MAP_DATA_INFO": one map.
+struct MAP_DATA_INFO {
+    uint32_t mapId;
+    const char* code;
+    const char* basePath;
+    const char* objectFile;
+    uint8_t kind;
+    int32_t flags;
+    int32_t preloadNameHash;  // 0: the default preload
+    float initialPosition[3];
+    float initialDirection;  // radians
+    float camera[8];  // near, far, fov and roll (degrees in the file), then four carried as read
+    static uint64_t GetKey(const MAP_DATA_INFO& r) { return r.mapId; }
+};
+
+// "MAP_BLOCK_MEM_DEF_INFO_DATA": one memory size of a block kind.
+struct MAP_BLOCK_MEM_SIZE {
     uint32_t id;
-    const char* folderPath;
-    const char* name;
-    const char* suffix;  // null: none
-    static uint64_t GetKey(const MapDataRecord& r) { return r.id; }
+    uint32_t byteSize;  // (mebibytes << 20) + (kibibytes << 10), in 32 bits
+    static uint64_t GetKey(const MAP_BLOCK_MEM_SIZE& r) { return r.id; }
+};
+
+// "MAP_BLOCK_MEM_DEF_INFO": one block kind with its size list (a plain header, so that records
+// move whole when the list is sorted).
+struct MAP_BLOCK_MEM_DEF_INFO {
+    uint8_t blockKind;
+    MAP_BLOCK_MEM_SIZE* sizes;
+    int32_t sizeCount;
+    uint8_t sizesSorted;
+    static uint64_t GetKey(const MAP_BLOCK_MEM_DEF_INFO& r) { return r.blockKind; }
 };
 
 class GDSMapConfig final : public varo::CResData {
@@ -96,30 +126,84 @@ public:
         Release();
         ClearLists();
     }
-    void ClearLists() override { ReleaseLists(); }
-    void ReleaseLists() {
+    void ClearLists() override {
         m_maps.Clear();
-        m_blockMemDefs.Clear();
+        m_blocks.Clear();
         m_pStringTable = nullptr;
     }
-    void AdoptLoadedLists(TRecordList<MapDataRecord>& maps, TRecordList<PendingRecord>& blockMemDefs, const char* strings) {
+    template <class F>
+    void ForEachList(F f) {
+        f(m_maps);
+        f(m_blocks);
+    }
+    // Each block definition's size list.
+    void FreeNestedBlocks(uint8_t areaId);
+    // The map of the id through the index block; null while not loaded, for id 0, or without an
+    // index block.
+    const MAP_DATA_INFO* FindMap(uint32_t mapId) const {
+        return IsLoaded() && mapId != 0 ? varo::FindRecordByIndex(m_maps, mapId) : nullptr;
+    }
+    const MAP_BLOCK_MEM_DEF_INFO* FindBlockMemDef(uint8_t blockKind) const {
+        return IsLoaded() ? FindRecordById(m_blocks, blockKind) : nullptr;
+    }
+    // The size record of the id in a block definition's size list (sorted when its list end came).
+    static const MAP_BLOCK_MEM_SIZE* FindBlockMemSize(const MAP_BLOCK_MEM_DEF_INFO* block, uint32_t id);
+    // The loader's install: both lists and the string table move in.
+    void AdoptLoadedLists(TRecordList<MAP_DATA_INFO>& maps, TRecordList<MAP_BLOCK_MEM_DEF_INFO>& blocks,
+                          const char* strings) {
         MoveRecordList(m_maps, maps);
-        MoveRecordList(m_blockMemDefs, blockMemDefs);
+        MoveRecordList(m_blocks, blocks);
         m_pStringTable = strings;
     }
-    const MapDataRecord* FindMap(const uint32_t& id) const { return FindTableRecord(*this, m_maps, id); }
-    // The last component of the folder path (trailing separators skipped); false for an empty
+    // The last component of the map's base path (trailing separators skipped); false for an empty
     // path or when the component does not fit (the buffer then holds "").
-    static bool GetMapFolderName(const MapDataRecord* record, char* out, uint32_t capacity);
-    // The name and as much of the suffix as fits; false for capacity 0, a missing or empty name,
-    // or a name not shorter than the capacity.
-    static bool BuildMapName(const MapDataRecord* record, char* out, uint32_t capacity);
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSMapConfig>; }
+    static bool GetMapFolderName(const MAP_DATA_INFO* record, char* out, uint32_t capacity);
+    // The map code followed by as much of the object file name as fits; false for capacity 0, a
+    // missing or empty code, or a code not shorter than the capacity.
+    static bool BuildMapName(const MAP_DATA_INFO* record, char* out, uint32_t capacity);
+    static varo::ResDataLoadFn GetLoadCallback();
 
-    TRecordList<MapDataRecord> m_maps;  // "MAP_DATA_INFO"
-    TRecordList<PendingRecord> m_blockMemDefs;  // "MAP_BLOCK_MEM_DEF_INFO"
+    TRecordList<MAP_DATA_INFO> m_maps;
+    TRecordList<MAP_BLOCK_MEM_DEF_INFO> m_blocks;
     const char* m_pStringTable = nullptr;
 };
+
+bool LoadMapConfig(GDSMapConfig* table, uint8_t areaId, const void* data, uint32_t size);
+
+int32_t ReadMapConfig_MAP_DATA_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadMapConfig_MAP_DATA_INFO(varo::CParamCursor& cursor);
+int32_t ReadMapConfig_MAP_DATA_INFO_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadMapConfig_MAP_BLOCK_MEM_DEF_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadMapConfig_MAP_BLOCK_MEM_DEF_INFO(varo::CParamCursor& cursor);
+int32_t ReadMapConfig_MAP_BLOCK_MEM_DEF_INFO_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadMapConfig_MAP_BLOCK_MEM_DEF_INFO_DATA_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadMapConfig_MAP_BLOCK_MEM_DEF_INFO_DATA(varo::CParamCursor& cursor);
+int32_t ReadMapConfig_MAP_BLOCK_MEM_DEF_INFO_DATA_LIST_END(varo::CParamCursor& cursor);
+
+// "MapJumpLoadingPictConfig": the pictures shown while a map jump loads, in file order.
+struct MJ_LOADING_PICT_DATA {
+    uint32_t id;
+    const char* name;  // null when the file gives no string
+    static uint64_t GetKey(const MJ_LOADING_PICT_DATA& r) { return r.id; }
+};
+
+class GDSMapJumpLoadingPictConfig final : public varo::CResDataMemory {
+public:
+    static constexpr const char* kClassName = "vesk::GDSMapJumpLoadingPictConfig";
+
+    ~GDSMapJumpLoadingPictConfig() override { Release(); }
+    // The picture of the id (a scan), or null.
+    const MJ_LOADING_PICT_DATA* FindPicture(uint32_t id) const { return FindTableRecord(*this, m_pictures, id); }
+    static varo::ResDataLoadFn GetLoadCallback();
+
+    TRecordList<MJ_LOADING_PICT_DATA> m_pictures;
+};
+
+bool LoadMapJumpLoadingPictConfig(GDSMapJumpLoadingPictConfig* table, uint8_t areaId, const void* data,
+                                  uint32_t size);
+
+int32_t ReadMapJumpLoadingPictConfig_MJ_LOADING_PICT_DATA_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadMapJumpLoadingPictConfig_MJ_LOADING_PICT_DATA(varo::CParamCursor& cursor);
 
 // "MAP_CAPTION_CFG": a run of MAP_CAPTION_EXE entries.
 struct MapCaptionRecord {

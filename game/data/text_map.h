@@ -25,7 +25,7 @@ struct TextMapRecord {
     const char* voiceCue;  // "mute": no voice
     const char* secondVoiceCue;  // the first cue when the file gives "", null when it omits it
     uint32_t facialId;
-    static uint64_t GetKey(const TextMapRecord& r) { return (uint64_t{r.textIdHash} << 32) | r.variant; }
+    static uint64_t GetKey(const TextMapRecord& r) { return varo::MakeKey64(r.textIdHash, r.variant); }
 };
 
 class GDSTextMap : public varo::CResData {

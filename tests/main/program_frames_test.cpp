@@ -62,6 +62,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/runtime/system_config.h"
 #include "game/app/main_component.h"
 #include "game/app/startup_wiring.h"
+#include "game/data/flag_config.h"
+#include "game/data/record_lookups.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/map/navi_mesh_manager.h"
 #include "engine/runtime/job_manager.h"
@@ -211,6 +213,23 @@ TEST_F(ProgramFrames, AFinishedLoadRequestIsSweptByTheFrame) {
     EXPECT_EQ(loads->Find("test/finished_load"_h), nullptr);
     EXPECT_EQ(resource.GetRefCount(), 1u);  // the record's reference went with it
     resource.DecRef();
+}
+
+// The start-up's data groups load the sample flag file through its readers: each group's flags
+// land in the list its selector names.
+TEST_F(ProgramFrames, TheSampleFlagsAreReadAtStartUp) {
+    for (int i = 0; i < 600 && (vesk::GetFlagConfig() == nullptr || !vesk::GetFlagConfig()->IsLoaded()); ++i) Frames(1);
+    const vesk::GDSFlagConfig* flags = vesk::GetFlagConfig();
+    ASSERT_NE(flags, nullptr);
+    ASSERT_TRUE(flags->IsLoaded());
+    const uint32_t seen = "FLAG_OPENING_SEEN"_h;
+    const uint32_t tutorial = "FLAG_TUTORIAL_DONE"_h;
+    const uint32_t chapter = "FLAG_CHAPTER"_h;
+    ASSERT_NE(flags->FindFlagInList(0, &tutorial), nullptr);
+    EXPECT_EQ(flags->FindFlagInList(0, &tutorial)->index, 1);
+    EXPECT_NE(flags->FindFlagInList(0, &seen), nullptr);
+    EXPECT_NE(flags->FindFlagInList(6, &chapter), nullptr);
+    EXPECT_EQ(flags->FindFlagInList(0, &chapter), nullptr);
 }
 
 // A cloth on a model object of the running program: the component's own frame update makes the

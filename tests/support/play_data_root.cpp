@@ -22,7 +22,7 @@ void PlayDataRootFixture::SetFlags(GameDataSlot slot, uint8_t list, const std::v
                                    bool sorted) {
     std::vector<FLAG_INFO_PARAM>& records = m_flagRecords.emplace_back();
     for (const FlagRow& r : rows)
-        records.push_back({varo::CalcNameHash(r.name), r.index, r.count, nullptr, nullptr});
+        records.push_back({varo::CalcNameHash(r.name), r.index, r.count});
     GDSFlagConfig* table = Root().GetTable<GDSFlagConfig>(slot);
     TRecordList<FLAG_INFO_PARAM> staged;
     staged.Init(records.data(), static_cast<uint32_t>(records.size()));

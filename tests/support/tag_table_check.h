@@ -71,6 +71,17 @@ DispatchRecord DispatchText(TagDispatchTable& table, const cfgw::Writer& file);
 // declared to share; shared rows hold the owner's very reader. None reaches the default reader.
 ::testing::AssertionResult CheckEveryTagReachesItsTable(const ExpectedTagTable& expected);
 
+// Tables whose record readers are written: their tags fill records (each has a test of its own)
+// instead of reporting pending entries, so the routing check above does not apply to them.
+inline bool HasWrittenReaders(std::string_view table) {
+    for (std::string_view name : {"vesk::GDSTextMap", "vesk::GDSAiTypeConfig", "vesk::GDSFlagConfig", "vesk::GDSTriggerConfig",
+                                  "vesk::GDSPhaseConfig", "vesk::GDSMapConfig",
+                                  "vesk::GDSMapJumpLoadingPictConfig", "vesk::GDSQuestConfig"}) {
+        if (table == name) return true;
+    }
+    return false;
+}
+
 // The reader that the named table binds to the tag; null when either is unknown.
 TagReaderFn FindCataloguedReader(const char* table, const char* tag);
 

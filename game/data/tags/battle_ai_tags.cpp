@@ -12,6 +12,7 @@
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
 #include "engine/foundation/hash.h"
+#include "game/data/ai_type_config.h"
 
 namespace vesk {
 
@@ -19,13 +20,6 @@ using varo::operator""_h;
 
 // ---- vesk::GDSAiTypeConfig ----
 
-VARO_PENDING_TAG_READER(ReadAiTypeConfig_AI_HOBY_LIST_BEG, "vesk::GDSAiTypeConfig", "AI_HOBY_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadAiTypeConfig_AI_HOBY, "vesk::GDSAiTypeConfig", "AI_HOBY")
-VARO_PENDING_TAG_READER(ReadAiTypeConfig_AI_HOBY_LIST_END, "vesk::GDSAiTypeConfig", "AI_HOBY_LIST_END")
-VARO_PENDING_TAG_READER(ReadAiTypeConfig_AI_AI_INFO_LIST_BEG, "vesk::GDSAiTypeConfig", "AI_AI_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadAiTypeConfig_AI_AI_INFO, "vesk::GDSAiTypeConfig", "AI_AI_INFO")
-VARO_PENDING_TAG_READER(ReadAiTypeConfig_AI_AI_INFO_LIST_END, "vesk::GDSAiTypeConfig", "AI_AI_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadAiTypeConfig_AI_AI_INFO_REF_HOBY, "vesk::GDSAiTypeConfig", "AI_AI_INFO_REF_HOBY")
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
+#include "game/data/flag_config.h"
 
 namespace vesk {
 namespace {
@@ -277,53 +278,6 @@ varo::TagCatalogueRegistrar kEnvSoundRangeRegistrar{kEnvSoundRangeEntry};
 
 // vesk::GDSFlagConfig
 // The five "FLAG_*_INFO" tags choose the flag list the next "_PARAM" list fills: one reader.
-VARO_PENDING_TAG_READER(ReadFlagConfig_FLAG_INFO_LIST_BEG, "vesk::GDSFlagConfig", "FLAG_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadFlagConfig_FLAG_INFO, "vesk::GDSFlagConfig", "FLAG_INFO")
-VARO_PENDING_TAG_READER(ReadFlagConfig_FLAG_INFO_LIST_END, "vesk::GDSFlagConfig", "FLAG_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadFlagConfig_FLAG_INFO_PARAM_LIST_BEG, "vesk::GDSFlagConfig",
-                        "FLAG_INFO_PARAM_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadFlagConfig_FLAG_INFO_PARAM, "vesk::GDSFlagConfig", "FLAG_INFO_PARAM")
-VARO_PENDING_TAG_READER(ReadFlagConfig_FLAG_INFO_PARAM_LIST_END, "vesk::GDSFlagConfig",
-                        "FLAG_INFO_PARAM_LIST_END")
-VARO_PENDING_TAG_READER(ReadFlagConfig_FLAG_TBOX_INFO_LIST_BEG, "vesk::GDSFlagConfig",
-                        "FLAG_TBOX_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadFlagConfig_FLAG_TBOX_INFO_LIST_END, "vesk::GDSFlagConfig",
-                        "FLAG_TBOX_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadFlagConfig_FLAG_TBOX_INFO_PARAM_LIST_BEG, "vesk::GDSFlagConfig",
-                        "FLAG_TBOX_INFO_PARAM_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadFlagConfig_FLAG_TBOX_INFO_PARAM, "vesk::GDSFlagConfig", "FLAG_TBOX_INFO_PARAM")
-VARO_PENDING_TAG_READER(ReadFlagConfig_FLAG_TBOX_INFO_PARAM_LIST_END, "vesk::GDSFlagConfig",
-                        "FLAG_TBOX_INFO_PARAM_LIST_END")
-VARO_PENDING_TAG_READER(ReadFlagConfig_FLAG_MAP_GIMMICK_INFO_LIST_BEG, "vesk::GDSFlagConfig",
-                        "FLAG_MAP_GIMMICK_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadFlagConfig_FLAG_MAP_GIMMICK_INFO_LIST_END, "vesk::GDSFlagConfig",
-                        "FLAG_MAP_GIMMICK_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadFlagConfig_FLAG_MAP_GIMMICK_INFO_PARAM_LIST_BEG, "vesk::GDSFlagConfig",
-                        "FLAG_MAP_GIMMICK_INFO_PARAM_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadFlagConfig_FLAG_MAP_GIMMICK_INFO_PARAM, "vesk::GDSFlagConfig",
-                        "FLAG_MAP_GIMMICK_INFO_PARAM")
-VARO_PENDING_TAG_READER(ReadFlagConfig_FLAG_MAP_GIMMICK_INFO_PARAM_LIST_END, "vesk::GDSFlagConfig",
-                        "FLAG_MAP_GIMMICK_INFO_PARAM_LIST_END")
-VARO_PENDING_TAG_READER(ReadFlagConfig_FLAG_SKILL_LEARN_INFO_LIST_BEG, "vesk::GDSFlagConfig",
-                        "FLAG_SKILL_LEARN_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadFlagConfig_FLAG_SKILL_LEARN_INFO_LIST_END, "vesk::GDSFlagConfig",
-                        "FLAG_SKILL_LEARN_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadFlagConfig_FLAG_SKILL_LEARN_INFO_PARAM_LIST_BEG, "vesk::GDSFlagConfig",
-                        "FLAG_SKILL_LEARN_INFO_PARAM_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadFlagConfig_FLAG_SKILL_LEARN_INFO_PARAM, "vesk::GDSFlagConfig",
-                        "FLAG_SKILL_LEARN_INFO_PARAM")
-VARO_PENDING_TAG_READER(ReadFlagConfig_FLAG_SKILL_LEARN_INFO_PARAM_LIST_END, "vesk::GDSFlagConfig",
-                        "FLAG_SKILL_LEARN_INFO_PARAM_LIST_END")
-VARO_PENDING_TAG_READER(ReadFlagConfig_FLAG_MAP_DOOR_INFO_LIST_BEG, "vesk::GDSFlagConfig",
-                        "FLAG_MAP_DOOR_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadFlagConfig_FLAG_MAP_DOOR_INFO_LIST_END, "vesk::GDSFlagConfig",
-                        "FLAG_MAP_DOOR_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadFlagConfig_FLAG_MAP_DOOR_INFO_PARAM_LIST_BEG, "vesk::GDSFlagConfig",
-                        "FLAG_MAP_DOOR_INFO_PARAM_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadFlagConfig_FLAG_MAP_DOOR_INFO_PARAM, "vesk::GDSFlagConfig",
-                        "FLAG_MAP_DOOR_INFO_PARAM")
-VARO_PENDING_TAG_READER(ReadFlagConfig_FLAG_MAP_DOOR_INFO_PARAM_LIST_END, "vesk::GDSFlagConfig",
-                        "FLAG_MAP_DOOR_INFO_PARAM_LIST_END")
 
 constinit std::array kFlagConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"FLAG_INFO_LIST_BEG"_h, &ReadFlagConfig_FLAG_INFO_LIST_BEG},

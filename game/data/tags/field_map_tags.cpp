@@ -9,6 +9,7 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
+#include "game/data/map_config.h"
 
 namespace vesk {
 namespace {
@@ -192,20 +193,6 @@ varo::TagCatalogueEntry kMapColShapeTypeConfigEntry{
 varo::TagCatalogueRegistrar kMapColShapeTypeConfigRegistrar{kMapColShapeTypeConfigEntry};
 
 // vesk::GDSMapConfig
-VARO_PENDING_TAG_READER(ReadMapConfig_MAP_DATA_INFO_LIST_BEG, "vesk::GDSMapConfig", "MAP_DATA_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapConfig_MAP_DATA_INFO, "vesk::GDSMapConfig", "MAP_DATA_INFO")
-VARO_PENDING_TAG_READER(ReadMapConfig_MAP_DATA_INFO_LIST_END, "vesk::GDSMapConfig", "MAP_DATA_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadMapConfig_MAP_BLOCK_MEM_DEF_INFO_LIST_BEG, "vesk::GDSMapConfig",
-                        "MAP_BLOCK_MEM_DEF_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapConfig_MAP_BLOCK_MEM_DEF_INFO, "vesk::GDSMapConfig", "MAP_BLOCK_MEM_DEF_INFO")
-VARO_PENDING_TAG_READER(ReadMapConfig_MAP_BLOCK_MEM_DEF_INFO_LIST_END, "vesk::GDSMapConfig",
-                        "MAP_BLOCK_MEM_DEF_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadMapConfig_MAP_BLOCK_MEM_DEF_INFO_DATA_LIST_BEG, "vesk::GDSMapConfig",
-                        "MAP_BLOCK_MEM_DEF_INFO_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapConfig_MAP_BLOCK_MEM_DEF_INFO_DATA, "vesk::GDSMapConfig",
-                        "MAP_BLOCK_MEM_DEF_INFO_DATA")
-VARO_PENDING_TAG_READER(ReadMapConfig_MAP_BLOCK_MEM_DEF_INFO_DATA_LIST_END, "vesk::GDSMapConfig",
-                        "MAP_BLOCK_MEM_DEF_INFO_DATA_LIST_END")
 
 constinit std::array kMapConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MAP_DATA_INFO_LIST_BEG"_h, &ReadMapConfig_MAP_DATA_INFO_LIST_BEG},

@@ -9,6 +9,7 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
+#include "game/data/map_config.h"
 
 namespace vesk {
 namespace {
@@ -114,10 +115,6 @@ varo::TagCatalogueEntry kLeafBookConfigEntry{"vesk::GDSLeafBookConfig", &kLeafBo
 varo::TagCatalogueRegistrar kLeafBookConfigRegistrar{kLeafBookConfigEntry};
 
 // vesk::GDSMapJumpLoadingPictConfig
-VARO_PENDING_TAG_READER(ReadMapJumpLoadingPictConfig_MJ_LOADING_PICT_DATA_LIST_BEG,
-                        "vesk::GDSMapJumpLoadingPictConfig", "MJ_LOADING_PICT_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapJumpLoadingPictConfig_MJ_LOADING_PICT_DATA,
-                        "vesk::GDSMapJumpLoadingPictConfig", "MJ_LOADING_PICT_DATA")
 
 constinit std::array kMapJumpLoadingPictConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MJ_LOADING_PICT_DATA_LIST_BEG"_h, &ReadMapJumpLoadingPictConfig_MJ_LOADING_PICT_DATA_LIST_BEG},

@@ -9,7 +9,10 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
+#include "game/data/phase_config.h"
+#include "game/data/quest_config.h"
 #include "game/data/text_map.h"
+#include "game/data/trigger_config.h"
 
 namespace vesk {
 namespace {
@@ -231,16 +234,6 @@ varo::TagCatalogueEntry kTextMapEntry{"vesk::GDSTextMap", &kTextMapTable, kTextM
 varo::TagCatalogueRegistrar kTextMapRegistrar{kTextMapEntry};
 
 // vesk::GDSPhaseConfig
-VARO_PENDING_TAG_READER(ReadPhaseConfig_DATA_COUNT, "vesk::GDSPhaseConfig", "DATA_COUNT")
-VARO_PENDING_TAG_READER(ReadPhaseConfig_DATA_ITEM, "vesk::GDSPhaseConfig", "DATA_ITEM")
-VARO_PENDING_TAG_READER(ReadPhaseConfig_PURPOSE_TEXT_COUNT, "vesk::GDSPhaseConfig", "PURPOSE_TEXT_COUNT")
-VARO_PENDING_TAG_READER(ReadPhaseConfig_PURPOSE_TEXT_ITEM, "vesk::GDSPhaseConfig", "PURPOSE_TEXT_ITEM")
-VARO_PENDING_TAG_READER(ReadPhaseConfig_PURPOSE_SUB_TEXT_COUNT, "vesk::GDSPhaseConfig",
-                        "PURPOSE_SUB_TEXT_COUNT")
-VARO_PENDING_TAG_READER(ReadPhaseConfig_PURPOSE_SUB_TEXT_ITEM, "vesk::GDSPhaseConfig",
-                        "PURPOSE_SUB_TEXT_ITEM")
-VARO_PENDING_TAG_READER(ReadPhaseConfig_PURPOSE_POS_COUNT, "vesk::GDSPhaseConfig", "PURPOSE_POS_COUNT")
-VARO_PENDING_TAG_READER(ReadPhaseConfig_PURPOSE_POS_ITEM, "vesk::GDSPhaseConfig", "PURPOSE_POS_ITEM")
 
 constinit std::array kPhaseConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"DATA_COUNT"_h, &ReadPhaseConfig_DATA_COUNT},
@@ -270,8 +263,6 @@ varo::TagCatalogueEntry kPhaseConfigEntry{"vesk::GDSPhaseConfig", &kPhaseConfigT
 varo::TagCatalogueRegistrar kPhaseConfigRegistrar{kPhaseConfigEntry};
 
 // vesk::GDSTriggerConfig
-VARO_PENDING_TAG_READER(ReadTriggerConfig_DATA_COUNT, "vesk::GDSTriggerConfig", "DATA_COUNT")
-VARO_PENDING_TAG_READER(ReadTriggerConfig_DATA_ITEM, "vesk::GDSTriggerConfig", "DATA_ITEM")
 
 constinit std::array kTriggerConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"DATA_COUNT"_h, &ReadTriggerConfig_DATA_COUNT},
@@ -289,53 +280,6 @@ varo::TagCatalogueEntry kTriggerConfigEntry{"vesk::GDSTriggerConfig", &kTriggerC
 varo::TagCatalogueRegistrar kTriggerConfigRegistrar{kTriggerConfigEntry};
 
 // vesk::GDSQuestConfig
-VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_DATA_PPS_INFO_LIST_BEG, "vesk::GDSQuestConfig",
-                        "QUEST_DATA_PPS_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_DATA_PPS_INFO, "vesk::GDSQuestConfig", "QUEST_DATA_PPS_INFO")
-VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_DATA_PPS_INFO_LIST_END, "vesk::GDSQuestConfig",
-                        "QUEST_DATA_PPS_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_DATA_PROG_INFO_LIST_BEG, "vesk::GDSQuestConfig",
-                        "QUEST_DATA_PROG_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_DATA_PROG_INFO, "vesk::GDSQuestConfig", "QUEST_DATA_PROG_INFO")
-VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_DATA_PROG_INFO_LIST_END, "vesk::GDSQuestConfig",
-                        "QUEST_DATA_PROG_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_DATA_PROG_INFO_REF_PPS_INFO, "vesk::GDSQuestConfig",
-                        "QUEST_DATA_PROG_INFO_REF_PPS_INFO")
-VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_DATA_PHASE_LIST_BEG, "vesk::GDSQuestConfig",
-                        "QUEST_DATA_PHASE_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_DATA_PHASE, "vesk::GDSQuestConfig", "QUEST_DATA_PHASE")
-VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_DATA_PHASE_LIST_END, "vesk::GDSQuestConfig",
-                        "QUEST_DATA_PHASE_LIST_END")
-VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_DATA_PHASE_REF_PROG_INFO, "vesk::GDSQuestConfig",
-                        "QUEST_DATA_PHASE_REF_PROG_INFO")
-VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_DATA_REWARD_ITEM_LIST_BEG, "vesk::GDSQuestConfig",
-                        "QUEST_DATA_REWARD_ITEM_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_DATA_REWARD_ITEM, "vesk::GDSQuestConfig",
-                        "QUEST_DATA_REWARD_ITEM")
-VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_DATA_REWARD_ITEM_LIST_END, "vesk::GDSQuestConfig",
-                        "QUEST_DATA_REWARD_ITEM_LIST_END")
-VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_DATA_REWARD_LIST_BEG, "vesk::GDSQuestConfig",
-                        "QUEST_DATA_REWARD_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_DATA_REWARD, "vesk::GDSQuestConfig", "QUEST_DATA_REWARD")
-VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_DATA_REWARD_LIST_END, "vesk::GDSQuestConfig",
-                        "QUEST_DATA_REWARD_LIST_END")
-VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_DATA_REWARD_REF_REWARD_ITEM, "vesk::GDSQuestConfig",
-                        "QUEST_DATA_REWARD_REF_REWARD_ITEM")
-VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_DATA_CFG_LIST_BEG, "vesk::GDSQuestConfig",
-                        "QUEST_DATA_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_DATA_CFG, "vesk::GDSQuestConfig", "QUEST_DATA_CFG")
-VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_DATA_CFG_LIST_END, "vesk::GDSQuestConfig",
-                        "QUEST_DATA_CFG_LIST_END")
-VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_DATA_CFG_REF_REWARD, "vesk::GDSQuestConfig",
-                        "QUEST_DATA_CFG_REF_REWARD")
-VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_DATA_CFG_REF_PHASE, "vesk::GDSQuestConfig",
-                        "QUEST_DATA_CFG_REF_PHASE")
-VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_SCOUT_INFO, "vesk::GDSQuestConfig", "QUEST_SCOUT_INFO")
-VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_PURPOSE_CFG_LIST_BEG, "vesk::GDSQuestConfig",
-                        "QUEST_PURPOSE_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_PURPOSE_CFG, "vesk::GDSQuestConfig", "QUEST_PURPOSE_CFG")
-VARO_PENDING_TAG_READER(ReadQuestConfig_QUEST_PURPOSE_CFG_LIST_END, "vesk::GDSQuestConfig",
-                        "QUEST_PURPOSE_CFG_LIST_END")
 
 constinit std::array kQuestConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"QUEST_DATA_PPS_INFO_LIST_BEG"_h, &ReadQuestConfig_QUEST_DATA_PPS_INFO_LIST_BEG},

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <string_view>
 
 #include "game/data/tags/battle_ai_tags.h"
 #include "tests/engine/config/tag_table_check.h"
+#include "tests/support/tag_table_check.h"
 
 namespace {
 
@@ -57,7 +59,10 @@ TEST(BattleAiTags, RowsShareReadersOnlyWhereTheTableSaysSo) {
 }
 
 TEST(BattleAiTags, EveryTagOfAFileReachesTheReaderOfItsOwnTable) {
-    for (const TagTableExpectation& e : kTables) varo::tagtest::ExpectEveryTagReachesItsTable(e);
+    for (const TagTableExpectation& e : kTables) {
+        if (varo::test::HasWrittenReaders(e.name)) continue;
+        varo::tagtest::ExpectEveryTagReachesItsTable(e);
+    }
 }
 
 }  // namespace

@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "engine/file/registered_resource.h"
 #include "engine/file/res_data_registry.h"
 #include "engine/foundation/hash.h"
 #include "tests/support/test_allocator.h"
+#include "tools/cfgwriter/writer.h"
 
 namespace vesk {
 namespace {
@@ -119,23 +121,29 @@ TEST_F(GameDataRootTest, TablesOfOneClassAreIndependent) {
     CreateRegistry(512);
     ASSERT_TRUE(SetupGameDataRoot(m_root));
     GameDataTableSet* set = m_root.GetContainer();
-    // A pending table loads empty from a file walked with its class's tag table.
-    const char text[] = "FLAG_INFO_LIST_BEG 1;\nFLAG_INFO \"F\", 1;\n";
+    // Two slots of the flag class: loading one leaves the other alone.
+    cfgw::Writer w;
+    w.Entry("FLAG_INFO").Int(0);
+    w.Entry("FLAG_INFO_PARAM_LIST_BEG").Int(1);
+    w.Entry("FLAG_INFO_PARAM").Int(3).Hash("F");
+    std::vector<uint8_t> image = w.Build();
+    const auto size = static_cast<uint32_t>(image.size());
     varo::CResData* flags = &set->FlagConfig;
-    ASSERT_TRUE(flags->GetLoadFn()(14, flags, const_cast<char*>(text), sizeof text - 1));
+    ASSERT_TRUE(flags->GetLoadFn()(14, flags, image.data(), size));
     EXPECT_TRUE(set->FlagConfig.IsLoaded());
-    EXPECT_EQ(GetLastUnreadEntryCount(), 2u);
+    const uint32_t f = varo::CalcNameHash("F");
+    EXPECT_NE(set->FlagConfig.FindFlagInList(0, &f), nullptr);
     EXPECT_FALSE(set->MapFlagConfig.IsLoaded());
     // A second load of a loaded table is refused; a release empties only that table.
-    EXPECT_FALSE(flags->GetLoadFn()(14, flags, const_cast<char*>(text), sizeof text - 1));
+    EXPECT_FALSE(flags->GetLoadFn()(14, flags, image.data(), size));
     set->FlagConfig.Release();
     EXPECT_FALSE(set->FlagConfig.IsLoaded());
-    ASSERT_TRUE(flags->GetLoadFn()(14, flags, const_cast<char*>(text), sizeof text - 1));
+    ASSERT_TRUE(flags->GetLoadFn()(14, flags, image.data(), size));
     // Refusals: no data, size 0, area 0.
     varo::CResData* map = &set->MapFlagConfig;
     EXPECT_FALSE(map->GetLoadFn()(14, map, nullptr, 4));
-    EXPECT_FALSE(map->GetLoadFn()(14, map, const_cast<char*>(text), 0));
-    EXPECT_FALSE(map->GetLoadFn()(0, map, const_cast<char*>(text), sizeof text - 1));
+    EXPECT_FALSE(map->GetLoadFn()(14, map, image.data(), 0));
+    EXPECT_FALSE(map->GetLoadFn()(0, map, image.data(), size));
     EXPECT_FALSE(set->MapFlagConfig.IsLoaded());
 }
 

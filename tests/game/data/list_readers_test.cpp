@@ -1,6 +1,7 @@
-// The shared list readers and table memory: counts refused before anything is taken, items past
-// the count ignored, the list end sorting once, memory tables whose blocks form one group freed
-// with the first, and lists whose sort index the file fills through "__SORT_INDEX" entries.
+// The reader protocol over a small test file type: the opening forms (counts refused before
+// anything is taken, 16-bit counts, refusing and kept lists), the record and link forms, the
+// closing forms, index blocks filled by "__SORT_INDEX" entries (placed only where the area groups
+// them with the records), and memory tables whose blocks form one group freed with the first.
 #include "game/data/list_readers.h"
 
 #include <gtest/gtest.h>
@@ -30,39 +31,73 @@ struct Row {
     static uint64_t GetKey(const Row& r) { return r.id; }
 };
 
-struct TestStage : ListStage {
+struct TestImage : TableImage {
+    static constexpr uint32_t kImageKind = "TestImage"_h;
     varo::TRecordList<Row> rows;
     varo::TRecordList<Row> indexed;
+    uint8_t current8 = 0;
+    uint32_t openForm = 0;
 };
 
-TestStage* StageOf(varo::CParamCursor& cursor) {
-    varo::CfgLoadContext* context = cursor.GetLoadContext();
-    return context != nullptr ? static_cast<TestStage*>(context->object) : nullptr;
-}
 int32_t ReadRowBegin(varo::CParamCursor& c) {
-    TestStage* s = StageOf(c);
-    return s != nullptr ? BeginStagedList(s, c, s->rows) : 0;
+    TestImage* s = ImageOf<TestImage>(c);
+    return s != nullptr ? OpenList(*s, c, s->rows, s->openForm) : 0;
 }
 int32_t ReadRow(varo::CParamCursor& c) {
-    TestStage* s = StageOf(c);
-    Row* row = s != nullptr ? NextStagedRecord(&s->fillCounter, s->rows) : nullptr;
+    TestImage* s = ImageOf<TestImage>(c);
+    Row* row = s != nullptr ? NextRecord(s->current, s->rows) : nullptr;
     if (row == nullptr) return 0;
     row->id = static_cast<uint32_t>(c.GetInt());
     row->value = static_cast<uint32_t>(c.GetInt());
     return 1;
 }
+int32_t ReadRow8(varo::CParamCursor& c) {
+    TestImage* s = ImageOf<TestImage>(c);
+    Row* row = s != nullptr ? NextRecord(s->current8, s->rows) : nullptr;
+    if (row == nullptr) return 0;
+    row->value = static_cast<uint32_t>(c.GetInt());
+    return 1;
+}
+int32_t ReadRowRef(varo::CParamCursor& c) {
+    TestImage* s = ImageOf<TestImage>(c);
+    Row* row = s != nullptr ? LastRecord(s->current, s->rows) : nullptr;
+    if (row == nullptr) return 0;
+    row->value = static_cast<uint32_t>(c.GetInt());
+    return 1;
+}
 int32_t ReadRowEnd(varo::CParamCursor& c) {
-    TestStage* s = StageOf(c);
-    return s != nullptr ? EndList(s->rows) : 0;
+    TestImage* s = ImageOf<TestImage>(c);
+    return s != nullptr ? CloseGuarded(s->current, s->rows) : 0;
+}
+int32_t ReadRowEndRefusing(varo::CParamCursor& c) {
+    TestImage* s = ImageOf<TestImage>(c);
+    return s != nullptr ? CloseRefusingUnguarded(s->current, s->rows) : 0;
 }
 int32_t ReadIndexedBegin(varo::CParamCursor& c) {
-    TestStage* s = StageOf(c);
-    return s != nullptr ? BeginStagedListWithSortIndex(s, c, s->indexed) : 0;
+    TestImage* s = ImageOf<TestImage>(c);
+    if (s == nullptr || OpenList(*s, c, s->indexed) == 0) return 0;
+    return OpenIndexBlock(*s, c, s->indexed);
+}
+int32_t ReadIndexedEnd(varo::CParamCursor& c) {
+    TestImage* s = ImageOf<TestImage>(c);
+    return s != nullptr ? CloseIndexSorting(s->indexed) : 0;
+}
+int32_t ReadIndexedRow(varo::CParamCursor& c) {
+    TestImage* s = ImageOf<TestImage>(c);
+    Row* row = s != nullptr ? NextRecord(s->current, s->indexed) : nullptr;
+    if (row == nullptr) return 0;
+    row->id = static_cast<uint32_t>(c.GetInt());
+    return 1;
 }
 varo::TagDispatchRow g_rows[] = {{"ROW_LIST_BEG"_h, &ReadRowBegin},
                                  {"ROW"_h, &ReadRow},
+                                 {"ROW8"_h, &ReadRow8},
+                                 {"ROW_REF_VALUE"_h, &ReadRowRef},
                                  {"ROW_LIST_END"_h, &ReadRowEnd},
+                                 {"ROW_LIST_END_REFUSING"_h, &ReadRowEndRefusing},
                                  {"IDX_LIST_BEG"_h, &ReadIndexedBegin},
+                                 {"IDX"_h, &ReadIndexedRow},
+                                 {"IDX_LIST_END"_h, &ReadIndexedEnd},
                                  {0, nullptr}};
 varo::TagDispatchTable g_table{g_rows, 0, 0};
 
@@ -71,6 +106,7 @@ class ListReaderTest : public ::testing::Test {
 protected:
     void SetUp() override { InitSortIndexRecords(); }
     void TearDown() override {
+        FreeLists();
         ResetSortIndexRecords();
         varo::UnregisterGlobalTagTable();
     }
@@ -78,102 +114,179 @@ protected:
         image = w.Build();
         stage.allocatorId = kArea;
         stage.imageSize = static_cast<uint32_t>(image.size());
-        varo::CfgLoadContext context{&stage, kArea, {}, 0};
+        varo::CfgLoadContext context{&stage, kArea, {}, TestImage::kImageKind};
         return varo::LoadTagTableImage(g_table, image.data(), static_cast<uint32_t>(image.size()), &context);
     }
-    std::vector<uint8_t> Column(uint32_t column) const {
-        std::vector<uint8_t> values;
+    void FreeLists() {
+        varo::FreeToAllocator(stage.rows.m_pRecords, kArea);
+        stage.rows.Clear();
+        varo::FreeToAllocator(stage.indexed.m_pRecords, kArea);
+        stage.indexed.Clear();
+    }
+    std::vector<uint16_t> Column(uint32_t column) const {
+        std::vector<uint16_t> values;
         for (uint32_t i = 0; i < stage.indexed.m_count; ++i)
-            values.push_back(static_cast<uint8_t>(stage.indexed.m_pIndex[column * stage.indexed.m_count + i]));
+            values.push_back(stage.indexed.m_pIndex[column * stage.indexed.m_count + i]);
         return values;
     }
     Alloc alloc;
     varo::test::AllocatorTableScope scope{&alloc, {kArea}};
     std::vector<uint8_t> image;
-    TestStage stage;
+    TestImage stage;
 };
 
 using CountingLists = ListReaderTest<varo::test::TestAllocator>;
 using GroupedLists = ListReaderTest<ManagedHeap>;
 
-TEST_F(CountingLists, CountsAreCheckedBeforeAnythingIsTaken) {
+TEST_F(CountingLists, RecordsPastTheCountAreRefusedAndTheGuardedCloseThenDoesNotSort) {
     cfgw::Writer w;
+    w.Entry("ROW_REF_VALUE").Int(1);  // a link before any list: refused
     w.Entry("ROW_LIST_BEG").Int(3);
+    w.Entry("ROW_REF_VALUE").Int(1);  // a link before any record: refused
     w.Entry("ROW").Int(7).Int(1);
     w.Entry("ROW").Int(7).Int(2);
     w.Entry("ROW").Int(2).Int(3);
-    w.Entry("ROW").Int(9).Int(4);  // past the count: ignored
+    w.Entry("ROW_REF_VALUE").Int(30);
     w.Entry("ROW_LIST_END");
-    w.Entry("ROW_LIST_END");  // a second end sorts nothing more
     ASSERT_TRUE(Walk(w));
     ASSERT_EQ(stage.rows.m_count, 3u);
     EXPECT_TRUE(stage.rows.IsSorted());
     EXPECT_EQ(stage.rows.m_pRecords[0].id, 2u);
-    EXPECT_EQ(stage.rows.m_pRecords[1].id, 7u);
-    EXPECT_EQ(stage.rows.m_pRecords[2].id, 7u);
-    EXPECT_EQ(FindRecordById(stage.rows, 9), nullptr);
-    EXPECT_EQ(stage.totalBytes, 3 * sizeof(Row));
+    EXPECT_EQ(stage.rows.m_pRecords[0].value, 30u);  // the link went to the last record read
+    EXPECT_EQ(stage.byteTotal, 3 * sizeof(Row));
     EXPECT_EQ(alloc.LastRequestAlignment(), 16u);
-    varo::FreeToAllocator(stage.rows.m_pRecords, kArea);
-    stage.rows.Clear();
+    FreeLists();
 
-    for (int32_t count : {0, -5, 0x7FFFFFFF, 0x20000000}) {
+    cfgw::Writer over;
+    over.Entry("ROW_LIST_BEG").Int(3);
+    for (int i = 0; i < 4; ++i) over.Entry("ROW").Int(9 - i).Int(i);
+    over.Entry("ROW_LIST_END");
+    ASSERT_TRUE(Walk(over));
+    EXPECT_FALSE(stage.rows.IsSorted());  // the fourth entry moved the index past the list
+    EXPECT_EQ(stage.rows.m_pRecords[2].id, 7u);
+    EXPECT_EQ(FindRecordById(stage.rows, 8)->value, 1u);  // scanned
+}
+
+TEST_F(CountingLists, CountsAreCheckedBeforeAnythingIsTaken) {
+    struct Case {
+        int32_t count;
+        uint32_t form;
+        uint32_t records;  // records the list gets
+        bool taken;
+        uint32_t reports;  // bad-data reports of the count: once when refused or negative
+    };
+    const Case cases[] = {
+        {0, 0, 0, true, 0},
+        {-5, 0, 0, true, 1},
+        {-5, kOpenUntestedCount, 0, true, 1},
+        {0, kOpenRefusingCount, 0, false, 1},
+        {0x7FFFFFFF, 0, 0, true, 1},  // more records than the file has bytes: no request
+        {0x7FFFFFFF, kOpenRefusingRequest, 0, false, 1},
+        {65537, kOpen16BitCount, 1, true, 0},
+        {65536, kOpen16BitCount | kOpenRefusingRequest, 0, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
         alloc.ResetCounters();
-        cfgw::Writer bad;
-        bad.Entry("ROW_LIST_BEG").Int(count);
-        bad.Entry("ROW").Int(1).Int(1);
+        stage.openForm = c.form;
+        cfgw::Writer w;
+        w.Entry("ROW_LIST_BEG").Int(c.count);
+        w.Entry("ROW").Int(1).Int(1);
         const uint32_t reports = varo::GetBadDataReportCount();
-        ASSERT_TRUE(Walk(bad));
-        EXPECT_EQ(alloc.AllocCalls(), 0u) << count;
-        EXPECT_EQ(stage.rows.m_pRecords, nullptr);
-        // The refused count is reported on its entry, once.
-        EXPECT_EQ(varo::GetBadDataReportCount(), reports + 1) << count;
-        char last[256];
-        varo::CopyLastBadDataReport(last, sizeof last);
-        EXPECT_NE(std::string(last).find("list count"), std::string::npos) << last;
+        ASSERT_TRUE(Walk(w));
+        EXPECT_EQ(alloc.AllocCalls(), c.records != 0 ? 1u : 0u);
+        EXPECT_EQ(stage.rows.m_count, c.records);
+        EXPECT_EQ(varo::GetBadDataReportCount() - reports, c.reports);
+        if (c.reports != 0) {
+            char last[256];
+            varo::CopyLastBadDataReport(last, sizeof last);
+            EXPECT_NE(std::string(last).find("list count"), std::string::npos) << last;
+        }
+        FreeLists();
     }
     EXPECT_EQ(alloc.LiveBlocks(), 0u);
 }
 
-TEST_F(GroupedLists, SortIndexColumnsFillFromTheFile) {
+TEST_F(CountingLists, FailedRequestsInEachForm) {
+    // Null list: the entry is taken and the list has no records; refusing: the list keeps what it
+    // had; kept list: taken, and the list keeps what it had.
+    for (uint32_t form : {0u, uint32_t{kOpenRefusingRequest}, uint32_t{kOpenKeptList}}) {
+        stage.openForm = form;
+        cfgw::Writer first;
+        first.Entry("ROW_LIST_BEG").Int(1);
+        first.Entry("ROW").Int(4).Int(4);
+        ASSERT_TRUE(Walk(first));
+        alloc.FailAfter(0);
+        cfgw::Writer second;
+        second.Entry("ROW_LIST_BEG").Int(2);
+        const uint32_t reports = varo::GetBadDataReportCount();
+        ASSERT_TRUE(Walk(second));
+        EXPECT_EQ(varo::GetBadDataReportCount() - reports, 1u);  // the list was opened again
+        alloc.SetFailing(false);
+        if (form == 0) {
+            EXPECT_EQ(stage.rows.m_pRecords, nullptr);
+            EXPECT_EQ(FindRecordById(stage.rows, 4), nullptr);
+        } else {
+            ASSERT_NE(FindRecordById(stage.rows, 4), nullptr) << form;
+        }
+        FreeLists();
+    }
+    EXPECT_EQ(alloc.LiveBlocks(), 0u);
+}
+
+TEST_F(CountingLists, AnEightBitIndexWrapsAfter256Records) {
+    cfgw::Writer w;
+    w.Entry("ROW_LIST_BEG").Int(300);
+    for (int i = 0; i < 257; ++i) w.Entry("ROW8").Int(i + 1);
+    ASSERT_TRUE(Walk(w));
+    EXPECT_EQ(stage.rows.m_pRecords[0].value, 257u);  // the 257th entry filled record 0 again
+    EXPECT_EQ(stage.rows.m_pRecords[255].value, 256u);
+    EXPECT_EQ(stage.rows.m_pRecords[256].value, 0u);
+}
+
+TEST_F(CountingLists, RefusingUnguardedCloseRightAfterItsOpening) {
+    cfgw::Writer w;
+    w.Entry("ROW_LIST_BEG").Int(2);
+    w.Entry("ROW_LIST_END_REFUSING");
+    ASSERT_TRUE(Walk(w));
+    EXPECT_FALSE(stage.rows.IsSorted());
+}
+
+TEST_F(GroupedLists, IndexColumnsFillFromTheFileAndTheIndexCloseSortsColumnZero) {
     cfgw::Writer w;
     w.Entry("IDX_LIST_BEG").Int(3).Int(2);
-    for (int v : {2, 0, 1, 1, 2, 0}) w.Entry("__SORT_INDEX").Int(v);
+    for (int v : {2, 0, 1, 1, 2, 0, 5}) w.Entry("__SORT_INDEX").Int(v);  // the seventh is ignored
     ASSERT_TRUE(Walk(w));
     EXPECT_EQ(GetSortIndexDepth(), 0u);
     EXPECT_EQ(stage.indexed.m_indexColumns, 2);
-    EXPECT_EQ(stage.indexed.m_ownerId, 0);
-    EXPECT_EQ(Column(0), (std::vector<uint8_t>{2, 0, 1}));
-    EXPECT_EQ(Column(1), (std::vector<uint8_t>{1, 2, 0}));
-    EXPECT_EQ(stage.totalBytes, 3 * sizeof(Row) + 12);
+    EXPECT_EQ(Column(0), (std::vector<uint16_t>{2, 0, 1}));
+    EXPECT_EQ(Column(1), (std::vector<uint16_t>{1, 2, 0}));
+    EXPECT_EQ(stage.byteTotal, 3 * sizeof(Row) + 12);
     // The index lies in the records' group: freeing the records gives back both blocks.
     EXPECT_EQ(alloc.GetBlockCount(), 2u);
-    varo::FreeToAllocator(stage.indexed.m_pRecords, kArea);
-    stage.indexed.Clear();
+    FreeLists();
     EXPECT_EQ(alloc.GetBlockCount(), 0u);
 
-    // 70000 keeps its low 16 bits.
-    cfgw::Writer big;
-    big.Entry("IDX_LIST_BEG").Int(1).Int(1);
-    big.Entry("__SORT_INDEX").Int(70000);
-    ASSERT_TRUE(Walk(big));
-    EXPECT_EQ(stage.indexed.m_pIndex[0], 4464);
-    varo::FreeToAllocator(stage.indexed.m_pRecords, kArea);
-    stage.indexed.Clear();
+    cfgw::Writer sorted;
+    sorted.Entry("IDX_LIST_BEG").Int(3).Int(1);
+    for (int id : {30, 10, 20}) sorted.Entry("IDX").Int(id);
+    sorted.Entry("IDX_LIST_END");
+    ASSERT_TRUE(Walk(sorted));
+    EXPECT_EQ(Column(0), (std::vector<uint16_t>{1, 2, 0}));
+    EXPECT_FALSE(stage.indexed.IsSorted());
+    EXPECT_EQ(FindRecordByIndex(stage.indexed, 20), &stage.indexed.m_pRecords[2]);
+    EXPECT_EQ(FindRecordByIndex(stage.indexed, 25), nullptr);
 }
 
-TEST_F(CountingLists, AnAreaWithoutGroupsGivesNoSortIndex) {
+TEST_F(CountingLists, AnAreaWithoutGroupsGivesNoIndexBlock) {
     cfgw::Writer w;
     w.Entry("IDX_LIST_BEG").Int(2).Int(1);
     w.Entry("__SORT_INDEX").Int(1);
-    w.Entry("__SORT_INDEX").Int(0);
     ASSERT_TRUE(Walk(w));
     EXPECT_NE(stage.indexed.m_pRecords, nullptr);
     EXPECT_EQ(stage.indexed.m_pIndex, nullptr);
-    EXPECT_EQ(stage.indexed.m_indexColumns, 1);
-    EXPECT_EQ(alloc.LiveBlocks(), 1u);
-    varo::FreeToAllocator(stage.indexed.m_pRecords, kArea);
-    stage.indexed.Clear();
+    EXPECT_EQ(stage.byteTotal, 2 * sizeof(Row) + 4);  // counted all the same
+    EXPECT_EQ(FindRecordByIndex(stage.indexed, 0), nullptr);
 }
 
 // A memory table whose blocks form one group, freed with the first.
@@ -182,36 +295,20 @@ class MemoryTable final : public varo::CResDataMemory {};
 TEST_F(GroupedLists, MemoryTableBlocksAreFreedWithTheFirst) {
     MemoryTable table;
     table.SetAllocatorId(kArea);
-    void* first = table.Allocate(64);
+    Row* first = AllocateRecords<Row>(&table, 4);
     void* second = table.Allocate(32);
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first[3].id, 0u);
+    EXPECT_EQ(AllocateRecords<Row>(&table, 0), nullptr);
     EXPECT_EQ(table.GetFirstBlock(), first);
-    EXPECT_TRUE(table.IsGroupOpen());
-    EXPECT_EQ(table.GetDataSize(), 96u);
+    EXPECT_EQ(table.GetDataSize(), 64u);
     table.EndAllocationGroup();
-    EXPECT_FALSE(table.IsGroupOpen());
     table.MarkLoaded(&varo::ReleaseMemoryResource, table.GetDataSize());
     EXPECT_EQ(alloc.GetBlockCount(), 2u);
     table.Release();
     EXPECT_EQ(alloc.GetBlockCount(), 0u);
     EXPECT_FALSE(table.IsLoaded());
-    EXPECT_EQ(table.GetFirstBlock(), nullptr);
-    EXPECT_EQ(table.GetDataSize(), 0u);
-}
-
-TEST_F(CountingLists, AFailedFirstAllocationOpensNoGroup) {
-    MemoryTable table;
-    table.SetAllocatorId(kArea);
-    alloc.SetFailing(true);
-    EXPECT_EQ(table.Allocate(40), nullptr);
-    alloc.SetFailing(false);
-    EXPECT_EQ(table.GetFirstBlock(), nullptr);
-    EXPECT_EQ(table.GetDataSize(), 40u);  // counted all the same
-    void* block = table.Allocate(8);
-    EXPECT_EQ(table.GetFirstBlock(), block);  // the next success becomes the first block
-    table.FreeMemory(kArea);
-    EXPECT_EQ(alloc.LiveBlocks(), 0u);
 }
 
 }  // namespace

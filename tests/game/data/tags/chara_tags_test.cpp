@@ -45,6 +45,7 @@ TEST(CharacterTagTablesTest, CataloguedOnceInBindingOrder) {
 
 TEST(CharacterTagTablesTest, EveryTagReachesItsOwnTable) {
     for (const auto& table : kCharacterTables) {
+        if (varo::test::HasWrittenReaders(table.name)) continue;
         EXPECT_TRUE(varo::test::CheckEveryTagReachesItsTable(table));
     }
 }

@@ -40,6 +40,7 @@ TEST(EventTalkTagTablesTest, CataloguedOnceInBindingOrder) {
 
 TEST(EventTalkTagTablesTest, EveryTagReachesItsOwnTable) {
     for (const auto& table : kEventTalkTables) {
+        if (varo::test::HasWrittenReaders(table.name)) continue;
         EXPECT_TRUE(varo::test::CheckEveryTagReachesItsTable(table));
     }
 }

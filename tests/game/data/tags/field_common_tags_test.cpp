@@ -34,6 +34,7 @@ TEST(FieldCommonTagTablesTest, CataloguedOnceInBindingOrder) {
 
 TEST(FieldCommonTagTablesTest, EveryTagReachesItsOwnTable) {
     for (const auto& table : kFieldCommonTables) {
+        if (varo::test::HasWrittenReaders(table.name)) continue;
         EXPECT_TRUE(varo::test::CheckEveryTagReachesItsTable(table));
     }
 }

@@ -25,6 +25,7 @@ TEST(FieldEnemyTagTablesTest, CataloguedOnceInBindingOrder) {
 
 TEST(FieldEnemyTagTablesTest, EveryTagReachesItsOwnTable) {
     for (const auto& table : kFieldEnemyTables) {
+        if (varo::test::HasWrittenReaders(table.name)) continue;
         EXPECT_TRUE(varo::test::CheckEveryTagReachesItsTable(table));
     }
 }

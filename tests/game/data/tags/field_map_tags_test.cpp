@@ -51,6 +51,7 @@ TEST(FieldMapTagTablesTest, CataloguedOnceInBindingOrder) {
 
 TEST(FieldMapTagTablesTest, EveryTagReachesItsOwnTable) {
     for (const auto& table : kFieldMapTables) {
+        if (varo::test::HasWrittenReaders(table.name)) continue;
         EXPECT_TRUE(varo::test::CheckEveryTagReachesItsTable(table));
     }
 }

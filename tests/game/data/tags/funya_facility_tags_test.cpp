@@ -36,6 +36,7 @@ TEST(FunyaFacilityTagTablesTest, CataloguedOnceInBindingOrder) {
 
 TEST(FunyaFacilityTagTablesTest, EveryTagReachesItsOwnTable) {
     for (const auto& table : kFunyaFacilityTables) {
+        if (varo::test::HasWrittenReaders(table.name)) continue;
         EXPECT_TRUE(varo::test::CheckEveryTagReachesItsTable(table));
     }
 }

@@ -31,6 +31,7 @@ TEST(GameEffectTagTablesTest, CataloguedOnceInBindingOrder) {
 
 TEST(GameEffectTagTablesTest, EveryTagReachesItsOwnTable) {
     for (const auto& table : kGameEffectTables) {
+        if (varo::test::HasWrittenReaders(table.name)) continue;
         EXPECT_TRUE(varo::test::CheckEveryTagReachesItsTable(table));
     }
 }

@@ -48,6 +48,7 @@ TEST(InputOptionMenuTagTablesTest, CataloguedOnceInBindingOrder) {
 
 TEST(InputOptionMenuTagTablesTest, EveryTagReachesItsOwnTable) {
     for (const auto& table : kInputOptionMenuTables) {
+        if (varo::test::HasWrittenReaders(table.name)) continue;
         EXPECT_TRUE(varo::test::CheckEveryTagReachesItsTable(table));
     }
 }

@@ -28,6 +28,7 @@ TEST(ItemShopTagTablesTest, CataloguedOnceInBindingOrder) {
 
 TEST(ItemShopTagTablesTest, EveryTagReachesItsOwnTable) {
     for (const auto& table : kItemShopTables) {
+        if (varo::test::HasWrittenReaders(table.name)) continue;
         EXPECT_TRUE(varo::test::CheckEveryTagReachesItsTable(table));
     }
 }

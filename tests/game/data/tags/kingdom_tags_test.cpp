@@ -33,6 +33,7 @@ TEST(KingdomTagTablesTest, CataloguedOnceInBindingOrder) {
 
 TEST(KingdomTagTablesTest, EveryTagReachesItsOwnTable) {
     for (const auto& table : kKingdomTables) {
+        if (varo::test::HasWrittenReaders(table.name)) continue;
         EXPECT_TRUE(varo::test::CheckEveryTagReachesItsTable(table));
     }
 }

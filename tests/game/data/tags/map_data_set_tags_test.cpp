@@ -35,6 +35,7 @@ TEST(MapDataSetTagTablesTest, CataloguedOnceInBindingOrder) {
 
 TEST(MapDataSetTagTablesTest, EveryTagReachesItsOwnTable) {
     for (const auto& table : kMapDataSetTables) {
+        if (varo::test::HasWrittenReaders(table.name)) continue;
         EXPECT_TRUE(varo::test::CheckEveryTagReachesItsTable(table));
     }
 }

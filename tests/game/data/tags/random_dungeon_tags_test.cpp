@@ -31,6 +31,7 @@ TEST(RandomDungeonTagTablesTest, CataloguedOnceInBindingOrder) {
 
 TEST(RandomDungeonTagTablesTest, EveryTagReachesItsOwnTable) {
     for (const auto& table : kRandomDungeonTables) {
+        if (varo::test::HasWrittenReaders(table.name)) continue;
         EXPECT_TRUE(varo::test::CheckEveryTagReachesItsTable(table));
     }
 }

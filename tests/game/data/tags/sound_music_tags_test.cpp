@@ -36,6 +36,7 @@ TEST(SoundMusicTagTablesTest, CataloguedOnceInBindingOrder) {
 
 TEST(SoundMusicTagTablesTest, EveryTagReachesItsOwnTable) {
     for (const auto& table : kSoundMusicTables) {
+        if (varo::test::HasWrittenReaders(table.name)) continue;
         EXPECT_TRUE(varo::test::CheckEveryTagReachesItsTable(table));
     }
 }

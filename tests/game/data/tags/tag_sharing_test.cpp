@@ -40,6 +40,13 @@ cfgw::Writer FileOf(const std::vector<const char*>& tags) {
 // reached that table's reader for its own tag.
 void ExpectLoadedByTable(const SharedTagCase& c, const char* tableName) {
     SCOPED_TRACE(tableName);
+    // Written readers fill records instead of reporting; their own tests read the shared tags.
+    if (varo::test::HasWrittenReaders(tableName)) {
+        for (const char* tag : c.tags) {
+            EXPECT_NE(FindCataloguedReader(c.first, tag), FindCataloguedReader(c.second, tag)) << tag;
+        }
+        return;
+    }
     const varo::TagCatalogueEntry* entry = varo::FindTagCatalogueEntry(tableName);
     ASSERT_NE(entry, nullptr);
     const cfgw::Writer file = FileOf(c.tags);

@@ -42,9 +42,7 @@ TEST(TalkQuestTagTablesTest, CataloguedOnceInBindingOrder) {
 
 TEST(TalkQuestTagTablesTest, EveryTagReachesItsOwnTable) {
     for (const auto& table : kTalkQuestTables) {
-        // The text map's readers are written (tests/game/data/text_map_test.cpp): they fill
-        // records instead of reporting pending tags.
-        if (std::string_view(table.name) == "vesk::GDSTextMap") continue;
+        if (varo::test::HasWrittenReaders(table.name)) continue;
         EXPECT_TRUE(varo::test::CheckEveryTagReachesItsTable(table));
     }
 }
