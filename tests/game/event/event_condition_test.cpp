@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "tests/support/condition_text.h"
 
 namespace vesk {
 namespace {
@@ -57,20 +58,7 @@ Bytes Buffer(const Bytes& block, uint8_t kind = 0) {
 const ConditionBuffer* AsCondition(const Bytes& b) {
     return reinterpret_cast<const ConditionBuffer*>(b.data());
 }
-std::string Base64(const Bytes& bytes) {
-    static const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (size_t i = 0; i < bytes.size(); i += 3) {
-        uint32_t n = uint32_t{bytes[i]} << 16;
-        if (i + 1 < bytes.size()) n |= uint32_t{bytes[i + 1]} << 8;
-        if (i + 2 < bytes.size()) n |= bytes[i + 2];
-        out += kAlphabet[(n >> 18) & 63];
-        out += kAlphabet[(n >> 12) & 63];
-        out += i + 1 < bytes.size() ? kAlphabet[(n >> 6) & 63] : '=';
-        out += i + 2 < bytes.size() ? kAlphabet[n & 63] : '=';
-    }
-    return out;
-}
+std::string Base64(const Bytes& bytes) { return vesk::test::Base64Text(bytes); }
 
 // Runs a code of `units` units and gives the stack.
 ConditionStack RunCode(int units, const Bytes& body, ConditionRegistry* registry = nullptr) {
