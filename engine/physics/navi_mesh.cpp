@@ -77,8 +77,11 @@ bool NaviMeshView::Validate(const uint8_t* data, uint32_t size) {
     for (const auto& s : sections) {
         if (s.start > size || s.bytes > size - s.start) return false;
     }
-    // Sections are read as floats and words in place.
-    return SectionStart(h, h.nodeOffset) % 4 == 0;
+    // Nodes and links are read as floats and words in place, vertices as aligned vectors: a head
+    // size that shifts a section off its alignment refuses the file (the copy is 32-byte aligned).
+    return SectionStart(h, h.nodeOffset) % alignof(NAVI_MESH_NODE) == 0 &&
+           SectionStart(h, h.linkOffset) % alignof(NAVI_MESH_LINK) == 0 &&
+           SectionStart(h, h.vertexOffset) % alignof(TVector4) == 0;
 }
 
 uint8_t* NaviMeshView::Section(uint16_t offset64) const {

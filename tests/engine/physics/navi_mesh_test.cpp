@@ -42,6 +42,8 @@ TEST(NaviMeshResource, RefusesForeignAndDamagedFiles) {
         {"node section past the end", 66, {0xFF, 0x00}, good.size()},
         {"node count past the end", 44, {0x00, 0x10, 0, 0}, good.size()},
         {"short head", 0, {}, 40},
+        // A head of 100 bytes: every section still fits, but the vertices lose their alignment.
+        {"vertex section off its alignment", 10, {25, 0}, good.size() + 64},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes = good;
