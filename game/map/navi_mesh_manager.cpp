@@ -323,7 +323,7 @@ void CMapNaviMeshManager::BuildRoute(uint32_t requestHandle, const NAVI_MESH_NOD
     // Waypoints: the agent, the centres of the nodes between, the target.
     uint16_t w = 0;
     request.waypoints[w++] = NAVI_WAYPOINT{request.agentPosition, 0, {}};
-    for (uint32_t i = 1; i + 1 < n && w + 1 < kNaviRouteWaypoints; ++i) {
+    for (uint32_t i = 1; i + 1 < n && uint32_t{w} + 1 < kNaviRouteWaypoints; ++i) {
         const varo::NAVI_MESH_NODE* node = GetNode(path[i]);
         if (node == nullptr) continue;
         request.waypoints[w++] =
