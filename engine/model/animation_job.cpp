@@ -149,6 +149,7 @@ void gmdCAnimation::RunJob(gmdCAnimation* c) {
                 MESH_PART_INFO* part = model->GetPart(s);
                 if (part->m_pMaterialParams == nullptr) break;
                 MATERIAL_TARGETS targets;
+                targets.matrices = part->m_pMaterialMatrices;
                 targets.params = part->m_pMaterialParams;
                 for (uint32_t i = 0; i < n; ++i) {
                     const ANIME_LAYER_INFO& r = records[i];

@@ -138,7 +138,10 @@ void gmdCAnimation::UnregisterListResources(void* ownListEntry) {
         if (parts[i] == nullptr) continue;
         const uint32_t slot = SlotOfTag(parts[i]->GetHeaderWord());
         if (slot < kSlotCount) {
-            if (m_listHandle[slot] != 0) GetShareObjAnimeListManager().Remove(m_listHandle[slot], resource->GetNameHash());
+            // By the key it was registered under: the file's name for motions, the part's own
+            // name for motion events.
+            const uint32_t key = slot == kEventSlot ? parts[i]->GetNameHash() : resource->GetNameHash();
+            if (m_listHandle[slot] != 0) GetShareObjAnimeListManager().Remove(m_listHandle[slot], key);
         } else if (slot == 6 && m_refBind.m_pResource == parts[i]) {
             ReleaseReferenceBinding();
         }

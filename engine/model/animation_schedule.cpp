@@ -23,7 +23,6 @@ namespace animation_schedule_detail {
 bool g_batchEnabled = true;
 bool g_postsEnabled = true;
 bool g_batchOpen = false;  // the batch took items this frame and is not joined yet
-bool g_handlerInstalled = false;
 
 // Bit `bit` set and 0x8 clear here and up to an object with 0x80.
 bool FlagUpChain(const CObject* object, uint16_t bit) {
@@ -70,11 +69,9 @@ void SetAnimationJobPostsEnabled(bool enabled) {
 }
 
 bool BeginAnimationJobs(CComponentType*, uint32_t) {
-    if (!g_handlerInstalled) {
-        GetAnimationJobQueue().SetHandler(&RunQueuedAnimation);
-        SetManagerWork(ManagerType::kAnimationAsync, &AsyncJoin);
-        g_handlerInstalled = true;
-    }
+    // Installed every frame: the start-up (or a test) may have made the queue again since.
+    GetAnimationJobQueue().SetHandler(&RunQueuedAnimation);
+    SetManagerWork(ManagerType::kAnimationAsync, &AsyncJoin);
     WaitAnimationJobs();  // a join left over from an earlier frame
     if (ParallelJobQueue* batch = Batch()) {
         FlushComponentJobQueue(batch);

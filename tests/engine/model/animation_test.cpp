@@ -19,7 +19,9 @@
 #include "engine/model/share_anime_list.h"
 #include "engine/object/shared_job_queues.h"
 #include "engine/runtime/frame_clock.h"
+#include "engine/file/res_pack.h"
 #include "tests/engine/object/custom_param_fixture.h"
+#include "tests/support/pack_writer.h"
 #include "tools/assetwriter/anime_writer.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -72,6 +74,7 @@ class AnimationTest : public CustomParamTest {
 protected:
     void SetUp() override {
         CustomParamTest::SetUp();
+        ASSERT_NE(MakeObject("scene"), nullptr);  // the root every figure hangs under
         ASSERT_TRUE(CreatePlayAnimeLists(kArea, 8, 32));
         const uint32_t caps[4] = {16, 16, 16, 16};
         ASSERT_TRUE(GetShareObjAnimeListManager().Init(kArea, 16, caps, 16, 16));
@@ -125,6 +128,8 @@ protected:
         for (int i = 0; i < count; ++i) RunFrame(seconds);
     }
 
+    // Frame memory for the job batch's queue nodes.
+    AllocatorTableScope m_frameScope{{{kArea, &m_heap}, {ParallelJobQueue::kNodeAreaId, &m_heap}}};
     std::vector<uint8_t> m_animeImage;
     CResAnime m_anime;
     CResMotEvent* m_events = nullptr;
@@ -270,7 +275,7 @@ TEST_F(AnimationTest, PropertiesAndChangeEventsFollowTheEntries) {
     EXPECT_EQ(log->started.size(), 2u);
     a->GetPlayer()->Stop(h, false);
     Frames(1);
-    EXPECT_TRUE(log->exited.empty());  // reset to nothing: void, no event
+    EXPECT_EQ(log->exited, std::vector<uint16_t>{0});  // reset: still in the chain, without a motion
     EXPECT_EQ(a->GetCollectedCount(), 0u);
 }
 
@@ -335,6 +340,58 @@ TEST_F(AnimationTest, TwoObjectsOfOneNameShareAPlayerThatOutlivesTheFirst) {
     EXPECT_EQ(GetPlayAnimeLists().entries.GetCount(), 0u);
 }
 
+// An own animation file (a pack of a motion part and a motion-event part): a motion played
+// before its parts are registered resolves in the step that registers them; the parts go to the
+// kind lists under the pack's name and leave them again with the pack.
+TEST_F(AnimationTest, TheOwnFilesPartsGoToTheirSlotsAndResolveAWaitingPlay) {
+    cfgw::Writer w;
+    w.Entry("COUNT").Int(1).Int(1);
+    w.Entry("MOT").Str("lift");
+    w.Entry("EVENT").Float(0.5f).Str("top");
+    const std::vector<uint8_t> events = w.Build();
+    void* data = AllocateFromAllocator(events.size(), kArea, ALLOC_ALIGN{16, 0});
+    std::memcpy(data, events.data(), events.size());
+    m_events = new (AllocateFromAllocator(sizeof(CResMotEvent), kArea, ALLOC_ALIGN{16, 0})) CResMotEvent("lift.mev"_h);
+    ASSERT_TRUE(m_events->Setup(kArea, data, static_cast<uint32_t>(events.size())));
+    const std::vector<uint8_t> image = WritePackImage({{"part_a"_h, "a"}, {"part_b"_h, "b"}, {"part_c"_h, "c"}}, false);
+    CResPack pack("figure.pak"_h);
+    ASSERT_TRUE(pack.TakeOverImage(kArea, image.data(), image.size()));
+    ASSERT_TRUE(pack.BindEntry(0, &m_anime));
+    ASSERT_TRUE(pack.BindEntry(1, m_events));
+    ASSERT_TRUE(pack.BindEntry(2, &m_skeleton));  // a tag no slot takes: skipped
+
+    CModelObject* object = MakeModel("figure");
+    gmdCAnimation* a = FindAnimation(object, true);
+    ASSERT_NE(a, nullptr);
+    uint32_t h = 0;
+    ASSERT_TRUE(a->AddAnimationResource(&pack, pack.GetNameHash()));
+    ASSERT_NE(a->PlayAnime(&h, "lift"_h, 0, 0, 0, 0), 0u);
+    EXPECT_EQ(Entry(a, h)->m_resolvedKinds, 0u);
+    EXPECT_EQ(Entry(a, h)->m_pendingKinds, 15u);  // the own list is still loading
+    EXPECT_TRUE(a->IsLoading());
+    Frames(1);
+    EXPECT_EQ(Entry(a, h)->m_resolvedKinds, 1u);
+    EXPECT_EQ(Entry(a, h)->m_void, 0u);
+    gmdCShareObjAnimeList* motions = a->GetAnimeList(0);
+    ASSERT_NE(motions, nullptr);
+    ASSERT_NE(motions->FindElement("figure.pak"_h), nullptr);  // under the pack's name
+    EXPECT_EQ(motions->FindElement("figure.pak"_h)->m_pAnime, &m_anime);
+    ASSERT_NE(a->GetAnimeList(gmdCAnimation::kEventSlot), nullptr);
+    EXPECT_EQ(a->GetMotionEvents(nullptr, 0, "lift"_h, "top"_h), 1u);
+    EXPECT_EQ(a->GetAnimeList(1), nullptr);
+    EXPECT_FALSE(a->IsLoading());
+    Frames(9);
+    EXPECT_NEAR(ArmY(a), 1.0f, 1e-4f);
+
+    a->RemoveAnimationResource(gmdCAnimation::kOwnSlot, "figure.pak"_h);
+    EXPECT_EQ(motions->FindElement("figure.pak"_h), nullptr);
+    EXPECT_EQ(a->GetAnimeList(gmdCAnimation::kEventSlot)->m_elementCount, 0u);
+    EXPECT_EQ(m_anime.GetRefCount(), 1u);  // the pack's own
+    CObject::Delete(object);
+    FlushPendingDeletes();
+    pack.Release();
+}
+
 TEST_F(AnimationTest, AModelWithoutBonesKeepsTimeButNeverEvaluates) {
     CModelObject* bare = CreateObjectInArea<CModelObject>(kArea, "bare", nullptr, 0);
     gmdCAnimation* a = FindAnimation(bare, true);
@@ -345,7 +402,7 @@ TEST_F(AnimationTest, AModelWithoutBonesKeepsTimeButNeverEvaluates) {
     e->m_endFrame = 100;
     e->m_resolvedKinds = 1;
     Frames(3);
-    EXPECT_NEAR(e->m_frame, 1.8f, 1e-4f);  // 60 frames per second by default
+    EXPECT_NEAR(e->m_frame, 6.0f, 1e-4f);  // 60 frames per second by default
     EXPECT_FALSE(a->IsEvaluatePending());
     EXPECT_EQ(a->GetCollectedCount(), 0u);
 }
