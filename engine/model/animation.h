@@ -181,6 +181,9 @@ uint32_t GatherAnimeLayers(ANIME_LAYER_INFO out[32], uint32_t exclusionFlag, PLA
                            uint32_t count, const gmdCShareObjAnimeList* list);
 void BlendBonePose(BONE_POSE& bone, const BONE_POSE& target, float weight);
 
+// The item callback of the "gmdCAnimationJob" batch: one queued component's job.
+void RunAnimationJobItem(void* component, uint32_t pass);
+
 // Phase callbacks of the animation type and the join (animation_schedule.cpp).
 bool BeginAnimationJobs(CComponentType* type, uint32_t phase);
 void FinishAnimationPhase(CComponentType* type, uint32_t phase);

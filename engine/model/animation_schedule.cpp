@@ -38,10 +38,6 @@ ParallelJobQueue* Batch() {
     return g_batchEnabled && queue.IsCreated() ? &queue : nullptr;
 }
 
-void RunQueuedAnimation(void* item, uint32_t) {
-    gmdCAnimation::RunJob(static_cast<gmdCAnimation*>(static_cast<CComponent*>(item)));
-}
-
 bool AsyncJoin(uint32_t, float) {
     WaitAnimationJobs();
     return true;
@@ -60,6 +56,10 @@ bool AsyncTypeFollows(CComponentType* type, uint32_t phase) {
 
 using namespace animation_schedule_detail;
 
+void RunAnimationJobItem(void* component, uint32_t) {
+    gmdCAnimation::RunJob(static_cast<gmdCAnimation*>(static_cast<CComponent*>(component)));
+}
+
 void SetAnimationBatchEnabled(bool enabled) {
     g_batchEnabled = enabled;
 }
@@ -70,7 +70,7 @@ void SetAnimationJobPostsEnabled(bool enabled) {
 
 bool BeginAnimationJobs(CComponentType*, uint32_t) {
     // Installed every frame: the start-up (or a test) may have made the queue again since.
-    GetAnimationJobQueue().SetHandler(&RunQueuedAnimation);
+    GetAnimationJobQueue().SetHandler(&RunAnimationJobItem);
     SetManagerWork(ManagerType::kAnimationAsync, &AsyncJoin);
     WaitAnimationJobs();  // a join left over from an earlier frame
     if (ParallelJobQueue* batch = Batch()) {
