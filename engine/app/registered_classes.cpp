@@ -15,6 +15,7 @@
 #include "engine/model/custom_mesh_visible.h"
 #include "engine/model/custom_param_material.h"
 #include "engine/model/custom_param_pose.h"
+#include "engine/model/look_at.h"
 #include "engine/model/model_component.h"
 #include "engine/model/shake_component.h"
 #include "engine/object/class_registry.h"
@@ -134,7 +135,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_PENDING_CLASS("CAttachInterpComponent"),
     VARO_PENDING_CLASS("CAttachPlayerComponent"),
     VARO_PENDING_CLASS("CBoneOffsetProperty"),
-    VARO_PENDING_CLASS("gmdCLookAtComponent"),
+    VARO_BUILT_CLASS("gmdCLookAtComponent", gmdCLookAtComponent),
     VARO_PENDING_CLASS("CMapGimmickRef"),
     VARO_PENDING_CLASS("gmdCObjModelIK"),
     VARO_PENDING_CLASS("CCharaAlphaState"),
