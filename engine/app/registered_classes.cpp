@@ -18,6 +18,7 @@
 #include "engine/model/look_at.h"
 #include "engine/model/model_component.h"
 #include "engine/model/shake_component.h"
+#include "engine/model/simple_animation.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/custom_param_property.h"
 #include "engine/object/res_property.h"
@@ -282,7 +283,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_PENDING_CLASS("CParticleCustomShaderParam"),
     {"ParticleSetup", &registered_classes_detail::CreateParticleSetup, 0, 1},
     VARO_PENDING_CLASS("CRefModelMenuCollision"),
-    VARO_PENDING_CLASS("CSimpleAnimation"),
+    VARO_BUILT_CLASS("CSimpleAnimation", CSimpleAnimation),
     VARO_PENDING_CLASS("CResParticleLifeTimeSyncProperty"),
     {"LineEffSetup", &registered_classes_detail::CreateLineEffSetup, 0, 1},
 };

@@ -17,7 +17,9 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/model/model_component.h"
+#include "engine/model/model_display.h"
 #include "engine/model/model_object.h"
+#include "engine/model/model_requests.h"
 #include "engine/model/res_anime.h"
 #include "engine/model/res_mesh.h"
 #include "engine/model/res_mot_event.h"
@@ -28,6 +30,8 @@
 #include "engine/script/object_setup_file.h"
 #include "tests/engine/file/file_test_fixture.h"
 #include "tests/engine/render/render_test_support.h"
+#include "tests/support/pack_writer.h"
+#include "tools/assetwriter/anime_writer.h"
 #include "tools/assetwriter/mesh_writer.h"
 #include "tools/assetwriter/skeleton_writer.h"
 #include "tools/cfgwriter/writer.h"
@@ -98,7 +102,7 @@ class ModelSetupTest : public RenderDeviceTest, public FileLayerFixture {
 protected:
     void SetUp() override {
         IAllocator* entries[kAreaCount] = {};
-        for (uint8_t id : {1, 2, 3, 5, 6, 7, 8, 9, 15, 20}) entries[id] = &alloc;
+        for (uint8_t id : {1, 2, 3, 5, 6, 7, 8, 9, 15, 20, 24}) entries[id] = &alloc;
         InstallAllocatorTable(entries);
         ASSERT_EQ(RunStartupRegistration().status, StartupStatus::kOk);
         ASSERT_TRUE(InitObjectSystem(64, 16, 16));
@@ -348,6 +352,61 @@ TEST_F(ModelSetupTest, AModelObjectFromAnObjectFileIsSetUpWhenItsFileArrives) {
 
     // A file that is not there: the object still comes, and is set up (failed) when it ends.
     EXPECT_EQ(CreateModelObjectFromFile(kObjectArea, kLoadArea, kSecondArea, "x", nullptr, nullptr, 0), nullptr);
+}
+
+// The reference-loop component: its pack arrives through the load steps, its frame step resolves
+// the motion, the source bone and the target bone, then drives the target's translation y with
+// the source's translation x, looping at the motion's end.
+TEST_F(ModelSetupTest, AReferenceLoopDrivesATargetBoneFromItsPacksMotion) {
+    WriteModelFiles();
+    assetwriter::AnimeSpec spec;
+    assetwriter::AnimeCurve x{.kind = 10, .times = {0, 60}, .keys = {{0.0}, {60.0}}};
+    spec.motions = {{.name = "loop", .start = 0, .end = 60, .rate = 30, .tracks = {{"src", {x}}}}};
+    const std::vector<uint8_t> anime = assetwriter::WriteAnime(spec).Emit(false);
+    Write("chr/loop.q7pk", WritePackImage({{"loop.q7mt"_h, std::string(anime.begin(), anime.end())}}, false));
+
+    CResSkeleton* skeleton = RequestSkeletonLoad(kLoadArea, "chr/a.q7sk");
+    ASSERT_NE(skeleton, nullptr);
+    CModelObject* object = MakeObject("looper");
+    ASSERT_TRUE(object->GetModel().Create(kObjectArea, kSecondArea, 1, skeleton, nullptr, 1, nullptr));
+    Loads();
+    ASSERT_TRUE(skeleton->IsLoaded());
+    object->GetModel().SetSkeleton(skeleton);  // the bone count of the loaded skeleton
+    auto* loop = dynamic_cast<CReferenceLoopAnimeComponent*>(
+        CreateRegisteredObject(object, 0, "CReferenceLoopAnimeComponent"_h));
+    ASSERT_NE(loop, nullptr);
+    loop->m_pMotFilePath = "chr/loop.q7pk";
+    loop->m_motionNameCrc = "loop"_h;
+    ASSERT_TRUE(loop->SetupConfigs(1));
+    CReferenceLoopAnime::REF_CONFIG& config = loop->GetConfigs()[0];
+    config.SRC_ANIME_BONE_CRC = "src"_h;
+    config.TRG_MODEL_BONE_CRC = "arm"_h;
+    const uint32_t one = 1;
+    CopyInRefParamNum(nullptr, &config, &one, 4, 0);
+    ASSERT_EQ(config.paramListNum, 1u);
+    config.REF_PARAM[0].SRC_TYPE = kRefTranslateX;
+    config.REF_PARAM[0].TRG_TYPE = kRefTranslateY;
+    config.REF_PARAM[0].MOTION_SPEED = 2.0f;
+    ASSERT_TRUE(loop->SetupEnd());
+    loop->Register();  // now with its path: the pack is requested
+    ASSERT_NE(loop->GetMotion(), nullptr);
+
+    loop->SetTimes(0.5f, 1.0f);
+    loop->UpdatePhase02();  // the pack is not there yet: nothing
+    EXPECT_FALSE(loop->IsSetupDone());
+    Loads();
+    loop->UpdatePhase02();
+    ASSERT_TRUE(loop->IsSetupDone());
+    ASSERT_NE(loop->GetMotionChunk(), nullptr);
+    EXPECT_EQ(config.targetBoneIndex, 1);
+    // 0.5 s at 30 frames per second and speed 2: frame 30, whose x is 30.
+    ASSERT_NE(object->GetModel().GetLocalPose(), nullptr);
+    EXPECT_FLOAT_EQ(object->GetModel().GetLocalPose()[1].translation.y, 30.0f);
+    EXPECT_FLOAT_EQ(object->GetModel().GetLocalPose()[1].translation.x, 1.0f);  // the bind pose's x stays
+    loop->UpdatePhase02();  // frame 60: the end, kept
+    EXPECT_FLOAT_EQ(object->GetModel().GetLocalPose()[1].translation.y, 60.0f);
+    loop->UpdatePhase02();  // frame 90 folds back to 30
+    EXPECT_FLOAT_EQ(object->GetModel().GetLocalPose()[1].translation.y, 30.0f);
 }
 
 }  // namespace
