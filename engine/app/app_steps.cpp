@@ -26,6 +26,7 @@
 #include "engine/menu/menu_simple_anime_config.h"
 #include "engine/model/animation.h"
 #include "engine/model/anime_context.h"
+#include "engine/model/model_setup.h"
 #include "engine/model/res_anime.h"
 #include "engine/model/res_model_kinds.h"
 #include "engine/object/component.h"
@@ -166,6 +167,8 @@ bool ShaderLibraryStep() {
 
 bool ObjectResourceHookStep() {
     CResObject::SetLoaderHook(&BuildObjectResource);
+    // Object files whose set-up names "gmdCObject" or "gmdMenuObj" build their model this way.
+    InstallModelSetupHandler();
     return true;
 }
 

@@ -39,6 +39,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/model/animation.h"
 #include "engine/model/model_component.h"
 #include "engine/model/model_requests.h"
+#include "engine/model/model_setup.h"
 #include "engine/model/skinning_types.h"
 #include "engine/model/res_anime.h"
 #include "engine/model/res_mesh.h"
@@ -66,6 +67,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/data/flag_config.h"
 #include "game/data/record_lookups.h"
 #include "game/camera/camera_ctrl_chase.h"
+#include "game/map/map_wind_manager.h"
 #include "game/map/navi_mesh_manager.h"
 #include "engine/runtime/job_manager.h"
 #include "platform/input/input_devices.h"
@@ -348,6 +350,37 @@ TEST_F(ProgramFrames, TheSampleFigureLoadsThroughTheFrames) {
     for (CResBase* r : {static_cast<CResBase*>(mesh), static_cast<CResBase*>(anime), static_cast<CResBase*>(skeleton)})
         r->DecRef();
     Frames(2);
+}
+
+// The sample figure's object file: the model object made from it waits for the file with its
+// load listener, the frames set it up through the "gmdCObject" handler the start-up installed,
+// and the model component announces the set-up once the skeleton and mesh have loaded.
+TEST_F(ProgramFrames, AModelObjectFromItsObjectFileIsSetUpByTheFrames) {
+    constexpr uint8_t kCharaRes = 16, kCharaResGpu = 17;
+    CObject* figure = CreateModelObjectFromFile(kCharaRes, kCharaRes, kCharaResGpu, "sample_obj",
+                                                "#/chr/sample/sample_obj.cfg.bin", nullptr, 0);
+    ASSERT_NE(figure, nullptr);
+    gmdCObjModelComponent* component = nullptr;
+    for (int i = 0; i < 600 && (component == nullptr || !component->IsSetupDone()); ++i) {
+        Frames(1);
+        component = FindModelComponent(figure);
+    }
+    ASSERT_NE(component, nullptr);
+    EXPECT_TRUE(component->IsSetupDone());
+    gmdCObjModel* model = GetObjectModel(figure);
+    ASSERT_NE(model, nullptr);
+    EXPECT_NE(model->GetBoneCount(), 0u);
+    EXPECT_EQ(model->m_lodLevelCount, 0u);  // "LodNum" 1
+    EXPECT_TRUE(model->IsSlotBuilt(0));
+    CObject::Delete(figure);
+    Frames(2);
+}
+
+// The game systems' start-up leaves the map wind list made and empty.
+TEST_F(ProgramFrames, TheStartUpMakesTheMapWindList) {
+    vesk::CMapWindManager::WindList& winds = vesk::CMapWindManager::GetList();
+    ASSERT_TRUE(winds.IsCreated());
+    EXPECT_EQ(winds.GetCapacity(), vesk::CMapWindManager::kCapacity);
 }
 
 // Counts the render events its object receives (sent from the draw workers).
