@@ -164,6 +164,17 @@ TEST_F(AnimationTest, APlayedMotionMovesThePoseFrameByFrameOnEveryJobPath) {
     }
 }
 
+TEST_F(AnimationTest, AComponentTheWalkMissedIsUpdatedAndEvaluatedByItsTick) {
+    gmdCAnimation* a = Figure();
+    uint32_t h = 0;
+    a->PlayAnime(&h, "lift"_h, 0, 0, 0, 0);
+    a->SetTimes(0.1f, 1.0f);
+    a->Tick();  // as the phase's end does for a component enabled after the walk passed it
+    EXPECT_TRUE(a->RanInline());
+    EXPECT_FLOAT_EQ(Entry(a, h)->m_frame, 3.0f);
+    EXPECT_NEAR(ArmY(a), 0.3f, 1e-5f);
+}
+
 TEST_F(AnimationTest, LayersBlendByTheWeightOfTheirNormalMotions) {
     gmdCAnimation* a = Figure();
     uint32_t lift = 0, drop = 0;
@@ -315,7 +326,16 @@ TEST_F(AnimationTest, MotionEventsCrossedThisFrameReachTheOwnerAcrossTheLoopEnd)
     EXPECT_NEAR(Entry(a, h)->m_frame, 15.0f, 1e-3f);
     EXPECT_FALSE(a->SeekToMotionEvent(h, "nothing"_h, 0.0f));
 
-    // A weak entry and a motion set other than 0 deliver nothing.
+    // A step longer than the motion delivers each of its events once.
+    log->events.clear();
+    a->m_stepOverride = 2.0f;
+    Frames(1);
+    ASSERT_EQ(log->events.size(), 3u);
+    EXPECT_EQ(log->events[1].hash, "step_mid"_h);
+    EXPECT_EQ(log->events[1].current, 1.0f);
+    EXPECT_EQ(log->events[1].previous, 0.0f);
+
+    // A weak entry delivers nothing.
     log->events.clear();
     Entry(a, h)->m_weight = 0.4f;
     Frames(20);
