@@ -19,6 +19,8 @@
 #include "engine/model/share_anime_list.h"
 #include "engine/object/shared_job_queues.h"
 #include "engine/runtime/frame_clock.h"
+#include "engine/runtime/job_manager.h"
+#include "engine/runtime/thread_utility.h"
 #include "engine/file/res_pack.h"
 #include "tests/engine/object/custom_param_fixture.h"
 #include "tests/support/pack_writer.h"
@@ -138,11 +140,18 @@ protected:
 TEST_F(AnimationTest, APlayedMotionMovesThePoseFrameByFrameOnEveryJobPath) {
     struct Case {
         const char* name;
-        bool batch;
+        bool batch;  // the "gmdCAnimationJob" batch exists
+        bool workers;  // the job system runs two workers (posts allowed)
         bool inlineExpected;
     };
-    for (const Case& c : {Case{"inline", false, true}, Case{"batch", true, false}}) {
+    for (const Case& c : {Case{"inline", false, false, true}, Case{"batch drained by the frame", true, false, false},
+                          Case{"own job on a worker", false, true, false}, Case{"batch on workers", true, true, false}}) {
         SCOPED_TRACE(c.name);
+        if (c.workers) {
+            ASSERT_TRUE(InitThreadSystem());
+            ASSERT_TRUE(CreateGlobalJobManager(16, 2, 16));
+            SetAnimationJobPostsEnabled(true);
+        }
         if (c.batch) {
             ASSERT_TRUE(GetAnimationJobQueue().Init("gmdCAnimationJob", kArea, nullptr));
         }
@@ -161,6 +170,12 @@ TEST_F(AnimationTest, APlayedMotionMovesThePoseFrameByFrameOnEveryJobPath) {
         EXPECT_NEAR(a->GetOwnerObject()->GetModel().GetBoneMatrices()[1].m[1][3], 1.0f, 1e-4f);
         CObject::Delete(a->GetOwnerObject());
         FlushPendingDeletes();
+        GetAnimationJobQueue().Term();
+        if (c.workers) {
+            SetAnimationJobPostsEnabled(false);
+            DestroyGlobalJobManager();
+            TermThreadSystem();
+        }
     }
 }
 
