@@ -77,7 +77,7 @@ protected:
     void SetUp() override {
         CustomParamTest::SetUp();
         ASSERT_NE(MakeObject("scene"), nullptr);  // the root every figure hangs under
-        ASSERT_TRUE(CreatePlayAnimeLists(kArea, 8, 32));
+        ASSERT_TRUE(CreatePlayAnimeLists(kArea, 8, 64));
         const uint32_t caps[4] = {16, 16, 16, 16};
         ASSERT_TRUE(GetShareObjAnimeListManager().Init(kArea, 16, caps, 16, 16));
         CreateAnimationContext(nullptr, &GetPlayAnimeLists().players, &GetShareObjAnimeListManager().GetLists());
@@ -209,6 +209,27 @@ TEST_F(AnimationTest, LayersBlendByTheWeightOfTheirNormalMotions) {
     EXPECT_NEAR(ArmY(a), -1.0f, 1e-5f);
 }
 
+TEST_F(AnimationTest, AtMostThirtyTwoContributionsOfAKindAreKeptInLayerOrder) {
+    gmdCAnimation* a = Figure();
+    const gmdCShareObjAnimeList* list = a->GetAnimeList(0);
+    gmdCObjPlayAnime* player = a->GetPlayer();
+    std::vector<PLAY_MANAGE_INFO*> entries;
+    for (uint8_t i = 0; i < 34; ++i) {
+        PLAY_MANAGE_INFO* e = player->GetEntry(player->Play(nullptr, "lift"_h, 0, i, 0, 0));
+        ASSERT_TRUE(ResolveEntryMotion(e, list));
+        e->m_motionLayer = static_cast<uint8_t>(40 - i);  // added in falling layer order
+        entries.push_back(e);
+    }
+    ANIME_LAYER_INFO out[32];
+    ASSERT_EQ(GatherAnimeLayers(out, 0x1000, entries.data(), 34, list), 32u);
+    for (uint32_t k = 0; k < 32; ++k) EXPECT_EQ(out[k].layer, 7 + k);  // 39 and 40 sorted last: dropped
+    entries[5]->m_playFlags |= 0x1000;  // takes no bone channels
+    entries[6]->m_weight = 0.0f;
+    ASSERT_EQ(GatherAnimeLayers(out, 0x1000, entries.data(), 34, list), 32u);
+    EXPECT_EQ(out[31].layer, 40u);
+    for (const ANIME_LAYER_INFO& r : out) EXPECT_TRUE(r.layer != 35 && r.layer != 34);
+}
+
 TEST_F(AnimationTest, ACrossFadeOnTrackZeroStartsFromTheOldPose) {
     gmdCAnimation* a = Figure();
     uint32_t h = 0;
@@ -231,6 +252,40 @@ TEST_F(AnimationTest, ACrossFadeOnTrackZeroStartsFromTheOldPose) {
     Frames(30);
     a->PlayAnime(&h, "lift"_h, 0, 1, 0, 0);
     EXPECT_FALSE(a->GetPlayer()->IsBlending());
+}
+
+// Layers at or above the threshold go on after the cross-fade, at full strength from its first
+// frame (below it they fade in with the rest); root motion holds still while a fade runs, and the
+// root bone still leaves the pose.
+TEST_F(AnimationTest, LateLayersSkipTheFadeAndRootMotionHoldsDuringIt) {
+    for (const uint8_t threshold : {uint8_t{1}, uint8_t{128}}) {
+        SCOPED_TRACE(threshold);
+        gmdCAnimation* a = Figure(threshold == 1 ? "late" : "faded");
+        a->m_motionLayerAfterInterp = threshold;
+        a->SetRootBone("root"_h, 0);
+        uint32_t base = 0, late = 0;
+        a->PlayAnime(&base, "lift"_h, 0, 0, 0, 0);
+        Frames(10);
+        EXPECT_NEAR(ArmY(a), 1.0f, 1e-4f);
+
+        a->SetBlend(1.0f, 0);
+        a->PlayAnime(&base, "walk"_h, 0, 0, 0, 0);
+        a->PlayAnime(&late, "drop"_h, 0, 1, 0, 0);
+        Entry(a, late)->m_motionLayer = 1;
+        Frames(1);
+        ASSERT_TRUE(a->GetPlayer()->IsBlending());
+        if (threshold == 1) {
+            EXPECT_NEAR(ArmY(a), -1.0f, 1e-5f);
+        } else {
+            EXPECT_NEAR(ArmY(a), -1.0f + 2.0f * (1.0f - 1.0f / 30.0f), 1e-4f);
+        }
+        const float during = a->m_curRootTranslation.x;
+        Frames(2);
+        EXPECT_EQ(a->m_curRootTranslation.x, during);
+        EXPECT_EQ(a->GetOwnerObject()->GetModel().GetLocalPose()[0].translation.x, 0.0f);
+        CObject::Delete(a->GetOwnerObject());
+        FlushPendingDeletes();
+    }
 }
 
 TEST_F(AnimationTest, RootMotionLeavesThePoseAndIsReadFromTheComponent) {
