@@ -88,7 +88,9 @@ void CCameraCtrlKingdom::BeginFromCamera(const SphericalCoord* target) {
     m_yawInput = 0.0f;
     m_distance = LengthVec3(m_eyeOffset);
     // The light data covering the eye now is the one whose focus follows the zoom and is put back.
-    const LightIndex slot = FindLightSlotAt(camera->GetEye());
+    // A later start (another setting) keeps the first one's values: they are the ones from before
+    // the kingdom camera changed anything.
+    const LightIndex slot = m_dofActive ? kLightIndexNone : FindLightSlotAt(camera->GetEye());
     CLightData* light = slot != kLightIndexNone ? GetLightData(slot) : nullptr;
     if (light != nullptr) {
         m_dofActive = true;

@@ -6,6 +6,7 @@
 #include "game/camera/camera_ctrl_battle.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/camera/camera_ctrl_interpolate.h"
+#include "game/camera/rail_camera.h"
 #include "game/data/name_lists.h"
 
 namespace vesk {
@@ -33,6 +34,12 @@ constexpr FieldCtrl kFieldCtrls[] = {
 
 bool g_inBattle = false;
 
+// Never destroyed: its list goes back to its area at the field's end, not at process exit.
+CRailCamera& Rail() {
+    static CRailCamera* s_rail = new CRailCamera();
+    return *s_rail;
+}
+
 }  // namespace field_cameras_detail
 
 using namespace field_cameras_detail;
@@ -51,7 +58,7 @@ bool FieldCamerasStart() {
         ctrl->SetEnable(entry.enabled);
         if (auto* interp = dynamic_cast<CCameraCtrlInterPolate*>(ctrl)) interp->SetDefaultRates();
     }
-    return ok;
+    return Rail().Init(CCamera::kAllocatorId) && ok;
 }
 
 void FieldCamerasSetBattle(bool inBattle) {
@@ -80,7 +87,12 @@ void FieldCamerasEnd() {
     if (camera == nullptr) return;
     for (const FieldCtrl& entry : kFieldCtrls)
         while (CComponent* ctrl = FindCameraComponent(entry.classHash)) camera->RemoveProperty(ctrl);
+    Rail().Release();
     g_inBattle = false;
+}
+
+CRailCamera& GetFieldRailCamera() {
+    return Rail();
 }
 
 CComponent* FindCameraCtrlByNumber(uint32_t number) {

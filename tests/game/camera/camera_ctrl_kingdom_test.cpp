@@ -1,6 +1,7 @@
 // The kingdom camera over frames at 1/32 s: a setting's one-second ease-out flight (input held
 // until it ends), the distance limits, the yaw window across ±180°, the depth of field of the
-// light area found at the start (another area's never touched, the first restored on removal),
+// light area found at the start (another area's never touched, a second start keeping the first
+// values, the first restored on removal),
 // and panning against walls: head-on stops, at an angle slides, a slide into a wall is cancelled.
 #include "game/camera/camera_ctrl_kingdom.h"
 
@@ -112,6 +113,9 @@ TEST_F(KingdomTest, TheDepthOfFieldOfTheStartingAreaFollowsTheZoomAndIsRestored)
     m_kingdom->BeginFromCamera(nullptr);  // the eye at z = 10: the front area
     ASSERT_TRUE(m_kingdom->IsDepthOfFieldActive());
     m_kingdom->SetDistance(16.0f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(front.m_params.dofFocusFarZ, far0 + 6.0f);
+    m_kingdom->BeginFromCamera(nullptr);  // a second start keeps the values from before the first
     Frames(1);
     EXPECT_FLOAT_EQ(front.m_params.dofFocusFarZ, far0 + 6.0f);
     // The eye crosses into the back area: that area's focus stays its own.
