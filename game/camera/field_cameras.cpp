@@ -32,6 +32,9 @@ constexpr FieldCtrl kFieldCtrls[] = {
     {"CCameraCtrlShake"_h, CameraCtrlPriority::kSheck, false},
 };
 
+// Made by the kingdom and the menus during the field; a remaining one goes with the field.
+constexpr uint32_t kFieldLeftovers[] = {"CCameraCtrlKingdom"_h, "CCameraCtrlMenu"_h};
+
 bool g_inBattle = false;
 
 // Never destroyed: its list goes back to its area at the field's end, not at process exit.
@@ -87,6 +90,8 @@ void FieldCamerasEnd() {
     if (camera == nullptr) return;
     for (const FieldCtrl& entry : kFieldCtrls)
         while (CComponent* ctrl = FindCameraComponent(entry.classHash)) camera->RemoveProperty(ctrl);
+    for (uint32_t hash : kFieldLeftovers)
+        while (CComponent* ctrl = FindCameraComponent(hash)) camera->RemoveProperty(ctrl);
     Rail().Release();
     g_inBattle = false;
 }

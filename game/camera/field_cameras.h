@@ -26,7 +26,8 @@ bool FieldCamerasStart();
 // controller (reset from the camera at its next update); its end hands it back and resynchronises
 // the chase controller from the camera. Nothing while the state does not change.
 void FieldCamerasSetBattle(bool inBattle);
-// Removes every controller FieldCamerasStart made and releases the rail camera.
+// Removes every controller FieldCamerasStart made, a kingdom or menu camera still there, and
+// releases the rail camera.
 void FieldCamerasEnd();
 // The field's rail camera (set up by FieldCamerasStart).
 CRailCamera& GetFieldRailCamera();

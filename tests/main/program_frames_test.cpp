@@ -609,7 +609,9 @@ TEST_F(ProgramFrames, TheFieldCamerasRunAndTheBattleCameraTakesOverForABattle) {
     EXPECT_TRUE(chase->GetEnable());
     EXPECT_FALSE(battle->GetEnable());
     Frames(10);
+    ASSERT_NE(AddMainCameraComponent("CCameraCtrlKingdom"_h), nullptr);  // left by the kingdom menu
     vesk::FieldCamerasEnd();
+    EXPECT_EQ(FindCameraComponent("CCameraCtrlKingdom"_h), nullptr);
     for (uint32_t n = 0; n < 9; ++n) EXPECT_EQ(vesk::FindCameraCtrlByNumber(n), nullptr) << n;
 }
 
