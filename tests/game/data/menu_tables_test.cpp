@@ -39,7 +39,8 @@ protected:
     }
     int32_t m_language = 0, m_variant = -1;
     MenuCreateRecord m_menus[2];
-    MenuResPathRecord m_paths[3] = {{"TEXT_RES"_h, "menu/text/"}, {"LUA_RES"_h, "menu/lua/"}, {"MENU_CFG"_h, "menu/cfg/"}};
+    MenuResPathRecord m_paths[3] = {
+        {"TEXT_RES"_h, "menu/text/"}, {"LUA_RES"_h, "menu/lua/"}, {"MENU_CFG"_h, "menu/cfg/"}};
     GDSMenuCreateConfig m_table;
 };
 
@@ -98,7 +99,8 @@ TEST(MenuIconTest, PrefixesAndTypesWithinTheirLists) {
 
 TEST(MenuKbGaijiTest, GlyphsByRowAndColumn) {
     GDSMenuKbGaijiConfig table;
-    const uint8_t rows[2][GDSMenuKbGaijiConfig::kLayoutColumns] = {{0, 1, 2, 3, 0, 0, 0}, {2, 2, 2, 2, 2, 2, 2}};
+    const uint8_t rows[2][GDSMenuKbGaijiConfig::kLayoutColumns] = {{0, 1, 2, 3, 0, 0, 0},
+                                                                   {2, 2, 2, 2, 2, 2, 2}};
     const char* glyphs[3] = {"A", "B", "C"};
     table.SetGlyphLists(rows, 2, glyphs, 3);
     EXPECT_STREQ(table.GetKeyGlyph(0, 1), "B");
@@ -121,7 +123,8 @@ TEST(MenuBindTest, NegatedBindingsAndUnknownSets) {
     EXPECT_EQ(p.renderHeight3d, 720);
     EXPECT_TRUE(GDSMenuBindConfig::ApplyBinding(&negated, set, varo::ParamValue::Int(3)));
     EXPECT_EQ(p.renderHeight3d, 0);
-    EXPECT_TRUE(GDSMenuBindConfig::ApplyBinding(&negated, set, varo::ParamValue::Float(0.5f)));  // truncated: 0
+    EXPECT_TRUE(
+        GDSMenuBindConfig::ApplyBinding(&negated, set, varo::ParamValue::Float(0.5f)));  // truncated: 0
     EXPECT_EQ(p.renderHeight3d, 1);
     EXPECT_FALSE(GDSMenuBindConfig::ApplyBinding(&plain, none, varo::ParamValue::Int(5)));
     EXPECT_FALSE(GDSMenuBindConfig::ApplyBinding(&plain, unknown, varo::ParamValue::Int(5)));
@@ -130,7 +133,8 @@ TEST(MenuBindTest, NegatedBindingsAndUnknownSets) {
 }
 
 TEST(LeafBookTest, NewsByKeyAndPicturePaths) {
-    LeafBookNewsRecord news[3] = {{5, 2, "news_a", nullptr}, {6, 3, "news_b", "news_b2"}, {7, 3, nullptr, nullptr}};
+    LeafBookNewsRecord news[3] = {
+        {5, 2, "news_a", nullptr}, {6, 3, "news_b", "news_b2"}, {7, 3, nullptr, nullptr}};
     GDSLeafBookConfig table;
     table.m_news.Init(news, 3);
     table.MarkLoaded(nullptr, 0);
