@@ -153,5 +153,34 @@ TEST(LeafBookTest, NewsByKeyAndPicturePaths) {
     table.m_news.Reset();
 }
 
+TEST(MenuLookupTablesTest, ListsThatAnswerAndListsThatDoNot) {
+    PendingRecord records[3] = {{0}, {4}, {9}};
+    GDSMenuMapConfig map;
+    TRecordList<PendingRecord> lists[GDSMenuMapConfig::kListCount];
+    for (TRecordList<PendingRecord>& list : lists) list.Init(records, 3);
+    map.AdoptLoadedLists(lists, nullptr);
+    EXPECT_EQ(map.FindByKey(GDSMenuMapConfig::kListInfoRef, 4), nullptr);  // not loaded
+    map.MarkLoaded(nullptr, 0);
+    EXPECT_EQ(map.FindByKey(GDSMenuMapConfig::kListInfoRef, 0), &records[0]);  // by key: 0 is a key
+    EXPECT_EQ(map.FindByKey(GDSMenuMapConfig::kListInfoCfg, 4), nullptr);  // no lookup on that list
+    EXPECT_EQ(map.GetAt(GDSMenuMapConfig::kTeleSpotDir, 2), &records[2]);
+    EXPECT_EQ(map.GetAt(GDSMenuMapConfig::kTeleSpotDir, 3), nullptr);
+    EXPECT_EQ(map.GetAt(GDSMenuMapConfig::kTeleSpotPrio, 0), nullptr);
+    map.ClearLists();
+    EXPECT_EQ(map.m_lists[GDSMenuMapConfig::kCursorMatch].GetCount(), 0u);
+
+    GDSOptionConfig options;
+    options.m_lists[0].Init(records, 3);
+    options.m_lists[3].Init(records, 3);
+    options.MarkLoaded(nullptr, 0);
+    const uint32_t id = 9, zero = 0;
+    EXPECT_EQ(options.FindOption(9), &records[2]);
+    EXPECT_EQ(options.FindOptionEntry(2, id), &records[2]);  // the third further list
+    EXPECT_EQ(options.FindOptionEntry(1, id), nullptr);
+    EXPECT_EQ(options.FindOptionEntry(3, id), nullptr);
+    EXPECT_EQ(options.FindOptionEntry(2, zero), nullptr);
+    options.ClearLists();
+}
+
 }  // namespace
 }  // namespace vesk
