@@ -17,28 +17,6 @@ namespace {
 using varo::operator""_h;
 
 // vesk::GDSLayoutConfig
-VARO_PENDING_TAG_READER(ReadLayoutConfig_LAYOUT_BASE_LIST_BEG, "vesk::GDSLayoutConfig",
-                        "LAYOUT_BASE_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadLayoutConfig_LAYOUT_BASE, "vesk::GDSLayoutConfig", "LAYOUT_BASE")
-VARO_PENDING_TAG_READER(ReadLayoutConfig_LAYOUT_BASE_LIST_END, "vesk::GDSLayoutConfig",
-                        "LAYOUT_BASE_LIST_END")
-VARO_PENDING_TAG_READER(ReadLayoutConfig_LAYOUT_BASE_POINT, "vesk::GDSLayoutConfig", "LAYOUT_BASE_POINT")
-VARO_PENDING_TAG_READER(ReadLayoutConfig_LAYOUT_BASE_SHAPE, "vesk::GDSLayoutConfig", "LAYOUT_BASE_SHAPE")
-VARO_PENDING_TAG_READER(ReadLayoutConfig_GROUP_POINT_LIST_BEG, "vesk::GDSLayoutConfig",
-                        "GROUP_POINT_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadLayoutConfig_GROUP_POINT, "vesk::GDSLayoutConfig", "GROUP_POINT")
-VARO_PENDING_TAG_READER(ReadLayoutConfig_GROUP_POINT_LIST_END, "vesk::GDSLayoutConfig",
-                        "GROUP_POINT_LIST_END")
-VARO_PENDING_TAG_READER(ReadLayoutConfig_GROUP_INFO_LIST_BEG, "vesk::GDSLayoutConfig", "GROUP_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadLayoutConfig_GROUP_INFO, "vesk::GDSLayoutConfig", "GROUP_INFO")
-VARO_PENDING_TAG_READER(ReadLayoutConfig_GROUP_INFO_LIST_END, "vesk::GDSLayoutConfig", "GROUP_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadLayoutConfig_GROUP_INFO_REF_POINT, "vesk::GDSLayoutConfig",
-                        "GROUP_INFO_REF_POINT")
-VARO_PENDING_TAG_READER(ReadLayoutConfig_LAYOUT_BASE_CONE_LIST_BEG, "vesk::GDSLayoutConfig",
-                        "LAYOUT_BASE_CONE_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadLayoutConfig_LAYOUT_BASE_CONE, "vesk::GDSLayoutConfig", "LAYOUT_BASE_CONE")
-VARO_PENDING_TAG_READER(ReadLayoutConfig_LAYOUT_BASE_CONE_LIST_END, "vesk::GDSLayoutConfig",
-                        "LAYOUT_BASE_CONE_LIST_END")
 
 constinit std::array kLayoutConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"LAYOUT_BASE_LIST_BEG"_h, &ReadLayoutConfig_LAYOUT_BASE_LIST_BEG},
