@@ -78,7 +78,7 @@ inline bool HasWrittenReaders(std::string_view table) {
                                   "vesk::GDSPhaseConfig", "vesk::GDSMapConfig",
                                   "vesk::GDSMapJumpLoadingPictConfig", "vesk::GDSQuestConfig",
                                   "vesk::GDSNpcConfig", "vesk::GDSNpcBaseTalkConfig", "vesk::GDSNpcTalkConfig",
-                                  "vesk::GDSLayoutConfig"}) {
+                                  "vesk::GDSLayoutConfig", "vesk::GDSZozozTalkConfig", "vesk::GDSPrecedeLoadConfig"}) {
         if (table == name) return true;
     }
     return false;

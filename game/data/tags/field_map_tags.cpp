@@ -9,6 +9,7 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
+#include "game/data/game_data_tables.h"
 #include "game/data/map_config.h"
 
 namespace vesk {
@@ -649,15 +650,6 @@ varo::TagCatalogueEntry kOneplaceConfigEntry{"vesk::GDSOneplaceConfig", &kOnepla
 varo::TagCatalogueRegistrar kOneplaceConfigRegistrar{kOneplaceConfigEntry};
 
 // vesk::GDSPrecedeLoadConfig
-VARO_PENDING_TAG_READER(ReadPrecedeLoadConfig_PRE_LOAD_INFO_LIST_BEG, "vesk::GDSPrecedeLoadConfig",
-                        "PRE_LOAD_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadPrecedeLoadConfig_PRE_LOAD_INFO, "vesk::GDSPrecedeLoadConfig", "PRE_LOAD_INFO")
-VARO_PENDING_TAG_READER(ReadPrecedeLoadConfig_PRE_LOAD_INFO_LIST_END, "vesk::GDSPrecedeLoadConfig",
-                        "PRE_LOAD_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadPrecedeLoadConfig_PRE_LOAD_INFO_PATH_ID_LIST_BEG, "vesk::GDSPrecedeLoadConfig",
-                        "PRE_LOAD_INFO_PATH_ID_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadPrecedeLoadConfig_PRE_LOAD_INFO_PATH_ID, "vesk::GDSPrecedeLoadConfig",
-                        "PRE_LOAD_INFO_PATH_ID")
 
 constinit std::array kPrecedeLoadConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"PRE_LOAD_INFO_LIST_BEG"_h, &ReadPrecedeLoadConfig_PRE_LOAD_INFO_LIST_BEG},

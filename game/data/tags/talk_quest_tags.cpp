@@ -14,6 +14,7 @@
 #include "game/data/quest_config.h"
 #include "game/data/text_map.h"
 #include "game/data/trigger_config.h"
+#include "game/data/zozoz_talk_config.h"
 
 namespace vesk {
 namespace {
@@ -137,18 +138,6 @@ varo::TagCatalogueEntry kNpcTalkConfigEntry{"vesk::GDSNpcTalkConfig", &kNpcTalkC
 varo::TagCatalogueRegistrar kNpcTalkConfigRegistrar{kNpcTalkConfigEntry};
 
 // vesk::GDSZozozTalkConfig
-VARO_PENDING_TAG_READER(ReadZozozTalkConfig_ZOZOZ_TALK_DATA_LIST_BEG, "vesk::GDSZozozTalkConfig",
-                        "ZOZOZ_TALK_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadZozozTalkConfig_ZOZOZ_TALK_DATA, "vesk::GDSZozozTalkConfig", "ZOZOZ_TALK_DATA")
-VARO_PENDING_TAG_READER(ReadZozozTalkConfig_ZOZOZ_TALK_DATA_LIST_END, "vesk::GDSZozozTalkConfig",
-                        "ZOZOZ_TALK_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadZozozTalkConfig_ZOZOZ_TALK_INFO_LIST_BEG, "vesk::GDSZozozTalkConfig",
-                        "ZOZOZ_TALK_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadZozozTalkConfig_ZOZOZ_TALK_INFO, "vesk::GDSZozozTalkConfig", "ZOZOZ_TALK_INFO")
-VARO_PENDING_TAG_READER(ReadZozozTalkConfig_ZOZOZ_TALK_INFO_LIST_END, "vesk::GDSZozozTalkConfig",
-                        "ZOZOZ_TALK_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadZozozTalkConfig_ZOZOZ_TALK_INFO_REF_DATA, "vesk::GDSZozozTalkConfig",
-                        "ZOZOZ_TALK_INFO_REF_DATA")
 
 constinit std::array kZozozTalkConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"ZOZOZ_TALK_DATA_LIST_BEG"_h, &ReadZozozTalkConfig_ZOZOZ_TALK_DATA_LIST_BEG},
