@@ -78,7 +78,8 @@ inline bool HasWrittenReaders(std::string_view table) {
                                   "vesk::GDSPhaseConfig", "vesk::GDSMapConfig",
                                   "vesk::GDSMapJumpLoadingPictConfig", "vesk::GDSQuestConfig",
                                   "vesk::GDSNpcConfig", "vesk::GDSNpcBaseTalkConfig", "vesk::GDSNpcTalkConfig",
-                                  "vesk::GDSLayoutConfig", "vesk::GDSZozozTalkConfig", "vesk::GDSPrecedeLoadConfig"}) {
+                                  "vesk::GDSLayoutConfig", "vesk::GDSZozozTalkConfig", "vesk::GDSPrecedeLoadConfig",
+                                  "vesk::GDSLocalityConfig"}) {
         if (table == name) return true;
     }
     return false;

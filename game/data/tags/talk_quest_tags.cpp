@@ -9,6 +9,7 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
+#include "game/data/locality_config.h"
 #include "game/data/npc_talk_config.h"
 #include "game/data/phase_config.h"
 #include "game/data/quest_config.h"
@@ -22,10 +23,6 @@ namespace {
 using varo::operator""_h;
 
 // vesk::GDSLocalityConfig
-VARO_PENDING_TAG_READER(ReadLocalityConfig_LOCALITY_CONFIG_INFO_LIST_BEG, "vesk::GDSLocalityConfig",
-                        "LOCALITY_CONFIG_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadLocalityConfig_LOCALITY_CONFIG_INFO, "vesk::GDSLocalityConfig",
-                        "LOCALITY_CONFIG_INFO")
 
 constinit std::array kLocalityConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"LOCALITY_CONFIG_INFO_LIST_BEG"_h, &ReadLocalityConfig_LOCALITY_CONFIG_INFO_LIST_BEG},
