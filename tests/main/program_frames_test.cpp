@@ -66,6 +66,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/app/main_component.h"
 #include "game/app/startup_wiring.h"
 #include "game/data/flag_config.h"
+#include "game/data/game_data_root.h"
+#include "game/data/npc_talk_config.h"
 #include "game/data/record_lookups.h"
 #include "game/camera/camera_ctrl_battle.h"
 #include "game/camera/camera_ctrl_chase.h"
@@ -238,6 +240,49 @@ TEST_F(ProgramFrames, TheSampleFlagsAreReadAtStartUp) {
     EXPECT_NE(flags->FindFlagInList(0, &seen), nullptr);
     EXPECT_NE(flags->FindFlagInList(6, &chapter), nullptr);
     EXPECT_EQ(flags->FindFlagInList(0, &chapter), nullptr);
+}
+
+// The start-up's data groups load the sample villagers and their talks through their readers:
+// the NPC and preset lookups, the group's cell, the base talk by phase and the talk's line run.
+TEST_F(ProgramFrames, TheSampleNpcTablesAreReadAtStartUp) {
+    vesk::GameDataRoot* root = vesk::GetGameDataRoot();
+    ASSERT_NE(root, nullptr);
+    const auto* talk = static_cast<const vesk::GDSNpcTalkConfig*>(root->GetSlot(vesk::GameDataSlot::NpcTalkConfig));
+    for (int i = 0; i < 600 && (talk == nullptr || !talk->IsLoaded()); ++i) {
+        Frames(1);
+        talk = static_cast<const vesk::GDSNpcTalkConfig*>(root->GetSlot(vesk::GameDataSlot::NpcTalkConfig));
+    }
+    ASSERT_NE(talk, nullptr);
+    ASSERT_TRUE(talk->IsLoaded());
+    const auto* npcs = static_cast<const vesk::GDSNpcConfig*>(root->GetSlot(vesk::GameDataSlot::NpcConfig));
+    const auto* base = static_cast<const vesk::GDSNpcBaseTalkConfig*>(root->GetSlot(vesk::GameDataSlot::NpcBaseTalkConfig));
+    ASSERT_TRUE(npcs != nullptr && npcs->IsLoaded());
+    ASSERT_TRUE(base != nullptr && base->IsLoaded());
+
+    const vesk::NpcBaseRecord* guide = npcs->FindNpcBase("NPC_GUIDE"_h);
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(guide->charaId, "CHARA_GUIDE"_h);
+    EXPECT_EQ(guide->iconName, "mm_guide"_h);
+    const vesk::NpcAppearRecord* look = npcs->GetPresetAppear(npcs->FindNpcPreset("NPC_SHOPKEEPER"_h), 0);
+    ASSERT_NE(look, nullptr);
+    EXPECT_STREQ(look->name, "shopkeeper_body");
+    const vesk::NpcGroupRecord* village = npcs->FindNpcGroup("GROUP_VILLAGE"_h);
+    ASSERT_NE(village, nullptr);
+    ASSERT_EQ(village->cellCount, 1);
+    EXPECT_EQ(village->cells[0].npcCount, 2);
+
+    const vesk::BaseTalkConfigRecord* later = base->FindBaseTalkConfig(base->FindBaseTalkInfo(1), 20005);
+    ASSERT_NE(vesk::GDSNpcBaseTalkConfig::PickBaseTalk(later), nullptr);
+    EXPECT_EQ(vesk::GDSNpcBaseTalkConfig::PickBaseTalk(later)->textId, "TALK_BYE"_h);
+
+    const vesk::TalkInfo* info = talk->FindTalkInfo("TALK_GUIDE"_h);
+    ASSERT_NE(info, nullptr);
+    const vesk::TalkLine* first = talk->GetTalkLine(info, 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->lineIdCount, 2);
+    EXPECT_EQ(first->firstLineId[1].textId, "TALK_BYE"_h);
+    uint32_t index = 0;
+    EXPECT_EQ(talk->FindNextTalkLine(info, 0, 1, &index), talk->GetTalkLine(info, 2));
 }
 
 // A cloth on a model object of the running program: the component's own frame update makes the

@@ -281,7 +281,7 @@ TEST_F(DataGroupsTest, PrecedeLoadWarmsTheGroupsLaterFilesAndTheNamedPaths) {
     const uint32_t unknownId = 9;
     EXPECT_FALSE(PrecedeLoad(unknownId, &m_tags));  // not loaded
 
-    static const uint32_t kKeys[] = {"QuestTriggerConfig"_h, "NoSuchKey"_h};
+    static uint32_t kKeys[] = {"QuestTriggerConfig"_h, "NoSuchKey"_h};
     PrecedeLoadRecord records[2] = {{"AREA_A"_h, "GameDataMap"_h, kKeys, 2}, {"AREA_B"_h, "GameDataBattle"_h, nullptr, 0}};
     table.m_records.Init(records, 2);
     table.MarkLoaded(&ReleaseListOwningTable, 0);
