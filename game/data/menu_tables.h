@@ -253,8 +253,7 @@ public:
             return list < Lists ? FindTableRecord(*this, m_lists[list], id) : nullptr;    \
         }                                                                                 \
     };
-// LOCALITY_CONFIG_INFO, GUIDE_INFO, the two pictorial book lists, PLAY_DATA_MEMORY_INFO.
-VESK_SMALL_LOOKUP_TABLE(GDSLocalityConfig, 1)
+// GUIDE_INFO, the two pictorial book lists.
 VESK_SMALL_LOOKUP_TABLE(GDSGuideInfo, 1)
 VESK_SMALL_LOOKUP_TABLE(GDSPictorialBookConfig, 2)
 #undef VESK_SMALL_LOOKUP_TABLE
