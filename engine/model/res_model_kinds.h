@@ -15,9 +15,13 @@ class CResSimpleAnime : public CResRawData {
 public:
     using CResRawData::CResRawData;
 };
+// The cloth setting file of a dynamic animation, kept as loaded; the cloth plan reads it.
 class CResDynamicAnime : public CResRawData {
 public:
     using CResRawData::CResRawData;
+    static constexpr uint32_t kHeaderWord = 0x414E5944;  // the bytes "DYNA"
+    uint32_t GetHeaderWord() const override { return kHeaderWord; }
+    uint32_t GetDataSize() const override { return 0; }
 };
 
 // The nine-slice rectangle of a slice-sprite material, in texture pixels: texture size, the slice
