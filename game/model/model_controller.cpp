@@ -438,7 +438,13 @@ bool CModelController::RunRequest(ModelRequest& request, MDL_OBJECT& entry) {
         }
         case kMdlRequestLoadTexture: {
             if (!SplitModelPath(p.path, &name, &ext) || !ExtensionIs(ext, "q7tx") || model == nullptr) return false;
-            model->SetTexture(varo::RequestTextureLoad(heaps[1], p.path, true));
+            varo::CResTexture* texture = varo::RequestTextureLoad(heaps[1], p.path, true);
+            varo::CResTexture* old = model->GetTexture();
+            if (texture == nullptr || texture == old) return false;
+            // The old pack goes into the new one's chain: its textures stay shown until the new
+            // pack has loaded.
+            if (old != nullptr && texture->GetNext() == nullptr) texture->SetNext(old);
+            model->SetTexture(texture);
             return false;
         }
         case kMdlRequestLoadCollision: {
