@@ -144,6 +144,15 @@ TEST_F(DynamicAnimeTest, TheEffectFadesWithDistanceAndRestartsFromThePose) {
     const ClothPlan& plan = c->GetInstance(0)->plan;
     EXPECT_NEAR(plan.m_pPositions[2].x, 2.0f, 0.01f);
     EXPECT_GT(m_counter->requests, requests);
+
+    // A fade time of 0 switches at once instead of dividing by it.
+    c->m_fadeTime = 0.0f;
+    model.m_lodDistance = 20.0f;
+    Frames(1);
+    EXPECT_EQ(c->m_fadeRate, 0.0f);
+    model.m_lodDistance = 1.0f;
+    Frames(1);
+    EXPECT_EQ(c->m_fadeRate, 1.0f);
 }
 
 TEST_F(DynamicAnimeTest, EventsSetTheWindTheSettlingAndOneFrozenFrame) {

@@ -13,6 +13,7 @@
 #include "engine/physics/cloth/cloth_plan.h"
 #include "engine/physics/cloth/cloth_setting.h"
 #include "tests/support/test_allocator.h"
+#include "tools/cfgwriter/writer.h"
 
 namespace varo {
 namespace {
@@ -257,6 +258,38 @@ TEST_F(ClothPlanTest, ABoneTheSkeletonLacksIsReportedAndSitsOnTheObject) {
     p.world.m[0][3] = 7.0f;
     plan.Update(p, 1.0f / 60.0f, 1);
     EXPECT_FLOAT_EQ(plan.m_pAnimatedMatrices[1].m[0][3], 7.0f);
+}
+
+// Damaged files: every cut of a binary setting image and bytes of noise build what they hold, or
+// nothing, and never read outside the image.
+TEST_F(ClothPlanTest, CutAndNoisySettingFilesBuildSafely) {
+    FakeModel model = Strand();
+    cfgw::Writer writer;
+    writer.Entry("DA_BONE_LINE_START").Str("strand");
+    writer.Entry("DA_LINE").Str("hair_a").Int(1);
+    writer.Entry("DA_LINE").Str("hair_b").Int(1).Float(1.0f);
+    writer.Entry("DA_LINE_TERM").Float(0).Float(-0.1f).Float(0);
+    writer.Entry("DA_BONE_LINE_END");
+    writer.Entry("DA_COLLISION").Str("ellipse").Str("hair_a").Float(0).Float(0).Float(0).Float(1).Float(1).Float(1).Int(-1);
+    const std::vector<uint8_t> image = writer.Build();
+    ASSERT_FALSE(image.empty());
+    for (size_t cut = 0; cut <= image.size(); cut += 3) {
+        plan.Release();
+        std::vector<uint8_t> part(image.begin(), image.begin() + static_cast<std::ptrdiff_t>(cut));
+        ASSERT_TRUE(plan.Setup(kArea, &model, part.data(), static_cast<uint32_t>(part.size())));
+        EXPECT_LE(plan.m_vertexCount, 3u);
+    }
+    plan.Release();
+    ASSERT_TRUE(plan.Setup(kArea, &model, image.data(), static_cast<uint32_t>(image.size())));
+    EXPECT_EQ(plan.m_vertexCount, 3u);
+    EXPECT_EQ(plan.m_collisionCount, 1u);
+    uint32_t state = 12345;
+    for (int round = 0; round < 50; ++round) {
+        std::vector<uint8_t> noise(static_cast<size_t>(round * 7 + 1));
+        for (uint8_t& b : noise) b = static_cast<uint8_t>((state = state * 1103515245u + 12345u) >> 24);
+        plan.Release();
+        ASSERT_TRUE(plan.Setup(kArea, &model, noise.data(), static_cast<uint32_t>(noise.size())));
+    }
 }
 
 TEST(ClothPlanBaseBone, TheCommonAncestorOfTheFoundBones) {
