@@ -11,7 +11,11 @@
 #include "engine/file/res_pack.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/model/animation.h"
 #include "engine/model/model.h"
+#include "engine/model/play_anime.h"
+#include "engine/model/res_anime.h"
+#include "engine/model/res_mot_event.h"
 #include "engine/model/model_component.h"
 #include "engine/model/model_object.h"
 #include "engine/model/model_object_pool.h"
@@ -59,6 +63,43 @@ bool ExtensionIs(const char* ext, const char* want) {
 void HeapSet(uint8_t area, uint8_t out[3]) {
     const uint8_t* related = varo::RelatedAreasOf(area);
     for (int i = 0; i < 3; ++i) out[i] = related[i] != 0 ? related[i] : area;
+}
+
+// The object's animation component (the first of its class), or null.
+varo::gmdCAnimation* AnimationOf(varo::CObject* object) {
+    return object != nullptr ? dynamic_cast<varo::gmdCAnimation*>(object->FindProperty("gmdCAnimation"_h)) : nullptr;
+}
+
+// The same, added (with allocator `allocatorId`) when the object has none.
+varo::gmdCAnimation* AddAnimation(varo::CObject* object, uint8_t allocatorId) {
+    if (varo::gmdCAnimation* found = AnimationOf(object)) return found;
+    return dynamic_cast<varo::gmdCAnimation*>(varo::CreateRegisteredObject(object, allocatorId, "gmdCAnimation"_h));
+}
+
+// List slot of an animation file extension: "q7mt" 0, "q7ma" 1, "q7tp" 2, "q7vs" 3, "q7cm" 4;
+// -1 for any other.
+int32_t AnimeSlotOfExtension(const char* ext) {
+    static constexpr const char* kKinds[5] = {"q7mt", "q7ma", "q7tp", "q7vs", "q7cm"};
+    for (int32_t i = 0; i < 5; ++i) {
+        if (ExtensionIs(ext, kKinds[i])) return i;
+    }
+    return -1;
+}
+
+bool FillPlayState(MDL_PLAY_STATE* out, const varo::gmdCObjPlayAnime* player, uint32_t playHandle) {
+    if (player == nullptr || playHandle == 0 || (playHandle & 0xFFFFu) == 0) return false;
+    const varo::PLAY_MANAGE_INFO* entry = player->GetEntry(playHandle);
+    if (entry == nullptr) return false;
+    if (out != nullptr) {
+        const float range = static_cast<float>(entry->m_endFrame) - static_cast<float>(entry->m_startFrame);
+        out->motionHash = entry->m_motionHash;
+        out->playHandle = playHandle;
+        out->progress = range != 0.0f ? (entry->m_frame - static_cast<float>(entry->m_startFrame)) / range : 0.0f;
+        out->loopCount = entry->m_loopCount;
+        out->endFlag = entry->m_reachedEnd;
+        out->track = entry->m_track;
+    }
+    return entry->m_active != 0 && entry->m_motionHash != 0 && entry->m_void == 0;
 }
 
 }  // namespace model_controller_detail
@@ -308,10 +349,9 @@ bool CModelController::IsModelLoading(const MDL_HANDLE& handle) const {
     return model != nullptr && model->IsBusy();
 }
 
-// The animation component of this build has no class yet: no model has one, so nothing of an
-// animation is loading and no motion can be played, asked about or rewound.
-bool CModelController::IsAnimeLoading(const MDL_HANDLE&) const {
-    return false;
+bool CModelController::IsAnimeLoading(const MDL_HANDLE& handle) const {
+    varo::gmdCAnimation* animation = AnimationOf(GetModelObject(handle));
+    return animation != nullptr && animation->IsLoading();
 }
 
 bool CModelController::IsMeshLoaded(const MDL_HANDLE& handle, uint32_t meshHash) const {
@@ -322,20 +362,51 @@ bool CModelController::IsMeshLoaded(const MDL_HANDLE& handle, uint32_t meshHash)
     return mesh != nullptr && mesh->IsLoaded();
 }
 
-uint32_t CModelController::PlayAnime(const MDL_HANDLE&, uint32_t, int32_t, float, uint8_t, int32_t) {
-    return 0;
+uint32_t CModelController::PlayAnime(const MDL_HANDLE& handle, uint32_t motionHash, int32_t flags, float blendTime,
+                                     uint8_t track, int32_t startFrame) {
+    varo::gmdCAnimation* animation = AnimationOf(GetModelObject(handle));
+    if (animation == nullptr) return 0;
+    // A cross-fade only from a base entry (track 0, motion set 0) that plays a motion.
+    float blend = 0.0f;
+    if (varo::gmdCObjPlayAnime* player = animation->GetPlayer()) {
+        uint32_t base = 0;
+        const varo::PLAY_MANAGE_INFO* entry =
+            varo::FindMotionPlayEntry(player, &base, 0, 0) != 0 ? player->GetEntry(base) : nullptr;
+        if (entry != nullptr && entry->m_motionHash != 0) blend = blendTime;
+    }
+    uint32_t play = 0;
+    animation->PlayAnime(&play, motionHash, static_cast<uint32_t>(flags), track, 0, 0);
+    if (play == 0) return 0;
+    if (varo::gmdCObjPlayAnime* player = animation->GetPlayer()) {
+        player->m_fadeElapsed = 0.0f;
+        player->m_fadeLength = blend;
+        player->m_advanceDuringBlend = static_cast<uint8_t>((flags >> 1) & 1);
+        varo::PLAY_MANAGE_INFO* entry = player->GetEntry(play);
+        if (entry != nullptr && startFrame > 0) entry->m_frame = entry->m_prevFrame = static_cast<float>(startFrame);
+    }
+    return play;
 }
 
-bool CModelController::GetPlayState(MDL_PLAY_STATE*, const MDL_HANDLE&, uint32_t) const {
-    return false;
+bool CModelController::GetPlayState(MDL_PLAY_STATE* out, const MDL_HANDLE& handle, uint32_t playHandle) const {
+    varo::gmdCAnimation* animation = AnimationOf(GetModelObject(handle));
+    return animation != nullptr && FillPlayState(out, animation->GetPlayer(), playHandle);
 }
 
-bool CModelController::GetMotionState(MDL_PLAY_STATE*, const MDL_HANDLE&, uint32_t) const {
-    return false;
+bool CModelController::GetMotionState(MDL_PLAY_STATE* out, const MDL_HANDLE& handle, uint32_t track) const {
+    varo::gmdCAnimation* animation = AnimationOf(GetModelObject(handle));
+    varo::gmdCObjPlayAnime* player = animation != nullptr ? animation->GetPlayer() : nullptr;
+    if (player == nullptr || track > 0xFF) return false;
+    uint32_t entry = 0;
+    if (varo::FindMotionPlayEntry(player, &entry, static_cast<uint8_t>(track), 0) == 0) return false;
+    return FillPlayState(out, player, entry);
 }
 
-bool CModelController::RewindAnime(const MDL_HANDLE&) {
-    return false;
+bool CModelController::RewindAnime(const MDL_HANDLE& handle) {
+    varo::gmdCAnimation* animation = AnimationOf(GetModelObject(handle));
+    varo::gmdCObjPlayAnime* player = animation != nullptr ? animation->GetPlayer() : nullptr;
+    if (player == nullptr) return false;
+    player->Rewind();
+    return true;
 }
 
 bool CModelController::AttachTo(const MDL_HANDLE& handle, const MDL_HANDLE& parent, uint32_t boneHash) {
@@ -409,7 +480,10 @@ bool CModelController::RunRequest(ModelRequest& request, MDL_OBJECT& entry) {
             if (varo::FindModelComponent(object) == nullptr &&
                 varo::CreateRegisteredObject(object, heaps[0], "gmdCObjModelComponent"_h) == nullptr)
                 return false;
-            model->Create(heaps[0], heaps[2], 1, skeleton, pack, 8, nullptr);
+            if (model->Create(heaps[0], heaps[2], 1, skeleton, pack, 8, nullptr) && pack != nullptr) {
+                if (varo::gmdCAnimation* animation = AddAnimation(object, heaps[0]))
+                    animation->AddAnimationResource(pack, pack->GetNameHash());
+            }
             return false;
         }
         case kMdlRequestLoadMesh: {
@@ -447,6 +521,33 @@ bool CModelController::RunRequest(ModelRequest& request, MDL_OBJECT& entry) {
             model->SetTexture(texture);
             return false;
         }
+        case kMdlRequestLoadAnime: {
+            if (!SplitModelPath(p.path, &name, &ext)) return false;
+            const int32_t slot = AnimeSlotOfExtension(ext);
+            if (slot >= 0) {
+                varo::CResAnime* anime = varo::RequestAnimeLoad(heaps[1], p.path, p.flag != 0);
+                varo::gmdCAnimation* animation = anime != nullptr ? AddAnimation(object, heaps[0]) : nullptr;
+                if (animation != nullptr)
+                    animation->RegisterAnimeResource(static_cast<uint32_t>(slot), anime, 0, anime->GetNameHash());
+            } else if (ExtensionIs(ext, "q7pk")) {
+                varo::CResPack* pack = varo::RequestPackLoad(heaps[1], p.path, 0, nullptr, p.flag != 0);
+                varo::gmdCAnimation* animation = pack != nullptr ? AddAnimation(object, heaps[0]) : nullptr;
+                if (animation != nullptr) animation->AddAnimationResource(pack, pack->GetNameHash());
+            } else if (ExtensionIs(ext, "mevb")) {
+                varo::CResMotEvent* events = varo::RequestMotionEventLoad(heaps[1], p.path, p.flag != 0);
+                varo::gmdCAnimation* animation = events != nullptr ? AddAnimation(object, heaps[0]) : nullptr;
+                if (animation != nullptr) animation->AddMotionEventResource(events);
+            }
+            return false;
+        }
+        case kMdlRequestRemoveAnime: {
+            varo::gmdCAnimation* animation = AnimationOf(object);
+            if (animation == nullptr || p.row < 0 || p.row > 5) return false;
+            // Selectors 0-3 name their own lists; 4 the motion events, 5 the packs.
+            const uint32_t slot = p.row <= 3 ? static_cast<uint32_t>(p.row) : (p.row == 4 ? 5u : 4u);
+            animation->RemoveAnimationResource(slot, p.hash);
+            return false;
+        }
         case kMdlRequestLoadCollision: {
             varo::CResPhysxCol* resource = varo::RequestMapColLoad(p.path);
             if (resource == nullptr) return false;
@@ -476,8 +577,8 @@ bool CModelController::RunRequest(ModelRequest& request, MDL_OBJECT& entry) {
             return false;
         }
         default:
-            // Animation files (6, 7) need the animation component and light probes (10) the
-            // annotation component, neither of which this build has: the request does nothing.
+            // Light probes (10) go on the map's annotation component, which this build does not
+            // have yet: the request does nothing.
             return false;
     }
 }

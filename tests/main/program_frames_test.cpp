@@ -439,8 +439,8 @@ TEST_F(ProgramFrames, ADynamicAnimationSwingsTheSampleRibbonThroughTheFrames) {
     Frames(1);
 }
 
-// The game world's model controller: a model added by name loads its skeleton and mesh through
-// requests the frames run, and a release request deletes it.
+// The game world's model controller: a model added by name loads its skeleton, mesh and motions
+// through requests the frames run, plays a motion by handle, and a release request deletes it.
 TEST_F(ProgramFrames, TheModelControllersRequestsRunThroughTheFrames) {
     auto world = std::make_unique<vesk::CScnGameWorld>();
     ASSERT_TRUE(world->Create());
@@ -470,6 +470,25 @@ TEST_F(ProgramFrames, TheModelControllersRequestsRunThroughTheFrames) {
     ASSERT_NE(model->GetPart(0)->m_pMesh, nullptr);
     const uint32_t meshHash = model->GetPart(0)->m_pMesh->GetNameHash();
     EXPECT_TRUE(models->IsMeshLoaded(handle, meshHash));
+
+    // The sample motions through a request; then a motion started and asked about by handle.
+    EXPECT_EQ(models->PlayAnime(handle, "step"_h, 0, 0.2f, 0, 0), 0u);  // no animation component yet
+    ASSERT_TRUE(models->LoadAnime(handle, "#/chr/sample/sample.q7mt", 0));
+    Frames(1);
+    for (int i = 0; i < 600 && models->IsAnimeLoading(handle); ++i) Frames(1);
+    const uint32_t play = models->PlayAnime(handle, "step"_h, 0, 0.2f, 0, 0);
+    ASSERT_NE(play, 0u);
+    vesk::MDL_PLAY_STATE state;
+    EXPECT_TRUE(models->GetPlayState(&state, handle, play));
+    EXPECT_EQ(state.motionHash, "step"_h);
+    Frames(5);
+    ASSERT_TRUE(models->GetMotionState(&state, handle, 0));
+    EXPECT_EQ(state.playHandle, play);
+    EXPECT_GT(state.progress, 0.0f);
+    EXPECT_TRUE(models->RewindAnime(handle));
+    ASSERT_TRUE(models->GetPlayState(&state, handle, play));
+    EXPECT_EQ(state.progress, 0.0f);
+    EXPECT_FALSE(models->GetPlayState(&state, handle, play + 0x10000));  // another serial
 
     ASSERT_TRUE(models->ReleaseMesh(handle, meshHash));  // the controller's own reference
     ASSERT_TRUE(models->ReleaseModel(handle));
