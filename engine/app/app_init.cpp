@@ -59,6 +59,7 @@
 #include "engine/runtime/random_channels.h"
 #include "engine/runtime/startup_log.h"
 #include "engine/runtime/system_config.h"
+#include "engine/foundation/system_config_names.h"
 #include "engine/runtime/thread_utility.h"
 #include "engine/script/sort_index.h"
 
@@ -408,7 +409,12 @@ bool CollisionTypes() {
 }
 
 void ReleaseConfig() {
+    // The twelve fixed capacities are plain values that game systems made after the start-up
+    // (the game world's model controller) still read: they outlive the configuration's release.
+    int32_t fixed[kCapacityKeyCount];
+    std::memcpy(fixed, SystemFixedCapacities, sizeof fixed);
     ResetSystemConfig();
+    std::memcpy(SystemFixedCapacities, fixed, sizeof fixed);
     ReleaseSystemConfigImage(&g_config);
 }
 

@@ -16,6 +16,7 @@
 #include "engine/model/custom_mesh_visible.h"
 #include "engine/model/custom_param_material.h"
 #include "engine/model/custom_param_pose.h"
+#include "engine/model/dynamic_anime_component.h"
 #include "engine/model/look_at.h"
 #include "engine/model/model_component.h"
 #include "engine/model/shake_component.h"
@@ -236,7 +237,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_PENDING_CLASS("CMovieObjectComponent"),
     VARO_PENDING_CLASS("COmnidirectionalShadow"),
     VARO_PENDING_CLASS("CFadeMapPointLight"),
-    VARO_PENDING_CLASS("CDynamicAnimeComponent"),
+    VARO_BUILT_CLASS("CDynamicAnimeComponent", CDynamicAnimeComponent),
     VARO_PENDING_CLASS("CMenuAnimation"),
     VARO_PENDING_CLASS("gmdCObjModelLodInfo"),
     VARO_BUILT_CLASS("CCustomShaderParam", CCustomShaderParam),

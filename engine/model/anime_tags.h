@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/config/cfg_types.h"
+#include "engine/physics/cloth/cloth_setting.h"  // GetDynamicAnimeTagTable
 
 namespace varo {
 
@@ -12,7 +13,5 @@ namespace varo {
 TagDispatchTable& GetMotionEventTagTable();
 // common/menu/config/menu_simple_anime_config.cfg.bin
 TagDispatchTable& GetSimpleAnimeConfigTagTable();
-// dynamic animation settings
-TagDispatchTable& GetDynamicAnimeTagTable();
 
 }  // namespace varo

@@ -179,6 +179,8 @@ public:
     uint8_t GetSlotCount() const { return m_meshPartCount; }
     CResPack* GetObjectResource() const { return m_pObjectResource; }
     CResTexture* GetTexture() const { return m_pTexture; }
+    // Makes `texture` the model's texture: a reference taken, the previous one's dropped.
+    void SetTexture(CResTexture* texture);
     // Binds the slot's mesh without building it (its visibility bits only); a null mesh empties
     // the slot. The render-side building (BindMeshPart) calls it.
     bool AttachMesh(uint8_t part, CResMesh* mesh);

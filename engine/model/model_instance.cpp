@@ -304,6 +304,13 @@ void gmdCObjModel::Release() {
     m_firstBufferAllocatorId = firstBufferAllocatorId;
 }
 
+void gmdCObjModel::SetTexture(CResTexture* texture) {
+    if (texture == m_pTexture) return;
+    if (texture != nullptr) texture->AddRef();
+    if (m_pTexture != nullptr) m_pTexture->DecRef();
+    m_pTexture = texture;
+}
+
 bool gmdCObjModel::IsBusy() const {
     if (m_setupPending != 0 || m_missingMask != 0) return true;
     if (m_pObjectResource != nullptr && m_pObjectResource->IsLoadPending()) return true;

@@ -16,6 +16,7 @@
 #include "engine/model/res_anime.h"
 #include "engine/model/res_lip_sync.h"
 #include "engine/model/res_mesh.h"
+#include "engine/model/res_model_kinds.h"
 #include "engine/model/res_mot_event.h"
 #include "engine/model/res_skeleton.h"
 #include "engine/render/res_texture.h"
@@ -247,6 +248,12 @@ CResLipSync* RequestLipSyncLoad(uint8_t, const char* path) {
 CResMotEvent* RequestMotionEventLoad(uint8_t, const char* path, bool) {
     return Request<CResMotEvent>(FileNameKey(path), path, 0, &ResLoadCallback<&SetupResourceKind<CResMotEvent>>,
                                  nullptr);
+}
+
+CResDynamicAnime* RequestDynamicAnimeLoad(uint8_t area, const char* path) {
+    const uint32_t key = path != nullptr ? CalcNameHash(path) : 0;
+    return Request<CResDynamicAnime>(key, path, area, &ResLoadCallback<&SetupResourceKind<CResDynamicAnime>>,
+                                     nullptr);
 }
 
 // ---- completions ----

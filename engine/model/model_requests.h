@@ -12,6 +12,7 @@
 namespace varo {
 
 class CResAnime;
+class CResDynamicAnime;
 class CResLipSync;
 class CResMesh;
 class CResMotEvent;
@@ -49,6 +50,9 @@ CResAnime* RequestAnimeLoad(uint8_t area, const char* name, bool keep, TResList<
 CResObject* RequestObjectLoad(uint8_t area, const char* path, bool keep);
 CResLipSync* RequestLipSyncLoad(uint8_t area, const char* path);
 CResMotEvent* RequestMotionEventLoad(uint8_t area, const char* path, bool keep);
+// A dynamic animation (cloth setting) file, keyed by the name hash of the whole path; its bytes
+// are its data.
+CResDynamicAnime* RequestDynamicAnimeLoad(uint8_t area, const char* path);
 
 // Completions (load manager callbacks; user data: the resource).
 bool OnPackLoaded(uint32_t requestId, void* data, uint32_t size, void* user);

@@ -492,6 +492,21 @@ uint16_t CResMesh::FindPrimitive(uint32_t nameHash) const {
 uint16_t CResMesh::FindMaterial(uint32_t nameHash) const {
     return FindSorted(Section<uint32_t>(0x72), Section<uint16_t>(0x7E), GetMaterialCount(), nameHash);
 }
+uint16_t CResMesh::FindPrimitiveByMaterial(uint32_t nameHash) const {
+    const uint16_t material = FindMaterial(nameHash);
+    if (material >= GetMaterialCount()) return 0xFFFF;
+    for (uint32_t i = 0; i < GetPrimitiveCount(); ++i) {
+        if (GetPrimitive(i).material == material) return static_cast<uint16_t>(i);
+    }
+    return 0xFFFF;
+}
+uint16_t CResMesh::GetPrimitiveTechniqueId(uint32_t primitive) const {
+    if (m_pTechniqueIds == nullptr || primitive >= GetPrimitiveCount()) return 0;
+    const uint8_t* decl = FindVertexDecl(GetPrimitive(primitive).decl);
+    if (decl == nullptr) return 0;
+    const uint32_t technique = LoadU32(decl + 4);
+    return technique < std::max<uint32_t>(GetTechniqueCount(), 1) ? m_pTechniqueIds[technique] : uint16_t{0};
+}
 uint16_t CResMesh::FindUvTransform(uint32_t nameHash) const {
     return FindSorted(Section<uint32_t>(0x7A), Section<uint16_t>(0x80), GetUvTransformCount(), nameHash);
 }

@@ -132,6 +132,11 @@ public:
     // Name lookups by bisection of the sorted indices: the index, or the count.
     uint16_t FindPrimitive(uint32_t nameHash) const;
     uint16_t FindMaterial(uint32_t nameHash) const;
+    // The first primitive drawn with the material of that name hash; 0xFFFF when none.
+    uint16_t FindPrimitiveByMaterial(uint32_t nameHash) const;
+    // The technique id (shader effect) a primitive draws with: its vertex declaration's
+    // technique; 0 when the mesh is not set up or the primitive is out of range.
+    uint16_t GetPrimitiveTechniqueId(uint32_t primitive) const;
     uint16_t FindUvTransform(uint32_t nameHash) const;
     void MapPrimitives(const uint32_t* hashes, uint32_t count, uint16_t* out) const;
     void MapMaterials(const uint32_t* hashes, uint32_t count, uint16_t* out) const;

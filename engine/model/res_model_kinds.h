@@ -1,6 +1,6 @@
 // The model and animation resource kinds other than animations, in one place for the resource
 // lists: skeletons, meshes, motion events, lip-sync, light probes and simple animations (their
-// own headers), and dynamic animations, which for now keep their file bytes as loaded.
+// own headers), and dynamic animations, whose file bytes are kept as loaded for the cloth plan.
 #pragma once
 
 #include "engine/file/res_raw_data.h"
@@ -12,9 +12,13 @@
 
 namespace varo {
 
+// The cloth setting file of a dynamic animation, kept as loaded; the cloth plan reads it.
 class CResDynamicAnime : public CResRawData {
 public:
     using CResRawData::CResRawData;
+    static constexpr uint32_t kHeaderWord = 0x414E5944;  // the bytes "DYNA"
+    uint32_t GetHeaderWord() const override { return kHeaderWord; }
+    uint32_t GetDataSize() const override { return 0; }
 };
 
 // The nine-slice rectangle of a slice-sprite material, in texture pixels: texture size, the slice

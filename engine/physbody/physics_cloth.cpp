@@ -45,15 +45,18 @@ float Clamp01(float v) {
     return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
 }
 
-// The effect of a primitive's material (the material resolves its technique to an effect when it
-// loads); 0 when the primitive has no loaded material.
-uint16_t EffectOfPrimitive(const MESH_GEOMETRY& geometry, uint32_t primitive) {
+// The effect of a primitive: its material's (the material resolves its technique to an effect
+// when it loads) when the mesh carries a material table, else the technique its mesh file gives
+// it; 0 when neither knows one.
+uint16_t EffectOfPrimitive(const MESH_GEOMETRY& geometry, const CResMesh* mesh, uint32_t primitive) {
     const uint16_t material = geometry.primitives[primitive].materialIndex;
-    if (material >= geometry.materialTableCount || geometry.materialTable == nullptr) return 0;
-    const MATERIAL_TABLE_ENTRY& entry = geometry.materialTable[material];
-    if (entry.kind != kMaterialEntryMaterial || entry.resource == nullptr) return 0;
-    const auto* resource = static_cast<const CResMaterial*>(entry.resource);
-    return resource->IsLoaded() ? resource->m_effectIndex : uint16_t{0};
+    if (material < geometry.materialTableCount && geometry.materialTable != nullptr) {
+        const MATERIAL_TABLE_ENTRY& entry = geometry.materialTable[material];
+        if (entry.kind != kMaterialEntryMaterial || entry.resource == nullptr) return 0;
+        const auto* resource = static_cast<const CResMaterial*>(entry.resource);
+        return resource->IsLoaded() ? resource->m_effectIndex : uint16_t{0};
+    }
+    return mesh != nullptr ? mesh->GetPrimitiveTechniqueId(primitive) : uint16_t{0};
 }
 
 }  // namespace physics_cloth_detail
@@ -132,13 +135,23 @@ uint32_t CPhysicsCloth::GetPrimitiveCount() const {
 uint32_t CPhysicsCloth::FindPrimitiveByMaterialCrc(uint32_t crc) const {
     const MESH_GEOMETRY* geometry = Geometry();
     if (geometry == nullptr || geometry->primitives == nullptr) return 0xFFFF;
-    for (uint32_t i = 0; i < geometry->primitiveCount; ++i) {
-        const uint16_t material = geometry->primitives[i].materialIndex;
-        if (material < geometry->materialTableCount && geometry->materialTable != nullptr &&
-            geometry->materialTable[material].nameHash == crc)
-            return i;
+    if (geometry->materialTable != nullptr && geometry->materialTableCount != 0) {
+        for (uint32_t i = 0; i < geometry->primitiveCount; ++i) {
+            const uint16_t material = geometry->primitives[i].materialIndex;
+            if (material < geometry->materialTableCount && geometry->materialTable[material].nameHash == crc) return i;
+        }
+        return 0xFFFF;
     }
-    return 0xFFFF;
+    // A mesh file names each primitive's material itself.
+    const CResMesh* mesh = Mesh();
+    return mesh != nullptr ? mesh->FindPrimitiveByMaterial(crc) : 0xFFFF;
+}
+
+const CResMesh* CPhysicsCloth::Mesh() const {
+    gmdCObjModel* model = Model();
+    const MESH_PART_INFO* part =
+        model != nullptr && m_partIndex < kMaxMeshParts ? model->GetPart(static_cast<uint8_t>(m_partIndex)) : nullptr;
+    return part != nullptr ? part->m_pMesh : nullptr;
 }
 
 void CPhysicsCloth::MatchPrimitive() {
@@ -296,7 +309,7 @@ void CPhysicsCloth::RequestRender() {
     m_renderRequested = 0;
     const MESH_GEOMETRY* geometry = Geometry();
     if (m_modelReady == 0 || geometry == nullptr || m_primitiveIndex >= geometry->primitiveCount) return;
-    if (m_programIndex == 0) m_effectIndex = physics_cloth_detail::EffectOfPrimitive(*geometry, m_primitiveIndex);
+    if (m_programIndex == 0) m_effectIndex = physics_cloth_detail::EffectOfPrimitive(*geometry, Mesh(), m_primitiveIndex);
     m_renderRequested = 1;
     if (m_buffersCreated == 0) {
         Prepare();  // makes the buffers; nothing is drawn this frame

@@ -22,6 +22,7 @@ namespace varo {
 class CObject;
 class CDrawContext;
 class gmdCObjModel;
+class CResMesh;
 struct MESH_GEOMETRY;
 struct MESH_PART_INFO;
 class CPhysicsCloth;
@@ -93,6 +94,8 @@ public:
     uint32_t FindPrimitiveByMaterialCrc(uint32_t crc) const;
     // The slot's mesh primitive count (0 without a loaded mesh).
     uint32_t GetPrimitiveCount() const;
+    // The mesh of the cloth's slot, or null.
+    const CResMesh* Mesh() const;
 
     uint32_t m_id = 0;  // the list key: the creation serial
     uint32_t m_boneTable[kClothMaxBones] = {};

@@ -57,7 +57,9 @@
 #include "game/data/main_scene_data.h"
 #include "game/event/event_condition.h"
 #include "game/effect/effect_draw_setup.h"
+#include "game/map/navi_mesh_manager.h"
 #include "game/memory/memory_setup.h"
+#include "game/model/model_controller.h"
 #include "game/menu/menu_access.h"
 #include "game/save/game_systems.h"
 #include "game/object/property_values.h"
@@ -194,6 +196,8 @@ void CMainComponent::UpdatePhase01() {
     for (uint32_t i = 0; i < varo::kAppCameraCount; ++i) {  // 12
         if (varo::CCamera* camera = varo::GetAppCamera(i)) camera->m_drawnThisFrame = 0;
     }
+    // 13: the game model controller's queued requests, while a game world holds one.
+    if (CModelController* models = GetModelController()) models->ProcessRequests();
 }
 
 namespace main_component_detail {
@@ -250,6 +254,10 @@ void EndPhase8Before(varo::CRenderPipeline& block) {
 }  // namespace main_component_detail
 
 void CMainComponent::UpdatePhase08() {
+    // The path searches: after the frame's jobs are joined, on the main thread, the queue takes
+    // the finished searches, repairs its lists, re-plans and hands new searches to its workers.
+    NaviPathSearchQueue& paths = GetNaviMeshManager().GetQueue();
+    if (paths.IsCreated()) paths.Update();
     if (m_pPipeline != nullptr) {
         varo::RunPipelineMainPhase(*m_pPipeline, varo::kPhase08);  // the set-up runs in its hook
     } else {

@@ -1,7 +1,8 @@
 // The two components that carry the engine's fixed per-frame work. CMainComponent opens the
 // frame (the warning-box input skip, the focus pause, the input devices and controls, controller
 // presence, Alt+Enter, the save and install polls, file loading and the release of finished load
-// requests, the effect resource wait list, the cameras' drawn flags), keeps the display and
+// requests, the effect resource wait list, the cameras' drawn flags, the model controller's
+// requests), runs the path-search queue after the frame's jobs are joined, keeps the display and
 // render targets in step, sweeps unreferenced resources and steps texture animations, and takes
 // the named light events; CMainEndComponent closes the frame (the light updates and the
 // uniform-block refresh). Both live on the root object; their types run in the phases of their

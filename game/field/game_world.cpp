@@ -1,12 +1,14 @@
 // The field world's start: construction, the global pointer and the per-frame collision step.
 #include "game/field/game_world.h"
 
+#include "engine/foundation/system_config_names.h"
 #include "engine/physbody/bone_offset_manager.h"
 #include "game/physics/bone_offset_property.h"
 
 namespace vesk {
 namespace game_world_detail {
 CScnGameWorld* g_world = nullptr;
+constexpr uint8_t kModelControllerAllocator = 3;
 }  // namespace game_world_detail
 
 CScnGameWorld::CScnGameWorld() {
@@ -18,13 +20,20 @@ CScnGameWorld::~CScnGameWorld() {
     if (game_world_detail::g_world == this) SetScnGameWorld(nullptr);
     m_bodyCollisions.Destroy();
     if (m_boneOffsets) varo::GetBoneOffsetManager().Term();
+    if (vesk::GetModelController() == &m_models) SetModelController(nullptr);
+    m_models.Term();
 }
 
 bool CScnGameWorld::Create() {
     // The bone offset manager lives with the world; its type updates it in phase 0x4.
     m_boneOffsets = varo::GetBoneOffsetManager().Init();
     GetBoneOffsetManagerType();
-    return m_bodyCollisions.Create() && m_boneOffsets;
+    const int32_t models = varo::GetFixedCapacity(varo::kCapMdlMngNum);
+    const int32_t requests = varo::GetFixedCapacity(varo::kCapMdlEventNum);
+    const bool controller = m_models.Init(game_world_detail::kModelControllerAllocator, static_cast<uint16_t>(models > 0 ? models : 0),
+                                          static_cast<uint32_t>(requests > 0 ? requests : 0));
+    if (controller) SetModelController(&m_models);
+    return m_bodyCollisions.Create() && m_boneOffsets && controller;
 }
 
 void CScnGameWorld::StepCollision(float stepTime) {

@@ -1,14 +1,16 @@
 // The field world: the one object that holds the field's state while the game runs, reached
 // through one global pointer (null while it does not exist). This start of it holds what the
 // frame loop needs of it: the body collision objects stepped by the collision manager every
-// frame, the time-scale fade record the frame loop advances while the world is installed, and the
-// bone offset manager, made and ended with the world.
+// frame, the time-scale fade record the frame loop advances while the world is installed, the
+// bone offset manager, made and ended with the world, and the game's model controller, which the
+// world installs as the global one while it exists.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/app/time_scale_fade.h"
 #include "game/field/body_collision.h"
+#include "game/model/model_controller.h"
 
 namespace vesk {
 
@@ -31,8 +33,9 @@ public:
     CScnGameWorld(const CScnGameWorld&) = delete;
     CScnGameWorld& operator=(const CScnGameWorld&) = delete;
 
-    // Builds the body collision table and the bone offset manager (lists on area 7). False when
-    // either cannot be made.
+    // Builds the body collision table, the bone offset manager (lists on area 7) and the model
+    // controller ("MDL_MNG_NUM" models, "MDL_EVENT_NUM" requests, allocator 3), installed as the
+    // global controller. False when one cannot be made.
     bool Create();
 
     CBodyColTable& GetBodyCollisions() { return m_bodyCollisions; }
@@ -43,6 +46,7 @@ public:
         m_cameraFlags.production = on;
         m_cameraFlags.railOff = on;
     }
+    CModelController& GetModelController() { return m_models; }
 
     // The collision step of one frame: every body collision object in use is refreshed, then
     // the world's collision list runs its hit tests with the step time.
@@ -53,6 +57,7 @@ private:
     varo::TimeScaleFade m_timeScaleFade{};
     WORLD_CAMERA_FLAGS m_cameraFlags;
     bool m_boneOffsets = false;
+    CModelController m_models;
 };
 
 CScnGameWorld* GetScnGameWorld();

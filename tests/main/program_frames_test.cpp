@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -38,6 +39,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/input/keyboard.h"
 #include "engine/input/res_input_ctrl.h"
 #include "engine/model/animation.h"
+#include "engine/model/dynamic_anime_component.h"
 #include "engine/model/model_component.h"
 #include "engine/model/model_requests.h"
 #include "engine/model/model_setup.h"
@@ -74,8 +76,13 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/camera/camera_ctrl_interpolate.h"
 #include "game/camera/camera_ctrl_menu.h"
 #include "game/camera/field_cameras.h"
+#include "game/field/game_world.h"
 #include "game/map/map_wind_manager.h"
 #include "game/map/navi_mesh_manager.h"
+#include "game/model/model_controller.h"
+#include "engine/physics/navi_mesh.h"
+#include "tools/assetwriter/navi_mesh_writer.h"
+#include <memory>
 #include "engine/runtime/job_manager.h"
 #include "platform/input/input_devices.h"
 #include <cstring>
@@ -289,6 +296,12 @@ TEST_F(ProgramFrames, TheSampleNpcTablesAreReadAtStartUp) {
 // cloth once its resource and the model are ready and hands it its values, the physics frame's
 // step start updates it (bones bound, changes applied), and deleting the object releases it.
 TEST_F(ProgramFrames, AClothComponentMakesAndUpdatesItsClothThroughTheFrames) {
+// A cloth on a drawn model object of the running program: the component's own frame update makes
+// the cloth once its resource and the model are ready and hands it its values, the physics
+// frame's step start updates it (bones bound, changes applied), the cape's material names the
+// sample mesh's primitive it replaces, and from the frame after its buffers were made the model
+// pass draws the cloth in that primitive's place. Deleting the object releases it.
+TEST_F(ProgramFrames, AClothedModelDrawsItsClothThroughTheFrames) {
     constexpr uint8_t kCharaRes = 16, kCharaResGpu = 17;
     CResSkeleton* skeleton = RequestSkeletonLoad(kCharaRes, "#/chr/sample/sample.q7sk");
     CResMesh* mesh = RequestMeshLoad(kCharaRes, kCharaResGpu, "#/chr/sample/sample.q7md", skeleton, nullptr);
@@ -299,7 +312,19 @@ TEST_F(ProgramFrames, AClothComponentMakesAndUpdatesItsClothThroughTheFrames) {
     for (int i = 0; i < 600 && !(skeleton->IsLoaded() && mesh->HasGpuData()); ++i) Frames(1);
     ASSERT_TRUE(mesh->HasGpuData());
 
-    // A cape over the sample quad's material, hung on its hip and spine.
+    CModelObject* figure = CreateObjectInArea<CModelObject>(7, "cloth_figure", nullptr, 0);
+    ASSERT_NE(figure, nullptr);
+    gmdCObjModel& model = figure->GetModel();
+    ASSERT_TRUE(model.Create(kCharaRes, kCharaResGpu, 1, skeleton, nullptr, 1, nullptr));
+    ASSERT_TRUE(model.SetMesh(0, mesh));
+    auto* drawn = dynamic_cast<gmdCObjModelComponent*>(CreateRegisteredObject(figure, 0, "gmdCObjModelComponent"_h));
+    ASSERT_NE(drawn, nullptr);
+    for (int i = 0; i < 600 && !drawn->IsSetupDone(); ++i) Frames(1);
+    ASSERT_TRUE(drawn->IsSetupDone());
+    ASSERT_TRUE(model.ResetPose(0));
+
+    // A cape over the sample quad's material, hung on its hip and spine (made now: a resource
+    // nobody holds yet is swept by the frames).
     plat::physics::ClothingAssetData cape;
     cape.bones = {{"hip", 0}, {"spine", 1}};
     plat::physics::ClothingSubmesh sub;
@@ -322,11 +347,6 @@ TEST_F(ProgramFrames, AClothComponentMakesAndUpdatesItsClothThroughTheFrames) {
     std::memcpy(block, file.data(), file.size());
     ASSERT_TRUE(apex->SetData(kCharaRes, block, static_cast<uint32_t>(file.size())));
 
-    CModelObject* figure = CreateObjectInArea<CModelObject>(7, "cloth_figure", nullptr, 0);
-    ASSERT_NE(figure, nullptr);
-    figure->GetModel().SetSkeleton(skeleton);
-    figure->GetModel().ResetPose();
-    ASSERT_TRUE(figure->GetModel().SetMesh(0, mesh));
     auto* component = dynamic_cast<CPhysicsClothComponent*>(
         CreateRegisteredObject(figure, figure->GetMemHandle(), "CPhysicsClothComponent"_h));
     ASSERT_NE(component, nullptr);
@@ -341,16 +361,26 @@ TEST_F(ProgramFrames, AClothComponentMakesAndUpdatesItsClothThroughTheFrames) {
     ASSERT_NE(cloth, nullptr);
     EXPECT_EQ(cloth->m_modelReady, 1);
     EXPECT_EQ(cloth->m_bonesBound, 1);
-    // The sample quad's mesh binds no material table, so no primitive takes the cloth's place
-    // and nothing is drawn: the frames still update it and ask it each frame.
-    EXPECT_EQ(cloth->m_primitiveMatched, 0);
-    EXPECT_EQ(cloth->m_buffersCreated, 0);
+    EXPECT_EQ(cloth->m_primitiveMatched, 1);  // the quad's primitive, by its material "body"
+    EXPECT_EQ(cloth->m_primitiveIndex, 0u);
+    EXPECT_EQ(cloth->m_buffersCreated, 1);
+    EXPECT_NE(cloth->m_programIndex, 0);
+    EXPECT_EQ(cloth->m_drawRegistered, 1);
     cloth->m_changeFlags = 0;
     float wind[3] = {0.0f, 0.0f, 1.0f};
     figure->SendEvent("SetWind"_h, wind, 1);
-    Frames(1);
+    Frames(3);
+    GetCurrentDeviceUnit()->WaitFrame();
     EXPECT_EQ(cloth->m_wind.z, 1.0f);  // the component's frame update handed the wind on
     EXPECT_EQ(cloth->m_changeFlags & CLOTH_DIRTY_WIND, 0u);  // and the physics frame used it
+    EXPECT_EQ(model.m_drawn, 1u);
+    // Drawn in the primitive's place. A draw worker that reaches the cloth before the frame's
+    // buffers were filled skips it, so a busy machine may need a few more frames.
+    for (int i = 0; i < 120 && cloth->m_drawCount == 0; ++i) {
+        Frames(1);
+        GetCurrentDeviceUnit()->WaitFrame();
+    }
+    EXPECT_GT(cloth->m_drawCount, 0u);
 
     CObject::Delete(figure);
     Frames(1);
@@ -372,6 +402,155 @@ TEST_F(ProgramFrames, TheStartUpMakesThePathSearchQueue) {
     EXPECT_EQ(vesk::GetNaviMeshManager().GetAgentHeight(), 2.0f);
     EXPECT_EQ(vesk::GetNaviMeshManager().RequestRoute(), 0u);  // no mesh registered
     EXPECT_TRUE(queue.IsWorkerIdle());
+}
+
+// A request on the program's path-search queue: the frames hand it to a search worker and take the
+// finished search back, with no call other than the frames'.
+TEST_F(ProgramFrames, APathSearchRequestCompletesThroughTheFrames) {
+    vesk::CMapNaviMeshManager& navi = vesk::GetNaviMeshManager();
+    vesk::NaviPathSearchQueue& queue = navi.GetQueue();
+    ASSERT_TRUE(queue.IsCreated());
+    const std::vector<uint8_t> bytes = assetwriter::WriteNaviMesh(assetwriter::MakeNaviGrid(4, 1, 1.0f, {0, 0, 0}, false, false));
+    void* block = AllocateFromAllocator(bytes.size(), 20, ALLOC_ALIGN{16, 0});
+    ASSERT_NE(block, nullptr);
+    std::memcpy(block, bytes.data(), bytes.size());
+    auto resource = std::make_unique<CResNaviMesh>(1);
+    ASSERT_TRUE(resource->SetData(20, block, static_cast<uint32_t>(bytes.size())));
+    auto holder = std::make_unique<CMapMeshNavi>();
+    holder->SetResource(resource.get());
+    const uint32_t slot = navi.AddMesh(holder.get());
+    ASSERT_NE(navi.GetMesh(slot), nullptr);
+    const uint16_t generation = navi.GetMesh(slot)->generation;
+
+    const uint32_t handle = queue.Request();
+    vesk::NAVI_PATH_REQUEST* request = queue.Find(handle);
+    ASSERT_NE(request, nullptr);
+    const NAVI_MESH_NODE* goal = navi.GetNode(vesk::NAVI_MESH_NODE_HDL{3, static_cast<uint16_t>(slot), generation});
+    ASSERT_NE(goal, nullptr);
+    request->start = vesk::NAVI_MESH_NODE_HDL{0, static_cast<uint16_t>(slot), generation};
+    request->goal = vesk::NAVI_MESH_NODE_HDL{};
+    request->targetPosition = TVector4{goal->centre[0], goal->centre[1], goal->centre[2], 1.0f};
+    request->searchRadius = 1.0f;
+    vesk::NaviPathSearchQueue::Queue(*request);
+    vesk::NAVI_PATH_REQUEST& slotRecord = *queue.GetSlot(vesk::NaviRequestHandle::Slot(handle));
+    for (int i = 0; i < 600 && slotRecord.state.load() != vesk::kNaviRequestFinished; ++i) Frames(1);
+    ASSERT_EQ(slotRecord.state.load(), vesk::kNaviRequestFinished);
+    EXPECT_EQ(slotRecord.pathCount, 4u);
+    EXPECT_EQ(slotRecord.path[3].node, 3u);
+    EXPECT_FLOAT_EQ(slotRecord.routeCost, 3.0f);
+
+    EXPECT_TRUE(queue.Release(handle));
+    navi.RemoveMesh(slot);
+    holder.reset();
+    resource.reset();
+    Frames(1);
+}
+
+// A dynamic animation on the sample figure: the frames load the setting file, the component's
+// phase-0x4 update sets its plan up and then steps it every frame, and the ribbon's tip sinks
+// under gravity while the arm bone it hangs on turns with it.
+TEST_F(ProgramFrames, ADynamicAnimationSwingsTheSampleRibbonThroughTheFrames) {
+    constexpr uint8_t kCharaRes = 16, kCharaResGpu = 17;
+    CResSkeleton* skeleton = RequestSkeletonLoad(kCharaRes, "#/chr/sample/sample.q7sk");
+    CResMesh* mesh = RequestMeshLoad(kCharaRes, kCharaResGpu, "#/chr/sample/sample.q7md", skeleton, nullptr);
+    ASSERT_NE(skeleton, nullptr);
+    ASSERT_NE(mesh, nullptr);
+    skeleton->AddRef();
+    mesh->AddRef();
+    for (int i = 0; i < 600 && !(skeleton->IsLoaded() && mesh->HasGpuData()); ++i) Frames(1);
+    ASSERT_TRUE(skeleton->IsLoaded());
+
+    CModelObject* figure = CreateObjectInArea<CModelObject>(7, "ribbon_figure", nullptr, 0);
+    ASSERT_NE(figure, nullptr);
+    gmdCObjModel& model = figure->GetModel();
+    model.SetSkeleton(skeleton);
+    model.ResetPose();
+    ASSERT_TRUE(model.SetMesh(0, mesh));
+    auto* dyna = dynamic_cast<CDynamicAnimeComponent*>(
+        CreateRegisteredObject(figure, figure->GetMemHandle(), "CDynamicAnimeComponent"_h));
+    ASSERT_NE(dyna, nullptr);
+    dyna->LoadFile("#/chr/sample/sample_arm.cfg.bin");
+    ASSERT_NE(dyna->GetInstance(0), nullptr);
+    for (int i = 0; i < 600 && dyna->GetInstance(0)->state == kDynamicAnimeWaiting; ++i) Frames(1);
+    ASSERT_EQ(dyna->GetInstance(0)->state, kDynamicAnimeRunning);
+    const ClothPlan& plan = dyna->GetInstance(0)->plan;
+    ASSERT_EQ(plan.m_vertexCount, 3u);
+    const float restY = plan.m_pRestPositions[2].y;
+    const uint16_t arm = model.FindBoneIndex("arm_l"_h);
+    ASSERT_LT(arm, model.GetBoneCount());
+    const TVector4 bind = skeleton->GetBindPose(arm).rotation;
+
+    Frames(30);
+    EXPECT_LT(plan.m_pPositions[2].y, restY - 0.05f);
+    const TVector4 now = model.GetLocalPose()[arm].rotation;
+    const float dot = now.x * bind.x + now.y * bind.y + now.z * bind.z + now.w * bind.w;
+    EXPECT_LT(std::fabs(dot), 0.9999f);  // turned away from the bind pose
+
+    CObject::Delete(figure);
+    Frames(1);
+    mesh->DecRef();
+    skeleton->DecRef();
+    Frames(1);
+}
+
+// The game world's model controller: a model added by name loads its skeleton, mesh and motions
+// through requests the frames run, plays a motion by handle, and a release request deletes it.
+TEST_F(ProgramFrames, TheModelControllersRequestsRunThroughTheFrames) {
+    auto world = std::make_unique<vesk::CScnGameWorld>();
+    ASSERT_TRUE(world->Create());
+    vesk::CModelController* models = vesk::GetModelController();
+    ASSERT_EQ(models, &world->GetModelController());
+    vesk::MDL_CREATE_INFO info;
+    info.name = "frames_prop";
+    info.path = "#/chr/sample/sample.q7sk";
+    info.loadKind = 1;
+    info.memoryArea = 16;  // the character areas: objects 15, resources 16, GPU data 17
+    const vesk::MDL_HANDLE handle = *models->AddModel(info);
+    ASSERT_NE(handle.index, -1);
+    EXPECT_TRUE(models->IsPending());
+    Frames(1);
+    EXPECT_FALSE(models->IsPending());
+    CObject* object = models->GetModelObject(handle);
+    ASSERT_NE(object, nullptr);
+    EXPECT_NE(FindModelComponent(object), nullptr);
+    gmdCObjModel* model = GetObjectModel(object);
+    ASSERT_NE(model, nullptr);
+    ASSERT_NE(model->GetSkeleton(), nullptr);
+
+    ASSERT_TRUE(models->LoadMesh(handle, "#/chr/sample/sample.q7md", 0, 1));
+    for (int i = 0; i < 600 && (models->IsPending() || models->IsModelLoading(handle)); ++i) Frames(1);
+    EXPECT_FALSE(models->IsModelLoading(handle));
+    EXPECT_TRUE(model->GetSkeleton()->IsLoaded());
+    ASSERT_NE(model->GetPart(0)->m_pMesh, nullptr);
+    const uint32_t meshHash = model->GetPart(0)->m_pMesh->GetNameHash();
+    EXPECT_TRUE(models->IsMeshLoaded(handle, meshHash));
+
+    // The sample motions through a request; then a motion started and asked about by handle.
+    EXPECT_EQ(models->PlayAnime(handle, "step"_h, 0, 0.2f, 0, 0), 0u);  // no animation component yet
+    ASSERT_TRUE(models->LoadAnime(handle, "#/chr/sample/sample.q7mt", 0));
+    Frames(1);
+    for (int i = 0; i < 600 && models->IsAnimeLoading(handle); ++i) Frames(1);
+    const uint32_t play = models->PlayAnime(handle, "step"_h, 0, 0.2f, 0, 0);
+    ASSERT_NE(play, 0u);
+    vesk::MDL_PLAY_STATE state;
+    EXPECT_TRUE(models->GetPlayState(&state, handle, play));
+    EXPECT_EQ(state.motionHash, "step"_h);
+    Frames(5);
+    ASSERT_TRUE(models->GetMotionState(&state, handle, 0));
+    EXPECT_EQ(state.playHandle, play);
+    EXPECT_GT(state.progress, 0.0f);
+    EXPECT_TRUE(models->RewindAnime(handle));
+    ASSERT_TRUE(models->GetPlayState(&state, handle, play));
+    EXPECT_EQ(state.progress, 0.0f);
+    EXPECT_FALSE(models->GetPlayState(&state, handle, play + 0x10000));  // another serial
+
+    ASSERT_TRUE(models->ReleaseMesh(handle, meshHash));  // the controller's own reference
+    ASSERT_TRUE(models->ReleaseModel(handle));
+    Frames(1);
+    EXPECT_EQ(models->GetModelObject(handle), nullptr);
+    world.reset();
+    EXPECT_EQ(vesk::GetModelController(), nullptr);
+    Frames(2);
 }
 
 // The sample figure requested as the model set-up does: the frames' load step completes the

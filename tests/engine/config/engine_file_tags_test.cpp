@@ -97,6 +97,9 @@ TEST(EngineFileTags, EveryTagOfAFileReachesTheReaderOfItsOwnTable) {
         if (std::string_view(e.name) == "motion event files") continue;
         // So do the simple-animation readers (tested with the resource in tests/engine/model).
         if (std::string_view(e.name) == "common/menu/config/menu_simple_anime_config.cfg.bin") continue;
+        // The dynamic animation readers fill the cloth plan being built (tested with the plan in
+        // tests/engine/physics/cloth).
+        if (std::string_view(e.name) == "dynamic animation settings") continue;
         varo::tagtest::ExpectEveryTagReachesItsTable(e);
     }
 }

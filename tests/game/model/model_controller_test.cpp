@@ -1,0 +1,134 @@
+// The game model controller: handles and their validity, the request array (refusals, order,
+// compaction, requests for models deleted in the same frame), the file name rules of the load
+// requests, attaching, and path copies that never outlive their request.
+#include "game/model/model_controller.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/foundation/hash.h"
+#include "engine/object/object.h"
+#include "tests/engine/object/custom_param_fixture.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+constexpr uint8_t kRequestArea = CModelController::kRequestArea;
+
+class ModelControllerTest : public varo::test::CustomParamTest {
+protected:
+    void SetUp() override {
+        CustomParamTest::SetUp();
+        ASSERT_TRUE(controller.Init(kArea, 4, 3));
+    }
+    void TearDown() override {
+        controller.Term();
+        EXPECT_EQ(requestHeap.LiveBlocks(), 0u);
+        CustomParamTest::TearDown();
+    }
+    MDL_HANDLE Add(const char* name, const char* path = nullptr) {
+        MDL_CREATE_INFO info;
+        info.name = name;
+        info.path = path;
+        info.memoryArea = kArea;
+        return *controller.AddModel(info);
+    }
+    varo::test::TestAllocator requestHeap{"REQUESTS"};
+    varo::test::AllocatorTableScope areas{{{kArea, &m_heap}, {kRequestArea, &requestHeap}}};
+    CModelController controller;
+};
+
+TEST_F(ModelControllerTest, HandlesNameTheirSlotUntilItIsFreedOrTakenAgain) {
+    const MDL_HANDLE a = Add("prop_a");
+    EXPECT_EQ(a.serial, "prop_a"_h);
+    EXPECT_EQ(a.index, 0);
+    ASSERT_NE(controller.GetModelObject(a), nullptr);
+    EXPECT_STREQ(controller.GetModelObject(a)->GetName(), "prop_a");
+    const MDL_HANDLE twin = Add("prop_a");  // one model per name
+    EXPECT_EQ(twin.serial, 0u);
+    EXPECT_EQ(twin.index, -1);
+    EXPECT_EQ(controller.GetModelObject(MDL_HANDLE{"prop_a"_h, 1}), nullptr);  // another slot
+    EXPECT_EQ(controller.GetModelObject(MDL_HANDLE{"prop_a"_h, 99}), nullptr);
+
+    // Released and asked for a mesh in the same frame: the mesh request finds no model.
+    ASSERT_TRUE(controller.ReleaseModel(a));
+    ASSERT_TRUE(controller.LoadMesh(a, "chr/a.q7md", 0, 1));
+    controller.ProcessRequests();
+    EXPECT_EQ(controller.GetModelObject(a), nullptr);
+    EXPECT_EQ(controller.GetRequests().count, 0u);
+    EXPECT_FALSE(controller.IsPending());
+    // The other slots taken, a new model of the same name gets the freed slot and answers the
+    // old handle again.
+    for (const char* name : {"b", "c", "d"}) EXPECT_NE(Add(name).index, -1);
+    controller.ProcessRequests();
+    const MDL_HANDLE again = Add("prop_a");
+    EXPECT_EQ(again.index, a.index);
+    EXPECT_NE(controller.GetModelObject(a), nullptr);
+    EXPECT_EQ(Add("e").index, -1);  // full
+    controller.ProcessRequests();
+}
+
+TEST_F(ModelControllerTest, RequestsQueueInOrderAndRefusalsKeepNoPathCopy) {
+    const MDL_HANDLE a = Add("prop_a");
+    controller.ProcessRequests();  // the creation's own request ran
+    const uint64_t blocks = m_heap.GetBlockCount();
+    EXPECT_FALSE(controller.LoadMesh(a, "chr/a.q7md", -1, 0));  // a negative row is refused at once
+    EXPECT_FALSE(controller.SetMesh(a, "mesh"_h, -2));
+    ASSERT_TRUE(controller.LoadTexture(a, "chr/a.q7tx"));
+    ASSERT_TRUE(controller.ReleaseMesh(a, "mesh"_h));
+    ASSERT_TRUE(controller.LoadMesh(MDL_HANDLE{"gone"_h, 3}, "chr/b.q7md", 0, 0));  // no check at queue time
+    EXPECT_FALSE(controller.LoadCollision(a, "map/a.pxcol"));  // the array of three is full
+    EXPECT_EQ(m_heap.GetBlockCount(), blocks + 2);  // two path copies are queued, the refused one went
+    EXPECT_EQ(controller.GetRequests().items[0].kind, kMdlRequestLoadTexture);
+    EXPECT_EQ(controller.GetRequests().items[2].kind, kMdlRequestLoadMesh);
+    EXPECT_TRUE(controller.IsPending());
+    controller.ProcessRequests();
+    EXPECT_EQ(controller.GetRequests().count, 0u);
+    EXPECT_EQ(m_heap.GetBlockCount(), blocks);  // every copy went with its request
+}
+
+TEST(ModelPath, FileNameAndExtensionRules) {
+    struct Case {
+        const char* path;
+        bool ok;
+        const char* name;
+        const char* ext;
+    } cases[] = {
+        {"chr/c01/c01.q7md", true, "c01.q7md", "q7md"},
+        {"chr\\c01\\c01.q7pkm", true, "c01.q7pkm", "q7pkm"},
+        {"a.b.objbin", true, "a.b.objbin", "objbin"},
+        {"chr/.hidden", false, nullptr, nullptr},  // a leading dot does not count
+        {"chr/file.", false, nullptr, nullptr},
+        {"chr/noext", false, nullptr, nullptr},
+        {"chr/x", false, nullptr, nullptr},
+        {"a.b", true, "a.b", "b"},
+        {nullptr, false, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        const char* name = nullptr;
+        const char* ext = nullptr;
+        EXPECT_EQ(SplitModelPath(c.path, &name, &ext), c.ok) << (c.path ? c.path : "null");
+        if (!c.ok) continue;
+        EXPECT_STREQ(name, c.name);
+        EXPECT_STREQ(ext, c.ext);
+    }
+}
+
+TEST_F(ModelControllerTest, AttachingFollowsAValidParentAndSerialZeroDetaches) {
+    const MDL_HANDLE rider = Add("rider");
+    const MDL_HANDLE horse = Add("horse");
+    EXPECT_TRUE(controller.AttachTo(rider, horse, "saddle"_h));
+    EXPECT_FALSE(controller.AttachTo(rider, MDL_HANDLE{"horse"_h, 3}, 0));  // not a valid parent
+    EXPECT_TRUE(controller.AttachTo(rider, MDL_HANDLE{}, 0));  // serial 0: detach
+    EXPECT_FALSE(controller.AttachTo(MDL_HANDLE{"nobody"_h, 0}, horse, 0));
+    EXPECT_TRUE(controller.AttachToName(rider, 0, 0));
+    // Queries of a model without resources: nothing loading, nothing to play.
+    EXPECT_FALSE(controller.IsObjectLoading(rider));
+    EXPECT_FALSE(controller.IsAnimeLoading(rider));
+    EXPECT_EQ(controller.PlayAnime(rider, "walk"_h, 0, 0.2f, 0, 0), 0u);
+    controller.ProcessRequests();
+}
+
+}  // namespace
+}  // namespace vesk
