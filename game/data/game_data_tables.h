@@ -23,6 +23,7 @@
 #include "game/data/limit_config.h"
 #include "game/data/map_config.h"
 #include "game/data/locality_config.h"
+#include "game/data/map_preload_config.h"
 #include "game/data/npc_talk_config.h"
 #include "game/data/phase_config.h"
 #include "game/data/quest_config.h"
