@@ -12,11 +12,14 @@
 #include "engine/file/res_object_setup.h"
 #include "engine/foundation/registration.h"
 #include "engine/light/light_data.h"
+#include "engine/model/animation.h"
 #include "engine/model/custom_mesh_visible.h"
 #include "engine/model/custom_param_material.h"
 #include "engine/model/custom_param_pose.h"
+#include "engine/model/look_at.h"
 #include "engine/model/model_component.h"
 #include "engine/model/shake_component.h"
+#include "engine/model/simple_animation.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/custom_param_property.h"
 #include "engine/object/res_property.h"
@@ -63,7 +66,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_PENDING_CLASS("CColCollection"),
     VARO_PENDING_CLASS("CAmryBattleCharaParam"),
     VARO_PENDING_CLASS("CArmyHitCmdObj"),
-    VARO_PENDING_CLASS("gmdCAnimation"),
+    VARO_BUILT_CLASS("gmdCAnimation", gmdCAnimation),
     VARO_PENDING_CLASS("CCharaCollision"),
     VARO_BUILT_CLASS("CMapMeshNavi", CMapMeshNavi),
     VARO_PENDING_CLASS("CCharaFacial"),
@@ -134,7 +137,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_PENDING_CLASS("CAttachInterpComponent"),
     VARO_PENDING_CLASS("CAttachPlayerComponent"),
     VARO_PENDING_CLASS("CBoneOffsetProperty"),
-    VARO_PENDING_CLASS("gmdCLookAtComponent"),
+    VARO_BUILT_CLASS("gmdCLookAtComponent", gmdCLookAtComponent),
     VARO_PENDING_CLASS("CMapGimmickRef"),
     VARO_PENDING_CLASS("gmdCObjModelIK"),
     VARO_PENDING_CLASS("CCharaAlphaState"),
@@ -281,7 +284,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_PENDING_CLASS("CParticleCustomShaderParam"),
     {"ParticleSetup", &registered_classes_detail::CreateParticleSetup, 0, 1},
     VARO_PENDING_CLASS("CRefModelMenuCollision"),
-    VARO_PENDING_CLASS("CSimpleAnimation"),
+    VARO_BUILT_CLASS("CSimpleAnimation", CSimpleAnimation),
     VARO_PENDING_CLASS("CResParticleLifeTimeSyncProperty"),
     {"LineEffSetup", &registered_classes_detail::CreateLineEffSetup, 0, 1},
 };

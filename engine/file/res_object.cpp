@@ -8,8 +8,6 @@ namespace varo {
 namespace {
 
 CResObject::LoaderHook g_resObjectLoaderHook = nullptr;
-const ResObjectFunctionRow* g_resObjectFunctions = nullptr;
-uint32_t g_resObjectFunctionCount = 0;
 
 uint64_t ResObjectListBytes(const ResObjectPropertyList& list) {
     uint64_t bytes = 0;
@@ -74,17 +72,8 @@ bool CResObject::CallLoaderHook(CResObject* resource, const void* data, uint32_t
            g_resObjectLoaderHook(resource, data, size);
 }
 
-void CResObject::SetFunctionTable(const ResObjectFunctionRow* rows, uint32_t count) {
-    g_resObjectFunctions = rows;
-    g_resObjectFunctionCount = rows != nullptr ? count : 0;
-}
-
 ResObjectFunction CResObject::FindFunction(uint32_t nameHash) {
-    if (nameHash == 0) return nullptr;
-    for (uint32_t i = 0; i < g_resObjectFunctionCount; ++i) {
-        if (g_resObjectFunctions[i].nameHash == nameHash) return g_resObjectFunctions[i].function;
-    }
-    return nullptr;
+    return FindSetupCallback(nameHash);
 }
 
 void CResObject::Release() {

@@ -1,14 +1,16 @@
 // CResObject: the resource of an object file, what a scene object is made of: a list of entries
 // (each names a registered class to create on the object, with its properties), an optional
-// skeleton-type function and set-up function resolved by name hash, and the two property lists
-// they receive. The contents are built by the object loader hook; the resource owns the entry
-// array and each entry's block. Loaded means any of entries or functions resulted.
+// skeleton-type function and set-up function resolved by name hash in the object system's set-up
+// callback list, and the two property lists they receive. The contents are built by the object
+// loader hook; the resource owns the entry array and each entry's block. Loaded means any of
+// entries or functions resulted.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/file/res_base.h"
 #include "engine/object/param_value.h"
+#include "engine/object/setup_callbacks.h"
 
 namespace varo {
 
@@ -40,12 +42,9 @@ struct ResObjectEntry {
     uint8_t created = 0;  // set once the entry's instance exists on an object
 };
 
-// (object, property list) -> bool.
-using ResObjectFunction = bool (*)(CObject* object, const ResObjectPropertyList* properties);
-struct ResObjectFunctionRow {
-    uint32_t nameHash;
-    ResObjectFunction function;
-};
+// A set-up callback of the object system's list (engine/object/setup_callbacks.h), called with
+// (object, the ResObjectPropertyList of its step, 0) -> bool.
+using ResObjectFunction = SetupCallbackFn;
 
 // What the loader hook hands to Setup; the entry array comes from the area of the allocator id.
 struct ResObjectContents {
@@ -74,8 +73,7 @@ public:
 
     static LoaderHook SetLoaderHook(LoaderHook hook);
     static bool CallLoaderHook(CResObject* resource, const void* data, uint32_t size);
-    // The table of named set-up functions (rows stay owned by the caller; null clears it).
-    static void SetFunctionTable(const ResObjectFunctionRow* rows, uint32_t count);
+    // The set-up callback registered under the name hash, or null.
     static ResObjectFunction FindFunction(uint32_t nameHash);
 
     void Release() override;

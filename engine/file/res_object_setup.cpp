@@ -36,7 +36,7 @@ bool SetupFromResource(CObject* object, CResObject* resource) {
     }
     bool result = true;
     if (ResObjectFunction skeletonType = resource->GetSkeletonTypeFunction()) {
-        result = skeletonType(object, &resource->GetList(0));
+        result = skeletonType(object, &resource->GetList(0), 0);
     }
     const bool skeletonFailed = !result;
     bool entriesRan = false;
@@ -47,7 +47,7 @@ bool SetupFromResource(CObject* object, CResObject* resource) {
         entriesRan = true;
     }
     if (ResObjectFunction setup = resource->GetSetupFunction()) {
-        result = setup(object, &resource->GetList(1));
+        result = setup(object, &resource->GetList(1), 0);
         entriesRan = true;
     }
     // Each step replaces the answer of the one before; a lost failure is at least reported.

@@ -12,6 +12,7 @@
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
 #include "engine/foundation/hash.h"
+#include "engine/model/simple_animation.h"
 
 namespace varo {
 
@@ -49,33 +50,7 @@ TagDispatchTable& GetMotionEventTagTable() {
 
 // ---- common/menu/config/menu_simple_anime_config.cfg.bin ----
 
-VARO_PENDING_TAG_READER(ReadSimpleAnimeConfig_SIMPLE_ANIME_INFO_LIST_BEG,
-                        "common/menu/config/menu_simple_anime_config.cfg.bin", "SIMPLE_ANIME_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadSimpleAnimeConfig_SIMPLE_ANIME_INFO,
-                        "common/menu/config/menu_simple_anime_config.cfg.bin", "SIMPLE_ANIME_INFO")
-VARO_PENDING_TAG_READER(ReadSimpleAnimeConfig_SIMPLE_ANIME_INFO_LIST_END,
-                        "common/menu/config/menu_simple_anime_config.cfg.bin", "SIMPLE_ANIME_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadSimpleAnimeConfig_SIMPLE_ANIME_INFO_REF_ANIME_CFG_INFO,
-                        "common/menu/config/menu_simple_anime_config.cfg.bin",
-                        "SIMPLE_ANIME_INFO_REF_ANIME_CFG_INFO")
-VARO_PENDING_TAG_READER(ReadSimpleAnimeConfig_SIMPLE_ANIME_CFG_INFO_LIST_BEG,
-                        "common/menu/config/menu_simple_anime_config.cfg.bin",
-                        "SIMPLE_ANIME_CFG_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadSimpleAnimeConfig_SIMPLE_ANIME_CFG_INFO,
-                        "common/menu/config/menu_simple_anime_config.cfg.bin", "SIMPLE_ANIME_CFG_INFO")
-VARO_PENDING_TAG_READER(ReadSimpleAnimeConfig_SIMPLE_ANIME_CFG_INFO_LIST_END,
-                        "common/menu/config/menu_simple_anime_config.cfg.bin",
-                        "SIMPLE_ANIME_CFG_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadSimpleAnimeConfig_SIMPLE_ANIME_CFG_INFO_REF_FRAME_INFO,
-                        "common/menu/config/menu_simple_anime_config.cfg.bin",
-                        "SIMPLE_ANIME_CFG_INFO_REF_FRAME_INFO")
-VARO_PENDING_TAG_READER(ReadSimpleAnimeConfig_SIMPLE_FRAME_INFO_LIST_BEG,
-                        "common/menu/config/menu_simple_anime_config.cfg.bin", "SIMPLE_FRAME_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadSimpleAnimeConfig_SIMPLE_FRAME_INFO,
-                        "common/menu/config/menu_simple_anime_config.cfg.bin", "SIMPLE_FRAME_INFO")
-VARO_PENDING_TAG_READER(ReadSimpleAnimeConfig_SIMPLE_FRAME_INFO_LIST_END,
-                        "common/menu/config/menu_simple_anime_config.cfg.bin", "SIMPLE_FRAME_INFO_LIST_END")
-
+// The readers fill the CResSimpleAnime being loaded (simple_animation.cpp).
 namespace {
 
 constinit std::array g_simpleAnimeConfigRows = SortTagRows(std::to_array<TagDispatchRow>({

@@ -245,9 +245,63 @@ void AdvancePrimitiveRings(MESH_PART_INFO& part) {
     }
 }
 
+bool CreateInstanceParams(gmdCObjModel& model, uint8_t partIndex) {
+    MESH_PART_INFO* part = model.GetPart(partIndex);
+    if (part == nullptr || part->m_pInstanceParams != nullptr || part->m_pInstanced == nullptr) return false;
+    auto* params = static_cast<MESH_INSTANCE_PARAMS*>(model.AllocModelBlock(sizeof(MESH_INSTANCE_PARAMS)));
+    const uint64_t wordBytes = uint64_t{sizeof(uint32_t)} * 2 * (part->m_primitiveCount != 0 ? part->m_primitiveCount : 1);
+    auto* words = static_cast<uint32_t*>(model.AllocModelBlock(wordBytes));
+    // {instance count, primitive count, a word per primitive} in float4 elements.
+    const uint32_t elements = (2 + part->m_primitiveCount + 3) / 4;
+    bool ok = params != nullptr && words != nullptr;
+    uint16_t made = 0;
+    for (; ok && made < part->m_instancedCount; ++made) {
+        ok = CreateDoubleBuffer(&part->m_pInstanced[made].params, model.GetAllocatorId(), elements,
+                                CUniformBlock::kKindConstant, 16);
+    }
+    if (!ok) {
+        for (uint16_t r = 0; r < made; ++r) {
+            for (CUniformBlock& b : part->m_pInstanced[r].params.blocks) b.Release();
+            part->m_pInstanced[r].params.current = nullptr;
+        }
+        model.FreeModelBlock(params);
+        model.FreeModelBlock(words);
+        return false;
+    }
+    std::memset(words, 0, static_cast<size_t>(wordBytes));
+    ::new (params) MESH_INSTANCE_PARAMS();
+    params->words = words;
+    part->m_pInstanceParams = params;
+    return true;
+}
+
+void SetPrimitiveParamWords(MESH_PART_INFO& part, uint32_t primitive, uint32_t first, uint32_t second) {
+    if (part.m_pInstanceParams == nullptr || primitive >= part.m_primitiveCount) return;
+    part.m_pInstanceParams->words[2 * primitive] = first;
+    part.m_pInstanceParams->words[2 * primitive + 1] = second;
+}
+
+uint32_t BuildInstanceParamWords(const MESH_PART_INFO& part, uint32_t* out, uint32_t capacity) {
+    const uint32_t needed = 2 + part.m_primitiveCount;
+    if (out == nullptr || part.m_pInstanceParams == nullptr) return needed;
+    const uint32_t* words = part.m_pInstanceParams->words;
+    for (uint32_t i = 0; i < needed && i < capacity; ++i) {
+        if (i == 0) {
+            out[i] = part.m_instanceCount;
+        } else if (i == 1) {
+            out[i] = part.m_primitiveCount;
+        } else {
+            const uint32_t p = i - 2;
+            out[i] = words[2 * p] != 0 ? words[2 * p] : words[2 * p + 1];
+        }
+    }
+    return needed;
+}
+
 void UploadInstancedDraws(MESH_PART_INFO& part) {
     if (part.m_pInstanced == nullptr || part.m_pInstanceMatrices == nullptr) return;
     const uint32_t bytes = ByteBits(part.m_primitiveCount);
+    const bool withParams = part.m_pInstanceParams != nullptr;
     for (uint16_t r = 0; r < part.m_instancedCount; ++r) {
         MESH_INSTANCED_DRAW& d = part.m_pInstanced[r];
         std::memcpy(d.submittedBits, d.workingBits, bytes);
@@ -258,7 +312,8 @@ void UploadInstancedDraws(MESH_PART_INFO& part) {
                                    ? (d.submittedCount < part.m_instanceCount - start ? d.submittedCount
                                                                                       : part.m_instanceCount - start)
                                    : 0;
-        if (d.mode != 2 && count != 0 && d.blocks.current != nullptr) {
+        const bool upload = d.mode != 2 && d.submittedCount != 0;
+        if (upload && count != 0 && d.blocks.current != nullptr) {
             d.blocks.Flip();
             MapBufferScope scope(d.blocks.current, nullptr);
             if (MapBufferWriteDiscard(&scope)) {
@@ -267,7 +322,21 @@ void UploadInstancedDraws(MESH_PART_INFO& part) {
             }
         }
         if (d.copy != nullptr) std::memcpy(d.copy, part.m_pInstanceMatrices, sizeof(TMatrix34) * part.m_instanceCount);
+        if (withParams && upload && d.params.current != nullptr) {
+            d.params.Flip();
+            MapBufferScope scope(d.params.current, nullptr);
+            if (MapBufferWriteDiscard(&scope)) {
+                // The block holds whole float4 elements: the words, then zeros to its end.
+                const uint32_t capacity = ((2 + part.m_primitiveCount + 3) / 4) * 4;
+                auto* out = reinterpret_cast<uint32_t*>(scope.write);
+                const uint32_t written = BuildInstanceParamWords(part, out, capacity);
+                for (uint32_t i = written; i < capacity; ++i) out[i] = 0;
+                UnmapBufferScope(&scope);
+            }
+        }
     }
+    part.m_uploadedRecordCount = part.m_instancedCount;
+    if (part.m_pInstanceParams != nullptr) part.m_pInstanceParams->uploaded = withParams ? 1 : 0;
 }
 
 void ReleaseSlotBuffers(gmdCObjModel& model, MESH_PART_INFO& part) {
@@ -285,6 +354,7 @@ void ReleaseSlotBuffers(gmdCObjModel& model, MESH_PART_INFO& part) {
     if (part.m_pInstanced != nullptr) {
         for (uint16_t r = 0; r < part.m_instancedCount; ++r) {
             for (CUniformBlock& b : part.m_pInstanced[r].blocks.blocks) b.Release();
+            for (CUniformBlock& b : part.m_pInstanced[r].params.blocks) b.Release();
         }
         model.FreeModelBlock(part.m_pInstanced[0].workingBits);
         DeleteModelArray(model, part.m_pInstanced, part.m_instancedCount);
@@ -292,6 +362,11 @@ void ReleaseSlotBuffers(gmdCObjModel& model, MESH_PART_INFO& part) {
     }
     part.m_pInstanced = nullptr;
     part.m_instancedCount = 0;
+    if (part.m_pInstanceParams != nullptr) {
+        model.FreeModelBlock(part.m_pInstanceParams->words);
+        model.FreeModelBlock(part.m_pInstanceParams);
+        part.m_pInstanceParams = nullptr;
+    }
     part.m_instanceCount = 0;
     part.m_pInstanceMatrices = nullptr;
 }

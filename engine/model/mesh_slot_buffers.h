@@ -51,6 +51,17 @@ struct MESH_INSTANCED_DRAW {
     uint16_t submittedStart = 0;
     uint16_t submittedCount = 0;
     uint8_t mode = 0;  // 2: not uploaded
+    // Per-instance parameters (made by CreateInstanceParams): {instance count, primitive count,
+    // one word per primitive}, double-buffered like the matrices.
+    DoubleUniformBlock params;
+};
+
+// Per-primitive parameter words of a slot drawn instanced: two words per primitive; the
+// instanced upload hands the shaders the first word of each primitive, or its second when the
+// first is 0.
+struct MESH_INSTANCE_PARAMS {
+    uint32_t* words = nullptr;  // 2 x primitive count
+    uint8_t uploaded = 0;  // the last upload carried parameters
 };
 
 // ---- bits of primitive i (out of range: reads false, writes nothing) ----
@@ -79,10 +90,22 @@ bool CreateTextureAnimeStates(gmdCObjModel& model, uint8_t part);
 // `records` records for `instances` instances each (made once; false when present already).
 bool CreateInstancedDraws(gmdCObjModel& model, uint8_t part, uint16_t instances, uint16_t records);
 
+// The slot's per-instance parameters: the primitives' parameter words (zeroed) and a parameter
+// buffer per instanced draw record. Needs the instanced draw records; made once (false when
+// present, without records, or when memory or a device buffer cannot be had: nothing is kept).
+bool CreateInstanceParams(gmdCObjModel& model, uint8_t part);
+// Sets primitive `primitive`'s two parameter words (out of range or without parameters: nothing).
+void SetPrimitiveParamWords(MESH_PART_INFO& part, uint32_t primitive, uint32_t first, uint32_t second);
+// The words of one parameter upload: {instance count, primitive count, a word per primitive}.
+// Writes at most `capacity` words and returns the number the upload needs.
+uint32_t BuildInstanceParamWords(const MESH_PART_INFO& part, uint32_t* out, uint32_t capacity);
+
 // ---- per frame ----
 // Moves every primitive's ring of bone-matrix blocks to its next block.
 void AdvancePrimitiveRings(MESH_PART_INFO& part);
-// Submits each instanced record's working bits and range and uploads its matrices.
+// Submits each instanced record's working bits and range and uploads its matrices and, when the
+// slot has per-instance parameters, its parameter words; remembers the record count and whether
+// parameters went along.
 void UploadInstancedDraws(MESH_PART_INFO& part);
 
 // Gives back every buffer above (the part's release calls it).

@@ -22,6 +22,7 @@ struct MESH_ATTACHMENT;
 struct MESH_MATERIAL_CONSTANTS;
 struct MESH_TEX_ANIME_STATE;
 struct MESH_INSTANCED_DRAW;
+struct MESH_INSTANCE_PARAMS;
 
 // A built texture-coordinate transform: a 2x3 matrix in two rows of four floats.
 struct UV_TRANSFORM {
@@ -58,6 +59,7 @@ struct MESH_PART_INFO {
     const MESH_MATERIAL_INFO* m_pMaterialInfo = nullptr;
     TVector4* m_pMaterialParams = nullptr;  // 8 vectors per material, made on demand
     TVector4* m_pMaterialBase = nullptr;  // the material values as loaded, made on demand
+    TMatrix34* m_pMaterialMatrices = nullptr;  // per material, made with the parameters
     uint8_t m_flags = 0;  // kPartUvTransformsReady
     uint16_t m_uvTransformCount = 0;
     TexTransform* m_pUvParams = nullptr;  // base transform entries
@@ -95,6 +97,7 @@ struct MESH_PART_INFO {
     uint16_t m_instancedCount = 0;
     uint16_t m_instanceCount = 0;
     TMatrix34* m_pInstanceMatrices = nullptr;  // the instances' matrices, then their CPU copy
+    MESH_INSTANCE_PARAMS* m_pInstanceParams = nullptr;  // per-primitive parameter words, on request
 
     // Placement (UpdatePartBounds): the part matrix as four rows (column vectors, translation in
     // column 3, row 3 = (0, 0, 0, 1)), the part box in model space, the bounds scale (0: not given

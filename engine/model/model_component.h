@@ -99,6 +99,7 @@ public:
     uint8_t m_joinRenderList = 1;
     uint8_t m_bReserveInitPose = 0;
     uint8_t m_bForceInitPose = 0;
+    uint8_t m_lookAt = 0;  // set every frame by a look-at component turning the model's joints
 
     // Set by whoever wrote material values or the pose since the last phase-0x8 flip; the flip's
     // material constant rebuild consumes it. The counts are the flip's observable record.

@@ -3,13 +3,18 @@
 #include "engine/model/model_display.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <new>
 
 #include "engine/file/res_request.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/registration.h"
+#include "engine/model/mesh_slot_buffers.h"
+#include "engine/model/model_requests.h"
 #include "engine/model/res_anime.h"
+#include "engine/model/res_mesh.h"
+#include "engine/file/res_pack.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component_type.h"
 
@@ -51,6 +56,9 @@ bool RefLoopEndCopyIn(const PropertyDesc*, void* object, const void*, uint32_t, 
 }
 
 ClassCreatorFn g_reflectionProbeCreator = nullptr;
+
+// The memory area of the reference-loop packs.
+constexpr uint8_t kRefLoopPackArea = 24;
 
 }  // namespace model_display_detail
 
@@ -102,8 +110,8 @@ CComponentType* CReferenceLoopAnimeComponent::StaticComponentType() {
 }
 
 CReferenceLoopAnimeComponent::~CReferenceLoopAnimeComponent() {
-    if (m_pMotion != nullptr) m_pMotion->DecRef();
-    m_pMotion = nullptr;
+    if (m_pPack != nullptr) m_pPack->DecRef();
+    m_pPack = nullptr;
     ReleaseConfigs();
     FreeBlock(m_pEntries);
     FreeBlock(m_pScratch);
@@ -203,16 +211,120 @@ bool CReferenceLoopAnimeComponent::SetupEnd() {
 
 void CReferenceLoopAnimeComponent::Register() {
     CComponent::Register();
-    if (m_pMotion != nullptr || m_pMotFilePath == nullptr) return;
-    const uint8_t id = AreaId();
-    m_pMotion = RequestResource<CResAnime, &SetupResourceKind<CResAnime>>(m_pMotFilePath, id);
-    if (m_pMotion != nullptr) m_pMotion->AddRef();
+    if (m_pPack != nullptr || m_pMotFilePath == nullptr) return;
+    m_pPack = RequestPackLoad(model_display_detail::kRefLoopPackArea, m_pMotFilePath, 0, nullptr, true);
+    if (m_pPack != nullptr) m_pPack->AddRef();
 }
 
 void CReferenceLoopAnimeComponent::Detach() {
-    if (m_pMotion != nullptr) m_pMotion->DecRef();
-    m_pMotion = nullptr;
+    if (m_pPack != nullptr) m_pPack->DecRef();
+    m_pPack = nullptr;
+    m_pMotionChunk = nullptr;
     CComponent::Detach();
+}
+
+bool CReferenceLoopAnimeComponent::RunSetup() {
+    using namespace model_display_detail;
+    // a. The pack's motion part, the motion in it and each entry's source bone.
+    const uint32_t entries = m_pPack->GetEntryCount();
+    CResBase** parts = m_pPack->GetEntryPointers();
+    for (uint32_t i = 0; parts != nullptr && i < entries; ++i) {
+        CResBase* part = parts[i];
+        if (part == nullptr || part->GetHeaderWord() != kTagQ7MT) continue;
+        if (!part->IsLoaded()) return false;
+        m_pMotionChunk = static_cast<CResAnime*>(part);
+        const uint16_t motion = m_pMotionChunk->FindMotion(m_motionNameCrc);
+        m_motionIndex = motion < m_pMotionChunk->GetMotionCount() ? motion : 0xFFFF;
+        for (uint32_t e = 0; e < m_entryCount; ++e) {
+            const uint16_t target = m_pMotionChunk->FindTarget(m_pEntries[e].boneHash);
+            if (target < m_pMotionChunk->GetTargetCount()) m_pEntries[e].sourceBone = target;
+        }
+    }
+    // b. The model's bones and its own pose.
+    gmdCObjModel* model = GetObjectModel(m_pObject);
+    if (model == nullptr || model->GetBoneCount() == 0) return false;
+    if (model->GetLocalPose() == nullptr && !model->ResetPose(0)) return false;
+    // c. Targets.
+    for (uint32_t c = 0; c < m_refConfigListNum; ++c) {
+        REF_CONFIG& config = m_pRefConfig[c];
+        if (config.TRG_MODEL_BONE_CRC != 0 && config.targetBoneIndex < 0) {
+            const uint16_t bone = model->FindBoneIndex(config.TRG_MODEL_BONE_CRC, 0xFFFF);
+            if (bone < model->GetBoneCount()) config.targetBoneIndex = bone;
+        }
+        if (config.TRG_MODEL_MATERIAL_CRC == 0 || config.targetMaterialIndex >= 0) continue;
+        for (uint8_t slot = 0; slot < model->GetSlotCount(); ++slot) {
+            MESH_PART_INFO* part = model->GetPart(slot);
+            if (part == nullptr || part->m_pMesh == nullptr) continue;
+            if (!model->IsSlotBuilt(slot) || !part->m_pMesh->IsLoaded()) return false;
+            const int32_t material = model->FindMaterial(slot, config.TRG_MODEL_MATERIAL_CRC);
+            if (material < 0) continue;
+            config.targetMaterialIndex = slot;
+            for (uint32_t p = 0; config.REF_PARAM != nullptr && p < config.paramListNum; ++p) {
+                // "<material>_tex<n>": the material's hash carried on through the suffix.
+                char suffix[16];
+                const int n = std::snprintf(suffix, sizeof suffix, "_tex%u", config.REF_PARAM[p].TEX_IDX);
+                uint32_t running = ~config.TRG_MODEL_MATERIAL_CRC;
+                for (int k = 0; k < n; ++k) running = CrcStep(running, static_cast<uint8_t>(suffix[k]));
+                config.REF_PARAM[p].texTransformEntry = part->m_pMesh->FindUvTransform(~running);
+            }
+            if (part->m_pUvParams == nullptr) model->ResetMeshMaterialParams(slot);
+            break;
+        }
+    }
+    return true;
+}
+
+void CReferenceLoopAnimeComponent::UpdatePhase02() {
+    using namespace model_display_detail;
+    // 1. The pack loaded.
+    if (m_pPack == nullptr || m_pPack->IsLoadPending() || !m_pPack->IsLoaded()) return;
+    // 2. Set-up, retried until it completes.
+    if (m_setupDone == 0) {
+        if (!RunSetup()) return;
+        m_setupDone = 1;
+    }
+    gmdCObjModel* model = GetObjectModel(m_pObject);
+    if (model == nullptr) return;
+    // 3. Advance and sample each entry.
+    if (m_pMotionChunk != nullptr && m_motionIndex != 0xFFFF) {
+        for (uint32_t e = 0; e < m_entryCount; ++e) {
+            REF_LOOP_ENTRY& entry = m_pEntries[e];
+            CReferenceLoopAnime::SourceState state{entry.transform, entry.loopTime};
+            AdvanceRefLoopFrame(&state, {m_pMotionChunk, m_motionIndex, entry.sourceBone, GetDeltaTime(), entry.speed});
+            entry.transform = state.transform;
+            entry.loopTime = state.frame;
+        }
+    }
+    // 4. The mapped channels.
+    bool texChanged = false;
+    BONE_POSE* local = model->GetLocalPose();
+    for (uint32_t c = 0; c < m_refConfigListNum; ++c) {
+        REF_CONFIG& config = m_pRefConfig[c];
+        for (uint32_t p = 0; config.REF_PARAM != nullptr && p < config.paramListNum; ++p) {
+            const uint16_t e = config.REF_PARAM[p].sourceNumber;
+            config.REF_PARAM[p].source = e < m_entryCount ? &m_pEntries[e].transform : nullptr;
+        }
+        if (config.targetBoneIndex >= 0 && local != nullptr && config.targetBoneIndex < model->GetBoneCount()) {
+            BONE_POSE& pose = local[config.targetBoneIndex];
+            ApplyRefParamsToBoneTransform(&pose, pose, config.REF_PARAM, config.paramListNum);
+        }
+        if (config.targetMaterialIndex >= 0) {
+            MESH_PART_INFO* part = model->GetPart(static_cast<uint8_t>(config.targetMaterialIndex));
+            if (part == nullptr) continue;
+            if (part->m_pUvParams == nullptr) model->ResetMeshMaterialParams(static_cast<uint8_t>(config.targetMaterialIndex));
+            if (part->m_pUvParams == nullptr || part->m_uvTransformCount == 0) continue;
+            ApplyRefParamsToTexTransforms(part->m_pUvParams, part->m_uvTransformCount, config.REF_PARAM,
+                                          config.paramListNum);
+            texChanged = true;
+        }
+    }
+    // 5. Rebuilt texture transforms.
+    if (texChanged) {
+        for (uint8_t slot = 0; slot < model->GetSlotCount(); ++slot) {
+            MESH_PART_INFO* part = model->GetPart(slot);
+            if (part != nullptr && part->m_pUvParams != nullptr && part->m_pUvTransforms != nullptr) MakeUvTransforms(*part);
+        }
+    }
 }
 
 // ---- menu-model components ----

@@ -16,6 +16,7 @@
 namespace varo {
 
 class CResAnime;
+class CResPack;
 
 class gmdCObjModelLodInfo
     : public TAddPropertyCreator<gmdCObjModelLodInfo, TObjectInterface<CModelObject, CProperty>> {
@@ -61,10 +62,15 @@ public:
     CReferenceLoopAnimeComponent() = default;
     ~CReferenceLoopAnimeComponent() override;
 
-    // Joins the type and requests "MOT_FILE_PATH" as an animation resource, keeping a reference.
+    // Joins the type and requests "MOT_FILE_PATH" as an animation pack, keeping a reference.
     void Register() override;
-    // Drops the motion reference, then the base detach.
+    // Drops the pack reference, then the base detach.
     void Detach() override;
+    // Phase 0x2: once the pack and the model are there, resolves the motion, the source bones
+    // and the targets (retried each frame until done); then advances and samples every entry and
+    // writes the mapped channels into the target bones' local poses and the texture transforms.
+    void UpdatePhase02() override;
+    bool IsSetupDone() const { return m_setupDone != 0; }
 
     // The set-up entries. Begin: the 16-byte scratch block (made once) zeroed. Configs: the
     // configuration array for `count` (made once; each configuration keeps the area id for its
@@ -78,7 +84,8 @@ public:
     uint32_t GetEntryCapacity() const { return m_entryCapacity; }
     REF_CONFIG* GetConfigs() const { return m_pRefConfig; }
     uint32_t GetConfigCount() const { return m_refConfigListNum; }
-    CResAnime* GetMotion() const { return m_pMotion; }
+    CResPack* GetMotion() const { return m_pPack; }
+    CResAnime* GetMotionChunk() const { return m_pMotionChunk; }
 
     const char* m_pMotFilePath = nullptr;  // not owned
     uint32_t m_motionNameCrc = 0;
@@ -91,7 +98,12 @@ private:
     void FreeBlock(void* block);
     void ReleaseConfigs();
 
-    CResAnime* m_pMotion = nullptr;  // one reference held while registered
+    bool RunSetup();
+
+    CResPack* m_pPack = nullptr;  // one reference held while registered
+    CResAnime* m_pMotionChunk = nullptr;  // the pack's motion part
+    uint16_t m_motionIndex = 0xFFFF;
+    uint8_t m_setupDone = 0;
     uint8_t* m_pScratch = nullptr;
     REF_LOOP_ENTRY* m_pEntries = nullptr;
     uint32_t m_entryCount = 0;

@@ -1,6 +1,6 @@
 // The model and animation resource kinds other than animations, in one place for the resource
-// lists: skeletons, meshes, motion events, lip-sync and light probes (their own headers), and
-// simple and dynamic animations, which for now keep their file bytes as loaded.
+// lists: skeletons, meshes, motion events, lip-sync, light probes and simple animations (their
+// own headers), and dynamic animations, which for now keep their file bytes as loaded.
 #pragma once
 
 #include "engine/file/res_raw_data.h"
@@ -8,13 +8,10 @@
 #include "engine/model/res_lip_sync.h"
 #include "engine/model/res_mot_event.h"
 #include "engine/model/res_sh_mesh.h"
+#include "engine/model/simple_animation.h"  // CResSimpleAnime
 
 namespace varo {
 
-class CResSimpleAnime : public CResRawData {
-public:
-    using CResRawData::CResRawData;
-};
 class CResDynamicAnime : public CResRawData {
 public:
     using CResRawData::CResRawData;

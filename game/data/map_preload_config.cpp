@@ -1,6 +1,6 @@
 // The map pre-load file's readers and in-place loader. The path array of an info keeps its count
 // in the info, and paths past it are refused, so no file can write past an array.
-#include "game/data/map_preload_config.h"
+#include "game/data/map_tables.h"
 
 #include "engine/config/param_cursor.h"
 #include "engine/foundation/hash.h"
@@ -13,7 +13,7 @@ using varo::operator""_h;
 
 struct MapPreLoadContext : TableImage {
     static constexpr uint32_t kImageKind = "MapPreLoadConfigContext"_h;
-    MapPreLoadInfo* last = nullptr;  // the info read last
+    MapPreLoadRecord* last = nullptr;  // the info read last
     uint32_t pathIndex = 0;  // the next path of its array
 };
 
@@ -32,12 +32,12 @@ int32_t ReadMapPreLoadConfig_MAP_PRE_LOAD_INFO_LIST_BEG(varo::CParamCursor& curs
     MapPreLoadContext* context = ImageOf<MapPreLoadContext>(cursor);
     if (context == nullptr) return 0;
     context->last = nullptr;
-    return OpenList(*context, cursor, TableOf(*context)->m_infos, kOpen16BitCount | kOpenRefusingRequest);
+    return OpenList(*context, cursor, TableOf(*context)->m_preloads, kOpen16BitCount | kOpenRefusingRequest);
 }
 int32_t ReadMapPreLoadConfig_MAP_PRE_LOAD_INFO(varo::CParamCursor& cursor) {
     MapPreLoadContext* context = ImageOf<MapPreLoadContext>(cursor);
     if (context == nullptr) return 0;
-    MapPreLoadInfo* record = NextRecord(context->current, TableOf(*context)->m_infos);
+    MapPreLoadRecord* record = NextRecord(context->current, TableOf(*context)->m_preloads);
     context->last = record;
     if (record == nullptr) return 0;
     *record = {};
@@ -49,7 +49,7 @@ int32_t ReadMapPreLoadConfig_MAP_PRE_LOAD_INFO_LIST_END(varo::CParamCursor& curs
     if (context == nullptr) return 0;
     // The sort moves the infos (their arrays with them): the remembered one would name another.
     context->last = nullptr;
-    return CloseUnguarded(TableOf(*context)->m_infos);
+    return CloseUnguarded(TableOf(*context)->m_preloads);
 }
 int32_t ReadMapPreLoadConfig_MAP_PRE_LOAD_INFO_PATH_LIST_BEG(varo::CParamCursor& cursor) {
     MapPreLoadContext* context = ImageOf<MapPreLoadContext>(cursor);
@@ -66,7 +66,7 @@ int32_t ReadMapPreLoadConfig_MAP_PRE_LOAD_INFO_PATH_LIST_BEG(varo::CParamCursor&
 int32_t ReadMapPreLoadConfig_MAP_PRE_LOAD_INFO_PATH(varo::CParamCursor& cursor) {
     MapPreLoadContext* context = ImageOf<MapPreLoadContext>(cursor);
     if (context == nullptr || context->last == nullptr || context->last->paths == nullptr) return 0;
-    MapPreLoadInfo& info = *context->last;
+    MapPreLoadRecord& info = *context->last;
     if (context->pathIndex >= static_cast<uint32_t>(info.pathCount)) {
         varo::ReportBadEntry(cursor, "%s: path past the %d of its info", context->name, info.pathCount);
         return 0;

@@ -5,6 +5,7 @@
 #include "engine/pipeline/screen_effect.h"
 #include "engine/pipeline/screen_fade.h"
 #include "game/field/game_system_global_param.h"
+#include "game/map/map_wind_manager.h"
 
 namespace vesk {
 namespace game_systems_detail {
@@ -23,7 +24,9 @@ bool InitGameSystems(uint8_t areaId) {
     varo::SetScreenEffectRateSource(&GetGameSystemGlobalParam().overRate);
     varo::InitScreenEffects(controller);
     varo::SetScreenEffectController(controller);
-    return set != nullptr && controller != nullptr;
+    // The map's wind sources: an empty list the maps fill.
+    const bool winds = CMapWindManager::InitWindList();
+    return set != nullptr && controller != nullptr && winds;
 }
 
 void TermGameSystems() {
@@ -34,6 +37,7 @@ void TermGameSystems() {
     varo::SetFadeSlotSet(nullptr);
     varo::SetScreenEffectController(nullptr);
     varo::SetScreenEffectRateSource(nullptr);
+    CMapWindManager::ReleaseWinds();
 }
 
 void ResetGameSystems() {

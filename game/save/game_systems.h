@@ -1,6 +1,7 @@
 // The game systems made once at start-up by the game-data set-up: the fade slot set (bound to
 // its colour overlays) and the screen-effect controller, both global, both taken from a memory
-// area; the game-data reset returns the controller to its initial state.
+// area, and the map wind list (area 7); the game-data reset returns the controller to its
+// initial state.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +10,9 @@ namespace vesk {
 
 // Makes the fade slot set and the screen-effect controller on area `areaId` and installs them
 // (a failed allocation leaves that global null), and points the controller's time rate at
-// "overRate". False when either allocation failed.
+// "overRate", and makes the empty map wind list. False when any of them failed.
 bool InitGameSystems(uint8_t areaId);
-// Uninstalls and frees both (tests and shutdown).
+// Uninstalls and frees them (tests and shutdown).
 void TermGameSystems();
 // The controller back to its initial state.
 void ResetGameSystems();

@@ -36,8 +36,10 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/input/input_ctrl_list.h"
 #include "engine/input/keyboard.h"
 #include "engine/input/res_input_ctrl.h"
+#include "engine/model/animation.h"
 #include "engine/model/model_component.h"
 #include "engine/model/model_requests.h"
+#include "engine/model/model_setup.h"
 #include "engine/model/skinning_types.h"
 #include "engine/model/res_anime.h"
 #include "engine/model/res_mesh.h"
@@ -67,6 +69,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/data/npc_talk_config.h"
 #include "game/data/record_lookups.h"
 #include "game/camera/camera_ctrl_chase.h"
+#include "game/map/map_wind_manager.h"
 #include "game/map/navi_mesh_manager.h"
 #include "engine/runtime/job_manager.h"
 #include "platform/input/input_devices.h"
@@ -394,6 +397,37 @@ TEST_F(ProgramFrames, TheSampleFigureLoadsThroughTheFrames) {
     Frames(2);
 }
 
+// The sample figure's object file: the model object made from it waits for the file with its
+// load listener, the frames set it up through the "gmdCObject" handler the start-up installed,
+// and the model component announces the set-up once the skeleton and mesh have loaded.
+TEST_F(ProgramFrames, AModelObjectFromItsObjectFileIsSetUpByTheFrames) {
+    constexpr uint8_t kCharaRes = 16, kCharaResGpu = 17;
+    CObject* figure = CreateModelObjectFromFile(kCharaRes, kCharaRes, kCharaResGpu, "sample_obj",
+                                                "#/chr/sample/sample_obj.cfg.bin", nullptr, 0);
+    ASSERT_NE(figure, nullptr);
+    gmdCObjModelComponent* component = nullptr;
+    for (int i = 0; i < 600 && (component == nullptr || !component->IsSetupDone()); ++i) {
+        Frames(1);
+        component = FindModelComponent(figure);
+    }
+    ASSERT_NE(component, nullptr);
+    EXPECT_TRUE(component->IsSetupDone());
+    gmdCObjModel* model = GetObjectModel(figure);
+    ASSERT_NE(model, nullptr);
+    EXPECT_NE(model->GetBoneCount(), 0u);
+    EXPECT_EQ(model->m_lodLevelCount, 0u);  // "LodNum" 1
+    EXPECT_TRUE(model->IsSlotBuilt(0));
+    CObject::Delete(figure);
+    Frames(2);
+}
+
+// The game systems' start-up leaves the map wind list made and empty.
+TEST_F(ProgramFrames, TheStartUpMakesTheMapWindList) {
+    vesk::CMapWindManager::WindList& winds = vesk::CMapWindManager::GetList();
+    ASSERT_TRUE(winds.IsCreated());
+    EXPECT_EQ(winds.GetCapacity(), vesk::CMapWindManager::kCapacity);
+}
+
 // Counts the render events its object receives (sent from the draw workers).
 class RenderEventCounter final : public CProperty {
 public:
@@ -462,6 +496,54 @@ TEST_F(ProgramFrames, TheSampleFigureModelIsSetUpAndDrawnByTheFrames) {
     part->m_drawCallbackCount = 0;
 
     CObject::Delete(figure);
+    Frames(2);
+}
+
+// The sample figure plays the sample "step" motion: the animation component registered on the
+// figure is advanced by the frames' animation phase, its job samples the motion into the pose on
+// the animation batch's workers, and the bone matrices of phase 0x4 follow the hip forward.
+TEST_F(ProgramFrames, TheSampleFigurePlaysASampleMotionThroughTheFrames) {
+    constexpr uint8_t kCharaRes = 16, kCharaResGpu = 17;
+    CResSkeleton* skeleton = RequestSkeletonLoad(kCharaRes, "#/chr/sample/sample.q7sk");
+    CResAnime* anime = RequestAnimeLoad(kCharaRes, "#/chr/sample/sample.q7mt", false);
+    CResMesh* mesh = RequestMeshLoad(kCharaRes, kCharaResGpu, "#/chr/sample/sample.q7md", skeleton, nullptr);
+    ASSERT_NE(skeleton, nullptr);
+    ASSERT_NE(anime, nullptr);
+    ASSERT_NE(mesh, nullptr);
+    for (CResBase* r : {static_cast<CResBase*>(skeleton), static_cast<CResBase*>(anime), static_cast<CResBase*>(mesh)})
+        r->AddRef();
+    for (int i = 0; i < 600 && !(skeleton->IsLoaded() && anime->IsLoaded() && mesh->HasGpuData()); ++i) Frames(1);
+    ASSERT_TRUE(anime->IsLoaded());
+
+    CModelObject* figure = CreateObjectInArea<CModelObject>(kCharaRes, "anime_figure", nullptr, 0);
+    ASSERT_NE(figure, nullptr);
+    gmdCObjModel& model = figure->GetModel();
+    ASSERT_TRUE(model.Create(kCharaRes, kCharaResGpu, 1, skeleton, nullptr, 1, nullptr));
+    ASSERT_TRUE(model.SetMesh(0, mesh));
+    ASSERT_NE(CreateRegisteredObject(figure, 0, "gmdCObjModelComponent"_h), nullptr);
+    gmdCAnimation* animation = FindAnimation(figure, true);
+    ASSERT_NE(animation, nullptr);
+    ASSERT_TRUE(animation->RegisterAnimeResource(0, anime, 0, anime->GetNameHash()));
+    uint32_t entry = 0;
+    ASSERT_NE(animation->PlayAnime(&entry, "step"_h, 0, 0, 0, 0), 0u);
+
+    const uint16_t hip = model.FindBoneIndex("hip"_h);
+    ASSERT_LT(hip, model.GetBoneCount());
+    Frames(2);
+    ASSERT_TRUE(model.IsPoseReady());
+    const float early = model.GetLocalPose()[hip].translation.z;
+    Frames(8);
+    const float later = model.GetLocalPose()[hip].translation.z;
+    EXPECT_GT(early, 0.0f);
+    EXPECT_GT(later, early);
+    EXPECT_LE(later, 0.5f);  // the step's end
+    EXPECT_NEAR(model.GetBoneMatrices()[hip].m[2][3], later, 1e-4f);
+    EXPECT_FALSE(animation->RanInline());  // sampled on the animation batch
+
+    CObject::Delete(figure);
+    Frames(1);
+    for (CResBase* r : {static_cast<CResBase*>(mesh), static_cast<CResBase*>(anime), static_cast<CResBase*>(skeleton)})
+        r->DecRef();
     Frames(2);
 }
 

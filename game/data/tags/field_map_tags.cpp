@@ -11,7 +11,7 @@
 #include "engine/config/tag_rows.h"
 #include "game/data/game_data_tables.h"
 #include "game/data/map_config.h"
-#include "game/data/map_preload_config.h"
+#include "game/data/map_tables.h"
 
 namespace vesk {
 namespace {

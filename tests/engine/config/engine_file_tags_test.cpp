@@ -95,6 +95,8 @@ TEST(EngineFileTags, EveryTagOfAFileReachesTheReaderOfItsOwnTable) {
         if (std::string_view(e.name) == "common/input/input_ctrl.cfg.bin") continue;
         // The motion-event readers fill the resource being loaded (tested with it in tests/engine/model).
         if (std::string_view(e.name) == "motion event files") continue;
+        // So do the simple-animation readers (tested with the resource in tests/engine/model).
+        if (std::string_view(e.name) == "common/menu/config/menu_simple_anime_config.cfg.bin") continue;
         varo::tagtest::ExpectEveryTagReachesItsTable(e);
     }
 }

@@ -151,14 +151,14 @@ TEST_F(ResKindsTest, RefAnimeChecksVersionSizeAndByteOrder) {
 }
 
 bool g_skeletonCalled = false;
-bool SkeletonTypeForTest(CObject*, const ResObjectPropertyList*) {
+bool SkeletonTypeForTest(CObject*, const void*, uintptr_t) {
     g_skeletonCalled = true;
     return true;
 }
 
 TEST_F(ResKindsTest, ObjectResourceStoresContentsAndComputesItsSize) {
-    const ResObjectFunctionRow rows[] = {{0xABCD, &SkeletonTypeForTest}};
-    CResObject::SetFunctionTable(rows, 1);
+    static SetupCallbackNode node;  // linked once; nodes stay in the list
+    GetSetupCallbackList().Register(&node, 0xABCD, &SkeletonTypeForTest);
     CResObject resource;
     ResObjectContents empty;
     empty.skeletonTypeHash = 0x9999;  // not in the table
@@ -194,7 +194,6 @@ TEST_F(ResKindsTest, ObjectResourceStoresContentsAndComputesItsSize) {
     EXPECT_EQ(resource.FindEntry(0x33), nullptr);
     resource.Release();  // frees the block and the entry array
     EXPECT_FALSE(resource.IsLoaded());
-    CResObject::SetFunctionTable(nullptr, 0);
 }
 
 struct Part : CResRawData {

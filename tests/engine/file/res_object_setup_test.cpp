@@ -30,15 +30,21 @@ ClassRegistration g_entryClass;
 
 int g_calls = 0;
 bool g_skeletonAnswer = true;
-bool SkeletonType(CObject*, const ResObjectPropertyList*) {
+bool SkeletonType(CObject*, const void*, uintptr_t) {
     g_calls = g_calls * 10 + 1;
     return g_skeletonAnswer;
 }
-bool SetupFunction(CObject*, const ResObjectPropertyList*) {
+bool SetupFunction(CObject*, const void*, uintptr_t) {
     g_calls = g_calls * 10 + 2;
     return true;
 }
-const ResObjectFunctionRow kFunctions[] = {{0x5E1, &SkeletonType}, {0x5E2, &SetupFunction}};
+// The two set-up callbacks under test hashes (linked once; nodes stay in the list).
+void RegisterFunctions() {
+    static SetupCallbackNode skeleton;
+    static SetupCallbackNode setup;
+    GetSetupCallbackList().Register(&skeleton, 0x5E1, &SkeletonType);
+    GetSetupCallbackList().Register(&setup, 0x5E2, &SetupFunction);
+}
 
 class ResObjectSetupTest : public ::testing::Test {
 protected:
@@ -48,7 +54,7 @@ protected:
                           0);
     }
     void SetUp() override {
-        CResObject::SetFunctionTable(kFunctions, 2);
+        RegisterFunctions();
         m_object = CreateObjectInArea<CObject>(kSetupArea, "setup", nullptr, 0);
         ASSERT_NE(m_object, nullptr);
         g_calls = 0;
@@ -60,7 +66,6 @@ protected:
         CObject::Delete(m_object);
         ResetObjectRoots();
         m_resource.Release();
-        CResObject::SetFunctionTable(nullptr, 0);
     }
     // Entries naming `classes` (the array is the test's: not owned by the resource).
     void Load(const uint32_t* classes, uint32_t count, uint32_t skeleton, uint32_t setup) {

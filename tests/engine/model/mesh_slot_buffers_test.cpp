@@ -106,6 +106,44 @@ TEST_F(SlotBuffersTest, BuffersMadeOnRequestAndReleasedWithThePart) {
     EXPECT_EQ(part.m_pMaterialConstants, nullptr);
 }
 
+// Per-instance parameters ride with the instanced upload: {instances, primitives, each
+// primitive's first word or, when that is 0, its second}, in the record's own double buffer.
+TEST_F(SlotBuffersTest, PerInstanceParametersAreUploadedWithTheInstancedDraws) {
+    gmdCObjModel& model = Bound(5);
+    MESH_PART_INFO& part = *model.GetPart(0);
+    EXPECT_FALSE(CreateInstanceParams(model, 0));  // no instanced records yet
+    ASSERT_TRUE(CreateInstancedDraws(model, 0, 3, 2));
+    ASSERT_TRUE(CreateInstanceParams(model, 0));
+    EXPECT_FALSE(CreateInstanceParams(model, 0));  // made once
+    SetPrimitiveParamWords(part, 0, 11, 99);
+    SetPrimitiveParamWords(part, 1, 0, 22);  // first word 0: the second goes up
+    SetPrimitiveParamWords(part, 4, 44, 0);
+    SetPrimitiveParamWords(part, 5, 1, 1);  // past the primitives: nothing
+    part.m_pInstanced[1].mode = 2;  // not uploaded
+
+    UploadInstancedDraws(part);
+    EXPECT_EQ(part.m_uploadedRecordCount, 2u);
+    EXPECT_EQ(part.m_pInstanceParams->uploaded, 1u);
+    const MESH_INSTANCED_DRAW& first = part.m_pInstanced[0];
+    ASSERT_NE(first.params.current, nullptr);
+    const CUniformBlock* uploadedBlock = first.params.current;
+    const auto* words = reinterpret_cast<const uint32_t*>(Bytes(*uploadedBlock));
+    ASSERT_NE(words, nullptr);
+    const uint32_t expected[8] = {3, 5, 11, 22, 0, 0, 44, 0};  // two float4 elements, zero-filled
+    for (uint32_t i = 0; i < 8; ++i) EXPECT_EQ(words[i], expected[i]) << i;
+    // The not-uploaded record's buffer stays where it was; the next upload writes the other block.
+    EXPECT_EQ(part.m_pInstanced[1].params.current, &part.m_pInstanced[1].params.blocks[0]);
+    UploadInstancedDraws(part);
+    EXPECT_NE(first.params.current, uploadedBlock);
+
+    uint32_t small[3] = {};
+    EXPECT_EQ(BuildInstanceParamWords(part, small, 3), 7u);  // needs 7, wrote 3
+    EXPECT_EQ(small[2], 11u);
+
+    model.ReleasePartData(0);
+    EXPECT_EQ(part.m_pInstanceParams, nullptr);
+}
+
 TEST_F(SlotBuffersTest, RingsAdvanceThroughTheirThreeBlocks) {
     const uint16_t decl = AddDecl({{mesh_semantic::kPosition, 0, 0, 3}});
     const float p[3] = {0, 0, 0};

@@ -19,10 +19,16 @@
 namespace varo {
 namespace {
 
-bool NoOpFunction(CObject*, const ResObjectPropertyList*) {
+bool NoOpFunction(CObject*, const void*, uintptr_t) {
     return true;
 }
-const ResObjectFunctionRow kBuildFunctions[] = {{"skel"_h, &NoOpFunction}, {"setupfn"_h, &NoOpFunction}};
+// The two set-up callbacks the file names (linked once; nodes stay in the list).
+void RegisterBuildFunctions() {
+    static SetupCallbackNode skel;
+    static SetupCallbackNode setup;
+    RegisterSetupCallback(&skel, "skel", &NoOpFunction);
+    RegisterSetupCallback(&setup, "setupfn", &NoOpFunction);
+}
 
 // Class data of "base": its applied values are {"x", "b"}, so "b" sits at index 1.
 PropertyValueRecord g_baseRecords[2];
@@ -62,11 +68,10 @@ protected:
         g_baseClass.m_ownValues.m_count = 2;
     }
     void SetUp() override {
-        CResObject::SetFunctionTable(kBuildFunctions, 2);
+        RegisterBuildFunctions();
         SetPropertyClassLookupHook(&LookupBase);
     }
     void TearDown() override {
-        CResObject::SetFunctionTable(nullptr, 0);
         SetPropertyClassLookupHook(nullptr);
         EXPECT_EQ(m_alloc.LiveBlocks(), 0u);
     }

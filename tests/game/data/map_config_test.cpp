@@ -5,7 +5,7 @@
 // shape fallback, folder and name copies bounded by capacity, caption choice and labyrinth object
 // counts.
 #include "game/data/map_config.h"
-#include "game/data/map_preload_config.h"
+#include "game/data/map_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -153,17 +153,17 @@ TEST_F(GroupedMapConfig, PreLoadInfosKeepTheirPathsThroughTheSort) {
     const std::vector<uint8_t> bytes = w.Build();
     ASSERT_TRUE(GDSMapPreLoadConfig::GetLoadCallback()(kArea, &preload, const_cast<uint8_t*>(bytes.data()),
                                                        static_cast<uint32_t>(bytes.size())));
-    ASSERT_EQ(preload.m_infos.GetCount(), 2u);
-    EXPECT_TRUE(preload.m_infos.IsSorted());
-    EXPECT_EQ(preload.m_infos.m_pRecords[0].id, 3u);
-    EXPECT_EQ(preload.FindMapPreLoadInfo(3)->paths, nullptr);
-    const MapPreLoadInfo* info = preload.FindMapPreLoadInfo("m20"_h);
+    ASSERT_EQ(preload.m_preloads.GetCount(), 2u);
+    EXPECT_TRUE(preload.m_preloads.IsSorted());
+    EXPECT_EQ(preload.m_preloads.m_pRecords[0].id, 3u);
+    EXPECT_EQ(preload.FindPreLoad(3)->paths, nullptr);
+    const MapPreLoadRecord* info = preload.FindPreLoad("m20"_h);
     ASSERT_NE(info, nullptr);
     ASSERT_EQ(info->pathCount, 2);
     EXPECT_STREQ(info->paths[0], "map/m20/a.bin");
     EXPECT_STREQ(info->paths[1], "map/m20/b.bin");
     preload.Release();
-    EXPECT_EQ(preload.FindMapPreLoadInfo("m20"_h), nullptr);
+    EXPECT_EQ(preload.FindPreLoad("m20"_h), nullptr);
     EXPECT_EQ(alloc.GetBlockCount(), 0u);
 }
 

@@ -1,0 +1,86 @@
+// The map wind list: creation, adding sources and moving them.
+#include "game/map/map_wind_manager.h"
+
+namespace vesk {
+namespace map_wind_detail {
+CMapWindManager::WindList g_windList;
+}  // namespace map_wind_detail
+
+CMapWindManager::WindList& CMapWindManager::GetList() {
+    return map_wind_detail::g_windList;
+}
+
+bool CMapWindManager::InitWindList() {
+    WindList& list = GetList();
+    if (list.IsCreated()) return true;
+    return list.Create(kAreaId, kCapacity, true) && list.IsCreated();
+}
+
+void CMapWindManager::ReleaseWinds() {
+    GetList().Release();
+}
+
+bool CMapWindManager::AddWind(const WIND_SETTING& setting, uint32_t key, const varo::TVector3& position,
+                              float shapeValue, float life) {
+    WindList& list = GetList();
+    if (!list.IsCreated()) return false;
+    varo::ListNode* node = list.InsertKey(varo::hash32(key));
+    SETTING_WIND_INFO* wind = list.GetElement(node);
+    if (wind == nullptr) return false;  // full
+    *wind = SETTING_WIND_INFO{};
+    wind->key = key;
+    wind->kind = setting.kind;
+    const float margin =
+        setting.noMargin != 0 ? 0.0f : setting.strength * setting.strength * kMarginPerStrengthSquared;
+    wind->position[0] = position.x;
+    wind->position[1] = position.y;
+    wind->position[2] = position.z;
+    wind->position[3] = shapeValue;
+    if (setting.kind == 2) {
+        wind->rangeMeasure = setting.extent[0] * setting.extent[0] + setting.extent[2] * setting.extent[2];
+        wind->position[1] += setting.extent[1];
+    } else if (setting.kind == 1) {
+        wind->rangeMeasure = setting.extent[0];
+    }
+    wind->extent[0] = setting.extent[0] + margin;
+    wind->extent[1] = setting.extent[1];
+    wind->extent[2] = setting.extent[2] + margin;
+    for (int i = 0; i < 3; ++i) wind->direction[i] = setting.direction[i];
+    wind->strength = setting.strength;
+    wind->gustBase = 1.0f - setting.variation * 0.5f;
+    wind->gustAmplitude = setting.variation * 0.5f;
+    wind->life = life;
+    wind->margin = margin;
+    wind->flags = setting.flags;
+    return true;
+}
+
+uint32_t CMapWindManager::AddMapWinds(const WIND_SETTING* settings, const varo::TVector3* positions,
+                                      const float* shapeValues, uint32_t count) {
+    if (settings == nullptr || positions == nullptr || !GetList().IsCreated()) return 0;
+    uint32_t added = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (FindWind(i) != nullptr) continue;
+        if (AddWind(settings[i], i, positions[i], shapeValues != nullptr ? shapeValues[i] : 0.0f, -1.0f)) ++added;
+    }
+    return added;
+}
+
+CMapWindManager::SETTING_WIND_INFO* CMapWindManager::FindWind(uint32_t key) {
+    WindList& list = GetList();
+    return list.IsCreated() ? list.FindByKey(varo::hash32(key)) : nullptr;
+}
+
+bool CMapWindManager::UpdateWind(uint32_t key, const varo::TVector3& position, float value) {
+    if (!GetList().IsCreated()) return false;
+    SETTING_WIND_INFO* wind = FindWind(key);
+    if (wind == nullptr) return true;  // absent
+    wind->position[0] = position.x;
+    wind->position[1] = position.y + (wind->kind == 2 ? wind->extent[1] : 0.0f);
+    wind->position[2] = position.z;
+    wind->position[3] = value;
+    wind->age = 0.0f;
+    return false;
+}
+
+}  // namespace vesk

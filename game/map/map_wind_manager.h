@@ -1,0 +1,74 @@
+// The map's wind sources: one global keyed list of SETTING_WIND_INFO records (capacity 64, memory
+// area 7), made empty by the game systems' start-up. Sources are appended by AddWind (the map's
+// own winds with their index as key and an endless life) and moved by UpdateWind. Main thread.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/hash.h"
+#include "engine/foundation/list_data.h"
+#include "engine/foundation/list_data_if.h"
+#include "engine/foundation/list_memory.h"
+#include "engine/foundation/math_types.h"
+
+namespace vesk {
+
+class CMapWindManager {
+public:
+    static constexpr uint32_t kCapacity = 64;
+    static constexpr uint8_t kAreaId = 7;
+    static constexpr float kMarginPerStrengthSquared = 0.00035f;
+
+    // One wind source.
+    struct SETTING_WIND_INFO {
+        uint32_t header[2] = {0, 0};
+        uint8_t kind = 0;  // area shape: 0, 1 or 2
+        float position[4] = {0, 0, 0, 0};  // centre; the fourth word is the adder's shape value
+        float extent[3] = {0, 0, 0};  // x and z grown by the margin
+        uint32_t key = 0;
+        float direction[3] = {0, 0, 0};
+        float strength = 0.0f;
+        float currentStrength = 0.0f;
+        float gustBase = 1.0f;  // 1 - v / 2
+        float gustAmplitude = 0.0f;  // v / 2
+        float gustPhase = 0.0f;
+        float age = 0.0f;  // cleared on every move
+        float life = -1.0f;  // negative: endless
+        float rangeMeasure = 0.0f;
+        float margin = 0.0f;
+        uint8_t flags = 0;
+
+        static constexpr auto kListKey = &SETTING_WIND_INFO::key;
+    };
+    using WindList = varo::CListData<SETTING_WIND_INFO, varo::hash32, varo::CListDataMemory<1>,
+                                     varo::CListDataRefIF<SETTING_WIND_INFO, varo::hash32, 1>>;
+
+    // What a wind entry of the map (or any adder) gives.
+    struct WIND_SETTING {
+        float direction[3] = {0, 0, 0};
+        float extent[3] = {0, 0, 0};
+        float strength = 0.0f;
+        float variation = 0.0f;
+        uint8_t kind = 0;
+        uint8_t flags = 0;
+        uint8_t noMargin = 0;
+    };
+
+    // Creates the empty keyed list (once); false when it cannot be made.
+    static bool InitWindList();
+    static void ReleaseWinds();
+    static WindList& GetList();
+    // Appends a source; false when the list was not created or is full.
+    static bool AddWind(const WIND_SETTING& setting, uint32_t key, const varo::TVector3& position, float shapeValue,
+                        float life);
+    // Adds every entry of `settings` whose index is not a key of the list yet, with key = index and
+    // an endless life (the current map's winds). Returns the number added.
+    static uint32_t AddMapWinds(const WIND_SETTING* settings, const varo::TVector3* positions,
+                                const float* shapeValues, uint32_t count);
+    // Moves the source of `key`. Answers false when the list was not created, true when the key
+    // is absent, and false after a move (the answer says "absent", not "moved").
+    static bool UpdateWind(uint32_t key, const varo::TVector3& position, float value);
+    static SETTING_WIND_INFO* FindWind(uint32_t key);
+};
+
+}  // namespace vesk
