@@ -15,10 +15,13 @@ namespace vesk {
 
 using varo::CParamCursor;
 using varo::operator""_h;
-using act_cfg_detail::Lookup;
-using act_cfg_detail::NameValue;
 
 namespace {
+
+// Inside the unnamed namespace, so argument-dependent lookup in vesk never finds this Lookup
+// (a unity build puts other files' own Lookup functions in the same translation unit).
+using act_cfg_detail::Lookup;
+using act_cfg_detail::NameValue;
 
 constexpr float kDegToRad = 0.017453292f;
 
