@@ -14,6 +14,10 @@ bool gmdCAnimation::ReferenceTakesEntry(PLAY_MANAGE_INFO*) {
     return false;
 }
 
+bool gmdCAnimation::GetReferenceEventWords(const PLAY_MANAGE_INFO*, uint32_t*) const {
+    return false;
+}
+
 void gmdCAnimation::BindReferenceAnime(CResBase*) {}
 
 void gmdCAnimation::ReleaseReferenceBinding() {
