@@ -1,0 +1,267 @@
+// Reference animation binding: the sample frame of a referenced motion (offset, scale, clamp and
+// loop), the bank a motion plays in, entries accepted and linked, links dropped when their entry
+// changes motion, bones evaluated from the referenced motion into the model's pose, and files
+// whose tables lie outside them.
+#include "engine/model/ref_anime_bind.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/file/res_ref_anime.h"
+#include "engine/foundation/hash.h"
+#include "engine/model/model.h"
+#include "engine/model/res_anime.h"
+#include "engine/model/share_anime_list.h"
+#include "tests/engine/model/asset_test_support.h"
+#include "tools/assetwriter/anime_writer.h"
+#include "tools/assetwriter/skeleton_writer.h"
+
+namespace varo::test {
+namespace {
+
+// A reference animation of one motion set with one track record over two bone groups: group 0
+// (bone "arm") binds motion "wave" to the referenced motion "loop" with time offset 10, time
+// scale 0.5 and modes 1, 1, 1; group 1 (bone "nope", not in the skeleton) binds "push" with
+// translation mode 2.
+std::vector<uint8_t> RefAnimeImage() {
+    std::vector<uint8_t> body;
+    auto put16 = [&](uint16_t v) { body.insert(body.end(), reinterpret_cast<uint8_t*>(&v), reinterpret_cast<uint8_t*>(&v) + 2); };
+    auto put32 = [&](uint32_t v) { body.insert(body.end(), reinterpret_cast<uint8_t*>(&v), reinterpret_cast<uint8_t*>(&v) + 4); };
+    auto putF = [&](float f) {
+        uint32_t v;
+        std::memcpy(&v, &f, 4);
+        put32(v);
+    };
+    auto pad = [&](size_t to) { body.resize(to, 0); };
+    std::map<uint32_t, uint16_t> at;  // header offset -> section word
+    auto section = [&](uint32_t field) { at[field] = static_cast<uint16_t>(body.size() / 4); };
+
+    section(0x36);  // motion set
+    put32(0xAB);
+    put16(0);
+    put16(1);
+    put32(0x1);
+    put32(0x3);
+    pad(32);
+    section(0x38);  // track record
+    put16(0);
+    put16(0);
+    put16(2);
+    put16(0);
+    put16(0);
+    put16(0);
+    put32(0x3);
+    put16(0);
+    put16(0);
+    pad(64);
+    section(0x3A);  // two bone groups
+    for (uint16_t g = 0; g < 2; ++g) {
+        const size_t start = body.size();
+        put16(g);
+        put16(g);
+        put16(1);
+        pad(start + 32);
+    }
+    section(0x3C);  // two bone bindings
+    for (uint16_t b = 0; b < 2; ++b) {
+        const size_t start = body.size();
+        put16(b);  // motion
+        put16(0);  // reference
+        put16(0);
+        put16(10);  // time offset
+        putF(0.5f);  // time scale
+        putF(1.0f);
+        putF(1.0f);
+        putF(1.0f);
+        pad(start + 32);
+        body.push_back(b == 0 ? 1 : 2);
+        body.push_back(1);
+        body.push_back(1);
+        body.push_back(0);
+        pad(start + 48);
+    }
+    section(0x3E);  // binding index list
+    put16(0);
+    put16(1);
+    section(0x40);  // track words
+    put32(0x77);
+    section(0x42);  // motion hashes
+    put32("wave"_h);
+    put32("push"_h);
+    section(0x44);  // bone hashes
+    put32("arm"_h);
+    put32("nope"_h);
+    section(0x46);  // no materials
+    section(0x48);  // referenced bone motion
+    put32("loop"_h);
+    section(0x4A);  // motion names
+    put16(4);
+    put16(9);
+    for (char c : std::string("wave\0push\0", 10)) body.push_back(static_cast<uint8_t>(c));
+    pad((body.size() + 3) & ~size_t{3});
+
+    std::vector<uint8_t> image(0x60, 0);
+    std::memcpy(image.data(), "Q7RA", 4);
+    auto set16 = [&](size_t o, uint16_t v) { std::memcpy(image.data() + o, &v, 2); };
+    auto set32 = [&](size_t o, uint32_t v) { std::memcpy(image.data() + o, &v, 4); };
+    set16(4, 0x60);
+    set16(6, 101);
+    image[9] = 1;
+    set16(0x0A, 0x60 / 4);
+    set32(0x0C, static_cast<uint32_t>(body.size()));
+    image[0x20] = 1;  // motion sets
+    image[0x21] = 1;  // tracks
+    image[0x22] = 2;  // motions
+    set16(0x24, 1);
+    set16(0x26, 2);
+    set16(0x28, 0);
+    set16(0x2A, 1);
+    set16(0x2E, 2);
+    set16(0x32, 2);
+    for (const auto& [field, word] : at) set16(field, word);
+    image.insert(image.end(), body.begin(), body.end());
+    return image;
+}
+
+class Entries final : public IRefAnimeEntries {
+public:
+    PLAY_MANAGE_INFO* FindEntry(uint32_t handle) override {
+        auto it = entries.find(handle);
+        return it != entries.end() ? &it->second : nullptr;
+    }
+    std::map<uint32_t, PLAY_MANAGE_INFO> entries;
+};
+
+class RefAnimeBindTest : public AssetTest {
+protected:
+    void SetUp() override {
+        const uint32_t caps[4] = {4, 4, 4, 4};
+        ASSERT_TRUE(GetShareObjAnimeListManager().Init(kArea, 3, caps, 4, 4));
+        // "loop": frames 0-40 at 60 per second, its root translation x following the frame;
+        // "still": frames 7-7.
+        assetwriter::AnimeSpec spec;
+        assetwriter::AnimeCurve x{.kind = 10, .times = {0, 40}, .keys = {{0.0}, {40.0}}};
+        spec.motions = {{.name = "loop", .start = 0, .end = 40, .rate = 60, .tracks = {{"root", {x}}}},
+                        {.name = "still", .start = 7, .end = 7, .rate = 60, .tracks = {{"root", {x}}}}};
+        m_animeBytes = assetwriter::WriteAnime(spec).Emit(false);
+        ASSERT_TRUE(m_anime.Setup(kAreaNotOwned, m_animeBytes.data(), static_cast<uint32_t>(m_animeBytes.size())));
+        m_listHandle = GetShareObjAnimeListManager().Acquire(0x10, 0, &m_alloc);
+        m_lists[0] = GetShareObjAnimeListManager().Get(m_listHandle);
+        ASSERT_NE(m_lists[0], nullptr);
+        ASSERT_EQ(GetShareObjAnimeListManager().AddAnime(m_listHandle, &m_anime, 0, 0x1, nullptr), 1);
+
+        assetwriter::SkeletonSpec skeleton;
+        skeleton.bones = {{.name = "root"}, {.name = "arm", .parent = 0, .translation = {1, 0, 0}}};
+        m_skeletonBytes = assetwriter::WriteSkeleton(skeleton).Emit(false);
+        ASSERT_TRUE(m_skeleton.Setup(kAreaNotOwned, m_skeletonBytes.data(), static_cast<uint32_t>(m_skeletonBytes.size())));
+        ASSERT_TRUE(m_model.Create(kArea, kArea, 1, &m_skeleton, nullptr, 1, nullptr));
+
+        m_refBytes = RefAnimeImage();
+        ASSERT_TRUE(m_ref.Setup(kAreaNotOwned, m_refBytes.data(), static_cast<uint32_t>(m_refBytes.size())));
+    }
+    void TearDown() override {
+        m_bind.Release();
+        m_model.Release();
+        m_ref.Release();
+        GetShareObjAnimeListManager().Release(m_listHandle);
+        GetShareObjAnimeListManager().Term();
+        AssetTest::TearDown();
+    }
+    PLAY_MANAGE_INFO& Entry(uint32_t handle, uint32_t motionHash) {
+        PLAY_MANAGE_INFO& e = m_entries.entries[handle];
+        e.m_motionHash = motionHash;
+        return e;
+    }
+
+    std::vector<uint8_t> m_animeBytes, m_skeletonBytes, m_refBytes;
+    CResAnime m_anime{0x1};
+    uint32_t m_listHandle = 0;
+    gmdCShareObjAnimeList* m_lists[3] = {};
+    CResSkeleton m_skeleton;
+    gmdCObjModel m_model{kArea};
+    CResRefAnime m_ref;
+    REF_ANIME_BIND m_bind;
+    Entries m_entries;
+};
+
+TEST_F(RefAnimeBindTest, SampleFramesAreOffsetScaledClampedAndLooped) {
+    const uint32_t loop = m_lists[0]->FindMotion("loop"_h, 0);
+    const uint32_t still = m_lists[0]->FindMotion("still"_h, 0);
+    ASSERT_NE(loop, 0u);
+    EXPECT_FLOAT_EQ(ComputeReferenceSampleFrame(m_lists[0], loop, 50.0f, 10.0f, 0.5f, false), 20.0f);
+    EXPECT_FLOAT_EQ(ComputeReferenceSampleFrame(m_lists[0], loop, 100.0f, 10.0f, 0.5f, false), 40.0f);
+    EXPECT_FLOAT_EQ(ComputeReferenceSampleFrame(m_lists[0], loop, 100.0f, 10.0f, 0.5f, true), 5.0f);
+    EXPECT_FLOAT_EQ(ComputeReferenceSampleFrame(m_lists[0], loop, 5.0f, 10.0f, 0.5f, false), 0.0f);  // before 0
+    EXPECT_FLOAT_EQ(ComputeReferenceSampleFrame(m_lists[0], still, 30.0f, 0.0f, 1.0f, false), 7.0f);
+    EXPECT_FLOAT_EQ(ComputeReferenceSampleFrame(m_lists[0], 0, 30.0f, 0.0f, 1.0f, true), 0.0f);  // unresolved
+}
+
+TEST_F(RefAnimeBindTest, EntriesAreBankedLinkedAndEvaluatedIntoThePose) {
+    ASSERT_TRUE(m_bind.Bind(&m_ref, m_model, m_lists, kArea));
+    EXPECT_EQ(m_ref.GetRefCount(), 1u);
+    EXPECT_EQ(m_bind.GetBoneMap()[0], 1u);
+    EXPECT_EQ(m_bind.GetBoneMap()[1], 0xFFFFu);
+    EXPECT_NE(m_bind.GetReference(0, 0), 0u);
+    // (40 - 0 + 10) x 60 / 60 / 0.5 = 100 frames.
+    ASSERT_NE(m_bind.GetMotionRecord(0), nullptr);
+    EXPECT_FLOAT_EQ(m_bind.GetMotionRecord(0)->duration, 100.0f);
+
+    EXPECT_EQ(m_bind.BankOffset("wave"_h, 0, 0), 0u);
+    EXPECT_EQ(m_bind.BankOffset("push"_h, 0, 0), 1u);  // translation mode 2: the upper bank
+    EXPECT_EQ(m_bind.BankOffset("wave"_h, 1, 0), 0u);  // no such set
+    EXPECT_EQ(m_bind.BankOffset("nothing"_h, 0, 0), 0u);
+
+    PLAY_MANAGE_INFO& wave = Entry(0x10001, "wave"_h);
+    ASSERT_TRUE(m_bind.AcceptEntry(0x10001, wave));
+    EXPECT_EQ(wave.m_endFrame, 100u);
+    EXPECT_EQ(wave.m_fromRefAnime, 1u);
+    EXPECT_STREQ(wave.m_pMotionName, "wave");
+    EXPECT_TRUE(m_bind.IsGroupLinked(0, 0));
+    EXPECT_FALSE(m_bind.IsGroupLinked(0, 1));  // its binding names another motion
+    PLAY_MANAGE_INFO& other = Entry(0x10002, "other"_h);
+    EXPECT_FALSE(m_bind.AcceptEntry(0x10002, other));
+
+    m_bind.ApplyPose(m_model, false);
+    ASSERT_NE(m_model.GetLocalPose(), nullptr);
+    wave.m_frame = 50.0f;  // samples frame 20 of "loop"
+    m_bind.RefreshLinks(m_entries);
+    EXPECT_FLOAT_EQ(m_bind.GetLink(0, 0, 0)->frame, 50.0f);
+    m_bind.Evaluate(m_model, m_entries);
+    EXPECT_FLOAT_EQ(m_model.GetLocalPose()[1].translation.x, 1.0f + 20.0f);  // bind + value
+    EXPECT_FLOAT_EQ(m_model.GetLocalPose()[1].rotation.w, 1.0f);  // no rotation curves: unchanged
+
+    // The entry plays something else: its link goes.
+    wave.m_motionHash = "other"_h;
+    m_bind.RefreshLinks(m_entries);
+    EXPECT_FALSE(m_bind.IsGroupLinked(0, 0));
+    EXPECT_EQ(m_bind.GetLink(0, 0, 0)->handle, 0u);
+
+    m_bind.Release();
+    EXPECT_EQ(m_ref.GetRefCount(), 0u);
+}
+
+TEST_F(RefAnimeBindTest, FilesWhoseTablesLieOutsideThemAreNotBound) {
+    RefAnimeView view;
+    ASSERT_TRUE(view.Open(m_refBytes.data(), static_cast<uint32_t>(m_refBytes.size())));
+    EXPECT_EQ(view.MotionName(1), std::string("push"));
+    struct Case {
+        size_t offset;
+        uint16_t value;
+    };
+    const Case cases[] = {{0x26, 0x4000}, {0x3C, 0x7FFF}, {0x2E, 0x800}, {0x0A, 0xFFFF}};
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bad = m_refBytes;
+        std::memcpy(bad.data() + c.offset, &c.value, 2);
+        EXPECT_FALSE(view.Open(bad.data(), static_cast<uint32_t>(bad.size()))) << c.offset;
+    }
+    EXPECT_FALSE(view.Open(m_refBytes.data(), 0x40));  // cut inside the header
+    CResRefAnime empty;
+    EXPECT_FALSE(m_bind.Bind(&empty, m_model, m_lists, kArea));
+    EXPECT_FALSE(m_bind.IsBound());
+}
+
+}  // namespace
+}  // namespace varo::test
