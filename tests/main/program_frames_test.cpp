@@ -38,6 +38,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/input/res_input_ctrl.h"
 #include "engine/model/model_component.h"
 #include "engine/model/model_requests.h"
+#include "engine/model/look_at.h"
 #include "engine/model/model_setup.h"
 #include "engine/model/skinning_types.h"
 #include "engine/model/res_anime.h"
@@ -371,6 +372,12 @@ TEST_F(ProgramFrames, AModelObjectFromItsObjectFileIsSetUpByTheFrames) {
     EXPECT_NE(model->GetBoneCount(), 0u);
     EXPECT_EQ(model->m_lodLevelCount, 0u);  // "LodNum" 1
     EXPECT_TRUE(model->IsSlotBuilt(0));
+    // A look-at on the figure: the frames' phase 0x4 initialises it and it flags the model.
+    auto* lookAt = dynamic_cast<gmdCLookAtComponent*>(CreateRegisteredObject(figure, 0, "gmdCLookAtComponent"_h));
+    ASSERT_NE(lookAt, nullptr);
+    Frames(3);
+    EXPECT_TRUE(lookAt->IsInitialised());
+    EXPECT_EQ(component->m_lookAt, 1u);
     CObject::Delete(figure);
     Frames(2);
 }
