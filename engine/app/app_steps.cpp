@@ -24,6 +24,7 @@
 #include "engine/menu/font_utility.h"
 #include "engine/menu/menu_render.h"
 #include "engine/menu/menu_simple_anime_config.h"
+#include "engine/model/animation.h"
 #include "engine/model/anime_context.h"
 #include "engine/model/model_setup.h"
 #include "engine/model/res_anime.h"
@@ -211,9 +212,9 @@ bool MessageTableStep() {
 }
 
 bool ParallelQueuesStep() {
-    // The animation and IK work items are installed by their owners (SetHandler); until then a
-    // queued item is taken and dropped.
-    const bool animation = GetAnimationJobQueue().Init("gmdCAnimationJob", kAreaConstant, nullptr);
+    // The IK work item is installed by its owner (SetHandler); until then a queued item is taken
+    // and dropped. Animation items are the animation components' sampling jobs.
+    const bool animation = GetAnimationJobQueue().Init("gmdCAnimationJob", kAreaConstant, &RunAnimationJobItem);
     const bool ik = GetModelIkJobQueue().Init("gmdCObjModelIkJob", kAreaConstant, nullptr);
     const bool component = GetModelComponentJobQueue().Init("gmdCObjModelComponent", kAreaConstant,
                                                             &app_steps_detail::RunQueuedComponent);

@@ -12,6 +12,7 @@
 #include "engine/file/res_object_setup.h"
 #include "engine/foundation/registration.h"
 #include "engine/light/light_data.h"
+#include "engine/model/animation.h"
 #include "engine/model/custom_mesh_visible.h"
 #include "engine/model/custom_param_material.h"
 #include "engine/model/custom_param_pose.h"
@@ -65,7 +66,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_PENDING_CLASS("CColCollection"),
     VARO_PENDING_CLASS("CAmryBattleCharaParam"),
     VARO_PENDING_CLASS("CArmyHitCmdObj"),
-    VARO_PENDING_CLASS("gmdCAnimation"),
+    VARO_BUILT_CLASS("gmdCAnimation", gmdCAnimation),
     VARO_PENDING_CLASS("CCharaCollision"),
     VARO_BUILT_CLASS("CMapMeshNavi", CMapMeshNavi),
     VARO_PENDING_CLASS("CCharaFacial"),

@@ -179,6 +179,12 @@ private:
     void TextSkipStatement();
     void TextError(CfgTextError error, uint32_t line, uint32_t column);
     int32_t TextParseOne(bool dispatch);
+    // The common statement in one pass over its bytes (cfg_text.cpp); false, with nothing
+    // moved, for anything the general parser must see.
+    bool TextParseSimple(bool dispatch);
+    // Copies a statement's tag name into the name buffer (room checked by the caller) and gives
+    // its hash; `available` is the bytes of text from the name on.
+    uint32_t TextTakeTagName(const uint8_t* name, uint32_t length, uint32_t available);
     int32_t TextReadValue(uint32_t slot, uint32_t* produced, bool inCall);
     int32_t TextReadNumber(uint32_t slot);
     bool TextReadPlainNumber(uint32_t slot);
@@ -249,6 +255,14 @@ private:
     TextErrorHook m_textErrorHook = nullptr;
     void* m_textErrorContext = nullptr;
     CfgTextWorkAreas m_textOwn;
+    // Hashes of tag names up to 16 bytes met before, by the name's bytes (length 0: empty slot).
+    struct TextTagHashSlot {
+        uint64_t head;
+        uint64_t tail;
+        uint32_t length;
+        uint32_t hash;
+    };
+    TextTagHashSlot m_textTagHashes[8]{};
 };
 
 }  // namespace varo

@@ -46,20 +46,115 @@ int32_t HexDigit(int32_t c) {
     return -1;
 }
 
-// Bytes a double-quoted string takes as they are (not the quote, an escape, a line break or a
-// byte from 0x80).
-constexpr auto kPlainInDoubleQuotes = [] {
-    std::array<bool, 256> table{};
-    for (int c = 0; c < 0x80; ++c) table[c] = c != '"' && c != '\\' && c != '\r' && c != '\n';
+// Byte classes of the scanners: what each byte can be where the parser meets it. The tight
+// loops test one table entry per byte; bytes from 0x80 are in no class, so runs stop there and a
+// multi-byte character goes the general way.
+enum ByteClass : uint8_t {
+    kClassName = 1,  // an ASCII byte of a tag name
+    kClassBlank = 2,  // a blank between a tag and its values or around a comma
+    kClassNumberStart = 4,  // a digit or '-': a number starts
+    kClassPlain = 8,  // taken as it stands inside a double-quoted string (no quote, escape, line break)
+    kClassCallName = 16,  // a byte of a function name
+};
+
+constexpr auto kByteClass = [] {
+    std::array<uint8_t, 256> table{};
+    for (int c = 0; c < 0x80; ++c) {
+        uint8_t bits = 0;
+        if (IsNameChar(c)) bits |= kClassName;
+        if (c == ' ' || c == '\t') bits |= kClassBlank;
+        if (IsDigit(c) || c == '-') bits |= kClassNumberStart;
+        if (c != '"' && c != '\\' && c != '\r' && c != '\n') bits |= kClassPlain;
+        if (IsAlpha(c) || IsDigit(c) || c == '_') bits |= kClassCallName;
+        table[c] = bits;
+    }
     return table;
 }();
 
-// ASCII bytes of a tag name (bytes from 0x80 are taken a character at a time).
-constexpr auto kAsciiNameChar = [] {
-    std::array<bool, 256> table{};
-    for (int c = 0; c < 0x80; ++c) table[c] = IsNameChar(c);
-    return table;
-}();
+constexpr bool HasClass(uint8_t byte, uint8_t bits) {
+    return (kByteClass[byte] & bits) != 0;
+}
+
+// The name hash of a tag or a hashed text; short names (nearly all) a byte at a time inline.
+inline uint32_t NameHashOf(const uint8_t* bytes, uint32_t length) {
+    if (length > 32) return HashName(std::string_view(reinterpret_cast<const char*>(bytes), length));
+    uint32_t c = 0xFFFFFFFFu;
+    for (uint32_t i = 0; i < length; ++i) c = CrcStep(c, bytes[i]);
+    return ~c;
+}
+
+// The end of the run of plain string bytes (kClassPlain) from p: eight bytes at a time while
+// eight are left, then a byte at a time. In a word, a byte stops the run when its top bit is set
+// or it equals one of the four stop bytes; the lowest flagged byte is exact (a false flag can
+// only stand above a true one).
+inline const uint8_t* ScanPlainRun(const uint8_t* p, const uint8_t* end) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr uint64_t kOnes = 0x0101010101010101ull;
+        constexpr uint64_t kHigh = 0x8080808080808080ull;
+        constexpr auto zeroBytes = [](uint64_t x) { return (x - kOnes) & ~x & kHigh; };
+        while (end - p >= 8) {
+            uint64_t word = 0;
+            std::memcpy(&word, p, 8);
+            const uint64_t stop = (word & kHigh) | zeroBytes(word ^ (kOnes * '"')) | zeroBytes(word ^ (kOnes * '\\')) |
+                                  zeroBytes(word ^ (kOnes * '\r')) | zeroBytes(word ^ (kOnes * '\n'));
+            if (stop != 0) return p + (std::countr_zero(stop) >> 3);
+            p += 8;
+        }
+    }
+    while (p < end && HasClass(*p, kClassPlain)) ++p;
+    return p;
+}
+
+// Past the blanks at p (one blank, the common case, without a loop).
+inline const uint8_t* SkipBlanks(const uint8_t* p, const uint8_t* end) {
+    if (p < end && *p == ' ') ++p;
+    while (p < end && HasClass(*p, kClassBlank)) ++p;
+    return p;
+}
+
+// Writes one value's type code and word into an entry's work areas.
+inline void PutValue(uint8_t* types, uint32_t* values, uint32_t slot, uint8_t code, uint32_t word) {
+    const uint32_t shift = (slot & 3u) * 2u;
+    uint8_t& b = types[slot >> 2];
+    b = static_cast<uint8_t>((b & ~(3u << shift)) | (uint32_t{code} << shift));
+    StoreLe32(&values[slot], word);
+}
+
+// The common numbers in one pass: [-]digits or [-]digits.digits, with at most nine whole digits
+// and no leading zero, that the text goes on after. A decimal of up to 24 significant bits over a
+// power of ten up to 10^10 is exact in both operands, so one division gives the correctly rounded
+// float, as the general reader does. The byte after the number with its type and word; null for
+// anything else (hex, a blank after the minus, more digits, the end of the text). p < end.
+[[gnu::always_inline]] inline const uint8_t* ScanPlainNumber(const uint8_t* p, const uint8_t* end, uint8_t& type,
+                                                            uint32_t& word) {
+    static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    const uint8_t* const digits = p;
+    // At most ten digits are looked at: nine are taken, a tenth refuses the number.
+    const uint8_t* limit = end - p > 10 ? p + 10 : end;
+    uint64_t mantissa = 0;
+    while (p < limit && IsDigit(*p)) mantissa = mantissa * 10 + static_cast<uint32_t>(*p++ - '0');
+    const auto wholeDigits = static_cast<uint32_t>(p - digits);
+    if (wholeDigits == 0 || wholeDigits > 9 || (wholeDigits > 1 && *digits == '0') || p >= end) return nullptr;
+    if (*p != '.') {
+        if (IsDigit(*p) || *p == 'x' || *p == 'X') return nullptr;
+        const int64_t value = negative ? -static_cast<int64_t>(mantissa) : static_cast<int64_t>(mantissa);
+        type = kCfgInt;
+        word = static_cast<uint32_t>(static_cast<int32_t>(value));
+        return p;
+    }
+    const uint8_t* const fraction = ++p;
+    limit = end - p > 10 ? p + 10 : end;
+    while (p < limit && IsDigit(*p)) mantissa = mantissa * 10 + static_cast<uint32_t>(*p++ - '0');
+    const auto fractionDigits = static_cast<uint32_t>(p - fraction);
+    if (fractionDigits == 0 || p >= end || IsDigit(*p) || *p == '.' || mantissa >= (uint64_t{1} << 24)) return nullptr;
+    float f = static_cast<float>(mantissa) / kPowersOfTen[fractionDigits];
+    if (negative) f = -f;
+    type = kCfgFloat;
+    word = std::bit_cast<uint32_t>(f);
+    return p;
+}
 
 enum class Function : uint8_t { kHash, kToRadian, kToDegree, kToInt, kToFloat, kSqrt, kSum, kAverage };
 
@@ -394,39 +489,17 @@ int32_t CfgBinReader::TextReadNumber(uint32_t slot) {
     return kValueOk;
 }
 
-// The common numbers in one pass: [-]digits or [-]digits.digits, with at most nine whole digits
-// and no leading zero, that the text goes on after. A decimal of up to 24 significant bits over a
-// power of ten up to 10^10 is exact in both operands, so one division gives the correctly rounded
-// float, as the general reader does. False (nothing moved) for anything else: hex, a blank after
-// the minus, more digits, an error, the end of the text.
+// A number ScanPlainNumber takes, in one pass; false (nothing moved) for any other.
 bool CfgBinReader::TextReadPlainNumber(uint32_t slot) {
     using namespace cfg_text_detail;
-    static constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
     const uint8_t* const begin = m_image + m_text.pos;
-    const uint8_t* const end = m_image + m_text.end;
-    const uint8_t* p = begin;
-    const bool negative = p < end && *p == '-';
-    if (negative) ++p;
-    const uint8_t* const digits = p;
-    uint64_t mantissa = 0;
-    while (p < end && IsDigit(*p) && p - digits < 10) mantissa = mantissa * 10 + static_cast<uint32_t>(*p++ - '0');
-    const auto wholeDigits = static_cast<uint32_t>(p - digits);
-    if (wholeDigits == 0 || wholeDigits > 9 || (wholeDigits > 1 && *digits == '0') || p >= end) return false;
-    if (*p != '.') {
-        if (IsDigit(*p) || *p == 'x' || *p == 'X') return false;
-        const int64_t value = negative ? -static_cast<int64_t>(mantissa) : static_cast<int64_t>(mantissa);
-        CfgPutInt(m_textTypes, m_textValues, kCfgTextMaxValues, static_cast<int32_t>(slot), static_cast<int32_t>(value));
-        TextAdvanceInLine(static_cast<uint32_t>(p - begin));
-        return true;
-    }
-    const uint8_t* const fraction = ++p;
-    while (p < end && IsDigit(*p) && p - fraction < 10) mantissa = mantissa * 10 + static_cast<uint32_t>(*p++ - '0');
-    const auto fractionDigits = static_cast<uint32_t>(p - fraction);
-    if (fractionDigits == 0 || p >= end || IsDigit(*p) || *p == '.' || mantissa >= (uint64_t{1} << 24)) return false;
-    float f = static_cast<float>(mantissa) / kPowersOfTen[fractionDigits];
-    if (negative) f = -f;
-    CfgPutFloat(m_textTypes, m_textValues, kCfgTextMaxValues, static_cast<int32_t>(slot), f);
-    TextAdvanceInLine(static_cast<uint32_t>(p - begin));
+    if (m_text.pos >= m_text.end) return false;
+    uint8_t type = 0;
+    uint32_t word = 0;
+    const uint8_t* const after = ScanPlainNumber(begin, m_image + m_text.end, type, word);
+    if (after == nullptr) return false;
+    PutValue(m_textTypes, m_textValues, slot, type, word);
+    TextAdvanceInLine(static_cast<uint32_t>(after - begin));
     return true;
 }
 
@@ -437,7 +510,7 @@ bool CfgBinReader::TextReadPlainString(uint32_t slot) {
     const uint8_t* const begin = m_image + m_text.pos + 1;
     const uint8_t* const end = m_image + m_text.end;
     const uint8_t* p = begin;
-    while (p < end && kPlainInDoubleQuotes[*p]) ++p;
+    p = ScanPlainRun(p, end);
     if (p >= end || *p != '"' || m_textStrings == nullptr) return false;
     const auto length = static_cast<uint32_t>(p - begin);
     const uint32_t start = m_text.stringUsed;
@@ -687,6 +760,146 @@ int32_t CfgBinReader::TextReadCall(uint32_t slot) {
     return kValueOk;
 }
 
+// The statements data files are made of: an ASCII tag, then on the same line values that are
+// plain numbers, plain double-quoted strings or a hash function over a plain string, with blanks
+// around the commas, and the semicolon. One pass with the byte classes, no per-byte calls. The
+// entry it builds is the one the general parser builds for the same bytes; anything else (a
+// line break, a comment, an escape, a multi-byte character, other functions, an error, the end of
+// the text) leaves the statement untouched for the general parser, which then rewrites the work
+// areas.
+bool CfgBinReader::TextParseSimple(bool dispatch) {
+    using namespace cfg_text_detail;
+    const uint8_t* const start = m_image + m_text.pos;
+    const uint8_t* const end = m_image + m_text.end;
+    const uint8_t* p = start;
+    while (p < end && HasClass(*p, kClassName)) ++p;
+    const auto nameLength = static_cast<uint32_t>(p - start);
+    if (nameLength == 0 || p >= end || m_textNames == nullptr || nameLength >= m_textNameCapacity) return false;
+    uint32_t count = 0;
+    uint32_t used = 0;  // bytes of the string buffer
+    if (*p == ';') {
+        ++p;
+    } else {
+        if (!HasClass(*p, kClassBlank)) return false;
+        p = SkipBlanks(p + 1, end);
+        for (;;) {
+            if (p >= end || count >= kCfgTextMaxValues) return false;
+            const uint8_t c = *p;
+            if (HasClass(c, kClassNumberStart)) {
+                uint8_t type = 0;
+                uint32_t word = 0;
+                p = ScanPlainNumber(p, end, type, word);
+                if (p == nullptr) return false;
+                PutValue(m_textTypes, m_textValues, count, type, word);
+            } else if (c == '"' || HasClass(c, kClassCallName)) {
+                // A string, or a hash function of one: Name("text").
+                const uint8_t* text = p;
+                if (c != '"') {
+                    while (text < end && HasClass(*text, kClassCallName)) ++text;
+                    const std::string_view name(reinterpret_cast<const char*>(p), static_cast<size_t>(text - p));
+                    bool hash = false;
+                    for (const FunctionName& f : kFunctions) {
+                        if (f.name == name) {
+                            hash = f.function == Function::kHash;
+                            break;
+                        }
+                    }
+                    if (!hash || end - text < 2 || text[0] != '(' || text[1] != '"') return false;
+                    ++text;
+                }
+                const uint8_t* const from = text + 1;
+                const uint8_t* q = ScanPlainRun(from, end);
+                if (q >= end || *q != '"' || m_textStrings == nullptr) return false;
+                const auto length = static_cast<uint32_t>(q - from);
+                if (uint64_t{used} + length + 1 >= m_textStringCapacity) return false;
+                ++q;
+                if (c == '"') {
+                    char* const to = m_textStrings + used;
+                    if (length <= 16 && end - from >= 16 && uint64_t{used} + 16 <= m_textStringCapacity) {
+                        // Short strings (nearly all) as two words; the bytes past the string
+                        // land in the free part of the buffer.
+                        std::memcpy(to, from, 8);
+                        std::memcpy(to + 8, from + 8, 8);
+                    } else {
+                        std::memcpy(to, from, length);
+                    }
+                    to[length] = 0;
+                    PutValue(m_textTypes, m_textValues, count, kCfgTextString, used);
+                    used += length + 1;
+                } else {
+                    // The argument's text is no value of the entry: only its hash is kept.
+                    if (q >= end || *q != ')') return false;
+                    ++q;
+                    PutValue(m_textTypes, m_textValues, count, kCfgInt, NameHashOf(from, length));
+                }
+                p = q;
+            } else {
+                return false;
+            }
+            if (p >= end) return false;
+            uint8_t after = *p;
+            if (HasClass(after, kClassBlank)) {
+                p = SkipBlanks(p, end);
+                if (p >= end) return false;
+                after = *p;
+            }
+            ++p;
+            ++count;
+            if (after == ';') break;
+            if (after != ',') return false;
+            if (p < end && *p == ' ') ++p;  // the common ", "
+            if (p < end && HasClass(*p, kClassBlank)) p = SkipBlanks(p, end);
+        }
+    }
+    const uint32_t tag = TextTakeTagName(start, nameLength, static_cast<uint32_t>(end - start));
+    m_text.stringUsed = used;
+    TextAdvanceInLine(static_cast<uint32_t>(p - start));
+    // The line break that ends the statement's line, counted as the general skip counts it, so
+    // the next statement starts without a call.
+    if (p < end && *p == '\n') {
+        ++m_text.pos;
+        ++m_text.line;
+        m_text.lineBegin = m_text.pos;
+    }
+    m_textEntry->tag = tag;
+    m_textEntry->count = count;
+    ++m_entriesRead;
+    if (dispatch) {
+        Dispatch(tag, m_textTypes, reinterpret_cast<const uint8_t*>(m_textValues), count,
+                 tag != 0 && tag != 0xFFFFFFFFu);
+    }
+    return true;
+}
+
+uint32_t CfgBinReader::TextTakeTagName(const uint8_t* name, uint32_t length, uint32_t available) {
+    using namespace cfg_text_detail;
+    // Short names read as two words when 16 bytes are there; files repeat few tags, so their
+    // hashes come from a small cache keyed by the words.
+    if constexpr (std::endian::native == std::endian::little) {
+        if (length <= 16 && available >= 16 && m_textNameCapacity > 16) {
+            uint64_t head = 0, tail = 0;
+            std::memcpy(&head, name, 8);
+            std::memcpy(&tail, name + 8, 8);
+            if (length < 8) {
+                head &= (uint64_t{1} << (length * 8)) - 1;
+                tail = 0;
+            } else if (length < 16) {
+                tail &= (uint64_t{1} << ((length - 8) * 8)) - 1;
+            }
+            std::memcpy(m_textNames, &head, 8);
+            std::memcpy(m_textNames + 8, &tail, 8);
+            m_textNames[length] = 0;
+            TextTagHashSlot& slot = m_textTagHashes[((head ^ tail) * 0x9E3779B97F4A7C15ull) >> 61];
+            if (slot.length != length || slot.head != head || slot.tail != tail)
+                slot = {head, tail, length, NameHashOf(name, length)};
+            return slot.hash;
+        }
+    }
+    std::memcpy(m_textNames, name, length);
+    m_textNames[length] = 0;
+    return NameHashOf(name, length);
+}
+
 int32_t CfgBinReader::TextParseOne(bool dispatch) {
     using namespace cfg_text_detail;
     TextSkipSpace();
@@ -695,6 +908,7 @@ int32_t CfgBinReader::TextParseOne(bool dispatch) {
     m_text.stmtLine = m_text.line;
     m_text.stmtLineBegin = m_text.lineBegin;
     m_text.stringUsed = 0;
+    if (TextParseSimple(dispatch)) return kStatementEntry;
     const int32_t first = TextPeek(0);
     if (first == ';') {
         TextError(CfgTextError::kMissingTag, m_text.line, TextColumn());
@@ -713,7 +927,7 @@ int32_t CfgBinReader::TextParseOne(bool dispatch) {
         // ASCII name characters go as one run.
         uint32_t run = 0;
         const uint32_t avail = m_text.end - m_text.pos;
-        while (run < avail && kAsciiNameChar[m_image[m_text.pos + run]]) ++run;
+        while (run < avail && HasClass(m_image[m_text.pos + run], kClassName)) ++run;
         if (run != 0) {
             if (m_textNames != nullptr && uint64_t{length} + run < m_textNameCapacity) {
                 std::memcpy(m_textNames + length, m_image + m_text.pos, run);

@@ -80,6 +80,7 @@ void gmdCObjModel::FreePart(MESH_PART_INFO& part) {
     ReleasePartData(static_cast<uint8_t>(&part - m_meshParts));
     Free(part.m_pMaterialParams);
     Free(part.m_pMaterialBase);
+    Free(part.m_pMaterialMatrices);
     Free(part.m_pUvParams);
     Free(part.m_pUvTransforms);
     Free(part.m_pVisibleBits);
@@ -161,11 +162,20 @@ bool gmdCObjModel::MakeMaterialBuffers(uint8_t part) {
     const uint64_t bytes = uint64_t{p->m_materialCount} * kMaterialParamVectors * sizeof(TVector4);
     auto* params = static_cast<TVector4*>(Alloc(bytes));
     auto* base = static_cast<TVector4*>(Alloc(bytes));
-    if (params == nullptr || base == nullptr) {
+    auto* matrices = static_cast<TMatrix34*>(Alloc(uint64_t{p->m_materialCount} * sizeof(TMatrix34)));
+    if (params == nullptr || base == nullptr || matrices == nullptr) {
         Free(params);
         Free(base);
+        Free(matrices);
         return false;
     }
+    // The material matrices material motions animate: the mesh's own, else identity rows.
+    for (uint16_t i = 0; i < p->m_materialCount; ++i) {
+        matrices[i] = TMatrix34{};
+        matrices[i].m[0][0] = matrices[i].m[1][1] = matrices[i].m[2][2] = 1.0f;
+    }
+    if (p->m_pMesh->IsLoaded() && p->m_pMesh->GetMaterialCount() == p->m_materialCount)
+        p->m_pMesh->CopyMaterialMatrices(matrices, nullptr);
     if (data->materialValues != nullptr) {
         std::memcpy(base, data->materialValues, bytes);
     } else {
@@ -174,8 +184,10 @@ bool gmdCObjModel::MakeMaterialBuffers(uint8_t part) {
     std::memcpy(static_cast<void*>(params), base, bytes);
     Free(p->m_pMaterialParams);
     Free(p->m_pMaterialBase);
+    Free(p->m_pMaterialMatrices);
     p->m_pMaterialParams = params;
     p->m_pMaterialBase = base;
+    p->m_pMaterialMatrices = matrices;
     return true;
 }
 

@@ -59,6 +59,7 @@ struct MESH_PART_INFO {
     const MESH_MATERIAL_INFO* m_pMaterialInfo = nullptr;
     TVector4* m_pMaterialParams = nullptr;  // 8 vectors per material, made on demand
     TVector4* m_pMaterialBase = nullptr;  // the material values as loaded, made on demand
+    TMatrix34* m_pMaterialMatrices = nullptr;  // per material, made with the parameters
     uint8_t m_flags = 0;  // kPartUvTransformsReady
     uint16_t m_uvTransformCount = 0;
     TexTransform* m_pUvParams = nullptr;  // base transform entries

@@ -244,7 +244,7 @@ void SampleMotion(const CResAnime& anime, BONE_POSE* pose, float* weights, uint1
     }
 }
 
-uint32_t ApplyBoneLayers(const ANIME_LAYER_INFO* records, uint32_t count, uint8_t layerLimit, BONE_POSE* pose,
+uint32_t ApplyBoneLayers(const ANIME_LAYER_INFO* records, uint32_t count, uint16_t layerLimit, BONE_POSE* pose,
                          float* weights, uint16_t boneCount) {
     if (records == nullptr || count == 0 || records[0].layer >= layerLimit) return 0;
     for (uint32_t i = 0; i < count; ++i) {

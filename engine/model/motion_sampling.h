@@ -82,7 +82,7 @@ void ApplyCurveEuler(EULER_SRT& pose, uint8_t kind, bool additive, bool mirror, 
 void SampleMotion(const CResAnime& anime, BONE_POSE* pose, float* weights, uint16_t boneCount,
                   const SAMPLE_PARAMS& params);
 // Samples records sorted by layer, layer by layer; returns the number sampled.
-uint32_t ApplyBoneLayers(const ANIME_LAYER_INFO* records, uint32_t count, uint8_t layerLimit, BONE_POSE* pose,
+uint32_t ApplyBoneLayers(const ANIME_LAYER_INFO* records, uint32_t count, uint16_t layerLimit, BONE_POSE* pose,
                          float* weights, uint16_t boneCount);
 // The motion's first track at weight 1 into an Euler transform (never mirrored).
 void SampleRootTrack(const CResAnime& anime, EULER_SRT* out, uint16_t motion, float frame);

@@ -60,6 +60,13 @@ public:
 
         // Back to the reset state; serial, track, motion set and bank offset stay.
         void Reset();
+        // Sets a kind's reference: a reference resolves the kind, 0 drops it; void recomputed.
+        void SetKindRef(uint32_t reference, uint32_t kind);
+        void UpdateVoid() {
+            m_void = m_phaseClockLeader == 0 && m_pendingKinds == 0 && m_resolvedKinds == 0 ? 1 : 0;
+        }
+        // (frame - start) / (end - start); 0 for an empty range.
+        float GetNormalizedPosition() const;
     };
     using EntryList = CListData<PLAY_MANAGE_INFO, uint32_t, CListDataMemory<1>,
                                 CListDataRefIF<PLAY_MANAGE_INFO, uint32_t, 1>>;
@@ -73,6 +80,48 @@ public:
     // Removes every entry of the chain from the pool; the count becomes 0.
     void ReleaseEntries();
 
+    // ---- entries (play_anime_entries.cpp); every handle argument is checked by its serial ----
+    // Restarts the entry on (track, motion set) when the motion differs or flag 0x20 asks for it
+    // (same motion: the old handle, untouched), else adds one at the chain's end. 0 without a
+    // pool or with the pool full.
+    uint32_t Play(uint32_t* outHandle, uint32_t motionHash, uint32_t flags, uint8_t track, uint8_t motionSet,
+                  uint32_t resourceFilter);
+    // Gives the entry of the handle the motion (reset; serial kept or incremented); 0 when stale.
+    uint32_t ChangeMotion(uint32_t* outHandle, uint32_t motionHash, uint32_t flags, uint32_t entryHandle,
+                          uint32_t resourceFilter, bool newSerial);
+    // Plays on the lowest track that has no entry of the motion set.
+    uint32_t PlayOnFreeTrack(uint32_t* outHandle, uint32_t motionHash, uint32_t flags, uint8_t motionSet,
+                             uint32_t resourceFilter);
+    // Resets the entry, or with `remove` takes it out of the chain and the pool.
+    void Stop(uint32_t entryHandle, bool remove);
+    void ResetAll();
+    // Every entry back on its start frame (changed set).
+    void Rewind();
+    // Moves the entry to `track`; an entry already there (same motion set) makes mode 0 fail,
+    // takes the old track (1), moves one further the same way (2) or is stopped (3).
+    bool MoveTrack(uint32_t entryHandle, uint8_t track, uint8_t mode);
+    uint32_t GetFirstEntry() const;
+    uint32_t GetNextEntry(uint32_t entryHandle) const;
+    PLAY_MANAGE_INFO* GetEntry(uint32_t entryHandle) const;
+    // The entry with the lowest (track, motion set) pair, or null.
+    PLAY_MANAGE_INFO* FindMainEntry() const;
+    // Entries with a resolved kind, in chain order (at most `maximum`); their kinds ORed into
+    // `kindMask`.
+    uint32_t CollectEntries(PLAY_MANAGE_INFO** out, uint32_t maximum, uint32_t* kindMask) const;
+    void ClearPendingKinds(uint32_t kindMask);
+    void MarkMissingKinds();
+    // Advances the cross-fade clock and every entry (see the rules beside the code).
+    void Advance(float step, float rawStep, uint16_t layerThreshold);
+
+    // The handle of an entry of this player's chain, or 0.
+    uint32_t GetEntryHandle(const PLAY_MANAGE_INFO* entry) const;
+    // The chain in order: first, then the next of each (null at the end).
+    PLAY_MANAGE_INFO* FirstEntry() const;
+    PLAY_MANAGE_INFO* NextEntry(const PLAY_MANAGE_INFO* entry) const;
+    // The entry on (track, motion set), or null.
+    PLAY_MANAGE_INFO* FindEntryOn(uint8_t track, uint8_t motionSet) const;
+    bool IsBlending() const { return m_fadeElapsed < m_fadeLength; }
+
     uint32_t m_key = 0;  // the owner object's name hash
     EntryList* m_pPool = nullptr;  // null marks a free element
     uint16_t m_firstEntry = 0xFFFF;
@@ -80,6 +129,9 @@ public:
     float m_fadeElapsed = 0.0f;
     float m_fadeLength = 0.0f;
     uint8_t m_advanceDuringBlend = 0;
+    // Components using the player (objects of the same name share it); it leaves the list when
+    // the last of them lets go.
+    uint16_t m_users = 0;
 
     static constexpr auto kListKey = &gmdCObjPlayAnime::m_key;
 };
@@ -109,5 +161,26 @@ uint32_t FindOrAddPlayAnime(PlayAnimeList* list, uint32_t* outHandle, uint32_t k
 void RemovePlayAnime(PlayAnimeList* list, uint32_t handle);
 // The player of a handle, or null (free slot, out of range, 0).
 gmdCObjPlayAnime* GetPlayAnime(PlayAnimeList* list, uint32_t handle);
+// Advances every player of the list with the layer threshold 0xFFFF.
+void AdvanceAllPlayAnimes(PlayAnimeList* list, float step, float rawStep);
+
+// Entry handles: {low 16 bits pool slot + 1, high 16 bits the entry's serial}; 0 is none.
+struct PlayEntryHandle {
+    static constexpr uint32_t Make(uint16_t slot, uint16_t serial) {
+        return (uint32_t{slot} + 1u) | uint32_t{serial} << 16;
+    }
+    static constexpr uint16_t Slot(uint32_t handle) { return static_cast<uint16_t>((handle & 0xFFFFu) - 1u); }
+    static constexpr uint16_t Serial(uint32_t handle) { return static_cast<uint16_t>(handle >> 16); }
+};
+
+// The entry of the handle on (track, motion set), or 0.
+uint32_t FindMotionPlayEntry(const gmdCObjPlayAnime* player, uint32_t* outHandle, uint8_t track, uint8_t motionSet);
+uint32_t GetFirstMotionPlayEntry(const gmdCObjPlayAnime* player, uint32_t* outHandle);
+void ResetMotionPlayEntry(PLAY_MANAGE_INFO* entry);
+
+class gmdCShareObjAnimeList;
+// Resolves the entry's motion in a list of kind 0-3 (see the rules beside the code); true when
+// the kind is resolved afterwards.
+bool ResolveEntryMotion(PLAY_MANAGE_INFO* entry, const gmdCShareObjAnimeList* list);
 
 }  // namespace varo

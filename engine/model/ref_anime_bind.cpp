@@ -237,7 +237,6 @@ bool REF_ANIME_BIND::Bind(CResRefAnime* resource, gmdCObjModel& model, gmdCShare
     if (resource == nullptr || !resource->IsLoaded()) return false;
     RefAnimeView view;
     if (!view.Open(resource->GetData(), resource->GetFileSize())) return false;
-    area &= kAreaIdMask;
     const uint32_t bones = view.BoneCount();
     const uint32_t materials = view.MaterialCount();
     const uint32_t records = view.TrackRecordCount() * view.MotionCount();
@@ -256,7 +255,7 @@ bool REF_ANIME_BIND::Bind(CResRefAnime* resource, gmdCObjModel& model, gmdCShare
     const uint64_t accBytes = align(uint64_t{bones} * sizeof(BoneAccumulator));
     const uint64_t total =
         poseBytes + matBytes + recordBytes + 2 * linkBytes + bitBytes + refBytes + mapBytes + accBytes;
-    void* block = AllocateFromAllocator(total != 0 ? total : 16, area, {16, 0});
+    void* block = AllocateFromAllocator(total != 0 ? total : 16, area & kAreaIdMask, {16, 0});
     if (block == nullptr) return false;
     std::memset(block, 0, static_cast<size_t>(total));
     auto* p = static_cast<uint8_t*>(block);
@@ -329,7 +328,7 @@ bool REF_ANIME_BIND::Bind(CResRefAnime* resource, gmdCObjModel& model, gmdCShare
 }
 
 void REF_ANIME_BIND::Release() {
-    if (m_pBlock != nullptr && m_area != 0) FreeToAllocator(m_pBlock, m_area);
+    if (m_pBlock != nullptr && (m_area & kAreaNotOwned) == 0) FreeToAllocator(m_pBlock, m_area & kAreaIdMask);
     if (m_pResource != nullptr) m_pResource->DecRef();
     m_pResource = nullptr;
     m_view = RefAnimeView{};

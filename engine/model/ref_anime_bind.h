@@ -14,6 +14,7 @@
 
 namespace varo {
 
+class CResBase;
 class CResRefAnime;
 class gmdCObjModel;
 class gmdCShareObjAnimeList;
@@ -130,6 +131,10 @@ public:
     bool Bind(CResRefAnime* resource, gmdCObjModel& model, gmdCShareObjAnimeList* const lists[3], uint8_t area);
     void Release();
     bool IsBound() const { return m_pResource != nullptr; }
+    bool IsBoundTo(const CResBase* resource) const {
+        return resource != nullptr && static_cast<const void*>(m_pResource) == static_cast<const void*>(resource);
+    }
+    CResRefAnime* GetResource() const { return m_pResource; }
 
     uint8_t BankOffset(uint32_t motionHash, uint32_t motionSet, uint32_t track) const;
     // Attaches a placed entry; false when the reference animation does not take it.
@@ -161,6 +166,7 @@ private:
     RefAnimeView m_view;
     gmdCShareObjAnimeList* m_lists[3] = {};
     void* m_pBlock = nullptr;
+    // The block's area byte: the id and the not-owned bit (the block is then not freed here).
     uint8_t m_area = 0;
     BONE_POSE* m_pBonePoses = nullptr;
     MotionRecord* m_pRecords = nullptr;

@@ -73,6 +73,8 @@ public:
 
     uint16_t GetMotionCount() const { return m_motionCount; }
     const MOT_EVENT_MOTION* GetMotions() const { return m_pMotions; }
+    // The event rows (each motion's run starts at its first event).
+    const MOT_EVENT* GetEvents() const { return m_pEvents; }
     const MOT_EVENT_PARAM* GetParams(const MOT_EVENT& event) const { return m_pParams + event.firstParam; }
 
     // The readers' state while one file is read (one file at a time, on the loading thread).

@@ -56,6 +56,8 @@ public:
     static uint8_t GetControllerWorkerCount();
 
     const char* GetName() const { return m_name; }
+    // Initialised and not terminated since.
+    bool IsCreated() const { return m_lock.IsInitialized(); }
     uint8_t GetWorkerCount() const { return m_workerCount; }
     bool IsStopped() const { return m_stop.load(std::memory_order_acquire) != 0; }
     uint32_t GetQueuedCount() const { return m_queued.load(std::memory_order_acquire); }

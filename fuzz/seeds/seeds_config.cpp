@@ -1,6 +1,7 @@
 // Seeds of the configuration readers: the sample data's system configuration and archive list,
 // a file with a second section and a footer, a game table's files (easy action and route), and
-// the game data tables read from binary images (text table, function points, text map).
+// the game data tables read from binary images (text table, function points, text map), and
+// action configuration files (actions with conditions; the other lists and set-wide settings).
 #include "fuzz/seeds/seed_writers.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -83,4 +84,34 @@ VARO_SEED_MAKER(data_tables) {
     map.Entry("TEXT_WASHA_MAP").Hash("V").Int(0).Hash("GUIDE").Int(0).Hash("NAME").Str("mute");
     map.Entry("TEXT_WASHA_MAP_END");
     sink.Write("data_tables", "text_map.bin", map.Build());
+}
+
+VARO_SEED_MAKER(act_cfg) {
+    sink.WriteConfig("act_cfg", "actions",
+                     "BASE_ACT_CFG \"base_act\";\n"
+                     "ACT_LIST_BEGIN 4;\n"
+                     "SET_ACT_BEGIN \"STAND\";\nMOT_NAME \"stand\", 1.0, 0, 0, 1;\nACT_ATTR \"LOOP\", \"NEUTRAL\";\n"
+                     "SET_LOOK_AT 1;\nSET_LOOK_AT_POS 0.0, 1.5, 0.0;\nMESH_SWITCH \"cape\", 1;\n"
+                     "CONDITION \"FLAG\", \"BATTLE\", 0;\nCONDITION \"CHR_TYPE\", \"PARTY\", \"NPC\";\n"
+                     "CONDITION \"STATE\", \"WET\";\nSET_ACT_END;\n"
+                     "SET_ACT_BEGIN \"RUN\";\nMOT_NAME \"run\";\nMOVE_SPEED 4.5;\nMOVE_ROT_SPEED 360.0;\n"
+                     "ACT_JUMP 0.5, 1, 2.0;\nACT_JUMP_RATE 1.0, 0.5;\nACT_MOVE_ACCEL 1.0, 3.0, 4.0;\n"
+                     "CONDITION \"MOVE_LV\", \"RUN\";\nCONDITION \"TARGET_DIR_ROT\", 45.0;\nSET_ACT_END;\n"
+                     "SET_ACT_BEGIN \"CIRCLE\";\nACT_FLY 2.0;\nCONDITION \"PRIORITY\", 3;\nSET_ACT_END;\n"
+                     "ACT_LIST_END;\n");
+    sink.WriteConfig("act_cfg", "lists",
+                     "ACT_SEQ_LIST_BEGIN 2;\nACT_SEQ_BEGIN 1;\nPLAY_ACT 22, 0.5, 1, 2.0;\n"
+                     "ADD_ATTR \"CHECK_HIT\", \"QUICK_TURN\";\nSET_VISIBLE 0;\nACT_SEQ_END;\nACT_SEQ_LIST_END;\n"
+                     "ACT_INTERP_LIST_BEGIN 1, 1, 1;\nACT_INTERP_ACT \"STAND\", \"RUN\", 6.0, \"BLEND\", 0.5, 1;\n"
+                     "ACT_INTERP_BETWEEN_MOT \"a\", \"b\", \"c\", 3.0;\nACT_INTERP_LIST_END;\n"
+                     "ACT_KNOCK_BACK_PARAM_BEGIN 2;\nACT_KNOCK_BACK_PARAM \"kb\", 1.0, 2.0, 3, 4, 5.0;\n"
+                     "ACT_KNOCK_BACK_PARAM_END;\n"
+                     "ACT_MULTI_MOT_INFO_LIST_BEGIN 1;\nSET_MULTI_MOT_INFO_BEGIN \"mm\", \"second\";\n"
+                     "MUTL_MOT_NAME \"m0\", 0.5;\nMUTL_MOT_ATTR \"SYNC_RATE\";\nSET_MULTI_MOT_INFO_END;\n"
+                     "ACT_MULTI_MOT_INFO_LIST_END;\n"
+                     "ACT_SCRIPT_INFO_LIST_BEGIN 1;\nSET_SCRIPT_NAME \"script\", \"arg\", 3, 1.5;\n"
+                     "ACT_SCRIPT_INFO_LIST_END;\n"
+                     "ACT_MAX_MOVE_LEVEL \"WALK\", \"npc_act\";\nACT_TURN_ROT_MIN_ANGLE 45.0;\n"
+                     "SET_ACT_FLAG \"NO_TURN\", 1;\nACT_MOVE_FRONT_PARAM 2.0;\nACT_IDLE_TIME 3.0, 9.0;\n"
+                     "ACT_MODE_TEX_CHANGE 3;\nACT_PLAY_EXT_MOT_NAME 5, 1;\n");
 }

@@ -20,35 +20,21 @@
 #include "game/data/flag_config.h"
 #include "game/data/func_point_config.h"
 #include "game/data/item_config.h"
+#include "game/data/kingdom_tables.h"
 #include "game/data/limit_config.h"
 #include "game/data/map_config.h"
+#include "game/data/map_tables.h"
+#include "game/data/menu_tables.h"
 #include "game/data/npc_talk_config.h"
 #include "game/data/phase_config.h"
 #include "game/data/quest_config.h"
+#include "game/data/quest_tables.h"
 #include "game/data/text_map.h"
 #include "game/data/trigger_config.h"
 #include "game/data/zozoz_talk_config.h"
 #include "game/data/tutorial_setting_config.h"
 
 namespace vesk {
-
-// The base of the kingdom facilities' development tables: two more operations, answered "none"
-// here and by the classes whose queries are still to come.
-class GDSKingdomDevelopBase : public varo::CResDataMemory {
-public:
-    // Fills out[0..4] with the material item ids and out[5..9] with their counts; false when the
-    // development is not found.
-    virtual bool GetDevelopMaterials(uint32_t key, uint32_t (&out)[10]) const {
-        (void)key;
-        for (uint32_t& value : out) value = 0;
-        return false;
-    }
-    // The development record of the id, or null.
-    virtual const void* FindDevelopRecord(uint32_t id) const {
-        (void)id;
-        return nullptr;
-    }
-};
 
 #define GAME_DATA_TABLE(Class, Base, Lists)                                                       \
     class Class final : public TPendingTable<Base, Lists> {                                     \

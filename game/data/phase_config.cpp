@@ -123,6 +123,17 @@ bool LoadPhaseConfig(GDSPhaseConfig* table, uint8_t areaId, const void* data, ui
                                        &ReleaseStagedTable<GDSPhaseConfig>);
 }
 
+const PHASE_DATA* GDSPhaseConfig::FindNextPhase(const PHASE_DATA* phase) const {
+    if (!IsLoaded() || phase == nullptr) return nullptr;
+    // Compared as phase numbers, as the story logic writes them.
+    auto number = [](const PHASE_DATA& r) { return uint32_t{r.major} * 10000u + r.minor; };
+    const uint32_t wanted = number(*phase);
+    for (uint32_t i = 0; i < m_phases.GetCount(); ++i) {
+        if (number(m_phases.Data()[i]) == wanted) return m_phases.At(static_cast<int32_t>(i + 1));
+    }
+    return nullptr;
+}
+
 varo::ResDataLoadFn GDSPhaseConfig::GetLoadCallback() {
     return &LoadPhaseCallback;
 }

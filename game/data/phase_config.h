@@ -74,6 +74,32 @@ public:
     const PHASE_DATA* FindPhase(uint16_t major, uint16_t minor) const {
         return IsLoaded() ? FindRecordById(m_phases, varo::KeyOfPair16(major, minor)) : nullptr;
     }
+    // The install of the loader's four lists (phases, texts, sub-texts, places) and the strings.
+    void AdoptLoadedLists(TRecordList<PHASE_DATA>& phases, TRecordList<PHASE_PURPOSE_TEXT>& texts,
+                          TRecordList<PHASE_PURPOSE_TEXT>& subTexts, TRecordList<PHASE_PURPOSE_POS>& places,
+                          const char* strings) {
+        MoveRecordList(m_phases, phases);
+        MoveRecordList(m_texts, texts);
+        MoveRecordList(m_subTexts, subTexts);
+        MoveRecordList(m_places, places);
+        m_pStringTable = strings;
+    }
+    // The phase key: major in the upper 16 bits, the low 16 bits of minor in the lower.
+    static constexpr uint32_t MakePhaseKey(uint16_t major, uint32_t minor) {
+        return (uint32_t{major} << 16) | (minor & 0xFFFFu);
+    }
+    // A phase number (major * 10000 + minor) split into its parts, each kept as 16 bits.
+    static void SplitPhaseNumber(uint32_t number, uint16_t* major, uint16_t* minor) {
+        if (major != nullptr) *major = static_cast<uint16_t>(number / 10000);
+        if (minor != nullptr) *minor = static_cast<uint16_t>(number % 10000);
+    }
+    // The record of a phase number, or null.
+    const PHASE_DATA* FindPhaseByNumber(uint32_t number) const {
+        return IsLoaded() ? FindRecordById(m_phases, (uint64_t{number / 10000} << 16) | (number % 10000)) : nullptr;
+    }
+    // The record after the first one carrying the same phase number as `phase`, in list order;
+    // null when that one is the last or none carries it.
+    const PHASE_DATA* FindNextPhase(const PHASE_DATA* phase) const;
     static varo::ResDataLoadFn GetLoadCallback();
 
     TRecordList<PHASE_DATA> m_phases;

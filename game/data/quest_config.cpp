@@ -5,6 +5,7 @@
 #include "engine/config/param_cursor.h"
 #include "engine/foundation/hash.h"
 #include "game/data/table_loader.h"
+#include "game/data/table_query.h"
 #include "game/data/tags/talk_quest_tags.h"
 
 namespace vesk {
@@ -272,6 +273,19 @@ const QuestPhaseRecord* GDSQuestConfig::FindQuestPhase(const QuestDataRecord* qu
         if (phase != nullptr && phase->state == state) return phase;
     }
     return nullptr;
+}
+
+const QuestPhaseRecord* GDSQuestConfig::FindPurpose(const QuestDataRecord* quest, uint32_t phaseNumber) const {
+    if (!IsLoaded() || quest == nullptr || quest->phaseCount == 0) return nullptr;
+    // Positions past the phase list name no entry.
+    return FindInRange(m_phases, quest->firstPhase, quest->phaseCount,
+                       static_cast<uint8_t>(phaseNumber), [](const QuestPhaseRecord& p) { return p.state; });
+}
+
+uint16_t GDSQuestConfig::GetQuestProgressIndex(const QuestDataRecord* quest) {
+    static constexpr uint16_t kGroupBase[3] = {0, 100, 210};
+    if (quest == nullptr || quest->kind < 0 || quest->kind > 2) return kNoProgressIndex;
+    return static_cast<uint16_t>(kGroupBase[quest->kind] + quest->number);
 }
 
 bool LoadQuestConfig(GDSQuestConfig* table, uint8_t areaId, const void* data, uint32_t size) {

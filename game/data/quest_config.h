@@ -129,6 +129,28 @@ public:
     // The first phase of the quest's run whose state is `state`; positions outside the phase list
     // are skipped. Null when none.
     const QuestPhaseRecord* FindQuestPhase(const QuestDataRecord* quest, uint8_t state) const;
+    // The quest's phase entry for a phase number: the range search over its phase run with the
+    // number's low 8 bits as key (0x105 looks for phase 5); null for a null quest or an empty run.
+    const QuestPhaseRecord* FindPurpose(const QuestDataRecord* quest, uint32_t phaseNumber) const;
+    // The quest's running number over the three groups: 0, 100 or 210 for groups 0, 1 and 2 plus
+    // its number in the group; kNoProgressIndex for another group.
+    static constexpr uint16_t kNoProgressIndex = 0xFFFF;
+    static uint16_t GetQuestProgressIndex(const QuestDataRecord* quest);
+    // The install of the loader's seven lists (in member order) and the strings.
+    void AdoptLoadedLists(TRecordList<QuestDataRecord>& quests, TRecordList<QuestRewardRecord>& rewards,
+                          TRecordList<QuestRewardItemRecord>& rewardItems, TRecordList<QuestPhaseRecord>& phases,
+                          TRecordList<QuestProgressRecord>& progress,
+                          TRecordList<QuestPurposeSourceRecord>& purposeSources,
+                          TRecordList<QuestPurposeRecord>& purposes, const char* strings) {
+        MoveRecordList(m_quests, quests);
+        MoveRecordList(m_rewards, rewards);
+        MoveRecordList(m_rewardItems, rewardItems);
+        MoveRecordList(m_phases, phases);
+        MoveRecordList(m_progress, progress);
+        MoveRecordList(m_purposeSources, purposeSources);
+        MoveRecordList(m_purposes, purposes);
+        m_pStringTable = strings;
+    }
     static varo::ResDataLoadFn GetLoadCallback();
 
     TRecordList<QuestDataRecord> m_quests;

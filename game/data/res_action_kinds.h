@@ -1,20 +1,15 @@
-// The game's resource kinds of action data: action configurations and easy routes (easy actions
-// are RES_EA_ACT_DATA in easy_action.h). Each sits in its own resource list, which the engine's
+// The game's resource kinds of action data: action configurations (act_cfg.h) and easy routes
+// (easy actions are RES_EA_ACT_DATA in easy_action.h). Each sits in its own resource list, which the engine's
 // shell creates, sweeps and releases once InstallGameResourceLists has given it the operations.
 #pragma once
 
 #include <cstdint>
 
-#include "engine/file/res_raw_data.h"
+#include "engine/file/res_base.h"
+#include "game/data/act_cfg.h"
 #include "game/data/easy_action.h"
 
 namespace vesk {
-
-// Action configuration: for now its file bytes as loaded (the action issue adds its contents).
-class CActCfg : public varo::CResRawData {
-public:
-    using varo::CResRawData::CResRawData;
-};
 
 // An easy route: the point array a route file declares.
 struct RES_EASY_ROUTE_DATA : varo::CResBase {

@@ -37,6 +37,9 @@ public:
 
     // The record of (text id, variant), or null (id 0, not loaded, not held).
     const TextMapRecord* Find(uint32_t textIdHash, uint8_t variant) const;
+    const TextMapRecord* FindTextMapEntry(uint32_t textIdHash, uint8_t variant) const {
+        return Find(textIdHash, variant);
+    }
     // Forgets the list (freeing what it owns) and the string block.
     void Clear();
     void ClearLists() override { Clear(); }

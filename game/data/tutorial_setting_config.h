@@ -31,6 +31,18 @@ public:
     // The record of `tutorialId`, or null (not loaded, id 0, not held).
     const TutorialRecord* FindTutorial(uint32_t tutorialId) const;
     const TutorialRecord* FindTutorialTitle(uint32_t tutorialId) const;
+    // TUTORIAL_WINDOW_CFG by key (0 a key like any other).
+    const PendingRecord* FindWindow(uint32_t key) const {
+        return IsLoaded() ? FindRecordById(m_windows, key) : nullptr;
+    }
+    // Elements by position (null outside the list or while not loaded).
+    const TutorialRecord* GetTutorialAt(int32_t position) const { return IsLoaded() ? m_tutorials.At(position) : nullptr; }
+    const PendingRecord* GetWindowTextureAt(int32_t position) const {
+        return IsLoaded() ? m_windowTextures.At(position) : nullptr;
+    }
+    const PendingRecord* GetWindowTextureKbAt(int32_t position) const {
+        return IsLoaded() ? m_windowTexturesKb.At(position) : nullptr;
+    }
 
     void ClearLists() override;
     static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSTutorialSettingConfig>; }

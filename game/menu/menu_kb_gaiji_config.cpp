@@ -25,6 +25,17 @@ uint32_t GDSMenuKbGaijiConfig::Find(uint32_t keyCode) const {
     return 0;
 }
 
+uint8_t GDSMenuKbGaijiConfig::GetLayoutGlyphIndex(int32_t row, int32_t column) const {
+    if (m_pLayoutRows == nullptr || row < 0 || static_cast<uint32_t>(row) >= m_layoutRowCount) return 0;
+    if (column < 0 || column >= static_cast<int32_t>(kLayoutColumns)) return 0;
+    return m_pLayoutRows[row][column];
+}
+
+const char* GDSMenuKbGaijiConfig::GetGaijiString(uint8_t index) const {
+    if (m_pGlyphs == nullptr || index >= m_glyphCount || m_pGlyphs[index] == nullptr) return "";
+    return m_pGlyphs[index];
+}
+
 GDSMenuKbGaijiConfig& GetMenuKbGaijiConfig() {
     return menu_kb_gaiji_detail::g_menuKbGaijiConfig;
 }

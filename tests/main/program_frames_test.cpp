@@ -36,6 +36,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/input/input_ctrl_list.h"
 #include "engine/input/keyboard.h"
 #include "engine/input/res_input_ctrl.h"
+#include "engine/model/animation.h"
 #include "engine/model/model_component.h"
 #include "engine/model/model_requests.h"
 #include "engine/model/look_at.h"
@@ -457,6 +458,54 @@ TEST_F(ProgramFrames, TheSampleFigureModelIsSetUpAndDrawnByTheFrames) {
     part->m_drawCallbackCount = 0;
 
     CObject::Delete(figure);
+    Frames(2);
+}
+
+// The sample figure plays the sample "step" motion: the animation component registered on the
+// figure is advanced by the frames' animation phase, its job samples the motion into the pose on
+// the animation batch's workers, and the bone matrices of phase 0x4 follow the hip forward.
+TEST_F(ProgramFrames, TheSampleFigurePlaysASampleMotionThroughTheFrames) {
+    constexpr uint8_t kCharaRes = 16, kCharaResGpu = 17;
+    CResSkeleton* skeleton = RequestSkeletonLoad(kCharaRes, "#/chr/sample/sample.q7sk");
+    CResAnime* anime = RequestAnimeLoad(kCharaRes, "#/chr/sample/sample.q7mt", false);
+    CResMesh* mesh = RequestMeshLoad(kCharaRes, kCharaResGpu, "#/chr/sample/sample.q7md", skeleton, nullptr);
+    ASSERT_NE(skeleton, nullptr);
+    ASSERT_NE(anime, nullptr);
+    ASSERT_NE(mesh, nullptr);
+    for (CResBase* r : {static_cast<CResBase*>(skeleton), static_cast<CResBase*>(anime), static_cast<CResBase*>(mesh)})
+        r->AddRef();
+    for (int i = 0; i < 600 && !(skeleton->IsLoaded() && anime->IsLoaded() && mesh->HasGpuData()); ++i) Frames(1);
+    ASSERT_TRUE(anime->IsLoaded());
+
+    CModelObject* figure = CreateObjectInArea<CModelObject>(kCharaRes, "anime_figure", nullptr, 0);
+    ASSERT_NE(figure, nullptr);
+    gmdCObjModel& model = figure->GetModel();
+    ASSERT_TRUE(model.Create(kCharaRes, kCharaResGpu, 1, skeleton, nullptr, 1, nullptr));
+    ASSERT_TRUE(model.SetMesh(0, mesh));
+    ASSERT_NE(CreateRegisteredObject(figure, 0, "gmdCObjModelComponent"_h), nullptr);
+    gmdCAnimation* animation = FindAnimation(figure, true);
+    ASSERT_NE(animation, nullptr);
+    ASSERT_TRUE(animation->RegisterAnimeResource(0, anime, 0, anime->GetNameHash()));
+    uint32_t entry = 0;
+    ASSERT_NE(animation->PlayAnime(&entry, "step"_h, 0, 0, 0, 0), 0u);
+
+    const uint16_t hip = model.FindBoneIndex("hip"_h);
+    ASSERT_LT(hip, model.GetBoneCount());
+    Frames(2);
+    ASSERT_TRUE(model.IsPoseReady());
+    const float early = model.GetLocalPose()[hip].translation.z;
+    Frames(8);
+    const float later = model.GetLocalPose()[hip].translation.z;
+    EXPECT_GT(early, 0.0f);
+    EXPECT_GT(later, early);
+    EXPECT_LE(later, 0.5f);  // the step's end
+    EXPECT_NEAR(model.GetBoneMatrices()[hip].m[2][3], later, 1e-4f);
+    EXPECT_FALSE(animation->RanInline());  // sampled on the animation batch
+
+    CObject::Delete(figure);
+    Frames(1);
+    for (CResBase* r : {static_cast<CResBase*>(mesh), static_cast<CResBase*>(anime), static_cast<CResBase*>(skeleton)})
+        r->DecRef();
     Frames(2);
 }
 

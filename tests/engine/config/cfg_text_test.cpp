@@ -187,6 +187,52 @@ TEST(CfgText, CommentsAndStatementShapes) {
     EXPECT_TRUE(Parse("  \n /* only comments").seen.empty());
 }
 
+// The one-line statements data files are made of go through a single-pass scanner; the same
+// statement with a line break after its tag goes through the general parser. Both must build the
+// same entry (or the same error) for every shape the scanner takes or hands on, and the lines
+// after them must count the same.
+TEST(CfgText, OneLineStatementsReadAsTheGeneralParserReadsThem) {
+    const char* const statements[] = {
+        "OK 1, -2, 0, -0, 7.25, -0.5, 123456789, 1234567890, 0.1234567891, 16777215.5;",
+        "OK 01, 1;", "OK 1.;", "OK 1.5.5;", "OK -;", "OK - 5;", "OK 0x10, 12x;", "OK 1e5;", "OK 99999999999;",
+        "OK 16777216.0, 1677721.65, 0.0000000001;",
+        "OK \"plain\", \"\", \"with space and ,;\", \"esc\\n\", \"\xe3\x81\x82\", 'single';",
+        "OK CRC32(\"ITEM_NAME\"), Hash(\"\"), meGenerateNameHash(\"x\"), CRC(\"y\"), NameHash(\"z\");",
+        "OK CRC32( \"a\"), CRC32(\"a\" ), CRC32('a'), Sum(1, 2), Unknown(\"a\"), CRC32(1);",
+        "OK 1 , 2\t,\t3  ;", "OK 1,2,3;", "OK 1,, 2;", "OK 1 2;", "OK 1, \"a\"b;", "OK ,1;", "OK ;",
+        "OK;", "OTHER_TAG_WITH_A_LONG_NAME_OVER_SIXTEEN 3;", "O\xe3\x81\x82K 1;", "_x-1 2;",
+        "OK 1, /* c */ 2;", "OK 1, // c\n 2;", "OK 1, #2;",
+    };
+    for (const char* statement : statements) {
+        const std::string one = statement;
+        std::string general = one;
+        if (const size_t blank = general.find(' '); blank != std::string::npos) general.insert(blank + 1, "\n");
+        for (const char* after : {"\nOK 5;\nOK 6 x;", "", "\r\nOK 5;", "OK 5;"}) {
+            SCOPED_TRACE(one + after);
+            const Parsed fast = Parse(one + after, CfgTextEncoding::kUtf8);
+            const Parsed slow = Parse(general + after, CfgTextEncoding::kUtf8);
+            ASSERT_EQ(fast.seen.size(), slow.seen.size());
+            for (size_t i = 0; i < fast.seen.size(); ++i) {
+                EXPECT_EQ(fast.seen[i].tag, slow.seen[i].tag);
+                EXPECT_EQ(fast.seen[i].via, slow.seen[i].via);
+                EXPECT_EQ(fast.seen[i].values, slow.seen[i].values);
+            }
+            EXPECT_EQ(fast.errors, slow.errors);
+            EXPECT_EQ(fast.last.error, slow.last.error);
+        }
+    }
+    // Many statements in a row, each its own entry, with the lines counted.
+    std::string many;
+    for (int i = 0; i < 40; ++i) many += "OK " + std::to_string(i) + ", \"s" + std::to_string(i) + "\", CRC32(\"t\");\n";
+    many += "OK x;";
+    const Parsed p = Parse(many);
+    ASSERT_EQ(p.seen.size(), 40u);
+    EXPECT_EQ(p.seen[39].values, "i39 s's39' i" + std::to_string(static_cast<int32_t>("t"_h.value)));
+    EXPECT_EQ(p.errors, 1u);
+    EXPECT_EQ(p.last.line, 41u);
+    EXPECT_EQ(p.last.column, 4u);
+}
+
 // Line breaks of every kind count lines and restart the column; "#" opens a comment only after
 // nothing but blanks on its line (a comment before it counts as something).
 TEST(CfgText, LinesColumnsAndLineStartComments) {

@@ -56,6 +56,7 @@ TEST(ActionTags, EveryTagOfAFileReachesTheReaderOfItsOwnTable) {
         // The easy-action, easy-route and common module tables bind their real readers (tested
         // with the records and with the common module owner).
         if (std::string_view(e.name).starts_with("vesk::RES_EA")) continue;
+        if (std::string_view(e.name) == "vesk::CActCfg") continue;  // its own readers (act_cfg_test)
         if (std::string_view(e.name) == "common script module list") continue;
         varo::tagtest::ExpectEveryTagReachesItsTable(e);
     }

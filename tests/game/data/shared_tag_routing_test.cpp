@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "game/data/act_cfg.h"
 #include "game/data/tags/action_tags.h"
 #include "game/data/tags/battle_ai_tags.h"
 #include "game/data/easy_action.h"
@@ -51,8 +53,8 @@ TEST(SharedTagRouting, TheFilesTableDecidesTheReaderNotTheTagText) {
         {"ACT_TYPE_BEGIN", &GetNpcFileTagTable, npc, &GetEasyActionTagTable, "vesk::RES_EA_ACT_DATA", &ReadEasyAction_ACT_TYPE_BEGIN},
         {"ACT_TYPE", &GetNpcFileTagTable, npc, &GetEasyActionTagTable, "vesk::RES_EA_ACT_DATA", &ReadEasyAction_ACT_TYPE},
         {"ACT_TYPE_END", &GetNpcFileTagTable, npc, &GetEasyActionTagTable, "vesk::RES_EA_ACT_DATA", &ReadEasyAction_ACT_TYPE_END},
-        {"MOVE_SPEED", &GetNpcFileTagTable, npc, &GetActCfgTagTable, "vesk::CActCfg", nullptr},
-        {"SET_LOOK_AT", &GetNpcFileTagTable, npc, &GetActCfgTagTable, "vesk::CActCfg", nullptr},
+        {"MOVE_SPEED", &GetNpcFileTagTable, npc, &GetActCfgTagTable, "vesk::CActCfg", &ReadActCfg_MOVE_SPEED},
+        {"SET_LOOK_AT", &GetNpcFileTagTable, npc, &GetActCfgTagTable, "vesk::CActCfg", &ReadActCfg_SET_LOOK_AT},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
@@ -76,24 +78,17 @@ TEST(SharedTagRouting, TheFilesTableDecidesTheReaderNotTheTagText) {
 }
 
 TEST(SharedTagRouting, ShortActionListFramesReadLikeTheLongOnes) {
-    // Each pair frames the same list: the short spelling reaches the long spelling's reader.
-    const std::vector<const char*> shortFrames = {"ACT_LIST_",        "BASE_ACT_CFG",   "_ACT_LIST",
-                                                  "ACT_SEQ_LIST_",    "ACT_SEQ_BEGIN",  "_ACT_SEQ_LIST",
-                                                  "ACT_INTERP_LIST_", "ACT_INTERP_ACT", "_ACT_INTERP_LIST"};
-    const std::vector<const char*> longFrames = {
-        "ACT_LIST_BEGIN",   "BASE_ACT_CFG",          "ACT_LIST_END",   "ACT_SEQ_LIST_BEGIN", "ACT_SEQ_BEGIN",
-        "ACT_SEQ_LIST_END", "ACT_INTERP_LIST_BEGIN", "ACT_INTERP_ACT", "ACT_INTERP_LIST_END"};
-    const auto shortCalls = LoadTags(GetActCfgTagTable(), shortFrames);
-    const auto longCalls = LoadTags(GetActCfgTagTable(), longFrames);
-    for (size_t form = 0; form < 2; ++form) {
-        ASSERT_EQ(shortCalls[form].size(), longFrames.size());
-        ASSERT_EQ(longCalls[form].size(), longFrames.size());
-        for (size_t i = 0; i < longFrames.size(); ++i) {
-            EXPECT_EQ(shortCalls[form][i].readerTag, varo::CalcNameHash(longFrames[i])) << shortFrames[i];
-            EXPECT_EQ(shortCalls[form][i].readerTag, longCalls[form][i].readerTag);
-            EXPECT_EQ(shortCalls[form][i].table, "vesk::CActCfg");
-        }
+    // Each pair frames the same list: the short spelling binds the long spelling's reader.
+    const std::vector<std::pair<const char*, const char*>> pairs = {
+        {"ACT_LIST_", "ACT_LIST_BEGIN"},         {"_ACT_LIST", "ACT_LIST_END"},
+        {"ACT_SEQ_LIST_", "ACT_SEQ_LIST_BEGIN"}, {"_ACT_SEQ_LIST", "ACT_SEQ_LIST_END"},
+        {"ACT_INTERP_LIST_", "ACT_INTERP_LIST_BEGIN"}, {"_ACT_INTERP_LIST", "ACT_INTERP_LIST_END"}};
+    for (const auto& [shortTag, longTag] : pairs) {
+        const varo::TagReaderFn reader = varo::tagtest::ReaderOf(GetActCfgTagTable(), varo::CalcNameHash(longTag));
+        ASSERT_NE(reader, nullptr) << longTag;
+        EXPECT_EQ(varo::tagtest::ReaderOf(GetActCfgTagTable(), varo::CalcNameHash(shortTag)), reader) << shortTag;
     }
+    EXPECT_EQ(varo::tagtest::ReaderOf(GetActCfgTagTable(), varo::CalcNameHash("ACT_LIST_BEGIN")), &ReadActCfg_ACT_LIST_BEGIN);
 }
 
 TEST(SharedTagRouting, TheFourEncounterParameterTagsShareOneReader) {

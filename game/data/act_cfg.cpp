@@ -1,0 +1,220 @@
+// The action set: its load and release, the action names, the condition order and the reset of
+// the action being built. The load walks the file once with the action tag table; every list the
+// file opens lies in the set's memory area and is given back by Release.
+#include "game/data/act_cfg.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "engine/config/cfg_reader.h"
+#include "engine/foundation/allocator.h"
+#include "engine/foundation/hash.h"
+#include "game/data/act_cfg_internal.h"
+#include "game/data/tags/action_tags.h"
+
+namespace vesk {
+
+using varo::operator""_h;
+
+namespace {
+
+constexpr std::array<act_cfg_detail::NameValue<uint8_t>, 34> kActionNames = {{
+    {"STAND"_h, 1},          {"IDLE"_h, 2},         {"WALK_IN"_h, 3},          {"WALK"_h, 4},
+    {"WALK_OUT"_h, 5},       {"RUN_IN"_h, 6},       {"RUN"_h, 7},              {"RUN_OUT"_h, 8},
+    {"RUN_TURN"_h, 9},       {"TURN"_h, 10},        {"CIRCLE"_h, 11},          {"AVOID_MOVE"_h, 12},
+    {"CLIMB_OVER_WALL"_h, 13}, {"DOWN"_h, 14},      {"DOWN_OUT"_h, 15},        {"JUMP"_h, 16},
+    {"JUMP_IN"_h, 17},       {"JUMP_OUT"_h, 18},    {"JUMP_WALK"_h, 19},       {"JUMP_RUN"_h, 20},
+    {"SLIDER"_h, 21},        {"ATTACK"_h, 22},      {"GUARD"_h, 23},           {"DAMAGE"_h, 24},
+    {"AVOID"_h, 25},         {"RECOVERY"_h, 26},    {"STATUS_IN"_h, 27},       {"STATUS_OUT"_h, 28},
+    {"GUARD_REACTION"_h, 29}, {"GUARD_REACTION_REFLECT"_h, 30}, {"WATER_PUSH"_h, 31}, {"WIN"_h, 32},
+    {"END_BATTLE"_h, 33},    {"FREE"_h, 34},
+}};
+
+// The condition keys in the order the comparison takes them.
+using KeyFn = uint32_t (*)(const CActConditionData&);
+template <ActConditionFlag F>
+uint32_t FlagKey(const CActConditionData& c) {
+    return c.flags[F];
+}
+uint32_t FloatBits(float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+constexpr KeyFn kConditionKeys[] = {
+    [](const CActConditionData& c) -> uint32_t { return c.resId; },
+    [](const CActConditionData& c) -> uint32_t { return c.mode; },
+    [](const CActConditionData& c) -> uint32_t { return c.priority; },
+    &FlagKey<kActFlagRevival>,
+    &FlagKey<kActFlagGimmickReact>,
+    &FlagKey<kActFlagDeath>,
+    &FlagKey<kActFlagHitSkill>,
+    &FlagKey<kActFlagHitFunyaSpecial>,
+    &FlagKey<kActFlagDown>,
+    &FlagKey<kActFlagBreakPart>,
+    &FlagKey<kActFlagGuardBreak>,
+    [](const CActConditionData& c) -> uint32_t { return c.downType; },
+    &FlagKey<kActFlagBattle>,
+    &FlagKey<kActFlagLock>,
+    &FlagKey<kActFlagGuard>,
+    &FlagKey<kActFlagHighFall>,
+    &FlagKey<kActFlagLongRangeAtk>,
+    &FlagKey<kActFlagRegistHit>,
+    &FlagKey<kActFlagLastAttackHit>,
+    &FlagKey<kActFlagWorldMap>,
+    &FlagKey<kActFlagAbsorpFunya>,
+    &FlagKey<kActFlagSkillPalletOpen>,
+    &FlagKey<kActFlagCritical>,
+    &FlagKey<kActFlagHitCmdAtLeastOnce>,
+    &FlagKey<kActFlagBackWalk>,
+    &FlagKey<kActFlagInWaterField>,
+    &FlagKey<kActFlagPrevHit>,
+    [](const CActConditionData& c) -> uint32_t { return c.longRangeAtkCount; },
+    [](const CActConditionData& c) -> uint32_t { return c.jump; },
+    [](const CActConditionData& c) -> uint32_t { return c.chrType; },
+    [](const CActConditionData& c) -> uint32_t { return c.target; },
+    [](const CActConditionData& c) -> uint32_t { return c.hpRate; },
+    [](const CActConditionData& c) -> uint32_t { return c.comboNum; },
+    [](const CActConditionData& c) -> uint32_t { return c.airMoveDir; },
+    [](const CActConditionData& c) -> uint32_t { return c.moveLv; },
+    [](const CActConditionData& c) -> uint32_t { return c.nowMotName; },
+    [](const CActConditionData& c) -> uint32_t { return c.fpMode; },
+    [](const CActConditionData& c) -> uint32_t { return c.damageLv; },
+    [](const CActConditionData& c) -> uint32_t { return c.targetDir; },
+    [](const CActConditionData& c) -> uint32_t { return FloatBits(c.targetLength); },
+    [](const CActConditionData& c) -> uint32_t { return FloatBits(c.targetLengthMin); },
+    [](const CActConditionData& c) -> uint32_t { return FloatBits(c.targetDirRot); },
+    [](const CActConditionData& c) -> uint32_t { return c.colState; },
+    [](const CActConditionData& c) -> uint32_t { return FloatBits(c.circleRad); },
+    [](const CActConditionData& c) -> uint32_t { return c.changeAct; },
+    [](const CActConditionData& c) -> uint32_t { return FloatBits(c.forMoveRot); },
+    [](const CActConditionData& c) -> uint32_t { return c.partName; },
+    [](const CActConditionData& c) -> uint32_t { return c.footType; },
+    [](const CActConditionData& c) -> uint32_t { return c.funyaAbsorb; },
+    &FlagKey<kActFlagChargeBreak>,
+    &FlagKey<kActFlagSlippeSlope>,
+    [](const CActConditionData& c) -> uint32_t { return c.paramId; },
+    &FlagKey<kActFlagNpcChara>,
+    &FlagKey<kActFlagReqEndBattleAct>,
+};
+static_assert(std::size(kConditionKeys) == 54);
+
+}  // namespace
+
+uint8_t GetActionNumber(uint32_t nameHash) {
+    return act_cfg_detail::Lookup(kActionNames, nameHash, uint8_t{0});
+}
+
+int32_t CompareActCondition(const CActConditionData& a, const CActConditionData& b) {
+    for (KeyFn key : kConditionKeys) {
+        const uint32_t x = key(a);
+        const uint32_t y = key(b);
+        if (x != y) return x > y ? 1 : -1;
+    }
+    return 0;
+}
+
+void ResetActWorkRecord(CBasicActData& record) {
+    record.actionId = 0;
+    std::memset(record.motions, 0, sizeof record.motions);
+    record.moveSpeed = 0.0f;
+    record.moveTurnSpeed = -1.0f;
+    record.addDownSpeed = 0.0f;
+    record.motMoveRate = 0.0f;
+    record.updateTime = 0.0f;
+    record.jumpOrFly = 0.0f;
+    record.attributes = 0;
+    record.forcedTurn = 0;
+    record.fpModeHash = 0;
+    record.fpModeOn = 0;
+    record.unused1[0] = record.unused1[1] = 0;
+    record.lookAt = -1;
+    record.unused2 = 0;
+    record.motionCount = 0;
+    record.visible = 0;
+    record.jumpFlag = 0;
+    record.jumpC = 0.0f;
+    record.downTime = 0.0f;
+    std::memset(&record.condition, 0, sizeof record.condition);
+    record.condition.comboNum = 0xFFFF;
+}
+
+// ---- The action set -----------------------------------------------------------------------------
+
+bool CActCfg::MakeLookAtTable() {
+    if (m_pLookAts != nullptr) varo::FreeToAllocator(m_pLookAts, m_areaId);
+    m_pLookAts = static_cast<CActLookAtData*>(varo::AllocateZeroedFromAllocator(
+        uint64_t{kLookAtCapacity} * sizeof(CActLookAtData), m_areaId, varo::ALLOC_ALIGN{16}));
+    m_lookAtCount = 0;
+    return m_pLookAts != nullptr;
+}
+
+bool CActCfg::Setup(uint8_t allocatorId, void* data, uint32_t size) {
+    if (IsLoaded() || data == nullptr || size == 0) return false;
+    m_areaId = allocatorId & varo::kAreaIdMask;
+    LoadActCfg(this, GetNameHash(), data, size);
+    m_dataSize = size;
+    m_loaded = 1;
+    // The strings the set keeps are in its own copy: the file's bytes are not needed any more.
+    if (allocatorId != 0 && (allocatorId & varo::kResNotOwnedBit) == 0) varo::FreeToAllocator(data, m_areaId);
+    return true;
+}
+
+void CActCfg::Release() {
+    m_actions.Release();
+    m_interps.Release();
+    m_sequences.Release();
+    m_knockBacks.Release();
+    m_multiMotions.Release();
+    m_scripts.Release();
+    if (m_pLookAts != nullptr) varo::FreeToAllocator(m_pLookAts, m_areaId);
+    m_pLookAts = nullptr;
+    m_lookAtCount = 0;
+    if (m_pStringTable != nullptr) varo::FreeToAllocator(m_pStringTable, m_areaId);
+    m_pStringTable = nullptr;
+    m_stringTableSize = 0;
+    m_settings = ActSetSettings{};
+    m_baseActCfg = 0;
+    m_dataSize = 0;
+    m_loaded = 0;
+}
+
+const CBasicActData* CActCfg::FindAction(uint32_t actionId) const {
+    for (const CBasicActData& action : m_actions) {
+        if (action.actionId == actionId) return &action;
+    }
+    return nullptr;
+}
+
+bool LoadActCfg(CActCfg* set, uint32_t filterId, const void* data, uint32_t size) {
+    if (set == nullptr || data == nullptr || size == 0) return false;
+    ActCfgLoadContext context{};
+    context.set = set;
+    context.filterId = filterId;
+    std::memset(&context.work, 0, sizeof context.work);
+    varo::CfgLoadContext loadContext{&context, set->GetAreaId(), {}, act_cfg_detail::kLoadFlags};
+    varo::CfgBinReader reader;
+    reader.SetTagTable(GetActCfgTagTable());
+    reader.SetLoadContext(&loadContext);
+    reader.SetSuppressDefault(true);
+    reader.Open(data, size);
+    // The strings of script records point into the set's own copy of the string table.
+    if (set->m_pStringTable != nullptr) varo::FreeToAllocator(set->m_pStringTable, set->GetAreaId());
+    set->m_pStringTable = nullptr;
+    set->m_stringTableSize = 0;
+    const uint32_t stringSize = reader.IsBinary() ? reader.GetStringTableSize() : 0;
+    if (stringSize != 0) {
+        char* copy = static_cast<char*>(varo::AllocateFromAllocator(stringSize, set->GetAreaId()));
+        if (copy != nullptr && reader.CopyStringTable(copy, stringSize, nullptr) != nullptr) {
+            set->m_pStringTable = copy;
+            set->m_stringTableSize = stringSize;
+        } else if (copy != nullptr) {
+            varo::FreeToAllocator(copy, set->GetAreaId());
+        }
+    }
+    reader.Walk();
+    return true;
+}
+
+}  // namespace vesk

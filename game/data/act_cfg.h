@@ -1,0 +1,322 @@
+// The action set (CActCfg) and its records as an action configuration file fills them: actions
+// with their motions and the conditions under which each variant applies, kept in descending
+// order of action id (variants of one id in descending condition order); sequences of action
+// parts; interpolations between actions and motions; knock-back parameters; multi-motion and
+// script records; look-at entries; and the set-wide settings that tune turning, walking, idling
+// and attacking. Every list has a fixed capacity from its list-begin entry and a key index on its
+// records' first field; a full list or record refuses more, nothing grows. The file is read on
+// the main thread, one file at a time; all state of a read lives in its load context.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/file/res_base.h"
+#include "engine/foundation/list_data.h"
+
+namespace varo {
+class CParamCursor;
+}
+
+namespace vesk {
+
+// ---- Actions ------------------------------------------------------------------------------------
+
+// The action numbers of the action names (STAND 1 … FREE 34); 0 for any other name hash.
+uint8_t GetActionNumber(uint32_t nameHash);
+inline constexpr uint8_t kActionCircle = 11;
+inline constexpr uint8_t kActionGuardReactionReflect = 30;
+
+// The condition flags: 0 no requirement, 1 must be false, 2 must be true.
+enum ActConditionFlag : uint8_t {
+    kActFlagBattle, kActFlagLock, kActFlagDeath, kActFlagGuard, kActFlagDown, kActFlagHighFall,
+    kActFlagLongRangeAtk, kActFlagUnused7, kActFlagUnused8, kActFlagRegistHit, kActFlagBreakPart,
+    kActFlagHitFunyaSpecial, kActFlagGuardBreak, kActFlagLastAttackHit, kActFlagWorldMap, kActFlagAbsorpFunya,
+    kActFlagSkillPalletOpen, kActFlagGimmickReact, kActFlagCritical, kActFlagHitCmdAtLeastOnce, kActFlagBackWalk,
+    kActFlagInWaterField, kActFlagChargeBreak, kActFlagSlippeSlope, kActFlagRevival, kActFlagPrevHit,
+    kActFlagUnused26, kActFlagNpcChara, kActFlagReqEndBattleAct, kActFlagHitSkill, kActFlagCount
+};
+
+struct CActConditionData {
+    uint32_t resId;  // RES_ID
+    uint32_t cmdId;  // CMD_ID
+    uint8_t moveDir;  // MOVE_DIR bits
+    uint8_t turnType;
+    uint8_t chrType;  // CHR_TYPE bits
+    uint8_t flags[kActFlagCount];
+    uint8_t moveLv, airMoveDir, ground, targetDir, changeAct, footType, mode, target, hpRate, priority;
+    uint64_t state[2], changeState[2], deleteState[2];  // the readers set bits of word 0
+    float targetLength, targetLengthMin, targetDirRot, circleRad, forMoveRot;
+    uint8_t damageLv, colState, downType;
+    uint32_t longRangeAtkCount;
+    uint8_t jump;
+    uint16_t comboNum;
+    uint32_t nowMotName, fpMode, partName, funyaAbsorb, paramId;
+};
+static_assert(sizeof(CActConditionData) == 160);
+
+// 1 when a orders after b, -1 before, 0 when every compared key is equal (unsigned; floats by
+// their bits). GROUND, MOVE_DIR, TURN_TYPE, CMD_ID and the status sets take no part.
+int32_t CompareActCondition(const CActConditionData& a, const CActConditionData& b);
+
+struct CActMotion {
+    uint32_t nameHash;
+    float rate;
+    int32_t valueA;
+    int32_t valueB;
+    uint8_t flag;
+};
+
+struct CActMeshSwitch {
+    uint32_t nameHash;
+    uint8_t on;
+};
+
+// Attribute bits of an action.
+inline constexpr uint64_t kActAttrLoop = 0x1, kActAttrRestart = 0x2, kActAttrLockMove = 0x4, kActAttrJump = 0x40,
+                          kActAttrUpdateTime = 0x100, kActAttrFly = 0x200, kActAttrLookAtTarget = 0x100000;
+
+struct CBasicActData {
+    static constexpr uint32_t kMotionCapacity = 8;
+    static constexpr uint32_t kMeshSwitchCapacity = 3;
+
+    uint32_t actionId;
+    CActMotion motions[kMotionCapacity];
+    float moveSpeed;
+    float moveTurnSpeed;  // radians; -1: not set
+    uint32_t unused0;
+    float addDownSpeed;
+    float motMoveRate;
+    float updateTime;
+    float jumpOrFly;
+    uint64_t attributes;
+    uint32_t forcedTurn;  // 1 left, 2 right, 3 neither
+    uint32_t fpModeHash;
+    uint8_t fpModeOn;
+    uint8_t unused1[2];
+    int8_t lookAt;  // look-at entry of the set, -1 none
+    uint8_t unused2;
+    uint8_t motionCount;
+    uint8_t visible;
+    uint8_t jumpFlag;
+    float jumpC;
+    float jumpRate[3];
+    uint8_t jumpRateSet;
+    float accelStart, accelEnd, accelSlope;
+    uint8_t accelSet;
+    float downTime;
+    CActMeshSwitch meshSwitches[kMeshSwitchCapacity];
+    uint32_t meshSwitchCount;
+    CActConditionData condition;
+
+    static constexpr auto kListKey = &CBasicActData::actionId;
+};
+static_assert(sizeof(CBasicActData) == 448);
+
+// What "SET_ACT_BEGIN" resets; the jump rate, acceleration and mesh switches are kept.
+void ResetActWorkRecord(CBasicActData& record);
+
+struct CActLookAtData {
+    float points[3][3];
+    uint8_t pointCount;
+    int8_t target;
+};
+
+// ---- Sequences, interpolations and the other lists ----------------------------------------------
+
+struct SEQ_ACT_PART {
+    static constexpr uint32_t kPlayAct = 1, kSetVisible = 2;
+    uint32_t kind;
+    int32_t action;
+    float blend;  // -1: not given
+    uint16_t attributes;
+    uint8_t flag;
+    uint8_t value;
+    float value2;
+    static constexpr auto kListKey = &SEQ_ACT_PART::kind;
+};
+
+using SeqActPartList =
+    varo::CListData<SEQ_ACT_PART, unsigned int, varo::CListDataMemory<1>, varo::CListDataDataIF<SEQ_ACT_PART>>;
+
+struct CSeqAction {
+    uint32_t id;
+    SeqActPartList parts;
+
+    CSeqAction() = default;
+    ~CSeqAction() { parts.Release(); }
+    // A sequence is copied into its list as an id only: its parts are made in place.
+    CSeqAction(const CSeqAction& other) : id(other.id) {}
+    CSeqAction& operator=(const CSeqAction& other) {
+        id = other.id;
+        return *this;
+    }
+    static constexpr auto kListKey = &CSeqAction::id;
+};
+
+struct CActInterpData {
+    uint8_t mode;  // 1 BLEND, 2 STEP_INTERP, 3 STEP_CONTINUE, 0 none
+    uint8_t kind;  // 0 between actions, 1 between motions
+    uint8_t flag;
+    uint32_t from;
+    uint32_t to;
+    uint32_t via;
+    float frames;
+    float value;
+    static constexpr auto kListKey = &CActInterpData::mode;
+};
+
+struct CActKnockBackParam {
+    uint32_t nameHash;
+    float a, b, c, f;
+    uint8_t d, e;
+    static constexpr auto kListKey = &CActKnockBackParam::nameHash;
+};
+
+struct ACT_MULTI_MOT_INFO {
+    static constexpr uint32_t kMotionCapacity = 8;
+    static constexpr uint8_t kSyncRate = 0x1;
+    uint32_t id;
+    uint32_t secondName;
+    uint32_t motions[kMotionCapacity];
+    float rates[kMotionCapacity];
+    uint8_t count;
+    uint8_t flags;
+    uint32_t reserved;
+    static constexpr auto kListKey = &ACT_MULTI_MOT_INFO::id;
+};
+
+struct CScriptAction {
+    static constexpr uint32_t kArgCapacity = 8;
+    struct Arg {
+        uint32_t value;  // int, or the bits of a float
+        uint32_t type;  // 0 int, 1 float
+    };
+    uint32_t nameHash;
+    uint32_t stringOffset;
+    const char* string;  // in the set's string table copy; null without one
+    Arg args[kArgCapacity];
+    uint32_t argCount;
+    static constexpr auto kListKey = &CScriptAction::nameHash;
+};
+
+template <class T, class IF = varo::CListDataDataIF<T>>
+using ActList = varo::CListData<T, unsigned int, varo::CListDataMemory<1>, IF>;
+
+// Set-wide flag bits.
+inline constexpr uint32_t kActSetEnableCircle = 0x400, kActSetThresholdTurnWalk = 0x8000,
+                          kActSetPlayExtMot = 0x10000, kActSetGuardReactionReflect = 0x20000;
+
+// The set-wide settings, with the values a set starts with.
+struct ActSetSettings {
+    uint8_t maxMoveLevel = 3;
+    float defaultInterpFrames = 5.0f;
+    float defaultMoveTurnSpeed = -1.0f;
+    float turnMinAngles[2] = {0.0872665f, 1.3962634f};
+    float circleTurnMinAngle = 0.0f;
+    float turnWalkThreshold = 0.0f;
+    float sideMoveAngle = 0.1745329f;
+    float sideMove[2] = {5.0f, 15.0f};
+    float frontMove[3] = {1.0f, 5.0f, 10.0f};
+    float totalMove = 1.0f;
+    float idleTimes[2] = {7.0f, 17.0f};
+    float attackAngle = 0.5235988f;
+    float quickTurnSpeed = 12.566371f;
+    float chargeEffectScale = 1.0f;
+    uint32_t modeTexChange = 0;
+    uint32_t extMotValue = 0;
+    uint32_t flags = 0;
+};
+
+// ---- The action set -----------------------------------------------------------------------------
+
+class CActCfg : public varo::CResBase {
+public:
+    static constexpr uint32_t kLookAtCapacity = 4;
+
+    explicit CActCfg(uint32_t nameHash = 0) : CResBase(nameHash) {}
+    ~CActCfg() override { Release(); }
+    CActCfg(const CActCfg&) = delete;
+    CActCfg& operator=(const CActCfg&) = delete;
+
+    // The load: the file read into the lists and settings with the set's name hash as filter id,
+    // in memory area `allocatorId`; the file's bytes are the caller's. False for no data or a set
+    // that is loaded already.
+    bool Setup(uint8_t allocatorId, void* data, uint32_t size);
+    void Release() override;
+    bool IsLoaded() const override { return m_loaded != 0; }
+    uint32_t GetHeaderWord() const override { return 0; }
+    uint32_t GetDataSize() const override { return m_dataSize; }
+
+    // The list makers (a count of 0 or below makes no list): each releases a list made before,
+    // then makes it with room for `capacity` records and a key index in the set's area.
+    template <class List>
+    bool MakeList(List& list, int32_t capacity) {
+        list.Release();
+        return capacity > 0 && list.Create(m_areaId, static_cast<uint32_t>(capacity), true);
+    }
+    // The look-at table: a table made before is freed, four zeroed entries taken; false when no
+    // block came.
+    bool MakeLookAtTable();
+    uint8_t GetAreaId() const { return m_areaId; }
+    void SetAreaId(uint8_t areaId) { m_areaId = areaId; }
+
+    // The first action of the id (the variant that orders first), or null.
+    const CBasicActData* FindAction(uint32_t actionId) const;
+
+    ActList<CBasicActData> m_actions;
+    ActList<CActInterpData> m_interps;
+    ActList<CSeqAction, varo::CListDataRefIF<CSeqAction>> m_sequences;
+    ActList<CActKnockBackParam> m_knockBacks;
+    ActList<ACT_MULTI_MOT_INFO> m_multiMotions;
+    ActList<CScriptAction> m_scripts;
+    CActLookAtData* m_pLookAts = nullptr;
+    uint32_t m_lookAtCount = 0;
+    ActSetSettings m_settings;
+    uint32_t m_baseActCfg = 0;  // name hash of the base set, 0 none
+    char* m_pStringTable = nullptr;  // the file's string table copy
+    uint32_t m_stringTableSize = 0;
+    uint32_t m_dataSize = 0;
+    uint8_t m_areaId = 0;
+    uint8_t m_loaded = 0;
+};
+
+// The state of one file read: the parser's user data.
+struct ActCfgLoadContext {
+    static constexpr uint32_t kSeqPartCapacity = 32;
+    CActCfg* set;
+    uint32_t filterId;  // set-wide entries naming another id are skipped
+    uint8_t listMade;  // the result of the last "ACT_LIST_BEGIN"
+    CBasicActData work;  // the action being built
+    SEQ_ACT_PART parts[kSeqPartCapacity];  // the sequence being built
+    uint32_t partCount;
+    int32_t sequenceId;
+    uint32_t multiMotionId;  // the multi-motion record the next entries fill
+};
+
+// Reads an action configuration file (either form) into the set with the filter id. The set's
+// lists are made by the file's list-begin entries in the set's area; its string table is copied
+// into that area. False for a null set or no data.
+bool LoadActCfg(CActCfg* set, uint32_t filterId, const void* data, uint32_t size);
+
+// The readers of the action configuration file's tags.
+#define VESK_ACT_CFG_READERS(X)                                                                      \
+    X(BASE_ACT_CFG) X(ACT_LIST_BEGIN) X(ACT_LIST_END) X(SET_ACT_BEGIN) X(MOT_NAME) X(MOVE_SPEED)     \
+    X(MOVE_ROT_SPEED) X(ACT_ATTR) X(SET_UPDATE_TIME) X(IS_LOOP) X(IS_LOCK_MOVE) X(IS_RESTART)          \
+    X(ACT_VISIBLE) X(SET_FP_MODE) X(MESH_SWITCH) X(ACT_MOT_MOVE_RATE) X(SET_LOOK_AT) X(SET_LOOK_AT_POS) \
+    X(KNOCK_BACK) X(ACT_JUMP) X(ACT_JUMP_RATE) X(ACT_FLY) X(ACT_FORCE_TURN) X(ADD_DOWN_SPEED)         \
+    X(DOWN_TIME) X(CONDITION) X(SET_ACT_END) X(ACT_SEQ_LIST_BEGIN) X(ACT_SEQ_LIST_END) X(ACT_SEQ_BEGIN) \
+    X(PLAY_ACT) X(SET_VISIBLE) X(ADD_ATTR) X(ACT_SEQ_END) X(ACT_INTERP_LIST_BEGIN)                    \
+    X(ACT_INTERP_LIST_END) X(ACT_INTERP_ACT) X(ACT_INTERP_MOT) X(ACT_INTERP_BETWEEN_MOT)              \
+    X(ACT_KNOCK_BACK_PARAM_BEGIN) X(ACT_KNOCK_BACK_PARAM) X(ACT_KNOCK_BACK_PARAM_END)                 \
+    X(ACT_MULTI_MOT_INFO_LIST_BEGIN) X(ACT_MULTI_MOT_INFO_LIST_END) X(SET_MULTI_MOT_INFO_BEGIN)        \
+    X(SET_MULTI_MOT_INFO_END) X(MUTL_MOT_NAME) X(MUTL_MOT_ATTR) X(ACT_SCRIPT_INFO_LIST_BEGIN)          \
+    X(ACT_SCRIPT_INFO_LIST_END) X(SET_SCRIPT_NAME) X(ACT_MAX_MOVE_LEVEL) X(ACT_DEFAULT_INTERP_FRAME)   \
+    X(ACT_DEFAULT_MOVE_ROT_SPEED) X(ACT_TURN_ROT_MIN_ANGLE) X(ACT_THRESHOLD_TURN_WALK_ANGLE)          \
+    X(SET_ACT_FLAG) X(ACT_CIRCLE_ROT_MIN_ANGLE) X(ACT_MOVE_SIDE_PARAM) X(ACT_MOVE_FRONT_PARAM)        \
+    X(ACT_MOVE_TOTAL_PARAM) X(ACT_IDLE_TIME) X(ACT_ATTACK_ANGLE) X(ACT_QUICK_TURN_ROT_SPEED)          \
+    X(ACT_CHARGE_EFFECT_SCALE) X(ACT_MODE_TEX_CHANGE) X(ACT_PLAY_EXT_MOT_NAME) X(ACT_MOVE_ACCEL)
+#define VESK_DECLARE_ACT_CFG_READER(TAG) int32_t ReadActCfg_##TAG(varo::CParamCursor& cursor);
+VESK_ACT_CFG_READERS(VESK_DECLARE_ACT_CFG_READER)
+#undef VESK_DECLARE_ACT_CFG_READER
+
+}  // namespace vesk

@@ -1,0 +1,946 @@
+// The readers of the action configuration file. Each answers 1 when it applied its entry and 0
+// when it ignored it (too few values, a full list or record, a filter naming another set, or an
+// entry that reached it outside an action-file load). Names become numbers and bits through
+// constant tables; a name a table does not hold takes the table's default. Angles are degrees in
+// the file and radians in the set (x pi/180 in 32-bit floats).
+#include <array>
+#include <cstring>
+
+#include "engine/config/param_cursor.h"
+#include "engine/foundation/hash.h"
+#include "game/data/act_cfg.h"
+#include "game/data/act_cfg_internal.h"
+
+namespace vesk {
+
+using varo::CParamCursor;
+using varo::operator""_h;
+using act_cfg_detail::Lookup;
+using act_cfg_detail::NameValue;
+
+namespace {
+
+constexpr float kDegToRad = 0.017453292f;
+
+// ---- Name tables --------------------------------------------------------------------------------
+
+constexpr std::array<NameValue<uint64_t>, 31> kActAttributes = {{
+    {"LOOP"_h, 0x1},
+    {"RESTART"_h, 0x2},
+    {"LOCK_MOVE"_h, 0x4},
+    {"FORCE_MOVE_SPEED"_h, 0x8},
+    {"FORCE_MOVE_ROT_SPEED"_h, 0x10},
+    {"FORCE_MOVE"_h, 0x20},
+    {"FLY"_h, 0x200},
+    {"MOVE_FRONT"_h, 0x400},
+    {"MOVE_SPEED_ADJUSTED"_h, 0x800},
+    {"NO_CANCEL"_h, 0x1000},
+    {"NO_CHANGE_MOT"_h, 0x2000},
+    {"NEUTRAL"_h, 0x4000},
+    {"QUICK_TURN"_h, 0x8000},
+    {"TURN_TARGET"_h, 0x10000},
+    {"NO_ATTACK_TURN"_h, 0x20000},
+    {"MOVE_TARGET"_h, 0x40000},
+    {"ADJUST_MOVE_LENGTH"_h, 0x80000},
+    {"LOOK_AT_TARGET"_h, 0x100000},
+    {"FORCE_AIR_MOVE_DOWN"_h, 0x200000},
+    {"ANI_MOVE_DIR_NOW_ROT"_h, 0x800000},
+    {"MOT_MOVE_Y"_h, 0x1000000},
+    {"ROT_MOT_TURN"_h, 0x2000000},
+    {"DISABLE_MOT_MOVE"_h, 0x4000000},
+    {"DISABLE_MOT_MOVE_ROT"_h, 0x8000000},
+    {"CHECK_MOT_MOVE_RATE_ROT"_h, 0x10000000},
+    {"DISABLE_TARGET_LOOKAT"_h, 0x20000000},
+    {"ADJUST_MOVE_LEN_TARGET"_h, 0x40000000},
+    {"CHARGE_MOVE"_h, 0x80000000},
+    {"ADD_MOT_MOVE"_h, 0x100000000},
+    {"INTERP_FORCE_MOVE"_h, 0x200000000},
+    {"END_TURN_TARGET"_h, 0x400000000},
+}};
+
+constexpr std::array<NameValue<uint64_t>, 13> kStatuses = {{
+    {"PIYORI"_h, 0x1},
+    {"WET"_h, 0x4},
+    {"SLEEP"_h, 0x200},
+    {"FREEZE"_h, 0x400},
+    {"GUARD"_h, 0x800000},
+    {"ANGRY"_h, 0x40000000},
+    {"TRANCE"_h, 0x80000000},
+    {"FATIGUE"_h, 0x200000000},
+    {"NO_STATUS"_h, 0x1000000000},
+    {"BOSS_BARRIER"_h, 0x2000000000},
+    {"PETRIF"_h, 0x100000000000000},
+    {"INVALID_EXCEPT_SPECIFIC_CMD"_h, 0x800000000000000},
+    {"SP_FUNYA_TURRET_LIFE_TIME"_h, 0x1000000000000000},
+}};
+
+constexpr std::array<NameValue<uint32_t>, 16> kSetFlags = {{
+    {"NO_TURN"_h, 0x1},
+    {"NO_U_TURN"_h, 0x2},
+    {"MOVE_PRIORITY_TURN"_h, 0x4},
+    {"NO_MOVE_INTERP"_h, 0x8},
+    {"NO_ATTACK_TURN"_h, 0x10},
+    {"NO_MOVE_ROT_TARGET"_h, 0x20},
+    {"WALK_U_TURN"_h, 0x40},
+    {"FAR_RANGE_ATTACK"_h, 0x80},
+    {"NO_JUMP_ON_MOVE"_h, 0x100},
+    {"FIX_POS"_h, 0x200},
+    {"ENABLE_CIRCLE"_h, 0x400},
+    {"DISABLE_TARGET_LOOKAT"_h, 0x800},
+    {"NO_QUICKTURN"_h, 0x1000},
+    {"NO_DOWN"_h, 0x40000},
+    {"ENABLE_REACT_TURN"_h, 0x80000},
+    {"NO_MOVE"_h, 0x100000},
+}};
+
+constexpr std::array<NameValue<uint16_t>, 11> kSeqAttributes = {{
+    {"CHECK_HIT"_h, 0x1},
+    {"CENTER_TURN"_h, 0x2},
+    {"MOVE_FRONT"_h, 0x4},
+    {"WAIT_CHARGE"_h, 0x8},
+    {"UPDATE_MOVE"_h, 0x10},
+    {"CHARGE_EFFECT"_h, 0x20},
+    {"ENABLE_CANCEL"_h, 0x40},
+    {"QUICK_TURN"_h, 0x80},
+    {"UPDATE_ACTION"_h, 0x100},
+    {"NEUTRAL"_h, 0x200},
+    {"FLY_TOP_Y"_h, 0x400},
+}};
+
+constexpr std::array<NameValue<uint8_t>, 4> kCharaTypes = {
+    {{"PARTY"_h, 0x1}, {"ENEMY"_h, 0x2}, {"BOSS"_h, 0x4}, {"NPC"_h, 0x8}}};
+constexpr std::array<NameValue<uint8_t>, 8> kGrounds = {{{"NORMAL"_h, 0},
+                                                         {"BALANCE"_h, 1},
+                                                         {"IN_WATER"_h, 2},
+                                                         {"STAIRS"_h, 3},
+                                                         {"SLIDER"_h, 4},
+                                                         {"NARROW"_h, 5},
+                                                         {"BLOWING"_h, 7},
+                                                         {"DYING"_h, 8}}};
+constexpr std::array<NameValue<uint8_t>, 4> kMoveDirs = {
+    {{"RIGHT"_h, 0x1}, {"LEFT"_h, 0x2}, {"FRONT"_h, 0x4}, {"BACK"_h, 0x8}}};
+constexpr std::array<NameValue<uint8_t>, 2> kLeftRight = {{{"LEFT"_h, 1}, {"RIGHT"_h, 2}}};
+constexpr std::array<NameValue<uint8_t>, 3> kMoveLevels = {{{"STAND"_h, 1}, {"WALK"_h, 2}, {"RUN"_h, 3}}};
+constexpr std::array<NameValue<uint8_t>, 4> kDamageLevels = {{{"S"_h, 1}, {"M"_h, 2}, {"L"_h, 3}, {"LL"_h, 4}}};
+constexpr std::array<NameValue<uint8_t>, 2> kAirMoveDirs = {{{"UP"_h, 1}, {"DOWN"_h, 2}}};
+constexpr std::array<NameValue<uint8_t>, 4> kTargetDirs = {
+    {{"FRONT"_h, 1}, {"RIGHT"_h, 2}, {"BACK"_h, 3}, {"LEFT"_h, 4}}};
+constexpr std::array<NameValue<uint8_t>, 3> kColStates = {{{"ON_GROUND"_h, 1}, {"IN_AIR"_h, 2}, {"FLYING"_h, 3}}};
+constexpr std::array<NameValue<uint8_t>, 3> kInterpModes = {
+    {{"BLEND"_h, 1}, {"STEP_INTERP"_h, 2}, {"STEP_CONTINUE"_h, 3}}};
+
+constexpr std::array<NameValue<uint8_t>, 27> kConditionFlags = {{
+    {"BATTLE"_h, kActFlagBattle},
+    {"LOCK"_h, kActFlagLock},
+    {"DEATH"_h, kActFlagDeath},
+    {"GUARD"_h, kActFlagGuard},
+    {"DOWN"_h, kActFlagDown},
+    {"HIGH_FALL"_h, kActFlagHighFall},
+    {"LONG_RANGE_ATK"_h, kActFlagLongRangeAtk},
+    {"REGIST_HIT"_h, kActFlagRegistHit},
+    {"BREAK_PART"_h, kActFlagBreakPart},
+    {"HIT_FUNYA_SPECIAL"_h, kActFlagHitFunyaSpecial},
+    {"GUARD_BREAK"_h, kActFlagGuardBreak},
+    {"LAST_ATTACK_HIT"_h, kActFlagLastAttackHit},
+    {"WORLD_MAP"_h, kActFlagWorldMap},
+    {"ABSORP_FUNYA"_h, kActFlagAbsorpFunya},
+    {"SKILL_PALLET_OPEN"_h, kActFlagSkillPalletOpen},
+    {"GIMMICK_REACT"_h, kActFlagGimmickReact},
+    {"CRITICAL"_h, kActFlagCritical},
+    {"HIT_CMD_AT_LEAST_ONCE"_h, kActFlagHitCmdAtLeastOnce},
+    {"BACK_WALK"_h, kActFlagBackWalk},
+    {"IN_WATER_FIELD"_h, kActFlagInWaterField},
+    {"CHARGE_BREAK"_h, kActFlagChargeBreak},
+    {"SLIPPE_SLOPE"_h, kActFlagSlippeSlope},
+    {"REVIVAL"_h, kActFlagRevival},
+    {"PREV_HIT"_h, kActFlagPrevHit},
+    {"NPC_CHARA"_h, kActFlagNpcChara},
+    {"REQ_END_BATTLE_ACT"_h, kActFlagReqEndBattleAct},
+    {"HIT_SKILL"_h, kActFlagHitSkill},
+}};
+constexpr uint8_t kNoFlag = 0xFF;
+
+// ---- Cursor and context helpers -----------------------------------------------------------------
+
+ActCfgLoadContext* ContextOf(const CParamCursor& cursor) {
+    const varo::CfgLoadContext* context = cursor.GetLoadContext();
+    if (context == nullptr || context->flags != act_cfg_detail::kLoadFlags || context->object == nullptr) {
+        return nullptr;
+    }
+    auto* load = static_cast<ActCfgLoadContext*>(context->object);
+    return load->set != nullptr ? load : nullptr;
+}
+
+uint32_t Hash(CParamCursor& cursor) {
+    return cursor.GetHash().value;
+}
+float Radians(CParamCursor& cursor) {
+    return cursor.GetFloat() * kDegToRad;
+}
+// An action number for an action name, else the name hash.
+uint32_t ActionOrHash(uint32_t hash) {
+    const uint8_t number = GetActionNumber(hash);
+    return number != 0 ? number : hash;
+}
+
+// The context when the entry has at least `needed` values.
+ActCfgLoadContext* Need(const CParamCursor& cursor, uint32_t needed) {
+    return cursor.GetCount() >= needed ? ContextOf(cursor) : nullptr;
+}
+
+// A list count from the file: 0 (no list) unless positive; the list clamps it to its u16 slots.
+int32_t BoundedCount(int64_t count) {
+    if (count <= 0) return 0;
+    return static_cast<int32_t>(count < 0xFFFF ? count : 0xFFFF);
+}
+
+template <class List>
+int32_t MakeList(CParamCursor& cursor, List CActCfg::*member, bool lowByte) {
+    ActCfgLoadContext* c = Need(cursor, 1);
+    if (c == nullptr) return 0;
+    int64_t count = cursor.GetInt();
+    if (lowByte) count &= 0xFF;
+    return c->set->MakeList(c->set->*member, BoundedCount(count)) ? 1 : 0;
+}
+
+// A set-wide entry's filter: the first name after the `needed` leading values, or the value at
+// `index` (the place after every optional value); when given and not 0 it must be the load's
+// filter id unless that is 0.
+bool FilterPasses(const ActCfgLoadContext& c, const CParamCursor& cursor, uint32_t needed, int32_t index) {
+    CParamCursor at = cursor;
+    at.SetIndex(static_cast<int32_t>(needed));
+    while (at.HasValue() && !at.IsStringValue() && at.GetIndex() < index) at.Skip();
+    if (!at.HasValue()) return true;
+    const uint32_t filter = Hash(at);
+    return filter == 0 || c.filterId == 0 || filter == c.filterId;
+}
+ActCfgLoadContext* Setting(const CParamCursor& cursor, uint32_t needed, int32_t filterIndex) {
+    ActCfgLoadContext* c = Need(cursor, needed);
+    return c != nullptr && (filterIndex < 0 || FilterPasses(*c, cursor, needed, filterIndex)) ? c : nullptr;
+}
+// An optional number before the filter: present when the value there is a number.
+bool OptionalNumber(const CParamCursor& cursor, int32_t filterIndex) {
+    return cursor.IsNumber() && cursor.GetIndex() < filterIndex;
+}
+
+// The look-at entry of the action being built, made when missing; null when the set has no table
+// and none can be made, or when its four entries are taken.
+CActLookAtData* LookAtEntry(ActCfgLoadContext& c) {
+    CActCfg& set = *c.set;
+    CBasicActData& w = c.work;
+    if (w.lookAt >= 0) {
+        return set.m_pLookAts != nullptr && static_cast<uint32_t>(w.lookAt) < set.m_lookAtCount
+                   ? set.m_pLookAts + w.lookAt
+                   : nullptr;
+    }
+    if (set.m_lookAtCount == 0 && !set.MakeLookAtTable()) return nullptr;
+    if (set.m_pLookAts == nullptr || set.m_lookAtCount >= CActCfg::kLookAtCapacity) return nullptr;
+    CActLookAtData* entry = set.m_pLookAts + set.m_lookAtCount;
+    *entry = CActLookAtData{};
+    w.lookAt = static_cast<int8_t>(set.m_lookAtCount++);
+    return entry;
+}
+
+template <class Table>
+uint64_t OrAll(CParamCursor& cursor, const Table& table) {
+    uint64_t bits = 0;
+    while (cursor.HasValue()) bits |= Lookup(table, Hash(cursor), decltype(table[0].value){0});
+    return static_cast<uint64_t>(bits);
+}
+
+// ---- Condition readers --------------------------------------------------------------------------
+
+using ConditionReader = int32_t (*)(CParamCursor&, CActConditionData&);
+
+#define VESK_CONDITION(name, body)                                        \
+    int32_t Condition_##name(CParamCursor& cursor, CActConditionData& c) { \
+        body;                                                             \
+        return 1;                                                         \
+    }
+VESK_CONDITION(RES_ID, c.resId = Hash(cursor))
+VESK_CONDITION(CMD_ID, c.cmdId = Hash(cursor))
+VESK_CONDITION(CHR_TYPE, {
+    uint8_t bits = 0;
+    while (cursor.HasValue()) bits |= Lookup(kCharaTypes, Hash(cursor), uint8_t{0x80});
+    c.chrType = bits;
+})
+VESK_CONDITION(MODE, c.mode = static_cast<uint8_t>(cursor.GetInt()))
+VESK_CONDITION(GROUND, c.ground = Lookup(kGrounds, Hash(cursor), uint8_t{9}))
+VESK_CONDITION(MOVE_DIR, c.moveDir |= Lookup(kMoveDirs, Hash(cursor), uint8_t{0}))
+VESK_CONDITION(TURN_TYPE, c.turnType = Lookup(kLeftRight, Hash(cursor), uint8_t{3}))
+VESK_CONDITION(JUMP, c.jump = Lookup(kLeftRight, Hash(cursor), uint8_t{3}))
+VESK_CONDITION(MOVE_LV, c.moveLv = Lookup(kMoveLevels, Hash(cursor), uint8_t{4}))
+VESK_CONDITION(DAMAGE_LV, c.damageLv = Lookup(kDamageLevels, Hash(cursor), uint8_t{6}))
+VESK_CONDITION(TARGET, c.target = static_cast<uint8_t>(Hash(cursor)))
+VESK_CONDITION(STATE, c.state[0] |= OrAll(cursor, kStatuses))
+VESK_CONDITION(CHANGE_STATE, c.changeState[0] |= OrAll(cursor, kStatuses))
+VESK_CONDITION(DELETE_STATE, c.deleteState[0] |= OrAll(cursor, kStatuses))
+VESK_CONDITION(AIR_MOVE_DIR, c.airMoveDir = Lookup(kAirMoveDirs, Hash(cursor), uint8_t{3}))
+VESK_CONDITION(TARGET_DIR, c.targetDir = Lookup(kTargetDirs, Hash(cursor), uint8_t{0}))
+VESK_CONDITION(TARGET_LENGTH, c.targetLength = cursor.GetFloat())
+VESK_CONDITION(TARGET_LENGTH_MIN, c.targetLengthMin = cursor.GetFloat())
+VESK_CONDITION(TARGET_DIR_ROT, c.targetDirRot = Radians(cursor))
+VESK_CONDITION(FOR_MOVE_ROT, c.forMoveRot = Radians(cursor))
+VESK_CONDITION(HP_RATE, c.hpRate = static_cast<uint8_t>(cursor.GetInt()))
+VESK_CONDITION(PRIORITY, c.priority = static_cast<uint8_t>(cursor.GetInt()))
+VESK_CONDITION(COL_STATE, c.colState = Lookup(kColStates, Hash(cursor), uint8_t{0}))
+VESK_CONDITION(CIRCLE_RAD, c.circleRad = Radians(cursor))
+VESK_CONDITION(CHANGE_ACT, c.changeAct = GetActionNumber(Hash(cursor)))
+VESK_CONDITION(DOWN_TYPE, c.downType = static_cast<uint8_t>(Hash(cursor)))
+VESK_CONDITION(LONG_RANGE_ATK_COUNT, c.longRangeAtkCount = static_cast<uint32_t>(cursor.GetInt()))
+VESK_CONDITION(COMBO_NUM, c.comboNum = static_cast<uint16_t>(cursor.GetInt()))
+VESK_CONDITION(NOW_MOT_NAME, c.nowMotName = Hash(cursor))
+VESK_CONDITION(FP_MODE, c.fpMode = Hash(cursor))
+VESK_CONDITION(PART_NAME, c.partName = Hash(cursor))
+VESK_CONDITION(FOOT_TYPE, c.footType = Hash(cursor) == "RIGHT"_h ? 2 : 1)
+VESK_CONDITION(FUNYA_ABSORB, c.funyaAbsorb = static_cast<uint32_t>(cursor.GetInt()))
+VESK_CONDITION(PARAM_ID, c.paramId = Hash(cursor))
+#undef VESK_CONDITION
+
+// A flag's requirement: 2 (must be true) without a second value or with one not 0, else 1.
+int32_t Condition_FLAG(CParamCursor& cursor, CActConditionData& c) {
+    const uint8_t flag = Lookup(kConditionFlags, Hash(cursor), kNoFlag);
+    if (flag == kNoFlag) return 0;
+    c.flags[flag] = cursor.HasValue() && cursor.GetInt() == 0 ? 1 : 2;
+    return 1;
+}
+
+constexpr std::array<NameValue<ConditionReader>, 36> kConditions = {{
+    {"RES_ID"_h, &Condition_RES_ID},
+    {"CMD_ID"_h, &Condition_CMD_ID},
+    {"CHR_TYPE"_h, &Condition_CHR_TYPE},
+    {"MODE"_h, &Condition_MODE},
+    {"MODE_TYPE"_h, &Condition_MODE},
+    {"GROUND"_h, &Condition_GROUND},
+    {"MOVE_DIR"_h, &Condition_MOVE_DIR},
+    {"TURN_TYPE"_h, &Condition_TURN_TYPE},
+    {"FLAG"_h, &Condition_FLAG},
+    {"JUMP"_h, &Condition_JUMP},
+    {"MOVE_LV"_h, &Condition_MOVE_LV},
+    {"DAMAGE_LV"_h, &Condition_DAMAGE_LV},
+    {"TARGET"_h, &Condition_TARGET},
+    {"STATE"_h, &Condition_STATE},
+    {"CHANGE_STATE"_h, &Condition_CHANGE_STATE},
+    {"DELETE_STATE"_h, &Condition_DELETE_STATE},
+    {"AIR_MOVE_DIR"_h, &Condition_AIR_MOVE_DIR},
+    {"TARGET_DIR"_h, &Condition_TARGET_DIR},
+    {"TARGET_LENGTH"_h, &Condition_TARGET_LENGTH},
+    {"TARGET_LENGTH_MIN"_h, &Condition_TARGET_LENGTH_MIN},
+    {"TARGET_DIR_ROT"_h, &Condition_TARGET_DIR_ROT},
+    {"FOR_MOVE_ROT"_h, &Condition_FOR_MOVE_ROT},
+    {"HP_RATE"_h, &Condition_HP_RATE},
+    {"PRIORITY"_h, &Condition_PRIORITY},
+    {"COL_STATE"_h, &Condition_COL_STATE},
+    {"CIRCLE_RAD"_h, &Condition_CIRCLE_RAD},
+    {"CHANGE_ACT"_h, &Condition_CHANGE_ACT},
+    {"DOWN_TYPE"_h, &Condition_DOWN_TYPE},
+    {"LONG_RANGE_ATK_COUNT"_h, &Condition_LONG_RANGE_ATK_COUNT},
+    {"COMBO_NUM"_h, &Condition_COMBO_NUM},
+    {"NOW_MOT_NAME"_h, &Condition_NOW_MOT_NAME},
+    {"FP_MODE"_h, &Condition_FP_MODE},
+    {"PART_NAME"_h, &Condition_PART_NAME},
+    {"FOOT_TYPE"_h, &Condition_FOOT_TYPE},
+    {"FUNYA_ABSORB"_h, &Condition_FUNYA_ABSORB},
+    {"PARAM_ID"_h, &Condition_PARAM_ID},
+}};
+
+// ---- Interpolation entries ----------------------------------------------------------------------
+
+int32_t ReadInterp(CParamCursor& cursor, uint8_t kind, bool between) {
+    ActCfgLoadContext* c = Need(cursor, 3);
+    if (c == nullptr) return 0;
+    CActInterpData record{};
+    record.kind = kind;
+    record.from = ActionOrHash(Hash(cursor));
+    if (between) record.via = Hash(cursor);
+    record.to = ActionOrHash(Hash(cursor));
+    record.frames = cursor.GetFloat();
+    if (cursor.HasValue()) record.mode = Lookup(kInterpModes, Hash(cursor), uint8_t{0});
+    if (cursor.HasValue()) record.value = cursor.GetFloat();
+    if (cursor.HasValue()) record.flag = cursor.GetInt() != 0 ? 1 : 0;
+    return c->set->m_interps.CopyInsert(record) != nullptr ? 1 : 0;
+}
+
+// The multi-motion record the entries of the current id fill (the first of that id).
+ACT_MULTI_MOT_INFO* CurrentMultiMotion(ActCfgLoadContext& c) {
+    return c.set->m_multiMotions.FindByKey(c.multiMotionId);
+}
+
+}  // namespace
+
+// ---- Action list --------------------------------------------------------------------------------
+
+int32_t ReadActCfg_BASE_ACT_CFG(CParamCursor& cursor) {
+    ActCfgLoadContext* c = Need(cursor, 1);
+    if (c == nullptr) return 0;
+    c->set->m_baseActCfg = Hash(cursor);
+    return 1;
+}
+
+int32_t ReadActCfg_ACT_LIST_BEGIN(CParamCursor& cursor) {
+    ActCfgLoadContext* c = ContextOf(cursor);
+    if (c == nullptr) return 0;
+    c->listMade = static_cast<uint8_t>(MakeList(cursor, &CActCfg::m_actions, false));
+    return c->listMade;
+}
+
+int32_t ReadActCfg_ACT_LIST_END(CParamCursor&) {
+    return 1;
+}
+
+int32_t ReadActCfg_SET_ACT_BEGIN(CParamCursor& cursor) {
+    ActCfgLoadContext* c = Need(cursor, 1);
+    if (c == nullptr) return 0;
+    ResetActWorkRecord(c->work);
+    const uint32_t hash = Hash(cursor);
+    const uint8_t number = GetActionNumber(hash);
+    c->work.actionId = number != 0 ? number : hash;
+    if (number == kActionCircle) c->set->m_settings.flags |= kActSetEnableCircle;
+    if (number == kActionGuardReactionReflect) c->set->m_settings.flags |= kActSetGuardReactionReflect;
+    return 1;
+}
+
+int32_t ReadActCfg_MOT_NAME(CParamCursor& cursor) {
+    ActCfgLoadContext* c = Need(cursor, 1);
+    // The record holds eight motions: a ninth is ignored.
+    if (c == nullptr || c->work.motionCount >= CBasicActData::kMotionCapacity) return 0;
+    CActMotion& motion = c->work.motions[c->work.motionCount];
+    motion.nameHash = Hash(cursor);
+    motion.rate = cursor.HasValue() ? cursor.GetFloat() : 1.0f;
+    motion.valueA = cursor.HasValue() ? cursor.GetInt() : 0;
+    motion.valueB = cursor.HasValue() ? cursor.GetInt() : 0;
+    motion.flag = cursor.HasValue() && cursor.GetInt() == 1 ? 1 : 0;
+    ++c->work.motionCount;
+    return 1;
+}
+
+int32_t ReadActCfg_MOVE_SPEED(CParamCursor& cursor) {
+    ActCfgLoadContext* c = Need(cursor, 1);
+    if (c == nullptr) return 0;
+    c->work.moveSpeed = cursor.GetFloat();
+    return 1;
+}
+
+int32_t ReadActCfg_MOVE_ROT_SPEED(CParamCursor& cursor) {
+    ActCfgLoadContext* c = Need(cursor, 1);
+    if (c == nullptr) return 0;
+    c->work.moveTurnSpeed = Radians(cursor);
+    return 1;
+}
+
+int32_t ReadActCfg_ACT_ATTR(CParamCursor& cursor) {
+    ActCfgLoadContext* c = ContextOf(cursor);
+    if (c == nullptr) return 0;
+    c->work.attributes |= OrAll(cursor, kActAttributes);
+    return 1;
+}
+
+int32_t ReadActCfg_SET_UPDATE_TIME(CParamCursor& cursor) {
+    ActCfgLoadContext* c = ContextOf(cursor);
+    if (c == nullptr) return 0;
+    c->work.updateTime = cursor.GetFloat();
+    c->work.attributes |= kActAttrUpdateTime;
+    return 1;
+}
+
+namespace {
+int32_t SetAttributeWhenNotZero(CParamCursor& cursor, uint64_t bit) {
+    ActCfgLoadContext* c = Need(cursor, 1);
+    if (c == nullptr) return 0;
+    if (cursor.GetInt() != 0) c->work.attributes |= bit;
+    return 1;
+}
+}  // namespace
+
+int32_t ReadActCfg_IS_LOOP(CParamCursor& cursor) {
+    return SetAttributeWhenNotZero(cursor, kActAttrLoop);
+}
+int32_t ReadActCfg_IS_LOCK_MOVE(CParamCursor& cursor) {
+    return SetAttributeWhenNotZero(cursor, kActAttrLockMove);
+}
+int32_t ReadActCfg_IS_RESTART(CParamCursor& cursor) {
+    return SetAttributeWhenNotZero(cursor, kActAttrRestart);
+}
+
+int32_t ReadActCfg_ACT_VISIBLE(CParamCursor& cursor) {
+    ActCfgLoadContext* c = ContextOf(cursor);
+    if (c == nullptr) return 0;
+    c->work.visible = 1;
+    return 1;
+}
+
+int32_t ReadActCfg_SET_FP_MODE(CParamCursor& cursor) {
+    ActCfgLoadContext* c = Need(cursor, 1);
+    if (c == nullptr) return 0;
+    c->work.fpModeHash = Hash(cursor);
+    c->work.fpModeOn = cursor.HasValue() ? (cursor.GetInt() != 0 ? 1 : 0) : 1;
+    return 1;
+}
+
+int32_t ReadActCfg_MESH_SWITCH(CParamCursor& cursor) {
+    ActCfgLoadContext* c = Need(cursor, 1);
+    if (c == nullptr || c->work.meshSwitchCount >= CBasicActData::kMeshSwitchCapacity) return 0;
+    CActMeshSwitch& mesh = c->work.meshSwitches[c->work.meshSwitchCount++];
+    mesh.nameHash = Hash(cursor);
+    mesh.on = cursor.HasValue() && cursor.GetInt() != 0 ? 1 : 0;
+    return 1;
+}
+
+int32_t ReadActCfg_ACT_MOT_MOVE_RATE(CParamCursor& cursor) {
+    ActCfgLoadContext* c = Need(cursor, 1);
+    if (c == nullptr) return 0;
+    c->work.motMoveRate = static_cast<float>(cursor.GetInt()) * kDegToRad;
+    return 1;
+}
+
+int32_t ReadActCfg_SET_LOOK_AT(CParamCursor& cursor) {
+    ActCfgLoadContext* c = ContextOf(cursor);
+    if (c == nullptr) return 0;
+    if (cursor.HasValue()) {
+        const auto target = static_cast<int8_t>(static_cast<uint8_t>(cursor.GetInt()));
+        if (target >= 0) {
+            if (CActLookAtData* entry = LookAtEntry(*c)) entry->target = target;
+        }
+    }
+    c->work.attributes |= kActAttrLookAtTarget;
+    return 1;
+}
+
+int32_t ReadActCfg_SET_LOOK_AT_POS(CParamCursor& cursor) {
+    ActCfgLoadContext* c = Need(cursor, 3);
+    if (c == nullptr) return 0;
+    CActLookAtData* entry = LookAtEntry(*c);
+    if (entry == nullptr || entry->pointCount >= 3) return 0;
+    float* point = entry->points[entry->pointCount++];
+    for (uint32_t i = 0; i < 3; ++i) point[i] = cursor.GetFloat();
+    return 1;
+}
+
+int32_t ReadActCfg_KNOCK_BACK(CParamCursor& cursor) {
+    return ContextOf(cursor) != nullptr && cursor.HasValue() ? 1 : 0;
+}
+
+int32_t ReadActCfg_ACT_JUMP(CParamCursor& cursor) {
+    ActCfgLoadContext* c = ContextOf(cursor);
+    if (c == nullptr) return 0;
+    c->work.attributes |= kActAttrJump;
+    c->work.jumpOrFly = cursor.HasValue() ? cursor.GetFloat() : 0.5f;
+    c->work.jumpFlag = cursor.HasValue() && cursor.GetInt() != 0 ? 1 : 0;
+    c->work.jumpC = cursor.HasValue() ? cursor.GetFloat() : 0.0f;
+    return 1;
+}
+
+int32_t ReadActCfg_ACT_JUMP_RATE(CParamCursor& cursor) {
+    ActCfgLoadContext* c = ContextOf(cursor);
+    if (c == nullptr) return 0;
+    c->work.jumpRate[0] = cursor.HasValue() ? cursor.GetFloat() : 1.0f;
+    c->work.jumpRate[1] = cursor.HasValue() ? cursor.GetFloat() : 0.0f;
+    c->work.jumpRate[2] = cursor.HasValue() ? cursor.GetFloat() : 1.0f;
+    c->work.jumpRateSet = 1;
+    return 1;
+}
+
+int32_t ReadActCfg_ACT_FLY(CParamCursor& cursor) {
+    ActCfgLoadContext* c = ContextOf(cursor);
+    if (c == nullptr) return 0;
+    c->work.attributes |= kActAttrFly;
+    c->work.jumpOrFly = cursor.HasValue() ? cursor.GetFloat() : 0.0f;
+    return 1;
+}
+
+int32_t ReadActCfg_ACT_FORCE_TURN(CParamCursor& cursor) {
+    ActCfgLoadContext* c = ContextOf(cursor);
+    if (c == nullptr) return 0;
+    c->work.forcedTurn = Lookup(kLeftRight, Hash(cursor), uint8_t{3});
+    return 1;
+}
+
+int32_t ReadActCfg_ADD_DOWN_SPEED(CParamCursor& cursor) {
+    ActCfgLoadContext* c = Need(cursor, 1);
+    if (c == nullptr) return 0;
+    c->work.addDownSpeed = cursor.GetFloat();
+    return 1;
+}
+
+int32_t ReadActCfg_DOWN_TIME(CParamCursor& cursor) {
+    ActCfgLoadContext* c = Need(cursor, 1);
+    if (c == nullptr) return 0;
+    c->work.downTime = cursor.GetFloat();
+    return 1;
+}
+
+int32_t ReadActCfg_ACT_MOVE_ACCEL(CParamCursor& cursor) {
+    ActCfgLoadContext* c = ContextOf(cursor);
+    if (c == nullptr) return 0;
+    if (cursor.GetCount() <= 2) return 1;
+    const float start = cursor.GetFloat();
+    const float end = cursor.GetFloat();
+    const float time = cursor.GetFloat();
+    c->work.accelStart = start;
+    c->work.accelEnd = end;
+    c->work.accelSlope = (end - start) / time;
+    c->work.accelSet = 1;
+    return 1;
+}
+
+int32_t ReadActCfg_CONDITION(CParamCursor& cursor) {
+    ActCfgLoadContext* c = Need(cursor, 2);
+    if (c == nullptr) return 0;
+    const ConditionReader reader = Lookup(kConditions, Hash(cursor), ConditionReader{nullptr});
+    if (reader == nullptr) return 0;
+    CParamCursor values = cursor;
+    return reader(values, c->work.condition);
+}
+
+// The action goes before the first action of a smaller id, or of the same id whose conditions do
+// not order after its own; so of two equal variants the later one comes first.
+int32_t ReadActCfg_SET_ACT_END(CParamCursor& cursor) {
+    ActCfgLoadContext* c = ContextOf(cursor);
+    if (c == nullptr) return 0;
+    ActList<CBasicActData>& list = c->set->m_actions;
+    if (!list.IsCreated()) return 0;
+    const CBasicActData& action = c->work;
+    varo::ListNode* node = list.GetHeadNode();
+    for (; node != nullptr; node = list.GetNextNode(node)) {
+        const CBasicActData* e = list.GetElement(node);
+        if (e == nullptr) break;
+        if (e->actionId > action.actionId) continue;
+        if (e->actionId == action.actionId && CompareActCondition(e->condition, action.condition) > 0) continue;
+        break;
+    }
+    // A full list drops the action.
+    varo::ListNode* fresh = list.PopFreeNode();
+    if (fresh == nullptr) return 0;
+    list.SetElement(fresh, action);
+    list.InsertNode(fresh, node != nullptr ? list.GetPrevNode(node) : list.GetTailNode());
+    return 1;
+}
+
+// ---- Sequences ----------------------------------------------------------------------------------
+
+int32_t ReadActCfg_ACT_SEQ_LIST_BEGIN(CParamCursor& cursor) {
+    return MakeList(cursor, &CActCfg::m_sequences, false);
+}
+
+int32_t ReadActCfg_ACT_SEQ_LIST_END(CParamCursor&) {
+    return 1;
+}
+
+int32_t ReadActCfg_ACT_SEQ_BEGIN(CParamCursor& cursor) {
+    ActCfgLoadContext* c = Need(cursor, 1);
+    if (c == nullptr) return 0;
+    c->sequenceId = cursor.GetInt();
+    c->partCount = 0;
+    return 1;
+}
+
+int32_t ReadActCfg_PLAY_ACT(CParamCursor& cursor) {
+    ActCfgLoadContext* c = Need(cursor, 1);
+    if (c == nullptr || c->partCount >= ActCfgLoadContext::kSeqPartCapacity) return 0;
+    SEQ_ACT_PART& part = c->parts[c->partCount++];
+    part = SEQ_ACT_PART{};
+    part.kind = SEQ_ACT_PART::kPlayAct;
+    part.action = cursor.GetInt();
+    part.blend = cursor.HasValue() ? cursor.GetFloat() : -1.0f;
+    part.flag = 1;
+    part.value = cursor.HasValue() ? static_cast<uint8_t>(cursor.GetInt()) : 0;
+    part.value2 = cursor.HasValue() ? cursor.GetFloat() : 0.0f;
+    return 1;
+}
+
+int32_t ReadActCfg_SET_VISIBLE(CParamCursor& cursor) {
+    ActCfgLoadContext* c = Need(cursor, 1);
+    if (c == nullptr || c->partCount >= ActCfgLoadContext::kSeqPartCapacity) return 0;
+    SEQ_ACT_PART& part = c->parts[c->partCount++];
+    part = SEQ_ACT_PART{};
+    part.kind = SEQ_ACT_PART::kSetVisible;
+    part.blend = -1.0f;
+    part.flag = cursor.GetInt() != 0 ? 1 : 0;
+    return 1;
+}
+
+int32_t ReadActCfg_ADD_ATTR(CParamCursor& cursor) {
+    ActCfgLoadContext* c = Need(cursor, 1);
+    if (c == nullptr || c->partCount == 0) return 0;
+    c->parts[c->partCount - 1].attributes |= static_cast<uint16_t>(OrAll(cursor, kSeqAttributes));
+    return 1;
+}
+
+int32_t ReadActCfg_ACT_SEQ_END(CParamCursor& cursor) {
+    ActCfgLoadContext* c = ContextOf(cursor);
+    if (c == nullptr) return 0;
+    CSeqAction sequence;
+    sequence.id = static_cast<uint32_t>(c->sequenceId);
+    // No room for another sequence: the sequence is dropped.
+    CSeqAction* made = c->set->m_sequences.GetElement(c->set->m_sequences.CopyInsert(sequence));
+    if (made == nullptr) return 0;
+    const uint32_t count = c->partCount < ActCfgLoadContext::kSeqPartCapacity ? c->partCount
+                                                                              : ActCfgLoadContext::kSeqPartCapacity;
+    if (count == 0) return 1;
+    if (!made->parts.Create(c->set->GetAreaId(), count, true)) return 0;
+    for (uint32_t i = 0; i < count; ++i) made->parts.CopyInsert(c->parts[i]);
+    return 1;
+}
+
+// ---- Interpolations, knock-backs, multi-motions and scripts -------------------------------------
+
+int32_t ReadActCfg_ACT_INTERP_LIST_BEGIN(CParamCursor& cursor) {
+    ActCfgLoadContext* c = Need(cursor, 2);
+    if (c == nullptr) return 0;
+    int64_t count = cursor.GetInt();
+    count += cursor.GetInt();
+    if (cursor.HasValue()) count += cursor.GetInt();
+    return c->set->MakeList(c->set->m_interps, BoundedCount(count)) ? 1 : 0;
+}
+
+int32_t ReadActCfg_ACT_INTERP_LIST_END(CParamCursor&) {
+    return 1;
+}
+
+int32_t ReadActCfg_ACT_INTERP_ACT(CParamCursor& cursor) {
+    return ReadInterp(cursor, 0, false);
+}
+int32_t ReadActCfg_ACT_INTERP_MOT(CParamCursor& cursor) {
+    return ReadInterp(cursor, 1, false);
+}
+int32_t ReadActCfg_ACT_INTERP_BETWEEN_MOT(CParamCursor& cursor) {
+    return ReadInterp(cursor, 1, true);
+}
+
+int32_t ReadActCfg_ACT_KNOCK_BACK_PARAM_BEGIN(CParamCursor& cursor) {
+    return MakeList(cursor, &CActCfg::m_knockBacks, true);
+}
+
+int32_t ReadActCfg_ACT_KNOCK_BACK_PARAM(CParamCursor& cursor) {
+    ActCfgLoadContext* c = Need(cursor, 3);
+    if (c == nullptr) return 0;
+    CActKnockBackParam record{};
+    const bool full = cursor.GetCount() >= 6;
+    record.nameHash = Hash(cursor);
+    record.a = cursor.GetFloat();
+    record.b = cursor.GetFloat();
+    if (full) {
+        record.d = static_cast<uint8_t>(cursor.GetInt());
+        record.e = static_cast<uint8_t>(cursor.GetInt());
+        record.f = cursor.GetFloat();
+    }
+    return c->set->m_knockBacks.CopyInsert(record) != nullptr ? 1 : 0;
+}
+
+int32_t ReadActCfg_ACT_KNOCK_BACK_PARAM_END(CParamCursor&) {
+    return 1;
+}
+
+int32_t ReadActCfg_ACT_MULTI_MOT_INFO_LIST_BEGIN(CParamCursor& cursor) {
+    return MakeList(cursor, &CActCfg::m_multiMotions, true);
+}
+
+int32_t ReadActCfg_ACT_MULTI_MOT_INFO_LIST_END(CParamCursor&) {
+    return 1;
+}
+
+int32_t ReadActCfg_SET_MULTI_MOT_INFO_BEGIN(CParamCursor& cursor) {
+    ActCfgLoadContext* c = Need(cursor, 1);
+    if (c == nullptr) return 0;
+    ACT_MULTI_MOT_INFO record{};
+    record.id = Hash(cursor);
+    record.secondName = cursor.HasValue() ? Hash(cursor) : 0;
+    for (float& rate : record.rates) rate = -1.0f;
+    c->set->m_multiMotions.CopyInsert(record);  // a full list appends nothing
+    c->multiMotionId = record.id;
+    return 1;
+}
+
+int32_t ReadActCfg_SET_MULTI_MOT_INFO_END(CParamCursor&) {
+    return 1;
+}
+
+int32_t ReadActCfg_MUTL_MOT_NAME(CParamCursor& cursor) {
+    ActCfgLoadContext* c = Need(cursor, 1);
+    ACT_MULTI_MOT_INFO* record = c != nullptr ? CurrentMultiMotion(*c) : nullptr;
+    // The record holds eight motions: a ninth is ignored.
+    if (record == nullptr || record->count >= ACT_MULTI_MOT_INFO::kMotionCapacity) return 0;
+    record->motions[record->count] = Hash(cursor);
+    if (cursor.HasValue()) record->rates[record->count] = cursor.GetFloat();
+    ++record->count;
+    return 1;
+}
+
+int32_t ReadActCfg_MUTL_MOT_ATTR(CParamCursor& cursor) {
+    ActCfgLoadContext* c = Need(cursor, 1);
+    ACT_MULTI_MOT_INFO* record = c != nullptr ? CurrentMultiMotion(*c) : nullptr;
+    if (record == nullptr) return 0;
+    while (cursor.HasValue()) {
+        if (Hash(cursor) == "SYNC_RATE"_h) record->flags |= ACT_MULTI_MOT_INFO::kSyncRate;
+    }
+    return 1;
+}
+
+int32_t ReadActCfg_ACT_SCRIPT_INFO_LIST_BEGIN(CParamCursor& cursor) {
+    return MakeList(cursor, &CActCfg::m_scripts, true);
+}
+
+int32_t ReadActCfg_ACT_SCRIPT_INFO_LIST_END(CParamCursor&) {
+    return 1;
+}
+
+int32_t ReadActCfg_SET_SCRIPT_NAME(CParamCursor& cursor) {
+    ActCfgLoadContext* c = Need(cursor, 2);
+    if (c == nullptr) return 0;
+    const CActCfg& set = *c->set;
+    CScriptAction record{};
+    record.nameHash = Hash(cursor);
+    record.stringOffset = cursor.GetStringOffset();
+    record.string = set.m_pStringTable != nullptr && record.stringOffset < set.m_stringTableSize
+                        ? set.m_pStringTable + record.stringOffset
+                        : nullptr;
+    const uint32_t given = cursor.GetCount() - 2;
+    // The record holds eight arguments; a string value ends the reading.
+    record.argCount = given < CScriptAction::kArgCapacity ? given : CScriptAction::kArgCapacity;
+    for (uint32_t i = 0; i < record.argCount; ++i) {
+        if (cursor.IsInt()) {
+            record.args[i] = {static_cast<uint32_t>(cursor.GetInt()), 0};
+        } else if (cursor.IsFloat()) {
+            const float value = cursor.GetFloat();
+            std::memcpy(&record.args[i].value, &value, sizeof value);
+            record.args[i].type = 1;
+        } else {
+            break;
+        }
+    }
+    return c->set->m_scripts.CopyInsert(record) != nullptr ? 1 : 0;
+}
+
+// ---- Set-wide settings --------------------------------------------------------------------------
+
+int32_t ReadActCfg_ACT_MAX_MOVE_LEVEL(CParamCursor& cursor) {
+    ActCfgLoadContext* c = Setting(cursor, 1, 1);
+    if (c == nullptr) return 0;
+    c->set->m_settings.maxMoveLevel = Lookup(kMoveLevels, Hash(cursor), uint8_t{3});
+    return 1;
+}
+
+int32_t ReadActCfg_ACT_DEFAULT_INTERP_FRAME(CParamCursor& cursor) {
+    ActCfgLoadContext* c = Setting(cursor, 1, 1);
+    if (c == nullptr) return 0;
+    c->set->m_settings.defaultInterpFrames = cursor.GetFloat();
+    return 1;
+}
+
+int32_t ReadActCfg_ACT_DEFAULT_MOVE_ROT_SPEED(CParamCursor& cursor) {
+    ActCfgLoadContext* c = Setting(cursor, 1, 1);
+    if (c == nullptr) return 0;
+    c->set->m_settings.defaultMoveTurnSpeed = Radians(cursor);
+    return 1;
+}
+
+int32_t ReadActCfg_ACT_TURN_ROT_MIN_ANGLE(CParamCursor& cursor) {
+    ActCfgLoadContext* c = Setting(cursor, 1, 2);
+    if (c == nullptr) return 0;
+    float* angles = c->set->m_settings.turnMinAngles;
+    angles[0] = Radians(cursor);
+    angles[1] = OptionalNumber(cursor, 2) ? Radians(cursor) : angles[0];
+    return 1;
+}
+
+int32_t ReadActCfg_ACT_CIRCLE_ROT_MIN_ANGLE(CParamCursor& cursor) {
+    ActCfgLoadContext* c = Setting(cursor, 1, -1);
+    if (c == nullptr) return 0;
+    c->set->m_settings.circleTurnMinAngle = Radians(cursor);
+    return 1;
+}
+
+int32_t ReadActCfg_ACT_THRESHOLD_TURN_WALK_ANGLE(CParamCursor& cursor) {
+    ActCfgLoadContext* c = Setting(cursor, 1, -1);
+    if (c == nullptr) return 0;
+    c->set->m_settings.turnWalkThreshold = Radians(cursor);
+    c->set->m_settings.flags |= kActSetThresholdTurnWalk;
+    return 1;
+}
+
+int32_t ReadActCfg_SET_ACT_FLAG(CParamCursor& cursor) {
+    ActCfgLoadContext* c = Setting(cursor, 1, 2);
+    if (c == nullptr) return 0;
+    const uint32_t bit = Lookup(kSetFlags, Hash(cursor), uint32_t{0});
+    if (bit == 0) return 0;
+    const bool on = !OptionalNumber(cursor, 2) || cursor.GetInt() != 0;
+    uint32_t& flags = c->set->m_settings.flags;
+    flags = on ? (flags | bit) : (flags & ~bit);
+    return 1;
+}
+
+int32_t ReadActCfg_ACT_MOVE_SIDE_PARAM(CParamCursor& cursor) {
+    ActCfgLoadContext* c = Setting(cursor, 1, 3);
+    if (c == nullptr) return 0;
+    ActSetSettings& s = c->set->m_settings;
+    s.sideMoveAngle = Radians(cursor);
+    if (OptionalNumber(cursor, 3)) s.sideMove[0] = cursor.GetFloat();
+    if (OptionalNumber(cursor, 3)) s.sideMove[1] = cursor.GetFloat();
+    return 1;
+}
+
+int32_t ReadActCfg_ACT_MOVE_FRONT_PARAM(CParamCursor& cursor) {
+    ActCfgLoadContext* c = Setting(cursor, 1, 3);
+    if (c == nullptr) return 0;
+    float* front = c->set->m_settings.frontMove;
+    front[0] = cursor.GetFloat();
+    if (OptionalNumber(cursor, 3)) front[1] = cursor.GetFloat();
+    if (OptionalNumber(cursor, 3)) front[2] = cursor.GetFloat();
+    return 1;
+}
+
+int32_t ReadActCfg_ACT_MOVE_TOTAL_PARAM(CParamCursor& cursor) {
+    ActCfgLoadContext* c = Setting(cursor, 1, 1);
+    if (c == nullptr) return 0;
+    c->set->m_settings.totalMove = cursor.GetFloat();
+    return 1;
+}
+
+int32_t ReadActCfg_ACT_IDLE_TIME(CParamCursor& cursor) {
+    ActCfgLoadContext* c = Setting(cursor, 2, 2);
+    if (c == nullptr) return 0;
+    c->set->m_settings.idleTimes[0] = cursor.GetFloat();
+    c->set->m_settings.idleTimes[1] = cursor.GetFloat();
+    return 1;
+}
+
+int32_t ReadActCfg_ACT_ATTACK_ANGLE(CParamCursor& cursor) {
+    ActCfgLoadContext* c = Setting(cursor, 1, 1);
+    if (c == nullptr) return 0;
+    c->set->m_settings.attackAngle = Radians(cursor);
+    return 1;
+}
+
+int32_t ReadActCfg_ACT_QUICK_TURN_ROT_SPEED(CParamCursor& cursor) {
+    ActCfgLoadContext* c = Setting(cursor, 1, 1);
+    if (c == nullptr) return 0;
+    c->set->m_settings.quickTurnSpeed = Radians(cursor);
+    return 1;
+}
+
+int32_t ReadActCfg_ACT_CHARGE_EFFECT_SCALE(CParamCursor& cursor) {
+    ActCfgLoadContext* c = Setting(cursor, 1, 1);
+    if (c == nullptr) return 0;
+    c->set->m_settings.chargeEffectScale = cursor.GetFloat();
+    return 1;
+}
+
+int32_t ReadActCfg_ACT_MODE_TEX_CHANGE(CParamCursor& cursor) {
+    ActCfgLoadContext* c = Setting(cursor, 1, 1);
+    if (c == nullptr) return 0;
+    const int32_t n = cursor.GetInt();
+    if (n < 1 || n > 32) return 0;
+    c->set->m_settings.modeTexChange |= 1u << (n - 1);
+    return 1;
+}
+
+int32_t ReadActCfg_ACT_PLAY_EXT_MOT_NAME(CParamCursor& cursor) {
+    ActCfgLoadContext* c = Setting(cursor, 1, -1);
+    if (c == nullptr) return 0;
+    c->set->m_settings.extMotValue = static_cast<uint32_t>(cursor.GetInt());
+    // An int other than 0, or a float whose integer part is not 0.
+    if (cursor.IsNumber() && cursor.GetInt() != 0) c->set->m_settings.flags |= kActSetPlayExtMot;
+    return 1;
+}
+
+}  // namespace vesk

@@ -1,0 +1,453 @@
+// The smaller map tables: one-place objects, map gimmicks, effect objects, function-point
+// animations, placements, preloads, doors, routes, minimaps, wind, rail cameras and the
+// labyrinth tables. Each answers lookups on the lists its install moved in; lists whose records
+// no reader defines yet hold their first word (the id) only. Every position read from a record
+// is checked against the list it names; kinds, entry numbers and bits outside their tables
+// answer null or false.
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+#include "engine/config/record_list.h"
+#include "engine/file/class_path_resources.h"
+#include "engine/file/res_data.h"
+#include "engine/file/res_data_memory.h"
+#include "game/data/config_table.h"
+
+namespace vesk {
+
+// ---- One-place objects ----------------------------------------------------------------------------
+
+class GDSOneplaceConfig final : public TPendingTable<varo::CResData, 14> {
+public:
+    static constexpr const char* kClassName = "vesk::GDSOneplaceConfig";
+    // Member order of the lists.
+    enum List : uint32_t {
+        kFunc, kEffectCfg, kTreasureBox, kMonument, kFunyaJizo, kPopUp, kGroupPoint, kGroupInfo,
+        kFunyaGimmick, kFunyaTunnel, kHitable, kCollision, kMinimapData, kMinimapInfo,
+    };
+    // The install: the lists in the loader's order (OP_FUNC, OP_TBOX, OP_MONU, OP_FUNYA_JIZO,
+    // OP_POP_UP, GROUP_POINT, GROUP_INFO, FUNYA_GIMMIC_CFG, FUNYA_TUNNEL_CFG, OP_HITABLE,
+    // COLLISION_COL, OP_EFFECT_CFG, OP_MINIMAP_DATA, OP_MINIMAP_INFO) and the string table; the
+    // table is loaded afterwards.
+    void AdoptLoadedLists(TRecordList<PendingRecord> (&loaded)[kListCount], const char* strings);
+    // Lookup by id (0 is none) on a list other than OP_EFFECT_CFG, GROUP_POINT, OP_MINIMAP_DATA
+    // and OP_MINIMAP_INFO; null for those.
+    const PendingRecord* Find(List list, uint32_t id) const;
+    // OP_MINIMAP_INFO: lookup by key (0 is a key).
+    const PendingRecord* FindMinimapInfo(uint32_t key) const {
+        return IsLoaded() ? FindRecordById(m_lists[kMinimapInfo], key) : nullptr;
+    }
+    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSOneplaceConfig>; }
+};
+
+// ---- Map gimmicks -------------------------------------------------------------------------------
+
+// A gimmick list record: its id first.
+struct MapGimmickRecord {
+    uint32_t id;
+    static uint64_t GetKey(const MapGimmickRecord& r) { return r.id; }
+};
+
+class GDSMapGimmickConfig final : public varo::CResData {
+public:
+    static constexpr const char* kClassName = "vesk::GDSMapGimmickConfig";
+
+    ~GDSMapGimmickConfig() override {
+        Release();
+        ClearLists();
+    }
+    void ClearLists() override;
+    void AdoptLoadedLists(TRecordList<MapGimmickRecord>& first, TRecordList<MapGimmickRecord>& second,
+                          TRecordList<PendingRecord>& third, const char* strings);
+    // Lookups by key on the first and second lists.
+    const MapGimmickRecord* FindFirst(uint32_t key) const {
+        return IsLoaded() ? FindRecordById(m_first, key) : nullptr;
+    }
+    const MapGimmickRecord* FindSecond(uint32_t key) const {
+        return IsLoaded() ? FindRecordById(m_second, key) : nullptr;
+    }
+    // The first record of the first list with the id, in list order.
+    const MapGimmickRecord* FindGimmickInfo(uint32_t id) const;
+    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSMapGimmickConfig>; }
+
+    TRecordList<MapGimmickRecord> m_first;
+    TRecordList<MapGimmickRecord> m_second;
+    TRecordList<PendingRecord> m_third;
+    const char* m_pStringTable = nullptr;
+};
+
+// ---- Effect objects of a map --------------------------------------------------------------------
+
+struct MapEffectObjectRecord {
+    uint32_t key;
+    uint32_t effectNameHash;
+};
+// A group: its records and their positions ordered by record key.
+struct MapEffectObjectGroup {
+    uint32_t id;
+    const MapEffectObjectRecord* records;
+    const uint16_t* positions;
+    uint32_t count;
+    static uint64_t GetKey(const MapEffectObjectGroup& r) { return r.id; }
+};
+
+class GDSMapEffectObjectConfig final : public varo::CResDataMemory {
+public:
+    static constexpr const char* kClassName = "vesk::GDSMapEffectObjectConfig";
+
+    ~GDSMapEffectObjectConfig() override {
+        Release();
+        ClearLists();
+    }
+    void ClearLists() override { m_groups.Clear(); }
+    // The group (lookup by key) and, by bisection of its positions, the first of its records with
+    // the key; null when absent. Positions past the group's records end the search.
+    const MapEffectObjectRecord* FindEffectObject(uint32_t key, uint32_t groupId) const;
+
+    TRecordList<MapEffectObjectGroup> m_groups;
+};
+
+// ---- Function-point animations ------------------------------------------------------------------
+
+// "MAP_FP_ANIME_INFO".
+struct MapFuncPointAnimeRecord {
+    uint32_t id;
+    uint32_t key;  // the second value: what FindFuncPointAnime compares
+    uint32_t motionNameHash;
+    float rate;
+};
+
+class GDSMapFuncPointConfig final : public varo::CResDataMemory {
+public:
+    static constexpr const char* kClassName = "vesk::GDSMapFuncPointConfig";
+
+    ~GDSMapFuncPointConfig() override {
+        Release();
+        ClearLists();
+    }
+    void ClearLists() override {
+        m_animes.Clear();
+        m_pStringTable = nullptr;
+    }
+    void AdoptLoadedLists(TRecordList<MapFuncPointAnimeRecord>& animes, const char* strings) {
+        MoveRecordList(m_animes, animes);
+        m_pStringTable = strings;
+    }
+    // The first record whose second value is the key (a scan).
+    const MapFuncPointAnimeRecord* FindFuncPointAnime(uint32_t key) const;
+    static void ResetFuncPointAnime(MapFuncPointAnimeRecord* record) {
+        if (record != nullptr) *record = {};
+    }
+
+    TRecordList<MapFuncPointAnimeRecord> m_animes;
+    const char* m_pStringTable = nullptr;
+};
+
+// ---- Placements ---------------------------------------------------------------------------------
+
+struct MapPlacementRecord {
+    uint32_t key;
+    uint32_t value2;
+    uint32_t value3;
+};
+
+class GDSMapPlacementConfig final : public varo::CResDataMemory {
+public:
+    static constexpr const char* kClassName = "vesk::GDSMapPlacementConfig";
+
+    ~GDSMapPlacementConfig() override {
+        Release();
+        ClearLists();
+    }
+    void ClearLists() override { m_placements.Clear(); }
+    // The largest third value among the records of the key; 0 when none.
+    uint32_t GetMaxPlacementValue(const uint32_t& key) const;
+
+    TRecordList<MapPlacementRecord> m_placements;
+};
+
+// ---- Map preloads -------------------------------------------------------------------------------
+
+// "MAP_PRE_LOAD_INFO": the files warmed before a map.
+struct MapPreLoadRecord {
+    uint32_t id;
+    const char* const* paths;  // templates with "<TAG>" sections
+    uint32_t pathCount;
+    static uint64_t GetKey(const MapPreLoadRecord& r) { return r.id; }
+};
+
+class GDSMapPreLoadConfig final : public varo::CResDataMemory {
+public:
+    static constexpr const char* kClassName = "vesk::GDSMapPreLoadConfig";
+
+    ~GDSMapPreLoadConfig() override {
+        Release();
+        ClearLists();
+    }
+    void ClearLists() override {
+        m_preloads.Clear();
+        m_pStringTable = nullptr;
+    }
+    void AdoptLoadedLists(TRecordList<MapPreLoadRecord>& preloads, const char* strings) {
+        MoveRecordList(m_preloads, preloads);
+        m_pStringTable = strings;
+    }
+    const MapPreLoadRecord* FindPreLoad(uint32_t id) const { return FindTableRecord(*this, m_preloads, id); }
+    // Requests a background preload of every path of the record, each expanded by the tags into
+    // 256 bytes (cut to 255 characters). False when not loaded or the id is 0 or absent; true
+    // otherwise (also for a record without paths).
+    bool PreloadMapFiles(const uint32_t& id, const varo::TextTagArgs* tags) const;
+    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSMapPreLoadConfig>; }
+
+    TRecordList<MapPreLoadRecord> m_preloads;
+    const char* m_pStringTable = nullptr;
+};
+
+// ---- Plain map tables ---------------------------------------------------------------------------
+
+// A table of `N` lists that are only looked up: `kClassName`, the install (lists in member order
+// and the string table; `kMarksLoaded` marks the table loaded) and the finds of each class.
+template <class Base, uint32_t N, bool kMarksLoaded>
+class TMapLookupTable : public TPendingTable<Base, N> {
+public:
+    void AdoptLoadedLists(TRecordList<PendingRecord> (&loaded)[N], const char* strings) {
+        for (uint32_t i = 0; i < N; ++i) MoveRecordList(this->m_lists[i], loaded[i]);
+        this->m_pStringTable = strings;
+        if (kMarksLoaded && !this->IsLoaded()) {
+            this->MarkLoaded(std::is_base_of_v<varo::CResDataMemory, Base> ? &ReleaseMemoryTable
+                                                                            : &ReleaseListOwningTable,
+                             0);
+        }
+    }
+
+protected:
+    const PendingRecord* ById(uint32_t list, uint32_t id) const {
+        return FindTableRecord(*this, this->m_lists[list], id);
+    }
+    const PendingRecord* ByKey(uint32_t list, uint32_t key) const {
+        return this->IsLoaded() ? FindRecordById(this->m_lists[list], key) : nullptr;
+    }
+};
+
+#define VESK_MAP_LOOKUP_TABLE(Class)                                              \
+    static constexpr const char* kClassName = "vesk::" #Class;                    \
+    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<Class>; }
+
+// MAP_AP_CIRCLE_INFO, MAP_AP_CHAIN_INFO and a third list.
+class GDSMapAreaPathConfig final : public TMapLookupTable<varo::CResData, 3, true> {
+public:
+    VESK_MAP_LOOKUP_TABLE(GDSMapAreaPathConfig)
+    const PendingRecord* FindCircle(uint32_t id) const { return ById(0, id); }
+    // The chain entry at a 16-bit position below the count.
+    const PendingRecord* GetChainAt(uint16_t position) const {
+        return IsLoaded() && position < m_lists[1].GetCount() ? m_lists[1].At(position) : nullptr;
+    }
+};
+// COL_SHAPE_TYPE_INFO.
+class GDSMapColShapeTypeConfig final : public TMapLookupTable<varo::CResData, 1, false> {
+public:
+    VESK_MAP_LOOKUP_TABLE(GDSMapColShapeTypeConfig)
+    const PendingRecord* FindShapeType(uint32_t key) const { return ByKey(0, key); }
+};
+// DOOR_BASE and a second list.
+class GDSMapDoorConfig final : public TMapLookupTable<varo::CResData, 2, false> {
+public:
+    VESK_MAP_LOOKUP_TABLE(GDSMapDoorConfig)
+    const PendingRecord* FindDoor(uint32_t key) const { return ByKey(0, key); }
+};
+// DOOR_SE_MODEL and DOOR_SE_GROUP.
+class GDSMapDoorSoundConfig final : public TMapLookupTable<varo::CResData, 2, false> {
+public:
+    VESK_MAP_LOOKUP_TABLE(GDSMapDoorSoundConfig)
+    const PendingRecord* FindSoundModel(uint32_t key) const { return ByKey(0, key); }
+    const PendingRecord* FindSoundGroup(uint32_t key) const { return ByKey(1, key); }
+};
+// MAP_DOOR_TYPE_INFO.
+class GDSMapDoorTypeConfig final : public TMapLookupTable<varo::CResData, 1, false> {
+public:
+    VESK_MAP_LOOKUP_TABLE(GDSMapDoorTypeConfig)
+    const PendingRecord* FindDoorType(uint32_t key) const { return ByKey(0, key); }
+};
+// MAP_ENV_INFO.
+class GDSMapEnvDataConfig final : public TMapLookupTable<varo::CResDataMemory, 1, false> {
+public:
+    VESK_MAP_LOOKUP_TABLE(GDSMapEnvDataConfig)
+    const PendingRecord* FindEnv(uint32_t key) const { return ByKey(0, key); }
+};
+// IP_INFO.
+class GDSMapInterestPointConfig final : public TMapLookupTable<varo::CResData, 1, true> {
+public:
+    VESK_MAP_LOOKUP_TABLE(GDSMapInterestPointConfig)
+    const PendingRecord* FindInterestPoint(uint32_t id) const { return ById(0, id); }
+};
+// MAP_MINIMAP_INFO and MAP_MINIMAP_OVERWRITE_REF: byte keys, 0 refused.
+class GDSMapMinimap final : public TMapLookupTable<varo::CResDataMemory, 2, false> {
+public:
+    VESK_MAP_LOOKUP_TABLE(GDSMapMinimap)
+    const PendingRecord* FindMinimap(uint32_t key) const { return ByByte(0, key); }
+    const PendingRecord* FindOverwrite(uint32_t key) const { return ByByte(1, key); }
+
+private:
+    const PendingRecord* ByByte(uint32_t list, uint32_t key) const {
+        const uint8_t byte = static_cast<uint8_t>(key);
+        return byte != 0 ? ByKey(list, byte) : nullptr;
+    }
+};
+// MAP_ROUTE_CFG and two more lists.
+class GDSMapRouteConfig final : public TMapLookupTable<varo::CResData, 3, false> {
+public:
+    VESK_MAP_LOOKUP_TABLE(GDSMapRouteConfig)
+    const PendingRecord* FindRoute(uint32_t id) const { return ById(0, id); }
+};
+class GDSMapValidConfig final : public TMapLookupTable<varo::CResDataMemory, 1, false> {
+public:
+    VESK_MAP_LOOKUP_TABLE(GDSMapValidConfig)
+};
+// MAP_WIND_DATA.
+class GDSWindConfig final : public TMapLookupTable<varo::CResDataMemory, 1, false> {
+public:
+    VESK_MAP_LOOKUP_TABLE(GDSWindConfig)
+    const PendingRecord* FindWind(uint32_t id) const { return ById(0, id); }
+};
+// RAIL_CAM_DATA.
+class GDSRailCamera final : public TMapLookupTable<varo::CResDataMemory, 1, false> {
+public:
+    VESK_MAP_LOOKUP_TABLE(GDSRailCamera)
+    const PendingRecord* FindRail(uint32_t id) const { return ById(0, id); }
+};
+
+// ---- Labyrinth tables ---------------------------------------------------------------------------
+
+class GDSRandomDungeonEntrancePlacementConfig final : public TMapLookupTable<varo::CResData, 2, false> {
+public:
+    VESK_MAP_LOOKUP_TABLE(GDSRandomDungeonEntrancePlacementConfig)
+    const PendingRecord* FindEntrance(uint32_t id) const { return ById(0, id); }
+};
+class GDSRandomDungeonOrbMission final : public TMapLookupTable<varo::CResDataMemory, 2, false> {
+public:
+    VESK_MAP_LOOKUP_TABLE(GDSRandomDungeonOrbMission)
+};
+
+// A group of a labyrinth list: a run of rows of another list.
+struct RandomDungeonGroup {
+    uint32_t id;
+    uint16_t first;
+    uint16_t count;
+    static uint64_t GetKey(const RandomDungeonGroup& r) { return r.id; }
+};
+// A row that applies from a floor (or another byte value) on.
+struct RandomDungeonByteRow {
+    uint8_t threshold;
+    uint8_t pad[3];
+    uint32_t values[3];
+};
+// An entry of the 52-entry table.
+struct RandomDungeonFixedEntry {
+    uint8_t bytes[26];
+    uint16_t flags;  // bits 0-15
+};
+static_assert(sizeof(RandomDungeonFixedEntry) == 28);
+
+class GDSRandomDungeonEnvConfig final : public varo::CResData {
+public:
+    static constexpr const char* kClassName = "vesk::GDSRandomDungeonEnvConfig";
+    static constexpr uint32_t kValueEntryCount = 19;
+    static constexpr uint32_t kFixedEntryCount = 52;
+    static constexpr uint32_t kOtherListCount = 20;
+
+    ~GDSRandomDungeonEnvConfig() override {
+        Release();
+        ClearLists();
+    }
+    void ClearLists() override;
+    struct Lists {
+        TRecordList<RandomDungeonGroup> floorBaseGroups;  // RD_HAPPEN_FLR_BASE_INFO
+        TRecordList<RandomDungeonByteRow> floorBaseRows;  // RD_HAPPEN_FLR_BASE_DATA
+        TRecordList<RandomDungeonByteRow> cureStatueRows;  // RD_CURE_ST_MOMO_INFO
+        TRecordList<PendingRecord> others[kOtherListCount];
+        const uint64_t* valueEntries;  // the block of 19 eight-byte entries (may be null)
+        const RandomDungeonFixedEntry* fixedEntries;  // the 52-entry table (may be null)
+    };
+    void AdoptLoadedLists(Lists& lists, const char* strings);
+    const RandomDungeonGroup* FindFloorBaseGroup(uint32_t id) const {
+        return FindTableRecord(*this, m_floorBaseGroups, id);
+    }
+    // The clamped stepped row of the group's floor rows for the floor; null for id 0, an absent
+    // group or an empty run. Rows outside the row list end the run.
+    const RandomDungeonByteRow* FindFloorBaseData(const uint32_t& groupId, uint8_t floor) const;
+    const RandomDungeonByteRow* FindCureStatueRow(uint8_t value) const;
+    // Entry i of the 19-entry block; null past it or without the block.
+    const uint64_t* GetValueEntry(uint32_t i) const;
+    // Entry i of the 52-entry table; the table's start for i >= 52; null without the table.
+    const RandomDungeonFixedEntry* GetFixedEntry(uint32_t i) const;
+    // Bit s (0-15) of the flags of entry i (entry 0's for i >= 52); false for s > 15.
+    bool TestFixedEntryFlag(uint32_t i, uint32_t s) const;
+    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSRandomDungeonEnvConfig>; }
+
+    TRecordList<RandomDungeonGroup> m_floorBaseGroups;
+    TRecordList<RandomDungeonByteRow> m_floorBaseRows;
+    TRecordList<RandomDungeonByteRow> m_cureStatueRows;
+    TRecordList<PendingRecord> m_others[kOtherListCount];
+    const uint64_t* m_pValueEntries = nullptr;
+    const RandomDungeonFixedEntry* m_pFixedEntries = nullptr;
+    const char* m_pStringTable = nullptr;
+};
+
+// "RD_MAP_LAYOUT_INFO": a labyrinth map with its layout entries.
+struct RDMapLayoutEntry {
+    uint32_t key;
+    uint32_t value;
+};
+struct RDMapLayoutRecord {
+    uint32_t id;
+    const RDMapLayoutEntry* layouts;
+    uint32_t layoutCount;
+    static uint64_t GetKey(const RDMapLayoutRecord& r) { return r.id; }
+};
+
+class GDSRDMapLayoutConfig final : public varo::CResData {
+public:
+    static constexpr const char* kClassName = "vesk::GDSRDMapLayoutConfig";
+
+    ~GDSRDMapLayoutConfig() override {
+        Release();
+        ClearLists();
+    }
+    void ClearLists() override { ReleaseLists(); }
+    void AdoptLoadedLists(TRecordList<RDMapLayoutRecord>& layouts, TRecordList<PendingRecord>& second,
+                          const char* strings) {
+        MoveRecordList(m_layouts, layouts);
+        MoveRecordList(m_second, second);
+        m_pStringTable = strings;
+    }
+    // Frees both lists and forgets the string table.
+    void ReleaseLists() {
+        m_layouts.Clear();
+        m_second.Clear();
+        m_pStringTable = nullptr;
+    }
+    const RDMapLayoutRecord* FindMapLayout(uint32_t key) const {
+        return IsLoaded() ? FindRecordById(m_layouts, key) : nullptr;
+    }
+    static uint32_t GetLayoutCount(const RDMapLayoutRecord* record) {
+        return record != nullptr && record->layouts != nullptr ? record->layoutCount : 0;
+    }
+    // The record's first layout entry whose first value is the key; null when none.
+    const RDMapLayoutEntry* FindMapLayoutEntry(const uint32_t& id, const uint32_t& key) const;
+    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSRDMapLayoutConfig>; }
+
+    TRecordList<RDMapLayoutRecord> m_layouts;
+    TRecordList<PendingRecord> m_second;
+    const char* m_pStringTable = nullptr;
+};
+
+class GDSRandomMapConfig final : public TMapLookupTable<varo::CResData, 1, false> {
+public:
+    VESK_MAP_LOOKUP_TABLE(GDSRandomMapConfig)
+    // Frees the list and forgets the string table.
+    void ReleaseLists() { ClearLists(); }
+};
+
+}  // namespace vesk

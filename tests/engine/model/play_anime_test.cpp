@@ -1,0 +1,257 @@
+// Animation players and their play entries: starting, restarting and stopping entries by handle,
+// the advance (loops, play-once, empty ranges, the cross-fade's frozen step, sync followers and
+// group leaders), track moves, and resolution of an entry's motion in a shared list.
+#include <gtest/gtest.h>
+
+#include "engine/foundation/hash.h"
+#include "engine/model/play_anime.h"
+#include "engine/model/res_anime.h"
+#include "engine/model/share_anime_list.h"
+#include "tests/engine/model/asset_test_support.h"
+#include "tools/assetwriter/anime_writer.h"
+
+namespace varo::test {
+namespace {
+
+class PlayAnimeTest : public AssetTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(CreatePlayAnimeLists(kArea, 4, 6));
+        ASSERT_NE(FindOrAddPlayAnime(&Lists().players, &m_handle, "figure"_h), 0u);
+        m_player = GetPlayAnime(&Lists().players, m_handle);
+        ASSERT_NE(m_player, nullptr);
+    }
+    void TearDown() override {
+        ReleasePlayAnimeLists();
+        AssetTest::TearDown();
+    }
+    static PlayAnimeLists& Lists() { return GetPlayAnimeLists(); }
+    // An entry with a frame range as a resolved motion would give it.
+    PLAY_MANAGE_INFO* Entry(uint32_t handle, uint16_t start, uint16_t end, float rate = 1.0f) {
+        PLAY_MANAGE_INFO* e = m_player->GetEntry(handle);
+        e->m_startFrame = start;
+        e->m_endFrame = end;
+        e->m_frame = e->m_prevFrame = start;
+        e->m_frameRate = rate;
+        return e;
+    }
+    uint32_t m_handle = 0;
+    gmdCObjPlayAnime* m_player = nullptr;
+};
+
+TEST_F(PlayAnimeTest, PlayersAreSharedByKeyAndAFullListAnswersZero) {
+    uint32_t again = 0;
+    EXPECT_EQ(FindOrAddPlayAnime(&Lists().players, &again, "figure"_h), m_handle);
+    EXPECT_EQ(m_handle & 0xFFFFu, 1u);  // {1, index}
+    for (uint32_t key = 1; key <= 3; ++key) EXPECT_NE(FindOrAddPlayAnime(&Lists().players, nullptr, key), 0u);
+    EXPECT_EQ(FindOrAddPlayAnime(&Lists().players, &again, 99), 0u);
+    EXPECT_EQ(again, 0u);
+    EXPECT_EQ(FindPlayAnime(&Lists().players, nullptr, 99), 0u);
+}
+
+TEST_F(PlayAnimeTest, PlayRestartsOnlyForAnotherMotionOrTheRestartFlag) {
+    const uint32_t a = m_player->Play(nullptr, "walk"_h, 0, 0, 0, 0);
+    ASSERT_NE(a, 0u);
+    PLAY_MANAGE_INFO* e = Entry(a, 0, 30);
+    e->m_frame = 12.0f;
+    e->m_changed = 0;
+    EXPECT_EQ(m_player->Play(nullptr, "walk"_h, 0, 0, 0, 0), a);  // same motion: untouched
+    EXPECT_EQ(e->m_frame, 12.0f);
+    EXPECT_EQ(e->m_changed, 0);
+
+    const uint32_t b = m_player->Play(nullptr, "walk"_h, 0x20, 0, 0, 0);  // forced restart
+    EXPECT_NE(b, a);
+    EXPECT_EQ(b & 0xFFFFu, a & 0xFFFFu);  // same pool slot, new serial
+    EXPECT_EQ(e->m_frame, 0.0f);
+    EXPECT_EQ(e->m_changed, 1);
+    EXPECT_EQ(m_player->GetEntry(a), nullptr);  // the old handle is stale
+    EXPECT_EQ(m_player->ChangeMotion(nullptr, "run"_h, 0, a, 0, false), 0u);
+
+    // 0x08 carries the normalised position into the new motion.
+    e = Entry(b, 0, 30);
+    e->m_frame = 15.0f;
+    const uint32_t c = m_player->Play(nullptr, "run"_h, 0x08, 0, 0, 0);
+    EXPECT_FLOAT_EQ(m_player->GetEntry(c)->m_savedPosition, 0.5f);
+
+    // Another track or motion set is another entry, appended to the chain.
+    const uint32_t d = m_player->Play(nullptr, "wave"_h, 0, 1, 0, 0);
+    const uint32_t f = m_player->Play(nullptr, "wave"_h, 0, 0, 2, 0);
+    EXPECT_EQ(m_player->m_entryCount, 3u);
+    EXPECT_EQ(m_player->GetFirstEntry(), c);
+    EXPECT_EQ(m_player->GetNextEntry(c), d);
+    EXPECT_EQ(m_player->GetNextEntry(d), f);
+    EXPECT_EQ(m_player->GetNextEntry(f), 0u);
+    EXPECT_EQ(FindMotionPlayEntry(m_player, nullptr, 1, 0), d);
+    EXPECT_NE(m_player->PlayOnFreeTrack(nullptr, "nod"_h, 0, 0, 0), 0u);
+    EXPECT_EQ(m_player->GetEntry(FindMotionPlayEntry(m_player, nullptr, 2, 0))->m_motionHash, "nod"_h);
+
+    // Stop: a reset keeps the entry, a removal frees its slot and its handle goes stale.
+    m_player->Stop(d, false);
+    EXPECT_EQ(m_player->GetEntry(d)->m_motionHash, 0u);
+    EXPECT_EQ(m_player->GetEntry(d)->m_track, 1u);
+    m_player->Stop(c, true);
+    EXPECT_EQ(m_player->GetEntry(c), nullptr);
+    EXPECT_EQ(m_player->GetFirstEntry(), d);
+    EXPECT_EQ(m_player->m_entryCount, 3u);
+    const uint32_t g = m_player->Play(nullptr, "idle"_h, 0, 5, 0, 0);  // takes the freed slot
+    EXPECT_NE(g, c);
+    EXPECT_EQ(m_player->GetEntry(c), nullptr);
+}
+
+TEST_F(PlayAnimeTest, AFullPoolRefusesAndRemovingThePlayerEmptiesItsChain) {
+    for (uint8_t t = 0; t < 6; ++t) EXPECT_NE(m_player->Play(nullptr, 1, 0, t, 0, 0), 0u);
+    EXPECT_EQ(m_player->Play(nullptr, 1, 0, 6, 0, 0), 0u);
+    RemovePlayAnime(&Lists().players, m_handle);
+    EXPECT_EQ(Lists().entries.GetCount(), 0u);
+    EXPECT_EQ(GetPlayAnime(&Lists().players, m_handle), nullptr);
+}
+
+TEST_F(PlayAnimeTest, LoopsWrapOncePerPassAndPlayOnceStopsOnTheEnd) {
+    PLAY_MANAGE_INFO* loop = Entry(m_player->Play(nullptr, 1, 0, 0, 0, 0), 10, 20);
+    PLAY_MANAGE_INFO* once = Entry(m_player->Play(nullptr, 2, 0x10, 1, 0, 0), 10, 20);
+    PLAY_MANAGE_INFO* empty = Entry(m_player->Play(nullptr, 3, 0, 2, 0, 0), 5, 5);
+    loop->m_frame = once->m_frame = 19.5f;
+    loop->m_changed = once->m_changed = 0;
+    m_player->Advance(2.0f, 2.0f, 0xFFFF);
+    EXPECT_FLOAT_EQ(loop->m_frame, 11.5f);
+    EXPECT_EQ(loop->m_loopCount, 1u);
+    EXPECT_EQ(loop->m_reachedEnd, 1u);
+    EXPECT_EQ(loop->m_changed, 1u);
+    EXPECT_FLOAT_EQ(loop->m_delta, 2.0f);
+    EXPECT_EQ(once->m_frame, 20.0f);
+    EXPECT_EQ(once->m_reachedEnd, 1u);
+    EXPECT_EQ(once->m_loopCount, 0u);
+    EXPECT_EQ(empty->m_frame, 5.0f);
+
+    // A step landing exactly on the end counts one wrap and shows the start.
+    loop->m_frame = 18.0f;
+    m_player->Advance(2.0f, 2.0f, 0xFFFF);
+    EXPECT_EQ(loop->m_frame, 10.0f);
+    EXPECT_EQ(loop->m_loopCount, 2u);
+    // Many lengths in one step still land inside the range.
+    m_player->Advance(1000.5f, 0.0f, 0xFFFF);
+    EXPECT_FLOAT_EQ(loop->m_frame, 10.5f);
+    // 0x100 skips the first advance once; 0x400 takes the raw step.
+    loop->m_playFlags = 0x100 | 0x400;
+    m_player->Advance(1.0f, 3.0f, 0xFFFF);
+    EXPECT_FLOAT_EQ(loop->m_frame, 10.5f);
+    m_player->Advance(1.0f, 3.0f, 0xFFFF);
+    EXPECT_FLOAT_EQ(loop->m_frame, 13.5f);
+}
+
+TEST_F(PlayAnimeTest, DuringACrossFadeLowerLayersWaitForTheRestOfTheStep) {
+    PLAY_MANAGE_INFO* low = Entry(m_player->Play(nullptr, 1, 0, 0, 0, 0), 0, 100);
+    PLAY_MANAGE_INFO* high = Entry(m_player->Play(nullptr, 2, 0, 1, 0, 0), 0, 100);
+    PLAY_MANAGE_INFO* always = Entry(m_player->Play(nullptr, 3, 0x02, 2, 0, 0), 0, 100);
+    high->m_motionLayer = 128;
+    m_player->m_fadeLength = 1.0f;
+    m_player->Advance(0.75f, 0.75f, 128);
+    EXPECT_EQ(low->m_frame, 0.0f);
+    EXPECT_EQ(high->m_frame, 0.75f);
+    EXPECT_EQ(always->m_frame, 0.75f);
+    m_player->Advance(0.5f, 0.5f, 128);  // the fade ends a quarter into the step
+    EXPECT_FLOAT_EQ(low->m_frame, 0.25f);
+    EXPECT_FALSE(m_player->IsBlending());
+    m_player->m_fadeElapsed = 0.0f;
+    m_player->m_advanceDuringBlend = 1;
+    m_player->Advance(0.5f, 0.5f, 128);
+    EXPECT_FLOAT_EQ(low->m_frame, 0.75f);
+}
+
+TEST_F(PlayAnimeTest, FollowersTrackTheirParentAndResetWhenItChangesMotion) {
+    const uint32_t parentHandle = m_player->Play(nullptr, "walk"_h, 0, 0, 0, 0);
+    PLAY_MANAGE_INFO* parent = Entry(parentHandle, 0, 10);
+    PLAY_MANAGE_INFO* follower = Entry(m_player->Play(nullptr, "walk_arms"_h, 0, 1, 0, 0), 100, 140);
+    follower->m_syncParent = parentHandle;
+    follower->m_syncMotionHash = "walk"_h;
+    follower->m_followParent = 1;
+    follower->m_invertedWeight = 1;
+    parent->m_weight = 0.25f;
+    m_player->Advance(5.0f, 5.0f, 0xFFFF);
+    EXPECT_EQ(parent->m_frame, 5.0f);
+    EXPECT_EQ(follower->m_frame, 120.0f);
+    EXPECT_EQ(follower->m_effectiveWeight, 0.75f);
+    m_player->Advance(6.0f, 6.0f, 0xFFFF);  // the parent wraps
+    EXPECT_EQ(follower->m_loopCount, 1u);
+
+    m_player->Play(nullptr, "run"_h, 0, 0, 0, 0);
+    m_player->Advance(1.0f, 1.0f, 0xFFFF);
+    EXPECT_EQ(follower->m_motionHash, 0u);
+    EXPECT_EQ(follower->m_syncParent, 0u);
+    EXPECT_EQ(follower->m_track, 1u);  // kept across the reset
+}
+
+TEST_F(PlayAnimeTest, AGroupLeaderPacesItselfByTheWeightedMeanDuration) {
+    const uint32_t leaderHandle = m_player->Play(nullptr, 1, 0, 0, 0, 0);
+    PLAY_MANAGE_INFO* leader = Entry(leaderHandle, 0, 10, 10.0f);  // 1 s
+    PLAY_MANAGE_INFO* other = Entry(m_player->Play(nullptr, 2, 0, 1, 0, 0), 0, 30, 10.0f);  // 3 s
+    leader->m_groupLeader = 1;
+    other->m_syncParent = leaderHandle;
+    other->m_syncMotionHash = 1;
+    m_player->Advance(0.0f, 0.0f, 0xFFFF);
+    EXPECT_FLOAT_EQ(leader->m_speed, 0.5f);  // mean of 1 s and 3 s
+}
+
+TEST_F(PlayAnimeTest, MoveTrackResolvesAnOccupiedTrackByMode) {
+    const uint32_t a = m_player->Play(nullptr, 1, 0, 0, 0, 0);
+    const uint32_t b = m_player->Play(nullptr, 2, 0, 1, 0, 0);
+    EXPECT_FALSE(m_player->MoveTrack(a, 1, 0));
+    EXPECT_TRUE(m_player->MoveTrack(a, 1, 1));  // swap
+    EXPECT_EQ(m_player->GetEntry(a)->m_track, 1u);
+    EXPECT_EQ(m_player->GetEntry(b)->m_track, 0u);
+    EXPECT_TRUE(m_player->MoveTrack(b, 1, 2));  // pushes `a` one further
+    EXPECT_EQ(m_player->GetEntry(a)->m_track, 2u);
+    EXPECT_TRUE(m_player->MoveTrack(b, 2, 3));  // stops `a`
+    EXPECT_EQ(m_player->GetEntry(a), nullptr);
+    EXPECT_FALSE(m_player->MoveTrack(a, 0, 0));  // stale
+}
+
+TEST_F(PlayAnimeTest, EntriesResolveTheirMotionInAListAndGoVoidWhenNothingIsPending) {
+    assetwriter::AnimeSpec spec;
+    spec.targets = {"a"};
+    spec.motions.push_back({.name = "walk", .start = 4, .end = 24, .rate = 30});
+    std::vector<uint8_t> bytes = assetwriter::WriteAnime(spec).Emit(false);
+    CResAnime anime(0x77);
+    ASSERT_TRUE(anime.Setup(kAreaNotOwned, bytes.data(), static_cast<uint32_t>(bytes.size())));
+    const uint32_t caps[4] = {4, 4, 4, 4};
+    ASSERT_TRUE(GetShareObjAnimeListManager().Init(kArea, 4, caps, 4, 4));
+    const uint32_t listHandle = GetShareObjAnimeListManager().Acquire(0x10, 0, &m_alloc);
+    gmdCShareObjAnimeList* list = GetShareObjAnimeListManager().Get(listHandle);
+    ASSERT_EQ(list->AddAnime(&anime, 0, 0x77, nullptr), 1);
+
+    PLAY_MANAGE_INFO* walk = m_player->GetEntry(m_player->Play(nullptr, "walk"_h, 0, 0, 0, 0));
+    walk->m_savedPosition = 0.5f;
+    EXPECT_TRUE(ResolveEntryMotion(walk, list));
+    EXPECT_EQ(walk->m_resolvedKinds, 1u);
+    EXPECT_EQ(walk->m_startFrame, 4u);
+    EXPECT_EQ(walk->m_endFrame, 24u);
+    EXPECT_EQ(walk->m_frameRate, 30.0f);
+    EXPECT_EQ(walk->m_frame, 14.0f);
+    EXPECT_STREQ(walk->m_pMotionName, "walk");
+    EXPECT_TRUE(ResolveEntryMotion(walk, list));  // stays while it still matches
+
+    PLAY_MANAGE_INFO* none = m_player->GetEntry(m_player->Play(nullptr, "fly"_h, 0, 1, 0, 0));
+    EXPECT_FALSE(ResolveEntryMotion(none, list));
+    EXPECT_EQ(none->m_pendingKinds, 15u);  // the list still has a load pending
+    list->SetReady(list->FindElement(0x77));
+    EXPECT_FALSE(ResolveEntryMotion(none, list));
+    EXPECT_EQ(none->m_pendingKinds, 14u);
+    m_player->ClearPendingKinds(14);
+    EXPECT_EQ(none->m_void, 1u);
+    PLAY_MANAGE_INFO* collected[4] = {};
+    uint32_t kinds = 0;
+    EXPECT_EQ(m_player->CollectEntries(collected, 4, &kinds), 1u);
+    EXPECT_EQ(collected[0], walk);
+    EXPECT_EQ(kinds, 1u);
+    m_player->MarkMissingKinds();
+    EXPECT_EQ(none->m_void, 0u);
+    EXPECT_EQ(walk->m_pendingKinds, 14u);
+
+    // A filter that no element carries finds nothing.
+    PLAY_MANAGE_INFO* filtered = m_player->GetEntry(m_player->Play(nullptr, "walk"_h, 0, 2, 0, 0x99));
+    EXPECT_FALSE(ResolveEntryMotion(filtered, list));
+    GetShareObjAnimeListManager().Term();
+}
+
+}  // namespace
+}  // namespace varo::test

@@ -1,0 +1,165 @@
+// Kingdom and development tables: the link pass (abilities learn their building, a citizen skill
+// names only the first existing building, presets copied), the five materials queries with their
+// bounds, cooking levels, attribute bits and craft parameters.
+#include "game/data/kingdom_tables.h"
+
+#include <gtest/gtest.h>
+
+namespace vesk {
+namespace {
+
+TEST(KingdomModeTest, LinkPassJoinsBuildingsAbilitiesSkillsAndPresets) {
+    KingdomBuildingRecord buildings[2] = {{10, nullptr, nullptr, 0}, {20, nullptr, nullptr, 0}};
+    KingdomAbilityRecord abilities[4] = {{1, nullptr}, {2, nullptr}, {3, nullptr}, {4, nullptr}};
+    // Building 10 has abilities 1-3 (one run entry past the list is skipped); 20 none.
+    KingdomBuildingAbilityCfg abilityCfgs[1] = {{10, 0, 4}};
+    KingdomAbilityHave haves[3] = {{1, nullptr}, {2, nullptr}, {3, nullptr}};
+    PendingRecord itemCfgs[1] = {{20}};
+    // Skill 5 names a missing building, a non-building and then 20 and 10: only 20 gets it.
+    KingdomPeopleSkillRecord skills[2] = {{5, 0, 4}, {6, 0xFFFF, 2}};
+    KingdomPeopleSkillTarget targets[4] = {{99, 2}, {10, 1}, {20, 2}, {10, 2}};
+    KingdomPresetUser users[2] = {{1, 7, {}}, {2, 0, {9, 9, 9, 9}}};
+    KingdomPreset presets[1] = {{7, {1, 2, 3, 4}}};
+
+    GDSKingdomModeConfig table;
+    table.m_buildings.Init(buildings, 2);
+    table.m_abilities.Init(abilities, 4);
+    table.m_buildingAbilityCfgs.Init(abilityCfgs, 1);
+    table.m_abilityHaves.Init(haves, 3);
+    table.m_buildingItemCfgs.Init(itemCfgs, 1);
+    table.m_peopleSkills.Init(skills, 2);
+    table.m_peopleSkillTargets.Init(targets, 4);
+    table.m_presetUsers[1].Init(users, 2);
+    table.m_presets.Init(presets, 1);
+    table.LinkKingdomMode();
+
+    EXPECT_EQ(haves[1].ability, &abilities[1]);
+    EXPECT_EQ(buildings[0].abilityCfg, &abilityCfgs[0]);
+    EXPECT_EQ(buildings[0].itemCfg, nullptr);
+    EXPECT_EQ(buildings[1].itemCfg, &itemCfgs[0]);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(abilities[i].building, &buildings[0]) << i;
+    EXPECT_EQ(abilities[3].building, nullptr);
+    EXPECT_EQ(buildings[1].peopleSkillId, 5u);
+    EXPECT_EQ(buildings[0].peopleSkillId, 0u);
+    EXPECT_EQ(users[0].values[3], 4u);
+    EXPECT_EQ(users[1].values[0], 9u);  // no preset key: untouched
+
+    EXPECT_EQ(table.FindBuilding(20), nullptr);  // not loaded
+    table.MarkLoaded(nullptr, 0);
+    EXPECT_EQ(table.FindBuilding(20), &buildings[1]);
+    EXPECT_EQ(table.FindBuildingRecord(0), nullptr);
+    EXPECT_EQ(table.FindPresetUser(2), &users[1]);
+    EXPECT_EQ(table.FindInList(15, 1), nullptr);
+    table.ClearLists();
+}
+
+TEST(DevelopMaterialsTest, EachTableFillsFivePlacesWithinItsLists) {
+    const DevelopMaterial materials[3] = {{100, 1}, {200, 2}, {300, 3}};
+    uint32_t out[10];
+
+    GDSCookDevConfig cook;
+    CookMaterialsRecord runs[2] = {{1, 1, 2}, {2, 2, 5}};
+    cook.m_materials.Init(const_cast<DevelopMaterial*>(materials), 3);
+    cook.m_materialRuns.Init(runs, 2);
+    cook.MarkLoaded(nullptr, 0);
+    ASSERT_TRUE(cook.GetDevelopMaterials(1, out));
+    EXPECT_EQ(out[0], 200u);
+    EXPECT_EQ(out[1], 300u);
+    EXPECT_EQ(out[5], 2u);
+    EXPECT_EQ(out[6], 3u);
+    for (uint32_t place : {2u, 3u, 4u, 7u, 8u, 9u}) EXPECT_EQ(out[place], 0u) << place;
+    ASSERT_TRUE(cook.GetDevelopMaterials(2, out));  // the run leaves the list after one
+    EXPECT_EQ(out[0], 300u);
+    EXPECT_EQ(out[1], 0u);
+    EXPECT_FALSE(cook.GetDevelopMaterials(3, out));
+    cook.m_materials.Reset();
+    cook.m_materialRuns.Reset();
+
+    GDSEquipDevelopmentConfig equip;
+    MakeEquipMaterialsRecord equipRecords[1] = {{4, materials, 3}};
+    equip.m_materials.Init(equipRecords, 1);
+    equip.MarkLoaded(nullptr, 0);
+    ASSERT_TRUE(equip.GetDevelopMaterials(4, out));
+    EXPECT_EQ(out[2], 300u);
+    EXPECT_EQ(out[3], 0u);
+    EXPECT_FALSE(equip.GetDevelopMaterials(0, out));
+    equip.m_materials.Reset();
+
+    GDSFunyaDevelopConfig funya;
+    FunyaMaterialsRecord funyaRuns[1] = {{8, 2, 3}};  // positions 2, 3, 4: only 2 is in the list
+    funya.m_materials.Init(const_cast<DevelopMaterial*>(materials), 3);
+    funya.m_materialRuns.Init(funyaRuns, 1);
+    funya.MarkLoaded(nullptr, 0);
+    ASSERT_TRUE(funya.GetDevelopMaterials(8, out));
+    EXPECT_EQ(out[0], 300u);
+    EXPECT_EQ(out[1], 0u);
+    EXPECT_EQ(out[6], 0u);
+    funya.m_materials.Reset();
+    funya.m_materialRuns.Reset();
+
+    GDSMagicDevelopmentConfig magic;
+    FiveMaterialRecord five[1] = {{{{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}}, 77}};
+    magic.m_infos.Init(five, 1);
+    magic.MarkLoaded(nullptr, 0);
+    ASSERT_TRUE(magic.GetDevelopMaterials(0, out));  // a position, not an id
+    EXPECT_EQ(out[4], 5u);
+    EXPECT_EQ(out[9], 5u);
+    EXPECT_FALSE(magic.GetDevelopMaterials(1, out));
+    EXPECT_FALSE(magic.GetDevelopMaterials(0xFFFF, out));  // negative
+    EXPECT_EQ(out[0], 0u);
+    EXPECT_EQ(magic.FindMagicDev(77), &five[0]);
+    magic.m_infos.Reset();
+}
+
+TEST(DevelopQueriesTest, CookLevelsExpRatesAndOpenEquipment) {
+    CookLevelRow levels[3] = {{1, 10}, {2, 20}, {3, 20}};
+    GDSCookDevConfig cook;
+    EXPECT_EQ(cook.GetCookLevel(50), 0);  // empty
+    cook.m_levels.Init(levels, 3);
+    EXPECT_EQ(cook.GetCookLevel(5), 0);
+    EXPECT_EQ(cook.GetCookLevel(10), 1);
+    EXPECT_EQ(cook.GetCookLevel(25), 3);  // equal thresholds: the later row
+    cook.m_levels.Reset();
+
+    FunyaExpRecord exps[2] = {{0, 0.5f}, {3, 1.5f}};
+    GDSFunyaDevelopConfig funya;
+    funya.m_exps.Init(exps, 2);
+    funya.MarkLoaded(nullptr, 0);
+    EXPECT_FLOAT_EQ(funya.GetFunyaExpRate(0x103), 1.5f);
+    EXPECT_FLOAT_EQ(funya.GetFunyaExpRate(0), 0.5f);  // byte 0 is a key
+    EXPECT_FLOAT_EQ(funya.GetFunyaExpRate(4), 0.0f);
+    funya.m_exps.Reset();
+
+    const uint8_t never[] = {1, 0, 0};
+    MakeEquipRecord open{1, nullptr};
+    MakeEquipRecord closed{2, reinterpret_cast<const ConditionBuffer*>(never)};
+    EXPECT_TRUE(GDSEquipDevelopmentConfig::IsMakeEquipOpen(&open));
+    EXPECT_FALSE(GDSEquipDevelopmentConfig::IsMakeEquipOpen(&closed));
+}
+
+TEST(KingdomCharaTest, AttributeBitsCraftParamsAndActions) {
+    uint32_t ids[40];
+    for (uint32_t i = 0; i < 40; ++i) ids[i] = 1000 + i;
+    EXPECT_EQ(GDSKingdomCharaParam::GetAttributeBitIn(ids, 40, 1000), 1u);
+    EXPECT_EQ(GDSKingdomCharaParam::GetAttributeBitIn(ids, 40, 1031), 0x80000000u);
+    EXPECT_EQ(GDSKingdomCharaParam::GetAttributeBitIn(ids, 40, 1032), 0u);  // the 33rd
+    EXPECT_EQ(GDSKingdomCharaParam::GetAttributeBitIn(ids, 40, 5), 0u);
+
+    CraftParamRecord record{1, {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}}};
+    EXPECT_EQ(GDSKingdomCharaParam::GetCraftParam(&record, 0, 1), 5u);
+    EXPECT_EQ(GDSKingdomCharaParam::GetCraftParam(&record, 2, 1), 8u);  // the fourth
+    EXPECT_EQ(GDSKingdomCharaParam::GetCraftParam(&record, 3, 1), 7u);  // the third
+    EXPECT_EQ(GDSKingdomCharaParam::GetCraftParam(&record, 4, 1), 0u);
+    EXPECT_EQ(GDSKingdomCharaParam::GetCraftParam(&record, 0, 3), 0u);
+
+    KingdomCharaActionRecord actions[3] = {{1, 2}, {1, 3}, {1, 3}};
+    GDSKingdomCharaActionConfig table;
+    table.m_actions.Init(actions, 3);
+    table.MarkLoaded(nullptr, 0);
+    EXPECT_EQ(table.FindCharaAction(1, 3), &actions[1]);
+    EXPECT_EQ(table.FindCharaAction(2, 3), nullptr);
+    table.m_actions.Reset();
+}
+
+}  // namespace
+}  // namespace vesk

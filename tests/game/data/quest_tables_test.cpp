@@ -1,0 +1,189 @@
+// Quest, phase and shop tables: phase keys and numbers, the phase after a phase in list order,
+// quest purposes by the phase number's low byte and running numbers over the groups, shop
+// discounts that skip conditions of smaller discounts, quest-addition conditions, special monster
+// flags counted through the root's flag table and placements by member count.
+#include "game/data/quest_tables.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/foundation/hash.h"
+#include "game/data/flag_queries.h"
+#include "game/data/phase_config.h"
+#include "game/data/quest_config.h"
+#include "tests/support/play_data_root.h"
+
+namespace vesk {
+namespace {
+
+const uint8_t kHoldsBytes[] = {0, 8, 0, 0, 6, 2, 50, 0, 0, 0, 1};
+const uint8_t kFailsBytes[] = {0, 8, 0, 0, 6, 2, 50, 0, 0, 0, 0};
+const ConditionBuffer* Holds() {
+    return reinterpret_cast<const ConditionBuffer*>(kHoldsBytes);
+}
+const ConditionBuffer* Fails() {
+    return reinterpret_cast<const ConditionBuffer*>(kFailsBytes);
+}
+
+TEST(PhaseQueryTest, KeysNumbersAndTheNextPhase) {
+    EXPECT_EQ(GDSPhaseConfig::MakePhaseKey(1, 2345), 0x10929u);
+    EXPECT_EQ(GDSPhaseConfig::MakePhaseKey(2, 0x10005), 0x20005u);  // minor keeps 16 bits
+    uint16_t major = 0, minor = 0;
+    GDSPhaseConfig::SplitPhaseNumber(12345, &major, &minor);
+    EXPECT_EQ(major, 1);
+    EXPECT_EQ(minor, 2345);
+
+    PHASE_DATA phases[4] = {};
+    const uint16_t numbers[4][2] = {{1, 2345}, {1, 2400}, {1, 2345}, {2, 0}};
+    for (int i = 0; i < 4; ++i) {
+        phases[i].major = numbers[i][0];
+        phases[i].minor = numbers[i][1];
+    }
+    TRecordList<PHASE_DATA> staged;
+    staged.Init(phases, 4);
+    TRecordList<PHASE_PURPOSE_TEXT> texts, subTexts;
+    TRecordList<PHASE_PURPOSE_POS> places;
+    GDSPhaseConfig table;
+    table.AdoptLoadedLists(staged, texts, subTexts, places, nullptr);
+    EXPECT_EQ(table.FindPhaseByNumber(12345), nullptr);  // not loaded
+    table.MarkLoaded(nullptr, 0);
+    EXPECT_EQ(table.FindPhaseByNumber(12345), &phases[0]);  // the first in file order
+    EXPECT_EQ(table.FindPhaseByNumber(20000), &phases[3]);
+    EXPECT_EQ(table.FindPhaseByNumber(12346), nullptr);
+    // Both records of 1/2345 lead to the record after the first of them.
+    EXPECT_EQ(table.FindNextPhase(&phases[0]), &phases[1]);
+    EXPECT_EQ(table.FindNextPhase(&phases[2]), &phases[1]);
+    EXPECT_EQ(table.FindNextPhase(&phases[3]), nullptr);  // the last
+    PHASE_DATA other{};
+    other.major = 9;
+    EXPECT_EQ(table.FindNextPhase(&other), nullptr);
+    EXPECT_EQ(table.FindNextPhase(nullptr), nullptr);
+    table.ClearLists();
+}
+
+TEST(QuestQueryTest, PurposesByPhaseAndRunningNumbers) {
+    QuestPhaseRecord phases[4] = {};
+    phases[0].state = 4;
+    phases[1].state = 5;
+    phases[2].state = 5;
+    phases[3].state = 6;
+    QuestDataRecord quests[3] = {};
+    quests[0].questId = 1;
+    quests[0].firstPhase = 1;
+    quests[0].phaseCount = 4;  // runs one past the list
+    quests[1].questId = 2;
+    quests[1].firstPhase = 0xFFFF;  // past the list
+    quests[1].phaseCount = 2;
+    quests[2].questId = 3;
+    TRecordList<QuestDataRecord> q;
+    q.Init(quests, 3);
+    TRecordList<QuestRewardRecord> rewards;
+    TRecordList<QuestRewardItemRecord> rewardItems;
+    TRecordList<QuestPhaseRecord> p;
+    p.Init(phases, 4);
+    TRecordList<QuestProgressRecord> progress;
+    TRecordList<QuestPurposeSourceRecord> sources;
+    TRecordList<QuestPurposeRecord> purposes;
+    GDSQuestConfig table;
+    table.AdoptLoadedLists(q, rewards, rewardItems, p, progress, sources, purposes, nullptr);
+    table.MarkLoaded(nullptr, 0);
+    EXPECT_EQ(table.FindPurpose(&quests[0], 5), &phases[1]);
+    EXPECT_EQ(table.FindPurpose(&quests[0], 0x105), &phases[1]);  // the low byte
+    EXPECT_EQ(table.FindPurpose(&quests[0], 6), &phases[3]);
+    EXPECT_EQ(table.FindPurpose(&quests[0], 4), nullptr);  // before the run
+    EXPECT_EQ(table.FindPurpose(&quests[1], 4), nullptr);
+    EXPECT_EQ(table.FindPurpose(&quests[2], 0), nullptr);  // empty run
+    EXPECT_EQ(table.FindPurpose(nullptr, 5), nullptr);
+    table.ClearLists();
+
+    QuestDataRecord quest{};
+    struct Case {
+        int32_t group;
+        uint8_t number;
+        uint16_t index;
+    } cases[] = {{0, 5, 5}, {1, 7, 107}, {2, 0, 210}, {2, 69, 279}, {3, 0, GDSQuestConfig::kNoProgressIndex},
+                 {-1, 0, GDSQuestConfig::kNoProgressIndex}};
+    for (const Case& c : cases) {
+        quest.kind = c.group;
+        quest.number = c.number;
+        EXPECT_EQ(GDSQuestConfig::GetQuestProgressIndex(&quest), c.index) << c.group << " " << int{c.number};
+    }
+}
+
+TEST(ShopConfigTest, BestHoldingDiscountAndPrices) {
+    const ShopDiscountEntry mixed[3] = {{Holds(), 10}, {Fails(), 30}, {Holds(), 20}};
+    const ShopDiscountEntry failing[2] = {{Fails(), 10}, {Fails(), 30}};
+    // Once 30 holds, the 20 entry is passed over (its failing condition is never asked).
+    const ShopDiscountEntry larger[2] = {{nullptr, 30}, {Holds(), 20}};
+    ShopItemRecord item{};
+    item.discounts = mixed;
+    item.discountCount = 3;
+    EXPECT_EQ(GDSShopConfig::GetShopItemDiscount(&item), 20);
+    EXPECT_EQ(GDSShopConfig::GetShopItemPrice(&item, 200), 160);
+    item.discounts = failing;
+    item.discountCount = 2;
+    EXPECT_EQ(GDSShopConfig::GetShopItemDiscount(&item), 0);
+    EXPECT_EQ(GDSShopConfig::GetShopItemPrice(&item, 200), 200);
+    item.price = 150;
+    EXPECT_EQ(GDSShopConfig::GetShopItemPrice(&item, 200), 150);
+    item.discounts = larger;
+    EXPECT_EQ(GDSShopConfig::GetShopItemDiscount(&item), 30);
+    item.discountCount = 0;
+    EXPECT_EQ(GDSShopConfig::GetShopItemDiscount(&item), 0);
+    EXPECT_EQ(GDSShopConfig::GetShopItemDiscount(nullptr), 0);
+
+    EXPECT_TRUE(GDSShopConfig::IsShopItemAvailable(&item));
+    item.condition = Fails();
+    EXPECT_FALSE(GDSShopConfig::IsShopItemAvailable(&item));
+
+    ShopItemRecord items[1] = {item};
+    TRecordList<ShopItemRecord> stagedItems;
+    stagedItems.Init(items, 1);
+    TRecordList<ShopDiscountEntry> stagedDiscounts;
+    GDSShopConfig table;
+    table.AdoptLoadedLists({{1, 2, 3}}, stagedItems, stagedDiscounts, nullptr);
+    EXPECT_EQ(table.m_items.Data(), items);
+    EXPECT_EQ(table.m_discounts.Data(), nullptr);
+    EXPECT_EQ(table.m_settings.values[2], 3u);
+}
+
+TEST(ZaduzoravQuestTest, NoQuestAdditionConditionHolds) {
+    GDSZaduzoravQuestConfig table;
+    EXPECT_TRUE(table.NoQuestAddConditionHolds());  // no entries
+    QuestAddValidEntry entries[2] = {{Fails()}, {Fails()}};
+    table.m_questAddValid.Init(entries, 2);
+    EXPECT_TRUE(table.NoQuestAddConditionHolds());
+    entries[1].condition = nullptr;  // an entry without a condition holds
+    EXPECT_FALSE(table.NoQuestAddConditionHolds());
+    table.m_questAddValid.Reset();
+}
+
+TEST(PartyPlacementTest, FirstEntryOfTheMemberCount) {
+    const PartyPlacementEntry entries[3] = {{{1, 2, 3}, 0, 3}, {{1, 2, 0}, 0, 2}, {{4, 0, 5}, 0, 2}};
+    const PartyPlacementRecord placement{7, 3, entries};
+    EXPECT_EQ(GDSPartyPlacementConfig::FindPlacementForMemberCount(&placement, 2), &entries[1]);
+    EXPECT_EQ(GDSPartyPlacementConfig::FindPlacementForMemberCount(&placement, 1), nullptr);
+    const PartyPlacementRecord empty{8, 0, nullptr};
+    EXPECT_EQ(GDSPartyPlacementConfig::FindPlacementForMemberCount(&empty, 0), nullptr);
+}
+
+class SpecialMonsterTest : public ::testing::Test, public test::PlayDataRootFixture {};
+
+TEST_F(SpecialMonsterTest, CountsTheMonstersWhoseFlagIsSet) {
+    SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalBit, {{"sp_a", 3}, {"sp_b", 4}, {"sp_c", 5}});
+    GDSSpecialMonsterConfig table;
+    EXPECT_EQ(table.CountSetSpecialMonsterFlags(), 0u);
+    SpecialMonsterRecord monsters[3] = {{1, varo::CalcNameHash("sp_a")}, {2, varo::CalcNameHash("sp_b")},
+                                        {3, varo::CalcNameHash("no_flag")}};
+    table.m_monsters.Init(monsters, 3);
+    table.MarkLoaded(nullptr, 0);
+    EXPECT_EQ(table.CountSetSpecialMonsterFlags(), 0u);
+    SetGlobalBitFlag(&monsters[1].flagNameHash, 1);
+    EXPECT_EQ(table.CountSetSpecialMonsterFlags(), 1u);
+    SetGlobalBitFlag(&monsters[0].flagNameHash, 1);
+    EXPECT_EQ(table.CountSetSpecialMonsterFlags(), 2u);
+    EXPECT_EQ(table.FindSpecialMonster(2), &monsters[1]);
+    table.m_monsters.Reset();
+}
+
+}  // namespace
+}  // namespace vesk
