@@ -97,6 +97,10 @@ public:
     uint8_t GetReferenceBankOffset(uint32_t motionHash, uint8_t motionSet, uint8_t track) const;
     // Whether the bound reference animation takes the entry's channels.
     bool ReferenceTakesEntry(PLAY_MANAGE_INFO* entry);
+    // For an entry whose channels come from the bound reference animation and whose motion set
+    // and track lie within that resource's counts: the motion set's first word and the track's
+    // word of the resource (the two extra values of its motion-change event).
+    bool GetReferenceEventWords(const PLAY_MANAGE_INFO* entry, uint32_t out[2]) const;
     void BindReferenceAnime(CResBase* part);
     void ReleaseReferenceBinding();
     void ApplyPose();

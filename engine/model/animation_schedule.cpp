@@ -136,8 +136,10 @@ void gmdCAnimation::SendChangeEvents(gmdCObjPlayAnime& player) {
             uint32_t motion = e->m_motionHash;
             float seconds = e->m_frameRate > 0.0f ? (e->m_frame - float(e->m_startFrame)) / e->m_frameRate : 0.0f;
             uint8_t loops = e->m_loopCount;
-            void* args[4] = {&motion, &track, &seconds, &loops};
-            owner->SendEvent("gmdCObjectOnMotion"_h, args, 4, 0);
+            uint32_t words[2] = {};
+            void* args[6] = {&motion, &track, &seconds, &loops, &words[0], &words[1]};
+            const bool fromReference = e->m_fromRefAnime != 0 && GetReferenceEventWords(e, words);
+            owner->SendEvent("gmdCObjectOnMotion"_h, args, fromReference ? 6 : 4, 0);
         } else {
             void* args[1] = {&track};
             owner->SendEvent("gmdCObjectExitMotion"_h, args, 1, 0);

@@ -406,6 +406,9 @@ void gmdCObjModelComponent::InitPose() {
         if (part->m_pMaterialParams != nullptr && part->m_pMaterialBase != nullptr)
             std::memcpy(static_cast<void*>(part->m_pMaterialParams), part->m_pMaterialBase,
                         size_t{part->m_materialCount} * kMaterialParamVectors * sizeof(TVector4));
+        if (part->m_pMaterialMatrices != nullptr && part->m_pMesh->IsLoaded() &&
+            part->m_pMesh->GetMaterialCount() == part->m_materialCount)
+            part->m_pMesh->CopyMaterialMatrices(part->m_pMaterialMatrices, nullptr);
         if (part->m_pUvParams != nullptr && part->m_pUvTransforms != nullptr) {
             for (uint16_t k = 0; k < part->m_uvTransformCount; ++k) {
                 part->m_pUvParams[k] = data->uvTransforms != nullptr && k < data->uvTransformCount

@@ -19,6 +19,8 @@
 #include "engine/model/share_anime_list.h"
 #include "engine/object/shared_job_queues.h"
 #include "engine/runtime/frame_clock.h"
+#include "engine/runtime/job_manager.h"
+#include "engine/runtime/thread_utility.h"
 #include "engine/file/res_pack.h"
 #include "tests/engine/object/custom_param_fixture.h"
 #include "tests/support/pack_writer.h"
@@ -75,7 +77,7 @@ protected:
     void SetUp() override {
         CustomParamTest::SetUp();
         ASSERT_NE(MakeObject("scene"), nullptr);  // the root every figure hangs under
-        ASSERT_TRUE(CreatePlayAnimeLists(kArea, 8, 32));
+        ASSERT_TRUE(CreatePlayAnimeLists(kArea, 8, 64));
         const uint32_t caps[4] = {16, 16, 16, 16};
         ASSERT_TRUE(GetShareObjAnimeListManager().Init(kArea, 16, caps, 16, 16));
         CreateAnimationContext(nullptr, &GetPlayAnimeLists().players, &GetShareObjAnimeListManager().GetLists());
@@ -138,11 +140,18 @@ protected:
 TEST_F(AnimationTest, APlayedMotionMovesThePoseFrameByFrameOnEveryJobPath) {
     struct Case {
         const char* name;
-        bool batch;
+        bool batch;  // the "gmdCAnimationJob" batch exists
+        bool workers;  // the job system runs two workers (posts allowed)
         bool inlineExpected;
     };
-    for (const Case& c : {Case{"inline", false, true}, Case{"batch", true, false}}) {
+    for (const Case& c : {Case{"inline", false, false, true}, Case{"batch drained by the frame", true, false, false},
+                          Case{"own job on a worker", false, true, false}, Case{"batch on workers", true, true, false}}) {
         SCOPED_TRACE(c.name);
+        if (c.workers) {
+            ASSERT_TRUE(InitThreadSystem());
+            ASSERT_TRUE(CreateGlobalJobManager(16, 2, 16));
+            SetAnimationJobPostsEnabled(true);
+        }
         if (c.batch) {
             ASSERT_TRUE(GetAnimationJobQueue().Init("gmdCAnimationJob", kArea, nullptr));
         }
@@ -161,7 +170,24 @@ TEST_F(AnimationTest, APlayedMotionMovesThePoseFrameByFrameOnEveryJobPath) {
         EXPECT_NEAR(a->GetOwnerObject()->GetModel().GetBoneMatrices()[1].m[1][3], 1.0f, 1e-4f);
         CObject::Delete(a->GetOwnerObject());
         FlushPendingDeletes();
+        GetAnimationJobQueue().Term();
+        if (c.workers) {
+            SetAnimationJobPostsEnabled(false);
+            DestroyGlobalJobManager();
+            TermThreadSystem();
+        }
     }
+}
+
+TEST_F(AnimationTest, AComponentTheWalkMissedIsUpdatedAndEvaluatedByItsTick) {
+    gmdCAnimation* a = Figure();
+    uint32_t h = 0;
+    a->PlayAnime(&h, "lift"_h, 0, 0, 0, 0);
+    a->SetTimes(0.1f, 1.0f);
+    a->Tick();  // as the phase's end does for a component enabled after the walk passed it
+    EXPECT_TRUE(a->RanInline());
+    EXPECT_FLOAT_EQ(Entry(a, h)->m_frame, 3.0f);
+    EXPECT_NEAR(ArmY(a), 0.3f, 1e-5f);
 }
 
 TEST_F(AnimationTest, LayersBlendByTheWeightOfTheirNormalMotions) {
@@ -181,6 +207,27 @@ TEST_F(AnimationTest, LayersBlendByTheWeightOfTheirNormalMotions) {
     upper->m_weight = 1.2f;  // more than the whole: the lower layer is replaced
     Frames(1);
     EXPECT_NEAR(ArmY(a), -1.0f, 1e-5f);
+}
+
+TEST_F(AnimationTest, AtMostThirtyTwoContributionsOfAKindAreKeptInLayerOrder) {
+    gmdCAnimation* a = Figure();
+    const gmdCShareObjAnimeList* list = a->GetAnimeList(0);
+    gmdCObjPlayAnime* player = a->GetPlayer();
+    std::vector<PLAY_MANAGE_INFO*> entries;
+    for (uint8_t i = 0; i < 34; ++i) {
+        PLAY_MANAGE_INFO* e = player->GetEntry(player->Play(nullptr, "lift"_h, 0, i, 0, 0));
+        ASSERT_TRUE(ResolveEntryMotion(e, list));
+        e->m_motionLayer = static_cast<uint8_t>(40 - i);  // added in falling layer order
+        entries.push_back(e);
+    }
+    ANIME_LAYER_INFO out[32];
+    ASSERT_EQ(GatherAnimeLayers(out, 0x1000, entries.data(), 34, list), 32u);
+    for (uint32_t k = 0; k < 32; ++k) EXPECT_EQ(out[k].layer, 7 + k);  // 39 and 40 sorted last: dropped
+    entries[5]->m_playFlags |= 0x1000;  // takes no bone channels
+    entries[6]->m_weight = 0.0f;
+    ASSERT_EQ(GatherAnimeLayers(out, 0x1000, entries.data(), 34, list), 32u);
+    EXPECT_EQ(out[31].layer, 40u);
+    for (const ANIME_LAYER_INFO& r : out) EXPECT_TRUE(r.layer != 35 && r.layer != 34);
 }
 
 TEST_F(AnimationTest, ACrossFadeOnTrackZeroStartsFromTheOldPose) {
@@ -205,6 +252,40 @@ TEST_F(AnimationTest, ACrossFadeOnTrackZeroStartsFromTheOldPose) {
     Frames(30);
     a->PlayAnime(&h, "lift"_h, 0, 1, 0, 0);
     EXPECT_FALSE(a->GetPlayer()->IsBlending());
+}
+
+// Layers at or above the threshold go on after the cross-fade, at full strength from its first
+// frame (below it they fade in with the rest); root motion holds still while a fade runs, and the
+// root bone still leaves the pose.
+TEST_F(AnimationTest, LateLayersSkipTheFadeAndRootMotionHoldsDuringIt) {
+    for (const uint8_t threshold : {uint8_t{1}, uint8_t{128}}) {
+        SCOPED_TRACE(threshold);
+        gmdCAnimation* a = Figure(threshold == 1 ? "late" : "faded");
+        a->m_motionLayerAfterInterp = threshold;
+        a->SetRootBone("root"_h, 0);
+        uint32_t base = 0, late = 0;
+        a->PlayAnime(&base, "lift"_h, 0, 0, 0, 0);
+        Frames(10);
+        EXPECT_NEAR(ArmY(a), 1.0f, 1e-4f);
+
+        a->SetBlend(1.0f, 0);
+        a->PlayAnime(&base, "walk"_h, 0, 0, 0, 0);
+        a->PlayAnime(&late, "drop"_h, 0, 1, 0, 0);
+        Entry(a, late)->m_motionLayer = 1;
+        Frames(1);
+        ASSERT_TRUE(a->GetPlayer()->IsBlending());
+        if (threshold == 1) {
+            EXPECT_NEAR(ArmY(a), -1.0f, 1e-5f);
+        } else {
+            EXPECT_NEAR(ArmY(a), -1.0f + 2.0f * (1.0f - 1.0f / 30.0f), 1e-4f);
+        }
+        const float during = a->m_curRootTranslation.x;
+        Frames(2);
+        EXPECT_EQ(a->m_curRootTranslation.x, during);
+        EXPECT_EQ(a->GetOwnerObject()->GetModel().GetLocalPose()[0].translation.x, 0.0f);
+        CObject::Delete(a->GetOwnerObject());
+        FlushPendingDeletes();
+    }
 }
 
 TEST_F(AnimationTest, RootMotionLeavesThePoseAndIsReadFromTheComponent) {
@@ -315,7 +396,16 @@ TEST_F(AnimationTest, MotionEventsCrossedThisFrameReachTheOwnerAcrossTheLoopEnd)
     EXPECT_NEAR(Entry(a, h)->m_frame, 15.0f, 1e-3f);
     EXPECT_FALSE(a->SeekToMotionEvent(h, "nothing"_h, 0.0f));
 
-    // A weak entry and a motion set other than 0 deliver nothing.
+    // A step longer than the motion delivers each of its events once.
+    log->events.clear();
+    a->m_stepOverride = 2.0f;
+    Frames(1);
+    ASSERT_EQ(log->events.size(), 3u);
+    EXPECT_EQ(log->events[1].hash, "step_mid"_h);
+    EXPECT_EQ(log->events[1].current, 1.0f);
+    EXPECT_EQ(log->events[1].previous, 0.0f);
+
+    // A weak entry delivers nothing.
     log->events.clear();
     Entry(a, h)->m_weight = 0.4f;
     Frames(20);
