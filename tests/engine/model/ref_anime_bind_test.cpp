@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/file/res_ref_anime.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/model/model.h"
 #include "engine/model/res_anime.h"
@@ -158,6 +159,40 @@ TEST_F(RefAnimeBindTest, FilesWhoseTablesLieOutsideThemAreNotBound) {
     CResRefAnime empty;
     EXPECT_FALSE(m_bind.Bind(&empty, m_model, m_lists, kArea));
     EXPECT_FALSE(m_bind.IsBound());
+}
+
+// A file in the other byte order has every value the binding reads converted, so it reads as the
+// same file in this order; one whose tables cannot be converted in place is refused with a report
+// and keeps its bytes.
+TEST_F(RefAnimeBindTest, AFileInTheOtherByteOrderIsConvertedWholeOrRefused) {
+    std::vector<uint8_t> other = RefAnimeImage(true);
+    ASSERT_NE(other, m_refBytes);
+    CResRefAnime swapped;
+    ASSERT_TRUE(swapped.Setup(kAreaNotOwned, other.data(), static_cast<uint32_t>(other.size())));
+    other[8] = 0;  // the order byte stays as stored
+    EXPECT_EQ(other, m_refBytes);
+    ASSERT_TRUE(m_bind.Bind(&swapped, m_model, m_lists, kArea));
+    EXPECT_EQ(m_bind.GetView().MotionName(1), std::string("push"));
+    EXPECT_EQ(m_bind.BankOffset("push"_h, 0, 0), 1u);  // its translation mode 2 read whole
+    m_bind.Release();
+
+    struct Case {
+        size_t offset;
+        uint16_t value;  // in the file's order
+    } cases[] = {
+        {0x26, 0x0040},  // 0x4000 bone hashes: past the end
+        {0x3C, __builtin_bswap16(0x0000)},  // the bindings over the motion sets
+    };
+    const uint32_t reports = GetBadDataReportCount();
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bad = RefAnimeImage(true);
+        std::memcpy(bad.data() + c.offset, &c.value, 2);
+        const std::vector<uint8_t> stored = bad;
+        CResRefAnime refused;
+        EXPECT_FALSE(refused.Setup(kAreaNotOwned, bad.data(), static_cast<uint32_t>(bad.size()))) << c.offset;
+        EXPECT_EQ(bad, stored) << c.offset;
+    }
+    EXPECT_EQ(GetBadDataReportCount(), reports + 2);
 }
 
 }  // namespace

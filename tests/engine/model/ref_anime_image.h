@@ -1,4 +1,4 @@
-// A small reference animation image for tests of the binding and of the animation component.
+// A small reference animation image (in either byte order) for tests of the binding and of the animation component.
 #pragma once
 
 #include <cstdint>
@@ -15,10 +15,16 @@ namespace varo::test {
 // (bone "arm") binds motion "wave" to the referenced motion "loop" with time offset 10, time
 // scale 0.5 and modes 1, 1, 1; group 1 (bone "nope", not in the skeleton) binds "push" with
 // translation mode 2.
-inline std::vector<uint8_t> RefAnimeImage() {
+inline std::vector<uint8_t> RefAnimeImage(bool otherOrder = false) {
     std::vector<uint8_t> body;
-    auto put16 = [&](uint16_t v) { body.insert(body.end(), reinterpret_cast<uint8_t*>(&v), reinterpret_cast<uint8_t*>(&v) + 2); };
-    auto put32 = [&](uint32_t v) { body.insert(body.end(), reinterpret_cast<uint8_t*>(&v), reinterpret_cast<uint8_t*>(&v) + 4); };
+    auto put16 = [&](uint16_t v) {
+        if (otherOrder) v = __builtin_bswap16(v);
+        body.insert(body.end(), reinterpret_cast<uint8_t*>(&v), reinterpret_cast<uint8_t*>(&v) + 2);
+    };
+    auto put32 = [&](uint32_t v) {
+        if (otherOrder) v = __builtin_bswap32(v);
+        body.insert(body.end(), reinterpret_cast<uint8_t*>(&v), reinterpret_cast<uint8_t*>(&v) + 4);
+    };
     auto putF = [&](float f) {
         uint32_t v;
         std::memcpy(&v, &f, 4);
@@ -94,11 +100,18 @@ inline std::vector<uint8_t> RefAnimeImage() {
 
     std::vector<uint8_t> image(0x60, 0);
     std::memcpy(image.data(), "Q7RA", 4);
-    auto set16 = [&](size_t o, uint16_t v) { std::memcpy(image.data() + o, &v, 2); };
-    auto set32 = [&](size_t o, uint32_t v) { std::memcpy(image.data() + o, &v, 4); };
+    auto set16 = [&](size_t o, uint16_t v) {
+        if (otherOrder) v = __builtin_bswap16(v);
+        std::memcpy(image.data() + o, &v, 2);
+    };
+    auto set32 = [&](size_t o, uint32_t v) {
+        if (otherOrder) v = __builtin_bswap32(v);
+        std::memcpy(image.data() + o, &v, 4);
+    };
     set16(4, 0x60);
     set16(6, 101);
     image[9] = 1;
+    if (otherOrder) image[8] = 1;
     set16(0x0A, 0x60 / 4);
     set32(0x0C, static_cast<uint32_t>(body.size()));
     image[0x20] = 1;  // motion sets
