@@ -294,10 +294,6 @@ TEST_F(ProgramFrames, TheSampleNpcTablesAreReadAtStartUp) {
     EXPECT_EQ(talk->FindNextTalkLine(info, 0, 1, &index), talk->GetTalkLine(info, 2));
 }
 
-// A cloth on a model object of the running program: the component's own frame update makes the
-// cloth once its resource and the model are ready and hands it its values, the physics frame's
-// step start updates it (bones bound, changes applied), and deleting the object releases it.
-TEST_F(ProgramFrames, AClothComponentMakesAndUpdatesItsClothThroughTheFrames) {
 // A cloth on a drawn model object of the running program: the component's own frame update makes
 // the cloth once its resource and the model are ready and hands it its values, the physics
 // frame's step start updates it (bones bound, changes applied), the cape's material names the
