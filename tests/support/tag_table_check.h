@@ -77,8 +77,10 @@ inline bool HasWrittenReaders(std::string_view table) {
     for (std::string_view name : {"vesk::GDSTextMap", "vesk::GDSAiTypeConfig", "vesk::GDSFlagConfig", "vesk::GDSTriggerConfig",
                                   "vesk::GDSPhaseConfig", "vesk::GDSMapConfig",
                                   "vesk::GDSMapJumpLoadingPictConfig", "vesk::GDSQuestConfig",
-                                  "vesk::GDSArmyBattleMenuCmdData", "vesk::GDSArmyMissionFlag",
-                                  "vesk::GDSBattleAiExpansion"}) {
+                                  "vesk::GDSNpcConfig", "vesk::GDSNpcBaseTalkConfig", "vesk::GDSNpcTalkConfig",
+                                  "vesk::GDSLayoutConfig", "vesk::GDSZozozTalkConfig", "vesk::GDSPrecedeLoadConfig",
+                                  "vesk::GDSLocalityConfig", "vesk::GDSArmyBattleMenuCmdData",
+                                  "vesk::GDSArmyMissionFlag", "vesk::GDSBattleAiExpansion"}) {
         if (table == name) return true;
     }
     return false;
