@@ -238,14 +238,60 @@ public:
     }
 };
 
-class GDSBattleAiExpansion final : public TLookupTable<varo::CResDataMemory, 4> {
-public:
-    VESK_LOOKUP_TABLE_HEAD(GDSBattleAiExpansion)
-    const PendingRecord* FindAiMode(const uint32_t& id) const { return FindIn(0, id); }
-    // Point AI_MODE_DATA or AI_MODE_CMD_TYPE at given records; the list is no longer sorted.
-    void SetAiModes(PendingRecord* records, uint32_t count) { m_lists[0].Init(records, count); }
-    void SetAiModeCmdTypes(PendingRecord* records, uint32_t count) { m_lists[1].Init(records, count); }
+// ---- GDSBattleAiExpansion ----------------------------------------------------------------------
+
+// "AI_MODE_DATA": a mode's factor over a run of command types and a run of AI types.
+struct AiModeRecord {
+    int32_t value1;
+    int32_t mode;
+    float factor;  // 1.0 unless the file gives one
+    int32_t firstCmdType;  // "AI_MODE_DATA_REF_CMD_TYPE"
+    int32_t cmdTypeCount;
+    int32_t firstAiType;  // "AI_MODE_DATA_REF_AI_TYPE"
+    int32_t aiTypeCount;
 };
+// "AI_COND_LIST_DATA_INFO".
+struct AiCondItem {
+    uint8_t value;
+    uint32_t nameHash;
+};
+// "AI_COND_LIST_DATA": a named list of items.
+struct AiCondListRecord {
+    uint32_t nameHash;
+    uint32_t itemCount;  // a 16-bit count
+    AiCondItem* items;  // null when none were given or the block could not be had
+};
+
+class GDSBattleAiExpansion final : public varo::CResDataMemory {
+public:
+    static constexpr const char* kClassName = "vesk::GDSBattleAiExpansion";
+
+    ~GDSBattleAiExpansion() override {
+        Release();
+        ClearLists();
+    }
+    void ClearLists() override {
+        m_modes.Clear();
+        m_cmdTypes.Clear();
+        m_aiTypes.Clear();
+        m_condLists.Clear();
+    }
+    // The first mode in list order of the mode whose command type run holds the type; null when
+    // none does or the table is not loaded. Runs reaching past their list are cut at its end.
+    const AiModeRecord* FindAiModeForCmdType(int32_t mode, int32_t cmdType) const;
+    // The same over the AI type runs.
+    const AiModeRecord* FindAiModeForAiType(int32_t mode, int32_t aiType) const;
+    // The condition list of the name hash (scan); null for hash 0 or when absent.
+    const AiCondListRecord* FindAiCondList(uint32_t nameHash) const;
+    static varo::ResDataLoadFn GetLoadCallback();
+
+    TRecordList<AiModeRecord> m_modes;  // "AI_MODE_DATA"
+    TRecordList<int32_t> m_cmdTypes;  // "AI_MODE_CMD_TYPE"
+    TRecordList<int32_t> m_aiTypes;  // "AI_MODE_AI_TYPE"
+    TRecordList<AiCondListRecord> m_condLists;  // "AI_COND_LIST_DATA"
+};
+
+bool LoadBattleAiExpansion(GDSBattleAiExpansion* table, uint8_t areaId, const void* data, uint32_t size);
 
 // "BTL_HIT_DATA".
 class GDSBattleHit final : public TLookupTable<varo::CResDataMemory, 1> {

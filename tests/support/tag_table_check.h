@@ -80,7 +80,8 @@ inline bool HasWrittenReaders(std::string_view table) {
                                   "vesk::GDSNpcConfig", "vesk::GDSNpcBaseTalkConfig", "vesk::GDSNpcTalkConfig",
                                   "vesk::GDSLayoutConfig", "vesk::GDSZozozTalkConfig", "vesk::GDSPrecedeLoadConfig",
                                   "vesk::GDSLocalityConfig", "vesk::GDSMapPreLoadConfig",
-                                  "vesk::GDSArmyBattleMenuCmdData", "vesk::GDSArmyMissionFlag"}) {
+                                  "vesk::GDSArmyBattleMenuCmdData", "vesk::GDSArmyMissionFlag",
+                                  "vesk::GDSBattleAiExpansion"}) {
         if (table == name) return true;
     }
     return false;

@@ -206,30 +206,20 @@ varo::TagDispatchTable& GetBattleAITagTable() {
 }
 
 // ---- vesk::GDSBattleAiExpansion ----
+// Readers with the table (battle_ai_modes.cpp).
 
-VARO_PENDING_TAG_READER(ReadBattleAiExpansion_AI_MODE_DATA_LIST_BEG, "vesk::GDSBattleAiExpansion",
-                        "AI_MODE_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleAiExpansion_AI_MODE_DATA, "vesk::GDSBattleAiExpansion", "AI_MODE_DATA")
-VARO_PENDING_TAG_READER(ReadBattleAiExpansion_AI_MODE_DATA_REF_CMD_TYPE, "vesk::GDSBattleAiExpansion",
-                        "AI_MODE_DATA_REF_CMD_TYPE")
-VARO_PENDING_TAG_READER(ReadBattleAiExpansion_AI_MODE_DATA_REF_AI_TYPE, "vesk::GDSBattleAiExpansion",
-                        "AI_MODE_DATA_REF_AI_TYPE")
-VARO_PENDING_TAG_READER(ReadBattleAiExpansion_AI_MODE_CMD_TYPE_LIST_BEG, "vesk::GDSBattleAiExpansion",
-                        "AI_MODE_CMD_TYPE_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleAiExpansion_AI_MODE_CMD_TYPE, "vesk::GDSBattleAiExpansion",
-                        "AI_MODE_CMD_TYPE")
-VARO_PENDING_TAG_READER(ReadBattleAiExpansion_AI_MODE_AI_TYPE_LIST_BEG, "vesk::GDSBattleAiExpansion",
-                        "AI_MODE_AI_TYPE_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleAiExpansion_AI_MODE_AI_TYPE, "vesk::GDSBattleAiExpansion",
-                        "AI_MODE_AI_TYPE")
-VARO_PENDING_TAG_READER(ReadBattleAiExpansion_AI_COND_LIST_DATA_LIST_BEG, "vesk::GDSBattleAiExpansion",
-                        "AI_COND_LIST_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleAiExpansion_AI_COND_LIST_DATA, "vesk::GDSBattleAiExpansion",
-                        "AI_COND_LIST_DATA")
-VARO_PENDING_TAG_READER(ReadBattleAiExpansion_AI_COND_LIST_DATA_INFO_LIST_BEG, "vesk::GDSBattleAiExpansion",
-                        "AI_COND_LIST_DATA_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleAiExpansion_AI_COND_LIST_DATA_INFO, "vesk::GDSBattleAiExpansion",
-                        "AI_COND_LIST_DATA_INFO")
+int32_t ReadBattleAiExpansion_AI_MODE_DATA_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadBattleAiExpansion_AI_MODE_DATA(varo::CParamCursor& cursor);
+int32_t ReadBattleAiExpansion_AI_MODE_DATA_REF_CMD_TYPE(varo::CParamCursor& cursor);
+int32_t ReadBattleAiExpansion_AI_MODE_DATA_REF_AI_TYPE(varo::CParamCursor& cursor);
+int32_t ReadBattleAiExpansion_AI_MODE_CMD_TYPE_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadBattleAiExpansion_AI_MODE_CMD_TYPE(varo::CParamCursor& cursor);
+int32_t ReadBattleAiExpansion_AI_MODE_AI_TYPE_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadBattleAiExpansion_AI_MODE_AI_TYPE(varo::CParamCursor& cursor);
+int32_t ReadBattleAiExpansion_AI_COND_LIST_DATA_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadBattleAiExpansion_AI_COND_LIST_DATA(varo::CParamCursor& cursor);
+int32_t ReadBattleAiExpansion_AI_COND_LIST_DATA_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadBattleAiExpansion_AI_COND_LIST_DATA_INFO(varo::CParamCursor& cursor);
 
 namespace {
 
