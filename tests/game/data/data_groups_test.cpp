@@ -312,6 +312,32 @@ TEST_F(DataGroupsTest, PrecedeLoadWarmsTheGroupsLaterFilesAndTheNamedPaths) {
     table.Release();
 }
 
+TEST_F(DataGroupsTest, MapPreloadsWarmEachPathExpandedByTheTags) {
+    GDSMapPreLoadConfig& table = *m_root->GetTable<GDSMapPreLoadConfig>(GameDataSlot::MapPreLoadConfig);
+    static const char* const kPaths[] = {"text/<LG>/system.bin", "text/talk_map.bin"};
+    MapPreLoadRecord records[2] = {{4, kPaths, 2}, {5, nullptr, 0}};
+    TRecordList<MapPreLoadRecord> staged;
+    staged.Init(records, 2);
+    const uint32_t withPaths = 4, withoutPaths = 5, absent = 6;
+    EXPECT_FALSE(table.PreloadMapFiles(withPaths, &m_tags));  // not loaded
+    table.AdoptLoadedLists(staged, nullptr);
+    table.MarkLoaded(&ReleaseMemoryTable, 0);
+    m_files.SetCacheEnabled(true);
+    EXPECT_FALSE(table.PreloadMapFiles(absent, &m_tags));
+    EXPECT_TRUE(table.PreloadMapFiles(withoutPaths, &m_tags));
+    EXPECT_EQ(m_files.GetRequestCount(), 0u);
+    EXPECT_TRUE(table.PreloadMapFiles(withPaths, &m_tags));
+    EXPECT_EQ(m_files.GetRequestCount(), 2u);
+    FramesWhile([this] { return m_files.GetRequestCount() != 0; });
+    std::vector<uint32_t> cached;
+    for (const auto& node : m_files.GetCacheList()) cached.push_back(node.m_nameHash);
+    EXPECT_EQ(cached, (std::vector<uint32_t>{varo::CalcNameHash("text/en/system.bin"),
+                                             varo::CalcNameHash("text/talk_map.bin")}));
+    m_files.SetCacheEnabled(false);
+    table.m_preloads.Reset();
+    table.Release();
+}
+
 TEST(TextTagArgs, ExpansionLeavesTemplatesWithoutTagsAsTheyStand) {
     char out[16];
     TextTagArgs tags;
