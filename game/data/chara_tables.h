@@ -5,8 +5,14 @@
 
 #include <cstdint>
 
+#include "engine/config/record_list.h"
 #include "engine/file/res_data.h"
 #include "game/data/config_table.h"
+#include "game/data/kingdom_tables.h"
+
+namespace varo {
+class CParamCursor;
+}
 
 namespace vesk {
 
@@ -16,22 +22,125 @@ struct CharaIdRecord {
     static uint64_t GetKey(const CharaIdRecord& r) { return r.id; }
 };
 
-// "CHARA_PARAM_INFO": a character's parameters; the play data reads its id and the id of its
-// CharaBase record (its second id).
+inline constexpr uint32_t kBattleValueSlots = 25;
+
+// A skill or ability the character gains once it reaches the level; id 0 gives nothing.
+struct BattleLevelUnlock {
+    int32_t id;
+    uint8_t level;
+};
+
+// "BATTLE_PARAM_CHARA_INFO", "BATTLE_PARAM_MONSTER_INFO", "BATTLE_PARAM_FUNYA_INFO": the battle
+// values at level 1 and at level 99 and the extension values of "CHARA_EXT_PARAM_INFO".
+struct BattleParamRecord {
+    int32_t level1[kBattleValueSlots];
+    int32_t level99[kBattleValueSlots];
+    BattleLevelUnlock unlocks[4];
+    int32_t extValues[2];  // extension values 2 and 3 (the second: battle AI id)
+    int16_t aiPresetIndex;  // into the extension AI presets, -1: none
+    int16_t aiFileNameIndex;  // into the extension AI file names, -1: none
+    int32_t extValues8[8];  // extension values 4 to 10 and 13
+    int32_t extValues2[2];  // extension values 11 and 12
+    int32_t extValues3[3];  // extension values 14 to 16
+    uint32_t charaId;
+    uint8_t extByte;  // extension value 17
+
+    // The slot's value at `level`, interpolated in single precision between the two blocks and
+    // truncated toward zero; 0 for a slot out of range.
+    int32_t GetValueAtLevel(uint32_t slot, uint32_t level) const;
+};
+
+// "ENEMY_PARAM_INFO"; the fields are named by the entry value that fills them.
+struct EnemyParamRecord {
+    int32_t value13;
+    int32_t value14;
+    float value15;
+    int32_t value16;
+    int32_t value2;
+    int32_t value4;
+    int32_t value25;
+    int32_t value26;
+    int32_t battleAiId;  // value 5
+    int16_t aiPresetIndex;  // into the enemy AI presets, -1: none
+    int16_t aiFileNameIndex;  // into the enemy AI file names, -1: none
+    int32_t value6;
+    int32_t value11;
+    float value8;
+    uint32_t monsterTypeFlags;  // values 17 and 18: one bit per monster type number
+    int32_t value19;
+    uint16_t value10;
+    uint16_t value7;
+    uint16_t value9;
+    uint8_t value3;
+    uint8_t value12;
+    uint8_t value20;
+    uint8_t value21;
+    bool value22;
+    bool value23;
+    bool value24;
+    bool value27;
+
+    // The lowest monster type from 3 to 8 whose bit is set, 0 when none.
+    uint32_t GetMonsterType() const;
+};
+
+// "FUNYA_PARAM_INFO": a companion creature's parameters.
+struct FunyaParamRecord {
+    int32_t value4;
+    int32_t battleAiId;  // value 5
+    int32_t value27;
+    int32_t value6;
+    int32_t value8;
+    int32_t value19;
+    int32_t value20;
+    int32_t value21;
+    int32_t value22;
+    int32_t value25;
+    int32_t value26;
+    uint32_t nameHash;  // value 28
+    float value23;
+    uint8_t value3;
+    uint8_t value2;
+    bool value7;
+    uint8_t value24;
+    uint8_t perLevel[10];  // values 9 to 18, level 1 first
+
+    // The per-level value of a level from 1; levels above 10 take the tenth, 0 takes the first.
+    uint8_t GetPerLevel(uint32_t level) const { return perLevel[level == 0 ? 0 : (level > 10 ? 9 : level - 1)]; }
+};
+
+// "CHARA_PARAM_INFO": a character and its records in this table and in the kingdom and
+// army-battle character tables (null where it has none).
 struct CHARA_PARAM_INFO {
-    uint32_t paramId;
-    uint32_t charaBaseId;
+    uint32_t paramId;  // the character id
+    uint32_t charaBaseId;  // its record in the character base table
+    BattleParamRecord* battleParams;
+    const CraftParamRecord* kingdomCraftParams;
+    EnemyParamRecord* enemyParams;
+    FunyaParamRecord* funyaParams;
+    const PendingRecord* armyBattleParams;
     static uint64_t GetKey(const CHARA_PARAM_INFO& r) { return r.paramId; }
 };
 // "SOLDIER_FUNYA_INFO".
 struct SoldierFunyaRecord {
-    uint32_t value;
-    uint8_t key;
+    uint32_t key;
+    uint8_t value;
+    static uint64_t GetKey(const SoldierFunyaRecord& r) { return r.key; }
+};
+// "ENEMY_PARAM_AI_PRESET", "CHARA_EXT_PARAM_AI_PRESET": command ids tried in slot order.
+struct AiPresetRecord {
+    uint32_t commands[9];
+};
+// "ENEMY_PARAM_AI_FILE_NAME", "CHARA_EXT_PARAM_AI_FILE_NAME".
+struct AiFileNameRecord {
+    const char* fileName;  // null when the value was not a string
+    uint32_t nameHash;  // 0 for an empty or absent name
 };
 // "RESIST_BREAK_LEVEL_INFO".
 struct ResistBreakLevelRecord {
     uint32_t key;
     float level;
+    static uint64_t GetKey(const ResistBreakLevelRecord& r) { return r.key; }
 };
 
 // "CHARA_BASE_INFO": a character; its two voice names are the Japanese voice's and the other's.
@@ -45,30 +154,76 @@ class GDSCharaParam final : public varo::CResData {
 public:
     static constexpr const char* kClassName = "vesk::GDSCharaParam";
     static constexpr uint32_t kListCount = 12;
+    enum BattleList : uint32_t { kBattleChara, kBattleMonster, kBattleFunya };
+    enum AiList : uint32_t { kEnemyAi, kExtAi };
 
     ~GDSCharaParam() override {
         Release();
         ClearLists();
     }
     void ClearLists() override;
-    // The record of the id; null while the table is not loaded, for id 0 and when absent.
+    // The first record of the id in file order; null while the table is not loaded, for id 0 and
+    // when absent.
     const CHARA_PARAM_INFO* FindById(const uint32_t& id) const { return FindTableRecord(*this, m_records, id); }
     // The value of the first SOLDIER_FUNYA_INFO record of the key; 0 when none.
-    uint32_t FindSoldierFunya(uint8_t key) const;
+    uint32_t FindSoldierFunya(uint32_t key) const;
     // The level of the first RESIST_BREAK_LEVEL_INFO record of the key; 0 when none.
     float GetResistBreakLevel(uint32_t key) const;
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSCharaParam>; }
+    // The AI preset and AI file name of an index (enemy or extension list); null for an index
+    // below 0 or past the list.
+    const AiPresetRecord* GetAiPreset(AiList list, int32_t index) const;
+    const AiFileNameRecord* GetAiFileName(AiList list, int32_t index) const;
+    // The character's AI file name: its enemy record's index wins over its battle parameters'.
+    const AiFileNameRecord* GetCharaAiFileName(const CHARA_PARAM_INFO& chara) const;
+    template <class F>
+    void ForEachList(F f) {
+        f(m_records);
+        for (auto& list : m_battleParams) f(list);
+        f(m_enemyParams);
+        f(m_funyaParams);
+        f(m_soldierFunya);
+        for (auto& list : m_aiPresets) f(list);
+        for (auto& list : m_aiFileNames) f(list);
+        f(m_resistBreak);
+    }
+    static varo::ResDataLoadFn GetLoadCallback();
 
     TRecordList<CHARA_PARAM_INFO> m_records;  // "CHARA_PARAM_INFO"
-    // BATTLE_PARAM_CHARA/MONSTER/FUNYA_INFO, ENEMY_PARAM_INFO, FUNYA_PARAM_INFO.
-    TRecordList<CharaIdRecord> m_paramLists[5];
+    TRecordList<BattleParamRecord> m_battleParams[3];  // BATTLE_PARAM_CHARA/MONSTER/FUNYA_INFO
+    TRecordList<EnemyParamRecord> m_enemyParams;  // "ENEMY_PARAM_INFO"
+    TRecordList<FunyaParamRecord> m_funyaParams;  // "FUNYA_PARAM_INFO"
     TRecordList<SoldierFunyaRecord> m_soldierFunya;  // "SOLDIER_FUNYA_INFO"
-    // ENEMY_PARAM_AI_PRESET, CHARA_EXT_PARAM_AI_PRESET, ENEMY_PARAM_AI_FILE_NAME,
-    // CHARA_EXT_PARAM_AI_FILE_NAME.
-    TRecordList<CharaIdRecord> m_aiLists[4];
+    TRecordList<AiPresetRecord> m_aiPresets[2];  // ENEMY_PARAM_AI_PRESET, CHARA_EXT_PARAM_AI_PRESET
+    TRecordList<AiFileNameRecord> m_aiFileNames[2];  // ENEMY_/CHARA_EXT_PARAM_AI_FILE_NAME
     TRecordList<ResistBreakLevelRecord> m_resistBreak;  // "RESIST_BREAK_LEVEL_INFO"
     const char* m_pStringTable = nullptr;
 };
+
+// Staged load from a binary image. The kingdom and army-battle character tables of the game
+// data root are linked when they are loaded at that time.
+bool LoadCharaParam(GDSCharaParam* table, uint8_t areaId, const void* data, uint32_t size);
+
+#define VESK_CHARA_PARAM_READERS(X)                                                               \
+    X(CHARA_PARAM_INFO_LIST_BEG) X(CHARA_PARAM_INFO) X(CHARA_PARAM_INFO_LIST_END)                 \
+    X(BATTLE_PARAM_CHARA_INFO_LIST_BEG) X(BATTLE_PARAM_CHARA_INFO) X(BATTLE_PARAM_CHARA_INFO_LIST_END) \
+    X(BATTLE_PARAM_MONSTER_INFO_LIST_BEG) X(BATTLE_PARAM_MONSTER_INFO)                            \
+    X(BATTLE_PARAM_MONSTER_INFO_LIST_END) X(BATTLE_PARAM_FUNYA_INFO_LIST_BEG)                     \
+    X(BATTLE_PARAM_FUNYA_INFO) X(BATTLE_PARAM_FUNYA_INFO_LIST_END) X(ENEMY_PARAM_INFO_LIST_BEG)   \
+    X(ENEMY_PARAM_INFO) X(ENEMY_PARAM_INFO_REF_AI_FILE_NAME) X(ENEMY_PARAM_INFO_REF_AI_PRESET)    \
+    X(ENEMY_PARAM_INFO_LIST_END) X(CHARA_EXT_PARAM_INFO_LIST_BEG) X(CHARA_EXT_PARAM_INFO)         \
+    X(CHARA_EXT_PARAM_INFO_REF_AI_FILE_NAME) X(CHARA_EXT_PARAM_INFO_REF_AI_PRESET)                \
+    X(CHARA_EXT_PARAM_INFO_LIST_END) X(FUNYA_PARAM_INFO_LIST_BEG) X(FUNYA_PARAM_INFO)             \
+    X(FUNYA_PARAM_INFO_LIST_END) X(SOLDIER_FUNYA_INFO_LIST_BEG) X(SOLDIER_FUNYA_INFO)             \
+    X(SOLDIER_FUNYA_INFO_LIST_END) X(ENEMY_PARAM_AI_FILE_NAME_LIST_BEG) X(ENEMY_PARAM_AI_FILE_NAME) \
+    X(ENEMY_PARAM_AI_FILE_NAME_LIST_END) X(CHARA_EXT_PARAM_AI_FILE_NAME_LIST_BEG)                 \
+    X(CHARA_EXT_PARAM_AI_FILE_NAME) X(CHARA_EXT_PARAM_AI_FILE_NAME_LIST_END)                      \
+    X(ENEMY_PARAM_AI_PRESET_LIST_BEG) X(ENEMY_PARAM_AI_PRESET) X(ENEMY_PARAM_AI_PRESET_LIST_END)  \
+    X(CHARA_EXT_PARAM_AI_PRESET_LIST_BEG) X(CHARA_EXT_PARAM_AI_PRESET)                            \
+    X(CHARA_EXT_PARAM_AI_PRESET_LIST_END) X(RESIST_BREAK_LEVEL_INFO_LIST_BEG)                     \
+    X(RESIST_BREAK_LEVEL_INFO) X(RESIST_BREAK_LEVEL_INFO_LIST_END)
+#define VESK_DECLARE_CHARA_PARAM_READER(TAG) int32_t ReadCharaParam_##TAG(varo::CParamCursor& cursor);
+VESK_CHARA_PARAM_READERS(VESK_DECLARE_CHARA_PARAM_READER)
+#undef VESK_DECLARE_CHARA_PARAM_READER
 
 class GDSCharaBase final : public varo::CResData {
 public:

@@ -9,6 +9,7 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
+#include "game/data/chara_tables.h"
 
 namespace vesk {
 namespace {
@@ -338,87 +339,7 @@ varo::TagCatalogueEntry kCharaMotionEntry{"vesk::GDSCharaMotion", &kCharaMotionT
                                           std::size(kCharaMotionTagNames)};
 varo::TagCatalogueRegistrar kCharaMotionRegistrar{kCharaMotionEntry};
 
-// vesk::GDSCharaParam
-VARO_PENDING_TAG_READER(ReadCharaParam_CHARA_PARAM_INFO_LIST_BEG, "vesk::GDSCharaParam",
-                        "CHARA_PARAM_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaParam_CHARA_PARAM_INFO, "vesk::GDSCharaParam", "CHARA_PARAM_INFO")
-VARO_PENDING_TAG_READER(ReadCharaParam_CHARA_PARAM_INFO_LIST_END, "vesk::GDSCharaParam",
-                        "CHARA_PARAM_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaParam_BATTLE_PARAM_CHARA_INFO_LIST_BEG, "vesk::GDSCharaParam",
-                        "BATTLE_PARAM_CHARA_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaParam_BATTLE_PARAM_CHARA_INFO, "vesk::GDSCharaParam",
-                        "BATTLE_PARAM_CHARA_INFO")
-VARO_PENDING_TAG_READER(ReadCharaParam_BATTLE_PARAM_CHARA_INFO_LIST_END, "vesk::GDSCharaParam",
-                        "BATTLE_PARAM_CHARA_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaParam_BATTLE_PARAM_MONSTER_INFO_LIST_BEG, "vesk::GDSCharaParam",
-                        "BATTLE_PARAM_MONSTER_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaParam_BATTLE_PARAM_MONSTER_INFO, "vesk::GDSCharaParam",
-                        "BATTLE_PARAM_MONSTER_INFO")
-VARO_PENDING_TAG_READER(ReadCharaParam_BATTLE_PARAM_MONSTER_INFO_LIST_END, "vesk::GDSCharaParam",
-                        "BATTLE_PARAM_MONSTER_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaParam_BATTLE_PARAM_FUNYA_INFO_LIST_BEG, "vesk::GDSCharaParam",
-                        "BATTLE_PARAM_FUNYA_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaParam_BATTLE_PARAM_FUNYA_INFO, "vesk::GDSCharaParam",
-                        "BATTLE_PARAM_FUNYA_INFO")
-VARO_PENDING_TAG_READER(ReadCharaParam_BATTLE_PARAM_FUNYA_INFO_LIST_END, "vesk::GDSCharaParam",
-                        "BATTLE_PARAM_FUNYA_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaParam_ENEMY_PARAM_INFO_LIST_BEG, "vesk::GDSCharaParam",
-                        "ENEMY_PARAM_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaParam_ENEMY_PARAM_INFO, "vesk::GDSCharaParam", "ENEMY_PARAM_INFO")
-VARO_PENDING_TAG_READER(ReadCharaParam_ENEMY_PARAM_INFO_LIST_END, "vesk::GDSCharaParam",
-                        "ENEMY_PARAM_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaParam_ENEMY_PARAM_INFO_REF_AI_FILE_NAME, "vesk::GDSCharaParam",
-                        "ENEMY_PARAM_INFO_REF_AI_FILE_NAME")
-VARO_PENDING_TAG_READER(ReadCharaParam_ENEMY_PARAM_INFO_REF_AI_PRESET, "vesk::GDSCharaParam",
-                        "ENEMY_PARAM_INFO_REF_AI_PRESET")
-VARO_PENDING_TAG_READER(ReadCharaParam_CHARA_EXT_PARAM_INFO_LIST_BEG, "vesk::GDSCharaParam",
-                        "CHARA_EXT_PARAM_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaParam_CHARA_EXT_PARAM_INFO, "vesk::GDSCharaParam", "CHARA_EXT_PARAM_INFO")
-VARO_PENDING_TAG_READER(ReadCharaParam_CHARA_EXT_PARAM_INFO_LIST_END, "vesk::GDSCharaParam",
-                        "CHARA_EXT_PARAM_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaParam_CHARA_EXT_PARAM_INFO_REF_AI_FILE_NAME, "vesk::GDSCharaParam",
-                        "CHARA_EXT_PARAM_INFO_REF_AI_FILE_NAME")
-VARO_PENDING_TAG_READER(ReadCharaParam_CHARA_EXT_PARAM_INFO_REF_AI_PRESET, "vesk::GDSCharaParam",
-                        "CHARA_EXT_PARAM_INFO_REF_AI_PRESET")
-VARO_PENDING_TAG_READER(ReadCharaParam_FUNYA_PARAM_INFO_LIST_BEG, "vesk::GDSCharaParam",
-                        "FUNYA_PARAM_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaParam_FUNYA_PARAM_INFO, "vesk::GDSCharaParam", "FUNYA_PARAM_INFO")
-VARO_PENDING_TAG_READER(ReadCharaParam_FUNYA_PARAM_INFO_LIST_END, "vesk::GDSCharaParam",
-                        "FUNYA_PARAM_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaParam_SOLDIER_FUNYA_INFO_LIST_BEG, "vesk::GDSCharaParam",
-                        "SOLDIER_FUNYA_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaParam_SOLDIER_FUNYA_INFO, "vesk::GDSCharaParam", "SOLDIER_FUNYA_INFO")
-VARO_PENDING_TAG_READER(ReadCharaParam_SOLDIER_FUNYA_INFO_LIST_END, "vesk::GDSCharaParam",
-                        "SOLDIER_FUNYA_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaParam_ENEMY_PARAM_AI_FILE_NAME_LIST_BEG, "vesk::GDSCharaParam",
-                        "ENEMY_PARAM_AI_FILE_NAME_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaParam_ENEMY_PARAM_AI_FILE_NAME, "vesk::GDSCharaParam",
-                        "ENEMY_PARAM_AI_FILE_NAME")
-VARO_PENDING_TAG_READER(ReadCharaParam_ENEMY_PARAM_AI_FILE_NAME_LIST_END, "vesk::GDSCharaParam",
-                        "ENEMY_PARAM_AI_FILE_NAME_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaParam_CHARA_EXT_PARAM_AI_FILE_NAME_LIST_BEG, "vesk::GDSCharaParam",
-                        "CHARA_EXT_PARAM_AI_FILE_NAME_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaParam_CHARA_EXT_PARAM_AI_FILE_NAME, "vesk::GDSCharaParam",
-                        "CHARA_EXT_PARAM_AI_FILE_NAME")
-VARO_PENDING_TAG_READER(ReadCharaParam_CHARA_EXT_PARAM_AI_FILE_NAME_LIST_END, "vesk::GDSCharaParam",
-                        "CHARA_EXT_PARAM_AI_FILE_NAME_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaParam_ENEMY_PARAM_AI_PRESET_LIST_BEG, "vesk::GDSCharaParam",
-                        "ENEMY_PARAM_AI_PRESET_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaParam_ENEMY_PARAM_AI_PRESET, "vesk::GDSCharaParam", "ENEMY_PARAM_AI_PRESET")
-VARO_PENDING_TAG_READER(ReadCharaParam_ENEMY_PARAM_AI_PRESET_LIST_END, "vesk::GDSCharaParam",
-                        "ENEMY_PARAM_AI_PRESET_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaParam_CHARA_EXT_PARAM_AI_PRESET_LIST_BEG, "vesk::GDSCharaParam",
-                        "CHARA_EXT_PARAM_AI_PRESET_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaParam_CHARA_EXT_PARAM_AI_PRESET, "vesk::GDSCharaParam",
-                        "CHARA_EXT_PARAM_AI_PRESET")
-VARO_PENDING_TAG_READER(ReadCharaParam_CHARA_EXT_PARAM_AI_PRESET_LIST_END, "vesk::GDSCharaParam",
-                        "CHARA_EXT_PARAM_AI_PRESET_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaParam_RESIST_BREAK_LEVEL_INFO_LIST_BEG, "vesk::GDSCharaParam",
-                        "RESIST_BREAK_LEVEL_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaParam_RESIST_BREAK_LEVEL_INFO, "vesk::GDSCharaParam",
-                        "RESIST_BREAK_LEVEL_INFO")
-VARO_PENDING_TAG_READER(ReadCharaParam_RESIST_BREAK_LEVEL_INFO_LIST_END, "vesk::GDSCharaParam",
-                        "RESIST_BREAK_LEVEL_INFO_LIST_END")
+// vesk::GDSCharaParam: readers in game/data/chara_tables.cpp
 
 constinit std::array kCharaParamRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"CHARA_PARAM_INFO_LIST_BEG"_h, &ReadCharaParam_CHARA_PARAM_INFO_LIST_BEG},

@@ -87,7 +87,7 @@ TEST(CharaBaseTest, VoiceChoiceFollowsTheSettingElseTheLanguage) {
 }
 
 TEST(CharaParamTest, ScansAnswerTheFirstMatchOrZero) {
-    SoldierFunyaRecord soldiers[3] = {{10, 1}, {20, 2}, {30, 2}};
+    SoldierFunyaRecord soldiers[3] = {{1, 10}, {2, 20}, {2, 30}};
     ResistBreakLevelRecord resists[2] = {{5, 1.5f}, {5, 2.5f}};
     GDSCharaParam table;
     table.m_soldierFunya.Init(soldiers, 3);
