@@ -3,7 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
+#include <array>
+#include <initializer_list>
 
 #include "engine/file/empty_data_headers.h"
 #include "engine/foundation/allocator.h"
@@ -36,12 +37,24 @@ struct Table {
     uint64_t start = 0;
     uint64_t count = 0;  // elements
     uint32_t stride = 0;
-    std::vector<uint8_t> half;  // offsets of 16-bit values in an element
-    std::vector<uint8_t> word;  // offsets of 32-bit values
+    uint8_t half[8] = {};  // offsets of 16-bit values in an element
+    uint8_t halfCount = 0;
+    uint8_t word[4] = {};  // offsets of 32-bit values
+    uint8_t wordCount = 0;
 };
+constexpr uint32_t kTableCount = 11;
+using Tables = std::array<Table, kTableCount>;
+
+Table MakeTable(uint64_t start, uint64_t count, uint32_t stride, std::initializer_list<uint8_t> half,
+                std::initializer_list<uint8_t> word) {
+    Table t{start, count, stride};
+    for (uint8_t o : half) t.half[t.halfCount++] = o;
+    for (uint8_t o : word) t.word[t.wordCount++] = o;
+    return t;
+}
 
 // Fills `tables`; false with `why` when a table lies outside the file or two overlap.
-bool PlanConversion(const uint8_t* bytes, uint32_t size, std::vector<Table>* tables, const char** why) {
+bool PlanConversion(const uint8_t* bytes, uint32_t size, Tables* tables, const char** why) {
     uint8_t h[kExtendedHeaderEnd];
     std::memcpy(h, bytes, sizeof h);
     for (uint32_t o = 0x24; o <= 0x50; o += 2) Swap16At(h + o);
@@ -51,10 +64,10 @@ bool PlanConversion(const uint8_t* bytes, uint32_t size, std::vector<Table>* tab
         return v;
     };
     const uint64_t dataStart = 4ull * Other16(bytes + 0x0A);
-    auto table = [&](uint32_t field, uint64_t count, uint32_t stride, std::vector<uint8_t> half,
-                     std::vector<uint8_t> word) {
-        tables->push_back(Table{dataStart + 4ull * u16(field), count, stride, std::move(half), std::move(word)});
-        return &tables->back();
+    uint32_t used = 0;
+    auto table = [&](uint32_t field, uint64_t count, uint32_t stride, std::initializer_list<uint8_t> half,
+                     std::initializer_list<uint8_t> word) {
+        (*tables)[used++] = MakeTable(dataStart + 4ull * u16(field), count, stride, half, word);
     };
     const uint64_t groups = uint64_t{u16(0x32)} + u16(0x34) + u16(0x50);
     const uint64_t refs = uint64_t{u16(0x2A)} + u16(0x2C) + u16(0x4C);
@@ -67,7 +80,8 @@ bool PlanConversion(const uint8_t* bytes, uint32_t size, std::vector<Table>* tab
     table(0x46, u16(0x28), 4, {}, {0});
     table(0x48, refs, 4, {}, {0});
     table(0x4A, h[0x22], 2, {0}, {});
-    for (const Table& t : *tables) {
+    for (uint32_t i = 0; i < used; ++i) {
+        const Table& t = (*tables)[i];
         if (t.start + t.count * t.stride > size) {
             *why = "a table lies outside the file";
             return false;
@@ -76,7 +90,7 @@ bool PlanConversion(const uint8_t* bytes, uint32_t size, std::vector<Table>* tab
     // The binding index list runs as far as the groups point into it, and the bindings as far as
     // the list names them (UV bindings have no count of their own); entries past the file's end
     // are never read, so they are not converted.
-    const Table groupTable = (*tables)[2];
+    const Table& groupTable = (*tables)[2];
     const uint64_t listStart = dataStart + 4ull * u16(0x3E);
     const uint64_t bindStart = dataStart + 4ull * u16(0x3C);
     uint64_t listCount = 0;
@@ -97,16 +111,17 @@ bool PlanConversion(const uint8_t* bytes, uint32_t size, std::vector<Table>* tab
         *why = "a table lies outside the file";
         return false;
     }
-    tables->push_back(Table{listStart, listCount, 2, {0}, {}});
-    tables->push_back(Table{bindStart, bindCount, 48, {0, 2, 4, 6}, {8, 12, 16, 20}});
+    (*tables)[used++] = MakeTable(listStart, listCount, 2, {0}, {});
+    (*tables)[used++] = MakeTable(bindStart, bindCount, 48, {0, 2, 4, 6}, {8, 12, 16, 20});
     // Converting a byte twice would undo it: tables must not share bytes.
-    std::vector<std::pair<uint64_t, uint64_t>> spans;
+    std::array<std::pair<uint64_t, uint64_t>, kTableCount + 1> spans;
+    size_t spanCount = 0;
+    spans[spanCount++] = {0, kExtendedHeaderEnd};
     for (const Table& t : *tables) {
-        if (t.count != 0) spans.emplace_back(t.start, t.start + t.count * t.stride);
+        if (t.count != 0) spans[spanCount++] = {t.start, t.start + t.count * t.stride};
     }
-    spans.emplace_back(0, kExtendedHeaderEnd);
-    std::sort(spans.begin(), spans.end());
-    for (size_t i = 1; i < spans.size(); ++i) {
+    std::sort(spans.begin(), spans.begin() + spanCount);
+    for (size_t i = 1; i < spanCount; ++i) {
         if (spans[i].first < spans[i - 1].second) {
             *why = "two tables share bytes, so the file cannot be converted in place";
             return false;
@@ -115,13 +130,13 @@ bool PlanConversion(const uint8_t* bytes, uint32_t size, std::vector<Table>* tab
     return true;
 }
 
-void ApplyConversion(uint8_t* bytes, const std::vector<Table>& tables) {
+void ApplyConversion(uint8_t* bytes, const Tables& tables) {
     for (uint32_t o = 0x24; o <= 0x50; o += 2) Swap16At(bytes + o);
     for (const Table& t : tables) {
         for (uint64_t e = 0; e < t.count; ++e) {
             uint8_t* p = bytes + t.start + e * t.stride;
-            for (uint8_t o : t.half) Swap16At(p + o);
-            for (uint8_t o : t.word) Swap32At(p + o);
+            for (uint32_t i = 0; i < t.halfCount; ++i) Swap16At(p + t.half[i]);
+            for (uint32_t i = 0; i < t.wordCount; ++i) Swap32At(p + t.word[i]);
         }
     }
 }
@@ -151,7 +166,7 @@ bool CResRefAnime::Setup(uint8_t allocatorId, void* data, uint32_t size) {
         return false;
     if (swap) {
         // Files too short for the tables are never bound; only their head is converted.
-        std::vector<Table> tables;
+        Tables tables{};
         const char* why = nullptr;
         if (size >= kExtendedHeaderEnd && !PlanConversion(bytes, size, &tables, &why)) {
             ReportBadData(DataPlace{.source = "reference animation", .tag = GetNameHash()},

@@ -8,6 +8,7 @@
 
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/math.h"
+#include "engine/model/animation.h"
 #include "engine/model/model_component.h"
 #include "engine/object/component_type.h"
 #include "engine/object/matrix_cache.h"
@@ -241,6 +242,8 @@ void gmdCLookAtComponent::ReturnToRequestedPreset() {
 }
 
 void gmdCLookAtComponent::UseDefaultPreset() {
+    // The look-at turns joints of the animated pose: the animation keeps a copy of it.
+    if (gmdCAnimation* animation = FindAnimation(GetObject())) animation->m_keepPoseCopy = 1;
     const int32_t index = FindPreset(m_DefaultResCrc);
     if (index >= 0) m_requestedPreset = static_cast<uint16_t>(index);
 }

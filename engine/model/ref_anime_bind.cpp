@@ -10,7 +10,10 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/euler.h"
 #include "engine/foundation/math.h"
+#include "engine/model/anime_targets.h"
+#include "engine/model/mesh_slot_buffers.h"
 #include "engine/model/model.h"
+#include "engine/model/res_mesh.h"
 #include "engine/model/motion_sampling.h"
 #include "engine/model/res_anime.h"
 #include "engine/model/res_anime_extend.h"
@@ -261,6 +264,7 @@ bool REF_ANIME_BIND::Bind(CResRefAnime* resource, gmdCObjModel& model, gmdCShare
     auto* p = static_cast<uint8_t*>(block);
     m_pBonePoses = reinterpret_cast<BONE_POSE*>(p);
     for (uint32_t b = 0; b < bones; ++b) ::new (&m_pBonePoses[b]) BONE_POSE();
+    m_pMaterialRecords = reinterpret_cast<TMatrix34*>(p + poseBytes);
     p += poseBytes + matBytes;
     m_pRecords = reinterpret_cast<MotionRecord*>(p);
     m_recordCount = records;
@@ -336,6 +340,7 @@ void REF_ANIME_BIND::Release() {
     m_pBlock = nullptr;
     m_area = 0;
     m_pBonePoses = nullptr;
+    m_pMaterialRecords = nullptr;
     m_pRecords = nullptr;
     m_recordCount = 0;
     m_pLinks[0] = m_pLinks[1] = nullptr;
@@ -516,10 +521,160 @@ void REF_ANIME_BIND::RefreshLinks(IRefAnimeEntries& entries) {
 void REF_ANIME_BIND::ApplyPose(gmdCObjModel& model, bool keepPoseCopy) {
     if (!IsBound()) return;
     if (m_view.BoneCount() != 0 && model.GetLocalPose() == nullptr) model.ResetPose(keepPoseCopy ? 1u : 0u);
+    MESH_PART_INFO* part = model.GetPart(0);
+    if (part == nullptr || part->m_pMesh == nullptr) return;
+    if (m_view.MaterialCount() != 0 && part->m_pMaterialMatrices == nullptr) model.ResetMeshPose(0);
+    if (m_view.GroupCount(RefAnimeView::kUv) != 0 && part->m_pMesh->IsLoaded() &&
+        part->m_pMesh->GetUvTransformCount() != 0 && part->m_pUvParams == nullptr)
+        model.ResetMeshMaterialParams(0);
 }
 
 void REF_ANIME_BIND::Evaluate(gmdCObjModel& model, IRefAnimeEntries& entries) {
-    if (!IsBound() || m_view.BoneCount() == 0) return;
+    if (!IsBound() || (m_view.BoneCount() == 0 && m_view.MaterialCount() == 0)) return;
+    EvaluateBones(model, entries);
+    EvaluateMaterials(model, entries);
+    EvaluateUvs(model);
+}
+
+const REF_ANIME_BIND::Link* REF_ANIME_BIND::PickLink(uint32_t kind, uint32_t group, uint16_t motion,
+                                                     bool upperFirst) const {
+    const Link* first = GetLink(upperFirst ? 1 : 0, kind, group);
+    const Link* second = GetLink(upperFirst ? 0 : 1, kind, group);
+    if (first != nullptr && first->handle != 0 && first->motion == motion) return first;
+    if (second != nullptr && second->handle != 0 && second->motion == motion) return second;
+    return nullptr;
+}
+
+const CResAnime* REF_ANIME_BIND::ResolveReference(uint32_t kind, uint32_t reference, uint16_t* motion) const {
+    gmdCShareObjAnimeList::RES_DATA* element = nullptr;
+    if (reference == 0 || m_lists[kind] == nullptr || !m_lists[kind]->Resolve(reference, &element, motion) ||
+        element == nullptr || element->m_pAnime == nullptr || !element->m_pAnime->IsLoaded())
+        return nullptr;
+    return element->m_pAnime;
+}
+
+void REF_ANIME_BIND::EvaluateMaterials(gmdCObjModel& model, IRefAnimeEntries& entries) {
+    const uint32_t materials = m_view.MaterialCount();
+    MESH_PART_INFO* part = model.GetPart(0);
+    if (materials == 0 || part == nullptr || part->m_pMesh == nullptr || !part->m_pMesh->IsLoaded()) return;
+    const CResMesh& mesh = *part->m_pMesh;
+    const uint32_t kind = RefAnimeView::kMaterial;
+    auto* handled = static_cast<uint8_t*>(AllocateFromAllocator(materials, m_area & kAreaIdMask, {16, 0}));
+    if (handled == nullptr) return;
+    std::memset(handled, 0, materials);
+    for (uint32_t g = 0; g < m_view.GroupCount(kind); ++g) {
+        RefAnimeView::Group group;
+        if (!IsGroupLinked(kind, g) || !m_view.GetGroup(kind, g, &group) || group.target >= materials) continue;
+        TMatrix34& record = m_pMaterialRecords[group.target];
+        for (uint32_t n = 0; n < group.bindingCount; ++n) {
+            RefAnimeView::Binding b;
+            if (!m_view.GetBinding(kind, group, n, &b)) continue;
+            const Link* link = PickLink(kind, g, b.motion, true);
+            const uint32_t reference = link != nullptr ? GetReference(kind, b.reference) : 0;
+            if (reference == 0) continue;
+            const bool loop = (b.flags & 1u) != 0;
+            float time = link->frame;
+            if (loop) {
+                if (const PLAY_MANAGE_INFO* entry = entries.FindEntry(link->handle))
+                    time += static_cast<float>(entry->m_loopCount) * (float(entry->m_endFrame) - float(entry->m_startFrame));
+            }
+            const float frame = ComputeReferenceSampleFrame(m_lists[1], reference, time, b.timeOffset, b.timeScale, loop);
+            if (handled[group.target] == 0) {
+                const uint16_t mapped = m_pMaterialMap[group.target];
+                if (mapped >= mesh.GetMaterialCount() || !mesh.CopyMaterialMatrix(mapped, &record))
+                    record = TMatrix34{};
+                handled[group.target] = 1;
+            }
+            const TMatrix34 before = record;
+            uint16_t motion = 0;
+            if (const CResAnime* anime = ResolveReference(kind, reference, &motion)) {
+                MATERIAL_TARGETS targets;
+                targets.matrices = &record;
+                EvaluateMaterialDataOne(*anime, targets, motion, frame);
+            }
+            if (b.mode[0] == 3) {
+                for (int r = 0; r < 3; ++r) {
+                    for (int c = 0; c < 4; ++c) record.m[r][c] = before.m[r][c] * record.m[r][c];
+                }
+            }
+            if (b.weight[0] != 1.0f) record.m[0][3] = 1.0f - (1.0f - record.m[0][3]) * b.weight[0];
+        }
+    }
+    if (part->m_pMaterialMatrices != nullptr) {
+        for (uint32_t m = 0; m < materials; ++m) {
+            const uint16_t mapped = m_pMaterialMap[m];
+            if (handled[m] != 0 && mapped < part->m_materialCount && mapped < mesh.GetMaterialCount())
+                part->m_pMaterialMatrices[mapped] = m_pMaterialRecords[m];
+        }
+    }
+    FreeToAllocator(handled, m_area & kAreaIdMask);
+}
+
+void REF_ANIME_BIND::EvaluateUvs(gmdCObjModel& model) {
+    const uint32_t kind = RefAnimeView::kUv;
+    MESH_PART_INFO* part = model.GetPart(0);
+    if (m_view.GroupCount(kind) == 0 || part == nullptr || part->m_pMesh == nullptr || !part->m_pMesh->IsLoaded())
+        return;
+    const CResMesh& mesh = *part->m_pMesh;
+    const uint32_t transforms = mesh.GetUvTransformCount();
+    if (transforms == 0) return;
+    // Scratch: a parameter record and a handled byte per UV transform of the mesh.
+    const uint64_t bytes = uint64_t{transforms} * (sizeof(TexTransform) + 1);
+    void* block = AllocateFromAllocator(bytes, m_area & kAreaIdMask, {16, 0});
+    if (block == nullptr) return;
+    auto* scratch = static_cast<TexTransform*>(block);
+    auto* handled = reinterpret_cast<uint8_t*>(scratch + transforms);
+    mesh.CopyUvParamDefaults(scratch);
+    std::memset(handled, 0, transforms);
+    for (uint32_t g = 0; g < m_view.GroupCount(kind); ++g) {
+        RefAnimeView::Group group;
+        if (!IsGroupLinked(kind, g) || !m_view.GetGroup(kind, g, &group)) continue;
+        const uint16_t index = mesh.FindUvTransform(group.uvNameHash);
+        if (index >= transforms) continue;
+        if (part->m_pUvParams == nullptr && !model.ResetMeshMaterialParams(0)) continue;
+        if (part->m_pUvParams == nullptr || index >= part->m_uvTransformCount) continue;
+        const TexTransform& current = part->m_pUvParams[index];
+        if (handled[index] == 0) {
+            scratch[index] = current;
+            handled[index] = 1;
+        }
+        for (uint32_t n = 0; n < group.bindingCount; ++n) {
+            RefAnimeView::Binding b;
+            if (!m_view.GetBinding(kind, group, n, &b)) continue;
+            const Link* link = PickLink(kind, g, b.motion, false);
+            const uint32_t reference = link != nullptr ? GetReference(kind, b.reference) : 0;
+            if (reference == 0) continue;
+            const float frame =
+                ComputeReferenceSampleFrame(m_lists[2], reference, link->frame, b.timeOffset, b.timeScale, b.mode[0] == 1);
+            TexTransform sample{1.0f, 1.0f, 0.0f, 1.0f, 1.0f};
+            uint16_t motion = 0;
+            if (const CResAnime* anime = ResolveReference(kind, reference, &motion))
+                EvaluateUvParamsOne(*anime, &sample, motion, frame);
+            const float v = ((b.flags & 0x20u) != 0 ? sample.offsetV : sample.offsetU) * b.weight[0];
+            const bool targetV = (b.flags & 0x02u) != 0;
+            float& target = targetV ? scratch[index].offsetV : scratch[index].offsetU;
+            const float c = targetV ? current.offsetV : current.offsetU;
+            if (b.mode[0] == 1) {
+                target = v;
+            } else if (b.mode[0] == 2) {
+                target = target + v;
+            } else if (b.mode[0] == 3 && v != 1.0f) {
+                target = target > c ? (target - c) * v + c : target * v;
+            }
+        }
+    }
+    if (part->m_pUvParams != nullptr) {
+        for (uint32_t t = 0; t < transforms && t < part->m_uvTransformCount; ++t) {
+            if (handled[t] == 0) continue;
+            part->m_pUvParams[t] = scratch[t];
+            if (part->m_pUvTransforms != nullptr) MakeUvTransform(&part->m_pUvTransforms[t], scratch[t]);
+        }
+    }
+    FreeToAllocator(block, m_area & kAreaIdMask);
+}
+
+void REF_ANIME_BIND::EvaluateBones(gmdCObjModel& model, IRefAnimeEntries& entries) {
+    if (m_view.BoneCount() == 0) return;
     const CResSkeleton* skeleton = model.GetSkeleton();
     BONE_POSE* local = model.GetLocalPose();
     const uint16_t modelBones = model.GetBoneCount();

@@ -9,11 +9,13 @@
 
 #include <cstdint>
 
+#include "engine/foundation/math_types.h"
 #include "engine/model/bone_pose.h"
 #include "engine/model/play_anime.h"
 
 namespace varo {
 
+class CResAnime;
 class CResBase;
 class CResRefAnime;
 class gmdCObjModel;
@@ -143,7 +145,8 @@ public:
     void RefreshLinks(IRefAnimeEntries& entries);
     // Makes the model's own pose when the reference animation drives bones.
     void ApplyPose(gmdCObjModel& model, bool keepPoseCopy);
-    // Evaluates the linked bones into the model's local pose (the bone list is slot 0's).
+    // Evaluates the linked bones into the model's local pose, the linked materials into mesh slot
+    // 0's material matrices and the linked UV groups into its UV parameters and transforms.
     void Evaluate(gmdCObjModel& model, IRefAnimeEntries& entries);
 
     const RefAnimeView& GetView() const { return m_view; }
@@ -161,6 +164,14 @@ private:
     void SetGroupBit(uint32_t kind, uint32_t group, bool on);
     bool MotionAllowed(const RefAnimeView::MotionSet& set, uint32_t motion) const;
     bool FindTrackRecord(uint32_t set, uint32_t track, RefAnimeView::TrackRecord* out, uint32_t* index) const;
+    void EvaluateBones(gmdCObjModel& model, IRefAnimeEntries& entries);
+    void EvaluateMaterials(gmdCObjModel& model, IRefAnimeEntries& entries);
+    void EvaluateUvs(gmdCObjModel& model);
+    // The link of the group that plays `motion`: the upper bank's first when asked, else the
+    // lower bank's first; null when neither does.
+    const Link* PickLink(uint32_t kind, uint32_t group, uint16_t motion, bool upperFirst) const;
+    // The loaded animation and its motion number of a resolved reference of the kind's list.
+    const CResAnime* ResolveReference(uint32_t kind, uint32_t reference, uint16_t* motion) const;
 
     CResRefAnime* m_pResource = nullptr;  // one reference
     RefAnimeView m_view;
@@ -169,6 +180,7 @@ private:
     // The block's area byte: the id and the not-owned bit (the block is then not freed here).
     uint8_t m_area = 0;
     BONE_POSE* m_pBonePoses = nullptr;
+    TMatrix34* m_pMaterialRecords = nullptr;  // per material of the file: its evaluated matrix
     MotionRecord* m_pRecords = nullptr;
     uint32_t m_recordCount = 0;
     Link* m_pLinks[2] = {};  // per bank: bone groups, then material groups, then UV groups

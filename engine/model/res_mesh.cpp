@@ -534,6 +534,12 @@ void CResMesh::CopyMaterialMatrices(void* matrices, void* params) const {
     }
 }
 
+bool CResMesh::CopyMaterialMatrix(uint32_t material, void* out) const {
+    if (out == nullptr || !IsLoaded() || material >= GetMaterialCount()) return false;
+    std::memcpy(out, Section<uint8_t>(0x66) + 48u * GetMaterial(material).matrixIndex, 48);
+    return true;
+}
+
 void CResMesh::CopyUvTransformDefaults(void* out) const {
     if (out == nullptr) return;
     const bool present = LoadU16(m_pData + 0x88) != 0;

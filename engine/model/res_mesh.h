@@ -147,6 +147,8 @@ public:
     // 48 bytes of matrix per material into `matrices`; with `params`, 128 bytes per material,
     // zero-filled, then the material's vectors (at most 8).
     void CopyMaterialMatrices(void* matrices, void* params) const;
+    // The 48-byte matrix of one material; false for a material past the count.
+    bool CopyMaterialMatrix(uint32_t material, void* out) const;
     // 32 bytes per UV transform (rows {1,0,0,_}, {0,1,0,_} without the section).
     void CopyUvTransformDefaults(void* out) const;
     // 20 bytes per UV transform ((1, 1, 0, 0, 0) without the section).

@@ -17,7 +17,7 @@ bool GenericObjectSetup(CObject* object, const void* resData, uintptr_t value) {
 }
 bool MenuObjSetup(CObject* object, const void* resData, uintptr_t value) {
     if (!GenericObjectSetup(object, resData, value)) return false;
-    if (g_setupServices.menuObjectSetUp != nullptr) g_setupServices.menuObjectSetUp(object);
+    if (g_setupServices.menuObjectSetUp != nullptr) g_setupServices.menuObjectSetUp(object, resData);
     return true;
 }
 

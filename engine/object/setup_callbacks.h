@@ -25,7 +25,8 @@ bool RegisterSetupCallback(SetupCallbackNode* node, const char* name, SetupCallb
 // the menu and particle code their controllers' parts. Null members make the callbacks fail.
 struct SetupCallbackServices {
     bool (*genericObjectSetup)(CObject* object, const void* resData, uintptr_t value) = nullptr;
-    void (*menuObjectSetUp)(CObject* object) = nullptr;  // the menu controller is told
+    // The menu controller is told, with the object's set-up entry list.
+    void (*menuObjectSetUp)(CObject* object, const void* entries) = nullptr;
 };
 SetupCallbackServices SetSetupCallbackServices(const SetupCallbackServices& services);
 

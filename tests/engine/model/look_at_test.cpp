@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "engine/model/animation.h"
 #include "engine/object/matrix_cache.h"
 #include "engine/runtime/frame_clock.h"
 #include "tests/engine/object/custom_param_fixture.h"
@@ -188,6 +189,19 @@ TEST_F(LookAtTest, PresetsAreMadeOnceAndWithoutPresetsTheFirstFrameMakesOne) {
     m_lookAt->SetState(gmdCLookAtComponent::kFollowUnlimited);
     Frames(2);  // no joints: nothing to turn, nothing read
     EXPECT_EQ(m_lookAt->FindPreset(0), 0);
+}
+
+// The default preset makes the owner's animation keep a copy of its pose; without an animation
+// component only the preset is chosen.
+TEST_F(LookAtTest, TheDefaultPresetMakesTheAnimationKeepAPoseCopy) {
+    Frames(1);
+    m_lookAt->m_DefaultResCrc = 0;
+    m_lookAt->UseDefaultPreset();  // no animation component: nothing else happens
+    gmdCAnimation* animation = FindAnimation(m_object, true);
+    ASSERT_NE(animation, nullptr);
+    EXPECT_EQ(animation->m_keepPoseCopy, 0u);
+    m_lookAt->UseDefaultPreset();
+    EXPECT_EQ(animation->m_keepPoseCopy, 1u);
 }
 
 }  // namespace

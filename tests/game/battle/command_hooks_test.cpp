@@ -43,18 +43,24 @@ TEST(SetupCallbackListTest, MenuObjectSetupTellsTheMenuOnlyAfterTheGenericSetupS
     EXPECT_EQ(varo::GetSetupCallbackList().GetCount(), 4u);
     EXPECT_STREQ(varo::GetSetupCallbackList().GetHead()->name, "gmdMenuObj");
     static int told = 0;
+    static const void* toldEntries = nullptr;
     static bool genericAnswer = false;
     varo::SetupCallbackServices services;
     services.genericObjectSetup = [](varo::CObject*, const void*, uintptr_t) { return genericAnswer; };
-    services.menuObjectSetUp = [](varo::CObject*) { ++told; };
+    services.menuObjectSetUp = [](varo::CObject*, const void* entries) {
+        ++told;
+        toldEntries = entries;
+    };
     const varo::SetupCallbackServices previous = varo::SetSetupCallbackServices(services);
     varo::SetupCallbackFn menuObj = varo::FindSetupCallback("gmdMenuObj"_h);
     ASSERT_NE(menuObj, nullptr);
     EXPECT_FALSE(menuObj(nullptr, nullptr, 0));
     EXPECT_EQ(told, 0);
     genericAnswer = true;
-    EXPECT_TRUE(menuObj(nullptr, nullptr, 0));
+    const int entries = 0;
+    EXPECT_TRUE(menuObj(nullptr, &entries, 0));
     EXPECT_EQ(told, 1);
+    EXPECT_EQ(toldEntries, &entries);  // the menu gets the object's entry list
     EXPECT_TRUE(varo::FindSetupCallback("gmdCObject"_h)(nullptr, nullptr, 0));
     varo::SetSetupCallbackServices(previous);
 }
