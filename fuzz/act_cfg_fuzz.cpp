@@ -19,11 +19,13 @@ VARO_FUZZ_TARGET(act_cfg) {
         LoadActCfg(&set, filterId, data, static_cast<uint32_t>(size));
         for (const CBasicActData& action : set.m_actions) {
             if (action.motionCount > CBasicActData::kMotionCapacity) __builtin_trap();
-            if (action.lookAt >= 0 && static_cast<uint32_t>(action.lookAt) >= set.m_lookAtCount) __builtin_trap();
+            if (action.lookAt >= 0 && static_cast<uint32_t>(action.lookAt) >= set.m_lookAtCount)
+                __builtin_trap();
             (void)set.FindAction(action.actionId);
         }
         for (uint32_t i = 0; i < set.m_lookAtCount; ++i) {
-            if (set.m_lookAtCount > CActCfg::kLookAtCapacity || set.m_pLookAts[i].pointCount > 3) __builtin_trap();
+            if (set.m_lookAtCount > CActCfg::kLookAtCapacity || set.m_pLookAts[i].pointCount > 3)
+                __builtin_trap();
         }
         for (const CSeqAction& sequence : set.m_sequences) {
             for (const SEQ_ACT_PART& part : sequence.parts) (void)part.attributes;

@@ -4,8 +4,6 @@
 // name taken from the input, into each kind of buffer), cancels, frames, cache removals,
 // flushes and evictions, as the game's loads and scenes do them.
 // Afterwards every request is ended and the cache flushed: nothing may stay behind.
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,42 +26,25 @@ using namespace varo;
 constexpr uint8_t kDestArea = 20;
 constexpr uint32_t kMaxFiles = 4;
 
-std::string g_root;  // the data folder: a temporary directory with the input's files in data/
 std::vector<std::string> g_names;  // the files of the current input, below the data folder
 
 void WriteFiles(const std::vector<std::string>& contents) {
     for (uint32_t i = 0; i < kMaxFiles; ++i) {
-        const std::string path = g_root + "/data/f" + std::to_string(i) + ".bin";
+        const std::string path = "f" + std::to_string(i) + ".bin";
         if (i >= contents.size()) {
-            std::remove(path.c_str());
+            fuzz::RemoveDataFile(path);
             continue;
         }
-        std::FILE* file = std::fopen(path.c_str(), "wb");
-        if (file == nullptr) __builtin_trap();
-        if (!contents[i].empty()) std::fwrite(contents[i].data(), 1, contents[i].size(), file);
-        std::fclose(file);
+        fuzz::WriteDataFile(path, contents[i].data(), contents[i].size());
     }
 }
 
-CCriFileOperate* g_files_operate = nullptr;
 FileLoadManager* g_manager = nullptr;
 
 void SetUpOnce() {
     static const bool done = [] {
         fuzz::SetUpEnvironment();
-        char pattern[] = "/tmp/varo-fuzz-data-XXXXXX";
-        const char* dir = mkdtemp(pattern);
-        if (dir == nullptr) __builtin_trap();
-        g_root = dir;
-        if (mkdir((g_root + "/data").c_str(), 0700) != 0) __builtin_trap();
-        g_files_operate = new CCriFileOperate();
-        CCriFileOperate::InitInfo info = CCriFileOperate::MakeDefaultInitInfo(64);
-        info.rootPath = g_root.c_str();
-        info.handleCount = 0;
-        info.loaderThreads = 0;  // reads happen inside the frame's server step: one input, one order
-        g_files_operate->SetAllocatorId(6);
-        if (!g_files_operate->Initialize(info)) __builtin_trap();
-        SetFileOperate(g_files_operate, "data/");
+        fuzz::UseDataFolder();  // reads happen inside the frame's server step: one input, one order
         g_manager = new FileLoadManager();
         FILE_LOADER_INIT init;
         init.requestCount = 16;
@@ -75,6 +56,7 @@ void SetUpOnce() {
     }();
     (void)done;
     fuzz::SetUpEnvironment();
+    fuzz::UseDataFolder();
 }
 
 // Reads the input front to back; past the end every read answers 0.
@@ -122,7 +104,7 @@ uint32_t Load(const std::string& path, uint8_t mode, uint32_t group) {
 }
 
 void Frame() {
-    g_files_operate->Update();
+    fuzz::UpdateDataFolder();
     g_manager->Update();
 }
 

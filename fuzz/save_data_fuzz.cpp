@@ -125,8 +125,12 @@ VARO_FUZZ_TARGET(save_data) {
     varo::fuzz::SetUpEnvironment();
     const uint32_t length = static_cast<uint32_t>(size);
     // The root is set up once, as the game does at start-up; the reader only looks things up in it.
-    static const bool rootReady = SetupGameData() && (InstallTables(*GetGameDataRoot()), true);
-    if (!rootReady) __builtin_trap();
+    static const int owner = 0;
+    if (varo::fuzz::ClaimGameDataRoot(&owner)) {
+        ShutdownGameData();
+        if (!SetupGameData()) __builtin_trap();
+        InstallTables(*GetGameDataRoot());
+    }
     const uint64_t before = varo::fuzz::LiveBlocks();
     {
         SaveSlotSummary summary{};

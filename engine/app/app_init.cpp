@@ -15,6 +15,7 @@
 #include "engine/app/file_system_start.h"
 #include "engine/app/resource_lists.h"
 #include "engine/camera/camera.h"
+#include "engine/camera/camera_ctrl.h"
 #include "engine/camera/camera_list.h"
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/projected_effect_state.h"
@@ -352,6 +353,8 @@ bool Cameras() {
         g_cameras[i] = CreateObjectInArea<CCamera>(CCamera::kAllocatorId, kNames[i], g_root, 0);
     }
     SetUpCameraList(g_cameras);
+    // The controllers' priorities are kept: the configuration goes at the end of the start-up.
+    CaptureCameraCtrlPriorities();
     if (g_cameras[0] != nullptr) {
         g_cameras[0]->GetWorldMatrix();
         g_cameras[0]->UpdateView();

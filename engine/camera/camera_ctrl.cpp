@@ -3,10 +3,31 @@
 #include "engine/camera/camera_ctrl.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "engine/camera/camera_list.h"
+#include "engine/foundation/system_config_names.h"
+#include "engine/runtime/system_config.h"
 
 namespace varo {
+
+namespace camera_ctrl_detail {
+int32_t g_priorities[static_cast<uint32_t>(CameraCtrlPriority::kCount)] = {};
+}
+
+void CaptureCameraCtrlPriorities() {
+    static constexpr int32_t kSlots[] = {kCapCameraCtrlBase, kCapCameraCtrlInterpolate, kCapCameraCtrlProduction,
+                                         kCapCameraCtrlEvent, kCapCameraCtrlSheck};
+    static_assert(std::size(kSlots) == static_cast<size_t>(CameraCtrlPriority::kCount));
+    const int32_t* values = GetSystemConfigFixedValues();
+    for (size_t i = 0; i < std::size(kSlots); ++i)
+        camera_ctrl_detail::g_priorities[i] = values != nullptr ? values[kSlots[i]] : 0;
+}
+
+int32_t GetCameraCtrlPriority(CameraCtrlPriority kind) {
+    const auto i = static_cast<uint32_t>(kind);
+    return i < static_cast<uint32_t>(CameraCtrlPriority::kCount) ? camera_ctrl_detail::g_priorities[i] : 0;
+}
 
 CComponentType* CCameraCtrl::StaticComponentType() {
     static CComponentType s_type("CCameraCtrl", kPhaseMask);

@@ -44,6 +44,14 @@ public:
     CCamera* GetCamera() const { return GetOwnerObject(); }
 };
 
+// The controllers' priorities from the system configuration ("CAMERA_CTRL_BASE",
+// "CAMERA_CTRL_INTERPOLATE", "CAMERA_CTRL_PRODUCTION", "CAMERA_CTRL_EVENT", "CAMERA_CTRL_SHECK"),
+// taken by the start-up while the configuration is read (it is released afterwards); 0 when
+// absent or not yet taken.
+enum class CameraCtrlPriority : uint32_t { kBase, kInterpolate, kProduction, kEvent, kSheck, kCount };
+void CaptureCameraCtrlPriorities();
+int32_t GetCameraCtrlPriority(CameraCtrlPriority kind);
+
 // The type's hook: while the type has components, every camera's state is saved (and its break
 // cleared) before the walk; the walk always goes on.
 bool CameraCtrlPrePhase(CComponentType* type, uint32_t phase);

@@ -178,4 +178,13 @@ bool PushCameraOutOfWalls(TVector3* out, const TVector3& reference, const TVecto
     return thin || swept;
 }
 
+bool CastCameraQuery(RAY_HIT_RESULT* hit, const TVector3& origin, const TVector3& u, float distance, uint32_t mask,
+                     uint32_t queryFlags, float radius) {
+    using namespace camera_pushback_detail;
+    if (hit == nullptr) return false;
+    return Cast(MakeQuery(origin, u, distance, mask, queryFlags, kRayOutDistance | kRayOutPosition | kRayOutNormal,
+                          radius),
+                hit);
+}
+
 }  // namespace varo

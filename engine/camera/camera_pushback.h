@@ -28,5 +28,10 @@ bool ThinWallSweep(TVector3* out, float* outLength, const TVector3& origin, cons
                    float radius, float farLength);
 // Whether the straight line from the query's origin to the hit meets a surface facing the query.
 bool IsFacingBack(const RAY_QUERY_INFO& query, const RAY_HIT_RESULT& hit);
+// One cast as the controllers make them (a ray, or a sphere sweep with a radius above 0): the
+// nearest hit on a shape of `mask` with its distance, position and normal. False without one or
+// when the distance is not above 0.
+bool CastCameraQuery(RAY_HIT_RESULT* hit, const TVector3& origin, const TVector3& u, float distance, uint32_t mask,
+                     uint32_t queryFlags, float radius);
 
 }  // namespace varo

@@ -1,7 +1,8 @@
 // CResDataMemory: a data resource whose memory is handed out by the resource itself. Every block
 // its loader takes through Allocate comes from the resource's memory area; the first one opens
 // an allocation group in that area, so that freeing the first block at release gives all of
-// them back at once. A group is never opened on a null block, and the loader ends the group
+// them back at once. On an area that keeps no groups the resource chains the later blocks
+// itself, with the same result: the release gives back every block the load took. A group is never opened on a null block, and the loader ends the group
 // (EndAllocationGroup) on every exit of its load. The release callback of memory resources
 // (ReleaseMemoryResource) runs the class's ClearLists, frees the first block and clears the
 // loaded state. Main thread only (one file is parsed at a time).
@@ -28,6 +29,9 @@ public:
     void EndAllocationGroup();
     // Ends an open group and frees the first block (a failed load gives its memory back).
     void FreeMemory(uint8_t areaId);
+    // The end of an in-place load: with a first block, the group is ended and the resource is
+    // ready; without one (the load took nothing) nothing changes.
+    void FinishLoad();
 
     void* GetFirstBlock() const { return m_pFirstBlock; }
     bool IsGroupOpen() const { return m_groupOpen != 0; }
@@ -42,6 +46,11 @@ protected:
     void* m_pFirstBlock = nullptr;
     uint8_t m_groupOpen = 0;
     uint8_t m_groupAreaId = 0;
+
+private:
+    void* m_pChain = nullptr;  // the last later block on an area without groups (its raw start)
+    uint8_t m_ownChain = 0;  // 1: the first block's area refused a group
+    uint8_t m_chainAreaId = 0;
 };
 
 // The shared release callback of memory resources: ClearLists, then the first block freed

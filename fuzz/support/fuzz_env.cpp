@@ -1,10 +1,16 @@
 #include "fuzz/support/fuzz_env.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 
+#include "engine/file/file_access.h"
+#include "engine/file/file_operate.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/runtime/error_code.h"
@@ -181,6 +187,67 @@ void ExpectLiveBlocks(uint64_t expected, const char* what) {
     std::fprintf(stderr, "fuzz: %s: %llu blocks live after the input, %llu expected\n", what,
                  static_cast<unsigned long long>(live), static_cast<unsigned long long>(expected));
     std::abort();
+}
+
+namespace {
+
+struct DataFolder {
+    std::string root;
+    CCriFileOperate* operate = nullptr;
+};
+
+DataFolder& GetDataFolder() {
+    static DataFolder folder = [] {
+        DataFolder made;
+        char pattern[] = "/tmp/varo-fuzz-data-XXXXXX";
+        const char* dir = mkdtemp(pattern);
+        if (dir == nullptr) __builtin_trap();
+        made.root = dir;
+        if (mkdir((made.root + "/data").c_str(), 0700) != 0) __builtin_trap();
+        made.operate = new CCriFileOperate();  // lives as long as the process
+        CCriFileOperate::InitInfo info = CCriFileOperate::MakeDefaultInitInfo(256);
+        info.rootPath = made.root.c_str();
+        info.handleCount = 0;
+        info.loaderThreads = 0;
+        made.operate->SetAllocatorId(6);
+        if (!made.operate->Initialize(info)) __builtin_trap();
+        return made;
+    }();
+    return folder;
+}
+
+}  // namespace
+
+const char* UseDataFolder() {
+    DataFolder& folder = GetDataFolder();
+    SetFileOperate(folder.operate, "data/");
+    return folder.root.c_str();
+}
+
+void UpdateDataFolder() {
+    GetDataFolder().operate->Update();
+}
+
+void WriteDataFile(std::string_view relative, const void* bytes, size_t size) {
+    const std::filesystem::path path = std::filesystem::path(GetDataFolder().root) / "data" / relative;
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) __builtin_trap();
+    if (size != 0 && std::fwrite(bytes, 1, size, file) != size) __builtin_trap();
+    std::fclose(file);
+}
+
+void RemoveDataFile(std::string_view relative) {
+    const std::filesystem::path path = std::filesystem::path(GetDataFolder().root) / "data" / relative;
+    std::remove(path.c_str());
+}
+
+bool ClaimGameDataRoot(const void* owner) {
+    static const void* last = nullptr;
+    if (last == owner) return false;
+    last = owner;
+    return true;
 }
 
 TargetRow* g_firstTarget = nullptr;

@@ -32,6 +32,23 @@ uint64_t LiveBlocks();
 // for readers whose every allocation must be released by the end of an input.
 void ExpectLiveBlocks(uint64_t expected, const char* what);
 
+// The process's data folder: a temporary directory whose "data/" the file layer reads (one file
+// operate object over plain files, reads inside its server step so one input runs in one order;
+// the platform file kit exists once per process, so every harness that reads through the file
+// layer shares it). Made on first use; each call installs it as the current file operate object
+// and answers the folder's path. Harnesses keep to their own files below it.
+const char* UseDataFolder();
+// Advances the file layer's reads (the server step of a frame).
+void UpdateDataFolder();
+// Writes (or with `remove`, deletes) a file below the folder's "data/"; sub-folders are made.
+void WriteDataFile(std::string_view relative, const void* bytes, size_t size);
+void RemoveDataFile(std::string_view relative);
+
+// Harnesses that set the game data root up keep it between inputs, each its own way; the replay
+// test runs several of them in one process. True when `owner` (any address of the harness's own)
+// did not claim the root last: the caller then shuts down what is there and sets it up anew.
+bool ClaimGameDataRoot(const void* owner);
+
 // The input as text (no copy).
 inline std::string_view AsText(const uint8_t* data, size_t size) {
     return {reinterpret_cast<const char*>(data), size};

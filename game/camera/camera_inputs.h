@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "engine/foundation/math_types.h"
+
 namespace vesk {
 
 struct PLAYER_CAMERA_INPUT {
@@ -26,5 +28,28 @@ struct CAMERA_OPTIONS {
     uint8_t horizontalAuto = 1;
 };
 CAMERA_OPTIONS& GetCameraOptions();
+
+// Where the party leader stands and faces (yaw about the vertical, from +Z toward +X), as the
+// field publishes it each frame; false while there is no leader.
+struct FIELD_LEADER_PLACE {
+    varo::TVector3 position;
+    float yaw = 0.0f;
+};
+bool GetFieldLeaderPlace(FIELD_LEADER_PLACE* out);
+void SetFieldLeaderPlace(const FIELD_LEADER_PLACE* place);
+
+// The map controller's actor query: the actor slot of a kind at a position (0xFFFF: none), as
+// the map controller answers it while a map exists; 0xFFFF while no query is installed.
+using MapActorQuery = uint16_t (*)(uint32_t kind, const varo::TVector3& position);
+void SetMapActorQuery(MapActorQuery query);
+uint16_t QueryMapActorSlot(uint32_t kind, const varo::TVector3& position);
+
+// The members of the running event's current group whose heads the event camera keeps in view,
+// as the event system publishes them: the name hashes of their model objects, up to 16 (extra
+// names are dropped). Count 0 while no event group exists.
+inline constexpr uint32_t kEventCameraGroupCapacity = 16;
+void SetEventCameraGroup(const uint32_t* modelNames, uint32_t count);
+// The published names; returns the count.
+uint32_t GetEventCameraGroup(const uint32_t** names);
 
 }  // namespace vesk

@@ -19,30 +19,55 @@ using varo::operator""_h;
 
 namespace {
 
-constexpr std::array<act_cfg_detail::NameValue<uint8_t>, 34> kActionNames = {{
-    {"STAND"_h, 1},          {"IDLE"_h, 2},         {"WALK_IN"_h, 3},          {"WALK"_h, 4},
-    {"WALK_OUT"_h, 5},       {"RUN_IN"_h, 6},       {"RUN"_h, 7},              {"RUN_OUT"_h, 8},
-    {"RUN_TURN"_h, 9},       {"TURN"_h, 10},        {"CIRCLE"_h, 11},          {"AVOID_MOVE"_h, 12},
-    {"CLIMB_OVER_WALL"_h, 13}, {"DOWN"_h, 14},      {"DOWN_OUT"_h, 15},        {"JUMP"_h, 16},
-    {"JUMP_IN"_h, 17},       {"JUMP_OUT"_h, 18},    {"JUMP_WALK"_h, 19},       {"JUMP_RUN"_h, 20},
-    {"SLIDER"_h, 21},        {"ATTACK"_h, 22},      {"GUARD"_h, 23},           {"DAMAGE"_h, 24},
-    {"AVOID"_h, 25},         {"RECOVERY"_h, 26},    {"STATUS_IN"_h, 27},       {"STATUS_OUT"_h, 28},
-    {"GUARD_REACTION"_h, 29}, {"GUARD_REACTION_REFLECT"_h, 30}, {"WATER_PUSH"_h, 31}, {"WIN"_h, 32},
-    {"END_BATTLE"_h, 33},    {"FREE"_h, 34},
+constexpr std::array<act_cfg_detail::ActNameValue<uint8_t>, 34> kActionNames = {{
+    {"STAND"_h, 1},
+    {"IDLE"_h, 2},
+    {"WALK_IN"_h, 3},
+    {"WALK"_h, 4},
+    {"WALK_OUT"_h, 5},
+    {"RUN_IN"_h, 6},
+    {"RUN"_h, 7},
+    {"RUN_OUT"_h, 8},
+    {"RUN_TURN"_h, 9},
+    {"TURN"_h, 10},
+    {"CIRCLE"_h, 11},
+    {"AVOID_MOVE"_h, 12},
+    {"CLIMB_OVER_WALL"_h, 13},
+    {"DOWN"_h, 14},
+    {"DOWN_OUT"_h, 15},
+    {"JUMP"_h, 16},
+    {"JUMP_IN"_h, 17},
+    {"JUMP_OUT"_h, 18},
+    {"JUMP_WALK"_h, 19},
+    {"JUMP_RUN"_h, 20},
+    {"SLIDER"_h, 21},
+    {"ATTACK"_h, 22},
+    {"GUARD"_h, 23},
+    {"DAMAGE"_h, 24},
+    {"AVOID"_h, 25},
+    {"RECOVERY"_h, 26},
+    {"STATUS_IN"_h, 27},
+    {"STATUS_OUT"_h, 28},
+    {"GUARD_REACTION"_h, 29},
+    {"GUARD_REACTION_REFLECT"_h, 30},
+    {"WATER_PUSH"_h, 31},
+    {"WIN"_h, 32},
+    {"END_BATTLE"_h, 33},
+    {"FREE"_h, 34},
 }};
 
 // The condition keys in the order the comparison takes them.
-using KeyFn = uint32_t (*)(const CActConditionData&);
+using ActConditionKeyFn = uint32_t (*)(const CActConditionData&);
 template <ActConditionFlag F>
 uint32_t FlagKey(const CActConditionData& c) {
     return c.flags[F];
 }
-uint32_t FloatBits(float value) {
+uint32_t ActFloatBits(float value) {
     uint32_t bits;
     std::memcpy(&bits, &value, sizeof bits);
     return bits;
 }
-constexpr KeyFn kConditionKeys[] = {
+constexpr ActConditionKeyFn kConditionKeys[] = {
     [](const CActConditionData& c) -> uint32_t { return c.resId; },
     [](const CActConditionData& c) -> uint32_t { return c.mode; },
     [](const CActConditionData& c) -> uint32_t { return c.priority; },
@@ -82,13 +107,13 @@ constexpr KeyFn kConditionKeys[] = {
     [](const CActConditionData& c) -> uint32_t { return c.fpMode; },
     [](const CActConditionData& c) -> uint32_t { return c.damageLv; },
     [](const CActConditionData& c) -> uint32_t { return c.targetDir; },
-    [](const CActConditionData& c) -> uint32_t { return FloatBits(c.targetLength); },
-    [](const CActConditionData& c) -> uint32_t { return FloatBits(c.targetLengthMin); },
-    [](const CActConditionData& c) -> uint32_t { return FloatBits(c.targetDirRot); },
+    [](const CActConditionData& c) -> uint32_t { return ActFloatBits(c.targetLength); },
+    [](const CActConditionData& c) -> uint32_t { return ActFloatBits(c.targetLengthMin); },
+    [](const CActConditionData& c) -> uint32_t { return ActFloatBits(c.targetDirRot); },
     [](const CActConditionData& c) -> uint32_t { return c.colState; },
-    [](const CActConditionData& c) -> uint32_t { return FloatBits(c.circleRad); },
+    [](const CActConditionData& c) -> uint32_t { return ActFloatBits(c.circleRad); },
     [](const CActConditionData& c) -> uint32_t { return c.changeAct; },
-    [](const CActConditionData& c) -> uint32_t { return FloatBits(c.forMoveRot); },
+    [](const CActConditionData& c) -> uint32_t { return ActFloatBits(c.forMoveRot); },
     [](const CActConditionData& c) -> uint32_t { return c.partName; },
     [](const CActConditionData& c) -> uint32_t { return c.footType; },
     [](const CActConditionData& c) -> uint32_t { return c.funyaAbsorb; },
@@ -103,11 +128,11 @@ static_assert(std::size(kConditionKeys) == 54);
 }  // namespace
 
 uint8_t GetActionNumber(uint32_t nameHash) {
-    return act_cfg_detail::Lookup(kActionNames, nameHash, uint8_t{0});
+    return act_cfg_detail::FindActName(kActionNames, nameHash, uint8_t{0});
 }
 
 int32_t CompareActCondition(const CActConditionData& a, const CActConditionData& b) {
-    for (KeyFn key : kConditionKeys) {
+    for (ActConditionKeyFn key : kConditionKeys) {
         const uint32_t x = key(a);
         const uint32_t y = key(b);
         if (x != y) return x > y ? 1 : -1;

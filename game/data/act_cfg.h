@@ -28,12 +28,37 @@ inline constexpr uint8_t kActionGuardReactionReflect = 30;
 
 // The condition flags: 0 no requirement, 1 must be false, 2 must be true.
 enum ActConditionFlag : uint8_t {
-    kActFlagBattle, kActFlagLock, kActFlagDeath, kActFlagGuard, kActFlagDown, kActFlagHighFall,
-    kActFlagLongRangeAtk, kActFlagUnused7, kActFlagUnused8, kActFlagRegistHit, kActFlagBreakPart,
-    kActFlagHitFunyaSpecial, kActFlagGuardBreak, kActFlagLastAttackHit, kActFlagWorldMap, kActFlagAbsorpFunya,
-    kActFlagSkillPalletOpen, kActFlagGimmickReact, kActFlagCritical, kActFlagHitCmdAtLeastOnce, kActFlagBackWalk,
-    kActFlagInWaterField, kActFlagChargeBreak, kActFlagSlippeSlope, kActFlagRevival, kActFlagPrevHit,
-    kActFlagUnused26, kActFlagNpcChara, kActFlagReqEndBattleAct, kActFlagHitSkill, kActFlagCount
+    kActFlagBattle,
+    kActFlagLock,
+    kActFlagDeath,
+    kActFlagGuard,
+    kActFlagDown,
+    kActFlagHighFall,
+    kActFlagLongRangeAtk,
+    kActFlagUnused7,
+    kActFlagUnused8,
+    kActFlagRegistHit,
+    kActFlagBreakPart,
+    kActFlagHitFunyaSpecial,
+    kActFlagGuardBreak,
+    kActFlagLastAttackHit,
+    kActFlagWorldMap,
+    kActFlagAbsorpFunya,
+    kActFlagSkillPalletOpen,
+    kActFlagGimmickReact,
+    kActFlagCritical,
+    kActFlagHitCmdAtLeastOnce,
+    kActFlagBackWalk,
+    kActFlagInWaterField,
+    kActFlagChargeBreak,
+    kActFlagSlippeSlope,
+    kActFlagRevival,
+    kActFlagPrevHit,
+    kActFlagUnused26,
+    kActFlagNpcChara,
+    kActFlagReqEndBattleAct,
+    kActFlagHitSkill,
+    kActFlagCount
 };
 
 struct CActConditionData {
@@ -72,8 +97,9 @@ struct CActMeshSwitch {
 };
 
 // Attribute bits of an action.
-inline constexpr uint64_t kActAttrLoop = 0x1, kActAttrRestart = 0x2, kActAttrLockMove = 0x4, kActAttrJump = 0x40,
-                          kActAttrUpdateTime = 0x100, kActAttrFly = 0x200, kActAttrLookAtTarget = 0x100000;
+inline constexpr uint64_t kActAttrLoop = 0x1, kActAttrRestart = 0x2, kActAttrLockMove = 0x4,
+                          kActAttrJump = 0x40, kActAttrUpdateTime = 0x100, kActAttrFly = 0x200,
+                          kActAttrLookAtTarget = 0x100000;
 
 struct CBasicActData {
     static constexpr uint32_t kMotionCapacity = 8;
@@ -135,8 +161,8 @@ struct SEQ_ACT_PART {
     static constexpr auto kListKey = &SEQ_ACT_PART::kind;
 };
 
-using SeqActPartList =
-    varo::CListData<SEQ_ACT_PART, unsigned int, varo::CListDataMemory<1>, varo::CListDataDataIF<SEQ_ACT_PART>>;
+using SeqActPartList = varo::CListData<SEQ_ACT_PART, unsigned int, varo::CListDataMemory<1>,
+                                       varo::CListDataDataIF<SEQ_ACT_PART>>;
 
 struct CSeqAction {
     uint32_t id;
@@ -299,22 +325,27 @@ struct ActCfgLoadContext {
 bool LoadActCfg(CActCfg* set, uint32_t filterId, const void* data, uint32_t size);
 
 // The readers of the action configuration file's tags.
-#define VESK_ACT_CFG_READERS(X)                                                                      \
-    X(BASE_ACT_CFG) X(ACT_LIST_BEGIN) X(ACT_LIST_END) X(SET_ACT_BEGIN) X(MOT_NAME) X(MOVE_SPEED)     \
-    X(MOVE_ROT_SPEED) X(ACT_ATTR) X(SET_UPDATE_TIME) X(IS_LOOP) X(IS_LOCK_MOVE) X(IS_RESTART)          \
-    X(ACT_VISIBLE) X(SET_FP_MODE) X(MESH_SWITCH) X(ACT_MOT_MOVE_RATE) X(SET_LOOK_AT) X(SET_LOOK_AT_POS) \
-    X(KNOCK_BACK) X(ACT_JUMP) X(ACT_JUMP_RATE) X(ACT_FLY) X(ACT_FORCE_TURN) X(ADD_DOWN_SPEED)         \
-    X(DOWN_TIME) X(CONDITION) X(SET_ACT_END) X(ACT_SEQ_LIST_BEGIN) X(ACT_SEQ_LIST_END) X(ACT_SEQ_BEGIN) \
-    X(PLAY_ACT) X(SET_VISIBLE) X(ADD_ATTR) X(ACT_SEQ_END) X(ACT_INTERP_LIST_BEGIN)                    \
-    X(ACT_INTERP_LIST_END) X(ACT_INTERP_ACT) X(ACT_INTERP_MOT) X(ACT_INTERP_BETWEEN_MOT)              \
-    X(ACT_KNOCK_BACK_PARAM_BEGIN) X(ACT_KNOCK_BACK_PARAM) X(ACT_KNOCK_BACK_PARAM_END)                 \
-    X(ACT_MULTI_MOT_INFO_LIST_BEGIN) X(ACT_MULTI_MOT_INFO_LIST_END) X(SET_MULTI_MOT_INFO_BEGIN)        \
-    X(SET_MULTI_MOT_INFO_END) X(MUTL_MOT_NAME) X(MUTL_MOT_ATTR) X(ACT_SCRIPT_INFO_LIST_BEGIN)          \
-    X(ACT_SCRIPT_INFO_LIST_END) X(SET_SCRIPT_NAME) X(ACT_MAX_MOVE_LEVEL) X(ACT_DEFAULT_INTERP_FRAME)   \
-    X(ACT_DEFAULT_MOVE_ROT_SPEED) X(ACT_TURN_ROT_MIN_ANGLE) X(ACT_THRESHOLD_TURN_WALK_ANGLE)          \
-    X(SET_ACT_FLAG) X(ACT_CIRCLE_ROT_MIN_ANGLE) X(ACT_MOVE_SIDE_PARAM) X(ACT_MOVE_FRONT_PARAM)        \
-    X(ACT_MOVE_TOTAL_PARAM) X(ACT_IDLE_TIME) X(ACT_ATTACK_ANGLE) X(ACT_QUICK_TURN_ROT_SPEED)          \
-    X(ACT_CHARGE_EFFECT_SCALE) X(ACT_MODE_TEX_CHANGE) X(ACT_PLAY_EXT_MOT_NAME) X(ACT_MOVE_ACCEL)
+#define VESK_ACT_CFG_READERS(X)                                                                              \
+    X(BASE_ACT_CFG)                                                                                          \
+    X(ACT_LIST_BEGIN)                                                                                        \
+    X(ACT_LIST_END) X(SET_ACT_BEGIN) X(MOT_NAME) X(MOVE_SPEED) X(MOVE_ROT_SPEED) X(ACT_ATTR) X(              \
+        SET_UPDATE_TIME) X(IS_LOOP) X(IS_LOCK_MOVE) X(IS_RESTART) X(ACT_VISIBLE) X(SET_FP_MODE)              \
+        X(MESH_SWITCH) X(ACT_MOT_MOVE_RATE) X(SET_LOOK_AT) X(SET_LOOK_AT_POS) X(KNOCK_BACK) X(ACT_JUMP) X(   \
+            ACT_JUMP_RATE) X(ACT_FLY) X(ACT_FORCE_TURN) X(ADD_DOWN_SPEED) X(DOWN_TIME) X(CONDITION)          \
+            X(SET_ACT_END) X(ACT_SEQ_LIST_BEGIN) X(ACT_SEQ_LIST_END) X(ACT_SEQ_BEGIN) X(PLAY_ACT) X(         \
+                SET_VISIBLE) X(ADD_ATTR) X(ACT_SEQ_END) X(ACT_INTERP_LIST_BEGIN) X(ACT_INTERP_LIST_END)      \
+                X(ACT_INTERP_ACT) X(ACT_INTERP_MOT) X(ACT_INTERP_BETWEEN_MOT) X(ACT_KNOCK_BACK_PARAM_BEGIN)  \
+                    X(ACT_KNOCK_BACK_PARAM) X(ACT_KNOCK_BACK_PARAM_END) X(ACT_MULTI_MOT_INFO_LIST_BEGIN)     \
+                        X(ACT_MULTI_MOT_INFO_LIST_END) X(SET_MULTI_MOT_INFO_BEGIN) X(SET_MULTI_MOT_INFO_END) \
+                            X(MUTL_MOT_NAME) X(MUTL_MOT_ATTR) X(ACT_SCRIPT_INFO_LIST_BEGIN)                  \
+                                X(ACT_SCRIPT_INFO_LIST_END) X(SET_SCRIPT_NAME) X(ACT_MAX_MOVE_LEVEL)         \
+                                    X(ACT_DEFAULT_INTERP_FRAME) X(ACT_DEFAULT_MOVE_ROT_SPEED)                \
+                                        X(ACT_TURN_ROT_MIN_ANGLE) X(ACT_THRESHOLD_TURN_WALK_ANGLE) X(        \
+                                            SET_ACT_FLAG) X(ACT_CIRCLE_ROT_MIN_ANGLE) X(ACT_MOVE_SIDE_PARAM) \
+                                            X(ACT_MOVE_FRONT_PARAM) X(ACT_MOVE_TOTAL_PARAM) X(ACT_IDLE_TIME) \
+                                                X(ACT_ATTACK_ANGLE) X(ACT_QUICK_TURN_ROT_SPEED)              \
+                                                    X(ACT_CHARGE_EFFECT_SCALE) X(ACT_MODE_TEX_CHANGE)        \
+                                                        X(ACT_PLAY_EXT_MOT_NAME) X(ACT_MOVE_ACCEL)
 #define VESK_DECLARE_ACT_CFG_READER(TAG) int32_t ReadActCfg_##TAG(varo::CParamCursor& cursor);
 VESK_ACT_CFG_READERS(VESK_DECLARE_ACT_CFG_READER)
 #undef VESK_DECLARE_ACT_CFG_READER

@@ -10,14 +10,14 @@ namespace vesk::act_cfg_detail {
 inline constexpr uint32_t kLoadFlags = 0x41435443u;  // 'ACTC'
 
 template <class V>
-struct NameValue {
+struct ActNameValue {
     uint32_t hash;
     V value;
 };
 
 // The value of the name hash, or the default.
 template <class Table, class V>
-constexpr V Lookup(const Table& table, uint32_t hash, V defaultValue) {
+constexpr V FindActName(const Table& table, uint32_t hash, V defaultValue) {
     for (const auto& entry : table) {
         if (entry.hash == hash) return entry.value;
     }

@@ -15,8 +15,8 @@ namespace vesk {
 
 using varo::CParamCursor;
 using varo::operator""_h;
-using act_cfg_detail::Lookup;
-using act_cfg_detail::NameValue;
+using act_cfg_detail::ActNameValue;
+using act_cfg_detail::FindActName;
 
 namespace {
 
@@ -24,7 +24,7 @@ constexpr float kDegToRad = 0.017453292f;
 
 // ---- Name tables --------------------------------------------------------------------------------
 
-constexpr std::array<NameValue<uint64_t>, 31> kActAttributes = {{
+constexpr std::array<ActNameValue<uint64_t>, 31> kActAttributes = {{
     {"LOOP"_h, 0x1},
     {"RESTART"_h, 0x2},
     {"LOCK_MOVE"_h, 0x4},
@@ -58,7 +58,7 @@ constexpr std::array<NameValue<uint64_t>, 31> kActAttributes = {{
     {"END_TURN_TARGET"_h, 0x400000000},
 }};
 
-constexpr std::array<NameValue<uint64_t>, 13> kStatuses = {{
+constexpr std::array<ActNameValue<uint64_t>, 13> kStatuses = {{
     {"PIYORI"_h, 0x1},
     {"WET"_h, 0x4},
     {"SLEEP"_h, 0x200},
@@ -74,7 +74,7 @@ constexpr std::array<NameValue<uint64_t>, 13> kStatuses = {{
     {"SP_FUNYA_TURRET_LIFE_TIME"_h, 0x1000000000000000},
 }};
 
-constexpr std::array<NameValue<uint32_t>, 16> kSetFlags = {{
+constexpr std::array<ActNameValue<uint32_t>, 16> kSetFlags = {{
     {"NO_TURN"_h, 0x1},
     {"NO_U_TURN"_h, 0x2},
     {"MOVE_PRIORITY_TURN"_h, 0x4},
@@ -93,7 +93,7 @@ constexpr std::array<NameValue<uint32_t>, 16> kSetFlags = {{
     {"NO_MOVE"_h, 0x100000},
 }};
 
-constexpr std::array<NameValue<uint16_t>, 11> kSeqAttributes = {{
+constexpr std::array<ActNameValue<uint16_t>, 11> kSeqAttributes = {{
     {"CHECK_HIT"_h, 0x1},
     {"CENTER_TURN"_h, 0x2},
     {"MOVE_FRONT"_h, 0x4},
@@ -107,29 +107,31 @@ constexpr std::array<NameValue<uint16_t>, 11> kSeqAttributes = {{
     {"FLY_TOP_Y"_h, 0x400},
 }};
 
-constexpr std::array<NameValue<uint8_t>, 4> kCharaTypes = {
+constexpr std::array<ActNameValue<uint8_t>, 4> kCharaTypes = {
     {{"PARTY"_h, 0x1}, {"ENEMY"_h, 0x2}, {"BOSS"_h, 0x4}, {"NPC"_h, 0x8}}};
-constexpr std::array<NameValue<uint8_t>, 8> kGrounds = {{{"NORMAL"_h, 0},
-                                                         {"BALANCE"_h, 1},
-                                                         {"IN_WATER"_h, 2},
-                                                         {"STAIRS"_h, 3},
-                                                         {"SLIDER"_h, 4},
-                                                         {"NARROW"_h, 5},
-                                                         {"BLOWING"_h, 7},
-                                                         {"DYING"_h, 8}}};
-constexpr std::array<NameValue<uint8_t>, 4> kMoveDirs = {
+constexpr std::array<ActNameValue<uint8_t>, 8> kGrounds = {{{"NORMAL"_h, 0},
+                                                            {"BALANCE"_h, 1},
+                                                            {"IN_WATER"_h, 2},
+                                                            {"STAIRS"_h, 3},
+                                                            {"SLIDER"_h, 4},
+                                                            {"NARROW"_h, 5},
+                                                            {"BLOWING"_h, 7},
+                                                            {"DYING"_h, 8}}};
+constexpr std::array<ActNameValue<uint8_t>, 4> kMoveDirs = {
     {{"RIGHT"_h, 0x1}, {"LEFT"_h, 0x2}, {"FRONT"_h, 0x4}, {"BACK"_h, 0x8}}};
-constexpr std::array<NameValue<uint8_t>, 2> kLeftRight = {{{"LEFT"_h, 1}, {"RIGHT"_h, 2}}};
-constexpr std::array<NameValue<uint8_t>, 3> kMoveLevels = {{{"STAND"_h, 1}, {"WALK"_h, 2}, {"RUN"_h, 3}}};
-constexpr std::array<NameValue<uint8_t>, 4> kDamageLevels = {{{"S"_h, 1}, {"M"_h, 2}, {"L"_h, 3}, {"LL"_h, 4}}};
-constexpr std::array<NameValue<uint8_t>, 2> kAirMoveDirs = {{{"UP"_h, 1}, {"DOWN"_h, 2}}};
-constexpr std::array<NameValue<uint8_t>, 4> kTargetDirs = {
+constexpr std::array<ActNameValue<uint8_t>, 2> kLeftRight = {{{"LEFT"_h, 1}, {"RIGHT"_h, 2}}};
+constexpr std::array<ActNameValue<uint8_t>, 3> kMoveLevels = {{{"STAND"_h, 1}, {"WALK"_h, 2}, {"RUN"_h, 3}}};
+constexpr std::array<ActNameValue<uint8_t>, 4> kDamageLevels = {
+    {{"S"_h, 1}, {"M"_h, 2}, {"L"_h, 3}, {"LL"_h, 4}}};
+constexpr std::array<ActNameValue<uint8_t>, 2> kAirMoveDirs = {{{"UP"_h, 1}, {"DOWN"_h, 2}}};
+constexpr std::array<ActNameValue<uint8_t>, 4> kTargetDirs = {
     {{"FRONT"_h, 1}, {"RIGHT"_h, 2}, {"BACK"_h, 3}, {"LEFT"_h, 4}}};
-constexpr std::array<NameValue<uint8_t>, 3> kColStates = {{{"ON_GROUND"_h, 1}, {"IN_AIR"_h, 2}, {"FLYING"_h, 3}}};
-constexpr std::array<NameValue<uint8_t>, 3> kInterpModes = {
+constexpr std::array<ActNameValue<uint8_t>, 3> kColStates = {
+    {{"ON_GROUND"_h, 1}, {"IN_AIR"_h, 2}, {"FLYING"_h, 3}}};
+constexpr std::array<ActNameValue<uint8_t>, 3> kInterpModes = {
     {{"BLEND"_h, 1}, {"STEP_INTERP"_h, 2}, {"STEP_CONTINUE"_h, 3}}};
 
-constexpr std::array<NameValue<uint8_t>, 27> kConditionFlags = {{
+constexpr std::array<ActNameValue<uint8_t>, 27> kActConditionFlags = {{
     {"BATTLE"_h, kActFlagBattle},
     {"LOCK"_h, kActFlagLock},
     {"DEATH"_h, kActFlagDeath},
@@ -162,7 +164,7 @@ constexpr uint8_t kNoFlag = 0xFF;
 
 // ---- Cursor and context helpers -----------------------------------------------------------------
 
-ActCfgLoadContext* ContextOf(const CParamCursor& cursor) {
+ActCfgLoadContext* ActContextOf(const CParamCursor& cursor) {
     const varo::CfgLoadContext* context = cursor.GetLoadContext();
     if (context == nullptr || context->flags != act_cfg_detail::kLoadFlags || context->object == nullptr) {
         return nullptr;
@@ -171,7 +173,7 @@ ActCfgLoadContext* ContextOf(const CParamCursor& cursor) {
     return load->set != nullptr ? load : nullptr;
 }
 
-uint32_t Hash(CParamCursor& cursor) {
+uint32_t NameHash(CParamCursor& cursor) {
     return cursor.GetHash().value;
 }
 float Radians(CParamCursor& cursor) {
@@ -184,8 +186,8 @@ uint32_t ActionOrHash(uint32_t hash) {
 }
 
 // The context when the entry has at least `needed` values.
-ActCfgLoadContext* Need(const CParamCursor& cursor, uint32_t needed) {
-    return cursor.GetCount() >= needed ? ContextOf(cursor) : nullptr;
+ActCfgLoadContext* NeedValues(const CParamCursor& cursor, uint32_t needed) {
+    return cursor.GetCount() >= needed ? ActContextOf(cursor) : nullptr;
 }
 
 // A list count from the file: 0 (no list) unless positive; the list clamps it to its u16 slots.
@@ -195,8 +197,8 @@ int32_t BoundedCount(int64_t count) {
 }
 
 template <class List>
-int32_t MakeList(CParamCursor& cursor, List CActCfg::*member, bool lowByte) {
-    ActCfgLoadContext* c = Need(cursor, 1);
+int32_t MakeListFromCount(CParamCursor& cursor, List CActCfg::*member, bool lowByte) {
+    ActCfgLoadContext* c = NeedValues(cursor, 1);
     if (c == nullptr) return 0;
     int64_t count = cursor.GetInt();
     if (lowByte) count &= 0xFF;
@@ -211,11 +213,11 @@ bool FilterPasses(const ActCfgLoadContext& c, const CParamCursor& cursor, uint32
     at.SetIndex(static_cast<int32_t>(needed));
     while (at.HasValue() && !at.IsStringValue() && at.GetIndex() < index) at.Skip();
     if (!at.HasValue()) return true;
-    const uint32_t filter = Hash(at);
+    const uint32_t filter = NameHash(at);
     return filter == 0 || c.filterId == 0 || filter == c.filterId;
 }
-ActCfgLoadContext* Setting(const CParamCursor& cursor, uint32_t needed, int32_t filterIndex) {
-    ActCfgLoadContext* c = Need(cursor, needed);
+ActCfgLoadContext* SettingEntry(const CParamCursor& cursor, uint32_t needed, int32_t filterIndex) {
+    ActCfgLoadContext* c = NeedValues(cursor, needed);
     return c != nullptr && (filterIndex < 0 || FilterPasses(*c, cursor, needed, filterIndex)) ? c : nullptr;
 }
 // An optional number before the filter: present when the value there is a number.
@@ -244,68 +246,68 @@ CActLookAtData* LookAtEntry(ActCfgLoadContext& c) {
 template <class Table>
 uint64_t OrAll(CParamCursor& cursor, const Table& table) {
     uint64_t bits = 0;
-    while (cursor.HasValue()) bits |= Lookup(table, Hash(cursor), decltype(table[0].value){0});
+    while (cursor.HasValue()) bits |= FindActName(table, NameHash(cursor), decltype(table[0].value){0});
     return static_cast<uint64_t>(bits);
 }
 
 // ---- Condition readers --------------------------------------------------------------------------
 
-using ConditionReader = int32_t (*)(CParamCursor&, CActConditionData&);
+using ActConditionReader = int32_t (*)(CParamCursor&, CActConditionData&);
 
-#define VESK_CONDITION(name, body)                                        \
+#define VESK_CONDITION(name, body)                                         \
     int32_t Condition_##name(CParamCursor& cursor, CActConditionData& c) { \
-        body;                                                             \
-        return 1;                                                         \
+        body;                                                              \
+        return 1;                                                          \
     }
-VESK_CONDITION(RES_ID, c.resId = Hash(cursor))
-VESK_CONDITION(CMD_ID, c.cmdId = Hash(cursor))
+VESK_CONDITION(RES_ID, c.resId = NameHash(cursor))
+VESK_CONDITION(CMD_ID, c.cmdId = NameHash(cursor))
 VESK_CONDITION(CHR_TYPE, {
     uint8_t bits = 0;
-    while (cursor.HasValue()) bits |= Lookup(kCharaTypes, Hash(cursor), uint8_t{0x80});
+    while (cursor.HasValue()) bits |= FindActName(kCharaTypes, NameHash(cursor), uint8_t{0x80});
     c.chrType = bits;
 })
 VESK_CONDITION(MODE, c.mode = static_cast<uint8_t>(cursor.GetInt()))
-VESK_CONDITION(GROUND, c.ground = Lookup(kGrounds, Hash(cursor), uint8_t{9}))
-VESK_CONDITION(MOVE_DIR, c.moveDir |= Lookup(kMoveDirs, Hash(cursor), uint8_t{0}))
-VESK_CONDITION(TURN_TYPE, c.turnType = Lookup(kLeftRight, Hash(cursor), uint8_t{3}))
-VESK_CONDITION(JUMP, c.jump = Lookup(kLeftRight, Hash(cursor), uint8_t{3}))
-VESK_CONDITION(MOVE_LV, c.moveLv = Lookup(kMoveLevels, Hash(cursor), uint8_t{4}))
-VESK_CONDITION(DAMAGE_LV, c.damageLv = Lookup(kDamageLevels, Hash(cursor), uint8_t{6}))
-VESK_CONDITION(TARGET, c.target = static_cast<uint8_t>(Hash(cursor)))
+VESK_CONDITION(GROUND, c.ground = FindActName(kGrounds, NameHash(cursor), uint8_t{9}))
+VESK_CONDITION(MOVE_DIR, c.moveDir |= FindActName(kMoveDirs, NameHash(cursor), uint8_t{0}))
+VESK_CONDITION(TURN_TYPE, c.turnType = FindActName(kLeftRight, NameHash(cursor), uint8_t{3}))
+VESK_CONDITION(JUMP, c.jump = FindActName(kLeftRight, NameHash(cursor), uint8_t{3}))
+VESK_CONDITION(MOVE_LV, c.moveLv = FindActName(kMoveLevels, NameHash(cursor), uint8_t{4}))
+VESK_CONDITION(DAMAGE_LV, c.damageLv = FindActName(kDamageLevels, NameHash(cursor), uint8_t{6}))
+VESK_CONDITION(TARGET, c.target = static_cast<uint8_t>(NameHash(cursor)))
 VESK_CONDITION(STATE, c.state[0] |= OrAll(cursor, kStatuses))
 VESK_CONDITION(CHANGE_STATE, c.changeState[0] |= OrAll(cursor, kStatuses))
 VESK_CONDITION(DELETE_STATE, c.deleteState[0] |= OrAll(cursor, kStatuses))
-VESK_CONDITION(AIR_MOVE_DIR, c.airMoveDir = Lookup(kAirMoveDirs, Hash(cursor), uint8_t{3}))
-VESK_CONDITION(TARGET_DIR, c.targetDir = Lookup(kTargetDirs, Hash(cursor), uint8_t{0}))
+VESK_CONDITION(AIR_MOVE_DIR, c.airMoveDir = FindActName(kAirMoveDirs, NameHash(cursor), uint8_t{3}))
+VESK_CONDITION(TARGET_DIR, c.targetDir = FindActName(kTargetDirs, NameHash(cursor), uint8_t{0}))
 VESK_CONDITION(TARGET_LENGTH, c.targetLength = cursor.GetFloat())
 VESK_CONDITION(TARGET_LENGTH_MIN, c.targetLengthMin = cursor.GetFloat())
 VESK_CONDITION(TARGET_DIR_ROT, c.targetDirRot = Radians(cursor))
 VESK_CONDITION(FOR_MOVE_ROT, c.forMoveRot = Radians(cursor))
 VESK_CONDITION(HP_RATE, c.hpRate = static_cast<uint8_t>(cursor.GetInt()))
 VESK_CONDITION(PRIORITY, c.priority = static_cast<uint8_t>(cursor.GetInt()))
-VESK_CONDITION(COL_STATE, c.colState = Lookup(kColStates, Hash(cursor), uint8_t{0}))
+VESK_CONDITION(COL_STATE, c.colState = FindActName(kColStates, NameHash(cursor), uint8_t{0}))
 VESK_CONDITION(CIRCLE_RAD, c.circleRad = Radians(cursor))
-VESK_CONDITION(CHANGE_ACT, c.changeAct = GetActionNumber(Hash(cursor)))
-VESK_CONDITION(DOWN_TYPE, c.downType = static_cast<uint8_t>(Hash(cursor)))
+VESK_CONDITION(CHANGE_ACT, c.changeAct = GetActionNumber(NameHash(cursor)))
+VESK_CONDITION(DOWN_TYPE, c.downType = static_cast<uint8_t>(NameHash(cursor)))
 VESK_CONDITION(LONG_RANGE_ATK_COUNT, c.longRangeAtkCount = static_cast<uint32_t>(cursor.GetInt()))
 VESK_CONDITION(COMBO_NUM, c.comboNum = static_cast<uint16_t>(cursor.GetInt()))
-VESK_CONDITION(NOW_MOT_NAME, c.nowMotName = Hash(cursor))
-VESK_CONDITION(FP_MODE, c.fpMode = Hash(cursor))
-VESK_CONDITION(PART_NAME, c.partName = Hash(cursor))
-VESK_CONDITION(FOOT_TYPE, c.footType = Hash(cursor) == "RIGHT"_h ? 2 : 1)
+VESK_CONDITION(NOW_MOT_NAME, c.nowMotName = NameHash(cursor))
+VESK_CONDITION(FP_MODE, c.fpMode = NameHash(cursor))
+VESK_CONDITION(PART_NAME, c.partName = NameHash(cursor))
+VESK_CONDITION(FOOT_TYPE, c.footType = NameHash(cursor) == "RIGHT"_h ? 2 : 1)
 VESK_CONDITION(FUNYA_ABSORB, c.funyaAbsorb = static_cast<uint32_t>(cursor.GetInt()))
-VESK_CONDITION(PARAM_ID, c.paramId = Hash(cursor))
+VESK_CONDITION(PARAM_ID, c.paramId = NameHash(cursor))
 #undef VESK_CONDITION
 
 // A flag's requirement: 2 (must be true) without a second value or with one not 0, else 1.
 int32_t Condition_FLAG(CParamCursor& cursor, CActConditionData& c) {
-    const uint8_t flag = Lookup(kConditionFlags, Hash(cursor), kNoFlag);
+    const uint8_t flag = FindActName(kActConditionFlags, NameHash(cursor), kNoFlag);
     if (flag == kNoFlag) return 0;
     c.flags[flag] = cursor.HasValue() && cursor.GetInt() == 0 ? 1 : 2;
     return 1;
 }
 
-constexpr std::array<NameValue<ConditionReader>, 36> kConditions = {{
+constexpr std::array<ActNameValue<ActConditionReader>, 36> kActConditions = {{
     {"RES_ID"_h, &Condition_RES_ID},
     {"CMD_ID"_h, &Condition_CMD_ID},
     {"CHR_TYPE"_h, &Condition_CHR_TYPE},
@@ -347,15 +349,15 @@ constexpr std::array<NameValue<ConditionReader>, 36> kConditions = {{
 // ---- Interpolation entries ----------------------------------------------------------------------
 
 int32_t ReadInterp(CParamCursor& cursor, uint8_t kind, bool between) {
-    ActCfgLoadContext* c = Need(cursor, 3);
+    ActCfgLoadContext* c = NeedValues(cursor, 3);
     if (c == nullptr) return 0;
     CActInterpData record{};
     record.kind = kind;
-    record.from = ActionOrHash(Hash(cursor));
-    if (between) record.via = Hash(cursor);
-    record.to = ActionOrHash(Hash(cursor));
+    record.from = ActionOrHash(NameHash(cursor));
+    if (between) record.via = NameHash(cursor);
+    record.to = ActionOrHash(NameHash(cursor));
     record.frames = cursor.GetFloat();
-    if (cursor.HasValue()) record.mode = Lookup(kInterpModes, Hash(cursor), uint8_t{0});
+    if (cursor.HasValue()) record.mode = FindActName(kInterpModes, NameHash(cursor), uint8_t{0});
     if (cursor.HasValue()) record.value = cursor.GetFloat();
     if (cursor.HasValue()) record.flag = cursor.GetInt() != 0 ? 1 : 0;
     return c->set->m_interps.CopyInsert(record) != nullptr ? 1 : 0;
@@ -371,16 +373,16 @@ ACT_MULTI_MOT_INFO* CurrentMultiMotion(ActCfgLoadContext& c) {
 // ---- Action list --------------------------------------------------------------------------------
 
 int32_t ReadActCfg_BASE_ACT_CFG(CParamCursor& cursor) {
-    ActCfgLoadContext* c = Need(cursor, 1);
+    ActCfgLoadContext* c = NeedValues(cursor, 1);
     if (c == nullptr) return 0;
-    c->set->m_baseActCfg = Hash(cursor);
+    c->set->m_baseActCfg = NameHash(cursor);
     return 1;
 }
 
 int32_t ReadActCfg_ACT_LIST_BEGIN(CParamCursor& cursor) {
-    ActCfgLoadContext* c = ContextOf(cursor);
+    ActCfgLoadContext* c = ActContextOf(cursor);
     if (c == nullptr) return 0;
-    c->listMade = static_cast<uint8_t>(MakeList(cursor, &CActCfg::m_actions, false));
+    c->listMade = static_cast<uint8_t>(MakeListFromCount(cursor, &CActCfg::m_actions, false));
     return c->listMade;
 }
 
@@ -389,10 +391,10 @@ int32_t ReadActCfg_ACT_LIST_END(CParamCursor&) {
 }
 
 int32_t ReadActCfg_SET_ACT_BEGIN(CParamCursor& cursor) {
-    ActCfgLoadContext* c = Need(cursor, 1);
+    ActCfgLoadContext* c = NeedValues(cursor, 1);
     if (c == nullptr) return 0;
     ResetActWorkRecord(c->work);
-    const uint32_t hash = Hash(cursor);
+    const uint32_t hash = NameHash(cursor);
     const uint8_t number = GetActionNumber(hash);
     c->work.actionId = number != 0 ? number : hash;
     if (number == kActionCircle) c->set->m_settings.flags |= kActSetEnableCircle;
@@ -401,11 +403,11 @@ int32_t ReadActCfg_SET_ACT_BEGIN(CParamCursor& cursor) {
 }
 
 int32_t ReadActCfg_MOT_NAME(CParamCursor& cursor) {
-    ActCfgLoadContext* c = Need(cursor, 1);
+    ActCfgLoadContext* c = NeedValues(cursor, 1);
     // The record holds eight motions: a ninth is ignored.
     if (c == nullptr || c->work.motionCount >= CBasicActData::kMotionCapacity) return 0;
     CActMotion& motion = c->work.motions[c->work.motionCount];
-    motion.nameHash = Hash(cursor);
+    motion.nameHash = NameHash(cursor);
     motion.rate = cursor.HasValue() ? cursor.GetFloat() : 1.0f;
     motion.valueA = cursor.HasValue() ? cursor.GetInt() : 0;
     motion.valueB = cursor.HasValue() ? cursor.GetInt() : 0;
@@ -415,28 +417,28 @@ int32_t ReadActCfg_MOT_NAME(CParamCursor& cursor) {
 }
 
 int32_t ReadActCfg_MOVE_SPEED(CParamCursor& cursor) {
-    ActCfgLoadContext* c = Need(cursor, 1);
+    ActCfgLoadContext* c = NeedValues(cursor, 1);
     if (c == nullptr) return 0;
     c->work.moveSpeed = cursor.GetFloat();
     return 1;
 }
 
 int32_t ReadActCfg_MOVE_ROT_SPEED(CParamCursor& cursor) {
-    ActCfgLoadContext* c = Need(cursor, 1);
+    ActCfgLoadContext* c = NeedValues(cursor, 1);
     if (c == nullptr) return 0;
     c->work.moveTurnSpeed = Radians(cursor);
     return 1;
 }
 
 int32_t ReadActCfg_ACT_ATTR(CParamCursor& cursor) {
-    ActCfgLoadContext* c = ContextOf(cursor);
+    ActCfgLoadContext* c = ActContextOf(cursor);
     if (c == nullptr) return 0;
     c->work.attributes |= OrAll(cursor, kActAttributes);
     return 1;
 }
 
 int32_t ReadActCfg_SET_UPDATE_TIME(CParamCursor& cursor) {
-    ActCfgLoadContext* c = ContextOf(cursor);
+    ActCfgLoadContext* c = ActContextOf(cursor);
     if (c == nullptr) return 0;
     c->work.updateTime = cursor.GetFloat();
     c->work.attributes |= kActAttrUpdateTime;
@@ -445,7 +447,7 @@ int32_t ReadActCfg_SET_UPDATE_TIME(CParamCursor& cursor) {
 
 namespace {
 int32_t SetAttributeWhenNotZero(CParamCursor& cursor, uint64_t bit) {
-    ActCfgLoadContext* c = Need(cursor, 1);
+    ActCfgLoadContext* c = NeedValues(cursor, 1);
     if (c == nullptr) return 0;
     if (cursor.GetInt() != 0) c->work.attributes |= bit;
     return 1;
@@ -463,38 +465,38 @@ int32_t ReadActCfg_IS_RESTART(CParamCursor& cursor) {
 }
 
 int32_t ReadActCfg_ACT_VISIBLE(CParamCursor& cursor) {
-    ActCfgLoadContext* c = ContextOf(cursor);
+    ActCfgLoadContext* c = ActContextOf(cursor);
     if (c == nullptr) return 0;
     c->work.visible = 1;
     return 1;
 }
 
 int32_t ReadActCfg_SET_FP_MODE(CParamCursor& cursor) {
-    ActCfgLoadContext* c = Need(cursor, 1);
+    ActCfgLoadContext* c = NeedValues(cursor, 1);
     if (c == nullptr) return 0;
-    c->work.fpModeHash = Hash(cursor);
+    c->work.fpModeHash = NameHash(cursor);
     c->work.fpModeOn = cursor.HasValue() ? (cursor.GetInt() != 0 ? 1 : 0) : 1;
     return 1;
 }
 
 int32_t ReadActCfg_MESH_SWITCH(CParamCursor& cursor) {
-    ActCfgLoadContext* c = Need(cursor, 1);
+    ActCfgLoadContext* c = NeedValues(cursor, 1);
     if (c == nullptr || c->work.meshSwitchCount >= CBasicActData::kMeshSwitchCapacity) return 0;
     CActMeshSwitch& mesh = c->work.meshSwitches[c->work.meshSwitchCount++];
-    mesh.nameHash = Hash(cursor);
+    mesh.nameHash = NameHash(cursor);
     mesh.on = cursor.HasValue() && cursor.GetInt() != 0 ? 1 : 0;
     return 1;
 }
 
 int32_t ReadActCfg_ACT_MOT_MOVE_RATE(CParamCursor& cursor) {
-    ActCfgLoadContext* c = Need(cursor, 1);
+    ActCfgLoadContext* c = NeedValues(cursor, 1);
     if (c == nullptr) return 0;
     c->work.motMoveRate = static_cast<float>(cursor.GetInt()) * kDegToRad;
     return 1;
 }
 
 int32_t ReadActCfg_SET_LOOK_AT(CParamCursor& cursor) {
-    ActCfgLoadContext* c = ContextOf(cursor);
+    ActCfgLoadContext* c = ActContextOf(cursor);
     if (c == nullptr) return 0;
     if (cursor.HasValue()) {
         const auto target = static_cast<int8_t>(static_cast<uint8_t>(cursor.GetInt()));
@@ -507,7 +509,7 @@ int32_t ReadActCfg_SET_LOOK_AT(CParamCursor& cursor) {
 }
 
 int32_t ReadActCfg_SET_LOOK_AT_POS(CParamCursor& cursor) {
-    ActCfgLoadContext* c = Need(cursor, 3);
+    ActCfgLoadContext* c = NeedValues(cursor, 3);
     if (c == nullptr) return 0;
     CActLookAtData* entry = LookAtEntry(*c);
     if (entry == nullptr || entry->pointCount >= 3) return 0;
@@ -517,11 +519,11 @@ int32_t ReadActCfg_SET_LOOK_AT_POS(CParamCursor& cursor) {
 }
 
 int32_t ReadActCfg_KNOCK_BACK(CParamCursor& cursor) {
-    return ContextOf(cursor) != nullptr && cursor.HasValue() ? 1 : 0;
+    return ActContextOf(cursor) != nullptr && cursor.HasValue() ? 1 : 0;
 }
 
 int32_t ReadActCfg_ACT_JUMP(CParamCursor& cursor) {
-    ActCfgLoadContext* c = ContextOf(cursor);
+    ActCfgLoadContext* c = ActContextOf(cursor);
     if (c == nullptr) return 0;
     c->work.attributes |= kActAttrJump;
     c->work.jumpOrFly = cursor.HasValue() ? cursor.GetFloat() : 0.5f;
@@ -531,7 +533,7 @@ int32_t ReadActCfg_ACT_JUMP(CParamCursor& cursor) {
 }
 
 int32_t ReadActCfg_ACT_JUMP_RATE(CParamCursor& cursor) {
-    ActCfgLoadContext* c = ContextOf(cursor);
+    ActCfgLoadContext* c = ActContextOf(cursor);
     if (c == nullptr) return 0;
     c->work.jumpRate[0] = cursor.HasValue() ? cursor.GetFloat() : 1.0f;
     c->work.jumpRate[1] = cursor.HasValue() ? cursor.GetFloat() : 0.0f;
@@ -541,7 +543,7 @@ int32_t ReadActCfg_ACT_JUMP_RATE(CParamCursor& cursor) {
 }
 
 int32_t ReadActCfg_ACT_FLY(CParamCursor& cursor) {
-    ActCfgLoadContext* c = ContextOf(cursor);
+    ActCfgLoadContext* c = ActContextOf(cursor);
     if (c == nullptr) return 0;
     c->work.attributes |= kActAttrFly;
     c->work.jumpOrFly = cursor.HasValue() ? cursor.GetFloat() : 0.0f;
@@ -549,28 +551,28 @@ int32_t ReadActCfg_ACT_FLY(CParamCursor& cursor) {
 }
 
 int32_t ReadActCfg_ACT_FORCE_TURN(CParamCursor& cursor) {
-    ActCfgLoadContext* c = ContextOf(cursor);
+    ActCfgLoadContext* c = ActContextOf(cursor);
     if (c == nullptr) return 0;
-    c->work.forcedTurn = Lookup(kLeftRight, Hash(cursor), uint8_t{3});
+    c->work.forcedTurn = FindActName(kLeftRight, NameHash(cursor), uint8_t{3});
     return 1;
 }
 
 int32_t ReadActCfg_ADD_DOWN_SPEED(CParamCursor& cursor) {
-    ActCfgLoadContext* c = Need(cursor, 1);
+    ActCfgLoadContext* c = NeedValues(cursor, 1);
     if (c == nullptr) return 0;
     c->work.addDownSpeed = cursor.GetFloat();
     return 1;
 }
 
 int32_t ReadActCfg_DOWN_TIME(CParamCursor& cursor) {
-    ActCfgLoadContext* c = Need(cursor, 1);
+    ActCfgLoadContext* c = NeedValues(cursor, 1);
     if (c == nullptr) return 0;
     c->work.downTime = cursor.GetFloat();
     return 1;
 }
 
 int32_t ReadActCfg_ACT_MOVE_ACCEL(CParamCursor& cursor) {
-    ActCfgLoadContext* c = ContextOf(cursor);
+    ActCfgLoadContext* c = ActContextOf(cursor);
     if (c == nullptr) return 0;
     if (cursor.GetCount() <= 2) return 1;
     const float start = cursor.GetFloat();
@@ -584,9 +586,10 @@ int32_t ReadActCfg_ACT_MOVE_ACCEL(CParamCursor& cursor) {
 }
 
 int32_t ReadActCfg_CONDITION(CParamCursor& cursor) {
-    ActCfgLoadContext* c = Need(cursor, 2);
+    ActCfgLoadContext* c = NeedValues(cursor, 2);
     if (c == nullptr) return 0;
-    const ConditionReader reader = Lookup(kConditions, Hash(cursor), ConditionReader{nullptr});
+    const ActConditionReader reader =
+        FindActName(kActConditions, NameHash(cursor), ActConditionReader{nullptr});
     if (reader == nullptr) return 0;
     CParamCursor values = cursor;
     return reader(values, c->work.condition);
@@ -595,7 +598,7 @@ int32_t ReadActCfg_CONDITION(CParamCursor& cursor) {
 // The action goes before the first action of a smaller id, or of the same id whose conditions do
 // not order after its own; so of two equal variants the later one comes first.
 int32_t ReadActCfg_SET_ACT_END(CParamCursor& cursor) {
-    ActCfgLoadContext* c = ContextOf(cursor);
+    ActCfgLoadContext* c = ActContextOf(cursor);
     if (c == nullptr) return 0;
     ActList<CBasicActData>& list = c->set->m_actions;
     if (!list.IsCreated()) return 0;
@@ -605,7 +608,8 @@ int32_t ReadActCfg_SET_ACT_END(CParamCursor& cursor) {
         const CBasicActData* e = list.GetElement(node);
         if (e == nullptr) break;
         if (e->actionId > action.actionId) continue;
-        if (e->actionId == action.actionId && CompareActCondition(e->condition, action.condition) > 0) continue;
+        if (e->actionId == action.actionId && CompareActCondition(e->condition, action.condition) > 0)
+            continue;
         break;
     }
     // A full list drops the action.
@@ -619,7 +623,7 @@ int32_t ReadActCfg_SET_ACT_END(CParamCursor& cursor) {
 // ---- Sequences ----------------------------------------------------------------------------------
 
 int32_t ReadActCfg_ACT_SEQ_LIST_BEGIN(CParamCursor& cursor) {
-    return MakeList(cursor, &CActCfg::m_sequences, false);
+    return MakeListFromCount(cursor, &CActCfg::m_sequences, false);
 }
 
 int32_t ReadActCfg_ACT_SEQ_LIST_END(CParamCursor&) {
@@ -627,7 +631,7 @@ int32_t ReadActCfg_ACT_SEQ_LIST_END(CParamCursor&) {
 }
 
 int32_t ReadActCfg_ACT_SEQ_BEGIN(CParamCursor& cursor) {
-    ActCfgLoadContext* c = Need(cursor, 1);
+    ActCfgLoadContext* c = NeedValues(cursor, 1);
     if (c == nullptr) return 0;
     c->sequenceId = cursor.GetInt();
     c->partCount = 0;
@@ -635,7 +639,7 @@ int32_t ReadActCfg_ACT_SEQ_BEGIN(CParamCursor& cursor) {
 }
 
 int32_t ReadActCfg_PLAY_ACT(CParamCursor& cursor) {
-    ActCfgLoadContext* c = Need(cursor, 1);
+    ActCfgLoadContext* c = NeedValues(cursor, 1);
     if (c == nullptr || c->partCount >= ActCfgLoadContext::kSeqPartCapacity) return 0;
     SEQ_ACT_PART& part = c->parts[c->partCount++];
     part = SEQ_ACT_PART{};
@@ -649,7 +653,7 @@ int32_t ReadActCfg_PLAY_ACT(CParamCursor& cursor) {
 }
 
 int32_t ReadActCfg_SET_VISIBLE(CParamCursor& cursor) {
-    ActCfgLoadContext* c = Need(cursor, 1);
+    ActCfgLoadContext* c = NeedValues(cursor, 1);
     if (c == nullptr || c->partCount >= ActCfgLoadContext::kSeqPartCapacity) return 0;
     SEQ_ACT_PART& part = c->parts[c->partCount++];
     part = SEQ_ACT_PART{};
@@ -660,22 +664,23 @@ int32_t ReadActCfg_SET_VISIBLE(CParamCursor& cursor) {
 }
 
 int32_t ReadActCfg_ADD_ATTR(CParamCursor& cursor) {
-    ActCfgLoadContext* c = Need(cursor, 1);
+    ActCfgLoadContext* c = NeedValues(cursor, 1);
     if (c == nullptr || c->partCount == 0) return 0;
     c->parts[c->partCount - 1].attributes |= static_cast<uint16_t>(OrAll(cursor, kSeqAttributes));
     return 1;
 }
 
 int32_t ReadActCfg_ACT_SEQ_END(CParamCursor& cursor) {
-    ActCfgLoadContext* c = ContextOf(cursor);
+    ActCfgLoadContext* c = ActContextOf(cursor);
     if (c == nullptr) return 0;
     CSeqAction sequence;
     sequence.id = static_cast<uint32_t>(c->sequenceId);
     // No room for another sequence: the sequence is dropped.
     CSeqAction* made = c->set->m_sequences.GetElement(c->set->m_sequences.CopyInsert(sequence));
     if (made == nullptr) return 0;
-    const uint32_t count = c->partCount < ActCfgLoadContext::kSeqPartCapacity ? c->partCount
-                                                                              : ActCfgLoadContext::kSeqPartCapacity;
+    const uint32_t count = c->partCount < ActCfgLoadContext::kSeqPartCapacity
+                               ? c->partCount
+                               : ActCfgLoadContext::kSeqPartCapacity;
     if (count == 0) return 1;
     if (!made->parts.Create(c->set->GetAreaId(), count, true)) return 0;
     for (uint32_t i = 0; i < count; ++i) made->parts.CopyInsert(c->parts[i]);
@@ -685,7 +690,7 @@ int32_t ReadActCfg_ACT_SEQ_END(CParamCursor& cursor) {
 // ---- Interpolations, knock-backs, multi-motions and scripts -------------------------------------
 
 int32_t ReadActCfg_ACT_INTERP_LIST_BEGIN(CParamCursor& cursor) {
-    ActCfgLoadContext* c = Need(cursor, 2);
+    ActCfgLoadContext* c = NeedValues(cursor, 2);
     if (c == nullptr) return 0;
     int64_t count = cursor.GetInt();
     count += cursor.GetInt();
@@ -708,15 +713,15 @@ int32_t ReadActCfg_ACT_INTERP_BETWEEN_MOT(CParamCursor& cursor) {
 }
 
 int32_t ReadActCfg_ACT_KNOCK_BACK_PARAM_BEGIN(CParamCursor& cursor) {
-    return MakeList(cursor, &CActCfg::m_knockBacks, true);
+    return MakeListFromCount(cursor, &CActCfg::m_knockBacks, true);
 }
 
 int32_t ReadActCfg_ACT_KNOCK_BACK_PARAM(CParamCursor& cursor) {
-    ActCfgLoadContext* c = Need(cursor, 3);
+    ActCfgLoadContext* c = NeedValues(cursor, 3);
     if (c == nullptr) return 0;
     CActKnockBackParam record{};
     const bool full = cursor.GetCount() >= 6;
-    record.nameHash = Hash(cursor);
+    record.nameHash = NameHash(cursor);
     record.a = cursor.GetFloat();
     record.b = cursor.GetFloat();
     if (full) {
@@ -732,7 +737,7 @@ int32_t ReadActCfg_ACT_KNOCK_BACK_PARAM_END(CParamCursor&) {
 }
 
 int32_t ReadActCfg_ACT_MULTI_MOT_INFO_LIST_BEGIN(CParamCursor& cursor) {
-    return MakeList(cursor, &CActCfg::m_multiMotions, true);
+    return MakeListFromCount(cursor, &CActCfg::m_multiMotions, true);
 }
 
 int32_t ReadActCfg_ACT_MULTI_MOT_INFO_LIST_END(CParamCursor&) {
@@ -740,11 +745,11 @@ int32_t ReadActCfg_ACT_MULTI_MOT_INFO_LIST_END(CParamCursor&) {
 }
 
 int32_t ReadActCfg_SET_MULTI_MOT_INFO_BEGIN(CParamCursor& cursor) {
-    ActCfgLoadContext* c = Need(cursor, 1);
+    ActCfgLoadContext* c = NeedValues(cursor, 1);
     if (c == nullptr) return 0;
     ACT_MULTI_MOT_INFO record{};
-    record.id = Hash(cursor);
-    record.secondName = cursor.HasValue() ? Hash(cursor) : 0;
+    record.id = NameHash(cursor);
+    record.secondName = cursor.HasValue() ? NameHash(cursor) : 0;
     for (float& rate : record.rates) rate = -1.0f;
     c->set->m_multiMotions.CopyInsert(record);  // a full list appends nothing
     c->multiMotionId = record.id;
@@ -756,28 +761,28 @@ int32_t ReadActCfg_SET_MULTI_MOT_INFO_END(CParamCursor&) {
 }
 
 int32_t ReadActCfg_MUTL_MOT_NAME(CParamCursor& cursor) {
-    ActCfgLoadContext* c = Need(cursor, 1);
+    ActCfgLoadContext* c = NeedValues(cursor, 1);
     ACT_MULTI_MOT_INFO* record = c != nullptr ? CurrentMultiMotion(*c) : nullptr;
     // The record holds eight motions: a ninth is ignored.
     if (record == nullptr || record->count >= ACT_MULTI_MOT_INFO::kMotionCapacity) return 0;
-    record->motions[record->count] = Hash(cursor);
+    record->motions[record->count] = NameHash(cursor);
     if (cursor.HasValue()) record->rates[record->count] = cursor.GetFloat();
     ++record->count;
     return 1;
 }
 
 int32_t ReadActCfg_MUTL_MOT_ATTR(CParamCursor& cursor) {
-    ActCfgLoadContext* c = Need(cursor, 1);
+    ActCfgLoadContext* c = NeedValues(cursor, 1);
     ACT_MULTI_MOT_INFO* record = c != nullptr ? CurrentMultiMotion(*c) : nullptr;
     if (record == nullptr) return 0;
     while (cursor.HasValue()) {
-        if (Hash(cursor) == "SYNC_RATE"_h) record->flags |= ACT_MULTI_MOT_INFO::kSyncRate;
+        if (NameHash(cursor) == "SYNC_RATE"_h) record->flags |= ACT_MULTI_MOT_INFO::kSyncRate;
     }
     return 1;
 }
 
 int32_t ReadActCfg_ACT_SCRIPT_INFO_LIST_BEGIN(CParamCursor& cursor) {
-    return MakeList(cursor, &CActCfg::m_scripts, true);
+    return MakeListFromCount(cursor, &CActCfg::m_scripts, true);
 }
 
 int32_t ReadActCfg_ACT_SCRIPT_INFO_LIST_END(CParamCursor&) {
@@ -785,11 +790,11 @@ int32_t ReadActCfg_ACT_SCRIPT_INFO_LIST_END(CParamCursor&) {
 }
 
 int32_t ReadActCfg_SET_SCRIPT_NAME(CParamCursor& cursor) {
-    ActCfgLoadContext* c = Need(cursor, 2);
+    ActCfgLoadContext* c = NeedValues(cursor, 2);
     if (c == nullptr) return 0;
     const CActCfg& set = *c->set;
     CScriptAction record{};
-    record.nameHash = Hash(cursor);
+    record.nameHash = NameHash(cursor);
     record.stringOffset = cursor.GetStringOffset();
     record.string = set.m_pStringTable != nullptr && record.stringOffset < set.m_stringTableSize
                         ? set.m_pStringTable + record.stringOffset
@@ -814,28 +819,28 @@ int32_t ReadActCfg_SET_SCRIPT_NAME(CParamCursor& cursor) {
 // ---- Set-wide settings --------------------------------------------------------------------------
 
 int32_t ReadActCfg_ACT_MAX_MOVE_LEVEL(CParamCursor& cursor) {
-    ActCfgLoadContext* c = Setting(cursor, 1, 1);
+    ActCfgLoadContext* c = SettingEntry(cursor, 1, 1);
     if (c == nullptr) return 0;
-    c->set->m_settings.maxMoveLevel = Lookup(kMoveLevels, Hash(cursor), uint8_t{3});
+    c->set->m_settings.maxMoveLevel = FindActName(kMoveLevels, NameHash(cursor), uint8_t{3});
     return 1;
 }
 
 int32_t ReadActCfg_ACT_DEFAULT_INTERP_FRAME(CParamCursor& cursor) {
-    ActCfgLoadContext* c = Setting(cursor, 1, 1);
+    ActCfgLoadContext* c = SettingEntry(cursor, 1, 1);
     if (c == nullptr) return 0;
     c->set->m_settings.defaultInterpFrames = cursor.GetFloat();
     return 1;
 }
 
 int32_t ReadActCfg_ACT_DEFAULT_MOVE_ROT_SPEED(CParamCursor& cursor) {
-    ActCfgLoadContext* c = Setting(cursor, 1, 1);
+    ActCfgLoadContext* c = SettingEntry(cursor, 1, 1);
     if (c == nullptr) return 0;
     c->set->m_settings.defaultMoveTurnSpeed = Radians(cursor);
     return 1;
 }
 
 int32_t ReadActCfg_ACT_TURN_ROT_MIN_ANGLE(CParamCursor& cursor) {
-    ActCfgLoadContext* c = Setting(cursor, 1, 2);
+    ActCfgLoadContext* c = SettingEntry(cursor, 1, 2);
     if (c == nullptr) return 0;
     float* angles = c->set->m_settings.turnMinAngles;
     angles[0] = Radians(cursor);
@@ -844,14 +849,14 @@ int32_t ReadActCfg_ACT_TURN_ROT_MIN_ANGLE(CParamCursor& cursor) {
 }
 
 int32_t ReadActCfg_ACT_CIRCLE_ROT_MIN_ANGLE(CParamCursor& cursor) {
-    ActCfgLoadContext* c = Setting(cursor, 1, -1);
+    ActCfgLoadContext* c = SettingEntry(cursor, 1, -1);
     if (c == nullptr) return 0;
     c->set->m_settings.circleTurnMinAngle = Radians(cursor);
     return 1;
 }
 
 int32_t ReadActCfg_ACT_THRESHOLD_TURN_WALK_ANGLE(CParamCursor& cursor) {
-    ActCfgLoadContext* c = Setting(cursor, 1, -1);
+    ActCfgLoadContext* c = SettingEntry(cursor, 1, -1);
     if (c == nullptr) return 0;
     c->set->m_settings.turnWalkThreshold = Radians(cursor);
     c->set->m_settings.flags |= kActSetThresholdTurnWalk;
@@ -859,9 +864,9 @@ int32_t ReadActCfg_ACT_THRESHOLD_TURN_WALK_ANGLE(CParamCursor& cursor) {
 }
 
 int32_t ReadActCfg_SET_ACT_FLAG(CParamCursor& cursor) {
-    ActCfgLoadContext* c = Setting(cursor, 1, 2);
+    ActCfgLoadContext* c = SettingEntry(cursor, 1, 2);
     if (c == nullptr) return 0;
-    const uint32_t bit = Lookup(kSetFlags, Hash(cursor), uint32_t{0});
+    const uint32_t bit = FindActName(kSetFlags, NameHash(cursor), uint32_t{0});
     if (bit == 0) return 0;
     const bool on = !OptionalNumber(cursor, 2) || cursor.GetInt() != 0;
     uint32_t& flags = c->set->m_settings.flags;
@@ -870,7 +875,7 @@ int32_t ReadActCfg_SET_ACT_FLAG(CParamCursor& cursor) {
 }
 
 int32_t ReadActCfg_ACT_MOVE_SIDE_PARAM(CParamCursor& cursor) {
-    ActCfgLoadContext* c = Setting(cursor, 1, 3);
+    ActCfgLoadContext* c = SettingEntry(cursor, 1, 3);
     if (c == nullptr) return 0;
     ActSetSettings& s = c->set->m_settings;
     s.sideMoveAngle = Radians(cursor);
@@ -880,7 +885,7 @@ int32_t ReadActCfg_ACT_MOVE_SIDE_PARAM(CParamCursor& cursor) {
 }
 
 int32_t ReadActCfg_ACT_MOVE_FRONT_PARAM(CParamCursor& cursor) {
-    ActCfgLoadContext* c = Setting(cursor, 1, 3);
+    ActCfgLoadContext* c = SettingEntry(cursor, 1, 3);
     if (c == nullptr) return 0;
     float* front = c->set->m_settings.frontMove;
     front[0] = cursor.GetFloat();
@@ -890,14 +895,14 @@ int32_t ReadActCfg_ACT_MOVE_FRONT_PARAM(CParamCursor& cursor) {
 }
 
 int32_t ReadActCfg_ACT_MOVE_TOTAL_PARAM(CParamCursor& cursor) {
-    ActCfgLoadContext* c = Setting(cursor, 1, 1);
+    ActCfgLoadContext* c = SettingEntry(cursor, 1, 1);
     if (c == nullptr) return 0;
     c->set->m_settings.totalMove = cursor.GetFloat();
     return 1;
 }
 
 int32_t ReadActCfg_ACT_IDLE_TIME(CParamCursor& cursor) {
-    ActCfgLoadContext* c = Setting(cursor, 2, 2);
+    ActCfgLoadContext* c = SettingEntry(cursor, 2, 2);
     if (c == nullptr) return 0;
     c->set->m_settings.idleTimes[0] = cursor.GetFloat();
     c->set->m_settings.idleTimes[1] = cursor.GetFloat();
@@ -905,28 +910,28 @@ int32_t ReadActCfg_ACT_IDLE_TIME(CParamCursor& cursor) {
 }
 
 int32_t ReadActCfg_ACT_ATTACK_ANGLE(CParamCursor& cursor) {
-    ActCfgLoadContext* c = Setting(cursor, 1, 1);
+    ActCfgLoadContext* c = SettingEntry(cursor, 1, 1);
     if (c == nullptr) return 0;
     c->set->m_settings.attackAngle = Radians(cursor);
     return 1;
 }
 
 int32_t ReadActCfg_ACT_QUICK_TURN_ROT_SPEED(CParamCursor& cursor) {
-    ActCfgLoadContext* c = Setting(cursor, 1, 1);
+    ActCfgLoadContext* c = SettingEntry(cursor, 1, 1);
     if (c == nullptr) return 0;
     c->set->m_settings.quickTurnSpeed = Radians(cursor);
     return 1;
 }
 
 int32_t ReadActCfg_ACT_CHARGE_EFFECT_SCALE(CParamCursor& cursor) {
-    ActCfgLoadContext* c = Setting(cursor, 1, 1);
+    ActCfgLoadContext* c = SettingEntry(cursor, 1, 1);
     if (c == nullptr) return 0;
     c->set->m_settings.chargeEffectScale = cursor.GetFloat();
     return 1;
 }
 
 int32_t ReadActCfg_ACT_MODE_TEX_CHANGE(CParamCursor& cursor) {
-    ActCfgLoadContext* c = Setting(cursor, 1, 1);
+    ActCfgLoadContext* c = SettingEntry(cursor, 1, 1);
     if (c == nullptr) return 0;
     const int32_t n = cursor.GetInt();
     if (n < 1 || n > 32) return 0;
@@ -935,7 +940,7 @@ int32_t ReadActCfg_ACT_MODE_TEX_CHANGE(CParamCursor& cursor) {
 }
 
 int32_t ReadActCfg_ACT_PLAY_EXT_MOT_NAME(CParamCursor& cursor) {
-    ActCfgLoadContext* c = Setting(cursor, 1, -1);
+    ActCfgLoadContext* c = SettingEntry(cursor, 1, -1);
     if (c == nullptr) return 0;
     c->set->m_settings.extMotValue = static_cast<uint32_t>(cursor.GetInt());
     // An int other than 0, or a float whose integer part is not 0.

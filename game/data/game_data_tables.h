@@ -25,6 +25,7 @@
 #include "game/data/map_config.h"
 #include "game/data/map_tables.h"
 #include "game/data/menu_tables.h"
+#include "game/data/locality_config.h"
 #include "game/data/npc_talk_config.h"
 #include "game/data/phase_config.h"
 #include "game/data/quest_config.h"
@@ -33,6 +34,10 @@
 #include "game/data/trigger_config.h"
 #include "game/data/zozoz_talk_config.h"
 #include "game/data/tutorial_setting_config.h"
+
+namespace varo {
+class CParamCursor;
+}
 
 namespace vesk {
 
@@ -47,9 +52,9 @@ namespace vesk {
 
 // "PRE_LOAD_INFO": the data group and the "DataNamedPath" keys whose files a precede load warms.
 struct PrecedeLoadRecord {
-    uint32_t nameHash;
+    uint32_t nameHash;  // 0 for an empty name: never found
     uint32_t groupHash;
-    const uint32_t* pathIds;
+    uint32_t* pathIds;
     uint32_t pathIdCount;
     static uint64_t GetKey(const PrecedeLoadRecord& r) { return r.nameHash; }
 };
@@ -67,11 +72,20 @@ public:
         m_pStringTable = nullptr;
     }
     const PrecedeLoadRecord* FindPrecedeLoadRecord(uint32_t id) const { return FindTableRecord(*this, m_records, id); }
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSPrecedeLoadConfig>; }
+    static varo::ResDataLoadFn GetLoadCallback();
 
-    TRecordList<PrecedeLoadRecord> m_records;
-    const char* m_pStringTable = nullptr;
+    TRecordList<PrecedeLoadRecord> m_records;  // sorted by name hash at its list end
+    const char* m_pStringTable = nullptr;  // the string-table copy, the first block of the group
 };
+
+// In-place load from a binary image (the string table copied into the table's group).
+bool LoadPrecedeLoadConfig(GDSPrecedeLoadConfig* table, uint8_t areaId, const void* data, uint32_t size);
+
+int32_t ReadPrecedeLoadConfig_PRE_LOAD_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadPrecedeLoadConfig_PRE_LOAD_INFO(varo::CParamCursor& cursor);
+int32_t ReadPrecedeLoadConfig_PRE_LOAD_INFO_PATH_ID_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadPrecedeLoadConfig_PRE_LOAD_INFO_PATH_ID(varo::CParamCursor& cursor);
+int32_t ReadPrecedeLoadConfig_PRE_LOAD_INFO_LIST_END(varo::CParamCursor& cursor);
 
 
 // The event data slot classes (four instances each, one per event slot).

@@ -30,7 +30,13 @@ void GDSKingdomModeConfig::ClearLists() {
 
 const PendingRecord* GDSKingdomModeConfig::FindInList(uint32_t listNumber, uint32_t id) const {
     switch (listNumber) {
-        case 13: case 14: case 16: case 17: case 18: case 20: case 21:
+        case 13:
+        case 14:
+        case 16:
+        case 17:
+        case 18:
+        case 20:
+        case 21:
             return Loaded(m_middle[listNumber - 13], id);
         default:
             return nullptr;
@@ -63,7 +69,8 @@ void GDSKingdomModeConfig::LinkKingdomMode() {
         const int32_t first = static_cast<int16_t>(skill.first);
         for (uint32_t j = 0; j < skill.count; ++j) {
             const KingdomPeopleSkillTarget* target = m_peopleSkillTargets.At(first + static_cast<int32_t>(j));
-            if (target == nullptr || target->kind != KingdomPeopleSkillTarget::kBuilding || target->targetId == 0)
+            if (target == nullptr || target->kind != KingdomPeopleSkillTarget::kBuilding ||
+                target->targetId == 0)
                 continue;
             KingdomBuildingRecord* building = Indexed(m_buildings, target->targetId);
             if (building == nullptr) continue;
@@ -130,8 +137,9 @@ bool GDSCookDevConfig::GetDevelopMaterials(uint32_t key, uint32_t (&out)[10]) co
 
 uint8_t GDSCookDevConfig::GetCookLevel(uint32_t value) const {
     // Below the first threshold no level is reached: 0, like an empty list.
-    const CookLevelRow* row = FindSteppedRow(m_levels.Data(), m_levels.GetCount(), value, SteppedForm::kStrict,
-                                             [](const CookLevelRow& r) { return r.threshold; });
+    const CookLevelRow* row =
+        FindSteppedRow(m_levels.Data(), m_levels.GetCount(), value, SteppedForm::kStrict,
+                       [](const CookLevelRow& r) { return r.threshold; });
     return row != nullptr ? row->level : 0;
 }
 
@@ -200,7 +208,7 @@ uint32_t GDSKingdomCharaParam::GetCraftParam(const CraftParamRecord* record, uin
 }
 
 const KingdomCharaActionRecord* GDSKingdomCharaActionConfig::FindCharaAction(const uint32_t& key,
-                                                                           uint32_t secondKey) const {
+                                                                             uint32_t secondKey) const {
     for (uint32_t i = 0; IsLoaded() && i < m_actions.GetCount(); ++i) {
         const KingdomCharaActionRecord& record = m_actions.Data()[i];
         if (record.key == key && record.secondKey == secondKey) return &record;

@@ -115,7 +115,9 @@ public:
 
     // Indexed lookups (0 is no id).
     const KingdomBuildingRecord* FindBuilding(uint32_t id) const { return Loaded(m_buildings, id); }
-    const KingdomBuildingRecord* FindBuildingRecord(const uint32_t& id) const { return Loaded(m_buildings, id); }
+    const KingdomBuildingRecord* FindBuildingRecord(const uint32_t& id) const {
+        return Loaded(m_buildings, id);
+    }
     const KingdomAbilityRecord* FindAbility(uint32_t id) const { return Loaded(m_abilities, id); }
     const KingdomBuildingAbilityCfg* FindBuildingAbilityCfg(uint32_t id) const {
         return Loaded(m_buildingAbilityCfgs, id);
@@ -223,7 +225,9 @@ public:
     void ClearLists() override;
     bool GetDevelopMaterials(uint32_t key, uint32_t (&out)[10]) const override;
     const void* FindDevelopRecord(uint32_t id) const override { return FindMakeEquip(id); }
-    const MakeEquipRecord* FindMakeEquip(uint32_t id) const { return FindTableRecord(*this, m_makeEquips, id); }
+    const MakeEquipRecord* FindMakeEquip(uint32_t id) const {
+        return FindTableRecord(*this, m_makeEquips, id);
+    }
     const MakeEquipMaterialsRecord* FindMaterials(uint32_t id) const {
         return FindTableRecord(*this, m_materials, id);
     }
@@ -264,7 +268,9 @@ public:
     bool GetDevelopMaterials(uint32_t key, uint32_t (&out)[10]) const override;
     const void* FindDevelopRecord(uint32_t id) const override { return FindDevelop(id); }
     const PendingRecord* FindDevelop(uint32_t id) const { return FindTableRecord(*this, m_develops, id); }
-    const FunyaMaterialsRecord* FindMaterials(uint32_t id) const { return FindTableRecord(*this, m_materialRuns, id); }
+    const FunyaMaterialsRecord* FindMaterials(uint32_t id) const {
+        return FindTableRecord(*this, m_materialRuns, id);
+    }
     // Byte keys, 0 a key like any other.
     const FunyaExpRecord* FindExp(uint32_t key) const {
         return IsLoaded() ? FindRecordById(m_exps, static_cast<uint8_t>(key)) : nullptr;

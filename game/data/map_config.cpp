@@ -250,32 +250,6 @@ bool AreaShape::ContainsPoint(const AreaShape& shape, const varo::TVector3& poin
     return Contains(shape, varo::TVector3(shape.x, shape.y, shape.z), shape.yaw, point, margin);
 }
 
-void GDSLayoutConfig::ClearLists() {
-    m_bases.Clear();
-    m_shapes.Clear();
-    m_cones.Clear();
-    m_groupPoints.Clear();
-    m_groupInfos.Clear();
-}
-
-void GDSLayoutConfig::AdoptLoadedLists(Lists& lists) {
-    MoveRecordList(m_bases, lists.bases);
-    MoveRecordList(m_shapes, lists.shapes);
-    MoveRecordList(m_cones, lists.cones);
-    MoveRecordList(m_groupPoints, lists.groupPoints);
-    MoveRecordList(m_groupInfos, lists.groupInfos);
-    if (!IsLoaded()) MarkLoaded(&ReleaseListOwningTable, 0);
-}
-
-const LayoutBaseRecord* GDSLayoutConfig::FindLayoutOrFlag(const uint32_t& id, uint8_t* flag, const AreaShape** shape) const {
-    const LayoutBaseRecord* base = FindLayoutBase(id);
-    if (shape != nullptr) *shape = nullptr;
-    if (base != nullptr) return base;
-    if (flag != nullptr) *flag = 1;
-    if (shape != nullptr) *shape = FindShape(id);
-    return nullptr;
-}
-
 bool GDSMapConfig::GetMapFolderName(const MAP_DATA_INFO* record, char* out, uint32_t capacity) {
     if (out == nullptr || capacity == 0) return false;
     out[0] = '\0';

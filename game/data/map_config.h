@@ -3,8 +3,9 @@
 // an index block of record positions in id order (the records stay in file order, so pointers to
 // them stay valid), the memory definitions of the map blocks by block kind, each with its size
 // list, and the map folder and name copies; the loading pictures of map jumps; captions chosen by
-// flag, selector and condition, gimmick texts and the labyrinth object counts. Copies into caller buffers always take the buffer's
-// capacity; stepped rows and kinds are checked against their lists.
+// flag, selector and condition, gimmick texts and the labyrinth object counts. Copies into caller
+// buffers always take the buffer's capacity; stepped rows and kinds are checked against their
+// lists.
 #pragma once
 
 #include <cstdint>
@@ -25,16 +26,23 @@ namespace vesk {
 
 // ---- Area shapes and layouts --------------------------------------------------------------------
 
-// A LAYOUT_BASE_SHAPE or LAYOUT_BASE_POINT record (48 bytes).
-struct AreaShape {
+// A placement of a layout table: a point ("LAYOUT_BASE" with "LAYOUT_BASE_POINT").
+struct LayoutPoint {
+    float secondAngle;  // radians; 0 when the file gives none
+    uint32_t id;  // the placement's name hash
+    uint8_t kind;  // shape kind; 0 for points
+    float x, y, z;
+    float yaw;  // the direction, radians
+    static uint64_t GetKey(const LayoutPoint& r) { return r.id; }
+};
+static_assert(sizeof(LayoutPoint) == 28);
+
+// A placement that is a shape ("LAYOUT_BASE", "LAYOUT_BASE_SHAPE", "LAYOUT_BASE_POINT"): the
+// point's fields followed by the three extents.
+struct AreaShape : LayoutPoint {
     static constexpr uint8_t kCylinder = 1;  // radius a, half height b (b <= 0: unbounded)
     static constexpr uint8_t kBox = 2;  // half extents a, b, c, turned by the yaw
-    uint32_t id;
-    uint8_t kind;
-    float x, y, z;
-    float yaw;  // radians
     float a, b, c;
-    uint8_t pad[12];
     static uint64_t GetKey(const AreaShape& r) { return r.id; }
 
     // Whether the point lies in the shape placed at `centre` turned by `yaw`, widened by `margin`.
@@ -44,14 +52,31 @@ struct AreaShape {
     // The same at the record's own position and yaw.
     static bool ContainsPoint(const AreaShape& shape, const varo::TVector3& point, float margin);
 };
-static_assert(sizeof(AreaShape) == 48);
+static_assert(sizeof(AreaShape) == 40);
 
-// "LAYOUT_BASE": a layout group.
-struct LayoutBaseRecord {
+// "LAYOUT_BASE_CONE": two pairs of a length and an angle (radians).
+struct LayoutCone {
     uint32_t id;
-    static uint64_t GetKey(const LayoutBaseRecord& r) { return r.id; }
+    float length1, length2;
+    float angle1, angle2;
+    static uint64_t GetKey(const LayoutCone& r) { return r.id; }
+};
+// "GROUP_POINT": the name hash of a placement (of this or another layout table).
+struct LayoutGroupPoint {
+    uint32_t id;
+};
+// "GROUP_INFO" with "GROUP_INFO_REF_POINT": a named run of group points.
+struct LayoutGroupInfo {
+    uint32_t id;
+    uint32_t first;
+    uint32_t count;
+    static uint64_t GetKey(const LayoutGroupInfo& r) { return r.id; }
 };
 
+// One layout table (ten root slots share the class, each loaded from its own file): points,
+// shapes and cones sorted by name hash, group points in file order, group infos sorted. The
+// shape list is sized from the file's entry count, so shape records no placement filled stay zero
+// (name hash 0, never found: every lookup refuses hash 0).
 class GDSLayoutConfig final : public varo::CResData {
 public:
     static constexpr const char* kClassName = "vesk::GDSLayoutConfig";
@@ -61,28 +86,61 @@ public:
         ClearLists();
     }
     void ClearLists() override;
+    template <class F>
+    void ForEachList(F f) {
+        f(m_points);
+        f(m_shapes);
+        f(m_cones);
+        f(m_groupPoints);
+        f(m_groupInfos);
+    }
     struct Lists {
-        TRecordList<LayoutBaseRecord> bases;
+        TRecordList<LayoutPoint> points;
         TRecordList<AreaShape> shapes;
-        TRecordList<PendingRecord> cones, groupPoints, groupInfos;
+        TRecordList<LayoutCone> cones;
+        TRecordList<LayoutGroupPoint> groupPoints;
+        TRecordList<LayoutGroupInfo> groupInfos;
     };
-    // Install; the table is loaded afterwards.
+    // Moves the lists in (the load does this); the table is loaded afterwards.
     void AdoptLoadedLists(Lists& lists);
-    // The group of the id. When there is none, *flag (when given) is set to 1 and the shape or
-    // point of the id goes to *shape (null for id 0 or none); the answer is then null.
-    const LayoutBaseRecord* FindLayoutOrFlag(const uint32_t& id, uint8_t* flag, const AreaShape** shape) const;
-    const LayoutBaseRecord* FindLayoutBase(const uint32_t& id) const { return FindTableRecord(*this, m_bases, id); }
-    const AreaShape* FindShape(const uint32_t& id) const { return FindTableRecord(*this, m_shapes, id); }
-    const PendingRecord* FindCone(const uint32_t& id) const { return FindTableRecord(*this, m_cones, id); }
-    const PendingRecord* FindGroupInfo(const uint32_t& id) const { return FindTableRecord(*this, m_groupInfos, id); }
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSLayoutConfig>; }
+    // The point of the name hash; when there is none, *flag (when given) is set to 1 and the shape
+    // of the hash is the answer (null when none, and for hash 0).
+    const LayoutPoint* FindLayoutOrFlag(const uint32_t& id, uint8_t* flag) const;
+    const LayoutPoint* FindLayoutRecord(const uint32_t& id) const { return FindTableRecord(*this, m_points, id); }
+    const AreaShape* FindLayoutPosRecord(const uint32_t& id) const { return FindTableRecord(*this, m_shapes, id); }
+    const LayoutGroupInfo* FindLayoutDataRecord(const uint32_t& id) const {
+        return FindTableRecord(*this, m_groupInfos, id);
+    }
+    const LayoutCone* FindCone(const uint32_t& id) const { return FindTableRecord(*this, m_cones, id); }
+    // The group point at the group info's position `index`; null past the run or the list.
+    const LayoutGroupPoint* GetGroupPoint(const LayoutGroupInfo* info, uint32_t index) const;
+    static varo::ResDataLoadFn GetLoadCallback();
 
-    TRecordList<LayoutBaseRecord> m_bases;  // "LAYOUT_BASE"
-    TRecordList<AreaShape> m_shapes;  // "LAYOUT_BASE_SHAPE", "LAYOUT_BASE_POINT"
-    TRecordList<PendingRecord> m_cones;  // "LAYOUT_BASE_CONE"
-    TRecordList<PendingRecord> m_groupPoints;  // "GROUP_POINT"
-    TRecordList<PendingRecord> m_groupInfos;  // "GROUP_INFO"
+    TRecordList<LayoutPoint> m_points;  // "LAYOUT_BASE_POINT" of plain placements
+    TRecordList<AreaShape> m_shapes;  // "LAYOUT_BASE_SHAPE" placements
+    TRecordList<LayoutCone> m_cones;  // "LAYOUT_BASE_CONE"
+    TRecordList<LayoutGroupPoint> m_groupPoints;  // "GROUP_POINT"
+    TRecordList<LayoutGroupInfo> m_groupInfos;  // "GROUP_INFO"
+    const char* m_pStringTable = nullptr;  // never set: the layout file keeps no strings
 };
+
+bool LoadLayoutConfig(GDSLayoutConfig* table, uint8_t areaId, const void* data, uint32_t size);
+
+int32_t ReadLayoutConfig_LAYOUT_BASE_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadLayoutConfig_LAYOUT_BASE(varo::CParamCursor& cursor);
+int32_t ReadLayoutConfig_LAYOUT_BASE_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadLayoutConfig_LAYOUT_BASE_POINT(varo::CParamCursor& cursor);
+int32_t ReadLayoutConfig_LAYOUT_BASE_SHAPE(varo::CParamCursor& cursor);
+int32_t ReadLayoutConfig_GROUP_POINT_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadLayoutConfig_GROUP_POINT(varo::CParamCursor& cursor);
+int32_t ReadLayoutConfig_GROUP_POINT_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadLayoutConfig_GROUP_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadLayoutConfig_GROUP_INFO(varo::CParamCursor& cursor);
+int32_t ReadLayoutConfig_GROUP_INFO_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadLayoutConfig_GROUP_INFO_REF_POINT(varo::CParamCursor& cursor);
+int32_t ReadLayoutConfig_LAYOUT_BASE_CONE_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadLayoutConfig_LAYOUT_BASE_CONE(varo::CParamCursor& cursor);
+int32_t ReadLayoutConfig_LAYOUT_BASE_CONE_LIST_END(varo::CParamCursor& cursor);
 
 // ---- Maps ---------------------------------------------------------------------------------------
 

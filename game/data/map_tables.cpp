@@ -10,10 +10,11 @@ namespace vesk {
 
 // ---- One-place objects ----------------------------------------------------------------------------
 
-void GDSOneplaceConfig::AdoptLoadedLists(TRecordList<PendingRecord> (&loaded)[kListCount], const char* strings) {
+void GDSOneplaceConfig::AdoptLoadedLists(TRecordList<PendingRecord> (&loaded)[kListCount],
+                                         const char* strings) {
     // The loader's order, by member position.
     static constexpr List kLoaderOrder[kListCount] = {
-        kFunc,         kTreasureBox, kMonument, kFunyaJizo, kPopUp,    kGroupPoint,   kGroupInfo,
+        kFunc,         kTreasureBox, kMonument, kFunyaJizo, kPopUp,     kGroupPoint,  kGroupInfo,
         kFunyaGimmick, kFunyaTunnel, kHitable,  kCollision, kEffectCfg, kMinimapData, kMinimapInfo,
     };
     for (uint32_t i = 0; i < kListCount; ++i) MoveRecordList(m_lists[kLoaderOrder[i]], loaded[i]);
@@ -42,7 +43,8 @@ void GDSMapGimmickConfig::ClearLists() {
     m_pStringTable = nullptr;
 }
 
-void GDSMapGimmickConfig::AdoptLoadedLists(TRecordList<MapGimmickRecord>& first, TRecordList<MapGimmickRecord>& second,
+void GDSMapGimmickConfig::AdoptLoadedLists(TRecordList<MapGimmickRecord>& first,
+                                           TRecordList<MapGimmickRecord>& second,
                                            TRecordList<PendingRecord>& third, const char* strings) {
     MoveRecordList(m_first, first);
     MoveRecordList(m_second, second);
@@ -60,7 +62,8 @@ const MapGimmickRecord* GDSMapGimmickConfig::FindGimmickInfo(uint32_t id) const 
 
 // ---- Effect objects -----------------------------------------------------------------------------
 
-const MapEffectObjectRecord* GDSMapEffectObjectConfig::FindEffectObject(uint32_t key, uint32_t groupId) const {
+const MapEffectObjectRecord* GDSMapEffectObjectConfig::FindEffectObject(uint32_t key,
+                                                                        uint32_t groupId) const {
     if (!IsLoaded()) return nullptr;
     const MapEffectObjectGroup* group = FindRecordById(m_groups, groupId);
     if (group == nullptr || group->records == nullptr || group->positions == nullptr || group->count == 0 ||
@@ -182,7 +185,8 @@ bool GDSRandomDungeonEnvConfig::TestFixedEntryFlag(uint32_t i, uint32_t s) const
     return entry != nullptr && s < 16 && (entry->flags & (1u << s)) != 0;
 }
 
-const RDMapLayoutEntry* GDSRDMapLayoutConfig::FindMapLayoutEntry(const uint32_t& id, const uint32_t& key) const {
+const RDMapLayoutEntry* GDSRDMapLayoutConfig::FindMapLayoutEntry(const uint32_t& id,
+                                                                 const uint32_t& key) const {
     const RDMapLayoutRecord* record = FindMapLayout(id);
     const uint32_t count = GetLayoutCount(record);
     for (uint32_t i = 0; i < count; ++i) {

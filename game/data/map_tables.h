@@ -24,8 +24,20 @@ public:
     static constexpr const char* kClassName = "vesk::GDSOneplaceConfig";
     // Member order of the lists.
     enum List : uint32_t {
-        kFunc, kEffectCfg, kTreasureBox, kMonument, kFunyaJizo, kPopUp, kGroupPoint, kGroupInfo,
-        kFunyaGimmick, kFunyaTunnel, kHitable, kCollision, kMinimapData, kMinimapInfo,
+        kFunc,
+        kEffectCfg,
+        kTreasureBox,
+        kMonument,
+        kFunyaJizo,
+        kPopUp,
+        kGroupPoint,
+        kGroupInfo,
+        kFunyaGimmick,
+        kFunyaTunnel,
+        kHitable,
+        kCollision,
+        kMinimapData,
+        kMinimapInfo,
     };
     // The install: the lists in the loader's order (OP_FUNC, OP_TBOX, OP_MONU, OP_FUNYA_JIZO,
     // OP_POP_UP, GROUP_POINT, GROUP_INFO, FUNYA_GIMMIC_CFG, FUNYA_TUNNEL_CFG, OP_HITABLE,
@@ -216,9 +228,9 @@ public:
         for (uint32_t i = 0; i < N; ++i) MoveRecordList(this->m_lists[i], loaded[i]);
         this->m_pStringTable = strings;
         if (kMarksLoaded && !this->IsLoaded()) {
-            this->MarkLoaded(std::is_base_of_v<varo::CResDataMemory, Base> ? &ReleaseMemoryTable
-                                                                            : &ReleaseListOwningTable,
-                             0);
+            this->MarkLoaded(
+                std::is_base_of_v<varo::CResDataMemory, Base> ? &ReleaseMemoryTable : &ReleaseListOwningTable,
+                0);
         }
     }
 
@@ -231,9 +243,11 @@ protected:
     }
 };
 
-#define VESK_MAP_LOOKUP_TABLE(Class)                                              \
-    static constexpr const char* kClassName = "vesk::" #Class;                    \
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<Class>; }
+#define VESK_MAP_LOOKUP_TABLE(Class)                           \
+    static constexpr const char* kClassName = "vesk::" #Class; \
+    static varo::ResDataLoadFn GetLoadCallback() {             \
+        return &LoadPendingTable<Class>;                       \
+    }
 
 // MAP_AP_CIRCLE_INFO, MAP_AP_CHAIN_INFO and a third list.
 class GDSMapAreaPathConfig final : public TMapLookupTable<varo::CResData, 3, true> {

@@ -28,7 +28,7 @@ bool WriteWholePath(char* out, uint32_t capacity, uint32_t bound, const char* fo
     return true;
 }
 
-bool HasText(const char* text) {
+bool IsNonEmptyName(const char* text) {
     return text != nullptr && text[0] != '\0';
 }
 
@@ -50,25 +50,29 @@ const char* GetLanguageSuffix(char* out, uint32_t capacity) {
 
 // ---- Menu list ----------------------------------------------------------------------------------
 
-bool GDSMenuCreateConfig::BuildMenuTextPath(char* out, uint32_t capacity, const MenuCreateRecord* menu) const {
+bool GDSMenuCreateConfig::BuildMenuTextPath(char* out, uint32_t capacity,
+                                            const MenuCreateRecord* menu) const {
     const MenuResPathRecord* folder = FindResPath("TEXT_RES"_h);
-    if (folder == nullptr || folder->folder == nullptr || menu == nullptr || !HasText(menu->name) ||
+    if (folder == nullptr || folder->folder == nullptr || menu == nullptr || !IsNonEmptyName(menu->name) ||
         menu->hasText == 0)
         return false;
     char suffix[32];
     GetLanguageSuffix(suffix, sizeof(suffix));
-    return WriteWholePath(out, capacity, kPathBound, "%s%s_text_%s.cfg.bin", folder->folder, menu->name, suffix);
+    return WriteWholePath(out, capacity, kPathBound, "%s%s_text_%s.cfg.bin", folder->folder, menu->name,
+                          suffix);
 }
 
-bool GDSMenuCreateConfig::BuildMenuScriptPath(char* out, uint32_t capacity, const MenuCreateRecord* menu) const {
+bool GDSMenuCreateConfig::BuildMenuScriptPath(char* out, uint32_t capacity,
+                                              const MenuCreateRecord* menu) const {
     const MenuResPathRecord* folder = FindResPath("LUA_RES"_h);
-    if (folder == nullptr || folder->folder == nullptr || menu == nullptr || !HasText(menu->name) ||
+    if (folder == nullptr || folder->folder == nullptr || menu == nullptr || !IsNonEmptyName(menu->name) ||
         menu->hasScript == 0)
         return false;
     return WriteWholePath(out, capacity, 256, "%s%s.lua.bin", folder->folder, menu->name);
 }
 
-bool GDSMenuCreateConfig::BuildMenuSettingPath(char* out, uint32_t capacity, const MenuCreateRecord* menu) const {
+bool GDSMenuCreateConfig::BuildMenuSettingPath(char* out, uint32_t capacity,
+                                               const MenuCreateRecord* menu) const {
     const MenuResPathRecord* folder = FindResPath("MENU_CFG"_h);
     if (folder == nullptr || folder->folder == nullptr || menu == nullptr) return false;
     if (menu->settingFile != nullptr) {
@@ -116,7 +120,8 @@ uint32_t GDSMenuIconManagerConfig::MatchIconPrefix(const char* text, uint32_t fi
 }
 
 const MenuIconTypeRecord* GDSMenuIconManagerConfig::FindIconType(const char* text, uint32_t firstType,
-                                                                 uint32_t typeCount, uint32_t* position) const {
+                                                                 uint32_t typeCount,
+                                                                 uint32_t* position) const {
     for (uint32_t i = 0; i < typeCount; ++i) {
         const uint64_t at = uint64_t{firstType} + i;
         if (at >= m_types.GetCount() || m_types.Data() == nullptr) break;

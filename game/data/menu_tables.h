@@ -101,9 +101,9 @@ public:
         ClearLists();
     }
     void ClearLists() override;
-    void AdoptLoadedLists(uint32_t leading, TRecordList<const char*>& prefixes, TRecordList<PendingRecord>& fileNames,
-                          TRecordList<MenuIconTypeRecord>& types, TRecordList<PendingRecord>& configs,
-                          uint32_t trailing);
+    void AdoptLoadedLists(uint32_t leading, TRecordList<const char*>& prefixes,
+                          TRecordList<PendingRecord>& fileNames, TRecordList<MenuIconTypeRecord>& types,
+                          TRecordList<PendingRecord>& configs, uint32_t trailing);
     // The position, from `first`, of the first prefix of the run that matches the text (either
     // is a prefix of the other; an empty text matches the first); `count` when none does. The run
     // is cut at the prefix list.
@@ -131,7 +131,13 @@ class GDSMenuMapConfig final : public TPendingTable<varo::CResData, 8> {
 public:
     static constexpr const char* kClassName = "vesk::GDSMenuMapConfig";
     enum List : uint32_t {
-        kListInfoCfg, kListInfoRef, kFloorInfoCfg, kFloorInfoRef, kTeleSpotPrio, kTeleSpotDir, kTeleSpotInfo,
+        kListInfoCfg,
+        kListInfoRef,
+        kFloorInfoCfg,
+        kFloorInfoRef,
+        kTeleSpotPrio,
+        kTeleSpotDir,
+        kTeleSpotInfo,
         kCursorMatch,
     };
     void AdoptLoadedLists(TRecordList<PendingRecord> (&loaded)[kListCount], const char* strings) {
@@ -183,7 +189,8 @@ public:
     // Writes an option value into the global parameter set of that class name hash, to the
     // property the binding names (kind 2: 1 when the value is 0, else 0). False when the hash is 0,
     // no set has it, the set has no object now, or the property refuses the value.
-    static bool ApplyBinding(const MenuBindRecord* binding, const uint32_t& setHash, const varo::ParamValue& value);
+    static bool ApplyBinding(const MenuBindRecord* binding, const uint32_t& setHash,
+                             const varo::ParamValue& value);
     static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSMenuBindConfig>; }
 
     TRecordList<MenuBindRecord> m_bindings;
@@ -237,17 +244,16 @@ public:
     static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSOptionConfig>; }
 };
 
-#define VESK_SMALL_LOOKUP_TABLE(Class, Lists)                                                 \
-    class Class final : public TPendingTable<varo::CResDataMemory, Lists> {                         \
-    public:                                                                                         \
-        static constexpr const char* kClassName = "vesk::" #Class;                                  \
-        static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<Class>; }           \
-        const PendingRecord* Find(uint32_t list, uint32_t id) const {                               \
-            return list < Lists ? FindTableRecord(*this, m_lists[list], id) : nullptr;              \
-        }                                                                                           \
+#define VESK_SMALL_LOOKUP_TABLE(Class, Lists)                                             \
+    class Class final : public TPendingTable<varo::CResDataMemory, Lists> {               \
+    public:                                                                               \
+        static constexpr const char* kClassName = "vesk::" #Class;                        \
+        static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<Class>; } \
+        const PendingRecord* Find(uint32_t list, uint32_t id) const {                     \
+            return list < Lists ? FindTableRecord(*this, m_lists[list], id) : nullptr;    \
+        }                                                                                 \
     };
-// LOCALITY_CONFIG_INFO, GUIDE_INFO, the two pictorial book lists, PLAY_DATA_MEMORY_INFO.
-VESK_SMALL_LOOKUP_TABLE(GDSLocalityConfig, 1)
+// GUIDE_INFO, the two pictorial book lists.
 VESK_SMALL_LOOKUP_TABLE(GDSGuideInfo, 1)
 VESK_SMALL_LOOKUP_TABLE(GDSPictorialBookConfig, 2)
 #undef VESK_SMALL_LOOKUP_TABLE

@@ -58,8 +58,8 @@ uint32_t GDSSpecialMonsterConfig::CountSetSpecialMonsterFlags() const {
     return count;
 }
 
-const PartyPlacementEntry* GDSPartyPlacementConfig::FindPlacementForMemberCount(const PartyPlacementRecord* placement,
-                                                                                uint8_t memberCount) {
+const PartyPlacementEntry* GDSPartyPlacementConfig::FindPlacementForMemberCount(
+    const PartyPlacementRecord* placement, uint8_t memberCount) {
     if (placement == nullptr || placement->entries == nullptr) return nullptr;
     for (uint32_t i = 0; i < placement->entryCount; ++i) {
         if (placement->entries[i].memberCount == memberCount) return placement->entries + i;

@@ -32,9 +32,15 @@ public:
     }
     void ClearLists() override;
     // ZADUZORAV_ORDER_INFO; the three item and monster lists share one record form.
-    const PendingRecord* FindZaduzoravQuestRecord(const uint32_t& id) const { return FindTableRecord(*this, m_orders, id); }
-    const PendingRecord* FindConsumeItem(const uint32_t& id) const { return FindTableRecord(*this, m_consumeItems, id); }
-    const PendingRecord* FindEquipItem(const uint32_t& id) const { return FindTableRecord(*this, m_equipItems, id); }
+    const PendingRecord* FindZaduzoravQuestRecord(const uint32_t& id) const {
+        return FindTableRecord(*this, m_orders, id);
+    }
+    const PendingRecord* FindConsumeItem(const uint32_t& id) const {
+        return FindTableRecord(*this, m_consumeItems, id);
+    }
+    const PendingRecord* FindEquipItem(const uint32_t& id) const {
+        return FindTableRecord(*this, m_equipItems, id);
+    }
     const PendingRecord* FindDefeatMonster(const uint32_t& id) const {
         return FindTableRecord(*this, m_defeatMonsters, id);
     }
@@ -59,7 +65,9 @@ class GDSRequestConfig final : public TPendingTable<varo::CResDataMemory, 4> {
 public:
     static constexpr const char* kClassName = "vesk::GDSRequestConfig";
     // REQUEST_INFO and SELECT_ITEM_TABLE_INFO (lists 0 and 2).
-    const PendingRecord* FindRequest(const uint32_t& id) const { return FindTableRecord(*this, m_lists[0], id); }
+    const PendingRecord* FindRequest(const uint32_t& id) const {
+        return FindTableRecord(*this, m_lists[0], id);
+    }
     const PendingRecord* FindSelectItemTable(const uint32_t& id) const {
         return FindTableRecord(*this, m_lists[2], id);
     }
@@ -83,7 +91,9 @@ public:
         MoveRecordList(m_results, results);
         MoveRecordList(m_items, items);
     }
-    const PendingRecord* FindResult(const uint32_t& id) const { return FindTableRecord(*this, m_results, id); }
+    const PendingRecord* FindResult(const uint32_t& id) const {
+        return FindTableRecord(*this, m_results, id);
+    }
     static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSResultData>; }
 
     TRecordList<PendingRecord> m_results;
@@ -208,7 +218,9 @@ public:
         m_placements.Clear();
         m_entries.Clear();
     }
-    const PartyPlacementRecord* FindPlacement(uint32_t id) const { return FindTableRecord(*this, m_placements, id); }
+    const PartyPlacementRecord* FindPlacement(uint32_t id) const {
+        return FindTableRecord(*this, m_placements, id);
+    }
     // The placement's first entry for that many members; null without entries or a match.
     static const PartyPlacementEntry* FindPlacementForMemberCount(const PartyPlacementRecord* placement,
                                                                   uint8_t memberCount);

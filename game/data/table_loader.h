@@ -139,7 +139,7 @@ bool LoadInPlaceTable(Table* table, uint8_t areaId, const void* data, uint32_t s
     const bool ok = WalkImage(reader, context, Context::kImageKind);
     post(context, ok);
     table->EndAllocationGroup();
-    if (table->GetFirstBlock() != nullptr) table->m_ready = 1;
+    table->FinishLoad();
     return ok;
 }
 

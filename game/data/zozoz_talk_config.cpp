@@ -1,11 +1,102 @@
-// The Zozoz talk pick. The scratch list of holding infos is sized by the info count (one place per
-// info record that can hold), never by the entry count.
+// The Zozoz talk file's readers and staged loader, and the talk pick. The scratch list of holding
+// infos is sized by the info count (one place per info record that can hold), never by the entry
+// count.
 #include "game/data/zozoz_talk_config.h"
 
+#include "engine/config/param_cursor.h"
 #include "engine/foundation/allocator.h"
+#include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
+#include "game/data/table_loader.h"
+#include "game/data/tags/talk_quest_tags.h"
 
 namespace vesk {
+namespace {
+using varo::operator""_h;
+
+struct ZozozImage : TableImage {
+    static constexpr uint32_t kImageKind = "ZozozTalkConfigImage"_h;
+    TRecordList<ZozozTalkInfo> infos;
+    TRecordList<ZozozTalkData> data;
+    template <class F>
+    void ForEachList(F f) {
+        f(infos);
+        f(data);
+    }
+    void MoveInto(GDSZozozTalkConfig& table) {
+        MoveRecordList(table.m_infos, infos);
+        MoveRecordList(table.m_data, data);
+        table.m_pStringTable = strings;
+    }
+};
+
+bool LoadZozozCallback(uint8_t areaId, varo::CResData* table, void* data, uint32_t size) {
+    return LoadZozozTalkConfig(static_cast<GDSZozozTalkConfig*>(table), areaId, data, size);
+}
+
+}  // namespace
+
+// The openings do not test the count: 0 gives no block, a negative count no request.
+int32_t ReadZozozTalkConfig_ZOZOZ_TALK_DATA_LIST_BEG(varo::CParamCursor& cursor) {
+    ZozozImage* image = ImageOf<ZozozImage>(cursor);
+    return image != nullptr ? OpenList(*image, cursor, image->data, kOpenUntestedCount) : 0;
+}
+int32_t ReadZozozTalkConfig_ZOZOZ_TALK_DATA(varo::CParamCursor& cursor) {
+    ZozozImage* image = ImageOf<ZozozImage>(cursor);
+    if (image == nullptr) return 0;
+    ZozozTalkData* record = NextRecord(image->current, image->data);
+    if (record == nullptr) return 0;
+    record->value1 = cursor.GetInt();
+    record->forced = static_cast<uint16_t>(cursor.GetInt());
+    record->weight = static_cast<uint16_t>(cursor.GetInt());
+    return 1;
+}
+int32_t ReadZozozTalkConfig_ZOZOZ_TALK_DATA_LIST_END(varo::CParamCursor& cursor) {
+    return ImageOf<ZozozImage>(cursor) != nullptr ? 1 : 0;
+}
+int32_t ReadZozozTalkConfig_ZOZOZ_TALK_INFO_LIST_BEG(varo::CParamCursor& cursor) {
+    ZozozImage* image = ImageOf<ZozozImage>(cursor);
+    return image != nullptr ? OpenList(*image, cursor, image->infos, kOpenUntestedCount) : 0;
+}
+int32_t ReadZozozTalkConfig_ZOZOZ_TALK_INFO(varo::CParamCursor& cursor) {
+    ZozozImage* image = ImageOf<ZozozImage>(cursor);
+    if (image == nullptr) return 0;
+    ZozozTalkInfo* record = NextRecord(image->current, image->infos);
+    if (record == nullptr) return 0;
+    record->value1 = cursor.GetInt();
+    record->condition = ReadCondition(*image, cursor);
+    return 1;
+}
+// The run is linked to the data list as it stands: a first index outside it leaves no entries,
+// and the count keeps only the records that lie inside, so a walk over the run stays in the list.
+int32_t ReadZozozTalkConfig_ZOZOZ_TALK_INFO_REF_DATA(varo::CParamCursor& cursor) {
+    ZozozImage* image = ImageOf<ZozozImage>(cursor);
+    if (image == nullptr) return 0;
+    ZozozTalkInfo* record = LastRecord(image->current, image->infos);
+    if (record == nullptr) return 0;
+    const int32_t first = cursor.GetInt();
+    const auto count = static_cast<uint16_t>(cursor.GetInt());
+    record->entries = image->data.At(first);
+    const int64_t inside = record->entries != nullptr ? int64_t{image->data.GetCount()} - first : 0;
+    record->count = static_cast<uint16_t>(count < inside ? count : inside);
+    if (record->count != count) {
+        varo::ReportBadEntry(cursor, "%s: talk data run of %u at %d passes the %u talk data", image->name, count,
+                             first, image->data.GetCount());
+    }
+    return 1;
+}
+int32_t ReadZozozTalkConfig_ZOZOZ_TALK_INFO_LIST_END(varo::CParamCursor& cursor) {
+    return ImageOf<ZozozImage>(cursor) != nullptr ? 1 : 0;
+}
+
+bool LoadZozozTalkConfig(GDSZozozTalkConfig* table, uint8_t areaId, const void* data, uint32_t size) {
+    return LoadStagedTable<ZozozImage>(table, areaId, data, size, GetZozozTalkConfigTagTable(), true,
+                                       &ReleaseStagedTable<GDSZozozTalkConfig>);
+}
+
+varo::ResDataLoadFn GDSZozozTalkConfig::GetLoadCallback() {
+    return &LoadZozozCallback;
+}
 
 const ZozozTalkData* GDSZozozTalkConfig::FindForcedZozozEntry(const ZozozTalkInfo* info) {
     if (info == nullptr || info->entries == nullptr) return nullptr;

@@ -10,19 +10,25 @@
 #include "game/data/config_table.h"
 #include "game/event/event_condition.h"
 
+namespace varo {
+class CParamCursor;
+}
+
 namespace vesk {
 
-// "ZOZOZ_TALK_DATA": one talk of an info record.
+// "ZOZOZ_TALK_DATA": one talk of an info record (values 1, 3, 2 of the entry, in that order).
 struct ZozozTalkData {
-    uint16_t weight;
-    uint16_t forced;  // 1: chosen before any draw
+    int32_t value1;
+    uint16_t weight;  // value 3
+    uint16_t forced;  // value 2; 1: chosen before any draw
 };
 
-// "ZOZOZ_TALK_INFO": a condition and its entries.
+// "ZOZOZ_TALK_INFO" with "ZOZOZ_TALK_INFO_REF_DATA": a condition and its run of talk data.
 struct ZozozTalkInfo {
+    int32_t value1;
     const ConditionBuffer* condition;  // null: always
-    ZozozTalkData* entries;
-    uint16_t count;
+    ZozozTalkData* entries;  // null when the run's first index lies outside the data list
+    uint16_t count;  // the part of the run that lies inside the data list
 };
 
 class GDSZozozTalkConfig final : public varo::CResData {
@@ -36,9 +42,13 @@ public:
         ClearLists();
     }
     void ClearLists() override {
-        m_infos.Clear();
-        m_data.Clear();
+        ForEachList([](auto& list) { list.Clear(); });
         m_pStringTable = nullptr;
+    }
+    template <class F>
+    void ForEachList(F f) {
+        f(m_infos);
+        f(m_data);
     }
     // The first forced entry of the info (at most 255 entries looked at), or null.
     static const ZozozTalkData* FindForcedZozozEntry(const ZozozTalkInfo* info);
@@ -47,11 +57,22 @@ public:
     // A weighted pick over every info whose condition holds; null when the table is not loaded or
     // has no entries, when the scratch list cannot be had, or when the holding weights sum to 0.
     const ZozozTalkData* PickZozozTalk() const;
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSZozozTalkConfig>; }
+    static varo::ResDataLoadFn GetLoadCallback();
 
     TRecordList<ZozozTalkInfo> m_infos;
     TRecordList<ZozozTalkData> m_data;
     const char* m_pStringTable = nullptr;
 };
+
+// Staged load from a binary image (string table copied, both lists in file order).
+bool LoadZozozTalkConfig(GDSZozozTalkConfig* table, uint8_t areaId, const void* data, uint32_t size);
+
+int32_t ReadZozozTalkConfig_ZOZOZ_TALK_DATA_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadZozozTalkConfig_ZOZOZ_TALK_DATA(varo::CParamCursor& cursor);
+int32_t ReadZozozTalkConfig_ZOZOZ_TALK_DATA_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadZozozTalkConfig_ZOZOZ_TALK_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadZozozTalkConfig_ZOZOZ_TALK_INFO(varo::CParamCursor& cursor);
+int32_t ReadZozozTalkConfig_ZOZOZ_TALK_INFO_REF_DATA(varo::CParamCursor& cursor);
+int32_t ReadZozozTalkConfig_ZOZOZ_TALK_INFO_LIST_END(varo::CParamCursor& cursor);
 
 }  // namespace vesk

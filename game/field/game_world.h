@@ -14,6 +14,17 @@
 
 namespace vesk {
 
+// The world's camera flags: a production shot runs (pick-up, transformation) and the rail camera
+// is off meanwhile; the rail camera placed the camera this frame; the foot-place camera's close
+// mode; a rail start track the next rail set-up takes once (-1 none, 1 "cam_1", 2 "cam_2").
+struct WORLD_CAMERA_FLAGS {
+    bool production = false;
+    bool railOff = false;
+    bool railActive = false;
+    bool footPlace = false;
+    int8_t railStartTrack = -1;
+};
+
 class CScnGameWorld {
 public:
     // The time scale starts at 1 with no fade; the body collision table is made by Create.
@@ -30,6 +41,12 @@ public:
     CBodyColTable& GetBodyCollisions() { return m_bodyCollisions; }
     varo::TimeScaleFade& GetTimeScaleFade() { return m_timeScaleFade; }
     CModelController& GetModelController() { return m_models; }
+    WORLD_CAMERA_FLAGS& GetCameraFlags() { return m_cameraFlags; }
+    // Both production-camera flags (the production shot and the rail camera's off switch).
+    void SetProductionCameraFlags(bool on) {
+        m_cameraFlags.production = on;
+        m_cameraFlags.railOff = on;
+    }
 
     // The collision step of one frame: every body collision object in use is refreshed, then
     // the world's collision list runs its hit tests with the step time.
@@ -38,6 +55,7 @@ public:
 private:
     CBodyColTable m_bodyCollisions;
     varo::TimeScaleFade m_timeScaleFade{};
+    WORLD_CAMERA_FLAGS m_cameraFlags;
     bool m_boneOffsets = false;
     CModelController m_models;
 };

@@ -33,6 +33,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/object/class_registry.h"
 #include "engine/object/object_inline.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
 #include "engine/foundation/registration.h"
 #include "engine/input/input_ctrl_list.h"
 #include "engine/input/keyboard.h"
@@ -46,6 +47,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/model/res_anime.h"
 #include "engine/model/res_mesh.h"
 #include "engine/model/res_skeleton.h"
+#include "engine/model/share_anime_list.h"
 #include "engine/movie/active_video_decoder.h"
 #include "engine/movie/cri_sofdec_decoder.h"
 #include "engine/object/class_registry.h"
@@ -67,9 +69,15 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/app/main_component.h"
 #include "game/app/startup_wiring.h"
 #include "game/data/flag_config.h"
+#include "game/data/game_data_root.h"
+#include "game/data/npc_talk_config.h"
 #include "game/data/record_lookups.h"
+#include "game/camera/camera_ctrl_battle.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/field/game_world.h"
+#include "game/camera/camera_ctrl_interpolate.h"
+#include "game/camera/camera_ctrl_menu.h"
+#include "game/camera/field_cameras.h"
 #include "game/map/map_wind_manager.h"
 #include "game/map/navi_mesh_manager.h"
 #include "game/model/model_controller.h"
@@ -242,6 +250,49 @@ TEST_F(ProgramFrames, TheSampleFlagsAreReadAtStartUp) {
     EXPECT_EQ(flags->FindFlagInList(0, &chapter), nullptr);
 }
 
+// The start-up's data groups load the sample villagers and their talks through their readers:
+// the NPC and preset lookups, the group's cell, the base talk by phase and the talk's line run.
+TEST_F(ProgramFrames, TheSampleNpcTablesAreReadAtStartUp) {
+    vesk::GameDataRoot* root = vesk::GetGameDataRoot();
+    ASSERT_NE(root, nullptr);
+    const auto* talk = static_cast<const vesk::GDSNpcTalkConfig*>(root->GetSlot(vesk::GameDataSlot::NpcTalkConfig));
+    for (int i = 0; i < 600 && (talk == nullptr || !talk->IsLoaded()); ++i) {
+        Frames(1);
+        talk = static_cast<const vesk::GDSNpcTalkConfig*>(root->GetSlot(vesk::GameDataSlot::NpcTalkConfig));
+    }
+    ASSERT_NE(talk, nullptr);
+    ASSERT_TRUE(talk->IsLoaded());
+    const auto* npcs = static_cast<const vesk::GDSNpcConfig*>(root->GetSlot(vesk::GameDataSlot::NpcConfig));
+    const auto* base = static_cast<const vesk::GDSNpcBaseTalkConfig*>(root->GetSlot(vesk::GameDataSlot::NpcBaseTalkConfig));
+    ASSERT_TRUE(npcs != nullptr && npcs->IsLoaded());
+    ASSERT_TRUE(base != nullptr && base->IsLoaded());
+
+    const vesk::NpcBaseRecord* guide = npcs->FindNpcBase("NPC_GUIDE"_h);
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(guide->charaId, "CHARA_GUIDE"_h);
+    EXPECT_EQ(guide->iconName, "mm_guide"_h);
+    const vesk::NpcAppearRecord* look = npcs->GetPresetAppear(npcs->FindNpcPreset("NPC_SHOPKEEPER"_h), 0);
+    ASSERT_NE(look, nullptr);
+    EXPECT_STREQ(look->name, "shopkeeper_body");
+    const vesk::NpcGroupRecord* village = npcs->FindNpcGroup("GROUP_VILLAGE"_h);
+    ASSERT_NE(village, nullptr);
+    ASSERT_EQ(village->cellCount, 1);
+    EXPECT_EQ(village->cells[0].npcCount, 2);
+
+    const vesk::BaseTalkConfigRecord* later = base->FindBaseTalkConfig(base->FindBaseTalkInfo(1), 20005);
+    ASSERT_NE(vesk::GDSNpcBaseTalkConfig::PickBaseTalk(later), nullptr);
+    EXPECT_EQ(vesk::GDSNpcBaseTalkConfig::PickBaseTalk(later)->textId, "TALK_BYE"_h);
+
+    const vesk::TalkInfo* info = talk->FindTalkInfo("TALK_GUIDE"_h);
+    ASSERT_NE(info, nullptr);
+    const vesk::TalkLine* first = talk->GetTalkLine(info, 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->lineIdCount, 2);
+    EXPECT_EQ(first->firstLineId[1].textId, "TALK_BYE"_h);
+    uint32_t index = 0;
+    EXPECT_EQ(talk->FindNextTalkLine(info, 0, 1, &index), talk->GetTalkLine(info, 2));
+}
+
 // A cloth on a drawn model object of the running program: the component's own frame update makes
 // the cloth once its resource and the model are ready and hands it its values, the physics
 // frame's step start updates it (bones bound, changes applied), the cape's material names the
@@ -320,13 +371,13 @@ TEST_F(ProgramFrames, AClothedModelDrawsItsClothThroughTheFrames) {
     EXPECT_EQ(cloth->m_wind.z, 1.0f);  // the component's frame update handed the wind on
     EXPECT_EQ(cloth->m_changeFlags & CLOTH_DIRTY_WIND, 0u);  // and the physics frame used it
     EXPECT_EQ(model.m_drawn, 1u);
-    // Drawn in the primitive's place. A draw worker that reaches the cloth before the frame's
-    // buffers were filled skips it, so a busy machine may need a few more frames.
-    for (int i = 0; i < 120 && cloth->m_drawCount == 0; ++i) {
-        Frames(1);
-        GetCurrentDeviceUnit()->WaitFrame();
-    }
-    EXPECT_GT(cloth->m_drawCount, 0u);
+    // Drawn in the primitive's place in every frame since it registered: a draw worker that
+    // reaches the cloth before the frame's buffers are filled waits for the fill.
+    const uint32_t draws = cloth->m_drawCount;
+    EXPECT_GT(draws, 0u);
+    Frames(2);
+    GetCurrentDeviceUnit()->WaitFrame();
+    EXPECT_EQ(cloth->m_drawCount, draws + 2);
 
     CObject::Delete(figure);
     Frames(1);
@@ -489,6 +540,19 @@ TEST_F(ProgramFrames, TheModelControllersRequestsRunThroughTheFrames) {
     ASSERT_TRUE(models->GetPlayState(&state, handle, play));
     EXPECT_EQ(state.progress, 0.0f);
     EXPECT_FALSE(models->GetPlayState(&state, handle, play + 0x10000));  // another serial
+
+    // A camera motion file goes to the object's own list (slot 4); removing it by selector 5.
+    ASSERT_TRUE(models->LoadAnime(handle, "#/chr/sample/sample_cam.q7cm", 0));
+    Frames(1);
+    auto* animation = dynamic_cast<gmdCAnimation*>(object->FindProperty("gmdCAnimation"_h));
+    ASSERT_NE(animation, nullptr);
+    gmdCShareObjAnimeList* own = animation->GetAnimeList(gmdCAnimation::kOwnSlot);
+    ASSERT_NE(own, nullptr);
+    constexpr uint32_t kCamHash = "#/chr/sample/sample_cam.q7cm"_h;
+    EXPECT_NE(own->FindElement(kCamHash), nullptr);
+    ASSERT_TRUE(models->RemoveAnime(handle, 5, kCamHash));
+    Frames(1);
+    EXPECT_EQ(own->FindElement(kCamHash), nullptr);
 
     ASSERT_TRUE(models->ReleaseMesh(handle, meshHash));  // the controller's own reference
     ASSERT_TRUE(models->ReleaseModel(handle));
@@ -819,6 +883,95 @@ TEST_F(ProgramFrames, TheStartUpMakesFourCamerasAndTheFramesRunTheirControllers)
     EXPECT_NEAR(GetCamera(0)->GetSavedState().ref.x, ref.x, 0.05f);  // the type's hook ran
     GetCamera(0)->RemoveProperty(chase);
     EXPECT_EQ(FindCameraComponent("CCameraCtrlChase"_h), nullptr);
+}
+
+// The field's controllers made by class name on camera 0 in the field's order, the battle switch
+// over the frames, the commands' numbering, and their removal.
+TEST_F(ProgramFrames, TheFieldCamerasRunAndTheBattleCameraTakesOverForABattle) {
+    ASSERT_TRUE(vesk::FieldCamerasStart());
+    auto* chase = dynamic_cast<vesk::CCameraCtrlChase*>(vesk::FindCameraCtrlByNumber(0));
+    auto* battle = dynamic_cast<vesk::CCameraCtrlBattle*>(vesk::FindCameraCtrlByNumber(1));
+    auto* interp = dynamic_cast<vesk::CCameraCtrlInterPolate*>(vesk::FindCameraCtrlByNumber(2));
+    ASSERT_NE(chase, nullptr);
+    ASSERT_NE(battle, nullptr);
+    ASSERT_NE(interp, nullptr);
+    for (uint32_t n : {3u, 4u, 5u, 6u}) EXPECT_NE(vesk::FindCameraCtrlByNumber(n), nullptr) << n;
+    EXPECT_EQ(vesk::FindCameraCtrlByNumber(7), nullptr);  // the event camera comes with events
+    EXPECT_EQ(chase->GetPriority(), 100);  // "CAMERA_CTRL_BASE" of the sample configuration
+    EXPECT_TRUE(chase->GetEnable());
+    EXPECT_FALSE(battle->GetEnable());
+
+    vesk::CHASE_FOLLOW_SET set;
+    set.position = TVector4(0.0f, 0.0f, 0.0f, 0.0f);
+    chase->ApplyFollowSet(set);
+    Frames(30);
+    vesk::FieldCamerasSetBattle(true);
+    EXPECT_FALSE(chase->GetEnable());
+    EXPECT_TRUE(battle->IsResetPending());
+    vesk::CAMERA_CYLINDER player, foe;
+    player.radius = 0.5f, player.height = 1.5f, player.valid = true;
+    foe.position = TVector3(0.0f, 0.0f, -6.0f), foe.radius = 0.5f, foe.height = 1.5f, foe.valid = true;
+    battle->SetPlayer(player);
+    battle->SetTarget(foe);
+    Frames(60);
+    EXPECT_FALSE(battle->IsResetPending());
+    // Player and foe both in front of the camera.
+    EXPECT_FLOAT_EQ(battle->GetTargetPos().z, -6.0f);
+    const TVector3 eye = GetCamera(0)->GetEye();
+    const TVector3 view = SubVec3(GetCamera(0)->GetRef(), eye);
+    EXPECT_GT(DotVec3(view, SubVec3(TVector3(0.0f, 0.75f, -6.0f), eye)), 0.0f);
+    EXPECT_GT(DotVec3(view, SubVec3(TVector3(0.0f, 0.75f, 0.0f), eye)), 0.0f);
+    vesk::FieldCamerasSetBattle(false);
+    EXPECT_TRUE(chase->GetEnable());
+    EXPECT_FALSE(battle->GetEnable());
+    Frames(10);
+    ASSERT_NE(AddMainCameraComponent("CCameraCtrlKingdom"_h), nullptr);  // left by the kingdom menu
+    vesk::FieldCamerasEnd();
+    EXPECT_EQ(FindCameraComponent("CCameraCtrlKingdom"_h), nullptr);
+    for (uint32_t n = 0; n < 9; ++n) EXPECT_EQ(vesk::FindCameraCtrlByNumber(n), nullptr) << n;
+}
+
+// The menu camera over the sample menu camera data the start-up loaded: a perspective shot, a
+// second (orthographic) shot, and the camera as it was before the first once it ends.
+TEST_F(ProgramFrames, TheMenuCameraShowsTheSampleShotsAndGivesTheCameraBack) {
+    CCamera* camera = GetCamera(0);
+    ASSERT_NE(camera, nullptr);
+    Frames(1);
+    const TVector3 eye = camera->GetEye(), ref = camera->GetRef();
+    const float fov = camera->GetFov(), nearZ = camera->GetNear(), farZ = camera->GetFar();
+    const float aspect = camera->GetAspect();
+    const SCREEN_STRETCH stretch = camera->GetScreenStretch();
+
+    ASSERT_TRUE(vesk::SetMenuCamera("chara_status"_h));
+    Frames(2);
+    EXPECT_FLOAT_EQ(camera->GetEye().y, 1.2f);
+    EXPECT_FLOAT_EQ(camera->GetEye().z, 3.5f);
+    EXPECT_FLOAT_EQ(camera->GetRef().y, 1.0f);
+    EXPECT_NEAR(camera->GetFov(), 30.0f * kPi / 180.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(camera->GetFar(), 100.0f);
+    EXPECT_TRUE(camera->IsPerspective());
+    EXPECT_EQ(camera->GetScreenStretch(), kScreenStretchNarrow);
+
+    ASSERT_TRUE(vesk::SetMenuCamera("world_map"_h));  // a second shot before the end
+    Frames(2);
+    EXPECT_FLOAT_EQ(camera->GetEye().y, 50.0f);
+    EXPECT_FALSE(camera->IsPerspective());
+    EXPECT_FALSE(vesk::SetMenuCamera("no_such_camera"_h));
+
+    ASSERT_TRUE(vesk::EndMenuCamera());
+    EXPECT_EQ(FindCameraComponent("CCameraCtrlMenu"_h), nullptr);
+    EXPECT_FLOAT_EQ(camera->GetEye().x, eye.x);
+    EXPECT_FLOAT_EQ(camera->GetEye().y, eye.y);
+    EXPECT_FLOAT_EQ(camera->GetEye().z, eye.z);
+    EXPECT_FLOAT_EQ(camera->GetRef().z, ref.z);
+    EXPECT_FLOAT_EQ(camera->GetFov(), fov);
+    EXPECT_FLOAT_EQ(camera->GetNear(), nearZ);
+    EXPECT_FLOAT_EQ(camera->GetFar(), farZ);
+    EXPECT_FLOAT_EQ(camera->GetAspect(), aspect);
+    EXPECT_TRUE(camera->IsPerspective());
+    EXPECT_EQ(camera->GetScreenStretch(), stretch);
+    EXPECT_FALSE(vesk::EndMenuCamera());
+    Frames(1);
 }
 
 TEST_F(ProgramFrames, HeapUseStaysFlatOverThousandsOfFrames) {

@@ -76,7 +76,10 @@ DispatchRecord DispatchText(TagDispatchTable& table, const cfgw::Writer& file);
 inline bool HasWrittenReaders(std::string_view table) {
     for (std::string_view name : {"vesk::GDSTextMap", "vesk::GDSAiTypeConfig", "vesk::GDSFlagConfig", "vesk::GDSTriggerConfig",
                                   "vesk::GDSPhaseConfig", "vesk::GDSMapConfig",
-                                  "vesk::GDSMapJumpLoadingPictConfig", "vesk::GDSQuestConfig"}) {
+                                  "vesk::GDSMapJumpLoadingPictConfig", "vesk::GDSQuestConfig",
+                                  "vesk::GDSNpcConfig", "vesk::GDSNpcBaseTalkConfig", "vesk::GDSNpcTalkConfig",
+                                  "vesk::GDSLayoutConfig", "vesk::GDSZozozTalkConfig", "vesk::GDSPrecedeLoadConfig",
+                                  "vesk::GDSLocalityConfig"}) {
         if (table == name) return true;
     }
     return false;

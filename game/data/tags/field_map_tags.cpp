@@ -9,6 +9,7 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
+#include "game/data/game_data_tables.h"
 #include "game/data/map_config.h"
 
 namespace vesk {
@@ -17,28 +18,6 @@ namespace {
 using varo::operator""_h;
 
 // vesk::GDSLayoutConfig
-VARO_PENDING_TAG_READER(ReadLayoutConfig_LAYOUT_BASE_LIST_BEG, "vesk::GDSLayoutConfig",
-                        "LAYOUT_BASE_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadLayoutConfig_LAYOUT_BASE, "vesk::GDSLayoutConfig", "LAYOUT_BASE")
-VARO_PENDING_TAG_READER(ReadLayoutConfig_LAYOUT_BASE_LIST_END, "vesk::GDSLayoutConfig",
-                        "LAYOUT_BASE_LIST_END")
-VARO_PENDING_TAG_READER(ReadLayoutConfig_LAYOUT_BASE_POINT, "vesk::GDSLayoutConfig", "LAYOUT_BASE_POINT")
-VARO_PENDING_TAG_READER(ReadLayoutConfig_LAYOUT_BASE_SHAPE, "vesk::GDSLayoutConfig", "LAYOUT_BASE_SHAPE")
-VARO_PENDING_TAG_READER(ReadLayoutConfig_GROUP_POINT_LIST_BEG, "vesk::GDSLayoutConfig",
-                        "GROUP_POINT_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadLayoutConfig_GROUP_POINT, "vesk::GDSLayoutConfig", "GROUP_POINT")
-VARO_PENDING_TAG_READER(ReadLayoutConfig_GROUP_POINT_LIST_END, "vesk::GDSLayoutConfig",
-                        "GROUP_POINT_LIST_END")
-VARO_PENDING_TAG_READER(ReadLayoutConfig_GROUP_INFO_LIST_BEG, "vesk::GDSLayoutConfig", "GROUP_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadLayoutConfig_GROUP_INFO, "vesk::GDSLayoutConfig", "GROUP_INFO")
-VARO_PENDING_TAG_READER(ReadLayoutConfig_GROUP_INFO_LIST_END, "vesk::GDSLayoutConfig", "GROUP_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadLayoutConfig_GROUP_INFO_REF_POINT, "vesk::GDSLayoutConfig",
-                        "GROUP_INFO_REF_POINT")
-VARO_PENDING_TAG_READER(ReadLayoutConfig_LAYOUT_BASE_CONE_LIST_BEG, "vesk::GDSLayoutConfig",
-                        "LAYOUT_BASE_CONE_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadLayoutConfig_LAYOUT_BASE_CONE, "vesk::GDSLayoutConfig", "LAYOUT_BASE_CONE")
-VARO_PENDING_TAG_READER(ReadLayoutConfig_LAYOUT_BASE_CONE_LIST_END, "vesk::GDSLayoutConfig",
-                        "LAYOUT_BASE_CONE_LIST_END")
 
 constinit std::array kLayoutConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"LAYOUT_BASE_LIST_BEG"_h, &ReadLayoutConfig_LAYOUT_BASE_LIST_BEG},
@@ -671,15 +650,6 @@ varo::TagCatalogueEntry kOneplaceConfigEntry{"vesk::GDSOneplaceConfig", &kOnepla
 varo::TagCatalogueRegistrar kOneplaceConfigRegistrar{kOneplaceConfigEntry};
 
 // vesk::GDSPrecedeLoadConfig
-VARO_PENDING_TAG_READER(ReadPrecedeLoadConfig_PRE_LOAD_INFO_LIST_BEG, "vesk::GDSPrecedeLoadConfig",
-                        "PRE_LOAD_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadPrecedeLoadConfig_PRE_LOAD_INFO, "vesk::GDSPrecedeLoadConfig", "PRE_LOAD_INFO")
-VARO_PENDING_TAG_READER(ReadPrecedeLoadConfig_PRE_LOAD_INFO_LIST_END, "vesk::GDSPrecedeLoadConfig",
-                        "PRE_LOAD_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadPrecedeLoadConfig_PRE_LOAD_INFO_PATH_ID_LIST_BEG, "vesk::GDSPrecedeLoadConfig",
-                        "PRE_LOAD_INFO_PATH_ID_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadPrecedeLoadConfig_PRE_LOAD_INFO_PATH_ID, "vesk::GDSPrecedeLoadConfig",
-                        "PRE_LOAD_INFO_PATH_ID")
 
 constinit std::array kPrecedeLoadConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"PRE_LOAD_INFO_LIST_BEG"_h, &ReadPrecedeLoadConfig_PRE_LOAD_INFO_LIST_BEG},

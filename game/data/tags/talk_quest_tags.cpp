@@ -9,10 +9,13 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
+#include "game/data/locality_config.h"
+#include "game/data/npc_talk_config.h"
 #include "game/data/phase_config.h"
 #include "game/data/quest_config.h"
 #include "game/data/text_map.h"
 #include "game/data/trigger_config.h"
+#include "game/data/zozoz_talk_config.h"
 
 namespace vesk {
 namespace {
@@ -20,10 +23,6 @@ namespace {
 using varo::operator""_h;
 
 // vesk::GDSLocalityConfig
-VARO_PENDING_TAG_READER(ReadLocalityConfig_LOCALITY_CONFIG_INFO_LIST_BEG, "vesk::GDSLocalityConfig",
-                        "LOCALITY_CONFIG_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadLocalityConfig_LOCALITY_CONFIG_INFO, "vesk::GDSLocalityConfig",
-                        "LOCALITY_CONFIG_INFO")
 
 constinit std::array kLocalityConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"LOCALITY_CONFIG_INFO_LIST_BEG"_h, &ReadLocalityConfig_LOCALITY_CONFIG_INFO_LIST_BEG},
@@ -41,26 +40,6 @@ varo::TagCatalogueEntry kLocalityConfigEntry{"vesk::GDSLocalityConfig", &kLocali
 varo::TagCatalogueRegistrar kLocalityConfigRegistrar{kLocalityConfigEntry};
 
 // vesk::GDSNpcConfig
-VARO_PENDING_TAG_READER(ReadNpcConfig_NPC_BASE_LIST_BEG, "vesk::GDSNpcConfig", "NPC_BASE_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadNpcConfig_NPC_BASE, "vesk::GDSNpcConfig", "NPC_BASE")
-VARO_PENDING_TAG_READER(ReadNpcConfig_NPC_BASE_LIST_END, "vesk::GDSNpcConfig", "NPC_BASE_LIST_END")
-VARO_PENDING_TAG_READER(ReadNpcConfig_NPC_APPAER_LIST_BEG, "vesk::GDSNpcConfig", "NPC_APPAER_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadNpcConfig_NPC_APPAER, "vesk::GDSNpcConfig", "NPC_APPAER")
-VARO_PENDING_TAG_READER(ReadNpcConfig_NPC_APPAER_LIST_END, "vesk::GDSNpcConfig", "NPC_APPAER_LIST_END")
-VARO_PENDING_TAG_READER(ReadNpcConfig_NPC_PRESET_LIST_BEG, "vesk::GDSNpcConfig", "NPC_PRESET_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadNpcConfig_NPC_PRESET, "vesk::GDSNpcConfig", "NPC_PRESET")
-VARO_PENDING_TAG_READER(ReadNpcConfig_NPC_PRESET_LIST_END, "vesk::GDSNpcConfig", "NPC_PRESET_LIST_END")
-VARO_PENDING_TAG_READER(ReadNpcConfig_NPC_PRESET_REF_APPAER, "vesk::GDSNpcConfig", "NPC_PRESET_REF_APPAER")
-VARO_PENDING_TAG_READER(ReadNpcConfig_NPC_GROUP_LIST_BEG, "vesk::GDSNpcConfig", "NPC_GROUP_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadNpcConfig_NPC_GROUP, "vesk::GDSNpcConfig", "NPC_GROUP")
-VARO_PENDING_TAG_READER(ReadNpcConfig_NPC_GROUP_LIST_END, "vesk::GDSNpcConfig", "NPC_GROUP_LIST_END")
-VARO_PENDING_TAG_READER(ReadNpcConfig_NPC_GROUP_CELL_LIST_BEG, "vesk::GDSNpcConfig",
-                        "NPC_GROUP_CELL_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadNpcConfig_NPC_GROUP_CELL, "vesk::GDSNpcConfig", "NPC_GROUP_CELL")
-VARO_PENDING_TAG_READER(ReadNpcConfig_NPC_GROUP_CELL_CELL_NPC_LIST_BEG, "vesk::GDSNpcConfig",
-                        "NPC_GROUP_CELL_CELL_NPC_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadNpcConfig_NPC_GROUP_CELL_CELL_NPC, "vesk::GDSNpcConfig",
-                        "NPC_GROUP_CELL_CELL_NPC")
 
 constinit std::array kNpcConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"NPC_BASE_LIST_BEG"_h, &ReadNpcConfig_NPC_BASE_LIST_BEG},
@@ -108,17 +87,6 @@ varo::TagCatalogueEntry kNpcConfigEntry{"vesk::GDSNpcConfig", &kNpcConfigTable, 
 varo::TagCatalogueRegistrar kNpcConfigRegistrar{kNpcConfigEntry};
 
 // vesk::GDSNpcBaseTalkConfig
-VARO_PENDING_TAG_READER(ReadNpcBaseTalkConfig_BASE_TALK_INFO_BEGIN, "vesk::GDSNpcBaseTalkConfig",
-                        "BASE_TALK_INFO_BEGIN")
-VARO_PENDING_TAG_READER(ReadNpcBaseTalkConfig_BASE_TALK_INFO, "vesk::GDSNpcBaseTalkConfig", "BASE_TALK_INFO")
-VARO_PENDING_TAG_READER(ReadNpcBaseTalkConfig_BASE_TALK_INFO_END, "vesk::GDSNpcBaseTalkConfig",
-                        "BASE_TALK_INFO_END")
-VARO_PENDING_TAG_READER(ReadNpcBaseTalkConfig_BASE_TALK_CONFIG_BEGIN, "vesk::GDSNpcBaseTalkConfig",
-                        "BASE_TALK_CONFIG_BEGIN")
-VARO_PENDING_TAG_READER(ReadNpcBaseTalkConfig_BASE_TALK_CONFIG, "vesk::GDSNpcBaseTalkConfig",
-                        "BASE_TALK_CONFIG")
-VARO_PENDING_TAG_READER(ReadNpcBaseTalkConfig_BASE_TALK_CONFIG_END, "vesk::GDSNpcBaseTalkConfig",
-                        "BASE_TALK_CONFIG_END")
 
 constinit std::array kNpcBaseTalkConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"BASE_TALK_INFO_BEGIN"_h, &ReadNpcBaseTalkConfig_BASE_TALK_INFO_BEGIN},
@@ -141,18 +109,6 @@ varo::TagCatalogueEntry kNpcBaseTalkConfigEntry{"vesk::GDSNpcBaseTalkConfig", &k
 varo::TagCatalogueRegistrar kNpcBaseTalkConfigRegistrar{kNpcBaseTalkConfigEntry};
 
 // vesk::GDSNpcTalkConfig
-VARO_PENDING_TAG_READER(ReadNpcTalkConfig_TALK_TALK_ID_LIST_BEG, "vesk::GDSNpcTalkConfig",
-                        "TALK_TALK_ID_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadNpcTalkConfig_TALK_TALK_ID, "vesk::GDSNpcTalkConfig", "TALK_TALK_ID")
-VARO_PENDING_TAG_READER(ReadNpcTalkConfig_TALK_TALK_LIST_BEG, "vesk::GDSNpcTalkConfig", "TALK_TALK_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadNpcTalkConfig_TALK_TALK, "vesk::GDSNpcTalkConfig", "TALK_TALK")
-VARO_PENDING_TAG_READER(ReadNpcTalkConfig_TALK_TALK_LIST_END, "vesk::GDSNpcTalkConfig", "TALK_TALK_LIST_END")
-VARO_PENDING_TAG_READER(ReadNpcTalkConfig_TALK_TALK_REF_TALK_ID, "vesk::GDSNpcTalkConfig",
-                        "TALK_TALK_REF_TALK_ID")
-VARO_PENDING_TAG_READER(ReadNpcTalkConfig_TALK_INFO_LIST_BEG, "vesk::GDSNpcTalkConfig", "TALK_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadNpcTalkConfig_TALK_INFO, "vesk::GDSNpcTalkConfig", "TALK_INFO")
-VARO_PENDING_TAG_READER(ReadNpcTalkConfig_TALK_INFO_LIST_END, "vesk::GDSNpcTalkConfig", "TALK_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadNpcTalkConfig_TALK_INFO_REF_TALK, "vesk::GDSNpcTalkConfig", "TALK_INFO_REF_TALK")
 
 constinit std::array kNpcTalkConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"TALK_TALK_ID_LIST_BEG"_h, &ReadNpcTalkConfig_TALK_TALK_ID_LIST_BEG},
@@ -179,18 +135,6 @@ varo::TagCatalogueEntry kNpcTalkConfigEntry{"vesk::GDSNpcTalkConfig", &kNpcTalkC
 varo::TagCatalogueRegistrar kNpcTalkConfigRegistrar{kNpcTalkConfigEntry};
 
 // vesk::GDSZozozTalkConfig
-VARO_PENDING_TAG_READER(ReadZozozTalkConfig_ZOZOZ_TALK_DATA_LIST_BEG, "vesk::GDSZozozTalkConfig",
-                        "ZOZOZ_TALK_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadZozozTalkConfig_ZOZOZ_TALK_DATA, "vesk::GDSZozozTalkConfig", "ZOZOZ_TALK_DATA")
-VARO_PENDING_TAG_READER(ReadZozozTalkConfig_ZOZOZ_TALK_DATA_LIST_END, "vesk::GDSZozozTalkConfig",
-                        "ZOZOZ_TALK_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadZozozTalkConfig_ZOZOZ_TALK_INFO_LIST_BEG, "vesk::GDSZozozTalkConfig",
-                        "ZOZOZ_TALK_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadZozozTalkConfig_ZOZOZ_TALK_INFO, "vesk::GDSZozozTalkConfig", "ZOZOZ_TALK_INFO")
-VARO_PENDING_TAG_READER(ReadZozozTalkConfig_ZOZOZ_TALK_INFO_LIST_END, "vesk::GDSZozozTalkConfig",
-                        "ZOZOZ_TALK_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadZozozTalkConfig_ZOZOZ_TALK_INFO_REF_DATA, "vesk::GDSZozozTalkConfig",
-                        "ZOZOZ_TALK_INFO_REF_DATA")
 
 constinit std::array kZozozTalkConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"ZOZOZ_TALK_DATA_LIST_BEG"_h, &ReadZozozTalkConfig_ZOZOZ_TALK_DATA_LIST_BEG},

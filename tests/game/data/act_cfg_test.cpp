@@ -125,7 +125,8 @@ TEST_F(ActCfgTest, GuardReactionReflectAndUnknownNames) {
 
 TEST_F(ActCfgTest, EveryConditionReader) {
     // Each case: the entries of one action, and what its condition block then holds.
-    const std::vector<std::pair<std::vector<std::function<void(cfgw::Writer&)>>, std::function<void(const CActConditionData&)>>>
+    const std::vector<std::pair<std::vector<std::function<void(cfgw::Writer&)>>,
+                                std::function<void(const CActConditionData&)>>>
         cases = {
             {{[](cfgw::Writer& w) { w.Entry("CONDITION").Str("FLAG").Str("BATTLE"); }},
              [](const CActConditionData& c) { EXPECT_EQ(c.flags[kActFlagBattle], 2); }},
@@ -258,7 +259,8 @@ TEST_F(ActCfgTest, ActionFieldsAndTheirLimits) {
     w.Entry("SET_UPDATE_TIME").Float(0.25f);
     w.Entry("ACT_VISIBLE");
     w.Entry("SET_FP_MODE").Str("fp").Int(0);
-    for (const char* mesh : {"m0", "m1", "m2", "m3"}) w.Entry("MESH_SWITCH").Str(mesh).Int(1);  // the 4th ignored
+    for (const char* mesh : {"m0", "m1", "m2", "m3"})
+        w.Entry("MESH_SWITCH").Str(mesh).Int(1);  // the 4th ignored
     w.Entry("ACT_MOT_MOVE_RATE").Int(90);
     w.Entry("ACT_JUMP");
     w.Entry("ACT_JUMP_RATE").Float(2.0f);
@@ -327,7 +329,8 @@ TEST_F(ActCfgTest, LookAtEntriesOfTheSet) {
     w.Entry("ACT_LIST_BEGIN").Int(8);
     w.Entry("SET_ACT_BEGIN").Str("STAND");
     w.Entry("SET_LOOK_AT").Int(2);
-    for (int i = 0; i < 4; ++i) w.Entry("SET_LOOK_AT_POS").Float(1.0f * i).Float(2.0f).Float(3.0f);  // 4th ignored
+    for (int i = 0; i < 4; ++i)
+        w.Entry("SET_LOOK_AT_POS").Float(1.0f * i).Float(2.0f).Float(3.0f);  // 4th ignored
     w.Entry("SET_LOOK_AT_POS").Float(1.0f).Float(2.0f);  // too few values
     w.Entry("SET_ACT_END");
     w.Entry("SET_ACT_BEGIN").Str("IDLE");
@@ -404,7 +407,14 @@ TEST_F(ActCfgTest, InterpolationsKnockBacksMultiMotionsAndScripts) {
     w.Entry("ACT_INTERP_LIST_BEGIN").Int(3).Int(4);
     w.Entry("ACT_INTERP_ACT").Str("STAND").Str("RUN").Float(6.0f);
     w.Entry("ACT_INTERP_MOT").Str("m_a").Str("m_b").Float(4.0f).Str("STEP_INTERP").Float(0.5f).Int(1);
-    w.Entry("ACT_INTERP_BETWEEN_MOT").Str("m_a").Str("m_via").Str("WALK").Float(3.0f).Str("BOUNCE").Float(1.0f).Int(0);
+    w.Entry("ACT_INTERP_BETWEEN_MOT")
+        .Str("m_a")
+        .Str("m_via")
+        .Str("WALK")
+        .Float(3.0f)
+        .Str("BOUNCE")
+        .Float(1.0f)
+        .Int(0);
     w.Entry("ACT_INTERP_ACT").Str("STAND").Str("RUN");  // too few values
     w.Entry("ACT_KNOCK_BACK_PARAM_BEGIN").Int(300);
     w.Entry("ACT_KNOCK_BACK_PARAM").Str("kb").Float(1.0f).Float(2.0f);

@@ -281,7 +281,7 @@ TEST_F(DataGroupsTest, PrecedeLoadWarmsTheGroupsLaterFilesAndTheNamedPaths) {
     const uint32_t unknownId = 9;
     EXPECT_FALSE(PrecedeLoad(unknownId, &m_tags));  // not loaded
 
-    static const uint32_t kKeys[] = {"QuestTriggerConfig"_h, "NoSuchKey"_h};
+    static uint32_t kKeys[] = {"QuestTriggerConfig"_h, "NoSuchKey"_h};
     PrecedeLoadRecord records[2] = {{"AREA_A"_h, "GameDataMap"_h, kKeys, 2}, {"AREA_B"_h, "GameDataBattle"_h, nullptr, 0}};
     table.m_records.Init(records, 2);
     table.MarkLoaded(&ReleaseListOwningTable, 0);
@@ -309,6 +309,32 @@ TEST_F(DataGroupsTest, PrecedeLoadWarmsTheGroupsLaterFilesAndTheNamedPaths) {
     EXPECT_EQ(cached(), (std::vector<uint32_t>{varo::CalcNameHash("text/talk_map.bin"),
                                                varo::CalcNameHash("quest/qsa007.bin")}));
     m_files.SetCacheEnabled(false);
+    table.Release();
+}
+
+TEST_F(DataGroupsTest, MapPreloadsWarmEachPathExpandedByTheTags) {
+    GDSMapPreLoadConfig& table = *m_root->GetTable<GDSMapPreLoadConfig>(GameDataSlot::MapPreLoadConfig);
+    static const char* const kPaths[] = {"text/<LG>/system.bin", "text/talk_map.bin"};
+    MapPreLoadRecord records[2] = {{4, kPaths, 2}, {5, nullptr, 0}};
+    TRecordList<MapPreLoadRecord> staged;
+    staged.Init(records, 2);
+    const uint32_t withPaths = 4, withoutPaths = 5, absent = 6;
+    EXPECT_FALSE(table.PreloadMapFiles(withPaths, &m_tags));  // not loaded
+    table.AdoptLoadedLists(staged, nullptr);
+    table.MarkLoaded(&ReleaseMemoryTable, 0);
+    m_files.SetCacheEnabled(true);
+    EXPECT_FALSE(table.PreloadMapFiles(absent, &m_tags));
+    EXPECT_TRUE(table.PreloadMapFiles(withoutPaths, &m_tags));
+    EXPECT_EQ(m_files.GetRequestCount(), 0u);
+    EXPECT_TRUE(table.PreloadMapFiles(withPaths, &m_tags));
+    EXPECT_EQ(m_files.GetRequestCount(), 2u);
+    FramesWhile([this] { return m_files.GetRequestCount() != 0; });
+    std::vector<uint32_t> cached;
+    for (const auto& node : m_files.GetCacheList()) cached.push_back(node.m_nameHash);
+    EXPECT_EQ(cached, (std::vector<uint32_t>{varo::CalcNameHash("text/en/system.bin"),
+                                             varo::CalcNameHash("text/talk_map.bin")}));
+    m_files.SetCacheEnabled(false);
+    table.m_preloads.Reset();
     table.Release();
 }
 

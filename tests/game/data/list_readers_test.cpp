@@ -311,5 +311,48 @@ TEST_F(GroupedLists, MemoryTableBlocksAreFreedWithTheFirst) {
     EXPECT_FALSE(table.IsLoaded());
 }
 
+// On an area that keeps no groups the table chains its later blocks itself: the release still
+// gives back every block, and each block keeps the 16-byte alignment.
+TEST_F(CountingLists, MemoryTableBlocksOnAnAreaWithoutGroupsAreFreedToo) {
+    MemoryTable table;
+    table.SetAllocatorId(kArea);
+    Row* first = AllocateRecords<Row>(&table, 2);
+    auto* second = static_cast<char*>(table.AllocateZeroed(24));
+    void* third = table.Allocate(1);
+    ASSERT_TRUE(first != nullptr && second != nullptr && third != nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(second) % 16, 0u);
+    EXPECT_EQ(second[23], 0);
+    EXPECT_EQ(table.GetDataSize(), 2 * sizeof(Row) + 25);
+    EXPECT_EQ(alloc.GetBlockCount(), 3u);
+    table.FinishLoad();
+    table.m_releaseCallback = &varo::ReleaseMemoryResource;
+    table.Release();
+    EXPECT_EQ(alloc.GetBlockCount(), 0u);
+    // A second load on the same object starts a chain of its own.
+    ASSERT_NE(table.Allocate(8), nullptr);
+    ASSERT_NE(table.Allocate(8), nullptr);
+    table.FreeMemory(kArea);
+    EXPECT_EQ(alloc.GetBlockCount(), 0u);
+}
+
+// FinishLoad makes a table that took memory ready (its group ended, so later blocks of the area
+// stay out of it) and leaves one that took nothing as it was.
+TEST_F(GroupedLists, FinishLoadReadiesOnlyATableThatTookMemory) {
+    MemoryTable empty;
+    empty.SetAllocatorId(kArea);
+    empty.FinishLoad();
+    EXPECT_FALSE(empty.IsLoaded());
+    MemoryTable table;
+    table.SetAllocatorId(kArea);
+    ASSERT_NE(table.Allocate(16), nullptr);
+    EXPECT_TRUE(table.IsGroupOpen());
+    table.FinishLoad();
+    EXPECT_TRUE(table.IsLoaded());
+    EXPECT_FALSE(table.IsGroupOpen());
+    table.m_releaseCallback = &varo::ReleaseMemoryResource;
+    table.Release();
+    EXPECT_EQ(alloc.GetBlockCount(), 0u);
+}
+
 }  // namespace
 }  // namespace vesk

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/foundation/allocator_frame.h"
+#include "engine/foundation/hash.h"
 #include "engine/foundation/managed_heap.h"
 #include "game/data/flag_queries.h"
 #include "tests/support/test_allocator.h"
@@ -21,6 +22,7 @@ namespace vesk {
 namespace {
 
 using ManagedHeap = varo::TAllocator<varo::CManagedHeapMemoryBase, varo::CNoLock, varo::CMemNoDebug, 1>;
+using varo::operator""_h;
 constexpr uint8_t kArea = 12;
 
 void AddMap(cfgw::Writer& w, int32_t id, const char* code, float direction = 0.0f) {
@@ -175,27 +177,121 @@ TEST(AreaShapeTest, BoundariesOfBoxesAndCylinders) {
     EXPECT_FALSE(AreaShape::ContainsPoint(turned, varo::TVector3(10.0f, 0.0f, 2.5f), 0.0f));
 }
 
-TEST(LayoutConfigTest, GroupsFirstThenShapes) {
-    LayoutBaseRecord bases[1] = {{5}};
-    AreaShape shapes[1] = {Shape(1, 1.0f, 0.0f, 0.0f)};
-    shapes[0].id = 6;
+class LayoutFileTest : public ::testing::Test {
+protected:
+    bool Load(const cfgw::Writer& w, const cfgw::Knobs& knobs = {}) {
+        image = w.Build(knobs);
+        return GDSLayoutConfig::GetLoadCallback()(kArea, &table, image.data(), static_cast<uint32_t>(image.size()));
+    }
+    varo::test::TestAllocator alloc;
+    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    std::vector<uint8_t> image;
     GDSLayoutConfig table;
-    GDSLayoutConfig::Lists lists;
-    lists.bases.Init(bases, 1);
-    lists.shapes.Init(shapes, 1);
-    table.AdoptLoadedLists(lists);
-    ASSERT_TRUE(table.IsLoaded());
+};
+
+// Seven entries, two placements, the second a shape: two point records (the second unfilled)
+// and a shape capacity of 7 - 4 - 2 = 1.
+TEST_F(LayoutFileTest, ShapeCapacityComesFromTheEntryCount) {
+    cfgw::Writer w;
+    w.Entry("LAYOUT_BASE_LIST_BEG").Int(2);
+    w.Entry("LAYOUT_BASE").Str("a");
+    w.Entry("LAYOUT_BASE_POINT").Float(1).Float(2).Float(3).Float(90);
+    w.Entry("LAYOUT_BASE").Str("b");
+    w.Entry("LAYOUT_BASE_SHAPE").Int(0x102).Float(4).Float(5).Float(6);
+    w.Entry("LAYOUT_BASE_POINT").Float(7).Float(8).Float(9).Float(0).Float(180);
+    w.Entry("LAYOUT_BASE_LIST_END");
+    ASSERT_TRUE(Load(w));
+    ASSERT_EQ(table.m_points.GetCount(), 2u);
+    ASSERT_EQ(table.m_shapes.GetCount(), 1u);
+    EXPECT_TRUE(table.m_points.IsSorted());
+    EXPECT_EQ(table.m_points.m_pRecords[0].id, 0u);  // the unfilled record sorts first
+    const LayoutPoint* a = table.FindLayoutRecord("a"_h);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->kind, 0);
+    EXPECT_FLOAT_EQ(a->z, 3.0f);
+    EXPECT_EQ(a->yaw, 90.0f * 0.017453292f);
+    EXPECT_EQ(a->secondAngle, 0.0f);
+    EXPECT_EQ(table.FindLayoutRecord(0), nullptr);  // hash 0 is never found
+
     uint8_t flag = 0;
-    const AreaShape* shape = nullptr;
-    EXPECT_EQ(table.FindLayoutOrFlag(5, &flag, &shape), &bases[0]);
+    EXPECT_EQ(table.FindLayoutOrFlag("a"_h, &flag), a);
     EXPECT_EQ(flag, 0);
-    EXPECT_EQ(table.FindLayoutOrFlag(6, &flag, &shape), nullptr);
+    const LayoutPoint* b = table.FindLayoutOrFlag("b"_h, &flag);
     EXPECT_EQ(flag, 1);
-    EXPECT_EQ(shape, &shapes[0]);
-    EXPECT_EQ(table.FindLayoutOrFlag(0, nullptr, &shape), nullptr);
-    EXPECT_EQ(shape, nullptr);
+    ASSERT_EQ(b, table.FindLayoutPosRecord("b"_h));
+    const AreaShape* shape = table.FindLayoutPosRecord("b"_h);
+    EXPECT_EQ(shape->kind, 2);
+    EXPECT_FLOAT_EQ(shape->x, 7.0f);
+    EXPECT_FLOAT_EQ(shape->c, 6.0f);
+    EXPECT_FLOAT_EQ(shape->secondAngle, 3.1415927f);
+    EXPECT_EQ(table.FindLayoutOrFlag(0, nullptr), nullptr);
+
     table.Release();
-    EXPECT_EQ(table.FindShape(6), nullptr);
+    EXPECT_EQ(table.FindLayoutRecord("a"_h), nullptr);
+    EXPECT_EQ(alloc.GetBlockCount(), 0u);
+}
+
+TEST_F(LayoutFileTest, GroupsConesAndRefusals) {
+    cfgw::Writer w;
+    w.Entry("LAYOUT_BASE_POINT").Float(1).Float(1).Float(1).Float(0);  // no list: refused
+    w.Entry("LAYOUT_BASE_LIST_BEG").Int(1);
+    w.Entry("LAYOUT_BASE").Int(5);
+    w.Entry("LAYOUT_BASE_SHAPE").Int(1).Float(1).Float(1).Float(1);
+    w.Entry("LAYOUT_BASE_POINT").Float(1).Float(1).Float(1).Float(0);
+    // Shape mode lasts until the next placement: this goes to a second shape of the same name.
+    w.Entry("LAYOUT_BASE_POINT").Float(2).Float(2).Float(2).Float(0);
+    w.Entry("LAYOUT_BASE_LIST_END");
+    w.Entry("GROUP_POINT_LIST_BEG").Int(3);
+    w.Entry("GROUP_POINT").Int(9);
+    w.Entry("GROUP_POINT").Int(2);
+    w.Entry("GROUP_POINT").Str("a");
+    w.Entry("GROUP_POINT_LIST_END");  // file order stays
+    w.Entry("GROUP_INFO_LIST_END");  // no list yet: refused
+    w.Entry("GROUP_INFO_LIST_BEG").Int(2);
+    w.Entry("GROUP_INFO").Int(70);
+    w.Entry("GROUP_INFO").Int(60);  // overwrites the first's hash
+    w.Entry("GROUP_INFO_REF_POINT").Int(1).Int(5);
+    w.Entry("GROUP_INFO").Str("g");
+    w.Entry("GROUP_INFO_REF_POINT").Int(0).Int(1);
+    w.Entry("GROUP_INFO_LIST_END");
+    w.Entry("LAYOUT_BASE_CONE_LIST_BEG").Int(0);  // refused
+    w.Entry("LAYOUT_BASE_CONE_LIST_BEG").Int(2);
+    w.Entry("LAYOUT_BASE_CONE").Int(8).Float(1).Float(90).Float(2).Float(45);
+    w.Entry("LAYOUT_BASE_CONE").Int(4).Float(3).Float(0).Float(4).Float(0);
+    w.Entry("LAYOUT_BASE_CONE_LIST_END");
+    ASSERT_TRUE(Load(w));
+    EXPECT_EQ(table.m_points.m_pRecords[0].id, 0u);  // the placement went to the shapes
+    EXPECT_EQ(table.FindLayoutPosRecord(5)->x, 2.0f);  // equal keys: the later one sorts first
+    EXPECT_FALSE(table.m_groupPoints.IsSorted());
+    EXPECT_EQ(table.m_groupPoints.m_pRecords[0].id, 9u);
+    EXPECT_EQ(table.FindLayoutDataRecord(70), nullptr);
+    const LayoutGroupInfo* group = table.FindLayoutDataRecord(60);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(table.GetGroupPoint(group, 0)->id, 2u);
+    EXPECT_EQ(table.GetGroupPoint(group, 1)->id, "a"_h);
+    EXPECT_EQ(table.GetGroupPoint(group, 2), nullptr);  // past the list
+    EXPECT_EQ(table.GetGroupPoint(group, 5), nullptr);  // past the run
+    EXPECT_EQ(table.FindLayoutDataRecord("g"_h)->count, 1u);
+    EXPECT_TRUE(table.m_cones.IsSorted());
+    const LayoutCone* cone = table.FindCone(8);
+    ASSERT_NE(cone, nullptr);
+    EXPECT_EQ(cone->length2, 2.0f);
+    EXPECT_EQ(cone->angle1, 90.0f * 0.017453292f);
+    EXPECT_EQ(table.m_cones.m_pRecords[0].id, 4u);
+    table.Release();
+
+    // A header that claims more entries than the file holds cannot make the shape list larger
+    // than the file could fill; a truncated file leaves nothing behind.
+    cfgw::Knobs knobs;
+    knobs.entryCount = 0x7FFFFFF0u;
+    Load(w, knobs);
+    EXPECT_LE(uint64_t{table.m_shapes.GetCount()} * sizeof(AreaShape), uint64_t{image.size()} * 10);
+    table.Release();
+    cfgw::Knobs cut;
+    cut.truncateAt = image.size() / 2;
+    Load(w, cut);
+    table.Release();
+    EXPECT_EQ(alloc.GetBlockCount(), 0u);
 }
 
 TEST(MapNameTest, FolderAndNameCopiesStayInTheirBuffers) {

@@ -39,7 +39,8 @@ protected:
     }
     int32_t m_language = 0, m_variant = -1;
     MenuCreateRecord m_menus[2];
-    MenuResPathRecord m_paths[3] = {{"TEXT_RES"_h, "menu/text/"}, {"LUA_RES"_h, "menu/lua/"}, {"MENU_CFG"_h, "menu/cfg/"}};
+    MenuResPathRecord m_paths[3] = {
+        {"TEXT_RES"_h, "menu/text/"}, {"LUA_RES"_h, "menu/lua/"}, {"MENU_CFG"_h, "menu/cfg/"}};
     GDSMenuCreateConfig m_table;
 };
 
@@ -98,7 +99,8 @@ TEST(MenuIconTest, PrefixesAndTypesWithinTheirLists) {
 
 TEST(MenuKbGaijiTest, GlyphsByRowAndColumn) {
     GDSMenuKbGaijiConfig table;
-    const uint8_t rows[2][GDSMenuKbGaijiConfig::kLayoutColumns] = {{0, 1, 2, 3, 0, 0, 0}, {2, 2, 2, 2, 2, 2, 2}};
+    const uint8_t rows[2][GDSMenuKbGaijiConfig::kLayoutColumns] = {{0, 1, 2, 3, 0, 0, 0},
+                                                                   {2, 2, 2, 2, 2, 2, 2}};
     const char* glyphs[3] = {"A", "B", "C"};
     table.SetGlyphLists(rows, 2, glyphs, 3);
     EXPECT_STREQ(table.GetKeyGlyph(0, 1), "B");
@@ -121,7 +123,8 @@ TEST(MenuBindTest, NegatedBindingsAndUnknownSets) {
     EXPECT_EQ(p.renderHeight3d, 720);
     EXPECT_TRUE(GDSMenuBindConfig::ApplyBinding(&negated, set, varo::ParamValue::Int(3)));
     EXPECT_EQ(p.renderHeight3d, 0);
-    EXPECT_TRUE(GDSMenuBindConfig::ApplyBinding(&negated, set, varo::ParamValue::Float(0.5f)));  // truncated: 0
+    EXPECT_TRUE(
+        GDSMenuBindConfig::ApplyBinding(&negated, set, varo::ParamValue::Float(0.5f)));  // truncated: 0
     EXPECT_EQ(p.renderHeight3d, 1);
     EXPECT_FALSE(GDSMenuBindConfig::ApplyBinding(&plain, none, varo::ParamValue::Int(5)));
     EXPECT_FALSE(GDSMenuBindConfig::ApplyBinding(&plain, unknown, varo::ParamValue::Int(5)));
@@ -130,7 +133,8 @@ TEST(MenuBindTest, NegatedBindingsAndUnknownSets) {
 }
 
 TEST(LeafBookTest, NewsByKeyAndPicturePaths) {
-    LeafBookNewsRecord news[3] = {{5, 2, "news_a", nullptr}, {6, 3, "news_b", "news_b2"}, {7, 3, nullptr, nullptr}};
+    LeafBookNewsRecord news[3] = {
+        {5, 2, "news_a", nullptr}, {6, 3, "news_b", "news_b2"}, {7, 3, nullptr, nullptr}};
     GDSLeafBookConfig table;
     table.m_news.Init(news, 3);
     table.MarkLoaded(nullptr, 0);
@@ -147,6 +151,35 @@ TEST(LeafBookTest, NewsByKeyAndPicturePaths) {
     ASSERT_TRUE(table.BuildNewsSecondImagePath(id6, out, sizeof out));
     EXPECT_STREQ(out, "#/menu/icom/db06_img/news_b2.q7tx");
     table.m_news.Reset();
+}
+
+TEST(MenuLookupTablesTest, ListsThatAnswerAndListsThatDoNot) {
+    PendingRecord records[3] = {{0}, {4}, {9}};
+    GDSMenuMapConfig map;
+    TRecordList<PendingRecord> lists[GDSMenuMapConfig::kListCount];
+    for (TRecordList<PendingRecord>& list : lists) list.Init(records, 3);
+    map.AdoptLoadedLists(lists, nullptr);
+    EXPECT_EQ(map.FindByKey(GDSMenuMapConfig::kListInfoRef, 4), nullptr);  // not loaded
+    map.MarkLoaded(nullptr, 0);
+    EXPECT_EQ(map.FindByKey(GDSMenuMapConfig::kListInfoRef, 0), &records[0]);  // by key: 0 is a key
+    EXPECT_EQ(map.FindByKey(GDSMenuMapConfig::kListInfoCfg, 4), nullptr);  // no lookup on that list
+    EXPECT_EQ(map.GetAt(GDSMenuMapConfig::kTeleSpotDir, 2), &records[2]);
+    EXPECT_EQ(map.GetAt(GDSMenuMapConfig::kTeleSpotDir, 3), nullptr);
+    EXPECT_EQ(map.GetAt(GDSMenuMapConfig::kTeleSpotPrio, 0), nullptr);
+    map.ClearLists();
+    EXPECT_EQ(map.m_lists[GDSMenuMapConfig::kCursorMatch].GetCount(), 0u);
+
+    GDSOptionConfig options;
+    options.m_lists[0].Init(records, 3);
+    options.m_lists[3].Init(records, 3);
+    options.MarkLoaded(nullptr, 0);
+    const uint32_t id = 9, zero = 0;
+    EXPECT_EQ(options.FindOption(9), &records[2]);
+    EXPECT_EQ(options.FindOptionEntry(2, id), &records[2]);  // the third further list
+    EXPECT_EQ(options.FindOptionEntry(1, id), nullptr);
+    EXPECT_EQ(options.FindOptionEntry(3, id), nullptr);
+    EXPECT_EQ(options.FindOptionEntry(2, zero), nullptr);
+    options.ClearLists();
 }
 
 }  // namespace

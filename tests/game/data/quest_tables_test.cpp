@@ -100,7 +100,11 @@ TEST(QuestQueryTest, PurposesByPhaseAndRunningNumbers) {
         int32_t group;
         uint8_t number;
         uint16_t index;
-    } cases[] = {{0, 5, 5}, {1, 7, 107}, {2, 0, 210}, {2, 69, 279}, {3, 0, GDSQuestConfig::kNoProgressIndex},
+    } cases[] = {{0, 5, 5},
+                 {1, 7, 107},
+                 {2, 0, 210},
+                 {2, 69, 279},
+                 {3, 0, GDSQuestConfig::kNoProgressIndex},
                  {-1, 0, GDSQuestConfig::kNoProgressIndex}};
     for (const Case& c : cases) {
         quest.kind = c.group;
@@ -172,8 +176,8 @@ TEST_F(SpecialMonsterTest, CountsTheMonstersWhoseFlagIsSet) {
     SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalBit, {{"sp_a", 3}, {"sp_b", 4}, {"sp_c", 5}});
     GDSSpecialMonsterConfig table;
     EXPECT_EQ(table.CountSetSpecialMonsterFlags(), 0u);
-    SpecialMonsterRecord monsters[3] = {{1, varo::CalcNameHash("sp_a")}, {2, varo::CalcNameHash("sp_b")},
-                                        {3, varo::CalcNameHash("no_flag")}};
+    SpecialMonsterRecord monsters[3] = {
+        {1, varo::CalcNameHash("sp_a")}, {2, varo::CalcNameHash("sp_b")}, {3, varo::CalcNameHash("no_flag")}};
     table.m_monsters.Init(monsters, 3);
     table.MarkLoaded(nullptr, 0);
     EXPECT_EQ(table.CountSetSpecialMonsterFlags(), 0u);

@@ -1,12 +1,17 @@
-// Zozoz talk picks: only infos whose condition holds take part, a forced entry wins at once, the
-// scratch list holds every holding info even when there are fewer entries than infos, and the
-// draw follows the weights.
+// The Zozoz talk file read back (value order, runs linked and clamped to the data list, untested
+// counts, release); talk picks: only infos whose condition holds take part, a forced entry wins at
+// once, the scratch list holds every holding info even when there are fewer entries than infos,
+// and the draw follows the weights.
 #include "game/data/zozoz_talk_config.h"
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/runtime/random_channels.h"
+#include "tests/support/condition_text.h"
 #include "tests/support/test_allocator.h"
+#include "tools/cfgwriter/writer.h"
 
 namespace vesk {
 namespace {
@@ -35,9 +40,9 @@ protected:
 TEST_F(ZozozTalkTest, OnlyHoldingInfosTakePartAndForcedEntriesWin) {
     EXPECT_EQ(table.PickZozozTalk(), nullptr);  // not loaded
     // One shared entry, three infos: more holding infos than entries.
-    ZozozTalkData data[3] = {{0, 0}, {5, 0}, {9, 0}};
-    ZozozTalkInfo infos[4] = {{Fails(), &data[2], 1}, {nullptr, &data[0], 1}, {nullptr, &data[0], 1},
-                              {nullptr, &data[1], 1}};
+    ZozozTalkData data[3] = {{0, 0, 0}, {0, 5, 0}, {0, 9, 0}};
+    ZozozTalkInfo infos[4] = {{0, Fails(), &data[2], 1}, {0, nullptr, &data[0], 1}, {0, nullptr, &data[0], 1},
+                              {0, nullptr, &data[1], 1}};
     Install(infos, 4, data, 1);
     varo::SeedRandomChannels(7);
     for (int i = 0; i < 20; ++i) EXPECT_EQ(table.PickZozozTalk(), &data[1]);
@@ -60,8 +65,8 @@ TEST_F(ZozozTalkTest, OnlyHoldingInfosTakePartAndForcedEntriesWin) {
 }
 
 TEST_F(ZozozTalkTest, TheDrawFollowsTheWeights) {
-    ZozozTalkData data[2] = {{1, 0}, {3, 0}};
-    ZozozTalkInfo info{nullptr, data, 2};
+    ZozozTalkData data[2] = {{0, 1, 0}, {0, 3, 0}};
+    ZozozTalkInfo info{0, nullptr, data, 2};
     Install(&info, 1, data, 2);
     varo::SeedRandomChannels(11);
     int picks[2] = {};
@@ -72,6 +77,59 @@ TEST_F(ZozozTalkTest, TheDrawFollowsTheWeights) {
     }
     EXPECT_GT(picks[0], 50);
     EXPECT_GT(picks[1], 2 * picks[0]);
+}
+
+TEST_F(ZozozTalkTest, TheFileReadsBackWithRunsInsideTheDataList) {
+    cfgw::Writer w;
+    w.Entry("ZOZOZ_TALK_INFO_REF_DATA").Int(0).Int(1);  // no info yet: refused
+    w.Entry("ZOZOZ_TALK_DATA_LIST_BEG").Int(3);
+    w.Entry("ZOZOZ_TALK_DATA").Int(7).Int(1).Int(30);  // value 1, forced, weight
+    w.Entry("ZOZOZ_TALK_DATA").Int(8).Int(0).Int(0x10005);
+    w.Entry("ZOZOZ_TALK_DATA").Int(9).Int(0).Int(2);
+    w.Entry("ZOZOZ_TALK_DATA").Int(10).Int(0).Int(2);  // past the count
+    w.Entry("ZOZOZ_TALK_DATA_LIST_END");
+    w.Entry("ZOZOZ_TALK_INFO_LIST_BEG").Int(3);
+    w.Entry("ZOZOZ_TALK_INFO").Int(-4).Str(test::ConditionTextPushing(0));
+    w.Entry("ZOZOZ_TALK_INFO_REF_DATA").Int(-1).Int(2);  // outside: no entries, no count
+    w.Entry("ZOZOZ_TALK_INFO").Int(5).Str("");
+    w.Entry("ZOZOZ_TALK_INFO_REF_DATA").Int(1).Int(0x10004);  // 16 bits: 4, two of them inside
+    w.Entry("ZOZOZ_TALK_INFO").Int(6).Str("");
+    w.Entry("ZOZOZ_TALK_INFO_REF_DATA").Int(3).Int(1);  // outside
+    w.Entry("ZOZOZ_TALK_INFO_LIST_END");
+    std::vector<uint8_t> image = w.Build();
+    constexpr uint8_t kTableArea = 8;
+    ASSERT_TRUE(GDSZozozTalkConfig::GetLoadCallback()(kTableArea, &table, image.data(),
+                                                     static_cast<uint32_t>(image.size())));
+    ASSERT_EQ(table.m_infos.GetCount(), 3u);
+    const ZozozTalkInfo* infos = table.m_infos.m_pRecords;
+    EXPECT_EQ(infos[0].value1, -4);
+    EXPECT_FALSE(EvaluateCondition(infos[0].condition));
+    EXPECT_EQ(infos[0].entries, nullptr);
+    EXPECT_EQ(infos[0].count, 0);
+    EXPECT_EQ(infos[1].entries, &table.m_data.m_pRecords[1]);
+    EXPECT_EQ(infos[1].count, 2);
+    EXPECT_EQ(infos[2].entries, nullptr);
+    EXPECT_EQ(infos[2].count, 0);
+    const ZozozTalkData& first = table.m_data.m_pRecords[0];
+    EXPECT_EQ(first.value1, 7);
+    EXPECT_EQ(first.forced, 1);
+    EXPECT_EQ(first.weight, 30);
+    EXPECT_EQ(table.m_data.m_pRecords[1].weight, 5);
+    EXPECT_EQ(GDSZozozTalkConfig::GetZozozEntryAt(&infos[1], 1), &table.m_data.m_pRecords[2]);
+    EXPECT_EQ(GDSZozozTalkConfig::GetZozozEntryAt(&infos[1], 2), nullptr);
+    EXPECT_NE(table.m_pStringTable, nullptr);
+    EXPECT_FALSE(GDSZozozTalkConfig::GetLoadCallback()(kTableArea, &table, image.data(),
+                                                      static_cast<uint32_t>(image.size())));  // loaded
+    // The text form is refused by this staged table, and a truncated file leaves nothing behind.
+    table.Release();
+    EXPECT_EQ(table.m_infos.GetCount(), 0u);
+    const std::string text = w.BuildText().value_or("");
+    EXPECT_FALSE(GDSZozozTalkConfig::GetLoadCallback()(kTableArea, &table, const_cast<char*>(text.data()),
+                                                      static_cast<uint32_t>(text.size())));
+    cfgw::Knobs knobs;
+    knobs.truncateAt = image.size() / 2;
+    image = w.Build(knobs);
+    GDSZozozTalkConfig::GetLoadCallback()(kTableArea, &table, image.data(), static_cast<uint32_t>(image.size()));
 }
 
 }  // namespace

@@ -1,0 +1,318 @@
+// The game data root's tables loaded as the game loads them: through the named data groups, the
+// resource load manager and the file layer over a data folder whose files the input gives. The
+// input is a list of files, each {target byte, 16-bit length, bytes}: a target below the slot
+// count is that root slot's table file, the next five are event slot 0's five files, the one after
+// is every quest's trigger table file. The main scene's start-up requests "GameDataPreLord", then
+// "GameDataFix" and the quest trigger tables (groups as the sample data defines them, the quest
+// table in the first); every other slot belongs to one of the other groups, which is requested
+// when the input gives one of its files; event slot 0 is requested when the input gives one of
+// its files. Frames run until nothing is loading; a few lookups read the loaded tables; then
+// everything is given back as the scenes do, and nothing may stay loaded or allocated.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/app/app_init.h"
+#include "engine/file/class_path_resources.h"
+#include "engine/file/file_load_manager.h"
+#include "engine/file/res_data_registry.h"
+#include "engine/file/res_load_manager.h"
+#include "engine/foundation/allocator.h"
+#include "engine/foundation/hash.h"
+#include "engine/object/property_class_data.h"
+#include "engine/object/property_file.h"
+#include "fuzz/fuzz_target.h"
+#include "fuzz/support/fuzz_env.h"
+#include "game/data/data_groups.h"
+#include "game/data/game_data_root.h"
+#include "game/data/main_scene_data.h"
+#include "game/data/record_lookups.h"
+#include "tools/cfgwriter/writer.h"
+
+namespace {
+
+using namespace vesk;
+
+constexpr const char* kSlotNames[kRootSlotCount] = {
+#define GAME_DATA_SLOT(Name, Class) #Name,
+#include "game/data/game_data_slots.def"
+#undef GAME_DATA_SLOT
+};
+
+constexpr uint32_t kEventTargetBase = kRootSlotCount;  // event slot 0's five kinds
+constexpr uint32_t kQuestTriggerTarget = kEventTargetBase + kEventKindCount;
+constexpr uint32_t kTargetCount = kQuestTriggerTarget + 1;
+constexpr uint32_t kMaxFiles = 8;
+
+constexpr const char* kEventKinds[kEventKindCount] = {"EventData", "EventText", "EventTextMap", "EventSubtitleConfig",
+                                                      "EventMotByLanguage"};
+// The quest trigger files the input's trigger table is written as (the first quests of each kind).
+constexpr const char* kTriggerFiles[] = {"gd/q/qsb000.bin", "gd/q/qsb001.bin", "gd/q/qsa000.bin",
+                                         "gd/q/qsa001.bin", "gd/q/qsc000.bin", "gd/q/qsc001.bin"};
+
+// The data groups the scenes request, in data_groups.def order.
+struct Group {
+    const char* name;
+    bool (*request)(const TextTagArgs*);
+    bool (*isLoading)();
+    bool (*release)();
+};
+constexpr Group kGroups[] = {
+#define GAME_DATA_GROUP(Name, Area, Tags) {#Name, &Request##Name, &Is##Name##Loading, &Release##Name},
+#include "game/data/data_groups.def"
+#undef GAME_DATA_GROUP
+};
+constexpr uint32_t kGroupCount = sizeof(kGroups) / sizeof(kGroups[0]);
+constexpr uint32_t kFirstOtherGroup = 2;  // after "GameDataPreLord" and "GameDataFix"
+
+// The start-up groups as the sample data defines them, but with the quest table read first: the
+// quests' trigger tables are requested when "GameDataPreLord" has loaded. Every other slot goes
+// round the other groups.
+uint32_t GroupOfSlot(uint32_t slot) {
+    switch (static_cast<GameDataSlot>(slot)) {
+        case GameDataSlot::SystemText:
+        case GameDataSlot::CommonTalkTextMap:
+        case GameDataSlot::FlagConfig:
+        case GameDataSlot::QuestConfig: return 0;
+        case GameDataSlot::ItemConfig:
+        case GameDataSlot::TutorialSettingConfig: return 1;
+        default: return kFirstOtherGroup + slot % (kGroupCount - kFirstOtherGroup);
+    }
+}
+
+std::string SlotPath(uint32_t slot) {
+    return std::string("gd/t/") + kSlotNames[slot] + ".bin";
+}
+
+std::vector<uint8_t> GroupDefinitions() {
+    cfgw::Writer w;
+    for (uint32_t g = 0; g < kGroupCount; ++g) {
+        w.Entry("PROP_INFO_BGN").Str(kGroups[g].name).Str("");
+        w.Entry("INFO_PARAM_BGN");
+        w.Entry("INFO_PARAM_END");
+        for (uint32_t slot = 0; slot < kRootSlotCount; ++slot) {
+            if (GroupOfSlot(slot) != g) continue;
+            w.Entry("PROP_PARAM").Str("Paths").Str(kSlotNames[slot]);
+            w.Entry("PROP_PARAM").Str(kSlotNames[slot]).Str(SlotPath(slot).c_str());
+        }
+        w.Entry("PROP_INFO_END");
+    }
+    w.Entry("PROP_INFO_BGN").Str("DataNamedPath").Str("");
+    w.Entry("INFO_PARAM_BGN");
+    w.Entry("INFO_PARAM_END");
+    w.Entry("PROP_PARAM").Str("QuestTriggerConfig").Str("gd/q/<QUESTID>.bin");
+    for (uint32_t kind = 0; kind < kEventKindCount; ++kind) {
+        const std::string path = "gd/e/<EVENT>_" + std::to_string(kind) + "_<LG>.bin";
+        w.Entry("PROP_PARAM").Str(kEventKinds[kind]).Str(path.c_str());
+    }
+    w.Entry("PROP_INFO_END");
+    return w.Build();
+}
+
+std::vector<std::string> TargetPaths(uint32_t target) {
+    if (target < kRootSlotCount) return {SlotPath(target)};
+    if (target < kQuestTriggerTarget) return {"gd/e/ev_" + std::to_string(target - kEventTargetBase) + "_en.bin"};
+    return {std::begin(kTriggerFiles), std::end(kTriggerFiles)};
+}
+
+bool LoadDefinitions(void* user, const char*, varo::PropertyDataSet* out) {
+    const auto* image = static_cast<const std::vector<uint8_t>*>(user);
+    return out->Load(7, image->data(), static_cast<uint32_t>(image->size()));
+}
+
+// The property classes take their memory from their manager's allocator and record its id as
+// their area: area 7's allocator (the fuzz allocator serves every area) under its area's id.
+class AreaAllocator final : public varo::IAllocator {
+public:
+    explicit AreaAllocator(uint8_t id) : m_id(id), m_area(varo::GetAllocator(id)) {}
+    void* Allocate(varo::ALLOC_REQUEST& request) override { return m_area->Allocate(request); }
+    uint32_t Free(void* pointer) override { return m_area->Free(pointer); }
+    void* BeginGroup(varo::ALLOC_REQUEST& request) override { return m_area->BeginGroup(request); }
+    bool BeginGroupOn(void* pointer, varo::ALLOC_REQUEST& request) override {
+        return m_area->BeginGroupOn(pointer, request);
+    }
+    uint32_t EndGroup() override { return m_area->EndGroup(); }
+    bool SupportsGroups() const override { return m_area->SupportsGroups(); }
+    bool Contains(const void* pointer) const override { return m_area->Contains(pointer); }
+    const char* GetName() const override { return m_area->GetName(); }
+    uint32_t GetId() const override { return m_id; }
+    uintptr_t GetBase() const override { return m_area->GetBase(); }
+    uint32_t GetSize() const override { return m_area->GetSize(); }
+    uint32_t GetUsedSize() const override { return m_area->GetUsedSize(); }
+    uint32_t GetBlockCount() const override { return m_area->GetBlockCount(); }
+    uint32_t GetLargestFree(uint32_t alignment) const override { return m_area->GetLargestFree(alignment); }
+    uint32_t GetReserved1() const override { return 0; }
+    uint32_t GetReserved2() const override { return 0; }
+
+private:
+    uint8_t m_id;
+    varo::IAllocator* m_area;
+};
+
+std::vector<std::string> g_written;  // files of the previous input, below data/
+varo::FileLoadManager* g_files = nullptr;
+varo::CResLoadManager* g_loads = nullptr;
+varo::CResDataRegistry* g_registry = nullptr;
+varo::CResPropertyManager* g_properties = nullptr;
+
+void SetUpOnce() {
+    static const bool done = [] {
+        varo::fuzz::SetUpEnvironment();
+        g_files = new varo::FileLoadManager();
+        varo::FILE_LOADER_INIT init;
+        init.requestCount = 512;
+        init.groupCount = 4;
+        init.cacheCount = 4;
+        init.timeBudgetMs = 0.0f;
+        if (!g_files->Initialize(init)) __builtin_trap();
+        g_loads = new varo::CResLoadManager();
+        if (!g_loads->Create(7, 512)) __builtin_trap();
+        g_registry = new varo::CResDataRegistry();
+        g_registry->SetEqualKeyFirst(false);
+        if (!g_registry->Create(7, 1024, true)) __builtin_trap();
+        g_properties = new varo::CResPropertyManager();
+        if (!g_properties->Init(new AreaAllocator(7))) __builtin_trap();
+        static const std::vector<uint8_t> definitions = GroupDefinitions();
+        const varo::PropertyFileEntry entry{"groups", 0, 0};
+        const int32_t classes = varo::LoadPropertyClassFiles(g_properties, &entry, 1, &LoadDefinitions,
+                                                             const_cast<std::vector<uint8_t>*>(&definitions));
+        if (classes != int32_t(kGroupCount + 1)) {
+            std::fprintf(stderr, "fuzz: game data: %d of %u group classes loaded\n", classes, kGroupCount + 1);
+            __builtin_trap();
+        }
+        return true;
+    }();
+    (void)done;
+    varo::fuzz::SetUpEnvironment();
+}
+
+// Installs this harness's loaders, registry and property classes for one input and puts back
+// what was there (the replay test runs the other harnesses in the same process).
+class InstallScope {
+public:
+    InstallScope()
+        : m_files(varo::CResLoadManager::SetFileLoadManager(g_files)),
+          m_loads(varo::CResLoadManager::SetCurrent(g_loads)),
+          m_registry(varo::SetResDataRegistry(g_registry)),
+          m_properties(varo::SetCurrentResPropertyManager(g_properties)) {
+        varo::fuzz::UseDataFolder();
+        varo::SetGameLanguage(1, -1);
+    }
+    ~InstallScope() {
+        varo::SetCurrentResPropertyManager(m_properties);
+        varo::SetResDataRegistry(m_registry);
+        varo::CResLoadManager::SetCurrent(m_loads);
+        varo::CResLoadManager::SetFileLoadManager(m_files);
+    }
+    InstallScope(const InstallScope&) = delete;
+    InstallScope& operator=(const InstallScope&) = delete;
+
+private:
+    varo::FileLoadManager* m_files;
+    varo::CResLoadManager* m_loads;
+    varo::CResDataRegistry* m_registry;
+    varo::CResPropertyManager* m_properties;
+};
+
+void WriteFile(const std::string& relative, const uint8_t* bytes, size_t size) {
+    varo::fuzz::WriteDataFile(relative, bytes, size);
+    g_written.push_back(relative);
+}
+
+void Frame() {
+    varo::fuzz::UpdateDataFolder();
+    g_files->Update();
+    g_loads->Sweep();
+}
+
+bool AnyBusy(const bool (&requested)[kGroupCount], bool events) {
+    for (uint32_t g = kFirstOtherGroup; g < kGroupCount; ++g)
+        if (requested[g] && kGroups[g].isLoading()) return true;
+    return events && IsEventDataLoading(0);
+}
+
+// Lookups the game makes on the start-up tables; answers are not checked, only that they read
+// what the loads left.
+volatile uint32_t g_sink = 0;
+void ReadTables() {
+    uint32_t seen = 0;
+    for (const uint32_t id : {0u, 1u, 2u, 100u, 0x12345678u}) {
+        if (const char* text = GetSystemTextString(id)) seen += static_cast<uint8_t>(text[0]);
+        if (GetCharaParam(id) != nullptr) ++seen;
+        if (GetCharaBase(id) != nullptr) ++seen;
+        if (const QuestDataRecord* quest = FindQuestRecord(id)) seen += quest->kind;
+        if (const char* title = GetQuestTitleText(id)) seen += static_cast<uint8_t>(title[0]);
+    }
+    g_sink = g_sink + seen;
+}
+
+}  // namespace
+
+VARO_FUZZ_TARGET(game_data) {
+    SetUpOnce();
+    // The root is made once, as at start-up; it is made again only after an input whose quests
+    // bound their trigger tables under new names, so every input starts from the same bindings.
+    // A root another harness made is shut down under the registry it was bound in.
+    static uint32_t baseBindings = 0;
+    static const int owner = 0;
+    const bool makeRoot = varo::fuzz::ClaimGameDataRoot(&owner) || GetGameDataRoot() == nullptr;
+    if (makeRoot) ShutdownGameData();
+    const InstallScope installed;
+    if (makeRoot) {
+        g_registry->Release();
+        if (!g_registry->Create(7, 1024, true) || !SetupGameData()) __builtin_trap();
+        baseBindings = GetGameDataRoot()->GetBindingCount();
+    }
+    for (const std::string& relative : g_written) varo::fuzz::RemoveDataFile(relative);
+    g_written.clear();
+
+    bool requested[kGroupCount] = {};
+    bool events = false;
+    size_t at = 0;
+    for (uint32_t n = 0; n < kMaxFiles && at + 3 <= size; ++n) {
+        const uint32_t target = data[at] % kTargetCount;
+        const size_t length = std::min<size_t>(data[at + 1] | (data[at + 2] << 8), size - at - 3);
+        for (const std::string& path : TargetPaths(target)) WriteFile(path, data + at + 3, length);
+        at += 3 + length;
+        if (target < kRootSlotCount) {
+            requested[GroupOfSlot(target)] = true;
+        } else if (target < kQuestTriggerTarget) {
+            events = true;
+        }
+    }
+
+    const uint64_t before = varo::fuzz::LiveBlocks();
+    // The main scene's start-up, then the other groups and the event slot as scenes request them.
+    BeginMainSceneData();
+    for (int f = 0; f < 600 && !StepMainSceneData(); ++f) Frame();
+    if (!IsMainSceneDataReady()) __builtin_trap();  // every read ends, loaded or not
+    TextTagArgs tags;
+    InitTextTagArgs(tags);
+    tags.Add(varo::CalcNameHash("EVENT"), "ev");
+    for (uint32_t g = kFirstOtherGroup; g < kGroupCount; ++g)
+        if (requested[g]) kGroups[g].request(&tags);
+    if (events) RequestEventData(&tags, 0);
+    for (int f = 0; f < 600 && AnyBusy(requested, events); ++f) Frame();
+    if (AnyBusy(requested, events)) __builtin_trap();
+    ReadTables();
+
+    EndMainSceneData();
+    for (uint32_t g = kFirstOtherGroup; g < kGroupCount; ++g)
+        if (requested[g]) kGroups[g].release();
+    ReleaseAllEventData();
+    for (int f = 0; f < 4; ++f) Frame();
+    g_files->FlushCache();
+
+    GameDataRoot& root = *GetGameDataRoot();
+    for (uint32_t slot = 0; slot < kRootSlotCount; ++slot)
+        if (root.m_slots[slot]->IsLoaded()) __builtin_trap();  // its group gave its last reference back
+    for (uint32_t kind = 0; kind < kEventKindCount; ++kind)
+        if (GetEventResource(root, kind, 0)->IsLoaded()) __builtin_trap();
+    for (uint32_t q = 0; q < kQuestTriggerCount; ++q)
+        if (root.GetQuestTrigger(q)->IsLoaded()) __builtin_trap();
+    if (g_files->GetRequestCount() != 0) __builtin_trap();
+    varo::fuzz::ExpectLiveBlocks(before, "game data tables");
+    if (root.GetBindingCount() != baseBindings) ShutdownGameData();
+    return 0;
+}

@@ -1,0 +1,103 @@
+// Seeds of the game data harness (files as {target, 16-bit length, bytes}): the sample data's
+// start-up tables with quests whose trigger tables load, an event slot's files, and for every
+// root slot a file that names each tag of its table (from the tag catalogue) once.
+#include <string>
+#include <vector>
+
+#include "engine/config/tag_catalogue.h"
+#include "fuzz/seeds/seed_writers.h"
+#include "game/data/game_data_root.h"
+#include "tools/cfgwriter/writer.h"
+
+namespace {
+
+using vesk::GameDataSlot;
+using vesk::kRootSlotCount;
+
+constexpr const char* kSlotClasses[kRootSlotCount] = {
+#define GAME_DATA_SLOT(Name, Class) #Class,
+#include "game/data/game_data_slots.def"
+#undef GAME_DATA_SLOT
+};
+constexpr uint8_t kEventTargetBase = kRootSlotCount;
+constexpr uint8_t kQuestTriggerTarget = kEventTargetBase + vesk::kEventKindCount;
+
+void AddFile(std::vector<uint8_t>& input, uint32_t target, const std::vector<uint8_t>& bytes) {
+    const size_t length = bytes.size() < 0xFFFF ? bytes.size() : 0xFFFF;
+    input.push_back(static_cast<uint8_t>(target));
+    input.push_back(static_cast<uint8_t>(length));
+    input.push_back(static_cast<uint8_t>(length >> 8));
+    input.insert(input.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
+}
+
+uint8_t SlotTarget(GameDataSlot slot) {
+    return static_cast<uint8_t>(slot);
+}
+
+// Every tag of the slot's table once, each with a small count, an index and a name.
+std::vector<uint8_t> EveryTagOf(const varo::TagCatalogueEntry& entry) {
+    cfgw::Writer w;
+    for (uint16_t t = 0; t < entry.tagCount; ++t) w.Entry(entry.tagNames[t]).Int(2).Int(1).Str("a").Float(0.5f);
+    return w.Build();
+}
+
+}  // namespace
+
+VARO_SEED_MAKER(game_data) {
+    using varo::fuzz::ReadSampleData;
+    struct Sample {
+        GameDataSlot slot;
+        const char* path;
+    };
+    const Sample samples[] = {{GameDataSlot::SystemText, "common/text/en/system_text.cfg.txt"},
+                              {GameDataSlot::CommonTalkTextMap, "common/talk/common_talk_text_map.cfg.txt"},
+                              {GameDataSlot::FlagConfig, "common/flag/flag_config.cfg.txt"},
+                              {GameDataSlot::ItemConfig, "common/item/item_config.cfg.txt"},
+                              {GameDataSlot::TutorialSettingConfig, "common/tutorial/tutorial_setting.cfg.txt"}};
+    std::vector<uint8_t> startup;
+    for (const Sample& s : samples) {
+        const std::string text = ReadSampleData(s.path);
+        const std::vector<uint8_t> image = cfgw::CompileTextToImage(text, nullptr);
+        if (image.empty()) return sink.Fail("a sample start-up table does not compile");
+        AddFile(startup, SlotTarget(s.slot), image);
+    }
+    // Three quests, one of each kind, whose trigger tables the start-up then requests.
+    cfgw::Writer quests;
+    quests.Entry("QUEST_DATA_CFG_LIST_BEG").Int(3);
+    // id, value 2, value 3, name text, position, condition, number, kind
+    quests.Entry("QUEST_DATA_CFG").Int(10).Int(0).Int(0).Int(1000).Int(0).Str("").Int(1).Int(0);
+    quests.Entry("QUEST_DATA_CFG").Int(20).Int(0).Int(0).Int(2000).Int(1).Str("").Int(1).Int(1);
+    quests.Entry("QUEST_DATA_CFG").Int(30).Int(0).Int(0).Int(3000).Int(2).Str("").Int(0).Int(2);
+    quests.Entry("QUEST_DATA_CFG_LIST_END");
+    AddFile(startup, SlotTarget(GameDataSlot::QuestConfig), quests.Build());
+    cfgw::Writer trigger;
+    trigger.Entry("DATA_COUNT").Int(2);
+    trigger.Entry("DATA_ITEM").Int(300).Int(5).Int(7).Str("").Int(70000).Int(9).Int(12);
+    trigger.Entry("DATA_ITEM").Int(44).Int(5).Int(0).Str("").Int(0).Int(0).Int(13);
+    AddFile(startup, kQuestTriggerTarget, trigger.Build());
+    sink.Write("game_data", "startup.bin", startup);
+
+    // Event slot 0: its text and text map, as the event tables' tests write them.
+    std::vector<uint8_t> event;
+    cfgw::Writer text;
+    text.Entry("TEXT_INFO_BEGIN").Int(1);
+    text.Entry("TEXT_INFO").Hash("TITLE").Int(0).Str("Title");
+    AddFile(event, kEventTargetBase + 1, text.Build());
+    cfgw::Writer map;
+    map.Entry("TEXT_WASHA_MAP_BEGIN").Int(1);
+    map.Entry("TEXT_WASHA_MAP").Hash("HELLO").Int(0).Hash("GUIDE").Int(1).Hash("NAME").Str("vo_01");
+    map.Entry("TEXT_WASHA_MAP_END");
+    AddFile(event, kEventTargetBase + 2, map.Build());
+    sink.Write("game_data", "event.bin", event);
+
+    // Every slot whose table has a tag table: each of its tags once.
+    for (uint32_t slot = 0; slot < kRootSlotCount; ++slot) {
+        std::string name = kSlotClasses[slot];
+        if (name.find("::") == std::string::npos) name = "vesk::" + name;
+        const varo::TagCatalogueEntry* entry = varo::FindTagCatalogueEntry(name.c_str());
+        if (entry == nullptr || entry->tagCount == 0) continue;
+        std::vector<uint8_t> input;
+        AddFile(input, slot, EveryTagOf(*entry));
+        sink.Write("game_data", "slot_" + std::to_string(slot) + ".bin", input);
+    }
+}

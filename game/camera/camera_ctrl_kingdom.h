@@ -1,0 +1,94 @@
+// CCameraCtrlKingdom: the camera of the kingdom mode. It orbits a reference point over the town
+// at a fixed pitch; the kingdom menu pans the reference across the ground (sliding along walls
+// instead of entering them), zooms the distance and turns the yaw within the limits of a camera
+// setting, and starts one-second ease-out flights to a new focus. It keeps the depth-of-field far
+// focus of the light data that covered the eye at its start in step with the zoom, and gives that
+// same light data its focus values back when it goes (never another area's). Main thread.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/camera/camera_ctrl.h"
+#include "engine/foundation/euler.h"
+#include "engine/light/light_types.h"
+
+namespace vesk {
+
+// A camera setting of the kingdom mode table (angles in degrees).
+struct KINGDOM_CAMERA_SETTING {
+    uint32_t id = 0;  // name hash
+    float distance = 30.0f;
+    float maxDistance = 0.0f;
+    float minDistance = 0.0f;
+    float unused = 0.0f;
+    float pitch = 0.0f;
+    float yaw = 0.0f;
+    float yawCentre = 0.0f;
+    float yawHalfRange = 0.0f;
+    float panSpeed[2] = {3.0f, 3.0f};
+};
+
+// The settings as the kingdom mode table publishes them (the list is the caller's and must stay
+// while published; null: none) and the lookup by id.
+void SetKingdomCameraSettings(const KINGDOM_CAMERA_SETTING* settings, uint32_t count);
+const KINGDOM_CAMERA_SETTING* FindKingdomCameraSetting(uint32_t id);
+
+class CCameraCtrlKingdom : public varo::TAddPropertyCreator<CCameraCtrlKingdom, varo::CCameraCtrl> {
+public:
+    static constexpr float kFlightSeconds = 1.0f;
+    static constexpr uint32_t kWallMask = 0x8000;
+    static constexpr uint32_t kLightActorKind = 4;
+
+    CCameraCtrlKingdom() = default;
+
+    // Gives the remembered light data its focus values back, then leaves the camera.
+    void Detach() override;
+    // "EnableUserControl" (word 0; unchanged without words) is stored and answered here.
+    bool OnMessage(uint32_t hash, void* argument, int32_t count, const void* values) override;
+    void Update(varo::CCamera& camera) override;
+
+    void ApplySetting(uint32_t settingId);
+    void BeginFromCamera(const varo::SphericalCoord* target);
+    void StartFlight(const varo::TVector3* targetRef, const varo::SphericalCoord* targetOrbit);
+    bool IsIdle() const { return !m_flying; }
+    const KINGDOM_CAMERA_SETTING* GetSetting() const { return FindKingdomCameraSetting(m_settingId); }
+    // The light-manager slot of the light area at a position (the map's actor of kind 4), or
+    // kLightIndexNone.
+    static varo::LightIndex FindLightSlotAt(const varo::TVector3& position);
+
+    // The menu's input for the next update.
+    void SetPan(const varo::TVector3& pan) { m_pan = pan; }
+    void SetDistance(float distance) { m_distance = distance; }
+    void AddYawInput(float degrees) { m_yawInput += degrees; }
+
+    float GetDistance() const { return m_distance; }
+    const varo::SphericalCoord& GetOrbit() const { return m_orbit; }
+    bool IsDepthOfFieldActive() const { return m_dofActive; }
+    bool HasUserControl() const { return m_userControl; }
+
+private:
+    void UpdateDepthOfField();
+
+    varo::TVector3 m_eyeOffset{0.0f, -1.0f, 1.0f};
+    varo::TVector3 m_pan;
+    varo::SphericalCoord m_orbit{30.0f, 0.0f, 0.0f};
+    varo::TVector3 m_flightStartRef;
+    varo::SphericalCoord m_flightStartOrbit;
+    varo::TVector3 m_flightTargetRef;
+    varo::SphericalCoord m_flightTargetOrbit;
+    float m_savedDof[4] = {};  // near, far, in, out
+    float m_startDistance = 1.0f;
+    uint32_t m_settingId = 0;
+    float m_distance = 30.0f;
+    float m_yawInput = 0.0f;
+    float m_flightDuration = 0.0f;
+    float m_flightTime = 0.0f;
+    bool m_userControl = false;
+    bool m_dofActive = false;
+    bool m_flying = false;
+    varo::LightIndex m_dofSlot = varo::kLightIndexNone;
+};
+
+bool CompleteCameraCtrlKingdomClass();
+
+}  // namespace vesk

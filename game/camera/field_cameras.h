@@ -1,0 +1,39 @@
+// The field's camera controllers on camera 0: made when the field starts, in the order and with
+// the priorities of the system configuration ("CAMERA_CTRL_BASE", "_INTERPOLATE", "_PRODUCTION",
+// "_SHECK"; 0 when absent), switched between the chase and the battle camera as battles begin
+// and end, and removed when the field ends. Also the camera script commands' controller list
+// (0 chase ... 8 foot-place). Main thread.
+#pragma once
+
+#include <cstdint>
+
+namespace varo {
+class CComponent;
+}
+
+namespace vesk {
+
+class CCameraCtrlChase;
+class CCameraCtrlBattle;
+class CRailCamera;
+
+// Creates the chase (enabled), battle, interpolation (default rates), pick-up, offset,
+// transformation and shake controllers, the others disabled, then sets up the field's rail camera
+// on them. False when camera 0 is missing or a controller cannot be made (those made stay;
+// FieldCamerasEnd removes them).
+bool FieldCamerasStart();
+// The per-frame switch: a battle starting hands the camera from the chase to the battle
+// controller (reset from the camera at its next update); its end hands it back and resynchronises
+// the chase controller from the camera. Nothing while the state does not change.
+void FieldCamerasSetBattle(bool inBattle);
+// Removes every controller FieldCamerasStart made, a kingdom or menu camera still there, and
+// releases the rail camera.
+void FieldCamerasEnd();
+// The field's rail camera (set up by FieldCamerasStart).
+CRailCamera& GetFieldRailCamera();
+
+// The controller of the camera commands' list by number (0 chase, 1 battle, 2 interpolation,
+// 3 pick-up, 4 offset, 5 shake, 6 transformation, 7 event, 8 foot-place) on camera 0, or null.
+varo::CComponent* FindCameraCtrlByNumber(uint32_t number);
+
+}  // namespace vesk

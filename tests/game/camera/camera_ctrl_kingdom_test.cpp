@@ -1,0 +1,186 @@
+// The kingdom camera over frames at 1/32 s: a setting's one-second ease-out flight (input held
+// until it ends), the distance limits, the yaw window across ±180°, the depth of field of the
+// light area found at the start (another area's never touched, a second start keeping the first
+// values, the first restored on removal),
+// and panning against walls: head-on stops, at an angle slides, a slide into a wall is cancelled.
+#include "game/camera/camera_ctrl_kingdom.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/foundation/math.h"
+#include "engine/light/light_data.h"
+#include "engine/light/light_manager.h"
+#include "engine/physics/physics_step.h"
+#include "engine/physics/physx_manager.h"
+#include "engine/physics/physx_scene_ops.h"
+#include "game/camera/camera_inputs.h"
+#include "platform/physics/physics_scene.h"
+#include "tests/engine/camera/camera_fixture.h"
+
+namespace vesk {
+namespace {
+
+using namespace varo;
+using varo::test::CameraTest;
+
+constexpr float kDeg = 0.017453292f;
+
+LightIndex g_slotFront = kLightIndexNone;
+LightIndex g_slotBack = kLightIndexNone;
+// Two light areas: in front of z = 0 and behind it.
+uint16_t AreaAt(uint32_t kind, const TVector3& p) {
+    if (kind != 4) return 0xFFFF;
+    return p.z >= 0.0f ? g_slotFront : g_slotBack;
+}
+
+class KingdomTest : public CameraTest {
+protected:
+    void SetUp() override {
+        CameraTest::SetUp();
+        m_settings[0].id = "CAM_NORMAL"_h;
+        m_settings[0].distance = 20.0f, m_settings[0].maxDistance = 40.0f, m_settings[0].minDistance = 10.0f;
+        m_settings[0].pitch = 40.0f, m_settings[0].yaw = 0.0f;
+        m_settings[0].yawCentre = 0.0f, m_settings[0].yawHalfRange = 30.0f;
+        SetKingdomCameraSettings(m_settings, 1);
+        m_kingdom = AddCtrl<CCameraCtrlKingdom>(m_cameras[0]);
+    }
+    void TearDown() override {
+        SetKingdomCameraSettings(nullptr, 0);
+        SetMapActorQuery(nullptr);
+        CameraTest::TearDown();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) RunCtrlFrame();
+    }
+    KINGDOM_CAMERA_SETTING m_settings[1];
+    CCameraCtrlKingdom* m_kingdom = nullptr;
+};
+
+TEST_F(KingdomTest, ASettingFliesThereInOneSecondWithAnEaseOut) {
+    m_kingdom->ApplySetting("CAM_NORMAL"_h);
+    EXPECT_FALSE(m_kingdom->IsIdle());
+    Frames(16);  // half way in time, three quarters of the way
+    EXPECT_NEAR(m_kingdom->GetOrbit().distance, 10.0f + 10.0f * 0.75f, 1e-4f);
+    m_kingdom->AddYawInput(-10.0f);  // held until the flight ends
+    Frames(16);  // 1 s: on the target; the flight ends when its time is passed
+    Frames(1);
+    EXPECT_TRUE(m_kingdom->IsIdle());
+    EXPECT_NEAR(m_kingdom->GetOrbit().pitch, -40.0f * kDeg, 1e-5f);
+    EXPECT_NEAR(std::fabs(m_kingdom->GetOrbit().yaw), kPi, 1e-5f);
+    EXPECT_NEAR(m_cameras[0]->GetPolar().distance, 20.0f, 1e-4f);
+    Frames(1);
+    EXPECT_NEAR(m_kingdom->GetOrbit().yaw, 170.0f * kDeg, 1e-4f);
+}
+
+TEST_F(KingdomTest, TheDistanceAndTheYawStayWithinTheSetting) {
+    m_kingdom->ApplySetting("CAM_NORMAL"_h);
+    Frames(40);
+    m_kingdom->SetDistance(5.0f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(m_kingdom->GetDistance(), 10.0f);
+    m_kingdom->SetDistance(100.0f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(m_kingdom->GetDistance(), 40.0f);
+    // The window is 150°..210°, across ±180°.
+    m_kingdom->AddYawInput(25.0f);
+    Frames(1);
+    EXPECT_NEAR(m_kingdom->GetOrbit().yaw, -155.0f * kDeg, 1e-4f);
+    m_kingdom->AddYawInput(20.0f);
+    Frames(1);
+    EXPECT_NEAR(m_kingdom->GetOrbit().yaw, -150.0f * kDeg, 1e-4f);
+    m_kingdom->AddYawInput(-90.0f);
+    Frames(1);
+    EXPECT_NEAR(m_kingdom->GetOrbit().yaw, 150.0f * kDeg, 1e-4f);
+
+    // Without a setting only the menu's own floor applies.
+    m_kingdom->ApplySetting("NONE"_h);
+    m_kingdom->SetDistance(300.0f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(m_kingdom->GetDistance(), 300.0f);
+}
+
+TEST_F(KingdomTest, TheDepthOfFieldOfTheStartingAreaFollowsTheZoomAndIsRestored) {
+    InitLightManager();
+    SetDefaultLightIndex(kLightIndexNone);
+    CLightData front, back;
+    g_slotFront = GetLightManager()->AddLight({&front, 0, CLightData::GetLightDataTypeHash(), 0}, 1);
+    g_slotBack = GetLightManager()->AddLight({&back, 0, CLightData::GetLightDataTypeHash(), 0}, 1);
+    SetMapActorQuery(&AreaAt);
+    const float far0 = front.m_params.dofFocusFarZ;
+    m_kingdom->BeginFromCamera(nullptr);  // the eye at z = 10: the front area
+    ASSERT_TRUE(m_kingdom->IsDepthOfFieldActive());
+    m_kingdom->SetDistance(16.0f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(front.m_params.dofFocusFarZ, far0 + 6.0f);
+    m_kingdom->BeginFromCamera(nullptr);  // a second start keeps the values from before the first
+    Frames(1);
+    EXPECT_FLOAT_EQ(front.m_params.dofFocusFarZ, far0 + 6.0f);
+    // The eye crosses into the back area: that area's focus stays its own.
+    m_kingdom->SetPan(TVector3(0.0f, 0.0f, -30.0f));
+    Frames(1);
+    ASSERT_LT(m_cameras[0]->GetEye().z, 0.0f);
+    EXPECT_FLOAT_EQ(back.m_params.dofFocusFarZ, far0);
+    front.m_params.dofFocusIn = 9.0f;
+    m_cameras[0]->RemoveProperty(m_kingdom);
+    EXPECT_FLOAT_EQ(front.m_params.dofFocusFarZ, far0);
+    EXPECT_FLOAT_EQ(front.m_params.dofFocusIn, 0.01f);
+    EXPECT_FLOAT_EQ(back.m_params.dofFocusFarZ, far0);
+    InitLightManager();
+}
+
+// Walls of the kingdom group in a physics scene.
+class KingdomWallTest : public KingdomTest {
+protected:
+    void SetUp() override {
+        KingdomTest::SetUp();
+        PhysXInitDesc desc;
+        desc.areaId = 10;
+        desc.threadCount = 1;
+        ASSERT_TRUE(PhysXManager::Init(desc));
+        SetPhysicsManager(&GetPhysXManagerRecord());
+        m_material = CreatePhysXMaterial(0.5f, 0.5f, 0.0f);
+        m_kingdom->BeginFromCamera(nullptr);
+    }
+    void TearDown() override {
+        for (plat::physics::RigidActor* actor : m_actors) actor->Release();
+        if (m_material != nullptr) m_material->Release();
+        SetPhysicsManager(nullptr);
+        PhysXManager::Term();
+        EXPECT_EQ(m_physicsArea.LiveBlocks(), 0u);
+        KingdomTest::TearDown();
+    }
+    void Wall(const plat::physics::Geometry& g, const plat::physics::Pose& pose) {
+        plat::physics::RigidStatic* actor = plat::physics::RigidStatic::Create(pose);
+        plat::physics::Shape* shape = actor->CreateShape(g, *m_material, 0x0B);
+        shape->SetQueryFilterData({0x8000});
+        GetPhysXManagerRecord().scene->AddActor(*actor);
+        m_actors.push_back(actor);
+    }
+    varo::test::TestAllocator m_physicsArea{"PHYSICS"};
+    // The whole table: the object areas as the camera fixture has them, and the physics area.
+    varo::test::AllocatorTableScope m_physicsScope{{{kArea, &m_alloc}, {CCamera::kAllocatorId, &m_alloc}, {10, &m_physicsArea}}};
+    plat::physics::Material* m_material = nullptr;
+    std::vector<plat::physics::RigidActor*> m_actors;
+};
+
+TEST_F(KingdomWallTest, PanningStopsAtAWallSlidesAlongItAndASlideIntoAWallIsCancelled) {
+    Wall(plat::physics::Geometry::Box({0.25f, 5, 20}), plat::physics::Pose{{1.25f, 0, 0}});  // face at x = 1
+    m_kingdom->SetPan(TVector3(2.0f, 0.0f, 0.0f));  // straight in
+    Frames(1);
+    EXPECT_NEAR(m_cameras[0]->GetRef().x, 0.0f, 1e-4f);
+    m_kingdom->SetPan(TVector3(2.0f, 0.0f, 2.0f));  // at 45°: slides along z by the depth
+    Frames(1);
+    EXPECT_NEAR(m_cameras[0]->GetRef().x, 0.0f, 1e-4f);
+    EXPECT_GT(m_cameras[0]->GetRef().z, 0.5f);
+    const float z = m_cameras[0]->GetRef().z;
+    Wall(plat::physics::Geometry::Box({5, 5, 0.25f}), plat::physics::Pose{{0, 0, z + 1.0f}});  // ahead along the slide
+    m_kingdom->SetPan(TVector3(2.0f, 0.0f, 2.0f));
+    Frames(1);
+    EXPECT_NEAR(m_cameras[0]->GetRef().z, z, 1e-4f);
+}
+
+}  // namespace
+}  // namespace vesk

@@ -1,0 +1,77 @@
+// The attach target of the attachment interpolation component over the object system's matrix
+// cache: the followed place and rotation start on the node, optional values only when positive,
+// the current range and rate reset to the bases, a missing object and a handle of another object.
+#include "game/chara/attach_interp_component.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
+#include "tests/engine/object/object_fixture.h"
+
+namespace vesk {
+namespace {
+
+using namespace varo;
+
+class AttachTargetTest : public varo::test::ObjectSystemTest {
+protected:
+    void SetUp() override {
+        ObjectSystemTest::SetUp();
+        CObject* root = Make("root");
+        m_boat = Make("boat", root);
+        m_boat->SetLocalPos(TVector3(1.0f, 2.0f, 3.0f));
+        m_boat->SetLocalRotXYZ(TVector3(0.0f, 0.5f, 0.0f));
+        m_boat->GetWorldMatrix();
+        CObject* cart = Make("cart", root);
+        cart->GetWorldMatrix();
+    }
+    CObject* m_boat = nullptr;
+};
+
+TEST_F(AttachTargetTest, TheFollowedPlaceStartsOnTheNodeAndTheCurrentValuesResetToTheBases) {
+    CAttachInterpComponent c;
+    EXPECT_EQ(CAttachInterpComponent::PropertyTable()->m_count, 4u);
+    ATTACH_TARGET_INFO info{"boat"_h, 0, 4.0f, 0.0f};  // a range only
+    ASSERT_TRUE(CAttachInterpComponent::SetAttachTarget(&c, info));
+    EXPECT_NE(c.GetTargetHandle(), 0u);  // the found entry stays in the component
+    EXPECT_FLOAT_EQ(c.GetFollowedPosition().x, 1.0f);
+    EXPECT_FLOAT_EQ(c.GetFollowedPosition().z, 3.0f);
+    EXPECT_NEAR(std::fabs(c.GetFollowedRotation().y), std::sin(0.25f), 1e-5f);
+    EXPECT_NEAR(c.GetFollowedRotation().w, std::cos(0.25f), 1e-5f);
+    EXPECT_FLOAT_EQ(c.GetBaseMaxRange(), 4.0f);
+    EXPECT_FLOAT_EQ(c.GetBaseInterpRate(), 0.0f);
+    EXPECT_FLOAT_EQ(c.GetNowMaxRange(), 4.0f);
+
+    // The field scene's record (both values 0) undoes changes to the current values.
+    c.SetNowMaxRange(9.0f);
+    c.SetInterpRate(0.7f);
+    ASSERT_TRUE(CAttachInterpComponent::SetAttachTarget(&c, ATTACH_TARGET_INFO{"boat"_h, 0, 0.0f, NAN}));
+    EXPECT_FLOAT_EQ(c.GetNowMaxRange(), 4.0f);
+    EXPECT_FLOAT_EQ(c.GetInterpRate(), 0.0f);
+    EXPECT_EQ(c.GetTargetObject(), "boat"_h);
+}
+
+TEST_F(AttachTargetTest, AMissingObjectOrAForeignHandleGivesTheOriginAndIdentity) {
+    CAttachInterpComponent c;
+    ASSERT_TRUE(CAttachInterpComponent::SetAttachTarget(&c, ATTACH_TARGET_INFO{"ghost"_h, "c_head"_h, 2.0f, 0.5f}));
+    EXPECT_FLOAT_EQ(c.GetFollowedPosition().x, 0.0f);
+    EXPECT_FLOAT_EQ(c.GetFollowedRotation().w, 1.0f);
+    EXPECT_EQ(c.GetTargetNode(), "c_head"_h);
+    EXPECT_FLOAT_EQ(c.GetInterpRate(), 0.5f);
+
+    // A handle found for the cart, asked for the boat: origin and identity, the handle cleared,
+    // so the next lookup uses the new names.
+    ASSERT_TRUE(CAttachInterpComponent::SetAttachTarget(&c, ATTACH_TARGET_INFO{"cart"_h, 0, 0.0f, 0.0f}));
+    ASSERT_NE(c.GetTargetHandle(), 0u);
+    ASSERT_TRUE(CAttachInterpComponent::SetAttachTarget(&c, ATTACH_TARGET_INFO{"boat"_h, 0, 0.0f, 0.0f}));
+    EXPECT_FLOAT_EQ(c.GetFollowedPosition().x, 0.0f);
+    EXPECT_EQ(c.GetTargetHandle() & 0xFFFFu, 0u);
+    ASSERT_TRUE(CAttachInterpComponent::SetAttachTarget(&c, ATTACH_TARGET_INFO{"boat"_h, 0, 0.0f, 0.0f}));
+    EXPECT_FLOAT_EQ(c.GetFollowedPosition().x, 1.0f);
+}
+
+}  // namespace
+}  // namespace vesk
