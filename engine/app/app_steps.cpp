@@ -26,6 +26,7 @@
 #include "engine/menu/menu_simple_anime_config.h"
 #include "engine/model/animation.h"
 #include "engine/model/anime_context.h"
+#include "engine/model/animation_seams.h"
 #include "engine/model/model_setup.h"
 #include "engine/model/res_anime.h"
 #include "engine/model/res_model_kinds.h"
@@ -169,6 +170,9 @@ bool ObjectResourceHookStep() {
     CResObject::SetLoaderHook(&BuildObjectResource);
     // Object files whose set-up names "gmdCObject" or "gmdMenuObj" build their model this way.
     InstallModelSetupHandler();
+    // Their animation entries go to the object's animation component, whose player the simple
+    // animations read.
+    InstallAnimationComponentSeams();
     return true;
 }
 

@@ -142,7 +142,7 @@ void gmdCAnimation::UnregisterListResources(void* ownListEntry) {
             // name for motion events.
             const uint32_t key = slot == kEventSlot ? parts[i]->GetNameHash() : resource->GetNameHash();
             if (m_listHandle[slot] != 0) GetShareObjAnimeListManager().Remove(m_listHandle[slot], key);
-        } else if (slot == 6 && m_refBind.m_pResource == parts[i]) {
+        } else if (slot == 6 && m_refBind.IsBoundTo(parts[i])) {
             ReleaseReferenceBinding();
         }
     }

@@ -286,17 +286,10 @@ bool gmdCLookAtComponent::StartCrossFade(uint32_t nameHash, float holdTime, floa
     return true;
 }
 
-const gmdCLookAtComponent::LOOK_AT_JOINT_INFO* gmdCLookAtComponent::TargetPartner(const Joint& joint) const {
-    const Request& r = m_requests[m_currentRequest];
-    if (r.active == 0 || m_ResInfo == nullptr || r.target >= m_ResInfoNum) return nullptr;
-    return const_cast<gmdCLookAtComponent*>(this)->FindJoint(r.target, joint.boneNameCrc, joint.axis_type);
-}
-
 void gmdCLookAtComponent::UpdateCrossFade(float step) {
     using namespace look_at_detail;
     Request& r = m_requests[m_currentRequest];
     if (r.active == 0) {
-        m_blendT = 0.0f;
         if (m_currentPreset != m_requestedPreset && m_holdTime > 0.0f) {
             m_holdTime -= step;
             if (m_holdTime <= 0.0f) ReturnToRequestedPreset();
@@ -321,7 +314,6 @@ void gmdCLookAtComponent::UpdateCrossFade(float step) {
     m_blendElapsed += step;
     if (m_blendElapsed <= r.duration) {
         const float t = r.duration > 0.0f ? m_blendElapsed / r.duration : 1.0f;
-        m_blendT = t;
         m_viewLimit = LerpAngleValue(source.view_limit, target.view_limit, t);
         m_axisSpeed = LerpAngleValue(source.axis_speed, target.axis_speed, t);
         m_axisResetSpeed = LerpAngleValue(source.axis_reset_speed, target.axis_reset_speed, t);
@@ -375,7 +367,6 @@ void gmdCLookAtComponent::UpdateCrossFade(float step) {
     const Joint* oldJoints = m_pJoints;
     const uint32_t oldCount = m_jointCount;
     m_blendElapsed = 0.0f;
-    m_blendT = 0.0f;
     TakePreset(r.target);
     for (uint32_t i = 0; i < m_jointCount; ++i) {
         float angle = 0.0f;
@@ -465,14 +456,9 @@ void gmdCLookAtComponent::ComputeAngles(float frames) {
         if (joint.idxBone == 0xFFFF) continue;
         const float s = joint.rot_type < 0 ? -1.0f : 1.0f;
         const float a = joint.IsPitch() ? pitch : yaw;
-        float lower = joint.limit_m;
-        float upper = joint.limit_p;
-        if (!m_crossFadeNormalised && m_blendT > 0.0f) {
-            if (const Joint* partner = TargetPartner(joint)) {
-                lower = LerpAngleValue(lower, partner->limit_m, m_blendT);
-                upper = LerpAngleValue(upper, partner->limit_p, m_blendT);
-            }
-        }
+        // During a cross-fade the list in use already carries the lerped limits and weights.
+        const float lower = joint.limit_m;
+        const float upper = joint.limit_p;
         const bool positive = !(s * a < 0.0f);
         float norm = 1.0f;
         if (!m_crossFadeNormalised && preset != nullptr) norm = preset->Normaliser(joint, positive);

@@ -129,7 +129,6 @@ private:
     void ApplyJoints(gmdCObjModel& model);
     void RecomputeAll(gmdCObjModel& model);
     float Clamp(float angle, float lower, float upper) const;
-    const LOOK_AT_JOINT_INFO* TargetPartner(const LOOK_AT_JOINT_INFO& joint) const;
     void FreePresets();
 
     gmdCObjModelComponent* m_pModelComponent = nullptr;
@@ -154,7 +153,6 @@ private:
     TMatrix34 m_baseMatrix{};
     float m_blendElapsed = 0.0f;
     float m_holdTime = -1.0f;
-    float m_blendT = 0.0f;
     uint32_t m_baseBoneHash = 0;
     uint16_t m_jointCount = 0;
     uint16_t m_baseBone = 0xFFFF;

@@ -218,6 +218,9 @@ bool LoadActCfg(CActCfg* set, uint32_t filterId, const void* data, uint32_t size
     context.set = set;
     context.filterId = filterId;
     std::memset(&context.work, 0, sizeof context.work);
+    // An action closed without its begin commits the work record as it stands: it must be a
+    // reset record (no look-at entry, no combo), never a zeroed one that names look-at entry 0.
+    ResetActWorkRecord(context.work);
     varo::CfgLoadContext loadContext{&context, set->GetAreaId(), {}, act_cfg_detail::kLoadFlags};
     varo::CfgBinReader reader;
     reader.SetTagTable(GetActCfgTagTable());

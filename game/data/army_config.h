@@ -11,6 +11,11 @@
 #include "game/data/battle_config.h"
 #include "game/data/chara_config.h"
 #include "game/data/config_table.h"
+#include "game/event/event_condition.h"
+
+namespace varo {
+class CParamCursor;
+}
 
 namespace vesk {
 
@@ -178,11 +183,42 @@ public:
     const char* m_pStringTable = nullptr;
 };
 
-class GDSArmyBattleMenuCmdData final : public TLookupTable<varo::CResDataMemory, 1> {
-public:
-    VESK_LOOKUP_TABLE_HEAD(GDSArmyBattleMenuCmdData)
-    const PendingRecord* FindMenuCommand(const uint32_t& id) const { return FindIn(0, id); }
+// ---- GDSArmyBattleMenuCmdData ------------------------------------------------------------------
+
+// "ARMY_BATTLE_MENU_CMD_INFO": a menu command named by hashes.
+struct ArmyBattleMenuCmdRecord {
+    uint32_t nameHash;
+    uint32_t secondHash;
+    uint32_t thirdHash;
+    uint32_t fourthHash;  // 0 when the entry has none
+    float value;  // an integer in the file
+    static uint64_t GetKey(const ArmyBattleMenuCmdRecord& r) { return r.nameHash; }
 };
+
+class GDSArmyBattleMenuCmdData final : public varo::CResDataMemory {
+public:
+    static constexpr const char* kClassName = "vesk::GDSArmyBattleMenuCmdData";
+
+    ~GDSArmyBattleMenuCmdData() override {
+        Release();
+        ClearLists();
+    }
+    void ClearLists() override { m_commands.Clear(); }
+    // The menu command of the name hash; null for hash 0, an unknown hash or a table not loaded.
+    const ArmyBattleMenuCmdRecord* FindMenuCommand(const uint32_t& nameHash) const {
+        return FindTableRecord(*this, m_commands, nameHash);
+    }
+    static varo::ResDataLoadFn GetLoadCallback();
+
+    TRecordList<ArmyBattleMenuCmdRecord> m_commands;  // "ARMY_BATTLE_MENU_CMD_INFO"
+};
+
+bool LoadArmyBattleMenuCmdData(GDSArmyBattleMenuCmdData* table, uint8_t areaId, const void* data, uint32_t size);
+
+int32_t ReadArmyBattleMenuCmdData_ARMY_BATTLE_MENU_CMD_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadArmyBattleMenuCmdData_ARMY_BATTLE_MENU_CMD_INFO(varo::CParamCursor& cursor);
+int32_t ReadArmyBattleMenuCmdData_ARMY_BATTLE_MENU_CMD_INFO_LIST_END(varo::CParamCursor& cursor);
+
 class GDSArmyBattleMissionInfo final : public TLookupTable<varo::CResDataMemory, 1> {
 public:
     VESK_LOOKUP_TABLE_HEAD(GDSArmyBattleMissionInfo)
@@ -210,10 +246,23 @@ public:
 
 // ---- GDSArmyMissionFlag ------------------------------------------------------------------------
 
-// "ARMY_MISSION_FLAG_INFO": records of one group (byte, 0 = none) are chained in file order.
+// "ARMY_MISSION_FLAG_MISSION": a named condition.
+struct ArmyMissionRecord {
+    uint32_t nameHash;
+    const ConditionBuffer* condition;  // null: always
+};
+
+// "ARMY_MISSION_FLAG_INFO": a flag with its run of missions. Records of one group (byte, 0 =
+// none) are chained in list order after the load.
 struct ArmyMissionFlagRecord {
-    uint32_t id;
+    uint32_t id;  // the flag name hash
+    uint32_t secondHash;
+    const ConditionBuffer* condition;  // null: always
+    uint16_t firstMission;
+    uint16_t missionCount;
     uint8_t group;
+    uint8_t secondByte;
+    uint8_t reserved[2];
     ArmyMissionFlagRecord* next;
     static uint64_t GetKey(const ArmyMissionFlagRecord& r) { return r.id; }
 };
@@ -230,18 +279,42 @@ public:
         m_missions.Clear();
         m_flags.Clear();
         m_pStringTable = nullptr;
+        m_common1 = 0;
+        m_common2 = 0;
         m_largestGroup = 0;
+        m_largestMissionCount = 0;
     }
-    // Load end: chains each group's records in file order and keeps the largest group size.
+    // Load end: chains each group's records in list order and keeps the largest group size.
     void ChainGroups();
     const ArmyMissionFlagRecord* FindMissionFlag(const uint32_t& id) const { return FindTableRecord(*this, m_flags, id); }
+    // The mission at a list position; null outside the list or when not loaded.
+    const ArmyMissionRecord* GetMission(uint32_t position) const {
+        return IsLoaded() && position <= 0x7FFFFFFFu ? m_missions.At(static_cast<int32_t>(position)) : nullptr;
+    }
     uint16_t GetLargestGroupSize() const { return m_largestGroup; }
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSArmyMissionFlag>; }
+    uint16_t GetLargestMissionCount() const { return m_largestMissionCount; }
+    uint16_t GetCommonValue1() const { return m_common1; }
+    uint16_t GetCommonValue2() const { return m_common2; }
+    static varo::ResDataLoadFn GetLoadCallback();
 
-    TRecordList<PendingRecord> m_missions;  // "ARMY_MISSION_FLAG_MISSION"
+    TRecordList<ArmyMissionRecord> m_missions;  // "ARMY_MISSION_FLAG_MISSION"
     TRecordList<ArmyMissionFlagRecord> m_flags;  // "ARMY_MISSION_FLAG_INFO"
     const char* m_pStringTable = nullptr;
+    uint16_t m_common1 = 0;  // "ARMY_MISSION_FLAG_COMMON_INFO"
+    uint16_t m_common2 = 0;
     uint16_t m_largestGroup = 0;
+    uint16_t m_largestMissionCount = 0;
 };
+
+bool LoadArmyMissionFlag(GDSArmyMissionFlag* table, uint8_t areaId, const void* data, uint32_t size);
+
+int32_t ReadArmyMissionFlag_ARMY_MISSION_FLAG_MISSION_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadArmyMissionFlag_ARMY_MISSION_FLAG_MISSION(varo::CParamCursor& cursor);
+int32_t ReadArmyMissionFlag_ARMY_MISSION_FLAG_MISSION_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadArmyMissionFlag_ARMY_MISSION_FLAG_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadArmyMissionFlag_ARMY_MISSION_FLAG_INFO(varo::CParamCursor& cursor);
+int32_t ReadArmyMissionFlag_ARMY_MISSION_FLAG_INFO_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadArmyMissionFlag_ARMY_MISSION_FLAG_INFO_REF_MISSION(varo::CParamCursor& cursor);
+int32_t ReadArmyMissionFlag_ARMY_MISSION_FLAG_COMMON_INFO(varo::CParamCursor& cursor);
 
 }  // namespace vesk

@@ -20,6 +20,7 @@ struct LocalityConfigInfo {
     float vector[4];  // x, y, z; the fourth stays 0
     float value1;
     float value2;
+    static uint64_t GetKey(const LocalityConfigInfo& r) { return r.hashes[0]; }
 };
 
 class GDSLocalityConfig final : public varo::CResDataMemory {
@@ -31,6 +32,9 @@ public:
         ClearLists();
     }
     void ClearLists() override { m_infos.Clear(); }
+    // The first record (in file order: the list is never sorted) whose first hash is `id`; null
+    // for id 0, a missing record or a table not loaded.
+    const LocalityConfigInfo* FindLocality(uint32_t id) const { return FindTableRecord(*this, m_infos, id); }
     // The record at `index` in file order, or null.
     const LocalityConfigInfo* GetInfo(uint32_t index) const {
         return IsLoaded() && index < m_infos.GetCount() ? m_infos.At(static_cast<int32_t>(index)) : nullptr;

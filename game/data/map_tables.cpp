@@ -123,7 +123,7 @@ bool GDSMapPreLoadConfig::PreloadMapFiles(const uint32_t& id, const varo::TextTa
     if (record == nullptr) return false;
     if (record->paths == nullptr) return true;
     varo::FileLoadManager& files = varo::CResLoadManager::GetFiles();
-    for (uint32_t i = 0; i < record->pathCount; ++i) {
+    for (int32_t i = 0; i < record->pathCount; ++i) {
         char path[256];
         path[0] = '\0';
         if (varo::ExpandPathTemplate(path, sizeof(path), record->paths[i], tags)) files.PreloadFile(path);

@@ -15,6 +15,10 @@
 #include "engine/file/res_data_memory.h"
 #include "game/data/config_table.h"
 
+namespace varo {
+class CParamCursor;
+}
+
 namespace vesk {
 
 // ---- One-place objects ----------------------------------------------------------------------------
@@ -182,11 +186,11 @@ public:
 
 // ---- Map preloads -------------------------------------------------------------------------------
 
-// "MAP_PRE_LOAD_INFO": the files warmed before a map.
+// "MAP_PRE_LOAD_INFO" with its "MAP_PRE_LOAD_INFO_PATH" entries: the files warmed before a map.
 struct MapPreLoadRecord {
     uint32_t id;
-    const char* const* paths;  // templates with "<TAG>" sections
-    uint32_t pathCount;
+    int32_t pathCount;  // the array's places (null for paths the file left out)
+    const char** paths;  // templates with "<TAG>" sections, in the table's string copy
     static uint64_t GetKey(const MapPreLoadRecord& r) { return r.id; }
 };
 
@@ -211,11 +215,20 @@ public:
     // 256 bytes (cut to 255 characters). False when not loaded or the id is 0 or absent; true
     // otherwise (also for a record without paths).
     bool PreloadMapFiles(const uint32_t& id, const varo::TextTagArgs* tags) const;
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSMapPreLoadConfig>; }
+    // In place, the string table copied into the table's group; the list sorted at its end.
+    static varo::ResDataLoadFn GetLoadCallback();
 
     TRecordList<MapPreLoadRecord> m_preloads;
     const char* m_pStringTable = nullptr;
 };
+
+bool LoadMapPreLoadConfig(GDSMapPreLoadConfig* table, uint8_t areaId, const void* data, uint32_t size);
+
+int32_t ReadMapPreLoadConfig_MAP_PRE_LOAD_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadMapPreLoadConfig_MAP_PRE_LOAD_INFO(varo::CParamCursor& cursor);
+int32_t ReadMapPreLoadConfig_MAP_PRE_LOAD_INFO_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadMapPreLoadConfig_MAP_PRE_LOAD_INFO_PATH_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadMapPreLoadConfig_MAP_PRE_LOAD_INFO_PATH(varo::CParamCursor& cursor);
 
 // ---- Plain map tables ---------------------------------------------------------------------------
 

@@ -40,13 +40,13 @@ public:
 
     CBodyColTable& GetBodyCollisions() { return m_bodyCollisions; }
     varo::TimeScaleFade& GetTimeScaleFade() { return m_timeScaleFade; }
-    CModelController& GetModelController() { return m_models; }
     WORLD_CAMERA_FLAGS& GetCameraFlags() { return m_cameraFlags; }
     // Both production-camera flags (the production shot and the rail camera's off switch).
     void SetProductionCameraFlags(bool on) {
         m_cameraFlags.production = on;
         m_cameraFlags.railOff = on;
     }
+    CModelController& GetModelController() { return m_models; }
 
     // The collision step of one frame: every body collision object in use is refreshed, then
     // the world's collision list runs its hit tests with the step time.

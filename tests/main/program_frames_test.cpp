@@ -42,7 +42,9 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/model/dynamic_anime_component.h"
 #include "engine/model/model_component.h"
 #include "engine/model/model_requests.h"
+#include "engine/model/look_at.h"
 #include "engine/model/model_setup.h"
+#include "engine/model/simple_animation.h"
 #include "engine/model/skinning_types.h"
 #include "engine/model/res_anime.h"
 #include "engine/model/res_mesh.h"
@@ -74,10 +76,10 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/data/record_lookups.h"
 #include "game/camera/camera_ctrl_battle.h"
 #include "game/camera/camera_ctrl_chase.h"
-#include "game/field/game_world.h"
 #include "game/camera/camera_ctrl_interpolate.h"
 #include "game/camera/camera_ctrl_menu.h"
 #include "game/camera/field_cameras.h"
+#include "game/field/game_world.h"
 #include "game/map/map_wind_manager.h"
 #include "game/map/navi_mesh_manager.h"
 #include "game/model/model_controller.h"
@@ -611,6 +613,12 @@ TEST_F(ProgramFrames, AModelObjectFromItsObjectFileIsSetUpByTheFrames) {
     EXPECT_NE(model->GetBoneCount(), 0u);
     EXPECT_EQ(model->m_lodLevelCount, 0u);  // "LodNum" 1
     EXPECT_TRUE(model->IsSlotBuilt(0));
+    // A look-at on the figure: the frames' phase 0x4 initialises it and it flags the model.
+    auto* lookAt = dynamic_cast<gmdCLookAtComponent*>(CreateRegisteredObject(figure, 0, "gmdCLookAtComponent"_h));
+    ASSERT_NE(lookAt, nullptr);
+    Frames(3);
+    EXPECT_TRUE(lookAt->IsInitialised());
+    EXPECT_EQ(component->m_lookAt, 1u);
     CObject::Delete(figure);
     Frames(2);
 }
@@ -738,6 +746,41 @@ TEST_F(ProgramFrames, TheSampleFigurePlaysASampleMotionThroughTheFrames) {
     Frames(1);
     for (CResBase* r : {static_cast<CResBase*>(mesh), static_cast<CResBase*>(anime), static_cast<CResBase*>(skeleton)})
         r->DecRef();
+    Frames(2);
+}
+
+// The figure made from its object file: the set-up hands its motions to the object's animation
+// component, whose player the simple animations read, and the frames play the "step" motion.
+TEST_F(ProgramFrames, AModelFromItsObjectFilePlaysItsMotionThroughTheFrames) {
+    constexpr uint8_t kCharaRes = 16, kCharaResGpu = 17;
+    CObject* figure = CreateModelObjectFromFile(kCharaRes, kCharaRes, kCharaResGpu, "sample_obj",
+                                                "#/chr/sample/sample_obj.cfg.bin", nullptr, 0);
+    ASSERT_NE(figure, nullptr);
+    gmdCAnimation* animation = nullptr;
+    for (int i = 0; i < 600 && (animation == nullptr || animation->IsLoading()); ++i) {
+        Frames(1);
+        animation = FindAnimation(figure);
+    }
+    ASSERT_NE(animation, nullptr);
+    ASSERT_TRUE(animation->IsReady());
+    uint32_t entry = 0;
+    ASSERT_NE(animation->PlayAnime(&entry, "step"_h, 0, 0, 0, 0), 0u);
+    EXPECT_TRUE(GetSimpleAnimationPlayer().IsReady(figure));
+    EXPECT_EQ(GetSimpleAnimationPlayer().FindEntry(figure, entry), animation->GetPlayer()->GetEntry(entry));
+    EXPECT_NE(GetSimpleAnimationPlayer().FindEntry(figure, entry), nullptr);
+
+    gmdCObjModel* model = GetObjectModel(figure);
+    ASSERT_NE(model, nullptr);
+    const uint16_t hip = model->FindBoneIndex("hip"_h);
+    ASSERT_LT(hip, model->GetBoneCount());
+    Frames(2);
+    ASSERT_TRUE(model->IsPoseReady());
+    const float early = model->GetLocalPose()[hip].translation.z;
+    Frames(8);
+    const float later = model->GetLocalPose()[hip].translation.z;
+    EXPECT_GT(early, 0.0f);
+    EXPECT_GT(later, early);
+    CObject::Delete(figure);
     Frames(2);
 }
 

@@ -79,7 +79,8 @@ inline bool HasWrittenReaders(std::string_view table) {
                                   "vesk::GDSMapJumpLoadingPictConfig", "vesk::GDSQuestConfig",
                                   "vesk::GDSNpcConfig", "vesk::GDSNpcBaseTalkConfig", "vesk::GDSNpcTalkConfig",
                                   "vesk::GDSLayoutConfig", "vesk::GDSZozozTalkConfig", "vesk::GDSPrecedeLoadConfig",
-                                  "vesk::GDSLocalityConfig"}) {
+                                  "vesk::GDSLocalityConfig", "vesk::GDSMapPreLoadConfig",
+                                  "vesk::GDSArmyBattleMenuCmdData", "vesk::GDSArmyMissionFlag"}) {
         if (table == name) return true;
     }
     return false;

@@ -12,6 +12,7 @@
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
 #include "engine/foundation/hash.h"
+#include "game/data/army_config.h"
 
 namespace vesk {
 
@@ -552,13 +553,6 @@ varo::TagDispatchTable& GetArmyBattleCommonInfoTagTable() {
 
 // ---- vesk::GDSArmyBattleMenuCmdData ----
 
-VARO_PENDING_TAG_READER(ReadArmyBattleMenuCmdData_ARMY_BATTLE_MENU_CMD_INFO_LIST_BEG,
-                        "vesk::GDSArmyBattleMenuCmdData", "ARMY_BATTLE_MENU_CMD_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleMenuCmdData_ARMY_BATTLE_MENU_CMD_INFO, "vesk::GDSArmyBattleMenuCmdData",
-                        "ARMY_BATTLE_MENU_CMD_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattleMenuCmdData_ARMY_BATTLE_MENU_CMD_INFO_LIST_END,
-                        "vesk::GDSArmyBattleMenuCmdData", "ARMY_BATTLE_MENU_CMD_INFO_LIST_END")
-
 namespace {
 
 constinit std::array g_armyBattleMenuCmdDataRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
@@ -854,23 +848,6 @@ varo::TagDispatchTable& GetArmyBattlePlacementInfoTagTable() {
 }
 
 // ---- vesk::GDSArmyMissionFlag ----
-
-VARO_PENDING_TAG_READER(ReadArmyMissionFlag_ARMY_MISSION_FLAG_MISSION_LIST_BEG, "vesk::GDSArmyMissionFlag",
-                        "ARMY_MISSION_FLAG_MISSION_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyMissionFlag_ARMY_MISSION_FLAG_MISSION, "vesk::GDSArmyMissionFlag",
-                        "ARMY_MISSION_FLAG_MISSION")
-VARO_PENDING_TAG_READER(ReadArmyMissionFlag_ARMY_MISSION_FLAG_MISSION_LIST_END, "vesk::GDSArmyMissionFlag",
-                        "ARMY_MISSION_FLAG_MISSION_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyMissionFlag_ARMY_MISSION_FLAG_INFO_LIST_BEG, "vesk::GDSArmyMissionFlag",
-                        "ARMY_MISSION_FLAG_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyMissionFlag_ARMY_MISSION_FLAG_INFO, "vesk::GDSArmyMissionFlag",
-                        "ARMY_MISSION_FLAG_INFO")
-VARO_PENDING_TAG_READER(ReadArmyMissionFlag_ARMY_MISSION_FLAG_INFO_LIST_END, "vesk::GDSArmyMissionFlag",
-                        "ARMY_MISSION_FLAG_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyMissionFlag_ARMY_MISSION_FLAG_INFO_REF_MISSION, "vesk::GDSArmyMissionFlag",
-                        "ARMY_MISSION_FLAG_INFO_REF_MISSION")
-VARO_PENDING_TAG_READER(ReadArmyMissionFlag_ARMY_MISSION_FLAG_COMMON_INFO, "vesk::GDSArmyMissionFlag",
-                        "ARMY_MISSION_FLAG_COMMON_INFO")
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "engine/config/tag_rows.h"
 #include "game/data/game_data_tables.h"
 #include "game/data/map_config.h"
+#include "game/data/map_tables.h"
 
 namespace vesk {
 namespace {
@@ -403,16 +404,6 @@ varo::TagCatalogueEntry kMapInterestPointConfigEntry{
 varo::TagCatalogueRegistrar kMapInterestPointConfigRegistrar{kMapInterestPointConfigEntry};
 
 // vesk::GDSMapPreLoadConfig
-VARO_PENDING_TAG_READER(ReadMapPreLoadConfig_MAP_PRE_LOAD_INFO_LIST_BEG, "vesk::GDSMapPreLoadConfig",
-                        "MAP_PRE_LOAD_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapPreLoadConfig_MAP_PRE_LOAD_INFO, "vesk::GDSMapPreLoadConfig",
-                        "MAP_PRE_LOAD_INFO")
-VARO_PENDING_TAG_READER(ReadMapPreLoadConfig_MAP_PRE_LOAD_INFO_LIST_END, "vesk::GDSMapPreLoadConfig",
-                        "MAP_PRE_LOAD_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadMapPreLoadConfig_MAP_PRE_LOAD_INFO_PATH_LIST_BEG, "vesk::GDSMapPreLoadConfig",
-                        "MAP_PRE_LOAD_INFO_PATH_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapPreLoadConfig_MAP_PRE_LOAD_INFO_PATH, "vesk::GDSMapPreLoadConfig",
-                        "MAP_PRE_LOAD_INFO_PATH")
 
 constinit std::array kMapPreLoadConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MAP_PRE_LOAD_INFO_LIST_BEG"_h, &ReadMapPreLoadConfig_MAP_PRE_LOAD_INFO_LIST_BEG},

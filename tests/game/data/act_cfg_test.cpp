@@ -623,6 +623,17 @@ TEST_F(ActCfgTest, DamagedFilesAndOutsideCalls) {
     EXPECT_NE(set.FindAction(4), nullptr);
     EXPECT_FALSE(LoadActCfg(nullptr, 0, whole.data(), 4));
     EXPECT_FALSE(LoadActCfg(&set, 0, nullptr, 4));
+    {
+        // An end with no begin commits a reset record: it names no look-at entry.
+        set.Release();
+        cfgw::Writer lone;
+        lone.Entry("ACT_LIST_BEGIN").Int(4);
+        lone.Entry("SET_ACT_END");
+        CActCfg& loneSet = Load(lone, false);
+        ASSERT_EQ(loneSet.m_actions.GetCount(), 1);
+        EXPECT_EQ(loneSet.FindAction(0)->lookAt, -1);
+        EXPECT_EQ(loneSet.m_lookAtCount, 0u);
+    }
     // A reader reached outside an action-file load does nothing.
     varo::CParamCursor outside;
     EXPECT_EQ(ReadActCfg_SET_ACT_END(outside), 0);

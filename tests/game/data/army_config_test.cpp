@@ -1,9 +1,21 @@
 // Army battle tables: the command link pass (effect, bullet, linked command, link record,
 // reaction), unit type shapes, ranks in list order, the default battle range and the mission
-// flag chains with the largest group size.
+// flag chains with the largest group size. The menu command and mission flag files end to end
+// through the in-place loading frame: every tag read back, lookups by hash, the remembered flag
+// info cleared by the sort, and files refused or cut short without harm.
 #include "game/data/army_config.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/foundation/allocator_frame.h"
+#include "engine/foundation/bad_data.h"
+#include "engine/foundation/hash.h"
+#include "engine/foundation/managed_heap.h"
+#include "tests/support/condition_text.h"
+#include "tests/support/test_allocator.h"
+#include "tools/cfgwriter/writer.h"
 
 namespace vesk {
 namespace {
@@ -92,9 +104,15 @@ TEST(ArmyTablesTest, RanksRangesAndBossPresets) {
     EXPECT_EQ(GDSArmyBattleAiData::FindBossPresetData(&preset, 0x83), nullptr);
 }
 
-TEST(ArmyMissionFlagTest, GroupsChainInFileOrder) {
-    ArmyMissionFlagRecord flags[6] = {{1, 2, nullptr}, {2, 0, nullptr}, {3, 2, nullptr},
-                                      {4, 5, nullptr}, {5, 2, nullptr}, {6, 7, nullptr}};
+ArmyMissionFlagRecord Flag(uint32_t id, uint8_t group) {
+    ArmyMissionFlagRecord record{};
+    record.id = id;
+    record.group = group;
+    return record;
+}
+
+TEST(ArmyMissionFlagTest, GroupsChainInListOrder) {
+    ArmyMissionFlagRecord flags[6] = {Flag(1, 2), Flag(2, 0), Flag(3, 2), Flag(4, 5), Flag(5, 2), Flag(6, 7)};
     GDSArmyMissionFlag table;
     table.m_flags.Init(flags, 6);
     table.ChainGroups();
@@ -107,11 +125,186 @@ TEST(ArmyMissionFlagTest, GroupsChainInFileOrder) {
     EXPECT_EQ(flags[0].next, &flags[2]);
     EXPECT_EQ(table.GetLargestGroupSize(), 3);
 
-    ArmyMissionFlagRecord single[2] = {{1, 4, nullptr}, {2, 0, nullptr}};
+    ArmyMissionFlagRecord single[2] = {Flag(1, 4), Flag(2, 0)};
     GDSArmyMissionFlag lone;
     lone.m_flags.Init(single, 2);
     lone.ChainGroups();
     EXPECT_EQ(lone.GetLargestGroupSize(), 0);
+}
+
+// ---- Loaded through the in-place frame -----------------------------------------------------------
+
+using ManagedHeap = varo::TAllocator<varo::CManagedHeapMemoryBase, varo::CNoLock, varo::CMemNoDebug, 1>;
+constexpr uint8_t kArea = 12;
+
+template <class Table>
+class ArmyFileTest : public ::testing::Test {
+protected:
+    bool Load(const cfgw::Writer& w, const cfgw::Knobs& knobs = {}) {
+        image = w.Build(knobs);
+        return Table::GetLoadCallback()(kArea, &table, image.data(), static_cast<uint32_t>(image.size()));
+    }
+    ManagedHeap alloc;
+    varo::test::AllocatorTableScope scope{&alloc, {kArea}};
+    std::vector<uint8_t> image;
+    Table table;
+};
+
+using MenuCmdFile = ArmyFileTest<GDSArmyBattleMenuCmdData>;
+using MissionFlagFile = ArmyFileTest<GDSArmyMissionFlag>;
+
+uint32_t H(const char* name) {
+    return varo::HashName(name);
+}
+
+cfgw::Writer MenuFile() {
+    cfgw::Writer w;
+    w.Entry("ARMY_BATTLE_MENU_CMD_INFO").Hash("EARLY").Hash("A").Hash("B").Int(1);  // no list yet
+    w.Entry("ARMY_BATTLE_MENU_CMD_INFO_LIST_BEG").Int(65536 + 3);  // low 16 bits: 3
+    w.Entry("ARMY_BATTLE_MENU_CMD_INFO").Hash("MOVE").Hash("M2").Hash("M3").Int(3).Hash("M4");
+    w.Entry("ARMY_BATTLE_MENU_CMD_INFO").Hash("ATTACK").Hash("A2").Hash("A3").Float(2.5f);
+    w.Entry("ARMY_BATTLE_MENU_CMD_INFO").Hash("GUARD").Hash("G2").Hash("G3").Int(-4);
+    w.Entry("ARMY_BATTLE_MENU_CMD_INFO").Hash("PAST").Hash("P2").Hash("P3").Int(9);  // past the count
+    w.Entry("ARMY_BATTLE_MENU_CMD_INFO_LIST_END");
+    return w;
+}
+
+TEST_F(MenuCmdFile, CommandsReadBackAndFoundByNameHash) {
+    ASSERT_TRUE(Load(MenuFile()));
+    ASSERT_TRUE(table.IsLoaded());
+    ASSERT_EQ(table.m_commands.GetCount(), 3u);
+    EXPECT_TRUE(table.m_commands.IsSorted());
+    const ArmyBattleMenuCmdRecord* move = table.FindMenuCommand(H("MOVE"));
+    ASSERT_NE(move, nullptr);
+    EXPECT_EQ(move->secondHash, H("M2"));
+    EXPECT_EQ(move->thirdHash, H("M3"));
+    EXPECT_EQ(move->fourthHash, H("M4"));
+    EXPECT_EQ(move->value, 3.0f);
+    const ArmyBattleMenuCmdRecord* attack = table.FindMenuCommand(H("ATTACK"));
+    ASSERT_NE(attack, nullptr);
+    EXPECT_EQ(attack->value, 2.0f);  // the float is truncated to an integer first
+    EXPECT_EQ(attack->fourthHash, 0u);  // four values: no fourth hash
+    EXPECT_EQ(table.FindMenuCommand(H("GUARD"))->value, -4.0f);
+    for (const char* absent : {"EARLY", "PAST", "NONE"}) EXPECT_EQ(table.FindMenuCommand(H(absent)), nullptr) << absent;
+    EXPECT_EQ(table.FindMenuCommand(0), nullptr);
+    table.Release();
+    EXPECT_FALSE(table.IsLoaded());
+    EXPECT_EQ(table.FindMenuCommand(H("MOVE")), nullptr);
+    EXPECT_EQ(alloc.GetBlockCount(), 0u);
+}
+
+TEST_F(MenuCmdFile, RefusedAndTruncatedFilesDoNoHarm) {
+    cfgw::Writer zero;
+    zero.Entry("ARMY_BATTLE_MENU_CMD_INFO_LIST_BEG").Int(65536);  // low 16 bits: 0, refused
+    zero.Entry("ARMY_BATTLE_MENU_CMD_INFO").Hash("MOVE").Hash("M2").Hash("M3").Int(3);
+    zero.Entry("ARMY_BATTLE_MENU_CMD_INFO_LIST_END");
+    Load(zero);
+    EXPECT_EQ(table.m_commands.GetCount(), 0u);
+    EXPECT_EQ(table.FindMenuCommand(H("MOVE")), nullptr);
+    table.Release();
+    EXPECT_EQ(alloc.GetBlockCount(), 0u);
+
+    cfgw::Knobs cut;
+    cut.truncateAt = MenuFile().Build().size() - 12;
+    Load(MenuFile(), cut);  // whatever was read stays within the list
+    EXPECT_LE(table.m_commands.GetCount(), 3u);
+    EXPECT_EQ(table.FindMenuCommand(H("PAST")), nullptr);
+    table.Release();
+    EXPECT_EQ(alloc.GetBlockCount(), 0u);
+
+    const uint8_t garbage[] = {0x13, 0x37, 0xFF, 0xFF, 0x00, 0x01, 0x02};
+    EXPECT_FALSE(GDSArmyBattleMenuCmdData::GetLoadCallback()(kArea, &table, const_cast<uint8_t*>(garbage), 0));
+    EXPECT_FALSE(table.IsLoaded());
+}
+
+cfgw::Writer FlagFile() {
+    cfgw::Writer w;
+    w.Entry("ARMY_MISSION_FLAG_INFO_REF_MISSION").Int(0).Int(9);  // no flag info yet: refused
+    w.Entry("ARMY_MISSION_FLAG_COMMON_INFO").Int(65536 + 7).Int(300);
+    w.Entry("ARMY_MISSION_FLAG_MISSION_LIST_BEG").Int(3);
+    w.Entry("ARMY_MISSION_FLAG_MISSION").Hash("WIN").Str(test::ConditionTextPushing(1));
+    w.Entry("ARMY_MISSION_FLAG_MISSION").Hash("HOLD").Str("");
+    w.Entry("ARMY_MISSION_FLAG_MISSION").Hash("RUSH").Int(5);
+    w.Entry("ARMY_MISSION_FLAG_MISSION_LIST_END");
+    w.Entry("ARMY_MISSION_FLAG_INFO_LIST_BEG").Int(4);
+    w.Entry("ARMY_MISSION_FLAG_INFO").Hash("F_C").Int(3).Hash("C2").Int(256 + 9).Str(test::ConditionTextPushing(0));
+    w.Entry("ARMY_MISSION_FLAG_INFO_REF_MISSION").Int(0).Int(2);
+    w.Entry("ARMY_MISSION_FLAG_INFO").Hash("F_A").Int(0).Hash("A2").Int(1).Int(12);  // integer condition
+    w.Entry("ARMY_MISSION_FLAG_INFO_REF_MISSION").Int(65536 + 1).Int(3);
+    w.Entry("ARMY_MISSION_FLAG_INFO").Hash("F_B").Int(3).Hash("B2").Int(2).Str("");
+    w.Entry("ARMY_MISSION_FLAG_INFO_REF_MISSION").Int(2).Int(1);  // smaller: the largest stays 3
+    w.Entry("ARMY_MISSION_FLAG_INFO").Hash("F_D").Int(0).Hash("D2").Int(0).Str("");
+    w.Entry("ARMY_MISSION_FLAG_INFO_LIST_END");
+    w.Entry("ARMY_MISSION_FLAG_INFO_REF_MISSION").Int(0).Int(50);  // after the sort: refused
+    return w;
+}
+
+TEST_F(MissionFlagFile, EveryTagReadBackWithRunsChainsAndCommonValues) {
+    const uint32_t reports = varo::GetBadDataReportCount();
+    ASSERT_TRUE(Load(FlagFile()));
+    EXPECT_EQ(varo::GetBadDataReportCount() - reports, 2u);  // the two stray mission runs
+    ASSERT_TRUE(table.IsLoaded());
+    EXPECT_EQ(table.GetCommonValue1(), 7);
+    EXPECT_EQ(table.GetCommonValue2(), 300);
+    EXPECT_EQ(table.GetLargestMissionCount(), 3);
+
+    ASSERT_EQ(table.m_missions.GetCount(), 3u);  // file order kept
+    EXPECT_EQ(table.GetMission(0)->nameHash, H("WIN"));
+    EXPECT_NE(table.GetMission(0)->condition, nullptr);
+    EXPECT_EQ(table.GetMission(1)->condition, nullptr);
+    EXPECT_EQ(table.GetMission(2)->nameHash, H("RUSH"));
+    EXPECT_EQ(table.GetMission(2)->condition, nullptr);
+    EXPECT_EQ(table.GetMission(3), nullptr);
+    EXPECT_EQ(table.GetMission(0xFFFFFFFFu), nullptr);
+
+    const ArmyMissionFlagRecord* c = table.FindMissionFlag(H("F_C"));
+    const ArmyMissionFlagRecord* a = table.FindMissionFlag(H("F_A"));
+    const ArmyMissionFlagRecord* b = table.FindMissionFlag(H("F_B"));
+    const ArmyMissionFlagRecord* d = table.FindMissionFlag(H("F_D"));
+    ASSERT_TRUE(c != nullptr && a != nullptr && b != nullptr && d != nullptr);
+    EXPECT_EQ(c->secondHash, H("C2"));
+    EXPECT_EQ(c->group, 3);
+    EXPECT_EQ(c->secondByte, 9);  // 265 keeps its low 8 bits
+    EXPECT_NE(c->condition, nullptr);
+    EXPECT_EQ(c->firstMission, 0);
+    EXPECT_EQ(c->missionCount, 2);
+    EXPECT_EQ(a->condition, nullptr);  // an integer where the condition text belongs
+    EXPECT_EQ(a->firstMission, 1);
+    EXPECT_EQ(a->missionCount, 3);
+    EXPECT_EQ(b->missionCount, 1);
+    EXPECT_EQ(d->missionCount, 0);  // the run after the sort reached no record
+    EXPECT_EQ(table.FindMissionFlag(H("NONE")), nullptr);
+    EXPECT_EQ(table.FindMissionFlag(0), nullptr);
+
+    // Group 3 chains in list order; groups of 0 stay unchained.
+    const ArmyMissionFlagRecord* first = c < b ? c : b;
+    const ArmyMissionFlagRecord* second = c < b ? b : c;
+    EXPECT_EQ(first->next, second);
+    EXPECT_EQ(second->next, nullptr);
+    EXPECT_EQ(a->next, nullptr);
+    EXPECT_EQ(d->next, nullptr);
+    EXPECT_EQ(table.GetLargestGroupSize(), 2);
+
+    table.Release();
+    EXPECT_FALSE(table.IsLoaded());
+    EXPECT_EQ(table.GetLargestMissionCount(), 0);
+    EXPECT_EQ(table.FindMissionFlag(H("F_C")), nullptr);
+    EXPECT_EQ(alloc.GetBlockCount(), 0u);
+}
+
+TEST_F(MissionFlagFile, TruncatedFilesAndTextFormDoNoHarm) {
+    const size_t full = FlagFile().Build().size();
+    for (size_t cut : {full - 8, full / 2, size_t{16}}) {
+        cfgw::Knobs knobs;
+        knobs.truncateAt = cut;
+        Load(FlagFile(), knobs);
+        EXPECT_LE(table.m_flags.GetCount(), 4u);
+        EXPECT_LE(table.m_missions.GetCount(), 3u);
+        table.Release();
+        EXPECT_EQ(alloc.GetBlockCount(), 0u) << cut;
+    }
+    EXPECT_FALSE(GDSArmyMissionFlag::GetLoadCallback()(kArea, &table, nullptr, 10));
+    EXPECT_FALSE(table.IsLoaded());
 }
 
 }  // namespace

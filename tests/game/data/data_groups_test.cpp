@@ -314,8 +314,8 @@ TEST_F(DataGroupsTest, PrecedeLoadWarmsTheGroupsLaterFilesAndTheNamedPaths) {
 
 TEST_F(DataGroupsTest, MapPreloadsWarmEachPathExpandedByTheTags) {
     GDSMapPreLoadConfig& table = *m_root->GetTable<GDSMapPreLoadConfig>(GameDataSlot::MapPreLoadConfig);
-    static const char* const kPaths[] = {"text/<LG>/system.bin", "text/talk_map.bin"};
-    MapPreLoadRecord records[2] = {{4, kPaths, 2}, {5, nullptr, 0}};
+    static const char* kPaths[] = {"text/<LG>/system.bin", "text/talk_map.bin"};
+    MapPreLoadRecord records[2] = {{4, 2, kPaths}, {5, 0, nullptr}};
     TRecordList<MapPreLoadRecord> staged;
     staged.Init(records, 2);
     const uint32_t withPaths = 4, withoutPaths = 5, absent = 6;

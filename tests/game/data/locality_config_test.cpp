@@ -48,6 +48,9 @@ TEST(LocalityConfigTest, RecordsFromBothFormsInFileOrder) {
         EXPECT_EQ(table.GetInfo(1)->hashes[0], 10u);
         EXPECT_EQ(table.GetInfo(1)->value1, 0.5f);
         EXPECT_EQ(table.GetInfo(2), nullptr);
+        EXPECT_EQ(table.FindLocality(10), table.GetInfo(1));
+        EXPECT_EQ(table.FindLocality(20), nullptr);
+        EXPECT_EQ(table.FindLocality(0), nullptr);
         table.Release();
         EXPECT_EQ(table.GetInfo(0), nullptr);
         EXPECT_EQ(alloc.GetBlockCount(), 0u);

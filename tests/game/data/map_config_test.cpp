@@ -5,6 +5,7 @@
 // shape fallback, folder and name copies bounded by capacity, caption choice and labyrinth object
 // counts.
 #include "game/data/map_config.h"
+#include "game/data/map_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,40 @@ TEST_F(GroupedMapConfig, LoadingPicturesKeepFileOrder) {
     EXPECT_EQ(pictures.FindPicture(9), nullptr);
     pictures.Release();
     EXPECT_FALSE(pictures.IsLoaded());
+    EXPECT_EQ(alloc.GetBlockCount(), 0u);
+}
+
+// Map pre-load infos: 16-bit counts (65536 refused), paths kept with their info through the sort,
+// paths past the array or before any info refused, everything given back at release.
+TEST_F(GroupedMapConfig, PreLoadInfosKeepTheirPathsThroughTheSort) {
+    cfgw::Writer w;
+    w.Entry("MAP_PRE_LOAD_INFO_PATH_LIST_BEG").Int(1);  // no info yet: refused
+    w.Entry("MAP_PRE_LOAD_INFO_LIST_BEG").Int(65536);  // low 16 bits 0: refused
+    w.Entry("MAP_PRE_LOAD_INFO_LIST_BEG").Int(2);
+    w.Entry("MAP_PRE_LOAD_INFO").Str("m20");
+    w.Entry("MAP_PRE_LOAD_INFO_PATH_LIST_BEG").Int(2);
+    w.Entry("MAP_PRE_LOAD_INFO_PATH").Str("map/m20/a.bin");
+    w.Entry("MAP_PRE_LOAD_INFO_PATH").Str("map/m20/b.bin");
+    w.Entry("MAP_PRE_LOAD_INFO_PATH").Str("map/m20/c.bin");  // past the array: refused
+    w.Entry("MAP_PRE_LOAD_INFO").Int(3);
+    w.Entry("MAP_PRE_LOAD_INFO_PATH_LIST_BEG").Int(0);  // refused
+    w.Entry("MAP_PRE_LOAD_INFO_LIST_END");
+    w.Entry("MAP_PRE_LOAD_INFO_PATH_LIST_BEG").Int(1);  // after the sort: no info remembered
+    GDSMapPreLoadConfig preload;
+    const std::vector<uint8_t> bytes = w.Build();
+    ASSERT_TRUE(GDSMapPreLoadConfig::GetLoadCallback()(kArea, &preload, const_cast<uint8_t*>(bytes.data()),
+                                                       static_cast<uint32_t>(bytes.size())));
+    ASSERT_EQ(preload.m_preloads.GetCount(), 2u);
+    EXPECT_TRUE(preload.m_preloads.IsSorted());
+    EXPECT_EQ(preload.m_preloads.m_pRecords[0].id, 3u);
+    EXPECT_EQ(preload.FindPreLoad(3)->paths, nullptr);
+    const MapPreLoadRecord* info = preload.FindPreLoad("m20"_h);
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(info->pathCount, 2);
+    EXPECT_STREQ(info->paths[0], "map/m20/a.bin");
+    EXPECT_STREQ(info->paths[1], "map/m20/b.bin");
+    preload.Release();
+    EXPECT_EQ(preload.FindPreLoad("m20"_h), nullptr);
     EXPECT_EQ(alloc.GetBlockCount(), 0u);
 }
 

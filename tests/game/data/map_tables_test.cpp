@@ -177,7 +177,7 @@ TEST(RDMapLayoutTest, FirstEntryOfTheKeyAndRelease) {
 }
 
 TEST(MapPreLoadTest, AbsentIdsAndRecordsWithoutPaths) {
-    MapPreLoadRecord records[1] = {{3, nullptr, 0}};
+    MapPreLoadRecord records[1] = {{3, 0, nullptr}};
     TRecordList<MapPreLoadRecord> staged;
     staged.Init(records, 1);
     GDSMapPreLoadConfig table;

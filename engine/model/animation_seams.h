@@ -1,0 +1,15 @@
+// The animation component as the receiver of the model set-up's animation entries and as the
+// player view of the simple animations.
+#pragma once
+
+namespace varo {
+
+class IModelAnimationSetup;
+class ISimpleAnimationPlayer;
+
+IModelAnimationSetup& GetAnimationComponentSetup();
+ISimpleAnimationPlayer& GetAnimationComponentPlayer();
+// Installs both (start-up).
+void InstallAnimationComponentSeams();
+
+}  // namespace varo
