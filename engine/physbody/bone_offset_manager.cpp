@@ -172,13 +172,33 @@ void CBoneOffsetManager::Update() {
         m_lastRecomputeBone = groupBone;
         inGroup = false;
     };
-    for (ListNode* node = m_list.GetNodeAtKeyPos(0); node != nullptr; node = m_list.GetNextNodeInKeyOrder(node)) {
-        BONE_OFFSET_DATA& e = *m_list.GetElement(node);
-        gmdCObjModel* model = e.model;
-        if (e.active == 0 || model == nullptr || !model->IsPoseReady() || model->GetLocalPose() == nullptr ||
-            e.bone >= model->GetBoneCount())
+    // Walked by key-index position: a callback may remove its own offset (or others) or add new
+    // ones, which moves the positions of the entries after it.
+    for (uint16_t position = 0;; ++position) {
+        ListNode* node = m_list.GetNodeAtKeyPos(position);
+        if (node == nullptr) break;
+        BONE_OFFSET_DATA* entry = m_list.GetElement(node);
+        gmdCObjModel* model = entry->model;
+        if (entry->active == 0 || model == nullptr || !model->IsPoseReady() || model->GetLocalPose() == nullptr ||
+            entry->bone >= model->GetBoneCount())
             continue;
-        if (e.callback != nullptr) e.callback(this, uint32_t{e.serial} << 16 | m_list.GetSlot(node), e.userData);
+        if (entry->callback != nullptr) {
+            const uint32_t handle = uint32_t{entry->serial} << 16 | m_list.GetSlot(node);
+            entry->callback(this, handle, entry->userData);
+            entry = GetBoneOffset(handle);
+            if (entry == nullptr) {
+                // Removed by its callback: the next entry now sits at this position.
+                --position;
+                continue;
+            }
+            const uint16_t now = m_list.GetKeyPos(node);
+            if (now != kListNone) position = now;
+            model = entry->model;
+            if (entry->active == 0 || model == nullptr || !model->IsPoseReady() || model->GetLocalPose() == nullptr ||
+                entry->bone >= model->GetBoneCount())
+                continue;
+        }
+        BONE_OFFSET_DATA& e = *entry;
         BONE_POSE& pose = model->GetLocalPose()[e.bone];
         pose.translation.x += e.translation[0];
         pose.translation.y += e.translation[1];

@@ -2,9 +2,13 @@
 #include "engine/physbody/physics_cloth.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <thread>
 
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
@@ -24,6 +28,15 @@ namespace physics_cloth_detail {
 CPhysicsClothList g_clothList;
 bool g_renderSkip = false;
 uint32_t g_serial = 0;
+
+// The frame's fill gate (see CPhysicsClothList::BeginRenderFill).
+std::mutex g_fillMutex;
+std::condition_variable g_fillDone;
+bool g_fillOpen = false;
+std::thread::id g_fillThread;
+// A guard only: the walk always follows in the same frame, so a draw never waits this long
+// unless the frame loop itself has stopped.
+constexpr std::chrono::seconds kFillWaitLimit{2};
 
 constexpr float kIdentity16[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
@@ -339,9 +352,9 @@ void CPhysicsCloth::DrawCallback(void* user, CDrawContext& context) {
 
 void CPhysicsCloth::Draw(CDrawContext& context) {
     if (m_buffersCreated == 0 || m_renderRequested == 0) return;
-    // A draw that comes before this frame's buffers were filled is skipped: waiting could never
-    // end when the fill is skipped or runs on the drawing thread itself.
-    if (m_prepared.load() == 0) return;
+    // A draw that comes before this frame's buffers were filled waits for the fill walk; on the
+    // fill's own thread it cannot, and a cloth the walk left unfilled is not drawn.
+    if (m_prepared.load() == 0 && (!GetClothList()->WaitRenderFill() || m_prepared.load() == 0)) return;
     const TMatrix44 saved2 = context.GetTransform(2);
     const TMatrix44 saved6 = context.GetTransform(6);
     TMatrix44 toOrigin{{{1, 0, 0, m_origin.x}, {0, 1, 0, m_origin.y}, {0, 0, 1, m_origin.z}, {0, 0, 0, 1}}};
@@ -579,6 +592,7 @@ void CPhysicsClothList::UpdateAll(float frameTime) {
 }
 
 void CPhysicsClothList::PostUpdateAll() {
+    BeginRenderFill();
     for (CPhysicsCloth& cloth : *this) cloth.RequestRender();
 }
 
@@ -586,6 +600,31 @@ void CPhysicsClothList::RenderAll() {
     for (CPhysicsCloth& cloth : *this) {
         if (cloth.m_renderRequested != 0) cloth.Prepare();
     }
+    EndRenderFill();
+}
+
+void CPhysicsClothList::BeginRenderFill() {
+    using namespace physics_cloth_detail;
+    std::lock_guard<std::mutex> lock(g_fillMutex);
+    g_fillOpen = true;
+    g_fillThread = std::this_thread::get_id();
+}
+
+void CPhysicsClothList::EndRenderFill() {
+    using namespace physics_cloth_detail;
+    {
+        std::lock_guard<std::mutex> lock(g_fillMutex);
+        g_fillOpen = false;
+    }
+    g_fillDone.notify_all();
+}
+
+bool CPhysicsClothList::WaitRenderFill() {
+    using namespace physics_cloth_detail;
+    std::unique_lock<std::mutex> lock(g_fillMutex);
+    if (!g_fillOpen) return true;
+    if (g_fillThread == std::this_thread::get_id()) return false;
+    return g_fillDone.wait_for(lock, kFillWaitLimit, [] { return !g_fillOpen; });
 }
 
 ClothHandle CPhysicsClothList::AddCloth(uint32_t id) {

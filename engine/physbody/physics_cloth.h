@@ -168,8 +168,17 @@ public:
     void UpdateAll(float frameTime);
     // Phase 0x8: every cloth asks for rendering.
     void PostUpdateAll();
-    // Phase 0x100: every cloth with a render request prepares its buffers.
+    // Phase 0x100: every cloth with a render request prepares its buffers, then ends the frame's
+    // fill (below).
     void RenderAll();
+    // The frame's fill: from phase 0x8 until the phase-0x100 walk (or its skip) a draw worker
+    // that reaches a cloth whose buffers are not filled yet waits for the walk instead of
+    // dropping the cloth from the frame. EndRenderFill releases the waiting draws.
+    void BeginRenderFill();
+    void EndRenderFill();
+    // Waits until the frame's fill is over. False at once on the thread that runs the fill (a
+    // draw recorded there before the walk cannot wait for itself).
+    bool WaitRenderFill();
     // The listed cloth with the key, or a new one with it; {0, 0} when the list is full.
     ClothHandle AddCloth(uint32_t id);
     // Null for {0, 0} and for a slot whose node is free (a handle kept past its cloth's release).

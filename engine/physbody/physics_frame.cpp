@@ -40,14 +40,19 @@ bool WaitPhysicsStep(CComponentType*, uint32_t phase) {
 bool ClothUtilityPreUpdate(CComponentType*, uint32_t phase) {
     if (phase == 0x8) {
         GetClothList()->PostUpdateAll();
-    } else if (phase == 0x100 && !GetClothRenderSkip()) {
-        GetClothList()->RenderAll();
+    } else if (phase == 0x100) {
+        if (GetClothRenderSkip()) {
+            GetClothList()->EndRenderFill();  // nothing is filled: waiting draws go on without it
+        } else {
+            GetClothList()->RenderAll();
+        }
     }
     return false;
 }
 
 void ReleaseClothAndApex() {
     FinishPhysicsStep();
+    GetClothList()->EndRenderFill();
     GetClothList()->Release();
     ApexManager::Term();
     GetPhysicsRenderResourceManager().ReleasePools();

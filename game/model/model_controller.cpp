@@ -527,8 +527,13 @@ bool CModelController::RunRequest(ModelRequest& request, MDL_OBJECT& entry) {
             if (slot >= 0) {
                 varo::CResAnime* anime = varo::RequestAnimeLoad(heaps[1], p.path, p.flag != 0);
                 varo::gmdCAnimation* animation = anime != nullptr ? AddAnimation(object, heaps[0]) : nullptr;
-                if (animation != nullptr)
+                // Slot 4 is the object's own list, which holds whole files (a camera motion is no
+                // kind of bone motion); slots 0-3 are the kind lists.
+                if (animation != nullptr && slot == varo::gmdCAnimation::kOwnSlot) {
+                    animation->AddAnimationResource(anime, anime->GetNameHash());
+                } else if (animation != nullptr) {
                     animation->RegisterAnimeResource(static_cast<uint32_t>(slot), anime, 0, anime->GetNameHash());
+                }
             } else if (ExtensionIs(ext, "q7pk")) {
                 varo::CResPack* pack = varo::RequestPackLoad(heaps[1], p.path, 0, nullptr, p.flag != 0);
                 varo::gmdCAnimation* animation = pack != nullptr ? AddAnimation(object, heaps[0]) : nullptr;

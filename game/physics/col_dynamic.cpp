@@ -105,7 +105,11 @@ void CColDynamic::Build() {
             ReleaseSlot(slot);
             continue;
         }
-        varo::AddActorToScene(*actor);
+        if (!varo::AddActorToScene(*actor)) {  // a box that is not in the scene is no box
+            material->Release();
+            ReleaseSlot(slot);
+            continue;
+        }
         const FilterData words{info.filterData[0] | varo::kContactReportBit, info.filterData[1], info.filterData[2],
                                info.filterData[3]};
         shape->SetQueryFilterData(words);

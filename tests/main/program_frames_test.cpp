@@ -49,6 +49,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/model/res_anime.h"
 #include "engine/model/res_mesh.h"
 #include "engine/model/res_skeleton.h"
+#include "engine/model/share_anime_list.h"
 #include "engine/movie/active_video_decoder.h"
 #include "engine/movie/cri_sofdec_decoder.h"
 #include "engine/object/class_registry.h"
@@ -372,13 +373,13 @@ TEST_F(ProgramFrames, AClothedModelDrawsItsClothThroughTheFrames) {
     EXPECT_EQ(cloth->m_wind.z, 1.0f);  // the component's frame update handed the wind on
     EXPECT_EQ(cloth->m_changeFlags & CLOTH_DIRTY_WIND, 0u);  // and the physics frame used it
     EXPECT_EQ(model.m_drawn, 1u);
-    // Drawn in the primitive's place. A draw worker that reaches the cloth before the frame's
-    // buffers were filled skips it, so a busy machine may need a few more frames.
-    for (int i = 0; i < 120 && cloth->m_drawCount == 0; ++i) {
-        Frames(1);
-        GetCurrentDeviceUnit()->WaitFrame();
-    }
-    EXPECT_GT(cloth->m_drawCount, 0u);
+    // Drawn in the primitive's place in every frame since it registered: a draw worker that
+    // reaches the cloth before the frame's buffers are filled waits for the fill.
+    const uint32_t draws = cloth->m_drawCount;
+    EXPECT_GT(draws, 0u);
+    Frames(2);
+    GetCurrentDeviceUnit()->WaitFrame();
+    EXPECT_EQ(cloth->m_drawCount, draws + 2);
 
     CObject::Delete(figure);
     Frames(1);
@@ -541,6 +542,19 @@ TEST_F(ProgramFrames, TheModelControllersRequestsRunThroughTheFrames) {
     ASSERT_TRUE(models->GetPlayState(&state, handle, play));
     EXPECT_EQ(state.progress, 0.0f);
     EXPECT_FALSE(models->GetPlayState(&state, handle, play + 0x10000));  // another serial
+
+    // A camera motion file goes to the object's own list (slot 4); removing it by selector 5.
+    ASSERT_TRUE(models->LoadAnime(handle, "#/chr/sample/sample_cam.q7cm", 0));
+    Frames(1);
+    auto* animation = dynamic_cast<gmdCAnimation*>(object->FindProperty("gmdCAnimation"_h));
+    ASSERT_NE(animation, nullptr);
+    gmdCShareObjAnimeList* own = animation->GetAnimeList(gmdCAnimation::kOwnSlot);
+    ASSERT_NE(own, nullptr);
+    constexpr uint32_t kCamHash = "#/chr/sample/sample_cam.q7cm"_h;
+    EXPECT_NE(own->FindElement(kCamHash), nullptr);
+    ASSERT_TRUE(models->RemoveAnime(handle, 5, kCamHash));
+    Frames(1);
+    EXPECT_EQ(own->FindElement(kCamHash), nullptr);
 
     ASSERT_TRUE(models->ReleaseMesh(handle, meshHash));  // the controller's own reference
     ASSERT_TRUE(models->ReleaseModel(handle));

@@ -124,6 +124,24 @@ TEST_F(BoneOffsets, UpdatesBendTheBonesAndRecomputeFromTheCommonAncestor) {
     EXPECT_FLOAT_EQ(Pose(5).scale.x, 2.0f);
 }
 
+// A callback that ends its own offset during the update: that offset is not applied, and the
+// walk goes on to the offsets after it (which moved up into its place).
+TEST_F(BoneOffsets, ACallbackMayRemoveItsOwnOffsetDuringTheUpdate) {
+    CModelObject* later = MakeModel("later", Chain());
+    const uint32_t once = manager.AddBoneOffset(model, "b1"_h, false);
+    const uint32_t kept = manager.AddBoneOffset(model, "b3"_h, false);
+    const uint32_t other = manager.AddBoneOffset(later, "b2"_h, false);
+    const float lift[3] = {0, 1, 0};
+    for (uint32_t h : {once, kept, other}) manager.SetTranslation(h, lift);
+    manager.SetCallback(once, [](CBoneOffsetManager* m, uint32_t handle, uint64_t) { m->RemoveBoneOffset(handle); }, 0);
+    manager.Update();
+    EXPECT_EQ(manager.GetBoneOffset(once), nullptr);
+    EXPECT_EQ(manager.GetCount(), 2u);
+    EXPECT_FLOAT_EQ(Pose(1).translation.y, 0.0f);
+    EXPECT_FLOAT_EQ(Pose(3).translation.y, 1.0f);
+    EXPECT_FLOAT_EQ(later->GetModel().GetLocalPose()[2].translation.y, 1.0f);
+}
+
 TEST_F(BoneOffsets, RemoveAllTakesEveryOffsetOfTheKeyAndTheSameNameSharesIt) {
     CModelObject* twin = MakeModel("hero", Chain());
     CModelObject* other = MakeModel("villain", Chain());
