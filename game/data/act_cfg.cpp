@@ -10,51 +10,13 @@
 #include "engine/config/cfg_reader.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "game/chara/action_kind.h"
 #include "game/data/act_cfg_internal.h"
 #include "game/data/tags/action_tags.h"
 
 namespace vesk {
 
-using varo::operator""_h;
-
 namespace {
-
-constexpr std::array<act_cfg_detail::ActNameValue<uint8_t>, 34> kActionNames = {{
-    {"STAND"_h, 1},
-    {"IDLE"_h, 2},
-    {"WALK_IN"_h, 3},
-    {"WALK"_h, 4},
-    {"WALK_OUT"_h, 5},
-    {"RUN_IN"_h, 6},
-    {"RUN"_h, 7},
-    {"RUN_OUT"_h, 8},
-    {"RUN_TURN"_h, 9},
-    {"TURN"_h, 10},
-    {"CIRCLE"_h, 11},
-    {"AVOID_MOVE"_h, 12},
-    {"CLIMB_OVER_WALL"_h, 13},
-    {"DOWN"_h, 14},
-    {"DOWN_OUT"_h, 15},
-    {"JUMP"_h, 16},
-    {"JUMP_IN"_h, 17},
-    {"JUMP_OUT"_h, 18},
-    {"JUMP_WALK"_h, 19},
-    {"JUMP_RUN"_h, 20},
-    {"SLIDER"_h, 21},
-    {"ATTACK"_h, 22},
-    {"GUARD"_h, 23},
-    {"DAMAGE"_h, 24},
-    {"AVOID"_h, 25},
-    {"RECOVERY"_h, 26},
-    {"STATUS_IN"_h, 27},
-    {"STATUS_OUT"_h, 28},
-    {"GUARD_REACTION"_h, 29},
-    {"GUARD_REACTION_REFLECT"_h, 30},
-    {"WATER_PUSH"_h, 31},
-    {"WIN"_h, 32},
-    {"END_BATTLE"_h, 33},
-    {"FREE"_h, 34},
-}};
 
 // The condition keys in the order the comparison takes them.
 using ActConditionKeyFn = uint32_t (*)(const CActConditionData&);
@@ -128,7 +90,7 @@ static_assert(std::size(kConditionKeys) == 54);
 }  // namespace
 
 uint8_t GetActionNumber(uint32_t nameHash) {
-    return act_cfg_detail::FindActName(kActionNames, nameHash, uint8_t{0});
+    return FindActionKind(nameHash);
 }
 
 int32_t CompareActCondition(const CActConditionData& a, const CActConditionData& b) {
