@@ -79,15 +79,6 @@ void CCameraAnimeCtrl::SetResource(CResBase* set) {
     m_frame = 0.0f;
 }
 
-bool CCameraAnimeCtrl::AttachResource(CResBase* set) {
-    if (set != m_pResource) {
-        if (set != nullptr) set->AddRef();
-        if (m_pResource != nullptr) m_pResource->DecRef();
-        m_pResource = set;
-    }
-    return m_pResource != nullptr;
-}
-
 bool CCameraAnimeCtrl::GetTable(Table* out) const {
     if (m_pResource == nullptr || g_access.getData == nullptr) return false;
     uint32_t size = 0;

@@ -48,8 +48,6 @@ public:
 
     // Takes the new set (dropping the old one) and resets to animation 0, frame 0.
     void SetResource(CResBase* set);
-    // Takes the set without resetting; whether a set is attached.
-    bool AttachResource(CResBase* set);
     CResBase* GetResource() const { return m_pResource; }
     // The animation of a name hash; the count when absent, 0 while the set is not loaded.
     uint32_t FindAnime(uint32_t nameHash) const;
