@@ -27,17 +27,17 @@ protected:
         RunPriorityStage(*m_block, PriorityStage::kMapAfter, kPhase40);
         Seen seen;
         for (const test::RecordedNode& n : Nodes()) {
-            if (n.callback == &BeginProjEffCb) {
+            if (n.callback == kDrawNode<&BeginProjEffCb>) {
                 ++seen.begin;
                 seen.beginUser = n.userData;
                 seen.beginParam = n.parameter;
-            } else if (n.callback == &BeginProjEffAddCb) {
+            } else if (n.callback == kDrawNode<&BeginProjEffAddCb>) {
                 ++seen.beginAdd;
                 seen.addUser = n.userData;
                 seen.addParam = n.parameter;
-            } else if (n.callback == &EndProjEffCb) {
+            } else if (n.callback == kDrawNode<&EndProjEffCb>) {
                 ++seen.end;
-            } else if (n.callback == &BindMapAfterResourcesCb) {
+            } else if (n.callback == kDrawNode<&BindMapAfterResourcesCb>) {
                 seen.bindSecondPass = n.parameter;
             }
         }
