@@ -298,6 +298,14 @@ void InstallManagerTerm() {
     StopInstallManager();
 }
 
+// What ObjectResourceHookStep installed, once the loader has finished its last load.
+void ObjectResourceHookTerm() {
+    const CResObject::LoaderHook hook = CResObject::SetLoaderHook(nullptr);
+    if (hook != &BuildObjectResource) CResObject::SetLoaderHook(hook);  // not ours: it stays
+    RemoveModelSetupHandler();
+    RemoveAnimationComponentSeams();
+}
+
 void ComponentTypeHooksTerm() {
     SetComponentTypeRegistrationHook(nullptr);
     DeleteAllTypeJobs();

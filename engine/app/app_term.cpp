@@ -137,6 +137,7 @@ void ObjectSystem() {
 void FileLoader() {
     app_steps::ShaderLibraryAndArchivesTerm();
     if (GetFileLoadManager().IsInitialized()) GetFileLoadManager().Finalize();
+    app_steps::ObjectResourceHookTerm();  // no object resource loads after the loader
 }
 
 // Everything made through the device goes first (the main target set, the swap renderer, the GPU
