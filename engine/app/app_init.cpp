@@ -48,7 +48,6 @@
 #include "engine/physics/collision_manager.h"
 #include "engine/physics/physics_step.h"
 #include "engine/pipeline/frame_stage.h"
-#include "engine/pipeline/projected_effect_stage.h"
 #include "engine/render/compute_shader.h"
 #include "engine/render/occlusion.h"
 #include "engine/render/shader_library.h"
@@ -313,7 +312,6 @@ bool Effects() {
 // The projected-effect record becomes visible to the "30_MapAfter" stage and its callbacks.
 bool ProjEffects() {
     PublishProjectedEffectState();
-    InstallProjectedEffectStageHooks();
     return GetManagerComponentType(ManagerType::kProjEffUtility, 0xC) != nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "engine/effect/projected_effect_state.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/light/light_data.h"
@@ -151,10 +152,6 @@ bool IsMultisampled(uint32_t targetIndex) {
     return texture != nullptr && texture->GetDesc().samples.count > 1;
 }
 
-bool Pred(bool (*predicate)()) {
-    return predicate != nullptr && predicate();
-}
-
 bool StageTypeHook(CComponentType* type, uint32_t phase) {
     for (uint32_t i = 0; i < kPriorityStageCount; ++i) {
         if (g_stageTypes[i] == type)
@@ -213,19 +210,19 @@ void StageMapAfter(CRenderPipeline& block) {
     Node<&BindWorkDepthCb>(&block);
     Colour(kMapAfterFirst, &DepthReadHook);
     bool secondPass = false;
-    if (Pred(g_stageHooks.projEffActive)) {
-        // The state opens with its view and projection matrices.
-        const auto* view = static_cast<const TMatrix44*>(
-            g_stageHooks.projEffState != nullptr ? g_stageHooks.projEffState() : nullptr);
-        const TMatrix44* projection = view != nullptr ? view + 1 : nullptr;
+    // The projected-effect record, once the start-up has published it.
+    const ProjectedEffectState* projected = GetPublishedProjectedEffectState();
+    if (projected != nullptr && projected->m_active != 0) {
+        const TMatrix44* view = &projected->m_view;
+        const TMatrix44* projection = &projected->m_projection;
         if (g_stageHooks.appendProjEffNode != nullptr) g_stageHooks.appendProjEffNode(1);
-        if (Pred(g_stageHooks.projEffPass1On)) {
+        if (projected->m_firstPass != 0) {
             Node<&BeginProjEffCb>(view, projection);
             Colour(kProjectedEffectObjects);
             Node<&EndProjEffCb>(&block);
             if (g_stageHooks.appendProjEffNode != nullptr) g_stageHooks.appendProjEffNode(2);
         }
-        if (Pred(g_stageHooks.projEffPass2On)) {
+        if (projected->m_secondPass != 0) {
             secondPass = true;
             Node<&BeginProjEffAddCb>(view, projection);
             Colour(kProjectedEffectAddObjects);

@@ -152,12 +152,6 @@ struct FrameStageHooks {
     void (*appendMenuLayerGroup)(uint32_t group) = nullptr;
     // "30_MapAfter": the omnidirectional shadow's binding and the projected-effect nodes.
     void (*appendOmniShadowBinding)(CRenderPipeline& block) = nullptr;
-    bool (*projEffActive)() = nullptr;
-    bool (*projEffPass1On)() = nullptr;
-    bool (*projEffPass2On)() = nullptr;
-    // The ProjectedEffectState (64-byte view, 64-byte projection, 64-byte third matrix, then the
-    // pass flags), read by the projected-effect callbacks; null without the system.
-    const void* (*projEffState)() = nullptr;
     void (*appendProjEffNode)(uint32_t which) = nullptr;  // 1 first node, 2 second node
     // "50_Post": tells the reflection-probe parameters the frame's targets.
     void (*reflectionProbeTargets)(CRenderPipeline& block) = nullptr;

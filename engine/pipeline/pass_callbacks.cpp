@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/effect/projected_effect_state.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
@@ -486,10 +487,8 @@ void BindMapAfterResourcesCb(CDrawContext* context, CRenderPipeline* userBlock, 
     context->SetPixelTextureView(19, GetPassView(block, kViewWorkColor0));
     context->SetPixelTextureView(20, GetPassView(block, kViewWorkDepth));
 
-    const FrameStageHooks& hooks = GetFrameStageHooks();
-    const void* state = hooks.projEffState != nullptr ? hooks.projEffState() : nullptr;
-    if (state != nullptr) {
-        if (CUniformBlock* b = context->AllocUniformBlock(64, static_cast<const uint8_t*>(state) + 128, 0)) {
+    if (const ProjectedEffectState* state = GetPublishedProjectedEffectState()) {
+        if (CUniformBlock* b = context->AllocUniformBlock(64, &state->m_mapAfterMatrix, 0)) {
             context->SetUniformBlock(kVertex, 12, b);
         }
     }
