@@ -81,6 +81,7 @@ inline bool HasWrittenReaders(std::string_view table) {
                                   "vesk::GDSLayoutConfig", "vesk::GDSZozozTalkConfig", "vesk::GDSPrecedeLoadConfig",
                                   "vesk::GDSLocalityConfig", "vesk::GDSMapPreLoadConfig",
                                   "vesk::GDSArmyBattleMenuCmdData", "vesk::GDSArmyMissionFlag",
+                                  "vesk::GDSOneplaceConfig", "vesk::GDSZaduzoravQuestConfig",
                                   "vesk::GDSBattleAiExpansion", "vesk::GDSCharaParam"}) {
         if (table == name) return true;
     }
