@@ -1,8 +1,7 @@
 // The character tables beside the parameter and base tables: action, model, motion and parts
 // files with their path builders, model aliases, part parameters, the equalizer and the skill
 // and mastery tables. Lists that are only looked up by id keep the pending record until their
-// readers define them. The mastery index of GDSCharaSkillLearn is built at install from the
-// groups' ranges and lives until the next release.
+// readers define them. The skill learning table has its own header.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +9,7 @@
 #include "engine/config/record_list.h"
 #include "engine/file/res_data.h"
 #include "engine/file/res_data_memory.h"
+#include "game/data/chara_skill_learn.h"
 #include "game/data/config_table.h"
 
 namespace vesk {
@@ -315,77 +315,6 @@ public:
     TRecordList<EqualizerByteRecord> m_groups;  // "EQ_GROUP_INFO"
     TRecordList<PendingRecord> m_groupData;  // "EQ_GROUP_DATA"
     const char* m_pStringTable = nullptr;
-};
-
-// ---- GDSCharaSkillLearn ------------------------------------------------------------------------
-
-// The three mastery styles, by style index.
-inline constexpr uint32_t kMasteryStyleCount = 3;
-uint32_t GetMasteryStyleHash(uint32_t styleIndex);
-
-// "GKI_LRN_INFO": a mastery group, key (character id << 32) | style hash, over a run of
-// GKI_LRN_CFG.
-struct MasteryGroupRecord {
-    uint64_t key;
-    uint32_t groupId;
-    uint16_t first;
-    uint16_t count;
-    static uint64_t GetKey(const MasteryGroupRecord& r) { return r.key; }
-};
-// "GKI_LRN_CFG": carries its own position in its list.
-struct MasteryCfgRecord {
-    uint32_t cfgId;
-    uint16_t position;
-};
-// The mastery index: (group id << 32) | cfg id to the cfg record's position.
-struct MasteryIndexEntry {
-    uint64_t key;
-    uint16_t position;
-    static uint64_t GetKey(const MasteryIndexEntry& r) { return r.key; }
-};
-
-// The five lists of a skill learn load, in file order.
-struct SkillLearnLists {
-    TRecordList<PendingRecord> skills;  // "SKL_LRN_INFO"
-    TRecordList<PendingRecord> skillCfgs;  // "SKL_LRN_CFG"
-    TRecordList<PendingRecord> fieldMagic;  // "FIELD_MGC_CFG"
-    TRecordList<MasteryGroupRecord> groups;  // "GKI_LRN_INFO"
-    TRecordList<MasteryCfgRecord> cfgs;  // "GKI_LRN_CFG"
-};
-
-class GDSCharaSkillLearn final : public varo::CResData {
-public:
-    static constexpr const char* kClassName = "vesk::GDSCharaSkillLearn";
-
-    ~GDSCharaSkillLearn() override {
-        Release();
-        ClearLists();
-        m_skillCfgs.Clear();
-        m_cfgs.Clear();
-    }
-    // Release: frees the mastery index, then clears SKL_LRN_INFO, FIELD_MGC_CFG and GKI_LRN_INFO.
-    void ClearLists() override;
-    // Install, then the mastery index from the table's memory area (see GetAllocatorId). False
-    // when the index cannot be allocated (the table answers no mastery cfg then).
-    bool AdoptLoadedLists(SkillLearnLists& lists, const char* strings);
-    const PendingRecord* FindSkillLearn(const uint32_t& id) const { return FindTableRecord(*this, m_skills, id); }
-    const PendingRecord* FindFieldMagic(const uint32_t& id) const { return FindTableRecord(*this, m_fieldMagic, id); }
-    const MasteryGroupRecord* FindMasteryGroup(const uint32_t& charaId, uint32_t styleIndex) const;
-    const MasteryCfgRecord* FindMasteryCfg(const uint32_t& groupId, const uint32_t& cfgId) const;
-    const MasteryGroupRecord* FindMasteryGroupOf(const MasteryCfgRecord* cfg) const;
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSCharaSkillLearn>; }
-
-    TRecordList<PendingRecord> m_skills;
-    TRecordList<PendingRecord> m_skillCfgs;
-    TRecordList<PendingRecord> m_fieldMagic;
-    TRecordList<MasteryGroupRecord> m_groups;
-    TRecordList<MasteryCfgRecord> m_cfgs;
-    TRecordList<MasteryIndexEntry> m_masteryIndex;
-    uint8_t m_indexAreaId = 0;
-    const char* m_pStringTable = nullptr;
-
-private:
-    bool BuildMasteryIndex();
 };
 
 }  // namespace vesk

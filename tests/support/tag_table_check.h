@@ -81,7 +81,9 @@ inline bool HasWrittenReaders(std::string_view table) {
                                   "vesk::GDSLayoutConfig", "vesk::GDSZozozTalkConfig", "vesk::GDSPrecedeLoadConfig",
                                   "vesk::GDSLocalityConfig", "vesk::GDSMapPreLoadConfig",
                                   "vesk::GDSArmyBattleMenuCmdData", "vesk::GDSArmyMissionFlag",
-                                  "vesk::GDSBattleAiExpansion", "vesk::GDSCharaParam"}) {
+                                  "vesk::GDSBattleAiExpansion", "vesk::GDSCharaParam",
+                                  "vesk::GDSCharaBase", "vesk::GDSItemConfig", "vesk::GDSItemTableConfig",
+                                  "vesk::GDSDLCItemConfig", "vesk::GDSCharaSkillLearn"}) {
         if (table == name) return true;
     }
     return false;

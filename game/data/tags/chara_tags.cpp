@@ -9,6 +9,7 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
+#include "game/data/chara_skill_learn.h"
 #include "game/data/chara_tables.h"
 
 namespace vesk {
@@ -48,34 +49,7 @@ varo::TagCatalogueEntry kCharaActionEntry{"vesk::GDSCharaAction", &kCharaActionT
                                           std::size(kCharaActionTagNames)};
 varo::TagCatalogueRegistrar kCharaActionRegistrar{kCharaActionEntry};
 
-// vesk::GDSCharaBase
-VARO_PENDING_TAG_READER(ReadCharaBase_CHARA_BASE_INFO_LIST_BEG, "vesk::GDSCharaBase",
-                        "CHARA_BASE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaBase_CHARA_BASE_INFO, "vesk::GDSCharaBase", "CHARA_BASE_INFO")
-VARO_PENDING_TAG_READER(ReadCharaBase_CHARA_BASE_INFO_LIST_END, "vesk::GDSCharaBase",
-                        "CHARA_BASE_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaBase_AIR_POSTURE_PARAM_LIST_BEG, "vesk::GDSCharaBase",
-                        "AIR_POSTURE_PARAM_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaBase_AIR_POSTURE_PARAM, "vesk::GDSCharaBase", "AIR_POSTURE_PARAM")
-VARO_PENDING_TAG_READER(ReadCharaBase_AIR_POSTURE_PARAM_LIST_END, "vesk::GDSCharaBase",
-                        "AIR_POSTURE_PARAM_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaBase_AIR_POSTURE_INFO_LIST_BEG, "vesk::GDSCharaBase",
-                        "AIR_POSTURE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaBase_AIR_POSTURE_INFO, "vesk::GDSCharaBase", "AIR_POSTURE_INFO")
-VARO_PENDING_TAG_READER(ReadCharaBase_AIR_POSTURE_INFO_LIST_END, "vesk::GDSCharaBase",
-                        "AIR_POSTURE_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaBase_AIR_POSTURE_INFO_REF_PARAM, "vesk::GDSCharaBase",
-                        "AIR_POSTURE_INFO_REF_PARAM")
-VARO_PENDING_TAG_READER(ReadCharaBase_RACE_TYPE_TEXTID_INFO_LIST_BEG, "vesk::GDSCharaBase",
-                        "RACE_TYPE_TEXTID_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaBase_RACE_TYPE_TEXTID_INFO, "vesk::GDSCharaBase", "RACE_TYPE_TEXTID_INFO")
-VARO_PENDING_TAG_READER(ReadCharaBase_RACE_TYPE_TEXTID_INFO_LIST_END, "vesk::GDSCharaBase",
-                        "RACE_TYPE_TEXTID_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaBase_FUNYA_FACIAL_INFO_LIST_BEG, "vesk::GDSCharaBase",
-                        "FUNYA_FACIAL_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaBase_FUNYA_FACIAL_INFO, "vesk::GDSCharaBase", "FUNYA_FACIAL_INFO")
-VARO_PENDING_TAG_READER(ReadCharaBase_FUNYA_FACIAL_INFO_LIST_END, "vesk::GDSCharaBase",
-                        "FUNYA_FACIAL_INFO_LIST_END")
+// vesk::GDSCharaBase: readers in game/data/chara_base.cpp
 
 constinit std::array kCharaBaseRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"CHARA_BASE_INFO_LIST_BEG"_h, &ReadCharaBase_CHARA_BASE_INFO_LIST_BEG},
@@ -550,36 +524,7 @@ varo::TagCatalogueEntry kCharaSeTriggerEntry{"vesk::GDSCharaSeTrigger", &kCharaS
                                              kCharaSeTriggerTagNames, std::size(kCharaSeTriggerTagNames)};
 varo::TagCatalogueRegistrar kCharaSeTriggerRegistrar{kCharaSeTriggerEntry};
 
-// vesk::GDSCharaSkillLearn
-VARO_PENDING_TAG_READER(ReadCharaSkillLearn_SKL_LRN_CFG_LIST_BEG, "vesk::GDSCharaSkillLearn",
-                        "SKL_LRN_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaSkillLearn_SKL_LRN_CFG, "vesk::GDSCharaSkillLearn", "SKL_LRN_CFG")
-VARO_PENDING_TAG_READER(ReadCharaSkillLearn_SKL_LRN_CFG_LIST_END, "vesk::GDSCharaSkillLearn",
-                        "SKL_LRN_CFG_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaSkillLearn_SKL_LRN_INFO_LIST_BEG, "vesk::GDSCharaSkillLearn",
-                        "SKL_LRN_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaSkillLearn_SKL_LRN_INFO, "vesk::GDSCharaSkillLearn", "SKL_LRN_INFO")
-VARO_PENDING_TAG_READER(ReadCharaSkillLearn_SKL_LRN_INFO_LIST_END, "vesk::GDSCharaSkillLearn",
-                        "SKL_LRN_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaSkillLearn_SKL_LRN_INFO_REF_CFG, "vesk::GDSCharaSkillLearn",
-                        "SKL_LRN_INFO_REF_CFG")
-VARO_PENDING_TAG_READER(ReadCharaSkillLearn_FIELD_MGC_CFG_LIST_BEG, "vesk::GDSCharaSkillLearn",
-                        "FIELD_MGC_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaSkillLearn_FIELD_MGC_CFG, "vesk::GDSCharaSkillLearn", "FIELD_MGC_CFG")
-VARO_PENDING_TAG_READER(ReadCharaSkillLearn_FIELD_MGC_CFG_LIST_END, "vesk::GDSCharaSkillLearn",
-                        "FIELD_MGC_CFG_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaSkillLearn_GKI_LRN_CFG_LIST_BEG, "vesk::GDSCharaSkillLearn",
-                        "GKI_LRN_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaSkillLearn_GKI_LRN_CFG, "vesk::GDSCharaSkillLearn", "GKI_LRN_CFG")
-VARO_PENDING_TAG_READER(ReadCharaSkillLearn_GKI_LRN_CFG_LIST_END, "vesk::GDSCharaSkillLearn",
-                        "GKI_LRN_CFG_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaSkillLearn_GKI_LRN_INFO_LIST_BEG, "vesk::GDSCharaSkillLearn",
-                        "GKI_LRN_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaSkillLearn_GKI_LRN_INFO, "vesk::GDSCharaSkillLearn", "GKI_LRN_INFO")
-VARO_PENDING_TAG_READER(ReadCharaSkillLearn_GKI_LRN_INFO_LIST_END, "vesk::GDSCharaSkillLearn",
-                        "GKI_LRN_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaSkillLearn_GKI_LRN_INFO_REF_CFG, "vesk::GDSCharaSkillLearn",
-                        "GKI_LRN_INFO_REF_CFG")
+// vesk::GDSCharaSkillLearn: readers in game/data/chara_skill_learn.cpp
 
 constinit std::array kCharaSkillLearnRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"SKL_LRN_CFG_LIST_BEG"_h, &ReadCharaSkillLearn_SKL_LRN_CFG_LIST_BEG},
