@@ -83,7 +83,10 @@ inline bool HasWrittenReaders(std::string_view table) {
                                   "vesk::GDSArmyBattleMenuCmdData", "vesk::GDSArmyMissionFlag",
                                   "vesk::GDSBattleAiExpansion", "vesk::GDSCharaParam",
                                   "vesk::GDSCharaBase", "vesk::GDSItemConfig", "vesk::GDSItemTableConfig",
-                                  "vesk::GDSDLCItemConfig", "vesk::GDSCharaSkillLearn"}) {
+                                  "vesk::GDSDLCItemConfig", "vesk::GDSCharaSkillLearn",
+                                  "vesk::GDSCharaAction", "vesk::GDSCharaModel", "vesk::GDSCharaModelChange",
+                                  "vesk::GDSCharaMotion", "vesk::GDSCharaParts", "vesk::GDSCharaScale",
+                                  "vesk::GDSCharaSeTrigger"}) {
         if (table == name) return true;
     }
     return false;

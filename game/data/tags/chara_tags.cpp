@@ -9,6 +9,7 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
+#include "game/data/chara_model_tables.h"
 #include "game/data/chara_skill_learn.h"
 #include "game/data/chara_tables.h"
 
@@ -17,18 +18,7 @@ namespace {
 
 using varo::operator""_h;
 
-// vesk::GDSCharaAction
-VARO_PENDING_TAG_READER(ReadCharaAction_CHARA_ACTION_BASE_PATH_LIST_BEG, "vesk::GDSCharaAction",
-                        "CHARA_ACTION_BASE_PATH_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaAction_CHARA_ACTION_BASE_PATH, "vesk::GDSCharaAction",
-                        "CHARA_ACTION_BASE_PATH")
-VARO_PENDING_TAG_READER(ReadCharaAction_CHARA_ACTION_BASE_PATH_LIST_END, "vesk::GDSCharaAction",
-                        "CHARA_ACTION_BASE_PATH_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaAction_CHARA_ACTION_INFO_LIST_BEG, "vesk::GDSCharaAction",
-                        "CHARA_ACTION_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaAction_CHARA_ACTION_INFO, "vesk::GDSCharaAction", "CHARA_ACTION_INFO")
-VARO_PENDING_TAG_READER(ReadCharaAction_CHARA_ACTION_INFO_LIST_END, "vesk::GDSCharaAction",
-                        "CHARA_ACTION_INFO_LIST_END")
+// vesk::GDSCharaAction: readers in game/data/chara_*_readers.cpp
 
 constinit std::array kCharaActionRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"CHARA_ACTION_BASE_PATH_LIST_BEG"_h, &ReadCharaAction_CHARA_ACTION_BASE_PATH_LIST_BEG},
@@ -192,29 +182,7 @@ varo::TagCatalogueEntry kCharaFpModeEntry{"vesk::GDSCharaFpMode", &kCharaFpModeT
                                           std::size(kCharaFpModeTagNames)};
 varo::TagCatalogueRegistrar kCharaFpModeRegistrar{kCharaFpModeEntry};
 
-// vesk::GDSCharaModel
-VARO_PENDING_TAG_READER(ReadCharaModel_CHARA_MODEL_BASE_PATH_LIST_BEG, "vesk::GDSCharaModel",
-                        "CHARA_MODEL_BASE_PATH_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaModel_CHARA_MODEL_BASE_PATH, "vesk::GDSCharaModel", "CHARA_MODEL_BASE_PATH")
-VARO_PENDING_TAG_READER(ReadCharaModel_CHARA_MODEL_BASE_PATH_LIST_END, "vesk::GDSCharaModel",
-                        "CHARA_MODEL_BASE_PATH_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaModel_CHARA_MODEL_INFO_LIST_BEG, "vesk::GDSCharaModel",
-                        "CHARA_MODEL_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaModel_CHARA_MODEL_INFO, "vesk::GDSCharaModel", "CHARA_MODEL_INFO")
-VARO_PENDING_TAG_READER(ReadCharaModel_CHARA_MODEL_INFO_LIST_END, "vesk::GDSCharaModel",
-                        "CHARA_MODEL_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaModel_FUNYA_CHARA_MODEL_INFO_LIST_BEG, "vesk::GDSCharaModel",
-                        "FUNYA_CHARA_MODEL_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaModel_FUNYA_CHARA_MODEL_INFO, "vesk::GDSCharaModel",
-                        "FUNYA_CHARA_MODEL_INFO")
-VARO_PENDING_TAG_READER(ReadCharaModel_FUNYA_CHARA_MODEL_INFO_LIST_END, "vesk::GDSCharaModel",
-                        "FUNYA_CHARA_MODEL_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaModel_CHARA_MODEL_ATTACH_INFO_LIST_BEG, "vesk::GDSCharaModel",
-                        "CHARA_MODEL_ATTACH_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaModel_CHARA_MODEL_ATTACH_INFO, "vesk::GDSCharaModel",
-                        "CHARA_MODEL_ATTACH_INFO")
-VARO_PENDING_TAG_READER(ReadCharaModel_CHARA_MODEL_ATTACH_INFO_LIST_END, "vesk::GDSCharaModel",
-                        "CHARA_MODEL_ATTACH_INFO_LIST_END")
+// vesk::GDSCharaModel: readers in game/data/chara_*_readers.cpp
 
 constinit std::array kCharaModelRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"CHARA_MODEL_BASE_PATH_LIST_BEG"_h, &ReadCharaModel_CHARA_MODEL_BASE_PATH_LIST_BEG},
@@ -243,21 +211,7 @@ varo::TagCatalogueEntry kCharaModelEntry{"vesk::GDSCharaModel", &kCharaModelTabl
                                          std::size(kCharaModelTagNames)};
 varo::TagCatalogueRegistrar kCharaModelRegistrar{kCharaModelEntry};
 
-// vesk::GDSCharaModelChange
-VARO_PENDING_TAG_READER(ReadCharaModelChange_CHARA_MDL_CHANGE_DATA_LIST_BEG, "vesk::GDSCharaModelChange",
-                        "CHARA_MDL_CHANGE_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaModelChange_CHARA_MDL_CHANGE_DATA, "vesk::GDSCharaModelChange",
-                        "CHARA_MDL_CHANGE_DATA")
-VARO_PENDING_TAG_READER(ReadCharaModelChange_CHARA_MDL_CHANGE_DATA_LIST_END, "vesk::GDSCharaModelChange",
-                        "CHARA_MDL_CHANGE_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaModelChange_CHARA_MDL_CHANGE_INFO_LIST_BEG, "vesk::GDSCharaModelChange",
-                        "CHARA_MDL_CHANGE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaModelChange_CHARA_MDL_CHANGE_INFO, "vesk::GDSCharaModelChange",
-                        "CHARA_MDL_CHANGE_INFO")
-VARO_PENDING_TAG_READER(ReadCharaModelChange_CHARA_MDL_CHANGE_INFO_LIST_END, "vesk::GDSCharaModelChange",
-                        "CHARA_MDL_CHANGE_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaModelChange_CHARA_MDL_CHANGE_INFO_REF_DATA, "vesk::GDSCharaModelChange",
-                        "CHARA_MDL_CHANGE_INFO_REF_DATA")
+// vesk::GDSCharaModelChange: readers in game/data/chara_*_readers.cpp
 
 constinit std::array kCharaModelChangeRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"CHARA_MDL_CHANGE_DATA_LIST_BEG"_h, &ReadCharaModelChange_CHARA_MDL_CHANGE_DATA_LIST_BEG},
@@ -281,18 +235,7 @@ varo::TagCatalogueEntry kCharaModelChangeEntry{"vesk::GDSCharaModelChange", &kCh
                                                std::size(kCharaModelChangeTagNames)};
 varo::TagCatalogueRegistrar kCharaModelChangeRegistrar{kCharaModelChangeEntry};
 
-// vesk::GDSCharaMotion
-VARO_PENDING_TAG_READER(ReadCharaMotion_CHARA_MOTION_BASE_PATH_LIST_BEG, "vesk::GDSCharaMotion",
-                        "CHARA_MOTION_BASE_PATH_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaMotion_CHARA_MOTION_BASE_PATH, "vesk::GDSCharaMotion",
-                        "CHARA_MOTION_BASE_PATH")
-VARO_PENDING_TAG_READER(ReadCharaMotion_CHARA_MOTION_BASE_PATH_LIST_END, "vesk::GDSCharaMotion",
-                        "CHARA_MOTION_BASE_PATH_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaMotion_CHARA_MOTION_INFO_LIST_BEG, "vesk::GDSCharaMotion",
-                        "CHARA_MOTION_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaMotion_CHARA_MOTION_INFO, "vesk::GDSCharaMotion", "CHARA_MOTION_INFO")
-VARO_PENDING_TAG_READER(ReadCharaMotion_CHARA_MOTION_INFO_LIST_END, "vesk::GDSCharaMotion",
-                        "CHARA_MOTION_INFO_LIST_END")
+// vesk::GDSCharaMotion: readers in game/data/chara_*_readers.cpp
 
 constinit std::array kCharaMotionRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"CHARA_MOTION_BASE_PATH_LIST_BEG"_h, &ReadCharaMotion_CHARA_MOTION_BASE_PATH_LIST_BEG},
@@ -412,28 +355,7 @@ varo::TagCatalogueEntry kCharaParamEntry{"vesk::GDSCharaParam", &kCharaParamTabl
                                          std::size(kCharaParamTagNames)};
 varo::TagCatalogueRegistrar kCharaParamRegistrar{kCharaParamEntry};
 
-// vesk::GDSCharaParts
-VARO_PENDING_TAG_READER(ReadCharaParts_CHARA_PARTS_BASE_PATH_LIST_BEG, "vesk::GDSCharaParts",
-                        "CHARA_PARTS_BASE_PATH_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaParts_CHARA_PARTS_BASE_PATH, "vesk::GDSCharaParts", "CHARA_PARTS_BASE_PATH")
-VARO_PENDING_TAG_READER(ReadCharaParts_CHARA_PARTS_BASE_PATH_LIST_END, "vesk::GDSCharaParts",
-                        "CHARA_PARTS_BASE_PATH_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaParts_CHARA_PARTS_INFO_LIST_BEG, "vesk::GDSCharaParts",
-                        "CHARA_PARTS_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaParts_CHARA_PARTS_INFO, "vesk::GDSCharaParts", "CHARA_PARTS_INFO")
-VARO_PENDING_TAG_READER(ReadCharaParts_CHARA_PARTS_INFO_LIST_END, "vesk::GDSCharaParts",
-                        "CHARA_PARTS_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaParts_CHARA_PARTS_NG_CFG_LIST_BEG, "vesk::GDSCharaParts",
-                        "CHARA_PARTS_NG_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaParts_CHARA_PARTS_NG_CFG, "vesk::GDSCharaParts", "CHARA_PARTS_NG_CFG")
-VARO_PENDING_TAG_READER(ReadCharaParts_CHARA_PARTS_NG_CFG_LIST_END, "vesk::GDSCharaParts",
-                        "CHARA_PARTS_NG_CFG_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaParts_CHARA_PARTS_NG_CFG_NG_LIST_LIST_BEG, "vesk::GDSCharaParts",
-                        "CHARA_PARTS_NG_CFG_NG_LIST_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaParts_CHARA_PARTS_NG_CFG_NG_LIST, "vesk::GDSCharaParts",
-                        "CHARA_PARTS_NG_CFG_NG_LIST")
-VARO_PENDING_TAG_READER(ReadCharaParts_CHARA_PARTS_NG_CFG_NG_LIST_LIST_END, "vesk::GDSCharaParts",
-                        "CHARA_PARTS_NG_CFG_NG_LIST_LIST_END")
+// vesk::GDSCharaParts: readers in game/data/chara_*_readers.cpp
 
 constinit std::array kCharaPartsRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"CHARA_PARTS_BASE_PATH_LIST_BEG"_h, &ReadCharaParts_CHARA_PARTS_BASE_PATH_LIST_BEG},
@@ -470,12 +392,7 @@ varo::TagCatalogueEntry kCharaPartsEntry{"vesk::GDSCharaParts", &kCharaPartsTabl
                                          std::size(kCharaPartsTagNames)};
 varo::TagCatalogueRegistrar kCharaPartsRegistrar{kCharaPartsEntry};
 
-// vesk::GDSCharaScale
-VARO_PENDING_TAG_READER(ReadCharaScale_CHARA_SCALE_INFO_LIST_BEG, "vesk::GDSCharaScale",
-                        "CHARA_SCALE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaScale_CHARA_SCALE_INFO, "vesk::GDSCharaScale", "CHARA_SCALE_INFO")
-VARO_PENDING_TAG_READER(ReadCharaScale_CHARA_SCALE_INFO_LIST_END, "vesk::GDSCharaScale",
-                        "CHARA_SCALE_INFO_LIST_END")
+// vesk::GDSCharaScale: readers in game/data/chara_*_readers.cpp
 
 constinit std::array kCharaScaleRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"CHARA_SCALE_INFO_LIST_BEG"_h, &ReadCharaScale_CHARA_SCALE_INFO_LIST_BEG},
@@ -494,17 +411,7 @@ varo::TagCatalogueEntry kCharaScaleEntry{"vesk::GDSCharaScale", &kCharaScaleTabl
                                          std::size(kCharaScaleTagNames)};
 varo::TagCatalogueRegistrar kCharaScaleRegistrar{kCharaScaleEntry};
 
-// vesk::GDSCharaSeTrigger
-VARO_PENDING_TAG_READER(ReadCharaSeTrigger_CHARA_SE_TRIGGER_DATA_LIST_BEG, "vesk::GDSCharaSeTrigger",
-                        "CHARA_SE_TRIGGER_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaSeTrigger_CHARA_SE_TRIGGER_DATA, "vesk::GDSCharaSeTrigger",
-                        "CHARA_SE_TRIGGER_DATA")
-VARO_PENDING_TAG_READER(ReadCharaSeTrigger_CHARA_SE_TRIGGER_DATA_REF_INFO, "vesk::GDSCharaSeTrigger",
-                        "CHARA_SE_TRIGGER_DATA_REF_INFO")
-VARO_PENDING_TAG_READER(ReadCharaSeTrigger_CHARA_SE_TRIGGER_INFO_LIST_BEG, "vesk::GDSCharaSeTrigger",
-                        "CHARA_SE_TRIGGER_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaSeTrigger_CHARA_SE_TRIGGER_INFO, "vesk::GDSCharaSeTrigger",
-                        "CHARA_SE_TRIGGER_INFO")
+// vesk::GDSCharaSeTrigger: readers in game/data/chara_*_readers.cpp
 
 constinit std::array kCharaSeTriggerRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"CHARA_SE_TRIGGER_DATA_LIST_BEG"_h, &ReadCharaSeTrigger_CHARA_SE_TRIGGER_DATA_LIST_BEG},

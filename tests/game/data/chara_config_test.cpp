@@ -15,8 +15,8 @@ namespace vesk {
 namespace {
 
 TEST(CharaModelTest, AliasesResolveOneLevelAndPathsAreBuilt) {
-    CharaModelRecord models[2] = {{5, "m005.mdl"}, {7, "m007.mdl"}};
-    CharaModelAlias aliases[3] = {{5, 7}, {9, 7}, {11, 9}};
+    CharaModelRecord models[2] = {{5, {}, "m005.mdl"}, {7, {}, "m007.mdl"}};
+    CharaModelAlias aliases[3] = {{5, 7, 0, false}, {9, 7, 0, false}, {11, 9, 0, false}};
     GDSCharaModel table;
     table.m_models.Init(models, 2);
     table.m_aliases.Init(aliases, 3);
