@@ -1,4 +1,4 @@
-// Character table queries: the part parameter runs and the equalizer keys.
+// Character table queries: the part parameter runs.
 #include "game/data/chara_config.h"
 
 #include <cstring>
@@ -27,14 +27,6 @@ const PartsParamData* GDSCharaPartsParam::FindPartsParamData(const PartsParamInf
         if (data != nullptr && data->partId == key) return data;
     }
     return nullptr;
-}
-
-const EqualizerByteRecord* GDSCharaEqualizer::FindEqualizer(uint32_t key) const {
-    return IsLoaded() ? FindByByteKey(m_infos, key, true) : nullptr;
-}
-
-const EqualizerByteRecord* GDSCharaEqualizer::FindEqualizerGroup(uint32_t key) const {
-    return IsLoaded() ? FindByByteKey(m_groups, key, false) : nullptr;
 }
 
 }  // namespace vesk

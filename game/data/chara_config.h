@@ -9,6 +9,7 @@
 #include "engine/config/record_list.h"
 #include "engine/file/res_data.h"
 #include "engine/file/res_data_memory.h"
+#include "game/data/chara_face_tables.h"
 #include "game/data/chara_model_tables.h"
 #include "game/data/chara_skill_learn.h"
 #include "game/data/config_table.h"
@@ -35,24 +36,6 @@ class GDSCharaBattleAction final : public TLookupTable<varo::CResData, 2> {
 public:
     VESK_LOOKUP_TABLE_HEAD(GDSCharaBattleAction)
     const PendingRecord* FindBattleAction(const uint32_t& id) const { return FindIn(0, id); }
-};
-// "CHARA_FACE_INFO".
-class GDSCharaFacial final : public TLookupTable<varo::CResDataMemory, 1> {
-public:
-    VESK_LOOKUP_TABLE_HEAD(GDSCharaFacial)
-    const PendingRecord* FindFacial(uint32_t id) const { return FindIn(0, id); }
-};
-// "CHARA_FP_MODE_DATA", "CHARA_FP_MODE_INFO".
-class GDSCharaFpMode final : public TLookupTable<varo::CResDataMemory, 2> {
-public:
-    VESK_LOOKUP_TABLE_HEAD(GDSCharaFpMode)
-    const PendingRecord* FindFpMode(const uint32_t& id) const { return FindIn(1, id); }
-};
-// "CHARA_PARTS_INFO", "CHARA_PARTS_PART", "CHARA_PARTS_HIT_FUNC" of the battle characters.
-class GDSBattleCharaParts final : public TLookupTable<varo::CResDataMemory, 3> {
-public:
-    VESK_LOOKUP_TABLE_HEAD(GDSBattleCharaParts)
-    const PendingRecord* FindBattleParts(const uint32_t& id) const { return FindIn(0, id); }
 };
 
 // ---- GDSCharaPartsParam ------------------------------------------------------------------------
@@ -91,41 +74,6 @@ public:
     TRecordList<PendingRecord> m_funcLists[3];  // "BTL_PARTS_PARAM_FUNC", "_FUNC_MIASMA", "_FUNC_HEAL"
     TRecordList<PendingRecord> m_miasmaPhaseInfos;  // "BTL_MIASMA_PHASE_PARAM_INFO"
     TRecordList<PendingRecord> m_miasmaLists[3];  // "BTL_MIASMA_PHASE_PARAM_DATA", "_NEXT", "_FUNC"
-    const char* m_pStringTable = nullptr;
-};
-
-// ---- GDSCharaEqualizer -------------------------------------------------------------------------
-
-// "EQ_INFO" and "EQ_GROUP_INFO" are keyed by a byte.
-struct EqualizerByteRecord {
-    uint8_t key;
-    static uint64_t GetKey(const EqualizerByteRecord& r) { return r.key; }
-};
-
-class GDSCharaEqualizer final : public varo::CResDataMemory {
-public:
-    static constexpr const char* kClassName = "vesk::GDSCharaEqualizer";
-
-    ~GDSCharaEqualizer() override {
-        Release();
-        ClearLists();
-    }
-    void ClearLists() override {
-        m_infos.Clear();
-        m_second.Clear();
-        m_groups.Clear();
-        m_groupData.Clear();
-        m_pStringTable = nullptr;
-    }
-    const EqualizerByteRecord* FindEqualizer(uint32_t key) const;  // 0 refused
-    const PendingRecord* FindEqualizerSecond(uint32_t id) const { return FindTableRecord(*this, m_second, id); }
-    const EqualizerByteRecord* FindEqualizerGroup(uint32_t key) const;  // 0 looked up
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSCharaEqualizer>; }
-
-    TRecordList<EqualizerByteRecord> m_infos;  // "EQ_INFO"
-    TRecordList<PendingRecord> m_second;
-    TRecordList<EqualizerByteRecord> m_groups;  // "EQ_GROUP_INFO"
-    TRecordList<PendingRecord> m_groupData;  // "EQ_GROUP_DATA"
     const char* m_pStringTable = nullptr;
 };
 

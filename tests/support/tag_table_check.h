@@ -86,7 +86,8 @@ inline bool HasWrittenReaders(std::string_view table) {
                                   "vesk::GDSDLCItemConfig", "vesk::GDSCharaSkillLearn",
                                   "vesk::GDSCharaAction", "vesk::GDSCharaModel", "vesk::GDSCharaModelChange",
                                   "vesk::GDSCharaMotion", "vesk::GDSCharaParts", "vesk::GDSCharaScale",
-                                  "vesk::GDSCharaSeTrigger"}) {
+                                  "vesk::GDSCharaSeTrigger", "vesk::GDSBattleCharaParts", "vesk::GDSCharaEqualizer",
+                                  "vesk::GDSCharaFacial", "vesk::GDSCharaFpMode"}) {
         if (table == name) return true;
     }
     return false;

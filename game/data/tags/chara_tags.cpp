@@ -9,6 +9,7 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
+#include "game/data/chara_face_tables.h"
 #include "game/data/chara_model_tables.h"
 #include "game/data/chara_skill_learn.h"
 #include "game/data/chara_tables.h"
@@ -84,22 +85,7 @@ varo::TagCatalogueEntry kCharaBaseEntry{"vesk::GDSCharaBase", &kCharaBaseTable, 
                                         std::size(kCharaBaseTagNames)};
 varo::TagCatalogueRegistrar kCharaBaseRegistrar{kCharaBaseEntry};
 
-// vesk::GDSCharaEqualizer
-VARO_PENDING_TAG_READER(ReadCharaEqualizer_EQ_INFO_LIST_BEG, "vesk::GDSCharaEqualizer", "EQ_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaEqualizer_EQ_INFO, "vesk::GDSCharaEqualizer", "EQ_INFO")
-VARO_PENDING_TAG_READER(ReadCharaEqualizer_EQ_INFO_LIST_END, "vesk::GDSCharaEqualizer", "EQ_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaEqualizer_EQ_GROUP_INFO_LIST_BEG, "vesk::GDSCharaEqualizer",
-                        "EQ_GROUP_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaEqualizer_EQ_GROUP_INFO, "vesk::GDSCharaEqualizer", "EQ_GROUP_INFO")
-VARO_PENDING_TAG_READER(ReadCharaEqualizer_EQ_GROUP_INFO_LIST_END, "vesk::GDSCharaEqualizer",
-                        "EQ_GROUP_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaEqualizer_EQ_GROUP_INFO_REF_DATA, "vesk::GDSCharaEqualizer",
-                        "EQ_GROUP_INFO_REF_DATA")
-VARO_PENDING_TAG_READER(ReadCharaEqualizer_EQ_GROUP_DATA_LIST_BEG, "vesk::GDSCharaEqualizer",
-                        "EQ_GROUP_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaEqualizer_EQ_GROUP_DATA, "vesk::GDSCharaEqualizer", "EQ_GROUP_DATA")
-VARO_PENDING_TAG_READER(ReadCharaEqualizer_EQ_GROUP_DATA_LIST_END, "vesk::GDSCharaEqualizer",
-                        "EQ_GROUP_DATA_LIST_END")
+// vesk::GDSCharaEqualizer: readers in game/data/chara_face_readers.cpp
 
 constinit std::array kCharaEqualizerRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"EQ_INFO_LIST_BEG"_h, &ReadCharaEqualizer_EQ_INFO_LIST_BEG},
@@ -127,12 +113,7 @@ varo::TagCatalogueEntry kCharaEqualizerEntry{"vesk::GDSCharaEqualizer", &kCharaE
                                              kCharaEqualizerTagNames, std::size(kCharaEqualizerTagNames)};
 varo::TagCatalogueRegistrar kCharaEqualizerRegistrar{kCharaEqualizerEntry};
 
-// vesk::GDSCharaFacial
-VARO_PENDING_TAG_READER(ReadCharaFacial_CHARA_FACE_INFO_LIST_BEG, "vesk::GDSCharaFacial",
-                        "CHARA_FACE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaFacial_CHARA_FACE_INFO, "vesk::GDSCharaFacial", "CHARA_FACE_INFO")
-VARO_PENDING_TAG_READER(ReadCharaFacial_CHARA_FACE_INFO_LIST_END, "vesk::GDSCharaFacial",
-                        "CHARA_FACE_INFO_LIST_END")
+// vesk::GDSCharaFacial: readers in game/data/chara_face_readers.cpp
 
 constinit std::array kCharaFacialRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"CHARA_FACE_INFO_LIST_BEG"_h, &ReadCharaFacial_CHARA_FACE_INFO_LIST_BEG},
@@ -151,17 +132,7 @@ varo::TagCatalogueEntry kCharaFacialEntry{"vesk::GDSCharaFacial", &kCharaFacialT
                                           std::size(kCharaFacialTagNames)};
 varo::TagCatalogueRegistrar kCharaFacialRegistrar{kCharaFacialEntry};
 
-// vesk::GDSCharaFpMode
-VARO_PENDING_TAG_READER(ReadCharaFpMode_CHARA_FP_MODE_DATA_LIST_BEG, "vesk::GDSCharaFpMode",
-                        "CHARA_FP_MODE_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaFpMode_CHARA_FP_MODE_DATA, "vesk::GDSCharaFpMode", "CHARA_FP_MODE_DATA")
-VARO_PENDING_TAG_READER(ReadCharaFpMode_CHARA_FP_MODE_INFO_LIST_BEG, "vesk::GDSCharaFpMode",
-                        "CHARA_FP_MODE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaFpMode_CHARA_FP_MODE_INFO, "vesk::GDSCharaFpMode", "CHARA_FP_MODE_INFO")
-VARO_PENDING_TAG_READER(ReadCharaFpMode_CHARA_FP_MODE_INFO_LIST_END, "vesk::GDSCharaFpMode",
-                        "CHARA_FP_MODE_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaFpMode_CHARA_FP_MODE_INFO_REF_DATA, "vesk::GDSCharaFpMode",
-                        "CHARA_FP_MODE_INFO_REF_DATA")
+// vesk::GDSCharaFpMode: readers in game/data/chara_face_readers.cpp
 
 constinit std::array kCharaFpModeRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"CHARA_FP_MODE_DATA_LIST_BEG"_h, &ReadCharaFpMode_CHARA_FP_MODE_DATA_LIST_BEG},

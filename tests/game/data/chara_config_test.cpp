@@ -116,25 +116,5 @@ TEST(CharaPartsParamTest, RunSearchWrapsPositionsIn16Bits) {
     table.Release();
 }
 
-TEST(CharaLookupTablesTest, EqualizerByteKeysAndPendingLookups) {
-    EqualizerByteRecord infos[2] = {{0}, {3}};
-    GDSCharaEqualizer eq;
-    eq.m_infos.Init(infos, 2);
-    eq.m_groups.Init(infos, 2);
-    eq.MarkLoaded(&ReleaseMemoryTable, 0);
-    EXPECT_EQ(eq.FindEqualizer(0x103), &infos[1]);  // the low byte
-    EXPECT_EQ(eq.FindEqualizer(0), nullptr);
-    EXPECT_EQ(eq.FindEqualizerGroup(0), &infos[0]);
-    eq.Release();
-
-    PendingRecord records[1] = {{9}};
-    GDSCharaFpMode fp;
-    fp.m_lists[1].Init(records, 1);
-    fp.MarkLoaded(&ReleaseMemoryTable, 0);
-    EXPECT_EQ(fp.FindFpMode(9), &records[0]);
-    fp.Release();
-    EXPECT_EQ(fp.FindFpMode(9), nullptr);
-}
-
 }  // namespace
 }  // namespace vesk
