@@ -74,15 +74,48 @@ DispatchRecord DispatchText(TagDispatchTable& table, const cfgw::Writer& file);
 // Tables whose record readers are written: their tags fill records (each has a test of its own)
 // instead of reporting pending entries, so the routing check above does not apply to them.
 inline bool HasWrittenReaders(std::string_view table) {
-    for (std::string_view name : {"vesk::GDSTextMap", "vesk::GDSAiTypeConfig", "vesk::GDSFlagConfig", "vesk::GDSTriggerConfig",
-                                  "vesk::GDSPhaseConfig", "vesk::GDSMapConfig",
-                                  "vesk::GDSMapJumpLoadingPictConfig", "vesk::GDSQuestConfig",
-                                  "vesk::GDSNpcConfig", "vesk::GDSNpcBaseTalkConfig", "vesk::GDSNpcTalkConfig",
-                                  "vesk::GDSLayoutConfig", "vesk::GDSZozozTalkConfig", "vesk::GDSPrecedeLoadConfig",
-                                  "vesk::GDSLocalityConfig", "vesk::GDSMapPreLoadConfig",
-                                  "vesk::GDSArmyBattleMenuCmdData", "vesk::GDSArmyMissionFlag",
-                                  "vesk::GDSOneplaceConfig", "vesk::GDSZaduzoravQuestConfig",
-                                  "vesk::GDSBattleAiExpansion", "vesk::GDSCharaParam"}) {
+    // One name a line, so that tables added side by side merge cleanly.
+    static constexpr std::string_view kWritten[] = {
+        "vesk::GDSTextMap",
+        "vesk::GDSAiTypeConfig",
+        "vesk::GDSFlagConfig",
+        "vesk::GDSTriggerConfig",
+        "vesk::GDSPhaseConfig",
+        "vesk::GDSMapConfig",
+        "vesk::GDSMapJumpLoadingPictConfig",
+        "vesk::GDSQuestConfig",
+        "vesk::GDSNpcConfig",
+        "vesk::GDSNpcBaseTalkConfig",
+        "vesk::GDSNpcTalkConfig",
+        "vesk::GDSLayoutConfig",
+        "vesk::GDSZozozTalkConfig",
+        "vesk::GDSPrecedeLoadConfig",
+        "vesk::GDSLocalityConfig",
+        "vesk::GDSMapPreLoadConfig",
+        "vesk::GDSArmyBattleMenuCmdData",
+        "vesk::GDSArmyMissionFlag",
+        "vesk::GDSOneplaceConfig",
+        "vesk::GDSZaduzoravQuestConfig",
+        "vesk::GDSBattleAiExpansion",
+        "vesk::GDSCharaParam",
+        "vesk::GDSCharaBase",
+        "vesk::GDSItemConfig",
+        "vesk::GDSItemTableConfig",
+        "vesk::GDSDLCItemConfig",
+        "vesk::GDSCharaSkillLearn",
+        "vesk::GDSCharaAction",
+        "vesk::GDSCharaModel",
+        "vesk::GDSCharaModelChange",
+        "vesk::GDSCharaMotion",
+        "vesk::GDSCharaParts",
+        "vesk::GDSCharaScale",
+        "vesk::GDSCharaSeTrigger",
+        "vesk::GDSBattleCharaParts",
+        "vesk::GDSCharaEqualizer",
+        "vesk::GDSCharaFacial",
+        "vesk::GDSCharaFpMode",
+    };
+    for (std::string_view name : kWritten) {
         if (table == name) return true;
     }
     return false;
