@@ -70,25 +70,6 @@ bool GDSCharaParts::BuildPartsPathAt(char* out, uint32_t capacity, uint16_t posi
 
 // ---- Part parameters and the equalizer ----------------------------------------------------------
 
-void GDSCharaPartsParam::ClearLists() {
-    m_infos.Clear();
-    m_data.Clear();
-    for (TRecordList<PendingRecord>& list : m_funcLists) list.Clear();
-    m_miasmaPhaseInfos.Clear();
-    for (TRecordList<PendingRecord>& list : m_miasmaLists) list.Clear();
-    m_pStringTable = nullptr;
-}
-
-const PartsParamData* GDSCharaPartsParam::FindPartsParamData(const PartsParamInfo* parent, const uint32_t& key) const {
-    if (parent == nullptr || parent->count == 0) return nullptr;
-    for (uint32_t i = 0; i < parent->count; ++i) {
-        const uint16_t position = static_cast<uint16_t>(parent->first + i);
-        const PartsParamData* data = m_data.At(position);
-        if (data != nullptr && data->partId == key) return data;
-    }
-    return nullptr;
-}
-
 const EqualizerByteRecord* GDSCharaEqualizer::FindEqualizer(uint32_t key) const {
     return IsLoaded() ? FindByByteKey(m_infos, key, true) : nullptr;
 }

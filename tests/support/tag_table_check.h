@@ -81,7 +81,13 @@ inline bool HasWrittenReaders(std::string_view table) {
                                   "vesk::GDSLayoutConfig", "vesk::GDSZozozTalkConfig", "vesk::GDSPrecedeLoadConfig",
                                   "vesk::GDSLocalityConfig", "vesk::GDSMapPreLoadConfig",
                                   "vesk::GDSArmyBattleMenuCmdData", "vesk::GDSArmyMissionFlag",
-                                  "vesk::GDSBattleAiExpansion", "vesk::GDSCharaParam"}) {
+                                  "vesk::GDSBattleAiExpansion", "vesk::GDSCharaParam",
+                                  // battle commands, triggers, actions and encounters
+                                  "vesk::GDSBattleCmd", "vesk::GDSBattleCmdExpansion", "vesk::GDSBattleTrigger",
+                                  "vesk::GDSBattleCmdObj", "vesk::GDSBattleSkillList",
+                                  "vesk::GDSCharaBattleAction", "vesk::GDSCharaPartsParam",
+                                  "vesk::GDSEncountConfig", "vesk::GDSEncountPlacementConfig",
+                                  "vesk::GDSEnemyPlacementConfig"}) {
         if (table == name) return true;
     }
     return false;
