@@ -114,6 +114,16 @@ inline bool HasWrittenReaders(std::string_view table) {
         "vesk::GDSCharaEqualizer",
         "vesk::GDSCharaFacial",
         "vesk::GDSCharaFpMode",
+        "vesk::GDSBattleCmd",
+        "vesk::GDSBattleCmdExpansion",
+        "vesk::GDSBattleTrigger",
+        "vesk::GDSBattleCmdObj",
+        "vesk::GDSBattleSkillList",
+        "vesk::GDSCharaBattleAction",
+        "vesk::GDSCharaPartsParam",
+        "vesk::GDSEncountConfig",
+        "vesk::GDSEncountPlacementConfig",
+        "vesk::GDSEnemyPlacementConfig",
     };
     for (std::string_view name : kWritten) {
         if (table == name) return true;
