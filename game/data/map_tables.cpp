@@ -34,32 +34,6 @@ const PendingRecord* GDSOneplaceConfig::Find(List list, uint32_t id) const {
     }
 }
 
-// ---- Map gimmicks -------------------------------------------------------------------------------
-
-void GDSMapGimmickConfig::ClearLists() {
-    m_first.Clear();
-    m_second.Clear();
-    m_third.Clear();
-    m_pStringTable = nullptr;
-}
-
-void GDSMapGimmickConfig::AdoptLoadedLists(TRecordList<MapGimmickRecord>& first,
-                                           TRecordList<MapGimmickRecord>& second,
-                                           TRecordList<PendingRecord>& third, const char* strings) {
-    MoveRecordList(m_first, first);
-    MoveRecordList(m_second, second);
-    MoveRecordList(m_third, third);
-    m_pStringTable = strings;
-}
-
-const MapGimmickRecord* GDSMapGimmickConfig::FindGimmickInfo(uint32_t id) const {
-    for (uint32_t i = 0; IsLoaded() && i < m_first.GetCount(); ++i) {
-        const MapGimmickRecord* record = m_first.At(static_cast<int32_t>(i));
-        if (record != nullptr && record->id == id) return record;
-    }
-    return nullptr;
-}
-
 // ---- Effect objects -----------------------------------------------------------------------------
 
 const MapEffectObjectRecord* GDSMapEffectObjectConfig::FindEffectObject(uint32_t key,

@@ -84,6 +84,15 @@ inline bool HasWrittenReaders(std::string_view table) {
                                   "vesk::GDSBattleAiExpansion", "vesk::GDSCharaParam"}) {
         if (table == name) return true;
     }
+    // The per-map data set and the field map tables of doors, gimmicks, routes and the like.
+    for (std::string_view name :
+         {"vesk::GDSMapAreaPathConfig", "vesk::GDSMapCaptionConfig", "vesk::GDSMapColShapeTypeConfig",
+          "vesk::GDSMapDoorConfig", "vesk::GDSMapDoorSoundConfig", "vesk::GDSMapDoorTypeConfig",
+          "vesk::GDSMapGimmickConfig", "vesk::GDSMapGimmickTextConfig", "vesk::GDSMapInterestPointConfig",
+          "vesk::GDSMapRouteConfig", "vesk::GDSTeleSpot", "vesk::GDSWindConfig", "vesk::GDSRailCamera",
+          "vesk::GDSMapMinimap", "vesk::GDSMapValidConfig"}) {
+        if (table == name) return true;
+    }
     return false;
 }
 

@@ -9,6 +9,8 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
+#include "game/data/map_minimap_config.h"
+#include "game/data/map_wind_config.h"
 
 namespace vesk {
 namespace {
@@ -232,11 +234,6 @@ varo::TagCatalogueEntry kMapEnvDataConfigEntry{"vesk::GDSMapEnvDataConfig", &kMa
 varo::TagCatalogueRegistrar kMapEnvDataConfigRegistrar{kMapEnvDataConfigEntry};
 
 // vesk::GDSRailCamera
-VARO_PENDING_TAG_READER(ReadRailCamera_RAIL_CAM_DATA_LIST_BEG, "vesk::GDSRailCamera",
-                        "RAIL_CAM_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRailCamera_RAIL_CAM_DATA, "vesk::GDSRailCamera", "RAIL_CAM_DATA")
-VARO_PENDING_TAG_READER(ReadRailCamera_RAIL_CAM_DATA_LIST_END, "vesk::GDSRailCamera",
-                        "RAIL_CAM_DATA_LIST_END")
 
 constinit std::array kRailCameraRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"RAIL_CAM_DATA_LIST_BEG"_h, &ReadRailCamera_RAIL_CAM_DATA_LIST_BEG},
@@ -336,23 +333,6 @@ varo::TagCatalogueEntry kSoundObjConfigEntry{"vesk::GDSSoundObjConfig", &kSoundO
 varo::TagCatalogueRegistrar kSoundObjConfigRegistrar{kSoundObjConfigEntry};
 
 // vesk::GDSMapValidConfig
-VARO_PENDING_TAG_READER(ReadMapValidConfig_MAP_TEX_LOAD_VALID_INFO_LIST_BEG, "vesk::GDSMapValidConfig",
-                        "MAP_TEX_LOAD_VALID_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapValidConfig_MAP_TEX_LOAD_VALID_INFO, "vesk::GDSMapValidConfig",
-                        "MAP_TEX_LOAD_VALID_INFO")
-VARO_PENDING_TAG_READER(ReadMapValidConfig_MAP_TEX_LOAD_VALID_INFO_LIST_END, "vesk::GDSMapValidConfig",
-                        "MAP_TEX_LOAD_VALID_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadMapValidConfig_MAP_TEX_VALID_INFO_LIST_BEG, "vesk::GDSMapValidConfig",
-                        "MAP_TEX_VALID_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapValidConfig_MAP_TEX_VALID_INFO, "vesk::GDSMapValidConfig",
-                        "MAP_TEX_VALID_INFO")
-VARO_PENDING_TAG_READER(ReadMapValidConfig_MAP_TEX_VALID_INFO_LIST_END, "vesk::GDSMapValidConfig",
-                        "MAP_TEX_VALID_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadMapValidConfig_MAP_FP_VALID_INFO_LIST_BEG, "vesk::GDSMapValidConfig",
-                        "MAP_FP_VALID_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapValidConfig_MAP_FP_VALID_INFO, "vesk::GDSMapValidConfig", "MAP_FP_VALID_INFO")
-VARO_PENDING_TAG_READER(ReadMapValidConfig_MAP_FP_VALID_INFO_LIST_END, "vesk::GDSMapValidConfig",
-                        "MAP_FP_VALID_INFO_LIST_END")
 
 constinit std::array kMapValidConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MAP_TEX_LOAD_VALID_INFO_LIST_BEG"_h, &ReadMapValidConfig_MAP_TEX_LOAD_VALID_INFO_LIST_BEG},
@@ -378,25 +358,6 @@ varo::TagCatalogueEntry kMapValidConfigEntry{"vesk::GDSMapValidConfig", &kMapVal
 varo::TagCatalogueRegistrar kMapValidConfigRegistrar{kMapValidConfigEntry};
 
 // vesk::GDSMapMinimap
-VARO_PENDING_TAG_READER(ReadMapMinimap_MAP_MINIMAP_INFO_LIST_BEG, "vesk::GDSMapMinimap",
-                        "MAP_MINIMAP_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapMinimap_MAP_MINIMAP_INFO, "vesk::GDSMapMinimap", "MAP_MINIMAP_INFO")
-VARO_PENDING_TAG_READER(ReadMapMinimap_MAP_MINIMAP_INFO_LIST_END, "vesk::GDSMapMinimap",
-                        "MAP_MINIMAP_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadMapMinimap_MAP_MINIMAP_OVERWRITE_INFO_LIST_BEG, "vesk::GDSMapMinimap",
-                        "MAP_MINIMAP_OVERWRITE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapMinimap_MAP_MINIMAP_OVERWRITE_INFO, "vesk::GDSMapMinimap",
-                        "MAP_MINIMAP_OVERWRITE_INFO")
-VARO_PENDING_TAG_READER(ReadMapMinimap_MAP_MINIMAP_OVERWRITE_INFO_LIST_END, "vesk::GDSMapMinimap",
-                        "MAP_MINIMAP_OVERWRITE_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadMapMinimap_MAP_MINIMAP_OVERWRITE_REF_LIST_BEG, "vesk::GDSMapMinimap",
-                        "MAP_MINIMAP_OVERWRITE_REF_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapMinimap_MAP_MINIMAP_OVERWRITE_REF, "vesk::GDSMapMinimap",
-                        "MAP_MINIMAP_OVERWRITE_REF")
-VARO_PENDING_TAG_READER(ReadMapMinimap_MAP_MINIMAP_OVERWRITE_REF_REF_INFO, "vesk::GDSMapMinimap",
-                        "MAP_MINIMAP_OVERWRITE_REF_REF_INFO")
-VARO_PENDING_TAG_READER(ReadMapMinimap_MAP_MINIMAP_OVERWRITE_REF_LIST_END, "vesk::GDSMapMinimap",
-                        "MAP_MINIMAP_OVERWRITE_REF_LIST_END")
 
 constinit std::array kMapMinimapRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MAP_MINIMAP_INFO_LIST_BEG"_h, &ReadMapMinimap_MAP_MINIMAP_INFO_LIST_BEG},

@@ -76,47 +76,6 @@ TEST(MapSmallTablesTest, ScansByValueAndLargestPlacement) {
     EXPECT_EQ(funcPoints.FindFuncPointAnime(30), &animes[2]);
     funcPoints.ClearLists();
 
-    // Gimmicks: an unsorted first list is scanned; FindGimmickInfo takes the first of two.
-    MapGimmickRecord first[3] = {{4}, {0}, {4}};
-    TRecordList<MapGimmickRecord> a, b;
-    TRecordList<PendingRecord> c;
-    a.Init(first, 3);
-    GDSMapGimmickConfig gimmicks;
-    gimmicks.AdoptLoadedLists(a, b, c, nullptr);
-    gimmicks.MarkLoaded(nullptr, 0);
-    EXPECT_EQ(gimmicks.FindGimmickInfo(4), &first[0]);
-    EXPECT_EQ(gimmicks.FindFirst(0), &first[1]);  // by key: 0 is a key
-    EXPECT_EQ(gimmicks.FindSecond(4), nullptr);
-    gimmicks.ClearLists();
-}
-
-TEST(MapLookupTablesTest, PositionsAndByteKeys) {
-    PendingRecord chain[2] = {{11}, {12}};
-    PendingRecord circles[1] = {{5}};
-    TRecordList<PendingRecord> lists[3];
-    lists[0].Init(circles, 1);
-    lists[1].Init(chain, 2);
-    GDSMapAreaPathConfig areaPaths;
-    areaPaths.AdoptLoadedLists(lists, nullptr);
-    ASSERT_TRUE(areaPaths.IsLoaded());  // the install marks it
-    EXPECT_EQ(areaPaths.FindCircle(5), &circles[0]);
-    EXPECT_EQ(areaPaths.FindCircle(0), nullptr);
-    EXPECT_EQ(areaPaths.GetChainAt(1), &chain[1]);
-    EXPECT_EQ(areaPaths.GetChainAt(2), nullptr);
-    EXPECT_EQ(areaPaths.GetChainAt(0xFFFF), nullptr);
-    areaPaths.Release();
-
-    PendingRecord minimaps[2] = {{0}, {3}};
-    TRecordList<PendingRecord> minimapLists[2];
-    minimapLists[0].Init(minimaps, 2);
-    GDSMapMinimap minimap;
-    minimap.AdoptLoadedLists(minimapLists, nullptr);
-    EXPECT_FALSE(minimap.IsLoaded());  // this install does not mark it
-    minimap.MarkLoaded(nullptr, 0);
-    EXPECT_EQ(minimap.FindMinimap(0x103), &minimaps[1]);  // the low byte
-    EXPECT_EQ(minimap.FindMinimap(0x100), nullptr);  // byte 0 refused
-    EXPECT_EQ(minimap.FindOverwrite(3), nullptr);
-    minimap.ClearLists();
 }
 
 TEST(RandomDungeonEnvTest, FloorRowsFixedEntriesAndFlags) {
