@@ -173,12 +173,6 @@ void GDSEnvSoundRange::ClearLists() {
     m_pStringTable = nullptr;
 }
 
-void GDSSoundObjConfig::ClearLists() {
-    ResetList(m_lists[0]);
-    ResetList(m_lists[1]);
-    m_pStringTable = nullptr;
-}
-
 bool GDSMotionSoundConfig::BuildRecordPath(const MotionSoundRecord* record, char* out, uint32_t capacity) {
     return record != nullptr && BuildTablePath(out, capacity, record->folder, record->fileName);
 }

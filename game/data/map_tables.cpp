@@ -34,62 +34,6 @@ const PendingRecord* GDSOneplaceConfig::Find(List list, uint32_t id) const {
     }
 }
 
-// ---- Effect objects -----------------------------------------------------------------------------
-
-const MapEffectObjectRecord* GDSMapEffectObjectConfig::FindEffectObject(uint32_t key,
-                                                                        uint32_t groupId) const {
-    if (!IsLoaded()) return nullptr;
-    const MapEffectObjectGroup* group = FindRecordById(m_groups, groupId);
-    if (group == nullptr || group->records == nullptr || group->positions == nullptr || group->count == 0 ||
-        group->count > 0x10000u)
-        return nullptr;
-    auto keyAt = [group](int32_t i, uint32_t* out) {
-        const uint16_t position = group->positions[i];
-        if (position >= group->count) return false;
-        *out = group->records[position].key;
-        return true;
-    };
-    int32_t lo = 0;
-    int32_t hi = static_cast<int32_t>(group->count) - 1;
-    while (lo <= hi) {
-        const int32_t mid = lo + (hi - lo + 1) / 2;
-        uint32_t k = 0;
-        if (!keyAt(mid, &k)) return nullptr;
-        if (k == key) {
-            // The first of the equal keys.
-            int32_t first = mid;
-            uint32_t previous = 0;
-            while (first > 0 && keyAt(first - 1, &previous) && previous == key) --first;
-            return group->records + group->positions[first];
-        }
-        if (key < k) {
-            hi = mid - 1;
-        } else {
-            lo = mid + 1;
-        }
-    }
-    return nullptr;
-}
-
-// ---- Function-point animations and placements ---------------------------------------------------
-
-const MapFuncPointAnimeRecord* GDSMapFuncPointConfig::FindFuncPointAnime(uint32_t key) const {
-    for (uint32_t i = 0; IsLoaded() && i < m_animes.GetCount(); ++i) {
-        const MapFuncPointAnimeRecord* record = m_animes.At(static_cast<int32_t>(i));
-        if (record != nullptr && record->key == key) return record;
-    }
-    return nullptr;
-}
-
-uint32_t GDSMapPlacementConfig::GetMaxPlacementValue(const uint32_t& key) const {
-    uint32_t best = 0;
-    for (uint32_t i = 0; IsLoaded() && i < m_placements.GetCount(); ++i) {
-        const MapPlacementRecord* record = m_placements.At(static_cast<int32_t>(i));
-        if (record != nullptr && record->key == key && record->value3 > best) best = record->value3;
-    }
-    return best;
-}
-
 // ---- Map preloads -------------------------------------------------------------------------------
 
 bool GDSMapPreLoadConfig::PreloadMapFiles(const uint32_t& id, const varo::TextTagArgs* tags) const {

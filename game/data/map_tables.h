@@ -1,9 +1,10 @@
-// The smaller map tables: one-place objects, effect objects, function-point animations,
-// placements, preloads and the labyrinth tables (area paths, captions, doors, gimmicks, routes,
-// minimaps, validity, wind and rail cameras have files of their own, included here). Each
-// answers lookups on the lists its install moved in; lists whose records no reader defines yet
-// hold their first word (the id) only. Every position read from a record is checked against the
-// list it names; kinds, entry numbers and bits outside their tables answer null or false.
+// The smaller map tables: one-place objects, preloads and the labyrinth tables. Area paths,
+// captions, doors, gimmicks, routes, minimaps, validity, placements, effect objects,
+// function-point animations, point lights, environment data, wind and rail cameras have files of
+// their own, included here. Each answers lookups on the lists its install moved in; lists whose
+// records no reader defines yet hold their first word (the id) only. Every position read from a
+// record is checked against the list it names; kinds, entry numbers and bits outside their tables
+// answer null or false.
 #pragma once
 
 #include <cstdint>
@@ -17,9 +18,12 @@
 #include "game/data/map_area_path_config.h"
 #include "game/data/map_caption_config.h"
 #include "game/data/map_door_config.h"
+#include "game/data/map_env_data_config.h"
 #include "game/data/map_gimmick_config.h"
 #include "game/data/map_route_config.h"
 #include "game/data/map_minimap_config.h"
+#include "game/data/map_placement_config.h"
+#include "game/data/map_point_light_config.h"
 #include "game/data/map_wind_config.h"
 
 namespace varo {
@@ -63,96 +67,6 @@ public:
         return IsLoaded() ? FindRecordById(m_lists[kMinimapInfo], key) : nullptr;
     }
     static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSOneplaceConfig>; }
-};
-
-// ---- Effect objects of a map --------------------------------------------------------------------
-
-struct MapEffectObjectRecord {
-    uint32_t key;
-    uint32_t effectNameHash;
-};
-// A group: its records and their positions ordered by record key.
-struct MapEffectObjectGroup {
-    uint32_t id;
-    const MapEffectObjectRecord* records;
-    const uint16_t* positions;
-    uint32_t count;
-    static uint64_t GetKey(const MapEffectObjectGroup& r) { return r.id; }
-};
-
-class GDSMapEffectObjectConfig final : public varo::CResDataMemory {
-public:
-    static constexpr const char* kClassName = "vesk::GDSMapEffectObjectConfig";
-
-    ~GDSMapEffectObjectConfig() override {
-        Release();
-        ClearLists();
-    }
-    void ClearLists() override { m_groups.Clear(); }
-    // The group (lookup by key) and, by bisection of its positions, the first of its records with
-    // the key; null when absent. Positions past the group's records end the search.
-    const MapEffectObjectRecord* FindEffectObject(uint32_t key, uint32_t groupId) const;
-
-    TRecordList<MapEffectObjectGroup> m_groups;
-};
-
-// ---- Function-point animations ------------------------------------------------------------------
-
-// "MAP_FP_ANIME_INFO".
-struct MapFuncPointAnimeRecord {
-    uint32_t id;
-    uint32_t key;  // the second value: what FindFuncPointAnime compares
-    uint32_t motionNameHash;
-    float rate;
-};
-
-class GDSMapFuncPointConfig final : public varo::CResDataMemory {
-public:
-    static constexpr const char* kClassName = "vesk::GDSMapFuncPointConfig";
-
-    ~GDSMapFuncPointConfig() override {
-        Release();
-        ClearLists();
-    }
-    void ClearLists() override {
-        m_animes.Clear();
-        m_pStringTable = nullptr;
-    }
-    void AdoptLoadedLists(TRecordList<MapFuncPointAnimeRecord>& animes, const char* strings) {
-        MoveRecordList(m_animes, animes);
-        m_pStringTable = strings;
-    }
-    // The first record whose second value is the key (a scan).
-    const MapFuncPointAnimeRecord* FindFuncPointAnime(uint32_t key) const;
-    static void ResetFuncPointAnime(MapFuncPointAnimeRecord* record) {
-        if (record != nullptr) *record = {};
-    }
-
-    TRecordList<MapFuncPointAnimeRecord> m_animes;
-    const char* m_pStringTable = nullptr;
-};
-
-// ---- Placements ---------------------------------------------------------------------------------
-
-struct MapPlacementRecord {
-    uint32_t key;
-    uint32_t value2;
-    uint32_t value3;
-};
-
-class GDSMapPlacementConfig final : public varo::CResDataMemory {
-public:
-    static constexpr const char* kClassName = "vesk::GDSMapPlacementConfig";
-
-    ~GDSMapPlacementConfig() override {
-        Release();
-        ClearLists();
-    }
-    void ClearLists() override { m_placements.Clear(); }
-    // The largest third value among the records of the key; 0 when none.
-    uint32_t GetMaxPlacementValue(const uint32_t& key) const;
-
-    TRecordList<MapPlacementRecord> m_placements;
 };
 
 // ---- Map preloads -------------------------------------------------------------------------------
@@ -233,12 +147,6 @@ protected:
         return &LoadPendingTable<Class>;                       \
     }
 
-// MAP_ENV_INFO.
-class GDSMapEnvDataConfig final : public TMapLookupTable<varo::CResDataMemory, 1, false> {
-public:
-    VESK_MAP_LOOKUP_TABLE(GDSMapEnvDataConfig)
-    const PendingRecord* FindEnv(uint32_t key) const { return ByKey(0, key); }
-};
 // ---- Labyrinth tables ---------------------------------------------------------------------------
 
 class GDSRandomDungeonEntrancePlacementConfig final : public TMapLookupTable<varo::CResData, 2, false> {

@@ -90,7 +90,10 @@ inline bool HasWrittenReaders(std::string_view table) {
           "vesk::GDSMapDoorConfig", "vesk::GDSMapDoorSoundConfig", "vesk::GDSMapDoorTypeConfig",
           "vesk::GDSMapGimmickConfig", "vesk::GDSMapGimmickTextConfig", "vesk::GDSMapInterestPointConfig",
           "vesk::GDSMapRouteConfig", "vesk::GDSTeleSpot", "vesk::GDSWindConfig", "vesk::GDSRailCamera",
-          "vesk::GDSMapMinimap", "vesk::GDSMapValidConfig"}) {
+          "vesk::GDSMapMinimap", "vesk::GDSMapValidConfig", "vesk::GDSMapPointlightConfig",
+          "vesk::GDSMapPlacementConfig", "vesk::GDSMapEffectObjectConfig", "vesk::GDSMapFuncPointConfig",
+          "vesk::GDSMapEnvDataConfig", "vesk::GDSSoundConfig", "vesk::GDSSoundObjConfig",
+          "vesk::GDSMapSoundConfig"}) {
         if (table == name) return true;
     }
     return false;

@@ -32,52 +32,6 @@ TEST(OneplaceConfigTest, LoaderOrderLandsInMemberOrder) {
     EXPECT_EQ(table.m_lists[GDSOneplaceConfig::kFunc].GetCount(), 0u);
 }
 
-TEST(MapEffectObjectTest, BisectsPositionsAndAnswersTheFirstOfEqualKeys) {
-    const MapEffectObjectRecord records[5] = {{7, 1}, {3, 2}, {7, 3}, {9, 4}, {7, 5}};
-    const uint16_t positions[5] = {1, 4, 0, 2, 3};  // keys 3, 7, 7, 7, 9
-    MapEffectObjectGroup groups[2] = {{1, records, positions, 5}, {2, records, nullptr, 0}};
-    GDSMapEffectObjectConfig table;
-    table.m_groups.Init(groups, 2);
-    table.MarkLoaded(nullptr, 0);
-    EXPECT_EQ(table.FindEffectObject(7, 1), &records[4]);  // positions[1]
-    EXPECT_EQ(table.FindEffectObject(3, 1), &records[1]);
-    EXPECT_EQ(table.FindEffectObject(9, 1), &records[3]);
-    EXPECT_EQ(table.FindEffectObject(8, 1), nullptr);
-    EXPECT_EQ(table.FindEffectObject(7, 2), nullptr);  // empty group
-    EXPECT_EQ(table.FindEffectObject(7, 3), nullptr);  // no group
-    const uint16_t bad[2] = {0, 40};  // a position past the group's records
-    MapEffectObjectGroup broken[1] = {{1, records, bad, 2}};
-    table.m_groups.Init(broken, 1);
-    EXPECT_EQ(table.FindEffectObject(7, 1), nullptr);
-    EXPECT_EQ(table.FindEffectObject(1, 1), nullptr);
-    table.m_groups.Reset();
-}
-
-TEST(MapSmallTablesTest, ScansByValueAndLargestPlacement) {
-    MapPlacementRecord placements[4] = {{5, 0, 3}, {6, 0, 99}, {5, 0, 8}, {5, 0, 2}};
-    GDSMapPlacementConfig placement;
-    placement.m_placements.Init(placements, 4);
-    EXPECT_EQ(placement.GetMaxPlacementValue(5), 0u);  // not loaded
-    placement.MarkLoaded(nullptr, 0);
-    EXPECT_EQ(placement.GetMaxPlacementValue(5), 8u);
-    EXPECT_EQ(placement.GetMaxPlacementValue(7), 0u);
-    placement.m_placements.Reset();
-
-    MapFuncPointAnimeRecord animes[3] = {{1, 20, 0, 0.0f}, {2, 30, 0, 0.0f}, {3, 30, 0, 0.0f}};
-    GDSMapFuncPointConfig funcPoints;
-    TRecordList<MapFuncPointAnimeRecord> staged;
-    staged.Init(animes, 3);
-    funcPoints.AdoptLoadedLists(staged, nullptr);
-    funcPoints.MarkLoaded(nullptr, 0);
-    EXPECT_EQ(funcPoints.FindFuncPointAnime(30), &animes[1]);
-    EXPECT_EQ(funcPoints.FindFuncPointAnime(1), nullptr);  // the second value is compared
-    GDSMapFuncPointConfig::ResetFuncPointAnime(&animes[1]);
-    EXPECT_EQ(animes[1].id, 0u);
-    EXPECT_EQ(funcPoints.FindFuncPointAnime(30), &animes[2]);
-    funcPoints.ClearLists();
-
-}
-
 TEST(RandomDungeonEnvTest, FloorRowsFixedEntriesAndFlags) {
     RandomDungeonGroup groups[3] = {{1, 1, 3}, {2, 3, 9}, {3, 40, 2}};
     RandomDungeonByteRow rows[5] = {{0, {}, {}}, {5, {}, {}}, {10, {}, {}}, {10, {}, {}}, {20, {}, {}}};
