@@ -228,13 +228,6 @@ public:
 
 // ---- Sound tables -------------------------------------------------------------------------------
 
-// "OP_ENV_SOUND"; held by the map structure. Release: the reset form.
-class GDSEnvSoundRange final : public TLookupTable<varo::CResDataMemory, 1> {
-public:
-    VESK_LOOKUP_TABLE_HEAD(GDSEnvSoundRange)
-    void ClearLists() override;
-    const PendingRecord* FindEnvSound(const uint32_t& id) const { return FindIn(0, id); }
-};
 // A sound or motion record of a motion sound table: its folder and file name.
 struct MotionSoundRecord {
     uint32_t id;

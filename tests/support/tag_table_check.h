@@ -93,7 +93,9 @@ inline bool HasWrittenReaders(std::string_view table) {
           "vesk::GDSMapMinimap", "vesk::GDSMapValidConfig", "vesk::GDSMapPointlightConfig",
           "vesk::GDSMapPlacementConfig", "vesk::GDSMapEffectObjectConfig", "vesk::GDSMapFuncPointConfig",
           "vesk::GDSMapEnvDataConfig", "vesk::GDSSoundConfig", "vesk::GDSSoundObjConfig",
-          "vesk::GDSMapSoundConfig"}) {
+          "vesk::GDSMapSoundConfig", "vesk::GDSGuideInfo", "vesk::GDSGurdianBattleConfig",
+          "vesk::GDSEnvSoundRange", "vesk::GDSEventEnvConfig", "vesk::GDSEventFldDef",
+          "vesk::GDSEventPlayConfig", "vesk::GDSEventLightConfig"}) {
         if (table == name) return true;
     }
     return false;
