@@ -153,28 +153,35 @@ uint32_t GetCharaExpToNextLevel(const uint32_t& paramId, uint8_t level) {
     return varo::TruncToU32(need);
 }
 
-bool AddCharaExp(const CharaHandle& handle, uint32_t amount) {
+bool AddCharaExpWithCost(CharaHandle handle, uint32_t amount, CharaLevelCostFn cost, uint32_t levelCap) {
     VS_CHARA_STATUS_P* entry = Entry(handle);
-    if (entry == nullptr) return false;
+    if (entry == nullptr || cost == nullptr) return false;
     const uint32_t paramId = entry->param_id_crc.value;
     const uint32_t before = entry->nowLv & 0xFFu;
     // Without its parameter record every level would need 0 experience; nothing is raised then.
-    if (before >= kCharaLevelCap || GetCharaParam(paramId) == nullptr) return false;
+    if (before >= levelCap || GetCharaParam(paramId) == nullptr) return false;
     uint32_t level = before;
     // Experience is gathered in 64 bits so no amount wraps it.
     uint64_t exp = uint64_t{entry->nowExp} + amount;
-    while (level < kCharaLevelCap) {
-        const uint32_t need = GetCharaExpToNextLevel(paramId, static_cast<uint8_t>(level + 1));
-        if (exp < need) break;
+    while (level < levelCap) {
+        const uint32_t need = cost(paramId, static_cast<uint8_t>(level + 1));
+        // A level that costs nothing comes from missing data: it is not given away.
+        if (need == 0 || exp < need) break;
         exp -= need;
         ++level;
-        if (level == kCharaLevelCap) exp = 0;
+        if (level == levelCap) exp = 0;
     }
     entry->nowExp = static_cast<uint32_t>(exp > UINT32_MAX ? UINT32_MAX : exp);
     if (level == before) return false;
     entry->nowLv = level;
     RecomputeCharaStats(handle);
-    if (Entry(handle) != nullptr) PushWorldInfoMessage(kInfoMessageLevelUp, paramId, level);
+    return true;
+}
+
+bool AddCharaExp(const CharaHandle& handle, uint32_t amount) {
+    if (!AddCharaExpWithCost(handle, amount, &GetCharaExpToNextLevel, kCharaLevelCap)) return false;
+    if (const VS_CHARA_STATUS_P* entry = Entry(handle))
+        PushWorldInfoMessage(kInfoMessageLevelUp, entry->param_id_crc.value, entry->nowLv & 0xFFu);
     return true;
 }
 

@@ -56,6 +56,14 @@ bool RecomputeCharaStats(CharaHandle handle);
 // The experience level `level` needs: trunc(n^p1 + n x p2 + p3), n = level - 1, in single
 // precision with the "expNext_param" values; 0 for level 1 and below or a missing record.
 uint32_t GetCharaExpToNextLevel(const uint32_t& paramId, uint8_t level);
+// The experience a character needs for `level` (called with its parameter id and the level).
+using CharaLevelCostFn = uint32_t (*)(const uint32_t& paramId, uint8_t level);
+// Adds experience: nothing at or above the cap; otherwise, while the experience reaches the cost
+// of the next level, that cost is subtracted and the level rises (reaching the cap leaves 0
+// experience); the stats are recomputed when the level changed. True when it changed. A level
+// whose cost is 0 (missing data) is never given, and a character without its parameter record
+// gains nothing.
+bool AddCharaExpWithCost(CharaHandle handle, uint32_t amount, CharaLevelCostFn cost, uint32_t levelCap);
 // Adds experience, raising the level (at most 120, where the experience stays 0) while the
 // experience reaches each next level's need, and queues the level-up message. True when the
 // level changed.
