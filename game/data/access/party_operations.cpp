@@ -46,6 +46,17 @@ bool AddDevelopExp(CharaHandle handle, uint32_t amount) {
     return AddCharaExpWithCost(handle, amount, cost, kDevelopLevelCap);
 }
 
+uint8_t FindCharaEquipSlotOfItem(const CharaHandle& chara, const ItemHandle& item, uint32_t set) {
+    if (set > 1) return 255;
+    const CharaListEntry* slot = GetCharaStatus(chara);
+    for (uint8_t i = 0; i < 3; ++i) {
+        ItemHandle registered{};
+        if (slot != nullptr) registered = set == 0 ? slot->status->wepon_slotHdl_main[i] : slot->status->wepon_slotHdl_sub[i];
+        if (registered == item) return i;
+    }
+    return 255;
+}
+
 void SetMemberSkillSlot(uint32_t paramId, uint32_t skillId, uint8_t slot) {
     const GameDataTableSet* data = GetGameDataContainer();
     if (data == nullptr || slot > 3) return;

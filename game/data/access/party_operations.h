@@ -29,4 +29,9 @@ bool AddDevelopExp(CharaHandle handle, uint32_t amount);
 // nothing when no member has it or the slot is above 3.
 void SetMemberSkillSlot(uint32_t paramId, uint32_t skillId, uint8_t slot);
 
+// The position 0-2 of `item` among the weapons registered in set 0 (A) or 1 (B) of the character;
+// 255 when it is not registered there, for another set, or for an unresolvable character (whose
+// registered weapons count as 0, so an item of 0 finds position 0 then, as an empty place).
+uint8_t FindCharaEquipSlotOfItem(const CharaHandle& chara, const ItemHandle& item, uint32_t set);
+
 }  // namespace vesk

@@ -84,6 +84,22 @@ TEST_F(PartyOperationsTest, DevelopmentExperienceByLevel) {
     EXPECT_EQ(GetCharaStatus(other)->status->nowLv, 1u);
 }
 
+TEST_F(PartyOperationsTest, WeaponPositionsInEachSet) {
+    const CharaHandle hero = CreateCharaStatus(0, kHero, 1);
+    VS_CHARA_STATUS_P& status = *GetCharaStatus(hero)->status;
+    const ItemHandle sword = ItemHandle::Make(4, 1), gun = ItemHandle::Make(9, 1);
+    status.wepon_slotHdl_main[0] = sword;
+    status.wepon_slotHdl_main[2] = gun;
+    status.wepon_slotHdl_sub[0] = gun;
+    EXPECT_EQ(FindCharaEquipSlotOfItem(hero, gun, 0), 2);
+    EXPECT_EQ(FindCharaEquipSlotOfItem(hero, gun, 1), 0);
+    EXPECT_EQ(FindCharaEquipSlotOfItem(hero, sword, 1), 255);
+    EXPECT_EQ(FindCharaEquipSlotOfItem(hero, ItemHandle{}, 0), 1);  // the first empty place
+    EXPECT_EQ(FindCharaEquipSlotOfItem(hero, gun, 2), 255);
+    EXPECT_EQ(FindCharaEquipSlotOfItem(CharaHandle{}, ItemHandle{}, 1), 0);
+    EXPECT_EQ(FindCharaEquipSlotOfItem(CharaHandle{}, gun, 0), 255);
+}
+
 TEST_F(PartyOperationsTest, MemberSkillSlotByParameterId) {
     const CharaHandle hero = CreateCharaStatus(0, kHero, 1);
     SetMemberSkillSlot(kHero, 55, 1);
