@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "game/data/config_table.h"
+#include "game/data/flag_queries.h"
 
 namespace vesk {
 
@@ -41,6 +42,15 @@ bool BuildPartsFileName(char* out, uint32_t capacity, const uint32_t& partsId, u
 const PendingRecord* FindEventEnvRecord(const uint32_t& id);
 // Whether the map record's flag word has a bit of `mask`; false without the record.
 bool IsMapFlagSet(const uint32_t& mapId, uint32_t mask);
+
+// The flag sets of kinds 23 (new marks, 1,560 bits) and 30 (equipment development, 512 bits) by
+// flag name: false / nothing for a table that is not loaded, id 0 or an unknown flag.
+inline bool GetFlagKind23(const uint32_t& flagId) {
+    return GetGlobalNewFlag(&flagId);
+}
+inline void SetFlagKind30(const uint32_t& flagId) {
+    SetGlobalEquipDevFlag(&flagId);
+}
 
 // One more developed building, ranked-up building or kingdom scout, each stopping at 999.
 void IncDevelopBuildingCount();

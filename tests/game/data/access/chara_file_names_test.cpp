@@ -154,6 +154,20 @@ TEST_F(CharaFileNamesTest, MapFlagsAndCappedCounters) {
     EXPECT_FALSE(IsMapFlagSet(20, 0xFFFFFFFF));
     table.m_maps.Clear();
 
+    m_data.SetFlags(GameDataSlot::FlagConfig, kFlagListNew, {{"new_a", 1559}, {"new_b", 1560}});
+    m_data.SetFlags(GameDataSlot::FlagConfig, kFlagListEquipDev, {{"dev_a", 511}, {"dev_b", 512}});
+    const uint32_t newA = "new_a"_h, newB = "new_b"_h, devA = "dev_a"_h, devB = "dev_b"_h, none = 0;
+    SetGlobalNewFlag(&newA);
+    SetGlobalNewFlag(&newB);  // past the set: refused
+    EXPECT_TRUE(GetFlagKind23(newA));
+    EXPECT_FALSE(GetFlagKind23(newB));
+    EXPECT_FALSE(GetFlagKind23(none));
+    SetFlagKind30(devA);
+    SetFlagKind30(devB);
+    SetFlagKind30(none);
+    EXPECT_TRUE(GetGlobalEquipDevFlag(&devA));
+    EXPECT_FALSE(GetGlobalEquipDevFlag(&devB));
+
     CPlayData::PERMANENT& play = m_data.Data().playData.m_Permanent;
     play.m_DevelopBuildingCnt = 997;
     for (int i = 0; i < 3; ++i) IncDevelopBuildingCount();
