@@ -112,13 +112,13 @@ bool BuildPartsFileName(char* out, uint32_t capacity, const uint32_t& partsId, u
            chara_file_names_detail::CopyWhole(out, capacity, path);
 }
 
-const PendingRecord* FindEventEnvRecord(const uint32_t& id) {
+const EventEnvRecord* FindEventEnvRecord(const uint32_t& id) {
     static constexpr GameDataSlot kOrder[] = {GameDataSlot::EventEnvConfig, GameDataSlot::EventEnvConfigScenario,
                                               GameDataSlot::EventEnvConfigQuest,
                                               GameDataSlot::EventEnvConfigArmyBattle};
     for (GameDataSlot slot : kOrder) {
         const GDSEventEnvConfig* table = LoadedTable<GDSEventEnvConfig>(slot);
-        if (const PendingRecord* record = table != nullptr ? table->FindRecord(id) : nullptr) return record;
+        if (const EventEnvRecord* record = table != nullptr ? table->FindEventEnv(id) : nullptr) return record;
     }
     return nullptr;
 }

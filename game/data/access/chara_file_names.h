@@ -13,6 +13,8 @@
 
 namespace vesk {
 
+struct EventEnvRecord;
+
 // Paths are built in work buffers of this size; longer paths fail.
 inline constexpr uint32_t kCharaPathCapacity = 128;
 
@@ -39,7 +41,7 @@ bool BuildPartsFileName(char* out, uint32_t capacity, const uint32_t& partsId, u
 
 // The record of the id in "EventEnvConfig", else "EventEnvConfigScenario", else
 // "EventEnvConfigQuest", else "EventEnvConfigArmyBattle"; null when none holds it.
-const PendingRecord* FindEventEnvRecord(const uint32_t& id);
+const EventEnvRecord* FindEventEnvRecord(const uint32_t& id);
 // Whether the map record's flag word has a bit of `mask`; false without the record.
 bool IsMapFlagSet(const uint32_t& mapId, uint32_t mask);
 

@@ -120,13 +120,20 @@ TEST_F(CharaFileNamesTest, PartsFileNamesFillTheirNumberTags) {
 }
 
 TEST_F(CharaFileNamesTest, EventEnvironmentsAreSearchedInTableOrder) {
-    std::vector<PendingRecord> common{{5}}, scenario{{6}}, quest{{5}, {7}}, army{{8}};
+    const auto events = [](std::initializer_list<int32_t> ids) {
+        std::vector<EventEnvRecord> records(ids.size(), EventEnvRecord{});
+        size_t i = 0;
+        for (int32_t id : ids) records[i++].eventId = id;
+        return records;
+    };
+    std::vector<EventEnvRecord> common = events({5}), scenario = events({6}), quest = events({5, 7}),
+                                army = events({8});
     const GameDataSlot slots[] = {GameDataSlot::EventEnvConfig, GameDataSlot::EventEnvConfigScenario,
                                   GameDataSlot::EventEnvConfigQuest, GameDataSlot::EventEnvConfigArmyBattle};
-    std::vector<PendingRecord>* records[] = {&common, &scenario, &quest, &army};
+    std::vector<EventEnvRecord>* records[] = {&common, &scenario, &quest, &army};
     for (int i = 0; i < 4; ++i) {
         GDSEventEnvConfig& table = Table<GDSEventEnvConfig>(slots[i]);
-        Install(table, table.m_lists[0], *records[i]);
+        Install(table, table.m_events, *records[i]);
     }
     EXPECT_EQ(FindEventEnvRecord(5), &common[0]);
     EXPECT_EQ(FindEventEnvRecord(7), &quest[1]);
