@@ -48,9 +48,9 @@ protected:
     }
 
     test::PlayDataRootFixture m_data;
-    std::vector<CharaModelRecord> m_models{{"pc001"_h, "chr/pc/pc001.mdl"}, {"c001"_h, "c001.bin"},
-                                           {"flat"_h, "noext"}, {"c012"_h, "model\\chara\\c012.ext"}};
-    std::vector<CharaModelAlias> m_aliases{{"alias"_h, "c001"_h}};
+    std::vector<CharaModelRecord> m_models{{"pc001"_h, {}, "chr/pc/pc001.mdl"}, {"c001"_h, {}, "c001.bin"},
+                                           {"flat"_h, {}, "noext"}, {"c012"_h, {}, "model\\chara\\c012.ext"}};
+    std::vector<CharaModelAlias> m_aliases{{"alias"_h, static_cast<int32_t>("c001"_h)}};
 };
 
 TEST_F(CharaFileNamesTest, ModelPathsAndTheirEventFiles) {
@@ -105,7 +105,7 @@ TEST_F(CharaFileNamesTest, MotionFileOfAMotionUsesItsFirstFile) {
 }
 
 TEST_F(CharaFileNamesTest, PartsFileNamesFillTheirNumberTags) {
-    std::vector<CharaPartsRecord> records{{"p"_h, "p<&&>_<##>.bin"}, {"q"_h, "q<##>.bin"}};
+    std::vector<CharaPartsRecord> records{{"p"_h, {}, "p<&&>_<##>.bin"}, {"q"_h, {}, "q<##>.bin"}};
     GDSCharaParts& table = Table<GDSCharaParts>(GameDataSlot::CharaParts);
     Install(table, table.m_parts, records);
     table.m_pBasePath = "parts/";
