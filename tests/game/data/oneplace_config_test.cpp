@@ -352,6 +352,24 @@ TEST_F(OneplaceConfigTest, OpeningsAndClosingsRefuseWhatTheyMust) {
     uint32_t count = 7;
     EXPECT_EQ(table.GetMinimapData(info, &count), nullptr);
     EXPECT_EQ(count, 0u);
+    table.Release();
+
+    // An effect list opened again gives its block back: the attachments into it go with it.
+    cfgw::Writer again;
+    again.Entry("OP_FUNC_LIST_BEG").Int(2);
+    again.Entry("OP_FUNC").Int(1).Int(0);
+    again.Entry("OP_FUNC").Int(2).Int(0);
+    again.Entry("OP_FUNC_LIST_END");
+    again.Entry("OP_EFFECT_CFG_LIST_BEG").Int(2);
+    again.Entry("OP_EFFECT_CFG").Int(1).Int(10).Str("");
+    again.Entry("OP_EFFECT_CFG").Int(2).Int(20).Str("");
+    again.Entry("OP_EFFECT_CFG_LIST_BEG").Int(0);  // refused: the list and its attachments stay
+    again.Entry("OP_EFFECT_CFG_LIST_BEG").Int(1);
+    again.Entry("OP_EFFECT_CFG").Int(2).Int(30).Str("");
+    ASSERT_TRUE(Load(again));
+    EXPECT_EQ(table.FindFuncPoint(1)->effect, nullptr);
+    ASSERT_NE(table.FindFuncPoint(2)->effect, nullptr);
+    EXPECT_EQ(table.FindFuncPoint(2)->effect->effectNameHash, 30u);
 }
 
 TEST_F(OneplaceConfigTest, CorruptFilesLeaveNothingBehind) {
