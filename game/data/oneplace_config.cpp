@@ -291,7 +291,8 @@ int32_t ReadOneplaceConfig_FUNYA_GIMMIC_CFG_LIST_BEG(varo::CParamCursor& cursor)
     return OpenOneplaceList(cursor, &OneplaceImage::funyaGimmicks);
 }
 int32_t ReadOneplaceConfig_FUNYA_GIMMIC_CFG(varo::CParamCursor& cursor) {
-    OneplaceFunyaGimmickRecord* record = NextOneplaceRecord(OneplaceImageOf(cursor), &OneplaceImage::funyaGimmicks);
+    OneplaceFunyaGimmickRecord* record =
+        NextOneplaceRecord(OneplaceImageOf(cursor), &OneplaceImage::funyaGimmicks);
     if (record == nullptr) return 0;
     record->id = cursor.GetHash();
     record->nameHash = cursor.GetHash();
@@ -376,7 +377,8 @@ int32_t ReadOneplaceConfig_OP_EFFECT_CFG_LIST_BEG(varo::CParamCursor& cursor) {
             if (at >= oldFirst && at < oldEnd) effect = nullptr;
         };
         for (uint32_t i = 0; i < image->funcs.GetCount(); ++i) detach(image->funcs.m_pRecords[i].effect);
-        for (uint32_t i = 0; i < image->collisions.GetCount(); ++i) detach(image->collisions.m_pRecords[i].effect);
+        for (uint32_t i = 0; i < image->collisions.GetCount(); ++i)
+            detach(image->collisions.m_pRecords[i].effect);
     }
     return taken;
 }
