@@ -72,6 +72,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/app/startup_wiring.h"
 #include "game/data/flag_config.h"
 #include "game/data/game_data_root.h"
+#include "game/data/item_config.h"
 #include "game/data/npc_talk_config.h"
 #include "game/data/record_lookups.h"
 #include "game/camera/camera_ctrl_battle.h"
@@ -295,6 +296,30 @@ TEST_F(ProgramFrames, TheSampleNpcTablesAreReadAtStartUp) {
     EXPECT_EQ(first->firstLineId[1].textId, "TALK_BYE"_h);
     uint32_t index = 0;
     EXPECT_EQ(talk->FindNextTalkLine(info, 0, 1, &index), talk->GetTalkLine(info, 2));
+}
+
+// The start-up's data groups load the sample items through their readers: each kind's record is
+// found through the id index with the values of its entry.
+TEST_F(ProgramFrames, TheSampleItemsAreReadAtStartUp) {
+    vesk::GameDataRoot* root = vesk::GetGameDataRoot();
+    ASSERT_NE(root, nullptr);
+    const auto* items = static_cast<const vesk::GDSItemConfig*>(root->GetSlot(vesk::GameDataSlot::ItemConfig));
+    for (int i = 0; i < 600 && (items == nullptr || !items->IsLoaded()); ++i) {
+        Frames(1);
+        items = static_cast<const vesk::GDSItemConfig*>(root->GetSlot(vesk::GameDataSlot::ItemConfig));
+    }
+    ASSERT_NE(items, nullptr);
+    ASSERT_TRUE(items->IsLoaded());
+    const vesk::ItemConsumeRecord* herb = items->FindConsumeItem(1001);
+    ASSERT_NE(herb, nullptr);
+    EXPECT_EQ(herb->header.stackMax, 99);
+    EXPECT_STREQ(herb->header.string, "herb");
+    const vesk::ItemEquipmentRecord* sword = items->FindEquipmentItem(3001, false);
+    ASSERT_NE(sword, nullptr);
+    EXPECT_EQ(sword->header.category, 63);
+    EXPECT_EQ(sword->stats[7], 10);
+    EXPECT_EQ(sword->stats[6], 5);
+    EXPECT_EQ(items->FindItem(2001), nullptr);
 }
 
 // A cloth on a drawn model object of the running program: the component's own frame update makes
