@@ -96,6 +96,7 @@ struct AiModeRecord {
     int32_t cmdTypeCount;
     int32_t firstAiType;  // "AI_MODE_DATA_REF_AI_TYPE"
     int32_t aiTypeCount;
+    static uint64_t GetKey(const AiModeRecord& r) { return static_cast<uint32_t>(r.value1); }
 };
 // "AI_COND_LIST_DATA_INFO".
 struct AiCondItem {
@@ -128,6 +129,8 @@ public:
     const AiModeRecord* FindAiModeForCmdType(int32_t mode, int32_t cmdType) const;
     // The same over the AI type runs.
     const AiModeRecord* FindAiModeForAiType(int32_t mode, int32_t aiType) const;
+    // The mode record of the id (its first value); null for id 0, when absent or not loaded.
+    const AiModeRecord* FindAiModeRecord(uint32_t id) const { return FindTableRecord(*this, m_modes, id); }
     // The condition list of the name hash (scan); null for hash 0 or when absent.
     const AiCondListRecord* FindAiCondList(uint32_t nameHash) const;
     static varo::ResDataLoadFn GetLoadCallback();
