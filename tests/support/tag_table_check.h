@@ -87,7 +87,8 @@ inline bool HasWrittenReaders(std::string_view table) {
                                   "vesk::GDSCharaAction", "vesk::GDSCharaModel", "vesk::GDSCharaModelChange",
                                   "vesk::GDSCharaMotion", "vesk::GDSCharaParts", "vesk::GDSCharaScale",
                                   "vesk::GDSCharaSeTrigger", "vesk::GDSBattleCharaParts", "vesk::GDSCharaEqualizer",
-                                  "vesk::GDSCharaFacial", "vesk::GDSCharaFpMode"}) {
+                                  "vesk::GDSCharaFacial", "vesk::GDSCharaFpMode", "vesk::GDSKingdomCharaParam",
+                                  "vesk::GDSArmyBattleCharaParam"}) {
         if (table == name) return true;
     }
     return false;
