@@ -9,6 +9,7 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
+#include "game/data/guide_guardian_sound_config.h"
 #include "game/data/flag_config.h"
 #include "game/data/item_config.h"
 
@@ -249,11 +250,6 @@ varo::TagCatalogueEntry kDLCItemConfigEntry{"vesk::GDSDLCItemConfig", &kDLCItemC
 varo::TagCatalogueRegistrar kDLCItemConfigRegistrar{kDLCItemConfigEntry};
 
 // vesk::GDSEnvSoundRange
-VARO_PENDING_TAG_READER(ReadEnvSoundRange_OP_ENV_SOUND_LIST_BEG, "vesk::GDSEnvSoundRange",
-                        "OP_ENV_SOUND_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEnvSoundRange_OP_ENV_SOUND, "vesk::GDSEnvSoundRange", "OP_ENV_SOUND")
-VARO_PENDING_TAG_READER(ReadEnvSoundRange_OP_ENV_SOUND_LIST_END, "vesk::GDSEnvSoundRange",
-                        "OP_ENV_SOUND_LIST_END")
 
 constinit std::array kEnvSoundRangeRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"OP_ENV_SOUND_LIST_BEG"_h, &ReadEnvSoundRange_OP_ENV_SOUND_LIST_BEG},
@@ -406,9 +402,6 @@ varo::TagCatalogueEntry kFootingConfigEntry{"vesk::GDSFootingConfig", &kFootingC
 varo::TagCatalogueRegistrar kFootingConfigRegistrar{kFootingConfigEntry};
 
 // vesk::GDSGuideInfo
-VARO_PENDING_TAG_READER(ReadGuideInfo_GUIDE_INFO_LIST_BEG, "vesk::GDSGuideInfo", "GUIDE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadGuideInfo_GUIDE_INFO, "vesk::GDSGuideInfo", "GUIDE_INFO")
-VARO_PENDING_TAG_READER(ReadGuideInfo_GUIDE_INFO_LIST_END, "vesk::GDSGuideInfo", "GUIDE_INFO_LIST_END")
 
 constinit std::array kGuideInfoRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"GUIDE_INFO_LIST_BEG"_h, &ReadGuideInfo_GUIDE_INFO_LIST_BEG},

@@ -103,7 +103,8 @@ TEST(CharaParamTest, ScansAnswerTheFirstMatchOrZero) {
 }
 
 TEST(CharaPartsParamTest, RunSearchWrapsPositionsIn16Bits) {
-    PartsParamData data[3] = {{1}, {2}, {3}};
+    PartsParamData data[3] = {};
+    for (uint32_t i = 0; i < 3; ++i) data[i].partId = i + 1;
     PartsParamInfo infos[2] = {{1, 1, 5}, {2, 0xFFFF, 3}};
     GDSCharaPartsParam table;
     table.m_data.Init(data, 3);
