@@ -332,10 +332,26 @@ public:
 
 // ---- Citizens, actions, map drawers and facilities ----------------------------------------------
 
-// "CRAFT_PARAM_INFO": three rank entries of four 16-bit values.
+// "CRAFT_PARAM_INFO": a character who can live and work in the kingdom, keyed by its character
+// id (the last field). The twelve flagged values come in three ranks of four.
+struct CraftParamPair {
+    int32_t value;
+    uint8_t byte;
+};
 struct CraftParamRecord {
-    uint32_t id;
     uint16_t ranks[3][4];
+    uint8_t flags[12];  // the flag of value 4 x rank + k
+    CraftParamPair pairs[2];  // values 30 to 33
+    int32_t valueC;
+    int32_t valueB;
+    int32_t valueE;
+    int32_t valueD;
+    int32_t reserved;
+    uint32_t attributeBits;  // one bit per people attribute position (values 34 to 37)
+    uint32_t value38;
+    uint8_t flag39;
+    int32_t value40;
+    uint32_t id;
     static uint64_t GetKey(const CraftParamRecord& r) { return r.id; }
 };
 
@@ -350,6 +366,7 @@ public:
     void ClearLists() override {
         m_params.Clear();
         m_attributes.Clear();
+        m_pStringTable = nullptr;
     }
     void AdoptLoadedLists(TRecordList<CraftParamRecord>& params, TRecordList<uint32_t>& attributes) {
         MoveRecordList(m_params, params);
@@ -364,10 +381,17 @@ public:
     // Kind 0: the rank's first value, 1 the second, 2 the fourth, 3 the third; 0 for another kind
     // or a rank of 3 or more.
     static uint32_t GetCraftParam(const CraftParamRecord* record, uint32_t kind, uint32_t rank);
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSKingdomCharaParam>; }
+    template <class F>
+    void ForEachList(F f) {
+        f(m_params);
+        f(m_attributes);
+    }
+    // Staged load (game/data/kingdom_chara_param.h).
+    static varo::ResDataLoadFn GetLoadCallback();
 
-    TRecordList<CraftParamRecord> m_params;  // "CRAFT_PARAM_INFO"
-    TRecordList<uint32_t> m_attributes;  // "KINGDOM_NPC_ATTR"
+    TRecordList<CraftParamRecord> m_params;  // "CRAFT_PARAM_INFO", in file order
+    TRecordList<uint32_t> m_attributes;  // "KINGDOM_NPC_ATTR": a position is a bit number
+    const char* m_pStringTable = nullptr;  // never set: the file's strings are not kept
 };
 
 // "CHARA_ACTION_INFO".

@@ -114,6 +114,8 @@ inline bool HasWrittenReaders(std::string_view table) {
         "vesk::GDSCharaEqualizer",
         "vesk::GDSCharaFacial",
         "vesk::GDSCharaFpMode",
+        "vesk::GDSKingdomCharaParam",
+        "vesk::GDSArmyBattleCharaParam",
         "vesk::GDSBattleCmd",
         "vesk::GDSBattleCmdExpansion",
         "vesk::GDSBattleTrigger",

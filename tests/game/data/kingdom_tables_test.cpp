@@ -145,7 +145,7 @@ TEST(KingdomCharaTest, AttributeBitsCraftParamsAndActions) {
     EXPECT_EQ(GDSKingdomCharaParam::GetAttributeBitIn(ids, 40, 1032), 0u);  // the 33rd
     EXPECT_EQ(GDSKingdomCharaParam::GetAttributeBitIn(ids, 40, 5), 0u);
 
-    CraftParamRecord record{1, {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}}};
+    CraftParamRecord record{{{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}}};
     EXPECT_EQ(GDSKingdomCharaParam::GetCraftParam(&record, 0, 1), 5u);
     EXPECT_EQ(GDSKingdomCharaParam::GetCraftParam(&record, 2, 1), 8u);  // the fourth
     EXPECT_EQ(GDSKingdomCharaParam::GetCraftParam(&record, 3, 1), 7u);  // the third
