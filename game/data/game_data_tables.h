@@ -34,6 +34,8 @@
 #include "game/data/trigger_config.h"
 #include "game/data/zozoz_talk_config.h"
 #include "game/data/tutorial_setting_config.h"
+// Field enemy encounter tables.
+#include "game/data/symbol_encount_config.h"
 
 namespace varo {
 class CParamCursor;

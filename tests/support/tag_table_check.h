@@ -87,7 +87,9 @@ inline bool HasWrittenReaders(std::string_view table) {
                                   "vesk::GDSBattleCmdObj", "vesk::GDSBattleSkillList",
                                   "vesk::GDSCharaBattleAction", "vesk::GDSCharaPartsParam",
                                   "vesk::GDSEncountConfig", "vesk::GDSEncountPlacementConfig",
-                                  "vesk::GDSEnemyPlacementConfig"}) {
+                                  "vesk::GDSEnemyPlacementConfig", "vesk::GDSEncountEnemyConfig",
+                                  "vesk::GDSSymbolEncountEnemyConfig", "vesk::GDSRareDropRateConfig",
+                                  "vesk::GDSPartyPlacementConfig"}) {
         if (table == name) return true;
     }
     return false;
