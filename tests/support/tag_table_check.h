@@ -89,7 +89,8 @@ inline bool HasWrittenReaders(std::string_view table) {
                                   "vesk::GDSEncountConfig", "vesk::GDSEncountPlacementConfig",
                                   "vesk::GDSEnemyPlacementConfig", "vesk::GDSEncountEnemyConfig",
                                   "vesk::GDSSymbolEncountEnemyConfig", "vesk::GDSRareDropRateConfig",
-                                  "vesk::GDSPartyPlacementConfig"}) {
+                                  "vesk::GDSPartyPlacementConfig", "vesk::GDSBattleHit", "vesk::GDSBattleSteff",
+                                  "vesk::GDSBattleTechnic", "vesk::GDSBattlePassiveAnotherName", "vesk::GDSFunyaBurst"}) {
         if (table == name) return true;
     }
     return false;
