@@ -39,6 +39,8 @@
 #include "game/data/sound_data_config.h"
 #include "game/data/map_sound_config.h"
 #include "game/data/guide_guardian_sound_config.h"
+// Field enemy encounter tables.
+#include "game/data/symbol_encount_config.h"
 
 namespace varo {
 class CParamCursor;

@@ -156,6 +156,15 @@ inline bool HasWrittenReaders(std::string_view table) {
         "vesk::GDSEventFldDef",
         "vesk::GDSEventPlayConfig",
         "vesk::GDSEventLightConfig",
+        "vesk::GDSEncountEnemyConfig",
+        "vesk::GDSSymbolEncountEnemyConfig",
+        "vesk::GDSRareDropRateConfig",
+        "vesk::GDSPartyPlacementConfig",
+        "vesk::GDSBattleHit",
+        "vesk::GDSBattleSteff",
+        "vesk::GDSBattleTechnic",
+        "vesk::GDSBattlePassiveAnotherName",
+        "vesk::GDSFunyaBurst",
     };
     for (std::string_view name : kWritten) {
         if (table == name) return true;

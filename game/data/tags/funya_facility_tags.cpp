@@ -16,18 +16,15 @@ namespace {
 using varo::operator""_h;
 
 // vesk::GDSFunyaBurst
-VARO_PENDING_TAG_READER(ReadFunyaBurst_FUNYA_BURST_CONFIG_INFO_LIST_BEG, "vesk::GDSFunyaBurst",
-                        "FUNYA_BURST_CONFIG_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadFunyaBurst_FUNYA_BURST_CONFIG_INFO, "vesk::GDSFunyaBurst",
-                        "FUNYA_BURST_CONFIG_INFO")
-VARO_PENDING_TAG_READER(ReadFunyaBurst_FUNYA_BURST_CONFIG_INFO_LIST_END, "vesk::GDSFunyaBurst",
-                        "FUNYA_BURST_CONFIG_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadFunyaBurst_FUNYA_BURST_POWER_TABLE_INFO_LIST_BEG, "vesk::GDSFunyaBurst",
-                        "FUNYA_BURST_POWER_TABLE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadFunyaBurst_FUNYA_BURST_POWER_TABLE_INFO, "vesk::GDSFunyaBurst",
-                        "FUNYA_BURST_POWER_TABLE_INFO")
-VARO_PENDING_TAG_READER(ReadFunyaBurst_FUNYA_BURST_POWER_TABLE_INFO_LIST_END, "vesk::GDSFunyaBurst",
-                        "FUNYA_BURST_POWER_TABLE_INFO_LIST_END")
+}  // namespace
+// Readers with the table (they live beside its class).
+int32_t ReadFunyaBurst_FUNYA_BURST_CONFIG_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadFunyaBurst_FUNYA_BURST_CONFIG_INFO(varo::CParamCursor& cursor);
+int32_t ReadFunyaBurst_FUNYA_BURST_CONFIG_INFO_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadFunyaBurst_FUNYA_BURST_POWER_TABLE_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadFunyaBurst_FUNYA_BURST_POWER_TABLE_INFO(varo::CParamCursor& cursor);
+int32_t ReadFunyaBurst_FUNYA_BURST_POWER_TABLE_INFO_LIST_END(varo::CParamCursor& cursor);
+namespace {
 
 constinit std::array kFunyaBurstRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"FUNYA_BURST_CONFIG_INFO_LIST_BEG"_h, &ReadFunyaBurst_FUNYA_BURST_CONFIG_INFO_LIST_BEG},
