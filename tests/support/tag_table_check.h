@@ -95,7 +95,9 @@ inline bool HasWrittenReaders(std::string_view table) {
           "vesk::GDSMapEnvDataConfig", "vesk::GDSSoundConfig", "vesk::GDSSoundObjConfig",
           "vesk::GDSMapSoundConfig", "vesk::GDSGuideInfo", "vesk::GDSGurdianBattleConfig",
           "vesk::GDSEnvSoundRange", "vesk::GDSEventEnvConfig", "vesk::GDSEventFldDef",
-          "vesk::GDSEventPlayConfig", "vesk::GDSEventLightConfig"}) {
+          "vesk::GDSEventPlayConfig", "vesk::GDSEventLightConfig",
+          "vesk::GDSEventCameraPresetConfig", "vesk::GDSEventCmndConfig", "vesk::GDSEventModelConfig",
+          "vesk::GDSEventMotionByLanguage", "vesk::GDSEventSubtitleConfig", "vesk::GDSEventSoundConfig"}) {
         if (table == name) return true;
     }
     return false;
