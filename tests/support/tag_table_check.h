@@ -97,7 +97,7 @@ inline bool HasWrittenReaders(std::string_view table) {
           "vesk::GDSEnvSoundRange", "vesk::GDSEventEnvConfig", "vesk::GDSEventFldDef",
           "vesk::GDSEventPlayConfig", "vesk::GDSEventLightConfig",
           "vesk::GDSEventCameraPresetConfig", "vesk::GDSEventCmndConfig", "vesk::GDSEventModelConfig",
-          "vesk::GDSEventMotionByLanguage", "vesk::GDSEventSubtitleConfig", "vesk::GDSEventSoundConfig", "vesk::GDSEffChrFade"}) {
+          "vesk::GDSEventMotionByLanguage", "vesk::GDSEventSubtitleConfig", "vesk::GDSEventSoundConfig", "vesk::GDSEffChrFade", "vesk::GDSEffectStatusConfig"}) {
         if (table == name) return true;
     }
     return false;
