@@ -34,6 +34,8 @@
 #include "game/data/trigger_config.h"
 #include "game/data/zozoz_talk_config.h"
 #include "game/data/tutorial_setting_config.h"
+#include "game/data/oneplace_config.h"
+#include "game/data/zaduzorav_quest_config.h"
 #include "game/data/sound_data_config.h"
 #include "game/data/map_sound_config.h"
 #include "game/data/guide_guardian_sound_config.h"

@@ -8,32 +8,6 @@
 
 namespace vesk {
 
-// ---- One-place objects ----------------------------------------------------------------------------
-
-void GDSOneplaceConfig::AdoptLoadedLists(TRecordList<PendingRecord> (&loaded)[kListCount],
-                                         const char* strings) {
-    // The loader's order, by member position.
-    static constexpr List kLoaderOrder[kListCount] = {
-        kFunc,         kTreasureBox, kMonument, kFunyaJizo, kPopUp,     kGroupPoint,  kGroupInfo,
-        kFunyaGimmick, kFunyaTunnel, kHitable,  kCollision, kEffectCfg, kMinimapData, kMinimapInfo,
-    };
-    for (uint32_t i = 0; i < kListCount; ++i) MoveRecordList(m_lists[kLoaderOrder[i]], loaded[i]);
-    m_pStringTable = strings;
-    if (!IsLoaded()) MarkLoaded(&ReleaseListOwningTable, 0);
-}
-
-const PendingRecord* GDSOneplaceConfig::Find(List list, uint32_t id) const {
-    switch (list) {
-        case kEffectCfg:
-        case kGroupPoint:
-        case kMinimapData:
-        case kMinimapInfo:
-            return nullptr;
-        default:
-            return list < kListCount ? FindTableRecord(*this, m_lists[list], id) : nullptr;
-    }
-}
-
 // ---- Map preloads -------------------------------------------------------------------------------
 
 bool GDSMapPreLoadConfig::PreloadMapFiles(const uint32_t& id, const varo::TextTagArgs* tags) const {

@@ -1,4 +1,4 @@
-// The smaller map tables: one-place objects, preloads and the labyrinth tables. Area paths,
+// The smaller map tables: preloads and the labyrinth tables. Area paths,
 // captions, doors, gimmicks, routes, minimaps, validity, placements, effect objects,
 // function-point animations, point lights, environment data, wind and rail cameras have files of
 // their own, included here. Each answers lookups on the lists its install moved in; lists whose
@@ -31,43 +31,6 @@ class CParamCursor;
 }
 
 namespace vesk {
-
-// ---- One-place objects ----------------------------------------------------------------------------
-
-class GDSOneplaceConfig final : public TPendingTable<varo::CResData, 14> {
-public:
-    static constexpr const char* kClassName = "vesk::GDSOneplaceConfig";
-    // Member order of the lists.
-    enum List : uint32_t {
-        kFunc,
-        kEffectCfg,
-        kTreasureBox,
-        kMonument,
-        kFunyaJizo,
-        kPopUp,
-        kGroupPoint,
-        kGroupInfo,
-        kFunyaGimmick,
-        kFunyaTunnel,
-        kHitable,
-        kCollision,
-        kMinimapData,
-        kMinimapInfo,
-    };
-    // The install: the lists in the loader's order (OP_FUNC, OP_TBOX, OP_MONU, OP_FUNYA_JIZO,
-    // OP_POP_UP, GROUP_POINT, GROUP_INFO, FUNYA_GIMMIC_CFG, FUNYA_TUNNEL_CFG, OP_HITABLE,
-    // COLLISION_COL, OP_EFFECT_CFG, OP_MINIMAP_DATA, OP_MINIMAP_INFO) and the string table; the
-    // table is loaded afterwards.
-    void AdoptLoadedLists(TRecordList<PendingRecord> (&loaded)[kListCount], const char* strings);
-    // Lookup by id (0 is none) on a list other than OP_EFFECT_CFG, GROUP_POINT, OP_MINIMAP_DATA
-    // and OP_MINIMAP_INFO; null for those.
-    const PendingRecord* Find(List list, uint32_t id) const;
-    // OP_MINIMAP_INFO: lookup by key (0 is a key).
-    const PendingRecord* FindMinimapInfo(uint32_t key) const {
-        return IsLoaded() ? FindRecordById(m_lists[kMinimapInfo], key) : nullptr;
-    }
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSOneplaceConfig>; }
-};
 
 // ---- Map preloads -------------------------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 #include "engine/config/tag_rows.h"
 #include "game/data/guide_guardian_sound_config.h"
 #include "game/data/flag_config.h"
+#include "game/data/item_config.h"
 
 namespace vesk {
 namespace {
@@ -229,12 +230,7 @@ varo::TagCatalogueEntry kCommonLimitConfigEntry{"vesk::GDSCommonLimitConfig", &k
                                                 std::size(kCommonLimitConfigTagNames)};
 varo::TagCatalogueRegistrar kCommonLimitConfigRegistrar{kCommonLimitConfigEntry};
 
-// vesk::GDSDLCItemConfig
-VARO_PENDING_TAG_READER(ReadDLCItemConfig_DLC_SETTING_INFO_LIST_BEG, "vesk::GDSDLCItemConfig",
-                        "DLC_SETTING_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadDLCItemConfig_DLC_SETTING_INFO, "vesk::GDSDLCItemConfig", "DLC_SETTING_INFO")
-VARO_PENDING_TAG_READER(ReadDLCItemConfig_DLC_SETTING_INFO_LIST_END, "vesk::GDSDLCItemConfig",
-                        "DLC_SETTING_INFO_LIST_END")
+// vesk::GDSDLCItemConfig: readers in game/data/item_table_readers.cpp
 
 constinit std::array kDLCItemConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"DLC_SETTING_INFO_LIST_BEG"_h, &ReadDLCItemConfig_DLC_SETTING_INFO_LIST_BEG},

@@ -12,6 +12,7 @@
 #include "game/data/game_data_tables.h"
 #include "game/data/map_config.h"
 #include "game/data/map_tables.h"
+#include "game/data/oneplace_config.h"
 
 namespace vesk {
 namespace {
@@ -352,74 +353,6 @@ varo::TagCatalogueEntry kMapRouteConfigEntry{"vesk::GDSMapRouteConfig", &kMapRou
 varo::TagCatalogueRegistrar kMapRouteConfigRegistrar{kMapRouteConfigEntry};
 
 // vesk::GDSOneplaceConfig
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_FUNC_LIST_BEG, "vesk::GDSOneplaceConfig", "OP_FUNC_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_FUNC, "vesk::GDSOneplaceConfig", "OP_FUNC")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_FUNC_LIST_END, "vesk::GDSOneplaceConfig", "OP_FUNC_LIST_END")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_TBOX_LIST_BEG, "vesk::GDSOneplaceConfig", "OP_TBOX_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_TBOX, "vesk::GDSOneplaceConfig", "OP_TBOX")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_TBOX_LIST_END, "vesk::GDSOneplaceConfig", "OP_TBOX_LIST_END")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_MONU_LIST_BEG, "vesk::GDSOneplaceConfig", "OP_MONU_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_MONU, "vesk::GDSOneplaceConfig", "OP_MONU")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_MONU_LIST_END, "vesk::GDSOneplaceConfig", "OP_MONU_LIST_END")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_FUNYA_JIZO_LIST_BEG, "vesk::GDSOneplaceConfig",
-                        "OP_FUNYA_JIZO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_FUNYA_JIZO, "vesk::GDSOneplaceConfig", "OP_FUNYA_JIZO")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_FUNYA_JIZO_LIST_END, "vesk::GDSOneplaceConfig",
-                        "OP_FUNYA_JIZO_LIST_END")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_POP_UP_LIST_BEG, "vesk::GDSOneplaceConfig",
-                        "OP_POP_UP_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_POP_UP, "vesk::GDSOneplaceConfig", "OP_POP_UP")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_POP_UP_LIST_END, "vesk::GDSOneplaceConfig",
-                        "OP_POP_UP_LIST_END")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_GROUP_POINT_LIST_BEG, "vesk::GDSOneplaceConfig",
-                        "GROUP_POINT_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_GROUP_POINT, "vesk::GDSOneplaceConfig", "GROUP_POINT")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_GROUP_POINT_LIST_END, "vesk::GDSOneplaceConfig",
-                        "GROUP_POINT_LIST_END")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_FUNYA_GIMMIC_CFG_LIST_BEG, "vesk::GDSOneplaceConfig",
-                        "FUNYA_GIMMIC_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_FUNYA_GIMMIC_CFG, "vesk::GDSOneplaceConfig", "FUNYA_GIMMIC_CFG")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_FUNYA_GIMMIC_CFG_LIST_END, "vesk::GDSOneplaceConfig",
-                        "FUNYA_GIMMIC_CFG_LIST_END")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_FUNYA_TUNNEL_CFG_LIST_BEG, "vesk::GDSOneplaceConfig",
-                        "FUNYA_TUNNEL_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_FUNYA_TUNNEL_CFG, "vesk::GDSOneplaceConfig", "FUNYA_TUNNEL_CFG")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_FUNYA_TUNNEL_CFG_LIST_END, "vesk::GDSOneplaceConfig",
-                        "FUNYA_TUNNEL_CFG_LIST_END")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_HITABLE_LIST_BEG, "vesk::GDSOneplaceConfig",
-                        "OP_HITABLE_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_HITABLE, "vesk::GDSOneplaceConfig", "OP_HITABLE")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_HITABLE_LIST_END, "vesk::GDSOneplaceConfig",
-                        "OP_HITABLE_LIST_END")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_COLLISION_COL_LIST_BEG, "vesk::GDSOneplaceConfig",
-                        "COLLISION_COL_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_COLLISION_COL, "vesk::GDSOneplaceConfig", "COLLISION_COL")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_COLLISION_COL_LIST_END, "vesk::GDSOneplaceConfig",
-                        "COLLISION_COL_LIST_END")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_GROUP_INFO_LIST_BEG, "vesk::GDSOneplaceConfig",
-                        "GROUP_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_GROUP_INFO, "vesk::GDSOneplaceConfig", "GROUP_INFO")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_GROUP_INFO_LIST_END, "vesk::GDSOneplaceConfig",
-                        "GROUP_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_GROUP_INFO_REF_POINT, "vesk::GDSOneplaceConfig",
-                        "GROUP_INFO_REF_POINT")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_EFFECT_CFG_LIST_BEG, "vesk::GDSOneplaceConfig",
-                        "OP_EFFECT_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_EFFECT_CFG, "vesk::GDSOneplaceConfig", "OP_EFFECT_CFG")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_EFFECT_CFG_LIST_END, "vesk::GDSOneplaceConfig",
-                        "OP_EFFECT_CFG_LIST_END")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_MINIMAP_DATA_LIST_BEG, "vesk::GDSOneplaceConfig",
-                        "OP_MINIMAP_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_MINIMAP_DATA, "vesk::GDSOneplaceConfig", "OP_MINIMAP_DATA")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_MINIMAP_DATA_LIST_END, "vesk::GDSOneplaceConfig",
-                        "OP_MINIMAP_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_MINIMAP_INFO_LIST_BEG, "vesk::GDSOneplaceConfig",
-                        "OP_MINIMAP_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_MINIMAP_INFO, "vesk::GDSOneplaceConfig", "OP_MINIMAP_INFO")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_MINIMAP_INFO_LIST_END, "vesk::GDSOneplaceConfig",
-                        "OP_MINIMAP_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_MINIMAP_INFO_REF_DATA, "vesk::GDSOneplaceConfig",
-                        "OP_MINIMAP_INFO_REF_DATA")
 
 constinit std::array kOneplaceConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"OP_FUNC_LIST_BEG"_h, &ReadOneplaceConfig_OP_FUNC_LIST_BEG},

@@ -1,4 +1,4 @@
-// The smaller map tables: one-place lists moved in from the loader's order, effect objects found
+// The smaller map tables: effect objects found
 // by bisection of a group's positions (the first of equal keys, bad positions refused), placement
 // maxima, gimmick scans, byte keys, labyrinth floor rows cut at their list, fixed-entry flags and
 // layout entries; preloads refused for absent ids.
@@ -8,29 +8,6 @@
 
 namespace vesk {
 namespace {
-
-TEST(OneplaceConfigTest, LoaderOrderLandsInMemberOrder) {
-    PendingRecord records[GDSOneplaceConfig::kListCount];
-    TRecordList<PendingRecord> loaded[GDSOneplaceConfig::kListCount];
-    for (uint32_t i = 0; i < GDSOneplaceConfig::kListCount; ++i) {
-        records[i].id = 100 + i;  // the loader's position
-        loaded[i].Init(&records[i], 1);
-    }
-    GDSOneplaceConfig table;
-    EXPECT_EQ(table.Find(GDSOneplaceConfig::kFunc, 100), nullptr);  // not loaded
-    table.AdoptLoadedLists(loaded, nullptr);
-    ASSERT_TRUE(table.IsLoaded());
-    EXPECT_EQ(table.m_lists[GDSOneplaceConfig::kEffectCfg].Data()->id, 111u);
-    EXPECT_EQ(table.m_lists[GDSOneplaceConfig::kTreasureBox].Data()->id, 101u);
-    EXPECT_EQ(table.m_lists[GDSOneplaceConfig::kCollision].Data()->id, 110u);
-    EXPECT_EQ(table.Find(GDSOneplaceConfig::kCollision, 110), &records[10]);
-    EXPECT_EQ(table.Find(GDSOneplaceConfig::kCollision, 0), nullptr);
-    EXPECT_EQ(table.Find(GDSOneplaceConfig::kGroupPoint, 105), nullptr);  // no lookup on that list
-    EXPECT_EQ(table.FindMinimapInfo(113), &records[13]);
-    table.Release();
-    EXPECT_FALSE(table.IsLoaded());
-    EXPECT_EQ(table.m_lists[GDSOneplaceConfig::kFunc].GetCount(), 0u);
-}
 
 TEST(RandomDungeonEnvTest, FloorRowsFixedEntriesAndFlags) {
     RandomDungeonGroup groups[3] = {{1, 1, 3}, {2, 3, 9}, {3, 40, 2}};
