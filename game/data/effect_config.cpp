@@ -51,14 +51,6 @@ const KindDefinitionRecord* GDSEffChrAlways::GetSclKindDef(EffChrAlwaysEntry* en
     return entry->sclKind;
 }
 
-void GDSEffChrFade::AdoptLoadedLists(const char* strings, TRecordList<PendingRecord>& params,
-                                     TRecordList<PendingRecord>& fades, TRecordList<PendingRecord>& weaponFades) {
-    m_pStringTable = strings;
-    MoveRecordList(m_lists[0], params);
-    MoveRecordList(m_lists[1], fades);
-    MoveRecordList(m_lists[2], weaponFades);
-}
-
 // ---- Effect definitions -------------------------------------------------------------------------
 
 void GDSEffectConfig::ClearLists() {

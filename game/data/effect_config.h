@@ -13,6 +13,8 @@
 #include "game/data/battle_config.h"
 #include "game/data/chara_config.h"
 #include "game/data/config_table.h"
+#include "game/data/eff_chr_fade_config.h"
+#include "game/data/effect_status_config.h"
 
 namespace vesk {
 
@@ -63,17 +65,6 @@ public:
 
     TRecordList<EffChrAlwaysDefine> m_defines;
     const EffChrAlwaysDefine* m_pDefault = nullptr;
-};
-
-// "EFF_FADE_PARAM_DEF_INFO", "EFF_FADE_DEF_PARAM", "EFF_WEP_FADE_DEF_PARAM".
-class GDSEffChrFade final : public TLookupTable<varo::CResData, 3> {
-public:
-    VESK_LOOKUP_TABLE_HEAD(GDSEffChrFade)
-    void AdoptLoadedLists(const char* strings, TRecordList<PendingRecord>& params, TRecordList<PendingRecord>& fades,
-                          TRecordList<PendingRecord>& weaponFades);
-    const PendingRecord* FindFade(uint32_t list, uint32_t key) const {
-        return list < 3 && IsLoaded() ? FindRecordById(m_lists[list], key) : nullptr;
-    }
 };
 
 // ---- GDSEffectConfig ---------------------------------------------------------------------------
@@ -211,19 +202,6 @@ public:
 
     TRecordList<EnvChaseRecord> m_chases;
     uint16_t m_generation = 0;
-};
-
-// "EFF_STATUS_DEF_INFO", "EFF_ICON_DEF_INFO".
-class GDSEffectStatusConfig final : public TLookupTable<varo::CResData, 2> {
-public:
-    VESK_LOOKUP_TABLE_HEAD(GDSEffectStatusConfig)
-    void AdoptLoadedLists(const char* strings, TRecordList<PendingRecord>& statuses, TRecordList<PendingRecord>& icons) {
-        m_pStringTable = strings;
-        MoveRecordList(m_lists[0], statuses);
-        MoveRecordList(m_lists[1], icons);
-    }
-    const PendingRecord* FindStatus(uint32_t key) const { return IsLoaded() ? FindRecordById(m_lists[0], key) : nullptr; }
-    const PendingRecord* FindIcon(uint32_t key) const { return IsLoaded() ? FindRecordById(m_lists[1], key) : nullptr; }
 };
 
 // ---- Sound tables -------------------------------------------------------------------------------

@@ -165,6 +165,14 @@ inline bool HasWrittenReaders(std::string_view table) {
         "vesk::GDSBattleTechnic",
         "vesk::GDSBattlePassiveAnotherName",
         "vesk::GDSFunyaBurst",
+        "vesk::GDSEventCameraPresetConfig",
+        "vesk::GDSEventCmndConfig",
+        "vesk::GDSEventModelConfig",
+        "vesk::GDSEventMotionByLanguage",
+        "vesk::GDSEventSubtitleConfig",
+        "vesk::GDSEventSoundConfig",
+        "vesk::GDSEffChrFade",
+        "vesk::GDSEffectStatusConfig",
     };
     for (std::string_view name : kWritten) {
         if (table == name) return true;

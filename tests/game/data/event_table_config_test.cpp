@@ -1,5 +1,5 @@
-// Event, footing and tunnel tables: single-list installs, lookups by key
-// that take 0 and lookups by id that refuse it.
+// Footing, collision-mesh flag and tunnel tables: lookups by key that take 0 and by id that
+// refuse it.
 #include "game/data/event_table_config.h"
 
 #include <gtest/gtest.h>
@@ -7,24 +7,28 @@
 namespace vesk {
 namespace {
 
-TEST(EventTablesTest, InstallsAndLookups) {
-    TRecordList<PendingRecord> staged;
+TEST(EventTablesTest, KeyLookupsTakeZeroAndIdLookupsRefuseIt) {
     PendingRecord records[2] = {{0}, {7}};
-    GDSEventCameraPresetConfig presets;
-    presets.m_lists[0].Init(records, 2);
-    presets.MarkLoaded(&ReleaseMemoryTable, 0);
-    EXPECT_EQ(presets.FindEventCameraPresetRecord(0), &records[0]);  // 0 is a key here
-    EXPECT_EQ(presets.FindOffsetAnim(7), nullptr);
-    presets.Release();
+    TRecordList<PendingRecord> bases;
+    TRecordList<PendingRecord> second;
+    bases.Init(records, 2);
+    GDSColMeshFlagConfig flags;
+    flags.AdoptLoadedLists(bases, second, nullptr);
+    EXPECT_EQ(flags.FindColMeshFlag(7), nullptr);  // not loaded
+    flags.MarkLoaded(&ReleaseMemoryTable, 0);
+    EXPECT_EQ(flags.FindColMeshFlag(0), &records[0]);
+    EXPECT_EQ(flags.FindColMeshFlag(7), &records[1]);
+    flags.Release();
 
-    staged.Init(records, 2);
-    GDSEventCmndConfig commands;
-    commands.AdoptLoadedLists(staged, nullptr);
-    commands.MarkLoaded(&ReleaseMemoryTable, 0);
-    EXPECT_EQ(commands.FindRecord(7), &records[1]);
-    EXPECT_EQ(commands.FindRecord(0), nullptr);
-    commands.Release();
-    EXPECT_EQ(commands.FindRecord(7), nullptr);
+    TRecordList<PendingRecord> tunnels;
+    TRecordList<PendingRecord> items;
+    tunnels.Init(records, 2);
+    GDSFunyaTunnelConfig tunnel;
+    tunnel.AdoptLoadedLists(tunnels, items);
+    tunnel.MarkLoaded(nullptr, 0);
+    EXPECT_EQ(tunnel.FindTunnel(7), &records[1]);
+    EXPECT_EQ(tunnel.FindTunnel(0), nullptr);
+    tunnel.ClearLists();
 }
 
 }  // namespace
