@@ -81,7 +81,13 @@ inline bool HasWrittenReaders(std::string_view table) {
                                   "vesk::GDSLayoutConfig", "vesk::GDSZozozTalkConfig", "vesk::GDSPrecedeLoadConfig",
                                   "vesk::GDSLocalityConfig", "vesk::GDSMapPreLoadConfig",
                                   "vesk::GDSArmyBattleMenuCmdData", "vesk::GDSArmyMissionFlag",
-                                  "vesk::GDSBattleAiExpansion", "vesk::GDSCharaParam"}) {
+                                  "vesk::GDSBattleAiExpansion", "vesk::GDSCharaParam",
+                                  "vesk::GDSKingdomModeConfig", "vesk::GDSKingdomNpcConfig",
+                                  "vesk::GDSKingdomMapConfig", "vesk::GDSKingdomCharaActionConfig",
+                                  "vesk::GDSRandomDungeonEnvConfig", "vesk::GDSRandomDungeonPlacementNumConfig",
+                                  "vesk::GDSRandomDungeonEntrancePlacementConfig", "vesk::GDSRDMapLayoutConfig",
+                                  "vesk::GDSRandomDungeonOrbMission", "vesk::GDSRandomMapConfig",
+                                  "vesk::GDSShopConfig", "vesk::GDSRequestConfig", "vesk::GDSResultData"}) {
         if (table == name) return true;
     }
     return false;

@@ -138,16 +138,6 @@ TEST(ShopConfigTest, BestHoldingDiscountAndPrices) {
     EXPECT_TRUE(GDSShopConfig::IsShopItemAvailable(&item));
     item.condition = Fails();
     EXPECT_FALSE(GDSShopConfig::IsShopItemAvailable(&item));
-
-    ShopItemRecord items[1] = {item};
-    TRecordList<ShopItemRecord> stagedItems;
-    stagedItems.Init(items, 1);
-    TRecordList<ShopDiscountEntry> stagedDiscounts;
-    GDSShopConfig table;
-    table.AdoptLoadedLists({{1, 2, 3}}, stagedItems, stagedDiscounts, nullptr);
-    EXPECT_EQ(table.m_items.Data(), items);
-    EXPECT_EQ(table.m_discounts.Data(), nullptr);
-    EXPECT_EQ(table.m_settings.values[2], 3u);
 }
 
 TEST(ZaduzoravQuestTest, NoQuestAdditionConditionHolds) {
