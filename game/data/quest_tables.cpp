@@ -1,5 +1,5 @@
-// The quest-side tables' queries: the negated condition test of quest additions, special
-// monster flag counts and party placements by member count.
+// The quest-side tables' queries: the negated condition test of quest additions and party
+// placements by member count.
 #include "game/data/quest_tables.h"
 
 #include "game/data/flag_queries.h"
@@ -21,14 +21,6 @@ void GDSZaduzoravQuestConfig::ClearLists() {
 bool GDSZaduzoravQuestConfig::NoQuestAddConditionHolds() const {
     return NoConditionHolds(m_questAddValid.Data(), m_questAddValid.GetCount(),
                             [](const QuestAddValidEntry& e) { return e.condition; });
-}
-
-uint32_t GDSSpecialMonsterConfig::CountSetSpecialMonsterFlags() const {
-    uint32_t count = 0;
-    for (uint32_t i = 0; IsLoaded() && i < m_monsters.GetCount(); ++i) {
-        if (GetGlobalBitFlag(&m_monsters.Data()[i].flagNameHash)) ++count;
-    }
-    return count;
 }
 
 const PartyPlacementEntry* GDSPartyPlacementConfig::FindPlacementForMemberCount(

@@ -14,6 +14,7 @@
 #include "game/data/request_config.h"
 #include "game/data/result_data.h"
 #include "game/data/shop_config.h"
+#include "game/data/special_monster_config.h"
 #include "game/event/event_condition.h"
 
 namespace vesk {
@@ -60,38 +61,6 @@ public:
     TRecordList<PendingRecord> m_defeatMonsters;  // "DEFEAT_MONSTER_INFO"
     TRecordList<QuestAddValidEntry> m_questAddValid;  // "QUEST_ADD_VALID_INFO"
     const char* m_pStringTable = nullptr;
-};
-
-// ---- Special monsters ---------------------------------------------------------------------------
-
-// "SP_MONSTER_INFO".
-struct SpecialMonsterRecord {
-    uint32_t id;
-    uint32_t flagNameHash;  // the global bit flag set when the monster is defeated
-    static uint64_t GetKey(const SpecialMonsterRecord& r) { return r.id; }
-};
-
-class GDSSpecialMonsterConfig final : public varo::CResDataMemory {
-public:
-    static constexpr const char* kClassName = "vesk::GDSSpecialMonsterConfig";
-
-    ~GDSSpecialMonsterConfig() override {
-        Release();
-        ClearLists();
-    }
-    void ClearLists() override {
-        m_monsters.Clear();
-        m_rewards.Clear();
-    }
-    const SpecialMonsterRecord* FindSpecialMonster(const uint32_t& id) const {
-        return FindTableRecord(*this, m_monsters, id);
-    }
-    // How many monsters have their flag set.
-    uint32_t CountSetSpecialMonsterFlags() const;
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSSpecialMonsterConfig>; }
-
-    TRecordList<SpecialMonsterRecord> m_monsters;  // "SP_MONSTER_INFO"
-    TRecordList<PendingRecord> m_rewards;  // "SP_MONSTER_REWARD_INFO"
 };
 
 // ---- Party placements ---------------------------------------------------------------------------

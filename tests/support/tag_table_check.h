@@ -87,7 +87,8 @@ inline bool HasWrittenReaders(std::string_view table) {
                                   "vesk::GDSRandomDungeonEnvConfig", "vesk::GDSRandomDungeonPlacementNumConfig",
                                   "vesk::GDSRandomDungeonEntrancePlacementConfig", "vesk::GDSRDMapLayoutConfig",
                                   "vesk::GDSRandomDungeonOrbMission", "vesk::GDSRandomMapConfig",
-                                  "vesk::GDSShopConfig", "vesk::GDSRequestConfig", "vesk::GDSResultData"}) {
+                                  "vesk::GDSShopConfig", "vesk::GDSRequestConfig", "vesk::GDSResultData",
+                                  "vesk::GDSSpecialMonsterConfig"}) {
         if (table == name) return true;
     }
     return false;
