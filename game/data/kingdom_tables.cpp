@@ -48,28 +48,6 @@ uint8_t GDSCookDevConfig::GetCookLevel(uint32_t value) const {
     return row != nullptr ? row->level : 0;
 }
 
-void GDSEquipDevelopmentConfig::ClearLists() {
-    m_makeEquips.Clear();
-    m_materials.Clear();
-    m_materialData.Clear();
-    m_gradeUps.Clear();
-    m_gradeUpCosts.Clear();
-}
-
-bool GDSEquipDevelopmentConfig::GetDevelopMaterials(uint32_t key, uint32_t (&out)[10]) const {
-    ClearMaterials(out);
-    const MakeEquipMaterialsRecord* record = FindMaterials(key);
-    if (record == nullptr) return false;
-    for (uint32_t i = 0; i < kMaterialPlaces && record->pairs != nullptr && i < record->pairCount; ++i) {
-        PutMaterial(out, i, record->pairs + i);
-    }
-    return true;
-}
-
-bool GDSEquipDevelopmentConfig::IsMakeEquipOpen(const MakeEquipRecord* record) {
-    return record != nullptr && ConditionHolds(record->condition);
-}
-
 void GDSFunyaDevelopConfig::ClearLists() {
     m_develops.Clear();
     m_materials.Clear();

@@ -10,6 +10,7 @@
 #include "engine/file/res_data.h"
 #include "engine/file/res_data_memory.h"
 #include "game/data/config_table.h"
+#include "game/data/equip_development_config.h"
 #include "game/data/kingdom_chara_action_config.h"
 #include "game/data/kingdom_develop_base.h"
 #include "game/data/kingdom_map_config.h"
@@ -56,48 +57,6 @@ public:
     TRecordList<CookMaterialsRecord> m_materialRuns;  // "COOK_MATERIALS_DATA"
     TRecordList<CookLevelRow> m_levels;  // "COOK_LEVEL_CONDITIONS_INFO"
     TRecordList<PendingRecord> m_recipes;  // "COOK_RECIPE_DATA"
-};
-
-// "MAKE_EQUIP_CFG".
-struct MakeEquipRecord {
-    uint32_t id;
-    const ConditionBuffer* condition;  // null: open
-    static uint64_t GetKey(const MakeEquipRecord& r) { return r.id; }
-};
-// "MAKE_EQUIP_MAT_INFO": a development's own material pairs.
-struct MakeEquipMaterialsRecord {
-    uint32_t developId;
-    const DevelopMaterial* pairs;
-    uint32_t pairCount;
-    static uint64_t GetKey(const MakeEquipMaterialsRecord& r) { return r.developId; }
-};
-
-class GDSEquipDevelopmentConfig final : public GDSKingdomDevelopBase {
-public:
-    static constexpr const char* kClassName = "vesk::GDSEquipDevelopmentConfig";
-
-    ~GDSEquipDevelopmentConfig() override {
-        Release();
-        ClearLists();
-    }
-    void ClearLists() override;
-    bool GetDevelopMaterials(uint32_t key, uint32_t (&out)[10]) const override;
-    const void* FindDevelopRecord(uint32_t id) const override { return FindMakeEquip(id); }
-    const MakeEquipRecord* FindMakeEquip(uint32_t id) const {
-        return FindTableRecord(*this, m_makeEquips, id);
-    }
-    const MakeEquipMaterialsRecord* FindMaterials(uint32_t id) const {
-        return FindTableRecord(*this, m_materials, id);
-    }
-    const PendingRecord* FindGradeUp(uint32_t id) const { return FindTableRecord(*this, m_gradeUps, id); }
-    static bool IsMakeEquipOpen(const MakeEquipRecord* record);
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSEquipDevelopmentConfig>; }
-
-    TRecordList<MakeEquipRecord> m_makeEquips;  // "MAKE_EQUIP_CFG"
-    TRecordList<MakeEquipMaterialsRecord> m_materials;  // "MAKE_EQUIP_MAT_INFO"
-    TRecordList<PendingRecord> m_materialData;  // "MAKE_EQUIP_MAT_DATA"
-    TRecordList<PendingRecord> m_gradeUps;  // "EQUIP_GRADEUP_INFO"
-    TRecordList<PendingRecord> m_gradeUpCosts;  // "EQUIP_GRADEUP_COST_INFO"
 };
 
 // "FUNYA_DEVELOP_MATERIALS_DATA".

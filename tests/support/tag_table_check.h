@@ -88,7 +88,7 @@ inline bool HasWrittenReaders(std::string_view table) {
                                   "vesk::GDSRandomDungeonEntrancePlacementConfig", "vesk::GDSRDMapLayoutConfig",
                                   "vesk::GDSRandomDungeonOrbMission", "vesk::GDSRandomMapConfig",
                                   "vesk::GDSShopConfig", "vesk::GDSRequestConfig", "vesk::GDSResultData",
-                                  "vesk::GDSSpecialMonsterConfig"}) {
+                                  "vesk::GDSSpecialMonsterConfig", "vesk::GDSEquipDevelopmentConfig"}) {
         if (table == name) return true;
     }
     return false;

@@ -30,7 +30,7 @@ TEST(DevelopMaterialsTest, EachTableFillsFivePlacesWithinItsLists) {
     cook.m_materialRuns.Reset();
 
     GDSEquipDevelopmentConfig equip;
-    MakeEquipMaterialsRecord equipRecords[1] = {{4, materials, 3}};
+    MakeEquipMaterialsRecord equipRecords[1] = {{materials, 4, 3}};
     equip.m_materials.Init(equipRecords, 1);
     equip.MarkLoaded(nullptr, 0);
     ASSERT_TRUE(equip.GetDevelopMaterials(4, out));
@@ -85,8 +85,9 @@ TEST(DevelopQueriesTest, CookLevelsExpRatesAndOpenEquipment) {
     funya.m_exps.Reset();
 
     const uint8_t never[] = {1, 0, 0};
-    MakeEquipRecord open{1, nullptr};
-    MakeEquipRecord closed{2, reinterpret_cast<const ConditionBuffer*>(never)};
+    MakeEquipRecord open{};
+    MakeEquipRecord closed{};
+    closed.condition = reinterpret_cast<const ConditionBuffer*>(never);
     EXPECT_TRUE(GDSEquipDevelopmentConfig::IsMakeEquipOpen(&open));
     EXPECT_FALSE(GDSEquipDevelopmentConfig::IsMakeEquipOpen(&closed));
 }
