@@ -173,6 +173,21 @@ inline bool HasWrittenReaders(std::string_view table) {
         "vesk::GDSEventSoundConfig",
         "vesk::GDSEffChrFade",
         "vesk::GDSEffectStatusConfig",
+        "vesk::GDSKingdomModeConfig",
+        "vesk::GDSKingdomNpcConfig",
+        "vesk::GDSKingdomMapConfig",
+        "vesk::GDSKingdomCharaActionConfig",
+        "vesk::GDSRandomDungeonEnvConfig",
+        "vesk::GDSRandomDungeonPlacementNumConfig",
+        "vesk::GDSRandomDungeonEntrancePlacementConfig",
+        "vesk::GDSRDMapLayoutConfig",
+        "vesk::GDSRandomDungeonOrbMission",
+        "vesk::GDSRandomMapConfig",
+        "vesk::GDSShopConfig",
+        "vesk::GDSRequestConfig",
+        "vesk::GDSResultData",
+        "vesk::GDSSpecialMonsterConfig",
+        "vesk::GDSEquipDevelopmentConfig",
     };
     for (std::string_view name : kWritten) {
         if (table == name) return true;

@@ -9,6 +9,7 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
+#include "game/data/special_monster_config.h"
 
 namespace vesk {
 namespace {
@@ -64,18 +65,6 @@ varo::TagCatalogueEntry kSymbolEncountEnemyConfigEntry{
 varo::TagCatalogueRegistrar kSymbolEncountEnemyConfigRegistrar{kSymbolEncountEnemyConfigEntry};
 
 // vesk::GDSSpecialMonsterConfig
-VARO_PENDING_TAG_READER(ReadSpecialMonsterConfig_SP_MONSTER_INFO_LIST_BEG, "vesk::GDSSpecialMonsterConfig",
-                        "SP_MONSTER_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadSpecialMonsterConfig_SP_MONSTER_INFO, "vesk::GDSSpecialMonsterConfig",
-                        "SP_MONSTER_INFO")
-VARO_PENDING_TAG_READER(ReadSpecialMonsterConfig_SP_MONSTER_INFO_LIST_END, "vesk::GDSSpecialMonsterConfig",
-                        "SP_MONSTER_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadSpecialMonsterConfig_SP_MONSTER_REWARD_INFO_LIST_BEG,
-                        "vesk::GDSSpecialMonsterConfig", "SP_MONSTER_REWARD_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadSpecialMonsterConfig_SP_MONSTER_REWARD_INFO, "vesk::GDSSpecialMonsterConfig",
-                        "SP_MONSTER_REWARD_INFO")
-VARO_PENDING_TAG_READER(ReadSpecialMonsterConfig_SP_MONSTER_REWARD_INFO_LIST_END,
-                        "vesk::GDSSpecialMonsterConfig", "SP_MONSTER_REWARD_INFO_LIST_END")
 
 constinit std::array kSpecialMonsterConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"SP_MONSTER_INFO_LIST_BEG"_h, &ReadSpecialMonsterConfig_SP_MONSTER_INFO_LIST_BEG},

@@ -9,6 +9,7 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
+#include "game/data/equip_development_config.h"
 
 namespace vesk {
 namespace {
@@ -316,36 +317,6 @@ varo::TagCatalogueEntry kDisenchantConfigEntry{"vesk::GDSDisenchantConfig", &kDi
 varo::TagCatalogueRegistrar kDisenchantConfigRegistrar{kDisenchantConfigEntry};
 
 // vesk::GDSEquipDevelopmentConfig
-VARO_PENDING_TAG_READER(ReadEquipDevelopmentConfig_MAKE_EQUIP_MAT_DATA_LIST_BEG,
-                        "vesk::GDSEquipDevelopmentConfig", "MAKE_EQUIP_MAT_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEquipDevelopmentConfig_MAKE_EQUIP_MAT_DATA, "vesk::GDSEquipDevelopmentConfig",
-                        "MAKE_EQUIP_MAT_DATA")
-VARO_PENDING_TAG_READER(ReadEquipDevelopmentConfig_MAKE_EQUIP_MAT_DATA_LIST_END,
-                        "vesk::GDSEquipDevelopmentConfig", "MAKE_EQUIP_MAT_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadEquipDevelopmentConfig_MAKE_EQUIP_MAT_INFO_LIST_BEG,
-                        "vesk::GDSEquipDevelopmentConfig", "MAKE_EQUIP_MAT_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEquipDevelopmentConfig_MAKE_EQUIP_MAT_INFO, "vesk::GDSEquipDevelopmentConfig",
-                        "MAKE_EQUIP_MAT_INFO")
-VARO_PENDING_TAG_READER(ReadEquipDevelopmentConfig_MAKE_EQUIP_MAT_INFO_LIST_END,
-                        "vesk::GDSEquipDevelopmentConfig", "MAKE_EQUIP_MAT_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadEquipDevelopmentConfig_MAKE_EQUIP_MAT_INFO_REF_DATA,
-                        "vesk::GDSEquipDevelopmentConfig", "MAKE_EQUIP_MAT_INFO_REF_DATA")
-VARO_PENDING_TAG_READER(ReadEquipDevelopmentConfig_MAKE_EQUIP_CFG_LIST_BEG, "vesk::GDSEquipDevelopmentConfig",
-                        "MAKE_EQUIP_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEquipDevelopmentConfig_MAKE_EQUIP_CFG, "vesk::GDSEquipDevelopmentConfig",
-                        "MAKE_EQUIP_CFG")
-VARO_PENDING_TAG_READER(ReadEquipDevelopmentConfig_MAKE_EQUIP_CFG_LIST_END, "vesk::GDSEquipDevelopmentConfig",
-                        "MAKE_EQUIP_CFG_LIST_END")
-VARO_PENDING_TAG_READER(ReadEquipDevelopmentConfig_EQUIP_GRADEUP_INFO_LIST_BEG,
-                        "vesk::GDSEquipDevelopmentConfig", "EQUIP_GRADEUP_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEquipDevelopmentConfig_EQUIP_GRADEUP_INFO, "vesk::GDSEquipDevelopmentConfig",
-                        "EQUIP_GRADEUP_INFO")
-VARO_PENDING_TAG_READER(ReadEquipDevelopmentConfig_EQUIP_GRADEUP_INFO_LIST_END,
-                        "vesk::GDSEquipDevelopmentConfig", "EQUIP_GRADEUP_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadEquipDevelopmentConfig_EQUIP_GRADEUP_COST_INFO_LIST_BEG,
-                        "vesk::GDSEquipDevelopmentConfig", "EQUIP_GRADEUP_COST_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEquipDevelopmentConfig_EQUIP_GRADEUP_COST_INFO, "vesk::GDSEquipDevelopmentConfig",
-                        "EQUIP_GRADEUP_COST_INFO")
 
 constinit std::array kEquipDevelopmentConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MAKE_EQUIP_MAT_DATA_LIST_BEG"_h, &ReadEquipDevelopmentConfig_MAKE_EQUIP_MAT_DATA_LIST_BEG},

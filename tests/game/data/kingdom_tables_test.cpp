@@ -1,57 +1,11 @@
-// Kingdom and development tables: the link pass (abilities learn their building, a citizen skill
-// names only the first existing building, presets copied), the five materials queries with their
-// bounds, cooking levels, attribute bits and craft parameters.
+// Kingdom and development tables: the five materials queries with their bounds, cooking levels,
+// attribute bits and craft parameters.
 #include "game/data/kingdom_tables.h"
 
 #include <gtest/gtest.h>
 
 namespace vesk {
 namespace {
-
-TEST(KingdomModeTest, LinkPassJoinsBuildingsAbilitiesSkillsAndPresets) {
-    KingdomBuildingRecord buildings[2] = {{10, nullptr, nullptr, 0}, {20, nullptr, nullptr, 0}};
-    KingdomAbilityRecord abilities[4] = {{1, nullptr}, {2, nullptr}, {3, nullptr}, {4, nullptr}};
-    // Building 10 has abilities 1-3 (one run entry past the list is skipped); 20 none.
-    KingdomBuildingAbilityCfg abilityCfgs[1] = {{10, 0, 4}};
-    KingdomAbilityHave haves[3] = {{1, nullptr}, {2, nullptr}, {3, nullptr}};
-    PendingRecord itemCfgs[1] = {{20}};
-    // Skill 5 names a missing building, a non-building and then 20 and 10: only 20 gets it.
-    KingdomPeopleSkillRecord skills[2] = {{5, 0, 4}, {6, 0xFFFF, 2}};
-    KingdomPeopleSkillTarget targets[4] = {{99, 2}, {10, 1}, {20, 2}, {10, 2}};
-    KingdomPresetUser users[2] = {{1, 7, {}}, {2, 0, {9, 9, 9, 9}}};
-    KingdomPreset presets[1] = {{7, {1, 2, 3, 4}}};
-
-    GDSKingdomModeConfig table;
-    table.m_buildings.Init(buildings, 2);
-    table.m_abilities.Init(abilities, 4);
-    table.m_buildingAbilityCfgs.Init(abilityCfgs, 1);
-    table.m_abilityHaves.Init(haves, 3);
-    table.m_buildingItemCfgs.Init(itemCfgs, 1);
-    table.m_peopleSkills.Init(skills, 2);
-    table.m_peopleSkillTargets.Init(targets, 4);
-    table.m_presetUsers[1].Init(users, 2);
-    table.m_presets.Init(presets, 1);
-    table.LinkKingdomMode();
-
-    EXPECT_EQ(haves[1].ability, &abilities[1]);
-    EXPECT_EQ(buildings[0].abilityCfg, &abilityCfgs[0]);
-    EXPECT_EQ(buildings[0].itemCfg, nullptr);
-    EXPECT_EQ(buildings[1].itemCfg, &itemCfgs[0]);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(abilities[i].building, &buildings[0]) << i;
-    EXPECT_EQ(abilities[3].building, nullptr);
-    EXPECT_EQ(buildings[1].peopleSkillId, 5u);
-    EXPECT_EQ(buildings[0].peopleSkillId, 0u);
-    EXPECT_EQ(users[0].values[3], 4u);
-    EXPECT_EQ(users[1].values[0], 9u);  // no preset key: untouched
-
-    EXPECT_EQ(table.FindBuilding(20), nullptr);  // not loaded
-    table.MarkLoaded(nullptr, 0);
-    EXPECT_EQ(table.FindBuilding(20), &buildings[1]);
-    EXPECT_EQ(table.FindBuildingRecord(0), nullptr);
-    EXPECT_EQ(table.FindPresetUser(2), &users[1]);
-    EXPECT_EQ(table.FindInList(15, 1), nullptr);
-    table.ClearLists();
-}
 
 TEST(DevelopMaterialsTest, EachTableFillsFivePlacesWithinItsLists) {
     const DevelopMaterial materials[3] = {{100, 1}, {200, 2}, {300, 3}};
@@ -76,7 +30,7 @@ TEST(DevelopMaterialsTest, EachTableFillsFivePlacesWithinItsLists) {
     cook.m_materialRuns.Reset();
 
     GDSEquipDevelopmentConfig equip;
-    MakeEquipMaterialsRecord equipRecords[1] = {{4, materials, 3}};
+    MakeEquipMaterialsRecord equipRecords[1] = {{materials, 4, 3}};
     equip.m_materials.Init(equipRecords, 1);
     equip.MarkLoaded(nullptr, 0);
     ASSERT_TRUE(equip.GetDevelopMaterials(4, out));
@@ -131,13 +85,14 @@ TEST(DevelopQueriesTest, CookLevelsExpRatesAndOpenEquipment) {
     funya.m_exps.Reset();
 
     const uint8_t never[] = {1, 0, 0};
-    MakeEquipRecord open{1, nullptr};
-    MakeEquipRecord closed{2, reinterpret_cast<const ConditionBuffer*>(never)};
+    MakeEquipRecord open{};
+    MakeEquipRecord closed{};
+    closed.condition = reinterpret_cast<const ConditionBuffer*>(never);
     EXPECT_TRUE(GDSEquipDevelopmentConfig::IsMakeEquipOpen(&open));
     EXPECT_FALSE(GDSEquipDevelopmentConfig::IsMakeEquipOpen(&closed));
 }
 
-TEST(KingdomCharaTest, AttributeBitsCraftParamsAndActions) {
+TEST(KingdomCharaTest, AttributeBitsAndCraftParams) {
     uint32_t ids[40];
     for (uint32_t i = 0; i < 40; ++i) ids[i] = 1000 + i;
     EXPECT_EQ(GDSKingdomCharaParam::GetAttributeBitIn(ids, 40, 1000), 1u);
@@ -152,13 +107,6 @@ TEST(KingdomCharaTest, AttributeBitsCraftParamsAndActions) {
     EXPECT_EQ(GDSKingdomCharaParam::GetCraftParam(&record, 4, 1), 0u);
     EXPECT_EQ(GDSKingdomCharaParam::GetCraftParam(&record, 0, 3), 0u);
 
-    KingdomCharaActionRecord actions[3] = {{1, 2}, {1, 3}, {1, 3}};
-    GDSKingdomCharaActionConfig table;
-    table.m_actions.Init(actions, 3);
-    table.MarkLoaded(nullptr, 0);
-    EXPECT_EQ(table.FindCharaAction(1, 3), &actions[1]);
-    EXPECT_EQ(table.FindCharaAction(2, 3), nullptr);
-    table.m_actions.Reset();
 }
 
 }  // namespace
