@@ -34,6 +34,10 @@
 #include "game/data/trigger_config.h"
 #include "game/data/zozoz_talk_config.h"
 #include "game/data/tutorial_setting_config.h"
+// limits, footing, leaf book, menus and options
+#include "game/data/disenchant_config.h"
+#include "game/data/footing_config.h"
+#include "game/data/input_key_assign_config.h"
 
 namespace varo {
 class CParamCursor;

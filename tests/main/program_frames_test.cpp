@@ -90,6 +90,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "platform/input/input_devices.h"
 #include <cstring>
 #include "tests/support/error_capture.h"
+#include "game/menu/menu_kb_gaiji_config.h"
 
 namespace varo {
 namespace {
@@ -1015,6 +1016,16 @@ TEST_F(ProgramFrames, TheMenuCameraShowsTheSampleShotsAndGivesTheCameraBack) {
     EXPECT_EQ(camera->GetScreenStretch(), stretch);
     EXPECT_FALSE(vesk::EndMenuCamera());
     Frames(1);
+}
+
+// The start-up loads the sample keyboard glyph file into the process-wide table, which keeps its
+// strings once the file's bytes are gone.
+TEST_F(ProgramFrames, TheStartUpLoadsTheKeyboardGlyphTable) {
+    const vesk::GDSMenuKbGaijiConfig& glyphs = vesk::GetMenuKbGaijiConfig();
+    ASSERT_TRUE(glyphs.IsLoaded());
+    EXPECT_STREQ(glyphs.GetKeyGlyph(0, 1), "[Enter]");
+    EXPECT_STREQ(glyphs.GetKeyGlyph(1, 0), "[Space]");
+    EXPECT_STREQ(glyphs.GetKeyGlyph(1, 2), "[Esc]");
 }
 
 TEST_F(ProgramFrames, HeapUseStaysFlatOverThousandsOfFrames) {

@@ -81,7 +81,17 @@ inline bool HasWrittenReaders(std::string_view table) {
                                   "vesk::GDSLayoutConfig", "vesk::GDSZozozTalkConfig", "vesk::GDSPrecedeLoadConfig",
                                   "vesk::GDSLocalityConfig", "vesk::GDSMapPreLoadConfig",
                                   "vesk::GDSArmyBattleMenuCmdData", "vesk::GDSArmyMissionFlag",
-                                  "vesk::GDSBattleAiExpansion", "vesk::GDSCharaParam"}) {
+                                  "vesk::GDSBattleAiExpansion", "vesk::GDSCharaParam",
+                                  // limits, footing, leaf book, menus and options
+                                  "vesk::GDSCommonLimitConfig", "vesk::GDSColMeshFlagConfig", "vesk::GDSCtrlCharaConfig",
+                                  "vesk::GDSDisenchantConfig", "vesk::GDSFootingConfig",
+                                  "vesk::GDSLeafBookConfig", "vesk::GDSMenuCreateConfig",
+                                  "vesk::GDSMenuKbGaijiConfig", "vesk::GDSMenuIconManagerConfig",
+                                  "vesk::GDSOptionConfig", "vesk::GDSMenuBindConfig",
+                                  "vesk::GDSMenuAppearAreaConfig", "vesk::GDSMenuMapConfig",
+                                  "vesk::GDSMinimapTypeConfig", "vesk::GDSInputKeyAssign",
+                                  "vesk::GDSPictorialBookConfig", "vesk::GDSPlayDataMemoryConfig",
+                                  "vesk::GDSTutorialSettingConfig"}) {
         if (table == name) return true;
     }
     return false;

@@ -9,6 +9,7 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
+#include "game/data/disenchant_config.h"
 
 namespace vesk {
 namespace {
@@ -289,14 +290,6 @@ varo::TagCatalogueEntry kCookDevConfigEntry{"vesk::GDSCookDevConfig", &kCookDevC
 varo::TagCatalogueRegistrar kCookDevConfigRegistrar{kCookDevConfigEntry};
 
 // vesk::GDSDisenchantConfig
-VARO_PENDING_TAG_READER(ReadDisenchantConfig_DISENCHANT_COST_BASE_LIST_BEG, "vesk::GDSDisenchantConfig",
-                        "DISENCHANT_COST_BASE_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadDisenchantConfig_DISENCHANT_COST_BASE, "vesk::GDSDisenchantConfig",
-                        "DISENCHANT_COST_BASE")
-VARO_PENDING_TAG_READER(ReadDisenchantConfig_DISENCHANT_COST_RATE_LIST_BEG, "vesk::GDSDisenchantConfig",
-                        "DISENCHANT_COST_RATE_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadDisenchantConfig_DISENCHANT_COST_RATE, "vesk::GDSDisenchantConfig",
-                        "DISENCHANT_COST_RATE")
 
 constinit std::array kDisenchantConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"DISENCHANT_COST_BASE_LIST_BEG"_h, &ReadDisenchantConfig_DISENCHANT_COST_BASE_LIST_BEG},
