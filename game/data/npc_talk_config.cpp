@@ -476,8 +476,12 @@ const TalkIdRecord* GDSNpcBaseTalkConfig::PickBaseTalk(const BaseTalkConfigRecor
     return talk.firstLineId;
 }
 
+// The line id list is reset too: its records live in the same allocation group, so a header kept
+// across a release would point into freed memory, and the next load would write through it when
+// its file opens the line id list with no block.
 void GDSNpcTalkConfig::ClearLists() {
     ResetList(m_infos);
+    ResetList(m_talkIds);
     ResetList(m_lines);
     m_pStringTable = nullptr;
 }

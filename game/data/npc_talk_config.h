@@ -178,7 +178,7 @@ public:
         Release();
         ClearLists();
     }
-    // The reset form on TALK_INFO and TALK_TALK and the string table; TALK_TALK_ID stays.
+    // The reset form on every list and the string table.
     void ClearLists() override;
     const TalkInfo* FindTalkInfo(uint32_t id) const { return FindTableRecord(*this, m_infos, id); }
     // The line at the info's first position + index; null for a null info or past the list.

@@ -267,12 +267,21 @@ TEST_F(NpcFileTest, TalkFileLaysRunsOfLineIdsInFileOrder) {
     EXPECT_EQ(lines[3].firstLineId, &talk.m_talkIds.m_pRecords[49]);
     EXPECT_EQ(lines[3].lineIdCount, 1);  // clamped to the line id list
 
-    // The release keeps the line id list header, as the table's reset form does.
     talk.Release();
     EXPECT_EQ(talk.FindTalkInfo("TALK_SHOP"_h), nullptr);
     EXPECT_EQ(talk.m_lines.GetCount(), 0u);
+    EXPECT_EQ(talk.m_talkIds.m_pRecords, nullptr);  // its records went with the group
     EXPECT_EQ(talk.m_pStringTable, nullptr);
     EXPECT_EQ(alloc.GetBlockCount(), 0u);
+
+    // Loaded again from a file whose line id list opens with no block: its entries find no list
+    // (nothing is written through the released table's records).
+    cfgw::Writer again;
+    again.Entry("TALK_TALK_ID_LIST_BEG").Int(0);
+    again.Entry("TALK_TALK_ID").Hash("LINE_C").Int(1).Str("");
+    ASSERT_TRUE(Load(talk, again));
+    EXPECT_EQ(talk.m_talkIds.GetCount(), 0u);
+    talk.Release();
 }
 
 TEST_F(NpcFileTest, TalkRunsAreClampedToTheLineIdList) {
@@ -416,7 +425,7 @@ TEST_F(NpcTalkTest, LongInfosEndTheirWalkAtTheirCount) {
     EXPECT_EQ(table.FindNextTalkLine(&info, 0, 7, &index), nullptr);
 }
 
-TEST_F(NpcTalkTest, ReleaseKeepsTheTalkIds) {
+TEST_F(NpcTalkTest, ReleaseEmptiesEveryList) {
     TalkIdRecord ids[1] = {{nullptr, 3, 1}};
     lines = {Line(2, 1)};
     Install(0, 1);
@@ -424,7 +433,7 @@ TEST_F(NpcTalkTest, ReleaseKeepsTheTalkIds) {
     table.Release();
     EXPECT_EQ(table.m_lines.GetCount(), 0u);
     EXPECT_EQ(table.m_infos.GetCount(), 0u);
-    EXPECT_EQ(table.m_talkIds.GetCount(), 1u);
+    EXPECT_EQ(table.m_talkIds.GetCount(), 0u);
     EXPECT_EQ(table.FindTalkInfo(1), nullptr);
 }
 
