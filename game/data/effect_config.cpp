@@ -179,8 +179,8 @@ void GDSSoundObjConfig::ClearLists() {
     m_pStringTable = nullptr;
 }
 
-bool GDSMotionSoundConfig::BuildRecordPath(const MotionSoundRecord* record, char* out, uint32_t capacity) {
-    return record != nullptr && BuildTablePath(out, capacity, record->folder, record->fileName);
+bool GDSMotionSoundConfig::BuildRecordPath(const MotionSoundModel* record, char* out, uint32_t capacity) {
+    return record != nullptr && BuildTablePath(out, capacity, record->basePath, record->name);
 }
 
 }  // namespace vesk

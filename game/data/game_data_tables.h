@@ -38,6 +38,7 @@
 #include "game/data/disenchant_config.h"
 #include "game/data/footing_config.h"
 #include "game/data/input_key_assign_config.h"
+#include "game/data/trophy_config.h"
 
 namespace varo {
 class CParamCursor;

@@ -114,16 +114,16 @@ bool LoadMinimapCallback(uint8_t areaId, varo::CResData* table, void* data, uint
     return LoadMinimapTypeConfig(static_cast<GDSMinimapTypeConfig*>(table), areaId, data, size);
 }
 
-using MapImage = MenuMapImage;
+using MenuMapLists = MenuMapImage;
 
 }  // namespace
 
 int32_t ReadMenuMapConfig_MAP_LIST_INFO_CFG_LIST_BEG(varo::CParamCursor& cursor) {
-    return OpenMapList(cursor, &MapImage::listEntries, true);
+    return OpenMapList(cursor, &MenuMapLists::listEntries, true);
 }
 int32_t ReadMenuMapConfig_MAP_LIST_INFO_CFG(varo::CParamCursor& cursor) {
     MenuMapImage* image = MenuMapImageOf(cursor);
-    MapListEntry* record = NextMapRecord(image, &MapImage::listEntries);
+    MapListEntry* record = NextMapRecord(image, &MenuMapLists::listEntries);
     if (record == nullptr) return 0;
     record->value1 = cursor.GetInt();
     record->value2 = static_cast<uint8_t>(cursor.GetInt());
@@ -151,24 +151,24 @@ int32_t ReadMenuMapConfig_MAP_LIST_INFO_CFG_LIST_END(varo::CParamCursor& cursor)
 }
 
 int32_t ReadMenuMapConfig_MAP_LIST_INFO_REF_LIST_BEG(varo::CParamCursor& cursor) {
-    return OpenMapList(cursor, &MapImage::listGroups, false);
+    return OpenMapList(cursor, &MenuMapLists::listGroups, false);
 }
 int32_t ReadMenuMapConfig_MAP_LIST_INFO_REF(varo::CParamCursor& cursor) {
-    return ReadGroupId(cursor, &MapImage::listGroups);
+    return ReadGroupId(cursor, &MenuMapLists::listGroups);
 }
 int32_t ReadMenuMapConfig_MAP_LIST_INFO_REF_REF_CFG(varo::CParamCursor& cursor) {
-    return ReadGroupRun(cursor, &MapImage::listGroups);
+    return ReadGroupRun(cursor, &MenuMapLists::listGroups);
 }
 int32_t ReadMenuMapConfig_MAP_LIST_INFO_REF_LIST_END(varo::CParamCursor& cursor) {
-    return CloseMapList(cursor, &MapImage::listGroups);
+    return CloseMapList(cursor, &MenuMapLists::listGroups);
 }
 
 int32_t ReadMenuMapConfig_MAP_MENU_FLOOR_INFO_CFG_LIST_BEG(varo::CParamCursor& cursor) {
-    return OpenMapList(cursor, &MapImage::floorEntries, true);
+    return OpenMapList(cursor, &MenuMapLists::floorEntries, true);
 }
 int32_t ReadMenuMapConfig_MAP_MENU_FLOOR_INFO_CFG(varo::CParamCursor& cursor) {
     MenuMapImage* image = MenuMapImageOf(cursor);
-    MapFloorEntry* record = NextMapRecord(image, &MapImage::floorEntries);
+    MapFloorEntry* record = NextMapRecord(image, &MenuMapLists::floorEntries);
     if (record == nullptr) return 0;
     record->value1 = cursor.GetInt();
     record->flag2 = cursor.GetInt() > 0 ? 1 : 0;
@@ -183,7 +183,7 @@ int32_t ReadMenuMapConfig_MAP_MENU_FLOOR_INFO_CFG_LIST_END(varo::CParamCursor& c
 }
 
 int32_t ReadMenuMapConfig_MAP_MENU_FLOOR_INFO_REF_LIST_BEG(varo::CParamCursor& cursor) {
-    return OpenMapList(cursor, &MapImage::floorGroups, false);
+    return OpenMapList(cursor, &MenuMapLists::floorGroups, false);
 }
 int32_t ReadMenuMapConfig_MAP_MENU_FLOOR_INFO_REF(varo::CParamCursor& cursor) {
     MenuMapImage* image = MenuMapImageOf(cursor);
@@ -194,17 +194,17 @@ int32_t ReadMenuMapConfig_MAP_MENU_FLOOR_INFO_REF(varo::CParamCursor& cursor) {
     return 1;
 }
 int32_t ReadMenuMapConfig_MAP_MENU_FLOOR_INFO_REF_REF_CFG(varo::CParamCursor& cursor) {
-    return ReadGroupRun(cursor, &MapImage::floorGroups);
+    return ReadGroupRun(cursor, &MenuMapLists::floorGroups);
 }
 int32_t ReadMenuMapConfig_MAP_MENU_FLOOR_INFO_REF_LIST_END(varo::CParamCursor& cursor) {
-    return CloseMapList(cursor, &MapImage::floorGroups);
+    return CloseMapList(cursor, &MenuMapLists::floorGroups);
 }
 
 int32_t ReadMenuMapConfig_MAP_TELESPOT_MOVE_PRIO_LIST_BEG(varo::CParamCursor& cursor) {
-    return OpenMapList(cursor, &MapImage::movePriorities, true);
+    return OpenMapList(cursor, &MenuMapLists::movePriorities, true);
 }
 int32_t ReadMenuMapConfig_MAP_TELESPOT_MOVE_PRIO(varo::CParamCursor& cursor) {
-    MapMovePriority* record = NextMapRecord(MenuMapImageOf(cursor), &MapImage::movePriorities);
+    MapMovePriority* record = NextMapRecord(MenuMapImageOf(cursor), &MenuMapLists::movePriorities);
     if (record == nullptr) return 0;
     record->value = cursor.GetInt();
     return 1;
@@ -214,36 +214,36 @@ int32_t ReadMenuMapConfig_MAP_TELESPOT_MOVE_PRIO_LIST_END(varo::CParamCursor& cu
 }
 
 int32_t ReadMenuMapConfig_MAP_TELESPOT_MOVE_DIR_LIST_BEG(varo::CParamCursor& cursor) {
-    return OpenMapList(cursor, &MapImage::moveDirections, false);
+    return OpenMapList(cursor, &MenuMapLists::moveDirections, false);
 }
 int32_t ReadMenuMapConfig_MAP_TELESPOT_MOVE_DIR(varo::CParamCursor& cursor) {
-    return ReadGroupId(cursor, &MapImage::moveDirections);
+    return ReadGroupId(cursor, &MenuMapLists::moveDirections);
 }
 int32_t ReadMenuMapConfig_MAP_TELESPOT_MOVE_DIR_REF_PRIO(varo::CParamCursor& cursor) {
-    return ReadGroupRun(cursor, &MapImage::moveDirections);
+    return ReadGroupRun(cursor, &MenuMapLists::moveDirections);
 }
 int32_t ReadMenuMapConfig_MAP_TELESPOT_MOVE_DIR_LIST_END(varo::CParamCursor& cursor) {
     return AcceptMapEntry(cursor);
 }
 
 int32_t ReadMenuMapConfig_MAP_TELESPOT_MOVE_INFO_LIST_BEG(varo::CParamCursor& cursor) {
-    return OpenMapList(cursor, &MapImage::moveInfos, false);
+    return OpenMapList(cursor, &MenuMapLists::moveInfos, false);
 }
 int32_t ReadMenuMapConfig_MAP_TELESPOT_MOVE_INFO(varo::CParamCursor& cursor) {
-    return ReadGroupId(cursor, &MapImage::moveInfos);
+    return ReadGroupId(cursor, &MenuMapLists::moveInfos);
 }
 int32_t ReadMenuMapConfig_MAP_TELESPOT_MOVE_INFO_REF_DIR(varo::CParamCursor& cursor) {
-    return ReadGroupRun(cursor, &MapImage::moveInfos);
+    return ReadGroupRun(cursor, &MenuMapLists::moveInfos);
 }
 int32_t ReadMenuMapConfig_MAP_TELESPOT_MOVE_INFO_LIST_END(varo::CParamCursor& cursor) {
     return AcceptMapEntry(cursor);
 }
 
 int32_t ReadMenuMapConfig_MAP_LIST_CURSOR_MATCH_CFG_LIST_BEG(varo::CParamCursor& cursor) {
-    return OpenMapList(cursor, &MapImage::cursorMatches, true);
+    return OpenMapList(cursor, &MenuMapLists::cursorMatches, true);
 }
 int32_t ReadMenuMapConfig_MAP_LIST_CURSOR_MATCH_CFG(varo::CParamCursor& cursor) {
-    MapCursorMatch* record = NextMapRecord(MenuMapImageOf(cursor), &MapImage::cursorMatches);
+    MapCursorMatch* record = NextMapRecord(MenuMapImageOf(cursor), &MenuMapLists::cursorMatches);
     if (record == nullptr) return 0;
     record->value1 = cursor.GetInt();
     record->value2 = cursor.GetInt();

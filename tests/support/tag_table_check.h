@@ -91,7 +91,9 @@ inline bool HasWrittenReaders(std::string_view table) {
                                   "vesk::GDSMenuAppearAreaConfig", "vesk::GDSMenuMapConfig",
                                   "vesk::GDSMinimapTypeConfig", "vesk::GDSInputKeyAssign",
                                   "vesk::GDSPictorialBookConfig", "vesk::GDSPlayDataMemoryConfig",
-                                  "vesk::GDSTutorialSettingConfig"}) {
+                                  "vesk::GDSTutorialSettingConfig", "vesk::GDSTrophyConfig",
+                                  "vesk::GDSMotionSoundConfig", "vesk::GDSMusicSettingConfig",
+                                  "vesk::GDSCookDevConfig"}) {
         if (table == name) return true;
     }
     return false;

@@ -13,6 +13,7 @@
 #include "game/data/limit_config.h"
 #include "game/data/map_config.h"
 #include "game/data/menu_tables.h"
+#include "game/data/trophy_config.h"
 #include "game/data/tutorial_setting_config.h"
 #include "game/menu/menu_kb_gaiji_config.h"
 
@@ -411,10 +412,6 @@ varo::TagCatalogueEntry kPlayDataMemoryConfigEntry{"vesk::GDSPlayDataMemoryConfi
 varo::TagCatalogueRegistrar kPlayDataMemoryConfigRegistrar{kPlayDataMemoryConfigEntry};
 
 // vesk::GDSTrophyConfig
-VARO_PENDING_TAG_READER(ReadTrophyConfig_TROPHY_GAME_CONFIG_INFO_LIST_BEG, "vesk::GDSTrophyConfig",
-                        "TROPHY_GAME_CONFIG_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadTrophyConfig_TROPHY_GAME_CONFIG_INFO, "vesk::GDSTrophyConfig",
-                        "TROPHY_GAME_CONFIG_INFO")
 
 constinit std::array kTrophyConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"TROPHY_GAME_CONFIG_INFO_LIST_BEG"_h, &ReadTrophyConfig_TROPHY_GAME_CONFIG_INFO_LIST_BEG},
