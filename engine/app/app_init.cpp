@@ -343,11 +343,15 @@ bool PadButtons() {
     return true;
 }
 
+// The game's table copies what it keeps, so the file's bytes go back at once.
 bool KbGaijiConfig() {
     uint32_t size = 0;
     void* data = ReadDataFileWhole("common/res/menu/menu_kb_gaiji_config.cfg.bin", kAreaTemporary, &size);
-    if (data != nullptr) FreeDataFile(data, kAreaTemporary);
-    return true;  // a missing file is not an error
+    if (data == nullptr) return true;  // a missing file is not an error: no table is published
+    const auto load = GetAppGameHooks().keyboardGlyphs;
+    if (load != nullptr) load(data, size);
+    FreeDataFile(data, kAreaTemporary);
+    return true;
 }
 
 bool SpriteUtility() {

@@ -43,6 +43,11 @@
 #include "game/data/symbol_encount_config.h"
 #include "game/data/event_resource_config.h"
 #include "game/data/event_sound_config.h"
+// limits, footing, leaf book, menus and options
+#include "game/data/disenchant_config.h"
+#include "game/data/footing_config.h"
+#include "game/data/input_key_assign_config.h"
+#include "game/data/trophy_config.h"
 
 namespace varo {
 class CParamCursor;

@@ -19,21 +19,46 @@
 #include "game/data/table_query.h"
 #include "game/event/event_condition.h"
 
+namespace varo {
+class CParamCursor;
+}
+
 namespace vesk {
 
 // ---- Development tables -------------------------------------------------------------------------
 
-// "COOK_MATERIALS_DATA": a development's run of COOK_MATERIALS_INFO entries.
+// "COOK_LIST_INFO": a dish of the cooking list with its unlock condition.
+struct CookListRecord {
+    const ConditionBuffer* condition;  // null: open
+    uint32_t nameHash;
+    uint32_t hash4;
+    uint32_t hash5;  // 0 when absent
+    uint8_t value3;
+    static uint64_t GetKey(const CookListRecord& r) { return r.nameHash; }
+};
+// "COOK_MATERIALS_INFO": one material of a dish.
+struct CookMaterialInfo {
+    uint32_t itemId;
+    uint8_t count;
+};
+// "COOK_MATERIALS_DATA": a dish's run of COOK_MATERIALS_INFO entries.
 struct CookMaterialsRecord {
     uint32_t developId;
     uint16_t first;
     uint16_t count;
     static uint64_t GetKey(const CookMaterialsRecord& r) { return r.developId; }
 };
-// "COOK_LEVEL_CONDITIONS_INFO": ordered by threshold.
+// "COOK_LEVEL_CONDITIONS_INFO": sorted by level, ordered by threshold.
 struct CookLevelRow {
     uint8_t level;
     uint8_t threshold;
+    static uint64_t GetKey(const CookLevelRow& r) { return r.level; }
+};
+// "COOK_RECIPE_DATA".
+struct CookRecipeRecord {
+    uint32_t nameHash;
+    const ConditionBuffer* condition;  // null: open
+    static uint64_t GetKey(const CookRecipeRecord& r) { return r.nameHash; }
 };
 
 class GDSCookDevConfig final : public GDSKingdomDevelopBase {
@@ -47,17 +72,32 @@ public:
     void ClearLists() override;
     bool GetDevelopMaterials(uint32_t key, uint32_t (&out)[10]) const override;
     const void* FindDevelopRecord(uint32_t id) const override { return FindTableRecord(*this, m_list, id); }
+    const CookRecipeRecord* FindRecipe(uint32_t id) const { return FindTableRecord(*this, m_recipes, id); }
     // The level of the last row whose threshold is not above the value; 0 for an empty list and
     // for a value below every threshold.
     uint8_t GetCookLevel(uint32_t value) const;
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSCookDevConfig>; }
+    static varo::ResDataLoadFn GetLoadCallback();
 
-    TRecordList<PendingRecord> m_list;  // "COOK_LIST_INFO"
-    TRecordList<DevelopMaterial> m_materials;  // "COOK_MATERIALS_INFO"
+    TRecordList<CookListRecord> m_list;  // "COOK_LIST_INFO"
+    TRecordList<CookMaterialInfo> m_materials;  // "COOK_MATERIALS_INFO"
     TRecordList<CookMaterialsRecord> m_materialRuns;  // "COOK_MATERIALS_DATA"
     TRecordList<CookLevelRow> m_levels;  // "COOK_LEVEL_CONDITIONS_INFO"
-    TRecordList<PendingRecord> m_recipes;  // "COOK_RECIPE_DATA"
+    TRecordList<CookRecipeRecord> m_recipes;  // "COOK_RECIPE_DATA"
+    const char* m_pStringTable = nullptr;
 };
+
+bool LoadCookDevConfig(GDSCookDevConfig* table, uint8_t areaId, const void* data, uint32_t size);
+
+#define VESK_COOK_DEV_READERS(X)                                                                              \
+    X(COOK_LIST_INFO_LIST_BEG) X(COOK_LIST_INFO) X(COOK_LIST_INFO_LIST_END) X(COOK_LEVEL_CONDITIONS_INFO_LIST_BEG) \
+    X(COOK_LEVEL_CONDITIONS_INFO) X(COOK_LEVEL_CONDITIONS_INFO_LIST_END) X(COOK_MATERIALS_INFO_LIST_BEG)          \
+    X(COOK_MATERIALS_INFO) X(COOK_MATERIALS_INFO_LIST_END) X(COOK_MATERIALS_DATA_LIST_BEG) X(COOK_MATERIALS_DATA)  \
+    X(COOK_MATERIALS_DATA_REF_INFO) X(COOK_MATERIALS_DATA_LIST_END) X(COOK_RECIPE_INFO_LIST_BEG)                  \
+    X(COOK_RECIPE_INFO) X(COOK_RECIPE_INFO_LIST_END) X(COOK_RECIPE_DATA_LIST_BEG) X(COOK_RECIPE_DATA)              \
+    X(COOK_RECIPE_DATA_REF_INFO) X(COOK_RECIPE_DATA_LIST_END)
+#define VESK_DECLARE_COOK_DEV_READER(TAG) int32_t ReadCookDevConfig_##TAG(varo::CParamCursor& cursor);
+VESK_COOK_DEV_READERS(VESK_DECLARE_COOK_DEV_READER)
+#undef VESK_DECLARE_COOK_DEV_READER
 
 // "FUNYA_DEVELOP_MATERIALS_DATA".
 struct FunyaMaterialsRecord {
