@@ -1088,6 +1088,8 @@ TEST_F(ProgramFrames, TheSampleOneplaceObjectsAndOrdersAreReadAtStartUp) {
     EXPECT_EQ(quests->GetOrderReward(order->rewardRefs[0])->value1, 500u);
     EXPECT_EQ(quests->FindConsumeItem(100)->value2, 3);
     EXPECT_TRUE(quests->NoQuestAddConditionHolds());
+}
+
 // The start-up loads the sample keyboard glyph file into the process-wide table, which keeps its
 // strings once the file's bytes are gone.
 TEST_F(ProgramFrames, TheStartUpLoadsTheKeyboardGlyphTable) {
