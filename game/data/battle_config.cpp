@@ -133,8 +133,9 @@ uint32_t GDSBattlePassiveAnotherName::GetAnotherNameOfItem(uint32_t* out, const 
         if (out != nullptr) *out = 0;
         return 0;
     }
-    // The equipment kind and the weapon code are the header's byte and the low byte of its word.
-    const AnotherNameItem view{item->displayByte, static_cast<uint8_t>(item->displayWord)};
+    // The equipment kind and the weapon code are the item's category and the low byte of its second
+    // head word.
+    const AnotherNameItem view{item->category, static_cast<uint8_t>(item->headWord2)};
     return GetAnotherName(out, &view, level);
 }
 

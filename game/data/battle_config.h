@@ -509,11 +509,6 @@ private:
     }
 };
 
-class GDSGurdianBattleConfig final : public TLookupTable<varo::CResDataMemory, 1> {
-public:
-    VESK_LOOKUP_TABLE_HEAD(GDSGurdianBattleConfig)
-    const PendingRecord* FindGurdianBattle(const uint32_t& id) const { return FindIn(0, id); }
-};
 class GDSHitableObject final : public TLookupTable<varo::CResDataMemory, 2> {
 public:
     VESK_LOOKUP_TABLE_HEAD(GDSHitableObject)

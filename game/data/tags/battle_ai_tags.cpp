@@ -11,6 +11,7 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
+#include "game/data/guide_guardian_sound_config.h"
 #include "engine/foundation/hash.h"
 #include "game/data/ai_type_config.h"
 
@@ -583,12 +584,6 @@ varo::TagDispatchTable& GetEnemyPlacementConfigTagTable() {
 
 // ---- vesk::GDSGurdianBattleConfig ----
 
-VARO_PENDING_TAG_READER(ReadGurdianBattleConfig_GURDIAN_BTL_INFO_LIST_BEG, "vesk::GDSGurdianBattleConfig",
-                        "GURDIAN_BTL_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadGurdianBattleConfig_GURDIAN_BTL_INFO, "vesk::GDSGurdianBattleConfig",
-                        "GURDIAN_BTL_INFO")
-VARO_PENDING_TAG_READER(ReadGurdianBattleConfig_GURDIAN_BTL_INFO_LIST_END, "vesk::GDSGurdianBattleConfig",
-                        "GURDIAN_BTL_INFO_LIST_END")
 
 namespace {
 

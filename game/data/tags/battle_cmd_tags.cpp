@@ -11,6 +11,7 @@
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
 #include "engine/foundation/hash.h"
+#include "game/data/chara_face_tables.h"
 
 namespace vesk {
 
@@ -89,22 +90,7 @@ varo::TagDispatchTable& GetBattleAddStatusTagTable() {
 
 // ---- vesk::GDSBattleCharaParts ----
 
-VARO_PENDING_TAG_READER(ReadBattleCharaParts_CHARA_PARTS_HIT_FUNC_LIST_BEG, "vesk::GDSBattleCharaParts",
-                        "CHARA_PARTS_HIT_FUNC_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleCharaParts_CHARA_PARTS_HIT_FUNC, "vesk::GDSBattleCharaParts",
-                        "CHARA_PARTS_HIT_FUNC")
-VARO_PENDING_TAG_READER(ReadBattleCharaParts_CHARA_PARTS_PART_LIST_BEG, "vesk::GDSBattleCharaParts",
-                        "CHARA_PARTS_PART_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleCharaParts_CHARA_PARTS_PART, "vesk::GDSBattleCharaParts",
-                        "CHARA_PARTS_PART")
-VARO_PENDING_TAG_READER(ReadBattleCharaParts_CHARA_PARTS_PART_REF_HIT_FUNC, "vesk::GDSBattleCharaParts",
-                        "CHARA_PARTS_PART_REF_HIT_FUNC")
-VARO_PENDING_TAG_READER(ReadBattleCharaParts_CHARA_PARTS_INFO_LIST_BEG, "vesk::GDSBattleCharaParts",
-                        "CHARA_PARTS_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleCharaParts_CHARA_PARTS_INFO, "vesk::GDSBattleCharaParts",
-                        "CHARA_PARTS_INFO")
-VARO_PENDING_TAG_READER(ReadBattleCharaParts_CHARA_PARTS_INFO_REF_PART, "vesk::GDSBattleCharaParts",
-                        "CHARA_PARTS_INFO_REF_PART")
+// Readers in game/data/chara_face_readers.cpp.
 
 namespace {
 
