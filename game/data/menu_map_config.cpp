@@ -110,7 +110,7 @@ bool LoadMenuMapCallback(uint8_t areaId, varo::CResData* table, void* data, uint
     return LoadMenuMapConfig(static_cast<GDSMenuMapConfig*>(table), areaId, data, size);
 }
 
-bool LoadMinimapCallback(uint8_t areaId, varo::CResData* table, void* data, uint32_t size) {
+bool LoadMinimapTypeCallback(uint8_t areaId, varo::CResData* table, void* data, uint32_t size) {
     return LoadMinimapTypeConfig(static_cast<GDSMinimapTypeConfig*>(table), areaId, data, size);
 }
 
@@ -298,7 +298,7 @@ varo::ResDataLoadFn GDSMenuMapConfig::GetLoadCallback() {
 }
 
 varo::ResDataLoadFn GDSMinimapTypeConfig::GetLoadCallback() {
-    return &LoadMinimapCallback;
+    return &LoadMinimapTypeCallback;
 }
 
 }  // namespace vesk

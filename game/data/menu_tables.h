@@ -573,19 +573,6 @@ int32_t ReadOptionConfig_OPTION_KEY_MAPPING_DATA_LIST_BEG(varo::CParamCursor& cu
 int32_t ReadOptionConfig_OPTION_KEY_MAPPING_DATA(varo::CParamCursor& cursor);
 int32_t ReadOptionConfig_OPTION_KEY_MAPPING_DATA_LIST_END(varo::CParamCursor& cursor);
 
-#define VESK_SMALL_LOOKUP_TABLE(Class, Lists)                                             \
-    class Class final : public TPendingTable<varo::CResDataMemory, Lists> {               \
-    public:                                                                               \
-        static constexpr const char* kClassName = "vesk::" #Class;                        \
-        static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<Class>; } \
-        const PendingRecord* Find(uint32_t list, uint32_t id) const {                     \
-            return list < Lists ? FindTableRecord(*this, m_lists[list], id) : nullptr;    \
-        }                                                                                 \
-    };
-// GUIDE_INFO (the locality table has its own header, game/data/locality_config.h).
-VESK_SMALL_LOOKUP_TABLE(GDSGuideInfo, 1)
-#undef VESK_SMALL_LOOKUP_TABLE
-
 // "FUNYA_PICTORIAL_BOOK_INFO" and "HUMAN_PICTORIAL_BOOK_INFO": a book entry, found by its first
 // hash in file order.
 struct PictorialBookEntry {

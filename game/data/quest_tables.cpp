@@ -1,4 +1,4 @@
-// The quest-side tables' queries: the negated condition test of quest additions, shop discounts
+// The quest-side tables' queries: shop discounts
 // and prices, special monster flag counts and party placements by member count.
 #include "game/data/quest_tables.h"
 
@@ -6,22 +6,6 @@
 #include "game/data/table_query.h"
 
 namespace vesk {
-
-void GDSZaduzoravQuestConfig::ClearLists() {
-    m_orders.Clear();
-    m_orderData.Clear();
-    m_orderRewards.Clear();
-    m_consumeItems.Clear();
-    m_equipItems.Clear();
-    m_defeatMonsters.Clear();
-    m_questAddValid.Clear();
-    m_pStringTable = nullptr;
-}
-
-bool GDSZaduzoravQuestConfig::NoQuestAddConditionHolds() const {
-    return NoConditionHolds(m_questAddValid.Data(), m_questAddValid.GetCount(),
-                            [](const QuestAddValidEntry& e) { return e.condition; });
-}
 
 uint16_t GDSShopConfig::GetShopItemDiscount(const ShopItemRecord* item) {
     if (item == nullptr || item->discounts == nullptr || item->discountCount == 0) return 0;

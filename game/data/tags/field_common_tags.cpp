@@ -12,6 +12,8 @@
 #include "game/data/col_mesh_flag_config.h"
 #include "game/data/flag_config.h"
 #include "game/data/footing_config.h"
+#include "game/data/guide_guardian_sound_config.h"
+#include "game/data/item_config.h"
 #include "game/data/limit_config.h"
 
 namespace vesk {
@@ -140,12 +142,7 @@ varo::TagCatalogueEntry kCommonLimitConfigEntry{"vesk::GDSCommonLimitConfig", &k
                                                 std::size(kCommonLimitConfigTagNames)};
 varo::TagCatalogueRegistrar kCommonLimitConfigRegistrar{kCommonLimitConfigEntry};
 
-// vesk::GDSDLCItemConfig
-VARO_PENDING_TAG_READER(ReadDLCItemConfig_DLC_SETTING_INFO_LIST_BEG, "vesk::GDSDLCItemConfig",
-                        "DLC_SETTING_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadDLCItemConfig_DLC_SETTING_INFO, "vesk::GDSDLCItemConfig", "DLC_SETTING_INFO")
-VARO_PENDING_TAG_READER(ReadDLCItemConfig_DLC_SETTING_INFO_LIST_END, "vesk::GDSDLCItemConfig",
-                        "DLC_SETTING_INFO_LIST_END")
+// vesk::GDSDLCItemConfig: readers in game/data/item_table_readers.cpp
 
 constinit std::array kDLCItemConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"DLC_SETTING_INFO_LIST_BEG"_h, &ReadDLCItemConfig_DLC_SETTING_INFO_LIST_BEG},
@@ -165,11 +162,6 @@ varo::TagCatalogueEntry kDLCItemConfigEntry{"vesk::GDSDLCItemConfig", &kDLCItemC
 varo::TagCatalogueRegistrar kDLCItemConfigRegistrar{kDLCItemConfigEntry};
 
 // vesk::GDSEnvSoundRange
-VARO_PENDING_TAG_READER(ReadEnvSoundRange_OP_ENV_SOUND_LIST_BEG, "vesk::GDSEnvSoundRange",
-                        "OP_ENV_SOUND_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEnvSoundRange_OP_ENV_SOUND, "vesk::GDSEnvSoundRange", "OP_ENV_SOUND")
-VARO_PENDING_TAG_READER(ReadEnvSoundRange_OP_ENV_SOUND_LIST_END, "vesk::GDSEnvSoundRange",
-                        "OP_ENV_SOUND_LIST_END")
 
 constinit std::array kEnvSoundRangeRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"OP_ENV_SOUND_LIST_BEG"_h, &ReadEnvSoundRange_OP_ENV_SOUND_LIST_BEG},
@@ -295,9 +287,6 @@ varo::TagCatalogueEntry kFootingConfigEntry{"vesk::GDSFootingConfig", &kFootingC
 varo::TagCatalogueRegistrar kFootingConfigRegistrar{kFootingConfigEntry};
 
 // vesk::GDSGuideInfo
-VARO_PENDING_TAG_READER(ReadGuideInfo_GUIDE_INFO_LIST_BEG, "vesk::GDSGuideInfo", "GUIDE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadGuideInfo_GUIDE_INFO, "vesk::GDSGuideInfo", "GUIDE_INFO")
-VARO_PENDING_TAG_READER(ReadGuideInfo_GUIDE_INFO_LIST_END, "vesk::GDSGuideInfo", "GUIDE_INFO_LIST_END")
 
 constinit std::array kGuideInfoRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"GUIDE_INFO_LIST_BEG"_h, &ReadGuideInfo_GUIDE_INFO_LIST_BEG},
