@@ -109,7 +109,15 @@ public:
         if (CDeviceUnit* unit = GetDeviceUnitInstance())
             unit->AddDrawNode(&DrawNode, reinterpret_cast<uint64_t>(this), 0);
     }
+    // A list handed to the draw may be drawn on a worker while the main thread runs the next
+    // frame's first phases: a component it holds may only go once that draw has finished.
     void Remove(gmdCObjModelComponent* component) override {
+        bool listed = false;
+        for (uint32_t i = 0; i < m_count && !listed; ++i) listed = m_entries[i].component == component;
+        if (!listed) return;
+        if (m_open == 0) {
+            if (CDeviceUnit* unit = GetDeviceUnitInstance()) unit->WaitFrame();
+        }
         for (uint32_t i = 0; i < m_count; ++i) {
             if (m_entries[i].component == component) m_entries[i].component = nullptr;
         }

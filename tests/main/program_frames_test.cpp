@@ -647,7 +647,12 @@ TEST_F(ProgramFrames, AModelObjectFromItsObjectFileIsSetUpByTheFrames) {
     Frames(3);
     EXPECT_TRUE(lookAt->IsInitialised());
     EXPECT_EQ(component->m_lookAt, 1u);
+    // The last frame's draw holds the figure: deleting it waits for that draw to finish.
+    CDeviceUnit* unit = GetDeviceUnitInstance();
+    ASSERT_NE(unit, nullptr);
+    EXPECT_TRUE(unit->IsFrameSubmitted());
     CObject::Delete(figure);
+    EXPECT_FALSE(unit->IsFrameSubmitted());
     Frames(2);
 }
 
