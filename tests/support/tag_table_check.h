@@ -88,7 +88,8 @@ inline bool HasWrittenReaders(std::string_view table) {
                                   "vesk::GDSRandomDungeonEntrancePlacementConfig", "vesk::GDSRDMapLayoutConfig",
                                   "vesk::GDSRandomDungeonOrbMission", "vesk::GDSRandomMapConfig",
                                   "vesk::GDSShopConfig", "vesk::GDSRequestConfig", "vesk::GDSResultData",
-                                  "vesk::GDSSpecialMonsterConfig", "vesk::GDSEquipDevelopmentConfig"}) {
+                                  "vesk::GDSSpecialMonsterConfig", "vesk::GDSEquipDevelopmentConfig",
+                                  "vesk::GDSFunyaDevelopConfig"}) {
         if (table == name) return true;
     }
     return false;
