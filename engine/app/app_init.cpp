@@ -40,6 +40,7 @@
 #include "engine/object/manager_types.h"
 #include "engine/object/matrix_cache.h"
 #include "engine/object/object.h"
+#include "engine/object/system_global_param.h"
 #include "engine/object/search_list.h"
 #include "engine/physbody/physics_cloth.h"
 #include "engine/physbody/physics_frame.h"
@@ -110,6 +111,14 @@ bool JobManagerStep() {
                                   GetSystemConfigCount("RUN_JOB_BUFF_SIZE"_h, 512));
 }
 
+// The system parameters name the same language and region as the selection, so the texts and
+// file names built from either agree.
+void KeepLanguageParamsInStep() {
+    CSystemGlobalParam& param = GetSystemGlobalParam();
+    param.languageCode = static_cast<LANGUAGE_CODE>(g_language);
+    param.regionCode = g_variant >= 0 ? static_cast<REGION_CODE>(g_variant) : REGION_CODE_NONE;
+}
+
 bool GameLanguageStep() {
     int32_t localeCount = 0;
     if (g_locale != nullptr) {
@@ -117,6 +126,7 @@ bool GameLanguageStep() {
         ++localeCount;  // the terminator counts
     }
     SelectGameLanguage(g_store.available, g_store.language, g_locale, localeCount, &g_language, &g_variant);
+    KeepLanguageParamsInStep();
     return true;
 }
 
@@ -628,6 +638,7 @@ int32_t GetGameLanguageVariant() {
 void SetGameLanguage(int32_t language, int32_t variant) {
     app_init_detail::g_language = language;
     app_init_detail::g_variant = variant;
+    app_init_detail::KeepLanguageParamsInStep();
 }
 
 void SelectGameLanguage(bool storeAvailable, int32_t storeLanguage, const char16_t* locale,

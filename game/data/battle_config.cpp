@@ -11,105 +11,6 @@
 
 namespace vesk {
 
-// ---- Commands -----------------------------------------------------------------------------------
-
-void GDSBattleCmd::ClearLists() {
-    m_commands.Clear();
-    m_second.Clear();
-    m_third.Clear();
-    m_fourth.Clear();
-    m_combos.Clear();
-    m_charges.Clear();
-    m_chargeInfos.Clear();
-    m_funyaEffects.Clear();
-    m_changeConds.Clear();
-    m_changeConds2.Clear();
-    m_changeCmds.Clear();
-    m_tranceValues.Clear();
-    m_levelEffectInfos.Clear();
-    m_levelEffects.Clear();
-    m_pStringTable = nullptr;
-}
-
-const BattleCmdRecord* GDSBattleCmd::FindBattleCommand(const uint32_t& id) const {
-    if (!IsLoaded() || id == 0) return nullptr;
-    return varo::FindIndexedRecordById(m_commands, id);
-}
-
-uint32_t GDSBattleCmd::GetComboNext(uint32_t* out, const uint32_t& inputKey, const uint32_t& cmdId) const {
-    uint32_t next = 0;
-    if (IsLoaded()) {
-        const ComboRecord* combos[2] = {FindRecordById(m_combos, varo::ConstCrc32("all")),
-                                        FindRecordById(m_combos, cmdId)};
-        for (const ComboRecord* combo : combos) {
-            if (combo == nullptr || combo->entries == nullptr) continue;
-            for (uint32_t i = 0; i < combo->count && next == 0; ++i) {
-                if (combo->entries[i].inputKey != inputKey) continue;
-                next = combo->entries[i].nextCmdId != 0 ? combo->entries[i].nextCmdId : cmdId;
-            }
-            if (next != 0) break;
-        }
-    }
-    if (out != nullptr) *out = next;
-    return next;
-}
-
-const CmdLevelEffectEntry* GDSBattleCmd::FindCmdLevelEffect(const uint32_t& cmdId, uint8_t level) const {
-    const CmdLevelEffectRecord* record = IsLoaded() ? FindRecordById(m_levelEffects, cmdId) : nullptr;
-    if (record == nullptr || record->entries == nullptr) return nullptr;
-    for (uint32_t i = 0; i < record->count; ++i) {
-        if (record->entries[i].level == level) return &record->entries[i];
-    }
-    return nullptr;
-}
-
-const BattleCmdRecord& GDSBattleCmd::DefaultCommand() {
-    static const BattleCmdRecord kDefault = [] {
-        BattleCmdRecord record{};
-        for (uint16_t& link : record.links) link = 0xFFFF;
-        record.floats[0] = -1.0f;
-        record.floats[1] = -1.0f;
-        record.floats[2] = 1.0f;
-        record.floats[3] = 0.2f;
-        return record;
-    }();
-    return kDefault;
-}
-
-void GDSBattleCmdExpansion::ClearLists() {
-    m_summonInfos.Clear();
-    m_summonTableData.Clear();
-    m_summonTables.Clear();
-    m_inputCondConds.Clear();
-    m_inputConds.Clear();
-    m_reactLevels.Clear();
-    m_avoidAreas.Clear();
-    m_pStringTable = nullptr;
-}
-
-uint8_t GDSBattleCmdExpansion::GetReactLevel(uint32_t row, uint32_t column) const {
-    if (!IsLoaded() || row == 0 || column == 0 || column > 6) return 0;
-    const ReactLevelRow* record = m_reactLevels.At(static_cast<int32_t>(row < 0x80000000u ? row : 0x7FFFFFFF));
-    return record != nullptr ? record->levels[column - 1] : 0;
-}
-
-void GDSBattleCmdObj::ClearLists() {
-    m_defines.Clear();
-    m_statuses.Clear();
-    m_scripts.Clear();
-    m_positions.Clear();
-    m_rotations.Clear();
-    m_pScriptBasePath = nullptr;
-    m_pStringTable = nullptr;
-}
-
-bool GDSBattleCmdObj::BuildCmdObjScriptPath(char* out, uint32_t capacity, const uint32_t& id) const {
-    const CmdObjDefineRecord* define = FindCmdObjDefine(id);
-    if (define == nullptr || define->scriptDataId == 0) return false;
-    const CmdObjScriptRecord* script = FindCmdObjScript(define->scriptDataId);
-    return script != nullptr && BuildTablePath(out, capacity, m_pScriptBasePath, script->fileName);
-}
-
 // ---- Smaller tables -----------------------------------------------------------------------------
 
 const AddStatusTypeConvRecord* GDSBattleAddStatus::FindTypeConvByTarget(uint32_t target) const {
@@ -135,14 +36,6 @@ const TechnicRecord* GDSBattleTechnic::FindTechnicBySecondKey(uint32_t value) co
         if (m_technics.Data()[i].secondKey == value) return &m_technics.Data()[i];
     }
     return nullptr;
-}
-
-void GDSBattleTrigger::AdoptLoadedLists(TRecordList<PendingRecord>& data, TRecordList<PendingRecord>& checks,
-                                        TRecordList<PendingRecord>& calls, const uint8_t (&extra)[kExtraSize]) {
-    MoveRecordList(m_lists[0], data);
-    MoveRecordList(m_lists[1], checks);
-    MoveRecordList(m_lists[2], calls);
-    std::memcpy(m_extra, extra, kExtraSize);
 }
 
 // ---- Passive skills -----------------------------------------------------------------------------
@@ -236,8 +129,9 @@ uint32_t GDSBattlePassiveAnotherName::GetAnotherNameOfItem(uint32_t* out, const 
         if (out != nullptr) *out = 0;
         return 0;
     }
-    // The equipment kind and the weapon code are the header's byte and the low byte of its word.
-    const AnotherNameItem view{item->displayByte, static_cast<uint8_t>(item->displayWord)};
+    // The equipment kind and the weapon code are the item's category and the low byte of its second
+    // head word.
+    const AnotherNameItem view{item->category, static_cast<uint8_t>(item->headWord2)};
     return GetAnotherName(out, &view, level);
 }
 
@@ -310,44 +204,6 @@ const KindDefinition* GDSCmdEffConfig::FindKindDefinition(const KindDefinitionRe
     for (uint64_t key : keys) {
         const KindDefinition* definition = FindRecordById(definitions, key);
         if (definition != nullptr) return definition;
-    }
-    return nullptr;
-}
-
-// ---- Encounters and placements ------------------------------------------------------------------
-
-bool GDSEncountPlacementConfig::MatchesLevels(const EncountPlacementRecord& record, const uint8_t (&levels)[4],
-                                              bool covering) {
-    for (uint32_t i = 0; i < 4; ++i) {
-        if (covering ? record.levels[i] < levels[i] : record.levels[i] != levels[i]) return false;
-    }
-    return true;
-}
-
-const EncountPlacementRecord* GDSEncountPlacementConfig::FindPlacementByLevels(const uint8_t (&levels)[4],
-                                                                               bool covering) const {
-    if (!IsLoaded() || (levels[0] | levels[1] | levels[2] | levels[3]) == 0) return nullptr;
-    const uint32_t count = m_configs.GetCount() & 0xFF;
-    for (uint32_t i = 0; m_configs.Data() != nullptr && i < count; ++i) {
-        if (MatchesLevels(m_configs.Data()[i], levels, covering)) return &m_configs.Data()[i];
-    }
-    return nullptr;
-}
-
-const EnemyPlacementBase* GDSEnemyPlacementConfig::FindPlacementBase(uint32_t key) const {
-    return IsLoaded() ? FindByByteKey(m_bases, key, false) : nullptr;
-}
-
-const EnemyPlacementParam* GDSEnemyPlacementConfig::GetPlacementParamAt(const EnemyPlacementRecord* record,
-                                                                        uint8_t position) {
-    if (record == nullptr || record->params == nullptr || position >= record->count) return nullptr;
-    return &record->params[position];
-}
-
-const EnemyPlacementParam* GDSEnemyPlacementConfig::FindPlacementParam(const EnemyPlacementRecord* record, uint32_t id) {
-    if (record == nullptr || record->params == nullptr || id == 0) return nullptr;
-    for (uint32_t i = 0; i < record->count; ++i) {
-        if (record->params[i].id == id) return &record->params[i];
     }
     return nullptr;
 }

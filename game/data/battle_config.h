@@ -13,6 +13,12 @@
 #include "engine/file/res_data_memory.h"
 #include "engine/object/param_value.h"
 #include "game/battle/status_effect_hooks.h"
+#include "game/data/battle_cmd.h"
+#include "game/data/battle_cmd_expansion.h"
+#include "game/data/battle_cmd_obj.h"
+#include "game/data/battle_trigger.h"
+#include "game/data/chara_battle_action.h"
+#include "game/data/encount_config.h"
 #include "game/data/chara_config.h"
 #include "game/data/config_table.h"
 #include "game/event/event_condition.h"
@@ -21,165 +27,6 @@ namespace vesk {
 
 class GDSItemConfig;
 struct ItemHeader;
-
-// ---- GDSBattleCmd ------------------------------------------------------------------------------
-
-// A command record (the first list), by command id.
-struct BattleCmdRecord {
-    uint32_t cmdId;
-    uint16_t links[3];  // positions into other lists; 0xFFFF: none
-    uint16_t value0;
-    float floats[4];
-    uint32_t values[4];
-    static uint64_t GetKey(const BattleCmdRecord& r) { return r.cmdId; }
-};
-// "BTL_COMBO_DATA_INFO": the next command for an input key.
-struct ComboEntry {
-    uint32_t nextCmdId;  // 0: the command itself
-    uint32_t inputKey;
-};
-// "BTL_COMBO_DATA".
-struct ComboRecord {
-    uint32_t id;
-    uint8_t count;
-    ComboEntry* entries;
-    static uint64_t GetKey(const ComboRecord& r) { return r.id; }
-};
-// "BTL_CMD_LEVEL_EFF_INFO".
-struct CmdLevelEffectEntry {
-    uint8_t level;
-    uint32_t value;
-};
-// "BTL_CMD_LEVEL_EFF_DATA".
-struct CmdLevelEffectRecord {
-    uint32_t cmdId;
-    CmdLevelEffectEntry* entries;
-    uint32_t count;
-    static uint64_t GetKey(const CmdLevelEffectRecord& r) { return r.cmdId; }
-};
-
-class GDSBattleCmd final : public varo::CResDataMemory {
-public:
-    static constexpr const char* kClassName = "vesk::GDSBattleCmd";
-
-    ~GDSBattleCmd() override {
-        Release();
-        ClearLists();
-    }
-    void ClearLists() override;
-    // The command of the id through the first list's index; null for 0.
-    const BattleCmdRecord* FindBattleCommand(const uint32_t& id) const;
-    const ComboRecord* FindCombo(const uint32_t& id) const { return FindTableRecord(*this, m_combos, id); }
-    const PendingRecord* FindCharge(const uint32_t& id) const { return FindTableRecord(*this, m_charges, id); }
-    const PendingRecord* FindFunyaEffect(const uint32_t& id) const { return FindTableRecord(*this, m_funyaEffects, id); }
-    // The next command for the input key: the "all" combo first, then the command's own; 0
-    // when neither has the key.
-    uint32_t GetComboNext(uint32_t* out, const uint32_t& inputKey, const uint32_t& cmdId) const;
-    const CmdLevelEffectEntry* FindCmdLevelEffect(const uint32_t& cmdId, uint8_t level) const;
-    // The record of unknown commands: every field 0 but the links (0xFFFF) and four floats.
-    static const BattleCmdRecord& DefaultCommand();
-    // Links by a stored 16-bit position (negative: none).
-    const PendingRecord* GetSecondListAt(uint16_t position) const { return m_second.At16(position); }
-    const ComboRecord* GetComboAt(uint16_t position) const { return m_combos.At16(position); }
-    const PendingRecord* GetChangeCondAt(uint16_t position) const { return m_changeConds.At16(position); }
-    const PendingRecord* GetChargeInfoAt(uint16_t position) const { return m_chargeInfos.At16(position); }
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSBattleCmd>; }
-
-    TRecordList<BattleCmdRecord> m_commands;
-    TRecordList<PendingRecord> m_second;
-    TRecordList<PendingRecord> m_third;
-    TRecordList<PendingRecord> m_fourth;
-    TRecordList<ComboRecord> m_combos;  // "BTL_COMBO_DATA"
-    TRecordList<PendingRecord> m_charges;  // "BTL_CHARGE_DATA"
-    TRecordList<PendingRecord> m_chargeInfos;  // "BTL_CHARGE_INFO"
-    TRecordList<PendingRecord> m_funyaEffects;  // "BTL_FUNYA_EFF_DATA"
-    TRecordList<PendingRecord> m_changeConds;  // "BTL_CHANGE_CMD_COND"
-    TRecordList<PendingRecord> m_changeConds2;  // "BTL_CHANGE_CMD_COND2"
-    TRecordList<PendingRecord> m_changeCmds;  // "BTL_CHANGE_CMD_DATA"
-    TRecordList<PendingRecord> m_tranceValues;  // "BTL_TRANCE_VAL_DATA"
-    TRecordList<CmdLevelEffectEntry> m_levelEffectInfos;  // "BTL_CMD_LEVEL_EFF_INFO"
-    TRecordList<CmdLevelEffectRecord> m_levelEffects;  // "BTL_CMD_LEVEL_EFF_DATA"
-    const char* m_pStringTable = nullptr;
-};
-
-// ---- GDSBattleCmdExpansion ---------------------------------------------------------------------
-
-// "BTL_CMD_REACT_LV_INFO": a row key and the levels of columns 1-6.
-struct ReactLevelRow {
-    uint8_t key;
-    uint8_t levels[6];
-};
-static_assert(sizeof(ReactLevelRow) == 7);
-
-class GDSBattleCmdExpansion final : public varo::CResDataMemory {
-public:
-    static constexpr const char* kClassName = "vesk::GDSBattleCmdExpansion";
-
-    ~GDSBattleCmdExpansion() override {
-        Release();
-        ClearLists();
-    }
-    void ClearLists() override;
-    const PendingRecord* FindSummonInfo(const uint32_t& id) const { return FindTableRecord(*this, m_summonInfos, id); }
-    const PendingRecord* FindSummonTable(const uint32_t& id) const { return FindTableRecord(*this, m_summonTables, id); }
-    const PendingRecord* FindInputCond(const uint32_t& id) const { return FindTableRecord(*this, m_inputConds, id); }
-    const PendingRecord* FindAvoidArea(const uint32_t& id) const { return FindTableRecord(*this, m_avoidAreas, id); }
-    // The level of column 1-6 of the row at position `row`; 0 for row or column 0, a row past the
-    // list or a column past the row's six.
-    uint8_t GetReactLevel(uint32_t row, uint32_t column) const;
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSBattleCmdExpansion>; }
-
-    TRecordList<PendingRecord> m_summonInfos;  // "SUMMON_INFO_DATA"
-    TRecordList<PendingRecord> m_summonTableData;  // "SUMMON_TABLE_DATA"
-    TRecordList<PendingRecord> m_summonTables;  // "SUMMON_TABLE_INFO"
-    TRecordList<PendingRecord> m_inputCondConds;  // "BTL_CMD_INPUT_COND_COND"
-    TRecordList<PendingRecord> m_inputConds;  // "BTL_CMD_INPUT_COND_DATA"
-    TRecordList<ReactLevelRow> m_reactLevels;  // "BTL_CMD_REACT_LV_INFO"
-    TRecordList<PendingRecord> m_avoidAreas;  // "BTL_CMD_AVOID_AREA_INFO"
-    const char* m_pStringTable = nullptr;
-};
-
-// ---- GDSBattleCmdObj ---------------------------------------------------------------------------
-
-// "CMD_OBJ_DEFINE_INFO": names its script data.
-struct CmdObjDefineRecord {
-    uint32_t id;
-    uint32_t scriptDataId;
-    static uint64_t GetKey(const CmdObjDefineRecord& r) { return r.id; }
-};
-// "CMD_OBJ_SCRIPT_DATA".
-struct CmdObjScriptRecord {
-    uint32_t id;
-    const char* fileName;
-    static uint64_t GetKey(const CmdObjScriptRecord& r) { return r.id; }
-};
-
-class GDSBattleCmdObj final : public varo::CResDataMemory {
-public:
-    static constexpr const char* kClassName = "vesk::GDSBattleCmdObj";
-
-    ~GDSBattleCmdObj() override {
-        Release();
-        ClearLists();
-    }
-    void ClearLists() override;
-    const CmdObjDefineRecord* FindCmdObjDefine(const uint32_t& id) const { return FindTableRecord(*this, m_defines, id); }
-    const PendingRecord* FindCmdObjStatus(const uint32_t& id) const { return FindTableRecord(*this, m_statuses, id); }
-    const CmdObjScriptRecord* FindCmdObjScript(const uint32_t& id) const { return FindTableRecord(*this, m_scripts, id); }
-    const PendingRecord* FindCmdObjPos(const uint32_t& id) const { return FindTableRecord(*this, m_positions, id); }
-    const PendingRecord* FindCmdObjRot(const uint32_t& id) const { return FindTableRecord(*this, m_rotations, id); }
-    // The script path prefix and the file name of the object's script data.
-    bool BuildCmdObjScriptPath(char* out, uint32_t capacity, const uint32_t& id) const;
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSBattleCmdObj>; }
-
-    TRecordList<CmdObjDefineRecord> m_defines;
-    TRecordList<PendingRecord> m_statuses;
-    TRecordList<CmdObjScriptRecord> m_scripts;
-    TRecordList<PendingRecord> m_positions;
-    TRecordList<PendingRecord> m_rotations;
-    const char* m_pScriptBasePath = nullptr;  // "CMD_OBJ_SCRIPT_BASE_PATH"
-    const char* m_pStringTable = nullptr;
-};
 
 // ---- Smaller battle tables ---------------------------------------------------------------------
 
@@ -300,14 +147,6 @@ public:
     const PendingRecord* FindHit(uint32_t key) const { return IsLoaded() ? FindRecordById(m_lists[0], key) : nullptr; }
 };
 
-// "SKILL_LIST_CFG".
-class GDSBattleSkillList final : public TLookupTable<varo::CResData, 1> {
-public:
-    VESK_LOOKUP_TABLE_HEAD(GDSBattleSkillList)
-    void AdoptLoadedLists(TRecordList<PendingRecord>& skills) { MoveRecordList(m_lists[0], skills); }
-    const PendingRecord* FindSkillList(uint32_t id) const { return FindIn(0, id); }
-};
-
 // "BTL_STATUS_EFFECT_INFO": its handler is bound from its name hash at install.
 struct StatusEffectRecord {
     uint16_t id;
@@ -366,18 +205,6 @@ public:
     TRecordList<PendingRecord> m_randomEffectInfos;  // "BTL_RANDOM_EFF_INFO"
     TRecordList<PendingRecord> m_randomEffects;  // "BTL_RANDOM_EFF_DATA"
     const char* m_pStringTable = nullptr;
-};
-
-class GDSBattleTrigger final : public TLookupTable<varo::CResData, 3> {
-public:
-    VESK_LOOKUP_TABLE_HEAD(GDSBattleTrigger)
-    static constexpr uint32_t kExtraSize = 104;
-    // TRIGGER_DATA, TRIGGER_CHECK, TRIGGER_CALL, then the loader's block of further values.
-    void AdoptLoadedLists(TRecordList<PendingRecord>& data, TRecordList<PendingRecord>& checks,
-                          TRecordList<PendingRecord>& calls, const uint8_t (&extra)[kExtraSize]);
-    const PendingRecord* FindTriggerData(uint32_t id) const { return FindIn(0, id); }
-
-    uint8_t m_extra[kExtraSize] = {};
 };
 
 // ---- Passive skills and another names ----------------------------------------------------------
@@ -598,99 +425,6 @@ private:
     }
 };
 
-// ---- Encounters and placements -----------------------------------------------------------------
-
-class GDSEncountConfig final : public TLookupTable<varo::CResData, 1> {
-public:
-    VESK_LOOKUP_TABLE_HEAD(GDSEncountConfig)
-    void AdoptLoadedLists(TRecordList<PendingRecord>& infos) { MoveRecordList(m_lists[0], infos); }
-    const PendingRecord* FindEncount(uint32_t key) const { return IsLoaded() ? FindRecordById(m_lists[0], key) : nullptr; }
-};
-
-// "ENCOUNT_PLACEMENT_CFG": four level bytes.
-struct EncountPlacementRecord {
-    uint32_t id;
-    uint8_t levels[4];
-    static uint64_t GetKey(const EncountPlacementRecord& r) { return r.id; }
-};
-
-class GDSEncountPlacementConfig final : public varo::CResData {
-public:
-    static constexpr const char* kClassName = "vesk::GDSEncountPlacementConfig";
-
-    ~GDSEncountPlacementConfig() override {
-        Release();
-        ClearLists();
-    }
-    void ClearLists() override {
-        m_configs.Clear();
-        m_infos.Clear();
-    }
-    void AdoptLoadedLists(TRecordList<EncountPlacementRecord>& configs, TRecordList<PendingRecord>& infos) {
-        MoveRecordList(m_configs, configs);
-        MoveRecordList(m_infos, infos);
-    }
-    const EncountPlacementRecord* FindPlacement(const uint32_t& id) const { return FindTableRecord(*this, m_configs, id); }
-    // Whether the record's levels equal the given ones (covering: are each at least them).
-    static bool MatchesLevels(const EncountPlacementRecord& record, const uint8_t (&levels)[4], bool covering);
-    const EncountPlacementRecord* FindPlacementByLevels(const uint8_t (&levels)[4], bool covering) const;
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSEncountPlacementConfig>; }
-
-    TRecordList<EncountPlacementRecord> m_configs;  // "ENCOUNT_PLACEMENT_CFG"
-    TRecordList<PendingRecord> m_infos;  // "ENCOUNT_PLACEMENT_INFO"
-};
-
-// "ENEMY_PLACEMENT_BASE_CONFIG" (byte key) and "ENEMY_PLACEMENT_CONFIG" with its parameters.
-struct EnemyPlacementBase {
-    uint8_t key;
-    static uint64_t GetKey(const EnemyPlacementBase& r) { return r.key; }
-};
-struct EnemyPlacementParam {
-    uint32_t id;
-    uint32_t value;
-};
-struct EnemyPlacementRecord {
-    uint32_t id;
-    EnemyPlacementParam* params;
-    uint8_t count;
-    static uint64_t GetKey(const EnemyPlacementRecord& r) { return r.id; }
-};
-
-class GDSEnemyPlacementConfig final : public varo::CResData {
-public:
-    static constexpr const char* kClassName = "vesk::GDSEnemyPlacementConfig";
-
-    ~GDSEnemyPlacementConfig() override {
-        Release();
-        ClearLists();
-    }
-    void ClearLists() override {
-        m_bases.Clear();
-        m_configs.Clear();
-        m_pStringTable = nullptr;
-    }
-    void AdoptLoadedLists(TRecordList<EnemyPlacementBase>& bases, TRecordList<EnemyPlacementRecord>& configs,
-                          const char* strings) {
-        MoveRecordList(m_bases, bases);
-        MoveRecordList(m_configs, configs);
-        m_pStringTable = strings;
-    }
-    const EnemyPlacementBase* FindPlacementBase(uint32_t key) const;
-    const EnemyPlacementRecord* FindEnemyPlacement(const uint32_t& id) const { return FindTableRecord(*this, m_configs, id); }
-    static const EnemyPlacementParam* GetPlacementParamAt(const EnemyPlacementRecord* record, uint8_t position);
-    static const EnemyPlacementParam* FindPlacementParam(const EnemyPlacementRecord* record, uint32_t id);
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSEnemyPlacementConfig>; }
-
-    TRecordList<EnemyPlacementBase> m_bases;
-    TRecordList<EnemyPlacementRecord> m_configs;
-    const char* m_pStringTable = nullptr;
-};
-
-class GDSGurdianBattleConfig final : public TLookupTable<varo::CResDataMemory, 1> {
-public:
-    VESK_LOOKUP_TABLE_HEAD(GDSGurdianBattleConfig)
-    const PendingRecord* FindGurdianBattle(const uint32_t& id) const { return FindIn(0, id); }
-};
 class GDSHitableObject final : public TLookupTable<varo::CResDataMemory, 2> {
 public:
     VESK_LOOKUP_TABLE_HEAD(GDSHitableObject)

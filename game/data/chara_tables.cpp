@@ -506,22 +506,4 @@ const AiFileNameRecord* GDSCharaParam::GetCharaAiFileName(const CHARA_PARAM_INFO
     return chara.battleParams != nullptr ? GetAiFileName(kExtAi, chara.battleParams->aiFileNameIndex) : nullptr;
 }
 
-void GDSCharaBase::ClearLists() {
-    m_records.Clear();
-    m_airPostureParams.Clear();
-    m_airPostureInfos.Clear();
-    m_raceTypeTexts.Clear();
-    m_funyaFacials.Clear();
-    m_pStringTable = nullptr;
-}
-
-uint8_t GDSCharaBase::SelectVoiceChoice(const uint8_t* voiceSetting, int32_t language) {
-    if (voiceSetting != nullptr && *voiceSetting <= 1) return *voiceSetting;
-    return language == 0 ? 1 : 0;
-}
-
-const char* GDSCharaBase::GetVoiceName(const CHARA_BASE_INFO& record, const uint8_t* voiceSetting) {
-    return GetVoiceName(record, SelectVoiceChoice(voiceSetting, varo::GetGameLanguage()));
-}
-
 }  // namespace vesk

@@ -12,15 +12,10 @@
 
 namespace varo {
 class CParamCursor;
+struct NounInfoRecord;
 }
 
 namespace vesk {
-
-// A record of a list that is only looked up by its first word.
-struct CharaIdRecord {
-    uint32_t id;
-    static uint64_t GetKey(const CharaIdRecord& r) { return r.id; }
-};
 
 inline constexpr uint32_t kBattleValueSlots = 25;
 
@@ -143,11 +138,59 @@ struct ResistBreakLevelRecord {
     static uint64_t GetKey(const ResistBreakLevelRecord& r) { return r.key; }
 };
 
-// "CHARA_BASE_INFO": a character; its two voice names are the Japanese voice's and the other's.
+// "CHARA_BASE_INFO": a character's base record. The name is the character's word entry in the
+// "CharaText" table, resolved while the record is read; the text id stays beside it, so a record
+// read while that table was not loaded keeps a null name and can still be resolved later. The
+// third and fourth strings are the character's two voice names (Japanese voice first); the fourth
+// falls back to the third.
 struct CHARA_BASE_INFO {
     uint32_t charaId;
-    const char* voiceNames[2];
+    int32_t partIds[4];  // the four appearance part ids: values 4, 10, 5 and 11
+    int32_t value15;
+    int32_t nameSourceId;  // value 17: the record whose icon folder and name this one borrows, 0: none
+    const varo::NounInfoRecord* nameText;  // null for text id 0 or when the text table had none
+    uint64_t reserved;
+    uint16_t value2;
+    uint8_t value6;
+    uint8_t value7;  // compared with a character kind
+    uint8_t sizeClass;  // value 8: 10, 20 ... 90, the column of the scale table
+    uint8_t actionSet;  // value 9: the character's action set number
+    uint8_t value13;
+    uint8_t value14;
+    float scales[2];  // values 20 and 21, 1.0 when absent
+    bool flag;  // value 22
+    const char* iconFolder;  // value 12
+    const char* nameString;  // value 16: the name when the text table has no text, null when absent
+    const char* voiceNames[2];  // values 18 and 19
+    uint32_t nameTextId;  // value 3
     static uint64_t GetKey(const CHARA_BASE_INFO& r) { return r.charaId; }
+};
+// "AIR_POSTURE_PARAM".
+struct AirPostureParamRecord {
+    float value;
+};
+// "AIR_POSTURE_INFO": value 1 and its two positions in the air posture parameters.
+struct AirPostureInfoRecord {
+    int32_t value1;
+    uint8_t params[2];
+    static uint64_t GetKey(const AirPostureInfoRecord& r) { return static_cast<uint32_t>(r.value1); }
+};
+// "RACE_TYPE_TEXTID_INFO", keyed by the race type byte.
+struct RaceTypeTextRecord {
+    int32_t textId;
+    uint8_t raceType;
+    static uint64_t GetKey(const RaceTypeTextRecord& r) { return r.raceType; }
+};
+// "FUNYA_FACIAL_INFO", keyed by the creature id (the field after the two pairs).
+struct FunyaFacialRecord {
+    struct Pair {
+        int32_t value;
+        float weight;
+    };
+    Pair pairs[2];  // values 3 and 4, then 5 and 6
+    uint32_t creatureId;
+    int32_t value2;
+    static uint64_t GetKey(const FunyaFacialRecord& r) { return r.creatureId; }
 };
 
 class GDSCharaParam final : public varo::CResData {
@@ -236,10 +279,15 @@ public:
     }
     void ClearLists() override;
     const CHARA_BASE_INFO* FindById(const uint32_t& id) const { return FindTableRecord(*this, m_records, id); }
-    const CharaIdRecord* FindAirPostureParam(const uint32_t& id) const { return FindTableRecord(*this, m_airPostureParams, id); }
-    const CharaIdRecord* FindAirPostureInfo(const uint32_t& id) const { return FindTableRecord(*this, m_airPostureInfos, id); }
-    const CharaIdRecord* FindRaceTypeText(const uint32_t& id) const { return FindTableRecord(*this, m_raceTypeTexts, id); }
-    const CharaIdRecord* FindFunyaFacial(const uint32_t& id) const { return FindTableRecord(*this, m_funyaFacials, id); }
+    const AirPostureInfoRecord* FindAirPostureInfo(const uint32_t& id) const {
+        return FindTableRecord(*this, m_airPostureInfos, id);
+    }
+    // The race type's record; race type 0 is looked up like any other byte.
+    const RaceTypeTextRecord* FindRaceTypeText(uint8_t raceType) const;
+    const FunyaFacialRecord* FindFunyaFacial(const uint32_t& id) const { return FindTableRecord(*this, m_funyaFacials, id); }
+    // The record's name entry: the one resolved at load, else (the text table was loaded later)
+    // the "CharaText" word of its text id now; null for text id 0 or no such word.
+    static const varo::NounInfoRecord* GetName(const CHARA_BASE_INFO& record);
     // The voice choice: the stored voice setting when it is 0 or 1, else (any other value, or no
     // game data: null) 1 for Japanese (language 0) and 0 for every other language.
     static uint8_t SelectVoiceChoice(const uint8_t* voiceSetting, int32_t language);
@@ -249,14 +297,36 @@ public:
     }
     // The same with the choice of the stored setting and the current game language.
     static const char* GetVoiceName(const CHARA_BASE_INFO& record, const uint8_t* voiceSetting);
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSCharaBase>; }
+    template <class F>
+    void ForEachList(F f) {
+        f(m_records);
+        f(m_airPostureParams);
+        f(m_airPostureInfos);
+        f(m_raceTypeTexts);
+        f(m_funyaFacials);
+    }
+    static varo::ResDataLoadFn GetLoadCallback();
 
-    TRecordList<CHARA_BASE_INFO> m_records;  // "CHARA_BASE_INFO"
-    TRecordList<CharaIdRecord> m_airPostureParams;  // "AIR_POSTURE_PARAM"
-    TRecordList<CharaIdRecord> m_airPostureInfos;  // "AIR_POSTURE_INFO"
-    TRecordList<CharaIdRecord> m_raceTypeTexts;  // "RACE_TYPE_TEXTID_INFO"
-    TRecordList<CharaIdRecord> m_funyaFacials;  // "FUNYA_FACIAL_INFO"
+    TRecordList<CHARA_BASE_INFO> m_records;  // "CHARA_BASE_INFO", sorted at its end
+    TRecordList<AirPostureParamRecord> m_airPostureParams;  // "AIR_POSTURE_PARAM"
+    TRecordList<AirPostureInfoRecord> m_airPostureInfos;  // "AIR_POSTURE_INFO"
+    TRecordList<RaceTypeTextRecord> m_raceTypeTexts;  // "RACE_TYPE_TEXTID_INFO", sorted at its end
+    TRecordList<FunyaFacialRecord> m_funyaFacials;  // "FUNYA_FACIAL_INFO", sorted at its end
     const char* m_pStringTable = nullptr;
 };
+
+// Staged load from a binary image; names resolve when "CharaText" is loaded at that time.
+bool LoadCharaBase(GDSCharaBase* table, uint8_t areaId, const void* data, uint32_t size);
+
+#define VESK_CHARA_BASE_READERS(X)                                                                \
+    X(CHARA_BASE_INFO_LIST_BEG) X(CHARA_BASE_INFO) X(CHARA_BASE_INFO_LIST_END)                   \
+    X(AIR_POSTURE_PARAM_LIST_BEG) X(AIR_POSTURE_PARAM) X(AIR_POSTURE_PARAM_LIST_END)             \
+    X(AIR_POSTURE_INFO_LIST_BEG) X(AIR_POSTURE_INFO) X(AIR_POSTURE_INFO_REF_PARAM)               \
+    X(AIR_POSTURE_INFO_LIST_END) X(RACE_TYPE_TEXTID_INFO_LIST_BEG) X(RACE_TYPE_TEXTID_INFO)      \
+    X(RACE_TYPE_TEXTID_INFO_LIST_END) X(FUNYA_FACIAL_INFO_LIST_BEG) X(FUNYA_FACIAL_INFO)         \
+    X(FUNYA_FACIAL_INFO_LIST_END)
+#define VESK_DECLARE_CHARA_BASE_READER(TAG) int32_t ReadCharaBase_##TAG(varo::CParamCursor& cursor);
+VESK_CHARA_BASE_READERS(VESK_DECLARE_CHARA_BASE_READER)
+#undef VESK_DECLARE_CHARA_BASE_READER
 
 }  // namespace vesk

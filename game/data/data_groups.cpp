@@ -11,6 +11,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/language_code.h"
 #include "game/data/game_data_root.h"
+#include "game/data/text_queries.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -39,11 +40,11 @@ GDSTriggerConfig* TriggerTableOf(GameDataRoot& root, const QuestDataRecord& ques
 
 }  // namespace data_groups_detail
 
-void InitTextTagArgs(TextTagArgs& tags) {
+TextTagArgs& InitTextTagArgs(TextTagArgs& tags) {
     tags.Clear();
-    const char* language = varo::GetLanguageCode(varo::GetGameLanguage());
-    tags.Add("LG"_h, language != nullptr ? language : "");
-    tags.Add("VLG"_h, language != nullptr ? language : "");
+    tags.Add("LG"_h, GetLanguageSuffix());
+    tags.Add("VLG"_h, GetVoiceLanguageCode());
+    return tags;
 }
 
 #define GAME_DATA_GROUP(Name, Area, Tags)                                                     \

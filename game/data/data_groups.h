@@ -17,9 +17,9 @@ namespace vesk {
 
 using varo::TextTagArgs;
 
-// Empties the list and adds "LG" (the text language code) and "VLG" (the voice language code;
-// the text language until a voice setting exists).
-void InitTextTagArgs(TextTagArgs& tags);
+// Empties the list and adds "LG" (GetLanguageSuffix) and "VLG" (GetVoiceLanguageCode); callers
+// append their own tags after these two. Returns the list.
+TextTagArgs& InitTextTagArgs(TextTagArgs& tags);
 
 // Per group: IsLoading (a read in flight), Request (true when every request was accepted) and
 // Release (true when every listed resource was found).

@@ -168,17 +168,6 @@ const EnvChaseRecord* GDSEffMapEnv::FindEnvChaseCached(uint16_t& generation, int
 
 // ---- Sound tables -------------------------------------------------------------------------------
 
-void GDSEnvSoundRange::ClearLists() {
-    ResetList(m_lists[0]);
-    m_pStringTable = nullptr;
-}
-
-void GDSSoundObjConfig::ClearLists() {
-    ResetList(m_lists[0]);
-    ResetList(m_lists[1]);
-    m_pStringTable = nullptr;
-}
-
 bool GDSMotionSoundConfig::BuildRecordPath(const MotionSoundRecord* record, char* out, uint32_t capacity) {
     return record != nullptr && BuildTablePath(out, capacity, record->folder, record->fileName);
 }

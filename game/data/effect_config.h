@@ -228,32 +228,6 @@ public:
 
 // ---- Sound tables -------------------------------------------------------------------------------
 
-// "OP_ENV_SOUND"; held by the map structure. Release: the reset form.
-class GDSEnvSoundRange final : public TLookupTable<varo::CResDataMemory, 1> {
-public:
-    VESK_LOOKUP_TABLE_HEAD(GDSEnvSoundRange)
-    void ClearLists() override;
-    const PendingRecord* FindEnvSound(const uint32_t& id) const { return FindIn(0, id); }
-};
-// The sound list and "OP_POS"; held by the map structure. Release: the reset form.
-class GDSSoundObjConfig final : public TLookupTable<varo::CResDataMemory, 2> {
-public:
-    VESK_LOOKUP_TABLE_HEAD(GDSSoundObjConfig)
-    void ClearLists() override;
-    const PendingRecord* FindSoundObj(uint32_t id) const { return FindIn(0, id); }
-    const PendingRecord* FindSoundPos(uint32_t id) const { return FindIn(1, id); }
-};
-// Map music and surround lists (one record type), "FOOT_SE_CONFIG", "SOUND_SET_CONFIG".
-class GDSMapSoundConfig final : public TLookupTable<varo::CResData, 5> {
-public:
-    VESK_LOOKUP_TABLE_HEAD(GDSMapSoundConfig)
-    void AdoptLoadedLists(TRecordList<PendingRecord> (&lists)[5], const char* strings) {
-        for (uint32_t i = 0; i < 5; ++i) MoveRecordList(m_lists[i], lists[i]);
-        m_pStringTable = strings;
-    }
-    const PendingRecord* FindMapSound(uint32_t list, const uint32_t& id) const { return list < 5 ? FindIn(list, id) : nullptr; }
-};
-
 // A sound or motion record of a motion sound table: its folder and file name.
 struct MotionSoundRecord {
     uint32_t id;

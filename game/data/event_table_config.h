@@ -1,6 +1,7 @@
 // The event, footing, collision-mesh flag and tunnel tables: installs of their lists and lookups
 // by id or key. Lists whose records only carry their key keep the pending record until their
-// readers define them.
+// readers define them. The event environment, field definition, command and light tables have
+// their own header (event_data_config.h, included here).
 #pragma once
 
 #include <cstdint>
@@ -10,20 +11,9 @@
 #include "engine/file/res_data_memory.h"
 #include "game/data/chara_config.h"
 #include "game/data/config_table.h"
+#include "game/data/event_data_config.h"
 
 namespace vesk {
-
-// Held by the event controller: six light lists (0-5).
-class GDSEventLightConfig final : public TLookupTable<varo::CResData, 6> {
-public:
-    VESK_LOOKUP_TABLE_HEAD(GDSEventLightConfig)
-    // Moves the staged list into list `list` (0-5; others are refused) and keeps the strings.
-    void AdoptLightList(TRecordList<PendingRecord>& staged, const char* strings, uint32_t list) {
-        if (list >= kListCount) return;
-        MoveRecordList(m_lists[list], staged);
-        m_pStringTable = strings;
-    }
-};
 
 // One list and a string table, looked up by id.
 template <class Base>
@@ -36,14 +26,6 @@ public:
     const PendingRecord* FindRecord(uint32_t id) const { return this->FindIn(0, id); }
 };
 
-class GDSEventEnvConfig final : public TSingleListTable<varo::CResData> {
-public:
-    VESK_LOOKUP_TABLE_HEAD(GDSEventEnvConfig)
-};
-class GDSEventFldDef final : public TSingleListTable<varo::CResData> {
-public:
-    VESK_LOOKUP_TABLE_HEAD(GDSEventFldDef)
-};
 // "EV_CMND_INFO_DATA".
 class GDSEventCmndConfig final : public TSingleListTable<varo::CResDataMemory> {
 public:

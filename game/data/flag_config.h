@@ -8,6 +8,7 @@
 
 #include "engine/file/res_data.h"
 #include "game/data/config_table.h"
+#include "game/data/tele_spot_config.h"
 
 namespace varo {
 class CParamCursor;
@@ -101,37 +102,5 @@ int32_t ReadFlagConfig_FLAG_MAP_DOOR_INFO_LIST_END(varo::CParamCursor& cursor);
 int32_t ReadFlagConfig_FLAG_MAP_DOOR_INFO_PARAM_LIST_BEG(varo::CParamCursor& cursor);
 int32_t ReadFlagConfig_FLAG_MAP_DOOR_INFO_PARAM(varo::CParamCursor& cursor);
 int32_t ReadFlagConfig_FLAG_MAP_DOOR_INFO_PARAM_LIST_END(varo::CParamCursor& cursor);
-
-// "TeleSpot": the teleport spots (list 0, 40-byte records whose u32 at offset 20 is the name hash
-// of the spot's global bit flag) and two lists whose readers are still to come.
-struct TELE_SPOT_INFO {
-    uint32_t id;
-    uint8_t reserved0[16];
-    uint32_t flagNameHash;
-    uint8_t reserved1[16];
-    static uint64_t GetKey(const TELE_SPOT_INFO& r) { return r.id; }
-};
-static_assert(sizeof(TELE_SPOT_INFO) == 40);
-
-class GDSTeleSpot final : public varo::CResData {
-public:
-    static constexpr const char* kClassName = "vesk::GDSTeleSpot";
-    static constexpr uint32_t kListCount = 3;
-
-    ~GDSTeleSpot() override {
-        Release();
-        ClearLists();
-    }
-    void ClearLists() override {
-        m_spots.Clear();
-        for (TRecordList<PendingRecord>& list : m_lists) list.Clear();
-        m_pStringTable = nullptr;
-    }
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSTeleSpot>; }
-
-    TRecordList<TELE_SPOT_INFO> m_spots;
-    TRecordList<PendingRecord> m_lists[kListCount - 1];
-    const char* m_pStringTable = nullptr;
-};
 
 }  // namespace vesk

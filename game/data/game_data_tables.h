@@ -34,6 +34,11 @@
 #include "game/data/trigger_config.h"
 #include "game/data/zozoz_talk_config.h"
 #include "game/data/tutorial_setting_config.h"
+#include "game/data/oneplace_config.h"
+#include "game/data/zaduzorav_quest_config.h"
+#include "game/data/sound_data_config.h"
+#include "game/data/map_sound_config.h"
+#include "game/data/guide_guardian_sound_config.h"
 
 namespace varo {
 class CParamCursor;
@@ -88,11 +93,8 @@ int32_t ReadPrecedeLoadConfig_PRE_LOAD_INFO_PATH_ID(varo::CParamCursor& cursor);
 int32_t ReadPrecedeLoadConfig_PRE_LOAD_INFO_LIST_END(varo::CParamCursor& cursor);
 
 
-// The event data slot classes (four instances each, one per event slot).
-class GDSEventPlayConfig final : public TSingleListTable<varo::CResData> {
-public:
-    VESK_LOOKUP_TABLE_HEAD(GDSEventPlayConfig)
-};
+// The event data slot classes (four instances each, one per event slot; the command table has
+// its own header, event_data_config.h).
 // "EV_SUBTITLE_DATA".
 class GDSEventSubtitleConfig final : public TSingleListTable<varo::CResDataMemory> {
 public:

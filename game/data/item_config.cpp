@@ -6,18 +6,7 @@
 namespace vesk {
 
 void GDSItemConfig::ClearLists() {
-    m_lists.consume.Clear();
-    m_lists.important.Clear();
-    m_lists.equipment.Clear();
-    m_lists.rankUp.Clear();
-    m_lists.rankDown.Clear();
-    m_lists.rate.Clear();
-    m_lists.unique.Clear();
-    m_lists.battle.Clear();
-    m_lists.index.Clear();
-    m_lists.exParam.Clear();
-    m_lists.uniqueEx.Clear();
-    m_lists.accAddParam.Clear();
+    m_lists.ForEachList([](auto& list) { list.Clear(); });
     m_pStringTable = nullptr;
 }
 
@@ -35,7 +24,7 @@ void GDSItemConfig::AdoptLoadedLists(ItemConfigLists& lists, const char* strings
     MoveRecordList(m_lists.uniqueEx, lists.uniqueEx);
     MoveRecordList(m_lists.accAddParam, lists.accAddParam);
     m_pStringTable = strings;
-    LinkUniqueItems();
+    CopyUniqueBaseData();
 }
 
 namespace {
@@ -84,23 +73,39 @@ const ItemEquipmentRecord* GDSItemConfig::FindEquipmentItem(const uint32_t& id, 
     uint32_t equipmentId = id;
     if (followUnique) {
         const auto* unique = reinterpret_cast<const ItemUniqueRecord*>(FindOfKind(id, kItemUnique));
-        if (unique != nullptr) equipmentId = unique->baseEquipmentId;
+        if (unique != nullptr) equipmentId = unique->baseItemId;
     }
     return reinterpret_cast<const ItemEquipmentRecord*>(FindOfKind(equipmentId, kItemEquipment));
 }
 
-void GDSItemConfig::LinkUniqueItems() {
-    for (uint32_t i = 0; i < m_lists.unique.GetCount(); ++i) {
+void GDSItemConfig::CopyUniqueBaseData() {
+    for (uint32_t i = 0; i < m_lists.unique.GetCount() && m_lists.unique.Data() != nullptr; ++i) {
         ItemUniqueRecord& unique = m_lists.unique.Data()[i];
-        const auto* base = reinterpret_cast<const ItemEquipmentRecord*>(FindOfKind(unique.baseEquipmentId, kItemEquipment));
+        const auto* base = reinterpret_cast<const ItemEquipmentRecord*>(FindOfKind(unique.baseItemId, kItemEquipment));
         if (base == nullptr) continue;
         unique.header.nameText = base->header.nameText;
         unique.header.descText = base->header.descText;
-        unique.header.displayByte = base->header.displayByte;
-        unique.header.displayWord = base->header.displayWord;
-        unique.equipByte = base->afterStringByte;
-        unique.equipWord = base->afterStringWord;
+        unique.header.nameTextId = base->header.nameTextId;
+        unique.header.descTextId = base->header.descTextId;
+        unique.header.selector = base->header.selector;
+        unique.header.category = base->header.category;
+        unique.header.headWord1 = base->header.headWord1;
+        unique.header.headWord2 = base->header.headWord2;
     }
+}
+
+const EquipRankRecord* GDSItemConfig::FindRankUp(uint8_t key) const {
+    return IsLoaded() ? FindRecordById(m_lists.rankUp, key) : nullptr;
+}
+const EquipRankRecord* GDSItemConfig::FindRankDown(uint8_t key) const {
+    return IsLoaded() ? FindRecordById(m_lists.rankDown, key) : nullptr;
+}
+const EquipRateRecord* GDSItemConfig::FindRate(uint8_t key) const {
+    return IsLoaded() ? FindRecordById(m_lists.rate, key) : nullptr;
+}
+const ItemAccAddParamRecord* GDSItemConfig::GetAccAddParam(uint32_t entry) const {
+    if (!IsLoaded() || entry < 1 || entry > kItemAccAddParamCount) return nullptr;
+    return m_lists.accAddParam.At(static_cast<int32_t>(entry - 1));
 }
 
 uint8_t GDSRareDropRateConfig::GetRareDropRate(uint32_t column, int32_t value) const {

@@ -12,6 +12,12 @@
 #include "engine/file/res_data_memory.h"
 #include "engine/file/res_text.h"
 #include "game/data/config_table.h"
+#include "game/event/event_condition.h"
+
+namespace varo {
+class CParamCursor;
+struct NounInfoRecord;
+}  // namespace varo
 
 namespace vesk {
 
@@ -24,44 +30,71 @@ enum ItemKind : uint8_t {
     kItemBattle = 50,
 };
 
-// The first values of every kind's record; the texts are references into the "ItemText" table.
+// The head every kind's record starts with. Names and descriptions are the item's word and
+// text entries of the "ItemText" table, resolved while the record is read; the text ids stay
+// beside them, so a record read while that table was not loaded (and every battle item, which is
+// never resolved) has null entries and its ids, never an id in a pointer.
 struct ItemHeader {
     uint32_t itemId;
-    const varo::TextInfoRecord* nameText;
-    const varo::TextInfoRecord* descText;
-    uint8_t kind;
-    uint8_t displayByte;
-    uint16_t displayWord;
+    const varo::NounInfoRecord* nameText;
+    const char* const* descText;  // the text entry: a reference to the text
+    uint8_t kind;  // ItemKind
+    uint8_t category;  // 60-62, 63-65, 90-93 group items; 92 and 93 are accessories
+    uint8_t headByte;
+    int32_t saleValue;  // what an owned item counts for when sold
+    int32_t price;  // the shop price before a discount
+    int16_t headWord1;  // -1 unless given
+    uint16_t headWord2;  // the sixth head value (its low byte: the weapon code)
+    uint16_t stackMax;  // 1 unless a consumable gives it
+    uint8_t selector;  // accessories: the 1-based accessory added-parameter entry
+    uint8_t flag1;
+    uint8_t flag2;
+    const char* string;
+    uint32_t nameTextId;
+    uint32_t descTextId;
     static uint64_t GetKey(const ItemHeader& r) { return r.itemId; }
 };
 
-// "ITEM_CONSUME_INFO", "ITEM_IMPORTANT_INFO", "ITEM_BATTLE_INFO".
+// "ITEM_CONSUME_INFO" (kind 10).
 struct ItemConsumeRecord {
     ItemHeader header;
-    uint32_t value0;
+    int32_t value8;
+    int32_t values15[3];  // values 15 to 17
 };
+// "ITEM_IMPORTANT_INFO" (kind 20).
 struct ItemImportantRecord {
     ItemHeader header;
-    uint32_t value0;
+    const ConditionBuffer* condition;  // null: none
 };
-struct ItemBattleRecord {
-    ItemHeader header;
-    uint32_t value0;
-};
-// "ITEM_EQUIPMENT_INFO": the header, a string value and the two values after it.
+// "ITEM_EQUIPMENT_INFO" (kind 30): the stat block is the item's share of a character's 25
+// status values (the reader fills slots 2 to 7); the three keys name rank-up, rank-down and
+// rate entries.
 struct ItemEquipmentRecord {
     ItemHeader header;
-    const char* string;
-    uint8_t afterStringByte;
-    uint16_t afterStringWord;
+    int32_t modelValues[4];
+    int32_t stats[25];
+    int32_t extra[8];  // extra values 1 to 8
+    uint8_t rankUpKey;
+    uint8_t rankDownKey;
+    uint8_t rateKey;
 };
-// "ITEM_UNIQUE_INFO": built on the equipment `baseEquipmentId`, whose texts and display values
-// it shows.
+// "ITEM_UNIQUE_INFO" (kind 40): built on the equipment `baseItemId`, whose name, description,
+// selector, category and head words it takes after the load.
 struct ItemUniqueRecord {
     ItemHeader header;
-    uint32_t baseEquipmentId;
-    uint8_t equipByte;
-    uint16_t equipWord;
+    uint32_t baseItemId;
+    int32_t values3[2];  // values 3 and 4
+    int32_t value9;
+    int32_t value5;
+    int32_t values6[2];  // values 6 and 7, never below 0
+    uint8_t flag3;
+    uint8_t value13;
+    uint8_t value14;
+};
+// "ITEM_BATTLE_INFO" (kind 50).
+struct ItemBattleRecord {
+    ItemHeader header;
+    int32_t value7;
 };
 // "ITEM_INDEX_INFO": where an item's record lies.
 struct ItemIndexRecord {
@@ -70,26 +103,64 @@ struct ItemIndexRecord {
     uint8_t kind;
     static uint64_t GetKey(const ItemIndexRecord& r) { return r.itemId; }
 };
-// The side lists, looked up by their first word.
-struct ItemSideRecord {
-    uint32_t id;
-    static uint64_t GetKey(const ItemSideRecord& r) { return r.id; }
+// "ITEM_EX_PRM_INFO": value 1 the item id, value 2 the name hash of the item's global byte flag.
+struct ItemExParamRecord {
+    int32_t values[5];
+    static uint64_t GetKey(const ItemExParamRecord& r) { return static_cast<uint32_t>(r.values[0]); }
 };
+// "ITEM_UNIQUE_EX_INFO": values 1, 2, 5 and 6 (3 and 4 are dropped).
+struct ItemUniqueExRecord {
+    int32_t values[4];
+    static uint64_t GetKey(const ItemUniqueExRecord& r) { return static_cast<uint32_t>(r.values[0]); }
+};
+// "EQUIP_RANK_UP_INFO", "EQUIP_RANK_DOWN_INFO".
+struct EquipRankRecord {
+    uint8_t key;
+    float value;
+    static uint64_t GetKey(const EquipRankRecord& r) { return r.key; }
+};
+// "EQUIP_RATE_INFO".
+struct EquipRateRecord {
+    uint8_t key;
+    int32_t values[5];
+    static uint64_t GetKey(const EquipRateRecord& r) { return r.key; }
+};
+// "ITEM_ACC_ADD_PRM_INFO": one of the 18 entries, a value per quality rank 0 to 5.
+struct ItemAccAddParamRecord {
+    uint16_t values[6];
+};
+inline constexpr uint32_t kItemAccAddParamCount = 18;
 
-// The twelve lists of an item table load, in file order.
+// The twelve lists of an item table load, in the table's order.
 struct ItemConfigLists {
     TRecordList<ItemConsumeRecord> consume;
     TRecordList<ItemImportantRecord> important;
     TRecordList<ItemEquipmentRecord> equipment;
-    TRecordList<ItemSideRecord> rankUp;
-    TRecordList<ItemSideRecord> rankDown;
-    TRecordList<ItemSideRecord> rate;
+    TRecordList<EquipRankRecord> rankUp;
+    TRecordList<EquipRankRecord> rankDown;
+    TRecordList<EquipRateRecord> rate;
     TRecordList<ItemUniqueRecord> unique;
     TRecordList<ItemBattleRecord> battle;
     TRecordList<ItemIndexRecord> index;
-    TRecordList<ItemSideRecord> exParam;
-    TRecordList<ItemSideRecord> uniqueEx;
-    TRecordList<ItemSideRecord> accAddParam;  // 18 records
+    TRecordList<ItemExParamRecord> exParam;
+    TRecordList<ItemUniqueExRecord> uniqueEx;
+    TRecordList<ItemAccAddParamRecord> accAddParam;  // 18 records
+
+    template <class F>
+    void ForEachList(F f) {
+        f(consume);
+        f(important);
+        f(equipment);
+        f(rankUp);
+        f(rankDown);
+        f(rate);
+        f(unique);
+        f(battle);
+        f(index);
+        f(exParam);
+        f(uniqueEx);
+        f(accAddParam);
+    }
 };
 
 class GDSItemConfig final : public varo::CResData {
@@ -101,8 +172,11 @@ public:
         ClearLists();
     }
     void ClearLists() override;
-    // Install: takes the lists (move rule) and the string table, then links the unique items.
+    // Install: takes the lists (move rule) and the string table, then CopyUniqueBaseData.
     void AdoptLoadedLists(ItemConfigLists& lists, const char* strings);
+    // Each unique record whose base item is equipment (through the index, inside the equipment
+    // list) takes its name, description, selector, category and head words; others stay.
+    void CopyUniqueBaseData();
 
     // The record of the id, whatever its kind (its header); null for 0, absent or a bad index.
     const ItemHeader* FindItem(const uint32_t& id) const;
@@ -113,11 +187,23 @@ public:
     const ItemUniqueRecord* FindKind40Item(const uint32_t& id) const;
     const ItemBattleRecord* FindBattleItem(const uint32_t& id) const;
     const ItemIndexRecord* FindItemIndex(const uint32_t& id) const { return FindTableRecord(*this, m_lists.index, id); }
-    const ItemSideRecord* FindItemExParam(const uint32_t& id) const {
+    const ItemExParamRecord* FindItemExParam(const uint32_t& id) const {
         return FindTableRecord(*this, m_lists.exParam, id);
     }
-    const ItemSideRecord* FindUniqueEx(const uint32_t& id) const { return FindTableRecord(*this, m_lists.uniqueEx, id); }
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSItemConfig>; }
+    const ItemUniqueExRecord* FindUniqueEx(const uint32_t& id) const {
+        return FindTableRecord(*this, m_lists.uniqueEx, id);
+    }
+    // The rank-up, rank-down and rate entries of an equipment key byte (0 is a key like any other).
+    const EquipRankRecord* FindRankUp(uint8_t key) const;
+    const EquipRankRecord* FindRankDown(uint8_t key) const;
+    const EquipRateRecord* FindRate(uint8_t key) const;
+    // The accessory added-parameter entry 1 to 18 (an accessory's selector byte); null otherwise.
+    const ItemAccAddParamRecord* GetAccAddParam(uint32_t entry) const;
+    template <class F>
+    void ForEachList(F f) {
+        m_lists.ForEachList(f);
+    }
+    static varo::ResDataLoadFn GetLoadCallback();
 
     ItemConfigLists m_lists;
     const char* m_pStringTable = nullptr;
@@ -125,23 +211,49 @@ public:
 private:
     // The record of the id in its kind's list when its kind is `kind` (0: any kind).
     const ItemHeader* FindOfKind(uint32_t id, uint8_t kind) const;
-    void LinkUniqueItems();
 };
+
+// Staged load from a binary image; names and descriptions resolve when "ItemText" is loaded at
+// that time.
+bool LoadItemConfig(GDSItemConfig* table, uint8_t areaId, const void* data, uint32_t size);
+
+#define VESK_ITEM_CONFIG_READERS(X)                                                               \
+    X(ITEM_EQUIPMENT_INFO_LIST_BEG) X(ITEM_EQUIPMENT_INFO) X(ITEM_EQUIPMENT_INFO_LIST_END)       \
+    X(ITEM_UNIQUE_INFO_LIST_BEG) X(ITEM_UNIQUE_INFO) X(ITEM_UNIQUE_INFO_LIST_END)                \
+    X(ITEM_CONSUME_INFO_LIST_BEG) X(ITEM_CONSUME_INFO) X(ITEM_CONSUME_INFO_LIST_END)             \
+    X(ITEM_IMPORTANT_INFO_LIST_BEG) X(ITEM_IMPORTANT_INFO) X(ITEM_IMPORTANT_INFO_LIST_END)       \
+    X(ITEM_BATTLE_INFO_LIST_BEG) X(ITEM_BATTLE_INFO) X(ITEM_BATTLE_INFO_LIST_END)                \
+    X(ITEM_INDEX_INFO_LIST_BEG) X(ITEM_INDEX_INFO) X(ITEM_INDEX_INFO_LIST_END)                   \
+    X(ITEM_EX_PRM_INFO_LIST_BEG) X(ITEM_EX_PRM_INFO) X(ITEM_EX_PRM_INFO_LIST_END)                \
+    X(ITEM_UNIQUE_EX_INFO_LIST_BEG) X(ITEM_UNIQUE_EX_INFO) X(ITEM_UNIQUE_EX_INFO_LIST_END)       \
+    X(ITEM_ACC_ADD_PRM_INFO_LIST_BEG) X(ITEM_ACC_ADD_PRM_INFO) X(EQUIP_RANK_UP_INFO_LIST_BEG)    \
+    X(EQUIP_RANK_UP_INFO) X(EQUIP_RANK_UP_INFO_LIST_END) X(EQUIP_RANK_DOWN_INFO_LIST_BEG)        \
+    X(EQUIP_RANK_DOWN_INFO) X(EQUIP_RANK_DOWN_INFO_LIST_END) X(EQUIP_RATE_INFO_LIST_BEG)         \
+    X(EQUIP_RATE_INFO) X(EQUIP_RATE_INFO_LIST_END)
+#define VESK_DECLARE_ITEM_CONFIG_READER(TAG) int32_t ReadItemConfig_##TAG(varo::CParamCursor& cursor);
+VESK_ITEM_CONFIG_READERS(VESK_DECLARE_ITEM_CONFIG_READER)
+#undef VESK_DECLARE_ITEM_CONFIG_READER
 
 // ---- Item tables, DLC settings, rare drop rates -------------------------------------------------
 
-// "ITBL_BASE": an item table, a run of ITBL_ITEMS rows.
+// "ITBL_ITEMS": one weighted entry of a drop list.
+struct ItemTableRow {
+    int32_t itemId;  // the item's id hash; the hash of "lose" stands for no item
+    int32_t count;
+    uint8_t rate;  // the weight in a pick, and the percentage of "lose"
+    uint8_t flag;  // the fifth value was greater than 0
+    const ConditionBuffer* condition;  // null: none
+};
+// "ITBL_BASE": a named drop list, a run of ITBL_ITEMS entries.
 struct ItemTableRecord {
     uint32_t tableId;
     uint16_t first;
     uint16_t count;
+    const ItemTableRow* items;  // the first entry; null when `first` is not below the entry count
     static uint64_t GetKey(const ItemTableRecord& r) { return r.tableId; }
 };
-struct ItemTableRow {
-    uint32_t itemId;
-    uint32_t value;
-};
 
+// The drop tables ("CommonItemTableConfig", "MapItemTableConfig"), read in place.
 class GDSItemTableConfig final : public varo::CResDataMemory {
 public:
     static constexpr const char* kClassName = "vesk::GDSItemTableConfig";
@@ -156,17 +268,22 @@ public:
         m_pStringTable = nullptr;
     }
     const ItemTableRecord* FindItemTable(const uint32_t& id) const { return FindTableRecord(*this, m_tables, id); }
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSItemTableConfig>; }
+    // Entry `i` of the drop list: null past its count or past the entry list.
+    const ItemTableRow* GetRow(const ItemTableRecord& table, uint32_t i) const;
+    static varo::ResDataLoadFn GetLoadCallback();
 
-    TRecordList<ItemTableRecord> m_tables;  // "ITBL_BASE"
-    TRecordList<ItemTableRow> m_rows;  // "ITBL_ITEMS"
+    TRecordList<ItemTableRecord> m_tables;  // "ITBL_BASE", sorted at its end
+    TRecordList<ItemTableRow> m_rows;  // "ITBL_ITEMS", in file order
     const char* m_pStringTable = nullptr;
 };
 
-// "DLC_SETTING_INFO".
+// "DLC_SETTING_INFO": an item that downloadable content adds.
 struct DlcSettingRecord {
-    uint32_t id;
-    static uint64_t GetKey(const DlcSettingRecord& r) { return r.id; }
+    uint32_t contentId;
+    uint32_t flagHash;  // the global bit flag set once the item is handed out
+    uint32_t itemId;  // 0: no item
+    const ConditionBuffer* condition;  // when the item is offered; null: always
+    static uint64_t GetKey(const DlcSettingRecord& r) { return r.contentId; }
 };
 
 class GDSDLCItemConfig final : public varo::CResDataMemory {
@@ -182,11 +299,25 @@ public:
         m_pStringTable = nullptr;
     }
     const DlcSettingRecord* FindDlcSetting(const uint32_t& id) const { return FindTableRecord(*this, m_settings, id); }
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSDLCItemConfig>; }
+    static varo::ResDataLoadFn GetLoadCallback();
 
-    TRecordList<DlcSettingRecord> m_settings;
+    TRecordList<DlcSettingRecord> m_settings;  // sorted by content id at its end
     const char* m_pStringTable = nullptr;
 };
+
+// In-place loads from binary images; condition texts are decoded into the table's string copy.
+bool LoadItemTableConfig(GDSItemTableConfig* table, uint8_t areaId, const void* data, uint32_t size);
+bool LoadDLCItemConfig(GDSDLCItemConfig* table, uint8_t areaId, const void* data, uint32_t size);
+
+#define VESK_ITEM_TABLE_READERS(X)                                                                \
+    X(ITBL_ITEMS_LIST_BEG) X(ITBL_ITEMS) X(ITBL_ITEMS_LIST_END) X(ITBL_BASE_LIST_BEG) X(ITBL_BASE)  \
+    X(ITBL_BASE_LIST_END) X(ITBL_BASE_REF_ITEMS)
+#define VESK_DECLARE_ITEM_TABLE_READER(TAG) int32_t ReadItemTableConfig_##TAG(varo::CParamCursor& cursor);
+VESK_ITEM_TABLE_READERS(VESK_DECLARE_ITEM_TABLE_READER)
+#undef VESK_DECLARE_ITEM_TABLE_READER
+int32_t ReadDLCItemConfig_DLC_SETTING_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadDLCItemConfig_DLC_SETTING_INFO(varo::CParamCursor& cursor);
+int32_t ReadDLCItemConfig_DLC_SETTING_INFO_LIST_END(varo::CParamCursor& cursor);
 
 // "RARE_DROP_RATE_INFO": 19-byte rows, a threshold then the rates of columns 1-18, in ascending
 // threshold order.

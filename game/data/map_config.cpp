@@ -286,28 +286,4 @@ bool GDSMapConfig::BuildMapName(const MAP_DATA_INFO* record, char* out, uint32_t
     return true;
 }
 
-const MapCaptionEntry* GDSMapCaptionConfig::FindCaption(const uint32_t& captionId, const uint32_t& selector) const {
-    const MapCaptionRecord* caption = FindCaptionConfig(captionId);
-    if (caption == nullptr) return nullptr;
-    for (uint32_t i = 0; i < caption->count; ++i) {
-        const MapCaptionEntry* entry = m_entries.At(static_cast<uint16_t>(caption->first + i));
-        if (entry == nullptr || GetGlobalBitFlag(&entry->flagNameHash)) continue;
-        if (selector != 0 ? (entry->kind != 1 || entry->value != selector) : entry->kind != 0) continue;
-        if (ConditionHolds(entry->condition)) return entry;
-    }
-    return nullptr;
-}
-
-uint32_t GDSMapGimmickTextConfig::GetGimmickText(uint32_t* out, const uint32_t& baseId, uint16_t key) const {
-    uint32_t text = 0;
-    const GimmickTextBase* base = IsLoaded() ? FindRecordById(m_bases, baseId) : nullptr;
-    if (base != nullptr) {
-        const GimmickTextEntry* entry =
-            FindInRange(m_entries, base->first, base->count, key, [](const GimmickTextEntry& e) { return e.key; });
-        if (entry != nullptr) text = entry->textId;
-    }
-    if (out != nullptr) *out = text;
-    return text;
-}
-
 }  // namespace vesk

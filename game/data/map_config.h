@@ -2,10 +2,9 @@
 // hold them; GDSMapConfig (root slot "MapConfig"), every map of the game by id, looked up through
 // an index block of record positions in id order (the records stay in file order, so pointers to
 // them stay valid), the memory definitions of the map blocks by block kind, each with its size
-// list, and the map folder and name copies; the loading pictures of map jumps; captions chosen by
-// flag, selector and condition, gimmick texts and the labyrinth object counts. Copies into caller
-// buffers always take the buffer's capacity; stepped rows and kinds are checked against their
-// lists.
+// list, and the map folder and name copies; the loading pictures of map jumps and the labyrinth
+// object counts. Copies into caller buffers always take the buffer's capacity; stepped rows and
+// kinds are checked against their lists.
 #pragma once
 
 #include <cstdint>
@@ -263,87 +262,5 @@ bool LoadMapJumpLoadingPictConfig(GDSMapJumpLoadingPictConfig* table, uint8_t ar
 
 int32_t ReadMapJumpLoadingPictConfig_MJ_LOADING_PICT_DATA_LIST_BEG(varo::CParamCursor& cursor);
 int32_t ReadMapJumpLoadingPictConfig_MJ_LOADING_PICT_DATA(varo::CParamCursor& cursor);
-
-// "MAP_CAPTION_CFG": a run of MAP_CAPTION_EXE entries.
-struct MapCaptionRecord {
-    uint32_t id;
-    uint16_t first;
-    uint16_t count;
-    static uint64_t GetKey(const MapCaptionRecord& r) { return r.id; }
-};
-// "MAP_CAPTION_EXE".
-struct MapCaptionEntry {
-    uint32_t flagNameHash;  // a global bit flag; set: the entry is done
-    uint8_t kind;  // 0: shown without a selector; 1: shown for the selector `value`
-    uint32_t value;
-    const ConditionBuffer* condition;  // null: always
-    uint32_t textId;
-};
-
-class GDSMapCaptionConfig final : public varo::CResData {
-public:
-    static constexpr const char* kClassName = "vesk::GDSMapCaptionConfig";
-
-    ~GDSMapCaptionConfig() override {
-        Release();
-        ClearLists();
-    }
-    void ClearLists() override {
-        m_captions.Clear();
-        m_entries.Clear();
-        m_pStringTable = nullptr;
-    }
-    void AdoptLoadedLists(TRecordList<MapCaptionRecord>& captions, TRecordList<MapCaptionEntry>& entries,
-                          const char* strings) {
-        MoveRecordList(m_captions, captions);
-        MoveRecordList(m_entries, entries);
-        m_pStringTable = strings;
-    }
-    const MapCaptionRecord* FindCaptionConfig(const uint32_t& id) const { return FindTableRecord(*this, m_captions, id); }
-    // The first entry of the caption whose flag is not set, whose kind and value fit the selector
-    // (0: kind 0; else kind 1 with that value) and whose condition holds.
-    const MapCaptionEntry* FindCaption(const uint32_t& captionId, const uint32_t& selector) const;
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSMapCaptionConfig>; }
-
-    TRecordList<MapCaptionRecord> m_captions;  // "MAP_CAPTION_CFG"
-    TRecordList<MapCaptionEntry> m_entries;  // "MAP_CAPTION_EXE"
-    const char* m_pStringTable = nullptr;
-};
-
-// "MAP_GIMMICK_TEXT_BASE": a run of MAP_GIMMICK_TEXT_INFO entries.
-struct GimmickTextBase {
-    uint32_t id;
-    uint16_t first;
-    uint16_t count;
-    static uint64_t GetKey(const GimmickTextBase& r) { return r.id; }
-};
-struct GimmickTextEntry {
-    uint16_t key;
-    uint32_t textId;
-};
-
-class GDSMapGimmickTextConfig final : public varo::CResData {
-public:
-    static constexpr const char* kClassName = "vesk::GDSMapGimmickTextConfig";
-
-    ~GDSMapGimmickTextConfig() override {
-        Release();
-        ClearLists();
-    }
-    void ClearLists() override {
-        m_bases.Clear();
-        m_entries.Clear();
-    }
-    void AdoptLoadedLists(TRecordList<GimmickTextBase>& bases, TRecordList<GimmickTextEntry>& entries) {
-        MoveRecordList(m_bases, bases);
-        MoveRecordList(m_entries, entries);
-    }
-    // The text id of the base's first entry of the key; 0 when none.
-    uint32_t GetGimmickText(uint32_t* out, const uint32_t& baseId, uint16_t key) const;
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSMapGimmickTextConfig>; }
-
-    TRecordList<GimmickTextBase> m_bases;
-    TRecordList<GimmickTextEntry> m_entries;
-};
 
 }  // namespace vesk

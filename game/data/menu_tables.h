@@ -253,9 +253,8 @@ public:
             return list < Lists ? FindTableRecord(*this, m_lists[list], id) : nullptr;    \
         }                                                                                 \
     };
-// GUIDE_INFO, the two pictorial book lists, PLAY_DATA_MEMORY_INFO (the locality table has its own
-// header, game/data/locality_config.h).
-VESK_SMALL_LOOKUP_TABLE(GDSGuideInfo, 1)
+// The two pictorial book lists, PLAY_DATA_MEMORY_INFO (the locality and guide tables have their own
+// headers, game/data/locality_config.h and game/data/guide_guardian_sound_config.h).
 VESK_SMALL_LOOKUP_TABLE(GDSPictorialBookConfig, 2)
 #undef VESK_SMALL_LOOKUP_TABLE
 

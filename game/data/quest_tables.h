@@ -1,4 +1,4 @@
-// The quest-side tables beside the quest and phase files: Zaduzorav orders, requests, battle
+// The quest-side tables beside the quest and phase files: requests, battle
 // results, shops with their discounts, special monsters and party placements. None sorts, links
 // or indexes at load end: each install only moves the loader's lists in. A record's run of
 // another list (discount entries, placement entries) is a pointer and a count that the reader
@@ -18,50 +18,6 @@
 #include "game/event/event_condition.h"
 
 namespace vesk {
-
-// ---- Zaduzorav orders ---------------------------------------------------------------------------
-
-// "QUEST_ADD_VALID_INFO".
-struct QuestAddValidEntry {
-    const ConditionBuffer* condition;  // null: holds
-};
-
-class GDSZaduzoravQuestConfig final : public varo::CResDataMemory {
-public:
-    static constexpr const char* kClassName = "vesk::GDSZaduzoravQuestConfig";
-
-    ~GDSZaduzoravQuestConfig() override {
-        Release();
-        ClearLists();
-    }
-    void ClearLists() override;
-    // ZADUZORAV_ORDER_INFO; the three item and monster lists share one record form.
-    const PendingRecord* FindZaduzoravQuestRecord(const uint32_t& id) const {
-        return FindTableRecord(*this, m_orders, id);
-    }
-    const PendingRecord* FindConsumeItem(const uint32_t& id) const {
-        return FindTableRecord(*this, m_consumeItems, id);
-    }
-    const PendingRecord* FindEquipItem(const uint32_t& id) const {
-        return FindTableRecord(*this, m_equipItems, id);
-    }
-    const PendingRecord* FindDefeatMonster(const uint32_t& id) const {
-        return FindTableRecord(*this, m_defeatMonsters, id);
-    }
-    // True when no QUEST_ADD_VALID_INFO entry's condition holds (an entry without one holds);
-    // true for an empty list.
-    bool NoQuestAddConditionHolds() const;
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSZaduzoravQuestConfig>; }
-
-    TRecordList<PendingRecord> m_orders;  // "ZADUZORAV_ORDER_INFO"
-    TRecordList<PendingRecord> m_orderData;  // "ZADUZORAV_ORDER_DATA"
-    TRecordList<PendingRecord> m_orderRewards;  // "ZADUZORAV_ORDER_REWARD"
-    TRecordList<PendingRecord> m_consumeItems;  // "COMSUME_ITEM_INFO"
-    TRecordList<PendingRecord> m_equipItems;  // "EQUIP_ITEM_INFO"
-    TRecordList<PendingRecord> m_defeatMonsters;  // "DEFEAT_MONSTER_INFO"
-    TRecordList<QuestAddValidEntry> m_questAddValid;  // "QUEST_ADD_VALID_INFO"
-    const char* m_pStringTable = nullptr;
-};
 
 // ---- Party placements ---------------------------------------------------------------------------
 

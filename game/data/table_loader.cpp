@@ -54,9 +54,11 @@ bool OpenReader(varo::CfgBinReader& reader, varo::TagDispatchTable& tags, const 
 bool CopyStrings(varo::CfgBinReader& reader, TableImage& image) {
     const uint32_t bytes = reader.GetStringTableSize();
     if (bytes == 0) return true;
-    char* copy = static_cast<char*>(TakeTableBlock(image, bytes));
+    // One zero byte past the copy: decoding a condition in place may overwrite the terminator of
+    // its text, and a later read of a string that shares those bytes must still end in the block.
+    char* copy = static_cast<char*>(TakeTableBlock(image, uint64_t{bytes} + 1));
     // The staged byte total starts at the string-table size: the copy is already counted.
-    if (!image.direct) image.byteTotal -= bytes;
+    if (!image.direct) image.byteTotal -= bytes + 1;
     if (copy == nullptr) return false;
     uint32_t needed = 0;
     if (reader.CopyStringTable(copy, bytes, &needed) == nullptr) {

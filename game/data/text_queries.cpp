@@ -1,9 +1,20 @@
 // Text getters: one table per getter, the loaded test before the id test.
 #include "game/data/text_queries.h"
 
+#include <cstring>
+
+#include "engine/file/class_path_resources.h"
 #include "engine/file/res_text.h"
+#include "engine/foundation/allocator.h"
+#include "engine/foundation/float_convert.h"
+#include "engine/foundation/hash.h"
+#include "engine/foundation/language_code.h"
+#include "engine/foundation/text_format.h"
+#include "engine/object/system_global_param.h"
+#include "game/data/data_groups.h"
 #include "game/data/game_data_root.h"
 #include "game/event/event_controller.h"
+#include "game/timer/timer_list.h"
 
 namespace vesk {
 namespace text_queries_detail {
@@ -30,6 +41,30 @@ TextEntry Text(GameDataSlot slot, uint32_t id, uint8_t variant) {
 
 WordEntry Word(GameDataSlot slot, uint32_t id, uint8_t variant) {
     return Word(LoadedText(slot), id, variant);
+}
+
+// Minutes, seconds and hundredths of a remaining time; a negative or NaN time counts as 0.
+struct TimerDigits {
+    uint32_t minutes;
+    uint32_t seconds;
+    uint32_t hundredths;
+};
+
+TimerDigits SplitTime(float t) {
+    if (!(t > 0.0f)) t = 0.0f;
+    const uint32_t whole = varo::TruncToU32(t);
+    const float fraction = t - static_cast<float>(whole);
+    return {whole / 60, whole % 60, varo::TruncToU32(fraction * 100.0f)};
+}
+
+void WriteDigits(const TimerDigits& d, char* minutes, char* seconds, char* hundredths) {
+    varo::FormatToBuffer(minutes, kTimerDigitsCapacity, "%02d", d.minutes);
+    varo::FormatToBuffer(seconds, kTimerDigitsCapacity, "%02d", d.seconds);
+    varo::FormatToBuffer(hundredths, kTimerDigitsCapacity, "%02d", d.hundredths);
+}
+
+char* FrameBlock(uint64_t size) {
+    return static_cast<char*>(varo::AllocateFromAllocator(size, varo::kAreaOneFrame, {16, 0}));
 }
 
 }  // namespace text_queries_detail
@@ -117,6 +152,126 @@ TextEntry GetTextAnyTable(const uint32_t& id, uint8_t variant) {
         if (TextEntry entry = getter(id, variant)) return entry;
     }
     return nullptr;
+}
+
+WordEntry GetTalkerName(const uint32_t& talkerId, const uint32_t& overrideId) {
+    if (overrideId != 0) {
+        static constexpr GameDataSlot kOverrideOrder[] = {
+            GameDataSlot::NpcText, GameDataSlot::CharaText, GameDataSlot::SystemText,
+            GameDataSlot::ZozozTalkText, GameDataSlot::RandomDungeonNpcTalkText,
+        };
+        for (GameDataSlot slot : kOverrideOrder) {
+            if (WordEntry word = Word(slot, overrideId, 0)) return word;
+        }
+    }
+    uint32_t id = talkerId;
+    if (const GameDataRoot* root = GetGameDataRoot()) {
+        const GDSNpcConfig* npcs = root->GetTable<GDSNpcConfig>(GameDataSlot::NpcConfig);
+        const NpcBaseRecord* npc = npcs != nullptr ? npcs->FindNpcBase(id) : nullptr;
+        if (npc != nullptr) id = npc->charaId;
+    }
+    if (WordEntry word = GetNpcWord(id)) return word;
+    return Word(GameDataSlot::ZozozTalkText, id, 0);
+}
+
+bool IsVoiceJapanese(const uint8_t* voiceLanguage) {
+    if (voiceLanguage != nullptr && *voiceLanguage <= 1) return *voiceLanguage == 1;
+    return varo::GetSystemGlobalParam().languageCode == varo::LANGUAGE_CODE_JA;
+}
+
+bool IsVoiceJapanese() {
+    return IsVoiceJapanese(nullptr);
+}
+
+const char* GetVoiceLanguageCode() {
+    return IsVoiceJapanese() ? "ja" : "en";
+}
+
+const char* GetLanguageSuffix() {
+    return varo::GetSystemLanguageTag(varo::GetSystemGlobalParam());
+}
+
+bool IsRegionSelectorOne() {
+    return varo::GetSystemGlobalParam().m_titleMode == 1;
+}
+
+bool FormatTimerDigits(const TIMER_INFO* timer, char* minutes, char* seconds, char* hundredths) {
+    using namespace text_queries_detail;
+    WriteDigits(SplitTime(timer != nullptr ? timer->remaining : 0.0f), minutes, seconds, hundredths);
+    return true;
+}
+
+const char* BuildTimerText(const TimerTextRequest& request) {
+    using namespace text_queries_detail;
+    using varo::operator""_h;
+    if (request.name == nullptr) return nullptr;
+    const TIMER_INFO* timer = request.timers != nullptr && request.handle != nullptr
+                                  ? request.timers->Get(*request.handle)
+                                  : nullptr;
+    const float remaining = timer != nullptr ? timer->remaining : 0.0f;
+    char minutes[kTimerDigitsCapacity];
+    char seconds[kTimerDigitsCapacity];
+    char hundredths[kTimerDigitsCapacity];
+    WriteDigits(SplitTime(remaining), minutes, seconds, hundredths);
+
+    // The text is expanded locally; only the block that is returned is taken from the area.
+    char text[kTimerTextCapacity];
+    const char* pattern = TextOf(GetSystemTextById("purpose_common_timer"_h, 0));
+    varo::TextTagArgs tags;
+    InitTextTagArgs(tags);
+    tags.Add("TYPE_TEXT"_h, request.name);
+    tags.Add("MIN"_h, minutes);
+    tags.Add("SEC"_h, seconds);
+    tags.Add("MILLI"_h, hundredths);
+    varo::NamedTagTable table{tags.entries, tags.count};
+    varo::ReplaceDelimitedText(text, kTimerTextCapacity, pattern != nullptr ? pattern : "", varo::kNamedTagDesc,
+                               &table);
+
+    char* block = FrameBlock(kTimerTextCapacity);
+    if (block == nullptr) return nullptr;
+    const bool warns = request.warningThreshold > 0.0f && !(remaining > request.warningThreshold);
+    if (warns && request.colourTag != nullptr) {
+        varo::FormatToBuffer(block, kTimerTextCapacity - 1, "[#%s]%s[#]", request.colourTag, text);
+    } else {
+        std::memcpy(block, text, kTimerTextCapacity);
+    }
+    return block;
+}
+
+const char* NewFileStem(const char* path) {
+    if (path == nullptr || path[0] == '\0') return nullptr;
+    const int32_t last = static_cast<int32_t>(std::strlen(path)) - 1;
+    auto isSeparator = [](char c) { return c == '/' || c == '\\'; };
+    // The stem ends before the extension's '.', or before a separator that ends the path; a last
+    // component without either is taken whole.
+    int32_t end = last;
+    int32_t i = last;
+    if (isSeparator(path[last])) {
+        end = last - 1;
+        i = last - 1;
+    } else {
+        for (int32_t j = last; j >= 0 && !isSeparator(path[j]); --j) {
+            if (path[j] == '.') {
+                end = j - 1;
+                i = j - 1;
+                break;
+            }
+        }
+    }
+    int32_t start = 0;
+    for (; i >= 0; --i) {
+        if (isSeparator(path[i])) {
+            start = i + 1;
+            break;
+        }
+    }
+    const int32_t length = end - start + 1;
+    if (length <= 0) return nullptr;
+    char* stem = text_queries_detail::FrameBlock(static_cast<uint64_t>(length) + 1);
+    if (stem == nullptr) return nullptr;
+    std::memcpy(stem, path + start, static_cast<size_t>(length));
+    stem[length] = '\0';
+    return stem;
 }
 
 }  // namespace vesk

@@ -8,9 +8,14 @@
 
 namespace varo {
 struct NounInfoRecord;
+struct TextTagArgs;
 }
 
 namespace vesk {
+
+class TimerList;
+struct TimerHandle;
+struct TIMER_INFO;
 
 using TextEntry = const char* const*;
 using WordEntry = const varo::NounInfoRecord*;
@@ -44,6 +49,57 @@ TextEntry GetTutorialText(const uint32_t& id, uint8_t variant = 0);
 // "CommonTalkText", "SystemText", "TutorialText", "ZozozTalkText", "KingdomText",
 // "ArmyBattleCommonText". Null when none does.
 TextEntry GetTextAnyTable(const uint32_t& id, uint8_t variant = 0);
+
+// The name shown for a talker: with an override id, the first word of it in "NpcText",
+// "CharaText", "SystemText", "ZozozTalkText", "RandomDungeonNpcTalkText"; otherwise (or when
+// none holds it) the talker id, replaced by its NPC's name id when it names an NPC, as a word of
+// "NpcText", then a word of "ZozozTalkText". Null when nothing holds either id.
+WordEntry GetTalkerName(const uint32_t& talkerId, const uint32_t& overrideId);
+
+// The voice language: the stored voice setting when it is 0 (other voices) or 1 (Japanese
+// voices), else Japanese voices exactly when the text language is Japanese. Null stands for
+// no setting. The form without an argument reads the system save data's "VoiceLanguage", which
+// is not kept yet, so it follows the text language.
+bool IsVoiceJapanese(const uint8_t* voiceLanguage);
+bool IsVoiceJapanese();
+// "ja" when the voices are Japanese, else "en".
+const char* GetVoiceLanguageCode();
+
+// The language code of data file names from the system parameters: "<region>_<language>"
+// ("eu_de") when "useRegion" is set and "regionCode" is not negative, else the language alone.
+// The text lives in a buffer the next call overwrites.
+const char* GetLanguageSuffix();
+// Whether the unnamed settings byte after "languageCode" (the choice between two regional forms
+// of some option records) is 1.
+bool IsRegionSelectorOne();
+
+// What BuildTimerText formats: the name shown in the text, an optional colour tag used once the
+// remaining time is at or below the warning threshold (a threshold of 0 or less never warns),
+// and the timer itself.
+struct TimerTextRequest {
+    const char* name = nullptr;
+    const char* colourTag = nullptr;
+    const TimerList* timers = nullptr;
+    const TimerHandle* handle = nullptr;
+    float warningThreshold = 0.0f;
+};
+inline constexpr uint32_t kTimerTextCapacity = 65;
+inline constexpr uint32_t kTimerDigitsCapacity = 16;
+
+// The countdown text of a timer: the system text "purpose_common_timer" with the tags
+// "TYPE_TEXT", "MIN", "SEC" and "MILLI" filled in, wrapped as "[#colour]text[#]" when it warns.
+// A timer the handle does not name counts as 0 s left. The block comes from the per-frame area
+// (3) and is valid until that area's next reset. Null for a null name or when the area is full.
+const char* BuildTimerText(const TimerTextRequest& request);
+// The minutes, seconds and hundredths of the timer's remaining time (0 for a null timer, and for
+// a negative or NaN time) as "%02d" into three buffers of kTimerDigitsCapacity bytes. Always true.
+bool FormatTimerDigits(const TIMER_INFO* timer, char* minutes, char* seconds, char* hundredths);
+
+// The file name of a path without its folders and its extension ("a/b/c.ext" gives "c",
+// "dir/name/" gives "name"); a last component without '.' is taken whole. The string comes from
+// the per-frame area (3), valid until that area's next reset. Null for a null or empty stem or
+// when the area is full.
+const char* NewFileStem(const char* path);
 
 // The text itself of an entry, or null.
 inline const char* TextOf(TextEntry entry) {

@@ -1,7 +1,7 @@
 // GameSystemGlobalParam: the game's system tuning values that the screen fades and effects read
 // (fade times and kinds, the screen-effect time rate "overRate", the radial blur, Gaussian blur,
 // filter and wipe settings, the encounter transition kinds, the body push-out's stop threshold),
-// at fixed byte offsets.
+// at fixed byte offsets, and the cursor speed step and experience curves of the game-data queries.
 // One global record with the defaults; the engine reads "overRate" through the pointer the game
 // systems install.
 #pragma once
@@ -39,6 +39,15 @@ struct GameSystemGlobalParam {
     uint8_t encountEndInFadeType = 0;
     // Squared movement below which a body standing still is not pushed by a push-mask contact.
     float colStopCheckThreshold = 1e-07f;
+    float cursorSpeedRate = 0.8f;  // the step of the cursor speed factor
+    // The experience a level needs: n^expNext_param1 + n x expNext_param2 + expNext_param3 for
+    // n = level - 1; the expAdd values are the same form for added experience.
+    float expNext_param1 = 2.8f;
+    float expNext_param2 = 2000.0f;
+    float expNext_param3 = 200.0f;
+    float expAdd_param1 = 2.1f;
+    float expAdd_param2 = 2000.0f;
+    float expAdd_param3 = 200.0f;
 };
 static_assert(offsetof(GameSystemGlobalParam, outFadeTime) == 8);
 static_assert(offsetof(GameSystemGlobalParam, overRate) == 16);

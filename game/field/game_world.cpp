@@ -41,6 +41,17 @@ void CScnGameWorld::StepCollision(float stepTime) {
     m_bodyCollisions.GetColList().UpdateHits(stepTime);
 }
 
+bool CScnGameWorld::PushInfoMessage(const WORLD_INFO_MESSAGE& message) {
+    if (m_infoMessageCount >= kInfoMessageCapacity) return false;
+    m_infoMessages[m_infoMessageCount++] = message;
+    return true;
+}
+
+bool PushWorldInfoMessage(uint32_t kind, uint32_t arg0, uint32_t arg1) {
+    CScnGameWorld* world = GetScnGameWorld();
+    return world != nullptr && world->PushInfoMessage({kind, {arg0, arg1}});
+}
+
 CScnGameWorld* GetScnGameWorld() {
     return game_world_detail::g_world;
 }

@@ -25,8 +25,16 @@ struct WORLD_CAMERA_FLAGS {
     int8_t railStartTrack = -1;
 };
 
+// A message for the field info window: what happened (the kind) and two values that say to whom.
+struct WORLD_INFO_MESSAGE {
+    uint32_t kind = 0;
+    uint32_t args[2] = {};
+};
+
 class CScnGameWorld {
 public:
+    static constexpr uint32_t kInfoMessageCapacity = 32;
+
     // The time scale starts at 1 with no fade; the body collision table is made by Create.
     CScnGameWorld();
     virtual ~CScnGameWorld();
@@ -48,6 +56,13 @@ public:
     }
     CModelController& GetModelController() { return m_models; }
 
+    // Queues an info message; false (dropped) when the queue is full.
+    bool PushInfoMessage(const WORLD_INFO_MESSAGE& message);
+    uint32_t GetInfoMessageCount() const { return m_infoMessageCount; }
+    const WORLD_INFO_MESSAGE* GetInfoMessages() const { return m_infoMessages; }
+    // Hands the queued messages over: the queue is empty afterwards.
+    void ClearInfoMessages() { m_infoMessageCount = 0; }
+
     // The collision step of one frame: every body collision object in use is refreshed, then
     // the world's collision list runs its hit tests with the step time.
     void StepCollision(float stepTime);
@@ -58,12 +73,17 @@ private:
     WORLD_CAMERA_FLAGS m_cameraFlags;
     bool m_boneOffsets = false;
     CModelController m_models;
+    WORLD_INFO_MESSAGE m_infoMessages[kInfoMessageCapacity];
+    uint32_t m_infoMessageCount = 0;
 };
 
 CScnGameWorld* GetScnGameWorld();
 // Installs the global world (null: none) and hands its time-scale fade record to the frame loop
 // (or takes it back). Returns the previous world.
 CScnGameWorld* SetScnGameWorld(CScnGameWorld* world);
+
+// Queues an info message on the world; dropped without a world or when its queue is full.
+bool PushWorldInfoMessage(uint32_t kind, uint32_t arg0, uint32_t arg1);
 
 // The collision manager's work: the world's collision step when the world exists; false
 // without it.

@@ -72,6 +72,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/app/startup_wiring.h"
 #include "game/data/flag_config.h"
 #include "game/data/game_data_root.h"
+#include "game/data/item_config.h"
 #include "game/data/npc_talk_config.h"
 #include "game/data/record_lookups.h"
 #include "game/camera/camera_ctrl_battle.h"
@@ -90,6 +91,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "platform/input/input_devices.h"
 #include <cstring>
 #include "tests/support/error_capture.h"
+#include "game/data/oneplace_config.h"
+#include "game/data/zaduzorav_quest_config.h"
 
 namespace varo {
 namespace {
@@ -293,6 +296,30 @@ TEST_F(ProgramFrames, TheSampleNpcTablesAreReadAtStartUp) {
     EXPECT_EQ(first->firstLineId[1].textId, "TALK_BYE"_h);
     uint32_t index = 0;
     EXPECT_EQ(talk->FindNextTalkLine(info, 0, 1, &index), talk->GetTalkLine(info, 2));
+}
+
+// The start-up's data groups load the sample items through their readers: each kind's record is
+// found through the id index with the values of its entry.
+TEST_F(ProgramFrames, TheSampleItemsAreReadAtStartUp) {
+    vesk::GameDataRoot* root = vesk::GetGameDataRoot();
+    ASSERT_NE(root, nullptr);
+    const auto* items = static_cast<const vesk::GDSItemConfig*>(root->GetSlot(vesk::GameDataSlot::ItemConfig));
+    for (int i = 0; i < 600 && (items == nullptr || !items->IsLoaded()); ++i) {
+        Frames(1);
+        items = static_cast<const vesk::GDSItemConfig*>(root->GetSlot(vesk::GameDataSlot::ItemConfig));
+    }
+    ASSERT_NE(items, nullptr);
+    ASSERT_TRUE(items->IsLoaded());
+    const vesk::ItemConsumeRecord* herb = items->FindConsumeItem(1001);
+    ASSERT_NE(herb, nullptr);
+    EXPECT_EQ(herb->header.stackMax, 99);
+    EXPECT_STREQ(herb->header.string, "herb");
+    const vesk::ItemEquipmentRecord* sword = items->FindEquipmentItem(3001, false);
+    ASSERT_NE(sword, nullptr);
+    EXPECT_EQ(sword->header.category, 63);
+    EXPECT_EQ(sword->stats[7], 10);
+    EXPECT_EQ(sword->stats[6], 5);
+    EXPECT_EQ(items->FindItem(2001), nullptr);
 }
 
 // A cloth on a drawn model object of the running program: the component's own frame update makes
@@ -1015,6 +1042,51 @@ TEST_F(ProgramFrames, TheMenuCameraShowsTheSampleShotsAndGivesTheCameraBack) {
     EXPECT_EQ(camera->GetScreenStretch(), stretch);
     EXPECT_FALSE(vesk::EndMenuCamera());
     Frames(1);
+}
+
+// The start-up's data groups read the sample one-place objects and Zaduzorav orders: the
+// signpost's icon and attached effect, the gate's effect, the minimap mark's run and the order
+// with its data and reward.
+TEST_F(ProgramFrames, TheSampleOneplaceObjectsAndOrdersAreReadAtStartUp) {
+    vesk::GameDataRoot* root = vesk::GetGameDataRoot();
+    ASSERT_NE(root, nullptr);
+    auto oneplace = [root] {
+        return static_cast<const vesk::GDSOneplaceConfig*>(root->GetSlot(vesk::GameDataSlot::OneplaceConfig));
+    };
+    auto orders = [root] {
+        return static_cast<const vesk::GDSZaduzoravQuestConfig*>(
+            root->GetSlot(vesk::GameDataSlot::ZaduzoravQuestConfig));
+    };
+    for (int i = 0; i < 600 && (oneplace() == nullptr || !oneplace()->IsLoaded() || orders() == nullptr ||
+                                !orders()->IsLoaded());
+         ++i)
+        Frames(1);
+    const vesk::GDSOneplaceConfig* objects = oneplace();
+    ASSERT_TRUE(objects != nullptr && objects->IsLoaded());
+    const vesk::OneplaceFuncRecord* signpost = objects->FindFuncPoint("FP_SIGNPOST"_h);
+    ASSERT_NE(signpost, nullptr);
+    EXPECT_EQ(signpost->iconKind, 5);
+    EXPECT_EQ(signpost->position[2], -4.0f);
+    ASSERT_NE(signpost->effect, nullptr);
+    EXPECT_EQ(signpost->effect->effectNameHash, "eff_sparkle"_h);
+    EXPECT_EQ(objects->FindFuncPoint("FP_WELL"_h)->iconKind, 0);
+    ASSERT_NE(objects->FindCollision("COL_GATE"_h), nullptr);
+    EXPECT_EQ(objects->FindCollision("COL_GATE"_h)->effect->effectNameHash, "eff_gate_glow"_h);
+    EXPECT_EQ(objects->FindTreasureBox("TBOX_VILLAGE"_h)->value5, "ITEM_POTION"_h);
+    uint32_t marks = 0;
+    ASSERT_NE(objects->GetMinimapData(objects->FindMinimapInfo(1), &marks), nullptr);
+    EXPECT_EQ(marks, 1u);
+
+    const vesk::GDSZaduzoravQuestConfig* quests = orders();
+    ASSERT_TRUE(quests != nullptr && quests->IsLoaded());
+    const vesk::ZaduzoravOrderRecord* order = quests->FindZaduzoravQuestRecord(1);
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->textId, 10u);
+    ASSERT_NE(quests->GetOrderData(order->dataRefs[0]), nullptr);
+    EXPECT_EQ(quests->GetOrderData(order->dataRefs[0])->value1, 100u);
+    EXPECT_EQ(quests->GetOrderReward(order->rewardRefs[0])->value1, 500u);
+    EXPECT_EQ(quests->FindConsumeItem(100)->value2, 3);
+    EXPECT_TRUE(quests->NoQuestAddConditionHolds());
 }
 
 TEST_F(ProgramFrames, HeapUseStaysFlatOverThousandsOfFrames) {

@@ -11,6 +11,7 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
+#include "game/data/guide_guardian_sound_config.h"
 #include "engine/foundation/hash.h"
 #include "game/data/ai_type_config.h"
 
@@ -260,26 +261,19 @@ varo::TagDispatchTable& GetBattleAiExpansionTagTable() {
 }
 
 // ---- vesk::GDSBattleTrigger ----
+// Readers with the table (battle_trigger.cpp).
 
-VARO_PENDING_TAG_READER(ReadBattleTrigger_TRIGGER_CHECK_LIST_BEG, "vesk::GDSBattleTrigger",
-                        "TRIGGER_CHECK_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleTrigger_TRIGGER_CHECK, "vesk::GDSBattleTrigger", "TRIGGER_CHECK")
-VARO_PENDING_TAG_READER(ReadBattleTrigger_TRIGGER_CHECK_LIST_END, "vesk::GDSBattleTrigger",
-                        "TRIGGER_CHECK_LIST_END")
-VARO_PENDING_TAG_READER(ReadBattleTrigger_TRIGGER_CALL_LIST_BEG, "vesk::GDSBattleTrigger",
-                        "TRIGGER_CALL_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleTrigger_TRIGGER_CALL, "vesk::GDSBattleTrigger", "TRIGGER_CALL")
-VARO_PENDING_TAG_READER(ReadBattleTrigger_TRIGGER_CALL_LIST_END, "vesk::GDSBattleTrigger",
-                        "TRIGGER_CALL_LIST_END")
-VARO_PENDING_TAG_READER(ReadBattleTrigger_TRIGGER_DATA_LIST_BEG, "vesk::GDSBattleTrigger",
-                        "TRIGGER_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleTrigger_TRIGGER_DATA, "vesk::GDSBattleTrigger", "TRIGGER_DATA")
-VARO_PENDING_TAG_READER(ReadBattleTrigger_TRIGGER_DATA_LIST_END, "vesk::GDSBattleTrigger",
-                        "TRIGGER_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadBattleTrigger_TRIGGER_DATA_REF_CHECK, "vesk::GDSBattleTrigger",
-                        "TRIGGER_DATA_REF_CHECK")
-VARO_PENDING_TAG_READER(ReadBattleTrigger_TRIGGER_DATA_REF_CALL, "vesk::GDSBattleTrigger",
-                        "TRIGGER_DATA_REF_CALL")
+int32_t ReadBattleTrigger_TRIGGER_CHECK_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadBattleTrigger_TRIGGER_CHECK(varo::CParamCursor& cursor);
+int32_t ReadBattleTrigger_TRIGGER_CHECK_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadBattleTrigger_TRIGGER_CALL_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadBattleTrigger_TRIGGER_CALL(varo::CParamCursor& cursor);
+int32_t ReadBattleTrigger_TRIGGER_CALL_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadBattleTrigger_TRIGGER_DATA_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadBattleTrigger_TRIGGER_DATA(varo::CParamCursor& cursor);
+int32_t ReadBattleTrigger_TRIGGER_DATA_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadBattleTrigger_TRIGGER_DATA_REF_CHECK(varo::CParamCursor& cursor);
+int32_t ReadBattleTrigger_TRIGGER_DATA_REF_CALL(varo::CParamCursor& cursor);
 
 namespace {
 
@@ -393,16 +387,13 @@ varo::TagDispatchTable& GetBehaviorTriggerConfigTagTable() {
 }
 
 // ---- vesk::GDSEncountConfig ----
+// Readers with the table (encount_config.cpp).
 
-VARO_PENDING_TAG_READER(ReadEncountConfig_ENCOUNT_CONFIG, "vesk::GDSEncountConfig", "ENCOUNT_CONFIG")
-VARO_PENDING_TAG_READER(ReadEncountConfig_ENCOUNT_CONFIG_INFO_LIST_BEG, "vesk::GDSEncountConfig",
-                        "ENCOUNT_CONFIG_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEncountConfig_ENCOUNT_CONFIG_INFO, "vesk::GDSEncountConfig",
-                        "ENCOUNT_CONFIG_INFO")
-VARO_PENDING_TAG_READER(ReadEncountConfig_ENCOUNT_CONFIG_INFO_LIST_END, "vesk::GDSEncountConfig",
-                        "ENCOUNT_CONFIG_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadEncountConfig_ENCOUNT_CONFIG_INFO_PARAM1, "vesk::GDSEncountConfig",
-                        "ENCOUNT_CONFIG_INFO_PARAM1")
+int32_t ReadEncountConfig_ENCOUNT_CONFIG(varo::CParamCursor& cursor);
+int32_t ReadEncountConfig_ENCOUNT_CONFIG_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadEncountConfig_ENCOUNT_CONFIG_INFO(varo::CParamCursor& cursor);
+int32_t ReadEncountConfig_ENCOUNT_CONFIG_INFO_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadEncountConfig_ENCOUNT_CONFIG_INFO_PARAM1(varo::CParamCursor& cursor);
 
 namespace {
 
@@ -505,21 +496,15 @@ varo::TagDispatchTable& GetEncountEnemyConfigTagTable() {
 }
 
 // ---- vesk::GDSEncountPlacementConfig ----
+// Readers with the table (encount_config.cpp).
 
-VARO_PENDING_TAG_READER(ReadEncountPlacementConfig_ENCOUNT_PLACEMENT_INFO_LIST_BEG,
-                        "vesk::GDSEncountPlacementConfig", "ENCOUNT_PLACEMENT_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEncountPlacementConfig_ENCOUNT_PLACEMENT_INFO, "vesk::GDSEncountPlacementConfig",
-                        "ENCOUNT_PLACEMENT_INFO")
-VARO_PENDING_TAG_READER(ReadEncountPlacementConfig_ENCOUNT_PLACEMENT_INFO_LIST_END,
-                        "vesk::GDSEncountPlacementConfig", "ENCOUNT_PLACEMENT_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadEncountPlacementConfig_ENCOUNT_PLACEMENT_CFG_LIST_BEG,
-                        "vesk::GDSEncountPlacementConfig", "ENCOUNT_PLACEMENT_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEncountPlacementConfig_ENCOUNT_PLACEMENT_CFG, "vesk::GDSEncountPlacementConfig",
-                        "ENCOUNT_PLACEMENT_CFG")
-VARO_PENDING_TAG_READER(ReadEncountPlacementConfig_ENCOUNT_PLACEMENT_CFG_LIST_END,
-                        "vesk::GDSEncountPlacementConfig", "ENCOUNT_PLACEMENT_CFG_LIST_END")
-VARO_PENDING_TAG_READER(ReadEncountPlacementConfig_ENCOUNT_PLACEMENT_CFG_REF_INFO,
-                        "vesk::GDSEncountPlacementConfig", "ENCOUNT_PLACEMENT_CFG_REF_INFO")
+int32_t ReadEncountPlacementConfig_ENCOUNT_PLACEMENT_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadEncountPlacementConfig_ENCOUNT_PLACEMENT_INFO(varo::CParamCursor& cursor);
+int32_t ReadEncountPlacementConfig_ENCOUNT_PLACEMENT_INFO_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadEncountPlacementConfig_ENCOUNT_PLACEMENT_CFG_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadEncountPlacementConfig_ENCOUNT_PLACEMENT_CFG(varo::CParamCursor& cursor);
+int32_t ReadEncountPlacementConfig_ENCOUNT_PLACEMENT_CFG_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadEncountPlacementConfig_ENCOUNT_PLACEMENT_CFG_REF_INFO(varo::CParamCursor& cursor);
 
 namespace {
 
@@ -553,25 +538,17 @@ varo::TagDispatchTable& GetEncountPlacementConfigTagTable() {
 }
 
 // ---- vesk::GDSEnemyPlacementConfig ----
+// Readers with the table (encount_config.cpp).
 
-VARO_PENDING_TAG_READER(ReadEnemyPlacementConfig_ENEMY_PLACEMENT_BASE_CONFIG_LIST_BEG,
-                        "vesk::GDSEnemyPlacementConfig", "ENEMY_PLACEMENT_BASE_CONFIG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEnemyPlacementConfig_ENEMY_PLACEMENT_BASE_CONFIG, "vesk::GDSEnemyPlacementConfig",
-                        "ENEMY_PLACEMENT_BASE_CONFIG")
-VARO_PENDING_TAG_READER(ReadEnemyPlacementConfig_ENEMY_PLACEMENT_BASE_CONFIG_LIST_END,
-                        "vesk::GDSEnemyPlacementConfig", "ENEMY_PLACEMENT_BASE_CONFIG_LIST_END")
-VARO_PENDING_TAG_READER(ReadEnemyPlacementConfig_ENEMY_PLACEMENT_CONFIG_LIST_BEG,
-                        "vesk::GDSEnemyPlacementConfig", "ENEMY_PLACEMENT_CONFIG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEnemyPlacementConfig_ENEMY_PLACEMENT_CONFIG, "vesk::GDSEnemyPlacementConfig",
-                        "ENEMY_PLACEMENT_CONFIG")
-VARO_PENDING_TAG_READER(ReadEnemyPlacementConfig_ENEMY_PLACEMENT_CONFIG_LIST_END,
-                        "vesk::GDSEnemyPlacementConfig", "ENEMY_PLACEMENT_CONFIG_LIST_END")
-VARO_PENDING_TAG_READER(ReadEnemyPlacementConfig_ENEMY_PLACEMENT_CONFIG_PARAM_LIST_BEG,
-                        "vesk::GDSEnemyPlacementConfig", "ENEMY_PLACEMENT_CONFIG_PARAM_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEnemyPlacementConfig_ENEMY_PLACEMENT_CONFIG_PARAM,
-                        "vesk::GDSEnemyPlacementConfig", "ENEMY_PLACEMENT_CONFIG_PARAM")
-VARO_PENDING_TAG_READER(ReadEnemyPlacementConfig_ENEMY_PLACEMENT_CONFIG_PARAM_LIST_END,
-                        "vesk::GDSEnemyPlacementConfig", "ENEMY_PLACEMENT_CONFIG_PARAM_LIST_END")
+int32_t ReadEnemyPlacementConfig_ENEMY_PLACEMENT_BASE_CONFIG_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadEnemyPlacementConfig_ENEMY_PLACEMENT_BASE_CONFIG(varo::CParamCursor& cursor);
+int32_t ReadEnemyPlacementConfig_ENEMY_PLACEMENT_BASE_CONFIG_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadEnemyPlacementConfig_ENEMY_PLACEMENT_CONFIG_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadEnemyPlacementConfig_ENEMY_PLACEMENT_CONFIG(varo::CParamCursor& cursor);
+int32_t ReadEnemyPlacementConfig_ENEMY_PLACEMENT_CONFIG_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadEnemyPlacementConfig_ENEMY_PLACEMENT_CONFIG_PARAM_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadEnemyPlacementConfig_ENEMY_PLACEMENT_CONFIG_PARAM(varo::CParamCursor& cursor);
+int32_t ReadEnemyPlacementConfig_ENEMY_PLACEMENT_CONFIG_PARAM_LIST_END(varo::CParamCursor& cursor);
 
 namespace {
 
@@ -618,12 +595,6 @@ varo::TagDispatchTable& GetEnemyPlacementConfigTagTable() {
 
 // ---- vesk::GDSGurdianBattleConfig ----
 
-VARO_PENDING_TAG_READER(ReadGurdianBattleConfig_GURDIAN_BTL_INFO_LIST_BEG, "vesk::GDSGurdianBattleConfig",
-                        "GURDIAN_BTL_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadGurdianBattleConfig_GURDIAN_BTL_INFO, "vesk::GDSGurdianBattleConfig",
-                        "GURDIAN_BTL_INFO")
-VARO_PENDING_TAG_READER(ReadGurdianBattleConfig_GURDIAN_BTL_INFO_LIST_END, "vesk::GDSGurdianBattleConfig",
-                        "GURDIAN_BTL_INFO_LIST_END")
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
 #include "engine/foundation/hash.h"
+#include "game/data/chara_face_tables.h"
 
 namespace vesk {
 
@@ -89,22 +90,7 @@ varo::TagDispatchTable& GetBattleAddStatusTagTable() {
 
 // ---- vesk::GDSBattleCharaParts ----
 
-VARO_PENDING_TAG_READER(ReadBattleCharaParts_CHARA_PARTS_HIT_FUNC_LIST_BEG, "vesk::GDSBattleCharaParts",
-                        "CHARA_PARTS_HIT_FUNC_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleCharaParts_CHARA_PARTS_HIT_FUNC, "vesk::GDSBattleCharaParts",
-                        "CHARA_PARTS_HIT_FUNC")
-VARO_PENDING_TAG_READER(ReadBattleCharaParts_CHARA_PARTS_PART_LIST_BEG, "vesk::GDSBattleCharaParts",
-                        "CHARA_PARTS_PART_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleCharaParts_CHARA_PARTS_PART, "vesk::GDSBattleCharaParts",
-                        "CHARA_PARTS_PART")
-VARO_PENDING_TAG_READER(ReadBattleCharaParts_CHARA_PARTS_PART_REF_HIT_FUNC, "vesk::GDSBattleCharaParts",
-                        "CHARA_PARTS_PART_REF_HIT_FUNC")
-VARO_PENDING_TAG_READER(ReadBattleCharaParts_CHARA_PARTS_INFO_LIST_BEG, "vesk::GDSBattleCharaParts",
-                        "CHARA_PARTS_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleCharaParts_CHARA_PARTS_INFO, "vesk::GDSBattleCharaParts",
-                        "CHARA_PARTS_INFO")
-VARO_PENDING_TAG_READER(ReadBattleCharaParts_CHARA_PARTS_INFO_REF_PART, "vesk::GDSBattleCharaParts",
-                        "CHARA_PARTS_INFO_REF_PART")
+// Readers in game/data/chara_face_readers.cpp.
 
 namespace {
 
@@ -143,69 +129,48 @@ varo::TagDispatchTable& GetBattleCharaPartsTagTable() {
 }
 
 // ---- vesk::GDSBattleCmd ----
+// Readers with the table (battle_cmd.cpp).
 
-VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CMD_DATA_LIST_BEG, "vesk::GDSBattleCmd", "BTL_CMD_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CMD_DATA, "vesk::GDSBattleCmd", "BTL_CMD_DATA")
-VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CMD_DATA_LIST_END, "vesk::GDSBattleCmd", "BTL_CMD_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CMD_DATA_BASE, "vesk::GDSBattleCmd", "BTL_CMD_DATA_BASE")
-VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CMD_DATA_STEFF_NUM, "vesk::GDSBattleCmd", "BTL_CMD_DATA_STEFF_NUM")
-VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CMD_DATA_STEFF, "vesk::GDSBattleCmd", "BTL_CMD_DATA_STEFF")
-VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CMD_DATA_HIT, "vesk::GDSBattleCmd", "BTL_CMD_DATA_HIT")
-VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_COMBO_DATA_LIST_BEG, "vesk::GDSBattleCmd",
-                        "BTL_COMBO_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_COMBO_DATA, "vesk::GDSBattleCmd", "BTL_COMBO_DATA")
-VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_COMBO_DATA_LIST_END, "vesk::GDSBattleCmd",
-                        "BTL_COMBO_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_COMBO_DATA_INFO_LIST_BEG, "vesk::GDSBattleCmd",
-                        "BTL_COMBO_DATA_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_COMBO_DATA_INFO, "vesk::GDSBattleCmd", "BTL_COMBO_DATA_INFO")
-VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_COMBO_DATA_INFO_LIST_END, "vesk::GDSBattleCmd",
-                        "BTL_COMBO_DATA_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_COMBO_DATA_INFO_CND_DATA, "vesk::GDSBattleCmd",
-                        "BTL_COMBO_DATA_INFO_CND_DATA")
-VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CHARGE_INFO_LIST_BEG, "vesk::GDSBattleCmd",
-                        "BTL_CHARGE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CHARGE_INFO, "vesk::GDSBattleCmd", "BTL_CHARGE_INFO")
-VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CHARGE_DATA_LIST_BEG, "vesk::GDSBattleCmd",
-                        "BTL_CHARGE_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CHARGE_DATA, "vesk::GDSBattleCmd", "BTL_CHARGE_DATA")
-VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CHARGE_DATA_REF_INFO, "vesk::GDSBattleCmd",
-                        "BTL_CHARGE_DATA_REF_INFO")
-VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_FUNYA_EFF_DATA_LIST_BEG, "vesk::GDSBattleCmd",
-                        "BTL_FUNYA_EFF_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_FUNYA_EFF_DATA, "vesk::GDSBattleCmd", "BTL_FUNYA_EFF_DATA")
-VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_FUNYA_EFF_DATA_LIST_END, "vesk::GDSBattleCmd",
-                        "BTL_FUNYA_EFF_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CHANGE_CMD_COND_LIST_BEG, "vesk::GDSBattleCmd",
-                        "BTL_CHANGE_CMD_COND_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CHANGE_CMD_COND, "vesk::GDSBattleCmd", "BTL_CHANGE_CMD_COND")
-VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CHANGE_CMD_COND2_LIST_BEG, "vesk::GDSBattleCmd",
-                        "BTL_CHANGE_CMD_COND2_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CHANGE_CMD_COND2, "vesk::GDSBattleCmd", "BTL_CHANGE_CMD_COND2")
-VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CHANGE_CMD_COND2_REF_COND, "vesk::GDSBattleCmd",
-                        "BTL_CHANGE_CMD_COND2_REF_COND")
-VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CHANGE_CMD_DATA_LIST_BEG, "vesk::GDSBattleCmd",
-                        "BTL_CHANGE_CMD_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CHANGE_CMD_DATA, "vesk::GDSBattleCmd", "BTL_CHANGE_CMD_DATA")
-VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CHANGE_CMD_DATA_LIST_END, "vesk::GDSBattleCmd",
-                        "BTL_CHANGE_CMD_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CHANGE_CMD_DATA_REF_COND2, "vesk::GDSBattleCmd",
-                        "BTL_CHANGE_CMD_DATA_REF_COND2")
-VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_TRANCE_VAL_DATA_LIST_BEG, "vesk::GDSBattleCmd",
-                        "BTL_TRANCE_VAL_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_TRANCE_VAL_DATA, "vesk::GDSBattleCmd", "BTL_TRANCE_VAL_DATA")
-VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_TRANCE_VAL_DATA_LIST_END, "vesk::GDSBattleCmd",
-                        "BTL_TRANCE_VAL_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CMD_LEVEL_EFF_INFO_LIST_BEG, "vesk::GDSBattleCmd",
-                        "BTL_CMD_LEVEL_EFF_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CMD_LEVEL_EFF_INFO, "vesk::GDSBattleCmd", "BTL_CMD_LEVEL_EFF_INFO")
-VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CMD_LEVEL_EFF_DATA_LIST_BEG, "vesk::GDSBattleCmd",
-                        "BTL_CMD_LEVEL_EFF_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CMD_LEVEL_EFF_DATA, "vesk::GDSBattleCmd", "BTL_CMD_LEVEL_EFF_DATA")
-VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CMD_LEVEL_EFF_DATA_LIST_END, "vesk::GDSBattleCmd",
-                        "BTL_CMD_LEVEL_EFF_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadBattleCmd_BTL_CMD_LEVEL_EFF_DATA_REF_INFO, "vesk::GDSBattleCmd",
-                        "BTL_CMD_LEVEL_EFF_DATA_REF_INFO")
+int32_t ReadBattleCmd_BTL_CMD_DATA_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadBattleCmd_BTL_CMD_DATA(varo::CParamCursor& cursor);
+int32_t ReadBattleCmd_BTL_CMD_DATA_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadBattleCmd_BTL_CMD_DATA_BASE(varo::CParamCursor& cursor);
+int32_t ReadBattleCmd_BTL_CMD_DATA_STEFF_NUM(varo::CParamCursor& cursor);
+int32_t ReadBattleCmd_BTL_CMD_DATA_STEFF(varo::CParamCursor& cursor);
+int32_t ReadBattleCmd_BTL_CMD_DATA_HIT(varo::CParamCursor& cursor);
+int32_t ReadBattleCmd_BTL_COMBO_DATA_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadBattleCmd_BTL_COMBO_DATA(varo::CParamCursor& cursor);
+int32_t ReadBattleCmd_BTL_COMBO_DATA_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadBattleCmd_BTL_COMBO_DATA_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadBattleCmd_BTL_COMBO_DATA_INFO(varo::CParamCursor& cursor);
+int32_t ReadBattleCmd_BTL_COMBO_DATA_INFO_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadBattleCmd_BTL_COMBO_DATA_INFO_CND_DATA(varo::CParamCursor& cursor);
+int32_t ReadBattleCmd_BTL_CHARGE_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadBattleCmd_BTL_CHARGE_INFO(varo::CParamCursor& cursor);
+int32_t ReadBattleCmd_BTL_CHARGE_DATA_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadBattleCmd_BTL_CHARGE_DATA(varo::CParamCursor& cursor);
+int32_t ReadBattleCmd_BTL_CHARGE_DATA_REF_INFO(varo::CParamCursor& cursor);
+int32_t ReadBattleCmd_BTL_FUNYA_EFF_DATA_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadBattleCmd_BTL_FUNYA_EFF_DATA(varo::CParamCursor& cursor);
+int32_t ReadBattleCmd_BTL_FUNYA_EFF_DATA_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadBattleCmd_BTL_CHANGE_CMD_COND_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadBattleCmd_BTL_CHANGE_CMD_COND(varo::CParamCursor& cursor);
+int32_t ReadBattleCmd_BTL_CHANGE_CMD_COND2_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadBattleCmd_BTL_CHANGE_CMD_COND2(varo::CParamCursor& cursor);
+int32_t ReadBattleCmd_BTL_CHANGE_CMD_COND2_REF_COND(varo::CParamCursor& cursor);
+int32_t ReadBattleCmd_BTL_CHANGE_CMD_DATA_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadBattleCmd_BTL_CHANGE_CMD_DATA(varo::CParamCursor& cursor);
+int32_t ReadBattleCmd_BTL_CHANGE_CMD_DATA_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadBattleCmd_BTL_CHANGE_CMD_DATA_REF_COND2(varo::CParamCursor& cursor);
+int32_t ReadBattleCmd_BTL_TRANCE_VAL_DATA_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadBattleCmd_BTL_TRANCE_VAL_DATA(varo::CParamCursor& cursor);
+int32_t ReadBattleCmd_BTL_TRANCE_VAL_DATA_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadBattleCmd_BTL_CMD_LEVEL_EFF_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadBattleCmd_BTL_CMD_LEVEL_EFF_INFO(varo::CParamCursor& cursor);
+int32_t ReadBattleCmd_BTL_CMD_LEVEL_EFF_DATA_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadBattleCmd_BTL_CMD_LEVEL_EFF_DATA(varo::CParamCursor& cursor);
+int32_t ReadBattleCmd_BTL_CMD_LEVEL_EFF_DATA_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadBattleCmd_BTL_CMD_LEVEL_EFF_DATA_REF_INFO(varo::CParamCursor& cursor);
 
 namespace {
 
@@ -307,53 +272,31 @@ varo::TagDispatchTable& GetBattleCmdTagTable() {
 }
 
 // ---- vesk::GDSBattleCmdExpansion ----
+// Readers with the table (battle_cmd_expansion.cpp).
 
-VARO_PENDING_TAG_READER(ReadBattleCmdExpansion_SUMMON_INFO_DATA_LIST_BEG, "vesk::GDSBattleCmdExpansion",
-                        "SUMMON_INFO_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleCmdExpansion_SUMMON_INFO_DATA, "vesk::GDSBattleCmdExpansion",
-                        "SUMMON_INFO_DATA")
-VARO_PENDING_TAG_READER(ReadBattleCmdExpansion_SUMMON_INFO_DATA_LIST_END, "vesk::GDSBattleCmdExpansion",
-                        "SUMMON_INFO_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadBattleCmdExpansion_SUMMON_INFO_DATA_SPOT, "vesk::GDSBattleCmdExpansion",
-                        "SUMMON_INFO_DATA_SPOT")
-VARO_PENDING_TAG_READER(ReadBattleCmdExpansion_SUMMON_INFO_DATA_UNIQUE, "vesk::GDSBattleCmdExpansion",
-                        "SUMMON_INFO_DATA_UNIQUE")
-VARO_PENDING_TAG_READER(ReadBattleCmdExpansion_SUMMON_TABLE_DATA_LIST_BEG, "vesk::GDSBattleCmdExpansion",
-                        "SUMMON_TABLE_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleCmdExpansion_SUMMON_TABLE_DATA, "vesk::GDSBattleCmdExpansion",
-                        "SUMMON_TABLE_DATA")
-VARO_PENDING_TAG_READER(ReadBattleCmdExpansion_SUMMON_TABLE_INFO_LIST_BEG, "vesk::GDSBattleCmdExpansion",
-                        "SUMMON_TABLE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleCmdExpansion_SUMMON_TABLE_INFO, "vesk::GDSBattleCmdExpansion",
-                        "SUMMON_TABLE_INFO")
-VARO_PENDING_TAG_READER(ReadBattleCmdExpansion_SUMMON_TABLE_INFO_LIST_END, "vesk::GDSBattleCmdExpansion",
-                        "SUMMON_TABLE_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadBattleCmdExpansion_SUMMON_TABLE_INFO_REF_DATA, "vesk::GDSBattleCmdExpansion",
-                        "SUMMON_TABLE_INFO_REF_DATA")
-VARO_PENDING_TAG_READER(ReadBattleCmdExpansion_BTL_CMD_INPUT_COND_COND_LIST_BEG,
-                        "vesk::GDSBattleCmdExpansion", "BTL_CMD_INPUT_COND_COND_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleCmdExpansion_BTL_CMD_INPUT_COND_COND, "vesk::GDSBattleCmdExpansion",
-                        "BTL_CMD_INPUT_COND_COND")
-VARO_PENDING_TAG_READER(ReadBattleCmdExpansion_BTL_CMD_INPUT_COND_DATA_LIST_BEG,
-                        "vesk::GDSBattleCmdExpansion", "BTL_CMD_INPUT_COND_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleCmdExpansion_BTL_CMD_INPUT_COND_DATA, "vesk::GDSBattleCmdExpansion",
-                        "BTL_CMD_INPUT_COND_DATA")
-VARO_PENDING_TAG_READER(ReadBattleCmdExpansion_BTL_CMD_INPUT_COND_DATA_LIST_END,
-                        "vesk::GDSBattleCmdExpansion", "BTL_CMD_INPUT_COND_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadBattleCmdExpansion_BTL_CMD_INPUT_COND_DATA_REF_COND,
-                        "vesk::GDSBattleCmdExpansion", "BTL_CMD_INPUT_COND_DATA_REF_COND")
-VARO_PENDING_TAG_READER(ReadBattleCmdExpansion_BTL_CMD_REACT_LV_INFO_LIST_BEG, "vesk::GDSBattleCmdExpansion",
-                        "BTL_CMD_REACT_LV_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleCmdExpansion_BTL_CMD_REACT_LV_INFO, "vesk::GDSBattleCmdExpansion",
-                        "BTL_CMD_REACT_LV_INFO")
-VARO_PENDING_TAG_READER(ReadBattleCmdExpansion_BTL_CMD_REACT_LV_INFO_LIST_END, "vesk::GDSBattleCmdExpansion",
-                        "BTL_CMD_REACT_LV_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadBattleCmdExpansion_BTL_CMD_AVOID_AREA_INFO_LIST_BEG,
-                        "vesk::GDSBattleCmdExpansion", "BTL_CMD_AVOID_AREA_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleCmdExpansion_BTL_CMD_AVOID_AREA_INFO, "vesk::GDSBattleCmdExpansion",
-                        "BTL_CMD_AVOID_AREA_INFO")
-VARO_PENDING_TAG_READER(ReadBattleCmdExpansion_BTL_CMD_AVOID_AREA_INFO_LIST_END,
-                        "vesk::GDSBattleCmdExpansion", "BTL_CMD_AVOID_AREA_INFO_LIST_END")
+int32_t ReadBattleCmdExpansion_SUMMON_INFO_DATA_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadBattleCmdExpansion_SUMMON_INFO_DATA(varo::CParamCursor& cursor);
+int32_t ReadBattleCmdExpansion_SUMMON_INFO_DATA_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadBattleCmdExpansion_SUMMON_INFO_DATA_SPOT(varo::CParamCursor& cursor);
+int32_t ReadBattleCmdExpansion_SUMMON_INFO_DATA_UNIQUE(varo::CParamCursor& cursor);
+int32_t ReadBattleCmdExpansion_SUMMON_TABLE_DATA_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadBattleCmdExpansion_SUMMON_TABLE_DATA(varo::CParamCursor& cursor);
+int32_t ReadBattleCmdExpansion_SUMMON_TABLE_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadBattleCmdExpansion_SUMMON_TABLE_INFO(varo::CParamCursor& cursor);
+int32_t ReadBattleCmdExpansion_SUMMON_TABLE_INFO_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadBattleCmdExpansion_SUMMON_TABLE_INFO_REF_DATA(varo::CParamCursor& cursor);
+int32_t ReadBattleCmdExpansion_BTL_CMD_INPUT_COND_COND_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadBattleCmdExpansion_BTL_CMD_INPUT_COND_COND(varo::CParamCursor& cursor);
+int32_t ReadBattleCmdExpansion_BTL_CMD_INPUT_COND_DATA_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadBattleCmdExpansion_BTL_CMD_INPUT_COND_DATA(varo::CParamCursor& cursor);
+int32_t ReadBattleCmdExpansion_BTL_CMD_INPUT_COND_DATA_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadBattleCmdExpansion_BTL_CMD_INPUT_COND_DATA_REF_COND(varo::CParamCursor& cursor);
+int32_t ReadBattleCmdExpansion_BTL_CMD_REACT_LV_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadBattleCmdExpansion_BTL_CMD_REACT_LV_INFO(varo::CParamCursor& cursor);
+int32_t ReadBattleCmdExpansion_BTL_CMD_REACT_LV_INFO_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadBattleCmdExpansion_BTL_CMD_AVOID_AREA_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadBattleCmdExpansion_BTL_CMD_AVOID_AREA_INFO(varo::CParamCursor& cursor);
+int32_t ReadBattleCmdExpansion_BTL_CMD_AVOID_AREA_INFO_LIST_END(varo::CParamCursor& cursor);
 
 namespace {
 
@@ -423,32 +366,23 @@ varo::TagDispatchTable& GetBattleCmdExpansionTagTable() {
 }
 
 // ---- vesk::GDSBattleCmdObj ----
+// Readers with the table (battle_cmd_obj.cpp).
 
-VARO_PENDING_TAG_READER(ReadBattleCmdObj_CMD_OBJ_DEFINE_INFO_LIST_BEG, "vesk::GDSBattleCmdObj",
-                        "CMD_OBJ_DEFINE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleCmdObj_CMD_OBJ_DEFINE_INFO, "vesk::GDSBattleCmdObj", "CMD_OBJ_DEFINE_INFO")
-VARO_PENDING_TAG_READER(ReadBattleCmdObj_CMD_OBJ_DEFINE_INFO_LIST_END, "vesk::GDSBattleCmdObj",
-                        "CMD_OBJ_DEFINE_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadBattleCmdObj_CMD_OBJ_STATUS_INFO_LIST_BEG, "vesk::GDSBattleCmdObj",
-                        "CMD_OBJ_STATUS_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleCmdObj_CMD_OBJ_STATUS_INFO, "vesk::GDSBattleCmdObj", "CMD_OBJ_STATUS_INFO")
-VARO_PENDING_TAG_READER(ReadBattleCmdObj_CMD_OBJ_STATUS_INFO_STATUS, "vesk::GDSBattleCmdObj",
-                        "CMD_OBJ_STATUS_INFO_STATUS")
-VARO_PENDING_TAG_READER(ReadBattleCmdObj_CMD_OBJ_SCRIPT_BASE_PATH, "vesk::GDSBattleCmdObj",
-                        "CMD_OBJ_SCRIPT_BASE_PATH")
-VARO_PENDING_TAG_READER(ReadBattleCmdObj_CMD_OBJ_SCRIPT_DATA_LIST_BEG, "vesk::GDSBattleCmdObj",
-                        "CMD_OBJ_SCRIPT_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleCmdObj_CMD_OBJ_SCRIPT_DATA, "vesk::GDSBattleCmdObj", "CMD_OBJ_SCRIPT_DATA")
-VARO_PENDING_TAG_READER(ReadBattleCmdObj_CMD_OBJ_POS_INFO_LIST_BEG, "vesk::GDSBattleCmdObj",
-                        "CMD_OBJ_POS_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleCmdObj_CMD_OBJ_POS_INFO, "vesk::GDSBattleCmdObj", "CMD_OBJ_POS_INFO")
-VARO_PENDING_TAG_READER(ReadBattleCmdObj_CMD_OBJ_POS_INFO_LIST_END, "vesk::GDSBattleCmdObj",
-                        "CMD_OBJ_POS_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadBattleCmdObj_CMD_OBJ_ROT_INFO_LIST_BEG, "vesk::GDSBattleCmdObj",
-                        "CMD_OBJ_ROT_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleCmdObj_CMD_OBJ_ROT_INFO, "vesk::GDSBattleCmdObj", "CMD_OBJ_ROT_INFO")
-VARO_PENDING_TAG_READER(ReadBattleCmdObj_CMD_OBJ_ROT_INFO_LIST_END, "vesk::GDSBattleCmdObj",
-                        "CMD_OBJ_ROT_INFO_LIST_END")
+int32_t ReadBattleCmdObj_CMD_OBJ_DEFINE_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadBattleCmdObj_CMD_OBJ_DEFINE_INFO(varo::CParamCursor& cursor);
+int32_t ReadBattleCmdObj_CMD_OBJ_DEFINE_INFO_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadBattleCmdObj_CMD_OBJ_STATUS_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadBattleCmdObj_CMD_OBJ_STATUS_INFO(varo::CParamCursor& cursor);
+int32_t ReadBattleCmdObj_CMD_OBJ_STATUS_INFO_STATUS(varo::CParamCursor& cursor);
+int32_t ReadBattleCmdObj_CMD_OBJ_SCRIPT_BASE_PATH(varo::CParamCursor& cursor);
+int32_t ReadBattleCmdObj_CMD_OBJ_SCRIPT_DATA_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadBattleCmdObj_CMD_OBJ_SCRIPT_DATA(varo::CParamCursor& cursor);
+int32_t ReadBattleCmdObj_CMD_OBJ_POS_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadBattleCmdObj_CMD_OBJ_POS_INFO(varo::CParamCursor& cursor);
+int32_t ReadBattleCmdObj_CMD_OBJ_POS_INFO_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadBattleCmdObj_CMD_OBJ_ROT_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadBattleCmdObj_CMD_OBJ_ROT_INFO(varo::CParamCursor& cursor);
+int32_t ReadBattleCmdObj_CMD_OBJ_ROT_INFO_LIST_END(varo::CParamCursor& cursor);
 
 namespace {
 
@@ -685,12 +619,11 @@ varo::TagDispatchTable& GetBattlePassiveSkillTagTable() {
 }
 
 // ---- vesk::GDSBattleSkillList ----
+// Readers with the table (battle_cmd_obj.cpp).
 
-VARO_PENDING_TAG_READER(ReadBattleSkillList_SKILL_LIST_CFG_LIST_BEG, "vesk::GDSBattleSkillList",
-                        "SKILL_LIST_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleSkillList_SKILL_LIST_CFG, "vesk::GDSBattleSkillList", "SKILL_LIST_CFG")
-VARO_PENDING_TAG_READER(ReadBattleSkillList_SKILL_LIST_CFG_LIST_END, "vesk::GDSBattleSkillList",
-                        "SKILL_LIST_CFG_LIST_END")
+int32_t ReadBattleSkillList_SKILL_LIST_CFG_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadBattleSkillList_SKILL_LIST_CFG(varo::CParamCursor& cursor);
+int32_t ReadBattleSkillList_SKILL_LIST_CFG_LIST_END(varo::CParamCursor& cursor);
 
 namespace {
 
@@ -797,19 +730,14 @@ varo::TagDispatchTable& GetBattleTechnicTagTable() {
 }
 
 // ---- vesk::GDSCharaBattleAction ----
+// Readers with the table (chara_battle_action.cpp).
 
-VARO_PENDING_TAG_READER(ReadCharaBattleAction_BTL_FUNYA_ACTION_INFO_LIST_BEG, "vesk::GDSCharaBattleAction",
-                        "BTL_FUNYA_ACTION_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaBattleAction_BTL_FUNYA_ACTION_INFO, "vesk::GDSCharaBattleAction",
-                        "BTL_FUNYA_ACTION_INFO")
-VARO_PENDING_TAG_READER(ReadCharaBattleAction_CHARA_BATTLE_ACTION_INFO_LIST_BEG, "vesk::GDSCharaBattleAction",
-                        "CHARA_BATTLE_ACTION_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaBattleAction_CHARA_BATTLE_ACTION_INFO, "vesk::GDSCharaBattleAction",
-                        "CHARA_BATTLE_ACTION_INFO")
-VARO_PENDING_TAG_READER(ReadCharaBattleAction_CHARA_BATTLE_ACTION_INFO_LIST_END, "vesk::GDSCharaBattleAction",
-                        "CHARA_BATTLE_ACTION_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaBattleAction_CHARA_BATTLE_ACTION_INFO_MOVE_FUNC,
-                        "vesk::GDSCharaBattleAction", "CHARA_BATTLE_ACTION_INFO_MOVE_FUNC")
+int32_t ReadCharaBattleAction_BTL_FUNYA_ACTION_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadCharaBattleAction_BTL_FUNYA_ACTION_INFO(varo::CParamCursor& cursor);
+int32_t ReadCharaBattleAction_CHARA_BATTLE_ACTION_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadCharaBattleAction_CHARA_BATTLE_ACTION_INFO(varo::CParamCursor& cursor);
+int32_t ReadCharaBattleAction_CHARA_BATTLE_ACTION_INFO_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadCharaBattleAction_CHARA_BATTLE_ACTION_INFO_MOVE_FUNC(varo::CParamCursor& cursor);
 
 namespace {
 
@@ -841,57 +769,33 @@ varo::TagDispatchTable& GetCharaBattleActionTagTable() {
 }
 
 // ---- vesk::GDSCharaPartsParam ----
+// Readers with the table (chara_parts_param.cpp).
 
-VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_PARTS_PARAM_FUNC_LIST_BEG, "vesk::GDSCharaPartsParam",
-                        "BTL_PARTS_PARAM_FUNC_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_PARTS_PARAM_FUNC, "vesk::GDSCharaPartsParam",
-                        "BTL_PARTS_PARAM_FUNC")
-VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_PARTS_PARAM_FUNC_MIASMA_LIST_BEG, "vesk::GDSCharaPartsParam",
-                        "BTL_PARTS_PARAM_FUNC_MIASMA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_PARTS_PARAM_FUNC_MIASMA, "vesk::GDSCharaPartsParam",
-                        "BTL_PARTS_PARAM_FUNC_MIASMA")
-VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_PARTS_PARAM_FUNC_HEAL_LIST_BEG, "vesk::GDSCharaPartsParam",
-                        "BTL_PARTS_PARAM_FUNC_HEAL_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_PARTS_PARAM_FUNC_HEAL, "vesk::GDSCharaPartsParam",
-                        "BTL_PARTS_PARAM_FUNC_HEAL")
-VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_PARTS_PARAM_DATA_LIST_BEG, "vesk::GDSCharaPartsParam",
-                        "BTL_PARTS_PARAM_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_PARTS_PARAM_DATA, "vesk::GDSCharaPartsParam",
-                        "BTL_PARTS_PARAM_DATA")
-VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_PARTS_PARAM_DATA_REF_FUNC, "vesk::GDSCharaPartsParam",
-                        "BTL_PARTS_PARAM_DATA_REF_FUNC")
-VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_PARTS_PARAM_DATA_REF_FUNC_MIASMA, "vesk::GDSCharaPartsParam",
-                        "BTL_PARTS_PARAM_DATA_REF_FUNC_MIASMA")
-VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_PARTS_PARAM_DATA_REF_FUNC_HEAL, "vesk::GDSCharaPartsParam",
-                        "BTL_PARTS_PARAM_DATA_REF_FUNC_HEAL")
-VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_PARTS_PARAM_INFO_LIST_BEG, "vesk::GDSCharaPartsParam",
-                        "BTL_PARTS_PARAM_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_PARTS_PARAM_INFO, "vesk::GDSCharaPartsParam",
-                        "BTL_PARTS_PARAM_INFO")
-VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_PARTS_PARAM_INFO_REF_DATA, "vesk::GDSCharaPartsParam",
-                        "BTL_PARTS_PARAM_INFO_REF_DATA")
-VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_MIASMA_PHASE_PARAM_FUNC_LIST_BEG, "vesk::GDSCharaPartsParam",
-                        "BTL_MIASMA_PHASE_PARAM_FUNC_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_MIASMA_PHASE_PARAM_FUNC, "vesk::GDSCharaPartsParam",
-                        "BTL_MIASMA_PHASE_PARAM_FUNC")
-VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_MIASMA_PHASE_PARAM_NEXT_LIST_BEG, "vesk::GDSCharaPartsParam",
-                        "BTL_MIASMA_PHASE_PARAM_NEXT_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_MIASMA_PHASE_PARAM_NEXT, "vesk::GDSCharaPartsParam",
-                        "BTL_MIASMA_PHASE_PARAM_NEXT")
-VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_MIASMA_PHASE_PARAM_NEXT_REF_FUNC, "vesk::GDSCharaPartsParam",
-                        "BTL_MIASMA_PHASE_PARAM_NEXT_REF_FUNC")
-VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_MIASMA_PHASE_PARAM_DATA_LIST_BEG, "vesk::GDSCharaPartsParam",
-                        "BTL_MIASMA_PHASE_PARAM_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_MIASMA_PHASE_PARAM_DATA, "vesk::GDSCharaPartsParam",
-                        "BTL_MIASMA_PHASE_PARAM_DATA")
-VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_MIASMA_PHASE_PARAM_DATA_REF_NEXT, "vesk::GDSCharaPartsParam",
-                        "BTL_MIASMA_PHASE_PARAM_DATA_REF_NEXT")
-VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_MIASMA_PHASE_PARAM_INFO_LIST_BEG, "vesk::GDSCharaPartsParam",
-                        "BTL_MIASMA_PHASE_PARAM_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_MIASMA_PHASE_PARAM_INFO, "vesk::GDSCharaPartsParam",
-                        "BTL_MIASMA_PHASE_PARAM_INFO")
-VARO_PENDING_TAG_READER(ReadCharaPartsParam_BTL_MIASMA_PHASE_PARAM_INFO_REF_DATA, "vesk::GDSCharaPartsParam",
-                        "BTL_MIASMA_PHASE_PARAM_INFO_REF_DATA")
+int32_t ReadCharaPartsParam_BTL_PARTS_PARAM_FUNC_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadCharaPartsParam_BTL_PARTS_PARAM_FUNC(varo::CParamCursor& cursor);
+int32_t ReadCharaPartsParam_BTL_PARTS_PARAM_FUNC_MIASMA_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadCharaPartsParam_BTL_PARTS_PARAM_FUNC_MIASMA(varo::CParamCursor& cursor);
+int32_t ReadCharaPartsParam_BTL_PARTS_PARAM_FUNC_HEAL_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadCharaPartsParam_BTL_PARTS_PARAM_FUNC_HEAL(varo::CParamCursor& cursor);
+int32_t ReadCharaPartsParam_BTL_PARTS_PARAM_DATA_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadCharaPartsParam_BTL_PARTS_PARAM_DATA(varo::CParamCursor& cursor);
+int32_t ReadCharaPartsParam_BTL_PARTS_PARAM_DATA_REF_FUNC(varo::CParamCursor& cursor);
+int32_t ReadCharaPartsParam_BTL_PARTS_PARAM_DATA_REF_FUNC_MIASMA(varo::CParamCursor& cursor);
+int32_t ReadCharaPartsParam_BTL_PARTS_PARAM_DATA_REF_FUNC_HEAL(varo::CParamCursor& cursor);
+int32_t ReadCharaPartsParam_BTL_PARTS_PARAM_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadCharaPartsParam_BTL_PARTS_PARAM_INFO(varo::CParamCursor& cursor);
+int32_t ReadCharaPartsParam_BTL_PARTS_PARAM_INFO_REF_DATA(varo::CParamCursor& cursor);
+int32_t ReadCharaPartsParam_BTL_MIASMA_PHASE_PARAM_FUNC_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadCharaPartsParam_BTL_MIASMA_PHASE_PARAM_FUNC(varo::CParamCursor& cursor);
+int32_t ReadCharaPartsParam_BTL_MIASMA_PHASE_PARAM_NEXT_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadCharaPartsParam_BTL_MIASMA_PHASE_PARAM_NEXT(varo::CParamCursor& cursor);
+int32_t ReadCharaPartsParam_BTL_MIASMA_PHASE_PARAM_NEXT_REF_FUNC(varo::CParamCursor& cursor);
+int32_t ReadCharaPartsParam_BTL_MIASMA_PHASE_PARAM_DATA_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadCharaPartsParam_BTL_MIASMA_PHASE_PARAM_DATA(varo::CParamCursor& cursor);
+int32_t ReadCharaPartsParam_BTL_MIASMA_PHASE_PARAM_DATA_REF_NEXT(varo::CParamCursor& cursor);
+int32_t ReadCharaPartsParam_BTL_MIASMA_PHASE_PARAM_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadCharaPartsParam_BTL_MIASMA_PHASE_PARAM_INFO(varo::CParamCursor& cursor);
+int32_t ReadCharaPartsParam_BTL_MIASMA_PHASE_PARAM_INFO_REF_DATA(varo::CParamCursor& cursor);
 
 namespace {
 

@@ -9,6 +9,9 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
+#include "game/data/chara_face_tables.h"
+#include "game/data/chara_model_tables.h"
+#include "game/data/chara_skill_learn.h"
 #include "game/data/chara_tables.h"
 
 namespace vesk {
@@ -16,18 +19,7 @@ namespace {
 
 using varo::operator""_h;
 
-// vesk::GDSCharaAction
-VARO_PENDING_TAG_READER(ReadCharaAction_CHARA_ACTION_BASE_PATH_LIST_BEG, "vesk::GDSCharaAction",
-                        "CHARA_ACTION_BASE_PATH_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaAction_CHARA_ACTION_BASE_PATH, "vesk::GDSCharaAction",
-                        "CHARA_ACTION_BASE_PATH")
-VARO_PENDING_TAG_READER(ReadCharaAction_CHARA_ACTION_BASE_PATH_LIST_END, "vesk::GDSCharaAction",
-                        "CHARA_ACTION_BASE_PATH_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaAction_CHARA_ACTION_INFO_LIST_BEG, "vesk::GDSCharaAction",
-                        "CHARA_ACTION_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaAction_CHARA_ACTION_INFO, "vesk::GDSCharaAction", "CHARA_ACTION_INFO")
-VARO_PENDING_TAG_READER(ReadCharaAction_CHARA_ACTION_INFO_LIST_END, "vesk::GDSCharaAction",
-                        "CHARA_ACTION_INFO_LIST_END")
+// vesk::GDSCharaAction: readers in game/data/chara_*_readers.cpp
 
 constinit std::array kCharaActionRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"CHARA_ACTION_BASE_PATH_LIST_BEG"_h, &ReadCharaAction_CHARA_ACTION_BASE_PATH_LIST_BEG},
@@ -48,34 +40,7 @@ varo::TagCatalogueEntry kCharaActionEntry{"vesk::GDSCharaAction", &kCharaActionT
                                           std::size(kCharaActionTagNames)};
 varo::TagCatalogueRegistrar kCharaActionRegistrar{kCharaActionEntry};
 
-// vesk::GDSCharaBase
-VARO_PENDING_TAG_READER(ReadCharaBase_CHARA_BASE_INFO_LIST_BEG, "vesk::GDSCharaBase",
-                        "CHARA_BASE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaBase_CHARA_BASE_INFO, "vesk::GDSCharaBase", "CHARA_BASE_INFO")
-VARO_PENDING_TAG_READER(ReadCharaBase_CHARA_BASE_INFO_LIST_END, "vesk::GDSCharaBase",
-                        "CHARA_BASE_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaBase_AIR_POSTURE_PARAM_LIST_BEG, "vesk::GDSCharaBase",
-                        "AIR_POSTURE_PARAM_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaBase_AIR_POSTURE_PARAM, "vesk::GDSCharaBase", "AIR_POSTURE_PARAM")
-VARO_PENDING_TAG_READER(ReadCharaBase_AIR_POSTURE_PARAM_LIST_END, "vesk::GDSCharaBase",
-                        "AIR_POSTURE_PARAM_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaBase_AIR_POSTURE_INFO_LIST_BEG, "vesk::GDSCharaBase",
-                        "AIR_POSTURE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaBase_AIR_POSTURE_INFO, "vesk::GDSCharaBase", "AIR_POSTURE_INFO")
-VARO_PENDING_TAG_READER(ReadCharaBase_AIR_POSTURE_INFO_LIST_END, "vesk::GDSCharaBase",
-                        "AIR_POSTURE_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaBase_AIR_POSTURE_INFO_REF_PARAM, "vesk::GDSCharaBase",
-                        "AIR_POSTURE_INFO_REF_PARAM")
-VARO_PENDING_TAG_READER(ReadCharaBase_RACE_TYPE_TEXTID_INFO_LIST_BEG, "vesk::GDSCharaBase",
-                        "RACE_TYPE_TEXTID_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaBase_RACE_TYPE_TEXTID_INFO, "vesk::GDSCharaBase", "RACE_TYPE_TEXTID_INFO")
-VARO_PENDING_TAG_READER(ReadCharaBase_RACE_TYPE_TEXTID_INFO_LIST_END, "vesk::GDSCharaBase",
-                        "RACE_TYPE_TEXTID_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaBase_FUNYA_FACIAL_INFO_LIST_BEG, "vesk::GDSCharaBase",
-                        "FUNYA_FACIAL_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaBase_FUNYA_FACIAL_INFO, "vesk::GDSCharaBase", "FUNYA_FACIAL_INFO")
-VARO_PENDING_TAG_READER(ReadCharaBase_FUNYA_FACIAL_INFO_LIST_END, "vesk::GDSCharaBase",
-                        "FUNYA_FACIAL_INFO_LIST_END")
+// vesk::GDSCharaBase: readers in game/data/chara_base.cpp
 
 constinit std::array kCharaBaseRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"CHARA_BASE_INFO_LIST_BEG"_h, &ReadCharaBase_CHARA_BASE_INFO_LIST_BEG},
@@ -120,22 +85,7 @@ varo::TagCatalogueEntry kCharaBaseEntry{"vesk::GDSCharaBase", &kCharaBaseTable, 
                                         std::size(kCharaBaseTagNames)};
 varo::TagCatalogueRegistrar kCharaBaseRegistrar{kCharaBaseEntry};
 
-// vesk::GDSCharaEqualizer
-VARO_PENDING_TAG_READER(ReadCharaEqualizer_EQ_INFO_LIST_BEG, "vesk::GDSCharaEqualizer", "EQ_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaEqualizer_EQ_INFO, "vesk::GDSCharaEqualizer", "EQ_INFO")
-VARO_PENDING_TAG_READER(ReadCharaEqualizer_EQ_INFO_LIST_END, "vesk::GDSCharaEqualizer", "EQ_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaEqualizer_EQ_GROUP_INFO_LIST_BEG, "vesk::GDSCharaEqualizer",
-                        "EQ_GROUP_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaEqualizer_EQ_GROUP_INFO, "vesk::GDSCharaEqualizer", "EQ_GROUP_INFO")
-VARO_PENDING_TAG_READER(ReadCharaEqualizer_EQ_GROUP_INFO_LIST_END, "vesk::GDSCharaEqualizer",
-                        "EQ_GROUP_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaEqualizer_EQ_GROUP_INFO_REF_DATA, "vesk::GDSCharaEqualizer",
-                        "EQ_GROUP_INFO_REF_DATA")
-VARO_PENDING_TAG_READER(ReadCharaEqualizer_EQ_GROUP_DATA_LIST_BEG, "vesk::GDSCharaEqualizer",
-                        "EQ_GROUP_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaEqualizer_EQ_GROUP_DATA, "vesk::GDSCharaEqualizer", "EQ_GROUP_DATA")
-VARO_PENDING_TAG_READER(ReadCharaEqualizer_EQ_GROUP_DATA_LIST_END, "vesk::GDSCharaEqualizer",
-                        "EQ_GROUP_DATA_LIST_END")
+// vesk::GDSCharaEqualizer: readers in game/data/chara_face_readers.cpp
 
 constinit std::array kCharaEqualizerRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"EQ_INFO_LIST_BEG"_h, &ReadCharaEqualizer_EQ_INFO_LIST_BEG},
@@ -163,12 +113,7 @@ varo::TagCatalogueEntry kCharaEqualizerEntry{"vesk::GDSCharaEqualizer", &kCharaE
                                              kCharaEqualizerTagNames, std::size(kCharaEqualizerTagNames)};
 varo::TagCatalogueRegistrar kCharaEqualizerRegistrar{kCharaEqualizerEntry};
 
-// vesk::GDSCharaFacial
-VARO_PENDING_TAG_READER(ReadCharaFacial_CHARA_FACE_INFO_LIST_BEG, "vesk::GDSCharaFacial",
-                        "CHARA_FACE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaFacial_CHARA_FACE_INFO, "vesk::GDSCharaFacial", "CHARA_FACE_INFO")
-VARO_PENDING_TAG_READER(ReadCharaFacial_CHARA_FACE_INFO_LIST_END, "vesk::GDSCharaFacial",
-                        "CHARA_FACE_INFO_LIST_END")
+// vesk::GDSCharaFacial: readers in game/data/chara_face_readers.cpp
 
 constinit std::array kCharaFacialRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"CHARA_FACE_INFO_LIST_BEG"_h, &ReadCharaFacial_CHARA_FACE_INFO_LIST_BEG},
@@ -187,17 +132,7 @@ varo::TagCatalogueEntry kCharaFacialEntry{"vesk::GDSCharaFacial", &kCharaFacialT
                                           std::size(kCharaFacialTagNames)};
 varo::TagCatalogueRegistrar kCharaFacialRegistrar{kCharaFacialEntry};
 
-// vesk::GDSCharaFpMode
-VARO_PENDING_TAG_READER(ReadCharaFpMode_CHARA_FP_MODE_DATA_LIST_BEG, "vesk::GDSCharaFpMode",
-                        "CHARA_FP_MODE_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaFpMode_CHARA_FP_MODE_DATA, "vesk::GDSCharaFpMode", "CHARA_FP_MODE_DATA")
-VARO_PENDING_TAG_READER(ReadCharaFpMode_CHARA_FP_MODE_INFO_LIST_BEG, "vesk::GDSCharaFpMode",
-                        "CHARA_FP_MODE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaFpMode_CHARA_FP_MODE_INFO, "vesk::GDSCharaFpMode", "CHARA_FP_MODE_INFO")
-VARO_PENDING_TAG_READER(ReadCharaFpMode_CHARA_FP_MODE_INFO_LIST_END, "vesk::GDSCharaFpMode",
-                        "CHARA_FP_MODE_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaFpMode_CHARA_FP_MODE_INFO_REF_DATA, "vesk::GDSCharaFpMode",
-                        "CHARA_FP_MODE_INFO_REF_DATA")
+// vesk::GDSCharaFpMode: readers in game/data/chara_face_readers.cpp
 
 constinit std::array kCharaFpModeRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"CHARA_FP_MODE_DATA_LIST_BEG"_h, &ReadCharaFpMode_CHARA_FP_MODE_DATA_LIST_BEG},
@@ -218,29 +153,7 @@ varo::TagCatalogueEntry kCharaFpModeEntry{"vesk::GDSCharaFpMode", &kCharaFpModeT
                                           std::size(kCharaFpModeTagNames)};
 varo::TagCatalogueRegistrar kCharaFpModeRegistrar{kCharaFpModeEntry};
 
-// vesk::GDSCharaModel
-VARO_PENDING_TAG_READER(ReadCharaModel_CHARA_MODEL_BASE_PATH_LIST_BEG, "vesk::GDSCharaModel",
-                        "CHARA_MODEL_BASE_PATH_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaModel_CHARA_MODEL_BASE_PATH, "vesk::GDSCharaModel", "CHARA_MODEL_BASE_PATH")
-VARO_PENDING_TAG_READER(ReadCharaModel_CHARA_MODEL_BASE_PATH_LIST_END, "vesk::GDSCharaModel",
-                        "CHARA_MODEL_BASE_PATH_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaModel_CHARA_MODEL_INFO_LIST_BEG, "vesk::GDSCharaModel",
-                        "CHARA_MODEL_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaModel_CHARA_MODEL_INFO, "vesk::GDSCharaModel", "CHARA_MODEL_INFO")
-VARO_PENDING_TAG_READER(ReadCharaModel_CHARA_MODEL_INFO_LIST_END, "vesk::GDSCharaModel",
-                        "CHARA_MODEL_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaModel_FUNYA_CHARA_MODEL_INFO_LIST_BEG, "vesk::GDSCharaModel",
-                        "FUNYA_CHARA_MODEL_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaModel_FUNYA_CHARA_MODEL_INFO, "vesk::GDSCharaModel",
-                        "FUNYA_CHARA_MODEL_INFO")
-VARO_PENDING_TAG_READER(ReadCharaModel_FUNYA_CHARA_MODEL_INFO_LIST_END, "vesk::GDSCharaModel",
-                        "FUNYA_CHARA_MODEL_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaModel_CHARA_MODEL_ATTACH_INFO_LIST_BEG, "vesk::GDSCharaModel",
-                        "CHARA_MODEL_ATTACH_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaModel_CHARA_MODEL_ATTACH_INFO, "vesk::GDSCharaModel",
-                        "CHARA_MODEL_ATTACH_INFO")
-VARO_PENDING_TAG_READER(ReadCharaModel_CHARA_MODEL_ATTACH_INFO_LIST_END, "vesk::GDSCharaModel",
-                        "CHARA_MODEL_ATTACH_INFO_LIST_END")
+// vesk::GDSCharaModel: readers in game/data/chara_*_readers.cpp
 
 constinit std::array kCharaModelRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"CHARA_MODEL_BASE_PATH_LIST_BEG"_h, &ReadCharaModel_CHARA_MODEL_BASE_PATH_LIST_BEG},
@@ -269,21 +182,7 @@ varo::TagCatalogueEntry kCharaModelEntry{"vesk::GDSCharaModel", &kCharaModelTabl
                                          std::size(kCharaModelTagNames)};
 varo::TagCatalogueRegistrar kCharaModelRegistrar{kCharaModelEntry};
 
-// vesk::GDSCharaModelChange
-VARO_PENDING_TAG_READER(ReadCharaModelChange_CHARA_MDL_CHANGE_DATA_LIST_BEG, "vesk::GDSCharaModelChange",
-                        "CHARA_MDL_CHANGE_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaModelChange_CHARA_MDL_CHANGE_DATA, "vesk::GDSCharaModelChange",
-                        "CHARA_MDL_CHANGE_DATA")
-VARO_PENDING_TAG_READER(ReadCharaModelChange_CHARA_MDL_CHANGE_DATA_LIST_END, "vesk::GDSCharaModelChange",
-                        "CHARA_MDL_CHANGE_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaModelChange_CHARA_MDL_CHANGE_INFO_LIST_BEG, "vesk::GDSCharaModelChange",
-                        "CHARA_MDL_CHANGE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaModelChange_CHARA_MDL_CHANGE_INFO, "vesk::GDSCharaModelChange",
-                        "CHARA_MDL_CHANGE_INFO")
-VARO_PENDING_TAG_READER(ReadCharaModelChange_CHARA_MDL_CHANGE_INFO_LIST_END, "vesk::GDSCharaModelChange",
-                        "CHARA_MDL_CHANGE_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaModelChange_CHARA_MDL_CHANGE_INFO_REF_DATA, "vesk::GDSCharaModelChange",
-                        "CHARA_MDL_CHANGE_INFO_REF_DATA")
+// vesk::GDSCharaModelChange: readers in game/data/chara_*_readers.cpp
 
 constinit std::array kCharaModelChangeRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"CHARA_MDL_CHANGE_DATA_LIST_BEG"_h, &ReadCharaModelChange_CHARA_MDL_CHANGE_DATA_LIST_BEG},
@@ -307,18 +206,7 @@ varo::TagCatalogueEntry kCharaModelChangeEntry{"vesk::GDSCharaModelChange", &kCh
                                                std::size(kCharaModelChangeTagNames)};
 varo::TagCatalogueRegistrar kCharaModelChangeRegistrar{kCharaModelChangeEntry};
 
-// vesk::GDSCharaMotion
-VARO_PENDING_TAG_READER(ReadCharaMotion_CHARA_MOTION_BASE_PATH_LIST_BEG, "vesk::GDSCharaMotion",
-                        "CHARA_MOTION_BASE_PATH_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaMotion_CHARA_MOTION_BASE_PATH, "vesk::GDSCharaMotion",
-                        "CHARA_MOTION_BASE_PATH")
-VARO_PENDING_TAG_READER(ReadCharaMotion_CHARA_MOTION_BASE_PATH_LIST_END, "vesk::GDSCharaMotion",
-                        "CHARA_MOTION_BASE_PATH_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaMotion_CHARA_MOTION_INFO_LIST_BEG, "vesk::GDSCharaMotion",
-                        "CHARA_MOTION_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaMotion_CHARA_MOTION_INFO, "vesk::GDSCharaMotion", "CHARA_MOTION_INFO")
-VARO_PENDING_TAG_READER(ReadCharaMotion_CHARA_MOTION_INFO_LIST_END, "vesk::GDSCharaMotion",
-                        "CHARA_MOTION_INFO_LIST_END")
+// vesk::GDSCharaMotion: readers in game/data/chara_*_readers.cpp
 
 constinit std::array kCharaMotionRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"CHARA_MOTION_BASE_PATH_LIST_BEG"_h, &ReadCharaMotion_CHARA_MOTION_BASE_PATH_LIST_BEG},
@@ -438,28 +326,7 @@ varo::TagCatalogueEntry kCharaParamEntry{"vesk::GDSCharaParam", &kCharaParamTabl
                                          std::size(kCharaParamTagNames)};
 varo::TagCatalogueRegistrar kCharaParamRegistrar{kCharaParamEntry};
 
-// vesk::GDSCharaParts
-VARO_PENDING_TAG_READER(ReadCharaParts_CHARA_PARTS_BASE_PATH_LIST_BEG, "vesk::GDSCharaParts",
-                        "CHARA_PARTS_BASE_PATH_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaParts_CHARA_PARTS_BASE_PATH, "vesk::GDSCharaParts", "CHARA_PARTS_BASE_PATH")
-VARO_PENDING_TAG_READER(ReadCharaParts_CHARA_PARTS_BASE_PATH_LIST_END, "vesk::GDSCharaParts",
-                        "CHARA_PARTS_BASE_PATH_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaParts_CHARA_PARTS_INFO_LIST_BEG, "vesk::GDSCharaParts",
-                        "CHARA_PARTS_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaParts_CHARA_PARTS_INFO, "vesk::GDSCharaParts", "CHARA_PARTS_INFO")
-VARO_PENDING_TAG_READER(ReadCharaParts_CHARA_PARTS_INFO_LIST_END, "vesk::GDSCharaParts",
-                        "CHARA_PARTS_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaParts_CHARA_PARTS_NG_CFG_LIST_BEG, "vesk::GDSCharaParts",
-                        "CHARA_PARTS_NG_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaParts_CHARA_PARTS_NG_CFG, "vesk::GDSCharaParts", "CHARA_PARTS_NG_CFG")
-VARO_PENDING_TAG_READER(ReadCharaParts_CHARA_PARTS_NG_CFG_LIST_END, "vesk::GDSCharaParts",
-                        "CHARA_PARTS_NG_CFG_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaParts_CHARA_PARTS_NG_CFG_NG_LIST_LIST_BEG, "vesk::GDSCharaParts",
-                        "CHARA_PARTS_NG_CFG_NG_LIST_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaParts_CHARA_PARTS_NG_CFG_NG_LIST, "vesk::GDSCharaParts",
-                        "CHARA_PARTS_NG_CFG_NG_LIST")
-VARO_PENDING_TAG_READER(ReadCharaParts_CHARA_PARTS_NG_CFG_NG_LIST_LIST_END, "vesk::GDSCharaParts",
-                        "CHARA_PARTS_NG_CFG_NG_LIST_LIST_END")
+// vesk::GDSCharaParts: readers in game/data/chara_*_readers.cpp
 
 constinit std::array kCharaPartsRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"CHARA_PARTS_BASE_PATH_LIST_BEG"_h, &ReadCharaParts_CHARA_PARTS_BASE_PATH_LIST_BEG},
@@ -496,12 +363,7 @@ varo::TagCatalogueEntry kCharaPartsEntry{"vesk::GDSCharaParts", &kCharaPartsTabl
                                          std::size(kCharaPartsTagNames)};
 varo::TagCatalogueRegistrar kCharaPartsRegistrar{kCharaPartsEntry};
 
-// vesk::GDSCharaScale
-VARO_PENDING_TAG_READER(ReadCharaScale_CHARA_SCALE_INFO_LIST_BEG, "vesk::GDSCharaScale",
-                        "CHARA_SCALE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaScale_CHARA_SCALE_INFO, "vesk::GDSCharaScale", "CHARA_SCALE_INFO")
-VARO_PENDING_TAG_READER(ReadCharaScale_CHARA_SCALE_INFO_LIST_END, "vesk::GDSCharaScale",
-                        "CHARA_SCALE_INFO_LIST_END")
+// vesk::GDSCharaScale: readers in game/data/chara_*_readers.cpp
 
 constinit std::array kCharaScaleRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"CHARA_SCALE_INFO_LIST_BEG"_h, &ReadCharaScale_CHARA_SCALE_INFO_LIST_BEG},
@@ -520,17 +382,7 @@ varo::TagCatalogueEntry kCharaScaleEntry{"vesk::GDSCharaScale", &kCharaScaleTabl
                                          std::size(kCharaScaleTagNames)};
 varo::TagCatalogueRegistrar kCharaScaleRegistrar{kCharaScaleEntry};
 
-// vesk::GDSCharaSeTrigger
-VARO_PENDING_TAG_READER(ReadCharaSeTrigger_CHARA_SE_TRIGGER_DATA_LIST_BEG, "vesk::GDSCharaSeTrigger",
-                        "CHARA_SE_TRIGGER_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaSeTrigger_CHARA_SE_TRIGGER_DATA, "vesk::GDSCharaSeTrigger",
-                        "CHARA_SE_TRIGGER_DATA")
-VARO_PENDING_TAG_READER(ReadCharaSeTrigger_CHARA_SE_TRIGGER_DATA_REF_INFO, "vesk::GDSCharaSeTrigger",
-                        "CHARA_SE_TRIGGER_DATA_REF_INFO")
-VARO_PENDING_TAG_READER(ReadCharaSeTrigger_CHARA_SE_TRIGGER_INFO_LIST_BEG, "vesk::GDSCharaSeTrigger",
-                        "CHARA_SE_TRIGGER_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaSeTrigger_CHARA_SE_TRIGGER_INFO, "vesk::GDSCharaSeTrigger",
-                        "CHARA_SE_TRIGGER_INFO")
+// vesk::GDSCharaSeTrigger: readers in game/data/chara_*_readers.cpp
 
 constinit std::array kCharaSeTriggerRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"CHARA_SE_TRIGGER_DATA_LIST_BEG"_h, &ReadCharaSeTrigger_CHARA_SE_TRIGGER_DATA_LIST_BEG},
@@ -550,36 +402,7 @@ varo::TagCatalogueEntry kCharaSeTriggerEntry{"vesk::GDSCharaSeTrigger", &kCharaS
                                              kCharaSeTriggerTagNames, std::size(kCharaSeTriggerTagNames)};
 varo::TagCatalogueRegistrar kCharaSeTriggerRegistrar{kCharaSeTriggerEntry};
 
-// vesk::GDSCharaSkillLearn
-VARO_PENDING_TAG_READER(ReadCharaSkillLearn_SKL_LRN_CFG_LIST_BEG, "vesk::GDSCharaSkillLearn",
-                        "SKL_LRN_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaSkillLearn_SKL_LRN_CFG, "vesk::GDSCharaSkillLearn", "SKL_LRN_CFG")
-VARO_PENDING_TAG_READER(ReadCharaSkillLearn_SKL_LRN_CFG_LIST_END, "vesk::GDSCharaSkillLearn",
-                        "SKL_LRN_CFG_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaSkillLearn_SKL_LRN_INFO_LIST_BEG, "vesk::GDSCharaSkillLearn",
-                        "SKL_LRN_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaSkillLearn_SKL_LRN_INFO, "vesk::GDSCharaSkillLearn", "SKL_LRN_INFO")
-VARO_PENDING_TAG_READER(ReadCharaSkillLearn_SKL_LRN_INFO_LIST_END, "vesk::GDSCharaSkillLearn",
-                        "SKL_LRN_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaSkillLearn_SKL_LRN_INFO_REF_CFG, "vesk::GDSCharaSkillLearn",
-                        "SKL_LRN_INFO_REF_CFG")
-VARO_PENDING_TAG_READER(ReadCharaSkillLearn_FIELD_MGC_CFG_LIST_BEG, "vesk::GDSCharaSkillLearn",
-                        "FIELD_MGC_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaSkillLearn_FIELD_MGC_CFG, "vesk::GDSCharaSkillLearn", "FIELD_MGC_CFG")
-VARO_PENDING_TAG_READER(ReadCharaSkillLearn_FIELD_MGC_CFG_LIST_END, "vesk::GDSCharaSkillLearn",
-                        "FIELD_MGC_CFG_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaSkillLearn_GKI_LRN_CFG_LIST_BEG, "vesk::GDSCharaSkillLearn",
-                        "GKI_LRN_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaSkillLearn_GKI_LRN_CFG, "vesk::GDSCharaSkillLearn", "GKI_LRN_CFG")
-VARO_PENDING_TAG_READER(ReadCharaSkillLearn_GKI_LRN_CFG_LIST_END, "vesk::GDSCharaSkillLearn",
-                        "GKI_LRN_CFG_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaSkillLearn_GKI_LRN_INFO_LIST_BEG, "vesk::GDSCharaSkillLearn",
-                        "GKI_LRN_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCharaSkillLearn_GKI_LRN_INFO, "vesk::GDSCharaSkillLearn", "GKI_LRN_INFO")
-VARO_PENDING_TAG_READER(ReadCharaSkillLearn_GKI_LRN_INFO_LIST_END, "vesk::GDSCharaSkillLearn",
-                        "GKI_LRN_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCharaSkillLearn_GKI_LRN_INFO_REF_CFG, "vesk::GDSCharaSkillLearn",
-                        "GKI_LRN_INFO_REF_CFG")
+// vesk::GDSCharaSkillLearn: readers in game/data/chara_skill_learn.cpp
 
 constinit std::array kCharaSkillLearnRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"SKL_LRN_CFG_LIST_BEG"_h, &ReadCharaSkillLearn_SKL_LRN_CFG_LIST_BEG},

@@ -10,6 +10,7 @@
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
 #include "engine/foundation/hash.h"
+#include "game/data/event_data_config.h"
 
 namespace vesk {
 namespace {
@@ -139,11 +140,6 @@ varo::TagCatalogueEntry kEventCmndConfigEntry{"vesk::GDSEventCmndConfig", &kEven
 varo::TagCatalogueRegistrar kEventCmndConfigRegistrar{kEventCmndConfigEntry};
 
 // vesk::GDSEventEnvConfig
-VARO_PENDING_TAG_READER(ReadEventEnvConfig_EVENT_ENV_CONFIG_LIST_BEG, "vesk::GDSEventEnvConfig",
-                        "EVENT_ENV_CONFIG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEventEnvConfig_EVENT_ENV_CONFIG, "vesk::GDSEventEnvConfig", "EVENT_ENV_CONFIG")
-VARO_PENDING_TAG_READER(ReadEventEnvConfig_EVENT_ENV_CONFIG_LIST_END, "vesk::GDSEventEnvConfig",
-                        "EVENT_ENV_CONFIG_LIST_END")
 
 constinit std::array kEventEnvConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"EVENT_ENV_CONFIG_LIST_BEG"_h, &ReadEventEnvConfig_EVENT_ENV_CONFIG_LIST_BEG},
@@ -163,9 +159,6 @@ varo::TagCatalogueEntry kEventEnvConfigEntry{"vesk::GDSEventEnvConfig", &kEventE
 varo::TagCatalogueRegistrar kEventEnvConfigRegistrar{kEventEnvConfigEntry};
 
 // vesk::GDSEventFldDef
-VARO_PENDING_TAG_READER(ReadEventFldDef_EVENT_FLD_DEF_LIST_BEG, "vesk::GDSEventFldDef",
-                        "EVENT_FLD_DEF_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEventFldDef_EVENT_FLD_DEF, "vesk::GDSEventFldDef", "EVENT_FLD_DEF")
 
 constinit std::array kEventFldDefRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"EVENT_FLD_DEF_LIST_BEG"_h, &ReadEventFldDef_EVENT_FLD_DEF_LIST_BEG},
@@ -183,41 +176,6 @@ varo::TagCatalogueEntry kEventFldDefEntry{"vesk::GDSEventFldDef", &kEventFldDefT
 varo::TagCatalogueRegistrar kEventFldDefRegistrar{kEventFldDefEntry};
 
 // vesk::GDSEventLightConfig
-VARO_PENDING_TAG_READER(ReadEventLightConfig_EV_LI_MAP_LIGHT_LIST_BEG, "vesk::GDSEventLightConfig",
-                        "EV_LI_MAP_LIGHT_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEventLightConfig_EV_LI_MAP_LIGHT, "vesk::GDSEventLightConfig", "EV_LI_MAP_LIGHT")
-VARO_PENDING_TAG_READER(ReadEventLightConfig_EV_LI_MAP_LIGHT_LIST_END, "vesk::GDSEventLightConfig",
-                        "EV_LI_MAP_LIGHT_LIST_END")
-VARO_PENDING_TAG_READER(ReadEventLightConfig_EV_LI_MAP_LIGHT_ANIME_LIST_BEG, "vesk::GDSEventLightConfig",
-                        "EV_LI_MAP_LIGHT_ANIME_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEventLightConfig_EV_LI_MAP_LIGHT_ANIME, "vesk::GDSEventLightConfig",
-                        "EV_LI_MAP_LIGHT_ANIME")
-VARO_PENDING_TAG_READER(ReadEventLightConfig_EV_LI_MAP_LIGHT_ANIME_LIST_END, "vesk::GDSEventLightConfig",
-                        "EV_LI_MAP_LIGHT_ANIME_LIST_END")
-VARO_PENDING_TAG_READER(ReadEventLightConfig_EV_LI_CHARA_LIGHT_LIST_BEG, "vesk::GDSEventLightConfig",
-                        "EV_LI_CHARA_LIGHT_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEventLightConfig_EV_LI_CHARA_LIGHT, "vesk::GDSEventLightConfig",
-                        "EV_LI_CHARA_LIGHT")
-VARO_PENDING_TAG_READER(ReadEventLightConfig_EV_LI_CHARA_LIGHT_LIST_END, "vesk::GDSEventLightConfig",
-                        "EV_LI_CHARA_LIGHT_LIST_END")
-VARO_PENDING_TAG_READER(ReadEventLightConfig_EV_LI_CHARA_LIGHT_ANIME_LIST_BEG, "vesk::GDSEventLightConfig",
-                        "EV_LI_CHARA_LIGHT_ANIME_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEventLightConfig_EV_LI_CHARA_LIGHT_ANIME, "vesk::GDSEventLightConfig",
-                        "EV_LI_CHARA_LIGHT_ANIME")
-VARO_PENDING_TAG_READER(ReadEventLightConfig_EV_LI_CHARA_LIGHT_ANIME_LIST_END, "vesk::GDSEventLightConfig",
-                        "EV_LI_CHARA_LIGHT_ANIME_LIST_END")
-VARO_PENDING_TAG_READER(ReadEventLightConfig_EV_LI_POINT_LIGHT_LIST_BEG, "vesk::GDSEventLightConfig",
-                        "EV_LI_POINT_LIGHT_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEventLightConfig_EV_LI_POINT_LIGHT, "vesk::GDSEventLightConfig",
-                        "EV_LI_POINT_LIGHT")
-VARO_PENDING_TAG_READER(ReadEventLightConfig_EV_LI_POINT_LIGHT_LIST_END, "vesk::GDSEventLightConfig",
-                        "EV_LI_POINT_LIGHT_LIST_END")
-VARO_PENDING_TAG_READER(ReadEventLightConfig_EV_LI_POINT_LIGHT_ANIME_LIST_BEG, "vesk::GDSEventLightConfig",
-                        "EV_LI_POINT_LIGHT_ANIME_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEventLightConfig_EV_LI_POINT_LIGHT_ANIME, "vesk::GDSEventLightConfig",
-                        "EV_LI_POINT_LIGHT_ANIME")
-VARO_PENDING_TAG_READER(ReadEventLightConfig_EV_LI_POINT_LIGHT_ANIME_LIST_END, "vesk::GDSEventLightConfig",
-                        "EV_LI_POINT_LIGHT_ANIME_LIST_END")
 
 constinit std::array kEventLightConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"EV_LI_MAP_LIGHT_LIST_BEG"_h, &ReadEventLightConfig_EV_LI_MAP_LIGHT_LIST_BEG},
@@ -312,9 +270,6 @@ varo::TagCatalogueEntry kEventMotionByLanguageEntry{
 varo::TagCatalogueRegistrar kEventMotionByLanguageRegistrar{kEventMotionByLanguageEntry};
 
 // vesk::GDSEventPlayConfig
-VARO_PENDING_TAG_READER(ReadEventPlayConfig_EVENT_COMMAND_NUM, "vesk::GDSEventPlayConfig",
-                        "EVENT_COMMAND_NUM")
-VARO_PENDING_TAG_READER(ReadEventPlayConfig_EVENT_COMMAND, "vesk::GDSEventPlayConfig", "EVENT_COMMAND")
 
 constinit std::array kEventPlayConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"EVENT_COMMAND_NUM"_h, &ReadEventPlayConfig_EVENT_COMMAND_NUM},

@@ -9,7 +9,9 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
+#include "game/data/guide_guardian_sound_config.h"
 #include "game/data/flag_config.h"
+#include "game/data/item_config.h"
 
 namespace vesk {
 namespace {
@@ -228,12 +230,7 @@ varo::TagCatalogueEntry kCommonLimitConfigEntry{"vesk::GDSCommonLimitConfig", &k
                                                 std::size(kCommonLimitConfigTagNames)};
 varo::TagCatalogueRegistrar kCommonLimitConfigRegistrar{kCommonLimitConfigEntry};
 
-// vesk::GDSDLCItemConfig
-VARO_PENDING_TAG_READER(ReadDLCItemConfig_DLC_SETTING_INFO_LIST_BEG, "vesk::GDSDLCItemConfig",
-                        "DLC_SETTING_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadDLCItemConfig_DLC_SETTING_INFO, "vesk::GDSDLCItemConfig", "DLC_SETTING_INFO")
-VARO_PENDING_TAG_READER(ReadDLCItemConfig_DLC_SETTING_INFO_LIST_END, "vesk::GDSDLCItemConfig",
-                        "DLC_SETTING_INFO_LIST_END")
+// vesk::GDSDLCItemConfig: readers in game/data/item_table_readers.cpp
 
 constinit std::array kDLCItemConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"DLC_SETTING_INFO_LIST_BEG"_h, &ReadDLCItemConfig_DLC_SETTING_INFO_LIST_BEG},
@@ -253,11 +250,6 @@ varo::TagCatalogueEntry kDLCItemConfigEntry{"vesk::GDSDLCItemConfig", &kDLCItemC
 varo::TagCatalogueRegistrar kDLCItemConfigRegistrar{kDLCItemConfigEntry};
 
 // vesk::GDSEnvSoundRange
-VARO_PENDING_TAG_READER(ReadEnvSoundRange_OP_ENV_SOUND_LIST_BEG, "vesk::GDSEnvSoundRange",
-                        "OP_ENV_SOUND_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEnvSoundRange_OP_ENV_SOUND, "vesk::GDSEnvSoundRange", "OP_ENV_SOUND")
-VARO_PENDING_TAG_READER(ReadEnvSoundRange_OP_ENV_SOUND_LIST_END, "vesk::GDSEnvSoundRange",
-                        "OP_ENV_SOUND_LIST_END")
 
 constinit std::array kEnvSoundRangeRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"OP_ENV_SOUND_LIST_BEG"_h, &ReadEnvSoundRange_OP_ENV_SOUND_LIST_BEG},
@@ -410,9 +402,6 @@ varo::TagCatalogueEntry kFootingConfigEntry{"vesk::GDSFootingConfig", &kFootingC
 varo::TagCatalogueRegistrar kFootingConfigRegistrar{kFootingConfigEntry};
 
 // vesk::GDSGuideInfo
-VARO_PENDING_TAG_READER(ReadGuideInfo_GUIDE_INFO_LIST_BEG, "vesk::GDSGuideInfo", "GUIDE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadGuideInfo_GUIDE_INFO, "vesk::GDSGuideInfo", "GUIDE_INFO")
-VARO_PENDING_TAG_READER(ReadGuideInfo_GUIDE_INFO_LIST_END, "vesk::GDSGuideInfo", "GUIDE_INFO_LIST_END")
 
 constinit std::array kGuideInfoRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"GUIDE_INFO_LIST_BEG"_h, &ReadGuideInfo_GUIDE_INFO_LIST_BEG},

@@ -12,6 +12,7 @@
 #include "game/data/game_data_tables.h"
 #include "game/data/map_config.h"
 #include "game/data/map_tables.h"
+#include "game/data/oneplace_config.h"
 
 namespace vesk {
 namespace {
@@ -62,27 +63,6 @@ varo::TagCatalogueEntry kLayoutConfigEntry{"vesk::GDSLayoutConfig", &kLayoutConf
 varo::TagCatalogueRegistrar kLayoutConfigRegistrar{kLayoutConfigEntry};
 
 // vesk::GDSMapAreaPathConfig
-VARO_PENDING_TAG_READER(ReadMapAreaPathConfig_MAP_AP_AREA_INFO_LIST_BEG, "vesk::GDSMapAreaPathConfig",
-                        "MAP_AP_AREA_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapAreaPathConfig_MAP_AP_AREA_INFO, "vesk::GDSMapAreaPathConfig",
-                        "MAP_AP_AREA_INFO")
-VARO_PENDING_TAG_READER(ReadMapAreaPathConfig_MAP_AP_AREA_INFO_LIST_END, "vesk::GDSMapAreaPathConfig",
-                        "MAP_AP_AREA_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadMapAreaPathConfig_MAP_AP_CIRCLE_INFO_LIST_BEG, "vesk::GDSMapAreaPathConfig",
-                        "MAP_AP_CIRCLE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapAreaPathConfig_MAP_AP_CIRCLE_INFO, "vesk::GDSMapAreaPathConfig",
-                        "MAP_AP_CIRCLE_INFO")
-VARO_PENDING_TAG_READER(ReadMapAreaPathConfig_MAP_AP_CIRCLE_INFO_LIST_END, "vesk::GDSMapAreaPathConfig",
-                        "MAP_AP_CIRCLE_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadMapAreaPathConfig_MAP_AP_CIRCLE_INFO_REF_CONECT, "vesk::GDSMapAreaPathConfig",
-                        "MAP_AP_CIRCLE_INFO_REF_CONECT")
-VARO_PENDING_TAG_READER(ReadMapAreaPathConfig_MAP_AP_CHAIN_INFO_LIST_BEG, "vesk::GDSMapAreaPathConfig",
-                        "MAP_AP_CHAIN_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapAreaPathConfig_MAP_AP_CHAIN_INFO, "vesk::GDSMapAreaPathConfig",
-                        "MAP_AP_CHAIN_INFO")
-VARO_PENDING_TAG_READER(ReadMapAreaPathConfig_MAP_AP_CHAIN_INFO_LIST_END, "vesk::GDSMapAreaPathConfig",
-                        "MAP_AP_CHAIN_INFO_LIST_END")
-
 constinit std::array kMapAreaPathConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MAP_AP_AREA_INFO_LIST_BEG"_h, &ReadMapAreaPathConfig_MAP_AP_AREA_INFO_LIST_BEG},
     {"MAP_AP_AREA_INFO"_h, &ReadMapAreaPathConfig_MAP_AP_AREA_INFO},
@@ -110,18 +90,6 @@ varo::TagCatalogueEntry kMapAreaPathConfigEntry{"vesk::GDSMapAreaPathConfig", &k
 varo::TagCatalogueRegistrar kMapAreaPathConfigRegistrar{kMapAreaPathConfigEntry};
 
 // vesk::GDSMapCaptionConfig
-VARO_PENDING_TAG_READER(ReadMapCaptionConfig_MAP_CAPTION_EXE_LIST_BEG, "vesk::GDSMapCaptionConfig",
-                        "MAP_CAPTION_EXE_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapCaptionConfig_MAP_CAPTION_EXE, "vesk::GDSMapCaptionConfig", "MAP_CAPTION_EXE")
-VARO_PENDING_TAG_READER(ReadMapCaptionConfig_MAP_CAPTION_EXE_LIST_END, "vesk::GDSMapCaptionConfig",
-                        "MAP_CAPTION_EXE_LIST_END")
-VARO_PENDING_TAG_READER(ReadMapCaptionConfig_MAP_CAPTION_CFG_LIST_BEG, "vesk::GDSMapCaptionConfig",
-                        "MAP_CAPTION_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapCaptionConfig_MAP_CAPTION_CFG, "vesk::GDSMapCaptionConfig", "MAP_CAPTION_CFG")
-VARO_PENDING_TAG_READER(ReadMapCaptionConfig_MAP_CAPTION_CFG_LIST_END, "vesk::GDSMapCaptionConfig",
-                        "MAP_CAPTION_CFG_LIST_END")
-VARO_PENDING_TAG_READER(ReadMapCaptionConfig_MAP_CAPTION_CFG_REF_EXE, "vesk::GDSMapCaptionConfig",
-                        "MAP_CAPTION_CFG_REF_EXE")
 
 constinit std::array kMapCaptionConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MAP_CAPTION_EXE_LIST_BEG"_h, &ReadMapCaptionConfig_MAP_CAPTION_EXE_LIST_BEG},
@@ -146,12 +114,6 @@ varo::TagCatalogueEntry kMapCaptionConfigEntry{"vesk::GDSMapCaptionConfig", &kMa
 varo::TagCatalogueRegistrar kMapCaptionConfigRegistrar{kMapCaptionConfigEntry};
 
 // vesk::GDSMapColShapeTypeConfig
-VARO_PENDING_TAG_READER(ReadMapColShapeTypeConfig_COL_SHAPE_TYPE_INFO_LIST_BEG,
-                        "vesk::GDSMapColShapeTypeConfig", "COL_SHAPE_TYPE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapColShapeTypeConfig_COL_SHAPE_TYPE_INFO, "vesk::GDSMapColShapeTypeConfig",
-                        "COL_SHAPE_TYPE_INFO")
-VARO_PENDING_TAG_READER(ReadMapColShapeTypeConfig_COL_SHAPE_TYPE_INFO_LIST_END,
-                        "vesk::GDSMapColShapeTypeConfig", "COL_SHAPE_TYPE_INFO_LIST_END")
 
 constinit std::array kMapColShapeTypeConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"COL_SHAPE_TYPE_INFO_LIST_BEG"_h, &ReadMapColShapeTypeConfig_COL_SHAPE_TYPE_INFO_LIST_BEG},
@@ -204,13 +166,6 @@ varo::TagCatalogueEntry kMapConfigEntry{"vesk::GDSMapConfig", &kMapConfigTable, 
 varo::TagCatalogueRegistrar kMapConfigRegistrar{kMapConfigEntry};
 
 // vesk::GDSMapDoorConfig
-VARO_PENDING_TAG_READER(ReadMapDoorConfig_DOOR_BASE_LIST_BEG, "vesk::GDSMapDoorConfig", "DOOR_BASE_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapDoorConfig_DOOR_BASE, "vesk::GDSMapDoorConfig", "DOOR_BASE")
-VARO_PENDING_TAG_READER(ReadMapDoorConfig_DOOR_BASE_LIST_END, "vesk::GDSMapDoorConfig", "DOOR_BASE_LIST_END")
-VARO_PENDING_TAG_READER(ReadMapDoorConfig_DOOR_BASE_REF_TEMP, "vesk::GDSMapDoorConfig", "DOOR_BASE_REF_TEMP")
-VARO_PENDING_TAG_READER(ReadMapDoorConfig_DOOR_TEMP_LIST_BEG, "vesk::GDSMapDoorConfig", "DOOR_TEMP_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapDoorConfig_DOOR_TEMP, "vesk::GDSMapDoorConfig", "DOOR_TEMP")
-VARO_PENDING_TAG_READER(ReadMapDoorConfig_DOOR_TEMP_LIST_END, "vesk::GDSMapDoorConfig", "DOOR_TEMP_LIST_END")
 
 constinit std::array kMapDoorConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"DOOR_BASE_LIST_BEG"_h, &ReadMapDoorConfig_DOOR_BASE_LIST_BEG},
@@ -233,16 +188,6 @@ varo::TagCatalogueEntry kMapDoorConfigEntry{"vesk::GDSMapDoorConfig", &kMapDoorC
 varo::TagCatalogueRegistrar kMapDoorConfigRegistrar{kMapDoorConfigEntry};
 
 // vesk::GDSMapDoorSoundConfig
-VARO_PENDING_TAG_READER(ReadMapDoorSoundConfig_DOOR_SE_MODEL_LIST_BEG, "vesk::GDSMapDoorSoundConfig",
-                        "DOOR_SE_MODEL_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapDoorSoundConfig_DOOR_SE_MODEL, "vesk::GDSMapDoorSoundConfig", "DOOR_SE_MODEL")
-VARO_PENDING_TAG_READER(ReadMapDoorSoundConfig_DOOR_SE_MODEL_LIST_END, "vesk::GDSMapDoorSoundConfig",
-                        "DOOR_SE_MODEL_LIST_END")
-VARO_PENDING_TAG_READER(ReadMapDoorSoundConfig_DOOR_SE_GROUP_LIST_BEG, "vesk::GDSMapDoorSoundConfig",
-                        "DOOR_SE_GROUP_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapDoorSoundConfig_DOOR_SE_GROUP, "vesk::GDSMapDoorSoundConfig", "DOOR_SE_GROUP")
-VARO_PENDING_TAG_READER(ReadMapDoorSoundConfig_DOOR_SE_GROUP_LIST_END, "vesk::GDSMapDoorSoundConfig",
-                        "DOOR_SE_GROUP_LIST_END")
 
 constinit std::array kMapDoorSoundConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"DOOR_SE_MODEL_LIST_BEG"_h, &ReadMapDoorSoundConfig_DOOR_SE_MODEL_LIST_BEG},
@@ -265,12 +210,6 @@ varo::TagCatalogueEntry kMapDoorSoundConfigEntry{"vesk::GDSMapDoorSoundConfig", 
 varo::TagCatalogueRegistrar kMapDoorSoundConfigRegistrar{kMapDoorSoundConfigEntry};
 
 // vesk::GDSMapDoorTypeConfig
-VARO_PENDING_TAG_READER(ReadMapDoorTypeConfig_MAP_DOOR_TYPE_INFO_LIST_BEG, "vesk::GDSMapDoorTypeConfig",
-                        "MAP_DOOR_TYPE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapDoorTypeConfig_MAP_DOOR_TYPE_INFO, "vesk::GDSMapDoorTypeConfig",
-                        "MAP_DOOR_TYPE_INFO")
-VARO_PENDING_TAG_READER(ReadMapDoorTypeConfig_MAP_DOOR_TYPE_INFO_LIST_END, "vesk::GDSMapDoorTypeConfig",
-                        "MAP_DOOR_TYPE_INFO_LIST_END")
 
 constinit std::array kMapDoorTypeConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MAP_DOOR_TYPE_INFO_LIST_BEG"_h, &ReadMapDoorTypeConfig_MAP_DOOR_TYPE_INFO_LIST_BEG},
@@ -291,26 +230,6 @@ varo::TagCatalogueEntry kMapDoorTypeConfigEntry{"vesk::GDSMapDoorTypeConfig", &k
 varo::TagCatalogueRegistrar kMapDoorTypeConfigRegistrar{kMapDoorTypeConfigEntry};
 
 // vesk::GDSMapGimmickConfig
-VARO_PENDING_TAG_READER(ReadMapGimmickConfig_MAP_GIMMICK_BASE_LIST_BEG, "vesk::GDSMapGimmickConfig",
-                        "MAP_GIMMICK_BASE_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapGimmickConfig_MAP_GIMMICK_BASE, "vesk::GDSMapGimmickConfig",
-                        "MAP_GIMMICK_BASE")
-VARO_PENDING_TAG_READER(ReadMapGimmickConfig_MAP_GIMMICK_BASE_LIST_END, "vesk::GDSMapGimmickConfig",
-                        "MAP_GIMMICK_BASE_LIST_END")
-VARO_PENDING_TAG_READER(ReadMapGimmickConfig_MAP_GIMMICK_RELATION_INFO_LIST_BEG, "vesk::GDSMapGimmickConfig",
-                        "MAP_GIMMICK_RELATION_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapGimmickConfig_MAP_GIMMICK_RELATION_INFO, "vesk::GDSMapGimmickConfig",
-                        "MAP_GIMMICK_RELATION_INFO")
-VARO_PENDING_TAG_READER(ReadMapGimmickConfig_MAP_GIMMICK_RELATION_INFO_LIST_END, "vesk::GDSMapGimmickConfig",
-                        "MAP_GIMMICK_RELATION_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadMapGimmickConfig_MAP_GIMMICK_RELATION_BASE_LIST_BEG, "vesk::GDSMapGimmickConfig",
-                        "MAP_GIMMICK_RELATION_BASE_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapGimmickConfig_MAP_GIMMICK_RELATION_BASE, "vesk::GDSMapGimmickConfig",
-                        "MAP_GIMMICK_RELATION_BASE")
-VARO_PENDING_TAG_READER(ReadMapGimmickConfig_MAP_GIMMICK_RELATION_BASE_LIST_END, "vesk::GDSMapGimmickConfig",
-                        "MAP_GIMMICK_RELATION_BASE_LIST_END")
-VARO_PENDING_TAG_READER(ReadMapGimmickConfig_MAP_GIMMICK_RELATION_BASE_REF_INFO, "vesk::GDSMapGimmickConfig",
-                        "MAP_GIMMICK_RELATION_BASE_REF_INFO")
 
 constinit std::array kMapGimmickConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MAP_GIMMICK_BASE_LIST_BEG"_h, &ReadMapGimmickConfig_MAP_GIMMICK_BASE_LIST_BEG},
@@ -339,20 +258,6 @@ varo::TagCatalogueEntry kMapGimmickConfigEntry{"vesk::GDSMapGimmickConfig", &kMa
 varo::TagCatalogueRegistrar kMapGimmickConfigRegistrar{kMapGimmickConfigEntry};
 
 // vesk::GDSMapGimmickTextConfig
-VARO_PENDING_TAG_READER(ReadMapGimmickTextConfig_MAP_GIMMICK_TEXT_INFO_LIST_BEG,
-                        "vesk::GDSMapGimmickTextConfig", "MAP_GIMMICK_TEXT_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapGimmickTextConfig_MAP_GIMMICK_TEXT_INFO, "vesk::GDSMapGimmickTextConfig",
-                        "MAP_GIMMICK_TEXT_INFO")
-VARO_PENDING_TAG_READER(ReadMapGimmickTextConfig_MAP_GIMMICK_TEXT_INFO_LIST_END,
-                        "vesk::GDSMapGimmickTextConfig", "MAP_GIMMICK_TEXT_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadMapGimmickTextConfig_MAP_GIMMICK_TEXT_BASE_LIST_BEG,
-                        "vesk::GDSMapGimmickTextConfig", "MAP_GIMMICK_TEXT_BASE_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapGimmickTextConfig_MAP_GIMMICK_TEXT_BASE, "vesk::GDSMapGimmickTextConfig",
-                        "MAP_GIMMICK_TEXT_BASE")
-VARO_PENDING_TAG_READER(ReadMapGimmickTextConfig_MAP_GIMMICK_TEXT_BASE_LIST_END,
-                        "vesk::GDSMapGimmickTextConfig", "MAP_GIMMICK_TEXT_BASE_LIST_END")
-VARO_PENDING_TAG_READER(ReadMapGimmickTextConfig_MAP_GIMMICK_TEXT_BASE_REF_INFO,
-                        "vesk::GDSMapGimmickTextConfig", "MAP_GIMMICK_TEXT_BASE_REF_INFO")
 
 constinit std::array kMapGimmickTextConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MAP_GIMMICK_TEXT_INFO_LIST_BEG"_h, &ReadMapGimmickTextConfig_MAP_GIMMICK_TEXT_INFO_LIST_BEG},
@@ -378,11 +283,6 @@ varo::TagCatalogueEntry kMapGimmickTextConfigEntry{"vesk::GDSMapGimmickTextConfi
 varo::TagCatalogueRegistrar kMapGimmickTextConfigRegistrar{kMapGimmickTextConfigEntry};
 
 // vesk::GDSMapInterestPointConfig
-VARO_PENDING_TAG_READER(ReadMapInterestPointConfig_IP_INFO_LIST_BEG, "vesk::GDSMapInterestPointConfig",
-                        "IP_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapInterestPointConfig_IP_INFO, "vesk::GDSMapInterestPointConfig", "IP_INFO")
-VARO_PENDING_TAG_READER(ReadMapInterestPointConfig_IP_INFO_LIST_END, "vesk::GDSMapInterestPointConfig",
-                        "IP_INFO_LIST_END")
 
 constinit std::array kMapInterestPointConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"IP_INFO_LIST_BEG"_h, &ReadMapInterestPointConfig_IP_INFO_LIST_BEG},
@@ -425,25 +325,6 @@ varo::TagCatalogueEntry kMapPreLoadConfigEntry{"vesk::GDSMapPreLoadConfig", &kMa
 varo::TagCatalogueRegistrar kMapPreLoadConfigRegistrar{kMapPreLoadConfigEntry};
 
 // vesk::GDSMapRouteConfig
-VARO_PENDING_TAG_READER(ReadMapRouteConfig_MAP_ROUTE_BLOCK_LIST_BEG, "vesk::GDSMapRouteConfig",
-                        "MAP_ROUTE_BLOCK_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapRouteConfig_MAP_ROUTE_BLOCK, "vesk::GDSMapRouteConfig", "MAP_ROUTE_BLOCK")
-VARO_PENDING_TAG_READER(ReadMapRouteConfig_MAP_ROUTE_BLOCK_LIST_END, "vesk::GDSMapRouteConfig",
-                        "MAP_ROUTE_BLOCK_LIST_END")
-VARO_PENDING_TAG_READER(ReadMapRouteConfig_MAP_ROUTE_INFO_LIST_BEG, "vesk::GDSMapRouteConfig",
-                        "MAP_ROUTE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapRouteConfig_MAP_ROUTE_INFO, "vesk::GDSMapRouteConfig", "MAP_ROUTE_INFO")
-VARO_PENDING_TAG_READER(ReadMapRouteConfig_MAP_ROUTE_INFO_LIST_END, "vesk::GDSMapRouteConfig",
-                        "MAP_ROUTE_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadMapRouteConfig_MAP_ROUTE_INFO_REF_BLOCK, "vesk::GDSMapRouteConfig",
-                        "MAP_ROUTE_INFO_REF_BLOCK")
-VARO_PENDING_TAG_READER(ReadMapRouteConfig_MAP_ROUTE_CFG_LIST_BEG, "vesk::GDSMapRouteConfig",
-                        "MAP_ROUTE_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapRouteConfig_MAP_ROUTE_CFG, "vesk::GDSMapRouteConfig", "MAP_ROUTE_CFG")
-VARO_PENDING_TAG_READER(ReadMapRouteConfig_MAP_ROUTE_CFG_LIST_END, "vesk::GDSMapRouteConfig",
-                        "MAP_ROUTE_CFG_LIST_END")
-VARO_PENDING_TAG_READER(ReadMapRouteConfig_MAP_ROUTE_CFG_REF_INFO, "vesk::GDSMapRouteConfig",
-                        "MAP_ROUTE_CFG_REF_INFO")
 
 constinit std::array kMapRouteConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MAP_ROUTE_BLOCK_LIST_BEG"_h, &ReadMapRouteConfig_MAP_ROUTE_BLOCK_LIST_BEG},
@@ -472,74 +353,6 @@ varo::TagCatalogueEntry kMapRouteConfigEntry{"vesk::GDSMapRouteConfig", &kMapRou
 varo::TagCatalogueRegistrar kMapRouteConfigRegistrar{kMapRouteConfigEntry};
 
 // vesk::GDSOneplaceConfig
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_FUNC_LIST_BEG, "vesk::GDSOneplaceConfig", "OP_FUNC_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_FUNC, "vesk::GDSOneplaceConfig", "OP_FUNC")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_FUNC_LIST_END, "vesk::GDSOneplaceConfig", "OP_FUNC_LIST_END")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_TBOX_LIST_BEG, "vesk::GDSOneplaceConfig", "OP_TBOX_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_TBOX, "vesk::GDSOneplaceConfig", "OP_TBOX")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_TBOX_LIST_END, "vesk::GDSOneplaceConfig", "OP_TBOX_LIST_END")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_MONU_LIST_BEG, "vesk::GDSOneplaceConfig", "OP_MONU_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_MONU, "vesk::GDSOneplaceConfig", "OP_MONU")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_MONU_LIST_END, "vesk::GDSOneplaceConfig", "OP_MONU_LIST_END")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_FUNYA_JIZO_LIST_BEG, "vesk::GDSOneplaceConfig",
-                        "OP_FUNYA_JIZO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_FUNYA_JIZO, "vesk::GDSOneplaceConfig", "OP_FUNYA_JIZO")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_FUNYA_JIZO_LIST_END, "vesk::GDSOneplaceConfig",
-                        "OP_FUNYA_JIZO_LIST_END")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_POP_UP_LIST_BEG, "vesk::GDSOneplaceConfig",
-                        "OP_POP_UP_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_POP_UP, "vesk::GDSOneplaceConfig", "OP_POP_UP")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_POP_UP_LIST_END, "vesk::GDSOneplaceConfig",
-                        "OP_POP_UP_LIST_END")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_GROUP_POINT_LIST_BEG, "vesk::GDSOneplaceConfig",
-                        "GROUP_POINT_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_GROUP_POINT, "vesk::GDSOneplaceConfig", "GROUP_POINT")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_GROUP_POINT_LIST_END, "vesk::GDSOneplaceConfig",
-                        "GROUP_POINT_LIST_END")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_FUNYA_GIMMIC_CFG_LIST_BEG, "vesk::GDSOneplaceConfig",
-                        "FUNYA_GIMMIC_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_FUNYA_GIMMIC_CFG, "vesk::GDSOneplaceConfig", "FUNYA_GIMMIC_CFG")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_FUNYA_GIMMIC_CFG_LIST_END, "vesk::GDSOneplaceConfig",
-                        "FUNYA_GIMMIC_CFG_LIST_END")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_FUNYA_TUNNEL_CFG_LIST_BEG, "vesk::GDSOneplaceConfig",
-                        "FUNYA_TUNNEL_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_FUNYA_TUNNEL_CFG, "vesk::GDSOneplaceConfig", "FUNYA_TUNNEL_CFG")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_FUNYA_TUNNEL_CFG_LIST_END, "vesk::GDSOneplaceConfig",
-                        "FUNYA_TUNNEL_CFG_LIST_END")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_HITABLE_LIST_BEG, "vesk::GDSOneplaceConfig",
-                        "OP_HITABLE_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_HITABLE, "vesk::GDSOneplaceConfig", "OP_HITABLE")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_HITABLE_LIST_END, "vesk::GDSOneplaceConfig",
-                        "OP_HITABLE_LIST_END")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_COLLISION_COL_LIST_BEG, "vesk::GDSOneplaceConfig",
-                        "COLLISION_COL_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_COLLISION_COL, "vesk::GDSOneplaceConfig", "COLLISION_COL")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_COLLISION_COL_LIST_END, "vesk::GDSOneplaceConfig",
-                        "COLLISION_COL_LIST_END")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_GROUP_INFO_LIST_BEG, "vesk::GDSOneplaceConfig",
-                        "GROUP_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_GROUP_INFO, "vesk::GDSOneplaceConfig", "GROUP_INFO")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_GROUP_INFO_LIST_END, "vesk::GDSOneplaceConfig",
-                        "GROUP_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_GROUP_INFO_REF_POINT, "vesk::GDSOneplaceConfig",
-                        "GROUP_INFO_REF_POINT")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_EFFECT_CFG_LIST_BEG, "vesk::GDSOneplaceConfig",
-                        "OP_EFFECT_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_EFFECT_CFG, "vesk::GDSOneplaceConfig", "OP_EFFECT_CFG")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_EFFECT_CFG_LIST_END, "vesk::GDSOneplaceConfig",
-                        "OP_EFFECT_CFG_LIST_END")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_MINIMAP_DATA_LIST_BEG, "vesk::GDSOneplaceConfig",
-                        "OP_MINIMAP_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_MINIMAP_DATA, "vesk::GDSOneplaceConfig", "OP_MINIMAP_DATA")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_MINIMAP_DATA_LIST_END, "vesk::GDSOneplaceConfig",
-                        "OP_MINIMAP_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_MINIMAP_INFO_LIST_BEG, "vesk::GDSOneplaceConfig",
-                        "OP_MINIMAP_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_MINIMAP_INFO, "vesk::GDSOneplaceConfig", "OP_MINIMAP_INFO")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_MINIMAP_INFO_LIST_END, "vesk::GDSOneplaceConfig",
-                        "OP_MINIMAP_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadOneplaceConfig_OP_MINIMAP_INFO_REF_DATA, "vesk::GDSOneplaceConfig",
-                        "OP_MINIMAP_INFO_REF_DATA")
 
 constinit std::array kOneplaceConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"OP_FUNC_LIST_BEG"_h, &ReadOneplaceConfig_OP_FUNC_LIST_BEG},
@@ -662,21 +475,6 @@ varo::TagCatalogueEntry kPrecedeLoadConfigEntry{"vesk::GDSPrecedeLoadConfig", &k
 varo::TagCatalogueRegistrar kPrecedeLoadConfigRegistrar{kPrecedeLoadConfigEntry};
 
 // vesk::GDSTeleSpot
-VARO_PENDING_TAG_READER(ReadTeleSpot_TELE_SPOT_INFO_LIST_BEG, "vesk::GDSTeleSpot", "TELE_SPOT_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadTeleSpot_TELE_SPOT_INFO, "vesk::GDSTeleSpot", "TELE_SPOT_INFO")
-VARO_PENDING_TAG_READER(ReadTeleSpot_TELE_SPOT_INFO_LIST_END, "vesk::GDSTeleSpot", "TELE_SPOT_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadTeleSpot_TELE_SPOT_MAP_DATA_LIST_BEG, "vesk::GDSTeleSpot",
-                        "TELE_SPOT_MAP_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadTeleSpot_TELE_SPOT_MAP_DATA, "vesk::GDSTeleSpot", "TELE_SPOT_MAP_DATA")
-VARO_PENDING_TAG_READER(ReadTeleSpot_TELE_SPOT_MAP_DATA_LIST_END, "vesk::GDSTeleSpot",
-                        "TELE_SPOT_MAP_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadTeleSpot_TELE_SPOT_MAP_INFO_LIST_BEG, "vesk::GDSTeleSpot",
-                        "TELE_SPOT_MAP_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadTeleSpot_TELE_SPOT_MAP_INFO, "vesk::GDSTeleSpot", "TELE_SPOT_MAP_INFO")
-VARO_PENDING_TAG_READER(ReadTeleSpot_TELE_SPOT_MAP_INFO_LIST_END, "vesk::GDSTeleSpot",
-                        "TELE_SPOT_MAP_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadTeleSpot_TELE_SPOT_MAP_INFO_REF_DATA, "vesk::GDSTeleSpot",
-                        "TELE_SPOT_MAP_INFO_REF_DATA")
 
 constinit std::array kTeleSpotRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"TELE_SPOT_INFO_LIST_BEG"_h, &ReadTeleSpot_TELE_SPOT_INFO_LIST_BEG},
@@ -704,14 +502,6 @@ varo::TagCatalogueEntry kTeleSpotEntry{"vesk::GDSTeleSpot", &kTeleSpotTable, kTe
 varo::TagCatalogueRegistrar kTeleSpotRegistrar{kTeleSpotEntry};
 
 // vesk::GDSWindConfig
-VARO_PENDING_TAG_READER(ReadWindConfig_MAP_WIND_DATA_LIST_BEG, "vesk::GDSWindConfig",
-                        "MAP_WIND_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadWindConfig_MAP_WIND_DATA, "vesk::GDSWindConfig", "MAP_WIND_DATA")
-VARO_PENDING_TAG_READER(ReadWindConfig_MAP_WIND_DATA_LIST_END, "vesk::GDSWindConfig",
-                        "MAP_WIND_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadWindConfig_MAP_WIND_DATA_INFO_LIST_BEG, "vesk::GDSWindConfig",
-                        "MAP_WIND_DATA_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadWindConfig_MAP_WIND_DATA_INFO, "vesk::GDSWindConfig", "MAP_WIND_DATA_INFO")
 
 constinit std::array kWindConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MAP_WIND_DATA_LIST_BEG"_h, &ReadWindConfig_MAP_WIND_DATA_LIST_BEG},

@@ -9,6 +9,7 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
+#include "game/data/item_config.h"
 #include "game/data/result_data.h"
 #include "game/data/shop_config.h"
 
@@ -17,65 +18,7 @@ namespace {
 
 using varo::operator""_h;
 
-// vesk::GDSItemConfig
-VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_EQUIPMENT_INFO_LIST_BEG, "vesk::GDSItemConfig",
-                        "ITEM_EQUIPMENT_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_EQUIPMENT_INFO, "vesk::GDSItemConfig", "ITEM_EQUIPMENT_INFO")
-VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_EQUIPMENT_INFO_LIST_END, "vesk::GDSItemConfig",
-                        "ITEM_EQUIPMENT_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_UNIQUE_INFO_LIST_BEG, "vesk::GDSItemConfig",
-                        "ITEM_UNIQUE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_UNIQUE_INFO, "vesk::GDSItemConfig", "ITEM_UNIQUE_INFO")
-VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_UNIQUE_INFO_LIST_END, "vesk::GDSItemConfig",
-                        "ITEM_UNIQUE_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_CONSUME_INFO_LIST_BEG, "vesk::GDSItemConfig",
-                        "ITEM_CONSUME_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_CONSUME_INFO, "vesk::GDSItemConfig", "ITEM_CONSUME_INFO")
-VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_CONSUME_INFO_LIST_END, "vesk::GDSItemConfig",
-                        "ITEM_CONSUME_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_IMPORTANT_INFO_LIST_BEG, "vesk::GDSItemConfig",
-                        "ITEM_IMPORTANT_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_IMPORTANT_INFO, "vesk::GDSItemConfig", "ITEM_IMPORTANT_INFO")
-VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_IMPORTANT_INFO_LIST_END, "vesk::GDSItemConfig",
-                        "ITEM_IMPORTANT_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_BATTLE_INFO_LIST_BEG, "vesk::GDSItemConfig",
-                        "ITEM_BATTLE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_BATTLE_INFO, "vesk::GDSItemConfig", "ITEM_BATTLE_INFO")
-VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_BATTLE_INFO_LIST_END, "vesk::GDSItemConfig",
-                        "ITEM_BATTLE_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_INDEX_INFO_LIST_BEG, "vesk::GDSItemConfig",
-                        "ITEM_INDEX_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_INDEX_INFO, "vesk::GDSItemConfig", "ITEM_INDEX_INFO")
-VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_INDEX_INFO_LIST_END, "vesk::GDSItemConfig",
-                        "ITEM_INDEX_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_EX_PRM_INFO_LIST_BEG, "vesk::GDSItemConfig",
-                        "ITEM_EX_PRM_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_EX_PRM_INFO, "vesk::GDSItemConfig", "ITEM_EX_PRM_INFO")
-VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_EX_PRM_INFO_LIST_END, "vesk::GDSItemConfig",
-                        "ITEM_EX_PRM_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_UNIQUE_EX_INFO_LIST_BEG, "vesk::GDSItemConfig",
-                        "ITEM_UNIQUE_EX_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_UNIQUE_EX_INFO, "vesk::GDSItemConfig", "ITEM_UNIQUE_EX_INFO")
-VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_UNIQUE_EX_INFO_LIST_END, "vesk::GDSItemConfig",
-                        "ITEM_UNIQUE_EX_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_ACC_ADD_PRM_INFO_LIST_BEG, "vesk::GDSItemConfig",
-                        "ITEM_ACC_ADD_PRM_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadItemConfig_ITEM_ACC_ADD_PRM_INFO, "vesk::GDSItemConfig", "ITEM_ACC_ADD_PRM_INFO")
-VARO_PENDING_TAG_READER(ReadItemConfig_EQUIP_RANK_UP_INFO_LIST_BEG, "vesk::GDSItemConfig",
-                        "EQUIP_RANK_UP_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadItemConfig_EQUIP_RANK_UP_INFO, "vesk::GDSItemConfig", "EQUIP_RANK_UP_INFO")
-VARO_PENDING_TAG_READER(ReadItemConfig_EQUIP_RANK_UP_INFO_LIST_END, "vesk::GDSItemConfig",
-                        "EQUIP_RANK_UP_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadItemConfig_EQUIP_RANK_DOWN_INFO_LIST_BEG, "vesk::GDSItemConfig",
-                        "EQUIP_RANK_DOWN_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadItemConfig_EQUIP_RANK_DOWN_INFO, "vesk::GDSItemConfig", "EQUIP_RANK_DOWN_INFO")
-VARO_PENDING_TAG_READER(ReadItemConfig_EQUIP_RANK_DOWN_INFO_LIST_END, "vesk::GDSItemConfig",
-                        "EQUIP_RANK_DOWN_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadItemConfig_EQUIP_RATE_INFO_LIST_BEG, "vesk::GDSItemConfig",
-                        "EQUIP_RATE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadItemConfig_EQUIP_RATE_INFO, "vesk::GDSItemConfig", "EQUIP_RATE_INFO")
-VARO_PENDING_TAG_READER(ReadItemConfig_EQUIP_RATE_INFO_LIST_END, "vesk::GDSItemConfig",
-                        "EQUIP_RATE_INFO_LIST_END")
+// vesk::GDSItemConfig: readers in game/data/item_config_readers.cpp
 
 constinit std::array kItemConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"ITEM_EQUIPMENT_INFO_LIST_BEG"_h, &ReadItemConfig_ITEM_EQUIPMENT_INFO_LIST_BEG},
@@ -158,19 +101,7 @@ varo::TagCatalogueEntry kItemConfigEntry{"vesk::GDSItemConfig", &kItemConfigTabl
                                          std::size(kItemConfigTagNames)};
 varo::TagCatalogueRegistrar kItemConfigRegistrar{kItemConfigEntry};
 
-// vesk::GDSItemTableConfig
-VARO_PENDING_TAG_READER(ReadItemTableConfig_ITBL_ITEMS_LIST_BEG, "vesk::GDSItemTableConfig",
-                        "ITBL_ITEMS_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadItemTableConfig_ITBL_ITEMS, "vesk::GDSItemTableConfig", "ITBL_ITEMS")
-VARO_PENDING_TAG_READER(ReadItemTableConfig_ITBL_ITEMS_LIST_END, "vesk::GDSItemTableConfig",
-                        "ITBL_ITEMS_LIST_END")
-VARO_PENDING_TAG_READER(ReadItemTableConfig_ITBL_BASE_LIST_BEG, "vesk::GDSItemTableConfig",
-                        "ITBL_BASE_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadItemTableConfig_ITBL_BASE, "vesk::GDSItemTableConfig", "ITBL_BASE")
-VARO_PENDING_TAG_READER(ReadItemTableConfig_ITBL_BASE_LIST_END, "vesk::GDSItemTableConfig",
-                        "ITBL_BASE_LIST_END")
-VARO_PENDING_TAG_READER(ReadItemTableConfig_ITBL_BASE_REF_ITEMS, "vesk::GDSItemTableConfig",
-                        "ITBL_BASE_REF_ITEMS")
+// vesk::GDSItemTableConfig: readers in game/data/item_table_readers.cpp
 
 constinit std::array kItemTableConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"ITBL_ITEMS_LIST_BEG"_h, &ReadItemTableConfig_ITBL_ITEMS_LIST_BEG},

@@ -9,6 +9,12 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
+#include "game/data/map_env_data_config.h"
+#include "game/data/map_minimap_config.h"
+#include "game/data/map_placement_config.h"
+#include "game/data/map_point_light_config.h"
+#include "game/data/map_wind_config.h"
+#include "game/data/sound_data_config.h"
 
 namespace vesk {
 namespace {
@@ -16,17 +22,6 @@ namespace {
 using varo::operator""_h;
 
 // vesk::GDSMapPlacementConfig
-VARO_PENDING_TAG_READER(ReadMapPlacementConfig_BLOCK_LIST_BEG, "vesk::GDSMapPlacementConfig",
-                        "BLOCK_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapPlacementConfig_BLOCK, "vesk::GDSMapPlacementConfig", "BLOCK")
-VARO_PENDING_TAG_READER(ReadMapPlacementConfig_BLOCK_LIST_END, "vesk::GDSMapPlacementConfig",
-                        "BLOCK_LIST_END")
-VARO_PENDING_TAG_READER(ReadMapPlacementConfig_NAME_LIST_BEG, "vesk::GDSMapPlacementConfig", "NAME_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapPlacementConfig_NAME, "vesk::GDSMapPlacementConfig", "NAME")
-VARO_PENDING_TAG_READER(ReadMapPlacementConfig_NAME_LIST_END, "vesk::GDSMapPlacementConfig", "NAME_LIST_END")
-VARO_PENDING_TAG_READER(ReadMapPlacementConfig_SRT_LIST_BEG, "vesk::GDSMapPlacementConfig", "SRT_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapPlacementConfig_SRT, "vesk::GDSMapPlacementConfig", "SRT")
-VARO_PENDING_TAG_READER(ReadMapPlacementConfig_SRT_LIST_END, "vesk::GDSMapPlacementConfig", "SRT_LIST_END")
 
 constinit std::array kMapPlacementConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"BLOCK_LIST_BEG"_h, &ReadMapPlacementConfig_BLOCK_LIST_BEG},
@@ -52,22 +47,6 @@ varo::TagCatalogueEntry kMapPlacementConfigEntry{"vesk::GDSMapPlacementConfig", 
 varo::TagCatalogueRegistrar kMapPlacementConfigRegistrar{kMapPlacementConfigEntry};
 
 // vesk::GDSMapPointlightConfig
-VARO_PENDING_TAG_READER(ReadMapPointlightConfig_BLOCK_LIST_BEG, "vesk::GDSMapPointlightConfig",
-                        "BLOCK_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapPointlightConfig_BLOCK, "vesk::GDSMapPointlightConfig", "BLOCK")
-VARO_PENDING_TAG_READER(ReadMapPointlightConfig_BLOCK_LIST_END, "vesk::GDSMapPointlightConfig",
-                        "BLOCK_LIST_END")
-VARO_PENDING_TAG_READER(ReadMapPointlightConfig_POINT_LIGHT_LIST_BEG, "vesk::GDSMapPointlightConfig",
-                        "POINT_LIGHT_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapPointlightConfig_POINT_LIGHT, "vesk::GDSMapPointlightConfig", "POINT_LIGHT")
-VARO_PENDING_TAG_READER(ReadMapPointlightConfig_POINT_LIGHT_LIST_END, "vesk::GDSMapPointlightConfig",
-                        "POINT_LIGHT_LIST_END")
-VARO_PENDING_TAG_READER(ReadMapPointlightConfig_POINT_LIGHT_ID_CNT_LIST_BEG, "vesk::GDSMapPointlightConfig",
-                        "POINT_LIGHT_ID_CNT_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapPointlightConfig_POINT_LIGHT_ID_CNT, "vesk::GDSMapPointlightConfig",
-                        "POINT_LIGHT_ID_CNT")
-VARO_PENDING_TAG_READER(ReadMapPointlightConfig_POINT_LIGHT_ID_CNT_LIST_END, "vesk::GDSMapPointlightConfig",
-                        "POINT_LIGHT_ID_CNT_LIST_END")
 
 constinit std::array kMapPointlightConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"BLOCK_LIST_BEG"_h, &ReadMapPointlightConfig_BLOCK_LIST_BEG},
@@ -101,18 +80,6 @@ varo::TagCatalogueEntry kMapPointlightConfigEntry{"vesk::GDSMapPointlightConfig"
 varo::TagCatalogueRegistrar kMapPointlightConfigRegistrar{kMapPointlightConfigEntry};
 
 // vesk::GDSMapEffectObjectConfig
-VARO_PENDING_TAG_READER(ReadMapEffectObjectConfig_MAP_EFF_OBJ_INFO_LIST_BEG, "vesk::GDSMapEffectObjectConfig",
-                        "MAP_EFF_OBJ_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapEffectObjectConfig_MAP_EFF_OBJ_INFO, "vesk::GDSMapEffectObjectConfig",
-                        "MAP_EFF_OBJ_INFO")
-VARO_PENDING_TAG_READER(ReadMapEffectObjectConfig_MAP_EFF_OBJ_INFO_LIST_END, "vesk::GDSMapEffectObjectConfig",
-                        "MAP_EFF_OBJ_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadMapEffectObjectConfig_MAP_EFF_OBJ_INFO_DATA_LIST_BEG,
-                        "vesk::GDSMapEffectObjectConfig", "MAP_EFF_OBJ_INFO_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapEffectObjectConfig_MAP_EFF_OBJ_INFO_DATA, "vesk::GDSMapEffectObjectConfig",
-                        "MAP_EFF_OBJ_INFO_DATA")
-VARO_PENDING_TAG_READER(ReadMapEffectObjectConfig_MAP_EFF_OBJ_INFO_DATA_LIST_END,
-                        "vesk::GDSMapEffectObjectConfig", "MAP_EFF_OBJ_INFO_DATA_LIST_END")
 
 constinit std::array kMapEffectObjectConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MAP_EFF_OBJ_INFO_LIST_BEG"_h, &ReadMapEffectObjectConfig_MAP_EFF_OBJ_INFO_LIST_BEG},
@@ -136,46 +103,6 @@ varo::TagCatalogueEntry kMapEffectObjectConfigEntry{
 varo::TagCatalogueRegistrar kMapEffectObjectConfigRegistrar{kMapEffectObjectConfigEntry};
 
 // vesk::GDSMapEnvDataConfig
-VARO_PENDING_TAG_READER(ReadMapEnvDataConfig_MAP_ENV_INFO_LIST_BEG, "vesk::GDSMapEnvDataConfig",
-                        "MAP_ENV_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapEnvDataConfig_MAP_ENV_INFO, "vesk::GDSMapEnvDataConfig", "MAP_ENV_INFO")
-VARO_PENDING_TAG_READER(ReadMapEnvDataConfig_MAP_ENV_INFO_LIST_END, "vesk::GDSMapEnvDataConfig",
-                        "MAP_ENV_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadMapEnvDataConfig_MAP_ENV_INFO_DATA_LIST_BEG, "vesk::GDSMapEnvDataConfig",
-                        "MAP_ENV_INFO_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapEnvDataConfig_MAP_ENV_INFO_DATA, "vesk::GDSMapEnvDataConfig",
-                        "MAP_ENV_INFO_DATA")
-VARO_PENDING_TAG_READER(ReadMapEnvDataConfig_MAP_ENV_INFO_DATA_LIST_END, "vesk::GDSMapEnvDataConfig",
-                        "MAP_ENV_INFO_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadMapEnvDataConfig_POINT_EFF_RANGE_INFO_LIST_BEG, "vesk::GDSMapEnvDataConfig",
-                        "POINT_EFF_RANGE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapEnvDataConfig_POINT_EFF_RANGE_INFO, "vesk::GDSMapEnvDataConfig",
-                        "POINT_EFF_RANGE_INFO")
-VARO_PENDING_TAG_READER(ReadMapEnvDataConfig_POINT_EFF_RANGE_INFO_LIST_END, "vesk::GDSMapEnvDataConfig",
-                        "POINT_EFF_RANGE_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadMapEnvDataConfig_POINT_EFF_RANGE_INFO_DATA_LIST_BEG, "vesk::GDSMapEnvDataConfig",
-                        "POINT_EFF_RANGE_INFO_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapEnvDataConfig_POINT_EFF_RANGE_INFO_DATA, "vesk::GDSMapEnvDataConfig",
-                        "POINT_EFF_RANGE_INFO_DATA")
-VARO_PENDING_TAG_READER(ReadMapEnvDataConfig_POINT_EFF_RANGE_INFO_DATA_LIST_END, "vesk::GDSMapEnvDataConfig",
-                        "POINT_EFF_RANGE_INFO_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadMapEnvDataConfig_POINT_EFF_INFO_LIST_BEG, "vesk::GDSMapEnvDataConfig",
-                        "POINT_EFF_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapEnvDataConfig_POINT_EFF_INFO, "vesk::GDSMapEnvDataConfig", "POINT_EFF_INFO")
-VARO_PENDING_TAG_READER(ReadMapEnvDataConfig_POINT_EFF_INFO_LIST_END, "vesk::GDSMapEnvDataConfig",
-                        "POINT_EFF_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadMapEnvDataConfig_POINT_EFF_INFO_DATA_LIST_BEG, "vesk::GDSMapEnvDataConfig",
-                        "POINT_EFF_INFO_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapEnvDataConfig_POINT_EFF_INFO_DATA, "vesk::GDSMapEnvDataConfig",
-                        "POINT_EFF_INFO_DATA")
-VARO_PENDING_TAG_READER(ReadMapEnvDataConfig_POINT_EFF_INFO_DATA_LIST_END, "vesk::GDSMapEnvDataConfig",
-                        "POINT_EFF_INFO_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadMapEnvDataConfig_MAP_FADE_POINT_LIGHT_INFO_LIST_BEG, "vesk::GDSMapEnvDataConfig",
-                        "MAP_FADE_POINT_LIGHT_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapEnvDataConfig_MAP_FADE_POINT_LIGHT_INFO, "vesk::GDSMapEnvDataConfig",
-                        "MAP_FADE_POINT_LIGHT_INFO")
-VARO_PENDING_TAG_READER(ReadMapEnvDataConfig_MAP_FADE_POINT_LIGHT_INFO_LIST_END, "vesk::GDSMapEnvDataConfig",
-                        "MAP_FADE_POINT_LIGHT_INFO_LIST_END")
 
 constinit std::array kMapEnvDataConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MAP_ENV_INFO_LIST_BEG"_h, &ReadMapEnvDataConfig_MAP_ENV_INFO_LIST_BEG},
@@ -232,11 +159,6 @@ varo::TagCatalogueEntry kMapEnvDataConfigEntry{"vesk::GDSMapEnvDataConfig", &kMa
 varo::TagCatalogueRegistrar kMapEnvDataConfigRegistrar{kMapEnvDataConfigEntry};
 
 // vesk::GDSRailCamera
-VARO_PENDING_TAG_READER(ReadRailCamera_RAIL_CAM_DATA_LIST_BEG, "vesk::GDSRailCamera",
-                        "RAIL_CAM_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRailCamera_RAIL_CAM_DATA, "vesk::GDSRailCamera", "RAIL_CAM_DATA")
-VARO_PENDING_TAG_READER(ReadRailCamera_RAIL_CAM_DATA_LIST_END, "vesk::GDSRailCamera",
-                        "RAIL_CAM_DATA_LIST_END")
 
 constinit std::array kRailCameraRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"RAIL_CAM_DATA_LIST_BEG"_h, &ReadRailCamera_RAIL_CAM_DATA_LIST_BEG},
@@ -258,12 +180,6 @@ varo::TagCatalogueRegistrar kRailCameraRegistrar{kRailCameraEntry};
 // vesk::GDSMapFuncPointConfig
 // The data set's model function points ("MapModelFuncPointConfig"); vesk::GDSFuncPointConfig (root
 // slot "MapFuncPointConfig") is another class, read through the parameter table.
-VARO_PENDING_TAG_READER(ReadMapFuncPointConfig_MAP_FP_ANIME_INFO_LIST_BEG, "vesk::GDSMapFuncPointConfig",
-                        "MAP_FP_ANIME_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapFuncPointConfig_MAP_FP_ANIME_INFO, "vesk::GDSMapFuncPointConfig",
-                        "MAP_FP_ANIME_INFO")
-VARO_PENDING_TAG_READER(ReadMapFuncPointConfig_MAP_FP_ANIME_INFO_LIST_END, "vesk::GDSMapFuncPointConfig",
-                        "MAP_FP_ANIME_INFO_LIST_END")
 
 constinit std::array kMapFuncPointConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MAP_FP_ANIME_INFO_LIST_BEG"_h, &ReadMapFuncPointConfig_MAP_FP_ANIME_INFO_LIST_BEG},
@@ -284,21 +200,6 @@ varo::TagCatalogueEntry kMapFuncPointConfigEntry{"vesk::GDSMapFuncPointConfig", 
 varo::TagCatalogueRegistrar kMapFuncPointConfigRegistrar{kMapFuncPointConfigEntry};
 
 // vesk::GDSSoundObjConfig
-VARO_PENDING_TAG_READER(ReadSoundObjConfig_OP_POS_LIST_BEG, "vesk::GDSSoundObjConfig", "OP_POS_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadSoundObjConfig_OP_POS, "vesk::GDSSoundObjConfig", "OP_POS")
-VARO_PENDING_TAG_READER(ReadSoundObjConfig_OP_POS_LIST_END, "vesk::GDSSoundObjConfig", "OP_POS_LIST_END")
-VARO_PENDING_TAG_READER(ReadSoundObjConfig_OP_SOUND_LIST_BEG, "vesk::GDSSoundObjConfig", "OP_SOUND_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadSoundObjConfig_OP_SOUND, "vesk::GDSSoundObjConfig", "OP_SOUND")
-VARO_PENDING_TAG_READER(ReadSoundObjConfig_OP_SOUND_LIST_END, "vesk::GDSSoundObjConfig", "OP_SOUND_LIST_END")
-VARO_PENDING_TAG_READER(ReadSoundObjConfig_OP_SOUND_REF_POS, "vesk::GDSSoundObjConfig", "OP_SOUND_REF_POS")
-VARO_PENDING_TAG_READER(ReadSoundObjConfig_OP_SOUND_NEW_LIST_BEG, "vesk::GDSSoundObjConfig",
-                        "OP_SOUND_NEW_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadSoundObjConfig_OP_SOUND_NEW, "vesk::GDSSoundObjConfig", "OP_SOUND_NEW")
-VARO_PENDING_TAG_READER(ReadSoundObjConfig_OP_SOUND_NEW_LIST_END, "vesk::GDSSoundObjConfig",
-                        "OP_SOUND_NEW_LIST_END")
-VARO_PENDING_TAG_READER(ReadSoundObjConfig_OP_SOUND_NEW_SE_LIST_BEG, "vesk::GDSSoundObjConfig",
-                        "OP_SOUND_NEW_SE_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadSoundObjConfig_OP_SOUND_NEW_SE, "vesk::GDSSoundObjConfig", "OP_SOUND_NEW_SE")
 
 constinit std::array kSoundObjConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"OP_POS_LIST_BEG"_h, &ReadSoundObjConfig_OP_POS_LIST_BEG},
@@ -336,23 +237,6 @@ varo::TagCatalogueEntry kSoundObjConfigEntry{"vesk::GDSSoundObjConfig", &kSoundO
 varo::TagCatalogueRegistrar kSoundObjConfigRegistrar{kSoundObjConfigEntry};
 
 // vesk::GDSMapValidConfig
-VARO_PENDING_TAG_READER(ReadMapValidConfig_MAP_TEX_LOAD_VALID_INFO_LIST_BEG, "vesk::GDSMapValidConfig",
-                        "MAP_TEX_LOAD_VALID_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapValidConfig_MAP_TEX_LOAD_VALID_INFO, "vesk::GDSMapValidConfig",
-                        "MAP_TEX_LOAD_VALID_INFO")
-VARO_PENDING_TAG_READER(ReadMapValidConfig_MAP_TEX_LOAD_VALID_INFO_LIST_END, "vesk::GDSMapValidConfig",
-                        "MAP_TEX_LOAD_VALID_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadMapValidConfig_MAP_TEX_VALID_INFO_LIST_BEG, "vesk::GDSMapValidConfig",
-                        "MAP_TEX_VALID_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapValidConfig_MAP_TEX_VALID_INFO, "vesk::GDSMapValidConfig",
-                        "MAP_TEX_VALID_INFO")
-VARO_PENDING_TAG_READER(ReadMapValidConfig_MAP_TEX_VALID_INFO_LIST_END, "vesk::GDSMapValidConfig",
-                        "MAP_TEX_VALID_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadMapValidConfig_MAP_FP_VALID_INFO_LIST_BEG, "vesk::GDSMapValidConfig",
-                        "MAP_FP_VALID_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapValidConfig_MAP_FP_VALID_INFO, "vesk::GDSMapValidConfig", "MAP_FP_VALID_INFO")
-VARO_PENDING_TAG_READER(ReadMapValidConfig_MAP_FP_VALID_INFO_LIST_END, "vesk::GDSMapValidConfig",
-                        "MAP_FP_VALID_INFO_LIST_END")
 
 constinit std::array kMapValidConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MAP_TEX_LOAD_VALID_INFO_LIST_BEG"_h, &ReadMapValidConfig_MAP_TEX_LOAD_VALID_INFO_LIST_BEG},
@@ -378,25 +262,6 @@ varo::TagCatalogueEntry kMapValidConfigEntry{"vesk::GDSMapValidConfig", &kMapVal
 varo::TagCatalogueRegistrar kMapValidConfigRegistrar{kMapValidConfigEntry};
 
 // vesk::GDSMapMinimap
-VARO_PENDING_TAG_READER(ReadMapMinimap_MAP_MINIMAP_INFO_LIST_BEG, "vesk::GDSMapMinimap",
-                        "MAP_MINIMAP_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapMinimap_MAP_MINIMAP_INFO, "vesk::GDSMapMinimap", "MAP_MINIMAP_INFO")
-VARO_PENDING_TAG_READER(ReadMapMinimap_MAP_MINIMAP_INFO_LIST_END, "vesk::GDSMapMinimap",
-                        "MAP_MINIMAP_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadMapMinimap_MAP_MINIMAP_OVERWRITE_INFO_LIST_BEG, "vesk::GDSMapMinimap",
-                        "MAP_MINIMAP_OVERWRITE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapMinimap_MAP_MINIMAP_OVERWRITE_INFO, "vesk::GDSMapMinimap",
-                        "MAP_MINIMAP_OVERWRITE_INFO")
-VARO_PENDING_TAG_READER(ReadMapMinimap_MAP_MINIMAP_OVERWRITE_INFO_LIST_END, "vesk::GDSMapMinimap",
-                        "MAP_MINIMAP_OVERWRITE_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadMapMinimap_MAP_MINIMAP_OVERWRITE_REF_LIST_BEG, "vesk::GDSMapMinimap",
-                        "MAP_MINIMAP_OVERWRITE_REF_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapMinimap_MAP_MINIMAP_OVERWRITE_REF, "vesk::GDSMapMinimap",
-                        "MAP_MINIMAP_OVERWRITE_REF")
-VARO_PENDING_TAG_READER(ReadMapMinimap_MAP_MINIMAP_OVERWRITE_REF_REF_INFO, "vesk::GDSMapMinimap",
-                        "MAP_MINIMAP_OVERWRITE_REF_REF_INFO")
-VARO_PENDING_TAG_READER(ReadMapMinimap_MAP_MINIMAP_OVERWRITE_REF_LIST_END, "vesk::GDSMapMinimap",
-                        "MAP_MINIMAP_OVERWRITE_REF_LIST_END")
 
 constinit std::array kMapMinimapRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MAP_MINIMAP_INFO_LIST_BEG"_h, &ReadMapMinimap_MAP_MINIMAP_INFO_LIST_BEG},

@@ -9,6 +9,8 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
+#include "game/data/map_sound_config.h"
+#include "game/data/sound_data_config.h"
 
 namespace vesk {
 namespace {
@@ -16,49 +18,6 @@ namespace {
 using varo::operator""_h;
 
 // vesk::GDSMapSoundConfig
-VARO_PENDING_TAG_READER(ReadMapSoundConfig_MAP_BGM_CONFIG_LIST_BEG, "vesk::GDSMapSoundConfig",
-                        "MAP_BGM_CONFIG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapSoundConfig_MAP_BGM_CONFIG, "vesk::GDSMapSoundConfig", "MAP_BGM_CONFIG")
-VARO_PENDING_TAG_READER(ReadMapSoundConfig_MAP_BGM_CONFIG_LIST_END, "vesk::GDSMapSoundConfig",
-                        "MAP_BGM_CONFIG_LIST_END")
-VARO_PENDING_TAG_READER(ReadMapSoundConfig_MAP_BGM_CONFIG_PARAM_LIST_BEG, "vesk::GDSMapSoundConfig",
-                        "MAP_BGM_CONFIG_PARAM_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapSoundConfig_MAP_BGM_CONFIG_PARAM, "vesk::GDSMapSoundConfig",
-                        "MAP_BGM_CONFIG_PARAM")
-VARO_PENDING_TAG_READER(ReadMapSoundConfig_MAP_BGM_CONFIG_PARAM_LIST_END, "vesk::GDSMapSoundConfig",
-                        "MAP_BGM_CONFIG_PARAM_LIST_END")
-VARO_PENDING_TAG_READER(ReadMapSoundConfig_MAP_SUR_CONFIG_LIST_BEG, "vesk::GDSMapSoundConfig",
-                        "MAP_SUR_CONFIG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapSoundConfig_MAP_SUR_CONFIG, "vesk::GDSMapSoundConfig", "MAP_SUR_CONFIG")
-VARO_PENDING_TAG_READER(ReadMapSoundConfig_MAP_SUR_CONFIG_LIST_END, "vesk::GDSMapSoundConfig",
-                        "MAP_SUR_CONFIG_LIST_END")
-VARO_PENDING_TAG_READER(ReadMapSoundConfig_MAP_SUR_CONFIG_PARAM_LIST_BEG, "vesk::GDSMapSoundConfig",
-                        "MAP_SUR_CONFIG_PARAM_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapSoundConfig_MAP_SUR_CONFIG_PARAM, "vesk::GDSMapSoundConfig",
-                        "MAP_SUR_CONFIG_PARAM")
-VARO_PENDING_TAG_READER(ReadMapSoundConfig_MAP_SUR_CONFIG_PARAM_LIST_END, "vesk::GDSMapSoundConfig",
-                        "MAP_SUR_CONFIG_PARAM_LIST_END")
-VARO_PENDING_TAG_READER(ReadMapSoundConfig_BTL_BGM_CONFIG_LIST_BEG, "vesk::GDSMapSoundConfig",
-                        "BTL_BGM_CONFIG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapSoundConfig_BTL_BGM_CONFIG, "vesk::GDSMapSoundConfig", "BTL_BGM_CONFIG")
-VARO_PENDING_TAG_READER(ReadMapSoundConfig_BTL_BGM_CONFIG_LIST_END, "vesk::GDSMapSoundConfig",
-                        "BTL_BGM_CONFIG_LIST_END")
-VARO_PENDING_TAG_READER(ReadMapSoundConfig_BTL_BGM_CONFIG_PARAM_LIST_BEG, "vesk::GDSMapSoundConfig",
-                        "BTL_BGM_CONFIG_PARAM_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapSoundConfig_BTL_BGM_CONFIG_PARAM, "vesk::GDSMapSoundConfig",
-                        "BTL_BGM_CONFIG_PARAM")
-VARO_PENDING_TAG_READER(ReadMapSoundConfig_BTL_BGM_CONFIG_PARAM_LIST_END, "vesk::GDSMapSoundConfig",
-                        "BTL_BGM_CONFIG_PARAM_LIST_END")
-VARO_PENDING_TAG_READER(ReadMapSoundConfig_FOOT_SE_CONFIG_LIST_BEG, "vesk::GDSMapSoundConfig",
-                        "FOOT_SE_CONFIG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapSoundConfig_FOOT_SE_CONFIG, "vesk::GDSMapSoundConfig", "FOOT_SE_CONFIG")
-VARO_PENDING_TAG_READER(ReadMapSoundConfig_FOOT_SE_CONFIG_LIST_END, "vesk::GDSMapSoundConfig",
-                        "FOOT_SE_CONFIG_LIST_END")
-VARO_PENDING_TAG_READER(ReadMapSoundConfig_SOUND_SET_CONFIG_LIST_BEG, "vesk::GDSMapSoundConfig",
-                        "SOUND_SET_CONFIG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMapSoundConfig_SOUND_SET_CONFIG, "vesk::GDSMapSoundConfig", "SOUND_SET_CONFIG")
-VARO_PENDING_TAG_READER(ReadMapSoundConfig_SOUND_SET_CONFIG_LIST_END, "vesk::GDSMapSoundConfig",
-                        "SOUND_SET_CONFIG_LIST_END")
 
 constinit std::array kMapSoundConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MAP_BGM_CONFIG_LIST_BEG"_h, &ReadMapSoundConfig_MAP_BGM_CONFIG_LIST_BEG},
@@ -284,11 +243,6 @@ varo::TagCatalogueEntry kMusicSettingConfigEntry{"vesk::GDSMusicSettingConfig", 
 varo::TagCatalogueRegistrar kMusicSettingConfigRegistrar{kMusicSettingConfigEntry};
 
 // vesk::GDSSoundConfig
-VARO_PENDING_TAG_READER(ReadSoundConfig_SOUND_DATA_INFO_LIST_BEG, "vesk::GDSSoundConfig",
-                        "SOUND_DATA_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadSoundConfig_SOUND_DATA_INFO, "vesk::GDSSoundConfig", "SOUND_DATA_INFO")
-VARO_PENDING_TAG_READER(ReadSoundConfig_SOUND_DATA_INFO_LIST_END, "vesk::GDSSoundConfig",
-                        "SOUND_DATA_INFO_LIST_END")
 
 constinit std::array kSoundConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"SOUND_DATA_INFO_LIST_BEG"_h, &ReadSoundConfig_SOUND_DATA_INFO_LIST_BEG},

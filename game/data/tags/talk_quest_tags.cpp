@@ -17,6 +17,7 @@
 #include "game/data/text_map.h"
 #include "game/data/trigger_config.h"
 #include "game/data/zozoz_talk_config.h"
+#include "game/data/zaduzorav_quest_config.h"
 
 namespace vesk {
 namespace {
@@ -292,52 +293,6 @@ varo::TagCatalogueEntry kQuestConfigEntry{"vesk::GDSQuestConfig", &kQuestConfigT
 varo::TagCatalogueRegistrar kQuestConfigRegistrar{kQuestConfigEntry};
 
 // vesk::GDSZaduzoravQuestConfig
-VARO_PENDING_TAG_READER(ReadZaduzoravQuestConfig_COMSUME_ITEM_INFO_LIST_BEG, "vesk::GDSZaduzoravQuestConfig",
-                        "COMSUME_ITEM_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadZaduzoravQuestConfig_COMSUME_ITEM_INFO, "vesk::GDSZaduzoravQuestConfig",
-                        "COMSUME_ITEM_INFO")
-VARO_PENDING_TAG_READER(ReadZaduzoravQuestConfig_COMSUME_ITEM_INFO_LIST_END, "vesk::GDSZaduzoravQuestConfig",
-                        "COMSUME_ITEM_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadZaduzoravQuestConfig_EQUIP_ITEM_INFO_LIST_BEG, "vesk::GDSZaduzoravQuestConfig",
-                        "EQUIP_ITEM_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadZaduzoravQuestConfig_EQUIP_ITEM_INFO, "vesk::GDSZaduzoravQuestConfig",
-                        "EQUIP_ITEM_INFO")
-VARO_PENDING_TAG_READER(ReadZaduzoravQuestConfig_EQUIP_ITEM_INFO_LIST_END, "vesk::GDSZaduzoravQuestConfig",
-                        "EQUIP_ITEM_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadZaduzoravQuestConfig_DEFEAT_MONSTER_INFO_LIST_BEG,
-                        "vesk::GDSZaduzoravQuestConfig", "DEFEAT_MONSTER_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadZaduzoravQuestConfig_DEFEAT_MONSTER_INFO, "vesk::GDSZaduzoravQuestConfig",
-                        "DEFEAT_MONSTER_INFO")
-VARO_PENDING_TAG_READER(ReadZaduzoravQuestConfig_DEFEAT_MONSTER_INFO_LIST_END,
-                        "vesk::GDSZaduzoravQuestConfig", "DEFEAT_MONSTER_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadZaduzoravQuestConfig_ZADUZORAV_ORDER_DATA_LIST_BEG,
-                        "vesk::GDSZaduzoravQuestConfig", "ZADUZORAV_ORDER_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadZaduzoravQuestConfig_ZADUZORAV_ORDER_DATA, "vesk::GDSZaduzoravQuestConfig",
-                        "ZADUZORAV_ORDER_DATA")
-VARO_PENDING_TAG_READER(ReadZaduzoravQuestConfig_ZADUZORAV_ORDER_DATA_LIST_END,
-                        "vesk::GDSZaduzoravQuestConfig", "ZADUZORAV_ORDER_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadZaduzoravQuestConfig_ZADUZORAV_ORDER_REWARD_LIST_BEG,
-                        "vesk::GDSZaduzoravQuestConfig", "ZADUZORAV_ORDER_REWARD_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadZaduzoravQuestConfig_ZADUZORAV_ORDER_REWARD, "vesk::GDSZaduzoravQuestConfig",
-                        "ZADUZORAV_ORDER_REWARD")
-VARO_PENDING_TAG_READER(ReadZaduzoravQuestConfig_ZADUZORAV_ORDER_REWARD_LIST_END,
-                        "vesk::GDSZaduzoravQuestConfig", "ZADUZORAV_ORDER_REWARD_LIST_END")
-VARO_PENDING_TAG_READER(ReadZaduzoravQuestConfig_QUEST_ADD_VALID_INFO_LIST_BEG,
-                        "vesk::GDSZaduzoravQuestConfig", "QUEST_ADD_VALID_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadZaduzoravQuestConfig_QUEST_ADD_VALID_INFO, "vesk::GDSZaduzoravQuestConfig",
-                        "QUEST_ADD_VALID_INFO")
-VARO_PENDING_TAG_READER(ReadZaduzoravQuestConfig_QUEST_ADD_VALID_INFO_LIST_END,
-                        "vesk::GDSZaduzoravQuestConfig", "QUEST_ADD_VALID_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadZaduzoravQuestConfig_ZADUZORAV_ORDER_INFO_LIST_BEG,
-                        "vesk::GDSZaduzoravQuestConfig", "ZADUZORAV_ORDER_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadZaduzoravQuestConfig_ZADUZORAV_ORDER_INFO, "vesk::GDSZaduzoravQuestConfig",
-                        "ZADUZORAV_ORDER_INFO")
-VARO_PENDING_TAG_READER(ReadZaduzoravQuestConfig_ZADUZORAV_ORDER_INFO_LIST_END,
-                        "vesk::GDSZaduzoravQuestConfig", "ZADUZORAV_ORDER_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadZaduzoravQuestConfig_ZADUZORAV_ORDER_INFO_REF_DATA,
-                        "vesk::GDSZaduzoravQuestConfig", "ZADUZORAV_ORDER_INFO_REF_DATA")
-VARO_PENDING_TAG_READER(ReadZaduzoravQuestConfig_ZADUZORAV_ORDER_INFO_REF_REWARD,
-                        "vesk::GDSZaduzoravQuestConfig", "ZADUZORAV_ORDER_INFO_REF_REWARD")
 
 constinit std::array kZaduzoravQuestConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"COMSUME_ITEM_INFO_LIST_BEG"_h, &ReadZaduzoravQuestConfig_COMSUME_ITEM_INFO_LIST_BEG},

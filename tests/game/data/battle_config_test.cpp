@@ -17,39 +17,6 @@ const ConditionBuffer* Never() {
     return reinterpret_cast<const ConditionBuffer*>(kNeverBytes);
 }
 
-TEST(BattleCmdTest, CombosLevelEffectsAndTheDefaultCommand) {
-    ComboEntry all[2] = {{0, 1}, {77, 2}};
-    ComboEntry own[2] = {{55, 2}, {66, 3}};
-    ComboRecord combos[2] = {{varo::ConstCrc32("all"), 2, all}, {10, 2, own}};
-    CmdLevelEffectEntry levels[2] = {{1, 100}, {3, 300}};
-    CmdLevelEffectRecord levelEffects[1] = {{10, levels, 2}};
-    GDSBattleCmd table;
-    table.m_combos.Init(combos, 2);
-    table.m_levelEffects.Init(levelEffects, 1);
-    table.MarkLoaded(&ReleaseMemoryTable, 0);
-    uint32_t next = 99;
-    struct Case {
-        uint32_t key;
-        uint32_t expected;
-    } cases[] = {{1, 10}, {2, 77}, {3, 66}, {4, 0}};  // "all" with 0 answers the command itself
-    for (const Case& c : cases) {
-        EXPECT_EQ(table.GetComboNext(&next, c.key, 10), c.expected) << c.key;
-        EXPECT_EQ(next, c.expected);
-    }
-    EXPECT_EQ(table.FindCmdLevelEffect(10, 3), &levels[1]);
-    EXPECT_EQ(table.FindCmdLevelEffect(10, 2), nullptr);
-    EXPECT_EQ(table.FindCmdLevelEffect(11, 1), nullptr);
-
-    const BattleCmdRecord& fallback = GDSBattleCmd::DefaultCommand();
-    EXPECT_EQ(fallback.cmdId, 0u);
-    EXPECT_EQ(fallback.links[0], 0xFFFF);
-    EXPECT_EQ(fallback.links[2], 0xFFFF);
-    EXPECT_EQ(fallback.floats[0], -1.0f);
-    EXPECT_EQ(fallback.floats[3], 0.2f);
-    EXPECT_EQ(table.GetComboAt(0x8000), nullptr);
-    table.Release();
-}
-
 TEST(BattleCmdTest, ReactLevelsStayInsideTheRowAndList) {
     ReactLevelRow rows[2] = {{0, {1, 2, 3, 4, 5, 6}}, {1, {11, 12, 13, 14, 15, 16}}};
     GDSBattleCmdExpansion table;
@@ -60,21 +27,6 @@ TEST(BattleCmdTest, ReactLevelsStayInsideTheRowAndList) {
         uint8_t level;
     } cases[] = {{1, 1, 11}, {1, 6, 16}, {1, 7, 0}, {0, 1, 0}, {1, 0, 0}, {2, 1, 0}, {0xFFFFFFFF, 1, 0}};
     for (const Case& c : cases) EXPECT_EQ(table.GetReactLevel(c.row, c.column), c.level) << c.row << "," << c.column;
-    table.Release();
-}
-
-TEST(BattleCmdObjTest, ScriptPathNeedsBothRecordsAndAName) {
-    CmdObjDefineRecord defines[3] = {{1, 5}, {2, 0}, {3, 6}};
-    CmdObjScriptRecord scripts[2] = {{5, "obj.lua"}, {6, nullptr}};
-    GDSBattleCmdObj table;
-    table.m_defines.Init(defines, 3);
-    table.m_scripts.Init(scripts, 2);
-    table.m_pScriptBasePath = "script/";
-    table.MarkLoaded(&ReleaseMemoryTable, 0);
-    char path[32];
-    ASSERT_TRUE(table.BuildCmdObjScriptPath(path, sizeof(path), 1));
-    EXPECT_STREQ(path, "script/obj.lua");
-    for (uint32_t id : {0u, 2u, 3u, 4u}) EXPECT_FALSE(table.BuildCmdObjScriptPath(path, sizeof(path), id)) << id;
     table.Release();
 }
 
@@ -171,22 +123,6 @@ TEST(CmdEffConfigTest, KindDefinitionsByCharacterClassOrDefault) {
     list.Reset();
     EXPECT_EQ(GDSCmdEffConfig::FindKindDefinition(&record, 99, 0, 0), nullptr);
     EXPECT_EQ(GDSCmdEffConfig::FindKindDefinition(nullptr, 99, 0, 0), nullptr);
-}
-
-TEST(EncountPlacementTest, LevelsMatchExactlyOrCover) {
-    EncountPlacementRecord configs[2] = {{1, {5, 5, 5, 5}}, {2, {9, 9, 9, 9}}};
-    TRecordList<EncountPlacementRecord> staged;
-    staged.Init(configs, 2);
-    TRecordList<PendingRecord> infos;
-    GDSEncountPlacementConfig table;
-    table.AdoptLoadedLists(staged, infos);
-    table.MarkLoaded(&ReleaseListOwningTable, 0);
-    const uint8_t exact[4] = {9, 9, 9, 9}, low[4] = {6, 0, 0, 0}, none[4] = {0, 0, 0, 0};
-    EXPECT_EQ(table.FindPlacementByLevels(exact, false), &configs[1]);
-    EXPECT_EQ(table.FindPlacementByLevels(low, false), nullptr);
-    EXPECT_EQ(table.FindPlacementByLevels(low, true), &configs[1]);
-    EXPECT_EQ(table.FindPlacementByLevels(none, true), nullptr);
-    table.Release();
 }
 
 TEST(BattleSteffTest, InstallBindsHandlersByName) {

@@ -15,8 +15,8 @@ namespace vesk {
 namespace {
 
 TEST(CharaModelTest, AliasesResolveOneLevelAndPathsAreBuilt) {
-    CharaModelRecord models[2] = {{5, "m005.mdl"}, {7, "m007.mdl"}};
-    CharaModelAlias aliases[3] = {{5, 7}, {9, 7}, {11, 9}};
+    CharaModelRecord models[2] = {{5, {}, "m005.mdl"}, {7, {}, "m007.mdl"}};
+    CharaModelAlias aliases[3] = {{5, 7, 0, false}, {9, 7, 0, false}, {11, 9, 0, false}};
     GDSCharaModel table;
     table.m_models.Init(models, 2);
     table.m_aliases.Init(aliases, 3);
@@ -70,7 +70,9 @@ TEST(CharaMotionTest, SetPathsTakeTheNamedFileWhenPresent) {
 }
 
 TEST(CharaBaseTest, VoiceChoiceFollowsTheSettingElseTheLanguage) {
-    const CHARA_BASE_INFO record{1, {"ja_voice", "en_voice"}};
+    CHARA_BASE_INFO record{};
+    record.voiceNames[0] = "ja_voice";
+    record.voiceNames[1] = "en_voice";
     const uint8_t settings[] = {0, 1, 2};
     EXPECT_EQ(GDSCharaBase::SelectVoiceChoice(&settings[0], 0), 0);
     EXPECT_EQ(GDSCharaBase::SelectVoiceChoice(&settings[1], 3), 1);
@@ -101,7 +103,8 @@ TEST(CharaParamTest, ScansAnswerTheFirstMatchOrZero) {
 }
 
 TEST(CharaPartsParamTest, RunSearchWrapsPositionsIn16Bits) {
-    PartsParamData data[3] = {{1}, {2}, {3}};
+    PartsParamData data[3] = {};
+    for (uint32_t i = 0; i < 3; ++i) data[i].partId = i + 1;
     PartsParamInfo infos[2] = {{1, 1, 5}, {2, 0xFFFF, 3}};
     GDSCharaPartsParam table;
     table.m_data.Init(data, 3);
@@ -112,69 +115,6 @@ TEST(CharaPartsParamTest, RunSearchWrapsPositionsIn16Bits) {
     EXPECT_EQ(table.FindPartsParamData(&infos[1], 2), &data[1]);  // 0xFFFF, then 0, 1
     EXPECT_EQ(table.FindPartsParamData(nullptr, 1), nullptr);
     table.Release();
-}
-
-class SkillLearnTest : public ::testing::Test {
-protected:
-    void TearDown() override {
-        table.Release();
-        EXPECT_EQ(alloc.LiveBlocks(), 0u);
-    }
-    varo::test::TestAllocator alloc;
-    varo::test::AllocatorTableScope scope{&alloc, {20}};
-    GDSCharaSkillLearn table;
-};
-
-TEST_F(SkillLearnTest, MasteryIndexCoversTheValidPositionsOfEachRange) {
-    const uint64_t maid = GetMasteryStyleHash(1);
-    MasteryCfgRecord cfgs[4] = {{100, 0}, {101, 1}, {102, 2}, {103, 3}};
-    MasteryGroupRecord groups[2] = {{(uint64_t{7} << 32) | maid, 70, 2, 5},  // reaches past the list
-                                    {(uint64_t{8} << 32) | GetMasteryStyleHash(0), 80, 0, 1}};
-    SkillLearnLists lists;
-    lists.cfgs.Init(cfgs, 4);
-    lists.groups.Init(groups, 2);
-    lists.groups.SortOnce();
-    table.SetAllocatorId(20);
-    ASSERT_TRUE(table.AdoptLoadedLists(lists, nullptr));
-    table.MarkLoaded(&ReleaseListOwningTable, 0);
-    ASSERT_EQ(table.m_masteryIndex.GetCount(), 4u);
-    EXPECT_TRUE(table.m_masteryIndex.IsSorted());
-
-    EXPECT_EQ(table.FindMasteryGroup(7, 1), &groups[0]);
-    EXPECT_EQ(table.FindMasteryGroup(7, 0), nullptr);
-    EXPECT_EQ(table.FindMasteryGroup(7, 3), nullptr);
-    EXPECT_EQ(table.FindMasteryGroup(0, 1), nullptr);
-    EXPECT_EQ(table.FindMasteryCfg(70, 103), &cfgs[3]);
-    EXPECT_EQ(table.FindMasteryCfg(80, 100), &cfgs[0]);
-    EXPECT_EQ(table.FindMasteryCfg(70, 100), nullptr);
-    EXPECT_EQ(table.FindMasteryCfg(0, 0), nullptr);  // never the zero entry left by the ranges
-    EXPECT_EQ(table.FindMasteryGroupOf(&cfgs[2])->groupId, 70u);
-    EXPECT_EQ(table.FindMasteryGroupOf(&cfgs[1]), nullptr);
-    EXPECT_EQ(table.FindMasteryGroupOf(nullptr), nullptr);
-    EXPECT_EQ(alloc.LiveBlocks(), 1u);
-    table.Release();
-    EXPECT_EQ(table.m_masteryIndex.GetCount(), 0u);
-    EXPECT_EQ(table.FindMasteryCfg(70, 103), nullptr);
-}
-
-TEST(CharaLookupTablesTest, EqualizerByteKeysAndPendingLookups) {
-    EqualizerByteRecord infos[2] = {{0}, {3}};
-    GDSCharaEqualizer eq;
-    eq.m_infos.Init(infos, 2);
-    eq.m_groups.Init(infos, 2);
-    eq.MarkLoaded(&ReleaseMemoryTable, 0);
-    EXPECT_EQ(eq.FindEqualizer(0x103), &infos[1]);  // the low byte
-    EXPECT_EQ(eq.FindEqualizer(0), nullptr);
-    EXPECT_EQ(eq.FindEqualizerGroup(0), &infos[0]);
-    eq.Release();
-
-    PendingRecord records[1] = {{9}};
-    GDSCharaFpMode fp;
-    fp.m_lists[1].Init(records, 1);
-    fp.MarkLoaded(&ReleaseMemoryTable, 0);
-    EXPECT_EQ(fp.FindFpMode(9), &records[0]);
-    fp.Release();
-    EXPECT_EQ(fp.FindFpMode(9), nullptr);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Event, footing and tunnel tables: light lists by number, single-list installs, lookups by key
+// Event, footing and tunnel tables: single-list installs, lookups by key
 // that take 0 and lookups by id that refuse it.
 #include "game/data/event_table_config.h"
 
@@ -8,16 +8,7 @@ namespace vesk {
 namespace {
 
 TEST(EventTablesTest, InstallsAndLookups) {
-    PendingRecord lights[1] = {{4}};
     TRecordList<PendingRecord> staged;
-    staged.Init(lights, 1);
-    GDSEventLightConfig light;
-    light.AdoptLightList(staged, "s", 5);
-    EXPECT_EQ(light.m_lists[5].Data(), lights);
-    staged.Init(lights, 1);
-    light.AdoptLightList(staged, nullptr, 6);  // refused
-    EXPECT_STREQ(light.m_pStringTable, "s");
-
     PendingRecord records[2] = {{0}, {7}};
     GDSEventCameraPresetConfig presets;
     presets.m_lists[0].Init(records, 2);

@@ -5,12 +5,39 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/file/res_text.h"
+
 namespace vesk {
 namespace {
+
+// A record of kind K with the head's id and kind set.
+template <class R>
+R MakeItem(uint32_t id, uint8_t kind) {
+    R record{};
+    record.header.itemId = id;
+    record.header.kind = kind;
+    return record;
+}
 
 class ItemConfigTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        consume[0] = MakeItem<ItemConsumeRecord>(100, kItemConsume);
+        important[0] = MakeItem<ItemImportantRecord>(200, kItemImportant);
+        equipment[0] = MakeItem<ItemEquipmentRecord>(300, kItemEquipment);
+        equipment[0].header.nameText = &nameA;
+        equipment[0].header.descText = descA;
+        equipment[0].header.nameTextId = 1;
+        equipment[0].header.category = 7;
+        equipment[0].header.headWord1 = 5;
+        equipment[0].header.headWord2 = 700;
+        equipment[0].header.selector = 3;
+        equipment[0].header.price = 1000;  // not copied
+        equipment[1] = MakeItem<ItemEquipmentRecord>(301, kItemEquipment);
+        for (uint32_t i = 0; i < 3; ++i) unique[i] = MakeItem<ItemUniqueRecord>(400 + i, kItemUnique);
+        unique[0].baseItemId = 300;
+        unique[1].baseItemId = 200;  // not equipment
+        battle[0] = MakeItem<ItemBattleRecord>(500, kItemBattle);
         ItemConfigLists lists;
         lists.consume.Init(consume, 1);
         lists.important.Init(important, 1);
@@ -23,20 +50,19 @@ protected:
         table.AdoptLoadedLists(lists, nullptr);
         table.MarkLoaded(&ReleaseListOwningTable, 0);
     }
-    varo::TextInfoRecord nameA{"Sword", 0, 1}, descA{"Sharp", 0, 2};
-    ItemConsumeRecord consume[1] = {{{100, nullptr, nullptr, kItemConsume, 0, 0}, 0}};
-    ItemImportantRecord important[1] = {{{200, nullptr, nullptr, kItemImportant, 0, 0}, 0}};
-    ItemEquipmentRecord equipment[2] = {{{300, &nameA, &descA, kItemEquipment, 7, 700}, "s", 3, 33},
-                                        {{301, nullptr, nullptr, kItemEquipment, 0, 0}, nullptr, 0, 0}};
-    ItemUniqueRecord unique[3] = {{{400, nullptr, nullptr, kItemUnique, 0, 0}, 300, 0, 0},
-                                  {{401, nullptr, nullptr, kItemUnique, 0, 0}, 200, 0, 0},  // not equipment
-                                  {{402, nullptr, nullptr, kItemUnique, 0, 0}, 0, 0, 0}};
-    ItemBattleRecord battle[1] = {{{500, nullptr, nullptr, kItemBattle, 0, 0}, 0}};
+    varo::NounInfoRecord nameA{};
+    const char* descTextA = "Sharp";
+    const char* const* descA = &descTextA;
+    ItemConsumeRecord consume[1];
+    ItemImportantRecord important[1];
+    ItemEquipmentRecord equipment[2];
+    ItemUniqueRecord unique[3];
+    ItemBattleRecord battle[1];
     ItemIndexRecord index[10] = {{100, 0, kItemConsume}, {200, 0, kItemImportant}, {300, 0, kItemEquipment},
                                  {301, 1, kItemEquipment}, {400, 0, kItemUnique}, {401, 1, kItemUnique},
                                  {402, 2, kItemUnique}, {500, 0, kItemBattle}, {600, -1, kItemBattle},
                                  {601, 1, kItemBattle}};
-    ItemSideRecord side[1] = {{100}};
+    ItemExParamRecord side[1] = {{{100}}};
     GDSItemConfig table;
 };
 
@@ -62,12 +88,16 @@ TEST_F(ItemConfigTest, UniqueItemsShowAndStandForTheirBaseEquipment) {
     EXPECT_EQ(table.FindEquipmentItem(401, true), nullptr);  // its base is not equipment
     EXPECT_EQ(table.FindEquipmentItem(301, true), &equipment[1]);
     EXPECT_EQ(unique[0].header.nameText, &nameA);
-    EXPECT_EQ(unique[0].header.descText, &descA);
-    EXPECT_EQ(unique[0].header.displayByte, 7);
-    EXPECT_EQ(unique[0].header.displayWord, 700);
-    EXPECT_EQ(unique[0].equipByte, 3);
-    EXPECT_EQ(unique[0].equipWord, 33);
+    EXPECT_EQ(unique[0].header.descText, descA);
+    EXPECT_EQ(unique[0].header.nameTextId, 1u);
+    EXPECT_EQ(unique[0].header.category, 7);
+    EXPECT_EQ(unique[0].header.headWord1, 5);
+    EXPECT_EQ(unique[0].header.headWord2, 700);
+    EXPECT_EQ(unique[0].header.selector, 3);
+    EXPECT_EQ(unique[0].header.price, 0);
+    EXPECT_EQ(unique[0].header.kind, kItemUnique);
     EXPECT_EQ(unique[1].header.nameText, nullptr);  // left as loaded
+    EXPECT_EQ(unique[1].header.headWord1, 0);
     EXPECT_EQ(unique[2].header.nameText, nullptr);
 }
 

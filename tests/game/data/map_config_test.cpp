@@ -167,11 +167,6 @@ TEST_F(GroupedMapConfig, PreLoadInfosKeepTheirPathsThroughTheSort) {
     EXPECT_EQ(alloc.GetBlockCount(), 0u);
 }
 
-const uint8_t kNeverBytes[] = {0xFF, 0, 0, 0};
-const ConditionBuffer* Never() {
-    return reinterpret_cast<const ConditionBuffer*>(kNeverBytes);
-}
-
 AreaShape Shape(uint8_t kind, float a, float b, float c, float yaw = 0.0f) {
     AreaShape shape{};
     shape.kind = kind;
@@ -355,25 +350,6 @@ TEST(MapNameTest, FolderAndNameCopiesStayInTheirBuffers) {
     record.objectFile = nullptr;
     ASSERT_TRUE(GDSMapConfig::BuildMapName(&record, out, sizeof(out)));
     EXPECT_STREQ(out, "mapname");
-}
-
-TEST(MapCaptionTest, FirstEntryFittingTheSelectorAndCondition) {
-    MapCaptionRecord captions[1] = {{3, 0, 4}};
-    MapCaptionEntry entries[4] = {{0, 1, 7, Never(), 10}, {0, 1, 7, nullptr, 11}, {0, 0, 0, nullptr, 12},
-                                  {0, 1, 8, nullptr, 13}};
-    TRecordList<MapCaptionRecord> stagedCaptions;
-    stagedCaptions.Init(captions, 1);
-    TRecordList<MapCaptionEntry> stagedEntries;
-    stagedEntries.Init(entries, 4);
-    GDSMapCaptionConfig table;
-    table.AdoptLoadedLists(stagedCaptions, stagedEntries, nullptr);
-    table.MarkLoaded(&ReleaseListOwningTable, 0);
-    EXPECT_EQ(table.FindCaption(3, 7)->textId, 11u);
-    EXPECT_EQ(table.FindCaption(3, 8)->textId, 13u);
-    EXPECT_EQ(table.FindCaption(3, 0)->textId, 12u);
-    EXPECT_EQ(table.FindCaption(3, 9), nullptr);
-    EXPECT_EQ(table.FindCaption(0, 7), nullptr);
-    table.Release();
 }
 
 TEST(PlacementNumTest, KindsAndClampedRows) {

@@ -1,6 +1,6 @@
 // Quest, phase and shop tables: phase keys and numbers, the phase after a phase in list order,
 // quest purposes by the phase number's low byte and running numbers over the groups, shop
-// discounts that skip conditions of smaller discounts, quest-addition conditions, special monster
+// discounts that skip conditions of smaller discounts, special monster
 // flags counted through the root's flag table and placements by member count.
 #include "game/data/quest_tables.h"
 
@@ -138,17 +138,6 @@ TEST(ShopConfigTest, BestHoldingDiscountAndPrices) {
     EXPECT_TRUE(GDSShopConfig::IsShopItemAvailable(&item));
     item.condition = Fails();
     EXPECT_FALSE(GDSShopConfig::IsShopItemAvailable(&item));
-}
-
-TEST(ZaduzoravQuestTest, NoQuestAdditionConditionHolds) {
-    GDSZaduzoravQuestConfig table;
-    EXPECT_TRUE(table.NoQuestAddConditionHolds());  // no entries
-    QuestAddValidEntry entries[2] = {{Fails()}, {Fails()}};
-    table.m_questAddValid.Init(entries, 2);
-    EXPECT_TRUE(table.NoQuestAddConditionHolds());
-    entries[1].condition = nullptr;  // an entry without a condition holds
-    EXPECT_FALSE(table.NoQuestAddConditionHolds());
-    table.m_questAddValid.Reset();
 }
 
 TEST(PartyPlacementTest, FirstEntryOfTheMemberCount) {

@@ -92,18 +92,14 @@ TEST(SharedTagRouting, ShortActionListFramesReadLikeTheLongOnes) {
 }
 
 TEST(SharedTagRouting, TheFourEncounterParameterTagsShareOneReader) {
-    const auto forms =
-        LoadTags(GetEncountConfigTagTable(),
-                 {"ENCOUNT_CONFIG_INFO_PARAM3", "ENCOUNT_CONFIG_INFO_PARAM1", "ENCOUNT_CONFIG_INFO_PARAM4",
-                  "ENCOUNT_CONFIG_INFO_PARAM2", "ENCOUNT_CONFIG_INFO"});
-    for (const auto& calls : forms) {
-        ASSERT_EQ(calls.size(), 5u);
-        for (size_t i = 0; i < 4; ++i) {
-            EXPECT_EQ(calls[i].readerTag, varo::CalcNameHash("ENCOUNT_CONFIG_INFO_PARAM1"));
-            EXPECT_EQ(calls[i].marker, static_cast<int32_t>(i));
-        }
-        EXPECT_EQ(calls[4].readerTag, varo::CalcNameHash("ENCOUNT_CONFIG_INFO"));
+    // The member entries fill records (their file test covers that); here they bind one reader.
+    const varo::TagReaderFn reader =
+        varo::tagtest::ReaderOf(GetEncountConfigTagTable(), varo::CalcNameHash("ENCOUNT_CONFIG_INFO_PARAM1"));
+    ASSERT_NE(reader, nullptr);
+    for (const char* tag : {"ENCOUNT_CONFIG_INFO_PARAM2", "ENCOUNT_CONFIG_INFO_PARAM3", "ENCOUNT_CONFIG_INFO_PARAM4"}) {
+        EXPECT_EQ(varo::tagtest::ReaderOf(GetEncountConfigTagTable(), varo::CalcNameHash(tag)), reader) << tag;
     }
+    EXPECT_NE(varo::tagtest::ReaderOf(GetEncountConfigTagTable(), varo::CalcNameHash("ENCOUNT_CONFIG_INFO")), reader);
 }
 
 }  // namespace

@@ -10,9 +10,11 @@
 
 #include "engine/config/config.h"
 #include "engine/foundation/hash.h"
+#include "game/data/chara_model_tables.h"
 #include "game/data/tags/chara_tags.h"
 #include "game/data/tags/kingdom_tags.h"
 #include "tests/support/tag_table_check.h"
+#include "tests/support/test_allocator.h"
 
 namespace vesk {
 namespace {
@@ -163,12 +165,23 @@ TEST(TagSharingTest, UnknownTagReachesTheDefaultReaderOnly) {
     for (const DispatchRecord& record : {DispatchBinary(table, file), DispatchText(table, file)}) {
         ASSERT_EQ(record.defaults.size(), 1u);
         EXPECT_EQ(record.defaults[0], "CHARA_PARTS_INFO"_h);
-        ASSERT_EQ(record.pending.size(), 2u);
-        EXPECT_EQ(record.pending[0].tag, "CHARA_ACTION_INFO_LIST_BEG"_h);
-        EXPECT_EQ(record.pending[0].firstValue, 0);
-        EXPECT_EQ(record.pending[1].tag, "CHARA_ACTION_INFO"_h);
-        EXPECT_EQ(record.pending[1].firstValue, 2);
+        EXPECT_TRUE(record.pending.empty());  // the action readers are written
     }
+    varo::test::TestAllocator alloc;
+    varo::test::AllocatorTableScope scope{&alloc, {9}};
+    cfgw::Writer w;
+    w.Entry("CHARA_ACTION_INFO_LIST_BEG").Int(2);
+    w.Entry("CHARA_ACTION_INFO").Int(1).Str("a1");
+    w.Entry("CHARA_PARTS_INFO").Int(7).Str("p7").Int(0).Int(0).Int(0);
+    w.Entry("CHARA_ACTION_INFO").Int(2).Str("a2");
+    const std::vector<uint8_t> image = w.Build();
+    GDSCharaAction action;
+    ASSERT_TRUE(GDSCharaAction::GetLoadCallback()(9, &action, const_cast<uint8_t*>(image.data()),
+                                                  static_cast<uint32_t>(image.size())));
+    ASSERT_EQ(action.m_actions.GetCount(), 2u);
+    EXPECT_STREQ(action.m_actions.At(1)->fileName, "a2");
+    action.Release();
+    EXPECT_EQ(alloc.LiveBlocks(), 0u);
 }
 
 // After its first use a table's rows stand sorted by hash; the catalogue still gives binding order.

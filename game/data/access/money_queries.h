@@ -1,0 +1,20 @@
+// Money and tension points on the play data, with their clamps (money 0 to 9,999,999, lifetime
+// money at most 999,999,999, tension points 0 to "tensionPointPerLv"). Sums are taken in 64 bits,
+// so no delta can wrap a counter. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+namespace vesk {
+
+// Money += delta within its clamps; a gain also adds to the lifetime total.
+void AddMoney(int32_t delta);
+// Tension points += delta, at least 0 and at most "tensionPointPerLv".
+void AddTensionPoints(int32_t delta);
+// Adds trunc(points of the tension kind x scale) for kinds 0-3 ("tension_point_orde_skill",
+// "tension_point_auto_support", "tension_point_change_skill", "tension_point_funya_burst"); the
+// four values are taken from the battle parameters at the first call and kept for the run. Other
+// kinds add nothing.
+void AddTensionPointsOfKind(uint32_t kind, float scale);
+
+}  // namespace vesk

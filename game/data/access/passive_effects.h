@@ -1,0 +1,51 @@
+// Passive effects and party arithmetic: the addition of a passive effect to a character's stat
+// sums by effect type, and the test of a conditional passive effect's condition in battle. The
+// meaning of each sum belongs to the battle code; here only which sums an effect type feeds.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+namespace vesk {
+
+inline constexpr uint32_t kPassiveSumCount = 24;
+
+// The stat accumulator: 24 sums, numbered 0-23.
+struct PassiveStatSums {
+    int32_t sums[kPassiveSumCount] = {};
+};
+
+// Adds `value` to the sums the effect type feeds (type 3 scaled by "unisonGuagePerPoint"); types
+// that feed no sum change nothing. Sums wrap as 32-bit values never do: they stop at the limits.
+void AddPassiveEffect(PassiveStatSums& acc, uint32_t effectType, int32_t value);
+
+// What a passive condition reads of a battle character.
+struct PassiveConditionChara {
+    uint32_t maxHp = 0;
+    uint32_t maxMp = 0;
+    uint32_t hp = 0;
+    float mp = 0.0f;
+    uint32_t paramHash = 0;
+    // The class mask (low 32 bits) of the character's running status; 0 when none runs.
+    uint32_t statusClassBits = 0;
+};
+
+// The battle code's context of a condition test: the acting character, the one the condition
+// looks at (types 7 and 11), the kind of the battle command in use (1 when there is none), two
+// bytes and a value.
+struct PassiveConditionContext {
+    const PassiveConditionChara* actor = nullptr;
+    const PassiveConditionChara* other = nullptr;
+    uint8_t commandKind = 1;
+    uint8_t byteA = 0;
+    uint32_t value = 0;
+    uint8_t byteB = 0;
+};
+
+// Whether a passive effect's condition holds: ratios of hit and magic points against the
+// threshold (a percentage), running weakening statuses, the other character's parameter, the
+// command kind and the two bytes. Condition types without a test always hold; a missing character
+// never does.
+bool IsPassiveConditionMet(uint32_t conditionType, int32_t threshold, const PassiveConditionContext& ctx);
+
+}  // namespace vesk

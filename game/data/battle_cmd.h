@@ -1,0 +1,271 @@
+// The battle command table: every command's own record with its base values, status effects
+// ("STEFF") and hit definitions, combos between commands, charge stages, Funya effects, the rules
+// that change one command into another, trance values and level effects. Records are read in
+// place into the table's memory; records of other lists are reached through the indices, runs and
+// pointers the readers store, every one of which is checked against its list before use.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/config/record_list.h"
+#include "engine/file/res_data_memory.h"
+#include "game/battle/battle_named_hooks.h"
+#include "game/data/config_table.h"
+#include "game/event/event_condition.h"
+
+namespace vesk {
+
+// A typed value of a STEFF or hit record: an integer (type 0) or a float (type 2). A string in
+// the file leaves the slot zero.
+struct BtlCmdParam {
+    union {
+        int32_t i;
+        float f;
+    };
+    uint32_t type;
+};
+// A combo hook parameter: as above with a flag saying the slot was filled.
+struct BtlHookParam {
+    union {
+        int32_t i;
+        float f;
+    };
+    uint32_t type;
+    uint32_t present;
+};
+
+// "BTL_FUNYA_EFF_DATA".
+struct BtlFunyaEffRecord {
+    int32_t id;
+    uint16_t value2;
+    uint8_t value3;
+    uint8_t value4;
+    static uint64_t GetKey(const BtlFunyaEffRecord& r) { return static_cast<uint32_t>(r.id); }
+};
+
+// "BTL_CMD_DATA": one command. Index fields are positions in the base, STEFF, hit and trance
+// lists (-1: none, except the trance index whose default is 0).
+struct BtlCmdRecord {
+    const BtlFunyaEffRecord* funyaEffect;  // linked when the Funya effect list closes
+    int32_t funyaEffectId;  // value 6 as read
+    int32_t cmdId;  // the key
+    int32_t secondId;
+    int32_t value14;
+    int32_t value15;
+    uint16_t value23;
+    int16_t baseIndex;
+    int16_t firstSteffIndex;
+    int16_t hitIndex;
+    uint16_t tranceIndex;
+    uint8_t steffCount;
+    uint8_t value2;
+    uint8_t value4;
+    uint8_t value3;
+    uint8_t cmdType;  // matched against the command types of the battle AI modes
+    uint8_t value8;
+    uint8_t value13;
+    bool flag22;
+    float value9;
+    int32_t value10;
+    float value11;
+    float value12;
+    int32_t value16;
+    int32_t value24;
+    int32_t value21;
+    float value18;
+    float value25;
+    uint8_t value17;
+    bool flag19;
+    bool value20Is1;
+    bool value20Is2;
+    static uint64_t GetKey(const BtlCmdRecord& r) { return static_cast<uint32_t>(r.cmdId); }
+};
+
+// "BTL_CMD_DATA_BASE": one per command.
+struct BtlCmdBaseRecord {
+    uint8_t value2;
+    int32_t intA;
+    int32_t intB;
+    float value12;
+    uint16_t value10;
+    uint16_t value7;
+    uint16_t value9;
+    uint16_t value15;
+    uint32_t flags;  // bits 0 to 17
+    uint16_t value11;
+    uint8_t cappedByte;  // at most 6
+    uint8_t byteD;
+    uint8_t byteC;
+    bool value8;
+    uint8_t value6;
+    uint8_t value13;
+    uint8_t value14;
+    bool flagE;
+    bool flagF;
+    float floatG;
+    float floatH;
+    uint8_t byteI;
+    uint8_t byteJ;
+};
+
+inline constexpr uint32_t kBtlSteffParamSlots = 4;
+inline constexpr uint32_t kBtlHitKindSlots = 3;
+inline constexpr uint32_t kBtlComboHookParamSlots = 3;
+
+// "BTL_CMD_DATA_STEFF" (and the first STEFF of each base entry).
+struct BtlCmdSteffRecord {
+    int32_t steffId;
+    BtlCmdParam params[kBtlSteffParamSlots];
+    uint8_t paramCount;
+    uint8_t byteValue;
+};
+
+// "BTL_CMD_DATA_HIT".
+struct BtlCmdHitRecord {
+    int32_t hitId;
+    BtlCmdParam params[kBtlHitKindSlots];
+    uint8_t kinds[kBtlHitKindSlots];
+    uint8_t kindCount;  // the non-zero kinds
+};
+
+// "BTL_COMBO_DATA_INFO": the command that follows when the match value is asked.
+struct BtlComboInfo {
+    int32_t resultId;  // 0: the combo's own id
+    int32_t matchValue;
+    const ConditionBuffer* condition;  // null: holds
+    BattleHookFn hook;
+    BtlHookParam params[kBtlComboHookParamSlots];
+    uint32_t paramCount;
+};
+// "BTL_COMBO_DATA".
+struct BtlComboRecord {
+    int32_t comboId;
+    uint8_t infoCount;
+    BtlComboInfo* infos;  // null when none were given or the block could not be had
+    static uint64_t GetKey(const BtlComboRecord& r) { return static_cast<uint32_t>(r.comboId); }
+};
+
+// "BTL_CHARGE_INFO".
+struct BtlChargeInfo {
+    int32_t value1;
+    float value2;
+};
+// "BTL_CHARGE_DATA": a run of charge infos.
+struct BtlChargeRecord {
+    int32_t chargeId;
+    uint16_t firstInfo;
+    uint16_t infoCount;
+    static uint64_t GetKey(const BtlChargeRecord& r) { return static_cast<uint32_t>(r.chargeId); }
+};
+
+// "BTL_CHANGE_CMD_COND".
+struct BtlChangeCmdCond {
+    uint16_t value1;
+    uint16_t value2;
+};
+// "BTL_CHANGE_CMD_COND2": a run of conditions. The pointer is set only when the first index lies
+// in the condition list, and the count it can be walked with is cut at the list's end.
+struct BtlChangeCmdCond2 {
+    int32_t id;
+    const BtlChangeCmdCond* first;
+    int32_t firstIndex;
+    int32_t count;
+    uint32_t reachable;  // records from `first` that lie in the list
+};
+// "BTL_CHANGE_CMD_DATA": a run of condition groups.
+struct BtlChangeCmdRecord {
+    int32_t id;
+    const BtlChangeCmdCond2* first;
+    int32_t firstIndex;
+    int32_t count;
+    uint32_t reachable;
+    static uint64_t GetKey(const BtlChangeCmdRecord& r) { return static_cast<uint32_t>(r.id); }
+};
+
+// "BTL_TRANCE_VAL_DATA" (its command id is not kept).
+struct BtlTranceValue {
+    float value2;
+    float value3;
+};
+
+// "BTL_CMD_LEVEL_EFF_INFO".
+struct BtlCmdLevelEffInfo {
+    uint8_t value1;
+    float value2;
+    float value3;
+};
+// "BTL_CMD_LEVEL_EFF_DATA": a run of level effect infos.
+struct BtlCmdLevelEffRecord {
+    int32_t id;
+    const BtlCmdLevelEffInfo* first;
+    int32_t firstIndex;
+    int32_t count;
+    uint32_t reachable;
+    static uint64_t GetKey(const BtlCmdLevelEffRecord& r) { return static_cast<uint32_t>(r.id); }
+};
+
+class GDSBattleCmd final : public varo::CResDataMemory {
+public:
+    static constexpr const char* kClassName = "vesk::GDSBattleCmd";
+
+    ~GDSBattleCmd() override {
+        Release();
+        ClearLists();
+    }
+    void ClearLists() override;
+
+    // The command of the id through the command list's index block; null for 0, when absent or
+    // when the file gave no index.
+    const BtlCmdRecord* FindBattleCommand(const uint32_t& id) const;
+    const BtlComboRecord* FindCombo(const uint32_t& id) const { return FindTableRecord(*this, m_combos, id); }
+    const BtlChargeRecord* FindCharge(const uint32_t& id) const { return FindTableRecord(*this, m_charges, id); }
+    // Null for id 0 without searching.
+    const BtlFunyaEffRecord* FindFunyaEffect(const uint32_t& id) const {
+        return FindTableRecord(*this, m_funyaEffects, id);
+    }
+    const BtlChangeCmdRecord* FindChangeCmd(const uint32_t& id) const {
+        return FindTableRecord(*this, m_changeCmds, id);
+    }
+    const BtlCmdLevelEffRecord* FindLevelEffect(const uint32_t& id) const {
+        return FindTableRecord(*this, m_levelEffects, id);
+    }
+    // The result of the first info whose match value is `match`: the "all" combo first, then the
+    // combo of `comboId`; the asked combo id for a result id of 0; 0 when neither has one.
+    uint32_t GetComboNext(uint32_t* out, const uint32_t& match, const uint32_t& comboId) const;
+    // The first info of the level effect record `id` whose first byte is `level`.
+    const BtlCmdLevelEffInfo* FindCmdLevelEffect(const uint32_t& id, uint8_t level) const;
+    // The record of unknown commands: a command entry's defaults, linking nothing.
+    static const BtlCmdRecord& DefaultCommand();
+
+    // Records a command names, by its stored positions; null for none or outside the list.
+    const BtlCmdBaseRecord* GetBase(const BtlCmdRecord& cmd) const { return m_bases.At(cmd.baseIndex); }
+    const BtlCmdSteffRecord* GetSteff(const BtlCmdRecord& cmd, uint32_t n) const;
+    const BtlCmdHitRecord* GetHit(const BtlCmdRecord& cmd) const { return m_hits.At(cmd.hitIndex); }
+    const BtlTranceValue* GetTrance(const BtlCmdRecord& cmd) const { return m_tranceValues.At(cmd.tranceIndex); }
+    const BtlChargeInfo* GetChargeInfo(const BtlChargeRecord& charge, uint32_t n) const;
+
+    static varo::ResDataLoadFn GetLoadCallback();
+
+    TRecordList<BtlCmdRecord> m_commands;  // with its index block
+    TRecordList<BtlCmdBaseRecord> m_bases;
+    TRecordList<BtlCmdSteffRecord> m_steffs;
+    TRecordList<BtlCmdHitRecord> m_hits;
+    TRecordList<BtlComboRecord> m_combos;
+    TRecordList<BtlChargeRecord> m_charges;
+    TRecordList<BtlChargeInfo> m_chargeInfos;
+    TRecordList<BtlFunyaEffRecord> m_funyaEffects;
+    TRecordList<BtlChangeCmdCond> m_changeConds;
+    TRecordList<BtlChangeCmdCond2> m_changeConds2;
+    TRecordList<BtlChangeCmdRecord> m_changeCmds;
+    TRecordList<BtlTranceValue> m_tranceValues;
+    TRecordList<BtlCmdLevelEffInfo> m_levelEffectInfos;
+    TRecordList<BtlCmdLevelEffRecord> m_levelEffects;
+
+    // Entries of the file that take a STEFF record, counted by the loader before the walk so that
+    // the STEFF list can hold every one of them.
+    uint32_t m_steffEntriesInFile = 0;
+};
+
+bool LoadBattleCmd(GDSBattleCmd* table, uint8_t areaId, const void* data, uint32_t size);
+
+}  // namespace vesk

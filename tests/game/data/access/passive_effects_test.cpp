@@ -1,0 +1,87 @@
+// Passive effect sums by effect type and the conditions of conditional passive effects.
+#include "game/data/access/passive_effects.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "engine/foundation/hash.h"
+#include "game/battle/battle_global_param.h"
+
+namespace vesk {
+namespace {
+using varo::operator""_h;
+
+// The sums an effect type feeds: each fed sum grows by the value, every other stays 0.
+TEST(PassiveEffectsTest, EachEffectTypeFeedsItsSums) {
+    struct Case {
+        uint32_t type;
+        std::set<uint32_t> sums;
+    };
+    const Case cases[] = {
+        {0, {0}},           {7, {2}},        {8, {3}},         {9, {2, 3}},       {10, {4}},
+        {11, {2, 3, 4}},    {12, {7}},       {13, {5}},        {14, {6}},         {15, {5, 6}},
+        {23, {12}},         {27, {16}},      {28, {12, 13, 14, 15, 16}},           {29, {17}},
+        {34, {22}},         {35, {17, 18, 19, 20, 21, 22, 23}}, {52, {8}},         {77, {9}},
+        {78, {10}},         {1, {}},         {16, {}},         {36, {}},          {79, {}},
+    };
+    for (const Case& c : cases) {
+        PassiveStatSums acc;
+        AddPassiveEffect(acc, c.type, 5);
+        for (uint32_t i = 0; i < kPassiveSumCount; ++i)
+            EXPECT_EQ(acc.sums[i], c.sums.count(i) ? 5 : 0) << "type " << c.type << " sum " << i;
+    }
+
+    SetBattleGlobalParamDefaults();
+    GetBattleGlobalParam().unisonGuagePerPoint = 3;
+    PassiveStatSums acc;
+    AddPassiveEffect(acc, 3, 4);
+    EXPECT_EQ(acc.sums[1], 12);
+    acc.sums[0] = INT32_MAX - 1;
+    AddPassiveEffect(acc, 0, 10);
+    EXPECT_EQ(acc.sums[0], INT32_MAX);
+    SetBattleGlobalParamDefaults();
+}
+
+TEST(PassiveEffectsTest, ConditionsOnRatiosStatusesAndCommandKinds) {
+    PassiveConditionChara actor{200, 100, 60, 50.0f, 0, 0};
+    PassiveConditionChara boss{1, 1, 1, 1.0f, "para_cb00010_boss"_h, 0x4};
+    PassiveConditionContext ctx{&actor, &boss, 1, 0, 0, 0};
+
+    EXPECT_TRUE(IsPassiveConditionMet(1, 30, ctx));  // 30 % hit points
+    actor.hp = 62;
+    EXPECT_FALSE(IsPassiveConditionMet(1, 30, ctx));  // 31 %
+    EXPECT_TRUE(IsPassiveConditionMet(2, 31, ctx));
+    EXPECT_TRUE(IsPassiveConditionMet(4, 50, ctx));
+    EXPECT_FALSE(IsPassiveConditionMet(3, 49, ctx));
+    actor.maxHp = 0;  // counts as 0 %
+    EXPECT_TRUE(IsPassiveConditionMet(1, 0, ctx));
+    EXPECT_FALSE(IsPassiveConditionMet(2, 1, ctx));
+    actor.mp = std::nanf("");
+    EXPECT_TRUE(IsPassiveConditionMet(3, 10, ctx));
+    EXPECT_FALSE(IsPassiveConditionMet(4, 10, ctx));
+
+    EXPECT_FALSE(IsPassiveConditionMet(6, 0, ctx));
+    EXPECT_TRUE(IsPassiveConditionMet(7, 0, ctx));  // the other character is weakened
+    EXPECT_TRUE(IsPassiveConditionMet(11, 0, ctx));
+    EXPECT_FALSE(IsPassiveConditionMet(5, 0, ctx));
+    ctx.byteB = 1;
+    EXPECT_TRUE(IsPassiveConditionMet(31, 0, ctx));
+
+    for (uint8_t kind = 1; kind <= 8; ++kind) {
+        ctx.commandKind = kind;
+        EXPECT_EQ(IsPassiveConditionMet(12, 0, ctx), kind >= 2 && kind <= 4) << int(kind);
+        EXPECT_EQ(IsPassiveConditionMet(20, 0, ctx), kind >= 2 && kind <= 7) << int(kind);
+        EXPECT_EQ(IsPassiveConditionMet(21, 0, ctx), kind == 8) << int(kind);
+    }
+    EXPECT_TRUE(IsPassiveConditionMet(0, 0, ctx));
+    EXPECT_TRUE(IsPassiveConditionMet(25, 0, ctx));
+
+    ctx.other = nullptr;  // a missing character never holds
+    EXPECT_FALSE(IsPassiveConditionMet(11, 0, ctx));
+    EXPECT_TRUE(IsPassiveConditionMet(12, 0, PassiveConditionContext{&actor, nullptr, 3, 0, 0, 0}));
+}
+
+}  // namespace
+}  // namespace vesk
