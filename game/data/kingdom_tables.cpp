@@ -55,25 +55,6 @@ uint8_t GDSCookDevConfig::GetCookLevel(uint32_t value) const {
     return row != nullptr ? row->level : 0;
 }
 
-void GDSFunyaDevelopConfig::ClearLists() {
-    m_develops.Clear();
-    m_materials.Clear();
-    m_materialRuns.Clear();
-    m_exps.Clear();
-    m_rarityExps.Clear();
-}
-
-bool GDSFunyaDevelopConfig::GetDevelopMaterials(uint32_t key, uint32_t (&out)[10]) const {
-    ClearMaterials(out);
-    const FunyaMaterialsRecord* run = FindMaterials(key);
-    if (run == nullptr) return false;
-    for (uint32_t i = 0; i < kMaterialPlaces && i < run->count; ++i) {
-        // A 16-bit position: outside the list, the place stays 0, 0.
-        PutMaterial(out, i, m_materials.At16(static_cast<uint16_t>(run->first + static_cast<int32_t>(i))));
-    }
-    return true;
-}
-
 bool PositionDevelopConfig::GetDevelopMaterials(uint32_t key, uint32_t (&out)[10]) const {
     ClearMaterials(out);
     const FiveMaterialRecord* record = IsLoaded() ? m_infos.At16(static_cast<uint16_t>(key)) : nullptr;

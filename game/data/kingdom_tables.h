@@ -11,6 +11,7 @@
 #include "engine/file/res_data_memory.h"
 #include "game/data/config_table.h"
 #include "game/data/equip_development_config.h"
+#include "game/data/funya_develop_config.h"
 #include "game/data/kingdom_chara_action_config.h"
 #include "game/data/kingdom_develop_base.h"
 #include "game/data/kingdom_map_config.h"
@@ -98,56 +99,6 @@ bool LoadCookDevConfig(GDSCookDevConfig* table, uint8_t areaId, const void* data
 #define VESK_DECLARE_COOK_DEV_READER(TAG) int32_t ReadCookDevConfig_##TAG(varo::CParamCursor& cursor);
 VESK_COOK_DEV_READERS(VESK_DECLARE_COOK_DEV_READER)
 #undef VESK_DECLARE_COOK_DEV_READER
-
-// "FUNYA_DEVELOP_MATERIALS_DATA".
-struct FunyaMaterialsRecord {
-    uint32_t developId;
-    int16_t first;
-    uint16_t count;
-    static uint64_t GetKey(const FunyaMaterialsRecord& r) { return r.developId; }
-};
-// "FUNYA_DEVELOP_EXP_INFO" (byte-keyed).
-struct FunyaExpRecord {
-    uint8_t key;
-    float rate;
-    static uint64_t GetKey(const FunyaExpRecord& r) { return r.key; }
-};
-
-class GDSFunyaDevelopConfig final : public GDSKingdomDevelopBase {
-public:
-    static constexpr const char* kClassName = "vesk::GDSFunyaDevelopConfig";
-
-    ~GDSFunyaDevelopConfig() override {
-        Release();
-        ClearLists();
-    }
-    void ClearLists() override;
-    bool GetDevelopMaterials(uint32_t key, uint32_t (&out)[10]) const override;
-    const void* FindDevelopRecord(uint32_t id) const override { return FindDevelop(id); }
-    const PendingRecord* FindDevelop(uint32_t id) const { return FindTableRecord(*this, m_develops, id); }
-    const FunyaMaterialsRecord* FindMaterials(uint32_t id) const {
-        return FindTableRecord(*this, m_materialRuns, id);
-    }
-    // Byte keys, 0 a key like any other.
-    const FunyaExpRecord* FindExp(uint32_t key) const {
-        return IsLoaded() ? FindRecordById(m_exps, static_cast<uint8_t>(key)) : nullptr;
-    }
-    const PendingRecord* FindRarityExp(uint32_t key) const {
-        return IsLoaded() ? FindRecordById(m_rarityExps, static_cast<uint8_t>(key)) : nullptr;
-    }
-    // The rate of the key's FUNYA_DEVELOP_EXP_INFO record; 0 when absent.
-    float GetFunyaExpRate(uint32_t key) const {
-        const FunyaExpRecord* record = FindExp(key);
-        return record != nullptr ? record->rate : 0.0f;
-    }
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSFunyaDevelopConfig>; }
-
-    TRecordList<PendingRecord> m_develops;  // "FUNYA_DEVELOP_INFO"
-    TRecordList<DevelopMaterial> m_materials;  // "FUNYA_DEVELOP_MATERIALS_INFO"
-    TRecordList<FunyaMaterialsRecord> m_materialRuns;  // "FUNYA_DEVELOP_MATERIALS_DATA"
-    TRecordList<FunyaExpRecord> m_exps;  // "FUNYA_DEVELOP_EXP_INFO"
-    TRecordList<PendingRecord> m_rarityExps;  // "FUNYA_DEVELOP_RARITY_EXP_INFO"
-};
 
 // "DODIV_DEV_INFO" and "MAGIC_DEV_INFO": records that begin with five material pairs.
 struct FiveMaterialRecord {

@@ -210,6 +210,7 @@ inline bool HasWrittenReaders(std::string_view table) {
         "vesk::GDSMotionSoundConfig",
         "vesk::GDSMusicSettingConfig",
         "vesk::GDSCookDevConfig",
+        "vesk::GDSFunyaDevelopConfig",
     };
     for (std::string_view name : kWritten) {
         if (table == name) return true;

@@ -12,6 +12,7 @@
 #include "game/data/disenchant_config.h"
 #include "game/data/kingdom_tables.h"
 #include "game/data/equip_development_config.h"
+#include "game/data/funya_develop_config.h"
 
 namespace vesk {
 namespace {
@@ -84,38 +85,6 @@ varo::TagCatalogueEntry kFunyaConfigEntry{"vesk::GDSFunyaConfig", &kFunyaConfigT
 varo::TagCatalogueRegistrar kFunyaConfigRegistrar{kFunyaConfigEntry};
 
 // vesk::GDSFunyaDevelopConfig
-VARO_PENDING_TAG_READER(ReadFunyaDevelopConfig_FUNYA_DEVELOP_INFO_LIST_BEG, "vesk::GDSFunyaDevelopConfig",
-                        "FUNYA_DEVELOP_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadFunyaDevelopConfig_FUNYA_DEVELOP_INFO, "vesk::GDSFunyaDevelopConfig",
-                        "FUNYA_DEVELOP_INFO")
-VARO_PENDING_TAG_READER(ReadFunyaDevelopConfig_FUNYA_DEVELOP_INFO_LIST_END, "vesk::GDSFunyaDevelopConfig",
-                        "FUNYA_DEVELOP_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadFunyaDevelopConfig_FUNYA_DEVELOP_MATERIALS_INFO_LIST_BEG,
-                        "vesk::GDSFunyaDevelopConfig", "FUNYA_DEVELOP_MATERIALS_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadFunyaDevelopConfig_FUNYA_DEVELOP_MATERIALS_INFO, "vesk::GDSFunyaDevelopConfig",
-                        "FUNYA_DEVELOP_MATERIALS_INFO")
-VARO_PENDING_TAG_READER(ReadFunyaDevelopConfig_FUNYA_DEVELOP_MATERIALS_INFO_LIST_END,
-                        "vesk::GDSFunyaDevelopConfig", "FUNYA_DEVELOP_MATERIALS_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadFunyaDevelopConfig_FUNYA_DEVELOP_MATERIALS_DATA_LIST_BEG,
-                        "vesk::GDSFunyaDevelopConfig", "FUNYA_DEVELOP_MATERIALS_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadFunyaDevelopConfig_FUNYA_DEVELOP_MATERIALS_DATA, "vesk::GDSFunyaDevelopConfig",
-                        "FUNYA_DEVELOP_MATERIALS_DATA")
-VARO_PENDING_TAG_READER(ReadFunyaDevelopConfig_FUNYA_DEVELOP_MATERIALS_DATA_LIST_END,
-                        "vesk::GDSFunyaDevelopConfig", "FUNYA_DEVELOP_MATERIALS_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadFunyaDevelopConfig_FUNYA_DEVELOP_MATERIALS_DATA_REF_INFO,
-                        "vesk::GDSFunyaDevelopConfig", "FUNYA_DEVELOP_MATERIALS_DATA_REF_INFO")
-VARO_PENDING_TAG_READER(ReadFunyaDevelopConfig_FUNYA_DEVELOP_EXP_INFO_LIST_BEG, "vesk::GDSFunyaDevelopConfig",
-                        "FUNYA_DEVELOP_EXP_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadFunyaDevelopConfig_FUNYA_DEVELOP_EXP_INFO, "vesk::GDSFunyaDevelopConfig",
-                        "FUNYA_DEVELOP_EXP_INFO")
-VARO_PENDING_TAG_READER(ReadFunyaDevelopConfig_FUNYA_DEVELOP_EXP_INFO_LIST_END, "vesk::GDSFunyaDevelopConfig",
-                        "FUNYA_DEVELOP_EXP_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadFunyaDevelopConfig_FUNYA_DEVELOP_RARITY_EXP_INFO_LIST_BEG,
-                        "vesk::GDSFunyaDevelopConfig", "FUNYA_DEVELOP_RARITY_EXP_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadFunyaDevelopConfig_FUNYA_DEVELOP_RARITY_EXP_INFO, "vesk::GDSFunyaDevelopConfig",
-                        "FUNYA_DEVELOP_RARITY_EXP_INFO")
-VARO_PENDING_TAG_READER(ReadFunyaDevelopConfig_FUNYA_DEVELOP_RARITY_EXP_INFO_LIST_END,
-                        "vesk::GDSFunyaDevelopConfig", "FUNYA_DEVELOP_RARITY_EXP_INFO_LIST_END")
 
 constinit std::array kFunyaDevelopConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"FUNYA_DEVELOP_INFO_LIST_BEG"_h, &ReadFunyaDevelopConfig_FUNYA_DEVELOP_INFO_LIST_BEG},

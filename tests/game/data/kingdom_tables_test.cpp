@@ -50,7 +50,7 @@ TEST(DevelopMaterialsTest, EachTableFillsFivePlacesWithinItsLists) {
     equip.m_materials.Reset();
 
     GDSFunyaDevelopConfig funya;
-    FunyaMaterialsRecord funyaRuns[1] = {{8, 2, 3}};  // positions 2, 3, 4: only 2 is in the list
+    FunyaMaterialsRecord funyaRuns[1] = {{8, 0, 2, 3}};  // positions 2, 3, 4: only 2 is in the list
     funya.m_materials.Init(const_cast<DevelopMaterial*>(materials), 3);
     funya.m_materialRuns.Init(funyaRuns, 1);
     funya.MarkLoaded(nullptr, 0);

@@ -1,6 +1,4 @@
-// The smaller map tables: effect objects found
-// by bisection of a group's positions (the first of equal keys, bad positions refused), placement
-// maxima, gimmick scans and byte keys; preloads refused for absent ids.
+// The map preloads: preloads refused for absent ids, records without paths.
 #include "game/data/map_tables.h"
 
 #include <gtest/gtest.h>
