@@ -162,6 +162,7 @@ inline bool HasWrittenReaders(std::string_view table) {
         "vesk::GDSEventSoundConfig",
         "vesk::GDSEffChrFade",
         "vesk::GDSEffectStatusConfig",
+        "vesk::GDSCmdEffConfig",
     };
     for (std::string_view name : kWritten) {
         if (table == name) return true;
