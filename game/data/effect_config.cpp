@@ -160,8 +160,8 @@ const EnvChaseRecord* GDSEffMapEnv::FindEnvChaseCached(uint16_t& generation, int
 
 // ---- Sound tables -------------------------------------------------------------------------------
 
-bool GDSMotionSoundConfig::BuildRecordPath(const MotionSoundRecord* record, char* out, uint32_t capacity) {
-    return record != nullptr && BuildTablePath(out, capacity, record->folder, record->fileName);
+bool GDSMotionSoundConfig::BuildRecordPath(const MotionSoundModel* record, char* out, uint32_t capacity) {
+    return record != nullptr && BuildTablePath(out, capacity, record->basePath, record->name);
 }
 
 }  // namespace vesk

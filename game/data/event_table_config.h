@@ -17,27 +17,6 @@
 
 namespace vesk {
 
-// "FOOTING_CFG_DATA" is the first of its lists.
-class GDSFootingConfig final : public TLookupTable<varo::CResDataMemory, 4> {
-public:
-    VESK_LOOKUP_TABLE_HEAD(GDSFootingConfig)
-    const PendingRecord* FindFooting(const uint32_t& id) const { return FindIn(0, id); }
-};
-
-// Held by the map structure: "COL_MESH_FLAG_BASE" by key (0 included) and a second list.
-class GDSColMeshFlagConfig final : public TLookupTable<varo::CResDataMemory, 2> {
-public:
-    VESK_LOOKUP_TABLE_HEAD(GDSColMeshFlagConfig)
-    void AdoptLoadedLists(TRecordList<PendingRecord>& bases, TRecordList<PendingRecord>& second, const char* strings) {
-        MoveRecordList(m_lists[0], bases);
-        MoveRecordList(m_lists[1], second);
-        m_pStringTable = strings;
-    }
-    const PendingRecord* FindColMeshFlag(uint32_t key) const {
-        return IsLoaded() ? FindRecordById(m_lists[0], key) : nullptr;
-    }
-};
-
 // "FUNYA_TUNNEL_BASE", "FUNYA_TUNNEL_ITEMS".
 class GDSFunyaTunnelConfig final : public TLookupTable<varo::CResData, 2> {
 public:

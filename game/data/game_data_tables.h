@@ -39,8 +39,15 @@
 #include "game/data/sound_data_config.h"
 #include "game/data/map_sound_config.h"
 #include "game/data/guide_guardian_sound_config.h"
+// Field enemy encounter tables.
+#include "game/data/symbol_encount_config.h"
 #include "game/data/event_resource_config.h"
 #include "game/data/event_sound_config.h"
+// limits, footing, leaf book, menus and options
+#include "game/data/disenchant_config.h"
+#include "game/data/footing_config.h"
+#include "game/data/input_key_assign_config.h"
+#include "game/data/trophy_config.h"
 
 namespace varo {
 class CParamCursor;

@@ -286,23 +286,4 @@ bool GDSMapConfig::BuildMapName(const MAP_DATA_INFO* record, char* out, uint32_t
     return true;
 }
 
-const ObjectNumGroup* GDSRandomDungeonPlacementNumConfig::FindObjectNumGroup(const uint32_t& groupId, uint32_t kind) const {
-    if (!IsLoaded() || kind >= kKindCount) return nullptr;
-    return FindRecordById(m_groups[kind], groupId);
-}
-
-const ObjectNumRow* GDSRandomDungeonPlacementNumConfig::FindObjectNumRow(const uint32_t& groupId, uint32_t kind,
-                                                                          int32_t value) const {
-    if (groupId == 0) return nullptr;
-    const ObjectNumGroup* group = FindObjectNumGroup(groupId, kind);
-    if (group == nullptr) return nullptr;
-    const TRecordList<ObjectNumRow>& rows = m_rows[kind];
-    // Only the part of the run that lies inside the row list is stepped over.
-    if (rows.Data() == nullptr || group->first >= rows.GetCount()) return nullptr;
-    const uint32_t available = rows.GetCount() - group->first;
-    const uint32_t count = group->count < available ? group->count : available;
-    return FindSteppedRow(rows.Data() + group->first, count, value, SteppedForm::kClamped,
-                          [](const ObjectNumRow& r) { return r.threshold; });
-}
-
 }  // namespace vesk

@@ -15,6 +15,7 @@
 #include "engine/foundation/math_types.h"
 #include "game/data/chara_config.h"
 #include "game/data/config_table.h"
+#include "game/data/random_dungeon_placement_num_config.h"
 #include "game/event/event_condition.h"
 
 namespace varo {
@@ -261,47 +262,5 @@ bool LoadMapJumpLoadingPictConfig(GDSMapJumpLoadingPictConfig* table, uint8_t ar
 
 int32_t ReadMapJumpLoadingPictConfig_MJ_LOADING_PICT_DATA_LIST_BEG(varo::CParamCursor& cursor);
 int32_t ReadMapJumpLoadingPictConfig_MJ_LOADING_PICT_DATA(varo::CParamCursor& cursor);
-
-// ---- Labyrinth object counts --------------------------------------------------------------------
-
-// A group of one object kind: a run of 3-byte rows whose first byte is the threshold.
-struct ObjectNumGroup {
-    uint32_t id;
-    uint16_t first;
-    uint16_t count;
-    static uint64_t GetKey(const ObjectNumGroup& r) { return r.id; }
-};
-struct ObjectNumRow {
-    uint8_t threshold;
-    uint8_t values[2];
-};
-static_assert(sizeof(ObjectNumRow) == 3);
-
-class GDSRandomDungeonPlacementNumConfig final : public varo::CResDataMemory {
-public:
-    static constexpr const char* kClassName = "vesk::GDSRandomDungeonPlacementNumConfig";
-    // Enemy, gimmick enemy, treasure box, NPC, healing statue, have point, breakable object,
-    // room, locked treasure box.
-    static constexpr uint32_t kKindCount = 9;
-
-    ~GDSRandomDungeonPlacementNumConfig() override {
-        Release();
-        ClearLists();
-    }
-    void ClearLists() override {
-        for (uint32_t k = 0; k < kKindCount; ++k) {
-            m_groups[k].Clear();
-            m_rows[k].Clear();
-        }
-    }
-    // Null for a kind of 9 or more (there are nine lists).
-    const ObjectNumGroup* FindObjectNumGroup(const uint32_t& groupId, uint32_t kind) const;
-    // The clamped stepped row of the group's run for the value; null for id 0 or a bad kind.
-    const ObjectNumRow* FindObjectNumRow(const uint32_t& groupId, uint32_t kind, int32_t value) const;
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSRandomDungeonPlacementNumConfig>; }
-
-    TRecordList<ObjectNumGroup> m_groups[kKindCount];
-    TRecordList<ObjectNumRow> m_rows[kKindCount];
-};
 
 }  // namespace vesk

@@ -9,6 +9,8 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
+#include "game/data/result_data.h"
+#include "game/data/shop_config.h"
 #include "game/data/item_config.h"
 
 namespace vesk {
@@ -122,12 +124,12 @@ varo::TagCatalogueEntry kItemTableConfigEntry{"vesk::GDSItemTableConfig", &kItem
 varo::TagCatalogueRegistrar kItemTableConfigRegistrar{kItemTableConfigEntry};
 
 // vesk::GDSRareDropRateConfig
-VARO_PENDING_TAG_READER(ReadRareDropRateConfig_RARE_DROP_RATE_INFO_LIST_BEG, "vesk::GDSRareDropRateConfig",
-                        "RARE_DROP_RATE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRareDropRateConfig_RARE_DROP_RATE_INFO, "vesk::GDSRareDropRateConfig",
-                        "RARE_DROP_RATE_INFO")
-VARO_PENDING_TAG_READER(ReadRareDropRateConfig_RARE_DROP_RATE_INFO_LIST_END, "vesk::GDSRareDropRateConfig",
-                        "RARE_DROP_RATE_INFO_LIST_END")
+}  // namespace
+// Readers with the table (they live beside its class).
+int32_t ReadRareDropRateConfig_RARE_DROP_RATE_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadRareDropRateConfig_RARE_DROP_RATE_INFO(varo::CParamCursor& cursor);
+int32_t ReadRareDropRateConfig_RARE_DROP_RATE_INFO_LIST_END(varo::CParamCursor& cursor);
+namespace {
 
 constinit std::array kRareDropRateConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"RARE_DROP_RATE_INFO_LIST_BEG"_h, &ReadRareDropRateConfig_RARE_DROP_RATE_INFO_LIST_BEG},
@@ -148,12 +150,6 @@ varo::TagCatalogueEntry kRareDropRateConfigEntry{"vesk::GDSRareDropRateConfig", 
 varo::TagCatalogueRegistrar kRareDropRateConfigRegistrar{kRareDropRateConfigEntry};
 
 // vesk::GDSResultData
-VARO_PENDING_TAG_READER(ReadResultData_RESULT_ITEM_LIST_BEG, "vesk::GDSResultData", "RESULT_ITEM_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadResultData_RESULT_ITEM, "vesk::GDSResultData", "RESULT_ITEM")
-VARO_PENDING_TAG_READER(ReadResultData_RESULT_DATA_LIST_BEG, "vesk::GDSResultData", "RESULT_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadResultData_RESULT_DATA, "vesk::GDSResultData", "RESULT_DATA")
-VARO_PENDING_TAG_READER(ReadResultData_RESULT_DATA_LIST_END, "vesk::GDSResultData", "RESULT_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadResultData_RESULT_DATA_REF_ITEM, "vesk::GDSResultData", "RESULT_DATA_REF_ITEM")
 
 constinit std::array kResultDataRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"RESULT_ITEM_LIST_BEG"_h, &ReadResultData_RESULT_ITEM_LIST_BEG},
@@ -175,18 +171,6 @@ varo::TagCatalogueEntry kResultDataEntry{"vesk::GDSResultData", &kResultDataTabl
 varo::TagCatalogueRegistrar kResultDataRegistrar{kResultDataEntry};
 
 // vesk::GDSShopConfig
-VARO_PENDING_TAG_READER(ReadShopConfig_SHOP_DISC_INFO_LIST_BEG, "vesk::GDSShopConfig",
-                        "SHOP_DISC_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadShopConfig_SHOP_DISC_INFO, "vesk::GDSShopConfig", "SHOP_DISC_INFO")
-VARO_PENDING_TAG_READER(ReadShopConfig_SHOP_DISC_INFO_LIST_END, "vesk::GDSShopConfig",
-                        "SHOP_DISC_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadShopConfig_SHOP_ITEM_LIST_BEG, "vesk::GDSShopConfig", "SHOP_ITEM_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadShopConfig_SHOP_ITEM, "vesk::GDSShopConfig", "SHOP_ITEM")
-VARO_PENDING_TAG_READER(ReadShopConfig_SHOP_ITEM_LIST_END, "vesk::GDSShopConfig", "SHOP_ITEM_LIST_END")
-VARO_PENDING_TAG_READER(ReadShopConfig_SHOP_ITEM_REF_DISC_INFO, "vesk::GDSShopConfig",
-                        "SHOP_ITEM_REF_DISC_INFO")
-VARO_PENDING_TAG_READER(ReadShopConfig_SHOP_CFG, "vesk::GDSShopConfig", "SHOP_CFG")
-VARO_PENDING_TAG_READER(ReadShopConfig_SHOP_CFG_REF_ITEM, "vesk::GDSShopConfig", "SHOP_CFG_REF_ITEM")
 
 constinit std::array kShopConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"SHOP_DISC_INFO_LIST_BEG"_h, &ReadShopConfig_SHOP_DISC_INFO_LIST_BEG},

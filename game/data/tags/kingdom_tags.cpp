@@ -9,6 +9,11 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
+#include "game/data/kingdom_chara_action_config.h"
+#include "game/data/kingdom_map_config.h"
+#include "game/data/kingdom_mode_config.h"
+#include "game/data/kingdom_npc_config.h"
+#include "game/data/kingdom_chara_param.h"
 
 namespace vesk {
 namespace {
@@ -16,24 +21,6 @@ namespace {
 using varo::operator""_h;
 
 // vesk::GDSKingdomCharaActionConfig
-VARO_PENDING_TAG_READER(ReadKingdomCharaActionConfig_CHARA_ACTION_INFO_LIST_BEG,
-                        "vesk::GDSKingdomCharaActionConfig", "CHARA_ACTION_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadKingdomCharaActionConfig_CHARA_ACTION_INFO, "vesk::GDSKingdomCharaActionConfig",
-                        "CHARA_ACTION_INFO")
-VARO_PENDING_TAG_READER(ReadKingdomCharaActionConfig_CHARA_ACTION_INFO_LIST_END,
-                        "vesk::GDSKingdomCharaActionConfig", "CHARA_ACTION_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadKingdomCharaActionConfig_CHARA_POS_INFO_LIST_BEG,
-                        "vesk::GDSKingdomCharaActionConfig", "CHARA_POS_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadKingdomCharaActionConfig_CHARA_POS_INFO, "vesk::GDSKingdomCharaActionConfig",
-                        "CHARA_POS_INFO")
-VARO_PENDING_TAG_READER(ReadKingdomCharaActionConfig_CHARA_POS_INFO_LIST_END,
-                        "vesk::GDSKingdomCharaActionConfig", "CHARA_POS_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadKingdomCharaActionConfig_CHARA_MOVE_INFO_LIST_BEG,
-                        "vesk::GDSKingdomCharaActionConfig", "CHARA_MOVE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadKingdomCharaActionConfig_CHARA_MOVE_INFO, "vesk::GDSKingdomCharaActionConfig",
-                        "CHARA_MOVE_INFO")
-VARO_PENDING_TAG_READER(ReadKingdomCharaActionConfig_CHARA_MOVE_INFO_LIST_END,
-                        "vesk::GDSKingdomCharaActionConfig", "CHARA_MOVE_INFO_LIST_END")
 
 constinit std::array kKingdomCharaActionConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"CHARA_ACTION_INFO_LIST_BEG"_h, &ReadKingdomCharaActionConfig_CHARA_ACTION_INFO_LIST_BEG},
@@ -60,17 +47,7 @@ varo::TagCatalogueEntry kKingdomCharaActionConfigEntry{
     std::size(kKingdomCharaActionConfigTagNames)};
 varo::TagCatalogueRegistrar kKingdomCharaActionConfigRegistrar{kKingdomCharaActionConfigEntry};
 
-// vesk::GDSKingdomCharaParam
-VARO_PENDING_TAG_READER(ReadKingdomCharaParam_CRAFT_PARAM_INFO_LIST_BEG, "vesk::GDSKingdomCharaParam",
-                        "CRAFT_PARAM_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadKingdomCharaParam_CRAFT_PARAM_INFO, "vesk::GDSKingdomCharaParam",
-                        "CRAFT_PARAM_INFO")
-VARO_PENDING_TAG_READER(ReadKingdomCharaParam_CRAFT_PARAM_INFO_LIST_END, "vesk::GDSKingdomCharaParam",
-                        "CRAFT_PARAM_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadKingdomCharaParam_KINGDOM_NPC_ATTR_LIST_BEG, "vesk::GDSKingdomCharaParam",
-                        "KINGDOM_NPC_ATTR_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadKingdomCharaParam_KINGDOM_NPC_ATTR, "vesk::GDSKingdomCharaParam",
-                        "KINGDOM_NPC_ATTR")
+// vesk::GDSKingdomCharaParam: readers in game/data/kingdom_chara_param.cpp
 
 constinit std::array kKingdomCharaParamRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"CRAFT_PARAM_INFO_LIST_BEG"_h, &ReadKingdomCharaParam_CRAFT_PARAM_INFO_LIST_BEG},
@@ -92,26 +69,6 @@ varo::TagCatalogueEntry kKingdomCharaParamEntry{"vesk::GDSKingdomCharaParam", &k
 varo::TagCatalogueRegistrar kKingdomCharaParamRegistrar{kKingdomCharaParamEntry};
 
 // vesk::GDSKingdomMapConfig
-VARO_PENDING_TAG_READER(ReadKingdomMapConfig_KINGDOM_BDG_DRAWER_DATA_LIST_BEG, "vesk::GDSKingdomMapConfig",
-                        "KINGDOM_BDG_DRAWER_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadKingdomMapConfig_KINGDOM_BDG_DRAWER_DATA, "vesk::GDSKingdomMapConfig",
-                        "KINGDOM_BDG_DRAWER_DATA")
-VARO_PENDING_TAG_READER(ReadKingdomMapConfig_KINGDOM_BDG_DRAWER_DATA_LIST_END, "vesk::GDSKingdomMapConfig",
-                        "KINGDOM_BDG_DRAWER_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadKingdomMapConfig_KINGDOM_BDG_DRAWER_CFG_LIST_BEG, "vesk::GDSKingdomMapConfig",
-                        "KINGDOM_BDG_DRAWER_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadKingdomMapConfig_KINGDOM_BDG_DRAWER_CFG, "vesk::GDSKingdomMapConfig",
-                        "KINGDOM_BDG_DRAWER_CFG")
-VARO_PENDING_TAG_READER(ReadKingdomMapConfig_KINGDOM_BDG_DRAWER_CFG_LIST_END, "vesk::GDSKingdomMapConfig",
-                        "KINGDOM_BDG_DRAWER_CFG_LIST_END")
-VARO_PENDING_TAG_READER(ReadKingdomMapConfig_KINGDOM_BDG_DRAWER_CFG_REF_DATA, "vesk::GDSKingdomMapConfig",
-                        "KINGDOM_BDG_DRAWER_CFG_REF_DATA")
-VARO_PENDING_TAG_READER(ReadKingdomMapConfig_KINGDOM_BDG_COL_CFG_LIST_BEG, "vesk::GDSKingdomMapConfig",
-                        "KINGDOM_BDG_COL_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadKingdomMapConfig_KINGDOM_BDG_COL_CFG, "vesk::GDSKingdomMapConfig",
-                        "KINGDOM_BDG_COL_CFG")
-VARO_PENDING_TAG_READER(ReadKingdomMapConfig_KINGDOM_BDG_COL_CFG_LIST_END, "vesk::GDSKingdomMapConfig",
-                        "KINGDOM_BDG_COL_CFG_LIST_END")
 
 constinit std::array kKingdomMapConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"KINGDOM_BDG_DRAWER_DATA_LIST_BEG"_h, &ReadKingdomMapConfig_KINGDOM_BDG_DRAWER_DATA_LIST_BEG},
@@ -140,188 +97,6 @@ varo::TagCatalogueEntry kKingdomMapConfigEntry{"vesk::GDSKingdomMapConfig", &kKi
 varo::TagCatalogueRegistrar kKingdomMapConfigRegistrar{kKingdomMapConfigEntry};
 
 // vesk::GDSKingdomModeConfig
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_BUILDING_INFO_CFG_LIST_BEG,
-                        "vesk::GDSKingdomModeConfig", "KINGDOM_BUILDING_INFO_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_BUILDING_INFO_CFG, "vesk::GDSKingdomModeConfig",
-                        "KINGDOM_BUILDING_INFO_CFG")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_BUILDING_INFO_CFG_LIST_END,
-                        "vesk::GDSKingdomModeConfig", "KINGDOM_BUILDING_INFO_CFG_LIST_END")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_BUILDING_INFO_RANKUP_LIST_BEG,
-                        "vesk::GDSKingdomModeConfig", "KINGDOM_BUILDING_INFO_RANKUP_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_BUILDING_INFO_RANKUP, "vesk::GDSKingdomModeConfig",
-                        "KINGDOM_BUILDING_INFO_RANKUP")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_BUILDING_INFO_RANKUP_LIST_END,
-                        "vesk::GDSKingdomModeConfig", "KINGDOM_BUILDING_INFO_RANKUP_LIST_END")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_AVILITY_INFO_CFG_LIST_BEG, "vesk::GDSKingdomModeConfig",
-                        "KINGDOM_AVILITY_INFO_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_AVILITY_INFO_CFG, "vesk::GDSKingdomModeConfig",
-                        "KINGDOM_AVILITY_INFO_CFG")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_AVILITY_INFO_CFG_LIST_END, "vesk::GDSKingdomModeConfig",
-                        "KINGDOM_AVILITY_INFO_CFG_LIST_END")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_AVILITY_INFO_DESC_LIST_BEG,
-                        "vesk::GDSKingdomModeConfig", "KINGDOM_AVILITY_INFO_DESC_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_AVILITY_INFO_DESC, "vesk::GDSKingdomModeConfig",
-                        "KINGDOM_AVILITY_INFO_DESC")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_AVILITY_INFO_DESC_LIST_END,
-                        "vesk::GDSKingdomModeConfig", "KINGDOM_AVILITY_INFO_DESC_LIST_END")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_BUILDING_AVILITY_CFG_LIST_BEG,
-                        "vesk::GDSKingdomModeConfig", "KINGDOM_BUILDING_AVILITY_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_BUILDING_AVILITY_CFG, "vesk::GDSKingdomModeConfig",
-                        "KINGDOM_BUILDING_AVILITY_CFG")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_BUILDING_AVILITY_CFG_LIST_END,
-                        "vesk::GDSKingdomModeConfig", "KINGDOM_BUILDING_AVILITY_CFG_LIST_END")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_BUILDING_AVILITY_HAVE_LIST_BEG,
-                        "vesk::GDSKingdomModeConfig", "KINGDOM_BUILDING_AVILITY_HAVE_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_BUILDING_AVILITY_HAVE, "vesk::GDSKingdomModeConfig",
-                        "KINGDOM_BUILDING_AVILITY_HAVE")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_BUILDING_AVILITY_HAVE_LIST_END,
-                        "vesk::GDSKingdomModeConfig", "KINGDOM_BUILDING_AVILITY_HAVE_LIST_END")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_BUILDING_ITEM_CFG_LIST_BEG,
-                        "vesk::GDSKingdomModeConfig", "KINGDOM_BUILDING_ITEM_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_BUILDING_ITEM_CFG, "vesk::GDSKingdomModeConfig",
-                        "KINGDOM_BUILDING_ITEM_CFG")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_BUILDING_ITEM_CFG_LIST_END,
-                        "vesk::GDSKingdomModeConfig", "KINGDOM_BUILDING_ITEM_CFG_LIST_END")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_BUILDING_ITEM_HAVE_LIST_BEG,
-                        "vesk::GDSKingdomModeConfig", "KINGDOM_BUILDING_ITEM_HAVE_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_BUILDING_ITEM_HAVE, "vesk::GDSKingdomModeConfig",
-                        "KINGDOM_BUILDING_ITEM_HAVE")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_BUILDING_ITEM_HAVE_LIST_END,
-                        "vesk::GDSKingdomModeConfig", "KINGDOM_BUILDING_ITEM_HAVE_LIST_END")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_PEOPLE_SKILL_CFG_LIST_BEG, "vesk::GDSKingdomModeConfig",
-                        "KINGDOM_PEOPLE_SKILL_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_PEOPLE_SKILL_CFG, "vesk::GDSKingdomModeConfig",
-                        "KINGDOM_PEOPLE_SKILL_CFG")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_PEOPLE_SKILL_CFG_LIST_END, "vesk::GDSKingdomModeConfig",
-                        "KINGDOM_PEOPLE_SKILL_CFG_LIST_END")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_PEOPLE_SKILL_TYPE_LIST_BEG,
-                        "vesk::GDSKingdomModeConfig", "KINGDOM_PEOPLE_SKILL_TYPE_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_PEOPLE_SKILL_TYPE, "vesk::GDSKingdomModeConfig",
-                        "KINGDOM_PEOPLE_SKILL_TYPE")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_PEOPLE_SKILL_TYPE_LIST_END,
-                        "vesk::GDSKingdomModeConfig", "KINGDOM_PEOPLE_SKILL_TYPE_LIST_END")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_PEOPLE_SKILL_FUNC_LIST_BEG,
-                        "vesk::GDSKingdomModeConfig", "KINGDOM_PEOPLE_SKILL_FUNC_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_PEOPLE_SKILL_FUNC, "vesk::GDSKingdomModeConfig",
-                        "KINGDOM_PEOPLE_SKILL_FUNC")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_PEOPLE_SKILL_FUNC_LIST_END,
-                        "vesk::GDSKingdomModeConfig", "KINGDOM_PEOPLE_SKILL_FUNC_LIST_END")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_PEOPLE_SKILL_BUILDING_LIST_BEG,
-                        "vesk::GDSKingdomModeConfig", "KINGDOM_PEOPLE_SKILL_BUILDING_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_PEOPLE_SKILL_BUILDING, "vesk::GDSKingdomModeConfig",
-                        "KINGDOM_PEOPLE_SKILL_BUILDING")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_PEOPLE_SKILL_BUILDING_LIST_END,
-                        "vesk::GDSKingdomModeConfig", "KINGDOM_PEOPLE_SKILL_BUILDING_LIST_END")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_CAMERA_INFO_CFG_LIST_BEG, "vesk::GDSKingdomModeConfig",
-                        "KINGDOM_CAMERA_INFO_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_CAMERA_INFO_CFG, "vesk::GDSKingdomModeConfig",
-                        "KINGDOM_CAMERA_INFO_CFG")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_CAMERA_INFO_CFG_LIST_END, "vesk::GDSKingdomModeConfig",
-                        "KINGDOM_CAMERA_INFO_CFG_LIST_END")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_ICON_POS_PRESET_POS_LIST_BEG,
-                        "vesk::GDSKingdomModeConfig", "KINGDOM_ICON_POS_PRESET_POS_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_ICON_POS_PRESET_POS, "vesk::GDSKingdomModeConfig",
-                        "KINGDOM_ICON_POS_PRESET_POS")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_ICON_POS_PRESET_POS_LIST_END,
-                        "vesk::GDSKingdomModeConfig", "KINGDOM_ICON_POS_PRESET_POS_LIST_END")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_ICON_POS_PRESET_CFG_LIST_BEG,
-                        "vesk::GDSKingdomModeConfig", "KINGDOM_ICON_POS_PRESET_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_ICON_POS_PRESET_CFG, "vesk::GDSKingdomModeConfig",
-                        "KINGDOM_ICON_POS_PRESET_CFG")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_ICON_POS_PRESET_CFG_LIST_END,
-                        "vesk::GDSKingdomModeConfig", "KINGDOM_ICON_POS_PRESET_CFG_LIST_END")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_BUILDING_JUMP_POS_CFG_LIST_BEG,
-                        "vesk::GDSKingdomModeConfig", "KINGDOM_BUILDING_JUMP_POS_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_BUILDING_JUMP_POS_CFG, "vesk::GDSKingdomModeConfig",
-                        "KINGDOM_BUILDING_JUMP_POS_CFG")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_BUILDING_JUMP_POS_CFG_LIST_END,
-                        "vesk::GDSKingdomModeConfig", "KINGDOM_BUILDING_JUMP_POS_CFG_LIST_END")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_BUILDING_SAFE_POS_CFG_LIST_BEG,
-                        "vesk::GDSKingdomModeConfig", "KINGDOM_BUILDING_SAFE_POS_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_BUILDING_SAFE_POS_CFG, "vesk::GDSKingdomModeConfig",
-                        "KINGDOM_BUILDING_SAFE_POS_CFG")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_BUILDING_SAFE_POS_CFG_LIST_END,
-                        "vesk::GDSKingdomModeConfig", "KINGDOM_BUILDING_SAFE_POS_CFG_LIST_END")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_AVILITY_RECIPE_CFG_LIST_BEG,
-                        "vesk::GDSKingdomModeConfig", "KINGDOM_AVILITY_RECIPE_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_AVILITY_RECIPE_CFG, "vesk::GDSKingdomModeConfig",
-                        "KINGDOM_AVILITY_RECIPE_CFG")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_AVILITY_RECIPE_CFG_LIST_END,
-                        "vesk::GDSKingdomModeConfig", "KINGDOM_AVILITY_RECIPE_CFG_LIST_END")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_AVILITY_RECIPE_DATA_LIST_BEG,
-                        "vesk::GDSKingdomModeConfig", "KINGDOM_AVILITY_RECIPE_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_AVILITY_RECIPE_DATA, "vesk::GDSKingdomModeConfig",
-                        "KINGDOM_AVILITY_RECIPE_DATA")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_AVILITY_RECIPE_DATA_LIST_END,
-                        "vesk::GDSKingdomModeConfig", "KINGDOM_AVILITY_RECIPE_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_TEXT_PRESET_CFG_LIST_BEG, "vesk::GDSKingdomModeConfig",
-                        "KINGDOM_TEXT_PRESET_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_TEXT_PRESET_CFG, "vesk::GDSKingdomModeConfig",
-                        "KINGDOM_TEXT_PRESET_CFG")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_TEXT_PRESET_CFG_LIST_END, "vesk::GDSKingdomModeConfig",
-                        "KINGDOM_TEXT_PRESET_CFG_LIST_END")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_SEL_EFFECT_CFG_LIST_BEG, "vesk::GDSKingdomModeConfig",
-                        "KINGDOM_SEL_EFFECT_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_SEL_EFFECT_CFG, "vesk::GDSKingdomModeConfig",
-                        "KINGDOM_SEL_EFFECT_CFG")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_SEL_EFFECT_CFG_LIST_END, "vesk::GDSKingdomModeConfig",
-                        "KINGDOM_SEL_EFFECT_CFG_LIST_END")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_KG_BOX_CFG_LIST_BEG, "vesk::GDSKingdomModeConfig",
-                        "KINGDOM_KG_BOX_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_KG_BOX_CFG, "vesk::GDSKingdomModeConfig",
-                        "KINGDOM_KG_BOX_CFG")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_KG_BOX_CFG_LIST_END, "vesk::GDSKingdomModeConfig",
-                        "KINGDOM_KG_BOX_CFG_LIST_END")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_KG_BOX_DESC_LIST_BEG, "vesk::GDSKingdomModeConfig",
-                        "KINGDOM_KG_BOX_DESC_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_KG_BOX_DESC, "vesk::GDSKingdomModeConfig",
-                        "KINGDOM_KG_BOX_DESC")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_KG_BOX_DESC_LIST_END, "vesk::GDSKingdomModeConfig",
-                        "KINGDOM_KG_BOX_DESC_LIST_END")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_GET_GOLD_CFG_LIST_BEG, "vesk::GDSKingdomModeConfig",
-                        "KINGDOM_GET_GOLD_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_GET_GOLD_CFG, "vesk::GDSKingdomModeConfig",
-                        "KINGDOM_GET_GOLD_CFG")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_GET_GOLD_CFG_LIST_END, "vesk::GDSKingdomModeConfig",
-                        "KINGDOM_GET_GOLD_CFG_LIST_END")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_CHARA_RANKUP_CFG_LIST_BEG, "vesk::GDSKingdomModeConfig",
-                        "KINGDOM_CHARA_RANKUP_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_CHARA_RANKUP_CFG, "vesk::GDSKingdomModeConfig",
-                        "KINGDOM_CHARA_RANKUP_CFG")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_CHARA_RANKUP_CFG_LIST_END, "vesk::GDSKingdomModeConfig",
-                        "KINGDOM_CHARA_RANKUP_CFG_LIST_END")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_DIRECTION_CHARA_POS_CFG_LIST_BEG,
-                        "vesk::GDSKingdomModeConfig", "KINGDOM_DIRECTION_CHARA_POS_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_DIRECTION_CHARA_POS_CFG, "vesk::GDSKingdomModeConfig",
-                        "KINGDOM_DIRECTION_CHARA_POS_CFG")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_DIRECTION_CHARA_POS_CFG_LIST_END,
-                        "vesk::GDSKingdomModeConfig", "KINGDOM_DIRECTION_CHARA_POS_CFG_LIST_END")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_NPC_EVENT_FLAG_CFG_LIST_BEG,
-                        "vesk::GDSKingdomModeConfig", "KINGDOM_NPC_EVENT_FLAG_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_NPC_EVENT_FLAG_CFG, "vesk::GDSKingdomModeConfig",
-                        "KINGDOM_NPC_EVENT_FLAG_CFG")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_NPC_EVENT_FLAG_CFG_LIST_END,
-                        "vesk::GDSKingdomModeConfig", "KINGDOM_NPC_EVENT_FLAG_CFG_LIST_END")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_BUILDING_INFO_CFG_REF_RANKUP,
-                        "vesk::GDSKingdomModeConfig", "KINGDOM_BUILDING_INFO_CFG_REF_RANKUP")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_AVILITY_INFO_CFG_REF_DESC, "vesk::GDSKingdomModeConfig",
-                        "KINGDOM_AVILITY_INFO_CFG_REF_DESC")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_BUILDING_AVILITY_CFG_REF_HAVE,
-                        "vesk::GDSKingdomModeConfig", "KINGDOM_BUILDING_AVILITY_CFG_REF_HAVE")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_BUILDING_ITEM_CFG_REF_HAVE,
-                        "vesk::GDSKingdomModeConfig", "KINGDOM_BUILDING_ITEM_CFG_REF_HAVE")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_PEOPLE_SKILL_CFG_REF_FUNC, "vesk::GDSKingdomModeConfig",
-                        "KINGDOM_PEOPLE_SKILL_CFG_REF_FUNC")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_PEOPLE_SKILL_CFG_REF_TYPE, "vesk::GDSKingdomModeConfig",
-                        "KINGDOM_PEOPLE_SKILL_CFG_REF_TYPE")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_PEOPLE_SKILL_CFG_REF_BUILDING,
-                        "vesk::GDSKingdomModeConfig", "KINGDOM_PEOPLE_SKILL_CFG_REF_BUILDING")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_ICON_POS_PRESET_CFG_REF_POS,
-                        "vesk::GDSKingdomModeConfig", "KINGDOM_ICON_POS_PRESET_CFG_REF_POS")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_AVILITY_RECIPE_CFG_REF_DATA,
-                        "vesk::GDSKingdomModeConfig", "KINGDOM_AVILITY_RECIPE_CFG_REF_DATA")
-VARO_PENDING_TAG_READER(ReadKingdomModeConfig_KINGDOM_KG_BOX_CFG_REF_DESC, "vesk::GDSKingdomModeConfig",
-                        "KINGDOM_KG_BOX_CFG_REF_DESC")
 
 constinit std::array kKingdomModeConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"KINGDOM_BUILDING_INFO_CFG_LIST_BEG"_h, &ReadKingdomModeConfig_KINGDOM_BUILDING_INFO_CFG_LIST_BEG},
@@ -528,30 +303,6 @@ varo::TagCatalogueEntry kKingdomModeConfigEntry{"vesk::GDSKingdomModeConfig", &k
 varo::TagCatalogueRegistrar kKingdomModeConfigRegistrar{kKingdomModeConfigEntry};
 
 // vesk::GDSKingdomNpcConfig
-VARO_PENDING_TAG_READER(ReadKingdomNpcConfig_KINGDOM_NPC_AREA_LIST_BEG, "vesk::GDSKingdomNpcConfig",
-                        "KINGDOM_NPC_AREA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadKingdomNpcConfig_KINGDOM_NPC_AREA, "vesk::GDSKingdomNpcConfig",
-                        "KINGDOM_NPC_AREA")
-VARO_PENDING_TAG_READER(ReadKingdomNpcConfig_KINGDOM_FACILITY_INFO_LIST_BEG, "vesk::GDSKingdomNpcConfig",
-                        "KINGDOM_FACILITY_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadKingdomNpcConfig_KINGDOM_FACILITY_INFO, "vesk::GDSKingdomNpcConfig",
-                        "KINGDOM_FACILITY_INFO")
-VARO_PENDING_TAG_READER(ReadKingdomNpcConfig_KINGDOM_FACILITY_INFO_LIST_END, "vesk::GDSKingdomNpcConfig",
-                        "KINGDOM_FACILITY_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadKingdomNpcConfig_KINGDOM_FACILITY_INFO_DATA_LIST_BEG, "vesk::GDSKingdomNpcConfig",
-                        "KINGDOM_FACILITY_INFO_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadKingdomNpcConfig_KINGDOM_FACILITY_INFO_DATA, "vesk::GDSKingdomNpcConfig",
-                        "KINGDOM_FACILITY_INFO_DATA")
-VARO_PENDING_TAG_READER(ReadKingdomNpcConfig_KINGDOM_NPC_ACT_INFO_LIST_BEG, "vesk::GDSKingdomNpcConfig",
-                        "KINGDOM_NPC_ACT_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadKingdomNpcConfig_KINGDOM_NPC_ACT_INFO, "vesk::GDSKingdomNpcConfig",
-                        "KINGDOM_NPC_ACT_INFO")
-VARO_PENDING_TAG_READER(ReadKingdomNpcConfig_KINGDOM_NPC_ACT_INFO_LIST_END, "vesk::GDSKingdomNpcConfig",
-                        "KINGDOM_NPC_ACT_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadKingdomNpcConfig_KINGDOM_NPC_ACT_INFO_FILE_LIST_BEG, "vesk::GDSKingdomNpcConfig",
-                        "KINGDOM_NPC_ACT_INFO_FILE_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadKingdomNpcConfig_KINGDOM_NPC_ACT_INFO_FILE, "vesk::GDSKingdomNpcConfig",
-                        "KINGDOM_NPC_ACT_INFO_FILE")
 
 constinit std::array kKingdomNpcConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"KINGDOM_NPC_AREA_LIST_BEG"_h, &ReadKingdomNpcConfig_KINGDOM_NPC_AREA_LIST_BEG},

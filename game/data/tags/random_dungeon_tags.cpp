@@ -9,6 +9,12 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
+#include "game/data/random_dungeon_entrance_config.h"
+#include "game/data/random_dungeon_env_config.h"
+#include "game/data/random_dungeon_map_layout_config.h"
+#include "game/data/random_dungeon_orb_mission_config.h"
+#include "game/data/random_dungeon_placement_num_config.h"
+#include "game/data/random_map_config.h"
 
 namespace vesk {
 namespace {
@@ -16,16 +22,6 @@ namespace {
 using varo::operator""_h;
 
 // vesk::GDSRandomDungeonEntrancePlacementConfig
-VARO_PENDING_TAG_READER(ReadRandomDungeonEntrancePlacementConfig_RD_ENTRANCE_INFO_LIST_BEG,
-                        "vesk::GDSRandomDungeonEntrancePlacementConfig", "RD_ENTRANCE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEntrancePlacementConfig_RD_ENTRANCE_INFO,
-                        "vesk::GDSRandomDungeonEntrancePlacementConfig", "RD_ENTRANCE_INFO")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEntrancePlacementConfig_RD_ENTRANCE_INFO_LIST_END,
-                        "vesk::GDSRandomDungeonEntrancePlacementConfig", "RD_ENTRANCE_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEntrancePlacementConfig_RD_ENTRANCE_PROHIBIT_DATA_LIST_BEG,
-                        "vesk::GDSRandomDungeonEntrancePlacementConfig", "RD_ENTRANCE_PROHIBIT_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEntrancePlacementConfig_RD_ENTRANCE_PROHIBIT_DATA,
-                        "vesk::GDSRandomDungeonEntrancePlacementConfig", "RD_ENTRANCE_PROHIBIT_DATA")
 
 constinit std::array kRandomDungeonEntrancePlacementConfigRows =
     varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
@@ -52,164 +48,6 @@ varo::TagCatalogueRegistrar kRandomDungeonEntrancePlacementConfigRegistrar{
     kRandomDungeonEntrancePlacementConfigEntry};
 
 // vesk::GDSRandomDungeonEnvConfig
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_VALUE_INFO, "vesk::GDSRandomDungeonEnvConfig",
-                        "RD_VALUE_INFO")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_TBOX_DANGER_INFO, "vesk::GDSRandomDungeonEnvConfig",
-                        "RD_TBOX_DANGER_INFO")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_FLOOR_TOPICS_INFO, "vesk::GDSRandomDungeonEnvConfig",
-                        "RD_FLOOR_TOPICS_INFO")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_HAPPEN_FLR_BASE_DATA_LIST_BEG,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_HAPPEN_FLR_BASE_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_HAPPEN_FLR_BASE_DATA, "vesk::GDSRandomDungeonEnvConfig",
-                        "RD_HAPPEN_FLR_BASE_DATA")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_HAPPEN_FLR_BASE_DATA_LIST_END,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_HAPPEN_FLR_BASE_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_HAPPEN_FLR_POW_ENEMY_DATA_LIST_BEG,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_HAPPEN_FLR_POW_ENEMY_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_HAPPEN_FLR_POW_ENEMY_DATA,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_HAPPEN_FLR_POW_ENEMY_DATA")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_HAPPEN_FLR_POW_ENEMY_DATA_LIST_END,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_HAPPEN_FLR_POW_ENEMY_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_HAPPEN_FLR_EXTRA_ENEMY_DATA_LIST_BEG,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_HAPPEN_FLR_EXTRA_ENEMY_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_HAPPEN_FLR_EXTRA_ENEMY_DATA,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_HAPPEN_FLR_EXTRA_ENEMY_DATA")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_HAPPEN_FLR_EXTRA_ENEMY_DATA_LIST_END,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_HAPPEN_FLR_EXTRA_ENEMY_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_REST_FLOOR_FLOOR_LIST_BEG,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_REST_FLOOR_FLOOR_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_REST_FLOOR_FLOOR, "vesk::GDSRandomDungeonEnvConfig",
-                        "RD_REST_FLOOR_FLOOR")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_REST_FLOOR_FLOOR_LIST_END,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_REST_FLOOR_FLOOR_LIST_END")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_HAPPEN_FLR_BASE_INFO_LIST_BEG,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_HAPPEN_FLR_BASE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_HAPPEN_FLR_BASE_INFO, "vesk::GDSRandomDungeonEnvConfig",
-                        "RD_HAPPEN_FLR_BASE_INFO")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_HAPPEN_FLR_BASE_INFO_LIST_END,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_HAPPEN_FLR_BASE_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_HAPPEN_FLR_BASE_INFO_REF_DATA,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_HAPPEN_FLR_BASE_INFO_REF_DATA")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_HAPPEN_FLR_POW_ENEMY_INFO_LIST_BEG,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_HAPPEN_FLR_POW_ENEMY_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_HAPPEN_FLR_POW_ENEMY_INFO,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_HAPPEN_FLR_POW_ENEMY_INFO")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_HAPPEN_FLR_POW_ENEMY_INFO_LIST_END,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_HAPPEN_FLR_POW_ENEMY_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_HAPPEN_FLR_POW_ENEMY_INFO_REF_TYPE,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_HAPPEN_FLR_POW_ENEMY_INFO_REF_TYPE")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_HAPPEN_FLR_POW_ENEMY_TYPE_LIST_BEG,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_HAPPEN_FLR_POW_ENEMY_TYPE_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_HAPPEN_FLR_POW_ENEMY_TYPE,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_HAPPEN_FLR_POW_ENEMY_TYPE")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_HAPPEN_FLR_POW_ENEMY_TYPE_LIST_END,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_HAPPEN_FLR_POW_ENEMY_TYPE_LIST_END")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_HAPPEN_FLR_POW_ENEMY_TYPE_REF_DATA,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_HAPPEN_FLR_POW_ENEMY_TYPE_REF_DATA")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_HAPPEN_FLR_EXTRA_ENEMY_INFO_LIST_BEG,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_HAPPEN_FLR_EXTRA_ENEMY_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_HAPPEN_FLR_EXTRA_ENEMY_INFO,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_HAPPEN_FLR_EXTRA_ENEMY_INFO")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_HAPPEN_FLR_EXTRA_ENEMY_INFO_LIST_END,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_HAPPEN_FLR_EXTRA_ENEMY_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_HAPPEN_FLR_EXTRA_ENEMY_INFO_REF_TYPE,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_HAPPEN_FLR_EXTRA_ENEMY_INFO_REF_TYPE")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_HAPPEN_FLR_EXTRA_ENEMY_TYPE_LIST_BEG,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_HAPPEN_FLR_EXTRA_ENEMY_TYPE_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_HAPPEN_FLR_EXTRA_ENEMY_TYPE,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_HAPPEN_FLR_EXTRA_ENEMY_TYPE")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_HAPPEN_FLR_EXTRA_ENEMY_TYPE_LIST_END,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_HAPPEN_FLR_EXTRA_ENEMY_TYPE_LIST_END")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_HAPPEN_FLR_EXTRA_ENEMY_TYPE_REF_DATA,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_HAPPEN_FLR_EXTRA_ENEMY_TYPE_REF_DATA")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_REST_FLOOR_INFO_LIST_BEG,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_REST_FLOOR_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_REST_FLOOR_INFO, "vesk::GDSRandomDungeonEnvConfig",
-                        "RD_REST_FLOOR_INFO")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_REST_FLOOR_INFO_LIST_END,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_REST_FLOOR_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_REST_FLOOR_INFO_REF_FLOOR,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_REST_FLOOR_INFO_REF_FLOOR")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_CURE_ST_MOMO_INFO_LIST_BEG,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_CURE_ST_MOMO_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_CURE_ST_MOMO_INFO, "vesk::GDSRandomDungeonEnvConfig",
-                        "RD_CURE_ST_MOMO_INFO")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_CURE_ST_MOMO_INFO_LIST_END,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_CURE_ST_MOMO_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_DANGER_LV_ENV_INFO_LIST_BEG,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_DANGER_LV_ENV_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_DANGER_LV_ENV_INFO, "vesk::GDSRandomDungeonEnvConfig",
-                        "RD_DANGER_LV_ENV_INFO")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_DANGER_LV_ENV_INFO_LIST_END,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_DANGER_LV_ENV_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_NPC_ORB_REQ_NUM_INFO_LIST_BEG,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_NPC_ORB_REQ_NUM_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_NPC_ORB_REQ_NUM_INFO, "vesk::GDSRandomDungeonEnvConfig",
-                        "RD_NPC_ORB_REQ_NUM_INFO")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_NPC_ORB_REQ_NUM_INFO_LIST_END,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_NPC_ORB_REQ_NUM_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_TOTAL_ORB_TBOX_INFO_LIST_BEG,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_TOTAL_ORB_TBOX_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_TOTAL_ORB_TBOX_INFO, "vesk::GDSRandomDungeonEnvConfig",
-                        "RD_TOTAL_ORB_TBOX_INFO")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_TOTAL_ORB_TBOX_INFO_REF_ITEM,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_TOTAL_ORB_TBOX_INFO_REF_ITEM")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_TOTAL_ORB_TBOX_ITEM_LIST_BEG,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_TOTAL_ORB_TBOX_ITEM_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_TOTAL_ORB_TBOX_ITEM, "vesk::GDSRandomDungeonEnvConfig",
-                        "RD_TOTAL_ORB_TBOX_ITEM")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_MAP_TYPE_RND_RATE_INFO_LIST_BEG,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_MAP_TYPE_RND_RATE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_MAP_TYPE_RND_RATE_INFO,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_MAP_TYPE_RND_RATE_INFO")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_MAP_TYPE_RND_RATE_INFO_REF_RATE,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_MAP_TYPE_RND_RATE_INFO_REF_RATE")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_MAP_TYPE_RND_RATE_RATE_LIST_BEG,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_MAP_TYPE_RND_RATE_RATE_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_MAP_TYPE_RND_RATE_RATE,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_MAP_TYPE_RND_RATE_RATE")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_BOSS_FLOOR_FLOOR_LIST_BEG,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_BOSS_FLOOR_FLOOR_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_BOSS_FLOOR_FLOOR, "vesk::GDSRandomDungeonEnvConfig",
-                        "RD_BOSS_FLOOR_FLOOR")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_BOSS_FLOOR_FLOOR_LIST_END,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_BOSS_FLOOR_FLOOR_LIST_END")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_BOSS_FLOOR_INFO_LIST_BEG,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_BOSS_FLOOR_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_BOSS_FLOOR_INFO, "vesk::GDSRandomDungeonEnvConfig",
-                        "RD_BOSS_FLOOR_INFO")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_BOSS_FLOOR_INFO_LIST_END,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_BOSS_FLOOR_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_BOSS_FLOOR_INFO_REF_FLOOR,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_BOSS_FLOOR_INFO_REF_FLOOR")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_TUTORIAL_FLOOR_FLOOR_LIST_BEG,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_TUTORIAL_FLOOR_FLOOR_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_TUTORIAL_FLOOR_FLOOR, "vesk::GDSRandomDungeonEnvConfig",
-                        "RD_TUTORIAL_FLOOR_FLOOR")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_TUTORIAL_FLOOR_FLOOR_LIST_END,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_TUTORIAL_FLOOR_FLOOR_LIST_END")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_TUTORIAL_FLOOR_INFO_LIST_BEG,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_TUTORIAL_FLOOR_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_TUTORIAL_FLOOR_INFO, "vesk::GDSRandomDungeonEnvConfig",
-                        "RD_TUTORIAL_FLOOR_INFO")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_TUTORIAL_FLOOR_INFO_LIST_END,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_TUTORIAL_FLOOR_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_TUTORIAL_FLOOR_INFO_REF_FLOOR,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_TUTORIAL_FLOOR_INFO_REF_FLOOR")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_VUDORARI_FLOOR_FLOOR_LIST_BEG,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_VUDORARI_FLOOR_FLOOR_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_VUDORARI_FLOOR_FLOOR, "vesk::GDSRandomDungeonEnvConfig",
-                        "RD_VUDORARI_FLOOR_FLOOR")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_VUDORARI_FLOOR_FLOOR_LIST_END,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_VUDORARI_FLOOR_FLOOR_LIST_END")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_VUDORARI_FLOOR_INFO_LIST_BEG,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_VUDORARI_FLOOR_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_VUDORARI_FLOOR_INFO, "vesk::GDSRandomDungeonEnvConfig",
-                        "RD_VUDORARI_FLOOR_INFO")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_VUDORARI_FLOOR_INFO_LIST_END,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_VUDORARI_FLOOR_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadRandomDungeonEnvConfig_RD_VUDORARI_FLOOR_INFO_REF_FLOOR,
-                        "vesk::GDSRandomDungeonEnvConfig", "RD_VUDORARI_FLOOR_INFO_REF_FLOOR")
 
 constinit std::array kRandomDungeonEnvConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"RD_VALUE_INFO"_h, &ReadRandomDungeonEnvConfig_RD_VALUE_INFO},
@@ -399,30 +237,6 @@ varo::TagCatalogueEntry kRandomDungeonEnvConfigEntry{
 varo::TagCatalogueRegistrar kRandomDungeonEnvConfigRegistrar{kRandomDungeonEnvConfigEntry};
 
 // vesk::GDSRDMapLayoutConfig
-VARO_PENDING_TAG_READER(ReadRDMapLayoutConfig_RD_MAP_LAYOUT_INFO_LIST_BEG, "vesk::GDSRDMapLayoutConfig",
-                        "RD_MAP_LAYOUT_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRDMapLayoutConfig_RD_MAP_LAYOUT_INFO, "vesk::GDSRDMapLayoutConfig",
-                        "RD_MAP_LAYOUT_INFO")
-VARO_PENDING_TAG_READER(ReadRDMapLayoutConfig_RD_MAP_LAYOUT_INFO_LIST_END, "vesk::GDSRDMapLayoutConfig",
-                        "RD_MAP_LAYOUT_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadRDMapLayoutConfig_RD_MAP_LAYOUT_INFO_LAYOUT_LIST_BEG,
-                        "vesk::GDSRDMapLayoutConfig", "RD_MAP_LAYOUT_INFO_LAYOUT_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRDMapLayoutConfig_RD_MAP_LAYOUT_INFO_LAYOUT, "vesk::GDSRDMapLayoutConfig",
-                        "RD_MAP_LAYOUT_INFO_LAYOUT")
-VARO_PENDING_TAG_READER(ReadRDMapLayoutConfig_RD_MAP_LAYOUT_INFO_LAYOUT_LIST_END,
-                        "vesk::GDSRDMapLayoutConfig", "RD_MAP_LAYOUT_INFO_LAYOUT_LIST_END")
-VARO_PENDING_TAG_READER(ReadRDMapLayoutConfig_RD_MAP_LAYOUT_SP_INFO_LIST_BEG, "vesk::GDSRDMapLayoutConfig",
-                        "RD_MAP_LAYOUT_SP_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRDMapLayoutConfig_RD_MAP_LAYOUT_SP_INFO, "vesk::GDSRDMapLayoutConfig",
-                        "RD_MAP_LAYOUT_SP_INFO")
-VARO_PENDING_TAG_READER(ReadRDMapLayoutConfig_RD_MAP_LAYOUT_SP_INFO_LIST_END, "vesk::GDSRDMapLayoutConfig",
-                        "RD_MAP_LAYOUT_SP_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadRDMapLayoutConfig_RD_MAP_LAYOUT_SP_INFO_LAYOUT_LIST_BEG,
-                        "vesk::GDSRDMapLayoutConfig", "RD_MAP_LAYOUT_SP_INFO_LAYOUT_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRDMapLayoutConfig_RD_MAP_LAYOUT_SP_INFO_LAYOUT, "vesk::GDSRDMapLayoutConfig",
-                        "RD_MAP_LAYOUT_SP_INFO_LAYOUT")
-VARO_PENDING_TAG_READER(ReadRDMapLayoutConfig_RD_MAP_LAYOUT_SP_INFO_LAYOUT_LIST_END,
-                        "vesk::GDSRDMapLayoutConfig", "RD_MAP_LAYOUT_SP_INFO_LAYOUT_LIST_END")
 
 constinit std::array kRDMapLayoutConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"RD_MAP_LAYOUT_INFO_LIST_BEG"_h, &ReadRDMapLayoutConfig_RD_MAP_LAYOUT_INFO_LIST_BEG},
@@ -455,18 +269,6 @@ varo::TagCatalogueEntry kRDMapLayoutConfigEntry{"vesk::GDSRDMapLayoutConfig", &k
 varo::TagCatalogueRegistrar kRDMapLayoutConfigRegistrar{kRDMapLayoutConfigEntry};
 
 // vesk::GDSRandomDungeonOrbMission
-VARO_PENDING_TAG_READER(ReadRandomDungeonOrbMission_RD_ORB_MISSION_INFO_LIST_BEG,
-                        "vesk::GDSRandomDungeonOrbMission", "RD_ORB_MISSION_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRandomDungeonOrbMission_RD_ORB_MISSION_INFO, "vesk::GDSRandomDungeonOrbMission",
-                        "RD_ORB_MISSION_INFO")
-VARO_PENDING_TAG_READER(ReadRandomDungeonOrbMission_RD_ORB_MISSION_INFO_LIST_END,
-                        "vesk::GDSRandomDungeonOrbMission", "RD_ORB_MISSION_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadRandomDungeonOrbMission_RD_ORB_MISSION_RATE_INFO_LIST_BEG,
-                        "vesk::GDSRandomDungeonOrbMission", "RD_ORB_MISSION_RATE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRandomDungeonOrbMission_RD_ORB_MISSION_RATE_INFO,
-                        "vesk::GDSRandomDungeonOrbMission", "RD_ORB_MISSION_RATE_INFO")
-VARO_PENDING_TAG_READER(ReadRandomDungeonOrbMission_RD_ORB_MISSION_RATE_INFO_LIST_END,
-                        "vesk::GDSRandomDungeonOrbMission", "RD_ORB_MISSION_RATE_INFO_LIST_END")
 
 constinit std::array kRandomDungeonOrbMissionRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"RD_ORB_MISSION_INFO_LIST_BEG"_h, &ReadRandomDungeonOrbMission_RD_ORB_MISSION_INFO_LIST_BEG},
@@ -490,132 +292,6 @@ varo::TagCatalogueEntry kRandomDungeonOrbMissionEntry{
 varo::TagCatalogueRegistrar kRandomDungeonOrbMissionRegistrar{kRandomDungeonOrbMissionEntry};
 
 // vesk::GDSRandomDungeonPlacementNumConfig
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_ENEMY_INFO_LIST_BEG,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_ENEMY_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_ENEMY_INFO,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_ENEMY_INFO")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_ENEMY_INFO_LIST_END,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_ENEMY_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_GIMMICK_ENEMY_INFO_LIST_BEG,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_GIMMICK_ENEMY_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_GIMMICK_ENEMY_INFO,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_GIMMICK_ENEMY_INFO")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_GIMMICK_ENEMY_INFO_LIST_END,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_GIMMICK_ENEMY_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_TBOX_INFO_LIST_BEG,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_TBOX_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_TBOX_INFO,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_TBOX_INFO")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_TBOX_INFO_LIST_END,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_TBOX_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_NPC_INFO_LIST_BEG,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_NPC_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_NPC_INFO,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_NPC_INFO")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_NPC_INFO_LIST_END,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_NPC_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_HEAL_STATUE_INFO_LIST_BEG,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_HEAL_STATUE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_HEAL_STATUE_INFO,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_HEAL_STATUE_INFO")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_HEAL_STATUE_INFO_LIST_END,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_HEAL_STATUE_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_HAVE_POINT_INFO_LIST_BEG,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_HAVE_POINT_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_HAVE_POINT_INFO,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_HAVE_POINT_INFO")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_HAVE_POINT_INFO_LIST_END,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_HAVE_POINT_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_BREAK_OBJ_INFO_LIST_BEG,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_BREAK_OBJ_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_BREAK_OBJ_INFO,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_BREAK_OBJ_INFO")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_BREAK_OBJ_INFO_LIST_END,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_BREAK_OBJ_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_ROOM_INFO_LIST_BEG,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_ROOM_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_ROOM_INFO,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_ROOM_INFO")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_ROOM_INFO_LIST_END,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_ROOM_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_LOCK_TBOX_INFO_LIST_BEG,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_LOCK_TBOX_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_LOCK_TBOX_INFO,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_LOCK_TBOX_INFO")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_LOCK_TBOX_INFO_LIST_END,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_LOCK_TBOX_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_ENEMY_DATA_LIST_BEG,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_ENEMY_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_ENEMY_DATA,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_ENEMY_DATA")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_ENEMY_DATA_LIST_END,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_ENEMY_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_ENEMY_DATA_REF_INFO,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_ENEMY_DATA_REF_INFO")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_GIMMICK_ENEMY_DATA_LIST_BEG,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_GIMMICK_ENEMY_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_GIMMICK_ENEMY_DATA,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_GIMMICK_ENEMY_DATA")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_GIMMICK_ENEMY_DATA_LIST_END,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_GIMMICK_ENEMY_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_GIMMICK_ENEMY_DATA_REF_INFO,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_GIMMICK_ENEMY_DATA_REF_INFO")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_TBOX_DATA_LIST_BEG,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_TBOX_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_TBOX_DATA,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_TBOX_DATA")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_TBOX_DATA_LIST_END,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_TBOX_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_TBOX_DATA_REF_INFO,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_TBOX_DATA_REF_INFO")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_NPC_DATA_LIST_BEG,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_NPC_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_NPC_DATA,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_NPC_DATA")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_NPC_DATA_LIST_END,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_NPC_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_NPC_DATA_REF_INFO,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_NPC_DATA_REF_INFO")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_HEAL_STATUE_DATA_LIST_BEG,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_HEAL_STATUE_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_HEAL_STATUE_DATA,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_HEAL_STATUE_DATA")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_HEAL_STATUE_DATA_LIST_END,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_HEAL_STATUE_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_HEAL_STATUE_DATA_REF_INFO,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_HEAL_STATUE_DATA_REF_INFO")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_HAVE_POINT_DATA_LIST_BEG,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_HAVE_POINT_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_HAVE_POINT_DATA,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_HAVE_POINT_DATA")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_HAVE_POINT_DATA_LIST_END,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_HAVE_POINT_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_HAVE_POINT_DATA_REF_INFO,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_HAVE_POINT_DATA_REF_INFO")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_BREAK_OBJ_DATA_LIST_BEG,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_BREAK_OBJ_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_BREAK_OBJ_DATA,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_BREAK_OBJ_DATA")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_BREAK_OBJ_DATA_LIST_END,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_BREAK_OBJ_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_BREAK_OBJ_DATA_REF_INFO,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_BREAK_OBJ_DATA_REF_INFO")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_ROOM_DATA_LIST_BEG,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_ROOM_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_ROOM_DATA,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_ROOM_DATA")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_ROOM_DATA_LIST_END,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_ROOM_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_ROOM_DATA_REF_INFO,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_ROOM_DATA_REF_INFO")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_LOCK_TBOX_DATA_LIST_BEG,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_LOCK_TBOX_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_LOCK_TBOX_DATA,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_LOCK_TBOX_DATA")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_LOCK_TBOX_DATA_LIST_END,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_LOCK_TBOX_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadRandomDungeonPlacementNumConfig_RD_OBJ_NUM_LOCK_TBOX_DATA_REF_INFO,
-                        "vesk::GDSRandomDungeonPlacementNumConfig", "RD_OBJ_NUM_LOCK_TBOX_DATA_REF_INFO")
 
 constinit std::array kRandomDungeonPlacementNumConfigRows = varo::SortTagRows(std::to_array<
                                                                               varo::TagDispatchRow>({
@@ -784,18 +460,6 @@ varo::TagCatalogueEntry kRandomDungeonPlacementNumConfigEntry{
 varo::TagCatalogueRegistrar kRandomDungeonPlacementNumConfigRegistrar{kRandomDungeonPlacementNumConfigEntry};
 
 // vesk::GDSRandomMapConfig
-VARO_PENDING_TAG_READER(ReadRandomMapConfig_RANDOM_MAP_DATA_INFO_LIST_BEG, "vesk::GDSRandomMapConfig",
-                        "RANDOM_MAP_DATA_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRandomMapConfig_RANDOM_MAP_DATA_INFO, "vesk::GDSRandomMapConfig",
-                        "RANDOM_MAP_DATA_INFO")
-VARO_PENDING_TAG_READER(ReadRandomMapConfig_RANDOM_MAP_DATA_INFO_LIST_END, "vesk::GDSRandomMapConfig",
-                        "RANDOM_MAP_DATA_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadRandomMapConfig_RANDOM_MAP_DATA_INFO_PARTS_LIST_BEG, "vesk::GDSRandomMapConfig",
-                        "RANDOM_MAP_DATA_INFO_PARTS_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRandomMapConfig_RANDOM_MAP_DATA_INFO_PARTS, "vesk::GDSRandomMapConfig",
-                        "RANDOM_MAP_DATA_INFO_PARTS")
-VARO_PENDING_TAG_READER(ReadRandomMapConfig_RANDOM_MAP_DATA_INFO_PARTS_LIST_END, "vesk::GDSRandomMapConfig",
-                        "RANDOM_MAP_DATA_INFO_PARTS_LIST_END")
 
 constinit std::array kRandomMapConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"RANDOM_MAP_DATA_INFO_LIST_BEG"_h, &ReadRandomMapConfig_RANDOM_MAP_DATA_INFO_LIST_BEG},

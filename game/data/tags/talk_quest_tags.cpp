@@ -13,6 +13,7 @@
 #include "game/data/npc_talk_config.h"
 #include "game/data/phase_config.h"
 #include "game/data/quest_config.h"
+#include "game/data/request_config.h"
 #include "game/data/text_map.h"
 #include "game/data/trigger_config.h"
 #include "game/data/zozoz_talk_config.h"
@@ -353,32 +354,6 @@ varo::TagCatalogueEntry kZaduzoravQuestConfigEntry{"vesk::GDSZaduzoravQuestConfi
 varo::TagCatalogueRegistrar kZaduzoravQuestConfigRegistrar{kZaduzoravQuestConfigEntry};
 
 // vesk::GDSRequestConfig
-VARO_PENDING_TAG_READER(ReadRequestConfig_REQUEST_ID_LIST_LIST_BEG, "vesk::GDSRequestConfig",
-                        "REQUEST_ID_LIST_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRequestConfig_REQUEST_ID_LIST, "vesk::GDSRequestConfig", "REQUEST_ID_LIST")
-VARO_PENDING_TAG_READER(ReadRequestConfig_REQUEST_ID_LIST_LIST_END, "vesk::GDSRequestConfig",
-                        "REQUEST_ID_LIST_LIST_END")
-VARO_PENDING_TAG_READER(ReadRequestConfig_REQUEST_INFO_LIST_BEG, "vesk::GDSRequestConfig",
-                        "REQUEST_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRequestConfig_REQUEST_INFO, "vesk::GDSRequestConfig", "REQUEST_INFO")
-VARO_PENDING_TAG_READER(ReadRequestConfig_REQUEST_INFO_LIST_END, "vesk::GDSRequestConfig",
-                        "REQUEST_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadRequestConfig_REQUEST_INFO_REF_ID_LIST, "vesk::GDSRequestConfig",
-                        "REQUEST_INFO_REF_ID_LIST")
-VARO_PENDING_TAG_READER(ReadRequestConfig_SELECT_ITEM_TABLE_ID_LIST_LIST_BEG, "vesk::GDSRequestConfig",
-                        "SELECT_ITEM_TABLE_ID_LIST_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRequestConfig_SELECT_ITEM_TABLE_ID_LIST, "vesk::GDSRequestConfig",
-                        "SELECT_ITEM_TABLE_ID_LIST")
-VARO_PENDING_TAG_READER(ReadRequestConfig_SELECT_ITEM_TABLE_ID_LIST_LIST_END, "vesk::GDSRequestConfig",
-                        "SELECT_ITEM_TABLE_ID_LIST_LIST_END")
-VARO_PENDING_TAG_READER(ReadRequestConfig_SELECT_ITEM_TABLE_INFO_LIST_BEG, "vesk::GDSRequestConfig",
-                        "SELECT_ITEM_TABLE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRequestConfig_SELECT_ITEM_TABLE_INFO, "vesk::GDSRequestConfig",
-                        "SELECT_ITEM_TABLE_INFO")
-VARO_PENDING_TAG_READER(ReadRequestConfig_SELECT_ITEM_TABLE_INFO_LIST_END, "vesk::GDSRequestConfig",
-                        "SELECT_ITEM_TABLE_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadRequestConfig_SELECT_ITEM_TABLE_INFO_REF_ID_LIST, "vesk::GDSRequestConfig",
-                        "SELECT_ITEM_TABLE_INFO_REF_ID_LIST")
 
 constinit std::array kRequestConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"REQUEST_ID_LIST_LIST_BEG"_h, &ReadRequestConfig_REQUEST_ID_LIST_LIST_BEG},

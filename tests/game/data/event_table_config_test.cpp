@@ -1,5 +1,4 @@
-// Footing, collision-mesh flag and tunnel tables: lookups by key that take 0 and by id that
-// refuse it.
+// The tunnel table: lookups by id that refuse 0.
 #include "game/data/event_table_config.h"
 
 #include <gtest/gtest.h>
@@ -7,19 +6,8 @@
 namespace vesk {
 namespace {
 
-TEST(EventTablesTest, KeyLookupsTakeZeroAndIdLookupsRefuseIt) {
+TEST(EventTablesTest, TunnelLookupsRefuseIdZero) {
     PendingRecord records[2] = {{0}, {7}};
-    TRecordList<PendingRecord> bases;
-    TRecordList<PendingRecord> second;
-    bases.Init(records, 2);
-    GDSColMeshFlagConfig flags;
-    flags.AdoptLoadedLists(bases, second, nullptr);
-    EXPECT_EQ(flags.FindColMeshFlag(7), nullptr);  // not loaded
-    flags.MarkLoaded(&ReleaseMemoryTable, 0);
-    EXPECT_EQ(flags.FindColMeshFlag(0), &records[0]);
-    EXPECT_EQ(flags.FindColMeshFlag(7), &records[1]);
-    flags.Release();
-
     TRecordList<PendingRecord> tunnels;
     TRecordList<PendingRecord> items;
     tunnels.Init(records, 2);

@@ -138,16 +138,6 @@ TEST(ShopConfigTest, BestHoldingDiscountAndPrices) {
     EXPECT_TRUE(GDSShopConfig::IsShopItemAvailable(&item));
     item.condition = Fails();
     EXPECT_FALSE(GDSShopConfig::IsShopItemAvailable(&item));
-
-    ShopItemRecord items[1] = {item};
-    TRecordList<ShopItemRecord> stagedItems;
-    stagedItems.Init(items, 1);
-    TRecordList<ShopDiscountEntry> stagedDiscounts;
-    GDSShopConfig table;
-    table.AdoptLoadedLists({{1, 2, 3}}, stagedItems, stagedDiscounts, nullptr);
-    EXPECT_EQ(table.m_items.Data(), items);
-    EXPECT_EQ(table.m_discounts.Data(), nullptr);
-    EXPECT_EQ(table.m_settings.values[2], 3u);
 }
 
 TEST(PartyPlacementTest, FirstEntryOfTheMemberCount) {
@@ -157,25 +147,6 @@ TEST(PartyPlacementTest, FirstEntryOfTheMemberCount) {
     EXPECT_EQ(GDSPartyPlacementConfig::FindPlacementForMemberCount(&placement, 1), nullptr);
     const PartyPlacementRecord empty{8, 0, nullptr};
     EXPECT_EQ(GDSPartyPlacementConfig::FindPlacementForMemberCount(&empty, 0), nullptr);
-}
-
-class SpecialMonsterTest : public ::testing::Test, public test::PlayDataRootFixture {};
-
-TEST_F(SpecialMonsterTest, CountsTheMonstersWhoseFlagIsSet) {
-    SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalBit, {{"sp_a", 3}, {"sp_b", 4}, {"sp_c", 5}});
-    GDSSpecialMonsterConfig table;
-    EXPECT_EQ(table.CountSetSpecialMonsterFlags(), 0u);
-    SpecialMonsterRecord monsters[3] = {
-        {1, varo::CalcNameHash("sp_a")}, {2, varo::CalcNameHash("sp_b")}, {3, varo::CalcNameHash("no_flag")}};
-    table.m_monsters.Init(monsters, 3);
-    table.MarkLoaded(nullptr, 0);
-    EXPECT_EQ(table.CountSetSpecialMonsterFlags(), 0u);
-    SetGlobalBitFlag(&monsters[1].flagNameHash, 1);
-    EXPECT_EQ(table.CountSetSpecialMonsterFlags(), 1u);
-    SetGlobalBitFlag(&monsters[0].flagNameHash, 1);
-    EXPECT_EQ(table.CountSetSpecialMonsterFlags(), 2u);
-    EXPECT_EQ(table.FindSpecialMonster(2), &monsters[1]);
-    table.m_monsters.Reset();
 }
 
 }  // namespace

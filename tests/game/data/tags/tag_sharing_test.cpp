@@ -184,7 +184,8 @@ TEST(TagSharingTest, FirstUseSortsRowsButNotTheCatalogue) {
     EXPECT_FALSE(std::is_sorted(bindingHashes.begin(), bindingHashes.end()));
     const DispatchRecord record = DispatchBinary(table, varo::test::MakeEveryTagFile(*entry));
     EXPECT_TRUE(record.defaults.empty());
-    EXPECT_EQ(record.pending.size(), 91u);
+    // The kingdom mode readers are written: without a table to fill they refuse, reporting nothing.
+    EXPECT_TRUE(record.pending.empty());
 }
 
 }  // namespace
