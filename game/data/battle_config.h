@@ -17,6 +17,7 @@
 #include "game/data/battle_cmd_expansion.h"
 #include "game/data/battle_cmd_obj.h"
 #include "game/data/battle_trigger.h"
+#include "game/data/cmd_eff_config.h"
 #include "game/data/chara_battle_action.h"
 #include "game/data/encount_config.h"
 #include "game/data/chara_config.h"
@@ -474,35 +475,51 @@ public:
     }
     // Release: every list but CMD_EFF_CHARGE_DEF (the destructor's).
     void ClearLists() override;
-    const PendingRecord* FindEffectDefine(uint32_t key) const { return Find(m_effectDefines, key); }
-    const PendingRecord* FindPosDefine(uint32_t key) const { return Find(m_posDefines, key); }
+    template <class F>
+    void ForEachList(F f) {
+        f(m_effectDefines);
+        f(m_posDefines);
+        f(m_posKinds);
+        f(m_scaleKinds);
+        f(m_chargeDefs);
+        f(m_bullets);
+        f(m_scriptDefines);
+        f(m_bulletScriptDefines);
+        f(m_armyEffectDefines);
+        f(m_armyStatusDefines);
+    }
+    // The items each charge definition owns.
+    void FreeNestedBlocks(uint8_t areaId);
+    const CmdEffDefineInfo* FindEffectDefine(uint32_t key) const { return Find(m_effectDefines, key); }
+    const CmdEffPosDef* FindPosDefine(uint32_t key) const { return Find(m_posDefines, key); }
+    const CmdEffChargeDef* FindChargeDefine(uint32_t key) const { return Find(m_chargeDefs, key); }
     const KindDefinitionRecord* FindPosKind(uint32_t key) const { return Find(m_posKinds, key); }
     const KindDefinitionRecord* FindScaleKind(uint32_t key) const { return Find(m_scaleKinds, key); }
     const CmdEffBulletRecord* FindBullet(uint32_t key) const { return Find(m_bullets, key); }
     const CmdEffDefineRecord* FindArmyEffectDefine(uint32_t key) const { return Find(m_armyEffectDefines, key); }
-    const PendingRecord* FindArmyStatusEffectDefine(uint32_t key) const { return Find(m_armyStatusDefines, key); }
-    const PendingRecord* FindScriptDefine(uint32_t key) const {
+    const ArmyStatusEffectDefine* FindArmyStatusEffectDefine(uint32_t key) const { return Find(m_armyStatusDefines, key); }
+    const CmdEffScriptDef* FindScriptDefine(uint32_t key) const {
         return IsLoaded() ? varo::FindIndexedRecordById(m_scriptDefines, key) : nullptr;
     }
-    const PendingRecord* FindBulletScriptDefine(uint32_t key) const {
+    const CmdEffScriptDef* FindBulletScriptDefine(uint32_t key) const {
         return IsLoaded() ? varo::FindIndexedRecordById(m_bulletScriptDefines, key) : nullptr;
     }
     // The definition for a character or its class pair, else the default; a record with one
     // definition answers it for everyone.
     static const KindDefinition* FindKindDefinition(const KindDefinitionRecord* record, const uint32_t& charaId,
                                                     uint8_t charaClass, uint8_t size);
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSCmdEffConfig>; }
+    static varo::ResDataLoadFn GetLoadCallback();
 
-    TRecordList<PendingRecord> m_effectDefines;  // "CMD_EFFECT_DEFINE_INFO"
-    TRecordList<PendingRecord> m_posDefines;  // "CMD_EFF_POS_DEF_INFO"
+    TRecordList<CmdEffDefineInfo> m_effectDefines;  // "CMD_EFFECT_DEFINE_INFO"
+    TRecordList<CmdEffPosDef> m_posDefines;  // "CMD_EFF_POS_DEF_INFO"
     TRecordList<KindDefinitionRecord> m_posKinds;  // "CMD_EFF_POS_KIND_DEF"
     TRecordList<KindDefinitionRecord> m_scaleKinds;  // "CMD_EFF_SCL_KIND_DEF"
-    TRecordList<PendingRecord> m_chargeDefs;  // "CMD_EFF_CHARGE_DEF"
+    TRecordList<CmdEffChargeDef> m_chargeDefs;  // "CMD_EFF_CHARGE_DEF"
     TRecordList<CmdEffBulletRecord> m_bullets;  // "CMD_EFF_BULLET_INFO"
-    TRecordList<PendingRecord> m_scriptDefines;  // "CMD_EFF_SCRIPT_DEF"
-    TRecordList<PendingRecord> m_bulletScriptDefines;  // "CMD_EFF_BULLET_SCRIPT_DEF"
+    TRecordList<CmdEffScriptDef> m_scriptDefines;  // "CMD_EFF_SCRIPT_DEF"
+    TRecordList<CmdEffScriptDef> m_bulletScriptDefines;  // "CMD_EFF_BULLET_SCRIPT_DEF"
     TRecordList<CmdEffDefineRecord> m_armyEffectDefines;  // "ARMY_CMD_EFFECT_DEFINE_INFO"
-    TRecordList<PendingRecord> m_armyStatusDefines;  // "ARMY_STATUS_EFFECT_DEFINE_INFO"
+    TRecordList<ArmyStatusEffectDefine> m_armyStatusDefines;  // "ARMY_STATUS_EFFECT_DEFINE_INFO"
     const char* m_pStringTable = nullptr;
 
 private:
@@ -511,6 +528,8 @@ private:
         return IsLoaded() ? FindRecordById(list, key) : nullptr;
     }
 };
+
+bool LoadCmdEffConfig(GDSCmdEffConfig* table, uint8_t areaId, const void* data, uint32_t size);
 
 class GDSHitableObject final : public TLookupTable<varo::CResDataMemory, 2> {
 public:

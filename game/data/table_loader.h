@@ -55,6 +55,7 @@ bool WalkImage(varo::CfgBinReader& reader, TableImage& image, uint32_t kind);
 //   static constexpr uint32_t kImageKind;          the load-context tag of its readers
 //   template <class F> void ForEachList(F f);      every list it builds (freed on failure)
 //   void MoveInto(Table& table);                   the lists (MoveRecordList) and copy handed over
+//   void FreeNestedBlocks(uint8_t areaId);         (optional) blocks its records own, on failure
 // False, with the table untouched, for a null table, allocator id 0, no data, a text-form file, a
 // loaded table, a failed string-table copy or a walk that failed.
 template <class Image, class Table>
@@ -73,6 +74,7 @@ bool LoadStagedTable(Table* table, uint8_t areaId, const void* data, uint32_t si
     bool ok = !copyStrings || CopyStrings(reader, image);
     if (ok) ok = WalkImage(reader, image, Image::kImageKind);
     if (!ok) {
+        if constexpr (requires { image.FreeNestedBlocks(areaId); }) image.FreeNestedBlocks(areaId);
         image.ForEachList([&](auto& list) { FreeListRecords(list, areaId); });
         FreeTableBlock(image.strings, areaId);
         return false;

@@ -211,6 +211,7 @@ inline bool HasWrittenReaders(std::string_view table) {
         "vesk::GDSMusicSettingConfig",
         "vesk::GDSCookDevConfig",
         "vesk::GDSFunyaDevelopConfig",
+        "vesk::GDSCmdEffConfig",
     };
     for (std::string_view name : kWritten) {
         if (table == name) return true;

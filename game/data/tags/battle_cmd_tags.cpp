@@ -12,6 +12,7 @@
 #include "engine/config/tag_rows.h"
 #include "engine/foundation/hash.h"
 #include "game/data/chara_face_tables.h"
+#include "game/data/cmd_eff_config.h"
 
 namespace vesk {
 
@@ -862,26 +863,6 @@ varo::TagDispatchTable& GetCharaPartsParamTagTable() {
 
 // ---- vesk::GDSCmdEffConfig ----
 
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFFECT_DEFINE_INFO_LIST_BEG, "vesk::GDSCmdEffConfig",
-                        "CMD_EFFECT_DEFINE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFFECT_DEFINE_INFO, "vesk::GDSCmdEffConfig",
-                        "CMD_EFFECT_DEFINE_INFO")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFFECT_DEFINE_INFO_LIST_END, "vesk::GDSCmdEffConfig",
-                        "CMD_EFFECT_DEFINE_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFFECT_DEFINE_INFO_PHASE_LIST_BEG, "vesk::GDSCmdEffConfig",
-                        "CMD_EFFECT_DEFINE_INFO_PHASE_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFFECT_DEFINE_INFO_PHASE, "vesk::GDSCmdEffConfig",
-                        "CMD_EFFECT_DEFINE_INFO_PHASE")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFFECT_DEFINE_INFO_PHASE_LIST_END, "vesk::GDSCmdEffConfig",
-                        "CMD_EFFECT_DEFINE_INFO_PHASE_LIST_END")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFFECT_DEFINE_INFO_PHASE_SCRIPT, "vesk::GDSCmdEffConfig",
-                        "CMD_EFFECT_DEFINE_INFO_PHASE_SCRIPT")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_POS_DEF_INFO_LIST_BEG, "vesk::GDSCmdEffConfig",
-                        "CMD_EFF_POS_DEF_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_POS_DEF_INFO, "vesk::GDSCmdEffConfig",
-                        "CMD_EFF_POS_DEF_INFO")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_POS_DEF_INFO_LIST_END, "vesk::GDSCmdEffConfig",
-                        "CMD_EFF_POS_DEF_INFO_LIST_END")
 VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_POS_KIND_DEF_LIST_BEG, "vesk::GDSCmdEffConfig",
                         "CMD_EFF_POS_KIND_DEF_LIST_BEG")
 VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_POS_KIND_DEF, "vesk::GDSCmdEffConfig",
@@ -906,33 +887,11 @@ VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_SCL_KIND_DEF_INFO, "vesk::GDSCm
                         "CMD_EFF_SCL_KIND_DEF_INFO")
 VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_SCL_KIND_DEF_INFO_LIST_END, "vesk::GDSCmdEffConfig",
                         "CMD_EFF_SCL_KIND_DEF_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_CHARGE_DEF_LIST_BEG, "vesk::GDSCmdEffConfig",
-                        "CMD_EFF_CHARGE_DEF_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_CHARGE_DEF, "vesk::GDSCmdEffConfig", "CMD_EFF_CHARGE_DEF")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_CHARGE_DEF_LIST_END, "vesk::GDSCmdEffConfig",
-                        "CMD_EFF_CHARGE_DEF_LIST_END")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_CHARGE_DEF_INFO_LIST_BEG, "vesk::GDSCmdEffConfig",
-                        "CMD_EFF_CHARGE_DEF_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_CHARGE_DEF_INFO, "vesk::GDSCmdEffConfig",
-                        "CMD_EFF_CHARGE_DEF_INFO")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_CHARGE_DEF_INFO_LIST_END, "vesk::GDSCmdEffConfig",
-                        "CMD_EFF_CHARGE_DEF_INFO_LIST_END")
 VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_BULLET_INFO_LIST_BEG, "vesk::GDSCmdEffConfig",
                         "CMD_EFF_BULLET_INFO_LIST_BEG")
 VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_BULLET_INFO, "vesk::GDSCmdEffConfig", "CMD_EFF_BULLET_INFO")
 VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_BULLET_INFO_LIST_END, "vesk::GDSCmdEffConfig",
                         "CMD_EFF_BULLET_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_SCRIPT_DEF_LIST_BEG, "vesk::GDSCmdEffConfig",
-                        "CMD_EFF_SCRIPT_DEF_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_SCRIPT_DEF, "vesk::GDSCmdEffConfig", "CMD_EFF_SCRIPT_DEF")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_SCRIPT_DEF_LIST_END, "vesk::GDSCmdEffConfig",
-                        "CMD_EFF_SCRIPT_DEF_LIST_END")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_BULLET_SCRIPT_DEF_LIST_BEG, "vesk::GDSCmdEffConfig",
-                        "CMD_EFF_BULLET_SCRIPT_DEF_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_BULLET_SCRIPT_DEF, "vesk::GDSCmdEffConfig",
-                        "CMD_EFF_BULLET_SCRIPT_DEF")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_BULLET_SCRIPT_DEF_LIST_END, "vesk::GDSCmdEffConfig",
-                        "CMD_EFF_BULLET_SCRIPT_DEF_LIST_END")
 VARO_PENDING_TAG_READER(ReadCmdEffConfig_ARMY_CMD_EFFECT_DEFINE_INFO_LIST_BEG, "vesk::GDSCmdEffConfig",
                         "ARMY_CMD_EFFECT_DEFINE_INFO_LIST_BEG")
 VARO_PENDING_TAG_READER(ReadCmdEffConfig_ARMY_CMD_EFFECT_DEFINE_INFO, "vesk::GDSCmdEffConfig",
@@ -945,18 +904,6 @@ VARO_PENDING_TAG_READER(ReadCmdEffConfig_ARMY_CMD_EFFECT_DEFINE_INFO_PHASE, "ves
                         "ARMY_CMD_EFFECT_DEFINE_INFO_PHASE")
 VARO_PENDING_TAG_READER(ReadCmdEffConfig_ARMY_CMD_EFFECT_DEFINE_INFO_PHASE_LIST_END, "vesk::GDSCmdEffConfig",
                         "ARMY_CMD_EFFECT_DEFINE_INFO_PHASE_LIST_END")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_ARMY_STATUS_EFFECT_DEFINE_INFO_LIST_BEG, "vesk::GDSCmdEffConfig",
-                        "ARMY_STATUS_EFFECT_DEFINE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_ARMY_STATUS_EFFECT_DEFINE_INFO, "vesk::GDSCmdEffConfig",
-                        "ARMY_STATUS_EFFECT_DEFINE_INFO")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_ARMY_STATUS_EFFECT_DEFINE_INFO_LIST_END, "vesk::GDSCmdEffConfig",
-                        "ARMY_STATUS_EFFECT_DEFINE_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_ARMY_STATUS_EFFECT_DEFINE_INFO_PHASE_LIST_BEG,
-                        "vesk::GDSCmdEffConfig", "ARMY_STATUS_EFFECT_DEFINE_INFO_PHASE_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_ARMY_STATUS_EFFECT_DEFINE_INFO_PHASE, "vesk::GDSCmdEffConfig",
-                        "ARMY_STATUS_EFFECT_DEFINE_INFO_PHASE")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_ARMY_STATUS_EFFECT_DEFINE_INFO_PHASE_LIST_END,
-                        "vesk::GDSCmdEffConfig", "ARMY_STATUS_EFFECT_DEFINE_INFO_PHASE_LIST_END")
 
 namespace {
 
