@@ -66,6 +66,9 @@ struct AppGameHooks {
     // The main and end components' phase 0x8 work before the pipeline's own.
     void (*mainPhase8Before)(CRenderPipeline& block) = nullptr;
     void (*endPhase8Before)(CRenderPipeline& block) = nullptr;
+    // "KbGaijiConfig": loads the keyboard glyph table from the bytes of its file (which the engine
+    // reads and frees); null: the file is only read.
+    bool (*keyboardGlyphs)(const void* data, uint32_t size) = nullptr;
 };
 
 // Hands the game's record to the engine (before AppInit; again only to replace it whole, as

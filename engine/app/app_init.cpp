@@ -49,7 +49,6 @@
 #include "engine/physics/collision_manager.h"
 #include "engine/physics/physics_step.h"
 #include "engine/pipeline/frame_stage.h"
-#include "engine/pipeline/projected_effect_stage.h"
 #include "engine/render/compute_shader.h"
 #include "engine/render/occlusion.h"
 #include "engine/render/shader_library.h"
@@ -323,7 +322,6 @@ bool Effects() {
 // The projected-effect record becomes visible to the "30_MapAfter" stage and its callbacks.
 bool ProjEffects() {
     PublishProjectedEffectState();
-    InstallProjectedEffectStageHooks();
     return GetManagerComponentType(ManagerType::kProjEffUtility, 0xC) != nullptr;
 }
 
@@ -345,11 +343,15 @@ bool PadButtons() {
     return true;
 }
 
+// The game's table copies what it keeps, so the file's bytes go back at once.
 bool KbGaijiConfig() {
     uint32_t size = 0;
     void* data = ReadDataFileWhole("common/res/menu/menu_kb_gaiji_config.cfg.bin", kAreaTemporary, &size);
-    if (data != nullptr) FreeDataFile(data, kAreaTemporary);
-    return true;  // a missing file is not an error
+    if (data == nullptr) return true;  // a missing file is not an error: no table is published
+    const auto load = GetAppGameHooks().keyboardGlyphs;
+    if (load != nullptr) load(data, size);
+    FreeDataFile(data, kAreaTemporary);
+    return true;
 }
 
 bool SpriteUtility() {

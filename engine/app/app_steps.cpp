@@ -74,25 +74,6 @@ void RunQueuedComponent(void* component, uint32_t) {
     CComponent::RunJobCall(component);
 }
 
-void ObjectRangeToDrawList(const ObjectRange& range, void*) {
-    DRAW_RANGE_REQUEST request;
-    request.preDraw = range.hook;
-    request.passKind = static_cast<uint8_t>(range.kind);
-    request.first = range.first;
-    request.end = range.end;
-    request.mask = range.mask;
-    request.order = range.order;
-    GetMainDrawObjectList().DrawRange(request);
-}
-
-void ReplayOccluder(uint32_t pass) {
-    ReplayOccluderPass(&GetOccluderPasses(), static_cast<uint8_t>(pass));
-}
-
-void FlipOccluder(uint32_t pass) {
-    FlipOccluderPass(&GetOccluderPasses(), static_cast<uint8_t>(pass));
-}
-
 }  // namespace app_steps_detail
 
 void InstallFrameWiring() {
@@ -101,11 +82,6 @@ void InstallFrameWiring() {
     // bloom, anti-aliasing and motion blur install themselves at registration.)
     InstallEffectPasses();
     InstallSceneCopyPasses();
-    SetObjectRangeSink(&ObjectRangeToDrawList, nullptr);
-    FrameStageHooks hooks = GetFrameStageHooks();
-    hooks.replayOccluderPass = &ReplayOccluder;
-    hooks.flipOccluderPass = &FlipOccluder;
-    SetFrameStageHooks(hooks);
 }
 
 // ---- Start-up ----
@@ -320,6 +296,14 @@ bool InstallManagerStep() {
 
 void InstallManagerTerm() {
     StopInstallManager();
+}
+
+// What ObjectResourceHookStep installed, once the loader has finished its last load.
+void ObjectResourceHookTerm() {
+    const CResObject::LoaderHook hook = CResObject::SetLoaderHook(nullptr);
+    if (hook != &BuildObjectResource) CResObject::SetLoaderHook(hook);  // not ours: it stays
+    RemoveModelSetupHandler();
+    RemoveAnimationComponentSeams();
 }
 
 void ComponentTypeHooksTerm() {

@@ -65,6 +65,7 @@ bool InstallManagerStep();
 // ---- Teardown ----
 
 void InstallManagerTerm();
+void ObjectResourceHookTerm();
 void ComponentTypeHooksTerm();
 void PlatformServicesTerm();
 void FontsTerm();

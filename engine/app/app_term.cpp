@@ -14,6 +14,7 @@
 #include "engine/file/res_message_queue.h"
 #include "engine/input/input_ctrl_list.h"
 #include "engine/light/light_data.h"
+#include "engine/light/light_instances.h"
 #include "engine/light/point_light.h"
 #include "engine/menu/menu_camera_data.h"
 #include "engine/model/model_object_pool.h"
@@ -30,7 +31,6 @@
 #include "engine/physics/physics_step.h"
 #include "engine/pipeline/model_draw_list.h"
 #include "engine/pipeline/movie_layer.h"
-#include "engine/pipeline/pipeline_light.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/render/compute_shader.h"
 #include "engine/render/device_unit.h"
@@ -137,6 +137,7 @@ void ObjectSystem() {
 void FileLoader() {
     app_steps::ShaderLibraryAndArchivesTerm();
     if (GetFileLoadManager().IsInitialized()) GetFileLoadManager().Finalize();
+    app_steps::ObjectResourceHookTerm();  // no object resource loads after the loader
 }
 
 // Everything made through the device goes first (the main target set, the swap renderer, the GPU

@@ -97,11 +97,6 @@ TVector3 SampleWindAt(const CLightData* light, const TVector3& point);
 // Moves a character block's wind towards the wind at `point` by `factor`.
 void ApplyCharaWind(const CLightData* light, CHARA_LIGHT_PARAM* chara, const TVector3& point, float factor);
 
-// The generator the dying-effect clocks draw from (a CPseudoRand of this unit by default); null
-// restores the default. Returns the previous one.
-class IRand;
-IRand* SetLightDataRandom(IRand* random);
-
 // Walks over the live light-data slots of the light manager, in index order.
 void FinalizeAllLightData(const CCamera* camera);
 void UpdateAllLightDataTime(float dt);

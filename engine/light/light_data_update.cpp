@@ -14,11 +14,10 @@
 namespace varo {
 namespace light_data_update_detail {
 
-CPseudoRand g_defaultRandom;
-IRand* g_pRandom = &g_defaultRandom;
+CPseudoRand g_random;  // the dying-effect clocks' generator
 
 float Random2() {
-    return 2.0f * g_pRandom->RandFloat();
+    return 2.0f * g_random.RandFloat();
 }
 
 float SafeDiv(float a, float b) {
@@ -95,13 +94,6 @@ TVector3 WindOfRecord(const MAP_WIND_INFO& w, const TVector3& p) {
 }
 
 }  // namespace light_data_update_detail
-
-IRand* SetLightDataRandom(IRand* random) {
-    using namespace light_data_update_detail;
-    IRand* previous = g_pRandom;
-    g_pRandom = random != nullptr ? random : &g_defaultRandom;
-    return previous;
-}
 
 void CLightData::UpdateTime(float dt) {
     using namespace light_data_update_detail;

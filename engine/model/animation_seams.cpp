@@ -67,4 +67,10 @@ void InstallAnimationComponentSeams() {
     SetSimpleAnimationPlayer(&g_player);
 }
 
+void RemoveAnimationComponentSeams() {
+    if (IModelAnimationSetup* setup = SetModelAnimationSetup(nullptr); setup != &g_setup) SetModelAnimationSetup(setup);
+    if (ISimpleAnimationPlayer* player = SetSimpleAnimationPlayer(nullptr); player != &g_player)
+        SetSimpleAnimationPlayer(player);
+}
+
 }  // namespace varo

@@ -9,7 +9,8 @@ class ISimpleAnimationPlayer;
 
 IModelAnimationSetup& GetAnimationComponentSetup();
 ISimpleAnimationPlayer& GetAnimationComponentPlayer();
-// Installs both (start-up).
+// Installs both (start-up); the teardown takes out those still installed.
 void InstallAnimationComponentSeams();
+void RemoveAnimationComponentSeams();
 
 }  // namespace varo

@@ -134,7 +134,6 @@ private:
 };
 
 CDefaultModelRenderList g_defaultList;
-IModelRenderList* g_renderList = &g_defaultList;
 
 }  // namespace model_component_detail
 
@@ -162,8 +161,7 @@ gmdCObjModelComponent::gmdCObjModelComponent() {
 }
 
 gmdCObjModelComponent::~gmdCObjModelComponent() {
-    g_renderList->Remove(this);
-    if (g_renderList != &g_defaultList) g_defaultList.Remove(this);
+    g_defaultList.Remove(this);
 }
 
 void gmdCObjModelComponent::Register() {
@@ -175,7 +173,7 @@ void gmdCObjModelComponent::Register() {
 }
 
 void gmdCObjModelComponent::Detach() {
-    g_renderList->Remove(this);
+    g_defaultList.Remove(this);
     if (m_pRenderList != nullptr) m_pRenderList->Remove(this);
     CComponent::Detach();
 }
@@ -545,7 +543,7 @@ void gmdCObjModelComponent::UpdatePhase08() {
         for (uint8_t i = 0; i < model.GetSlotCount(); ++i) {
             if (model.IsSlotBuilt(i)) CopyVisibilityToRender(*model.GetPart(i));
         }
-        IModelRenderList* list = m_pRenderList != nullptr ? m_pRenderList : g_renderList;
+        IModelRenderList* list = m_pRenderList != nullptr ? m_pRenderList : &g_defaultList;
         if (list->Add(this, m_renderCallback)) model.m_drawn = 1;
     }
     for (uint8_t i = 0; i < model.GetSlotCount(); ++i) {
@@ -632,13 +630,7 @@ void UpdateModelComponents() {
 }
 
 IModelRenderList* GetDefaultModelRenderList() {
-    return g_renderList;
-}
-
-IModelRenderList* SetDefaultModelRenderList(IModelRenderList* list) {
-    IModelRenderList* previous = g_renderList;
-    g_renderList = list != nullptr ? list : &g_defaultList;
-    return previous;
+    return &g_defaultList;
 }
 
 void SubmitDefaultModelRenderList() {

@@ -119,9 +119,8 @@ gmdCObjModelComponent* FindModelComponent(CObject* object);
 // The model pass: every registered model component, in list order (see the file comment).
 void UpdateModelComponents();
 
-// The default model list and its replacement (null restores the default); returns the previous.
+// The default model list (a component with no list of its own joins it).
 IModelRenderList* GetDefaultModelRenderList();
-IModelRenderList* SetDefaultModelRenderList(IModelRenderList* list);
 
 // Hands this frame's default list to the device unit's draw nodes (once per frame, after the
 // unit began the frame's drawing); its models are drawn on a draw worker after the kick.

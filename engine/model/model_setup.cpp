@@ -304,6 +304,12 @@ void InstallModelSetupHandler() {
     SetSetupCallbackServices(services);
 }
 
+void RemoveModelSetupHandler() {
+    SetupCallbackServices services = SetSetupCallbackServices(SetupCallbackServices{});
+    if (services.genericObjectSetup == &ModelObjectSetupCallback) services.genericObjectSetup = nullptr;
+    SetSetupCallbackServices(services);
+}
+
 CObject* CreateModelObjectFromFile(uint8_t allocatorId, uint8_t loadAreaId, uint8_t secondAreaId, const char* name,
                                    const char* path, CObject* parent, uint32_t searchList) {
     if (path == nullptr) return nullptr;

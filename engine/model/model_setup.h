@@ -42,8 +42,10 @@ bool SetupModelFromEntries(CObject* object, const ResObjectPropertyList* entries
 // The set-up callback form of the handler ("gmdCObject"; "gmdMenuObj" runs it too).
 bool ModelObjectSetupCallback(CObject* object, const void* resData, uintptr_t value);
 
-// Installs the handler as the object system's generic object set-up (start-up).
+// Installs the handler as the object system's generic object set-up (start-up); the teardown
+// takes it out again (only when it is still the installed one).
 void InstallModelSetupHandler();
+void RemoveModelSetupHandler();
 
 // A new model object set up from the object file `path`: the resource is requested in area
 // `loadAreaId`, the object made from the model object pool under `parent` and the resource

@@ -30,10 +30,6 @@ void ClearActiveVideoDecoder() {
     active_video_detail::g_active.store(nullptr, std::memory_order_release);
 }
 
-IVideoDecoder* SetActiveVideoDecoder(IVideoDecoder* decoder) {
-    return active_video_detail::g_active.exchange(decoder);
-}
-
 IVideoDecoder* GetActiveVideoDecoder() {
     return Active();
 }

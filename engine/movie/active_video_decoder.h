@@ -14,8 +14,6 @@ namespace varo {
 // Installs the engine's decoder instance (CCriSofdecDecoder).
 void InstallActiveVideoDecoder();
 void ClearActiveVideoDecoder();
-// Installs any decoder (null clears); returns the previous one.
-IVideoDecoder* SetActiveVideoDecoder(IVideoDecoder* decoder);
 IVideoDecoder* GetActiveVideoDecoder();
 
 float GetVideoProgress(MovieHandle movie);

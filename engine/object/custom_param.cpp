@@ -171,6 +171,8 @@ bool InitCustomParamCtrl(uint32_t paramCapacity, uint32_t setCapacity) {
 
 void TermCustomParamCtrl() {
     custom_param_detail::g_ctrl.Term();
+    // The engine's controller is published from its start until here.
+    if (custom_param_detail::g_pCtrl == &custom_param_detail::g_ctrl) custom_param_detail::g_pCtrl = nullptr;
 }
 
 bool StartCustomParamCtrl() {

@@ -7,9 +7,11 @@
 #include <cstring>
 #include <new>
 
+#include "engine/effect/projected_effect_state.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/light/light_data.h"
+#include "engine/light/light_instances.h"
 #include "engine/light/point_light.h"
 #include "engine/object/component.h"
 #include "engine/object/component_type.h"
@@ -17,9 +19,9 @@
 #include "engine/pipeline/light_tiles.h"
 #include "engine/pipeline/line_effect_queue.h"
 #include "engine/pipeline/main_stage.h"
+#include "engine/pipeline/model_draw_list.h"
 #include "engine/pipeline/movie_layer.h"
 #include "engine/pipeline/pass_callbacks.h"
-#include "engine/pipeline/pipeline_light.h"
 #include "engine/pipeline/post_effect_settings.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/pipeline/scene_bindings.h"
@@ -59,20 +61,20 @@ constexpr uint64_t kClearDepthAll = MakeClearParam(2, 0xFFFF);
 
 DrawNodeCallback g_passes[kFramePassCount] = {};
 FrameStageHooks g_stageHooks;
-ObjectRangeSink g_rangeSink = nullptr;
-void* g_rangeUser = nullptr;
 CComponentType* g_stageTypes[kPriorityStageCount] = {};
 
 void Add(DrawNodeCallback callback, uint64_t userData = 0, uint64_t parameter = 0) {
     if (CDeviceUnit* unit = GetCurrentDeviceUnit()) unit->AddDrawNode(callback, userData, parameter);
 }
 
-uint64_t Ptr(const void* p) {
-    return reinterpret_cast<uint64_t>(p);
+// Appends the typed node of `Callback` with its records.
+template <auto Callback>
+void Node(typename DrawNodeOf<Callback>::Record* record, typename DrawNodeOf<Callback>::Parameter parameter = {}) {
+    if (CDeviceUnit* unit = GetCurrentDeviceUnit()) unit->AddNode<Callback>(record, parameter);
 }
 
-uint64_t Target(uint32_t index) {
-    return Ptr(GetPassTarget(index));
+RenderTarget* Target(uint32_t index) {
+    return GetPassTarget(index);
 }
 
 // A range of draw priorities, first..end-1. The ranges the stages draw are named by the stage
@@ -127,13 +129,15 @@ void Colour(PriorityRange priorities, RangePreDrawHook hook = nullptr, uint32_t 
     Objects(priorities, RangePassKind::kColor, order, hook, mask);
 }
 
-void Replay(uint32_t pass) {
-    if (g_stageHooks.replayOccluderPass != nullptr) g_stageHooks.replayOccluderPass(pass);
+// Replays the occluder list of `pass` filled before the last flip; nothing while the block has no
+// occluder passes (before its set-up).
+void Replay(CRenderPipeline& block, uint32_t pass) {
+    if (block.m_occluderPasses != nullptr) ReplayOccluderPass(block.m_occluderPasses, static_cast<uint8_t>(pass));
 }
 
-void ReplayCullingInit() {
+void ReplayCullingInit(CRenderPipeline& block) {
     Add(&ComputeHookBeginCb);
-    Replay(kPassCullingInit);
+    Replay(block, kPassCullingInit);
     Add(&ComputeHookEndCb);
 }
 
@@ -148,10 +152,6 @@ bool IsMultisampled(uint32_t targetIndex) {
     return texture != nullptr && texture->GetDesc().samples.count > 1;
 }
 
-bool Pred(bool (*predicate)()) {
-    return predicate != nullptr && predicate();
-}
-
 bool StageTypeHook(CComponentType* type, uint32_t phase) {
     for (uint32_t i = 0; i < kPriorityStageCount; ++i) {
         if (g_stageTypes[i] == type)
@@ -164,7 +164,7 @@ bool StageTypeHook(CComponentType* type, uint32_t phase) {
 
 void StageUiBefore(CRenderPipeline& block) {
     const PipelineFrameValues& v = GetFrameValuesForNodes(block);
-    if (v.m_captureActive != 0) AppendFramePass(FramePass::kDrawCapturedImage, Ptr(&block), 0);
+    if (v.m_captureActive != 0) AppendFramePass(FramePass::kDrawCapturedImage, block, 0);
     if (g_stageHooks.appendMenuLayerGroup != nullptr) g_stageHooks.appendMenuLayerGroup(1);
 }
 
@@ -176,17 +176,17 @@ void StageZero(CRenderPipeline& block, uint32_t phase) {
     }
     const PipelineFrameValues& v = GetFrameValuesForNodes(block);
     Add(&SetPipelineCameraCb);
-    Add(&SetMatrixBlockCb, Ptr(&v.m_matrixBlock));
-    Add(&BindSceneResourcesCb, Ptr(&block));
+    Node<&SetMatrixBlockCb>(&v.m_matrixBlock);
+    Node<&BindSceneResourcesCb>(&block);
     uint64_t mask = ~0ull;
     if (v.m_oneThirdObjects != 0) {
-        Add(&BeginOneThirdObjectsCb, Ptr(&block));
+        Node<&BeginOneThirdObjectsCb>(&block);
         Colour(kOneThirdObjects, nullptr, 1);
-        Add(&EndOneThirdObjectsCb, Ptr(&block));
-        Add(&CompositeOneThirdCb, Ptr(&block));
+        Node<&EndOneThirdObjectsCb>(&block);
+        Node<&CompositeOneThirdCb>(&block);
         mask = MaskWithout(kOneThirdObjects);
     }
-    Add(&BindLowResCb, Ptr(&block), Ptr(&v.m_oneThirdObjects));
+    Node<&BindLowResCb>(&block, &v.m_oneThirdObjects);
     Colour(kZeroObjects, &DepthReadHook, 1, mask);
 }
 
@@ -194,12 +194,12 @@ void StageCharaBeforeEdge(CRenderPipeline& block, uint32_t phase) {
     const bool charaShadowMap = GetCharaShadowParam(block) <= 0.0f;
     if (phase == kPhase20) {
         if (!charaShadowMap) return;
-        AppendFramePass(FramePass::kCopyShadowDepth, Ptr(&block), 0);
+        AppendFramePass(FramePass::kCopyShadowDepth, block, 0);
         Objects(kCharaObjects, RangePassKind::kShadowDepth, 1);
         return;
     }
-    Add(&BindWaterGradCb, Ptr(&block));
-    if (charaShadowMap) Add(&BindCharaShadowCb, Ptr(&block));
+    Node<&BindWaterGradCb>(&block);
+    if (charaShadowMap) Node<&BindCharaShadowCb>(&block);
     Colour(kCharaBeforeEdgeObjects, &DepthReadHook, 1);
 }
 
@@ -207,29 +207,30 @@ void StageMapAfter(CRenderPipeline& block) {
     const PipelineFrameValues& v = GetFrameValuesForNodes(block);
     StageAmbientOcclusion(block);
     if (g_stageHooks.appendOmniShadowBinding != nullptr) g_stageHooks.appendOmniShadowBinding(block);
-    Add(&BindWorkDepthCb, Ptr(&block));
+    Node<&BindWorkDepthCb>(&block);
     Colour(kMapAfterFirst, &DepthReadHook);
     bool secondPass = false;
-    if (Pred(g_stageHooks.projEffActive)) {
-        const void* state = g_stageHooks.projEffState != nullptr ? g_stageHooks.projEffState() : nullptr;
-        const uint64_t view = Ptr(state);
-        const uint64_t projection = state != nullptr ? Ptr(static_cast<const uint8_t*>(state) + 64) : 0;
+    // The projected-effect record, once the start-up has published it.
+    const ProjectedEffectState* projected = GetPublishedProjectedEffectState();
+    if (projected != nullptr && projected->m_active != 0) {
+        const TMatrix44* view = &projected->m_view;
+        const TMatrix44* projection = &projected->m_projection;
         if (g_stageHooks.appendProjEffNode != nullptr) g_stageHooks.appendProjEffNode(1);
-        if (Pred(g_stageHooks.projEffPass1On)) {
-            Add(&BeginProjEffCb, view, projection);
+        if (projected->m_firstPass != 0) {
+            Node<&BeginProjEffCb>(view, projection);
             Colour(kProjectedEffectObjects);
-            Add(&EndProjEffCb, Ptr(&block));
+            Node<&EndProjEffCb>(&block);
             if (g_stageHooks.appendProjEffNode != nullptr) g_stageHooks.appendProjEffNode(2);
         }
-        if (Pred(g_stageHooks.projEffPass2On)) {
+        if (projected->m_secondPass != 0) {
             secondPass = true;
-            Add(&BeginProjEffAddCb, view, projection);
+            Node<&BeginProjEffAddCb>(view, projection);
             Colour(kProjectedEffectAddObjects);
-            Add(&EndProjEffCb, Ptr(&block));
+            Node<&EndProjEffCb>(&block);
         }
     }
-    if (v.m_riverWaterActive != 0) AppendFramePass(FramePass::kCopyMainToWork, Ptr(&block), 1);
-    Add(&BindMapAfterResourcesCb, Ptr(&block), secondPass ? 1 : 0);
+    if (v.m_riverWaterActive != 0) AppendFramePass(FramePass::kCopyMainToWork, block, 1);
+    Node<&BindMapAfterResourcesCb>(&block, secondPass ? 1 : 0);
     Colour(kMapAfterObjects, &DepthReadHook);
     StageToneMapPrep(block);
     StageReflection(block);
@@ -237,15 +238,15 @@ void StageMapAfter(CRenderPipeline& block) {
 }
 
 void StageEffect(CRenderPipeline& block) {
-    Add(&BindEffectBlocksCb, Ptr(&block));
+    Node<&BindEffectBlocksCb>(&block);
     Colour(kEffectObjects);
-    Add(&BeginOneThirdEffectsCb, Ptr(&block), 1);
+    Node<&BeginOneThirdEffectsCb>(&block, 1);
     Colour(kOneThirdEffectObjects);
-    Add(&EndOneThirdEffectsCb, Ptr(&block), 1);
+    Node<&EndOneThirdEffectsCb>(&block, 1);
     Colour(kEffectLateObjects);
-    AppendFramePass(FramePass::kCopyToneMapToWork, Ptr(&block), 0);
+    AppendFramePass(FramePass::kCopyToneMapToWork, block, 0);
     Colour(kEffectOverToneMap);
-    Add(&ResetTarget1BlendCb, Ptr(&block));
+    Node<&ResetTarget1BlendCb>(&block);
 }
 
 }  // namespace frame_stage_detail
@@ -272,10 +273,12 @@ DrawNodeCallback GetFramePassCallback(FramePass pass) {
     return i < kFramePassCount ? g_passes[i] : nullptr;
 }
 
-bool AppendFramePass(FramePass pass, uint64_t userData, uint64_t parameter) {
+bool AppendFramePass(FramePass pass, CRenderPipeline& block, uint64_t parameter) {
     DrawNodeCallback callback = GetFramePassCallback(pass);
     if (callback == nullptr) return false;
-    Add(callback, userData, parameter);
+    // Slot callbacks come from other units as plain node callbacks; each reads the block back
+    // from its user data (PassBlock).
+    Add(callback, PassUserData(&block), parameter);
     return true;
 }
 
@@ -287,13 +290,15 @@ const FrameStageHooks& GetFrameStageHooks() {
     return g_stageHooks;
 }
 
-void SetObjectRangeSink(ObjectRangeSink sink, void* user) {
-    g_rangeSink = sink;
-    g_rangeUser = user;
-}
-
 void RequestObjectRange(const ObjectRange& range) {
-    if (g_rangeSink != nullptr) g_rangeSink(range, g_rangeUser);
+    DRAW_RANGE_REQUEST request;
+    request.preDraw = range.hook;
+    request.passKind = static_cast<uint8_t>(range.kind);
+    request.first = range.first;
+    request.end = range.end;
+    request.mask = range.mask;
+    request.order = range.order;
+    GetMainDrawObjectList().DrawRange(request);
 }
 
 void DepthReadHook(CDrawContext* context) {
@@ -354,7 +359,7 @@ void RunPriorityStage(CRenderPipeline& block, PriorityStage stage, uint32_t phas
             StageZero(block, phase);
             break;
         case PriorityStage::kMapBefore:
-            Add(&SetTarget1MaxBlendCb, Ptr(&block));
+            Node<&SetTarget1MaxBlendCb>(&block);
             Colour(kMapBeforeObjects, &DepthReadHook, 1);
             break;
         case PriorityStage::kCharaBeforeEdge:
@@ -362,12 +367,12 @@ void RunPriorityStage(CRenderPipeline& block, PriorityStage stage, uint32_t phas
             break;
         case PriorityStage::kCharaEdge:
             Add(&DisableStencilCb);
-            AppendFramePass(FramePass::kDrawEdge, Ptr(&block), 0);
+            AppendFramePass(FramePass::kDrawEdge, block, 0);
             break;
         case PriorityStage::kCharaAfterEdge:
             Colour(kCharaAfterEdgeDepthRead, &DepthReadHook);
             Colour(kCharaAfterEdgeObjects);
-            if (GetCharaShadowParam(block) <= 0.0f) Add(&BindShadowSamplerCb, Ptr(&block));
+            if (GetCharaShadowParam(block) <= 0.0f) Node<&BindShadowSamplerCb>(&block);
             break;
         case PriorityStage::kMapAfter:
             StageMapAfter(block);
@@ -414,13 +419,13 @@ void RunPipelineMainPhase(CRenderPipeline& block, uint32_t phase) {
             break;
         case kPhase10:
             AppendLineEffectQueueNode();
-            ReplayCullingInit();
+            ReplayCullingInit(block);
             StageOcclusionDepth(block);
-            Replay(kPassObjects);
+            Replay(block, kPassObjects);
             Add(&EndOcclusionDepthCb);
-            Add(&SetCullCameraCb, Ptr(&block));
+            Node<&SetCullCameraCb>(&block);
             Add(&ComputeHookBeginCb);
-            Replay(kPassCulling);
+            Replay(block, kPassCulling);
             Add(&ComputeHookEndCb);
             Add(&ClearCullCameraCb);
             if (g_stageHooks.appendOmniShadow != nullptr) g_stageHooks.appendOmniShadow(block);
@@ -446,13 +451,14 @@ void RunPipelineEndPhase(CRenderPipeline& block, uint32_t phase) {
             UpdateLightUniforms(block);
             if (g_stageHooks.endPhase8After != nullptr) g_stageHooks.endPhase8After(block);
             GetPredicationList().Sweep();  // releases asked for a frame ago go now
-            if (g_stageHooks.flipOccluderPass != nullptr) {
+            if (block.m_occluderPasses != nullptr) {
                 // Each flip makes the pass's new list the unit's draw interface; the frame's own
                 // nodes that follow (the next BeginFrame's among them) go to the unit's list
                 // again, not into the last occluder pass.
                 CDeviceUnit* unit = GetCurrentDeviceUnit();
                 CDrawIF* previous = unit != nullptr ? unit->GetDrawIF() : nullptr;
-                for (uint32_t pass = 0; pass < 4; ++pass) g_stageHooks.flipOccluderPass(pass);
+                for (uint8_t pass = 0; pass < kOccluderPassCount; ++pass)
+                    FlipOccluderPass(block.m_occluderPasses, pass);
                 if (unit != nullptr) unit->SetDrawIF(previous);
             }
             break;
@@ -467,17 +473,17 @@ void RunPipelineEndPhase(CRenderPipeline& block, uint32_t phase) {
                 AppendLensFlareQueryNode(block);
             }
             if (IsLightTileShaderLoaded(block)) {
-                Add(&CullLightTilesCb, Ptr(&block));
-                Add(&ComputeHookCb, Ptr(&block));
+                Node<&CullLightTilesCb>(&block);
+                Node<&ComputeHookCb>(&block);
             }
             if (v.m_scatterOcclusionRequest != 0)
-                AppendFramePass(FramePass::kDrawScatterOcclusion, Ptr(&block), 0);
+                AppendFramePass(FramePass::kDrawScatterOcclusion, block, 0);
             Kick();
             StageBeginMain(block, true);
             break;
         }
         case kPhase100:
-            if (g_stageHooks.extraList0 != nullptr) Add(&InvokeDrawIFNode, Ptr(g_stageHooks.extraList0));
+            if (g_stageHooks.extraList0 != nullptr) Node<&InvokeDrawIFNode>(g_stageHooks.extraList0);
             StagePresentCopy(block);
             break;
         default:
@@ -500,153 +506,152 @@ void EndShadowCapture(CRenderPipeline& block) {
 void StageShadowCascades(CRenderPipeline& block) {
     const PipelineFrameValues& v = GetFrameValuesForNodes(block);
     for (uint32_t i = 0; i < 2; ++i) {
-        ReplayCullingInit();
+        ReplayCullingInit(block);
         AppendCascadeOcclusionNodes(block, i);
-        Replay(kPassObjects);
+        Replay(block, kPassObjects);
         Add(&EndOcclusionDepthCb);
-        Add(&SetCullViewCb, Ptr(&block), i);
+        Node<&SetCullViewCb>(&block, i);
         Add(&ComputeHookBeginCb);
-        Replay(kPassCulling);
+        Replay(block, kPassCulling);
         Add(&ComputeHookEndCb);
         Add(&ClearCullCameraCb);
         // Cascade view and projection: m_shadowMatrices 4 + i and 2 + i.
-        Add(&SetCascadeCameraCb, Ptr(&v.m_shadowMatrices[4 + i]), Ptr(&v.m_shadowMatrices[2 + i]));
-        Add(&PushRenderTargetNode, Target(i == 0 ? kRT_Shadow : kRT_ShadowCs1), kAll);
+        Node<&SetCascadeCameraCb>(&v.m_shadowMatrices[4 + i], &v.m_shadowMatrices[2 + i]);
+        Node<&PushRenderTargetNode>(Target(i == 0 ? kRT_Shadow : kRT_ShadowCs1), kAll);
         Add(&ClearNode, 0, kClearDepthAll);
-        Add(&BindCascadeSceneBlockCb, Ptr(&block));
-        Add(&InvokeDrawIFNode, Ptr(&block.m_drawIF));
+        Node<&BindCascadeSceneBlockCb>(&block);
+        Node<&InvokeDrawIFNode>(&block.m_drawIF);
         Add(&PopRenderTargetNode);
         Add(&PopCascadeStateCb);
     }
     Kick();
 }
 
-void StageOcclusionDepth(CRenderPipeline&) {
+void StageOcclusionDepth(CRenderPipeline& block) {
     Add(&BeginOcclusionDepthCb);
     Add(&ClearNode, 0, kClearDepthAll);
-    Replay(kPassBoards);
+    Replay(block, kPassBoards);
 }
 
 void StagePreDepthTargets(CRenderPipeline& block) {
     const PipelineFrameValues& v = GetFrameValuesForNodes(block);
     const bool edge = v.m_edgeActive != 0;
     Add(&SetPipelineCameraCb);
-    Add(&SetMatrixBlockCb, Ptr(&v.m_matrixBlock));
-    Add(&PushRenderTargetNode, Target(edge ? kRT_PreEdge : kRT_Main), kAll);
+    Node<&SetMatrixBlockCb>(&v.m_matrixBlock);
+    Node<&PushRenderTargetNode>(Target(edge ? kRT_PreEdge : kRT_Main), kAll);
     Add(&ClearNode, 0, MakeClearParam(7, edge ? 0x16 : 0x24));
     Add(&ClearNode, 0x4C4C4C00u, MakeClearParam(1, 0x1));
     Add(&PopRenderTargetNode);
-    Add(&PushRenderTargetNode, Target(kRT_PreRender), kAll);
+    Node<&PushRenderTargetNode>(Target(kRT_PreRender), kAll);
     Add(&ClearNode, 0x0000FF00u, MakeClearParam(IsMultisampled(kRT_PreRender) ? 1 : 7, 0xFFFF));
-    Add(&BindSceneBlocksCb, Ptr(&block));
+    Node<&BindSceneBlocksCb>(&block);
 }
 
 void StageBeginMain(CRenderPipeline& block, bool pushTarget) {
     const PipelineFrameValues& v = GetFrameValuesForNodes(block);
     if (pushTarget) {
         const bool edge = v.m_edgeActive != 0;
-        Add(&PushRenderTargetNode, Target(edge ? kRT_PreEdge : kRT_Main),
+        Node<&PushRenderTargetNode>(Target(edge ? kRT_PreEdge : kRT_Main),
             kTargetDepth | (edge ? 0x17u : 0x2Du));
     }
     Add(&SetPipelineCameraCb);
-    Add(&SetMatrixBlockCb, Ptr(&v.m_matrixBlock));
-    Add(&BindSceneResourcesCb, Ptr(&block));
+    Node<&SetMatrixBlockCb>(&v.m_matrixBlock);
+    Node<&BindSceneResourcesCb>(&block);
 }
 
 void StageAmbientOcclusion(CRenderPipeline& block) {
     if (GetPostEffectSettings()->IsOn(kSwitchSSAO))
-        AppendFramePass(FramePass::kDrawAmbientOcclusion, Ptr(&block), 0);
+        AppendFramePass(FramePass::kDrawAmbientOcclusion, block, 0);
 }
 
 void StageToneMapPrep(CRenderPipeline& block) {
     const PipelineFrameValues& v = GetFrameValuesForNodes(block);
     if (!GetPostEffectSettings()->IsOn(kSwitchToneMap) || v.m_captureActive != 0) {
-        AppendFramePass(FramePass::kCopyView, Ptr(&block), MakeCopyViewParam(2, 1, 6));
+        AppendFramePass(FramePass::kCopyView, block, MakeCopyViewParam(2, 1, 6));
     } else {
-        AppendFramePass(FramePass::kAdaptLuminance, Ptr(&block), 0);
-        AppendFramePass(FramePass::kDrawToneMap, Ptr(&block), 0);
+        AppendFramePass(FramePass::kAdaptLuminance, block, 0);
+        AppendFramePass(FramePass::kDrawToneMap, block, 0);
     }
-    Add(&SetRenderTargetNode, Target(kRT_Main), kTargetDepth | 0x6);
+    Node<&SetRenderTargetNode>(Target(kRT_Main), kTargetDepth | 0x6);
 }
 
 void StageReflection(CRenderPipeline& block) {
     const PipelineFrameValues& v = GetFrameValuesForNodes(block);
-    AppendFramePass(FramePass::kCopyWorkDepth, Ptr(&block), 0);
+    AppendFramePass(FramePass::kCopyWorkDepth, block, 0);
     const bool visible = GetPostEffectSettings()->IsOn(kSwitchSSR) && v.m_ssrBlendRate > 1.0f / 255.0f;
-    AppendFramePass(FramePass::kDrawReflection, Ptr(&block), visible ? 1 : 0);
+    AppendFramePass(FramePass::kDrawReflection, block, visible ? 1 : 0);
 }
 
 void StageBloomPrep(CRenderPipeline& block) {
-    if (GetPostEffectSettings()->IsOn(kSwitchBloom)) AppendFramePass(FramePass::kBloomPrep, Ptr(&block), 0);
+    if (GetPostEffectSettings()->IsOn(kSwitchBloom)) AppendFramePass(FramePass::kBloomPrep, block, 0);
 }
 
 void StagePostChain(CRenderPipeline& block) {
     const PipelineFrameValues& v = GetFrameValuesForNodes(block);
     const POST_EFFECT_SETTINGS* settings = GetPostEffectSettings();
-    const uint64_t user = Ptr(&block);
     Add(&PopRenderTargetNode);
-    AppendFramePass(FramePass::kResetPostState, user, 0);
+    AppendFramePass(FramePass::kResetPostState, block, 0);
     const uint64_t copyMain = MakeCopyViewParam(2, 0, 7);
     if (IsMultisampled(kRT_Main) || !settings->IsOn(kSwitchAA)) {
-        AppendFramePass(FramePass::kCopyView, user, copyMain);
+        AppendFramePass(FramePass::kCopyView, block, copyMain);
     } else {
         switch (settings->aaType) {
             case 1:
-                AppendFramePass(FramePass::kDrawTemporalAa, user, 0);
+                AppendFramePass(FramePass::kDrawTemporalAa, block, 0);
                 break;
             case 2:
-                AppendFramePass(FramePass::kDrawFxaa, user, 0);
+                AppendFramePass(FramePass::kDrawFxaa, block, 0);
                 break;
             case 3:
             case 4:
-                AppendFramePass(FramePass::kDrawSmaa, user, settings->aaType == 4 ? 1 : 0);
+                AppendFramePass(FramePass::kDrawSmaa, block, settings->aaType == 4 ? 1 : 0);
                 break;
             default:
-                AppendFramePass(FramePass::kCopyView, user, copyMain);
+                AppendFramePass(FramePass::kCopyView, block, copyMain);
                 break;
         }
     }
-    Add(&SetRenderTargetNode, Target(kRT_Main), kTargetDepth | 0x1);
+    Node<&SetRenderTargetNode>(Target(kRT_Main), kTargetDepth | 0x1);
     if (g_stageHooks.reflectionProbeTargets != nullptr) g_stageHooks.reflectionProbeTargets(block);
-    if (settings->IsOn(kSwitchMotionBlur)) AppendFramePass(FramePass::kDrawMotionBlur, user, 0);
+    if (settings->IsOn(kSwitchMotionBlur)) AppendFramePass(FramePass::kDrawMotionBlur, block, 0);
     if (settings->IsOn(kSwitchSunShaft) && v.m_sunShaftColor[3] > 0.0f) {
-        AppendFramePass(FramePass::kDrawSunShaft, user, 0);
+        AppendFramePass(FramePass::kDrawSunShaft, block, 0);
     }
-    if (settings->IsOn(kSwitchDOF)) AppendFramePass(FramePass::kDrawDepthOfField, user, 0);
+    if (settings->IsOn(kSwitchDOF)) AppendFramePass(FramePass::kDrawDepthOfField, block, 0);
     if (settings->IsOn(kSwitchLensFlare) && v.m_lensFlareReady != 0 && IsLensFlareHeaderSet(block)) {
         AppendLensFlareDrawNode(block);
     }
     if (settings->IsOn(kSwitchVignette) && block.GetPack(CRenderPipeline::kPackVignette) != nullptr) {
-        AppendFramePass(FramePass::kDrawVignette, user, 0);
+        AppendFramePass(FramePass::kDrawVignette, block, 0);
     }
     if (settings->IsOn(kSwitchDyingEffect) && block.GetPack(CRenderPipeline::kPackNoise) != nullptr &&
         v.m_dyingEffectFadeRate > 0.0f) {
-        AppendFramePass(FramePass::kDrawDyingEffect, user, 0);
+        AppendFramePass(FramePass::kDrawDyingEffect, block, 0);
     }
-    if (settings->IsOn(kSwitchBloom)) AppendFramePass(FramePass::kDrawBloom, user, 0);
+    if (settings->IsOn(kSwitchBloom)) AppendFramePass(FramePass::kDrawBloom, block, 0);
 }
 
 void StageEffectMaps(CRenderPipeline& block) {
-    Add(&DrawPowerVelocityMapCb, Ptr(&block));
+    Node<&DrawPowerVelocityMapCb>(&block);
     uint8_t wave = 0;
     ReadLightValue(block.m_lightData, "is_wave_enable"_h, &wave, 1);
-    if (wave != 0) Add(&DrawWaveMapCb, Ptr(&block));
+    if (wave != 0) Node<&DrawWaveMapCb>(&block);
 }
 
 void StageScreenCopy(CRenderPipeline& block) {
     if (block.m_screenCopyRequest != 0) {
-        AppendFramePass(FramePass::kCaptureScreen, Ptr(&block), block.m_screenCopyRequest);
+        AppendFramePass(FramePass::kCaptureScreen, block, block.m_screenCopyRequest);
         ++block.m_screenCopyCount;
         block.m_screenCopyRequest = 0;
     }
     const PipelineFrameValues& v = GetFrameValuesForNodes(block);
     Add(&SetPipelineCameraCb);
-    Add(&SetMatrixBlockCb, Ptr(&v.m_matrixBlock));
+    Node<&SetMatrixBlockCb>(&v.m_matrixBlock);
 }
 
 void StagePresentCopy(CRenderPipeline& block) {
-    Add(&PushRenderTargetNode, Target(kRT_Post), kAll);
-    Add(&ScreenPassNode, Ptr(&block.m_views[38]));
+    Node<&PushRenderTargetNode>(Target(kRT_Post), kAll);
+    Node<&ScreenPassNode>(&block.m_views[38]);
     Add(&PopRenderTargetNode);
 }
 

@@ -2,6 +2,8 @@
 // application's main and end components in each phase, and the stage routines that append the
 // frame's draw nodes, cut into the shadow, pre-depth and main segments. Stages never draw: they
 // append {callback, user data, parameter} nodes and object-range requests on the main thread.
+// The block's occluder passes (set by its set-up) are replayed at their points of the frame and
+// flipped at the end of phase 0x8.
 // Passes of other units plug in through the pass-slot table (SetFramePassCallback) and the
 // neighbour hooks; an empty slot or hook appends nothing, so the order of the rest never changes.
 #pragma once
@@ -79,9 +81,8 @@ struct ObjectRange {
     uint32_t order = 0;
 };
 
-// Where requests go (the model draw list's DrawRange). Null: requests are dropped.
-using ObjectRangeSink = void (*)(const ObjectRange& range, void* user);
-void SetObjectRangeSink(ObjectRangeSink sink, void* user);
+// Hands the request to the application's main model draw list (DrawRange), which appends its
+// range node; an empty list draws nothing and appends none.
 void RequestObjectRange(const ObjectRange& range);
 
 // The pre-draw hook of the colour ranges after the depth pre-pass: depth test on, depth write
@@ -126,8 +127,9 @@ inline constexpr uint32_t kFramePassCount = static_cast<uint32_t>(FramePass::kCo
 // Installs a slot's callback (null empties it); returns the previous one. Start-up, main thread.
 DrawNodeCallback SetFramePassCallback(FramePass pass, DrawNodeCallback callback);
 DrawNodeCallback GetFramePassCallback(FramePass pass);
-// Appends the slot's node; false (nothing appended) while the slot is empty.
-bool AppendFramePass(FramePass pass, uint64_t userData, uint64_t parameter);
+// Appends the slot's node with the block as its user data; false (nothing appended) while the
+// slot is empty.
+bool AppendFramePass(FramePass pass, CRenderPipeline& block, uint64_t parameter);
 
 // ---- neighbour hooks -------------------------------------------------------------------------
 // Services of other subsystems at fixed points of the frame. A null hook does nothing (a null
@@ -144,22 +146,12 @@ struct FrameStageHooks {
     void (*endPhase8Before)(CRenderPipeline& block) = nullptr;
     // Phase 0x8, end component, after UpdateLightUniforms: the predication sweep.
     void (*endPhase8After)(CRenderPipeline& block) = nullptr;
-    // Occluder passes 0 "OccludeBoards", 1 "gmdOccludeObjects", 2 "InstanceCullingInit",
-    // 3 "InstanceCulling": replay of the list filled before the last flip; flip and reset.
-    void (*replayOccluderPass)(uint32_t pass) = nullptr;
-    void (*flipOccluderPass)(uint32_t pass) = nullptr;
     // Pre-depth: the omnidirectional-shadow node.
     void (*appendOmniShadow)(CRenderPipeline& block) = nullptr;
     // Menu renderer layer groups (1 before the scene, 4 after the post chain).
     void (*appendMenuLayerGroup)(uint32_t group) = nullptr;
     // "30_MapAfter": the omnidirectional shadow's binding and the projected-effect nodes.
     void (*appendOmniShadowBinding)(CRenderPipeline& block) = nullptr;
-    bool (*projEffActive)() = nullptr;
-    bool (*projEffPass1On)() = nullptr;
-    bool (*projEffPass2On)() = nullptr;
-    // The ProjectedEffectState (64-byte view, 64-byte projection, 64-byte third matrix, then the
-    // pass flags), read by the projected-effect callbacks; null without the system.
-    const void* (*projEffState)() = nullptr;
     void (*appendProjEffNode)(uint32_t which) = nullptr;  // 1 first node, 2 second node
     // "50_Post": tells the reflection-probe parameters the frame's targets.
     void (*reflectionProbeTargets)(CRenderPipeline& block) = nullptr;

@@ -8,7 +8,8 @@
 #include "engine/foundation/math.h"
 #include "engine/light/chara_light_params.h"
 #include "engine/light/light_data.h"
-#include "engine/pipeline/pipeline_light.h"
+#include "engine/light/light_frame_services.h"
+#include "engine/light/light_instances.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/render/render_buffer.h"
 
@@ -104,7 +105,6 @@ FRAME_UNIFORM_HEAD MakeFrameUniformHead(const CRenderPipeline& block) {
 }
 
 void UpdateFrameUniform(CRenderPipeline& block) {
-    const PipelineLightHooks& hooks = GetPipelineLightHooks();
     CLightData* light = block.m_lightData;
     if (light != nullptr) light->Finalize(nullptr);
     block.m_frameUniforms.Flip();
@@ -114,9 +114,8 @@ void UpdateFrameUniform(CRenderPipeline& block) {
         if (MapBufferWriteDiscard(&map) && map.write != nullptr) {
             const FRAME_UNIFORM_HEAD head = MakeFrameUniformHead(block);
             std::memcpy(map.write, &head, sizeof(head));
-            if (hooks.writeFrameUniformPart != nullptr)
-                hooks.writeFrameUniformPart(light, map.write + sizeof(head),
-                                            kFrameUniformBytes - kFrameUniformPipelineBytes);
+            WriteLightFrameUniformPart(light, map.write + sizeof(head),
+                                       kFrameUniformBytes - kFrameUniformPipelineBytes);
         }
     }
     block.m_scatterOcclusionRequest = ReadLightFloat(light, "fogOcclRate"_h, 0.0f) > 0.003921569f ? 1 : 0;

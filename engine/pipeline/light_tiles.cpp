@@ -29,8 +29,8 @@ bool IsLightTileShaderLoaded(const CRenderPipeline& block) {
     return block.GetLoadedComputeShader(kLightTileShaderSlot) != nullptr;
 }
 
-void CullLightTilesCb(CDrawContext* context, uint64_t userData, uint64_t) {
-    CRenderPipeline* block = PassBlock(userData) != nullptr ? PassBlock(userData) : &GetPassPipeline();
+void CullLightTilesCb(CDrawContext* context, CRenderPipeline* userBlock, uint64_t) {
+    CRenderPipeline* block = userBlock != nullptr ? userBlock : &GetPassPipeline();
     context->PushRenderTarget(GetPassTarget(kRT_PreEdge), 0x1, false);
     context->FlushRenderTargets();
     CComputeDevice* compute = context->GetComputeDevice();

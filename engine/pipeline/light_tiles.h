@@ -36,6 +36,6 @@ LIGHT_TILE_BLOCK MakeLightTileBlock(const PipelineFrameValues& values, uint32_t 
 // pass only then.
 bool IsLightTileShaderLoaded(const CRenderPipeline& block);
 
-void CullLightTilesCb(CDrawContext* context, uint64_t block, uint64_t);
+void CullLightTilesCb(CDrawContext* context, CRenderPipeline* userBlock, uint64_t);
 
 }  // namespace varo

@@ -13,11 +13,12 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/light/light_data.h"
+#include "engine/light/light_frame_services.h"
+#include "engine/light/light_instances.h"
 #include "engine/light/light_manager.h"
 #include "engine/pipeline/frame_uniform.h"
 #include "engine/pipeline/lens_flare_pass.h"
 #include "engine/pipeline/option_preset_param.h"
-#include "engine/pipeline/pipeline_light.h"
 #include "engine/pipeline/post_effect_settings.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/render/device_unit.h"
@@ -489,13 +490,10 @@ void UpdateCamera(CRenderPipeline& block, CCamera& camera, const POST_EFFECT_SET
     block.m_sunShaftColor[3] = v;
 
     // Reflection probe.
-    const PipelineLightHooks& hooks = GetPipelineLightHooks();
-    if (block.m_reflectionProbeRequest == 1 && hooks.resetReflectionProbe != nullptr)
-        hooks.resetReflectionProbe();
-    if (block.m_reflectionProbeRequest == 2 && hooks.clearReflectionProbe != nullptr)
-        hooks.clearReflectionProbe();
+    if (block.m_reflectionProbeRequest == 1) ResetReflectionProbe();
+    if (block.m_reflectionProbeRequest == 2) ClearReflectionProbe();
     block.m_reflectionProbeRequest = 0;
-    if (hooks.updateReflectionProbe != nullptr) hooks.updateReflectionProbe(&camera);
+    UpdateReflectionProbe(&camera);
 }
 
 void CopyScreenEffects(CRenderPipeline& block, const POST_EFFECT_SETTINGS& settings) {
@@ -676,8 +674,7 @@ void UpdateMainStage(CRenderPipeline& block) {
         block.m_resetRequest = 0;
         block.m_historyInvalid = 1;
         block.m_tonemapReset = 1.0f;
-        const PipelineLightHooks& hooks = GetPipelineLightHooks();
-        if (hooks.setOmnidirectionalShadowUpdate != nullptr) hooks.setOmnidirectionalShadowUpdate();
+        RequestOmnidirectionalShadowUpdate();
     }
 
     block.PublishFrame();

@@ -21,11 +21,6 @@ namespace model_draw_list_detail {
 
 DrawObjectList* g_currentList = nullptr;
 
-void RangeNode(CDrawContext* context, uint64_t userData, uint64_t parameter) {
-    DrawObjectRangeCb(context, reinterpret_cast<const DrawObjectList*>(userData),
-                      reinterpret_cast<const DRAW_RANGE_REQUEST*>(parameter));
-}
-
 // Priority set of a group in model terms; `reachesHigh` tells whether a mesh may sit at 64+.
 uint64_t GroupPrioritySet(const DRAW_MODEL& model, const DRAW_MESH_GROUP& group, bool* reachesHigh) {
     if (model.fixedPriority >= 0) {
@@ -108,7 +103,7 @@ void DrawObjectList::DrawRange(const DRAW_RANGE_REQUEST& request) {
     if (memory == nullptr) return;
     DRAW_RANGE_REQUEST* copy = static_cast<DRAW_RANGE_REQUEST*>(memory);
     *copy = request;
-    unit->AddDrawNode(&mdl::RangeNode, reinterpret_cast<uint64_t>(this), reinterpret_cast<uint64_t>(copy));
+    unit->AddNode<&DrawObjectRangeCb>(this, copy);
 }
 
 bool DrawObjectList::AddHook(DrawObjectHookFn hook) {

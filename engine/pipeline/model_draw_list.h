@@ -85,7 +85,8 @@ DrawObjectList& GetMainDrawObjectList();
 // Appends a hook to the main list (false when it has 8).
 bool AddDrawObjectHook(DrawObjectHookFn hook);
 
-// The range callback: draws one request of `list` on the context's worker.
+// The range callback: draws one request of `list` on the context's worker (DrawRange appends it
+// as the typed node kDrawNode<&DrawObjectRangeCb>, with the list and its copy of the request).
 void DrawObjectRangeCb(CDrawContext* context, const DrawObjectList* list, const DRAW_RANGE_REQUEST* request);
 
 // The start-up settings of the main list: techniques "main" (fallback 1), "Depth", "PreDraw",

@@ -7,12 +7,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/effect/projected_effect_state.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/light/light_data.h"
+#include "engine/light/light_instances.h"
 #include "engine/pipeline/frame_stage.h"
-#include "engine/pipeline/pipeline_light.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/render/compute_device.h"
 #include "engine/render/compute_shader.h"
@@ -29,8 +30,7 @@ thread_local uint8_t t_savedMultisample = 0;
 constexpr uint32_t kPixel = CDrawContext::kStagePixel;
 constexpr uint32_t kVertex = CDrawContext::kStageVertex;
 
-CRenderPipeline* BlockOr(uint64_t userData) {
-    CRenderPipeline* block = PassBlock(userData);
+CRenderPipeline* BlockOr(CRenderPipeline* block) {
     return block != nullptr ? block : &GetPassPipeline();
 }
 
@@ -64,7 +64,7 @@ void SetComputeCamera(CDrawContext* context, const TMatrix44& view, const TMatri
     compute->SetExtra(0, memory);
 }
 
-void BeginProjEff(CDrawContext* context, uint64_t state, uint64_t projection, bool additive) {
+void BeginProjEff(CDrawContext* context, const TMatrix44* view, const TMatrix44* projection, bool additive) {
     ClearTargetColors(context, kRT_ProjEff, 0x3);
     context->PushRenderTarget(GetPassTarget(kRT_ProjEff), 0x3, false);
     context->PushTransforms();
@@ -73,8 +73,8 @@ void BeginProjEff(CDrawContext* context, uint64_t state, uint64_t projection, bo
     context->SetRenderState(render_state::kDepthEnable, 0);
     context->SetRenderState(render_state::kDepthWrite, 0);
     context->ResetTargetBlendState(0);
-    if (state != 0) context->SetTransform(1, *reinterpret_cast<const TMatrix44*>(state));
-    if (projection != 0) context->SetTransform(0, *reinterpret_cast<const TMatrix44*>(projection));
+    if (view != nullptr) context->SetTransform(1, *view);
+    if (projection != nullptr) context->SetTransform(0, *projection);
     if (additive) {
         context->SetRenderState(render_state::kBlendEnable, 1);
         context->SetRenderState(render_state::kBlendOp, 1);
@@ -149,9 +149,9 @@ void BeginOcclusionDepthCb(CDrawContext* context, uint64_t, uint64_t) {
     EnterOcclusionTarget(context);
 }
 
-void BeginOcclusionDepthViewCb(CDrawContext* context, uint64_t view, uint64_t projection) {
-    if (view != 0) context->SetTransform(1, *reinterpret_cast<const TMatrix44*>(view));
-    if (projection != 0) context->SetTransform(0, *reinterpret_cast<const TMatrix44*>(projection));
+void BeginOcclusionDepthViewCb(CDrawContext* context, const TMatrix44* view, const TMatrix44* projection) {
+    if (view != nullptr) context->SetTransform(1, *view);
+    if (projection != nullptr) context->SetTransform(0, *projection);
     EnterOcclusionTarget(context);
 }
 
@@ -161,14 +161,14 @@ void EndOcclusionDepthCb(CDrawContext* context, uint64_t, uint64_t) {
     context->FlushRenderTargets();
 }
 
-void SetCullCameraCb(CDrawContext* context, uint64_t block, uint64_t) {
+void SetCullCameraCb(CDrawContext* context, CRenderPipeline* block, uint64_t) {
     PipelineFrameReadScope scope(BlockOr(block)->GetHandOver());
     const PipelineFrameValues* v = scope.Get();
     if (v == nullptr) return;
     SetComputeCamera(context, v->m_view, v->m_projection);
 }
 
-void SetCullViewCb(CDrawContext* context, uint64_t block, uint64_t cascade) {
+void SetCullViewCb(CDrawContext* context, CRenderPipeline* block, uint64_t cascade) {
     PipelineFrameReadScope scope(BlockOr(block)->GetHandOver());
     const PipelineFrameValues* v = scope.Get();
     if (v == nullptr || cascade > 1) return;
@@ -191,14 +191,14 @@ void ComputeHookEndCb(CDrawContext* context, uint64_t, uint64_t) {
     if (CComputeDevice* compute = context->GetComputeDevice()) compute->Reserved4();
 }
 
-void ComputeHookCb(CDrawContext* context, uint64_t, uint64_t) {
+void ComputeHookCb(CDrawContext* context, CRenderPipeline*, uint64_t) {
     if (CComputeDevice* compute = context->GetComputeDevice()) compute->Reserved5();
 }
 
 // ---- shared blocks ------------------------------------------------------------------------------
 
-void BindSceneBlocksCb(CDrawContext* context, uint64_t userData, uint64_t) {
-    CRenderPipeline* block = BlockOr(userData);
+void BindSceneBlocksCb(CDrawContext* context, CRenderPipeline* userBlock, uint64_t) {
+    CRenderPipeline* block = BlockOr(userBlock);
     const CUniformBlock* light = GetLightDataBlock(block);
     for (uint32_t stage = 0; stage < CDrawContext::kStageCount; ++stage) {
         if (light != nullptr) context->SetUniformBlock(stage, 6, light);
@@ -209,8 +209,8 @@ void BindSceneBlocksCb(CDrawContext* context, uint64_t userData, uint64_t) {
     context->SetPixelTextureView(18, GetPassView(block, kViewPattern));
 }
 
-void BindEffectBlocksCb(CDrawContext* context, uint64_t userData, uint64_t) {
-    CRenderPipeline* block = BlockOr(userData);
+void BindEffectBlocksCb(CDrawContext* context, CRenderPipeline* userBlock, uint64_t) {
+    CRenderPipeline* block = BlockOr(userBlock);
     if (const CUniformBlock* light = GetLightDataBlock(block)) {
         for (uint32_t stage = 0; stage < CDrawContext::kStageCount; ++stage)
             context->SetUniformBlock(stage, 6, light);
@@ -221,15 +221,15 @@ void BindEffectBlocksCb(CDrawContext* context, uint64_t userData, uint64_t) {
 
 // ---- projected effects ------------------------------------------------------------------------
 
-void BeginProjEffCb(CDrawContext* context, uint64_t state, uint64_t projection) {
-    BeginProjEff(context, state, projection, false);
+void BeginProjEffCb(CDrawContext* context, const TMatrix44* view, const TMatrix44* projection) {
+    BeginProjEff(context, view, projection, false);
 }
 
-void BeginProjEffAddCb(CDrawContext* context, uint64_t state, uint64_t projection) {
-    BeginProjEff(context, state, projection, true);
+void BeginProjEffAddCb(CDrawContext* context, const TMatrix44* view, const TMatrix44* projection) {
+    BeginProjEff(context, view, projection, true);
 }
 
-void EndProjEffCb(CDrawContext* context, uint64_t, uint64_t) {
+void EndProjEffCb(CDrawContext* context, CRenderPipeline*, uint64_t) {
     context->PopStateGroup();
     context->PopRenderTarget();
     context->PopRenderState();
@@ -252,8 +252,8 @@ void BuildVelocityBoxes(const TMatrix44* sources, uint32_t n, float* vertices, u
     }
 }
 
-void DrawPowerVelocityMapCb(CDrawContext* context, uint64_t userData, uint64_t) {
-    CRenderPipeline* block = BlockOr(userData);
+void DrawPowerVelocityMapCb(CDrawContext* context, CRenderPipeline* userBlock, uint64_t) {
+    CRenderPipeline* block = BlockOr(userBlock);
     PipelineFrameReadScope scope(block->GetHandOver());
     const PipelineFrameValues* v = scope.Get();
     if (v == nullptr || v->m_velocitySourceCount == 0) return;
@@ -305,8 +305,8 @@ void DrawPowerVelocityMapCb(CDrawContext* context, uint64_t userData, uint64_t) 
     context->PopRenderState();
 }
 
-void DrawWaveMapCb(CDrawContext* context, uint64_t userData, uint64_t) {
-    CRenderPipeline* block = BlockOr(userData);
+void DrawWaveMapCb(CDrawContext* context, CRenderPipeline* userBlock, uint64_t) {
+    CRenderPipeline* block = BlockOr(userBlock);
     PipelineFrameReadScope scope(block->GetHandOver());
     const PipelineFrameValues* v = scope.Get();
     if (v == nullptr || v->m_velocitySourceCount == 0) return;
@@ -383,19 +383,19 @@ void DrawWaveMapCb(CDrawContext* context, uint64_t userData, uint64_t) {
 
 // ---- one-third targets ------------------------------------------------------------------------
 
-void BeginOneThirdObjectsCb(CDrawContext* context, uint64_t, uint64_t) {
+void BeginOneThirdObjectsCb(CDrawContext* context, CRenderPipeline*, uint64_t) {
     t_savedMultisample = context->GetRenderState(render_state::kMultisample);
     context->SetRenderState(render_state::kMultisample, 0);
     context->PushRenderTarget(GetPassTarget(kRT_OneThird), 0x1, true);
 }
 
-void EndOneThirdObjectsCb(CDrawContext* context, uint64_t, uint64_t) {
+void EndOneThirdObjectsCb(CDrawContext* context, CRenderPipeline*, uint64_t) {
     context->PopRenderTarget();
     context->SetRenderState(render_state::kMultisample, t_savedMultisample);
 }
 
-void CompositeOneThirdCb(CDrawContext* context, uint64_t userData, uint64_t) {
-    CRenderPipeline* block = BlockOr(userData);
+void CompositeOneThirdCb(CDrawContext* context, CRenderPipeline* userBlock, uint64_t) {
+    CRenderPipeline* block = BlockOr(userBlock);
     context->PushRenderState();
     context->SetRenderState(render_state::kDepthEnable, 0);
     context->SetRenderState(render_state::kDepthWrite, 0);
@@ -408,8 +408,8 @@ void CompositeOneThirdCb(CDrawContext* context, uint64_t userData, uint64_t) {
     context->PopRenderState();
 }
 
-void BeginOneThirdEffectsCb(CDrawContext* context, uint64_t userData, uint64_t copyDepth) {
-    CRenderPipeline* block = BlockOr(userData);
+void BeginOneThirdEffectsCb(CDrawContext* context, CRenderPipeline* userBlock, uint64_t copyDepth) {
+    CRenderPipeline* block = BlockOr(userBlock);
     t_savedMultisample = context->GetRenderState(render_state::kMultisample);
     context->SetRenderState(render_state::kMultisample, 0);
     context->SetRenderTarget(GetPassTarget(kRT_OneThird), 0x1, true);
@@ -430,8 +430,8 @@ void BeginOneThirdEffectsCb(CDrawContext* context, uint64_t userData, uint64_t c
     context->PopRenderState();
 }
 
-void EndOneThirdEffectsCb(CDrawContext* context, uint64_t userData, uint64_t composite) {
-    CRenderPipeline* block = BlockOr(userData);
+void EndOneThirdEffectsCb(CDrawContext* context, CRenderPipeline* userBlock, uint64_t composite) {
+    CRenderPipeline* block = BlockOr(userBlock);
     context->SetRenderState(render_state::kMultisample, t_savedMultisample);
     context->SetRenderTarget(GetPassTarget(kRT_Main), 0x6, true);
     if (composite != 0) {
@@ -461,8 +461,8 @@ void DisableStencilCb(CDrawContext* context, uint64_t, uint64_t) {
     context->SetRenderState(render_state::kDepthFailOp, 1);
 }
 
-void BindMapAfterResourcesCb(CDrawContext* context, uint64_t userData, uint64_t secondPassOn) {
-    CRenderPipeline* block = BlockOr(userData);
+void BindMapAfterResourcesCb(CDrawContext* context, CRenderPipeline* userBlock, uint64_t secondPassOn) {
+    CRenderPipeline* block = BlockOr(userBlock);
     for (uint32_t slot = 6; slot <= 8; ++slot) SetSamplerBorder(context, slot);
     for (uint32_t k = 0; k < 4; ++k) context->SetSamplerState(7, sampler_state::kBorderRed + k, 255);
 
@@ -487,16 +487,14 @@ void BindMapAfterResourcesCb(CDrawContext* context, uint64_t userData, uint64_t 
     context->SetPixelTextureView(19, GetPassView(block, kViewWorkColor0));
     context->SetPixelTextureView(20, GetPassView(block, kViewWorkDepth));
 
-    const FrameStageHooks& hooks = GetFrameStageHooks();
-    const void* state = hooks.projEffState != nullptr ? hooks.projEffState() : nullptr;
-    if (state != nullptr) {
-        if (CUniformBlock* b = context->AllocUniformBlock(64, static_cast<const uint8_t*>(state) + 128, 0)) {
+    if (const ProjectedEffectState* state = GetPublishedProjectedEffectState()) {
+        if (CUniformBlock* b = context->AllocUniformBlock(64, &state->m_mapAfterMatrix, 0)) {
             context->SetUniformBlock(kVertex, 12, b);
         }
     }
 }
 
-void SetTarget1MaxBlendCb(CDrawContext* context, uint64_t, uint64_t) {
+void SetTarget1MaxBlendCb(CDrawContext* context, CRenderPipeline*, uint64_t) {
     // Target index 0 addresses colour attachment 1 (attachment 0 uses the block's own bytes).
     context->ResetTargetBlendState(0);
     context->SetTargetBlendEnable(0, 1);
@@ -509,12 +507,12 @@ void SetTarget1MaxBlendCb(CDrawContext* context, uint64_t, uint64_t) {
     context->SetTargetBlendState(0, render_state::kDestBlendAlpha, 1);
 }
 
-void ResetTarget1BlendCb(CDrawContext* context, uint64_t, uint64_t) {
+void ResetTarget1BlendCb(CDrawContext* context, CRenderPipeline*, uint64_t) {
     context->SetTargetBlendEnable(0, 0);
 }
 
-void BindWorkDepthCb(CDrawContext* context, uint64_t userData, uint64_t) {
-    context->SetPixelTextureView(13, GetPassView(BlockOr(userData), kViewWorkDepth));
+void BindWorkDepthCb(CDrawContext* context, CRenderPipeline* userBlock, uint64_t) {
+    context->SetPixelTextureView(13, GetPassView(BlockOr(userBlock), kViewWorkDepth));
 }
 
 // ---- direct functions -------------------------------------------------------------------------

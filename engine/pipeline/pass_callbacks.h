@@ -29,32 +29,32 @@ void SetPipelineCameraCb(CDrawContext* context, uint64_t, uint64_t);
 void ApplyPipelineCamera(CDrawContext* context, const PipelineFrameValues& values);
 void BeginOcclusionDepthCb(CDrawContext* context, uint64_t, uint64_t);
 // User data: the occlusion view (TMatrix44*); parameter: the occlusion projection (TMatrix44*).
-void BeginOcclusionDepthViewCb(CDrawContext* context, uint64_t view, uint64_t projection);
+void BeginOcclusionDepthViewCb(CDrawContext* context, const TMatrix44* view, const TMatrix44* projection);
 void EndOcclusionDepthCb(CDrawContext* context, uint64_t, uint64_t);
-void SetCullCameraCb(CDrawContext* context, uint64_t block, uint64_t);
+void SetCullCameraCb(CDrawContext* context, CRenderPipeline* block, uint64_t);
 // Parameter: the cascade index (0 or 1).
-void SetCullViewCb(CDrawContext* context, uint64_t block, uint64_t cascade);
+void SetCullViewCb(CDrawContext* context, CRenderPipeline* block, uint64_t cascade);
 void ClearCullCameraCb(CDrawContext* context, uint64_t, uint64_t);
 void ComputeHookBeginCb(CDrawContext* context, uint64_t, uint64_t);
 void ComputeHookEndCb(CDrawContext* context, uint64_t, uint64_t);
-void ComputeHookCb(CDrawContext* context, uint64_t block, uint64_t);
+void ComputeHookCb(CDrawContext* context, CRenderPipeline*, uint64_t);
 
 // ---- shared blocks ----------------------------------------------------------------------------
 
-void BindSceneBlocksCb(CDrawContext* context, uint64_t block, uint64_t);
-void BindEffectBlocksCb(CDrawContext* context, uint64_t block, uint64_t);
+void BindSceneBlocksCb(CDrawContext* context, CRenderPipeline* userBlock, uint64_t);
+void BindEffectBlocksCb(CDrawContext* context, CRenderPipeline* userBlock, uint64_t);
 
 // ---- projected effects ----------------------------------------------------------------------
 
 // User data: the ProjectedEffectState (first 64 bytes its view); parameter: its projection.
-void BeginProjEffCb(CDrawContext* context, uint64_t state, uint64_t projection);
-void BeginProjEffAddCb(CDrawContext* context, uint64_t state, uint64_t projection);
-void EndProjEffCb(CDrawContext* context, uint64_t, uint64_t);
+void BeginProjEffCb(CDrawContext* context, const TMatrix44* view, const TMatrix44* projection);
+void BeginProjEffAddCb(CDrawContext* context, const TMatrix44* view, const TMatrix44* projection);
+void EndProjEffCb(CDrawContext* context, CRenderPipeline*, uint64_t);
 
 // ---- effect maps ------------------------------------------------------------------------------
 
-void DrawPowerVelocityMapCb(CDrawContext* context, uint64_t block, uint64_t);
-void DrawWaveMapCb(CDrawContext* context, uint64_t block, uint64_t);
+void DrawPowerVelocityMapCb(CDrawContext* context, CRenderPipeline* userBlock, uint64_t);
+void DrawWaveMapCb(CDrawContext* context, CRenderPipeline* userBlock, uint64_t);
 // Geometry of the velocity sources: vertices of 5 floats (transformed corner, source index).
 // Quads: 4 vertices and 6 indices per source; boxes: 8 and 36. The out arrays hold n times that.
 void BuildVelocityQuads(const TMatrix44* sources, uint32_t n, float* vertices, uint32_t* indices);
@@ -81,22 +81,22 @@ static_assert(sizeof(WAVE_FRAME_BLOCK) == 40);
 
 // ---- one-third targets ------------------------------------------------------------------------
 
-void BeginOneThirdObjectsCb(CDrawContext* context, uint64_t block, uint64_t);
-void EndOneThirdObjectsCb(CDrawContext* context, uint64_t block, uint64_t);
-void CompositeOneThirdCb(CDrawContext* context, uint64_t block, uint64_t);
+void BeginOneThirdObjectsCb(CDrawContext* context, CRenderPipeline*, uint64_t);
+void EndOneThirdObjectsCb(CDrawContext* context, CRenderPipeline*, uint64_t);
+void CompositeOneThirdCb(CDrawContext* context, CRenderPipeline* userBlock, uint64_t);
 // Parameter: copy the scene depth (non-zero).
-void BeginOneThirdEffectsCb(CDrawContext* context, uint64_t block, uint64_t copyDepth);
+void BeginOneThirdEffectsCb(CDrawContext* context, CRenderPipeline* userBlock, uint64_t copyDepth);
 // Parameter: blend the effects into "RT_Main" (non-zero).
-void EndOneThirdEffectsCb(CDrawContext* context, uint64_t block, uint64_t composite);
+void EndOneThirdEffectsCb(CDrawContext* context, CRenderPipeline* userBlock, uint64_t composite);
 
 // ---- states -----------------------------------------------------------------------------------
 
 void DisableStencilCb(CDrawContext* context, uint64_t, uint64_t);
 // Parameter: 1 when the second projected-effect pass is on (decided when appended).
-void BindMapAfterResourcesCb(CDrawContext* context, uint64_t block, uint64_t secondPassOn);
-void SetTarget1MaxBlendCb(CDrawContext* context, uint64_t block, uint64_t);
-void ResetTarget1BlendCb(CDrawContext* context, uint64_t block, uint64_t);
-void BindWorkDepthCb(CDrawContext* context, uint64_t block, uint64_t);
+void BindMapAfterResourcesCb(CDrawContext* context, CRenderPipeline* userBlock, uint64_t secondPassOn);
+void SetTarget1MaxBlendCb(CDrawContext* context, CRenderPipeline*, uint64_t);
+void ResetTarget1BlendCb(CDrawContext* context, CRenderPipeline*, uint64_t);
+void BindWorkDepthCb(CDrawContext* context, CRenderPipeline* userBlock, uint64_t);
 
 // ---- functions the passes call directly ----------------------------------------------------
 

@@ -51,7 +51,7 @@ void DrawScatterOcclusionCb(CDrawContext* context, uint64_t userData, uint64_t) 
     CDrawContext& ctx = *context;
 
     // 1.
-    BindShadowSamplerCb(context, userData, 0);
+    BindShadowSamplerCb(context, PassBlock(userData), 0);
     const uint32_t technique = ctx.GetTechniqueHash();
 
     // 2: depth copies, each stretched over its target's depth buffer.

@@ -10,9 +10,10 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/light/light_data.h"
+#include "engine/light/light_frame_services.h"
+#include "engine/light/light_instances.h"
 #include "engine/light/light_manager.h"
 #include "engine/light/point_light.h"
-#include "engine/pipeline/pipeline_light.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/render/compute_shader.h"
 #include "engine/render/device_unit.h"
@@ -199,12 +200,13 @@ bool BuildTargetViews(CRenderPipeline& block) {
     all = colors(21, {{29, 0}, {30, 1}}) && all;
     all = colors(22, {{42, 0}, {43, 1}}) && all;
     all = colors(23, {{44, 0}, {45, 1}, {46, 2}}) && all;
-    const PipelineLightHooks& hooks = GetPipelineLightHooks();
-    if (hooks.reflectionViewsReady != nullptr) hooks.reflectionViewsReady();
+    ReflectionProbeViewsReady();
     return all;
 }
 
 bool SetupRenderPipeline(CRenderPipeline& block, CLightData* baseLightData) {
+    // The frame replays and flips the engine's occluder passes from now until the release.
+    block.m_occluderPasses = &GetOccluderPasses();
     // 1-4: light data.
     CLightData* current = GetCurrentLightData();
     CLightData* target = GetTargetLightData();

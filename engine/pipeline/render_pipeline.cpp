@@ -9,7 +9,8 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/light/light_data.h"
-#include "engine/pipeline/pipeline_light.h"
+#include "engine/light/light_frame_services.h"
+#include "engine/light/light_instances.h"
 #include "engine/render/compute_shader.h"
 #include "engine/render/occlusion.h"
 #include "engine/render/res_texture.h"
@@ -185,6 +186,7 @@ bool CRenderPipeline::StoreBootPack(BootPack which, CResTexture* pack) {
 
 void CRenderPipeline::Release() {
     ReleaseReflectionProbe();
+    m_occluderPasses = nullptr;
     for (uint32_t j = 0; j < 2; ++j) {
         // The list frees the query once the frame in flight is done with it.
         if (m_lensFlareQueries[j].handle != 0)

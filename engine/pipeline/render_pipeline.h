@@ -20,6 +20,7 @@
 namespace varo {
 
 class CLightData;
+struct OCCLUDER_PASSES;
 class CResTexture;
 class CResComputeShader;
 
@@ -408,6 +409,9 @@ public:
     uint16_t m_textureIndices[kTextureIndexCount] = {};
     CTextureView m_views[kPipelineViewCount];
     CDrawIF m_drawIF;
+    // The occluder passes the frame replays and flips: the engine's pass set from the block's
+    // set-up until its release; null before (the stages then replay nothing).
+    OCCLUDER_PASSES* m_occluderPasses = nullptr;
 
     CVertexBuffer m_quadVertices;
     CUniformBlock m_luminanceBuffer;

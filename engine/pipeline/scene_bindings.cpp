@@ -5,14 +5,15 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
+#include "engine/light/light_instances.h"
 #include "engine/pipeline/frame_stage.h"
 #include "engine/pipeline/pass_callbacks.h"
 #include "engine/pipeline/pass_kit.h"
-#include "engine/pipeline/pipeline_light.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/render/device_unit.h"
 #include "engine/render/draw_command.h"
 #include "engine/render/draw_context.h"
+#include "engine/render/occlusion.h"
 #include "engine/render/res_texture.h"
 #include "platform/gfx/gfx.h"
 
@@ -29,8 +30,7 @@ struct CharaBlockCache {
 };
 thread_local CharaBlockCache t_charaBlock;
 
-CRenderPipeline* SceneBlock(uint64_t userData) {
-    CRenderPipeline* block = PassBlock(userData);
+CRenderPipeline* SceneBlock(CRenderPipeline* block) {
     return block != nullptr ? block : &GetPassPipeline();
 }
 
@@ -52,8 +52,8 @@ bool IsTargetMultisampled(const RenderTarget* target) {
 
 using namespace scene_bindings_detail;
 
-void BindShadowSamplerCb(CDrawContext* context, uint64_t userData, uint64_t) {
-    CRenderPipeline* block = SceneBlock(userData);
+void BindShadowSamplerCb(CDrawContext* context, CRenderPipeline* userBlock, uint64_t) {
+    CRenderPipeline* block = SceneBlock(userBlock);
     SetSamplerBorder(context, 15);
     context->SetSamplerState(15, sampler_state::kComparison, 5);
     for (uint32_t k = 0; k < 4; ++k) context->SetSamplerState(15, sampler_state::kBorderRed + k, 255);
@@ -62,8 +62,8 @@ void BindShadowSamplerCb(CDrawContext* context, uint64_t userData, uint64_t) {
     context->SetVertexTexture(15, shadow, shadow != nullptr ? shadow->m_pTexture : nullptr);
 }
 
-void BindSceneResourcesCb(CDrawContext* context, uint64_t userData, uint64_t) {
-    CRenderPipeline* block = SceneBlock(userData);
+void BindSceneResourcesCb(CDrawContext* context, CRenderPipeline* userBlock, uint64_t) {
+    CRenderPipeline* block = SceneBlock(userBlock);
     PipelineFrameReadScope scope(block->GetHandOver());
     const PipelineFrameValues* v = scope.Get();
 
@@ -105,7 +105,7 @@ void BindSceneResourcesCb(CDrawContext* context, uint64_t userData, uint64_t) {
     }
 
     context->SetBufferResource(CDrawContext::kStagePixel, 17, &block->m_tileUniform);
-    BindShadowSamplerCb(context, userData, 0);
+    BindShadowSamplerCb(context, userBlock, 0);
 
     const bool scatter = v != nullptr && v->m_scatterOcclusionRequest != 0;
     context->SetPixelTextureView(
@@ -122,8 +122,8 @@ void BindSceneResourcesCb(CDrawContext* context, uint64_t userData, uint64_t) {
     if (IsTargetMultisampled(GetPassTarget(kRT_Main))) context->SetRenderState(render_state::kMultisample, 1);
 }
 
-void BindCascadeSceneBlockCb(CDrawContext* context, uint64_t userData, uint64_t) {
-    CRenderPipeline* block = SceneBlock(userData);
+void BindCascadeSceneBlockCb(CDrawContext* context, CRenderPipeline* userBlock, uint64_t) {
+    CRenderPipeline* block = SceneBlock(userBlock);
     if (block->m_frameUniforms.current != nullptr) {
         context->SetUniformBlock(CDrawContext::kStageVertex, 8, block->m_frameUniforms.current);
         context->SetUniformBlock(CDrawContext::kStagePixel, 8, block->m_frameUniforms.current);
@@ -131,38 +131,38 @@ void BindCascadeSceneBlockCb(CDrawContext* context, uint64_t userData, uint64_t)
     context->SetPixelTextureView(18, GetPassView(block, kViewPattern));
 }
 
-void SetMatrixBlockCb(CDrawContext* context, uint64_t matrix, uint64_t) {
-    if (matrix == 0) return;
-    if (CUniformBlock* b = context->AllocUniformBlock(64, reinterpret_cast<const void*>(matrix), 0)) {
+void SetMatrixBlockCb(CDrawContext* context, const TMatrix44* matrix, uint64_t) {
+    if (matrix == nullptr) return;
+    if (CUniformBlock* b = context->AllocUniformBlock(64, matrix, 0)) {
         context->SetUniformBlock(CDrawContext::kStageVertex, 13, b);
     }
 }
 
-void BindCharaShadowCb(CDrawContext* context, uint64_t userData, uint64_t) {
-    context->SetPixelTextureView(15, GetPassView(SceneBlock(userData), 36));
+void BindCharaShadowCb(CDrawContext* context, CRenderPipeline* userBlock, uint64_t) {
+    context->SetPixelTextureView(15, GetPassView(SceneBlock(userBlock), 36));
 }
 
-void BindWaterGradCb(CDrawContext* context, uint64_t userData, uint64_t) {
-    CRenderPipeline* block = SceneBlock(userData);
+void BindWaterGradCb(CDrawContext* context, CRenderPipeline* userBlock, uint64_t) {
+    CRenderPipeline* block = SceneBlock(userBlock);
     BindPackTexture(context, 9, block, CRenderPipeline::kPackWater, CRenderPipeline::kTexWater);
     BindPackTexture(context, 10, block, CRenderPipeline::kPackCharaGrad, CRenderPipeline::kTexCharaGrad);
 }
 
-void BindLowResCb(CDrawContext* context, uint64_t userData, uint64_t flag) {
-    CRenderPipeline* block = SceneBlock(userData);
-    const bool on = flag != 0 && *reinterpret_cast<const uint8_t*>(flag) != 0;
+void BindLowResCb(CDrawContext* context, CRenderPipeline* userBlock, const uint8_t* flag) {
+    CRenderPipeline* block = SceneBlock(userBlock);
+    const bool on = flag != nullptr && *flag != 0;
     context->SetPixelTextureView(21, GetPassView(block, on ? 21u : uint32_t{kViewWhite}));
     context->SetPixelTextureView(
         22, GetPassView(block, on ? uint32_t{kViewOneThirdDepth} : uint32_t{kViewWhite}));
 }
 
-void SetCascadeCameraCb(CDrawContext* context, uint64_t view, uint64_t projection) {
+void SetCascadeCameraCb(CDrawContext* context, const TMatrix44* view, const TMatrix44* projection) {
     // The shadow map is about to be written: nothing may still read it.
     context->ClearShaderResource(CDrawContext::kStagePixel, 15, true);
     context->PushTransforms();
     context->PushRenderState();
-    if (view != 0) context->SetTransform(1, *reinterpret_cast<const TMatrix44*>(view));
-    if (projection != 0) context->SetTransform(0, *reinterpret_cast<const TMatrix44*>(projection));
+    if (view != nullptr) context->SetTransform(1, *view);
+    if (projection != nullptr) context->SetTransform(0, *projection);
     context->SetRenderState(render_state::kColorWriteMask, 0);
 }
 
@@ -175,11 +175,9 @@ void AppendCascadeOcclusionNodes(CRenderPipeline& block, uint32_t cascade) {
     CDeviceUnit* unit = GetCurrentDeviceUnit();
     if (unit == nullptr || cascade > 1) return;
     const PipelineFrameValues& v = GetFrameValuesForNodes(block);
-    unit->AddDrawNode(&BeginOcclusionDepthViewCb, PassUserData(&v.m_shadowMatrices[8 + cascade]),
-                      PassUserData(&v.m_shadowMatrices[6 + cascade]));
+    unit->AddNode<&BeginOcclusionDepthViewCb>(&v.m_shadowMatrices[8 + cascade], &v.m_shadowMatrices[6 + cascade]);
     unit->AddDrawNode(&ClearNode, 0, MakeClearParam(2, 0xFFFF));
-    const FrameStageHooks& hooks = GetFrameStageHooks();
-    if (hooks.replayOccluderPass != nullptr) hooks.replayOccluderPass(0);
+    if (block.m_occluderPasses != nullptr) ReplayOccluderPass(block.m_occluderPasses, 0);
 }
 
 }  // namespace varo

@@ -6,22 +6,24 @@
 
 #include <cstdint>
 
+#include "engine/foundation/math_types.h"
+
 namespace varo {
 
 class CDrawContext;
 class CRenderPipeline;
 
-void BindSceneResourcesCb(CDrawContext* context, uint64_t block, uint64_t);
-void BindCascadeSceneBlockCb(CDrawContext* context, uint64_t block, uint64_t);
+void BindSceneResourcesCb(CDrawContext* context, CRenderPipeline* userBlock, uint64_t);
+void BindCascadeSceneBlockCb(CDrawContext* context, CRenderPipeline* userBlock, uint64_t);
 // User data: 16 floats (a 4x4 matrix) for vertex uniform slot 13.
-void SetMatrixBlockCb(CDrawContext* context, uint64_t matrix, uint64_t);
-void BindShadowSamplerCb(CDrawContext* context, uint64_t block, uint64_t);
-void BindCharaShadowCb(CDrawContext* context, uint64_t block, uint64_t);
-void BindWaterGradCb(CDrawContext* context, uint64_t block, uint64_t);
+void SetMatrixBlockCb(CDrawContext* context, const TMatrix44* matrix, uint64_t);
+void BindShadowSamplerCb(CDrawContext* context, CRenderPipeline* userBlock, uint64_t);
+void BindCharaShadowCb(CDrawContext* context, CRenderPipeline* userBlock, uint64_t);
+void BindWaterGradCb(CDrawContext* context, CRenderPipeline* userBlock, uint64_t);
 // Parameter: pointer to a byte (m_oneThirdObjects of the frame's values).
-void BindLowResCb(CDrawContext* context, uint64_t block, uint64_t flag);
+void BindLowResCb(CDrawContext* context, CRenderPipeline* userBlock, const uint8_t* flag);
 // User data: the cascade's view (TMatrix44*); parameter: its projection (TMatrix44*).
-void SetCascadeCameraCb(CDrawContext* context, uint64_t view, uint64_t projection);
+void SetCascadeCameraCb(CDrawContext* context, const TMatrix44* view, const TMatrix44* projection);
 void PopCascadeStateCb(CDrawContext* context, uint64_t, uint64_t);
 
 // Main thread: the occlusion nodes of cascade i (view, clear, replay of the boards pass).

@@ -72,6 +72,13 @@ public:
     virtual void EndFrame();
     virtual void WaitFrame();
     virtual void AddDrawNode(DrawNodeCallback callback, uint64_t userData, uint64_t parameter);
+    // Appends the typed node of `Callback` with its records (DrawNodeOf, draw_node.h).
+    template <auto Callback>
+    void AddNode(typename DrawNodeOf<Callback>::Record* record,
+                 typename DrawNodeOf<Callback>::Parameter parameter = {}) {
+        using Node = DrawNodeOf<Callback>;
+        AddDrawNode(&Node::Run, Node::RecordWord(record), Node::ParameterWord(parameter));
+    }
     virtual void KickDrawNodes();
     virtual void ResetDrawIF(CDrawIF* drawIF);
     // 15

@@ -94,16 +94,16 @@ void ClearNode(CDrawContext* context, uint64_t color, uint64_t clearParameter) {
                    (selection << 8) | (static_cast<uint32_t>(clearParameter) & 0xFFu));
 }
 
-void SetRenderTargetNode(CDrawContext* context, uint64_t target, uint64_t targetParameter) {
+void SetRenderTargetNode(CDrawContext* context, RenderTarget* target, uint64_t targetParameter) {
     if (context == nullptr) return;
-    context->SetRenderTarget(reinterpret_cast<RenderTarget*>(static_cast<uintptr_t>(target)),
+    context->SetRenderTarget(target,
                              static_cast<uint16_t>(targetParameter & 0x7FFFu),
                              (targetParameter & 0x8000u) != 0);
 }
 
-void PushRenderTargetNode(CDrawContext* context, uint64_t target, uint64_t targetParameter) {
+void PushRenderTargetNode(CDrawContext* context, RenderTarget* target, uint64_t targetParameter) {
     if (context == nullptr) return;
-    context->PushRenderTarget(reinterpret_cast<RenderTarget*>(static_cast<uintptr_t>(target)),
+    context->PushRenderTarget(target,
                               static_cast<uint16_t>(targetParameter & 0x7FFFu),
                               (targetParameter & 0x8000u) != 0);
 }
@@ -112,22 +112,22 @@ void PopRenderTargetNode(CDrawContext* context, uint64_t, uint64_t) {
     if (context != nullptr) context->PopRenderTarget();
 }
 
-void ScreenPassNode(CDrawContext* context, uint64_t view, uint64_t) {
+void ScreenPassNode(CDrawContext* context, CTextureView* view, uint64_t) {
     CDeviceUnit* unit = GetCurrentDeviceUnit();
     if (context == nullptr || unit == nullptr) return;
     unit->DrawToBackBuffer(context, context->GetRenderTarget(),
-                           reinterpret_cast<CTextureView*>(static_cast<uintptr_t>(view)));
+                           view);
 }
 
-void CopyPassNode(CDrawContext* context, uint64_t target, uint64_t) {
+void CopyPassNode(CDrawContext* context, RenderTarget* target, uint64_t) {
     CDeviceUnit* unit = GetCurrentDeviceUnit();
     if (context == nullptr || unit == nullptr) return;
-    unit->CopyTarget(context, reinterpret_cast<RenderTarget*>(static_cast<uintptr_t>(target)),
+    unit->CopyTarget(context, target,
                      context->GetRenderTarget());
 }
 
-void InvokeDrawIFNode(CDrawContext* context, uint64_t drawIF, uint64_t) {
-    auto* object = reinterpret_cast<CDrawIF*>(static_cast<uintptr_t>(drawIF));
+void InvokeDrawIFNode(CDrawContext* context, CDrawIF* drawIF, uint64_t) {
+    CDrawIF* object = drawIF;
     if (object == nullptr) return;
     if (CDeviceUnit* unit = GetCurrentDeviceUnit()) {
         unit->InvokeDrawIF(context, object);
@@ -149,8 +149,9 @@ void AppendCommandNode(DrawNodeCallback callback, uint64_t userData, uint64_t pa
     if (CDeviceUnit* unit = GetCurrentDeviceUnit()) unit->AddDrawNode(callback, userData, parameter);
 }
 
-uint64_t CommandPointerWord(const void* pointer) {
-    return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(pointer));
+template <auto Callback>
+void AppendCommandNode(typename DrawNodeOf<Callback>::Record* record, uint64_t parameter) {
+    if (CDeviceUnit* unit = GetCurrentDeviceUnit()) unit->AddNode<Callback>(record, parameter);
 }
 
 RenderTarget* CommandDisplayTarget(uint8_t index) {
@@ -169,7 +170,7 @@ void AddClearPacked(uint32_t color, uint32_t clearParameter) {
 }
 
 void AddSetTarget(RenderTarget* target, uint16_t selection, bool depth) {
-    AppendCommandNode(&SetRenderTargetNode, CommandPointerWord(target),
+    AppendCommandNode<&SetRenderTargetNode>(target,
                       (depth ? 0x8000u : 0u) | (selection & 0x7FFFu));
 }
 
@@ -178,7 +179,7 @@ void AddSetDisplayTarget(uint8_t displayIndex, uint16_t selection, bool depth) {
 }
 
 void AddPushTarget(RenderTarget* target, uint16_t selection) {
-    AppendCommandNode(&PushRenderTargetNode, CommandPointerWord(target), uint64_t{selection} | 0x8000u);
+    AppendCommandNode<&PushRenderTargetNode>(target, uint64_t{selection} | 0x8000u);
 }
 
 void AddPushDisplayTarget(uint8_t displayIndex, uint16_t selection) {
@@ -190,15 +191,15 @@ void AddPopTarget() {
 }
 
 void AddScreenPass(CTextureView* view) {
-    AppendCommandNode(&ScreenPassNode, CommandPointerWord(view), 0);
+    AppendCommandNode<&ScreenPassNode>(view, 0);
 }
 
 void AddCopyPass(RenderTarget* target) {
-    AppendCommandNode(&CopyPassNode, CommandPointerWord(target), 0);
+    AppendCommandNode<&CopyPassNode>(target, 0);
 }
 
 void AddInvokeDrawIF(CDrawIF* drawIF) {
-    AppendCommandNode(&InvokeDrawIFNode, CommandPointerWord(drawIF), 0);
+    AppendCommandNode<&InvokeDrawIFNode>(drawIF, 0);
 }
 
 void AddEmptyNode(uint64_t userData) {

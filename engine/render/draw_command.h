@@ -44,12 +44,12 @@ uint8_t FloatToColorByte(float value);
 // ---- node callbacks (run on the recording context's worker) ------------------------------------
 
 void ClearNode(CDrawContext* context, uint64_t color, uint64_t clearParameter);
-void SetRenderTargetNode(CDrawContext* context, uint64_t target, uint64_t targetParameter);
-void PushRenderTargetNode(CDrawContext* context, uint64_t target, uint64_t targetParameter);
+void SetRenderTargetNode(CDrawContext* context, RenderTarget* target, uint64_t targetParameter);
+void PushRenderTargetNode(CDrawContext* context, RenderTarget* target, uint64_t targetParameter);
 void PopRenderTargetNode(CDrawContext* context, uint64_t, uint64_t);
-void ScreenPassNode(CDrawContext* context, uint64_t view, uint64_t);
-void CopyPassNode(CDrawContext* context, uint64_t target, uint64_t);
-void InvokeDrawIFNode(CDrawContext* context, uint64_t drawIF, uint64_t);
+void ScreenPassNode(CDrawContext* context, CTextureView* view, uint64_t);
+void CopyPassNode(CDrawContext* context, RenderTarget* target, uint64_t);
+void InvokeDrawIFNode(CDrawContext* context, CDrawIF* drawIF, uint64_t);
 // Two distinct empty callbacks that mark places in a node list.
 void EmptyNodeA(CDrawContext* context, uint64_t, uint64_t);
 void EmptyNodeB(CDrawContext* context, uint64_t, uint64_t);

@@ -34,4 +34,41 @@ struct DRAW_NODE_LIST {
 // Links `node` after the list's last node (or makes it the first) and counts it.
 void LinkDrawNode(DRAW_NODE_LIST* list, DRAW_NODE* node);
 
+// ---- typed node records ------------------------------------------------------------------------
+// A callback that takes its user data as a record,
+//     void Callback(CDrawContext* context, R* record, uint64_t parameter)
+// or its parameter as a second record,
+//     void Callback(CDrawContext* context, R* record, P* second),
+// is appended as the node DrawNodeOf<&Callback> makes: the node keeps the records' addresses and
+// only this adapter turns them back, so the appender and the callback agree on the records' types
+// at compile time and no call site turns a pointer into an integer.
+template <auto Callback>
+struct DrawNodeOf;
+
+template <class R, void (*Callback)(CDrawContext*, R*, uint64_t)>
+struct DrawNodeOf<Callback> {
+    using Record = R;
+    using Parameter = uint64_t;
+    static void Run(CDrawContext* context, uint64_t record, uint64_t parameter) {
+        Callback(context, reinterpret_cast<R*>(record), parameter);
+    }
+    static uint64_t RecordWord(R* record) { return reinterpret_cast<uint64_t>(record); }
+    static uint64_t ParameterWord(uint64_t parameter) { return parameter; }
+};
+
+template <class R, class P, void (*Callback)(CDrawContext*, R*, P*)>
+struct DrawNodeOf<Callback> {
+    using Record = R;
+    using Parameter = P*;
+    static void Run(CDrawContext* context, uint64_t record, uint64_t parameter) {
+        Callback(context, reinterpret_cast<R*>(record), reinterpret_cast<P*>(parameter));
+    }
+    static uint64_t RecordWord(R* record) { return reinterpret_cast<uint64_t>(record); }
+    static uint64_t ParameterWord(P* parameter) { return reinterpret_cast<uint64_t>(parameter); }
+};
+
+// The callback word of a typed node (what a node list holds, and what tests compare with).
+template <auto Callback>
+inline constexpr DrawNodeCallback kDrawNode = &DrawNodeOf<Callback>::Run;
+
 }  // namespace varo

@@ -214,8 +214,8 @@ void FlipOccluderPass(OCCLUDER_PASSES* passes, uint8_t passIndex) {
 }
 
 namespace occlusion_detail {
-void ReplayOccluderList(CDrawContext* context, uint64_t list, uint64_t) {
-    if (list != 0) reinterpret_cast<CDrawIF*>(list)->Invoke(context);
+void ReplayOccluderList(CDrawContext* context, CDrawIF* list, uint64_t) {
+    if (list != nullptr) list->Invoke(context);
 }
 }  // namespace occlusion_detail
 
@@ -224,8 +224,7 @@ void ReplayOccluderPass(OCCLUDER_PASSES* passes, uint8_t passIndex) {
     OCCLUDER_PASS& pass = passes->passes[passIndex];
     CDeviceUnit* unit = GetCurrentDeviceUnit();
     if (unit == nullptr) return;
-    unit->AddDrawNode(&occlusion_detail::ReplayOccluderList,
-                      reinterpret_cast<uint64_t>(&pass.lists[(pass.current ^ 1u) & 1u]), 0);
+    unit->AddNode<&occlusion_detail::ReplayOccluderList>(&pass.lists[(pass.current ^ 1u) & 1u]);
 }
 
 void DrawOccluderBoard(CDrawContext* context, uint64_t holder, uint64_t itemWord) {

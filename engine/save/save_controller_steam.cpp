@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/foundation/allocator.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/save/save_manager.h"
 #include "platform/store/store.h"
 
@@ -13,6 +14,15 @@ namespace save_controller_steam_detail {
 CUserAchievementControllerSteam* g_achievementController = nullptr;
 CSaveManager g_saveServicesManager;
 bool g_saveServicesStarted = false;
+
+// The store layer reads its stats file on first use and skips or keeps damaged lines as they
+// are; it cannot report them itself, so the achievement calls do, once for each read.
+void ReportStatsFileDamage() {
+    plat::store::StatsFileFault fault;
+    if (!plat::store::TakeStatsFileFault(&fault)) return;
+    ReportBadData({fault.path.c_str(), fault.offset, "stats line"}, "%s (%u damaged line(s))", fault.what,
+                  fault.damagedLines);
+}
 }  // namespace save_controller_steam_detail
 
 using namespace save_controller_steam_detail;
@@ -111,12 +121,16 @@ bool CSaveControllerSteam::IsStorageAvailable() {
 }
 
 bool CUserAchievementControllerSteam::Unlock(const char* name) {
-    return plat::store::SetAchievement(name) && plat::store::StoreStats();
+    const bool unlocked = plat::store::SetAchievement(name) && plat::store::StoreStats();
+    ReportStatsFileDamage();
+    return unlocked;
 }
 
 bool CUserAchievementControllerSteam::IsUnlocked(const char* name) {
     bool achieved = false;
-    return plat::store::GetAchievement(name, &achieved) && achieved;
+    const bool known = plat::store::GetAchievement(name, &achieved);
+    ReportStatsFileDamage();
+    return known && achieved;
 }
 
 void SetAchievementController(CUserAchievementControllerSteam* controller) {

@@ -22,7 +22,6 @@ namespace varo {
 
 namespace res_script_detail {
 
-const SequenceCommandLink* g_sequenceDescriptor = nullptr;
 
 // Bit 2 of a file request's flags; chunk requests with load flag 0 and sequence requests clear it.
 constexpr uint32_t kFileRequestFlagBit2 = 0x4;
@@ -235,14 +234,8 @@ bool vrqCSequence_Res::Setup(uint8_t allocatorId, void* data, uint32_t size) {
     return true;
 }
 
-const SequenceCommandLink* SetSequenceCommandDescriptor(const SequenceCommandLink* descriptor) {
-    const SequenceCommandLink* previous = g_sequenceDescriptor;
-    g_sequenceDescriptor = descriptor;
-    return previous;
-}
-
 const SequenceCommandLink* GetSequenceCommandDescriptor() {
-    return g_sequenceDescriptor != nullptr ? g_sequenceDescriptor : &SequenceCommandLinkRoot;
+    return &SequenceCommandLinkRoot;
 }
 
 // ---- sequence requests ----

@@ -95,9 +95,8 @@ private:
     SequenceProgram m_program;
 };
 
-// The game's command table descriptor that sequence loads bind through (set by the main scene
-// before any sequence loads; null: game ids get no handler). Returns the previous one.
-const SequenceCommandLink* SetSequenceCommandDescriptor(const SequenceCommandLink* descriptor);
+// The command table descriptor that sequence loads bind through: the root of the command-table
+// links, which the main scene chains the game's tables onto.
 const SequenceCommandLink* GetSequenceCommandDescriptor();
 
 // Handle slot requests of sequence resources (the slot holds one reference).

@@ -6,6 +6,7 @@
 
 #include "engine/app/app_init.h"
 #include "engine/app/app_term.h"
+#include "engine/app/boot_files.h"
 #include "engine/app/frame_loop.h"
 #include "engine/app/frame_services.h"
 #include "engine/app/platform_services.h"
@@ -71,14 +72,17 @@ namespace vesk {
 using varo::operator""_h;
 
 namespace main_component_detail {
-MainComponentSetUpHooks g_setUpHooks;
 MODEL_DRAW_LIST g_drawList;
 DrawStageSinkFn g_drawSink = nullptr;
 
-// Takes a counted reference into a pack field; a field already set counts as done.
-bool TakeBootTexture(varo::CResTexture** field, BootTextureFn load) {
-    if (*field != nullptr || load == nullptr) return true;
-    varo::CResTexture* texture = load();
+// Takes a counted reference into a pack field; a field already set counts as done. The common
+// texture packs come from the boot-file holder, which keeps its own reference until the teardown.
+// The fonts step loaded them already, so each request answers at once with the held texture (it
+// loads only when that step did not). A pack that cannot be had is a missing boot file: fatal.
+template <bool (*Load)(uint8_t), varo::CResTexture* (*Get)()>
+bool TakeBootTexture(varo::CResTexture** field) {
+    if (*field != nullptr) return true;
+    varo::CResTexture* texture = Load(varo::kAreaConstant) ? Get() : nullptr;
     if (texture == nullptr) {
         varo::ShowErrorCodeMessage("ErrorCode_Init_NotFoundBootFile"_h, true);
         return false;
@@ -294,12 +298,11 @@ void CMainComponent::Detach() {
 
 bool CMainComponent::SetUp() {
     using main_component_detail::TakeBootTexture;
-    const MainComponentSetUpHooks& hooks = main_component_detail::g_setUpHooks;
-    if (hooks.createDrawPriorityTypes != nullptr && !hooks.createDrawPriorityTypes()) return false;
-    if (!TakeBootTexture(&m_pCharaTexturePack, hooks.loadCharaShaderTexture) ||
-        !TakeBootTexture(&m_pCubemapPack, hooks.loadCubemapTexture) ||
-        !TakeBootTexture(&m_pPostEffectPack, hooks.loadPostEffectTexture) ||
-        !TakeBootTexture(&m_pNoisePack, hooks.loadBattleMenuTexture)) {
+    if (!varo::RegisterPriorityStageTypes()) return false;
+    if (!TakeBootTexture<&varo::LoadCharaShaderTexture, &varo::GetCharaShaderTexture>(&m_pCharaTexturePack) ||
+        !TakeBootTexture<&varo::LoadCubemapTexture, &varo::GetCubemapTexture>(&m_pCubemapPack) ||
+        !TakeBootTexture<&varo::LoadPostEffectTexture, &varo::GetPostEffectTexture>(&m_pPostEffectPack) ||
+        !TakeBootTexture<&varo::LoadBattleMenuTexture, &varo::GetBattleMenuTexture>(&m_pNoisePack)) {
         return false;
     }
     SetUpModelDrawList(&main_component_detail::g_drawList);
@@ -368,10 +371,6 @@ CMainComponent* FindMainComponent() {
     varo::CObject* root = varo::GetAppRootObject();
     if (root == nullptr) return nullptr;
     return static_cast<CMainComponent*>(root->FindProperty("CMainComponent"_h, false));
-}
-
-void SetMainComponentSetUpHooks(const MainComponentSetUpHooks& hooks) {
-    main_component_detail::g_setUpHooks = hooks;
 }
 
 namespace main_component_detail {

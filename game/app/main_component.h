@@ -76,17 +76,4 @@ bool CompleteMainComponentClasses();
 // The main component on the root object, or null.
 CMainComponent* FindMainComponent();
 
-// The pieces the set-up asks of services that are built elsewhere: the draw-priority types and
-// the four common texture packs (a loader that yields null is a missing boot file, which is fatal).
-using DrawPriorityTypesFn = bool (*)();
-using BootTextureFn = varo::CResTexture* (*)();
-struct MainComponentSetUpHooks {
-    DrawPriorityTypesFn createDrawPriorityTypes = nullptr;
-    BootTextureFn loadCharaShaderTexture = nullptr;
-    BootTextureFn loadCubemapTexture = nullptr;
-    BootTextureFn loadPostEffectTexture = nullptr;
-    BootTextureFn loadBattleMenuTexture = nullptr;
-};
-void SetMainComponentSetUpHooks(const MainComponentSetUpHooks& hooks);
-
 }  // namespace vesk

@@ -1,6 +1,7 @@
 // The menu controller at start-up (made in its memory area with the counts of the system
 // configuration, published, its phase work installed) and the menu releases of the teardown:
-// the controller, and the published keyboard glyph configuration. Each release is safe on what
+// the controller, and the published keyboard glyph configuration, which the start-up loads from
+// its file. Each release is safe on what
 // was never made and safe twice.
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
@@ -47,6 +48,7 @@ void FillMenuStartup(varo::AppGameHooks* hooks) {
     hooks->menuController = &MenuControllerStartStep;
     hooks->menuControllerTerm = &MenuControllerTermStep;
     hooks->glyphsTerm = &KbGlyphConfigTermStep;
+    hooks->keyboardGlyphs = &LoadMenuKbGaijiConfigFile;
 }
 
 }  // namespace vesk

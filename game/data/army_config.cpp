@@ -49,21 +49,29 @@ const BossPresetEntry* GDSArmyBattleAiData::FindBossPresetData(const BossPresetR
     return nullptr;
 }
 
-void GDSArmyBattleCharaParam::AdoptLoadedLists(TRecordList<PendingRecord> (&params)[4], TRecordList<ArmyRankRecord>& ranks,
-                                               const char* strings) {
-    for (uint32_t i = 0; i < 4; ++i) MoveRecordList(m_params[i], params[i]);
+void GDSArmyBattleCharaParam::AdoptLoadedLists(TRecordList<ArmyParamRecord> (&params)[2],
+                                               TRecordList<BattleParamRecord> (&charas)[2],
+                                               TRecordList<ArmyRankRecord>& ranks, const char* strings) {
+    for (uint32_t i = 0; i < 2; ++i) {
+        MoveRecordList(m_params[i], params[i]);
+        MoveRecordList(m_charas[i], charas[i]);
+    }
     MoveRecordList(m_ranks, ranks);
     m_pStringTable = strings;
 }
 
-const PendingRecord* GDSArmyBattleCharaParam::FindArmyParamA(const uint32_t& id) const {
-    const PendingRecord* record = FindArmyParam(0, id);
-    return record != nullptr ? record : FindArmyParam(1, id);
+const ArmyParamRecord* GDSArmyBattleCharaParam::FindArmyParamA(const uint32_t& id) const {
+    const ArmyParamRecord* record = FindArmyParam(kArmy, id);
+    return record != nullptr ? record : FindArmyParam(kEnemy, id);
 }
 
-const PendingRecord* GDSArmyBattleCharaParam::FindArmyParamB(const uint32_t& id) const {
-    const PendingRecord* record = FindArmyParam(3, id);
-    return record != nullptr ? record : FindArmyParam(2, id);
+const BattleParamRecord* GDSArmyBattleCharaParam::FindArmyParamB(const uint32_t& id) const {
+    const BattleParamRecord* record = FindArmyChara(kEnemy, id);
+    return record != nullptr ? record : FindArmyChara(kArmy, id);
+}
+
+BattleParamRecord* GDSArmyBattleCharaParam::FindArmyParamB(const uint32_t& id) {
+    return const_cast<BattleParamRecord*>(static_cast<const GDSArmyBattleCharaParam*>(this)->FindArmyParamB(id));
 }
 
 uint32_t GDSArmyBattleCharaParam::GetArmyRank(uint32_t* out, uint32_t value, uint32_t column) const {

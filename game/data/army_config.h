@@ -10,6 +10,7 @@
 #include "engine/file/res_data_memory.h"
 #include "game/data/battle_config.h"
 #include "game/data/chara_config.h"
+#include "game/data/chara_tables.h"
 #include "game/data/config_table.h"
 #include "game/event/event_condition.h"
 
@@ -117,40 +118,89 @@ public:
 
 // ---- GDSArmyBattleCharaParam -------------------------------------------------------------------
 
-// "ARMY_BATTLE_PARAM_RANK_INFO".
+// "ARMY_BATTLE_PARAM_INFO", "ARMY_BATTLE_PARAM_ENEMY_INFO": a character's army battle
+// parameters, keyed by value 1 (the character id).
+struct ArmyParamRecord {
+    int32_t value1;
+    float value2;
+    int32_t value5;
+    int32_t value4;
+    uint8_t value3;
+    uint8_t value15;
+    uint16_t value6;
+    uint16_t value7;
+    int32_t value8;
+    uint32_t value9;  // at most 100
+    bool value10;
+    const char* value11;
+    uint8_t values12[3];  // values 12 to 14
+    static uint64_t GetKey(const ArmyParamRecord& r) { return static_cast<uint32_t>(r.value1); }
+};
+// "ARMY_BATTLE_PARAM_RANK_INFO": a rank (its name hash) and its thresholds per column.
 struct ArmyRankRecord {
     uint32_t rank;
     uint32_t thresholds[3];
 };
 
+// The army characters are battle parameter records (BattleParamRecord of the character parameter
+// table, which links them); their AI indices stay 0 as read.
 class GDSArmyBattleCharaParam final : public varo::CResData {
 public:
     static constexpr const char* kClassName = "vesk::GDSArmyBattleCharaParam";
+    enum Side : uint32_t { kArmy, kEnemy };
 
     ~GDSArmyBattleCharaParam() override {
         Release();
         ClearLists();
     }
     void ClearLists() override {
-        for (TRecordList<PendingRecord>& list : m_params) list.Clear();
-        m_ranks.Clear();
+        ForEachList([](auto& list) { list.Clear(); });
         m_pStringTable = nullptr;
     }
-    void AdoptLoadedLists(TRecordList<PendingRecord> (&params)[4], TRecordList<ArmyRankRecord>& ranks,
-                          const char* strings);
-    const PendingRecord* FindArmyParam(uint32_t list, const uint32_t& id) const {
-        return list < 4 ? FindTableRecord(*this, m_params[list], id) : nullptr;
+    void AdoptLoadedLists(TRecordList<ArmyParamRecord> (&params)[2], TRecordList<BattleParamRecord> (&charas)[2],
+                          TRecordList<ArmyRankRecord>& ranks, const char* strings);
+    const ArmyParamRecord* FindArmyParam(Side side, const uint32_t& id) const {
+        return side <= kEnemy ? FindTableRecord(*this, m_params[side], id) : nullptr;
     }
-    const PendingRecord* FindArmyParamA(const uint32_t& id) const;
-    const PendingRecord* FindArmyParamB(const uint32_t& id) const;
+    const BattleParamRecord* FindArmyChara(Side side, const uint32_t& id) const {
+        return side <= kEnemy ? FindTableRecord(*this, m_charas[side], id) : nullptr;
+    }
+    // The army parameters of the id: the army's list first, then the enemy's.
+    const ArmyParamRecord* FindArmyParamA(const uint32_t& id) const;
+    // The battle parameters of the id: the enemy's list first, then the army's.
+    BattleParamRecord* FindArmyParamB(const uint32_t& id);
+    const BattleParamRecord* FindArmyParamB(const uint32_t& id) const;
     // The rank of the first record whose threshold of the column is not above the value.
     uint32_t GetArmyRank(uint32_t* out, uint32_t value, uint32_t column) const;
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSArmyBattleCharaParam>; }
+    template <class F>
+    void ForEachList(F f) {
+        for (auto& list : m_params) f(list);
+        for (auto& list : m_charas) f(list);
+        f(m_ranks);
+    }
+    static varo::ResDataLoadFn GetLoadCallback();
 
-    TRecordList<PendingRecord> m_params[4];
+    TRecordList<ArmyParamRecord> m_params[2];  // ARMY_BATTLE_PARAM_INFO, ARMY_BATTLE_PARAM_ENEMY_INFO
+    TRecordList<BattleParamRecord> m_charas[2];  // BATTLE_PARAM_ARMY_INFO, BATTLE_PARAM_ARMY_ENEMY_INFO
     TRecordList<ArmyRankRecord> m_ranks;  // "ARMY_BATTLE_PARAM_RANK_INFO"
     const char* m_pStringTable = nullptr;
 };
+
+// Staged load from a binary image; every list keeps file order.
+bool LoadArmyBattleCharaParam(GDSArmyBattleCharaParam* table, uint8_t areaId, const void* data, uint32_t size);
+
+#define VESK_ARMY_CHARA_PARAM_READERS(X)                                                          \
+    X(BATTLE_PARAM_ARMY_INFO_LIST_BEG) X(BATTLE_PARAM_ARMY_INFO) X(BATTLE_PARAM_ARMY_INFO_LIST_END) \
+    X(BATTLE_PARAM_ARMY_ENEMY_INFO_LIST_BEG) X(BATTLE_PARAM_ARMY_ENEMY_INFO)                      \
+    X(BATTLE_PARAM_ARMY_ENEMY_INFO_LIST_END) X(ARMY_BATTLE_PARAM_INFO_LIST_BEG) X(ARMY_BATTLE_PARAM_INFO) \
+    X(ARMY_BATTLE_PARAM_INFO_LIST_END) X(ARMY_BATTLE_PARAM_ENEMY_INFO_LIST_BEG)                   \
+    X(ARMY_BATTLE_PARAM_ENEMY_INFO) X(ARMY_BATTLE_PARAM_ENEMY_INFO_LIST_END)                      \
+    X(ARMY_BATTLE_PARAM_RANK_INFO_LIST_BEG) X(ARMY_BATTLE_PARAM_RANK_INFO)                        \
+    X(ARMY_BATTLE_PARAM_RANK_INFO_LIST_END)
+#define VESK_DECLARE_ARMY_CHARA_PARAM_READER(TAG) \
+    int32_t ReadArmyBattleCharaParam_##TAG(varo::CParamCursor& cursor);
+VESK_ARMY_CHARA_PARAM_READERS(VESK_DECLARE_ARMY_CHARA_PARAM_READER)
+#undef VESK_DECLARE_ARMY_CHARA_PARAM_READER
 
 // ---- GDSArmyBattleCommonInfo and the smaller army tables ---------------------------------------
 

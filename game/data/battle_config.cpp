@@ -24,7 +24,11 @@ const AddStatusTypeConvRecord* GDSBattleAddStatus::FindTypeConvByTarget(uint32_t
 void GDSBattleSteff::AdoptLoadedLists(TRecordList<StatusEffectRecord>& effects, const char* strings) {
     MoveRecordList(m_effects, effects);
     m_pStringTable = strings;
-    for (uint32_t i = 0; i < m_effects.GetCount(); ++i) {
+    BindHandlers();
+}
+
+void GDSBattleSteff::BindHandlers() {
+    for (uint32_t i = 0; m_effects.Data() != nullptr && i < m_effects.GetCount(); ++i) {
         StatusEffectRecord& effect = m_effects.Data()[i];
         effect.handler = FindStatusEffectHook(effect.handlerNameHash);
     }

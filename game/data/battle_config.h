@@ -96,6 +96,7 @@ struct AiModeRecord {
     int32_t cmdTypeCount;
     int32_t firstAiType;  // "AI_MODE_DATA_REF_AI_TYPE"
     int32_t aiTypeCount;
+    static uint64_t GetKey(const AiModeRecord& r) { return static_cast<uint32_t>(r.value1); }
 };
 // "AI_COND_LIST_DATA_INFO".
 struct AiCondItem {
@@ -128,6 +129,8 @@ public:
     const AiModeRecord* FindAiModeForCmdType(int32_t mode, int32_t cmdType) const;
     // The same over the AI type runs.
     const AiModeRecord* FindAiModeForAiType(int32_t mode, int32_t aiType) const;
+    // The mode record of the id (its first value); null for id 0, when absent or not loaded.
+    const AiModeRecord* FindAiModeRecord(uint32_t id) const { return FindTableRecord(*this, m_modes, id); }
     // The condition list of the name hash (scan); null for hash 0 or when absent.
     const AiCondListRecord* FindAiCondList(uint32_t nameHash) const;
     static varo::ResDataLoadFn GetLoadCallback();
@@ -141,10 +144,68 @@ public:
 bool LoadBattleAiExpansion(GDSBattleAiExpansion* table, uint8_t areaId, const void* data, uint32_t size);
 
 // "BTL_HIT_DATA".
-class GDSBattleHit final : public TLookupTable<varo::CResDataMemory, 1> {
+struct BattleHitRecord {
+    uint32_t id;
+    bool flag2;
+    bool flag4;
+    uint8_t value5;
+    uint8_t value8;
+    uint8_t value9;
+    uint8_t value11;
+    float value3;
+    float value6;
+    float value7;
+    float value10;
+    float value12;
+    uint32_t nameHash;  // value 13
+    static uint64_t GetKey(const BattleHitRecord& r) { return r.id; }
+};
+
+class GDSBattleHit final : public varo::CResDataMemory {
 public:
-    VESK_LOOKUP_TABLE_HEAD(GDSBattleHit)
-    const PendingRecord* FindHit(uint32_t key) const { return IsLoaded() ? FindRecordById(m_lists[0], key) : nullptr; }
+    static constexpr const char* kClassName = "vesk::GDSBattleHit";
+
+    ~GDSBattleHit() override {
+        Release();
+        ClearLists();
+    }
+    void ClearLists() override { m_hits.Clear(); }
+    // The list is never sorted: the lookup scans.
+    const BattleHitRecord* FindHit(uint32_t key) const { return IsLoaded() ? FindRecordById(m_hits, key) : nullptr; }
+    static varo::ResDataLoadFn GetLoadCallback();
+
+    TRecordList<BattleHitRecord> m_hits;
+};
+
+// "FUNYA_BURST_CONFIG_INFO" (sorted by id) and "FUNYA_BURST_POWER_TABLE_INFO" (file order).
+struct FunyaBurstRecord {
+    uint32_t id;
+    int32_t value2;
+    static uint64_t GetKey(const FunyaBurstRecord& r) { return r.id; }
+};
+struct FunyaBurstPowerRecord {
+    int32_t value1;
+    float power;
+};
+
+class GDSFunyaBurst final : public varo::CResDataMemory {
+public:
+    static constexpr const char* kClassName = "vesk::GDSFunyaBurst";
+
+    ~GDSFunyaBurst() override {
+        Release();
+        ClearLists();
+    }
+    void ClearLists() override {
+        m_bursts.Clear();
+        m_powers.Clear();
+    }
+    const FunyaBurstRecord* FindBurst(uint32_t id) const { return FindTableRecord(*this, m_bursts, id); }
+    const FunyaBurstPowerRecord* GetPower(int32_t position) const { return IsLoaded() ? m_powers.At(position) : nullptr; }
+    static varo::ResDataLoadFn GetLoadCallback();
+
+    TRecordList<FunyaBurstRecord> m_bursts;
+    TRecordList<FunyaBurstPowerRecord> m_powers;
 };
 
 // "BTL_STATUS_EFFECT_INFO": its handler is bound from its name hash at install.
@@ -152,6 +213,7 @@ struct StatusEffectRecord {
     uint16_t id;
     uint32_t handlerNameHash;
     StatusEffectHook handler;
+    uint16_t value2;
     static uint64_t GetKey(const StatusEffectRecord& r) { return r.id; }
 };
 
@@ -170,7 +232,9 @@ public:
     // Install, then every record's handler from the battle's status effect hooks.
     void AdoptLoadedLists(TRecordList<StatusEffectRecord>& effects, const char* strings);
     const StatusEffectRecord* FindStatusEffect(uint16_t id) const { return FindTableRecord(*this, m_effects, id); }
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSBattleSteff>; }
+    // After every load: each record's handler from its name hash (null for an unknown name).
+    void BindHandlers();
+    static varo::ResDataLoadFn GetLoadCallback();
 
     TRecordList<StatusEffectRecord> m_effects;
     const char* m_pStringTable = nullptr;
@@ -180,7 +244,30 @@ public:
 struct TechnicRecord {
     uint32_t id;
     uint32_t secondKey;
+    uint32_t value3;
+    uint32_t value4;
+    uint32_t value5;
     static uint64_t GetKey(const TechnicRecord& r) { return r.id; }
+};
+// "BTL_RANDOM_EFF_INFO".
+struct RandomEffectRecord {
+    uint32_t value1;
+    uint32_t value2;
+    uint32_t value4;
+    float value9;
+    uint8_t value3;
+    bool flag5;
+    bool flag6;
+    uint8_t value7;
+    uint8_t value8;
+    const ConditionBuffer* condition;  // null: holds
+};
+// "BTL_RANDOM_EFF_DATA" with its "_REF_INFO" link.
+struct RandomEffectData {
+    uint32_t value;
+    const RandomEffectRecord* effect;  // null when the index lies outside the random effects
+    int32_t refIndex;
+    int32_t refValue;
 };
 
 class GDSBattleTechnic final : public varo::CResDataMemory {
@@ -199,11 +286,11 @@ public:
     }
     const TechnicRecord* FindTechnic(uint32_t id) const { return FindTableRecord(*this, m_technics, id); }
     const TechnicRecord* FindTechnicBySecondKey(uint32_t value) const;
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSBattleTechnic>; }
+    static varo::ResDataLoadFn GetLoadCallback();
 
     TRecordList<TechnicRecord> m_technics;  // "BTL_TECHNIC_INFO"
-    TRecordList<PendingRecord> m_randomEffectInfos;  // "BTL_RANDOM_EFF_INFO"
-    TRecordList<PendingRecord> m_randomEffects;  // "BTL_RANDOM_EFF_DATA"
+    TRecordList<RandomEffectRecord> m_randomEffectInfos;  // "BTL_RANDOM_EFF_INFO"
+    TRecordList<RandomEffectData> m_randomEffects;  // "BTL_RANDOM_EFF_DATA"
     const char* m_pStringTable = nullptr;
 };
 
@@ -266,7 +353,7 @@ private:
 // level threshold. Rows ascend by level.
 struct AnotherNameRow {
     uint32_t columns[11];
-    static uint64_t GetKey(const AnotherNameRow& r) { return r.columns[0]; }
+    static uint64_t GetKey(const AnotherNameRow& r) { return static_cast<uint16_t>(r.columns[10]); }
 };
 // What the another-name choice reads of an item.
 struct AnotherNameItem {
@@ -295,7 +382,7 @@ public:
     uint32_t GetAnotherNameOfItem(uint32_t* out, const uint32_t& itemId, uint32_t level, const GDSItemConfig* items) const;
     static uint32_t EquipKindColumn(uint8_t kind);
     static uint32_t WeaponCodeColumn(uint8_t code);
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSBattlePassiveAnotherName>; }
+    static varo::ResDataLoadFn GetLoadCallback();
 
     TRecordList<AnotherNameRow> m_rows;
     const char* m_pStringTable = nullptr;

@@ -179,8 +179,11 @@ int32_t ReadCharaParam_CHARA_PARAM_INFO(varo::CParamCursor& cursor) {
     if (const auto* kingdom = root->GetTable<GDSKingdomCharaParam>(GameDataSlot::KingdomCharaParam)) {
         record->kingdomCraftParams = kingdom->FindCraftParam(record->paramId);
     }
-    if (const auto* army = root->GetTable<GDSArmyBattleCharaParam>(GameDataSlot::ArmyBattleCharaParam)) {
+    // The army record's battle parameters stand in for the character's own until an entry of this
+    // file replaces them.
+    if (auto* army = root->GetTable<GDSArmyBattleCharaParam>(GameDataSlot::ArmyBattleCharaParam)) {
         record->armyBattleParams = army->FindArmyParamA(record->paramId);
+        if (record->armyBattleParams != nullptr) record->battleParams = army->FindArmyParamB(record->paramId);
     }
     return 1;
 }

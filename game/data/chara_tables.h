@@ -17,6 +17,8 @@ struct NounInfoRecord;
 
 namespace vesk {
 
+struct ArmyParamRecord;
+
 inline constexpr uint32_t kBattleValueSlots = 25;
 
 // A skill or ability the character gains once it reaches the level; id 0 gives nothing.
@@ -43,6 +45,8 @@ struct BattleParamRecord {
     // The slot's value at `level`, interpolated in single precision between the two blocks and
     // truncated toward zero; 0 for a slot out of range.
     int32_t GetValueAtLevel(uint32_t slot, uint32_t level) const;
+    // The army battle lists are looked up by character id.
+    static uint64_t GetKey(const BattleParamRecord& r) { return r.charaId; }
 };
 
 // "ENEMY_PARAM_INFO"; the fields are named by the entry value that fills them.
@@ -113,7 +117,7 @@ struct CHARA_PARAM_INFO {
     const CraftParamRecord* kingdomCraftParams;
     EnemyParamRecord* enemyParams;
     FunyaParamRecord* funyaParams;
-    const PendingRecord* armyBattleParams;
+    const ArmyParamRecord* armyBattleParams;
     static uint64_t GetKey(const CHARA_PARAM_INFO& r) { return r.paramId; }
 };
 // "SOLDIER_FUNYA_INFO".

@@ -51,14 +51,6 @@ const KindDefinitionRecord* GDSEffChrAlways::GetSclKindDef(EffChrAlwaysEntry* en
     return entry->sclKind;
 }
 
-void GDSEffChrFade::AdoptLoadedLists(const char* strings, TRecordList<PendingRecord>& params,
-                                     TRecordList<PendingRecord>& fades, TRecordList<PendingRecord>& weaponFades) {
-    m_pStringTable = strings;
-    MoveRecordList(m_lists[0], params);
-    MoveRecordList(m_lists[1], fades);
-    MoveRecordList(m_lists[2], weaponFades);
-}
-
 // ---- Effect definitions -------------------------------------------------------------------------
 
 void GDSEffectConfig::ClearLists() {
@@ -168,8 +160,8 @@ const EnvChaseRecord* GDSEffMapEnv::FindEnvChaseCached(uint16_t& generation, int
 
 // ---- Sound tables -------------------------------------------------------------------------------
 
-bool GDSMotionSoundConfig::BuildRecordPath(const MotionSoundRecord* record, char* out, uint32_t capacity) {
-    return record != nullptr && BuildTablePath(out, capacity, record->folder, record->fileName);
+bool GDSMotionSoundConfig::BuildRecordPath(const MotionSoundModel* record, char* out, uint32_t capacity) {
+    return record != nullptr && BuildTablePath(out, capacity, record->basePath, record->name);
 }
 
 }  // namespace vesk

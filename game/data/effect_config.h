@@ -13,6 +13,13 @@
 #include "game/data/battle_config.h"
 #include "game/data/chara_config.h"
 #include "game/data/config_table.h"
+#include "game/data/table_query.h"
+
+namespace varo {
+class CParamCursor;
+}
+#include "game/data/eff_chr_fade_config.h"
+#include "game/data/effect_status_config.h"
 
 namespace vesk {
 
@@ -63,17 +70,6 @@ public:
 
     TRecordList<EffChrAlwaysDefine> m_defines;
     const EffChrAlwaysDefine* m_pDefault = nullptr;
-};
-
-// "EFF_FADE_PARAM_DEF_INFO", "EFF_FADE_DEF_PARAM", "EFF_WEP_FADE_DEF_PARAM".
-class GDSEffChrFade final : public TLookupTable<varo::CResData, 3> {
-public:
-    VESK_LOOKUP_TABLE_HEAD(GDSEffChrFade)
-    void AdoptLoadedLists(const char* strings, TRecordList<PendingRecord>& params, TRecordList<PendingRecord>& fades,
-                          TRecordList<PendingRecord>& weaponFades);
-    const PendingRecord* FindFade(uint32_t list, uint32_t key) const {
-        return list < 3 && IsLoaded() ? FindRecordById(m_lists[list], key) : nullptr;
-    }
 };
 
 // ---- GDSEffectConfig ---------------------------------------------------------------------------
@@ -213,29 +209,38 @@ public:
     uint16_t m_generation = 0;
 };
 
-// "EFF_STATUS_DEF_INFO", "EFF_ICON_DEF_INFO".
-class GDSEffectStatusConfig final : public TLookupTable<varo::CResData, 2> {
-public:
-    VESK_LOOKUP_TABLE_HEAD(GDSEffectStatusConfig)
-    void AdoptLoadedLists(const char* strings, TRecordList<PendingRecord>& statuses, TRecordList<PendingRecord>& icons) {
-        m_pStringTable = strings;
-        MoveRecordList(m_lists[0], statuses);
-        MoveRecordList(m_lists[1], icons);
-    }
-    const PendingRecord* FindStatus(uint32_t key) const { return IsLoaded() ? FindRecordById(m_lists[0], key) : nullptr; }
-    const PendingRecord* FindIcon(uint32_t key) const { return IsLoaded() ? FindRecordById(m_lists[1], key) : nullptr; }
-};
-
 // ---- Sound tables -------------------------------------------------------------------------------
 
-// A sound or motion record of a motion sound table: its folder and file name.
-struct MotionSoundRecord {
-    uint32_t id;
-    const char* folder;
-    const char* fileName;
-    static uint64_t GetKey(const MotionSoundRecord& r) { return r.id; }
+// "*_SOUND": one sound of a motion.
+struct MotionSoundEntry {
+    int32_t value1;
+    int32_t value2;
+    uint8_t flag;
 };
 
+// "*_MOTION": a motion with its run of sounds (null with count 0 when the run lies outside).
+struct MotionSoundMotion {
+    int32_t value1;
+    int32_t value2;
+    int32_t value3;
+    MotionSoundEntry* firstSound;
+    int32_t soundCount;
+};
+
+// "*_MODEL": a model, keyed by the CRC-32 of its name, with its run of motions.
+struct MotionSoundModel {
+    const char* basePath;  // the table's base path when the model was read
+    const char* name;
+    uint32_t nameHash;  // 0 for an empty name
+    uint32_t alias;  // characters: the model whose record stands for this one
+    MotionSoundMotion* firstMotion;
+    int32_t motionCount;
+    static uint64_t GetKey(const MotionSoundModel& r) { return r.nameHash; }
+};
+
+// One table class for the four motion sound files (characters, effects, menus, status effects);
+// each root slot holds its own instance. The sound and motion lists keep file order (the runs
+// point into them); the model list is sorted by name hash at its list end.
 class GDSMotionSoundConfig final : public varo::CResDataMemory {
 public:
     static constexpr const char* kClassName = "vesk::GDSMotionSoundConfig";
@@ -250,27 +255,106 @@ public:
         m_models.Clear();
         m_pBasePath = nullptr;
     }
-    const MotionSoundRecord* FindModel(uint32_t key) const { return IsLoaded() ? FindRecordById(m_models, key) : nullptr; }
-    const MotionSoundRecord* GetSoundAt(int32_t position) const { return m_sounds.At(position); }
-    const MotionSoundRecord* GetMotionAt(int32_t position) const { return m_motions.At(position); }
-    static bool BuildRecordPath(const MotionSoundRecord* record, char* out, uint32_t capacity);
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSMotionSoundConfig>; }
+    const MotionSoundModel* FindModel(uint32_t key) const { return IsLoaded() ? FindRecordById(m_models, key) : nullptr; }
+    // The model of the name hash; a model naming another in its alias stands for that one (itself
+    // when the other is not held).
+    const MotionSoundModel* FindModelResolved(uint32_t key) const;
+    const MotionSoundEntry* GetSoundAt(int32_t position) const { return IsLoaded() ? m_sounds.At(position) : nullptr; }
+    const MotionSoundMotion* GetMotionAt(int32_t position) const { return IsLoaded() ? m_motions.At(position) : nullptr; }
+    // "<base path><model name>": false without the model or its name, or when it does not fit.
+    static bool BuildRecordPath(const MotionSoundModel* record, char* out, uint32_t capacity);
+    static varo::ResDataLoadFn GetLoadCallback();
 
-    TRecordList<MotionSoundRecord> m_sounds;
-    TRecordList<MotionSoundRecord> m_motions;
-    TRecordList<MotionSoundRecord> m_models;
+    TRecordList<MotionSoundEntry> m_sounds;
+    TRecordList<MotionSoundMotion> m_motions;
+    TRecordList<MotionSoundModel> m_models;
     const char* m_pBasePath = nullptr;  // "SOUND_BASE_PATH"
 };
 
-// "MUSIC_DEFINE_INFO", "MUSIC_FUNYA_SETTING_INFO".
-class GDSMusicSettingConfig final : public TLookupTable<varo::CResData, 2> {
-public:
-    VESK_LOOKUP_TABLE_HEAD(GDSMusicSettingConfig)
-    void AdoptLoadedLists(TRecordList<PendingRecord>& defines, TRecordList<PendingRecord>& funyaSettings) {
-        MoveRecordList(m_lists[0], defines);
-        MoveRecordList(m_lists[1], funyaSettings);
-    }
-    const PendingRecord* FindMusic(uint32_t key) const { return IsLoaded() ? FindRecordById(m_lists[0], key) : nullptr; }
+bool LoadMotionSoundConfig(GDSMotionSoundConfig* table, uint8_t areaId, const void* data, uint32_t size);
+
+#define VESK_MOTION_SOUND_READERS(X)                                                                      \
+    X(SOUND_BASE_PATH) X(CHARA_SOUND_LIST_BEG) X(CHARA_SOUND) X(CHARA_SOUND_LIST_END) X(CHARA_MOTION_LIST_BEG) \
+    X(CHARA_MOTION) X(CHARA_MOTION_LIST_END) X(CHARA_MOTION_REF_SOUND) X(CHARA_MODEL_LIST_BEG) X(CHARA_MODEL)  \
+    X(CHARA_MODEL_LIST_END) X(CHARA_MODEL_REF_MOTION) X(EFFECT_SOUND) X(EFFECT_SOUND_LIST_END)                 \
+    X(EFFECT_MOTION_LIST_END) X(EFFECT_MODEL) X(MENU_SOUND) X(MENU_SOUND_LIST_END) X(MENU_MOTION)             \
+    X(MENU_MOTION_LIST_END) X(STEFT_SOUND) X(STEFT_SOUND_LIST_END) X(STEFT_MOTION) X(STEFT_MOTION_LIST_END)
+#define VESK_DECLARE_MOTION_SOUND_READER(TAG) int32_t ReadMotionSoundConfig_##TAG(varo::CParamCursor& cursor);
+VESK_MOTION_SOUND_READERS(VESK_DECLARE_MOTION_SOUND_READER)
+#undef VESK_DECLARE_MOTION_SOUND_READER
+
+// "MUSIC_DEFINE_INFO": a music definition, found by its third hash.
+struct MusicDefineInfo {
+    uint32_t value1;
+    uint32_t value2;
+    uint32_t value3;
+    uint32_t value5;  // 0 when absent
+    char* name;  // a copy of its own in the table's area, or null
+    static uint64_t GetKey(const MusicDefineInfo& r) { return r.value3; }
 };
+
+// "MUSIC_FUNYA_SETTING_INFO": values 13 to 15 are kept in reverse order as one vector.
+struct MusicFunyaSetting {
+    alignas(16) float vector[3];  // values 15, 14, 13
+    int32_t value1;
+    float value12;
+    float value16;
+    int32_t value2;
+    int32_t value3;
+    float value4;
+    int32_t value5;
+    float value6;
+    int32_t value7;
+    int32_t value8;
+    float value9;
+    int32_t value10;
+    float value11;
+};
+
+// The music definitions and the funya music settings, both in file order, each with an index
+// block that the file fills. Staged: each definition's name is a block of its own.
+class GDSMusicSettingConfig final : public varo::CResData {
+public:
+    static constexpr const char* kClassName = "vesk::GDSMusicSettingConfig";
+
+    ~GDSMusicSettingConfig() override {
+        Release();
+        ClearLists();
+    }
+    void ClearLists() override {
+        m_defines.Clear();
+        m_funyaSettings.Clear();
+    }
+    template <class F>
+    void ForEachList(F f) {
+        f(m_defines);
+        f(m_funyaSettings);
+    }
+    // Gives the definitions' name copies back (the release of the table).
+    void FreeNestedBlocks(uint8_t areaId);
+    void AdoptLoadedLists(TRecordList<MusicDefineInfo>& defines, TRecordList<MusicFunyaSetting>& funyaSettings) {
+        MoveRecordList(m_defines, defines);
+        MoveRecordList(m_funyaSettings, funyaSettings);
+    }
+    // By the third hash: through the index block when the file filled one, else a scan.
+    const MusicDefineInfo* FindMusic(uint32_t key) const { return IsLoaded() ? FindIndexedOrListed(m_defines, key) : nullptr; }
+    const MusicFunyaSetting* GetFunyaSettingAt(int32_t position) const {
+        return IsLoaded() ? m_funyaSettings.At(position) : nullptr;
+    }
+    static varo::ResDataLoadFn GetLoadCallback();
+
+    TRecordList<MusicDefineInfo> m_defines;  // "MUSIC_DEFINE_INFO"
+    TRecordList<MusicFunyaSetting> m_funyaSettings;  // "MUSIC_FUNYA_SETTING_INFO"
+    const char* m_pStringTable = nullptr;  // none: the names are copies of their own
+};
+
+bool LoadMusicSettingConfig(GDSMusicSettingConfig* table, uint8_t areaId, const void* data, uint32_t size);
+
+int32_t ReadMusicSettingConfig_MUSIC_DEFINE_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadMusicSettingConfig_MUSIC_DEFINE_INFO(varo::CParamCursor& cursor);
+int32_t ReadMusicSettingConfig_MUSIC_DEFINE_INFO_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadMusicSettingConfig_MUSIC_FUNYA_SETTING_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadMusicSettingConfig_MUSIC_FUNYA_SETTING_INFO(varo::CParamCursor& cursor);
+int32_t ReadMusicSettingConfig_MUSIC_FUNYA_SETTING_INFO_LIST_END(varo::CParamCursor& cursor);
 
 }  // namespace vesk

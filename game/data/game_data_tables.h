@@ -39,6 +39,15 @@
 #include "game/data/sound_data_config.h"
 #include "game/data/map_sound_config.h"
 #include "game/data/guide_guardian_sound_config.h"
+// Field enemy encounter tables.
+#include "game/data/symbol_encount_config.h"
+#include "game/data/event_resource_config.h"
+#include "game/data/event_sound_config.h"
+// limits, footing, leaf book, menus and options
+#include "game/data/disenchant_config.h"
+#include "game/data/footing_config.h"
+#include "game/data/input_key_assign_config.h"
+#include "game/data/trophy_config.h"
 
 namespace varo {
 class CParamCursor;
@@ -93,17 +102,5 @@ int32_t ReadPrecedeLoadConfig_PRE_LOAD_INFO_PATH_ID(varo::CParamCursor& cursor);
 int32_t ReadPrecedeLoadConfig_PRE_LOAD_INFO_LIST_END(varo::CParamCursor& cursor);
 
 
-// The event data slot classes (four instances each, one per event slot; the command table has
-// its own header, event_data_config.h).
-// "EV_SUBTITLE_DATA".
-class GDSEventSubtitleConfig final : public TSingleListTable<varo::CResDataMemory> {
-public:
-    VESK_LOOKUP_TABLE_HEAD(GDSEventSubtitleConfig)
-};
-// "EV_MOT_PATH_DATA".
-class GDSEventMotionByLanguage final : public TSingleListTable<varo::CResDataMemory> {
-public:
-    VESK_LOOKUP_TABLE_HEAD(GDSEventMotionByLanguage)
-};
 
 }  // namespace vesk

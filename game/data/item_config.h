@@ -342,7 +342,7 @@ public:
     // The rate of column 1-18 in the last row whose threshold is not above the value; 0 below
     // the first threshold, for other columns or while not loaded.
     uint8_t GetRareDropRate(uint32_t column, int32_t value) const;
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSRareDropRateConfig>; }
+    static varo::ResDataLoadFn GetLoadCallback();
 
     TRecordList<RareDropRateRow> m_rows;
     const char* m_pStringTable = nullptr;

@@ -14,6 +14,12 @@ void ClearMaterials(uint32_t (&out)[10]) {
     for (uint32_t& value : out) value = 0;
 }
 
+void PutMaterial(uint32_t (&out)[10], uint32_t place, const CookMaterialInfo* material) {
+    if (material == nullptr) return;
+    out[place] = material->itemId;
+    out[place + GDSKingdomDevelopBase::kMaterialPlaces] = material->count;
+}
+
 void PutMaterial(uint32_t (&out)[10], uint32_t place, const DevelopMaterial* material) {
     if (material == nullptr) return;
     out[place] = material->itemId;
@@ -28,6 +34,7 @@ void GDSCookDevConfig::ClearLists() {
     m_materialRuns.Clear();
     m_levels.Clear();
     m_recipes.Clear();
+    m_pStringTable = nullptr;
 }
 
 bool GDSCookDevConfig::GetDevelopMaterials(uint32_t key, uint32_t (&out)[10]) const {

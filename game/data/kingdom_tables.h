@@ -20,21 +20,46 @@
 #include "game/data/table_query.h"
 #include "game/event/event_condition.h"
 
+namespace varo {
+class CParamCursor;
+}
+
 namespace vesk {
 
 // ---- Development tables -------------------------------------------------------------------------
 
-// "COOK_MATERIALS_DATA": a development's run of COOK_MATERIALS_INFO entries.
+// "COOK_LIST_INFO": a dish of the cooking list with its unlock condition.
+struct CookListRecord {
+    const ConditionBuffer* condition;  // null: open
+    uint32_t nameHash;
+    uint32_t hash4;
+    uint32_t hash5;  // 0 when absent
+    uint8_t value3;
+    static uint64_t GetKey(const CookListRecord& r) { return r.nameHash; }
+};
+// "COOK_MATERIALS_INFO": one material of a dish.
+struct CookMaterialInfo {
+    uint32_t itemId;
+    uint8_t count;
+};
+// "COOK_MATERIALS_DATA": a dish's run of COOK_MATERIALS_INFO entries.
 struct CookMaterialsRecord {
     uint32_t developId;
     uint16_t first;
     uint16_t count;
     static uint64_t GetKey(const CookMaterialsRecord& r) { return r.developId; }
 };
-// "COOK_LEVEL_CONDITIONS_INFO": ordered by threshold.
+// "COOK_LEVEL_CONDITIONS_INFO": sorted by level, ordered by threshold.
 struct CookLevelRow {
     uint8_t level;
     uint8_t threshold;
+    static uint64_t GetKey(const CookLevelRow& r) { return r.level; }
+};
+// "COOK_RECIPE_DATA".
+struct CookRecipeRecord {
+    uint32_t nameHash;
+    const ConditionBuffer* condition;  // null: open
+    static uint64_t GetKey(const CookRecipeRecord& r) { return r.nameHash; }
 };
 
 class GDSCookDevConfig final : public GDSKingdomDevelopBase {
@@ -48,17 +73,32 @@ public:
     void ClearLists() override;
     bool GetDevelopMaterials(uint32_t key, uint32_t (&out)[10]) const override;
     const void* FindDevelopRecord(uint32_t id) const override { return FindTableRecord(*this, m_list, id); }
+    const CookRecipeRecord* FindRecipe(uint32_t id) const { return FindTableRecord(*this, m_recipes, id); }
     // The level of the last row whose threshold is not above the value; 0 for an empty list and
     // for a value below every threshold.
     uint8_t GetCookLevel(uint32_t value) const;
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSCookDevConfig>; }
+    static varo::ResDataLoadFn GetLoadCallback();
 
-    TRecordList<PendingRecord> m_list;  // "COOK_LIST_INFO"
-    TRecordList<DevelopMaterial> m_materials;  // "COOK_MATERIALS_INFO"
+    TRecordList<CookListRecord> m_list;  // "COOK_LIST_INFO"
+    TRecordList<CookMaterialInfo> m_materials;  // "COOK_MATERIALS_INFO"
     TRecordList<CookMaterialsRecord> m_materialRuns;  // "COOK_MATERIALS_DATA"
     TRecordList<CookLevelRow> m_levels;  // "COOK_LEVEL_CONDITIONS_INFO"
-    TRecordList<PendingRecord> m_recipes;  // "COOK_RECIPE_DATA"
+    TRecordList<CookRecipeRecord> m_recipes;  // "COOK_RECIPE_DATA"
+    const char* m_pStringTable = nullptr;
 };
+
+bool LoadCookDevConfig(GDSCookDevConfig* table, uint8_t areaId, const void* data, uint32_t size);
+
+#define VESK_COOK_DEV_READERS(X)                                                                              \
+    X(COOK_LIST_INFO_LIST_BEG) X(COOK_LIST_INFO) X(COOK_LIST_INFO_LIST_END) X(COOK_LEVEL_CONDITIONS_INFO_LIST_BEG) \
+    X(COOK_LEVEL_CONDITIONS_INFO) X(COOK_LEVEL_CONDITIONS_INFO_LIST_END) X(COOK_MATERIALS_INFO_LIST_BEG)          \
+    X(COOK_MATERIALS_INFO) X(COOK_MATERIALS_INFO_LIST_END) X(COOK_MATERIALS_DATA_LIST_BEG) X(COOK_MATERIALS_DATA)  \
+    X(COOK_MATERIALS_DATA_REF_INFO) X(COOK_MATERIALS_DATA_LIST_END) X(COOK_RECIPE_INFO_LIST_BEG)                  \
+    X(COOK_RECIPE_INFO) X(COOK_RECIPE_INFO_LIST_END) X(COOK_RECIPE_DATA_LIST_BEG) X(COOK_RECIPE_DATA)              \
+    X(COOK_RECIPE_DATA_REF_INFO) X(COOK_RECIPE_DATA_LIST_END)
+#define VESK_DECLARE_COOK_DEV_READER(TAG) int32_t ReadCookDevConfig_##TAG(varo::CParamCursor& cursor);
+VESK_COOK_DEV_READERS(VESK_DECLARE_COOK_DEV_READER)
+#undef VESK_DECLARE_COOK_DEV_READER
 
 // "DODIV_DEV_INFO" and "MAGIC_DEV_INFO": records that begin with five material pairs.
 struct FiveMaterialRecord {
@@ -100,10 +140,26 @@ public:
 
 // ---- Citizens, actions, map drawers and facilities ----------------------------------------------
 
-// "CRAFT_PARAM_INFO": three rank entries of four 16-bit values.
+// "CRAFT_PARAM_INFO": a character who can live and work in the kingdom, keyed by its character
+// id (the last field). The twelve flagged values come in three ranks of four.
+struct CraftParamPair {
+    int32_t value;
+    uint8_t byte;
+};
 struct CraftParamRecord {
-    uint32_t id;
     uint16_t ranks[3][4];
+    uint8_t flags[12];  // the flag of value 4 x rank + k
+    CraftParamPair pairs[2];  // values 30 to 33
+    int32_t valueC;
+    int32_t valueB;
+    int32_t valueE;
+    int32_t valueD;
+    int32_t reserved;
+    uint32_t attributeBits;  // one bit per people attribute position (values 34 to 37)
+    uint32_t value38;
+    uint8_t flag39;
+    int32_t value40;
+    uint32_t id;
     static uint64_t GetKey(const CraftParamRecord& r) { return r.id; }
 };
 
@@ -118,6 +174,7 @@ public:
     void ClearLists() override {
         m_params.Clear();
         m_attributes.Clear();
+        m_pStringTable = nullptr;
     }
     void AdoptLoadedLists(TRecordList<CraftParamRecord>& params, TRecordList<uint32_t>& attributes) {
         MoveRecordList(m_params, params);
@@ -132,10 +189,17 @@ public:
     // Kind 0: the rank's first value, 1 the second, 2 the fourth, 3 the third; 0 for another kind
     // or a rank of 3 or more.
     static uint32_t GetCraftParam(const CraftParamRecord* record, uint32_t kind, uint32_t rank);
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSKingdomCharaParam>; }
+    template <class F>
+    void ForEachList(F f) {
+        f(m_params);
+        f(m_attributes);
+    }
+    // Staged load (game/data/kingdom_chara_param.h).
+    static varo::ResDataLoadFn GetLoadCallback();
 
-    TRecordList<CraftParamRecord> m_params;  // "CRAFT_PARAM_INFO"
-    TRecordList<uint32_t> m_attributes;  // "KINGDOM_NPC_ATTR"
+    TRecordList<CraftParamRecord> m_params;  // "CRAFT_PARAM_INFO", in file order
+    TRecordList<uint32_t> m_attributes;  // "KINGDOM_NPC_ATTR": a position is a bit number
+    const char* m_pStringTable = nullptr;  // never set: the file's strings are not kept
 };
 
 }  // namespace vesk

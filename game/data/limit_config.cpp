@@ -73,14 +73,14 @@ const ActCtrlEntry* GDSCommonLimitConfig::FindActCtrlEntry(const uint32_t& actio
     const ActCtrlRecord* record = FindActCtrl(actionId);
     if (record == nullptr || record->entries == nullptr) return nullptr;
     for (uint32_t i = 0; i < record->count; ++i) {
-        if (record->entries[i].key == key) return &record->entries[i];
+        if (static_cast<uint32_t>(record->entries[i].key) == key) return &record->entries[i];
     }
     return nullptr;
 }
 
-const PendingRecord* GDSCommonLimitConfig::FindDlcRecord(uint32_t list, uint32_t id) const {
-    const TRecordList<PendingRecord>* lists[5] = {&m_mapChanges, &m_dlcMaps, &m_dlcQuests, &m_dlcKingdom, &m_dlcFlags};
-    return list >= 6 && list <= 10 ? Find(*lists[list - 6], id) : nullptr;
+const DlcWorldMapArea* GDSCommonLimitConfig::GetDlcWorldMapArea(const DlcWorldMapInfo* info, uint32_t index) const {
+    if (!IsLoaded() || info == nullptr || index >= info->areaCount) return nullptr;
+    return m_dlcWorldAreas.At(static_cast<int32_t>(info->firstArea + index));
 }
 
 const CtrlCharaRecord* GDSCtrlCharaConfig::FindActiveCtrlChara() const {
@@ -88,12 +88,12 @@ const CtrlCharaRecord* GDSCtrlCharaConfig::FindActiveCtrlChara() const {
     return PickFirstHolding(m_infos.Data(), m_infos.GetCount(), [](const CtrlCharaRecord& r) { return r.condition; });
 }
 
-const PendingRecord* GDSCtrlCharaConfig::GetCtrlCharaEntry(const CtrlCharaRecord* record, uint32_t position) {
+const CtrlCharaData* GDSCtrlCharaConfig::GetCtrlCharaEntry(const CtrlCharaRecord* record, uint32_t position) {
     if (record == nullptr || record->entries == nullptr || position >= record->count) return nullptr;
     return &record->entries[position];
 }
 
-bool GDSMenuAppearAreaConfig::AllConditionsHold(const LimitRangeRecord& area) const {
+bool GDSMenuAppearAreaConfig::AllConditionsHold(const AppearAreaData& area) const {
     for (uint32_t i = 0; i < area.count; ++i) {
         const AppearAreaCondition* entry = m_conditions.At(static_cast<int32_t>(area.first + static_cast<int32_t>(i)));
         if (entry == nullptr || !ConditionHolds(entry->condition)) return false;
@@ -101,18 +101,18 @@ bool GDSMenuAppearAreaConfig::AllConditionsHold(const LimitRangeRecord& area) co
     return true;
 }
 
-const LimitRangeRecord* GDSMenuAppearAreaConfig::FindAppearArea(uint32_t position) const {
-    const LimitRangeRecord* area = IsLoaded() && position < 0x80000000u ? m_areas.At(static_cast<int32_t>(position)) : nullptr;
+const AppearAreaData* GDSMenuAppearAreaConfig::FindAppearArea(uint32_t position) const {
+    const AppearAreaData* area = IsLoaded() && position < 0x80000000u ? m_areas.At(static_cast<int32_t>(position)) : nullptr;
     return area != nullptr && AllConditionsHold(*area) ? area : nullptr;
 }
 
 uint32_t GDSMenuAppearAreaConfig::GetAppearAreaId(uint32_t position, bool skipConditions) const {
-    const LimitRangeRecord* area = IsLoaded() && position < 0x80000000u ? m_areas.At(static_cast<int32_t>(position)) : nullptr;
+    const AppearAreaData* area = IsLoaded() && position < 0x80000000u ? m_areas.At(static_cast<int32_t>(position)) : nullptr;
     if (area == nullptr) return 0;
     return skipConditions || AllConditionsHold(*area) ? area->id : 0;
 }
 
-const PendingRecord* GDSMenuAppearAreaConfig::FindAppearAreaConfig(uint32_t key) const {
+const AppearAreaConfigRecord* GDSMenuAppearAreaConfig::FindAppearAreaConfig(uint32_t key) const {
     return IsLoaded() ? FindIndexedOrListed(m_configs, key) : nullptr;
 }
 

@@ -1,4 +1,4 @@
-// The smaller map tables: preloads, with the labyrinth tables included. Area paths,
+// The smaller map tables: preloads and the labyrinth tables. Area paths,
 // captions, doors, gimmicks, routes, minimaps, validity, placements, effect objects,
 // function-point animations, point lights, environment data, wind and rail cameras have files of
 // their own, included here. Each answers lookups on the lists its install moved in; lists whose
@@ -14,6 +14,11 @@
 #include "engine/file/class_path_resources.h"
 #include "engine/file/res_data.h"
 #include "engine/file/res_data_memory.h"
+#include "game/data/random_dungeon_entrance_config.h"
+#include "game/data/random_dungeon_env_config.h"
+#include "game/data/random_dungeon_map_layout_config.h"
+#include "game/data/random_dungeon_orb_mission_config.h"
+#include "game/data/random_map_config.h"
 #include "game/data/config_table.h"
 #include "game/data/map_area_path_config.h"
 #include "game/data/map_caption_config.h"
@@ -25,11 +30,6 @@
 #include "game/data/map_placement_config.h"
 #include "game/data/map_point_light_config.h"
 #include "game/data/map_wind_config.h"
-#include "game/data/random_dungeon_entrance_config.h"
-#include "game/data/random_dungeon_env_config.h"
-#include "game/data/random_dungeon_map_layout_config.h"
-#include "game/data/random_dungeon_orb_mission_config.h"
-#include "game/data/random_map_config.h"
 
 namespace varo {
 class CParamCursor;

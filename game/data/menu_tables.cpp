@@ -52,7 +52,7 @@ const char* GetLanguageSuffix(char* out, uint32_t capacity) {
 
 bool GDSMenuCreateConfig::BuildMenuTextPath(char* out, uint32_t capacity,
                                             const MenuCreateRecord* menu) const {
-    const MenuResPathRecord* folder = FindResPath("TEXT_RES"_h);
+    const MenuResPathRecord* folder = FindMenuResPathRecord("TEXT_RES"_h);
     if (folder == nullptr || folder->folder == nullptr || menu == nullptr || !IsNonEmptyName(menu->name) ||
         menu->hasText == 0)
         return false;
@@ -64,7 +64,7 @@ bool GDSMenuCreateConfig::BuildMenuTextPath(char* out, uint32_t capacity,
 
 bool GDSMenuCreateConfig::BuildMenuScriptPath(char* out, uint32_t capacity,
                                               const MenuCreateRecord* menu) const {
-    const MenuResPathRecord* folder = FindResPath("LUA_RES"_h);
+    const MenuResPathRecord* folder = FindMenuResPathRecord("LUA_RES"_h);
     if (folder == nullptr || folder->folder == nullptr || menu == nullptr || !IsNonEmptyName(menu->name) ||
         menu->hasScript == 0)
         return false;
@@ -73,7 +73,7 @@ bool GDSMenuCreateConfig::BuildMenuScriptPath(char* out, uint32_t capacity,
 
 bool GDSMenuCreateConfig::BuildMenuSettingPath(char* out, uint32_t capacity,
                                                const MenuCreateRecord* menu) const {
-    const MenuResPathRecord* folder = FindResPath("MENU_CFG"_h);
+    const MenuResPathRecord* folder = FindMenuResPathRecord("MENU_CFG"_h);
     if (folder == nullptr || folder->folder == nullptr || menu == nullptr) return false;
     if (menu->settingFile != nullptr) {
         return WriteWholePath(out, capacity, kPathBound, "%s%s", folder->folder, menu->settingFile);
@@ -85,24 +85,24 @@ bool GDSMenuCreateConfig::BuildMenuSettingPath(char* out, uint32_t capacity,
 // ---- Icons --------------------------------------------------------------------------------------
 
 void GDSMenuIconManagerConfig::ClearLists() {
-    m_leading = 0;
+    m_pIconPath = nullptr;
     m_prefixes.Clear();
     m_fileNames.Clear();
     m_types.Clear();
     m_configs.Clear();
-    m_trailing = 0;
+    m_pStringTable = nullptr;
 }
 
-void GDSMenuIconManagerConfig::AdoptLoadedLists(uint32_t leading, TRecordList<const char*>& prefixes,
-                                                TRecordList<PendingRecord>& fileNames,
+void GDSMenuIconManagerConfig::AdoptLoadedLists(const char* iconPath, TRecordList<const char*>& prefixes,
+                                                TRecordList<MenuIconFileName>& fileNames,
                                                 TRecordList<MenuIconTypeRecord>& types,
-                                                TRecordList<PendingRecord>& configs, uint32_t trailing) {
-    m_leading = leading;
+                                                TRecordList<MenuIconConfigRecord>& configs, const char* strings) {
+    m_pIconPath = iconPath;
     MoveRecordList(m_prefixes, prefixes);
     MoveRecordList(m_fileNames, fileNames);
     MoveRecordList(m_types, types);
     MoveRecordList(m_configs, configs);
-    m_trailing = trailing;
+    m_pStringTable = strings;
 }
 
 uint32_t GDSMenuIconManagerConfig::MatchIconPrefix(const char* text, uint32_t first, uint32_t count) const {
@@ -126,39 +126,12 @@ const MenuIconTypeRecord* GDSMenuIconManagerConfig::FindIconType(const char* tex
         const uint64_t at = uint64_t{firstType} + i;
         if (at >= m_types.GetCount() || m_types.Data() == nullptr) break;
         const MenuIconTypeRecord& type = m_types.Data()[at];
-        if (MatchIconPrefix(text, type.first, type.count) < type.count) {
+        if (MatchIconPrefix(text, type.firstPrefix, type.prefixCount) < type.prefixCount) {
             if (position != nullptr) *position = i;
             return &type;
         }
     }
     return nullptr;
-}
-
-// ---- Map menu -----------------------------------------------------------------------------------
-
-const PendingRecord* GDSMenuMapConfig::FindByKey(List list, uint32_t key) const {
-    switch (list) {
-        case kListInfoRef:
-        case kFloorInfoRef:
-        case kTeleSpotInfo:
-        case kCursorMatch:
-            return IsLoaded() ? FindRecordById(m_lists[list], key) : nullptr;
-        default:
-            return nullptr;
-    }
-}
-
-const PendingRecord* GDSMenuMapConfig::GetAt(List list, int32_t position) const {
-    switch (list) {
-        case kListInfoRef:
-        case kFloorInfoRef:
-        case kTeleSpotDir:
-        case kTeleSpotInfo:
-        case kCursorMatch:
-            return IsLoaded() ? m_lists[list].At(position) : nullptr;
-        default:
-            return nullptr;
-    }
 }
 
 // ---- Option bindings ----------------------------------------------------------------------------
@@ -180,6 +153,12 @@ const LeafBookNewsRecord* GDSLeafBookConfig::FindNewsByKey(uint16_t key) const {
         if (m_news.Data()[i].key == key) return m_news.Data() + i;
     }
     return nullptr;
+}
+
+const LeafBookComment* GDSLeafBookConfig::GetNewsComment(const LeafBookNewsRecord* news, uint32_t index) const {
+    if (!IsLoaded() || news == nullptr || news->commentCount <= 0 || index >= static_cast<uint32_t>(news->commentCount))
+        return nullptr;
+    return m_comments.At(static_cast<int32_t>(static_cast<int16_t>(news->firstComment)) + static_cast<int32_t>(index));
 }
 
 bool GDSLeafBookConfig::BuildNewsImagePath(const uint32_t& newsId, char* out, uint32_t capacity) const {

@@ -270,34 +270,4 @@ public:
     const char* m_pStringTable = nullptr;
 };
 
-// ---- GDSTrophyConfig ---------------------------------------------------------------------------
-
-// "TROPHY_GAME_CONFIG_INFO".
-struct TrophyGameConfigInfo {
-    uint32_t trophyId;
-    static uint64_t GetKey(const TrophyGameConfigInfo& r) { return r.trophyId; }
-};
-
-class GDSTrophyConfig final : public varo::CResData {
-public:
-    static constexpr const char* kClassName = "vesk::GDSTrophyConfig";
-
-    ~GDSTrophyConfig() override {
-        Release();
-        ClearLists();
-    }
-    void ClearLists() override {
-        m_infos.Clear();
-        m_pStringTable = nullptr;
-    }
-    void AdoptLoadedLists(TRecordList<TrophyGameConfigInfo>& infos, const char* strings) {
-        MoveRecordList(m_infos, infos);
-        m_pStringTable = strings;
-    }
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSTrophyConfig>; }
-
-    TRecordList<TrophyGameConfigInfo> m_infos;  // "TROPHY_GAME_CONFIG_INFO"
-    const char* m_pStringTable = nullptr;
-};
-
 }  // namespace vesk

@@ -291,7 +291,8 @@ int32_t ReadOneplaceConfig_FUNYA_GIMMIC_CFG_LIST_BEG(varo::CParamCursor& cursor)
     return OpenOneplaceList(cursor, &OneplaceImage::funyaGimmicks);
 }
 int32_t ReadOneplaceConfig_FUNYA_GIMMIC_CFG(varo::CParamCursor& cursor) {
-    OneplaceFunyaGimmickRecord* record = NextOneplaceRecord(OneplaceImageOf(cursor), &OneplaceImage::funyaGimmicks);
+    OneplaceFunyaGimmickRecord* record =
+        NextOneplaceRecord(OneplaceImageOf(cursor), &OneplaceImage::funyaGimmicks);
     if (record == nullptr) return 0;
     record->id = cursor.GetHash();
     record->nameHash = cursor.GetHash();
@@ -362,8 +363,24 @@ int32_t ReadOneplaceConfig_COLLISION_COL_LIST_END(varo::CParamCursor& cursor) {
     return CloseOneplaceSorted(cursor, &OneplaceImage::collisions);
 }
 
+// An effect list opened again gives its old block back: the attachments into that block are
+// dropped with it, so no record keeps a pointer into freed memory.
 int32_t ReadOneplaceConfig_OP_EFFECT_CFG_LIST_BEG(varo::CParamCursor& cursor) {
-    return OpenOneplaceList(cursor, &OneplaceImage::effects);
+    OneplaceImage* image = OneplaceImageOf(cursor);
+    if (image == nullptr) return 0;
+    const auto oldFirst = reinterpret_cast<uintptr_t>(image->effects.m_pRecords);
+    const uintptr_t oldEnd = oldFirst + uintptr_t{image->effects.m_count} * sizeof(OneplaceEffectRecord);
+    const int32_t taken = OpenOneplaceList(cursor, &OneplaceImage::effects);
+    if (oldFirst != 0 && reinterpret_cast<uintptr_t>(image->effects.m_pRecords) != oldFirst) {
+        auto detach = [oldFirst, oldEnd](const OneplaceEffectRecord*& effect) {
+            const auto at = reinterpret_cast<uintptr_t>(effect);
+            if (at >= oldFirst && at < oldEnd) effect = nullptr;
+        };
+        for (uint32_t i = 0; i < image->funcs.GetCount(); ++i) detach(image->funcs.m_pRecords[i].effect);
+        for (uint32_t i = 0; i < image->collisions.GetCount(); ++i)
+            detach(image->collisions.m_pRecords[i].effect);
+    }
+    return taken;
 }
 // The effect goes to its owner as read so far: a function point first, else a collision record;
 // a later effect for the same owner replaces it. An owner found nowhere leaves it unattached.

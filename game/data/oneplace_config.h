@@ -194,7 +194,9 @@ public:
 
     // Lookups by id: null when not loaded or for id 0 (the minimap info takes 0 as a key).
     const OneplaceFuncRecord* FindFuncPoint(uint32_t id) const { return FindTableRecord(*this, m_funcs, id); }
-    const OneplaceBoxRecord* FindTreasureBox(uint32_t id) const { return FindTableRecord(*this, m_boxes, id); }
+    const OneplaceBoxRecord* FindTreasureBox(uint32_t id) const {
+        return FindTableRecord(*this, m_boxes, id);
+    }
     const OneplaceMonumentRecord* FindMonument(uint32_t id) const {
         return FindTableRecord(*this, m_monuments, id);
     }
@@ -202,14 +204,18 @@ public:
         return FindTableRecord(*this, m_funyaJizos, id);
     }
     const OneplacePopUpRecord* FindPopUp(uint32_t id) const { return FindTableRecord(*this, m_popUps, id); }
-    const LayoutGroupInfo* FindGroupInfo(uint32_t id) const { return FindTableRecord(*this, m_groupInfos, id); }
+    const LayoutGroupInfo* FindLayoutDataRecord(const uint32_t& id) const {
+        return FindTableRecord(*this, m_groupInfos, id);
+    }
     const OneplaceFunyaGimmickRecord* FindFunyaGimmick(uint32_t id) const {
         return FindTableRecord(*this, m_funyaGimmicks, id);
     }
     const OneplaceFunyaTunnelRecord* FindFunyaTunnel(uint32_t id) const {
         return FindTableRecord(*this, m_funyaTunnels, id);
     }
-    const OneplaceHitableRecord* FindHitable(uint32_t id) const { return FindTableRecord(*this, m_hitables, id); }
+    const OneplaceHitableRecord* FindHitable(uint32_t id) const {
+        return FindTableRecord(*this, m_hitables, id);
+    }
     const OneplaceCollisionRecord* FindCollision(uint32_t id) const {
         return FindTableRecord(*this, m_collisions, id);
     }
@@ -217,7 +223,8 @@ public:
         return IsLoaded() ? FindRecordById(m_minimapInfos, key) : nullptr;
     }
     // The minimap data records of an info's run that lie in the data list (0 for none).
-    const OneplaceMinimapDataRecord* GetMinimapData(const OneplaceMinimapInfoRecord* info, uint32_t* count) const;
+    const OneplaceMinimapDataRecord* GetMinimapData(const OneplaceMinimapInfoRecord* info,
+                                                    uint32_t* count) const;
 
     static varo::ResDataLoadFn GetLoadCallback();
 
@@ -240,7 +247,8 @@ public:
 
 // The function point of a list by id, bisected when `sorted` is set, else scanned (id 0 is a key
 // here; the table's FindFuncPoint refuses it).
-const OneplaceFuncRecord* FindOneplaceRecord(const TRecordList<OneplaceFuncRecord>& list, uint64_t id, bool sorted);
+const OneplaceFuncRecord* FindOneplaceRecord(const TRecordList<OneplaceFuncRecord>& list, uint64_t id,
+                                             bool sorted);
 
 // Staged load from a binary image (string table copied; lists handed over only after a walk that
 // succeeded).

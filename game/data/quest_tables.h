@@ -29,9 +29,10 @@ struct PartyPlacementEntry {
 };
 // "PARTY_PLACEMENT_CFG_INFO".
 struct PartyPlacementRecord {
-    uint32_t id;
-    uint8_t entryCount;
-    const PartyPlacementEntry* entries;
+    uint32_t id;  // the order value: the key, 0 for the default placement
+    uint8_t entryCount;  // cut to the entries that lie in their list
+    const PartyPlacementEntry* entries;  // null when the entry index lies outside the list
+    int32_t value1;
     static uint64_t GetKey(const PartyPlacementRecord& r) { return r.id; }
 };
 
@@ -46,6 +47,7 @@ public:
     void ClearLists() override {
         m_placements.Clear();
         m_entries.Clear();
+        m_default = nullptr;
     }
     const PartyPlacementRecord* FindPlacement(uint32_t id) const {
         return FindTableRecord(*this, m_placements, id);
@@ -53,10 +55,13 @@ public:
     // The placement's first entry for that many members; null without entries or a match.
     static const PartyPlacementEntry* FindPlacementForMemberCount(const PartyPlacementRecord* placement,
                                                                   uint8_t memberCount);
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSPartyPlacementConfig>; }
+    // The placement whose order value is 0; null while there is none.
+    const PartyPlacementRecord* GetDefaultPlacement() const { return IsLoaded() ? m_default : nullptr; }
+    static varo::ResDataLoadFn GetLoadCallback();
 
     TRecordList<PartyPlacementRecord> m_placements;  // "PARTY_PLACEMENT_CFG_INFO"
     TRecordList<PartyPlacementEntry> m_entries;  // "PARTY_PLACEMENT_CFG_DATA"
+    const PartyPlacementRecord* m_default = nullptr;
 };
 
 }  // namespace vesk

@@ -11,6 +11,7 @@
 #include "engine/foundation/language_code.h"
 #include "engine/foundation/text_format.h"
 #include "engine/object/system_global_param.h"
+#include "game/data/access/chara_appearance.h"
 #include "game/data/data_groups.h"
 #include "game/data/game_data_root.h"
 #include "game/event/event_controller.h"
@@ -171,6 +172,8 @@ WordEntry GetTalkerName(const uint32_t& talkerId, const uint32_t& overrideId) {
         if (npc != nullptr) id = npc->charaId;
     }
     if (WordEntry word = GetNpcWord(id)) return word;
+    if (WordEntry word = GetCharaBaseName(id)) return word;
+    if (WordEntry word = GetCharaNameOfParam(id)) return word;
     return Word(GameDataSlot::ZozozTalkText, id, 0);
 }
 

@@ -53,7 +53,8 @@ TextEntry GetTextAnyTable(const uint32_t& id, uint8_t variant = 0);
 // The name shown for a talker: with an override id, the first word of it in "NpcText",
 // "CharaText", "SystemText", "ZozozTalkText", "RandomDungeonNpcTalkText"; otherwise (or when
 // none holds it) the talker id, replaced by its NPC's name id when it names an NPC, as a word of
-// "NpcText", then a word of "ZozozTalkText". Null when nothing holds either id.
+// "NpcText", the name of its character base record, the name of the base record of its parameter
+// record, then a word of "ZozozTalkText". Null when nothing holds either id.
 WordEntry GetTalkerName(const uint32_t& talkerId, const uint32_t& overrideId);
 
 // The voice language: the stored voice setting when it is 0 (other voices) or 1 (Japanese

@@ -23,8 +23,8 @@ void GDSTutorialSettingConfig::SetTutorials(const TutorialRecord* rows, uint32_t
     MarkInstalled();
 }
 
-void GDSTutorialSettingConfig::SetTutorialTitles(const TutorialRecord* rows, uint32_t count) {
-    m_titles.Init(const_cast<TutorialRecord*>(rows), rows != nullptr ? count : 0);
+void GDSTutorialSettingConfig::SetTutorialTitles(const RealtimeRecord* rows, uint32_t count) {
+    m_titles.Init(const_cast<RealtimeRecord*>(rows), rows != nullptr ? count : 0);
     MarkInstalled();
 }
 
@@ -32,7 +32,7 @@ const GDSTutorialSettingConfig::TutorialRecord* GDSTutorialSettingConfig::FindTu
     return FindTableRecord(*this, m_tutorials, tutorialId);
 }
 
-const GDSTutorialSettingConfig::TutorialRecord* GDSTutorialSettingConfig::FindTutorialTitle(
+const GDSTutorialSettingConfig::RealtimeRecord* GDSTutorialSettingConfig::FindTutorialTitle(
     uint32_t tutorialId) const {
     return FindTableRecord(*this, m_titles, tutorialId);
 }
@@ -43,7 +43,6 @@ void GDSTutorialSettingConfig::ClearLists() {
     m_windowTextures.Clear();
     m_windowTexturesKb.Clear();
     m_windows.Clear();
-    m_pStringTable = nullptr;
 }
 
 GDSTutorialSettingConfig* GetTutorialSettingConfig() {

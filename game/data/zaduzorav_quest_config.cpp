@@ -40,8 +40,8 @@ int32_t OpenZaduzoravList(varo::CParamCursor& cursor, TRecordList<T> GDSZaduzora
                           int32_t ZaduzoravContext::*next) {
     ZaduzoravContext* context = ZaduzoravContextOf(cursor);
     if (context == nullptr) return 0;
-    const int32_t taken = OpenList(*context, cursor, ZaduzoravTableOf(*context)->*list,
-                                   kOpenRefusingCount | kOpenNoIndexReset);
+    const int32_t taken =
+        OpenList(*context, cursor, ZaduzoravTableOf(*context)->*list, kOpenRefusingCount | kOpenNoIndexReset);
     if (taken != 0) context->*next = 0;
     return taken;
 }
@@ -66,7 +66,8 @@ int32_t KeepZaduzoravOrder(varo::CParamCursor& cursor) {
 }
 
 // The shared form of the item and monster lists.
-int32_t ReadZaduzoravItem(varo::CParamCursor& cursor, TRecordList<ZaduzoravItemRecord> GDSZaduzoravQuestConfig::*list,
+int32_t ReadZaduzoravItem(varo::CParamCursor& cursor,
+                          TRecordList<ZaduzoravItemRecord> GDSZaduzoravQuestConfig::*list,
                           int32_t ZaduzoravContext::*next) {
     ZaduzoravItemRecord* record = NextZaduzoravRecord(ZaduzoravContextOf(cursor), list, next);
     if (record == nullptr) return 0;
@@ -104,10 +105,12 @@ bool GDSZaduzoravQuestConfig::NoQuestAddConditionHolds() const {
 // ---- Items and monsters -------------------------------------------------------------------------
 
 int32_t ReadZaduzoravQuestConfig_COMSUME_ITEM_INFO_LIST_BEG(varo::CParamCursor& cursor) {
-    return OpenZaduzoravList(cursor, &GDSZaduzoravQuestConfig::m_consumeItems, &ZaduzoravContext::nextConsume);
+    return OpenZaduzoravList(cursor, &GDSZaduzoravQuestConfig::m_consumeItems,
+                             &ZaduzoravContext::nextConsume);
 }
 int32_t ReadZaduzoravQuestConfig_COMSUME_ITEM_INFO(varo::CParamCursor& cursor) {
-    return ReadZaduzoravItem(cursor, &GDSZaduzoravQuestConfig::m_consumeItems, &ZaduzoravContext::nextConsume);
+    return ReadZaduzoravItem(cursor, &GDSZaduzoravQuestConfig::m_consumeItems,
+                             &ZaduzoravContext::nextConsume);
 }
 int32_t ReadZaduzoravQuestConfig_COMSUME_ITEM_INFO_LIST_END(varo::CParamCursor& cursor) {
     return SortZaduzoravList(cursor, &GDSZaduzoravQuestConfig::m_consumeItems);
@@ -122,10 +125,12 @@ int32_t ReadZaduzoravQuestConfig_EQUIP_ITEM_INFO_LIST_END(varo::CParamCursor& cu
     return SortZaduzoravList(cursor, &GDSZaduzoravQuestConfig::m_equipItems);
 }
 int32_t ReadZaduzoravQuestConfig_DEFEAT_MONSTER_INFO_LIST_BEG(varo::CParamCursor& cursor) {
-    return OpenZaduzoravList(cursor, &GDSZaduzoravQuestConfig::m_defeatMonsters, &ZaduzoravContext::nextDefeat);
+    return OpenZaduzoravList(cursor, &GDSZaduzoravQuestConfig::m_defeatMonsters,
+                             &ZaduzoravContext::nextDefeat);
 }
 int32_t ReadZaduzoravQuestConfig_DEFEAT_MONSTER_INFO(varo::CParamCursor& cursor) {
-    return ReadZaduzoravItem(cursor, &GDSZaduzoravQuestConfig::m_defeatMonsters, &ZaduzoravContext::nextDefeat);
+    return ReadZaduzoravItem(cursor, &GDSZaduzoravQuestConfig::m_defeatMonsters,
+                             &ZaduzoravContext::nextDefeat);
 }
 int32_t ReadZaduzoravQuestConfig_DEFEAT_MONSTER_INFO_LIST_END(varo::CParamCursor& cursor) {
     return SortZaduzoravList(cursor, &GDSZaduzoravQuestConfig::m_defeatMonsters);
@@ -229,7 +234,8 @@ int32_t ReadZaduzoravQuestConfig_ZADUZORAV_ORDER_INFO_LIST_END(varo::CParamCurso
 
 // ---- Load ---------------------------------------------------------------------------------------
 
-bool LoadZaduzoravQuestConfig(GDSZaduzoravQuestConfig* table, uint8_t areaId, const void* data, uint32_t size) {
+bool LoadZaduzoravQuestConfig(GDSZaduzoravQuestConfig* table, uint8_t areaId, const void* data,
+                              uint32_t size) {
     return LoadInPlaceTable<ZaduzoravContext>(
         table, areaId, data, size, GetZaduzoravQuestConfigTagTable(), {true, true},
         [](ZaduzoravContext& context, bool) { ZaduzoravTableOf(context)->m_pStringTable = context.strings; });

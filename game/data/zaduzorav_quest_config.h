@@ -105,7 +105,8 @@ public:
 };
 
 // In-place load from a binary image (the text form is refused: conditions need the string copy).
-bool LoadZaduzoravQuestConfig(GDSZaduzoravQuestConfig* table, uint8_t areaId, const void* data, uint32_t size);
+bool LoadZaduzoravQuestConfig(GDSZaduzoravQuestConfig* table, uint8_t areaId, const void* data,
+                              uint32_t size);
 
 int32_t ReadZaduzoravQuestConfig_COMSUME_ITEM_INFO_LIST_BEG(varo::CParamCursor& cursor);
 int32_t ReadZaduzoravQuestConfig_COMSUME_ITEM_INFO(varo::CParamCursor& cursor);

@@ -1,10 +1,20 @@
-// The menu keyboard character table (the glyphs the menus draw for keyboard keys): empty before
-// the main code runs; the menu data fills it by key code. A full table refuses a new row. Its
-// file's lists (KB_LAYOUT_CFG rows of seven glyph indices, KB_GAIJI_CFG glyph strings) give the
-// glyph of a key by row and column; rows, columns and indices outside them give index 0 or "".
+// The menu keyboard glyph table: one process-wide table that the start-up loads in place from
+// "common/res/menu/menu_kb_gaiji_config.cfg.bin" (binary or text form) before the game data, in
+// the memory area of the game-data container. Its lists are the inline glyph strings
+// ("KB_GAIJI_CFG") and the keyboard layout rows ("KB_LAYOUT_CFG", seven glyph positions each): the
+// glyph of a key is found by row and column; rows, columns and positions outside them give glyph
+// position 0 or "". The menu data may also bind glyph names to key codes (a full set of rows
+// refuses a new one). The teardown forgets both.
 #pragma once
 
 #include <cstdint>
+
+#include "engine/config/record_list.h"
+#include "engine/file/res_data_memory.h"
+
+namespace varo {
+class CParamCursor;
+}
 
 namespace vesk {
 
@@ -13,47 +23,76 @@ struct GDSMenuKbGaijiRow {
     uint32_t glyphNameHash = 0;
 };
 
-class GDSMenuKbGaijiConfig {
-public:
-    static constexpr uint32_t kCapacity = 256;
+// "KB_GAIJI_CFG": one glyph string, kept in the table's memory.
+struct KbGaijiRecord {
+    const char* name;
+};
 
-    constexpr GDSMenuKbGaijiConfig() = default;
+// "KB_LAYOUT_CFG": one keyboard row of glyph positions.
+struct KbLayoutRow {
+    uint8_t glyphs[7];
+};
+
+class GDSMenuKbGaijiConfig final : public varo::CResDataMemory {
+public:
+    static constexpr const char* kClassName = "vesk::GDSMenuKbGaijiConfig";
+    static constexpr uint32_t kCapacity = 256;
+    static constexpr uint32_t kLayoutColumns = 7;
+    // The memory area of the game-data container, which the table always loads into.
+    static constexpr uint8_t kAllocatorId = 7;
+
+    GDSMenuKbGaijiConfig() = default;
+    ~GDSMenuKbGaijiConfig() override {
+        Release();
+        ClearLists();
+    }
+    void ClearLists() override {
+        m_gaiji.Clear();
+        m_layouts.Clear();
+    }
     uint32_t GetCount() const { return m_count; }
     // Adds or replaces the row of keyCode; false when the table is full.
     bool Set(uint32_t keyCode, uint32_t glyphNameHash);
     // The glyph of keyCode, or 0.
     uint32_t Find(uint32_t keyCode) const;
+    // Forgets the key-code rows and releases what a load took.
     void Clear() {
         m_count = 0;
-        SetGlyphLists(nullptr, 0, nullptr, 0);
+        Release();
+        ClearLists();
     }
 
-    // The file's lists, kept as given (they live as long as the table's data).
-    static constexpr uint32_t kLayoutColumns = 7;
-    void SetGlyphLists(const uint8_t (*layoutRows)[kLayoutColumns], uint32_t rowCount, const char* const* glyphs,
-                       uint32_t glyphCount) {
-        m_pLayoutRows = layoutRows;
-        m_layoutRowCount = layoutRows != nullptr ? rowCount : 0;
-        m_pGlyphs = glyphs;
-        m_glyphCount = glyphs != nullptr ? glyphCount : 0;
-    }
-    // The glyph index at the column of a layout row; 0 for a row or column outside the layout.
+    // The glyph position at the column of a layout row; 0 for a row or column outside the layout.
     uint8_t GetLayoutGlyphIndex(int32_t row, int32_t column) const;
-    // The glyph string of an index; "" past the glyph list.
+    // The glyph string at a position; "" past the glyph list.
     const char* GetGaijiString(uint8_t index) const;
     const char* GetKeyGlyph(int32_t row, int32_t column) const {
         return GetGaijiString(GetLayoutGlyphIndex(row, column));
     }
 
+    varo::TRecordList<KbGaijiRecord> m_gaiji;
+    varo::TRecordList<KbLayoutRow> m_layouts;
+
 private:
-    const uint8_t (*m_pLayoutRows)[kLayoutColumns] = nullptr;
-    uint32_t m_layoutRowCount = 0;
-    const char* const* m_pGlyphs = nullptr;
-    uint32_t m_glyphCount = 0;
     GDSMenuKbGaijiRow m_rows[kCapacity]{};
     uint32_t m_count = 0;
 };
 
+// The process-wide table (made on first use, never destroyed: its memory goes back at teardown).
 GDSMenuKbGaijiConfig& GetMenuKbGaijiConfig();
+
+// Loads `table` in place from the file's image (binary or text form) into area kAllocatorId.
+// False for no data, a table already loaded, or a walk that failed; the table is then not ready
+// unless the walk took memory.
+bool LoadMenuKbGaijiConfig(GDSMenuKbGaijiConfig* table, const void* data, uint32_t size);
+// The start-up's load of the process-wide table from the file's bytes.
+bool LoadMenuKbGaijiConfigFile(const void* data, uint32_t size);
+
+int32_t ReadMenuKbGaijiConfig_KB_LAYOUT_CFG_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadMenuKbGaijiConfig_KB_LAYOUT_CFG(varo::CParamCursor& cursor);
+int32_t ReadMenuKbGaijiConfig_KB_LAYOUT_CFG_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadMenuKbGaijiConfig_KB_GAIJI_CFG_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadMenuKbGaijiConfig_KB_GAIJI_CFG(varo::CParamCursor& cursor);
+int32_t ReadMenuKbGaijiConfig_KB_GAIJI_CFG_LIST_END(varo::CParamCursor& cursor);
 
 }  // namespace vesk

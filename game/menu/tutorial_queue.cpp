@@ -54,13 +54,15 @@ TutorialQueue::PendingElement* TutorialQueue::TakePending(SlotHandle handle) {
 uint32_t GetTutorialSeenFlag(uint32_t tutorialId, uint8_t kind) {
     const GDSTutorialSettingConfig* table = GetTutorialSettingConfig();
     if (table == nullptr) return 0;
-    const GDSTutorialSettingConfig::TutorialRecord* record = nullptr;
     if (kind == kTutorialPage) {
-        record = table->FindTutorial(tutorialId);
-    } else if (kind == kTutorialRealtimeHint) {
-        record = table->FindTutorialTitle(tutorialId);
+        const GDSTutorialSettingConfig::TutorialRecord* record = table->FindTutorial(tutorialId);
+        return record != nullptr ? record->seenFlag : 0;
     }
-    return record != nullptr ? record->seenFlag : 0;
+    if (kind == kTutorialRealtimeHint) {
+        const GDSTutorialSettingConfig::RealtimeRecord* record = table->FindTutorialTitle(tutorialId);
+        return record != nullptr ? record->seenFlag : 0;
+    }
+    return 0;
 }
 
 }  // namespace vesk

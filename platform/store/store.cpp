@@ -3,6 +3,8 @@
 // written through a temporary file and a rename.
 #include "platform/store/store.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,6 +32,7 @@ uint64_t g_nextActionHandle = 1;
 bool g_statsLoaded = false;
 std::map<std::string, bool> g_achievements;
 std::map<std::string, int32_t> g_stats;
+StatsFileFault g_statsFault;  // damage the last read found (damagedLines 0: none, or handed out)
 
 std::string SaveFolderLocked() {
     if (!g_storeSetting.saveFolder.empty()) return g_storeSetting.saveFolder;
@@ -60,13 +63,41 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size)
     return true;
 }
 
+// Why a line of the stats file is damaged; null for a sound line (and for an empty one, which
+// holds nothing).
+const char* StatsLineDamage(const std::string& line, size_t eq) {
+    if (line.empty()) return nullptr;
+    if (line.size() < 3 || line[1] != ':' || eq == std::string::npos || eq < 2) return "not a name=value line";
+    if (line[0] != 'a' && line[0] != 's') return "unknown kind (not a: or s:)";
+    const char* digits = line.c_str() + eq + 1;
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(digits, &end, 10);
+    while (end != nullptr && (*end == ' ' || *end == '\t' || *end == '\r')) ++end;
+    if (end == digits || end == nullptr || *end != '\0') return "value is not a whole number";
+    if (errno == ERANGE || value < INT32_MIN || value > INT32_MAX) return "value is outside 32 bits";
+    return nullptr;
+}
+
 void LoadStatsLocked() {
     if (g_statsLoaded) return;
     g_statsLoaded = true;
-    std::ifstream in(SaveFolderLocked() + "/stats.txt");
+    g_statsFault = {};
+    const std::string path = SaveFolderLocked() + "/stats.txt";
+    std::ifstream in(path);
     std::string line;
+    uint64_t offset = 0;
     while (std::getline(in, line)) {
+        const uint64_t lineOffset = offset;
+        offset += line.size() + 1;
         const size_t eq = line.rfind('=');
+        if (const char* damage = StatsLineDamage(line, eq)) {
+            if (g_statsFault.damagedLines++ == 0) {
+                g_statsFault.path = path;
+                g_statsFault.offset = lineOffset;
+                g_statsFault.what = damage;
+            }
+        }
         if (line.size() < 3 || line[1] != ':' || eq == std::string::npos) continue;
         const std::string name = line.substr(2, eq - 2);
         const long value = std::strtol(line.c_str() + eq + 1, nullptr, 10);
@@ -331,6 +362,14 @@ bool StoreStats() {
     return WriteFileAtomically(SaveFolderLocked() + "/stats.txt", text.data(), text.size());
 }
 
+bool TakeStatsFileFault(StatsFileFault* out) {
+    std::lock_guard<std::mutex> lock(g_storeLock);
+    if (g_statsFault.damagedLines == 0) return false;
+    if (out != nullptr) *out = g_statsFault;
+    g_statsFault = {};
+    return true;
+}
+
 void ResetStore() {
     ResetStoreControllers();
     std::lock_guard<std::mutex> lock(g_storeLock);
@@ -347,6 +386,7 @@ void ResetStore() {
     g_statsLoaded = false;
     g_achievements.clear();
     g_stats.clear();
+    g_statsFault = {};
 }
 
 }  // namespace plat::store

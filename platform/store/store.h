@@ -84,6 +84,19 @@ bool GetStat(const char* name, int32_t* value);
 // Writes the achievements and stats to the file; false when it cannot be written.
 bool StoreStats();
 
+// What the last read of the stats file found damaged: lines that are not "a:<name>=<value>" or
+// "s:<name>=<value>" (skipped, as always), and values that are not whole numbers in 32 bits
+// (kept as read, as always). This layer sits below the engine's bad-data report, so its engine
+// caller reports what it finds; each read's damage is handed out once.
+struct StatsFileFault {
+    std::string path;  // the stats file
+    uint64_t offset = 0;  // byte offset of the first damaged line
+    const char* what = "";  // what is wrong with that line
+    uint32_t damagedLines = 0;
+};
+// True, and `out` filled, when the stats file was read since the last call and had damage.
+bool TakeStatsFileFault(StatsFileFault* out);
+
 // Back to the default setting with nothing started or recorded (files stay).
 void ResetStore();
 

@@ -93,6 +93,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "tests/support/error_capture.h"
 #include "game/data/oneplace_config.h"
 #include "game/data/zaduzorav_quest_config.h"
+#include "game/menu/menu_kb_gaiji_config.h"
 
 namespace varo {
 namespace {
@@ -1087,6 +1088,16 @@ TEST_F(ProgramFrames, TheSampleOneplaceObjectsAndOrdersAreReadAtStartUp) {
     EXPECT_EQ(quests->GetOrderReward(order->rewardRefs[0])->value1, 500u);
     EXPECT_EQ(quests->FindConsumeItem(100)->value2, 3);
     EXPECT_TRUE(quests->NoQuestAddConditionHolds());
+}
+
+// The start-up loads the sample keyboard glyph file into the process-wide table, which keeps its
+// strings once the file's bytes are gone.
+TEST_F(ProgramFrames, TheStartUpLoadsTheKeyboardGlyphTable) {
+    const vesk::GDSMenuKbGaijiConfig& glyphs = vesk::GetMenuKbGaijiConfig();
+    ASSERT_TRUE(glyphs.IsLoaded());
+    EXPECT_STREQ(glyphs.GetKeyGlyph(0, 1), "[Enter]");
+    EXPECT_STREQ(glyphs.GetKeyGlyph(1, 0), "[Space]");
+    EXPECT_STREQ(glyphs.GetKeyGlyph(1, 2), "[Esc]");
 }
 
 TEST_F(ProgramFrames, HeapUseStaysFlatOverThousandsOfFrames) {

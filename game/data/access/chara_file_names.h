@@ -39,6 +39,39 @@ bool BuildMotionEventFileName(char* out, uint32_t capacity, const uint32_t& moti
 // second number ("%02d") filled in.
 bool BuildPartsFileName(char* out, uint32_t capacity, const uint32_t& partsId, uint8_t first, uint8_t second);
 
+// ---- Motion files of a character's look parts -----------------------------------------------------
+// The motion record is the one of the character's look part `partIndex` (0-3). The expanded
+// builders format "<motion base path><file>" and fill the tag "<TYPE>" with a motion type code:
+// "010", "020", "500", "200" by type index 0-3.
+
+struct CHARA_BASE_INFO;
+
+// First file, "TYPE" 200.
+bool BuildCharaBaseMotionFileName(char* out, uint32_t capacity, const uint32_t& charaId, uint32_t partIndex);
+// Third file (the first when it has none), "TYPE" 500.
+bool BuildCharaMotionFileName(char* out, uint32_t capacity, const uint32_t& charaId, uint32_t partIndex);
+// Second file, "TYPE" of the type index.
+bool BuildCharaSubMotionFileName(char* out, uint32_t capacity, const uint32_t& charaId, uint32_t partIndex,
+                                 uint32_t typeIndex);
+// First file, "TYPE" of the type index.
+bool BuildCharaPartMotionFileName(char* out, uint32_t capacity, const uint32_t& charaId, uint32_t partIndex,
+                                  uint32_t typeIndex);
+// "<motion base path><third file>" without tags; false when the record has no third file.
+bool BuildCharaAltMotionPath(char* out, uint32_t capacity, const uint32_t& charaId, uint32_t partIndex);
+// "<motion base path><second file>" with `useSecond` (false when absent), else the first file.
+bool BuildCharaMotionPath(char* out, uint32_t capacity, const uint32_t& charaId, uint32_t partIndex, bool useSecond);
+// The base, motion, sub (type 0) and part (type 0) motion files with "mevbin" extensions.
+bool BuildCharaBaseMotionEventFileName(char* out, uint32_t capacity, const uint32_t& charaId, uint32_t partIndex);
+bool BuildCharaMotionEffFileName(char* out, uint32_t capacity, const uint32_t& charaId, uint32_t partIndex);
+bool BuildCharaSubMotionEventFileName(char* out, uint32_t capacity, const uint32_t& charaId, uint32_t partIndex);
+bool BuildCharaPartMotionEventFileName(char* out, uint32_t capacity, const uint32_t& charaId, uint32_t partIndex);
+// The effect event file of the character's model for a part (GetCharaModelRecord).
+bool BuildCharaEffectEventFileName(char* out, uint32_t capacity, const uint32_t& charaId, uint32_t partIndex);
+// BuildPartsFileName with the base record's parts number and size class.
+bool BuildCharaPartsFileName(char* out, uint32_t capacity, const uint32_t& partsId, const uint32_t& charaId);
+bool BuildCharaPartsFileNameOfRecord(char* out, uint32_t capacity, const uint32_t& partsId,
+                                     const CHARA_BASE_INFO* record);
+
 // The record of the id in "EventEnvConfig", else "EventEnvConfigScenario", else
 // "EventEnvConfigQuest", else "EventEnvConfigArmyBattle"; null when none holds it.
 const EventEnvRecord* FindEventEnvRecord(const uint32_t& id);
@@ -53,6 +86,10 @@ inline bool GetFlagKind23(const uint32_t& flagId) {
 inline void SetFlagKind30(const uint32_t& flagId) {
     SetGlobalEquipDevFlag(&flagId);
 }
+
+// An item id drawn from the drop list "drop_dodiv02_freeze_ball_lv2" by the entries' rates
+// (random channel 1) into `out`; false (out 0) without the table, the list or any rate.
+bool RollDodivFreezeBallDrop(uint32_t& out);
 
 // One more developed building, ranked-up building or kingdom scout, each stopping at 999.
 void IncDevelopBuildingCount();

@@ -3,6 +3,12 @@
 
 #include <initializer_list>
 
+#include "engine/foundation/hash.h"
+#include "game/data/access/loaded_table_internal.h"
+#include "game/data/battle_config.h"
+#include "game/data/flag_queries.h"
+#include "game/data/item_config.h"
+
 namespace vesk {
 
 uint8_t GetItemCategory(uint8_t kind) {
@@ -37,6 +43,55 @@ uint32_t PackSortKey(SortKeyPart a, SortKeyPart b, SortKeyPart c, SortKeyPart d)
         shift += part.width;
     }
     return key;
+}
+
+namespace item_checks_detail {
+
+constexpr uint8_t kFlagItemKind = 42;  // '*'
+
+const GDSItemConfig* Items() {
+    return LoadedGameTable<GDSItemConfig>(GameDataSlot::ItemConfig);
+}
+
+}  // namespace item_checks_detail
+
+void GetItemAnotherNameId(uint32_t& out, const uint32_t& itemId, uint32_t level) {
+    out = 0;
+    const GDSItemConfig* items = item_checks_detail::Items();
+    const GDSBattlePassiveAnotherName* names =
+        LoadedGameTable<GDSBattlePassiveAnotherName>(GameDataSlot::BattlePassiveAnotherName);
+    if (items != nullptr && names != nullptr) names->GetAnotherNameOfItem(&out, itemId, level, items);
+}
+
+bool ApplyFlagItem(const uint32_t& itemId) {
+    const GDSItemConfig* items = item_checks_detail::Items();
+    const ItemHeader* item = items != nullptr ? items->FindItem(itemId) : nullptr;
+    if (item == nullptr || item->category != item_checks_detail::kFlagItemKind) return false;
+    const ItemExParamRecord* flag = items->FindItemExParam(itemId);
+    if (flag == nullptr) return false;
+    const uint32_t flagId = static_cast<uint32_t>(flag->values[1]);
+    SetGlobalByteFlag(&flagId, static_cast<uint32_t>(flag->values[2]));
+    return true;
+}
+
+void GetItemSymbolTextureHash(uint32_t& out, const uint32_t& itemId) {
+    using varo::operator""_h;
+    static constexpr uint32_t kCategoryIcons[] = {"itm_ic01"_h, "itm_ic02"_h, "itm_ic03"_h,
+                                                  "itm_ic04"_h, "itm_ic05"_h, "itm_ic06"_h};
+    out = 0;
+    const GDSItemConfig* items = item_checks_detail::Items();
+    const ItemHeader* item = items != nullptr ? items->FindItem(itemId) : nullptr;
+    if (item == nullptr) return;
+    const uint8_t category = GetItemCategory(item->category);
+    if (category >= 1 && category <= 6) {
+        out = kCategoryIcons[category - 1];
+    } else if (item->category == 1 || item->category == 2 || item->category == 4) {
+        out = "itm_ic07"_h;
+    } else if (item->category == 3) {
+        out = "itm_ic08"_h;
+    } else if (item->category == 40) {
+        out = "itm_ic09"_h;
+    }
 }
 
 }  // namespace vesk

@@ -1,5 +1,7 @@
 // Item checks that need no inventory: the category of an item kind byte, the equipment slot of a
-// category, the kind filter of the request checks and the packed sort key of item lists.
+// category, the kind filter of the request checks, the packed sort key of item lists, flag items
+// and the symbol texture of an item. The kind byte is the item record's category byte (60-65
+// weapons, 90-93 armour and accessories, 42 flag items, ...).
 #pragma once
 
 #include <cstdint>
@@ -23,5 +25,17 @@ struct SortKeyPart {
 // The parts ORed together from d up to a, each shifted left by the widths of the parts after it
 // (shifts taken modulo 32; values are not masked to their widths), so `a` lands highest.
 uint32_t PackSortKey(SortKeyPart a, SortKeyPart b, SortKeyPart c, SortKeyPart d);
+
+// The level-dependent epithet text id of an item ("BattlePassiveAnotherName") into `out`; 0 when
+// none applies or a table is not loaded.
+void GetItemAnotherNameId(uint32_t& out, const uint32_t& itemId, uint32_t level);
+
+// A flag item (kind byte 42) sets the global byte flag its extra-parameter record names to that
+// record's value; false for another item, a missing record or a table that is not loaded.
+bool ApplyFlagItem(const uint32_t& itemId);
+// The name hash of an item's symbol texture: "itm_ic01" to "itm_ic06" by category, else
+// "itm_ic07" for kinds 1, 2 and 4, "itm_ic08" for kind 3, "itm_ic09" for kind 40; 0 for other
+// kinds, a missing record or a table that is not loaded.
+void GetItemSymbolTextureHash(uint32_t& out, const uint32_t& itemId);
 
 }  // namespace vesk

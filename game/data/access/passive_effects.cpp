@@ -5,6 +5,8 @@
 
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_global_param.h"
+#include "game/data/access/loaded_table_internal.h"
+#include "game/data/battle_cmd.h"
 
 namespace vesk {
 namespace passive_effects_detail {
@@ -59,6 +61,12 @@ void AddPassiveEffect(PassiveStatSums& acc, uint32_t effectType, int32_t value) 
         case 78: Add(acc, {10}, v); break;
         default: break;
     }
+}
+
+uint8_t GetPassiveCommandKind(uint32_t cmdId) {
+    const GDSBattleCmd* commands = LoadedGameTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+    const BtlCmdRecord* command = commands != nullptr && cmdId != 0 ? commands->FindBattleCommand(cmdId) : nullptr;
+    return command != nullptr ? command->cmdType : 1;
 }
 
 bool IsPassiveConditionMet(uint32_t conditionType, int32_t threshold, const PassiveConditionContext& ctx) {

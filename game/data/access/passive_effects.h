@@ -42,6 +42,10 @@ struct PassiveConditionContext {
     uint8_t byteB = 0;
 };
 
+// The kind of a battle command for the condition context: its "BattleCmd" record's type byte, 1
+// for command id 0, a missing record or a table that is not loaded.
+uint8_t GetPassiveCommandKind(uint32_t cmdId);
+
 // Whether a passive effect's condition holds: ratios of hit and magic points against the
 // threshold (a percentage), running weakening statuses, the other character's parameter, the
 // command kind and the two bytes. Condition types without a test always hold; a missing character

@@ -192,36 +192,7 @@ varo::TagDispatchTable& GetArmyBattleAiDataTagTable() {
 
 // ---- vesk::GDSArmyBattleCharaParam ----
 
-VARO_PENDING_TAG_READER(ReadArmyBattleCharaParam_BATTLE_PARAM_ARMY_INFO_LIST_BEG,
-                        "vesk::GDSArmyBattleCharaParam", "BATTLE_PARAM_ARMY_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleCharaParam_BATTLE_PARAM_ARMY_INFO, "vesk::GDSArmyBattleCharaParam",
-                        "BATTLE_PARAM_ARMY_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattleCharaParam_BATTLE_PARAM_ARMY_INFO_LIST_END,
-                        "vesk::GDSArmyBattleCharaParam", "BATTLE_PARAM_ARMY_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleCharaParam_BATTLE_PARAM_ARMY_ENEMY_INFO_LIST_BEG,
-                        "vesk::GDSArmyBattleCharaParam", "BATTLE_PARAM_ARMY_ENEMY_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleCharaParam_BATTLE_PARAM_ARMY_ENEMY_INFO,
-                        "vesk::GDSArmyBattleCharaParam", "BATTLE_PARAM_ARMY_ENEMY_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattleCharaParam_BATTLE_PARAM_ARMY_ENEMY_INFO_LIST_END,
-                        "vesk::GDSArmyBattleCharaParam", "BATTLE_PARAM_ARMY_ENEMY_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleCharaParam_ARMY_BATTLE_PARAM_INFO_LIST_BEG,
-                        "vesk::GDSArmyBattleCharaParam", "ARMY_BATTLE_PARAM_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleCharaParam_ARMY_BATTLE_PARAM_INFO, "vesk::GDSArmyBattleCharaParam",
-                        "ARMY_BATTLE_PARAM_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattleCharaParam_ARMY_BATTLE_PARAM_INFO_LIST_END,
-                        "vesk::GDSArmyBattleCharaParam", "ARMY_BATTLE_PARAM_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleCharaParam_ARMY_BATTLE_PARAM_ENEMY_INFO_LIST_BEG,
-                        "vesk::GDSArmyBattleCharaParam", "ARMY_BATTLE_PARAM_ENEMY_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleCharaParam_ARMY_BATTLE_PARAM_ENEMY_INFO,
-                        "vesk::GDSArmyBattleCharaParam", "ARMY_BATTLE_PARAM_ENEMY_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattleCharaParam_ARMY_BATTLE_PARAM_ENEMY_INFO_LIST_END,
-                        "vesk::GDSArmyBattleCharaParam", "ARMY_BATTLE_PARAM_ENEMY_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleCharaParam_ARMY_BATTLE_PARAM_RANK_INFO_LIST_BEG,
-                        "vesk::GDSArmyBattleCharaParam", "ARMY_BATTLE_PARAM_RANK_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleCharaParam_ARMY_BATTLE_PARAM_RANK_INFO, "vesk::GDSArmyBattleCharaParam",
-                        "ARMY_BATTLE_PARAM_RANK_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattleCharaParam_ARMY_BATTLE_PARAM_RANK_INFO_LIST_END,
-                        "vesk::GDSArmyBattleCharaParam", "ARMY_BATTLE_PARAM_RANK_INFO_LIST_END")
+// Readers in game/data/army_chara_param.cpp.
 
 namespace {
 

@@ -432,31 +432,20 @@ varo::TagDispatchTable& GetEncountConfigTagTable() {
 }
 
 // ---- vesk::GDSEncountEnemyConfig ----
+// Readers with the table (symbol_encount_config.cpp).
 
-VARO_PENDING_TAG_READER(ReadEncountEnemyConfig_ENCOUNT_ENEMY_INFO_LIST_BEG, "vesk::GDSEncountEnemyConfig",
-                        "ENCOUNT_ENEMY_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEncountEnemyConfig_ENCOUNT_ENEMY_INFO, "vesk::GDSEncountEnemyConfig",
-                        "ENCOUNT_ENEMY_INFO")
-VARO_PENDING_TAG_READER(ReadEncountEnemyConfig_ENCOUNT_ENEMY_INFO_LIST_END, "vesk::GDSEncountEnemyConfig",
-                        "ENCOUNT_ENEMY_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadEncountEnemyConfig_DETECT_TYPE_INFO_LIST_BEG, "vesk::GDSEncountEnemyConfig",
-                        "DETECT_TYPE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEncountEnemyConfig_DETECT_TYPE_INFO, "vesk::GDSEncountEnemyConfig",
-                        "DETECT_TYPE_INFO")
-VARO_PENDING_TAG_READER(ReadEncountEnemyConfig_DETECT_TYPE_INFO_LIST_END, "vesk::GDSEncountEnemyConfig",
-                        "DETECT_TYPE_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadEncountEnemyConfig_SPEED_TYPE_INFO_LIST_BEG, "vesk::GDSEncountEnemyConfig",
-                        "SPEED_TYPE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEncountEnemyConfig_SPEED_TYPE_INFO, "vesk::GDSEncountEnemyConfig",
-                        "SPEED_TYPE_INFO")
-VARO_PENDING_TAG_READER(ReadEncountEnemyConfig_SPEED_TYPE_INFO_LIST_END, "vesk::GDSEncountEnemyConfig",
-                        "SPEED_TYPE_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadEncountEnemyConfig_CHASE_TYPE_INFO_LIST_BEG, "vesk::GDSEncountEnemyConfig",
-                        "CHASE_TYPE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEncountEnemyConfig_CHASE_TYPE_INFO, "vesk::GDSEncountEnemyConfig",
-                        "CHASE_TYPE_INFO")
-VARO_PENDING_TAG_READER(ReadEncountEnemyConfig_CHASE_TYPE_INFO_LIST_END, "vesk::GDSEncountEnemyConfig",
-                        "CHASE_TYPE_INFO_LIST_END")
+int32_t ReadEncountEnemyConfig_ENCOUNT_ENEMY_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadEncountEnemyConfig_ENCOUNT_ENEMY_INFO(varo::CParamCursor& cursor);
+int32_t ReadEncountEnemyConfig_ENCOUNT_ENEMY_INFO_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadEncountEnemyConfig_DETECT_TYPE_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadEncountEnemyConfig_DETECT_TYPE_INFO(varo::CParamCursor& cursor);
+int32_t ReadEncountEnemyConfig_DETECT_TYPE_INFO_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadEncountEnemyConfig_SPEED_TYPE_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadEncountEnemyConfig_SPEED_TYPE_INFO(varo::CParamCursor& cursor);
+int32_t ReadEncountEnemyConfig_SPEED_TYPE_INFO_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadEncountEnemyConfig_CHASE_TYPE_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadEncountEnemyConfig_CHASE_TYPE_INFO(varo::CParamCursor& cursor);
+int32_t ReadEncountEnemyConfig_CHASE_TYPE_INFO_LIST_END(varo::CParamCursor& cursor);
 
 namespace {
 

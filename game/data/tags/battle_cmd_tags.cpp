@@ -435,9 +435,10 @@ varo::TagDispatchTable& GetBattleCmdObjTagTable() {
 }
 
 // ---- vesk::GDSBattleHit ----
+// Readers with the table (battle_small_tables.cpp).
 
-VARO_PENDING_TAG_READER(ReadBattleHit_BTL_HIT_DATA_LIST_BEG, "vesk::GDSBattleHit", "BTL_HIT_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleHit_BTL_HIT_DATA, "vesk::GDSBattleHit", "BTL_HIT_DATA")
+int32_t ReadBattleHit_BTL_HIT_DATA_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadBattleHit_BTL_HIT_DATA(varo::CParamCursor& cursor);
 
 namespace {
 
@@ -463,13 +464,11 @@ varo::TagDispatchTable& GetBattleHitTagTable() {
 }
 
 // ---- vesk::GDSBattlePassiveAnotherName ----
+// Readers with the table (battle_small_tables.cpp).
 
-VARO_PENDING_TAG_READER(ReadBattlePassiveAnotherName_BTL_PASSIVE_ANOTHER_NAME_INFO_LIST_BEG,
-                        "vesk::GDSBattlePassiveAnotherName", "BTL_PASSIVE_ANOTHER_NAME_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattlePassiveAnotherName_BTL_PASSIVE_ANOTHER_NAME_INFO,
-                        "vesk::GDSBattlePassiveAnotherName", "BTL_PASSIVE_ANOTHER_NAME_INFO")
-VARO_PENDING_TAG_READER(ReadBattlePassiveAnotherName_BTL_PASSIVE_ANOTHER_NAME_INFO_LIST_END,
-                        "vesk::GDSBattlePassiveAnotherName", "BTL_PASSIVE_ANOTHER_NAME_INFO_LIST_END")
+int32_t ReadBattlePassiveAnotherName_BTL_PASSIVE_ANOTHER_NAME_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadBattlePassiveAnotherName_BTL_PASSIVE_ANOTHER_NAME_INFO(varo::CParamCursor& cursor);
+int32_t ReadBattlePassiveAnotherName_BTL_PASSIVE_ANOTHER_NAME_INFO_LIST_END(varo::CParamCursor& cursor);
 
 namespace {
 
@@ -652,11 +651,10 @@ varo::TagDispatchTable& GetBattleSkillListTagTable() {
 }
 
 // ---- vesk::GDSBattleSteff ----
+// Readers with the table (battle_small_tables.cpp).
 
-VARO_PENDING_TAG_READER(ReadBattleSteff_BTL_STATUS_EFFECT_INFO_LIST_BEG, "vesk::GDSBattleSteff",
-                        "BTL_STATUS_EFFECT_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleSteff_BTL_STATUS_EFFECT_INFO, "vesk::GDSBattleSteff",
-                        "BTL_STATUS_EFFECT_INFO")
+int32_t ReadBattleSteff_BTL_STATUS_EFFECT_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadBattleSteff_BTL_STATUS_EFFECT_INFO(varo::CParamCursor& cursor);
 
 namespace {
 
@@ -683,20 +681,15 @@ varo::TagDispatchTable& GetBattleSteffTagTable() {
 }
 
 // ---- vesk::GDSBattleTechnic ----
+// Readers with the table (battle_small_tables.cpp).
 
-VARO_PENDING_TAG_READER(ReadBattleTechnic_BTL_TECHNIC_INFO_LIST_BEG, "vesk::GDSBattleTechnic",
-                        "BTL_TECHNIC_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleTechnic_BTL_TECHNIC_INFO, "vesk::GDSBattleTechnic", "BTL_TECHNIC_INFO")
-VARO_PENDING_TAG_READER(ReadBattleTechnic_BTL_RANDOM_EFF_INFO_LIST_BEG, "vesk::GDSBattleTechnic",
-                        "BTL_RANDOM_EFF_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleTechnic_BTL_RANDOM_EFF_INFO, "vesk::GDSBattleTechnic",
-                        "BTL_RANDOM_EFF_INFO")
-VARO_PENDING_TAG_READER(ReadBattleTechnic_BTL_RANDOM_EFF_DATA_LIST_BEG, "vesk::GDSBattleTechnic",
-                        "BTL_RANDOM_EFF_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleTechnic_BTL_RANDOM_EFF_DATA, "vesk::GDSBattleTechnic",
-                        "BTL_RANDOM_EFF_DATA")
-VARO_PENDING_TAG_READER(ReadBattleTechnic_BTL_RANDOM_EFF_DATA_REF_INFO, "vesk::GDSBattleTechnic",
-                        "BTL_RANDOM_EFF_DATA_REF_INFO")
+int32_t ReadBattleTechnic_BTL_TECHNIC_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadBattleTechnic_BTL_TECHNIC_INFO(varo::CParamCursor& cursor);
+int32_t ReadBattleTechnic_BTL_RANDOM_EFF_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadBattleTechnic_BTL_RANDOM_EFF_INFO(varo::CParamCursor& cursor);
+int32_t ReadBattleTechnic_BTL_RANDOM_EFF_DATA_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadBattleTechnic_BTL_RANDOM_EFF_DATA(varo::CParamCursor& cursor);
+int32_t ReadBattleTechnic_BTL_RANDOM_EFF_DATA_REF_INFO(varo::CParamCursor& cursor);
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "game/data/chara_model_tables.h"
 #include "game/data/chara_skill_learn.h"
 #include "game/data/chara_tables.h"
+#include "game/data/limit_config.h"
 
 namespace vesk {
 namespace {
@@ -442,18 +443,6 @@ varo::TagCatalogueEntry kCharaSkillLearnEntry{"vesk::GDSCharaSkillLearn", &kChar
 varo::TagCatalogueRegistrar kCharaSkillLearnRegistrar{kCharaSkillLearnEntry};
 
 // vesk::GDSCtrlCharaConfig
-VARO_PENDING_TAG_READER(ReadCtrlCharaConfig_CTRL_CHR_DATA_LIST_BEG, "vesk::GDSCtrlCharaConfig",
-                        "CTRL_CHR_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCtrlCharaConfig_CTRL_CHR_DATA, "vesk::GDSCtrlCharaConfig", "CTRL_CHR_DATA")
-VARO_PENDING_TAG_READER(ReadCtrlCharaConfig_CTRL_CHR_DATA_LIST_END, "vesk::GDSCtrlCharaConfig",
-                        "CTRL_CHR_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadCtrlCharaConfig_CTRL_CHR_INFO_LIST_BEG, "vesk::GDSCtrlCharaConfig",
-                        "CTRL_CHR_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCtrlCharaConfig_CTRL_CHR_INFO, "vesk::GDSCtrlCharaConfig", "CTRL_CHR_INFO")
-VARO_PENDING_TAG_READER(ReadCtrlCharaConfig_CTRL_CHR_INFO_LIST_END, "vesk::GDSCtrlCharaConfig",
-                        "CTRL_CHR_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCtrlCharaConfig_CTRL_CHR_INFO_REF_DATA, "vesk::GDSCtrlCharaConfig",
-                        "CTRL_CHR_INFO_REF_DATA")
 
 constinit std::array kCtrlCharaConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"CTRL_CHR_DATA_LIST_BEG"_h, &ReadCtrlCharaConfig_CTRL_CHR_DATA_LIST_BEG},

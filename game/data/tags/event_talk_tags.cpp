@@ -10,7 +10,10 @@
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
 #include "engine/foundation/hash.h"
+#include "game/data/event_camera_preset_config.h"
 #include "game/data/event_data_config.h"
+#include "game/data/event_resource_config.h"
+#include "game/data/event_sound_config.h"
 
 namespace vesk {
 namespace {
@@ -18,42 +21,6 @@ namespace {
 using varo::operator""_h;
 
 // vesk::GDSEventCameraPresetConfig
-VARO_PENDING_TAG_READER(ReadEventCameraPresetConfig_EVENT_CAM_PRESET_CONFIG_PARAM_LIST_BEG,
-                        "vesk::GDSEventCameraPresetConfig", "EVENT_CAM_PRESET_CONFIG_PARAM_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEventCameraPresetConfig_EVENT_CAM_PRESET_CONFIG_PARAM,
-                        "vesk::GDSEventCameraPresetConfig", "EVENT_CAM_PRESET_CONFIG_PARAM")
-VARO_PENDING_TAG_READER(ReadEventCameraPresetConfig_EVENT_CAM_PRESET_CONFIG_PARAM_LIST_END,
-                        "vesk::GDSEventCameraPresetConfig", "EVENT_CAM_PRESET_CONFIG_PARAM_LIST_END")
-VARO_PENDING_TAG_READER(ReadEventCameraPresetConfig_EVENT_CAM_PRESET_CONFIG_LIST_BEG,
-                        "vesk::GDSEventCameraPresetConfig", "EVENT_CAM_PRESET_CONFIG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEventCameraPresetConfig_EVENT_CAM_PRESET_CONFIG,
-                        "vesk::GDSEventCameraPresetConfig", "EVENT_CAM_PRESET_CONFIG")
-VARO_PENDING_TAG_READER(ReadEventCameraPresetConfig_EVENT_CAM_PRESET_CONFIG_LIST_END,
-                        "vesk::GDSEventCameraPresetConfig", "EVENT_CAM_PRESET_CONFIG_LIST_END")
-VARO_PENDING_TAG_READER(ReadEventCameraPresetConfig_EVENT_CAM_PRESET_ANIM_CONFIG_PARAM_LIST_BEG,
-                        "vesk::GDSEventCameraPresetConfig", "EVENT_CAM_PRESET_ANIM_CONFIG_PARAM_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEventCameraPresetConfig_EVENT_CAM_PRESET_ANIM_CONFIG_PARAM,
-                        "vesk::GDSEventCameraPresetConfig", "EVENT_CAM_PRESET_ANIM_CONFIG_PARAM")
-VARO_PENDING_TAG_READER(ReadEventCameraPresetConfig_EVENT_CAM_PRESET_ANIM_CONFIG_PARAM_LIST_END,
-                        "vesk::GDSEventCameraPresetConfig", "EVENT_CAM_PRESET_ANIM_CONFIG_PARAM_LIST_END")
-VARO_PENDING_TAG_READER(ReadEventCameraPresetConfig_EVENT_CAM_PRESET_ANIM_CONFIG_LIST_BEG,
-                        "vesk::GDSEventCameraPresetConfig", "EVENT_CAM_PRESET_ANIM_CONFIG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEventCameraPresetConfig_EVENT_CAM_PRESET_ANIM_CONFIG,
-                        "vesk::GDSEventCameraPresetConfig", "EVENT_CAM_PRESET_ANIM_CONFIG")
-VARO_PENDING_TAG_READER(ReadEventCameraPresetConfig_EVENT_CAM_PRESET_ANIM_CONFIG_LIST_END,
-                        "vesk::GDSEventCameraPresetConfig", "EVENT_CAM_PRESET_ANIM_CONFIG_LIST_END")
-VARO_PENDING_TAG_READER(ReadEventCameraPresetConfig_EVENT_OFFSET_ANIM_DEF_PARAM_DATA_LIST_BEG,
-                        "vesk::GDSEventCameraPresetConfig", "EVENT_OFFSET_ANIM_DEF_PARAM_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEventCameraPresetConfig_EVENT_OFFSET_ANIM_DEF_PARAM_DATA,
-                        "vesk::GDSEventCameraPresetConfig", "EVENT_OFFSET_ANIM_DEF_PARAM_DATA")
-VARO_PENDING_TAG_READER(ReadEventCameraPresetConfig_EVENT_OFFSET_ANIM_DEF_PARAM_DATA_LIST_END,
-                        "vesk::GDSEventCameraPresetConfig", "EVENT_OFFSET_ANIM_DEF_PARAM_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadEventCameraPresetConfig_EVENT_OFFSET_ANIM_DEF_PARAM_LIST_BEG,
-                        "vesk::GDSEventCameraPresetConfig", "EVENT_OFFSET_ANIM_DEF_PARAM_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEventCameraPresetConfig_EVENT_OFFSET_ANIM_DEF_PARAM,
-                        "vesk::GDSEventCameraPresetConfig", "EVENT_OFFSET_ANIM_DEF_PARAM")
-VARO_PENDING_TAG_READER(ReadEventCameraPresetConfig_EVENT_OFFSET_ANIM_DEF_PARAM_LIST_END,
-                        "vesk::GDSEventCameraPresetConfig", "EVENT_OFFSET_ANIM_DEF_PARAM_LIST_END")
 
 constinit std::array kEventCameraPresetConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"EVENT_CAM_PRESET_CONFIG_PARAM_LIST_BEG"_h,
@@ -115,12 +82,6 @@ varo::TagCatalogueEntry kEventCameraPresetConfigEntry{
 varo::TagCatalogueRegistrar kEventCameraPresetConfigRegistrar{kEventCameraPresetConfigEntry};
 
 // vesk::GDSEventCmndConfig
-VARO_PENDING_TAG_READER(ReadEventCmndConfig_EV_CMND_INFO_DATA_LIST_BEG, "vesk::GDSEventCmndConfig",
-                        "EV_CMND_INFO_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEventCmndConfig_EV_CMND_INFO_DATA, "vesk::GDSEventCmndConfig",
-                        "EV_CMND_INFO_DATA")
-VARO_PENDING_TAG_READER(ReadEventCmndConfig_EV_CMND_INFO_DATA_ATTR, "vesk::GDSEventCmndConfig",
-                        "EV_CMND_INFO_DATA_ATTR")
 
 constinit std::array kEventCmndConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"EV_CMND_INFO_DATA_LIST_BEG"_h, &ReadEventCmndConfig_EV_CMND_INFO_DATA_LIST_BEG},
@@ -214,13 +175,6 @@ varo::TagCatalogueEntry kEventLightConfigEntry{"vesk::GDSEventLightConfig", &kEv
 varo::TagCatalogueRegistrar kEventLightConfigRegistrar{kEventLightConfigEntry};
 
 // vesk::GDSEventModelConfig
-VARO_PENDING_TAG_READER(ReadEventModelConfig_EV_MDL_DEF_DATA_LIST_BEG, "vesk::GDSEventModelConfig",
-                        "EV_MDL_DEF_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEventModelConfig_EV_MDL_DEF_DATA, "vesk::GDSEventModelConfig", "EV_MDL_DEF_DATA")
-VARO_PENDING_TAG_READER(ReadEventModelConfig_EV_MDL_DEF_DATA_INFO_LIST_BEG, "vesk::GDSEventModelConfig",
-                        "EV_MDL_DEF_DATA_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEventModelConfig_EV_MDL_DEF_DATA_INFO, "vesk::GDSEventModelConfig",
-                        "EV_MDL_DEF_DATA_INFO")
 
 constinit std::array kEventModelConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"EV_MDL_DEF_DATA_LIST_BEG"_h, &ReadEventModelConfig_EV_MDL_DEF_DATA_LIST_BEG},
@@ -243,12 +197,6 @@ varo::TagCatalogueEntry kEventModelConfigEntry{"vesk::GDSEventModelConfig", &kEv
 varo::TagCatalogueRegistrar kEventModelConfigRegistrar{kEventModelConfigEntry};
 
 // vesk::GDSEventMotionByLanguage
-VARO_PENDING_TAG_READER(ReadEventMotionByLanguage_EV_MOT_PATH_LIST_BEG, "vesk::GDSEventMotionByLanguage",
-                        "EV_MOT_PATH_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEventMotionByLanguage_EV_MOT_PATH_DATA, "vesk::GDSEventMotionByLanguage",
-                        "EV_MOT_PATH_DATA")
-VARO_PENDING_TAG_READER(ReadEventMotionByLanguage_EV_MOT_PATH_LIST_END, "vesk::GDSEventMotionByLanguage",
-                        "EV_MOT_PATH_LIST_END")
 
 constinit std::array kEventMotionByLanguageRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"EV_MOT_PATH_LIST_BEG"_h, &ReadEventMotionByLanguage_EV_MOT_PATH_LIST_BEG},
@@ -290,16 +238,6 @@ varo::TagCatalogueRegistrar kEventPlayConfigRegistrar{kEventPlayConfigEntry};
 // The page spellings "SOUND_EVENT_PAGE_" and "EVENT_PAGE" are read exactly as "SOUND_EVENT_" and
 // "EVENT": they share those readers. The engine's sound event files have a table of their own with the
 // same tags.
-VARO_PENDING_TAG_READER(ReadEventSoundConfig_SOUND_EVENT_PARAM_, "vesk::GDSEventSoundConfig",
-                        "SOUND_EVENT_PARAM_")
-VARO_PENDING_TAG_READER(ReadEventSoundConfig_PARAM, "vesk::GDSEventSoundConfig", "PARAM")
-VARO_PENDING_TAG_READER(ReadEventSoundConfig__SOUND_EVENT_PARAM, "vesk::GDSEventSoundConfig",
-                        "_SOUND_EVENT_PARAM")
-VARO_PENDING_TAG_READER(ReadEventSoundConfig_SOUND_EVENT_, "vesk::GDSEventSoundConfig", "SOUND_EVENT_")
-VARO_PENDING_TAG_READER(ReadEventSoundConfig_EVENT, "vesk::GDSEventSoundConfig", "EVENT")
-VARO_PENDING_TAG_READER(ReadEventSoundConfig__SOUND_EVENT, "vesk::GDSEventSoundConfig", "_SOUND_EVENT")
-VARO_PENDING_TAG_READER(ReadEventSoundConfig__SOUND_EVENT_PAGE, "vesk::GDSEventSoundConfig",
-                        "_SOUND_EVENT_PAGE")
 
 constinit std::array kEventSoundConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"SOUND_EVENT_PARAM_"_h, &ReadEventSoundConfig_SOUND_EVENT_PARAM_},
@@ -325,10 +263,6 @@ varo::TagCatalogueEntry kEventSoundConfigEntry{"vesk::GDSEventSoundConfig", &kEv
 varo::TagCatalogueRegistrar kEventSoundConfigRegistrar{kEventSoundConfigEntry};
 
 // vesk::GDSEventSubtitleConfig
-VARO_PENDING_TAG_READER(ReadEventSubtitleConfig_EV_SUBTITLE_DATA_LIST_BEG, "vesk::GDSEventSubtitleConfig",
-                        "EV_SUBTITLE_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEventSubtitleConfig_EV_SUBTITLE_DATA, "vesk::GDSEventSubtitleConfig",
-                        "EV_SUBTITLE_DATA")
 
 constinit std::array kEventSubtitleConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"EV_SUBTITLE_DATA_LIST_BEG"_h, &ReadEventSubtitleConfig_EV_SUBTITLE_DATA_LIST_BEG},

@@ -10,7 +10,10 @@
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
 #include "game/data/guide_guardian_sound_config.h"
+#include "game/data/col_mesh_flag_config.h"
 #include "game/data/flag_config.h"
+#include "game/data/footing_config.h"
+#include "game/data/limit_config.h"
 #include "game/data/item_config.h"
 
 namespace vesk {
@@ -19,18 +22,6 @@ namespace {
 using varo::operator""_h;
 
 // vesk::GDSColMeshFlagConfig
-VARO_PENDING_TAG_READER(ReadColMeshFlagConfig_COL_MESH_FLAG_BASE_LIST_BEG, "vesk::GDSColMeshFlagConfig",
-                        "COL_MESH_FLAG_BASE_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadColMeshFlagConfig_COL_MESH_FLAG_BASE, "vesk::GDSColMeshFlagConfig",
-                        "COL_MESH_FLAG_BASE")
-VARO_PENDING_TAG_READER(ReadColMeshFlagConfig_COL_MESH_FLAG_BASE_LIST_END, "vesk::GDSColMeshFlagConfig",
-                        "COL_MESH_FLAG_BASE_LIST_END")
-VARO_PENDING_TAG_READER(ReadColMeshFlagConfig_COL_MESH_FLAG_BASE_REF_LAYOUT, "vesk::GDSColMeshFlagConfig",
-                        "COL_MESH_FLAG_BASE_REF_LAYOUT")
-VARO_PENDING_TAG_READER(ReadColMeshFlagConfig_COL_MESH_FLAG_LAYOUT_LIST_BEG, "vesk::GDSColMeshFlagConfig",
-                        "COL_MESH_FLAG_LAYOUT_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadColMeshFlagConfig_COL_MESH_FLAG_LAYOUT, "vesk::GDSColMeshFlagConfig",
-                        "COL_MESH_FLAG_LAYOUT")
 
 constinit std::array kColMeshFlagConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"COL_MESH_FLAG_BASE_LIST_BEG"_h, &ReadColMeshFlagConfig_COL_MESH_FLAG_BASE_LIST_BEG},
@@ -54,85 +45,6 @@ varo::TagCatalogueEntry kColMeshFlagConfigEntry{"vesk::GDSColMeshFlagConfig", &k
 varo::TagCatalogueRegistrar kColMeshFlagConfigRegistrar{kColMeshFlagConfigEntry};
 
 // vesk::GDSCommonLimitConfig
-VARO_PENDING_TAG_READER(ReadCommonLimitConfig_MENU_DISCLOSURE_DATA_LIST_BEG, "vesk::GDSCommonLimitConfig",
-                        "MENU_DISCLOSURE_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCommonLimitConfig_MENU_DISCLOSURE_DATA, "vesk::GDSCommonLimitConfig",
-                        "MENU_DISCLOSURE_DATA")
-VARO_PENDING_TAG_READER(ReadCommonLimitConfig_MENU_DISCLOSURE_DATA_LIST_END, "vesk::GDSCommonLimitConfig",
-                        "MENU_DISCLOSURE_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadCommonLimitConfig_MENU_DISCLOSURE_CFG_LIST_BEG, "vesk::GDSCommonLimitConfig",
-                        "MENU_DISCLOSURE_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCommonLimitConfig_MENU_DISCLOSURE_CFG, "vesk::GDSCommonLimitConfig",
-                        "MENU_DISCLOSURE_CFG")
-VARO_PENDING_TAG_READER(ReadCommonLimitConfig_MENU_DISCLOSURE_CFG_LIST_END, "vesk::GDSCommonLimitConfig",
-                        "MENU_DISCLOSURE_CFG_LIST_END")
-VARO_PENDING_TAG_READER(ReadCommonLimitConfig_MENU_DISCLOSURE_CFG_REF_DATA, "vesk::GDSCommonLimitConfig",
-                        "MENU_DISCLOSURE_CFG_REF_DATA")
-VARO_PENDING_TAG_READER(ReadCommonLimitConfig_CHARA_CTRL_DATA_LIST_BEG, "vesk::GDSCommonLimitConfig",
-                        "CHARA_CTRL_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCommonLimitConfig_CHARA_CTRL_DATA, "vesk::GDSCommonLimitConfig",
-                        "CHARA_CTRL_DATA")
-VARO_PENDING_TAG_READER(ReadCommonLimitConfig_CHARA_CTRL_DATA_LIST_END, "vesk::GDSCommonLimitConfig",
-                        "CHARA_CTRL_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadCommonLimitConfig_CHARA_CTRL_INFO_LIST_BEG, "vesk::GDSCommonLimitConfig",
-                        "CHARA_CTRL_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCommonLimitConfig_CHARA_CTRL_INFO, "vesk::GDSCommonLimitConfig",
-                        "CHARA_CTRL_INFO")
-VARO_PENDING_TAG_READER(ReadCommonLimitConfig_CHARA_CTRL_INFO_LIST_END, "vesk::GDSCommonLimitConfig",
-                        "CHARA_CTRL_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCommonLimitConfig_CHARA_CTRL_INFO_REF_DATA, "vesk::GDSCommonLimitConfig",
-                        "CHARA_CTRL_INFO_REF_DATA")
-VARO_PENDING_TAG_READER(ReadCommonLimitConfig_ACT_CTRL_DATA_LIST_BEG, "vesk::GDSCommonLimitConfig",
-                        "ACT_CTRL_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCommonLimitConfig_ACT_CTRL_DATA, "vesk::GDSCommonLimitConfig", "ACT_CTRL_DATA")
-VARO_PENDING_TAG_READER(ReadCommonLimitConfig_ACT_CTRL_DATA_LIST_END, "vesk::GDSCommonLimitConfig",
-                        "ACT_CTRL_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadCommonLimitConfig_ACT_CTRL_INFO_LIST_BEG, "vesk::GDSCommonLimitConfig",
-                        "ACT_CTRL_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCommonLimitConfig_ACT_CTRL_INFO, "vesk::GDSCommonLimitConfig", "ACT_CTRL_INFO")
-VARO_PENDING_TAG_READER(ReadCommonLimitConfig_ACT_CTRL_INFO_LIST_END, "vesk::GDSCommonLimitConfig",
-                        "ACT_CTRL_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCommonLimitConfig_ACT_CTRL_INFO_REF_DATA, "vesk::GDSCommonLimitConfig",
-                        "ACT_CTRL_INFO_REF_DATA")
-VARO_PENDING_TAG_READER(ReadCommonLimitConfig_MAP_CHANGE_INFO_LIST_BEG, "vesk::GDSCommonLimitConfig",
-                        "MAP_CHANGE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCommonLimitConfig_MAP_CHANGE_INFO, "vesk::GDSCommonLimitConfig",
-                        "MAP_CHANGE_INFO")
-VARO_PENDING_TAG_READER(ReadCommonLimitConfig_MAP_CHANGE_INFO_LIST_END, "vesk::GDSCommonLimitConfig",
-                        "MAP_CHANGE_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCommonLimitConfig_DLC_MAP_INFO_LIST_BEG, "vesk::GDSCommonLimitConfig",
-                        "DLC_MAP_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCommonLimitConfig_DLC_MAP_INFO, "vesk::GDSCommonLimitConfig", "DLC_MAP_INFO")
-VARO_PENDING_TAG_READER(ReadCommonLimitConfig_DLC_MAP_INFO_LIST_END, "vesk::GDSCommonLimitConfig",
-                        "DLC_MAP_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCommonLimitConfig_DLC_QUEST_INFO_LIST_BEG, "vesk::GDSCommonLimitConfig",
-                        "DLC_QUEST_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCommonLimitConfig_DLC_QUEST_INFO, "vesk::GDSCommonLimitConfig", "DLC_QUEST_INFO")
-VARO_PENDING_TAG_READER(ReadCommonLimitConfig_DLC_QUEST_INFO_LIST_END, "vesk::GDSCommonLimitConfig",
-                        "DLC_QUEST_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCommonLimitConfig_DLC_KINGDOM_INFO_LIST_BEG, "vesk::GDSCommonLimitConfig",
-                        "DLC_KINGDOM_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCommonLimitConfig_DLC_KINGDOM_INFO, "vesk::GDSCommonLimitConfig",
-                        "DLC_KINGDOM_INFO")
-VARO_PENDING_TAG_READER(ReadCommonLimitConfig_DLC_KINGDOM_INFO_LIST_END, "vesk::GDSCommonLimitConfig",
-                        "DLC_KINGDOM_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCommonLimitConfig_DLC_FLG_INFO_LIST_BEG, "vesk::GDSCommonLimitConfig",
-                        "DLC_FLG_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCommonLimitConfig_DLC_FLG_INFO, "vesk::GDSCommonLimitConfig", "DLC_FLG_INFO")
-VARO_PENDING_TAG_READER(ReadCommonLimitConfig_DLC_FLG_INFO_LIST_END, "vesk::GDSCommonLimitConfig",
-                        "DLC_FLG_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCommonLimitConfig_DLC_WORLD_MAP_AREA_LIST_BEG, "vesk::GDSCommonLimitConfig",
-                        "DLC_WORLD_MAP_AREA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCommonLimitConfig_DLC_WORLD_MAP_AREA, "vesk::GDSCommonLimitConfig",
-                        "DLC_WORLD_MAP_AREA")
-VARO_PENDING_TAG_READER(ReadCommonLimitConfig_DLC_WORLD_MAP_INFO_LIST_BEG, "vesk::GDSCommonLimitConfig",
-                        "DLC_WORLD_MAP_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCommonLimitConfig_DLC_WORLD_MAP_INFO, "vesk::GDSCommonLimitConfig",
-                        "DLC_WORLD_MAP_INFO")
-VARO_PENDING_TAG_READER(ReadCommonLimitConfig_DLC_WORLD_MAP_INFO_LIST_END, "vesk::GDSCommonLimitConfig",
-                        "DLC_WORLD_MAP_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCommonLimitConfig_DLC_WORLD_MAP_INFO_REF_AREA, "vesk::GDSCommonLimitConfig",
-                        "DLC_WORLD_MAP_INFO_REF_AREA")
 
 constinit std::array kCommonLimitConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MENU_DISCLOSURE_DATA_LIST_BEG"_h, &ReadCommonLimitConfig_MENU_DISCLOSURE_DATA_LIST_BEG},
@@ -343,33 +255,6 @@ varo::TagCatalogueEntry kFlagConfigEntry{"vesk::GDSFlagConfig", &kFlagConfigTabl
 varo::TagCatalogueRegistrar kFlagConfigRegistrar{kFlagConfigEntry};
 
 // vesk::GDSFootingConfig
-VARO_PENDING_TAG_READER(ReadFootingConfig_FOOTING_LAYOUT_DATA_LIST_BEG, "vesk::GDSFootingConfig",
-                        "FOOTING_LAYOUT_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadFootingConfig_FOOTING_LAYOUT_DATA, "vesk::GDSFootingConfig",
-                        "FOOTING_LAYOUT_DATA")
-VARO_PENDING_TAG_READER(ReadFootingConfig_FOOTING_LAYOUT_DATA_LIST_END, "vesk::GDSFootingConfig",
-                        "FOOTING_LAYOUT_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadFootingConfig_FOOTING_EFFECT_DATA_LIST_BEG, "vesk::GDSFootingConfig",
-                        "FOOTING_EFFECT_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadFootingConfig_FOOTING_EFFECT_DATA, "vesk::GDSFootingConfig",
-                        "FOOTING_EFFECT_DATA")
-VARO_PENDING_TAG_READER(ReadFootingConfig_FOOTING_EFFECT_DATA_LIST_END, "vesk::GDSFootingConfig",
-                        "FOOTING_EFFECT_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadFootingConfig_FOOTING_COMMAND_DATA_LIST_BEG, "vesk::GDSFootingConfig",
-                        "FOOTING_COMMAND_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadFootingConfig_FOOTING_COMMAND_DATA, "vesk::GDSFootingConfig",
-                        "FOOTING_COMMAND_DATA")
-VARO_PENDING_TAG_READER(ReadFootingConfig_FOOTING_COMMAND_DATA_LIST_END, "vesk::GDSFootingConfig",
-                        "FOOTING_COMMAND_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadFootingConfig_FOOTING_CFG_DATA_LIST_BEG, "vesk::GDSFootingConfig",
-                        "FOOTING_CFG_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadFootingConfig_FOOTING_CFG_DATA, "vesk::GDSFootingConfig", "FOOTING_CFG_DATA")
-VARO_PENDING_TAG_READER(ReadFootingConfig_FOOTING_CFG_DATA_LIST_END, "vesk::GDSFootingConfig",
-                        "FOOTING_CFG_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadFootingConfig_FOOTING_CFG_DATA_INFO_LIST_BEG, "vesk::GDSFootingConfig",
-                        "FOOTING_CFG_DATA_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadFootingConfig_FOOTING_CFG_DATA_INFO, "vesk::GDSFootingConfig",
-                        "FOOTING_CFG_DATA_INFO")
 
 constinit std::array kFootingConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"FOOTING_LAYOUT_DATA_LIST_BEG"_h, &ReadFootingConfig_FOOTING_LAYOUT_DATA_LIST_BEG},

@@ -17,30 +17,21 @@ namespace {
 using varo::operator""_h;
 
 // vesk::GDSSymbolEncountEnemyConfig
-VARO_PENDING_TAG_READER(ReadSymbolEncountEnemyConfig_SYMBOL_ENCOUNT_ENEMY_INFO_LIST_BEG,
-                        "vesk::GDSSymbolEncountEnemyConfig", "SYMBOL_ENCOUNT_ENEMY_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadSymbolEncountEnemyConfig_SYMBOL_ENCOUNT_ENEMY_INFO,
-                        "vesk::GDSSymbolEncountEnemyConfig", "SYMBOL_ENCOUNT_ENEMY_INFO")
-VARO_PENDING_TAG_READER(ReadSymbolEncountEnemyConfig_SYMBOL_ENCOUNT_ENEMY_INFO_LIST_END,
-                        "vesk::GDSSymbolEncountEnemyConfig", "SYMBOL_ENCOUNT_ENEMY_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadSymbolEncountEnemyConfig_DETECT_TYPE_INFO_LIST_BEG,
-                        "vesk::GDSSymbolEncountEnemyConfig", "DETECT_TYPE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadSymbolEncountEnemyConfig_DETECT_TYPE_INFO, "vesk::GDSSymbolEncountEnemyConfig",
-                        "DETECT_TYPE_INFO")
-VARO_PENDING_TAG_READER(ReadSymbolEncountEnemyConfig_DETECT_TYPE_INFO_LIST_END,
-                        "vesk::GDSSymbolEncountEnemyConfig", "DETECT_TYPE_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadSymbolEncountEnemyConfig_SPEED_TYPE_INFO_LIST_BEG,
-                        "vesk::GDSSymbolEncountEnemyConfig", "SPEED_TYPE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadSymbolEncountEnemyConfig_SPEED_TYPE_INFO, "vesk::GDSSymbolEncountEnemyConfig",
-                        "SPEED_TYPE_INFO")
-VARO_PENDING_TAG_READER(ReadSymbolEncountEnemyConfig_SPEED_TYPE_INFO_LIST_END,
-                        "vesk::GDSSymbolEncountEnemyConfig", "SPEED_TYPE_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadSymbolEncountEnemyConfig_CHASE_TYPE_INFO_LIST_BEG,
-                        "vesk::GDSSymbolEncountEnemyConfig", "CHASE_TYPE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadSymbolEncountEnemyConfig_CHASE_TYPE_INFO, "vesk::GDSSymbolEncountEnemyConfig",
-                        "CHASE_TYPE_INFO")
-VARO_PENDING_TAG_READER(ReadSymbolEncountEnemyConfig_CHASE_TYPE_INFO_LIST_END,
-                        "vesk::GDSSymbolEncountEnemyConfig", "CHASE_TYPE_INFO_LIST_END")
+}  // namespace
+// Readers with the table (they live beside its class).
+int32_t ReadSymbolEncountEnemyConfig_SYMBOL_ENCOUNT_ENEMY_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadSymbolEncountEnemyConfig_SYMBOL_ENCOUNT_ENEMY_INFO(varo::CParamCursor& cursor);
+int32_t ReadSymbolEncountEnemyConfig_SYMBOL_ENCOUNT_ENEMY_INFO_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadSymbolEncountEnemyConfig_DETECT_TYPE_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadSymbolEncountEnemyConfig_DETECT_TYPE_INFO(varo::CParamCursor& cursor);
+int32_t ReadSymbolEncountEnemyConfig_DETECT_TYPE_INFO_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadSymbolEncountEnemyConfig_SPEED_TYPE_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadSymbolEncountEnemyConfig_SPEED_TYPE_INFO(varo::CParamCursor& cursor);
+int32_t ReadSymbolEncountEnemyConfig_SPEED_TYPE_INFO_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadSymbolEncountEnemyConfig_CHASE_TYPE_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadSymbolEncountEnemyConfig_CHASE_TYPE_INFO(varo::CParamCursor& cursor);
+int32_t ReadSymbolEncountEnemyConfig_CHASE_TYPE_INFO_LIST_END(varo::CParamCursor& cursor);
+namespace {
 
 constinit std::array kSymbolEncountEnemyConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"SYMBOL_ENCOUNT_ENEMY_INFO_LIST_BEG"_h,
@@ -97,20 +88,16 @@ varo::TagCatalogueEntry kSpecialMonsterConfigEntry{"vesk::GDSSpecialMonsterConfi
 varo::TagCatalogueRegistrar kSpecialMonsterConfigRegistrar{kSpecialMonsterConfigEntry};
 
 // vesk::GDSPartyPlacementConfig
-VARO_PENDING_TAG_READER(ReadPartyPlacementConfig_PARTY_PLACEMENT_CFG_DATA_LIST_BEG,
-                        "vesk::GDSPartyPlacementConfig", "PARTY_PLACEMENT_CFG_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadPartyPlacementConfig_PARTY_PLACEMENT_CFG_DATA, "vesk::GDSPartyPlacementConfig",
-                        "PARTY_PLACEMENT_CFG_DATA")
-VARO_PENDING_TAG_READER(ReadPartyPlacementConfig_PARTY_PLACEMENT_CFG_DATA_LIST_END,
-                        "vesk::GDSPartyPlacementConfig", "PARTY_PLACEMENT_CFG_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadPartyPlacementConfig_PARTY_PLACEMENT_CFG_INFO_LIST_BEG,
-                        "vesk::GDSPartyPlacementConfig", "PARTY_PLACEMENT_CFG_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadPartyPlacementConfig_PARTY_PLACEMENT_CFG_INFO, "vesk::GDSPartyPlacementConfig",
-                        "PARTY_PLACEMENT_CFG_INFO")
-VARO_PENDING_TAG_READER(ReadPartyPlacementConfig_PARTY_PLACEMENT_CFG_INFO_LIST_END,
-                        "vesk::GDSPartyPlacementConfig", "PARTY_PLACEMENT_CFG_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadPartyPlacementConfig_PARTY_PLACEMENT_CFG_INFO_REF_DATA,
-                        "vesk::GDSPartyPlacementConfig", "PARTY_PLACEMENT_CFG_INFO_REF_DATA")
+}  // namespace
+// Readers with the table (they live beside its class).
+int32_t ReadPartyPlacementConfig_PARTY_PLACEMENT_CFG_DATA_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadPartyPlacementConfig_PARTY_PLACEMENT_CFG_DATA(varo::CParamCursor& cursor);
+int32_t ReadPartyPlacementConfig_PARTY_PLACEMENT_CFG_DATA_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadPartyPlacementConfig_PARTY_PLACEMENT_CFG_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadPartyPlacementConfig_PARTY_PLACEMENT_CFG_INFO(varo::CParamCursor& cursor);
+int32_t ReadPartyPlacementConfig_PARTY_PLACEMENT_CFG_INFO_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadPartyPlacementConfig_PARTY_PLACEMENT_CFG_INFO_REF_DATA(varo::CParamCursor& cursor);
+namespace {
 
 constinit std::array kPartyPlacementConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"PARTY_PLACEMENT_CFG_DATA_LIST_BEG"_h, &ReadPartyPlacementConfig_PARTY_PLACEMENT_CFG_DATA_LIST_BEG},

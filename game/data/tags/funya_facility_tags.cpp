@@ -9,6 +9,8 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
+#include "game/data/disenchant_config.h"
+#include "game/data/kingdom_tables.h"
 #include "game/data/equip_development_config.h"
 #include "game/data/funya_develop_config.h"
 
@@ -18,18 +20,15 @@ namespace {
 using varo::operator""_h;
 
 // vesk::GDSFunyaBurst
-VARO_PENDING_TAG_READER(ReadFunyaBurst_FUNYA_BURST_CONFIG_INFO_LIST_BEG, "vesk::GDSFunyaBurst",
-                        "FUNYA_BURST_CONFIG_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadFunyaBurst_FUNYA_BURST_CONFIG_INFO, "vesk::GDSFunyaBurst",
-                        "FUNYA_BURST_CONFIG_INFO")
-VARO_PENDING_TAG_READER(ReadFunyaBurst_FUNYA_BURST_CONFIG_INFO_LIST_END, "vesk::GDSFunyaBurst",
-                        "FUNYA_BURST_CONFIG_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadFunyaBurst_FUNYA_BURST_POWER_TABLE_INFO_LIST_BEG, "vesk::GDSFunyaBurst",
-                        "FUNYA_BURST_POWER_TABLE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadFunyaBurst_FUNYA_BURST_POWER_TABLE_INFO, "vesk::GDSFunyaBurst",
-                        "FUNYA_BURST_POWER_TABLE_INFO")
-VARO_PENDING_TAG_READER(ReadFunyaBurst_FUNYA_BURST_POWER_TABLE_INFO_LIST_END, "vesk::GDSFunyaBurst",
-                        "FUNYA_BURST_POWER_TABLE_INFO_LIST_END")
+}  // namespace
+// Readers with the table (they live beside its class).
+int32_t ReadFunyaBurst_FUNYA_BURST_CONFIG_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadFunyaBurst_FUNYA_BURST_CONFIG_INFO(varo::CParamCursor& cursor);
+int32_t ReadFunyaBurst_FUNYA_BURST_CONFIG_INFO_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadFunyaBurst_FUNYA_BURST_POWER_TABLE_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadFunyaBurst_FUNYA_BURST_POWER_TABLE_INFO(varo::CParamCursor& cursor);
+int32_t ReadFunyaBurst_FUNYA_BURST_POWER_TABLE_INFO_LIST_END(varo::CParamCursor& cursor);
+namespace {
 
 constinit std::array kFunyaBurstRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"FUNYA_BURST_CONFIG_INFO_LIST_BEG"_h, &ReadFunyaBurst_FUNYA_BURST_CONFIG_INFO_LIST_BEG},
@@ -169,43 +168,6 @@ varo::TagCatalogueEntry kFunyaTunnelConfigEntry{"vesk::GDSFunyaTunnelConfig", &k
 varo::TagCatalogueRegistrar kFunyaTunnelConfigRegistrar{kFunyaTunnelConfigEntry};
 
 // vesk::GDSCookDevConfig
-VARO_PENDING_TAG_READER(ReadCookDevConfig_COOK_LIST_INFO_LIST_BEG, "vesk::GDSCookDevConfig",
-                        "COOK_LIST_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCookDevConfig_COOK_LIST_INFO, "vesk::GDSCookDevConfig", "COOK_LIST_INFO")
-VARO_PENDING_TAG_READER(ReadCookDevConfig_COOK_LIST_INFO_LIST_END, "vesk::GDSCookDevConfig",
-                        "COOK_LIST_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCookDevConfig_COOK_LEVEL_CONDITIONS_INFO_LIST_BEG, "vesk::GDSCookDevConfig",
-                        "COOK_LEVEL_CONDITIONS_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCookDevConfig_COOK_LEVEL_CONDITIONS_INFO, "vesk::GDSCookDevConfig",
-                        "COOK_LEVEL_CONDITIONS_INFO")
-VARO_PENDING_TAG_READER(ReadCookDevConfig_COOK_LEVEL_CONDITIONS_INFO_LIST_END, "vesk::GDSCookDevConfig",
-                        "COOK_LEVEL_CONDITIONS_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCookDevConfig_COOK_MATERIALS_INFO_LIST_BEG, "vesk::GDSCookDevConfig",
-                        "COOK_MATERIALS_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCookDevConfig_COOK_MATERIALS_INFO, "vesk::GDSCookDevConfig",
-                        "COOK_MATERIALS_INFO")
-VARO_PENDING_TAG_READER(ReadCookDevConfig_COOK_MATERIALS_INFO_LIST_END, "vesk::GDSCookDevConfig",
-                        "COOK_MATERIALS_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCookDevConfig_COOK_MATERIALS_DATA_LIST_BEG, "vesk::GDSCookDevConfig",
-                        "COOK_MATERIALS_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCookDevConfig_COOK_MATERIALS_DATA, "vesk::GDSCookDevConfig",
-                        "COOK_MATERIALS_DATA")
-VARO_PENDING_TAG_READER(ReadCookDevConfig_COOK_MATERIALS_DATA_LIST_END, "vesk::GDSCookDevConfig",
-                        "COOK_MATERIALS_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadCookDevConfig_COOK_MATERIALS_DATA_REF_INFO, "vesk::GDSCookDevConfig",
-                        "COOK_MATERIALS_DATA_REF_INFO")
-VARO_PENDING_TAG_READER(ReadCookDevConfig_COOK_RECIPE_INFO_LIST_BEG, "vesk::GDSCookDevConfig",
-                        "COOK_RECIPE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCookDevConfig_COOK_RECIPE_INFO, "vesk::GDSCookDevConfig", "COOK_RECIPE_INFO")
-VARO_PENDING_TAG_READER(ReadCookDevConfig_COOK_RECIPE_INFO_LIST_END, "vesk::GDSCookDevConfig",
-                        "COOK_RECIPE_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCookDevConfig_COOK_RECIPE_DATA_LIST_BEG, "vesk::GDSCookDevConfig",
-                        "COOK_RECIPE_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCookDevConfig_COOK_RECIPE_DATA, "vesk::GDSCookDevConfig", "COOK_RECIPE_DATA")
-VARO_PENDING_TAG_READER(ReadCookDevConfig_COOK_RECIPE_DATA_LIST_END, "vesk::GDSCookDevConfig",
-                        "COOK_RECIPE_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadCookDevConfig_COOK_RECIPE_DATA_REF_INFO, "vesk::GDSCookDevConfig",
-                        "COOK_RECIPE_DATA_REF_INFO")
 
 constinit std::array kCookDevConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"COOK_LIST_INFO_LIST_BEG"_h, &ReadCookDevConfig_COOK_LIST_INFO_LIST_BEG},
@@ -259,14 +221,6 @@ varo::TagCatalogueEntry kCookDevConfigEntry{"vesk::GDSCookDevConfig", &kCookDevC
 varo::TagCatalogueRegistrar kCookDevConfigRegistrar{kCookDevConfigEntry};
 
 // vesk::GDSDisenchantConfig
-VARO_PENDING_TAG_READER(ReadDisenchantConfig_DISENCHANT_COST_BASE_LIST_BEG, "vesk::GDSDisenchantConfig",
-                        "DISENCHANT_COST_BASE_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadDisenchantConfig_DISENCHANT_COST_BASE, "vesk::GDSDisenchantConfig",
-                        "DISENCHANT_COST_BASE")
-VARO_PENDING_TAG_READER(ReadDisenchantConfig_DISENCHANT_COST_RATE_LIST_BEG, "vesk::GDSDisenchantConfig",
-                        "DISENCHANT_COST_RATE_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadDisenchantConfig_DISENCHANT_COST_RATE, "vesk::GDSDisenchantConfig",
-                        "DISENCHANT_COST_RATE")
 
 constinit std::array kDisenchantConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"DISENCHANT_COST_BASE_LIST_BEG"_h, &ReadDisenchantConfig_DISENCHANT_COST_BASE_LIST_BEG},

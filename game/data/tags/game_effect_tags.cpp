@@ -9,6 +9,8 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
+#include "game/data/eff_chr_fade_config.h"
+#include "game/data/effect_status_config.h"
 
 namespace vesk {
 namespace {
@@ -52,29 +54,6 @@ varo::TagCatalogueEntry kEffChrAlwaysEntry{"vesk::GDSEffChrAlways", &kEffChrAlwa
 varo::TagCatalogueRegistrar kEffChrAlwaysRegistrar{kEffChrAlwaysEntry};
 
 // vesk::GDSEffChrFade
-VARO_PENDING_TAG_READER(ReadEffChrFade_EFF_FADE_PARAM_DEF_INFO_LIST_BEG, "vesk::GDSEffChrFade",
-                        "EFF_FADE_PARAM_DEF_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEffChrFade_EFF_FADE_PARAM_DEF_INFO, "vesk::GDSEffChrFade",
-                        "EFF_FADE_PARAM_DEF_INFO")
-VARO_PENDING_TAG_READER(ReadEffChrFade_EFF_FADE_PARAM_DEF_INFO_LIST_END, "vesk::GDSEffChrFade",
-                        "EFF_FADE_PARAM_DEF_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadEffChrFade_EFF_FADE_DEF_PARAM_LIST_BEG, "vesk::GDSEffChrFade",
-                        "EFF_FADE_DEF_PARAM_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEffChrFade_EFF_FADE_DEF_PARAM, "vesk::GDSEffChrFade", "EFF_FADE_DEF_PARAM")
-VARO_PENDING_TAG_READER(ReadEffChrFade_EFF_FADE_DEF_PARAM_LIST_END, "vesk::GDSEffChrFade",
-                        "EFF_FADE_DEF_PARAM_LIST_END")
-VARO_PENDING_TAG_READER(ReadEffChrFade_EFF_WEP_FADE_DEF_PARAM_LIST_BEG, "vesk::GDSEffChrFade",
-                        "EFF_WEP_FADE_DEF_PARAM_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEffChrFade_EFF_WEP_FADE_DEF_PARAM, "vesk::GDSEffChrFade",
-                        "EFF_WEP_FADE_DEF_PARAM")
-VARO_PENDING_TAG_READER(ReadEffChrFade_EFF_WEP_FADE_DEF_PARAM_LIST_END, "vesk::GDSEffChrFade",
-                        "EFF_WEP_FADE_DEF_PARAM_LIST_END")
-VARO_PENDING_TAG_READER(ReadEffChrFade_EFF_WEP_FADE_DEF_PARAM_DATA_LIST_BEG, "vesk::GDSEffChrFade",
-                        "EFF_WEP_FADE_DEF_PARAM_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEffChrFade_EFF_WEP_FADE_DEF_PARAM_DATA, "vesk::GDSEffChrFade",
-                        "EFF_WEP_FADE_DEF_PARAM_DATA")
-VARO_PENDING_TAG_READER(ReadEffChrFade_EFF_WEP_FADE_DEF_PARAM_DATA_LIST_END, "vesk::GDSEffChrFade",
-                        "EFF_WEP_FADE_DEF_PARAM_DATA_LIST_END")
 
 constinit std::array kEffChrFadeRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"EFF_FADE_PARAM_DEF_INFO_LIST_BEG"_h, &ReadEffChrFade_EFF_FADE_PARAM_DEF_INFO_LIST_BEG},
@@ -336,18 +315,6 @@ varo::TagCatalogueEntry kEffMapEnvEntry{"vesk::GDSEffMapEnv", &kEffMapEnvTable, 
 varo::TagCatalogueRegistrar kEffMapEnvRegistrar{kEffMapEnvEntry};
 
 // vesk::GDSEffectStatusConfig
-VARO_PENDING_TAG_READER(ReadEffectStatusConfig_EFF_STATUS_DEF_INFO_LIST_BEG, "vesk::GDSEffectStatusConfig",
-                        "EFF_STATUS_DEF_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEffectStatusConfig_EFF_STATUS_DEF_INFO, "vesk::GDSEffectStatusConfig",
-                        "EFF_STATUS_DEF_INFO")
-VARO_PENDING_TAG_READER(ReadEffectStatusConfig_EFF_STATUS_DEF_INFO_LIST_END, "vesk::GDSEffectStatusConfig",
-                        "EFF_STATUS_DEF_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadEffectStatusConfig_EFF_ICON_DEF_INFO_LIST_BEG, "vesk::GDSEffectStatusConfig",
-                        "EFF_ICON_DEF_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEffectStatusConfig_EFF_ICON_DEF_INFO, "vesk::GDSEffectStatusConfig",
-                        "EFF_ICON_DEF_INFO")
-VARO_PENDING_TAG_READER(ReadEffectStatusConfig_EFF_ICON_DEF_INFO_LIST_END, "vesk::GDSEffectStatusConfig",
-                        "EFF_ICON_DEF_INFO_LIST_END")
 
 constinit std::array kEffectStatusConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"EFF_STATUS_DEF_INFO_LIST_BEG"_h, &ReadEffectStatusConfig_EFF_STATUS_DEF_INFO_LIST_BEG},

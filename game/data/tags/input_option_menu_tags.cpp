@@ -9,7 +9,13 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
+#include "game/data/input_key_assign_config.h"
+#include "game/data/limit_config.h"
 #include "game/data/map_config.h"
+#include "game/data/menu_tables.h"
+#include "game/data/trophy_config.h"
+#include "game/data/tutorial_setting_config.h"
+#include "game/menu/menu_kb_gaiji_config.h"
 
 namespace vesk {
 namespace {
@@ -17,23 +23,6 @@ namespace {
 using varo::operator""_h;
 
 // vesk::GDSInputKeyAssign
-VARO_PENDING_TAG_READER(ReadInputKeyAssign_INPUT_KEY_ASSIGN_INFO_LIST_BEG, "vesk::GDSInputKeyAssign",
-                        "INPUT_KEY_ASSIGN_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadInputKeyAssign_INPUT_KEY_ASSIGN_INFO, "vesk::GDSInputKeyAssign",
-                        "INPUT_KEY_ASSIGN_INFO")
-VARO_PENDING_TAG_READER(ReadInputKeyAssign_INPUT_KEY_ASSIGN_INFO_LIST_END, "vesk::GDSInputKeyAssign",
-                        "INPUT_KEY_ASSIGN_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadInputKeyAssign_INPUT_KEY_ASSIGN_CMD_LIST_BEG, "vesk::GDSInputKeyAssign",
-                        "INPUT_KEY_ASSIGN_CMD_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadInputKeyAssign_INPUT_CMD_BGN, "vesk::GDSInputKeyAssign", "INPUT_CMD_BGN")
-VARO_PENDING_TAG_READER(ReadInputKeyAssign_INPUT_CMD_END, "vesk::GDSInputKeyAssign", "INPUT_CMD_END")
-VARO_PENDING_TAG_READER(ReadInputKeyAssign_INPUT_KEY_ASSIGN_CMD_LIST_END, "vesk::GDSInputKeyAssign",
-                        "INPUT_KEY_ASSIGN_CMD_LIST_END")
-VARO_PENDING_TAG_READER(ReadInputKeyAssign_INPUT_PAD_INFO, "vesk::GDSInputKeyAssign", "INPUT_PAD_INFO")
-VARO_PENDING_TAG_READER(ReadInputKeyAssign_INPUT_KEYBOARD_INFO, "vesk::GDSInputKeyAssign",
-                        "INPUT_KEYBOARD_INFO")
-VARO_PENDING_TAG_READER(ReadInputKeyAssign_INPUT_MOUSE_INFO, "vesk::GDSInputKeyAssign", "INPUT_MOUSE_INFO")
-VARO_PENDING_TAG_READER(ReadInputKeyAssign_INPUT_ARIAS_NAME, "vesk::GDSInputKeyAssign", "INPUT_ARIAS_NAME")
 
 constinit std::array kInputKeyAssignRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"INPUT_KEY_ASSIGN_INFO_LIST_BEG"_h, &ReadInputKeyAssign_INPUT_KEY_ASSIGN_INFO_LIST_BEG},
@@ -69,25 +58,6 @@ varo::TagCatalogueEntry kInputKeyAssignEntry{"vesk::GDSInputKeyAssign", &kInputK
 varo::TagCatalogueRegistrar kInputKeyAssignRegistrar{kInputKeyAssignEntry};
 
 // vesk::GDSLeafBookConfig
-VARO_PENDING_TAG_READER(ReadLeafBookConfig_LEAFBOOK_NEWS_CFG_LIST_BEG, "vesk::GDSLeafBookConfig",
-                        "LEAFBOOK_NEWS_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadLeafBookConfig_LEAFBOOK_NEWS_CFG, "vesk::GDSLeafBookConfig", "LEAFBOOK_NEWS_CFG")
-VARO_PENDING_TAG_READER(ReadLeafBookConfig_LEAFBOOK_NEWS_CFG_LIST_END, "vesk::GDSLeafBookConfig",
-                        "LEAFBOOK_NEWS_CFG_LIST_END")
-VARO_PENDING_TAG_READER(ReadLeafBookConfig_LEAFBOOK_COMMENT_DATA_LIST_BEG, "vesk::GDSLeafBookConfig",
-                        "LEAFBOOK_COMMENT_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadLeafBookConfig_LEAFBOOK_COMMENT_DATA, "vesk::GDSLeafBookConfig",
-                        "LEAFBOOK_COMMENT_DATA")
-VARO_PENDING_TAG_READER(ReadLeafBookConfig_LEAFBOOK_COMMENT_DATA_LIST_END, "vesk::GDSLeafBookConfig",
-                        "LEAFBOOK_COMMENT_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadLeafBookConfig_LEAFBOOK_COMMENT_CFG_LIST_BEG, "vesk::GDSLeafBookConfig",
-                        "LEAFBOOK_COMMENT_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadLeafBookConfig_LEAFBOOK_COMMENT_CFG, "vesk::GDSLeafBookConfig",
-                        "LEAFBOOK_COMMENT_CFG")
-VARO_PENDING_TAG_READER(ReadLeafBookConfig_LEAFBOOK_COMMENT_CFG_LIST_END, "vesk::GDSLeafBookConfig",
-                        "LEAFBOOK_COMMENT_CFG_LIST_END")
-VARO_PENDING_TAG_READER(ReadLeafBookConfig_LEAFBOOK_COMMENT_CFG_REF_DATA, "vesk::GDSLeafBookConfig",
-                        "LEAFBOOK_COMMENT_CFG_REF_DATA")
 
 constinit std::array kLeafBookConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"LEAFBOOK_NEWS_CFG_LIST_BEG"_h, &ReadLeafBookConfig_LEAFBOOK_NEWS_CFG_LIST_BEG},
@@ -134,28 +104,6 @@ varo::TagCatalogueEntry kMapJumpLoadingPictConfigEntry{
 varo::TagCatalogueRegistrar kMapJumpLoadingPictConfigRegistrar{kMapJumpLoadingPictConfigEntry};
 
 // vesk::GDSMenuAppearAreaConfig
-VARO_PENDING_TAG_READER(ReadMenuAppearAreaConfig_MENU_APPEAR_AREA_CND_LIST_BEG,
-                        "vesk::GDSMenuAppearAreaConfig", "MENU_APPEAR_AREA_CND_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMenuAppearAreaConfig_MENU_APPEAR_AREA_CND, "vesk::GDSMenuAppearAreaConfig",
-                        "MENU_APPEAR_AREA_CND")
-VARO_PENDING_TAG_READER(ReadMenuAppearAreaConfig_MENU_APPEAR_AREA_CND_LIST_END,
-                        "vesk::GDSMenuAppearAreaConfig", "MENU_APPEAR_AREA_CND_LIST_END")
-VARO_PENDING_TAG_READER(ReadMenuAppearAreaConfig_MENU_APPEAR_AREA_DATA_LIST_BEG,
-                        "vesk::GDSMenuAppearAreaConfig", "MENU_APPEAR_AREA_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMenuAppearAreaConfig_MENU_APPEAR_AREA_DATA, "vesk::GDSMenuAppearAreaConfig",
-                        "MENU_APPEAR_AREA_DATA")
-VARO_PENDING_TAG_READER(ReadMenuAppearAreaConfig_MENU_APPEAR_AREA_DATA_LIST_END,
-                        "vesk::GDSMenuAppearAreaConfig", "MENU_APPEAR_AREA_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadMenuAppearAreaConfig_MENU_APPEAR_AREA_DATA_REF_CND,
-                        "vesk::GDSMenuAppearAreaConfig", "MENU_APPEAR_AREA_DATA_REF_CND")
-VARO_PENDING_TAG_READER(ReadMenuAppearAreaConfig_MENU_APPEAR_AREA_CFG_LIST_BEG,
-                        "vesk::GDSMenuAppearAreaConfig", "MENU_APPEAR_AREA_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMenuAppearAreaConfig_MENU_APPEAR_AREA_CFG, "vesk::GDSMenuAppearAreaConfig",
-                        "MENU_APPEAR_AREA_CFG")
-VARO_PENDING_TAG_READER(ReadMenuAppearAreaConfig_MENU_APPEAR_AREA_CFG_LIST_END,
-                        "vesk::GDSMenuAppearAreaConfig", "MENU_APPEAR_AREA_CFG_LIST_END")
-VARO_PENDING_TAG_READER(ReadMenuAppearAreaConfig_MENU_APPEAR_AREA_CFG_REF_DATA,
-                        "vesk::GDSMenuAppearAreaConfig", "MENU_APPEAR_AREA_CFG_REF_DATA")
 
 constinit std::array kMenuAppearAreaConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MENU_APPEAR_AREA_CND_LIST_BEG"_h, &ReadMenuAppearAreaConfig_MENU_APPEAR_AREA_CND_LIST_BEG},
@@ -186,11 +134,6 @@ varo::TagCatalogueEntry kMenuAppearAreaConfigEntry{"vesk::GDSMenuAppearAreaConfi
 varo::TagCatalogueRegistrar kMenuAppearAreaConfigRegistrar{kMenuAppearAreaConfigEntry};
 
 // vesk::GDSMenuBindConfig
-VARO_PENDING_TAG_READER(ReadMenuBindConfig_BIND_DATA_LIST_BEG, "vesk::GDSMenuBindConfig",
-                        "BIND_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMenuBindConfig_BIND_DATA, "vesk::GDSMenuBindConfig", "BIND_DATA")
-VARO_PENDING_TAG_READER(ReadMenuBindConfig_BIND_DATA_LIST_END, "vesk::GDSMenuBindConfig",
-                        "BIND_DATA_LIST_END")
 
 constinit std::array kMenuBindConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"BIND_DATA_LIST_BEG"_h, &ReadMenuBindConfig_BIND_DATA_LIST_BEG},
@@ -210,18 +153,6 @@ varo::TagCatalogueEntry kMenuBindConfigEntry{"vesk::GDSMenuBindConfig", &kMenuBi
 varo::TagCatalogueRegistrar kMenuBindConfigRegistrar{kMenuBindConfigEntry};
 
 // vesk::GDSMenuCreateConfig
-VARO_PENDING_TAG_READER(ReadMenuCreateConfig_MENU_CREATE_INFO_LIST_BEG, "vesk::GDSMenuCreateConfig",
-                        "MENU_CREATE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMenuCreateConfig_MENU_CREATE_INFO, "vesk::GDSMenuCreateConfig",
-                        "MENU_CREATE_INFO")
-VARO_PENDING_TAG_READER(ReadMenuCreateConfig_MENU_CREATE_INFO_LIST_END, "vesk::GDSMenuCreateConfig",
-                        "MENU_CREATE_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadMenuCreateConfig_MENU_RES_PATH_INFO_LIST_BEG, "vesk::GDSMenuCreateConfig",
-                        "MENU_RES_PATH_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMenuCreateConfig_MENU_RES_PATH_INFO, "vesk::GDSMenuCreateConfig",
-                        "MENU_RES_PATH_INFO")
-VARO_PENDING_TAG_READER(ReadMenuCreateConfig_MENU_RES_PATH_INFO_LIST_END, "vesk::GDSMenuCreateConfig",
-                        "MENU_RES_PATH_INFO_LIST_END")
 
 constinit std::array kMenuCreateConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MENU_CREATE_INFO_LIST_BEG"_h, &ReadMenuCreateConfig_MENU_CREATE_INFO_LIST_BEG},
@@ -244,38 +175,6 @@ varo::TagCatalogueEntry kMenuCreateConfigEntry{"vesk::GDSMenuCreateConfig", &kMe
 varo::TagCatalogueRegistrar kMenuCreateConfigRegistrar{kMenuCreateConfigEntry};
 
 // vesk::GDSMenuIconManagerConfig
-VARO_PENDING_TAG_READER(ReadMenuIconManagerConfig_MENU_ICON_PATH, "vesk::GDSMenuIconManagerConfig",
-                        "MENU_ICON_PATH")
-VARO_PENDING_TAG_READER(ReadMenuIconManagerConfig_MENU_ICON_IDPREFIX_LIST_BEG,
-                        "vesk::GDSMenuIconManagerConfig", "MENU_ICON_IDPREFIX_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMenuIconManagerConfig_MENU_ICON_IDPREFIX, "vesk::GDSMenuIconManagerConfig",
-                        "MENU_ICON_IDPREFIX")
-VARO_PENDING_TAG_READER(ReadMenuIconManagerConfig_MENU_ICON_IDPREFIX_LIST_END,
-                        "vesk::GDSMenuIconManagerConfig", "MENU_ICON_IDPREFIX_LIST_END")
-VARO_PENDING_TAG_READER(ReadMenuIconManagerConfig_MENU_ICON_FILENAME_LIST_BEG,
-                        "vesk::GDSMenuIconManagerConfig", "MENU_ICON_FILENAME_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMenuIconManagerConfig_MENU_ICON_FILENAME, "vesk::GDSMenuIconManagerConfig",
-                        "MENU_ICON_FILENAME")
-VARO_PENDING_TAG_READER(ReadMenuIconManagerConfig_MENU_ICON_FILENAME_LIST_END,
-                        "vesk::GDSMenuIconManagerConfig", "MENU_ICON_FILENAME_LIST_END")
-VARO_PENDING_TAG_READER(ReadMenuIconManagerConfig_MENU_ICON_TYPE_LIST_BEG, "vesk::GDSMenuIconManagerConfig",
-                        "MENU_ICON_TYPE_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMenuIconManagerConfig_MENU_ICON_TYPE, "vesk::GDSMenuIconManagerConfig",
-                        "MENU_ICON_TYPE")
-VARO_PENDING_TAG_READER(ReadMenuIconManagerConfig_MENU_ICON_TYPE_LIST_END, "vesk::GDSMenuIconManagerConfig",
-                        "MENU_ICON_TYPE_LIST_END")
-VARO_PENDING_TAG_READER(ReadMenuIconManagerConfig_MENU_ICON_TYPE_REF_IDPREFIX,
-                        "vesk::GDSMenuIconManagerConfig", "MENU_ICON_TYPE_REF_IDPREFIX")
-VARO_PENDING_TAG_READER(ReadMenuIconManagerConfig_MENU_ICON_TYPE_REF_FILENAME,
-                        "vesk::GDSMenuIconManagerConfig", "MENU_ICON_TYPE_REF_FILENAME")
-VARO_PENDING_TAG_READER(ReadMenuIconManagerConfig_MENU_ICON_CFG_LIST_BEG, "vesk::GDSMenuIconManagerConfig",
-                        "MENU_ICON_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMenuIconManagerConfig_MENU_ICON_CFG, "vesk::GDSMenuIconManagerConfig",
-                        "MENU_ICON_CFG")
-VARO_PENDING_TAG_READER(ReadMenuIconManagerConfig_MENU_ICON_CFG_LIST_END, "vesk::GDSMenuIconManagerConfig",
-                        "MENU_ICON_CFG_LIST_END")
-VARO_PENDING_TAG_READER(ReadMenuIconManagerConfig_MENU_ICON_CFG_REF_TYPE, "vesk::GDSMenuIconManagerConfig",
-                        "MENU_ICON_CFG_REF_TYPE")
 
 constinit std::array kMenuIconManagerConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MENU_ICON_PATH"_h, &ReadMenuIconManagerConfig_MENU_ICON_PATH},
@@ -323,16 +222,6 @@ varo::TagCatalogueEntry kMenuIconManagerConfigEntry{
 varo::TagCatalogueRegistrar kMenuIconManagerConfigRegistrar{kMenuIconManagerConfigEntry};
 
 // vesk::GDSMenuKbGaijiConfig
-VARO_PENDING_TAG_READER(ReadMenuKbGaijiConfig_KB_LAYOUT_CFG_LIST_BEG, "vesk::GDSMenuKbGaijiConfig",
-                        "KB_LAYOUT_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMenuKbGaijiConfig_KB_LAYOUT_CFG, "vesk::GDSMenuKbGaijiConfig", "KB_LAYOUT_CFG")
-VARO_PENDING_TAG_READER(ReadMenuKbGaijiConfig_KB_LAYOUT_CFG_LIST_END, "vesk::GDSMenuKbGaijiConfig",
-                        "KB_LAYOUT_CFG_LIST_END")
-VARO_PENDING_TAG_READER(ReadMenuKbGaijiConfig_KB_GAIJI_CFG_LIST_BEG, "vesk::GDSMenuKbGaijiConfig",
-                        "KB_GAIJI_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMenuKbGaijiConfig_KB_GAIJI_CFG, "vesk::GDSMenuKbGaijiConfig", "KB_GAIJI_CFG")
-VARO_PENDING_TAG_READER(ReadMenuKbGaijiConfig_KB_GAIJI_CFG_LIST_END, "vesk::GDSMenuKbGaijiConfig",
-                        "KB_GAIJI_CFG_LIST_END")
 
 constinit std::array kMenuKbGaijiConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"KB_LAYOUT_CFG_LIST_BEG"_h, &ReadMenuKbGaijiConfig_KB_LAYOUT_CFG_LIST_BEG},
@@ -355,60 +244,6 @@ varo::TagCatalogueEntry kMenuKbGaijiConfigEntry{"vesk::GDSMenuKbGaijiConfig", &k
 varo::TagCatalogueRegistrar kMenuKbGaijiConfigRegistrar{kMenuKbGaijiConfigEntry};
 
 // vesk::GDSMenuMapConfig
-VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_LIST_INFO_CFG_LIST_BEG, "vesk::GDSMenuMapConfig",
-                        "MAP_LIST_INFO_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_LIST_INFO_CFG, "vesk::GDSMenuMapConfig", "MAP_LIST_INFO_CFG")
-VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_LIST_INFO_CFG_LIST_END, "vesk::GDSMenuMapConfig",
-                        "MAP_LIST_INFO_CFG_LIST_END")
-VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_LIST_INFO_REF_LIST_BEG, "vesk::GDSMenuMapConfig",
-                        "MAP_LIST_INFO_REF_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_LIST_INFO_REF, "vesk::GDSMenuMapConfig", "MAP_LIST_INFO_REF")
-VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_LIST_INFO_REF_REF_CFG, "vesk::GDSMenuMapConfig",
-                        "MAP_LIST_INFO_REF_REF_CFG")
-VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_LIST_INFO_REF_LIST_END, "vesk::GDSMenuMapConfig",
-                        "MAP_LIST_INFO_REF_LIST_END")
-VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_MENU_FLOOR_INFO_CFG_LIST_BEG, "vesk::GDSMenuMapConfig",
-                        "MAP_MENU_FLOOR_INFO_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_MENU_FLOOR_INFO_CFG, "vesk::GDSMenuMapConfig",
-                        "MAP_MENU_FLOOR_INFO_CFG")
-VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_MENU_FLOOR_INFO_CFG_LIST_END, "vesk::GDSMenuMapConfig",
-                        "MAP_MENU_FLOOR_INFO_CFG_LIST_END")
-VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_MENU_FLOOR_INFO_REF_LIST_BEG, "vesk::GDSMenuMapConfig",
-                        "MAP_MENU_FLOOR_INFO_REF_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_MENU_FLOOR_INFO_REF, "vesk::GDSMenuMapConfig",
-                        "MAP_MENU_FLOOR_INFO_REF")
-VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_MENU_FLOOR_INFO_REF_REF_CFG, "vesk::GDSMenuMapConfig",
-                        "MAP_MENU_FLOOR_INFO_REF_REF_CFG")
-VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_MENU_FLOOR_INFO_REF_LIST_END, "vesk::GDSMenuMapConfig",
-                        "MAP_MENU_FLOOR_INFO_REF_LIST_END")
-VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_TELESPOT_MOVE_PRIO_LIST_BEG, "vesk::GDSMenuMapConfig",
-                        "MAP_TELESPOT_MOVE_PRIO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_TELESPOT_MOVE_PRIO, "vesk::GDSMenuMapConfig",
-                        "MAP_TELESPOT_MOVE_PRIO")
-VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_TELESPOT_MOVE_PRIO_LIST_END, "vesk::GDSMenuMapConfig",
-                        "MAP_TELESPOT_MOVE_PRIO_LIST_END")
-VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_TELESPOT_MOVE_DIR_LIST_BEG, "vesk::GDSMenuMapConfig",
-                        "MAP_TELESPOT_MOVE_DIR_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_TELESPOT_MOVE_DIR, "vesk::GDSMenuMapConfig",
-                        "MAP_TELESPOT_MOVE_DIR")
-VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_TELESPOT_MOVE_DIR_LIST_END, "vesk::GDSMenuMapConfig",
-                        "MAP_TELESPOT_MOVE_DIR_LIST_END")
-VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_TELESPOT_MOVE_DIR_REF_PRIO, "vesk::GDSMenuMapConfig",
-                        "MAP_TELESPOT_MOVE_DIR_REF_PRIO")
-VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_TELESPOT_MOVE_INFO_LIST_BEG, "vesk::GDSMenuMapConfig",
-                        "MAP_TELESPOT_MOVE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_TELESPOT_MOVE_INFO, "vesk::GDSMenuMapConfig",
-                        "MAP_TELESPOT_MOVE_INFO")
-VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_TELESPOT_MOVE_INFO_LIST_END, "vesk::GDSMenuMapConfig",
-                        "MAP_TELESPOT_MOVE_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_TELESPOT_MOVE_INFO_REF_DIR, "vesk::GDSMenuMapConfig",
-                        "MAP_TELESPOT_MOVE_INFO_REF_DIR")
-VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_LIST_CURSOR_MATCH_CFG_LIST_BEG, "vesk::GDSMenuMapConfig",
-                        "MAP_LIST_CURSOR_MATCH_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_LIST_CURSOR_MATCH_CFG, "vesk::GDSMenuMapConfig",
-                        "MAP_LIST_CURSOR_MATCH_CFG")
-VARO_PENDING_TAG_READER(ReadMenuMapConfig_MAP_LIST_CURSOR_MATCH_CFG_LIST_END, "vesk::GDSMenuMapConfig",
-                        "MAP_LIST_CURSOR_MATCH_CFG_LIST_END")
 
 constinit std::array kMenuMapConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MAP_LIST_INFO_CFG_LIST_BEG"_h, &ReadMenuMapConfig_MAP_LIST_INFO_CFG_LIST_BEG},
@@ -478,12 +313,6 @@ varo::TagCatalogueEntry kMenuMapConfigEntry{"vesk::GDSMenuMapConfig", &kMenuMapC
 varo::TagCatalogueRegistrar kMenuMapConfigRegistrar{kMenuMapConfigEntry};
 
 // vesk::GDSMinimapTypeConfig
-VARO_PENDING_TAG_READER(ReadMinimapTypeConfig_MENU_MINIMAP_ICON_LIST_BEG, "vesk::GDSMinimapTypeConfig",
-                        "MENU_MINIMAP_ICON_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMinimapTypeConfig_MENU_MINIMAP_ICON, "vesk::GDSMinimapTypeConfig",
-                        "MENU_MINIMAP_ICON")
-VARO_PENDING_TAG_READER(ReadMinimapTypeConfig_MENU_MINIMAP_ICON_LIST_END, "vesk::GDSMinimapTypeConfig",
-                        "MENU_MINIMAP_ICON_LIST_END")
 
 constinit std::array kMinimapTypeConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MENU_MINIMAP_ICON_LIST_BEG"_h, &ReadMinimapTypeConfig_MENU_MINIMAP_ICON_LIST_BEG},
@@ -504,24 +333,6 @@ varo::TagCatalogueEntry kMinimapTypeConfigEntry{"vesk::GDSMinimapTypeConfig", &k
 varo::TagCatalogueRegistrar kMinimapTypeConfigRegistrar{kMinimapTypeConfigEntry};
 
 // vesk::GDSOptionConfig
-VARO_PENDING_TAG_READER(ReadOptionConfig_OPTION_DATA_LIST_BEG, "vesk::GDSOptionConfig",
-                        "OPTION_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadOptionConfig_OPTION_DATA, "vesk::GDSOptionConfig", "OPTION_DATA")
-VARO_PENDING_TAG_READER(ReadOptionConfig_OPTION_DATA_LIST_END, "vesk::GDSOptionConfig",
-                        "OPTION_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadOptionConfig_OPTION_MENU, "vesk::GDSOptionConfig", "OPTION_MENU")
-VARO_PENDING_TAG_READER(ReadOptionConfig_OPTION_MENU_DATA_LIST_BEG, "vesk::GDSOptionConfig",
-                        "OPTION_MENU_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadOptionConfig_OPTION_MENU_DATA, "vesk::GDSOptionConfig", "OPTION_MENU_DATA")
-VARO_PENDING_TAG_READER(ReadOptionConfig_OPTION_MENU_DATA_LIST_END, "vesk::GDSOptionConfig",
-                        "OPTION_MENU_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadOptionConfig_OPTION_KEY_MAPPING, "vesk::GDSOptionConfig", "OPTION_KEY_MAPPING")
-VARO_PENDING_TAG_READER(ReadOptionConfig_OPTION_KEY_MAPPING_DATA_LIST_BEG, "vesk::GDSOptionConfig",
-                        "OPTION_KEY_MAPPING_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadOptionConfig_OPTION_KEY_MAPPING_DATA, "vesk::GDSOptionConfig",
-                        "OPTION_KEY_MAPPING_DATA")
-VARO_PENDING_TAG_READER(ReadOptionConfig_OPTION_KEY_MAPPING_DATA_LIST_END, "vesk::GDSOptionConfig",
-                        "OPTION_KEY_MAPPING_DATA_LIST_END")
 
 constinit std::array kOptionConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"OPTION_DATA_LIST_BEG"_h, &ReadOptionConfig_OPTION_DATA_LIST_BEG},
@@ -557,18 +368,6 @@ varo::TagCatalogueEntry kOptionConfigEntry{"vesk::GDSOptionConfig", &kOptionConf
 varo::TagCatalogueRegistrar kOptionConfigRegistrar{kOptionConfigEntry};
 
 // vesk::GDSPictorialBookConfig
-VARO_PENDING_TAG_READER(ReadPictorialBookConfig_FUNYA_PICTORIAL_BOOK_INFO_LIST_BEG,
-                        "vesk::GDSPictorialBookConfig", "FUNYA_PICTORIAL_BOOK_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadPictorialBookConfig_FUNYA_PICTORIAL_BOOK_INFO, "vesk::GDSPictorialBookConfig",
-                        "FUNYA_PICTORIAL_BOOK_INFO")
-VARO_PENDING_TAG_READER(ReadPictorialBookConfig_FUNYA_PICTORIAL_BOOK_INFO_LIST_END,
-                        "vesk::GDSPictorialBookConfig", "FUNYA_PICTORIAL_BOOK_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadPictorialBookConfig_HUMAN_PICTORIAL_BOOK_INFO_LIST_BEG,
-                        "vesk::GDSPictorialBookConfig", "HUMAN_PICTORIAL_BOOK_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadPictorialBookConfig_HUMAN_PICTORIAL_BOOK_INFO, "vesk::GDSPictorialBookConfig",
-                        "HUMAN_PICTORIAL_BOOK_INFO")
-VARO_PENDING_TAG_READER(ReadPictorialBookConfig_HUMAN_PICTORIAL_BOOK_INFO_LIST_END,
-                        "vesk::GDSPictorialBookConfig", "HUMAN_PICTORIAL_BOOK_INFO_LIST_END")
 
 constinit std::array kPictorialBookConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"FUNYA_PICTORIAL_BOOK_INFO_LIST_BEG"_h, &ReadPictorialBookConfig_FUNYA_PICTORIAL_BOOK_INFO_LIST_BEG},
@@ -592,12 +391,6 @@ varo::TagCatalogueEntry kPictorialBookConfigEntry{"vesk::GDSPictorialBookConfig"
 varo::TagCatalogueRegistrar kPictorialBookConfigRegistrar{kPictorialBookConfigEntry};
 
 // vesk::GDSPlayDataMemoryConfig
-VARO_PENDING_TAG_READER(ReadPlayDataMemoryConfig_PLAY_DATA_MEMORY_INFO_LIST_BEG,
-                        "vesk::GDSPlayDataMemoryConfig", "PLAY_DATA_MEMORY_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadPlayDataMemoryConfig_PLAY_DATA_MEMORY_INFO, "vesk::GDSPlayDataMemoryConfig",
-                        "PLAY_DATA_MEMORY_INFO")
-VARO_PENDING_TAG_READER(ReadPlayDataMemoryConfig_PLAY_DATA_MEMORY_INFO_LIST_END,
-                        "vesk::GDSPlayDataMemoryConfig", "PLAY_DATA_MEMORY_INFO_LIST_END")
 
 constinit std::array kPlayDataMemoryConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"PLAY_DATA_MEMORY_INFO_LIST_BEG"_h, &ReadPlayDataMemoryConfig_PLAY_DATA_MEMORY_INFO_LIST_BEG},
@@ -619,10 +412,6 @@ varo::TagCatalogueEntry kPlayDataMemoryConfigEntry{"vesk::GDSPlayDataMemoryConfi
 varo::TagCatalogueRegistrar kPlayDataMemoryConfigRegistrar{kPlayDataMemoryConfigEntry};
 
 // vesk::GDSTrophyConfig
-VARO_PENDING_TAG_READER(ReadTrophyConfig_TROPHY_GAME_CONFIG_INFO_LIST_BEG, "vesk::GDSTrophyConfig",
-                        "TROPHY_GAME_CONFIG_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadTrophyConfig_TROPHY_GAME_CONFIG_INFO, "vesk::GDSTrophyConfig",
-                        "TROPHY_GAME_CONFIG_INFO")
 
 constinit std::array kTrophyConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"TROPHY_GAME_CONFIG_INFO_LIST_BEG"_h, &ReadTrophyConfig_TROPHY_GAME_CONFIG_INFO_LIST_BEG},
@@ -640,40 +429,6 @@ varo::TagCatalogueEntry kTrophyConfigEntry{"vesk::GDSTrophyConfig", &kTrophyConf
 varo::TagCatalogueRegistrar kTrophyConfigRegistrar{kTrophyConfigEntry};
 
 // vesk::GDSTutorialSettingConfig
-VARO_PENDING_TAG_READER(ReadTutorialSettingConfig_TUTORIAL_BASE_CFG_LIST_BEG,
-                        "vesk::GDSTutorialSettingConfig", "TUTORIAL_BASE_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadTutorialSettingConfig_TUTORIAL_BASE_CFG, "vesk::GDSTutorialSettingConfig",
-                        "TUTORIAL_BASE_CFG")
-VARO_PENDING_TAG_READER(ReadTutorialSettingConfig_TUTORIAL_BASE_CFG_LIST_END,
-                        "vesk::GDSTutorialSettingConfig", "TUTORIAL_BASE_CFG_LIST_END")
-VARO_PENDING_TAG_READER(ReadTutorialSettingConfig_TUTORIAL_REALTIME_CFG_LIST_BEG,
-                        "vesk::GDSTutorialSettingConfig", "TUTORIAL_REALTIME_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadTutorialSettingConfig_TUTORIAL_REALTIME_CFG, "vesk::GDSTutorialSettingConfig",
-                        "TUTORIAL_REALTIME_CFG")
-VARO_PENDING_TAG_READER(ReadTutorialSettingConfig_TUTORIAL_REALTIME_CFG_LIST_END,
-                        "vesk::GDSTutorialSettingConfig", "TUTORIAL_REALTIME_CFG_LIST_END")
-VARO_PENDING_TAG_READER(ReadTutorialSettingConfig_TUTORIAL_WINDOW_TEXTURE_LIST_BEG,
-                        "vesk::GDSTutorialSettingConfig", "TUTORIAL_WINDOW_TEXTURE_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadTutorialSettingConfig_TUTORIAL_WINDOW_TEXTURE, "vesk::GDSTutorialSettingConfig",
-                        "TUTORIAL_WINDOW_TEXTURE")
-VARO_PENDING_TAG_READER(ReadTutorialSettingConfig_TUTORIAL_WINDOW_TEXTURE_LIST_END,
-                        "vesk::GDSTutorialSettingConfig", "TUTORIAL_WINDOW_TEXTURE_LIST_END")
-VARO_PENDING_TAG_READER(ReadTutorialSettingConfig_TUTORIAL_WINDOW_TEXTURE_KB_LIST_BEG,
-                        "vesk::GDSTutorialSettingConfig", "TUTORIAL_WINDOW_TEXTURE_KB_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadTutorialSettingConfig_TUTORIAL_WINDOW_TEXTURE_KB,
-                        "vesk::GDSTutorialSettingConfig", "TUTORIAL_WINDOW_TEXTURE_KB")
-VARO_PENDING_TAG_READER(ReadTutorialSettingConfig_TUTORIAL_WINDOW_TEXTURE_KB_LIST_END,
-                        "vesk::GDSTutorialSettingConfig", "TUTORIAL_WINDOW_TEXTURE_KB_LIST_END")
-VARO_PENDING_TAG_READER(ReadTutorialSettingConfig_TUTORIAL_WINDOW_CFG_LIST_BEG,
-                        "vesk::GDSTutorialSettingConfig", "TUTORIAL_WINDOW_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadTutorialSettingConfig_TUTORIAL_WINDOW_CFG, "vesk::GDSTutorialSettingConfig",
-                        "TUTORIAL_WINDOW_CFG")
-VARO_PENDING_TAG_READER(ReadTutorialSettingConfig_TUTORIAL_WINDOW_CFG_LIST_END,
-                        "vesk::GDSTutorialSettingConfig", "TUTORIAL_WINDOW_CFG_LIST_END")
-VARO_PENDING_TAG_READER(ReadTutorialSettingConfig_TUTORIAL_WINDOW_CFG_REF_TEXTURE,
-                        "vesk::GDSTutorialSettingConfig", "TUTORIAL_WINDOW_CFG_REF_TEXTURE")
-VARO_PENDING_TAG_READER(ReadTutorialSettingConfig_TUTORIAL_WINDOW_CFG_REF_TEXTURE_KB,
-                        "vesk::GDSTutorialSettingConfig", "TUTORIAL_WINDOW_CFG_REF_TEXTURE_KB")
 
 constinit std::array kTutorialSettingConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"TUTORIAL_BASE_CFG_LIST_BEG"_h, &ReadTutorialSettingConfig_TUTORIAL_BASE_CFG_LIST_BEG},

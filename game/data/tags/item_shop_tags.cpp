@@ -9,9 +9,9 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
-#include "game/data/item_config.h"
 #include "game/data/result_data.h"
 #include "game/data/shop_config.h"
+#include "game/data/item_config.h"
 
 namespace vesk {
 namespace {
@@ -124,12 +124,12 @@ varo::TagCatalogueEntry kItemTableConfigEntry{"vesk::GDSItemTableConfig", &kItem
 varo::TagCatalogueRegistrar kItemTableConfigRegistrar{kItemTableConfigEntry};
 
 // vesk::GDSRareDropRateConfig
-VARO_PENDING_TAG_READER(ReadRareDropRateConfig_RARE_DROP_RATE_INFO_LIST_BEG, "vesk::GDSRareDropRateConfig",
-                        "RARE_DROP_RATE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadRareDropRateConfig_RARE_DROP_RATE_INFO, "vesk::GDSRareDropRateConfig",
-                        "RARE_DROP_RATE_INFO")
-VARO_PENDING_TAG_READER(ReadRareDropRateConfig_RARE_DROP_RATE_INFO_LIST_END, "vesk::GDSRareDropRateConfig",
-                        "RARE_DROP_RATE_INFO_LIST_END")
+}  // namespace
+// Readers with the table (they live beside its class).
+int32_t ReadRareDropRateConfig_RARE_DROP_RATE_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadRareDropRateConfig_RARE_DROP_RATE_INFO(varo::CParamCursor& cursor);
+int32_t ReadRareDropRateConfig_RARE_DROP_RATE_INFO_LIST_END(varo::CParamCursor& cursor);
+namespace {
 
 constinit std::array kRareDropRateConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"RARE_DROP_RATE_INFO_LIST_BEG"_h, &ReadRareDropRateConfig_RARE_DROP_RATE_INFO_LIST_BEG},

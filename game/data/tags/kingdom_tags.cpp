@@ -13,6 +13,7 @@
 #include "game/data/kingdom_map_config.h"
 #include "game/data/kingdom_mode_config.h"
 #include "game/data/kingdom_npc_config.h"
+#include "game/data/kingdom_chara_param.h"
 
 namespace vesk {
 namespace {
@@ -46,17 +47,7 @@ varo::TagCatalogueEntry kKingdomCharaActionConfigEntry{
     std::size(kKingdomCharaActionConfigTagNames)};
 varo::TagCatalogueRegistrar kKingdomCharaActionConfigRegistrar{kKingdomCharaActionConfigEntry};
 
-// vesk::GDSKingdomCharaParam
-VARO_PENDING_TAG_READER(ReadKingdomCharaParam_CRAFT_PARAM_INFO_LIST_BEG, "vesk::GDSKingdomCharaParam",
-                        "CRAFT_PARAM_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadKingdomCharaParam_CRAFT_PARAM_INFO, "vesk::GDSKingdomCharaParam",
-                        "CRAFT_PARAM_INFO")
-VARO_PENDING_TAG_READER(ReadKingdomCharaParam_CRAFT_PARAM_INFO_LIST_END, "vesk::GDSKingdomCharaParam",
-                        "CRAFT_PARAM_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadKingdomCharaParam_KINGDOM_NPC_ATTR_LIST_BEG, "vesk::GDSKingdomCharaParam",
-                        "KINGDOM_NPC_ATTR_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadKingdomCharaParam_KINGDOM_NPC_ATTR, "vesk::GDSKingdomCharaParam",
-                        "KINGDOM_NPC_ATTR")
+// vesk::GDSKingdomCharaParam: readers in game/data/kingdom_chara_param.cpp
 
 constinit std::array kKingdomCharaParamRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"CRAFT_PARAM_INFO_LIST_BEG"_h, &ReadKingdomCharaParam_CRAFT_PARAM_INFO_LIST_BEG},

@@ -9,6 +9,7 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
+#include "game/data/effect_config.h"
 #include "game/data/map_sound_config.h"
 #include "game/data/sound_data_config.h"
 
@@ -66,45 +67,6 @@ varo::TagCatalogueRegistrar kMapSoundConfigRegistrar{kMapSoundConfigEntry};
 // The four families fill the same three lists: list starts, links and model list ends run one reader
 // per role; "CHARA_MOTION"/"EFFECT_MOTION" and "EFFECT_MODEL"/"MENU_MODEL"/"STEFT_MODEL" share their
 // record readers.
-VARO_PENDING_TAG_READER(ReadMotionSoundConfig_SOUND_BASE_PATH, "vesk::GDSMotionSoundConfig",
-                        "SOUND_BASE_PATH")
-VARO_PENDING_TAG_READER(ReadMotionSoundConfig_CHARA_SOUND_LIST_BEG, "vesk::GDSMotionSoundConfig",
-                        "CHARA_SOUND_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMotionSoundConfig_CHARA_SOUND, "vesk::GDSMotionSoundConfig", "CHARA_SOUND")
-VARO_PENDING_TAG_READER(ReadMotionSoundConfig_CHARA_SOUND_LIST_END, "vesk::GDSMotionSoundConfig",
-                        "CHARA_SOUND_LIST_END")
-VARO_PENDING_TAG_READER(ReadMotionSoundConfig_CHARA_MOTION_LIST_BEG, "vesk::GDSMotionSoundConfig",
-                        "CHARA_MOTION_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMotionSoundConfig_CHARA_MOTION, "vesk::GDSMotionSoundConfig", "CHARA_MOTION")
-VARO_PENDING_TAG_READER(ReadMotionSoundConfig_CHARA_MOTION_LIST_END, "vesk::GDSMotionSoundConfig",
-                        "CHARA_MOTION_LIST_END")
-VARO_PENDING_TAG_READER(ReadMotionSoundConfig_CHARA_MOTION_REF_SOUND, "vesk::GDSMotionSoundConfig",
-                        "CHARA_MOTION_REF_SOUND")
-VARO_PENDING_TAG_READER(ReadMotionSoundConfig_CHARA_MODEL_LIST_BEG, "vesk::GDSMotionSoundConfig",
-                        "CHARA_MODEL_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMotionSoundConfig_CHARA_MODEL, "vesk::GDSMotionSoundConfig", "CHARA_MODEL")
-VARO_PENDING_TAG_READER(ReadMotionSoundConfig_CHARA_MODEL_LIST_END, "vesk::GDSMotionSoundConfig",
-                        "CHARA_MODEL_LIST_END")
-VARO_PENDING_TAG_READER(ReadMotionSoundConfig_CHARA_MODEL_REF_MOTION, "vesk::GDSMotionSoundConfig",
-                        "CHARA_MODEL_REF_MOTION")
-VARO_PENDING_TAG_READER(ReadMotionSoundConfig_EFFECT_SOUND, "vesk::GDSMotionSoundConfig", "EFFECT_SOUND")
-VARO_PENDING_TAG_READER(ReadMotionSoundConfig_EFFECT_SOUND_LIST_END, "vesk::GDSMotionSoundConfig",
-                        "EFFECT_SOUND_LIST_END")
-VARO_PENDING_TAG_READER(ReadMotionSoundConfig_EFFECT_MOTION_LIST_END, "vesk::GDSMotionSoundConfig",
-                        "EFFECT_MOTION_LIST_END")
-VARO_PENDING_TAG_READER(ReadMotionSoundConfig_EFFECT_MODEL, "vesk::GDSMotionSoundConfig", "EFFECT_MODEL")
-VARO_PENDING_TAG_READER(ReadMotionSoundConfig_MENU_SOUND, "vesk::GDSMotionSoundConfig", "MENU_SOUND")
-VARO_PENDING_TAG_READER(ReadMotionSoundConfig_MENU_SOUND_LIST_END, "vesk::GDSMotionSoundConfig",
-                        "MENU_SOUND_LIST_END")
-VARO_PENDING_TAG_READER(ReadMotionSoundConfig_MENU_MOTION, "vesk::GDSMotionSoundConfig", "MENU_MOTION")
-VARO_PENDING_TAG_READER(ReadMotionSoundConfig_MENU_MOTION_LIST_END, "vesk::GDSMotionSoundConfig",
-                        "MENU_MOTION_LIST_END")
-VARO_PENDING_TAG_READER(ReadMotionSoundConfig_STEFT_SOUND, "vesk::GDSMotionSoundConfig", "STEFT_SOUND")
-VARO_PENDING_TAG_READER(ReadMotionSoundConfig_STEFT_SOUND_LIST_END, "vesk::GDSMotionSoundConfig",
-                        "STEFT_SOUND_LIST_END")
-VARO_PENDING_TAG_READER(ReadMotionSoundConfig_STEFT_MOTION, "vesk::GDSMotionSoundConfig", "STEFT_MOTION")
-VARO_PENDING_TAG_READER(ReadMotionSoundConfig_STEFT_MOTION_LIST_END, "vesk::GDSMotionSoundConfig",
-                        "STEFT_MOTION_LIST_END")
 
 constinit std::array kMotionSoundConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"SOUND_BASE_PATH"_h, &ReadMotionSoundConfig_SOUND_BASE_PATH},
@@ -209,18 +171,6 @@ varo::TagCatalogueEntry kMotionSoundConfigEntry{"vesk::GDSMotionSoundConfig", &k
 varo::TagCatalogueRegistrar kMotionSoundConfigRegistrar{kMotionSoundConfigEntry};
 
 // vesk::GDSMusicSettingConfig
-VARO_PENDING_TAG_READER(ReadMusicSettingConfig_MUSIC_DEFINE_INFO_LIST_BEG, "vesk::GDSMusicSettingConfig",
-                        "MUSIC_DEFINE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMusicSettingConfig_MUSIC_DEFINE_INFO, "vesk::GDSMusicSettingConfig",
-                        "MUSIC_DEFINE_INFO")
-VARO_PENDING_TAG_READER(ReadMusicSettingConfig_MUSIC_DEFINE_INFO_LIST_END, "vesk::GDSMusicSettingConfig",
-                        "MUSIC_DEFINE_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadMusicSettingConfig_MUSIC_FUNYA_SETTING_INFO_LIST_BEG,
-                        "vesk::GDSMusicSettingConfig", "MUSIC_FUNYA_SETTING_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMusicSettingConfig_MUSIC_FUNYA_SETTING_INFO, "vesk::GDSMusicSettingConfig",
-                        "MUSIC_FUNYA_SETTING_INFO")
-VARO_PENDING_TAG_READER(ReadMusicSettingConfig_MUSIC_FUNYA_SETTING_INFO_LIST_END,
-                        "vesk::GDSMusicSettingConfig", "MUSIC_FUNYA_SETTING_INFO_LIST_END")
 
 constinit std::array kMusicSettingConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MUSIC_DEFINE_INFO_LIST_BEG"_h, &ReadMusicSettingConfig_MUSIC_DEFINE_INFO_LIST_BEG},

@@ -9,6 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/app_steps.h"
+#include "engine/file/res_object.h"
+#include "engine/model/animation_seams.h"
+#include "engine/model/simple_animation.h"
+#include "engine/object/custom_param.h"
+#include "engine/object/setup_callbacks.h"
 #include "engine/physics/contact_reports.h"
 #include "engine/physics/physics_step.h"
 #include "engine/pipeline/model_draw_list.h"
@@ -110,6 +116,39 @@ TEST(AppTermSteps, PipelineDrawListsAreEmptiedAndUnpublished) {
     EXPECT_EQ(GetCurrentDrawObjectList(), nullptr);
     EXPECT_EQ(list.GetCount(), 0u);
     EXPECT_EQ(list.GetFirst(), nullptr);
+}
+
+bool ForeignLoaderHook(CResObject*, const void*, uint32_t) {
+    return false;
+}
+
+// What the object-resource step installed goes with the file loader (the loader hook, the model
+// set-up handler, the animation component's seams); a loader hook installed by someone else since
+// stays where it is.
+TEST(AppTermSteps, TheObjectResourceHooksGoWithTheFileLoader) {
+    ASSERT_TRUE(app_steps::ObjectResourceHookStep());
+    ASSERT_EQ(&GetSimpleAnimationPlayer(), &GetAnimationComponentPlayer());
+    RunTwice("ShaderLibraryAndLoader");
+    EXPECT_EQ(CResObject::SetLoaderHook(nullptr), nullptr);
+    const SetupCallbackServices services = SetSetupCallbackServices({});
+    EXPECT_EQ(services.genericObjectSetup, nullptr);
+    SetSetupCallbackServices(services);
+    EXPECT_NE(&GetSimpleAnimationPlayer(), &GetAnimationComponentPlayer());
+
+    ASSERT_TRUE(app_steps::ObjectResourceHookStep());
+    CResObject::SetLoaderHook(&ForeignLoaderHook);
+    RunTwice("ShaderLibraryAndLoader");
+    EXPECT_EQ(CResObject::SetLoaderHook(nullptr), &ForeignLoaderHook);
+}
+
+// The engine's custom-parameter controller is published from its start to the core lists' end.
+TEST(AppTermSteps, CoreListsUnpublishTheCustomParameterController) {
+    ICustomParamCtrl* const previous = GetCustomParamCtrl();
+    StartCustomParamCtrl();
+    ASSERT_EQ(GetCustomParamCtrl(), &GetCustomParamCtrlInstance());
+    RunTwice("CoreLists");
+    EXPECT_EQ(GetCustomParamCtrl(), nullptr);
+    SetCustomParamCtrl(previous);
 }
 
 }  // namespace

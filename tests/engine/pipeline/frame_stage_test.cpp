@@ -16,6 +16,7 @@
 #include "engine/pipeline/scene_bindings.h"
 #include "engine/render/compute_shader.h"
 #include "engine/render/draw_command.h"
+#include "engine/render/occlusion.h"
 #include "platform/gfx/shader_blob_writer.h"
 #include "tests/engine/pipeline/frame_stage_test_support.h"
 #include "tests/platform/gfx/gfx_test_support.h"
@@ -80,7 +81,7 @@ TEST_F(FrameStage, PostChainWithEverySwitchOffCopiesTheMainImage) {
     EXPECT_EQ(nodes[1].callback, test::MarkOf(FramePass::kResetPostState));
     EXPECT_EQ(nodes[2].callback, test::MarkOf(FramePass::kCopyView));
     EXPECT_EQ(nodes[2].parameter, 0x20007u);
-    EXPECT_EQ(nodes[3].callback, &SetRenderTargetNode);
+    EXPECT_EQ(nodes[3].callback, kDrawNode<&SetRenderTargetNode>);
     EXPECT_EQ(nodes[3].userData, TargetWord(kRT_Main));
     EXPECT_EQ(nodes[3].parameter, 0x8001u);
 }
@@ -154,10 +155,10 @@ TEST_F(FrameStage, ShadowSegmentFollowsTheCharacterShadowParameter) {
         }
         // Each cascade replays the captured list once into its own target.
         const auto nodes = Nodes();
-        EXPECT_EQ(Count(nodes, &InvokeDrawIFNode), 2u);
+        EXPECT_EQ(Count(nodes, kDrawNode<&InvokeDrawIFNode>), 2u);
         EXPECT_EQ(Count(nodes, &RangeMark), 0u);
-        const size_t first = Find(nodes, &SetCascadeCameraCb);
-        const size_t second = Find(nodes, &SetCascadeCameraCb, first + 1);
+        const size_t first = Find(nodes, kDrawNode<&SetCascadeCameraCb>);
+        const size_t second = Find(nodes, kDrawNode<&SetCascadeCameraCb>, first + 1);
         ASSERT_LT(second, nodes.size());
         EXPECT_EQ(nodes[first + 1].userData, TargetWord(kRT_Shadow));
         EXPECT_EQ(nodes[second + 1].userData, TargetWord(kRT_ShadowCs1));
@@ -179,15 +180,23 @@ TEST_F(FrameStage, ScreenCopyRequestIsServedAndCountedOnce) {
     EXPECT_EQ(Count(nodes, &SetPipelineCameraCb), 2u);
 }
 
-// Occluder replays and menu groups as marker nodes, so a whole frame shows where they stand.
-void ReplayMark(CDrawContext*, uint64_t, uint64_t) {}
+// Menu groups as marker nodes, so a whole frame shows where they stand.
 void MenuMark(CDrawContext*, uint64_t, uint64_t) {}
 
+// The occluder pass whose list a replay node replays (-1 for other nodes).
+int OccluderPassOf(const test::RecordedNode& node) {
+    const OCCLUDER_PASSES& passes = GetOccluderPasses();
+    for (int pass = 0; pass < static_cast<int>(kOccluderPassCount); ++pass) {
+        for (const CDrawIF& list : passes.passes[pass].lists) {
+            if (node.userData == reinterpret_cast<uint64_t>(&list)) return pass;
+        }
+    }
+    return -1;
+}
+
 TEST_F(FrameStage, WholeFrameIsCutIntoThreeSegments) {
+    m_block->m_occluderPasses = &GetOccluderPasses();
     FrameStageHooks hooks;
-    hooks.replayOccluderPass = [](uint32_t pass) {
-        GetCurrentDeviceUnit()->AddDrawNode(&ReplayMark, pass, 0);
-    };
     hooks.appendMenuLayerGroup = [](uint32_t group) {
         GetCurrentDeviceUnit()->AddDrawNode(&MenuMark, group, 0);
     };
@@ -216,8 +225,7 @@ TEST_F(FrameStage, WholeFrameIsCutIntoThreeSegments) {
 
     // Shadow segment: two cascades, each with its culling replays.
     EXPECT_EQ(nodes.front().callback, &ComputeHookBeginCb);
-    EXPECT_EQ(nodes[1].callback, &ReplayMark);
-    EXPECT_EQ(nodes[1].userData, 2u);
+    EXPECT_EQ(OccluderPassOf(nodes[1]), 2);
     EXPECT_EQ(nodes[m_unit.kicks[0] - 1].callback, &PopCascadeStateCb);
 
     // Pre-depth segment: occlusion depth, the pre-pass targets, the depth pre-pass, light tiles.
@@ -226,7 +234,7 @@ TEST_F(FrameStage, WholeFrameIsCutIntoThreeSegments) {
     const size_t occlusion = Find(nodes, &BeginOcclusionDepthCb, pre);
     EXPECT_EQ(nodes[occlusion + 1].callback, &ClearNode);
     EXPECT_EQ(nodes[occlusion + 1].parameter, 0xFFFF02u);
-    const size_t push = Find(nodes, &PushRenderTargetNode, pre);
+    const size_t push = Find(nodes, kDrawNode<&PushRenderTargetNode>, pre);
     EXPECT_EQ(nodes[push].userData, TargetWord(kRT_PreEdge));
     EXPECT_EQ(nodes[push + 1].parameter, 0x1607u);  // colour 0, depth, stencil; attachments 1, 2, 4
     EXPECT_EQ(nodes[push + 2].userData, 0x4C4C4C00u);
@@ -234,11 +242,11 @@ TEST_F(FrameStage, WholeFrameIsCutIntoThreeSegments) {
     EXPECT_EQ(nodes[prePass].userData, RangeWord(0, 25, 2, 1, false));
     EXPECT_EQ(nodes[prePass].parameter, Without(16, 20) & Without(22, 23));
     EXPECT_EQ(nodes[prePass].segment, 1u);
-    const size_t tiles = Find(nodes, &CullLightTilesCb, pre);
-    EXPECT_EQ(nodes[tiles + 1].callback, &ComputeHookCb);
+    const size_t tiles = Find(nodes, kDrawNode<&CullLightTilesCb>, pre);
+    EXPECT_EQ(nodes[tiles + 1].callback, kDrawNode<&ComputeHookCb>);
     EXPECT_EQ(nodes[tiles + 1].segment, 1u);
     EXPECT_EQ(nodes[tiles + 2].segment, 2u);  // StageBeginMain opens the main segment
-    EXPECT_EQ(nodes[tiles + 2].callback, &PushRenderTargetNode);
+    EXPECT_EQ(nodes[tiles + 2].callback, kDrawNode<&PushRenderTargetNode>);
     EXPECT_EQ(nodes[tiles + 2].parameter, 0x8017u);
 
     // Main segment: stage order, then the present copy last.
@@ -246,17 +254,17 @@ TEST_F(FrameStage, WholeFrameIsCutIntoThreeSegments) {
     const size_t edge = Find(nodes, test::MarkOf(FramePass::kDrawEdge), tiles);
     const size_t post = Find(nodes, test::MarkOf(FramePass::kResetPostState), tiles);
     const size_t menu4 = Find(nodes, &MenuMark, menu1 + 1);
-    const size_t maps = Find(nodes, &DrawPowerVelocityMapCb, tiles);
+    const size_t maps = Find(nodes, kDrawNode<&DrawPowerVelocityMapCb>, tiles);
     EXPECT_LT(menu1, edge);
     EXPECT_LT(edge, post);
     EXPECT_LT(post, menu4);
     EXPECT_LT(menu4, maps);
     EXPECT_LT(maps, nodes.size());
-    EXPECT_EQ(nodes[nodes.size() - 2].callback, &ScreenPassNode);
+    EXPECT_EQ(nodes[nodes.size() - 2].callback, kDrawNode<&ScreenPassNode>);
     EXPECT_EQ(nodes[nodes.size() - 2].userData, reinterpret_cast<uint64_t>(&m_block->m_views[38]));
     EXPECT_EQ(nodes.back().callback, &PopRenderTargetNode);
     // Colour ranges after the pre-pass carry the depth-read hook.
-    const size_t mapBefore = Find(nodes, &SetTarget1MaxBlendCb, tiles);
+    const size_t mapBefore = Find(nodes, kDrawNode<&SetTarget1MaxBlendCb>, tiles);
     EXPECT_EQ(nodes[mapBefore + 1].userData, RangeWord(2, 10, 0, 1, true));
     m_block->m_computeShaders[kLightTileShaderSlot] = nullptr;
     tileShader.Release();
@@ -326,12 +334,12 @@ TEST_F(FrameStage, LightTilesFollowTheTileShaderCheck) {
         m_unit.BeginFrame();
         RunPipelineEndPhase(*m_block, kPhase10);
         const auto nodes = Nodes();
-        const size_t tiles = Find(nodes, &CullLightTilesCb);
+        const size_t tiles = Find(nodes, kDrawNode<&CullLightTilesCb>);
         if (tiles == nodes.size()) return false;
         EXPECT_EQ(tiles, 1u);
         EXPECT_EQ(nodes[0].callback, &PopRenderTargetNode);
         EXPECT_EQ(nodes[tiles].userData, BlockWord());
-        EXPECT_EQ(nodes[tiles + 1].callback, &ComputeHookCb);
+        EXPECT_EQ(nodes[tiles + 1].callback, kDrawNode<&ComputeHookCb>);
         EXPECT_EQ(nodes[tiles + 1].segment, 0u);
         return true;
     };
@@ -356,12 +364,12 @@ TEST_F(FrameStage, OneThirdObjectsTakePriorityOneOutOfTheGround) {
     m_block->PublishFrame();
     RunPriorityStage(*m_block, PriorityStage::kZero, kPhase40);
     const auto nodes = Nodes();
-    const size_t begin = Find(nodes, &BeginOneThirdObjectsCb);
+    const size_t begin = Find(nodes, kDrawNode<&BeginOneThirdObjectsCb>);
     ASSERT_LT(begin + 5, nodes.size());
     EXPECT_EQ(nodes[begin + 1].userData, RangeWord(1, 2, 0, 1, false));
-    EXPECT_EQ(nodes[begin + 2].callback, &EndOneThirdObjectsCb);
-    EXPECT_EQ(nodes[begin + 3].callback, &CompositeOneThirdCb);
-    EXPECT_EQ(nodes[begin + 4].callback, &BindLowResCb);
+    EXPECT_EQ(nodes[begin + 2].callback, kDrawNode<&EndOneThirdObjectsCb>);
+    EXPECT_EQ(nodes[begin + 3].callback, kDrawNode<&CompositeOneThirdCb>);
+    EXPECT_EQ(nodes[begin + 4].callback, kDrawNode<&BindLowResCb>);
     EXPECT_EQ(nodes[begin + 5].userData, RangeWord(0, 2, 0, 1, true));
     EXPECT_EQ(nodes[begin + 5].parameter, Without(1, 2));
 }

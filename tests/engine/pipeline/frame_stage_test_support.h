@@ -1,5 +1,5 @@
 // A frame recorder for the stage tests: a device unit that keeps the frame's nodes and records
-// where each kick cut the list, object-range requests turned into marker nodes, pass slots filled
+// where each kick cut the list, the main model list's range nodes turned into marker nodes, pass slots filled
 // with distinct marker callbacks, and display targets that are plain records (so a target node's
 // user data names its slot).
 #pragma once
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/pipeline/frame_stage.h"
+#include "engine/pipeline/model_draw_list.h"
 #include "engine/pipeline/pass_callbacks.h"
 #include "engine/render/device_unit.h"
 #include "engine/render/render_target.h"
@@ -72,14 +73,10 @@ protected:
         SetCurrentDeviceUnit(&m_unit);
         m_unit.SetDisplayTargets(m_targets, kDisplayTargetCount);
         InstallPassMarks(std::make_integer_sequence<uint32_t, kFramePassCount>());
-        SetObjectRangeSink(
-            [](const ObjectRange& r, void*) {
-                GetCurrentDeviceUnit()->AddDrawNode(
-                    &RangeMark,
-                    RangeWord(r.first, r.end, static_cast<uint32_t>(r.kind), r.order, r.hook != nullptr),
-                    r.mask);
-            },
-            nullptr);
+        // Ranges reach the main model list, which appends a range node only while it holds a
+        // model: one stand-in model lets every request show in the frame.
+        GetMainDrawObjectList().Clear();
+        GetMainDrawObjectList().Add(&m_rangeModel, nullptr);
         SetPassPipeline(m_block.get());
         m_block->m_drawIF.SetOwner(GetAllocator(3));
         m_block->PublishFrame();
@@ -91,7 +88,7 @@ protected:
         SetCurrentDeviceUnit(nullptr);
         for (uint32_t i = 0; i < kFramePassCount; ++i)
             SetFramePassCallback(static_cast<FramePass>(i), nullptr);
-        SetObjectRangeSink(nullptr, nullptr);
+        GetMainDrawObjectList().Clear();
         SetFrameStageHooks({});
         SetPassPipeline(nullptr);
     }
@@ -102,20 +99,27 @@ protected:
         for (const DRAW_NODE* n = m_unit.GetFirstNode(); n != nullptr; n = n->next, ++index) {
             uint32_t segment = 0;
             while (segment < m_unit.kicks.size() && index >= m_unit.kicks[segment]) ++segment;
-            out.push_back({n->callback, n->userData, n->parameter, segment});
+            out.push_back(Recorded(*n, segment));
         }
         return out;
+    }
+    // A range node of the main list becomes a RangeMark node with its request as a RangeWord.
+    static RecordedNode Recorded(const DRAW_NODE& n, uint32_t segment) {
+        if (n.callback != kDrawNode<&DrawObjectRangeCb> || n.parameter == 0) return {n.callback, n.userData, n.parameter, segment};
+        const auto& r = *reinterpret_cast<const DRAW_RANGE_REQUEST*>(n.parameter);
+        return {&RangeMark, RangeWord(r.first, r.end, r.passKind, r.order, r.preDraw != nullptr), r.mask, segment};
     }
     static std::vector<RecordedNode> Nodes(const CDrawIF& list) {
         std::vector<RecordedNode> out;
         for (const DRAW_NODE* n = list.GetFirstNode(); n != nullptr; n = n->next) {
-            out.push_back({n->callback, n->userData, n->parameter, 0});
+            out.push_back(Recorded(*n, 0));
         }
         return out;
     }
     uint64_t TargetWord(uint32_t index) const { return reinterpret_cast<uint64_t>(&m_targets[index]); }
     uint64_t BlockWord() const { return reinterpret_cast<uint64_t>(m_block.get()); }
 
+    DRAW_MODEL m_rangeModel;
     RecorderUnit m_unit;
     RenderTarget m_targets[kDisplayTargetCount] = {};
 };

@@ -194,16 +194,16 @@ TEST_F(LensFlareDraw, MainStageAdvancesTheFlareByTheLightTimeStepAndSetsTheNodeS
     source.flare_block = true;
     SetLightFloats("lightDir", {0.05f, 0.05f, -1.0f});
     SetLightFloats("flare_enable", {1.0f});
-    s_timeStep = 0.25f;
+    SetFrameTime(0.05f);
 
     UpdateMainStage(*m_block);
     const CLensFlare& flare = m_block->m_lensFlare;
     EXPECT_EQ(m_block->m_lensFlareReady, 1);
     EXPECT_EQ(m_block->m_lensFlareEnable, 1);
-    EXPECT_NEAR(flare.m_elements[0].rotation, 3.14159265f * 0.25f, 1e-5f);
+    EXPECT_NEAR(flare.m_elements[0].rotation, 3.14159265f * 0.05f, 1e-5f);
     EXPECT_EQ(flare.m_elements[0].texIndex, 0);
     UpdateMainStage(*m_block);  // the rotation survives the copy from the light data
-    EXPECT_NEAR(flare.m_elements[0].rotation, 3.14159265f * 0.5f, 1e-5f);
+    EXPECT_NEAR(flare.m_elements[0].rotation, 3.14159265f * 0.1f, 1e-5f);
     {
         PipelineFrameReadScope read(m_block->GetHandOver());
         ASSERT_NE(read.Get(), nullptr);

@@ -108,14 +108,14 @@ TEST_F(MainStage, NonPositiveFrameTimeOrFadeTimeSkipsTheMotionBlurUpdate) {
     SetLightFloats("motionBlurScale", {0.6f});
     const float times[] = {0.0f, -1.0f};
     for (float dt : times) {
-        s_timeStep = dt;
+        SetFrameTime(dt);
         m_block->m_motionFadeIn = 0.5f;
         UpdateMainStage(*m_block);
         EXPECT_FLOAT_EQ(m_block->m_motionBlurScale, 0.6f);
         EXPECT_FLOAT_EQ(m_block->m_motionFadeIn, 0.5f);
         EXPECT_TRUE(std::isfinite(m_block->m_motionBlurAlpha));
     }
-    s_timeStep = 1.0f / 30.0f;
+    SetFrameTime(1.0f / 30.0f);
     SetLightFloats("motionBlurResetFadeInTime", {0.0f});
     UpdateMainStage(*m_block);
     EXPECT_FLOAT_EQ(m_block->m_motionBlurScale, 0.6f * 30.0f / 60.0f);

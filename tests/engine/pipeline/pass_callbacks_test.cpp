@@ -94,7 +94,7 @@ TEST_F(PassCallbacks, CullViewStoresTheCascadeCameraForTheComputeDevice) {
     m_block->m_shadowMatrices[9].m[0][0] = 7.0f;  // occlusion view of cascade 1
     m_block->m_shadowMatrices[7].m[1][1] = 8.0f;  // occlusion projection of cascade 1
     m_block->PublishFrame();
-    SetCullViewCb(&m_context, BlockWord(), 1);
+    SetCullViewCb(&m_context, m_block.get(), 1);
     const auto* camera = static_cast<const TMatrix44*>(m_compute.GetExtra(0));
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(camera) % 16, 0u);
@@ -105,7 +105,7 @@ TEST_F(PassCallbacks, CullViewStoresTheCascadeCameraForTheComputeDevice) {
 }
 
 TEST_F(PassCallbacks, PowerVelocityMapSkipsWithoutSourcesAndFillsItsFrameBlock) {
-    DrawPowerVelocityMapCb(&m_context, BlockWord(), 0);
+    DrawPowerVelocityMapCb(&m_context, m_block.get(), 0);
     EXPECT_EQ(m_context.GetUniformBlockSlot(CDrawContext::kStagePixel, 11)->m_pBuffer, nullptr);
 
     TMatrix44 source = GetIdentityMatrix44();
@@ -120,7 +120,7 @@ TEST_F(PassCallbacks, PowerVelocityMapSkipsWithoutSourcesAndFillsItsFrameBlock) 
     m_block->m_powerVelocityExtra[0] = 0.9f;
     m_block->m_powerVelocityExtra[1] = 1.0f / 60.0f;
     m_block->PublishFrame();
-    DrawPowerVelocityMapCb(&m_context, BlockWord(), 0);
+    DrawPowerVelocityMapCb(&m_context, m_block.get(), 0);
     const auto* frame =
         static_cast<const float*>(m_context.GetUniformBlockSlot(CDrawContext::kStagePixel, 11)->m_pBuffer);
     ASSERT_NE(frame, nullptr);
@@ -139,23 +139,22 @@ TEST_F(PassCallbacks, BeginEndPairsRestoreTheContext) {
     const uint8_t states = m_context.GetRenderStateDepth();
     const uint8_t transforms = m_context.GetTransformDepth();
 
-    BeginOneThirdObjectsCb(&m_context, BlockWord(), 0);
+    BeginOneThirdObjectsCb(&m_context, m_block.get(), 0);
     EXPECT_EQ(m_context.GetRenderState(render_state::kMultisample), 0u);
-    EndOneThirdObjectsCb(&m_context, BlockWord(), 0);
+    EndOneThirdObjectsCb(&m_context, m_block.get(), 0);
     EXPECT_EQ(m_context.GetRenderState(render_state::kMultisample), 1u);
 
-    uint8_t state[192] = {};
-    BeginProjEffAddCb(&m_context, reinterpret_cast<uint64_t>(state), reinterpret_cast<uint64_t>(state + 64));
-    EndProjEffCb(&m_context, BlockWord(), 0);
-    BeginOcclusionDepthViewCb(&m_context, reinterpret_cast<uint64_t>(state),
-                              reinterpret_cast<uint64_t>(state));
+    const TMatrix44 state[3] = {};
+    BeginProjEffAddCb(&m_context, &state[0], &state[1]);
+    EndProjEffCb(&m_context, m_block.get(), 0);
+    BeginOcclusionDepthViewCb(&m_context, &state[0], &state[0]);
     EndOcclusionDepthCb(&m_context, 0, 0);
     EXPECT_EQ(m_context.GetRenderStateDepth(), states);
     EXPECT_EQ(m_context.GetTransformDepth(), transforms);
 
     // The effects' end binds the work depth even without compositing.
-    BeginOneThirdEffectsCb(&m_context, BlockWord(), 0);
-    EndOneThirdEffectsCb(&m_context, BlockWord(), 0);
+    BeginOneThirdEffectsCb(&m_context, m_block.get(), 0);
+    EndOneThirdEffectsCb(&m_context, m_block.get(), 0);
     EXPECT_EQ(PixelHolder(13), &m_block->m_views[50]);
     EXPECT_EQ(m_context.GetRenderState(render_state::kMultisample), 1u);
 }
@@ -163,7 +162,7 @@ TEST_F(PassCallbacks, BeginEndPairsRestoreTheContext) {
 TEST_F(PassCallbacks, MapAfterSeesWhiteInPlaceOfTheWaveMapWithoutSources) {
     const uint8_t waveOn = 1;
     ASSERT_TRUE(WriteLightValue(GetCurrentLightData(), CalcNameHash("is_wave_enable"), &waveOn, 1));
-    BindMapAfterResourcesCb(&m_context, BlockWord(), 0);
+    BindMapAfterResourcesCb(&m_context, m_block.get(), 0);
     EXPECT_EQ(PixelHolder(8), &m_block->m_views[kViewWhite]);
     EXPECT_EQ(PixelHolder(6), &m_block->m_views[kViewBlack]);
     EXPECT_EQ(m_context.GetSamplerState(7, sampler_state::kBorderRed), 255u);
@@ -172,7 +171,7 @@ TEST_F(PassCallbacks, MapAfterSeesWhiteInPlaceOfTheWaveMapWithoutSources) {
     m_block->m_velocitySources = &source;
     m_block->m_velocitySourceCount = 1;
     m_block->PublishFrame();
-    BindMapAfterResourcesCb(&m_context, BlockWord(), 1);
+    BindMapAfterResourcesCb(&m_context, m_block.get(), 1);
     EXPECT_EQ(PixelHolder(8), &m_block->m_views[44]);
     EXPECT_EQ(PixelHolder(6), &m_block->m_views[40]);
 }

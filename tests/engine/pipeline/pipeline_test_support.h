@@ -10,9 +10,10 @@
 #include "engine/app/frame_loop.h"
 #include "engine/camera/camera.h"
 #include "engine/light/light_data.h"
-#include "engine/pipeline/pipeline_light.h"
+#include "engine/light/light_instances.h"
 #include "engine/pipeline/post_effect_settings.h"
 #include "engine/pipeline/render_pipeline.h"
+#include "engine/runtime/frame_clock.h"
 #include "engine/render/render_device.h"
 #include "platform/gfx/gfx.h"
 #include "tests/support/test_allocator.h"
@@ -27,10 +28,7 @@ protected:
         m_block = std::make_unique<CRenderPipeline>();
         m_block->m_lightData = GetCurrentLightData();
         SetPostEffectSettings(&m_settings);
-        PipelineLightHooks hooks;
-        hooks.getTimeStep = [](const CLightData*) { return s_timeStep; };
-        SetPipelineLightHooks(hooks);
-        s_timeStep = 1.0f / 60.0f;
+        SetFrameTime(1.0f / 60.0f);  // the light data's time step
         m_camera.SetEye(TVector3(0.0f, 10.0f, 20.0f));
         m_camera.SetRef(TVector3(0.0f, 10.0f, 0.0f));
         m_camera.SetNear(0.1f);
@@ -45,7 +43,7 @@ protected:
         GetCurrentLightData()->Detach();
         ReleaseCharaLightBuffer();
         SetPostEffectSettings(nullptr);
-        SetPipelineLightHooks({});
+        ResetFrameClock();
         SetRenderDeviceObjects({});
     }
 
@@ -56,7 +54,6 @@ protected:
         ASSERT_TRUE(WriteLightValue(GetCurrentLightData(), CalcNameHash(name), v, n * 4)) << name;
     }
 
-    static inline float s_timeStep = 1.0f / 60.0f;
     TestAllocator m_alloc;
     AllocatorTableScope m_areas;
     plat::gfx::Device m_device;

@@ -1,8 +1,6 @@
 // The "30_MapAfter" stage reading the projected-effect record: nothing before the start-up
 // publishes it, then the passes its flags turn on, with the record's own view and projection as
 // the begin callbacks' arguments and the second-pass flag handed to the map-after bindings.
-#include "engine/pipeline/projected_effect_stage.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/effect/projected_effect_state.h"
@@ -14,7 +12,6 @@ namespace {
 
 class ProjectedEffectStage : public test::FrameStageTest {
 protected:
-    ProjectedEffectStage() { InstallProjectedEffectStageHooks(); }
     ~ProjectedEffectStage() override { ResetProjectedEffectState(); }
 
     struct Seen {
@@ -27,17 +24,17 @@ protected:
         RunPriorityStage(*m_block, PriorityStage::kMapAfter, kPhase40);
         Seen seen;
         for (const test::RecordedNode& n : Nodes()) {
-            if (n.callback == &BeginProjEffCb) {
+            if (n.callback == kDrawNode<&BeginProjEffCb>) {
                 ++seen.begin;
                 seen.beginUser = n.userData;
                 seen.beginParam = n.parameter;
-            } else if (n.callback == &BeginProjEffAddCb) {
+            } else if (n.callback == kDrawNode<&BeginProjEffAddCb>) {
                 ++seen.beginAdd;
                 seen.addUser = n.userData;
                 seen.addParam = n.parameter;
-            } else if (n.callback == &EndProjEffCb) {
+            } else if (n.callback == kDrawNode<&EndProjEffCb>) {
                 ++seen.end;
-            } else if (n.callback == &BindMapAfterResourcesCb) {
+            } else if (n.callback == kDrawNode<&BindMapAfterResourcesCb>) {
                 seen.bindSecondPass = n.parameter;
             }
         }
@@ -82,17 +79,12 @@ TEST_F(ProjectedEffectStage, PassesFollowThePublishedRecord) {
     }
 }
 
-TEST_F(ProjectedEffectStage, StateHookAnswersTheRecordOnlyOncePublished) {
+TEST_F(ProjectedEffectStage, TheRecordIsReadOnlyOncePublished) {
     ResetProjectedEffectState();
-    const FrameStageHooks& hooks = GetFrameStageHooks();
-    ASSERT_NE(hooks.projEffState, nullptr);
-    EXPECT_EQ(hooks.projEffState(), nullptr);
+    EXPECT_EQ(GetPublishedProjectedEffectState(), nullptr);
     PublishProjectedEffectState();
     PublishProjectedEffectState();  // repeating is harmless
-    EXPECT_EQ(hooks.projEffState(), &GetProjectedEffectState());
-    // The map-after objects' matrix is the record's bytes 128 to 191.
-    const auto* bytes = static_cast<const uint8_t*>(hooks.projEffState());
-    EXPECT_EQ(static_cast<const void*>(bytes + 128), &GetProjectedEffectState().m_mapAfterMatrix);
+    EXPECT_EQ(GetPublishedProjectedEffectState(), &GetProjectedEffectState());
     EXPECT_EQ(GetProjectedEffectState().m_mapAfterMatrix.m[3][3], 1.0f);  // identity after a reset
 }
 

@@ -24,25 +24,24 @@ protected:
 
 TEST_F(SceneBindings, LowResBindsTheOneThirdTargetOnlyWhenItsFlagIsSet) {
     uint8_t flag = 0;
-    BindLowResCb(&m_context, BlockWord(), reinterpret_cast<uint64_t>(&flag));
+    BindLowResCb(&m_context, m_block.get(), &flag);
     EXPECT_EQ(Pixel(21), View(kViewWhite));
     EXPECT_EQ(Pixel(22), View(kViewWhite));
     flag = 1;
-    BindLowResCb(&m_context, BlockWord(), reinterpret_cast<uint64_t>(&flag));
+    BindLowResCb(&m_context, m_block.get(), &flag);
     EXPECT_EQ(Pixel(21), View(21));
     EXPECT_EQ(Pixel(22), View(51));
 }
 
 TEST_F(SceneBindings, CascadeCameraWritesNoColourAndUnbindsTheShadowMap) {
-    BindShadowSamplerCb(&m_context, BlockWord(), 0);
+    BindShadowSamplerCb(&m_context, m_block.get(), 0);
     EXPECT_EQ(Pixel(15), View(kViewShadowMap));
     EXPECT_EQ(m_context.GetSamplerState(15, sampler_state::kComparison), 5u);
     const uint8_t mask = m_context.GetRenderState(render_state::kColorWriteMask);
     TMatrix44 view = GetIdentityMatrix44();
     view.m[0][3] = 2.0f;
     TMatrix44 projection = GetIdentityMatrix44();
-    SetCascadeCameraCb(&m_context, reinterpret_cast<uint64_t>(&view),
-                       reinterpret_cast<uint64_t>(&projection));
+    SetCascadeCameraCb(&m_context, &view, &projection);
     EXPECT_EQ(m_context.GetRenderState(render_state::kColorWriteMask), 0u);
     EXPECT_EQ(Pixel(15), nullptr);
     EXPECT_EQ(m_context.GetTransform(1).m[0][3], 2.0f);
@@ -56,7 +55,7 @@ TEST_F(SceneBindings, SceneResourcesFollowPacksAndTheScatterRequest) {
     m_context.SetPixelTextureView(8, View(3));  // a binding slot 8 keeps without an environment pack
     m_block->m_historyInvalid = 1;
     m_block->PublishFrame();
-    BindSceneResourcesCb(&m_context, BlockWord(), 0);
+    BindSceneResourcesCb(&m_context, m_block.get(), 0);
     EXPECT_EQ(Pixel(5), nullptr);
     EXPECT_EQ(Pixel(6), nullptr);
     EXPECT_EQ(Pixel(8), View(3));
@@ -68,7 +67,7 @@ TEST_F(SceneBindings, SceneResourcesFollowPacksAndTheScatterRequest) {
 
     m_block->m_scatterOcclusionRequest = 1;
     m_block->PublishFrame();
-    BindSceneResourcesCb(&m_context, BlockWord(), 0);
+    BindSceneResourcesCb(&m_context, m_block.get(), 0);
     EXPECT_EQ(Pixel(14), View(15));
     EXPECT_EQ(m_context.GetSamplerState(14, sampler_state::kMagFilter), 1u);
 }

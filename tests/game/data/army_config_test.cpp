@@ -77,11 +77,12 @@ TEST(ArmyBattleCmdTest, UnitTypeShapesScaleKindFive) {
 
 TEST(ArmyTablesTest, RanksRangesAndBossPresets) {
     ArmyRankRecord ranks[3] = {{1, {50, 0, 0}}, {3, {80, 0, 0}}, {2, {10, 0, 0}}};
-    TRecordList<PendingRecord> params[4];
+    TRecordList<ArmyParamRecord> params[2];
+    TRecordList<BattleParamRecord> charas[2];
     TRecordList<ArmyRankRecord> staged;
     staged.Init(ranks, 3);
     GDSArmyBattleCharaParam param;
-    param.AdoptLoadedLists(params, staged, nullptr);
+    param.AdoptLoadedLists(params, charas, staged, nullptr);
     param.MarkLoaded(&ReleaseListOwningTable, 0);
     uint32_t rank = 9;
     EXPECT_EQ(param.GetArmyRank(&rank, 90, 0), 1u);  // the first that fits, not the highest

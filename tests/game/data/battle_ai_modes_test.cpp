@@ -92,6 +92,10 @@ TEST_F(BattleAiModeFile, ModesRunsAndConditionItemsReadBack) {
     EXPECT_EQ(table.FindAiModeForCmdType(3, 4), nullptr);
     EXPECT_EQ(table.FindAiModeForAiType(2, 31), &modes[2]);
     EXPECT_EQ(table.FindAiModeForAiType(1, 30), nullptr);
+    // By id (the first value), scanned in file order: the list is never sorted.
+    EXPECT_EQ(table.FindAiModeRecord(11), &modes[1]);
+    EXPECT_EQ(table.FindAiModeRecord(13), nullptr);  // its entry came past the count
+    EXPECT_EQ(table.FindAiModeRecord(0), nullptr);
 
     const AiCondListRecord* a = table.FindAiCondList(H("COND_A"));
     const AiCondListRecord* b = table.FindAiCondList(H("COND_B"));
@@ -112,6 +116,7 @@ TEST_F(BattleAiModeFile, ModesRunsAndConditionItemsReadBack) {
     table.Release();
     EXPECT_FALSE(table.IsLoaded());
     EXPECT_EQ(table.FindAiModeForCmdType(1, 7), nullptr);
+    EXPECT_EQ(table.FindAiModeRecord(10), nullptr);
     EXPECT_EQ(alloc.GetBlockCount(), 0u);
 }
 

@@ -4,6 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/hash.h"
+#include "tests/support/condition_text.h"
+#include "tests/support/test_allocator.h"
+#include "tools/cfgwriter/writer.h"
+
 namespace vesk {
 namespace {
 
@@ -13,7 +22,8 @@ TEST(DevelopMaterialsTest, EachTableFillsFivePlacesWithinItsLists) {
 
     GDSCookDevConfig cook;
     CookMaterialsRecord runs[2] = {{1, 1, 2}, {2, 2, 5}};
-    cook.m_materials.Init(const_cast<DevelopMaterial*>(materials), 3);
+    CookMaterialInfo cookMaterials[3] = {{100, 1}, {200, 2}, {300, 3}};
+    cook.m_materials.Init(cookMaterials, 3);
     cook.m_materialRuns.Init(runs, 2);
     cook.MarkLoaded(nullptr, 0);
     ASSERT_TRUE(cook.GetDevelopMaterials(1, out));
@@ -91,6 +101,71 @@ TEST(DevelopQueriesTest, CookLevelsExpRatesAndOpenEquipment) {
     EXPECT_TRUE(GDSEquipDevelopmentConfig::IsMakeEquipOpen(&open));
     EXPECT_FALSE(GDSEquipDevelopmentConfig::IsMakeEquipOpen(&closed));
 }
+TEST(CookDevFileTest, DishesMaterialsLevelsAndRecipes) {
+    using varo::operator""_h;
+    varo::test::TestAllocator alloc;
+    varo::test::AllocatorTableScope scope{&alloc, {12}};
+    cfgw::Writer w;
+    w.Entry("COOK_LIST_INFO_LIST_BEG").Int(65537);  // low 16 bits: one record
+    w.Entry("COOK_LIST_INFO").Hash("stew").Str(test::ConditionTextPushing(0)).Int(259).Hash("h4");
+    w.Entry("COOK_LIST_INFO").Hash("pie").Str("").Int(1).Hash("h4");  // past the count
+    w.Entry("COOK_LEVEL_CONDITIONS_INFO_LIST_BEG").Int(2);
+    w.Entry("COOK_LEVEL_CONDITIONS_INFO").Int(2).Int(20);
+    w.Entry("COOK_LEVEL_CONDITIONS_INFO").Int(1).Int(10);
+    w.Entry("COOK_LEVEL_CONDITIONS_INFO_LIST_END");  // sorted by level
+    w.Entry("COOK_MATERIALS_INFO_LIST_BEG").Int(3);
+    w.Entry("COOK_MATERIALS_INFO").Hash("fish").Int(2);
+    w.Entry("COOK_MATERIALS_INFO").Hash("salt").Int(257);
+    w.Entry("COOK_MATERIALS_INFO").Hash("herb").Int(3);
+    w.Entry("COOK_MATERIALS_DATA_LIST_BEG").Int(2);
+    w.Entry("COOK_MATERIALS_DATA").Hash("stew");
+    w.Entry("COOK_MATERIALS_DATA").Hash("stew2");  // restarts the same record
+    w.Entry("COOK_MATERIALS_DATA_REF_INFO").Int(1).Int(2);
+    w.Entry("COOK_MATERIALS_DATA").Hash("soup");
+    w.Entry("COOK_MATERIALS_DATA_REF_INFO").Int(0).Int(1);
+    w.Entry("COOK_MATERIALS_DATA_LIST_END");
+    w.Entry("COOK_RECIPE_INFO_LIST_BEG");
+    w.Entry("COOK_RECIPE_INFO").Int(1).Int(2);
+    w.Entry("COOK_RECIPE_DATA_LIST_BEG").Int(3);
+    w.Entry("COOK_RECIPE_DATA").Hash("r_a").Str(test::ConditionTextPushing(1));  // advances by itself
+    w.Entry("COOK_RECIPE_DATA").Hash("r_b");
+    w.Entry("COOK_RECIPE_DATA_REF_INFO");
+    w.Entry("COOK_RECIPE_DATA").Hash("r_c").Str("");
+    w.Entry("COOK_RECIPE_DATA_LIST_END");
+    const std::vector<uint8_t> image = w.Build();
+    GDSCookDevConfig cook;
+    ASSERT_TRUE(GDSCookDevConfig::GetLoadCallback()(12, &cook, const_cast<uint8_t*>(image.data()),
+                                                    static_cast<uint32_t>(image.size())));
+    ASSERT_EQ(cook.m_list.GetCount(), 1u);
+    const auto* stew = static_cast<const CookListRecord*>(cook.FindDevelopRecord("stew"_h));
+    ASSERT_NE(stew, nullptr);
+    EXPECT_EQ(stew->value3, 3);
+    EXPECT_EQ(stew->hash5, 0u);
+    EXPECT_FALSE(EvaluateCondition(stew->condition));
+    EXPECT_TRUE(cook.m_levels.IsSorted());
+    EXPECT_EQ(cook.m_levels.Data()[0].level, 1);
+    EXPECT_EQ(cook.GetCookLevel(15), 1);
+    uint32_t out[10];
+    ASSERT_TRUE(cook.GetDevelopMaterials("stew2"_h, out));
+    EXPECT_EQ(out[0], "salt"_h);
+    EXPECT_EQ(out[5], 1u);  // 257 in 8 bits
+    EXPECT_EQ(out[1], "herb"_h);
+    EXPECT_FALSE(cook.GetDevelopMaterials("stew"_h, out));
+    ASSERT_TRUE(cook.GetDevelopMaterials("soup"_h, out));
+    EXPECT_EQ(out[0], "fish"_h);
+    EXPECT_TRUE(EvaluateCondition(cook.FindRecipe("r_a"_h)->condition));
+    EXPECT_EQ(cook.FindRecipe("r_b"_h)->condition, nullptr);
+    EXPECT_NE(cook.FindRecipe("r_c"_h), nullptr);
+    EXPECT_NE(cook.m_pStringTable, nullptr);
+    const std::optional<std::string> text = w.BuildText();
+    ASSERT_TRUE(text.has_value());
+    cook.Release();
+    EXPECT_EQ(cook.FindRecipe("r_a"_h), nullptr);
+    std::vector<uint8_t> textImage(text->begin(), text->end());
+    EXPECT_FALSE(GDSCookDevConfig::GetLoadCallback()(12, &cook, textImage.data(), static_cast<uint32_t>(textImage.size())));
+    EXPECT_EQ(alloc.LiveBlocks(), 0u);
+}
+
 
 TEST(KingdomCharaTest, AttributeBitsAndCraftParams) {
     uint32_t ids[40];
@@ -100,7 +175,7 @@ TEST(KingdomCharaTest, AttributeBitsAndCraftParams) {
     EXPECT_EQ(GDSKingdomCharaParam::GetAttributeBitIn(ids, 40, 1032), 0u);  // the 33rd
     EXPECT_EQ(GDSKingdomCharaParam::GetAttributeBitIn(ids, 40, 5), 0u);
 
-    CraftParamRecord record{1, {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}}};
+    CraftParamRecord record{{{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}}};
     EXPECT_EQ(GDSKingdomCharaParam::GetCraftParam(&record, 0, 1), 5u);
     EXPECT_EQ(GDSKingdomCharaParam::GetCraftParam(&record, 2, 1), 8u);  // the fourth
     EXPECT_EQ(GDSKingdomCharaParam::GetCraftParam(&record, 3, 1), 7u);  // the third

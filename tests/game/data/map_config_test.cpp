@@ -2,8 +2,7 @@
 // records stay in file order), an area that cannot place the index block, block memory
 // definitions with their nested size lists, and the loading-picture table. The map tables:
 // containment of boxes and cylinders on their boundaries, turned boxes, layout lookups with the
-// shape fallback, folder and name copies bounded by capacity, caption choice and labyrinth object
-// counts.
+// shape fallback, folder and name copies bounded by capacity, and labyrinth object counts.
 #include "game/data/map_config.h"
 #include "game/data/map_tables.h"
 

@@ -98,8 +98,19 @@ TEST_F(OneplaceConfigTest, EveryListReadsBackIntoItsRecords) {
     w.Entry("OP_EFFECT_CFG").Int(777).Hash("eff_lost").Str("");  // no owner
     w.Entry("OP_EFFECT_CFG_LIST_END");
     w.Entry("OP_MINIMAP_DATA_LIST_BEG").Int(2);
-    w.Entry("OP_MINIMAP_DATA").Int(1).Int(2).Int(3).Int(4).Int(5).Int(6).Str("").Int(-8).Int(-9).Float(0.5f).Float(
-        0.25f).Int(12);
+    w.Entry("OP_MINIMAP_DATA")
+        .Int(1)
+        .Int(2)
+        .Int(3)
+        .Int(4)
+        .Int(5)
+        .Int(6)
+        .Str("")
+        .Int(-8)
+        .Int(-9)
+        .Float(0.5f)
+        .Float(0.25f)
+        .Int(12);
     w.Entry("OP_MINIMAP_DATA").Int(11).Int(12).Int(13).Int(14).Int(15).Int(16).Str("").Int(18);
     w.Entry("OP_MINIMAP_DATA_LIST_END");
     w.Entry("OP_MINIMAP_INFO_LIST_BEG").Int(2);
@@ -202,7 +213,7 @@ TEST_F(OneplaceConfigTest, EveryListReadsBackIntoItsRecords) {
     ASSERT_EQ(table.m_groupPoints.GetCount(), 2u);
     EXPECT_EQ(table.m_groupPoints.Data()[0].id, 9u);
     EXPECT_EQ(table.m_groupInfos.Data()[0].id, 30u);
-    const LayoutGroupInfo* group = table.FindGroupInfo(31);
+    const LayoutGroupInfo* group = table.FindLayoutDataRecord(31);
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->first, 1u);
     EXPECT_EQ(group->count, 1u);
@@ -352,6 +363,24 @@ TEST_F(OneplaceConfigTest, OpeningsAndClosingsRefuseWhatTheyMust) {
     uint32_t count = 7;
     EXPECT_EQ(table.GetMinimapData(info, &count), nullptr);
     EXPECT_EQ(count, 0u);
+    table.Release();
+
+    // An effect list opened again gives its block back: the attachments into it go with it.
+    cfgw::Writer again;
+    again.Entry("OP_FUNC_LIST_BEG").Int(2);
+    again.Entry("OP_FUNC").Int(1).Int(0);
+    again.Entry("OP_FUNC").Int(2).Int(0);
+    again.Entry("OP_FUNC_LIST_END");
+    again.Entry("OP_EFFECT_CFG_LIST_BEG").Int(2);
+    again.Entry("OP_EFFECT_CFG").Int(1).Int(10).Str("");
+    again.Entry("OP_EFFECT_CFG").Int(2).Int(20).Str("");
+    again.Entry("OP_EFFECT_CFG_LIST_BEG").Int(0);  // refused: the list and its attachments stay
+    again.Entry("OP_EFFECT_CFG_LIST_BEG").Int(1);
+    again.Entry("OP_EFFECT_CFG").Int(2).Int(30).Str("");
+    ASSERT_TRUE(Load(again));
+    EXPECT_EQ(table.FindFuncPoint(1)->effect, nullptr);
+    ASSERT_NE(table.FindFuncPoint(2)->effect, nullptr);
+    EXPECT_EQ(table.FindFuncPoint(2)->effect->effectNameHash, 30u);
 }
 
 TEST_F(OneplaceConfigTest, CorruptFilesLeaveNothingBehind) {
@@ -389,7 +418,7 @@ TEST_F(OneplaceConfigTest, CorruptFilesLeaveNothingBehind) {
     // The text form, a truncated image and a table-less load are refused without a block kept.
     const std::string text = w.BuildText().value_or("");
     EXPECT_FALSE(GDSOneplaceConfig::GetLoadCallback()(kTableArea, &table, const_cast<char*>(text.data()),
-                                                     static_cast<uint32_t>(text.size())));
+                                                      static_cast<uint32_t>(text.size())));
     EXPECT_FALSE(table.IsLoaded());
     for (size_t cut = 1; cut < image.size(); cut += 7) {
         cfgw::Knobs knobs;

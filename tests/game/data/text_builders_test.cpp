@@ -11,6 +11,7 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/system_global_param.h"
+#include "game/data/chara_tables.h"
 #include "game/data/data_groups.h"
 #include "game/data/npc_talk_config.h"
 #include "game/data/text_queries.h"
@@ -211,6 +212,21 @@ TEST_F(TalkerNameTest, OverrideFirstThenTheNpcNameIdThenTheTalkerItself) {
 
     m_data.Unload(GameDataSlot::NpcConfig);  // without the NPC table the talker id is used as is
     EXPECT_EQ(GetTalkerName(baker, none), nullptr);
+
+    // Characters: the base record's name, else the name of a parameter record's base record.
+    varo::NounInfoRecord heroName{};
+    heroName.forms[0] = "Hero";
+    std::vector<CHARA_BASE_INFO> bases(1);
+    bases[0].charaId = 0x2001;
+    bases[0].nameText = &heroName;
+    GDSCharaBase& baseTable = *m_data.Root().GetTable<GDSCharaBase>(GameDataSlot::CharaBase);
+    baseTable.m_records.Init(bases.data(), 1);
+    baseTable.MarkLoaded(nullptr, 0);
+    m_data.SetCharaParams({{0x1001, 0x2001, nullptr}});
+    const uint32_t base = 0x2001, param = 0x1001;
+    EXPECT_STREQ(Name(GetTalkerName(base, none)), "Hero");
+    EXPECT_STREQ(Name(GetTalkerName(param, none)), "Hero");
+    baseTable.m_records.Clear();
 }
 
 }  // namespace

@@ -63,7 +63,14 @@ TEST_F(ZaduzoravQuestTest, EveryListReadsBack) {
     w.Entry("ZADUZORAV_ORDER_INFO").Int(20).Int(200).Int(0x103).Int(4).Int(1).Str("");
     w.Entry("ZADUZORAV_ORDER_INFO_REF_DATA").Int(0).Int(0x10001);
     w.Entry("ZADUZORAV_ORDER_INFO_REF_REWARD").Int(0).Int(7);
-    w.Entry("ZADUZORAV_ORDER_INFO").Int(10).Int(100).Int(3).Int(4).Int(0).Str(test::ConditionTextPushing(1)).Int(77);
+    w.Entry("ZADUZORAV_ORDER_INFO")
+        .Int(10)
+        .Int(100)
+        .Int(3)
+        .Int(4)
+        .Int(0)
+        .Str(test::ConditionTextPushing(1))
+        .Int(77);
     w.Entry("ZADUZORAV_ORDER_INFO_REF_DATA").Int(1).Int(1);
     w.Entry("ZADUZORAV_ORDER_INFO").Int(5).Int(0).Int(0).Int(0).Int(0).Str("");  // past the count: refused
     w.Entry("ZADUZORAV_ORDER_INFO_REF_REWARD").Int(9).Int(9);  // its order was refused: refused too

@@ -47,8 +47,8 @@ TEST(TutorialQueueTest, TakePendingUnlinksAnywhereInTheChain) {
 }
 
 TEST(TutorialQueueTest, SeenFlagComesFromTheRecordOfTheKind) {
-    const GDSTutorialSettingConfig::TutorialRecord tutorials[] = {{0x10, 500}, {0x20, 501}};
-    const GDSTutorialSettingConfig::TutorialRecord titles[] = {{0x20, 900}};
+    const GDSTutorialSettingConfig::TutorialRecord tutorials[] = {{nullptr, 0x10, 500, 0, 0}, {nullptr, 0x20, 501, 0, 0}};
+    const GDSTutorialSettingConfig::RealtimeRecord titles[] = {{0x20, 900, 0, 0, 0, {}, 0.0f}};
     GDSTutorialSettingConfig table;
     table.SetTutorials(tutorials, 2);
     table.SetTutorialTitles(titles, 1);

@@ -100,6 +100,56 @@ TEST_F(Store, AchievementsAndStatsComeBackFromTheirFile) {
     int32_t value = 0;
     ASSERT_TRUE(GetStat("battles", &value));
     EXPECT_EQ(value, 12);
+    EXPECT_FALSE(TakeStatsFileFault(nullptr));  // a file the layer wrote has no damage
+}
+
+// Damaged lines are skipped (or kept as read) as before, and the first one's offset and reason
+// are handed out once for each read of the file.
+TEST_F(Store, DamagedStatsLinesAreHandedOutOnceForEachRead) {
+    struct Case {
+        const char* text;
+        uint64_t offset;
+        const char* what;
+        uint32_t lines;
+    };
+    const Case cases[] = {
+        {"a:ACH_FIRST=1\ngarbage\ns:battles=12\n", 14, "not a name=value line", 1},
+        {"s:battles=12\nx:other=3\n\na:=1\n", 13, "unknown kind (not a: or s:)", 1},
+        {"a:ACH_FIRST=1\ns:battles=twelve\ns:big=99999999999\n", 14, "value is not a whole number", 2},
+        {"s:big=4294967296\r\n", 0, "value is outside 32 bits", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ResetStore();
+        StoreSetting setting;
+        setting.saveFolder = folder.Join("remote");
+        SetStoreSetting(setting);
+        ASSERT_TRUE(folder.Write("remote/stats.txt", std::string(c.text)));
+        EXPECT_FALSE(TakeStatsFileFault(nullptr));  // nothing read yet
+        int32_t value = 0;
+        GetStat("battles", &value);
+        StatsFileFault fault;
+        ASSERT_TRUE(TakeStatsFileFault(&fault));
+        EXPECT_EQ(fault.path, folder.Join("remote/stats.txt"));
+        EXPECT_EQ(fault.offset, c.offset);
+        EXPECT_STREQ(fault.what, c.what);
+        EXPECT_EQ(fault.damagedLines, c.lines);
+        EXPECT_FALSE(TakeStatsFileFault(&fault));
+        GetStat("battles", &value);  // handed out once: the file is not read again
+        EXPECT_FALSE(TakeStatsFileFault(&fault));
+    }
+    // What the sound lines held is read as it always was.
+    bool achieved = false;
+    ResetStore();
+    StoreSetting setting;
+    setting.saveFolder = folder.Join("remote");
+    SetStoreSetting(setting);
+    ASSERT_TRUE(folder.Write("remote/stats.txt", std::string("a:ACH_FIRST=1\ngarbage\ns:battles=12\n")));
+    ASSERT_TRUE(GetAchievement("ACH_FIRST", &achieved));
+    EXPECT_TRUE(achieved);
+    int32_t value = 0;
+    ASSERT_TRUE(GetStat("battles", &value));
+    EXPECT_EQ(value, 12);
 }
 
 }  // namespace

@@ -11,7 +11,11 @@
 #include "engine/foundation/hash.h"
 #include "game/data/chara_config.h"
 #include "game/data/effect_config.h"
+#include "engine/runtime/random_channels.h"
+#include "game/data/chara_model_tables.h"
+#include "game/data/chara_tables.h"
 #include "game/data/event_table_config.h"
+#include "game/data/item_config.h"
 #include "game/data/map_config.h"
 #include "tests/support/play_data_root.h"
 
@@ -183,6 +187,92 @@ TEST_F(CharaFileNamesTest, MapFlagsAndCappedCounters) {
     IncGetKingdomScoutCount();
     EXPECT_EQ(play.m_RankupBuildingCnt, 1);
     EXPECT_EQ(play.m_GetKingdomScout, 1);
+}
+
+TEST_F(CharaFileNamesTest, MotionFilesOfLookPartsFillTheirTypeTag) {
+    std::vector<CHARA_BASE_INFO> bases(1);
+    bases[0].charaId = "hero"_h;
+    bases[0].partIds[0] = static_cast<int32_t>("m1"_h);
+    bases[0].partIds[2] = static_cast<int32_t>("c012"_h);
+    bases[0].value6 = 3;  // the parts number
+    bases[0].sizeClass = 50;
+    GDSCharaBase& baseTable = Table<GDSCharaBase>(GameDataSlot::CharaBase);
+    Install(baseTable, baseTable.m_records, bases);
+    std::vector<CharaMotionRecord> motions{{"m1"_h, {"chara/<TYPE>/c001_<TYPE>.ext", "sub<TYPE>.mot", nullptr}}};
+    GDSCharaMotion& motionTable = Table<GDSCharaMotion>(GameDataSlot::CharaMotion);
+    Install(motionTable, motionTable.m_motions, motions);
+    motionTable.m_pBasePath = "mot/";
+    const uint32_t chara = "hero"_h;
+    char out[128];
+    struct Case {
+        bool ok;
+        const char* path;
+    };
+    auto run = [&](bool ok) { return Case{ok, ok ? out : ""}; };
+    auto expect = [](Case c, const char* path) {
+        EXPECT_TRUE(c.ok) << path;
+        EXPECT_STREQ(c.path, path);
+    };
+    expect(run(BuildCharaMotionFileName(out, 128, chara, 0)), "mot/chara/500/c001_500.ext");  // no third: the first
+    expect(run(BuildCharaBaseMotionFileName(out, 128, chara, 1)), "mot/chara/200/c001_200.ext");  // pair fallback
+    expect(run(BuildCharaSubMotionFileName(out, 128, chara, 0, 1)), "mot/sub020.mot");
+    expect(run(BuildCharaPartMotionFileName(out, 128, chara, 0, 0)), "mot/chara/010/c001_010.ext");
+    expect(run(BuildCharaMotionPath(out, 128, chara, 0, true)), "mot/sub<TYPE>.mot");
+    expect(run(BuildCharaMotionEffFileName(out, 128, chara, 0)), "mot/chara/500/c001_500.mevbin");
+    expect(run(BuildCharaSubMotionEventFileName(out, 128, chara, 0)), "mot/sub010.mevbin");
+    EXPECT_FALSE(BuildCharaAltMotionPath(out, 128, chara, 0));  // no third file
+    EXPECT_FALSE(BuildCharaPartMotionFileName(out, 128, chara, 0, 4));
+    EXPECT_FALSE(BuildCharaMotionFileName(out, 128, chara, 2));  // part 2 has no motion record
+    EXPECT_FALSE(BuildCharaMotionFileName(out, 128, "nobody"_h, 0));
+    EXPECT_FALSE(BuildCharaMotionFileName(out, 20, chara, 0));
+    motions[0].fileNames[2] = "third.mot";
+    expect(run(BuildCharaAltMotionPath(out, 128, chara, 0)), "mot/third.mot");
+    expect(run(BuildCharaMotionFileName(out, 128, chara, 0)), "mot/third.mot");
+
+    // The effect event file of the model of part 2, and the parts file with the parts number.
+    SetModels("mdl/");
+    GDSEffectConfig& effects = Table<GDSEffectConfig>(GameDataSlot::EffectConfig);
+    effects.m_pEventEffectPath = "fx/";
+    effects.MarkLoaded(nullptr, 0);
+    expect(run(BuildCharaEffectEventFileName(out, 128, chara, 2)), "fx/c012/c012_eff.mevbin");
+    EXPECT_FALSE(BuildCharaEffectEventFileName(out, 128, chara, 1));
+    std::vector<CharaPartsRecord> parts{{"p"_h, {}, "p<&&>_<##>.bin"}};
+    GDSCharaParts& partsTable = Table<GDSCharaParts>(GameDataSlot::CharaParts);
+    Install(partsTable, partsTable.m_parts, parts);
+    partsTable.m_pBasePath = "parts/";
+    expect(run(BuildCharaPartsFileName(out, 128, "p"_h, chara)), "parts/p3_50.bin");
+    EXPECT_FALSE(BuildCharaPartsFileNameOfRecord(out, 128, "p"_h, nullptr));
+    partsTable.ClearLists();
+    motionTable.ClearLists();
+    baseTable.m_records.Clear();
+}
+
+TEST_F(CharaFileNamesTest, FreezeBallDropFollowsTheRates) {
+    std::vector<ItemTableRow> rows{{11, 1, 3, 0, nullptr}, {22, 1, 1, 0, nullptr}, {33, 1, 0, 0, nullptr}};
+    std::vector<ItemTableRecord> lists{{"drop_dodiv02_freeze_ball_lv2"_h, 0, 3, rows.data()}, {"other"_h, 2, 1, &rows[2]}};
+    GDSItemTableConfig& table = Table<GDSItemTableConfig>(GameDataSlot::CommonItemTableConfig);
+    uint32_t item = 9;
+    EXPECT_FALSE(RollDodivFreezeBallDrop(item));  // not loaded
+    EXPECT_EQ(item, 0u);
+    table.m_rows.Init(rows.data(), 3);
+    Install(table, table.m_tables, lists);
+    // Draws 0-2 give the first entry, draw 3 the second: count the picks over many draws.
+    varo::SeedRandomChannels(7);
+    uint32_t first = 0, second = 0;
+    for (int i = 0; i < 400; ++i) {
+        ASSERT_TRUE(RollDodivFreezeBallDrop(item));
+        first += item == 11;
+        second += item == 22;
+    }
+    EXPECT_EQ(first + second, 400u);
+    EXPECT_GT(first, 2 * second);
+    EXPECT_GT(second, 50u);
+    // A list whose rates add up to 0 draws nothing.
+    rows[0].rate = rows[1].rate = 0;
+    EXPECT_FALSE(RollDodivFreezeBallDrop(item));
+    EXPECT_EQ(item, 0u);
+    table.m_rows.Clear();
+    table.m_tables.Clear();
 }
 
 }  // namespace

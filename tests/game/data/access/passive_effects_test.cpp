@@ -5,9 +5,12 @@
 
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_global_param.h"
+#include "game/data/battle_cmd.h"
+#include "tests/support/play_data_root.h"
 
 namespace vesk {
 namespace {
@@ -81,6 +84,27 @@ TEST(PassiveEffectsTest, ConditionsOnRatiosStatusesAndCommandKinds) {
     ctx.other = nullptr;  // a missing character never holds
     EXPECT_FALSE(IsPassiveConditionMet(11, 0, ctx));
     EXPECT_TRUE(IsPassiveConditionMet(12, 0, PassiveConditionContext{&actor, nullptr, 3, 0, 0, 0}));
+}
+
+TEST(PassiveEffectsTest, CommandKindFromTheBattleCommandTable) {
+    test::PlayDataRootFixture data;
+    EXPECT_EQ(GetPassiveCommandKind(5), 1);  // not loaded
+    std::vector<BtlCmdRecord> commands(2);
+    commands[0].cmdId = 5;
+    commands[0].cmdType = 3;
+    commands[1].cmdId = 6;
+    commands[1].cmdType = 7;
+    GDSBattleCmd& table = *data.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+    uint16_t index[2];
+    table.m_commands.Init(commands.data(), 2);
+    table.m_commands.AttachBlock(index, 1);
+    table.m_commands.SortIndexBlock();
+    table.MarkLoaded(nullptr, 0);
+    EXPECT_EQ(GetPassiveCommandKind(5), 3);
+    EXPECT_EQ(GetPassiveCommandKind(6), 7);
+    EXPECT_EQ(GetPassiveCommandKind(0), 1);
+    EXPECT_EQ(GetPassiveCommandKind(9), 1);
+    table.m_commands.Clear();
 }
 
 }  // namespace

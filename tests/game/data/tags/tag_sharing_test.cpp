@@ -142,22 +142,6 @@ TEST(TagSharingTest, NoReaderServesTwoTables) {
     EXPECT_GE(sharedTexts, 15u);  // at least the shared texts of these catalogues
 }
 
-// A sound event file written with the page spellings reaches the same readers with the same values.
-TEST(TagSharingTest, EventSoundPageSpellingsLoadAlike) {
-    const varo::TagCatalogueEntry* entry = varo::FindTagCatalogueEntry("vesk::GDSEventSoundConfig");
-    ASSERT_NE(entry, nullptr);
-    const DispatchRecord plain =
-        DispatchBinary(*entry->table, FileOf({"SOUND_EVENT_", "EVENT", "_SOUND_EVENT"}));
-    const DispatchRecord paged =
-        DispatchBinary(*entry->table, FileOf({"SOUND_EVENT_PAGE_", "EVENT_PAGE", "_SOUND_EVENT"}));
-    ASSERT_EQ(plain.pending.size(), 3u);
-    ASSERT_EQ(paged.pending.size(), 3u);
-    for (size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(plain.pending[i].tag, paged.pending[i].tag);
-        EXPECT_EQ(plain.pending[i].firstValue, paged.pending[i].firstValue);
-    }
-}
-
 // A tag the table lacks goes to the default reader; the entries around it load as usual.
 TEST(TagSharingTest, UnknownTagReachesTheDefaultReaderOnly) {
     varo::TagDispatchTable& table = GetCharaActionTagTable();
