@@ -197,6 +197,11 @@ public:
     const EquipRankRecord* FindRankUp(uint8_t key) const;
     const EquipRankRecord* FindRankDown(uint8_t key) const;
     const EquipRateRecord* FindRate(uint8_t key) const;
+    // The item's name (word entry) and description (text entry): the ones resolved at load, else,
+    // when "ItemText" was loaded later, looked up now; null for text id 0, no such text, and for
+    // battle items, whose texts are not in "ItemText".
+    static const varo::NounInfoRecord* GetItemName(const ItemHeader& item);
+    static const char* const* GetItemDescription(const ItemHeader& item);
     // The accessory added-parameter entry 1 to 18 (an accessory's selector byte); null otherwise.
     const ItemAccAddParamRecord* GetAccAddParam(uint32_t entry) const;
     template <class F>

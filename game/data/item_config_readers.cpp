@@ -73,11 +73,17 @@ void ReadItemHead(varo::CParamCursor& cursor, ItemHeader& head) {
     head.headWord2 = static_cast<uint16_t>(cursor.GetInt());
 }
 
-// Name and description from the "ItemText" table when it is loaded now; ids 0 give null.
-void ResolveTexts(ItemHeader& head) {
+// The "ItemText" table when it is loaded now, or null.
+const varo::CResText* LoadedItemText() {
     const GameDataRoot* root = GetGameDataRoot();
     const varo::CResText* text = root != nullptr ? root->GetTable<varo::CResText>(GameDataSlot::ItemText) : nullptr;
-    if (text == nullptr || !text->IsLoaded()) return;
+    return text != nullptr && text->IsLoaded() ? text : nullptr;
+}
+
+// Name and description from the "ItemText" table when it is loaded now; ids 0 give null.
+void ResolveTexts(ItemHeader& head) {
+    const varo::CResText* text = LoadedItemText();
+    if (text == nullptr) return;
     head.nameText = head.nameTextId != 0 ? text->FindNoun(head.nameTextId, 0) : nullptr;
     head.descText = head.descTextId != 0 ? text->Find(head.descTextId, 0) : nullptr;
 }
@@ -360,6 +366,18 @@ bool LoadItemConfig(GDSItemConfig* table, uint8_t areaId, const void* data, uint
 
 varo::ResDataLoadFn GDSItemConfig::GetLoadCallback() {
     return &LoadItemConfigCallback;
+}
+
+const varo::NounInfoRecord* GDSItemConfig::GetItemName(const ItemHeader& item) {
+    if (item.nameText != nullptr || item.nameTextId == 0 || item.kind == kItemBattle) return item.nameText;
+    const varo::CResText* text = LoadedItemText();
+    return text != nullptr ? text->FindNoun(item.nameTextId, 0) : nullptr;
+}
+
+const char* const* GDSItemConfig::GetItemDescription(const ItemHeader& item) {
+    if (item.descText != nullptr || item.descTextId == 0 || item.kind == kItemBattle) return item.descText;
+    const varo::CResText* text = LoadedItemText();
+    return text != nullptr ? text->Find(item.descTextId, 0) : nullptr;
 }
 
 }  // namespace vesk

@@ -82,6 +82,17 @@ void GetCharaLookParts(uint32_t (&out)[4], const uint32_t& charaId) {
     }
 }
 
+bool GetOutfitLookParts(const uint32_t& itemId, uint32_t (&out)[4]) {
+    const GDSItemConfig* items = LoadedGameTable<GDSItemConfig>(GameDataSlot::ItemConfig);
+    const ItemEquipmentRecord* costume = items != nullptr ? items->FindEquipmentItem(itemId, true) : nullptr;
+    if (costume == nullptr) return false;
+    for (uint32_t i = 0; i < 4; ++i) out[i] = static_cast<uint32_t>(costume->modelValues[i]);
+    const CharaModelChangeData* change =
+        FirstEnabledChange(LoadedGameTable<GDSCharaModelChange>(GameDataSlot::CharaModelChange), itemId);
+    if (change != nullptr) GetChangePartIds(*change, out);
+    return true;
+}
+
 void BuildLookPartModelFileName(uint32_t& outId, char* path, uint32_t capacity, const uint32_t& charaId,
                                 uint32_t index) {
     outId = 0;

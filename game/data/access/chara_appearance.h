@@ -37,6 +37,10 @@ void GetChangePartIds(const CharaModelChangeData& change, uint32_t (&out)[4]);
 // that holds (else of the first costume change that holds) replacing its own, then each pair
 // (0 and 1, 2 and 3) filling an empty id from the other. All 0 for an unknown character.
 void GetCharaLookParts(uint32_t (&out)[4], const uint32_t& charaId);
+// The part ids of a costume (an equipment item; a unique item stands for its base equipment): its
+// four model change values, all four replaced (zeros included) by the item's first model change
+// that holds. False for another item or a table that is not loaded.
+bool GetOutfitLookParts(const uint32_t& itemId, uint32_t (&out)[4]);
 // The model path of look part `index` (0-3) into `path`; `outId` the part id, or 0 when no path
 // was built.
 void BuildLookPartModelFileName(uint32_t& outId, char* path, uint32_t capacity, const uint32_t& charaId,

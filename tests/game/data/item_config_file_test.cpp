@@ -260,6 +260,14 @@ TEST_F(ItemConfigFileTest, WithoutTheTextTableNamesStayTextIds) {
     EXPECT_EQ(item->descText, nullptr);
     EXPECT_EQ(item->nameTextId, 1300u);
     EXPECT_EQ(item->descTextId, 2300u);
+    EXPECT_EQ(GDSItemConfig::GetItemName(*item), nullptr);
+    // The text table loaded later: the texts are found on asking, battle items still keep ids.
+    SetItemTexts({1300, 2300, 1500});
+    ASSERT_NE(GDSItemConfig::GetItemName(*item), nullptr);
+    EXPECT_EQ(GDSItemConfig::GetItemName(*item)->idHash, 1300u);
+    ASSERT_NE(GDSItemConfig::GetItemDescription(*item), nullptr);
+    EXPECT_EQ(GDSItemConfig::GetItemName(table.FindBattleItem(500)->header), nullptr);
+    EXPECT_EQ(GDSItemConfig::GetItemDescription(*table.FindItem(100)), nullptr);  // no such text
 }
 
 TEST_F(ItemConfigFileTest, RefusedOpeningsAndBadFilesLeaveNothingBehind) {

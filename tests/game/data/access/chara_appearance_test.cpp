@@ -84,6 +84,32 @@ TEST_F(CharaAppearanceTest, LookPartsTakeTheFirstChangeThatHoldsThenFillPairs) {
     EXPECT_EQ(std::vector<uint32_t>(parts, parts + 4), (std::vector<uint32_t>{80, 81, 82, 83}));
 }
 
+TEST_F(CharaAppearanceTest, CostumesTakeTheirChangeWhole) {
+    std::vector<ItemEquipmentRecord> equipment(1);
+    equipment[0].header.itemId = "coat"_h;
+    equipment[0].header.kind = kItemEquipment;
+    for (int i = 0; i < 4; ++i) equipment[0].modelValues[i] = i + 1;
+    std::vector<ItemConsumeRecord> consume(1);
+    consume[0].header.itemId = "potion"_h;
+    consume[0].header.kind = kItemConsume;
+    std::vector<ItemIndexRecord> index{{"coat"_h, 0, kItemEquipment}, {"potion"_h, 0, kItemConsume}};
+    GDSItemConfig& items = Table<GDSItemConfig>(GameDataSlot::ItemConfig);
+    items.m_lists.equipment.Init(equipment.data(), 1);
+    items.m_lists.consume.Init(consume.data(), 1);
+    Install(items, items.m_lists.index, index);
+
+    uint32_t parts[4] = {};
+    ASSERT_TRUE(GetOutfitLookParts("coat"_h, parts));
+    EXPECT_EQ(std::vector<uint32_t>(parts, parts + 4), (std::vector<uint32_t>{1, 2, 3, 4}));
+    EXPECT_FALSE(GetOutfitLookParts("potion"_h, parts));
+    std::vector<CharaModelChangeInfo> infos{{"coat"_h, 0, 1}};
+    std::vector<CharaModelChangeData> data{{{0, 9}, {0, 0}, nullptr, nullptr}};
+    InstallChanges(GameDataSlot::CharaModelChange, infos, data);
+    ASSERT_TRUE(GetOutfitLookParts("coat"_h, parts));
+    EXPECT_EQ(std::vector<uint32_t>(parts, parts + 4), (std::vector<uint32_t>{0, 9, 0, 0}));  // no fallback
+    items.ClearLists();
+}
+
 TEST_F(CharaAppearanceTest, NamesSizeClassesAndWeaponScales) {
     varo::NounInfoRecord name{};
     name.forms[0] = "Hero";
