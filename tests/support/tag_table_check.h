@@ -188,6 +188,7 @@ inline bool HasWrittenReaders(std::string_view table) {
         "vesk::GDSResultData",
         "vesk::GDSSpecialMonsterConfig",
         "vesk::GDSEquipDevelopmentConfig",
+        "vesk::GDSFunyaDevelopConfig",
         "vesk::GDSCommonLimitConfig",
         "vesk::GDSColMeshFlagConfig",
         "vesk::GDSCtrlCharaConfig",
@@ -210,7 +211,6 @@ inline bool HasWrittenReaders(std::string_view table) {
         "vesk::GDSMotionSoundConfig",
         "vesk::GDSMusicSettingConfig",
         "vesk::GDSCookDevConfig",
-        "vesk::GDSFunyaDevelopConfig",
         "vesk::GDSCmdEffConfig",
     };
     for (std::string_view name : kWritten) {
