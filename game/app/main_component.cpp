@@ -79,12 +79,16 @@ DrawStageSinkFn g_drawSink = nullptr;
 // texture packs come from the boot-file holder, which keeps its own reference until the teardown.
 // The fonts step loaded them already, so each request answers at once with the held texture (it
 // loads only when that step did not). A pack that cannot be had is a missing boot file: fatal.
+// Hashed outside the template: clang 14 leaves a literal's consteval call unevaluated inside a
+// function template and the link then fails.
+constexpr varo::hash32 kNotFoundBootFile = "ErrorCode_Init_NotFoundBootFile"_h;
+
 template <bool (*Load)(uint8_t), varo::CResTexture* (*Get)()>
 bool TakeBootTexture(varo::CResTexture** field) {
     if (*field != nullptr) return true;
     varo::CResTexture* texture = Load(varo::kAreaConstant) ? Get() : nullptr;
     if (texture == nullptr) {
-        varo::ShowErrorCodeMessage("ErrorCode_Init_NotFoundBootFile"_h, true);
+        varo::ShowErrorCodeMessage(kNotFoundBootFile, true);
         return false;
     }
     texture->AddRef();
