@@ -12,8 +12,22 @@ namespace vesk {
 namespace {
 using varo::operator""_h;
 
+// Gives back the entry arrays the records of `list` own.
+void FreeEntryArrays(TRecordList<MapSoundRecord>& list, uint8_t areaId) {
+    for (uint32_t i = 0; i < list.GetCount(); ++i) {
+        MapSoundRecord& record = list.Data()[i];
+        FreeTableBlock(record.entries, areaId);
+        record.entries = nullptr;
+        record.entryCount = 0;
+    }
+}
+
 struct MapSoundImage : TableImage {
     static constexpr uint32_t kImageKind = "MapSoundConfigImage"_h;
+    // A failed load gives back the records' entry arrays with the lists.
+    void FreeNestedBlocks(uint8_t areaId) {
+        for (TRecordList<MapSoundRecord>& list : sounds) FreeEntryArrays(list, areaId);
+    }
     TRecordList<MapSoundRecord> sounds[GDSMapSoundConfig::kSoundListCount];
     TRecordList<FootSeRecord> footSteps;
     TRecordList<SoundSetRecord> soundSets;
@@ -40,7 +54,10 @@ MapSoundRecord* ArrayOwner(MapSoundImage& image, uint32_t list) {
 
 int32_t OpenSoundList(varo::CParamCursor& cursor, uint32_t list) {
     MapSoundImage* image = ImageOf<MapSoundImage>(cursor);
-    return image != nullptr ? OpenList(*image, cursor, image->sounds[list]) : 0;
+    if (image == nullptr) return 0;
+    // A list opened again gives its old records back: their entry arrays go first.
+    FreeEntryArrays(image->sounds[list], image->allocatorId);
+    return OpenList(*image, cursor, image->sounds[list]);
 }
 int32_t ReadSoundRecord(varo::CParamCursor& cursor, uint32_t list) {
     MapSoundImage* image = ImageOf<MapSoundImage>(cursor);
@@ -163,14 +180,7 @@ varo::ResDataLoadFn GDSMapSoundConfig::GetLoadCallback() {
 }
 
 void GDSMapSoundConfig::FreeNestedBlocks(uint8_t areaId) {
-    for (TRecordList<MapSoundRecord>& list : m_sounds) {
-        for (uint32_t i = 0; i < list.GetCount(); ++i) {
-            MapSoundRecord& record = list.Data()[i];
-            FreeTableBlock(record.entries, areaId);
-            record.entries = nullptr;
-            record.entryCount = 0;
-        }
-    }
+    for (TRecordList<MapSoundRecord>& list : m_sounds) FreeEntryArrays(list, areaId);
 }
 
 const MapSoundEntry* MapSoundRecord::FirstEnabledEntry(const MapSoundRecord* record) {

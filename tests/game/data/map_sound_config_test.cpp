@@ -126,5 +126,36 @@ TEST_F(MapSoundConfigTest, EmptyListsRefuseTheirArrays) {
     EXPECT_EQ(alloc.LiveBlocks(), 0u);
 }
 
+// A list opened again gives back its records' entry arrays with them, and a load that fails gives
+// back every array it took.
+TEST_F(MapSoundConfigTest, ReopenedListsAndFailedLoadsGiveTheirArraysBack) {
+    cfgw::Writer w;
+    w.Entry("MAP_BGM_CONFIG_LIST_BEG").Int(1);
+    w.Entry("MAP_BGM_CONFIG").Int(7);
+    w.Entry("MAP_BGM_CONFIG_PARAM_LIST_BEG").Int(2);
+    w.Entry("MAP_BGM_CONFIG_LIST_BEG").Int(1);  // again: the old record and its array go
+    w.Entry("MAP_BGM_CONFIG").Int(8);
+    w.Entry("MAP_BGM_CONFIG_PARAM_LIST_BEG").Int(1);
+    w.Entry("MAP_BGM_CONFIG_PARAM").Int(3).Str("");
+    ASSERT_TRUE(Load(w));
+    EXPECT_EQ(table.FindMapSoundRecord(GDSMapSoundConfig::kMapBgm, 7), nullptr);
+    ASSERT_NE(table.FindMapSoundRecord(GDSMapSoundConfig::kMapBgm, 8), nullptr);
+    EXPECT_EQ(table.FindMapSoundRecord(GDSMapSoundConfig::kMapBgm, 8)->entryCount, 1u);
+    table.Release();
+    EXPECT_EQ(alloc.LiveBlocks(), 0u);
+
+    // A file cut short fails the load after the arrays were taken.
+    cfgw::Writer bad;
+    bad.Entry("MAP_BGM_CONFIG_LIST_BEG").Int(1);
+    bad.Entry("MAP_BGM_CONFIG").Int(7);
+    bad.Entry("MAP_BGM_CONFIG_PARAM_LIST_BEG").Int(2);
+    std::vector<uint8_t> cut = bad.Build();
+    cut.resize(cut.size() - 8);  // cut: the walk fails
+    GDSMapSoundConfig other;
+    GDSMapSoundConfig::GetLoadCallback()(kArea, &other, cut.data(), static_cast<uint32_t>(cut.size()));
+    other.Release();
+    EXPECT_EQ(alloc.LiveBlocks(), 0u);
+}
+
 }  // namespace
 }  // namespace vesk
