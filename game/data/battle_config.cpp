@@ -5,21 +5,12 @@
 #include <cstring>
 
 #include "engine/foundation/hash.h"
-#include "engine/runtime/random_channels.h"
 #include "game/data/item_config.h"
 #include "game/data/table_query.h"
 
 namespace vesk {
 
 // ---- Smaller tables -----------------------------------------------------------------------------
-
-const AddStatusTypeConvRecord* GDSBattleAddStatus::FindTypeConvByTarget(uint32_t target) const {
-    if (!IsLoaded()) return nullptr;
-    for (uint32_t i = 0; i < m_typeConvs.GetCount(); ++i) {
-        if (m_typeConvs.Data()[i].target == target) return &m_typeConvs.Data()[i];
-    }
-    return nullptr;
-}
 
 void GDSBattleSteff::AdoptLoadedLists(TRecordList<StatusEffectRecord>& effects, const char* strings) {
     MoveRecordList(m_effects, effects);
@@ -42,62 +33,7 @@ const TechnicRecord* GDSBattleTechnic::FindTechnicBySecondKey(uint32_t value) co
     return nullptr;
 }
 
-// ---- Passive skills -----------------------------------------------------------------------------
-
-void GDSBattlePassiveSkill::ClearLists() {
-    m_skills.Clear();
-    m_effectParams.Clear();
-    m_frameData.Clear();
-    m_frames.Clear();
-    m_blackListData.Clear();
-    m_blackLists.Clear();
-    m_accSkillLevels.Clear();
-    m_pStringTable = nullptr;
-}
-
-const EquipFrameEntry* GDSBattlePassiveSkill::FindApplyingEntry(uint8_t level, uint32_t frameId) const {
-    const EquipFrameRecord* frame = IsLoaded() ? FindRecordById(m_frames, frameId) : nullptr;
-    if (frame == nullptr || frame->entries == nullptr) return nullptr;
-    for (uint32_t i = 0; i < frame->count; ++i) {
-        if (frame->entries[i].threshold <= level) return &frame->entries[i];
-    }
-    return nullptr;
-}
-
-namespace {
-
-uint32_t DrawPercent(uint16_t channel) {
-    varo::IRand* random = varo::GetRandomChannel(channel);
-    return random != nullptr ? random->Rand(100) : 0;
-}
-
-}  // namespace
-
-bool GDSBattlePassiveSkill::RollEquipFrame(uint8_t level, uint32_t frameId, int32_t bonus) const {
-    const EquipFrameEntry* entry = FindApplyingEntry(level, frameId);
-    if (entry == nullptr) return false;
-    const int64_t draw = DrawPercent(kRandomChannel);
-    return int64_t{bonus} + entry->chance >= draw + 1;
-}
-
-uint32_t GDSBattlePassiveSkill::CountEquipFrames(uint8_t level) const {
-    uint32_t frames = 0;
-    for (uint32_t frameId = 1; frameId <= 2; ++frameId) {
-        const EquipFrameEntry* entry = FindApplyingEntry(level, frameId);
-        if (entry == nullptr) break;
-        if (entry->chance < DrawPercent(kRandomChannel) + 1) break;
-        ++frames;
-    }
-    return frames;
-}
-
-bool GDSBattlePassiveSkill::IsNotBlackListed(const BlackListRecord* list, uint32_t id) {
-    if (list == nullptr || list->ids == nullptr) return false;
-    for (uint32_t i = 0; i < list->count; ++i) {
-        if (list->ids[i] == id) return false;
-    }
-    return true;
-}
+// ---- Another names ------------------------------------------------------------------------------
 
 int32_t GDSBattlePassiveAnotherName::FindAnotherNameRow(uint32_t level) const {
     if (!IsLoaded()) return -1;

@@ -13,6 +13,8 @@
 #include "engine/file/res_data_memory.h"
 #include "engine/object/param_value.h"
 #include "game/battle/status_effect_hooks.h"
+#include "game/data/battle_add_status.h"
+#include "game/data/battle_passive_skill.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/battle_cmd_expansion.h"
 #include "game/data/battle_cmd_obj.h"
@@ -30,44 +32,6 @@ class GDSItemConfig;
 struct ItemHeader;
 
 // ---- Smaller battle tables ---------------------------------------------------------------------
-
-// "BTL_ADD_STATUS_TYPE_CONV_INFO": the third value is the conversion's target.
-struct AddStatusTypeConvRecord {
-    uint32_t key;
-    uint32_t value;
-    uint32_t target;
-    static uint64_t GetKey(const AddStatusTypeConvRecord& r) { return r.key; }
-};
-
-class GDSBattleAddStatus final : public varo::CResDataMemory {
-public:
-    static constexpr const char* kClassName = "vesk::GDSBattleAddStatus";
-
-    ~GDSBattleAddStatus() override {
-        Release();
-        ClearLists();
-    }
-    void ClearLists() override {
-        m_infos.Clear();
-        m_params.Clear();
-        m_typeConvs.Clear();
-        m_displays.Clear();
-        m_pStringTable = nullptr;
-    }
-    const PendingRecord* FindAddStatus(const uint32_t& id) const { return FindTableRecord(*this, m_infos, id); }
-    const AddStatusTypeConvRecord* FindTypeConv(uint32_t key) const {
-        return IsLoaded() ? FindRecordById(m_typeConvs, key) : nullptr;
-    }
-    const PendingRecord* FindAddStatusDisplay(uint32_t id) const { return FindTableRecord(*this, m_displays, id); }
-    const AddStatusTypeConvRecord* FindTypeConvByTarget(uint32_t target) const;
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSBattleAddStatus>; }
-
-    TRecordList<PendingRecord> m_infos;  // "BTL_ADD_STATUS_INFO"
-    TRecordList<PendingRecord> m_params;  // "BTL_ADD_STATUS_INFO_PARAM"
-    TRecordList<AddStatusTypeConvRecord> m_typeConvs;  // "BTL_ADD_STATUS_TYPE_CONV_INFO"
-    TRecordList<PendingRecord> m_displays;  // "BTL_ADD_STATUS_DISPLAY_INFO"
-    const char* m_pStringTable = nullptr;
-};
 
 class GDSBattleAI final : public TLookupTable<varo::CResDataMemory, 14> {
 public:
@@ -295,60 +259,7 @@ public:
     const char* m_pStringTable = nullptr;
 };
 
-// ---- Passive skills and another names ----------------------------------------------------------
-
-// "BTL_PASSIVE_EQUIP_FRAME_INFO": {level threshold, chance %} entries; the first entry whose
-// threshold is not above a level applies.
-struct EquipFrameEntry {
-    uint8_t threshold;
-    uint8_t chance;
-};
-struct EquipFrameRecord {
-    uint32_t frameId;
-    EquipFrameEntry* entries;
-    uint16_t count;
-    static uint64_t GetKey(const EquipFrameRecord& r) { return r.frameId; }
-};
-// "BTL_PASSIVE_BLACK_LIST_INFO".
-struct BlackListRecord {
-    uint32_t id;
-    const uint32_t* ids;
-    uint16_t count;
-    static uint64_t GetKey(const BlackListRecord& r) { return r.id; }
-};
-
-class GDSBattlePassiveSkill final : public varo::CResDataMemory {
-public:
-    static constexpr const char* kClassName = "vesk::GDSBattlePassiveSkill";
-    static constexpr uint16_t kRandomChannel = 7;
-
-    ~GDSBattlePassiveSkill() override {
-        Release();
-        ClearLists();
-    }
-    void ClearLists() override;
-    const PendingRecord* FindPassiveSkill(const uint32_t& id) const { return FindTableRecord(*this, m_skills, id); }
-    const PendingRecord* FindPassiveEffect(const uint32_t& id) const { return FindTableRecord(*this, m_effectParams, id); }
-    const BlackListRecord* FindBlackList(const uint32_t& id) const { return FindTableRecord(*this, m_blackLists, id); }
-    // One roll of the frame at the level: its chance plus the bonus against a draw of 1-100.
-    bool RollEquipFrame(uint8_t level, uint32_t frameId, int32_t bonus) const;
-    // Frames 1 and 2 rolled in turn, stopping at the first that is missing or fails: 0, 1 or 2.
-    uint32_t CountEquipFrames(uint8_t level) const;
-    static bool IsNotBlackListed(const BlackListRecord* list, uint32_t id);
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSBattlePassiveSkill>; }
-
-    TRecordList<PendingRecord> m_skills;  // "BTL_PASSIVE_SKILL_INFO"
-    TRecordList<PendingRecord> m_effectParams;  // "BTL_PASSIVE_EFFECT_PARAM"
-    TRecordList<EquipFrameEntry> m_frameData;  // "BTL_PASSIVE_EQUIP_FRAME_DATA"
-    TRecordList<EquipFrameRecord> m_frames;  // "BTL_PASSIVE_EQUIP_FRAME_INFO"
-    TRecordList<uint32_t> m_blackListData;  // "BTL_PASSIVE_BLACK_LIST_DATA"
-    TRecordList<BlackListRecord> m_blackLists;  // "BTL_PASSIVE_BLACK_LIST_INFO"
-    TRecordList<PendingRecord> m_accSkillLevels;  // "BTL_PASSIVE_ACC_SKLLV_LIST_INFO"
-    const char* m_pStringTable = nullptr;
-
-private:
-    const EquipFrameEntry* FindApplyingEntry(uint8_t level, uint32_t frameId) const;
-};
+// ---- Another names ----------------------------------------------------------------------------
 
 // "BTL_PASSIVE_ANOTHER_NAME_INFO": eleven columns; the low 16 bits of the last are the row's
 // level threshold. Rows ascend by level.

@@ -212,6 +212,8 @@ inline bool HasWrittenReaders(std::string_view table) {
         "vesk::GDSMusicSettingConfig",
         "vesk::GDSCookDevConfig",
         "vesk::GDSCmdEffConfig",
+        "vesk::GDSBattleAddStatus",
+        "vesk::GDSBattlePassiveSkill",
     };
     for (std::string_view name : kWritten) {
         if (table == name) return true;
