@@ -14,6 +14,7 @@
 #include "engine/object/param_value.h"
 #include "game/battle/status_effect_hooks.h"
 #include "game/data/battle_add_status.h"
+#include "game/data/battle_ai_table.h"
 #include "game/data/battle_passive_skill.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/battle_cmd_expansion.h"
@@ -32,23 +33,6 @@ class GDSItemConfig;
 struct ItemHeader;
 
 // ---- Smaller battle tables ---------------------------------------------------------------------
-
-class GDSBattleAI final : public TLookupTable<varo::CResDataMemory, 14> {
-public:
-    VESK_LOOKUP_TABLE_HEAD(GDSBattleAI)
-    // Lists by catalogue position: 0 conditions, 2 command sets, 4 command infos, 6 move
-    // definitions, 8 move infos, 9 phases, 12 point moves.
-    const PendingRecord* FindAiRecord(uint32_t list, const uint32_t& id) const {
-        return (list == 0 || list == 2 || list == 4 || list == 6 || list == 8 || list == 9 || list == 12)
-                   ? FindIn(list, id)
-                   : nullptr;
-    }
-    // The 32-bit value at the position of BTL_AI_CMD_BALANCE_TYPE_PARAM; 0 past its count.
-    uint32_t GetBalanceTypeParam(uint8_t position) const {
-        const PendingRecord* record = this->IsLoaded() ? this->m_lists[11].At(position) : nullptr;
-        return record != nullptr ? record->id : 0;
-    }
-};
 
 // ---- GDSBattleAiExpansion ----------------------------------------------------------------------
 

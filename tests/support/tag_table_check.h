@@ -214,6 +214,7 @@ inline bool HasWrittenReaders(std::string_view table) {
         "vesk::GDSCmdEffConfig",
         "vesk::GDSBattleAddStatus",
         "vesk::GDSBattlePassiveSkill",
+        "vesk::GDSBattleAI",
     };
     for (std::string_view name : kWritten) {
         if (table == name) return true;
