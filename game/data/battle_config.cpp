@@ -75,50 +75,6 @@ uint32_t GDSBattlePassiveAnotherName::GetAnotherNameOfItem(uint32_t* out, const 
     return GetAnotherName(out, &view, level);
 }
 
-// ---- Behaviour triggers -------------------------------------------------------------------------
-
-const BehaviorRecord* GDSBehaviorTriggerConfig::FindBehavior(uint32_t first, uint32_t second) const {
-    if (!IsLoaded() || first == 0) return nullptr;
-    return FindComposite(m_behaviors, second, first, false);
-}
-
-namespace {
-
-const BehaviorExecution* FirstHolding(const BehaviorTarget& target) {
-    for (uint32_t i = 0; target.executions != nullptr && i < target.count; ++i) {
-        if (ConditionHolds(target.executions[i].condition)) return &target.executions[i];
-    }
-    return nullptr;
-}
-
-const BehaviorExecution* SearchBehavior(const BehaviorRecord& behavior, uint32_t kind, uint32_t key) {
-    const BehaviorExecution* wildcard = nullptr;
-    for (uint32_t t = 0; behavior.targets != nullptr && t < behavior.count; ++t) {
-        const BehaviorTarget& target = behavior.targets[t];
-        if (target.kind == kind && target.key == key) {
-            const BehaviorExecution* exact = FirstHolding(target);
-            if (exact != nullptr) return exact;
-        } else if (target.kind == 0 && target.key == key) {
-            wildcard = FirstHolding(target);
-        }
-    }
-    return wildcard;
-}
-
-}  // namespace
-
-const BehaviorExecution* GDSBehaviorTriggerConfig::FindBehaviorExecution(uint32_t first, uint32_t second,
-                                                                         uint32_t targetKind, uint32_t targetKey) const {
-    if (!IsLoaded() || first == 0) return nullptr;
-    const BehaviorRecord* behavior = FindRecordById(m_behaviors, (uint64_t{second} << 32) | first);
-    if (behavior != nullptr) {
-        const BehaviorExecution* hit = SearchBehavior(*behavior, targetKind, targetKey);
-        if (hit != nullptr) return hit;
-    }
-    behavior = FindRecordById(m_behaviors, first);
-    return behavior != nullptr ? SearchBehavior(*behavior, targetKind, targetKey) : nullptr;
-}
-
 // ---- Command effects ----------------------------------------------------------------------------
 
 void GDSCmdEffConfig::ClearLists() {

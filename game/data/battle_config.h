@@ -15,6 +15,7 @@
 #include "game/battle/status_effect_hooks.h"
 #include "game/data/battle_add_status.h"
 #include "game/data/battle_ai_table.h"
+#include "game/data/behavior_trigger_config.h"
 #include "game/data/battle_passive_skill.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/battle_cmd_expansion.h"
@@ -281,52 +282,6 @@ public:
     static varo::ResDataLoadFn GetLoadCallback();
 
     TRecordList<AnotherNameRow> m_rows;
-    const char* m_pStringTable = nullptr;
-};
-
-// ---- Behaviour triggers ------------------------------------------------------------------------
-
-// "BEHAVIOR_AI_INFO_TARGET_EXE_TYPE".
-struct BehaviorExecution {
-    const ConditionBuffer* condition;  // null: always
-    uint32_t value;
-};
-// "BEHAVIOR_AI_INFO_TARGET": kind 0 is a wildcard on the key.
-struct BehaviorTarget {
-    uint32_t kind;
-    uint32_t key;
-    BehaviorExecution* executions;
-    uint32_t count;
-};
-// "BEHAVIOR_AI_INFO": key (second id << 32) | first id.
-struct BehaviorRecord {
-    uint64_t key;
-    BehaviorTarget* targets;
-    uint32_t count;
-    static uint64_t GetKey(const BehaviorRecord& r) { return r.key; }
-};
-
-class GDSBehaviorTriggerConfig final : public varo::CResDataMemory {
-public:
-    static constexpr const char* kClassName = "vesk::GDSBehaviorTriggerConfig";
-
-    ~GDSBehaviorTriggerConfig() override {
-        Release();
-        ClearLists();
-    }
-    void ClearLists() override {
-        m_behaviors.Clear();
-        m_pStringTable = nullptr;
-    }
-    const BehaviorRecord* FindBehavior(uint32_t first, uint32_t second) const;
-    // The execution for the target {kind, key}: the exact behaviour first, then the one of the
-    // first id alone; in a behaviour, an exact target's first holding execution, else the last
-    // wildcard target's.
-    const BehaviorExecution* FindBehaviorExecution(uint32_t first, uint32_t second, uint32_t targetKind,
-                                                   uint32_t targetKey) const;
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSBehaviorTriggerConfig>; }
-
-    TRecordList<BehaviorRecord> m_behaviors;  // "BEHAVIOR_AI_INFO"
     const char* m_pStringTable = nullptr;
 };
 

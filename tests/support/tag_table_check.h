@@ -215,6 +215,7 @@ inline bool HasWrittenReaders(std::string_view table) {
         "vesk::GDSBattleAddStatus",
         "vesk::GDSBattlePassiveSkill",
         "vesk::GDSBattleAI",
+        "vesk::GDSBehaviorTriggerConfig",
     };
     for (std::string_view name : kWritten) {
         if (table == name) return true;

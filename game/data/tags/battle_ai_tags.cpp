@@ -15,6 +15,7 @@
 #include "engine/foundation/hash.h"
 #include "game/data/ai_type_config.h"
 #include "game/data/battle_ai_table.h"
+#include "game/data/behavior_trigger_config.h"
 
 namespace vesk {
 
@@ -253,30 +254,7 @@ varo::TagDispatchTable& GetBattleTriggerTagTable() {
 
 // ---- vesk::GDSBehaviorTriggerConfig ----
 
-VARO_PENDING_TAG_READER(ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO_LIST_BEG, "vesk::GDSBehaviorTriggerConfig",
-                        "BEHAVIOR_AI_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO, "vesk::GDSBehaviorTriggerConfig",
-                        "BEHAVIOR_AI_INFO")
-VARO_PENDING_TAG_READER(ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO_LIST_END, "vesk::GDSBehaviorTriggerConfig",
-                        "BEHAVIOR_AI_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO_TARGET_LIST_BEG,
-                        "vesk::GDSBehaviorTriggerConfig", "BEHAVIOR_AI_INFO_TARGET_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO_TARGET, "vesk::GDSBehaviorTriggerConfig",
-                        "BEHAVIOR_AI_INFO_TARGET")
-VARO_PENDING_TAG_READER(ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO_TARGET_LIST_END,
-                        "vesk::GDSBehaviorTriggerConfig", "BEHAVIOR_AI_INFO_TARGET_LIST_END")
-VARO_PENDING_TAG_READER(ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_LIST_BEG,
-                        "vesk::GDSBehaviorTriggerConfig", "BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO_TARGET_EXE_TYPE,
-                        "vesk::GDSBehaviorTriggerConfig", "BEHAVIOR_AI_INFO_TARGET_EXE_TYPE")
-VARO_PENDING_TAG_READER(ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_LIST_END,
-                        "vesk::GDSBehaviorTriggerConfig", "BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_LIST_END")
-VARO_PENDING_TAG_READER(ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_EVENT_LIST_BEG,
-                        "vesk::GDSBehaviorTriggerConfig", "BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_EVENT_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_EVENT,
-                        "vesk::GDSBehaviorTriggerConfig", "BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_EVENT")
-VARO_PENDING_TAG_READER(ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_EVENT_LIST_END,
-                        "vesk::GDSBehaviorTriggerConfig", "BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_EVENT_LIST_END")
+// Readers with the table (behavior_trigger_config.cpp).
 
 namespace {
 

@@ -90,12 +90,12 @@ TEST(AnotherNameTest, EquipKindColumnFallsBackToTheWeaponCode) {
 }
 
 TEST(BehaviorTriggerTest, ExactTargetsFirstThenTheLastWildcard) {
-    BehaviorExecution failing[1] = {{Never(), 1}};
-    BehaviorExecution wildA[1] = {{nullptr, 2}};
-    BehaviorExecution wildB[1] = {{nullptr, 3}};
-    BehaviorExecution exact[2] = {{Never(), 4}, {nullptr, 5}};
-    BehaviorTarget targets[4] = {{0, 9, wildA, 1}, {7, 9, failing, 1}, {0, 9, wildB, 1}, {0, 8, wildA, 1}};
-    BehaviorTarget fallbackTargets[1] = {{7, 9, exact, 2}};
+    BehaviorExecution failing[1] = {{Never(), nullptr, 0}};
+    BehaviorExecution wildA[1] = {{nullptr, nullptr, 0}};
+    BehaviorExecution wildB[1] = {{nullptr, nullptr, 0}};
+    BehaviorExecution exact[2] = {{Never(), nullptr, 0}, {nullptr, nullptr, 0}};
+    BehaviorTarget targets[4] = {{0, 9, 0, wildA, 1}, {7, 9, 0, failing, 1}, {0, 9, 0, wildB, 1}, {0, 8, 0, wildA, 1}};
+    BehaviorTarget fallbackTargets[1] = {{7, 9, 0, exact, 2}};
     BehaviorRecord behaviors[2] = {{(uint64_t{2} << 32) | 1, targets, 4}, {1, fallbackTargets, 1}};
     GDSBehaviorTriggerConfig table;
     table.m_behaviors.Init(behaviors, 2);
