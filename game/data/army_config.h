@@ -8,6 +8,8 @@
 #include "engine/config/record_list.h"
 #include "engine/file/res_data.h"
 #include "engine/file/res_data_memory.h"
+#include "game/data/army_add_status.h"
+#include "game/data/army_passive_skill.h"
 #include "game/data/battle_config.h"
 #include "game/data/chara_config.h"
 #include "game/data/chara_tables.h"
@@ -281,11 +283,6 @@ public:
     const PendingRecord* FindMissionEnemy(uint32_t list, const uint32_t& id) const {
         return list < 4 ? FindIn(list, id) : nullptr;
     }
-};
-class GDSArmyBattlePassiveSkillInfo final : public TLookupTable<varo::CResDataMemory, 1> {
-public:
-    VESK_LOOKUP_TABLE_HEAD(GDSArmyBattlePassiveSkillInfo)
-    const PendingRecord* FindArmyPassiveSkill(uint32_t id) const { return FindIn(0, id); }
 };
 class GDSArmyBattlePlacementInfo final : public TLookupTable<varo::CResDataMemory, 2> {
 public:

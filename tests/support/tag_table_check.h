@@ -216,6 +216,8 @@ inline bool HasWrittenReaders(std::string_view table) {
         "vesk::GDSBattlePassiveSkill",
         "vesk::GDSBattleAI",
         "vesk::GDSBehaviorTriggerConfig",
+        "vesk::GDSArmyBattleAddStatus",
+        "vesk::GDSArmyBattlePassiveSkillInfo",
     };
     for (std::string_view name : kWritten) {
         if (table == name) return true;

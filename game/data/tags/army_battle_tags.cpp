@@ -12,6 +12,8 @@
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
 #include "engine/foundation/hash.h"
+#include "game/data/army_passive_skill.h"
+#include "game/data/army_add_status.h"
 #include "game/data/army_config.h"
 
 namespace vesk {
@@ -20,18 +22,7 @@ using varo::operator""_h;
 
 // ---- vesk::GDSArmyBattleAddStatus ----
 
-VARO_PENDING_TAG_READER(ReadArmyBattleAddStatus_ARMY_BTL_ADD_STATUS_INFO_LIST_BEG,
-                        "vesk::GDSArmyBattleAddStatus", "ARMY_BTL_ADD_STATUS_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleAddStatus_ARMY_BTL_ADD_STATUS_INFO, "vesk::GDSArmyBattleAddStatus",
-                        "ARMY_BTL_ADD_STATUS_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattleAddStatus_ARMY_BTL_ADD_STATUS_INFO_LIST_END,
-                        "vesk::GDSArmyBattleAddStatus", "ARMY_BTL_ADD_STATUS_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleAddStatus_ARMY_BTL_ADD_STATUS_INFO_PARAM_LIST_BEG,
-                        "vesk::GDSArmyBattleAddStatus", "ARMY_BTL_ADD_STATUS_INFO_PARAM_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleAddStatus_ARMY_BTL_ADD_STATUS_INFO_PARAM,
-                        "vesk::GDSArmyBattleAddStatus", "ARMY_BTL_ADD_STATUS_INFO_PARAM")
-VARO_PENDING_TAG_READER(ReadArmyBattleAddStatus_ARMY_BTL_ADD_STATUS_INFO_PARAM_LIST_END,
-                        "vesk::GDSArmyBattleAddStatus", "ARMY_BTL_ADD_STATUS_INFO_PARAM_LIST_END")
+// Readers with the table (army_add_status.cpp).
 
 namespace {
 
@@ -727,12 +718,7 @@ varo::TagDispatchTable& GetArmyBattleMissionEnemyInfoTagTable() {
 
 // ---- vesk::GDSArmyBattlePassiveSkillInfo ----
 
-VARO_PENDING_TAG_READER(ReadArmyBattlePassiveSkillInfo_ARMY_BTL_PASSIVE_SKILL_INFO_LIST_BEG,
-                        "vesk::GDSArmyBattlePassiveSkillInfo", "ARMY_BTL_PASSIVE_SKILL_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattlePassiveSkillInfo_ARMY_BTL_PASSIVE_SKILL_INFO,
-                        "vesk::GDSArmyBattlePassiveSkillInfo", "ARMY_BTL_PASSIVE_SKILL_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattlePassiveSkillInfo_ARMY_BTL_PASSIVE_SKILL_INFO_LIST_END,
-                        "vesk::GDSArmyBattlePassiveSkillInfo", "ARMY_BTL_PASSIVE_SKILL_INFO_LIST_END")
+// Readers with the table (army_passive_skill.cpp).
 
 namespace {
 
