@@ -40,15 +40,6 @@ bool GDSArmyBattleCmdData::GetUnitTypeCmdShape(uint8_t unitType, uint8_t index, 
     return true;
 }
 
-const BossPresetEntry* GDSArmyBattleAiData::FindBossPresetData(const BossPresetRecord* preset, uint8_t key) {
-    if (preset == nullptr || preset->entries == nullptr || (key & 0x80) != 0) return nullptr;
-    const uint32_t count = preset->count < 255 ? preset->count : 255;
-    for (uint32_t i = 0; i < count; ++i) {
-        if (preset->entries[i].key == key) return &preset->entries[i];
-    }
-    return nullptr;
-}
-
 void GDSArmyBattleCharaParam::AdoptLoadedLists(TRecordList<ArmyParamRecord> (&params)[2],
                                                TRecordList<BattleParamRecord> (&charas)[2],
                                                TRecordList<ArmyRankRecord>& ranks, const char* strings) {

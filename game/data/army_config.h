@@ -9,6 +9,7 @@
 #include "engine/file/res_data.h"
 #include "engine/file/res_data_memory.h"
 #include "game/data/army_add_status.h"
+#include "game/data/army_ai_data.h"
 #include "game/data/army_passive_skill.h"
 #include "game/data/battle_config.h"
 #include "game/data/chara_config.h"
@@ -92,30 +93,6 @@ public:
 
 private:
     uint32_t GetWord(uint8_t unitType, uint32_t word) const;
-};
-
-// ---- GDSArmyBattleAiData -----------------------------------------------------------------------
-
-// "ARMY_BATTLE_BOSS_AI_INFO_PRISET_DATA" entries of a preset: the first byte is the key.
-struct BossPresetEntry {
-    uint8_t key;
-    uint32_t value;
-};
-struct BossPresetRecord {
-    uint32_t id;
-    BossPresetEntry* entries;
-    uint32_t count;
-};
-
-class GDSArmyBattleAiData final : public TLookupTable<varo::CResDataMemory, 4> {
-public:
-    VESK_LOOKUP_TABLE_HEAD(GDSArmyBattleAiData)
-    // Lists: 0 AI, 1 boss AI, 2 boss AI sets, 3 AI conditions.
-    const PendingRecord* FindArmyAi(uint32_t list, uint32_t id) const { return list < 4 ? FindIn(list, id) : nullptr; }
-    // The preset's first entry of the key (at most 255 looked at); null for a key with bit 7 set.
-    static const BossPresetEntry* FindBossPresetData(const BossPresetRecord* preset, uint8_t key);
-    // Release: the string table only; the lists live in the resource memory.
-    void ClearLists() override { m_pStringTable = nullptr; }
 };
 
 // ---- GDSArmyBattleCharaParam -------------------------------------------------------------------

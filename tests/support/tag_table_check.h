@@ -218,6 +218,7 @@ inline bool HasWrittenReaders(std::string_view table) {
         "vesk::GDSBehaviorTriggerConfig",
         "vesk::GDSArmyBattleAddStatus",
         "vesk::GDSArmyBattlePassiveSkillInfo",
+        "vesk::GDSArmyBattleAiData",
     };
     for (std::string_view name : kWritten) {
         if (table == name) return true;

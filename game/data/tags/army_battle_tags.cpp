@@ -12,6 +12,7 @@
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
 #include "engine/foundation/hash.h"
+#include "game/data/army_ai_data.h"
 #include "game/data/army_passive_skill.h"
 #include "game/data/army_add_status.h"
 #include "game/data/army_config.h"
@@ -58,54 +59,7 @@ varo::TagDispatchTable& GetArmyBattleAddStatusTagTable() {
 
 // ---- vesk::GDSArmyBattleAiData ----
 
-VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_AI_INFO_LIST_BEG, "vesk::GDSArmyBattleAiData",
-                        "ARMY_BATTLE_AI_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_AI_INFO, "vesk::GDSArmyBattleAiData",
-                        "ARMY_BATTLE_AI_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_AI_INFO_LIST_END, "vesk::GDSArmyBattleAiData",
-                        "ARMY_BATTLE_AI_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_AI_INFO_DATA_LIST_BEG, "vesk::GDSArmyBattleAiData",
-                        "ARMY_BATTLE_AI_INFO_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_AI_INFO_DATA, "vesk::GDSArmyBattleAiData",
-                        "ARMY_BATTLE_AI_INFO_DATA")
-VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_AI_INFO_DATA_LIST_END, "vesk::GDSArmyBattleAiData",
-                        "ARMY_BATTLE_AI_INFO_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_SET_INFO_LIST_BEG,
-                        "vesk::GDSArmyBattleAiData", "ARMY_BATTLE_BOSS_AI_SET_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_SET_INFO, "vesk::GDSArmyBattleAiData",
-                        "ARMY_BATTLE_BOSS_AI_SET_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_SET_INFO_LIST_END,
-                        "vesk::GDSArmyBattleAiData", "ARMY_BATTLE_BOSS_AI_SET_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_SET_INFO_DATA_LIST_BEG,
-                        "vesk::GDSArmyBattleAiData", "ARMY_BATTLE_BOSS_AI_SET_INFO_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_SET_INFO_DATA, "vesk::GDSArmyBattleAiData",
-                        "ARMY_BATTLE_BOSS_AI_SET_INFO_DATA")
-VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_SET_INFO_DATA_LIST_END,
-                        "vesk::GDSArmyBattleAiData", "ARMY_BATTLE_BOSS_AI_SET_INFO_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_INFO_LIST_BEG, "vesk::GDSArmyBattleAiData",
-                        "ARMY_BATTLE_BOSS_AI_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_INFO, "vesk::GDSArmyBattleAiData",
-                        "ARMY_BATTLE_BOSS_AI_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_INFO_LIST_END, "vesk::GDSArmyBattleAiData",
-                        "ARMY_BATTLE_BOSS_AI_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_INFO_PRISET_LIST_BEG,
-                        "vesk::GDSArmyBattleAiData", "ARMY_BATTLE_BOSS_AI_INFO_PRISET_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_INFO_PRISET, "vesk::GDSArmyBattleAiData",
-                        "ARMY_BATTLE_BOSS_AI_INFO_PRISET")
-VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_INFO_PRISET_LIST_END,
-                        "vesk::GDSArmyBattleAiData", "ARMY_BATTLE_BOSS_AI_INFO_PRISET_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_INFO_PRISET_DATA_LIST_BEG,
-                        "vesk::GDSArmyBattleAiData", "ARMY_BATTLE_BOSS_AI_INFO_PRISET_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_INFO_PRISET_DATA,
-                        "vesk::GDSArmyBattleAiData", "ARMY_BATTLE_BOSS_AI_INFO_PRISET_DATA")
-VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_INFO_PRISET_DATA_LIST_END,
-                        "vesk::GDSArmyBattleAiData", "ARMY_BATTLE_BOSS_AI_INFO_PRISET_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_AI_COND_INFO_LIST_BEG, "vesk::GDSArmyBattleAiData",
-                        "ARMY_BATTLE_AI_COND_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_AI_COND_INFO, "vesk::GDSArmyBattleAiData",
-                        "ARMY_BATTLE_AI_COND_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_AI_COND_INFO_LIST_END, "vesk::GDSArmyBattleAiData",
-                        "ARMY_BATTLE_AI_COND_INFO_LIST_END")
+// Readers with the table (army_ai_data.cpp).
 
 namespace {
 
