@@ -219,6 +219,7 @@ inline bool HasWrittenReaders(std::string_view table) {
         "vesk::GDSArmyBattleAddStatus",
         "vesk::GDSArmyBattlePassiveSkillInfo",
         "vesk::GDSArmyBattleAiData",
+        "vesk::GDSArmyBattleCmdData",
     };
     for (std::string_view name : kWritten) {
         if (table == name) return true;

@@ -12,6 +12,7 @@
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
 #include "engine/foundation/hash.h"
+#include "game/data/army_cmd_data.h"
 #include "game/data/army_ai_data.h"
 #include "game/data/army_passive_skill.h"
 #include "game/data/army_add_status.h"
@@ -191,42 +192,7 @@ varo::TagDispatchTable& GetArmyBattleCharaParamTagTable() {
 
 // ---- vesk::GDSArmyBattleCmdData ----
 
-VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_CMD_INFO_LIST_BEG, "vesk::GDSArmyBattleCmdData",
-                        "ARMY_BATTLE_CMD_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_CMD_INFO, "vesk::GDSArmyBattleCmdData",
-                        "ARMY_BATTLE_CMD_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_CMD_INFO_LIST_END, "vesk::GDSArmyBattleCmdData",
-                        "ARMY_BATTLE_CMD_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_CMD_INFO_ADD_EFF_LIST_BEG,
-                        "vesk::GDSArmyBattleCmdData", "ARMY_BATTLE_CMD_INFO_ADD_EFF_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_CMD_INFO_ADD_EFF, "vesk::GDSArmyBattleCmdData",
-                        "ARMY_BATTLE_CMD_INFO_ADD_EFF")
-VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_CMD_INFO_ADD_EFF_LIST_END,
-                        "vesk::GDSArmyBattleCmdData", "ARMY_BATTLE_CMD_INFO_ADD_EFF_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_LINK_CMD_INFO_LIST_BEG,
-                        "vesk::GDSArmyBattleCmdData", "ARMY_BATTLE_LINK_CMD_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_LINK_CMD_INFO, "vesk::GDSArmyBattleCmdData",
-                        "ARMY_BATTLE_LINK_CMD_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_LINK_CMD_INFO_LIST_END,
-                        "vesk::GDSArmyBattleCmdData", "ARMY_BATTLE_LINK_CMD_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_LINK_CMD_INFO_DATA_LIST_BEG,
-                        "vesk::GDSArmyBattleCmdData", "ARMY_BATTLE_LINK_CMD_INFO_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_LINK_CMD_INFO_DATA, "vesk::GDSArmyBattleCmdData",
-                        "ARMY_BATTLE_LINK_CMD_INFO_DATA")
-VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_LINK_CMD_INFO_DATA_LIST_END,
-                        "vesk::GDSArmyBattleCmdData", "ARMY_BATTLE_LINK_CMD_INFO_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_UNIT_TYPE_CMD_DATA_LIST_BEG,
-                        "vesk::GDSArmyBattleCmdData", "ARMY_BATTLE_UNIT_TYPE_CMD_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_UNIT_TYPE_CMD_DATA, "vesk::GDSArmyBattleCmdData",
-                        "ARMY_BATTLE_UNIT_TYPE_CMD_DATA")
-VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_UNIT_TYPE_CMD_DATA_LIST_END,
-                        "vesk::GDSArmyBattleCmdData", "ARMY_BATTLE_UNIT_TYPE_CMD_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_REACTION_DATA_LIST_BEG,
-                        "vesk::GDSArmyBattleCmdData", "ARMY_BATTLE_REACTION_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_REACTION_DATA, "vesk::GDSArmyBattleCmdData",
-                        "ARMY_BATTLE_REACTION_DATA")
-VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_REACTION_DATA_LIST_END,
-                        "vesk::GDSArmyBattleCmdData", "ARMY_BATTLE_REACTION_DATA_LIST_END")
+// Readers with the table (army_cmd_data.cpp).
 
 namespace {
 
