@@ -11,6 +11,8 @@
 #include "game/data/army_add_status.h"
 #include "game/data/army_ai_data.h"
 #include "game/data/army_cmd_data.h"
+#include "game/data/army_mission_info.h"
+#include "game/data/army_placement_info.h"
 #include "game/data/army_passive_skill.h"
 #include "game/data/battle_config.h"
 #include "game/data/chara_config.h"
@@ -177,11 +179,6 @@ int32_t ReadArmyBattleMenuCmdData_ARMY_BATTLE_MENU_CMD_INFO_LIST_BEG(varo::CPara
 int32_t ReadArmyBattleMenuCmdData_ARMY_BATTLE_MENU_CMD_INFO(varo::CParamCursor& cursor);
 int32_t ReadArmyBattleMenuCmdData_ARMY_BATTLE_MENU_CMD_INFO_LIST_END(varo::CParamCursor& cursor);
 
-class GDSArmyBattleMissionInfo final : public TLookupTable<varo::CResDataMemory, 1> {
-public:
-    VESK_LOOKUP_TABLE_HEAD(GDSArmyBattleMissionInfo)
-    const PendingRecord* FindMission(const uint32_t& id) const { return FindIn(0, id); }
-};
 class GDSArmyBattleMissionEnemyInfo final : public TLookupTable<varo::CResDataMemory, 5> {
 public:
     VESK_LOOKUP_TABLE_HEAD(GDSArmyBattleMissionEnemyInfo)
@@ -189,12 +186,6 @@ public:
     const PendingRecord* FindMissionEnemy(uint32_t list, const uint32_t& id) const {
         return list < 4 ? FindIn(list, id) : nullptr;
     }
-};
-class GDSArmyBattlePlacementInfo final : public TLookupTable<varo::CResDataMemory, 2> {
-public:
-    VESK_LOOKUP_TABLE_HEAD(GDSArmyBattlePlacementInfo)
-    const PendingRecord* FindPlacementGimmick(uint32_t id) const { return FindIn(0, id); }
-    const PendingRecord* FindPlacementItem(uint32_t id) const { return FindIn(1, id); }
 };
 
 // ---- GDSArmyMissionFlag ------------------------------------------------------------------------

@@ -220,6 +220,8 @@ inline bool HasWrittenReaders(std::string_view table) {
         "vesk::GDSArmyBattlePassiveSkillInfo",
         "vesk::GDSArmyBattleAiData",
         "vesk::GDSArmyBattleCmdData",
+        "vesk::GDSArmyBattleMissionInfo",
+        "vesk::GDSArmyBattlePlacementInfo",
     };
     for (std::string_view name : kWritten) {
         if (table == name) return true;

@@ -12,6 +12,8 @@
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
 #include "engine/foundation/hash.h"
+#include "game/data/army_placement_info.h"
+#include "game/data/army_mission_info.h"
 #include "game/data/army_cmd_data.h"
 #include "game/data/army_ai_data.h"
 #include "game/data/army_passive_skill.h"
@@ -464,14 +466,7 @@ varo::TagDispatchTable& GetArmyBattleMenuCmdDataTagTable() {
 
 // ---- vesk::GDSArmyBattleMissionInfo ----
 
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionInfo_ARMY_BTL_MISSION_INFO_LIST_BEG,
-                        "vesk::GDSArmyBattleMissionInfo", "ARMY_BTL_MISSION_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionInfo_ARMY_BTL_MISSION_INFO, "vesk::GDSArmyBattleMissionInfo",
-                        "ARMY_BTL_MISSION_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionInfo_ARMY_BTL_MISSION_INFO_LIST_END,
-                        "vesk::GDSArmyBattleMissionInfo", "ARMY_BTL_MISSION_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionInfo_ARMY_BTL_MISSION_COMMON_INFO,
-                        "vesk::GDSArmyBattleMissionInfo", "ARMY_BTL_MISSION_COMMON_INFO")
+// Readers with the table (army_mission_info.cpp).
 
 namespace {
 
@@ -674,18 +669,7 @@ varo::TagDispatchTable& GetArmyBattlePassiveSkillInfoTagTable() {
 
 // ---- vesk::GDSArmyBattlePlacementInfo ----
 
-VARO_PENDING_TAG_READER(ReadArmyBattlePlacementInfo_ARMY_BTL_PLACEMENT_GIMMIC_INFO_LIST_BEG,
-                        "vesk::GDSArmyBattlePlacementInfo", "ARMY_BTL_PLACEMENT_GIMMIC_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattlePlacementInfo_ARMY_BTL_PLACEMENT_GIMMIC_INFO,
-                        "vesk::GDSArmyBattlePlacementInfo", "ARMY_BTL_PLACEMENT_GIMMIC_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattlePlacementInfo_ARMY_BTL_PLACEMENT_GIMMIC_INFO_LIST_END,
-                        "vesk::GDSArmyBattlePlacementInfo", "ARMY_BTL_PLACEMENT_GIMMIC_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattlePlacementInfo_ARMY_BTL_PLACEMENT_ITEM_INFO_LIST_BEG,
-                        "vesk::GDSArmyBattlePlacementInfo", "ARMY_BTL_PLACEMENT_ITEM_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattlePlacementInfo_ARMY_BTL_PLACEMENT_ITEM_INFO,
-                        "vesk::GDSArmyBattlePlacementInfo", "ARMY_BTL_PLACEMENT_ITEM_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattlePlacementInfo_ARMY_BTL_PLACEMENT_ITEM_INFO_LIST_END,
-                        "vesk::GDSArmyBattlePlacementInfo", "ARMY_BTL_PLACEMENT_ITEM_INFO_LIST_END")
+// Readers with the table (army_placement_info.cpp).
 
 namespace {
 
