@@ -222,6 +222,7 @@ inline bool HasWrittenReaders(std::string_view table) {
         "vesk::GDSArmyBattleCmdData",
         "vesk::GDSArmyBattleMissionInfo",
         "vesk::GDSArmyBattlePlacementInfo",
+        "vesk::GDSArmyBattleCommonInfo",
     };
     for (std::string_view name : kWritten) {
         if (table == name) return true;

@@ -12,6 +12,7 @@
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
 #include "engine/foundation/hash.h"
+#include "game/data/army_common_info.h"
 #include "game/data/army_placement_info.h"
 #include "game/data/army_mission_info.h"
 #include "game/data/army_cmd_data.h"
@@ -258,78 +259,7 @@ varo::TagDispatchTable& GetArmyBattleCmdDataTagTable() {
 
 // ---- vesk::GDSArmyBattleCommonInfo ----
 
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_GIMMIC_INFO_LIST_BEG,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_GIMMIC_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_GIMMIC_INFO, "vesk::GDSArmyBattleCommonInfo",
-                        "ARMY_BTL_GIMMIC_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_GIMMIC_INFO_LIST_END,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_GIMMIC_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_ITEM_INFO_LIST_BEG, "vesk::GDSArmyBattleCommonInfo",
-                        "ARMY_BTL_ITEM_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_ITEM_INFO, "vesk::GDSArmyBattleCommonInfo",
-                        "ARMY_BTL_ITEM_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_ITEM_INFO_LIST_END, "vesk::GDSArmyBattleCommonInfo",
-                        "ARMY_BTL_ITEM_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_ITEM_TABLE_INFO_LIST_BEG,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_ITEM_TABLE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_ITEM_TABLE_INFO, "vesk::GDSArmyBattleCommonInfo",
-                        "ARMY_BTL_ITEM_TABLE_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_ITEM_TABLE_INFO_LIST_END,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_ITEM_TABLE_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_ITEM_TABLE_INFO_DATA_LIST_BEG,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_ITEM_TABLE_INFO_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_ITEM_TABLE_INFO_DATA,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_ITEM_TABLE_INFO_DATA")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_ITEM_TABLE_INFO_DATA_LIST_END,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_ITEM_TABLE_INFO_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_BATTLE_RANGE_INFO_LIST_BEG,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_BATTLE_RANGE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_BATTLE_RANGE_INFO, "vesk::GDSArmyBattleCommonInfo",
-                        "ARMY_BTL_BATTLE_RANGE_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_BATTLE_RANGE_INFO_LIST_END,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_BATTLE_RANGE_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_REWARD_INFO_LIST_BEG,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_REWARD_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_REWARD_INFO, "vesk::GDSArmyBattleCommonInfo",
-                        "ARMY_BTL_REWARD_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_REWARD_INFO_LIST_END,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_REWARD_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_REWARD_NUMBER_INFO_LIST_BEG,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_REWARD_NUMBER_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_REWARD_NUMBER_INFO, "vesk::GDSArmyBattleCommonInfo",
-                        "ARMY_BTL_REWARD_NUMBER_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_REWARD_NUMBER_INFO_LIST_END,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_REWARD_NUMBER_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_REWARD_ITEM_TABLE_INFO_LIST_BEG,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_REWARD_ITEM_TABLE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_REWARD_ITEM_TABLE_INFO,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_REWARD_ITEM_TABLE_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_REWARD_ITEM_TABLE_INFO_LIST_END,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_REWARD_ITEM_TABLE_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_REWARD_ITEM_TABLE_INFO_DATA_LIST_BEG,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_REWARD_ITEM_TABLE_INFO_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_REWARD_ITEM_TABLE_INFO_DATA,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_REWARD_ITEM_TABLE_INFO_DATA")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_REWARD_ITEM_TABLE_INFO_DATA_LIST_END,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_REWARD_ITEM_TABLE_INFO_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_CHARA_VOICE_INFO_LIST_BEG,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_CHARA_VOICE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_CHARA_VOICE_INFO, "vesk::GDSArmyBattleCommonInfo",
-                        "ARMY_BTL_CHARA_VOICE_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_CHARA_VOICE_INFO_LIST_END,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_CHARA_VOICE_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_RANDOM_SOUND_INFO_LIST_BEG,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_RANDOM_SOUND_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_RANDOM_SOUND_INFO, "vesk::GDSArmyBattleCommonInfo",
-                        "ARMY_BTL_RANDOM_SOUND_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_RANDOM_SOUND_INFO_LIST_END,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_RANDOM_SOUND_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_RANDOM_SOUND_INFO_DATA_LIST_BEG,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_RANDOM_SOUND_INFO_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_RANDOM_SOUND_INFO_DATA,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_RANDOM_SOUND_INFO_DATA")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_RANDOM_SOUND_INFO_DATA_LIST_END,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_RANDOM_SOUND_INFO_DATA_LIST_END")
+// Readers with the table (army_common_info.cpp).
 
 namespace {
 
