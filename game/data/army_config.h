@@ -12,6 +12,7 @@
 #include "game/data/army_ai_data.h"
 #include "game/data/army_cmd_data.h"
 #include "game/data/army_common_info.h"
+#include "game/data/army_mission_enemy.h"
 #include "game/data/army_mission_info.h"
 #include "game/data/army_placement_info.h"
 #include "game/data/army_passive_skill.h"
@@ -149,14 +150,6 @@ int32_t ReadArmyBattleMenuCmdData_ARMY_BATTLE_MENU_CMD_INFO_LIST_BEG(varo::CPara
 int32_t ReadArmyBattleMenuCmdData_ARMY_BATTLE_MENU_CMD_INFO(varo::CParamCursor& cursor);
 int32_t ReadArmyBattleMenuCmdData_ARMY_BATTLE_MENU_CMD_INFO_LIST_END(varo::CParamCursor& cursor);
 
-class GDSArmyBattleMissionEnemyInfo final : public TLookupTable<varo::CResDataMemory, 5> {
-public:
-    VESK_LOOKUP_TABLE_HEAD(GDSArmyBattleMissionEnemyInfo)
-    // Lists: 0 generation, 1 groups, 2 groupings, 3 war potentials.
-    const PendingRecord* FindMissionEnemy(uint32_t list, const uint32_t& id) const {
-        return list < 4 ? FindIn(list, id) : nullptr;
-    }
-};
 
 // ---- GDSArmyMissionFlag ------------------------------------------------------------------------
 

@@ -223,6 +223,7 @@ inline bool HasWrittenReaders(std::string_view table) {
         "vesk::GDSArmyBattleMissionInfo",
         "vesk::GDSArmyBattlePlacementInfo",
         "vesk::GDSArmyBattleCommonInfo",
+        "vesk::GDSArmyBattleMissionEnemyInfo",
     };
     for (std::string_view name : kWritten) {
         if (table == name) return true;

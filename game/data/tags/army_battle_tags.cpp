@@ -12,6 +12,7 @@
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
 #include "engine/foundation/hash.h"
+#include "game/data/army_mission_enemy.h"
 #include "game/data/army_common_info.h"
 #include "game/data/army_placement_info.h"
 #include "game/data/army_mission_info.h"
@@ -429,51 +430,7 @@ varo::TagDispatchTable& GetArmyBattleMissionInfoTagTable() {
 
 // ---- vesk::GDSArmyBattleMissionEnemyInfo ----
 
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GENERATE_INFO_LIST_BEG,
-                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_GENERATE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GENERATE_INFO,
-                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_GENERATE_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GENERATE_INFO_LIST_END,
-                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_GENERATE_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GENERATE_INFO_GROUP_LIST_BEG,
-                        "vesk::GDSArmyBattleMissionEnemyInfo",
-                        "ARMY_BTL_MISSION_GENERATE_INFO_GROUP_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GENERATE_INFO_GROUP,
-                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_GENERATE_INFO_GROUP")
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUP_INFO_LIST_BEG,
-                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_GROUP_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUP_INFO,
-                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_GROUP_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUP_INFO_LIST_END,
-                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_GROUP_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUP_INFO_DATA_LIST_BEG,
-                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_GROUP_INFO_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUP_INFO_DATA,
-                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_GROUP_INFO_DATA")
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUPING_INFO_LIST_BEG,
-                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_GROUPING_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUPING_INFO,
-                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_GROUPING_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUPING_INFO_LIST_END,
-                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_GROUPING_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUPING_INFO_DATA_LIST_BEG,
-                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_GROUPING_INFO_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUPING_INFO_DATA,
-                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_GROUPING_INFO_DATA")
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUPING_INFO_DATA_LIST_END,
-                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_GROUPING_INFO_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_WAR_POTENTIAL_INFO_LIST_BEG,
-                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_WAR_POTENTIAL_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_WAR_POTENTIAL_INFO,
-                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_WAR_POTENTIAL_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_WAR_POTENTIAL_INFO_LIST_END,
-                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_WAR_POTENTIAL_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_ROUTE_INFO_LIST_BEG,
-                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_ROUTE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_ROUTE_INFO,
-                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_ROUTE_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_ROUTE_INFO_LIST_END,
-                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_ROUTE_INFO_LIST_END")
+// Readers with the table (army_mission_enemy.cpp).
 
 namespace {
 
