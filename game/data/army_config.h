@@ -32,8 +32,8 @@ struct ArmyCmdRecord {
     uint32_t cmdId;
     uint32_t effectKey;  // names the effect definition and the link record
     uint8_t reactionKey;
-    const CmdEffDefineRecord* effect;
-    const CmdEffBulletRecord* bullet;
+    const ArmyCmdEffectDefine* effect;
+    const CmdEffBulletInfo* bullet;
     const ArmyCmdRecord* linkedCmd;
     const ArmyLinkCmdRecord* link;
     uint32_t reactionValue;

@@ -35,7 +35,7 @@ void GDSEffChrAlways::ReleaseDefineEffects(const EffChrAlwaysDefine* define) {
     for (uint32_t i = 0; i < count; ++i) varo::ReleaseEffectResource(&define->entries[i].effectId);
 }
 
-const KindDefinitionRecord* GDSEffChrAlways::GetPosKindDef(EffChrAlwaysEntry* entry, const GDSCmdEffConfig* effects) {
+const CmdEffPosKindDef* GDSEffChrAlways::GetPosKindDef(EffChrAlwaysEntry* entry, const GDSCmdEffConfig* effects) {
     if (entry == nullptr) return nullptr;
     if (entry->posKind == nullptr && entry->posKindId != 0 && effects != nullptr) {
         entry->posKind = effects->FindPosKind(entry->posKindId);
@@ -43,7 +43,7 @@ const KindDefinitionRecord* GDSEffChrAlways::GetPosKindDef(EffChrAlwaysEntry* en
     return entry->posKind;
 }
 
-const KindDefinitionRecord* GDSEffChrAlways::GetSclKindDef(EffChrAlwaysEntry* entry, const GDSCmdEffConfig* effects) {
+const CmdEffSclKindDef* GDSEffChrAlways::GetSclKindDef(EffChrAlwaysEntry* entry, const GDSCmdEffConfig* effects) {
     if (entry == nullptr) return nullptr;
     if (entry->sclKind == nullptr && entry->sclKindId != 0 && effects != nullptr) {
         entry->sclKind = effects->FindScaleKind(entry->sclKindId);

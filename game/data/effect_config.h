@@ -32,8 +32,8 @@ struct EffChrAlwaysEntry {
     uint32_t value2;  // the "Default" define's entries get 128 added at install
     uint32_t posKindId;
     uint32_t sclKindId;
-    const KindDefinitionRecord* posKind;  // cache; null: not looked up (or not found)
-    const KindDefinitionRecord* sclKind;
+    const CmdEffPosKindDef* posKind;  // cache; null: not looked up (or not found)
+    const CmdEffSclKindDef* sclKind;
 };
 // "EFFECT_CHR_ALWAYS_DEFINE_DEF".
 struct EffChrAlwaysDefine {
@@ -64,8 +64,8 @@ public:
     static void RequestDefineEffects(const EffChrAlwaysDefine* define);
     static void ReleaseDefineEffects(const EffChrAlwaysDefine* define);
     // The entry's kind definition, looked up in the command effect table when not cached yet.
-    static const KindDefinitionRecord* GetPosKindDef(EffChrAlwaysEntry* entry, const GDSCmdEffConfig* effects);
-    static const KindDefinitionRecord* GetSclKindDef(EffChrAlwaysEntry* entry, const GDSCmdEffConfig* effects);
+    static const CmdEffPosKindDef* GetPosKindDef(EffChrAlwaysEntry* entry, const GDSCmdEffConfig* effects);
+    static const CmdEffSclKindDef* GetSclKindDef(EffChrAlwaysEntry* entry, const GDSCmdEffConfig* effects);
     static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSEffChrAlways>; }
 
     TRecordList<EffChrAlwaysDefine> m_defines;

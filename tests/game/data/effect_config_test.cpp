@@ -59,7 +59,7 @@ TEST(EffChrAlwaysTest, ReferencesAndKindDefinitions) {
     varo::StopEffectManager();
     varo::SetEffectManagerStartup(nullptr);
 
-    KindDefinitionRecord posKinds[1] = {{3, nullptr}};
+    CmdEffPosKindDef posKinds[1] = {{3, {}}};
     GDSCmdEffConfig effects;
     EXPECT_EQ(GDSEffChrAlways::GetPosKindDef(&entries[0], &effects), nullptr);  // not loaded: looked up again
     effects.m_posKinds.Init(posKinds, 1);
