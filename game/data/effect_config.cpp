@@ -9,48 +9,6 @@
 
 namespace vesk {
 
-// ---- Always-on effects --------------------------------------------------------------------------
-
-void GDSEffChrAlways::AdoptLoadedLists(TRecordList<EffChrAlwaysDefine>& defines) {
-    MoveRecordList(m_defines, defines);
-    m_pDefault = FindIndexedOrListed(m_defines, varo::ConstCrc32("Default"));
-    if (m_pDefault == nullptr || m_pDefault->entries == nullptr) return;
-    // A full-width counter: a define of 256 entries or more is marked once per entry and ends.
-    for (uint32_t i = 0; i < m_pDefault->count; ++i) m_pDefault->entries[i].value2 += kDefaultMark;
-}
-
-const EffChrAlwaysDefine* GDSEffChrAlways::FindDefine(uint32_t nameHash) const {
-    return IsLoaded() ? FindIndexedOrListed(m_defines, nameHash) : nullptr;
-}
-
-void GDSEffChrAlways::RequestDefineEffects(const EffChrAlwaysDefine* define) {
-    if (define == nullptr || define->entries == nullptr) return;
-    const uint32_t count = define->count & 0xFFFF;
-    for (uint32_t i = 0; i < count; ++i) varo::PreBuildEffectById(define->entries[i].effectId);
-}
-
-void GDSEffChrAlways::ReleaseDefineEffects(const EffChrAlwaysDefine* define) {
-    if (define == nullptr || define->entries == nullptr) return;
-    const uint32_t count = define->count & 0xFFFF;
-    for (uint32_t i = 0; i < count; ++i) varo::ReleaseEffectResource(&define->entries[i].effectId);
-}
-
-const CmdEffPosKindDef* GDSEffChrAlways::GetPosKindDef(EffChrAlwaysEntry* entry, const GDSCmdEffConfig* effects) {
-    if (entry == nullptr) return nullptr;
-    if (entry->posKind == nullptr && entry->posKindId != 0 && effects != nullptr) {
-        entry->posKind = effects->FindPosKind(entry->posKindId);
-    }
-    return entry->posKind;
-}
-
-const CmdEffSclKindDef* GDSEffChrAlways::GetSclKindDef(EffChrAlwaysEntry* entry, const GDSCmdEffConfig* effects) {
-    if (entry == nullptr) return nullptr;
-    if (entry->sclKind == nullptr && entry->sclKindId != 0 && effects != nullptr) {
-        entry->sclKind = effects->FindScaleKind(entry->sclKindId);
-    }
-    return entry->sclKind;
-}
-
 // ---- Effect definitions -------------------------------------------------------------------------
 
 void GDSEffectConfig::ClearLists() {

@@ -1,6 +1,5 @@
-// The effect and sound tables: always-on character effects (the "Default" define marked at
-// install, effect references taken and dropped per define, kind definitions cached lazily),
-// fades, effect definitions with their path builders and position caches, loci, map environment
+// The effect and sound tables: always-on character effects and fades (their own files), effect
+// definitions with their path builders and position caches, loci, map environment
 // chases and the sound tables. Position caches carry the table's load generation, so a cache
 // filled before a reload is looked up again instead of answering a stale record.
 #pragma once
@@ -18,59 +17,11 @@
 namespace varo {
 class CParamCursor;
 }
+#include "game/data/eff_chr_always_config.h"
 #include "game/data/eff_chr_fade_config.h"
 #include "game/data/effect_status_config.h"
 
 namespace vesk {
-
-// ---- GDSEffChrAlways ---------------------------------------------------------------------------
-
-// "EFFECT_CHR_ALWAYS_DEFINE_DEF_INFO".
-struct EffChrAlwaysEntry {
-    uint32_t effectId;
-    uint32_t value1;
-    uint32_t value2;  // the "Default" define's entries get 128 added at install
-    uint32_t posKindId;
-    uint32_t sclKindId;
-    const CmdEffPosKindDef* posKind;  // cache; null: not looked up (or not found)
-    const CmdEffSclKindDef* sclKind;
-};
-// "EFFECT_CHR_ALWAYS_DEFINE_DEF".
-struct EffChrAlwaysDefine {
-    uint32_t nameHash;
-    EffChrAlwaysEntry* entries;
-    uint32_t count;
-    static uint64_t GetKey(const EffChrAlwaysDefine& r) { return r.nameHash; }
-};
-
-class GDSEffChrAlways final : public varo::CResData {
-public:
-    static constexpr const char* kClassName = "vesk::GDSEffChrAlways";
-    static constexpr uint32_t kDefaultMark = 128;
-
-    ~GDSEffChrAlways() override {
-        Release();
-        ClearLists();
-    }
-    void ClearLists() override {
-        m_defines.Clear();
-        m_pDefault = nullptr;
-    }
-    // Install, then the "Default" define's entries are marked.
-    void AdoptLoadedLists(TRecordList<EffChrAlwaysDefine>& defines);
-    const EffChrAlwaysDefine* FindDefine(uint32_t nameHash) const;
-    const EffChrAlwaysDefine* GetDefaultDefine() const { return m_pDefault; }
-    // Take or drop one reference of every entry's effect resource (the count as 16 bits).
-    static void RequestDefineEffects(const EffChrAlwaysDefine* define);
-    static void ReleaseDefineEffects(const EffChrAlwaysDefine* define);
-    // The entry's kind definition, looked up in the command effect table when not cached yet.
-    static const CmdEffPosKindDef* GetPosKindDef(EffChrAlwaysEntry* entry, const GDSCmdEffConfig* effects);
-    static const CmdEffSclKindDef* GetSclKindDef(EffChrAlwaysEntry* entry, const GDSCmdEffConfig* effects);
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSEffChrAlways>; }
-
-    TRecordList<EffChrAlwaysDefine> m_defines;
-    const EffChrAlwaysDefine* m_pDefault = nullptr;
-};
 
 // ---- GDSEffectConfig ---------------------------------------------------------------------------
 

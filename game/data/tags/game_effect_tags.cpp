@@ -9,6 +9,7 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
+#include "game/data/eff_chr_always_config.h"
 #include "game/data/eff_chr_fade_config.h"
 #include "game/data/effect_status_config.h"
 
@@ -18,18 +19,6 @@ namespace {
 using varo::operator""_h;
 
 // vesk::GDSEffChrAlways
-VARO_PENDING_TAG_READER(ReadEffChrAlways_EFFECT_CHR_ALWAYS_DEFINE_DEF_LIST_BEG, "vesk::GDSEffChrAlways",
-                        "EFFECT_CHR_ALWAYS_DEFINE_DEF_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEffChrAlways_EFFECT_CHR_ALWAYS_DEFINE_DEF, "vesk::GDSEffChrAlways",
-                        "EFFECT_CHR_ALWAYS_DEFINE_DEF")
-VARO_PENDING_TAG_READER(ReadEffChrAlways_EFFECT_CHR_ALWAYS_DEFINE_DEF_LIST_END, "vesk::GDSEffChrAlways",
-                        "EFFECT_CHR_ALWAYS_DEFINE_DEF_LIST_END")
-VARO_PENDING_TAG_READER(ReadEffChrAlways_EFFECT_CHR_ALWAYS_DEFINE_DEF_INFO_LIST_BEG, "vesk::GDSEffChrAlways",
-                        "EFFECT_CHR_ALWAYS_DEFINE_DEF_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEffChrAlways_EFFECT_CHR_ALWAYS_DEFINE_DEF_INFO, "vesk::GDSEffChrAlways",
-                        "EFFECT_CHR_ALWAYS_DEFINE_DEF_INFO")
-VARO_PENDING_TAG_READER(ReadEffChrAlways_EFFECT_CHR_ALWAYS_DEFINE_DEF_INFO_LIST_END, "vesk::GDSEffChrAlways",
-                        "EFFECT_CHR_ALWAYS_DEFINE_DEF_INFO_LIST_END")
 
 constinit std::array kEffChrAlwaysRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"EFFECT_CHR_ALWAYS_DEFINE_DEF_LIST_BEG"_h, &ReadEffChrAlways_EFFECT_CHR_ALWAYS_DEFINE_DEF_LIST_BEG},

@@ -1,6 +1,5 @@
-// Effect and sound tables: the "Default" marking (also past 255 entries), references taken and
-// dropped per define, lazy kind definitions, position caches across reloads, loci matched by any
-// key, and the path builders.
+// Effect and sound tables: position caches across reloads, loci matched by any key, and the path
+// builders.
 #include "game/data/effect_config.h"
 
 #include <gtest/gtest.h>
@@ -12,64 +11,6 @@
 
 namespace vesk {
 namespace {
-
-struct RecordingEffects : varo::IEffectController {
-    varo::CResEffectBase* PreBuildById(uint32_t effectId) override {
-        taken.push_back(effectId);
-        return nullptr;
-    }
-    void ReleaseEffectResource(uint32_t effectId) override { dropped.push_back(effectId); }
-    std::vector<uint32_t> taken, dropped;
-};
-
-TEST(EffChrAlwaysTest, DefaultDefineIsMarkedOncePerEntry) {
-    std::vector<EffChrAlwaysEntry> many(300, EffChrAlwaysEntry{});
-    EffChrAlwaysEntry other[1] = {{5, 0, 1, 0, 0, nullptr, nullptr}};
-    EffChrAlwaysDefine defines[2] = {{varo::ConstCrc32("Default"), many.data(), 300}, {7, other, 1}};
-    TRecordList<EffChrAlwaysDefine> staged;
-    staged.Init(defines, 2);
-    GDSEffChrAlways table;
-    table.AdoptLoadedLists(staged);
-    table.MarkLoaded(&ReleaseListOwningTable, 0);
-    EXPECT_EQ(table.GetDefaultDefine(), &defines[0]);
-    EXPECT_EQ(many[0].value2, 128u);
-    EXPECT_EQ(many[299].value2, 128u);
-    EXPECT_EQ(other[0].value2, 1u);
-    EXPECT_EQ(table.FindDefine(7), &defines[1]);
-    table.Release();
-    EXPECT_EQ(table.GetDefaultDefine(), nullptr);
-
-    EffChrAlwaysDefine none[1] = {{8, other, 1}};
-    staged.Init(none, 1);
-    table.AdoptLoadedLists(staged);
-    EXPECT_EQ(table.GetDefaultDefine(), nullptr);
-}
-
-TEST(EffChrAlwaysTest, ReferencesAndKindDefinitions) {
-    RecordingEffects recorder;
-    const varo::EFFECT_MANAGER_STARTUP startup{&recorder, nullptr};
-    varo::SetEffectManagerStartup(&startup);
-    varo::StartEffectManager(1, 1, 1);
-    EffChrAlwaysEntry entries[2] = {{11, 0, 0, 3, 0, nullptr, nullptr}, {12, 0, 0, 0, 4, nullptr, nullptr}};
-    EffChrAlwaysDefine define{1, entries, 2};
-    GDSEffChrAlways::RequestDefineEffects(&define);
-    GDSEffChrAlways::ReleaseDefineEffects(&define);
-    EXPECT_EQ(recorder.taken, (std::vector<uint32_t>{11, 12}));
-    EXPECT_EQ(recorder.dropped, (std::vector<uint32_t>{11, 12}));
-    varo::StopEffectManager();
-    varo::SetEffectManagerStartup(nullptr);
-
-    CmdEffPosKindDef posKinds[1] = {{3, {}}};
-    GDSCmdEffConfig effects;
-    EXPECT_EQ(GDSEffChrAlways::GetPosKindDef(&entries[0], &effects), nullptr);  // not loaded: looked up again
-    effects.m_posKinds.Init(posKinds, 1);
-    effects.MarkLoaded(&ReleaseListOwningTable, 0);
-    EXPECT_EQ(GDSEffChrAlways::GetPosKindDef(&entries[0], &effects), &posKinds[0]);
-    EXPECT_EQ(GDSEffChrAlways::GetPosKindDef(&entries[0], nullptr), &posKinds[0]);  // cached
-    EXPECT_EQ(GDSEffChrAlways::GetSclKindDef(&entries[0], &effects), nullptr);  // kind id 0
-    EXPECT_EQ(GDSEffChrAlways::GetSclKindDef(&entries[1], &effects), nullptr);
-    effects.Release();
-}
 
 TEST(EffectConfigTest, PositionCachesResolveAgainAfterAReload) {
     EffectDefineRecord first[2] = {{4, 40}, {6, 60}};
