@@ -85,37 +85,6 @@ const char* GDSEffectConfig::GetTextAt(const int32_t* offset) const {
     return m_pSecondText + *offset;
 }
 
-// ---- Loci and map environments ------------------------------------------------------------------
-
-const LocusDefineRecord* GDSEffectLocusConfig::FindLocusByAnyKey(bool (&matched)[3], const uint32_t& a,
-                                                                 const uint32_t& b, const uint32_t& c) const {
-    matched[0] = matched[1] = matched[2] = false;
-    if (!IsLoaded()) return nullptr;
-    for (uint32_t i = 0; m_loci.Data() != nullptr && i < m_loci.GetCount(); ++i) {
-        const LocusDefineRecord& record = m_loci.Data()[i];
-        const bool hits[3] = {record.keys[0] == a, record.keys[1] == b, record.keys[2] == c};
-        if (!hits[0] && !hits[1] && !hits[2]) continue;
-        for (uint32_t k = 0; k < 3; ++k) matched[k] = hits[k];
-        return &record;
-    }
-    return nullptr;
-}
-
-int32_t GDSEffMapEnv::FindEnvChasePosition(uint32_t key) const {
-    const EnvChaseRecord* record = IsLoaded() ? FindIndexedOrListed(m_chases, key) : nullptr;
-    return record != nullptr ? static_cast<int32_t>(record - m_chases.Data()) : -1;
-}
-
-const EnvChaseRecord* GDSEffMapEnv::FindEnvChaseCached(uint16_t& generation, int32_t& position, uint32_t key) const {
-    if (!IsLoaded()) return nullptr;
-    if (generation == m_generation && position >= 0) return m_chases.At(position);
-    const int32_t found = FindEnvChasePosition(key);
-    if (found < 0) return nullptr;
-    generation = m_generation;
-    position = found;
-    return m_chases.At(found);
-}
-
 // ---- Sound tables -------------------------------------------------------------------------------
 
 bool GDSMotionSoundConfig::BuildRecordPath(const MotionSoundModel* record, char* out, uint32_t capacity) {

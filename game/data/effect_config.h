@@ -1,6 +1,6 @@
-// The effect and sound tables: always-on character effects and fades (their own files), effect
-// definitions with their path builders and position caches, loci, map environment
-// chases and the sound tables. Position caches carry the table's load generation, so a cache
+// The effect and sound tables: always-on character effects, fades, loci, map environment chases
+// and statuses (their own files), effect definitions with their path builders and position
+// caches, and the sound tables. Position caches carry the table's load generation, so a cache
 // filled before a reload is looked up again instead of answering a stale record.
 #pragma once
 
@@ -20,6 +20,8 @@ class CParamCursor;
 #include "game/data/eff_chr_always_config.h"
 #include "game/data/eff_chr_fade_config.h"
 #include "game/data/effect_status_config.h"
+#include "game/data/effect_locus_config.h"
+#include "game/data/eff_map_env_config.h"
 
 namespace vesk {
 
@@ -94,70 +96,6 @@ private:
     const T* Find(const TRecordList<T>& list, uint32_t key) const {
         return IsLoaded() ? FindRecordById(list, key) : nullptr;
     }
-};
-
-// ---- Loci, map environments, statuses ----------------------------------------------------------
-
-// "EFFECT_LOCUS_DEFINE_INFO".
-struct LocusDefineRecord {
-    uint32_t keys[3];
-};
-
-class GDSEffectLocusConfig final : public varo::CResData {
-public:
-    static constexpr const char* kClassName = "vesk::GDSEffectLocusConfig";
-
-    ~GDSEffectLocusConfig() override {
-        Release();
-        ClearLists();
-    }
-    void ClearLists() override {
-        m_loci.Clear();
-        m_systemLoci.Clear();
-    }
-    void AdoptLoadedLists(TRecordList<LocusDefineRecord>& loci, TRecordList<PendingRecord>& systemLoci) {
-        MoveRecordList(m_loci, loci);
-        MoveRecordList(m_systemLoci, systemLoci);
-    }
-    // The first record whose first, second or third key is a, b or c; `matched` says which.
-    const LocusDefineRecord* FindLocusByAnyKey(bool (&matched)[3], const uint32_t& a, const uint32_t& b,
-                                               const uint32_t& c) const;
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSEffectLocusConfig>; }
-
-    TRecordList<LocusDefineRecord> m_loci;
-    TRecordList<PendingRecord> m_systemLoci;
-};
-
-// "EFFECT_ENV_CHASE_DEF_INFO".
-struct EnvChaseRecord {
-    uint32_t key;
-    static uint64_t GetKey(const EnvChaseRecord& r) { return r.key; }
-};
-
-class GDSEffMapEnv final : public varo::CResData {
-public:
-    static constexpr const char* kClassName = "vesk::GDSEffMapEnv";
-
-    ~GDSEffMapEnv() override {
-        varo::CResData::Release();
-        ClearLists();
-    }
-    void ClearLists() override { m_chases.Clear(); }
-    void ReleaseLists() { m_chases.Clear(); }
-    void AdoptLoadedLists(TRecordList<EnvChaseRecord>& chases) {
-        MoveRecordList(m_chases, chases);
-        ++m_generation;
-    }
-    // The caller's cached position while its generation is the table's; else looked up and the
-    // cache updated.
-    const EnvChaseRecord* FindEnvChaseCached(uint16_t& generation, int32_t& position, uint32_t key) const;
-    int32_t FindEnvChasePosition(uint32_t key) const;
-    const EnvChaseRecord* GetEnvChaseAt(uint16_t position) const { return m_chases.At16(position); }
-    uint16_t GetLoadGeneration() const { return m_generation; }
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSEffMapEnv>; }
-
-    TRecordList<EnvChaseRecord> m_chases;
-    uint16_t m_generation = 0;
 };
 
 // ---- Sound tables -------------------------------------------------------------------------------

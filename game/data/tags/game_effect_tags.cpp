@@ -11,6 +11,8 @@
 #include "engine/config/tag_rows.h"
 #include "game/data/eff_chr_always_config.h"
 #include "game/data/eff_chr_fade_config.h"
+#include "game/data/eff_map_env_config.h"
+#include "game/data/effect_locus_config.h"
 #include "game/data/effect_status_config.h"
 
 namespace vesk {
@@ -233,18 +235,6 @@ varo::TagCatalogueEntry kEffectConfigEntry{"vesk::GDSEffectConfig", &kEffectConf
 varo::TagCatalogueRegistrar kEffectConfigRegistrar{kEffectConfigEntry};
 
 // vesk::GDSEffectLocusConfig
-VARO_PENDING_TAG_READER(ReadEffectLocusConfig_EFFECT_LOCUS_DEFINE_INFO_LIST_BEG, "vesk::GDSEffectLocusConfig",
-                        "EFFECT_LOCUS_DEFINE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEffectLocusConfig_EFFECT_LOCUS_DEFINE_INFO, "vesk::GDSEffectLocusConfig",
-                        "EFFECT_LOCUS_DEFINE_INFO")
-VARO_PENDING_TAG_READER(ReadEffectLocusConfig_EFFECT_LOCUS_DEFINE_INFO_LIST_END, "vesk::GDSEffectLocusConfig",
-                        "EFFECT_LOCUS_DEFINE_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadEffectLocusConfig_EFFECT_SYSTEM_LOCUS_DEFINE_INFO_LIST_BEG,
-                        "vesk::GDSEffectLocusConfig", "EFFECT_SYSTEM_LOCUS_DEFINE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEffectLocusConfig_EFFECT_SYSTEM_LOCUS_DEFINE_INFO, "vesk::GDSEffectLocusConfig",
-                        "EFFECT_SYSTEM_LOCUS_DEFINE_INFO")
-VARO_PENDING_TAG_READER(ReadEffectLocusConfig_EFFECT_SYSTEM_LOCUS_DEFINE_INFO_LIST_END,
-                        "vesk::GDSEffectLocusConfig", "EFFECT_SYSTEM_LOCUS_DEFINE_INFO_LIST_END")
 
 constinit std::array kEffectLocusConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"EFFECT_LOCUS_DEFINE_INFO_LIST_BEG"_h, &ReadEffectLocusConfig_EFFECT_LOCUS_DEFINE_INFO_LIST_BEG},
@@ -270,18 +260,6 @@ varo::TagCatalogueEntry kEffectLocusConfigEntry{"vesk::GDSEffectLocusConfig", &k
 varo::TagCatalogueRegistrar kEffectLocusConfigRegistrar{kEffectLocusConfigEntry};
 
 // vesk::GDSEffMapEnv
-VARO_PENDING_TAG_READER(ReadEffMapEnv_EFFECT_ENV_CHASE_DEF_INFO_LIST_BEG, "vesk::GDSEffMapEnv",
-                        "EFFECT_ENV_CHASE_DEF_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEffMapEnv_EFFECT_ENV_CHASE_DEF_INFO, "vesk::GDSEffMapEnv",
-                        "EFFECT_ENV_CHASE_DEF_INFO")
-VARO_PENDING_TAG_READER(ReadEffMapEnv_EFFECT_ENV_CHASE_DEF_INFO_LIST_END, "vesk::GDSEffMapEnv",
-                        "EFFECT_ENV_CHASE_DEF_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadEffMapEnv_EFFECT_ENV_CHASE_DEF_INFO_DATA_LIST_BEG, "vesk::GDSEffMapEnv",
-                        "EFFECT_ENV_CHASE_DEF_INFO_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEffMapEnv_EFFECT_ENV_CHASE_DEF_INFO_DATA, "vesk::GDSEffMapEnv",
-                        "EFFECT_ENV_CHASE_DEF_INFO_DATA")
-VARO_PENDING_TAG_READER(ReadEffMapEnv_EFFECT_ENV_CHASE_DEF_INFO_DATA_LIST_END, "vesk::GDSEffMapEnv",
-                        "EFFECT_ENV_CHASE_DEF_INFO_DATA_LIST_END")
 
 constinit std::array kEffMapEnvRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"EFFECT_ENV_CHASE_DEF_INFO_LIST_BEG"_h, &ReadEffMapEnv_EFFECT_ENV_CHASE_DEF_INFO_LIST_BEG},

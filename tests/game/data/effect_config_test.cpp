@@ -1,5 +1,4 @@
-// Effect and sound tables: position caches across reloads, loci matched by any key, and the path
-// builders.
+// Effect and sound tables: position caches across reloads and the path builders.
 #include "game/data/effect_config.h"
 
 #include <gtest/gtest.h>
@@ -43,47 +42,6 @@ TEST(EffectConfigTest, PositionCachesResolveAgainAfterAReload) {
     table.MarkLoaded(&ReleaseListOwningTable, 0);
     EXPECT_EQ(table.FindCachedEffect(&cache), &second[0]);  // not position 1 of the old load
     EXPECT_EQ(cache.position, 0);
-    table.Release();
-}
-
-TEST(EffMapEnvTest, CachedPositionsMissOnceAfterEachInstall) {
-    EnvChaseRecord chases[2] = {{3}, {9}};
-    TRecordList<EnvChaseRecord> staged;
-    staged.Init(chases, 2);
-    GDSEffMapEnv table;
-    table.AdoptLoadedLists(staged);
-    table.MarkLoaded(&ReleaseListOwningTable, 0);
-    uint16_t generation = 0;
-    int32_t position = -1;
-    EXPECT_EQ(table.FindEnvChaseCached(generation, position, 9), &chases[1]);
-    EXPECT_EQ(position, 1);
-    EXPECT_EQ(table.FindEnvChaseCached(generation, position, 3), &chases[1]);  // the cache answers
-    EnvChaseRecord reloaded[1] = {{3}};
-    staged.Init(reloaded, 1);
-    table.AdoptLoadedLists(staged);
-    EXPECT_EQ(table.FindEnvChaseCached(generation, position, 3), &reloaded[0]);
-    EXPECT_EQ(position, 0);
-    EXPECT_EQ(table.FindEnvChaseCached(generation, position, 7), &reloaded[0]);
-    table.Release();
-}
-
-TEST(EffectLocusTest, AnyKeyMatchesWithItsFlags) {
-    LocusDefineRecord loci[2] = {{{1, 2, 3}}, {{4, 5, 6}}};
-    TRecordList<LocusDefineRecord> staged;
-    staged.Init(loci, 2);
-    TRecordList<PendingRecord> system;
-    GDSEffectLocusConfig table;
-    table.AdoptLoadedLists(staged, system);
-    table.MarkLoaded(&ReleaseListOwningTable, 0);
-    bool matched[3] = {true, true, true};
-    EXPECT_EQ(table.FindLocusByAnyKey(matched, 9, 9, 6), &loci[1]);
-    EXPECT_FALSE(matched[0]);
-    EXPECT_FALSE(matched[1]);
-    EXPECT_TRUE(matched[2]);
-    EXPECT_EQ(table.FindLocusByAnyKey(matched, 1, 2, 0), &loci[0]);
-    EXPECT_TRUE(matched[0] && matched[1] && !matched[2]);
-    EXPECT_EQ(table.FindLocusByAnyKey(matched, 7, 7, 7), nullptr);
-    EXPECT_FALSE(matched[0] || matched[1] || matched[2]);
     table.Release();
 }
 
