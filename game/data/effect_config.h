@@ -1,7 +1,5 @@
-// The effect and sound tables: always-on character effects, fades, loci, map environment chases
-// and statuses (their own files), effect definitions with their path builders and position
-// caches, and the sound tables. Position caches carry the table's load generation, so a cache
-// filled before a reload is looked up again instead of answering a stale record.
+// The effect and sound tables: the effect tables (always-on character effects, fades, effect
+// definitions, loci, map environment chases, statuses) in their own files, and the sound tables.
 #pragma once
 
 #include <cstdint>
@@ -20,83 +18,11 @@ class CParamCursor;
 #include "game/data/eff_chr_always_config.h"
 #include "game/data/eff_chr_fade_config.h"
 #include "game/data/effect_status_config.h"
+#include "game/data/effect_define_config.h"
 #include "game/data/effect_locus_config.h"
 #include "game/data/eff_map_env_config.h"
 
 namespace vesk {
-
-// ---- GDSEffectConfig ---------------------------------------------------------------------------
-
-// The first list: an effect and its file name.
-struct EffectFileRecord {
-    uint32_t effectId;
-    const char* fileName;
-    static uint64_t GetKey(const EffectFileRecord& r) { return r.effectId; }
-};
-// The second list, reached through its index and callers' position caches.
-struct EffectDefineRecord {
-    uint32_t key;
-    uint32_t value;
-    static uint64_t GetKey(const EffectDefineRecord& r) { return r.key; }
-};
-// A caller's cache of a second-list position.
-struct EffectPositionCache {
-    uint32_t key;
-    uint16_t position;
-    uint8_t resolved;
-    uint16_t generation;  // the load it was resolved in
-};
-
-class GDSEffectConfig final : public varo::CResData {
-public:
-    static constexpr const char* kClassName = "vesk::GDSEffectConfig";
-
-    ~GDSEffectConfig() override {
-        Release();
-        ClearLists();
-    }
-    void ClearLists() override;
-    struct Lists {
-        TRecordList<EffectFileRecord> files;
-        TRecordList<EffectDefineRecord> defines;
-        TRecordList<PendingRecord> groups, charas, groundAttributes, textures, colorAnims;
-    };
-    // Install; every install is a new load generation.
-    void AdoptLoadedLists(Lists& lists, const char* effectPath, const char* secondText, uint32_t secondTextSize,
-                          const char* eventEffectPath);
-    const EffectFileRecord* FindEffectFile(uint32_t key) const { return Find(m_files, key); }
-    const EffectDefineRecord* FindEffectDefine(uint32_t key) const;
-    const PendingRecord* FindGroup(uint32_t key) const { return Find(m_groups, key); }
-    const PendingRecord* FindChara(uint32_t key) const { return Find(m_charas, key); }
-    const PendingRecord* FindTexture(uint32_t key) const { return Find(m_textures, key); }
-    const PendingRecord* FindColorAnim(uint32_t key) const { return Find(m_colorAnims, key); }
-    const PendingRecord* GetGroundAttributeAt(int32_t position) const { return m_groundAttributes.At(position); }
-    // The second-list record of the cache, resolving it once per load.
-    const EffectDefineRecord* FindCachedEffect(EffectPositionCache* cache) const;
-    bool BuildEffectFilePath(char* out, uint32_t capacity, const uint32_t& effectId) const;
-    bool BuildEffectPath(char* out, uint32_t capacity, const char* name) const;
-    // "<event prefix><name>/<name>_eff.mevbin"; false only when it does not fit.
-    bool BuildEventEffectPath(char* out, uint32_t capacity, const char* name) const;
-    // The text at the offset of the second text block; null for a negative offset or one past it.
-    const char* GetTextAt(const int32_t* offset) const;
-    uint16_t GetLoadGeneration() const { return m_generation; }
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSEffectConfig>; }
-
-    TRecordList<EffectFileRecord> m_files;
-    TRecordList<EffectDefineRecord> m_defines;
-    TRecordList<PendingRecord> m_groups, m_charas, m_groundAttributes, m_textures, m_colorAnims;
-    const char* m_pEffectPath = nullptr;
-    const char* m_pSecondText = nullptr;
-    uint32_t m_secondTextSize = 0;
-    const char* m_pEventEffectPath = nullptr;
-    uint16_t m_generation = 0;
-
-private:
-    template <class T>
-    const T* Find(const TRecordList<T>& list, uint32_t key) const {
-        return IsLoaded() ? FindRecordById(list, key) : nullptr;
-    }
-};
 
 // ---- Sound tables -------------------------------------------------------------------------------
 

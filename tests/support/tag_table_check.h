@@ -215,6 +215,7 @@ inline bool HasWrittenReaders(std::string_view table) {
         "vesk::GDSEffChrAlways",
         "vesk::GDSEffectLocusConfig",
         "vesk::GDSEffMapEnv",
+        "vesk::GDSEffectConfig",
     };
     for (std::string_view name : kWritten) {
         if (table == name) return true;

@@ -12,6 +12,7 @@
 #include "game/data/eff_chr_always_config.h"
 #include "game/data/eff_chr_fade_config.h"
 #include "game/data/eff_map_env_config.h"
+#include "game/data/effect_define_config.h"
 #include "game/data/effect_locus_config.h"
 #include "game/data/effect_status_config.h"
 
@@ -82,74 +83,6 @@ varo::TagCatalogueEntry kEffChrFadeEntry{"vesk::GDSEffChrFade", &kEffChrFadeTabl
 varo::TagCatalogueRegistrar kEffChrFadeRegistrar{kEffChrFadeEntry};
 
 // vesk::GDSEffectConfig
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFFECT_DEFINE_BASE_PATH_LIST_BEG, "vesk::GDSEffectConfig",
-                        "EFFECT_DEFINE_BASE_PATH_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFFECT_DEFINE_BASE_PATH, "vesk::GDSEffectConfig",
-                        "EFFECT_DEFINE_BASE_PATH")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFFECT_DEFINE_BASE_PATH_LIST_END, "vesk::GDSEffectConfig",
-                        "EFFECT_DEFINE_BASE_PATH_LIST_END")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFFECT_DEFINE_INFO_LIST_BEG, "vesk::GDSEffectConfig",
-                        "EFFECT_DEFINE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFFECT_DEFINE_INFO, "vesk::GDSEffectConfig", "EFFECT_DEFINE_INFO")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFFECT_DEFINE_INFO_LIST_END, "vesk::GDSEffectConfig",
-                        "EFFECT_DEFINE_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_GROUP_DEF_PARAM_LIST_BEG, "vesk::GDSEffectConfig",
-                        "EFF_GROUP_DEF_PARAM_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_GROUP_DEF_PARAM, "vesk::GDSEffectConfig", "EFF_GROUP_DEF_PARAM")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_GROUP_DEF_PARAM_LIST_END, "vesk::GDSEffectConfig",
-                        "EFF_GROUP_DEF_PARAM_LIST_END")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_GROUP_DEF_PARAM_DATA_LIST_BEG, "vesk::GDSEffectConfig",
-                        "EFF_GROUP_DEF_PARAM_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_GROUP_DEF_PARAM_DATA, "vesk::GDSEffectConfig",
-                        "EFF_GROUP_DEF_PARAM_DATA")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_GROUP_DEF_PARAM_DATA_LIST_END, "vesk::GDSEffectConfig",
-                        "EFF_GROUP_DEF_PARAM_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_CHR_DEF_BASE_PATH_LIST_BEG, "vesk::GDSEffectConfig",
-                        "EFF_CHR_DEF_BASE_PATH_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_CHR_DEF_BASE_PATH, "vesk::GDSEffectConfig",
-                        "EFF_CHR_DEF_BASE_PATH")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_CHR_DEF_BASE_PATH_LIST_END, "vesk::GDSEffectConfig",
-                        "EFF_CHR_DEF_BASE_PATH_LIST_END")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_CHR_DEF_PARAM_LIST_BEG, "vesk::GDSEffectConfig",
-                        "EFF_CHR_DEF_PARAM_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_CHR_DEF_PARAM, "vesk::GDSEffectConfig", "EFF_CHR_DEF_PARAM")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_CHR_DEF_PARAM_LIST_END, "vesk::GDSEffectConfig",
-                        "EFF_CHR_DEF_PARAM_LIST_END")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_CHR_DEF_PARAM_MOT_LIST_BEG, "vesk::GDSEffectConfig",
-                        "EFF_CHR_DEF_PARAM_MOT_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_CHR_DEF_PARAM_MOT, "vesk::GDSEffectConfig",
-                        "EFF_CHR_DEF_PARAM_MOT")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_CHR_DEF_PARAM_MOT_LIST_END, "vesk::GDSEffectConfig",
-                        "EFF_CHR_DEF_PARAM_MOT_LIST_END")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_CHR_DEF_PARAM_MOT_DATA_LIST_BEG, "vesk::GDSEffectConfig",
-                        "EFF_CHR_DEF_PARAM_MOT_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_CHR_DEF_PARAM_MOT_DATA, "vesk::GDSEffectConfig",
-                        "EFF_CHR_DEF_PARAM_MOT_DATA")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_CHR_DEF_PARAM_MOT_DATA_LIST_END, "vesk::GDSEffectConfig",
-                        "EFF_CHR_DEF_PARAM_MOT_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_GROUND_ATR_DEF_INFO_LIST_BEG, "vesk::GDSEffectConfig",
-                        "EFF_GROUND_ATR_DEF_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_GROUND_ATR_DEF_INFO, "vesk::GDSEffectConfig",
-                        "EFF_GROUND_ATR_DEF_INFO")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_GROUND_ATR_DEF_INFO_LIST_END, "vesk::GDSEffectConfig",
-                        "EFF_GROUND_ATR_DEF_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_TEX_DEF_INFO_LIST_BEG, "vesk::GDSEffectConfig",
-                        "EFF_TEX_DEF_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_TEX_DEF_INFO, "vesk::GDSEffectConfig", "EFF_TEX_DEF_INFO")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_TEX_DEF_INFO_LIST_END, "vesk::GDSEffectConfig",
-                        "EFF_TEX_DEF_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_COLOR_ANIM_DEF_PARAM_LIST_BEG, "vesk::GDSEffectConfig",
-                        "EFF_COLOR_ANIM_DEF_PARAM_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_COLOR_ANIM_DEF_PARAM, "vesk::GDSEffectConfig",
-                        "EFF_COLOR_ANIM_DEF_PARAM")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_COLOR_ANIM_DEF_PARAM_LIST_END, "vesk::GDSEffectConfig",
-                        "EFF_COLOR_ANIM_DEF_PARAM_LIST_END")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_COLOR_ANIM_DEF_PARAM_DATA_LIST_BEG, "vesk::GDSEffectConfig",
-                        "EFF_COLOR_ANIM_DEF_PARAM_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_COLOR_ANIM_DEF_PARAM_DATA, "vesk::GDSEffectConfig",
-                        "EFF_COLOR_ANIM_DEF_PARAM_DATA")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_COLOR_ANIM_DEF_PARAM_DATA_LIST_END, "vesk::GDSEffectConfig",
-                        "EFF_COLOR_ANIM_DEF_PARAM_DATA_LIST_END")
 
 constinit std::array kEffectConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"EFFECT_DEFINE_BASE_PATH_LIST_BEG"_h, &ReadEffectConfig_EFFECT_DEFINE_BASE_PATH_LIST_BEG},
