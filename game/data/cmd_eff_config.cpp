@@ -124,7 +124,7 @@ int32_t OpenCmdEffIndexedList(varo::CParamCursor& cursor, TRecordList<T> CmdEffI
     if (image == nullptr) return 0;
     const int32_t opened = OpenList(*image, cursor, image->*member, kOpenKeptList);
     if (opened == 0 || (image->*member).Data() == nullptr) return opened;
-    return OpenIndexBlock(*image, cursor, image->*member);
+    return OpenIndexBlock(*image, cursor, image->*member, false, kIndexBytesWhenPlaced);
 }
 
 int32_t ReadCmdEffScriptDef(varo::CParamCursor& cursor, TRecordList<CmdEffScriptDef> CmdEffImage::*member) {

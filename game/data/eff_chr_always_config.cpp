@@ -88,7 +88,7 @@ int32_t ReadEffChrAlways_EFFECT_CHR_ALWAYS_DEFINE_DEF_LIST_BEG(varo::CParamCurso
     }
     const int32_t opened = OpenList(*image, cursor, image->defines, kOpenKeptList);
     if (opened == 0 || image->defines.Data() == nullptr) return opened;
-    return OpenIndexBlock(*image, cursor, image->defines);
+    return OpenIndexBlock(*image, cursor, image->defines, false, kIndexBytesWhenPlaced);
 }
 int32_t ReadEffChrAlways_EFFECT_CHR_ALWAYS_DEFINE_DEF(varo::CParamCursor& cursor) {
     AlwaysImage* image = AlwaysImageOf(cursor);

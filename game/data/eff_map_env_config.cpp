@@ -56,7 +56,7 @@ int32_t ReadEffMapEnv_EFFECT_ENV_CHASE_DEF_INFO_LIST_BEG(varo::CParamCursor& cur
     }
     const int32_t opened = OpenList(*image, cursor, image->chases, kOpenKeptList);
     if (opened == 0 || image->chases.Data() == nullptr) return opened;
-    return OpenIndexBlock(*image, cursor, image->chases);
+    return OpenIndexBlock(*image, cursor, image->chases, false, kIndexBytesWhenPlaced);
 }
 int32_t ReadEffMapEnv_EFFECT_ENV_CHASE_DEF_INFO(varo::CParamCursor& cursor) {
     ChaseImage* image = ChaseImageOf(cursor);

@@ -90,7 +90,7 @@ int32_t ReadEffectLocusConfig_EFFECT_SYSTEM_LOCUS_DEFINE_INFO_LIST_BEG(varo::CPa
     if (image == nullptr) return 0;
     const int32_t opened = OpenList(*image, cursor, image->systemLoci, kOpenKeptList);
     if (opened == 0 || image->systemLoci.Data() == nullptr) return opened;
-    return OpenIndexBlock(*image, cursor, image->systemLoci);
+    return OpenIndexBlock(*image, cursor, image->systemLoci, false, kIndexBytesWhenPlaced);
 }
 int32_t ReadEffectLocusConfig_EFFECT_SYSTEM_LOCUS_DEFINE_INFO(varo::CParamCursor& cursor) {
     LocusImage* image = LocusImageOf(cursor);

@@ -117,5 +117,36 @@ TEST_F(LocusFile, TruncatedFilesAreRefusedWithoutLeaks) {
     EXPECT_STREQ(table.FindSystemLocus(20)->name, "trail");
 }
 
+// An area that cannot place the index block behind the records leaves the list without one (its
+// lookups find nothing) and its bytes out of the table's byte total.
+TEST(LocusIndexBlock, BytesCountOnlyWhenPlaced) {
+    InitSortIndexRecords();
+    const std::vector<uint8_t> image = LocusFileWith("trail").Build();
+    auto load = [&](varo::IAllocator* area, GDSEffectLocusConfig& table) {
+        varo::test::AllocatorTableScope scope{area, {kArea}};
+        EXPECT_TRUE(GDSEffectLocusConfig::GetLoadCallback()(kArea, &table, const_cast<uint8_t*>(image.data()),
+                                                            static_cast<uint32_t>(image.size())));
+        const uint32_t size = table.GetDataSize();
+        table.Release();
+        return size;
+    };
+    ManagedHeap grouping;
+    varo::test::TestAllocator plain;
+    GDSEffectLocusConfig placed;
+    GDSEffectLocusConfig unplaced;
+    const uint32_t withIndex = load(&grouping, placed);
+    {
+        varo::test::AllocatorTableScope scope{&plain, {kArea}};
+        ASSERT_TRUE(GDSEffectLocusConfig::GetLoadCallback()(kArea, &unplaced, const_cast<uint8_t*>(image.data()),
+                                                            static_cast<uint32_t>(image.size())));
+        EXPECT_EQ(unplaced.m_systemLoci.GetCount(), 2u);
+        EXPECT_EQ(unplaced.FindSystemLocus(20), nullptr);  // no index block: the lookup finds nothing
+        unplaced.Release();
+    }
+    EXPECT_EQ(withIndex - load(&plain, unplaced), 2u * 1u * 2u);  // two records, one column
+    EXPECT_EQ(plain.LiveBlocks(), 0u);
+    ResetSortIndexRecords();
+}
+
 }  // namespace
 }  // namespace vesk
