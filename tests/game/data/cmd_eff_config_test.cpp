@@ -227,7 +227,8 @@ TEST_F(CmdEffFile, KindVariantsBulletsAndArmyCommands) {
     w.Entry("CMD_EFF_POS_DEF_INFO_LIST_BEG").Int(1);
     w.Entry("CMD_EFF_POS_DEF_INFO").Int(1).Str("p").Int(0).Int(4);  // kind id 0 links the kind 0
     w.Entry("CMD_EFF_POS_DEF_INFO_LIST_END");
-    w.Entry("CMD_EFF_BULLET_INFO_LIST_BEG").Int(2);
+    w.Entry("CMD_EFF_BULLET_INFO_LIST_BEG").Int(3);
+    w.Entry("CMD_EFF_BULLET_INFO").Int(0);  // a bullet with id 0
     auto& bullet = w.Entry("CMD_EFF_BULLET_INFO").Int(7).Str("shot").Int(3).Int(4).Int(5).Int(6).Int(-7).Int(8);
     for (int32_t n = 9; n <= 16; ++n) bullet.Float(static_cast<float>(n));
     bullet.Int(0x17).Int(61).Float(1.5f).Int(3).Int(4);  // callback 1 and its parameters
@@ -243,6 +244,10 @@ TEST_F(CmdEffFile, KindVariantsBulletsAndArmyCommands) {
         .Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0)
         .Int(0).Int(0).Int(0).Int(0).Int(3);  // end kind 3: values 31 and 33 copied beside it
     w.Entry("CMD_EFF_BULLET_INFO_LIST_END");
+    w.Entry("CMD_EFFECT_DEFINE_INFO_LIST_BEG").Int(2);
+    w.Entry("CMD_EFFECT_DEFINE_INFO").Int(1).Int(0);  // bullet 0 names no bullet
+    w.Entry("CMD_EFFECT_DEFINE_INFO").Int(2).Int(7);
+    w.Entry("CMD_EFFECT_DEFINE_INFO_LIST_END");
     w.Entry("ARMY_CMD_EFFECT_DEFINE_INFO_LIST_BEG").Int(2).Int(1);
     for (int32_t position : {1, 0}) w.Entry("__SORT_INDEX").Int(position);
     w.Entry("ARMY_CMD_EFFECT_DEFINE_INFO").Int(500).Int(7);
@@ -346,6 +351,10 @@ TEST_F(CmdEffFile, KindVariantsBulletsAndArmyCommands) {
     EXPECT_EQ(ended->endPosKind, kind);
     EXPECT_EQ(ended->end31, 31u);
     EXPECT_EQ(ended->end33, 33u);
+
+    ASSERT_NE(table.FindBullet(0), nullptr);
+    EXPECT_EQ(table.FindEffectDefine(1)->bullet, nullptr);
+    EXPECT_EQ(table.FindEffectDefine(2)->bullet, info);
 
     const ArmyCmdEffectDefine* army = table.FindArmyEffectDefine(500);
     ASSERT_NE(army, nullptr);
