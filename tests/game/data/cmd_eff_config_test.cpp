@@ -381,7 +381,14 @@ TEST_F(CmdEffFile, EmptyOpeningsAndEntriesWithoutParent) {
     w.Entry("CMD_EFF_POS_KIND_DEF_INFO_LIST_BEG").Int(1);  // no position kind: refused
     w.Entry("CMD_EFF_SCL_KIND_DEF_INFO").Int(1);  // no scale kind: refused
     w.Entry("CMD_EFF_SCL_KIND_DEF_INFO_LIST_END");  // refused, sorts nothing
+    w.Entry("CMD_EFF_POS_KIND_DEF_LIST_BEG").Int(1);
+    w.Entry("CMD_EFF_POS_KIND_DEF").Int(6);
+    w.Entry("CMD_EFF_POS_KIND_DEF_INFO_LIST_BEG").Int(-1);  // refused: no variants
+    w.Entry("CMD_EFF_POS_KIND_DEF_INFO_LIST_BEG").Int(1 << 30);  // more than the file holds: refused
+    w.Entry("CMD_EFF_POS_KIND_DEF_INFO").Int(1);
     ASSERT_TRUE(Load(w));
+    EXPECT_EQ(table.FindPosKind(6)->items.Data(), nullptr);
+    EXPECT_EQ(table.FindPosKind(6)->items.GetCount(), 0u);
     EXPECT_EQ(table.m_effectDefines.GetCount(), 0u);
     EXPECT_EQ(table.FindEffectDefine(5), nullptr);
     ASSERT_NE(table.FindChargeDefine(4), nullptr);
