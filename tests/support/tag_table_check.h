@@ -220,6 +220,10 @@ inline bool HasWrittenReaders(std::string_view table) {
         "vesk::GDSArmyBattlePassiveSkillInfo",
         "vesk::GDSArmyBattleAiData",
         "vesk::GDSArmyBattleCmdData",
+        "vesk::GDSEffChrAlways",
+        "vesk::GDSEffectLocusConfig",
+        "vesk::GDSEffMapEnv",
+        "vesk::GDSEffectConfig",
     };
     for (std::string_view name : kWritten) {
         if (table == name) return true;
