@@ -212,6 +212,7 @@ inline bool HasWrittenReaders(std::string_view table) {
         "vesk::GDSMusicSettingConfig",
         "vesk::GDSCookDevConfig",
         "vesk::GDSCmdEffConfig",
+        "vesk::GDSMagicDevelopmentConfig",
     };
     for (std::string_view name : kWritten) {
         if (table == name) return true;
