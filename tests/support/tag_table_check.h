@@ -213,6 +213,8 @@ inline bool HasWrittenReaders(std::string_view table) {
         "vesk::GDSCookDevConfig",
         "vesk::GDSCmdEffConfig",
         "vesk::GDSMagicDevelopmentConfig",
+        "vesk::GDSFunyaConfig",
+        "vesk::GDSFunyaTunnelConfig",
     };
     for (std::string_view name : kWritten) {
         if (table == name) return true;
