@@ -23,6 +23,7 @@
 #include "game/data/chara_config.h"
 #include "game/data/config_table.h"
 #include "game/data/funya_config.h"
+#include "game/data/hitable_object_config.h"
 #include "game/event/event_condition.h"
 
 namespace vesk {
@@ -532,10 +533,5 @@ private:
 
 bool LoadCmdEffConfig(GDSCmdEffConfig* table, uint8_t areaId, const void* data, uint32_t size);
 
-class GDSHitableObject final : public TLookupTable<varo::CResDataMemory, 2> {
-public:
-    VESK_LOOKUP_TABLE_HEAD(GDSHitableObject)
-    const PendingRecord* FindHitableObject(uint32_t id) const { return FindIn(0, id); }
-};
 
 }  // namespace vesk

@@ -215,6 +215,8 @@ inline bool HasWrittenReaders(std::string_view table) {
         "vesk::GDSMagicDevelopmentConfig",
         "vesk::GDSFunyaConfig",
         "vesk::GDSFunyaTunnelConfig",
+        "vesk::GDSGeneralTalkTrigger",
+        "vesk::GDSHitableObject",
     };
     for (std::string_view name : kWritten) {
         if (table == name) return true;
