@@ -11,26 +11,16 @@
 #include "engine/camera/camera_ctrl.h"
 #include "engine/foundation/euler.h"
 #include "engine/light/light_types.h"
+#include "game/data/kingdom_mode_config.h"
 
 namespace vesk {
 
-// A camera setting of the kingdom mode table (angles in degrees).
-struct KINGDOM_CAMERA_SETTING {
-    uint32_t id = 0;  // name hash
-    float distance = 30.0f;
-    float maxDistance = 0.0f;
-    float minDistance = 0.0f;
-    float unused = 0.0f;
-    float pitch = 0.0f;
-    float yaw = 0.0f;
-    float yawCentre = 0.0f;
-    float yawHalfRange = 0.0f;
-    float panSpeed[2] = {3.0f, 3.0f};
-};
+// A camera setting: a camera record of the kingdom mode table.
+using KINGDOM_CAMERA_SETTING = KingdomCameraRecord;
 
-// The settings as the kingdom mode table publishes them (the list is the caller's and must stay
-// while published; null: none) and the lookup by id.
-void SetKingdomCameraSettings(const KINGDOM_CAMERA_SETTING* settings, uint32_t count);
+// The setting of the id in the kingdom mode table of the game data, looked up anew on each call
+// (the table may be reloaded between two calls); null for id 0, a table that is not loaded or an
+// id it does not hold.
 const KINGDOM_CAMERA_SETTING* FindKingdomCameraSetting(uint32_t id);
 
 class CCameraCtrlKingdom : public varo::TAddPropertyCreator<CCameraCtrlKingdom, varo::CCameraCtrl> {
