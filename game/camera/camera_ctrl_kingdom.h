@@ -28,6 +28,7 @@ public:
     static constexpr float kFlightSeconds = 1.0f;
     static constexpr uint32_t kWallMask = 0x8000;
     static constexpr uint32_t kLightActorKind = 4;
+    static constexpr float kDefaultPanSpeed = 3.0f;
 
     CCameraCtrlKingdom() = default;
 
@@ -42,6 +43,11 @@ public:
     void StartFlight(const varo::TVector3* targetRef, const varo::SphericalCoord* targetOrbit);
     bool IsIdle() const { return !m_flying; }
     const KINGDOM_CAMERA_SETTING* GetSetting() const { return FindKingdomCameraSetting(m_settingId); }
+    // The kingdom menu's pan speed `i` (0 or 1) of the current setting; 3 without a setting.
+    float GetPanSpeed(uint32_t i) const {
+        const KINGDOM_CAMERA_SETTING* setting = GetSetting();
+        return setting != nullptr && i < 2 ? setting->panSpeed[i] : kDefaultPanSpeed;
+    }
     // The light-manager slot of the light area at a position (the map's actor of kind 4), or
     // kLightIndexNone.
     static varo::LightIndex FindLightSlotAt(const varo::TVector3& position);

@@ -58,7 +58,7 @@ protected:
         w.Entry("KINGDOM_CAMERA_INFO_CFG").Str("CAM_NORMAL").Float(20).Float(40).Float(10).Float(0).Float(40)
             .Float(0).Float(0).Float(30).Float(3).Float(3);
         w.Entry("KINGDOM_CAMERA_INFO_CFG").Str("CAM_WIDE").Float(60).Float(80).Float(50).Float(0).Float(20)
-            .Float(90).Float(90).Float(10).Float(3).Float(3);
+            .Float(90).Float(90).Float(10).Float(5).Float(6);
         w.Entry("KINGDOM_CAMERA_INFO_CFG_LIST_END");
         m_image = w.Build();
         m_table = GetGameDataRoot()->GetTable<GDSKingdomModeConfig>(GameDataSlot::KingdomModeConfig);
@@ -113,9 +113,11 @@ TEST_F(KingdomTest, SettingsComeFromTheKingdomTableEachTimeTheyAreNeeded) {
     m_kingdom->SetDistance(20.0f);
     Frames(1);
     EXPECT_FLOAT_EQ(m_kingdom->GetDistance(), 50.0f);  // the setting's minimum
+    EXPECT_FLOAT_EQ(m_kingdom->GetPanSpeed(1), 6.0f);
 
     m_table->Release();  // gone from the table: no setting, no limits
     EXPECT_EQ(m_kingdom->GetSetting(), nullptr);
+    EXPECT_FLOAT_EQ(m_kingdom->GetPanSpeed(1), 3.0f);
     EXPECT_EQ(FindKingdomCameraSetting("CAM_NORMAL"_h), nullptr);
     m_kingdom->SetDistance(20.0f);
     Frames(1);
