@@ -24,7 +24,8 @@ DevelopInfoListConfig* TableOf(DevelopInfoListContext* context) {
 }
 
 template <class T>
-int32_t Open(DevelopInfoListContext* context, varo::CParamCursor& cursor, TRecordList<T>& list, int32_t& index) {
+int32_t Open(DevelopInfoListContext* context, varo::CParamCursor& cursor, TRecordList<T>& list,
+             int32_t& index) {
     index = 0;
     return OpenList(*context, cursor, list, kOpen16BitCount | kOpenRefusingRequest | kOpenNoIndexReset);
 }
@@ -92,8 +93,8 @@ int32_t LinkEntry(DevelopInfoListContext* context, varo::CParamCursor& cursor) {
     }
     const uint32_t inside = table->m_infos.GetCount() - static_cast<uint32_t>(first);
     if (static_cast<uint32_t>(count) > inside) {
-        varo::ReportBadEntry(cursor, "%s: run of %d records at %d passes the %u information records", context->name,
-                             count, first, table->m_infos.GetCount());
+        varo::ReportBadEntry(cursor, "%s: run of %d records at %d passes the %u information records",
+                             context->name, count, first, table->m_infos.GetCount());
     }
     entry->infos = infos;
     entry->infoCount = static_cast<uint32_t>(count) > inside ? static_cast<int32_t>(inside) : count;

@@ -24,7 +24,8 @@ GDSFunyaConfig* TableOf(FunyaConfigContext* context) {
 }
 
 template <class T>
-int32_t Open(varo::CParamCursor& cursor, TRecordList<T> GDSFunyaConfig::*member, int32_t FunyaConfigContext::*index) {
+int32_t Open(varo::CParamCursor& cursor, TRecordList<T> GDSFunyaConfig::*member,
+             int32_t FunyaConfigContext::*index) {
     FunyaConfigContext* context = ImageOf<FunyaConfigContext>(cursor);
     if (context == nullptr) return 0;
     context->*index = 0;
@@ -48,7 +49,8 @@ int32_t ReadFunyaConfig_FUNYA_TRAIT_CONFIG_INFO_LIST_BEG(varo::CParamCursor& cur
 }
 int32_t ReadFunyaConfig_FUNYA_TRAIT_CONFIG_INFO(varo::CParamCursor& cursor) {
     FunyaConfigContext* context = ImageOf<FunyaConfigContext>(cursor);
-    FunyaTraitRecord* record = context != nullptr ? NextRecord(context->traitIndex, TableOf(context)->m_traits) : nullptr;
+    FunyaTraitRecord* record =
+        context != nullptr ? NextRecord(context->traitIndex, TableOf(context)->m_traits) : nullptr;
     if (record == nullptr) return 0;
     record->trait = cursor.GetHash();
     return 1;
@@ -94,7 +96,8 @@ uint32_t GDSFunyaConfig::GetPosition(uint32_t list, uint32_t id) const {
 }
 
 bool LoadFunyaConfig(GDSFunyaConfig* table, uint8_t areaId, const void* data, uint32_t size) {
-    return LoadInPlaceTable<FunyaConfigContext>(table, areaId, data, size, GetFunyaConfigTagTable(), {false, false});
+    return LoadInPlaceTable<FunyaConfigContext>(table, areaId, data, size, GetFunyaConfigTagTable(),
+                                                {false, false});
 }
 
 varo::ResDataLoadFn GDSFunyaConfig::GetLoadCallback() {

@@ -46,7 +46,9 @@ public:
         m_traits.Clear();
         m_passiveSkills.Clear();
     }
-    const FunyaTraitRecord* FindTrait(const uint32_t& id) const { return FindTableRecord(*this, m_traits, id); }
+    const FunyaTraitRecord* FindTrait(const uint32_t& id) const {
+        return FindTableRecord(*this, m_traits, id);
+    }
     const FunyaPassiveSkillRecord* FindPassiveSkill(const uint32_t& id) const {
         return FindTableRecord(*this, m_passiveSkills, id);
     }

@@ -71,7 +71,8 @@ int32_t ReadGeneralTalkTrigger_GENERAL_TALK_TRIGGER_INFO_LIST_BEG(varo::CParamCu
 }
 int32_t ReadGeneralTalkTrigger_GENERAL_TALK_TRIGGER_INFO(varo::CParamCursor& cursor) {
     GeneralTalkContext* context = ImageOf<GeneralTalkContext>(cursor);
-    GeneralTalkTriggerInfo* record = context != nullptr ? RecordAt(context->infoIndex, TableOf(context)->m_infos) : nullptr;
+    GeneralTalkTriggerInfo* record =
+        context != nullptr ? RecordAt(context->infoIndex, TableOf(context)->m_infos) : nullptr;
     if (record == nullptr) return 0;
     *record = {};
     record->id = static_cast<uint32_t>(cursor.GetInt());
@@ -95,15 +96,15 @@ int32_t ReadGeneralTalkTrigger_GENERAL_TALK_TRIGGER_INFO_REF_DATA(varo::CParamCu
     record->dataCount = 0;
     if (record->data == nullptr) {
         if (count != 0) {
-            varo::ReportBadEntry(cursor, "%s: talk data run at %d lies outside the %u records", context->name, first,
-                                 table->m_data.GetCount());
+            varo::ReportBadEntry(cursor, "%s: talk data run at %d lies outside the %u records", context->name,
+                                 first, table->m_data.GetCount());
         }
         return 1;
     }
     const uint32_t inside = table->m_data.GetCount() - static_cast<uint32_t>(first);
     if (count > inside) {
-        varo::ReportBadEntry(cursor, "%s: talk data run of %u at %d passes the %u records", context->name, count,
-                             first, table->m_data.GetCount());
+        varo::ReportBadEntry(cursor, "%s: talk data run of %u at %d passes the %u records", context->name,
+                             count, first, table->m_data.GetCount());
     }
     record->dataCount = static_cast<uint16_t>(count > inside ? inside : count);
     return 1;

@@ -55,7 +55,9 @@ public:
         m_data.Clear();
         m_pStringTable = nullptr;
     }
-    const GeneralTalkTriggerInfo* FindTriggerInfo(uint32_t id) const { return FindTableRecord(*this, m_infos, id); }
+    const GeneralTalkTriggerInfo* FindTriggerInfo(uint32_t id) const {
+        return FindTableRecord(*this, m_infos, id);
+    }
     // Candidate `i` of the trigger's run; null past it.
     const GeneralTalkTriggerData* GetTriggerData(const GeneralTalkTriggerInfo* info, uint32_t i) const {
         if (!IsLoaded() || info == nullptr || info->data == nullptr || i >= info->dataCount) return nullptr;

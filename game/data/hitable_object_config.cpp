@@ -23,7 +23,8 @@ GDSHitableObject* TableOf(HitableContext* context) {
 }
 
 template <class T>
-int32_t Open(varo::CParamCursor& cursor, TRecordList<T> GDSHitableObject::*member, int32_t HitableContext::*index) {
+int32_t Open(varo::CParamCursor& cursor, TRecordList<T> GDSHitableObject::*member,
+             int32_t HitableContext::*index) {
     HitableContext* context = ImageOf<HitableContext>(cursor);
     if (context == nullptr) return 0;
     context->*index = 0;
@@ -41,7 +42,8 @@ int32_t ReadHitableObject_HITABLE_OBJ_HIT_NUM_LIST_BEG(varo::CParamCursor& curso
 }
 int32_t ReadHitableObject_HITABLE_OBJ_HIT_NUM(varo::CParamCursor& cursor) {
     HitableContext* context = ImageOf<HitableContext>(cursor);
-    HitableHitNum* record = context != nullptr ? NextRecord(context->hitIndex, TableOf(context)->m_hitNums) : nullptr;
+    HitableHitNum* record =
+        context != nullptr ? NextRecord(context->hitIndex, TableOf(context)->m_hitNums) : nullptr;
     if (record == nullptr) return 0;
     *record = {};
     record->first = static_cast<uint8_t>(cursor.GetInt());
@@ -81,7 +83,8 @@ int32_t ReadHitableObject_HITABLE_OBJ_INFO_LIST_END(varo::CParamCursor& cursor) 
 }
 
 bool LoadHitableObject(GDSHitableObject* table, uint8_t areaId, const void* data, uint32_t size) {
-    return LoadInPlaceTable<HitableContext>(table, areaId, data, size, GetHitableObjectTagTable(), {true, false});
+    return LoadInPlaceTable<HitableContext>(table, areaId, data, size, GetHitableObjectTagTable(),
+                                            {true, false});
 }
 
 varo::ResDataLoadFn GDSHitableObject::GetLoadCallback() {

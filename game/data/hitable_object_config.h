@@ -50,7 +50,9 @@ public:
         m_objects.Clear();
         m_hitNums.Clear();
     }
-    const HitableObjectRecord* FindHitableObject(uint32_t id) const { return FindTableRecord(*this, m_objects, id); }
+    const HitableObjectRecord* FindHitableObject(uint32_t id) const {
+        return FindTableRecord(*this, m_objects, id);
+    }
     // Hit-count entry `i` of the object's run; null past the run or outside the list.
     const HitableHitNum* GetHitNum(const HitableObjectRecord* object, uint32_t i) const {
         if (!IsLoaded() || object == nullptr || i >= object->hitCount) return nullptr;

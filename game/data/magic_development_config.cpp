@@ -44,7 +44,8 @@ int32_t ReadMagicDevelopmentConfig_MAGIC_DEV_INFO_LIST_END(varo::CParamCursor&) 
     return 1;
 }
 
-bool LoadMagicDevelopmentConfig(GDSMagicDevelopmentConfig* table, uint8_t areaId, const void* data, uint32_t size) {
+bool LoadMagicDevelopmentConfig(GDSMagicDevelopmentConfig* table, uint8_t areaId, const void* data,
+                                uint32_t size) {
     return LoadInPlaceTable<MagicDevContext>(table, areaId, data, size, GetMagicDevelopmentConfigTagTable(),
                                              {false, false});
 }

@@ -23,7 +23,8 @@ public:
     static varo::ResDataLoadFn GetLoadCallback();
 };
 
-bool LoadMagicDevelopmentConfig(GDSMagicDevelopmentConfig* table, uint8_t areaId, const void* data, uint32_t size);
+bool LoadMagicDevelopmentConfig(GDSMagicDevelopmentConfig* table, uint8_t areaId, const void* data,
+                                uint32_t size);
 
 int32_t ReadMagicDevelopmentConfig_MAGIC_DEV_CFG_LIST_BEG(varo::CParamCursor& cursor);
 int32_t ReadMagicDevelopmentConfig_MAGIC_DEV_CFG(varo::CParamCursor& cursor);

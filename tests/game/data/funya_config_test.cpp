@@ -23,7 +23,8 @@ class FunyaConfigFileTest : public ::testing::Test {
 protected:
     bool Load(const cfgw::Writer& w, const cfgw::Knobs& knobs = {}) {
         image = w.Build(knobs);
-        return GDSFunyaConfig::GetLoadCallback()(kArea, &table, image.data(), static_cast<uint32_t>(image.size()));
+        return GDSFunyaConfig::GetLoadCallback()(kArea, &table, image.data(),
+                                                 static_cast<uint32_t>(image.size()));
     }
     void TearDown() override {
         table.Release();
@@ -42,7 +43,14 @@ cfgw::Writer TraitFile(bool closeSkills) {
     w.Entry("FUNYA_TRAIT_CONFIG_INFO_LIST_BEG").Int(3);
     w.Entry("FUNYA_PASSIVE_SKILL_CONFIG_INFO_LIST_BEG").Int(2);  // its own cursor
     w.Entry("FUNYA_TRAIT_CONFIG_INFO").Int(-1);  // 0xFFFFFFFF: sorted last (unsigned)
-    w.Entry("FUNYA_PASSIVE_SKILL_CONFIG_INFO").Str("skill_b").Str("b2").Int(300).Int(-1).Str("h1").Str("h2").Str("h3")
+    w.Entry("FUNYA_PASSIVE_SKILL_CONFIG_INFO")
+        .Str("skill_b")
+        .Str("b2")
+        .Int(300)
+        .Int(-1)
+        .Str("h1")
+        .Str("h2")
+        .Str("h3")
         .Str("h4");
     w.Entry("FUNYA_TRAIT_CONFIG_INFO").Str("calm");
     w.Entry("FUNYA_TRAIT_CONFIG_INFO").Int(7);

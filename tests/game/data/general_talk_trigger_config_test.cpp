@@ -41,11 +41,23 @@ cfgw::Writer TalkFile() {
     w.Entry("GENERAL_TALK_TRIGGER_DATA_LIST_BEG").Int(5);
     w.Entry("GENERAL_TALK_TRIGGER_DATA").Int(11).Int(12).Int(0x10003).Int(14).Int(15).Str("");
     w.Entry("GENERAL_TALK_TRIGGER_DATA").Int(21).Int(22).Int(23).Int(24);  // short: refused, nothing moves
-    w.Entry("GENERAL_TALK_TRIGGER_DATA").Int(31).Int(32).Int(33).Int(0).Int(0).Str(test::ConditionTextPushing(0))
+    w.Entry("GENERAL_TALK_TRIGGER_DATA")
+        .Int(31)
+        .Int(32)
+        .Int(33)
+        .Int(0)
+        .Int(0)
+        .Str(test::ConditionTextPushing(0))
         .Int(37);
     w.Entry("GENERAL_TALK_TRIGGER_DATA").Int(41).Int(42).Int(43).Int(44).Int(45).Str("not a condition!");
     w.Entry("GENERAL_TALK_TRIGGER_DATA");  // no values: nothing changes
-    w.Entry("GENERAL_TALK_TRIGGER_DATA").Int(51).Int(52).Int(53).Int(54).Int(55).Str(test::ConditionTextPushing(1));
+    w.Entry("GENERAL_TALK_TRIGGER_DATA")
+        .Int(51)
+        .Int(52)
+        .Int(53)
+        .Int(54)
+        .Int(55)
+        .Str(test::ConditionTextPushing(1));
     w.Entry("GENERAL_TALK_TRIGGER_DATA").Int(61).Int(62).Int(63).Int(64).Int(65).Str("");
     w.Entry("GENERAL_TALK_TRIGGER_DATA_LIST_END");
     w.Entry("GENERAL_TALK_TRIGGER_INFO_LIST_BEG").Int(4);

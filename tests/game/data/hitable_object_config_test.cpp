@@ -24,7 +24,8 @@ class HitableObjectFileTest : public ::testing::Test {
 protected:
     bool Load(const cfgw::Writer& w, const cfgw::Knobs& knobs = {}) {
         image = w.Build(knobs);
-        return GDSHitableObject::GetLoadCallback()(kArea, &table, image.data(), static_cast<uint32_t>(image.size()));
+        return GDSHitableObject::GetLoadCallback()(kArea, &table, image.data(),
+                                                   static_cast<uint32_t>(image.size()));
     }
     void TearDown() override {
         table.Release();
