@@ -117,13 +117,4 @@ const CmdEffSclKindItem* GDSCmdEffConfig::FindKindDefinition(const CmdEffSclKind
     return FindKindVariant<CmdEffSclKindItem>(record, charaId, charaClass, size);
 }
 
-uint32_t GDSFunyaConfig::GetPosition(uint32_t list, uint32_t id) const {
-    if (!IsLoaded() || list > 1) return kAbsent;
-    const TRecordList<PendingRecord>& records = m_lists[list];
-    for (uint32_t i = 0; records.Data() != nullptr && i < records.GetCount(); ++i) {
-        if (records.Data()[i].id == id) return static_cast<uint16_t>(i);
-    }
-    return kAbsent;
-}
-
 }  // namespace vesk

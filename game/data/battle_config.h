@@ -26,6 +26,8 @@
 #include "game/data/encount_config.h"
 #include "game/data/chara_config.h"
 #include "game/data/config_table.h"
+#include "game/data/funya_config.h"
+#include "game/data/hitable_object_config.h"
 #include "game/event/event_condition.h"
 
 namespace vesk {
@@ -361,20 +363,5 @@ private:
 
 bool LoadCmdEffConfig(GDSCmdEffConfig* table, uint8_t areaId, const void* data, uint32_t size);
 
-class GDSHitableObject final : public TLookupTable<varo::CResDataMemory, 2> {
-public:
-    VESK_LOOKUP_TABLE_HEAD(GDSHitableObject)
-    const PendingRecord* FindHitableObject(uint32_t id) const { return FindIn(0, id); }
-};
-class GDSFunyaConfig final : public TLookupTable<varo::CResDataMemory, 2> {
-public:
-    VESK_LOOKUP_TABLE_HEAD(GDSFunyaConfig)
-    static constexpr uint32_t kAbsent = 0xFFFFFFFFu;
-    const PendingRecord* FindTrait(const uint32_t& id) const { return FindIn(0, id); }
-    const PendingRecord* FindPassiveSkill(const uint32_t& id) const { return FindIn(1, id); }
-    // The position of the id in the list (0 traits, 1 passive skills) as 16 bits; kAbsent when
-    // it is not there.
-    uint32_t GetPosition(uint32_t list, uint32_t id) const;
-};
 
 }  // namespace vesk

@@ -224,6 +224,11 @@ inline bool HasWrittenReaders(std::string_view table) {
         "vesk::GDSEffectLocusConfig",
         "vesk::GDSEffMapEnv",
         "vesk::GDSEffectConfig",
+        "vesk::GDSMagicDevelopmentConfig",
+        "vesk::GDSFunyaConfig",
+        "vesk::GDSFunyaTunnelConfig",
+        "vesk::GDSGeneralTalkTrigger",
+        "vesk::GDSHitableObject",
     };
     for (std::string_view name : kWritten) {
         if (table == name) return true;

@@ -148,16 +148,5 @@ TEST(BattleSteffTest, InstallBindsHandlersByName) {
     table.Release();
 }
 
-TEST(FunyaConfigTest, PositionsAreSixteenBitOrAllOnes) {
-    PendingRecord traits[2] = {{4}, {8}};
-    GDSFunyaConfig table;
-    table.m_lists[0].Init(traits, 2);
-    table.MarkLoaded(&ReleaseMemoryTable, 0);
-    EXPECT_EQ(table.GetPosition(0, 8), 1u);
-    EXPECT_EQ(table.GetPosition(0, 5), GDSFunyaConfig::kAbsent);
-    EXPECT_EQ(table.GetPosition(1, 4), GDSFunyaConfig::kAbsent);
-    table.Release();
-}
-
 }  // namespace
 }  // namespace vesk
