@@ -63,6 +63,10 @@ public:
     // Hands the queued messages over: the queue is empty afterwards.
     void ClearInfoMessages() { m_infoMessageCount = 0; }
 
+    // Set when a quest was taken up or cleared; the quest list rebuilds and clears it.
+    void SetQuestListChanged(bool changed) { m_questListChanged = changed ? 1 : 0; }
+    bool IsQuestListChanged() const { return m_questListChanged != 0; }
+
     // The collision step of one frame: every body collision object in use is refreshed, then
     // the world's collision list runs its hit tests with the step time.
     void StepCollision(float stepTime);
@@ -75,6 +79,7 @@ private:
     CModelController m_models;
     WORLD_INFO_MESSAGE m_infoMessages[kInfoMessageCapacity];
     uint32_t m_infoMessageCount = 0;
+    uint8_t m_questListChanged = 0;
 };
 
 CScnGameWorld* GetScnGameWorld();
