@@ -29,6 +29,21 @@ bool SpotLayout(const TELE_SPOT_INFO* spot, float (&outPosition)[3], float& outV
     return true;
 }
 
+// The caption entry of the pair: the map's caption run, the entry keyed by the area (a plain
+// entry for area 0). Whether the caption was shown before plays no part.
+const MapCaptionEntry* FindMapCaption(const GDSMapCaptionConfig& captions, uint32_t areaId, uint32_t mapId) {
+    const MapCaptionRecord* record = captions.FindCaptionConfig(mapId);
+    if (record == nullptr) return nullptr;
+    for (uint32_t i = 0; i < record->count; ++i) {
+        const MapCaptionEntry* entry = captions.m_entries.At16(static_cast<uint16_t>(record->first + i));
+        if (entry == nullptr) continue;
+        const bool fits = areaId != 0 ? entry->mode == MapCaptionEntry::kKeyed && static_cast<uint32_t>(entry->value) == areaId
+                                      : entry->mode == MapCaptionEntry::kPlain;
+        if (fits) return entry;
+    }
+    return nullptr;
+}
+
 }  // namespace map_queries_detail
 
 uint8_t GetMapKind(const uint32_t& mapId) {
@@ -84,7 +99,8 @@ const MAP_DATA_INFO* FindMapConfigData(uint32_t mapId) {
 
 const char* TakeMapCaption(uint32_t areaId, uint32_t mapId) {
     const auto* captions = LoadedGameTable<GDSMapCaptionConfig>(GameDataSlot::MapCaptionConfig);
-    const MapCaptionEntry* entry = captions != nullptr ? captions->FindCaption(mapId, areaId) : nullptr;
+    const MapCaptionEntry* entry =
+        captions != nullptr ? map_queries_detail::FindMapCaption(*captions, areaId, mapId) : nullptr;
     if (entry == nullptr) return nullptr;
     const uint32_t flag = static_cast<uint32_t>(entry->flagNameHash);
     SetGlobalBitFlag(&flag, 1);

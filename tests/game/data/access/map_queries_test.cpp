@@ -157,6 +157,9 @@ TEST_F(MapQueriesTest, CaptionsLayoutIndexesNpcsAndSkillLearnEntries) {
     EXPECT_STREQ(TakeMapCaption(4, 50), "Harbor");
     const uint32_t seen = "cap_seen"_h;
     EXPECT_TRUE(GetGlobalBitFlag(&seen));
+    EXPECT_STREQ(TakeMapCaption(4, 50), "Harbor");  // taken again: the same text, the flag stays set
+    EXPECT_TRUE(GetGlobalBitFlag(&seen));
+    EXPECT_EQ(TakeMapCaption(4, 51), nullptr);
 
     std::vector<LayoutPoint> points{{0, 11, 0, 0, 0, 0, 0}, {0, 22, 0, 0, 0, 0, 0}, {0, 22, 0, 0, 0, 0, 0}};
     GDSLayoutConfig& layouts = Table<GDSLayoutConfig>(GameDataSlot::LayoutConfig);
