@@ -122,6 +122,23 @@ TEST_F(RouteSearchTest, SameMapMissingIdsAndUnreachableTargets) {
     EXPECT_EQ(capacity, 4);
 }
 
+TEST_F(RouteSearchTest, LongChainsEndAtThePoolLimit) {
+    // 1,100 maps in a row, each with an exit back and one forward: the route to the last map
+    // needs more edges than the pool holds, so the search stops without a route; a nearer
+    // target is still found.
+    std::vector<std::pair<int32_t, std::vector<Exit>>> maps;
+    for (int32_t m = 1; m <= 1100; ++m) {
+        std::vector<Exit> exits;
+        if (m > 1) exits.push_back({m * 10, m - 1, (m - 1) * 10 + 1});
+        if (m < 1100) exits.push_back({m * 10 + 1, m + 1, (m + 1) * 10});
+        maps.push_back({m, exits});
+    }
+    Load(maps);
+    EXPECT_TRUE(Steps(1, 0, 1100).empty());
+    EXPECT_EQ(Steps(1, 0, 300), (std::vector<uint32_t>{11}));
+    EXPECT_EQ(Steps(500, 0, 400), (std::vector<uint32_t>{5000}));
+}
+
 TEST_F(RouteSearchTest, PoolLimitStopsTheExpansion) {
     Load({{1, {{11, 2, 21}}}, {2, {{21, 1, 11}, {22, 3, 31}}}, {3, {{31, 2, 22}, {32, 3, 32}}}});
     RouteCandidate results[RouteSearchState::kCandidateCapacity] = {};
