@@ -3,11 +3,16 @@
 
 #include "engine/foundation/clock.h"
 #include "engine/foundation/float_convert.h"
+#include "engine/foundation/hash.h"
 #include "game/battle/battle_global_param.h"
+#include "game/battle/battle_manager.h"
+#include "game/data/access/chara_skills.h"
+#include "game/data/chara_skill_learn.h"
 #include "game/data/access/loaded_table_internal.h"
 #include "game/data/limit_config.h"
 #include "game/event/event_condition.h"
 #include "game/field/game_system_global_param.h"
+#include "game/field/game_world.h"
 
 namespace vesk {
 namespace play_counters_detail {
@@ -78,6 +83,23 @@ void SetPlayDataQuad(int32_t a, int32_t b, int32_t c, int32_t d) {
 }
 void SetPlayDataScriptByte(uint8_t value) {
     if (CGDDPlayData* play = GetPlayData()) play->m_scriptByte = value;
+}
+
+int32_t GetLeaderBld090Value() {
+    using varo::operator""_h;
+    const CGDDPlayData* play = GetPlayData();
+    const CScnGameWorld* world = GetScnGameWorld();
+    const CBattleManager* battle = GetBattleManager();
+    if (play == nullptr || world == nullptr || battle == nullptr) return 0;
+    const auto slot = static_cast<int8_t>(play->m_controlledCharaIndex);
+    const uint32_t party = world->GetPartyHandle(slot < 0 ? 0u : static_cast<uint32_t>(slot));
+    for (const BtlCharaWork& record : battle->m_charas) {
+        if (record.inUse == 0 || record.partyHandle != party) continue;
+        static constexpr uint32_t kTechnique = "bld_090"_h;
+        const DodivLearnCfgRecord* skill = GetContentSkillOfChara(record.charaHandle, kTechnique, true);
+        return skill != nullptr ? varo::TruncToI32(skill->floats[0]) : 0;
+    }
+    return 0;
 }
 
 void SetPhaseValueA(int32_t value) {

@@ -38,6 +38,9 @@ bool IsSavedByAppVersion301();
 CGDDPlayData* GetPlayData();
 void SetPlayDataQuad(int32_t a, int32_t b, int32_t c, int32_t d);
 void SetPlayDataScriptByte(uint8_t value);
+// The first value of the technique "bld_090" of the party leader's battle character, truncated;
+// 0 without a battle manager, a battle record of the leader or the learnt technique.
+int32_t GetLeaderBld090Value();
 
 // The phase values are the phase status's event request and active event.
 void SetPhaseValueA(int32_t value);

@@ -8,7 +8,13 @@
 #include <vector>
 
 #include "engine/foundation/clock.h"
+#include "engine/foundation/hash.h"
 #include "game/battle/battle_global_param.h"
+#include "game/battle/battle_manager.h"
+#include "game/data/access/chara_status_queries.h"
+#include "game/data/chara_skill_learn.h"
+#include "game/data/flag_queries.h"
+#include "game/field/game_world.h"
 #include "game/data/limit_config.h"
 #include "game/field/game_system_global_param.h"
 #include "tests/support/play_data_root.h"
@@ -111,6 +117,50 @@ TEST_F(PlayCountersTest, MapChangeTakesTheKindOfItsRecordWhenTheConditionHolds) 
     ClearPreviousMapChangeInfo();
     EXPECT_EQ(Phase().m_previousMap.mapId, 0u);
     limits.m_mapChanges.Clear();
+}
+
+TEST_F(PlayCountersTest, LeaderTechniqueValueThroughItsBattleRecord) {
+    using varo::operator""_h;
+    constexpr uint32_t kHero = 0x100;
+    m_data.SetCharaParams({{kHero, 1, nullptr}});
+    m_data.SetFlags(GameDataSlot::FlagConfig, kFlagListInt, {{"tech_bits", 0}});
+    std::vector<DodivLearnCfgRecord> cfgs(1);
+    cfgs[0].id = static_cast<int32_t>("bld_090"_h);
+    cfgs[0].flagId = static_cast<int32_t>("tech_bits"_h);
+    cfgs[0].value3 = 33;  // bit 1
+    cfgs[0].floats[0] = -7.9f;
+    std::vector<DodivLearnInfoRecord> groups{{static_cast<int32_t>(kHero), "dodiv_00_classic"_h, 0, 0, 1}};
+    std::vector<DodivLearnIndexEntry> index{{(uint64_t{kHero} << 32) | "bld_090"_h, 0}};
+    GDSCharaSkillLearn& table = *m_data.Root().GetTable<GDSCharaSkillLearn>(GameDataSlot::CharaSkillLearn);
+    table.m_lists.dodivCfgs.Init(cfgs.data(), 1);
+    table.m_lists.dodivInfos.Init(groups.data(), 1);
+    table.m_learnIndex.Init(index.data(), 1);
+    table.m_learnIndex.SortOnce();
+    table.MarkLoaded(nullptr, 0);
+    const CharaHandle hero = CreateCharaStatus(0, kHero, 3);
+    const uint32_t bits = "tech_bits"_h;
+    SetGlobalIntFlag(&bits, 0x2);
+
+    CScnGameWorld world;
+    world.SetPartyHandle(2, 55);
+    CScnGameWorld* previousWorld = SetScnGameWorld(&world);
+    CBattleManager battle;
+    battle.m_charas[3] = BtlCharaWork{1, hero, 55, kHero, 0, 0, 1, 0};
+    m_data.Data().playData.m_controlledCharaIndex = 2;
+    EXPECT_EQ(GetLeaderBld090Value(), 0);  // no battle
+    SetBattleManager(&battle);
+    EXPECT_EQ(GetLeaderBld090Value(), -7);  // truncated toward zero
+    SetGlobalIntFlag(&bits, 0);
+    EXPECT_EQ(GetLeaderBld090Value(), 0);  // not learnt
+    SetGlobalIntFlag(&bits, 0x2);
+    m_data.Data().playData.m_controlledCharaIndex = 0x80;  // a negative slot counts as slot 0
+    EXPECT_EQ(GetLeaderBld090Value(), 0);
+    world.SetPartyHandle(0, 55);
+    EXPECT_EQ(GetLeaderBld090Value(), -7);
+    SetBattleManager(nullptr);
+    SetScnGameWorld(previousWorld);
+    table.m_lists.ForEachList([](auto& list) { list.Clear(); });
+    table.m_learnIndex.Clear();
 }
 
 TEST(DateToSecondsTest, LeapYearsByTheFourYearRuleAndMonthsClamped) {
