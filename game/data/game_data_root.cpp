@@ -186,6 +186,7 @@ bool SetupGameDataRoot(GameDataRoot& root) {
     container->searchWork.Setup();
     container->armyMissionFlagStatus.ResetArmyMissionFlagStatus();
     container->leafBookFlagStatus.ResetLeafBook();
+    container->questStatus.Reset();
     container->mapMenuHideMask.ResetHideMask();
     container->mapMenuHideMask.ClearWorkMask();
     container->slotBlock.Reset(container->objectStatus);

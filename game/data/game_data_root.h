@@ -20,6 +20,7 @@
 #include "game/save/party_status.h"
 #include "game/save/phase_status.h"
 #include "game/save/play_data.h"
+#include "game/save/quest_status.h"
 
 namespace vesk {
 
@@ -65,7 +66,7 @@ struct GameDataTableSet {
     PlayPartPlace<5> inventoryStatus;
     CGDDCharaStatus charaStatus;
     SearchWorkRecord searchWork;
-    PlayPartPlace<8> questStatus;
+    CGDDQuestStatus questStatus;
     SlotBlock slotBlock;
     ObjectStatusTable objectStatus;
     PlayPartPlace<11> kingdomStatus;

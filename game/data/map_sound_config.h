@@ -90,8 +90,10 @@ public:
         return IsLoaded() ? m_footSteps.At(static_cast<int32_t>(position)) : nullptr;
     }
     // The map music of a map: the enabled entry of the record of "all", else of the map's own
-    // record (when its id is not 0).
+    // record (when its id is not 0); null when there is no "all" record.
     const MapSoundEntry* SelectMapSoundEntry(uint32_t mapId) const;
+    // The ambient sound: the enabled entry of the map's own record (id 0: null).
+    const MapSoundEntry* SelectAmbientSoundEntry(uint32_t mapId) const;
     // The battle music: the asked record first, then the record of "all".
     const MapSoundEntry* SelectBattleSoundEntry(uint32_t id) const;
     static varo::ResDataLoadFn GetLoadCallback();

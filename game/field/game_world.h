@@ -63,6 +63,17 @@ public:
     // Hands the queued messages over: the queue is empty afterwards.
     void ClearInfoMessages() { m_infoMessageCount = 0; }
 
+    // The party entry handle of each party slot (0: none).
+    static constexpr uint32_t kPartySlotCount = 7;
+    uint32_t GetPartyHandle(uint32_t slot) const { return slot < kPartySlotCount ? m_partyHandles[slot] : 0; }
+    void SetPartyHandle(uint32_t slot, uint32_t handle) {
+        if (slot < kPartySlotCount) m_partyHandles[slot] = handle;
+    }
+
+    // Set when a quest was taken up or cleared; the quest list rebuilds and clears it.
+    void SetQuestListChanged(bool changed) { m_questListChanged = changed ? 1 : 0; }
+    bool IsQuestListChanged() const { return m_questListChanged != 0; }
+
     // The collision step of one frame: every body collision object in use is refreshed, then
     // the world's collision list runs its hit tests with the step time.
     void StepCollision(float stepTime);
@@ -75,6 +86,8 @@ private:
     CModelController m_models;
     WORLD_INFO_MESSAGE m_infoMessages[kInfoMessageCapacity];
     uint32_t m_infoMessageCount = 0;
+    uint8_t m_questListChanged = 0;
+    uint32_t m_partyHandles[kPartySlotCount] = {};
 };
 
 CScnGameWorld* GetScnGameWorld();
