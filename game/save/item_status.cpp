@@ -347,6 +347,48 @@ void RefreshItemStatus(ITEM_STATUS* status) {
     ApplySkillLock(status, status->uniqItemId, q);
 }
 
+bool CalcItemStatBlock(const ITEM_STATUS& status, int32_t block[25], ITEM_ATTACK_ATTRIBUTE* attribute) {
+    const GDSItemConfig* items = item_fields::Items();
+    const ItemEquipmentRecord* item = items != nullptr ? items->FindEquipmentItem(status.itemId, true) : nullptr;
+    if (item == nullptr || block == nullptr) return false;
+    for (uint32_t i = 0; i < 25; ++i) block[i] = item->stats[i];
+    const bool cursed = status.bCurce || status.bDLCCurce;
+    const uint32_t q0 = cursed ? 0 : status.quality[0];
+    const uint32_t q1 = cursed ? 0 : status.quality[1];
+    const uint32_t r = status.rarity;
+    const uint8_t rank = item_fields::Rank(item->header);
+    switch (GetItemCategory(item_fields::SubKind(item->header))) {
+        case 1:
+            block[2] += static_cast<int32_t>(q0 * r);
+            block[4] += static_cast<int32_t>(q1 * r);
+            break;
+        case 2:
+            block[3] += static_cast<int32_t>(q0 * r);
+            block[4] += static_cast<int32_t>(q1 * r);
+            break;
+        case 3:
+        case 4:
+            block[5] += static_cast<int32_t>(q0 * r);
+            block[6] += static_cast<int32_t>(q1 * r);
+            break;
+        case 5:
+        case 6: {
+            // Accessories share the rarity row's value between the two qualities by their ratio.
+            const ItemAccAddParamRecord* row = rank >= 1 ? items->GetAccAddParam(rank) : nullptr;
+            if (row == nullptr || status.rareQuality >= 6 || cursed) break;
+            const uint32_t e = row->values[status.rareQuality];
+            if (e == 0 || q0 + q1 == 0) break;
+            const uint32_t g = ((q0 * e * 2) / (q0 + q1) + 1) / 2;
+            block[5] += static_cast<int32_t>(g);
+            block[6] += static_cast<int32_t>(e - g);
+            break;
+        }
+        default: break;
+    }
+    if (attribute != nullptr) *attribute = ITEM_ATTACK_ATTRIBUTE{};
+    return true;
+}
+
 uint32_t GetItemQualityTotal(const ITEM_STATUS& status) {
     if (status.bCurce || status.bDLCCurce) return 0;
     const uint8_t levels = static_cast<uint8_t>(status.lv[0] + status.lv[1]);

@@ -33,6 +33,18 @@ uint32_t RollPassiveSkill(uint32_t itemId, uint32_t slot, uint8_t category, uint
                           const uint32_t pairs[3][2], uint8_t rank);
 // The configuration's values (gauge rates, damage factor, rarity, skills) back onto a saved status.
 void RefreshItemStatus(ITEM_STATUS* status);
+struct ITEM_ATTACK_ATTRIBUTE {
+    uint32_t flags = 0;
+    float value = 0.0f;
+    uint8_t element = 6;  // none
+    uint8_t stateSlot = 8;  // none
+    uint8_t stateValue = 0;
+};
+
+// The piece's 25-value stat block: its item's values plus the quality bonus of its category.
+// False (block untouched) when the item has no equipment record. The attribute, when given, is
+// set to its start values.
+bool CalcItemStatBlock(const ITEM_STATUS& status, int32_t block[25], ITEM_ATTACK_ATTRIBUTE* attribute);
 // 0 when cursed, else the larger base quality plus the enhancement counts (taken as 8 bits).
 uint32_t GetItemQualityTotal(const ITEM_STATUS& status);
 

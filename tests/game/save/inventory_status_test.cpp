@@ -35,6 +35,7 @@ protected:
         m_equipment[1].extra[3] = static_cast<int32_t>("alt_a"_h);
         m_equipment[1].extra[5] = static_cast<int32_t>("alt_b"_h);
         m_equipment[0].rateKey = 2;
+        m_equipment[0].stats[0] = 50;  // maximum HP
         m_rates = {{2, {150, 80, 60, 40, 20}}};
         m_unique.resize(1);
         m_unique[0].header.itemId = "sword_u"_h;
@@ -414,6 +415,69 @@ TEST_F(InventoryTest, PendingStatusesTakeTheLowestFreeSlotUnderAFreshSerial) {
     table.ClearPendingStatuses();
     EXPECT_EQ(table.FindPendingStatus(b), nullptr);
     EXPECT_EQ(table.FindPendingStatus(0), nullptr);
+}
+
+TEST_F(InventoryTest, APieceWornByOneCharacterIsRefusedToAnotherWithNothingChanged) {
+    CGDDInventoryStatus& inv = Inv();
+    CGDDCharaStatus& charas = m_data.Data().charaStatus;
+    const CharaHandle a = charas.AddChara(0, "a"_h);
+    const CharaHandle b = charas.AddChara(0, "b"_h);
+    const ItemHandle sword = inv.AddItem("sword"_h, 1, nullptr);
+    const ItemHandle other = inv.AddItem("sword"_h, 1, nullptr);
+    charas.GetCharaStatus(a)->nowHp = 10;
+    charas.GetList(0)->entries[a.Index()].work->stats[0][0] = 100;
+
+    ASSERT_TRUE(charas.EquipCharaWeaponSet(a, sword, 0, -1));  // first free set, and current: the column is empty
+    EXPECT_EQ(charas.GetCharaEquipItem(a, 0, -1), sword);
+    EXPECT_EQ(charas.GetCharaEquipSlotIndex(a, 0), 0u);
+    EXPECT_EQ(inv.GetEquipmentRecordOfHandle(sword)->equipment_num, 1);
+    EXPECT_EQ(charas.GetCharaStatus(a)->nowHp, 60u);  // current HP moves with the maximum
+
+    // B cannot take A's piece into a set or a column; B keeps what it had.
+    ASSERT_TRUE(charas.EquipCharaWeaponSet(b, other, 0, 1));
+    EXPECT_FALSE(charas.EquipCharaWeaponSet(b, sword, 0, 1));
+    EXPECT_EQ(charas.GetCharaWeaponSetItem(b, 0, 1), other);
+    EXPECT_EQ(inv.GetEquipmentRecordOfHandle(other)->equipment_num, 1);
+    EXPECT_FALSE(charas.EquipCharaColumn(b, sword, 3, -1));
+    EXPECT_TRUE(charas.IsCharaEquipColumnEmpty(b, 3));
+    EXPECT_FALSE(charas.EquipCharaWeaponSet(b, ItemHandle::Make(7, 1), 0, 2));  // no such piece
+    EXPECT_EQ(charas.GetCharaEquipSlotIndex(b, 0), 1u);
+    EXPECT_EQ(charas.GetCharaEquipSlotIndex(b, 2), 255u);
+
+    // Re-equipping the same piece in its own set is allowed; unequipping releases it.
+    EXPECT_TRUE(charas.EquipCharaWeaponSet(a, sword, 0, 0));
+    EXPECT_EQ(inv.GetEquipmentRecordOfHandle(sword)->equipment_num, 1);
+    charas.UnequipCharaItem(a, sword);
+    EXPECT_TRUE(charas.IsCharaEquipColumnEmpty(a, 0));
+    EXPECT_EQ(inv.GetEquipmentRecordOfHandle(sword)->equipment_num, 0);
+    EXPECT_EQ(charas.GetCharaStatus(a)->nowHp, 10u);
+    EXPECT_TRUE(charas.EquipCharaColumn(b, sword, 3, -1));
+    EXPECT_EQ(inv.GetEquipmentRecordOfHandle(sword)->equipment_num, 1);
+}
+
+TEST_F(InventoryTest, SecondSetsReduceToSetZeroStillHeld) {
+    CGDDInventoryStatus& inv = Inv();
+    CGDDCharaStatus& charas = m_data.Data().charaStatus;
+    const CharaHandle a = charas.AddChara(0, "a"_h);
+    const ItemHandle x = inv.AddItem("sword"_h, 1, nullptr);
+    const ItemHandle y = inv.AddItem("sword"_h, 1, nullptr);
+    VS_CHARA_STATUS_P& s = *charas.GetCharaStatus(a);
+    s.wepon_slotHdl_sub[1] = x;  // as a loaded save may hold them
+    s.wepon_slotHdl_sub[2] = y;
+    s.equip_hadle[1] = y;
+    inv.HoldEquipItem(x);
+    inv.HoldEquipItem(y);
+    charas.ReduceCharaSubWeaponSets(a);
+    EXPECT_EQ(s.wepon_slotHdl_sub[0], x);
+    EXPECT_FALSE(s.wepon_slotHdl_sub[1]);
+    EXPECT_FALSE(s.wepon_slotHdl_sub[2]);
+    EXPECT_FALSE(s.equip_hadle[1]);
+    EXPECT_EQ(inv.GetEquipmentRecordOfHandle(x)->equipment_num, 1);  // moved, and still held
+    EXPECT_EQ(inv.GetEquipmentRecordOfHandle(y)->equipment_num, 0);
+    // A second weapon always goes to set 0, whatever set is asked.
+    EXPECT_TRUE(charas.EquipCharaWeaponSet(a, y, 1, 2));
+    EXPECT_EQ(s.wepon_slotHdl_sub[0], y);
+    EXPECT_EQ(inv.GetEquipmentRecordOfHandle(x)->equipment_num, 0);
 }
 
 }  // namespace
