@@ -56,6 +56,8 @@ struct GameSystemGlobalParam {
     uint32_t equipTierT2[3] = {40, 110, 180};
     uint32_t equipTierT1[3] = {150, 250, 350};
     uint32_t equipSkill1ReleaseLevel = 30;
+    // The map drop weight factor of each game difficulty.
+    float dropFactor[3] = {1.0f, 1.0f, 1.0f};
 };
 static_assert(offsetof(GameSystemGlobalParam, outFadeTime) == 8);
 static_assert(offsetof(GameSystemGlobalParam, overRate) == 16);
