@@ -4,7 +4,9 @@
 // a consumable = its values 15-17 (one per difficulty), an equipment piece's skills 0-2 = extra
 // values 1-3 and its four alternative first skills = extra values 4-7, its gain, loss and power
 // rows = its rank-up, rank-down and rate keys; a unique record's skills = values 3, 4 and 5, its
-// qualities = values 6 and 7, its tier = value 13 and its tier-from-quality flag = value 14.
+// qualities = values 6 and 7, its tier = value 13 and its tier-from-quality flag = value 14; the
+// keep flag of a unique record = its flag 3; an item's sort number = head word 2 and a
+// consumable's class = its head byte.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +48,9 @@ inline uint32_t UniqueSkill(const ItemUniqueRecord& item, uint32_t slot) {
 inline uint32_t UniqueQuality(const ItemUniqueRecord& item, uint32_t index) {
     return index < 2 ? static_cast<uint32_t>(item.values6[index]) : 0u;
 }
+inline uint16_t SortNumber(const ItemHeader& item) { return item.headWord2; }
+inline uint8_t ConsumeClass(const ItemHeader& item) { return item.headByte; }
+inline bool IsKeepFlagged(const ItemUniqueRecord& item) { return item.flag3 != 0; }
 inline uint8_t UniqueTier(const ItemUniqueRecord& item) { return item.value13; }
 inline bool UniqueTierFromQuality(const ItemUniqueRecord& item) { return item.value14 != 0; }
 

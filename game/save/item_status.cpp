@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/foundation/float_convert.h"
+#include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
 #include "game/data/access/item_checks.h"
 #include "game/data/battle_config.h"
@@ -387,6 +388,36 @@ bool CalcItemStatBlock(const ITEM_STATUS& status, int32_t block[25], ITEM_ATTACK
     }
     if (attribute != nullptr) *attribute = ITEM_ATTACK_ATTRIBUTE{};
     return true;
+}
+
+uint32_t GetItemPassiveCurse(const ITEM_STATUS& status) {
+    using namespace item_status_detail;
+    if (!status.bCurce && !status.bDLCCurce) return 0;
+    const GDSItemConfig* items = item_fields::Items();
+    const ItemEquipmentRecord* item = items != nullptr ? items->FindEquipmentItem(status.itemId, true) : nullptr;
+    if (item == nullptr) return 0;
+    const uint8_t category = GetItemCategory(item_fields::SubKind(item->header));
+    if (status.bDLCCurce) {
+        if (category == 3 || category == 4) return varo::ConstCrc32("passive_dlc_curce_11");
+        if (category == 5 || category == 6) return varo::ConstCrc32("passive_dlc_curce_21");
+        return varo::ConstCrc32("passive_dlc_curce_01");
+    }
+    uint64_t sum = 0;
+    PassiveView view;
+    for (uint32_t skill : status.skillId) {
+        if (FindPassive(skill, view)) sum += view.level;
+    }
+    static constexpr uint32_t kWeaponCurses[3] = {varo::ConstCrc32("passive_curce_01"),
+                                                  varo::ConstCrc32("passive_curce_02"),
+                                                  varo::ConstCrc32("passive_curce_03")};
+    static constexpr uint32_t kOtherCurses[3] = {varo::ConstCrc32("passive_curce_11"),
+                                                 varo::ConstCrc32("passive_curce_12"),
+                                                 varo::ConstCrc32("passive_curce_13")};
+    const uint32_t* group = category == 1 || category == 2 ? kWeaponCurses : kOtherCurses;
+    for (uint32_t i = 0; i < 3; ++i) {
+        if (FindPassive(group[i], view) && view.level >= sum) return group[i];
+    }
+    return group[2];
 }
 
 uint32_t GetItemQualityTotal(const ITEM_STATUS& status) {

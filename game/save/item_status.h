@@ -45,6 +45,10 @@ struct ITEM_ATTACK_ATTRIBUTE {
 // False (block untouched) when the item has no equipment record. The attribute, when given, is
 // set to its start values.
 bool CalcItemStatBlock(const ITEM_STATUS& status, int32_t block[25], ITEM_ATTACK_ATTRIBUTE* attribute);
+// The passive a cursed piece has in place of its own (0 when not cursed or no equipment): the
+// downloadable-content curse by category, else the first of its category group's curse passives
+// whose level reaches the sum of the piece's passive levels (the third when none does).
+uint32_t GetItemPassiveCurse(const ITEM_STATUS& status);
 // 0 when cursed, else the larger base quality plus the enhancement counts (taken as 8 bits).
 uint32_t GetItemQualityTotal(const ITEM_STATUS& status);
 
