@@ -16,6 +16,7 @@
 #include "game/data/flag_queries.h"
 #include "game/data/game_data_root.h"
 #include "game/save/army_mission_flag_status.h"
+#include "game/save/inventory_status.h"
 #include "game/save/leaf_book_flag_status.h"
 #include "game/save/map_menu_hide_mask.h"
 #include "game/save/save_summary.h"
@@ -115,6 +116,7 @@ void LoadBlockOfType(uint32_t typeId, const uint8_t* at, uint32_t remaining, uin
         case CGDDMapMenuHideMask::kTypeId: return LoadBlock<CGDDMapMenuHideMask>(at, remaining, blockBytes);
         case CGDDArmyMissionFlagStatus::kTypeId: return LoadBlock<CGDDArmyMissionFlagStatus>(at, remaining, blockBytes);
         case CGDDLeafBookFlagStatus::kTypeId: return LoadBlock<CGDDLeafBookFlagStatus>(at, remaining, blockBytes);
+        case CGDDInventoryStatus::kTypeId: return LoadBlock<CGDDInventoryStatus>(at, remaining, blockBytes);
         default: return;
     }
 }

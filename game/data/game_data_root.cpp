@@ -183,6 +183,7 @@ bool SetupGameDataRoot(GameDataRoot& root) {
                        &container->leafBookFlagStatus, &container->systemSaveData};
     for (uint32_t i = 0; i < 16; ++i) root.m_playParts[i] = parts[i];
     container->charaStatus.SetupLists(kPlayPartAreaId);
+    container->inventoryStatus.Init(kPlayPartAreaId);
     container->searchWork.Setup();
     container->armyMissionFlagStatus.ResetArmyMissionFlagStatus();
     container->leafBookFlagStatus.ResetLeafBook();
@@ -198,6 +199,7 @@ void ReleaseGameDataRoot(GameDataRoot& root) {
     GameDataTableSet* container = root.m_pContainer;
     if (container == nullptr) return;
     container->charaStatus.ReleaseLists();
+    container->inventoryStatus.ReleaseBattleList();
     container->searchWork.Release();
     container->npcLists.present.Release();
     container->npcLists.talks.Release();

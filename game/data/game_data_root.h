@@ -15,6 +15,8 @@
 #include "game/save/army_mission_flag_status.h"
 #include "game/save/chara_status.h"
 #include "game/save/flag_status.h"
+#include "game/save/inventory_status.h"
+#include "game/save/item_status.h"
 #include "game/save/leaf_book_flag_status.h"
 #include "game/save/map_menu_hide_mask.h"
 #include "game/save/party_status.h"
@@ -63,7 +65,8 @@ struct GameDataTableSet {
     CGDDFlagStatus flagStatus;
     CGDDPhaseStatus phaseStatus{kPlayPartAreaId};
     CGDDPlayData playData;
-    PlayPartPlace<5> inventoryStatus;
+    CGDDInventoryStatus inventoryStatus;
+    CPendingStatusTable pendingStatuses;  // statuses of dropped pieces, never saved
     CGDDCharaStatus charaStatus;
     SearchWorkRecord searchWork;
     CGDDQuestStatus questStatus;

@@ -48,6 +48,16 @@ struct GameSystemGlobalParam {
     float expAdd_param1 = 2.1f;
     float expAdd_param2 = 2000.0f;
     float expAdd_param3 = 200.0f;
+    // Equipment rarity tiers: the thresholds (out of 1000) of tiers 5 down to 1, per rarity row
+    // (the game difficulty), and the passive level below which skill slot 1 comes released.
+    uint32_t equipTierT5[3] = {0, 0, 0};
+    uint32_t equipTierT4[3] = {0, 10, 20};
+    uint32_t equipTierT3[3] = {20, 40, 70};
+    uint32_t equipTierT2[3] = {40, 110, 180};
+    uint32_t equipTierT1[3] = {150, 250, 350};
+    uint32_t equipSkill1ReleaseLevel = 30;
+    // The map drop weight factor of each game difficulty.
+    float dropFactor[3] = {1.0f, 1.0f, 1.0f};
 };
 static_assert(offsetof(GameSystemGlobalParam, outFadeTime) == 8);
 static_assert(offsetof(GameSystemGlobalParam, overRate) == 16);
