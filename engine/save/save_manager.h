@@ -64,7 +64,7 @@ public:
         static constexpr uint32_t kFileNameSize = 64;
         enum State : uint8_t { kIdle = 0, kWriting = 1, kReading = 2 };
 
-        uint64_t operation = 0;  // the controller's running operation; 0 = none
+        SaveFileRecord* file = nullptr;  // the controller's open file while an operation runs
         uint32_t handle = 0;
         char fileName[kFileNameSize] = "data.bin";
         void* data = nullptr;
@@ -98,9 +98,10 @@ public:
     uint32_t Open();
     // Names the handle's file. False for an unknown or busy handle, or a name that does not fit.
     bool SetFileName(uint32_t handle, const char* fileName);
-    // Starts an asynchronous write or read on an idle handle. False (error flag set) when the
-    // controller refuses; false without a change for an unknown or busy handle. A read with no
-    // buffer lets the controller supply one, which the handle then owns.
+    // Starts an asynchronous write or read on an idle handle. False (error flag set, the
+    // controller's result kept) when the controller refuses; false without a change for an
+    // unknown or busy handle. A read with no buffer gets one of the file's size from the
+    // manager's memory area, which the handle then owns.
     bool Write(uint32_t handle, const void* data, uint32_t size, uint32_t option);
     bool Read(uint32_t handle, void* buffer, uint32_t size, uint32_t option);
     // State 0, or no such handle.
@@ -109,6 +110,8 @@ public:
     // Copies min(size, length) bytes of an idle handle's data.
     bool CopyData(uint32_t handle, void* buffer, uint32_t length) const;
     bool GetResult(uint32_t handle, bool* error, uint8_t (&result)[kSaveResultSize]) const;
+    // The controller's progress of the handle's running operation (false when it gives none).
+    bool GetProgress(uint32_t handle, float& progress);
     // Ends a running operation, frees an owned buffer and forgets the handle.
     bool Close(uint32_t handle);
     bool SelectController(uint32_t index);
@@ -136,7 +139,7 @@ public:
 
 private:
     HandleData* FindHandleData(uint32_t handle) { return handle ? m_handles.FindByKey(handle) : nullptr; }
-    bool Begin(uint32_t handle, void* data, uint32_t size, uint32_t option, SaveOperationKind kind);
+    bool Begin(uint32_t handle, void* data, uint32_t size, uint32_t option, bool write);
     void FinishStep(HandleData& record, int32_t answer);
     void FreeOwnedData(HandleData& record);
 

@@ -94,6 +94,9 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/data/oneplace_config.h"
 #include "game/data/zaduzorav_quest_config.h"
 #include "game/menu/menu_kb_gaiji_config.h"
+#include "engine/save/steam_utility.h"
+#include "platform/store/store.h"
+#include "tests/support/temp_folder.h"
 
 namespace varo {
 namespace {
@@ -1103,6 +1106,27 @@ TEST_F(ProgramFrames, TheStartUpLoadsTheKeyboardGlyphTable) {
     EXPECT_STREQ(glyphs.GetKeyGlyph(0, 1), "[Enter]");
     EXPECT_STREQ(glyphs.GetKeyGlyph(1, 0), "[Space]");
     EXPECT_STREQ(glyphs.GetKeyGlyph(1, 2), "[Esc]");
+}
+
+// The store platform layer starts with the program; each frame runs its pump, which delivers
+// the stats and carries out a requested stats store.
+TEST_F(ProgramFrames, TheFramesRunTheStorePlatformStep) {
+    ASSERT_TRUE(IsPlatformInitialised());
+    EXPECT_EQ(GetPlatformGameLanguage(), 1);  // the sample setting's "english"
+    test::TempFolder folder;
+    const plat::store::StoreSetting kept = plat::store::GetStoreSetting();
+    plat::store::StoreSetting setting = kept;
+    setting.saveFolder = folder.Join("remote");
+    plat::store::SetStoreSetting(setting);
+    const uint32_t runs = plat::store::GetStoreCallbackRuns();
+    Frames(3);
+    EXPECT_EQ(plat::store::GetStoreCallbackRuns(), runs + 3);
+    EXPECT_NE(GetSteamUtility().m_statsUser, 0u);
+    const uint32_t stores = plat::store::GetStatsStoreCount();
+    RequestStatsStore();
+    Frames(2);
+    EXPECT_EQ(plat::store::GetStatsStoreCount(), stores + 1);
+    plat::store::SetStoreSetting(kept);
 }
 
 TEST_F(ProgramFrames, HeapUseStaysFlatOverThousandsOfFrames) {
