@@ -2,6 +2,7 @@
 // settings' lists: mode 1 stands for the full-screen list, mode 0 for the window list.
 #include "engine/app/frame_services_engine.h"
 
+#include "engine/app/app_game_hooks.h"
 #include "engine/save/steam_utility.h"
 
 #include "engine/app/file_system_start.h"
@@ -23,6 +24,11 @@ uint8_t SizeListMode(bool fullScreen) {
 
 void CEngineFrameServices::StoreStep() {
     if (IsPlatformInitialised()) RunPlatformFrame();
+}
+
+bool CEngineFrameServices::IsSaveBusy() {
+    const AppGameHooks& hooks = GetAppGameHooks();
+    return hooks.saveRequestRunning != nullptr && hooks.saveRequestRunning();
 }
 
 bool CEngineFrameServices::PumpMessages() {

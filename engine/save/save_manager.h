@@ -20,18 +20,18 @@ public:
     struct RequestSlot {
         // What the save-data dialog is handed whole.
         struct DialogParam {
-            uint32_t mode;  // bit 0: the save error message, clear: the load error message
-            uint8_t enabled;
-            char text1[32];
-            uint64_t value1;
-            uint32_t value2;
-            char text2[32];
-            uint64_t value3;
-            uint64_t value4;
-            uint32_t value5;
-            uint32_t value6;
-            uint64_t value7;  // with value8: the 16 bytes the dialog reads
-            uint64_t value8;
+            uint32_t flags;  // the kind flags; bit 16: not confirmed; bit 28: the result is an error
+            uint8_t slotKind;
+            char slotName[32];
+            const char (*slotList)[32];  // the request's slot list
+            uint32_t slotCount;
+            char proposedName[32];  // a new slot the dialog may offer; empty when none
+            const void* image;
+            void* buffer;  // the manager's dialog buffer
+            uint32_t bufferSize;
+            uint32_t reserved;
+            SAVE_RESULT result;
+            void* context;  // the caller's
         };
 
         using StepFn = void (*)(CSaveManager* manager, RequestSlot* slot);
@@ -51,8 +51,9 @@ public:
         char fileName[128];
         char listedNames[kListedNameCount][32];
         uint32_t listedNameCount;
-        uint8_t result[16];  // the save controller's report; first an i32 result code
-        uint8_t loadOption;
+        SAVE_RESULT result;  // the save controller's report
+        uint8_t loadOption;  // report errors (a load may clear it)
+        uint8_t runCount;  // runs of a save that failed and was run again
 
         RequestSlot();
         void Reset();

@@ -48,6 +48,7 @@
 #include "engine/runtime/error_code.h"
 #include "engine/runtime/system_config.h"
 #include "engine/save/save_controller_steam.h"
+#include "game/save/save_request_manager.h"
 #include "engine/save/save_manager.h"
 #include "game/app/display_targets.h"
 #include "game/app/hold_func.h"
@@ -195,7 +196,12 @@ void CMainComponent::UpdatePhase01() {
     varo::SetDualShock4Active(varo::IsDualShock4InUse());  // 5
     ToggleScreenModeOnAltEnter();  // 6
     varo::GetInputCtrlList().UpdateAll(varo::GetUnclampedFrameTime());  // 7
-    if (varo::CSaveManager* saves = varo::GetSaveManager()) saves->Update();  // 8
+    // 8: the save requests (their file handles first).
+    if (CSaveRequestManager::IsCreated()) {
+        CSaveRequestManager::Update();
+    } else if (varo::CSaveManager* saves = varo::GetSaveManager()) {
+        saves->Update();
+    }
     varo::UpdateInstallManager();
     varo::FileLoadManager& loader = varo::GetFileLoadManager();  // 9
     if (loader.IsInitialized()) loader.Update();
@@ -510,6 +516,7 @@ void ScenesTerm() {
 
 void GameListsTerm() {
     TermGameSystems();  // the fade slots and the screen-effect controller
+    CSaveRequestManager::Term();
     ShutdownGameData();
     PropertyValues::Release();
     ReleaseManagerLists();

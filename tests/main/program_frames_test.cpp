@@ -95,6 +95,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/data/zaduzorav_quest_config.h"
 #include "game/menu/menu_kb_gaiji_config.h"
 #include "engine/save/steam_utility.h"
+#include "game/save/save_request_manager.h"
 #include "platform/store/store.h"
 #include "tests/support/temp_folder.h"
 
@@ -1126,6 +1127,39 @@ TEST_F(ProgramFrames, TheFramesRunTheStorePlatformStep) {
     RequestStatsStore();
     Frames(2);
     EXPECT_EQ(plat::store::GetStatsStoreCount(), stores + 1);
+    plat::store::SetStoreSetting(kept);
+}
+
+// The start-up makes the save request manager over the store's remote storage; the frames run
+// a save and a load of a slot through the platform's pump.
+TEST_F(ProgramFrames, TheFramesRunASaveAndALoadThroughTheStore) {
+    ASSERT_TRUE(vesk::CSaveRequestManager::IsCreated());
+    test::TempFolder folder;
+    const plat::store::StoreSetting kept = plat::store::GetStoreSetting();
+    plat::store::StoreSetting setting = kept;
+    setting.saveFolder = folder.Join("remote");
+    plat::store::SetStoreSetting(setting);
+    const std::string bytes = "a game in slot 3";
+    vesk::SAVE_WRITE_PARAM write;
+    write.slotNumber = 3;
+    write.data = bytes.data();
+    write.size = static_cast<uint32_t>(bytes.size());
+    const uint32_t save = vesk::CSaveRequestManager::RequestSave(write, true);
+    ASSERT_NE(save, 0u);
+    EXPECT_TRUE(CanEndNow() == false);  // a quit waits for the save
+    for (int i = 0; i < 20 && vesk::CSaveRequestManager::GetRequestState(save) == vesk::kSaveRequestRunning; ++i) Frames(1);
+    EXPECT_EQ(vesk::CSaveRequestManager::GetRequestState(save), vesk::kSaveRequestSucceeded);
+    vesk::CSaveRequestManager::ReleaseRequest(save);
+    vesk::SAVE_READ_PARAM read;
+    read.slotNumber = 3;
+    const uint32_t load = vesk::CSaveRequestManager::RequestLoad(read, true);
+    for (int i = 0; i < 20 && vesk::CSaveRequestManager::GetRequestState(load) == vesk::kSaveRequestRunning; ++i) Frames(1);
+    const void* data = nullptr;
+    uint32_t size = 0;
+    ASSERT_TRUE(vesk::CSaveRequestManager::GetLoadedData(load, data, size));
+    EXPECT_EQ(std::string(static_cast<const char*>(data), size), bytes);
+    vesk::CSaveRequestManager::ReleaseRequest(load);
+    EXPECT_TRUE(CanEndNow());
     plat::store::SetStoreSetting(kept);
 }
 
