@@ -20,6 +20,7 @@
 #include "game/save/party_status.h"
 #include "game/save/phase_status.h"
 #include "game/save/play_data.h"
+#include "game/save/system_save_data.h"
 
 namespace vesk {
 
@@ -72,7 +73,7 @@ struct GameDataTableSet {
     CGDDMapMenuHideMask mapMenuHideMask;
     CGDDArmyMissionFlagStatus armyMissionFlagStatus;
     CGDDLeafBookFlagStatus leafBookFlagStatus;
-    PlayPartPlace<15> systemSaveData;
+    CSystemSaveData systemSaveData;
 
     // The table of slot i, or null past the last slot.
     varo::CResData* GetSlotTable(uint32_t slot);
