@@ -48,6 +48,7 @@
 #include "engine/runtime/error_code.h"
 #include "engine/runtime/system_config.h"
 #include "engine/save/save_controller_steam.h"
+#include "game/save/game_save_control.h"
 #include "game/save/save_request_manager.h"
 #include "engine/save/save_manager.h"
 #include "game/app/display_targets.h"
@@ -516,6 +517,7 @@ void ScenesTerm() {
 
 void GameListsTerm() {
     TermGameSystems();  // the fade slots and the screen-effect controller
+    TermGameSaveControl(GetGameSaveControl());
     CSaveRequestManager::Term();
     ShutdownGameData();
     PropertyValues::Release();
@@ -529,6 +531,9 @@ bool FirstSceneStep() {
     const bool scene = CreateFirstScene();
     if (scene) varo::ResetFadeSlots(varo::GetFadeSlotSet());  // the main scene's start
     if (data) BeginMainSceneData();
+    // The save state over the live parts, and the installation's options from the "SYSTEM"
+    // slot (a first run has none: the defaults stay, quietly).
+    if (data && InitGameSaveControl(GetGameSaveControl())) RequestLoadSystemData(GetGameSaveControl(), false);
     return scene;
 }
 

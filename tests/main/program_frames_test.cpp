@@ -95,6 +95,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/data/zaduzorav_quest_config.h"
 #include "game/menu/menu_kb_gaiji_config.h"
 #include "engine/save/steam_utility.h"
+#include "game/save/game_save_control.h"
 #include "game/save/save_request_manager.h"
 #include "platform/store/store.h"
 #include "tests/support/temp_folder.h"
@@ -1160,6 +1161,37 @@ TEST_F(ProgramFrames, TheFramesRunASaveAndALoadThroughTheStore) {
     EXPECT_EQ(std::string(static_cast<const char*>(data), size), bytes);
     vesk::CSaveRequestManager::ReleaseRequest(load);
     EXPECT_TRUE(CanEndNow());
+    plat::store::SetStoreSetting(kept);
+}
+
+// The start-up asks for the system data; a whole game saved through the frames loads back
+// into the live game's parts.
+TEST_F(ProgramFrames, AWholeSaveIsLoadedIntoTheLiveGame) {
+    vesk::GameSaveControl& control = vesk::GetGameSaveControl();
+    ASSERT_NE(control.snapshot, nullptr);
+    for (int i = 0; i < 20 && vesk::IsAnySaveSlotBusy(control); ++i) Frames(1);
+    EXPECT_FALSE(vesk::IsAnySaveSlotBusy(control));  // the start-up's system load is done
+    test::TempFolder folder;
+    const plat::store::StoreSetting kept = plat::store::GetStoreSetting();
+    plat::store::StoreSetting setting = kept;
+    setting.saveFolder = folder.Join("remote");
+    plat::store::SetStoreSetting(setting);
+    vesk::GameDataTableSet& game = *vesk::GetGameDataContainer();
+    const int32_t money = game.playData.m_Permanent.money;
+    game.playData.m_Permanent.money = 4321;
+    game.flagStatus.SetIntFlag(5, 77);
+    ASSERT_TRUE(vesk::SaveGame(control, 6, 0, false, nullptr));
+    for (int i = 0; i < 20 && vesk::IsAnySaveSlotBusy(control); ++i) Frames(1);
+    EXPECT_EQ(control.lastFailure, 0);
+    game.playData.m_Permanent.money = 1;
+    game.flagStatus.SetIntFlag(5, 0);
+    ASSERT_TRUE(vesk::RequestLoadGame(control, 6, vesk::kSaveSlotUser));
+    for (int i = 0; i < 20 && !vesk::HasLoadedGame(control); ++i) Frames(1);
+    ASSERT_TRUE(vesk::ApplyLoadedSave(control));
+    EXPECT_EQ(game.playData.m_Permanent.money, 4321);
+    EXPECT_EQ(game.flagStatus.GetIntFlag(5), 77);
+    game.playData.m_Permanent.money = money;
+    game.flagStatus.SetIntFlag(5, 0);
     plat::store::SetStoreSetting(kept);
 }
 
