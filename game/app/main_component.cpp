@@ -49,6 +49,7 @@
 #include "engine/runtime/system_config.h"
 #include "engine/save/save_controller_steam.h"
 #include "game/save/game_save_control.h"
+#include "game/save/game_system_registry.h"
 #include "game/save/save_request_manager.h"
 #include "engine/save/save_manager.h"
 #include "game/app/display_targets.h"
@@ -516,8 +517,8 @@ void ScenesTerm() {
 }
 
 void GameListsTerm() {
-    TermGameSystems();  // the fade slots and the screen-effect controller
-    TermGameSaveControl(GetGameSaveControl());
+    DestroyGameSystems();
+    TermGameSystems();  // the fade slots and the screen-effect controller (made before the registry ran)
     CSaveRequestManager::Term();
     ShutdownGameData();
     PropertyValues::Release();
@@ -527,13 +528,16 @@ void GameListsTerm() {
 // The game-data root binds every table before the main scene starts, which then requests its
 // start-up data.
 bool FirstSceneStep() {
-    const bool data = SetupGameData();
+    // The world services in their order: the game-data root with the play-data parts, the save
+    // state over them, and what later subsystems register.
+    CreateGameSystems();
+    const bool data = GetGameDataContainer() != nullptr;
     const bool scene = CreateFirstScene();
     if (scene) varo::ResetFadeSlots(varo::GetFadeSlotSet());  // the main scene's start
     if (data) BeginMainSceneData();
-    // The save state over the live parts, and the installation's options from the "SYSTEM"
-    // slot (a first run has none: the defaults stay, quietly).
-    if (data && InitGameSaveControl(GetGameSaveControl())) RequestLoadSystemData(GetGameSaveControl(), false);
+    // The installation's options from the "SYSTEM" slot (a first run has none: the defaults
+    // stay, quietly).
+    if (IsGameSystemCreated(kGameSystemSaveControl)) RequestLoadSystemData(GetGameSaveControl(), false);
     return scene;
 }
 

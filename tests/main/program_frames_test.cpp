@@ -96,6 +96,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/menu/menu_kb_gaiji_config.h"
 #include "engine/save/steam_utility.h"
 #include "game/save/game_save_control.h"
+#include "game/save/game_system_registry.h"
 #include "game/save/save_request_manager.h"
 #include "platform/store/store.h"
 #include "tests/support/temp_folder.h"
@@ -1167,6 +1168,8 @@ TEST_F(ProgramFrames, TheFramesRunASaveAndALoadThroughTheStore) {
 // The start-up asks for the system data; a whole game saved through the frames loads back
 // into the live game's parts.
 TEST_F(ProgramFrames, AWholeSaveIsLoadedIntoTheLiveGame) {
+    ASSERT_TRUE(vesk::IsGameSystemCreated(vesk::kGameSystemGameDataRoot));
+    ASSERT_TRUE(vesk::IsGameSystemCreated(vesk::kGameSystemSaveControl));
     vesk::GameSaveControl& control = vesk::GetGameSaveControl();
     ASSERT_NE(control.snapshot, nullptr);
     for (int i = 0; i < 20 && vesk::IsAnySaveSlotBusy(control); ++i) Frames(1);
