@@ -67,7 +67,7 @@ struct GameDataTableSet {
     CGDDCharaStatus charaStatus;
     SearchWorkRecord searchWork;
     PlayPartPlace<8> questStatus;
-    SlotBlock slotBlock;
+    BattleOutcomeRecord battleOutcome;
     ObjectStatusTable objectStatus;
     PlayPartPlace<11> kingdomStatus;
     CGDDMapMenuHideMask mapMenuHideMask;

@@ -97,6 +97,9 @@ void ResetPlayDataParts() {
     c->phaseStatus.ResetPhaseStatus();
     c->playData.Reset();
     c->charaStatus.ResetLists();
+    // The battle outcome, and the instance table's owners after it.
+    c->battleOutcome.Reset(c->objectStatus);
+    c->objectStatus.ReleaseAll();
     c->mapMenuHideMask.ResetHideMask();
     c->mapMenuHideMask.ClearWorkMask();
     // The army mission flags and the leaf book too: otherwise a new game, or a load of a file

@@ -75,7 +75,11 @@ TEST_F(GameSystemRegistry, PlayDataPartsGoBackToANewGame) {
     Data().leafBookFlagStatus.m_Permanent.InstData[0].newsID = varo::hash32(7u);
     Data().armyMissionFlagStatus.m_Permanent.lotteryFlagTiming = 12;
     Data().systemSaveData.m_BGMVol = 2;
+    Data().battleOutcome.escaped = 1;
+    Data().objectStatus.records[3].ownerIndex = 2;
     ResetPlayDataParts();
+    EXPECT_TRUE(Data().battleOutcome.FinishedWell());
+    EXPECT_EQ(Data().objectStatus.records[3].ownerIndex, 0u);
     EXPECT_EQ(Data().playData.m_Permanent.money, 0);
     EXPECT_EQ(Data().playData.m_controlledCharaIndex, 255);
     EXPECT_TRUE(Data().playData.m_Permanent.m_QuestIsNonclearSort);
