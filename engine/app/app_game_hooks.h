@@ -69,6 +69,8 @@ struct AppGameHooks {
     // "KbGaijiConfig": loads the keyboard glyph table from the bytes of its file (which the engine
     // reads and frees); null: the file is only read.
     bool (*keyboardGlyphs)(const void* data, uint32_t size) = nullptr;
+    // Whether a save request is running: a quit waits for it (null: never).
+    bool (*saveRequestRunning)() = nullptr;
 };
 
 // Hands the game's record to the engine (before AppInit; again only to replace it whole, as

@@ -17,6 +17,10 @@ void FinishAndPresentFrame(bool limiting);
 class CEngineFrameServices : public IFrameServices {
 public:
     bool PumpMessages() override;
+    // The store platform layer's per-frame step (its callback pump), while it is initialised.
+    void StoreStep() override;
+    // A running save request of the game holds the quit back.
+    bool IsSaveBusy() override;
     // The file layer's per-frame step: asynchronous reads change state only here.
     void UpdateFileSystem() override;
     bool IsGameWindowForeground() override;

@@ -48,6 +48,9 @@
 #include "engine/runtime/error_code.h"
 #include "engine/runtime/system_config.h"
 #include "engine/save/save_controller_steam.h"
+#include "game/save/game_save_control.h"
+#include "game/save/game_system_registry.h"
+#include "game/save/save_request_manager.h"
 #include "engine/save/save_manager.h"
 #include "game/app/display_targets.h"
 #include "game/app/hold_func.h"
@@ -195,7 +198,12 @@ void CMainComponent::UpdatePhase01() {
     varo::SetDualShock4Active(varo::IsDualShock4InUse());  // 5
     ToggleScreenModeOnAltEnter();  // 6
     varo::GetInputCtrlList().UpdateAll(varo::GetUnclampedFrameTime());  // 7
-    if (varo::CSaveManager* saves = varo::GetSaveManager()) saves->Update();  // 8
+    // 8: the save requests (their file handles first).
+    if (CSaveRequestManager::IsCreated()) {
+        CSaveRequestManager::Update();
+    } else if (varo::CSaveManager* saves = varo::GetSaveManager()) {
+        saves->Update();
+    }
     varo::UpdateInstallManager();
     varo::FileLoadManager& loader = varo::GetFileLoadManager();  // 9
     if (loader.IsInitialized()) loader.Update();
@@ -509,7 +517,9 @@ void ScenesTerm() {
 }
 
 void GameListsTerm() {
-    TermGameSystems();  // the fade slots and the screen-effect controller
+    DestroyGameSystems();
+    TermGameSystems();  // the fade slots and the screen-effect controller (made before the registry ran)
+    CSaveRequestManager::Term();
     ShutdownGameData();
     PropertyValues::Release();
     ReleaseManagerLists();
@@ -518,10 +528,16 @@ void GameListsTerm() {
 // The game-data root binds every table before the main scene starts, which then requests its
 // start-up data.
 bool FirstSceneStep() {
-    const bool data = SetupGameData();
+    // The world services in their order: the game-data root with the play-data parts, the save
+    // state over them, and what later subsystems register.
+    CreateGameSystems();
+    const bool data = GetGameDataContainer() != nullptr;
     const bool scene = CreateFirstScene();
     if (scene) varo::ResetFadeSlots(varo::GetFadeSlotSet());  // the main scene's start
     if (data) BeginMainSceneData();
+    // The installation's options from the "SYSTEM" slot (a first run has none: the defaults
+    // stay, quietly).
+    if (IsGameSystemCreated(kGameSystemSaveControl)) RequestLoadSystemData(GetGameSaveControl(), false);
     return scene;
 }
 

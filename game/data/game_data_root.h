@@ -23,6 +23,7 @@
 #include "game/save/phase_status.h"
 #include "game/save/play_data.h"
 #include "game/save/quest_status.h"
+#include "game/save/system_save_data.h"
 
 namespace vesk {
 
@@ -71,12 +72,13 @@ struct GameDataTableSet {
     SearchWorkRecord searchWork;
     CGDDQuestStatus questStatus;
     SlotBlock slotBlock;
+    BattleOutcomeRecord battleOutcome;
     ObjectStatusTable objectStatus;
     PlayPartPlace<11> kingdomStatus;
     CGDDMapMenuHideMask mapMenuHideMask;
     CGDDArmyMissionFlagStatus armyMissionFlagStatus;
     CGDDLeafBookFlagStatus leafBookFlagStatus;
-    PlayPartPlace<15> systemSaveData;
+    CSystemSaveData systemSaveData;
 
     // The table of slot i, or null past the last slot.
     varo::CResData* GetSlotTable(uint32_t slot);

@@ -94,6 +94,12 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/data/oneplace_config.h"
 #include "game/data/zaduzorav_quest_config.h"
 #include "game/menu/menu_kb_gaiji_config.h"
+#include "engine/save/steam_utility.h"
+#include "game/save/game_save_control.h"
+#include "game/save/game_system_registry.h"
+#include "game/save/save_request_manager.h"
+#include "platform/store/store.h"
+#include "tests/support/temp_folder.h"
 
 namespace varo {
 namespace {
@@ -1103,6 +1109,93 @@ TEST_F(ProgramFrames, TheStartUpLoadsTheKeyboardGlyphTable) {
     EXPECT_STREQ(glyphs.GetKeyGlyph(0, 1), "[Enter]");
     EXPECT_STREQ(glyphs.GetKeyGlyph(1, 0), "[Space]");
     EXPECT_STREQ(glyphs.GetKeyGlyph(1, 2), "[Esc]");
+}
+
+// The store platform layer starts with the program; each frame runs its pump, which delivers
+// the stats and carries out a requested stats store.
+TEST_F(ProgramFrames, TheFramesRunTheStorePlatformStep) {
+    ASSERT_TRUE(IsPlatformInitialised());
+    EXPECT_EQ(GetPlatformGameLanguage(), 1);  // the sample setting's "english"
+    test::TempFolder folder;
+    const plat::store::StoreSetting kept = plat::store::GetStoreSetting();
+    plat::store::StoreSetting setting = kept;
+    setting.saveFolder = folder.Join("remote");
+    plat::store::SetStoreSetting(setting);
+    const uint32_t runs = plat::store::GetStoreCallbackRuns();
+    Frames(3);
+    EXPECT_EQ(plat::store::GetStoreCallbackRuns(), runs + 3);
+    EXPECT_NE(GetSteamUtility().m_statsUser, 0u);
+    const uint32_t stores = plat::store::GetStatsStoreCount();
+    RequestStatsStore();
+    Frames(2);
+    EXPECT_EQ(plat::store::GetStatsStoreCount(), stores + 1);
+    plat::store::SetStoreSetting(kept);
+}
+
+// The start-up makes the save request manager over the store's remote storage; the frames run
+// a save and a load of a slot through the platform's pump.
+TEST_F(ProgramFrames, TheFramesRunASaveAndALoadThroughTheStore) {
+    ASSERT_TRUE(vesk::CSaveRequestManager::IsCreated());
+    test::TempFolder folder;
+    const plat::store::StoreSetting kept = plat::store::GetStoreSetting();
+    plat::store::StoreSetting setting = kept;
+    setting.saveFolder = folder.Join("remote");
+    plat::store::SetStoreSetting(setting);
+    const std::string bytes = "a game in slot 3";
+    vesk::SAVE_WRITE_PARAM write;
+    write.slotNumber = 3;
+    write.data = bytes.data();
+    write.size = static_cast<uint32_t>(bytes.size());
+    const uint32_t save = vesk::CSaveRequestManager::RequestSave(write, true);
+    ASSERT_NE(save, 0u);
+    EXPECT_TRUE(CanEndNow() == false);  // a quit waits for the save
+    for (int i = 0; i < 20 && vesk::CSaveRequestManager::GetRequestState(save) == vesk::kSaveRequestRunning; ++i) Frames(1);
+    EXPECT_EQ(vesk::CSaveRequestManager::GetRequestState(save), vesk::kSaveRequestSucceeded);
+    vesk::CSaveRequestManager::ReleaseRequest(save);
+    vesk::SAVE_READ_PARAM read;
+    read.slotNumber = 3;
+    const uint32_t load = vesk::CSaveRequestManager::RequestLoad(read, true);
+    for (int i = 0; i < 20 && vesk::CSaveRequestManager::GetRequestState(load) == vesk::kSaveRequestRunning; ++i) Frames(1);
+    const void* data = nullptr;
+    uint32_t size = 0;
+    ASSERT_TRUE(vesk::CSaveRequestManager::GetLoadedData(load, data, size));
+    EXPECT_EQ(std::string(static_cast<const char*>(data), size), bytes);
+    vesk::CSaveRequestManager::ReleaseRequest(load);
+    EXPECT_TRUE(CanEndNow());
+    plat::store::SetStoreSetting(kept);
+}
+
+// The start-up asks for the system data; a whole game saved through the frames loads back
+// into the live game's parts.
+TEST_F(ProgramFrames, AWholeSaveIsLoadedIntoTheLiveGame) {
+    ASSERT_TRUE(vesk::IsGameSystemCreated(vesk::kGameSystemGameDataRoot));
+    ASSERT_TRUE(vesk::IsGameSystemCreated(vesk::kGameSystemSaveControl));
+    vesk::GameSaveControl& control = vesk::GetGameSaveControl();
+    ASSERT_NE(control.snapshot, nullptr);
+    for (int i = 0; i < 20 && vesk::IsAnySaveSlotBusy(control); ++i) Frames(1);
+    EXPECT_FALSE(vesk::IsAnySaveSlotBusy(control));  // the start-up's system load is done
+    test::TempFolder folder;
+    const plat::store::StoreSetting kept = plat::store::GetStoreSetting();
+    plat::store::StoreSetting setting = kept;
+    setting.saveFolder = folder.Join("remote");
+    plat::store::SetStoreSetting(setting);
+    vesk::GameDataTableSet& game = *vesk::GetGameDataContainer();
+    const int32_t money = game.playData.m_Permanent.money;
+    game.playData.m_Permanent.money = 4321;
+    game.flagStatus.SetIntFlag(5, 77);
+    ASSERT_TRUE(vesk::SaveGame(control, 6, 0, false, nullptr));
+    for (int i = 0; i < 20 && vesk::IsAnySaveSlotBusy(control); ++i) Frames(1);
+    EXPECT_EQ(control.lastFailure, 0);
+    game.playData.m_Permanent.money = 1;
+    game.flagStatus.SetIntFlag(5, 0);
+    ASSERT_TRUE(vesk::RequestLoadGame(control, 6, vesk::kSaveSlotUser));
+    for (int i = 0; i < 20 && !vesk::HasLoadedGame(control); ++i) Frames(1);
+    ASSERT_TRUE(vesk::ApplyLoadedSave(control));
+    EXPECT_EQ(game.playData.m_Permanent.money, 4321);
+    EXPECT_EQ(game.flagStatus.GetIntFlag(5), 77);
+    game.playData.m_Permanent.money = money;
+    game.flagStatus.SetIntFlag(5, 0);
+    plat::store::SetStoreSetting(kept);
 }
 
 TEST_F(ProgramFrames, HeapUseStaysFlatOverThousandsOfFrames) {
