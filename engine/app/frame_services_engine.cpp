@@ -2,6 +2,7 @@
 // settings' lists: mode 1 stands for the full-screen list, mode 0 for the window list.
 #include "engine/app/frame_services_engine.h"
 
+#include "engine/app/app_game_hooks.h"
 #include "engine/app/file_system_start.h"
 #include "engine/app/screen_settings.h"
 #include "engine/file/file_operate.h"
@@ -27,6 +28,10 @@ bool CEngineFrameServices::PumpMessages() {
 void CEngineFrameServices::UpdateFileSystem() {
     CCriFileOperate& files = GetStartedFileOperate();
     if (files.IsInitialized()) files.Update();
+}
+
+void CEngineFrameServices::UpdateScenes() {
+    if (void (*step)() = GetAppGameHooks().sceneRequests) step();
 }
 
 bool CEngineFrameServices::IsGameWindowForeground() {

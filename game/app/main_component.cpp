@@ -64,6 +64,8 @@
 #include "game/menu/menu_access.h"
 #include "game/save/game_systems.h"
 #include "game/object/property_values.h"
+#include "game/save/play_controller.h"
+#include "game/scene/scene_creators.h"
 #include "game/scene/scene_manager.h"
 #include "platform/gfx/gfx_factory.h"
 #include "platform/os/message_queue.h"
@@ -196,6 +198,7 @@ void CMainComponent::UpdatePhase01() {
     ToggleScreenModeOnAltEnter();  // 6
     varo::GetInputCtrlList().UpdateAll(varo::GetUnclampedFrameTime());  // 7
     if (varo::CSaveManager* saves = varo::GetSaveManager()) saves->Update();  // 8
+    StepPlayController();
     varo::UpdateInstallManager();
     varo::FileLoadManager& loader = varo::GetFileLoadManager();  // 9
     if (loader.IsInitialized()) loader.Update();
@@ -466,29 +469,9 @@ bool PropertyValuesStep() {
     return PropertyValues::CreateFromSystemConfig();
 }
 
-bool HoldsMainScene(const CSceneManager& manager) {
-    for (const CScene* scene : manager.m_slots) {
-        if (scene != nullptr && scene->m_nameHash == "SceneMain"_h) return true;
-    }
-    return false;
-}
-
-// The main scene's frame: the fade slots by the scene's step time, then the screen effects.
-void UpdateMainScene(float stepTime) {
-    varo::UpdateFadeSlots(varo::GetFadeSlotSet(), stepTime);
-    if (varo::CScreenEffectController* effects = varo::GetScreenEffectController())
-        varo::UpdateScreenEffects(effects);
-}
-
 bool SceneManagerWork(uint32_t phase, float stepTime) {
-    if (phase == 0x1) StepMainSceneData();
     CSceneManager* manager = GetSceneManager();
-    if (manager == nullptr) return false;
-    if (phase == 0x1) {
-        if (HoldsMainScene(*manager)) UpdateMainScene(stepTime);
-        manager->HandleRequests();
-    }
-    return true;
+    return manager != nullptr && manager->StepScenesForPhase(phase, stepTime);
 }
 
 bool SceneManagerStep() {
@@ -504,8 +487,8 @@ bool MainComponentSetUpStep() {
 }
 
 void ScenesTerm() {
-    EndMainSceneData();
     ReleaseSceneManager();
+    EndMainSceneData();  // a main scene that never started began nothing
 }
 
 void GameListsTerm() {
@@ -518,10 +501,9 @@ void GameListsTerm() {
 // The game-data root binds every table before the main scene starts, which then requests its
 // start-up data.
 bool FirstSceneStep() {
-    const bool data = SetupGameData();
+    SetupGameData();
     const bool scene = CreateFirstScene();
-    if (scene) varo::ResetFadeSlots(varo::GetFadeSlotSet());  // the main scene's start
-    if (data) BeginMainSceneData();
+    if (scene) varo::ResetFadeSlots(varo::GetFadeSlotSet());
     return scene;
 }
 
@@ -539,6 +521,7 @@ void FillMainComponentStartup(varo::AppGameHooks* hooks) {
     hooks->propertyValues = &PropertyValuesStep;
     hooks->sceneManager = &SceneManagerStep;
     hooks->firstScene = &FirstSceneStep;
+    hooks->sceneRequests = &ProcessSceneRequests;
     hooks->mainComponentSetUp = &MainComponentSetUpStep;
     hooks->scenesTerm = &ScenesTerm;
     hooks->gameListsTerm = &GameListsTerm;

@@ -94,6 +94,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/data/oneplace_config.h"
 #include "game/data/zaduzorav_quest_config.h"
 #include "game/menu/menu_kb_gaiji_config.h"
+#include "game/scene/scene_manager.h"
 
 namespace varo {
 namespace {
@@ -895,8 +896,14 @@ TEST_F(ProgramFrames, TheFrameSweepsReleasedPredicationObjects) {
     EXPECT_EQ(list.Get(handle), nullptr);
 }
 
-// A black fade started by a scene runs on the main scene's frame, by the frame's time.
+// A black fade started by a scene runs on the main scene's frame, by the frame's time (once the
+// main scene has finished its boot wait and is stepped).
 TEST_F(ProgramFrames, TheMainSceneAdvancesTheFades) {
+    for (int i = 0; i < 600; ++i) {
+        const vesk::CScene* main = vesk::FindScene("SceneMain"_h);
+        if (main != nullptr && main->m_ready != 0) break;
+        Frames(1);
+    }
     FADE_SLOT_SET* fades = GetFadeSlotSet();
     ASSERT_NE(fades, nullptr);
     StartBlackFade(fades, 0.0f, 1.0f, 10 * kFirstFrameTime);
@@ -1103,6 +1110,23 @@ TEST_F(ProgramFrames, TheStartUpLoadsTheKeyboardGlyphTable) {
     EXPECT_STREQ(glyphs.GetKeyGlyph(0, 1), "[Enter]");
     EXPECT_STREQ(glyphs.GetKeyGlyph(1, 0), "[Space]");
     EXPECT_STREQ(glyphs.GetKeyGlyph(1, 2), "[Esc]");
+}
+
+// The start-up made the main scene; the frames work off its start, wait for its data and then
+// start the title on top of it, and both are stepped from then on.
+TEST_F(ProgramFrames, TheBootRunsThroughTheMainSceneIntoTheTitle) {
+    vesk::CSceneManager* scenes = vesk::GetSceneManager();
+    ASSERT_NE(scenes, nullptr);
+    for (int i = 0; i < 600 && vesk::FindScene("SceneTitle"_h) == nullptr; ++i) Frames(1);
+    Frames(1);
+    const vesk::CScene* main = vesk::FindScene("SceneMain"_h);
+    const vesk::CScene* title = vesk::FindScene("SceneTitle"_h);
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(main->m_ready && main->m_active);
+    EXPECT_TRUE(title->m_started && title->m_ready);
+    EXPECT_EQ(title->m_pParent, main);
+    EXPECT_EQ(scenes->m_current.nameHash, "SceneTitle"_h);
 }
 
 TEST_F(ProgramFrames, HeapUseStaysFlatOverThousandsOfFrames) {
