@@ -10,6 +10,8 @@
 
 #include "engine/app/time_scale_fade.h"
 #include "game/field/body_collision.h"
+#include "game/field/trigger_scripts.h"
+#include "game/menu/info_queue.h"
 #include "game/model/model_controller.h"
 
 namespace vesk {
@@ -63,6 +65,19 @@ public:
     // Hands the queued messages over: the queue is empty afterwards.
     void ClearInfoMessages() { m_infoMessageCount = 0; }
 
+    // The two trigger script runners: the five scopes' and the quests'.
+    CTriggerScriptRunner& GetGeneralTriggerRunner() { return m_generalRunner; }
+    CTriggerScriptRunner& GetQuestTriggerRunner() { return m_questRunner; }
+    // True while either runner has work.
+    bool IsTriggerScriptRunning() const { return m_generalRunner.HasWork() || m_questRunner.HasWork(); }
+    // The party-defeat flag the field's defeat check reads.
+    bool IsPartyDefeated() const { return m_partyDefeated; }
+    void SetPartyDefeated(bool on) { m_partyDefeated = on; }
+    // The three info queues: general windows, captions, the announce log (handlers bound by
+    // Create).
+    static constexpr uint32_t kInfoQueueCount = 3;
+    CInfoQueue& GetInfoQueue(uint32_t index) { return m_infoQueues[index]; }
+
     // The collision step of one frame: every body collision object in use is refreshed, then
     // the world's collision list runs its hit tests with the step time.
     void StepCollision(float stepTime);
@@ -75,6 +90,10 @@ private:
     CModelController m_models;
     WORLD_INFO_MESSAGE m_infoMessages[kInfoMessageCapacity];
     uint32_t m_infoMessageCount = 0;
+    CTriggerScriptRunner m_generalRunner;
+    CTriggerScriptRunner m_questRunner;
+    bool m_partyDefeated = false;
+    CInfoQueue m_infoQueues[kInfoQueueCount];
 };
 
 CScnGameWorld* GetScnGameWorld();
