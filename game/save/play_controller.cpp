@@ -5,6 +5,7 @@ namespace vesk {
 
 namespace play_controller_detail {
 PlayController g_controller;
+constexpr uint32_t kLoadKind = 4;
 }  // namespace play_controller_detail
 
 PlayController& GetPlayController() {
@@ -32,9 +33,24 @@ bool StartSystemSaveRequest(uint32_t kind) {
     return false;
 }
 
+bool LoadSaveSlot(int32_t slot) {
+    if (slot > 31) return false;
+    PlayController& c = GetPlayController();
+    for (uint32_t& request : c.requests) {
+        if (request != 0) continue;
+        request = play_controller_detail::kLoadKind + 1;
+        return true;
+    }
+    return false;
+}
+
 void StepPlayController() {
     PlayController& c = GetPlayController();
-    for (uint32_t& slot : c.requests) slot = 0;
+    for (uint32_t& slot : c.requests) {
+        // No save files are kept yet: a load finds no data and reports the error.
+        if (slot == play_controller_detail::kLoadKind + 1) c.error = 1;
+        slot = 0;
+    }
 }
 
 void ResetPlayController() {

@@ -24,6 +24,10 @@ void ClearPlayControllerError();
 // Starts a system-save request (kind 0 at the main scene's start, 1 at the title); false when
 // both slots are taken. The request is finished by the controller's next step.
 bool StartSystemSaveRequest(uint32_t kind);
+// Starts loading a save slot: a negative slot the auto-save, 0..31 a user slot; above 31 refused
+// (false). A load that cannot find its data sets the error byte when it finishes; a finished
+// load calls the field restart.
+bool LoadSaveSlot(int32_t slot);
 // The per-frame step: finished requests leave their slots.
 void StepPlayController();
 // The whole controller back to idle (the game managers' start and end).

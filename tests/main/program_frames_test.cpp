@@ -94,7 +94,10 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/data/oneplace_config.h"
 #include "game/data/zaduzorav_quest_config.h"
 #include "game/menu/menu_kb_gaiji_config.h"
+#include "game/menu/menu_access.h"
+#include "game/object/property_values.h"
 #include "game/scene/scene_manager.h"
+#include "game/scene/scene_title.h"
 
 namespace varo {
 namespace {
@@ -1127,6 +1130,23 @@ TEST_F(ProgramFrames, TheBootRunsThroughTheMainSceneIntoTheTitle) {
     EXPECT_TRUE(title->m_started && title->m_ready);
     EXPECT_EQ(title->m_pParent, main);
     EXPECT_EQ(scenes->m_current.nameHash, "SceneTitle"_h);
+
+    // The first title's start-up states (save check, logos, the notice that closes itself, the
+    // patch notes) end at the title menu; a new game chosen there ends the title and starts the
+    // field on the main scene.
+    const auto* machine = &static_cast<const vesk::CSceneTitle*>(title)->m_machine;
+    for (int i = 0; i < 3000 && machine->GetCurrentNumber() != vesk::kTitleMain; ++i) {
+        // A patch notes page stays until the player closes it.
+        if (machine->GetCurrentNumber() == vesk::kTitleShowReleaseNotes) vesk::CloseMenuScreen("general_window"_h);
+        Frames(1);
+    }
+    ASSERT_EQ(machine->GetCurrentNumber(), vesk::kTitleMain);
+    ASSERT_TRUE(vesk::PropertyValues::Put("TitleNextState"_h, 0, ParamValue::Int(vesk::kTitleGameStart)));
+    for (int i = 0; i < 600 && vesk::FindScene("SceneRpg"_h) == nullptr; ++i) Frames(1);
+    Frames(1);
+    EXPECT_EQ(vesk::FindScene("SceneTitle"_h), nullptr);
+    ASSERT_NE(vesk::FindScene("SceneRpg"_h), nullptr);
+    EXPECT_EQ(vesk::FindScene("SceneRpg"_h)->m_pParent, main);
 }
 
 TEST_F(ProgramFrames, HeapUseStaysFlatOverThousandsOfFrames) {

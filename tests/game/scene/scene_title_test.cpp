@@ -1,0 +1,139 @@
+// The title's state machine over the frames of a scene manager (requests, then the phase-0x2
+// step), with the fade slots stepped as the main scene steps them: the first title's start-up
+// states, a later title, the menu choice through "TitleNextState", a new game into the field,
+// and the load paths that return to the title menu.
+#include "game/scene/scene_title.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
+#include "engine/object/object.h"
+#include "engine/pipeline/screen_fade.h"
+#include "game/object/property_values.h"
+#include "game/save/play_controller.h"
+#include "game/scene/scene_creators.h"
+#include "tests/support/test_allocator.h"
+
+namespace vesk {
+namespace {
+using varo::operator""_h;
+
+class SceneTitleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        varo::RunStartupRegistration();
+        ASSERT_TRUE(StartSceneManager());
+        manager = GetSceneManager();
+        ASSERT_TRUE(PropertyValues::Create(16));
+        varo::InitFadeSlots(&fades);
+        varo::SetFadeSlotSet(&fades);
+        ResetPlayController();
+    }
+    void TearDown() override {
+        ReleaseSceneManager();
+        varo::FlushPendingDeletes();
+        PropertyValues::Release();
+        varo::SetFadeSlotSet(nullptr);
+        ResetPlayController();
+    }
+    CSceneTitle* StartTitle(uint8_t logoFlag) {
+        SceneParam params[kSceneParamCount];
+        MakeFirstSceneParams(params);
+        params[1].value.i = 77;
+        const SceneRef ref = CreateScene<CSceneTitle>("SceneTitle", params);
+        manager->ProcessSceneRequests();
+        SetSceneLogoFlag(logoFlag);
+        return static_cast<CSceneTitle*>(GetSceneByRef(ref));
+    }
+    // One frame as the program runs it; records each state the title enters.
+    void Frame() {
+        manager->ProcessSceneRequests();
+        StepPlayController();
+        manager->StepScenesForPhase(0x2, kDt);
+        manager->StepScenesForPhase(0x8, kDt);
+        varo::UpdateFadeSlots(&fades, kDt);
+        const CSceneTitle* title = static_cast<const CSceneTitle*>(FindScene("SceneTitle"_h));
+        if (title != nullptr && title->m_machine.GetState() != nullptr &&
+            (states.empty() || states.back() != title->m_machine.GetCurrentNumber()))
+            states.push_back(title->m_machine.GetCurrentNumber());
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) Frame();
+    }
+    static void Choose(int32_t number, uint32_t name = "TitleNextState"_h) {
+        ASSERT_TRUE(PropertyValues::Put(name, 0, varo::ParamValue::Int(number)));
+    }
+    static constexpr float kDt = 1.0f / 30.0f;
+    varo::test::TestAllocator allocator;
+    varo::test::AllocatorTableScope scope{&allocator, {7, 36}};
+    varo::FADE_SLOT_SET fades{};
+    CSceneManager* manager = nullptr;
+    std::vector<uint8_t> states;
+};
+
+using States = std::vector<uint8_t>;
+
+TEST_F(SceneTitleTest, TheFirstTitleRunsTheStartUpStatesAndALaterOneGoesStraightToTheMenu) {
+    StartTitle(1);
+    Frames(900);  // the auto-save notice closes itself after 6 seconds
+    EXPECT_EQ(states, (States{1, 2, 10, 13, 3}));
+    EXPECT_EQ(GetSceneLogoFlag(), 0);
+    EXPECT_EQ(static_cast<CSceneTitle*>(FindScene("SceneTitle"_h))->m_menuLayout, "title_menu_nosave"_h);
+
+    RequestRemoveSceneByName("SceneTitle"_h);
+    states.clear();
+    StartTitle(0);
+    Frames(60);
+    EXPECT_EQ(states, (States{1, 3}));
+}
+
+TEST_F(SceneTitleTest, ANewGameEndsTheTitleAndStartsTheFieldWithTheTitlesParameters) {
+    StartTitle(0);
+    Frames(60);
+    Choose(12);  // ignored: the menu stays
+    Frames(60);
+    EXPECT_EQ(states, (States{1, 3}));
+    Choose(6);
+    Frames(120);
+    EXPECT_EQ(states, (States{1, 3, 6, 9}));
+    EXPECT_EQ(FindScene("SceneTitle"_h), nullptr);
+    const CScene* field = FindScene("SceneRpg"_h);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->m_params[1].value.i, 77);
+    EXPECT_EQ(manager->m_current.nameHash, "SceneRpg"_h);
+}
+
+TEST_F(SceneTitleTest, LoadPathsThatFindNoSaveReturnToTheTitleMenu) {
+    StartTitle(0);
+    Frames(60);
+    Choose(5);  // the load menu closed without a slot
+    Frames(120);
+    EXPECT_EQ(states, (States{1, 3, 5, 3}));
+    Choose(5);
+    Choose(40, "SaveLoadMenu_LoadSlot"_h);  // above 31: refused at once
+    Frames(120);
+    EXPECT_EQ(states, (States{1, 3, 5, 3, 5, 9, 3}));
+    Choose(5);
+    Choose(-1, "SaveLoadMenu_LoadSlot"_h);  // the auto-save: its load fails, shown, then the menu
+    Frames(120);
+    EXPECT_EQ(states, (States{1, 3, 5, 3, 5, 9, 3, 5, 9, 3}));
+    EXPECT_EQ(GetPlayController().error, 0);
+    EXPECT_NE(FindScene("SceneTitle"_h), nullptr);
+    EXPECT_EQ(FindScene("SceneRpg"_h), nullptr);
+}
+
+TEST_F(SceneTitleTest, AChoiceTheMachineDoesNotBuildLeavesTheTitleIdle) {
+    CSceneTitle* title = StartTitle(0);
+    Frames(60);
+    Choose(15);
+    Frames(60);
+    EXPECT_EQ(title->m_machine.GetState(), nullptr);
+    EXPECT_EQ(title->m_machine.GetCurrentNumber(), 15);
+    EXPECT_NE(FindScene("SceneTitle"_h), nullptr);
+}
+
+}  // namespace
+}  // namespace vesk
