@@ -8,6 +8,8 @@
 #include "engine/pipeline/screen_fade.h"
 #include "engine/render/compute_shader.h"
 #include "engine/render/swap_down_sample.h"
+#include "engine/script/res_script_kinds.h"
+#include "game/data/data_groups.h"
 #include "game/data/main_scene_data.h"
 #include "game/event/seq_command_tables.h"
 #include "game/field/fix_data.h"
@@ -22,6 +24,8 @@ using varo::operator""_h;
 
 namespace scene_main_detail {
 int32_t g_bootMode = -1;
+// The field world's common sequence resource ("SeqResCommon"), held for the whole run.
+varo::vrqCSequence_Res* g_commonSequence = nullptr;
 }  // namespace scene_main_detail
 
 int32_t GetBootMode() {
@@ -36,6 +40,8 @@ void CSceneMain::OnStart() {
     ResetPlayController();  // 2: the play controller as the game's managers start it
     SetupMainSeqCommands();  // 3
     BeginMainSceneData();  // 5 ("GameDataPreLord")
+    TextTagArgs tags;
+    LoadNamedScript(&scene_main_detail::g_commonSequence, "SeqResCommon"_h, &InitTextTagArgs(tags));  // 6
     if (varo::GetMouse() != nullptr && varo::IsCursorShown()) varo::ShowMouseCursor(false);  // 8
     m_fixDataRequested = m_fixDataSetUp = m_firstCheckDone = 0;  // 10
     StartSystemSaveRequest(0);  // 12
@@ -70,6 +76,8 @@ bool CSceneMain::IsReady() {
 void CSceneMain::OnEnd() {
     ReleaseFixData();
     varo::ResetFadeSlots(varo::GetFadeSlotSet());
+    if (scene_main_detail::g_commonSequence != nullptr)
+        varo::ReleaseSequenceResource(&scene_main_detail::g_commonSequence);
     EndMainSceneData();
     CloseMenuScreen("loading_menu"_h);
     CloseMenuScreen("cursor_menu"_h);

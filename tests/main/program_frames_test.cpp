@@ -909,14 +909,17 @@ TEST_F(ProgramFrames, TheMainSceneAdvancesTheFades) {
     }
     FADE_SLOT_SET* fades = GetFadeSlotSet();
     ASSERT_NE(fades, nullptr);
-    StartBlackFade(fades, 0.0f, 1.0f, 10 * kFirstFrameTime);
+    // The slot the title's own fades leave alone.
+    static constexpr float kClear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    static constexpr float kBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    StartFade(fades, kFadeSlotOnDraw, kClear, kBlack, 10 * kFirstFrameTime, true);
     Frames(5);
-    const float half = GetFadeAlpha(fades, 0);
+    const float half = GetFadeAlpha(fades, kFadeSlotOnDraw);
     EXPECT_GT(half, 0.2f);
     EXPECT_LT(half, 0.8f);
     Frames(6);
-    EXPECT_FLOAT_EQ(GetFadeAlpha(fades, 0), 1.0f);
-    ResetFadeSlots(fades);
+    EXPECT_FLOAT_EQ(GetFadeAlpha(fades, kFadeSlotOnDraw), 1.0f);
+    ClearFadeSlot(fades, kFadeSlotOnDraw);
 }
 
 // A movie started on the engine's decoder plays from the video utility's frame step on.
