@@ -198,7 +198,6 @@ void CMainComponent::UpdatePhase01() {
     ToggleScreenModeOnAltEnter();  // 6
     varo::GetInputCtrlList().UpdateAll(varo::GetUnclampedFrameTime());  // 7
     if (varo::CSaveManager* saves = varo::GetSaveManager()) saves->Update();  // 8
-    StepPlayController();
     varo::UpdateInstallManager();
     varo::FileLoadManager& loader = varo::GetFileLoadManager();  // 9
     if (loader.IsInitialized()) loader.Update();
@@ -209,6 +208,8 @@ void CMainComponent::UpdatePhase01() {
     }
     // 13: the game model controller's queued requests, while a game world holds one.
     if (CModelController* models = GetModelController()) models->ProcessRequests();
+    // The play controller's requests finish here, also while the main scene still waits for them.
+    StepPlayController();
 }
 
 namespace main_component_detail {

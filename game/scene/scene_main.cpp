@@ -86,7 +86,12 @@ void CSceneMain::OnEnd() {
 
 void CSceneMain::UpdatePhase8(float dt) {
     varo::UpdateFadeSlots(varo::GetFadeSlotSet(), dt);
-    if (varo::CScreenEffectController* effects = varo::GetScreenEffectController()) varo::UpdateScreenEffects(effects);
+    if (varo::CScreenEffectController* effects = varo::GetScreenEffectController())
+        varo::UpdateScreenEffectsBy(effects, dt);
+}
+
+void CSceneMain::UpdatePhase80(float) {
+    if (varo::CScreenEffectController* effects = varo::GetScreenEffectController()) varo::DrawScreenEffects(effects);
 }
 
 }  // namespace vesk

@@ -18,6 +18,7 @@ public:
     void OnEnd() override;
     bool IsReady() override;
     void UpdatePhase8(float dt) override;
+    void UpdatePhase80(float dt) override;
 
     uint8_t m_fixDataRequested = 0;
     uint8_t m_fixDataSetUp = 0;
