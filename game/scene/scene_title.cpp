@@ -10,6 +10,7 @@
 #include "engine/input/input_device_set.h"
 #include "engine/input/keyboard.h"
 #include "engine/input/mouse.h"
+#include "engine/input/pad.h"
 #include "engine/pipeline/screen_fade.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/patch_notes.h"
@@ -80,6 +81,10 @@ void SetEventFadeAtOnce(bool opaque) {
 bool IsAnyInputPressed() {
     const varo::CMouse* mouse = varo::GetMouse();
     if (mouse != nullptr && mouse->GetHeldButtons() != 0) return true;
+    if (const varo::CPadArray* pads = varo::GetFirstPadArray()) {
+        const varo::CPad* pad = pads->GetPad(0);
+        if (pad != nullptr && pad->GetHeld() != 0) return true;
+    }
     const varo::CKeyboard* keyboard = varo::GetKeyboard();
     return keyboard != nullptr && keyboard->IsAnyKeyOn();
 }
