@@ -90,6 +90,17 @@ TEST_F(SceneTitleTest, TheFirstTitleRunsTheStartUpStatesAndALaterOneGoesStraight
     EXPECT_EQ(states, (States{1, 3}));
 }
 
+// A missing or unreadable system save (the error byte of the system-save request) is written
+// anew and the title goes on to its menu.
+TEST_F(SceneTitleTest, AMissingSystemSaveIsRewrittenAndTheTitleGoesOn) {
+    StartTitle(0);
+    Frame();
+    GetPlayController().error = 1;
+    Frames(60);
+    EXPECT_EQ(GetPlayController().error, 0);
+    EXPECT_EQ(states, (States{1, 3}));
+}
+
 TEST_F(SceneTitleTest, ANewGameEndsTheTitleAndStartsTheFieldWithTheTitlesParameters) {
     StartTitle(0);
     Frames(60);
