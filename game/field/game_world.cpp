@@ -20,7 +20,7 @@ CScnGameWorld::~CScnGameWorld() {
     if (game_world_detail::g_world == this) SetScnGameWorld(nullptr);
     // The info queues are emptied while their handlers can still close what they show; the
     // trigger script runners go before the placed objects.
-    for (CInfoQueue& queue : m_infoQueues) ClearInfoQueue(queue);
+    for (InfoQueue& queue : m_infoQueues) ClearInfoQueue(queue);
     m_generalRunner.Term();
     m_questRunner.Term();
     m_bodyCollisions.Destroy();
@@ -40,10 +40,7 @@ bool CScnGameWorld::Create() {
     if (controller) SetModelController(&m_models);
     CInfoQueueInterface* const handlers[kInfoQueueCount] = {&GetInfoQueueGeneralWin(), &GetInfoQueueCaption(),
                                                             &GetInfoQueueAnnounceLog()};
-    for (uint32_t i = 0; i < kInfoQueueCount; ++i) {
-        ClearInfoQueue(m_infoQueues[i]);
-        m_infoQueues[i].handler = handlers[i];
-    }
+    for (uint32_t i = 0; i < kInfoQueueCount; ++i) BindInfoQueueHandler(m_infoQueues[i], handlers[i]);
     return m_bodyCollisions.Create() && m_boneOffsets && controller;
 }
 

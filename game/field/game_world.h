@@ -76,7 +76,7 @@ public:
     // The three info queues: general windows, captions, the announce log (handlers bound by
     // Create).
     static constexpr uint32_t kInfoQueueCount = 3;
-    CInfoQueue& GetInfoQueue(uint32_t index) { return m_infoQueues[index]; }
+    InfoQueue& GetInfoQueue(uint32_t index) { return m_infoQueues[index]; }
 
     // The collision step of one frame: every body collision object in use is refreshed, then
     // the world's collision list runs its hit tests with the step time.
@@ -93,7 +93,7 @@ private:
     CTriggerScriptRunner m_generalRunner;
     CTriggerScriptRunner m_questRunner;
     bool m_partyDefeated = false;
-    CInfoQueue m_infoQueues[kInfoQueueCount];
+    InfoQueue m_infoQueues[kInfoQueueCount];
 };
 
 CScnGameWorld* GetScnGameWorld();

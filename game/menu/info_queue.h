@@ -1,146 +1,157 @@
-// The info queues: short field messages shown one after another (general windows, captions, the
-// announce log). A queue holds 32 records linked in push order and the record being shown; the
-// message data lives in its handler's 32 entries (entry i belongs to record i). A record's handle
-// is generation << 16 | index, 0 when free; the generation is one process-wide 16-bit counter
-// that never hands out 0. A full queue or a queue without handler takes nothing (0). Each handler
-// shows its messages through its menu: "general_window" (or "general_window_ctrl" for a message
-// without display time), "caption_menu", "announce_log". Main thread only.
+// The info queues: short messages shown one at a time on a screen (general windows, captions, the
+// announce log). A queue holds 32 entries linked in push order and a copy of the entry being
+// shown; the message data lives in its handler's 32 slots (slot i belongs to entry i). A handle is
+// generation << 16 | index, 0 when free; the generation is one process-wide 16-bit counter that
+// starts at 1, advances only on a successful push and skips 0. A full queue or a queue without
+// handler takes nothing (0); a stale handle shows nothing. Each handler puts its messages on its
+// screen: "general_window" (or "general_window_ctrl" for a message without display time),
+// "caption_menu", "announce_log". Main thread only.
 #pragma once
 
 #include <cstdint>
 
 namespace vesk {
 
-struct INFO_QUEUE_RECORD {
-    uint32_t tag = 0;
+struct INFO_QUEUE_ENTRY {
+    uint32_t state = 0;  // 0 when pushed
     uint32_t kind = 0;
-    void* entry = nullptr;
-    uint8_t purge = 0;  // 1: dropped by the purge of finished messages
+    void* data = nullptr;  // the handler's slot of the same index
+    uint8_t discardable = 0;  // 1: dropped by PurgeDiscardableInfoMessages
     uint32_t handle = 0;
-    INFO_QUEUE_RECORD* next = nullptr;
+    INFO_QUEUE_ENTRY* next = nullptr;
 };
 
 class CInfoQueueInterface {
 public:
-    static constexpr uint32_t kEntryCount = 32;
+    static constexpr uint32_t kSlotCount = 32;
     virtual ~CInfoQueueInterface() = default;
-    virtual bool IsOpen() = 0;
-    // Each update for the shown record: true keeps it; false (or a forced close) ends it.
-    virtual bool KeepShowing(INFO_QUEUE_RECORD& record, bool closeNow) = 0;
-    virtual bool Show(INFO_QUEUE_RECORD& record) = 0;
-    virtual void Close(INFO_QUEUE_RECORD& record) = 0;
-    virtual void Release(INFO_QUEUE_RECORD& record) = 0;
-    // Copies a push request (the handler's entry form) into the record's entry; false refuses.
-    virtual bool Accept(const void* request, INFO_QUEUE_RECORD& record, bool pendingExists, bool sameKindQueued) = 0;
-    virtual void* GetEntry(uint32_t index) = 0;
-    virtual void ResetEntry(uint32_t index) = 0;
+    virtual bool IsShowing(INFO_QUEUE_ENTRY& shown) = 0;
+    // True (busy) when the shown message cannot be closed now.
+    virtual bool Close(INFO_QUEUE_ENTRY& shown, bool force) = 0;
+    virtual bool Show(INFO_QUEUE_ENTRY& entry, bool force) = 0;
+    // Removes the shown message from the screen; true lets the queue forget it.
+    virtual bool Dismiss(INFO_QUEUE_ENTRY& shown) = 0;
+    // An entry thrown away without having been shown.
+    virtual void OnDiscard(INFO_QUEUE_ENTRY& entry) = 0;
+    // Copies the pusher's message into the entry's slot; false refuses it.
+    virtual bool Accept(const void* message, INFO_QUEUE_ENTRY& entry, bool anyWaiting, bool sameKindWaiting) = 0;
+    // The slot of an index (0-31); null beyond.
+    virtual void* GetSlot(uint32_t index) = 0;
+    virtual void ResetSlot(uint32_t index) = 0;
 };
 
-struct CInfoQueue {
-    static constexpr uint32_t kRecordCount = 32;
-    CInfoQueue();
-    // Releases the queued records and closes the shown one through the handler.
-    ~CInfoQueue();
-    CInfoQueue(const CInfoQueue&) = delete;
-    CInfoQueue& operator=(const CInfoQueue&) = delete;
+struct InfoQueue {
+    static constexpr uint32_t kEntryCount = 32;
+    InfoQueue();
+    // Cleared as ClearInfoQueue clears it.
+    ~InfoQueue();
+    InfoQueue(const InfoQueue&) = delete;
+    InfoQueue& operator=(const InfoQueue&) = delete;
 
-    uint32_t count = 0;  // queued records
-    INFO_QUEUE_RECORD records[kRecordCount];
-    INFO_QUEUE_RECORD shown;
-    INFO_QUEUE_RECORD* head = nullptr;
+    INFO_QUEUE_ENTRY entries[kEntryCount];
+    INFO_QUEUE_ENTRY shown;  // nothing shown while its data is null
+    INFO_QUEUE_ENTRY* pending = nullptr;
     CInfoQueueInterface* handler = nullptr;
 };
 
-// Queues a message: the record's handle, or 0 when refused, full or without handler.
-uint32_t PushInfoMessage(CInfoQueue& queue, const void* request, uint32_t kind, uint8_t purge);
-// While the shown record is kept, true and nothing else; otherwise the shown record is emptied and
-// the queued record `handle` (0: none) offered to Show: when shown it becomes the shown record and
-// leaves the list. True when a record is shown afterwards.
-bool ShowInfoMessage(CInfoQueue& queue, uint32_t handle, bool closeNow);
-// The per-frame step: ShowInfoMessage with the first queued record.
-bool UpdateInfoQueue(CInfoQueue& queue);
-// Releases every queued record, empties all 32, closes the shown one; the handler stays bound.
-void ClearInfoQueue(CInfoQueue& queue);
-// Drops every queued record with purge mark 1 (released through the handler).
-void PurgeClosedInfoEntries(CInfoQueue& queue);
+// Queues a message: its handle, or 0 when refused, full or without handler.
+uint32_t PushInfoMessage(InfoQueue& queue, uint32_t kind, const void* message, uint8_t discardable);
+INFO_QUEUE_ENTRY* FindInfoMessage(InfoQueue& queue, uint32_t handle);
+// Closes the shown message (unless the handler answers busy) and shows the waiting entry of the
+// handle; the shown entry leaves the list.
+void ShowInfoMessage(InfoQueue& queue, uint32_t handle, bool force);
+// ShowInfoMessage with the first waiting entry.
+void ShowNextInfoMessage(InfoQueue& queue, bool force);
+bool IsInfoMessageShowing(InfoQueue& queue);
+void DismissShownInfoMessage(InfoQueue& queue);
+// Discards every entry, dismisses the shown one (also when nothing is shown) and empties the list;
+// the handler stays bound.
+void ClearInfoQueue(InfoQueue& queue);
+void BindInfoQueueHandler(InfoQueue& queue, CInfoQueueInterface* handler);
+void PurgeDiscardableInfoMessages(InfoQueue& queue);
+void DropInfoMessagesOfKind2(InfoQueue& queue);
+// The number of waiting entries.
+uint32_t GetWaitingInfoMessageCount(const InfoQueue& queue);
 
-// ---- The three handlers and their entries.
+// ---- The three handlers and their message slots.
 
-struct INFO_GENERAL_WIN_ENTRY {
-    const char* textId = nullptr;
-    uint32_t args[4] = {};
-    float time = 2.0f;  // 0 or less: "general_window_ctrl"
-    uint8_t option = 0;
+struct GENERAL_WIN_MESSAGE {
+    const char* name = nullptr;  // the script function set's name; its CRC-32 is used
+    uint32_t values[4] = {};
+    float time = 2.0f;  // 0 or less: "general_window_ctrl", waiting for the player
+    uint8_t extra = 0;
     uint8_t force = 0;  // never refused as a duplicate
 };
-static_assert(sizeof(INFO_GENERAL_WIN_ENTRY) == 32);
+static_assert(sizeof(GENERAL_WIN_MESSAGE) == 32);
 
-struct INFO_ANNOUNCE_ENTRY {
-    const char* textId = nullptr;
-    uint32_t args[4] = {};
+struct ANNOUNCE_LOG_MESSAGE {
+    const char* name = nullptr;
+    uint32_t values[4] = {};
     float time = 2.0f;
     uint8_t force = 0;
 };
-static_assert(sizeof(INFO_ANNOUNCE_ENTRY) == 32);
+static_assert(sizeof(ANNOUNCE_LOG_MESSAGE) == 32);
 
-struct INFO_CAPTION_ENTRY {
-    uint32_t values[2] = {};
+struct CAPTION_MESSAGE {
+    uint32_t valueA = 0;
+    uint32_t valueB = 0;
     float time = 0.0f;
-    uint16_t flags = 0;
+    uint16_t flags = 0;  // bit 0: the caption belongs to the field info window's quest button
     char title[32] = {};
-    char text[255] = {};
-    uint8_t options[2] = {};
+    char body[255] = {};
+    uint8_t optionA = 0;
+    uint8_t optionB = 0;
     uint8_t shown = 0;
 };
+static_assert(sizeof(CAPTION_MESSAGE) == 304);
 
 class CInfoQueueGeneralWin final : public CInfoQueueInterface {
 public:
-    CInfoQueueGeneralWin();
-    bool IsOpen() override;
-    bool KeepShowing(INFO_QUEUE_RECORD& record, bool closeNow) override;
-    bool Show(INFO_QUEUE_RECORD& record) override;
-    void Close(INFO_QUEUE_RECORD& record) override;
-    void Release(INFO_QUEUE_RECORD&) override {}
-    bool Accept(const void* request, INFO_QUEUE_RECORD& record, bool pendingExists, bool sameKindQueued) override;
-    void* GetEntry(uint32_t index) override;
-    void ResetEntry(uint32_t index) override;
+    bool IsShowing(INFO_QUEUE_ENTRY& shown) override;
+    bool Close(INFO_QUEUE_ENTRY& shown, bool force) override;
+    bool Show(INFO_QUEUE_ENTRY& entry, bool force) override;
+    bool Dismiss(INFO_QUEUE_ENTRY& shown) override;
+    void OnDiscard(INFO_QUEUE_ENTRY&) override {}
+    bool Accept(const void* message, INFO_QUEUE_ENTRY& entry, bool anyWaiting, bool sameKindWaiting) override;
+    void* GetSlot(uint32_t index) override;
+    void ResetSlot(uint32_t index) override;
 
 private:
-    uint32_t m_openMenu = 0;  // the menu the shown message opened
-    INFO_GENERAL_WIN_ENTRY m_entries[kEntryCount];
+    uint32_t m_openWindow = 0;  // the window the shown message opened
+    GENERAL_WIN_MESSAGE m_slots[kSlotCount];
 };
 
 class CInfoQueueCaption final : public CInfoQueueInterface {
 public:
-    bool IsOpen() override;
-    bool KeepShowing(INFO_QUEUE_RECORD& record, bool closeNow) override;
-    bool Show(INFO_QUEUE_RECORD& record) override;
-    void Close(INFO_QUEUE_RECORD& record) override;
-    void Release(INFO_QUEUE_RECORD&) override {}
-    bool Accept(const void* request, INFO_QUEUE_RECORD& record, bool pendingExists, bool sameKindQueued) override;
-    void* GetEntry(uint32_t index) override;
-    void ResetEntry(uint32_t index) override;
+    bool IsShowing(INFO_QUEUE_ENTRY& shown) override;
+    bool Close(INFO_QUEUE_ENTRY& shown, bool force) override;
+    bool Show(INFO_QUEUE_ENTRY& entry, bool force) override;
+    bool Dismiss(INFO_QUEUE_ENTRY& shown) override;
+    void OnDiscard(INFO_QUEUE_ENTRY&) override {}
+    bool Accept(const void* message, INFO_QUEUE_ENTRY& entry, bool anyWaiting, bool sameKindWaiting) override;
+    void* GetSlot(uint32_t index) override;
+    void ResetSlot(uint32_t index) override;
 
 private:
-    INFO_CAPTION_ENTRY m_entries[kEntryCount];
+    CAPTION_MESSAGE m_slots[kSlotCount];
 };
 
 class CInfoQueueAnnounceLog final : public CInfoQueueInterface {
 public:
-    bool IsOpen() override;
-    bool KeepShowing(INFO_QUEUE_RECORD& record, bool closeNow) override;
-    bool Show(INFO_QUEUE_RECORD& record) override;
-    void Close(INFO_QUEUE_RECORD& record) override;
-    void Release(INFO_QUEUE_RECORD&) override {}
-    bool Accept(const void* request, INFO_QUEUE_RECORD& record, bool pendingExists, bool sameKindQueued) override;
-    void* GetEntry(uint32_t index) override;
-    void ResetEntry(uint32_t index) override;
+    bool IsShowing(INFO_QUEUE_ENTRY& shown) override;
+    bool Close(INFO_QUEUE_ENTRY& shown, bool force) override;
+    bool Show(INFO_QUEUE_ENTRY& entry, bool force) override;
+    bool Dismiss(INFO_QUEUE_ENTRY& shown) override;
+    void OnDiscard(INFO_QUEUE_ENTRY&) override {}
+    bool Accept(const void* message, INFO_QUEUE_ENTRY& entry, bool anyWaiting, bool sameKindWaiting) override;
+    void* GetSlot(uint32_t index) override;
+    void ResetSlot(uint32_t index) override;
 
 private:
-    INFO_ANNOUNCE_ENTRY m_entries[kEntryCount];
+    ANNOUNCE_LOG_MESSAGE m_slots[kSlotCount];
 };
 
-// The process's one instance of each handler, built on first use with every entry reset.
+// The process's one instance of each handler, built on first use with every slot reset.
 CInfoQueueGeneralWin& GetInfoQueueGeneralWin();
 CInfoQueueCaption& GetInfoQueueCaption();
 CInfoQueueAnnounceLog& GetInfoQueueAnnounceLog();
