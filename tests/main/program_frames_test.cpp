@@ -97,6 +97,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/menu/menu_access.h"
 #include "game/object/property_values.h"
 #include "game/scene/scene_manager.h"
+#include "game/scene/scene_state_trg.h"
 #include "game/scene/scene_title.h"
 
 namespace varo {
@@ -1150,6 +1151,19 @@ TEST_F(ProgramFrames, TheBootRunsThroughTheMainSceneIntoTheTitle) {
     EXPECT_EQ(vesk::FindScene("SceneTitle"_h), nullptr);
     ASSERT_NE(vesk::FindScene("SceneRpg"_h), nullptr);
     EXPECT_EQ(vesk::FindScene("SceneRpg"_h)->m_pParent, main);
+}
+
+// A phase update that is due counts as a pending scene change even without a request.
+TEST_F(ProgramFrames, ADuePhaseUpdateIsAPendingSceneChange) {
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    ASSERT_NE(data, nullptr);
+    vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
+    const uint32_t next = data->phaseStatus.GetNextPhaseNumber();
+    data->phaseStatus.SetNextPhaseNumber(data->phaseStatus.GetCurrentPhaseNumber());
+    EXPECT_FALSE(trigger.IsSceneChangePending());
+    data->phaseStatus.SetNextPhaseNumber(data->phaseStatus.GetCurrentPhaseNumber() + 10000);
+    EXPECT_TRUE(trigger.IsSceneChangePending());
+    data->phaseStatus.SetNextPhaseNumber(next);
 }
 
 TEST_F(ProgramFrames, HeapUseStaysFlatOverThousandsOfFrames) {
