@@ -93,7 +93,7 @@ bool CSceneManager::RequestRemoveSceneByName(uint32_t nameHash) {
 bool CSceneManager::RequestRemoveScene(const SceneRef& ref) {
     // A reference whose scene is gone (empty slot, another scene, or the empty reference) names
     // nothing to remove: queuing it would end the current chain instead.
-    if (GetLiveScene(ref) == nullptr) return m_requestCount < kRequestCapacity;
+    if (GetLiveScene(ref) == nullptr) return true;
     SceneRequest request;
     MakeRemoveSceneRequest(&request, ref.nameHash);
     request.slot = ref.slot;
@@ -182,7 +182,8 @@ void CSceneManager::DiscardScene(CScene* scene) {
 
 void CSceneManager::StartScene(const SceneRequest& request) {
     CScene* scene = request.slot < kSlotCount ? m_slots[request.slot] : nullptr;
-    if (scene == nullptr) return;
+    // A second start of a started scene would make it its own parent: skipped.
+    if (scene == nullptr || scene->m_started != 0) return;
     CScene* current = CurrentScene();
     if ((request.flags & kSceneKeepActive) == 0 && current != nullptr && current->m_active != 0) {
         current->m_active = 0;

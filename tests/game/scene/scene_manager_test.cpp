@@ -190,6 +190,20 @@ TEST_F(SceneManagerTest, AStaleReferenceRemovesNothing) {
     EXPECT_NE(FindScene("C"_h), nullptr);
 }
 
+TEST_F(SceneManagerTest, ASecondStartOfAStartedSceneIsSkipped) {
+    Chain({"A", "B"});
+    SceneRequest again;
+    again.kind = SceneRequestKind::kStart;
+    again.nameHash = "B"_h;
+    again.slot = FindScene("B"_h)->m_slot;
+    ASSERT_TRUE(QueueSceneRequest(again));
+    manager->ProcessSceneRequests();
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(FindScene("B"_h)->m_pParent, FindScene("A"_h));
+    manager->StepScenesForPhase(0x2, 0.1f);
+    EXPECT_EQ(Take(), (Log{"B:p2", "A:p2"}));
+}
+
 TEST_F(SceneManagerTest, SuspendAndResumeRequestsActOnlyOnAChange) {
     Chain({"A"});
     SceneRequest request;
