@@ -3,6 +3,7 @@
 #include "game/scene/scene_main.h"
 
 #include "engine/foundation/hash.h"
+#include "engine/file/preload_manager.h"
 #include "engine/input/input_device_set.h"
 #include "engine/pipeline/screen_effect.h"
 #include "engine/pipeline/screen_fade.h"
@@ -82,6 +83,10 @@ void CSceneMain::OnEnd() {
     CloseMenuScreen("loading_menu"_h);
     CloseMenuScreen("cursor_menu"_h);
     ResetPlayController();
+}
+
+void CSceneMain::UpdatePhase2(float) {
+    varo::GetPreLoadManager().Update();  // the resource preloading step
 }
 
 void CSceneMain::UpdatePhase8(float dt) {

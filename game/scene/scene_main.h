@@ -17,6 +17,7 @@ public:
     void OnStart() override;
     void OnEnd() override;
     bool IsReady() override;
+    void UpdatePhase2(float dt) override;
     void UpdatePhase8(float dt) override;
     void UpdatePhase80(float dt) override;
 
