@@ -11,6 +11,8 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/object.h"
+#include "engine/file/file_access.h"
+#include "engine/movie/active_video_decoder.h"
 #include "engine/pipeline/screen_fade.h"
 #include "game/object/property_values.h"
 #include "game/save/play_controller.h"
@@ -50,6 +52,7 @@ protected:
     }
     // One frame as the program runs it; records each state the title enters.
     void Frame() {
+        varo::UpdateAllVideos({kDt});
         manager->ProcessSceneRequests();
         StepPlayController();
         manager->StepScenesForPhase(0x2, kDt);
@@ -59,6 +62,7 @@ protected:
         if (title != nullptr && title->m_machine.GetState() != nullptr &&
             (states.empty() || states.back() != title->m_machine.GetCurrentNumber()))
             states.push_back(title->m_machine.GetCurrentNumber());
+        if (title != nullptr && title->m_machine.GetCurrentNumber() == kTitleLogo) ++logoFrames;
     }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) Frame();
@@ -72,6 +76,7 @@ protected:
     varo::FADE_SLOT_SET fades{};
     CSceneManager* manager = nullptr;
     std::vector<uint8_t> states;
+    int logoFrames = 0;
 };
 
 using States = std::vector<uint8_t>;
@@ -99,6 +104,29 @@ TEST_F(SceneTitleTest, AMissingSystemSaveIsRewrittenAndTheTitleGoesOn) {
     Frames(60);
     EXPECT_EQ(GetPlayController().error, 0);
     EXPECT_EQ(states, (States{1, 3}));
+}
+
+// The logos play one after another (one second each here, left 0.3 s before their ends); region
+// code 1 skips the first one.
+TEST_F(SceneTitleTest, TheLogosPlayInTurnAndRegionOneSkipsTheFirst) {
+    varo::InstallActiveVideoDecoder();
+    const uint8_t region = varo::GetCpkRegionCode();
+    int frames[2] = {};
+    for (uint8_t code : {0, 1}) {
+        varo::SetCpkRegionCode(code);
+        logoFrames = 0;
+        StartTitle(1);
+        Frames(700);
+        frames[code] = logoFrames;
+        RequestRemoveSceneByName("SceneTitle"_h);
+        Frames(1);
+    }
+    varo::SetCpkRegionCode(region);
+    varo::ClearActiveVideoDecoder();
+    EXPECT_GE(frames[0], 3 * 21);  // three movies of at least 0.7 s
+    EXPECT_GE(frames[1], 2 * 21);
+    EXPECT_GE(frames[0] - frames[1], 21);  // one movie fewer
+    EXPECT_LT(frames[0] - frames[1], 35);
 }
 
 TEST_F(SceneTitleTest, ANewGameEndsTheTitleAndStartsTheFieldWithTheTitlesParameters) {
