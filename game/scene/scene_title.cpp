@@ -11,7 +11,13 @@
 #include "engine/input/keyboard.h"
 #include "engine/input/mouse.h"
 #include "engine/input/pad.h"
+#include "engine/file/class_path_resources.h"
+#include "engine/foundation/allocator.h"
+#include "engine/model/model_requests.h"
 #include "engine/pipeline/screen_fade.h"
+#include "engine/render/res_texture.h"
+#include "engine/render/sprite_list.h"
+#include "game/data/data_groups.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/patch_notes.h"
 #include "game/movie/movie_controller.h"
@@ -493,16 +499,28 @@ public:
     }
 };
 
-// ---- 8: the licence notice, until "CMD_LICENSE_ENTER" of "MENU_CTRL".
+// ---- 8: the licence notice, until "CMD_LICENSE_ENTER" of "MENU_CTRL". A notice image that
+// cannot be loaded leaves the screen without it rather than waiting for it for ever.
 class LicenceState final : public State {
 public:
+    static constexpr const char* kTexturePath = "#/menu/title02/title02_01/title02_01_<LG>.q7tx";
     void Enter(Context&) override {
         Trace(kTitleLicence);
         m_step = 0;
+        char path[128];
+        varo::TextTagArgs tags;
+        if (varo::ExpandPathTemplate(path, sizeof path, kTexturePath, &InitTextTagArgs(tags)))
+            m_texture = varo::RequestTextureLoad(varo::kAreaConstant, path, false);
+        if (m_texture != nullptr) m_texture->AddRef();
     }
     bool Update(Context& c) override {
         switch (m_step) {
             case 0:
+                if (m_texture != nullptr && !m_texture->IsLoaded() && m_texture->IsLoadPending()) return false;
+                if (m_texture != nullptr && m_texture->IsLoaded()) {
+                    c.scene->m_drawCallback = &DrawNotice;
+                    c.scene->m_drawUser = m_texture;
+                }
                 TitleFadeIn(1.0f);
                 m_step = 1;
                 return false;
@@ -521,15 +539,40 @@ public:
             case 3:
                 if (!IsTitleFadeDone()) return false;
                 c.scene->m_drawCallback = nullptr;
+                c.scene->m_drawUser = nullptr;
                 m_step = 4;
                 return false;
-            default: return true;
+            default:
+                DropTexture();
+                return true;
         }
     }
-    void Leave(Context& c) override { c.nextState = kTitleMain; }
+    void Leave(Context& c) override {
+        c.scene->m_drawCallback = nullptr;
+        c.scene->m_drawUser = nullptr;
+        DropTexture();
+        c.nextState = kTitleMain;
+    }
+    // The notice over the whole screen, as a textured 2D quad of this frame.
+    static void DrawNotice(void* user) {
+        const auto* texture = static_cast<const varo::CResTexture*>(user);
+        varo::SPRITE sprite{};
+        sprite.width = 1920.0f;
+        sprite.height = 1080.0f;
+        sprite.uRight = 1.0f;
+        sprite.vBottom = 1.0f;
+        sprite.texture = texture->GetTexture(0);
+        for (float& channel : sprite.color) channel = 1.0f;
+        varo::SpriteListAdd(sprite);
+    }
 
 private:
+    void DropTexture() {
+        if (m_texture != nullptr) m_texture->DecRef();
+        m_texture = nullptr;
+    }
     uint8_t m_step = 0;
+    varo::CResTexture* m_texture = nullptr;
 };
 
 // ---- 9: the game starts (new game or a save load); 3 after a failed load.

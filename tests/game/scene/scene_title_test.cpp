@@ -164,6 +164,25 @@ TEST_F(SceneTitleTest, LoadPathsThatFindNoSaveReturnToTheTitleMenu) {
     EXPECT_EQ(FindScene("SceneRpg"_h), nullptr);
 }
 
+// The licence notice goes on without an image that cannot be had and then waits for its own
+// command only; the options return to the menu once their screen is closed.
+TEST_F(SceneTitleTest, TheLicenceWaitsForItsCommandAndTheOptionsReturnToTheMenu) {
+    StartTitle(0);
+    Frames(60);
+    Choose(8);
+    Frames(200);
+    EXPECT_EQ(states, (States{1, 3, 8}));
+    EXPECT_EQ(static_cast<CSceneTitle*>(FindScene("SceneTitle"_h))->m_drawCallback, nullptr);
+    RequestRemoveSceneByName("SceneTitle"_h);
+    Frames(1);
+    states.clear();
+    StartTitle(0);
+    Frames(60);
+    Choose(7);
+    Frames(120);
+    EXPECT_EQ(states, (States{1, 3, 7, 3}));
+}
+
 TEST_F(SceneTitleTest, AChoiceTheMachineDoesNotBuildLeavesTheTitleIdle) {
     CSceneTitle* title = StartTitle(0);
     Frames(60);
