@@ -100,6 +100,11 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/save/save_request_manager.h"
 #include "platform/store/store.h"
 #include "tests/support/temp_folder.h"
+#include "game/menu/menu_access.h"
+#include "game/object/property_values.h"
+#include "game/scene/scene_manager.h"
+#include "game/scene/scene_state_trg.h"
+#include "game/scene/scene_title.h"
 
 namespace varo {
 namespace {
@@ -901,18 +906,27 @@ TEST_F(ProgramFrames, TheFrameSweepsReleasedPredicationObjects) {
     EXPECT_EQ(list.Get(handle), nullptr);
 }
 
-// A black fade started by a scene runs on the main scene's frame, by the frame's time.
+// A black fade started by a scene runs on the main scene's frame, by the frame's time (once the
+// main scene has finished its boot wait and is stepped).
 TEST_F(ProgramFrames, TheMainSceneAdvancesTheFades) {
+    for (int i = 0; i < 600; ++i) {
+        const vesk::CScene* main = vesk::FindScene("SceneMain"_h);
+        if (main != nullptr && main->m_ready != 0) break;
+        Frames(1);
+    }
     FADE_SLOT_SET* fades = GetFadeSlotSet();
     ASSERT_NE(fades, nullptr);
-    StartBlackFade(fades, 0.0f, 1.0f, 10 * kFirstFrameTime);
+    // The slot the title's own fades leave alone.
+    static constexpr float kClear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    static constexpr float kBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    StartFade(fades, kFadeSlotOnDraw, kClear, kBlack, 10 * kFirstFrameTime, true);
     Frames(5);
-    const float half = GetFadeAlpha(fades, 0);
+    const float half = GetFadeAlpha(fades, kFadeSlotOnDraw);
     EXPECT_GT(half, 0.2f);
     EXPECT_LT(half, 0.8f);
     Frames(6);
-    EXPECT_FLOAT_EQ(GetFadeAlpha(fades, 0), 1.0f);
-    ResetFadeSlots(fades);
+    EXPECT_FLOAT_EQ(GetFadeAlpha(fades, kFadeSlotOnDraw), 1.0f);
+    ClearFadeSlot(fades, kFadeSlotOnDraw);
 }
 
 // A movie started on the engine's decoder plays from the video utility's frame step on.
@@ -1196,6 +1210,53 @@ TEST_F(ProgramFrames, AWholeSaveIsLoadedIntoTheLiveGame) {
     game.playData.m_Permanent.money = money;
     game.flagStatus.SetIntFlag(5, 0);
     plat::store::SetStoreSetting(kept);
+}
+
+// The start-up made the main scene; the frames work off its start, wait for its data and then
+// start the title on top of it, and both are stepped from then on.
+TEST_F(ProgramFrames, TheBootRunsThroughTheMainSceneIntoTheTitle) {
+    vesk::CSceneManager* scenes = vesk::GetSceneManager();
+    ASSERT_NE(scenes, nullptr);
+    for (int i = 0; i < 600 && vesk::FindScene("SceneTitle"_h) == nullptr; ++i) Frames(1);
+    Frames(1);
+    const vesk::CScene* main = vesk::FindScene("SceneMain"_h);
+    const vesk::CScene* title = vesk::FindScene("SceneTitle"_h);
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(main->m_ready && main->m_active);
+    EXPECT_TRUE(title->m_started && title->m_ready);
+    EXPECT_EQ(title->m_pParent, main);
+    EXPECT_EQ(scenes->m_current.nameHash, "SceneTitle"_h);
+
+    // The first title's start-up states (save check, logos, the notice that closes itself, the
+    // patch notes) end at the title menu; a new game chosen there ends the title and starts the
+    // field on the main scene.
+    const auto* machine = &static_cast<const vesk::CSceneTitle*>(title)->m_machine;
+    for (int i = 0; i < 3000 && machine->GetCurrentNumber() != vesk::kTitleMain; ++i) {
+        // A patch notes page stays until the player closes it.
+        if (machine->GetCurrentNumber() == vesk::kTitleShowReleaseNotes) vesk::CloseMenuScreen("general_window"_h);
+        Frames(1);
+    }
+    ASSERT_EQ(machine->GetCurrentNumber(), vesk::kTitleMain);
+    ASSERT_TRUE(vesk::PropertyValues::Put("TitleNextState"_h, 0, ParamValue::Int(vesk::kTitleGameStart)));
+    for (int i = 0; i < 600 && vesk::FindScene("SceneRpg"_h) == nullptr; ++i) Frames(1);
+    Frames(1);
+    EXPECT_EQ(vesk::FindScene("SceneTitle"_h), nullptr);
+    ASSERT_NE(vesk::FindScene("SceneRpg"_h), nullptr);
+    EXPECT_EQ(vesk::FindScene("SceneRpg"_h)->m_pParent, main);
+}
+
+// A phase update that is due counts as a pending scene change even without a request.
+TEST_F(ProgramFrames, ADuePhaseUpdateIsAPendingSceneChange) {
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    ASSERT_NE(data, nullptr);
+    vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
+    const uint32_t next = data->phaseStatus.GetNextPhaseNumber();
+    data->phaseStatus.SetNextPhaseNumber(data->phaseStatus.GetCurrentPhaseNumber());
+    EXPECT_FALSE(trigger.IsSceneChangePending());
+    data->phaseStatus.SetNextPhaseNumber(data->phaseStatus.GetCurrentPhaseNumber() + 10000);
+    EXPECT_TRUE(trigger.IsSceneChangePending());
+    data->phaseStatus.SetNextPhaseNumber(next);
 }
 
 TEST_F(ProgramFrames, HeapUseStaysFlatOverThousandsOfFrames) {
