@@ -31,6 +31,7 @@
 #include "engine/object/class_registry.h"
 #include "engine/object/component_type.h"
 #include "engine/object/manager_types.h"
+#include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "engine/object/system_global_param.h"
 #include "engine/pipeline/frame_stage.h"
@@ -59,6 +60,7 @@
 #include "game/event/event_condition.h"
 #include "game/effect/effect_draw_setup.h"
 #include "game/map/navi_mesh_manager.h"
+#include "game/map/map_controller.h"
 #include "game/memory/memory_setup.h"
 #include "game/model/model_controller.h"
 #include "game/menu/menu_access.h"
@@ -206,6 +208,8 @@ void CMainComponent::UpdatePhase01() {
     }
     // 13: the game model controller's queued requests, while a game world holds one.
     if (CModelController* models = GetModelController()) models->ProcessRequests();
+    // 14: the map entries being created take their next step.
+    if (varo::IMapController* maps = varo::GetMapController()) maps->Update();
 }
 
 namespace main_component_detail {
@@ -510,6 +514,7 @@ void ScenesTerm() {
 
 void GameListsTerm() {
     TermGameSystems();  // the fade slots and the screen-effect controller
+    TermMapControllers();  // every map entry released, the engine's pointers cleared
     ShutdownGameData();
     PropertyValues::Release();
     ReleaseManagerLists();
@@ -519,6 +524,7 @@ void GameListsTerm() {
 // start-up data.
 bool FirstSceneStep() {
     const bool data = SetupGameData();
+    InstallMapControllers();  // the engine's map and map actor controllers
     const bool scene = CreateFirstScene();
     if (scene) varo::ResetFadeSlots(varo::GetFadeSlotSet());  // the main scene's start
     if (data) BeginMainSceneData();

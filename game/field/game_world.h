@@ -2,14 +2,15 @@
 // through one global pointer (null while it does not exist). This start of it holds what the
 // frame loop needs of it: the body collision objects stepped by the collision manager every
 // frame, the time-scale fade record the frame loop advances while the world is installed, the
-// bone offset manager, made and ended with the world, and the game's model controller, which the
-// world installs as the global one while it exists.
+// bone offset manager, made and ended with the world, the game's model controller, which the
+// world installs as the global one while it exists, and the map tables.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/app/time_scale_fade.h"
 #include "game/field/body_collision.h"
+#include "game/map/map_entry_table.h"
 #include "game/model/model_controller.h"
 
 namespace vesk {
@@ -55,6 +56,8 @@ public:
         m_cameraFlags.railOff = on;
     }
     CModelController& GetModelController() { return m_models; }
+    // The map entries, map actors and active-map list of the map controllers.
+    MapTables& GetMapTables() { return m_mapTables; }
 
     // Queues an info message; false (dropped) when the queue is full.
     bool PushInfoMessage(const WORLD_INFO_MESSAGE& message);
@@ -75,6 +78,7 @@ private:
     CModelController m_models;
     WORLD_INFO_MESSAGE m_infoMessages[kInfoMessageCapacity];
     uint32_t m_infoMessageCount = 0;
+    MapTables m_mapTables;
 };
 
 CScnGameWorld* GetScnGameWorld();
