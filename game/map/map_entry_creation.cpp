@@ -29,7 +29,10 @@ constexpr uint32_t kPathCapacity = 256;
 const MAP_DATA_INFO* FindMapRecord(uint32_t mapId) {
     const GameDataRoot* root = GetGameDataRoot();
     const GDSMapConfig* maps = root != nullptr ? root->GetTable<GDSMapConfig>(GameDataSlot::MapConfig) : nullptr;
-    return maps != nullptr && maps->IsLoaded() ? maps->FindMap(mapId) : nullptr;
+    if (maps == nullptr || !maps->IsLoaded() || mapId == 0) return nullptr;
+    // A table whose index block could not be placed is still searched, record by record.
+    if (maps->m_maps.GetIndex() == nullptr) return varo::FindRecordById(maps->m_maps, mapId, false);
+    return maps->FindMap(mapId);
 }
 
 void Fail(MapEntry& entry) {
@@ -47,7 +50,9 @@ bool RequestModel(MapEntry& entry, const char* path) {
     MDL_CREATE_INFO info;
     info.name = entry.name;
     info.path = path;
-    info.loadKind = 0;
+    // An object file ("objb") is built from its resource; any other path names a skeleton or pack.
+    const size_t length = std::strlen(path);
+    info.loadKind = length >= 5 && std::strcmp(path + length - 5, ".objb") == 0 ? 0 : 1;
     info.memoryArea = entry.allocatorId;
     const MDL_HANDLE* handle = models->AddModel(info);
     if (handle == nullptr || handle->index == -1) return false;
@@ -113,7 +118,7 @@ void WaitModel(MapEntry& entry) {
         CModelController* models = GetModelController();
         if (models == nullptr || !models->IsValid(entry.model)) return Fail(entry);
         varo::CObject* object = models->GetModelObject(entry.model);
-        if (object == nullptr || models->IsObjectLoading(entry.model)) return;
+        if (object == nullptr || models->IsObjectLoading(entry.model) || models->IsModelLoading(entry.model)) return;
         entry.object = object;
         ApplyTransform(entry, *object);
     }

@@ -82,6 +82,10 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/camera/field_cameras.h"
 #include "game/field/game_world.h"
 #include "game/map/map_wind_manager.h"
+#include "game/map/map_controller.h"
+#include "game/data/map_config.h"
+#include "engine/object/map_controller.h"
+#include "engine/object/object_flags.h"
 #include "game/map/navi_mesh_manager.h"
 #include "game/model/model_controller.h"
 #include "engine/physics/navi_mesh.h"
@@ -1111,6 +1115,53 @@ TEST_F(ProgramFrames, HeapUseStaysFlatOverThousandsOfFrames) {
     Frames(3000);
     const size_t later = HeapInUse();
     EXPECT_LT(later, warm + 64 * 1024) << "grew by " << (later - warm) << " bytes over 3000 frames";
+}
+
+
+// The sample map loaded as the field scene loads a map: the start-up installed the map
+// controllers; an "ActiveScnMap" entry for the sample map's id on the map area is stepped by the
+// frames from the map table's record to a built map whose object is the record's model, loaded.
+TEST_F(ProgramFrames, TheSampleMapLoadsThroughTheFrames) {
+    IMapController* maps = GetMapController();
+    ASSERT_NE(maps, nullptr);
+    ASSERT_NE(GetMapActorController(), nullptr);
+    auto world = std::make_unique<vesk::CScnGameWorld>();
+    ASSERT_TRUE(world->Create());
+    vesk::SetScnGameWorld(world.get());  // as the game-data set-up installs it
+    vesk::MapTables& tables = world->GetMapTables();
+    // The field makes maps once the start-up's data groups have loaded the map table.
+    vesk::GameDataRoot* root = vesk::GetGameDataRoot();
+    ASSERT_NE(root, nullptr);
+    auto mapTable = [root] { return root->GetTable<vesk::GDSMapConfig>(vesk::GameDataSlot::MapConfig); };
+    for (int i = 0; i < 600 && (mapTable() == nullptr || !mapTable()->IsLoaded()); ++i) Frames(1);
+    ASSERT_NE(mapTable(), nullptr);
+    MapCreateInfo info;
+    info.name = "ActiveScnMap";
+    info.dataId = "sample_map"_h;
+    uint32_t index = kInvalidMapIndex;
+    ASSERT_TRUE(maps->CreateMap(19, &index, info));
+    tables.activeMap = index;
+    maps->SetCurrentMap(index);
+    for (int i = 0; i < 600 && maps->IsMapLoading(index); ++i) Frames(1);
+    const vesk::MapEntry& entry = tables.entries[index];
+    EXPECT_EQ(entry.state, vesk::kMapStateCreated);
+    EXPECT_EQ(entry.kind, vesk::kMapKindArranged);
+    EXPECT_EQ(entry.ready, 1u);
+    CObject* object = maps->GetMapObject(index);
+    ASSERT_NE(object, nullptr);
+    EXPECT_STREQ(object->GetName(), "ActiveScnMap");
+    gmdCObjModel* model = GetObjectModel(object);
+    ASSERT_NE(model, nullptr);
+    ASSERT_NE(model->GetSkeleton(), nullptr);
+    EXPECT_TRUE(model->GetSkeleton()->IsLoaded());
+
+    ASSERT_TRUE(maps->ReleaseMap(index));
+    maps->SetCurrentMap(kInvalidMapIndex);
+    EXPECT_FALSE(tables.entries[index].IsUsed());
+    Frames(2);
+    vesk::SetScnGameWorld(nullptr);
+    world.reset();
+    Frames(1);
 }
 
 }  // namespace
