@@ -54,11 +54,13 @@ bool CMapNaviMeshManager::Init(const NaviPathSearchQueueDesc& desc) {
     m_agentHeight = kDefaultAgentHeight;
     NaviPathSearchQueueDesc d = desc;
     d.manager = this;
-    return m_queue.Init(d);
+    const bool lines = m_exEdges.Init(desc.recordArea);
+    return m_queue.Init(d) && lines;
 }
 
 void CMapNaviMeshManager::Term() {
     m_queue.Term();
+    m_exEdges.Release();
     for (NAVI_MESH_RECORD& record : m_meshes) record = NAVI_MESH_RECORD{};
     m_meshCount = 0;
 }
@@ -77,6 +79,64 @@ const varo::NAVI_MESH_NODE* CMapNaviMeshManager::GetNode(const NAVI_MESH_NODE_HD
     varo::NaviMeshView view;
     if (!ViewOf(handle.mesh, &view)) return nullptr;
     return view.GetNode(handle.node);
+}
+
+// ---- extra lines and link blocking ----
+
+void CMapNaviMeshManager::WaitForSearches() {
+    if (m_queue.IsCreated()) m_queue.WaitAll();
+}
+
+bool CMapNaviMeshManager::AddNaviExLineLink(const varo::TVector4& start, const varo::TVector4& end, uint32_t id) {
+    WaitForSearches();  // the search jobs read the lines
+    return m_exEdges.AddLine(start, end, id);
+}
+
+void CMapNaviMeshManager::RemoveNaviExLineLink(uint32_t id) {
+    WaitForSearches();
+    m_exEdges.RemoveLine(id);
+}
+
+void CMapNaviMeshManager::ClearNaviExEdges() {
+    WaitForSearches();
+    m_exEdges.Clear();
+}
+
+bool BlockNaviLinkInShape(varo::NAVI_MESH_LINK& link, const AreaShape& shape, float margin,
+                          const varo::NaviMeshView& vertices, bool set) {
+    const varo::TVector4* a = vertices.GetVertex(link.edge[0]);
+    const varo::TVector4* b = vertices.GetVertex(link.edge[1]);
+    if (a == nullptr || b == nullptr) return false;
+    if (!AreaShape::ContainsPoint(shape, varo::TVector3(a->x, a->y, a->z), margin) ||
+        !AreaShape::ContainsPoint(shape, varo::TVector3(b->x, b->y, b->z), margin))
+        return false;
+    link.flags = set ? static_cast<uint8_t>(link.flags | varo::kNaviLinkFlag7)
+                     : static_cast<uint8_t>(link.flags & ~varo::kNaviLinkFlag7);
+    return true;
+}
+
+void CMapNaviMeshManager::BlockNaviLinksInSlot(uint32_t slot, const AreaShape& shape, float margin, bool set) {
+    varo::NaviMeshView view;
+    if (!ViewOf(slot, &view)) return;
+    WaitForSearches();  // the search jobs read the link flags
+    // The inner links, then the border links (the last ones of the section).
+    for (uint32_t l = 0; l < view.GetLinkCount(); ++l) {
+        if (varo::NAVI_MESH_LINK* link = view.GetLink(l)) BlockNaviLinkInShape(*link, shape, margin, view, set);
+    }
+}
+
+void CMapNaviMeshManager::BlockNaviLinksInShape(const AreaShape& shape, float margin, bool set) {
+    for (uint32_t slot = 0; slot < kNaviMeshSlots; ++slot) BlockNaviLinksInSlot(slot, shape, margin, set);
+}
+
+void CMapNaviMeshManager::ClearNaviLinkBlocks(uint32_t slot) {
+    varo::NaviMeshView view;
+    if (!ViewOf(slot, &view)) return;
+    WaitForSearches();
+    for (uint32_t l = 0; l < view.GetLinkCount(); ++l) {
+        if (varo::NAVI_MESH_LINK* link = view.GetLink(l))
+            link->flags = static_cast<uint8_t>(link->flags & ~varo::kNaviLinkFlag7);
+    }
 }
 
 // ---- registration ----
@@ -331,6 +391,7 @@ void CMapNaviMeshManager::BuildRoute(uint32_t requestHandle, const NAVI_MESH_NOD
     }
     request.waypoints[w++] = NAVI_WAYPOINT{request.targetPosition, static_cast<int16_t>(n - 1), {}};
     request.waypointCount = w;
+    CheckNaviRouteExLineCrossing(m_exEdges, request);
 }
 
 uint32_t CMapNaviMeshManager::RequestRoute() {

@@ -12,6 +12,8 @@
 #include <cstdint>
 
 #include "engine/foundation/math_types.h"
+#include "game/data/map_config.h"
+#include "game/map/navi_ex_edge.h"
 #include "game/map/navi_path_queue.h"
 #include "game/map/navi_types.h"
 
@@ -93,12 +95,27 @@ public:
     void UpdateNaviRequestPosition(uint32_t requestHandle, const varo::TVector3& position);
     void ResetNaviRequests() { m_queue.ResetRequests(); }
 
+    // Extra lines over the graph (finished routes record where they first cross one). The
+    // changes wait for running searches first.
+    bool AddNaviExLineLink(const varo::TVector4& start, const varo::TVector4& end, uint32_t id);
+    void RemoveNaviExLineLink(uint32_t id);
+    void ClearNaviExEdges();
+    const CMapNaviExEdge& GetExEdges() const { return m_exEdges; }
+
+    // Link blocking: the links of a mesh whose two end vertices lie in the area shape (widened by
+    // the margin) get blocked bit 7 set or cleared; searches avoid blocked links unless their
+    // flags permit them. Nothing for a slot without a mesh.
+    void BlockNaviLinksInSlot(uint32_t slot, const AreaShape& shape, float margin, bool set);
+    void BlockNaviLinksInShape(const AreaShape& shape, float margin, bool set);
+    void ClearNaviLinkBlocks(uint32_t slot);
+
     NaviPathSearchQueue& GetQueue() { return m_queue; }
     float GetAgentHeight() const { return m_agentHeight; }
     void SetAgentHeight(float height) { m_agentHeight = height; }
 
 private:
     bool ViewOf(uint32_t slot, varo::NaviMeshView* out) const;
+    void WaitForSearches();
     void ConnectBorderLinks(uint32_t slot);
     bool NodeHolds(const varo::NaviMeshView& view, const varo::NAVI_MESH_NODE& node, const varo::TVector3& p) const;
 
@@ -106,7 +123,13 @@ private:
     uint32_t m_meshCount = 0;
     float m_agentHeight = kDefaultAgentHeight;
     NaviPathSearchQueue m_queue;
+    CMapNaviExEdge m_exEdges;
 };
+
+// One link: blocked bit set or cleared when both end vertices lie in the shape; true when it
+// was changed.
+bool BlockNaviLinkInShape(varo::NAVI_MESH_LINK& link, const AreaShape& shape, float margin,
+                          const varo::NaviMeshView& vertices, bool set);
 
 // The game's manager (one instance).
 CMapNaviMeshManager& GetNaviMeshManager();

@@ -84,6 +84,9 @@ struct NAVI_PATH_REQUEST {
     uint32_t toTouched = 0;  // waiting list: toward the touched end; dispatched: toward the last
     uint32_t toNew = 0;  // waiting list: toward the new end; dispatched: toward the first
     uint8_t list = 0;  // which list holds the slot: 0 none, 1 waiting, 2 dispatched
+    // Where the finished route first crosses an extra line (the flag says whether it does).
+    uint8_t exLineCrossed = 0;
+    varo::TVector4 exLineCrossing;
 };
 
 }  // namespace vesk

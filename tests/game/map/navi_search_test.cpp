@@ -264,5 +264,97 @@ TEST_F(NaviSearchTest, AStoredPathTheFlagsNoLongerAllowIsNotReused) {
     EXPECT_EQ(Slot(Route(Node(m, 0), Node(m, 2), 0)).pathCount, 0u);
 }
 
+// Link blocking: a box over the edge between cells 1 and 2 blocks that link (both end vertices
+// inside), so a plain search cannot pass while a search permitted blocked links can; a link with
+// one vertex outside keeps its bit; clearing the slot frees the way again.
+TEST_F(NaviSearchTest, BlockedLinksStopSearchesUntilCleared) {
+    const uint32_t slot = Add(MakeNaviGrid(4, 1, 1.0f, {0, 0, 0}, false, false));
+    AreaShape box{};
+    box.kind = AreaShape::kBox;
+    box.x = 2.0f;
+    box.z = 0.5f;
+    box.a = 0.2f;
+    box.b = 1.0f;
+    box.c = 0.6f;
+    manager.BlockNaviLinksInSlot(slot, box, 0.0f, true);
+    const varo::NaviMeshView view = navis[0]->GetView();
+    auto blocked = [&view] {
+        uint32_t n = 0;
+        for (uint32_t l = 0; l < view.GetLinkCount(); ++l) {
+            const varo::NAVI_MESH_LINK* link = view.GetLink(l);
+            if ((link->flags & varo::kNaviLinkFlag7) == 0) continue;
+            ++n;
+            EXPECT_EQ(link->nodeA + link->nodeB, 3u);  // the link between cells 1 and 2
+        }
+        return n;
+    };
+    EXPECT_EQ(blocked(), 1u);
+    const uint32_t plain = Route(Node(slot, 0), Node(slot, 3));
+    EXPECT_EQ(Slot(plain).pathCount, 0u);
+    const uint32_t permitted = Route(Node(slot, 0), Node(slot, 3), kNaviSearchFlag7);
+    EXPECT_EQ(Slot(permitted).pathCount, 4u);
+    manager.GetQueue().Release(plain);
+    manager.GetQueue().Release(permitted);
+
+    AreaShape narrow = box;
+    narrow.c = 0.3f;  // holds the vertex at z 0.5 only: neither link's both ends
+    manager.BlockNaviLinksInSlot(slot, narrow, 0.0f, false);
+    EXPECT_EQ(blocked(), 1u);
+    manager.ClearNaviLinkBlocks(slot);
+    const uint32_t freed = Route(Node(slot, 0), Node(slot, 3));
+    EXPECT_EQ(Slot(freed).pathCount, 4u);
+    manager.BlockNaviLinksInSlot(63, box, 0.0f, true);  // no mesh there: nothing
+}
+
+// Extra lines: the length limit, ends joined at the average of their ring's raw ends (and again
+// after a removal), and the crossing test with its height window.
+TEST_F(NaviSearchTest, ExtraLinesJoinTheirEndsAndRoutesFindTheirCrossing) {
+    CMapNaviExEdge lines;
+    ASSERT_TRUE(lines.Init());
+    using varo::TVector4;
+    EXPECT_FALSE(lines.AddLine(TVector4(0, 0, 0, 1), TVector4(1.9f, 0, 0, 1), 1));
+    ASSERT_TRUE(lines.AddLine(TVector4(0, 0, 0, 1), TVector4(2.0f, 0, 0, 1), 1));
+    ASSERT_TRUE(lines.AddLine(TVector4(3.5f, 0, 0, 1), TVector4(3.5f, 0, 5, 1), 2));  // 1.5 from line 1's end
+    const NAVI_EX_LINE_LINK* a = lines.Find(1);
+    const NAVI_EX_LINE_LINK* b = lines.Find(2);
+    EXPECT_FLOAT_EQ(a->joinedEnd.x, 2.75f);
+    EXPECT_FLOAT_EQ(b->joinedStart.x, 2.75f);
+    EXPECT_FLOAT_EQ(a->joinedStart.x, 0.0f);  // unjoined ends stay where they are
+    ASSERT_TRUE(lines.AddLine(TVector4(3.0f, 0, 0.9f, 1), TVector4(3.0f, 0, -6, 1), 3));  // a third end there
+    const NAVI_EX_LINE_LINK* c = lines.Find(3);
+    for (const TVector4* p : {&a->joinedEnd, &b->joinedStart, &c->joinedStart}) {
+        EXPECT_FLOAT_EQ(p->x, (2.0f + 3.5f + 3.0f) / 3.0f);
+        EXPECT_FLOAT_EQ(p->z, 0.9f / 3.0f);
+    }
+    lines.RemoveLine(2);
+    EXPECT_EQ(lines.Find(2), nullptr);
+    EXPECT_FLOAT_EQ(a->joinedEnd.x, 2.5f);
+    EXPECT_FLOAT_EQ(c->joinedStart.z, 0.45f);
+    lines.RemoveLine(3);
+    EXPECT_EQ(a->joins[1].end, -1);  // alone again
+    lines.RemoveLine(99);  // nothing
+
+    // A stretch over line 1 crosses it; 11 units above it does not.
+    TVector4 at;
+    EXPECT_TRUE(lines.FindCrossing(TVector4(1, 0, -1, 1), TVector4(1, 2, 1, 1), &at));
+    EXPECT_FLOAT_EQ(at.x, 1.0f);
+    EXPECT_FLOAT_EQ(at.y, 1.0f);
+    EXPECT_FALSE(lines.FindCrossing(TVector4(1, 11, -1, 1), TVector4(1, 11, 1, 1), &at));
+    NAVI_PATH_REQUEST request;
+    request.waypointCount = 3;
+    request.waypoints[0].position = TVector4(-1, 0, -1, 1);
+    request.waypoints[1].position = TVector4(-1, 0, 1, 1);
+    request.waypoints[2].position = TVector4(1.5f, 0, -1, 1);
+    CheckNaviRouteExLineCrossing(lines, request);
+    EXPECT_EQ(request.exLineCrossed, 1u);
+    EXPECT_FLOAT_EQ(request.exLineCrossing.z, 0.0f);
+    EXPECT_FLOAT_EQ(request.exLineCrossing.w, 1.0f);
+
+    for (uint32_t id = 10; id < 10 + CMapNaviExEdge::kCapacity - 1; ++id)
+        ASSERT_TRUE(lines.AddLine(TVector4(0, 100, 0, 1), TVector4(0, 100, 3, 1), id));
+    EXPECT_FALSE(lines.AddLine(TVector4(50, 0, 0, 1), TVector4(60, 0, 0, 1), 5000));  // full
+    lines.Release();
+}
+
 }  // namespace
 }  // namespace vesk
