@@ -83,6 +83,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/field/game_world.h"
 #include "game/map/map_wind_manager.h"
 #include "game/map/map_controller.h"
+#include "game/map/map_config_set.h"
 #include "game/data/map_config.h"
 #include "engine/object/map_controller.h"
 #include "engine/object/object_flags.h"
@@ -1161,6 +1162,29 @@ TEST_F(ProgramFrames, TheSampleMapLoadsThroughTheFrames) {
     Frames(2);
     vesk::SetScnGameWorld(nullptr);
     world.reset();
+    Frames(1);
+}
+
+// The sample map's configuration set through the frames: the configurations with a
+// "DataNamedPath" template are requested (the collision-mesh flags under the map name), the one
+// whose file exists loads, the missing one ends its wait empty, and the rest are absent.
+TEST_F(ProgramFrames, TheSampleMapConfigurationSetLoadsThroughTheFrames) {
+    auto set = std::make_unique<vesk::MapConfigSet>();
+    vesk::LoadMapConfigSet(*set, 19, "common/map/sample_map/", "sample_map");
+    EXPECT_STREQ(set->folderName, "sample_map");
+    EXPECT_EQ(set->nameHash, static_cast<uint32_t>("sample_map"_h));
+    EXPECT_EQ(set->requested[vesk::kMapConfigColMeshFlag], 1u);
+    EXPECT_EQ(set->requested[vesk::kMapConfigValid], 1u);
+    EXPECT_EQ(set->requested[vesk::kMapConfigPlacement], 0u);  // no template: absent
+    EXPECT_TRUE(vesk::IsMapConfigSetLoading(*set));
+    for (int i = 0; i < 600 && vesk::IsMapConfigSetLoading(*set); ++i) Frames(1);
+    EXPECT_FALSE(vesk::IsMapConfigSetLoading(*set));
+    ASSERT_TRUE(set->colMeshFlag.IsLoaded());
+    EXPECT_NE(set->colMeshFlag.FindColMeshFlag("gate_col"_h), nullptr);
+    EXPECT_FALSE(set->valid.IsLoaded());  // no such file: loaded empty, never waited on
+    vesk::UnrefMapConfigSet(*set);
+    EXPECT_FALSE(set->colMeshFlag.IsLoaded());
+    EXPECT_STREQ(set->folderName, "");
     Frames(1);
 }
 
