@@ -146,6 +146,19 @@ uint32_t CMapNaviMeshManager::AddMesh(varo::CMapMeshNavi* navi) {
     uint32_t slot = 0;
     while (slot < kNaviMeshSlots && m_meshes[slot].generation != 0) ++slot;
     if (slot == kNaviMeshSlots) return kNaviNoMesh;
+    // Joins are written into the mesh data: the property's own copy, never a shared resource.
+    if (!navi->MakeOwnCopy()) return kNaviNoMesh;
+    {
+        // Border joins of an earlier registration name joins that no longer exist.
+        const varo::NaviMeshView view = navi->GetView();
+        for (uint32_t l = view.GetHeader().firstBorderLink; l < view.GetLinkCount(); ++l) {
+            varo::NAVI_MESH_LINK* link = view.GetLink(l);
+            if (link == nullptr || link->type != varo::kNaviLinkBorder) continue;
+            link->type = 0;
+            link->value = 0.0f;
+            link->borderSlot = 0;
+        }
+    }
     NAVI_MESH_RECORD& record = m_meshes[slot];
     record = NAVI_MESH_RECORD{};
     record.navi = navi;
@@ -398,12 +411,154 @@ uint32_t CMapNaviMeshManager::RequestRoute() {
     return m_meshCount != 0 ? m_queue.Request() : 0u;
 }
 
-void CMapNaviMeshManager::UpdateNaviRequestPosition(uint32_t requestHandle, const varo::TVector3& position) {
-    if (!m_queue.IsValid(requestHandle)) return;
-    NAVI_PATH_REQUEST& request = *m_queue.GetSlot(NaviRequestHandle::Slot(requestHandle));
+NAVI_PATH_REQUEST* CMapNaviMeshManager::GetNaviRequest(uint32_t handle) {
+    return m_queue.IsValid(handle) ? m_queue.GetSlot(NaviRequestHandle::Slot(handle)) : nullptr;
+}
+
+void CMapNaviMeshManager::ResetNaviManager() {
+    WaitForSearches();  // nothing may walk the slots or the tables while they go
+    for (uint32_t slot = 0; slot < kNaviMeshSlots; ++slot) RemoveMesh(slot);
+    for (NAVI_MESH_RECORD& record : m_meshes) record = NAVI_MESH_RECORD{};
+    m_meshCount = 0;
+    if (m_queue.IsCreated()) {
+        m_queue.ResetRequests();
+        m_queue.ResetPathCache();
+    }
+    m_exEdges.Clear();
+}
+
+void CMapNaviMeshManager::UpdateNaviRequestPathIndex(NAVI_PATH_REQUEST& request, const NAVI_MESH_NODE_HDL& node) const {
+    const NAVI_MESH_NODE_HDL wanted = node.generation != 0 ? node : request.start;
+    const int32_t count = request.pathCount < kNaviRouteNodes ? request.pathCount : kNaviRouteNodes;
+    if (count == 0) return;
+    const int32_t from = request.currentPathIndex < 0 ? 0 : request.currentPathIndex;
+    for (int32_t i = from; i < count; ++i) {
+        if (request.path[i] == wanted) {
+            request.currentPathIndex = static_cast<int16_t>(i);
+            return;
+        }
+    }
+    for (int32_t i = (from < count ? from : count) - 1; i >= 0; --i) {
+        if (request.path[i] == wanted) {
+            request.currentPathIndex = static_cast<int16_t>(i);
+            return;
+        }
+    }
+}
+
+bool CMapNaviMeshManager::IsNaviRequestOnPath(uint32_t handle) {
+    const NAVI_PATH_REQUEST* request = GetNaviRequest(handle);
+    if (request == nullptr || request->start.generation == 0) return false;
+    const uint32_t count = request->pathCount < kNaviRouteNodes ? request->pathCount : kNaviRouteNodes;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (request->path[i] == request->start) return true;
+    }
+    return false;
+}
+
+uint8_t CMapNaviMeshManager::GetNaviRequestDestinationAttribute(const NAVI_PATH_REQUEST& request) const {
+    const varo::NAVI_MESH_NODE* node = GetNode(request.goal);
+    return node != nullptr ? node->attribute : 0;
+}
+
+bool CMapNaviMeshManager::FindNaviLinkBetween(const NAVI_MESH_NODE_HDL& node, const NAVI_MESH_NODE_HDL& target,
+                                              uint8_t flags, NAVI_LINK_ITERATOR* out) const {
+    NAVI_LINK_ITERATOR it;
+    for (NAVI_LINK_ITERATOR* at = FirstLink(node, &it, flags); at != nullptr; at = NextLink(node, &it, flags)) {
+        if (it.neighbour == target) {
+            if (out != nullptr) *out = it;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CMapNaviMeshManager::GetNaviNodeClosestPoint(const NAVI_MESH_NODE_HDL& handle, const varo::TVector3& position,
+                                                  varo::TVector3* out) const {
+    const varo::NAVI_MESH_NODE* node = GetNode(handle);
+    varo::NaviMeshView view;
+    if (node == nullptr || !ViewOf(handle.mesh, &view)) return false;
+    // The node is handled as the triangle of its first three corners; its outline is its edges.
+    varo::TVector3 corners[3];
+    for (uint32_t k = 0; k < 3; ++k) {
+        const varo::TVector4* v = view.GetVertex(view.GetNodeCorner(*node, k));
+        if (v == nullptr) return false;
+        corners[k] = varo::TVector3(v->x, v->y, v->z);
+    }
+    float best = FLT_MAX;
+    for (uint32_t k = 0; k < 3; ++k) {
+        const varo::TVector3& a = corners[k];
+        const varo::TVector3& b = corners[(k + 1) % 3];
+        const float ex = b.x - a.x, ey = b.y - a.y, ez = b.z - a.z;
+        const float length = ex * ex + ey * ey + ez * ez;
+        float t = length > 0.0f ? ((position.x - a.x) * ex + (position.y - a.y) * ey + (position.z - a.z) * ez) / length : 0.0f;
+        t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+        const varo::TVector3 p(a.x + ex * t, a.y + ey * t, a.z + ez * t);
+        const float dx = p.x - position.x, dy = p.y - position.y, dz = p.z - position.z;
+        const float d = dx * dx + dy * dy + dz * dz;
+        if (d < best) {
+            best = d;
+            *out = p;
+        }
+    }
+    return true;
+}
+
+void CMapNaviMeshManager::UpdateNaviRequestGoal(uint32_t handle, const varo::TVector3& position,
+                                                const NAVI_MESH_NODE_HDL& hint) {
+    NAVI_PATH_REQUEST* found = GetNaviRequest(handle);
+    if (found == nullptr) return;
+    NAVI_PATH_REQUEST& request = *found;
+    if (request.state.load(std::memory_order_acquire) == kNaviRequestSearching) return;
     request.agentPosition = varo::TVector4{position.x, position.y, position.z, 1.0f};
-    if (m_queue.IsWorkerIdle() && request.state.load(std::memory_order_acquire) != kNaviRequestSearching)
-        request.start = SearchNaviPoint(position, request.searchRadius, request.start, request.goal, false, 0);
+    if (request.start.generation == 0 || m_queue.GetWorkerCount() == 0 || !m_queue.IsWorkerIdle()) return;
+    const NAVI_MESH_NODE_HDL node =
+        SearchNaviPoint(position, request.searchRadius, request.start, request.goal, false, request.searchFlags);
+    if (node.generation != 0) {
+        request.start = node;
+        UpdateNaviRequestPathIndex(request, NAVI_MESH_NODE_HDL{});
+        return;
+    }
+    if (request.waypointCount <= 2) {
+        UpdateNaviRequestPathIndex(request, NAVI_MESH_NODE_HDL{});
+        return;
+    }
+    // Off the mesh: on the last leg the route ends here; otherwise a re-entry point on the
+    // outline of the node left, pushed inside by the clearance radius.
+    if (request.currentWaypoint + 1u >= request.waypointCount) {
+        const varo::NAVI_MESH_NODE* goal = GetNode(request.goal);
+        varo::NaviMeshView view;
+        const varo::TVector3 target(request.targetPosition.x, request.targetPosition.y, request.targetPosition.z);
+        if (goal == nullptr || !ViewOf(request.goal.mesh, &view) || !NodeHolds(view, *goal, target)) {
+            request.start = NAVI_MESH_NODE_HDL{};
+            return;
+        }
+    }
+    const NAVI_MESH_NODE_HDL used =
+        hint.generation != 0 ? hint : request.start;
+    if (used.mesh >= kNaviMeshSlots || m_meshes[used.mesh].navi == nullptr ||
+        m_meshes[used.mesh].generation != request.start.generation)
+        return;
+    varo::TVector3 closest;
+    if (!GetNaviNodeClosestPoint(used, position, &closest)) return;
+    if (request.currentWaypoint == 0 || request.reentryPending != 0) return;
+    request.reentryPending = 1;
+    float dx = closest.x - position.x, dz = closest.z - position.z;
+    const float length = std::sqrt(dx * dx + dz * dz);
+    if (length > 0.0f) {
+        dx /= length;
+        dz /= length;
+    } else {
+        dx = dz = 0.0f;
+    }
+    const float radius = request.arrivalDistance > 0.0f ? request.arrivalDistance : 0.0f;  // negative: no radius
+    UpdateNaviRequestPathIndex(request, used);
+    NAVI_WAYPOINT& point = request.waypoints[request.currentWaypoint - 1];
+    point.position = varo::TVector4{closest.x + dx * radius, closest.y, closest.z + dz * radius, 1.0f};
+    point.pathIndex = request.currentPathIndex;
+    point.flags[0] = 1;  // corner
+    point.flags[1] = 0;  // turn side
+    point.flags[2] = 1;  // fixed
 }
 
 }  // namespace vesk

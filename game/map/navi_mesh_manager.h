@@ -91,9 +91,29 @@ public:
     void BuildRoute(uint32_t requestHandle, const NAVI_MESH_NODE_HDL* path, uint32_t count);
     // A new request when a mesh is registered, else 0.
     uint32_t RequestRoute();
-    // Stores the agent position and, while worker 0 is idle, moves the start to the node there.
-    void UpdateNaviRequestPosition(uint32_t requestHandle, const varo::TVector3& position);
+    // The request of a live handle (state not 0, stored handle equal), else null.
+    NAVI_PATH_REQUEST* GetNaviRequest(uint32_t handle);
+    // The owner takes a finished request back (state 1); null while a job searches it.
+    NAVI_PATH_REQUEST* TakeNaviRequestResult(uint32_t handle) { return m_queue.Find(handle); }
+    bool ReleaseNaviRequest(uint32_t handle) { return m_queue.Release(handle); }
     void ResetNaviRequests() { m_queue.ResetRequests(); }
+    // Game start and map jumps: every mesh unregistered, every request, path and extra line gone
+    // (running searches end first).
+    void ResetNaviManager();
+    // The mover's per-frame update: its position, the node under it (only while the first search
+    // job is idle), its place on the path, and a re-entry point when it left the mesh.
+    void UpdateNaviRequestGoal(uint32_t handle, const varo::TVector3& position, const NAVI_MESH_NODE_HDL& hint);
+    // The first position of the node (else the mover node) in the path, forward from the current
+    // index, then backward; nothing when it is not there.
+    void UpdateNaviRequestPathIndex(NAVI_PATH_REQUEST& request, const NAVI_MESH_NODE_HDL& node) const;
+    bool IsNaviRequestOnPath(uint32_t handle);
+    uint8_t GetNaviRequestDestinationAttribute(const NAVI_PATH_REQUEST& request) const;
+    // The first admitted link of the node that leads to the target.
+    bool FindNaviLinkBetween(const NAVI_MESH_NODE_HDL& node, const NAVI_MESH_NODE_HDL& target, uint8_t flags,
+                             NAVI_LINK_ITERATOR* out) const;
+    // The point of the node's outline closest to the position.
+    bool GetNaviNodeClosestPoint(const NAVI_MESH_NODE_HDL& node, const varo::TVector3& position,
+                                 varo::TVector3* out) const;
 
     // Extra lines over the graph (finished routes record where they first cross one). The
     // changes wait for running searches first.

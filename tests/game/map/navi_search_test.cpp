@@ -356,5 +356,69 @@ TEST_F(NaviSearchTest, ExtraLinesJoinTheirEndsAndRoutesFindTheirCrossing) {
     lines.Release();
 }
 
+// The mover's side of a route: its node and path index follow it, leaving the mesh mid-route
+// writes a fixed re-entry waypoint before the current one, and on the last leg with the target
+// outside the destination node the mover node is dropped. Registration joins in the property's
+// own copy, so the shared resource is never written; a reset forgets meshes and requests.
+TEST_F(NaviSearchTest, MoversFollowTheirRouteAndResetsForgetEverything) {
+    const uint32_t slot = Add(MakeNaviGrid(4, 1, 1.0f, {0, 0, 0}, false, true));
+    const uint32_t h = Route(Node(slot, 0), Node(slot, 3));
+    NAVI_PATH_REQUEST* r = manager.GetNaviRequest(h);
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(r->pathCount, 4u);
+    EXPECT_EQ(manager.GetNaviRequest(h + 0x10000), nullptr);  // another serial
+    EXPECT_EQ(manager.GetNaviRequest(0), nullptr);
+    EXPECT_TRUE(manager.IsNaviRequestOnPath(h));
+    r->currentPathIndex = 3;
+    manager.UpdateNaviRequestPathIndex(*r, Node(slot, 1));  // behind: found going back
+    EXPECT_EQ(r->currentPathIndex, 1);
+
+    // Walking into cell 2: the mover node and the path index follow.
+    manager.UpdateNaviRequestGoal(h, varo::TVector3(2.5f, 0.0f, 0.5f), NAVI_MESH_NODE_HDL{});
+    EXPECT_EQ(r->start, Node(slot, 2));
+    EXPECT_EQ(r->currentPathIndex, 2);
+    EXPECT_FLOAT_EQ(r->agentPosition.x, 2.5f);
+
+    // Off the mesh beside cell 2 while heading for waypoint 3: a re-entry point at waypoint 2.
+    r->currentWaypoint = 3;
+    r->arrivalDistance = 0.25f;
+    manager.UpdateNaviRequestGoal(h, varo::TVector3(2.5f, 0.0f, -1.0f), NAVI_MESH_NODE_HDL{});
+    EXPECT_EQ(r->start, Node(slot, 2));
+    EXPECT_EQ(r->reentryPending, 1u);
+    const NAVI_WAYPOINT& entry = r->waypoints[2];
+    EXPECT_FLOAT_EQ(entry.position.z, 0.25f);  // the outline at z 0, then the radius inwards
+    EXPECT_EQ(entry.flags[2], 1u);  // fixed
+    EXPECT_EQ(entry.pathIndex, 2);
+
+    // On the last leg with a target outside the destination node: no mover node any more.
+    r->currentWaypoint = static_cast<uint16_t>(r->waypointCount - 1);
+    r->targetPosition = varo::TVector4{9.0f, 0.0f, 9.0f, 1.0f};
+    manager.UpdateNaviRequestGoal(h, varo::TVector3(2.5f, 0.0f, -1.0f), NAVI_MESH_NODE_HDL{});
+    EXPECT_EQ(r->start.generation, 0u);
+    EXPECT_FALSE(manager.IsNaviRequestOnPath(h));
+
+    // The resource's own bytes never carry run-time link state.
+    const uint32_t b = Add(MakeNaviGrid(3, 1, 1.0f, {4, 0, 0}, true, false));
+    ASSERT_NE(b, kNaviNoMesh);
+    EXPECT_TRUE(navis[1]->HasWorldCopy());
+    EXPECT_EQ(manager.GetMesh(b)->connectionCount, 1u);
+    uint32_t joined = 0;
+    for (uint32_t m = 0; m < 2; ++m) {
+        const varo::NaviMeshView own = navis[m]->GetView();
+        const varo::NaviMeshView shared = meshes[m]->GetView();
+        for (uint32_t l = 0; l < shared.GetLinkCount(); ++l) {
+            EXPECT_NE(shared.GetLink(l)->type, varo::kNaviLinkBorder);
+            joined += own.GetLink(l)->type == varo::kNaviLinkBorder ? 1u : 0u;
+        }
+    }
+    EXPECT_EQ(joined, 2u);
+
+    manager.ResetNaviManager();
+    EXPECT_EQ(manager.GetMeshCount(), 0u);
+    EXPECT_EQ(manager.GetNaviRequest(h), nullptr);
+    EXPECT_EQ(manager.GetNode(Node(slot, 0)), nullptr);
+    EXPECT_EQ(manager.RequestRoute(), 0u);
+}
+
 }  // namespace
 }  // namespace vesk
