@@ -335,19 +335,10 @@ NAVI_MESH_NODE_HDL CMapNaviMeshManager::SearchNaviPoint(const varo::TVector3& po
                                                         const NAVI_MESH_NODE_HDL& hint1,
                                                         const NAVI_MESH_NODE_HDL& hint2, bool nearest,
                                                         uint8_t flags) const {
-    // A short walk: each hint node and the nodes its admitted links lead to.
+    // The hints first: each hint node and the nodes within two links of it.
     for (const NAVI_MESH_NODE_HDL* hint : {&hint1, &hint2}) {
-        const varo::NAVI_MESH_NODE* node = GetNode(*hint);
-        varo::NaviMeshView view;
-        if (node == nullptr || !ViewOf(hint->mesh, &view)) continue;
-        if (NodeHolds(view, *node, position)) return *hint;
-        NAVI_LINK_ITERATOR it;
-        for (NAVI_LINK_ITERATOR* at = FirstLink(*hint, &it, flags); at != nullptr; at = NextLink(*hint, &it, flags)) {
-            const varo::NAVI_MESH_NODE* next = GetNode(it.neighbour);
-            varo::NaviMeshView nextView;
-            if (next != nullptr && ViewOf(it.neighbour.mesh, &nextView) && NodeHolds(nextView, *next, position))
-                return it.neighbour;
-        }
+        const NAVI_MESH_NODE_HDL near = FindNaviNodeNear(position, radius, *hint, flags);
+        if (near.generation != 0) return near;
     }
     NAVI_MESH_NODE_HDL best;
     float bestDistance = FLT_MAX;
@@ -478,29 +469,8 @@ bool CMapNaviMeshManager::GetNaviNodeClosestPoint(const NAVI_MESH_NODE_HDL& hand
     const varo::NAVI_MESH_NODE* node = GetNode(handle);
     varo::NaviMeshView view;
     if (node == nullptr || !ViewOf(handle.mesh, &view)) return false;
-    // The node is handled as the triangle of its first three corners; its outline is its edges.
-    varo::TVector3 corners[3];
-    for (uint32_t k = 0; k < 3; ++k) {
-        const varo::TVector4* v = view.GetVertex(view.GetNodeCorner(*node, k));
-        if (v == nullptr) return false;
-        corners[k] = varo::TVector3(v->x, v->y, v->z);
-    }
-    float best = FLT_MAX;
-    for (uint32_t k = 0; k < 3; ++k) {
-        const varo::TVector3& a = corners[k];
-        const varo::TVector3& b = corners[(k + 1) % 3];
-        const float ex = b.x - a.x, ey = b.y - a.y, ez = b.z - a.z;
-        const float length = ex * ex + ey * ey + ez * ez;
-        float t = length > 0.0f ? ((position.x - a.x) * ex + (position.y - a.y) * ey + (position.z - a.z) * ez) / length : 0.0f;
-        t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
-        const varo::TVector3 p(a.x + ex * t, a.y + ey * t, a.z + ez * t);
-        const float dx = p.x - position.x, dy = p.y - position.y, dz = p.z - position.z;
-        const float d = dx * dx + dy * dy + dz * dz;
-        if (d < best) {
-            best = d;
-            *out = p;
-        }
-    }
+    *out = position;
+    ClosestPointOnNode(position, *node, view, out, nullptr);
     return true;
 }
 

@@ -111,6 +111,27 @@ public:
     // The first admitted link of the node that leads to the target.
     bool FindNaviLinkBetween(const NAVI_MESH_NODE_HDL& node, const NAVI_MESH_NODE_HDL& target, uint8_t flags,
                              NAVI_LINK_ITERATOR* out) const;
+    // ---- Mesh queries ----
+    // The vertical segment through the position (range up and down) meets the node's triangle.
+    static bool IsPosInNaviNode(const varo::TVector3& position, float range, const varo::NAVI_MESH_NODE& node,
+                                const varo::NaviMeshView& view);
+    // The closest point of the node's outline; true when it is one of its vertices (*vertex).
+    static bool ClosestPointOnNode(const varo::TVector3& position, const varo::NAVI_MESH_NODE& node,
+                                   const varo::NaviMeshView& view, varo::TVector3* out, uint32_t* vertex);
+    // The node holding the position among the hint and the nodes within two links of it.
+    NAVI_MESH_NODE_HDL FindNaviNodeNear(const varo::TVector3& position, float range, const NAVI_MESH_NODE_HDL& hint,
+                                        uint8_t flags) const;
+    // On a node and farther than the margin from every wall.
+    bool IsPosOnNaviMesh(const varo::TVector3& position, float margin = 1.0f) const;
+    // A wall vertex or wall edge (vertex flags under the mask) within the margin, searched over the
+    // node under the position and the nodes within two links.
+    bool IsNearNaviWall(const varo::TVector3& position, uint32_t mask, float margin) const;
+    bool IsPosOnAnyNaviNode(const varo::TVector3& position) const;
+    uint8_t GetNaviAttributeAt(const varo::TVector3& position) const;
+    // Keeps a moving position on the mesh: walks at most `steps` nodes from `node` toward the
+    // candidate and pushes it the radius off wall edges; true when it was adjusted.
+    bool SlideOnNaviMesh(varo::TVector3* out, const varo::TVector3& candidate, const NAVI_MESH_NODE_HDL& node,
+                         float radius, uint32_t steps, uint8_t flags) const;
     // The point of the node's outline closest to the position.
     bool GetNaviNodeClosestPoint(const NAVI_MESH_NODE_HDL& node, const varo::TVector3& position,
                                  varo::TVector3* out) const;
@@ -136,6 +157,7 @@ public:
 private:
     bool ViewOf(uint32_t slot, varo::NaviMeshView* out) const;
     void WaitForSearches();
+    NAVI_MESH_NODE_HDL FindGroundNode(const varo::TVector3& position) const;
     void ConnectBorderLinks(uint32_t slot);
     bool NodeHolds(const varo::NaviMeshView& view, const varo::NAVI_MESH_NODE& node, const varo::TVector3& p) const;
 

@@ -382,7 +382,7 @@ TEST_F(NaviSearchTest, MoversFollowTheirRouteAndResetsForgetEverything) {
     // Off the mesh beside cell 2 while heading for waypoint 3: a re-entry point at waypoint 2.
     r->currentWaypoint = 3;
     r->arrivalDistance = 0.25f;
-    manager.UpdateNaviRequestGoal(h, varo::TVector3(2.5f, 0.0f, -1.0f), NAVI_MESH_NODE_HDL{});
+    manager.UpdateNaviRequestGoal(h, varo::TVector3(2.5f, 0.0f, -0.2f), NAVI_MESH_NODE_HDL{});
     EXPECT_EQ(r->start, Node(slot, 2));
     EXPECT_EQ(r->reentryPending, 1u);
     const NAVI_WAYPOINT& entry = r->waypoints[2];
@@ -418,6 +418,43 @@ TEST_F(NaviSearchTest, MoversFollowTheirRouteAndResetsForgetEverything) {
     EXPECT_EQ(manager.GetNaviRequest(h), nullptr);
     EXPECT_EQ(manager.GetNode(Node(slot, 0)), nullptr);
     EXPECT_EQ(manager.RequestRoute(), 0u);
+}
+
+// Mesh queries on a row of three 4-unit cells whose outline vertices are all walls: inside
+// tests with their height window, walls within the margin, the ground attribute, and a moving
+// point kept the radius off a wall edge from inside and from beyond it.
+TEST_F(NaviSearchTest, MeshQueriesKeepPointsOnTheMeshAndOffItsWalls) {
+    NaviMeshSpec spec = MakeNaviGrid(3, 1, 4.0f, {0, 0, 0}, false, false);
+    spec.vertexFlags.assign(spec.vertices.size(), 3u);
+    const uint32_t slot = Add(spec);
+    const varo::NaviMeshView view = navis[0]->GetView();
+    view.GetNode(1)->attribute = 7;
+    const varo::NAVI_MESH_NODE& cell = *view.GetNode(1);
+    using varo::TVector3;
+    EXPECT_TRUE(CMapNaviMeshManager::IsPosInNaviNode(TVector3(7.0f, 0.5f, 1.0f), 1.0f, cell, view));
+    EXPECT_FALSE(CMapNaviMeshManager::IsPosInNaviNode(TVector3(7.0f, 1.5f, 1.0f), 1.0f, cell, view));  // too high
+    EXPECT_FALSE(CMapNaviMeshManager::IsPosInNaviNode(TVector3(2.0f, 0.0f, 1.0f), 1.0f, cell, view));  // cell 0
+
+    EXPECT_EQ(manager.FindNaviNodeNear(TVector3(11.0f, 0.0f, 1.0f), 1.0f, Node(slot, 0), 0), Node(slot, 2));  // two links
+    EXPECT_EQ(manager.FindNaviNodeNear(TVector3(11.0f, 0.0f, 1.0f), 1.0f, NAVI_MESH_NODE_HDL{}, 0).generation, 0u);
+
+    EXPECT_TRUE(manager.IsPosOnNaviMesh(TVector3(7.5f, 0.0f, 2.9f)));  // 1.1 from the wall z = 4
+    EXPECT_FALSE(manager.IsPosOnNaviMesh(TVector3(7.5f, 0.0f, 3.1f)));  // 0.9 from it
+    EXPECT_FALSE(manager.IsPosOnNaviMesh(TVector3(7.5f, 0.0f, -3.0f)));  // beside the mesh
+    EXPECT_TRUE(manager.IsNearNaviWall(TVector3(7.5f, 0.0f, 3.1f), 3u, 1.0f));
+    EXPECT_FALSE(manager.IsNearNaviWall(TVector3(7.5f, 0.0f, 3.1f), 4u, 1.0f));  // no vertex under that mask
+    EXPECT_EQ(manager.GetNaviAttributeAt(TVector3(7.0f, 0.0f, 1.0f)), 7u);
+    EXPECT_EQ(manager.GetNaviAttributeAt(TVector3(7.0f, 20.0f, 1.0f)), 0u);
+    EXPECT_TRUE(manager.IsPosOnAnyNaviNode(TVector3(7.0f, 5.0f, 1.0f)));
+
+    TVector3 out;
+    EXPECT_TRUE(manager.SlideOnNaviMesh(&out, TVector3(7.5f, 0.0f, 0.2f), Node(slot, 1), 0.5f, 4, 0));
+    EXPECT_FLOAT_EQ(out.z, 0.5f);
+    EXPECT_FLOAT_EQ(out.x, 7.5f);
+    EXPECT_TRUE(manager.SlideOnNaviMesh(&out, TVector3(7.0f, 0.0f, -1.0f), Node(slot, 1), 0.5f, 4, 0));
+    EXPECT_FLOAT_EQ(out.z, 0.5f);  // back across the wall, the radius inside
+    EXPECT_FALSE(manager.SlideOnNaviMesh(&out, TVector3(7.0f, 0.0f, -1.0f), Node(slot, 1), 0.5f, 0, 0));
+    EXPECT_FLOAT_EQ(out.z, -1.0f);
 }
 
 }  // namespace
