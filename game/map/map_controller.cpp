@@ -11,6 +11,7 @@
 #include "game/camera/camera_inputs.h"
 #include "game/map/map_actor_controller.h"
 #include "game/map/map_events.h"
+#include "game/map/map_instance_overrides.h"
 #include "game/model/model_controller.h"
 
 namespace vesk {
@@ -265,6 +266,8 @@ void InstallMapControllers() {
     varo::SetMapController(&map_controller_detail::g_controller);
     varo::SetMapActorController(&GetGameMapActorController());
     SetMapActorQuery(&map_controller_detail::QueryActorSlotAtPoint);
+    GetMapInstanceOverrides().Init(7);
+    GetMapHidePoints().Init();
 }
 
 void TermMapControllers() {
@@ -274,6 +277,8 @@ void TermMapControllers() {
     }
     if (varo::GetMapActorController() == &GetGameMapActorController()) varo::SetMapActorController(nullptr);
     SetMapActorQuery(nullptr);
+    GetMapInstanceOverrides().Release();
+    GetMapHidePoints().Term();
 }
 
 }  // namespace vesk

@@ -41,9 +41,10 @@ private:
 
 // The game's controller (one instance).
 CMapController& GetGameMapController();
-// Start-up: installs the game's map controller and map actor controller in the engine.
+// Start-up: installs the game's map controller and map actor controller in the engine, and makes
+// the instance override lists and the hide points.
 void InstallMapControllers();
-// Teardown: ends the map controller and clears the engine's pointers.
+// Teardown: ends the map controller, clears the engine's pointers and releases the overrides.
 void TermMapControllers();
 
 // ---- Map entries (the map-objects side of the controller) ----------------------------------
