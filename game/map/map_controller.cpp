@@ -12,6 +12,7 @@
 #include "game/map/map_actor_controller.h"
 #include "game/map/map_events.h"
 #include "game/map/map_instance_overrides.h"
+#include "game/map/map_object_lists.h"
 #include "game/model/model_controller.h"
 
 namespace vesk {
@@ -268,6 +269,7 @@ void InstallMapControllers() {
     SetMapActorQuery(&map_controller_detail::QueryActorSlotAtPoint);
     GetMapInstanceOverrides().Init(7);
     GetMapHidePoints().Init();
+    InitMapObjectLists();
 }
 
 void TermMapControllers() {
@@ -279,6 +281,7 @@ void TermMapControllers() {
     SetMapActorQuery(nullptr);
     GetMapInstanceOverrides().Release();
     GetMapHidePoints().Term();
+    ReleaseMapObjectLists();
 }
 
 }  // namespace vesk
