@@ -84,6 +84,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/map/map_wind_manager.h"
 #include "game/map/map_controller.h"
 #include "game/map/map_config_set.h"
+#include "game/map/map_object_properties.h"
 #include "game/data/map_config.h"
 #include "engine/object/map_controller.h"
 #include "engine/object/object_flags.h"
@@ -1185,6 +1186,24 @@ TEST_F(ProgramFrames, TheSampleMapConfigurationSetLoadsThroughTheFrames) {
     vesk::UnrefMapConfigSet(*set);
     EXPECT_FALSE(set->colMeshFlag.IsLoaded());
     EXPECT_STREQ(set->folderName, "");
+    Frames(1);
+}
+
+// The map object classes are made by name through the program's class registry, with their
+// defaults, and the fading lights join their live list when made.
+TEST_F(ProgramFrames, TheMapObjectClassesAreMadeByName) {
+    CObject* holder = CreateObjectInArea<CObject>(19, "map_object_holder", nullptr, 0);
+    ASSERT_NE(holder, nullptr);
+    const uint32_t lights = vesk::CFadeMapPointLight::GetNodeCount();
+    for (uint32_t hash : {"CMapDoor"_h, "CFadeMapPointLight"_h, "CMapGimmick"_h, "CMapGimmickRef"_h,
+                          "CCharaAccelVec"_h, "CMapGimmickFloatObj"_h})
+        EXPECT_NE(CreateRegisteredObject(holder, 19, hash), nullptr) << hash;
+    auto* door = dynamic_cast<vesk::CMapDoor*>(holder->FindProperty("CMapDoor"_h));
+    ASSERT_NE(door, nullptr);
+    EXPECT_EQ(door->m_animeOpenNameCrc, static_cast<uint32_t>("start"_h));
+    EXPECT_EQ(vesk::CFadeMapPointLight::GetNodeCount(), lights + 1);
+    CObject::Delete(holder);
+    EXPECT_EQ(vesk::CFadeMapPointLight::GetNodeCount(), lights);
     Frames(1);
 }
 
