@@ -31,6 +31,7 @@
 #include "engine/object/class_registry.h"
 #include "engine/object/component_type.h"
 #include "engine/object/manager_types.h"
+#include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "engine/object/system_global_param.h"
 #include "engine/pipeline/frame_stage.h"
@@ -62,6 +63,7 @@
 #include "game/event/event_condition.h"
 #include "game/effect/effect_draw_setup.h"
 #include "game/map/navi_mesh_manager.h"
+#include "game/map/map_controller.h"
 #include "game/memory/memory_setup.h"
 #include "game/model/model_controller.h"
 #include "game/menu/menu_access.h"
@@ -218,6 +220,8 @@ void CMainComponent::UpdatePhase01() {
     if (CModelController* models = GetModelController()) models->ProcessRequests();
     // The play controller's requests finish here, also while the main scene still waits for them.
     StepPlayController();
+    // 14: the map entries being created take their next step.
+    if (varo::IMapController* maps = varo::GetMapController()) maps->Update();
 }
 
 namespace main_component_detail {
@@ -503,6 +507,7 @@ void ScenesTerm() {
 void GameListsTerm() {
     DestroyGameSystems();
     TermGameSystems();  // the fade slots and the screen-effect controller (made before the registry ran)
+    TermMapControllers();  // every map entry released, the engine's pointers cleared
     CSaveRequestManager::Term();
     ShutdownGameData();
     PropertyValues::Release();
@@ -516,6 +521,7 @@ bool FirstSceneStep() {
     // state over them, and what later subsystems register. The main scene requests its start-up
     // data itself.
     CreateGameSystems();
+    InstallMapControllers();  // the engine's map and map actor controllers
     const bool scene = CreateFirstScene();
     if (scene) varo::ResetFadeSlots(varo::GetFadeSlotSet());  // the main scene's start
     // The installation's options from the "SYSTEM" slot (a first run has none: the defaults

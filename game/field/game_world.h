@@ -2,8 +2,8 @@
 // through one global pointer (null while it does not exist). This start of it holds what the
 // frame loop needs of it: the body collision objects stepped by the collision manager every
 // frame, the time-scale fade record the frame loop advances while the world is installed, the
-// bone offset manager, made and ended with the world, and the game's model controller, which the
-// world installs as the global one while it exists.
+// bone offset manager, made and ended with the world, the game's model controller, which the
+// world installs as the global one while it exists, and the map tables.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include "game/field/body_collision.h"
 #include "game/field/trigger_scripts.h"
 #include "game/menu/info_queue.h"
+#include "game/map/map_entry_table.h"
 #include "game/model/model_controller.h"
 
 namespace vesk {
@@ -57,6 +58,8 @@ public:
         m_cameraFlags.railOff = on;
     }
     CModelController& GetModelController() { return m_models; }
+    // The map entries, map actors and active-map list of the map controllers.
+    MapTables& GetMapTables() { return m_mapTables; }
 
     // Queues an info message; false (dropped) when the queue is full.
     bool PushInfoMessage(const WORLD_INFO_MESSAGE& message);
@@ -106,6 +109,7 @@ private:
     CTriggerScriptRunner m_questRunner;
     bool m_partyDefeated = false;
     InfoQueue m_infoQueues[kInfoQueueCount];
+    MapTables m_mapTables;
 };
 
 CScnGameWorld* GetScnGameWorld();

@@ -82,6 +82,12 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/camera/field_cameras.h"
 #include "game/field/game_world.h"
 #include "game/map/map_wind_manager.h"
+#include "game/map/map_controller.h"
+#include "game/map/map_config_set.h"
+#include "game/map/map_object_properties.h"
+#include "game/data/map_config.h"
+#include "engine/object/map_controller.h"
+#include "engine/object/object_flags.h"
 #include "game/map/navi_mesh_manager.h"
 #include "game/model/model_controller.h"
 #include "engine/physics/navi_mesh.h"
@@ -1265,6 +1271,94 @@ TEST_F(ProgramFrames, HeapUseStaysFlatOverThousandsOfFrames) {
     Frames(3000);
     const size_t later = HeapInUse();
     EXPECT_LT(later, warm + 64 * 1024) << "grew by " << (later - warm) << " bytes over 3000 frames";
+}
+
+
+// The sample map loaded as the field scene loads a map: the start-up installed the map
+// controllers; an "ActiveScnMap" entry for the sample map's id on the map area is stepped by the
+// frames from the map table's record to a built map whose object is the record's model, loaded.
+TEST_F(ProgramFrames, TheSampleMapLoadsThroughTheFrames) {
+    IMapController* maps = GetMapController();
+    ASSERT_NE(maps, nullptr);
+    ASSERT_NE(GetMapActorController(), nullptr);
+    auto world = std::make_unique<vesk::CScnGameWorld>();
+    ASSERT_TRUE(world->Create());
+    vesk::SetScnGameWorld(world.get());  // as the game-data set-up installs it
+    vesk::MapTables& tables = world->GetMapTables();
+    // The field makes maps once the start-up's data groups have loaded the map table.
+    vesk::GameDataRoot* root = vesk::GetGameDataRoot();
+    ASSERT_NE(root, nullptr);
+    auto mapTable = [root] { return root->GetTable<vesk::GDSMapConfig>(vesk::GameDataSlot::MapConfig); };
+    for (int i = 0; i < 600 && (mapTable() == nullptr || !mapTable()->IsLoaded()); ++i) Frames(1);
+    ASSERT_NE(mapTable(), nullptr);
+    MapCreateInfo info;
+    info.name = "ActiveScnMap";
+    info.dataId = "sample_map"_h;
+    uint32_t index = kInvalidMapIndex;
+    ASSERT_TRUE(maps->CreateMap(19, &index, info));
+    tables.activeMap = index;
+    maps->SetCurrentMap(index);
+    for (int i = 0; i < 600 && maps->IsMapLoading(index); ++i) Frames(1);
+    const vesk::MapEntry& entry = tables.entries[index];
+    EXPECT_EQ(entry.state, vesk::kMapStateCreated);
+    EXPECT_EQ(entry.kind, vesk::kMapKindArranged);
+    EXPECT_EQ(entry.ready, 1u);
+    CObject* object = maps->GetMapObject(index);
+    ASSERT_NE(object, nullptr);
+    EXPECT_STREQ(object->GetName(), "ActiveScnMap");
+    gmdCObjModel* model = GetObjectModel(object);
+    ASSERT_NE(model, nullptr);
+    ASSERT_NE(model->GetSkeleton(), nullptr);
+    EXPECT_TRUE(model->GetSkeleton()->IsLoaded());
+
+    ASSERT_TRUE(maps->ReleaseMap(index));
+    maps->SetCurrentMap(kInvalidMapIndex);
+    EXPECT_FALSE(tables.entries[index].IsUsed());
+    Frames(2);
+    vesk::SetScnGameWorld(nullptr);
+    world.reset();
+    Frames(1);
+}
+
+// The sample map's configuration set through the frames: the configurations with a
+// "DataNamedPath" template are requested (the collision-mesh flags under the map name), the one
+// whose file exists loads, the missing one ends its wait empty, and the rest are absent.
+TEST_F(ProgramFrames, TheSampleMapConfigurationSetLoadsThroughTheFrames) {
+    auto set = std::make_unique<vesk::MapConfigSet>();
+    vesk::LoadMapConfigSet(*set, 19, "common/map/sample_map/", "sample_map");
+    EXPECT_STREQ(set->folderName, "sample_map");
+    EXPECT_EQ(set->nameHash, static_cast<uint32_t>("sample_map"_h));
+    EXPECT_EQ(set->requested[vesk::kMapConfigColMeshFlag], 1u);
+    EXPECT_EQ(set->requested[vesk::kMapConfigValid], 1u);
+    EXPECT_EQ(set->requested[vesk::kMapConfigPlacement], 0u);  // no template: absent
+    EXPECT_TRUE(vesk::IsMapConfigSetLoading(*set));
+    for (int i = 0; i < 600 && vesk::IsMapConfigSetLoading(*set); ++i) Frames(1);
+    EXPECT_FALSE(vesk::IsMapConfigSetLoading(*set));
+    ASSERT_TRUE(set->colMeshFlag.IsLoaded());
+    EXPECT_NE(set->colMeshFlag.FindColMeshFlag("gate_col"_h), nullptr);
+    EXPECT_FALSE(set->valid.IsLoaded());  // no such file: loaded empty, never waited on
+    vesk::UnrefMapConfigSet(*set);
+    EXPECT_FALSE(set->colMeshFlag.IsLoaded());
+    EXPECT_STREQ(set->folderName, "");
+    Frames(1);
+}
+
+// The map object classes are made by name through the program's class registry, with their
+// defaults, and the fading lights join their live list when made.
+TEST_F(ProgramFrames, TheMapObjectClassesAreMadeByName) {
+    CObject* holder = CreateObjectInArea<CObject>(19, "map_object_holder", nullptr, 0);
+    ASSERT_NE(holder, nullptr);
+    const uint32_t lights = vesk::CFadeMapPointLight::GetNodeCount();
+    for (uint32_t hash : {"CMapDoor"_h, "CFadeMapPointLight"_h, "CMapGimmick"_h, "CMapGimmickRef"_h,
+                          "CCharaAccelVec"_h, "CMapGimmickFloatObj"_h})
+        EXPECT_NE(CreateRegisteredObject(holder, 19, hash), nullptr) << hash;
+    auto* door = dynamic_cast<vesk::CMapDoor*>(holder->FindProperty("CMapDoor"_h));
+    ASSERT_NE(door, nullptr);
+    EXPECT_EQ(door->m_animeOpenNameCrc, static_cast<uint32_t>("start"_h));
+    EXPECT_EQ(vesk::CFadeMapPointLight::GetNodeCount(), lights + 1);
+    CObject::Delete(holder);
+    EXPECT_EQ(vesk::CFadeMapPointLight::GetNodeCount(), lights);
+    Frames(1);
 }
 
 }  // namespace
