@@ -71,7 +71,6 @@ struct GameDataTableSet {
     CGDDCharaStatus charaStatus;
     SearchWorkRecord searchWork;
     CGDDQuestStatus questStatus;
-    SlotBlock slotBlock;
     BattleOutcomeRecord battleOutcome;
     ObjectStatusTable objectStatus;
     PlayPartPlace<11> kingdomStatus;

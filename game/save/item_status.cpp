@@ -44,7 +44,7 @@ struct PassiveView {
 
 bool FindPassive(uint32_t id, PassiveView& out) {
     const GDSBattlePassiveSkill* passives = Passives();
-    const PendingRecord* record = passives != nullptr && id != 0 ? passives->FindPassiveSkill(id) : nullptr;
+    const PassiveSkillRecord* record = passives != nullptr && id != 0 ? passives->FindPassiveSkill(id) : nullptr;
     if (record == nullptr) return false;
     out = PassiveView{};
     out.id = record->id;
