@@ -355,9 +355,10 @@ void GDSArmyBattleCmdData::LinkArmyCommands(const GDSCmdEffConfig* effects) {
         ArmyCmdRecord& cmd = m_commands.Data()[i];
         cmd.effect = effects != nullptr ? effects->FindArmyEffectDefine(cmd.effectKey) : nullptr;
         if (cmd.effect != nullptr && cmd.effect->bulletId != 0) {
-            cmd.bullet = effects->FindBullet(cmd.effect->bulletId);
+            cmd.bullet = effects->FindBullet(static_cast<uint32_t>(cmd.effect->bulletId));
             if (cmd.bullet != nullptr) {
-                const int64_t linked = cmd.bullet->value.GetInt64(0);
+                // The bullet's first callback parameter names the army command it creates.
+                const int64_t linked = cmd.bullet->callback1.params[0].GetInt64(0);
                 cmd.linkedCmd = linked != 0 ? FindRecordById(m_commands, static_cast<uint64_t>(linked)) : nullptr;
             }
         }

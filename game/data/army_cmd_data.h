@@ -18,8 +18,8 @@ class CParamCursor;
 
 namespace vesk {
 
-struct CmdEffDefineRecord;
-struct CmdEffBulletRecord;
+struct ArmyCmdEffectDefine;
+struct CmdEffBulletInfo;
 class GDSCmdEffConfig;
 struct ArmyLinkCmdRecord;
 
@@ -61,8 +61,8 @@ struct ArmyCmdRecord {
     uint32_t cmdId;  // value 1
     uint32_t effectKey;  // names the effect definition and the link record: the command's id
     uint8_t reactionKey;  // value 2
-    const CmdEffDefineRecord* effect;
-    const CmdEffBulletRecord* bullet;
+    const ArmyCmdEffectDefine* effect;
+    const CmdEffBulletInfo* bullet;
     const ArmyCmdRecord* linkedCmd;
     const ArmyLinkCmdRecord* link;
     uint32_t reactionValue;

@@ -90,27 +90,31 @@ void GDSCmdEffConfig::ClearLists() {
     m_pStringTable = nullptr;
 }
 
-const KindDefinition* GDSCmdEffConfig::FindKindDefinition(const KindDefinitionRecord* record, const uint32_t& charaId,
-                                                          uint8_t charaClass, uint8_t size) {
-    if (record == nullptr || record->definitions == nullptr) return nullptr;
-    const TRecordList<KindDefinition>& definitions = *record->definitions;
-    if (definitions.GetCount() == 1) return definitions.GetFirst();
+namespace {
+
+template <class Item, class Kind>
+const Item* FindKindVariant(const Kind* record, uint32_t charaId, uint8_t charaClass, uint8_t size) {
+    if (record == nullptr || record->items.Data() == nullptr) return nullptr;
+    if (record->items.GetCount() == 1) return record->items.GetFirst();
     const uint64_t keys[3] = {uint64_t{charaId} << 32,
                               uint64_t{static_cast<uint16_t>((uint32_t{charaClass} << 8) | size)} << 16, 0};
     for (uint64_t key : keys) {
-        const KindDefinition* definition = FindRecordById(definitions, key);
-        if (definition != nullptr) return definition;
+        const Item* item = record->items.Find(key);
+        if (item != nullptr) return item;
     }
     return nullptr;
 }
 
-uint32_t GDSFunyaConfig::GetPosition(uint32_t list, uint32_t id) const {
-    if (!IsLoaded() || list > 1) return kAbsent;
-    const TRecordList<PendingRecord>& records = m_lists[list];
-    for (uint32_t i = 0; records.Data() != nullptr && i < records.GetCount(); ++i) {
-        if (records.Data()[i].id == id) return static_cast<uint16_t>(i);
-    }
-    return kAbsent;
+}  // namespace
+
+const CmdEffPosKindItem* GDSCmdEffConfig::FindKindDefinition(const CmdEffPosKindDef* record, const uint32_t& charaId,
+                                                             uint8_t charaClass, uint8_t size) {
+    return FindKindVariant<CmdEffPosKindItem>(record, charaId, charaClass, size);
+}
+
+const CmdEffSclKindItem* GDSCmdEffConfig::FindKindDefinition(const CmdEffSclKindDef* record, const uint32_t& charaId,
+                                                             uint8_t charaClass, uint8_t size) {
+    return FindKindVariant<CmdEffSclKindItem>(record, charaId, charaClass, size);
 }
 
 }  // namespace vesk

@@ -26,6 +26,8 @@
 #include "game/data/encount_config.h"
 #include "game/data/chara_config.h"
 #include "game/data/config_table.h"
+#include "game/data/funya_config.h"
+#include "game/data/hitable_object_config.h"
 #include "game/event/event_condition.h"
 
 namespace vesk {
@@ -287,32 +289,6 @@ public:
 
 // ---- GDSCmdEffConfig ---------------------------------------------------------------------------
 
-// "ARMY_CMD_EFFECT_DEFINE_INFO": names its bullet definition.
-struct CmdEffDefineRecord {
-    uint32_t key;
-    uint32_t bulletId;  // 0: none
-    static uint64_t GetKey(const CmdEffDefineRecord& r) { return r.key; }
-};
-// "CMD_EFF_BULLET_INFO": its typed parameter value names a linked command.
-struct CmdEffBulletRecord {
-    uint32_t key;
-    varo::ParamValue value;
-    static uint64_t GetKey(const CmdEffBulletRecord& r) { return r.key; }
-};
-
-// A definition of a kind definition record, keyed by character, class pair or 0 (default).
-struct KindDefinition {
-    uint64_t key;
-    uint32_t value;
-    static uint64_t GetKey(const KindDefinition& r) { return r.key; }
-};
-// "CMD_EFF_POS_KIND_DEF", "CMD_EFF_SCL_KIND_DEF".
-struct KindDefinitionRecord {
-    uint32_t id;
-    TRecordList<KindDefinition>* definitions;
-    static uint64_t GetKey(const KindDefinitionRecord& r) { return r.id; }
-};
-
 class GDSCmdEffConfig final : public varo::CResData {
 public:
     static constexpr const char* kClassName = "vesk::GDSCmdEffConfig";
@@ -338,15 +314,18 @@ public:
         f(m_armyEffectDefines);
         f(m_armyStatusDefines);
     }
-    // The items each charge definition owns.
+    // The items each charge definition owns and the variants of every position and scale kind.
     void FreeNestedBlocks(uint8_t areaId);
     const CmdEffDefineInfo* FindEffectDefine(uint32_t key) const { return Find(m_effectDefines, key); }
     const CmdEffPosDef* FindPosDefine(uint32_t key) const { return Find(m_posDefines, key); }
     const CmdEffChargeDef* FindChargeDefine(uint32_t key) const { return Find(m_chargeDefs, key); }
-    const KindDefinitionRecord* FindPosKind(uint32_t key) const { return Find(m_posKinds, key); }
-    const KindDefinitionRecord* FindScaleKind(uint32_t key) const { return Find(m_scaleKinds, key); }
-    const CmdEffBulletRecord* FindBullet(uint32_t key) const { return Find(m_bullets, key); }
-    const CmdEffDefineRecord* FindArmyEffectDefine(uint32_t key) const { return Find(m_armyEffectDefines, key); }
+    const CmdEffPosKindDef* FindPosKind(uint32_t key) const { return Find(m_posKinds, key); }
+    const CmdEffSclKindDef* FindScaleKind(uint32_t key) const { return Find(m_scaleKinds, key); }
+    const CmdEffBulletInfo* FindBullet(uint32_t key) const { return Find(m_bullets, key); }
+    // Through the list's index block (the list keeps file order).
+    const ArmyCmdEffectDefine* FindArmyEffectDefine(uint32_t key) const {
+        return IsLoaded() ? varo::FindIndexedRecordById(m_armyEffectDefines, key) : nullptr;
+    }
     const ArmyStatusEffectDefine* FindArmyStatusEffectDefine(uint32_t key) const { return Find(m_armyStatusDefines, key); }
     const CmdEffScriptDef* FindScriptDefine(uint32_t key) const {
         return IsLoaded() ? varo::FindIndexedRecordById(m_scriptDefines, key) : nullptr;
@@ -354,21 +333,24 @@ public:
     const CmdEffScriptDef* FindBulletScriptDefine(uint32_t key) const {
         return IsLoaded() ? varo::FindIndexedRecordById(m_bulletScriptDefines, key) : nullptr;
     }
-    // The definition for a character or its class pair, else the default; a record with one
-    // definition answers it for everyone.
-    static const KindDefinition* FindKindDefinition(const KindDefinitionRecord* record, const uint32_t& charaId,
-                                                    uint8_t charaClass, uint8_t size);
+    // The variant of a position or scale kind for a character, else for its class and size, else
+    // the default (variant 0); a kind with one variant answers it for everyone. Null for a null
+    // kind or one without variants.
+    static const CmdEffPosKindItem* FindKindDefinition(const CmdEffPosKindDef* record, const uint32_t& charaId,
+                                                       uint8_t charaClass, uint8_t size);
+    static const CmdEffSclKindItem* FindKindDefinition(const CmdEffSclKindDef* record, const uint32_t& charaId,
+                                                       uint8_t charaClass, uint8_t size);
     static varo::ResDataLoadFn GetLoadCallback();
 
     TRecordList<CmdEffDefineInfo> m_effectDefines;  // "CMD_EFFECT_DEFINE_INFO"
     TRecordList<CmdEffPosDef> m_posDefines;  // "CMD_EFF_POS_DEF_INFO"
-    TRecordList<KindDefinitionRecord> m_posKinds;  // "CMD_EFF_POS_KIND_DEF"
-    TRecordList<KindDefinitionRecord> m_scaleKinds;  // "CMD_EFF_SCL_KIND_DEF"
+    TRecordList<CmdEffPosKindDef> m_posKinds;  // "CMD_EFF_POS_KIND_DEF"
+    TRecordList<CmdEffSclKindDef> m_scaleKinds;  // "CMD_EFF_SCL_KIND_DEF"
     TRecordList<CmdEffChargeDef> m_chargeDefs;  // "CMD_EFF_CHARGE_DEF"
-    TRecordList<CmdEffBulletRecord> m_bullets;  // "CMD_EFF_BULLET_INFO"
+    TRecordList<CmdEffBulletInfo> m_bullets;  // "CMD_EFF_BULLET_INFO"
     TRecordList<CmdEffScriptDef> m_scriptDefines;  // "CMD_EFF_SCRIPT_DEF"
     TRecordList<CmdEffScriptDef> m_bulletScriptDefines;  // "CMD_EFF_BULLET_SCRIPT_DEF"
-    TRecordList<CmdEffDefineRecord> m_armyEffectDefines;  // "ARMY_CMD_EFFECT_DEFINE_INFO"
+    TRecordList<ArmyCmdEffectDefine> m_armyEffectDefines;  // "ARMY_CMD_EFFECT_DEFINE_INFO"
     TRecordList<ArmyStatusEffectDefine> m_armyStatusDefines;  // "ARMY_STATUS_EFFECT_DEFINE_INFO"
     const char* m_pStringTable = nullptr;
 
@@ -381,20 +363,5 @@ private:
 
 bool LoadCmdEffConfig(GDSCmdEffConfig* table, uint8_t areaId, const void* data, uint32_t size);
 
-class GDSHitableObject final : public TLookupTable<varo::CResDataMemory, 2> {
-public:
-    VESK_LOOKUP_TABLE_HEAD(GDSHitableObject)
-    const PendingRecord* FindHitableObject(uint32_t id) const { return FindIn(0, id); }
-};
-class GDSFunyaConfig final : public TLookupTable<varo::CResDataMemory, 2> {
-public:
-    VESK_LOOKUP_TABLE_HEAD(GDSFunyaConfig)
-    static constexpr uint32_t kAbsent = 0xFFFFFFFFu;
-    const PendingRecord* FindTrait(const uint32_t& id) const { return FindIn(0, id); }
-    const PendingRecord* FindPassiveSkill(const uint32_t& id) const { return FindIn(1, id); }
-    // The position of the id in the list (0 traits, 1 passive skills) as 16 bits; kAbsent when
-    // it is not there.
-    uint32_t GetPosition(uint32_t list, uint32_t id) const;
-};
 
 }  // namespace vesk

@@ -224,6 +224,15 @@ inline bool HasWrittenReaders(std::string_view table) {
         "vesk::GDSArmyBattlePlacementInfo",
         "vesk::GDSArmyBattleCommonInfo",
         "vesk::GDSArmyBattleMissionEnemyInfo",
+        "vesk::GDSEffChrAlways",
+        "vesk::GDSEffectLocusConfig",
+        "vesk::GDSEffMapEnv",
+        "vesk::GDSEffectConfig",
+        "vesk::GDSMagicDevelopmentConfig",
+        "vesk::GDSFunyaConfig",
+        "vesk::GDSFunyaTunnelConfig",
+        "vesk::GDSGeneralTalkTrigger",
+        "vesk::GDSHitableObject",
     };
     for (std::string_view name : kWritten) {
         if (table == name) return true;

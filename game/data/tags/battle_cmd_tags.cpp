@@ -793,47 +793,6 @@ varo::TagDispatchTable& GetCharaPartsParamTagTable() {
 
 // ---- vesk::GDSCmdEffConfig ----
 
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_POS_KIND_DEF_LIST_BEG, "vesk::GDSCmdEffConfig",
-                        "CMD_EFF_POS_KIND_DEF_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_POS_KIND_DEF, "vesk::GDSCmdEffConfig",
-                        "CMD_EFF_POS_KIND_DEF")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_POS_KIND_DEF_LIST_END, "vesk::GDSCmdEffConfig",
-                        "CMD_EFF_POS_KIND_DEF_LIST_END")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_POS_KIND_DEF_INFO_LIST_BEG, "vesk::GDSCmdEffConfig",
-                        "CMD_EFF_POS_KIND_DEF_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_POS_KIND_DEF_INFO, "vesk::GDSCmdEffConfig",
-                        "CMD_EFF_POS_KIND_DEF_INFO")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_POS_KIND_DEF_INFO_LIST_END, "vesk::GDSCmdEffConfig",
-                        "CMD_EFF_POS_KIND_DEF_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_SCL_KIND_DEF_LIST_BEG, "vesk::GDSCmdEffConfig",
-                        "CMD_EFF_SCL_KIND_DEF_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_SCL_KIND_DEF, "vesk::GDSCmdEffConfig",
-                        "CMD_EFF_SCL_KIND_DEF")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_SCL_KIND_DEF_LIST_END, "vesk::GDSCmdEffConfig",
-                        "CMD_EFF_SCL_KIND_DEF_LIST_END")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_SCL_KIND_DEF_INFO_LIST_BEG, "vesk::GDSCmdEffConfig",
-                        "CMD_EFF_SCL_KIND_DEF_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_SCL_KIND_DEF_INFO, "vesk::GDSCmdEffConfig",
-                        "CMD_EFF_SCL_KIND_DEF_INFO")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_SCL_KIND_DEF_INFO_LIST_END, "vesk::GDSCmdEffConfig",
-                        "CMD_EFF_SCL_KIND_DEF_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_BULLET_INFO_LIST_BEG, "vesk::GDSCmdEffConfig",
-                        "CMD_EFF_BULLET_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_BULLET_INFO, "vesk::GDSCmdEffConfig", "CMD_EFF_BULLET_INFO")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_BULLET_INFO_LIST_END, "vesk::GDSCmdEffConfig",
-                        "CMD_EFF_BULLET_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_ARMY_CMD_EFFECT_DEFINE_INFO_LIST_BEG, "vesk::GDSCmdEffConfig",
-                        "ARMY_CMD_EFFECT_DEFINE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_ARMY_CMD_EFFECT_DEFINE_INFO, "vesk::GDSCmdEffConfig",
-                        "ARMY_CMD_EFFECT_DEFINE_INFO")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_ARMY_CMD_EFFECT_DEFINE_INFO_LIST_END, "vesk::GDSCmdEffConfig",
-                        "ARMY_CMD_EFFECT_DEFINE_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_ARMY_CMD_EFFECT_DEFINE_INFO_PHASE_LIST_BEG, "vesk::GDSCmdEffConfig",
-                        "ARMY_CMD_EFFECT_DEFINE_INFO_PHASE_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_ARMY_CMD_EFFECT_DEFINE_INFO_PHASE, "vesk::GDSCmdEffConfig",
-                        "ARMY_CMD_EFFECT_DEFINE_INFO_PHASE")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_ARMY_CMD_EFFECT_DEFINE_INFO_PHASE_LIST_END, "vesk::GDSCmdEffConfig",
-                        "ARMY_CMD_EFFECT_DEFINE_INFO_PHASE_LIST_END")
 
 namespace {
 
