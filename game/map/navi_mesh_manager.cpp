@@ -374,27 +374,7 @@ void CMapNaviMeshManager::BuildRoute(uint32_t requestHandle, const NAVI_MESH_NOD
     const uint32_t n = count < kNaviRouteNodes ? count : kNaviRouteNodes;
     for (uint32_t i = 0; i < n; ++i) request.path[i] = path[i];
     request.pathCount = static_cast<uint16_t>(n);
-    // Cost: the value of the link joining each node to the next.
-    for (uint32_t i = 0; i + 1 < n; ++i) {
-        NAVI_LINK_ITERATOR it;
-        for (NAVI_LINK_ITERATOR* at = FirstLink(path[i], &it, 0xFF); at != nullptr; at = NextLink(path[i], &it, 0xFF)) {
-            if (it.neighbour == path[i + 1]) {
-                request.routeCost += LinkCost(path[i], it);
-                break;
-            }
-        }
-    }
-    // Waypoints: the agent, the centres of the nodes between, the target.
-    uint16_t w = 0;
-    request.waypoints[w++] = NAVI_WAYPOINT{request.agentPosition, 0, {}};
-    for (uint32_t i = 1; i + 1 < n && uint32_t{w} + 1 < kNaviRouteWaypoints; ++i) {
-        const varo::NAVI_MESH_NODE* node = GetNode(path[i]);
-        if (node == nullptr) continue;
-        request.waypoints[w++] =
-            NAVI_WAYPOINT{varo::TVector4{node->centre[0], node->centre[1], node->centre[2], 1.0f}, static_cast<int16_t>(i), {}};
-    }
-    request.waypoints[w++] = NAVI_WAYPOINT{request.targetPosition, static_cast<int16_t>(n - 1), {}};
-    request.waypointCount = w;
+    BuildNaviRouteWaypoints(request);
     CheckNaviRouteExLineCrossing(m_exEdges, request);
 }
 

@@ -44,6 +44,20 @@ struct NAVI_MESH_RECORD {
     uint16_t connectionCount = 0;
 };
 
+// The edge two consecutive path nodes share: its ends (A chosen by the earlier node's side bit),
+// their wall marks, its horizontal length and the link's cost.
+struct NaviPortal {
+    varo::TVector4 a;
+    varo::TVector4 b;
+    uint32_t ia = 0;
+    uint32_t ib = 0;
+    uint16_t mesh = 0;
+    bool wallA = false;
+    bool wallB = false;
+    float length = 0.0f;
+    float cost = 0.0f;
+};
+
 // Where a link walk stands: the neighbour the last admitted link leads to and the link position.
 struct NAVI_LINK_ITERATOR {
     NAVI_MESH_NODE_HDL neighbour;
@@ -111,6 +125,18 @@ public:
     // The first admitted link of the node that leads to the target.
     bool FindNaviLinkBetween(const NAVI_MESH_NODE_HDL& node, const NAVI_MESH_NODE_HDL& target, uint8_t flags,
                              NAVI_LINK_ITERATOR* out) const;
+    // ---- Route waypoints (search jobs) ----
+    // The portal between path positions k and k + 1; false without a link between them.
+    bool GetPortal(const NAVI_PATH_REQUEST& request, uint32_t k, NaviPortal* out) const;
+    // The request's waypoints from its node path: the mover, corners kept the clearance radius
+    // from wall ends of the portals, the destination; none for a one-node path or a path whose
+    // nodes are not linked. Writes the path cost.
+    void BuildNaviRouteWaypoints(NAVI_PATH_REQUEST& request) const;
+    // Whether the straight stretch between two waypoints leaves the corridor of the portals
+    // between their path positions or passes a wall end closer than the clearance radius.
+    bool IsNaviWaypointSegmentBlocked(const NAVI_PATH_REQUEST& request, const NAVI_WAYPOINT& from,
+                                      const NAVI_WAYPOINT& to) const;
+
     // ---- Mesh queries ----
     // The vertical segment through the position (range up and down) meets the node's triangle.
     static bool IsPosInNaviNode(const varo::TVector3& position, float range, const varo::NAVI_MESH_NODE& node,
