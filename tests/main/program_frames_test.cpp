@@ -1187,6 +1187,19 @@ TEST_F(ProgramFrames, TheSampleMapConfigurationSetLoadsThroughTheFrames) {
     EXPECT_FALSE(set->colMeshFlag.IsLoaded());
     EXPECT_STREQ(set->folderName, "");
     Frames(1);
+
+    // A set let go while its files are on their way: the loads end with it, nothing arrives late.
+    auto early = std::make_unique<vesk::MapConfigSet>();
+    vesk::LoadMapConfigSet(*early, 19, "common/map/sample_map/", "sample_map");
+    EXPECT_TRUE(vesk::IsMapConfigSetLoading(*early));
+    early.reset();
+    Frames(5);
+    auto again = std::make_unique<vesk::MapConfigSet>();
+    vesk::LoadMapConfigSet(*again, 19, "common/map/sample_map/", "sample_map");
+    for (int i = 0; i < 600 && vesk::IsMapConfigSetLoading(*again); ++i) Frames(1);
+    EXPECT_TRUE(again->colMeshFlag.IsLoaded());
+    again.reset();
+    Frames(1);
 }
 
 // The map object classes are made by name through the program's class registry, with their
