@@ -84,6 +84,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/map/map_wind_manager.h"
 #include "game/map/map_controller.h"
 #include "game/map/map_config_set.h"
+#include "game/map/map_records.h"
+#include "engine/file/res_object.h"
 #include "game/map/map_object_properties.h"
 #include "game/data/map_config.h"
 #include "engine/object/map_controller.h"
@@ -1218,6 +1220,22 @@ TEST_F(ProgramFrames, TheMapObjectClassesAreMadeByName) {
     CObject::Delete(holder);
     EXPECT_EQ(vesk::CFadeMapPointLight::GetNodeCount(), lights);
     Frames(1);
+}
+
+// A model object bound to the sample object file, as an arranged map makes a block's object: it
+// keeps a reference on the resource and is set up once the file has loaded; without a resource
+// nothing is made.
+TEST_F(ProgramFrames, ABoundModelObjectIsSetUpFromItsObjectFile) {
+    CResObject* resource = RequestObjectLoad(16, "#/chr/sample/sample_obj.cfg.bin", false);
+    ASSERT_NE(resource, nullptr);
+    CObject* object = vesk::CreateBoundModelObject(15, "bound_sample", resource, nullptr);
+    ASSERT_NE(object, nullptr);
+    EXPECT_GE(resource->GetRefCount(), 1u);
+    for (int i = 0; i < 600 && !object->HasFlag(kObjectResSetUp); ++i) Frames(1);
+    EXPECT_TRUE(object->HasFlag(kObjectResSetUp));
+    EXPECT_EQ(vesk::CreateBoundModelObject(15, "unbound", nullptr, nullptr), nullptr);
+    CObject::Delete(object);
+    Frames(2);
 }
 
 }  // namespace
