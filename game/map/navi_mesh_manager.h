@@ -18,6 +18,7 @@
 #include "game/map/navi_types.h"
 
 namespace varo {
+struct RAY_HIT_RESULT;
 class CMapMeshNavi;
 class NaviMeshView;
 struct NAVI_MESH_NODE;
@@ -198,6 +199,20 @@ private:
 // was changed.
 bool BlockNaviLinkInShape(varo::NAVI_MESH_LINK& link, const AreaShape& shape, float margin,
                           const varo::NaviMeshView& vertices, bool set);
+
+// A ground probe: a ray from position + offset along the direction (battle and army callers use
+// offset (0, 0.5, 0), length 3, mask 257).
+struct NaviGroundProbe {
+    varo::TVector4 position;
+    varo::TVector4 offset;
+    varo::TVector4 direction{0.0f, -1.0f, 0.0f, 0.0f};
+    float length = 0.0f;
+    uint32_t mask = 0;
+};
+// False only when the probed ground is known to be unusable (marked so, or off the navigation
+// meshes while meshes are registered); true without a field world, on maps without the test, for
+// a length of 0 or less and when nothing is hit. The hit and a hit flag are written when given.
+bool CheckGroundProbe(const NaviGroundProbe& probe, varo::RAY_HIT_RESULT* outHit, uint8_t* outFlag);
 
 // The game's manager (one instance).
 CMapNaviMeshManager& GetNaviMeshManager();

@@ -3,6 +3,11 @@
 // back), the map actors' floor probe on the scene, and the hide point list's 30 places with reuse.
 #include "game/map/map_instance_overrides.h"
 #include "game/map/map_actor_controller.h"
+#include "game/map/navi_mesh_manager.h"
+#include "game/field/game_world.h"
+#include "engine/physics/ray_query.h"
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -157,6 +162,37 @@ TEST_F(MapSceneTest, TheFloorProbeReadsTheGroundsSurfaceRecord) {
     EXPECT_EQ(actor.areaId, 42u);
     EXPECT_EQ(actor.floorAttributes[1], 0x00ABCDEFu);
     EXPECT_EQ(actor.lookupNeeded, 1u);
+}
+
+// The ground probe of battle and army movers: no verdict without a field world or a hit; ground
+// marked unusable (bit 18 of the surface record's third word) answers false.
+TEST_F(MapSceneTest, TheGroundProbeRefusesGroundMarkedUnusable) {
+    plat::physics::RigidActor* ground = AddBox("ground", plat::physics::FilterData{1, 0, 0, 0});
+    ground->GetShape(0)->SetQueryFilterData(plat::physics::FilterData{1, 0, 0, 0});
+    NaviGroundProbe probe;
+    probe.position = varo::TVector4{0.0f, 1.5f, 0.0f, 1.0f};
+    probe.offset = varo::TVector4{0.0f, 0.5f, 0.0f, 0.0f};
+    probe.length = 3.0f;
+    probe.mask = 257;
+    uint8_t flag = 9;
+    EXPECT_TRUE(CheckGroundProbe(probe, nullptr, &flag));  // no field world: no verdict
+    EXPECT_EQ(flag, 9u);
+    auto world = std::make_unique<CScnGameWorld>();
+    CScnGameWorld* previous = SetScnGameWorld(world.get());
+    EXPECT_TRUE(CheckGroundProbe(probe, nullptr, &flag));
+    EXPECT_EQ(flag, 1u);
+    plat::physics::ShapeAttributes surface;
+    surface.words[2] = 0x40000;
+    ground->GetShape(0)->SetAttributes(surface);
+    varo::RAY_HIT_RESULT hit;
+    varo::InitHitResult(hit);
+    EXPECT_FALSE(CheckGroundProbe(probe, &hit, &flag));
+    EXPECT_FLOAT_EQ(hit.position.y, 1.0f);
+    probe.length = 0.0f;
+    flag = 9;
+    EXPECT_TRUE(CheckGroundProbe(probe, nullptr, &flag));
+    EXPECT_EQ(flag, 0u);
+    SetScnGameWorld(previous);
 }
 
 }  // namespace
