@@ -88,6 +88,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/file/res_object.h"
 #include "game/map/map_object_properties.h"
 #include "game/data/map_config.h"
+#include "game/data/map_wind_config.h"
 #include "engine/object/map_controller.h"
 #include "engine/object/object_flags.h"
 #include "game/map/navi_mesh_manager.h"
@@ -1139,6 +1140,8 @@ TEST_F(ProgramFrames, TheSampleMapLoadsThroughTheFrames) {
     auto mapTable = [root] { return root->GetTable<vesk::GDSMapConfig>(vesk::GameDataSlot::MapConfig); };
     for (int i = 0; i < 600 && (mapTable() == nullptr || !mapTable()->IsLoaded()); ++i) Frames(1);
     ASSERT_NE(mapTable(), nullptr);
+    auto windTable = [root] { return root->GetTable<vesk::GDSWindConfig>(vesk::GameDataSlot::WindDataConfig); };
+    for (int i = 0; i < 600 && (windTable() == nullptr || !windTable()->IsLoaded()); ++i) Frames(1);
     MapCreateInfo info;
     info.name = "ActiveScnMap";
     info.dataId = "sample_map"_h;
@@ -1158,6 +1161,17 @@ TEST_F(ProgramFrames, TheSampleMapLoadsThroughTheFrames) {
     ASSERT_NE(model, nullptr);
     ASSERT_NE(model->GetSkeleton(), nullptr);
     EXPECT_TRUE(model->GetSkeleton()->IsLoaded());
+    // The map's winds joined the wind list as it was shown (key = the setting's index).
+    const vesk::CMapWindManager::SETTING_WIND_INFO* wind = vesk::CMapWindManager::FindWind(0);
+    ASSERT_NE(wind, nullptr);
+    EXPECT_EQ(wind->kind, 1u);
+    EXPECT_EQ(wind->flags, 3u);
+    EXPECT_FLOAT_EQ(wind->strength, 2.0f);
+    EXPECT_FLOAT_EQ(wind->gustAmplitude, 0.25f);
+    EXPECT_FLOAT_EQ(wind->direction[0], 1.0f);
+    EXPECT_FLOAT_EQ(wind->position[2], 2.0f);
+    EXPECT_FLOAT_EQ(wind->rangeMeasure, 4.0f);
+    EXPECT_LT(wind->life, 0.0f);
 
     ASSERT_TRUE(maps->ReleaseMap(index));
     maps->SetCurrentMap(kInvalidMapIndex);
