@@ -61,6 +61,8 @@ bool CMapNaviMeshManager::Init(const NaviPathSearchQueueDesc& desc) {
 void CMapNaviMeshManager::Term() {
     m_queue.Term();
     m_exEdges.Release();
+    m_slotsInUse = 0;
+    m_freeCount = 0;
     for (NAVI_MESH_RECORD& record : m_meshes) record = NAVI_MESH_RECORD{};
     m_meshCount = 0;
 }
@@ -143,11 +145,21 @@ void CMapNaviMeshManager::ClearNaviLinkBlocks(uint32_t slot) {
 
 uint32_t CMapNaviMeshManager::AddMesh(varo::CMapMeshNavi* navi) {
     if (navi == nullptr || !navi->GetView().IsValid()) return kNaviNoMesh;
-    uint32_t slot = 0;
-    while (slot < kNaviMeshSlots && m_meshes[slot].generation != 0) ++slot;
-    if (slot == kNaviMeshSlots) return kNaviNoMesh;
+    // Freed slots first (the front of the free stack), else the next slot never used.
+    uint32_t slot = kNaviNoMesh;
+    if (m_freeCount != 0) {
+        slot = m_freeSlots[0];
+    } else if (m_slotsInUse < kNaviMeshSlots) {
+        slot = m_slotsInUse;
+    }
+    if (slot >= kNaviMeshSlots || m_meshes[slot].generation != 0) return kNaviNoMesh;
     // Joins are written into the mesh data: the property's own copy, never a shared resource.
     if (!navi->MakeOwnCopy()) return kNaviNoMesh;
+    if (m_freeCount != 0) {
+        m_freeSlots[0] = m_freeSlots[--m_freeCount];
+    } else {
+        ++m_slotsInUse;
+    }
     {
         // Border joins of an earlier registration name joins that no longer exist.
         const varo::NaviMeshView view = navi->GetView();
@@ -246,6 +258,11 @@ void CMapNaviMeshManager::RemoveMesh(uint32_t slot) {
     }
     record = NAVI_MESH_RECORD{};
     --m_meshCount;
+    if (m_freeCount < kNaviMeshSlots) m_freeSlots[m_freeCount++] = static_cast<uint16_t>(slot);
+    if (m_meshCount == 0) {
+        m_slotsInUse = 0;
+        m_freeCount = 0;
+    }
 }
 
 // ---- the link walk ----
@@ -391,6 +408,8 @@ void CMapNaviMeshManager::ResetNaviManager() {
     for (uint32_t slot = 0; slot < kNaviMeshSlots; ++slot) RemoveMesh(slot);
     for (NAVI_MESH_RECORD& record : m_meshes) record = NAVI_MESH_RECORD{};
     m_meshCount = 0;
+    m_slotsInUse = 0;
+    m_freeCount = 0;
     if (m_queue.IsCreated()) {
         m_queue.ResetRequests();
         m_queue.ResetPathCache();

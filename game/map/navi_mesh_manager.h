@@ -73,8 +73,9 @@ public:
     bool Init(const NaviPathSearchQueueDesc& desc);
     void Term();
 
-    // Registers a mesh in a free slot with a new generation and joins its border links to the
-    // registered meshes. kNaviNoMesh when no slot is free or the mesh has no loaded data.
+    // Registers a mesh with a new generation (a freed slot first, else the next new one) and
+    // joins its border links to the registered meshes. kNaviNoMesh when no slot is free, the mesh
+    // has no loaded data or its own copy of the data cannot be had.
     uint32_t AddMesh(varo::CMapMeshNavi* navi);
     void RemoveMesh(uint32_t slot);
     uint32_t GetMeshCount() const { return m_meshCount; }
@@ -190,6 +191,9 @@ private:
 
     NAVI_MESH_RECORD m_meshes[kNaviMeshSlots];
     uint32_t m_meshCount = 0;
+    uint32_t m_slotsInUse = 0;  // slots are taken from the front
+    uint16_t m_freeSlots[kNaviMeshSlots] = {};  // freed slots, reused from the front
+    uint32_t m_freeCount = 0;
     float m_agentHeight = kDefaultAgentHeight;
     NaviPathSearchQueue m_queue;
     CMapNaviExEdge m_exEdges;

@@ -517,5 +517,22 @@ TEST_F(NaviSearchTest, WaypointsKeepTheClearanceRoundACorner) {
     EXPECT_FLOAT_EQ(outside.waypoints[1].position.z, 1.5f);
 }
 
+// Freed slots are reused from the front of the free stack (the last freed one moving into the
+// gap), and a stale handle of a reused slot names nothing.
+TEST_F(NaviSearchTest, FreedSlotsAreReusedFromTheFreeStack) {
+    std::vector<uint32_t> slots;
+    for (int i = 0; i < 4; ++i) slots.push_back(Add(MakeNaviGrid(1, 1, 1.0f, {10.0f * i, 0, 0}, false, false)));
+    EXPECT_EQ(slots, (std::vector<uint32_t>{0, 1, 2, 3}));
+    const NAVI_MESH_NODE_HDL old = Node(2, 0);
+    manager.RemoveMesh(2);
+    manager.RemoveMesh(0);
+    manager.RemoveMesh(3);
+    EXPECT_EQ(Add(MakeNaviGrid(1, 1, 1.0f, {50, 0, 0}, false, false)), 2u);  // the front: 2; 3 moves in
+    EXPECT_EQ(Add(MakeNaviGrid(1, 1, 1.0f, {60, 0, 0}, false, false)), 3u);
+    EXPECT_EQ(Add(MakeNaviGrid(1, 1, 1.0f, {70, 0, 0}, false, false)), 0u);
+    EXPECT_EQ(Add(MakeNaviGrid(1, 1, 1.0f, {80, 0, 0}, false, false)), 4u);  // then new slots again
+    EXPECT_EQ(manager.GetNode(old), nullptr);
+}
+
 }  // namespace
 }  // namespace vesk
