@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "engine/foundation/math_types.h"
 #include "engine/object/map_controller.h"
 #include "game/map/map_entry_table.h"
 
@@ -46,6 +47,12 @@ CMapController& GetGameMapController();
 void InstallMapControllers();
 // Teardown: ends the map controller, clears the engine's pointers and releases the overrides.
 void TermMapControllers();
+
+// The field's per-frame message to the current map: one "MapMessageInfo" (active-only) with
+// "OnUpdateActiveRange" (the reference position; left empty when null), "OnUpdateLodAndClip"
+// (the camera position), "OnUpdateEffectObject" (its argument), "OnUpdateMapGameData" and
+// "OnSetObstruction", then the full map actor calculation. The answer of the message.
+uint8_t SendFieldFrameMapMessage(const varo::TVector3* reference, const varo::TVector3& camera, void* effectArgument);
 
 // ---- Map entries (the map-objects side of the controller) ----------------------------------
 

@@ -365,5 +365,41 @@ TEST_F(MapControllerTest, MeshOverridesReachTheirObjects) {
     overrides.Release();
 }
 
+// The field's per-frame message: one batch to the current map in the listed order (the active
+// range left out without a reference position), then the map actor calculation.
+TEST_F(MapControllerTest, TheFieldFrameMessageReachesTheCurrentMap) {
+    InstallMapControllers();
+    CMapController& maps = GetGameMapController();
+    MapCreateInfo info;
+    info.name = "ActiveScnMap";
+    info.dataId = 0x77;
+    uint32_t index = 0;
+    ASSERT_TRUE(maps.CreateMap(19, &index, info));
+    MapEventLink* link = Built(index, "field_obj", true);
+    link->answer = [](MapEventLink& self, uint32_t hash, void** args, int32_t) -> bool {
+        if (hash != map_event::kMapMessageInfo) return hash == map_event::kCtrlOnCalcActors;
+        return map_event::RunMapMessageBatch(static_cast<varo::MapMessageBatch*>(args[0]),
+                                             [&self](uint32_t h, void**, uint32_t) {
+                                                 self.hashes.push_back(h);
+                                                 return true;
+                                             }) != 0;
+    };
+    maps.SetCurrentMap(index);
+    const varo::TVector3 leader(1, 2, 3), camera(4, 5, 6);
+    EXPECT_EQ(SendFieldFrameMapMessage(&leader, camera, nullptr), 1u);
+    const std::vector<uint32_t> expected = {map_event::kMapMessageInfo,      map_event::kOnUpdateActiveRange,
+                                            map_event::kOnUpdateLodAndClip,  map_event::kOnUpdateEffectObject,
+                                            map_event::kOnUpdateMapGameData, map_event::kOnSetObstruction,
+                                            map_event::kCtrlOnCalcActors};
+    EXPECT_EQ(link->hashes, expected);
+    link->hashes.clear();
+    SendFieldFrameMapMessage(nullptr, camera, nullptr);
+    EXPECT_EQ(link->Count(map_event::kOnUpdateActiveRange), 0u);
+    EXPECT_EQ(link->Count(map_event::kOnUpdateLodAndClip), 1u);
+    TermMapControllers();
+    EXPECT_EQ(varo::GetMapController(), nullptr);
+    EXPECT_FALSE(m_tables->entries[index].IsUsed());
+}
+
 }  // namespace
 }  // namespace vesk
