@@ -534,5 +534,34 @@ TEST_F(NaviSearchTest, FreedSlotsAreReusedFromTheFreeStack) {
     EXPECT_EQ(manager.GetNode(old), nullptr);
 }
 
+// Portals narrower than twice the clearance radius between two wall vertices force their
+// midpoints (fixed); wider ones force nothing.
+TEST_F(NaviSearchTest, NarrowPortalsForceTheirMidpoints) {
+    NaviMeshSpec spec = MakeNaviGrid(4, 1, 1.0f, {0, 0, 0}, false, false);
+    spec.vertexFlags.assign(spec.vertices.size(), 3u);
+    const uint32_t slot = Add(spec);
+    for (float radius : {0.6f, 0.25f}) {
+        NAVI_PATH_REQUEST r;
+        for (uint32_t i = 0; i < 4; ++i) r.path[i] = Node(slot, i);
+        r.pathCount = 4;
+        r.searchRadius = 1.0f;
+        r.arrivalDistance = radius;
+        r.agentPosition = varo::TVector4{0.5f, 0.0f, 0.5f, 1.0f};
+        r.targetPosition = varo::TVector4{3.5f, 0.0f, 0.5f, 1.0f};
+        manager.BuildNaviRouteWaypoints(r);
+        if (radius > 0.5f) {
+            ASSERT_EQ(r.waypointCount, 5u);
+            for (uint32_t i = 1; i <= 3; ++i) {
+                EXPECT_FLOAT_EQ(r.waypoints[i].position.x, static_cast<float>(i)) << i;
+                EXPECT_FLOAT_EQ(r.waypoints[i].position.z, 0.5f) << i;
+                EXPECT_EQ(r.waypoints[i].flags[2], 1u) << i;  // fixed
+            }
+        } else {
+            EXPECT_EQ(r.waypointCount, 2u);
+        }
+        EXPECT_FLOAT_EQ(r.routeCost, 3.0f);
+    }
+}
+
 }  // namespace
 }  // namespace vesk
