@@ -42,10 +42,11 @@ private:
 
 // The game's controller (one instance).
 CMapController& GetGameMapController();
-// Start-up: installs the game's map controller and map actor controller in the engine, and makes
-// the instance override lists and the hide points.
+// Start-up: installs the game's map controller and map actor controller in the engine (and the
+// cameras' light query), and makes the instance override lists, the hide points and the
+// process-wide primitive shape and block entry lists.
 void InstallMapControllers();
-// Teardown: ends the map controller, clears the engine's pointers and releases the overrides.
+// Teardown: ends the map controller, clears the engine's pointers and releases those lists.
 void TermMapControllers();
 
 // The field's per-frame message to the current map: one "MapMessageInfo" (active-only) with
