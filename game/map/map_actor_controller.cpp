@@ -103,7 +103,8 @@ bool CMapActorController::AddActor(int32_t* outIndex, uint32_t flags) {
         }
     }
     if (outIndex != nullptr) *outIndex = found;
-    return true;
+    // A full table is a failure, and says so (the index is -1 as well).
+    return found != -1;
 }
 
 bool CMapActorController::RemoveActor(int32_t index) {
