@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/math.h"
 #include "engine/physics/navi_mesh.h"
 
@@ -143,8 +144,38 @@ void CMapNaviMeshManager::ClearNaviLinkBlocks(uint32_t slot) {
 
 // ---- registration ----
 
+bool IsNaviMeshGraphValid(const varo::NaviMeshView& view) {
+    if (!view.IsValid()) return false;
+    const uint32_t nodes = view.GetNodeCount(), vertices = view.GetVertexCount();
+    for (uint32_t n = 0; n < nodes; ++n) {
+        const varo::NAVI_MESH_NODE* node = view.GetNode(n);
+        if (node == nullptr || node->cornerCount < 3) return false;
+        for (uint32_t k = 0; k < node->cornerCount; ++k) {
+            if (view.GetNodeCorner(*node, k) == 0xFFFFFFFFu) return false;
+        }
+        for (uint32_t k = 0; k < node->linkCount; ++k) {
+            if (view.GetNodeLink(*node, k) == 0xFFFFFFFFu) return false;
+        }
+    }
+    for (uint32_t l = 0; l < view.GetLinkCount(); ++l) {
+        const varo::NAVI_MESH_LINK* link = view.GetLink(l);
+        if (link == nullptr || link->nodeA >= nodes || link->nodeB >= nodes || link->edge[0] >= vertices ||
+            link->edge[1] >= vertices)
+            return false;
+    }
+    return true;
+}
+
 uint32_t CMapNaviMeshManager::AddMesh(varo::CMapMeshNavi* navi) {
     if (navi == nullptr || !navi->GetView().IsValid()) return kNaviNoMesh;
+    // Every index the searches follow must name something in the data: a mesh that does not is
+    // refused whole.
+    if (!IsNaviMeshGraphValid(navi->GetView())) {
+        varo::ReportBadData({"navigation mesh", varo::kNoDataOffset, nullptr,
+                             navi->GetResource() != nullptr ? navi->GetResource()->GetNameHash() : 0u},
+                            "a node or link names a vertex, node or link outside the data");
+        return kNaviNoMesh;
+    }
     // Freed slots first (the front of the free stack), else the next slot never used.
     uint32_t slot = kNaviNoMesh;
     if (m_freeCount != 0) {

@@ -199,6 +199,10 @@ private:
     CMapNaviExEdge m_exEdges;
 };
 
+// Every node has at least three corners and every corner, link position, link node and edge
+// vertex lies in the data.
+bool IsNaviMeshGraphValid(const varo::NaviMeshView& view);
+
 // One link: blocked bit set or cleared when both end vertices lie in the shape; true when it
 // was changed.
 bool BlockNaviLinkInShape(varo::NAVI_MESH_LINK& link, const AreaShape& shape, float margin,

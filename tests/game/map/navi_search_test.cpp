@@ -563,5 +563,25 @@ TEST_F(NaviSearchTest, NarrowPortalsForceTheirMidpoints) {
     }
 }
 
+// A mesh whose nodes or links name something outside the data is refused whole at registration.
+TEST_F(NaviSearchTest, MeshesNamingMissingNodesOrVerticesAreRefused) {
+    struct Case {
+        const char* what;
+        void (*damage)(NaviMeshSpec&);
+    } cases[] = {
+        {"link to node 99", [](NaviMeshSpec& s) { s.links[0].nodeB = 99; }},
+        {"edge vertex 500", [](NaviMeshSpec& s) { s.links[0].edge[1] = 500; }},
+        {"two corners", [](NaviMeshSpec& s) { s.nodes[1].corners.resize(2); }},
+        {"corner vertex 77", [](NaviMeshSpec& s) { s.nodes[0].corners[2] = 77; }},
+    };
+    for (const Case& c : cases) {
+        NaviMeshSpec spec = MakeNaviGrid(3, 1, 1.0f, {0, 0, 0}, false, false);
+        c.damage(spec);
+        EXPECT_EQ(Add(spec), kNaviNoMesh) << c.what;
+    }
+    EXPECT_EQ(manager.GetMeshCount(), 0u);
+    EXPECT_NE(Add(MakeNaviGrid(3, 1, 1.0f, {0, 0, 0}, false, false)), kNaviNoMesh);
+}
+
 }  // namespace
 }  // namespace vesk
