@@ -1148,6 +1148,9 @@ TEST_F(ProgramFrames, TheFramesRunTheStorePlatformStep) {
     Frames(3);
     EXPECT_EQ(plat::store::GetStoreCallbackRuns(), runs + 3);
     EXPECT_NE(GetSteamUtility().m_statsUser, 0u);
+    // A store an earlier test made (a save's closing file) may have started the 3-second interval
+    // between stores: this test measures one store, not that interval.
+    GetSteamUtility().m_storeCooldown = 0.0f;
     const uint32_t stores = plat::store::GetStatsStoreCount();
     RequestStatsStore();
     Frames(2);
