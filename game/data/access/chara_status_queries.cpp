@@ -10,6 +10,8 @@
 #include "game/data/game_data_root.h"
 #include "game/data/record_lookups.h"
 #include "game/field/game_world.h"
+#include "game/save/inventory_status.h"
+#include "game/save/item_status.h"
 
 namespace vesk {
 namespace chara_status_queries_detail {
@@ -198,6 +200,25 @@ void InterpolateByLevel4(int32_t (&out)[4], uint8_t level, const int32_t* table)
     for (uint32_t i = 0; i < 4; ++i) {
         out[i] = table != nullptr ? chara_status_queries_detail::Interpolate(table[i], table[4 + i], level) : 0;
     }
+}
+
+float GetCharaWeaponRate(CharaHandle handle, int8_t column) {
+    GameDataTableSet* container = GetGameDataContainer();
+    const VS_CHARA_STATUS_P* status = container != nullptr ? container->charaStatus.GetCharaStatus(handle) : nullptr;
+    if (column >= 3 || status == nullptr) return 1.0f;
+    const ItemHandle item = column < 0 ? status->equip_hadle[0] : status->wepon_slotHdl_main[column];
+    const VS_INVINFO_EQUIPMENT_P* piece = container->inventoryStatus.GetEquipmentRecordOfHandle(item);
+    return piece != nullptr ? GetItemStatusPowerPercent(piece->status) : 1.0f;
+}
+
+void SetCharaWeaponSetPair(CharaHandle handle, uint32_t set, ItemHandle h1, uint8_t p1, ItemHandle h2, uint8_t p2) {
+    GameDataTableSet* container = GetGameDataContainer();
+    if (container == nullptr || set > 1 || p1 > 2 || p2 > 2) return;
+    CGDDCharaStatus& charas = container->charaStatus;
+    charas.UnequipCharaWeaponSet(handle, set, static_cast<int8_t>(p1), true);
+    charas.UnequipCharaWeaponSet(handle, set, static_cast<int8_t>(p2), true);
+    if (h1) charas.EquipCharaWeaponSet(handle, h1, set, static_cast<int8_t>(p1));
+    if (h2) charas.EquipCharaWeaponSet(handle, h2, set, static_cast<int8_t>(p2));
 }
 
 }  // namespace vesk
