@@ -129,22 +129,9 @@ void FreeCharaStatus(CharaHandle handle) {
 }
 
 bool RecomputeCharaStats(CharaHandle handle) {
-    const CharaListEntry* slot = GetCharaStatus(handle);
-    if (slot == nullptr || slot->work == nullptr) return false;
-    VS_CHARA_STATUS_P& entry = *slot->status;
-    const uint32_t paramId = entry.param_id_crc.value;
-    if (paramId == 0 || !GetCharaParamAndBase(paramId, nullptr, nullptr)) return false;
-    CharaWork& work = *slot->work;
-    GetCharaParamsAtLevel(work.stats[0], static_cast<uint8_t>(entry.nowLv), paramId);
-    int64_t hp = 0;
-    int64_t mp = 0;
-    for (const auto& block : work.stats) {
-        hp += block[0];
-        mp += block[1];
-    }
-    entry.nowHp = static_cast<uint32_t>(hp < 1 ? 1 : (hp > INT32_MAX ? INT32_MAX : hp));
-    entry.nowMp = static_cast<uint32_t>(mp < 1 ? 1 : (mp > INT32_MAX ? INT32_MAX : mp));
-    return true;
+    CGDDCharaStatus* status = chara_status_queries_detail::Status();
+    const VS_CHARA_STATUS_P* entry = status != nullptr ? status->GetCharaStatus(handle) : nullptr;
+    return entry != nullptr && status->InitCharaLevel(handle, static_cast<uint8_t>(entry->nowLv));
 }
 
 uint32_t GetCharaExpToNextLevel(const uint32_t& paramId, uint8_t level) {
@@ -156,28 +143,8 @@ uint32_t GetCharaExpToNextLevel(const uint32_t& paramId, uint8_t level) {
 }
 
 bool AddCharaExpWithCost(CharaHandle handle, uint32_t amount, CharaLevelCostFn cost, uint32_t levelCap) {
-    VS_CHARA_STATUS_P* entry = Entry(handle);
-    if (entry == nullptr || cost == nullptr) return false;
-    const uint32_t paramId = entry->param_id_crc.value;
-    const uint32_t before = entry->nowLv & 0xFFu;
-    // Without its parameter record every level would need 0 experience; nothing is raised then.
-    if (before >= levelCap || GetCharaParam(paramId) == nullptr) return false;
-    uint32_t level = before;
-    // Experience is gathered in 64 bits so no amount wraps it.
-    uint64_t exp = uint64_t{entry->nowExp} + amount;
-    while (level < levelCap) {
-        const uint32_t need = cost(paramId, static_cast<uint8_t>(level + 1));
-        // A level that costs nothing comes from missing data: it is not given away.
-        if (need == 0 || exp < need) break;
-        exp -= need;
-        ++level;
-        if (level == levelCap) exp = 0;
-    }
-    entry->nowExp = static_cast<uint32_t>(exp > UINT32_MAX ? UINT32_MAX : exp);
-    if (level == before) return false;
-    entry->nowLv = level;
-    RecomputeCharaStats(handle);
-    return true;
+    CGDDCharaStatus* status = chara_status_queries_detail::Status();
+    return status != nullptr && status->AddCharaExp(handle, amount, cost, levelCap);
 }
 
 bool AddCharaExp(const CharaHandle& handle, uint32_t amount) {
