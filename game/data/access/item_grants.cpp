@@ -66,6 +66,7 @@ ItemHandle ResolveItemGrant(uint32_t itemId, uint32_t count, const ITEM_GRANT_OP
         } else if (item->kind == kItemEquipment || item->kind == kItemUnique) {
             PostRpgInfoWindow(2, itemId);
             MarkContentItemReceived(itemId);
+            StampEquipmentContent(handle, options != nullptr ? options->contentByte : 0);
         }
     }
     return handle;
