@@ -22,6 +22,8 @@
 #include "game/save/party_status.h"
 #include "game/save/phase_status.h"
 #include "game/save/play_data.h"
+#include "game/save/quest_status.h"
+#include "game/save/system_save_data.h"
 
 namespace vesk {
 
@@ -68,14 +70,14 @@ struct GameDataTableSet {
     CPendingStatusTable pendingStatuses;  // statuses of dropped pieces, never saved
     CGDDCharaStatus charaStatus;
     SearchWorkRecord searchWork;
-    PlayPartPlace<8> questStatus;
-    SlotBlock slotBlock;
+    CGDDQuestStatus questStatus;
+    BattleOutcomeRecord battleOutcome;
     ObjectStatusTable objectStatus;
     PlayPartPlace<11> kingdomStatus;
     CGDDMapMenuHideMask mapMenuHideMask;
     CGDDArmyMissionFlagStatus armyMissionFlagStatus;
     CGDDLeafBookFlagStatus leafBookFlagStatus;
-    PlayPartPlace<15> systemSaveData;
+    CSystemSaveData systemSaveData;
 
     // The table of slot i, or null past the last slot.
     varo::CResData* GetSlotTable(uint32_t slot);

@@ -44,7 +44,7 @@ struct PassiveView {
 
 bool FindPassive(uint32_t id, PassiveView& out) {
     const GDSBattlePassiveSkill* passives = Passives();
-    const PendingRecord* record = passives != nullptr && id != 0 ? passives->FindPassiveSkill(id) : nullptr;
+    const PassiveSkillRecord* record = passives != nullptr && id != 0 ? passives->FindPassiveSkill(id) : nullptr;
     if (record == nullptr) return false;
     out = PassiveView{};
     out.id = record->id;
@@ -104,7 +104,7 @@ void SplitQuality(uint32_t total, uint32_t maximum, uint32_t out[2]) {
 }
 
 uint32_t RollRarityTier(uint32_t a, uint32_t row) {
-    const GameSystemGlobalParam& p = GetGameSystemGlobalParam();
+    const CGameSystemGlobalParam& p = GetGameSystemGlobalParam();
     const uint32_t r = row < 3 ? row : 0;
     const uint32_t f = item_status_detail::Draw(1001);
     const uint32_t t4 = p.equipTierT4[r];
