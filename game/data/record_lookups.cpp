@@ -2,6 +2,8 @@
 #include "game/data/record_lookups.h"
 
 #include "game/data/game_data_root.h"
+#include "game/data/kingdom_tables.h"
+#include "game/data/random_dungeon_env_config.h"
 #include "game/data/text_queries.h"
 
 namespace vesk {
@@ -53,6 +55,16 @@ const GDSFlagConfig* GetMapFlagConfig() {
 
 const GDSTeleSpot* GetTeleSpotTable() {
     return record_lookup_detail::Table<GDSTeleSpot>(GameDataSlot::TeleSpot);
+}
+
+const CookListRecord* FindCookListRecord(uint32_t id) {
+    const GDSCookDevConfig* cook = record_lookup_detail::Table<GDSCookDevConfig>(GameDataSlot::CookDevConfig);
+    return cook != nullptr && id != 0 ? FindTableRecord(*cook, cook->m_list, id) : nullptr;
+}
+
+const RandomDungeonDangerRecord* FindRandomDungeonValueRecord(uint8_t key) {
+    const auto* env = record_lookup_detail::Table<GDSRandomDungeonEnvConfig>(GameDataSlot::RandomDungeonEnvConfig);
+    return env != nullptr && env->IsLoaded() ? FindRecordById(env->m_dangerLevels, key) : nullptr;
 }
 
 }  // namespace vesk

@@ -11,6 +11,8 @@ struct CHARA_BASE_INFO;
 struct QuestDataRecord;
 class GDSFlagConfig;
 class GDSTeleSpot;
+struct CookListRecord;
+struct RandomDungeonDangerRecord;
 
 // The system text of the id (variant 0).
 const char* GetSystemTextString(uint32_t textHash);
@@ -24,5 +26,10 @@ const char* GetQuestTitleText(uint32_t titleTextId);
 const GDSFlagConfig* GetFlagConfig();
 const GDSFlagConfig* GetMapFlagConfig();
 const GDSTeleSpot* GetTeleSpotTable();
+
+// A dish of "CookDevConfig" by its name hash; null for 0, an absent dish or a table not loaded.
+const CookListRecord* FindCookListRecord(uint32_t id);
+// The {key byte, value} record of "RandomDungeonEnvConfig" of the key; null when absent.
+const RandomDungeonDangerRecord* FindRandomDungeonValueRecord(uint8_t key);
 
 }  // namespace vesk

@@ -167,6 +167,33 @@ public:
     bool DecCharaFunyaNum(CharaHandle handle);
     // addStatus[i] = statuses[i] for i < count (at most 16), zero for the rest.
     void SetCharaAddStatus(CharaHandle handle, const BTL_PARAM_ADD_STATUS* statuses, uint32_t count);
+    // ---- Levels, experience and stat layers ----------------------------------------------------
+    // The experience a level needs from the one below (parameter id, level).
+    using ExpFunction = uint32_t (*)(const uint32_t& paramId, uint8_t level);
+    // Sets the level and fills HP and MP to their maxima; false (nothing changed) unless the
+    // character's parameter and base records exist.
+    bool InitCharaLevel(CharaHandle handle, uint8_t level);
+    // A new level (experience 0) and its stats; true when it changed.
+    bool SetCharaLevel(CharaHandle handle, uint8_t level);
+    // Raises the level while the experience reaches each next level's need, up to `cap` (0: 255),
+    // where the surplus is dropped; true when the level rose. A level that needs nothing (missing
+    // data) is never given, and a character without its parameter record gains nothing.
+    bool AddCharaExp(CharaHandle handle, uint32_t amount, ExpFunction need, uint32_t cap);
+    // Loaded levels above the caps (playable 120, funya 10, scouts with army data 99) lowered.
+    void ClampLoadedCharaLevels();
+    // Layers 0 (level), 1 (enhancement) and 3 (level skills), the per-level limit and the
+    // current weapon set indexes.
+    void RecalcCharaBaseStatus(CharaHandle handle);
+    void RecalcCharaEnhance(CharaHandle handle);
+    // Every character of the kind rebuilt, HP and MP kept within their maxima.
+    void RecalcCharaListStatus(uint32_t kind);
+    void RefillCharaHpMp(CharaHandle handle);
+    // Stored, lowered to the maximum when above it.
+    void SetCharaHp(CharaHandle handle, uint32_t value);
+    void SetCharaMp(CharaHandle handle, uint32_t value);
+    // Raises enhancement value 0-5 by one below 255; true when raised.
+    bool AddCharaEnhance(CharaHandle handle, uint32_t index);
+
     // ---- Equipment, in step with the inventory of the game data's container. A piece is worn by
     // one character at a time: equipping a piece another character holds changes nothing. ------
     // Set 0-2 of the slot kind (0 main, 1 second) holding the current weapon; 255 when none does

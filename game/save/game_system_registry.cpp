@@ -96,6 +96,7 @@ void ResetPlayDataParts() {
     c->flagStatus.Reset();
     c->phaseStatus.ResetPhaseStatus();
     c->playData.Reset();
+    c->inventoryStatus.Reset();
     c->charaStatus.ResetLists();
     // The battle outcome, and the instance table's owners after it.
     c->battleOutcome.Reset(c->objectStatus);

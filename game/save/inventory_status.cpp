@@ -137,6 +137,12 @@ CGDDInventoryStatus::~CGDDInventoryStatus() {
     ReleaseBattleList();
 }
 
+bool CGDDInventoryStatus::Load(const void* source, uint32_t available, uint32_t& used) {
+    const bool loaded = CGDDSerialize::Load(source, available, used);
+    if (loaded) RecountEntries();
+    return loaded;
+}
+
 bool CGDDInventoryStatus::CopyOut(void* destination, uint32_t capacity, uint32_t& written) {
     written = 0;
     if (destination == nullptr || capacity < kRawSize) return false;

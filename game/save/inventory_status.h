@@ -273,6 +273,9 @@ public:
     const SaveFieldTable* GetFieldTable() const override { return PropertyTable(); }
     uint32_t GetVersion() const override { return 1; }
     uint32_t GetDataSize() const override { return kRawSize; }
+    // The base load, then the counts recounted, so that adding and removing right after a load
+    // keep them right (a refused block leaves records and counts as they were).
+    bool Load(const void* source, uint32_t available, uint32_t& used) override;
     // The equipment records, then the consumable records; refused below 189,000 bytes.
     bool CopyOut(void* destination, uint32_t capacity, uint32_t& written) override;
     bool CopyIn(const void* source, uint32_t length, uint32_t& read) override;

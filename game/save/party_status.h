@@ -239,6 +239,63 @@ public:
     CharaHandle FindRosterCharaById(uint32_t charaId) const;
     CharaHandle FindFunyaById(uint32_t charaId) const;
 
+    // ---- Members, squads, army units, guide (a 0 handle does nothing) -------------------------
+    // Joins the line-up: at most 6 members of types 0, 1 and 3 and one of type 2; a type-0/1
+    // member joins as main only while fewer than 4 such members are main; types 2 and 3 join
+    // disabled. True also when the handle is already a member.
+    bool AddPartyMember(CharaHandle handle, PARTY_CHARA_TYPE type);
+    // Leaves the line-up (the character stays on the roster) and frees its placement slot.
+    void RemovePartyMember(CharaHandle handle);
+    PARTY_CHARA_INFO_P* FindPartyMember(CharaHandle handle);
+    uint32_t CountPartyMembers() const;
+    // A roster character of that id in the party: any position for a negative position, its main
+    // flag for 0, else at roster position - 1.
+    bool IsInPartyMember(uint32_t charaId, int32_t position) const;
+    bool SetPartyFunya(CharaHandle handle, uint16_t teamId);
+    PARTY_FUNYA_INFO_P* FindPartyFunyaByTeam(uint16_t teamId);
+    void RemovePartyFunya(CharaHandle handle);
+    bool IsFunyaInPartySquad(uint32_t charaId, int32_t squad) const;
+    bool SetFunyaSquadWork(const PARTY_FUNYA_INFO_P& squad, uint32_t param);
+    PartyFunyaWork* FindFunyaSquadWork(CharaHandle handle);
+    // A new unit takes the lowest free main slot (255 when all four are taken).
+    bool AddArmyUnit(CharaHandle handle);
+    // The unit takes main slot 0-3; a unit holding it before gives it up.
+    bool SetArmyMainSoldier(const PARTY_ARMY_INFO_P& unit, uint32_t slot);
+    bool RemoveArmyMainSoldier(const PARTY_ARMY_INFO_P& unit);
+    PARTY_ARMY_INFO_P* FindArmyUnit(CharaHandle handle);
+    // The unit with the most sorties (then the last-battle mark, then the lower army rank).
+    PARTY_ARMY_INFO_P* SelectArmyLeaderUnit();
+    // Records the guide: a roster character of the id, else a funya of it; false for neither.
+    bool SetPartyGuide(uint32_t rowIndex, uint32_t charaId, varo::hash32 mapId, uint32_t layoutId);
+    PartyMemberWork* FindMemberWork(CharaHandle handle);
+    void ClearMemberWork(CharaHandle handle);
+    void SetMemberWorkMode(CharaHandle handle, uint8_t mode);
+
+    // ---- Equalizer: 17 entries (0-16) of two sides, four groups -------------------------------
+    uint32_t GetEqualizerPick(uint32_t entry, uint32_t side) const;
+    // The row's max; 0 without a row, or for a group-3 entry not enabled.
+    uint32_t GetEqualizerPickLimit(uint32_t entry, uint32_t side) const;
+    // Raising needs a free point in the group; lowering is allowed up to the limit.
+    bool CanSetEqualizerPick(uint32_t entry, uint32_t side, uint32_t value) const;
+    bool SetEqualizerPick(uint32_t entry, uint32_t side, uint32_t value);
+    bool EnableEqualizerPick(uint32_t entry);
+    uint32_t GetEqualizerGroupPickTotal(uint32_t group) const;
+    // Level row n of the group when it exists and names level n.
+    const struct EqualizerGroupData* FindEqualizerGroupLevel(uint32_t group, uint32_t level) const;
+    bool LevelUpEqualizerGroup(uint32_t group);
+    uint32_t GetEqualizerGroupNextValue(uint32_t group) const;
+    uint32_t GetEqualizerExtendLevel(uint32_t group) const;
+    uint32_t GetEqualizerUsedPoints() const;
+    uint32_t GetPartyBattlePoints() const;
+    uint32_t GetEqualizerResetCost() const;
+    int32_t GetEqualizerPickParam(uint32_t entry, uint32_t side) const;
+    int32_t GetEqualizerPickParamMax(uint32_t entry, uint32_t side) const;
+    void RecalcEqualizerBonus();
+    void ClearEqualizer();
+    // After a load: the whole equalizer is cleared when it uses more battle points than the party
+    // has, an entry has both sides set, or the picks exceed the sum of the group levels.
+    void CheckEqualizerPick();
+
     PartyWork work;
     PARTY_INFO_P m_InfoPermanent;
     CCollectionBase<7> m_Collection;

@@ -7,6 +7,7 @@
 #include "game/data/access/chara_status_queries.h"
 #include "game/data/access/chara_file_names.h"
 #include "game/data/chara_model_tables.h"
+#include "game/data/chara_parts_param.h"
 #include "game/data/chara_tables.h"
 #include "game/data/access/loaded_table_internal.h"
 #include "game/data/game_data_root.h"
@@ -218,6 +219,23 @@ bool BuildCharaActionSecondFileName(char* out, uint32_t capacity, const uint32_t
     const GDSCharaAction* actions = LoadedGameTable<GDSCharaAction>(GameDataSlot::CharaAction);
     const CHARA_BASE_INFO* base = actions != nullptr ? GetCharaBase(charaId) : nullptr;
     return base != nullptr && actions->BuildSecondActionPath(out, capacity, base->actionSet);
+}
+
+void GetCharaPartsParamAtLevel(int32_t (&out)[4], uint8_t level, uint32_t partKey, uint32_t setId) {
+    const GDSCharaPartsParam* parts = LoadedGameTable<GDSCharaPartsParam>(GameDataSlot::CharaPartsParam);
+    const PartsParamInfo* set = parts != nullptr && setId != 0 ? parts->FindPartsParam(setId) : nullptr;
+    if (set == nullptr) {
+        for (int32_t& v : out) v = 0;
+        return;
+    }
+    const PartsParamData* data = parts->FindPartsParamData(set, partKey);
+    if (data == nullptr) return;
+    int32_t table[8];
+    for (uint32_t i = 0; i < 4; ++i) {
+        table[i] = data->values2to5[i];
+        table[4 + i] = data->values7to10[i];
+    }
+    InterpolateByLevel4(out, level, table);
 }
 
 }  // namespace vesk

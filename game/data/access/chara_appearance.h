@@ -89,4 +89,9 @@ bool BuildCharaActionFileName(char* out, uint32_t capacity, const uint32_t& char
 // "<second action base path><second file>" of that set; false when it has none.
 bool BuildCharaActionSecondFileName(char* out, uint32_t capacity, const uint32_t& charaId);
 
+// The four values of the part `partKey` in the parts set `setId` at a level, interpolated between
+// their level-1 and level-99 values; zeros for set 0 or an unknown set, the outputs unchanged
+// when the set has no such part.
+void GetCharaPartsParamAtLevel(int32_t (&out)[4], uint8_t level, uint32_t partKey, uint32_t setId);
+
 }  // namespace vesk

@@ -3,6 +3,8 @@
 
 #include "engine/foundation/hash.h"
 #include "game/data/access/chara_status_queries.h"
+#include "game/data/access/loaded_table_internal.h"
+#include "game/data/battle_config.h"
 #include "game/data/chara_skill_learn.h"
 #include "game/data/flag_queries.h"
 #include "game/data/game_data_root.h"
@@ -178,6 +180,23 @@ bool ValidateCharaSkillSlots(const CharaHandle& handle) {
         kept = false;
     }
     return kept;
+}
+
+bool IsCharaTechnicLearnt(CharaHandle handle, uint32_t technicValue) {
+    using namespace chara_skills_detail;
+    if (GetCharaStatus(handle) == nullptr) return false;
+    SkillRun run;
+    if (!FindRun(handle, run)) return true;
+    const GDSBattleTechnic* technics = LoadedGameTable<GDSBattleTechnic>(GameDataSlot::BattleTechnic);
+    for (uint32_t i = 0; i < run.info->count; ++i) {
+        const SkillLearnCfgRecord* cfg = run.At(i);
+        if (cfg == nullptr) break;
+        if (cfg->skillId == 0) continue;
+        const TechnicRecord* technic = technics != nullptr ? technics->FindTechnic(static_cast<uint32_t>(cfg->skillId)) : nullptr;
+        if (technic == nullptr || technic->secondKey != technicValue) continue;
+        return LearnId(*cfg) == 0 || IsLearnt(*cfg);
+    }
+    return true;
 }
 
 const DodivLearnCfgRecord* FindCharaSkillLearnEntry(CharaHandle handle, const uint32_t& techniqueId) {

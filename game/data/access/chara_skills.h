@@ -35,6 +35,11 @@ uint8_t GetCharaSkillName(CharaHandle handle, uint32_t skillId);
 // Empties every skill slot whose skill is not learnt (or not in the character's run); true when
 // every occupied slot was kept, and for a character without a run.
 bool ValidateCharaSkillSlots(const CharaHandle& handle);
+// Whether the character has learnt the technique whose "BattleTechnic" record's second value is
+// `technicValue`: the first skill of its learn list naming such a record decides (learnt flag,
+// or true without a learn id). True when nothing decides (no parameter id, no list, no match);
+// false for an unresolvable handle.
+bool IsCharaTechnicLearnt(CharaHandle handle, uint32_t technicValue);
 
 // The character's technique record of a technique id, or null.
 const DodivLearnCfgRecord* FindCharaSkillLearnEntry(CharaHandle handle, const uint32_t& techniqueId);

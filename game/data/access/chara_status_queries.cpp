@@ -10,6 +10,8 @@
 #include "game/data/game_data_root.h"
 #include "game/data/record_lookups.h"
 #include "game/field/game_world.h"
+#include "game/save/inventory_status.h"
+#include "game/save/item_status.h"
 
 namespace vesk {
 namespace chara_status_queries_detail {
@@ -127,22 +129,9 @@ void FreeCharaStatus(CharaHandle handle) {
 }
 
 bool RecomputeCharaStats(CharaHandle handle) {
-    const CharaListEntry* slot = GetCharaStatus(handle);
-    if (slot == nullptr || slot->work == nullptr) return false;
-    VS_CHARA_STATUS_P& entry = *slot->status;
-    const uint32_t paramId = entry.param_id_crc.value;
-    if (paramId == 0 || !GetCharaParamAndBase(paramId, nullptr, nullptr)) return false;
-    CharaWork& work = *slot->work;
-    GetCharaParamsAtLevel(work.stats[0], static_cast<uint8_t>(entry.nowLv), paramId);
-    int64_t hp = 0;
-    int64_t mp = 0;
-    for (const auto& block : work.stats) {
-        hp += block[0];
-        mp += block[1];
-    }
-    entry.nowHp = static_cast<uint32_t>(hp < 1 ? 1 : (hp > INT32_MAX ? INT32_MAX : hp));
-    entry.nowMp = static_cast<uint32_t>(mp < 1 ? 1 : (mp > INT32_MAX ? INT32_MAX : mp));
-    return true;
+    CGDDCharaStatus* status = chara_status_queries_detail::Status();
+    const VS_CHARA_STATUS_P* entry = status != nullptr ? status->GetCharaStatus(handle) : nullptr;
+    return entry != nullptr && status->InitCharaLevel(handle, static_cast<uint8_t>(entry->nowLv));
 }
 
 uint32_t GetCharaExpToNextLevel(const uint32_t& paramId, uint8_t level) {
@@ -154,28 +143,8 @@ uint32_t GetCharaExpToNextLevel(const uint32_t& paramId, uint8_t level) {
 }
 
 bool AddCharaExpWithCost(CharaHandle handle, uint32_t amount, CharaLevelCostFn cost, uint32_t levelCap) {
-    VS_CHARA_STATUS_P* entry = Entry(handle);
-    if (entry == nullptr || cost == nullptr) return false;
-    const uint32_t paramId = entry->param_id_crc.value;
-    const uint32_t before = entry->nowLv & 0xFFu;
-    // Without its parameter record every level would need 0 experience; nothing is raised then.
-    if (before >= levelCap || GetCharaParam(paramId) == nullptr) return false;
-    uint32_t level = before;
-    // Experience is gathered in 64 bits so no amount wraps it.
-    uint64_t exp = uint64_t{entry->nowExp} + amount;
-    while (level < levelCap) {
-        const uint32_t need = cost(paramId, static_cast<uint8_t>(level + 1));
-        // A level that costs nothing comes from missing data: it is not given away.
-        if (need == 0 || exp < need) break;
-        exp -= need;
-        ++level;
-        if (level == levelCap) exp = 0;
-    }
-    entry->nowExp = static_cast<uint32_t>(exp > UINT32_MAX ? UINT32_MAX : exp);
-    if (level == before) return false;
-    entry->nowLv = level;
-    RecomputeCharaStats(handle);
-    return true;
+    CGDDCharaStatus* status = chara_status_queries_detail::Status();
+    return status != nullptr && status->AddCharaExp(handle, amount, cost, levelCap);
 }
 
 bool AddCharaExp(const CharaHandle& handle, uint32_t amount) {
@@ -198,6 +167,25 @@ void InterpolateByLevel4(int32_t (&out)[4], uint8_t level, const int32_t* table)
     for (uint32_t i = 0; i < 4; ++i) {
         out[i] = table != nullptr ? chara_status_queries_detail::Interpolate(table[i], table[4 + i], level) : 0;
     }
+}
+
+float GetCharaWeaponRate(CharaHandle handle, int8_t column) {
+    GameDataTableSet* container = GetGameDataContainer();
+    const VS_CHARA_STATUS_P* status = container != nullptr ? container->charaStatus.GetCharaStatus(handle) : nullptr;
+    if (column >= 3 || status == nullptr) return 1.0f;
+    const ItemHandle item = column < 0 ? status->equip_hadle[0] : status->wepon_slotHdl_main[column];
+    const VS_INVINFO_EQUIPMENT_P* piece = container->inventoryStatus.GetEquipmentRecordOfHandle(item);
+    return piece != nullptr ? GetItemStatusPowerPercent(piece->status) : 1.0f;
+}
+
+void SetCharaWeaponSetPair(CharaHandle handle, uint32_t set, ItemHandle h1, uint8_t p1, ItemHandle h2, uint8_t p2) {
+    GameDataTableSet* container = GetGameDataContainer();
+    if (container == nullptr || set > 1 || p1 > 2 || p2 > 2) return;
+    CGDDCharaStatus& charas = container->charaStatus;
+    charas.UnequipCharaWeaponSet(handle, set, static_cast<int8_t>(p1), true);
+    charas.UnequipCharaWeaponSet(handle, set, static_cast<int8_t>(p2), true);
+    if (h1) charas.EquipCharaWeaponSet(handle, h1, set, static_cast<int8_t>(p1));
+    if (h2) charas.EquipCharaWeaponSet(handle, h2, set, static_cast<int8_t>(p2));
 }
 
 }  // namespace vesk

@@ -76,4 +76,12 @@ void GetCharaParamsAtLevel(int32_t (&out)[kCharaStatCount], uint8_t level, const
 // The same for four values given as {four at level 1, four at level 99}; zeros for a null table.
 void InterpolateByLevel4(int32_t (&out)[4], uint8_t level, const int32_t* table);
 
+// The power factor of a character's weapon: the equipped main weapon for a negative column, else
+// main set position [column]; its gauge rounded up from x.1 (the integer part of the gauge + 0.9)
+// times 0.01. 1.0 for column 3 and above, a stale handle or no such piece.
+float GetCharaWeaponRate(CharaHandle handle, int8_t column);
+// Clears positions p1 and then p2 of weapon set 0 (main) or 1 (second), unequipping what was
+// equipped from them, then registers h1 at p1 and h2 at p2.
+void SetCharaWeaponSetPair(CharaHandle handle, uint32_t set, ItemHandle h1, uint8_t p1, ItemHandle h2, uint8_t p2);
+
 }  // namespace vesk

@@ -1,14 +1,46 @@
-// Adding, removing and equipping items through the game-data root: the level limit of equipment
-// enhancement and the inventory-side item operations other subsystems call.
+// Adding, removing and equipping items through the game-data root, with their side effects on
+// key item flags, the stone counter and the item notices, and the item queries beside them: the
+// level limit of equipment enhancement and the battle command of a usable item.
 #pragma once
 
 #include <cstdint>
 
+#include "game/save/play_handles.h"
+
 namespace vesk {
+
+struct ITEM_STATUS;
+struct BtlCmdRecord;
+
+// The item notices of the field info window: class 1 items, class 2 equipment.
+inline constexpr uint32_t kInfoMessageItems = 1;
+inline constexpr uint32_t kInfoMessageEquipment = 2;
+// Queues an item line of the notice (1 items, 2 equipment).
+void PostRpgInfoWindow(uint32_t noticeClass, uint32_t itemId);
+
+struct ITEM_GRANT_OPTIONS {
+    const ITEM_STATUS* status = nullptr;  // a piece keeps this status (a picked-up drop)
+    uint8_t contentByte = 0;
+};
+
+// Gives the item: a key item sets its music or flag byte flag and gets no entry (0); anything
+// else goes into the inventory (its new entry's handle, 0 when refused), counts towards the
+// stone counter and queues its notice.
+ItemHandle ResolveItemGrant(uint32_t itemId, uint32_t count, const ITEM_GRANT_OPTIONS* options);
+// Removes `count` of the item's first entry; a key item is never removed (its condition
+// answers).
+bool DeleteItem(uint32_t itemId, uint32_t count);
+// One piece of equipment, or `count` of a stack.
+bool DeleteItemByHandle(ItemHandle handle, uint32_t count);
+// Equips the piece on the character in `slot` (-1: its category's slot) with the weapon set
+// position `option` (negative: the first free one).
+bool EquipItem(CharaHandle chara, ItemHandle item, int32_t slot, int8_t option);
 
 // 10 when the item has no record (or the item table is not ready); else 10 when the kingdom
 // technology of its kind ("ktech1005_01" for weapons, "ktech2005_01" for the rest) has been
 // researched, 5 when not.
 uint32_t GetEquipLevelMax(const uint32_t& itemId);
+// The battle command of a consumable (when it exists) or of a battle item; null otherwise.
+const BtlCmdRecord* FindBattleCmdForItem(const uint32_t& itemId);
 
 }  // namespace vesk

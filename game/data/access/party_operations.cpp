@@ -1,9 +1,15 @@
 // Party member operations.
 #include "game/data/access/party_operations.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/data/access/chara_status_queries.h"
+#include "game/data/access/item_grants.h"
+#include "game/data/access/item_queries.h"
+#include "game/data/access/loaded_table_internal.h"
+#include "game/data/guide_guardian_sound_config.h"
+#include "game/save/inventory_status.h"
 #include "game/data/chara_tables.h"
 #include "game/data/game_data_root.h"
 #include "game/data/kingdom_tables.h"
@@ -62,6 +68,48 @@ void SetMemberSkillSlot(uint32_t paramId, uint32_t skillId, uint8_t slot) {
     if (data == nullptr || slot > 3) return;
     const CharaHandle member = data->partyStatus.FindRosterCharaById(paramId);
     if (member) SetCharaSkillSlot(member, skillId, slot);
+}
+
+bool EquipMemberItem(uint32_t paramId, ItemHandle item) {
+    const GameDataTableSet* data = GetGameDataContainer();
+    const CharaHandle member = data != nullptr ? data->partyStatus.FindRosterCharaById(paramId) : CharaHandle{};
+    return member && EquipItem(member, item, -1, -1);
+}
+
+void DismissCharacter(CharaHandle handle) {
+    GameDataTableSet* data = GetGameDataContainer();
+    VS_CHARA_STATUS_P* status = data != nullptr ? data->charaStatus.GetCharaStatus(handle) : nullptr;
+    if (status == nullptr) return;
+    for (ItemHandle& worn : status->equip_hadle) {
+        if (worn) RemoveEquipmentPiece(worn);
+    }
+    // Pieces kept in the weapon sets but not worn are let go, so none stays marked as held by a
+    // character that no longer exists.
+    for (uint32_t set = 0; set < 3; ++set) {
+        for (ItemHandle piece : {status->wepon_slotHdl_main[set], status->wepon_slotHdl_sub[set]}) {
+            if (piece) data->inventoryStatus.ReleaseEquipItem(piece, false);
+        }
+    }
+    CGDDPartyStatus& party = data->partyStatus;
+    party.RemovePartyMember(handle);
+    if (party.m_Collection.IndexOf(handle) >= 0) {
+        party.m_Collection.Remove(handle, 6);
+    } else {
+        data->charaStatus.ReleaseChara(handle);
+    }
+}
+
+void SetPartyGuide(uint32_t guideId, uint32_t target, uint32_t value) {
+    const GDSGuideInfo* guides = LoadedGameTable<GDSGuideInfo>(GameDataSlot::GuideInfo);
+    GameDataTableSet* data = GetGameDataContainer();
+    if (guides == nullptr || data == nullptr || guides->m_guides.Data() == nullptr) return;
+    const uint32_t count = std::min<uint32_t>(guides->m_guides.GetCount(), 32768);
+    for (uint32_t i = 0; i < count; ++i) {
+        const GuideInfoRecord& row = guides->m_guides.Data()[i];
+        if (row.nameHash != guideId) continue;
+        data->partyStatus.SetPartyGuide(i, row.value3, varo::hash32(target), value);
+        return;
+    }
 }
 
 }  // namespace vesk

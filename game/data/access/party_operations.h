@@ -34,4 +34,14 @@ void SetMemberSkillSlot(uint32_t paramId, uint32_t skillId, uint8_t slot);
 // registered weapons count as 0, so an item of 0 finds position 0 then, as an empty place).
 uint8_t FindCharaEquipSlotOfItem(const CharaHandle& chara, const ItemHandle& item, uint32_t set);
 
+// Equips the piece on the first party member (in party order) with that parameter id, in its
+// category's slot; false when no member has it or the equip is refused.
+bool EquipMemberItem(uint32_t paramId, ItemHandle item);
+// Removes one of each of the character's six equipped pieces from the inventory, lets go of the
+// pieces still in its weapon sets, then removes it from the party and releases it.
+void DismissCharacter(CharaHandle handle);
+// The party guide from the first "GuideInfo" record of the id: its row index and character
+// (value 3), on map `target` with layout `value`; nothing without such a record.
+void SetPartyGuide(uint32_t guideId, uint32_t target, uint32_t value);
+
 }  // namespace vesk

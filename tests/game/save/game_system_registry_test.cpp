@@ -77,7 +77,11 @@ TEST_F(GameSystemRegistry, PlayDataPartsGoBackToANewGame) {
     Data().systemSaveData.m_BGMVol = 2;
     Data().battleOutcome.escaped = 1;
     Data().objectStatus.records[3].ownerIndex = 2;
+    Data().inventoryStatus.invEquip[5].handle = ItemHandle::Make(5, 1);
+    Data().inventoryStatus.RecountEntries();
     ResetPlayDataParts();
+    EXPECT_FALSE(Data().inventoryStatus.invEquip[5].handle);
+    EXPECT_EQ(Data().inventoryStatus.m_equipCollection.GetCount(), 0u);
     EXPECT_TRUE(Data().battleOutcome.FinishedWell());
     EXPECT_EQ(Data().objectStatus.records[3].ownerIndex, 0u);
     EXPECT_EQ(Data().playData.m_Permanent.money, 0);

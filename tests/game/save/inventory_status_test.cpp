@@ -333,6 +333,16 @@ TEST_F(InventoryTest, SaveFormsRestoreRecordsAndCountsFollowARecount) {
     EXPECT_EQ(s.quality[0], 35u);
     EXPECT_EQ(s.quality[1], 3u);
     EXPECT_FLOAT_EQ(s.damagePower, 1.5f);  // re-derived from the rate row
+
+    // A whole block recounts at once.
+    std::vector<uint8_t> block(1u << 20);
+    uint32_t written = 0;
+    ASSERT_TRUE(inv.Save(block.data(), static_cast<uint32_t>(block.size()), written));
+    inv.Reset();
+    uint32_t used = 0;
+    ASSERT_TRUE(inv.Load(block.data(), written, used));
+    EXPECT_EQ(inv.m_consumeCollection.GetCount(), 12u);
+    EXPECT_EQ(inv.m_equipCollection.GetCount(), 1u);
 }
 
 TEST_F(InventoryTest, RollsFollowTierRulesAndUniquesTakeTheirRecord) {

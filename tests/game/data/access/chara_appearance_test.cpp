@@ -11,6 +11,7 @@
 #include "engine/foundation/hash.h"
 #include "game/data/access/chara_status_queries.h"
 #include "game/data/chara_model_tables.h"
+#include "game/data/chara_parts_param.h"
 #include "game/data/chara_tables.h"
 #include "game/data/item_config.h"
 #include "game/event/event_condition.h"
@@ -192,6 +193,33 @@ TEST_F(CharaAppearanceTest, ColoursModelsAndActionFiles) {
     EXPECT_FALSE(BuildCharaActionSecondFileName(out, sizeof(out), 1));  // the set has no second file
     actionTable.ClearLists();
     modelTable.ClearLists();
+}
+
+TEST_F(CharaAppearanceTest, PartsParamsInterpolateByLevel) {
+    std::vector<PartsParamInfo> sets = {{7, 0, 2}};
+    std::vector<PartsParamData> parts(2);
+    parts[0].partId = 0x31;
+    parts[1].partId = 0x32;
+    for (int i = 0; i < 4; ++i) {
+        parts[1].values2to5[i] = 100;
+        parts[1].values7to10[i] = 1080 + i;
+    }
+    GDSCharaPartsParam& table = *m_data.Root().GetTable<GDSCharaPartsParam>(GameDataSlot::CharaPartsParam);
+    table.m_infos.Init(sets.data(), 1);
+    table.m_data.Init(parts.data(), 2);
+    table.MarkLoaded(nullptr, 0);
+    int32_t out[4] = {5, 5, 5, 5};
+    GetCharaPartsParamAtLevel(out, 1, 0x32, 7);
+    EXPECT_EQ(out[0], 100);  // the level-1 values exactly
+    GetCharaPartsParamAtLevel(out, 99, 0x32, 7);
+    EXPECT_EQ(out[3], 1083);
+    GetCharaPartsParamAtLevel(out, 2, 0x32, 7);
+    EXPECT_EQ(out[0], 110);
+    GetCharaPartsParamAtLevel(out, 2, 0x99, 7);  // no such part: unchanged
+    EXPECT_EQ(out[0], 110);
+    GetCharaPartsParamAtLevel(out, 2, 0x32, 8);  // no such set: zeros
+    EXPECT_EQ(out[0], 0);
+    table.ClearLists();
 }
 
 TEST(CharaAppearanceColourTest, ColourChannelsRunFromTheHighByte) {

@@ -9,6 +9,7 @@
 
 #include "engine/foundation/hash.h"
 #include "game/data/access/chara_status_queries.h"
+#include "game/data/battle_config.h"
 #include "game/data/chara_skill_learn.h"
 #include "game/data/chara_tables.h"
 #include "game/data/flag_queries.h"
@@ -118,6 +119,24 @@ TEST_F(CharaSkillsTest, AutoSlotNeedsAnEmptySlotAndSlotsKeepOnlyLearntSkills) {
     EXPECT_EQ(Slot(2), 0u);
     EXPECT_TRUE(ValidateCharaSkillSlots(m_hero));
     EXPECT_TRUE(ValidateCharaSkillSlots(CreateCharaStatus(0, 0x555, 1)));  // no run
+}
+
+TEST_F(CharaSkillsTest, TechnicsAreLearntThroughTheirSkillsLearnFlag) {
+    // Skills 11 and 12 are the technics of values 500 and 600.
+    std::vector<TechnicRecord> technics = {{11, 500, 0, 0, 0}, {12, 600, 0, 0, 0}};
+    GDSBattleTechnic& table = *m_data.Root().GetTable<GDSBattleTechnic>(GameDataSlot::BattleTechnic);
+    table.m_technics.Init(technics.data(), 2);
+    table.m_technics.SortOnce();
+    table.MarkLoaded(nullptr, 0);
+    EXPECT_FALSE(IsCharaTechnicLearnt(m_hero, 500));
+    const uint32_t flag = "lrn_a"_h;
+    SetGlobalSkillLearnFlag(&flag);
+    EXPECT_TRUE(IsCharaTechnicLearnt(m_hero, 500));
+    EXPECT_FALSE(IsCharaTechnicLearnt(m_hero, 600));
+    EXPECT_TRUE(IsCharaTechnicLearnt(m_hero, 700));  // no skill of that technic: nothing to learn
+    EXPECT_FALSE(IsCharaTechnicLearnt(CharaHandle{}, 500));
+    EXPECT_TRUE(IsCharaTechnicLearnt(CreateCharaStatus(0, 0x555, 1), 600));  // no learn list
+    table.m_technics.Clear();
 }
 
 TEST_F(CharaSkillsTest, NotifiedSkillsQueueTheirMessages) {

@@ -8,7 +8,10 @@
 
 #include "game/data/access/chara_status_queries.h"
 #include "game/data/chara_tables.h"
+#include "game/data/guide_guardian_sound_config.h"
+#include "game/data/item_config.h"
 #include "game/data/kingdom_tables.h"
+#include "game/save/inventory_status.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -109,6 +112,60 @@ TEST_F(PartyOperationsTest, MemberSkillSlotByParameterId) {
     SetMemberSkillSlot(kHero, 56, 4);
     EXPECT_EQ(GetCharaStatusColumn(hero, 1), 55u);
     EXPECT_EQ(GetCharaStatusColumn(hero, 3), 0u);
+}
+
+TEST_F(PartyOperationsTest, DismissingACharacterTakesItsWornPiecesAndLetsGoOfItsSets) {
+    std::vector<ItemEquipmentRecord> equipment(1);
+    equipment[0].header.itemId = 0x77;
+    equipment[0].header.kind = kItemEquipment;
+    equipment[0].header.category = 60;
+    std::vector<ItemIndexRecord> index = {{0x77, 0, kItemEquipment}};
+    GDSItemConfig& items = *m_data.Root().GetTable<GDSItemConfig>(GameDataSlot::ItemConfig);
+    items.m_lists.equipment.Init(equipment.data(), 1);
+    items.m_lists.index.Init(index.data(), 1);
+    items.MarkLoaded(nullptr, 0);
+    CGDDInventoryStatus& inv = m_data.Data().inventoryStatus;
+    CGDDCharaStatus& charas = m_data.Data().charaStatus;
+    CGDDPartyStatus& party = m_data.Data().partyStatus;
+    const CharaHandle hero = charas.AddChara(0, kHero);
+    party.m_Collection.Add(hero);
+    party.AddPartyMember(hero, kPartyCharaRegular);
+    const ItemHandle worn = inv.AddItem(0x77, 1, nullptr);
+    const ItemHandle spare = inv.AddItem(0x77, 1, nullptr);
+    EXPECT_TRUE(EquipMemberItem(kHero, worn));
+    EXPECT_FALSE(EquipMemberItem(0x9999, spare));  // nobody of that id
+    ASSERT_TRUE(charas.EquipCharaWeaponSet(hero, spare, 0, 1));  // kept in set position 1
+    EXPECT_EQ(inv.GetEquipmentRecordOfHandle(spare)->equipment_num, 1);
+
+    DismissCharacter(hero);
+    EXPECT_EQ(inv.GetEquipmentRecordOfHandle(worn), nullptr);  // the worn piece goes with it
+    ASSERT_NE(inv.GetEquipmentRecordOfHandle(spare), nullptr);
+    EXPECT_EQ(inv.GetEquipmentRecordOfHandle(spare)->equipment_num, 0);  // free again
+    EXPECT_EQ(charas.GetCharaStatus(hero), nullptr);
+    EXPECT_EQ(party.FindPartyMember(hero), nullptr);
+    EXPECT_EQ(party.m_Collection.IndexOf(hero), -1);
+    items.ClearLists();
+}
+
+TEST_F(PartyOperationsTest, GuideFromItsGuideRecord) {
+    std::vector<GuideInfoRecord> rows(2);
+    rows[0].nameHash = 0x10;
+    rows[1].nameHash = 0x20;
+    rows[1].value3 = kHero;
+    GDSGuideInfo& guides = *m_data.Root().GetTable<GDSGuideInfo>(GameDataSlot::GuideInfo);
+    guides.m_guides.Init(rows.data(), 2);
+    guides.MarkLoaded(nullptr, 0);
+    CGDDPartyStatus& party = m_data.Data().partyStatus;
+    const CharaHandle hero = m_data.Data().charaStatus.AddChara(0, kHero);
+    party.m_Collection.Add(hero);
+    SetPartyGuide(0x20, 0x5555, 3);
+    EXPECT_EQ(party.m_InfoPermanent.guideInfo.charaHdl, hero);
+    EXPECT_EQ(party.m_InfoPermanent.guideInfo.guideInfoIdx, 1u);
+    EXPECT_EQ(party.m_InfoPermanent.guideInfo.mapId.value, 0x5555u);
+    EXPECT_EQ(party.m_InfoPermanent.guideInfo.overWrightLayoutId, 3u);
+    SetPartyGuide(0x30, 0x6666, 4);  // no such record: nothing
+    EXPECT_EQ(party.m_InfoPermanent.guideInfo.mapId.value, 0x5555u);
+    guides.ClearLists();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/runtime/random_channels.h"
 #include "game/data/random_dungeon_env_config.h"
 #include "game/data/random_dungeon_placement_num_config.h"
+#include "game/data/record_lookups.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -92,6 +93,18 @@ TEST_F(RandomDungeonQueriesTest, EnemyValuesTakeTheLastRowAtOrBelowTheLevel) {
     EXPECT_EQ(GetHappenPowEnemyValue("rd"_h, 7, 4, 0), 0u);  // no such kind
     EXPECT_EQ(GetHappenPowEnemyValue("rd"_h, 7, 3, 5), 0u);  // past the columns
     EXPECT_EQ(GetHappenExtraEnemyValue("rd"_h, 7, 3, 1), 0u);
+}
+
+TEST_F(RandomDungeonQueriesTest, DangerValuesByKeyByte) {
+    std::vector<RandomDungeonDangerRecord> levels = {{2, 1.5f}, {4, 0.25f}};
+    Env().m_dangerLevels.Init(levels.data(), 2);
+    Env().m_dangerLevels.SortOnce();
+    ASSERT_NE(FindRandomDungeonValueRecord(4), nullptr);
+    EXPECT_EQ(FindRandomDungeonValueRecord(4)->value, 0.25f);
+    EXPECT_EQ(FindRandomDungeonValueRecord(3), nullptr);
+    EXPECT_EQ(GetDangerLvEnvValue(2), 1.5f);
+    EXPECT_EQ(GetDangerLvEnvValue(3), 1.0f);
+    EXPECT_EQ(FindCookListRecord(5), nullptr);  // no cooking table loaded
 }
 
 TEST_F(RandomDungeonQueriesTest, TablesNotReadyGiveNeutralValues) {

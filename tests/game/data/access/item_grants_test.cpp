@@ -1,0 +1,111 @@
+// Item grants, removal and equipping through the game-data root.
+#include "game/data/access/item_grants.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/foundation/hash.h"
+#include "game/data/flag_queries.h"
+#include "game/data/item_config.h"
+#include "game/save/inventory_status.h"
+#include "tests/support/play_data_root.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+// "isk9000" (stack 99), the bow "bow" (sub-kind 63), the music item "song" (sub-kind 44, byte
+// flag "song_flag") and the key item "map" (no flag).
+class ItemGrantsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_consume.resize(1);
+        m_consume[0].header = Header("isk9000", kItemConsume, 1);
+        m_consume[0].header.stackMax = 99;
+        m_equipment.resize(1);
+        m_equipment[0].header = Header("bow", kItemEquipment, 63);
+        m_important.resize(2);
+        m_important[0].header = Header("song", kItemImportant, 44);
+        m_important[1].header = Header("map", kItemImportant, 0);
+        m_index = {{"isk9000"_h, 0, kItemConsume}, {"bow"_h, 0, kItemEquipment}, {"song"_h, 0, kItemImportant},
+                   {"map"_h, 1, kItemImportant}};
+        m_side = {{{static_cast<int32_t>("song"_h), static_cast<int32_t>("song_flag"_h), 0, 0, 0}}};
+        GDSItemConfig& items = *m_data.Root().GetTable<GDSItemConfig>(GameDataSlot::ItemConfig);
+        items.m_lists.consume.Init(m_consume.data(), 1);
+        items.m_lists.equipment.Init(m_equipment.data(), 1);
+        items.m_lists.important.Init(m_important.data(), 2);
+        items.m_lists.index.Init(m_index.data(), 4);
+        items.m_lists.index.SortOnce();
+        items.m_lists.exParam.Init(m_side.data(), 1);
+        items.MarkLoaded(nullptr, 0);
+        m_data.SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalByte, {{"song_flag", 4}});
+    }
+    void TearDown() override { m_data.Root().GetTable<GDSItemConfig>(GameDataSlot::ItemConfig)->ClearLists(); }
+    static ItemHeader Header(const char* id, uint8_t kind, uint8_t subKind) {
+        ItemHeader h{};
+        h.itemId = varo::CalcNameHash(id);
+        h.kind = kind;
+        h.category = subKind;
+        h.stackMax = 1;
+        return h;
+    }
+    uint32_t Stone() { return m_data.Data().playData.m_Permanent.m_GetStone; }
+
+    test::PlayDataRootFixture m_data;
+    std::vector<ItemConsumeRecord> m_consume;
+    std::vector<ItemEquipmentRecord> m_equipment;
+    std::vector<ItemImportantRecord> m_important;
+    std::vector<ItemIndexRecord> m_index;
+    std::vector<ItemExParamRecord> m_side;
+};
+
+TEST_F(ItemGrantsTest, StonesCountOnlyWhatTheStackTakes) {
+    EXPECT_TRUE(ResolveItemGrant("isk9000"_h, 97, nullptr));
+    EXPECT_EQ(Stone(), 97u);
+    EXPECT_TRUE(ResolveItemGrant("isk9000"_h, 5, nullptr));
+    EXPECT_EQ(Stone(), 99u);  // 2 fit into the stack
+    ResolveItemGrant("isk9000"_h, 5, nullptr);
+    EXPECT_EQ(Stone(), 99u);
+    m_data.Data().playData.m_Permanent.m_GetStone = 999999998;
+    ASSERT_TRUE(DeleteItem("isk9000"_h, 50));
+    ResolveItemGrant("isk9000"_h, 10, nullptr);
+    EXPECT_EQ(Stone(), 999999999u);  // capped
+    EXPECT_FALSE(ResolveItemGrant("nothing"_h, 1, nullptr));
+}
+
+TEST_F(ItemGrantsTest, KeyItemsSetTheirFlagAndStayOutOfTheInventory) {
+    const uint32_t flag = "song_flag"_h;
+    EXPECT_FALSE(ResolveItemGrant("song"_h, 1, nullptr));  // no entry, though now held
+    EXPECT_EQ(GetGlobalByteFlag(&flag), 1);
+    SetGlobalByteFlag(&flag, 2);
+    ResolveItemGrant("song"_h, 1, nullptr);
+    EXPECT_EQ(GetGlobalByteFlag(&flag), 2);  // a second time sets nothing
+    EXPECT_TRUE(DeleteItem("map"_h, 1));  // its (absent) condition holds; nothing is removed
+    EXPECT_EQ(m_data.Data().inventoryStatus.m_consumeCollection.GetCount(), 0u);
+}
+
+TEST_F(ItemGrantsTest, EquipAndDeleteThroughHandles) {
+    CGDDCharaStatus& charas = m_data.Data().charaStatus;
+    const CharaHandle hero = charas.AddChara(0, 1);
+    const ItemHandle bow = ResolveItemGrant("bow"_h, 1, nullptr);
+    ASSERT_TRUE(bow);
+    EXPECT_TRUE(m_data.Data().inventoryStatus.GetRecordOfHandle(bow)->is_new);
+    ASSERT_TRUE(EquipItem(hero, bow, -1, -1));  // a second weapon goes to slot 1
+    EXPECT_EQ(charas.GetCharaStatus(hero)->equip_hadle[1], bow);
+    EXPECT_FALSE(m_data.Data().inventoryStatus.GetRecordOfHandle(bow)->is_new);
+    const ItemHandle stones = ResolveItemGrant("isk9000"_h, 10, nullptr);
+    EXPECT_FALSE(EquipItem(hero, stones, -1, -1));  // no category
+    EXPECT_TRUE(DeleteItemByHandle(stones, 4));
+    EXPECT_EQ(m_data.Data().inventoryStatus.GetItemCount("isk9000"_h, false, false), 6u);
+    EXPECT_TRUE(DeleteItem("bow"_h, 5));  // one piece, whatever the count
+    EXPECT_FALSE(DeleteItemByHandle(bow, 1));
+
+    EXPECT_EQ(GetEquipLevelMax("nothing"_h), 10u);
+    EXPECT_EQ(GetEquipLevelMax("bow"_h), 5u);  // the technology is not researched
+    EXPECT_EQ(FindBattleCmdForItem("isk9000"_h), nullptr);
+}
+
+}  // namespace
+}  // namespace vesk
