@@ -3,7 +3,9 @@
 // walked into the summary's fresh parts (`ReadSaveSlotSummary`), and every block handed to a
 // fresh part of its type among all the play-data parts. A part that took its block saves itself;
 // that block must load into another fresh part and save to the same bytes again (a load keeps
-// what a save wrote). Everything taken from memory is given back.
+// what a save wrote). A whole file whose blocks are all sound is loaded into the live game's parts,
+// as a load from the menu does; the live game then saves a file that is sound again and loads
+// back whole. Everything taken from memory is given back.
 #include <cstring>
 #include <new>
 #include <type_traits>
@@ -16,6 +18,8 @@
 #include "game/data/flag_queries.h"
 #include "game/data/game_data_root.h"
 #include "game/save/army_mission_flag_status.h"
+#include "game/save/inventory_status.h"
+#include "game/save/game_save_control.h"
 #include "game/save/leaf_book_flag_status.h"
 #include "game/save/map_menu_hide_mask.h"
 #include "game/save/save_summary.h"
@@ -115,6 +119,7 @@ void LoadBlockOfType(uint32_t typeId, const uint8_t* at, uint32_t remaining, uin
         case CGDDMapMenuHideMask::kTypeId: return LoadBlock<CGDDMapMenuHideMask>(at, remaining, blockBytes);
         case CGDDArmyMissionFlagStatus::kTypeId: return LoadBlock<CGDDArmyMissionFlagStatus>(at, remaining, blockBytes);
         case CGDDLeafBookFlagStatus::kTypeId: return LoadBlock<CGDDLeafBookFlagStatus>(at, remaining, blockBytes);
+        case CGDDInventoryStatus::kTypeId: return LoadBlock<CGDDInventoryStatus>(at, remaining, blockBytes);
         default: return;
     }
 }
@@ -150,6 +155,20 @@ VARO_FUZZ_TARGET(save_data) {
             LoadBlockOfType(header.GetTypeId(), at, remaining, static_cast<uint32_t>(blockBytes));
             at += blockBytes;
             remaining -= static_cast<uint32_t>(blockBytes);
+        }
+
+        // The whole save into the live game.
+        if (CheckPlayDataBlocks(data, length)) {
+            uint32_t loaded = 0;
+            LoadPlayDataBlocks(data, length, loaded);
+            if (loaded != length) __builtin_trap();
+            uint32_t written = 0;
+            if (SerializePlayData(Buffer(0), kBlockRoom, written)) {
+                if (!CheckPlayDataBlocks(Buffer(0), written)) __builtin_trap();
+                uint32_t reloaded = 0;
+                LoadPlayDataBlocks(Buffer(0), written, reloaded);
+                if (reloaded != written) __builtin_trap();
+            }
         }
     }
     varo::fuzz::ExpectLiveBlocks(before, "save data");

@@ -61,6 +61,9 @@ struct AppGameHooks {
     plat::physics::FilterShader physicsFilterShader = nullptr;
     plat::physics::SimulationFilterCallback* physicsFilterCallback = nullptr;
     plat::physics::SimulationEventCallback* physicsEventCallback = nullptr;
+    // The frame's scene requests, worked off once per frame before the first component phase
+    // (the engine frame services' scene step).
+    void (*sceneRequests)() = nullptr;
     // The collision manager's phase work (the game's collision bodies).
     ManagerWorkFn collisionWork = nullptr;
     // The main and end components' phase 0x8 work before the pipeline's own.
@@ -69,6 +72,8 @@ struct AppGameHooks {
     // "KbGaijiConfig": loads the keyboard glyph table from the bytes of its file (which the engine
     // reads and frees); null: the file is only read.
     bool (*keyboardGlyphs)(const void* data, uint32_t size) = nullptr;
+    // Whether a save request is running: a quit waits for it (null: never).
+    bool (*saveRequestRunning)() = nullptr;
 };
 
 // Hands the game's record to the engine (before AppInit; again only to replace it whole, as

@@ -51,6 +51,7 @@
 #include "engine/pipeline/frame_stage.h"
 #include "engine/render/compute_shader.h"
 #include "engine/render/occlusion.h"
+#include "engine/save/steam_utility.h"
 #include "engine/render/shader_library.h"
 #include "engine/render/texture_anime.h"
 #include "engine/runtime/error_code.h"
@@ -616,17 +617,7 @@ const AppGameHooks& GetAppGameHooks() {
 }
 
 int32_t StoreLanguageNumber(const char* name) {
-    static const char* const kNames[] = {"japanese",  "english",  "french",   "spanish", "portuguese",
-                                         "dutch",     "german",   "italian",  "danish",  "finnish",
-                                         "norwegian", "swedish",  "russian",  "arabic",  "polish",
-                                         "turkish",   "tchinese", "schinese", "koreana"};
-    if (name == nullptr) return -1;
-    if (std::strcmp(name, "brazilian") == 0) return 4;
-    if (std::strcmp(name, "korean") == 0) return 18;
-    for (int32_t i = 0; i < static_cast<int32_t>(sizeof kNames / sizeof kNames[0]); ++i) {
-        if (std::strcmp(name, kNames[i]) == 0) return i;
-    }
-    return -1;
+    return FindPlatformLanguage(name);
 }
 
 int32_t GetGameLanguage() {

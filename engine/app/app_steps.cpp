@@ -37,6 +37,7 @@
 #include "engine/object/property_class_data.h"
 #include "engine/object/shared_job_queues.h"
 #include "engine/physbody/physics_cloth.h"
+#include "engine/save/steam_utility.h"
 #include "engine/physbody/physics_frame.h"
 #include "engine/physics/apex_manager.h"
 #include "engine/physics/physics_step.h"
@@ -58,6 +59,8 @@
 
 namespace varo::app_steps {
 namespace app_steps_detail {
+// The memory area of the store platform layer's callbacks (the save services' area).
+constexpr uint8_t kPlatformAreaId = 7;
 
 std::string g_storeInstallDirectory;
 bool g_simpleAnimeRefHeld = false;
@@ -92,7 +95,11 @@ bool StorePlatformStep() {
         SetStoreStartupInfo(info);  // no store: English, loose files anywhere
         return true;
     }
-    if (!plat::store::StartStore()) return false;  // the client cannot be reached
+    // The platform layer: its callbacks on the save area, stats stored at most every 3 s.
+    PLATFORM_INIT platform;
+    platform.allocatorId = app_steps_detail::kPlatformAreaId;
+    platform.storeInterval = 3.0f;
+    if (InitPlatform(platform) != 0) return false;  // the client cannot be reached
     info.available = true;
     info.language = StoreLanguageNumber(plat::store::GetStoreGameLanguage().c_str());
     char installDirectory[256];  // the store's answer is at most 256 bytes with its terminator
@@ -369,6 +376,7 @@ void DisplayTerm() {
 }
 
 void StoreShutdownTerm() {
+    if (IsPlatformInitialised()) ShutdownPlatform();
     if (plat::store::IsStoreStarted()) plat::store::ShutdownStore();
 }
 

@@ -2,6 +2,9 @@
 // settings' lists: mode 1 stands for the full-screen list, mode 0 for the window list.
 #include "engine/app/frame_services_engine.h"
 
+#include "engine/app/app_game_hooks.h"
+#include "engine/save/steam_utility.h"
+
 #include "engine/app/file_system_start.h"
 #include "engine/app/screen_settings.h"
 #include "engine/file/file_operate.h"
@@ -19,6 +22,15 @@ uint8_t SizeListMode(bool fullScreen) {
 }
 }  // namespace frame_services_engine_detail
 
+void CEngineFrameServices::StoreStep() {
+    if (IsPlatformInitialised()) RunPlatformFrame();
+}
+
+bool CEngineFrameServices::IsSaveBusy() {
+    const AppGameHooks& hooks = GetAppGameHooks();
+    return hooks.saveRequestRunning != nullptr && hooks.saveRequestRunning();
+}
+
 bool CEngineFrameServices::PumpMessages() {
     CDeviceUnitWin* unit = GetWindowUnit();
     return unit != nullptr ? unit->PumpMessages() : IFrameServices::PumpMessages();
@@ -27,6 +39,10 @@ bool CEngineFrameServices::PumpMessages() {
 void CEngineFrameServices::UpdateFileSystem() {
     CCriFileOperate& files = GetStartedFileOperate();
     if (files.IsInitialized()) files.Update();
+}
+
+void CEngineFrameServices::UpdateScenes() {
+    if (void (*step)() = GetAppGameHooks().sceneRequests) step();
 }
 
 bool CEngineFrameServices::IsGameWindowForeground() {

@@ -23,6 +23,7 @@
 #include "engine/render/window_unit.h"
 #include "engine/runtime/error_code.h"
 #include "engine/save/save_controller_steam.h"
+#include "engine/save/user_achievement_controller.h"
 #include "platform/gfx/gfx_context.h"
 #include "platform/os/process_list.h"
 #include "platform/store/store.h"
@@ -38,7 +39,6 @@ CReuseUniformBlockBuilder g_builders[kDrawContextCount];
 RenderTarget g_displayTargets[kDisplayTargetCount];
 bool g_hdrOutput = false;
 
-CSaveControllerSteam g_saveController;
 CUserAchievementControllerSteam g_achievementController;
 
 std::thread g_watchThread;
@@ -237,7 +237,7 @@ bool StartPlatformServices() {
     if (!StartInput(window)) return Fatal("ErrorCode_Init_InputUtility"_h);
 
     // 13-14: save services and achievements.
-    ISaveController* controllers[1] = {&g_saveController};
+    ISaveController* controllers[1] = {&GetSaveControllerSteam()};
     SAVE_SERVICES_DESC save;
     save.controllers = controllers;
     save.controllerCount = 1;

@@ -1,40 +1,61 @@
-// ISaveController: what the save manager drives to read and write save files (the store
-// platform's remote storage implements it). An operation is a non-zero 64-bit value the
-// controller hands out; steps answer kSaveStepBusy while busy, kSaveStepFailed on failure and
-// anything else when done. A read into no buffer makes the controller allocate one from the
-// memory area the manager names; the manager frees it there (FreeToAllocator) when the handle
-// closes, so no other allocator may supply it.
+// ISaveController: the storage under the save request manager and its file handles. A slot is
+// mounted (one at a time), its files are opened as file records, read or written whole by steps
+// that answer kSaveStepDone, kSaveStepBusy or kSaveStepFailed, and closed; slots are listed and
+// deleted. Every outcome is kept as a SAVE_RESULT (code 0: success). Main thread only.
 #pragma once
 
 #include <cstdint>
 
 namespace varo {
 
-enum class SaveOperationKind : uint8_t { kWrite = 1, kRead = 2 };
-
+inline constexpr int32_t kSaveStepDone = 0;
 inline constexpr int32_t kSaveStepBusy = 1;
 inline constexpr int32_t kSaveStepFailed = 2;
 inline constexpr uint32_t kSaveResultSize = 16;
+inline constexpr uint32_t kSaveSlotNameSize = 32;
+
+// The outcome of a storage step, always copied whole: the code, then three words left 0.
+struct SAVE_RESULT {
+    int32_t code = 0;
+    uint32_t words[3] = {};
+};
+static_assert(sizeof(SAVE_RESULT) == kSaveResultSize);
+
+// A file of the mounted slot; its contents are the controller's.
+struct SaveFileRecord {};
 
 class ISaveController {
 public:
-    virtual ~ISaveController() = default;
-    // Starts an operation on the file; 0 when refused.
-    virtual uint64_t BeginOperation(const char* fileName, SaveOperationKind kind) = 0;
-    virtual int32_t StepWrite(uint64_t operation, const void* data, uint32_t size, uint32_t option) = 0;
-    // *data null: allocate the buffer from memory area `allocatorId` and store it in *data, its
-    // size in *size. Otherwise read at most *size bytes into *data and set *size to the count.
-    virtual int32_t StepRead(uint64_t operation, void** data, uint32_t* size, uint32_t option,
-                             uint8_t allocatorId) = 0;
-    // Whether another write may be stepped in the frame in which one already was.
-    virtual bool CanStartAnotherWrite() = 0;
-    virtual void EndOperation(uint64_t operation) = 0;
-    virtual bool GetFileSize(const char* fileName, uint32_t* size) = 0;
-    // Writes the description of the operation's last failure (16 bytes, first an i32 code).
-    virtual void DescribeFailure(uint64_t operation, uint8_t (&result)[kSaveResultSize]) = 0;
-    // The storage state: enabled for the account, and available now.
-    virtual bool IsStorageEnabled() = 0;
-    virtual bool IsStorageAvailable() = 0;
+    virtual bool Mount(const char* slot, bool forWriting, bool newSlot, void* info) = 0;
+    virtual void Unmount() = 0;
+    // Starts deleting every file of the slot.
+    virtual bool DeleteSlot(const char* slot) = 0;
+    // Each answers whether the outcome is ready.
+    virtual bool GetMountResult(bool& failed, SAVE_RESULT& out) = 0;
+    virtual bool IsUnmounted() = 0;
+    virtual bool GetDeleteResult(bool& failed, SAVE_RESULT& out) = 0;
+    // A file of the mounted slot; null when refused.
+    virtual SaveFileRecord* OpenFile(const char* file, bool write) = 0;
+    // Closes the record and sets the pointer to null.
+    virtual void CloseFile(SaveFileRecord*& file) = 0;
+    // Starts, then polls, a whole-file read or write.
+    virtual int32_t ReadStep(SaveFileRecord*& file, void* buffer, uint32_t size, uint32_t mode) = 0;
+    virtual int32_t WriteStep(SaveFileRecord*& file, const void* data, uint32_t size, uint32_t mode) = 0;
+    // Lists the slots that exist into `names` (entries of kSaveSlotNameSize characters); 0 when
+    // done, 2 when it must be called again next frame. Callers then call it once more as
+    // (context, 1, scratch count, null) and repeat while that answers 1.
+    virtual int32_t EnumerateSlots(void* names, uint32_t max, uint32_t& count, void* context) = 0;
+    // Size of a file of the mounted slot.
+    virtual bool GetFileSize(const char* file, uint32_t& size) = 0;
+    virtual bool AllowsParallelWrites() { return true; }
+    virtual bool GetProgress(SaveFileRecord* /*file*/, float& /*progress*/) { return false; }
+    // The mode value handed back to the steps.
+    virtual uint32_t GetFileMode() { return 1; }
+    // Copies the last result (when out is not null); true when its code is not 0.
+    virtual bool GetLastResult(SAVE_RESULT* out) = 0;
+
+protected:
+    ~ISaveController() = default;
 };
 
 }  // namespace varo

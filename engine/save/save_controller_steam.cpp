@@ -1,152 +1,224 @@
-// The remote-storage save controller, the achievement controller and the save services start.
+// The remote-storage save controller and the save services start.
 #include "engine/save/save_controller_steam.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
-#include "engine/foundation/allocator.h"
-#include "engine/foundation/bad_data.h"
 #include "engine/save/save_manager.h"
+#include "engine/save/steam_utility.h"
 #include "platform/store/store.h"
 
 namespace varo {
 
 namespace save_controller_steam_detail {
-CUserAchievementControllerSteam* g_achievementController = nullptr;
 CSaveManager g_saveServicesManager;
 bool g_saveServicesStarted = false;
 
-// The store layer reads its stats file on first use and skips or keeps damaged lines as they
-// are; it cannot report them itself, so the achievement calls do, once for each read.
-void ReportStatsFileDamage() {
-    plat::store::StatsFileFault fault;
-    if (!plat::store::TakeStatsFileFault(&fault)) return;
-    ReportBadData({fault.path.c_str(), fault.offset, "stats line"}, "%s (%u damaged line(s))", fault.what,
-                  fault.damagedLines);
+// A completed call: the record is done, with the platform's code when it was not OK (or the
+// step's own code when the platform gave none).
+void FinishCall(CSaveControllerSteam::Data& record, const plat::store::StoreEvent& event, int32_t noCode) {
+    record.busy = 0;
+    record.done = 1;
+    if (event.result != plat::store::kStoreResultOk) record.result.code = event.result != 0 ? event.result : noCode;
 }
+
+void OnReadDone(void* context, const plat::store::StoreEvent& event) {
+    auto& record = *static_cast<CSaveControllerSteam::Data*>(context);
+    record.readCall = 0;
+    if (event.result == plat::store::kStoreResultOk &&
+        !plat::store::RemoteReadAsyncComplete(event.call, record.readDestination, record.size)) {
+        plat::store::StoreEvent failed = event;
+        failed.result = plat::store::kStoreResultFail;
+        FinishCall(record, failed, CSaveControllerSteam::kCodeReadNotStarted);
+        return;
+    }
+    FinishCall(record, event, CSaveControllerSteam::kCodeReadNotStarted);
+}
+
+void OnWriteDone(void* context, const plat::store::StoreEvent& event) {
+    auto& record = *static_cast<CSaveControllerSteam::Data*>(context);
+    record.writeCall = 0;
+    FinishCall(record, event, CSaveControllerSteam::kCodeWriteNotStarted);
+}
+
 }  // namespace save_controller_steam_detail
 
 using namespace save_controller_steam_detail;
 
-CSaveControllerSteam::Operation* CSaveControllerSteam::Find(uint64_t operation) {
-    for (Operation& entry : m_operations) {
-        if (operation != 0 && entry.id == operation) return &entry;
-    }
-    return nullptr;
+void CSaveControllerSteam::Data::Reset() {
+    if (readCall != 0) plat::store::CancelStoreCallResult(readCall);
+    if (writeCall != 0) plat::store::CancelStoreCallResult(writeCall);
+    *this = Data{};
 }
 
-uint64_t CSaveControllerSteam::BeginOperation(const char* fileName, SaveOperationKind kind) {
-    if (fileName == nullptr || fileName[0] == '\0' || std::strlen(fileName) >= sizeof(Operation::name))
-        return 0;
-    for (Operation& entry : m_operations) {
-        if (entry.id != 0) continue;
-        entry = {};
-        entry.id = m_nextId++;
-        std::memcpy(entry.name, fileName, std::strlen(fileName) + 1);
-        entry.kind = kind;
-        return entry.id;
-    }
-    return 0;
+CSaveControllerSteam::~CSaveControllerSteam() {
+    for (Data& record : m_files) record.Reset();
 }
 
-int32_t CSaveControllerSteam::StepWrite(uint64_t operation, const void* data, uint32_t size, uint32_t) {
-    Operation* entry = Find(operation);
-    if (entry == nullptr || entry->kind != SaveOperationKind::kWrite) return kSaveStepFailed;
-    if (!plat::store::RemoteWrite(entry->name, data, size)) {
-        entry->failure = kFailureWrite;
-        return kSaveStepFailed;
-    }
-    return 0;
+CSaveControllerSteam& GetSaveControllerSteam() {
+    static CSaveControllerSteam controller;
+    return controller;
 }
 
-int32_t CSaveControllerSteam::StepRead(uint64_t operation, void** data, uint32_t* size, uint32_t,
-                                       uint8_t allocatorId) {
-    Operation* entry = Find(operation);
-    if (entry == nullptr || entry->kind != SaveOperationKind::kRead || data == nullptr || size == nullptr)
-        return kSaveStepFailed;
-    const int32_t stored = plat::store::RemoteSize(entry->name);
-    if (stored < 0) {
-        entry->failure = kFailureMissing;
-        return kSaveStepFailed;
+bool CSaveControllerSteam::Mount(const char* slot, bool, bool, void*) {
+    m_lastResult = {};
+    if (m_mounted != 0) {
+        m_lastResult.code = kCodeAlreadyMounted;
+        return false;
     }
-    if (*data == nullptr) {
-        void* buffer =
-            AllocateFromAllocator(stored != 0 ? static_cast<uint32_t>(stored) : 1, allocatorId, {16, 0});
-        if (buffer == nullptr) {
-            entry->failure = kFailureMemory;
-            return kSaveStepFailed;
-        }
-        const int32_t read = plat::store::RemoteRead(entry->name, buffer, static_cast<uint32_t>(stored));
-        if (read < 0) {
-            FreeToAllocator(buffer, allocatorId);
-            entry->failure = kFailureMissing;
-            return kSaveStepFailed;
-        }
-        *data = buffer;
-        *size = static_cast<uint32_t>(read);
-        return 0;
-    }
-    const int32_t read = plat::store::RemoteRead(entry->name, *data, *size);
-    if (read < 0) {
-        entry->failure = kFailureMissing;
-        return kSaveStepFailed;
-    }
-    *size = static_cast<uint32_t>(read);
-    return 0;
-}
-
-void CSaveControllerSteam::EndOperation(uint64_t operation) {
-    if (Operation* entry = Find(operation)) *entry = {};
-}
-
-bool CSaveControllerSteam::GetFileSize(const char* fileName, uint32_t* size) {
-    const int32_t stored = plat::store::RemoteSize(fileName);
-    if (stored < 0 || size == nullptr) return false;
-    *size = static_cast<uint32_t>(stored);
+    if (slot == nullptr) slot = "";
+    std::snprintf(m_slot, sizeof m_slot, "%s", slot);
+    m_mounted = 1;
     return true;
 }
 
-void CSaveControllerSteam::DescribeFailure(uint64_t operation, uint8_t (&result)[kSaveResultSize]) {
-    std::memset(result, 0, sizeof result);
-    const Operation* entry = Find(operation);
-    const int32_t code = entry != nullptr ? entry->failure : kFailureMissing;
-    std::memcpy(result, &code, sizeof code);
+void CSaveControllerSteam::Unmount() {
+    m_mounted = 0;
+    m_lastResult = {};
 }
 
-bool CSaveControllerSteam::IsStorageEnabled() {
-    return plat::store::IsStoreStarted();
+bool CSaveControllerSteam::DeleteSlot(const char* slot) {
+    m_lastResult = {};
+    const uint32_t count = plat::store::GetRemoteFileCount();
+    if (count == 0 || slot == nullptr) return false;
+    const std::string prefix = std::string(slot) + "/";
+    std::vector<std::string> files;
+    std::string name;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (plat::store::GetRemoteFileNameAndSize(i, &name, nullptr) && name.compare(0, prefix.size(), prefix) == 0)
+            files.push_back(name);
+    }
+    if (files.empty()) {
+        m_lastResult.code = kCodeNothingToDelete;
+        return false;
+    }
+    for (const std::string& file : files) {
+        if (!plat::store::RemoteDelete(file.c_str())) return false;
+    }
+    RequestStatsStore();
+    return true;
 }
 
-bool CSaveControllerSteam::IsStorageAvailable() {
-    return plat::store::IsStoreStarted();
+bool CSaveControllerSteam::GetMountResult(bool& failed, SAVE_RESULT& out) {
+    failed = m_mounted == 0 || m_lastResult.code != 0;
+    out = m_lastResult;
+    return true;
 }
 
-bool CUserAchievementControllerSteam::Unlock(const char* name) {
-    const bool unlocked = plat::store::SetAchievement(name) && plat::store::StoreStats();
-    ReportStatsFileDamage();
-    return unlocked;
+bool CSaveControllerSteam::GetDeleteResult(bool& failed, SAVE_RESULT& out) {
+    failed = m_lastResult.code != 0;
+    out = m_lastResult;
+    return true;
 }
 
-bool CUserAchievementControllerSteam::IsUnlocked(const char* name) {
-    bool achieved = false;
-    const bool known = plat::store::GetAchievement(name, &achieved);
-    ReportStatsFileDamage();
-    return known && achieved;
+SaveFileRecord* CSaveControllerSteam::OpenFile(const char* file, bool write) {
+    if (m_mounted == 0 || file == nullptr) {
+        m_lastResult.code = kCodeCannotOpen;
+        return nullptr;
+    }
+    for (Data& record : m_files) {
+        if (record.inUse != 0) continue;
+        record.Reset();
+        std::snprintf(record.path, sizeof record.path, "%s/%s", m_slot, file);
+        record.inUse = 1;
+        record.openedForWriting = write ? 1 : 0;
+        return &record;
+    }
+    m_lastResult.code = kCodeCannotOpen;
+    return nullptr;
 }
 
-void SetAchievementController(CUserAchievementControllerSteam* controller) {
-    g_achievementController = controller;
+void CSaveControllerSteam::CloseFile(SaveFileRecord*& file) {
+    if (file == nullptr) return;
+    Data& record = *static_cast<Data*>(file);
+    if (record.openedForWriting != 0 && record.result.code == 0) RequestStatsStore();
+    m_lastResult = record.result;
+    record.Reset();
+    file = nullptr;
 }
 
-CUserAchievementControllerSteam* GetAchievementController() {
-    return g_achievementController;
+int32_t CSaveControllerSteam::ReadStep(SaveFileRecord*& file, void* buffer, uint32_t size, uint32_t) {
+    if (file == nullptr) return kSaveStepFailed;
+    Data& record = *static_cast<Data*>(file);
+    if (record.busy != 0) return kSaveStepBusy;
+    if (record.done != 0) return record.result.code != 0 ? kSaveStepFailed : kSaveStepDone;
+    const uint64_t call = plat::store::RemoteReadAsync(record.path, 0, size);
+    if (call == 0) {
+        record.result.code = kCodeReadNotStarted;
+        return kSaveStepFailed;
+    }
+    record.readDestination = buffer;
+    record.size = size;
+    record.readCall = call;
+    plat::store::SetStoreCallResult(call, &OnReadDone, &record);
+    record.busy = 1;
+    record.done = 0;
+    return kSaveStepBusy;
+}
+
+int32_t CSaveControllerSteam::WriteStep(SaveFileRecord*& file, const void* data, uint32_t size, uint32_t) {
+    if (file == nullptr) return kSaveStepFailed;
+    Data& record = *static_cast<Data*>(file);
+    if (record.busy != 0) return kSaveStepBusy;
+    if (record.done != 0) return record.result.code != 0 ? kSaveStepFailed : kSaveStepDone;
+    const uint64_t call = plat::store::RemoteWriteAsync(record.path, data, size);
+    if (call == 0) {
+        record.result.code = kCodeWriteNotStarted;
+        return kSaveStepFailed;
+    }
+    record.writeSource = data;
+    record.size = size;
+    record.writeCall = call;
+    plat::store::SetStoreCallResult(call, &OnWriteDone, &record);
+    record.busy = 1;
+    record.done = 0;
+    return kSaveStepBusy;
+}
+
+int32_t CSaveControllerSteam::EnumerateSlots(void* names, uint32_t max, uint32_t& count, void*) {
+    auto* entries = static_cast<char(*)[kSaveSlotNameSize]>(names);
+    uint32_t found = 0;
+    if (entries != nullptr) {
+        const uint32_t files = plat::store::GetRemoteFileCount();
+        std::string name;
+        int32_t size = 0;
+        for (uint32_t i = 0; i < files && found < max; ++i) {
+            if (!plat::store::GetRemoteFileNameAndSize(i, &name, &size) || size == 0) continue;
+            const size_t slash = name.find('/');
+            if (slash == std::string::npos) continue;
+            char slot[kSaveSlotNameSize] = {};
+            std::snprintf(slot, sizeof slot, "%.*s", static_cast<int>(slash), name.c_str());
+            bool seen = false;
+            for (uint32_t k = 0; k < found && !seen; ++k) seen = std::strcmp(entries[k], slot) == 0;
+            if (!seen) std::memcpy(entries[found++], slot, sizeof slot);
+        }
+    }
+    count = found;
+    return 0;
+}
+
+bool CSaveControllerSteam::GetFileSize(const char* file, uint32_t& size) {
+    if (file == nullptr) return false;
+    char path[256];
+    std::snprintf(path, sizeof path, "%s/%s", m_slot, file);
+    const int32_t stored = plat::store::RemoteSize(path);
+    if (stored < 0) return false;
+    size = static_cast<uint32_t>(stored);
+    return true;
+}
+
+bool CSaveControllerSteam::GetLastResult(SAVE_RESULT* out) {
+    if (out != nullptr) *out = m_lastResult;
+    return m_lastResult.code != 0;
 }
 
 bool StartSaveServices(const SAVE_SERVICES_DESC& desc) {
     EndSaveServices();
     if (desc.controllers == nullptr || desc.controllerCount == 0) return false;
     g_saveServicesManager.InitRequestSlots();
-    g_saveServicesStarted =
-        g_saveServicesManager.Init(desc.allocatorId, desc.controllers, desc.controllerCount);
+    g_saveServicesStarted = g_saveServicesManager.Init(desc.allocatorId, desc.controllers, desc.controllerCount);
     return g_saveServicesStarted;
 }
 

@@ -49,8 +49,7 @@ bool CSaveManager::SetFileName(uint32_t handle, const char* fileName) {
     return true;
 }
 
-bool CSaveManager::Begin(uint32_t handle, void* data, uint32_t size, uint32_t option,
-                         SaveOperationKind kind) {
+bool CSaveManager::Begin(uint32_t handle, void* data, uint32_t size, uint32_t option, bool write) {
     HandleData* record = FindHandleData(handle);
     if (record == nullptr || record->state != HandleData::kIdle) return false;
     // A buffer the previous read supplied goes before the handle takes new data.
@@ -61,23 +60,40 @@ bool CSaveManager::Begin(uint32_t handle, void* data, uint32_t size, uint32_t op
     record->ownsData = 0;
     std::memset(record->result, 0, sizeof record->result);
     ISaveController* controller = GetCurrentController();
-    const uint64_t operation = controller != nullptr ? controller->BeginOperation(record->fileName, kind) : 0;
-    if (operation == 0) {
+    SaveFileRecord* file = controller != nullptr ? controller->OpenFile(record->fileName, write) : nullptr;
+    // A read without a buffer: one of the file's size, owned by the handle.
+    if (file != nullptr && !write && data == nullptr) {
+        uint32_t stored = 0;
+        void* buffer = nullptr;
+        if (controller->GetFileSize(record->fileName, stored))
+            buffer = AllocateFromAllocator(stored != 0 ? stored : 1, m_allocatorId, {16, 0});
+        if (buffer == nullptr) {
+            controller->CloseFile(file);
+        } else {
+            record->data = buffer;
+            record->size = stored;
+            record->ownsData = 1;
+        }
+    }
+    if (file == nullptr) {
+        SAVE_RESULT result;
+        if (controller != nullptr) controller->GetLastResult(&result);
+        std::memcpy(record->result, &result, sizeof result);
         record->error = 1;
         return false;
     }
     record->error = 0;
-    record->operation = operation;
-    record->state = kind == SaveOperationKind::kWrite ? HandleData::kWriting : HandleData::kReading;
+    record->file = file;
+    record->state = write ? HandleData::kWriting : HandleData::kReading;
     return true;
 }
 
 bool CSaveManager::Write(uint32_t handle, const void* data, uint32_t size, uint32_t option) {
-    return Begin(handle, const_cast<void*>(data), size, option, SaveOperationKind::kWrite);
+    return Begin(handle, const_cast<void*>(data), size, option, true);
 }
 
 bool CSaveManager::Read(uint32_t handle, void* buffer, uint32_t size, uint32_t option) {
-    return Begin(handle, buffer, buffer != nullptr ? size : 0, option, SaveOperationKind::kRead);
+    return Begin(handle, buffer, buffer != nullptr ? size : 0, option, false);
 }
 
 bool CSaveManager::IsIdle(uint32_t handle) const {
@@ -89,7 +105,14 @@ bool CSaveManager::GetFileSize(uint32_t handle, uint32_t* size) {
     const HandleData* record = FindHandle(handle);
     ISaveController* controller = GetCurrentController();
     if (record == nullptr || controller == nullptr || size == nullptr) return false;
-    return controller->GetFileSize(record->fileName, size);
+    return controller->GetFileSize(record->fileName, *size);
+}
+
+bool CSaveManager::GetProgress(uint32_t handle, float& progress) {
+    const HandleData* record = FindHandle(handle);
+    ISaveController* controller = GetCurrentController();
+    if (record == nullptr || record->file == nullptr || controller == nullptr) return false;
+    return controller->GetProgress(record->file, progress);
 }
 
 bool CSaveManager::CopyData(uint32_t handle, void* buffer, uint32_t length) const {
@@ -122,9 +145,9 @@ void CSaveManager::FreeOwnedData(HandleData& record) {
 bool CSaveManager::Close(uint32_t handle) {
     HandleData* record = FindHandleData(handle);
     if (record == nullptr) return false;
-    if (record->operation != 0) {
-        if (ISaveController* controller = GetCurrentController()) controller->EndOperation(record->operation);
-        record->operation = 0;
+    if (record->file != nullptr) {
+        if (ISaveController* controller = GetCurrentController()) controller->CloseFile(record->file);
+        record->file = nullptr;
     }
     FreeOwnedData(*record);
     return m_handles.RemoveElement(record);
@@ -139,12 +162,15 @@ bool CSaveManager::SelectController(uint32_t index) {
 void CSaveManager::FinishStep(HandleData& record, int32_t answer) {
     if (answer == kSaveStepBusy) return;
     ISaveController* controller = GetCurrentController();
+    // Closing hands the file's outcome to the controller's last result.
+    controller->CloseFile(record.file);
+    record.file = nullptr;
     if (answer == kSaveStepFailed) {
-        controller->DescribeFailure(record.operation, record.result);
+        SAVE_RESULT result;
+        controller->GetLastResult(&result);
+        std::memcpy(record.result, &result, sizeof result);
         record.error = 1;
     }
-    controller->EndOperation(record.operation);
-    record.operation = 0;
     record.state = HandleData::kIdle;
 }
 
@@ -154,21 +180,12 @@ void CSaveManager::Update() {
     bool wroteThisWalk = false;
     for (HandleData& record : m_handles) {
         if (record.state == HandleData::kWriting) {
-            if (wroteThisWalk && !controller->CanStartAnotherWrite()) continue;
-            const int32_t answer =
-                controller->StepWrite(record.operation, record.data, record.size, record.option);
+            if (wroteThisWalk && !controller->AllowsParallelWrites()) continue;
+            const int32_t answer = controller->WriteStep(record.file, record.data, record.size, record.option);
             wroteThisWalk = true;
             FinishStep(record, answer);
         } else if (record.state == HandleData::kReading) {
-            void* data = record.data;
-            uint32_t size = record.size;
-            const bool supplied = data == nullptr;
-            const int32_t answer =
-                controller->StepRead(record.operation, &data, &size, record.option, m_allocatorId);
-            if (supplied && data != nullptr) record.ownsData = 1;
-            record.data = data;
-            record.size = size;
-            FinishStep(record, answer);
+            FinishStep(record, controller->ReadStep(record.file, record.data, record.size, record.option));
         }
     }
 }

@@ -8,9 +8,6 @@
 namespace varo {
 
 CSaveManager::RequestSlot::RequestSlot() {
-    dialog = {};
-    dialog.mode = 1;
-    dialog.enabled = 1;
     Reset();
 }
 
@@ -22,8 +19,8 @@ void CSaveManager::RequestSlot::Reset() {
     std::memset(inlineParam, 0, sizeof inlineParam);
     param = inlineParam;
     dialog = {};
-    dialog.mode = 1;
-    dialog.enabled = 1;
+    dialog.flags = 1;
+    dialog.slotKind = 1;
     readBuffer = nullptr;
     dataSize = 0;
     storageHandle = 0;
@@ -33,14 +30,13 @@ void CSaveManager::RequestSlot::Reset() {
     std::memset(fileName, 0, sizeof fileName);
     std::memset(listedNames, 0, sizeof listedNames);
     listedNameCount = 0;
-    std::memset(result, 0, sizeof result);
+    result = {};
     loadOption = 1;
+    runCount = 0;
 }
 
 int32_t CSaveManager::RequestSlot::GetResultCode() const {
-    int32_t code;
-    std::memcpy(&code, result, sizeof code);
-    return code;
+    return result.code;
 }
 
 void CSaveManager::InitRequestSlots() {

@@ -20,18 +20,18 @@ public:
     struct RequestSlot {
         // What the save-data dialog is handed whole.
         struct DialogParam {
-            uint32_t mode;  // bit 0: the save error message, clear: the load error message
-            uint8_t enabled;
-            char text1[32];
-            uint64_t value1;
-            uint32_t value2;
-            char text2[32];
-            uint64_t value3;
-            uint64_t value4;
-            uint32_t value5;
-            uint32_t value6;
-            uint64_t value7;  // with value8: the 16 bytes the dialog reads
-            uint64_t value8;
+            uint32_t flags;  // the kind flags; bit 16: not confirmed; bit 28: the result is an error
+            uint8_t slotKind;
+            char slotName[32];
+            const char (*slotList)[32];  // the request's slot list
+            uint32_t slotCount;
+            char proposedName[32];  // a new slot the dialog may offer; empty when none
+            const void* image;
+            void* buffer;  // the manager's dialog buffer
+            uint32_t bufferSize;
+            uint32_t reserved;
+            SAVE_RESULT result;
+            void* context;  // the caller's
         };
 
         using StepFn = void (*)(CSaveManager* manager, RequestSlot* slot);
@@ -51,8 +51,9 @@ public:
         char fileName[128];
         char listedNames[kListedNameCount][32];
         uint32_t listedNameCount;
-        uint8_t result[16];  // the save controller's report; first an i32 result code
-        uint8_t loadOption;
+        SAVE_RESULT result;  // the save controller's report
+        uint8_t loadOption;  // report errors (a load may clear it)
+        uint8_t runCount;  // runs of a save that failed and was run again
 
         RequestSlot();
         void Reset();
@@ -64,7 +65,7 @@ public:
         static constexpr uint32_t kFileNameSize = 64;
         enum State : uint8_t { kIdle = 0, kWriting = 1, kReading = 2 };
 
-        uint64_t operation = 0;  // the controller's running operation; 0 = none
+        SaveFileRecord* file = nullptr;  // the controller's open file while an operation runs
         uint32_t handle = 0;
         char fileName[kFileNameSize] = "data.bin";
         void* data = nullptr;
@@ -98,9 +99,10 @@ public:
     uint32_t Open();
     // Names the handle's file. False for an unknown or busy handle, or a name that does not fit.
     bool SetFileName(uint32_t handle, const char* fileName);
-    // Starts an asynchronous write or read on an idle handle. False (error flag set) when the
-    // controller refuses; false without a change for an unknown or busy handle. A read with no
-    // buffer lets the controller supply one, which the handle then owns.
+    // Starts an asynchronous write or read on an idle handle. False (error flag set, the
+    // controller's result kept) when the controller refuses; false without a change for an
+    // unknown or busy handle. A read with no buffer gets one of the file's size from the
+    // manager's memory area, which the handle then owns.
     bool Write(uint32_t handle, const void* data, uint32_t size, uint32_t option);
     bool Read(uint32_t handle, void* buffer, uint32_t size, uint32_t option);
     // State 0, or no such handle.
@@ -109,6 +111,8 @@ public:
     // Copies min(size, length) bytes of an idle handle's data.
     bool CopyData(uint32_t handle, void* buffer, uint32_t length) const;
     bool GetResult(uint32_t handle, bool* error, uint8_t (&result)[kSaveResultSize]) const;
+    // The controller's progress of the handle's running operation (false when it gives none).
+    bool GetProgress(uint32_t handle, float& progress);
     // Ends a running operation, frees an owned buffer and forgets the handle.
     bool Close(uint32_t handle);
     bool SelectController(uint32_t index);
@@ -136,7 +140,7 @@ public:
 
 private:
     HandleData* FindHandleData(uint32_t handle) { return handle ? m_handles.FindByKey(handle) : nullptr; }
-    bool Begin(uint32_t handle, void* data, uint32_t size, uint32_t option, SaveOperationKind kind);
+    bool Begin(uint32_t handle, void* data, uint32_t size, uint32_t option, bool write);
     void FinishStep(HandleData& record, int32_t answer);
     void FreeOwnedData(HandleData& record);
 

@@ -5,6 +5,8 @@
 #include "game/app/store_dialog_steam.h"
 #include "game/movie/movie_controller.h"
 #include "game/save/game_systems.h"
+#include "game/save/save_request_manager.h"
+#include "engine/save/save_controller_steam.h"
 
 namespace vesk {
 
@@ -16,9 +18,16 @@ varo::IStoreDialog* StoreDialog() {
     return &storeDialog;
 }
 
-// The game's systems beside the engine's colour objects (area 7).
+// The game's systems beside the engine's colour objects (area 7), and the save request manager
+// over the save services the platform start-up made (manager on area 7, load buffers on 6).
 bool GameSystemsStep() {
-    return InitGameSystems(7);
+    const bool systems = InitGameSystems(7);
+    const bool saves = CSaveRequestManager::Init({varo::GetSaveManager(), &GetSaveDataDialogWin(), 7, 6});
+    return systems && saves;
+}
+
+bool SaveRequestRunning() {
+    return CSaveRequestManager::IsAnyRequestRunning();
 }
 
 bool MovieObjectsStep() {
@@ -34,6 +43,7 @@ varo::AppGameHooks GameStartupHooks() {
     hooks.movieObjects = &MovieObjectsStep;
     hooks.nodeTableBuilder = &BuildMirrorNodeTable;
     hooks.storeDialog = &StoreDialog;
+    hooks.saveRequestRunning = &SaveRequestRunning;
 
     FillDisplayStartup(&hooks);
     FillServiceStartup(&hooks);

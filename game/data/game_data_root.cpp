@@ -178,18 +178,19 @@ bool SetupGameDataRoot(GameDataRoot& root) {
     void* parts[16] = {&container->partyStatus,   &container->npcLists,      &container->flagStatus,
                        &container->phaseStatus,   &container->playData,      &container->inventoryStatus,
                        &container->charaStatus,   &container->searchWork,    &container->questStatus,
-                       &container->slotBlock,     &container->objectStatus,  &container->kingdomStatus,
+                       &container->battleOutcome,     &container->objectStatus,  &container->kingdomStatus,
                        &container->mapMenuHideMask, &container->armyMissionFlagStatus,
                        &container->leafBookFlagStatus, &container->systemSaveData};
     for (uint32_t i = 0; i < 16; ++i) root.m_playParts[i] = parts[i];
     container->charaStatus.SetupLists(kPlayPartAreaId);
+    container->inventoryStatus.Init(kPlayPartAreaId);
     container->searchWork.Setup();
     container->armyMissionFlagStatus.ResetArmyMissionFlagStatus();
     container->leafBookFlagStatus.ResetLeafBook();
     container->questStatus.Reset();
     container->mapMenuHideMask.ResetHideMask();
     container->mapMenuHideMask.ClearWorkMask();
-    container->slotBlock.Reset(container->objectStatus);
+    container->battleOutcome.Reset(container->objectStatus);
     return true;
 }
 
@@ -198,6 +199,7 @@ void ReleaseGameDataRoot(GameDataRoot& root) {
     GameDataTableSet* container = root.m_pContainer;
     if (container == nullptr) return;
     container->charaStatus.ReleaseLists();
+    container->inventoryStatus.ReleaseBattleList();
     container->searchWork.Release();
     container->npcLists.present.Release();
     container->npcLists.talks.Release();

@@ -15,12 +15,15 @@
 #include "game/save/army_mission_flag_status.h"
 #include "game/save/chara_status.h"
 #include "game/save/flag_status.h"
+#include "game/save/inventory_status.h"
+#include "game/save/item_status.h"
 #include "game/save/leaf_book_flag_status.h"
 #include "game/save/map_menu_hide_mask.h"
 #include "game/save/party_status.h"
 #include "game/save/phase_status.h"
 #include "game/save/play_data.h"
 #include "game/save/quest_status.h"
+#include "game/save/system_save_data.h"
 
 namespace vesk {
 
@@ -63,17 +66,18 @@ struct GameDataTableSet {
     CGDDFlagStatus flagStatus;
     CGDDPhaseStatus phaseStatus{kPlayPartAreaId};
     CGDDPlayData playData;
-    PlayPartPlace<5> inventoryStatus;
+    CGDDInventoryStatus inventoryStatus;
+    CPendingStatusTable pendingStatuses;  // statuses of dropped pieces, never saved
     CGDDCharaStatus charaStatus;
     SearchWorkRecord searchWork;
     CGDDQuestStatus questStatus;
-    SlotBlock slotBlock;
+    BattleOutcomeRecord battleOutcome;
     ObjectStatusTable objectStatus;
     PlayPartPlace<11> kingdomStatus;
     CGDDMapMenuHideMask mapMenuHideMask;
     CGDDArmyMissionFlagStatus armyMissionFlagStatus;
     CGDDLeafBookFlagStatus leafBookFlagStatus;
-    PlayPartPlace<15> systemSaveData;
+    CSystemSaveData systemSaveData;
 
     // The table of slot i, or null past the last slot.
     varo::CResData* GetSlotTable(uint32_t slot);

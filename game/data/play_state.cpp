@@ -27,7 +27,13 @@ void ObjectStatusTable::ClearOwner(uint32_t index) {
     if (index < kCount) records[index].ownerIndex = 0;
 }
 
-void SlotBlock::Reset(ObjectStatusTable& statuses) {
+void BattleOutcomeRecord::Reset(ObjectStatusTable& statuses) {
+    queuedBattleValue = 0;
+    scriptIds[0] = scriptIds[1] = 0;
+    eventWaitTime = 0.0f;
+    musicHandle = 0;
+    won = escaped = defeated = eventWait = 0;
+    values[0] = values[1] = 0;
     count = 0;
     auto resetRun = [&statuses](SlotRecord* slots, uint8_t* index, uint32_t n) {
         for (uint32_t i = 0; i < n; ++i) {

@@ -92,19 +92,37 @@ struct SlotRecord {
     uint32_t values[3] = {};
 };
 
-struct SlotBlock {
+// What a battle or an event produced or waits for, handed between the scenes, the battle and the
+// commands; never saved. The two item lists refer to records of the object status table.
+struct BattleOutcomeRecord {
     static constexpr uint32_t kFirstCount = 10;
     static constexpr uint32_t kSecondCount = 5;
-    uint32_t count = 0;
-    uint8_t firstIndex[kFirstCount] = {};
+    int32_t queuedBattleValue = 0;  // added in the field, handed to the next battle
+    uint32_t scriptIds[2] = {};  // the second: the battle's special monster
+    float eventWaitTime = 0.0f;  // the battle's end waits for this running time (0 or less: none)
+    uint32_t musicHandle = 0;  // the battle music the end state started
+    uint8_t won = 0;
+    uint8_t escaped = 0;
+    uint8_t defeated = 0;
+    uint8_t eventWait = 0;
+    uint32_t count = 0;  // the money total
+    uint8_t firstIndex[kFirstCount] = {};  // the order array
     SlotRecord first[kFirstCount];
     uint8_t secondIndex[kSecondCount] = {};
     SlotRecord second[kSecondCount];
     uint64_t values[2] = {};
 
-    // Count 0; each slot emptied and numbered in its index array; the status records the slots
-    // referred to lose their owner.
+    // Every member cleared, the order arrays numbered; the status records the lists referred to
+    // lose their owner first.
     void Reset(ObjectStatusTable& statuses);
+    // A battle finished well: won, or neither escaped nor defeated.
+    bool FinishedWell() const { return won != 0 || (escaped == 0 && defeated == 0); }
+    // The queued value for the battle being prepared; it reads 0 afterwards.
+    int32_t TakeQueuedBattleValue() {
+        const int32_t value = queuedBattleValue;
+        queuedBattleValue = 0;
+        return value;
+    }
 };
 
 }  // namespace vesk

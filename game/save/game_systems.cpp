@@ -6,6 +6,8 @@
 #include "engine/pipeline/screen_fade.h"
 #include "game/field/game_system_global_param.h"
 #include "game/map/map_wind_manager.h"
+#include "game/save/game_save_control.h"
+#include "game/save/game_system_registry.h"
 
 namespace vesk {
 namespace game_systems_detail {
@@ -40,8 +42,46 @@ void TermGameSystems() {
     CMapWindManager::ReleaseWinds();
 }
 
-void ResetGameSystems() {
+void ResetScreenEffectState() {
     varo::ResetScreenEffects(varo::GetScreenEffectController());
 }
+
+namespace game_systems_detail {
+
+// The fade slots, the screen-effect controller and the wind list are made together at the
+// colour-object step; the registry releases them with the screen fade and resets the effects.
+bool FadeMade() {
+    return varo::GetFadeSlotSet() != nullptr;
+}
+bool EffectsMade() {
+    return varo::GetScreenEffectController() != nullptr;
+}
+bool MakeGameData() {
+    return SetupGameData();
+}
+// The game data goes with its parts' run-time storage.
+void ReleaseGameData() {
+    ShutdownGameData();
+}
+bool MakeSaveControl() {
+    return InitGameSaveControl(GetGameSaveControl());
+}
+void ReleaseSaveControl() {
+    TermGameSaveControl(GetGameSaveControl());
+}
+
+const GAME_SYSTEM_HOOKS kFade{kGameSystemScreenFade, "screen fade", &FadeMade, nullptr, &TermGameSystems};
+const GAME_SYSTEM_HOOKS kEffects{kGameSystemScreenEffect, "screen effect", &EffectsMade, &ResetScreenEffectState,
+                                 nullptr};
+const GAME_SYSTEM_HOOKS kGameData{kGameSystemGameDataRoot, "game data root", &MakeGameData, nullptr,
+                                  &ReleaseGameData};
+const GAME_SYSTEM_HOOKS kSaveControl{kGameSystemSaveControl, "save control", &MakeSaveControl, nullptr,
+                                     &ReleaseSaveControl};
+const CGameSystemRegistrar g_fade(kFade);
+const CGameSystemRegistrar g_effects(kEffects);
+const CGameSystemRegistrar g_gameData(kGameData);
+const CGameSystemRegistrar g_saveControl(kSaveControl);
+
+}  // namespace game_systems_detail
 
 }  // namespace vesk

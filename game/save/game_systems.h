@@ -1,7 +1,8 @@
 // The game systems made once at start-up by the game-data set-up: the fade slot set (bound to
 // its colour overlays) and the screen-effect controller, both global, both taken from a memory
 // area, and the map wind list (area 7); the game-data reset returns the controller to its
-// initial state.
+// initial state. They take their places in the game-system registry (screen fade, screen effect),
+// beside the game-data root and the save state.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,6 @@ bool InitGameSystems(uint8_t areaId);
 // Uninstalls and frees them (tests and shutdown).
 void TermGameSystems();
 // The controller back to its initial state.
-void ResetGameSystems();
+void ResetScreenEffectState();
 
 }  // namespace vesk

@@ -3,7 +3,12 @@
 // written through a temporary file and a rename.
 #include "platform/store/store.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <deque>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -34,28 +39,71 @@ std::map<std::string, bool> g_achievements;
 std::map<std::string, int32_t> g_stats;
 StatsFileFault g_statsFault;  // damage the last read found (damagedLines 0: none, or handed out)
 
+// Work waiting for the pump: a remote call, a stats request or store, an overlay change.
+struct PendingWork {
+    StoreEvent event;
+    uint32_t pumpsLeft = 0;
+    std::string path;  // remote calls: the file
+    uint32_t offset = 0;
+    uint32_t size = 0;
+    std::vector<uint8_t> bytes;  // a write's copy
+    bool failed = false;  // an injected failure: the work is not done
+};
+struct CallBinding {
+    StoreHandler handler = nullptr;
+    void* context = nullptr;
+};
+struct Listener {
+    uint32_t id = 0;
+    StoreHandler handler = nullptr;
+    void* context = nullptr;
+};
+std::deque<PendingWork> g_pending;
+std::map<uint64_t, CallBinding> g_callResults;
+std::map<uint64_t, std::vector<uint8_t>> g_completedReads;
+std::vector<Listener> g_listeners;
+uint32_t g_nextListener = 1;
+uint64_t g_nextCall = 1;
+RemoteFaults g_remoteFaults;
+int32_t g_nextStatsReceive = kStoreResultOk;
+int32_t g_nextStatsStore = kStoreResultOk;
+uint32_t g_statsStores = 0;
+
 std::string SaveFolderLocked() {
     if (!g_storeSetting.saveFolder.empty()) return g_storeSetting.saveFolder;
     return std::filesystem::path(plat::os::GetRegistryFilePath()).parent_path().string() + "/remote";
 }
 
-bool ValidName(const char* name) {
-    if (name == nullptr || name[0] == '\0') return false;
-    for (const char* p = name; *p != '\0'; ++p) {
-        if (*p == '/' || *p == '\\') return false;
-    }
-    return std::string(name) != "." && std::string(name) != "..";
+bool IsTemporaryName(const std::string& name) {
+    return name.size() >= 4 && name.compare(name.size() - 4, 4, ".tmp") == 0;
 }
 
-bool WriteFileAtomically(const std::string& path, const void* data, size_t size) {
+// A relative path of plain parts: nothing can reach outside the save folder.
+bool ValidName(const char* name) {
+    if (name == nullptr || name[0] == '\0' || std::strchr(name, '\\') != nullptr) return false;
+    const std::string whole(name);
+    if (IsTemporaryName(whole)) return false;
+    size_t start = 0;
+    while (true) {
+        const size_t slash = whole.find('/', start);
+        const std::string part = whole.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        if (slash == std::string::npos) return true;
+        start = slash + 1;
+    }
+}
+
+bool WriteFileAtomically(const std::string& path, const void* data, size_t size, bool stopBeforeRename = false) {
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
     const std::string temporary = path + ".tmp";
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (file == nullptr) return false;
     const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
-    const bool flushed = std::fflush(file) == 0;
+    // On the disk before the rename, so a crash or power loss finds the old file or the new one.
+    const bool flushed = std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
     std::fclose(file);
+    if (written && flushed && stopBeforeRename) return false;  // the "crash": .tmp stays
     if (!written || !flushed || std::rename(temporary.c_str(), path.c_str()) != 0) {
         std::remove(temporary.c_str());
         return false;
@@ -138,6 +186,11 @@ StoreSetting GetStoreSetting() {
 void SetOverlayActive(bool active) {
     std::lock_guard<std::mutex> lock(g_storeLock);
     g_storeSetting.overlayActive = active;
+    // The game hears of it at the next pump.
+    PendingWork work;
+    work.event.kind = StoreEventKind::kOverlayActivated;
+    work.event.active = active ? 1 : 0;
+    g_pending.push_back(std::move(work));
 }
 
 void ActivateOverlayToStore(uint64_t appId, uint32_t /*option*/) {
@@ -166,6 +219,10 @@ void ShutdownStore() {
     std::lock_guard<std::mutex> lock(g_storeLock);
     g_started = false;
     g_controllerStarted = false;
+    // Calls still running end with the client: nothing is delivered after a restart.
+    g_pending.clear();
+    g_callResults.clear();
+    g_completedReads.clear();
 }
 
 bool IsStoreStarted() {
@@ -173,9 +230,244 @@ bool IsStoreStarted() {
     return g_started;
 }
 
+namespace store_detail {
+
+bool KnownAchievementLocked(const char* name) {
+    const std::vector<std::string>& known = g_storeSetting.achievementNames;
+    return known.empty() || std::find(known.begin(), known.end(), name) != known.end();
+}
+
+uint64_t GameIdLocked() {
+    return g_storeSetting.appId & 0xFFFFFFu;
+}
+
+// Queues work for the pump; the call handle (0 when refused).
+uint64_t QueueRemoteLocked(StoreEventKind kind, const std::string& name, uint32_t offset, uint32_t size,
+                           const void* data) {
+    if (g_remoteFaults.refuseStarts != 0) {
+        --g_remoteFaults.refuseStarts;
+        return 0;
+    }
+    PendingWork work;
+    work.event.kind = kind;
+    work.event.call = g_nextCall++;
+    work.pumpsLeft = g_remoteFaults.latencyPumps;
+    work.path = SaveFolderLocked() + "/" + name;
+    work.offset = offset;
+    work.size = size;
+    if (data != nullptr && size != 0) {
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        work.bytes.assign(bytes, bytes + size);
+    }
+    if (g_remoteFaults.failCompletions != 0) {
+        --g_remoteFaults.failCompletions;
+        work.failed = true;
+        work.event.result = g_remoteFaults.failCode;
+    }
+    g_pending.push_back(std::move(work));
+    return g_pending.back().event.call;
+}
+
+// Carries out a due remote call (outside the lock: it touches files) and sets its result.
+void PerformRemote(PendingWork& work, bool stopBeforeRename) {
+    if (work.failed) return;
+    if (work.event.kind == StoreEventKind::kRemoteWriteDone) {
+        const bool written = WriteFileAtomically(work.path, work.bytes.data(), work.bytes.size(), stopBeforeRename);
+        work.event.result = written ? kStoreResultOk : kStoreResultFail;
+        return;
+    }
+    std::FILE* file = std::fopen(work.path.c_str(), "rb");
+    if (file == nullptr) {
+        work.event.result = kStoreResultFileNotFound;
+        return;
+    }
+    work.bytes.assign(work.size, 0);
+    const bool placed = std::fseek(file, static_cast<long>(work.offset), SEEK_SET) == 0;
+    const size_t read = placed ? std::fread(work.bytes.data(), 1, work.size, file) : 0;
+    std::fclose(file);
+    work.bytes.resize(read);
+    work.event.result = placed ? kStoreResultOk : kStoreResultFail;
+}
+
+void CollectRemoteFiles(const std::string& folder, std::vector<std::pair<std::string, int32_t>>* out) {
+    std::error_code error;
+    std::filesystem::recursive_directory_iterator it(folder, error), end;
+    for (; !error && it != end; it.increment(error)) {
+        if (!it->is_regular_file(error)) continue;
+        const std::string name = std::filesystem::relative(it->path(), folder, error).generic_string();
+        if (error || IsTemporaryName(name) || name == "stats.txt") continue;
+        const auto size = it->file_size(error);
+        if (error) continue;
+        out->emplace_back(name, size > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int32_t>(size));
+    }
+    std::sort(out->begin(), out->end());
+}
+
+}  // namespace store_detail
+
 void RunStoreCallbacks() {
+    std::vector<PendingWork> due;
+    bool stopBeforeRename = false;
+    {
+        std::lock_guard<std::mutex> lock(g_storeLock);
+        if (!g_started) return;
+        ++g_callbackRuns;
+        stopBeforeRename = g_remoteFaults.stopBeforeRename;
+        // Work queued by a handler below waits for the next pump.
+        for (auto it = g_pending.begin(); it != g_pending.end();) {
+            if (it->pumpsLeft != 0) {
+                --it->pumpsLeft;
+                ++it;
+                continue;
+            }
+            due.push_back(std::move(*it));
+            it = g_pending.erase(it);
+        }
+    }
+    for (PendingWork& work : due) {
+        const StoreEventKind kind = work.event.kind;
+        const bool remote = kind == StoreEventKind::kRemoteWriteDone || kind == StoreEventKind::kRemoteReadDone;
+        if (remote) PerformRemote(work, stopBeforeRename);
+        std::vector<CallBinding> handlers;
+        {
+            std::lock_guard<std::mutex> lock(g_storeLock);
+            if (kind == StoreEventKind::kStatsStored && work.event.result == kStoreResultOk) {
+                LoadStatsLocked();
+                std::string text;
+                for (const auto& [name, on] : g_achievements) text += "a:" + name + "=" + (on ? "1" : "0") + "\n";
+                for (const auto& [name, value] : g_stats) text += "s:" + name + "=" + std::to_string(value) + "\n";
+                if (WriteFileAtomically(SaveFolderLocked() + "/stats.txt", text.data(), text.size()))
+                    ++g_statsStores;
+                else
+                    work.event.result = kStoreResultFail;
+            }
+            if (remote) {
+                const auto bound = g_callResults.find(work.event.call);
+                if (bound == g_callResults.end()) continue;  // withdrawn: nobody hears of it
+                handlers.push_back(bound->second);
+                g_callResults.erase(bound);
+                if (kind == StoreEventKind::kRemoteReadDone && work.event.result == kStoreResultOk)
+                    g_completedReads[work.event.call] = std::move(work.bytes);
+            } else {
+                for (const Listener& listener : g_listeners) handlers.push_back({listener.handler, listener.context});
+            }
+        }
+        for (const CallBinding& binding : handlers) binding.handler(binding.context, work.event);
+    }
+}
+
+uint32_t AddStoreListener(StoreHandler handler, void* context) {
+    if (handler == nullptr) return 0;
     std::lock_guard<std::mutex> lock(g_storeLock);
-    if (g_started) ++g_callbackRuns;
+    g_listeners.push_back({g_nextListener, handler, context});
+    return g_nextListener++;
+}
+
+void RemoveStoreListener(uint32_t id) {
+    std::lock_guard<std::mutex> lock(g_storeLock);
+    std::erase_if(g_listeners, [id](const Listener& l) { return l.id == id; });
+}
+
+bool SetStoreCallResult(uint64_t call, StoreHandler handler, void* context) {
+    if (call == 0 || handler == nullptr) return false;
+    std::lock_guard<std::mutex> lock(g_storeLock);
+    g_callResults[call] = {handler, context};
+    return true;
+}
+
+void CancelStoreCallResult(uint64_t call) {
+    std::lock_guard<std::mutex> lock(g_storeLock);
+    g_callResults.erase(call);
+    g_completedReads.erase(call);
+}
+
+uint32_t GetRemoteFileCount() {
+    std::vector<std::pair<std::string, int32_t>> files;
+    CollectRemoteFiles(GetSaveFolder(), &files);
+    return static_cast<uint32_t>(files.size());
+}
+
+bool GetRemoteFileNameAndSize(uint32_t index, std::string* name, int32_t* size) {
+    std::vector<std::pair<std::string, int32_t>> files;
+    CollectRemoteFiles(GetSaveFolder(), &files);
+    if (index >= files.size()) return false;
+    if (name != nullptr) *name = files[index].first;
+    if (size != nullptr) *size = files[index].second;
+    return true;
+}
+
+uint64_t RemoteReadAsync(const char* name, uint32_t offset, uint32_t size) {
+    if (!ValidName(name)) return 0;
+    std::lock_guard<std::mutex> lock(g_storeLock);
+    if (!g_started) return 0;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(SaveFolderLocked() + "/" + name, error)) return 0;
+    return QueueRemoteLocked(StoreEventKind::kRemoteReadDone, name, offset, size, nullptr);
+}
+
+bool RemoteReadAsyncComplete(uint64_t call, void* buffer, uint32_t size) {
+    std::lock_guard<std::mutex> lock(g_storeLock);
+    const auto it = g_completedReads.find(call);
+    if (it == g_completedReads.end()) return false;
+    if (buffer != nullptr) std::memcpy(buffer, it->second.data(), std::min<size_t>(size, it->second.size()));
+    g_completedReads.erase(it);
+    return true;
+}
+
+uint64_t RemoteWriteAsync(const char* name, const void* data, uint32_t size) {
+    if (!ValidName(name) || (data == nullptr && size != 0)) return 0;
+    std::lock_guard<std::mutex> lock(g_storeLock);
+    if (!g_started) return 0;
+    return QueueRemoteLocked(StoreEventKind::kRemoteWriteDone, name, 0, size, data);
+}
+
+void SetRemoteFaults(const RemoteFaults& faults) {
+    std::lock_guard<std::mutex> lock(g_storeLock);
+    g_remoteFaults = faults;
+}
+
+RemoteFaults GetRemoteFaults() {
+    std::lock_guard<std::mutex> lock(g_storeLock);
+    return g_remoteFaults;
+}
+
+namespace store_detail {
+bool QueueStatsLocked(StoreEventKind kind, int32_t* nextResult) {
+    if (!g_started) return false;
+    PendingWork work;
+    work.event.kind = kind;
+    work.event.gameId = GameIdLocked();
+    work.event.result = *nextResult;
+    work.event.userId = kind == StoreEventKind::kStatsReceived ? g_storeSetting.userId : 0;
+    *nextResult = kStoreResultOk;
+    g_pending.push_back(std::move(work));
+    return true;
+}
+}  // namespace store_detail
+
+bool RequestCurrentStats() {
+    std::lock_guard<std::mutex> lock(g_storeLock);
+    return QueueStatsLocked(StoreEventKind::kStatsReceived, &g_nextStatsReceive);
+}
+
+bool StoreUserStats() {
+    std::lock_guard<std::mutex> lock(g_storeLock);
+    return QueueStatsLocked(StoreEventKind::kStatsStored, &g_nextStatsStore);
+}
+
+void FailNextStatsReceive(int32_t result) {
+    std::lock_guard<std::mutex> lock(g_storeLock);
+    g_nextStatsReceive = result;
+}
+
+void FailNextStatsStore(int32_t result) {
+    std::lock_guard<std::mutex> lock(g_storeLock);
+    g_nextStatsStore = result;
+}
+
+uint32_t GetStatsStoreCount() {
+    std::lock_guard<std::mutex> lock(g_storeLock);
+    return g_statsStores;
 }
 
 uint32_t GetStoreCallbackRuns() {
@@ -237,6 +529,12 @@ std::string GetStoreGameLanguage() {
             return "italian";
         case 0x19:
             return "russian";
+        case 0x16:
+            return "portuguese";
+        case 0x13:
+            return "dutch";
+        case 0x12:
+            return "koreana";
         default:
             return "english";
     }
@@ -313,6 +611,7 @@ bool RemoteDelete(const char* name) {
 bool SetAchievement(const char* name) {
     if (name == nullptr || name[0] == '\0') return false;
     std::lock_guard<std::mutex> lock(g_storeLock);
+    if (!KnownAchievementLocked(name)) return false;
     LoadStatsLocked();
     g_achievements[name] = true;
     return true;
@@ -321,6 +620,7 @@ bool SetAchievement(const char* name) {
 bool ClearAchievement(const char* name) {
     if (name == nullptr || name[0] == '\0') return false;
     std::lock_guard<std::mutex> lock(g_storeLock);
+    if (!KnownAchievementLocked(name)) return false;
     LoadStatsLocked();
     g_achievements[name] = false;
     return true;
@@ -329,6 +629,7 @@ bool ClearAchievement(const char* name) {
 bool GetAchievement(const char* name, bool* achieved) {
     if (name == nullptr || achieved == nullptr) return false;
     std::lock_guard<std::mutex> lock(g_storeLock);
+    if (!KnownAchievementLocked(name)) return false;
     LoadStatsLocked();
     const auto it = g_achievements.find(name);
     *achieved = it != g_achievements.end() && it->second;
@@ -387,6 +688,14 @@ void ResetStore() {
     g_achievements.clear();
     g_stats.clear();
     g_statsFault = {};
+    g_pending.clear();
+    g_callResults.clear();
+    g_completedReads.clear();
+    g_listeners.clear();
+    g_remoteFaults = {};
+    g_nextStatsReceive = kStoreResultOk;
+    g_nextStatsStore = kStoreResultOk;
+    g_statsStores = 0;
 }
 
 }  // namespace plat::store

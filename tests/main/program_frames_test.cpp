@@ -82,6 +82,12 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/camera/field_cameras.h"
 #include "game/field/game_world.h"
 #include "game/map/map_wind_manager.h"
+#include "game/map/map_controller.h"
+#include "game/map/map_config_set.h"
+#include "game/map/map_object_properties.h"
+#include "game/data/map_config.h"
+#include "engine/object/map_controller.h"
+#include "engine/object/object_flags.h"
 #include "game/map/navi_mesh_manager.h"
 #include "game/model/model_controller.h"
 #include "engine/physics/navi_mesh.h"
@@ -94,6 +100,17 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/data/oneplace_config.h"
 #include "game/data/zaduzorav_quest_config.h"
 #include "game/menu/menu_kb_gaiji_config.h"
+#include "engine/save/steam_utility.h"
+#include "game/save/game_save_control.h"
+#include "game/save/game_system_registry.h"
+#include "game/save/save_request_manager.h"
+#include "platform/store/store.h"
+#include "tests/support/temp_folder.h"
+#include "game/menu/menu_access.h"
+#include "game/object/property_values.h"
+#include "game/scene/scene_manager.h"
+#include "game/scene/scene_state_trg.h"
+#include "game/scene/scene_title.h"
 
 namespace varo {
 namespace {
@@ -895,18 +912,27 @@ TEST_F(ProgramFrames, TheFrameSweepsReleasedPredicationObjects) {
     EXPECT_EQ(list.Get(handle), nullptr);
 }
 
-// A black fade started by a scene runs on the main scene's frame, by the frame's time.
+// A black fade started by a scene runs on the main scene's frame, by the frame's time (once the
+// main scene has finished its boot wait and is stepped).
 TEST_F(ProgramFrames, TheMainSceneAdvancesTheFades) {
+    for (int i = 0; i < 600; ++i) {
+        const vesk::CScene* main = vesk::FindScene("SceneMain"_h);
+        if (main != nullptr && main->m_ready != 0) break;
+        Frames(1);
+    }
     FADE_SLOT_SET* fades = GetFadeSlotSet();
     ASSERT_NE(fades, nullptr);
-    StartBlackFade(fades, 0.0f, 1.0f, 10 * kFirstFrameTime);
+    // The slot the title's own fades leave alone.
+    static constexpr float kClear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    static constexpr float kBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    StartFade(fades, kFadeSlotOnDraw, kClear, kBlack, 10 * kFirstFrameTime, true);
     Frames(5);
-    const float half = GetFadeAlpha(fades, 0);
+    const float half = GetFadeAlpha(fades, kFadeSlotOnDraw);
     EXPECT_GT(half, 0.2f);
     EXPECT_LT(half, 0.8f);
     Frames(6);
-    EXPECT_FLOAT_EQ(GetFadeAlpha(fades, 0), 1.0f);
-    ResetFadeSlots(fades);
+    EXPECT_FLOAT_EQ(GetFadeAlpha(fades, kFadeSlotOnDraw), 1.0f);
+    ClearFadeSlot(fades, kFadeSlotOnDraw);
 }
 
 // A movie started on the engine's decoder plays from the video utility's frame step on.
@@ -1105,12 +1131,234 @@ TEST_F(ProgramFrames, TheStartUpLoadsTheKeyboardGlyphTable) {
     EXPECT_STREQ(glyphs.GetKeyGlyph(1, 2), "[Esc]");
 }
 
+// The store platform layer starts with the program; each frame runs its pump, which delivers
+// the stats and carries out a requested stats store.
+TEST_F(ProgramFrames, TheFramesRunTheStorePlatformStep) {
+    ASSERT_TRUE(IsPlatformInitialised());
+    EXPECT_EQ(GetPlatformGameLanguage(), 1);  // the sample setting's "english"
+    test::TempFolder folder;
+    const plat::store::StoreSetting kept = plat::store::GetStoreSetting();
+    plat::store::StoreSetting setting = kept;
+    setting.saveFolder = folder.Join("remote");
+    plat::store::SetStoreSetting(setting);
+    const uint32_t runs = plat::store::GetStoreCallbackRuns();
+    Frames(3);
+    EXPECT_EQ(plat::store::GetStoreCallbackRuns(), runs + 3);
+    EXPECT_NE(GetSteamUtility().m_statsUser, 0u);
+    const uint32_t stores = plat::store::GetStatsStoreCount();
+    RequestStatsStore();
+    Frames(2);
+    EXPECT_EQ(plat::store::GetStatsStoreCount(), stores + 1);
+    plat::store::SetStoreSetting(kept);
+}
+
+// The start-up makes the save request manager over the store's remote storage; the frames run
+// a save and a load of a slot through the platform's pump.
+TEST_F(ProgramFrames, TheFramesRunASaveAndALoadThroughTheStore) {
+    ASSERT_TRUE(vesk::CSaveRequestManager::IsCreated());
+    test::TempFolder folder;
+    const plat::store::StoreSetting kept = plat::store::GetStoreSetting();
+    plat::store::StoreSetting setting = kept;
+    setting.saveFolder = folder.Join("remote");
+    plat::store::SetStoreSetting(setting);
+    const std::string bytes = "a game in slot 3";
+    vesk::SAVE_WRITE_PARAM write;
+    write.slotNumber = 3;
+    write.data = bytes.data();
+    write.size = static_cast<uint32_t>(bytes.size());
+    const uint32_t save = vesk::CSaveRequestManager::RequestSave(write, true);
+    ASSERT_NE(save, 0u);
+    EXPECT_TRUE(CanEndNow() == false);  // a quit waits for the save
+    for (int i = 0; i < 20 && vesk::CSaveRequestManager::GetRequestState(save) == vesk::kSaveRequestRunning; ++i) Frames(1);
+    EXPECT_EQ(vesk::CSaveRequestManager::GetRequestState(save), vesk::kSaveRequestSucceeded);
+    vesk::CSaveRequestManager::ReleaseRequest(save);
+    vesk::SAVE_READ_PARAM read;
+    read.slotNumber = 3;
+    const uint32_t load = vesk::CSaveRequestManager::RequestLoad(read, true);
+    for (int i = 0; i < 20 && vesk::CSaveRequestManager::GetRequestState(load) == vesk::kSaveRequestRunning; ++i) Frames(1);
+    const void* data = nullptr;
+    uint32_t size = 0;
+    ASSERT_TRUE(vesk::CSaveRequestManager::GetLoadedData(load, data, size));
+    EXPECT_EQ(std::string(static_cast<const char*>(data), size), bytes);
+    vesk::CSaveRequestManager::ReleaseRequest(load);
+    EXPECT_TRUE(CanEndNow());
+    plat::store::SetStoreSetting(kept);
+}
+
+// The start-up asks for the system data; a whole game saved through the frames loads back
+// into the live game's parts.
+TEST_F(ProgramFrames, AWholeSaveIsLoadedIntoTheLiveGame) {
+    ASSERT_TRUE(vesk::IsGameSystemCreated(vesk::kGameSystemGameDataRoot));
+    ASSERT_TRUE(vesk::IsGameSystemCreated(vesk::kGameSystemSaveControl));
+    vesk::GameSaveControl& control = vesk::GetGameSaveControl();
+    ASSERT_NE(control.snapshot, nullptr);
+    for (int i = 0; i < 20 && vesk::IsAnySaveSlotBusy(control); ++i) Frames(1);
+    EXPECT_FALSE(vesk::IsAnySaveSlotBusy(control));  // the start-up's system load is done
+    test::TempFolder folder;
+    const plat::store::StoreSetting kept = plat::store::GetStoreSetting();
+    plat::store::StoreSetting setting = kept;
+    setting.saveFolder = folder.Join("remote");
+    plat::store::SetStoreSetting(setting);
+    vesk::GameDataTableSet& game = *vesk::GetGameDataContainer();
+    const int32_t money = game.playData.m_Permanent.money;
+    game.playData.m_Permanent.money = 4321;
+    game.flagStatus.SetIntFlag(5, 77);
+    ASSERT_TRUE(vesk::SaveGame(control, 6, 0, false, nullptr));
+    for (int i = 0; i < 20 && vesk::IsAnySaveSlotBusy(control); ++i) Frames(1);
+    EXPECT_EQ(control.lastFailure, 0);
+    game.playData.m_Permanent.money = 1;
+    game.flagStatus.SetIntFlag(5, 0);
+    ASSERT_TRUE(vesk::RequestLoadGame(control, 6, vesk::kSaveSlotUser));
+    for (int i = 0; i < 20 && !vesk::HasLoadedGame(control); ++i) Frames(1);
+    ASSERT_TRUE(vesk::ApplyLoadedSave(control));
+    EXPECT_EQ(game.playData.m_Permanent.money, 4321);
+    EXPECT_EQ(game.flagStatus.GetIntFlag(5), 77);
+    game.playData.m_Permanent.money = money;
+    game.flagStatus.SetIntFlag(5, 0);
+    plat::store::SetStoreSetting(kept);
+}
+
+// The start-up made the main scene; the frames work off its start, wait for its data and then
+// start the title on top of it, and both are stepped from then on.
+TEST_F(ProgramFrames, TheBootRunsThroughTheMainSceneIntoTheTitle) {
+    vesk::CSceneManager* scenes = vesk::GetSceneManager();
+    ASSERT_NE(scenes, nullptr);
+    for (int i = 0; i < 600 && vesk::FindScene("SceneTitle"_h) == nullptr; ++i) Frames(1);
+    Frames(1);
+    const vesk::CScene* main = vesk::FindScene("SceneMain"_h);
+    const vesk::CScene* title = vesk::FindScene("SceneTitle"_h);
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(main->m_ready && main->m_active);
+    EXPECT_TRUE(title->m_started && title->m_ready);
+    EXPECT_EQ(title->m_pParent, main);
+    EXPECT_EQ(scenes->m_current.nameHash, "SceneTitle"_h);
+
+    // The first title's start-up states (save check, logos, the notice that closes itself, the
+    // patch notes) end at the title menu; a new game chosen there ends the title and starts the
+    // field on the main scene.
+    const auto* machine = &static_cast<const vesk::CSceneTitle*>(title)->m_machine;
+    for (int i = 0; i < 3000 && machine->GetCurrentNumber() != vesk::kTitleMain; ++i) {
+        // A patch notes page stays until the player closes it.
+        if (machine->GetCurrentNumber() == vesk::kTitleShowReleaseNotes) vesk::CloseMenuScreen("general_window"_h);
+        Frames(1);
+    }
+    ASSERT_EQ(machine->GetCurrentNumber(), vesk::kTitleMain);
+    ASSERT_TRUE(vesk::PropertyValues::Put("TitleNextState"_h, 0, ParamValue::Int(vesk::kTitleGameStart)));
+    for (int i = 0; i < 600 && vesk::FindScene("SceneRpg"_h) == nullptr; ++i) Frames(1);
+    Frames(1);
+    EXPECT_EQ(vesk::FindScene("SceneTitle"_h), nullptr);
+    ASSERT_NE(vesk::FindScene("SceneRpg"_h), nullptr);
+    EXPECT_EQ(vesk::FindScene("SceneRpg"_h)->m_pParent, main);
+}
+
+// A phase update that is due counts as a pending scene change even without a request.
+TEST_F(ProgramFrames, ADuePhaseUpdateIsAPendingSceneChange) {
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    ASSERT_NE(data, nullptr);
+    vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
+    const uint32_t next = data->phaseStatus.GetNextPhaseNumber();
+    data->phaseStatus.SetNextPhaseNumber(data->phaseStatus.GetCurrentPhaseNumber());
+    EXPECT_FALSE(trigger.IsSceneChangePending());
+    data->phaseStatus.SetNextPhaseNumber(data->phaseStatus.GetCurrentPhaseNumber() + 10000);
+    EXPECT_TRUE(trigger.IsSceneChangePending());
+    data->phaseStatus.SetNextPhaseNumber(next);
+}
+
 TEST_F(ProgramFrames, HeapUseStaysFlatOverThousandsOfFrames) {
     Frames(300);
     const size_t warm = HeapInUse();
     Frames(3000);
     const size_t later = HeapInUse();
     EXPECT_LT(later, warm + 64 * 1024) << "grew by " << (later - warm) << " bytes over 3000 frames";
+}
+
+
+// The sample map loaded as the field scene loads a map: the start-up installed the map
+// controllers; an "ActiveScnMap" entry for the sample map's id on the map area is stepped by the
+// frames from the map table's record to a built map whose object is the record's model, loaded.
+TEST_F(ProgramFrames, TheSampleMapLoadsThroughTheFrames) {
+    IMapController* maps = GetMapController();
+    ASSERT_NE(maps, nullptr);
+    ASSERT_NE(GetMapActorController(), nullptr);
+    auto world = std::make_unique<vesk::CScnGameWorld>();
+    ASSERT_TRUE(world->Create());
+    vesk::SetScnGameWorld(world.get());  // as the game-data set-up installs it
+    vesk::MapTables& tables = world->GetMapTables();
+    // The field makes maps once the start-up's data groups have loaded the map table.
+    vesk::GameDataRoot* root = vesk::GetGameDataRoot();
+    ASSERT_NE(root, nullptr);
+    auto mapTable = [root] { return root->GetTable<vesk::GDSMapConfig>(vesk::GameDataSlot::MapConfig); };
+    for (int i = 0; i < 600 && (mapTable() == nullptr || !mapTable()->IsLoaded()); ++i) Frames(1);
+    ASSERT_NE(mapTable(), nullptr);
+    MapCreateInfo info;
+    info.name = "ActiveScnMap";
+    info.dataId = "sample_map"_h;
+    uint32_t index = kInvalidMapIndex;
+    ASSERT_TRUE(maps->CreateMap(19, &index, info));
+    tables.activeMap = index;
+    maps->SetCurrentMap(index);
+    for (int i = 0; i < 600 && maps->IsMapLoading(index); ++i) Frames(1);
+    const vesk::MapEntry& entry = tables.entries[index];
+    EXPECT_EQ(entry.state, vesk::kMapStateCreated);
+    EXPECT_EQ(entry.kind, vesk::kMapKindArranged);
+    EXPECT_EQ(entry.ready, 1u);
+    CObject* object = maps->GetMapObject(index);
+    ASSERT_NE(object, nullptr);
+    EXPECT_STREQ(object->GetName(), "ActiveScnMap");
+    gmdCObjModel* model = GetObjectModel(object);
+    ASSERT_NE(model, nullptr);
+    ASSERT_NE(model->GetSkeleton(), nullptr);
+    EXPECT_TRUE(model->GetSkeleton()->IsLoaded());
+
+    ASSERT_TRUE(maps->ReleaseMap(index));
+    maps->SetCurrentMap(kInvalidMapIndex);
+    EXPECT_FALSE(tables.entries[index].IsUsed());
+    Frames(2);
+    vesk::SetScnGameWorld(nullptr);
+    world.reset();
+    Frames(1);
+}
+
+// The sample map's configuration set through the frames: the configurations with a
+// "DataNamedPath" template are requested (the collision-mesh flags under the map name), the one
+// whose file exists loads, the missing one ends its wait empty, and the rest are absent.
+TEST_F(ProgramFrames, TheSampleMapConfigurationSetLoadsThroughTheFrames) {
+    auto set = std::make_unique<vesk::MapConfigSet>();
+    vesk::LoadMapConfigSet(*set, 19, "common/map/sample_map/", "sample_map");
+    EXPECT_STREQ(set->folderName, "sample_map");
+    EXPECT_EQ(set->nameHash, static_cast<uint32_t>("sample_map"_h));
+    EXPECT_EQ(set->requested[vesk::kMapConfigColMeshFlag], 1u);
+    EXPECT_EQ(set->requested[vesk::kMapConfigValid], 1u);
+    EXPECT_EQ(set->requested[vesk::kMapConfigPlacement], 0u);  // no template: absent
+    EXPECT_TRUE(vesk::IsMapConfigSetLoading(*set));
+    for (int i = 0; i < 600 && vesk::IsMapConfigSetLoading(*set); ++i) Frames(1);
+    EXPECT_FALSE(vesk::IsMapConfigSetLoading(*set));
+    ASSERT_TRUE(set->colMeshFlag.IsLoaded());
+    EXPECT_NE(set->colMeshFlag.FindColMeshFlag("gate_col"_h), nullptr);
+    EXPECT_FALSE(set->valid.IsLoaded());  // no such file: loaded empty, never waited on
+    vesk::UnrefMapConfigSet(*set);
+    EXPECT_FALSE(set->colMeshFlag.IsLoaded());
+    EXPECT_STREQ(set->folderName, "");
+    Frames(1);
+}
+
+// The map object classes are made by name through the program's class registry, with their
+// defaults, and the fading lights join their live list when made.
+TEST_F(ProgramFrames, TheMapObjectClassesAreMadeByName) {
+    CObject* holder = CreateObjectInArea<CObject>(19, "map_object_holder", nullptr, 0);
+    ASSERT_NE(holder, nullptr);
+    const uint32_t lights = vesk::CFadeMapPointLight::GetNodeCount();
+    for (uint32_t hash : {"CMapDoor"_h, "CFadeMapPointLight"_h, "CMapGimmick"_h, "CMapGimmickRef"_h,
+                          "CCharaAccelVec"_h, "CMapGimmickFloatObj"_h})
+        EXPECT_NE(CreateRegisteredObject(holder, 19, hash), nullptr) << hash;
+    auto* door = dynamic_cast<vesk::CMapDoor*>(holder->FindProperty("CMapDoor"_h));
+    ASSERT_NE(door, nullptr);
+    EXPECT_EQ(door->m_animeOpenNameCrc, static_cast<uint32_t>("start"_h));
+    EXPECT_EQ(vesk::CFadeMapPointLight::GetNodeCount(), lights + 1);
+    CObject::Delete(holder);
+    EXPECT_EQ(vesk::CFadeMapPointLight::GetNodeCount(), lights);
+    Frames(1);
 }
 
 }  // namespace

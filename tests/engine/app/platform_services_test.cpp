@@ -20,6 +20,7 @@
 #include "engine/runtime/thread_utility.h"
 #include "engine/save/save_controller_steam.h"
 #include "engine/save/save_manager.h"
+#include "engine/save/user_achievement_controller.h"
 #include "platform/input/input_devices.h"
 #include "platform/os/process_list.h"
 #include "platform/os/registry.h"
@@ -176,17 +177,7 @@ TEST_F(PlatformServices, WithoutAClientProcessTheWatchEndsQuietly) {
 TEST_F(PlatformServices, SaveServicesUseRemoteStorage) {
     ASSERT_TRUE(Start());
     ASSERT_NE(GetSaveManager(), nullptr);
-    ISaveController* controller = GetSaveManager()->GetCurrentController();
-    ASSERT_NE(controller, nullptr);
-    const uint64_t write = controller->BeginOperation("SYSTEM", SaveOperationKind::kWrite);
-    EXPECT_EQ(controller->StepWrite(write, "abc", 3, 0), 0);
-    controller->EndOperation(write);
-    uint32_t size = 0;
-    EXPECT_TRUE(controller->GetFileSize("SYSTEM", &size));
-    EXPECT_EQ(size, 3u);
-    const uint64_t read = controller->BeginOperation("USERDATA01", SaveOperationKind::kRead);
-    void* data = nullptr;
-    EXPECT_EQ(controller->StepRead(read, &data, &size, 0, 7), kSaveStepFailed);
+    EXPECT_EQ(GetSaveManager()->GetCurrentController(), &GetSaveControllerSteam());
     EXPECT_NE(GetAchievementController(), nullptr);
 }
 

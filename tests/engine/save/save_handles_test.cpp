@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <algorithm>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,46 +19,72 @@ namespace {
 
 constexpr uint8_t kSaveArea = 7;
 
-// Step answers come from a script per operation (busy until the script runs out, then done).
+// Step answers come from a script per file (busy until the script runs out, then done). File
+// records are numbered in opening order; a failed step leaves code -77 for the close.
 class ScriptedController : public ISaveController {
 public:
-    uint64_t BeginOperation(const char* fileName, SaveOperationKind kind) override {
-        begun.push_back(std::string(fileName) + (kind == SaveOperationKind::kWrite ? ":w" : ":r"));
-        if (refuse) return 0;
-        return ++lastOperation;
-    }
-    int32_t StepWrite(uint64_t operation, const void* data, uint32_t size, uint32_t) override {
-        steps.push_back("w" + std::to_string(operation));
-        written.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
-        return NextAnswer();
-    }
-    int32_t StepRead(uint64_t operation, void** data, uint32_t* size, uint32_t,
-                     uint8_t allocatorId) override {
-        steps.push_back("r" + std::to_string(operation));
-        const int32_t answer = NextAnswer();
-        if (answer == kSaveStepBusy || answer == kSaveStepFailed) return answer;
-        if (*data == nullptr) {
-            *data = AllocateFromAllocator(stored.size(), allocatorId);
-            *size = static_cast<uint32_t>(stored.size());
-        } else {
-            *size = std::min<uint32_t>(*size, static_cast<uint32_t>(stored.size()));
-        }
-        std::memcpy(*data, stored.data(), *size);
-        return answer;
-    }
-    bool CanStartAnotherWrite() override { return allowSecondWrite; }
-    void EndOperation(uint64_t operation) override { ended.push_back(operation); }
-    bool GetFileSize(const char* fileName, uint32_t* size) override {
-        *size = static_cast<uint32_t>(std::strlen(fileName));
+    struct File : SaveFileRecord {
+        uint64_t id = 0;
+        bool failed = false;
+    };
+    bool Mount(const char*, bool, bool, void*) override { return true; }
+    void Unmount() override {}
+    bool DeleteSlot(const char*) override { return false; }
+    bool GetMountResult(bool& failed, SAVE_RESULT& out) override {
+        failed = false;
+        out = {};
         return true;
     }
-    void DescribeFailure(uint64_t, uint8_t (&result)[kSaveResultSize]) override {
-        std::memset(result, 0, sizeof result);
-        const int32_t code = -77;
-        std::memcpy(result, &code, sizeof code);
+    bool IsUnmounted() override { return true; }
+    bool GetDeleteResult(bool& failed, SAVE_RESULT& out) override { return GetMountResult(failed, out); }
+    SaveFileRecord* OpenFile(const char* fileName, bool write) override {
+        begun.push_back(std::string(fileName) + (write ? ":w" : ":r"));
+        last = {};
+        if (refuse) {
+            last.code = -3;
+            return nullptr;
+        }
+        files.push_back(std::make_unique<File>());
+        files.back()->id = ++lastOperation;
+        return files.back().get();
     }
-    bool IsStorageEnabled() override { return true; }
-    bool IsStorageAvailable() override { return true; }
+    void CloseFile(SaveFileRecord*& file) override {
+        auto* f = static_cast<File*>(file);
+        ended.push_back(f->id);
+        last = {};
+        if (f->failed) last.code = -77;
+        file = nullptr;
+    }
+    int32_t WriteStep(SaveFileRecord*& file, const void* data, uint32_t size, uint32_t) override {
+        auto* f = static_cast<File*>(file);
+        steps.push_back("w" + std::to_string(f->id));
+        written.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
+        const int32_t answer = NextAnswer();
+        f->failed = answer == kSaveStepFailed;
+        return answer;
+    }
+    int32_t ReadStep(SaveFileRecord*& file, void* buffer, uint32_t size, uint32_t) override {
+        auto* f = static_cast<File*>(file);
+        steps.push_back("r" + std::to_string(f->id));
+        const int32_t answer = NextAnswer();
+        f->failed = answer == kSaveStepFailed;
+        if (answer == kSaveStepDone) std::memcpy(buffer, stored.data(), std::min<size_t>(size, stored.size()));
+        return answer;
+    }
+    int32_t EnumerateSlots(void*, uint32_t, uint32_t& count, void*) override {
+        count = 0;
+        return 0;
+    }
+    bool AllowsParallelWrites() override { return allowSecondWrite; }
+    bool GetFileSize(const char* fileName, uint32_t& size) override {
+        size = std::string(fileName) == "data.bin" ? static_cast<uint32_t>(stored.size())
+                                                   : static_cast<uint32_t>(std::strlen(fileName));
+        return true;
+    }
+    bool GetLastResult(SAVE_RESULT* out) override {
+        if (out != nullptr) *out = last;
+        return last.code != 0;
+    }
 
     int32_t NextAnswer() {
         if (answers.empty()) return 0;
@@ -65,6 +93,8 @@ public:
         return a;
     }
 
+    std::vector<std::unique_ptr<File>> files;
+    SAVE_RESULT last;
     bool refuse = false;
     bool allowSecondWrite = false;
     uint64_t lastOperation = 0;
@@ -187,7 +217,7 @@ TEST_F(SaveHandles, ReadIntoBufferAndIntoSuppliedBuffer) {
     EXPECT_EQ(buffer[2], 3);
     EXPECT_EQ(ReadBuffers(), 0u);
 
-    // Without a buffer the controller supplies one from the manager's area, freed at close.
+    // Without a buffer the manager takes one of the file's size from its area, freed at close.
     ASSERT_TRUE(manager.Read(h, nullptr, 0, 0));
     controller.answers = {kSaveStepBusy};
     uint8_t copy[8] = {};

@@ -20,15 +20,16 @@ void ExpectFreeSlot(const CSaveManager::RequestSlot& slot) {
     EXPECT_EQ(slot.dataSize, 0u);
     EXPECT_EQ(slot.storageHandle, 0u);
     EXPECT_EQ(slot.step, nullptr);
-    EXPECT_EQ(slot.dialog.mode, 1u);
-    EXPECT_EQ(slot.dialog.enabled, 1);
-    EXPECT_EQ(slot.dialog.value7, 0u);
-    EXPECT_EQ(slot.dialog.text2[0], '\0');
+    EXPECT_EQ(slot.dialog.flags, 1u);
+    EXPECT_EQ(slot.dialog.slotKind, 1);
+    EXPECT_EQ(slot.dialog.result.code, 0);
+    EXPECT_EQ(slot.dialog.proposedName[0], '\0');
     EXPECT_EQ(slot.fileName[0], '\0');
     EXPECT_EQ(slot.listedNames[33][0], '\0');
     EXPECT_EQ(slot.listedNameCount, 0u);
     EXPECT_EQ(slot.GetResultCode(), 0);
     EXPECT_EQ(slot.loadOption, 1);
+    EXPECT_EQ(slot.runCount, 0);
     for (uint8_t b : slot.inlineParam) EXPECT_EQ(b, 0);
     for (uint32_t p : slot.progress) EXPECT_EQ(p, 0u);
 }
@@ -52,12 +53,13 @@ TEST(SaveRequestSlot, AResetSlotAfterAReadEqualsAConstructedOne) {
     slot->readBuffer = AllocateFromAllocator(100, 30);
     slot->dataSize = 100;
     slot->storageHandle = 9;
-    slot->dialog.mode = 0;
-    slot->dialog.value7 = 5;
+    slot->dialog.flags = 0;
+    slot->dialog.result.code = 5;
     std::strcpy(slot->fileName, "save00.bin");
     std::strcpy(slot->listedNames[0], "save00.bin");
     slot->listedNameCount = 1;
-    slot->result[0] = 3;
+    slot->result.code = 3;
+    slot->runCount = 2;
     slot->loadOption = 0;
     slot->progress[1] = 1;
     manager.ReleaseRequestSlot(2);

@@ -23,6 +23,7 @@
 #include "platform/os/process_list.h"
 #include "platform/os/window.h"
 #include "platform/store/store.h"
+#include "tests/support/test_allocator.h"
 #include "tests/engine/render/device_test_support.h"
 #include "tests/game/menu/menu_controller_scope.h"
 
@@ -189,6 +190,9 @@ TEST(StoreInstallDirectory, DecidesWhetherAMissingArchiveListIsFatal) {
         if (std::strcmp(rows[i].name, "ArchiveList") == 0) archiveStep = rows[i].defaultStep;
     }
     ASSERT_NE(archiveStep, nullptr);
+    // The store platform layer keeps its callbacks on area 7.
+    varo::test::TestAllocator alloc;
+    varo::test::AllocatorTableScope scope{&alloc, {7}};
     const struct {
         uint64_t appId;
         const char* install;
@@ -213,6 +217,7 @@ TEST(StoreInstallDirectory, DecidesWhetherAMissingArchiveListIsFatal) {
     }
     varo::SetArchiveListLoader(nullptr);
     varo::SetStoreStartupInfo({});
+    varo::app_steps::StoreShutdownTerm();
     plat::store::ResetStore();
     plat::os::ResetVirtualProcesses();
 }

@@ -79,8 +79,8 @@ TEST_F(GameDataRootTest, EverySlotIsBoundByTheHashOfItsName) {
     EXPECT_EQ(m_root.GetTable<GDSQuestConfig>(GameDataSlot::QuestConfig)->FindQuestRecord(1), nullptr);
 
     // The play parts point into the container; the slot block was numbered.
-    EXPECT_EQ(m_root.m_playParts[9], &m_root.GetContainer()->slotBlock);
-    EXPECT_EQ(m_root.GetContainer()->slotBlock.firstIndex[9], 9);
+    EXPECT_EQ(m_root.m_playParts[9], &m_root.GetContainer()->battleOutcome);
+    EXPECT_EQ(m_root.GetContainer()->battleOutcome.firstIndex[9], 9);
     EXPECT_NE(m_root.GetContainer()->searchWork.work, nullptr);
 }
 

@@ -18,20 +18,30 @@ TEST(PlayState, ObjectStatusRecordsStartWithTheirDefaults) {
     EXPECT_EQ(record.ownerIndex, 0u);
 }
 
-TEST(PlayState, SlotBlockResetNumbersSlotsAndLetsTheirRecordsGo) {
+TEST(PlayState, BattleOutcomeResetClearsEverythingAndLetsTheListsRecordsGo) {
     ObjectStatusTable statuses;
     statuses.records[5].ownerIndex = 3;
     statuses.records[7].ownerIndex = 4;
     statuses.records[9].ownerIndex = 1;
-    SlotBlock block;
+    BattleOutcomeRecord block;
     block.count = 4;
     block.first[2].statusIndex = 5;
     block.second[1].statusIndex = 7;
     block.first[3].statusIndex = 400;  // past the table: nothing to let go
+    block.won = 1;
+    block.defeated = 1;
+    block.musicHandle = 9;
+    block.eventWaitTime = 2.5f;
+    block.queuedBattleValue = 30;
+    EXPECT_EQ(block.TakeQueuedBattleValue(), 30);  // handed to the next battle once
+    EXPECT_EQ(block.queuedBattleValue, 0);
     block.Reset(statuses);
     EXPECT_EQ(block.count, 0u);
-    for (uint8_t i = 0; i < SlotBlock::kFirstCount; ++i) EXPECT_EQ(block.firstIndex[i], i);
-    for (uint8_t i = 0; i < SlotBlock::kSecondCount; ++i) EXPECT_EQ(block.secondIndex[i], i);
+    EXPECT_EQ(block.won + block.escaped + block.defeated, 0);
+    EXPECT_EQ(block.musicHandle, 0u);
+    EXPECT_EQ(block.eventWaitTime, 0.0f);
+    for (uint8_t i = 0; i < BattleOutcomeRecord::kFirstCount; ++i) EXPECT_EQ(block.firstIndex[i], i);
+    for (uint8_t i = 0; i < BattleOutcomeRecord::kSecondCount; ++i) EXPECT_EQ(block.secondIndex[i], i);
     EXPECT_EQ(block.first[2].statusIndex, 0u);
     EXPECT_EQ(statuses.records[5].ownerIndex, 0u);
     EXPECT_EQ(statuses.records[7].ownerIndex, 0u);
@@ -40,7 +50,7 @@ TEST(PlayState, SlotBlockResetNumbersSlotsAndLetsTheirRecordsGo) {
     EXPECT_EQ(statuses.records[9].ownerIndex, 0u);
 
     // A block that referred to nothing is numbered all the same.
-    SlotBlock fresh;
+    BattleOutcomeRecord fresh;
     fresh.Reset(statuses);
     EXPECT_EQ(fresh.firstIndex[9], 9);
 }

@@ -30,7 +30,7 @@ TEST(GameSystemsTest, MakesBindsAndResets) {
     varo::StartCrossFadeTransition(c, 1.0f, 0);
     EXPECT_EQ(c->timeRate, 0.75f);
     EXPECT_EQ(c->pendingMode, 2);
-    ResetGameSystems();
+    ResetScreenEffectState();
     EXPECT_EQ(c->pendingMode, 0);
     GetGameSystemGlobalParam().overRate = 0.5f;
     TermGameSystems();

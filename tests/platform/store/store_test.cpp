@@ -2,7 +2,10 @@
 // replaced atomically, achievements and stats read back from their file, action handles.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/os/process_list.h"
 #include "platform/store/store.h"
@@ -150,6 +153,161 @@ TEST_F(Store, DamagedStatsLinesAreHandedOutOnceForEachRead) {
     int32_t value = 0;
     ASSERT_TRUE(GetStat("battles", &value));
     EXPECT_EQ(value, 12);
+}
+
+
+// Asynchronous work: nothing happens and nobody hears of it until the pump, and a withdrawn
+// call result is never called.
+struct Heard {
+    std::vector<StoreEvent> events;
+    static void On(void* context, const StoreEvent& event) { static_cast<Heard*>(context)->events.push_back(event); }
+};
+
+TEST_F(Store, RemoteCallsCompleteOnlyInThePumpAfterTheirLatency) {
+    EXPECT_EQ(RemoteWriteAsync("USERDATA01/data.bin", "abc", 3), 0u);  // not started
+    ASSERT_TRUE(StartStore());
+    RemoteFaults faults;
+    faults.latencyPumps = 1;
+    SetRemoteFaults(faults);
+    Heard heard;
+    const uint64_t write = RemoteWriteAsync("USERDATA01/data.bin", "abc", 3);
+    ASSERT_NE(write, 0u);
+    ASSERT_TRUE(SetStoreCallResult(write, &Heard::On, &heard));
+    EXPECT_EQ(RemoteSize("USERDATA01/data.bin"), -1);
+    RunStoreCallbacks();
+    EXPECT_TRUE(heard.events.empty());
+    EXPECT_EQ(RemoteSize("USERDATA01/data.bin"), -1);
+    RunStoreCallbacks();
+    ASSERT_EQ(heard.events.size(), 1u);
+    EXPECT_EQ(heard.events[0].kind, StoreEventKind::kRemoteWriteDone);
+    EXPECT_EQ(heard.events[0].result, kStoreResultOk);
+    EXPECT_EQ(RemoteSize("USERDATA01/data.bin"), 3);
+
+    SetRemoteFaults({});
+    EXPECT_EQ(RemoteReadAsync("USERDATA02/data.bin", 0, 3), 0u);  // missing
+    const uint64_t read = RemoteReadAsync("USERDATA01/data.bin", 0, 8);
+    ASSERT_TRUE(SetStoreCallResult(read, &Heard::On, &heard));
+    char buffer[8] = {};
+    EXPECT_FALSE(RemoteReadAsyncComplete(read, buffer, sizeof buffer));  // not yet
+    const uint64_t withdrawn = RemoteReadAsync("USERDATA01/data.bin", 0, 3);
+    ASSERT_TRUE(SetStoreCallResult(withdrawn, &Heard::On, &heard));
+    CancelStoreCallResult(withdrawn);
+    RunStoreCallbacks();
+    ASSERT_EQ(heard.events.size(), 2u);
+    EXPECT_EQ(heard.events[1].call, read);
+    ASSERT_TRUE(RemoteReadAsyncComplete(read, buffer, sizeof buffer));
+    EXPECT_STREQ(buffer, "abc");
+    EXPECT_FALSE(RemoteReadAsyncComplete(read, buffer, sizeof buffer));  // handed out once
+}
+
+TEST_F(Store, InjectedFaultsRefuseFailOrStopBeforeTheRename) {
+    ASSERT_TRUE(StartStore());
+    ASSERT_TRUE(RemoteWrite("SYSTEM/data.bin", "old", 3));
+    Heard heard;
+    RemoteFaults faults;
+    faults.refuseStarts = 1;
+    faults.failCompletions = 1;
+    faults.failCode = 25;
+    SetRemoteFaults(faults);
+    EXPECT_EQ(RemoteWriteAsync("SYSTEM/data.bin", "new", 3), 0u);
+    const uint64_t failing = RemoteWriteAsync("SYSTEM/data.bin", "new", 3);
+    SetStoreCallResult(failing, &Heard::On, &heard);
+    RunStoreCallbacks();
+    ASSERT_EQ(heard.events.size(), 1u);
+    EXPECT_EQ(heard.events[0].result, 25);
+
+    faults = {};
+    faults.stopBeforeRename = true;
+    SetRemoteFaults(faults);
+    SetStoreCallResult(RemoteWriteAsync("SYSTEM/data.bin", "torn!", 5), &Heard::On, &heard);
+    RunStoreCallbacks();
+    ASSERT_EQ(heard.events.size(), 2u);
+    EXPECT_EQ(heard.events[1].result, kStoreResultFail);
+    char buffer[8] = {};
+    EXPECT_EQ(RemoteRead("SYSTEM/data.bin", buffer, sizeof buffer), 3);
+    EXPECT_STREQ(buffer, "old");
+    // The temporary file the "crash" left is never listed, and a name cannot reach it.
+    EXPECT_TRUE(std::filesystem::exists(folder.Join("remote/SYSTEM/data.bin.tmp")));
+    ASSERT_EQ(GetRemoteFileCount(), 1u);
+    EXPECT_FALSE(RemoteWrite("SYSTEM/data.bin.tmp", "x", 1));
+    for (const char* bad : {"/abs", "a//b", "a/./b", "a/../b", "a\\b", ""}) EXPECT_FALSE(RemoteWrite(bad, "x", 1)) << bad;
+}
+
+TEST_F(Store, RemoteFilesListInPathOrderWithTheirSizes) {
+    ASSERT_TRUE(RemoteWrite("USERDATA05/data.bin", "", 0));
+    ASSERT_TRUE(RemoteWrite("AUTOSAVE/data.bin", "12", 2));
+    ASSERT_TRUE(RemoteWrite("USERDATA00/data.bin", "1", 1));
+    ASSERT_TRUE(StoreStats());  // the stats file is not a remote file
+    ASSERT_EQ(GetRemoteFileCount(), 3u);
+    std::string name;
+    int32_t size = -1;
+    ASSERT_TRUE(GetRemoteFileNameAndSize(0, &name, &size));
+    EXPECT_EQ(name, "AUTOSAVE/data.bin");
+    EXPECT_EQ(size, 2);
+    ASSERT_TRUE(GetRemoteFileNameAndSize(2, &name, &size));
+    EXPECT_EQ(name, "USERDATA05/data.bin");
+    EXPECT_EQ(size, 0);
+    EXPECT_FALSE(GetRemoteFileNameAndSize(3, &name, &size));
+}
+
+TEST_F(Store, StatsAndOverlayEventsReachListenersInThePump) {
+    StoreSetting setting = GetStoreSetting();
+    setting.appId = 0x1234567;
+    setting.achievementNames = {"ACH_FIRST"};
+    SetStoreSetting(setting);
+    EXPECT_FALSE(RequestCurrentStats());  // not started
+    ASSERT_TRUE(StartStore());
+    Heard heard;
+    const uint32_t listener = AddStoreListener(&Heard::On, &heard);
+    FailNextStatsReceive(kStoreResultFail);
+    ASSERT_TRUE(RequestCurrentStats());
+    ASSERT_TRUE(RequestCurrentStats());
+    SetOverlayActive(true);
+    EXPECT_TRUE(heard.events.empty());
+    RunStoreCallbacks();
+    ASSERT_EQ(heard.events.size(), 3u);
+    EXPECT_EQ(heard.events[0].result, kStoreResultFail);
+    EXPECT_EQ(heard.events[1].result, kStoreResultOk);
+    EXPECT_EQ(heard.events[1].gameId, 0x234567u);
+    EXPECT_EQ(heard.events[1].userId, setting.userId);
+    EXPECT_EQ(heard.events[2].kind, StoreEventKind::kOverlayActivated);
+    EXPECT_EQ(heard.events[2].active, 1);
+
+    EXPECT_FALSE(SetAchievement("ACH_UNKNOWN"));
+    ASSERT_TRUE(SetAchievement("ACH_FIRST"));
+    FailNextStatsStore(kStoreResultInvalidParam);
+    ASSERT_TRUE(StoreUserStats());
+    ASSERT_TRUE(StoreUserStats());
+    RunStoreCallbacks();
+    ASSERT_EQ(heard.events.size(), 5u);
+    EXPECT_EQ(heard.events[3].result, kStoreResultInvalidParam);
+    EXPECT_EQ(heard.events[4].result, kStoreResultOk);
+    EXPECT_EQ(GetStatsStoreCount(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(folder.Join("remote/stats.txt")));
+    RemoveStoreListener(listener);
+    SetOverlayActive(false);
+    RunStoreCallbacks();
+    EXPECT_EQ(heard.events.size(), 5u);
+}
+
+TEST_F(Store, LanguageComesFromTheSettingOrTheLocale) {
+    StoreSetting setting = GetStoreSetting();
+    setting.language = "koreana";
+    SetStoreSetting(setting);
+    EXPECT_EQ(GetStoreGameLanguage(), "koreana");
+    setting.language.clear();
+    SetStoreSetting(setting);
+    const char* saved = std::getenv("LC_ALL");
+    const std::string keep = saved != nullptr ? saved : "";
+    const struct {
+        const char* locale;
+        const char* name;
+    } cases[] = {{"ja_JP.UTF-8", "japanese"}, {"pt_BR.UTF-8", "portuguese"}, {"xx_YY", "english"}};
+    for (const auto& c : cases) {
+        setenv("LC_ALL", c.locale, 1);
+        EXPECT_EQ(GetStoreGameLanguage(), c.name) << c.locale;
+    }
+    if (saved != nullptr) setenv("LC_ALL", keep.c_str(), 1); else unsetenv("LC_ALL");
 }
 
 }  // namespace

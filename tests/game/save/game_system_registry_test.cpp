@@ -1,0 +1,93 @@
+// The game-system registry over the registered services: creation in number order with absent
+// services skipped and made later, resets that repeat harmlessly, release of only what exists,
+// and the play-data parts back to a new game.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/pipeline/color_overlay.h"
+#include "engine/pipeline/screen_effect.h"
+#include "engine/pipeline/screen_fade.h"
+#include "game/save/game_save_control.h"
+#include "game/save/game_system_registry.h"
+#include "game/save/game_systems.h"
+#include "tests/support/play_data_root.h"
+
+namespace vesk {
+namespace {
+
+class GameSystemRegistry : public ::testing::Test, public test::PlayDataRootFixture {
+protected:
+    void TearDown() override {
+        DestroyGameSystems();
+        TermGameSystems();
+        overlays.Term();
+    }
+    varo::CColorObjectManager overlays;
+};
+
+TEST_F(GameSystemRegistry, ServicesAreMadeInOrderResetAndReleasedOnlyWhenTheyExist) {
+    // The fade slots are not there yet: that service stays absent, the others are made.
+    EXPECT_FALSE(CreateGameSystems());
+    EXPECT_FALSE(IsGameSystemCreated(kGameSystemScreenFade));
+    EXPECT_TRUE(IsGameSystemCreated(kGameSystemGameDataRoot));
+    EXPECT_TRUE(IsGameSystemCreated(kGameSystemSaveControl));
+    EXPECT_NE(GetGameSaveControl().snapshot, nullptr);
+    ResetGameSystems();  // nothing made needs the missing ones
+
+    ASSERT_TRUE(overlays.Init({8, 7}));
+    ASSERT_TRUE(InitGameSystems(7));
+    void* snapshot = GetGameSaveControl().snapshot;
+    EXPECT_TRUE(CreateGameSystems());  // only what was missing
+    EXPECT_EQ(GetGameSaveControl().snapshot, snapshot);
+    varo::CScreenEffectController* effects = varo::GetScreenEffectController();
+    varo::StartCrossFadeTransition(effects, 1.0f, 0);
+    ResetGameSystems();
+    EXPECT_EQ(effects->pendingMode, 0);
+    ResetGameSystems();
+    EXPECT_EQ(effects->pendingMode, 0);
+
+    DestroyGameSystems();
+    EXPECT_FALSE(IsGameSystemCreated(kGameSystemSaveControl));
+    EXPECT_EQ(GetGameSaveControl().snapshot, nullptr);
+    EXPECT_EQ(varo::GetFadeSlotSet(), nullptr);
+    EXPECT_EQ(GetGameDataContainer(), nullptr);
+    DestroyGameSystems();  // twice: nothing left to release
+}
+
+TEST_F(GameSystemRegistry, TheOrdersNameEveryServiceOnce) {
+    uint32_t count = 0;
+    const uint16_t* release = GetGameSystemReleaseOrder(&count);
+    std::vector<uint16_t> sorted(release, release + count);
+    std::sort(sorted.begin(), sorted.end());
+    for (uint16_t n = 1; n <= kGameSystemCount; ++n) EXPECT_EQ(sorted[n - 1], n);
+    const uint16_t* reset = GetGameSystemResetOrder(&count);
+    EXPECT_EQ(count, 27u);
+    EXPECT_EQ(reset[0], 40);
+    EXPECT_EQ(reset[count - 1], 43);
+}
+
+TEST_F(GameSystemRegistry, PlayDataPartsGoBackToANewGame) {
+    Data().playData.m_Permanent.money = 50;
+    Data().playData.m_controlledCharaIndex = 3;
+    Data().playData.m_Permanent.m_QuestIsNonclearSort = false;
+    Data().flagStatus.SetIntFlag(2, 9);
+    Data().leafBookFlagStatus.m_Permanent.InstData[0].newsID = varo::hash32(7u);
+    Data().armyMissionFlagStatus.m_Permanent.lotteryFlagTiming = 12;
+    Data().systemSaveData.m_BGMVol = 2;
+    Data().battleOutcome.escaped = 1;
+    Data().objectStatus.records[3].ownerIndex = 2;
+    ResetPlayDataParts();
+    EXPECT_TRUE(Data().battleOutcome.FinishedWell());
+    EXPECT_EQ(Data().objectStatus.records[3].ownerIndex, 0u);
+    EXPECT_EQ(Data().playData.m_Permanent.money, 0);
+    EXPECT_EQ(Data().playData.m_controlledCharaIndex, 255);
+    EXPECT_TRUE(Data().playData.m_Permanent.m_QuestIsNonclearSort);
+    EXPECT_EQ(Data().flagStatus.GetIntFlag(2), 0);
+    EXPECT_EQ(Data().leafBookFlagStatus.m_Permanent.InstData[0].newsID, varo::hash32(0u));
+    EXPECT_EQ(Data().armyMissionFlagStatus.m_Permanent.lotteryFlagTiming, 0u);
+    EXPECT_EQ(Data().systemSaveData.m_BGMVol, 2);  // the installation's options stay
+}
+
+}  // namespace
+}  // namespace vesk
