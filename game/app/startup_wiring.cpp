@@ -7,7 +7,6 @@
 #include "game/save/game_systems.h"
 #include "game/save/save_request_manager.h"
 #include "engine/save/save_controller_steam.h"
-#include "engine/save/user_achievement_controller.h"
 
 namespace vesk {
 
@@ -24,9 +23,6 @@ varo::IStoreDialog* StoreDialog() {
 bool GameSystemsStep() {
     const bool systems = InitGameSystems(7);
     const bool saves = CSaveRequestManager::Init({varo::GetSaveManager(), &GetSaveDataDialogWin(), 7, 6});
-    // The store's achievements, for the achievement manager once the game data is ready.
-    static varo::CUserAchievementControllerSteam achievements;
-    varo::SetAchievementController(&achievements);
     return systems && saves;
 }
 

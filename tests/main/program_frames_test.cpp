@@ -1148,6 +1148,8 @@ TEST_F(ProgramFrames, TheFramesRunTheStorePlatformStep) {
     EXPECT_EQ(plat::store::GetStoreCallbackRuns(), runs + 3);
     EXPECT_NE(GetSteamUtility().m_statsUser, 0u);
     const uint32_t stores = plat::store::GetStatsStoreCount();
+    // The interval is wall-clock time: a store an earlier test made (a save's) would hold this one.
+    GetSteamUtility().m_storeCooldown = 0.0f;
     RequestStatsStore();
     Frames(2);
     EXPECT_EQ(plat::store::GetStatsStoreCount(), stores + 1);
