@@ -15,6 +15,7 @@
 #include "game/event/seq_command_tables.h"
 #include "game/field/fix_data.h"
 #include "game/menu/menu_access.h"
+#include "game/save/achievement_manager.h"
 #include "game/save/play_controller.h"
 #include "game/scene/scene_creators.h"
 #include "game/scene/scene_manager.h"
@@ -61,6 +62,8 @@ bool CSceneMain::IsReady() {
     if ((shaders != nullptr && shaders->IsLoading()) || IsFixDataLoading()) return false;  // 5
     if (IsPlayControllerBusy()) return false;  // 6
     if (GetPlayController().error != 0) ClearPlayControllerError();  // 7
+    // The game data is ready: the achievements start once (a refusal leaves them off for the run).
+    if (m_firstCheckDone == 0) GetAchievementManager().InitializeAchievements();
     m_firstCheckDone = 1;  // 8: no voice-dependent bank waits for another language
     if (!IsMenuScreenOpen("cursor_menu"_h)) OpenMenuScreen("cursor_menu"_h, 1);  // 9
     if (!HasPendingSceneRequests()) {  // 10
@@ -90,6 +93,7 @@ void CSceneMain::UpdatePhase2(float) {
 }
 
 void CSceneMain::UpdatePhase8(float dt) {
+    GetAchievementManager().UpdateAchievements();  // nothing until the achievements started
     varo::UpdateFadeSlots(varo::GetFadeSlotSet(), dt);
     if (varo::CScreenEffectController* effects = varo::GetScreenEffectController())
         varo::UpdateScreenEffectsBy(effects, dt);

@@ -114,6 +114,8 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/scene/scene_manager.h"
 #include "game/scene/scene_state_trg.h"
 #include "game/scene/scene_title.h"
+#include "game/save/achievement_manager.h"
+#include "engine/save/user_achievement_controller.h"
 
 namespace varo {
 namespace {
@@ -1407,6 +1409,20 @@ TEST_F(ProgramFrames, ABoundModelObjectIsSetUpFromItsObjectFile) {
     EXPECT_EQ(vesk::CreateBoundModelObject(15, "unbound", nullptr, nullptr), nullptr);
     CObject::Delete(object);
     Frames(2);
+}
+
+// The start-up publishes the store's achievement controller and the world services make the
+// achievement requests; without trophy rows in the data the achievements never start, and their
+// first refresh waits in the queue through the frames.
+TEST_F(ProgramFrames, TheAchievementRequestsComeWithTheWorldServices) {
+    EXPECT_NE(GetAchievementController(), nullptr);
+    EXPECT_TRUE(vesk::IsGameSystemCreated(39));
+    Frames(2);
+    const vesk::CAchievementManager& achievements = vesk::GetAchievementManager();
+    if (!achievements.IsInitialized()) {
+        ASSERT_NE(achievements.GetQueueHead(), nullptr);
+        EXPECT_EQ(achievements.GetQueueHead()->kind, vesk::CAchievementManager::kRequestRefresh);
+    }
 }
 
 }  // namespace

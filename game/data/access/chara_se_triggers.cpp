@@ -2,6 +2,8 @@
 // manager.
 #include "game/data/access/chara_se_triggers.h"
 
+#include <algorithm>
+
 #include "engine/foundation/allocator.h"
 #include "engine/runtime/random_channels.h"
 #include "game/battle/battle_manager.h"
@@ -116,7 +118,11 @@ bool PlayCharaSeTrigger(uint32_t eventKind, uint32_t charaId, uint32_t value, bo
         int32_t total = 0;  // 32 bits: a byte total above 127 would turn negative
         uint32_t lastAccepted = 0;
         bool refused = false;
-        for (uint32_t i = 0; i < count && n < room; ++i) {
+        // Positions past the entry list name nothing: a damaged count cannot stretch the walk.
+        const int64_t listEnd = int64_t{table->m_infos.GetCount()} - trigger->firstInfo;
+        const uint32_t walk = listEnd <= 0 ? 0 : static_cast<uint32_t>(std::min<int64_t>(count, listEnd));
+        const uint32_t start = trigger->firstInfo < 0 ? static_cast<uint32_t>(-int64_t{trigger->firstInfo}) : 0;
+        for (uint32_t i = start; i < walk && n < room; ++i) {
             const CharaSeTriggerInfo* entry = table->GetTriggerInfo(*trigger, static_cast<int32_t>(i));
             if (entry == nullptr || !EvaluateCondition(entry->condition)) continue;
             const auto required = static_cast<uint32_t>(entry->value5);

@@ -193,6 +193,14 @@ bool HasPieceOfQualityTotal(int32_t minimum) {
     });
 }
 
+bool HasEquipmentOfLevel(uint32_t threshold) {
+    const CGDDInventoryStatus* inv = GetInventory();
+    if (inv == nullptr) return false;
+    return std::any_of(std::begin(inv->invEquip), std::end(inv->invEquip), [threshold](const VS_INVINFO_EQUIPMENT_P& r) {
+        return r.handle && !r.status.bCurce && !r.status.bDLCCurce && GetItemQualityTotal(r.status) >= threshold;
+    });
+}
+
 bool FindOverPieceOfCategory(OVER_PIECE& out, uint8_t category) {
     const CGDDInventoryStatus* inv = GetInventory();
     const ItemHandle handle = inv != nullptr ? inv->FindFirstOverPiece(category) : ItemHandle{};

@@ -61,6 +61,8 @@ uint8_t GetItemRarityOfHandle(ItemHandle handle);
 uint8_t GetItemRareQualityOfHandle(ItemHandle handle);
 bool HasCursedPiece();
 bool HasPieceOfQualityTotal(int32_t minimum);
+// Some piece that is not cursed has a level (its quality total) of at least `threshold`.
+bool HasEquipmentOfLevel(uint32_t threshold);
 struct OVER_PIECE {
     ItemHandle handle;
     uint32_t itemId = 0;

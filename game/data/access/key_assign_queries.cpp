@@ -2,6 +2,7 @@
 // replacement layouts of the input-control sets.
 #include "game/data/access/key_assign_queries.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "engine/file/res_list.h"
@@ -13,7 +14,9 @@
 #include "engine/object/system_global_param.h"
 #include "engine/pipeline/option_preset_param.h"
 #include "game/data/access/loaded_table_internal.h"
+#include "game/data/game_data_root.h"
 #include "game/data/input_key_assign_config.h"
+#include "game/save/system_save_data.h"
 
 namespace vesk {
 namespace key_assign_detail {
@@ -96,10 +99,28 @@ KeyBindingSet& InitKeyBindingSet(KeyBindingSet& set) {
     return set;
 }
 
-KeyConfigMap* GetKeyConfigMap(uint32_t /*scheme*/) {
-    // The system save data keeps the three maps; until it is part of the game-data container no
-    // scheme has one, and every scheme operation answers as for a missing map.
-    return nullptr;
+// The system save data stores the maps as plain 1,800-byte fields of the same layout; the queries
+// read them through their own field names.
+static_assert(sizeof(KeyConfigMap) == sizeof(SYS_KEY_CONFIG_MAP));
+static_assert(offsetof(KeyConfigMap, inUse) == offsetof(SYS_KEY_CONFIG_MAP, textIdHash));
+static_assert(offsetof(KeyConfigMap, inputCtrlSetId) == offsetof(SYS_KEY_CONFIG_MAP, controlSetHash));
+static_assert(offsetof(KeyConfigEntry, actionId) == offsetof(SYS_KEY_CONFIG_MAP::Entry, actionHash));
+static_assert(offsetof(KeyConfigEntry, subId) == offsetof(SYS_KEY_CONFIG_MAP::Entry, secondId));
+static_assert(offsetof(KeyConfigEntry, mouse) == sizeof(SYS_KEY_CONFIG_MAP::Binding) * 2);
+static_assert(offsetof(KeyConfigEntry, pad) == sizeof(SYS_KEY_CONFIG_MAP::Binding) * 4);
+
+namespace key_assign_detail {
+CSystemSaveData* SystemSaveData() {
+    GameDataTableSet* container = GetGameDataContainer();
+    return container != nullptr ? &container->systemSaveData : nullptr;
+}
+}  // namespace key_assign_detail
+
+KeyConfigMap* GetKeyConfigMap(uint32_t scheme) {
+    CSystemSaveData* system = key_assign_detail::SystemSaveData();
+    SYS_KEY_CONFIG_MAP* map = system != nullptr && scheme < CSystemSaveData::kMapKinds ? system->GetKeyConfigMap(scheme)
+                                                                                        : nullptr;
+    return reinterpret_cast<KeyConfigMap*>(map);
 }
 
 void UserEntryToView(KeyBindingSet& view, const KeyConfigEntry& entry) {
@@ -365,20 +386,25 @@ int32_t GetFrameSyncIntervalFor(uint8_t frameRate) {
 }
 
 bool IsVoiceLanguageEnglish() {
-    // Without system save data in the container the text language decides.
-    return varo::GetSystemGlobalParam().languageCode != 0;
+    const int32_t languageCode = varo::GetSystemGlobalParam().languageCode;
+    const CSystemSaveData* system = key_assign_detail::SystemSaveData();
+    // Without the game data the text language decides.
+    return system != nullptr ? IsVoiceLanguageEnglishFor(system->m_VoiceLanguage, languageCode) : languageCode != 0;
 }
 
 bool IsFrameRateOptionBelow2() {
-    return false;  // no system save data: no frame rate option is set
+    const CSystemSaveData* system = key_assign_detail::SystemSaveData();
+    return system != nullptr && system->m_FrameRate < 2;
 }
 
 int32_t GetFrameSyncInterval() {
-    return 0;
+    const CSystemSaveData* system = key_assign_detail::SystemSaveData();
+    return system != nullptr ? GetFrameSyncIntervalFor(system->m_FrameRate) : 0;
 }
 
 uint16_t GetShadowMapSizeOfQuality() {
-    return 0;  // no system save data: no shadow quality is chosen
+    const CSystemSaveData* system = key_assign_detail::SystemSaveData();
+    return system != nullptr ? GetShadowMapSizeOfQualityFor(system->m_ShadowQuality) : 0;
 }
 
 uint16_t GetShadowMapSizeOfQualityFor(uint8_t shadowQuality) {

@@ -1,6 +1,7 @@
 // Layout point selection over "LayoutConfig", "OneplaceConfig" and "GuideInfo".
 #include "game/data/access/layout_points.h"
 
+#include <algorithm>
 #include <cfloat>
 
 #include "engine/runtime/random_channels.h"
@@ -40,8 +41,9 @@ int64_t NearestInRun(const GDSOneplaceConfig& groups, const LayoutGroupInfo& gro
     if (layouts == nullptr) return -1;
     float best = FLT_MAX;
     int64_t chosen = -1;
-    for (uint32_t i = 0; i < group.count; ++i) {
-        const int64_t position = int64_t{group.first} + i;
+    // Positions past the id array name nothing, so a damaged count cannot stretch the walk.
+    const int64_t end = std::min<int64_t>(int64_t{group.first} + group.count, groups.m_groupPoints.GetCount());
+    for (int64_t position = group.first; position < end; ++position) {
         const LayoutGroupPoint* entry = GroupPointAt(groups, position);
         const LayoutPoint* point = entry != nullptr && entry->id != 0 ? layouts->FindLayoutRecord(entry->id) : nullptr;
         if (point == nullptr) continue;

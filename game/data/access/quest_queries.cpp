@@ -1,6 +1,7 @@
 // Quest states over "QuestConfig" and the quest status.
 #include "game/data/access/quest_queries.h"
 
+#include "game/data/access/item_queries.h"
 #include "game/data/access/loaded_table_internal.h"
 #include "game/data/flag_queries.h"
 #include "game/data/quest_config.h"
@@ -34,8 +35,8 @@ bool RequirementPasses(const QuestProgressRecord& r) {
         const CharaList* list = data != nullptr ? data->charaStatus.GetList(0) : nullptr;
         return list != nullptr && static_cast<bool>(FindCharaHandleOfParam(*list, r.id));
     }
-    case 3:  // items held: no inventory is kept yet, so only a threshold of 0 is reached
-        return r.secondId != 0 || r.amount == 0;
+    case 3:  // items held; with a flag id only the flag test counts
+        return r.secondId != 0 || (data != nullptr && data->inventoryStatus.GetItemCount(r.id, false, false) >= r.amount);
     case 4:
         return GetGlobalBitFlag(&r.id);
     case 5:
@@ -44,8 +45,9 @@ bool RequirementPasses(const QuestProgressRecord& r) {
         return data != nullptr && data->phaseStatus.GetCurrentPhaseNumber() >= r.id;
     case 7:
         return IsQuestCleared(r.id);
-    case 8:  // equipment of a level, equipment with a passive: no equipment is kept yet
-    case 9:
+    case 8:
+        return HasEquipmentOfLevel(r.amount);
+    case 9:  // equipment with a passive: the passive check over the inventory is not built yet
         return false;
     case 11: {
         const GDSQuestConfig* quests = Quests();

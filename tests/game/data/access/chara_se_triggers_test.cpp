@@ -115,7 +115,8 @@ TEST_F(CharaSeTriggersTest, LeaderSpeaksInBattleAndItsHurtLine) {
 TEST_F(CharaSeTriggersTest, PriorityWeightAndRequiredCharacters) {
     // Trigger 1: entries of priority 2 (weights 3 and 1) and one of priority 1.
     // Trigger 2: an entry requiring character 600, then one of priority 0.
-    m_triggers = {{0, 3, {1, 50, 0}, 255}, {3, 2, {2, 50, 0}, 255}, {5, 2, {3, 50, 0}, 255}};
+    m_triggers = {{0, 3, {1, 50, 0}, 255}, {3, 2, {2, 50, 0}, 255}, {5, 2, {3, 50, 0}, 255},
+                  {5, INT32_MAX, {4, 50, 0}, 255}, {INT32_MIN, INT32_MAX, {5, 50, 0}, 255}};
     m_infos = {{31, 0.0f, 0, 2, 3, nullptr},   {32, 0.0f, 0, 2, 1, nullptr}, {33, 0.0f, 0, 1, 100, nullptr},
                {41, 0.0f, 600, 5, 1, nullptr}, {42, 0.0f, 0, 0, 1, nullptr}, {51, 0.0f, 0, 1, 1, &kNever},
                {52, 0.0f, 0, 1, 200, nullptr}};
@@ -140,6 +141,9 @@ TEST_F(CharaSeTriggersTest, PriorityWeightAndRequiredCharacters) {
     EXPECT_EQ(Played(2, 50, 0, false), 42u);
     // A weight of 200 alone: the total stays positive and the entry plays.
     EXPECT_EQ(Played(3, 50, 0, false), 52u);
+    // Damaged runs reaching far past the list end where the list does.
+    EXPECT_EQ(Played(4, 50, 0, false), 52u);
+    EXPECT_EQ(Played(5, 50, 0, false), 0u);
 }
 
 }  // namespace

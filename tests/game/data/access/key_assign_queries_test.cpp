@@ -3,6 +3,7 @@
 #include "game/data/access/key_assign_queries.h"
 
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <cstring>
 #include <optional>
@@ -13,7 +14,10 @@
 #include "engine/input/input_ctrl.h"
 #include "engine/input/input_ctrl_list.h"
 #include "engine/input/input_override.h"
+#include "game/command/lua_command_general.h"
+#include "game/data/game_data_root.h"
 #include "game/data/input_key_assign_config.h"
+#include "game/save/system_save_data.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -296,13 +300,95 @@ TEST_F(KeyAssignInstallTest, AlternativeLayoutsFromTheTable) {
     EXPECT_EQ(m_control->GetOverride(), first);
     EXPECT_EQ(varo::GetInputOverrideSetList().GetCount(), 1u);
 
-    // No saved maps while the system save data keeps none.
-    EXPECT_FALSE(ApplySavedKeyAssign(1));
-    EXPECT_EQ(ApplyKeyConfig(3u), 0u);
+    table.m_assigns.Clear();
+}
+
+TEST_F(KeyAssignInstallTest, SchemesReadTheSystemSaveDatasMaps) {
+    CSystemSaveData& system = m_data.Data().systemSaveData;
+    EXPECT_EQ(GetKeyConfigMap(3), nullptr);
+    KeyConfigMap* rpg = GetKeyConfigMap(0);
+    ASSERT_EQ(static_cast<void*>(rpg), static_cast<void*>(system.GetKeyConfigMap(0)));
+    EXPECT_EQ(rpg->inputCtrlSetId, "RPG_CTRL"_h);
+    rpg->inputCtrlSetId = kFieldSet;
+
+    // What the options menu stores through the system save data is what the scheme shows.
+    SYS_KEY_ASSIGNMENT stored;
+    stored.mapKind = 0;
+    stored.actionHash = "jump"_h;
+    stored.chain[0] = {7, kKeyTriggerPressed, 0};  // pad
+    ASSERT_TRUE(system.StoreKeyAssignment(stored));
     KeyBindingSet view;
     GetKeyAssignView(view, 0u, "jump"_h, 0);
-    EXPECT_EQ(view.bindings[4].code, -1);
+    EXPECT_EQ(view.bindings[4].code, 7);
+    GetKeyAssignView(view, 0u, "dash"_h, 0);  // the set's default command
+    EXPECT_EQ(view.bindings[4].code, 4);
+
+    EXPECT_TRUE(ApplySavedKeyAssign(0));
+    EXPECT_EQ(Installed("jump"_h)->padPressed, 1u << 7);
+    // A map with no entries fails, and the set goes back to its default layout.
+    EXPECT_TRUE(ClearKeyAssignment(0u, "jump"_h, 0));
+    EXPECT_FALSE(ApplySavedKeyAssign(0));
+    EXPECT_EQ(m_control->GetOverride(), nullptr);
+    EXPECT_FALSE(ApplySavedKeyAssign(3));
+}
+
+TEST_F(KeyAssignInstallTest, ScriptCommandsChangeResetAndReleaseControls) {
+    std::vector<INPUT_CMD_INFO> layout{Command("jump"_h, 0, 12)};
+    std::vector<INPUT_KEY_ASSIGN_INFO> records{{10, kFieldSet, 1, layout.data()}};
+    auto& table = *m_data.Root().GetTable<GDSInputKeyAssign>(GameDataSlot::InputKeyAssignConfig);
+    table.m_assigns.Init(records.data(), 1);
+    table.m_assigns.SortOnce();
+    table.MarkLoaded(nullptr, 0);
+    lua_State* L = luaL_newstate();
+    ASSERT_NE(L, nullptr);
+    funcLuaCommand(L);
+    auto run = [&](const char* command, const std::string& args) {
+        const std::string code = "return funcLuaCommand(" + std::to_string(varo::CalcNameHash(command)) + args + ")";
+        lua_settop(L, 0);
+        EXPECT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
+        return lua_gettop(L) == 1 && lua_toboolean(L, 1) != 0;
+    };
+    const std::string set = ", " + std::to_string(kFieldSet);
+
+    EXPECT_FALSE(run("CMND_CHANGE_KEY_ASSIGN", ""));  // the id is missing
+    EXPECT_TRUE(run("CMND_CHANGE_KEY_ASSIGN", ", 99"));  // an unknown record changes nothing
+    EXPECT_EQ(m_control->GetOverride(), nullptr);
+    EXPECT_TRUE(run("CMND_CHANGE_KEY_ASSIGN", ", 10"));
+    EXPECT_EQ(Installed("jump"_h)->padPressed, 1u << 12);
+    EXPECT_TRUE(run("CMND_RESET_KEY_ASSIGN", set));
+    EXPECT_EQ(m_control->GetOverride(), nullptr);
+
+    EXPECT_TRUE(run("CMND_RELEASE_INPUT_CTRL", ", 12345"));  // no such control
+    EXPECT_TRUE(run("CMND_RELEASE_INPUT_CTRL", set));
+    EXPECT_EQ(varo::GetInputCtrlList().Find(kFieldSet), nullptr);
+    EXPECT_TRUE(run("CMND_RELEASE_INPUT_CTRL", set));  // already gone
+    m_control = nullptr;
+    lua_close(L);
     table.m_assigns.Clear();
+}
+
+TEST_F(KeyAssignInstallTest, OptionQueriesReadTheSystemOptions) {
+    CSystemSaveData& system = m_data.Data().systemSaveData;
+    struct Case {
+        uint8_t frameRate;
+        bool below2;
+        int32_t interval;
+    };
+    for (const Case& c : {Case{0, true, 2}, Case{1, true, 1}, Case{2, false, 0}, Case{200, false, 0}}) {
+        system.m_FrameRate = c.frameRate;
+        EXPECT_EQ(IsFrameRateOptionBelow2(), c.below2) << int{c.frameRate};
+        EXPECT_EQ(GetFrameSyncInterval(), c.interval) << int{c.frameRate};
+    }
+    system.m_VoiceLanguage = 0;
+    EXPECT_TRUE(IsVoiceLanguageEnglish());
+    system.m_VoiceLanguage = 1;
+    EXPECT_FALSE(IsVoiceLanguageEnglish());
+    for (uint8_t quality : {0, 1, 2, 3, 255}) {
+        system.m_ShadowQuality = quality;
+        EXPECT_EQ(GetShadowMapSizeOfQuality(), GetShadowMapSizeOfQualityFor(quality));
+    }
+    system.m_ShadowQuality = 9;
+    EXPECT_EQ(GetShadowMapSizeOfQuality(), 0);
 }
 
 }  // namespace

@@ -26,9 +26,9 @@ protected:
         for (uint32_t i = 0; i < 5; ++i) m_points.push_back(Point(11 + i, static_cast<float>(i + 1)));
         m_shapes.push_back(AreaShape{Point(50, 9.0f), 1, 1, 1});
         // Id array: [15, 0, 12, 13, 14, 99, 50]; group 100 = positions 2..4, 200 = 0..1 (15 and
-        // an empty id), 300 = 5..6 (no layout-list point), 400 = 2..1 (empty).
+        // an empty id), 300 = 5..6 (no layout-list point), 400 = 2..1 (empty), 500 = 3.. (damaged count).
         m_ids = {{15}, {0}, {12}, {13}, {14}, {99}, {50}};
-        m_groups = {{100, 2, 3}, {200, 0, 2}, {300, 5, 2}, {400, 2, 0}};
+        m_groups = {{100, 2, 3}, {200, 0, 2}, {300, 5, 2}, {400, 2, 0}, {500, 3, 0xFFFFFFFFu}};
         GDSLayoutConfig& layouts = *m_data.Root().GetTable<GDSLayoutConfig>(GameDataSlot::LayoutConfig);
         layouts.m_points.Init(m_points.data(), static_cast<uint32_t>(m_points.size()));
         layouts.m_points.SortOnce();
@@ -86,6 +86,7 @@ TEST_F(LayoutPointsTest, PlacementModes) {
         {3, 400, 0, 0, 0},   {9, 100, 0, 0, 15},   // another mode: position 0 of the whole array
         {1, 13, 5, 0, 13},   {3, 50, 0, 0, 50},    // no group of that id: a plain layout id
         {1, 200, 1, 0, 0},   // the chosen id is 0
+        {3, 500, 0, 4.2f, 14},  // a damaged count: the walk ends with the id array
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Resolve(c.mode, c.id, c.index, c.x), c.expected) << c.mode << " " << c.id << " " << c.index;

@@ -8,8 +8,10 @@
 
 #include "engine/foundation/hash.h"
 #include "game/data/flag_queries.h"
+#include "game/data/item_config.h"
 #include "game/data/quest_config.h"
 #include "game/field/game_world.h"
+#include "game/save/inventory_status.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -74,6 +76,57 @@ TEST_F(QuestQueriesTest, StatesOnlyWithinTheirKindsArrays) {
     EXPECT_EQ(Status().GetQuestOrderIdx(5, 99), 0);
 }
 
+TEST_F(QuestQueriesTest, ItemCountAndEquipmentLevelRequirementsReadTheInventory) {
+    std::vector<ItemConsumeRecord> consume(1);
+    consume[0].header.itemId = "herb"_h;
+    consume[0].header.kind = kItemConsume;
+    std::vector<ItemEquipmentRecord> equipment(1);
+    equipment[0].header.itemId = "sword"_h;
+    equipment[0].header.kind = kItemEquipment;
+    std::vector<ItemIndexRecord> index{{"herb"_h, 0, kItemConsume}, {"sword"_h, 0, kItemEquipment}};
+    GDSItemConfig& items = *m_data.Root().GetTable<GDSItemConfig>(GameDataSlot::ItemConfig);
+    items.m_lists.consume.Init(consume.data(), 1);
+    items.m_lists.equipment.Init(equipment.data(), 1);
+    items.m_lists.index.Init(index.data(), 2);
+    items.m_lists.index.SortOnce();
+    items.MarkLoaded(nullptr, 0);
+    CGDDInventoryStatus& inv = m_data.Data().inventoryStatus;
+    ASSERT_TRUE(inv.AddItem("herb"_h, 2, nullptr));
+    ITEM_STATUS cursed{};
+    cursed.baseQuality[0] = 40;
+    cursed.bCurce = true;
+    const ItemHandle first = inv.AddItem("sword"_h, 1, &cursed);
+    ASSERT_TRUE(first);
+    inv.GetEquipmentRecordOfHandle(first)->status = cursed;
+    ITEM_STATUS plain{};
+    plain.baseQuality[1] = 10;
+    plain.lv[0] = 2;
+    const ItemHandle second = inv.AddItem("sword"_h, 1, &plain);
+    ASSERT_TRUE(second);
+    inv.GetEquipmentRecordOfHandle(second)->status = plain;
+
+    m_quests = {Quest(1, 0, 0, 0, 0, 1)};
+    m_phases = {{0, 0, 0, 1, 2, 0}};
+    m_progress = {{0, 0, 0, 0, 0, 0}};
+    Load();
+    SetQuestState(0, 0, 2);
+    struct Case {
+        QuestProgressRecord requirement;
+        bool passes;
+    };
+    const Case cases[] = {
+        {{"herb"_h, 0, 2, 0, 0, 3}, true},  {{"herb"_h, 0, 3, 0, 0, 3}, false},
+        {{"sword"_h, 0, 2, 0, 0, 3}, true}, {{"none"_h, 0, 1, 0, 0, 3}, false},
+        // The cursed piece's 40 never counts: the plain one reaches 10 + 2.
+        {{0, 0, 12, 0, 0, 8}, true},        {{0, 0, 13, 0, 0, 8}, false},
+    };
+    for (const Case& c : cases) {
+        m_progress[0] = c.requirement;
+        EXPECT_EQ(IsQuestPurposeMet(1, false), c.passes) << "kind " << int{c.requirement.kind} << " amount " << c.requirement.amount;
+    }
+    items.ClearLists();
+}
+
 TEST_F(QuestQueriesTest, RequirementKindsAndTheFlagTest) {
     m_data.SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalBit, {{"bit", 2}});
     m_data.SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalByte, {{"level", 4}, {"gate", 5}});
@@ -99,7 +152,7 @@ TEST_F(QuestQueriesTest, RequirementKindsAndTheFlagTest) {
         {{"level"_h, 0, 3, 0, 0, 5}, true},    {{"level"_h, 0, 4, 0, 0, 5}, false},
         {{0, static_cast<int32_t>("level"_h), 3, 0, 0, 3}, true},  // flag set: the item count is not looked at
         {{0, static_cast<int32_t>("level"_h), 4, 0, 0, 3}, false},
-        {{5, 0, 1, 0, 0, 3}, false},  // no items are held
+        {{5, 0, 1, 0, 0, 3}, false},  // not held
         {{"bit"_h, 0, 0, 0, 0, 4}, false},
         {{30005, 0, 0, 0, 0, 6}, true},        {{30006, 0, 0, 0, 0, 6}, false},
         {{2, 0, 0, 0, 0, 7}, true},            {{1, 0, 0, 0, 0, 7}, false},

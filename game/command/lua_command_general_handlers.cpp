@@ -1,0 +1,35 @@
+// The built handlers of the "funcLuaCommand" commands; every other command of the list answers false
+// through the shared not-built handler until its subsystem writes it here (or in a file of its own)
+// and marks its line Built.
+#include "game/command/lua_command_general_handlers.h"
+
+#include "engine/input/input_ctrl.h"
+#include "engine/input/input_ctrl_list.h"
+#include "game/data/access/key_assign_queries.h"
+
+namespace vesk::cmd_general {
+
+bool CMND_RESET_KEY_ASSIGN(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return false;
+    ResetKeyAssign(context->GetNumber(0));
+    return true;
+}
+
+bool CMND_CHANGE_KEY_ASSIGN(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return false;
+    ChangeKeyAssign(context->GetNumber(0));  // an unknown record changes nothing
+    return true;
+}
+
+bool CMND_RELEASE_INPUT_CTRL(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return false;
+    const uint32_t setId = context->GetNumber(0);
+    varo::CInputCtrlList& list = varo::GetInputCtrlList();
+    if (varo::CInputCtrl* control = list.Find(setId)) {
+        control->SetEnabled(false);
+        list.Remove(setId);
+    }
+    return true;
+}
+
+}  // namespace vesk::cmd_general
