@@ -96,6 +96,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/menu/menu_kb_gaiji_config.h"
 #include "engine/save/steam_utility.h"
 #include "game/save/game_save_control.h"
+#include "game/save/save_load_menu.h"
 #include "game/save/game_system_registry.h"
 #include "game/save/save_request_manager.h"
 #include "platform/store/store.h"
@@ -1195,6 +1196,67 @@ TEST_F(ProgramFrames, AWholeSaveIsLoadedIntoTheLiveGame) {
     EXPECT_EQ(game.flagStatus.GetIntFlag(5), 77);
     game.playData.m_Permanent.money = money;
     game.flagStatus.SetIntFlag(5, 0);
+    plat::store::SetStoreSetting(kept);
+}
+
+// The save menu over the program's frames, driven by a scripted input file on the input layer
+// through the sample menu control: down one row, decide, and the game is saved into slot 1.
+class MenuHostStub final : public vesk::ISaveLoadMenuHost {
+public:
+    bool IsMenuOpen(const char* name) override { return std::string(name) == "system_menu"; }
+    void CloseMenu(const char* name) override { closed.push_back(name); }
+    void SuspendField() override {}
+    void ResumeField() override {}
+    void OpenWindow(const vesk::SaveLoadWindow& window) override {
+        windows.push_back(window.text);
+        answer = window.replaceable ? -1 : 0;  // every question answered "yes" at once
+    }
+    void CloseWindow() override {}
+    int32_t GetWindowAnswer() override { return answer; }
+    bool IsFadeBlack() override { return false; }
+    bool IsFadeDone() override { return true; }
+    void FadeIn(float) override {}
+    void FadeOut(float) override {}
+    void PlaySound(const char*) override {}
+    void SetLoadSlotValue(int32_t) override {}
+    void RedrawItems() override {}
+    std::vector<std::string> closed, windows;
+    int32_t answer = -1;
+};
+
+TEST_F(ProgramFrames, TheSaveMenuFollowsAScriptedInputFile) {
+    test::TempFolder folder;
+    const plat::store::StoreSetting kept = plat::store::GetStoreSetting();
+    plat::store::StoreSetting setting = kept;
+    setting.saveFolder = folder.Join("remote");
+    plat::store::SetStoreSetting(setting);
+    CResInputCtrl* menuMap = TResListRegistry<CResInputCtrl>::GetGlobalList().FindByHash("MAIN_MENU"_h);
+    ASSERT_NE(menuMap, nullptr);
+    CInputCtrl* input = GetInputCtrlList().Insert(CInputCtrlList::kTimerAllocatorId, "SAVE_MENU"_h, menuMap);
+    ASSERT_NE(input, nullptr);
+    input->SetEnabled(true);
+    MenuHostStub host;
+    vesk::CMenuSaveLoadListView view(host, vesk::GetGameSaveControl(), input);
+    ASSERT_TRUE(view.Setup({false, 0, 0}));
+    for (int i = 0; i < 100 && view.GetScreenState() != 5; ++i) {
+        Frames(1);
+        view.Update(kFirstFrameTime);
+    }
+    ASSERT_EQ(view.GetScreenState(), 5);
+    plat::input::ScriptedInput script;
+    std::string error;
+    ASSERT_TRUE(script.Parse("2 key DOWN down\n3 key DOWN up\n5 key RETURN down\n6 key RETURN up\n", &error)) << error;
+    for (uint32_t frame = 1; frame <= 200 && host.windows.back() != "sysmes_save_window_msg_02"; ++frame) {
+        script.ApplyUpTo(frame);
+        Frames(1);
+        view.Update(kFirstFrameTime);
+    }
+    EXPECT_TRUE(script.IsFinished());
+    EXPECT_EQ(view.GetCursor(), 1);
+    EXPECT_EQ(host.windows.back(), "sysmes_save_window_msg_02");
+    EXPECT_GT(plat::store::RemoteSize("USERDATA01/data.bin"), 0);
+    view.Detach();
+    EXPECT_TRUE(GetInputCtrlList().Remove("SAVE_MENU"_h));
     plat::store::SetStoreSetting(kept);
 }
 
