@@ -59,7 +59,7 @@ struct GameDataTableSet {
 
     // The play parts and play records, in container order.
     CGDDPartyStatus partyStatus;
-    NpcListPair npcLists;
+    NpcStateLists npcLists;
     CGDDFlagStatus flagStatus;
     CGDDPhaseStatus phaseStatus{kPlayPartAreaId};
     CGDDPlayData playData;

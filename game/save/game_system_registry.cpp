@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "game/data/game_data_root.h"
+#include "game/save/npc_state_lists.h"
 
 namespace vesk {
 namespace game_system_detail {
@@ -92,7 +93,7 @@ void ResetPlayDataParts() {
     GameDataTableSet* c = GetGameDataContainer();
     if (c == nullptr) return;
     c->partyStatus.Reset();
-    c->npcLists.present.Clear();
+    ClearNpcList(c->npcLists.present);
     c->flagStatus.Reset();
     c->phaseStatus.ResetPhaseStatus();
     c->playData.Reset();
