@@ -12,6 +12,7 @@
 #include "engine/file/res_text.h"
 #include "game/data/game_data_tables.h"
 #include "game/data/play_state.h"
+#include "game/save/area_path_state.h"
 #include "game/save/army_mission_flag_status.h"
 #include "game/save/chara_status.h"
 #include "game/save/flag_status.h"
@@ -65,7 +66,7 @@ struct GameDataTableSet {
     CGDDPlayData playData;
     PlayPartPlace<5> inventoryStatus;
     CGDDCharaStatus charaStatus;
-    SearchWorkRecord searchWork;
+    AreaPathState areaPath;
     PlayPartPlace<8> questStatus;
     BattleOutcomeRecord battleOutcome;
     ObjectStatusTable objectStatus;

@@ -66,18 +66,6 @@ struct NpcStateLists {
     PlayStateList<CURRENT_NPC_TALK> talks;
 };
 
-// The kingdom path search: a 128-entry work buffer (taken at set-up) and the open list.
-struct SearchWorkRecord {
-    static constexpr uint32_t kWorkEntries = 128;
-    uint32_t leading[9] = {};
-    uint32_t* work = nullptr;
-    PlayStateList<ASTAR_OPEN_NODE<VS_ASTAR_NODE_HANDLE>> open;
-
-    // Takes the work buffer from memory area 14; false when the area gives none.
-    bool Setup();
-    void Release();
-};
-
 // One placed object's status.
 struct ObjectStatusRecord {
     uint64_t values64[2] = {};

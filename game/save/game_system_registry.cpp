@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "game/data/game_data_root.h"
+#include "game/save/area_path_state.h"
 #include "game/save/npc_state_lists.h"
 
 namespace vesk {
@@ -98,6 +99,9 @@ void ResetPlayDataParts() {
     c->phaseStatus.ResetPhaseStatus();
     c->playData.Reset();
     c->charaStatus.ResetLists();
+    FreeRouteSearch(c->areaPath);
+    ReleaseAreaOccupancy(c->areaPath);
+    ReleaseAllWalkers(c->areaPath);
     // The battle outcome, and the instance table's owners after it.
     c->battleOutcome.Reset(c->objectStatus);
     c->objectStatus.ReleaseAll();
