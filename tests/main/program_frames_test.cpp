@@ -1127,6 +1127,7 @@ TEST_F(ProgramFrames, TheFramesRunTheStorePlatformStep) {
     EXPECT_EQ(plat::store::GetStoreCallbackRuns(), runs + 3);
     EXPECT_NE(GetSteamUtility().m_statsUser, 0u);
     const uint32_t stores = plat::store::GetStatsStoreCount();
+    GetSteamUtility().m_storeCooldown = 0.0f;  // a save earlier in the run may have just stored
     RequestStatsStore();
     Frames(2);
     EXPECT_EQ(plat::store::GetStatsStoreCount(), stores + 1);
