@@ -18,6 +18,7 @@
 #include "game/data/flag_queries.h"
 #include "game/data/game_data_root.h"
 #include "game/save/army_mission_flag_status.h"
+#include "game/save/inventory_status.h"
 #include "game/save/game_save_control.h"
 #include "game/save/leaf_book_flag_status.h"
 #include "game/save/map_menu_hide_mask.h"
@@ -118,6 +119,7 @@ void LoadBlockOfType(uint32_t typeId, const uint8_t* at, uint32_t remaining, uin
         case CGDDMapMenuHideMask::kTypeId: return LoadBlock<CGDDMapMenuHideMask>(at, remaining, blockBytes);
         case CGDDArmyMissionFlagStatus::kTypeId: return LoadBlock<CGDDArmyMissionFlagStatus>(at, remaining, blockBytes);
         case CGDDLeafBookFlagStatus::kTypeId: return LoadBlock<CGDDLeafBookFlagStatus>(at, remaining, blockBytes);
+        case CGDDInventoryStatus::kTypeId: return LoadBlock<CGDDInventoryStatus>(at, remaining, blockBytes);
         default: return;
     }
 }

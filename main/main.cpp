@@ -29,6 +29,7 @@
 #include "game/app/main_component.h"
 #include "game/app/startup_wiring.h"
 #include "game/memory/memory_setup.h"
+#include "game/scene/scene_manager.h"
 #include "platform/input/scripted_input.h"
 
 namespace {
@@ -107,6 +108,7 @@ public:
         return CEngineFrameServices::PumpMessages();
     }
     void UpdateScenes() override {
+        CEngineFrameServices::UpdateScenes();
         ++m_frames;
         if (g_options.frames != 0 && m_frames >= g_options.frames && !varo::IsAppEndRequested()) {
             varo::RequestAppEnd();
@@ -131,6 +133,7 @@ bool StartUp() {
         }
     }
     varo::StartupLog::SetEcho(true);
+    vesk::SetSceneTrace(true);
     if (!varo::AppInit()) return false;
 
     std::printf("quorvel2: started (%u steps), data folder %s\n", varo::StartupLog::GetCount(),

@@ -61,6 +61,9 @@ struct AppGameHooks {
     plat::physics::FilterShader physicsFilterShader = nullptr;
     plat::physics::SimulationFilterCallback* physicsFilterCallback = nullptr;
     plat::physics::SimulationEventCallback* physicsEventCallback = nullptr;
+    // The frame's scene requests, worked off once per frame before the first component phase
+    // (the engine frame services' scene step).
+    void (*sceneRequests)() = nullptr;
     // The collision manager's phase work (the game's collision bodies).
     ManagerWorkFn collisionWork = nullptr;
     // The main and end components' phase 0x8 work before the pipeline's own.

@@ -41,6 +41,10 @@ void CEngineFrameServices::UpdateFileSystem() {
     if (files.IsInitialized()) files.Update();
 }
 
+void CEngineFrameServices::UpdateScenes() {
+    if (void (*step)() = GetAppGameHooks().sceneRequests) step();
+}
+
 bool CEngineFrameServices::IsGameWindowForeground() {
     return IsOwnWindowForeground();
 }

@@ -24,6 +24,8 @@ public:
     // The file layer's per-frame step: asynchronous reads change state only here.
     void UpdateFileSystem() override;
     bool IsGameWindowForeground() override;
+    // The game's scene requests (its start-up record's scene step; nothing without one).
+    void UpdateScenes() override;
     // The sound manager's per-frame step: its thread (when started) is woken for one update.
     void UpdateSound(float clampedFrameTime) override;
     // The render device's frame steps on the current device unit (nothing without one): the

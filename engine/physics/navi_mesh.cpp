@@ -248,12 +248,25 @@ void CMapMeshNavi::SetResource(CResNaviMesh* resource) {
     if (resource != nullptr) resource->AddRef();
     if (m_pResource != nullptr) m_pResource->DecRef();
     m_pResource = resource;
+    // A copy of the old data never stands for the new resource (its size may differ).
+    FreeWorldCopy();
 }
 
 bool CMapMeshNavi::SetWorldCopy(bool on) {
     m_worldCopyWanted = on ? 1 : 0;
     if (on) m_worldCopyArea = navi_mesh_detail::kWorldCopyArea;
     ApplyTransform();
+    return true;
+}
+
+bool CMapMeshNavi::MakeOwnCopy() {
+    if (m_pResource == nullptr || !m_pResource->IsLoaded()) return false;
+    if (m_pWorldCopy != nullptr) return true;
+    const uint8_t area = m_pResource->GetArea() & kAreaIdMask;
+    m_pWorldCopy = static_cast<uint8_t*>(AllocateFromAllocator(m_pResource->GetAllocatedSize(), area, {32, 0}));
+    if (m_pWorldCopy == nullptr) return false;
+    std::memcpy(m_pWorldCopy, m_pResource->GetData(), m_pResource->GetAllocatedSize());
+    m_worldCopyArea = area;
     return true;
 }
 

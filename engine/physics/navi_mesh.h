@@ -50,7 +50,8 @@ struct NAVI_MESH_NODE {
     uint8_t cornerCount;
     uint8_t pad0;
     uint8_t sideBits;  // bit i: the neighbour across link i is the link's node B
-    uint8_t pad1[3];
+    uint8_t attribute;  // the data's own meaning, returned by the attribute queries
+    uint8_t pad1[2];
 };
 static_assert(sizeof(NAVI_MESH_NODE) == 32);
 
@@ -172,6 +173,10 @@ public:
     bool IsEnabled() const { return m_enabled != 0; }
     void SetEnabled(bool on) { m_enabled = on ? 1 : 0; }
     bool HasWorldCopy() const { return m_pWorldCopy != nullptr; }
+    // Gives the property its own copy of the resource's data (in the resource's area) when it has
+    // none, so that run-time link state written by the navigation manager never reaches a
+    // resource other pieces share. False when there is no loaded resource or no memory.
+    bool MakeOwnCopy();
 
 private:
     void FreeWorldCopy();

@@ -1,10 +1,12 @@
 // Seeds of the save reader, written by the play-data parts themselves: a slot file as the save
 // menu reads it (play data, flags, phase, party), the characters' block, and smaller parts alone.
+#include <memory>
 #include <vector>
 
 #include "fuzz/seeds/seed_writers.h"
 #include "fuzz/support/fuzz_env.h"
 #include "game/save/army_mission_flag_status.h"
+#include "game/save/inventory_status.h"
 #include "game/save/leaf_book_flag_status.h"
 #include "game/save/save_summary.h"
 
@@ -71,5 +73,19 @@ VARO_SEED_MAKER(save_data) {
     sink.Write("save_data", "party.sav", party);
     sink.Write("save_data", "army_missions.sav", missions);
     sink.Write("save_data", "leaf_book.sav", leaf);
+
+    // The inventory: a stack and a rolled piece of equipment at the ends of their arrays.
+    auto inventory = std::make_unique<CGDDInventoryStatus>();
+    inventory->invCosume[499] = {{ItemHandle::Make(499, 0), 0x1234u, true, {}}, 99, {}};
+    VS_INVINFO_EQUIPMENT_P& piece = inventory->invEquip[1809];
+    piece.handle = ItemHandle::Make(1809, 1);
+    piece.item_id_crc = 0x5678u;
+    piece.equipment_num = 1;
+    piece.status.itemId = 0x5678u;
+    piece.status.quality[0] = 20;
+    piece.status.skillId[0] = 0x9999u;
+    std::vector<uint8_t> items;
+    ok = ok && Append(items, *inventory);
+    sink.Write("save_data", "inventory.sav", items);
     if (!ok) sink.Fail("a save part did not write its block");
 }

@@ -31,6 +31,7 @@
 #include "engine/object/class_registry.h"
 #include "engine/object/component_type.h"
 #include "engine/object/manager_types.h"
+#include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "engine/object/system_global_param.h"
 #include "engine/pipeline/frame_stage.h"
@@ -62,11 +63,14 @@
 #include "game/event/event_condition.h"
 #include "game/effect/effect_draw_setup.h"
 #include "game/map/navi_mesh_manager.h"
+#include "game/map/map_controller.h"
 #include "game/memory/memory_setup.h"
 #include "game/model/model_controller.h"
 #include "game/menu/menu_access.h"
 #include "game/save/game_systems.h"
 #include "game/object/property_values.h"
+#include "game/save/play_controller.h"
+#include "game/scene/scene_creators.h"
 #include "game/scene/scene_manager.h"
 #include "platform/gfx/gfx_factory.h"
 #include "platform/os/message_queue.h"
@@ -214,6 +218,10 @@ void CMainComponent::UpdatePhase01() {
     }
     // 13: the game model controller's queued requests, while a game world holds one.
     if (CModelController* models = GetModelController()) models->ProcessRequests();
+    // The play controller's requests finish here, also while the main scene still waits for them.
+    StepPlayController();
+    // 14: the map entries being created take their next step.
+    if (varo::IMapController* maps = varo::GetMapController()) maps->Update();
 }
 
 namespace main_component_detail {
@@ -474,29 +482,9 @@ bool PropertyValuesStep() {
     return PropertyValues::CreateFromSystemConfig();
 }
 
-bool HoldsMainScene(const CSceneManager& manager) {
-    for (const CScene* scene : manager.m_slots) {
-        if (scene != nullptr && scene->m_nameHash == "SceneMain"_h) return true;
-    }
-    return false;
-}
-
-// The main scene's frame: the fade slots by the scene's step time, then the screen effects.
-void UpdateMainScene(float stepTime) {
-    varo::UpdateFadeSlots(varo::GetFadeSlotSet(), stepTime);
-    if (varo::CScreenEffectController* effects = varo::GetScreenEffectController())
-        varo::UpdateScreenEffects(effects);
-}
-
 bool SceneManagerWork(uint32_t phase, float stepTime) {
-    if (phase == 0x1) StepMainSceneData();
     CSceneManager* manager = GetSceneManager();
-    if (manager == nullptr) return false;
-    if (phase == 0x1) {
-        if (HoldsMainScene(*manager)) UpdateMainScene(stepTime);
-        manager->HandleRequests();
-    }
-    return true;
+    return manager != nullptr && manager->StepScenesForPhase(phase, stepTime);
 }
 
 bool SceneManagerStep() {
@@ -512,13 +500,14 @@ bool MainComponentSetUpStep() {
 }
 
 void ScenesTerm() {
-    EndMainSceneData();
     ReleaseSceneManager();
+    EndMainSceneData();  // a main scene that never started began nothing
 }
 
 void GameListsTerm() {
     DestroyGameSystems();
     TermGameSystems();  // the fade slots and the screen-effect controller (made before the registry ran)
+    TermMapControllers();  // every map entry released, the engine's pointers cleared
     CSaveRequestManager::Term();
     ShutdownGameData();
     PropertyValues::Release();
@@ -529,12 +518,12 @@ void GameListsTerm() {
 // start-up data.
 bool FirstSceneStep() {
     // The world services in their order: the game-data root with the play-data parts, the save
-    // state over them, and what later subsystems register.
+    // state over them, and what later subsystems register. The main scene requests its start-up
+    // data itself.
     CreateGameSystems();
-    const bool data = GetGameDataContainer() != nullptr;
+    InstallMapControllers();  // the engine's map and map actor controllers
     const bool scene = CreateFirstScene();
     if (scene) varo::ResetFadeSlots(varo::GetFadeSlotSet());  // the main scene's start
-    if (data) BeginMainSceneData();
     // The installation's options from the "SYSTEM" slot (a first run has none: the defaults
     // stay, quietly).
     if (IsGameSystemCreated(kGameSystemSaveControl)) RequestLoadSystemData(GetGameSaveControl(), false);
@@ -555,6 +544,7 @@ void FillMainComponentStartup(varo::AppGameHooks* hooks) {
     hooks->propertyValues = &PropertyValuesStep;
     hooks->sceneManager = &SceneManagerStep;
     hooks->firstScene = &FirstSceneStep;
+    hooks->sceneRequests = &ProcessSceneRequests;
     hooks->mainComponentSetUp = &MainComponentSetUpStep;
     hooks->scenesTerm = &ScenesTerm;
     hooks->gameListsTerm = &GameListsTerm;

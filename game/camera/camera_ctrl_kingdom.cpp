@@ -12,6 +12,7 @@
 #include "engine/physics/ray_query.h"
 #include "engine/runtime/frame_clock.h"
 #include "game/camera/camera_inputs.h"
+#include "game/data/game_data_root.h"
 
 namespace vesk {
 
@@ -20,9 +21,6 @@ using namespace varo;
 namespace camera_ctrl_kingdom_detail {
 
 constexpr float kKingdomDegToRad = 0.017453292f;
-
-const KINGDOM_CAMERA_SETTING* g_settings = nullptr;
-uint32_t g_settingCount = 0;
 
 void Complete() {
     CompleteCameraCtrlKingdomClass();
@@ -39,16 +37,12 @@ bool WallHit(const TVector3& origin, const TVector3& u, float distance, RAY_HIT_
 
 using namespace camera_ctrl_kingdom_detail;
 
-void SetKingdomCameraSettings(const KINGDOM_CAMERA_SETTING* settings, uint32_t count) {
-    g_settings = settings;
-    g_settingCount = settings != nullptr ? count : 0;
-}
-
 const KINGDOM_CAMERA_SETTING* FindKingdomCameraSetting(uint32_t id) {
     if (id == 0) return nullptr;
-    for (uint32_t i = 0; i < g_settingCount; ++i)
-        if (g_settings[i].id == id) return &g_settings[i];
-    return nullptr;
+    const GameDataRoot* root = GetGameDataRoot();
+    const GDSKingdomModeConfig* table =
+        root != nullptr ? root->GetTable<GDSKingdomModeConfig>(GameDataSlot::KingdomModeConfig) : nullptr;
+    return table != nullptr ? table->FindCamera(id) : nullptr;
 }
 
 bool CompleteCameraCtrlKingdomClass() {

@@ -11,26 +11,16 @@
 #include "engine/camera/camera_ctrl.h"
 #include "engine/foundation/euler.h"
 #include "engine/light/light_types.h"
+#include "game/data/kingdom_mode_config.h"
 
 namespace vesk {
 
-// A camera setting of the kingdom mode table (angles in degrees).
-struct KINGDOM_CAMERA_SETTING {
-    uint32_t id = 0;  // name hash
-    float distance = 30.0f;
-    float maxDistance = 0.0f;
-    float minDistance = 0.0f;
-    float unused = 0.0f;
-    float pitch = 0.0f;
-    float yaw = 0.0f;
-    float yawCentre = 0.0f;
-    float yawHalfRange = 0.0f;
-    float panSpeed[2] = {3.0f, 3.0f};
-};
+// A camera setting: a camera record of the kingdom mode table.
+using KINGDOM_CAMERA_SETTING = KingdomCameraRecord;
 
-// The settings as the kingdom mode table publishes them (the list is the caller's and must stay
-// while published; null: none) and the lookup by id.
-void SetKingdomCameraSettings(const KINGDOM_CAMERA_SETTING* settings, uint32_t count);
+// The setting of the id in the kingdom mode table of the game data, looked up anew on each call
+// (the table may be reloaded between two calls); null for id 0, a table that is not loaded or an
+// id it does not hold.
 const KINGDOM_CAMERA_SETTING* FindKingdomCameraSetting(uint32_t id);
 
 class CCameraCtrlKingdom : public varo::TAddPropertyCreator<CCameraCtrlKingdom, varo::CCameraCtrl> {
@@ -38,6 +28,7 @@ public:
     static constexpr float kFlightSeconds = 1.0f;
     static constexpr uint32_t kWallMask = 0x8000;
     static constexpr uint32_t kLightActorKind = 4;
+    static constexpr float kDefaultPanSpeed = 3.0f;
 
     CCameraCtrlKingdom() = default;
 
@@ -52,6 +43,11 @@ public:
     void StartFlight(const varo::TVector3* targetRef, const varo::SphericalCoord* targetOrbit);
     bool IsIdle() const { return !m_flying; }
     const KINGDOM_CAMERA_SETTING* GetSetting() const { return FindKingdomCameraSetting(m_settingId); }
+    // The kingdom menu's pan speed `i` (0 or 1) of the current setting; 3 without a setting.
+    float GetPanSpeed(uint32_t i) const {
+        const KINGDOM_CAMERA_SETTING* setting = GetSetting();
+        return setting != nullptr && i < 2 ? setting->panSpeed[i] : kDefaultPanSpeed;
+    }
     // The light-manager slot of the light area at a position (the map's actor of kind 4), or
     // kLightIndexNone.
     static varo::LightIndex FindLightSlotAt(const varo::TVector3& position);

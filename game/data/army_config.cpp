@@ -9,46 +9,6 @@
 
 namespace vesk {
 
-void GDSArmyBattleCmdData::LinkArmyCommands(const GDSCmdEffConfig* effects) {
-    for (uint32_t i = 0; i < m_commands.GetCount(); ++i) {
-        ArmyCmdRecord& cmd = m_commands.Data()[i];
-        cmd.effect = effects != nullptr ? effects->FindArmyEffectDefine(cmd.effectKey) : nullptr;
-        if (cmd.effect != nullptr && cmd.effect->bulletId != 0) {
-            cmd.bullet = effects->FindBullet(cmd.effect->bulletId);
-            if (cmd.bullet != nullptr) {
-                const int64_t linked = cmd.bullet->value.GetInt64(0);
-                cmd.linkedCmd = linked != 0 ? FindRecordById(m_commands, static_cast<uint64_t>(linked)) : nullptr;
-            }
-        }
-        cmd.link = FindById(m_links, cmd.effectKey);
-        const ArmyReactionRecord* reaction = FindByByteKey(m_reactions, cmd.reactionKey, false);
-        if (reaction != nullptr) cmd.reactionValue = reaction->values[1];
-    }
-}
-
-uint32_t GDSArmyBattleCmdData::GetWord(uint8_t unitType, uint32_t word) const {
-    const UnitTypeCmdRecord* record = IsLoaded() ? FindByByteKey(m_unitTypes, unitType, false) : nullptr;
-    return record != nullptr ? record->words[word] : 0;
-}
-
-bool GDSArmyBattleCmdData::GetUnitTypeCmdShape(uint8_t unitType, uint8_t index, uint8_t* kind, float (&shape)[4]) const {
-    const UnitTypeCmdRecord* record = IsLoaded() ? FindByByteKey(m_unitTypes, unitType, false) : nullptr;
-    if (record == nullptr) return false;
-    if (kind != nullptr) *kind = record->kind;
-    for (uint32_t i = 0; i < 4; ++i) shape[i] = record->shape[i];
-    if (record->kind == 5 && index < sizeof(record->scales) / sizeof(record->scales[0])) shape[1] *= record->scales[index];
-    return true;
-}
-
-const BossPresetEntry* GDSArmyBattleAiData::FindBossPresetData(const BossPresetRecord* preset, uint8_t key) {
-    if (preset == nullptr || preset->entries == nullptr || (key & 0x80) != 0) return nullptr;
-    const uint32_t count = preset->count < 255 ? preset->count : 255;
-    for (uint32_t i = 0; i < count; ++i) {
-        if (preset->entries[i].key == key) return &preset->entries[i];
-    }
-    return nullptr;
-}
-
 void GDSArmyBattleCharaParam::AdoptLoadedLists(TRecordList<ArmyParamRecord> (&params)[2],
                                                TRecordList<BattleParamRecord> (&charas)[2],
                                                TRecordList<ArmyRankRecord>& ranks, const char* strings) {

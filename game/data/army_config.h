@@ -8,6 +8,10 @@
 #include "engine/config/record_list.h"
 #include "engine/file/res_data.h"
 #include "engine/file/res_data_memory.h"
+#include "game/data/army_add_status.h"
+#include "game/data/army_ai_data.h"
+#include "game/data/army_cmd_data.h"
+#include "game/data/army_passive_skill.h"
 #include "game/data/battle_config.h"
 #include "game/data/chara_config.h"
 #include "game/data/chara_tables.h"
@@ -19,102 +23,6 @@ class CParamCursor;
 }
 
 namespace vesk {
-
-// ---- GDSArmyBattleCmdData ----------------------------------------------------------------------
-
-// "ARMY_BATTLE_LINK_CMD_INFO".
-struct ArmyLinkCmdRecord {
-    uint32_t id;
-    static uint64_t GetKey(const ArmyLinkCmdRecord& r) { return r.id; }
-};
-// "ARMY_BATTLE_CMD_INFO": its references are filled by LinkArmyCommands.
-struct ArmyCmdRecord {
-    uint32_t cmdId;
-    uint32_t effectKey;  // names the effect definition and the link record
-    uint8_t reactionKey;
-    const CmdEffDefineRecord* effect;
-    const CmdEffBulletRecord* bullet;
-    const ArmyCmdRecord* linkedCmd;
-    const ArmyLinkCmdRecord* link;
-    uint32_t reactionValue;
-    static uint64_t GetKey(const ArmyCmdRecord& r) { return r.cmdId; }
-};
-// The unit type command records (by unit type byte).
-struct UnitTypeCmdRecord {
-    uint8_t unitType;
-    uint32_t words[3];
-    float scales[8];
-    uint8_t kind;
-    float shape[4];
-    static uint64_t GetKey(const UnitTypeCmdRecord& r) { return r.unitType; }
-};
-// "ARMY_BATTLE_REACTION_DATA".
-struct ArmyReactionRecord {
-    uint8_t key;
-    uint32_t values[2];
-    static uint64_t GetKey(const ArmyReactionRecord& r) { return r.key; }
-};
-
-class GDSArmyBattleCmdData final : public varo::CResDataMemory {
-public:
-    static constexpr const char* kClassName = "vesk::GDSArmyBattleCmdData";
-
-    ~GDSArmyBattleCmdData() override {
-        Release();
-        ClearLists();
-    }
-    void ClearLists() override {
-        m_commands.Clear();
-        m_links.Clear();
-        m_unitTypes.Clear();
-        m_reactions.Clear();
-        m_pStringTable = nullptr;
-    }
-    // Resolves every command's references against the command effect table (null: none).
-    void LinkArmyCommands(const GDSCmdEffConfig* effects);
-    const ArmyCmdRecord* FindArmyCommand(const uint32_t& id) const { return FindTableRecord(*this, m_commands, id); }
-    const ArmyLinkCmdRecord* FindLinkCommand(const uint32_t& id) const { return FindTableRecord(*this, m_links, id); }
-    uint32_t GetUnitTypeCmdWord0(uint8_t unitType) const { return GetWord(unitType, 0); }
-    uint32_t GetUnitTypeCmdWord1(uint8_t unitType) const { return GetWord(unitType, 1); }
-    uint32_t GetUnitTypeCmdWord2(uint8_t unitType) const { return GetWord(unitType, 2); }
-    // The record's kind and four floats (kind 5: the second float scaled by the index's scale;
-    // an index past the scales leaves it unscaled). Nothing written when absent; false then.
-    bool GetUnitTypeCmdShape(uint8_t unitType, uint8_t index, uint8_t* kind, float (&shape)[4]) const;
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSArmyBattleCmdData>; }
-
-    TRecordList<ArmyCmdRecord> m_commands;  // "ARMY_BATTLE_CMD_INFO"
-    TRecordList<ArmyLinkCmdRecord> m_links;  // "ARMY_BATTLE_LINK_CMD_INFO"
-    TRecordList<UnitTypeCmdRecord> m_unitTypes;
-    TRecordList<ArmyReactionRecord> m_reactions;  // "ARMY_BATTLE_REACTION_DATA"
-    const char* m_pStringTable = nullptr;
-
-private:
-    uint32_t GetWord(uint8_t unitType, uint32_t word) const;
-};
-
-// ---- GDSArmyBattleAiData -----------------------------------------------------------------------
-
-// "ARMY_BATTLE_BOSS_AI_INFO_PRISET_DATA" entries of a preset: the first byte is the key.
-struct BossPresetEntry {
-    uint8_t key;
-    uint32_t value;
-};
-struct BossPresetRecord {
-    uint32_t id;
-    BossPresetEntry* entries;
-    uint32_t count;
-};
-
-class GDSArmyBattleAiData final : public TLookupTable<varo::CResDataMemory, 4> {
-public:
-    VESK_LOOKUP_TABLE_HEAD(GDSArmyBattleAiData)
-    // Lists: 0 AI, 1 boss AI, 2 boss AI sets, 3 AI conditions.
-    const PendingRecord* FindArmyAi(uint32_t list, uint32_t id) const { return list < 4 ? FindIn(list, id) : nullptr; }
-    // The preset's first entry of the key (at most 255 looked at); null for a key with bit 7 set.
-    static const BossPresetEntry* FindBossPresetData(const BossPresetRecord* preset, uint8_t key);
-    // Release: the string table only; the lists live in the resource memory.
-    void ClearLists() override { m_pStringTable = nullptr; }
-};
 
 // ---- GDSArmyBattleCharaParam -------------------------------------------------------------------
 
@@ -281,11 +189,6 @@ public:
     const PendingRecord* FindMissionEnemy(uint32_t list, const uint32_t& id) const {
         return list < 4 ? FindIn(list, id) : nullptr;
     }
-};
-class GDSArmyBattlePassiveSkillInfo final : public TLookupTable<varo::CResDataMemory, 1> {
-public:
-    VESK_LOOKUP_TABLE_HEAD(GDSArmyBattlePassiveSkillInfo)
-    const PendingRecord* FindArmyPassiveSkill(uint32_t id) const { return FindIn(0, id); }
 };
 class GDSArmyBattlePlacementInfo final : public TLookupTable<varo::CResDataMemory, 2> {
 public:

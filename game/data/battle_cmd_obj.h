@@ -33,6 +33,7 @@ struct CmdObjDefineRecord {
 struct CmdObjStatusRecord {
     uint32_t value;
     uint16_t status[3];
+    static uint64_t GetKey(const CmdObjStatusRecord& r) { return r.value; }
 };
 // "CMD_OBJ_SCRIPT_DATA": searched by script id.
 struct CmdObjScriptRecord {
@@ -73,6 +74,7 @@ public:
     const CmdObjDefineRecord* FindCmdObjDefine(const uint32_t& id) const { return FindTableRecord(*this, m_defines, id); }
     // The list is never sorted: the lookup scans.
     const CmdObjScriptRecord* FindCmdObjScript(const uint32_t& id) const { return FindTableRecord(*this, m_scripts, id); }
+    const CmdObjStatusRecord* FindCmdObjStatus(const uint32_t& id) const { return FindTableRecord(*this, m_statuses, id); }
     const CmdObjPosRecord* FindCmdObjPos(const uint32_t& id) const { return FindTableRecord(*this, m_positions, id); }
     const CmdObjRotRecord* FindCmdObjRot(const uint32_t& id) const { return FindTableRecord(*this, m_rotations, id); }
     const CmdObjStatusRecord* GetCmdObjStatus(int32_t position) const {

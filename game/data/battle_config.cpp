@@ -5,21 +5,12 @@
 #include <cstring>
 
 #include "engine/foundation/hash.h"
-#include "engine/runtime/random_channels.h"
 #include "game/data/item_config.h"
 #include "game/data/table_query.h"
 
 namespace vesk {
 
 // ---- Smaller tables -----------------------------------------------------------------------------
-
-const AddStatusTypeConvRecord* GDSBattleAddStatus::FindTypeConvByTarget(uint32_t target) const {
-    if (!IsLoaded()) return nullptr;
-    for (uint32_t i = 0; i < m_typeConvs.GetCount(); ++i) {
-        if (m_typeConvs.Data()[i].target == target) return &m_typeConvs.Data()[i];
-    }
-    return nullptr;
-}
 
 void GDSBattleSteff::AdoptLoadedLists(TRecordList<StatusEffectRecord>& effects, const char* strings) {
     MoveRecordList(m_effects, effects);
@@ -42,62 +33,7 @@ const TechnicRecord* GDSBattleTechnic::FindTechnicBySecondKey(uint32_t value) co
     return nullptr;
 }
 
-// ---- Passive skills -----------------------------------------------------------------------------
-
-void GDSBattlePassiveSkill::ClearLists() {
-    m_skills.Clear();
-    m_effectParams.Clear();
-    m_frameData.Clear();
-    m_frames.Clear();
-    m_blackListData.Clear();
-    m_blackLists.Clear();
-    m_accSkillLevels.Clear();
-    m_pStringTable = nullptr;
-}
-
-const EquipFrameEntry* GDSBattlePassiveSkill::FindApplyingEntry(uint8_t level, uint32_t frameId) const {
-    const EquipFrameRecord* frame = IsLoaded() ? FindRecordById(m_frames, frameId) : nullptr;
-    if (frame == nullptr || frame->entries == nullptr) return nullptr;
-    for (uint32_t i = 0; i < frame->count; ++i) {
-        if (frame->entries[i].threshold <= level) return &frame->entries[i];
-    }
-    return nullptr;
-}
-
-namespace {
-
-uint32_t DrawPercent(uint16_t channel) {
-    varo::IRand* random = varo::GetRandomChannel(channel);
-    return random != nullptr ? random->Rand(100) : 0;
-}
-
-}  // namespace
-
-bool GDSBattlePassiveSkill::RollEquipFrame(uint8_t level, uint32_t frameId, int32_t bonus) const {
-    const EquipFrameEntry* entry = FindApplyingEntry(level, frameId);
-    if (entry == nullptr) return false;
-    const int64_t draw = DrawPercent(kRandomChannel);
-    return int64_t{bonus} + entry->chance >= draw + 1;
-}
-
-uint32_t GDSBattlePassiveSkill::CountEquipFrames(uint8_t level) const {
-    uint32_t frames = 0;
-    for (uint32_t frameId = 1; frameId <= 2; ++frameId) {
-        const EquipFrameEntry* entry = FindApplyingEntry(level, frameId);
-        if (entry == nullptr) break;
-        if (entry->chance < DrawPercent(kRandomChannel) + 1) break;
-        ++frames;
-    }
-    return frames;
-}
-
-bool GDSBattlePassiveSkill::IsNotBlackListed(const BlackListRecord* list, uint32_t id) {
-    if (list == nullptr || list->ids == nullptr) return false;
-    for (uint32_t i = 0; i < list->count; ++i) {
-        if (list->ids[i] == id) return false;
-    }
-    return true;
-}
+// ---- Another names ------------------------------------------------------------------------------
 
 int32_t GDSBattlePassiveAnotherName::FindAnotherNameRow(uint32_t level) const {
     if (!IsLoaded()) return -1;
@@ -139,50 +75,6 @@ uint32_t GDSBattlePassiveAnotherName::GetAnotherNameOfItem(uint32_t* out, const 
     return GetAnotherName(out, &view, level);
 }
 
-// ---- Behaviour triggers -------------------------------------------------------------------------
-
-const BehaviorRecord* GDSBehaviorTriggerConfig::FindBehavior(uint32_t first, uint32_t second) const {
-    if (!IsLoaded() || first == 0) return nullptr;
-    return FindComposite(m_behaviors, second, first, false);
-}
-
-namespace {
-
-const BehaviorExecution* FirstHolding(const BehaviorTarget& target) {
-    for (uint32_t i = 0; target.executions != nullptr && i < target.count; ++i) {
-        if (ConditionHolds(target.executions[i].condition)) return &target.executions[i];
-    }
-    return nullptr;
-}
-
-const BehaviorExecution* SearchBehavior(const BehaviorRecord& behavior, uint32_t kind, uint32_t key) {
-    const BehaviorExecution* wildcard = nullptr;
-    for (uint32_t t = 0; behavior.targets != nullptr && t < behavior.count; ++t) {
-        const BehaviorTarget& target = behavior.targets[t];
-        if (target.kind == kind && target.key == key) {
-            const BehaviorExecution* exact = FirstHolding(target);
-            if (exact != nullptr) return exact;
-        } else if (target.kind == 0 && target.key == key) {
-            wildcard = FirstHolding(target);
-        }
-    }
-    return wildcard;
-}
-
-}  // namespace
-
-const BehaviorExecution* GDSBehaviorTriggerConfig::FindBehaviorExecution(uint32_t first, uint32_t second,
-                                                                         uint32_t targetKind, uint32_t targetKey) const {
-    if (!IsLoaded() || first == 0) return nullptr;
-    const BehaviorRecord* behavior = FindRecordById(m_behaviors, (uint64_t{second} << 32) | first);
-    if (behavior != nullptr) {
-        const BehaviorExecution* hit = SearchBehavior(*behavior, targetKind, targetKey);
-        if (hit != nullptr) return hit;
-    }
-    behavior = FindRecordById(m_behaviors, first);
-    return behavior != nullptr ? SearchBehavior(*behavior, targetKind, targetKey) : nullptr;
-}
-
 // ---- Command effects ----------------------------------------------------------------------------
 
 void GDSCmdEffConfig::ClearLists() {
@@ -198,27 +90,31 @@ void GDSCmdEffConfig::ClearLists() {
     m_pStringTable = nullptr;
 }
 
-const KindDefinition* GDSCmdEffConfig::FindKindDefinition(const KindDefinitionRecord* record, const uint32_t& charaId,
-                                                          uint8_t charaClass, uint8_t size) {
-    if (record == nullptr || record->definitions == nullptr) return nullptr;
-    const TRecordList<KindDefinition>& definitions = *record->definitions;
-    if (definitions.GetCount() == 1) return definitions.GetFirst();
+namespace {
+
+template <class Item, class Kind>
+const Item* FindKindVariant(const Kind* record, uint32_t charaId, uint8_t charaClass, uint8_t size) {
+    if (record == nullptr || record->items.Data() == nullptr) return nullptr;
+    if (record->items.GetCount() == 1) return record->items.GetFirst();
     const uint64_t keys[3] = {uint64_t{charaId} << 32,
                               uint64_t{static_cast<uint16_t>((uint32_t{charaClass} << 8) | size)} << 16, 0};
     for (uint64_t key : keys) {
-        const KindDefinition* definition = FindRecordById(definitions, key);
-        if (definition != nullptr) return definition;
+        const Item* item = record->items.Find(key);
+        if (item != nullptr) return item;
     }
     return nullptr;
 }
 
-uint32_t GDSFunyaConfig::GetPosition(uint32_t list, uint32_t id) const {
-    if (!IsLoaded() || list > 1) return kAbsent;
-    const TRecordList<PendingRecord>& records = m_lists[list];
-    for (uint32_t i = 0; records.Data() != nullptr && i < records.GetCount(); ++i) {
-        if (records.Data()[i].id == id) return static_cast<uint16_t>(i);
-    }
-    return kAbsent;
+}  // namespace
+
+const CmdEffPosKindItem* GDSCmdEffConfig::FindKindDefinition(const CmdEffPosKindDef* record, const uint32_t& charaId,
+                                                             uint8_t charaClass, uint8_t size) {
+    return FindKindVariant<CmdEffPosKindItem>(record, charaId, charaClass, size);
+}
+
+const CmdEffSclKindItem* GDSCmdEffConfig::FindKindDefinition(const CmdEffSclKindDef* record, const uint32_t& charaId,
+                                                             uint8_t charaClass, uint8_t size) {
+    return FindKindVariant<CmdEffSclKindItem>(record, charaId, charaClass, size);
 }
 
 }  // namespace vesk

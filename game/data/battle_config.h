@@ -13,6 +13,10 @@
 #include "engine/file/res_data_memory.h"
 #include "engine/object/param_value.h"
 #include "game/battle/status_effect_hooks.h"
+#include "game/data/battle_add_status.h"
+#include "game/data/battle_ai_table.h"
+#include "game/data/behavior_trigger_config.h"
+#include "game/data/battle_passive_skill.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/battle_cmd_expansion.h"
 #include "game/data/battle_cmd_obj.h"
@@ -22,6 +26,8 @@
 #include "game/data/encount_config.h"
 #include "game/data/chara_config.h"
 #include "game/data/config_table.h"
+#include "game/data/funya_config.h"
+#include "game/data/hitable_object_config.h"
 #include "game/event/event_condition.h"
 
 namespace vesk {
@@ -30,61 +36,6 @@ class GDSItemConfig;
 struct ItemHeader;
 
 // ---- Smaller battle tables ---------------------------------------------------------------------
-
-// "BTL_ADD_STATUS_TYPE_CONV_INFO": the third value is the conversion's target.
-struct AddStatusTypeConvRecord {
-    uint32_t key;
-    uint32_t value;
-    uint32_t target;
-    static uint64_t GetKey(const AddStatusTypeConvRecord& r) { return r.key; }
-};
-
-class GDSBattleAddStatus final : public varo::CResDataMemory {
-public:
-    static constexpr const char* kClassName = "vesk::GDSBattleAddStatus";
-
-    ~GDSBattleAddStatus() override {
-        Release();
-        ClearLists();
-    }
-    void ClearLists() override {
-        m_infos.Clear();
-        m_params.Clear();
-        m_typeConvs.Clear();
-        m_displays.Clear();
-        m_pStringTable = nullptr;
-    }
-    const PendingRecord* FindAddStatus(const uint32_t& id) const { return FindTableRecord(*this, m_infos, id); }
-    const AddStatusTypeConvRecord* FindTypeConv(uint32_t key) const {
-        return IsLoaded() ? FindRecordById(m_typeConvs, key) : nullptr;
-    }
-    const PendingRecord* FindAddStatusDisplay(uint32_t id) const { return FindTableRecord(*this, m_displays, id); }
-    const AddStatusTypeConvRecord* FindTypeConvByTarget(uint32_t target) const;
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSBattleAddStatus>; }
-
-    TRecordList<PendingRecord> m_infos;  // "BTL_ADD_STATUS_INFO"
-    TRecordList<PendingRecord> m_params;  // "BTL_ADD_STATUS_INFO_PARAM"
-    TRecordList<AddStatusTypeConvRecord> m_typeConvs;  // "BTL_ADD_STATUS_TYPE_CONV_INFO"
-    TRecordList<PendingRecord> m_displays;  // "BTL_ADD_STATUS_DISPLAY_INFO"
-    const char* m_pStringTable = nullptr;
-};
-
-class GDSBattleAI final : public TLookupTable<varo::CResDataMemory, 14> {
-public:
-    VESK_LOOKUP_TABLE_HEAD(GDSBattleAI)
-    // Lists by catalogue position: 0 conditions, 2 command sets, 4 command infos, 6 move
-    // definitions, 8 move infos, 9 phases, 12 point moves.
-    const PendingRecord* FindAiRecord(uint32_t list, const uint32_t& id) const {
-        return (list == 0 || list == 2 || list == 4 || list == 6 || list == 8 || list == 9 || list == 12)
-                   ? FindIn(list, id)
-                   : nullptr;
-    }
-    // The 32-bit value at the position of BTL_AI_CMD_BALANCE_TYPE_PARAM; 0 past its count.
-    uint32_t GetBalanceTypeParam(uint8_t position) const {
-        const PendingRecord* record = this->IsLoaded() ? this->m_lists[11].At(position) : nullptr;
-        return record != nullptr ? record->id : 0;
-    }
-};
 
 // ---- GDSBattleAiExpansion ----------------------------------------------------------------------
 
@@ -295,60 +246,7 @@ public:
     const char* m_pStringTable = nullptr;
 };
 
-// ---- Passive skills and another names ----------------------------------------------------------
-
-// "BTL_PASSIVE_EQUIP_FRAME_INFO": {level threshold, chance %} entries; the first entry whose
-// threshold is not above a level applies.
-struct EquipFrameEntry {
-    uint8_t threshold;
-    uint8_t chance;
-};
-struct EquipFrameRecord {
-    uint32_t frameId;
-    EquipFrameEntry* entries;
-    uint16_t count;
-    static uint64_t GetKey(const EquipFrameRecord& r) { return r.frameId; }
-};
-// "BTL_PASSIVE_BLACK_LIST_INFO".
-struct BlackListRecord {
-    uint32_t id;
-    const uint32_t* ids;
-    uint16_t count;
-    static uint64_t GetKey(const BlackListRecord& r) { return r.id; }
-};
-
-class GDSBattlePassiveSkill final : public varo::CResDataMemory {
-public:
-    static constexpr const char* kClassName = "vesk::GDSBattlePassiveSkill";
-    static constexpr uint16_t kRandomChannel = 7;
-
-    ~GDSBattlePassiveSkill() override {
-        Release();
-        ClearLists();
-    }
-    void ClearLists() override;
-    const PendingRecord* FindPassiveSkill(const uint32_t& id) const { return FindTableRecord(*this, m_skills, id); }
-    const PendingRecord* FindPassiveEffect(const uint32_t& id) const { return FindTableRecord(*this, m_effectParams, id); }
-    const BlackListRecord* FindBlackList(const uint32_t& id) const { return FindTableRecord(*this, m_blackLists, id); }
-    // One roll of the frame at the level: its chance plus the bonus against a draw of 1-100.
-    bool RollEquipFrame(uint8_t level, uint32_t frameId, int32_t bonus) const;
-    // Frames 1 and 2 rolled in turn, stopping at the first that is missing or fails: 0, 1 or 2.
-    uint32_t CountEquipFrames(uint8_t level) const;
-    static bool IsNotBlackListed(const BlackListRecord* list, uint32_t id);
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSBattlePassiveSkill>; }
-
-    TRecordList<PendingRecord> m_skills;  // "BTL_PASSIVE_SKILL_INFO"
-    TRecordList<PendingRecord> m_effectParams;  // "BTL_PASSIVE_EFFECT_PARAM"
-    TRecordList<EquipFrameEntry> m_frameData;  // "BTL_PASSIVE_EQUIP_FRAME_DATA"
-    TRecordList<EquipFrameRecord> m_frames;  // "BTL_PASSIVE_EQUIP_FRAME_INFO"
-    TRecordList<uint32_t> m_blackListData;  // "BTL_PASSIVE_BLACK_LIST_DATA"
-    TRecordList<BlackListRecord> m_blackLists;  // "BTL_PASSIVE_BLACK_LIST_INFO"
-    TRecordList<PendingRecord> m_accSkillLevels;  // "BTL_PASSIVE_ACC_SKLLV_LIST_INFO"
-    const char* m_pStringTable = nullptr;
-
-private:
-    const EquipFrameEntry* FindApplyingEntry(uint8_t level, uint32_t frameId) const;
-};
+// ---- Another names ----------------------------------------------------------------------------
 
 // "BTL_PASSIVE_ANOTHER_NAME_INFO": eleven columns; the low 16 bits of the last are the row's
 // level threshold. Rows ascend by level.
@@ -389,79 +287,7 @@ public:
     const char* m_pStringTable = nullptr;
 };
 
-// ---- Behaviour triggers ------------------------------------------------------------------------
-
-// "BEHAVIOR_AI_INFO_TARGET_EXE_TYPE".
-struct BehaviorExecution {
-    const ConditionBuffer* condition;  // null: always
-    uint32_t value;
-};
-// "BEHAVIOR_AI_INFO_TARGET": kind 0 is a wildcard on the key.
-struct BehaviorTarget {
-    uint32_t kind;
-    uint32_t key;
-    BehaviorExecution* executions;
-    uint32_t count;
-};
-// "BEHAVIOR_AI_INFO": key (second id << 32) | first id.
-struct BehaviorRecord {
-    uint64_t key;
-    BehaviorTarget* targets;
-    uint32_t count;
-    static uint64_t GetKey(const BehaviorRecord& r) { return r.key; }
-};
-
-class GDSBehaviorTriggerConfig final : public varo::CResDataMemory {
-public:
-    static constexpr const char* kClassName = "vesk::GDSBehaviorTriggerConfig";
-
-    ~GDSBehaviorTriggerConfig() override {
-        Release();
-        ClearLists();
-    }
-    void ClearLists() override {
-        m_behaviors.Clear();
-        m_pStringTable = nullptr;
-    }
-    const BehaviorRecord* FindBehavior(uint32_t first, uint32_t second) const;
-    // The execution for the target {kind, key}: the exact behaviour first, then the one of the
-    // first id alone; in a behaviour, an exact target's first holding execution, else the last
-    // wildcard target's.
-    const BehaviorExecution* FindBehaviorExecution(uint32_t first, uint32_t second, uint32_t targetKind,
-                                                   uint32_t targetKey) const;
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSBehaviorTriggerConfig>; }
-
-    TRecordList<BehaviorRecord> m_behaviors;  // "BEHAVIOR_AI_INFO"
-    const char* m_pStringTable = nullptr;
-};
-
 // ---- GDSCmdEffConfig ---------------------------------------------------------------------------
-
-// "ARMY_CMD_EFFECT_DEFINE_INFO": names its bullet definition.
-struct CmdEffDefineRecord {
-    uint32_t key;
-    uint32_t bulletId;  // 0: none
-    static uint64_t GetKey(const CmdEffDefineRecord& r) { return r.key; }
-};
-// "CMD_EFF_BULLET_INFO": its typed parameter value names a linked command.
-struct CmdEffBulletRecord {
-    uint32_t key;
-    varo::ParamValue value;
-    static uint64_t GetKey(const CmdEffBulletRecord& r) { return r.key; }
-};
-
-// A definition of a kind definition record, keyed by character, class pair or 0 (default).
-struct KindDefinition {
-    uint64_t key;
-    uint32_t value;
-    static uint64_t GetKey(const KindDefinition& r) { return r.key; }
-};
-// "CMD_EFF_POS_KIND_DEF", "CMD_EFF_SCL_KIND_DEF".
-struct KindDefinitionRecord {
-    uint32_t id;
-    TRecordList<KindDefinition>* definitions;
-    static uint64_t GetKey(const KindDefinitionRecord& r) { return r.id; }
-};
 
 class GDSCmdEffConfig final : public varo::CResData {
 public:
@@ -488,15 +314,18 @@ public:
         f(m_armyEffectDefines);
         f(m_armyStatusDefines);
     }
-    // The items each charge definition owns.
+    // The items each charge definition owns and the variants of every position and scale kind.
     void FreeNestedBlocks(uint8_t areaId);
     const CmdEffDefineInfo* FindEffectDefine(uint32_t key) const { return Find(m_effectDefines, key); }
     const CmdEffPosDef* FindPosDefine(uint32_t key) const { return Find(m_posDefines, key); }
     const CmdEffChargeDef* FindChargeDefine(uint32_t key) const { return Find(m_chargeDefs, key); }
-    const KindDefinitionRecord* FindPosKind(uint32_t key) const { return Find(m_posKinds, key); }
-    const KindDefinitionRecord* FindScaleKind(uint32_t key) const { return Find(m_scaleKinds, key); }
-    const CmdEffBulletRecord* FindBullet(uint32_t key) const { return Find(m_bullets, key); }
-    const CmdEffDefineRecord* FindArmyEffectDefine(uint32_t key) const { return Find(m_armyEffectDefines, key); }
+    const CmdEffPosKindDef* FindPosKind(uint32_t key) const { return Find(m_posKinds, key); }
+    const CmdEffSclKindDef* FindScaleKind(uint32_t key) const { return Find(m_scaleKinds, key); }
+    const CmdEffBulletInfo* FindBullet(uint32_t key) const { return Find(m_bullets, key); }
+    // Through the list's index block (the list keeps file order).
+    const ArmyCmdEffectDefine* FindArmyEffectDefine(uint32_t key) const {
+        return IsLoaded() ? varo::FindIndexedRecordById(m_armyEffectDefines, key) : nullptr;
+    }
     const ArmyStatusEffectDefine* FindArmyStatusEffectDefine(uint32_t key) const { return Find(m_armyStatusDefines, key); }
     const CmdEffScriptDef* FindScriptDefine(uint32_t key) const {
         return IsLoaded() ? varo::FindIndexedRecordById(m_scriptDefines, key) : nullptr;
@@ -504,21 +333,24 @@ public:
     const CmdEffScriptDef* FindBulletScriptDefine(uint32_t key) const {
         return IsLoaded() ? varo::FindIndexedRecordById(m_bulletScriptDefines, key) : nullptr;
     }
-    // The definition for a character or its class pair, else the default; a record with one
-    // definition answers it for everyone.
-    static const KindDefinition* FindKindDefinition(const KindDefinitionRecord* record, const uint32_t& charaId,
-                                                    uint8_t charaClass, uint8_t size);
+    // The variant of a position or scale kind for a character, else for its class and size, else
+    // the default (variant 0); a kind with one variant answers it for everyone. Null for a null
+    // kind or one without variants.
+    static const CmdEffPosKindItem* FindKindDefinition(const CmdEffPosKindDef* record, const uint32_t& charaId,
+                                                       uint8_t charaClass, uint8_t size);
+    static const CmdEffSclKindItem* FindKindDefinition(const CmdEffSclKindDef* record, const uint32_t& charaId,
+                                                       uint8_t charaClass, uint8_t size);
     static varo::ResDataLoadFn GetLoadCallback();
 
     TRecordList<CmdEffDefineInfo> m_effectDefines;  // "CMD_EFFECT_DEFINE_INFO"
     TRecordList<CmdEffPosDef> m_posDefines;  // "CMD_EFF_POS_DEF_INFO"
-    TRecordList<KindDefinitionRecord> m_posKinds;  // "CMD_EFF_POS_KIND_DEF"
-    TRecordList<KindDefinitionRecord> m_scaleKinds;  // "CMD_EFF_SCL_KIND_DEF"
+    TRecordList<CmdEffPosKindDef> m_posKinds;  // "CMD_EFF_POS_KIND_DEF"
+    TRecordList<CmdEffSclKindDef> m_scaleKinds;  // "CMD_EFF_SCL_KIND_DEF"
     TRecordList<CmdEffChargeDef> m_chargeDefs;  // "CMD_EFF_CHARGE_DEF"
-    TRecordList<CmdEffBulletRecord> m_bullets;  // "CMD_EFF_BULLET_INFO"
+    TRecordList<CmdEffBulletInfo> m_bullets;  // "CMD_EFF_BULLET_INFO"
     TRecordList<CmdEffScriptDef> m_scriptDefines;  // "CMD_EFF_SCRIPT_DEF"
     TRecordList<CmdEffScriptDef> m_bulletScriptDefines;  // "CMD_EFF_BULLET_SCRIPT_DEF"
-    TRecordList<CmdEffDefineRecord> m_armyEffectDefines;  // "ARMY_CMD_EFFECT_DEFINE_INFO"
+    TRecordList<ArmyCmdEffectDefine> m_armyEffectDefines;  // "ARMY_CMD_EFFECT_DEFINE_INFO"
     TRecordList<ArmyStatusEffectDefine> m_armyStatusDefines;  // "ARMY_STATUS_EFFECT_DEFINE_INFO"
     const char* m_pStringTable = nullptr;
 
@@ -531,20 +363,5 @@ private:
 
 bool LoadCmdEffConfig(GDSCmdEffConfig* table, uint8_t areaId, const void* data, uint32_t size);
 
-class GDSHitableObject final : public TLookupTable<varo::CResDataMemory, 2> {
-public:
-    VESK_LOOKUP_TABLE_HEAD(GDSHitableObject)
-    const PendingRecord* FindHitableObject(uint32_t id) const { return FindIn(0, id); }
-};
-class GDSFunyaConfig final : public TLookupTable<varo::CResDataMemory, 2> {
-public:
-    VESK_LOOKUP_TABLE_HEAD(GDSFunyaConfig)
-    static constexpr uint32_t kAbsent = 0xFFFFFFFFu;
-    const PendingRecord* FindTrait(const uint32_t& id) const { return FindIn(0, id); }
-    const PendingRecord* FindPassiveSkill(const uint32_t& id) const { return FindIn(1, id); }
-    // The position of the id in the list (0 traits, 1 passive skills) as 16 bits; kAbsent when
-    // it is not there.
-    uint32_t GetPosition(uint32_t list, uint32_t id) const;
-};
 
 }  // namespace vesk

@@ -39,6 +39,9 @@ struct BtlTriggerData {
     uint32_t checkCount;
     int32_t firstCall;
     uint32_t callCount;
+    // No key: every trigger's key is 0, so a lookup by id finds nothing (triggers are reached
+    // by kind through their runs).
+    static uint64_t GetKey(const BtlTriggerData&) { return 0; }
 };
 // The triggers of one kind: positions first to first + count - 1.
 struct BtlTriggerRange {
@@ -58,6 +61,8 @@ public:
     // The range of a kind; {0, 0} for kind 13 and above or while not loaded.
     BtlTriggerRange GetKindRange(uint32_t kind) const;
     const BtlTriggerData* GetTrigger(int32_t position) const { return IsLoaded() ? m_triggers.At(position) : nullptr; }
+    // The lookup by id of "TRIGGER_DATA": the records carry no key, so it finds nothing.
+    const BtlTriggerData* FindTriggerData(uint32_t id) const { return FindTableRecord(*this, m_triggers, id); }
     // Check or call n of a trigger's run; null outside the run or the list.
     const BtlTriggerCheck* GetCheck(const BtlTriggerData& trigger, uint32_t n) const;
     const BtlTriggerCall* GetCall(const BtlTriggerData& trigger, uint32_t n) const;

@@ -299,6 +299,7 @@ struct CharaSeTriggerData {
     int32_t infoCount;
     int32_t values[3];  // values 1 to 3
     uint8_t value4;  // 255 when absent
+    static uint64_t GetKey(const CharaSeTriggerData& r) { return static_cast<uint32_t>(r.values[1]); }  // value 2
 };
 // "CHARA_SE_TRIGGER_INFO": a sound entry of a trigger.
 struct CharaSeTriggerInfo {
@@ -324,6 +325,8 @@ public:
         m_pStringTable = nullptr;
     }
     const CharaSeTriggerData* GetTriggerData(int32_t index) const { return IsLoaded() ? m_data.At(index) : nullptr; }
+    // By value 2 of its entry (the list keeps file order: a scan).
+    const CharaSeTriggerData* FindTriggerData(uint32_t id) const { return FindTableRecord(*this, m_data, id); }
     // Entry `i` of the trigger's run; null past the run or the info list.
     const CharaSeTriggerInfo* GetTriggerInfo(const CharaSeTriggerData& data, int32_t i) const;
     static varo::ResDataLoadFn GetLoadCallback();

@@ -14,18 +14,9 @@
 #include "game/data/event_camera_preset_config.h"
 #include "game/data/event_data_config.h"
 #include "game/data/event_resource_config.h"
+#include "game/data/funya_tunnel_config.h"
 
 namespace vesk {
 
-// "FUNYA_TUNNEL_BASE", "FUNYA_TUNNEL_ITEMS".
-class GDSFunyaTunnelConfig final : public TLookupTable<varo::CResData, 2> {
-public:
-    VESK_LOOKUP_TABLE_HEAD(GDSFunyaTunnelConfig)
-    void AdoptLoadedLists(TRecordList<PendingRecord>& tunnels, TRecordList<PendingRecord>& items) {
-        MoveRecordList(m_lists[0], tunnels);
-        MoveRecordList(m_lists[1], items);
-    }
-    const PendingRecord* FindTunnel(uint32_t id) const { return FindIn(0, id); }
-};
 
 }  // namespace vesk

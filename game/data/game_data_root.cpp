@@ -184,8 +184,11 @@ bool SetupGameDataRoot(GameDataRoot& root) {
     for (uint32_t i = 0; i < 16; ++i) root.m_playParts[i] = parts[i];
     container->charaStatus.SetupLists(kPlayPartAreaId);
     CreateAreaPathState(container->areaPath);
+    container->inventoryStatus.Init(kPlayPartAreaId);
+    container->searchWork.Setup();
     container->armyMissionFlagStatus.ResetArmyMissionFlagStatus();
     container->leafBookFlagStatus.ResetLeafBook();
+    container->questStatus.Reset();
     container->mapMenuHideMask.ResetHideMask();
     container->mapMenuHideMask.ClearWorkMask();
     container->battleOutcome.Reset(container->objectStatus);
@@ -198,6 +201,8 @@ void ReleaseGameDataRoot(GameDataRoot& root) {
     if (container == nullptr) return;
     container->charaStatus.ReleaseLists();
     DestroyAreaPathState(container->areaPath);
+    container->inventoryStatus.ReleaseBattleList();
+    container->searchWork.Release();
     container->npcLists.present.Release();
     container->npcLists.talks.Release();
     container->objectStatus.ReleaseAll();

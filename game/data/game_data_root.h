@@ -16,11 +16,14 @@
 #include "game/save/army_mission_flag_status.h"
 #include "game/save/chara_status.h"
 #include "game/save/flag_status.h"
+#include "game/save/inventory_status.h"
+#include "game/save/item_status.h"
 #include "game/save/leaf_book_flag_status.h"
 #include "game/save/map_menu_hide_mask.h"
 #include "game/save/party_status.h"
 #include "game/save/phase_status.h"
 #include "game/save/play_data.h"
+#include "game/save/quest_status.h"
 #include "game/save/system_save_data.h"
 
 namespace vesk {
@@ -64,10 +67,12 @@ struct GameDataTableSet {
     CGDDFlagStatus flagStatus;
     CGDDPhaseStatus phaseStatus{kPlayPartAreaId};
     CGDDPlayData playData;
-    PlayPartPlace<5> inventoryStatus;
+    CGDDInventoryStatus inventoryStatus;
+    CPendingStatusTable pendingStatuses;  // statuses of dropped pieces, never saved
     CGDDCharaStatus charaStatus;
     AreaPathState areaPath;
-    PlayPartPlace<8> questStatus;
+    SearchWorkRecord searchWork;
+    CGDDQuestStatus questStatus;
     BattleOutcomeRecord battleOutcome;
     ObjectStatusTable objectStatus;
     PlayPartPlace<11> kingdomStatus;

@@ -113,8 +113,9 @@ int32_t ReadGurdianBattleConfig_GURDIAN_BTL_INFO_LIST_END(varo::CParamCursor& cu
 }
 
 bool LoadGurdianBattleConfig(GDSGurdianBattleConfig* table, uint8_t areaId, const void* data, uint32_t size) {
+    // The text form is refused; the load is finished also when its walk fails.
     return LoadInPlaceTable<GurdianContext>(table, areaId, data, size, GetGurdianBattleConfigTagTable(),
-                                            {false, false});
+                                            {false, true});
 }
 
 varo::ResDataLoadFn GDSGurdianBattleConfig::GetLoadCallback() {

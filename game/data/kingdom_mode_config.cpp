@@ -328,7 +328,11 @@ int32_t ReadKingdomModeConfig_KINGDOM_CAMERA_INFO_CFG(varo::CParamCursor& cursor
     KingdomCameraRecord* record = KmNext(cursor, &KmTable::m_cameras);
     if (record == nullptr) return 0;
     record->id = cursor.GetHash();
-    for (float& value : record->values) value = cursor.GetFloat();
+    for (float* value : {&record->distance, &record->maxDistance, &record->minDistance, &record->unused,
+                         &record->pitch, &record->yaw, &record->yawCentre, &record->yawHalfRange,
+                         &record->panSpeed[0], &record->panSpeed[1]}) {
+        *value = cursor.GetFloat();
+    }
     return 1;
 }
 int32_t ReadKingdomModeConfig_KINGDOM_CAMERA_INFO_CFG_LIST_END(varo::CParamCursor& cursor) {

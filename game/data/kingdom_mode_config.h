@@ -127,12 +127,22 @@ struct KingdomPeopleSkillTarget {
     int32_t kind;
 };
 
-// "KINGDOM_CAMERA_INFO_CFG".
+// "KINGDOM_CAMERA_INFO_CFG": a camera setting of the kingdom camera (angles in degrees), which
+// looks it up by id each time it needs it.
 struct KingdomCameraRecord {
-    uint32_t id;
-    float values[10];
+    uint32_t id;  // name hash
+    float distance;
+    float maxDistance;
+    float minDistance;
+    float unused;
+    float pitch;
+    float yaw;
+    float yawCentre;
+    float yawHalfRange;
+    float panSpeed[2];  // the kingdom menu's pan speeds
     static uint64_t GetKey(const KingdomCameraRecord& r) { return r.id; }
 };
+static_assert(sizeof(KingdomCameraRecord) == 44);
 // "KINGDOM_ICON_POS_PRESET_POS".
 struct KingdomIconPos {
     float position[3];

@@ -20,12 +20,6 @@ void PutMaterial(uint32_t (&out)[10], uint32_t place, const CookMaterialInfo* ma
     out[place + GDSKingdomDevelopBase::kMaterialPlaces] = material->count;
 }
 
-void PutMaterial(uint32_t (&out)[10], uint32_t place, const DevelopMaterial* material) {
-    if (material == nullptr) return;
-    out[place] = material->itemId;
-    out[place + GDSKingdomDevelopBase::kMaterialPlaces] = material->count;
-}
-
 }  // namespace
 
 void GDSCookDevConfig::ClearLists() {
@@ -53,14 +47,6 @@ uint8_t GDSCookDevConfig::GetCookLevel(uint32_t value) const {
         FindSteppedRow(m_levels.Data(), m_levels.GetCount(), value, SteppedForm::kStrict,
                        [](const CookLevelRow& r) { return r.threshold; });
     return row != nullptr ? row->level : 0;
-}
-
-bool PositionDevelopConfig::GetDevelopMaterials(uint32_t key, uint32_t (&out)[10]) const {
-    ClearMaterials(out);
-    const FiveMaterialRecord* record = IsLoaded() ? m_infos.At16(static_cast<uint16_t>(key)) : nullptr;
-    if (record == nullptr) return false;
-    for (uint32_t i = 0; i < kMaterialPlaces; ++i) PutMaterial(out, i, &record->materials[i]);
-    return true;
 }
 
 // ---- Citizens, actions, map drawers and facilities ----------------------------------------------

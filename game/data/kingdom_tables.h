@@ -10,6 +10,7 @@
 #include "engine/file/res_data.h"
 #include "engine/file/res_data_memory.h"
 #include "game/data/config_table.h"
+#include "game/data/develop_info_list.h"
 #include "game/data/equip_development_config.h"
 #include "game/data/funya_develop_config.h"
 #include "game/data/kingdom_chara_action_config.h"
@@ -17,6 +18,7 @@
 #include "game/data/kingdom_map_config.h"
 #include "game/data/kingdom_mode_config.h"
 #include "game/data/kingdom_npc_config.h"
+#include "game/data/magic_development_config.h"
 #include "game/data/table_query.h"
 #include "game/event/event_condition.h"
 
@@ -100,42 +102,11 @@ bool LoadCookDevConfig(GDSCookDevConfig* table, uint8_t areaId, const void* data
 VESK_COOK_DEV_READERS(VESK_DECLARE_COOK_DEV_READER)
 #undef VESK_DECLARE_COOK_DEV_READER
 
-// "DODIV_DEV_INFO" and "MAGIC_DEV_INFO": records that begin with five material pairs.
-struct FiveMaterialRecord {
-    DevelopMaterial materials[5];
-    uint32_t id;
-    static uint64_t GetKey(const FiveMaterialRecord& r) { return r.id; }
-};
-
-// The two tables whose development key is a 16-bit position in their first list.
-class PositionDevelopConfig : public GDSKingdomDevelopBase {
-public:
-    ~PositionDevelopConfig() override {
-        Release();
-        ClearLists();
-    }
-    void ClearLists() override {
-        m_infos.Clear();
-        m_configs.Clear();
-    }
-    bool GetDevelopMaterials(uint32_t key, uint32_t (&out)[10]) const override;
-    const void* FindDevelopRecord(uint32_t id) const override { return FindTableRecord(*this, m_infos, id); }
-
-    TRecordList<FiveMaterialRecord> m_infos;
-    TRecordList<PendingRecord> m_configs;
-};
-
-class GDSDodivDevelopmentConfig final : public PositionDevelopConfig {
+// The secret-art development table (its readers are still to come: it loads empty).
+class GDSDodivDevelopmentConfig final : public DevelopInfoListConfig {
 public:
     static constexpr const char* kClassName = "vesk::GDSDodivDevelopmentConfig";
     static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSDodivDevelopmentConfig>; }
-};
-class GDSMagicDevelopmentConfig final : public PositionDevelopConfig {
-public:
-    static constexpr const char* kClassName = "vesk::GDSMagicDevelopmentConfig";
-    const FiveMaterialRecord* FindMagicDev(uint32_t id) const { return FindTableRecord(*this, m_infos, id); }
-    const PendingRecord* FindMagicDevCfg(uint32_t id) const { return FindTableRecord(*this, m_configs, id); }
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSMagicDevelopmentConfig>; }
 };
 
 // ---- Citizens, actions, map drawers and facilities ----------------------------------------------

@@ -118,13 +118,17 @@ int32_t OpenList(TableImage& image, varo::CParamCursor& cursor, varo::TRecordLis
     return 1;
 }
 
+// Whether a staged index block's bytes count in the byte total only when the block was placed
+// (some tables count them always, others only then).
+inline constexpr bool kIndexBytesWhenPlaced = true;
+
 // The index block of a list just opened: value 2 is the column count (read only when present in
 // the optional-columns form). Staged tables place the block behind the records only when the
 // area groups it with them (it is then freed with them), direct tables take it from the table;
 // the block is registered for the file's "__SORT_INDEX" entries and attached to the list.
 template <class T>
 int32_t OpenIndexBlock(TableImage& image, varo::CParamCursor& cursor, varo::TRecordList<T>& list,
-                       bool optionalColumns = false) {
+                       bool optionalColumns = false, bool countOnlyPlaced = false) {
     if (optionalColumns && !cursor.HasValue()) return 1;
     const int32_t columns = cursor.GetInt();
     const uint32_t count = list.m_pRecords != nullptr ? list.m_count : 0;
@@ -141,7 +145,7 @@ int32_t OpenIndexBlock(TableImage& image, varo::CParamCursor& cursor, varo::TRec
             const uint8_t area = image.allocatorId & varo::kAreaIdMask;
             varo::ScopedBlockGroup group(area, list.m_pRecords);
             if (group.IsOpen()) block = static_cast<uint16_t*>(varo::AllocateZeroedFromAllocator(bytes, area, {16, 0}));
-            image.byteTotal += static_cast<uint32_t>(bytes);
+            if (!countOnlyPlaced || group.IsOpen()) image.byteTotal += static_cast<uint32_t>(bytes);
         }
     }
     if (block != nullptr) PushSortIndex(static_cast<int32_t>(count), columns, block);

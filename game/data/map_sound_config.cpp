@@ -192,9 +192,15 @@ const MapSoundEntry* MapSoundRecord::FirstEnabledEntry(const MapSoundRecord* rec
 }
 
 const MapSoundEntry* GDSMapSoundConfig::SelectMapSoundEntry(uint32_t mapId) const {
-    const MapSoundEntry* entry = MapSoundRecord::FirstEnabledEntry(FindMapSoundRecord(kMapBgm, "all"_h));
+    const MapSoundRecord* all = FindMapSoundRecord(kMapBgm, "all"_h);
+    if (all == nullptr) return nullptr;
+    const MapSoundEntry* entry = MapSoundRecord::FirstEnabledEntry(all);
     if (entry == nullptr && mapId != 0) entry = MapSoundRecord::FirstEnabledEntry(FindMapSoundRecord(kMapBgm, mapId));
     return entry;
+}
+
+const MapSoundEntry* GDSMapSoundConfig::SelectAmbientSoundEntry(uint32_t mapId) const {
+    return mapId != 0 ? MapSoundRecord::FirstEnabledEntry(FindMapSoundRecord(kMapSurround, mapId)) : nullptr;
 }
 
 const MapSoundEntry* GDSMapSoundConfig::SelectBattleSoundEntry(uint32_t id) const {

@@ -39,6 +39,8 @@ struct FootSeRecord {
     int32_t stepSound;
     int32_t altStepSound;  // the file's fourth value
     int32_t secondSound;  // the file's third value
+    // No key: footstep records are addressed by position; a lookup by id finds nothing.
+    static uint64_t GetKey(const FootSeRecord&) { return 0; }
 };
 
 // "SOUND_SET_CONFIG".
@@ -82,12 +84,16 @@ public:
         return IsLoaded() && list < kSoundListCount ? m_sounds[list].At(index) : nullptr;
     }
     const SoundSetRecord* FindSoundSetRecord(uint32_t id) const { return FindTableRecord(*this, m_soundSets, id); }
+    // The footstep records carry no key: the lookup by id finds nothing.
+    const FootSeRecord* FindFootSeRecord(uint32_t id) const { return FindTableRecord(*this, m_footSteps, id); }
     const FootSeRecord* GetFootSe(uint32_t position) const {
         return IsLoaded() ? m_footSteps.At(static_cast<int32_t>(position)) : nullptr;
     }
     // The map music of a map: the enabled entry of the record of "all", else of the map's own
-    // record (when its id is not 0).
+    // record (when its id is not 0); null when there is no "all" record.
     const MapSoundEntry* SelectMapSoundEntry(uint32_t mapId) const;
+    // The ambient sound: the enabled entry of the map's own record (id 0: null).
+    const MapSoundEntry* SelectAmbientSoundEntry(uint32_t mapId) const;
     // The battle music: the asked record first, then the record of "all".
     const MapSoundEntry* SelectBattleSoundEntry(uint32_t id) const;
     static varo::ResDataLoadFn GetLoadCallback();

@@ -11,6 +11,7 @@
 #include "engine/file/res_data.h"
 #include "engine/file/res_data_memory.h"
 #include "game/data/config_table.h"
+#include "game/data/general_talk_trigger_config.h"
 #include "game/event/event_condition.h"
 
 namespace varo {
@@ -239,38 +240,5 @@ int32_t ReadNpcTalkConfig_TALK_INFO_LIST_BEG(varo::CParamCursor& cursor);
 int32_t ReadNpcTalkConfig_TALK_INFO(varo::CParamCursor& cursor);
 int32_t ReadNpcTalkConfig_TALK_INFO_REF_TALK(varo::CParamCursor& cursor);
 int32_t ReadNpcTalkConfig_TALK_INFO_LIST_END(varo::CParamCursor& cursor);
-
-// ---- GDSGeneralTalkTrigger ---------------------------------------------------------------------
-
-struct GeneralTalkTriggerInfo {
-    uint32_t infoId;
-    static uint64_t GetKey(const GeneralTalkTriggerInfo& r) { return r.infoId; }
-};
-struct GeneralTalkTriggerData {
-    uint32_t dataId;
-    static uint64_t GetKey(const GeneralTalkTriggerData& r) { return r.dataId; }
-};
-
-class GDSGeneralTalkTrigger final : public varo::CResDataMemory {
-public:
-    static constexpr const char* kClassName = "vesk::GDSGeneralTalkTrigger";
-
-    ~GDSGeneralTalkTrigger() override {
-        Release();
-        ClearLists();
-    }
-    void ClearLists() override {
-        m_data.Clear();
-        m_infos.Clear();
-        m_pStringTable = nullptr;
-    }
-    const GeneralTalkTriggerInfo* FindTriggerInfo(uint32_t id) const { return FindTableRecord(*this, m_infos, id); }
-    const GeneralTalkTriggerData* FindTriggerData(uint32_t id) const { return FindTableRecord(*this, m_data, id); }
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSGeneralTalkTrigger>; }
-
-    TRecordList<GeneralTalkTriggerData> m_data;  // "GENERAL_TALK_TRIGGER_DATA"
-    TRecordList<GeneralTalkTriggerInfo> m_infos;  // "GENERAL_TALK_TRIGGER_INFO"
-    const char* m_pStringTable = nullptr;
-};
 
 }  // namespace vesk

@@ -89,6 +89,10 @@ public:
     const SoundObjRecord* FindSoundObj(uint32_t nameHash) const {
         return IsLoaded() ? FindRecordById(m_objects, nameHash) : nullptr;
     }
+    // "OP_POS" by its first value, in file order.
+    const SoundObjPosition* FindSoundObjPosition(uint32_t id) const {
+        return IsLoaded() ? FindRecordById(m_positions, id) : nullptr;
+    }
     static varo::ResDataLoadFn GetLoadCallback();
 
     TRecordList<SoundObjRecord> m_objects;

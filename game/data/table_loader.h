@@ -86,8 +86,9 @@ bool LoadStagedTable(Table* table, uint8_t areaId, const void* data, uint32_t si
 }
 
 // The release of a staged table: when the allocator id owns its memory, the class's nested
-// blocks (FreeNestedBlocks, when it has them), every list's records and the string-table copy go
-// back to the area; then the table is not loaded and ClearLists empties its headers.
+// blocks (FreeNestedBlocks, when it has them), every list's records and the string-table copy
+// (when the class keeps one) go back to the area; then the table is not loaded and ClearLists
+// empties its headers.
 template <class Table>
 void ReleaseStagedTable(uint8_t areaId, varo::CResData* resource) {
     auto* table = static_cast<Table*>(resource);
@@ -95,7 +96,9 @@ void ReleaseStagedTable(uint8_t areaId, varo::CResData* resource) {
     if ((areaId & varo::kAreaNotOwned) == 0) {
         if constexpr (requires { table->FreeNestedBlocks(areaId); }) table->FreeNestedBlocks(areaId);
         table->ForEachList([&](auto& list) { FreeListRecords(list, areaId); });
-        FreeTableBlock(const_cast<char*>(table->m_pStringTable), areaId);
+        if constexpr (requires { table->m_pStringTable; }) {
+            FreeTableBlock(const_cast<char*>(table->m_pStringTable), areaId);
+        }
     }
     table->ClearLoaded();
     table->ClearLists();

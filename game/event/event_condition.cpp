@@ -586,4 +586,16 @@ bool EvaluateCondition(const ConditionBuffer* condition) {
     return stack.broken == 0 && ConditionStackTopToBool(stack);
 }
 
+namespace event_condition_lot_detail {
+uint32_t g_lotValue = 0;
+}  // namespace event_condition_lot_detail
+
+uint32_t GetConditionLotValue() {
+    return event_condition_lot_detail::g_lotValue;
+}
+
+void SetConditionLotValue(uint32_t value) {
+    event_condition_lot_detail::g_lotValue = value;
+}
+
 }  // namespace vesk

@@ -158,4 +158,9 @@ bool RunConditionBuffer(ConditionStack& stack, const ConditionBuffer* buffer, Co
 // the top value.
 bool EvaluateCondition(const ConditionBuffer* condition);
 
+// The machine's current lot value: the item draws set it to their rank boost while a drop entry's
+// condition is evaluated.
+uint32_t GetConditionLotValue();
+void SetConditionLotValue(uint32_t value);
+
 }  // namespace vesk

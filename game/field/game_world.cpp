@@ -18,6 +18,11 @@ CScnGameWorld::CScnGameWorld() {
 
 CScnGameWorld::~CScnGameWorld() {
     if (game_world_detail::g_world == this) SetScnGameWorld(nullptr);
+    // The info queues are emptied while their handlers can still close what they show; the
+    // trigger script runners go before the placed objects.
+    for (InfoQueue& queue : m_infoQueues) ClearInfoQueue(queue);
+    m_generalRunner.Term();
+    m_questRunner.Term();
     m_bodyCollisions.Destroy();
     if (m_boneOffsets) varo::GetBoneOffsetManager().Term();
     if (vesk::GetModelController() == &m_models) SetModelController(nullptr);
@@ -33,6 +38,9 @@ bool CScnGameWorld::Create() {
     const bool controller = m_models.Init(game_world_detail::kModelControllerAllocator, static_cast<uint16_t>(models > 0 ? models : 0),
                                           static_cast<uint32_t>(requests > 0 ? requests : 0));
     if (controller) SetModelController(&m_models);
+    CInfoQueueInterface* const handlers[kInfoQueueCount] = {&GetInfoQueueGeneralWin(), &GetInfoQueueCaption(),
+                                                            &GetInfoQueueAnnounceLog()};
+    for (uint32_t i = 0; i < kInfoQueueCount; ++i) BindInfoQueueHandler(m_infoQueues[i], handlers[i]);
     return m_bodyCollisions.Create() && m_boneOffsets && controller;
 }
 

@@ -2,14 +2,17 @@
 // through one global pointer (null while it does not exist). This start of it holds what the
 // frame loop needs of it: the body collision objects stepped by the collision manager every
 // frame, the time-scale fade record the frame loop advances while the world is installed, the
-// bone offset manager, made and ended with the world, and the game's model controller, which the
-// world installs as the global one while it exists.
+// bone offset manager, made and ended with the world, the game's model controller, which the
+// world installs as the global one while it exists, and the map tables.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/app/time_scale_fade.h"
 #include "game/field/body_collision.h"
+#include "game/field/trigger_scripts.h"
+#include "game/menu/info_queue.h"
+#include "game/map/map_entry_table.h"
 #include "game/model/model_controller.h"
 
 namespace vesk {
@@ -55,6 +58,8 @@ public:
         m_cameraFlags.railOff = on;
     }
     CModelController& GetModelController() { return m_models; }
+    // The map entries, map actors and active-map list of the map controllers.
+    MapTables& GetMapTables() { return m_mapTables; }
 
     // Queues an info message; false (dropped) when the queue is full.
     bool PushInfoMessage(const WORLD_INFO_MESSAGE& message);
@@ -62,6 +67,29 @@ public:
     const WORLD_INFO_MESSAGE* GetInfoMessages() const { return m_infoMessages; }
     // Hands the queued messages over: the queue is empty afterwards.
     void ClearInfoMessages() { m_infoMessageCount = 0; }
+
+    // The party entry handle of each party slot (0: none).
+    static constexpr uint32_t kPartySlotCount = 7;
+    uint32_t GetPartyHandle(uint32_t slot) const { return slot < kPartySlotCount ? m_partyHandles[slot] : 0; }
+    void SetPartyHandle(uint32_t slot, uint32_t handle) {
+        if (slot < kPartySlotCount) m_partyHandles[slot] = handle;
+    }
+
+    // Set when a quest was taken up or cleared; the quest list rebuilds and clears it.
+    void SetQuestListChanged(bool changed) { m_questListChanged = changed ? 1 : 0; }
+    bool IsQuestListChanged() const { return m_questListChanged != 0; }
+    // The two trigger script runners: the five scopes' and the quests'.
+    CTriggerScriptRunner& GetGeneralTriggerRunner() { return m_generalRunner; }
+    CTriggerScriptRunner& GetQuestTriggerRunner() { return m_questRunner; }
+    // True while either runner has work.
+    bool IsTriggerScriptRunning() const { return m_generalRunner.HasWork() || m_questRunner.HasWork(); }
+    // The party-defeat flag the field's defeat check reads.
+    bool IsPartyDefeated() const { return m_partyDefeated; }
+    void SetPartyDefeated(bool on) { m_partyDefeated = on; }
+    // The three info queues: general windows, captions, the announce log (handlers bound by
+    // Create).
+    static constexpr uint32_t kInfoQueueCount = 3;
+    InfoQueue& GetInfoQueue(uint32_t index) { return m_infoQueues[index]; }
 
     // The collision step of one frame: every body collision object in use is refreshed, then
     // the world's collision list runs its hit tests with the step time.
@@ -75,6 +103,13 @@ private:
     CModelController m_models;
     WORLD_INFO_MESSAGE m_infoMessages[kInfoMessageCapacity];
     uint32_t m_infoMessageCount = 0;
+    uint8_t m_questListChanged = 0;
+    uint32_t m_partyHandles[kPartySlotCount] = {};
+    CTriggerScriptRunner m_generalRunner;
+    CTriggerScriptRunner m_questRunner;
+    bool m_partyDefeated = false;
+    InfoQueue m_infoQueues[kInfoQueueCount];
+    MapTables m_mapTables;
 };
 
 CScnGameWorld* GetScnGameWorld();

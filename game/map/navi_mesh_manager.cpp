@@ -54,11 +54,13 @@ bool CMapNaviMeshManager::Init(const NaviPathSearchQueueDesc& desc) {
     m_agentHeight = kDefaultAgentHeight;
     NaviPathSearchQueueDesc d = desc;
     d.manager = this;
-    return m_queue.Init(d);
+    const bool lines = m_exEdges.Init(desc.recordArea);
+    return m_queue.Init(d) && lines;
 }
 
 void CMapNaviMeshManager::Term() {
     m_queue.Term();
+    m_exEdges.Release();
     for (NAVI_MESH_RECORD& record : m_meshes) record = NAVI_MESH_RECORD{};
     m_meshCount = 0;
 }
@@ -79,6 +81,64 @@ const varo::NAVI_MESH_NODE* CMapNaviMeshManager::GetNode(const NAVI_MESH_NODE_HD
     return view.GetNode(handle.node);
 }
 
+// ---- extra lines and link blocking ----
+
+void CMapNaviMeshManager::WaitForSearches() {
+    if (m_queue.IsCreated()) m_queue.WaitAll();
+}
+
+bool CMapNaviMeshManager::AddNaviExLineLink(const varo::TVector4& start, const varo::TVector4& end, uint32_t id) {
+    WaitForSearches();  // the search jobs read the lines
+    return m_exEdges.AddLine(start, end, id);
+}
+
+void CMapNaviMeshManager::RemoveNaviExLineLink(uint32_t id) {
+    WaitForSearches();
+    m_exEdges.RemoveLine(id);
+}
+
+void CMapNaviMeshManager::ClearNaviExEdges() {
+    WaitForSearches();
+    m_exEdges.Clear();
+}
+
+bool BlockNaviLinkInShape(varo::NAVI_MESH_LINK& link, const AreaShape& shape, float margin,
+                          const varo::NaviMeshView& vertices, bool set) {
+    const varo::TVector4* a = vertices.GetVertex(link.edge[0]);
+    const varo::TVector4* b = vertices.GetVertex(link.edge[1]);
+    if (a == nullptr || b == nullptr) return false;
+    if (!AreaShape::ContainsPoint(shape, varo::TVector3(a->x, a->y, a->z), margin) ||
+        !AreaShape::ContainsPoint(shape, varo::TVector3(b->x, b->y, b->z), margin))
+        return false;
+    link.flags = set ? static_cast<uint8_t>(link.flags | varo::kNaviLinkFlag7)
+                     : static_cast<uint8_t>(link.flags & ~varo::kNaviLinkFlag7);
+    return true;
+}
+
+void CMapNaviMeshManager::BlockNaviLinksInSlot(uint32_t slot, const AreaShape& shape, float margin, bool set) {
+    varo::NaviMeshView view;
+    if (!ViewOf(slot, &view)) return;
+    WaitForSearches();  // the search jobs read the link flags
+    // The inner links, then the border links (the last ones of the section).
+    for (uint32_t l = 0; l < view.GetLinkCount(); ++l) {
+        if (varo::NAVI_MESH_LINK* link = view.GetLink(l)) BlockNaviLinkInShape(*link, shape, margin, view, set);
+    }
+}
+
+void CMapNaviMeshManager::BlockNaviLinksInShape(const AreaShape& shape, float margin, bool set) {
+    for (uint32_t slot = 0; slot < kNaviMeshSlots; ++slot) BlockNaviLinksInSlot(slot, shape, margin, set);
+}
+
+void CMapNaviMeshManager::ClearNaviLinkBlocks(uint32_t slot) {
+    varo::NaviMeshView view;
+    if (!ViewOf(slot, &view)) return;
+    WaitForSearches();
+    for (uint32_t l = 0; l < view.GetLinkCount(); ++l) {
+        if (varo::NAVI_MESH_LINK* link = view.GetLink(l))
+            link->flags = static_cast<uint8_t>(link->flags & ~varo::kNaviLinkFlag7);
+    }
+}
+
 // ---- registration ----
 
 uint32_t CMapNaviMeshManager::AddMesh(varo::CMapMeshNavi* navi) {
@@ -86,6 +146,19 @@ uint32_t CMapNaviMeshManager::AddMesh(varo::CMapMeshNavi* navi) {
     uint32_t slot = 0;
     while (slot < kNaviMeshSlots && m_meshes[slot].generation != 0) ++slot;
     if (slot == kNaviMeshSlots) return kNaviNoMesh;
+    // Joins are written into the mesh data: the property's own copy, never a shared resource.
+    if (!navi->MakeOwnCopy()) return kNaviNoMesh;
+    {
+        // Border joins of an earlier registration name joins that no longer exist.
+        const varo::NaviMeshView view = navi->GetView();
+        for (uint32_t l = view.GetHeader().firstBorderLink; l < view.GetLinkCount(); ++l) {
+            varo::NAVI_MESH_LINK* link = view.GetLink(l);
+            if (link == nullptr || link->type != varo::kNaviLinkBorder) continue;
+            link->type = 0;
+            link->value = 0.0f;
+            link->borderSlot = 0;
+        }
+    }
     NAVI_MESH_RECORD& record = m_meshes[slot];
     record = NAVI_MESH_RECORD{};
     record.navi = navi;
@@ -262,19 +335,10 @@ NAVI_MESH_NODE_HDL CMapNaviMeshManager::SearchNaviPoint(const varo::TVector3& po
                                                         const NAVI_MESH_NODE_HDL& hint1,
                                                         const NAVI_MESH_NODE_HDL& hint2, bool nearest,
                                                         uint8_t flags) const {
-    // A short walk: each hint node and the nodes its admitted links lead to.
+    // The hints first: each hint node and the nodes within two links of it.
     for (const NAVI_MESH_NODE_HDL* hint : {&hint1, &hint2}) {
-        const varo::NAVI_MESH_NODE* node = GetNode(*hint);
-        varo::NaviMeshView view;
-        if (node == nullptr || !ViewOf(hint->mesh, &view)) continue;
-        if (NodeHolds(view, *node, position)) return *hint;
-        NAVI_LINK_ITERATOR it;
-        for (NAVI_LINK_ITERATOR* at = FirstLink(*hint, &it, flags); at != nullptr; at = NextLink(*hint, &it, flags)) {
-            const varo::NAVI_MESH_NODE* next = GetNode(it.neighbour);
-            varo::NaviMeshView nextView;
-            if (next != nullptr && ViewOf(it.neighbour.mesh, &nextView) && NodeHolds(nextView, *next, position))
-                return it.neighbour;
-        }
+        const NAVI_MESH_NODE_HDL near = FindNaviNodeNear(position, radius, *hint, flags);
+        if (near.generation != 0) return near;
     }
     NAVI_MESH_NODE_HDL best;
     float bestDistance = FLT_MAX;
@@ -331,18 +395,140 @@ void CMapNaviMeshManager::BuildRoute(uint32_t requestHandle, const NAVI_MESH_NOD
     }
     request.waypoints[w++] = NAVI_WAYPOINT{request.targetPosition, static_cast<int16_t>(n - 1), {}};
     request.waypointCount = w;
+    CheckNaviRouteExLineCrossing(m_exEdges, request);
 }
 
 uint32_t CMapNaviMeshManager::RequestRoute() {
     return m_meshCount != 0 ? m_queue.Request() : 0u;
 }
 
-void CMapNaviMeshManager::UpdateNaviRequestPosition(uint32_t requestHandle, const varo::TVector3& position) {
-    if (!m_queue.IsValid(requestHandle)) return;
-    NAVI_PATH_REQUEST& request = *m_queue.GetSlot(NaviRequestHandle::Slot(requestHandle));
+NAVI_PATH_REQUEST* CMapNaviMeshManager::GetNaviRequest(uint32_t handle) {
+    return m_queue.IsValid(handle) ? m_queue.GetSlot(NaviRequestHandle::Slot(handle)) : nullptr;
+}
+
+void CMapNaviMeshManager::ResetNaviManager() {
+    WaitForSearches();  // nothing may walk the slots or the tables while they go
+    for (uint32_t slot = 0; slot < kNaviMeshSlots; ++slot) RemoveMesh(slot);
+    for (NAVI_MESH_RECORD& record : m_meshes) record = NAVI_MESH_RECORD{};
+    m_meshCount = 0;
+    if (m_queue.IsCreated()) {
+        m_queue.ResetRequests();
+        m_queue.ResetPathCache();
+    }
+    m_exEdges.Clear();
+}
+
+void CMapNaviMeshManager::UpdateNaviRequestPathIndex(NAVI_PATH_REQUEST& request, const NAVI_MESH_NODE_HDL& node) const {
+    const NAVI_MESH_NODE_HDL wanted = node.generation != 0 ? node : request.start;
+    const int32_t count = request.pathCount < kNaviRouteNodes ? request.pathCount : kNaviRouteNodes;
+    if (count == 0) return;
+    const int32_t from = request.currentPathIndex < 0 ? 0 : request.currentPathIndex;
+    for (int32_t i = from; i < count; ++i) {
+        if (request.path[i] == wanted) {
+            request.currentPathIndex = static_cast<int16_t>(i);
+            return;
+        }
+    }
+    for (int32_t i = (from < count ? from : count) - 1; i >= 0; --i) {
+        if (request.path[i] == wanted) {
+            request.currentPathIndex = static_cast<int16_t>(i);
+            return;
+        }
+    }
+}
+
+bool CMapNaviMeshManager::IsNaviRequestOnPath(uint32_t handle) {
+    const NAVI_PATH_REQUEST* request = GetNaviRequest(handle);
+    if (request == nullptr || request->start.generation == 0) return false;
+    const uint32_t count = request->pathCount < kNaviRouteNodes ? request->pathCount : kNaviRouteNodes;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (request->path[i] == request->start) return true;
+    }
+    return false;
+}
+
+uint8_t CMapNaviMeshManager::GetNaviRequestDestinationAttribute(const NAVI_PATH_REQUEST& request) const {
+    const varo::NAVI_MESH_NODE* node = GetNode(request.goal);
+    return node != nullptr ? node->attribute : 0;
+}
+
+bool CMapNaviMeshManager::FindNaviLinkBetween(const NAVI_MESH_NODE_HDL& node, const NAVI_MESH_NODE_HDL& target,
+                                              uint8_t flags, NAVI_LINK_ITERATOR* out) const {
+    NAVI_LINK_ITERATOR it;
+    for (NAVI_LINK_ITERATOR* at = FirstLink(node, &it, flags); at != nullptr; at = NextLink(node, &it, flags)) {
+        if (it.neighbour == target) {
+            if (out != nullptr) *out = it;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CMapNaviMeshManager::GetNaviNodeClosestPoint(const NAVI_MESH_NODE_HDL& handle, const varo::TVector3& position,
+                                                  varo::TVector3* out) const {
+    const varo::NAVI_MESH_NODE* node = GetNode(handle);
+    varo::NaviMeshView view;
+    if (node == nullptr || !ViewOf(handle.mesh, &view)) return false;
+    *out = position;
+    ClosestPointOnNode(position, *node, view, out, nullptr);
+    return true;
+}
+
+void CMapNaviMeshManager::UpdateNaviRequestGoal(uint32_t handle, const varo::TVector3& position,
+                                                const NAVI_MESH_NODE_HDL& hint) {
+    NAVI_PATH_REQUEST* found = GetNaviRequest(handle);
+    if (found == nullptr) return;
+    NAVI_PATH_REQUEST& request = *found;
+    if (request.state.load(std::memory_order_acquire) == kNaviRequestSearching) return;
     request.agentPosition = varo::TVector4{position.x, position.y, position.z, 1.0f};
-    if (m_queue.IsWorkerIdle() && request.state.load(std::memory_order_acquire) != kNaviRequestSearching)
-        request.start = SearchNaviPoint(position, request.searchRadius, request.start, request.goal, false, 0);
+    if (request.start.generation == 0 || m_queue.GetWorkerCount() == 0 || !m_queue.IsWorkerIdle()) return;
+    const NAVI_MESH_NODE_HDL node =
+        SearchNaviPoint(position, request.searchRadius, request.start, request.goal, false, request.searchFlags);
+    if (node.generation != 0) {
+        request.start = node;
+        UpdateNaviRequestPathIndex(request, NAVI_MESH_NODE_HDL{});
+        return;
+    }
+    if (request.waypointCount <= 2) {
+        UpdateNaviRequestPathIndex(request, NAVI_MESH_NODE_HDL{});
+        return;
+    }
+    // Off the mesh: on the last leg the route ends here; otherwise a re-entry point on the
+    // outline of the node left, pushed inside by the clearance radius.
+    if (request.currentWaypoint + 1u >= request.waypointCount) {
+        const varo::NAVI_MESH_NODE* goal = GetNode(request.goal);
+        varo::NaviMeshView view;
+        const varo::TVector3 target(request.targetPosition.x, request.targetPosition.y, request.targetPosition.z);
+        if (goal == nullptr || !ViewOf(request.goal.mesh, &view) || !NodeHolds(view, *goal, target)) {
+            request.start = NAVI_MESH_NODE_HDL{};
+            return;
+        }
+    }
+    const NAVI_MESH_NODE_HDL used =
+        hint.generation != 0 ? hint : request.start;
+    if (used.mesh >= kNaviMeshSlots || m_meshes[used.mesh].navi == nullptr ||
+        m_meshes[used.mesh].generation != request.start.generation)
+        return;
+    varo::TVector3 closest;
+    if (!GetNaviNodeClosestPoint(used, position, &closest)) return;
+    if (request.currentWaypoint == 0 || request.reentryPending != 0) return;
+    request.reentryPending = 1;
+    float dx = closest.x - position.x, dz = closest.z - position.z;
+    const float length = std::sqrt(dx * dx + dz * dz);
+    if (length > 0.0f) {
+        dx /= length;
+        dz /= length;
+    } else {
+        dx = dz = 0.0f;
+    }
+    const float radius = request.arrivalDistance > 0.0f ? request.arrivalDistance : 0.0f;  // negative: no radius
+    UpdateNaviRequestPathIndex(request, used);
+    NAVI_WAYPOINT& point = request.waypoints[request.currentWaypoint - 1];
+    point.position = varo::TVector4{closest.x + dx * radius, closest.y, closest.z + dz * radius, 1.0f};
+    point.pathIndex = request.currentPathIndex;
+    point.flags[0] = 1;  // corner
+    point.flags[1] = 0;  // turn side
+    point.flags[2] = 1;  // fixed
 }
 
 }  // namespace vesk

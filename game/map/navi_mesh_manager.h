@@ -12,6 +12,8 @@
 #include <cstdint>
 
 #include "engine/foundation/math_types.h"
+#include "game/data/map_config.h"
+#include "game/map/navi_ex_edge.h"
 #include "game/map/navi_path_queue.h"
 #include "game/map/navi_types.h"
 
@@ -89,9 +91,64 @@ public:
     void BuildRoute(uint32_t requestHandle, const NAVI_MESH_NODE_HDL* path, uint32_t count);
     // A new request when a mesh is registered, else 0.
     uint32_t RequestRoute();
-    // Stores the agent position and, while worker 0 is idle, moves the start to the node there.
-    void UpdateNaviRequestPosition(uint32_t requestHandle, const varo::TVector3& position);
+    // The request of a live handle (state not 0, stored handle equal), else null.
+    NAVI_PATH_REQUEST* GetNaviRequest(uint32_t handle);
+    // The owner takes a finished request back (state 1); null while a job searches it.
+    NAVI_PATH_REQUEST* TakeNaviRequestResult(uint32_t handle) { return m_queue.Find(handle); }
+    bool ReleaseNaviRequest(uint32_t handle) { return m_queue.Release(handle); }
     void ResetNaviRequests() { m_queue.ResetRequests(); }
+    // Game start and map jumps: every mesh unregistered, every request, path and extra line gone
+    // (running searches end first).
+    void ResetNaviManager();
+    // The mover's per-frame update: its position, the node under it (only while the first search
+    // job is idle), its place on the path, and a re-entry point when it left the mesh.
+    void UpdateNaviRequestGoal(uint32_t handle, const varo::TVector3& position, const NAVI_MESH_NODE_HDL& hint);
+    // The first position of the node (else the mover node) in the path, forward from the current
+    // index, then backward; nothing when it is not there.
+    void UpdateNaviRequestPathIndex(NAVI_PATH_REQUEST& request, const NAVI_MESH_NODE_HDL& node) const;
+    bool IsNaviRequestOnPath(uint32_t handle);
+    uint8_t GetNaviRequestDestinationAttribute(const NAVI_PATH_REQUEST& request) const;
+    // The first admitted link of the node that leads to the target.
+    bool FindNaviLinkBetween(const NAVI_MESH_NODE_HDL& node, const NAVI_MESH_NODE_HDL& target, uint8_t flags,
+                             NAVI_LINK_ITERATOR* out) const;
+    // ---- Mesh queries ----
+    // The vertical segment through the position (range up and down) meets the node's triangle.
+    static bool IsPosInNaviNode(const varo::TVector3& position, float range, const varo::NAVI_MESH_NODE& node,
+                                const varo::NaviMeshView& view);
+    // The closest point of the node's outline; true when it is one of its vertices (*vertex).
+    static bool ClosestPointOnNode(const varo::TVector3& position, const varo::NAVI_MESH_NODE& node,
+                                   const varo::NaviMeshView& view, varo::TVector3* out, uint32_t* vertex);
+    // The node holding the position among the hint and the nodes within two links of it.
+    NAVI_MESH_NODE_HDL FindNaviNodeNear(const varo::TVector3& position, float range, const NAVI_MESH_NODE_HDL& hint,
+                                        uint8_t flags) const;
+    // On a node and farther than the margin from every wall.
+    bool IsPosOnNaviMesh(const varo::TVector3& position, float margin = 1.0f) const;
+    // A wall vertex or wall edge (vertex flags under the mask) within the margin, searched over the
+    // node under the position and the nodes within two links.
+    bool IsNearNaviWall(const varo::TVector3& position, uint32_t mask, float margin) const;
+    bool IsPosOnAnyNaviNode(const varo::TVector3& position) const;
+    uint8_t GetNaviAttributeAt(const varo::TVector3& position) const;
+    // Keeps a moving position on the mesh: walks at most `steps` nodes from `node` toward the
+    // candidate and pushes it the radius off wall edges; true when it was adjusted.
+    bool SlideOnNaviMesh(varo::TVector3* out, const varo::TVector3& candidate, const NAVI_MESH_NODE_HDL& node,
+                         float radius, uint32_t steps, uint8_t flags) const;
+    // The point of the node's outline closest to the position.
+    bool GetNaviNodeClosestPoint(const NAVI_MESH_NODE_HDL& node, const varo::TVector3& position,
+                                 varo::TVector3* out) const;
+
+    // Extra lines over the graph (finished routes record where they first cross one). The
+    // changes wait for running searches first.
+    bool AddNaviExLineLink(const varo::TVector4& start, const varo::TVector4& end, uint32_t id);
+    void RemoveNaviExLineLink(uint32_t id);
+    void ClearNaviExEdges();
+    const CMapNaviExEdge& GetExEdges() const { return m_exEdges; }
+
+    // Link blocking: the links of a mesh whose two end vertices lie in the area shape (widened by
+    // the margin) get blocked bit 7 set or cleared; searches avoid blocked links unless their
+    // flags permit them. Nothing for a slot without a mesh.
+    void BlockNaviLinksInSlot(uint32_t slot, const AreaShape& shape, float margin, bool set);
+    void BlockNaviLinksInShape(const AreaShape& shape, float margin, bool set);
+    void ClearNaviLinkBlocks(uint32_t slot);
 
     NaviPathSearchQueue& GetQueue() { return m_queue; }
     float GetAgentHeight() const { return m_agentHeight; }
@@ -99,6 +156,8 @@ public:
 
 private:
     bool ViewOf(uint32_t slot, varo::NaviMeshView* out) const;
+    void WaitForSearches();
+    NAVI_MESH_NODE_HDL FindGroundNode(const varo::TVector3& position) const;
     void ConnectBorderLinks(uint32_t slot);
     bool NodeHolds(const varo::NaviMeshView& view, const varo::NAVI_MESH_NODE& node, const varo::TVector3& p) const;
 
@@ -106,7 +165,13 @@ private:
     uint32_t m_meshCount = 0;
     float m_agentHeight = kDefaultAgentHeight;
     NaviPathSearchQueue m_queue;
+    CMapNaviExEdge m_exEdges;
 };
+
+// One link: blocked bit set or cleared when both end vertices lie in the shape; true when it
+// was changed.
+bool BlockNaviLinkInShape(varo::NAVI_MESH_LINK& link, const AreaShape& shape, float margin,
+                          const varo::NaviMeshView& vertices, bool set);
 
 // The game's manager (one instance).
 CMapNaviMeshManager& GetNaviMeshManager();

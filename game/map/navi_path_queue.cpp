@@ -399,8 +399,8 @@ bool NaviPathSearchQueue::Release(uint32_t handle) {
 void NaviPathSearchQueue::Queue(NAVI_PATH_REQUEST& request) {
     request.pathCount = 0;
     request.waypointCount = 0;
-    request.routeFlag = 0;
-    request.routeFlag2 = 0;
+    request.exLineCrossed = 0;
+    request.reentryPending = 0;
     request.currentWaypoint = 1;
     request.state.store(kNaviRequestQueued, std::memory_order_release);
 }

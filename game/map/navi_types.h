@@ -77,13 +77,15 @@ struct NAVI_PATH_REQUEST {
     // Written by the search job (finished) and read by the main thread.
     std::atomic<uint32_t> state{kNaviRequestFree};
     uint8_t searchFlags = 0;
-    uint8_t routeFlag = 0;
-    uint16_t currentWaypoint = 0;
-    uint16_t routeFlag2 = 0;
-    uint16_t currentPathIndex = 0;
+    uint16_t currentWaypoint = 0;  // the waypoint the mover heads for
+    uint16_t reentryPending = 0;  // a re-entry waypoint was written just before the current one
+    int16_t currentPathIndex = 0;  // the mover node's position in the node path
     uint32_t toTouched = 0;  // waiting list: toward the touched end; dispatched: toward the last
     uint32_t toNew = 0;  // waiting list: toward the new end; dispatched: toward the first
     uint8_t list = 0;  // which list holds the slot: 0 none, 1 waiting, 2 dispatched
+    // Where the finished route first crosses an extra line (the flag says whether it does).
+    uint8_t exLineCrossed = 0;
+    varo::TVector4 exLineCrossing;
 };
 
 }  // namespace vesk

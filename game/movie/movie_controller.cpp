@@ -1,5 +1,8 @@
-// The global movie controller object.
+// The global movie controller object and movie playback by path (see movie_controller.h).
 #include "game/movie/movie_controller.h"
+
+#include "engine/movie/active_video_decoder.h"
+#include "engine/movie/cri_sofdec_decoder.h"
 
 namespace vesk {
 namespace movie_controller_detail {
@@ -8,6 +11,60 @@ CMovieController g_movieController;
 
 CMovieController& GetMovieController() {
     return movie_controller_detail::g_movieController;
+}
+
+namespace movie_controller_detail {
+// One second of blank frames per file.
+constexpr plat::movie::StreamInfo kBlankStream{16, 16, 30.0, 30};
+constexpr float kBlankLength = 1.0f;
+uint32_t g_lastMovie = 0;
+float g_lastVolume = 1.0f;
+}  // namespace movie_controller_detail
+
+uint32_t CreateMovie(const char* path) {
+    auto* decoder = static_cast<varo::CCriSofdecDecoder*>(varo::GetActiveVideoDecoder());
+    if (path == nullptr || decoder == nullptr) return 0;
+    return decoder->Play(movie_controller_detail::kBlankStream).value;
+}
+
+bool IsMoviePreparing(uint32_t movie) {
+    return varo::GetVideoState(varo::MovieHandle{movie}) == varo::kVideoPreparing;
+}
+
+int32_t GetMovieState(uint32_t movie) {
+    const int32_t state = varo::GetVideoState(varo::MovieHandle{movie});
+    return state == varo::kVideoNone ? kMovieErrorState : state;
+}
+
+void StartMovie(uint32_t movie, int32_t) {
+    varo::ResumeVideo(varo::MovieHandle{movie});  // the decoder plays from its first update
+}
+
+bool IsMovieFinished(uint32_t movie) {
+    const int32_t state = varo::GetVideoState(varo::MovieHandle{movie});
+    return state == varo::kVideoEnded || state == varo::kVideoNone;
+}
+
+float GetMoviePosition(uint32_t movie) {
+    const float ms = varo::GetVideoTiming(varo::MovieHandle{movie});
+    return ms > 0.0f ? ms / 1000.0f : 0.0f;
+}
+
+float GetMovieLength(uint32_t) {
+    return movie_controller_detail::kBlankLength;
+}
+
+void SetMovieVolume(uint32_t movie, float volume) {
+    movie_controller_detail::g_lastMovie = movie;
+    movie_controller_detail::g_lastVolume = volume;
+}
+
+float GetMovieVolume(uint32_t movie) {
+    return movie == movie_controller_detail::g_lastMovie ? movie_controller_detail::g_lastVolume : 1.0f;
+}
+
+void ReleaseMovie(uint32_t movie) {
+    if (movie != 0) varo::ReleaseVideo(varo::MovieHandle{movie});
 }
 
 }  // namespace vesk

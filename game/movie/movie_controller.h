@@ -1,6 +1,8 @@
-// The game's movie controller: for now its list of movie objects {movie handle, object id},
-// keyed by movie handle, created at start-up with room for 2 in MAP_OBJ. The movie playback
-// itself comes with the sound and movie code.
+// The game's movie controller: its list of movie objects {movie handle, object id}, keyed by
+// movie handle, created at start-up with room for 2 in MAP_OBJ, and the playback of a movie file
+// by path on the engine's video decoder (handle 0: none). A movie is preparing until the
+// decoder's next frame step; one that cannot be started reports the error state. The movie
+// layer shows blank frames, one second per file.
 #pragma once
 
 #include <cstdint>
@@ -32,5 +34,20 @@ private:
 
 // The global movie controller (a static object of its own).
 CMovieController& GetMovieController();
+
+inline constexpr int32_t kMovieErrorState = 7;
+// Creates the movie of a file; 0 when the decoder refuses it.
+uint32_t CreateMovie(const char* path);
+bool IsMoviePreparing(uint32_t movie);
+// The player's state: kMovieErrorState for a movie that cannot play.
+int32_t GetMovieState(uint32_t movie);
+void StartMovie(uint32_t movie, int32_t mode);
+bool IsMovieFinished(uint32_t movie);
+// Play position and length in seconds.
+float GetMoviePosition(uint32_t movie);
+float GetMovieLength(uint32_t movie);
+void SetMovieVolume(uint32_t movie, float volume);
+float GetMovieVolume(uint32_t movie);
+void ReleaseMovie(uint32_t movie);
 
 }  // namespace vesk

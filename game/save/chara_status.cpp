@@ -230,11 +230,6 @@ void CGDDCharaStatus::SetCharaAddStatus(CharaHandle handle, const BTL_PARAM_ADD_
     for (uint32_t i = 0; i < 16; ++i) status->addStatus[i] = i < n ? statuses[i] : BTL_PARAM_ADD_STATUS{};
 }
 
-void CGDDCharaStatus::UnequipCharaColumn(CharaHandle handle, uint32_t column) {
-    VS_CHARA_STATUS_P* status = GetCharaStatus(handle);
-    if (status != nullptr && column < 6) status->equip_hadle[column] = ItemHandle{};
-}
-
 uint32_t CGDDCharaStatus::GetCharaCookId(CharaHandle handle) const {
     const VS_CHARA_STATUS_P* status = GetCharaStatus(handle);
     return status != nullptr ? status->nowCookId : 0;

@@ -89,6 +89,9 @@ struct CharaWork {
     uint8_t currentSubSet;
 };
 
+// The sum of a stat's four layers, at least 1; 0 for an index above 24.
+int32_t GetCharaStatTotal(const CharaWork& work, uint32_t stat);
+
 struct CharaListEntry {
     VS_CHARA_STATUS_P* status;
     CharaWork* work;
@@ -164,8 +167,35 @@ public:
     bool DecCharaFunyaNum(CharaHandle handle);
     // addStatus[i] = statuses[i] for i < count (at most 16), zero for the rest.
     void SetCharaAddStatus(CharaHandle handle, const BTL_PARAM_ADD_STATUS* statuses, uint32_t count);
-    // Empties one equipment column (0-5) of the character.
-    void UnequipCharaColumn(CharaHandle handle, uint32_t column);
+    // ---- Equipment, in step with the inventory of the game data's container. A piece is worn by
+    // one character at a time: equipping a piece another character holds changes nothing. ------
+    // Set 0-2 of the slot kind (0 main, 1 second) holding the current weapon; 255 when none does
+    // or the kind is above 1; 0 for a stale handle.
+    uint32_t GetCharaEquipSlotIndex(CharaHandle handle, uint32_t slotKind) const;
+    ItemHandle GetCharaWeaponSetItem(CharaHandle handle, uint32_t slotKind, int8_t set) const;
+    ItemHandle GetCharaEquipItem(CharaHandle handle, uint32_t column, int8_t set) const;
+    bool IsCharaEquipColumnEmpty(CharaHandle handle, uint32_t column) const;
+    // Stores the piece in a weapon set (a negative set: the first free one); it becomes the
+    // current weapon when it replaces it (or the column is empty). False, nothing changed, for a
+    // stale handle, a bad kind or set, no free set, or a piece that is not holdable.
+    bool EquipCharaWeaponSet(CharaHandle handle, ItemHandle item, uint32_t slotKind, int8_t set);
+    void UnequipCharaWeaponSet(CharaHandle handle, uint32_t slotKind, int8_t set, bool restore);
+    bool SwapCharaWeaponSetItems(CharaHandle handle, uint32_t slotKind, int8_t setA, ItemHandle itemA, int8_t setB,
+                                 ItemHandle itemB);
+    bool EquipCharaColumn(CharaHandle handle, ItemHandle item, uint32_t column, int8_t set);
+    // Columns 0-1 empty their weapon set (a negative set: the current weapon); 2-5 release their
+    // piece. The piece's gauge is restored.
+    void UnequipCharaColumn(CharaHandle handle, uint32_t column, int8_t set = -1);
+    void UnequipCharaItem(CharaHandle handle, ItemHandle item);
+    bool SelectCharaWeaponSet(CharaHandle handle, uint32_t slotKind, uint32_t set);
+    void StoreCharaWeaponSet(CharaHandle handle, uint32_t slotKind);
+    void SetStoredCharaWeaponSet(CharaHandle handle, uint32_t slotKind, uint32_t set);
+    bool IsCharaWeaponSetChanged(CharaHandle handle, uint32_t slotKind) const;
+    // Leaves only second set 0 holding a piece (the first of sets 1-2 moves there when it is empty).
+    void ReduceCharaSubWeaponSets(CharaHandle handle);
+    // Rebuilds the equipment stat layer; current HP and MP move with the maxima unless `keep`.
+    void RecalcCharaEquipStatus(CharaHandle handle, bool keep);
+    void UpdateCharaSetIndexes(CharaHandle handle);
 
     uint32_t GetCharaCookId(CharaHandle handle) const;
     void SetCharaCookId(CharaHandle handle, uint32_t id);

@@ -168,6 +168,8 @@ void CPlayData::Reset() {
     ResetPlayClock();
     m_controlledCharaIndex = 255;
     m_Permanent.m_QuestIsNonclearSort = true;
+    for (int32_t& v : m_scriptQuad) v = 0;
+    m_scriptByte = 0;
 }
 
 void CPlayData::AddMoney(int32_t delta) {

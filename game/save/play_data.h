@@ -218,6 +218,9 @@ public:
     uint8_t m_useResumePos = 0;
     uint8_t m_controlledCharaIndex = 255;
     uint16_t m_stateFlags = 0;  // bit 0: prepared for a save
+    // Values scripts hand each other through the play data; never saved.
+    int32_t m_scriptQuad[4] = {};
+    uint8_t m_scriptByte = 0;
 };
 
 // The live play-data part held by the game-data container.

@@ -31,6 +31,8 @@ bool CGameSoundManager::Start(const GAME_SOUND_INIT& init) {
     }
     m_pSoundManager = &sound;
     m_init = init;
+    m_playCount = 0;
+    m_lastPlay = GAME_SOUND_PLAY{};
     return true;
 }
 
@@ -41,6 +43,17 @@ void CGameSoundManager::Stop() {
         m_pSoundManager = nullptr;
         plat::audio::End();
     }
+}
+
+uint32_t CGameSoundManager::Play(uint32_t soundId, const GAME_SOUND_PARAM& params) {
+    if (!IsStarted() || soundId == 0) return 0;
+    m_lastPlay = GAME_SOUND_PLAY{soundId, params};
+    ++m_playCount;
+    return m_playCount != 0 ? m_playCount : ++m_playCount;
+}
+
+uint32_t PlayGameSound(CGameSoundManager* manager, uint32_t soundId, const GAME_SOUND_PARAM& params) {
+    return manager != nullptr ? manager->Play(soundId, params) : 0;
 }
 
 CGameSoundManager& GetGameSoundManagerInstance() {

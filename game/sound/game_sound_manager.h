@@ -22,6 +22,21 @@ struct GAME_SOUND_INIT {
     uint32_t busNum;  // send buses
 };
 
+// How a game sound plays: three scales (1.0 leaves the cue as it is), the cue's float parameter,
+// a second float and the play mode.
+struct GAME_SOUND_PARAM {
+    float scale[3];
+    float parameter;
+    float second;
+    uint32_t mode;
+};
+
+// A game sound asked for: its id and play record.
+struct GAME_SOUND_PLAY {
+    uint32_t soundId;
+    GAME_SOUND_PARAM params;
+};
+
 class CGameSoundManager {
 public:
     // False, with nothing left started, when the middleware, a list or the thread fails. A
@@ -32,8 +47,16 @@ public:
     bool IsStarted() const { return m_pSoundManager != nullptr; }
     const GAME_SOUND_INIT& GetInit() const { return m_init; }
     varo::CSoundManager* GetSoundManager() const { return m_pSoundManager; }
+    // The sounds asked for since the start, and the last of them. Until the sound data tables
+    // name a cue for each sound id, asking is all a play does.
+    uint32_t GetPlayCount() const { return m_playCount; }
+    const GAME_SOUND_PLAY& GetLastPlay() const { return m_lastPlay; }
+    // A play handle (never 0), or 0 for sound id 0 and while not started.
+    uint32_t Play(uint32_t soundId, const GAME_SOUND_PARAM& params);
 
 private:
+    uint32_t m_playCount = 0;
+    GAME_SOUND_PLAY m_lastPlay{};
     varo::CSoundManager* m_pSoundManager = nullptr;
     GAME_SOUND_INIT m_init{};
 };
@@ -42,5 +65,7 @@ private:
 CGameSoundManager* GetGameSoundManager();
 // The instance itself (started or not).
 CGameSoundManager& GetGameSoundManagerInstance();
+// Plays a sound by id through `manager`; 0 without a manager or for id 0.
+uint32_t PlayGameSound(CGameSoundManager* manager, uint32_t soundId, const GAME_SOUND_PARAM& params);
 
 }  // namespace vesk

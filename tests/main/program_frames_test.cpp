@@ -82,6 +82,12 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/camera/field_cameras.h"
 #include "game/field/game_world.h"
 #include "game/map/map_wind_manager.h"
+#include "game/map/map_controller.h"
+#include "game/map/map_config_set.h"
+#include "game/map/map_object_properties.h"
+#include "game/data/map_config.h"
+#include "engine/object/map_controller.h"
+#include "engine/object/object_flags.h"
 #include "game/map/navi_mesh_manager.h"
 #include "game/model/model_controller.h"
 #include "engine/physics/navi_mesh.h"
@@ -101,6 +107,11 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/save/save_request_manager.h"
 #include "platform/store/store.h"
 #include "tests/support/temp_folder.h"
+#include "game/menu/menu_access.h"
+#include "game/object/property_values.h"
+#include "game/scene/scene_manager.h"
+#include "game/scene/scene_state_trg.h"
+#include "game/scene/scene_title.h"
 
 namespace varo {
 namespace {
@@ -902,18 +913,27 @@ TEST_F(ProgramFrames, TheFrameSweepsReleasedPredicationObjects) {
     EXPECT_EQ(list.Get(handle), nullptr);
 }
 
-// A black fade started by a scene runs on the main scene's frame, by the frame's time.
+// A black fade started by a scene runs on the main scene's frame, by the frame's time (once the
+// main scene has finished its boot wait and is stepped).
 TEST_F(ProgramFrames, TheMainSceneAdvancesTheFades) {
+    for (int i = 0; i < 600; ++i) {
+        const vesk::CScene* main = vesk::FindScene("SceneMain"_h);
+        if (main != nullptr && main->m_ready != 0) break;
+        Frames(1);
+    }
     FADE_SLOT_SET* fades = GetFadeSlotSet();
     ASSERT_NE(fades, nullptr);
-    StartBlackFade(fades, 0.0f, 1.0f, 10 * kFirstFrameTime);
+    // The slot the title's own fades leave alone.
+    static constexpr float kClear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    static constexpr float kBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    StartFade(fades, kFadeSlotOnDraw, kClear, kBlack, 10 * kFirstFrameTime, true);
     Frames(5);
-    const float half = GetFadeAlpha(fades, 0);
+    const float half = GetFadeAlpha(fades, kFadeSlotOnDraw);
     EXPECT_GT(half, 0.2f);
     EXPECT_LT(half, 0.8f);
     Frames(6);
-    EXPECT_FLOAT_EQ(GetFadeAlpha(fades, 0), 1.0f);
-    ResetFadeSlots(fades);
+    EXPECT_FLOAT_EQ(GetFadeAlpha(fades, kFadeSlotOnDraw), 1.0f);
+    ClearFadeSlot(fades, kFadeSlotOnDraw);
 }
 
 // A movie started on the engine's decoder plays from the video utility's frame step on.
@@ -1261,12 +1281,147 @@ TEST_F(ProgramFrames, TheSaveMenuFollowsAScriptedInputFile) {
     plat::store::SetStoreSetting(kept);
 }
 
+// The start-up made the main scene; the frames work off its start, wait for its data and then
+// start the title on top of it, and both are stepped from then on.
+TEST_F(ProgramFrames, TheBootRunsThroughTheMainSceneIntoTheTitle) {
+    vesk::CSceneManager* scenes = vesk::GetSceneManager();
+    ASSERT_NE(scenes, nullptr);
+    for (int i = 0; i < 600 && vesk::FindScene("SceneTitle"_h) == nullptr; ++i) Frames(1);
+    Frames(1);
+    const vesk::CScene* main = vesk::FindScene("SceneMain"_h);
+    const vesk::CScene* title = vesk::FindScene("SceneTitle"_h);
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(main->m_ready && main->m_active);
+    EXPECT_TRUE(title->m_started && title->m_ready);
+    EXPECT_EQ(title->m_pParent, main);
+    EXPECT_EQ(scenes->m_current.nameHash, "SceneTitle"_h);
+
+    // The first title's start-up states (save check, logos, the notice that closes itself, the
+    // patch notes) end at the title menu; a new game chosen there ends the title and starts the
+    // field on the main scene.
+    const auto* machine = &static_cast<const vesk::CSceneTitle*>(title)->m_machine;
+    for (int i = 0; i < 3000 && machine->GetCurrentNumber() != vesk::kTitleMain; ++i) {
+        // A patch notes page stays until the player closes it.
+        if (machine->GetCurrentNumber() == vesk::kTitleShowReleaseNotes) vesk::CloseMenuScreen("general_window"_h);
+        Frames(1);
+    }
+    ASSERT_EQ(machine->GetCurrentNumber(), vesk::kTitleMain);
+    ASSERT_TRUE(vesk::PropertyValues::Put("TitleNextState"_h, 0, ParamValue::Int(vesk::kTitleGameStart)));
+    for (int i = 0; i < 600 && vesk::FindScene("SceneRpg"_h) == nullptr; ++i) Frames(1);
+    Frames(1);
+    EXPECT_EQ(vesk::FindScene("SceneTitle"_h), nullptr);
+    ASSERT_NE(vesk::FindScene("SceneRpg"_h), nullptr);
+    EXPECT_EQ(vesk::FindScene("SceneRpg"_h)->m_pParent, main);
+}
+
+// A phase update that is due counts as a pending scene change even without a request.
+TEST_F(ProgramFrames, ADuePhaseUpdateIsAPendingSceneChange) {
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    ASSERT_NE(data, nullptr);
+    vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
+    const uint32_t next = data->phaseStatus.GetNextPhaseNumber();
+    data->phaseStatus.SetNextPhaseNumber(data->phaseStatus.GetCurrentPhaseNumber());
+    EXPECT_FALSE(trigger.IsSceneChangePending());
+    data->phaseStatus.SetNextPhaseNumber(data->phaseStatus.GetCurrentPhaseNumber() + 10000);
+    EXPECT_TRUE(trigger.IsSceneChangePending());
+    data->phaseStatus.SetNextPhaseNumber(next);
+}
+
 TEST_F(ProgramFrames, HeapUseStaysFlatOverThousandsOfFrames) {
     Frames(300);
     const size_t warm = HeapInUse();
     Frames(3000);
     const size_t later = HeapInUse();
     EXPECT_LT(later, warm + 64 * 1024) << "grew by " << (later - warm) << " bytes over 3000 frames";
+}
+
+
+// The sample map loaded as the field scene loads a map: the start-up installed the map
+// controllers; an "ActiveScnMap" entry for the sample map's id on the map area is stepped by the
+// frames from the map table's record to a built map whose object is the record's model, loaded.
+TEST_F(ProgramFrames, TheSampleMapLoadsThroughTheFrames) {
+    IMapController* maps = GetMapController();
+    ASSERT_NE(maps, nullptr);
+    ASSERT_NE(GetMapActorController(), nullptr);
+    auto world = std::make_unique<vesk::CScnGameWorld>();
+    ASSERT_TRUE(world->Create());
+    vesk::SetScnGameWorld(world.get());  // as the game-data set-up installs it
+    vesk::MapTables& tables = world->GetMapTables();
+    // The field makes maps once the start-up's data groups have loaded the map table.
+    vesk::GameDataRoot* root = vesk::GetGameDataRoot();
+    ASSERT_NE(root, nullptr);
+    auto mapTable = [root] { return root->GetTable<vesk::GDSMapConfig>(vesk::GameDataSlot::MapConfig); };
+    for (int i = 0; i < 600 && (mapTable() == nullptr || !mapTable()->IsLoaded()); ++i) Frames(1);
+    ASSERT_NE(mapTable(), nullptr);
+    MapCreateInfo info;
+    info.name = "ActiveScnMap";
+    info.dataId = "sample_map"_h;
+    uint32_t index = kInvalidMapIndex;
+    ASSERT_TRUE(maps->CreateMap(19, &index, info));
+    tables.activeMap = index;
+    maps->SetCurrentMap(index);
+    for (int i = 0; i < 600 && maps->IsMapLoading(index); ++i) Frames(1);
+    const vesk::MapEntry& entry = tables.entries[index];
+    EXPECT_EQ(entry.state, vesk::kMapStateCreated);
+    EXPECT_EQ(entry.kind, vesk::kMapKindArranged);
+    EXPECT_EQ(entry.ready, 1u);
+    CObject* object = maps->GetMapObject(index);
+    ASSERT_NE(object, nullptr);
+    EXPECT_STREQ(object->GetName(), "ActiveScnMap");
+    gmdCObjModel* model = GetObjectModel(object);
+    ASSERT_NE(model, nullptr);
+    ASSERT_NE(model->GetSkeleton(), nullptr);
+    EXPECT_TRUE(model->GetSkeleton()->IsLoaded());
+
+    ASSERT_TRUE(maps->ReleaseMap(index));
+    maps->SetCurrentMap(kInvalidMapIndex);
+    EXPECT_FALSE(tables.entries[index].IsUsed());
+    Frames(2);
+    vesk::SetScnGameWorld(nullptr);
+    world.reset();
+    Frames(1);
+}
+
+// The sample map's configuration set through the frames: the configurations with a
+// "DataNamedPath" template are requested (the collision-mesh flags under the map name), the one
+// whose file exists loads, the missing one ends its wait empty, and the rest are absent.
+TEST_F(ProgramFrames, TheSampleMapConfigurationSetLoadsThroughTheFrames) {
+    auto set = std::make_unique<vesk::MapConfigSet>();
+    vesk::LoadMapConfigSet(*set, 19, "common/map/sample_map/", "sample_map");
+    EXPECT_STREQ(set->folderName, "sample_map");
+    EXPECT_EQ(set->nameHash, static_cast<uint32_t>("sample_map"_h));
+    EXPECT_EQ(set->requested[vesk::kMapConfigColMeshFlag], 1u);
+    EXPECT_EQ(set->requested[vesk::kMapConfigValid], 1u);
+    EXPECT_EQ(set->requested[vesk::kMapConfigPlacement], 0u);  // no template: absent
+    EXPECT_TRUE(vesk::IsMapConfigSetLoading(*set));
+    for (int i = 0; i < 600 && vesk::IsMapConfigSetLoading(*set); ++i) Frames(1);
+    EXPECT_FALSE(vesk::IsMapConfigSetLoading(*set));
+    ASSERT_TRUE(set->colMeshFlag.IsLoaded());
+    EXPECT_NE(set->colMeshFlag.FindColMeshFlag("gate_col"_h), nullptr);
+    EXPECT_FALSE(set->valid.IsLoaded());  // no such file: loaded empty, never waited on
+    vesk::UnrefMapConfigSet(*set);
+    EXPECT_FALSE(set->colMeshFlag.IsLoaded());
+    EXPECT_STREQ(set->folderName, "");
+    Frames(1);
+}
+
+// The map object classes are made by name through the program's class registry, with their
+// defaults, and the fading lights join their live list when made.
+TEST_F(ProgramFrames, TheMapObjectClassesAreMadeByName) {
+    CObject* holder = CreateObjectInArea<CObject>(19, "map_object_holder", nullptr, 0);
+    ASSERT_NE(holder, nullptr);
+    const uint32_t lights = vesk::CFadeMapPointLight::GetNodeCount();
+    for (uint32_t hash : {"CMapDoor"_h, "CFadeMapPointLight"_h, "CMapGimmick"_h, "CMapGimmickRef"_h,
+                          "CCharaAccelVec"_h, "CMapGimmickFloatObj"_h})
+        EXPECT_NE(CreateRegisteredObject(holder, 19, hash), nullptr) << hash;
+    auto* door = dynamic_cast<vesk::CMapDoor*>(holder->FindProperty("CMapDoor"_h));
+    ASSERT_NE(door, nullptr);
+    EXPECT_EQ(door->m_animeOpenNameCrc, static_cast<uint32_t>("start"_h));
+    EXPECT_EQ(vesk::CFadeMapPointLight::GetNodeCount(), lights + 1);
+    CObject::Delete(holder);
+    EXPECT_EQ(vesk::CFadeMapPointLight::GetNodeCount(), lights);
+    Frames(1);
 }
 
 }  // namespace

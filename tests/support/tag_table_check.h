@@ -212,6 +212,23 @@ inline bool HasWrittenReaders(std::string_view table) {
         "vesk::GDSMusicSettingConfig",
         "vesk::GDSCookDevConfig",
         "vesk::GDSCmdEffConfig",
+        "vesk::GDSBattleAddStatus",
+        "vesk::GDSBattlePassiveSkill",
+        "vesk::GDSBattleAI",
+        "vesk::GDSBehaviorTriggerConfig",
+        "vesk::GDSArmyBattleAddStatus",
+        "vesk::GDSArmyBattlePassiveSkillInfo",
+        "vesk::GDSArmyBattleAiData",
+        "vesk::GDSArmyBattleCmdData",
+        "vesk::GDSEffChrAlways",
+        "vesk::GDSEffectLocusConfig",
+        "vesk::GDSEffMapEnv",
+        "vesk::GDSEffectConfig",
+        "vesk::GDSMagicDevelopmentConfig",
+        "vesk::GDSFunyaConfig",
+        "vesk::GDSFunyaTunnelConfig",
+        "vesk::GDSGeneralTalkTrigger",
+        "vesk::GDSHitableObject",
     };
     for (std::string_view name : kWritten) {
         if (table == name) return true;

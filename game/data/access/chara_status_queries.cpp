@@ -147,7 +147,7 @@ bool RecomputeCharaStats(CharaHandle handle) {
 
 uint32_t GetCharaExpToNextLevel(const uint32_t& paramId, uint8_t level) {
     if (level <= 1 || GetCharaParam(paramId) == nullptr) return 0;
-    const GameSystemGlobalParam& p = GetGameSystemGlobalParam();
+    const CGameSystemGlobalParam& p = GetGameSystemGlobalParam();
     const float n = static_cast<float>(level - 1);
     const float need = std::pow(n, p.expNext_param1) + n * p.expNext_param2 + p.expNext_param3;
     return varo::TruncToU32(need);

@@ -12,6 +12,10 @@
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
 #include "engine/foundation/hash.h"
+#include "game/data/army_cmd_data.h"
+#include "game/data/army_ai_data.h"
+#include "game/data/army_passive_skill.h"
+#include "game/data/army_add_status.h"
 #include "game/data/army_config.h"
 
 namespace vesk {
@@ -20,18 +24,7 @@ using varo::operator""_h;
 
 // ---- vesk::GDSArmyBattleAddStatus ----
 
-VARO_PENDING_TAG_READER(ReadArmyBattleAddStatus_ARMY_BTL_ADD_STATUS_INFO_LIST_BEG,
-                        "vesk::GDSArmyBattleAddStatus", "ARMY_BTL_ADD_STATUS_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleAddStatus_ARMY_BTL_ADD_STATUS_INFO, "vesk::GDSArmyBattleAddStatus",
-                        "ARMY_BTL_ADD_STATUS_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattleAddStatus_ARMY_BTL_ADD_STATUS_INFO_LIST_END,
-                        "vesk::GDSArmyBattleAddStatus", "ARMY_BTL_ADD_STATUS_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleAddStatus_ARMY_BTL_ADD_STATUS_INFO_PARAM_LIST_BEG,
-                        "vesk::GDSArmyBattleAddStatus", "ARMY_BTL_ADD_STATUS_INFO_PARAM_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleAddStatus_ARMY_BTL_ADD_STATUS_INFO_PARAM,
-                        "vesk::GDSArmyBattleAddStatus", "ARMY_BTL_ADD_STATUS_INFO_PARAM")
-VARO_PENDING_TAG_READER(ReadArmyBattleAddStatus_ARMY_BTL_ADD_STATUS_INFO_PARAM_LIST_END,
-                        "vesk::GDSArmyBattleAddStatus", "ARMY_BTL_ADD_STATUS_INFO_PARAM_LIST_END")
+// Readers with the table (army_add_status.cpp).
 
 namespace {
 
@@ -67,54 +60,7 @@ varo::TagDispatchTable& GetArmyBattleAddStatusTagTable() {
 
 // ---- vesk::GDSArmyBattleAiData ----
 
-VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_AI_INFO_LIST_BEG, "vesk::GDSArmyBattleAiData",
-                        "ARMY_BATTLE_AI_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_AI_INFO, "vesk::GDSArmyBattleAiData",
-                        "ARMY_BATTLE_AI_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_AI_INFO_LIST_END, "vesk::GDSArmyBattleAiData",
-                        "ARMY_BATTLE_AI_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_AI_INFO_DATA_LIST_BEG, "vesk::GDSArmyBattleAiData",
-                        "ARMY_BATTLE_AI_INFO_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_AI_INFO_DATA, "vesk::GDSArmyBattleAiData",
-                        "ARMY_BATTLE_AI_INFO_DATA")
-VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_AI_INFO_DATA_LIST_END, "vesk::GDSArmyBattleAiData",
-                        "ARMY_BATTLE_AI_INFO_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_SET_INFO_LIST_BEG,
-                        "vesk::GDSArmyBattleAiData", "ARMY_BATTLE_BOSS_AI_SET_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_SET_INFO, "vesk::GDSArmyBattleAiData",
-                        "ARMY_BATTLE_BOSS_AI_SET_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_SET_INFO_LIST_END,
-                        "vesk::GDSArmyBattleAiData", "ARMY_BATTLE_BOSS_AI_SET_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_SET_INFO_DATA_LIST_BEG,
-                        "vesk::GDSArmyBattleAiData", "ARMY_BATTLE_BOSS_AI_SET_INFO_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_SET_INFO_DATA, "vesk::GDSArmyBattleAiData",
-                        "ARMY_BATTLE_BOSS_AI_SET_INFO_DATA")
-VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_SET_INFO_DATA_LIST_END,
-                        "vesk::GDSArmyBattleAiData", "ARMY_BATTLE_BOSS_AI_SET_INFO_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_INFO_LIST_BEG, "vesk::GDSArmyBattleAiData",
-                        "ARMY_BATTLE_BOSS_AI_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_INFO, "vesk::GDSArmyBattleAiData",
-                        "ARMY_BATTLE_BOSS_AI_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_INFO_LIST_END, "vesk::GDSArmyBattleAiData",
-                        "ARMY_BATTLE_BOSS_AI_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_INFO_PRISET_LIST_BEG,
-                        "vesk::GDSArmyBattleAiData", "ARMY_BATTLE_BOSS_AI_INFO_PRISET_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_INFO_PRISET, "vesk::GDSArmyBattleAiData",
-                        "ARMY_BATTLE_BOSS_AI_INFO_PRISET")
-VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_INFO_PRISET_LIST_END,
-                        "vesk::GDSArmyBattleAiData", "ARMY_BATTLE_BOSS_AI_INFO_PRISET_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_INFO_PRISET_DATA_LIST_BEG,
-                        "vesk::GDSArmyBattleAiData", "ARMY_BATTLE_BOSS_AI_INFO_PRISET_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_INFO_PRISET_DATA,
-                        "vesk::GDSArmyBattleAiData", "ARMY_BATTLE_BOSS_AI_INFO_PRISET_DATA")
-VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_INFO_PRISET_DATA_LIST_END,
-                        "vesk::GDSArmyBattleAiData", "ARMY_BATTLE_BOSS_AI_INFO_PRISET_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_AI_COND_INFO_LIST_BEG, "vesk::GDSArmyBattleAiData",
-                        "ARMY_BATTLE_AI_COND_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_AI_COND_INFO, "vesk::GDSArmyBattleAiData",
-                        "ARMY_BATTLE_AI_COND_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattleAiData_ARMY_BATTLE_AI_COND_INFO_LIST_END, "vesk::GDSArmyBattleAiData",
-                        "ARMY_BATTLE_AI_COND_INFO_LIST_END")
+// Readers with the table (army_ai_data.cpp).
 
 namespace {
 
@@ -246,42 +192,7 @@ varo::TagDispatchTable& GetArmyBattleCharaParamTagTable() {
 
 // ---- vesk::GDSArmyBattleCmdData ----
 
-VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_CMD_INFO_LIST_BEG, "vesk::GDSArmyBattleCmdData",
-                        "ARMY_BATTLE_CMD_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_CMD_INFO, "vesk::GDSArmyBattleCmdData",
-                        "ARMY_BATTLE_CMD_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_CMD_INFO_LIST_END, "vesk::GDSArmyBattleCmdData",
-                        "ARMY_BATTLE_CMD_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_CMD_INFO_ADD_EFF_LIST_BEG,
-                        "vesk::GDSArmyBattleCmdData", "ARMY_BATTLE_CMD_INFO_ADD_EFF_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_CMD_INFO_ADD_EFF, "vesk::GDSArmyBattleCmdData",
-                        "ARMY_BATTLE_CMD_INFO_ADD_EFF")
-VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_CMD_INFO_ADD_EFF_LIST_END,
-                        "vesk::GDSArmyBattleCmdData", "ARMY_BATTLE_CMD_INFO_ADD_EFF_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_LINK_CMD_INFO_LIST_BEG,
-                        "vesk::GDSArmyBattleCmdData", "ARMY_BATTLE_LINK_CMD_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_LINK_CMD_INFO, "vesk::GDSArmyBattleCmdData",
-                        "ARMY_BATTLE_LINK_CMD_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_LINK_CMD_INFO_LIST_END,
-                        "vesk::GDSArmyBattleCmdData", "ARMY_BATTLE_LINK_CMD_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_LINK_CMD_INFO_DATA_LIST_BEG,
-                        "vesk::GDSArmyBattleCmdData", "ARMY_BATTLE_LINK_CMD_INFO_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_LINK_CMD_INFO_DATA, "vesk::GDSArmyBattleCmdData",
-                        "ARMY_BATTLE_LINK_CMD_INFO_DATA")
-VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_LINK_CMD_INFO_DATA_LIST_END,
-                        "vesk::GDSArmyBattleCmdData", "ARMY_BATTLE_LINK_CMD_INFO_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_UNIT_TYPE_CMD_DATA_LIST_BEG,
-                        "vesk::GDSArmyBattleCmdData", "ARMY_BATTLE_UNIT_TYPE_CMD_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_UNIT_TYPE_CMD_DATA, "vesk::GDSArmyBattleCmdData",
-                        "ARMY_BATTLE_UNIT_TYPE_CMD_DATA")
-VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_UNIT_TYPE_CMD_DATA_LIST_END,
-                        "vesk::GDSArmyBattleCmdData", "ARMY_BATTLE_UNIT_TYPE_CMD_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_REACTION_DATA_LIST_BEG,
-                        "vesk::GDSArmyBattleCmdData", "ARMY_BATTLE_REACTION_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_REACTION_DATA, "vesk::GDSArmyBattleCmdData",
-                        "ARMY_BATTLE_REACTION_DATA")
-VARO_PENDING_TAG_READER(ReadArmyBattleCmdData_ARMY_BATTLE_REACTION_DATA_LIST_END,
-                        "vesk::GDSArmyBattleCmdData", "ARMY_BATTLE_REACTION_DATA_LIST_END")
+// Readers with the table (army_cmd_data.cpp).
 
 namespace {
 
@@ -727,12 +638,7 @@ varo::TagDispatchTable& GetArmyBattleMissionEnemyInfoTagTable() {
 
 // ---- vesk::GDSArmyBattlePassiveSkillInfo ----
 
-VARO_PENDING_TAG_READER(ReadArmyBattlePassiveSkillInfo_ARMY_BTL_PASSIVE_SKILL_INFO_LIST_BEG,
-                        "vesk::GDSArmyBattlePassiveSkillInfo", "ARMY_BTL_PASSIVE_SKILL_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattlePassiveSkillInfo_ARMY_BTL_PASSIVE_SKILL_INFO,
-                        "vesk::GDSArmyBattlePassiveSkillInfo", "ARMY_BTL_PASSIVE_SKILL_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattlePassiveSkillInfo_ARMY_BTL_PASSIVE_SKILL_INFO_LIST_END,
-                        "vesk::GDSArmyBattlePassiveSkillInfo", "ARMY_BTL_PASSIVE_SKILL_INFO_LIST_END")
+// Readers with the table (army_passive_skill.cpp).
 
 namespace {
 

@@ -14,6 +14,8 @@
 #include "game/data/guide_guardian_sound_config.h"
 #include "engine/foundation/hash.h"
 #include "game/data/ai_type_config.h"
+#include "game/data/battle_ai_table.h"
+#include "game/data/behavior_trigger_config.h"
 
 namespace vesk {
 
@@ -54,66 +56,7 @@ varo::TagDispatchTable& GetAiTypeConfigTagTable() {
 
 // ---- vesk::GDSBattleAI ----
 
-VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_CMD_SET_DATA_CMDID_NUM, "vesk::GDSBattleAI",
-                        "BTL_AI_CMD_SET_DATA_CMDID_NUM")
-VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_COND_DATA_LIST_BEG, "vesk::GDSBattleAI",
-                        "BTL_AI_COND_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_COND_DATA, "vesk::GDSBattleAI", "BTL_AI_COND_DATA")
-VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_CMD_INFO_LIST_BEG, "vesk::GDSBattleAI",
-                        "BTL_AI_CMD_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_CMD_INFO, "vesk::GDSBattleAI", "BTL_AI_CMD_INFO")
-VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_CMD_INFO_DATA_LIST_BEG, "vesk::GDSBattleAI",
-                        "BTL_AI_CMD_INFO_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_CMD_INFO_DATA, "vesk::GDSBattleAI", "BTL_AI_CMD_INFO_DATA")
-VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_CMD_INFO_DATA_SET_NUM, "vesk::GDSBattleAI",
-                        "BTL_AI_CMD_INFO_DATA_SET_NUM")
-VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_CMD_INFO_DATA_RATE_LIST_BEG, "vesk::GDSBattleAI",
-                        "BTL_AI_CMD_INFO_DATA_RATE_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_CMD_INFO_DATA_RATE, "vesk::GDSBattleAI",
-                        "BTL_AI_CMD_INFO_DATA_RATE")
-VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_CMD_INFO_DATA_RATE_LIST_END, "vesk::GDSBattleAI",
-                        "BTL_AI_CMD_INFO_DATA_RATE_LIST_END")
-VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_CMD_SET_DATA_LIST_BEG, "vesk::GDSBattleAI",
-                        "BTL_AI_CMD_SET_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_CMD_SET_DATA, "vesk::GDSBattleAI", "BTL_AI_CMD_SET_DATA")
-VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_CMD_SET_DATA_CMDID, "vesk::GDSBattleAI",
-                        "BTL_AI_CMD_SET_DATA_CMDID")
-VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_MOVE_INFO_LIST_BEG, "vesk::GDSBattleAI",
-                        "BTL_AI_MOVE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_MOVE_INFO, "vesk::GDSBattleAI", "BTL_AI_MOVE_INFO")
-VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_MOVE_INFO_DATA_LIST_BEG, "vesk::GDSBattleAI",
-                        "BTL_AI_MOVE_INFO_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_MOVE_INFO_DATA, "vesk::GDSBattleAI", "BTL_AI_MOVE_INFO_DATA")
-VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_MOVE_INFO_DATA_SET_NUM, "vesk::GDSBattleAI",
-                        "BTL_AI_MOVE_INFO_DATA_SET_NUM")
-VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_MOVE_INFO_DATA_RATE_LIST_BEG, "vesk::GDSBattleAI",
-                        "BTL_AI_MOVE_INFO_DATA_RATE_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_MOVE_INFO_DATA_RATE, "vesk::GDSBattleAI",
-                        "BTL_AI_MOVE_INFO_DATA_RATE")
-VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_MOVE_INFO_DATA_RATE_LIST_END, "vesk::GDSBattleAI",
-                        "BTL_AI_MOVE_INFO_DATA_RATE_LIST_END")
-VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_MOVE_DEF_DATA_LIST_BEG, "vesk::GDSBattleAI",
-                        "BTL_AI_MOVE_DEF_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_MOVE_DEF_DATA, "vesk::GDSBattleAI", "BTL_AI_MOVE_DEF_DATA")
-VARO_PENDING_TAG_READER(ReadBattleAI_BTL_PHASE_DATA_LIST_BEG, "vesk::GDSBattleAI", "BTL_PHASE_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleAI_BTL_PHASE_DATA, "vesk::GDSBattleAI", "BTL_PHASE_DATA")
-VARO_PENDING_TAG_READER(ReadBattleAI_BTL_PHASE_DATA_SET_LIST_BEG, "vesk::GDSBattleAI",
-                        "BTL_PHASE_DATA_SET_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleAI_BTL_PHASE_DATA_SET, "vesk::GDSBattleAI", "BTL_PHASE_DATA_SET")
-VARO_PENDING_TAG_READER(ReadBattleAI_BTL_PHASE_DATA_SET_LIST_END, "vesk::GDSBattleAI",
-                        "BTL_PHASE_DATA_SET_LIST_END")
-VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_CMD_BALANCE_TYPE_PARAM_LIST_BEG, "vesk::GDSBattleAI",
-                        "BTL_AI_CMD_BALANCE_TYPE_PARAM_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleAI_BTL_AI_CMD_BALANCE_TYPE_PARAM, "vesk::GDSBattleAI",
-                        "BTL_AI_CMD_BALANCE_TYPE_PARAM")
-VARO_PENDING_TAG_READER(ReadBattleAI_BTL_POINT_MOVE_DATA_LIST_BEG, "vesk::GDSBattleAI",
-                        "BTL_POINT_MOVE_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleAI_BTL_POINT_MOVE_DATA, "vesk::GDSBattleAI", "BTL_POINT_MOVE_DATA")
-VARO_PENDING_TAG_READER(ReadBattleAI_BTL_POINT_MOVE_DATA_SET_LIST_BEG, "vesk::GDSBattleAI",
-                        "BTL_POINT_MOVE_DATA_SET_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleAI_BTL_POINT_MOVE_DATA_SET, "vesk::GDSBattleAI", "BTL_POINT_MOVE_DATA_SET")
-VARO_PENDING_TAG_READER(ReadBattleAI_BTL_POINT_MOVE_DATA_SET_LIST_END, "vesk::GDSBattleAI",
-                        "BTL_POINT_MOVE_DATA_SET_LIST_END")
+// Readers with the table (battle_ai_table.cpp).
 
 namespace {
 
@@ -311,30 +254,7 @@ varo::TagDispatchTable& GetBattleTriggerTagTable() {
 
 // ---- vesk::GDSBehaviorTriggerConfig ----
 
-VARO_PENDING_TAG_READER(ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO_LIST_BEG, "vesk::GDSBehaviorTriggerConfig",
-                        "BEHAVIOR_AI_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO, "vesk::GDSBehaviorTriggerConfig",
-                        "BEHAVIOR_AI_INFO")
-VARO_PENDING_TAG_READER(ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO_LIST_END, "vesk::GDSBehaviorTriggerConfig",
-                        "BEHAVIOR_AI_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO_TARGET_LIST_BEG,
-                        "vesk::GDSBehaviorTriggerConfig", "BEHAVIOR_AI_INFO_TARGET_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO_TARGET, "vesk::GDSBehaviorTriggerConfig",
-                        "BEHAVIOR_AI_INFO_TARGET")
-VARO_PENDING_TAG_READER(ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO_TARGET_LIST_END,
-                        "vesk::GDSBehaviorTriggerConfig", "BEHAVIOR_AI_INFO_TARGET_LIST_END")
-VARO_PENDING_TAG_READER(ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_LIST_BEG,
-                        "vesk::GDSBehaviorTriggerConfig", "BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO_TARGET_EXE_TYPE,
-                        "vesk::GDSBehaviorTriggerConfig", "BEHAVIOR_AI_INFO_TARGET_EXE_TYPE")
-VARO_PENDING_TAG_READER(ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_LIST_END,
-                        "vesk::GDSBehaviorTriggerConfig", "BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_LIST_END")
-VARO_PENDING_TAG_READER(ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_EVENT_LIST_BEG,
-                        "vesk::GDSBehaviorTriggerConfig", "BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_EVENT_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_EVENT,
-                        "vesk::GDSBehaviorTriggerConfig", "BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_EVENT")
-VARO_PENDING_TAG_READER(ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_EVENT_LIST_END,
-                        "vesk::GDSBehaviorTriggerConfig", "BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_EVENT_LIST_END")
+// Readers with the table (behavior_trigger_config.cpp).
 
 namespace {
 

@@ -11,6 +11,8 @@
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
 #include "engine/foundation/hash.h"
+#include "game/data/battle_add_status.h"
+#include "game/data/battle_passive_skill.h"
 #include "game/data/chara_face_tables.h"
 #include "game/data/cmd_eff_config.h"
 
@@ -20,30 +22,7 @@ using varo::operator""_h;
 
 // ---- vesk::GDSBattleAddStatus ----
 
-VARO_PENDING_TAG_READER(ReadBattleAddStatus_BTL_ADD_STATUS_INFO_LIST_BEG, "vesk::GDSBattleAddStatus",
-                        "BTL_ADD_STATUS_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleAddStatus_BTL_ADD_STATUS_INFO, "vesk::GDSBattleAddStatus",
-                        "BTL_ADD_STATUS_INFO")
-VARO_PENDING_TAG_READER(ReadBattleAddStatus_BTL_ADD_STATUS_INFO_LIST_END, "vesk::GDSBattleAddStatus",
-                        "BTL_ADD_STATUS_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadBattleAddStatus_BTL_ADD_STATUS_INFO_PARAM_LIST_BEG, "vesk::GDSBattleAddStatus",
-                        "BTL_ADD_STATUS_INFO_PARAM_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleAddStatus_BTL_ADD_STATUS_INFO_PARAM, "vesk::GDSBattleAddStatus",
-                        "BTL_ADD_STATUS_INFO_PARAM")
-VARO_PENDING_TAG_READER(ReadBattleAddStatus_BTL_ADD_STATUS_INFO_PARAM_LIST_END, "vesk::GDSBattleAddStatus",
-                        "BTL_ADD_STATUS_INFO_PARAM_LIST_END")
-VARO_PENDING_TAG_READER(ReadBattleAddStatus_BTL_ADD_STATUS_TYPE_CONV_INFO_LIST_BEG,
-                        "vesk::GDSBattleAddStatus", "BTL_ADD_STATUS_TYPE_CONV_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleAddStatus_BTL_ADD_STATUS_TYPE_CONV_INFO, "vesk::GDSBattleAddStatus",
-                        "BTL_ADD_STATUS_TYPE_CONV_INFO")
-VARO_PENDING_TAG_READER(ReadBattleAddStatus_BTL_ADD_STATUS_TYPE_CONV_INFO_LIST_END,
-                        "vesk::GDSBattleAddStatus", "BTL_ADD_STATUS_TYPE_CONV_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadBattleAddStatus_BTL_ADD_STATUS_DISPLAY_INFO_LIST_BEG, "vesk::GDSBattleAddStatus",
-                        "BTL_ADD_STATUS_DISPLAY_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattleAddStatus_BTL_ADD_STATUS_DISPLAY_INFO, "vesk::GDSBattleAddStatus",
-                        "BTL_ADD_STATUS_DISPLAY_INFO")
-VARO_PENDING_TAG_READER(ReadBattleAddStatus_BTL_ADD_STATUS_DISPLAY_INFO_LIST_END, "vesk::GDSBattleAddStatus",
-                        "BTL_ADD_STATUS_DISPLAY_INFO_LIST_END")
+// Readers with the table (battle_add_status.cpp).
 
 namespace {
 
@@ -502,56 +481,7 @@ varo::TagDispatchTable& GetBattlePassiveAnotherNameTagTable() {
 
 // ---- vesk::GDSBattlePassiveSkill ----
 
-VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_SKILL_INFO_LIST_BEG, "vesk::GDSBattlePassiveSkill",
-                        "BTL_PASSIVE_SKILL_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_SKILL_INFO, "vesk::GDSBattlePassiveSkill",
-                        "BTL_PASSIVE_SKILL_INFO")
-VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_SKILL_INFO_LIST_END, "vesk::GDSBattlePassiveSkill",
-                        "BTL_PASSIVE_SKILL_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_SKILL_INFO_DATA_LIST_BEG,
-                        "vesk::GDSBattlePassiveSkill", "BTL_PASSIVE_SKILL_INFO_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_SKILL_INFO_DATA, "vesk::GDSBattlePassiveSkill",
-                        "BTL_PASSIVE_SKILL_INFO_DATA")
-VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_SKILL_INFO_DATA_LIST_END,
-                        "vesk::GDSBattlePassiveSkill", "BTL_PASSIVE_SKILL_INFO_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_EFFECT_PARAM_LIST_BEG,
-                        "vesk::GDSBattlePassiveSkill", "BTL_PASSIVE_EFFECT_PARAM_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_EFFECT_PARAM, "vesk::GDSBattlePassiveSkill",
-                        "BTL_PASSIVE_EFFECT_PARAM")
-VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_EFFECT_PARAM_LIST_END,
-                        "vesk::GDSBattlePassiveSkill", "BTL_PASSIVE_EFFECT_PARAM_LIST_END")
-VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_EQUIP_FRAME_DATA_LIST_BEG,
-                        "vesk::GDSBattlePassiveSkill", "BTL_PASSIVE_EQUIP_FRAME_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_EQUIP_FRAME_DATA, "vesk::GDSBattlePassiveSkill",
-                        "BTL_PASSIVE_EQUIP_FRAME_DATA")
-VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_EQUIP_FRAME_DATA_LIST_END,
-                        "vesk::GDSBattlePassiveSkill", "BTL_PASSIVE_EQUIP_FRAME_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_EQUIP_FRAME_INFO_LIST_BEG,
-                        "vesk::GDSBattlePassiveSkill", "BTL_PASSIVE_EQUIP_FRAME_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_EQUIP_FRAME_INFO, "vesk::GDSBattlePassiveSkill",
-                        "BTL_PASSIVE_EQUIP_FRAME_INFO")
-VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_EQUIP_FRAME_INFO_LIST_END,
-                        "vesk::GDSBattlePassiveSkill", "BTL_PASSIVE_EQUIP_FRAME_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_EQUIP_FRAME_INFO_REF_DATA,
-                        "vesk::GDSBattlePassiveSkill", "BTL_PASSIVE_EQUIP_FRAME_INFO_REF_DATA")
-VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_BLACK_LIST_DATA_LIST_BEG,
-                        "vesk::GDSBattlePassiveSkill", "BTL_PASSIVE_BLACK_LIST_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_BLACK_LIST_DATA, "vesk::GDSBattlePassiveSkill",
-                        "BTL_PASSIVE_BLACK_LIST_DATA")
-VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_BLACK_LIST_DATA_LIST_END,
-                        "vesk::GDSBattlePassiveSkill", "BTL_PASSIVE_BLACK_LIST_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_BLACK_LIST_INFO_LIST_BEG,
-                        "vesk::GDSBattlePassiveSkill", "BTL_PASSIVE_BLACK_LIST_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_BLACK_LIST_INFO, "vesk::GDSBattlePassiveSkill",
-                        "BTL_PASSIVE_BLACK_LIST_INFO")
-VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_BLACK_LIST_INFO_LIST_END,
-                        "vesk::GDSBattlePassiveSkill", "BTL_PASSIVE_BLACK_LIST_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_BLACK_LIST_INFO_REF_DATA,
-                        "vesk::GDSBattlePassiveSkill", "BTL_PASSIVE_BLACK_LIST_INFO_REF_DATA")
-VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_ACC_SKLLV_LIST_INFO_LIST_BEG,
-                        "vesk::GDSBattlePassiveSkill", "BTL_PASSIVE_ACC_SKLLV_LIST_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadBattlePassiveSkill_BTL_PASSIVE_ACC_SKLLV_LIST_INFO, "vesk::GDSBattlePassiveSkill",
-                        "BTL_PASSIVE_ACC_SKLLV_LIST_INFO")
+// Readers with the table (battle_passive_skill.cpp).
 
 namespace {
 
@@ -863,47 +793,6 @@ varo::TagDispatchTable& GetCharaPartsParamTagTable() {
 
 // ---- vesk::GDSCmdEffConfig ----
 
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_POS_KIND_DEF_LIST_BEG, "vesk::GDSCmdEffConfig",
-                        "CMD_EFF_POS_KIND_DEF_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_POS_KIND_DEF, "vesk::GDSCmdEffConfig",
-                        "CMD_EFF_POS_KIND_DEF")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_POS_KIND_DEF_LIST_END, "vesk::GDSCmdEffConfig",
-                        "CMD_EFF_POS_KIND_DEF_LIST_END")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_POS_KIND_DEF_INFO_LIST_BEG, "vesk::GDSCmdEffConfig",
-                        "CMD_EFF_POS_KIND_DEF_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_POS_KIND_DEF_INFO, "vesk::GDSCmdEffConfig",
-                        "CMD_EFF_POS_KIND_DEF_INFO")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_POS_KIND_DEF_INFO_LIST_END, "vesk::GDSCmdEffConfig",
-                        "CMD_EFF_POS_KIND_DEF_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_SCL_KIND_DEF_LIST_BEG, "vesk::GDSCmdEffConfig",
-                        "CMD_EFF_SCL_KIND_DEF_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_SCL_KIND_DEF, "vesk::GDSCmdEffConfig",
-                        "CMD_EFF_SCL_KIND_DEF")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_SCL_KIND_DEF_LIST_END, "vesk::GDSCmdEffConfig",
-                        "CMD_EFF_SCL_KIND_DEF_LIST_END")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_SCL_KIND_DEF_INFO_LIST_BEG, "vesk::GDSCmdEffConfig",
-                        "CMD_EFF_SCL_KIND_DEF_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_SCL_KIND_DEF_INFO, "vesk::GDSCmdEffConfig",
-                        "CMD_EFF_SCL_KIND_DEF_INFO")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_SCL_KIND_DEF_INFO_LIST_END, "vesk::GDSCmdEffConfig",
-                        "CMD_EFF_SCL_KIND_DEF_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_BULLET_INFO_LIST_BEG, "vesk::GDSCmdEffConfig",
-                        "CMD_EFF_BULLET_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_BULLET_INFO, "vesk::GDSCmdEffConfig", "CMD_EFF_BULLET_INFO")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_CMD_EFF_BULLET_INFO_LIST_END, "vesk::GDSCmdEffConfig",
-                        "CMD_EFF_BULLET_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_ARMY_CMD_EFFECT_DEFINE_INFO_LIST_BEG, "vesk::GDSCmdEffConfig",
-                        "ARMY_CMD_EFFECT_DEFINE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_ARMY_CMD_EFFECT_DEFINE_INFO, "vesk::GDSCmdEffConfig",
-                        "ARMY_CMD_EFFECT_DEFINE_INFO")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_ARMY_CMD_EFFECT_DEFINE_INFO_LIST_END, "vesk::GDSCmdEffConfig",
-                        "ARMY_CMD_EFFECT_DEFINE_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_ARMY_CMD_EFFECT_DEFINE_INFO_PHASE_LIST_BEG, "vesk::GDSCmdEffConfig",
-                        "ARMY_CMD_EFFECT_DEFINE_INFO_PHASE_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_ARMY_CMD_EFFECT_DEFINE_INFO_PHASE, "vesk::GDSCmdEffConfig",
-                        "ARMY_CMD_EFFECT_DEFINE_INFO_PHASE")
-VARO_PENDING_TAG_READER(ReadCmdEffConfig_ARMY_CMD_EFFECT_DEFINE_INFO_PHASE_LIST_END, "vesk::GDSCmdEffConfig",
-                        "ARMY_CMD_EFFECT_DEFINE_INFO_PHASE_LIST_END")
 
 namespace {
 

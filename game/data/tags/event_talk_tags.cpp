@@ -14,6 +14,7 @@
 #include "game/data/event_data_config.h"
 #include "game/data/event_resource_config.h"
 #include "game/data/event_sound_config.h"
+#include "game/data/general_talk_trigger_config.h"
 
 namespace vesk {
 namespace {
@@ -282,20 +283,6 @@ varo::TagCatalogueEntry kEventSubtitleConfigEntry{"vesk::GDSEventSubtitleConfig"
 varo::TagCatalogueRegistrar kEventSubtitleConfigRegistrar{kEventSubtitleConfigEntry};
 
 // vesk::GDSGeneralTalkTrigger
-VARO_PENDING_TAG_READER(ReadGeneralTalkTrigger_GENERAL_TALK_TRIGGER_DATA_LIST_BEG,
-                        "vesk::GDSGeneralTalkTrigger", "GENERAL_TALK_TRIGGER_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadGeneralTalkTrigger_GENERAL_TALK_TRIGGER_DATA, "vesk::GDSGeneralTalkTrigger",
-                        "GENERAL_TALK_TRIGGER_DATA")
-VARO_PENDING_TAG_READER(ReadGeneralTalkTrigger_GENERAL_TALK_TRIGGER_DATA_LIST_END,
-                        "vesk::GDSGeneralTalkTrigger", "GENERAL_TALK_TRIGGER_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadGeneralTalkTrigger_GENERAL_TALK_TRIGGER_INFO_LIST_BEG,
-                        "vesk::GDSGeneralTalkTrigger", "GENERAL_TALK_TRIGGER_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadGeneralTalkTrigger_GENERAL_TALK_TRIGGER_INFO, "vesk::GDSGeneralTalkTrigger",
-                        "GENERAL_TALK_TRIGGER_INFO")
-VARO_PENDING_TAG_READER(ReadGeneralTalkTrigger_GENERAL_TALK_TRIGGER_INFO_LIST_END,
-                        "vesk::GDSGeneralTalkTrigger", "GENERAL_TALK_TRIGGER_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadGeneralTalkTrigger_GENERAL_TALK_TRIGGER_INFO_REF_DATA,
-                        "vesk::GDSGeneralTalkTrigger", "GENERAL_TALK_TRIGGER_INFO_REF_DATA")
 
 constinit std::array kGeneralTalkTriggerRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"GENERAL_TALK_TRIGGER_DATA_LIST_BEG"_h, &ReadGeneralTalkTrigger_GENERAL_TALK_TRIGGER_DATA_LIST_BEG},

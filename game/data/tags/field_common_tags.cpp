@@ -10,6 +10,7 @@
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
 #include "game/data/guide_guardian_sound_config.h"
+#include "game/data/hitable_object_config.h"
 #include "game/data/col_mesh_flag_config.h"
 #include "game/data/flag_config.h"
 #include "game/data/footing_config.h"
@@ -306,19 +307,6 @@ varo::TagCatalogueEntry kGuideInfoEntry{"vesk::GDSGuideInfo", &kGuideInfoTable, 
 varo::TagCatalogueRegistrar kGuideInfoRegistrar{kGuideInfoEntry};
 
 // vesk::GDSHitableObject
-VARO_PENDING_TAG_READER(ReadHitableObject_HITABLE_OBJ_HIT_NUM_LIST_BEG, "vesk::GDSHitableObject",
-                        "HITABLE_OBJ_HIT_NUM_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadHitableObject_HITABLE_OBJ_HIT_NUM, "vesk::GDSHitableObject",
-                        "HITABLE_OBJ_HIT_NUM")
-VARO_PENDING_TAG_READER(ReadHitableObject_HITABLE_OBJ_HIT_NUM_LIST_END, "vesk::GDSHitableObject",
-                        "HITABLE_OBJ_HIT_NUM_LIST_END")
-VARO_PENDING_TAG_READER(ReadHitableObject_HITABLE_OBJ_INFO_LIST_BEG, "vesk::GDSHitableObject",
-                        "HITABLE_OBJ_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadHitableObject_HITABLE_OBJ_INFO, "vesk::GDSHitableObject", "HITABLE_OBJ_INFO")
-VARO_PENDING_TAG_READER(ReadHitableObject_HITABLE_OBJ_INFO_LIST_END, "vesk::GDSHitableObject",
-                        "HITABLE_OBJ_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadHitableObject_HITABLE_OBJ_INFO_REF_HIT_NUM, "vesk::GDSHitableObject",
-                        "HITABLE_OBJ_INFO_REF_HIT_NUM")
 
 constinit std::array kHitableObjectRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"HITABLE_OBJ_HIT_NUM_LIST_BEG"_h, &ReadHitableObject_HITABLE_OBJ_HIT_NUM_LIST_BEG},

@@ -13,6 +13,8 @@
 #include "game/data/kingdom_tables.h"
 #include "game/data/equip_development_config.h"
 #include "game/data/funya_develop_config.h"
+#include "game/data/funya_config.h"
+#include "game/data/funya_tunnel_config.h"
 
 namespace vesk {
 namespace {
@@ -51,18 +53,6 @@ varo::TagCatalogueEntry kFunyaBurstEntry{"vesk::GDSFunyaBurst", &kFunyaBurstTabl
 varo::TagCatalogueRegistrar kFunyaBurstRegistrar{kFunyaBurstEntry};
 
 // vesk::GDSFunyaConfig
-VARO_PENDING_TAG_READER(ReadFunyaConfig_FUNYA_TRAIT_CONFIG_INFO_LIST_BEG, "vesk::GDSFunyaConfig",
-                        "FUNYA_TRAIT_CONFIG_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadFunyaConfig_FUNYA_TRAIT_CONFIG_INFO, "vesk::GDSFunyaConfig",
-                        "FUNYA_TRAIT_CONFIG_INFO")
-VARO_PENDING_TAG_READER(ReadFunyaConfig_FUNYA_TRAIT_CONFIG_INFO_LIST_END, "vesk::GDSFunyaConfig",
-                        "FUNYA_TRAIT_CONFIG_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadFunyaConfig_FUNYA_PASSIVE_SKILL_CONFIG_INFO_LIST_BEG, "vesk::GDSFunyaConfig",
-                        "FUNYA_PASSIVE_SKILL_CONFIG_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadFunyaConfig_FUNYA_PASSIVE_SKILL_CONFIG_INFO, "vesk::GDSFunyaConfig",
-                        "FUNYA_PASSIVE_SKILL_CONFIG_INFO")
-VARO_PENDING_TAG_READER(ReadFunyaConfig_FUNYA_PASSIVE_SKILL_CONFIG_INFO_LIST_END, "vesk::GDSFunyaConfig",
-                        "FUNYA_PASSIVE_SKILL_CONFIG_INFO_LIST_END")
 
 constinit std::array kFunyaConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"FUNYA_TRAIT_CONFIG_INFO_LIST_BEG"_h, &ReadFunyaConfig_FUNYA_TRAIT_CONFIG_INFO_LIST_BEG},
@@ -130,20 +120,6 @@ varo::TagCatalogueEntry kFunyaDevelopConfigEntry{"vesk::GDSFunyaDevelopConfig", 
 varo::TagCatalogueRegistrar kFunyaDevelopConfigRegistrar{kFunyaDevelopConfigEntry};
 
 // vesk::GDSFunyaTunnelConfig
-VARO_PENDING_TAG_READER(ReadFunyaTunnelConfig_FUNYA_TUNNEL_ITEMS_LIST_BEG, "vesk::GDSFunyaTunnelConfig",
-                        "FUNYA_TUNNEL_ITEMS_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadFunyaTunnelConfig_FUNYA_TUNNEL_ITEMS, "vesk::GDSFunyaTunnelConfig",
-                        "FUNYA_TUNNEL_ITEMS")
-VARO_PENDING_TAG_READER(ReadFunyaTunnelConfig_FUNYA_TUNNEL_ITEMS_LIST_END, "vesk::GDSFunyaTunnelConfig",
-                        "FUNYA_TUNNEL_ITEMS_LIST_END")
-VARO_PENDING_TAG_READER(ReadFunyaTunnelConfig_FUNYA_TUNNEL_BASE_LIST_BEG, "vesk::GDSFunyaTunnelConfig",
-                        "FUNYA_TUNNEL_BASE_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadFunyaTunnelConfig_FUNYA_TUNNEL_BASE, "vesk::GDSFunyaTunnelConfig",
-                        "FUNYA_TUNNEL_BASE")
-VARO_PENDING_TAG_READER(ReadFunyaTunnelConfig_FUNYA_TUNNEL_BASE_LIST_END, "vesk::GDSFunyaTunnelConfig",
-                        "FUNYA_TUNNEL_BASE_LIST_END")
-VARO_PENDING_TAG_READER(ReadFunyaTunnelConfig_FUNYA_TUNNEL_BASE_REF_ITEMS, "vesk::GDSFunyaTunnelConfig",
-                        "FUNYA_TUNNEL_BASE_REF_ITEMS")
 
 constinit std::array kFunyaTunnelConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"FUNYA_TUNNEL_ITEMS_LIST_BEG"_h, &ReadFunyaTunnelConfig_FUNYA_TUNNEL_ITEMS_LIST_BEG},

@@ -9,7 +9,11 @@
 
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
+#include "game/data/eff_chr_always_config.h"
 #include "game/data/eff_chr_fade_config.h"
+#include "game/data/eff_map_env_config.h"
+#include "game/data/effect_define_config.h"
+#include "game/data/effect_locus_config.h"
 #include "game/data/effect_status_config.h"
 
 namespace vesk {
@@ -18,18 +22,6 @@ namespace {
 using varo::operator""_h;
 
 // vesk::GDSEffChrAlways
-VARO_PENDING_TAG_READER(ReadEffChrAlways_EFFECT_CHR_ALWAYS_DEFINE_DEF_LIST_BEG, "vesk::GDSEffChrAlways",
-                        "EFFECT_CHR_ALWAYS_DEFINE_DEF_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEffChrAlways_EFFECT_CHR_ALWAYS_DEFINE_DEF, "vesk::GDSEffChrAlways",
-                        "EFFECT_CHR_ALWAYS_DEFINE_DEF")
-VARO_PENDING_TAG_READER(ReadEffChrAlways_EFFECT_CHR_ALWAYS_DEFINE_DEF_LIST_END, "vesk::GDSEffChrAlways",
-                        "EFFECT_CHR_ALWAYS_DEFINE_DEF_LIST_END")
-VARO_PENDING_TAG_READER(ReadEffChrAlways_EFFECT_CHR_ALWAYS_DEFINE_DEF_INFO_LIST_BEG, "vesk::GDSEffChrAlways",
-                        "EFFECT_CHR_ALWAYS_DEFINE_DEF_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEffChrAlways_EFFECT_CHR_ALWAYS_DEFINE_DEF_INFO, "vesk::GDSEffChrAlways",
-                        "EFFECT_CHR_ALWAYS_DEFINE_DEF_INFO")
-VARO_PENDING_TAG_READER(ReadEffChrAlways_EFFECT_CHR_ALWAYS_DEFINE_DEF_INFO_LIST_END, "vesk::GDSEffChrAlways",
-                        "EFFECT_CHR_ALWAYS_DEFINE_DEF_INFO_LIST_END")
 
 constinit std::array kEffChrAlwaysRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"EFFECT_CHR_ALWAYS_DEFINE_DEF_LIST_BEG"_h, &ReadEffChrAlways_EFFECT_CHR_ALWAYS_DEFINE_DEF_LIST_BEG},
@@ -91,74 +83,6 @@ varo::TagCatalogueEntry kEffChrFadeEntry{"vesk::GDSEffChrFade", &kEffChrFadeTabl
 varo::TagCatalogueRegistrar kEffChrFadeRegistrar{kEffChrFadeEntry};
 
 // vesk::GDSEffectConfig
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFFECT_DEFINE_BASE_PATH_LIST_BEG, "vesk::GDSEffectConfig",
-                        "EFFECT_DEFINE_BASE_PATH_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFFECT_DEFINE_BASE_PATH, "vesk::GDSEffectConfig",
-                        "EFFECT_DEFINE_BASE_PATH")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFFECT_DEFINE_BASE_PATH_LIST_END, "vesk::GDSEffectConfig",
-                        "EFFECT_DEFINE_BASE_PATH_LIST_END")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFFECT_DEFINE_INFO_LIST_BEG, "vesk::GDSEffectConfig",
-                        "EFFECT_DEFINE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFFECT_DEFINE_INFO, "vesk::GDSEffectConfig", "EFFECT_DEFINE_INFO")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFFECT_DEFINE_INFO_LIST_END, "vesk::GDSEffectConfig",
-                        "EFFECT_DEFINE_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_GROUP_DEF_PARAM_LIST_BEG, "vesk::GDSEffectConfig",
-                        "EFF_GROUP_DEF_PARAM_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_GROUP_DEF_PARAM, "vesk::GDSEffectConfig", "EFF_GROUP_DEF_PARAM")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_GROUP_DEF_PARAM_LIST_END, "vesk::GDSEffectConfig",
-                        "EFF_GROUP_DEF_PARAM_LIST_END")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_GROUP_DEF_PARAM_DATA_LIST_BEG, "vesk::GDSEffectConfig",
-                        "EFF_GROUP_DEF_PARAM_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_GROUP_DEF_PARAM_DATA, "vesk::GDSEffectConfig",
-                        "EFF_GROUP_DEF_PARAM_DATA")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_GROUP_DEF_PARAM_DATA_LIST_END, "vesk::GDSEffectConfig",
-                        "EFF_GROUP_DEF_PARAM_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_CHR_DEF_BASE_PATH_LIST_BEG, "vesk::GDSEffectConfig",
-                        "EFF_CHR_DEF_BASE_PATH_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_CHR_DEF_BASE_PATH, "vesk::GDSEffectConfig",
-                        "EFF_CHR_DEF_BASE_PATH")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_CHR_DEF_BASE_PATH_LIST_END, "vesk::GDSEffectConfig",
-                        "EFF_CHR_DEF_BASE_PATH_LIST_END")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_CHR_DEF_PARAM_LIST_BEG, "vesk::GDSEffectConfig",
-                        "EFF_CHR_DEF_PARAM_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_CHR_DEF_PARAM, "vesk::GDSEffectConfig", "EFF_CHR_DEF_PARAM")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_CHR_DEF_PARAM_LIST_END, "vesk::GDSEffectConfig",
-                        "EFF_CHR_DEF_PARAM_LIST_END")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_CHR_DEF_PARAM_MOT_LIST_BEG, "vesk::GDSEffectConfig",
-                        "EFF_CHR_DEF_PARAM_MOT_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_CHR_DEF_PARAM_MOT, "vesk::GDSEffectConfig",
-                        "EFF_CHR_DEF_PARAM_MOT")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_CHR_DEF_PARAM_MOT_LIST_END, "vesk::GDSEffectConfig",
-                        "EFF_CHR_DEF_PARAM_MOT_LIST_END")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_CHR_DEF_PARAM_MOT_DATA_LIST_BEG, "vesk::GDSEffectConfig",
-                        "EFF_CHR_DEF_PARAM_MOT_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_CHR_DEF_PARAM_MOT_DATA, "vesk::GDSEffectConfig",
-                        "EFF_CHR_DEF_PARAM_MOT_DATA")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_CHR_DEF_PARAM_MOT_DATA_LIST_END, "vesk::GDSEffectConfig",
-                        "EFF_CHR_DEF_PARAM_MOT_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_GROUND_ATR_DEF_INFO_LIST_BEG, "vesk::GDSEffectConfig",
-                        "EFF_GROUND_ATR_DEF_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_GROUND_ATR_DEF_INFO, "vesk::GDSEffectConfig",
-                        "EFF_GROUND_ATR_DEF_INFO")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_GROUND_ATR_DEF_INFO_LIST_END, "vesk::GDSEffectConfig",
-                        "EFF_GROUND_ATR_DEF_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_TEX_DEF_INFO_LIST_BEG, "vesk::GDSEffectConfig",
-                        "EFF_TEX_DEF_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_TEX_DEF_INFO, "vesk::GDSEffectConfig", "EFF_TEX_DEF_INFO")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_TEX_DEF_INFO_LIST_END, "vesk::GDSEffectConfig",
-                        "EFF_TEX_DEF_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_COLOR_ANIM_DEF_PARAM_LIST_BEG, "vesk::GDSEffectConfig",
-                        "EFF_COLOR_ANIM_DEF_PARAM_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_COLOR_ANIM_DEF_PARAM, "vesk::GDSEffectConfig",
-                        "EFF_COLOR_ANIM_DEF_PARAM")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_COLOR_ANIM_DEF_PARAM_LIST_END, "vesk::GDSEffectConfig",
-                        "EFF_COLOR_ANIM_DEF_PARAM_LIST_END")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_COLOR_ANIM_DEF_PARAM_DATA_LIST_BEG, "vesk::GDSEffectConfig",
-                        "EFF_COLOR_ANIM_DEF_PARAM_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_COLOR_ANIM_DEF_PARAM_DATA, "vesk::GDSEffectConfig",
-                        "EFF_COLOR_ANIM_DEF_PARAM_DATA")
-VARO_PENDING_TAG_READER(ReadEffectConfig_EFF_COLOR_ANIM_DEF_PARAM_DATA_LIST_END, "vesk::GDSEffectConfig",
-                        "EFF_COLOR_ANIM_DEF_PARAM_DATA_LIST_END")
 
 constinit std::array kEffectConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"EFFECT_DEFINE_BASE_PATH_LIST_BEG"_h, &ReadEffectConfig_EFFECT_DEFINE_BASE_PATH_LIST_BEG},
@@ -244,18 +168,6 @@ varo::TagCatalogueEntry kEffectConfigEntry{"vesk::GDSEffectConfig", &kEffectConf
 varo::TagCatalogueRegistrar kEffectConfigRegistrar{kEffectConfigEntry};
 
 // vesk::GDSEffectLocusConfig
-VARO_PENDING_TAG_READER(ReadEffectLocusConfig_EFFECT_LOCUS_DEFINE_INFO_LIST_BEG, "vesk::GDSEffectLocusConfig",
-                        "EFFECT_LOCUS_DEFINE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEffectLocusConfig_EFFECT_LOCUS_DEFINE_INFO, "vesk::GDSEffectLocusConfig",
-                        "EFFECT_LOCUS_DEFINE_INFO")
-VARO_PENDING_TAG_READER(ReadEffectLocusConfig_EFFECT_LOCUS_DEFINE_INFO_LIST_END, "vesk::GDSEffectLocusConfig",
-                        "EFFECT_LOCUS_DEFINE_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadEffectLocusConfig_EFFECT_SYSTEM_LOCUS_DEFINE_INFO_LIST_BEG,
-                        "vesk::GDSEffectLocusConfig", "EFFECT_SYSTEM_LOCUS_DEFINE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEffectLocusConfig_EFFECT_SYSTEM_LOCUS_DEFINE_INFO, "vesk::GDSEffectLocusConfig",
-                        "EFFECT_SYSTEM_LOCUS_DEFINE_INFO")
-VARO_PENDING_TAG_READER(ReadEffectLocusConfig_EFFECT_SYSTEM_LOCUS_DEFINE_INFO_LIST_END,
-                        "vesk::GDSEffectLocusConfig", "EFFECT_SYSTEM_LOCUS_DEFINE_INFO_LIST_END")
 
 constinit std::array kEffectLocusConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"EFFECT_LOCUS_DEFINE_INFO_LIST_BEG"_h, &ReadEffectLocusConfig_EFFECT_LOCUS_DEFINE_INFO_LIST_BEG},
@@ -281,18 +193,6 @@ varo::TagCatalogueEntry kEffectLocusConfigEntry{"vesk::GDSEffectLocusConfig", &k
 varo::TagCatalogueRegistrar kEffectLocusConfigRegistrar{kEffectLocusConfigEntry};
 
 // vesk::GDSEffMapEnv
-VARO_PENDING_TAG_READER(ReadEffMapEnv_EFFECT_ENV_CHASE_DEF_INFO_LIST_BEG, "vesk::GDSEffMapEnv",
-                        "EFFECT_ENV_CHASE_DEF_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEffMapEnv_EFFECT_ENV_CHASE_DEF_INFO, "vesk::GDSEffMapEnv",
-                        "EFFECT_ENV_CHASE_DEF_INFO")
-VARO_PENDING_TAG_READER(ReadEffMapEnv_EFFECT_ENV_CHASE_DEF_INFO_LIST_END, "vesk::GDSEffMapEnv",
-                        "EFFECT_ENV_CHASE_DEF_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadEffMapEnv_EFFECT_ENV_CHASE_DEF_INFO_DATA_LIST_BEG, "vesk::GDSEffMapEnv",
-                        "EFFECT_ENV_CHASE_DEF_INFO_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadEffMapEnv_EFFECT_ENV_CHASE_DEF_INFO_DATA, "vesk::GDSEffMapEnv",
-                        "EFFECT_ENV_CHASE_DEF_INFO_DATA")
-VARO_PENDING_TAG_READER(ReadEffMapEnv_EFFECT_ENV_CHASE_DEF_INFO_DATA_LIST_END, "vesk::GDSEffMapEnv",
-                        "EFFECT_ENV_CHASE_DEF_INFO_DATA_LIST_END")
 
 constinit std::array kEffMapEnvRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"EFFECT_ENV_CHASE_DEF_INFO_LIST_BEG"_h, &ReadEffMapEnv_EFFECT_ENV_CHASE_DEF_INFO_LIST_BEG},

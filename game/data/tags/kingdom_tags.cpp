@@ -14,6 +14,7 @@
 #include "game/data/kingdom_mode_config.h"
 #include "game/data/kingdom_npc_config.h"
 #include "game/data/kingdom_chara_param.h"
+#include "game/data/magic_development_config.h"
 
 namespace vesk {
 namespace {
@@ -341,20 +342,6 @@ varo::TagCatalogueEntry kKingdomNpcConfigEntry{"vesk::GDSKingdomNpcConfig", &kKi
 varo::TagCatalogueRegistrar kKingdomNpcConfigRegistrar{kKingdomNpcConfigEntry};
 
 // vesk::GDSMagicDevelopmentConfig
-VARO_PENDING_TAG_READER(ReadMagicDevelopmentConfig_MAGIC_DEV_CFG_LIST_BEG, "vesk::GDSMagicDevelopmentConfig",
-                        "MAGIC_DEV_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMagicDevelopmentConfig_MAGIC_DEV_CFG, "vesk::GDSMagicDevelopmentConfig",
-                        "MAGIC_DEV_CFG")
-VARO_PENDING_TAG_READER(ReadMagicDevelopmentConfig_MAGIC_DEV_CFG_LIST_END, "vesk::GDSMagicDevelopmentConfig",
-                        "MAGIC_DEV_CFG_LIST_END")
-VARO_PENDING_TAG_READER(ReadMagicDevelopmentConfig_MAGIC_DEV_CFG_REF_INFO, "vesk::GDSMagicDevelopmentConfig",
-                        "MAGIC_DEV_CFG_REF_INFO")
-VARO_PENDING_TAG_READER(ReadMagicDevelopmentConfig_MAGIC_DEV_INFO_LIST_BEG, "vesk::GDSMagicDevelopmentConfig",
-                        "MAGIC_DEV_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadMagicDevelopmentConfig_MAGIC_DEV_INFO, "vesk::GDSMagicDevelopmentConfig",
-                        "MAGIC_DEV_INFO")
-VARO_PENDING_TAG_READER(ReadMagicDevelopmentConfig_MAGIC_DEV_INFO_LIST_END, "vesk::GDSMagicDevelopmentConfig",
-                        "MAGIC_DEV_INFO_LIST_END")
 
 constinit std::array kMagicDevelopmentConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"MAGIC_DEV_CFG_LIST_BEG"_h, &ReadMagicDevelopmentConfig_MAGIC_DEV_CFG_LIST_BEG},

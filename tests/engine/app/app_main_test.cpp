@@ -154,10 +154,13 @@ TEST(ProcessEntry, NormalRunExitsZeroWithoutStaticDestructors) {
     test::TempFolder folder;
     const ChildResult run = RunProgram(folder, "--headless --frames 4");
     EXPECT_EQ(run.exitCode, 0);
-    // The quit asked for after 4 frames waits for the start-up's read of the system data.
+    // The end is asked for after frame 4; a save or file load still running (the title writes a
+    // missing system save) holds the quit for a few more frames.
     const size_t at = run.out.find("quorvel2: shut down after ");
     ASSERT_NE(at, std::string::npos) << run.out;
-    EXPECT_GE(std::strtoul(run.out.c_str() + at + 26, nullptr, 10), 4u) << run.out;
+    const unsigned frames = static_cast<unsigned>(std::strtoul(run.out.c_str() + at + 26, nullptr, 10));
+    EXPECT_GE(frames, 4u);
+    EXPECT_LE(frames, 64u);
     EXPECT_EQ(run.err.find("static destructors ran"), std::string::npos) << run.err;
 }
 

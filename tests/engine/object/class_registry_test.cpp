@@ -72,6 +72,15 @@ public:
     int groupEnds = 0;
 };
 
+// A class of the program's list whose creator is not built yet (which ones are changes as the
+// game grows; whatever links into this test program may complete some at start-up).
+const ClassRegistration* FirstPendingClass() {
+    for (const ClassRegistration* r = GetClassRegistrations(); r != nullptr; r = r->m_pNext) {
+        if (IsClassCreatorPending(r)) return r;
+    }
+    return nullptr;
+}
+
 size_t CountLinks(const CObject* owner) {
     size_t n = 0;
     for (const CObjectLink* l = owner->GetFirstProperty(); l != nullptr; l = l->GetNextLink()) ++n;
@@ -151,15 +160,14 @@ TEST_F(ClassRegistryTest, LookupsAndPendingClasses) {
     EXPECT_EQ(CreateRegisteredObject(TestOwner(), kArea, "NoSuchClass"_h), nullptr);
 
     // A class not built yet answers null, says so, and takes no memory.
-    ClassRegistration* door = FindClassRegistration("CMapDoor"_h);
-    ASSERT_NE(door, nullptr);
-    EXPECT_TRUE(IsClassCreatorPending(door));
+    const ClassRegistration* pending = FirstPendingClass();
+    ASSERT_NE(pending, nullptr);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(CreateRegisteredObject(TestOwner(), kArea, "CMapDoor"_h), nullptr);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("CMapDoor"), std::string::npos);
+    EXPECT_EQ(CreateRegisteredObject(TestOwner(), kArea, pending->m_nameHash), nullptr);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(pending->m_pName), std::string::npos);
     EXPECT_EQ(m_alloc.LiveBlocks(), 1u);  // the owner only
     // Completing needs a real creator, and works once.
-    EXPECT_FALSE(CompleteClassRegistration("CMapDoor"_h, nullptr, 8));
+    EXPECT_FALSE(CompleteClassRegistration(pending->m_nameHash, nullptr, 8));
     EXPECT_FALSE(CompleteClassRegistration("NoSuchClass"_h, &NullLinkCreator, 8));
     // A refused completion binds nothing.
     EXPECT_FALSE(CompleteAndBindClass<RegTestBindProbe>("NoSuchClass"_h));
@@ -291,9 +299,11 @@ TEST_F(ClassRegistryTest, OwnersAreaAndAllocationGroups) {
 
 // The property factory of the objects creates through the registry.
 TEST_F(ClassRegistryTest, FindPropertyCreatesThroughTheRegistry) {
-    EXPECT_EQ(TestOwner()->FindProperty("CMapDoor"_h, false), nullptr);
+    const ClassRegistration* pending = FirstPendingClass();
+    ASSERT_NE(pending, nullptr);
+    EXPECT_EQ(TestOwner()->FindProperty(pending->m_nameHash, false), nullptr);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(TestOwner()->FindProperty("CMapDoor"_h, true), nullptr);  // pending class: null
+    EXPECT_EQ(TestOwner()->FindProperty(pending->m_nameHash, true), nullptr);  // pending class: null
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(TestOwner()->FindProperty("ParticleSetup"_h, true), nullptr);  // the null link is no link
 }

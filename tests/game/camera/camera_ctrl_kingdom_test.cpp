@@ -1,5 +1,6 @@
-// The kingdom camera over frames at 1/32 s: a setting's one-second ease-out flight (input held
-// until it ends), the distance limits, the yaw window across ±180°, the depth of field of the
+// The kingdom camera over frames at 1/32 s, its settings read from the kingdom mode table of the
+// game data: a setting's one-second ease-out flight (input held until it ends), settings looked
+// up in the table at each use, the distance limits, the yaw window across ±180°, the depth of field of the
 // light area found at the start (another area's never touched, a second start keeping the first
 // values, the first restored on removal),
 // and panning against walls: head-on stops, at an angle slides, a slide into a wall is cancelled.
@@ -17,8 +18,12 @@
 #include "engine/physics/physx_manager.h"
 #include "engine/physics/physx_scene_ops.h"
 #include "game/camera/camera_inputs.h"
+#include "game/data/game_data_root.h"
+#include "game/data/sort_index_stack.h"
 #include "platform/physics/physics_scene.h"
 #include "tests/engine/camera/camera_fixture.h"
+#include "tests/support/test_allocator.h"
+#include "tools/cfgwriter/writer.h"
 
 namespace vesk {
 namespace {
@@ -36,26 +41,47 @@ uint16_t AreaAt(uint32_t kind, const TVector3& p) {
     return p.z >= 0.0f ? g_slotFront : g_slotBack;
 }
 
+// The camera settings come from the kingdom mode table of the game data, read from its file.
 class KingdomTest : public CameraTest {
 protected:
+    static constexpr uint8_t kTableArea = 14;
+
     void SetUp() override {
         CameraTest::SetUp();
-        m_settings[0].id = "CAM_NORMAL"_h;
-        m_settings[0].distance = 20.0f, m_settings[0].maxDistance = 40.0f, m_settings[0].minDistance = 10.0f;
-        m_settings[0].pitch = 40.0f, m_settings[0].yaw = 0.0f;
-        m_settings[0].yawCentre = 0.0f, m_settings[0].yawHalfRange = 30.0f;
-        SetKingdomCameraSettings(m_settings, 1);
+        ASSERT_TRUE(SetupGameData());
+        InitSortIndexRecords();
+        cfgw::Writer w;
+        w.Entry("KINGDOM_CAMERA_INFO_CFG_LIST_BEG").Int(2).Int(1);
+        w.Entry("__SORT_INDEX").Int("CAM_NORMAL"_h.value < "CAM_WIDE"_h.value ? 0 : 1);
+        w.Entry("__SORT_INDEX").Int("CAM_NORMAL"_h.value < "CAM_WIDE"_h.value ? 1 : 0);
+        // id, distance, max, min, unused, pitch, yaw, yaw centre, yaw half-range, pan speeds
+        w.Entry("KINGDOM_CAMERA_INFO_CFG").Str("CAM_NORMAL").Float(20).Float(40).Float(10).Float(0).Float(40)
+            .Float(0).Float(0).Float(30).Float(3).Float(3);
+        w.Entry("KINGDOM_CAMERA_INFO_CFG").Str("CAM_WIDE").Float(60).Float(80).Float(50).Float(0).Float(20)
+            .Float(90).Float(90).Float(10).Float(5).Float(6);
+        w.Entry("KINGDOM_CAMERA_INFO_CFG_LIST_END");
+        m_image = w.Build();
+        m_table = GetGameDataRoot()->GetTable<GDSKingdomModeConfig>(GameDataSlot::KingdomModeConfig);
+        ASSERT_TRUE(GDSKingdomModeConfig::GetLoadCallback()(kTableArea, m_table, m_image.data(),
+                                                            static_cast<uint32_t>(m_image.size())));
         m_kingdom = AddCtrl<CCameraCtrlKingdom>(m_cameras[0]);
     }
     void TearDown() override {
-        SetKingdomCameraSettings(nullptr, 0);
+        ShutdownGameData();
+        ResetSortIndexRecords();
         SetMapActorQuery(nullptr);
         CameraTest::TearDown();
+        EXPECT_EQ(m_dataAlloc.LiveBlocks(), 0u);
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) RunCtrlFrame();
     }
-    KINGDOM_CAMERA_SETTING m_settings[1];
+    varo::test::TestAllocator m_dataAlloc{"KINGDOMDATA"};
+    // A scope installs the whole table: the camera fixture's areas again, and the data's.
+    varo::test::AllocatorTableScope m_dataAreas{
+        {{kArea, &m_alloc}, {CCamera::kAllocatorId, &m_alloc}, {3, &m_dataAlloc}, {kTableArea, &m_dataAlloc}}};
+    std::vector<uint8_t> m_image;
+    GDSKingdomModeConfig* m_table = nullptr;
     CCameraCtrlKingdom* m_kingdom = nullptr;
 };
 
@@ -73,6 +99,30 @@ TEST_F(KingdomTest, ASettingFliesThereInOneSecondWithAnEaseOut) {
     EXPECT_NEAR(m_cameras[0]->GetPolar().distance, 20.0f, 1e-4f);
     Frames(1);
     EXPECT_NEAR(m_kingdom->GetOrbit().yaw, 170.0f * kDeg, 1e-4f);
+}
+
+// A start takes its setting from the table as it is at that moment, and so does every update.
+TEST_F(KingdomTest, SettingsComeFromTheKingdomTableEachTimeTheyAreNeeded) {
+    m_kingdom->ApplySetting("CAM_WIDE"_h);
+    ASSERT_EQ(m_kingdom->GetSetting(), m_table->FindCamera("CAM_WIDE"_h));
+    Frames(33);
+    EXPECT_TRUE(m_kingdom->IsIdle());
+    EXPECT_NEAR(m_kingdom->GetOrbit().distance, 60.0f, 1e-4f);
+    EXPECT_NEAR(m_kingdom->GetOrbit().yaw, -90.0f * kDeg, 1e-4f);  // 90° + 180°, wrapped
+    EXPECT_NEAR(m_kingdom->GetOrbit().pitch, -20.0f * kDeg, 1e-5f);
+    m_kingdom->SetDistance(20.0f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(m_kingdom->GetDistance(), 50.0f);  // the setting's minimum
+    EXPECT_FLOAT_EQ(m_kingdom->GetPanSpeed(1), 6.0f);
+
+    m_table->Release();  // gone from the table: no setting, no limits
+    EXPECT_EQ(m_kingdom->GetSetting(), nullptr);
+    EXPECT_FLOAT_EQ(m_kingdom->GetPanSpeed(1), 3.0f);
+    EXPECT_EQ(FindKingdomCameraSetting("CAM_NORMAL"_h), nullptr);
+    m_kingdom->SetDistance(20.0f);
+    Frames(1);
+    EXPECT_FLOAT_EQ(m_kingdom->GetDistance(), 20.0f);
+    EXPECT_EQ(FindKingdomCameraSetting(0), nullptr);
 }
 
 TEST_F(KingdomTest, TheDistanceAndTheYawStayWithinTheSetting) {
@@ -160,8 +210,12 @@ protected:
         m_actors.push_back(actor);
     }
     varo::test::TestAllocator m_physicsArea{"PHYSICS"};
-    // The whole table: the object areas as the camera fixture has them, and the physics area.
-    varo::test::AllocatorTableScope m_physicsScope{{{kArea, &m_alloc}, {CCamera::kAllocatorId, &m_alloc}, {10, &m_physicsArea}}};
+    // The whole table: the areas of the kingdom fixture, and the physics area.
+    varo::test::AllocatorTableScope m_physicsScope{{{kArea, &m_alloc},
+                                                    {CCamera::kAllocatorId, &m_alloc},
+                                                    {3, &m_dataAlloc},
+                                                    {kTableArea, &m_dataAlloc},
+                                                    {10, &m_physicsArea}}};
     plat::physics::Material* m_material = nullptr;
     std::vector<plat::physics::RigidActor*> m_actors;
 };

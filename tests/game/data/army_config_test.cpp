@@ -21,10 +21,20 @@ namespace vesk {
 namespace {
 
 TEST(ArmyBattleCmdTest, LinkPassResolvesEachReference) {
-    CmdEffDefineRecord defines[2] = {{100, 7}, {200, 8}};
-    CmdEffBulletRecord bullets[2] = {{7, varo::ParamValue::Float(2.7f)}, {8, varo::ParamValue::Int(0)}};
+    ArmyCmdEffectDefine defines[2] = {};
+    defines[0].id = 200;
+    defines[0].bulletId = 8;
+    defines[1].id = 100;
+    defines[1].bulletId = 7;
+    uint16_t index[2] = {1, 0};  // the army command effects are found through their index block
+    CmdEffBulletInfo bullets[2] = {};
+    bullets[0].id = 7;
+    bullets[0].callback1.params[0] = varo::ParamValue::Float(2.7f);  // the created command, truncated
+    bullets[1].id = 8;
+    bullets[1].callback1.params[0] = varo::ParamValue::Int(0);
     GDSCmdEffConfig effects;
     effects.m_armyEffectDefines.Init(defines, 2);
+    effects.m_armyEffectDefines.AttachBlock(index, 1);
     effects.m_bullets.Init(bullets, 2);
     effects.MarkLoaded(&ReleaseListOwningTable, 0);
 
@@ -39,7 +49,7 @@ TEST(ArmyBattleCmdTest, LinkPassResolvesEachReference) {
     table.m_reactions.Init(reactions, 1);
     table.MarkLoaded(&ReleaseMemoryTable, 0);
     table.LinkArmyCommands(&effects);
-    EXPECT_EQ(commands[0].effect, &defines[0]);
+    EXPECT_EQ(commands[0].effect, &defines[1]);
     EXPECT_EQ(commands[0].bullet, &bullets[0]);
     EXPECT_EQ(commands[0].linkedCmd, &commands[1]);
     EXPECT_EQ(commands[0].link, nullptr);

@@ -104,6 +104,8 @@ TEST_F(BattleCmdObjFile, EveryListReadsBackAndTheScriptPathIsBuilt) {
     EXPECT_EQ(status->status[0], 4);
     EXPECT_EQ(status->status[1], 5);
     EXPECT_EQ(table.GetCmdObjStatus(1), nullptr);
+    EXPECT_EQ(table.FindCmdObjStatus(77), status);
+    EXPECT_EQ(table.FindCmdObjStatus(78), nullptr);
 
     EXPECT_FALSE(table.m_scripts.IsSorted());
     const CmdObjScriptRecord* script = table.FindCmdObjScript(5);

@@ -90,12 +90,12 @@ TEST(AnotherNameTest, EquipKindColumnFallsBackToTheWeaponCode) {
 }
 
 TEST(BehaviorTriggerTest, ExactTargetsFirstThenTheLastWildcard) {
-    BehaviorExecution failing[1] = {{Never(), 1}};
-    BehaviorExecution wildA[1] = {{nullptr, 2}};
-    BehaviorExecution wildB[1] = {{nullptr, 3}};
-    BehaviorExecution exact[2] = {{Never(), 4}, {nullptr, 5}};
-    BehaviorTarget targets[4] = {{0, 9, wildA, 1}, {7, 9, failing, 1}, {0, 9, wildB, 1}, {0, 8, wildA, 1}};
-    BehaviorTarget fallbackTargets[1] = {{7, 9, exact, 2}};
+    BehaviorExecution failing[1] = {{Never(), nullptr, 0}};
+    BehaviorExecution wildA[1] = {{nullptr, nullptr, 0}};
+    BehaviorExecution wildB[1] = {{nullptr, nullptr, 0}};
+    BehaviorExecution exact[2] = {{Never(), nullptr, 0}, {nullptr, nullptr, 0}};
+    BehaviorTarget targets[4] = {{0, 9, 0, wildA, 1}, {7, 9, 0, failing, 1}, {0, 9, 0, wildB, 1}, {0, 8, 0, wildA, 1}};
+    BehaviorTarget fallbackTargets[1] = {{7, 9, 0, exact, 2}};
     BehaviorRecord behaviors[2] = {{(uint64_t{2} << 32) | 1, targets, 4}, {1, fallbackTargets, 1}};
     GDSBehaviorTriggerConfig table;
     table.m_behaviors.Init(behaviors, 2);
@@ -110,19 +110,28 @@ TEST(BehaviorTriggerTest, ExactTargetsFirstThenTheLastWildcard) {
 }
 
 TEST(CmdEffConfigTest, KindDefinitionsByCharacterClassOrDefault) {
-    KindDefinition defs[3] = {{0, 1}, {uint64_t{0x0203} << 16, 2}, {uint64_t{40} << 32, 3}};
-    TRecordList<KindDefinition> list;
-    list.Init(defs, 3);
-    KindDefinitionRecord record{1, &list};
-    EXPECT_EQ(GDSCmdEffConfig::FindKindDefinition(&record, 40, 2, 3)->value, 3u);
-    EXPECT_EQ(GDSCmdEffConfig::FindKindDefinition(&record, 41, 2, 3)->value, 2u);
-    EXPECT_EQ(GDSCmdEffConfig::FindKindDefinition(&record, 41, 2, 4)->value, 1u);
-    list.Init(&defs[2], 1);
-    EXPECT_EQ(GDSCmdEffConfig::FindKindDefinition(&record, 99, 0, 0)->value, 3u);  // the only one
-    list.Init(&defs[1], 1);
-    list.Reset();
+    // Variants keyed by character 40, by class 2 with size 3, and the default; sorted by key.
+    CmdEffPosKindItem items[3] = {};
+    items[0].variantId = 0;
+    items[1].variantId = 0;
+    items[1].variant2 = 2;
+    items[1].variant3 = 3;
+    items[2].variantId = 40;
+    CmdEffPosKindDef record{1, {}};
+    record.items.Init(items, 3);
+    record.items.SortOnce();
+    EXPECT_EQ(GDSCmdEffConfig::FindKindDefinition(&record, 40, 2, 3)->variantId, 40);
+    EXPECT_EQ(GDSCmdEffConfig::FindKindDefinition(&record, 41, 2, 3)->variant2, 2u);
+    const CmdEffPosKindItem* fallback = GDSCmdEffConfig::FindKindDefinition(&record, 41, 2, 4);
+    ASSERT_NE(fallback, nullptr);
+    EXPECT_EQ(fallback->variant2, 0u);
+    record.items.Init(&items[2], 1);
+    EXPECT_EQ(GDSCmdEffConfig::FindKindDefinition(&record, 99, 0, 0)->variantId, 40);  // the only one
+    record.items.Init(&items[1], 2);  // no default
+    EXPECT_EQ(GDSCmdEffConfig::FindKindDefinition(&record, 99, 1, 1), nullptr);
+    record.items.Init(nullptr, 0);
     EXPECT_EQ(GDSCmdEffConfig::FindKindDefinition(&record, 99, 0, 0), nullptr);
-    EXPECT_EQ(GDSCmdEffConfig::FindKindDefinition(nullptr, 99, 0, 0), nullptr);
+    EXPECT_EQ(GDSCmdEffConfig::FindKindDefinition(static_cast<const CmdEffPosKindDef*>(nullptr), 99, 0, 0), nullptr);
 }
 
 TEST(BattleSteffTest, InstallBindsHandlersByName) {
@@ -136,17 +145,6 @@ TEST(BattleSteffTest, InstallBindsHandlersByName) {
     EXPECT_NE(table.FindStatusEffect(1)->handler, nullptr);
     EXPECT_EQ(table.FindStatusEffect(2)->handler, nullptr);
     EXPECT_EQ(table.FindStatusEffect(0), nullptr);
-    table.Release();
-}
-
-TEST(FunyaConfigTest, PositionsAreSixteenBitOrAllOnes) {
-    PendingRecord traits[2] = {{4}, {8}};
-    GDSFunyaConfig table;
-    table.m_lists[0].Init(traits, 2);
-    table.MarkLoaded(&ReleaseMemoryTable, 0);
-    EXPECT_EQ(table.GetPosition(0, 8), 1u);
-    EXPECT_EQ(table.GetPosition(0, 5), GDSFunyaConfig::kAbsent);
-    EXPECT_EQ(table.GetPosition(1, 4), GDSFunyaConfig::kAbsent);
     table.Release();
 }
 

@@ -104,6 +104,7 @@ TEST_F(BattleTriggerFile, ChecksCallsAndKindRangesReadBack) {
     ASSERT_EQ(table.m_triggers.GetCount(), 6u);
     const int32_t expected[] = {2, 4, 3, 1, 5, 0};
     for (uint32_t i = 0; i < 6; ++i) EXPECT_EQ(t[i].value1, expected[i]) << i;
+    for (uint32_t id : {1u, 3u, 5u}) EXPECT_EQ(table.FindTriggerData(id), nullptr) << id;  // no key
     EXPECT_EQ(t[1].checkCount, 1u);  // the links followed the trigger where it came to rest
     EXPECT_EQ(t[1].callCount, 1u);
     struct Range {

@@ -209,6 +209,8 @@ TEST_F(CharaModelFileTest, SoundTriggersAndTheirRuns) {
     EXPECT_EQ(data->value4, 255);
     EXPECT_EQ(data->values[2], 3);
     EXPECT_EQ(data->infoCount, 3);
+    EXPECT_EQ(table.FindTriggerData(2), data);  // keyed by value 2
+    EXPECT_EQ(table.FindTriggerData(1), nullptr);
     const CharaSeTriggerInfo* hit = table.GetTriggerInfo(*data, 0);
     ASSERT_NE(hit, nullptr);
     EXPECT_EQ(hit->soundHash, "se_hit"_h.value);

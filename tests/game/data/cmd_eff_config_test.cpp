@@ -1,7 +1,8 @@
-// The command effect file: position definitions with their derived flags, charge definitions
-// with their items, effect definitions with phases and phase scripts, script definitions behind
-// their index block, army status effects; links resolved against what was read before; refused
-// entries, a failed load and the release giving every block back.
+// The command effect file: position and scale kinds with their variant lists, position
+// definitions with their derived flags, charge definitions with their items, bullet infos,
+// effect definitions with phases and phase scripts, script definitions and army command effects
+// behind their index blocks, army status effects; links resolved against what was read before;
+// refused entries, a failed load and the release giving every block back.
 #include "game/data/battle_config.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +186,185 @@ TEST_F(CmdEffFile, PositionsChargesEffectsPhasesAndScripts) {
     EXPECT_EQ(table.FindArmyStatusEffectDefine(61), nullptr);  // overwritten by the restart
 }
 
+// Position kinds 0 and 3 with their variants, scale kind 4 with its variants.
+void Kinds(cfgw::Writer& w) {
+    w.Entry("CMD_EFF_POS_KIND_DEF_LIST_BEG").Int(2);
+    w.Entry("CMD_EFF_POS_KIND_DEF").Int(3);
+    w.Entry("CMD_EFF_POS_KIND_DEF_INFO_LIST_BEG").Int(9);
+    // variant, two bytes, a, name, x, b, c, height, offset x y z, kind 4, kind 5
+    w.Entry("CMD_EFF_POS_KIND_DEF_INFO").Int(40).Int(0).Int(0).Int(7);  // stops after a: kind 0
+    w.Entry("CMD_EFF_POS_KIND_DEF_INFO").Int(0).Int(0).Int(0).Int(0).Str("n").Float(0).Int(0).Int(0)
+        .Float(1.5f).Float(1).Float(2).Float(3);  // all clear: kind 2, 0.0
+    w.Entry("CMD_EFF_POS_KIND_DEF_INFO").Int(0).Int(2).Int(3).Int(12).Str("n").Float(0.5f).Int(1).Int(1);  // node 12
+    w.Entry("CMD_EFF_POS_KIND_DEF_INFO").Int(1).Int(0).Int(0).Int(0).Str("n").Float(0.5f).Int(1).Int(1);  // size 0.5
+    w.Entry("CMD_EFF_POS_KIND_DEF_INFO").Int(2).Int(0).Int(0).Int(0).Str("n").Float(-1).Int(1).Int(1);  // kind 3
+    w.Entry("CMD_EFF_POS_KIND_DEF_INFO").Int(3).Int(0).Int(0).Int(0).Str("n").Float(0).Int(0).Int(1);  // kind 6
+    w.Entry("CMD_EFF_POS_KIND_DEF_INFO").Int(4).Int(0).Int(0).Int(12).Str("n").Float(0).Int(0).Int(0).Float(0)
+        .Float(0).Float(0).Float(0).Int(1);  // kind 4 over kind 1
+    w.Entry("CMD_EFF_POS_KIND_DEF_INFO").Int(5).Int(0).Int(0).Int(12).Str("n").Float(0).Int(0).Int(0).Float(0)
+        .Float(0).Float(0).Float(0).Int(1).Int(1);  // kind 5 last
+    w.Entry("CMD_EFF_POS_KIND_DEF_INFO").Int(6).Int(0).Int(0).Int(1).Str("n").Float(0).Int(0);  // no c: kind 0
+    w.Entry("CMD_EFF_POS_KIND_DEF_INFO").Int(7);  // past the count: refused
+    w.Entry("CMD_EFF_POS_KIND_DEF_INFO_LIST_END");
+    w.Entry("CMD_EFF_POS_KIND_DEF").Int(0);
+    w.Entry("CMD_EFF_POS_KIND_DEF_INFO_LIST_BEG").Int(1);
+    w.Entry("CMD_EFF_POS_KIND_DEF_INFO_LIST_BEG").Int(1);  // opened again: the first block goes back
+    w.Entry("CMD_EFF_POS_KIND_DEF_INFO").Int(0).Int(0).Int(0).Int(5);
+    w.Entry("CMD_EFF_POS_KIND_DEF_LIST_END");
+    w.Entry("CMD_EFF_SCL_KIND_DEF_LIST_BEG").Int(1);
+    w.Entry("CMD_EFF_SCL_KIND_DEF").Int(4);
+    w.Entry("CMD_EFF_SCL_KIND_DEF_INFO_LIST_BEG").Int(3);
+    w.Entry("CMD_EFF_SCL_KIND_DEF_INFO").Int(9).Int(0).Int(0).Int(1).Int(0);  // no scale: 1.0, no flags
+    w.Entry("CMD_EFF_SCL_KIND_DEF_INFO").Int(8).Int(0).Int(0).Int(1).Int(1).Float(2.5f);  // bit 0
+    w.Entry("CMD_EFF_SCL_KIND_DEF_INFO").Int(7).Int(0).Int(0).Int(0).Int(1).Float(0.5f);  // bit 1
+    w.Entry("CMD_EFF_SCL_KIND_DEF_INFO_LIST_END");
+    w.Entry("CMD_EFF_SCL_KIND_DEF_LIST_END");
+}
+
+TEST_F(CmdEffFile, KindVariantsBulletsAndArmyCommands) {
+    cfgw::Writer w;
+    Kinds(w);
+    w.Entry("CMD_EFF_POS_DEF_INFO_LIST_BEG").Int(1);
+    w.Entry("CMD_EFF_POS_DEF_INFO").Int(1).Str("p").Int(0).Int(4);  // kind id 0 links the kind 0
+    w.Entry("CMD_EFF_POS_DEF_INFO_LIST_END");
+    w.Entry("CMD_EFF_BULLET_INFO_LIST_BEG").Int(3);
+    w.Entry("CMD_EFF_BULLET_INFO").Int(0);  // a bullet with id 0
+    auto& bullet = w.Entry("CMD_EFF_BULLET_INFO").Int(7).Str("shot").Int(3).Int(4).Int(5).Int(6).Int(-7).Int(8);
+    for (int32_t n = 9; n <= 16; ++n) bullet.Float(static_cast<float>(n));
+    bullet.Int(0x17).Int(61).Float(1.5f).Int(3).Int(4);  // callback 1 and its parameters
+    bullet.Int(4).Int(1).Int(0).Int(25).Float(26).Float(27).Float(28).Float(29).Int(4);  // values 22 to 30
+    bullet.Int(31).Int(3).Int(33).Int(34).Int(0).Int(36);  // values 31 to 36
+    bullet.Int(0x37).Float(0.25f).Int(1).Int(2).Int(3);  // hit callback
+    bullet.Int(0x42).Int(43).Int(44).Int(45).Int(46);  // callback 2
+    bullet.Int(0x47).Float(2.75f).Float(-1.5f).Int(50).Int(51);  // callback 3: integers only
+    bullet.Int(52).Int(1).Int(0).Int(99).Int(0).Int(1);  // values 52 to 57; no end kind 99
+    w.Entry("CMD_EFF_BULLET_INFO").Int(8).Str("b").Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).Float(0).Float(0)
+        .Float(0).Float(0).Float(0).Float(0).Float(0).Float(0).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0)
+        .Int(0).Int(0).Float(0).Float(0).Float(0).Float(0).Int(0).Int(31).Int(3).Int(33).Int(0).Int(0).Int(0)
+        .Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0)
+        .Int(0).Int(0).Int(0).Int(0).Int(3);  // end kind 3: values 31 and 33 copied beside it
+    w.Entry("CMD_EFF_BULLET_INFO_LIST_END");
+    w.Entry("CMD_EFFECT_DEFINE_INFO_LIST_BEG").Int(2);
+    w.Entry("CMD_EFFECT_DEFINE_INFO").Int(1).Int(0);  // bullet 0 names no bullet
+    w.Entry("CMD_EFFECT_DEFINE_INFO").Int(2).Int(7);
+    w.Entry("CMD_EFFECT_DEFINE_INFO_LIST_END");
+    w.Entry("ARMY_CMD_EFFECT_DEFINE_INFO_LIST_BEG").Int(2).Int(1);
+    for (int32_t position : {1, 0}) w.Entry("__SORT_INDEX").Int(position);
+    w.Entry("ARMY_CMD_EFFECT_DEFINE_INFO").Int(500).Int(7);
+    w.Entry("ARMY_CMD_EFFECT_DEFINE_INFO_PHASE_LIST_BEG");
+    w.Entry("ARMY_CMD_EFFECT_DEFINE_INFO_PHASE").Int(1).Int(11).Int(1);
+    w.Entry("ARMY_CMD_EFFECT_DEFINE_INFO_PHASE").Int(3).Int(11).Int(1);  // no phase 3: refused
+    w.Entry("ARMY_CMD_EFFECT_DEFINE_INFO_PHASE_LIST_END");
+    w.Entry("ARMY_CMD_EFFECT_DEFINE_INFO").Int(400);  // the bullet id defaults to 0
+    w.Entry("ARMY_CMD_EFFECT_DEFINE_INFO_LIST_END");
+    ASSERT_TRUE(Load(w));
+
+    const CmdEffPosKindDef* kind = table.FindPosKind(3);
+    ASSERT_NE(kind, nullptr);
+    ASSERT_EQ(kind->items.GetCount(), 9u);
+    EXPECT_TRUE(kind->items.IsSorted());
+    struct AnchorCase {
+        int32_t variant;
+        uint8_t byte2;
+        uint8_t kind;
+        int32_t anchorInt;  // kind 1 (and the raw word of the others)
+        float anchorFloat;  // kind 2
+    };
+    const AnchorCase anchors[] = {{40, 0, 0, 0, 0.0f}, {0, 0, 2, 0, 0.0f}, {0, 2, 1, 12, 0.0f}, {1, 0, 2, 0, 0.5f},
+                                  {2, 0, 3, 0, 0.0f},  {3, 0, 6, 0, 0.0f}, {4, 0, 4, 12, 0.0f}, {5, 0, 5, 12, 0.0f},
+                                  {6, 0, 0, 0, 0.0f}};
+    for (const AnchorCase& c : anchors) {
+        const CmdEffPosKindItem* item =
+            kind->items.Find(CmdEffPosKindItem::MakeKey(c.variant, c.byte2, c.byte2 == 2 ? 3 : 0));
+        ASSERT_NE(item, nullptr) << c.variant;
+        EXPECT_EQ(item->anchorKind, c.kind) << c.variant;
+        if (c.kind == 2) {
+            EXPECT_FLOAT_EQ(item->anchorFloat, c.anchorFloat) << c.variant;
+        } else {
+            EXPECT_EQ(item->anchorInt, c.anchorInt) << c.variant;
+        }
+    }
+    const CmdEffPosKindItem* plain = kind->items.Find(CmdEffPosKindItem::MakeKey(0, 0, 0));
+    EXPECT_FLOAT_EQ(plain->heightFactor, 1.5f);
+    EXPECT_FLOAT_EQ(plain->offset[2], 3.0f);
+    EXPECT_EQ(plain->offset[3], 0.0f);
+    // The variant lookup: the character's own, then its class and size, then the default.
+    EXPECT_EQ(GDSCmdEffConfig::FindKindDefinition(kind, 40, 2, 3)->variantId, 40);
+    EXPECT_EQ(GDSCmdEffConfig::FindKindDefinition(kind, 41, 2, 3)->anchorKind, 1u);
+    EXPECT_EQ(GDSCmdEffConfig::FindKindDefinition(kind, 41, 1, 1), plain);
+    const CmdEffPosKindDef* single = table.FindPosKind(0);
+    ASSERT_EQ(single->items.GetCount(), 1u);
+    EXPECT_EQ(GDSCmdEffConfig::FindKindDefinition(single, 9, 9, 9)->anchorKind, 0u);
+
+    const CmdEffSclKindDef* scale = table.FindScaleKind(4);
+    ASSERT_NE(scale, nullptr);
+    ASSERT_EQ(scale->items.GetCount(), 3u);
+    EXPECT_EQ(scale->items.Data()[0].variantId, 7);  // sorted at its end
+    struct ScaleCase {
+        int32_t variant;
+        float scale;
+        uint32_t flags;
+    };
+    for (const ScaleCase& c : {ScaleCase{9, 1.0f, 0}, ScaleCase{8, 2.5f, 1}, ScaleCase{7, 0.5f, 2}}) {
+        const CmdEffSclKindItem* item = scale->items.Find(CmdEffSclKindItem::MakeKey(c.variant, 0, 0));
+        ASSERT_NE(item, nullptr) << c.variant;
+        EXPECT_FLOAT_EQ(item->scale, c.scale) << c.variant;
+        EXPECT_EQ(item->flags, c.flags) << c.variant;
+    }
+    EXPECT_EQ(table.FindPosDefine(1)->posKind, single);
+    EXPECT_EQ(table.FindPosDefine(1)->sclKind, scale);
+
+    const CmdEffBulletInfo* info = table.FindBullet(7);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->value3, 3);
+    EXPECT_EQ(info->ints[1], 6);
+    EXPECT_EQ(info->value8, 8);
+    EXPECT_FLOAT_EQ(info->floats9to16[7], 16.0f);
+    EXPECT_EQ(info->callback1.id, 0x17u);
+    EXPECT_EQ(info->callback1.callback, nullptr);
+    EXPECT_EQ(info->callback1.params[0].GetInt64(0), 61);
+    EXPECT_EQ(info->callback1.params[1].m_type, varo::kParamFloat);
+    EXPECT_EQ(info->sclKinds[0], scale);
+    EXPECT_EQ(info->flagBits, 0x1 | 0x8);
+    EXPECT_EQ(info->ints[3], 25);
+    EXPECT_FLOAT_EQ(info->floats26to29[3], 29.0f);
+    EXPECT_EQ(info->sclKinds[1], scale);
+    EXPECT_EQ(info->value31, 31u);
+    EXPECT_EQ(info->startPosKind, kind);
+    EXPECT_EQ(info->value33, 33u);
+    EXPECT_EQ(info->value34, 34u);
+    EXPECT_EQ(info->secondPosKind, single);  // kind id 0 links
+    EXPECT_EQ(info->ints[2], 36);
+    EXPECT_EQ(info->hitCallback.id, 0x37u);
+    EXPECT_FLOAT_EQ(info->hitCallback.params[0].GetFloat(0), 0.25f);
+    EXPECT_EQ(info->callback2.params[3].GetInt64(0), 46);
+    EXPECT_EQ(info->callback3.params[0].m_type, varo::kParamInt);
+    EXPECT_EQ(info->callback3.params[0].GetInt64(0), 2);  // 2.75 truncated
+    EXPECT_EQ(static_cast<int32_t>(info->callback3.params[1].GetInt64(0)), -1);
+    EXPECT_EQ(info->ints[0], 52);
+    EXPECT_EQ(info->flag53, 1u);
+    EXPECT_EQ(info->flag54, 0u);
+    EXPECT_EQ(info->endPosKind, nullptr);
+    EXPECT_EQ(info->end31, 0u);  // not copied without an end kind
+    const CmdEffBulletInfo* ended = table.FindBullet(8);
+    ASSERT_NE(ended, nullptr);
+    EXPECT_EQ(ended->endPosKind, kind);
+    EXPECT_EQ(ended->end31, 31u);
+    EXPECT_EQ(ended->end33, 33u);
+
+    ASSERT_NE(table.FindBullet(0), nullptr);
+    EXPECT_EQ(table.FindEffectDefine(1)->bullet, nullptr);
+    EXPECT_EQ(table.FindEffectDefine(2)->bullet, info);
+
+    const ArmyCmdEffectDefine* army = table.FindArmyEffectDefine(500);
+    ASSERT_NE(army, nullptr);
+    EXPECT_EQ(army->bulletId, 7);
+    EXPECT_EQ(army->phases[1].value, 11);
+    EXPECT_EQ(army->phases[1].pos, table.FindPosDefine(1));
+    EXPECT_EQ(table.FindArmyEffectDefine(400)->bulletId, 0);
+    EXPECT_EQ(table.FindArmyEffectDefine(401), nullptr);
+}
+
 TEST_F(CmdEffFile, EmptyOpeningsAndEntriesWithoutParent) {
     cfgw::Writer w;
     w.Entry("CMD_EFFECT_DEFINE_INFO_PHASE").Int(0).Int(1);  // no definition yet: refused
@@ -198,7 +378,17 @@ TEST_F(CmdEffFile, EmptyOpeningsAndEntriesWithoutParent) {
     w.Entry("CMD_EFF_CHARGE_DEF").Int(4);
     w.Entry("CMD_EFF_CHARGE_DEF_INFO_LIST_BEG").Int(1 << 30);  // more than the file holds: no block
     w.Entry("CMD_EFF_CHARGE_DEF_INFO").Int(1);
+    w.Entry("CMD_EFF_POS_KIND_DEF_INFO_LIST_BEG").Int(1);  // no position kind: refused
+    w.Entry("CMD_EFF_SCL_KIND_DEF_INFO").Int(1);  // no scale kind: refused
+    w.Entry("CMD_EFF_SCL_KIND_DEF_INFO_LIST_END");  // refused, sorts nothing
+    w.Entry("CMD_EFF_POS_KIND_DEF_LIST_BEG").Int(1);
+    w.Entry("CMD_EFF_POS_KIND_DEF").Int(6);
+    w.Entry("CMD_EFF_POS_KIND_DEF_INFO_LIST_BEG").Int(-1);  // refused: no variants
+    w.Entry("CMD_EFF_POS_KIND_DEF_INFO_LIST_BEG").Int(1 << 30);  // more than the file holds: refused
+    w.Entry("CMD_EFF_POS_KIND_DEF_INFO").Int(1);
     ASSERT_TRUE(Load(w));
+    EXPECT_EQ(table.FindPosKind(6)->items.Data(), nullptr);
+    EXPECT_EQ(table.FindPosKind(6)->items.GetCount(), 0u);
     EXPECT_EQ(table.m_effectDefines.GetCount(), 0u);
     EXPECT_EQ(table.FindEffectDefine(5), nullptr);
     ASSERT_NE(table.FindChargeDefine(4), nullptr);
@@ -208,6 +398,10 @@ TEST_F(CmdEffFile, EmptyOpeningsAndEntriesWithoutParent) {
 
 TEST_F(CmdEffFile, TruncatedOrCorruptFilesAreRefusedWithoutLeaks) {
     cfgw::Writer w;
+    Kinds(w);
+    w.Entry("CMD_EFF_POS_KIND_DEF_LIST_BEG").Int(1);  // opened again: the variants go back first
+    w.Entry("CMD_EFF_POS_KIND_DEF").Int(2);
+    w.Entry("CMD_EFF_POS_KIND_DEF_INFO_LIST_BEG").Int(1);
     PositionDefinitions(w);
     w.Entry("CMD_EFF_CHARGE_DEF_LIST_BEG").Int(1);
     w.Entry("CMD_EFF_CHARGE_DEF").Int(40);
@@ -225,6 +419,9 @@ TEST_F(CmdEffFile, TruncatedOrCorruptFilesAreRefusedWithoutLeaks) {
     EXPECT_EQ(alloc.GetBlockCount(), 0u);
     ASSERT_TRUE(Load(w));
     EXPECT_EQ(table.FindChargeDefine(40)->items[0].values[0], 2);
+    EXPECT_EQ(table.FindPosKind(3), nullptr);
+    EXPECT_EQ(table.FindPosKind(2)->items.GetCount(), 1u);
+    EXPECT_EQ(table.FindScaleKind(4)->items.GetCount(), 3u);
 }
 
 }  // namespace

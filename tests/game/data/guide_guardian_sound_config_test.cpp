@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/foundation/hash.h"
@@ -79,6 +81,13 @@ TEST_F(GuideGuardianSoundTest, GuardianBattles) {
     for (float v : eight->floats) EXPECT_FLOAT_EQ(v, 0.0f);
     EXPECT_FLOAT_EQ(table.FindGurdianBattle(4)->floats[3], 4.5f);
     table.Release();
+    EXPECT_EQ(alloc.LiveBlocks(), 0u);
+    // The text form of the same file is refused before anything is taken.
+    const std::optional<std::string> text = w.BuildText();
+    ASSERT_TRUE(text.has_value());
+    EXPECT_FALSE(GDSGurdianBattleConfig::GetLoadCallback()(kArea, &table, const_cast<char*>(text->data()),
+                                                           static_cast<uint32_t>(text->size())));
+    EXPECT_FALSE(table.IsLoaded());
     EXPECT_EQ(alloc.LiveBlocks(), 0u);
 }
 

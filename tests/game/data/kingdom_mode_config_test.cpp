@@ -267,7 +267,9 @@ TEST_F(KingdomModeFileTest, PositionsPresetsBoxesAndRewards) {
 
     const KingdomCameraRecord* camera = table.FindCamera(3);
     ASSERT_NE(camera, nullptr);
-    EXPECT_FLOAT_EQ(camera->values[9], 4.5f);
+    EXPECT_FLOAT_EQ(camera->distance, 0.0f);
+    EXPECT_FLOAT_EQ(camera->yawHalfRange, 3.5f);
+    EXPECT_FLOAT_EQ(camera->panSpeed[1], 4.5f);
     const KingdomIconPreset* preset = table.FindIconPreset(1);
     ASSERT_NE(preset, nullptr);
     EXPECT_EQ(preset->firstPos, &table.m_iconPositions.Data()[3]);

@@ -62,7 +62,7 @@ TEST(DevelopMaterialsTest, EachTableFillsFivePlacesWithinItsLists) {
     funya.m_materialRuns.Reset();
 
     GDSMagicDevelopmentConfig magic;
-    FiveMaterialRecord five[1] = {{{{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}}, 77}};
+    DevelopInfoRecord five[1] = {{{{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}}, 0, 0, 77}};
     magic.m_infos.Init(five, 1);
     magic.MarkLoaded(nullptr, 0);
     ASSERT_TRUE(magic.GetDevelopMaterials(0, out));  // a position, not an id

@@ -86,6 +86,7 @@ TEST_F(MapSoundConfigTest, MusicChoicesFootstepsAndSoundSets) {
     EXPECT_EQ(table.GetMapSoundAt(GDSMapSoundConfig::kMapBgm, 3), nullptr);
     EXPECT_NE(table.GetMapSoundAt(GDSMapSoundConfig::kMapBgm, 2), nullptr);
     EXPECT_EQ(table.FindMapSoundRecord(3, 500), nullptr);
+    EXPECT_EQ(table.FindFootSeRecord(1), nullptr);  // footsteps carry no key
 
     const MapSoundRecord* battleAll = table.FindMapSoundRecord(GDSMapSoundConfig::kBattleBgm, "all"_h);
     EXPECT_EQ(battleAll->entryCount, 4464u);

@@ -2,6 +2,7 @@
 // lists, models keyed by name with the base path they were read under, and the alias lookup.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/foundation/hash.h"
@@ -73,6 +74,55 @@ TEST(MotionSoundConfigTest, SoundsMotionsAndModelsOfEveryPrefix) {
     EXPECT_STREQ(path, "sound/chara/pc01");
     table.Release();
     EXPECT_EQ(table.FindModel("pc01"_h), nullptr);
+    EXPECT_EQ(alloc.LiveBlocks(), 0u);
+}
+
+// One file per table object: a menu file in "MENU_" tags and a character file in "CHARA_" tags
+// fill the same three lists of their own objects; a second opening starts a list again.
+TEST(MotionSoundConfigTest, EachSlotObjectLoadsItsOwnPrefix) {
+    varo::test::TestAllocator alloc;
+    varo::test::AllocatorTableScope scope{&alloc, {12}};
+    auto fileOf = [](const char* prefix, int32_t sound) {
+        const std::string p = prefix;
+        cfgw::Writer w;
+        w.Entry(p + "SOUND_LIST_BEG").Int(2);
+        w.Entry(p + "SOUND").Int(99);
+        w.Entry(p + "SOUND_LIST_BEG").Int(1);  // starts the list again
+        w.Entry(p + "SOUND").Int(sound);
+        w.Entry(p + "SOUND_LIST_END");
+        w.Entry(p + "MOTION_LIST_BEG").Int(1);
+        w.Entry(p + "MOTION").Int(sound + 1);
+        w.Entry(p + "MOTION_REF_SOUND").Int(0).Int(1);
+        w.Entry(p + "MOTION_LIST_END");
+        w.Entry(p + "MODEL_LIST_BEG").Int(1);
+        w.Entry(p + "MODEL").Str("m");
+        w.Entry(p + "MODEL_REF_MOTION").Int(0).Int(1);
+        w.Entry(p + "MODEL_LIST_END");
+        return w.Build();
+    };
+    const std::vector<uint8_t> menuImage = fileOf("MENU_", 30);
+    const std::vector<uint8_t> charaImage = fileOf("CHARA_", 40);
+    GDSMotionSoundConfig menu;
+    GDSMotionSoundConfig chara;
+    ASSERT_TRUE(GDSMotionSoundConfig::GetLoadCallback()(12, &menu, const_cast<uint8_t*>(menuImage.data()),
+                                                        static_cast<uint32_t>(menuImage.size())));
+    ASSERT_TRUE(GDSMotionSoundConfig::GetLoadCallback()(12, &chara, const_cast<uint8_t*>(charaImage.data()),
+                                                        static_cast<uint32_t>(charaImage.size())));
+    struct Case {
+        GDSMotionSoundConfig* table;
+        int32_t sound;
+    };
+    for (const Case& c : {Case{&menu, 30}, Case{&chara, 40}}) {
+        ASSERT_NE(c.table->GetSoundAt(0), nullptr) << c.sound;
+        EXPECT_EQ(c.table->GetSoundAt(0)->value1, c.sound);
+        EXPECT_EQ(c.table->GetSoundAt(1), nullptr) << c.sound;  // the second opening's count
+        EXPECT_EQ(c.table->GetMotionAt(0)->firstSound, c.table->GetSoundAt(0));
+        const MotionSoundModel* model = c.table->FindModel("m"_h);
+        ASSERT_NE(model, nullptr) << c.sound;
+        EXPECT_EQ(model->motionCount, 1);
+    }
+    menu.Release();
+    chara.Release();
     EXPECT_EQ(alloc.LiveBlocks(), 0u);
 }
 

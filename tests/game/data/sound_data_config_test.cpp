@@ -106,6 +106,8 @@ TEST_F(SoundDataConfigTest, OneEntryFormAndPositions) {
     ASSERT_TRUE(Load(table, w));
     EXPECT_EQ(table.m_positions.Data()[0].value, -5);
     EXPECT_EQ(table.m_positions.Data()[1].value, 0);
+    EXPECT_EQ(table.FindSoundObjPosition(static_cast<uint32_t>(-5)), &table.m_positions.Data()[0]);
+    EXPECT_EQ(table.FindSoundObjPosition(5), nullptr);
     EXPECT_FALSE(table.m_objects.IsSorted());
     const SoundObjRecord* fire = table.FindSoundObj("fire"_h);
     ASSERT_NE(fire, nullptr);

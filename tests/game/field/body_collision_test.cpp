@@ -633,7 +633,7 @@ TEST(BodyCollisionHelpers, TransformChangeCountersWrapIn15BitsAndKeepTheTopBit) 
     };
     for (const auto& [before, after] : cases)
         EXPECT_EQ(AdvanceTransformChangeCounter(before), after) << before;
-    EXPECT_FLOAT_EQ(GameSystemGlobalParam().colStopCheckThreshold, 1e-07f);
+    EXPECT_FLOAT_EQ(CGameSystemGlobalParam().colStopCheckThreshold, 1e-07f);
 }
 
 }  // namespace

@@ -264,5 +264,198 @@ TEST_F(NaviSearchTest, AStoredPathTheFlagsNoLongerAllowIsNotReused) {
     EXPECT_EQ(Slot(Route(Node(m, 0), Node(m, 2), 0)).pathCount, 0u);
 }
 
+// Link blocking: a box over the edge between cells 1 and 2 blocks that link (both end vertices
+// inside), so a plain search cannot pass while a search permitted blocked links can; a link with
+// one vertex outside keeps its bit; clearing the slot frees the way again.
+TEST_F(NaviSearchTest, BlockedLinksStopSearchesUntilCleared) {
+    const uint32_t slot = Add(MakeNaviGrid(4, 1, 1.0f, {0, 0, 0}, false, false));
+    AreaShape box{};
+    box.kind = AreaShape::kBox;
+    box.x = 2.0f;
+    box.z = 0.5f;
+    box.a = 0.2f;
+    box.b = 1.0f;
+    box.c = 0.6f;
+    manager.BlockNaviLinksInSlot(slot, box, 0.0f, true);
+    const varo::NaviMeshView view = navis[0]->GetView();
+    auto blocked = [&view] {
+        uint32_t n = 0;
+        for (uint32_t l = 0; l < view.GetLinkCount(); ++l) {
+            const varo::NAVI_MESH_LINK* link = view.GetLink(l);
+            if ((link->flags & varo::kNaviLinkFlag7) == 0) continue;
+            ++n;
+            EXPECT_EQ(link->nodeA + link->nodeB, 3u);  // the link between cells 1 and 2
+        }
+        return n;
+    };
+    EXPECT_EQ(blocked(), 1u);
+    const uint32_t plain = Route(Node(slot, 0), Node(slot, 3));
+    EXPECT_EQ(Slot(plain).pathCount, 0u);
+    const uint32_t permitted = Route(Node(slot, 0), Node(slot, 3), kNaviSearchFlag7);
+    EXPECT_EQ(Slot(permitted).pathCount, 4u);
+    manager.GetQueue().Release(plain);
+    manager.GetQueue().Release(permitted);
+
+    AreaShape narrow = box;
+    narrow.c = 0.3f;  // holds the vertex at z 0.5 only: neither link's both ends
+    manager.BlockNaviLinksInSlot(slot, narrow, 0.0f, false);
+    EXPECT_EQ(blocked(), 1u);
+    manager.ClearNaviLinkBlocks(slot);
+    const uint32_t freed = Route(Node(slot, 0), Node(slot, 3));
+    EXPECT_EQ(Slot(freed).pathCount, 4u);
+    manager.BlockNaviLinksInSlot(63, box, 0.0f, true);  // no mesh there: nothing
+}
+
+// Extra lines: the length limit, ends joined at the average of their ring's raw ends (and again
+// after a removal), and the crossing test with its height window.
+TEST_F(NaviSearchTest, ExtraLinesJoinTheirEndsAndRoutesFindTheirCrossing) {
+    CMapNaviExEdge lines;
+    ASSERT_TRUE(lines.Init());
+    using varo::TVector4;
+    EXPECT_FALSE(lines.AddLine(TVector4(0, 0, 0, 1), TVector4(1.9f, 0, 0, 1), 1));
+    ASSERT_TRUE(lines.AddLine(TVector4(0, 0, 0, 1), TVector4(2.0f, 0, 0, 1), 1));
+    ASSERT_TRUE(lines.AddLine(TVector4(3.5f, 0, 0, 1), TVector4(3.5f, 0, 5, 1), 2));  // 1.5 from line 1's end
+    const NAVI_EX_LINE_LINK* a = lines.Find(1);
+    const NAVI_EX_LINE_LINK* b = lines.Find(2);
+    EXPECT_FLOAT_EQ(a->joinedEnd.x, 2.75f);
+    EXPECT_FLOAT_EQ(b->joinedStart.x, 2.75f);
+    EXPECT_FLOAT_EQ(a->joinedStart.x, 0.0f);  // unjoined ends stay where they are
+    ASSERT_TRUE(lines.AddLine(TVector4(3.0f, 0, 0.9f, 1), TVector4(3.0f, 0, -6, 1), 3));  // a third end there
+    const NAVI_EX_LINE_LINK* c = lines.Find(3);
+    for (const TVector4* p : {&a->joinedEnd, &b->joinedStart, &c->joinedStart}) {
+        EXPECT_FLOAT_EQ(p->x, (2.0f + 3.5f + 3.0f) / 3.0f);
+        EXPECT_FLOAT_EQ(p->z, 0.9f / 3.0f);
+    }
+    lines.RemoveLine(2);
+    EXPECT_EQ(lines.Find(2), nullptr);
+    EXPECT_FLOAT_EQ(a->joinedEnd.x, 2.5f);
+    EXPECT_FLOAT_EQ(c->joinedStart.z, 0.45f);
+    lines.RemoveLine(3);
+    EXPECT_EQ(a->joins[1].end, -1);  // alone again
+    lines.RemoveLine(99);  // nothing
+
+    // A stretch over line 1 crosses it; 11 units above it does not.
+    TVector4 at;
+    EXPECT_TRUE(lines.FindCrossing(TVector4(1, 0, -1, 1), TVector4(1, 2, 1, 1), &at));
+    EXPECT_FLOAT_EQ(at.x, 1.0f);
+    EXPECT_FLOAT_EQ(at.y, 1.0f);
+    EXPECT_FALSE(lines.FindCrossing(TVector4(1, 11, -1, 1), TVector4(1, 11, 1, 1), &at));
+    NAVI_PATH_REQUEST request;
+    request.waypointCount = 3;
+    request.waypoints[0].position = TVector4(-1, 0, -1, 1);
+    request.waypoints[1].position = TVector4(-1, 0, 1, 1);
+    request.waypoints[2].position = TVector4(1.5f, 0, -1, 1);
+    CheckNaviRouteExLineCrossing(lines, request);
+    EXPECT_EQ(request.exLineCrossed, 1u);
+    EXPECT_FLOAT_EQ(request.exLineCrossing.z, 0.0f);
+    EXPECT_FLOAT_EQ(request.exLineCrossing.w, 1.0f);
+
+    for (uint32_t id = 10; id < 10 + CMapNaviExEdge::kCapacity - 1; ++id)
+        ASSERT_TRUE(lines.AddLine(TVector4(0, 100, 0, 1), TVector4(0, 100, 3, 1), id));
+    EXPECT_FALSE(lines.AddLine(TVector4(50, 0, 0, 1), TVector4(60, 0, 0, 1), 5000));  // full
+    lines.Release();
+}
+
+// The mover's side of a route: its node and path index follow it, leaving the mesh mid-route
+// writes a fixed re-entry waypoint before the current one, and on the last leg with the target
+// outside the destination node the mover node is dropped. Registration joins in the property's
+// own copy, so the shared resource is never written; a reset forgets meshes and requests.
+TEST_F(NaviSearchTest, MoversFollowTheirRouteAndResetsForgetEverything) {
+    const uint32_t slot = Add(MakeNaviGrid(4, 1, 1.0f, {0, 0, 0}, false, true));
+    const uint32_t h = Route(Node(slot, 0), Node(slot, 3));
+    NAVI_PATH_REQUEST* r = manager.GetNaviRequest(h);
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(r->pathCount, 4u);
+    EXPECT_EQ(manager.GetNaviRequest(h + 0x10000), nullptr);  // another serial
+    EXPECT_EQ(manager.GetNaviRequest(0), nullptr);
+    EXPECT_TRUE(manager.IsNaviRequestOnPath(h));
+    r->currentPathIndex = 3;
+    manager.UpdateNaviRequestPathIndex(*r, Node(slot, 1));  // behind: found going back
+    EXPECT_EQ(r->currentPathIndex, 1);
+
+    // Walking into cell 2: the mover node and the path index follow.
+    manager.UpdateNaviRequestGoal(h, varo::TVector3(2.5f, 0.0f, 0.5f), NAVI_MESH_NODE_HDL{});
+    EXPECT_EQ(r->start, Node(slot, 2));
+    EXPECT_EQ(r->currentPathIndex, 2);
+    EXPECT_FLOAT_EQ(r->agentPosition.x, 2.5f);
+
+    // Off the mesh beside cell 2 while heading for waypoint 3: a re-entry point at waypoint 2.
+    r->currentWaypoint = 3;
+    r->arrivalDistance = 0.25f;
+    manager.UpdateNaviRequestGoal(h, varo::TVector3(2.5f, 0.0f, -0.2f), NAVI_MESH_NODE_HDL{});
+    EXPECT_EQ(r->start, Node(slot, 2));
+    EXPECT_EQ(r->reentryPending, 1u);
+    const NAVI_WAYPOINT& entry = r->waypoints[2];
+    EXPECT_FLOAT_EQ(entry.position.z, 0.25f);  // the outline at z 0, then the radius inwards
+    EXPECT_EQ(entry.flags[2], 1u);  // fixed
+    EXPECT_EQ(entry.pathIndex, 2);
+
+    // On the last leg with a target outside the destination node: no mover node any more.
+    r->currentWaypoint = static_cast<uint16_t>(r->waypointCount - 1);
+    r->targetPosition = varo::TVector4{9.0f, 0.0f, 9.0f, 1.0f};
+    manager.UpdateNaviRequestGoal(h, varo::TVector3(2.5f, 0.0f, -1.0f), NAVI_MESH_NODE_HDL{});
+    EXPECT_EQ(r->start.generation, 0u);
+    EXPECT_FALSE(manager.IsNaviRequestOnPath(h));
+
+    // The resource's own bytes never carry run-time link state.
+    const uint32_t b = Add(MakeNaviGrid(3, 1, 1.0f, {4, 0, 0}, true, false));
+    ASSERT_NE(b, kNaviNoMesh);
+    EXPECT_TRUE(navis[1]->HasWorldCopy());
+    EXPECT_EQ(manager.GetMesh(b)->connectionCount, 1u);
+    uint32_t joined = 0;
+    for (uint32_t m = 0; m < 2; ++m) {
+        const varo::NaviMeshView own = navis[m]->GetView();
+        const varo::NaviMeshView shared = meshes[m]->GetView();
+        for (uint32_t l = 0; l < shared.GetLinkCount(); ++l) {
+            EXPECT_NE(shared.GetLink(l)->type, varo::kNaviLinkBorder);
+            joined += own.GetLink(l)->type == varo::kNaviLinkBorder ? 1u : 0u;
+        }
+    }
+    EXPECT_EQ(joined, 2u);
+
+    manager.ResetNaviManager();
+    EXPECT_EQ(manager.GetMeshCount(), 0u);
+    EXPECT_EQ(manager.GetNaviRequest(h), nullptr);
+    EXPECT_EQ(manager.GetNode(Node(slot, 0)), nullptr);
+    EXPECT_EQ(manager.RequestRoute(), 0u);
+}
+
+// Mesh queries on a row of three 4-unit cells whose outline vertices are all walls: inside
+// tests with their height window, walls within the margin, the ground attribute, and a moving
+// point kept the radius off a wall edge from inside and from beyond it.
+TEST_F(NaviSearchTest, MeshQueriesKeepPointsOnTheMeshAndOffItsWalls) {
+    NaviMeshSpec spec = MakeNaviGrid(3, 1, 4.0f, {0, 0, 0}, false, false);
+    spec.vertexFlags.assign(spec.vertices.size(), 3u);
+    const uint32_t slot = Add(spec);
+    const varo::NaviMeshView view = navis[0]->GetView();
+    view.GetNode(1)->attribute = 7;
+    const varo::NAVI_MESH_NODE& cell = *view.GetNode(1);
+    using varo::TVector3;
+    EXPECT_TRUE(CMapNaviMeshManager::IsPosInNaviNode(TVector3(7.0f, 0.5f, 1.0f), 1.0f, cell, view));
+    EXPECT_FALSE(CMapNaviMeshManager::IsPosInNaviNode(TVector3(7.0f, 1.5f, 1.0f), 1.0f, cell, view));  // too high
+    EXPECT_FALSE(CMapNaviMeshManager::IsPosInNaviNode(TVector3(2.0f, 0.0f, 1.0f), 1.0f, cell, view));  // cell 0
+
+    EXPECT_EQ(manager.FindNaviNodeNear(TVector3(11.0f, 0.0f, 1.0f), 1.0f, Node(slot, 0), 0), Node(slot, 2));  // two links
+    EXPECT_EQ(manager.FindNaviNodeNear(TVector3(11.0f, 0.0f, 1.0f), 1.0f, NAVI_MESH_NODE_HDL{}, 0).generation, 0u);
+
+    EXPECT_TRUE(manager.IsPosOnNaviMesh(TVector3(7.5f, 0.0f, 2.9f)));  // 1.1 from the wall z = 4
+    EXPECT_FALSE(manager.IsPosOnNaviMesh(TVector3(7.5f, 0.0f, 3.1f)));  // 0.9 from it
+    EXPECT_FALSE(manager.IsPosOnNaviMesh(TVector3(7.5f, 0.0f, -3.0f)));  // beside the mesh
+    EXPECT_TRUE(manager.IsNearNaviWall(TVector3(7.5f, 0.0f, 3.1f), 3u, 1.0f));
+    EXPECT_FALSE(manager.IsNearNaviWall(TVector3(7.5f, 0.0f, 3.1f), 4u, 1.0f));  // no vertex under that mask
+    EXPECT_EQ(manager.GetNaviAttributeAt(TVector3(7.0f, 0.0f, 1.0f)), 7u);
+    EXPECT_EQ(manager.GetNaviAttributeAt(TVector3(7.0f, 20.0f, 1.0f)), 0u);
+    EXPECT_TRUE(manager.IsPosOnAnyNaviNode(TVector3(7.0f, 5.0f, 1.0f)));
+
+    TVector3 out;
+    EXPECT_TRUE(manager.SlideOnNaviMesh(&out, TVector3(7.5f, 0.0f, 0.2f), Node(slot, 1), 0.5f, 4, 0));
+    EXPECT_FLOAT_EQ(out.z, 0.5f);
+    EXPECT_FLOAT_EQ(out.x, 7.5f);
+    EXPECT_TRUE(manager.SlideOnNaviMesh(&out, TVector3(7.0f, 0.0f, -1.0f), Node(slot, 1), 0.5f, 4, 0));
+    EXPECT_FLOAT_EQ(out.z, 0.5f);  // back across the wall, the radius inside
+    EXPECT_FALSE(manager.SlideOnNaviMesh(&out, TVector3(7.0f, 0.0f, -1.0f), Node(slot, 1), 0.5f, 0, 0));
+    EXPECT_FLOAT_EQ(out.z, -1.0f);
+}
+
 }  // namespace
 }  // namespace vesk

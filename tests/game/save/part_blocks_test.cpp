@@ -11,6 +11,7 @@
 #include "game/save/army_mission_flag_status.h"
 #include "game/save/chara_status.h"
 #include "game/save/flag_status.h"
+#include "game/save/inventory_status.h"
 #include "game/save/leaf_book_flag_status.h"
 #include "game/save/map_menu_hide_mask.h"
 #include "game/save/party_status.h"
@@ -22,7 +23,7 @@ namespace vesk {
 namespace {
 
 std::vector<uint8_t> SaveOf(CGDDSerialize& part) {
-    std::vector<uint8_t> out(300000);
+    std::vector<uint8_t> out(1u << 20);
     uint32_t written = 0;
     EXPECT_TRUE(part.Save(out.data(), static_cast<uint32_t>(out.size()), written));
     out.resize(written);
@@ -99,6 +100,23 @@ std::vector<PartCase> Cases() {
          [](CGDDSerialize& p) {
              const uint32_t id = 9;
              static_cast<CGDDLeafBookFlagStatus&>(p).AddLeafBookNews(&id);
+         }},
+        {"inventory",
+         [] {
+             auto inv = std::make_unique<CGDDInventoryStatus>();
+             inv->Init(14);
+             return inv;
+         },
+         [](CGDDSerialize& p) {
+             auto& inv = static_cast<CGDDInventoryStatus&>(p);
+             inv.invCosume[499] = {{ItemHandle::Make(499, 0), 0x1234u, true, {}}, 65535, {}};
+             VS_INVINFO_EQUIPMENT_P& piece = inv.invEquip[1809];
+             piece.handle = ItemHandle::Make(1809, 1);
+             piece.item_id_crc = 0x5678u;
+             piece.is_lock = true;
+             piece.status.skillId[2] = 9;
+             piece.status.powerVal = 33.5f;
+             piece.status.getDLCFlg = 3;
          }},
     };
 }

@@ -21,7 +21,7 @@ constexpr uint32_t kNoBase = 0x1002;  // a parameter record whose base record is
 class CharaStatusQueriesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GetGameSystemGlobalParam() = GameSystemGlobalParam{};
+        GetGameSystemGlobalParam() = CGameSystemGlobalParam{};
         for (uint32_t i = 0; i < kCharaStatCount; ++i) {
             m_battle.level1[i] = static_cast<int32_t>(10 * i);
             m_battle.level99[i] = static_cast<int32_t>(10 * i + 980);
@@ -115,7 +115,7 @@ TEST_F(CharaStatusQueriesTest, ExperienceNeedsAndLevelUps) {
     EXPECT_EQ(GetCharaExpToNextLevel(unknown, 2), 0u);
     GetGameSystemGlobalParam().expNext_param2 = 0.0f;
     EXPECT_EQ(GetCharaExpToNextLevel(hero, 3), 206u);  // trunc(2^2.8 + 200) = trunc(206.96)
-    GetGameSystemGlobalParam() = GameSystemGlobalParam{};
+    GetGameSystemGlobalParam() = CGameSystemGlobalParam{};
 
     CScnGameWorld world;
     CScnGameWorld* previous = SetScnGameWorld(&world);

@@ -1,0 +1,71 @@
+// Counters, the phase clock and dates over the live play data and the phase status: kingdom and
+// Zaduzorav points with their clamps, the difficulty and version stamp, the values scripts pass
+// through the play data, the time of day with its override, the map-change record, date
+// arithmetic and the cursor speed factor. Without a game-data root every read gives 0 and every
+// write does nothing. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+namespace vesk {
+
+class CGDDPlayData;
+
+// A calendar date and time of day; the last byte stays 0.
+struct GameDate {
+    uint16_t year;
+    uint8_t month;  // 1-12
+    uint8_t day;  // 1-31
+    uint8_t hour;
+    uint8_t minute;
+    uint8_t second;
+    uint8_t zero;
+};
+static_assert(sizeof(GameDate) == 8);
+
+int32_t GetMoney();
+int32_t GetKingdomPoints();
+int32_t GetZaduzoravPoints();
+int32_t GetTensionPoints();
+// Tension points over "tensionPointPerLv"; 0 when that parameter is 0 or below (it divides).
+float GetTensionRatio();
+// Points stay within 0..9,999,999; a gain of Zaduzorav points also adds to the coin total.
+void AddKingdomPoints(int32_t delta);
+void AddZaduzoravPoints(int32_t delta);
+void SetGameDifficulty(uint8_t difficulty);
+// Whether the loaded save was written by application version 3.01.
+bool IsSavedByAppVersion301();
+CGDDPlayData* GetPlayData();
+void SetPlayDataQuad(int32_t a, int32_t b, int32_t c, int32_t d);
+void SetPlayDataScriptByte(uint8_t value);
+// The first value of the technique "bld_090" of the party leader's battle character, truncated;
+// 0 without a battle manager, a battle record of the leader or the learnt technique.
+int32_t GetLeaderBld090Value();
+
+// The phase values are the phase status's event request and active event.
+void SetPhaseValueA(int32_t value);
+int32_t GetPhaseValueA();
+void SetPhaseValueB(int32_t value);
+int32_t GetPhaseValueB();
+// Moves the override while it is set, else the time of day.
+void AdvanceGameClock(float seconds);
+void ClearGameClockOverride();
+// The hour of the override while it is set, else of the time of day (truncated).
+int32_t GetGameClockHour();
+// Time A is the pending time of day, time B the pending override: h x 3,600 + m x 60 seconds.
+void SetTimeA(uint32_t hours, uint32_t minutes);
+void SetTimeB(uint32_t hours, uint32_t minutes);
+// Records a change to map `id` with the kind of its "MAP_CHANGE_INFO" record when that record's
+// condition holds (else kind 0): the current entry becomes the previous one.
+void SetMapChangeInfo(uint32_t id);
+void ClearPreviousMapChangeInfo();
+
+// Seconds since year 0 by the every-fourth-year leap rule, in wrapping 32-bit arithmetic. A month
+// outside 1-12 (saves carry dates) counts as the nearest of 1 and 12.
+uint32_t DateToSeconds(const GameDate& date);
+// The local date and time of the platform clock.
+void GetCurrentDate(GameDate& out);
+// (speed - 5) x ("cursorSpeedRate" x 0.2) + 1.
+float GetCursorSpeedScale(uint8_t cursorSpeed);
+
+}  // namespace vesk

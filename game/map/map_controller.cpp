@@ -1,0 +1,287 @@
+// The map controller's operations over the world's map entry table, and the entry services
+// behind them (take, release, orphan collection).
+#include "game/map/map_controller.h"
+
+#include <cstring>
+
+#include "engine/foundation/hash.h"
+#include "engine/object/object.h"
+#include "engine/object/object_flags.h"
+#include "engine/object/object_link.h"
+#include "game/camera/camera_inputs.h"
+#include "game/map/map_actor_controller.h"
+#include "game/map/map_events.h"
+#include "game/map/map_instance_overrides.h"
+#include "game/map/map_object_lists.h"
+#include "game/model/model_controller.h"
+
+namespace vesk {
+namespace map_controller_detail {
+
+MapEntry* UsedEntry(MapTables* tables, uint32_t index) {
+    if (tables == nullptr || index >= kMapEntryCount) return nullptr;
+    MapEntry& entry = tables->entries[index];
+    return entry.IsUsed() ? &entry : nullptr;
+}
+
+// The root of a new entry: the last used entry up the parent chain from `parent`.
+uint32_t FindRootIndex(const MapTables& tables, uint32_t parent) {
+    uint32_t root = varo::kInvalidMapIndex;
+    // A chain can be no longer than the table; a damaged one never loops forever.
+    for (uint32_t i = parent, steps = 0; i < kMapEntryCount && steps < kMapEntryCount; ++steps) {
+        const MapEntry& entry = tables.entries[i];
+        if (!entry.IsUsed()) break;
+        root = entry.index;
+        i = entry.parent;
+    }
+    return root;
+}
+
+bool CreateEntry(uint8_t allocatorId, uint32_t* outIndex, const varo::MapCreateInfo& info, bool kept) {
+    MapTables* tables = GetMapTables();
+    const uint32_t index = tables != nullptr ? TakeMapEntry(*tables, allocatorId, info) : varo::kInvalidMapIndex;
+    if (outIndex != nullptr) *outIndex = index;
+    if (index == varo::kInvalidMapIndex) return false;
+    if (kept) tables->entries[index].releaseWhenOrphaned = 0;
+    return true;
+}
+
+bool IsDeliveredOnlyWhenReady(uint32_t hash) {
+    return hash == map_event::kCtrlOnCalcActors || hash == map_event::kOnApplyLight;
+}
+
+CMapController g_controller;
+
+// The cameras' question: the light slot at a point, answered by the current map (0xFFFF none).
+uint16_t QueryActorSlotAtPoint(uint32_t flags, const varo::TVector3& position) {
+    varo::MapActorResult result;
+    const float at[3] = {position.x, position.y, position.z};
+    return GetGameMapActorController().CalcActorAtPoint(&result, at, flags) ? result.lightSlot : uint16_t{0xFFFF};
+}
+
+}  // namespace map_controller_detail
+
+using map_controller_detail::UsedEntry;
+
+uint32_t TakeMapEntry(MapTables& tables, uint8_t allocatorId, const varo::MapCreateInfo& info) {
+    if (info.dataId == 0) return varo::kInvalidMapIndex;
+    const uint32_t root = map_controller_detail::FindRootIndex(tables, info.parent);
+    for (uint32_t i = 0; i < kMapEntryCount; ++i) {
+        MapEntry& entry = tables.entries[i];
+        if (entry.IsUsed()) continue;
+        std::memset(entry.name, 0, sizeof entry.name);
+        if (info.name != nullptr) std::strncpy(entry.name, info.name, MapEntry::kNameCapacity - 1);
+        entry.nameHash = varo::CalcNameHash(entry.name);
+        entry.creationWord = 0;
+        entry.dataId = info.dataId;
+        entry.index = i;
+        entry.parent = info.parent;
+        entry.root = root != varo::kInvalidMapIndex ? root : i;
+        entry.kind = info.kind;
+        entry.allocatorId = allocatorId;
+        if (info.transform != nullptr) {
+            std::memcpy(entry.scale, info.transform, sizeof entry.scale);
+            std::memcpy(entry.rotation, info.transform + 3, sizeof entry.rotation);
+            std::memcpy(entry.position, info.transform + 7, sizeof entry.position);
+        }
+        if (!(entry.state >= kMapStateCreating && entry.state <= kMapStateCreated)) entry.state = kMapStateRequested;
+        entry.enable = info.enable;
+        entry.enable2 = info.enable2;
+        return i;
+    }
+    return varo::kInvalidMapIndex;
+}
+
+bool ReleaseMapEntry(MapTables& tables, uint32_t index) {
+    MapEntry* entry = UsedEntry(&tables, index);
+    if (entry == nullptr) return false;
+    entry->state = kMapStateIdle;
+    entry->creationStep = 0;
+    if (entry->object != nullptr && !entry->object->HasFlag(varo::kObjectPendingDelete)) entry->object->RequestDelete();
+    entry->object = nullptr;
+    entry->handler = nullptr;
+    if (entry->HasModel()) {
+        if (CModelController* models = GetModelController()) models->ReleaseModel(entry->model);
+        entry->model = MDL_HANDLE{0, -1};
+    }
+    entry->Free();
+    return true;
+}
+
+void ResetActorMapState(MapTables& tables) {
+    for (MapActorEntry& actor : tables.actors) {
+        if (actor.IsUsed()) actor.Reset();
+    }
+    tables.ClearActiveMaps();
+}
+
+bool CMapController::CreateMap(uint8_t allocatorId, uint32_t* outIndex, const varo::MapCreateInfo& info) {
+    return map_controller_detail::CreateEntry(allocatorId, outIndex, info, false);
+}
+
+bool CMapController::CreateMapKept(uint8_t allocatorId, uint32_t* outIndex, const varo::MapCreateInfo& info) {
+    return map_controller_detail::CreateEntry(allocatorId, outIndex, info, true);
+}
+
+bool CMapController::IsKindLoading(uint8_t kind) {
+    MapTables* tables = GetMapTables();
+    if (tables == nullptr) return false;
+    for (const MapEntry& entry : tables->entries) {
+        if (entry.IsUsed() && entry.kind == kind && entry.IsLoading()) return true;
+    }
+    return false;
+}
+
+bool CMapController::IsMapLoading(uint32_t index) {
+    const MapEntry* entry = UsedEntry(GetMapTables(), index);
+    return entry != nullptr && entry->IsLoading();
+}
+
+bool CMapController::IsAnyMapLoading() {
+    MapTables* tables = GetMapTables();
+    if (tables == nullptr) return false;
+    for (const MapEntry& entry : tables->entries) {
+        if (entry.IsUsed() && entry.IsLoading()) return true;
+    }
+    return false;
+}
+
+bool CMapController::Update() {
+    MapTables* tables = GetMapTables();
+    if (tables == nullptr) return true;
+    for (uint32_t i = 0; i < kMapEntryCount; ++i) {
+        const MapEntry& entry = tables->entries[i];
+        if (entry.IsUsed() && entry.IsLoading()) StepMapEntryCreation(*tables, i);
+    }
+    return true;
+}
+
+bool CMapController::ReleaseMap(uint32_t index) {
+    MapTables* tables = GetMapTables();
+    if (UsedEntry(tables, index) == nullptr) return false;
+    if (index == tables->activeMap) ResetActorMapState(*tables);
+    return ReleaseMapEntry(*tables, index);
+}
+
+bool CMapController::ReleaseAllMaps() {
+    if (MapTables* tables = GetMapTables()) {
+        for (uint32_t i = 0; i < kMapEntryCount; ++i) ReleaseMapEntry(*tables, i);
+    }
+    m_currentMap = GetInvalidMapIndex();
+    return true;
+}
+
+bool CMapController::CollectReleasedMaps() {
+    MapTables* tables = GetMapTables();
+    if (tables == nullptr) return true;
+    CModelController* models = GetModelController();
+    for (MapEntry& entry : tables->entries) {
+        if (!entry.IsUsed() || entry.releaseWhenOrphaned == 0) continue;
+        if (entry.object != nullptr && entry.object->HasFlag(varo::kObjectPendingDelete)) {
+            entry.state = kMapStateIdle;
+            entry.creationStep = 0;
+            entry.Reset();
+            continue;
+        }
+        if (!entry.HasModel() || (models != nullptr && models->IsValid(entry.model))) continue;
+        // The model went away: the entry goes with it.
+        entry.state = kMapStateIdle;
+        entry.creationStep = 0;
+        if (entry.object != nullptr && !entry.object->HasFlag(varo::kObjectPendingDelete)) entry.object->RequestDelete();
+        entry.object = nullptr;
+        entry.handler = nullptr;
+        if (models != nullptr) models->ReleaseModel(entry.model);
+        entry.model = MDL_HANDLE{0, -1};
+        entry.Free();
+    }
+    return true;
+}
+
+varo::CObject* CMapController::GetMapObject(uint32_t index) {
+    const MapEntry* entry = UsedEntry(GetMapTables(), index);
+    if (entry == nullptr) return nullptr;
+    CModelController* models = GetModelController();
+    if (entry->HasModel() && models != nullptr && models->IsValid(entry->model)) {
+        return entry->object != nullptr ? entry->object : models->GetModelObject(entry->model);
+    }
+    return entry->object;
+}
+
+uint32_t CMapController::FindMapByName(const uint32_t* nameHash) {
+    MapTables* tables = GetMapTables();
+    if (tables == nullptr || nameHash == nullptr) return varo::kInvalidMapIndex;
+    for (uint32_t i = 0; i < kMapEntryCount; ++i) {
+        if (tables->entries[i].nameHash == *nameHash) return i;
+    }
+    return varo::kInvalidMapIndex;
+}
+
+uint8_t CMapController::SendEventToCurrentMap(const uint32_t* eventHash, void** args, uint32_t count,
+                                              uint8_t activeOnly) {
+    if (m_currentMap == GetInvalidMapIndex()) return 0;
+    return SendMapEvent(m_currentMap, eventHash, args, count, activeOnly);
+}
+
+uint8_t CMapController::SendMapMessage(uint32_t index, varo::MapMessageBatch* message, uint8_t activeOnly) {
+    const uint32_t hash = map_event::kMapMessageInfo;
+    void* args[1] = {message};
+    return SendMapEvent(index, &hash, args, 1, activeOnly);
+}
+
+uint8_t CMapController::SendMapEvent(uint32_t index, const uint32_t* eventHash, void** args, uint32_t count,
+                                     uint8_t activeOnly) {
+    MapEntry* entry = UsedEntry(GetMapTables(), index);
+    if (entry == nullptr || eventHash == nullptr) return 0;
+    const uint32_t hash = *eventHash;
+    // The entry answers "OnSetEnable" itself first: value, then a mask (default 1; bit 0 the
+    // enable byte, bit 2 the second enable byte); its answer is the ready byte.
+    uint8_t answer = 0;
+    if (hash == map_event::kOnSetEnable && count >= 1 && args != nullptr && args[0] != nullptr) {
+        const uint8_t value = *static_cast<const uint8_t*>(args[0]);
+        const uint8_t mask = count >= 2 && args[1] != nullptr ? *static_cast<const uint8_t*>(args[1]) : 1;
+        if ((mask & 0x1) != 0) entry->enable = value;
+        if ((mask & 0x4) != 0) entry->enable2 = value;
+        answer = entry->ready;
+    }
+    varo::CObject* object = GetMapObject(index);
+    if (object == nullptr) return answer;
+    if (map_controller_detail::IsDeliveredOnlyWhenReady(hash)) {
+        if (entry->ready == 0) return answer;
+        if (activeOnly != 0 && !object->IsActiveInHierarchy()) return answer;
+    }
+    const int32_t n = static_cast<int32_t>(count);
+    bool delivered;
+    if (entry->handler != nullptr && object->GetFirstProperty() != nullptr) {
+        delivered = object->SendEventToLink(entry->handler, hash, args, n);
+    } else {
+        delivered = object->SendEvent(hash, args, n);
+    }
+    return static_cast<uint8_t>(answer | (delivered ? 1 : 0));
+}
+
+CMapController& GetGameMapController() {
+    return map_controller_detail::g_controller;
+}
+
+void InstallMapControllers() {
+    varo::SetMapController(&map_controller_detail::g_controller);
+    varo::SetMapActorController(&GetGameMapActorController());
+    SetMapActorQuery(&map_controller_detail::QueryActorSlotAtPoint);
+    GetMapInstanceOverrides().Init(7);
+    GetMapHidePoints().Init();
+    InitMapObjectLists();
+}
+
+void TermMapControllers() {
+    if (varo::GetMapController() == &map_controller_detail::g_controller) {
+        map_controller_detail::g_controller.Term();
+        varo::SetMapController(nullptr);
+    }
+    if (varo::GetMapActorController() == &GetGameMapActorController()) varo::SetMapActorController(nullptr);
+    SetMapActorQuery(nullptr);
+    GetMapInstanceOverrides().Release();
+    GetMapHidePoints().Term();
+    ReleaseMapObjectLists();
+}
+
+}  // namespace vesk

@@ -1,0 +1,64 @@
+// CMapController: the game's map controller over the field world's 1,024 map entries. It takes
+// entries for create requests, steps their creation each frame (StepMapEntryCreation), answers
+// loading questions, finds an entry's object, delivers named map events to it and frees entries
+// whose object or model went away. One instance for the run, installed as the engine's map
+// controller by the game-data set-up and ended by its teardown. Main thread only. Without a
+// field world every operation answers false, null or -1.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/object/map_controller.h"
+#include "game/map/map_entry_table.h"
+
+namespace vesk {
+
+class CMapController final : public varo::IMapController {
+public:
+    void Term() override { ReleaseAllMaps(); }
+    bool CreateMap(uint8_t allocatorId, uint32_t* outIndex, const varo::MapCreateInfo& info) override;
+    bool CreateMapKept(uint8_t allocatorId, uint32_t* outIndex, const varo::MapCreateInfo& info) override;
+    bool IsKindLoading(uint8_t kind) override;
+    bool IsMapLoading(uint32_t index) override;
+    bool IsAnyMapLoading() override;
+    bool Update() override;
+    bool ReleaseMap(uint32_t index) override;
+    bool ReleaseAllMaps() override;
+    bool CollectReleasedMaps() override;
+    varo::CObject* GetMapObject(uint32_t index) override;
+    uint32_t FindMapByName(const uint32_t* nameHash) override;
+    uint8_t SendEventToCurrentMap(const uint32_t* eventHash, void** args, uint32_t count, uint8_t activeOnly) override;
+    uint8_t SendMapMessage(uint32_t index, varo::MapMessageBatch* message, uint8_t activeOnly) override;
+    uint8_t SendMapEvent(uint32_t index, const uint32_t* eventHash, void** args, uint32_t count,
+                         uint8_t activeOnly) override;
+    uint32_t GetCurrentMap() override { return m_currentMap; }
+    void SetCurrentMap(uint32_t index) override { m_currentMap = index; }
+    uint32_t GetInvalidMapIndex() override { return varo::kInvalidMapIndex; }
+
+private:
+    uint32_t m_currentMap = varo::kInvalidMapIndex;
+};
+
+// The game's controller (one instance).
+CMapController& GetGameMapController();
+// Start-up: installs the game's map controller and map actor controller in the engine, and makes
+// the instance override lists and the hide points.
+void InstallMapControllers();
+// Teardown: ends the map controller, clears the engine's pointers and releases the overrides.
+void TermMapControllers();
+
+// ---- Map entries (the map-objects side of the controller) ----------------------------------
+
+// Takes the first free entry and fills it from the request; -1 when the table is full. A data
+// id of 0 is refused (-1): such an entry would still count as free.
+uint32_t TakeMapEntry(MapTables& tables, uint8_t allocatorId, const varo::MapCreateInfo& info);
+// Marks the object for deletion, queues the model's release and frees the entry; false when
+// the entry is free or the index invalid.
+bool ReleaseMapEntry(MapTables& tables, uint32_t index);
+// The map data of every used actor back to none, and the active-map list emptied.
+void ResetActorMapState(MapTables& tables);
+// One step of an entry's creation (states 1-3): the model from the map's record (or through the
+// root map), the creation events, the handler by kind; state 4 when done, -1 on failure.
+void StepMapEntryCreation(MapTables& tables, uint32_t index);
+
+}  // namespace vesk

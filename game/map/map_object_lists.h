@@ -1,0 +1,127 @@
+// The records of the map's collision pieces and placed objects, each kept in a fixed-capacity
+// keyed list (32-bit keys, sorted key index; full lists refuse): collision meshes, primitive
+// collision shapes, one-place collision volumes, doors, block entries, gimmicks and gimmick
+// icons. What fills and uses them (physics actors, doors, gimmicks) belongs to the map objects;
+// this fixes the layouts, capacities and small operations every user shares. Main thread.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/list_data.h"
+#include "engine/foundation/list_data_if.h"
+#include "engine/foundation/list_memory.h"
+
+namespace varo {
+class CResPhysxCol;
+}
+namespace plat::physics {
+class Collection;
+}
+
+namespace vesk {
+
+class CMapDoor;
+
+template <class T>
+using MapKeyedList = varo::CListData<T, uint32_t, varo::CListDataMemory<1>, varo::CListDataRefIF<T, uint32_t, 1>>;
+
+struct MAP_COL_MESH_INFO {
+    uint32_t meshId = 0;
+    plat::physics::Collection* collection = nullptr;
+    uint8_t flag = 0;
+    static constexpr auto kListKey = &MAP_COL_MESH_INFO::meshId;
+};
+inline constexpr uint32_t kMapColMeshCapacity = 128;  // the field world's (area 7)
+inline constexpr uint32_t kArmyColMeshCapacity = 100;  // the army battle's (area 36)
+
+struct COL_SHAPE_INFO {
+    uint32_t key = 0;
+    varo::CResPhysxCol* resource = nullptr;
+    static constexpr auto kListKey = &COL_SHAPE_INFO::key;
+};
+inline constexpr uint32_t kColShapeCapacity = 8;
+
+struct ONEPLACE_COL_INFO {
+    uint32_t id = 0;
+    float position[3] = {};
+    float rotation[4] = {0.0f, 0.0f, 0.0f, 10.0f};
+    float size[3] = {};
+    uint32_t word = 0;
+    uint8_t updateRequest = 0;
+    uint8_t bytes[3] = {};
+    uint32_t collisionId = 0;  // non-zero while a physics collision exists for the volume
+    uint8_t pairs[16][2] = {};
+    static constexpr auto kListKey = &ONEPLACE_COL_INFO::id;
+};
+inline constexpr uint32_t kOneplaceColCapacity = 128;
+
+struct MAP_DOOR_INFO {
+    uint32_t word = 0;
+    uint32_t doorId = 0;
+    uint32_t objectHandle = 0;
+    CMapDoor* door = nullptr;
+    uint32_t state = 0;
+    uint8_t autoOpenRequest = 0;
+    uint8_t byte = 0;
+    uint32_t words[2] = {};
+    float lookAt[3] = {};
+    uint8_t bytes[2] = {};
+    uint32_t words2[2] = {};
+    uint8_t lastByte = 0;
+    static constexpr auto kListKey = &MAP_DOOR_INFO::doorId;
+};
+inline constexpr uint32_t kMapDoorCapacity = 64;
+
+struct PL_BLOCK_INFO {
+    uint32_t key = 0;
+    uint32_t subId = 0;
+    float first = 0.0f;  // never negative
+    float second = 0.0f;
+    uint32_t word = 0;
+    float value = 0.0f;
+    uint8_t active = 0;
+    static constexpr auto kListKey = &PL_BLOCK_INFO::key;
+};
+inline constexpr uint32_t kPlBlockCapacity = 8;
+
+struct MAP_GIMMICK_INFO {
+    uint32_t id = 0;
+    uint32_t objectHandle = 0;
+    uint8_t targetEnabled = 0;
+    uint32_t activation = 0;
+    static constexpr auto kListKey = &MAP_GIMMICK_INFO::id;
+};
+
+using MapColMeshList = MapKeyedList<MAP_COL_MESH_INFO>;
+using ColShapeList = MapKeyedList<COL_SHAPE_INFO>;
+using OneplaceColList = MapKeyedList<ONEPLACE_COL_INFO>;
+using MapDoorList = MapKeyedList<MAP_DOOR_INFO>;
+using PlBlockList = MapKeyedList<PL_BLOCK_INFO>;
+using MapGimmickList = MapKeyedList<MAP_GIMMICK_INFO>;
+
+// The two process-wide lists made at game start (area 7) and released at the end.
+ColShapeList& GetColShapeList();
+PlBlockList& GetPlBlockList();
+bool InitMapObjectLists();
+void ReleaseMapObjectLists();
+
+// A primitive shape "#/map/prim/<name>": nothing for key 0, no name or a key already present
+// (no new load, no new reference); otherwise loaded, listed and referenced once. False when
+// nothing was added.
+bool RegisterColShape(ColShapeList& list, uint32_t key, const char* name);
+void ReleaseColShapes(ColShapeList& list);
+
+// An existing id takes only the new update request byte; else the whole record is inserted.
+// Null when the list is full.
+ONEPLACE_COL_INFO* InsertOrUpdateOneplace(OneplaceColList& list, const ONEPLACE_COL_INFO& record);
+bool RequestOneplaceUpdate(OneplaceColList& list, uint32_t id);
+// The volume's collision is released first (when it has one), then the element goes.
+void RemoveOneplace(OneplaceColList& list, uint32_t id, void (*releaseCollision)(uint32_t collisionId));
+
+// Block entries: a new key (refused when present) answers its index + 1, else 0.
+uint32_t AddPlBlock(PlBlockList& list, uint32_t key);
+bool SetPlBlock(PlBlockList& list, uint32_t key, float first, float value);
+// Every entry of the key, or with a non-zero sub id only those with that sub id.
+void RemovePlBlocks(PlBlockList& list, uint32_t key, uint32_t subId);
+
+}  // namespace vesk

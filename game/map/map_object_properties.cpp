@@ -1,0 +1,126 @@
+// The property tables of the map object classes and their registration.
+#include "game/map/map_object_properties.h"
+
+#include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
+#include "engine/object/component_type.h"
+
+namespace vesk {
+
+using varo::operator""_h;
+
+// Every descriptor links to "0": no property has that name, so the link resolves to none.
+#define VESK_MAP_PROP(member) VARO_PROP_COUNTED(member, "0")
+
+CMapDoor::CMapDoor()
+    : m_colOpenMeshName("door_col_open"_h),
+      m_colRevOpenMeshName("door_col_open2"_h),
+      m_colCloseMeshName("door_col_close"_h),
+      m_animeOpenNameCrc("start"_h),
+      m_animeOpenLoopNameCrc("loop"_h),
+      m_animeCloseNameCrc("end"_h),
+      m_animeCloseLoopNameCrc("stand"_h),
+      m_animeRevOpenNameCrc("start2"_h),
+      m_animeRevOpenLoopNameCrc("loop2"_h),
+      m_animeRevCloseNameCrc("end2"_h),
+      m_charAnimeOpenNameCrc("扉開3"_h) {}
+
+// clang-format off
+VARO_PROPERTY_TABLE(CMapDoor, varo::CProperty::PropertyTable()){
+    VESK_MAP_PROP(m_doorTypeName),
+    VESK_MAP_PROP(m_isHavePull),
+    VESK_MAP_PROP(m_distanceOpen),
+    VESK_MAP_PROP(m_distanceClose),
+    VESK_MAP_PROP(m_closeTime),
+    VESK_MAP_PROP(m_colOpenMeshName),
+    VESK_MAP_PROP(m_colRevOpenMeshName),
+    VESK_MAP_PROP(m_colCloseMeshName),
+    VESK_MAP_PROP(m_colChangeTiming),
+    VESK_MAP_PROP(m_animeOpenNameCrc),
+    VESK_MAP_PROP(m_animeOpenLoopNameCrc),
+    VESK_MAP_PROP(m_animeCloseNameCrc),
+    VESK_MAP_PROP(m_animeCloseLoopNameCrc),
+    VESK_MAP_PROP(m_animeRevOpenNameCrc),
+    VESK_MAP_PROP(m_animeRevOpenLoopNameCrc),
+    VESK_MAP_PROP(m_animeRevCloseNameCrc),
+    VESK_MAP_PROP(m_charAnimeOpenNameCrc),
+    VESK_MAP_PROP(m_charAnimeRevOpenNameCrc),
+    VESK_MAP_PROP(m_charAnimeCheckNameCrc),
+    VESK_MAP_PROP(m_charAnimeRevCheckNameCrc),
+    VESK_MAP_PROP(m_openSoundNameCrc),
+    VESK_MAP_PROP(m_closeSoundNameCrc),
+    VESK_MAP_PROP(m_lockSoundNameCrc),
+    VESK_MAP_PROP(m_unlockSoundNameCrc),
+    VESK_MAP_PROP(m_lockMessageId),
+    VESK_MAP_PROP(m_distanceOpenMotion),
+    VESK_MAP_PROP(m_lookAtHeight),
+    VESK_MAP_PROP(m_exColName),
+    VESK_MAP_PROP(m_isAuto),
+    VESK_MAP_PROP(m_initOpened),
+} VARO_PROPERTY_TABLE_END;
+
+VARO_PROPERTY_TABLE(CFadeMapPointLight, varo::CProperty::PropertyTable()){
+    VARO_PROP(m_InitAlphaRateOff),
+    VARO_PROP(m_InitAlphaRateOn),
+} VARO_PROPERTY_TABLE_END;
+
+VARO_PROPERTY_TABLE(CMapGimmick, varo::CProperty::PropertyTable()){
+    VESK_MAP_PROP(m_gimmickType),
+    VESK_MAP_PROP(m_targetOffsetPos),
+    VESK_MAP_PROP(m_targetRot),
+    VESK_MAP_PROP(m_targetRange),
+} VARO_PROPERTY_TABLE_END;
+
+VARO_PROPERTY_TABLE(CMapGimmickRef, varo::CProperty::PropertyTable()){
+    VESK_MAP_PROP(m_charaHdl),
+    VESK_MAP_PROP(m_gimmickObjHdl),
+    VESK_MAP_PROP(m_typeName),
+    VESK_MAP_PROP(m_state),
+    VESK_MAP_PROP(m_luaInstHdl),
+} VARO_PROPERTY_TABLE_END;
+
+VARO_PROPERTY_TABLE(CCharaAccelVec, varo::CComponent::PropertyTable()){
+    VESK_MAP_PROP(m_accelVec),
+    VESK_MAP_PROP(m_isUpdate),
+    VESK_MAP_PROP(m_maxSpeed),
+} VARO_PROPERTY_TABLE_END;
+
+VARO_PROPERTY_TABLE(CMapGimmickFloatObj, varo::CComponent::PropertyTable()){
+    VESK_MAP_PROP(m_initPos),
+    VESK_MAP_PROP(m_maxDelta),
+    VESK_MAP_PROP(m_nowDeltaSin),
+} VARO_PROPERTY_TABLE_END;
+// clang-format on
+
+#undef VESK_MAP_PROP
+
+varo::CComponentType* CCharaAccelVec::StaticComponentType() {
+    static varo::CComponentType s_type("CCharaAccelVec", varo::kPhase02);
+    return &s_type;
+}
+
+varo::CComponentType* CMapGimmickFloatObj::StaticComponentType() {
+    static varo::CComponentType s_type("CMapGimmickFloatObj", varo::kPhase02);
+    return &s_type;
+}
+
+uint32_t CompleteMapObjectPropertyClasses() {
+    uint32_t n = 0;
+    n += varo::CompleteAndBindClass<CMapDoor>("CMapDoor"_h) ? 1 : 0;
+    n += varo::CompleteAndBindClass<CFadeMapPointLight>("CFadeMapPointLight"_h) ? 1 : 0;
+    n += varo::CompleteAndBindClass<CMapGimmick>("CMapGimmick"_h) ? 1 : 0;
+    n += varo::CompleteAndBindClass<CMapGimmickRef>("CMapGimmickRef"_h) ? 1 : 0;
+    n += varo::CompleteAndBindClass<CCharaAccelVec>("CCharaAccelVec"_h) ? 1 : 0;
+    n += varo::CompleteAndBindClass<CMapGimmickFloatObj>("CMapGimmickFloatObj"_h) ? 1 : 0;
+    return n;
+}
+
+namespace map_object_properties_detail {
+void Complete() {
+    CompleteMapObjectPropertyClasses();
+}
+VARO_STARTUP_RECORD(kMapObjectPropertiesRecord, varo::StartupKind::kClassRegistration, varo::kStartupRankGame,
+                    &Complete, nullptr, nullptr);
+}  // namespace map_object_properties_detail
+
+}  // namespace vesk

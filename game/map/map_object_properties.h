@@ -1,0 +1,122 @@
+// The named property sets of six map object classes: doors, fading point lights, gimmicks,
+// gimmick references, characters' acceleration vectors and floating gimmick objects. Map data
+// and tools set them by name; the map objects' controllers read them. Fading lights and gimmick
+// references keep a class-wide list of their live instances (linked when registered, unlinked
+// when detached). Every descriptor of the door, gimmick, reference and the two components links
+// to the property "0", which none has, so the link resolves to none.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/math_types.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/component.h"
+#include "engine/object/link_property_node.h"
+
+namespace vesk {
+
+class CMapDoor : public varo::TAddPropertyCreator<CMapDoor, varo::CProperty> {
+public:
+    VARO_PROPERTY_TABLE_DECLARE();
+    CMapDoor();
+
+    uint32_t m_doorTypeName = 0;
+    bool m_isHavePull = false;
+    float m_distanceOpen = 0.0f;
+    float m_distanceClose = 0.0f;
+    float m_closeTime = 0.0f;
+    uint32_t m_colOpenMeshName;
+    uint32_t m_colRevOpenMeshName;
+    uint32_t m_colCloseMeshName;
+    float m_colChangeTiming = 0.0f;
+    uint32_t m_animeOpenNameCrc;
+    uint32_t m_animeOpenLoopNameCrc;
+    uint32_t m_animeCloseNameCrc;
+    uint32_t m_animeCloseLoopNameCrc;
+    uint32_t m_animeRevOpenNameCrc;
+    uint32_t m_animeRevOpenLoopNameCrc;
+    uint32_t m_animeRevCloseNameCrc;
+    uint32_t m_charAnimeOpenNameCrc;
+    uint32_t m_charAnimeRevOpenNameCrc = 0;
+    uint32_t m_charAnimeCheckNameCrc = 0;
+    uint32_t m_charAnimeRevCheckNameCrc = 0;
+    uint32_t m_openSoundNameCrc = 0;
+    uint32_t m_closeSoundNameCrc = 0;
+    uint32_t m_lockSoundNameCrc = 0;
+    uint32_t m_unlockSoundNameCrc = 0;
+    uint32_t m_lockMessageId = 0;
+    float m_distanceOpenMotion = 0.0f;
+    float m_lookAtHeight = 0.0f;
+    uint32_t m_exColName[3] = {0, 0, 0};
+    bool m_isAuto = false;
+    bool m_initOpened = false;
+};
+
+class CFadeMapPointLight
+    : public varo::TLinkCPropertyNode<CFadeMapPointLight, varo::TAddPropertyCreator<CFadeMapPointLight, varo::CProperty>> {
+public:
+    VARO_PROPERTY_TABLE_DECLARE();
+    void Register() override { LinkNodeAtTail(); }
+    void Detach() override {
+        UnlinkNode();
+        CProperty::Detach();
+    }
+
+    float m_InitAlphaRateOff = 0.0f;
+    float m_InitAlphaRateOn = 1.0f;
+};
+
+class CMapGimmick : public varo::TAddPropertyCreator<CMapGimmick, varo::CProperty> {
+public:
+    VARO_PROPERTY_TABLE_DECLARE();
+
+    char m_gimmickType[8] = {};
+    varo::TVector3 m_targetOffsetPos;
+    float m_targetRot = -2.0f;  // least cosine toward the player; -1 or less: any side
+    float m_targetRange = 2.0f;
+};
+
+class CMapGimmickRef
+    : public varo::TLinkCPropertyNode<CMapGimmickRef, varo::TAddPropertyCreator<CMapGimmickRef, varo::CProperty>> {
+public:
+    enum STATE : uint32_t { kStateNone = 0 };
+    VARO_PROPERTY_TABLE_DECLARE();
+    void Register() override { LinkNodeAtTail(); }
+    void Detach() override {
+        UnlinkNode();
+        CProperty::Detach();
+    }
+
+    uint32_t m_charaHdl = 0;
+    uint32_t m_gimmickObjHdl = 0;
+    char m_typeName[8] = {};
+    STATE m_state = kStateNone;
+    uint32_t m_luaInstHdl = 0;
+};
+
+class CCharaAccelVec : public varo::TAddPropertyCreator<CCharaAccelVec, varo::TComponent<CCharaAccelVec>> {
+public:
+    static varo::CComponentType* StaticComponentType();
+    VARO_PROPERTY_TABLE_DECLARE();
+
+    varo::TVector3 m_accelVec;
+    bool m_isUpdate = false;
+    float m_maxSpeed = 1.0f;
+};
+
+class CMapGimmickFloatObj
+    : public varo::TAddPropertyCreator<CMapGimmickFloatObj, varo::TComponent<CMapGimmickFloatObj>> {
+public:
+    static varo::CComponentType* StaticComponentType();
+    VARO_PROPERTY_TABLE_DECLARE();
+
+    varo::TVector3 m_initPos;
+    float m_maxDelta = 0.0f;
+    float m_nowDeltaSin = 0.0f;
+};
+
+// Gives the class registry's lines of the six classes their creators (the start-up pass does
+// this; tests may call it). The number of classes completed now.
+uint32_t CompleteMapObjectPropertyClasses();
+
+}  // namespace vesk

@@ -1,0 +1,83 @@
+// The small containers of the map code, beside the record table (varo::OwnedBuffer, the
+// configuration record list): a span over records owned elsewhere, a fixed array filled from the
+// front over storage its owner gives, a pointer that may own its memory, and a sub-range view of
+// a record table. None allocates; every index is checked except FixedArray::At, which the owner
+// bounds itself.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/config/record_list.h"
+#include "engine/foundation/allocator.h"
+
+namespace vesk {
+
+template <class T>
+struct RecordSpan {
+    T* records = nullptr;
+    int32_t count = 0;
+
+    void Set(T* r, int32_t n) {
+        records = r;
+        count = n;
+    }
+    T* GetAt(int32_t i) const { return records != nullptr && i >= 0 && i < count ? records + i : nullptr; }
+    T* First() const { return count > 0 ? records : nullptr; }
+    bool IsValid() const { return records != nullptr && count != 0; }
+};
+
+template <class T>
+struct FixedArray {
+    uint32_t count = 0;
+    T* records = nullptr;
+    uint32_t capacity = 0;
+
+    void Init() { *this = FixedArray(); }
+    // New storage; the count stays.
+    void SetStorage(T* r, uint32_t n) {
+        records = r;
+        capacity = n;
+    }
+    T* At(uint32_t i) const { return records + i; }
+    // The stored record, or null when full (the count stays).
+    T* PushBack(const T& value) {
+        if (records == nullptr || count >= capacity) return nullptr;
+        records[count] = value;
+        return &records[count++];
+    }
+    void Fill(const T& value) {
+        for (uint32_t i = 0; i < capacity && records != nullptr; ++i) records[i] = value;
+    }
+    bool IsEmpty() const { return count == 0; }
+    bool IsFull() const { return count >= capacity; }
+    bool IsValid() const { return records != nullptr && capacity != 0; }
+};
+
+// Memory that belongs to an allocator area (id >= 0) or to nobody (negative).
+struct OwnedPtr {
+    void* pointer = nullptr;
+    int8_t allocatorId = -1;
+
+    OwnedPtr() = default;
+    OwnedPtr(void* p, int8_t id) : pointer(p), allocatorId(id) {}
+    ~OwnedPtr() { Release(); }
+    OwnedPtr(const OwnedPtr&) = delete;
+    OwnedPtr& operator=(const OwnedPtr&) = delete;
+    void Release() {
+        if (pointer != nullptr && allocatorId >= 0) varo::FreeToAllocator(pointer, static_cast<uint8_t>(allocatorId & 0x7F));
+        pointer = nullptr;
+    }
+};
+
+// {first, count} of a table's records: a view that owns nothing and has no flags.
+struct RecordRange {
+    uint16_t first = 0;
+    uint16_t count = 0;
+};
+template <class T>
+void SetSubRange(varo::TRecordList<T>& view, const varo::TRecordList<T>& owner, RecordRange range) {
+    view.Clear();
+    view.Set(range.first < owner.GetCount() ? owner.Data() + range.first : nullptr, range.count);
+}
+
+}  // namespace vesk

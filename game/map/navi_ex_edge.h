@@ -1,0 +1,78 @@
+// CMapNaviExEdge: extra lines laid over the navigation graph. Lines whose ends meet (horizontal
+// squared distance below the minimum) are joined in rings of ends, each end moved to the average
+// of its ring's raw ends; finished routes are tested against the lines so that their owner learns
+// where a route first crosses one. Main thread, except the crossing tests, which a search job runs
+// while the manager keeps the set unchanged (it waits for the jobs before changing it).
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/list_data.h"
+#include "engine/foundation/list_data_if.h"
+#include "engine/foundation/list_memory.h"
+#include "engine/foundation/math_types.h"
+#include "game/map/navi_types.h"
+
+namespace vesk {
+
+struct NAVI_EX_LINE_END_JOIN {
+    uint16_t index = 0;  // list slot of the element whose end is next in the ring
+    int16_t end = -1;  // 0 start, 1 end; -1 not joined
+};
+
+struct NAVI_EX_LINE_LINK {
+    varo::TVector4 rawStart;
+    varo::TVector4 rawEnd;
+    varo::TVector4 joinedStart;
+    varo::TVector4 joinedEnd;
+    NAVI_EX_LINE_END_JOIN joins[2];
+    uint32_t id = 0;
+
+    static constexpr auto kListKey = &NAVI_EX_LINE_LINK::id;
+};
+
+class CMapNaviExEdge {
+public:
+    static constexpr uint32_t kCapacity = 1024;
+    static constexpr float kMinSquaredLength = 4.0f;
+
+    using LineList = varo::CListData<NAVI_EX_LINE_LINK, uint32_t, varo::CListDataMemory<1>,
+                                     varo::CListDataRefIF<NAVI_EX_LINE_LINK, uint32_t, 1>>;
+
+    // Minimum 4.0 on area 7, then the keyed list of 1,024.
+    bool Init(uint8_t areaId = 7);
+    bool CreateList();
+    void Clear();
+    void Release();
+
+    // False when the line is shorter than the minimum or the list is full (nothing changes).
+    bool AddLine(const varo::TVector4& start, const varo::TVector4& end, uint32_t id);
+    // Nothing when no line has the id.
+    void RemoveLine(uint32_t id);
+    // The first line (in list order, id non-zero) the segment crosses within 10 units of height.
+    bool FindCrossing(const varo::TVector4& from, const varo::TVector4& to, varo::TVector4* crossing) const;
+
+    LineList& GetList() { return m_list; }
+    const LineList& GetList() const { return m_list; }
+    const NAVI_EX_LINE_LINK* Find(uint32_t id) const { return m_list.FindByKey(id); }
+
+private:
+    struct EndRef {
+        NAVI_EX_LINE_LINK* line = nullptr;
+        uint16_t slot = 0;
+        int16_t end = -1;
+    };
+    EndRef Nearest(const varo::TVector4& point);
+    EndRef Next(const EndRef& at) const;
+    EndRef RefOf(NAVI_EX_LINE_LINK* line, int16_t end) const;
+
+    LineList m_list;
+    uint8_t m_areaId = 7;
+    float m_minSquaredLength = kMinSquaredLength;
+};
+
+// The request's crossed flag and crossing point from its waypoints (the first stretch that
+// crosses a line wins).
+void CheckNaviRouteExLineCrossing(const CMapNaviExEdge& lines, NAVI_PATH_REQUEST& request);
+
+}  // namespace vesk

@@ -1,0 +1,15 @@
+// The global random dungeon state.
+#include "game/map/random_dungeon_state.h"
+
+namespace vesk {
+
+RandomDungeonState& GetRandomDungeonState() {
+    static RandomDungeonState s_state;
+    return s_state;
+}
+
+uint8_t GetRandomDungeonFloorNumber() {
+    return GetRandomDungeonState().floor;
+}
+
+}  // namespace vesk

@@ -1,0 +1,269 @@
+// Filling, sorting and pinning the menus' item list.
+#include "game/save/inventory_menu_list.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "engine/file/res_text.h"
+#include "game/data/access/item_checks.h"
+#include "game/event/event_condition.h"
+#include "game/save/inventory_status.h"
+#include "game/save/item_fields_internal.h"
+#include "game/save/item_status.h"
+
+namespace vesk {
+namespace inventory_menu_list_detail {
+
+bool InIdList(const INVENTORY_LIST_FILTER* filter, uint32_t id) {
+    if (filter == nullptr || filter->idCount == 0) return true;
+    if (filter->ids == nullptr) return false;
+    return std::find(filter->ids, filter->ids + filter->idCount, id) != filter->ids + filter->idCount;
+}
+
+// The sub-kind selection of one weapon group: when some but not all of its three bits are set,
+// the piece must be of a selected sub-kind.
+bool WeaponGroupAllows(uint32_t flags, uint32_t firstBit, uint8_t firstSubKind, uint8_t subKind) {
+    const uint32_t group = flags & (firstBit * 7);
+    if (group == 0 || group == firstBit * 7) return true;
+    for (uint32_t k = 0; k < 3; ++k) {
+        if ((group & (firstBit << k)) != 0 && subKind == firstSubKind + k) return true;
+    }
+    return false;
+}
+
+bool ConditionHolds(const ItemImportantRecord& item) {
+    return item.condition == nullptr || EvaluateCondition(item.condition);
+}
+
+uint32_t NameSortValue(const varo::NounInfoRecord* name) {
+    return name != nullptr ? name->number : 0u;
+}
+
+}  // namespace inventory_menu_list_detail
+
+bool InventoryAggregate::AddEquipmentItems(uint32_t flags, const INVENTORY_LIST_FILTER* filter) {
+    using namespace inventory_menu_list_detail;
+    const GDSItemConfig* items = item_fields::Items();
+    if (IsFull() || items == nullptr || m_inventory == nullptr || (flags & 0x7BF0u) == 0) return false;
+    bool added = false;
+    for (const VS_INVINFO_EQUIPMENT_P& piece : m_inventory->invEquip) {
+        if (!piece.handle) continue;
+        const ItemEquipmentRecord* item = items->FindEquipmentItem(piece.item_id_crc, true);
+        if (item == nullptr) continue;
+        const ItemUniqueRecord* unique =
+            piece.status.uniqItemId != 0 ? items->FindKind40Item(piece.status.uniqItemId) : nullptr;
+        const bool hidden = unique != nullptr ? item_fields::IsHidden(unique->header) : item_fields::IsHidden(item->header);
+        if (filter != nullptr && filter->disposableOnly != 0) {
+            if (m_inventory->IsEquipItemHeld(piece.handle) || piece.is_lock) continue;
+            if (unique != nullptr && item_fields::IsKeepFlagged(*unique)) continue;
+        }
+        if (!InIdList(filter, item->header.itemId)) continue;
+        if (hidden && (flags & kInvListHidden) == 0) continue;
+        if (filter != nullptr) {
+            const int64_t total = GetItemQualityTotal(piece.status);
+            if (filter->minQualityTotal != -1 && total < filter->minQualityTotal) continue;
+            if (filter->maxQualityTotal != -1 && total > filter->maxQualityTotal) continue;
+            const bool cursed = piece.status.bCurce || piece.status.bDLCCurce;
+            const uint32_t slot0 = cursed ? GetItemPassiveCurse(piece.status) : piece.status.skillId[0];
+            const uint32_t slot1 = !cursed && piece.status.releaseSkill ? piece.status.skillId[1] : 0u;
+            if (filter->passiveFreeOnly != 0 && (cursed || slot0 != 0 || slot1 != 0)) continue;
+            if (filter->passiveId != 0 && slot0 != filter->passiveId && slot1 != filter->passiveId) continue;
+        }
+        const uint8_t subKind = item_fields::SubKind(item->header);
+        static constexpr uint32_t kCategoryBits[7] = {0, 0x70, 0x380, 0x800, 0x1000, 0x2000, 0x4000};
+        const uint8_t category = GetItemCategory(subKind);
+        if (category == 0 || (flags & kCategoryBits[category]) == 0) continue;
+        if (!WeaponGroupAllows(flags, 0x10, 60, subKind) || !WeaponGroupAllows(flags, 0x80, 63, subKind)) continue;
+        VS_INVINFO_MENU record{};
+        record.handle = piece.handle;
+        record.name = GDSItemConfig::GetItemName(item->header);
+        record.description = GDSItemConfig::GetItemDescription(item->header);
+        record.count = static_cast<uint16_t>(piece.equipment_num == 0 ? 1 : 0);
+        record.held = piece.equipment_num;
+        record.isNew = piece.is_new ? 1 : 0;
+        Append(record);
+        added = true;
+        if (IsFull()) break;
+    }
+    return added;
+}
+
+bool InventoryAggregate::AddConsumableItems(uint32_t flags, const INVENTORY_LIST_FILTER* filter) {
+    using namespace inventory_menu_list_detail;
+    const GDSItemConfig* items = item_fields::Items();
+    if (IsFull() || items == nullptr || m_inventory == nullptr || (flags & 0x6000Cu) == 0) return false;
+    bool added = false;
+    for (const VS_INVINFO_CONSUME_P& stack : m_inventory->invCosume) {
+        if (!stack.handle) continue;
+        const ItemHeader* item = items->FindItem(stack.item_id_crc);
+        if (item == nullptr || !InIdList(filter, item->itemId)) continue;
+        if (item_fields::IsHidden(*item) && (flags & kInvListHidden) == 0) continue;
+        const uint8_t subKind = item_fields::SubKind(*item);
+        uint32_t needed = kInvListConsumeOther;
+        if (subKind == 1 || subKind == 2) needed = kInvListConsume12;
+        if (subKind == 3) needed = kInvListConsume3;
+        if (subKind == 5) needed = kInvListConsume5;
+        if ((flags & needed) == 0) continue;
+        uint32_t remaining = 0;
+        if ((flags & kInvListBattle) != 0) {
+            remaining = m_inventory->GetBattleItemRemaining(stack.item_id_crc);
+            if (remaining == 0) continue;
+        }
+        if (filter != nullptr && filter->consumeClass != 0 && item_fields::ConsumeClass(*item) != filter->consumeClass) {
+            continue;
+        }
+        VS_INVINFO_MENU record{};
+        record.handle = stack.handle;
+        record.battleRemaining = remaining;
+        record.name = GDSItemConfig::GetItemName(*item);
+        record.description = GDSItemConfig::GetItemDescription(*item);
+        record.count = stack.stock_num;
+        record.isNew = stack.is_new ? 1 : 0;
+        Append(record);
+        added = true;
+        if (IsFull()) break;
+    }
+    return added;
+}
+
+bool InventoryAggregate::AddKeyItems(uint32_t flags, const INVENTORY_LIST_FILTER* filter) {
+    using namespace inventory_menu_list_detail;
+    const GDSItemConfig* items = item_fields::Items();
+    if (IsFull() || items == nullptr || (flags & kInvListKeyItems) == 0) return false;
+    const ItemImportantRecord* keys = items->m_lists.important.Data();
+    const uint32_t n = keys != nullptr ? items->m_lists.important.GetCount() : 0;
+    bool added = false;
+    for (uint32_t i = 0; i < n && !IsFull(); ++i) {
+        const ItemImportantRecord& key = keys[i];
+        if (!InIdList(filter, key.header.itemId)) continue;
+        if (item_fields::IsHidden(key.header) && (flags & kInvListHidden) == 0) continue;
+        if (!ConditionHolds(key)) continue;
+        if ((flags & kInvListKeySubKind42) != 0 && item_fields::SubKind(key.header) != 42) continue;
+        uint16_t count = 1;
+        const uint16_t sort = item_fields::SortNumber(key.header);
+        uint32_t groupEnd = 0;
+        if (sort >= 2220 && sort <= 2235) groupEnd = 2235;
+        if (sort >= 2240 && sort <= 2255) groupEnd = 2255;
+        if (sort >= 2260 && sort <= 2275) groupEnd = 2275;
+        if (groupEnd != 0) {
+            // The group's members follow it (at most 15); each one present and held adds one.
+            uint32_t k = i + 1;
+            for (; k < n && k <= i + 15 && item_fields::SortNumber(keys[k].header) <= groupEnd; ++k) {
+                if (keys[k].condition != nullptr && EvaluateCondition(keys[k].condition)) ++count;
+            }
+            i = k - 1;
+        }
+        VS_INVINFO_MENU record{};
+        record.itemId = key.header.itemId;
+        record.name = GDSItemConfig::GetItemName(key.header);
+        record.description = GDSItemConfig::GetItemDescription(key.header);
+        record.count = count;
+        Append(record);
+        added = true;
+    }
+    return added;
+}
+
+void InventoryAggregate::SortItems(uint32_t key, bool ascending) {
+    using namespace inventory_menu_list_detail;
+    const GDSItemConfig* items = item_fields::Items();
+    std::vector<std::pair<uint32_t, uint32_t>> values(m_count, {0u, 0u});
+    for (uint32_t i = 0; i < m_count; ++i) {
+        const VS_INVINFO_MENU& record = *m_order[i];
+        const VS_INVINFO_BASE_P* base = m_inventory != nullptr ? m_inventory->GetRecordOfHandle(record.handle) : nullptr;
+        const ItemHeader* item = nullptr;
+        if (items != nullptr) {
+            item = base != nullptr ? items->FindItem(base->item_id_crc) : items->FindImportantItem(record.itemId) != nullptr
+                                                                              ? items->FindItem(record.itemId)
+                                                                              : nullptr;
+        }
+        const ItemIndexRecord* index = item != nullptr && item->itemId != 0 ? items->FindItemIndex(item->itemId) : nullptr;
+        if (index == nullptr || GDSItemConfig::GetItemName(*item) == nullptr) continue;
+        const VS_INVINFO_EQUIPMENT_P* piece =
+            m_inventory != nullptr ? m_inventory->GetEquipmentRecordOfHandle(record.handle) : nullptr;
+        int32_t stats[25] = {};
+        uint32_t quality = 0;
+        bool over = false;
+        if (piece != nullptr) {
+            CalcItemStatBlock(piece->status, stats, nullptr);
+            quality = GetItemQualityTotal(piece->status);
+            over = piece->is_over;
+        }
+        const uint32_t top = over ? (ascending ? 0u : 1u) : (ascending ? 1u : 0u);
+        const uint32_t order = static_cast<uint32_t>(static_cast<uint16_t>(index->position));
+        const uint32_t at = record.handle.Index();
+        const uint32_t orderIndex = order << 12 | at;
+        auto s = [&](uint32_t k) { return static_cast<uint32_t>(stats[k]); };
+        uint32_t primary = 0;
+        uint32_t secondary = orderIndex;
+        switch (key) {
+            case 1: primary = item_fields::SortNumber(*item); break;
+            case 2: primary = item_fields::SubKind(*item); break;
+            case 3: primary = item->kind; break;
+            case 5: primary = top << 16 | NameSortValue(GDSItemConfig::GetItemName(*item)); break;
+            case 8: primary = top << 12 | (s(2) + s(3) + s(4)); break;
+            case 9: primary = top << 20 | s(2) << 10 | s(4); break;
+            case 10: primary = top << 20 | s(3) << 10 | s(4); break;
+            case 11: primary = top << 10 | s(4); break;
+            case 12: primary = top << 12 | (s(5) + s(6)); break;
+            case 13: primary = top << 10 | s(5); break;
+            case 14: primary = top << 10 | s(6); break;
+            case 19:
+                primary = top << 12 | order;
+                secondary = at;
+                break;
+            case 20: primary = top << 5 | item_fields::Rank(*item); break;
+            case 21: primary = top << 8 | quality; break;
+            case 22: {
+                // The piece's name word stands for its display name.
+                const uint8_t category = GetItemCategory(item_fields::SubKind(*item));
+                const bool accessoryDlc = (category == 5 || category == 6) && piece != nullptr && piece->status.bDLCCurce;
+                primary = piece != nullptr && !accessoryDlc ? NameSortValue(GDSItemConfig::GetItemName(*item)) : 0u;
+                secondary = 0;
+                break;
+            }
+            default:
+                primary = 0;
+                secondary = 0;
+                break;
+        }
+        values[i] = {primary, secondary};
+    }
+    for (uint32_t i = 0; i + 1 < m_count; ++i) {
+        for (uint32_t j = i + 1; j < m_count; ++j) {
+            const auto& a = values[i];
+            const auto& b = values[j];
+            const bool swap = ascending ? (b.first < a.first || (b.first == a.first && b.second < a.second))
+                                        : (b.first > a.first || (b.first == a.first && b.second < a.second));
+            if (swap) {
+                std::swap(values[i], values[j]);
+                std::swap(m_order[i], m_order[j]);
+            }
+        }
+    }
+}
+
+void InventoryAggregate::PinItemsToFront(const uint32_t* ids, uint32_t count) {
+    const GDSItemConfig* items = item_fields::Items();
+    if (items == nullptr || ids == nullptr) return;
+    uint32_t front = 0;
+    for (uint32_t k = 0; k < count; ++k) {
+        for (uint32_t i = 0; i < m_count; ++i) {
+            const VS_INVINFO_MENU& record = *m_order[i];
+            const VS_INVINFO_BASE_P* base = m_inventory != nullptr ? m_inventory->GetRecordOfHandle(record.handle) : nullptr;
+            uint32_t id = 0;
+            if (base != nullptr) {
+                const ItemHeader* item = items->FindItem(base->item_id_crc);
+                id = item != nullptr ? item->itemId : 0u;
+            } else if (items->FindImportantItem(record.itemId) != nullptr) {
+                id = record.itemId;
+            }
+            if (id == 0 || id != ids[k]) continue;
+            std::swap(m_order[i], m_order[front]);
+            if (++front >= m_count) return;
+        }
+    }
+}
+
+}  // namespace vesk

@@ -1,0 +1,102 @@
+// The main scene: the start-up data, the boot wait, the title's creation and the shared frame
+// services (see scene_main.h).
+#include "game/scene/scene_main.h"
+
+#include "engine/foundation/hash.h"
+#include "engine/file/preload_manager.h"
+#include "engine/input/input_device_set.h"
+#include "engine/pipeline/screen_effect.h"
+#include "engine/pipeline/screen_fade.h"
+#include "engine/render/compute_shader.h"
+#include "engine/render/swap_down_sample.h"
+#include "engine/script/res_script_kinds.h"
+#include "game/data/data_groups.h"
+#include "game/data/main_scene_data.h"
+#include "game/event/seq_command_tables.h"
+#include "game/field/fix_data.h"
+#include "game/menu/menu_access.h"
+#include "game/save/play_controller.h"
+#include "game/scene/scene_creators.h"
+#include "game/scene/scene_manager.h"
+#include "game/scene/scene_title.h"
+
+namespace vesk {
+using varo::operator""_h;
+
+namespace scene_main_detail {
+int32_t g_bootMode = -1;
+// The field world's common sequence resource ("SeqResCommon"), held for the whole run.
+varo::vrqCSequence_Res* g_commonSequence = nullptr;
+}  // namespace scene_main_detail
+
+int32_t GetBootMode() {
+    return scene_main_detail::g_bootMode;
+}
+void SetBootMode(int32_t mode) {
+    scene_main_detail::g_bootMode = mode;
+}
+
+void CSceneMain::OnStart() {
+    SetBootMode(ReadSceneParamInt(m_params[0], 1, true));  // 1
+    ResetPlayController();  // 2: the play controller as the game's managers start it
+    SetupMainSeqCommands();  // 3
+    BeginMainSceneData();  // 5 ("GameDataPreLord")
+    TextTagArgs tags;
+    LoadNamedScript(&scene_main_detail::g_commonSequence, "SeqResCommon"_h, &InitTextTagArgs(tags));  // 6
+    if (varo::GetMouse() != nullptr && varo::IsCursorShown()) varo::ShowMouseCursor(false);  // 8
+    m_fixDataRequested = m_fixDataSetUp = m_firstCheckDone = 0;  // 10
+    StartSystemSaveRequest(0);  // 12
+    SetSceneLogoFlag(1);  // 13
+}
+
+bool CSceneMain::IsReady() {
+    // 1-3 and the quest triggers of 5: "GameDataPreLord", then "GameDataFix" and the triggers.
+    if (!StepMainSceneData()) return false;
+    m_fixDataRequested = 1;
+    if (m_fixDataSetUp == 0) {  // 4
+        m_fixDataSetUp = 1;
+        LoadFixData();
+    }
+    const varo::CComputeShaderManager* shaders = varo::GetComputeShaderManager();
+    if ((shaders != nullptr && shaders->IsLoading()) || IsFixDataLoading()) return false;  // 5
+    if (IsPlayControllerBusy()) return false;  // 6
+    if (GetPlayController().error != 0) ClearPlayControllerError();  // 7
+    m_firstCheckDone = 1;  // 8: no voice-dependent bank waits for another language
+    if (!IsMenuScreenOpen("cursor_menu"_h)) OpenMenuScreen("cursor_menu"_h, 1);  // 9
+    if (!HasPendingSceneRequests()) {  // 10
+        const int32_t mode = GetBootMode();
+        if ((mode == -1 || mode == 0) && GetSceneManager() != nullptr) {
+            CreateScene<CSceneTitle>("SceneTitle", m_params);
+        }
+        varo::SetDrawKickAllowed(true);  // the device's start-up is complete
+    }
+    if (!HasPendingSceneRequests()) RequestPopScene();  // 11: no title asked for, or none made
+    return true;
+}
+
+void CSceneMain::OnEnd() {
+    ReleaseFixData();
+    varo::ResetFadeSlots(varo::GetFadeSlotSet());
+    if (scene_main_detail::g_commonSequence != nullptr)
+        varo::ReleaseSequenceResource(&scene_main_detail::g_commonSequence);
+    EndMainSceneData();
+    CloseMenuScreen("loading_menu"_h);
+    CloseMenuScreen("cursor_menu"_h);
+    ResetPlayController();
+}
+
+void CSceneMain::UpdatePhase2(float) {
+    varo::GetPreLoadManager().Update();  // the resource preloading step
+}
+
+void CSceneMain::UpdatePhase8(float dt) {
+    varo::UpdateFadeSlots(varo::GetFadeSlotSet(), dt);
+    if (varo::CScreenEffectController* effects = varo::GetScreenEffectController())
+        varo::UpdateScreenEffectsBy(effects, dt);
+}
+
+void CSceneMain::UpdatePhase80(float) {
+    if (varo::CScreenEffectController* effects = varo::GetScreenEffectController()) varo::DrawScreenEffects(effects);
+}
+
+}  // namespace vesk

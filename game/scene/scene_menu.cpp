@@ -1,0 +1,164 @@
+// The menu scene and its four states (see scene_menu.h).
+#include "game/scene/scene_menu.h"
+
+#include "engine/foundation/hash.h"
+#include "engine/pipeline/screen_fade.h"
+#include "game/camera/camera_ctrl_menu.h"
+#include "game/menu/menu_access.h"
+#include "game/scene/scene_manager.h"
+
+namespace vesk {
+using varo::operator""_h;
+
+namespace menuscene {
+using Context = StateStepContext<CSceneMenu>;
+
+class InitState final : public ISceneState<CSceneMenu> {
+public:
+    void Enter(Context& c) override {
+        TraceSceneState("SceneMenu", 1);
+        CSceneMenu& s = *c.scene;
+        s.ReadParams();
+        m_step = 0;
+        s.m_done = 0;
+        s.m_refreshMap = 0;
+        if (s.m_screenId == "map_main"_h || s.m_screenId == "map_telespot"_h) {
+            s.m_refreshMap = 1;
+        } else if (s.m_screenId == "army_briefing_top"_h) {
+            s.m_noFadeIn = 1;
+        }
+    }
+    bool Update(Context& c) override {
+        CSceneMenu& s = *c.scene;
+        switch (m_step++) {
+            case 0: return false;  // the backdrop picture is captured this frame
+            case 1:
+                if (s.m_backdrop == 1) SetMenuCamera("main_top_3d"_h);
+                // Opening the main menu while a message window shows cancels the menu scene.
+                if (s.m_menuId == "main_menu"_h && IsMenuScreenOpen("general_window"_h)) {
+                    s.m_restoreNeeded = 1;
+                    s.m_done = 1;
+                    c.nextState = 4;
+                    return true;
+                }
+                return false;
+            case 2:
+                OpenMenuScreen(s.m_menuId, 1);
+                return false;
+            case 3:
+                if (!IsMenuScreenOpen(s.m_menuId)) {
+                    c.nextState = 4;
+                    return true;
+                }
+                if (s.m_backdrop == 1 && s.m_noFadeIn == 0) {
+                    static constexpr float kBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+                    static constexpr float kClear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+                    varo::StartFade(varo::GetFadeSlotSet(), varo::kFadeSlotMain, kBlack, kClear, 0.5f, true);
+                }
+                return false;
+            default:
+                s.m_restoreNeeded = 1;
+                c.nextState = 2;
+                return true;
+        }
+    }
+    void Leave(Context&) override {}
+
+private:
+    uint8_t m_step = 0;
+};
+
+class MainState final : public ISceneState<CSceneMenu> {
+public:
+    void Enter(Context&) override { TraceSceneState("SceneMenu", 2); }
+    bool Update(Context& c) override {
+        CSceneMenu& s = *c.scene;
+        if (IsMenuScreenOpen(s.m_menuId)) return false;  // open: the player has not closed it
+        s.m_done = 1;
+        c.nextState = 4;
+        return true;
+    }
+    void Leave(Context&) override {}
+};
+
+class TutorialState final : public ISceneState<CSceneMenu> {
+public:
+    void Enter(Context&) override {
+        TraceSceneState("SceneMenu", 3);
+        OpenMenuScreen("tutorial_menu"_h, 1);
+    }
+    bool Update(Context& c) override {
+        if (IsMenuScreenOpen("tutorial_menu"_h) || IsMenuScreenOpen("tutorial_menu_rt"_h)) return false;
+        c.nextState = 2;
+        return true;
+    }
+    void Leave(Context&) override {}
+};
+
+class EndState final : public ISceneState<CSceneMenu> {
+public:
+    void Enter(Context&) override { TraceSceneState("SceneMenu", 4); }
+    bool Update(Context& c) override {
+        CSceneMenu& s = *c.scene;
+        if (IsMenuScreenOpen(s.m_menuId)) return false;
+        s.RestoreAfterMenu();
+        if (!m_removed) RequestRemoveScene(s.GetRef());  // the scene ends itself, by its own reference
+        m_removed = true;
+        return false;
+    }
+    void Leave(Context&) override {}
+
+private:
+    bool m_removed = false;
+};
+}  // namespace menuscene
+
+CMenuStateMachine::State* CMenuStateMachine::MakeState(uint8_t number) {
+    switch (number) {
+        case 1: return Build<menuscene::InitState>();
+        case 2: return Build<menuscene::MainState>();
+        case 3: return Build<menuscene::TutorialState>();
+        case 4: return Build<menuscene::EndState>();
+        default: return nullptr;
+    }
+}
+
+void CSceneMenu::ReadParams() {
+    m_menuId = static_cast<uint32_t>(ReadSceneParamInt(m_params[0], 2, false));
+    m_screenId = static_cast<uint32_t>(ReadSceneParamInt(m_params[1], 2, false));
+    m_backdrop = static_cast<uint8_t>(ReadSceneParamInt(m_params[2], 2, false));
+    m_waitLayer = static_cast<uint32_t>(ReadSceneParamInt(m_params[3], 2, false));
+    m_hudMode = ReadSceneParamInt(m_params[4], 2, false);
+    m_backAction = static_cast<uint32_t>(ReadSceneParamInt(m_params[5], 2, false));
+    m_flags = static_cast<uint32_t>(ReadSceneParamInt(m_params[6], 2, false));
+}
+
+void CSceneMenu::OnStart() {
+    m_machine.Reset();
+    m_machine.SetPreviousNumber(0);
+    m_hudMode = 1;
+    m_menuId = m_screenId = m_waitLayer = m_backAction = m_flags = 0;
+    m_backdrop = 0;
+    m_restored = m_noFadeIn = 0;
+}
+
+void CSceneMenu::RestoreAfterMenu() {
+    if (m_restoreNeeded == 0) return;
+    if (m_backdrop == 1) {
+        EndMenuCamera();
+        m_restored = 1;
+    }
+    m_restoreNeeded = 0;
+}
+
+void CSceneMenu::OnEnd() {
+    RestoreAfterMenu();
+    m_refreshMap = 0;
+}
+
+void CSceneMenu::UpdatePhase2(float dt) {
+    auto context = CMenuStateMachine::MakeStepContext(this, nullptr, dt);
+    m_machine.Step(context);
+}
+
+}  // namespace vesk

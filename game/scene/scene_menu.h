@@ -1,0 +1,50 @@
+// CSceneMenu: one full menu screen over a paused field, battle or kingdom screen. Its creators
+// pass the menu's id and options as seven start parameters (each taken only when its type is 2):
+// 0 menu id, 1 first screen, 2 backdrop (1: the 3D menu backdrop with the menu camera), 3 wait
+// layer, 4 HUD mode, 5 back action, 6 flags. States: 1 set-up and creation (or cancellation),
+// 2 running until the player closes the menu, 3 a tutorial over the menu, 4 restore and remove
+// itself. What the backdrop changed is restored once, by whichever comes first: the main menu's
+// own closing step or the end. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "game/scene/scene.h"
+#include "game/scene/state_machine.h"
+
+namespace vesk {
+
+class CSceneMenu;
+
+class CMenuStateMachine final : public IStateMachine<CSceneMenu> {
+public:
+    State* MakeState(uint8_t number) override;
+};
+
+class CSceneMenu final : public CGameScene {
+public:
+    void OnStart() override;
+    void OnEnd() override;
+    void UpdatePhase2(float dt) override;
+    // Undoes the backdrop (once) and whatever the menu changed.
+    void RestoreAfterMenu();
+    // The seven parameters into the members.
+    void ReadParams();
+
+    CMenuStateMachine m_machine;
+    int32_t m_hudMode = 1;
+    uint32_t m_menuId = 0;
+    uint32_t m_screenId = 0;
+    uint32_t m_waitLayer = 0;
+    uint32_t m_backAction = 0;
+    uint32_t m_flags = 0;
+    uint8_t m_backdrop = 0;
+    uint8_t m_done = 0;
+    uint8_t m_fieldMarkSet = 0;
+    uint8_t m_restoreNeeded = 0;
+    uint8_t m_refreshMap = 0;
+    uint8_t m_restored = 0;
+    uint8_t m_noFadeIn = 0;
+};
+
+}  // namespace vesk

@@ -1,0 +1,703 @@
+// The title scene and its state machine: the start-up states (system save check, logos, the
+// auto-save notice, patch notes) and the states run from the title menu (see scene_title.h).
+#include "game/scene/scene_title.h"
+
+#include "engine/app/app_init.h"
+#include "engine/app/store_dialog.h"
+#include "engine/file/file_access.h"
+#include "engine/foundation/hash.h"
+#include "engine/input/input_ctrl_list.h"
+#include "engine/input/input_device_set.h"
+#include "engine/input/keyboard.h"
+#include "engine/input/mouse.h"
+#include "engine/input/pad.h"
+#include "engine/file/class_path_resources.h"
+#include "engine/foundation/allocator.h"
+#include "engine/model/model_requests.h"
+#include "engine/pipeline/screen_fade.h"
+#include "engine/render/res_texture.h"
+#include "engine/render/sprite_list.h"
+#include "game/data/data_groups.h"
+#include "game/menu/menu_access.h"
+#include "game/menu/patch_notes.h"
+#include "game/movie/movie_controller.h"
+#include "game/object/property_values.h"
+#include "game/save/play_controller.h"
+#include "game/scene/scene_creators.h"
+#include "game/scene/scene_manager.h"
+#include "game/scene/scene_rpg.h"
+
+namespace vesk {
+using varo::operator""_h;
+
+namespace scene_title_detail {
+uint8_t g_agreement = 0;
+uint32_t g_patchNoteMask = 0;
+
+constexpr uint32_t kTitleNextState = "TitleNextState"_h;
+constexpr uint32_t kLoadSlot = "SaveLoadMenu_LoadSlot"_h;
+constexpr uint32_t kGeneralWindow = "general_window"_h;
+
+constexpr float kBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+constexpr float kClear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+
+void FadeSlot0(const float (&from)[4], const float (&to)[4], float time) {
+    varo::StartFade(varo::GetFadeSlotSet(), varo::kFadeSlotMain, from, to, time, true);
+}
+// The screen made transparent or opaque black at once.
+void ScreenAtOnce(bool opaque) {
+    if (opaque) FadeSlot0(kClear, kBlack, 0.0f);
+    else FadeSlot0(kBlack, kClear, 0.0f);
+}
+bool Slot0OpaqueOrRunning() {
+    const varo::FADE_SLOT_SET* set = varo::GetFadeSlotSet();
+    return varo::GetFadeAlpha(set, varo::kFadeSlotMain) >= 1.0f || varo::IsFadeBusy(set, varo::kFadeSlotMain);
+}
+
+bool OpenGeneralWindow() {
+    return OpenMenuScreen(kGeneralWindow, 1);
+}
+
+void Trace(uint8_t state) {
+    TraceSceneState("SceneTitle", state);
+}
+}  // namespace scene_title_detail
+
+uint8_t& GetSystemAgreementFlag() {
+    return scene_title_detail::g_agreement;
+}
+uint32_t& GetSystemPatchNoteMask() {
+    return scene_title_detail::g_patchNoteMask;
+}
+
+void TitleFadeIn(float time) {
+    scene_title_detail::FadeSlot0(scene_title_detail::kBlack, scene_title_detail::kClear, time);
+}
+void TitleFadeOut(float time) {
+    scene_title_detail::FadeSlot0(scene_title_detail::kClear, scene_title_detail::kBlack, time);
+}
+bool IsTitleFadeDone() {
+    return !varo::IsFadeBusy(varo::GetFadeSlotSet(), varo::kFadeSlotMain);
+}
+void SetEventFadeAtOnce(bool opaque) {
+    const float* colour = opaque ? scene_title_detail::kBlack : scene_title_detail::kClear;
+    varo::StartFade(varo::GetFadeSlotSet(), varo::kFadeSlotEvent, colour, colour, 0.0f, true);
+}
+
+bool IsAnyInputPressed() {
+    const varo::CMouse* mouse = varo::GetMouse();
+    if (mouse != nullptr && mouse->GetHeldButtons() != 0) return true;
+    if (const varo::CPadArray* pads = varo::GetFirstPadArray()) {
+        const varo::CPad* pad = pads->GetPad(0);
+        if (pad != nullptr && pad->GetHeld() != 0) return true;
+    }
+    const varo::CKeyboard* keyboard = varo::GetKeyboard();
+    return keyboard != nullptr && keyboard->IsAnyKeyOn();
+}
+
+namespace scene_title_detail {
+using Context = StateStepContext<CSceneTitle>;
+using State = ISceneState<CSceneTitle>;
+
+// ---- 1: the system save, the slot scan and the title menu's layout.
+class InitTitleState final : public State {
+public:
+    void Enter(Context&) override {
+        Trace(kTitleInit);
+        StartSystemSaveRequest(1);
+        SetEventFadeAtOnce(true);
+        m_step = 0;
+        m_delay = 1;
+    }
+    bool Update(Context& c) override {
+        switch (m_step) {
+            case 0:
+                if (--m_delay >= 0) return false;
+                if (Slot0OpaqueOrRunning()) ScreenAtOnce(false);
+                if (OpenGeneralWindow()) m_minimum = 2.0f;
+                m_step = 1;
+                return false;
+            case 1:
+                if (IsMenuScreenOpen(kGeneralWindow)) {
+                    m_minimum -= c.deltaTime;
+                    if (m_minimum >= 0.0f) return false;
+                    m_minimum = 0.0f;
+                }
+                if (IsPlayControllerBusy()) return false;
+                CloseMenuScreen(kGeneralWindow);
+                if (GetPlayController().error != 0) {
+                    // The system save is missing or unreadable: written anew while the window says so.
+                    ClearPlayControllerError();
+                    StartSystemSaveRequest(1);
+                    if (OpenGeneralWindow()) m_minimum = 2.0f;
+                    return false;
+                }
+                m_saves = CountSaves();
+                m_step = 2;
+                return false;
+            case 2:
+                if (!Slot0OpaqueOrRunning()) TitleFadeOut(0.2f);
+                m_step = 3;
+                return false;
+            case 3: {
+                if (!IsTitleFadeDone()) return false;
+                c.scene->m_menuLayout = TitleLayout(m_saves != 0);
+                OpenMenuScreen(c.scene->m_menuWindowId, 1);
+                m_step = 4;
+                return false;
+            }
+            case 4:
+                // Menu windows are ready once opened: only the fade is waited for.
+                if (!IsTitleFadeDone()) return false;
+                m_step = 5;
+                return false;
+            default: return true;
+        }
+    }
+    void Leave(Context& c) override {
+        const bool logos = GetSceneLogoFlag() != 0;
+        SetSceneLogoFlag(0);
+        c.nextState = logos ? kTitleLogo : kTitleMain;
+    }
+
+    // The layout of the title menu: with or without saves, and the two regional variants.
+    static uint32_t TitleLayout(bool saves) {
+        const uint8_t region = varo::GetCpkRegionCode();
+        const int32_t language = varo::GetGameLanguage();
+        if (region == 2 && language == 2) return saves ? "title_menu_us_fr"_h : "title_menu_nosave_us_fr"_h;
+        if (region == 3 && language == 1) return saves ? "title_menu_eu_en"_h : "title_menu_nosave_eu_en"_h;
+        return saves ? "title_menu"_h : "title_menu_nosave"_h;
+    }
+
+private:
+    // The slot scan: the auto-save and the 32 user slots. No save files are kept yet.
+    static uint32_t CountSaves() { return 0; }
+
+    uint8_t m_step = 0;
+    int8_t m_delay = 1;
+    float m_minimum = 0.0f;
+    uint32_t m_saves = 0;
+};
+
+// ---- 2: the three logo movies.
+class LogoState final : public State {
+public:
+    static constexpr const char* kMovies[3] = {"common/movie/TQXlogo.usm", "common/movie/CVlogo.usm",
+                                               "common/movie/CRIlogo.usm"};
+    void Enter(Context& c) override {
+        Trace(kTitleLogo);
+        m_step = c.scene->m_regionFlag != 0 ? 0 : 5;
+    }
+    bool Update(Context& c) override {
+        if (m_step >= 15) return true;
+        const uint32_t movie = m_step / 5;
+        switch (m_step % 5) {
+            case 0:
+                m_handle = CreateMovie(kMovies[movie]);
+                ++m_step;
+                return false;
+            case 1:
+                if (GetMovieState(m_handle) == kMovieErrorState) {
+                    c.scene->m_stateTimer = 0.0f;  // skipped, never started
+                    m_skip = true;
+                    ++m_step;
+                    return false;
+                }
+                if (IsMoviePreparing(m_handle)) return false;
+                m_skip = false;
+                StartMovie(m_handle, 1);
+                TitleFadeIn(0.1f);
+                if (movie == 1) SetMovieVolume(m_handle, 1.0f);  // "grp_BG" at full without a sound manager
+                ++m_step;
+                return false;
+            case 2:
+                c.scene->m_stateTimer = 0.0f;
+                ++m_step;
+                return false;
+            case 3: {
+                c.scene->m_stateTimer += c.deltaTime;
+                if (!m_skip) {
+                    if (!IsTitleFadeDone()) return false;
+                    const float length = GetMovieLength(m_handle);
+                    const float position = GetMoviePosition(m_handle);
+                    const bool skipped = IsAnyInputPressed() && c.scene->m_stateTimer >= 1.0f;
+                    if (!skipped && !IsMovieFinished(m_handle) && position + 0.3f < length) return false;
+                    float time = length - position - 0.1f;
+                    if (time > 0.1f) time = 0.1f;
+                    TitleFadeOut(time > 0.0f ? time : 0.0f);
+                }
+                ++m_step;
+                return false;
+            }
+            default:
+                if (!IsTitleFadeDone()) {
+                    SetMovieVolume(m_handle, 1.0f - varo::GetFadeAlpha(varo::GetFadeSlotSet(), varo::kFadeSlotMain));
+                    return false;
+                }
+                ReleaseMovie(m_handle);
+                m_handle = 0;
+                ++m_step;
+                return m_step >= 15;
+        }
+    }
+    void Leave(Context& c) override {
+        ReleaseMovie(m_handle);
+        c.nextState = kTitleSaveMessage;
+    }
+
+private:
+    uint8_t m_step = 0;
+    bool m_skip = false;
+    uint32_t m_handle = 0;
+};
+
+// ---- 10: the auto-save notice, closed after 6 seconds or by input after 1.
+class SaveMessageState final : public State {
+public:
+    static constexpr uint32_t kMenu = "save_message_menu"_h;
+    void Enter(Context&) override {
+        Trace(kTitleSaveMessage);
+        OpenMenuScreen(kMenu, 1);
+        m_step = 0;
+        m_closing = 0;
+    }
+    bool Update(Context& c) override {
+        switch (m_step) {
+            case 0:
+                ScreenAtOnce(false);
+                m_step = 1;
+                return false;
+            case 1:
+                if (!IsTitleFadeDone()) return false;
+                c.scene->m_stateTimer = 0.0f;
+                m_step = 2;
+                return false;
+            case 2:
+                c.scene->m_stateTimer += c.deltaTime;
+                if (m_closing == 0 && (c.scene->m_stateTimer >= 6.0f ||
+                                       (c.scene->m_stateTimer >= 1.0f && IsAnyInputPressed()))) {
+                    CloseMenuScreen(kMenu);
+                    c.scene->m_stateTimer = 0.0f;
+                    m_closing = 1;
+                }
+                if (IsMenuScreenOpen(kMenu)) return false;
+                ScreenAtOnce(true);
+                m_step = 4;
+                return false;
+            default: return true;
+        }
+    }
+    void Leave(Context& c) override { c.nextState = kTitleShowReleaseNotes; }
+
+private:
+    uint8_t m_step = 0;
+    uint8_t m_closing = 0;
+};
+
+// ---- 13: the patch notes not yet seen.
+class ShowReleaseNotesState final : public State {
+public:
+    void Enter(Context&) override {
+        Trace(kTitleShowReleaseNotes);
+        TitleFadeIn(1.0f);
+        m_step = 0;
+    }
+    bool Update(Context&) override {
+        switch (m_step) {
+            case 0:
+                if (!IsTitleFadeDone()) return false;
+                m_step = 1;
+                return false;
+            case 1:
+                ShowPatchNote(&GetSystemPatchNoteMask(), &OpenNotes);
+                m_step = 2;
+                return false;
+            case 2:
+                if (IsMenuScreenOpen(kGeneralWindow)) return false;  // a page is open
+                StartSystemSaveRequest(1);
+                TitleFadeOut(1.0f);
+                m_step = 3;
+                return false;
+            case 3:
+                if (IsPlayControllerBusy()) return false;
+                m_step = 4;
+                return false;
+            case 4:
+                if (!IsTitleFadeDone()) return false;
+                m_step = 5;
+                return false;
+            default: return true;
+        }
+    }
+    void Leave(Context& c) override { c.nextState = kTitleMain; }
+
+private:
+    static bool OpenNotes(uint32_t, uint32_t) { return OpenGeneralWindow(); }
+    uint8_t m_step = 0;
+};
+
+// ---- 3: the title menu over the looping title movie.
+class MainTitleState final : public State {
+public:
+    void Enter(Context& c) override {
+        Trace(kTitleMain);
+        SetEventFadeAtOnce(true);
+        m_menuStep = 0;
+        m_movieStep = 0;
+        m_choice = kTitleMain;
+        PropertyValues::Remove(kTitleNextState);
+        OpenMenuScreen(c.scene->m_menuWindowId, 1);
+        OpenMenuScreen("cursor_menu"_h, 1);
+    }
+    bool Update(Context& c) override {
+        UpdateMenu();
+        return UpdateMovie(c);
+    }
+    void Leave(Context& c) override {
+        c.scene->m_stateTimer = 0.0f;
+        SetEventFadeAtOnce(false);
+        c.nextState = m_choice;
+    }
+
+private:
+    void UpdateMenu() {
+        switch (m_menuStep) {
+            case 0: m_menuStep = 1; return;
+            case 2: m_menuStep = 3; return;
+            case 3: {
+                if (PropertyValues::Get(kTitleNextState) == nullptr) return;
+                const int32_t choice = PropertyValues::GetInt(kTitleNextState);
+                PropertyValues::Remove(kTitleNextState);
+                if (choice == 12 || choice == kTitleMain) return;  // the menu stays
+                m_choice = static_cast<uint8_t>(choice);
+                m_menuStep = 4;
+                TitleFadeOut(1.0f);
+                return;
+            }
+            case 4:
+                m_menuStep = 5;
+                m_movieStep = 5;
+                return;
+            default: return;
+        }
+    }
+    bool UpdateMovie(Context& c) {
+        switch (m_movieStep) {
+            case 0:
+                m_movie = CreateMovie("common/movie/VSK_title.usm");
+                m_movieStep = 1;
+                return false;
+            case 1:
+                if (IsMoviePreparing(m_movie) && GetMovieState(m_movie) != kMovieErrorState) return false;
+                c.scene->m_stateTimer = 0.0f;
+                m_movieStep = 2;
+                return false;
+            case 2:
+                if (m_menuStep == 0) return false;
+                if (GetMovieState(m_movie) != kMovieErrorState) StartMovie(m_movie, 1);
+                if (m_menuStep < 2) m_menuStep = 2;
+                TitleFadeIn(1.0f);
+                m_movieStep = 3;
+                return false;
+            case 3:
+                if (!IsTitleFadeDone()) return false;
+                m_movieStep = 4;
+                return false;
+            case 4:
+                if (!IsMovieFinished(m_movie) && GetMoviePosition(m_movie) + 0.1f < GetMovieLength(m_movie)) return false;
+                m_movieStep = 5;
+                return false;
+            default:
+                if (IsMoviePreparing(m_movie) || !IsTitleFadeDone()) return false;
+                ReleaseMovie(m_movie);
+                m_movie = 0;
+                m_movieStep = 0;
+                return m_choice != kTitleMain;  // otherwise the movie loops
+        }
+    }
+
+    uint8_t m_movieStep = 0;
+    uint8_t m_choice = kTitleMain;
+    uint32_t m_movie = 0;
+    uint8_t m_menuStep = 0;
+};
+
+// ---- 4: nothing to show.
+class MovieTitleState final : public State {
+public:
+    void Enter(Context&) override { Trace(kTitleMovie); }
+    bool Update(Context&) override { return true; }
+    void Leave(Context& c) override { c.nextState = kTitleMain; }
+};
+
+// ---- A menu that runs until it is closed (load 5, options 7, agreement 11).
+class MenuWaitState : public State {
+public:
+    MenuWaitState(uint8_t number, uint32_t menu) : m_number(number), m_menu(menu) {}
+    void Enter(Context&) override {
+        Trace(m_number);
+        OpenMenuScreen(m_menu, 1);
+        m_step = 0;
+    }
+    bool Update(Context& c) override {
+        switch (m_step) {
+            case 0:
+                if (m_number == kTitleEndUserLicense) ScreenAtOnce(false);
+                else if (m_number == kTitleOptionMenu) TitleFadeIn(1.0f);
+                c.scene->m_stateTimer = 0.0f;
+                m_step = 1;
+                return false;
+            case 1:
+                if (!IsTitleFadeDone()) return false;
+                m_step = 2;
+                return false;
+            case 2:
+                if (IsMenuScreenOpen(m_menu)) return false;
+                if (m_number == kTitleEndUserLicense) {
+                    ScreenAtOnce(true);
+                    c.scene->m_agreementAccepted = 1;
+                    GetSystemAgreementFlag() = 1;
+                    StartSystemSaveRequest(1);
+                }
+                m_step = 3;
+                return false;
+            case 3:
+                if (IsPlayControllerBusy()) return false;
+                m_step = 4;
+                return false;
+            default: return true;
+        }
+    }
+    void Leave(Context& c) override {
+        if (m_number == kTitleLoadMenu) {
+            const bool chosen = PropertyValues::Get(kLoadSlot) != nullptr;
+            if (chosen) {
+                c.scene->m_loadRequest = 1;
+                c.scene->m_loadSlot = 0;
+            }
+            c.nextState = chosen ? kTitleEnd : kTitleMain;
+        } else {
+            c.nextState = m_number == kTitleEndUserLicense ? kTitleSaveMessage : kTitleMain;
+        }
+    }
+
+private:
+    uint8_t m_number;
+    uint32_t m_menu;
+    uint8_t m_step = 0;
+};
+
+// ---- 6: a new game.
+class GameStartState final : public State {
+public:
+    void Enter(Context&) override { Trace(kTitleGameStart); }
+    bool Update(Context&) override { return true; }
+    void Leave(Context& c) override {
+        c.scene->m_loadRequest = 0;
+        c.scene->m_loadSlot = -1;
+        c.nextState = kTitleEnd;
+    }
+};
+
+// ---- 8: the licence notice, until "CMD_LICENSE_ENTER" of "MENU_CTRL". A notice image that
+// cannot be loaded leaves the screen without it rather than waiting for it for ever.
+class LicenceState final : public State {
+public:
+    static constexpr const char* kTexturePath = "#/menu/title02/title02_01/title02_01_<LG>.q7tx";
+    void Enter(Context&) override {
+        Trace(kTitleLicence);
+        m_step = 0;
+        char path[128];
+        varo::TextTagArgs tags;
+        if (varo::ExpandPathTemplate(path, sizeof path, kTexturePath, &InitTextTagArgs(tags)))
+            m_texture = varo::RequestTextureLoad(varo::kAreaConstant, path, false);
+        if (m_texture != nullptr) m_texture->AddRef();
+    }
+    bool Update(Context& c) override {
+        switch (m_step) {
+            case 0:
+                if (m_texture != nullptr && !m_texture->IsLoaded() && m_texture->IsLoadPending()) return false;
+                if (m_texture != nullptr && m_texture->IsLoaded()) {
+                    c.scene->m_drawCallback = &DrawNotice;
+                    c.scene->m_drawUser = m_texture;
+                }
+                TitleFadeIn(1.0f);
+                m_step = 1;
+                return false;
+            case 1:
+                if (!IsTitleFadeDone()) return false;
+                c.scene->m_stateTimer = 0.0f;
+                m_step = 2;
+                return false;
+            case 2: {
+                const varo::CInputCtrl* control = varo::GetInputCtrlList().Find("MENU_CTRL"_h);
+                if (control == nullptr || !control->IsActionOn("CMD_LICENSE_ENTER"_h)) return false;
+                TitleFadeOut(1.0f);
+                m_step = 3;
+                return false;
+            }
+            case 3:
+                if (!IsTitleFadeDone()) return false;
+                c.scene->m_drawCallback = nullptr;
+                c.scene->m_drawUser = nullptr;
+                m_step = 4;
+                return false;
+            default:
+                DropTexture();
+                return true;
+        }
+    }
+    void Leave(Context& c) override {
+        c.scene->m_drawCallback = nullptr;
+        c.scene->m_drawUser = nullptr;
+        DropTexture();
+        c.nextState = kTitleMain;
+    }
+    // The notice over the whole screen, as a textured 2D quad of this frame.
+    static void DrawNotice(void* user) {
+        const auto* texture = static_cast<const varo::CResTexture*>(user);
+        varo::SPRITE sprite{};
+        sprite.width = 1920.0f;
+        sprite.height = 1080.0f;
+        sprite.uRight = 1.0f;
+        sprite.vBottom = 1.0f;
+        sprite.texture = texture->GetTexture(0);
+        for (float& channel : sprite.color) channel = 1.0f;
+        varo::SpriteListAdd(sprite);
+    }
+
+private:
+    void DropTexture() {
+        if (m_texture != nullptr) m_texture->DecRef();
+        m_texture = nullptr;
+    }
+    uint8_t m_step = 0;
+    varo::CResTexture* m_texture = nullptr;
+};
+
+// ---- 9: the game starts (new game or a save load); 3 after a failed load.
+class EndTitleState final : public State {
+public:
+    void Enter(Context& c) override {
+        Trace(kTitleEnd);
+        m_status = 0;
+        SceneParam params[kSceneParamCount];
+        for (uint32_t i = 0; i < kSceneParamCount; ++i) params[i] = c.scene->m_params[i];
+        if (c.scene->m_loadRequest == 1 && PropertyValues::Get(kLoadSlot) != nullptr) {
+            const int32_t slot = PropertyValues::GetInt(kLoadSlot);
+            PropertyValues::Remove(kLoadSlot);
+            if (!LoadSaveSlot(slot)) m_status = 3;
+            return;
+        }
+        // The title ends itself by its own reference, so a scene started on top in the same
+        // frame is not the one removed.
+        RequestRemoveScene(c.scene->GetRef());
+        CreateScene<CSceneRpg>("SceneRpg", params);
+    }
+    bool Update(Context& c) override {
+        if (IsMenuScreenOpen(kGeneralWindow)) return false;
+        if (GetPlayController().error == 0) return m_status != 0;
+        ClearPlayControllerError();
+        c.scene->m_loadRequest = 0;
+        c.scene->m_loadSlot = 0;
+        if (Slot0OpaqueOrRunning()) ScreenAtOnce(false);
+        SetEventFadeAtOnce(true);
+        OpenGeneralWindow();  // "systems_error_load_title" / "systems_error_load_msg", kind 14
+        m_status = 3;
+        return false;
+    }
+    void Leave(Context& c) override {
+        if (m_status == 3 && IsTitleFadeDone() &&
+            varo::GetFadeAlpha(varo::GetFadeSlotSet(), varo::kFadeSlotMain) < 1.0f)
+            ScreenAtOnce(true);
+        c.nextState = m_status;
+    }
+
+private:
+    uint8_t m_status = 0;
+};
+
+// ---- 14: the platform store page.
+class TransStoreState final : public State {
+public:
+    void Enter(Context&) override {
+        Trace(kTitleTransStore);
+        m_step = 0;
+        TitleFadeOut(2.0f);
+    }
+    bool Update(Context&) override {
+        varo::IStoreDialog* store = varo::GetStoreDialog();
+        switch (m_step) {
+            case 0:
+                if (!IsTitleFadeDone()) return false;
+                m_step = 1;
+                return false;
+            case 1:
+                m_step = store != nullptr && !store->IsOpen() && store->Open() ? 2 : 3;
+                return false;
+            case 2:
+                if (store != nullptr && !store->IsOpen()) return false;
+                m_step = 3;
+                return false;
+            case 3:
+                if (store != nullptr && store->IsOpen()) return false;
+                TitleFadeOut(2.0f);
+                m_step = 4;
+                return false;
+            default: return IsTitleFadeDone();
+        }
+    }
+    void Leave(Context& c) override { c.nextState = kTitleMain; }
+
+private:
+    uint8_t m_step = 0;
+};
+}  // namespace scene_title_detail
+
+CTitleStateMachine::State* CTitleStateMachine::MakeState(uint8_t number) {
+    using namespace scene_title_detail;
+    switch (number) {
+        case kTitleInit: return Build<InitTitleState>();
+        case kTitleLogo: return Build<LogoState>();
+        case kTitleMain: return Build<MainTitleState>();
+        case kTitleMovie: return Build<MovieTitleState>();
+        case kTitleLoadMenu: return Build<MenuWaitState>(kTitleLoadMenu, "save_load_menu"_h);
+        case kTitleGameStart: return Build<GameStartState>();
+        case kTitleOptionMenu: return Build<MenuWaitState>(kTitleOptionMenu, "option_menu"_h);
+        case kTitleLicence: return Build<LicenceState>();
+        case kTitleEnd: return Build<EndTitleState>();
+        case kTitleSaveMessage: return Build<SaveMessageState>();
+        case kTitleEndUserLicense: return Build<MenuWaitState>(kTitleEndUserLicense, "end_user_license_menu"_h);
+        case kTitleShowReleaseNotes: return Build<ShowReleaseNotesState>();
+        case kTitleTransStore: return Build<TransStoreState>();
+        default: return nullptr;
+    }
+}
+
+CSceneTitle::CSceneTitle() : m_menuWindowId("title_menu_win"_h), m_menuLayout("title_menu"_h) {
+    m_agreementAccepted = GetSystemAgreementFlag();
+    m_regionFlag = varo::GetCpkRegionCode() != 1 ? 1 : 0;
+    GetPlayController().snapshotHeld = 0;
+}
+
+void CSceneTitle::OnStart() {
+    m_machine.Reset();
+    m_machine.SetPreviousNumber(0);
+}
+
+void CSceneTitle::OnEnd() {
+    CloseMenuScreen(m_menuWindowId);
+    SetEventFadeAtOnce(false);
+    varo::UpdateFadeSlots(varo::GetFadeSlotSet(), 0.0f);
+}
+
+void CSceneTitle::UpdatePhase2(float dt) {
+    auto context = CTitleStateMachine::MakeStepContext(this, nullptr, dt);
+    m_machine.Step(context);
+}
+
+void CSceneTitle::UpdatePhase80(float) {
+    if (m_drawCallback != nullptr) m_drawCallback(m_drawUser);
+}
+
+}  // namespace vesk

@@ -1,0 +1,146 @@
+// Character sound triggers: matching, chance, the leader's hurt line, priorities and weights,
+// required battle characters, and what is asked of the game sound manager.
+#include "game/data/access/chara_se_triggers.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/runtime/random_channels.h"
+#include "engine/runtime/thread_utility.h"
+#include "game/battle/battle_manager.h"
+#include "game/data/chara_model_tables.h"
+#include "game/field/game_world.h"
+#include "game/sound/game_sound_manager.h"
+#include "tests/support/play_data_root.h"
+
+namespace vesk {
+namespace {
+
+const ConditionBuffer kNever{1, 0, 0, {0}};
+
+class CharaSeTriggersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(varo::InitThreadSystem());  // the sound thread starts only while the application runs
+        ASSERT_TRUE(GetGameSoundManagerInstance().Start(GAME_SOUND_INIT{4, 4, 1, 4, 4, 2}));
+        // The leader: party slot 0's entry 77, battle record 5 with data slot 3 (100 HP).
+        m_world.SetPartyHandle(0, 77);
+        m_previousWorld = SetScnGameWorld(&m_world);
+        m_data.Data().playData.m_controlledCharaIndex = 0;
+        BtlCharaWork& leader = m_battle.m_charas[5];
+        leader = BtlCharaWork{1, {}, 77, 900, 0, 0, 1, 3};
+        m_battle.m_data[3] = BtlCharaData{3, 100, 10, 40, 0.0f};
+    }
+    void TearDown() override {
+        SetBattleManager(nullptr);
+        SetScnGameWorld(m_previousWorld);
+        auto& table = Table();
+        table.m_data.Clear();
+        table.m_infos.Clear();
+        GetGameSoundManagerInstance().Stop();
+        varo::TermThreadSystem();
+    }
+    GDSCharaSeTrigger& Table() { return *m_data.Root().GetTable<GDSCharaSeTrigger>(GameDataSlot::CharaSeTriggerConfig); }
+    void Load() {
+        Table().m_data.Init(m_triggers.data(), static_cast<uint32_t>(m_triggers.size()));
+        Table().m_infos.Init(m_infos.data(), static_cast<uint32_t>(m_infos.size()));
+        Table().MarkLoaded(nullptr, 0);
+    }
+    // The sound the last call asked for, 0 when none was asked for.
+    uint32_t Played(uint32_t kind, uint32_t chara, uint32_t value, bool inBattle) {
+        const uint32_t before = GetGameSoundManager()->GetPlayCount();
+        const bool played = PlayCharaSeTrigger(kind, chara, value, inBattle);
+        const uint32_t after = GetGameSoundManager()->GetPlayCount();
+        EXPECT_EQ(played, after != before);
+        return played ? GetGameSoundManager()->GetLastPlay().soundId : 0;
+    }
+
+    test::PlayDataRootFixture m_data;
+    CScnGameWorld m_world;
+    CScnGameWorld* m_previousWorld = nullptr;
+    CBattleManager m_battle;
+    std::vector<CharaSeTriggerData> m_triggers;
+    std::vector<CharaSeTriggerInfo> m_infos;
+};
+
+TEST_F(CharaSeTriggersTest, MatchChanceAndThePlayRecord) {
+    // {first, count, {kind, chara, value}, chance}
+    m_triggers = {{0, 1, {1, 50, 2}, 255}, {1, 1, {2, 50, 0}, 0}, {2, 0, {3, 50, 0}, 255}, {3, 1, {4, 50, 0}, 255}};
+    m_infos = {{11, 0.5f, 0, 0, 0, nullptr}, {12, 0.0f, 0, 0, 0, nullptr}, {13, 0.0f, 0, 0, 0, nullptr},
+               {0, 0.0f, 0, 0, 0, nullptr}};
+    EXPECT_EQ(Played(1, 50, 2, false), 0u);  // not loaded
+    Load();
+    EXPECT_EQ(Played(1, 50, 2, false), 11u);
+    const GAME_SOUND_PLAY& play = GetGameSoundManager()->GetLastPlay();
+    EXPECT_EQ(play.params.scale[0], 1.0f);
+    EXPECT_EQ(play.params.scale[2], 1.0f);
+    EXPECT_EQ(play.params.parameter, 0.5f);
+    EXPECT_EQ(play.params.second, 0.0f);
+    EXPECT_EQ(play.params.mode, 4u);
+    EXPECT_EQ(Played(1, 50, 3, false), 0u);  // another value
+    EXPECT_EQ(Played(1, 51, 2, false), 0u);
+    EXPECT_EQ(Played(3, 50, 0, false), 13u);  // a count of 0 plays the entry at the first position
+    EXPECT_EQ(Played(4, 50, 0, false), 0u);   // sound id 0
+
+    // Chance 0 plays only on a draw of 0.
+    uint32_t plays = 0;
+    varo::SeedRandomChannels(3);
+    for (int i = 0; i < 200; ++i) plays += Played(2, 50, 0, false) != 0 ? 1 : 0;
+    EXPECT_LT(plays, 20u);
+
+    GetGameSoundManagerInstance().Stop();
+    EXPECT_FALSE(PlayCharaSeTrigger(1, 50, 2, false));
+    ASSERT_TRUE(GetGameSoundManagerInstance().Start(GAME_SOUND_INIT{4, 4, 1, 4, 4, 2}));
+}
+
+TEST_F(CharaSeTriggersTest, LeaderSpeaksInBattleAndItsHurtLine) {
+    m_triggers = {{0, 1, {9, 900, 123}, 255}, {1, 1, {5, 900, 1}, 255}};
+    m_infos = {{21, 0.0f, 0, 0, 0, nullptr}, {22, 0.0f, 0, 0, 0, nullptr}};
+    Load();
+    EXPECT_EQ(Played(5, 1, 1, true), 0u);  // no battle manager
+    SetBattleManager(&m_battle);
+    EXPECT_EQ(Played(5, 1, 1, true), 22u);  // the leader's character id replaces the given one
+    // At 40 % a hit down to 20 % crosses the 30 % line: any value matches.
+    EXPECT_EQ(Played(9, 900, 20, true), 21u);
+    EXPECT_EQ(Played(9, 900, 5, true), 0u);  // down to 35 %: the exact value is needed
+    EXPECT_EQ(Played(9, 900, 123, true), 21u);
+    m_battle.m_charas[5].hidden = 1;
+    EXPECT_EQ(Played(5, 1, 1, true), 0u);
+    m_battle.m_charas[5].hidden = 0;
+    m_world.SetPartyHandle(0, 78);  // no record of the leader's entry
+    EXPECT_EQ(Played(5, 1, 1, true), 0u);
+}
+
+TEST_F(CharaSeTriggersTest, PriorityWeightAndRequiredCharacters) {
+    // Trigger 1: entries of priority 2 (weights 3 and 1) and one of priority 1.
+    // Trigger 2: an entry requiring character 600, then one of priority 0.
+    m_triggers = {{0, 3, {1, 50, 0}, 255}, {3, 2, {2, 50, 0}, 255}, {5, 2, {3, 50, 0}, 255}};
+    m_infos = {{31, 0.0f, 0, 2, 3, nullptr},   {32, 0.0f, 0, 2, 1, nullptr}, {33, 0.0f, 0, 1, 100, nullptr},
+               {41, 0.0f, 600, 5, 1, nullptr}, {42, 0.0f, 0, 0, 1, nullptr}, {51, 0.0f, 0, 1, 1, &kNever},
+               {52, 0.0f, 0, 1, 200, nullptr}};
+    Load();
+    varo::SeedRandomChannels(11);
+    uint32_t first = 0, second = 0;
+    for (int i = 0; i < 500; ++i) {
+        const uint32_t id = Played(1, 50, 0, false);
+        ASSERT_TRUE(id == 31 || id == 32) << id;
+        (id == 31 ? first : second) += 1;
+    }
+    // Draws 0..4: the first entry takes four of the five.
+    EXPECT_GT(first, second * 2);
+    EXPECT_GT(second, 50u);
+
+    EXPECT_EQ(Played(2, 50, 0, false), 0u);  // a required character and no battle manager
+    SetBattleManager(&m_battle);
+    EXPECT_EQ(Played(2, 50, 0, false), 42u);  // 600 is not on the field
+    m_battle.m_charas[9] = BtlCharaWork{1, {}, 5, 600, 0, 0, 0, 0};
+    EXPECT_EQ(Played(2, 50, 0, false), 41u);
+    m_battle.m_charas[9].down = 1;
+    EXPECT_EQ(Played(2, 50, 0, false), 42u);
+    // A weight of 200 alone: the total stays positive and the entry plays.
+    EXPECT_EQ(Played(3, 50, 0, false), 52u);
+}
+
+}  // namespace
+}  // namespace vesk

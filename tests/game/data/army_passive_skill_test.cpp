@@ -1,0 +1,45 @@
+// The army passive skill file end to end: records with the optional last value, entries past
+// the count refused, the list sorted by id, and files cut short without harm.
+#include "game/data/army_passive_skill.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/table_file_fixture.h"
+
+namespace vesk {
+namespace {
+
+using ArmyPassiveSkillFile = varo::test::TableFile<GDSArmyBattlePassiveSkillInfo>;
+
+cfgw::Writer File() {
+    cfgw::Writer w;
+    w.Entry("ARMY_BTL_PASSIVE_SKILL_INFO_LIST_BEG").Int(2);
+    w.Entry("ARMY_BTL_PASSIVE_SKILL_INFO").Int(9).Int(2).Int(259).Int(4).Float(0.5f).Float(1.5f).Float(2.5f).Int(8);
+    w.Entry("ARMY_BTL_PASSIVE_SKILL_INFO").Int(3).Int(2).Int(3).Int(4).Float(5).Float(6).Float(7);
+    w.Entry("ARMY_BTL_PASSIVE_SKILL_INFO").Int(1);  // past the count
+    w.Entry("ARMY_BTL_PASSIVE_SKILL_INFO_LIST_END");
+    return w;
+}
+
+TEST_F(ArmyPassiveSkillFile, SkillsReadBackSorted) {
+    ASSERT_TRUE(Load(File()));
+    EXPECT_EQ(table.m_skills.Data()[0].id, 3u);
+    const ArmyPassiveSkillRecord* a = table.FindArmyPassiveSkill(9);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->value2, 2u);
+    EXPECT_EQ(a->value3, 3);
+    EXPECT_EQ(a->value4, 4);
+    EXPECT_EQ(a->value5, 0.5f);
+    EXPECT_EQ(a->value7, 2.5f);
+    EXPECT_EQ(a->value8, 8u);
+    ASSERT_NE(table.FindArmyPassiveSkill(3), nullptr);
+    EXPECT_EQ(table.FindArmyPassiveSkill(3)->value8, 0u);
+    EXPECT_EQ(table.FindArmyPassiveSkill(1), nullptr);
+    EXPECT_EQ(table.FindArmyPassiveSkill(0), nullptr);
+    table.Release();
+    EXPECT_EQ(table.FindArmyPassiveSkill(9), nullptr);
+    CutEverywhere(File());
+}
+
+}  // namespace
+}  // namespace vesk

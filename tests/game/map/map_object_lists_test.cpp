@@ -1,0 +1,80 @@
+// The shared map object lists: one-place volumes updated in place and removed with their
+// collision, block entries added once per key and removed by key and sub id, and the refusals of
+// primitive shape registration.
+#include "game/map/map_object_lists.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/support/test_allocator.h"
+
+namespace vesk {
+namespace {
+
+std::vector<uint32_t> g_released;
+void Release(uint32_t id) { g_released.push_back(id); }
+
+class MapObjectListsTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        oneplace.Release();
+        blocks.Release();
+        shapes.Release();
+        EXPECT_EQ(area.LiveBlocks(), 0u);
+    }
+    varo::test::TestAllocator area;
+    varo::test::AllocatorTableScope scope{&area, {7}};
+    OneplaceColList oneplace;
+    PlBlockList blocks;
+    ColShapeList shapes;
+};
+
+TEST_F(MapObjectListsTest, OneplaceVolumesUpdateInPlaceAndReleaseTheirCollision) {
+    ASSERT_TRUE(oneplace.Create(7, kOneplaceColCapacity, true));
+    ONEPLACE_COL_INFO record;
+    record.id = 5;
+    record.size[0] = 2.0f;
+    ASSERT_NE(InsertOrUpdateOneplace(oneplace, record), nullptr);
+    EXPECT_EQ(oneplace.FindByKey(5)->rotation[3], 10.0f);
+    record.size[0] = 9.0f;
+    record.updateRequest = 1;
+    ONEPLACE_COL_INFO* again = InsertOrUpdateOneplace(oneplace, record);
+    EXPECT_EQ(again->size[0], 2.0f);  // only the update request is taken
+    EXPECT_EQ(again->updateRequest, 1u);
+    EXPECT_EQ(oneplace.GetCount(), 1u);
+    again->collisionId = 77;
+    g_released.clear();
+    RemoveOneplace(oneplace, 5, &Release);
+    EXPECT_EQ(g_released, std::vector<uint32_t>{77});
+    EXPECT_EQ(oneplace.FindByKey(5), nullptr);
+    EXPECT_FALSE(RequestOneplaceUpdate(oneplace, 5));
+}
+
+TEST_F(MapObjectListsTest, BlockEntriesGoByKeyAndSubId) {
+    ASSERT_TRUE(blocks.Create(7, kPlBlockCapacity, true));
+    EXPECT_EQ(AddPlBlock(blocks, 3), 1u);
+    EXPECT_EQ(AddPlBlock(blocks, 3), 0u);  // present
+    EXPECT_TRUE(SetPlBlock(blocks, 3, -2.0f, 4.0f));
+    EXPECT_EQ(blocks.FindByKey(3)->first, 0.0f);
+    EXPECT_EQ(blocks.FindByKey(3)->active, 1u);
+    // Block set-up keeps several entries per key.
+    for (uint32_t sub : {1u, 2u, 1u}) blocks.GetElement(blocks.InsertKey(3))->subId = sub;
+    blocks.GetElement(blocks.InsertKey(4))->subId = 1;
+    RemovePlBlocks(blocks, 3, 1);
+    EXPECT_EQ(blocks.GetCount(), 3u);  // the two with sub id 1 of key 3 went
+    RemovePlBlocks(blocks, 3, 0);
+    EXPECT_EQ(blocks.GetCount(), 1u);
+    EXPECT_NE(blocks.FindByKey(4), nullptr);
+}
+
+TEST_F(MapObjectListsTest, ShapeRegistrationRefusesBadRequests) {
+    ASSERT_TRUE(shapes.Create(7, kColShapeCapacity, true));
+    EXPECT_FALSE(RegisterColShape(shapes, 0, "rock"));
+    EXPECT_FALSE(RegisterColShape(shapes, 1, nullptr));
+    EXPECT_FALSE(RegisterColShape(shapes, 1, ""));
+    EXPECT_EQ(shapes.GetCount(), 0u);
+}
+
+}  // namespace
+}  // namespace vesk

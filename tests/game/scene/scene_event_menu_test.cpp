@@ -1,0 +1,118 @@
+// The event and menu scenes over a scene manager's frames: the event's start protocol, a chain
+// and its end; the menu scene's parameters, its creation through the menu controller, its
+// cancellation over a message window and its end once the player closed the menu.
+#include <gtest/gtest.h>
+
+#include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
+#include "engine/object/object.h"
+#include "game/event/event_controller.h"
+#include "game/menu/menu_access.h"
+#include "game/menu/menu_controller.h"
+#include "game/scene/scene_creators.h"
+#include "game/scene/scene_event.h"
+#include "game/scene/scene_menu.h"
+#include "game/scene/scene_state_trg.h"
+#include "tests/support/test_allocator.h"
+
+namespace vesk {
+namespace {
+using varo::operator""_h;
+
+class SceneFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        varo::RunStartupRegistration();
+        ASSERT_TRUE(StartSceneManager());
+        manager = GetSceneManager();
+        ASSERT_TRUE(menus.Init(29, 29, 16, 16));
+        SetMenuController(&menus);
+        GetScnStateTrg().ResetSceneRequests();
+        GetEventController().End();
+    }
+    void TearDown() override {
+        ReleaseSceneManager();
+        varo::FlushPendingDeletes();
+        SetMenuController(nullptr);
+        GetEventController().End();
+        GetScnStateTrg().ResetSceneRequests();
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            manager->ProcessSceneRequests();
+            manager->StepScenesForPhase(0x2, 1.0f / 30.0f);
+        }
+    }
+    varo::test::TestAllocator allocator;
+    varo::test::AllocatorTableScope scope{&allocator, {7, 29, 36}};
+    CMenuController menus;
+    CSceneManager* manager = nullptr;
+};
+
+TEST_F(SceneFlowTest, AnEventWaitsForItsStartPlaysThroughAChainAndRemovesItself) {
+    ASSERT_TRUE(GetScnStateTrg().RequestEvent("EV_OPENING"_h));
+    const SceneRef ref = CreateScene<CSceneEvent>("SceneEvent");
+    Frames(5);
+    auto* scene = static_cast<CSceneEvent*>(GetSceneByRef(ref));
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(GetEventController().GetRunningEvent(), "EV_OPENING"_h);
+    EXPECT_EQ(GetEventController().GetAreaId(), 35);
+    EXPECT_EQ(scene->m_loaded, 0);  // never started without the creator's release
+    scene->m_startAllowed = 1;
+    Frames(2);
+    EXPECT_EQ(scene->m_loaded, 1);
+    EXPECT_FALSE(GetEventController().HasStartMark());
+    GetEventController().SetPreparing(true);  // the script asks for the next event
+    Frames(1);
+    EXPECT_EQ(scene->m_chained, 1);
+    EXPECT_EQ(scene->m_machine.GetCurrentNumber(), 1);
+    EXPECT_EQ(scene->m_loaded, 1);  // still loaded through the chain
+    GetEventController().SetPreparing(false);
+    Frames(2);
+    EXPECT_EQ(scene->m_machine.GetCurrentNumber(), 2);
+    GetEventController().End();
+    Frames(3);
+    EXPECT_EQ(FindScene("SceneEvent"_h), nullptr);
+}
+
+SceneRef MakeMenu(uint32_t menuId, int32_t screenType, uint8_t backdrop) {
+    SceneParam params[kSceneParamCount] = {};
+    params[0] = {2, {static_cast<int32_t>(menuId)}, {}};
+    params[1] = {screenType, {static_cast<int32_t>("map_main"_h)}, {}};
+    params[2] = {2, {backdrop}, {}};
+    params[4] = {1, {2}, {}};  // a HUD mode of type 1 counts as 0
+    return CreateScene<CSceneMenu>("SceneMenu", params);
+}
+
+TEST_F(SceneFlowTest, AMenuSceneOpensItsMenuAndEndsOnceThePlayerClosesIt) {
+    const SceneRef ref = MakeMenu("item_menu"_h, 2, 0);
+    Frames(8);
+    auto* scene = static_cast<CSceneMenu*>(GetSceneByRef(ref));
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->m_menuId, "item_menu"_h);
+    EXPECT_EQ(scene->m_hudMode, 0);
+    EXPECT_EQ(scene->m_refreshMap, 1);
+    EXPECT_TRUE(IsMenuScreenOpen("item_menu"_h));
+    EXPECT_EQ(scene->m_machine.GetCurrentNumber(), 2);
+    Frames(10);
+    EXPECT_NE(FindScene("SceneMenu"_h), nullptr);  // open until the player closes it
+    CloseMenuScreen("item_menu"_h);
+    Frames(3);
+    EXPECT_EQ(FindScene("SceneMenu"_h), nullptr);
+
+    // A screen parameter of another type counts as 0.
+    const SceneRef other = MakeMenu("item_menu"_h, 1, 0);
+    Frames(2);
+    EXPECT_EQ(static_cast<CSceneMenu*>(GetSceneByRef(other))->m_screenId, 0u);
+}
+
+TEST_F(SceneFlowTest, TheMainMenuIsCancelledWhileAMessageWindowShows) {
+    ASSERT_TRUE(OpenMenuScreen("general_window"_h, 1));
+    MakeMenu("main_menu"_h, 2, 0);
+    Frames(8);
+    EXPECT_FALSE(IsMenuScreenOpen("main_menu"_h));
+    EXPECT_EQ(FindScene("SceneMenu"_h), nullptr);
+}
+
+}  // namespace
+}  // namespace vesk

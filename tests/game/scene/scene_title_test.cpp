@@ -1,0 +1,197 @@
+// The title's state machine over the frames of a scene manager (requests, then the phase-0x2
+// step), with the fade slots stepped as the main scene steps them: the first title's start-up
+// states, a later title, the menu choice through "TitleNextState", a new game into the field,
+// and the load paths that return to the title menu.
+#include "game/scene/scene_title.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
+#include "engine/object/object.h"
+#include "engine/file/file_access.h"
+#include "engine/movie/active_video_decoder.h"
+#include "engine/pipeline/screen_fade.h"
+#include "game/object/property_values.h"
+#include "game/save/play_controller.h"
+#include "game/scene/scene_creators.h"
+#include "tests/support/test_allocator.h"
+
+namespace vesk {
+namespace {
+using varo::operator""_h;
+
+class SceneTitleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        varo::RunStartupRegistration();
+        ASSERT_TRUE(StartSceneManager());
+        manager = GetSceneManager();
+        ASSERT_TRUE(PropertyValues::Create(16));
+        varo::InitFadeSlots(&fades);
+        varo::SetFadeSlotSet(&fades);
+        ResetPlayController();
+    }
+    void TearDown() override {
+        ReleaseSceneManager();
+        varo::FlushPendingDeletes();
+        PropertyValues::Release();
+        varo::SetFadeSlotSet(nullptr);
+        ResetPlayController();
+    }
+    CSceneTitle* StartTitle(uint8_t logoFlag) {
+        SceneParam params[kSceneParamCount];
+        MakeFirstSceneParams(params);
+        params[1].value.i = 77;
+        const SceneRef ref = CreateScene<CSceneTitle>("SceneTitle", params);
+        manager->ProcessSceneRequests();
+        SetSceneLogoFlag(logoFlag);
+        return static_cast<CSceneTitle*>(GetSceneByRef(ref));
+    }
+    // One frame as the program runs it; records each state the title enters.
+    void Frame() {
+        varo::UpdateAllVideos({kDt});
+        manager->ProcessSceneRequests();
+        StepPlayController();
+        manager->StepScenesForPhase(0x2, kDt);
+        manager->StepScenesForPhase(0x8, kDt);
+        varo::UpdateFadeSlots(&fades, kDt);
+        const CSceneTitle* title = static_cast<const CSceneTitle*>(FindScene("SceneTitle"_h));
+        if (title != nullptr && title->m_machine.GetState() != nullptr &&
+            (states.empty() || states.back() != title->m_machine.GetCurrentNumber()))
+            states.push_back(title->m_machine.GetCurrentNumber());
+        if (title != nullptr && title->m_machine.GetCurrentNumber() == kTitleLogo) ++logoFrames;
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) Frame();
+    }
+    static void Choose(int32_t number, uint32_t name = "TitleNextState"_h) {
+        ASSERT_TRUE(PropertyValues::Put(name, 0, varo::ParamValue::Int(number)));
+    }
+    static constexpr float kDt = 1.0f / 30.0f;
+    varo::test::TestAllocator allocator;
+    varo::test::AllocatorTableScope scope{&allocator, {7, 36}};
+    varo::FADE_SLOT_SET fades{};
+    CSceneManager* manager = nullptr;
+    std::vector<uint8_t> states;
+    int logoFrames = 0;
+};
+
+using States = std::vector<uint8_t>;
+
+TEST_F(SceneTitleTest, TheFirstTitleRunsTheStartUpStatesAndALaterOneGoesStraightToTheMenu) {
+    StartTitle(1);
+    Frames(900);  // the auto-save notice closes itself after 6 seconds
+    EXPECT_EQ(states, (States{1, 2, 10, 13, 3}));
+    EXPECT_EQ(GetSceneLogoFlag(), 0);
+    EXPECT_EQ(static_cast<CSceneTitle*>(FindScene("SceneTitle"_h))->m_menuLayout, "title_menu_nosave"_h);
+
+    RequestRemoveSceneByName("SceneTitle"_h);
+    states.clear();
+    StartTitle(0);
+    Frames(60);
+    EXPECT_EQ(states, (States{1, 3}));
+}
+
+// A missing or unreadable system save (the error byte of the system-save request) is written
+// anew and the title goes on to its menu.
+TEST_F(SceneTitleTest, AMissingSystemSaveIsRewrittenAndTheTitleGoesOn) {
+    StartTitle(0);
+    Frame();
+    GetPlayController().error = 1;
+    Frames(60);
+    EXPECT_EQ(GetPlayController().error, 0);
+    EXPECT_EQ(states, (States{1, 3}));
+}
+
+// The logos play one after another (one second each here, left 0.3 s before their ends); region
+// code 1 skips the first one.
+TEST_F(SceneTitleTest, TheLogosPlayInTurnAndRegionOneSkipsTheFirst) {
+    varo::InstallActiveVideoDecoder();
+    const uint8_t region = varo::GetCpkRegionCode();
+    int frames[2] = {};
+    for (uint8_t code : {0, 1}) {
+        varo::SetCpkRegionCode(code);
+        logoFrames = 0;
+        StartTitle(1);
+        Frames(700);
+        frames[code] = logoFrames;
+        RequestRemoveSceneByName("SceneTitle"_h);
+        Frames(1);
+    }
+    varo::SetCpkRegionCode(region);
+    varo::ClearActiveVideoDecoder();
+    EXPECT_GE(frames[0], 3 * 21);  // three movies of at least 0.7 s
+    EXPECT_GE(frames[1], 2 * 21);
+    EXPECT_GE(frames[0] - frames[1], 21);  // one movie fewer
+    EXPECT_LT(frames[0] - frames[1], 35);
+}
+
+TEST_F(SceneTitleTest, ANewGameEndsTheTitleAndStartsTheFieldWithTheTitlesParameters) {
+    StartTitle(0);
+    Frames(60);
+    Choose(12);  // ignored: the menu stays
+    Frames(60);
+    EXPECT_EQ(states, (States{1, 3}));
+    Choose(6);
+    Frames(120);
+    EXPECT_EQ(states, (States{1, 3, 6, 9}));
+    EXPECT_EQ(FindScene("SceneTitle"_h), nullptr);
+    const CScene* field = FindScene("SceneRpg"_h);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->m_params[1].value.i, 77);
+    EXPECT_EQ(manager->m_current.nameHash, "SceneRpg"_h);
+}
+
+TEST_F(SceneTitleTest, LoadPathsThatFindNoSaveReturnToTheTitleMenu) {
+    StartTitle(0);
+    Frames(60);
+    Choose(5);  // the load menu closed without a slot
+    Frames(120);
+    EXPECT_EQ(states, (States{1, 3, 5, 3}));
+    Choose(5);
+    Choose(40, "SaveLoadMenu_LoadSlot"_h);  // above 31: refused at once
+    Frames(120);
+    EXPECT_EQ(states, (States{1, 3, 5, 3, 5, 9, 3}));
+    Choose(5);
+    Choose(-1, "SaveLoadMenu_LoadSlot"_h);  // the auto-save: its load fails, shown, then the menu
+    Frames(120);
+    EXPECT_EQ(states, (States{1, 3, 5, 3, 5, 9, 3, 5, 9, 3}));
+    EXPECT_EQ(GetPlayController().error, 0);
+    EXPECT_NE(FindScene("SceneTitle"_h), nullptr);
+    EXPECT_EQ(FindScene("SceneRpg"_h), nullptr);
+}
+
+// The licence notice goes on without an image that cannot be had and then waits for its own
+// command only; the options return to the menu once their screen is closed.
+TEST_F(SceneTitleTest, TheLicenceWaitsForItsCommandAndTheOptionsReturnToTheMenu) {
+    StartTitle(0);
+    Frames(60);
+    Choose(8);
+    Frames(200);
+    EXPECT_EQ(states, (States{1, 3, 8}));
+    EXPECT_EQ(static_cast<CSceneTitle*>(FindScene("SceneTitle"_h))->m_drawCallback, nullptr);
+    RequestRemoveSceneByName("SceneTitle"_h);
+    Frames(1);
+    states.clear();
+    StartTitle(0);
+    Frames(60);
+    Choose(7);
+    Frames(120);
+    EXPECT_EQ(states, (States{1, 3, 7, 3}));
+}
+
+TEST_F(SceneTitleTest, AChoiceTheMachineDoesNotBuildLeavesTheTitleIdle) {
+    CSceneTitle* title = StartTitle(0);
+    Frames(60);
+    Choose(15);
+    Frames(60);
+    EXPECT_EQ(title->m_machine.GetState(), nullptr);
+    EXPECT_EQ(title->m_machine.GetCurrentNumber(), 15);
+    EXPECT_NE(FindScene("SceneTitle"_h), nullptr);
+}
+
+}  // namespace
+}  // namespace vesk
