@@ -185,7 +185,6 @@ bool SetupGameDataRoot(GameDataRoot& root) {
     container->charaStatus.SetupLists(kPlayPartAreaId);
     CreateAreaPathState(container->areaPath);
     container->inventoryStatus.Init(kPlayPartAreaId);
-    container->searchWork.Setup();
     container->armyMissionFlagStatus.ResetArmyMissionFlagStatus();
     container->leafBookFlagStatus.ResetLeafBook();
     container->questStatus.Reset();
@@ -202,7 +201,6 @@ void ReleaseGameDataRoot(GameDataRoot& root) {
     container->charaStatus.ReleaseLists();
     DestroyAreaPathState(container->areaPath);
     container->inventoryStatus.ReleaseBattleList();
-    container->searchWork.Release();
     container->npcLists.present.Release();
     container->npcLists.talks.Release();
     container->objectStatus.ReleaseAll();

@@ -71,7 +71,6 @@ struct GameDataTableSet {
     CPendingStatusTable pendingStatuses;  // statuses of dropped pieces, never saved
     CGDDCharaStatus charaStatus;
     AreaPathState areaPath;
-    SearchWorkRecord searchWork;
     CGDDQuestStatus questStatus;
     BattleOutcomeRecord battleOutcome;
     ObjectStatusTable objectStatus;
