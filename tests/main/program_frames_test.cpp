@@ -104,6 +104,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/save/game_save_control.h"
 #include "game/save/save_load_menu.h"
 #include "game/save/game_system_registry.h"
+#include "game/save/play_controller.h"
 #include "game/save/save_request_manager.h"
 #include "platform/store/store.h"
 #include "tests/support/temp_folder.h"
@@ -140,6 +141,8 @@ size_t HeapInUse() {
 CEngineFrameServices g_services;
 std::string g_dataRoot;
 bool g_started = false;
+// The store's save folder for the run: the title writes the system data it finds missing.
+std::unique_ptr<test::TempFolder> g_storeFolder;
 
 class ProgramFrames : public testing::Test {
 protected:
@@ -147,6 +150,10 @@ protected:
         g_dataRoot = BuildPath() + "/data";
         ASSERT_EQ(RunStartupRegistration().status, StartupStatus::kOk);
         SetSystemConfigDataRoot(g_dataRoot.c_str());
+        g_storeFolder = std::make_unique<test::TempFolder>();
+        plat::store::StoreSetting store = plat::store::GetStoreSetting();
+        store.saveFolder = g_storeFolder->Join("remote");
+        plat::store::SetStoreSetting(store);
         SetAppGameHooks(vesk::GameStartupHooks());
         g_started = AppInit();
         ASSERT_TRUE(g_started);
@@ -159,6 +166,7 @@ protected:
         AppTerm();
         SetFrameServices(nullptr);
         plat::input::ResetInputDevices();
+        g_storeFolder.reset();
     }
     void SetUp() override { ASSERT_TRUE(g_started); }
     static void Frames(uint32_t count) {
@@ -1195,7 +1203,7 @@ TEST_F(ProgramFrames, AWholeSaveIsLoadedIntoTheLiveGame) {
     vesk::GameSaveControl& control = vesk::GetGameSaveControl();
     ASSERT_NE(control.snapshot, nullptr);
     for (int i = 0; i < 20 && vesk::IsAnySaveSlotBusy(control); ++i) Frames(1);
-    EXPECT_FALSE(vesk::IsAnySaveSlotBusy(control));  // the start-up's system load is done
+    EXPECT_FALSE(vesk::IsAnySaveSlotBusy(control));  // the start-up's system requests are done
     test::TempFolder folder;
     const plat::store::StoreSetting kept = plat::store::GetStoreSetting();
     plat::store::StoreSetting setting = kept;
@@ -1207,12 +1215,24 @@ TEST_F(ProgramFrames, AWholeSaveIsLoadedIntoTheLiveGame) {
     game.flagStatus.SetIntFlag(5, 77);
     ASSERT_TRUE(vesk::SaveGame(control, 6, 0, false, nullptr));
     for (int i = 0; i < 20 && vesk::IsAnySaveSlotBusy(control); ++i) Frames(1);
-    EXPECT_EQ(control.lastFailure, 0);
+    EXPECT_GT(plat::store::RemoteSize("USERDATA06/data.bin"), 0);
     game.playData.m_Permanent.money = 1;
     game.flagStatus.SetIntFlag(5, 0);
-    ASSERT_TRUE(vesk::RequestLoadGame(control, 6, vesk::kSaveSlotUser));
+    // The scenes stay as they are: the field restart a load asks for is counted here instead.
+    struct : vesk::ISaveSceneHost {
+        void RestartFieldSceneFromLoadedGame() override { ++restarts; }
+        int restarts = 0;
+    } host;
+    vesk::ISaveSceneHost* const programHost = vesk::GetSaveSceneHost();
+    EXPECT_NE(programHost, nullptr);  // the start-up's: a load restarts the field scene
+    vesk::SetSaveSceneHost(&host);
+    ASSERT_TRUE(vesk::LoadSaveSlot(6));  // as the title loads a slot
     for (int i = 0; i < 20 && !vesk::HasLoadedGame(control); ++i) Frames(1);
+    vesk::SetSaveSceneHost(programHost);
+    EXPECT_EQ(host.restarts, 1);
+    EXPECT_TRUE(vesk::IsPlayControllerBusy());  // the loaded game waits for the field
     ASSERT_TRUE(vesk::ApplyLoadedSave(control));
+    EXPECT_FALSE(vesk::IsPlayControllerBusy());
     EXPECT_EQ(game.playData.m_Permanent.money, 4321);
     EXPECT_EQ(game.flagStatus.GetIntFlag(5), 77);
     game.playData.m_Permanent.money = money;
@@ -1307,6 +1327,10 @@ TEST_F(ProgramFrames, TheBootRunsThroughTheMainSceneIntoTheTitle) {
         Frames(1);
     }
     ASSERT_EQ(machine->GetCurrentNumber(), vesk::kTitleMain);
+    // The start-up's system requests (the main scene's read, the title's check and any rewrite)
+    // are all done, none left failed.
+    EXPECT_FALSE(vesk::IsPlayControllerBusy());
+    EXPECT_EQ(vesk::GetPlayController().error, 0);
     ASSERT_TRUE(vesk::PropertyValues::Put("TitleNextState"_h, 0, ParamValue::Int(vesk::kTitleGameStart)));
     for (int i = 0; i < 600 && vesk::FindScene("SceneRpg"_h) == nullptr; ++i) Frames(1);
     Frames(1);
