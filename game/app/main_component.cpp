@@ -500,6 +500,7 @@ bool MainComponentSetUpStep() {
 }
 
 void ScenesTerm() {
+    SetSaveSceneHost(nullptr);
     ReleaseSceneManager();
     EndMainSceneData();  // a main scene that never started began nothing
 }
@@ -514,6 +515,12 @@ void GameListsTerm() {
     ReleaseManagerLists();
 }
 
+class FieldRestartHost final : public ISaveSceneHost {
+public:
+    void RestartFieldSceneFromLoadedGame() override { RestartFieldScene(true); }
+};
+FieldRestartHost g_fieldRestartHost;
+
 // The game-data root binds every table before the main scene starts, which then requests its
 // start-up data.
 bool FirstSceneStep() {
@@ -524,9 +531,9 @@ bool FirstSceneStep() {
     InstallMapControllers();  // the engine's map and map actor controllers
     const bool scene = CreateFirstScene();
     if (scene) varo::ResetFadeSlots(varo::GetFadeSlotSet());  // the main scene's start
-    // The installation's options from the "SYSTEM" slot (a first run has none: the defaults
-    // stay, quietly).
-    if (IsGameSystemCreated(kGameSystemSaveControl)) RequestLoadSystemData(GetGameSaveControl(), false);
+    // A game load that finishes restarts the field from it. The installation's options (the
+    // "SYSTEM" slot) are read by the main scene's own start-up request.
+    SetSaveSceneHost(&g_fieldRestartHost);
     return scene;
 }
 

@@ -177,14 +177,14 @@ bool SetupGameDataRoot(GameDataRoot& root) {
     // The play parts, in container order.
     void* parts[16] = {&container->partyStatus,   &container->npcLists,      &container->flagStatus,
                        &container->phaseStatus,   &container->playData,      &container->inventoryStatus,
-                       &container->charaStatus,   &container->searchWork,    &container->questStatus,
+                       &container->charaStatus,   &container->areaPath,    &container->questStatus,
                        &container->battleOutcome,     &container->objectStatus,  &container->kingdomStatus,
                        &container->mapMenuHideMask, &container->armyMissionFlagStatus,
                        &container->leafBookFlagStatus, &container->systemSaveData};
     for (uint32_t i = 0; i < 16; ++i) root.m_playParts[i] = parts[i];
     container->charaStatus.SetupLists(kPlayPartAreaId);
+    CreateAreaPathState(container->areaPath);
     container->inventoryStatus.Init(kPlayPartAreaId);
-    container->searchWork.Setup();
     container->armyMissionFlagStatus.ResetArmyMissionFlagStatus();
     container->leafBookFlagStatus.ResetLeafBook();
     container->questStatus.Reset();
@@ -199,8 +199,8 @@ void ReleaseGameDataRoot(GameDataRoot& root) {
     GameDataTableSet* container = root.m_pContainer;
     if (container == nullptr) return;
     container->charaStatus.ReleaseLists();
+    DestroyAreaPathState(container->areaPath);
     container->inventoryStatus.ReleaseBattleList();
-    container->searchWork.Release();
     container->npcLists.present.Release();
     container->npcLists.talks.Release();
     container->objectStatus.ReleaseAll();

@@ -12,6 +12,7 @@
 #include "engine/file/res_text.h"
 #include "game/data/game_data_tables.h"
 #include "game/data/play_state.h"
+#include "game/save/area_path_state.h"
 #include "game/save/army_mission_flag_status.h"
 #include "game/save/chara_status.h"
 #include "game/save/flag_status.h"
@@ -62,14 +63,14 @@ struct GameDataTableSet {
 
     // The play parts and play records, in container order.
     CGDDPartyStatus partyStatus;
-    NpcListPair npcLists;
+    NpcStateLists npcLists;
     CGDDFlagStatus flagStatus;
     CGDDPhaseStatus phaseStatus{kPlayPartAreaId};
     CGDDPlayData playData;
     CGDDInventoryStatus inventoryStatus;
     CPendingStatusTable pendingStatuses;  // statuses of dropped pieces, never saved
     CGDDCharaStatus charaStatus;
-    SearchWorkRecord searchWork;
+    AreaPathState areaPath;
     CGDDQuestStatus questStatus;
     BattleOutcomeRecord battleOutcome;
     ObjectStatusTable objectStatus;

@@ -450,8 +450,10 @@ const BaseTalkConfigRecord* GDSNpcBaseTalkConfig::FindBaseTalkConfig(const BaseT
 }
 
 const TalkIdRecord* GDSNpcBaseTalkConfig::PickBaseTalk(const BaseTalkConfigRecord* config) {
-    if (config == nullptr) return nullptr;
-    const TalkLine& talk = config->talk;
+    return config != nullptr ? PickTalkText(config->talk) : nullptr;
+}
+
+const TalkIdRecord* GDSNpcBaseTalkConfig::PickTalkText(const TalkLine& talk) {
     if (talk.firstLineId == nullptr || talk.lineIdCount == 0) return nullptr;
     if (talk.lineIdCount == 1) return talk.firstLineId;
     const TalkIdRecord* holding[kMaxHolding];

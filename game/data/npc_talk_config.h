@@ -160,6 +160,9 @@ public:
     // A weighted pick among the record's lines whose condition holds (a single line is answered
     // untested); the first line when no weight holds; null without lines.
     static const TalkIdRecord* PickBaseTalk(const BaseTalkConfigRecord* config);
+    // The text variant of a talk: its only one, or a weighted draw on random channel 0 among
+    // those whose condition holds (the first when none does); null when it has none.
+    static const TalkIdRecord* PickTalkText(const TalkLine& talk);
     static varo::ResDataLoadFn GetLoadCallback();
 
     TRecordList<BaseTalkInfo> m_infos;  // "BASE_TALK_INFO"

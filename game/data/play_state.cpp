@@ -5,20 +5,6 @@
 
 namespace vesk {
 
-bool SearchWorkRecord::Setup() {
-    if (work == nullptr) {
-        work = static_cast<uint32_t*>(
-            varo::AllocateZeroedFromAllocator(sizeof(uint32_t) * kWorkEntries, kPlayPartAreaId));
-    }
-    return work != nullptr;
-}
-
-void SearchWorkRecord::Release() {
-    if (work != nullptr) varo::FreeToAllocator(work, kPlayPartAreaId);
-    work = nullptr;
-    open.Release();
-}
-
 void ObjectStatusTable::ReleaseAll() {
     for (ObjectStatusRecord& record : records) record.ownerIndex = 0;
 }

@@ -13,17 +13,30 @@ namespace vesk {
 
 inline constexpr uint8_t kPlayPartAreaId = 14;
 
+struct NpcAppearRecord;
+struct TalkInfo;
+struct TalkLine;
+struct TalkIdRecord;
+
+// One NPC's presence on the map: its current presence record (null: absent) and that record's id.
 struct DATA_EXIST_NPC {
     uint32_t npcId = 0;
-    uint64_t handle = 0;
-    uint32_t state = 0;
-    uint16_t flags = 0;
+    const NpcAppearRecord* presence = nullptr;
+    uint32_t presenceId = 0;
+    uint8_t changed = 0;  // the presence differs from the previous computation
+    uint8_t decidedByLayout = 0;  // a random layout group decided it in this pass
     static constexpr auto kListKey = &DATA_EXIST_NPC::npcId;
 };
 
+// What one NPC says now: its talk record, the current talk (a base talk or a talk of its
+// record), the chosen text variant, the talk's number and whether it is new to the player.
 struct CURRENT_NPC_TALK {
     uint32_t npcId = 0;
-    uint8_t talk[28] = {};  // the talk's field block
+    const TalkInfo* info = nullptr;
+    const TalkLine* talk = nullptr;
+    const TalkIdRecord* text = nullptr;
+    uint8_t number = 0;
+    uint8_t isNew = 0;
     static constexpr auto kListKey = &CURRENT_NPC_TALK::npcId;
 };
 
@@ -47,22 +60,10 @@ struct ASTAR_OPEN_NODE {
 template <class T>
 using PlayStateList = varo::CListData<T, unsigned int, varo::CListDataMemory<1>, varo::CListDataRefIF<T, unsigned int, 1>>;
 
-// The villager presence lists, built and destroyed together.
-struct NpcListPair {
+// The villager presence and current talk lists, built and destroyed together (npc_state_lists.h).
+struct NpcStateLists {
     PlayStateList<DATA_EXIST_NPC> present;
     PlayStateList<CURRENT_NPC_TALK> talks;
-};
-
-// The kingdom path search: a 128-entry work buffer (taken at set-up) and the open list.
-struct SearchWorkRecord {
-    static constexpr uint32_t kWorkEntries = 128;
-    uint32_t leading[9] = {};
-    uint32_t* work = nullptr;
-    PlayStateList<ASTAR_OPEN_NODE<VS_ASTAR_NODE_HANDLE>> open;
-
-    // Takes the work buffer from memory area 14; false when the area gives none.
-    bool Setup();
-    void Release();
 };
 
 // One placed object's status.

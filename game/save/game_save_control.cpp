@@ -77,6 +77,10 @@ void SetSaveSceneHost(ISaveSceneHost* host) {
     g_sceneHost = host;
 }
 
+ISaveSceneHost* GetSaveSceneHost() {
+    return g_sceneHost;
+}
+
 GameSaveControl& GetGameSaveControl() {
     return g_control;
 }
@@ -460,8 +464,17 @@ void OnSystemDataLoaded(uint32_t requestId, void* context) {
     if (system != nullptr && CSaveRequestManager::GetRequestState(requestId) == kSaveRequestSucceeded &&
         CSaveRequestManager::GetLoadedData(requestId, data, size)) {
         uint32_t used = 0;
-        system->Load(data, size, used);
-        system->ApplyLanguageRule(varo::GetGameLanguage());
+        if (system->Load(data, size, used)) {
+            system->ApplyLanguageRule(varo::GetGameLanguage());
+        } else {
+            // An unreadable system file leaves the live data as it was and counts as a failed
+            // load, so that the title writes it anew.
+            control.lastFailure = kSaveUseSystemLoad;
+            if (control.errorRecord != nullptr) {
+                *control.errorRecord = {};
+                control.errorRecord->kind = kSaveErrorFailed;
+            }
+        }
     } else if (slot != nullptr) {
         RecordSaveFailure(control, *slot);
     }

@@ -90,6 +90,7 @@ protected:
     ~ISaveSceneHost() = default;
 };
 void SetSaveSceneHost(ISaveSceneHost* host);
+ISaveSceneHost* GetSaveSceneHost();
 
 // The run's save state (one object, made with the game systems).
 GameSaveControl& GetGameSaveControl();

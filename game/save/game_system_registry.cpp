@@ -6,6 +6,8 @@
 #include <iterator>
 
 #include "game/data/game_data_root.h"
+#include "game/save/area_path_state.h"
+#include "game/save/npc_state_lists.h"
 
 namespace vesk {
 namespace game_system_detail {
@@ -92,12 +94,15 @@ void ResetPlayDataParts() {
     GameDataTableSet* c = GetGameDataContainer();
     if (c == nullptr) return;
     c->partyStatus.Reset();
-    c->npcLists.present.Clear();
+    ClearNpcList(c->npcLists.present);
     c->flagStatus.Reset();
     c->phaseStatus.ResetPhaseStatus();
     c->playData.Reset();
     c->inventoryStatus.Reset();
     c->charaStatus.ResetLists();
+    FreeRouteSearch(c->areaPath);
+    ReleaseAreaOccupancy(c->areaPath);
+    ReleaseAllWalkers(c->areaPath);
     // The battle outcome, and the instance table's owners after it.
     c->battleOutcome.Reset(c->objectStatus);
     c->objectStatus.ReleaseAll();

@@ -1,60 +1,69 @@
-// The play controller's request slots and error state (see play_controller.h).
+// The play controller over the run's save state (see play_controller.h).
 #include "game/save/play_controller.h"
 
 namespace vesk {
 
 namespace play_controller_detail {
-PlayController g_controller;
-constexpr uint32_t kLoadKind = 4;
+// Whether the title's system data check ran this run: later title requests are writes.
+bool g_titleChecked = false;
 }  // namespace play_controller_detail
 
+using namespace play_controller_detail;
+
 PlayController& GetPlayController() {
-    return play_controller_detail::g_controller;
+    static PlayController view(GetGameSaveControl());
+    return view;
 }
 
 bool IsPlayControllerBusy() {
-    const PlayController& c = GetPlayController();
-    return c.requests[0] != 0 || c.requests[1] != 0;
+    return IsAnySaveSlotBusy(GetGameSaveControl());
 }
 
 void ClearPlayControllerError() {
-    PlayController& c = GetPlayController();
-    c.error = 0;
-    c.errorRecord = 0;
+    ClearLastSaveFailure(GetGameSaveControl());
 }
 
 bool StartSystemSaveRequest(uint32_t kind) {
-    PlayController& c = GetPlayController();
-    for (uint32_t& slot : c.requests) {
-        if (slot != 0) continue;
-        slot = kind + 1;  // non-zero while pending, whatever the kind
-        return true;
-    }
-    return false;
+    GameSaveControl& control = GetGameSaveControl();
+    if (kind == 0) return RequestLoadSystemData(control, false);
+    if (g_titleChecked) return SaveSystemData(control);
+    if (!RequestLoadSystemData(control, true)) return false;
+    g_titleChecked = true;
+    return true;
 }
 
 bool LoadSaveSlot(int32_t slot) {
     if (slot > 31) return false;
-    PlayController& c = GetPlayController();
-    for (uint32_t& request : c.requests) {
-        if (request != 0) continue;
-        request = play_controller_detail::kLoadKind + 1;
-        return true;
-    }
-    return false;
+    // The auto-save is one named slot, read directly like a user slot (a negative slot would ask
+    // the platform's slot dialog instead).
+    if (slot < 0) return RequestLoadGame(GetGameSaveControl(), 0, kSaveSlotAutosave);
+    return RequestLoadGame(GetGameSaveControl(), slot, kSaveSlotUser);
 }
 
 void StepPlayController() {
-    PlayController& c = GetPlayController();
-    for (uint32_t& slot : c.requests) {
-        // No save files are kept yet: a load finds no data and reports the error.
-        if (slot == play_controller_detail::kLoadKind + 1) c.error = 1;
-        slot = 0;
+    GameSaveControl& control = GetGameSaveControl();
+    for (SaveRequestSlot& slot : control.slots) {
+        if (slot.requestId == 0) continue;
+        // A finished game load keeps its slot, its request already released, until it is applied.
+        if (slot.state == kSaveUseGameLoad && slot.buffer != nullptr) continue;
+        if (CSaveRequestManager::GetRequestState(slot.requestId) != kSaveRequestFree) continue;
+        control.lastFailure = slot.state;
+        if (control.errorRecord != nullptr) {
+            *control.errorRecord = {};
+            control.errorRecord->kind = kSaveErrorFailed;
+        }
+        FreeSaveSlot(control, slot.requestId);
     }
 }
 
 void ResetPlayController() {
-    GetPlayController() = PlayController{};
+    GameSaveControl& control = GetGameSaveControl();
+    ClearLastSaveFailure(control);
+    control.snapshotValid = 0;
+    control.pendingSlot = 0;
+    control.pendingKind = 0;
+    control.pendingSet = 0;
+    g_titleChecked = false;
 }
 
 }  // namespace vesk

@@ -1,36 +1,59 @@
-// The play controller: the game's save-data requests as the scenes see them. Two request slots
-// (pending while non-zero), an error byte with its error record, and the play-data snapshot flag
-// that a snapshot of the play data sets. This is the part the scene flow polls; the requests'
-// file work belongs to the save flow. Main thread only.
+// The play controller: the game's save-data requests as the scenes see them. It is a view of
+// the run's save state (GameSaveControl), not a second copy: its two request slots are the save
+// flow's slots (pending while they hold a request), its error byte is the slot use of the last
+// request that failed, with the save flow's error record, and its snapshot flag is the save
+// flow's snapshot-valid flag. Main thread only.
 #pragma once
 
 #include <cstdint>
+
+#include "game/save/game_save_control.h"
 
 namespace vesk {
 
 struct PlayController {
     static constexpr uint32_t kRequestSlots = 2;
-    uint32_t requests[kRequestSlots] = {};  // request kind while pending, 0 when idle
-    uint8_t error = 0;
-    uint32_t errorRecord = 0;
-    uint8_t snapshotHeld = 0;
+    explicit PlayController(GameSaveControl& state)
+        : control(state),
+          requests(state.slots),
+          error(state.lastFailure),
+          errorRecord(state.errorRecord),
+          snapshotHeld(state.snapshotValid) {}
+    PlayController(const PlayController&) = delete;
+    PlayController& operator=(const PlayController&) = delete;
+
+    GameSaveControl& control;
+    SaveRequestSlot (&requests)[kRequestSlots];
+    uint8_t& error;  // 0: no request failed since the last clear
+    SAVE_ERROR_KIND*& errorRecord;
+    uint8_t& snapshotHeld;
 };
+static_assert(PlayController::kRequestSlots == sizeof(GameSaveControl::slots) / sizeof(SaveRequestSlot));
 
 PlayController& GetPlayController();
-// True while either request slot is pending.
+// True while either request slot holds a request (a finished game load holds its slot until
+// the field applies it).
 bool IsPlayControllerBusy();
 // Clears the error byte and its record.
 void ClearPlayControllerError();
-// Starts a system-save request (kind 0 at the main scene's start, 1 at the title); false when
-// both slots are taken. The request is finished by the controller's next step.
+// Starts a system-save request; false when both slots are taken or the request could not start.
+// Kind 0 (the main scene's start) reads the stored system data quietly: a first run has none
+// and keeps the defaults. Kind 1 (the title): the first of the run checks the stored system
+// data, and a missing or unreadable one sets the error byte; every later one writes the live
+// system data (after the title recreated it, read the patch notes or took the agreement).
 bool StartSystemSaveRequest(uint32_t kind);
 // Starts loading a save slot: a negative slot the auto-save, 0..31 a user slot; above 31 refused
-// (false). A load that cannot find its data sets the error byte when it finishes; a finished
-// load calls the field restart.
+// (false). A load that fails sets the error byte when it finishes; a load that succeeds restarts
+// the field scene from the loaded game.
 bool LoadSaveSlot(int32_t slot);
-// The per-frame step: finished requests leave their slots.
+// The per-frame step, after the save request manager's: a slot whose request the manager no
+// longer holds (dropped without its completion) is freed and counted as failed, so that nobody
+// waits on it for ever.
 void StepPlayController();
-// The whole controller back to idle (the game managers' start and end).
+// Back to idle as the game's managers start and end: the error, the snapshot flag and the
+// pending load are cleared, and the next title request checks the system data again. Requests
+// still running keep their slots (the manager is still using their buffers) and leave them when
+// they finish.
 void ResetPlayController();
 
 }  // namespace vesk

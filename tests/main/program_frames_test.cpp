@@ -105,7 +105,9 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/menu/menu_kb_gaiji_config.h"
 #include "engine/save/steam_utility.h"
 #include "game/save/game_save_control.h"
+#include "game/save/save_load_menu.h"
 #include "game/save/game_system_registry.h"
+#include "game/save/play_controller.h"
 #include "game/save/save_request_manager.h"
 #include "platform/store/store.h"
 #include "tests/support/temp_folder.h"
@@ -144,6 +146,8 @@ size_t HeapInUse() {
 CEngineFrameServices g_services;
 std::string g_dataRoot;
 bool g_started = false;
+// The store's save folder for the run: the title writes the system data it finds missing.
+std::unique_ptr<test::TempFolder> g_storeFolder;
 
 class ProgramFrames : public testing::Test {
 protected:
@@ -151,6 +155,10 @@ protected:
         g_dataRoot = BuildPath() + "/data";
         ASSERT_EQ(RunStartupRegistration().status, StartupStatus::kOk);
         SetSystemConfigDataRoot(g_dataRoot.c_str());
+        g_storeFolder = std::make_unique<test::TempFolder>();
+        plat::store::StoreSetting store = plat::store::GetStoreSetting();
+        store.saveFolder = g_storeFolder->Join("remote");
+        plat::store::SetStoreSetting(store);
         SetAppGameHooks(vesk::GameStartupHooks());
         g_started = AppInit();
         ASSERT_TRUE(g_started);
@@ -163,6 +171,7 @@ protected:
         AppTerm();
         SetFrameServices(nullptr);
         plat::input::ResetInputDevices();
+        g_storeFolder.reset();
     }
     void SetUp() override { ASSERT_TRUE(g_started); }
     static void Frames(uint32_t count) {
@@ -1154,6 +1163,7 @@ TEST_F(ProgramFrames, TheFramesRunTheStorePlatformStep) {
     // between stores: this test measures one store, not that interval.
     GetSteamUtility().m_storeCooldown = 0.0f;
     const uint32_t stores = plat::store::GetStatsStoreCount();
+    GetSteamUtility().m_storeCooldown = 0.0f;  // a save earlier in the run may have just stored
     RequestStatsStore();
     Frames(2);
     EXPECT_EQ(plat::store::GetStatsStoreCount(), stores + 1);
@@ -1201,7 +1211,7 @@ TEST_F(ProgramFrames, AWholeSaveIsLoadedIntoTheLiveGame) {
     vesk::GameSaveControl& control = vesk::GetGameSaveControl();
     ASSERT_NE(control.snapshot, nullptr);
     for (int i = 0; i < 20 && vesk::IsAnySaveSlotBusy(control); ++i) Frames(1);
-    EXPECT_FALSE(vesk::IsAnySaveSlotBusy(control));  // the start-up's system load is done
+    EXPECT_FALSE(vesk::IsAnySaveSlotBusy(control));  // the start-up's system requests are done
     test::TempFolder folder;
     const plat::store::StoreSetting kept = plat::store::GetStoreSetting();
     plat::store::StoreSetting setting = kept;
@@ -1213,16 +1223,89 @@ TEST_F(ProgramFrames, AWholeSaveIsLoadedIntoTheLiveGame) {
     game.flagStatus.SetIntFlag(5, 77);
     ASSERT_TRUE(vesk::SaveGame(control, 6, 0, false, nullptr));
     for (int i = 0; i < 20 && vesk::IsAnySaveSlotBusy(control); ++i) Frames(1);
-    EXPECT_EQ(control.lastFailure, 0);
+    EXPECT_GT(plat::store::RemoteSize("USERDATA06/data.bin"), 0);
     game.playData.m_Permanent.money = 1;
     game.flagStatus.SetIntFlag(5, 0);
-    ASSERT_TRUE(vesk::RequestLoadGame(control, 6, vesk::kSaveSlotUser));
+    // The scenes stay as they are: the field restart a load asks for is counted here instead.
+    struct : vesk::ISaveSceneHost {
+        void RestartFieldSceneFromLoadedGame() override { ++restarts; }
+        int restarts = 0;
+    } host;
+    vesk::ISaveSceneHost* const programHost = vesk::GetSaveSceneHost();
+    EXPECT_NE(programHost, nullptr);  // the start-up's: a load restarts the field scene
+    vesk::SetSaveSceneHost(&host);
+    ASSERT_TRUE(vesk::LoadSaveSlot(6));  // as the title loads a slot
     for (int i = 0; i < 20 && !vesk::HasLoadedGame(control); ++i) Frames(1);
+    vesk::SetSaveSceneHost(programHost);
+    EXPECT_EQ(host.restarts, 1);
+    EXPECT_TRUE(vesk::IsPlayControllerBusy());  // the loaded game waits for the field
     ASSERT_TRUE(vesk::ApplyLoadedSave(control));
+    EXPECT_FALSE(vesk::IsPlayControllerBusy());
     EXPECT_EQ(game.playData.m_Permanent.money, 4321);
     EXPECT_EQ(game.flagStatus.GetIntFlag(5), 77);
     game.playData.m_Permanent.money = money;
     game.flagStatus.SetIntFlag(5, 0);
+    plat::store::SetStoreSetting(kept);
+}
+
+// The save menu over the program's frames, driven by a scripted input file on the input layer
+// through the sample menu control: down one row, decide, and the game is saved into slot 1.
+class MenuHostStub final : public vesk::ISaveLoadMenuHost {
+public:
+    bool IsMenuOpen(const char* name) override { return std::string(name) == "system_menu"; }
+    void CloseMenu(const char* name) override { closed.push_back(name); }
+    void SuspendField() override {}
+    void ResumeField() override {}
+    void OpenWindow(const vesk::SaveLoadWindow& window) override {
+        windows.push_back(window.text);
+        answer = window.replaceable ? -1 : 0;  // every question answered "yes" at once
+    }
+    void CloseWindow() override {}
+    int32_t GetWindowAnswer() override { return answer; }
+    bool IsFadeBlack() override { return false; }
+    bool IsFadeDone() override { return true; }
+    void FadeIn(float) override {}
+    void FadeOut(float) override {}
+    void PlaySound(const char*) override {}
+    void SetLoadSlotValue(int32_t) override {}
+    void RedrawItems() override {}
+    std::vector<std::string> closed, windows;
+    int32_t answer = -1;
+};
+
+TEST_F(ProgramFrames, TheSaveMenuFollowsAScriptedInputFile) {
+    test::TempFolder folder;
+    const plat::store::StoreSetting kept = plat::store::GetStoreSetting();
+    plat::store::StoreSetting setting = kept;
+    setting.saveFolder = folder.Join("remote");
+    plat::store::SetStoreSetting(setting);
+    CResInputCtrl* menuMap = TResListRegistry<CResInputCtrl>::GetGlobalList().FindByHash("MAIN_MENU"_h);
+    ASSERT_NE(menuMap, nullptr);
+    CInputCtrl* input = GetInputCtrlList().Insert(CInputCtrlList::kTimerAllocatorId, "SAVE_MENU"_h, menuMap);
+    ASSERT_NE(input, nullptr);
+    input->SetEnabled(true);
+    MenuHostStub host;
+    vesk::CMenuSaveLoadListView view(host, vesk::GetGameSaveControl(), input);
+    ASSERT_TRUE(view.Setup({false, 0, 0}));
+    for (int i = 0; i < 100 && view.GetScreenState() != 5; ++i) {
+        Frames(1);
+        view.Update(kFirstFrameTime);
+    }
+    ASSERT_EQ(view.GetScreenState(), 5);
+    plat::input::ScriptedInput script;
+    std::string error;
+    ASSERT_TRUE(script.Parse("2 key DOWN down\n3 key DOWN up\n5 key RETURN down\n6 key RETURN up\n", &error)) << error;
+    for (uint32_t frame = 1; frame <= 200 && host.windows.back() != "sysmes_save_window_msg_02"; ++frame) {
+        script.ApplyUpTo(frame);
+        Frames(1);
+        view.Update(kFirstFrameTime);
+    }
+    EXPECT_TRUE(script.IsFinished());
+    EXPECT_EQ(view.GetCursor(), 1);
+    EXPECT_EQ(host.windows.back(), "sysmes_save_window_msg_02");
+    EXPECT_GT(plat::store::RemoteSize("USERDATA01/data.bin"), 0);
+    view.Detach();
+    EXPECT_TRUE(GetInputCtrlList().Remove("SAVE_MENU"_h));
     plat::store::SetStoreSetting(kept);
 }
 
@@ -1252,6 +1335,10 @@ TEST_F(ProgramFrames, TheBootRunsThroughTheMainSceneIntoTheTitle) {
         Frames(1);
     }
     ASSERT_EQ(machine->GetCurrentNumber(), vesk::kTitleMain);
+    // The start-up's system requests (the main scene's read, the title's check and any rewrite)
+    // are all done, none left failed.
+    EXPECT_FALSE(vesk::IsPlayControllerBusy());
+    EXPECT_EQ(vesk::GetPlayController().error, 0);
     ASSERT_TRUE(vesk::PropertyValues::Put("TitleNextState"_h, 0, ParamValue::Int(vesk::kTitleGameStart)));
     for (int i = 0; i < 600 && vesk::FindScene("SceneRpg"_h) == nullptr; ++i) Frames(1);
     Frames(1);

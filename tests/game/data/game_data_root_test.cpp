@@ -81,7 +81,7 @@ TEST_F(GameDataRootTest, EverySlotIsBoundByTheHashOfItsName) {
     // The play parts point into the container; the slot block was numbered.
     EXPECT_EQ(m_root.m_playParts[9], &m_root.GetContainer()->battleOutcome);
     EXPECT_EQ(m_root.GetContainer()->battleOutcome.firstIndex[9], 9);
-    EXPECT_NE(m_root.GetContainer()->searchWork.work, nullptr);
+    EXPECT_NE(m_root.GetContainer()->areaPath.walkers, nullptr);
 }
 
 TEST_F(GameDataRootTest, AListTooSmallBindsWhatFits) {

@@ -4,6 +4,7 @@
 // requests that need the one mounted slot at once.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -262,6 +263,51 @@ TEST_F(SaveRequestManager, TwoRequestsShareTheMountedSlotInTurn) {
     EXPECT_TRUE(controller.IsUnmounted());
     const uint32_t next = Load(kSaveSlotAutosave, 0);
     EXPECT_EQ(Finish(next), kSaveRequestSucceeded);
+}
+
+// A dialog that lets the player choose the slot: it sees the proposed new slot, answers with
+// its choice, is told the outcome, and is closed when it answers "closed".
+class ChoosingDialog final : public ISaveDataDialog {
+public:
+    bool Open(const SAVE_DIALOG_PARAM& param) override {
+        proposed = param.proposedName;
+        return true;
+    }
+    void Update(const SAVE_DIALOG_PARAM&) override {}
+    void Close(const SAVE_DIALOG_PARAM&) override { ++closed; }
+    void SetValue(int32_t which, const void*, uint32_t value) override {
+        if (which == 1) outcomes.push_back(value);
+    }
+    void GetAnswer(SAVE_DIALOG_ANSWER& answer) override {
+        answer = {};
+        if (outcomes.empty()) {
+            answer.answer = 1;
+            std::snprintf(answer.slotName, sizeof answer.slotName, "USERDATA09");
+        } else {
+            answer.answer = 3;
+        }
+    }
+    std::string proposed;
+    std::vector<uint32_t> outcomes;
+    int closed = 0;
+};
+
+TEST_F(SaveRequestManager, TheDialogChoosesTheSlotOfANamelessSave) {
+    ASSERT_TRUE(plat::store::RemoteWrite("USERDATA00/data.bin", "x", 1));
+    ChoosingDialog dialog;
+    CSaveRequestManager::Term();
+    ASSERT_TRUE(CSaveRequestManager::Init({&files, &dialog, 7, 6}));
+    const std::string bytes = "chosen";
+    SAVE_WRITE_PARAM p;
+    p.data = bytes.data();
+    p.size = static_cast<uint32_t>(bytes.size());
+    const uint32_t id = CSaveRequestManager::RequestSave(p, false);
+    EXPECT_EQ(Finish(id), kSaveRequestSucceeded);
+    EXPECT_EQ(dialog.proposed, "USERDATA01");  // the first free user slot
+    EXPECT_EQ(dialog.outcomes, std::vector<uint32_t>{0});
+    EXPECT_EQ(dialog.closed, 1);
+    EXPECT_EQ(plat::store::RemoteSize("USERDATA09/data.bin"), static_cast<int32_t>(bytes.size()));
+    CSaveRequestManager::ReleaseRequest(id);
 }
 
 }  // namespace

@@ -1,0 +1,229 @@
+// The orb missions: the catalogue copy, the exclusions, the weighted draw and the reports.
+#include "game/save/orb_mission_state.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/foundation/hash.h"
+#include "engine/runtime/random_channels.h"
+#include "game/data/access/chara_skills.h"
+#include "game/data/flag_queries.h"
+#include "game/data/game_data_root.h"
+#include "game/data/random_dungeon_orb_mission_config.h"
+#include "game/save/game_system_registry.h"
+
+namespace vesk {
+namespace orb_mission_detail {
+
+using varo::operator""_h;
+
+OrbMissionState g_state;
+
+const GDSRandomDungeonOrbMission* Table() {
+    GameDataRoot* root = GetGameDataRoot();
+    if (root == nullptr) return nullptr;
+    const auto* table = root->GetTable<GDSRandomDungeonOrbMission>(GameDataSlot::RandomDungeonOrbMissionConfig);
+    return table != nullptr && table->IsLoaded() ? table : nullptr;
+}
+
+bool AnyIntFlag(const uint32_t (&hashes)[6]) {
+    for (const uint32_t& hash : hashes) {
+        if (GetGlobalIntFlag(&hash) != 0) return true;
+    }
+    return false;
+}
+
+// Some party member has the skill (its learnt bit set).
+bool PartyHasSkill(uint32_t skill) {
+    GameDataTableSet* c = GetGameDataContainer();
+    if (c == nullptr) return false;
+    const CCollectionBase<7>& members = c->partyStatus.m_Collection;
+    for (const CharaHandle& member : members.handles) {
+        if (GetContentSkillOfChara(member, skill, false) != nullptr) return true;
+    }
+    return false;
+}
+
+void Exclude(OrbMissionState& state, std::initializer_list<uint32_t> indices) {
+    for (uint32_t i : indices) state.entries[i].excluded = 1;
+}
+
+bool OrbMissionsMade() {
+    return true;  // a static object, there from the start
+}
+void ClearGimmickMarks() {
+    std::memset(g_state.gimmickMarks, 0, sizeof g_state.gimmickMarks);
+}
+const GAME_SYSTEM_HOOKS kOrbMissions{kGameSystemOrbMission, "orb missions", &OrbMissionsMade, &ClearGimmickMarks,
+                                     nullptr};
+const CGameSystemRegistrar g_registrar(kOrbMissions);
+
+}  // namespace orb_mission_detail
+
+using namespace orb_mission_detail;
+
+OrbMissionState::OrbMissionState() {
+    std::memset(static_cast<void*>(this), 0, sizeof *this);
+    kindZero = 1;
+    for (uint32_t i = 0; i < kMissions; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "orb_mission_%02u", i);
+        nameHashes[i] = varo::CalcNameHash(name);
+    }
+}
+
+OrbMissionState& GetOrbMissionState() {
+    return g_state;
+}
+
+bool ResetOrbMissions(OrbMissionState& state) {
+    const GDSRandomDungeonOrbMission* table = Table();
+    if (table == nullptr) return false;
+    state.leaderId = 0;
+    state.paletteMark = 0;
+    std::memset(state.gimmickMarks, 0, sizeof state.gimmickMarks);
+    state.menuPartValue = 0;
+    state.kindZero = 1;
+    std::memset(state.entries, 0, sizeof state.entries);
+    std::memset(state.slots, 0, sizeof state.slots);
+    std::memset(state.ranks, 0, sizeof state.ranks);
+    for (uint32_t i = 0; i < OrbMissionState::kMissions && i < table->m_missions.GetCount(); ++i) {
+        const RandomDungeonOrbMissionRecord& r = *table->m_missions.At(static_cast<int32_t>(i));
+        ORB_MISSION_ENTRY& e = state.entries[i];
+        e.id = r.id;
+        e.textId = r.hash2;
+        e.group = r.values[0];
+        e.enabled[0] = r.values[1];
+        e.enabled[1] = r.values[2];
+        e.rank[0] = r.values[3];
+        e.rank[1] = r.values[4];
+        e.weight[0] = r.values[5];
+        e.weight[1] = r.values[6];
+    }
+    for (uint32_t i = 0; i < OrbMissionState::kRanks && i < table->m_rates.GetCount(); ++i) {
+        const RandomDungeonOrbMissionRate& r = *table->m_rates.At(static_cast<int32_t>(i));
+        state.ranks[i] = {r.values[0], {r.values[1], r.values[2]}};
+    }
+    return true;
+}
+
+void ExcludeUnavailableOrbMissions(OrbMissionState& state, uint32_t battleKind) {
+    static const uint32_t kState3[6] = {"flg_cp00010_gki_state_03"_h.value, "flg_cp00020_gki_state_03"_h.value,
+                                        "flg_cp00030_gki_state_03"_h.value, "flg_cp00040_gki_state_03"_h.value,
+                                        "flg_cp00050_gki_state_03"_h.value, "flg_cp00060_gki_state_03"_h.value};
+    static const uint32_t kState2[6] = {"flg_cp00010_gki_state_02"_h.value, "flg_cp00020_gki_state_02"_h.value,
+                                        "flg_cp00030_gki_state_02"_h.value, "flg_cp00040_gki_state_02"_h.value,
+                                        "flg_cp00050_gki_state_02"_h.value, "flg_cp00060_gki_state_02"_h.value};
+    if (!AnyIntFlag(kState3)) {
+        Exclude(state, {13, 14, 15, 16});
+    } else {
+        if (!PartyHasSkill("bld_010"_h.value)) Exclude(state, {13, 16});
+        if (!PartyHasSkill("bld_020"_h.value)) Exclude(state, {16, 14});
+        if (!PartyHasSkill("bld_030"_h.value)) Exclude(state, {15});
+    }
+    if (!AnyIntFlag(kState2)) {
+        Exclude(state, {17, 18, 19, 20});
+    } else if (!PartyHasSkill("hkh_030"_h.value)) {
+        Exclude(state, {20});
+    }
+    if (battleKind == 27) Exclude(state, {12, 13});
+    if (state.gimmickMarks[0] == 0) Exclude(state, {21, 22});
+    if (state.gimmickMarks[1] == 0) Exclude(state, {23, 24});
+    if (state.gimmickMarks[2] == 0) Exclude(state, {25, 26});
+    static const uint32_t kEv2570 = "ev05_2570"_h.value;
+    static const uint32_t kEv0500 = "ev06_0500"_h.value;
+    if (!GetGlobalBitFlag(&kEv2570)) Exclude(state, {32});
+    if (!GetGlobalBitFlag(&kEv0500)) Exclude(state, {33});
+}
+
+uint32_t SumOrbMissionWeights(OrbMissionState& state, uint32_t kind) {
+    if (kind > 1) return 0;
+    if (kind != 0) state.kindZero = 0;
+    uint32_t sum = 0;
+    for (const ORB_MISSION_ENTRY& e : state.entries) {
+        if (e.excluded == 0 && e.enabled[kind] != 0) sum += e.weight[kind];
+    }
+    return sum;
+}
+
+void DrawOrbMission(OrbMissionState& state, uint32_t slot, uint32_t kind, uint32_t roll) {
+    if (slot >= OrbMissionState::kSlots || kind > 1) return;
+    ORB_MISSION_ENTRY* chosen = nullptr;
+    for (ORB_MISSION_ENTRY& e : state.entries) {
+        if (e.excluded != 0 || e.enabled[kind] == 0) continue;
+        if (roll <= e.weight[kind]) {
+            chosen = &e;
+            break;
+        }
+        roll -= e.weight[kind];
+    }
+    ORB_MISSION_SLOT& s = state.slots[slot];
+    s = {};
+    if (chosen == nullptr) return;
+    s.missionId = chosen->id;
+    s.textId = chosen->textId;
+    s.group = chosen->group;
+    s.rank[0] = chosen->rank[0];
+    s.rank[1] = chosen->rank[1];
+    chosen->active = 1;
+}
+
+void ExcludeDrawnGroups(OrbMissionState& state, uint32_t slot) {
+    for (uint32_t k = 0; k <= slot && k < OrbMissionState::kSlots; ++k) {
+        if (state.slots[k].missionId == 0) continue;
+        for (ORB_MISSION_ENTRY& e : state.entries) {
+            if (e.group == state.slots[k].group) e.excluded = 1;
+        }
+    }
+}
+
+void SortOrbMissionSlots(OrbMissionState& state) {
+    for (int pass = 0; pass < 2; ++pass) {
+        for (uint32_t i = 0; i + 1 < OrbMissionState::kSlots; ++i) {
+            if (state.slots[i + 1].group < state.slots[i].group) std::swap(state.slots[i], state.slots[i + 1]);
+        }
+    }
+}
+
+bool DrawOrbMissions(OrbMissionState& state, uint32_t battleKind) {
+    if (!ResetOrbMissions(state)) return false;
+    ExcludeUnavailableOrbMissions(state, battleKind);
+    varo::IRand* random = varo::GetRandomChannel(10);
+    for (uint32_t slot = 0; slot < OrbMissionState::kSlots; ++slot) {
+        const uint32_t total = SumOrbMissionWeights(state, 0);
+        const uint32_t roll = total > 0 && random != nullptr ? random->Rand(total + 1) : 0;
+        DrawOrbMission(state, slot, 0, roll);
+        ExcludeDrawnGroups(state, slot);
+    }
+    SortOrbMissionSlots(state);
+    std::memset(state.gimmickMarks, 0, sizeof state.gimmickMarks);
+    return true;
+}
+
+void AchieveOrbMission(OrbMissionState& state, uint32_t index) {
+    if (index >= OrbMissionState::kMissions) return;
+    ORB_MISSION_ENTRY& e = state.entries[index];
+    if (e.active == 0 || e.achieved != 0) return;
+    const uint32_t nameHash = state.nameHashes[index];
+    for (ORB_MISSION_SLOT& s : state.slots) {
+        if (s.missionId != nameHash || s.missionId == 0) continue;
+        s.fulfilled = 1;
+        const uint32_t kind = state.kindZero != 0 ? 0 : 1;
+        for (const OrbMissionState::RankEntry& r : state.ranks) {
+            if (r.rank != s.rank[kind]) continue;
+            s.orbs = r.orbs[kind];
+            break;
+        }
+        break;
+    }
+    e.achieved = 1;
+}
+
+bool HasOrbMissionSlots(const OrbMissionState& state) {
+    for (const ORB_MISSION_SLOT& s : state.slots) {
+        if (s.missionId != 0) return true;
+    }
+    return false;
+}
+
+}  // namespace vesk

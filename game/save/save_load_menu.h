@@ -1,0 +1,150 @@
+// The save and load menu's list view: one row per slot (load: the autosave, then user slots 0 to
+// 31; save: user slots only), the slot list asked of the save request manager, every present
+// slot read in the background for its summary (a slot that does not read is "broken", one of a
+// newer data version "too new"), and the screen states from the first wait through choosing,
+// the confirm windows, the save itself and the hand-over of a chosen slot to the scene that
+// loads it. What it shows and asks of the menus, windows, fades and sounds goes through
+// ISaveLoadMenuHost; decide, back and the cursor come from the menu's input control. Main
+// thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "game/save/save_request_manager.h"
+#include "game/save/save_summary.h"
+
+namespace varo {
+class CInputCtrl;
+}
+
+namespace vesk {
+
+struct GameSaveControl;
+
+enum SaveRowLoadState : uint8_t {
+    kRowNotRead = 0,
+    kRowReading = 1,
+    kRowShown = 2,
+    kRowBroken = 3,
+    kRowTooNew = 4,
+};
+
+// A slot row: the summary with the view's four bytes in front (exists, load state, save mark,
+// slot number: -1 for the autosave).
+struct SaveLoadRow {
+    SaveSlotSummary summary;
+    uint8_t& Exists() { return summary.menuData[0]; }
+    uint8_t& LoadState() { return summary.menuData[1]; }
+    uint8_t& SaveMark() { return summary.menuData[2]; }
+    int8_t Slot() const { return static_cast<int8_t>(summary.menuData[3]); }
+    bool IsRead() const { return summary.menuData[1] >= kRowShown; }
+};
+
+// The windows the screen opens, by their text ids.
+struct SaveLoadWindow {
+    const char* text = "";
+    const char* title = "";  // "" none
+    const char* sound = "";  // "" none
+    bool yesNo = false;
+    bool slotHasData = false;  // a yes/no window over a slot that holds a save
+    bool replaceable = false;  // a message later windows replace (no answer)
+};
+
+class ISaveLoadMenuHost {
+public:
+    virtual bool IsMenuOpen(const char* name) = 0;
+    virtual void CloseMenu(const char* name) = 0;
+    // Opened from the field: the field scene is suspended and the list made to update and draw.
+    virtual void SuspendField() = 0;
+    virtual void ResumeField() = 0;
+    virtual void OpenWindow(const SaveLoadWindow& window) = 0;
+    virtual void CloseWindow() = 0;
+    // -1 while the window is open; else its answer (0 yes or closed).
+    virtual int32_t GetWindowAnswer() = 0;
+    virtual bool IsFadeBlack() = 0;
+    virtual bool IsFadeDone() = 0;
+    virtual void FadeIn(float seconds) = 0;
+    virtual void FadeOut(float seconds) = 0;
+    virtual void PlaySound(const char* name) = 0;
+    // "SaveLoadMenu_LoadSlot" in the global named values (replacing one that is there).
+    virtual void SetLoadSlotValue(int32_t slot) = 0;
+    virtual void RedrawItems() = 0;
+
+protected:
+    ~ISaveLoadMenuHost() = default;
+};
+
+class CMenuSaveLoadListView {
+public:
+    static constexpr uint8_t kUserRows = 32;
+    static constexpr uint8_t kNoRow = 255;
+
+    struct Setting {
+        bool loadMode = false;
+        uint8_t saveMode = 0;  // handed to the game save
+        uint32_t shownMapId = 0;
+    };
+
+    CMenuSaveLoadListView(ISaveLoadMenuHost& host, GameSaveControl& control, varo::CInputCtrl* input);
+    ~CMenuSaveLoadListView();
+    CMenuSaveLoadListView(const CMenuSaveLoadListView&) = delete;
+    CMenuSaveLoadListView& operator=(const CMenuSaveLoadListView&) = delete;
+
+    // The list set-up: rows, the slot list request, the field suspended when opened from it.
+    bool Setup(const Setting& setting);
+    // Called until it answers true.
+    bool Prepare();
+    // One frame: the background reader, the preparation until it is done, input, then the
+    // screen state.
+    void Update(float frameTime);
+    // The list's decide and back (from the input, or the menu's "OnBack"): only while choosing.
+    void Decide();
+    void Back();
+    void MoveCursor(int32_t delta);
+    // Closes the view: the field resumes, a running request is let go.
+    void Detach();
+
+    uint8_t GetRowCount() const { return m_rowCount; }
+    SaveLoadRow* GetRow(uint32_t row) { return row < m_rowCount ? &m_rows[row] : nullptr; }
+    int32_t GetCursor() const { return m_cursor; }
+    uint8_t GetScreenState() const { return m_state; }
+    bool IsInputEnabled() const { return m_inputEnabled; }
+    // The loading icon of a row shows while it exists and is not yet read.
+    bool IsLoadingIconShown(uint32_t row) const;
+
+private:
+    void Read();
+    void OpenWindow(const SaveLoadWindow& window, uint8_t yesState, uint8_t otherState);
+    int32_t FindRowOfSlot(int32_t slot) const;
+    uint8_t CountReadFrom(uint8_t first, uint8_t count) const;
+
+    ISaveLoadMenuHost& m_host;
+    GameSaveControl& m_control;
+    varo::CInputCtrl* m_pInput;
+    Setting m_setting;
+    SaveLoadRow m_rows[kUserRows + 1];
+    uint8_t m_rowCount = 0;
+    uint8_t m_priorityRow = kNoRow;
+    uint8_t m_state = 0;
+    uint8_t m_decideFinished = 0;
+    uint8_t m_readerPhase = 0;
+    uint8_t m_busy = 0;
+    float m_waitTimer = 0.0f;
+    int32_t m_cursor = -1;
+    bool m_inputEnabled = false;
+    bool m_fieldSuspended = false;
+    bool m_closeMainMenu = false;
+    bool m_loadChosen = false;
+    uint8_t m_windowYes = 0;
+    uint8_t m_windowOther = 0;
+    bool m_prepared = false;
+    bool m_saveRefused = false;  // the game save could not even start
+    SAVE_SLOT_PRESENCE m_presence = {};
+    uint32_t m_requestId = 0;  // the view's running save request
+};
+
+// The slot the menu left for the scene: a slot above 31 is refused; a negative one loads the
+// autosave, any other that user slot.
+bool LoadSlotFromMenu(GameSaveControl& control, int8_t slot);
+
+}  // namespace vesk

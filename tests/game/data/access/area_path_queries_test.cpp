@@ -1,0 +1,129 @@
+// Area path and walker queries over a two-area map: the area at a position, occupancy ratios,
+// the area two paths share, a planned route and a walker advanced across a path with its counts.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "game/data/access/area_path_queries.h"
+#include "game/data/map_area_path_config.h"
+#include "game/data/map_config.h"
+#include "game/save/area_path_state.h"
+#include "tests/support/play_data_root.h"
+
+namespace vesk {
+namespace {
+
+constexpr uint32_t kA = 0xA0, kB = 0xA1;
+
+class AreaPathQueries : public ::testing::Test, public test::PlayDataRootFixture {
+protected:
+    void SetUp() override {
+        // Areas A (around x 0) and B (around x 100), each a cylinder of radius 10; path 1 joins
+        // A and B at x 50, path 2 lies in B at x 100 (one edge each way).
+        shapes[0] = MakeShape(0x10, 0.0f);
+        shapes[1] = MakeShape(0x11, 100.0f);
+        shapes[2] = MakeShape(0x20, 50.0f);
+        shapes[3] = MakeShape(0x21, 100.0f);
+        areaRecords[0] = {kA, 0x10};
+        areaRecords[1] = {kB, 0x11};
+        circles[0] = MakeCircle(0x1000, 0x20, kA, kB, 0);
+        circles[1] = MakeCircle(0x1001, 0x21, kB, kB, 1);
+        chains[0] = {1.0f, 1};
+        chains[1] = {1.0f, 0};
+        layouts = Root().GetTable<GDSLayoutConfig>(GameDataSlot::MapAreaPathLayoutConfig);
+        layouts->m_shapes.Init(shapes, 4);
+        layouts->m_shapes.SortOnce();
+        layouts->MarkLoaded(nullptr, 0);
+        paths = Root().GetTable<GDSMapAreaPathConfig>(GameDataSlot::MapAreaPathConfig);
+        paths->m_areas.Init(areaRecords, 2);
+        paths->m_circles.Init(circles, 2);
+        paths->m_chains.Init(chains, 2);
+        paths->MarkLoaded(nullptr, 0);
+        InitAreaPathWalkers();
+        InitAreaPathRoutes();
+    }
+    void TearDown() override {
+        FreeRouteSearch(Data().areaPath);
+        ReleaseAreaOccupancy(Data().areaPath);
+        ReleaseAllWalkers(Data().areaPath);
+        layouts->m_shapes.Reset();
+        paths->m_areas.Reset();
+        paths->m_circles.Reset();
+        paths->m_chains.Reset();
+        Unload(GameDataSlot::MapAreaPathLayoutConfig);
+        Unload(GameDataSlot::MapAreaPathConfig);
+    }
+    static AreaShape MakeShape(uint32_t id, float x) {
+        AreaShape s{};
+        s.id = id;
+        s.kind = AreaShape::kCylinder;
+        s.x = x;
+        s.a = 10.0f;
+        s.b = 0.0f;
+        return s;
+    }
+    static MapAreaPathCircle MakeCircle(uint32_t id, uint32_t shape, uint32_t a, uint32_t b, uint32_t firstEdge) {
+        MapAreaPathCircle c{};
+        c.id = id;
+        c.shapeNameHash = shape;
+        c.areaIds[0] = a;
+        c.areaIds[1] = b;
+        const uint32_t count = 1;
+        std::memcpy(reinterpret_cast<uint8_t*>(&c) + 16, &firstEdge, 4);
+        std::memcpy(reinterpret_cast<uint8_t*>(&c) + 20, &count, 4);
+        return c;
+    }
+    AreaShape shapes[4];
+    MapAreaPathArea areaRecords[2];
+    MapAreaPathCircle circles[2];
+    MapAreaPathChain chains[2];
+    GDSLayoutConfig* layouts = nullptr;
+    GDSMapAreaPathConfig* paths = nullptr;
+};
+
+TEST_F(AreaPathQueries, AreasPathsAndOccupancy) {
+    EXPECT_EQ(FindMapAreaPathAt({1.0f, 0.0f, 0.0f}), kA);
+    EXPECT_EQ(FindMapAreaPathAt({101.0f, 0.0f, 0.0f}), kB);
+    EXPECT_EQ(FindMapAreaPathAt({70.0f, 0.0f, 0.0f}), 0u);
+    EXPECT_EQ(FindNearestAreaPath(kB, {99.0f, 0.0f, 0.0f}), 1);
+    EXPECT_EQ(FindNearestAreaPath(kA, {99.0f, 0.0f, 0.0f}), 0);
+    EXPECT_EQ(CommonAreaOfPaths(0x1000, 0x1001), kB);
+    EXPECT_EQ(CommonAreaOfPaths(0x1001, 0), kB);  // one path whose two areas are the same
+    EXPECT_EQ(CommonAreaOfPaths(0x1000, 0), 0u);
+    AreaOccupancy* b = FindAreaOccupancy(Data().areaPath, kB);
+    ASSERT_NE(b, nullptr);
+    b->walkers = 2;
+    EXPECT_NEAR(GetAreaOccupancy(kB), 0.6667f, 1e-4f);
+    EXPECT_EQ(GetAreaOccupancy(0x99), 0.0f);
+}
+
+TEST_F(AreaPathQueries, AWalkerPlansAndAdvancesAcrossAPath) {
+    const uint32_t walker = AllocAreaPathWalker();
+    ASSERT_NE(walker, 0u);
+    // Standing in A by the path to B, with B as target: that path is both ends of the route, so
+    // the walker counts in B at once.
+    ASSERT_TRUE(PlanWalkerRoute(walker, {1.0f, 0.0f, 0.0f}, kB));
+    EXPECT_EQ(GetWalkerArea(walker), kB);
+    EXPECT_EQ(FindAreaOccupancy(Data().areaPath, kA)->startCounter, 4);
+    EXPECT_EQ(FindAreaOccupancy(Data().areaPath, kA)->walkers, 0);
+    EXPECT_EQ(FindAreaOccupancy(Data().areaPath, kB)->walkers, 1);
+    ASSERT_TRUE(HasWalkerRoute(walker));
+    EXPECT_EQ(GetWalkerRoutePath(walker, 0), 0x1000u);
+    EXPECT_EQ(GetWalkerRoutePath(walker, 1), 0u);  // past the route
+    // Back in A, advancing over the A-B path moves it and its count to B.
+    SetWalkerArea(walker, kA);
+    EXPECT_EQ(FindAreaOccupancy(Data().areaPath, kA)->walkers, 1);
+    AdvanceWalker(walker);
+    EXPECT_EQ(GetWalkerArea(walker), kB);
+    EXPECT_EQ(FindAreaOccupancy(Data().areaPath, kA)->walkers, 0);
+    EXPECT_EQ(FindAreaOccupancy(Data().areaPath, kB)->walkers, 1);
+    EXPECT_FALSE(HasWalkerRoute(walker));
+    ClearWalkerRoute(walker);
+    EXPECT_TRUE(RemoveWalker(walker));
+    EXPECT_FALSE(RemoveWalker(walker));
+    EXPECT_EQ(FindAreaOccupancy(Data().areaPath, kA)->startCounter, 3);
+    EXPECT_FALSE(PlanWalkerRoute(walker, {1.0f, 0.0f, 0.0f}, kB));  // a stale handle
+}
+
+}  // namespace
+}  // namespace vesk

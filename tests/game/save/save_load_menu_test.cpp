@@ -1,0 +1,205 @@
+// The save and load menu's list view over real slots in the store layer: the rows and their
+// background reads (present, missing, broken, too new), the cursor on the newest save, the
+// confirm and error windows, a save through the menu read back into its row, a failing save,
+// and the slot handed to the scene.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/save/save_controller_steam.h"
+#include "game/save/game_save_control.h"
+#include "game/save/save_load_menu.h"
+#include "game/save/system_save_data.h"
+#include "platform/store/store.h"
+#include "tests/support/error_capture.h"
+#include "tests/support/play_data_root.h"
+#include "tests/support/temp_folder.h"
+
+namespace vesk {
+namespace {
+
+// Records what the screen asks for; windows answer 0 (yes / closed) when told to.
+class ScriptedHost final : public ISaveLoadMenuHost {
+public:
+    bool IsMenuOpen(const char* name) override {
+        for (const std::string& m : open)
+            if (m == name) return true;
+        return false;
+    }
+    void CloseMenu(const char* name) override {
+        closed.push_back(name);
+        std::erase(open, std::string(name));
+    }
+    void SuspendField() override { fieldSuspended = true; }
+    void ResumeField() override { fieldSuspended = false; }
+    void OpenWindow(const SaveLoadWindow& window) override {
+        windows.push_back(window.text);
+        answer = -1;
+    }
+    void CloseWindow() override {}
+    int32_t GetWindowAnswer() override { return answer; }
+    bool IsFadeBlack() override { return false; }
+    bool IsFadeDone() override { return true; }
+    void FadeIn(float) override {}
+    void FadeOut(float) override { fadedOut = true; }
+    void PlaySound(const char* name) override { sounds.push_back(name); }
+    void SetLoadSlotValue(int32_t slot) override { loadSlot = slot; }
+    void RedrawItems() override {}
+
+    std::vector<std::string> open, closed, windows, sounds;
+    int32_t answer = -1;
+    int32_t loadSlot = 100;
+    bool fieldSuspended = false;
+    bool fadedOut = false;
+};
+
+class SaveLoadMenu : public ::testing::Test, public test::PlayDataRootFixture {
+protected:
+    void SetUp() override {
+        plat::store::ResetStore();
+        plat::store::StoreSetting setting;
+        setting.saveFolder = folder.Join("remote");
+        plat::store::SetStoreSetting(setting);
+        ASSERT_TRUE(plat::store::StartStore());
+        varo::ISaveController* controllers[] = {&controller};
+        ASSERT_TRUE(files.Init(7, controllers, 1));
+        ASSERT_TRUE(CSaveRequestManager::Init({&files, &GetSaveDataDialogWin(), 7, 6}));
+        ASSERT_TRUE(InitGameSaveControl(control));
+    }
+    void TearDown() override {
+        view.Detach();
+        TermGameSaveControl(control);
+        CSaveRequestManager::Term();
+        files.Term();
+        plat::store::ResetStore();
+    }
+    void Frame() {
+        plat::store::RunStoreCallbacks();
+        CSaveRequestManager::Update();
+        view.Update(0.1f);
+    }
+    // Frames until the screen reaches `state` (false after too many).
+    bool RunTo(uint8_t state) {
+        for (int i = 0; i < 400 && view.GetScreenState() != state; ++i) Frame();
+        return view.GetScreenState() == state;
+    }
+    // A whole game file of the live parts with a data version.
+    void WriteSlot(const char* name, uint16_t major, uint16_t minor, uint16_t year) {
+        Data().playData.m_Permanent.major_version = major;
+        Data().playData.m_Permanent.minor_version = minor;
+        Data().playData.m_Permanent.m_save_year = year;
+        std::vector<uint8_t> file(kGameSaveFileMax);
+        uint32_t written = 0;
+        ASSERT_TRUE(SerializePlayData(file.data(), kGameSaveFileMax, written));
+        ASSERT_TRUE(plat::store::RemoteWrite(name, file.data(), written));
+    }
+    uint8_t RowState(uint32_t row) { return view.GetRow(row)->LoadState(); }
+    void MoveTo(int32_t row) { view.MoveCursor(row - view.GetCursor()); }
+
+    varo::test::TempFolder folder;
+    varo::test::ErrorCapture errors;
+    varo::CSaveControllerSteam controller;
+    varo::CSaveManager files;
+    GameSaveControl control;
+    ScriptedHost host;
+    CMenuSaveLoadListView view{host, control, nullptr};
+};
+
+TEST_F(SaveLoadMenu, LoadModeReadsEveryRowAndHandsTheChosenSlotOver) {
+    WriteSlot("AUTOSAVE/data.bin", 1, 2, 2030);
+    WriteSlot("USERDATA01/data.bin", 1, 2, 2020);
+    WriteSlot("USERDATA03/data.bin", 1, 3, 2020);  // a newer data version
+    ASSERT_TRUE(plat::store::RemoteWrite("USERDATA02/data.bin", "not a save", 10));
+    GetSystemSaveDataPart()->m_requestByte = 1;  // slot 1 was used last
+    ASSERT_TRUE(view.Setup({true, 0, 0}));
+    EXPECT_TRUE(host.fieldSuspended);  // opened from the field
+    ASSERT_TRUE(RunTo(5));
+    ASSERT_EQ(view.GetRowCount(), 33);
+    EXPECT_EQ(view.GetRow(0)->Slot(), -1);
+    EXPECT_EQ(host.windows.front(), "systems_save_data_check");
+    EXPECT_EQ(view.GetCursor(), 0);  // the autosave is newer than slot 1
+    const auto allRead = [&] {
+        for (uint32_t row = 0; row < view.GetRowCount(); ++row)
+            if (!view.GetRow(row)->IsRead()) return false;
+        return true;
+    };
+    for (int i = 0; i < 200 && !allRead(); ++i) Frame();
+    EXPECT_FALSE(view.IsLoadingIconShown(4));
+    const uint8_t expected[] = {kRowShown, kRowShown, kRowShown, kRowBroken, kRowTooNew, kRowShown};
+    for (uint32_t row = 0; row < 6; ++row) EXPECT_EQ(RowState(row), expected[row]) << row;
+    EXPECT_EQ(view.GetRow(2)->summary.year, 2020);
+
+    const struct {
+        int32_t row;
+        const char* window;
+    } refused[] = {{3, "systems_error_load_msg"}, {4, "systems_error_load_msg2"}, {5, "sysmes_save_window_msg_05"}};
+    for (const auto& r : refused) {
+        MoveTo(r.row);
+        view.Decide();
+        ASSERT_TRUE(RunTo(13));
+        EXPECT_EQ(host.windows.back(), r.window);
+        host.answer = 0;
+        ASSERT_TRUE(RunTo(5));
+    }
+    MoveTo(2);
+    view.Decide();
+    ASSERT_TRUE(RunTo(13));
+    EXPECT_EQ(host.windows.back(), "sysmes_save_window_msg_04");  // from the field
+    host.answer = 0;
+    ASSERT_TRUE(RunTo(0));
+    EXPECT_EQ(host.loadSlot, 1);
+    EXPECT_EQ(host.closed, std::vector<std::string>{"save_load_menu"});
+    view.Detach();
+    EXPECT_FALSE(host.fieldSuspended);
+    // The scene takes the slot over.
+    EXPECT_FALSE(LoadSlotFromMenu(control, 32));
+    ASSERT_TRUE(LoadSlotFromMenu(control, static_cast<int8_t>(host.loadSlot)));
+    for (int i = 0; i < 20 && !HasLoadedGame(control); ++i) Frame();
+    EXPECT_TRUE(HasLoadedGame(control));
+}
+
+TEST_F(SaveLoadMenu, SaveModeSavesIntoTheChosenRowAndReadsItAgain) {
+    host.open = {"system_menu", "main_menu"};
+    ASSERT_TRUE(view.Setup({false, 0, 0}));
+    EXPECT_FALSE(host.fieldSuspended);
+    ASSERT_TRUE(RunTo(5));
+    ASSERT_EQ(view.GetRowCount(), 32);
+    EXPECT_EQ(view.GetRow(0)->Slot(), 0);  // no autosave row to save over
+    MoveTo(5);
+    view.Decide();
+    ASSERT_TRUE(RunTo(13));
+    EXPECT_EQ(host.windows.back(), "sysmes_save_window_msg_01");
+    host.answer = 0;
+    Frame();
+    ASSERT_TRUE(RunTo(13));
+    EXPECT_EQ(host.windows.back(), "sysmes_save_window_msg_02");  // only once the row reads again
+    EXPECT_EQ(RowState(5), kRowShown);
+    EXPECT_EQ(view.GetRow(5)->Exists(), 1);
+    EXPECT_GT(plat::store::RemoteSize("USERDATA05/data.bin"), 0);
+    EXPECT_GT(plat::store::RemoteSize("SYSTEM/data.bin"), 0);
+    EXPECT_EQ(control.pendingSlot, 5u);
+    host.answer = 0;
+    ASSERT_TRUE(RunTo(5));
+
+    // The store fails every write: the error window, and back to the list.
+    plat::store::RemoteFaults faults;
+    faults.failCompletions = 100;
+    plat::store::SetRemoteFaults(faults);
+    MoveTo(6);
+    view.Decide();
+    ASSERT_TRUE(RunTo(13));
+    host.answer = 0;
+    Frame();
+    for (int i = 0; i < 400 && host.windows.back() != "systems_error_save_msg2"; ++i) Frame();
+    EXPECT_EQ(host.windows.back(), "systems_error_save_msg2");
+    host.answer = 0;
+    ASSERT_TRUE(RunTo(5));
+    view.Back();
+    EXPECT_EQ(host.sounds, std::vector<std::string>{"sy0006"});
+    ASSERT_TRUE(RunTo(0));
+    EXPECT_EQ(host.closed, std::vector<std::string>{"save_load_menu"});  // the menus stay open
+}
+
+}  // namespace
+}  // namespace vesk
