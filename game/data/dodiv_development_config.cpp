@@ -44,7 +44,8 @@ int32_t ReadDodivDevelopmentConfig_DODIV_DEV_INFO_LIST_END(varo::CParamCursor&) 
     return 1;
 }
 
-bool LoadDodivDevelopmentConfig(GDSDodivDevelopmentConfig* table, uint8_t areaId, const void* data, uint32_t size) {
+bool LoadDodivDevelopmentConfig(GDSDodivDevelopmentConfig* table, uint8_t areaId, const void* data,
+                                uint32_t size) {
     return LoadInPlaceTable<DodivContext>(table, areaId, data, size, GetDodivDevelopmentConfigTagTable(),
                                           {false, false});
 }

@@ -21,7 +21,8 @@ public:
     static varo::ResDataLoadFn GetLoadCallback();
 };
 
-bool LoadDodivDevelopmentConfig(GDSDodivDevelopmentConfig* table, uint8_t areaId, const void* data, uint32_t size);
+bool LoadDodivDevelopmentConfig(GDSDodivDevelopmentConfig* table, uint8_t areaId, const void* data,
+                                uint32_t size);
 
 int32_t ReadDodivDevelopmentConfig_DODIV_DEV_CFG_LIST_BEG(varo::CParamCursor& cursor);
 int32_t ReadDodivDevelopmentConfig_DODIV_DEV_CFG(varo::CParamCursor& cursor);
