@@ -61,7 +61,9 @@ struct CmdEffImage : TableImage {
         f(armyStatusDefines);
     }
     // A failed load gives back the nested blocks too.
-    void FreeNestedBlocks(uint8_t areaId) { FreeCmdEffNestedBlocks(chargeDefs, posKinds, scaleKinds, areaId); }
+    void FreeNestedBlocks(uint8_t areaId) {
+        FreeCmdEffNestedBlocks(chargeDefs, posKinds, scaleKinds, areaId);
+    }
     void MoveInto(GDSCmdEffConfig& table) {
         MoveRecordList(table.m_effectDefines, effectDefines);
         MoveRecordList(table.m_posDefines, posDefines);
@@ -139,7 +141,8 @@ int32_t ReadCmdEffScriptDef(varo::CParamCursor& cursor, TRecordList<CmdEffScript
     if (cursor.HasValue()) {
         record->nameHash = static_cast<uint32_t>(cursor.GetInt());
     } else {
-        record->nameHash = record->name != nullptr && record->name[0] != '\0' ? varo::CalcNameHash(record->name) : 0;
+        record->nameHash =
+            record->name != nullptr && record->name[0] != '\0' ? varo::CalcNameHash(record->name) : 0;
     }
     return 1;
 }
@@ -163,7 +166,8 @@ void ReturnKindVariants(CmdEffImage& image, TRecordList<Kind>& kinds) {
 // Opens the variant list of the last kind read: value 1 is the count; the sub-index restarts.
 // A second opening for the same kind gives the first block back.
 template <class Kind>
-int32_t OpenKindVariants(varo::CParamCursor& cursor, TRecordList<Kind> CmdEffImage::*member, bool acceptEmpty) {
+int32_t OpenKindVariants(varo::CParamCursor& cursor, TRecordList<Kind> CmdEffImage::*member,
+                         bool acceptEmpty) {
     CmdEffImage* image = CmdEffImageOf(cursor);
     if (image == nullptr) return 0;
     Kind* parent = LastRecord(image->current, image->*member);

@@ -44,7 +44,9 @@ struct CmdEffPosKindItem {
     static constexpr uint64_t MakeKey(int32_t variantId, uint8_t first, uint8_t second) {
         return MakeKindVariantKey(variantId, first, second);
     }
-    static uint64_t GetKey(const CmdEffPosKindItem& r) { return MakeKey(r.variantId, r.variant2, r.variant3); }
+    static uint64_t GetKey(const CmdEffPosKindItem& r) {
+        return MakeKey(r.variantId, r.variant2, r.variant3);
+    }
 };
 
 // "CMD_EFF_SCL_KIND_DEF_INFO": one variant of a scale kind. Flags: bit 0 or bit 1 by the entry's
@@ -58,7 +60,9 @@ struct CmdEffSclKindItem {
     static constexpr uint64_t MakeKey(int32_t variantId, uint8_t first, uint8_t second) {
         return MakeKindVariantKey(variantId, first, second);
     }
-    static uint64_t GetKey(const CmdEffSclKindItem& r) { return MakeKey(r.variantId, r.variant2, r.variant3); }
+    static uint64_t GetKey(const CmdEffSclKindItem& r) {
+        return MakeKey(r.variantId, r.variant2, r.variant3);
+    }
 };
 
 // "CMD_EFF_POS_KIND_DEF", "CMD_EFF_SCL_KIND_DEF": a kind with its variants (sorted by key at their

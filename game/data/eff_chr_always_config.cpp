@@ -46,15 +46,19 @@ AlwaysImage* AlwaysImageOf(varo::CParamCursor& cursor) {
 // null and the ids resolve them later).
 const GDSCmdEffConfig* LoadedCmdEffConfig() {
     const GameDataRoot* root = GetGameDataRoot();
-    const GDSCmdEffConfig* effects = root != nullptr ? root->GetTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig) : nullptr;
+    const GDSCmdEffConfig* effects =
+        root != nullptr ? root->GetTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig) : nullptr;
     return effects != nullptr && effects->IsLoaded() ? effects : nullptr;
 }
 
 uint8_t AlwaysMode(int32_t value) {
     switch (static_cast<uint8_t>(value)) {
-        case 0: return 0;
-        case 1: return 16;
-        default: return 2;
+        case 0:
+            return 0;
+        case 1:
+            return 16;
+        default:
+            return 2;
     }
 }
 
@@ -146,10 +150,12 @@ int32_t ReadEffChrAlways_EFFECT_CHR_ALWAYS_DEFINE_DEF_INFO(varo::CParamCursor& c
     const GDSCmdEffConfig* effects = LoadedCmdEffConfig();
     if (!cursor.HasValue()) return 1;
     entry->posKindId = cursor.GetInt();
-    entry->posKind = effects != nullptr ? effects->FindPosKind(static_cast<uint32_t>(entry->posKindId)) : nullptr;
+    entry->posKind =
+        effects != nullptr ? effects->FindPosKind(static_cast<uint32_t>(entry->posKindId)) : nullptr;
     if (!cursor.HasValue()) return 1;
     entry->sclKindId = cursor.GetInt();
-    entry->sclKind = effects != nullptr ? effects->FindScaleKind(static_cast<uint32_t>(entry->sclKindId)) : nullptr;
+    entry->sclKind =
+        effects != nullptr ? effects->FindScaleKind(static_cast<uint32_t>(entry->sclKindId)) : nullptr;
     if (!cursor.HasValue()) return 1;
     entry->mode = AlwaysMode(cursor.GetInt());
     if (!cursor.HasValue()) return 1;
@@ -231,7 +237,8 @@ void GDSEffChrAlways::ReleaseDefineEffects(const EffChrAlwaysDefine* define) {
     }
 }
 
-const CmdEffPosKindDef* GDSEffChrAlways::GetPosKindDef(EffChrAlwaysEntry* entry, const GDSCmdEffConfig* effects) {
+const CmdEffPosKindDef* GDSEffChrAlways::GetPosKindDef(EffChrAlwaysEntry* entry,
+                                                       const GDSCmdEffConfig* effects) {
     if (entry == nullptr) return nullptr;
     if (entry->posKind == nullptr && entry->posKindId != 0 && effects != nullptr) {
         entry->posKind = effects->FindPosKind(static_cast<uint32_t>(entry->posKindId));
@@ -239,7 +246,8 @@ const CmdEffPosKindDef* GDSEffChrAlways::GetPosKindDef(EffChrAlwaysEntry* entry,
     return entry->posKind;
 }
 
-const CmdEffSclKindDef* GDSEffChrAlways::GetSclKindDef(EffChrAlwaysEntry* entry, const GDSCmdEffConfig* effects) {
+const CmdEffSclKindDef* GDSEffChrAlways::GetSclKindDef(EffChrAlwaysEntry* entry,
+                                                       const GDSCmdEffConfig* effects) {
     if (entry == nullptr) return nullptr;
     if (entry->sclKind == nullptr && entry->sclKindId != 0 && effects != nullptr) {
         entry->sclKind = effects->FindScaleKind(static_cast<uint32_t>(entry->sclKindId));

@@ -85,7 +85,8 @@ int32_t ReadEffMapEnv_EFFECT_ENV_CHASE_DEF_INFO_DATA_LIST_BEG(varo::CParamCursor
         varo::ReportBadEntry(cursor, "%s: entry count %d refused", image->name, count);
         return 0;
     }
-    auto* block = static_cast<EnvChaseEntry*>(TakeTableBlock(*image, static_cast<uint64_t>(count) * sizeof(EnvChaseEntry)));
+    auto* block = static_cast<EnvChaseEntry*>(
+        TakeTableBlock(*image, static_cast<uint64_t>(count) * sizeof(EnvChaseEntry)));
     parent->entries.Init(block, block != nullptr ? static_cast<uint32_t>(count) : 0);
     return 1;
 }
@@ -141,7 +142,8 @@ int32_t GDSEffMapEnv::FindEnvChasePosition(uint32_t key) const {
     return record != nullptr ? static_cast<int32_t>(record - m_chases.Data()) : -1;
 }
 
-const EnvChaseRecord* GDSEffMapEnv::FindEnvChaseCached(uint16_t& generation, int32_t& position, uint32_t key) const {
+const EnvChaseRecord* GDSEffMapEnv::FindEnvChaseCached(uint16_t& generation, int32_t& position,
+                                                       uint32_t key) const {
     if (!IsLoaded()) return nullptr;
     if (generation == m_generation && position >= 0) return m_chases.At(position);
     const int32_t found = FindEnvChasePosition(key);

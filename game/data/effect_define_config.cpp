@@ -82,7 +82,8 @@ struct EffectImage : TableImage {
     void MoveInto(GDSEffectConfig& table) {
         // Keys whose list never closed go back to the work area.
         ForEachRecord(lists.colorAnims, [](EffectColorAnimRecord& r) { FreeKeyArrays(r); });
-        table.AdoptLoadedLists(lists, PathAt(effectPathOffset), strings, stringBytes, PathAt(charaPathOffset));
+        table.AdoptLoadedLists(lists, PathAt(effectPathOffset), strings, stringBytes,
+                               PathAt(charaPathOffset));
     }
 };
 
@@ -110,14 +111,16 @@ int32_t OpenValueList(EffectImage& image, varo::CParamCursor& cursor, EffectValu
         varo::ReportBadEntry(cursor, "%s: value count %d refused", image.name, count);
         return 0;
     }
-    list.values = static_cast<uint32_t*>(TakeTableBlock(image, static_cast<uint64_t>(count) * sizeof(uint32_t)));
+    list.values =
+        static_cast<uint32_t*>(TakeTableBlock(image, static_cast<uint64_t>(count) * sizeof(uint32_t)));
     list.capacity = list.values != nullptr ? count : 0;
     return 1;
 }
 
 // Appends value 1; refused past the announced capacity.
 int32_t AppendValue(varo::CParamCursor& cursor, EffectValueList* list) {
-    if (list == nullptr || list->values == nullptr || list->count < 0 || list->count >= list->capacity) return 0;
+    if (list == nullptr || list->values == nullptr || list->count < 0 || list->count >= list->capacity)
+        return 0;
     list->values[list->count++] = static_cast<uint32_t>(cursor.GetInt());
     return 1;
 }
@@ -255,7 +258,8 @@ int32_t ReadEffectConfig_EFF_CHR_DEF_PARAM_LIST_BEG(varo::CParamCursor& cursor) 
     EffectImage* image = EffectImageOf(cursor);
     if (image == nullptr) return 0;
     ForEachRecord(image->lists.charas, [&](EffectCharaRecord& r) {
-        for (int32_t m = 0; r.motions != nullptr && m < r.motionCount; ++m) ReturnTableBlock(*image, r.motions[m].data.values);
+        for (int32_t m = 0; r.motions != nullptr && m < r.motionCount; ++m)
+            ReturnTableBlock(*image, r.motions[m].data.values);
         ReturnTableBlock(*image, r.motions);
         r.motions = nullptr;
         r.motionCount = 0;
@@ -451,7 +455,9 @@ int32_t ReadEffectConfig_EFF_COLOR_ANIM_DEF_PARAM_DATA_LIST_END(varo::CParamCurs
     EffectColorCurve& curve = parent->curve;
     curve.Release();  // keys closed again replace the earlier curve
     curve.allocatorId = image->allocatorId;
-    const uint32_t n = parent->keyTimes != nullptr && parent->keysEntered > 0 ? static_cast<uint32_t>(parent->keysEntered) : 0;
+    const uint32_t n = parent->keyTimes != nullptr && parent->keysEntered > 0
+                           ? static_cast<uint32_t>(parent->keysEntered)
+                           : 0;
     float* colors = nullptr;
     float* times = nullptr;
     if (n > EffectColorCurve::kInPlaceKeys) {
@@ -503,8 +509,8 @@ void GDSEffectConfig::ClearLists() {
     m_colorAnims.Clear();
 }
 
-void GDSEffectConfig::AdoptLoadedLists(Lists& lists, const char* effectPath, const char* strings, uint32_t stringBytes,
-                                       const char* charaEffectPath) {
+void GDSEffectConfig::AdoptLoadedLists(Lists& lists, const char* effectPath, const char* strings,
+                                       uint32_t stringBytes, const char* charaEffectPath) {
     MoveRecordList(m_files, lists.files);
     MoveRecordList(m_defines, lists.defines);
     m_pEffectPath = effectPath;

@@ -116,7 +116,8 @@ int32_t ReadEffectLocusConfig_EFFECT_SYSTEM_LOCUS_DEFINE_INFO(varo::CParamCursor
     if (!cursor.HasValue()) return 1;
     const char* name = cursor.GetString();  // not a string: an empty name
     uint32_t n = 0;
-    for (; name != nullptr && n + 1 < SystemLocusDefine::kNameSize && name[n] != '\0'; ++n) record->name[n] = name[n];
+    for (; name != nullptr && n + 1 < SystemLocusDefine::kNameSize && name[n] != '\0'; ++n)
+        record->name[n] = name[n];
     record->name[n] = '\0';
     return 1;
 }
@@ -139,7 +140,8 @@ const LocusDefineRecord* GDSEffectLocusConfig::FindLocusByAnyKey(bool (&matched)
     if (!IsLoaded()) return nullptr;
     for (uint32_t i = 0; m_loci.Data() != nullptr && i < m_loci.GetCount(); ++i) {
         const LocusDefineRecord& record = m_loci.Data()[i];
-        const bool hits[3] = {static_cast<uint32_t>(record.id) == a, static_cast<uint32_t>(record.values2to3[0]) == b,
+        const bool hits[3] = {static_cast<uint32_t>(record.id) == a,
+                              static_cast<uint32_t>(record.values2to3[0]) == b,
                               static_cast<uint32_t>(record.values2to3[1]) == c};
         if (!hits[0] && !hits[1] && !hits[2]) continue;
         for (uint32_t k = 0; k < 3; ++k) matched[k] = hits[k];

@@ -11,6 +11,7 @@
 #include "engine/file/res_data_memory.h"
 #include "game/data/config_table.h"
 #include "game/data/develop_info_list.h"
+#include "game/data/dodiv_development_config.h"
 #include "game/data/equip_development_config.h"
 #include "game/data/funya_develop_config.h"
 #include "game/data/kingdom_chara_action_config.h"
@@ -101,13 +102,6 @@ bool LoadCookDevConfig(GDSCookDevConfig* table, uint8_t areaId, const void* data
 #define VESK_DECLARE_COOK_DEV_READER(TAG) int32_t ReadCookDevConfig_##TAG(varo::CParamCursor& cursor);
 VESK_COOK_DEV_READERS(VESK_DECLARE_COOK_DEV_READER)
 #undef VESK_DECLARE_COOK_DEV_READER
-
-// The secret-art development table (its readers are still to come: it loads empty).
-class GDSDodivDevelopmentConfig final : public DevelopInfoListConfig {
-public:
-    static constexpr const char* kClassName = "vesk::GDSDodivDevelopmentConfig";
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSDodivDevelopmentConfig>; }
-};
 
 // ---- Citizens, actions, map drawers and facilities ----------------------------------------------
 

@@ -228,6 +228,7 @@ inline bool HasWrittenReaders(std::string_view table) {
         "vesk::GDSEffectLocusConfig",
         "vesk::GDSEffMapEnv",
         "vesk::GDSEffectConfig",
+        "vesk::GDSDodivDevelopmentConfig",
         "vesk::GDSMagicDevelopmentConfig",
         "vesk::GDSFunyaConfig",
         "vesk::GDSFunyaTunnelConfig",

@@ -10,6 +10,7 @@
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
 #include "game/data/disenchant_config.h"
+#include "game/data/dodiv_development_config.h"
 #include "game/data/kingdom_tables.h"
 #include "game/data/equip_development_config.h"
 #include "game/data/funya_develop_config.h"
@@ -264,20 +265,6 @@ varo::TagCatalogueEntry kEquipDevelopmentConfigEntry{
 varo::TagCatalogueRegistrar kEquipDevelopmentConfigRegistrar{kEquipDevelopmentConfigEntry};
 
 // vesk::GDSDodivDevelopmentConfig
-VARO_PENDING_TAG_READER(ReadDodivDevelopmentConfig_DODIV_DEV_CFG_LIST_BEG, "vesk::GDSDodivDevelopmentConfig",
-                        "DODIV_DEV_CFG_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadDodivDevelopmentConfig_DODIV_DEV_CFG, "vesk::GDSDodivDevelopmentConfig",
-                        "DODIV_DEV_CFG")
-VARO_PENDING_TAG_READER(ReadDodivDevelopmentConfig_DODIV_DEV_CFG_LIST_END, "vesk::GDSDodivDevelopmentConfig",
-                        "DODIV_DEV_CFG_LIST_END")
-VARO_PENDING_TAG_READER(ReadDodivDevelopmentConfig_DODIV_DEV_CFG_REF_INFO, "vesk::GDSDodivDevelopmentConfig",
-                        "DODIV_DEV_CFG_REF_INFO")
-VARO_PENDING_TAG_READER(ReadDodivDevelopmentConfig_DODIV_DEV_INFO_LIST_BEG, "vesk::GDSDodivDevelopmentConfig",
-                        "DODIV_DEV_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadDodivDevelopmentConfig_DODIV_DEV_INFO, "vesk::GDSDodivDevelopmentConfig",
-                        "DODIV_DEV_INFO")
-VARO_PENDING_TAG_READER(ReadDodivDevelopmentConfig_DODIV_DEV_INFO_LIST_END, "vesk::GDSDodivDevelopmentConfig",
-                        "DODIV_DEV_INFO_LIST_END")
 
 constinit std::array kDodivDevelopmentConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
     {"DODIV_DEV_CFG_LIST_BEG"_h, &ReadDodivDevelopmentConfig_DODIV_DEV_CFG_LIST_BEG},

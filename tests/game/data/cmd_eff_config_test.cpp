@@ -26,7 +26,8 @@ class CmdEffFile : public ::testing::Test {
 protected:
     bool Load(const cfgw::Writer& w, const cfgw::Knobs& knobs = {}) {
         image = w.Build(knobs);
-        return GDSCmdEffConfig::GetLoadCallback()(kArea, &table, image.data(), static_cast<uint32_t>(image.size()));
+        return GDSCmdEffConfig::GetLoadCallback()(kArea, &table, image.data(),
+                                                  static_cast<uint32_t>(image.size()));
     }
     void SetUp() override { InitSortIndexRecords(); }
     void TearDown() override {
@@ -43,11 +44,14 @@ protected:
 // Position definitions 0, 5, 6, 7, 8 (file order 5, 0, 8, 6, 7) and an empty entry.
 void PositionDefinitions(cfgw::Writer& w) {
     w.Entry("CMD_EFF_POS_DEF_INFO_LIST_BEG").Int(6);
-    w.Entry("CMD_EFF_POS_DEF_INFO").Int(5).Str("chest").Int(0).Int(0).Int(1).Int(2).Int(3).Int(1);  // bits 0, 4
+    w.Entry("CMD_EFF_POS_DEF_INFO").Int(5).Str("chest").Int(0).Int(0).Int(1).Int(2).Int(3).Int(1);  // bits 0,
+                                                                                                    // 4
     w.Entry("CMD_EFF_POS_DEF_INFO").Int(0).Str("origin").Int(0).Int(0).Int(4).Int(0).Int(3).Int(1);  // bit 0
-    w.Entry("CMD_EFF_POS_DEF_INFO").Int(8).Str("head").Int(0).Int(0).Int(1).Int(0).Int(5).Int(1);  // bits 0, 1
+    w.Entry("CMD_EFF_POS_DEF_INFO").Int(8).Str("head").Int(0).Int(0).Int(1).Int(0).Int(5).Int(1);  // bits 0,
+                                                                                                   // 1
     w.Entry("CMD_EFF_POS_DEF_INFO").Int(6).Str("feet").Int(0).Int(0).Int(1).Int(0).Int(3).Int(0);  // bit 4
-    w.Entry("CMD_EFF_POS_DEF_INFO").Int(7).Str("hand").Int(0).Int(0).Int(1).Int(0).Int(3);  // cut at 7: no flags
+    w.Entry("CMD_EFF_POS_DEF_INFO").Int(7).Str("hand").Int(0).Int(0).Int(1).Int(0).Int(3);  // cut at 7: no
+                                                                                            // flags
     w.Entry("CMD_EFF_POS_DEF_INFO").CountByte(0);  // no values: taken, nothing read
     w.Entry("CMD_EFF_POS_DEF_INFO_LIST_END");
 }
@@ -56,8 +60,19 @@ TEST_F(CmdEffFile, PositionsChargesEffectsPhasesAndScripts) {
     cfgw::Writer w;
     PositionDefinitions(w);
     w.Entry("CMD_EFF_CHARGE_DEF_LIST_BEG").Int(2);
-    w.Entry("CMD_EFF_CHARGE_DEF").Int(40).Str("glow").Int(3).Int(5).Float(5.5f).Float(6.5f).Int(7).Int(8).Int(1)
-        .Int(10).Int(99).Float(12.5f);  // slot 3 names no position: null
+    w.Entry("CMD_EFF_CHARGE_DEF")
+        .Int(40)
+        .Str("glow")
+        .Int(3)
+        .Int(5)
+        .Float(5.5f)
+        .Float(6.5f)
+        .Int(7)
+        .Int(8)
+        .Int(1)
+        .Int(10)
+        .Int(99)
+        .Float(12.5f);  // slot 3 names no position: null
     w.Entry("CMD_EFF_CHARGE_DEF_INFO_LIST_BEG").Int(2);
     w.Entry("CMD_EFF_CHARGE_DEF_INFO").Int(1).Int(2).Int(3).Int(4).Int(5).Int(6);
     w.Entry("CMD_EFF_CHARGE_DEF_INFO").Int(11).Int(12);
@@ -66,8 +81,23 @@ TEST_F(CmdEffFile, PositionsChargesEffectsPhasesAndScripts) {
     w.Entry("CMD_EFF_CHARGE_DEF").Int(30);
     w.Entry("CMD_EFF_CHARGE_DEF_LIST_END");
     w.Entry("CMD_EFFECT_DEFINE_INFO_LIST_BEG").Int(2);
-    auto& full = w.Entry("CMD_EFFECT_DEFINE_INFO").Int(200).Int(0).Int(3).Int(4).Int(5).Int(0).Int(7).Int(40)
-                     .Float(9.5f).Int(1).Int(5).Int(0x1234).Float(1.5f).Int(3).Int(-2).Float(0.25f);
+    auto& full = w.Entry("CMD_EFFECT_DEFINE_INFO")
+                     .Int(200)
+                     .Int(0)
+                     .Int(3)
+                     .Int(4)
+                     .Int(5)
+                     .Int(0)
+                     .Int(7)
+                     .Int(40)
+                     .Float(9.5f)
+                     .Int(1)
+                     .Int(5)
+                     .Int(0x1234)
+                     .Float(1.5f)
+                     .Int(3)
+                     .Int(-2)
+                     .Float(0.25f);
     full.Int(1);
     w.Entry("CMD_EFFECT_DEFINE_INFO_PHASE_LIST_BEG");
     w.Entry("CMD_EFFECT_DEFINE_INFO_PHASE").Int(3).Int(22).Int(0).Int(1).Float(5.5f).Int(0).Float(7.5f);
@@ -75,7 +105,17 @@ TEST_F(CmdEffFile, PositionsChargesEffectsPhasesAndScripts) {
     w.Entry("CMD_EFFECT_DEFINE_INFO_PHASE").Int(3).Int(33);  // overwrites the integer, keeps the rest
     w.Entry("CMD_EFFECT_DEFINE_INFO_PHASE").Int(8).Int(1);  // no phase 8: refused
     w.Entry("CMD_EFFECT_DEFINE_INFO_PHASE_LIST_END");
-    w.Entry("CMD_EFFECT_DEFINE_INFO").Int(100).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).Float(0).Int(0)
+    w.Entry("CMD_EFFECT_DEFINE_INFO")
+        .Int(100)
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Float(0)
+        .Int(0)
         .Int(0);  // position 0: no link
     w.Entry("CMD_EFFECT_DEFINE_INFO_LIST_END");
     w.Entry("CMD_EFF_SCRIPT_DEF_LIST_BEG").Int(3).Int(1);
@@ -193,17 +233,72 @@ void Kinds(cfgw::Writer& w) {
     w.Entry("CMD_EFF_POS_KIND_DEF_INFO_LIST_BEG").Int(9);
     // variant, two bytes, a, name, x, b, c, height, offset x y z, kind 4, kind 5
     w.Entry("CMD_EFF_POS_KIND_DEF_INFO").Int(40).Int(0).Int(0).Int(7);  // stops after a: kind 0
-    w.Entry("CMD_EFF_POS_KIND_DEF_INFO").Int(0).Int(0).Int(0).Int(0).Str("n").Float(0).Int(0).Int(0)
-        .Float(1.5f).Float(1).Float(2).Float(3);  // all clear: kind 2, 0.0
-    w.Entry("CMD_EFF_POS_KIND_DEF_INFO").Int(0).Int(2).Int(3).Int(12).Str("n").Float(0.5f).Int(1).Int(1);  // node 12
-    w.Entry("CMD_EFF_POS_KIND_DEF_INFO").Int(1).Int(0).Int(0).Int(0).Str("n").Float(0.5f).Int(1).Int(1);  // size 0.5
-    w.Entry("CMD_EFF_POS_KIND_DEF_INFO").Int(2).Int(0).Int(0).Int(0).Str("n").Float(-1).Int(1).Int(1);  // kind 3
-    w.Entry("CMD_EFF_POS_KIND_DEF_INFO").Int(3).Int(0).Int(0).Int(0).Str("n").Float(0).Int(0).Int(1);  // kind 6
-    w.Entry("CMD_EFF_POS_KIND_DEF_INFO").Int(4).Int(0).Int(0).Int(12).Str("n").Float(0).Int(0).Int(0).Float(0)
-        .Float(0).Float(0).Float(0).Int(1);  // kind 4 over kind 1
-    w.Entry("CMD_EFF_POS_KIND_DEF_INFO").Int(5).Int(0).Int(0).Int(12).Str("n").Float(0).Int(0).Int(0).Float(0)
-        .Float(0).Float(0).Float(0).Int(1).Int(1);  // kind 5 last
-    w.Entry("CMD_EFF_POS_KIND_DEF_INFO").Int(6).Int(0).Int(0).Int(1).Str("n").Float(0).Int(0);  // no c: kind 0
+    w.Entry("CMD_EFF_POS_KIND_DEF_INFO")
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Str("n")
+        .Float(0)
+        .Int(0)
+        .Int(0)
+        .Float(1.5f)
+        .Float(1)
+        .Float(2)
+        .Float(3);  // all clear: kind 2, 0.0
+    w.Entry("CMD_EFF_POS_KIND_DEF_INFO")
+        .Int(0)
+        .Int(2)
+        .Int(3)
+        .Int(12)
+        .Str("n")
+        .Float(0.5f)
+        .Int(1)
+        .Int(1);  // node 12
+    w.Entry("CMD_EFF_POS_KIND_DEF_INFO")
+        .Int(1)
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Str("n")
+        .Float(0.5f)
+        .Int(1)
+        .Int(1);  // size 0.5
+    w.Entry("CMD_EFF_POS_KIND_DEF_INFO").Int(2).Int(0).Int(0).Int(0).Str("n").Float(-1).Int(1).Int(1);  // kind
+                                                                                                        // 3
+    w.Entry("CMD_EFF_POS_KIND_DEF_INFO").Int(3).Int(0).Int(0).Int(0).Str("n").Float(0).Int(0).Int(1);  // kind
+                                                                                                       // 6
+    w.Entry("CMD_EFF_POS_KIND_DEF_INFO")
+        .Int(4)
+        .Int(0)
+        .Int(0)
+        .Int(12)
+        .Str("n")
+        .Float(0)
+        .Int(0)
+        .Int(0)
+        .Float(0)
+        .Float(0)
+        .Float(0)
+        .Float(0)
+        .Int(1);  // kind 4 over kind 1
+    w.Entry("CMD_EFF_POS_KIND_DEF_INFO")
+        .Int(5)
+        .Int(0)
+        .Int(0)
+        .Int(12)
+        .Str("n")
+        .Float(0)
+        .Int(0)
+        .Int(0)
+        .Float(0)
+        .Float(0)
+        .Float(0)
+        .Float(0)
+        .Int(1)
+        .Int(1);  // kind 5 last
+    w.Entry("CMD_EFF_POS_KIND_DEF_INFO").Int(6).Int(0).Int(0).Int(1).Str("n").Float(0).Int(0);  // no c: kind
+                                                                                                // 0
     w.Entry("CMD_EFF_POS_KIND_DEF_INFO").Int(7);  // past the count: refused
     w.Entry("CMD_EFF_POS_KIND_DEF_INFO_LIST_END");
     w.Entry("CMD_EFF_POS_KIND_DEF").Int(0);
@@ -229,7 +324,8 @@ TEST_F(CmdEffFile, KindVariantsBulletsAndArmyCommands) {
     w.Entry("CMD_EFF_POS_DEF_INFO_LIST_END");
     w.Entry("CMD_EFF_BULLET_INFO_LIST_BEG").Int(3);
     w.Entry("CMD_EFF_BULLET_INFO").Int(0);  // a bullet with id 0
-    auto& bullet = w.Entry("CMD_EFF_BULLET_INFO").Int(7).Str("shot").Int(3).Int(4).Int(5).Int(6).Int(-7).Int(8);
+    auto& bullet =
+        w.Entry("CMD_EFF_BULLET_INFO").Int(7).Str("shot").Int(3).Int(4).Int(5).Int(6).Int(-7).Int(8);
     for (int32_t n = 9; n <= 16; ++n) bullet.Float(static_cast<float>(n));
     bullet.Int(0x17).Int(61).Float(1.5f).Int(3).Int(4);  // callback 1 and its parameters
     bullet.Int(4).Int(1).Int(0).Int(25).Float(26).Float(27).Float(28).Float(29).Int(4);  // values 22 to 30
@@ -238,11 +334,62 @@ TEST_F(CmdEffFile, KindVariantsBulletsAndArmyCommands) {
     bullet.Int(0x42).Int(43).Int(44).Int(45).Int(46);  // callback 2
     bullet.Int(0x47).Float(2.75f).Float(-1.5f).Int(50).Int(51);  // callback 3: integers only
     bullet.Int(52).Int(1).Int(0).Int(99).Int(0).Int(1);  // values 52 to 57; no end kind 99
-    w.Entry("CMD_EFF_BULLET_INFO").Int(8).Str("b").Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).Float(0).Float(0)
-        .Float(0).Float(0).Float(0).Float(0).Float(0).Float(0).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0)
-        .Int(0).Int(0).Float(0).Float(0).Float(0).Float(0).Int(0).Int(31).Int(3).Int(33).Int(0).Int(0).Int(0)
-        .Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0)
-        .Int(0).Int(0).Int(0).Int(0).Int(3);  // end kind 3: values 31 and 33 copied beside it
+    w.Entry("CMD_EFF_BULLET_INFO")
+        .Int(8)
+        .Str("b")
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Float(0)
+        .Float(0)
+        .Float(0)
+        .Float(0)
+        .Float(0)
+        .Float(0)
+        .Float(0)
+        .Float(0)
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Float(0)
+        .Float(0)
+        .Float(0)
+        .Float(0)
+        .Int(0)
+        .Int(31)
+        .Int(3)
+        .Int(33)
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Int(3);  // end kind 3: values 31 and 33 copied beside it
     w.Entry("CMD_EFF_BULLET_INFO_LIST_END");
     w.Entry("CMD_EFFECT_DEFINE_INFO_LIST_BEG").Int(2);
     w.Entry("CMD_EFFECT_DEFINE_INFO").Int(1).Int(0);  // bullet 0 names no bullet
@@ -270,9 +417,9 @@ TEST_F(CmdEffFile, KindVariantsBulletsAndArmyCommands) {
         int32_t anchorInt;  // kind 1 (and the raw word of the others)
         float anchorFloat;  // kind 2
     };
-    const AnchorCase anchors[] = {{40, 0, 0, 0, 0.0f}, {0, 0, 2, 0, 0.0f}, {0, 2, 1, 12, 0.0f}, {1, 0, 2, 0, 0.5f},
-                                  {2, 0, 3, 0, 0.0f},  {3, 0, 6, 0, 0.0f}, {4, 0, 4, 12, 0.0f}, {5, 0, 5, 12, 0.0f},
-                                  {6, 0, 0, 0, 0.0f}};
+    const AnchorCase anchors[] = {{40, 0, 0, 0, 0.0f}, {0, 0, 2, 0, 0.0f},  {0, 2, 1, 12, 0.0f},
+                                  {1, 0, 2, 0, 0.5f},  {2, 0, 3, 0, 0.0f},  {3, 0, 6, 0, 0.0f},
+                                  {4, 0, 4, 12, 0.0f}, {5, 0, 5, 12, 0.0f}, {6, 0, 0, 0, 0.0f}};
     for (const AnchorCase& c : anchors) {
         const CmdEffPosKindItem* item =
             kind->items.Find(CmdEffPosKindItem::MakeKey(c.variant, c.byte2, c.byte2 == 2 ? 3 : 0));

@@ -58,13 +58,59 @@ cfgw::Writer AlwaysFile() {
     w.Entry("EFFECT_CHR_ALWAYS_DEFINE_DEF_INFO_LIST_BEG").Int(5);
     // slot, effect, value 3, values 4-6, position kind, scale kind, mode, value 10, value 11, name,
     // four parameters, value 17, flag
-    w.Entry("EFFECT_CHR_ALWAYS_DEFINE_DEF_INFO").Int(3).Int(900).Int(5).Int(4).Int(5).Int(6).Int(3).Int(4).Int(1)
-        .Int(10).Int(11).Str("aura").Float(1.5f).Float(2).Float(3).Float(4).Float(0.5f).Int(7);
+    w.Entry("EFFECT_CHR_ALWAYS_DEFINE_DEF_INFO")
+        .Int(3)
+        .Int(900)
+        .Int(5)
+        .Int(4)
+        .Int(5)
+        .Int(6)
+        .Int(3)
+        .Int(4)
+        .Int(1)
+        .Int(10)
+        .Int(11)
+        .Str("aura")
+        .Float(1.5f)
+        .Float(2)
+        .Float(3)
+        .Float(4)
+        .Float(0.5f)
+        .Int(7);
     w.Entry("EFFECT_CHR_ALWAYS_DEFINE_DEF_INFO").Int(64);  // only the slot: defaults elsewhere
-    w.Entry("EFFECT_CHR_ALWAYS_DEFINE_DEF_INFO").Int(131).Int(901).Int(0).Int(0).Int(0).Int(0).Int(9).Int(0).Int(5)
-        .Int(0).Int(0).Str("");  // kind 9 absent, mode 5 keeps 2, empty name
-    w.Entry("EFFECT_CHR_ALWAYS_DEFINE_DEF_INFO").Int(1).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0);
-    w.Entry("EFFECT_CHR_ALWAYS_DEFINE_DEF_INFO").Int(2).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).Int(2);
+    w.Entry("EFFECT_CHR_ALWAYS_DEFINE_DEF_INFO")
+        .Int(131)
+        .Int(901)
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Int(9)
+        .Int(0)
+        .Int(5)
+        .Int(0)
+        .Int(0)
+        .Str("");  // kind 9 absent, mode 5 keeps 2, empty name
+    w.Entry("EFFECT_CHR_ALWAYS_DEFINE_DEF_INFO")
+        .Int(1)
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Int(0);
+    w.Entry("EFFECT_CHR_ALWAYS_DEFINE_DEF_INFO")
+        .Int(2)
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Int(0)
+        .Int(2);
     w.Entry("EFFECT_CHR_ALWAYS_DEFINE_DEF_INFO").Int(9);  // past the count: refused
     w.Entry("EFFECT_CHR_ALWAYS_DEFINE_DEF_INFO_LIST_END");
     w.Entry("EFFECT_CHR_ALWAYS_DEFINE_DEF").Int(static_cast<int32_t>(varo::ConstCrc32("Default")));

@@ -23,7 +23,8 @@ class ChaseFile : public ::testing::Test {
 protected:
     bool Load(const cfgw::Writer& w, const cfgw::Knobs& knobs = {}) {
         image = w.Build(knobs);
-        return GDSEffMapEnv::GetLoadCallback()(kArea, &table, image.data(), static_cast<uint32_t>(image.size()));
+        return GDSEffMapEnv::GetLoadCallback()(kArea, &table, image.data(),
+                                               static_cast<uint32_t>(image.size()));
     }
     void SetUp() override { InitSortIndexRecords(); }
     void TearDown() override {
@@ -48,8 +49,20 @@ cfgw::Writer ChaseFileOf() {
     auto& full = w.Entry("EFFECT_ENV_CHASE_DEF_INFO_DATA").Int(1).Int(0x102).Int(3);
     full.Float(4).Float(5).Float(6).Float(7).Float(8).Float(9).Float(10).Float(11).Float(0.5f);
     full.Float(2).Float(5).Float(1).Float(1).Float(-1).Float(3).Float(10).Float(0).Int(7);
-    w.Entry("EFFECT_ENV_CHASE_DEF_INFO_DATA").Int(1).Int(2).Int(-1).Float(4).Float(5).Float(6).Float(7).Float(8)
-        .Float(9).Float(10).Float(11).Float(0).Float(2);  // range 1 without its end
+    w.Entry("EFFECT_ENV_CHASE_DEF_INFO_DATA")
+        .Int(1)
+        .Int(2)
+        .Int(-1)
+        .Float(4)
+        .Float(5)
+        .Float(6)
+        .Float(7)
+        .Float(8)
+        .Float(9)
+        .Float(10)
+        .Float(11)
+        .Float(0)
+        .Float(2);  // range 1 without its end
     w.Entry("EFFECT_ENV_CHASE_DEF_INFO_DATA").Int(6);
     w.Entry("EFFECT_ENV_CHASE_DEF_INFO_DATA_LIST_END");
     w.Entry("EFFECT_ENV_CHASE_DEF_INFO").Int(3);

@@ -64,7 +64,8 @@ class EffectFile : public ::testing::Test {
 protected:
     bool Load(const cfgw::Writer& w, const cfgw::Knobs& knobs = {}) {
         image = w.Build(knobs);
-        return GDSEffectConfig::GetLoadCallback()(kArea, &table, image.data(), static_cast<uint32_t>(image.size()));
+        return GDSEffectConfig::GetLoadCallback()(kArea, &table, image.data(),
+                                                  static_cast<uint32_t>(image.size()));
     }
     void SetUp() override { InitSortIndexRecords(); }
     void TearDown() override {
@@ -189,8 +190,8 @@ TEST_F(EffectFile, EveryListReadBack) {
         uint32_t count;
         bool inPlace;
     };
-    for (const CurveCase& c : {CurveCase{3, 11, true}, CurveCase{1, 12, false}, CurveCase{2, 0, true},
-                               CurveCase{4, 2, true}}) {
+    for (const CurveCase& c :
+         {CurveCase{3, 11, true}, CurveCase{1, 12, false}, CurveCase{2, 0, true}, CurveCase{4, 2, true}}) {
         const EffectColorAnimRecord* anim = table.FindColorAnim(c.id);
         ASSERT_NE(anim, nullptr) << c.id;
         EXPECT_EQ(anim->curve.count, c.count) << c.id;

@@ -24,7 +24,8 @@ class LocusFile : public ::testing::Test {
 protected:
     bool Load(const cfgw::Writer& w, const cfgw::Knobs& knobs = {}) {
         image = w.Build(knobs);
-        return GDSEffectLocusConfig::GetLoadCallback()(kArea, &table, image.data(), static_cast<uint32_t>(image.size()));
+        return GDSEffectLocusConfig::GetLoadCallback()(kArea, &table, image.data(),
+                                                       static_cast<uint32_t>(image.size()));
     }
     void SetUp() override { InitSortIndexRecords(); }
     void TearDown() override {
@@ -41,12 +42,32 @@ protected:
 cfgw::Writer LocusFileWith(const std::string& longName) {
     cfgw::Writer w;
     w.Entry("EFFECT_LOCUS_DEFINE_INFO_LIST_BEG").Int(3);
-    w.Entry("EFFECT_LOCUS_DEFINE_INFO").Int(1).Int(2).Int(3).Int(5).Int(0).Int(6).Int(7).Float(8.5f).Int(1)
-        .Float(10.5f).Int(11);
+    w.Entry("EFFECT_LOCUS_DEFINE_INFO")
+        .Int(1)
+        .Int(2)
+        .Int(3)
+        .Int(5)
+        .Int(0)
+        .Int(6)
+        .Int(7)
+        .Float(8.5f)
+        .Int(1)
+        .Float(10.5f)
+        .Int(11);
     w.Entry("EFFECT_LOCUS_DEFINE_INFO").Int(4).Int(5).Int(6).Int(1);  // stops after the first flag
     w.Entry("EFFECT_LOCUS_DEFINE_INFO_LIST_BEG").Int(0);  // below 1: the list stays, the index restarts
-    w.Entry("EFFECT_LOCUS_DEFINE_INFO").Int(1).Int(2).Int(3).Int(5).Int(0).Int(6).Int(7).Float(8.5f).Int(1)
-        .Float(10.5f).Int(11);
+    w.Entry("EFFECT_LOCUS_DEFINE_INFO")
+        .Int(1)
+        .Int(2)
+        .Int(3)
+        .Int(5)
+        .Int(0)
+        .Int(6)
+        .Int(7)
+        .Float(8.5f)
+        .Int(1)
+        .Float(10.5f)
+        .Int(11);
     w.Entry("EFFECT_LOCUS_DEFINE_INFO").Int(4).Int(5).Int(6).Int(1);
     w.Entry("EFFECT_LOCUS_DEFINE_INFO_LIST_END");
     w.Entry("EFFECT_SYSTEM_LOCUS_DEFINE_INFO_LIST_BEG").Int(2).Int(1);
@@ -54,9 +75,30 @@ cfgw::Writer LocusFileWith(const std::string& longName) {
     auto& full = w.Entry("EFFECT_SYSTEM_LOCUS_DEFINE_INFO").Int(20).Int(2).Int(3).Float(4).Float(5);
     full.Float(255).Float(0).Float(510).Float(51).Float(102).Float(153).Float(0).Float(0).Float(255);
     full.Float(15).Float(16).Float(17).Int(0x112).Float(19).Float(20).Float(21).Float(22).Str(longName);
-    w.Entry("EFFECT_SYSTEM_LOCUS_DEFINE_INFO").Int(10).Int(0).Int(0).Float(0).Float(0).Float(0).Float(0).Float(0)
-        .Float(0).Float(0).Float(0).Float(0).Float(0).Float(0).Float(0).Float(0).Float(0).Int(0).Float(0).Float(0)
-        .Float(0).Float(0).Int(5);  // a name that is not a string
+    w.Entry("EFFECT_SYSTEM_LOCUS_DEFINE_INFO")
+        .Int(10)
+        .Int(0)
+        .Int(0)
+        .Float(0)
+        .Float(0)
+        .Float(0)
+        .Float(0)
+        .Float(0)
+        .Float(0)
+        .Float(0)
+        .Float(0)
+        .Float(0)
+        .Float(0)
+        .Float(0)
+        .Float(0)
+        .Float(0)
+        .Float(0)
+        .Int(0)
+        .Float(0)
+        .Float(0)
+        .Float(0)
+        .Float(0)
+        .Int(5);  // a name that is not a string
     w.Entry("EFFECT_SYSTEM_LOCUS_DEFINE_INFO_LIST_END");
     return w;
 }
@@ -137,8 +179,8 @@ TEST(LocusIndexBlock, BytesCountOnlyWhenPlaced) {
     const uint32_t withIndex = load(&grouping, placed);
     {
         varo::test::AllocatorTableScope scope{&plain, {kArea}};
-        ASSERT_TRUE(GDSEffectLocusConfig::GetLoadCallback()(kArea, &unplaced, const_cast<uint8_t*>(image.data()),
-                                                            static_cast<uint32_t>(image.size())));
+        ASSERT_TRUE(GDSEffectLocusConfig::GetLoadCallback()(
+            kArea, &unplaced, const_cast<uint8_t*>(image.data()), static_cast<uint32_t>(image.size())));
         EXPECT_EQ(unplaced.m_systemLoci.GetCount(), 2u);
         EXPECT_EQ(unplaced.FindSystemLocus(20), nullptr);  // no index block: the lookup finds nothing
         unplaced.Release();
