@@ -99,6 +99,8 @@ public:
     const uint32_t* GetTextValues() const { return m_textValues; }
     const char* GetTextName() const { return m_textNames; }  // name of the latest statement
     uint32_t GetTextErrorCount() const { return m_text.errorCount; }
+    // Bytes of the string buffer the latest statement used.
+    uint32_t GetTextStringUsed() const { return m_text.stringUsed; }
     // Called for every statement error (tools report them; the engine installs none).
     using TextErrorHook = void (*)(void* context, const CfgTextErrorInfo& error);
     void SetTextErrorHook(TextErrorHook hook, void* context) {

@@ -662,7 +662,7 @@ uint32_t CmdCountSteffEntries(const void* data, uint32_t size) {
 bool LoadBattleCmd(GDSBattleCmd* table, uint8_t areaId, const void* data, uint32_t size) {
     if (table == nullptr || table->IsLoaded()) return false;
     table->m_steffEntriesInFile = data != nullptr ? CmdCountSteffEntries(data, size) : 0;
-    return LoadInPlaceTable<BattleCmdContext>(table, areaId, data, size, GetBattleCmdTagTable(), {true, true});
+    return LoadInPlaceTable<BattleCmdContext>(table, areaId, data, size, GetBattleCmdTagTable(), {true, false});
 }
 
 varo::ResDataLoadFn GDSBattleCmd::GetLoadCallback() {

@@ -196,7 +196,7 @@ bool GDSBattleCmdObj::BuildCmdObjScriptPath(char* out, uint32_t capacity, const 
 }
 
 bool LoadBattleCmdObj(GDSBattleCmdObj* table, uint8_t areaId, const void* data, uint32_t size) {
-    return LoadInPlaceTable<CmdObjContext>(table, areaId, data, size, GetBattleCmdObjTagTable(), {true, true});
+    return LoadInPlaceTable<CmdObjContext>(table, areaId, data, size, GetBattleCmdObjTagTable(), {true, false});
 }
 
 varo::ResDataLoadFn GDSBattleCmdObj::GetLoadCallback() {

@@ -66,7 +66,7 @@ bool SteffCallback(uint8_t areaId, varo::CResData* table, void* data, uint32_t s
 }
 bool TechnicCallback(uint8_t areaId, varo::CResData* table, void* data, uint32_t size) {
     return SmallLoad<TechnicContext>(static_cast<GDSBattleTechnic*>(table), areaId, data, size,
-                                     GetBattleTechnicTagTable(), {true, true});
+                                     GetBattleTechnicTagTable(), {true, false});
 }
 bool AnotherNameCallback(uint8_t areaId, varo::CResData* table, void* data, uint32_t size) {
     return SmallLoad<AnotherNameContext>(static_cast<GDSBattlePassiveAnotherName*>(table), areaId, data, size,

@@ -179,7 +179,7 @@ int32_t ReadCharaModelChange_CHARA_MDL_CHANGE_INFO_REF_DATA(varo::CParamCursor& 
 
 // The string-table copy is made (and kept by the table) before any entry is read.
 bool LoadCharaModel(GDSCharaModel* table, uint8_t areaId, const void* data, uint32_t size) {
-    return LoadInPlaceTable<ModelContext>(table, areaId, data, size, GetCharaModelTagTable(), {true, false},
+    return LoadInPlaceTable<ModelContext>(table, areaId, data, size, GetCharaModelTagTable(), {true, true},
                                           [](ModelContext& context, bool) {
                                               context.Table()->m_pStringTable = context.strings;
                                           });

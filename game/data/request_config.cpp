@@ -144,7 +144,7 @@ bool GDSRequestConfig::GetItemTableId(uint32_t position, int32_t* out) const {
 }
 
 bool LoadRequestConfig(GDSRequestConfig* table, uint8_t areaId, const void* data, uint32_t size) {
-    return LoadInPlaceTable<RequestContext>(table, areaId, data, size, GetRequestConfigTagTable(), {false, false});
+    return LoadInPlaceTable<RequestContext>(table, areaId, data, size, GetRequestConfigTagTable(), {false, true});
 }
 
 varo::ResDataLoadFn GDSRequestConfig::GetLoadCallback() {

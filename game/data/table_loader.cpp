@@ -42,6 +42,9 @@ const ConditionBuffer* ReadCondition(const TableImage& image, varo::CParamCursor
 }
 
 namespace table_loader_detail {
+namespace {
+constexpr uint32_t kTextStringSlack = 32;
+}  // namespace
 
 bool OpenReader(varo::CfgBinReader& reader, varo::TagDispatchTable& tags, const void* data, uint32_t size,
                 const char* name) {
@@ -52,6 +55,23 @@ bool OpenReader(varo::CfgBinReader& reader, varo::TagDispatchTable& tags, const 
 }
 
 bool CopyStrings(varo::CfgBinReader& reader, TableImage& image) {
+    if (!reader.IsBinary()) {
+        // A text without a single good statement takes nothing, so that it leaves the table not
+        // ready as an empty binary file does.
+        reader.ResetPosition();
+        const bool any = reader.ParseStatement(false) != nullptr;
+        reader.ResetPosition();
+        if (!any) return true;
+        // Every statement's strings decode to no more bytes than their source (quotes and
+        // separators included), a zero byte between statements included; the slack covers the
+        // parser's room check and its 16-byte word copies.
+        const uint64_t bytes = uint64_t{image.imageSize} + kTextStringSlack;
+        char* block = static_cast<char*>(TakeTableBlock(image, bytes));
+        if (block == nullptr) return false;
+        image.strings = block;
+        image.stringBytes = static_cast<uint32_t>(bytes);
+        return true;
+    }
     const uint32_t bytes = reader.GetStringTableSize();
     if (bytes == 0) return true;
     // One zero byte past the copy: decoding a condition in place may overwrite the terminator of
@@ -72,11 +92,34 @@ bool CopyStrings(varo::CfgBinReader& reader, TableImage& image) {
     return true;
 }
 
+namespace {
+
+// ParseText with each statement's strings placed behind the previous statement's in the image's
+// string block, so that the pointers the readers keep stay valid after the walk.
+bool ParseTextKeepingStrings(varo::CfgBinReader& reader, TableImage& image) {
+    if (reader.GetTagRowCount() == 0) return false;
+    reader.ResetPosition();
+    uint32_t used = 0;
+    for (;;) {
+        reader.SetTextStringBuffer(image.stringBytes - used, image.strings + used);
+        if (reader.ParseStatement(true) == nullptr) break;
+        // A zero byte stays between statements: a condition decoded in place may overwrite
+        // its text's terminator.
+        used += reader.GetTextStringUsed() + 1;
+        if (used >= image.stringBytes) break;  // cannot happen: the block is as large as the text
+    }
+    reader.SetTextStringBuffer(0, nullptr);
+    return true;
+}
+
+}  // namespace
+
 bool WalkImage(varo::CfgBinReader& reader, TableImage& image, uint32_t kind) {
     varo::CfgLoadContext context{&image, image.allocatorId, {}, kind};
     reader.SetLoadContext(&context);
     const uint32_t depth = GetSortIndexDepth();
-    const bool ok = reader.Walk();
+    const bool ok = reader.IsBinary() || image.strings == nullptr ? reader.Walk()
+                                                                  : ParseTextKeepingStrings(reader, image);
     PopSortIndexFillersTo(depth);
     reader.SetLoadContext(nullptr);
     return ok;

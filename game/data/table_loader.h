@@ -8,7 +8,8 @@
 //   block of one load forms one allocation group that ReleaseGroupedTable frees with the first.
 // Tables whose records keep strings read them from a copy of the file's string table in table
 // memory, so no pointer into the file image outlives the load; when that copy cannot be made the
-// load fails. Main thread only: one file is read at a time, and the "__SORT_INDEX" receivers a
+// load fails. An in-place table with strings that reads the text form keeps every statement's
+// strings in one block of its group instead of the parser's per-statement buffer. Main thread only: one file is read at a time, and the "__SORT_INDEX" receivers a
 // load pushed are popped when its walk ends.
 #pragma once
 
@@ -44,9 +45,12 @@ bool OpenReader(varo::CfgBinReader& reader, varo::TagDispatchTable& tags, const 
                 const char* name);
 // Copies the string table into `image` through TakeTableBlock and points the reader at the copy.
 // True when there is no string table, or the copy was made; false when it could not be.
+// Text form: takes the block that keeps the statements' strings (as large as the text, which
+// bounds them) and makes it the image's strings; false when it could not be taken.
 bool CopyStrings(varo::CfgBinReader& reader, TableImage& image);
 // Walks every entry with the image as load context of `kind`; the receivers the walk left on
-// the "__SORT_INDEX" stack are popped. False without entries to walk.
+// the "__SORT_INDEX" stack are popped. False without entries to walk. A text walk with the
+// image's strings set parses each statement's strings into that block, behind the ones before.
 bool WalkImage(varo::CfgBinReader& reader, TableImage& image, uint32_t kind);
 
 }  // namespace table_loader_detail
@@ -106,7 +110,7 @@ void ReleaseStagedTable(uint8_t areaId, varo::CResData* resource) {
 
 // How an in-place table treats its file.
 struct InPlaceForm {
-    bool copyStrings;  // the string table is copied into the group (text form then refused)
+    bool copyStrings;  // the string table (text form: the statements' strings) is kept in the group
     bool refuseText;  // the text form is refused
 };
 
@@ -122,9 +126,7 @@ bool LoadInPlaceTable(Table* table, uint8_t areaId, const void* data, uint32_t s
     if (table == nullptr || data == nullptr || size == 0 || table->IsLoaded()) return false;
     varo::CfgBinReader reader;
     if (!OpenReader(reader, tags, data, size, Table::kClassName)) return false;
-    // Strings of the text form live in the parser's statement buffer only: a table that keeps
-    // strings takes binary files.
-    if (!reader.IsBinary() && (form.refuseText || form.copyStrings)) return false;
+    if (!reader.IsBinary() && form.refuseText) return false;
     Context context;
     context.table = table;
     context.allocatorId = areaId;

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -286,12 +288,49 @@ TEST_F(BattleAiFile, CutFilesAndHugeNestedCountsDoNoHarm) {
     EXPECT_EQ(table.FindAiPhase(1)->setCount, 0u);
     EXPECT_EQ(table.FindAiCmdInfo(1)->dataCount, 0);
     CutEverywhere(File());
-    // The condition texts live in the string-table copy: the text form is refused.
+}
+
+bool SameCondition(const ConditionBuffer* a, const ConditionBuffer* b) {
+    if (a == nullptr || b == nullptr) return a == b;
+    return a->kind == b->kind && a->GetLength() == b->GetLength() &&
+           std::memcmp(a->code, b->code, a->GetLength()) == 0;
+}
+
+// The text form reads into the same records as the binary form, and the strings the records keep
+// (condition texts decoded in place) live in table memory: they outlive the text image and the
+// parser's per-statement buffer, also for strings of many statements apart.
+TEST_F(BattleAiFile, TheTextFormReadsTheSameAsTheBinaryForm) {
+    ASSERT_TRUE(Load(File()));
     const std::optional<std::string> text = File().BuildText();
     ASSERT_TRUE(text.has_value());
-    image.assign(text->begin(), text->end());
-    EXPECT_FALSE(GDSBattleAI::GetLoadCallback()(kArea, &table, image.data(), static_cast<uint32_t>(image.size())));
-    EXPECT_FALSE(table.IsLoaded());
+    std::vector<uint8_t> textImage(text->begin(), text->end());
+    GDSBattleAI fromText;
+    ASSERT_TRUE(GDSBattleAI::GetLoadCallback()(kArea, &fromText, textImage.data(),
+                                               static_cast<uint32_t>(textImage.size())));
+    std::fill(textImage.begin(), textImage.end(), uint8_t{'x'});
+    ASSERT_TRUE(fromText.IsLoaded());
+    ASSERT_EQ(fromText.m_conditions.GetCount(), table.m_conditions.GetCount());
+    for (uint32_t i = 0; i < table.m_conditions.GetCount(); ++i) {
+        const BattleAiCondition& b = table.m_conditions.Data()[i];
+        const BattleAiCondition& t = fromText.m_conditions.Data()[i];
+        EXPECT_EQ(t.id, b.id);
+        EXPECT_EQ(std::memcmp(t.floats, b.floats, sizeof b.floats), 0);
+        EXPECT_EQ(t.flag9, b.flag9);
+        EXPECT_EQ(t.value16, b.value16);
+        EXPECT_TRUE(SameCondition(t.condition, b.condition)) << "condition " << b.id;
+    }
+    EXPECT_NE(table.FindAiCondition(102)->condition, nullptr);
+    const BattleAiPhase* phase = fromText.FindAiPhase(5);
+    ASSERT_NE(phase, nullptr);
+    ASSERT_EQ(phase->setCount, table.FindAiPhase(5)->setCount);
+    for (uint32_t i = 0; i < phase->setCount; ++i) {
+        EXPECT_TRUE(SameCondition(phase->sets[i].condition, table.FindAiPhase(5)->sets[i].condition)) << "set " << i;
+    }
+    EXPECT_NE(phase->sets[1].condition, nullptr);
+    ASSERT_NE(fromText.FindAiCmdInfo(2), nullptr);
+    EXPECT_EQ(fromText.FindAiCmdInfo(2)->dataCount, table.FindAiCmdInfo(2)->dataCount);
+    fromText.Release();
+    EXPECT_FALSE(fromText.IsLoaded());
 }
 
 }  // namespace

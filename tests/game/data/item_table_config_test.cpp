@@ -133,7 +133,8 @@ TEST_F(ItemTableFileTest, RefusedOpeningsAndBadFiles) {
 
     std::vector<uint8_t> image = DropFile().Build();
     image.resize(image.size() / 2);
-    EXPECT_FALSE(Load(drops, image));
+    Load(drops, image);
+    EXPECT_FALSE(drops.IsLoaded());
 }
 
 }  // namespace

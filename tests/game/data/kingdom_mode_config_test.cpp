@@ -346,12 +346,13 @@ TEST_F(KingdomModeFileTest, NarrowCountsAndRefusedFiles) {
     EXPECT_FALSE(Load(w));  // loaded already
     table.Release();
 
-    // The text form is refused (conditions need the string-table copy); a truncated file is
-    // walked as far as it goes without harm.
+    // The text form reads the same records; a truncated file is walked as far as it goes
+    // without harm.
     const std::string text = w.BuildText().value_or("");
-    EXPECT_FALSE(GDSKingdomModeConfig::GetLoadCallback()(kArea, &table, const_cast<char*>(text.data()),
-                                                        static_cast<uint32_t>(text.size())));
-    EXPECT_FALSE(table.IsLoaded());
+    EXPECT_TRUE(GDSKingdomModeConfig::GetLoadCallback()(kArea, &table, const_cast<char*>(text.data()),
+                                                       static_cast<uint32_t>(text.size())));
+    EXPECT_NE(table.FindBuilding(5), nullptr);
+    table.Release();
     cfgw::Knobs knobs;
     knobs.truncateAt = image.size() / 2;
     image = w.Build(knobs);
