@@ -28,6 +28,8 @@
 #include "engine/physics/navi_mesh.h"
 #include "engine/physics/res_physics_kinds.h"
 #include "engine/render/res_texture.h"
+#include "engine/model/res_sh_mesh.h"
+#include "game/map/map_annotate_param.h"
 
 namespace vesk {
 
@@ -581,9 +583,16 @@ bool CModelController::RunRequest(ModelRequest& request, MDL_OBJECT& entry) {
             if (navi != nullptr) navi->SetResource(resource);
             return false;
         }
+        case kMdlRequestLoadShMesh: {
+            // Light probes belong to a map: only a map's annotated root takes them.
+            auto* annotation = dynamic_cast<CMapAnnotateParam*>(object->FindProperty("CMapAnnotateParam"_h));
+            if (annotation == nullptr || !SplitModelPath(p.path, &name, &ext) || std::strcmp(ext, "shm") != 0)
+                return false;
+            if (varo::CResShMesh* resource = varo::RequestShMeshLoad(heaps[1], p.path))
+                annotation->SetShMesh(resource);
+            return false;
+        }
         default:
-            // Light probes (10) go on the map's annotation component, which this build does not
-            // have yet: the request does nothing.
             return false;
     }
 }

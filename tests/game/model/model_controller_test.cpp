@@ -5,8 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
+#include "engine/file/res_list.h"
 #include "engine/foundation/hash.h"
+#include "engine/model/res_sh_mesh.h"
 #include "engine/object/object.h"
+#include "game/map/map_annotate_param.h"
 #include "tests/engine/object/custom_param_fixture.h"
 
 namespace vesk {
@@ -128,6 +134,72 @@ TEST_F(ModelControllerTest, AttachingFollowsAValidParentAndSerialZeroDetaches) {
     EXPECT_FALSE(controller.IsAnimeLoading(rider));
     EXPECT_EQ(controller.PlayAnime(rider, "walk"_h, 0, 0.2f, 0, 0), 0u);
     controller.ProcessRequests();
+}
+
+// The smallest light-probe file: a header without probes.
+std::vector<uint8_t> EmptyShmFile() {
+    std::vector<uint8_t> bytes(64, 0);
+    std::memcpy(bytes.data(), "SHM", 4);
+    bytes[4] = 64;  // header bytes
+    bytes[10] = 16;  // header words
+    return bytes;
+}
+
+TEST_F(ModelControllerTest, LightProbesGoOnlyOnAnAnnotatedMapRootAndTheLastLoadedSetStaysShown) {
+    varo::TResList<varo::CResShMesh> list;
+    ASSERT_TRUE(list.CreateResourceList(kArea, 4));
+    varo::TResList<varo::CResShMesh>* previous = varo::TResListRegistry<varo::CResShMesh>::SetCurrentList(&list);
+    const MDL_HANDLE prop = Add("prop");
+    const MDL_HANDLE map = Add("map_root");
+    auto* annotation = dynamic_cast<CMapAnnotateParam*>(
+        controller.GetModelObject(map)->FindProperty("CMapAnnotateParam"_h, true));
+    ASSERT_NE(annotation, nullptr);
+    controller.ProcessRequests();
+
+    // Refused: no annotation component, or a file that is not "shm".
+    ASSERT_TRUE(controller.LoadShMesh(prop, "map/m00.shm"));
+    for (const char* path : {"map/m00.shmx", "map/m00.sh"}) ASSERT_TRUE(controller.LoadShMesh(map, path));
+    controller.ProcessRequests();
+    ASSERT_TRUE(controller.LoadShMesh(map, "map/shm"));
+    controller.ProcessRequests();
+    EXPECT_EQ(list.FindByHash("m00.shm"_h), nullptr);
+    EXPECT_EQ(annotation->GetShMesh(), nullptr);
+
+    ASSERT_TRUE(controller.LoadShMesh(map, "map/m01.shm"));
+    controller.ProcessRequests();
+    varo::CResShMesh* first = list.FindByHash("m01.shm"_h);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(annotation->GetShMesh(), first);
+    EXPECT_EQ(first->GetRefCount(), 1u);
+    EXPECT_EQ(annotation->GetShownShMesh(), nullptr);  // nothing has loaded yet
+    std::vector<uint8_t> file = EmptyShmFile();
+    ASSERT_TRUE(first->Setup(kArea | varo::kResNotOwnedBit, file.data(), static_cast<uint32_t>(file.size())));
+
+    // A successor keeps the loaded set shown; a second successor that arrives before the first
+    // has loaded replaces it without displacing the loaded one.
+    ASSERT_TRUE(controller.LoadShMesh(map, "map/m02.shm"));
+    controller.ProcessRequests();
+    varo::CResShMesh* second = list.FindByHash("m02.shm"_h);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(annotation->GetPreviousShMesh(), first);
+    EXPECT_EQ(annotation->GetShownShMesh(), first);
+    ASSERT_TRUE(controller.LoadShMesh(map, "map/m03.shm"));
+    controller.ProcessRequests();
+    varo::CResShMesh* third = list.FindByHash("m03.shm"_h);
+    EXPECT_EQ(second->GetRefCount(), 0u);
+    EXPECT_EQ(annotation->GetShMesh(), third);
+    EXPECT_EQ(annotation->GetShownShMesh(), first);
+    EXPECT_EQ(first->GetRefCount(), 1u);
+    ASSERT_TRUE(third->Setup(kArea | varo::kResNotOwnedBit, file.data(), static_cast<uint32_t>(file.size())));
+    EXPECT_EQ(annotation->GetShownShMesh(), third);
+    EXPECT_EQ(first->GetRefCount(), 0u);  // the loaded successor let it go
+    EXPECT_EQ(annotation->GetPreviousShMesh(), nullptr);
+
+    ASSERT_TRUE(controller.ReleaseModel(map));
+    controller.ProcessRequests();
+    EXPECT_EQ(third->GetRefCount(), 0u);  // the deleted root dropped its probes
+    list.Release();
+    varo::TResListRegistry<varo::CResShMesh>::SetCurrentList(previous);
 }
 
 }  // namespace
