@@ -29,6 +29,8 @@
 #include "engine/physics/res_physics_kinds.h"
 #include "engine/render/res_texture.h"
 #include "engine/model/res_sh_mesh.h"
+#include "engine/file/res_message_queue.h"
+#include "game/effect/motion_event_effects.h"
 #include "game/map/map_annotate_param.h"
 
 namespace vesk {
@@ -543,7 +545,13 @@ bool CModelController::RunRequest(ModelRequest& request, MDL_OBJECT& entry) {
             } else if (ExtensionIs(ext, "mevb")) {
                 varo::CResMotEvent* events = varo::RequestMotionEventLoad(heaps[1], p.path, p.flag != 0);
                 varo::gmdCAnimation* animation = events != nullptr ? AddAnimation(object, heaps[0]) : nullptr;
-                if (animation != nullptr) animation->AddMotionEventResource(events);
+                if (animation != nullptr && animation->AddMotionEventResource(events)) {
+                    // The effects its events name are built once the file is ready.
+                    varo::RES_MESSAGE_REQUEST prepare;
+                    prepare.callback = &PrepareMotionEventEffects;
+                    prepare.resource = events;
+                    varo::GetResMessageQueue().Post(prepare);
+                }
             }
             return false;
         }

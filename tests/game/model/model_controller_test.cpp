@@ -9,11 +9,17 @@
 #include <vector>
 
 #include "engine/file/res_list.h"
+#include "engine/file/res_message_queue.h"
 #include "engine/foundation/hash.h"
+#include "engine/model/anime_context.h"
+#include "engine/model/play_anime.h"
+#include "engine/model/res_mot_event.h"
 #include "engine/model/res_sh_mesh.h"
+#include "engine/model/share_anime_list.h"
 #include "engine/object/object.h"
 #include "game/map/map_annotate_param.h"
 #include "tests/engine/object/custom_param_fixture.h"
+#include "tools/cfgwriter/writer.h"
 
 namespace vesk {
 namespace {
@@ -200,6 +206,49 @@ TEST_F(ModelControllerTest, LightProbesGoOnlyOnAnAnnotatedMapRootAndTheLastLoade
     EXPECT_EQ(third->GetRefCount(), 0u);  // the deleted root dropped its probes
     list.Release();
     varo::TResListRegistry<varo::CResShMesh>::SetCurrentList(previous);
+}
+
+TEST_F(ModelControllerTest, AMotionEventFileWaitsOnTheMessageQueueToPrepareItsEffects) {
+    varo::TResList<varo::CResMotEvent> list;
+    ASSERT_TRUE(list.CreateResourceList(kArea, 4));
+    varo::TResList<varo::CResMotEvent>* previous = varo::TResListRegistry<varo::CResMotEvent>::SetCurrentList(&list);
+    ASSERT_TRUE(varo::CreatePlayAnimeLists(kArea, 8, 64));
+    const uint32_t caps[4] = {16, 16, 16, 16};
+    ASSERT_TRUE(varo::GetShareObjAnimeListManager().Init(kArea, 16, caps, 16, 16));
+    varo::CreateAnimationContext(nullptr, &varo::GetPlayAnimeLists().players,
+                                 &varo::GetShareObjAnimeListManager().GetLists());
+    ASSERT_TRUE(varo::GetResMessageQueue().Create(4, kArea));
+
+    const MDL_HANDLE figure = Add("figure");
+    controller.ProcessRequests();
+    ASSERT_TRUE(controller.LoadAnime(figure, "chr/walk.mevbin", 0));
+    ASSERT_TRUE(controller.LoadAnime(figure, "chr/walk.q7xx", 0));  // no kind of animation file
+    controller.ProcessRequests();
+    varo::CResMotEvent* events = list.FindByHash("walk.mevbin"_h);
+    ASSERT_NE(events, nullptr);
+    events->SetLoadHandle(1);  // stands for its file being read
+    EXPECT_EQ(varo::GetResMessageQueue().GetUsedCount(), 1u);  // waits for the file
+    varo::GetResMessageQueue().Process();
+    EXPECT_EQ(varo::GetResMessageQueue().GetUsedCount(), 1u);
+
+    cfgw::Writer w;
+    w.Entry("COUNT").Int(1).Int(1);
+    w.Entry("MOT").Str("walk");
+    w.Entry("EVENT").Float(0.1f).Str("step");
+    std::vector<uint8_t> file = w.Build();
+    ASSERT_TRUE(events->Setup(kArea | varo::kResNotOwnedBit, file.data(), static_cast<uint32_t>(file.size())));
+    events->SetLoadHandle(0);
+    varo::GetResMessageQueue().Process();
+    EXPECT_EQ(varo::GetResMessageQueue().GetUsedCount(), 0u);  // ran once the file had loaded
+
+    ASSERT_TRUE(controller.ReleaseModel(figure));
+    controller.ProcessRequests();
+    varo::GetResMessageQueue().Destroy();
+    varo::ReleaseAnimationContext();
+    varo::ReleasePlayAnimeLists();
+    varo::GetShareObjAnimeListManager().Term();
+    list.Release();
+    varo::TResListRegistry<varo::CResMotEvent>::SetCurrentList(previous);
 }
 
 }  // namespace
