@@ -1192,6 +1192,8 @@ TEST_F(ProgramFrames, TheFramesRunTheStorePlatformStep) {
     EXPECT_EQ(plat::store::GetStoreCallbackRuns(), runs + 3);
     EXPECT_NE(GetSteamUtility().m_statsUser, 0u);
     const uint32_t stores = plat::store::GetStatsStoreCount();
+    // A store made by an earlier test (one per interval) must not hold this one back.
+    GetSteamUtility().m_storeCooldown = 0.0f;
     RequestStatsStore();
     Frames(2);
     EXPECT_EQ(plat::store::GetStatsStoreCount(), stores + 1);
