@@ -1198,8 +1198,6 @@ TEST_F(ProgramFrames, TheFramesRunTheStorePlatformStep) {
     // between stores: this test measures one store, not that interval.
     GetSteamUtility().m_storeCooldown = 0.0f;
     const uint32_t stores = plat::store::GetStatsStoreCount();
-    // A store made by an earlier test (one per interval) must not hold this one back.
-    GetSteamUtility().m_storeCooldown = 0.0f;
     RequestStatsStore();
     Frames(2);
     EXPECT_EQ(plat::store::GetStatsStoreCount(), stores + 1);
