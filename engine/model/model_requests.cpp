@@ -18,6 +18,7 @@
 #include "engine/model/res_mesh.h"
 #include "engine/model/res_model_kinds.h"
 #include "engine/model/res_mot_event.h"
+#include "engine/model/res_sh_mesh.h"
 #include "engine/model/res_skeleton.h"
 #include "engine/render/res_texture.h"
 
@@ -254,6 +255,11 @@ CResDynamicAnime* RequestDynamicAnimeLoad(uint8_t area, const char* path) {
     const uint32_t key = path != nullptr ? CalcNameHash(path) : 0;
     return Request<CResDynamicAnime>(key, path, area, &ResLoadCallback<&SetupResourceKind<CResDynamicAnime>>,
                                      nullptr);
+}
+
+CResShMesh* RequestShMeshLoad(uint8_t area, const char* path) {
+    return Request<CResShMesh>(FileNameKey(path), path, area, &ResLoadCallback<&SetupResourceKind<CResShMesh>>,
+                               nullptr);
 }
 
 // ---- completions ----

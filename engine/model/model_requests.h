@@ -18,6 +18,7 @@ class CResMesh;
 class CResMotEvent;
 class CResObject;
 class CResPack;
+class CResShMesh;
 class CResSkeleton;
 class CResTexture;
 template <class T>
@@ -53,6 +54,8 @@ CResMotEvent* RequestMotionEventLoad(uint8_t area, const char* path, bool keep);
 // A dynamic animation (cloth setting) file, keyed by the name hash of the whole path; its bytes
 // are its data.
 CResDynamicAnime* RequestDynamicAnimeLoad(uint8_t area, const char* path);
+// A map's light probes, keyed by the name hash of the file name.
+CResShMesh* RequestShMeshLoad(uint8_t area, const char* path);
 
 // Completions (load manager callbacks; user data: the resource).
 bool OnPackLoaded(uint32_t requestId, void* data, uint32_t size, void* user);

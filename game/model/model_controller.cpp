@@ -28,6 +28,10 @@
 #include "engine/physics/navi_mesh.h"
 #include "engine/physics/res_physics_kinds.h"
 #include "engine/render/res_texture.h"
+#include "engine/model/res_sh_mesh.h"
+#include "engine/file/res_message_queue.h"
+#include "game/effect/motion_event_effects.h"
+#include "game/map/map_annotate_param.h"
 
 namespace vesk {
 
@@ -541,7 +545,13 @@ bool CModelController::RunRequest(ModelRequest& request, MDL_OBJECT& entry) {
             } else if (ExtensionIs(ext, "mevb")) {
                 varo::CResMotEvent* events = varo::RequestMotionEventLoad(heaps[1], p.path, p.flag != 0);
                 varo::gmdCAnimation* animation = events != nullptr ? AddAnimation(object, heaps[0]) : nullptr;
-                if (animation != nullptr) animation->AddMotionEventResource(events);
+                if (animation != nullptr && animation->AddMotionEventResource(events)) {
+                    // The effects its events name are built once the file is ready.
+                    varo::RES_MESSAGE_REQUEST prepare;
+                    prepare.callback = &PrepareMotionEventEffects;
+                    prepare.resource = events;
+                    varo::GetResMessageQueue().Post(prepare);
+                }
             }
             return false;
         }
@@ -581,9 +591,16 @@ bool CModelController::RunRequest(ModelRequest& request, MDL_OBJECT& entry) {
             if (navi != nullptr) navi->SetResource(resource);
             return false;
         }
+        case kMdlRequestLoadShMesh: {
+            // Light probes belong to a map: only a map's annotated root takes them.
+            auto* annotation = dynamic_cast<CMapAnnotateParam*>(object->FindProperty("CMapAnnotateParam"_h));
+            if (annotation == nullptr || !SplitModelPath(p.path, &name, &ext) || std::strcmp(ext, "shm") != 0)
+                return false;
+            if (varo::CResShMesh* resource = varo::RequestShMeshLoad(heaps[1], p.path))
+                annotation->SetShMesh(resource);
+            return false;
+        }
         default:
-            // Light probes (10) go on the map's annotation component, which this build does not
-            // have yet: the request does nothing.
             return false;
     }
 }

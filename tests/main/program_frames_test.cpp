@@ -118,6 +118,9 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/scene/scene_title.h"
 #include "game/save/achievement_manager.h"
 #include "engine/save/user_achievement_controller.h"
+#include "engine/file/res_message_queue.h"
+#include "engine/model/res_sh_mesh.h"
+#include "game/map/map_annotate_param.h"
 
 namespace varo {
 namespace {
@@ -623,6 +626,49 @@ TEST_F(ProgramFrames, TheModelControllersRequestsRunThroughTheFrames) {
     EXPECT_EQ(vesk::GetModelController(), nullptr);
     Frames(2);
 }
+
+// A map root made through the world's model controller takes its light probes from a request;
+// a call waiting on the probe file is settled by the frames (the file is missing, so the call is
+// dropped once its load has failed).
+TEST_F(ProgramFrames, LightProbesAndTheCallsWaitingOnThemRunThroughTheFrames) {
+    auto world = std::make_unique<vesk::CScnGameWorld>();
+    ASSERT_TRUE(world->Create());
+    vesk::CModelController* models = vesk::GetModelController();
+    ASSERT_NE(models, nullptr);
+    vesk::MDL_CREATE_INFO info;
+    info.name = "frames_map_root";
+    info.memoryArea = 16;
+    const vesk::MDL_HANDLE handle = *models->AddModel(info);
+    ASSERT_NE(handle.index, -1);
+    CObject* root = models->GetModelObject(handle);
+    ASSERT_NE(root, nullptr);
+    auto* annotation = dynamic_cast<vesk::CMapAnnotateParam*>(CreateRegisteredObject(root, 16, "CMapAnnotateParam"_h));
+    ASSERT_NE(annotation, nullptr);
+    ASSERT_TRUE(models->LoadShMesh(handle, "#/map/frames_missing.shm"));
+    Frames(1);
+    CResShMesh* probes = annotation->GetShMesh();
+    ASSERT_NE(probes, nullptr);
+
+    int calls = 0;
+    static int* s_calls = nullptr;
+    s_calls = &calls;
+    RES_MESSAGE_REQUEST request;
+    request.callback = [](CResBase*, const ParamValue*, uint32_t) { ++*s_calls; };
+    request.resource = probes;
+    const uint32_t used = GetResMessageQueue().GetUsedCount();
+    ASSERT_NE(GetResMessageQueue().Post(request), 0u);
+    EXPECT_EQ(GetResMessageQueue().GetUsedCount(), used + 1);
+    for (int i = 0; i < 600 && GetResMessageQueue().GetUsedCount() != used; ++i) Frames(1);
+    EXPECT_EQ(GetResMessageQueue().GetUsedCount(), used);
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(probes->IsLoaded());
+
+    ASSERT_TRUE(models->ReleaseModel(handle));
+    Frames(1);
+    world.reset();
+    Frames(1);
+}
+
 
 // The sample figure requested as the model set-up does: the frames' load step completes the
 // skeleton, the motions and the mesh (with its companion block), and the mesh binds its bones.

@@ -5,9 +5,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
+#include "engine/file/res_list.h"
+#include "engine/file/res_message_queue.h"
 #include "engine/foundation/hash.h"
+#include "engine/model/anime_context.h"
+#include "engine/model/play_anime.h"
+#include "engine/model/res_mot_event.h"
+#include "engine/model/res_sh_mesh.h"
+#include "engine/model/share_anime_list.h"
 #include "engine/object/object.h"
+#include "game/map/map_annotate_param.h"
 #include "tests/engine/object/custom_param_fixture.h"
+#include "tools/cfgwriter/writer.h"
 
 namespace vesk {
 namespace {
@@ -128,6 +140,115 @@ TEST_F(ModelControllerTest, AttachingFollowsAValidParentAndSerialZeroDetaches) {
     EXPECT_FALSE(controller.IsAnimeLoading(rider));
     EXPECT_EQ(controller.PlayAnime(rider, "walk"_h, 0, 0.2f, 0, 0), 0u);
     controller.ProcessRequests();
+}
+
+// The smallest light-probe file: a header without probes.
+std::vector<uint8_t> EmptyShmFile() {
+    std::vector<uint8_t> bytes(64, 0);
+    std::memcpy(bytes.data(), "SHM", 4);
+    bytes[4] = 64;  // header bytes
+    bytes[10] = 16;  // header words
+    return bytes;
+}
+
+TEST_F(ModelControllerTest, LightProbesGoOnlyOnAnAnnotatedMapRootAndTheLastLoadedSetStaysShown) {
+    varo::TResList<varo::CResShMesh> list;
+    ASSERT_TRUE(list.CreateResourceList(kArea, 4));
+    varo::TResList<varo::CResShMesh>* previous = varo::TResListRegistry<varo::CResShMesh>::SetCurrentList(&list);
+    const MDL_HANDLE prop = Add("prop");
+    const MDL_HANDLE map = Add("map_root");
+    auto* annotation = dynamic_cast<CMapAnnotateParam*>(
+        controller.GetModelObject(map)->FindProperty("CMapAnnotateParam"_h, true));
+    ASSERT_NE(annotation, nullptr);
+    controller.ProcessRequests();
+
+    // Refused: no annotation component, or a file that is not "shm".
+    ASSERT_TRUE(controller.LoadShMesh(prop, "map/m00.shm"));
+    for (const char* path : {"map/m00.shmx", "map/m00.sh"}) ASSERT_TRUE(controller.LoadShMesh(map, path));
+    controller.ProcessRequests();
+    ASSERT_TRUE(controller.LoadShMesh(map, "map/shm"));
+    controller.ProcessRequests();
+    EXPECT_EQ(list.FindByHash("m00.shm"_h), nullptr);
+    EXPECT_EQ(annotation->GetShMesh(), nullptr);
+
+    ASSERT_TRUE(controller.LoadShMesh(map, "map/m01.shm"));
+    controller.ProcessRequests();
+    varo::CResShMesh* first = list.FindByHash("m01.shm"_h);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(annotation->GetShMesh(), first);
+    EXPECT_EQ(first->GetRefCount(), 1u);
+    EXPECT_EQ(annotation->GetShownShMesh(), nullptr);  // nothing has loaded yet
+    std::vector<uint8_t> file = EmptyShmFile();
+    ASSERT_TRUE(first->Setup(kArea | varo::kResNotOwnedBit, file.data(), static_cast<uint32_t>(file.size())));
+
+    // A successor keeps the loaded set shown; a second successor that arrives before the first
+    // has loaded replaces it without displacing the loaded one.
+    ASSERT_TRUE(controller.LoadShMesh(map, "map/m02.shm"));
+    controller.ProcessRequests();
+    varo::CResShMesh* second = list.FindByHash("m02.shm"_h);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(annotation->GetPreviousShMesh(), first);
+    EXPECT_EQ(annotation->GetShownShMesh(), first);
+    ASSERT_TRUE(controller.LoadShMesh(map, "map/m03.shm"));
+    controller.ProcessRequests();
+    varo::CResShMesh* third = list.FindByHash("m03.shm"_h);
+    EXPECT_EQ(second->GetRefCount(), 0u);
+    EXPECT_EQ(annotation->GetShMesh(), third);
+    EXPECT_EQ(annotation->GetShownShMesh(), first);
+    EXPECT_EQ(first->GetRefCount(), 1u);
+    ASSERT_TRUE(third->Setup(kArea | varo::kResNotOwnedBit, file.data(), static_cast<uint32_t>(file.size())));
+    EXPECT_EQ(annotation->GetShownShMesh(), third);
+    EXPECT_EQ(first->GetRefCount(), 0u);  // the loaded successor let it go
+    EXPECT_EQ(annotation->GetPreviousShMesh(), nullptr);
+
+    ASSERT_TRUE(controller.ReleaseModel(map));
+    controller.ProcessRequests();
+    EXPECT_EQ(third->GetRefCount(), 0u);  // the deleted root dropped its probes
+    list.Release();
+    varo::TResListRegistry<varo::CResShMesh>::SetCurrentList(previous);
+}
+
+TEST_F(ModelControllerTest, AMotionEventFileWaitsOnTheMessageQueueToPrepareItsEffects) {
+    varo::TResList<varo::CResMotEvent> list;
+    ASSERT_TRUE(list.CreateResourceList(kArea, 4));
+    varo::TResList<varo::CResMotEvent>* previous = varo::TResListRegistry<varo::CResMotEvent>::SetCurrentList(&list);
+    ASSERT_TRUE(varo::CreatePlayAnimeLists(kArea, 8, 64));
+    const uint32_t caps[4] = {16, 16, 16, 16};
+    ASSERT_TRUE(varo::GetShareObjAnimeListManager().Init(kArea, 16, caps, 16, 16));
+    varo::CreateAnimationContext(nullptr, &varo::GetPlayAnimeLists().players,
+                                 &varo::GetShareObjAnimeListManager().GetLists());
+    ASSERT_TRUE(varo::GetResMessageQueue().Create(4, kArea));
+
+    const MDL_HANDLE figure = Add("figure");
+    controller.ProcessRequests();
+    ASSERT_TRUE(controller.LoadAnime(figure, "chr/walk.mevbin", 0));
+    ASSERT_TRUE(controller.LoadAnime(figure, "chr/walk.q7xx", 0));  // no kind of animation file
+    controller.ProcessRequests();
+    varo::CResMotEvent* events = list.FindByHash("walk.mevbin"_h);
+    ASSERT_NE(events, nullptr);
+    events->SetLoadHandle(1);  // stands for its file being read
+    EXPECT_EQ(varo::GetResMessageQueue().GetUsedCount(), 1u);  // waits for the file
+    varo::GetResMessageQueue().Process();
+    EXPECT_EQ(varo::GetResMessageQueue().GetUsedCount(), 1u);
+
+    cfgw::Writer w;
+    w.Entry("COUNT").Int(1).Int(1);
+    w.Entry("MOT").Str("walk");
+    w.Entry("EVENT").Float(0.1f).Str("step");
+    std::vector<uint8_t> file = w.Build();
+    ASSERT_TRUE(events->Setup(kArea | varo::kResNotOwnedBit, file.data(), static_cast<uint32_t>(file.size())));
+    events->SetLoadHandle(0);
+    varo::GetResMessageQueue().Process();
+    EXPECT_EQ(varo::GetResMessageQueue().GetUsedCount(), 0u);  // ran once the file had loaded
+
+    ASSERT_TRUE(controller.ReleaseModel(figure));
+    controller.ProcessRequests();
+    varo::GetResMessageQueue().Destroy();
+    varo::ReleaseAnimationContext();
+    varo::ReleasePlayAnimeLists();
+    varo::GetShareObjAnimeListManager().Term();
+    list.Release();
+    varo::TResListRegistry<varo::CResMotEvent>::SetCurrentList(previous);
 }
 
 }  // namespace
