@@ -453,6 +453,15 @@ VARO_PROPERTY_TABLE(CMapBlockParam, varo::CProperty::PropertyTable()){
 } VARO_PROPERTY_TABLE_END;
 // clang-format on
 
+template <>
+CMapBlockParam* FindOrAddComponent<CMapBlockParam>(varo::CObject* object, bool add) {
+    if (object == nullptr) return nullptr;
+    for (varo::CObjectLink* link = object->GetFirstProperty(); link != nullptr; link = link->GetNextLink()) {
+        if (auto* block = dynamic_cast<CMapBlockParam*>(link)) return block;
+    }
+    return add ? dynamic_cast<CMapBlockParam*>(object->FindProperty("CMapBlockParam"_h, true)) : nullptr;
+}
+
 uint32_t CompleteMapBlockParamClass() {
     return varo::CompleteAndBindClass<CMapBlockParam>("CMapBlockParam"_h) ? 1 : 0;
 }

@@ -12,6 +12,10 @@
 #include "engine/object/map_controller.h"
 #include "engine/object/object_link.h"
 
+namespace varo {
+class CObject;
+}
+
 namespace vesk {
 
 // One node of an arranged map's node table: its name, its parent (0xFFFF: none) and its
@@ -159,5 +163,13 @@ private:
 };
 
 uint32_t CompleteMapBlockParamClass();
+
+// The first component of the object's property list whose run-time type is T; with `add`, one
+// made by class name through the class registry when there is none. Null without an object or
+// when nothing could be made.
+template <class T>
+T* FindOrAddComponent(varo::CObject* object, bool add);
+template <>
+CMapBlockParam* FindOrAddComponent<CMapBlockParam>(varo::CObject* object, bool add);
 
 }  // namespace vesk

@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
 #include "engine/object/property_class_data.h"
 #include "engine/object/property_file.h"
 #include "game/map/map_events.h"
+#include "tests/engine/object/object_fixture.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -308,6 +310,25 @@ TEST_F(MapBlockParamTest, NodesOfABrokenTableAreSkipped) {
     m_setup.data = nullptr;
     ASSERT_TRUE(Create());
     EXPECT_EQ(m_block.GetChildCount(), 0u);
+}
+
+class MapBlockComponentTest : public varo::test::ObjectSystemTest {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
+        ObjectSystemTest::SetUp();
+    }
+};
+
+TEST_F(MapBlockComponentTest, FindOrAddMakesOneBlockParamByClassName) {
+    varo::CObject* object = Make("bk_a");
+    EXPECT_EQ(FindOrAddComponent<CMapBlockParam>(nullptr, true), nullptr);
+    EXPECT_EQ(FindOrAddComponent<CMapBlockParam>(object, false), nullptr);
+    CMapBlockParam* block = FindOrAddComponent<CMapBlockParam>(object, true);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->GetObject(), object);
+    EXPECT_EQ(block->floorNum, 1);  // made with its defaults
+    EXPECT_EQ(FindOrAddComponent<CMapBlockParam>(object, true), block);  // never a second one
 }
 
 }  // namespace
