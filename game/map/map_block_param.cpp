@@ -64,6 +64,51 @@ void NodeTransform(const MapArrangeNode& node, float out[10]) {
     out[9] = node.position[2];
 }
 
+// A placement transform as scale, rotation and position in a row of 10 floats.
+void PlacementTransform(const MapPlacementTransform& t, float out[10]) {
+    for (int i = 0; i < 3; ++i) out[i] = t.rows[0][i];
+    for (int i = 0; i < 4; ++i) out[3 + i] = t.rows[1][i];
+    for (int i = 0; i < 3; ++i) out[7 + i] = t.rows[2][i];
+}
+
+// Carries a placement transform through `world` (the block root's matrix): scale from the
+// lengths of the world axes, rotation as Euler angles marked by 10, world position.
+MapPlacementTransform BakePlacement(const MapPlacementTransform& t, const varo::TMatrix34& world) {
+    varo::TMatrix34 local = varo::EulerToMatrix34(varo::TVector3(t.rows[1][0], t.rows[1][1], t.rows[1][2]));
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) local.m[r][c] *= t.rows[0][c];
+        local.m[r][3] = t.rows[2][r];
+    }
+    varo::TMatrix34 m;
+    varo::MulMatrix34(m, world, local);
+    MapPlacementTransform out{};
+    float length[3];
+    for (int c = 0; c < 3; ++c) {
+        length[c] = std::sqrt(m.m[0][c] * m.m[0][c] + m.m[1][c] * m.m[1][c] + m.m[2][c] * m.m[2][c]);
+        out.rows[0][c] = length[c];
+    }
+    float r[3][3];
+    for (int row = 0; row < 3; ++row) {
+        for (int c = 0; c < 3; ++c) r[row][c] = length[c] > 0.0f ? m.m[row][c] / length[c] : 0.0f;
+    }
+    const float s = r[2][0];
+    if (s >= 1.0f || s <= -1.0f) {
+        // Pitched straight up or down: the first and third angles turn about the same axis, so
+        // the first takes the whole turn and the second is the quarter turn (this order rebuilds
+        // the same matrix through Rz·Ry·Rx).
+        out.rows[1][0] = std::atan2(-r[1][2], r[1][1]);
+        out.rows[1][1] = -1.5707964f * s;
+        out.rows[1][2] = 0.0f;
+    } else {
+        out.rows[1][0] = std::atan2(r[2][1], r[2][2]);
+        out.rows[1][1] = std::asin(-s);
+        out.rows[1][2] = std::atan2(r[1][0], r[0][0]);
+    }
+    out.rows[1][3] = kEulerMarker;
+    for (int i = 0; i < 3; ++i) out.rows[2][i] = m.m[i][3];
+    return out;
+}
+
 uint32_t Crc(const char* text) {
     return static_cast<uint32_t>(varo::HashName(text));
 }
@@ -98,6 +143,7 @@ CMapBlockParam::CMapBlockParam()
 }
 
 CMapBlockParam::~CMapBlockParam() {
+    delete[] m_baked;
     delete[] m_children;
     delete[] m_resources;
     delete[] m_variants;
@@ -111,6 +157,8 @@ void CMapBlockParam::Setup(const MapBlockSetup& setup) {
 
 void CMapBlockParam::Detach() {
     for (uint32_t i = 0; i < m_childCount; ++i) ReleaseChildMap(m_children[i]);
+    delete[] m_baked;
+    m_baked = nullptr;
     delete[] m_children;
     delete[] m_resources;
     delete[] m_variants;
@@ -219,6 +267,7 @@ bool CMapBlockParam::BuildChildren(uint32_t ownSlot, bool creating) {
         }
         if (!AddChild(child)) break;
     }
+    AddPlacedObjects();
     auto byId = [](const auto& a, const auto& b) { return a.id < b.id; };
     std::sort(m_resources, m_resources + m_resourceCount, byId);
     std::sort(m_variants, m_variants + m_variantCount, byId);
@@ -244,6 +293,52 @@ bool CMapBlockParam::BuildChildren(uint32_t ownSlot, bool creating) {
     return true;
 }
 
+// Each group of the block's placement entry (key: placement variant, block node id) with at
+// least one transform becomes an existing child; a baking entry gets world-space copies.
+void CMapBlockParam::AddPlacedObjects() {
+    delete[] m_baked;
+    m_baked = nullptr;
+    const GDSMapPlacementConfig* config = m_setup.placement;
+    const MapArrangeData* data = m_setup.data;
+    if (config == nullptr || data == nullptr || m_setup.nodeIndex >= data->count) return;
+    const char* blockName = data->nodes[m_setup.nodeIndex].name;
+    if (blockName == nullptr) return;
+    const MapPlacementBlock* entry = config->FindMapPlacementBlock(static_cast<int32_t>(m_setup.placementVariant), Crc(blockName));
+    if (entry == nullptr) return;
+    const bool bake = entry->flag != 0;
+    uint32_t total = 0;
+    for (uint32_t g = 0; g < entry->nameCount; ++g) {
+        if (const MapPlacementName* group = config->GetBlockName(entry, g)) total += group->transformCount;
+    }
+    if (bake && total > 0) m_baked = new MapPlacementTransform[total];
+    const varo::TMatrix34& world = GetObject() != nullptr ? GetObject()->GetWorldMatrix() : varo::GetIdentityMatrix34();
+    const char* mapName = m_setup.mapName != nullptr ? m_setup.mapName : "";
+    uint32_t used = 0;
+    for (uint32_t g = 0; g < entry->nameCount; ++g) {
+        const MapPlacementName* group = config->GetBlockName(entry, g);
+        if (group == nullptr || group->name == nullptr) continue;
+        // Only transforms inside the table count; a run reaching past it is cut there.
+        uint32_t count = 0;
+        while (count < group->transformCount && config->GetNameTransform(group, count) != nullptr) ++count;
+        if (count == 0) continue;
+        BlockChild child;
+        std::snprintf(child.name, sizeof child.name, "%s_%s_%08x", group->name, mapName, m_childCount);
+        child.id = Crc(child.name);
+        child.modelId = Crc(group->name);
+        child.kind = kBlockChildPlaced;
+        child.flags = kBlockChildExists;
+        child.transformCount = count;
+        child.transforms = config->GetNameTransform(group, 0);
+        if (bake && m_baked != nullptr) {
+            for (uint32_t t = 0; t < count; ++t) m_baked[used + t] = BakePlacement(*config->GetNameTransform(group, t), world);
+            child.transforms = m_baked + used;
+            child.flags |= kBlockChildBaked;
+            used += count;
+        }
+        if (!AddChild(child)) break;
+    }
+}
+
 void CMapBlockParam::CreateChildMap(BlockChild& child) {
     varo::IMapController* maps = varo::GetMapController();
     if (maps == nullptr || child.kind == 0 || child.modelId == 0 || child.slot != varo::kInvalidMapIndex) return;
@@ -259,7 +354,11 @@ void CMapBlockParam::CreateChildMap(BlockChild& child) {
     info.enable2 = active && drawn ? 1 : 0;
     float transform[10];
     if (child.kind == kBlockChildPlaced) {
-        if (child.transformCount == 1) info.transform = child.transforms;
+        // Several transforms follow as instances once the child map is set up.
+        if (child.transformCount == 1 && child.transforms != nullptr) {
+            PlacementTransform(child.transforms[0], transform);
+            info.transform = transform;
+        }
     } else if (m_setup.data != nullptr && child.node < m_setup.data->count) {
         NodeTransform(m_setup.data->nodes[child.node], transform);
         info.transform = transform;
@@ -313,13 +412,13 @@ void CMapBlockParam::InitChild(uint32_t slot) {
     uint8_t labyrinth = m_setup.labyrinth ? 1 : 0;
     uint8_t instancing = child != nullptr && child->kind == kBlockChildPlaced ? 1 : 0;
     uint16_t light = m_setup.attachedLightSlot != 0xFFFF ? m_setup.attachedLightSlot : m_setup.baseLightSlot;
-    const float* transforms = child != nullptr ? child->transforms : nullptr;
+    const MapPlacementTransform* transforms = child != nullptr ? child->transforms : nullptr;
     uint32_t transformCount = child != nullptr ? child->transformCount : 0;
     uint8_t culling = 1;
     void* navi[1] = {&labyrinth};
     void* inst[1] = {&instancing};
     void* attach[1] = {&light};
-    void* instances[2] = {const_cast<float*>(transforms), &transformCount};
+    void* instances[2] = {const_cast<MapPlacementTransform*>(transforms), &transformCount};
     void* cull[1] = {&culling};
     void* cubemap[4] = {&cubemapTexName, &parallaxCubemap_scl, &parallaxCubemap_rot, &parallaxCubemap_pos};
     void* mapData[1] = {m_setup.layoutRecords};

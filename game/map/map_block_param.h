@@ -11,6 +11,7 @@
 #include "engine/object/class_registry.h"
 #include "engine/object/map_controller.h"
 #include "engine/object/object_link.h"
+#include "game/data/map_placement_config.h"
 
 namespace varo {
 class CObject;
@@ -54,6 +55,8 @@ struct MapBlockSetup {
     uint32_t choiceCount = 0;
     bool labyrinth = false;
     void* layoutRecords = nullptr;
+    // The map's placed objects; null while that configuration is not loaded.
+    const GDSMapPlacementConfig* placement = nullptr;
 };
 
 inline constexpr uint8_t kBlockChildModel = 1;
@@ -65,7 +68,7 @@ inline constexpr uint8_t kBlockChildHasCondition = 0x2;
 inline constexpr uint8_t kBlockChildBaked = 0x4;
 
 struct BlockChild {
-    const float* transforms = nullptr;  // scale 3, rotation 4, position 3 per instance
+    const MapPlacementTransform* transforms = nullptr;  // placed objects: scale, rotation, position rows
     uint32_t transformCount = 0;
     uint32_t slot = varo::kInvalidMapIndex;
     char name[32] = {};
@@ -137,6 +140,7 @@ public:
 private:
     bool HandleEvent(uint32_t hash, void** args, uint32_t count);
     bool BuildChildren(uint32_t ownSlot, bool creating);
+    void AddPlacedObjects();
     bool AddChild(const BlockChild& child);
     BlockChild* FindChildMutable(uint32_t id);
     void CreateChildMap(BlockChild& child);
@@ -160,6 +164,7 @@ private:
     BlockGimmickVariant* m_variants = nullptr;
     uint32_t m_variantCount = 0;
     varo::TMatrix34 m_floorInverse;
+    MapPlacementTransform* m_baked = nullptr;  // world-space copies of baked placements
 };
 
 uint32_t CompleteMapBlockParamClass();

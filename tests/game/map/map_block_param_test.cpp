@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/property_class_data.h"
 #include "engine/object/property_file.h"
@@ -317,8 +319,122 @@ protected:
     void SetUp() override {
         ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
         ObjectSystemTest::SetUp();
+        m_previousMaps = varo::SetMapController(&m_maps);
     }
+    void TearDown() override {
+        varo::SetMapController(m_previousMaps);
+        m_placement.Release();
+        m_placement.ClearLists();
+        ObjectSystemTest::TearDown();
+    }
+    // Block "bk_a": variant 0 bakes a crate (one transform) and two barrels; variant 1 keeps
+    // one barrel where the file put it.
+    void LoadPlacements(const std::vector<std::array<float, 9>>& srts) {
+        cfgw::Writer w;
+        w.Entry("BLOCK_LIST_BEG").Int(2);
+        w.Entry("BLOCK").Str("bk_a").Int(0).Int(2).Int(0).Int(1);
+        w.Entry("BLOCK").Str("bk_a").Int(1).Int(1).Int(1).Int(0);
+        w.Entry("BLOCK_LIST_END");
+        w.Entry("NAME_LIST_BEG").Int(2);
+        w.Entry("NAME").Str("crate").Int(0).Int(1);
+        w.Entry("NAME").Str("barrel").Int(1).Int(static_cast<int32_t>(srts.size() - 1));
+        w.Entry("NAME_LIST_END");
+        w.Entry("SRT_LIST_BEG").Int(static_cast<int32_t>(srts.size()));
+        for (const auto& srt : srts) {
+            auto& e = w.Entry("SRT");
+            for (float f : srt) e.Float(f);
+        }
+        w.Entry("SRT_LIST_END");
+        m_image = w.Build();
+        ASSERT_TRUE(LoadMapPlacementConfig(&m_placement, kArea, m_image.data(), static_cast<uint32_t>(m_image.size())));
+    }
+
+    RecordingMaps m_maps;
+    varo::IMapController* m_previousMaps = nullptr;
+    GDSMapPlacementConfig m_placement;
+    std::vector<uint8_t> m_image;
 };
+
+TEST_F(MapBlockComponentTest, PlacedObjectsAreBakedIntoTheBlockRootsSpace) {
+    const float kPi = 3.14159265f;
+    // Pitches of a quarter turn either way take the straight up/down path of the angle split.
+    LoadPlacements({{1, 1, 1, 0, 0, 0, 1, 0, 0},
+                    {2, 1, 1, 0.3f, kPi / 2, 0.2f, 0, 0, 5},
+                    {1, 1, 3, 0.5f, -kPi / 2, 0, 0, 1, 0}});
+    MapArrangeNode nodes[2];
+    nodes[0].name = "root";
+    nodes[1] = {"bk_a", 0};
+    MapArrangeData data{nodes, 2};
+    MapBlockSetup setup;
+    setup.mapName = "f01";
+    setup.data = &data;
+    setup.nodeIndex = 1;
+    setup.placement = &m_placement;
+
+    varo::CObject* root = Make("bk_a");
+    root->SetLocalPos(varo::TVector3(10, 0, 0));
+    root->SetLocalRotXYZ(varo::TVector3(0, 0, kPi / 2));  // a quarter turn about z
+    CMapBlockParam* block = FindOrAddComponent<CMapBlockParam>(root, true);
+    ASSERT_NE(block, nullptr);
+    block->Setup(setup);
+    uint32_t own = 3;
+    void* args[5] = {nullptr, nullptr, nullptr, nullptr, &own};
+    ASSERT_TRUE(block->OnMessage(map_event::kCtrlOnCreate, args, 5, nullptr));
+    ASSERT_EQ(block->GetChildCount(), 2u);
+    const BlockChild* crate = block->FindChild("crate_f01_00000000"_h);
+    const BlockChild* barrel = block->FindChild("barrel_f01_00000001"_h);
+    ASSERT_NE(crate, nullptr);
+    ASSERT_NE(barrel, nullptr);
+    EXPECT_EQ(crate->modelId, static_cast<uint32_t>("crate"_h));
+    EXPECT_EQ(crate->flags, kBlockChildExists | kBlockChildBaked);
+    EXPECT_EQ(barrel->transformCount, 2u);
+
+    // The crate's map is made at its world place; the barrels wait for their instances.
+    ASSERT_EQ(m_maps.made.size(), 2u);
+    for (const auto& m : m_maps.made) {
+        if (m.name == "crate_f01_00000000") {
+            ASSERT_EQ(m.transform.size(), 10u);
+            EXPECT_NEAR(m.transform[7], 10.0f, 1e-5f);  // (1, 0, 0) turned to (0, 1, 0), then moved
+            EXPECT_NEAR(m.transform[8], 1.0f, 1e-5f);
+            EXPECT_NEAR(m.transform[5], kPi / 2, 1e-5f);
+            EXPECT_FLOAT_EQ(m.transform[6], 10.0f);
+        } else {
+            EXPECT_TRUE(m.transform.empty());
+        }
+    }
+    // Every baked transform rebuilds the block root's matrix times the file's.
+    const varo::TMatrix34 world = root->GetWorldMatrix();
+    for (uint32_t i = 0; i < barrel->transformCount; ++i) {
+        const MapPlacementTransform& baked = barrel->transforms[i];
+        const MapPlacementTransform* file = m_placement.GetNameTransform(m_placement.GetBlockName(
+            m_placement.FindMapPlacementBlock(0, "bk_a"_h), 1), i);
+        varo::TMatrix34 local = varo::EulerToMatrix34(varo::TVector3(file->rows[1][0], file->rows[1][1], file->rows[1][2]));
+        varo::TMatrix34 again = varo::EulerToMatrix34(varo::TVector3(baked.rows[1][0], baked.rows[1][1], baked.rows[1][2]));
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 3; ++c) local.m[r][c] *= file->rows[0][c];
+            local.m[r][3] = file->rows[2][r];
+            for (int c = 0; c < 3; ++c) again.m[r][c] *= baked.rows[0][c];
+            again.m[r][3] = baked.rows[2][r];
+        }
+        varo::TMatrix34 expected;
+        varo::MulMatrix34(expected, world, local);
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 4; ++c) EXPECT_NEAR(again.m[r][c], expected.m[r][c], 1e-4f) << i << " " << r << c;
+        }
+    }
+
+    // Placement variant 1 keeps the file's transform and does not bake.
+    block->Detach();
+    CMapBlockParam other;
+    setup.placementVariant = 1;
+    other.Setup(setup);
+    ASSERT_TRUE(other.OnMessage(map_event::kCtrlOnCreate, args, 5, nullptr));
+    ASSERT_EQ(other.GetChildCount(), 1u);
+    EXPECT_EQ(other.GetChild(0)->flags, kBlockChildExists);
+    EXPECT_EQ(other.GetChild(0)->transforms, m_placement.GetNameTransform(m_placement.GetBlockName(
+        m_placement.FindMapPlacementBlock(1, "bk_a"_h), 0), 0));
+    other.Detach();
+}
 
 TEST_F(MapBlockComponentTest, FindOrAddMakesOneBlockParamByClassName) {
     varo::CObject* object = Make("bk_a");
