@@ -24,6 +24,7 @@ namespace {
 constexpr uint32_t kDataNamedPath = "DataNamedPath"_h;
 constexpr uint32_t kMapBlockModel = "MapBlockModel"_h;
 constexpr float kEulerMarker = 10.0f;
+constexpr uint32_t kObjectCondition = "object"_h;
 
 bool HasPrefix(const char* name, const char* prefix) {
     return std::strncmp(name, prefix, std::strlen(prefix)) == 0;
@@ -265,6 +266,7 @@ bool CMapBlockParam::BuildChildren(uint32_t ownSlot, bool creating) {
         } else {
             continue;
         }
+        if (creating) EvaluateCondition(child);
         if (!AddChild(child)) break;
     }
     AddPlacedObjects();
@@ -373,10 +375,24 @@ void CMapBlockParam::ReleaseChildMap(BlockChild& child) {
     child.slot = varo::kInvalidMapIndex;
 }
 
+// The child's "object" condition: bit 1 says one exists, bit 0 holds its answer (1 without one).
+void CMapBlockParam::EvaluateCondition(BlockChild& child) {
+    const MapValidity& validity = m_setup.validity;
+    if (!validity.IsReady()) return;
+    bool result = true;
+    if (validity.evaluate(validity.user, child.id, kObjectCondition, &result)) {
+        child.flags = static_cast<uint8_t>((child.flags & ~(kBlockChildExists | kBlockChildHasCondition)) |
+                                           kBlockChildHasCondition | (result ? kBlockChildExists : 0));
+    } else {
+        child.flags = static_cast<uint8_t>((child.flags & ~kBlockChildHasCondition) | kBlockChildExists);
+    }
+}
+
 void CMapBlockParam::CheckValidity() {
-    if (!m_ready) return;
+    if (!m_ready || !m_setup.validity.IsReady()) return;
     for (uint32_t i = 0; i < m_childCount; ++i) {
         BlockChild& child = m_children[i];
+        if ((child.flags & kBlockChildHasCondition) != 0) EvaluateCondition(child);
         const bool exists = ChildExists(child);
         if (exists && child.slot == varo::kInvalidMapIndex) CreateChildMap(child);
         if (!exists && child.slot != varo::kInvalidMapIndex) ReleaseChildMap(child);

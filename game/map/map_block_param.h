@@ -40,6 +40,16 @@ struct GimmickGroupChoice {
     uint8_t group = 0;
 };
 
+// The map's validity conditions: the compiled condition named `nameHash` (as "object") stored
+// under `id`, evaluated into *result. False when the map has no such condition. `ready` is false
+// while the map's validity configuration has not loaded.
+struct MapValidity {
+    bool (*evaluate)(void* user, uint32_t id, uint32_t nameHash, bool* result) = nullptr;
+    bool (*ready)(void* user) = nullptr;
+    void* user = nullptr;
+    bool IsReady() const { return evaluate != nullptr && (ready == nullptr || ready(user)); }
+};
+
 // What the arrangement hands a block when it creates the block map's root object.
 struct MapBlockSetup {
     const char* mapName = nullptr;
@@ -57,6 +67,7 @@ struct MapBlockSetup {
     void* layoutRecords = nullptr;
     // The map's placed objects; null while that configuration is not loaded.
     const GDSMapPlacementConfig* placement = nullptr;
+    MapValidity validity;
 };
 
 inline constexpr uint8_t kBlockChildModel = 1;
@@ -146,6 +157,7 @@ private:
     void CreateChildMap(BlockChild& child);
     void ReleaseChildMap(BlockChild& child);
     bool ChildExists(const BlockChild& child) const;
+    void EvaluateCondition(BlockChild& child);
     void CheckValidity();
     uint8_t Forward(uint32_t hash, void** args, uint32_t count);
     void SetEnable(bool on, uint32_t bits);

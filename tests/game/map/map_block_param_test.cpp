@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,17 @@ protected:
         m_setup.choices = &m_choice;
         m_setup.choiceCount = 1;
         m_setup.attachedLightSlot = 7;
+        m_setup.validity.evaluate = &Evaluate;
+        m_setup.validity.user = this;
+        m_conditions = {{"rand_mdl_a3_box_f01"_h, true}};
+    }
+    // "object" conditions by child id; ids without an entry have none.
+    static bool Evaluate(void* user, uint32_t id, uint32_t name, bool* result) {
+        auto* self = static_cast<MapBlockParamTest*>(user);
+        auto it = self->m_conditions.find(id);
+        if (name != "object"_h || it == self->m_conditions.end()) return false;
+        *result = it->second;
+        return true;
     }
     void TearDown() override {
         m_block.Detach();
@@ -148,6 +160,7 @@ protected:
     MapArrangeNode m_nodes[8];
     MapArrangeData m_data;
     GimmickGroupChoice m_choice;
+    std::map<uint32_t, bool> m_conditions;
     MapBlockSetup m_setup;
     CMapBlockParam m_block;
 };
@@ -196,12 +209,14 @@ TEST_F(MapBlockParamTest, CreationBuildsTheChildListAndMapsOnlyChosenVariants) {
     ASSERT_NE(tree, nullptr);
     EXPECT_EQ(tree->modelId, static_cast<uint32_t>("model"_h));  // the name up to its first '_'
 
-    // Variant 3 of group 'a' was not chosen: it never gets a map.
+    // Variant 3 of group 'a' was not chosen: it never gets a map, though its condition holds.
     const std::vector<std::string> names = MadeNames();
     EXPECT_EQ(names.size(), 3u);
     EXPECT_NE(std::find(names.begin(), names.end(), "rand_mdl_a2_box_f01"), names.end());
     EXPECT_EQ(std::find(names.begin(), names.end(), "rand_mdl_a3_box_f01"), names.end());
     EXPECT_EQ(m_block.FindChild("rand_mdl_a3_box_f01"_h)->slot, kInvalidMapIndex);
+    EXPECT_EQ(m_block.FindChild("rand_mdl_a3_box_f01"_h)->flags, kBlockChildExists | kBlockChildHasCondition);
+    EXPECT_EQ(m_block.FindChild("rand_mdl_a2_box_f01"_h)->flags, kBlockChildExists);
     for (const auto& m : m_maps.made) EXPECT_EQ(m.parent, 9u);
     // Node transforms travel as Euler angles marked by 10.
     for (const auto& m : m_maps.made) {
@@ -220,6 +235,31 @@ TEST_F(MapBlockParamTest, CreationBuildsTheChildListAndMapsOnlyChosenVariants) {
     EXPECT_EQ(m_maps.made.back().name, "rand_mdl_a3_box_f01");
     EXPECT_EQ(m_maps.released.size(), 1u);  // variant 2's map went
     EXPECT_EQ(m_block.FindChild("rand_mdl_a2_box_f01"_h)->slot, kInvalidMapIndex);
+}
+
+TEST_F(MapBlockParamTest, ConditionsDecideWhichChildrenHaveMaps) {
+    m_conditions["model_i_tree_a"_h] = false;
+    ASSERT_TRUE(Create());
+    const BlockChild* tree = m_block.FindChild("model_i_tree_a"_h);
+    EXPECT_EQ(tree->flags, kBlockChildHasCondition);
+    EXPECT_EQ(tree->slot, kInvalidMapIndex);
+    EXPECT_EQ(m_maps.made.size(), 2u);  // the wall and the chosen variant, which have no condition
+
+    // Not checked again while the validity configuration is not ready.
+    m_conditions["model_i_tree_a"_h] = true;
+    m_setup.validity.ready = [](void*) { return false; };
+    m_block.Setup(m_setup);
+    m_block.OnMessage(map_event::kOnCheckValidCondition, nullptr, 0, nullptr);
+    EXPECT_EQ(tree->slot, kInvalidMapIndex);
+    m_setup.validity.ready = nullptr;
+    m_block.Setup(m_setup);
+    m_block.OnMessage(map_event::kOnCheckValidCondition, nullptr, 0, nullptr);
+    EXPECT_NE(tree->slot, kInvalidMapIndex);
+    m_conditions["model_i_tree_a"_h] = false;
+    const uint32_t slot = tree->slot;
+    m_block.OnMessage(map_event::kOnCheckValidCondition, nullptr, 0, nullptr);
+    EXPECT_EQ(tree->slot, kInvalidMapIndex);
+    EXPECT_EQ(m_maps.released.back(), slot);
 }
 
 TEST_F(MapBlockParamTest, RebuildingKeepsChildrenButCreatesNoMaps) {
