@@ -509,6 +509,9 @@ bool CMapBlockParam::HandleEvent(uint32_t hash, void** args, uint32_t count) {
             }
             return true;
         }
+        case map_event::kOnPrepareDraw:
+            if (m_setUp && GetObject() != nullptr) GetObject()->SendEvent(map_event::kUniBlockPropUpdate, nullptr, 0);
+            return false;
         case map_event::kOnCheckValidCondition:
             CheckValidity();
             Forward(hash, args, count);

@@ -130,6 +130,10 @@ public:
     const BlockChild* GetChild(uint32_t index) const { return index < m_childCount ? &m_children[index] : nullptr; }
     const BlockChild* FindChild(uint32_t id) const;
     uint32_t GetEnableBits() const { return m_enable; }
+    int32_t GetFloorNumber() const { return floorNum; }
+    // The inverse of the floor range box's matrix: a point lies in the range when its image is
+    // inside the unit box.
+    const varo::TMatrix34& GetFloorRangeInverse() const { return m_floorInverse; }
     uint32_t GetOwnSlot() const { return m_ownSlot; }
     // The model path of a child: false when the id is in neither resource list or the path
     // does not fit.

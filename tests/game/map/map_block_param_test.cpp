@@ -485,6 +485,23 @@ TEST_F(MapBlockComponentTest, FindOrAddMakesOneBlockParamByClassName) {
     EXPECT_EQ(block->GetObject(), object);
     EXPECT_EQ(block->floorNum, 1);  // made with its defaults
     EXPECT_EQ(FindOrAddComponent<CMapBlockParam>(object, true), block);  // never a second one
+
+    // The floor range box: scaled, turned and moved; its inverse maps the box onto the unit box.
+    block->floorRange_scl = varo::TVector3(2, 4, 8);
+    block->floorRange_rot = varo::TVector4(0, 0, 0.70710678f, 0.70710678f);  // a quarter turn about z
+    block->floorRange_pos = varo::TVector3(10, 0, 1);
+    block->floorNum = 3;
+    MapBlockSetup setup;
+    block->Setup(setup);
+    uint32_t own = 0;
+    void* args[5] = {nullptr, nullptr, nullptr, nullptr, &own};
+    ASSERT_TRUE(block->OnMessage(map_event::kCtrlOnCreate, args, 5, nullptr));
+    EXPECT_EQ(block->GetFloorNumber(), 3);
+    // (10, 2, 1) is the box's x axis end (2 long, turned onto y).
+    const varo::TVector3 p = varo::TransformPointByMatrix34(block->GetFloorRangeInverse(), varo::TVector3(10, 2, 1));
+    EXPECT_NEAR(p.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(p.y, 0.0f, 1e-5f);
+    EXPECT_NEAR(p.z, 0.0f, 1e-5f);
 }
 
 }  // namespace
