@@ -449,6 +449,17 @@ void CMapBlockParam::InitChild(uint32_t slot) {
     entries[n++] = {map_event::kCtrlOnSetMapData, mapData, 1};
     varo::MapMessageBatch batch{entries, n};
     maps->SendMapMessage(slot, &batch, 0);
+    // A child placed by its node sits relative to the block: it takes on the root's turn and place.
+    varo::CObject* root = GetObject();
+    varo::CObject* object = maps->GetMapObject(slot);
+    if (transforms == nullptr && root != nullptr && object != nullptr && object != root) {
+        const varo::TVector4& turn = root->GetLocalRot();
+        const varo::TVector4& own = object->GetLocalRot();
+        object->SetLocalRot(varo::TVector4(own.x + turn.x, own.y + turn.y, own.z + turn.z, own.w));
+        const varo::TVector3& at = root->GetLocalPos();
+        const varo::TVector3& pos = object->GetLocalPos();
+        object->SetLocalPos(varo::TVector3(pos.x + at.x, pos.y + at.y, pos.z + at.z));
+    }
 }
 
 void CMapBlockParam::SetEnable(bool on, uint32_t bits) {

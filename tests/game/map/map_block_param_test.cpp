@@ -56,7 +56,7 @@ public:
     }
     bool ReleaseAllMaps() override { return true; }
     bool CollectReleasedMaps() override { return true; }
-    varo::CObject* GetMapObject(uint32_t) override { return nullptr; }
+    varo::CObject* GetMapObject(uint32_t index) override { return index == objectSlot ? object : nullptr; }
     uint32_t FindMapByName(const uint32_t*) override { return kInvalidMapIndex; }
     uint8_t SendEventToCurrentMap(const uint32_t*, void**, uint32_t, uint8_t) override { return 0; }
     uint8_t SendMapMessage(uint32_t index, varo::MapMessageBatch* message, uint8_t) override {
@@ -80,6 +80,8 @@ public:
     std::vector<std::pair<uint32_t, uint32_t>> events;
     std::vector<uint32_t> batch;
     uint32_t messageTo = kInvalidMapIndex;
+    uint32_t objectSlot = kInvalidMapIndex;
+    varo::CObject* object = nullptr;
 };
 
 bool LoadDefinitions(void* user, const char*, varo::PropertyDataSet* out) {
@@ -401,10 +403,11 @@ TEST_F(MapBlockComponentTest, PlacedObjectsAreBakedIntoTheBlockRootsSpace) {
     LoadPlacements({{1, 1, 1, 0, 0, 0, 1, 0, 0},
                     {2, 1, 1, 0.3f, kPi / 2, 0.2f, 0, 0, 5},
                     {1, 1, 3, 0.5f, -kPi / 2, 0, 0, 1, 0}});
-    MapArrangeNode nodes[2];
+    MapArrangeNode nodes[3];
     nodes[0].name = "root";
     nodes[1] = {"bk_a", 0};
-    MapArrangeData data{nodes, 2};
+    nodes[2] = {"model_i_lamp", 1};
+    MapArrangeData data{nodes, 3};
     MapBlockSetup setup;
     setup.mapName = "f01";
     setup.data = &data;
@@ -420,9 +423,9 @@ TEST_F(MapBlockComponentTest, PlacedObjectsAreBakedIntoTheBlockRootsSpace) {
     uint32_t own = 3;
     void* args[5] = {nullptr, nullptr, nullptr, nullptr, &own};
     ASSERT_TRUE(block->OnMessage(map_event::kCtrlOnCreate, args, 5, nullptr));
-    ASSERT_EQ(block->GetChildCount(), 2u);
-    const BlockChild* crate = block->FindChild("crate_f01_00000000"_h);
-    const BlockChild* barrel = block->FindChild("barrel_f01_00000001"_h);
+    ASSERT_EQ(block->GetChildCount(), 3u);
+    const BlockChild* crate = block->FindChild("crate_f01_00000001"_h);
+    const BlockChild* barrel = block->FindChild("barrel_f01_00000002"_h);
     ASSERT_NE(crate, nullptr);
     ASSERT_NE(barrel, nullptr);
     EXPECT_EQ(crate->modelId, static_cast<uint32_t>("crate"_h));
@@ -430,15 +433,15 @@ TEST_F(MapBlockComponentTest, PlacedObjectsAreBakedIntoTheBlockRootsSpace) {
     EXPECT_EQ(barrel->transformCount, 2u);
 
     // The crate's map is made at its world place; the barrels wait for their instances.
-    ASSERT_EQ(m_maps.made.size(), 2u);
+    ASSERT_EQ(m_maps.made.size(), 3u);
     for (const auto& m : m_maps.made) {
-        if (m.name == "crate_f01_00000000") {
+        if (m.name == "crate_f01_00000001") {
             ASSERT_EQ(m.transform.size(), 10u);
             EXPECT_NEAR(m.transform[7], 10.0f, 1e-5f);  // (1, 0, 0) turned to (0, 1, 0), then moved
             EXPECT_NEAR(m.transform[8], 1.0f, 1e-5f);
             EXPECT_NEAR(m.transform[5], kPi / 2, 1e-5f);
             EXPECT_FLOAT_EQ(m.transform[6], 10.0f);
-        } else {
+        } else if (m.name == "barrel_f01_00000002") {
             EXPECT_TRUE(m.transform.empty());
         }
     }
@@ -463,15 +466,35 @@ TEST_F(MapBlockComponentTest, PlacedObjectsAreBakedIntoTheBlockRootsSpace) {
         }
     }
 
+    // A child placed by a transform list keeps its place when it is set up; a child placed by its
+    // node takes on the block root's turn and place.
+    varo::CObject* child = Make("child");
+    child->SetLocalPos(varo::TVector3(1, 2, 3));
+    child->SetLocalRot(varo::TVector4(0, 0, 0.5f, 10));
+    m_maps.object = child;
+    uint32_t slot = crate->slot;
+    void* init[1] = {&slot};
+    m_maps.objectSlot = slot;
+    ASSERT_TRUE(block->OnMessage(map_event::kCtrlOnChildInit, init, 1, nullptr));
+    EXPECT_FLOAT_EQ(child->GetLocalPos().x, 1.0f);
+    slot = m_maps.objectSlot = block->FindChild("model_i_lamp"_h)->slot;
+    ASSERT_TRUE(block->OnMessage(map_event::kCtrlOnChildInit, init, 1, nullptr));
+    EXPECT_FLOAT_EQ(child->GetLocalPos().x, 11.0f);
+    EXPECT_FLOAT_EQ(child->GetLocalPos().y, 2.0f);
+    EXPECT_NEAR(child->GetLocalRot().z, 0.5f + kPi / 2, 1e-5f);
+    EXPECT_FLOAT_EQ(child->GetLocalRot().w, 10.0f);
+
     // Placement variant 1 keeps the file's transform and does not bake.
     block->Detach();
     CMapBlockParam other;
     setup.placementVariant = 1;
     other.Setup(setup);
     ASSERT_TRUE(other.OnMessage(map_event::kCtrlOnCreate, args, 5, nullptr));
-    ASSERT_EQ(other.GetChildCount(), 1u);
-    EXPECT_EQ(other.GetChild(0)->flags, kBlockChildExists);
-    EXPECT_EQ(other.GetChild(0)->transforms, m_placement.GetNameTransform(m_placement.GetBlockName(
+    ASSERT_EQ(other.GetChildCount(), 2u);
+    const BlockChild* kept = other.FindChild("barrel_f01_00000001"_h);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->flags, kBlockChildExists);
+    EXPECT_EQ(kept->transforms, m_placement.GetNameTransform(m_placement.GetBlockName(
         m_placement.FindMapPlacementBlock(1, "bk_a"_h), 0), 0));
     other.Detach();
 }
