@@ -525,6 +525,20 @@ TEST_F(MapBlockComponentTest, FindOrAddMakesOneBlockParamByClassName) {
     EXPECT_NEAR(p.x, 1.0f, 1e-5f);
     EXPECT_NEAR(p.y, 0.0f, 1e-5f);
     EXPECT_NEAR(p.z, 0.0f, 1e-5f);
+
+    // The enable bits drive the root's visible and drawn flags.
+    EXPECT_TRUE(object->HasFlag(0x1));
+    EXPECT_TRUE(object->HasFlag(0x4));
+    uint8_t off = 0;
+    uint32_t drawn = 4;
+    void* enable[2] = {&off, &drawn};
+    EXPECT_TRUE(block->OnMessage(map_event::kOnSetEnable, enable, 2, nullptr));
+    EXPECT_EQ(block->GetEnableBits(), 1u);
+    EXPECT_TRUE(object->HasFlag(0x1));
+    EXPECT_FALSE(object->HasFlag(0x4));
+    void* visible[1] = {&off};  // bits default to 1
+    block->OnMessage(map_event::kOnSetEnable, visible, 1, nullptr);
+    EXPECT_FALSE(object->HasFlag(0x1));
 }
 
 }  // namespace
