@@ -1,0 +1,196 @@
+// The root property of a block map: one block of an arranged map, loaded as a map of its own.
+// It reads the block's nodes in the arrangement's node table, turns its model, instanced-model and
+// gimmick-variant nodes into child maps (each again an entry of the map controller), decides by
+// validity which children exist, hands them the block's light slot and cubemap box, and forwards
+// the game's map events to them. Children are kept sorted by id; lookups bisect.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/math_types.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/map_controller.h"
+#include "engine/object/object_link.h"
+#include "game/data/map_placement_config.h"
+
+namespace varo {
+class CObject;
+}
+
+namespace vesk {
+
+// One node of an arranged map's node table: its name, its parent (0xFFFF: none) and its
+// transform (scale, rotation quaternion x y z w, position).
+struct MapArrangeNode {
+    const char* name = nullptr;
+    uint16_t parent = 0xFFFF;
+    float scale[3] = {1, 1, 1};
+    float rotation[4] = {0, 0, 0, 1};
+    float position[3] = {0, 0, 0};
+};
+struct MapArrangeData {
+    const MapArrangeNode* nodes = nullptr;
+    uint32_t count = 0;
+};
+
+// The variant chosen for one gimmick group of a labyrinth room (mask: 1 << variant bit; 0: none).
+struct GimmickGroupChoice {
+    uint16_t mask = 0;
+    uint8_t highestBit = 0;
+    uint8_t group = 0;
+};
+
+// The map's validity conditions: the compiled condition named `nameHash` (as "object") stored
+// under `id`, evaluated into *result. False when the map has no such condition. `ready` is false
+// while the map's validity configuration has not loaded.
+struct MapValidity {
+    bool (*evaluate)(void* user, uint32_t id, uint32_t nameHash, bool* result) = nullptr;
+    bool (*ready)(void* user) = nullptr;
+    void* user = nullptr;
+    bool IsReady() const { return evaluate != nullptr && (ready == nullptr || ready(user)); }
+};
+
+// What the arrangement hands a block when it creates the block map's root object.
+struct MapBlockSetup {
+    const char* mapName = nullptr;
+    const char* basePath = nullptr;
+    const MapArrangeData* data = nullptr;
+    uint8_t allocatorId = 0;
+    uint16_t nodeIndex = 0xFFFF;
+    uint32_t placementVariant = 0;
+    uint16_t baseLightSlot = 0xFFFF;
+    uint16_t attachedLightSlot = 0xFFFF;
+    uint32_t memWord = 0;
+    const GimmickGroupChoice* choices = nullptr;
+    uint32_t choiceCount = 0;
+    bool labyrinth = false;
+    void* layoutRecords = nullptr;
+    // The map's placed objects; null while that configuration is not loaded.
+    const GDSMapPlacementConfig* placement = nullptr;
+    MapValidity validity;
+};
+
+inline constexpr uint8_t kBlockChildModel = 1;
+inline constexpr uint8_t kBlockChildInstanced = 2;
+inline constexpr uint8_t kBlockChildPlaced = 3;
+inline constexpr uint8_t kBlockChildGimmick = 4;
+inline constexpr uint8_t kBlockChildExists = 0x1;
+inline constexpr uint8_t kBlockChildHasCondition = 0x2;
+inline constexpr uint8_t kBlockChildBaked = 0x4;
+
+struct BlockChild {
+    const MapPlacementTransform* transforms = nullptr;  // placed objects: scale, rotation, position rows
+    uint32_t transformCount = 0;
+    uint32_t slot = varo::kInvalidMapIndex;
+    char name[32] = {};
+    uint32_t id = 0;
+    uint32_t modelId = 0;
+    uint16_t node = 0xFFFF;
+    uint8_t kind = 0;
+    uint8_t flags = 0;
+};
+
+struct BlockGimmickVariant {
+    void* resource = nullptr;
+    uint32_t id = 0;
+    uint8_t group = 0;
+    uint8_t bit = 0;
+};
+
+struct BlockResource {
+    void* resource = nullptr;
+    uint32_t id = 0;
+};
+
+// Reads "rand_mdl" + separator + group character + decimal variant bit (at most 7 digits, up to
+// the next '_'). False for a name too short to carry a group.
+bool ParseGimmickVariantName(const char* name, uint8_t* group, uint8_t* bit);
+
+class CMapBlockParam : public varo::TAddPropertyCreator<CMapBlockParam, varo::CProperty> {
+public:
+    VARO_PROPERTY_TABLE_DECLARE();
+    static constexpr uint32_t kChildCapacity = 1152;
+    static constexpr uint32_t kEnableVisible = 0x1;
+    static constexpr uint32_t kEnableDrawn = 0x4;
+
+    CMapBlockParam();
+    ~CMapBlockParam() override;
+    void Detach() override;
+    bool OnMessage(uint32_t hash, void* argument, int32_t count, const void* values) override;
+
+    // The set-up data of the block; the memory word becomes `blockMemSize`.
+    void Setup(const MapBlockSetup& setup);
+    bool IsSetUp() const { return m_setUp; }
+    bool IsReady() const { return m_ready; }
+    uint32_t GetMemSize() const { return blockMemSize; }
+    // True while no child map reports loading.
+    bool AreChildrenLoaded() const;
+    bool IsGimmickVariantChosen(uint8_t group, uint8_t bit) const;
+    uint32_t GetChildCount() const { return m_childCount; }
+    const BlockChild* GetChild(uint32_t index) const { return index < m_childCount ? &m_children[index] : nullptr; }
+    const BlockChild* FindChild(uint32_t id) const;
+    uint32_t GetEnableBits() const { return m_enable; }
+    int32_t GetFloorNumber() const { return floorNum; }
+    // The inverse of the floor range box's matrix: a point lies in the range when its image is
+    // inside the unit box.
+    const varo::TMatrix34& GetFloorRangeInverse() const { return m_floorInverse; }
+    uint32_t GetOwnSlot() const { return m_ownSlot; }
+    // The model path of a child: false when the id is in neither resource list or the path
+    // does not fit.
+    bool GetModelPath(char* out, uint32_t capacity, const char* name, uint32_t id) const;
+
+    uint32_t lightName = 0;
+    uint32_t cubemapTexName = 0;
+    varo::TVector3 parallaxCubemap_scl;
+    varo::TVector4 parallaxCubemap_rot;
+    varo::TVector3 parallaxCubemap_pos;
+    int32_t floorNum = 1;
+    varo::TVector3 floorRange_scl;
+    varo::TVector4 floorRange_rot;
+    varo::TVector3 floorRange_pos;
+    uint32_t blockMemSizeCrc = 0;
+    uint32_t blockMemSize = 0;
+    bool m_is_enable_map_lighting = false;
+
+private:
+    bool HandleEvent(uint32_t hash, void** args, uint32_t count);
+    bool BuildChildren(uint32_t ownSlot, bool creating);
+    void AddPlacedObjects();
+    bool AddChild(const BlockChild& child);
+    BlockChild* FindChildMutable(uint32_t id);
+    void CreateChildMap(BlockChild& child);
+    void ReleaseChildMap(BlockChild& child);
+    bool ChildExists(const BlockChild& child) const;
+    void EvaluateCondition(BlockChild& child);
+    void CheckValidity();
+    uint8_t Forward(uint32_t hash, void** args, uint32_t count);
+    void SetEnable(bool on, uint32_t bits);
+    void ApplyEnableToRoot();
+    void InitChild(uint32_t slot);
+
+    MapBlockSetup m_setup;
+    bool m_setUp = false;
+    bool m_ready = false;
+    uint32_t m_ownSlot = varo::kInvalidMapIndex;
+    uint32_t m_enable = kEnableVisible | kEnableDrawn;
+    BlockChild* m_children = nullptr;
+    uint32_t m_childCount = 0;
+    BlockResource* m_resources = nullptr;
+    uint32_t m_resourceCount = 0;
+    BlockGimmickVariant* m_variants = nullptr;
+    uint32_t m_variantCount = 0;
+    varo::TMatrix34 m_floorInverse;
+    MapPlacementTransform* m_baked = nullptr;  // world-space copies of baked placements
+};
+
+uint32_t CompleteMapBlockParamClass();
+
+// The first component of the object's property list whose run-time type is T; with `add`, one
+// made by class name through the class registry when there is none. Null without an object or
+// when nothing could be made.
+template <class T>
+T* FindOrAddComponent(varo::CObject* object, bool add);
+template <>
+CMapBlockParam* FindOrAddComponent<CMapBlockParam>(varo::CObject* object, bool add);
+
+}  // namespace vesk
