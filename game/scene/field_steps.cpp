@@ -3,6 +3,8 @@
 #include <new>
 
 #include "engine/object/component_type.h"
+#include "game/map/navi_mesh_manager.h"
+#include "game/map/navi_path_queue.h"
 #include "game/scene/scene_rpg.h"
 
 namespace vesk {
@@ -13,6 +15,13 @@ namespace {
 bool RunWhileFieldScene(varo::CComponentType*, uint32_t) { return false; }
 // Steps that drive managers living beyond the field scene; their managers join as they land.
 bool RunFieldStep(varo::CComponentType*, uint32_t) { return false; }
+
+// Path searches are dispatched, repaired and re-planned once per field frame.
+bool UpdatePathSearches(varo::CComponentType*, uint32_t) {
+    NaviPathSearchQueue& queue = GetNaviMeshManager().GetQueue();
+    if (queue.IsCreated()) queue.Update();
+    return true;
+}
 
 struct FieldStepDesc {
     const char* name;
@@ -38,7 +47,7 @@ constexpr FieldStepDesc kSteps[kFieldStepCount] = {
     {"CSceneRpg140::BuildMap", 0x2, RunWhileFieldScene},
     {"CSceneRpg150::UpdateChara", 0x2, RunWhileFieldScene},
     {"CSceneRpg160::UpdateMap", 0x2, RunWhileFieldScene},
-    {"CSceneRpg170::Aster", 0x2, RunFieldStep},
+    {"CSceneRpg170::Aster", 0x2, UpdatePathSearches},
     {"CSceneRpg180::OnePlace", 0x2, RunFieldStep},
     {"CSceneRpg190::Minimap", 0x2, RunFieldStep},
     {"CSceneRpg200::Wind", 0x2, RunWhileFieldScene},

@@ -9,6 +9,9 @@
 #include "engine/foundation/registration.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
+#include "engine/runtime/job_manager.h"
+#include "game/map/navi_mesh_manager.h"
+#include "game/map/navi_path_queue.h"
 #include "game/scene/field_steps.h"
 #include "game/scene/scene_creators.h"
 #include "game/scene/scene_manager.h"
@@ -42,7 +45,7 @@ protected:
         return false;
     }
     varo::test::TestAllocator allocator;
-    varo::test::AllocatorTableScope scope{&allocator, {7, 36}};
+    varo::test::AllocatorTableScope scope{&allocator, {7, 20, 36}};
     CSceneManager* manager = nullptr;
 };
 
@@ -65,6 +68,35 @@ TEST_F(SceneRpgTest, StartAndEndSwitchTheStepsAndTheCurrentFieldScene) {
         EXPECT_EQ(CurrentFieldScene(), nullptr);
         EXPECT_FALSE(AnyStepActive());
     }
+}
+
+// The path-search step dispatches queued searches only while a field scene runs.
+TEST_F(SceneRpgTest, QueuedPathSearchesLeaveTheQueueOnlyWhileTheFieldRuns) {
+    varo::CJobManager jobs;
+    ASSERT_TRUE(jobs.CreateJobManager(16, 0, 16));
+    NaviPathSearchQueueDesc desc;
+    desc.requestSlots = 4;
+    desc.cacheEntries = 2;
+    desc.capacity = 256;
+    desc.meshSlots = 8;
+    desc.jobs = &jobs;
+    desc.manager = &GetNaviMeshManager();
+    ASSERT_TRUE(GetNaviMeshManager().Init(desc));
+    NaviPathSearchQueue& queue = GetNaviMeshManager().GetQueue();
+    const uint32_t handle = queue.Request();
+    NAVI_PATH_REQUEST* request = queue.Find(handle);
+    ASSERT_NE(request, nullptr);
+    NaviPathSearchQueue::Queue(*request);
+    varo::CComponentType& aster = GetFieldStepTypes()[17];
+    ASSERT_STREQ(aster.GetName(), "CSceneRpg170::Aster");
+    aster.RunFramePhase(0x2);
+    EXPECT_EQ(request->state.load(), kNaviRequestQueued);
+    ASSERT_NE(StartField(), nullptr);
+    if (aster.TakesPart(0x2)) aster.RunFramePhase(0x2);
+    queue.WaitAll();
+    EXPECT_NE(request->state.load(), kNaviRequestQueued);
+    TermNaviManager();
+    jobs.DestroyJobManager();
 }
 
 // Showing or hiding a field that is not the current one leaves the steps alone.
