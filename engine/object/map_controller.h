@@ -117,6 +117,7 @@ class IMapActorController {
 public:
     virtual ~IMapActorController() = default;
     virtual void ResetAllActors() = 0;
+    // The lowest free actor with the flags; -1 and false when all are used.
     virtual bool AddActor(int32_t* outIndex, uint32_t flags) = 0;
     virtual bool RemoveActor(int32_t index) = 0;
     virtual bool SetActorFlags(int32_t index, uint32_t flags) = 0;

@@ -73,6 +73,11 @@ void Convert(const RAY_QUERY_INFO& query, const QueryHit& hit, bool sweepNoOverl
         info.word1Low24 = words.word1 & 0xFFFFFFu;
         info.word2Low4 = words.word2 & 0xFu;
         info.word1High8 = words.word1 >> 24;
+        const plat::physics::ShapeAttributes& attributes = hit.shape->GetAttributes();
+        for (int k = 0; k < 4; ++k) info.attributeWords[k] = attributes.words[k];
+        info.attributeValues[0] = attributes.values[0];
+        info.attributeValues[1] = attributes.values[1];
+        info.areaId = attributes.areaId;
     }
     if ((flags & kRayOutTriangle) != 0 && out.triangle != nullptr && hit.actor != nullptr && hit.shape != nullptr &&
         hit.shape->GetGeometryType() == GeometryType::kTriangleMesh) {

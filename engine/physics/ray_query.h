@@ -44,6 +44,10 @@ struct RAY_HIT_SHAPE_INFO {
     uint32_t word1Low24 = 0;  // word 1 & 0xFFFFFF
     uint32_t word2Low4 = 0;  // word 2 & 0xF
     uint32_t word1High8 = 0;  // word 1 >> 24
+    // The shape's surface record: its attribute words, two values and area id.
+    uint32_t attributeWords[4] = {};
+    float attributeValues[2] = {};
+    uint32_t areaId = 0;
 };
 
 struct RAY_HIT_TRIANGLE {

@@ -81,7 +81,7 @@ int32_t OpenNested(ArmyAiContext& c, varo::CParamCursor& cursor, T*& records, Co
     return 1;
 }
 
-uint8_t Flag(varo::CParamCursor& cursor) {
+uint8_t ArmyAiFlag(varo::CParamCursor& cursor) {
     return cursor.GetInt() != 0 ? 1 : 0;
 }
 
@@ -129,8 +129,8 @@ int32_t ReadArmyBattleAiData_ARMY_BATTLE_AI_INFO_DATA(varo::CParamCursor& cursor
     d.value4 = static_cast<uint8_t>(cursor.GetInt());
     d.value5 = static_cast<uint8_t>(cursor.GetInt());
     d.value6 = static_cast<uint8_t>(cursor.GetInt());
-    d.flag7 = Flag(cursor);
-    if (cursor.HasValue()) d.flag8 = Flag(cursor);
+    d.flag7 = ArmyAiFlag(cursor);
+    if (cursor.HasValue()) d.flag8 = ArmyAiFlag(cursor);
     return 1;
 }
 
@@ -257,9 +257,9 @@ int32_t ReadArmyBattleAiData_ARMY_BATTLE_BOSS_AI_INFO_PRISET_DATA(varo::CParamCu
     d.value2 = static_cast<uint8_t>(cursor.GetInt());
     d.value3 = static_cast<uint8_t>(cursor.GetInt());
     d.value4 = static_cast<uint8_t>(cursor.GetInt());
-    d.flag5 = Flag(cursor);
+    d.flag5 = ArmyAiFlag(cursor);
     d.value6 = static_cast<uint32_t>(cursor.GetInt());
-    d.flag7 = Flag(cursor);
+    d.flag7 = ArmyAiFlag(cursor);
     if (cursor.HasValue()) d.value8 = cursor.GetFloat();
     d.position = position;
     if (d.value3 > preset->largestValue3) preset->largestValue3 = d.value3;
@@ -285,9 +285,9 @@ int32_t ReadArmyBattleAiData_ARMY_BATTLE_AI_COND_INFO(varo::CParamCursor& cursor
     if (r == nullptr) return 0;
     *r = {};
     r->id = static_cast<uint32_t>(cursor.GetInt());
-    r->flag2 = Flag(cursor);
-    r->flag3 = Flag(cursor);
-    r->flag4 = Flag(cursor);
+    r->flag2 = ArmyAiFlag(cursor);
+    r->flag3 = ArmyAiFlag(cursor);
+    r->flag4 = ArmyAiFlag(cursor);
     r->value5 = static_cast<uint8_t>(cursor.GetInt());
     r->value6 = cursor.GetFloat();
     r->value7 = cursor.GetFloat();
@@ -298,7 +298,7 @@ int32_t ReadArmyBattleAiData_ARMY_BATTLE_AI_COND_INFO(varo::CParamCursor& cursor
         r->value11 = cursor.GetFloat();
         r->value12 = cursor.GetFloat();
         r->value13 = static_cast<uint32_t>(cursor.GetInt());
-        r->flag14 = Flag(cursor);
+        r->flag14 = ArmyAiFlag(cursor);
     }
     if (cursor.HasValue()) r->angle15 = ReadAngle(cursor);
     if (cursor.HasValue()) r->angle16 = ReadAngle(cursor);

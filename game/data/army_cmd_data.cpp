@@ -121,7 +121,7 @@ ArmyAreaShape ReadArea(varo::CParamCursor& cursor, bool kindSeven) {
     return area;
 }
 
-uint8_t Flag(varo::CParamCursor& cursor) {
+uint8_t ArmyCmdFlag(varo::CParamCursor& cursor) {
     return cursor.GetInt() != 0 ? 1 : 0;
 }
 
@@ -150,7 +150,7 @@ int32_t ReadArmyBattleCmdData_ARMY_BATTLE_CMD_INFO(varo::CParamCursor& cursor) {
     v.v9 = cursor.GetFloat();
     v.areaA = ReadArea(cursor, true);
     v.areaB = ReadArea(cursor, true);
-    v.f20 = Flag(cursor);
+    v.f20 = ArmyCmdFlag(cursor);
     v.v21 = cursor.GetFloat();
     v.v22 = static_cast<uint32_t>(cursor.GetInt());
     v.v23 = static_cast<uint32_t>(cursor.GetInt());
@@ -168,11 +168,11 @@ int32_t ReadArmyBattleCmdData_ARMY_BATTLE_CMD_INFO(varo::CParamCursor& cursor) {
     v.v35 = static_cast<uint8_t>(cursor.GetInt());
     v.v36 = static_cast<uint32_t>(cursor.GetInt());
     v.v37 = static_cast<uint8_t>(cursor.GetInt());
-    v.f38 = Flag(cursor);
+    v.f38 = ArmyCmdFlag(cursor);
     v.v39 = static_cast<float>(cursor.GetInt());
     // Each of the rest only while the entry holds values.
     for (uint8_t* flag : {&v.f40, &v.f41, &v.f42, &v.f43, &v.f44}) {
-        if (cursor.HasValue()) *flag = Flag(cursor);
+        if (cursor.HasValue()) *flag = ArmyCmdFlag(cursor);
     }
     if (cursor.HasValue()) v.v45 = static_cast<uint32_t>(cursor.GetInt());
     if (cursor.HasValue()) v.v46 = static_cast<uint32_t>(cursor.GetInt());
@@ -181,20 +181,20 @@ int32_t ReadArmyBattleCmdData_ARMY_BATTLE_CMD_INFO(varo::CParamCursor& cursor) {
     if (cursor.HasValue()) v.v49 = static_cast<uint8_t>(cursor.GetInt());
     if (cursor.HasValue()) v.posB[0] = cursor.GetFloat();  // 50
     if (cursor.HasValue()) v.posB[2] = cursor.GetFloat();  // 51
-    if (cursor.HasValue()) v.f52 = Flag(cursor);
-    if (cursor.HasValue()) v.f53 = Flag(cursor);
+    if (cursor.HasValue()) v.f52 = ArmyCmdFlag(cursor);
+    if (cursor.HasValue()) v.f53 = ArmyCmdFlag(cursor);
     if (cursor.HasValue()) v.posA[1] = cursor.GetFloat();  // 54
     if (cursor.HasValue()) v.posB[1] = cursor.GetFloat();  // 55
     for (uint8_t* flag : {&v.f56, &v.f57, &v.f58}) {
-        if (cursor.HasValue()) *flag = Flag(cursor);
+        if (cursor.HasValue()) *flag = ArmyCmdFlag(cursor);
     }
     if (cursor.HasValue()) v.v59 = static_cast<uint8_t>(cursor.GetInt());
     if (cursor.HasValue()) v.v60 = cursor.GetFloat();
     if (cursor.HasValue()) v.v61 = static_cast<uint8_t>(cursor.GetInt());
-    if (cursor.HasValue()) v.f62 = Flag(cursor);
+    if (cursor.HasValue()) v.f62 = ArmyCmdFlag(cursor);
     if (cursor.HasValue()) v.v63 = static_cast<uint8_t>(cursor.GetInt());
     if (cursor.HasValue()) v.v64 = static_cast<uint8_t>(cursor.GetInt());
-    if (cursor.HasValue()) v.f65 = Flag(cursor);
+    if (cursor.HasValue()) v.f65 = ArmyCmdFlag(cursor);
     r->cmdId = v.v1;
     r->effectKey = v.v1;
     r->reactionKey = v.v2;
@@ -279,7 +279,7 @@ int32_t ReadArmyBattleCmdData_ARMY_BATTLE_LINK_CMD_INFO_DATA(varo::CParamCursor&
     d.v2 = static_cast<uint32_t>(cursor.GetInt());
     d.v3 = static_cast<uint8_t>(cursor.GetInt());
     d.v4 = cursor.GetFloat();
-    if (cursor.HasValue()) d.f5 = Flag(cursor);
+    if (cursor.HasValue()) d.f5 = ArmyCmdFlag(cursor);
     if (cursor.HasValue()) d.v6 = static_cast<uint32_t>(cursor.GetInt());
     if (cursor.HasValue()) d.posA[0] = cursor.GetFloat();  // 7
     if (cursor.HasValue()) d.posA[2] = cursor.GetFloat();  // 8

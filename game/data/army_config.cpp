@@ -48,30 +48,6 @@ uint32_t GDSArmyBattleCharaParam::GetArmyRank(uint32_t* out, uint32_t value, uin
     return rank;
 }
 
-void GDSArmyBattleCommonInfo::ClearLists() {
-    m_gimmicks.Clear();
-    m_items.Clear();
-    m_itemTables.Clear();
-    m_ranges.Clear();
-    m_rewards.Clear();
-    m_rewardNumbers.Clear();
-    m_rewardItemTables.Clear();
-    m_voices.Clear();
-    m_sounds.Clear();
-    m_pStringTable = nullptr;
-}
-
-const PendingRecord* GDSArmyBattleCommonInfo::FindCommonRecord(uint32_t list, const uint32_t& id) const {
-    const TRecordList<PendingRecord>* lists[9] = {&m_gimmicks, &m_items, &m_itemTables, nullptr, nullptr,
-                                                  nullptr, &m_rewardItemTables, &m_voices, &m_sounds};
-    return list < 9 && lists[list] != nullptr ? FindTableRecord(*this, *lists[list], id) : nullptr;
-}
-
-float GDSArmyBattleCommonInfo::GetBattleRange(uint32_t id) const {
-    const ArmyBattleRangeRecord* record = IsLoaded() ? FindRecordById(m_ranges, id) : nullptr;
-    return record != nullptr ? record->range : kDefaultRange;
-}
-
 void GDSArmyMissionFlag::ChainGroups() {
     ArmyMissionFlagRecord* flags = m_flags.Data();
     const uint32_t count = flags != nullptr ? m_flags.GetCount() : 0;

@@ -11,6 +11,10 @@
 #include "game/data/army_add_status.h"
 #include "game/data/army_ai_data.h"
 #include "game/data/army_cmd_data.h"
+#include "game/data/army_common_info.h"
+#include "game/data/army_mission_enemy.h"
+#include "game/data/army_mission_info.h"
+#include "game/data/army_placement_info.h"
 #include "game/data/army_passive_skill.h"
 #include "game/data/battle_config.h"
 #include "game/data/chara_config.h"
@@ -110,37 +114,6 @@ bool LoadArmyBattleCharaParam(GDSArmyBattleCharaParam* table, uint8_t areaId, co
 VESK_ARMY_CHARA_PARAM_READERS(VESK_DECLARE_ARMY_CHARA_PARAM_READER)
 #undef VESK_DECLARE_ARMY_CHARA_PARAM_READER
 
-// ---- GDSArmyBattleCommonInfo and the smaller army tables ---------------------------------------
-
-// "ARMY_BTL_BATTLE_RANGE_INFO".
-struct ArmyBattleRangeRecord {
-    uint32_t id;
-    float range;
-    static uint64_t GetKey(const ArmyBattleRangeRecord& r) { return r.id; }
-};
-
-class GDSArmyBattleCommonInfo final : public varo::CResDataMemory {
-public:
-    static constexpr const char* kClassName = "vesk::GDSArmyBattleCommonInfo";
-    static constexpr float kDefaultRange = 30.0f;
-
-    ~GDSArmyBattleCommonInfo() override {
-        Release();
-        ClearLists();
-    }
-    void ClearLists() override;
-    // Lists by catalogue position (3, the ranges, has its own accessor): 0 gimmicks, 1 items,
-    // 2 item tables, 6 reward item tables, 7 voices, 8 random sounds.
-    const PendingRecord* FindCommonRecord(uint32_t list, const uint32_t& id) const;
-    float GetBattleRange(uint32_t id) const;
-    static varo::ResDataLoadFn GetLoadCallback() { return &LoadPendingTable<GDSArmyBattleCommonInfo>; }
-
-    TRecordList<PendingRecord> m_gimmicks, m_items, m_itemTables;
-    TRecordList<ArmyBattleRangeRecord> m_ranges;
-    TRecordList<PendingRecord> m_rewards, m_rewardNumbers, m_rewardItemTables, m_voices, m_sounds;
-    const char* m_pStringTable = nullptr;
-};
-
 // ---- GDSArmyBattleMenuCmdData ------------------------------------------------------------------
 
 // "ARMY_BATTLE_MENU_CMD_INFO": a menu command named by hashes.
@@ -177,25 +150,6 @@ int32_t ReadArmyBattleMenuCmdData_ARMY_BATTLE_MENU_CMD_INFO_LIST_BEG(varo::CPara
 int32_t ReadArmyBattleMenuCmdData_ARMY_BATTLE_MENU_CMD_INFO(varo::CParamCursor& cursor);
 int32_t ReadArmyBattleMenuCmdData_ARMY_BATTLE_MENU_CMD_INFO_LIST_END(varo::CParamCursor& cursor);
 
-class GDSArmyBattleMissionInfo final : public TLookupTable<varo::CResDataMemory, 1> {
-public:
-    VESK_LOOKUP_TABLE_HEAD(GDSArmyBattleMissionInfo)
-    const PendingRecord* FindMission(const uint32_t& id) const { return FindIn(0, id); }
-};
-class GDSArmyBattleMissionEnemyInfo final : public TLookupTable<varo::CResDataMemory, 5> {
-public:
-    VESK_LOOKUP_TABLE_HEAD(GDSArmyBattleMissionEnemyInfo)
-    // Lists: 0 generation, 1 groups, 2 groupings, 3 war potentials.
-    const PendingRecord* FindMissionEnemy(uint32_t list, const uint32_t& id) const {
-        return list < 4 ? FindIn(list, id) : nullptr;
-    }
-};
-class GDSArmyBattlePlacementInfo final : public TLookupTable<varo::CResDataMemory, 2> {
-public:
-    VESK_LOOKUP_TABLE_HEAD(GDSArmyBattlePlacementInfo)
-    const PendingRecord* FindPlacementGimmick(uint32_t id) const { return FindIn(0, id); }
-    const PendingRecord* FindPlacementItem(uint32_t id) const { return FindIn(1, id); }
-};
 
 // ---- GDSArmyMissionFlag ------------------------------------------------------------------------
 

@@ -29,11 +29,12 @@ uint32_t SceneFloorRay(const float (&origin)[3], float length, uint32_t groupMas
     const uint32_t wanted = capacity < kMapFloorHitCapacity ? capacity : kMapFloorHitCapacity;
     uint32_t n = varo::RaycastQuery(query, results, wanted);
     if (n > wanted) n = wanted;
-    // The scene's shapes carry the attribute words; values and area ids come with map meshes
-    // that record them.
+    // Each hit brings its shape's surface record.
     for (uint32_t i = 0; i < n; ++i) {
         hits[i] = MapFloorHit{};
-        std::memcpy(hits[i].words, shapes[i].words, sizeof hits[i].words);
+        std::memcpy(hits[i].words, shapes[i].attributeWords, sizeof hits[i].words);
+        std::memcpy(hits[i].values, shapes[i].attributeValues, sizeof hits[i].values);
+        hits[i].areaId = shapes[i].areaId;
     }
     return n;
 }
@@ -102,7 +103,8 @@ bool CMapActorController::AddActor(int32_t* outIndex, uint32_t flags) {
         }
     }
     if (outIndex != nullptr) *outIndex = found;
-    return true;
+    // A full table is a failure, and says so (the index is -1 as well).
+    return found != -1;
 }
 
 bool CMapActorController::RemoveActor(int32_t index) {

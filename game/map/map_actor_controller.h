@@ -18,8 +18,7 @@ namespace vesk {
 class CMapActorController final : public varo::IMapActorController {
 public:
     void ResetAllActors() override;
-    // The lowest free actor; *outIndex is -1 when all are used, and the answer is still true
-    // (callers check the index).
+    // The lowest free actor; a full table writes -1 and answers false.
     bool AddActor(int32_t* outIndex, uint32_t flags) override;
     bool RemoveActor(int32_t index) override;
     bool SetActorFlags(int32_t index, uint32_t flags) override;

@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "engine/file/class_path_resources.h"
+#include "engine/file/file_load_manager.h"
 #include "engine/file/registered_resource.h"
+#include "engine/file/res_load_manager.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 
@@ -151,7 +153,15 @@ bool IsMapConfigSetLoading(const MapConfigSet& set) {
 void UnrefMapConfigSet(MapConfigSet& set) {
     for (uint32_t kind = 0; kind < kMapConfigCount; ++kind) {
         if (set.requested[kind] == 0) continue;
-        varo::ReleaseResourceReference(set.Get(kind));
+        varo::CResData* resource = set.Get(kind);
+        // A load still on its way would deliver into a set that may be gone: it ends here.
+        if (!resource->IsLoadDone() && resource->GetLoadHandle() != 0) {
+            varo::CResLoadManager::GetFiles().Cancel(resource->GetLoadHandle());
+            if (varo::CResLoadManager* loads = varo::CResLoadManager::GetCurrent())
+                loads->Remove(resource->GetNameHash(), true);
+            resource->SetLoadDone();
+        }
+        varo::ReleaseResourceReference(resource);
         set.requested[kind] = 0;
     }
     std::memset(set.folderName, 0, sizeof set.folderName);

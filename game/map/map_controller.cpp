@@ -259,6 +259,27 @@ uint8_t CMapController::SendMapEvent(uint32_t index, const uint32_t* eventHash, 
     return static_cast<uint8_t>(answer | (delivered ? 1 : 0));
 }
 
+uint8_t SendFieldFrameMapMessage(const varo::TVector3* reference, const varo::TVector3& camera, void* effectArgument) {
+    varo::TVector3 range = reference != nullptr ? *reference : varo::TVector3();
+    varo::TVector3 view = camera;
+    void* rangeArgs[1] = {&range};
+    void* viewArgs[1] = {&view};
+    void* effectArgs[1] = {effectArgument};
+    varo::MapMessageEntry entries[5] = {
+        {reference != nullptr ? map_event::kOnUpdateActiveRange : 0u, rangeArgs, 1},
+        {map_event::kOnUpdateLodAndClip, viewArgs, 1},
+        {map_event::kOnUpdateEffectObject, effectArgs, 1},
+        {map_event::kOnUpdateMapGameData, nullptr, 0},
+        {map_event::kOnSetObstruction, nullptr, 0},
+    };
+    varo::MapMessageBatch batch{entries, 5};
+    CMapController& maps = GetGameMapController();
+    const uint8_t answer =
+        maps.GetCurrentMap() != maps.GetInvalidMapIndex() ? maps.SendMapMessage(maps.GetCurrentMap(), &batch, 1) : 0;
+    GetGameMapActorController().CalcAllActors();
+    return answer;
+}
+
 CMapController& GetGameMapController() {
     return map_controller_detail::g_controller;
 }

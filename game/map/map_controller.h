@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "engine/foundation/math_types.h"
 #include "engine/object/map_controller.h"
 #include "game/map/map_entry_table.h"
 
@@ -41,11 +42,18 @@ private:
 
 // The game's controller (one instance).
 CMapController& GetGameMapController();
-// Start-up: installs the game's map controller and map actor controller in the engine, and makes
-// the instance override lists and the hide points.
+// Start-up: installs the game's map controller and map actor controller in the engine (and the
+// cameras' light query), and makes the instance override lists, the hide points and the
+// process-wide primitive shape and block entry lists.
 void InstallMapControllers();
-// Teardown: ends the map controller, clears the engine's pointers and releases the overrides.
+// Teardown: ends the map controller, clears the engine's pointers and releases those lists.
 void TermMapControllers();
+
+// The field's per-frame message to the current map: one "MapMessageInfo" (active-only) with
+// "OnUpdateActiveRange" (the reference position; left empty when null), "OnUpdateLodAndClip"
+// (the camera position), "OnUpdateEffectObject" (its argument), "OnUpdateMapGameData" and
+// "OnSetObstruction", then the full map actor calculation. The answer of the message.
+uint8_t SendFieldFrameMapMessage(const varo::TVector3* reference, const varo::TVector3& camera, void* effectArgument);
 
 // ---- Map entries (the map-objects side of the controller) ----------------------------------
 

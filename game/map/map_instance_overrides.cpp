@@ -6,6 +6,8 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/map_controller.h"
+#include "engine/object/object.h"
+#include "engine/object/search_list.h"
 #include "game/data/map_config.h"
 #include "game/event/event_condition.h"
 #include "game/map/map_config_set.h"
@@ -166,6 +168,41 @@ void MapInstanceOverrides::ApplyMoves(plat::physics::Scene* scene, uint32_t posi
     }
     if (handled && m_callback != nullptr) m_callback();
     varo::FreeToAllocator(actors, map_instance_detail::kTemporaryArea);
+}
+
+uint32_t MapInstanceOverrides::SetLodVisible(uint32_t position, bool force) {
+    if (!m_meshes.IsCreated()) return 0;
+    varo::IObjectSearch* search = varo::GetObjectSearch();
+    auto apply = [&](VISIBLE_DATA& entry) {
+        if (entry.pending == 0 && !force) return;
+        varo::CObject* object = search != nullptr ? search->Get(search->FindByName(entry.key, 0xFFFFFFFFu)) : nullptr;
+        if (object == nullptr) return;  // stays pending until the object exists
+        if (entry.pending == 0) entry.visible = 1;  // forced: back to shown
+        uint32_t mesh = entry.value;
+        uint8_t visible = entry.visible;
+        void* args[2] = {&mesh, &visible};
+        object->SendEvent(map_event::kOnSetLodMeshVisible, args, 2);
+        entry.pending = 0;
+        if (entry.visible != 0) m_meshes.RemoveElement(&entry);
+    };
+    if (position != 0) {
+        VISIBLE_DATA* entry = position <= kCapacity ? m_meshes.GetElementAt(static_cast<uint16_t>(position - 1)) : nullptr;
+        if (entry == nullptr || entry->key == 0) return m_meshes.GetCount();
+        apply(*entry);
+        return position;
+    }
+    for (varo::ListNode* node = m_meshes.GetHeadNode(); node != nullptr;) {
+        varo::ListNode* next = m_meshes.GetNextNode(node);
+        if (VISIBLE_DATA* entry = m_meshes.GetElement(node)) apply(*entry);
+        node = next;
+    }
+    return m_meshes.GetCount();
+}
+
+bool MapInstanceOverrides::ApplyAll(plat::physics::Scene* scene) {
+    SetLodVisible(0, true);
+    ApplyMoves(scene, 0, true);
+    return true;
 }
 
 void MapInstanceOverrides::ApplyConditional(const MapConfigSet& config, const GDSLayoutConfig* areas) {

@@ -65,6 +65,14 @@ public:
     // Applies the collision overrides (one position, or 0 for all) to the scene's named actors;
     // a forced call also returns applied ones to collision on and drops them.
     void ApplyMoves(plat::physics::Scene* scene, uint32_t position, bool force);
+    // Applies the mesh overrides (one position, or 0 for all) to the named map objects: a pending
+    // entry tells its object "OnSetLodMeshVisible" (mesh, visible); a forced call shows every
+    // mesh again. Applied shown entries are dropped (shown is the map's default), hidden ones
+    // stay. Entries whose object does not exist yet stay pending. Answers the list length for a
+    // position out of range, else the position.
+    uint32_t SetLodVisible(uint32_t position, bool force);
+    // Every mesh override, then every collision override, forced.
+    bool ApplyAll(plat::physics::Scene* scene);
     // The conditional entries of a map's collision-mesh flag table: each condition sets its
     // override, and a collision entry blocks (or frees) the navigation links in its areas.
     void ApplyConditional(const MapConfigSet& config, const GDSLayoutConfig* areas);

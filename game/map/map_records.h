@@ -10,7 +10,17 @@
 #include "engine/config/record_list.h"
 #include "engine/foundation/allocator.h"
 
+namespace varo {
+class CObject;
+class CResObject;
+}  // namespace varo
+
 namespace vesk {
+
+// A model object (from the model object pool, else the area) set up from an object resource,
+// which it references; null, with the object gone again, when the set-up fails.
+varo::CObject* CreateBoundModelObject(uint8_t allocatorId, const char* name, varo::CResObject* resource,
+                                      varo::CObject* parent);
 
 template <class T>
 struct RecordSpan {

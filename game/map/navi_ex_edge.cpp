@@ -11,9 +11,9 @@ namespace navi_ex_edge_detail {
 varo::TVector4& Raw(NAVI_EX_LINE_LINK& line, int16_t end) { return end == 0 ? line.rawStart : line.rawEnd; }
 varo::TVector4& Joined(NAVI_EX_LINE_LINK& line, int16_t end) { return end == 0 ? line.joinedStart : line.joinedEnd; }
 
-// The closest points of two segments in the horizontal plane (y ignored): fractions s along
-// p0-p1 and u along q0-q1, and the distance between the points.
-float ClosestFlat(const varo::TVector4& p0, const varo::TVector4& p1, const varo::TVector4& q0,
+}  // namespace navi_ex_edge_detail
+
+float NaviSegmentDistanceFlat(const varo::TVector4& p0, const varo::TVector4& p1, const varo::TVector4& q0,
                   const varo::TVector4& q1, float* s, float* u) {
     const float d1x = p1.x - p0.x, d1z = p1.z - p0.z;
     const float d2x = q1.x - q0.x, d2z = q1.z - q0.z;
@@ -51,8 +51,6 @@ float ClosestFlat(const varo::TVector4& p0, const varo::TVector4& p1, const varo
     const float dz = (p0.z + d1z * sc) - (q0.z + d2z * uc);
     return std::sqrt(dx * dx + dz * dz);
 }
-
-}  // namespace navi_ex_edge_detail
 
 using navi_ex_edge_detail::Joined;
 using navi_ex_edge_detail::Raw;
@@ -207,7 +205,7 @@ bool CMapNaviExEdge::FindCrossing(const varo::TVector4& from, const varo::TVecto
         const NAVI_EX_LINE_LINK* line = m_list.GetElement(node);
         if (line == nullptr || line->id == 0) continue;
         float s = 0.0f, u = 0.0f;
-        if (navi_ex_edge_detail::ClosestFlat(from, to, line->joinedStart, line->joinedEnd, &s, &u) >= 0.001f) continue;
+        if (NaviSegmentDistanceFlat(from, to, line->joinedStart, line->joinedEnd, &s, &u) >= 0.001f) continue;
         // s is the horizontal fraction along the route stretch, u along the line.
         const float routeY = from.y + (to.y - from.y) * s;
         const float lineY = line->joinedStart.y + (line->joinedEnd.y - line->joinedStart.y) * u;

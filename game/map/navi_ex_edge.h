@@ -71,6 +71,11 @@ private:
     float m_minSquaredLength = kMinSquaredLength;
 };
 
+// The closest points of two segments in the horizontal plane (y ignored): fractions s along
+// p0-p1 and u along q0-q1, and the horizontal distance between the points.
+float NaviSegmentDistanceFlat(const varo::TVector4& p0, const varo::TVector4& p1, const varo::TVector4& q0,
+                              const varo::TVector4& q1, float* s, float* u);
+
 // The request's crossed flag and crossing point from its waypoints (the first stretch that
 // crosses a line wins).
 void CheckNaviRouteExLineCrossing(const CMapNaviExEdge& lines, NAVI_PATH_REQUEST& request);

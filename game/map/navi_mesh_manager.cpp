@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/math.h"
 #include "engine/physics/navi_mesh.h"
 
@@ -61,6 +62,8 @@ bool CMapNaviMeshManager::Init(const NaviPathSearchQueueDesc& desc) {
 void CMapNaviMeshManager::Term() {
     m_queue.Term();
     m_exEdges.Release();
+    m_slotsInUse = 0;
+    m_freeCount = 0;
     for (NAVI_MESH_RECORD& record : m_meshes) record = NAVI_MESH_RECORD{};
     m_meshCount = 0;
 }
@@ -141,13 +144,53 @@ void CMapNaviMeshManager::ClearNaviLinkBlocks(uint32_t slot) {
 
 // ---- registration ----
 
+bool IsNaviMeshGraphValid(const varo::NaviMeshView& view) {
+    if (!view.IsValid()) return false;
+    const uint32_t nodes = view.GetNodeCount(), vertices = view.GetVertexCount();
+    for (uint32_t n = 0; n < nodes; ++n) {
+        const varo::NAVI_MESH_NODE* node = view.GetNode(n);
+        if (node == nullptr || node->cornerCount < 3) return false;
+        for (uint32_t k = 0; k < node->cornerCount; ++k) {
+            if (view.GetNodeCorner(*node, k) == 0xFFFFFFFFu) return false;
+        }
+        for (uint32_t k = 0; k < node->linkCount; ++k) {
+            if (view.GetNodeLink(*node, k) == 0xFFFFFFFFu) return false;
+        }
+    }
+    for (uint32_t l = 0; l < view.GetLinkCount(); ++l) {
+        const varo::NAVI_MESH_LINK* link = view.GetLink(l);
+        if (link == nullptr || link->nodeA >= nodes || link->nodeB >= nodes || link->edge[0] >= vertices ||
+            link->edge[1] >= vertices)
+            return false;
+    }
+    return true;
+}
+
 uint32_t CMapNaviMeshManager::AddMesh(varo::CMapMeshNavi* navi) {
     if (navi == nullptr || !navi->GetView().IsValid()) return kNaviNoMesh;
-    uint32_t slot = 0;
-    while (slot < kNaviMeshSlots && m_meshes[slot].generation != 0) ++slot;
-    if (slot == kNaviMeshSlots) return kNaviNoMesh;
+    // Every index the searches follow must name something in the data: a mesh that does not is
+    // refused whole.
+    if (!IsNaviMeshGraphValid(navi->GetView())) {
+        varo::ReportBadData({"navigation mesh", varo::kNoDataOffset, nullptr,
+                             navi->GetResource() != nullptr ? navi->GetResource()->GetNameHash() : 0u},
+                            "a node or link names a vertex, node or link outside the data");
+        return kNaviNoMesh;
+    }
+    // Freed slots first (the front of the free stack), else the next slot never used.
+    uint32_t slot = kNaviNoMesh;
+    if (m_freeCount != 0) {
+        slot = m_freeSlots[0];
+    } else if (m_slotsInUse < kNaviMeshSlots) {
+        slot = m_slotsInUse;
+    }
+    if (slot >= kNaviMeshSlots || m_meshes[slot].generation != 0) return kNaviNoMesh;
     // Joins are written into the mesh data: the property's own copy, never a shared resource.
     if (!navi->MakeOwnCopy()) return kNaviNoMesh;
+    if (m_freeCount != 0) {
+        m_freeSlots[0] = m_freeSlots[--m_freeCount];
+    } else {
+        ++m_slotsInUse;
+    }
     {
         // Border joins of an earlier registration name joins that no longer exist.
         const varo::NaviMeshView view = navi->GetView();
@@ -246,6 +289,11 @@ void CMapNaviMeshManager::RemoveMesh(uint32_t slot) {
     }
     record = NAVI_MESH_RECORD{};
     --m_meshCount;
+    if (m_freeCount < kNaviMeshSlots) m_freeSlots[m_freeCount++] = static_cast<uint16_t>(slot);
+    if (m_meshCount == 0) {
+        m_slotsInUse = 0;
+        m_freeCount = 0;
+    }
 }
 
 // ---- the link walk ----
@@ -374,27 +422,7 @@ void CMapNaviMeshManager::BuildRoute(uint32_t requestHandle, const NAVI_MESH_NOD
     const uint32_t n = count < kNaviRouteNodes ? count : kNaviRouteNodes;
     for (uint32_t i = 0; i < n; ++i) request.path[i] = path[i];
     request.pathCount = static_cast<uint16_t>(n);
-    // Cost: the value of the link joining each node to the next.
-    for (uint32_t i = 0; i + 1 < n; ++i) {
-        NAVI_LINK_ITERATOR it;
-        for (NAVI_LINK_ITERATOR* at = FirstLink(path[i], &it, 0xFF); at != nullptr; at = NextLink(path[i], &it, 0xFF)) {
-            if (it.neighbour == path[i + 1]) {
-                request.routeCost += LinkCost(path[i], it);
-                break;
-            }
-        }
-    }
-    // Waypoints: the agent, the centres of the nodes between, the target.
-    uint16_t w = 0;
-    request.waypoints[w++] = NAVI_WAYPOINT{request.agentPosition, 0, {}};
-    for (uint32_t i = 1; i + 1 < n && uint32_t{w} + 1 < kNaviRouteWaypoints; ++i) {
-        const varo::NAVI_MESH_NODE* node = GetNode(path[i]);
-        if (node == nullptr) continue;
-        request.waypoints[w++] =
-            NAVI_WAYPOINT{varo::TVector4{node->centre[0], node->centre[1], node->centre[2], 1.0f}, static_cast<int16_t>(i), {}};
-    }
-    request.waypoints[w++] = NAVI_WAYPOINT{request.targetPosition, static_cast<int16_t>(n - 1), {}};
-    request.waypointCount = w;
+    BuildNaviRouteWaypoints(request);
     CheckNaviRouteExLineCrossing(m_exEdges, request);
 }
 
@@ -411,6 +439,8 @@ void CMapNaviMeshManager::ResetNaviManager() {
     for (uint32_t slot = 0; slot < kNaviMeshSlots; ++slot) RemoveMesh(slot);
     for (NAVI_MESH_RECORD& record : m_meshes) record = NAVI_MESH_RECORD{};
     m_meshCount = 0;
+    m_slotsInUse = 0;
+    m_freeCount = 0;
     if (m_queue.IsCreated()) {
         m_queue.ResetRequests();
         m_queue.ResetPathCache();

@@ -18,6 +18,7 @@
 #include "game/map/navi_types.h"
 
 namespace varo {
+struct RAY_HIT_RESULT;
 class CMapMeshNavi;
 class NaviMeshView;
 struct NAVI_MESH_NODE;
@@ -44,6 +45,20 @@ struct NAVI_MESH_RECORD {
     uint16_t connectionCount = 0;
 };
 
+// The edge two consecutive path nodes share: its ends (A chosen by the earlier node's side bit),
+// their wall marks, its horizontal length and the link's cost.
+struct NaviPortal {
+    varo::TVector4 a;
+    varo::TVector4 b;
+    uint32_t ia = 0;
+    uint32_t ib = 0;
+    uint16_t mesh = 0;
+    bool wallA = false;
+    bool wallB = false;
+    float length = 0.0f;
+    float cost = 0.0f;
+};
+
 // Where a link walk stands: the neighbour the last admitted link leads to and the link position.
 struct NAVI_LINK_ITERATOR {
     NAVI_MESH_NODE_HDL neighbour;
@@ -58,8 +73,9 @@ public:
     bool Init(const NaviPathSearchQueueDesc& desc);
     void Term();
 
-    // Registers a mesh in a free slot with a new generation and joins its border links to the
-    // registered meshes. kNaviNoMesh when no slot is free or the mesh has no loaded data.
+    // Registers a mesh with a new generation (a freed slot first, else the next new one) and
+    // joins its border links to the registered meshes. kNaviNoMesh when no slot is free, the mesh
+    // has no loaded data or its own copy of the data cannot be had.
     uint32_t AddMesh(varo::CMapMeshNavi* navi);
     void RemoveMesh(uint32_t slot);
     uint32_t GetMeshCount() const { return m_meshCount; }
@@ -111,6 +127,18 @@ public:
     // The first admitted link of the node that leads to the target.
     bool FindNaviLinkBetween(const NAVI_MESH_NODE_HDL& node, const NAVI_MESH_NODE_HDL& target, uint8_t flags,
                              NAVI_LINK_ITERATOR* out) const;
+    // ---- Route waypoints (search jobs) ----
+    // The portal between path positions k and k + 1; false without a link between them.
+    bool GetPortal(const NAVI_PATH_REQUEST& request, uint32_t k, NaviPortal* out) const;
+    // The request's waypoints from its node path: the mover, corners kept the clearance radius
+    // from wall ends of the portals, the destination; none for a one-node path or a path whose
+    // nodes are not linked. Writes the path cost.
+    void BuildNaviRouteWaypoints(NAVI_PATH_REQUEST& request) const;
+    // Whether the straight stretch between two waypoints leaves the corridor of the portals
+    // between their path positions or passes a wall end closer than the clearance radius.
+    bool IsNaviWaypointSegmentBlocked(const NAVI_PATH_REQUEST& request, const NAVI_WAYPOINT& from,
+                                      const NAVI_WAYPOINT& to) const;
+
     // ---- Mesh queries ----
     // The vertical segment through the position (range up and down) meets the node's triangle.
     static bool IsPosInNaviNode(const varo::TVector3& position, float range, const varo::NAVI_MESH_NODE& node,
@@ -163,15 +191,36 @@ private:
 
     NAVI_MESH_RECORD m_meshes[kNaviMeshSlots];
     uint32_t m_meshCount = 0;
+    uint32_t m_slotsInUse = 0;  // slots are taken from the front
+    uint16_t m_freeSlots[kNaviMeshSlots] = {};  // freed slots, reused from the front
+    uint32_t m_freeCount = 0;
     float m_agentHeight = kDefaultAgentHeight;
     NaviPathSearchQueue m_queue;
     CMapNaviExEdge m_exEdges;
 };
 
+// Every node has at least three corners and every corner, link position, link node and edge
+// vertex lies in the data.
+bool IsNaviMeshGraphValid(const varo::NaviMeshView& view);
+
 // One link: blocked bit set or cleared when both end vertices lie in the shape; true when it
 // was changed.
 bool BlockNaviLinkInShape(varo::NAVI_MESH_LINK& link, const AreaShape& shape, float margin,
                           const varo::NaviMeshView& vertices, bool set);
+
+// A ground probe: a ray from position + offset along the direction (battle and army callers use
+// offset (0, 0.5, 0), length 3, mask 257).
+struct NaviGroundProbe {
+    varo::TVector4 position;
+    varo::TVector4 offset;
+    varo::TVector4 direction{0.0f, -1.0f, 0.0f, 0.0f};
+    float length = 0.0f;
+    uint32_t mask = 0;
+};
+// False only when the probed ground is known to be unusable (marked so, or off the navigation
+// meshes while meshes are registered); true without a field world, on maps without the test, for
+// a length of 0 or less and when nothing is hit. The hit and a hit flag are written when given.
+bool CheckGroundProbe(const NaviGroundProbe& probe, varo::RAY_HIT_RESULT* outHit, uint8_t* outFlag);
 
 // The game's manager (one instance).
 CMapNaviMeshManager& GetNaviMeshManager();

@@ -5,6 +5,10 @@
 #include <cmath>
 
 #include "engine/physics/navi_mesh.h"
+#include "engine/physics/ray_query.h"
+#include "game/data/game_data_root.h"
+#include "game/data/map_config.h"
+#include "game/map/map_entry_table.h"
 #include "game/map/navi_mesh_manager.h"
 
 namespace vesk {
@@ -295,6 +299,50 @@ bool CMapNaviMeshManager::SlideOnNaviMesh(varo::TVector3* out, const varo::TVect
         return true;
     }
     return false;
+}
+
+bool CheckGroundProbe(const NaviGroundProbe& probe, varo::RAY_HIT_RESULT* outHit, uint8_t* outFlag) {
+    // No verdict without a field map, and on maps that use no ground test.
+    const MapTables* tables = GetMapTables();
+    if (tables == nullptr) return true;
+    if (tables->activeMap < kMapEntryCount && tables->entries[tables->activeMap].IsUsed()) {
+        const GameDataRoot* root = GetGameDataRoot();
+        const GDSMapConfig* maps = root != nullptr ? root->GetTable<GDSMapConfig>(GameDataSlot::MapConfig) : nullptr;
+        const MAP_DATA_INFO* record =
+            maps != nullptr && maps->IsLoaded() ? maps->FindMap(tables->entries[tables->activeMap].dataId) : nullptr;
+        if (record != nullptr && (record->kind == 4 || (static_cast<uint32_t>(record->flags) & 0x4u) != 0)) return true;
+    }
+    if (outHit != nullptr) varo::ClearHitResult(*outHit);
+    if (outFlag != nullptr) *outFlag = 0;
+    if (!(probe.length > 0.0f)) return true;
+    const uint32_t words[4] = {probe.mask, 0, 0, 0};
+    varo::RAY_QUERY_INFO query;
+    varo::InitRaycastQuery(query,
+                           varo::TVector4(probe.position.x + probe.offset.x, probe.position.y + probe.offset.y,
+                                          probe.position.z + probe.offset.z, 1.0f),
+                           probe.direction, probe.length, words,
+                           varo::kRayOutDistance | varo::kRayOutPosition | varo::kRayOutNormal | varo::kRayOutShapeWords,
+                           0.0f);
+    varo::RAY_HIT_SHAPE_INFO shape;
+    varo::RAY_HIT_RESULT hit;
+    varo::InitHitResult(hit);
+    hit.shapeInfo = &shape;
+    if (varo::RaycastQuery(query, &hit, 1) == 0) return true;
+    // Bit 18 of the surface record's third word marks ground nothing may stand on.
+    const bool unusable = (shape.attributeWords[2] & 0x40000u) != 0;
+    const CMapNaviMeshManager& navi = GetNaviMeshManager();
+    const bool usable = navi.GetMeshCount() == 0
+                            ? !unusable
+                            : navi.IsPosOnNaviMesh(varo::TVector3(hit.position.x, hit.position.y, hit.position.z), 1.0f) &&
+                                  !unusable;
+    if (outHit != nullptr) {
+        varo::RAY_HIT_SHAPE_INFO* keep = outHit->shapeInfo;
+        *outHit = hit;
+        outHit->shapeInfo = keep;
+        if (keep != nullptr) *outHit->shapeInfo = shape;
+    }
+    if (outFlag != nullptr) *outFlag = 1;
+    return usable;
 }
 
 }  // namespace vesk

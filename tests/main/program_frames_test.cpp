@@ -84,8 +84,11 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/map/map_wind_manager.h"
 #include "game/map/map_controller.h"
 #include "game/map/map_config_set.h"
+#include "game/map/map_records.h"
+#include "engine/file/res_object.h"
 #include "game/map/map_object_properties.h"
 #include "game/data/map_config.h"
+#include "game/data/map_wind_config.h"
 #include "engine/object/map_controller.h"
 #include "engine/object/object_flags.h"
 #include "game/map/navi_mesh_manager.h"
@@ -1149,6 +1152,9 @@ TEST_F(ProgramFrames, TheFramesRunTheStorePlatformStep) {
     Frames(3);
     EXPECT_EQ(plat::store::GetStoreCallbackRuns(), runs + 3);
     EXPECT_NE(GetSteamUtility().m_statsUser, 0u);
+    // A store an earlier test made (a save's closing file) may have started the 3-second interval
+    // between stores: this test measures one store, not that interval.
+    GetSteamUtility().m_storeCooldown = 0.0f;
     const uint32_t stores = plat::store::GetStatsStoreCount();
     RequestStatsStore();
     Frames(2);
@@ -1295,6 +1301,8 @@ TEST_F(ProgramFrames, TheSampleMapLoadsThroughTheFrames) {
     auto mapTable = [root] { return root->GetTable<vesk::GDSMapConfig>(vesk::GameDataSlot::MapConfig); };
     for (int i = 0; i < 600 && (mapTable() == nullptr || !mapTable()->IsLoaded()); ++i) Frames(1);
     ASSERT_NE(mapTable(), nullptr);
+    auto windTable = [root] { return root->GetTable<vesk::GDSWindConfig>(vesk::GameDataSlot::WindDataConfig); };
+    for (int i = 0; i < 600 && (windTable() == nullptr || !windTable()->IsLoaded()); ++i) Frames(1);
     MapCreateInfo info;
     info.name = "ActiveScnMap";
     info.dataId = "sample_map"_h;
@@ -1314,6 +1322,17 @@ TEST_F(ProgramFrames, TheSampleMapLoadsThroughTheFrames) {
     ASSERT_NE(model, nullptr);
     ASSERT_NE(model->GetSkeleton(), nullptr);
     EXPECT_TRUE(model->GetSkeleton()->IsLoaded());
+    // The map's winds joined the wind list as it was shown (key = the setting's index).
+    const vesk::CMapWindManager::SETTING_WIND_INFO* wind = vesk::CMapWindManager::FindWind(0);
+    ASSERT_NE(wind, nullptr);
+    EXPECT_EQ(wind->kind, 1u);
+    EXPECT_EQ(wind->flags, 3u);
+    EXPECT_FLOAT_EQ(wind->strength, 2.0f);
+    EXPECT_FLOAT_EQ(wind->gustAmplitude, 0.25f);
+    EXPECT_FLOAT_EQ(wind->direction[0], 1.0f);
+    EXPECT_FLOAT_EQ(wind->position[2], 2.0f);
+    EXPECT_FLOAT_EQ(wind->rangeMeasure, 4.0f);
+    EXPECT_LT(wind->life, 0.0f);
 
     ASSERT_TRUE(maps->ReleaseMap(index));
     maps->SetCurrentMap(kInvalidMapIndex);
@@ -1344,6 +1363,19 @@ TEST_F(ProgramFrames, TheSampleMapConfigurationSetLoadsThroughTheFrames) {
     vesk::UnrefMapConfigSet(*set);
     EXPECT_FALSE(set->colMeshFlag.IsLoaded());
     EXPECT_STREQ(set->folderName, "");
+    Frames(1);
+
+    // A set let go while its files are on their way: the loads end with it, nothing arrives late.
+    auto early = std::make_unique<vesk::MapConfigSet>();
+    vesk::LoadMapConfigSet(*early, 19, "common/map/sample_map/", "sample_map");
+    EXPECT_TRUE(vesk::IsMapConfigSetLoading(*early));
+    early.reset();
+    Frames(5);
+    auto again = std::make_unique<vesk::MapConfigSet>();
+    vesk::LoadMapConfigSet(*again, 19, "common/map/sample_map/", "sample_map");
+    for (int i = 0; i < 600 && vesk::IsMapConfigSetLoading(*again); ++i) Frames(1);
+    EXPECT_TRUE(again->colMeshFlag.IsLoaded());
+    again.reset();
     Frames(1);
 }
 
@@ -1433,6 +1465,22 @@ TEST_F(ProgramFrames, TheFieldSceneRunsItsStepsAndItsStateMachine) {
     }
     EXPECT_TRUE(world->IsFieldActive());
     if (lend) vesk::SetScnGameWorld(nullptr);
+}
+
+// A model object bound to the sample object file, as an arranged map makes a block's object: it
+// keeps a reference on the resource and is set up once the file has loaded; without a resource
+// nothing is made.
+TEST_F(ProgramFrames, ABoundModelObjectIsSetUpFromItsObjectFile) {
+    CResObject* resource = RequestObjectLoad(16, "#/chr/sample/sample_obj.cfg.bin", false);
+    ASSERT_NE(resource, nullptr);
+    CObject* object = vesk::CreateBoundModelObject(15, "bound_sample", resource, nullptr);
+    ASSERT_NE(object, nullptr);
+    EXPECT_GE(resource->GetRefCount(), 1u);
+    for (int i = 0; i < 600 && !object->HasFlag(kObjectResSetUp); ++i) Frames(1);
+    EXPECT_TRUE(object->HasFlag(kObjectResSetUp));
+    EXPECT_EQ(vesk::CreateBoundModelObject(15, "unbound", nullptr, nullptr), nullptr);
+    CObject::Delete(object);
+    Frames(2);
 }
 
 }  // namespace

@@ -12,6 +12,10 @@
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
 #include "engine/foundation/hash.h"
+#include "game/data/army_mission_enemy.h"
+#include "game/data/army_common_info.h"
+#include "game/data/army_placement_info.h"
+#include "game/data/army_mission_info.h"
 #include "game/data/army_cmd_data.h"
 #include "game/data/army_ai_data.h"
 #include "game/data/army_passive_skill.h"
@@ -256,78 +260,7 @@ varo::TagDispatchTable& GetArmyBattleCmdDataTagTable() {
 
 // ---- vesk::GDSArmyBattleCommonInfo ----
 
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_GIMMIC_INFO_LIST_BEG,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_GIMMIC_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_GIMMIC_INFO, "vesk::GDSArmyBattleCommonInfo",
-                        "ARMY_BTL_GIMMIC_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_GIMMIC_INFO_LIST_END,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_GIMMIC_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_ITEM_INFO_LIST_BEG, "vesk::GDSArmyBattleCommonInfo",
-                        "ARMY_BTL_ITEM_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_ITEM_INFO, "vesk::GDSArmyBattleCommonInfo",
-                        "ARMY_BTL_ITEM_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_ITEM_INFO_LIST_END, "vesk::GDSArmyBattleCommonInfo",
-                        "ARMY_BTL_ITEM_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_ITEM_TABLE_INFO_LIST_BEG,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_ITEM_TABLE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_ITEM_TABLE_INFO, "vesk::GDSArmyBattleCommonInfo",
-                        "ARMY_BTL_ITEM_TABLE_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_ITEM_TABLE_INFO_LIST_END,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_ITEM_TABLE_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_ITEM_TABLE_INFO_DATA_LIST_BEG,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_ITEM_TABLE_INFO_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_ITEM_TABLE_INFO_DATA,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_ITEM_TABLE_INFO_DATA")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_ITEM_TABLE_INFO_DATA_LIST_END,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_ITEM_TABLE_INFO_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_BATTLE_RANGE_INFO_LIST_BEG,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_BATTLE_RANGE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_BATTLE_RANGE_INFO, "vesk::GDSArmyBattleCommonInfo",
-                        "ARMY_BTL_BATTLE_RANGE_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_BATTLE_RANGE_INFO_LIST_END,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_BATTLE_RANGE_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_REWARD_INFO_LIST_BEG,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_REWARD_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_REWARD_INFO, "vesk::GDSArmyBattleCommonInfo",
-                        "ARMY_BTL_REWARD_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_REWARD_INFO_LIST_END,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_REWARD_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_REWARD_NUMBER_INFO_LIST_BEG,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_REWARD_NUMBER_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_REWARD_NUMBER_INFO, "vesk::GDSArmyBattleCommonInfo",
-                        "ARMY_BTL_REWARD_NUMBER_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_REWARD_NUMBER_INFO_LIST_END,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_REWARD_NUMBER_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_REWARD_ITEM_TABLE_INFO_LIST_BEG,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_REWARD_ITEM_TABLE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_REWARD_ITEM_TABLE_INFO,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_REWARD_ITEM_TABLE_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_REWARD_ITEM_TABLE_INFO_LIST_END,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_REWARD_ITEM_TABLE_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_REWARD_ITEM_TABLE_INFO_DATA_LIST_BEG,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_REWARD_ITEM_TABLE_INFO_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_REWARD_ITEM_TABLE_INFO_DATA,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_REWARD_ITEM_TABLE_INFO_DATA")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_REWARD_ITEM_TABLE_INFO_DATA_LIST_END,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_REWARD_ITEM_TABLE_INFO_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_CHARA_VOICE_INFO_LIST_BEG,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_CHARA_VOICE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_CHARA_VOICE_INFO, "vesk::GDSArmyBattleCommonInfo",
-                        "ARMY_BTL_CHARA_VOICE_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_CHARA_VOICE_INFO_LIST_END,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_CHARA_VOICE_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_RANDOM_SOUND_INFO_LIST_BEG,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_RANDOM_SOUND_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_RANDOM_SOUND_INFO, "vesk::GDSArmyBattleCommonInfo",
-                        "ARMY_BTL_RANDOM_SOUND_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_RANDOM_SOUND_INFO_LIST_END,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_RANDOM_SOUND_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_RANDOM_SOUND_INFO_DATA_LIST_BEG,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_RANDOM_SOUND_INFO_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_RANDOM_SOUND_INFO_DATA,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_RANDOM_SOUND_INFO_DATA")
-VARO_PENDING_TAG_READER(ReadArmyBattleCommonInfo_ARMY_BTL_RANDOM_SOUND_INFO_DATA_LIST_END,
-                        "vesk::GDSArmyBattleCommonInfo", "ARMY_BTL_RANDOM_SOUND_INFO_DATA_LIST_END")
+// Readers with the table (army_common_info.cpp).
 
 namespace {
 
@@ -464,14 +397,7 @@ varo::TagDispatchTable& GetArmyBattleMenuCmdDataTagTable() {
 
 // ---- vesk::GDSArmyBattleMissionInfo ----
 
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionInfo_ARMY_BTL_MISSION_INFO_LIST_BEG,
-                        "vesk::GDSArmyBattleMissionInfo", "ARMY_BTL_MISSION_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionInfo_ARMY_BTL_MISSION_INFO, "vesk::GDSArmyBattleMissionInfo",
-                        "ARMY_BTL_MISSION_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionInfo_ARMY_BTL_MISSION_INFO_LIST_END,
-                        "vesk::GDSArmyBattleMissionInfo", "ARMY_BTL_MISSION_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionInfo_ARMY_BTL_MISSION_COMMON_INFO,
-                        "vesk::GDSArmyBattleMissionInfo", "ARMY_BTL_MISSION_COMMON_INFO")
+// Readers with the table (army_mission_info.cpp).
 
 namespace {
 
@@ -504,51 +430,7 @@ varo::TagDispatchTable& GetArmyBattleMissionInfoTagTable() {
 
 // ---- vesk::GDSArmyBattleMissionEnemyInfo ----
 
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GENERATE_INFO_LIST_BEG,
-                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_GENERATE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GENERATE_INFO,
-                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_GENERATE_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GENERATE_INFO_LIST_END,
-                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_GENERATE_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GENERATE_INFO_GROUP_LIST_BEG,
-                        "vesk::GDSArmyBattleMissionEnemyInfo",
-                        "ARMY_BTL_MISSION_GENERATE_INFO_GROUP_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GENERATE_INFO_GROUP,
-                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_GENERATE_INFO_GROUP")
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUP_INFO_LIST_BEG,
-                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_GROUP_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUP_INFO,
-                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_GROUP_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUP_INFO_LIST_END,
-                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_GROUP_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUP_INFO_DATA_LIST_BEG,
-                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_GROUP_INFO_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUP_INFO_DATA,
-                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_GROUP_INFO_DATA")
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUPING_INFO_LIST_BEG,
-                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_GROUPING_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUPING_INFO,
-                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_GROUPING_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUPING_INFO_LIST_END,
-                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_GROUPING_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUPING_INFO_DATA_LIST_BEG,
-                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_GROUPING_INFO_DATA_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUPING_INFO_DATA,
-                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_GROUPING_INFO_DATA")
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUPING_INFO_DATA_LIST_END,
-                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_GROUPING_INFO_DATA_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_WAR_POTENTIAL_INFO_LIST_BEG,
-                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_WAR_POTENTIAL_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_WAR_POTENTIAL_INFO,
-                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_WAR_POTENTIAL_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_WAR_POTENTIAL_INFO_LIST_END,
-                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_WAR_POTENTIAL_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_ROUTE_INFO_LIST_BEG,
-                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_ROUTE_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_ROUTE_INFO,
-                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_ROUTE_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_ROUTE_INFO_LIST_END,
-                        "vesk::GDSArmyBattleMissionEnemyInfo", "ARMY_BTL_MISSION_ROUTE_INFO_LIST_END")
+// Readers with the table (army_mission_enemy.cpp).
 
 namespace {
 
@@ -674,18 +556,7 @@ varo::TagDispatchTable& GetArmyBattlePassiveSkillInfoTagTable() {
 
 // ---- vesk::GDSArmyBattlePlacementInfo ----
 
-VARO_PENDING_TAG_READER(ReadArmyBattlePlacementInfo_ARMY_BTL_PLACEMENT_GIMMIC_INFO_LIST_BEG,
-                        "vesk::GDSArmyBattlePlacementInfo", "ARMY_BTL_PLACEMENT_GIMMIC_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattlePlacementInfo_ARMY_BTL_PLACEMENT_GIMMIC_INFO,
-                        "vesk::GDSArmyBattlePlacementInfo", "ARMY_BTL_PLACEMENT_GIMMIC_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattlePlacementInfo_ARMY_BTL_PLACEMENT_GIMMIC_INFO_LIST_END,
-                        "vesk::GDSArmyBattlePlacementInfo", "ARMY_BTL_PLACEMENT_GIMMIC_INFO_LIST_END")
-VARO_PENDING_TAG_READER(ReadArmyBattlePlacementInfo_ARMY_BTL_PLACEMENT_ITEM_INFO_LIST_BEG,
-                        "vesk::GDSArmyBattlePlacementInfo", "ARMY_BTL_PLACEMENT_ITEM_INFO_LIST_BEG")
-VARO_PENDING_TAG_READER(ReadArmyBattlePlacementInfo_ARMY_BTL_PLACEMENT_ITEM_INFO,
-                        "vesk::GDSArmyBattlePlacementInfo", "ARMY_BTL_PLACEMENT_ITEM_INFO")
-VARO_PENDING_TAG_READER(ReadArmyBattlePlacementInfo_ARMY_BTL_PLACEMENT_ITEM_INFO_LIST_END,
-                        "vesk::GDSArmyBattlePlacementInfo", "ARMY_BTL_PLACEMENT_ITEM_INFO_LIST_END")
+// Readers with the table (army_placement_info.cpp).
 
 namespace {
 

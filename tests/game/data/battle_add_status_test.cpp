@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <optional>
+#include <string>
 
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
@@ -161,6 +163,24 @@ TEST_F(AddStatusFile, HugeParameterCountsAndCutFilesDoNoHarm) {
     EXPECT_EQ(status->params, nullptr);
     EXPECT_EQ(status->paramCount, 0);
     CutEverywhere(File());
+}
+
+TEST_F(AddStatusFile, TheTextFormReadsTheSame) {
+    const std::optional<std::string> text = File().BuildText();
+    ASSERT_TRUE(text.has_value());
+    image.assign(text->begin(), text->end());
+    ASSERT_TRUE(GDSBattleAddStatus::GetLoadCallback()(kArea, &table, image.data(), static_cast<uint32_t>(image.size())));
+    const AddStatusRecord* a = table.FindAddStatus(30);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->flags, 0x1u | 0x4u | 0x100u | 0x200u | 0x800u);
+    ASSERT_EQ(a->paramCount, 2);
+    const AddStatusFunction& fa = a->params[0].functions[0];
+    EXPECT_EQ(fa.nameHash, H("FUNC_A"));
+    EXPECT_EQ(fa.params[0].m_type, varo::kParamInt);
+    EXPECT_EQ(fa.params[1].m_type, varo::kParamFloat);
+    EXPECT_EQ(a->params[0].functions[2].nameHash, H("FUNC_C"));
+    EXPECT_EQ(table.FindAddStatus(20), nullptr);
+    ASSERT_NE(table.FindTypeConv(4), nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <optional>
+#include <string>
 
 #include "engine/foundation/hash.h"
 #include "game/data/table_query.h"
@@ -284,6 +286,12 @@ TEST_F(BattleAiFile, CutFilesAndHugeNestedCountsDoNoHarm) {
     EXPECT_EQ(table.FindAiPhase(1)->setCount, 0u);
     EXPECT_EQ(table.FindAiCmdInfo(1)->dataCount, 0);
     CutEverywhere(File());
+    // The condition texts live in the string-table copy: the text form is refused.
+    const std::optional<std::string> text = File().BuildText();
+    ASSERT_TRUE(text.has_value());
+    image.assign(text->begin(), text->end());
+    EXPECT_FALSE(GDSBattleAI::GetLoadCallback()(kArea, &table, image.data(), static_cast<uint32_t>(image.size())));
+    EXPECT_FALSE(table.IsLoaded());
 }
 
 }  // namespace

@@ -98,7 +98,8 @@ protected:
     }
     int32_t Add(uint32_t flags) {
         int32_t index = -2;
-        EXPECT_TRUE(m_actors.AddActor(&index, flags));
+        const bool added = m_actors.AddActor(&index, flags);
+        EXPECT_EQ(added, index != -1);
         return index;
     }
 
@@ -131,7 +132,9 @@ TEST_F(MapActorTest, RegistrationPositionsAndAFullTable) {
     EXPECT_FALSE(m_actors.SetActorFlags(1024, 1));
 
     for (uint32_t i = 1; i < kMapActorCount; ++i) Add(1);
-    EXPECT_EQ(Add(1), -1);  // full: -1, still true
+    int32_t full = 0;
+    EXPECT_FALSE(m_actors.AddActor(&full, 1));  // full: -1 and a failure
+    EXPECT_EQ(full, -1);
     EXPECT_TRUE(m_actors.RemoveActor(a));
     EXPECT_EQ(actor.flags, 1u);
     EXPECT_FALSE(m_actors.RemoveActor(a));

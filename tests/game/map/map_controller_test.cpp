@@ -15,6 +15,7 @@
 #include "game/field/game_world.h"
 #include "game/map/map_actor_controller.h"
 #include "game/map/map_events.h"
+#include "game/map/map_instance_overrides.h"
 #include "tests/engine/object/object_fixture.h"
 
 namespace vesk {
@@ -337,6 +338,67 @@ TEST_F(MapControllerTest, WithoutAWorldEveryOperationAnswersNone) {
     EXPECT_EQ(m_maps.FindMapByName(&hash), kInvalidMapIndex);
     EXPECT_TRUE(m_maps.Update());
     SetScnGameWorld(m_world.get());
+}
+
+// Mesh overrides reach their named map objects: a hidden mesh's override stays (applied), a
+// shown one is dropped, one whose object does not exist yet stays pending, and a forced pass
+// shows everything again.
+TEST_F(MapControllerTest, MeshOverridesReachTheirObjects) {
+    MapInstanceOverrides overrides;
+    ASSERT_TRUE(overrides.Init(7));
+    CObject* statue = Make("statue", m_root);
+    MapEventLink* link = MapEventLink::Make(statue);
+    const uint32_t hidden = overrides.SetMeshOverride("statue"_h, 3, false);
+    overrides.SetMeshOverride("statue"_h, 4, true);
+    overrides.SetMeshOverride("not_yet"_h, 5, false);
+    EXPECT_EQ(overrides.SetLodVisible(0, false), 2u);
+    EXPECT_EQ(link->Count(map_event::kOnSetLodMeshVisible), 2u);
+    const VISIBLE_DATA* entry = overrides.GetMeshes().GetElementAt(static_cast<uint16_t>(hidden - 1));
+    EXPECT_EQ(entry->key, static_cast<uint32_t>("statue"_h));
+    EXPECT_EQ(entry->pending, 0u);
+    EXPECT_EQ(overrides.GetMeshes().FindByKey("not_yet"_h)->pending, 1u);
+    overrides.SetLodVisible(0, false);  // nothing pending for the statue
+    EXPECT_EQ(link->Count(map_event::kOnSetLodMeshVisible), 2u);
+    EXPECT_TRUE(overrides.ApplyAll(nullptr));
+    EXPECT_EQ(link->Count(map_event::kOnSetLodMeshVisible), 3u);
+    EXPECT_EQ(overrides.GetMeshes().GetCount(), 1u);  // only the one still waiting for its object
+    overrides.Release();
+}
+
+// The field's per-frame message: one batch to the current map in the listed order (the active
+// range left out without a reference position), then the map actor calculation.
+TEST_F(MapControllerTest, TheFieldFrameMessageReachesTheCurrentMap) {
+    InstallMapControllers();
+    CMapController& maps = GetGameMapController();
+    MapCreateInfo info;
+    info.name = "ActiveScnMap";
+    info.dataId = 0x77;
+    uint32_t index = 0;
+    ASSERT_TRUE(maps.CreateMap(19, &index, info));
+    MapEventLink* link = Built(index, "field_obj", true);
+    link->answer = [](MapEventLink& self, uint32_t hash, void** args, int32_t) -> bool {
+        if (hash != map_event::kMapMessageInfo) return hash == map_event::kCtrlOnCalcActors;
+        return map_event::RunMapMessageBatch(static_cast<varo::MapMessageBatch*>(args[0]),
+                                             [&self](uint32_t h, void**, uint32_t) {
+                                                 self.hashes.push_back(h);
+                                                 return true;
+                                             }) != 0;
+    };
+    maps.SetCurrentMap(index);
+    const varo::TVector3 leader(1, 2, 3), camera(4, 5, 6);
+    EXPECT_EQ(SendFieldFrameMapMessage(&leader, camera, nullptr), 1u);
+    const std::vector<uint32_t> expected = {map_event::kMapMessageInfo,      map_event::kOnUpdateActiveRange,
+                                            map_event::kOnUpdateLodAndClip,  map_event::kOnUpdateEffectObject,
+                                            map_event::kOnUpdateMapGameData, map_event::kOnSetObstruction,
+                                            map_event::kCtrlOnCalcActors};
+    EXPECT_EQ(link->hashes, expected);
+    link->hashes.clear();
+    SendFieldFrameMapMessage(nullptr, camera, nullptr);
+    EXPECT_EQ(link->Count(map_event::kOnUpdateActiveRange), 0u);
+    EXPECT_EQ(link->Count(map_event::kOnUpdateLodAndClip), 1u);
+    TermMapControllers();
+    EXPECT_EQ(varo::GetMapController(), nullptr);
+    EXPECT_FALSE(m_tables->entries[index].IsUsed());
 }
 
 }  // namespace

@@ -1,7 +1,13 @@
-// Instance overrides: entries by key and value, collision switched off and on again on named
-// scene actors (remembered filter words, the override dropped once collision is back), and the
-// hide point list's 30 places with reuse.
+// Instance overrides on a running physics scene: entries by key and value, collision switched off
+// and on again on named actors (remembered filter words, the override dropped once collision is
+// back), the map actors' floor probe on the scene, and the hide point list's 30 places with reuse.
 #include "game/map/map_instance_overrides.h"
+#include "game/map/map_actor_controller.h"
+#include "game/map/navi_mesh_manager.h"
+#include "game/field/game_world.h"
+#include "engine/physics/ray_query.h"
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -24,7 +30,7 @@ int g_applied = 0;
 void CountApplied() { ++g_applied; }
 
 // A started physics record (areas 10 and 7) with named static boxes; area 8 for the actor list.
-class MapInstanceOverridesTest : public ::testing::Test {
+class MapSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         varo::PhysXInitDesc desc;
@@ -67,7 +73,7 @@ protected:
     MapInstanceOverrides overrides;
 };
 
-TEST_F(MapInstanceOverridesTest, EntriesAreKeptByKeyAndValue) {
+TEST_F(MapSceneTest, EntriesAreKeptByKeyAndValue) {
     const uint32_t a = overrides.SetCollisionOverride("gate"_h, 7, false);
     const uint32_t b = overrides.SetCollisionOverride("gate"_h, 8, false);
     EXPECT_NE(a, 0u);
@@ -90,7 +96,7 @@ TEST_F(MapInstanceOverridesTest, EntriesAreKeptByKeyAndValue) {
     EXPECT_EQ(overrides.SetCollisionOverride(0x9999, 1, false), 0u);  // full
 }
 
-TEST_F(MapInstanceOverridesTest, CollisionGoesOffAndComesBackWithItsWords) {
+TEST_F(MapSceneTest, CollisionGoesOffAndComesBackWithItsWords) {
     const plat::physics::FilterData words{1, 2, 3, 7};
     plat::physics::RigidActor* gate = AddBox("gate", words);
     plat::physics::RigidActor* wall = AddBox("wall", words);
@@ -135,6 +141,58 @@ TEST(MapHidePoints, ThirtyPlacesAndARemovedPlaceIsReused) {
     EXPECT_EQ(points.GetFirstFree(), 30u);
     points.Term();
     EXPECT_FALSE(points.Add(&p));
+}
+
+// The map actors' floor probe against the running scene: the ground's surface record (group
+// bits, attribute words, values, area id) comes back with the hit.
+TEST_F(MapSceneTest, TheFloorProbeReadsTheGroundsSurfaceRecord) {
+    plat::physics::RigidActor* ground = AddBox("ground", plat::physics::FilterData{1, 0, 0, 0});
+    plat::physics::ShapeAttributes surface;
+    surface.words[0] = 0x1;
+    surface.words[1] = 0x00ABCDEF;
+    surface.areaId = 42;
+    ground->GetShape(0)->SetAttributes(surface);
+    ground->GetShape(0)->SetQueryFilterData(plat::physics::FilterData{1, 0, 0, 0});
+    MapActorEntry actor;
+    actor.index = 0;
+    actor.position[1] = 3.0f;  // the box top is at 1
+    actor.groupMask = 0x1;
+    ASSERT_EQ(SetMapFloorRay(nullptr), nullptr);
+    EXPECT_EQ(ProbeActorFloor(actor), 1u);
+    EXPECT_EQ(actor.areaId, 42u);
+    EXPECT_EQ(actor.floorAttributes[1], 0x00ABCDEFu);
+    EXPECT_EQ(actor.lookupNeeded, 1u);
+}
+
+// The ground probe of battle and army movers: no verdict without a field world or a hit; ground
+// marked unusable (bit 18 of the surface record's third word) answers false.
+TEST_F(MapSceneTest, TheGroundProbeRefusesGroundMarkedUnusable) {
+    plat::physics::RigidActor* ground = AddBox("ground", plat::physics::FilterData{1, 0, 0, 0});
+    ground->GetShape(0)->SetQueryFilterData(plat::physics::FilterData{1, 0, 0, 0});
+    NaviGroundProbe probe;
+    probe.position = varo::TVector4{0.0f, 1.5f, 0.0f, 1.0f};
+    probe.offset = varo::TVector4{0.0f, 0.5f, 0.0f, 0.0f};
+    probe.length = 3.0f;
+    probe.mask = 257;
+    uint8_t flag = 9;
+    EXPECT_TRUE(CheckGroundProbe(probe, nullptr, &flag));  // no field world: no verdict
+    EXPECT_EQ(flag, 9u);
+    auto world = std::make_unique<CScnGameWorld>();
+    CScnGameWorld* previous = SetScnGameWorld(world.get());
+    EXPECT_TRUE(CheckGroundProbe(probe, nullptr, &flag));
+    EXPECT_EQ(flag, 1u);
+    plat::physics::ShapeAttributes surface;
+    surface.words[2] = 0x40000;
+    ground->GetShape(0)->SetAttributes(surface);
+    varo::RAY_HIT_RESULT hit;
+    varo::InitHitResult(hit);
+    EXPECT_FALSE(CheckGroundProbe(probe, &hit, &flag));
+    EXPECT_FLOAT_EQ(hit.position.y, 1.0f);
+    probe.length = 0.0f;
+    flag = 9;
+    EXPECT_TRUE(CheckGroundProbe(probe, nullptr, &flag));
+    EXPECT_EQ(flag, 0u);
+    SetScnGameWorld(previous);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // and re-planning. Jobs run on a job manager without threads, so each search ends at its post.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -101,7 +102,7 @@ TEST_F(NaviSearchTest, MeshesJoinAtTheirSharedBorderAndTheRouteCrossesIt) {
                                                       Node(b, 0), Node(b, 1), Node(b, 2)};
     EXPECT_EQ(Path(h), expected);
     EXPECT_FLOAT_EQ(Slot(h).routeCost, 5.0f);
-    EXPECT_EQ(Slot(h).waypointCount, 6u);  // agent, four nodes between, target
+    EXPECT_EQ(Slot(h).waypointCount, 2u);  // a straight corridor: the agent and the target
     EXPECT_EQ(Slot(h).goal, Node(b, 2));  // found under the target position
 
     // Removing a mesh closes the border on the other side: no way across any more.
@@ -379,7 +380,9 @@ TEST_F(NaviSearchTest, MoversFollowTheirRouteAndResetsForgetEverything) {
     EXPECT_EQ(r->currentPathIndex, 2);
     EXPECT_FLOAT_EQ(r->agentPosition.x, 2.5f);
 
-    // Off the mesh beside cell 2 while heading for waypoint 3: a re-entry point at waypoint 2.
+    // Off the mesh beside cell 2 while heading for waypoint 3 of a four-point route: a re-entry
+    // point at waypoint 2.
+    r->waypointCount = 4;
     r->currentWaypoint = 3;
     r->arrivalDistance = 0.25f;
     manager.UpdateNaviRequestGoal(h, varo::TVector3(2.5f, 0.0f, -0.2f), NAVI_MESH_NODE_HDL{});
@@ -455,6 +458,129 @@ TEST_F(NaviSearchTest, MeshQueriesKeepPointsOnTheMeshAndOffItsWalls) {
     EXPECT_FLOAT_EQ(out.z, 0.5f);  // back across the wall, the radius inside
     EXPECT_FALSE(manager.SlideOnNaviMesh(&out, TVector3(7.0f, 0.0f, -1.0f), Node(slot, 1), 0.5f, 0, 0));
     EXPECT_FLOAT_EQ(out.z, -1.0f);
+}
+
+// Waypoints round a corner: cells 0 1 2 / 3 4 5 with the link 0-1 closed and every vertex a
+// wall; the route 0-3-4-5 keeps the clearance radius 0.25 from the inner corner at (1, 1) with
+// two corners, and the straight stretches that would cut the corner are refused.
+TEST_F(NaviSearchTest, WaypointsKeepTheClearanceRoundACorner) {
+    NaviMeshSpec spec = MakeNaviGrid(3, 2, 1.0f, {0, 0, 0}, false, false);
+    for (auto& link : spec.links) {
+        if (link.nodeA + link.nodeB == 1 && (link.nodeA == 0 || link.nodeB == 0)) link.value = 0.0f;
+    }
+    spec.vertexFlags.assign(spec.vertices.size(), 3u);
+    const uint32_t slot = Add(spec);
+    NaviPathSearchQueue& queue = manager.GetQueue();
+    const uint32_t h = queue.Request();
+    NAVI_PATH_REQUEST* r = queue.Find(h);
+    ASSERT_NE(r, nullptr);
+    r->start = Node(slot, 0);
+    r->agentPosition = varo::TVector4{0.5f, 0.0f, 0.5f, 1.0f};
+    r->targetPosition = varo::TVector4{2.5f, 0.0f, 1.5f, 1.0f};
+    r->searchRadius = 1.0f;
+    r->arrivalDistance = 0.25f;
+    NaviPathSearchQueue::Queue(*r);
+    queue.Update();
+    const NAVI_PATH_REQUEST& done = Slot(h);
+    ASSERT_EQ(done.state.load(), kNaviRequestFinished);
+    const std::vector<NAVI_MESH_NODE_HDL> expected = {Node(slot, 0), Node(slot, 3), Node(slot, 4), Node(slot, 5)};
+    ASSERT_EQ(Path(h), expected);
+    ASSERT_EQ(done.waypointCount, 4u);
+    EXPECT_FLOAT_EQ(done.waypoints[1].position.x, 0.75f);
+    EXPECT_FLOAT_EQ(done.waypoints[1].position.z, 1.0f);
+    EXPECT_FLOAT_EQ(done.waypoints[2].position.x, 1.0f);
+    EXPECT_FLOAT_EQ(done.waypoints[2].position.z, 1.25f);
+    EXPECT_EQ(done.waypoints[1].flags[0], 1u);  // corners
+    EXPECT_EQ(done.waypoints[3].flags[2], 1u);  // the destination is fixed
+    EXPECT_FLOAT_EQ(done.waypoints[3].position.x, 2.5f);
+    EXPECT_TRUE(manager.IsNaviWaypointSegmentBlocked(done, done.waypoints[0], done.waypoints[3]));
+    EXPECT_FALSE(manager.IsNaviWaypointSegmentBlocked(done, done.waypoints[2], done.waypoints[3]));
+
+    // One node: no waypoints.
+    NAVI_PATH_REQUEST single;
+    single.path[0] = Node(slot, 4);
+    single.pathCount = 1;
+    manager.BuildNaviRouteWaypoints(single);
+    EXPECT_EQ(single.waypointCount, 0u);
+
+    // A mover outside its first node heads for the node's centre; with no corner the centre is
+    // dropped again.
+    NAVI_PATH_REQUEST outside;
+    outside.path[0] = Node(slot, 0);
+    outside.path[1] = Node(slot, 3);
+    outside.pathCount = 2;
+    outside.searchRadius = 1.0f;
+    outside.agentPosition = varo::TVector4{0.5f, 0.0f, -0.5f, 1.0f};
+    outside.targetPosition = varo::TVector4{0.5f, 0.0f, 1.5f, 1.0f};
+    manager.BuildNaviRouteWaypoints(outside);
+    EXPECT_EQ(outside.waypointCount, 2u);
+    EXPECT_FLOAT_EQ(outside.waypoints[1].position.z, 1.5f);
+}
+
+// Freed slots are reused from the front of the free stack (the last freed one moving into the
+// gap), and a stale handle of a reused slot names nothing.
+TEST_F(NaviSearchTest, FreedSlotsAreReusedFromTheFreeStack) {
+    std::vector<uint32_t> slots;
+    for (int i = 0; i < 4; ++i) slots.push_back(Add(MakeNaviGrid(1, 1, 1.0f, {10.0f * i, 0, 0}, false, false)));
+    EXPECT_EQ(slots, (std::vector<uint32_t>{0, 1, 2, 3}));
+    const NAVI_MESH_NODE_HDL old = Node(2, 0);
+    manager.RemoveMesh(2);
+    manager.RemoveMesh(0);
+    manager.RemoveMesh(3);
+    EXPECT_EQ(Add(MakeNaviGrid(1, 1, 1.0f, {50, 0, 0}, false, false)), 2u);  // the front: 2; 3 moves in
+    EXPECT_EQ(Add(MakeNaviGrid(1, 1, 1.0f, {60, 0, 0}, false, false)), 3u);
+    EXPECT_EQ(Add(MakeNaviGrid(1, 1, 1.0f, {70, 0, 0}, false, false)), 0u);
+    EXPECT_EQ(Add(MakeNaviGrid(1, 1, 1.0f, {80, 0, 0}, false, false)), 4u);  // then new slots again
+    EXPECT_EQ(manager.GetNode(old), nullptr);
+}
+
+// Portals narrower than twice the clearance radius between two wall vertices force their
+// midpoints (fixed); wider ones force nothing.
+TEST_F(NaviSearchTest, NarrowPortalsForceTheirMidpoints) {
+    NaviMeshSpec spec = MakeNaviGrid(4, 1, 1.0f, {0, 0, 0}, false, false);
+    spec.vertexFlags.assign(spec.vertices.size(), 3u);
+    const uint32_t slot = Add(spec);
+    for (float radius : {0.6f, 0.25f}) {
+        NAVI_PATH_REQUEST r;
+        for (uint32_t i = 0; i < 4; ++i) r.path[i] = Node(slot, i);
+        r.pathCount = 4;
+        r.searchRadius = 1.0f;
+        r.arrivalDistance = radius;
+        r.agentPosition = varo::TVector4{0.5f, 0.0f, 0.5f, 1.0f};
+        r.targetPosition = varo::TVector4{3.5f, 0.0f, 0.5f, 1.0f};
+        manager.BuildNaviRouteWaypoints(r);
+        if (radius > 0.5f) {
+            ASSERT_EQ(r.waypointCount, 5u);
+            for (uint32_t i = 1; i <= 3; ++i) {
+                EXPECT_FLOAT_EQ(r.waypoints[i].position.x, static_cast<float>(i)) << i;
+                EXPECT_FLOAT_EQ(r.waypoints[i].position.z, 0.5f) << i;
+                EXPECT_EQ(r.waypoints[i].flags[2], 1u) << i;  // fixed
+            }
+        } else {
+            EXPECT_EQ(r.waypointCount, 2u);
+        }
+        EXPECT_FLOAT_EQ(r.routeCost, 3.0f);
+    }
+}
+
+// A mesh whose nodes or links name something outside the data is refused whole at registration.
+TEST_F(NaviSearchTest, MeshesNamingMissingNodesOrVerticesAreRefused) {
+    struct Case {
+        const char* what;
+        void (*damage)(NaviMeshSpec&);
+    } cases[] = {
+        {"link to node 99", [](NaviMeshSpec& s) { s.links[0].nodeB = 99; }},
+        {"edge vertex 500", [](NaviMeshSpec& s) { s.links[0].edge[1] = 500; }},
+        {"two corners", [](NaviMeshSpec& s) { s.nodes[1].corners.resize(2); }},
+        {"corner vertex 77", [](NaviMeshSpec& s) { s.nodes[0].corners[2] = 77; }},
+    };
+    for (const Case& c : cases) {
+        NaviMeshSpec spec = MakeNaviGrid(3, 1, 1.0f, {0, 0, 0}, false, false);
+        c.damage(spec);
+        EXPECT_EQ(Add(spec), kNaviNoMesh) << c.what;
+    }
+    EXPECT_EQ(manager.GetMeshCount(), 0u);
+    EXPECT_NE(Add(MakeNaviGrid(3, 1, 1.0f, {0, 0, 0}, false, false)), kNaviNoMesh);
 }
 
 }  // namespace
