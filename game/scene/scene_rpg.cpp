@@ -64,7 +64,13 @@ void CSceneRpg::UpdatePhase2(float deltaTime) {
     FieldStateContext context = CRpgStateMachine::MakeStepContext(this, FindRpgControl(), deltaTime);
     if (m_machine.GetState() == nullptr) m_machine.StartCurrent(context);
     CScnGameWorld* world = GetScnGameWorld();
-    if (world != nullptr) world->GetStateRequests()[0] = FieldStateRequest{};
+    if (world != nullptr) {
+        world->GetStateRequests()[0] = FieldStateRequest{};
+        // The trigger scripts of this frame run before the state's step, so a request one of
+        // them files acts in this frame.
+        world->GetGeneralTriggerRunner().Step();
+        world->GetQuestTriggerRunner().Step();
+    }
     bool finished = true;
     if (m_machine.GetState() != nullptr) finished = m_machine.UpdateCurrent(context);
     if (world != nullptr && world->GetStateRequests()[0].state != 0) {

@@ -10,6 +10,7 @@
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
 #include "engine/runtime/job_manager.h"
+#include "game/field/game_world.h"
 #include "game/map/navi_mesh_manager.h"
 #include "game/map/navi_path_queue.h"
 #include "game/scene/field_steps.h"
@@ -97,6 +98,26 @@ TEST_F(SceneRpgTest, QueuedPathSearchesLeaveTheQueueOnlyWhileTheFieldRuns) {
     EXPECT_NE(request->state.load(), kNaviRequestQueued);
     TermNaviManager();
     jobs.DestroyJobManager();
+}
+
+// The field's frame runs both trigger script runners before its state's step.
+TEST_F(SceneRpgTest, TheFieldFrameRunsBothTriggerScriptRunners) {
+    CScnGameWorld world;
+    CScnGameWorld* previous = SetScnGameWorld(&world);
+    CSceneRpg* field = StartField();
+    ASSERT_NE(field, nullptr);
+    CTriggerScriptRunner* runners[] = {&world.GetGeneralTriggerRunner(), &world.GetQuestTriggerRunner()};
+    for (CTriggerScriptRunner* runner : runners) {
+        runner->Init(nullptr);
+        ASSERT_EQ(runner->QueueDeferredTriggerScript(TRIGGER_SCRIPT_ENTRY{}), 1u);
+    }
+    EXPECT_TRUE(world.IsTriggerScriptRunning());
+    field->UpdatePhase2(1.0f / 60.0f);
+    EXPECT_FALSE(world.IsTriggerScriptRunning());
+    EXPECT_EQ(field->GetMachine().GetCurrentNumber(), kFieldStateInit);
+    EXPECT_NE(field->GetMachine().GetState(), nullptr);
+    for (CTriggerScriptRunner* runner : runners) runner->Term();
+    SetScnGameWorld(previous);
 }
 
 // Showing or hiding a field that is not the current one leaves the steps alone.
