@@ -118,7 +118,7 @@ CComponentType::~CComponentType() {
         g_pLastType = m_pPrevType;
     }
     --g_typeCount;
-    CountPhases(m_phaseMask, -1);
+    CountPhases(m_phaseMaskCopy, -1);
 }
 
 void CComponentType::LinkIntoTypeList() {

@@ -65,6 +65,10 @@ public:
     uint32_t GetNameHash() const { return m_nameHash; }
     int32_t GetOrderRank() const { return m_orderRank; }
     uint16_t GetPhaseMask() const { return m_phaseMask; }
+    // The mask the type was made with; the active mask (GetPhaseMask) is always part of it. A
+    // type switched off keeps its place in the list and its components.
+    uint16_t GetRegisteredPhaseMask() const { return m_phaseMaskCopy; }
+    void SetActivePhaseMask(uint32_t mask) { m_phaseMask = static_cast<uint16_t>(mask & m_phaseMaskCopy); }
     uint16_t GetJobPhaseMask() const { return m_jobPhaseMask; }
     uint16_t GetNoWaitPhaseMask() const { return m_noWaitPhaseMask; }
     uint16_t GetBuildStepPhase() const { return m_buildStepPhase; }

@@ -34,6 +34,13 @@ struct WORLD_INFO_MESSAGE {
     uint32_t args[2] = {};
 };
 
+// One entry of the field state request queue: a request kind (1 phase update, 2 map jump, 3 event,
+// 4 menu, 5 game over) and the field state it asks for; {-1, 0} is empty.
+struct FieldStateRequest {
+    int32_t kind = -1;
+    uint8_t state = 0;
+};
+
 class CScnGameWorld {
 public:
     static constexpr uint32_t kInfoMessageCapacity = 32;
@@ -91,6 +98,16 @@ public:
     static constexpr uint32_t kInfoQueueCount = 3;
     InfoQueue& GetInfoQueue(uint32_t index) { return m_infoQueues[index]; }
 
+    // The field state request queue, ordered by kind (see field_state_machine.h).
+    static constexpr uint32_t kStateRequestCount = 8;
+    FieldStateRequest* GetStateRequests() { return m_stateRequests; }
+    // Set while the player rides the airship: the field then resumes into the airship state.
+    bool IsAirshipRiding() const { return m_airshipRiding != 0; }
+    void SetAirshipRiding(bool on) { m_airshipRiding = on ? 1 : 0; }
+    // Set while a field scene runs and is shown.
+    bool IsFieldActive() const { return m_fieldActive != 0; }
+    void SetFieldActive(bool on) { m_fieldActive = on ? 1 : 0; }
+
     // The collision step of one frame: every body collision object in use is refreshed, then
     // the world's collision list runs its hit tests with the step time.
     void StepCollision(float stepTime);
@@ -110,6 +127,9 @@ private:
     bool m_partyDefeated = false;
     InfoQueue m_infoQueues[kInfoQueueCount];
     MapTables m_mapTables;
+    FieldStateRequest m_stateRequests[kStateRequestCount];
+    uint8_t m_airshipRiding = 0;
+    uint8_t m_fieldActive = 0;
 };
 
 CScnGameWorld* GetScnGameWorld();

@@ -1,12 +1,53 @@
-// CSceneRpg: the field scene, created by the title's end state and by the field restart. This
-// is its start as the scene flow reaches it: a game scene named "SceneRpg" that the field's own
-// start, frame steps and states complete. Main thread only.
+// CSceneRpg: the field scene, created by the title's end state and by the field restart. It runs
+// the field game through its state machine (field_state_machine.h), switches the field's 24 frame
+// steps (field_steps.h) on at its start and off at its end, keeps the player on the world map's
+// torus and hides the field's main steps while another scene is shown over it. One field scene
+// exists at a time; CurrentFieldScene names it between its start and its end. Main thread only.
 #pragma once
 
+#include <cstdint>
+
+#include "game/scene/field_state_machine.h"
 #include "game/scene/scene.h"
+
+namespace varo {
+class CComponentType;
+}
 
 namespace vesk {
 
-class CSceneRpg final : public CGameScene {};
+class CSceneRpg final : public CGameScene {
+public:
+    CSceneRpg() = default;
+    ~CSceneRpg() override;
+
+    void OnStart() override;
+    void OnEnd() override;
+    bool IsReady() override;
+    void UpdatePhase1(float deltaTime) override;
+    void UpdatePhase2(float deltaTime) override;
+    void UpdatePhase4(float deltaTime) override;
+    void UpdatePhase8(float deltaTime) override;
+    void SetHidden(bool hidden) override;
+
+    CRpgStateMachine& GetMachine() { return m_machine; }
+    // The first of the 24 frame-step types while started; null before the start and after the end.
+    varo::CComponentType* GetSteps() const { return m_pSteps; }
+    bool AreStepsStarted() const { return m_stepsStarted != 0; }
+    void SetStepsStarted() { m_stepsStarted = 1; }
+
+private:
+    CRpgStateMachine m_machine;
+    varo::CComponentType* m_pSteps = nullptr;
+    uint8_t m_stepsStarted = 0;
+};
+
+// The field scene that has started and not ended, or null.
+CSceneRpg* CurrentFieldScene();
+
+// The world map ("w01") is a torus of 2800 by 2400 units: a position more than 10 units beyond
+// [-1100, 1700] x [-1500, 900] is taken back into that range. False (and the position unchanged)
+// while inside the slack.
+bool WrapWorldMapPoint(float& x, float& z);
 
 }  // namespace vesk

@@ -121,6 +121,10 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/file/res_message_queue.h"
 #include "engine/model/res_sh_mesh.h"
 #include "game/map/map_annotate_param.h"
+#include "engine/object/component_type.h"
+#include "game/field/game_world.h"
+#include "game/scene/field_steps.h"
+#include "game/scene/scene_rpg.h"
 
 namespace varo {
 namespace {
@@ -1526,6 +1530,76 @@ TEST_F(ProgramFrames, TheMapObjectClassesAreMadeByName) {
     CObject::Delete(holder);
     EXPECT_EQ(vesk::CFadeMapPointLight::GetNodeCount(), lights);
     Frames(1);
+}
+
+// The field scene over the program's frames: started by a new game, it names itself the current
+// field scene, switches its 24 frame steps on in their numbered order, builds its first state and
+// changes state at the next frame when a request is filed; hiding stops only the main steps.
+TEST_F(ProgramFrames, TheFieldSceneRunsItsStepsAndItsStateMachine) {
+    if (vesk::FindScene("SceneRpg"_h) == nullptr) {
+        for (int i = 0; i < 600 && vesk::FindScene("SceneTitle"_h) == nullptr; ++i) Frames(1);
+        Frames(1);
+        auto* title = static_cast<vesk::CSceneTitle*>(vesk::FindScene("SceneTitle"_h));
+        ASSERT_NE(title, nullptr);
+        for (int i = 0; i < 3000 && title->m_machine.GetCurrentNumber() != vesk::kTitleMain; ++i) {
+            if (title->m_machine.GetCurrentNumber() == vesk::kTitleShowReleaseNotes) {
+                vesk::CloseMenuScreen("general_window"_h);
+            }
+            Frames(1);
+        }
+        ASSERT_TRUE(vesk::PropertyValues::Put("TitleNextState"_h, 0, ParamValue::Int(vesk::kTitleGameStart)));
+        for (int i = 0; i < 600 && vesk::FindScene("SceneRpg"_h) == nullptr; ++i) Frames(1);
+    }
+    Frames(1);
+    auto* field = static_cast<vesk::CSceneRpg*>(vesk::FindScene("SceneRpg"_h));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(vesk::CurrentFieldScene(), field);
+    EXPECT_TRUE(field->m_ready);
+
+    // The steps lie in the engine's type list in the order of their numbers, all switched on.
+    varo::CComponentType* steps = vesk::GetFieldStepTypes();
+    ASSERT_EQ(field->GetSteps(), steps);
+    uint32_t next = 0;
+    for (varo::CComponentType* t = varo::GetFirstComponentType(); t != nullptr;
+         t = static_cast<varo::CComponentType*>(t->GetNext())) {
+        if (next < vesk::kFieldStepCount && t == &steps[next]) ++next;
+    }
+    EXPECT_EQ(next, vesk::kFieldStepCount);
+    for (uint32_t i = 0; i < vesk::kFieldStepCount; ++i) {
+        EXPECT_EQ(steps[i].GetPhaseMask(), i < 22 ? 0x2u : 0x4u) << steps[i].GetName();
+    }
+
+    // The first frame built state 1, which waits for its own step. The head of the request
+    // queue is emptied before the state's step each frame, so only requests filed by the states
+    // and the field's own work in that frame act: one filed between frames is dropped.
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateInit);
+    EXPECT_NE(machine.GetState(), nullptr);
+    // The request queue lives in the field world; until the program makes one, the test lends it.
+    vesk::CScnGameWorld lent;
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    const bool lend = world == nullptr;
+    if (lend) world = &lent;
+    if (lend) vesk::SetScnGameWorld(world);
+    ASSERT_NE(vesk::PushFieldStateRequest(*world, vesk::kFieldRequestPhaseUpdate), nullptr);
+    Frames(1);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateInit);
+    EXPECT_EQ(world->GetStateRequests()[0].state, 0);
+
+    // Hidden, only steps 14 to 17 and 22 to 24 run; shown again, every step runs as registered.
+    field->SetHidden(true);
+    for (uint32_t i = 0; i < vesk::kFieldStepCount; ++i) {
+        const bool keeps = !vesk::IsFieldStepHideable(i + 1);
+        EXPECT_EQ(steps[i].GetPhaseMask() != 0, keeps) << steps[i].GetName();
+    }
+    EXPECT_FALSE(world->IsFieldActive());
+    Frames(2);
+    field->SetHidden(false);
+    for (uint32_t i = 0; i < vesk::kFieldStepCount; ++i) {
+        EXPECT_EQ(steps[i].GetPhaseMask(), steps[i].GetRegisteredPhaseMask()) << steps[i].GetName();
+    }
+    EXPECT_TRUE(world->IsFieldActive());
+    if (lend) vesk::SetScnGameWorld(nullptr);
 }
 
 // A model object bound to the sample object file, as an arranged map makes a block's object: it

@@ -1,0 +1,122 @@
+#include "game/scene/field_state_machine.h"
+
+#include "game/field/game_world.h"
+#include "game/scene/scene_rpg.h"
+
+namespace vesk {
+
+// The field states as far as the field runs today: each holds its place in the machine (it is
+// built, entered and stepped) and waits until its own behaviour lands.
+class CFieldWaitState : public IFieldState {
+public:
+    void Enter(FieldStateContext&) override {}
+    bool Update(FieldStateContext&) override { return false; }
+    void Leave(FieldStateContext&) override {}
+};
+
+class InitState final : public CFieldWaitState {};
+class MapInitState final : public CFieldWaitState {};
+class MoveMainState final : public CFieldWaitState {};
+class PreMapJumpState final : public CFieldWaitState {};
+class MapJumpState final : public CFieldWaitState {};
+class PhaseUpdateState final : public CFieldWaitState {};
+class EventState final : public CFieldWaitState {};
+class MenuState final : public CFieldWaitState {};
+class BattleState final : public CFieldWaitState {};
+class ArmyBattleState final : public CFieldWaitState {};
+class RandomDungeonSetupState final : public CFieldWaitState {};
+class RandomDungeonInitState final : public CFieldWaitState {};
+class ShipSwitchingState final : public CFieldWaitState {};
+class AirShipState final : public CFieldWaitState {};
+class KingdomState final : public CFieldWaitState {};
+class GameOverState final : public CFieldWaitState {};
+class InstallState final : public CFieldWaitState {};
+
+CRpgStateMachine::State* CRpgStateMachine::MakeState(uint8_t number) {
+    switch (number) {
+        case kFieldStateInit: return Build<InitState>();
+        case kFieldStateMapInit: return Build<MapInitState>();
+        case kFieldStateMoveMain: return Build<MoveMainState>();
+        case kFieldStatePreMapJump: return Build<PreMapJumpState>();
+        case kFieldStateMapJump: return Build<MapJumpState>();
+        case kFieldStatePhaseUpdate: return Build<PhaseUpdateState>();
+        case kFieldStateEvent: return Build<EventState>();
+        case kFieldStateMenu: return Build<MenuState>();
+        case kFieldStateBattle: return Build<BattleState>();
+        case kFieldStateArmyBattle: return Build<ArmyBattleState>();
+        case kFieldStateRandomDungeonSetup: return Build<RandomDungeonSetupState>();
+        case kFieldStateRandomDungeonInit: return Build<RandomDungeonInitState>();
+        case kFieldStateShipSwitching: return Build<ShipSwitchingState>();
+        case kFieldStateAirShip: return Build<AirShipState>();
+        case kFieldStateKingdom: return Build<KingdomState>();
+        case kFieldStateGameOver: return Build<GameOverState>();
+        case kFieldStateInstall: return Build<InstallState>();
+        default: return nullptr;
+    }
+}
+
+namespace {
+
+constexpr uint32_t kQueueSize = CScnGameWorld::kStateRequestCount;
+
+uint8_t StateOfRequestKind(int32_t kind) {
+    switch (kind) {
+        case kFieldRequestPhaseUpdate: return kFieldStatePhaseUpdate;
+        case kFieldRequestMapJump: return kFieldStatePreMapJump;
+        case kFieldRequestEvent: return kFieldStateEvent;
+        case kFieldRequestMenu: return kFieldStateMenu;
+        case kFieldRequestGameOver: return kFieldStateGameOver;
+        default: return 0;
+    }
+}
+
+bool IsPoppableState(uint8_t state) {
+    return state == kFieldStatePreMapJump || state == kFieldStatePhaseUpdate || state == kFieldStateEvent ||
+           state == kFieldStateMenu || state == kFieldStateGameOver;
+}
+
+}  // namespace
+
+FieldStateRequest* FindFieldStateRequestSlot(CScnGameWorld& world, int32_t kind) {
+    FieldStateRequest* queue = world.GetStateRequests();
+    for (uint32_t i = 0; i < kQueueSize; ++i) {
+        if (queue[i].state == 0) return &queue[i];
+        if (queue[i].kind > kind) {
+            for (uint32_t j = kQueueSize - 1; j > i; --j) queue[j] = queue[j - 1];
+            queue[i] = FieldStateRequest{};
+            return &queue[i];
+        }
+    }
+    return nullptr;
+}
+
+FieldStateRequest* PushFieldStateRequest(CScnGameWorld& world, int32_t kind) {
+    FieldStateRequest* entry = FindFieldStateRequestSlot(world, kind);
+    if (entry == nullptr) return nullptr;
+    const uint8_t state = StateOfRequestKind(kind);
+    entry->state = state;
+    if (state != 0) entry->kind = kind;
+    return entry;
+}
+
+uint8_t PopFieldStateRequest(CScnGameWorld& world) {
+    FieldStateRequest* queue = world.GetStateRequests();
+    while (queue[0].state != 0) {
+        const uint8_t head = queue[0].state;
+        for (uint32_t j = 0; j + 1 < kQueueSize; ++j) queue[j] = queue[j + 1];
+        queue[kQueueSize - 1] = FieldStateRequest{};
+        if (IsPoppableState(head)) {
+            // Entries behind the taken one would otherwise fire frames later, out of turn.
+            for (uint32_t j = 0; j < kQueueSize; ++j) queue[j] = FieldStateRequest{};
+            return head;
+        }
+    }
+    return 0;
+}
+
+uint8_t GetFieldResumeState() {
+    const CScnGameWorld* world = GetScnGameWorld();
+    return world != nullptr && world->IsAirshipRiding() ? kFieldStateAirShip : kFieldStateMoveMain;
+}
+
+}  // namespace vesk

@@ -1,0 +1,92 @@
+#include "game/scene/field_steps.h"
+
+#include <new>
+
+#include "engine/object/component_type.h"
+#include "game/map/navi_mesh_manager.h"
+#include "game/map/navi_path_queue.h"
+#include "game/scene/scene_rpg.h"
+
+namespace vesk {
+
+namespace {
+
+// Steps whose managers exist only while a field scene runs: they do nothing without one.
+bool RunWhileFieldScene(varo::CComponentType*, uint32_t) { return false; }
+// Steps that drive managers living beyond the field scene; their managers join as they land.
+bool RunFieldStep(varo::CComponentType*, uint32_t) { return false; }
+
+// Path searches are dispatched, repaired and re-planned once per field frame.
+bool UpdatePathSearches(varo::CComponentType*, uint32_t) {
+    NaviPathSearchQueue& queue = GetNaviMeshManager().GetQueue();
+    if (queue.IsCreated()) queue.Update();
+    return true;
+}
+
+struct FieldStepDesc {
+    const char* name;
+    uint32_t phase;
+    varo::ComponentPreUpdateFn callback;
+};
+
+constexpr FieldStepDesc kSteps[kFieldStepCount] = {
+    {"CSceneRpg010::Door", 0x2, RunFieldStep},
+    {"CSceneRpg020::MapGimic", 0x2, RunFieldStep},
+    {"CSceneRpg025::FadeMapPl", 0x2, RunFieldStep},
+    {"CSceneRpg030::MovePoint", 0x2, RunFieldStep},
+    {"CSceneRpg040::NpcCtrl", 0x2, RunFieldStep},
+    {"CSceneRpg050::Behavior", 0x2, RunFieldStep},
+    {"CSceneRpg060::Funya", 0x2, RunFieldStep},
+    {"CSceneRpg070::Party", 0x2, RunFieldStep},
+    {"CSceneRpg080::Player", 0x2, RunFieldStep},
+    {"CSceneRpg090::Generator", 0x2, RunFieldStep},
+    {"CSceneRpg100::Battle", 0x2, RunFieldStep},
+    {"CSceneRpg110::DropItem", 0x2, RunFieldStep},
+    {"CSceneRpg120::Popup", 0x2, RunFieldStep},
+    {"CSceneRpg130::BuildChara", 0x2, RunWhileFieldScene},
+    {"CSceneRpg140::BuildMap", 0x2, RunWhileFieldScene},
+    {"CSceneRpg150::UpdateChara", 0x2, RunWhileFieldScene},
+    {"CSceneRpg160::UpdateMap", 0x2, RunWhileFieldScene},
+    {"CSceneRpg170::Aster", 0x2, UpdatePathSearches},
+    {"CSceneRpg180::OnePlace", 0x2, RunFieldStep},
+    {"CSceneRpg190::Minimap", 0x2, RunFieldStep},
+    {"CSceneRpg200::Wind", 0x2, RunWhileFieldScene},
+    {"CSceneRpg210::pEnd", 0x2, RunFieldStep},
+    {"CSceneRpg310::PostCamera", 0x4, RunFieldStep},
+    {"CSceneRpg900::PostStepLightUpdate", 0x4, RunFieldStep},
+};
+
+struct FieldStepTypes {
+    alignas(varo::CComponentType) unsigned char storage[kFieldStepCount * sizeof(varo::CComponentType)];
+    varo::CComponentType* types;
+    FieldStepTypes() {
+        types = reinterpret_cast<varo::CComponentType*>(storage);
+        for (uint32_t i = 0; i < kFieldStepCount; ++i) {
+            varo::CComponentType* type = ::new (static_cast<void*>(&types[i]))
+                varo::CComponentType(kSteps[i].name, kSteps[i].phase, true, kSteps[i].callback);
+            type->SetActivePhaseMask(0);
+        }
+    }
+};
+
+}  // namespace
+
+varo::CComponentType* GetFieldStepTypes() {
+    // Made at the first field start and kept for the process (types live until exit).
+    static FieldStepTypes* steps = new FieldStepTypes();
+    return steps->types;
+}
+
+bool IsFieldStepHideable(uint32_t number) {
+    return (number >= 1 && number <= 13) || (number >= 18 && number <= 21);
+}
+
+void SetFieldStepsActive(bool active, bool hideableOnly) {
+    varo::CComponentType* types = GetFieldStepTypes();
+    for (uint32_t i = 0; i < kFieldStepCount; ++i) {
+        if (hideableOnly && !IsFieldStepHideable(i + 1)) continue;
+        types[i].SetActivePhaseMask(active ? types[i].GetRegisteredPhaseMask() : 0u);
+    }
+}
+
+}  // namespace vesk

@@ -1,0 +1,26 @@
+// The field's 24 frame steps: component types without components whose type callback drives one
+// field manager. They are order-0 types named "CSceneRpgNNN::Name", so the engine's type list
+// runs them in the order of their numbers, interleaved by name with every other order-0 type.
+// They are made once per process, at the first field start, and lie consecutively; the field
+// scene switches their phases on and off. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+namespace varo {
+class CComponentType;
+}
+
+namespace vesk {
+
+inline constexpr uint32_t kFieldStepCount = 24;
+
+// The first of the 24 step types (step n is element n - 1), made on first use.
+varo::CComponentType* GetFieldStepTypes();
+// The steps a hidden field stops: 1 to 13 and 18 to 21 (numbered from 1).
+bool IsFieldStepHideable(uint32_t number);
+// Switches the steps on (their registered phases) or off; `hideableOnly` touches only the
+// steps a hidden field stops.
+void SetFieldStepsActive(bool active, bool hideableOnly);
+
+}  // namespace vesk

@@ -1,0 +1,99 @@
+#include "game/scene/scene_rpg.h"
+
+#include <cmath>
+
+#include "engine/foundation/hash.h"
+#include "engine/input/input_ctrl_list.h"
+#include "game/field/game_system_global_param.h"
+#include "game/field/game_world.h"
+#include "game/scene/field_steps.h"
+
+namespace vesk {
+
+using varo::operator""_h;
+
+namespace {
+
+CSceneRpg* g_pCurrentFieldScene = nullptr;
+
+varo::CInputCtrl* FindRpgControl() {
+    return varo::GetInputCtrlList().Find("RPG_CTRL"_h);
+}
+
+}  // namespace
+
+CSceneRpg* CurrentFieldScene() { return g_pCurrentFieldScene; }
+
+bool WrapWorldMapPoint(float& x, float& z) {
+    if (x >= -1110.0f && x <= 1710.0f && z >= -1510.0f && z <= 910.0f) return false;
+    x = x - std::floor((x + 1100.0f) / 2800.0f) * 2800.0f;
+    z = z - std::floor((z + 1500.0f) / 2400.0f) * 2400.0f;
+    return true;
+}
+
+CSceneRpg::~CSceneRpg() {
+    // A scene destroyed without its end (a failed start) must not leave the steps running.
+    if (g_pCurrentFieldScene == this) {
+        SetFieldStepsActive(false, false);
+        g_pCurrentFieldScene = nullptr;
+    }
+}
+
+void CSceneRpg::OnStart() {
+    m_stepsStarted = 0;
+    m_machine.SetPreviousNumber(0);
+    m_machine.Reset();
+    m_pSteps = GetFieldStepTypes();
+    g_pCurrentFieldScene = this;
+    SetFieldStepsActive(true, false);
+    if (CScnGameWorld* world = GetScnGameWorld()) world->SetFieldActive(true);
+}
+
+bool CSceneRpg::IsReady() { return true; }
+
+void CSceneRpg::OnEnd() {
+    SetFieldStepsActive(false, false);
+    m_pSteps = nullptr;
+    if (g_pCurrentFieldScene == this) g_pCurrentFieldScene = nullptr;
+    if (CScnGameWorld* world = GetScnGameWorld()) world->SetFieldActive(false);
+}
+
+void CSceneRpg::UpdatePhase1(float) {}
+
+void CSceneRpg::UpdatePhase2(float deltaTime) {
+    FieldStateContext context = CRpgStateMachine::MakeStepContext(this, FindRpgControl(), deltaTime);
+    if (m_machine.GetState() == nullptr) m_machine.StartCurrent(context);
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world != nullptr) {
+        world->GetStateRequests()[0] = FieldStateRequest{};
+        // The trigger scripts of this frame run before the state's step, so a request one of
+        // them files acts in this frame.
+        world->GetGeneralTriggerRunner().Step();
+        world->GetQuestTriggerRunner().Step();
+    }
+    bool finished = true;
+    if (m_machine.GetState() != nullptr) finished = m_machine.UpdateCurrent(context);
+    if (world != nullptr && world->GetStateRequests()[0].state != 0) {
+        const uint8_t next = PopFieldStateRequest(*world);
+        if (next != 0) {
+            context.nextState = next;
+            if (m_machine.GetState() != nullptr) m_machine.Change(context);
+            return;
+        }
+    }
+    if (finished && m_machine.GetState() != nullptr) m_machine.Change(context);
+}
+
+void CSceneRpg::UpdatePhase4(float) {}
+
+void CSceneRpg::UpdatePhase8(float) {
+    // A forced light refresh reserved during the frame is spent by the light pass that follows.
+    GetGameSystemGlobalParam().isReserveLightUpdateForce = false;
+}
+
+void CSceneRpg::SetHidden(bool hidden) {
+    if (g_pCurrentFieldScene == this) SetFieldStepsActive(!hidden, true);
+    if (CScnGameWorld* world = GetScnGameWorld()) world->SetFieldActive(!hidden);
+}
+
+}  // namespace vesk

@@ -1,0 +1,159 @@
+// The field scene's start and end over the scene manager (the current field scene, the steps'
+// phases, a second field reusing the step types), the world map's wrap and the place of the
+// frame steps among the engine's other order-0 types.
+#include "game/scene/scene_rpg.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
+#include "engine/object/component_type.h"
+#include "engine/object/object.h"
+#include "engine/runtime/job_manager.h"
+#include "game/field/game_world.h"
+#include "game/map/navi_mesh_manager.h"
+#include "game/map/navi_path_queue.h"
+#include "game/scene/field_steps.h"
+#include "game/scene/scene_creators.h"
+#include "game/scene/scene_manager.h"
+#include "tests/support/test_allocator.h"
+
+namespace vesk {
+namespace {
+using varo::operator""_h;
+
+class SceneRpgTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        varo::RunStartupRegistration();
+        ASSERT_TRUE(StartSceneManager());
+        manager = GetSceneManager();
+    }
+    void TearDown() override {
+        ReleaseSceneManager();
+        varo::FlushPendingDeletes();
+    }
+    CSceneRpg* StartField() {
+        if (CreateScene<CSceneRpg>("SceneRpg").IsNone()) return nullptr;
+        manager->ProcessSceneRequests();
+        return static_cast<CSceneRpg*>(FindScene("SceneRpg"_h));
+    }
+    static bool AnyStepActive() {
+        const varo::CComponentType* steps = GetFieldStepTypes();
+        for (uint32_t i = 0; i < kFieldStepCount; ++i) {
+            if (steps[i].GetPhaseMask() != 0) return true;
+        }
+        return false;
+    }
+    varo::test::TestAllocator allocator;
+    varo::test::AllocatorTableScope scope{&allocator, {7, 20, 36}};
+    CSceneManager* manager = nullptr;
+};
+
+TEST_F(SceneRpgTest, StartAndEndSwitchTheStepsAndTheCurrentFieldScene) {
+    for (int round = 0; round < 2; ++round) {
+        CSceneRpg* field = StartField();
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(CurrentFieldScene(), field);
+        // A second field scene switches on the same step types.
+        EXPECT_EQ(field->GetSteps(), GetFieldStepTypes());
+        EXPECT_EQ(field->GetMachine().GetCurrentNumber(), kFieldStateInit);
+        EXPECT_EQ(field->GetMachine().GetState(), nullptr);
+        EXPECT_FALSE(field->AreStepsStarted());
+        for (uint32_t i = 0; i < kFieldStepCount; ++i) {
+            EXPECT_EQ(field->GetSteps()[i].GetPhaseMask(), field->GetSteps()[i].GetRegisteredPhaseMask());
+        }
+        ASSERT_TRUE(RequestRemoveSceneByName("SceneRpg"_h));
+        manager->ProcessSceneRequests();
+        EXPECT_EQ(FindScene("SceneRpg"_h), nullptr);
+        EXPECT_EQ(CurrentFieldScene(), nullptr);
+        EXPECT_FALSE(AnyStepActive());
+    }
+}
+
+// The path-search step dispatches queued searches only while a field scene runs.
+TEST_F(SceneRpgTest, QueuedPathSearchesLeaveTheQueueOnlyWhileTheFieldRuns) {
+    varo::CJobManager jobs;
+    ASSERT_TRUE(jobs.CreateJobManager(16, 0, 16));
+    NaviPathSearchQueueDesc desc;
+    desc.requestSlots = 4;
+    desc.cacheEntries = 2;
+    desc.capacity = 256;
+    desc.meshSlots = 8;
+    desc.jobs = &jobs;
+    desc.manager = &GetNaviMeshManager();
+    ASSERT_TRUE(GetNaviMeshManager().Init(desc));
+    NaviPathSearchQueue& queue = GetNaviMeshManager().GetQueue();
+    const uint32_t handle = queue.Request();
+    NAVI_PATH_REQUEST* request = queue.Find(handle);
+    ASSERT_NE(request, nullptr);
+    NaviPathSearchQueue::Queue(*request);
+    varo::CComponentType& aster = GetFieldStepTypes()[17];
+    ASSERT_STREQ(aster.GetName(), "CSceneRpg170::Aster");
+    aster.RunFramePhase(0x2);
+    EXPECT_EQ(request->state.load(), kNaviRequestQueued);
+    ASSERT_NE(StartField(), nullptr);
+    if (aster.TakesPart(0x2)) aster.RunFramePhase(0x2);
+    queue.WaitAll();
+    EXPECT_NE(request->state.load(), kNaviRequestQueued);
+    TermNaviManager();
+    jobs.DestroyJobManager();
+}
+
+// The field's frame runs both trigger script runners before its state's step.
+TEST_F(SceneRpgTest, TheFieldFrameRunsBothTriggerScriptRunners) {
+    CScnGameWorld world;
+    CScnGameWorld* previous = SetScnGameWorld(&world);
+    CSceneRpg* field = StartField();
+    ASSERT_NE(field, nullptr);
+    CTriggerScriptRunner* runners[] = {&world.GetGeneralTriggerRunner(), &world.GetQuestTriggerRunner()};
+    for (CTriggerScriptRunner* runner : runners) {
+        runner->Init(nullptr);
+        ASSERT_EQ(runner->QueueDeferredTriggerScript(TRIGGER_SCRIPT_ENTRY{}), 1u);
+    }
+    EXPECT_TRUE(world.IsTriggerScriptRunning());
+    field->UpdatePhase2(1.0f / 60.0f);
+    EXPECT_FALSE(world.IsTriggerScriptRunning());
+    EXPECT_EQ(field->GetMachine().GetCurrentNumber(), kFieldStateInit);
+    EXPECT_NE(field->GetMachine().GetState(), nullptr);
+    for (CTriggerScriptRunner* runner : runners) runner->Term();
+    SetScnGameWorld(previous);
+}
+
+// Showing or hiding a field that is not the current one leaves the steps alone.
+TEST_F(SceneRpgTest, OnlyTheCurrentFieldSwitchesTheSteps) {
+    CSceneRpg other;
+    other.SetHidden(false);
+    EXPECT_FALSE(AnyStepActive());
+}
+
+TEST(WorldMapWrapTest, WrapsOnlyBeyondTheSlack) {
+    struct Case {
+        float x, z;
+        bool wraps;
+        float wx, wz;
+    };
+    const Case cases[] = {
+        {1710.0f, 0.0f, false, 1710.0f, 0.0f},     {1710.5f, 0.0f, true, -1089.5f, 0.0f},
+        {-1110.0f, -1510.0f, false, -1110.0f, -1510.0f}, {-1110.5f, 0.0f, true, 1689.5f, 0.0f},
+        {0.0f, 910.5f, true, 0.0f, -1489.5f},      {0.0f, -1510.5f, true, 0.0f, 889.5f},
+        {9000.0f, 5000.0f, true, 600.0f, 200.0f},
+    };
+    for (const Case& c : cases) {
+        float x = c.x, z = c.z;
+        EXPECT_EQ(WrapWorldMapPoint(x, z), c.wraps) << c.x << "," << c.z;
+        EXPECT_FLOAT_EQ(x, c.wx) << c.x << "," << c.z;
+        EXPECT_FLOAT_EQ(z, c.wz) << c.x << "," << c.z;
+    }
+}
+
+// The steps are ordered by name among every order-0 type, whatever class made them.
+TEST(FieldStepsTest, AnotherOrderZeroTypeRunsAmongTheStepsByName) {
+    varo::CComponentType* steps = GetFieldStepTypes();
+    varo::CComponentType between("CSceneRpg055::X", 0x2);
+    EXPECT_EQ(steps[5].GetNext(), &between);
+    EXPECT_EQ(between.GetNext(), &steps[6]);
+}
+
+}  // namespace
+}  // namespace vesk
