@@ -38,8 +38,7 @@ bool LodDistanceCopyIn(const PropertyDesc*, void* object, const void* source, ui
 
 uint32_t SetupCount(const void* source, uint32_t length) {
     uint32_t n = 0;
-    if (source != nullptr && (length == 0 || length >= 4)) std::memcpy(&n, source, 4);
-    return n;
+    return ReadCopyInNumber(source, length, &n) ? n : 0u;
 }
 
 bool RefLoopBeginCopyIn(const PropertyDesc*, void* object, const void*, uint32_t, uint32_t) {

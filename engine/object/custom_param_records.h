@@ -56,9 +56,8 @@ void SortRecordsStable(R* records, uint32_t count, KeyFn key) {
 // The "ParamsNum" copy-in of class T: T::ReserveRecords(n) with the 32-bit value given.
 template <class T>
 bool ReserveRecordsCopyIn(const PropertyDesc*, void* object, const void* source, uint32_t length, uint32_t) {
-    if (object == nullptr || source == nullptr || (length != 0 && length < 4)) return false;
     uint32_t n = 0;
-    std::memcpy(&n, source, 4);
+    if (object == nullptr || !ReadCopyInNumber(source, length, &n)) return false;
     return static_cast<T*>(object)->ReserveRecords(n);
 }
 

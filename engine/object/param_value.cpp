@@ -36,6 +36,19 @@ float BitsToFloat(uint32_t bits) {
 
 }  // namespace param_value_detail
 
+bool ReadCopyInNumber(const void* source, uint32_t length, uint32_t* out) {
+    if (source == nullptr || out == nullptr) return false;
+    if (length != 0) {
+        if (length < 4) return false;
+        std::memcpy(out, source, 4);
+        return true;
+    }
+    const auto* value = static_cast<const ParamValue*>(source);
+    if (value->m_type != kParamInt && value->m_type != kParamUInt && value->m_type != kParamFloat) return false;
+    *out = static_cast<uint32_t>(value->GetInt(0));
+    return true;
+}
+
 int32_t ParamValue::GetInt(uint32_t index) const {
     uint32_t bits = 0, type = 0;
     if (!param_value_detail::FindElement(this, index, &bits, &type)) return 0;

@@ -68,6 +68,12 @@ struct ParamValue {
 };
 static_assert(sizeof(ParamValue) == 16);
 
+// The 32-bit number handed to a property copy-in: the first 4 of `length` bytes, or, when
+// `length` is 0, the value record itself (`source` is a ParamValue), read as a number only when
+// it holds one. A text or a pointer is never a count: its first word is an address. False when
+// there is no number.
+bool ReadCopyInNumber(const void* source, uint32_t length, uint32_t* out);
+
 // A stored value: one record of a property class's value list, as the property data files make it
 // and CProperty::ApplyResProperty applies it.
 struct PropertyValueRecord {

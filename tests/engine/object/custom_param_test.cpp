@@ -223,6 +223,24 @@ TEST_F(CustomParamPropertyTest, RecordsAreReservedOnceAndDuplicateNamesShareAPar
     EXPECT_FALSE(CCustomParamProperty::PropertyTable()->GetRawByHash("ParamsNum"_h, prop, &count, 4));
 }
 
+// A count given as a text or a pointer is no count: the value record's first word is an address,
+// which once sized the array by wherever the text happened to lie. Nothing is reserved, and a
+// number given afterwards still reserves.
+TEST_F(CustomParamPropertyTest, ACountGivenAsATextOrPointerReservesNothing) {
+    static const float one[4] = {1, 1, 1, 1};
+    for (const ParamValue& notANumber : {ParamValue::Text("12"), ParamValue::Pointer(one)}) {
+        CObject* obj = MakeObject("notanumber");
+        auto* prop = CreateWith<CCustomParamProperty>(obj, "CCustomParamProperty"_h,
+                                                      {{"ParamsNum", notANumber}});
+        ASSERT_NE(prop, nullptr);
+        EXPECT_EQ(prop->GetRecordCount(), 0u);
+        EXPECT_EQ(prop->GetRecords(), nullptr);
+        EXPECT_TRUE(CCustomParamProperty::PropertyTable()->SetValueByHash("ParamsNum"_h, prop, ParamValue::UInt(1)));
+        EXPECT_EQ(prop->GetRecordCount(), 1u);
+        obj->RemoveProperty(prop);
+    }
+}
+
 TEST_F(CustomParamPropertyTest, ALongObjectNameMakesASetConsumersDoNotFind) {
     const std::string name(36, 'o');
     CObject* obj = MakeObject(name.c_str());
