@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/app/time_scale_fade.h"
+#include "game/chara/follower_control.h"
 #include "game/field/body_collision.h"
 #include "game/field/check_areas.h"
 #include "game/field/field_party.h"
@@ -125,6 +126,8 @@ public:
     // The world map's layout data while a map with data is shown, else null.
     MapLayoutSet* GetWorldMapData() const { return m_worldMapData; }
     void SetWorldMapData(MapLayoutSet* data) { m_worldMapData = data; }
+    // The follower control block: the members following the controlled one.
+    FollowerControl& GetFollowers() { return m_followers; }
 
     // ---- Targets, check areas and the field party (rpg_target_manager.h, check_areas.h, field_party.h)
     CRpgTargetManager& GetTargetManager() { return m_targets; }
@@ -156,6 +159,7 @@ private:
     uint8_t m_fieldActive = 0;
     MapObjectBlock m_mapObjects;
     MapLayoutSet* m_worldMapData = nullptr;
+    FollowerControl m_followers;
     // Targets, check areas and the field party.
     CRpgTargetManager m_targets;
     CheckAreaTracker m_checkAreas;
