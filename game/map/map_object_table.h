@@ -57,6 +57,7 @@ struct MapObjectBlock {
     RandomDungeonObjInfo dungeonObjects[kRandomDungeonObjCapacity];
     ArmyMissionFlagInfo armyFlags[kSmallLayoutCapacity];
     ShipInfo ship;
+    RideInfo airship;
     uint8_t shipRequest = 0;  // the boarding request the ship target files: 1 board, 0 leave
 };
 

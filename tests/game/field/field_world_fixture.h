@@ -15,6 +15,7 @@
 #include "engine/foundation/registration.h"
 #include "engine/object/object.h"
 #include "engine/object/object_inline.h"
+#include "game/data/map_config.h"
 #include "game/data/trigger_config.h"
 #include "game/field/game_world.h"
 #include "game/field/trigger_scripts.h"
@@ -71,6 +72,22 @@ protected:
     }
     MapObject& Object(uint32_t handle) { return *world->GetMapObjects().objects.Find(handle); }
 
+    // The world shows map `id`, whose map record has `kind` (0 makes it read as 1).
+    void SetWorldMap(uint32_t id, uint8_t kind) {
+        maps.assign(1, MAP_DATA_INFO{});
+        maps[0].mapId = id;
+        maps[0].kind = kind;
+        mapIndex.assign(1, 0);
+        GDSMapConfig* table = root.Root().GetTable<GDSMapConfig>(GameDataSlot::MapConfig);
+        table->m_maps.Init(maps.data(), 1);
+        table->m_maps.AttachBlock(mapIndex.data(), 1);
+        table->m_maps.SortIndexBlock();
+        table->MarkLoaded(nullptr, 0);
+        MapTables& tables = world->GetMapTables();
+        tables.activeMap = 1;
+        tables.entries[1].dataId = id;
+    }
+
     // Common trigger rows that take (kind, any id, any argument) for each kind.
     void AcceptTriggers(const std::vector<uint8_t>& kinds) {
         rows.clear();
@@ -89,7 +106,9 @@ protected:
         return out;
     }
 
-    std::vector<TriggerRow> rows;  // outlives the root that points at it
+    std::vector<TriggerRow> rows;  // these outlive the root that points at them
+    std::vector<MAP_DATA_INFO> maps;
+    std::vector<uint16_t> mapIndex;
     PlayDataRootFixture root;
     QueuedTriggers host;
     std::unique_ptr<CScnGameWorld> world;
