@@ -1367,6 +1367,12 @@ TEST_F(ProgramFrames, TheSaveMenuFollowsAScriptedInputFile) {
 TEST_F(ProgramFrames, TheBootRunsThroughTheMainSceneIntoTheTitle) {
     vesk::CSceneManager* scenes = vesk::GetSceneManager();
     ASSERT_NE(scenes, nullptr);
+    if (const vesk::CScene* field = vesk::FindScene("SceneRpg"_h)) {
+        // An earlier test of this run booted already: what the boot left is checked.
+        EXPECT_EQ(vesk::FindScene("SceneTitle"_h), nullptr);
+        EXPECT_EQ(field->m_pParent, vesk::FindScene("SceneMain"_h));
+        return;
+    }
     for (int i = 0; i < 600 && vesk::FindScene("SceneTitle"_h) == nullptr; ++i) Frames(1);
     Frames(1);
     const vesk::CScene* main = vesk::FindScene("SceneMain"_h);
@@ -1403,9 +1409,29 @@ TEST_F(ProgramFrames, TheBootRunsThroughTheMainSceneIntoTheTitle) {
 // Free movement in the booted field: each frame the target step picks the monument in front of
 // the controlled member and shows its talk icon; the act key on the field's control acts on it,
 // which fires the sample data's common monument trigger (and so counts the monument's use).
+// The field scene of the run: booted through the title's new game when no test has yet.
+vesk::CSceneRpg* BootToFieldScene() {
+    if (vesk::FindScene("SceneRpg"_h) == nullptr) {
+        for (int i = 0; i < 600 && vesk::FindScene("SceneTitle"_h) == nullptr; ++i) RunFrame(kFirstFrameTime);
+        RunFrame(kFirstFrameTime);
+        auto* title = static_cast<vesk::CSceneTitle*>(vesk::FindScene("SceneTitle"_h));
+        if (title == nullptr) return nullptr;
+        for (int i = 0; i < 3000 && title->m_machine.GetCurrentNumber() != vesk::kTitleMain; ++i) {
+            if (title->m_machine.GetCurrentNumber() == vesk::kTitleShowReleaseNotes) {
+                vesk::CloseMenuScreen("general_window"_h);
+            }
+            RunFrame(kFirstFrameTime);
+        }
+        if (!vesk::PropertyValues::Put("TitleNextState"_h, 0, ParamValue::Int(vesk::kTitleGameStart))) return nullptr;
+        for (int i = 0; i < 600 && vesk::FindScene("SceneRpg"_h) == nullptr; ++i) RunFrame(kFirstFrameTime);
+        RunFrame(kFirstFrameTime);
+    }
+    return static_cast<vesk::CSceneRpg*>(vesk::FindScene("SceneRpg"_h));
+}
+
 TEST_F(ProgramFrames, FreeMovementPicksTheTargetInFrontShowsItsIconAndActsOnIt) {
-    auto* field = static_cast<vesk::CSceneRpg*>(vesk::FindScene("SceneRpg"_h));
-    ASSERT_NE(field, nullptr) << "the boot test leaves the field scene running";
+    vesk::CSceneRpg* field = BootToFieldScene();
+    ASSERT_NE(field, nullptr);
     vesk::GameDataRoot* root = vesk::GetGameDataRoot();
     ASSERT_NE(root, nullptr);
     const auto* triggers = root->GetTable<vesk::GDSTriggerConfig>(vesk::GameDataSlot::CommonTriggerConfig);
