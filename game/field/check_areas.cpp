@@ -111,6 +111,22 @@ void CheckAreaTracker::Linger(float dt) {
     for (CheckAreaSlot& slot : m_entered.slots) slot.touched = 0;
 }
 
+uint32_t GetLayoutRecordCount(const MapLayoutSet& layouts) {
+    return layouts.layoutCount < MapLayoutSet::kLayoutCapacity ? layouts.layoutCount : MapLayoutSet::kLayoutCapacity;
+}
+
+const MapFuncPointSlot* FindLiveLayoutFuncPoint(const MapLayoutSet& layouts, uint32_t index) {
+    varo::IMapController* maps = varo::GetMapController();
+    if (maps == nullptr || index >= GetLayoutRecordCount(layouts)) return nullptr;
+    const LayoutInfoBase& layout = layouts.layouts[index];
+    if (layout.active == 0) return nullptr;
+    const MapFuncPointSlot* point = GetFuncPointRecord(layouts, layout.funcPoint);
+    if (point == nullptr || point->enabled == 0) return nullptr;
+    if (point->flagB != 0 && layout.flag != 0) return nullptr;
+    if (layout.mapEntry < 0 || maps->GetMapObject(static_cast<uint32_t>(layout.mapEntry)) == nullptr) return nullptr;
+    return point;
+}
+
 void CollectTriggerAreas(CScnGameWorld& world, bool skipSecondList) {
     CheckAreaTracker& tracker = world.GetCheckAreas();
     tracker.ClearAreas();
@@ -132,19 +148,12 @@ void CollectTriggerAreas(CScnGameWorld& world, bool skipSecondList) {
     }
     if (skipSecondList) return;
     const MapLayoutSet* layouts = GetSecondaryMapData(world);
-    varo::IMapController* maps = varo::GetMapController();
-    if (layouts == nullptr || layouts->config == nullptr || maps == nullptr) return;
-    const uint32_t count = layouts->layoutCount < MapLayoutSet::kLayoutCapacity ? layouts->layoutCount
-                                                                               : MapLayoutSet::kLayoutCapacity;
-    for (uint32_t i = 0; i < count; ++i) {
-        const LayoutInfoBase& layout = layouts->layouts[i];
-        if (layout.active == 0) continue;
-        const MapFuncPointSlot* point = GetFuncPointRecord(*layouts, layout.funcPoint);
-        if (point == nullptr || point->enabled == 0 || point->flagA != 0) continue;
-        if (point->flagB != 0 && layout.flag != 0) continue;
-        if (layout.mapEntry < 0 || maps->GetMapObject(static_cast<uint32_t>(layout.mapEntry)) == nullptr) continue;
+    if (layouts == nullptr || layouts->config == nullptr) return;
+    for (uint32_t i = 0; i < GetLayoutRecordCount(*layouts); ++i) {
+        const MapFuncPointSlot* point = FindLiveLayoutFuncPoint(*layouts, i);
+        if (point == nullptr || point->flagA != 0) continue;
         CheckAreaEntry entry;
-        entry.area = &layout;
+        entry.area = &layouts->layouts[i];
         entry.id = point->pointId;
         entry.value = i;
         entry.kind = 2;

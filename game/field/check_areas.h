@@ -14,6 +14,8 @@ namespace vesk {
 
 class CScnGameWorld;
 class IColInfo;
+struct MapFuncPointSlot;
+struct MapLayoutSet;
 
 enum CheckAreaTransition : uint8_t {
     kCheckAreaNone = 0,
@@ -94,6 +96,13 @@ private:
     uint32_t m_contactCount = 0;
     CheckAreaEnteredSet m_entered;
 };
+
+// The layout records of the map's data that are in use.
+uint32_t GetLayoutRecordCount(const MapLayoutSet& layouts);
+// The function point of layout record `index` when the record counts this frame: active, naming
+// an enabled point that its flag B does not switch off with the record's flag, and its map
+// entry's object alive; null otherwise.
+const MapFuncPointSlot* FindLiveLayoutFuncPoint(const MapLayoutSet& layouts, uint32_t index);
 
 // Rebuilds the area list of the world from its first and (unless skipped) second function-point
 // lists and the map's layout data, and forgets the entered areas.

@@ -9,6 +9,7 @@
 #include "game/data/game_data_root.h"
 #include "game/data/map_placement_config.h"
 #include "game/event/event_condition.h"
+#include "game/field/check_areas.h"
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"
 #include "game/field/npc_controller.h"
@@ -51,16 +52,7 @@ void NpcIconTypes(uint32_t npcId, uint8_t& type, uint8_t& keep) {
 void PlaceIcon(const varo::TVector3& at, uint32_t anchor, uint32_t owner, uint32_t iconClass, uint8_t type) {
     CTalkIconCtrl* menu = GetTalkIconMenu();
     if (menu == nullptr || !menu->IsReady()) return;
-    TalkIconRequest request;
-    request.position[0] = at.x;
-    request.position[1] = at.y;
-    request.position[2] = at.z;
-    request.anchor = anchor;
-    request.owner = owner;
-    request.iconClass = iconClass;
-    request.scale = 1.0f;
-    request.iconType = type;
-    menu->PlaceTalkIcon(request);
+    menu->PlaceTalkIcon(MakeTalkIconRequest(at, anchor, owner, iconClass, 0, 1.0f, type));
 }
 
 void CollectNpcs(CRpgTargetManager& targets, MapObjectTable& objects) {
@@ -218,22 +210,13 @@ void CollectGimmicks(CRpgTargetManager& targets) {
 
 void CollectMapFuncPoints(CRpgTargetManager& targets, CScnGameWorld& world) {
     const MapLayoutSet* layouts = GetSecondaryMapData(world);
-    varo::IMapController* maps = varo::GetMapController();
-    if (layouts == nullptr || layouts->config == nullptr || maps == nullptr) return;
-    const GDSMapFuncPointConfig& rows = layouts->config->funcPoint;
-    if (!rows.IsLoaded()) return;
-    const uint32_t count = layouts->layoutCount < MapLayoutSet::kLayoutCapacity ? layouts->layoutCount
-                                                                               : MapLayoutSet::kLayoutCapacity;
-    for (uint32_t i = 0; i < count; ++i) {
-        const LayoutInfoBase& layout = layouts->layouts[i];
-        if (layout.active == 0) continue;
-        const MapFuncPointSlot* point = GetFuncPointRecord(*layouts, layout.funcPoint);
-        if (point == nullptr || point->enabled == 0 || point->flagA == 0) continue;
-        if (point->flagB != 0 && layout.flag != 0) continue;
-        if (layout.mapEntry < 0 || maps->GetMapObject(static_cast<uint32_t>(layout.mapEntry)) == nullptr) continue;
-        if (point->kind != 1) continue;
-        const MapFuncPointAnimeRecord* row = rows.m_animes.At(static_cast<int16_t>(point->row));
+    if (layouts == nullptr || layouts->config == nullptr || !layouts->config->funcPoint.IsLoaded()) return;
+    for (uint32_t i = 0; i < GetLayoutRecordCount(*layouts); ++i) {
+        const MapFuncPointSlot* point = FindLiveLayoutFuncPoint(*layouts, i);
+        if (point == nullptr || point->flagA == 0 || point->kind != 1) continue;
+        const MapFuncPointAnimeRecord* row = layouts->config->funcPoint.m_animes.At(static_cast<int16_t>(point->row));
         if (row == nullptr) continue;
+        const LayoutInfoBase& layout = layouts->layouts[i];
         CTargetObjectFuncPoint target;
         target.id = point->pointId;
         target.index = i;

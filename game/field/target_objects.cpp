@@ -59,6 +59,15 @@ void ShowIconAtPlayer(CScnGameWorld& world, uint32_t owner) {
     ShowTalkIcon(owner, GetControlledPartyHandle(world), kTalkIconAtPlayer, 1, 1.0f);
 }
 
+// The action of most places: mode 0 fires the trigger, mode 1 shows the icon over the player.
+bool FireOrShowAtPlayer(uint8_t mode, uint8_t kind, uint32_t id, uint32_t argument = 0) {
+    CScnGameWorld* world = ActingWorld();
+    if (world == nullptr) return false;
+    if (mode == 0) return Queue(*world, kind, id, argument);
+    if (mode == 1) ShowIconAtPlayer(*world, id);
+    return false;
+}
+
 // An upright cylinder around `centre`: the player inside when the height difference is below
 // the half-height and the horizontal distance below the radius.
 bool InCylinder(const varo::TVector3& centre, const varo::TVector3& player, float radius, float halfHeight) {
@@ -133,21 +142,14 @@ bool CTargetObjectNPC::DoTargetAction(uint8_t mode) {
     if (mode != 1) return false;
     CTalkIconCtrl* menu = GetTalkIconMenu();
     if (menu == nullptr || !menu->IsReady()) return false;
-    TalkIconRequest request;
+    varo::TVector3 at;
     if (objectHandle != 0) {
         const MapObject* object = FindFieldObject(objectHandle);
         if (object == nullptr) return false;
-        request.position[0] = object->position.x;
-        request.position[1] = object->position.y;
-        request.position[2] = object->position.z;
+        at = object->position;
     }
-    request.anchor = objectHandle;
-    request.owner = npcId;
-    request.iconClass = kTalkIconAtCharacter;
-    request.showMode = 1;
-    request.scale = 1.0f;
-    request.iconType = iconType == 0 && keepIconType == 0 ? 4 : iconType;
-    menu->PlaceTalkIcon(request);
+    const uint8_t type = iconType == 0 && keepIconType == 0 ? 4 : iconType;
+    menu->PlaceTalkIcon(MakeTalkIconRequest(at, objectHandle, npcId, kTalkIconAtCharacter, 1, 1.0f, type));
     return false;
 }
 
@@ -200,11 +202,7 @@ float CTargetObjectTBox::GetFacingCosine() const {
 }
 
 bool CTargetObjectTBox::DoTargetAction(uint8_t mode) {
-    CScnGameWorld* world = ActingWorld();
-    if (world == nullptr) return false;
-    if (mode == 0) return Queue(*world, kTriggerKindTBox, id, 0);
-    if (mode == 1) ShowIconAtPlayer(*world, id);
-    return false;
+    return FireOrShowAtPlayer(mode, kTriggerKindTBox, id);
 }
 
 bool CTargetObjectMonu::DoTargetAction(uint8_t mode) {
@@ -223,19 +221,11 @@ bool CTargetObjectMonu::DoTargetAction(uint8_t mode) {
 }
 
 bool CTargetObjectFunyaJizo::DoTargetAction(uint8_t mode) {
-    CScnGameWorld* world = ActingWorld();
-    if (world == nullptr) return false;
-    if (mode == 0) return Queue(*world, kTriggerKindFunyaJizo, id, 0);
-    if (mode == 1) ShowIconAtPlayer(*world, id);
-    return false;
+    return FireOrShowAtPlayer(mode, kTriggerKindFunyaJizo, id);
 }
 
 bool CTargetObjectTeleSpot::DoTargetAction(uint8_t mode) {
-    CScnGameWorld* world = ActingWorld();
-    if (world == nullptr) return false;
-    if (mode == 0) return Queue(*world, kTriggerKindTeleSpot, id, 0);
-    if (mode == 1) ShowIconAtPlayer(*world, id);
-    return false;
+    return FireOrShowAtPlayer(mode, kTriggerKindTeleSpot, id);
 }
 
 float CTargetObjectRandDungeonEntrance::GetTargetRange() const {
@@ -244,11 +234,7 @@ float CTargetObjectRandDungeonEntrance::GetTargetRange() const {
 }
 
 bool CTargetObjectRandDungeonEntrance::DoTargetAction(uint8_t mode) {
-    CScnGameWorld* world = ActingWorld();
-    if (world == nullptr) return false;
-    if (mode == 0) return Queue(*world, kTriggerKindDungeonEntrance, id, argument);
-    if (mode == 1) ShowIconAtPlayer(*world, id);
-    return false;
+    return FireOrShowAtPlayer(mode, kTriggerKindDungeonEntrance, id, argument);
 }
 
 bool CTargetObjectRandDungeonObj::DoTargetAction(uint8_t mode) {
@@ -281,33 +267,22 @@ bool CTargetObjectFuncPoint::DoTargetAction(uint8_t mode) {
     CTalkIconCtrl* menu = GetTalkIconMenu();
     if (menu == nullptr || !menu->IsReady()) return false;
     const OneplaceFuncRecord* record = FindOneplaceFuncPoint(id);
-    TalkIconRequest request;
-    request.owner = id;
-    request.iconClass = kTalkIconAtPlayer;
-    request.showMode = 1;
-    request.scale = 1.0f;
-    request.iconType = record != nullptr ? record->iconKind : kTalkIconTypeDefault;
+    const uint8_t type = record != nullptr ? record->iconKind : kTalkIconTypeDefault;
+    uint32_t anchor = 0;
+    varo::TVector3 at = position;
     if (iconPlacement == 1) {
         const MapObject* player = FindControlledMember(*world);
-        request.anchor = player->slotHandle;
-        request.position[0] = player->position.x;
-        request.position[1] = player->position.y;
-        request.position[2] = player->position.z;
-    } else {
-        request.position[0] = position.x + (record != nullptr ? record->position[0] : 0.0f);
-        request.position[1] = position.y + (record != nullptr ? record->position[1] : 0.0f);
-        request.position[2] = position.z + (record != nullptr ? record->position[2] : 0.0f);
+        anchor = player->slotHandle;
+        at = player->position;
+    } else if (record != nullptr) {
+        at = varo::TVector3(at.x + record->position[0], at.y + record->position[1], at.z + record->position[2]);
     }
-    menu->PlaceTalkIcon(request);
+    menu->PlaceTalkIcon(MakeTalkIconRequest(at, anchor, id, kTalkIconAtPlayer, 1, 1.0f, type));
     return false;
 }
 
 bool CTargetObjectFunyaTunnel::DoTargetAction(uint8_t mode) {
-    CScnGameWorld* world = ActingWorld();
-    if (world == nullptr) return false;
-    if (mode == 0) return Queue(*world, kTriggerKindFunyaTunnel, id, 0);
-    if (mode == 1) ShowIconAtPlayer(*world, id);
-    return false;
+    return FireOrShowAtPlayer(mode, kTriggerKindFunyaTunnel, id);
 }
 
 bool CTargetObjectArmyMissionFlag::CheckTargetHeight(const varo::TVector3& playerPosition) const {
@@ -315,11 +290,7 @@ bool CTargetObjectArmyMissionFlag::CheckTargetHeight(const varo::TVector3& playe
 }
 
 bool CTargetObjectArmyMissionFlag::DoTargetAction(uint8_t mode) {
-    CScnGameWorld* world = ActingWorld();
-    if (world == nullptr) return false;
-    if (mode == 0) return Queue(*world, kTriggerKindArmyMissionFlag, id, 0);
-    if (mode == 1) ShowIconAtPlayer(*world, id);
-    return false;
+    return FireOrShowAtPlayer(mode, kTriggerKindArmyMissionFlag, id);
 }
 
 // ---- Doors -------------------------------------------------------------------------------------
@@ -370,11 +341,7 @@ bool CTargetObjectMapDoor::CheckTargetHeight(const varo::TVector3& playerPositio
 }
 
 bool CTargetObjectMapDoor::DoTargetAction(uint8_t mode) {
-    CScnGameWorld* world = ActingWorld();
-    if (world == nullptr) return false;
-    if (mode == 0) return Queue(*world, kTriggerKindMapDoor, doorId, 0);
-    if (mode == 1) ShowIconAtPlayer(*world, doorId);
-    return false;
+    return FireOrShowAtPlayer(mode, kTriggerKindMapDoor, doorId);
 }
 
 // ---- Gimmicks ----------------------------------------------------------------------------------

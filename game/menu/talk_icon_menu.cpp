@@ -61,6 +61,21 @@ void CTalkIconCtrl::Clear() {
     for (uint8_t& u : m_markerUsed) u = 0;
 }
 
+TalkIconRequest MakeTalkIconRequest(const varo::TVector3& at, uint32_t anchor, uint32_t owner, uint32_t iconClass,
+                                    uint32_t showMode, float scale, uint8_t iconType) {
+    TalkIconRequest request;
+    request.position[0] = at.x;
+    request.position[1] = at.y;
+    request.position[2] = at.z;
+    request.anchor = anchor;
+    request.owner = owner;
+    request.iconClass = iconClass;
+    request.showMode = showMode;
+    request.scale = scale;
+    request.iconType = iconType;
+    return request;
+}
+
 CTalkIconCtrl* GetTalkIconMenu() {
     static CTalkIconCtrl menu;
     return IsMenuScreenOpen("talk_icon"_h) ? &menu : nullptr;
@@ -70,18 +85,9 @@ uint32_t RequestTalkIconAtHandle(CTalkIconCtrl& menu, uint32_t owner, uint32_t a
                                  uint32_t showMode, float scale) {
     CScnGameWorld* world = GetScnGameWorld();
     const MapObject* object = world != nullptr ? world->GetMapObjects().objects.Find(anchor) : nullptr;
-    if (object == nullptr) return 0;
-    TalkIconRequest request;
-    request.position[0] = object->position.x;
-    request.position[1] = object->position.y;
-    request.position[2] = object->position.z;
-    request.anchor = anchor;
-    request.owner = owner;
-    request.iconClass = iconClass;
-    request.showMode = showMode;
-    request.scale = scale;
-    if (!menu.IsReady()) return 0;
-    return menu.PlaceTalkIcon(request) ? 1u : 0u;
+    if (object == nullptr || !menu.IsReady()) return 0;
+    return menu.PlaceTalkIcon(MakeTalkIconRequest(object->position, anchor, owner, iconClass, showMode, scale)) ? 1u
+                                                                                                               : 0u;
 }
 
 }  // namespace vesk

@@ -47,6 +47,10 @@ private:
     uint8_t m_ready = 1;
 };
 
+// A request at `at`.
+TalkIconRequest MakeTalkIconRequest(const varo::TVector3& at, uint32_t anchor, uint32_t owner, uint32_t iconClass,
+                                    uint32_t showMode, float scale, uint8_t iconType = kTalkIconTypeDefault);
+
 // The menu while its screen "talk_icon" is open, else null.
 CTalkIconCtrl* GetTalkIconMenu();
 // An icon over the live field object `anchor` (its position, icon type 23), placed when the menu
