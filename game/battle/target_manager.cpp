@@ -1,48 +1,73 @@
-// Target manager: sorted insertion and removal, the bisection lookup, and actions by id.
+// The target registry: clearing, serial ids, the round-robin pool and the bisection lookup.
 #include "game/battle/target_manager.h"
+
+#include <cstring>
 
 namespace vesk {
 
-int32_t CTargetManager::LowerBound(uint32_t id) const {
-    int32_t low = 0;
-    int32_t high = m_count;
-    while (low < high) {
-        const int32_t mid = low + (high - low) / 2;
-        if (m_entries[mid].id < id) {
-            low = mid + 1;
-        } else {
-            high = mid;
-        }
-    }
-    return low;
+namespace {
+// Above this a frame of 256 additions could wrap the serial to 0.
+constexpr uint32_t kSerialRestart = 0xFFFFFFFFu - static_cast<uint32_t>(CTargetManager::kCapacity);
+}  // namespace
+
+CTargetManager::CTargetManager() {
+    m_serial = 0;
+    Clear();
 }
 
-bool CTargetManager::Add(uint32_t id, ITargetObject* target) {
-    if (m_count >= kCapacity) return false;
-    const int32_t at = LowerBound(id);
-    if (at < m_count && m_entries[at].id == id) return false;
-    for (int32_t i = m_count; i > at; --i) m_entries[i] = m_entries[i - 1];
-    m_entries[at].proxy.SetTarget(target);
-    m_entries[at].id = id;
+void CTargetManager::Clear() {
+    m_count = 0;
+    m_currentId = 0;
+    m_cursor = 0;
+    std::memset(static_cast<void*>(m_pool), 0, sizeof m_pool);
+    for (CTargetProxy& entry : m_entries) entry = CTargetProxy();
+    if (m_serial > kSerialRestart) m_serial = 0;
+}
+
+uint32_t CTargetManager::Add(ITargetObject* target) {
+    if (target == nullptr || m_count >= kCapacity) return 0;
+    const uint32_t id = m_serial + 1;
+    if (id == 0) return 0;
+    m_serial = id;
+    m_entries[m_count] = CTargetProxy(target, id);
     ++m_count;
-    return true;
+    return id;
 }
 
-bool CTargetManager::Remove(uint32_t id) {
-    const int32_t at = LowerBound(id);
-    if (at >= m_count || m_entries[at].id != id) return false;
-    for (int32_t i = at; i + 1 < m_count; ++i) m_entries[i] = m_entries[i + 1];
-    --m_count;
-    m_entries[m_count] = Entry{};
-    return true;
+void* CTargetManager::AllocTargetSlot() {
+    for (uint32_t tries = 0; tries < kPoolSlots; ++tries) {
+        const uint32_t index = static_cast<uint16_t>(m_cursor) % kPoolSlots;
+        m_cursor = static_cast<int16_t>((index + 1) % kPoolSlots);
+        PoolSlot& slot = m_pool[index];
+        if (slot.used != 0) continue;
+        slot.used = 1;
+        return slot.object;
+    }
+    return nullptr;
 }
 
-const CTargetManager::Entry* CTargetManager::Find(uint32_t id) const {
+bool CTargetManager::ReleaseTargetSlot(const void* object) {
+    for (uint32_t i = 0; i < kPoolSlots; ++i) {
+        if (m_pool[i].used == 0 || static_cast<const void*>(m_pool[i].object) != object) continue;
+        m_pool[i].used = 0;
+        m_cursor = static_cast<int16_t>(i);
+        return true;
+    }
+    return false;
+}
+
+uint32_t CTargetManager::CountUsedSlots() const {
+    uint32_t used = 0;
+    for (const PoolSlot& slot : m_pool) used += slot.used != 0 ? 1u : 0u;
+    return used;
+}
+
+const CTargetProxy* CTargetManager::Find(uint32_t id) const {
     int32_t low = 0;
     int32_t high = m_count - 1;
     while (low <= high) {
         const int32_t probe = low + (high - low + 1) / 2;
-        const uint32_t probeId = m_entries[probe].id;
+        const uint32_t probeId = m_entries[probe].GetId();
         if (probeId == id) return &m_entries[probe];
         if (probeId < id) {
             low = probe + 1;
@@ -53,14 +78,14 @@ const CTargetManager::Entry* CTargetManager::Find(uint32_t id) const {
     return nullptr;
 }
 
-CTargetManager::Entry* CTargetManager::Find(uint32_t id) {
-    return const_cast<Entry*>(static_cast<const CTargetManager*>(this)->Find(id));
+CTargetProxy* CTargetManager::Find(uint32_t id) {
+    return const_cast<CTargetProxy*>(static_cast<const CTargetManager*>(this)->Find(id));
 }
 
 bool CTargetManager::DoAction(uint8_t kind, uint32_t id) {
-    Entry* entry = Find(id);
+    CTargetProxy* entry = Find(id);
     if (entry == nullptr) return false;
-    return entry->proxy.Action(kind);
+    return entry->DoTargetAction(kind);
 }
 
 }  // namespace vesk

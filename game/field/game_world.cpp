@@ -60,6 +60,15 @@ bool PushWorldInfoMessage(uint32_t kind, uint32_t arg0, uint32_t arg1) {
     return world != nullptr && world->PushInfoMessage({kind, {arg0, arg1}});
 }
 
+uint32_t GetWorldMapId(const CScnGameWorld& world) {
+    const MapTables& tables = world.GetMapTables();
+    return tables.activeMap < kMapEntryCount ? tables.entries[tables.activeMap].dataId : 0u;
+}
+
+MapLayoutSet* GetSecondaryMapData(CScnGameWorld& world) {
+    return GetWorldMapId(world) != 0 ? world.GetWorldMapData() : nullptr;
+}
+
 CScnGameWorld* GetScnGameWorld() {
     return game_world_detail::g_world;
 }

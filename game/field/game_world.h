@@ -9,13 +9,20 @@
 #include <cstdint>
 
 #include "engine/app/time_scale_fade.h"
+#include "game/chara/follower_control.h"
 #include "game/field/body_collision.h"
+#include "game/field/check_areas.h"
+#include "game/field/field_party.h"
+#include "game/field/rpg_target_manager.h"
+#include "game/map/map_object_table.h"
 #include "game/field/trigger_scripts.h"
 #include "game/menu/info_queue.h"
 #include "game/map/map_entry_table.h"
 #include "game/model/model_controller.h"
 
 namespace vesk {
+
+struct MapLayoutSet;
 
 // The world's camera flags: a production shot runs (pick-up, transformation) and the rail camera
 // is off meanwhile; the rail camera placed the camera this frame; the foot-place camera's close
@@ -67,6 +74,7 @@ public:
     CModelController& GetModelController() { return m_models; }
     // The map entries, map actors and active-map list of the map controllers.
     MapTables& GetMapTables() { return m_mapTables; }
+    const MapTables& GetMapTables() const { return m_mapTables; }
 
     // Queues an info message; false (dropped) when the queue is full.
     bool PushInfoMessage(const WORLD_INFO_MESSAGE& message);
@@ -75,11 +83,11 @@ public:
     // Hands the queued messages over: the queue is empty afterwards.
     void ClearInfoMessages() { m_infoMessageCount = 0; }
 
-    // The party entry handle of each party slot (0: none).
-    static constexpr uint32_t kPartySlotCount = 7;
-    uint32_t GetPartyHandle(uint32_t slot) const { return slot < kPartySlotCount ? m_partyHandles[slot] : 0; }
+    // The field object handle of each field party slot (0: none).
+    static constexpr uint32_t kPartySlotCount = kFieldPartySlotCount;
+    uint32_t GetPartyHandle(uint32_t slot) const { return slot < kPartySlotCount ? m_fieldParty[slot].objectHandle : 0; }
     void SetPartyHandle(uint32_t slot, uint32_t handle) {
-        if (slot < kPartySlotCount) m_partyHandles[slot] = handle;
+        if (slot < kPartySlotCount) m_fieldParty[slot].objectHandle = handle;
     }
 
     // Set when a quest was taken up or cleared; the quest list rebuilds and clears it.
@@ -112,6 +120,26 @@ public:
     // the world's collision list runs its hit tests with the step time.
     void StepCollision(float stepTime);
 
+    // The map object table block: the field object table and the placed things' records.
+    MapObjectBlock& GetMapObjects() { return m_mapObjects; }
+    const MapObjectBlock& GetMapObjects() const { return m_mapObjects; }
+    // The world map's layout data while a map with data is shown, else null.
+    MapLayoutSet* GetWorldMapData() const { return m_worldMapData; }
+    void SetWorldMapData(MapLayoutSet* data) { m_worldMapData = data; }
+    // The follower control block: the members following the controlled one.
+    FollowerControl& GetFollowers() { return m_followers; }
+
+    // ---- Targets, check areas and the field party (rpg_target_manager.h, check_areas.h, field_party.h)
+    CRpgTargetManager& GetTargetManager() { return m_targets; }
+    CheckAreaTracker& GetCheckAreas() { return m_checkAreas; }
+    FieldPartySlot& GetFieldPartySlot(uint32_t slot) { return m_fieldParty[slot % kFieldPartySlotCount]; }
+    const FieldPartySlot& GetFieldPartySlot(uint32_t slot) const { return m_fieldParty[slot % kFieldPartySlotCount]; }
+    uint32_t GetPlayerHandle() const { return m_playerHandle; }
+    void SetPlayerHandle(uint32_t handle) { m_playerHandle = handle; }
+    // Either byte set keeps the field from registering targets this frame.
+    bool IsTargetHeld() const { return m_targetHold[0] != 0 || m_targetHold[1] != 0; }
+    void SetTargetHold(uint32_t which, bool on) { m_targetHold[which & 1] = on ? 1 : 0; }
+
 private:
     CBodyColTable m_bodyCollisions;
     varo::TimeScaleFade m_timeScaleFade{};
@@ -121,7 +149,6 @@ private:
     WORLD_INFO_MESSAGE m_infoMessages[kInfoMessageCapacity];
     uint32_t m_infoMessageCount = 0;
     uint8_t m_questListChanged = 0;
-    uint32_t m_partyHandles[kPartySlotCount] = {};
     CTriggerScriptRunner m_generalRunner;
     CTriggerScriptRunner m_questRunner;
     bool m_partyDefeated = false;
@@ -130,9 +157,22 @@ private:
     FieldStateRequest m_stateRequests[kStateRequestCount];
     uint8_t m_airshipRiding = 0;
     uint8_t m_fieldActive = 0;
+    MapObjectBlock m_mapObjects;
+    MapLayoutSet* m_worldMapData = nullptr;
+    FollowerControl m_followers;
+    // Targets, check areas and the field party.
+    CRpgTargetManager m_targets;
+    CheckAreaTracker m_checkAreas;
+    FieldPartySlot m_fieldParty[kFieldPartySlotCount];
+    uint32_t m_playerHandle = 0;
+    uint8_t m_targetHold[2] = {};
 };
 
 CScnGameWorld* GetScnGameWorld();
+// The data id of the map entry at the world's active map index; 0 without a map.
+uint32_t GetWorldMapId(const CScnGameWorld& world);
+// The world map's layout data: null unless the active map index names a used map entry.
+MapLayoutSet* GetSecondaryMapData(CScnGameWorld& world);
 // Installs the global world (null: none) and hands its time-scale fade record to the frame loop
 // (or takes it back). Returns the previous world.
 CScnGameWorld* SetScnGameWorld(CScnGameWorld* world);

@@ -1,6 +1,12 @@
 #include "game/scene/field_state_machine.h"
 
+#include "engine/foundation/hash.h"
+#include "engine/input/input_ctrl.h"
+#include "game/field/check_areas.h"
+#include "game/field/field_party.h"
+#include "game/field/field_targets.h"
 #include "game/field/game_world.h"
+#include "game/field/map_object.h"
 #include "game/scene/scene_rpg.h"
 
 namespace vesk {
@@ -16,7 +22,36 @@ public:
 
 class InitState final : public CFieldWaitState {};
 class MapInitState final : public CFieldWaitState {};
-class MoveMainState final : public CFieldWaitState {};
+// Free movement. What runs so far of its frame: the target step, the check-area walk, the
+// current target's icon and the act command.
+class MoveMainState final : public CFieldWaitState {
+public:
+    void Enter(FieldStateContext&) override {
+        CScnGameWorld* world = GetScnGameWorld();
+        if (world == nullptr) return;
+        // The surfaces the player already touches count as entered.
+        CheckAreaTracker& areas = world->GetCheckAreas();
+        areas.ClearContacts();
+        CollectContactAreas(*world);
+        areas.MarkContactsEntered();
+    }
+    bool Update(FieldStateContext& context) override {
+        using varo::operator""_h;
+        CScnGameWorld* world = GetScnGameWorld();
+        if (world == nullptr) return false;
+        UpdateFieldTargets(*world, false);
+        CheckAreaTracker& areas = world->GetCheckAreas();
+        areas.ClearContacts();
+        CollectContactAreas(*world);
+        if (const MapObject* player = FindControlledMember(*world)) {
+            if (TestTriggerAreas(*world, player->position, 0, true) != kCheckAreaNone) return false;
+        }
+        CRpgTargetManager& targets = world->GetTargetManager();
+        if (targets.ActOnCurrentTarget(1)) return false;
+        if (context.control != nullptr && context.control->IsActionOn("CMD_ACT"_h)) targets.ActOnCurrentTarget(0);
+        return false;
+    }
+};
 class PreMapJumpState final : public CFieldWaitState {};
 class MapJumpState final : public CFieldWaitState {};
 class PhaseUpdateState final : public CFieldWaitState {};

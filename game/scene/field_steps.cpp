@@ -3,6 +3,8 @@
 #include <new>
 
 #include "engine/object/component_type.h"
+#include "engine/runtime/frame_clock.h"
+#include "game/field/game_world.h"
 #include "game/map/navi_mesh_manager.h"
 #include "game/map/navi_path_queue.h"
 #include "game/scene/scene_rpg.h"
@@ -20,6 +22,13 @@ bool RunFieldStep(varo::CComponentType*, uint32_t) { return false; }
 bool UpdatePathSearches(varo::CComponentType*, uint32_t) {
     NaviPathSearchQueue& queue = GetNaviMeshManager().GetQueue();
     if (queue.IsCreated()) queue.Update();
+    return true;
+}
+
+// The one-place step: the entered check areas linger by the frame time.
+bool UpdateOnePlace(varo::CComponentType*, uint32_t) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world != nullptr) world->GetCheckAreas().Linger(varo::GetFrameTime());
     return true;
 }
 
@@ -48,7 +57,7 @@ constexpr FieldStepDesc kSteps[kFieldStepCount] = {
     {"CSceneRpg150::UpdateChara", 0x2, RunWhileFieldScene},
     {"CSceneRpg160::UpdateMap", 0x2, RunWhileFieldScene},
     {"CSceneRpg170::Aster", 0x2, UpdatePathSearches},
-    {"CSceneRpg180::OnePlace", 0x2, RunFieldStep},
+    {"CSceneRpg180::OnePlace", 0x2, UpdateOnePlace},
     {"CSceneRpg190::Minimap", 0x2, RunFieldStep},
     {"CSceneRpg200::Wind", 0x2, RunWhileFieldScene},
     {"CSceneRpg210::pEnd", 0x2, RunFieldStep},

@@ -125,6 +125,9 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/field/game_world.h"
 #include "game/scene/field_steps.h"
 #include "game/scene/scene_rpg.h"
+#include "game/data/trigger_config.h"
+#include "game/field/target_objects.h"
+#include "game/menu/talk_icon_menu.h"
 
 namespace varo {
 namespace {
@@ -1364,6 +1367,12 @@ TEST_F(ProgramFrames, TheSaveMenuFollowsAScriptedInputFile) {
 TEST_F(ProgramFrames, TheBootRunsThroughTheMainSceneIntoTheTitle) {
     vesk::CSceneManager* scenes = vesk::GetSceneManager();
     ASSERT_NE(scenes, nullptr);
+    if (const vesk::CScene* field = vesk::FindScene("SceneRpg"_h)) {
+        // An earlier test of this run booted already: what the boot left is checked.
+        EXPECT_EQ(vesk::FindScene("SceneTitle"_h), nullptr);
+        EXPECT_EQ(field->m_pParent, vesk::FindScene("SceneMain"_h));
+        return;
+    }
     for (int i = 0; i < 600 && vesk::FindScene("SceneTitle"_h) == nullptr; ++i) Frames(1);
     Frames(1);
     const vesk::CScene* main = vesk::FindScene("SceneMain"_h);
@@ -1395,6 +1404,107 @@ TEST_F(ProgramFrames, TheBootRunsThroughTheMainSceneIntoTheTitle) {
     EXPECT_EQ(vesk::FindScene("SceneTitle"_h), nullptr);
     ASSERT_NE(vesk::FindScene("SceneRpg"_h), nullptr);
     EXPECT_EQ(vesk::FindScene("SceneRpg"_h)->m_pParent, main);
+}
+
+// Free movement in the booted field: each frame the target step picks the monument in front of
+// the controlled member and shows its talk icon; the act key on the field's control acts on it,
+// which fires the sample data's common monument trigger (and so counts the monument's use).
+// The field scene of the run: booted through the title's new game when no test has yet.
+vesk::CSceneRpg* BootToFieldScene() {
+    if (vesk::FindScene("SceneRpg"_h) == nullptr) {
+        for (int i = 0; i < 600 && vesk::FindScene("SceneTitle"_h) == nullptr; ++i) RunFrame(kFirstFrameTime);
+        RunFrame(kFirstFrameTime);
+        auto* title = static_cast<vesk::CSceneTitle*>(vesk::FindScene("SceneTitle"_h));
+        if (title == nullptr) return nullptr;
+        for (int i = 0; i < 3000 && title->m_machine.GetCurrentNumber() != vesk::kTitleMain; ++i) {
+            if (title->m_machine.GetCurrentNumber() == vesk::kTitleShowReleaseNotes) {
+                vesk::CloseMenuScreen("general_window"_h);
+            }
+            RunFrame(kFirstFrameTime);
+        }
+        if (!vesk::PropertyValues::Put("TitleNextState"_h, 0, ParamValue::Int(vesk::kTitleGameStart))) return nullptr;
+        for (int i = 0; i < 600 && vesk::FindScene("SceneRpg"_h) == nullptr; ++i) RunFrame(kFirstFrameTime);
+        RunFrame(kFirstFrameTime);
+    }
+    return static_cast<vesk::CSceneRpg*>(vesk::FindScene("SceneRpg"_h));
+}
+
+TEST_F(ProgramFrames, FreeMovementPicksTheTargetInFrontShowsItsIconAndActsOnIt) {
+    vesk::CSceneRpg* field = BootToFieldScene();
+    ASSERT_NE(field, nullptr);
+    vesk::GameDataRoot* root = vesk::GetGameDataRoot();
+    ASSERT_NE(root, nullptr);
+    const auto* triggers = root->GetTable<vesk::GDSTriggerConfig>(vesk::GameDataSlot::CommonTriggerConfig);
+    ASSERT_NE(triggers, nullptr);
+    ASSERT_TRUE(triggers->IsLoaded());
+    auto world = std::make_unique<vesk::CScnGameWorld>();
+    ASSERT_TRUE(world->Create());
+    vesk::SetScnGameWorld(world.get());
+    world->GetGeneralTriggerRunner().Init(nullptr);
+    vesk::MAP_OBJECT_CREATE_INFO info;
+    info.name = "party_leader";
+    const uint32_t leader = world->GetMapObjects().objects.Create(info);
+    world->GetFieldPartySlot(0).objectHandle = leader;
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    data->playData.m_controlledCharaIndex = 0;
+    data->playData.m_Permanent.m_MonuCnt = 0;
+    vesk::MonuInfo& monument = world->GetMapObjects().monuments[0];
+    monument.objectHandle = 1;
+    monument.id = 555;
+    monument.position = TVector3(0.0f, 0.0f, 1.0f);
+    ASSERT_TRUE(vesk::OpenMenuScreen("talk_icon"_h, 0));
+    CResInputCtrl* fieldMap = TResListRegistry<CResInputCtrl>::GetGlobalList().FindByHash("FIELD"_h);
+    ASSERT_NE(fieldMap, nullptr);
+    CInputCtrl* control = GetInputCtrlList().Insert(CInputCtrlList::kTimerAllocatorId, "RPG_CTRL"_h, fieldMap);
+    ASSERT_NE(control, nullptr);
+    control->SetEnabled(true);
+
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStateMoveMain;
+    machine.Change(context);
+    Frames(2);
+    vesk::CRpgTargetManager& targets = world->GetTargetManager();
+    ASSERT_NE(targets.GetCurrentTarget(), nullptr);
+    EXPECT_EQ(targets.GetCurrentTarget()->GetTargetKind(), vesk::kTargetKindMonu);
+    ASSERT_NE(vesk::GetTalkIconMenu(), nullptr);
+    EXPECT_NE(vesk::GetTalkIconMenu()->FindIcon(555, vesk::kTalkIconAtPlayer), nullptr);
+    EXPECT_EQ(data->playData.m_Permanent.m_MonuCnt, 0);
+    plat::input::SetKeyDown(0x0D, true);
+    Frames(1);
+    plat::input::SetKeyDown(0x0D, false);
+    Frames(1);
+    EXPECT_EQ(data->playData.m_Permanent.m_MonuCnt, 1);
+    // Facing away, nothing is current.
+    vesk::MapObject& body = *world->GetMapObjects().objects.Find(leader);
+    body.rotation.y = 3.14159265f;
+    Frames(1);
+    EXPECT_EQ(targets.GetCurrentId(), 0u);
+    // A surface the leader touches is entered; once no longer touched it lingers half a second
+    // in the one-place step and is then let go.
+    body.collision.present = 1;
+    body.collision.contactCount = 1;
+    body.collision.contacts[0] = 77;
+    Frames(2);
+    const vesk::CheckAreaEnteredSet& entered = world->GetCheckAreas().GetEntered();
+    EXPECT_EQ(entered.count, 1u);
+    EXPECT_EQ(entered.slots[0].id, 77u);
+    body.collision.contactCount = 0;
+    int frames = 0;
+    while (entered.count != 0 && frames < 300) {
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_EQ(entered.count, 0u);
+    EXPECT_GE(frames, 20);  // about 0.5 s of 1/60 s frames
+
+    context.nextState = vesk::kFieldStateInit;
+    machine.Change(context);
+    EXPECT_TRUE(GetInputCtrlList().Remove("RPG_CTRL"_h));
+    vesk::CloseMenuScreen("talk_icon"_h);
+    vesk::SetScnGameWorld(nullptr);
+    world.reset();
+    Frames(1);
 }
 
 // A phase update that is due counts as a pending scene change even without a request.

@@ -1,0 +1,411 @@
+// The field party: the slots and the controlled member, the switch of the leader, the members'
+// field objects and where they stand.
+#include "game/field/field_party.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/foundation/hash.h"
+#include "engine/physics/ray_query.h"
+#include "game/battle/battle_manager.h"
+#include "game/data/access/map_queries.h"
+#include "game/data/access/play_counters.h"
+#include "game/data/flag_queries.h"
+#include "game/data/game_data_root.h"
+#include "game/field/game_world.h"
+#include "game/field/map_object.h"
+#include "game/map/map_object_table.h"
+#include "game/save/party_status.h"
+#include "game/save/play_data.h"
+
+namespace vesk {
+
+using varo::operator""_h;
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr uint32_t kPartyObjectKind = 11;
+constexpr uint8_t kPartyFlags0 = 191;
+constexpr uint8_t kPartyFlags1 = 0xFB;
+// The surfaces placement queries stop at.
+constexpr uint32_t kPlacementFilter = 0x101;
+
+struct Offset {
+    float x, y, z;
+};
+constexpr Offset kFollowerOffsets[kFieldPartySlotCount] = {
+    {0.0f, 0.0f, 0.0f}, {1.2f, 0.0f, -1.0f}, {-1.2f, 0.0f, -1.0f}, {0.0f, 0.0f, -1.5f}};
+
+CGDDPartyStatus* Party() {
+    GameDataTableSet* data = GetGameDataContainer();
+    return data != nullptr ? &data->partyStatus : nullptr;
+}
+
+uint8_t WorldMapKind(const CScnGameWorld& world) {
+    const uint32_t id = GetWorldMapId(world);
+    return GetMapKind(id);
+}
+
+bool IsFieldMapKind(uint8_t kind) {
+    return kind == 2 || kind == 3 || kind == 4 || kind == 8;
+}
+
+// The party order's member handles (0 = empty).
+CharaHandle OrderAt(const CGDDPartyStatus& party, uint32_t position) {
+    return party.m_Collection.handles[position];
+}
+
+// A present (main) regular member of the line-up.
+bool IsPresentRegular(CGDDPartyStatus& party, CharaHandle handle) {
+    const PARTY_CHARA_INFO_P* member = handle ? party.FindPartyMember(handle) : nullptr;
+    return member != nullptr && member->isMain && member->partyType == kPartyCharaRegular;
+}
+
+// The hit points of a member's battle data; true when there is a battle manager and the data
+// slot repeats its number.
+bool MemberHitPoints(const PartyMemberWork& work, uint32_t& hp) {
+    const CBattleManager* battle = GetBattleManager();
+    const uint32_t slot = work.words[kMemberBattleData];
+    if (battle == nullptr || slot == 0 || slot >= CBattleManager::kDataCount) return false;
+    if (battle->m_data[slot].number != slot) return false;
+    hp = battle->m_data[slot].hp;
+    return true;
+}
+
+}  // namespace
+
+uint32_t GetControlledPartySlot(const CScnGameWorld&) {
+    const CGDDPlayData* play = GetPlayData();
+    const uint8_t index = play != nullptr ? play->m_controlledCharaIndex : kNoControlledMember;
+    if ((index & 0x80) != 0) return 0;
+    return index < kFieldPartySlotCount ? index : kFieldPartySlotCount;
+}
+
+uint32_t GetControlledPartyHandle(const CScnGameWorld& world) {
+    const uint32_t slot = GetControlledPartySlot(world);
+    return slot < kFieldPartySlotCount ? world.GetFieldPartySlot(slot).objectHandle : 0;
+}
+
+MapObject* FindControlledMember(CScnGameWorld& world) {
+    return world.GetMapObjects().objects.Find(GetControlledPartyHandle(world));
+}
+
+PartyMemberWork* FindPartyMemberWork(uint32_t memberHandle) {
+    CGDDPartyStatus* party = Party();
+    return party != nullptr && memberHandle != 0 ? party->FindMemberWork(CharaHandle{memberHandle}) : nullptr;
+}
+
+bool SelectFieldPartyMembers(CScnGameWorld& world) {
+    for (uint32_t i = 0; i < kFieldPartySlotCount; ++i) world.GetFieldPartySlot(i) = FieldPartySlot{};
+    uint8_t controlled = kNoControlledMember;
+    CGDDPartyStatus* party = Party();
+    if (party != nullptr) {
+        const MapObjectBlock& block = world.GetMapObjects();
+        uint32_t stored = 0;
+        for (uint32_t position = 0; position < 7 && stored < kFieldPartySlotCount; ++position) {
+            const CharaHandle handle = OrderAt(*party, position);
+            const PARTY_CHARA_INFO_P* member = handle ? party->FindPartyMember(handle) : nullptr;
+            const PartyMemberWork* work = handle ? party->FindMemberWork(handle) : nullptr;
+            if (member == nullptr || work == nullptr || work->words[kMemberObjectHandle] == 0) continue;
+            FieldPartySlot& slot = world.GetFieldPartySlot(stored);
+            slot.objectHandle = work->words[kMemberObjectHandle];
+            if (stored == 0 && block.ship.aboard != 0) slot.objectHandle = block.ship.objectHandle;
+            if (stored == 0 && world.IsAirshipRiding()) slot.objectHandle = block.airship.objectHandle;
+            slot.battleCharaHandle = work->words[kMemberBattleChara];
+            slot.battleDataHandle = work->words[kMemberBattleData];
+            slot.memberKind = member->partyType;
+            if (member->isLeader) controlled = static_cast<uint8_t>(stored);
+            ++stored;
+        }
+    }
+    if (CGDDPlayData* play = GetPlayData()) {
+        play->m_controlledCharaIndex = IsFieldMapKind(WorldMapKind(world)) ? kNoControlledMember : controlled;
+    }
+    world.SetPlayerHandle(GetControlledPartyHandle(world));
+    return true;
+}
+
+bool SwitchControlledMember(CScnGameWorld& world, bool forward) {
+    CGDDPartyStatus* party = Party();
+    if (party == nullptr) return false;
+    // The present regular members in party order.
+    uint32_t positions[7];
+    uint32_t count = 0;
+    for (uint32_t p = 0; p < 7; ++p) {
+        if (IsPresentRegular(*party, OrderAt(*party, p))) positions[count++] = p;
+    }
+    if (count < 2) return false;
+    const uint32_t previousHandle = GetControlledPartyHandle(world);
+    CharaHandle* order = party->m_Collection.handles;
+    const CharaHandle start = order[positions[0]];
+    // At most one turn round: each step rotates the members by one and stops at a member that can
+    // take control; coming back to the first one means nobody can.
+    for (uint32_t step = 1; step < count; ++step) {
+        if (forward) {
+            const CharaHandle first = order[positions[0]];
+            for (uint32_t i = 0; i + 1 < count; ++i) order[positions[i]] = order[positions[i + 1]];
+            order[positions[count - 1]] = first;
+        } else {
+            const CharaHandle last = order[positions[count - 1]];
+            for (uint32_t i = count - 1; i > 0; --i) order[positions[i]] = order[positions[i - 1]];
+            order[positions[0]] = last;
+        }
+        const PartyMemberWork* work = party->FindMemberWork(order[positions[0]]);
+        uint32_t hp = 1;
+        if (work != nullptr && MemberHitPoints(*work, hp) && hp == 0) continue;
+        // The new leader carries the leader mark.
+        for (uint32_t i = 0; i < count; ++i) {
+            if (PARTY_CHARA_INFO_P* member = party->FindPartyMember(order[positions[i]])) member->isLeader = i == 0;
+        }
+        SelectFieldPartyMembers(world);
+        const uint32_t nowHandle = GetControlledPartyHandle(world);
+        MapObjectTable& objects = world.GetMapObjects().objects;
+        MapObject* before = objects.Find(previousHandle);
+        MapObject* now = objects.Find(nowHandle);
+        if (before != nullptr && now != nullptr && before != now) {
+            const varo::TVector3 position = before->position;
+            const float yaw = before->GetYaw();
+            before->placedPosition = now->position;
+            before->placedYaw = now->GetYaw();
+            before->placed = 1;
+            now->placedPosition = position;
+            now->placedYaw = yaw;
+            now->placed = 1;
+        }
+        return true;
+    }
+    // The turn came back round: the order is as it started.
+    for (uint32_t i = 0; i < count && order[positions[0]] != start; ++i) {
+        const CharaHandle first = order[positions[0]];
+        for (uint32_t k = 0; k + 1 < count; ++k) order[positions[k]] = order[positions[k + 1]];
+        order[positions[count - 1]] = first;
+    }
+    return false;
+}
+
+varo::TVector3 PlaceFollowerOffset(const varo::TVector3& position, float yaw, uint32_t index) {
+    const Offset& o = kFollowerOffsets[index % kFieldPartySlotCount];
+    const float c = std::cos(yaw);
+    const float s = std::sin(yaw);
+    return varo::TVector3(position.x + o.x * c + o.z * s, position.y + o.y, position.z - o.x * s + o.z * c);
+}
+
+void PlacePartyAroundLeader(CScnGameWorld& world, const varo::TVector3& position, float yaw,
+                            const varo::TVector3* followerPositions, bool skipControlled) {
+    const uint32_t controlled = GetControlledPartySlot(world);
+    MapObjectTable& objects = world.GetMapObjects().objects;
+    uint32_t nextFollower = 1;
+    for (uint32_t slot = 0; slot < kFieldPartySlotCount; ++slot) {
+        MapObject* object = objects.Find(world.GetFieldPartySlot(slot).objectHandle);
+        if (object == nullptr) continue;
+        const bool isLeader = slot == controlled;
+        const uint32_t index = isLeader ? 0 : nextFollower++;
+        if (isLeader && skipControlled) continue;
+        varo::TVector3 point = PlaceFollowerOffset(position, yaw, index);
+        if (index != 0 && followerPositions != nullptr && index <= 3) point = followerPositions[index - 1];
+        if (object->placed == 0) {
+            object->placedPosition = point;
+            object->placedYaw = yaw;
+            object->placed = 1;
+            object->position = point;
+            object->rotation.y = yaw;
+            object->moveRequest = 0;
+        }
+        object->flags0 |= kMapObjectVisible;
+    }
+}
+
+void ShowPartyObjects(CScnGameWorld& world) {
+    for (uint32_t slot = 0; slot < kFieldPartySlotCount; ++slot) {
+        if (MapObject* object = world.GetMapObjects().objects.Find(world.GetFieldPartySlot(slot).objectHandle)) {
+            object->flags0 |= kMapObjectShown;
+        }
+    }
+}
+
+void HidePartyWeapons(CScnGameWorld& world) {
+    CGDDPartyStatus* party = Party();
+    if (party == nullptr) return;
+    for (PartyMemberWork& work : party->work.members) {
+        for (const PartyMemberWork::Pair& equip : work.pairs) {
+            if (MapObject* object = world.GetMapObjects().objects.Find(equip.value)) {
+                object->flags0 &= static_cast<uint8_t>(~(kMapObjectWeaponShownNow | kMapObjectShown));
+            }
+        }
+    }
+}
+
+bool IsPartyLoading(CScnGameWorld& world) {
+    CGDDPartyStatus* party = Party();
+    if (party == nullptr) return false;
+    for (const PartyMemberWork& work : party->work.members) {
+        const MapObject* object = world.GetMapObjects().objects.Find(work.words[kMemberObjectHandle]);
+        if (object == nullptr) continue;
+        const int32_t state = object->loadState;
+        if (state == kMapObjectLoadRequested || state == kMapObjectLoading || state == kMapObjectLoadingParts) return true;
+    }
+    return false;
+}
+
+void RecoverFallenParty(CScnGameWorld& world) {
+    const uint32_t mapId = GetWorldMapId(world);
+    if (mapId != "b50"_h) return;
+    const CGDDPlayData* play = GetPlayData();
+    if (play == nullptr || play->m_Permanent.m_map_id.value != mapId) return;
+    for (uint32_t slot = 0; slot < kFieldPartySlotCount; ++slot) {
+        MapObject* object = world.GetMapObjects().objects.Find(world.GetFieldPartySlot(slot).objectHandle);
+        if (object == nullptr || !(object->position.y < -4.0f)) continue;
+        object->placedPosition = varo::TVector3(0.0f, 1.0f, 0.0f);
+        object->placed = 1;
+    }
+}
+
+bool IsPartyAllDown(CScnGameWorld&) {
+    CGDDPartyStatus* party = Party();
+    if (party == nullptr || GetBattleManager() == nullptr) return false;
+    bool any = false;
+    for (uint32_t p = 0; p < 7; ++p) {
+        const CharaHandle handle = OrderAt(*party, p);
+        if (!IsPresentRegular(*party, handle)) continue;
+        const PartyMemberWork* work = party->FindMemberWork(handle);
+        uint32_t hp = 0;
+        if (work == nullptr || !MemberHitPoints(*work, hp)) continue;
+        if (hp != 0) return false;
+        any = true;
+    }
+    return any;
+}
+
+bool SetupFieldParty(CScnGameWorld& world, bool contact) {
+    CGDDPartyStatus* party = Party();
+    if (party == nullptr) return false;
+    MapObjectTable& objects = world.GetMapObjects().objects;
+    const MapObject* controlled = FindControlledMember(world);
+    const varo::TVector3 origin = controlled != nullptr ? (controlled->placed ? controlled->placedPosition : controlled->position)
+                                                        : varo::TVector3();
+    const float originYaw = controlled != nullptr ? (controlled->placed ? controlled->placedYaw : controlled->GetYaw()) : 0.0f;
+    const uint8_t mapKind = WorldMapKind(world);
+    static constexpr uint32_t kTownPartyDisplay = "flg_townpartydisplay_on"_h;
+    const bool wholeParty = IsFieldMapKind(mapKind) || GetGlobalBitFlag(&kTownPartyDisplay);
+    const bool kind2Allowed = mapKind != 6;
+    const bool onT01 = GetWorldMapId(world) == "t01"_h;
+    auto shown = [&](const PARTY_CHARA_INFO_P& member) {
+        if (member.partyType == kPartyCharaGuest2) return kind2Allowed;
+        if (member.partyType == kPartyCharaGuest3) return onT01;
+        return wholeParty ? member.isMain : member.isLeader;
+    };
+    bool changed = false;
+    // Members that are gone or not shown lose their objects.
+    for (PartyMemberWork& work : party->work.members) {
+        if (!work.handle) continue;
+        const PARTY_CHARA_INFO_P* member = party->FindPartyMember(work.handle);
+        if (member != nullptr && shown(*member)) continue;
+        if (objects.Delete(work.words[kMemberObjectHandle])) changed = true;
+        work.words[kMemberObjectHandle] = 0;
+    }
+    // The free slots before this call decide where members without an order place stand.
+    uint32_t firstFree = kFieldPartySlotCount;
+    for (uint32_t i = 0; i < kFieldPartySlotCount && firstFree == kFieldPartySlotCount; ++i) {
+        if (objects.Find(world.GetFieldPartySlot(i).objectHandle) == nullptr) firstFree = i;
+    }
+    uint32_t choices = 0;
+    for (const PARTY_CHARA_INFO_P& member : party->m_InfoPermanent.partyList.m_buffer) {
+        if (!member.charaHdl) continue;
+        PartyMemberWork* work = party->FindMemberWork(member.charaHdl);
+        if (work == nullptr) continue;
+        if (MapObject* object = objects.Find(work->words[kMemberObjectHandle])) {
+            object->flags1 = static_cast<uint8_t>(contact ? object->flags1 | kMapObjectContact
+                                                          : object->flags1 & ~kMapObjectContact);
+            continue;
+        }
+        if (!shown(member)) continue;
+        char name[32];
+        std::snprintf(name, sizeof name, "party_%08x", member.charaHdl.value);
+        MAP_OBJECT_CREATE_INFO info;
+        info.name = name;
+        info.kind = kPartyObjectKind;
+        info.flags0 = kPartyFlags0;
+        info.flags1 = kPartyFlags1;
+        const uint32_t handle = objects.Create(info);
+        if (handle == 0) continue;  // a full table: the member stays without an object
+        changed = true;
+        work->words[kMemberObjectHandle] = handle;
+        MapObject& object = *objects.Find(handle);
+        object.loadState = kMapObjectLoadRequested;
+        object.flags1 = static_cast<uint8_t>(contact ? object.flags1 | kMapObjectContact
+                                                     : object.flags1 & ~kMapObjectContact);
+        if (member.isLeader) continue;  // the map entry places the leader
+        const int32_t position = party->m_Collection.IndexOf(member.charaHdl);
+        uint32_t index = position >= 0 && position < 4 ? static_cast<uint32_t>(position) : firstFree + choices;
+        ++choices;
+        if (index > 3) continue;
+        object.placedPosition = PlaceFollowerOffset(origin, originYaw, index);
+        object.placedYaw = originYaw;
+        object.placed = 1;
+    }
+    SelectFieldPartyMembers(world);
+    return changed;
+}
+
+bool PlacePartyMember(CScnGameWorld& world, varo::TVector3& out, const varo::TVector3& origin, float yaw,
+                      uint32_t slot, float spacingAngle) {
+    if (slot >= kFieldPartySlotCount) return false;
+    const MapObjectTable& objects = world.GetMapObjects().objects;
+    const MapObject* object = objects.Find(world.GetFieldPartySlot(slot).objectHandle);
+    if (object == nullptr) return false;
+    const uint32_t leader = GetControlledPartySlot(world);
+    float angle = yaw + kPi;
+    float distance = 0.1f;
+    if (slot != leader) {
+        uint32_t followers = 0;
+        uint32_t order = 0;
+        for (uint32_t i = 0; i < kFieldPartySlotCount; ++i) {
+            if (i == leader || objects.Find(world.GetFieldPartySlot(i).objectHandle) == nullptr) continue;
+            if (i < slot) ++order;
+            ++followers;
+        }
+        // Followers alternate sides of the leader's back: right, left, then closer in.
+        const uint32_t side = order % 2 == 0 ? followers - 1 - order / 2 : order / 2;
+        angle = yaw + (static_cast<float>(side) - static_cast<float>(followers - 1) * 0.5f) * spacingAngle;
+        distance = 1.5f;
+    }
+    const varo::TVector3 direction(std::sin(angle), 0.0f, std::cos(angle));
+    const float radius = object->collision.present != 0 && object->collision.radius > 0.0f ? object->collision.radius : 0.5f;
+    const uint32_t filter[4] = {kPlacementFilter, 0, 0, 0};
+    varo::RAY_QUERY_INFO sweep;
+    varo::InitRaycastQuery(sweep, varo::TVector4(origin.x, origin.y + 1.0f, origin.z, 1.0f),
+                           varo::TVector4(direction.x, 0.0f, direction.z, 0.0f), distance, filter,
+                           varo::kRayOutDistance, radius);
+    varo::RAY_HIT_RESULT hit;
+    varo::InitHitResult(hit);
+    if (varo::RaycastAny(sweep, hit) && hit.distance < distance) distance = hit.distance;
+    out = varo::TVector3(origin.x + direction.x * distance, origin.y, origin.z + direction.z * distance);
+    varo::RAY_QUERY_INFO down;
+    varo::InitRaycastQuery(down, varo::TVector4(out.x, out.y + 1.0f, out.z, 1.0f), varo::TVector4(0.0f, -1.0f, 0.0f, 0.0f),
+                           5.0f, filter, varo::kRayOutDistance | varo::kRayOutPosition, 0.0f);
+    varo::InitHitResult(hit);
+    if (varo::RaycastAny(down, hit)) out.y = hit.position.y;
+    return true;
+}
+
+void LimitPlacementByRay(varo::TVector3& target, const varo::TVector3& origin, float margin) {
+    const float dx = target.x - origin.x;
+    const float dy = target.y - origin.y;
+    const float dz = target.z - origin.z;
+    const float length = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (!(length > 0.0f)) return;
+    const uint32_t filter[4] = {kPlacementFilter, 0, 0, 0};
+    varo::RAY_QUERY_INFO ray;
+    varo::InitRaycastQuery(ray, varo::TVector4(origin.x, origin.y + 1.0f, origin.z, 1.0f),
+                           varo::TVector4(dx / length, dy / length, dz / length, 0.0f), length, filter,
+                           varo::kRayOutDistance, 0.0f);
+    varo::RAY_HIT_RESULT hit;
+    varo::InitHitResult(hit);
+    if (!varo::RaycastAny(ray, hit) || !(hit.distance < length)) return;
+    const float keep = hit.distance < margin ? hit.distance * 0.5f : hit.distance - margin;
+    const float t = keep / length;
+    target = varo::TVector3(origin.x + dx * t, origin.y + dy * t, origin.z + dz * t);
+}
+
+}  // namespace vesk

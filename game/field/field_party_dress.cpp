@@ -1,0 +1,159 @@
+// The field party's dress: weapons shown for the stance, the serious face and its stance
+// message, facial records, the weapon bones and fade effects, and the controlled member's
+// collision-ready marks.
+#include <cmath>
+
+#include "engine/foundation/hash.h"
+#include "game/data/access/loaded_table_internal.h"
+#include "game/data/chara_face_tables.h"
+#include "game/data/eff_chr_fade_config.h"
+#include "game/data/game_data_root.h"
+#include "game/data/item_config.h"
+#include "game/field/field_party.h"
+#include "game/field/game_world.h"
+#include "game/field/map_object.h"
+#include "game/map/map_object_table.h"
+#include "game/save/party_status.h"
+
+namespace vesk {
+
+using varo::operator""_h;
+
+namespace {
+
+constexpr uint32_t kStanceMessage = 5;
+
+// The member whose field object is `objectHandle`, with its record.
+PartyMemberWork* FindMemberOfObject(uint32_t objectHandle, const PARTY_CHARA_INFO_P** record) {
+    GameDataTableSet* data = GetGameDataContainer();
+    if (data == nullptr || objectHandle == 0) return nullptr;
+    for (PartyMemberWork& work : data->partyStatus.work.members) {
+        if (!work.handle || work.words[kMemberObjectHandle] != objectHandle) continue;
+        *record = data->partyStatus.FindPartyMember(work.handle);
+        return &work;
+    }
+    return nullptr;
+}
+
+void SetFacialExpression(MapObject& object, uint32_t expression, float weight) {
+    if (object.facial.expression == expression && object.facial.weight == weight) return;
+    object.facial.expression = expression;
+    object.facial.weight = weight;
+    object.facial.changed = 1;
+}
+
+const CharaFaceRecord* FindFacial(uint32_t facialId) {
+    const GDSCharaFacial* table = LoadedGameTable<GDSCharaFacial>(GameDataSlot::CharaFacial);
+    return table != nullptr ? table->FindFacial(facialId) : nullptr;
+}
+
+}  // namespace
+
+bool ApplyPartyWeaponStance(CScnGameWorld& world, uint32_t objectHandle, bool drawn, uint32_t flags, bool,
+                            bool ignoreKeep, uint32_t, bool) {
+    const PARTY_CHARA_INFO_P* member = nullptr;
+    PartyMemberWork* work = FindMemberOfObject(objectHandle, &member);
+    if (work == nullptr) return false;
+    if (flags == 0) flags = (work->flags & 3u) != 0 ? (work->flags & 3u) : 1u;
+    const bool keep = member != nullptr && member->subInfo_isAlwaysDrawWeapon;
+    for (const PartyMemberWork::Pair& equip : work->pairs) {
+        MapObject* weapon = world.GetMapObjects().objects.Find(equip.value);
+        const uint32_t category = ItemHandle{equip.other.value}.Kind();
+        if (weapon == nullptr || category > 1) continue;
+        bool show = drawn && (flags & (category == 0 ? 1u : 2u)) != 0;
+        if (category == 0 && keep && !ignoreKeep) show = true;
+        // No fade runs on the field objects yet, so the shown bit follows the decision at once.
+        const uint8_t bits = kMapObjectWeaponShownNow | kMapObjectShown;
+        weapon->flags0 = static_cast<uint8_t>(show ? weapon->flags0 | bits : weapon->flags0 & ~bits);
+    }
+    return true;
+}
+
+bool SetCharaSeriousMode(CScnGameWorld& world, uint32_t handle, bool serious, uint32_t messageValue,
+                         uint32_t applyArgument, uint32_t messageArgument) {
+    MapObject* object = world.GetMapObjects().objects.Find(handle);
+    if (object == nullptr) return false;
+    if ((object->weaponStance != 0) != serious) {
+        for (MAP_OBJECT_MESSAGE& message : object->messages) {
+            if (message.kind != 0) continue;
+            message.kind = kStanceMessage;
+            message.value = messageValue << 8 | (serious ? 1u : 0u);
+            message.argument = messageArgument;
+            break;
+        }
+        SetFacialExpression(*object, serious ? "SERIOUS"_h : "NORMAL"_h, 1.0f);
+    }
+    ApplyPartyWeaponStance(world, handle, serious, applyArgument, false, false, 0, false);
+    return true;
+}
+
+void SetCharaFacial(CScnGameWorld& world, uint32_t handle, uint32_t facialId) {
+    MapObject* object = world.GetMapObjects().objects.Find(handle);
+    const CharaFaceRecord* record = FindFacial(facialId);
+    if (object != nullptr && record != nullptr) {
+        SetFacialExpression(*object, static_cast<uint32_t>(record->value2), record->values[0]);
+    }
+}
+
+void SetCharaFacialMotion(CScnGameWorld& world, uint32_t handle, uint32_t facialId) {
+    MapObject* object = world.GetMapObjects().objects.Find(handle);
+    const CharaFaceRecord* record = FindFacial(facialId);
+    if (object == nullptr || record == nullptr) return;
+    MAP_OBJECT_FACIAL& facial = object->facial;
+    facial.motionId = static_cast<uint32_t>(record->value2);
+    facial.timing[0] = record->values[1];
+    facial.timing[1] = record->values[2] < 0.0f ? facial.timing[0] : record->values[2];
+    facial.timing[2] = record->values[3] < 0.0f ? facial.timing[0] : record->values[3];
+    facial.motionChanged = 1;
+}
+
+void ResetCharaFacialMotion(CScnGameWorld& world, uint32_t handle) {
+    MapObject* object = world.GetMapObjects().objects.Find(handle);
+    if (object == nullptr) return;
+    object->facial.motionId = 0;
+    object->facial.timing[0] = 0.3f;
+    object->facial.motionChanged = 1;
+}
+
+uint32_t GetWeaponSubType(uint32_t itemId) {
+    const GDSItemConfig* items = LoadedGameTable<GDSItemConfig>(GameDataSlot::ItemConfig);
+    const ItemHeader* item = items != nullptr ? items->FindItem(itemId) : nullptr;
+    if (item == nullptr || (item->kind != kItemEquipment && item->kind != kItemUnique)) return 0;
+    return item->category >= 60 && item->category <= 65 ? item->category : 0u;
+}
+
+uint32_t GetWeaponBone(uint32_t subType, bool leftHand) {
+    if (!leftHand) return "r_wph1"_h;
+    return subType == 60 ? "l_shl1"_h : "l_wph1"_h;
+}
+
+uint32_t GetWeaponFadeEffect(uint32_t itemId, bool showing) {
+    const GDSEffChrFade* table = LoadedGameTable<GDSEffChrFade>(GameDataSlot::EffChrFade);
+    const EffWeaponFadeRecord* record = table != nullptr ? table->FindWeaponFade(GetWeaponSubType(itemId)) : nullptr;
+    if (record == nullptr) return 0;
+    const int32_t which = showing ? 0 : 1;
+    return which < record->valueCount ? static_cast<uint32_t>(record->values[which]) : 0u;
+}
+
+namespace {
+
+bool MarkCollisionReady(CScnGameWorld& world, bool pair) {
+    MapObject* leader = FindControlledMember(world);
+    if (leader == nullptr || leader->collision.present == 0) return false;
+    leader->collision.ready[0] = 1;
+    if (pair) leader->collision.ready[1] = 1;
+    return true;
+}
+
+}  // namespace
+
+bool MarkLeaderCollisionReady(CScnGameWorld& world) { return MarkCollisionReady(world, false); }
+bool MarkLeaderCollisionReadyPair(CScnGameWorld& world) { return MarkCollisionReady(world, true); }
+
+void SetMapObjectFlag4(CScnGameWorld& world, uint32_t handle, bool on) {
+    MapObject* object = world.GetMapObjects().objects.Find(handle);
+    if (object == nullptr) return;
+    object->flags0 = static_cast<uint8_t>(on ? object->flags0 | kMapObjectShown : object->flags0 & ~kMapObjectShown);
+}
+
+}  // namespace vesk

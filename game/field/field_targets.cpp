@@ -1,0 +1,258 @@
+// The field's per-frame target collection and the target step that uses it.
+#include "game/field/field_targets.h"
+
+#include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
+#include "engine/object/map_controller.h"
+#include "engine/object/object.h"
+#include "engine/object/search_list.h"
+#include "game/data/game_data_root.h"
+#include "game/data/map_placement_config.h"
+#include "game/event/event_condition.h"
+#include "game/field/check_areas.h"
+#include "game/field/field_party.h"
+#include "game/field/game_world.h"
+#include "game/field/npc_controller.h"
+#include "game/field/target_objects.h"
+#include "game/map/map_layout_set.h"
+#include "game/map/map_object_properties.h"
+#include "game/map/map_object_table.h"
+#include "game/menu/talk_icon_menu.h"
+#include "game/save/npc_state_lists.h"
+
+namespace vesk {
+
+using varo::operator""_h;
+
+namespace {
+
+constexpr uint32_t kLeadNpc = "p001"_h;
+constexpr uint32_t kTalkIconAtLead = 2;
+
+bool IsAlwaysShownIcon(uint8_t type) {
+    switch (type) {
+        case 7: case 8: case 9: case 10: case 11: case 16: case 17: case 18: case 21: return true;
+        default: return false;
+    }
+}
+
+bool IsBuilt(int32_t loadState) {
+    return loadState == kMapObjectLoading || loadState == kMapObjectLoadingParts || loadState == kMapObjectReady;
+}
+
+// The talk record's icon type (23 without a link) and keep byte (0 without a record).
+void NpcIconTypes(uint32_t npcId, uint8_t& type, uint8_t& keep) {
+    type = kTalkIconTypeDefault;
+    keep = 0;
+    GameDataTableSet* data = GetGameDataContainer();
+    const CURRENT_NPC_TALK* talk = data != nullptr ? FindCurrentNpcTalk(data->npcLists, npcId) : nullptr;
+    if (talk != nullptr && talk->talk != nullptr) type = talk->talk->kind;
+}
+
+void PlaceIcon(const varo::TVector3& at, uint32_t anchor, uint32_t owner, uint32_t iconClass, uint8_t type) {
+    CTalkIconCtrl* menu = GetTalkIconMenu();
+    if (menu == nullptr || !menu->IsReady()) return;
+    menu->PlaceTalkIcon(MakeTalkIconRequest(at, anchor, owner, iconClass, 0, 1.0f, type));
+}
+
+void CollectNpcs(CRpgTargetManager& targets, MapObjectTable& objects) {
+    CCharaNpcController& npcs = GetNpcController();
+    for (uint32_t i = 0; i < npcs.GetCount(); ++i) {
+        const CNpcData& npc = npcs.GetAt(i);
+        const MapObject* body = objects.Find(npc.mapObjectHandle);
+        if (body == nullptr || !IsBuilt(body->loadState)) continue;
+        if ((npc.npcFlags & (kNpcFlagHidden | kNpcFlagNoTarget)) != 0) continue;
+        if (npc.talkable == 0 && npc.npcId != kLeadNpc) continue;
+        CTargetObjectNPC target;
+        target.objectHandle = npc.mapObjectHandle;
+        target.npcId = npc.npcId;
+        target.width = npc.radius * 2.0f;
+        NpcIconTypes(npc.npcId, target.iconType, target.keepIconType);
+        targets.Register(target);
+        if (IsAlwaysShownIcon(target.iconType)) {
+            PlaceIcon(body->position, npc.mapObjectHandle, npc.npcId, kTalkIconAtCharacter, target.iconType);
+        }
+        if (npc.npcId == kLeadNpc) ShowTalkIcon(npc.npcId, npc.mapObjectHandle, kTalkIconAtLead, 1, 1.0f);
+    }
+}
+
+void CollectFollowers(CRpgTargetManager& targets, CScnGameWorld& world) {
+    for (const FollowerRecord& follower : world.GetFollowers().followers) {
+        if (follower.objectHandle == 0 || follower.hidden != 0 || follower.present == 0) continue;
+        const MapObject* body = world.GetMapObjects().objects.Find(follower.objectHandle);
+        CTargetObjectParty target;
+        target.objectHandle = follower.objectHandle;
+        target.memberId = follower.memberId;
+        target.width = body != nullptr && body->collision.present != 0 ? body->collision.radius : 0.5f;
+        targets.Register(target);
+    }
+}
+
+// The one-place fields every layout record gives its target.
+template <class T>
+T PlaceTarget(const LayoutInfoWithEff& record) {
+    T target;
+    target.position = record.position;
+    target.yaw = record.yaw;
+    target.id = record.id;
+    return target;
+}
+
+void CollectPlacedThings(CRpgTargetManager& targets, MapObjectBlock& block) {
+    for (const TBoxInfo& box : block.tboxes) {
+        if ((box.objectHandle == 0 && box.effectHandle == 0) || box.opened != 0 || box.waitTime > 0.0f) continue;
+        if (box.boxType == 4) continue;
+        CTargetObjectTBox target = PlaceTarget<CTargetObjectTBox>(box);
+        target.boxType = box.boxType;
+        targets.Register(target);
+    }
+    for (const MonuInfo& monument : block.monuments) {
+        if (monument.objectHandle != 0) targets.Register(PlaceTarget<CTargetObjectMonu>(monument));
+    }
+    for (const FunyaJizoInfo& statue : block.funyaJizos) {
+        if (statue.objectHandle != 0) targets.Register(PlaceTarget<CTargetObjectFunyaJizo>(statue));
+    }
+    for (const TeleSpotInfo& spot : block.teleSpots) {
+        if (spot.effectHandle != 0 && spot.disabled == 0) targets.Register(PlaceTarget<CTargetObjectTeleSpot>(spot));
+    }
+    if (block.ship.present != 0) {
+        CTargetObjectShip ship;
+        ship.ship = &block.ship;
+        targets.Register(ship);
+    }
+    for (const RandomDungeonEntInfo& entrance : block.dungeonEntrances) {
+        if (entrance.objectHandle == 0 || entrance.words[1] == 255) continue;
+        if (entrance.condition != nullptr && EvaluateCondition(entrance.condition)) continue;
+        CTargetObjectRandDungeonEntrance target = PlaceTarget<CTargetObjectRandDungeonEntrance>(entrance);
+        target.argument = entrance.words[1];
+        target.objectHandle = entrance.objectHandle;
+        targets.Register(target);
+    }
+    for (const RandomDungeonObjInfo& object : block.dungeonObjects) {
+        if (object.objectHandle == 0) continue;
+        CTargetObjectRandDungeonObj target = PlaceTarget<CTargetObjectRandDungeonObj>(object);
+        target.objectType = object.objectType;
+        target.objectHandle = object.objectHandle;
+        targets.Register(target);
+    }
+    for (const ArmyMissionFlagInfo& flag : block.armyFlags) {
+        if (flag.mission == nullptr || flag.placed == 0 || flag.objectHandle == 0) continue;
+        CTargetObjectArmyMissionFlag target;
+        target.id = flag.mission->flagId;
+        target.position = varo::TVector3(flag.flagPosYaw[0], flag.flagPosYaw[1], flag.flagPosYaw[2]);
+        target.yaw = flag.flagPosYaw[3];
+        targets.Register(target);
+    }
+}
+
+void CollectFuncPoints(CRpgTargetManager& targets, MapObjectBlock& block, const varo::TVector3& player) {
+    for (uint8_t list = 1; list <= 2; ++list) {
+        for (const FuncPointInfo& point : block.funcPoints[list - 1]) {
+            if (!point.IsActionPoint()) continue;
+            if (point.iconPlacement == 2) {
+                const float dx = point.position.x - player.x;
+                const float dy = point.position.y - player.y;
+                const float dz = point.position.z - player.z;
+                if (dx * dx + dy * dy + dz * dz < point.iconRange) {
+                    const varo::TVector3 at(point.position.x + point.iconOffset[0], point.position.y + point.iconOffset[1],
+                                            point.position.z + point.iconOffset[2]);
+                    PlaceIcon(at, 0, point.id, kTalkIconAtPlayer, point.iconType);
+                }
+            }
+            CTargetObjectFuncPoint target = PlaceTarget<CTargetObjectFuncPoint>(point);
+            target.areaShape = point.shape.kind != 0 && point.HasArea() ? &point.shape : nullptr;
+            target.linkedId = point.link != nullptr ? point.link->linkedId : 0;
+            target.iconTypeHint = point.iconType;
+            target.iconPlacement = point.iconPlacement;
+            target.facingFree = point.noPlayerFacing;
+            target.lookAt = point.lookAt;
+            target.listNumber = list;
+            targets.Register(target);
+        }
+    }
+}
+
+void CollectNearestDoor(CRpgTargetManager& targets, const varo::TVector3& player) {
+    MAP_DOOR_INFO* door = FindNearestMapDoor(player);
+    if (door == nullptr) return;
+    if (door->door != nullptr && door->door->m_isAuto) {
+        door->autoOpenRequest = 1;
+        return;
+    }
+    const uint32_t mode = GetMapDoorManager().mode;
+    if (door->state != 0 || (mode != 0 && mode != 6)) return;
+    const varo::CObject* object = varo::GetObjectSearch()->Get(door->objectHandle);
+    for (uint8_t side = 0; side < 2; ++side) {
+        CTargetObjectMapDoor target;
+        target.doorId = door->doorId;
+        target.reachHeight = object != nullptr ? object->GetLocalScale().y : 0.0f;
+        target.backSide = side;
+        targets.Register(target);
+    }
+}
+
+void CollectGimmicks(CRpgTargetManager& targets) {
+    varo::IObjectSearch* search = varo::GetObjectSearch();
+    if (search == nullptr) return;
+    for (const MAP_GIMMICK_INFO& entry : GetMapGimmickManager().gimmicks) {
+        if (entry.targetEnabled == 0) continue;
+        varo::CObject* object = search->Get(entry.objectHandle);
+        auto* gimmick = object != nullptr ? dynamic_cast<CMapGimmick*>(object->FindProperty("CMapGimmick"_h)) : nullptr;
+        if (gimmick == nullptr) continue;
+        CTargetObjectMapGimmick target;
+        target.gimmickHandle = entry.objectHandle;
+        target.range = gimmick->m_targetRange;
+        target.frontLimit = gimmick->m_targetRot;
+        target.position = varo::TransformPointByMatrix34(object->GetWorldMatrix(), gimmick->m_targetOffsetPos);
+        targets.Register(target);
+    }
+}
+
+void CollectMapFuncPoints(CRpgTargetManager& targets, CScnGameWorld& world) {
+    const MapLayoutSet* layouts = GetSecondaryMapData(world);
+    if (layouts == nullptr || layouts->config == nullptr || !layouts->config->funcPoint.IsLoaded()) return;
+    for (uint32_t i = 0; i < GetLayoutRecordCount(*layouts); ++i) {
+        const MapFuncPointSlot* point = FindLiveLayoutFuncPoint(*layouts, i);
+        if (point == nullptr || point->flagA == 0 || point->kind != 1) continue;
+        const MapFuncPointAnimeRecord* row = layouts->config->funcPoint.m_animes.At(static_cast<int16_t>(point->row));
+        if (row == nullptr) continue;
+        const LayoutInfoBase& layout = layouts->layouts[i];
+        CTargetObjectFuncPoint target;
+        target.id = point->pointId;
+        target.index = i;
+        target.position = varo::TVector3(layout.shape.x, layout.shape.y, layout.shape.z);
+        target.yaw = layout.shape.yaw;
+        target.areaShape = &layout.shape;
+        target.iconPlacement = row->value11;
+        target.facingFree = row->flag == 0 ? 1 : 0;
+        target.listNumber = 2;
+        targets.Register(target);
+    }
+}
+
+}  // namespace
+
+void CollectFieldTargets(CScnGameWorld& world) {
+    const MapObject* player = FindControlledMember(world);
+    if (player == nullptr) return;
+    const varo::TVector3 at = player->position;
+    CRpgTargetManager& targets = world.GetTargetManager();
+    MapObjectBlock& block = world.GetMapObjects();
+    CollectNpcs(targets, block.objects);
+    CollectFollowers(targets, world);
+    CollectPlacedThings(targets, block);
+    CollectFuncPoints(targets, block, at);
+    CollectNearestDoor(targets, at);
+    CollectGimmicks(targets);
+    CollectMapFuncPoints(targets, world);
+}
+
+void UpdateFieldTargets(CScnGameWorld& world, bool suppress) {
+    CRpgTargetManager& targets = world.GetTargetManager();
+    targets.Clear();
+    targets.SetPlayer(FindControlledMember(world));
+    if (!suppress && !world.IsTargetHeld()) CollectFieldTargets(world);
+    targets.SelectTarget();
+}
+
+}  // namespace vesk

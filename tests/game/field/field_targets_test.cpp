@@ -1,0 +1,295 @@
+// The field's per-frame target collection: which records give targets, in which order, with
+// which values, the icons placed on the way, and the target step built on it.
+#include "game/field/field_targets.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/event/event_condition.h"
+#include "game/field/npc_controller.h"
+#include "game/field/target_objects.h"
+#include "game/map/map_object_properties.h"
+#include "game/map/map_object_table.h"
+#include "tests/game/field/field_world_fixture.h"
+#include "tests/support/condition_text.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+class FieldTargetsTest : public test::FieldWorldFixture {
+protected:
+    void SetUp() override {
+        FieldWorldFixture::SetUp();
+        GetNpcController().Clear();
+    }
+    void TearDown() override {
+        GetNpcController().Clear();
+        FieldWorldFixture::TearDown();
+    }
+    // The kinds of the registered targets, in order.
+    std::vector<uint8_t> Kinds() {
+        std::vector<uint8_t> kinds;
+        CRpgTargetManager& m = world->GetTargetManager();
+        for (int16_t i = 0; i < m.GetCount(); ++i) kinds.push_back(m.GetEntry(i).GetTargetKind());
+        return kinds;
+    }
+    template <class T>
+    const T& Target(int16_t i) {
+        return *static_cast<const T*>(world->GetTargetManager().GetEntry(i).GetTarget());
+    }
+    uint32_t AddNpc(uint32_t id, uint8_t talkable, uint32_t flags, int32_t loadState) {
+        CNpcData npc;
+        npc.npcId = id;
+        npc.talkable = talkable;
+        npc.npcFlags = flags;
+        npc.mapObjectHandle = AddObject("npc", varo::TVector3(1.0f, 0.0f, 0.0f));
+        Object(npc.mapObjectHandle).loadState = loadState;
+        GetNpcController().AddNpc(npc);
+        return npc.mapObjectHandle;
+    }
+    void Collect() {
+        world->GetTargetManager().Clear();
+        CollectFieldTargets(*world);
+    }
+};
+
+TEST_F(FieldTargetsTest, NpcsAreTargetsWhenBuiltTalkableAndNotHidden) {
+    const uint32_t body = AddNpc(1, 1, 0, kMapObjectReady);
+    AddNpc(2, 0, 0, kMapObjectReady);  // not talkable
+    AddNpc("p001"_h, 0, 0, kMapObjectLoading);  // the lead NPC needs no talk mark
+    AddNpc(4, 1, kNpcFlagHidden, kMapObjectReady);
+    AddNpc(5, 1, kNpcFlagNoTarget, kMapObjectReady);
+    AddNpc(6, 1, 0, kMapObjectLoadRequested);  // not built yet
+    Collect();
+    ASSERT_EQ(Kinds(), (std::vector<uint8_t>{0, 0}));
+    const auto& npc = Target<CTargetObjectNPC>(0);
+    EXPECT_EQ(npc.npcId, 1u);
+    EXPECT_EQ(npc.objectHandle, body);
+    EXPECT_FLOAT_EQ(npc.width, 0.4f);  // the body's diameter
+    EXPECT_EQ(npc.iconType, kTalkIconTypeDefault);
+    EXPECT_EQ(Target<CTargetObjectNPC>(1).npcId, "p001"_h);
+    // Icon type 23 is not an always-shown one; the lead NPC shows its icon of class 2.
+    EXPECT_EQ(GetTalkIconMenu()->FindIcon(1, kTalkIconAtCharacter), nullptr);
+    ASSERT_NE(GetTalkIconMenu()->FindIcon("p001"_h, 2), nullptr);
+}
+
+TEST_F(FieldTargetsTest, WithoutTheControlledMembersObjectNothingIsCollected) {
+    AddNpc(1, 1, 0, kMapObjectReady);
+    world->GetMapObjects().monuments[0].objectHandle = 9;
+    world->GetMapObjects().objects.Delete(player);
+    Collect();
+    EXPECT_TRUE(Kinds().empty());
+}
+
+TEST_F(FieldTargetsTest, PlacedRecordsGiveTargetsWhileTheyAreUsable) {
+    MapObjectBlock& block = world->GetMapObjects();
+    FollowerRecord& follower = world->GetFollowers().followers[1];
+    follower.objectHandle = AddObject("party", varo::TVector3());
+    follower.memberId = 77;
+    follower.present = 1;
+    world->GetFollowers().followers[2] = follower;
+    world->GetFollowers().followers[2].hidden = 1;
+    block.tboxes[3].objectHandle = 1;
+    block.tboxes[3].id = 300;
+    block.tboxes[3].boxType = 2;
+    block.tboxes[3].position = varo::TVector3(1.0f, 2.0f, 3.0f);
+    block.tboxes[4].effectHandle = 1;  // shown by an effect only
+    block.tboxes[5] = block.tboxes[3];
+    block.tboxes[5].opened = 1;
+    block.tboxes[6] = block.tboxes[3];
+    block.tboxes[6].boxType = 4;
+    block.tboxes[7] = block.tboxes[3];
+    block.tboxes[7].waitTime = 0.5f;
+    block.monuments[1].objectHandle = 1;
+    block.funyaJizos[2].objectHandle = 1;
+    block.teleSpots[0].effectHandle = 1;
+    block.teleSpots[1].effectHandle = 1;
+    block.teleSpots[1].disabled = 1;
+    block.ship.present = 1;
+    std::string holds = test::ConditionTextPushing(1);
+    std::string fails = test::ConditionTextPushing(0);
+    for (uint32_t i = 0; i < 3; ++i) {
+        block.dungeonEntrances[i].objectHandle = 40 + i;
+        block.dungeonEntrances[i].words[1] = 6;
+    }
+    block.dungeonEntrances[1].condition = DecodeConditionText(holds.data(), holds.data());
+    block.dungeonEntrances[2].condition = DecodeConditionText(fails.data(), fails.data());
+    block.dungeonEntrances[3].objectHandle = 1;
+    block.dungeonEntrances[3].words[1] = 255;
+    block.dungeonObjects[9].objectHandle = 50;
+    block.dungeonObjects[9].objectType = 8;
+    ArmyMissionFlagData mission{606};
+    block.armyFlags[0].mission = &mission;
+    block.armyFlags[0].placed = 1;
+    block.armyFlags[0].objectHandle = 1;
+    block.armyFlags[0].flagPosYaw[0] = 4.0f;
+    block.armyFlags[1] = block.armyFlags[0];
+    block.armyFlags[1].placed = 0;
+    Collect();
+    EXPECT_EQ(Kinds(), (std::vector<uint8_t>{11, 1, 1, 2, 3, 4, 12, 5, 5, 5, 13}));
+    EXPECT_EQ(Target<CTargetObjectParty>(0).memberId, 77u);
+    EXPECT_EQ(Target<CTargetObjectParty>(0).width, 0.5f);  // no collision part
+    EXPECT_EQ(Target<CTargetObjectTBox>(1).id, 300u);
+    EXPECT_EQ(Target<CTargetObjectTBox>(1).boxType, 2);
+    EXPECT_EQ(Target<CTargetObjectTBox>(1).position.z, 3.0f);
+    EXPECT_EQ(Target<CTargetObjectTBox>(1).objectHandle, 0u);
+    EXPECT_EQ(Target<CTargetObjectShip>(6).ship, &block.ship);
+    EXPECT_EQ(Target<CTargetObjectRandDungeonEntrance>(7).objectHandle, 40u);
+    EXPECT_EQ(Target<CTargetObjectRandDungeonEntrance>(7).argument, 6u);
+    EXPECT_EQ(Target<CTargetObjectRandDungeonEntrance>(8).objectHandle, 42u);  // its condition fails
+    EXPECT_EQ(Target<CTargetObjectRandDungeonObj>(9).objectType, 8);
+    EXPECT_EQ(Target<CTargetObjectArmyMissionFlag>(10).id, 606u);
+    EXPECT_EQ(Target<CTargetObjectArmyMissionFlag>(10).position.x, 4.0f);
+}
+
+TEST_F(FieldTargetsTest, FunctionPointsAreTargetsAndNearOnesShowTheirIcon) {
+    MapObjectBlock& block = world->GetMapObjects();
+    FuncPointLink asTarget{9, 0}, asArea{8, 1};
+    FuncPointInfo& linked = block.funcPoints[0][0];
+    linked.id = 10;
+    linked.link = &asTarget;
+    FuncPointInfo& acted = block.funcPoints[1][5];
+    acted.id = 11;
+    acted.actionFlag = 1;
+    acted.iconPlacement = 2;
+    acted.iconType = 9;
+    acted.iconRange = 4.0f;  // squared
+    acted.iconOffset[1] = 2.0f;
+    acted.noPlayerFacing = 1;
+    acted.position = varo::TVector3(1.5f, 0.0f, 0.0f);
+    acted.shape.kind = AreaShape::kCylinder;
+    acted.shape.a = 1.0f;
+    block.funcPoints[0][1].id = 12;
+    block.funcPoints[0][1].link = &asArea;  // a check area, not a target
+    block.funcPoints[2][0].id = 13;  // the third list gives no targets
+    block.funcPoints[2][0].actionFlag = 1;
+    Collect();
+    ASSERT_EQ(Kinds(), (std::vector<uint8_t>{6, 6}));
+    const auto& first = Target<CTargetObjectFuncPoint>(0);
+    EXPECT_EQ(first.linkedId, 9u);
+    EXPECT_EQ(first.listNumber, 1);
+    EXPECT_EQ(first.areaShape, nullptr);
+    const auto& second = Target<CTargetObjectFuncPoint>(1);
+    EXPECT_EQ(second.listNumber, 2);
+    EXPECT_EQ(second.facingFree, 1);
+    EXPECT_EQ(second.iconPlacement, 2);
+    EXPECT_EQ(second.areaShape, &acted.shape);
+    const TalkIconRequest* icon = GetTalkIconMenu()->FindIcon(11, kTalkIconAtPlayer);
+    ASSERT_NE(icon, nullptr);  // within the radius, current or not
+    EXPECT_EQ(icon->iconType, 9);
+    EXPECT_EQ(icon->position[1], 2.0f);
+    GetTalkIconMenu()->Clear();
+    acted.position.x = 2.5f;
+    Collect();
+    EXPECT_EQ(GetTalkIconMenu()->FindIcon(11, kTalkIconAtPlayer), nullptr);
+}
+
+TEST_F(FieldTargetsTest, AFullManagerDropsTheLaterCategories) {
+    MapObjectBlock& block = world->GetMapObjects();
+    for (uint32_t i = 0; i < 300; ++i) {
+        block.tboxes[i].objectHandle = 1;
+        block.tboxes[i].id = i + 1;
+    }
+    block.monuments[0].objectHandle = 1;
+    Collect();
+    EXPECT_EQ(world->GetTargetManager().GetCount(), 256);
+    EXPECT_EQ(Target<CTargetObjectTBox>(255).id, 256u);
+}
+
+TEST_F(FieldTargetsTest, TheNearestDoorGivesTwoTargetsOrAsksToOpenItself) {
+    MapDoorManager& doors = GetMapDoorManager();
+    ASSERT_TRUE(doors.doors.Create(uint8_t{7}, 4, true));
+    auto* near = varo::CreateObjectInArea<varo::CObject>(7, "door_a", varo::GetRootObject(), 0);
+    auto* far = varo::CreateObjectInArea<varo::CObject>(7, "door_b", varo::GetRootObject(), 0);
+    near->SetLocalPos(varo::TVector3(0.0f, 0.0f, 2.0f));
+    near->SetLocalScale(varo::TVector3(1.0f, 3.0f, 1.0f));
+    far->SetLocalPos(varo::TVector3(0.0f, 0.0f, 9.0f));
+    CMapDoor props;
+    MAP_DOOR_INFO a;
+    a.doorId = 1;
+    a.objectHandle = near->GetSearchHandle();
+    a.door = &props;
+    MAP_DOOR_INFO b = a;
+    b.doorId = 2;
+    b.objectHandle = far->GetSearchHandle();
+    doors.doors.CopyInsert(b);
+    doors.doors.CopyInsert(a);
+    doors.mode = 6;
+    Collect();
+    ASSERT_EQ(Kinds(), (std::vector<uint8_t>{8, 8}));
+    EXPECT_EQ(Target<CTargetObjectMapDoor>(0).doorId, 1u);
+    EXPECT_EQ(Target<CTargetObjectMapDoor>(0).backSide, 0);
+    EXPECT_EQ(Target<CTargetObjectMapDoor>(1).backSide, 1);
+    EXPECT_EQ(Target<CTargetObjectMapDoor>(1).reachHeight, 3.0f);
+    doors.mode = 2;
+    Collect();
+    EXPECT_TRUE(Kinds().empty());
+    doors.mode = 0;
+    props.m_isAuto = true;
+    Collect();
+    EXPECT_TRUE(Kinds().empty());
+    EXPECT_EQ(doors.doors.FindByKey(1)->autoOpenRequest, 1);
+    doors.doors.Release();
+}
+
+TEST_F(FieldTargetsTest, AGimmickWithItsComponentIsATargetAtItsOffset) {
+    MapGimmickManager& gimmicks = GetMapGimmickManager();
+    ASSERT_TRUE(gimmicks.gimmicks.Create(uint8_t{7}, 4, true));
+    auto* object = varo::CreateObjectInArea<varo::CObject>(7, "gimmick", varo::GetRootObject(), 0);
+    object->SetLocalPos(varo::TVector3(10.0f, 0.0f, 0.0f));
+    auto* component = dynamic_cast<CMapGimmick*>(object->FindProperty("CMapGimmick"_h, true));
+    ASSERT_NE(component, nullptr);
+    component->m_targetOffsetPos = varo::TVector3(0.0f, 1.0f, 0.0f);
+    component->m_targetRange = 3.5f;
+    component->m_targetRot = 0.25f;
+    auto* bare = varo::CreateObjectInArea<varo::CObject>(7, "bare", varo::GetRootObject(), 0);
+    MAP_GIMMICK_INFO entry;
+    entry.id = 1;
+    entry.objectHandle = object->GetSearchHandle();
+    entry.targetEnabled = 1;
+    gimmicks.gimmicks.CopyInsert(entry);
+    entry.id = 2;
+    entry.objectHandle = bare->GetSearchHandle();
+    gimmicks.gimmicks.CopyInsert(entry);
+    entry.id = 3;
+    entry.objectHandle = object->GetSearchHandle();
+    entry.targetEnabled = 0;
+    gimmicks.gimmicks.CopyInsert(entry);
+    Collect();
+    ASSERT_EQ(Kinds(), (std::vector<uint8_t>{9}));
+    const auto& target = Target<CTargetObjectMapGimmick>(0);
+    EXPECT_EQ(target.position.x, 10.0f);
+    EXPECT_EQ(target.position.y, 1.0f);
+    EXPECT_EQ(target.range, 3.5f);
+    EXPECT_EQ(target.frontLimit, 0.25f);
+    gimmicks.gimmicks.Release();
+}
+
+TEST_F(FieldTargetsTest, TheTargetStepPicksTheNearestUnlessHeld) {
+    AcceptTriggers({76});
+    MapObjectBlock& block = world->GetMapObjects();
+    block.monuments[0].objectHandle = 1;
+    block.monuments[0].id = 5;
+    block.monuments[0].position = varo::TVector3(0.0f, 0.0f, 1.0f);
+    CRpgTargetManager& targets = world->GetTargetManager();
+    UpdateFieldTargets(*world, false);
+    ASSERT_NE(targets.GetCurrentTarget(), nullptr);
+    EXPECT_EQ(targets.GetCurrentTarget()->GetTargetKind(), kTargetKindMonu);
+    const uint32_t first = targets.GetCurrentId();
+    EXPECT_TRUE(targets.ActOnCurrentTarget(0));
+    UpdateFieldTargets(*world, false);
+    EXPECT_GT(targets.GetCurrentId(), first);  // a fresh id every frame
+    world->SetTargetHold(1, true);
+    UpdateFieldTargets(*world, false);
+    EXPECT_EQ(targets.GetCurrentId(), 0u);
+    world->SetTargetHold(1, false);
+    UpdateFieldTargets(*world, true);
+    EXPECT_EQ(targets.GetCount(), 0);
+}
+
+}  // namespace
+}  // namespace vesk
