@@ -4,10 +4,10 @@
 #include <array>
 
 #include "engine/foundation/float_convert.h"
+#include "engine/save/user_achievement_controller.h"
 #include "game/battle/battle_global_param.h"
 #include "game/data/access/loaded_table_internal.h"
 #include "game/data/trophy_config.h"
-#include "engine/save/user_achievement_controller.h"
 #include "game/save/achievement_manager.h"
 
 namespace vesk {
