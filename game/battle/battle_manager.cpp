@@ -1,6 +1,8 @@
 // The published battle manager and its record accessors.
 #include "game/battle/battle_manager.h"
 
+#include "game/battle/battle_chara_data.h"
+
 namespace vesk {
 namespace battle_manager_detail {
 
@@ -18,14 +20,22 @@ CBattleManager* SetBattleManager(CBattleManager* manager) {
     return previous;
 }
 
-bool GetBtlRecordHitPoints(const CBattleManager& manager, const BtlCharaWork& record, uint32_t& maxHp,
-                           uint32_t& hp) {
-    if (record.dataHandle >= CBattleManager::kDataCount) return false;
-    const BtlCharaData& data = manager.m_data[record.dataHandle];
-    if (data.number != record.dataHandle || data.number == 0) return false;
-    maxHp = data.maxHp;
-    hp = data.hp;
+bool GetBtlRecordHitPoints(const BtlCharaWork& record, uint32_t& maxHp, uint32_t& hp) {
+    const CBtlCharaDataTable* table = GetBtlCharaDataTable();
+    const BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(record.dataHandle) : nullptr;
+    if (data == nullptr) return false;
+    maxHp = data->maxHp;
+    hp = data->hp;
     return true;
+}
+
+bool AddBtlCharaExp(const CBattleManager& manager, uint32_t handle, uint32_t amount) {
+    CBtlCharaDataTable* table = GetBtlCharaDataTable();
+    if (handle == 0 || table == nullptr) return false;
+    for (const BtlCharaWork& record : manager.m_charas) {
+        if (record.inUse == handle) return table->AddBtlCharaExp(record.dataHandle, amount);
+    }
+    return false;
 }
 
 }  // namespace vesk

@@ -1,6 +1,6 @@
 // The battle manager as far as the game-data queries read it: the 195 battle-character records in
-// order and the 256 slots of battle character data they name. It is published while a battle
-// runs (null otherwise). The battle's own update and set-up live with the battle core.
+// order, each naming its slot of the battle character data. It is published while a battle runs
+// (null otherwise). The battle's own update and set-up live with the battle core.
 #pragma once
 
 #include <cstdint>
@@ -21,22 +21,11 @@ struct BtlCharaWork {
     uint16_t dataHandle;  // the slot of its battle character data
 };
 
-// A slot of battle character data; valid when its own number repeats the slot's (1-255).
-struct BtlCharaData {
-    uint16_t number;
-    uint32_t maxHp;
-    uint32_t maxMp;
-    uint32_t hp;
-    float mp;
-};
-
 class CBattleManager {
 public:
     static constexpr uint32_t kCharaCount = 195;
-    static constexpr uint32_t kDataCount = 256;
 
     BtlCharaWork m_charas[kCharaCount] = {};
-    BtlCharaData m_data[kDataCount] = {};
 };
 
 // The running battle's manager, or null.
@@ -44,9 +33,12 @@ CBattleManager* GetBattleManager();
 // Publishes a manager (null: none) and returns the previous one.
 CBattleManager* SetBattleManager(CBattleManager* manager);
 
-// The maximum and current hit points of the data slot a record names; false when the handle is
-// not below 256 or its slot does not repeat it.
-bool GetBtlRecordHitPoints(const CBattleManager& manager, const BtlCharaWork& record, uint32_t& maxHp,
-                           uint32_t& hp);
+// The maximum and current hit points of the battle character data slot a record names; false
+// when there is no battle character data, or the handle is not below 256 or its slot does not
+// repeat it.
+bool GetBtlRecordHitPoints(const BtlCharaWork& record, uint32_t& maxHp, uint32_t& hp);
+// Experience for the battle character whose record's in-use word is `handle`, through its battle
+// character data; false when no record or slot answers.
+bool AddBtlCharaExp(const CBattleManager& manager, uint32_t handle, uint32_t amount);
 
 }  // namespace vesk

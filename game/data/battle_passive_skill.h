@@ -64,6 +64,30 @@ struct PassiveEffectRecord {
     static uint64_t GetKey(const PassiveEffectRecord& r) { return r.id; }
 };
 
+// What the game reads of the two records. The file names their values by position only; these
+// are the places the game takes each meaning from. A skill: value 2 its name text id, value 3
+// its level (also the lowest item level it can be rolled at), value 4 its tier value, value 10
+// its group and value 17 its subgroup; the first integers of its data pairs (list A) are its
+// effect ids. An effect: value 6 its type, the first pick its value, value 8 its condition type
+// and the second pick the condition's threshold. An effect with a condition type is tested in
+// battle only: the fixed sums (item stat blocks, level skills) leave it out.
+namespace passive_fields {
+inline uint32_t NameTextId(const PassiveSkillRecord& r) { return r.value2; }
+inline uint32_t Level(const PassiveSkillRecord& r) { return r.value3; }
+inline uint32_t TierValue(const PassiveSkillRecord& r) { return r.value4; }
+inline uint32_t Group(const PassiveSkillRecord& r) { return r.value10; }
+inline uint32_t Subgroup(const PassiveSkillRecord& r) { return r.value17; }
+inline uint32_t EffectCount(const PassiveSkillRecord& r) { return r.dataA != nullptr ? r.dataCount : 0u; }
+inline uint32_t EffectId(const PassiveSkillRecord& r, uint32_t i) {
+    return i < EffectCount(r) ? static_cast<uint32_t>(r.dataA[i]) : 0u;
+}
+inline uint32_t EffectType(const PassiveEffectRecord& e) { return e.value6; }
+inline int32_t EffectValue(const PassiveEffectRecord& e) { return static_cast<int32_t>(e.picked1); }
+inline uint32_t ConditionType(const PassiveEffectRecord& e) { return e.value8; }
+inline int32_t ConditionThreshold(const PassiveEffectRecord& e) { return static_cast<int32_t>(e.picked2); }
+inline bool IsConditional(const PassiveEffectRecord& e) { return ConditionType(e) != 0; }
+}  // namespace passive_fields
+
 // "BTL_PASSIVE_EQUIP_FRAME_DATA": {level threshold, chance %}; the first entry of a frame whose
 // threshold is not above a level applies.
 struct EquipFrameEntry {

@@ -170,13 +170,11 @@ int32_t ReadEventMotionByLanguage_EV_MOT_PATH_DATA(varo::CParamCursor& cursor) {
     *record = {};
     const char* first = cursor.GetString();
     const char* second = cursor.GetString();
-    const bool empty = (first == nullptr || first[0] == '\0') && (second == nullptr || second[0] == '\0');
-    if (!empty) {
-        // Name pairs longer than 31 characters are cut.
-        char joined[32] = {};
-        std::snprintf(joined, sizeof(joined), "%s_%s", first != nullptr ? first : "", second != nullptr ? second : "");
-        record->key = varo::CalcNameHash(joined);
-    }
+    // The key is the hash of the joined text, which is never empty: two empty names give the
+    // hash of "_". Name pairs longer than 31 characters are cut.
+    char joined[32] = {};
+    std::snprintf(joined, sizeof(joined), "%s_%s", first != nullptr ? first : "", second != nullptr ? second : "");
+    record->key = varo::CalcNameHash(joined);
     record->path = CopyText(*context, cursor.GetString());
     if (cursor.HasValue()) record->secondPath = CopyText(*context, cursor.GetString());
     return 1;

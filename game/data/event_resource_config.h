@@ -71,7 +71,7 @@ public:
 
 // "EV_MOT_PATH_DATA".
 struct EventMotionPath {
-    uint32_t key;  // the hash of "<first>_<second>"; 0 for an empty text
+    uint32_t key;  // the hash of "<first>_<second>" (of "_" for two empty names)
     char* path;  // copies in the table's memory; null when absent or empty
     char* secondPath;
     static uint64_t GetKey(const EventMotionPath& r) { return r.key; }

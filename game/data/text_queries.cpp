@@ -85,6 +85,9 @@ WordEntry GetKingdomNounText(const uint32_t& id, uint8_t variant) {
 WordEntry GetArmyBattleText(const uint32_t& id) {
     return Word(GameDataSlot::ArmyBattleText, id, 0);
 }
+WordEntry GetBattleSkillWord(const uint32_t& id) {
+    return Word(GameDataSlot::BattleSkillText, id, 0);
+}
 TextEntry GetArmyBattleCommonText(const uint32_t& id, uint8_t variant) {
     return Text(GameDataSlot::ArmyBattleCommonText, id, variant);
 }

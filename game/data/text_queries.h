@@ -24,6 +24,7 @@ TextEntry GetSystemTextById(const uint32_t& id, uint8_t variant = 0);
 WordEntry GetSystemText(const uint32_t& id, uint8_t variant = 0);
 WordEntry GetKingdomNounText(const uint32_t& id, uint8_t variant = 0);
 WordEntry GetArmyBattleText(const uint32_t& id);
+WordEntry GetBattleSkillWord(const uint32_t& id);
 TextEntry GetArmyBattleCommonText(const uint32_t& id, uint8_t variant = 0);
 
 TextEntry GetCommonTalkText(const uint32_t& id, uint8_t variant = 0);

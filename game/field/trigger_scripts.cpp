@@ -4,7 +4,9 @@
 #include <cstdio>
 
 #include "engine/foundation/hash.h"
+#include "game/data/data_groups.h"
 #include "game/data/game_data_root.h"
+#include "game/data/quest_config.h"
 #include "game/data/trigger_config.h"
 #include "game/field/game_world.h"
 
@@ -158,6 +160,21 @@ bool QueueTriggerCommand(CScnGameWorld& world, uint8_t kind, uint32_t id, uint32
         return true;
     }
     return false;
+}
+
+bool FindQuestTrigger(CScnGameWorld& world, const QuestDataRecord* quest, uint8_t kind, uint32_t id, uint32_t argument) {
+    GameDataRoot* root = GetGameDataRoot();
+    GameDataTableSet* data = GetGameDataContainer();
+    if (root == nullptr || data == nullptr || quest == nullptr || quest->kind < 0 || quest->kind > 2) return false;
+    if (quest->number >= GameDataRoot::kQuestKindCount[quest->kind]) return false;
+    const uint8_t state = data->questStatus.GetQuestPhase(quest->kind, quest->number);
+    if (state < 2 || state > 254) return false;
+    const int32_t index = GetQuestTriggerIndex(quest->kind, quest->position);
+    const GDSTriggerConfig* table = index >= 0 ? root->GetQuestTrigger(static_cast<uint32_t>(index)) : nullptr;
+    const TriggerRow* row = table != nullptr ? table->FindTriggerRow(kind, id, argument) : nullptr;
+    if (row == nullptr) return false;
+    QueueQuestTriggerScripts(world, static_cast<uint32_t>(quest->kind), quest->number, *row, id, argument);
+    return true;
 }
 
 }  // namespace vesk

@@ -11,6 +11,7 @@
 namespace vesk {
 
 class CScnGameWorld;
+struct QuestDataRecord;
 struct TriggerRow;
 
 struct TRIGGER_SCRIPT_ENTRY {
@@ -98,5 +99,10 @@ uint32_t QueueQuestTriggerScripts(CScnGameWorld& world, uint32_t category, uint3
 // Finds the row of (kind, id, argument) in scope order (phase, map, common) and queues its
 // scripts; true when a row took the event.
 bool QueueTriggerCommand(CScnGameWorld& world, uint8_t kind, uint32_t id, uint32_t argument);
+// The quest step of a trigger search: for a quest of kind 0-2 that is in progress (state 2-254,
+// its number below its kind's limit), the first row of (kind, id, argument) in the quest's own
+// trigger table is queued on the quest runner. False when the quest is missing, not in progress,
+// its table is not loaded or no row matches.
+bool FindQuestTrigger(CScnGameWorld& world, const QuestDataRecord* quest, uint8_t kind, uint32_t id, uint32_t argument);
 
 }  // namespace vesk

@@ -213,6 +213,8 @@ uint32_t CAchievementManager::GetAchievementState(uint32_t rowId) const {
 }
 
 void CAchievementManager::TermAchievements() {
+    // A later main scene initialises the list again.
+    m_initialized = false;
     while (m_head != nullptr) Finish(m_head);
     m_tail = nullptr;
     m_queueLength = 0;

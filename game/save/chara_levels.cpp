@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "game/data/access/chara_status_queries.h"
+#include "game/data/access/passive_effects.h"
 #include "game/data/army_config.h"
 #include "game/data/chara_tables.h"
 #include "game/data/record_lookups.h"
@@ -92,16 +93,16 @@ void CGDDCharaStatus::RecalcCharaBaseStatus(CharaHandle handle) {
     // The per-level table (funya creatures): ten entries for levels 1-10; level 0 keeps the limit.
     if (param->funyaParams != nullptr && level >= 1) entry->work->perLevelLimit = param->funyaParams->GetPerLevel(level);
     UpdateCharaSetIndexes(handle);
-    // Level skills: the unlocked ones fill the four slots in order. Their stat effects come from
-    // the passive skills' effect records, which the passive table does not keep yet, so layer 3
-    // is cleared and stays 0.
+    // Level skills: the unlocked ones fill the four slots in order and add their stat effects.
     if (param->battleParams == nullptr) return;
     CharaWork& work = *entry->work;
     for (int32_t& v : work.stats[3]) v = 0;
     for (uint32_t& skill : work.levelSkills) skill = 0;
     uint32_t next = 0;
     for (const BattleLevelUnlock& unlock : param->battleParams->unlocks) {
-        if (unlock.id != 0 && unlock.level <= entry->status->nowLv) work.levelSkills[next++] = static_cast<uint32_t>(unlock.id);
+        if (unlock.id == 0 || unlock.level > entry->status->nowLv) continue;
+        work.levelSkills[next++] = static_cast<uint32_t>(unlock.id);
+        AddSkillStatBonus(work.stats[3], static_cast<uint32_t>(unlock.id));
     }
 }
 

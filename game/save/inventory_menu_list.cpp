@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/file/res_text.h"
+#include "game/data/access/equipment_names.h"
 #include "game/data/access/item_checks.h"
 #include "game/event/event_condition.h"
 #include "game/save/inventory_status.h"
@@ -216,10 +217,13 @@ void InventoryAggregate::SortItems(uint32_t key, bool ascending) {
             case 20: primary = top << 5 | item_fields::Rank(*item); break;
             case 21: primary = top << 8 | quality; break;
             case 22: {
-                // The piece's name word stands for its display name.
+                // The piece's epithet (its quality rank, passive or level name) names it; a piece
+                // without one goes by its item's name.
                 const uint8_t category = GetItemCategory(item_fields::SubKind(*item));
                 const bool accessoryDlc = (category == 5 || category == 6) && piece != nullptr && piece->status.bDLCCurce;
-                primary = piece != nullptr && !accessoryDlc ? NameSortValue(GDSItemConfig::GetItemName(*item)) : 0u;
+                const varo::NounInfoRecord* epithet = piece != nullptr ? GetEquipmentEpithet(&piece->status) : nullptr;
+                const varo::NounInfoRecord* name = epithet != nullptr ? epithet : GDSItemConfig::GetItemName(*item);
+                primary = piece != nullptr && !accessoryDlc ? NameSortValue(name) : 0u;
                 secondary = 0;
                 break;
             }

@@ -4,6 +4,7 @@
 
 #include "game/data/access/item_checks.h"
 #include "game/data/access/item_grants.h"
+#include "game/data/access/play_counters.h"
 #include "game/event/event_condition.h"
 #include "game/save/inventory_status.h"
 #include "game/save/item_fields_internal.h"
@@ -337,8 +338,7 @@ uint32_t CGDDInventoryStatus::GetBattleCarryLimit(const VS_INVINFO_BATTLE& entry
     const ItemConsumeRecord* item = items != nullptr ? items->FindConsumeItem(entry.itemId) : nullptr;
     const GameDataTableSet* container = GetGameDataContainer();
     const uint32_t difficulty = container != nullptr ? container->playData.m_Permanent.m_GameDifficulty : 0;
-    // The kingdom building that raises the limit ("bld_090") is not counted: nothing gives its bonus yet.
-    const uint64_t limit = item != nullptr ? item_fields::CarryLimit(*item, difficulty) : 0;
+    const uint64_t limit = item != nullptr ? uint64_t{item_fields::CarryLimit(*item, difficulty)} + GetBattleItemBonus() : 0;
     const uint64_t held = entry.held > 0 ? static_cast<uint64_t>(entry.held) : 0;
     return static_cast<uint32_t>(std::min(limit, held));
 }

@@ -5,7 +5,8 @@
 // values 1-3 and its four alternative first skills = extra values 4-7, its gain, loss and power
 // rows = its rank-up, rank-down and rate keys; a unique record's skills = values 3, 4 and 5, its
 // qualities = values 6 and 7, its tier = value 13 and its tier-from-quality flag = value 14; the
-// keep flag of a unique record = its flag 3; an item's sort number = head word 2 and a
+// keep flag of a unique record = its flag 3 and its no-epithet byte = its head's flag 2; an
+// item's sort number = head word 2, its weapon sub-kind = the low byte of head word 2, and a
 // consumable's class = its head byte.
 #pragma once
 
@@ -53,6 +54,8 @@ inline uint8_t ConsumeClass(const ItemHeader& item) { return item.headByte; }
 inline bool IsKeepFlagged(const ItemUniqueRecord& item) { return item.flag3 != 0; }
 inline uint8_t UniqueTier(const ItemUniqueRecord& item) { return item.value13; }
 inline bool UniqueTierFromQuality(const ItemUniqueRecord& item) { return item.value14 != 0; }
+inline bool UniqueHasNoEpithet(const ItemUniqueRecord& item) { return item.header.flag2 != 0; }
+inline uint8_t WeaponSubKind(const ItemHeader& item) { return static_cast<uint8_t>(item.headWord2 & 0xFFu); }
 
 }  // namespace item_fields
 }  // namespace vesk

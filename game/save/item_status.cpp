@@ -8,7 +8,9 @@
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
 #include "game/data/access/item_checks.h"
+#include "game/data/access/passive_effects.h"
 #include "game/data/battle_config.h"
+#include "game/data/battle_passive_skill.h"
 #include "game/field/game_system_global_param.h"
 #include "game/save/item_fields_internal.h"
 
@@ -31,8 +33,7 @@ const GDSBattlePassiveSkill* Passives() {
     return table != nullptr && table->IsLoaded() ? table : nullptr;
 }
 
-// What the rolls read of a passive record. The passive file's reader keeps ids only so far, so
-// level, flags, tier value and group pair read 0 until it keeps them.
+// What the rolls read of a passive record.
 struct PassiveView {
     uint32_t id = 0;
     uint32_t level = 0;
@@ -46,9 +47,28 @@ bool FindPassive(uint32_t id, PassiveView& out) {
     const GDSBattlePassiveSkill* passives = Passives();
     const PassiveSkillRecord* record = passives != nullptr && id != 0 ? passives->FindPassiveSkill(id) : nullptr;
     if (record == nullptr) return false;
-    out = PassiveView{};
     out.id = record->id;
+    out.level = passive_fields::Level(*record);
+    out.flags = record->flags;
+    out.tierValue = passive_fields::TierValue(*record);
+    out.group = passive_fields::Group(*record);
+    out.subgroup = passive_fields::Subgroup(*record);
     return true;
+}
+
+// An accessory's passive must lie in the tier's band of the item level's tier range row: the
+// last row (in stored order, stopping at the first row above the level) whose item level is not
+// above it. No row, or a tier outside 1-5, sets no band.
+bool InTierBand(const GDSBattlePassiveSkill& passives, uint8_t level, uint32_t tier, uint32_t tierValue) {
+    if (tier < 1 || tier > 5) return true;
+    const AccSkillLevelRecord* row = nullptr;
+    const uint32_t count = std::min<uint32_t>(passives.m_accSkillLevels.GetCount(), 255);
+    for (uint32_t i = 0; i < count; ++i) {
+        const AccSkillLevelRecord* r = passives.GetAccSkillLevels(static_cast<int32_t>(i));
+        if (r == nullptr || r->values[0] > level) break;
+        row = r;
+    }
+    return row == nullptr || (row->values[tier] <= tierValue && tierValue < row->values[tier + 1]);
 }
 
 bool IsAccessory(uint8_t category) {
@@ -81,6 +101,23 @@ void AddQualities(ITEM_STATUS* status, const ITEM_ROLL_PARAM* param) {
     if (param == nullptr) return;
     for (uint32_t i = 0; i < 2; ++i) {
         if (param->qualityAdd[i] != 0) status->quality[i] += static_cast<uint32_t>(param->qualityAdd[i]);
+    }
+}
+
+// An effect's part in the attack attribute: elements, states and the flag words with their
+// value; later effects overwrite earlier ones.
+void ApplyAttackAttribute(ITEM_ATTACK_ATTRIBUTE& attribute, const PassiveEffectRecord& effect) {
+    static constexpr uint32_t kFlagWords[9] = {512, 1024, 8, 16, 32, 64, 128, 256, 2048};
+    const uint32_t type = passive_fields::EffectType(effect);
+    const int32_t value = passive_fields::EffectValue(effect);
+    if (type >= 41 && type <= 45) {
+        attribute.element = static_cast<uint8_t>(type - 40);
+    } else if (type >= 46 && type <= 51) {
+        attribute.stateSlot = static_cast<uint8_t>(type - 46);
+        attribute.stateValue = static_cast<uint8_t>(static_cast<uint32_t>(value) & 0xFFu);
+    } else if (type >= 96 && type <= 104) {
+        attribute.flags = kFlagWords[type - 96];
+        attribute.value = static_cast<float>(value) * 0.01f;
     }
 }
 
@@ -138,10 +175,9 @@ uint32_t RollPassiveSkill(uint32_t itemId, uint32_t slot, uint8_t category, uint
         if ((view.flags & 0x80u) != 0 && slot != 1) return 0;
         if ((view.flags & 0x100u) != 0 && rank >= 16) return 0;
         if (excluded != nullptr && !GDSBattlePassiveSkill::IsNotBlackListed(excluded, view.id)) return 0;
-        if (IsAccessory(category) && view.tierValue == 0) return 0;
+        if (IsAccessory(category) && (view.tierValue == 0 || !InTierBand(*passives, level, tier, view.tierValue))) return 0;
         static constexpr uint32_t kCategoryBit[7] = {0, 1, 2, 4, 8, 16, 16};
         if (category >= 1 && category <= 6 && (view.flags & kCategoryBit[category]) == 0) return 0;
-        (void)tier;
         return std::max<int64_t>(1, int64_t{level} - int64_t{view.level});
     };
     PassiveView view;
@@ -387,7 +423,45 @@ bool CalcItemStatBlock(const ITEM_STATUS& status, int32_t block[25], ITEM_ATTACK
         default: break;
     }
     if (attribute != nullptr) *attribute = ITEM_ATTACK_ATTRIBUTE{};
+    const GDSBattlePassiveSkill* passives = item_status_detail::Passives();
+    uint32_t ids[3];
+    const uint32_t count = passives != nullptr ? GetItemActivePassives(status, ids) : 0;
+    for (uint32_t p = 0; p < count; ++p) {
+        const PassiveSkillRecord* skill = passives->FindPassiveSkill(ids[p]);
+        if (skill == nullptr) continue;
+        int32_t own[kPassiveStatBlockCount] = {};
+        for (uint32_t i = 0; i < passive_fields::EffectCount(*skill); ++i) {
+            const uint32_t effectId = passive_fields::EffectId(*skill, i);
+            const PassiveEffectRecord* effect = effectId != 0 ? passives->FindPassiveEffect(effectId) : nullptr;
+            if (effect == nullptr || passive_fields::IsConditional(*effect)) continue;
+            AddPassiveEffectStats(own, *effect);
+            if (attribute != nullptr) item_status_detail::ApplyAttackAttribute(*attribute, *effect);
+        }
+        for (uint32_t i = 0; i < kPassiveStatBlockCount; ++i) {
+            const int64_t sum = int64_t{block[i]} + own[i];
+            block[i] = static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+        }
+    }
     return true;
+}
+
+uint32_t GetItemActivePassives(const ITEM_STATUS& status, uint32_t out[3]) {
+    const bool cursed = status.bCurce || status.bDLCCurce;
+    uint32_t candidates[3];
+    if (cursed) {
+        candidates[0] = GetItemPassiveCurse(status);
+        candidates[1] = 0;
+        candidates[2] = status.bDLCCurce ? 0 : status.skillId[2];
+    } else {
+        candidates[0] = status.skillId[0];
+        candidates[1] = status.releaseSkill ? status.skillId[1] : 0;
+        candidates[2] = status.skillId[2];
+    }
+    uint32_t count = 0;
+    for (uint32_t id : candidates) {
+        if (id != 0) out[count++] = id;
+    }
+    return count;
 }
 
 uint32_t GetItemPassiveCurse(const ITEM_STATUS& status) {

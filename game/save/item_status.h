@@ -41,10 +41,15 @@ struct ITEM_ATTACK_ATTRIBUTE {
     uint8_t stateValue = 0;
 };
 
-// The piece's 25-value stat block: its item's values plus the quality bonus of its category.
-// False (block untouched) when the item has no equipment record. The attribute, when given, is
-// set to its start values.
+// The piece's 25-value stat block: its item's values, the quality bonus of its category and the
+// stat effects of its active passives (each passive's effects without a condition). False (block
+// untouched) when the item has no equipment record. The attribute, when given, starts from its
+// start values and takes the element, state and flag effects of those passives in order.
 bool CalcItemStatBlock(const ITEM_STATUS& status, int32_t block[25], ITEM_ATTACK_ATTRIBUTE* attribute);
+// The piece's active passive ids in slot order, zeros left out: skill 0, skill 1 when released,
+// skill 2; a cursed piece has its curse passive in slot 0, no slot 1, and no slot 2 under the
+// content curse. Answers how many were written (at most 3).
+uint32_t GetItemActivePassives(const ITEM_STATUS& status, uint32_t out[3]);
 // The passive a cursed piece has in place of its own (0 when not cursed or no equipment): the
 // downloadable-content curse by category, else the first of its category group's curse passives
 // whose level reaches the sum of the piece's passive levels (the third when none does).

@@ -325,6 +325,44 @@ void CGDDPartyStatus::SetMemberWorkMode(CharaHandle handle, uint8_t mode) {
     if (PartyMemberWork* w = FindMemberWork(handle)) w->mode = mode;
 }
 
+bool CGDDPartyStatus::SetMemberPlacement(CharaHandle handle, const float (&posRot)[4]) {
+    if (!handle) return false;
+    PartyPlacementSlot* target = nullptr;
+    for (PartyPlacementSlot& slot : work.memberPlacement) {
+        if (slot.handle == handle) {
+            target = &slot;
+            break;
+        }
+        if (target == nullptr && !slot.handle) target = &slot;
+    }
+    if (target == nullptr) return false;
+    for (uint32_t i = 0; i < 4; ++i) target->posRot[i] = posRot[i];
+    target->handle = handle;
+    target->word = 0;
+    return true;
+}
+
+bool CGDDPartyStatus::ApplyPlacementFormation(uint32_t rowId, const FORMATION_ENTRY* entries, uint32_t count,
+                                              const float (*posRot)[4]) {
+    const uint32_t previous = m_InfoPermanent.partyId;
+    m_InfoPermanent.partyId = rowId;
+    if (rowId == 0 || rowId == previous || entries == nullptr) return false;
+    const uint32_t n = std::min<uint32_t>(count, 7);
+    for (PARTY_CHARA_INFO_P& member : m_InfoPermanent.partyList.m_buffer) {
+        const uint32_t id = member.charaHdl ? CharaParamId(member.charaHdl) : 0u;
+        if (id == 0) continue;
+        for (uint32_t i = 0; i < n; ++i) {
+            if (entries[i].charaId != id) continue;
+            member.isMain = true;
+            member.isLeader = entries[i].leader;
+            member.isDisable = false;
+            if (entries[i].leader && posRot != nullptr) SetMemberPlacement(member.charaHdl, *posRot);
+            break;
+        }
+    }
+    return true;
+}
+
 // ---- Equalizer -----------------------------------------------------------------------------------
 
 uint32_t CGDDPartyStatus::GetEqualizerPick(uint32_t entry, uint32_t side) const {

@@ -170,7 +170,9 @@ void ReleasePartyChara(CharaHandle handle);
 
 struct PartyMemberWork {
     CharaHandle handle;  // 0 = free
-    uint32_t words[11];
+    uint32_t battleCharaHandle;  // the member's battle character (its record's in-use word); 0: none
+    uint32_t battleDataId;  // the member's slot of the battle character data; 0: none
+    uint32_t words[9];
     struct Pair {
         uint32_t value;
         CharaHandle other;  // free when 0
@@ -204,6 +206,7 @@ struct PartyWork {
     PartyPlacementSlot memberPlacement[4];
     uint8_t reserved3[32];
     int32_t equalizerBonus[32];
+    int32_t partyBonus[8];  // 1: experience bonus, 2: bonus of members off the front line (percent)
     const void* cachedRecord;
     uint8_t reserved4[8];
 };
@@ -270,6 +273,20 @@ public:
     PartyMemberWork* FindMemberWork(CharaHandle handle);
     void ClearMemberWork(CharaHandle handle);
     void SetMemberWorkMode(CharaHandle handle, uint8_t mode);
+    // The member placement slot of the handle (the one already holding it, else the first free
+    // of the four) takes the position and the handle, its word 0; false when all four hold
+    // others.
+    bool SetMemberPlacement(CharaHandle handle, const float (&posRot)[4]);
+    // The placement formation of a place's row (up to 7 entries {character id, leader flag}):
+    // "partyId" becomes the row id (0: none applies); when it differs from the one applied
+    // before, each member whose character has an entry's id is made main, enabled and leader by
+    // the entry's flag, and a leader takes a placement slot at `posRot` (null: none). True when
+    // the row was a new one.
+    struct FORMATION_ENTRY {
+        uint32_t charaId = 0;
+        bool leader = false;
+    };
+    bool ApplyPlacementFormation(uint32_t rowId, const FORMATION_ENTRY* entries, uint32_t count, const float (*posRot)[4]);
 
     // ---- Equalizer: 17 entries (0-16) of two sides, four groups -------------------------------
     uint32_t GetEqualizerPick(uint32_t entry, uint32_t side) const;

@@ -66,6 +66,7 @@ void CPhaseStatus::ResetRunTime() {
     m_currentMap = VisitedMap{};
     m_previousMap = VisitedMap{};
     m_requestKind = 0;
+    m_pickUpRecording = 0;
 }
 
 void CPhaseStatus::ResetPhaseStatus() {

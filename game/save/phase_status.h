@@ -113,6 +113,8 @@ public:
     VisitedMap m_currentMap;
     VisitedMap m_previousMap;
     uint8_t m_requestKind = 0;
+    // While set, consumables picked up are counted in the inventory's battle item list.
+    uint8_t m_pickUpRecording = 0;
 
 private:
     void ResetRunTime();

@@ -6,6 +6,7 @@
 #include "engine/foundation/text_format.h"
 #include "game/data/access/chara_status_queries.h"
 #include "game/data/access/chara_file_names.h"
+#include "game/data/army_config.h"
 #include "game/data/chara_model_tables.h"
 #include "game/data/chara_parts_param.h"
 #include "game/data/chara_tables.h"
@@ -207,6 +208,28 @@ bool GetCharaModelColours(const uint32_t& charaId, int32_t index, float (&out)[3
 void GetCharaModelAttachValue(int32_t& out, const uint32_t& attachId, bool flag) {
     const GDSCharaModel* models = LoadedGameTable<GDSCharaModel>(GameDataSlot::CharaModel);
     out = models != nullptr ? models->GetModelAttach(attachId, flag) : 0;
+}
+
+namespace chara_appearance_detail {
+
+const ArmyParamRecord* LinkedArmyParams(uint32_t paramId) {
+    if (paramId == 0 || LoadedGameTable<GDSArmyBattleCharaParam>(GameDataSlot::ArmyBattleCharaParam) == nullptr) {
+        return nullptr;
+    }
+    const CHARA_PARAM_INFO* param = GetCharaParam(paramId);
+    return param != nullptr ? param->armyBattleParams : nullptr;
+}
+
+}  // namespace chara_appearance_detail
+
+void GetCharaParamLinkedValueA(int32_t& out, const uint32_t& paramId) {
+    const ArmyParamRecord* army = chara_appearance_detail::LinkedArmyParams(paramId);
+    out = army != nullptr ? army->value5 : 0;
+}
+
+void GetCharaParamLinkedValueB(int32_t& out, const uint32_t& paramId) {
+    const ArmyParamRecord* army = chara_appearance_detail::LinkedArmyParams(paramId);
+    out = army != nullptr ? army->value4 : 0;
 }
 
 bool BuildCharaActionFileName(char* out, uint32_t capacity, const uint32_t& charaId) {

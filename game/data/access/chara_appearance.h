@@ -82,6 +82,11 @@ bool GetCharaModelColours(const uint32_t& charaId, int32_t index, float (&out)[3
 const CharaModelRecord* GetCharaModelRecord(const uint32_t& charaId, int32_t index);
 // The first alternative of the attachment with `flag`, else the second; 0 without it.
 void GetCharaModelAttachValue(int32_t& out, const uint32_t& attachId, bool flag);
+// The two integer values of the army battle parameters a character parameter record links to
+// (in record order the third and fourth fields, its values 5 and 4); 0 when the army table is not
+// loaded, the id is 0 or either record is missing.
+void GetCharaParamLinkedValueA(int32_t& out, const uint32_t& paramId);
+void GetCharaParamLinkedValueB(int32_t& out, const uint32_t& paramId);
 
 // "<action base path><file>" of the action set of the character's base record; false without
 // the table, the record or the set.

@@ -45,10 +45,10 @@ const BtlCharaWork* FindLeader(const CBattleManager& manager) {
 }
 
 // Whether the hit of `damage` takes the leader from above 30 % of its hit points to below.
-bool CrossesHurtLine(const CBattleManager& manager, const BtlCharaWork& leader, uint32_t damage) {
+bool CrossesHurtLine(const BtlCharaWork& leader, uint32_t damage) {
     uint32_t maxHp = 0;
     uint32_t hp = 0;
-    if (!GetBtlRecordHitPoints(manager, leader, maxHp, hp)) return false;
+    if (!GetBtlRecordHitPoints(leader, maxHp, hp)) return false;
     const float line = static_cast<float>(maxHp) * 0.3f;
     const float after = static_cast<float>(int64_t{hp} - int64_t{damage});
     return static_cast<float>(hp) > line && after < line;
@@ -80,7 +80,7 @@ bool PlayCharaSeTrigger(uint32_t eventKind, uint32_t charaId, uint32_t value, bo
         const BtlCharaWork* leader = battle != nullptr ? FindLeader(*battle) : nullptr;
         if (leader == nullptr || leader->down != 0 || leader->hidden != 0) return false;
         if (eventKind == kLeaderHit) {
-            hurt = CrossesHurtLine(*battle, *leader, value);
+            hurt = CrossesHurtLine(*leader, value);
         } else {
             charaId = leader->charaId;
         }

@@ -6,6 +6,7 @@
 #include "game/data/item_config.h"
 #include "game/data/limit_config.h"
 #include "game/data/map_config.h"
+#include "game/data/quest_config.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/save/inventory_status.h"
 #include "game/event/event_condition.h"
@@ -183,6 +184,19 @@ uint32_t UnlockContentEquipment() {
     for (VS_INVINFO_EQUIPMENT_P& piece : inv.invEquip) {
         if (piece.handle && piece.status.getDLCFlg != 0 && piece.is_lock) piece.is_lock = false;
     }
+    return 0;
+}
+
+uint32_t CheckContentQuests() {
+    GameDataTableSet* container = GetGameDataContainer();
+    if (container == nullptr) return 0;
+    CGDDQuestStatus& quests = container->questStatus;
+    const GDSCommonLimitConfig* limits = content_queries_detail::Limits();
+    const uint32_t tracked = quests.m_Permanent.QuestNaviId.value;
+    if (limits != nullptr && limits->FindDlcQuest(tracked) != nullptr) return 0;
+    const GDSQuestConfig* table = LoadedGameTable<GDSQuestConfig>(GameDataSlot::QuestConfig);
+    const uint32_t story = quests.m_storyQuestId;
+    quests.m_Permanent.QuestNaviId = varo::hash32(table != nullptr && table->FindQuestRecord(story) != nullptr ? story : 0u);
     return 0;
 }
 

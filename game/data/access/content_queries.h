@@ -50,5 +50,9 @@ void StoreFullContentMask(uint32_t flagHash);
 bool HasContentMaskChanged(uint32_t flagHash);
 // Unlocks the pieces of received content items and every content piece; answers 0.
 uint32_t UnlockContentEquipment();
+// Keeps the tracked quest on additional content or on the main quest: a tracked quest of a
+// content package stays; otherwise the displayed story quest becomes the tracked one (0 when it
+// has no quest record). Answers 0.
+uint32_t CheckContentQuests();
 
 }  // namespace vesk

@@ -4,16 +4,22 @@
 #include <algorithm>
 
 #include "engine/foundation/hash.h"
+#include "game/battle/battle_chara_data.h"
 #include "game/data/access/content_queries.h"
 #include "game/data/access/item_checks.h"
 #include "game/data/access/item_queries.h"
 #include "game/data/access/loaded_table_internal.h"
+#include "game/data/access/money_queries.h"
+#include "game/data/access/party_operations.h"
 #include "game/data/battle_cmd.h"
+#include "game/data/effect_config.h"
 #include "game/data/flag_queries.h"
 #include "game/data/item_config.h"
 #include "game/data/kingdom_mode_config.h"
+#include "game/data/quest_config.h"
 #include "game/event/event_condition.h"
 #include "game/field/game_world.h"
+#include "game/field/trigger_scripts.h"
 #include "game/save/inventory_status.h"
 
 namespace vesk {
@@ -44,30 +50,41 @@ ItemHandle ResolveItemGrant(uint32_t itemId, uint32_t count, const ITEM_GRANT_OP
     CGDDInventoryStatus* inv = GetInventory();
     if (item == nullptr || inv == nullptr) return ItemHandle{};
     if (item->kind == kItemImportant) {
-        // Music items (44) first, then flag items (43). The music trophy and the quest conditions
-        // follow once their parts exist.
         uint32_t flag = 0;
-        if (GetKeyItemByteFlag(itemId, flag) || GetKeyItemFlagB(itemId, flag)) RaiseFlag(flag);
+        if (GetKeyItemByteFlag(itemId, flag)) {
+            // A music item: the music trophy once thirty are held.
+            if (GetGlobalByteFlag(&flag) == 0) {
+                SetGlobalByteFlag(&flag, 1);
+                if (CountObtainedMusic() >= 30) CheckTrophyConditions(kTrophyKindMusic, false, 30, 0, false);
+            }
+        } else if (GetKeyItemFlagB(itemId, flag)) {
+            RaiseFlag(flag);
+        }
+        UpdateQuestItemProgress(3, itemId, 1);
         return ItemHandle{};
     }
     const uint32_t countId = CGDDInventoryStatus::ResolveUniqueItem(itemId);
     const uint32_t held = inv->GetItemCount(countId, true, false);
     const ItemHandle handle = inv->AddItem(itemId, count, options != nullptr ? options->status : nullptr);
     const uint32_t max = item->stackMax;
-    if (held < max && itemId == kStoneItem) {
-        const uint64_t added = std::min<uint64_t>(count, max - held);
-        GameDataTableSet* container = GetGameDataContainer();
-        uint32_t& stone = container->playData.m_Permanent.m_GetStone;
-        stone = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{stone} + added, kStoneMax));
+    if (held < max) {
+        UpdateQuestItemProgress(3, itemId, 0);
+        if (itemId == kStoneItem) {
+            const uint64_t added = std::min<uint64_t>(count, max - held);
+            uint32_t& stone = GetGameDataContainer()->playData.m_Permanent.m_GetStone;
+            stone = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{stone} + added, kStoneMax));
+        }
     }
     if (handle) {
         if (item->kind == kItemConsume) {
             PostRpgInfoWindow(1, itemId);
+            if (GetGameDataContainer()->phaseStatus.m_pickUpRecording != 0) inv->OnBattleItemGained(itemId);
         } else if (item->kind == kItemEquipment || item->kind == kItemUnique) {
             PostRpgInfoWindow(2, itemId);
             MarkContentItemReceived(itemId);
             StampEquipmentContent(handle, options != nullptr ? options->contentByte : 0);
         }
+        CheckTrophyConditions(kTrophyKindItem, false, itemId, 0, true);
     }
     return handle;
 }
@@ -94,6 +111,7 @@ bool DeleteItemByHandle(ItemHandle handle, uint32_t count) {
     const bool removed = item->kind == kItemEquipment ? RemoveEquipmentPiece(handle) : inv->RemoveItem(handle, count);
     if (item->kind == kItemConsume) PostRpgInfoWindow(1, itemId);
     if (item->kind == kItemEquipment) PostRpgInfoWindow(2, itemId);
+    UpdateQuestItemProgress(3, itemId, 0);
     return removed;
 }
 
@@ -105,12 +123,79 @@ bool EquipItem(CharaHandle chara, ItemHandle item, int32_t slot, int8_t option) 
     if (header == nullptr) return false;
     const uint8_t category = GetItemCategory(header->category);
     if (category == 0) return false;
+    // The member's battle slot takes its current state back before the change and is rebuilt
+    // after it.
+    CBtlCharaDataTable* battle = GetBtlCharaDataTable();
+    const uint32_t battleSlot = GetMemberBattleSlot(chara);
+    if (battle != nullptr) battle->WriteBackBtlCharaData(battleSlot);
     const int32_t target = slot != -1 ? slot : GetEquipSlotOfKind(category);
     CGDDCharaStatus& charas = container->charaStatus;
-    if (target >= 0 && target <= 5) charas.EquipCharaColumn(chara, item, static_cast<uint32_t>(target), option);
+    const uint32_t newItem = record->item_id_crc;
+    uint32_t previous = 0;
+    if (target >= 0 && target <= 5) {
+        const VS_INVINFO_BASE_P* before = inv->GetRecordOfHandle(charas.GetCharaEquipItem(chara, static_cast<uint32_t>(target), -1));
+        previous = before != nullptr ? before->item_id_crc : 0;
+        charas.EquipCharaColumn(chara, item, static_cast<uint32_t>(target), option);
+    }
     inv->ClearNewFlag(item);
-    PostRpgInfoWindow(2, record->item_id_crc);
+    UpdateQuestItemProgress(3, newItem, 0);
+    if (previous != 0) UpdateQuestItemProgress(3, previous, 0);
+    PostRpgInfoWindow(2, newItem);
+    if (battle != nullptr) battle->SetupBtlCharaData(battleSlot);
     return true;
+}
+
+void UpdateQuestItemProgress(uint8_t kind, const uint32_t& itemId, int32_t delta) {
+    const GDSQuestConfig* quests = LoadedGameTable<GDSQuestConfig>(GameDataSlot::QuestConfig);
+    GameDataTableSet* data = GetGameDataContainer();
+    CScnGameWorld* world = GetScnGameWorld();
+    if (quests == nullptr || data == nullptr || world == nullptr || quests->m_quests.Data() == nullptr) return;
+    CGDDQuestStatus& status = data->questStatus;
+    const QuestDataRecord* tracked = nullptr;
+    uint8_t trackedState = 0;
+    const uint32_t count = quests->m_quests.GetCount() & 0xFFFFu;
+    for (uint32_t q = 0; q < count; ++q) {
+        const QuestDataRecord& quest = quests->m_quests.Data()[q];
+        const uint8_t state = status.GetQuestPhase(quest.kind, quest.number);
+        if (state < 2 || state > 254) continue;
+        const QuestPhaseRecord* purpose = quests->FindQuestPhase(&quest, state);
+        if (purpose == nullptr) continue;
+        for (uint32_t i = 0; i < purpose->progressCount; ++i) {
+            const QuestProgressRecord* condition = quests->m_progress.At16(static_cast<uint16_t>(purpose->firstProgress + i));
+            if (condition == nullptr || condition->kind != kind || condition->id != itemId) continue;
+            const int64_t target = condition->amount;
+            int64_t value = 0;
+            if (condition->secondId == 0) {
+                value = kind == 12 ? int64_t{data->playData.m_Permanent.m_clearSubQstNum}
+                                   : int64_t{data->inventoryStatus.GetItemCount(itemId, true, true)};
+                value = std::clamp<int64_t>(value, 0, target);
+            } else {
+                const auto flag = static_cast<uint32_t>(condition->secondId);
+                value = std::clamp<int64_t>(int64_t{GetGlobalByteFlag(&flag)} + delta, 0, target);
+                SetGlobalByteFlag(&flag, static_cast<uint32_t>(value));
+            }
+            if (status.m_Permanent.QuestNaviId.value == quest.questId) {
+                tracked = &quest;
+                trackedState = state;
+            }
+            if (value >= target) FindQuestTrigger(*world, &quest, kQuestTriggerItemReached, itemId, 0);
+        }
+    }
+    // The tracked quest's line in the info window follows its new counts; refreshing it is the
+    // quest notices' part (ShowQuestProgressInfo), which it gets with these two values.
+    (void)tracked;
+    (void)trackedState;
+}
+
+uint32_t CountObtainedMusic() {
+    const auto* music = LoadedGameTable<GDSMusicSettingConfig>(GameDataSlot::MusicSettingConfig);
+    if (music == nullptr || music->m_defines.Data() == nullptr) return 0;
+    uint32_t obtained = 0;
+    for (uint32_t i = 0; i < music->m_defines.GetCount(); ++i) {
+        uint32_t flag = 0;
+        if (GetKeyItemByteFlag(music->m_defines.Data()[i].value5, flag) && GetGlobalByteFlag(&flag) != 0) ++obtained;
+    }
+    return std::min<uint32_t>(obtained, 255);
 }
 
 uint32_t GetEquipLevelMax(const uint32_t& itemId) {

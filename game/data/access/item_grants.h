@@ -1,6 +1,7 @@
 // Adding, removing and equipping items through the game-data root, with their side effects on
-// key item flags, the stone counter and the item notices, and the item queries beside them: the
-// level limit of equipment enhancement and the battle command of a usable item.
+// key item flags, the stone counter, the item notices, trophies and the item counts of quests in
+// progress, and the item queries beside them: the level limit of equipment enhancement and the
+// battle command of a usable item.
 #pragma once
 
 #include <cstdint>
@@ -33,8 +34,19 @@ bool DeleteItem(uint32_t itemId, uint32_t count);
 // One piece of equipment, or `count` of a stack.
 bool DeleteItemByHandle(ItemHandle handle, uint32_t count);
 // Equips the piece on the character in `slot` (-1: its category's slot) with the weapon set
-// position `option` (negative: the first free one).
+// position `option` (negative: the first free one); a party member's battle slot is written back
+// before and rebuilt after.
 bool EquipItem(CharaHandle chara, ItemHandle item, int32_t slot, int8_t option);
+
+// The trigger kind a quest fires when one of its item counts reaches its target.
+inline constexpr uint8_t kQuestTriggerItemReached = 75;
+// The quests in progress whose current purpose counts the item with a condition of `kind` (3
+// items held; 12 cleared sub-quests): a condition without a byte flag takes the count held (not
+// worn by a party member nor kept), one with a flag takes flag + delta into the flag, both within
+// 0..target; a count that reaches its target fires the quest's trigger of kind 75.
+void UpdateQuestItemProgress(uint8_t kind, const uint32_t& itemId, int32_t delta);
+// How many music tracks' items are held (their byte flags set), at most 255.
+uint32_t CountObtainedMusic();
 
 // 10 when the item has no record (or the item table is not ready); else 10 when the kingdom
 // technology of its kind ("ktech1005_01" for weapons, "ktech2005_01" for the rest) has been

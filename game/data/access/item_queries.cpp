@@ -261,12 +261,19 @@ bool GetKeyItemFlagB(uint32_t itemId, uint32_t& flagId) {
     return true;
 }
 
+KINGDOM_ABILITY_HAND_OVER GetKingdomAbilityHandOver(const KingdomAbilityRecord& ability) {
+    KINGDOM_ABILITY_HAND_OVER out;
+    out.value = ability.value4;
+    out.level = ability.building != nullptr ? ability.building->castleLevel : 0;
+    return out;
+}
+
 bool DevelopKingdomAbility(uint32_t abilityId) {
     const GDSKingdomModeConfig* kingdom = LoadedGameTable<GDSKingdomModeConfig>(GameDataSlot::KingdomModeConfig);
     const KingdomAbilityRecord* ability = abilityId != 0 && kingdom != nullptr ? kingdom->FindAbility(abilityId) : nullptr;
     if (ability == nullptr) return false;
     SetGlobalBitFlag(&ability->hash2, 1);
-    // The ability's value and level go to the kingdom status once that part exists.
+    // The kingdom status takes the hand-over (GetKingdomAbilityHandOver) where its part is held.
     GameDataTableSet* container = GetGameDataContainer();
     if (container != nullptr) {
         uint16_t& count = container->playData.m_Permanent.m_DevelopAbilityCnt;

@@ -4,8 +4,11 @@
 #include <array>
 
 #include "engine/foundation/float_convert.h"
+#include "engine/save/user_achievement_controller.h"
 #include "game/battle/battle_global_param.h"
-#include "game/data/game_data_root.h"
+#include "game/data/access/loaded_table_internal.h"
+#include "game/data/trophy_config.h"
+#include "game/save/achievement_manager.h"
 
 namespace vesk {
 namespace money_queries_detail {
@@ -25,10 +28,45 @@ const std::array<int32_t, 4>& TensionKindPoints() {
     return s_points;
 }
 
+// Each trophy row in list order (the walk takes the count as a signed 16-bit number) that is not
+// unlocked yet and whose `passes` holds is requested; true when a request was accepted.
+template <class Passes>
+bool RequestPassingTrophies(Passes passes) {
+    const GDSTrophyConfig* trophies = LoadedGameTable<GDSTrophyConfig>(GameDataSlot::TrophyConfig);
+    if (trophies == nullptr || trophies->m_infos.Data() == nullptr) return false;
+    CAchievementManager& achievements = GetAchievementManager();
+    const auto count = static_cast<int16_t>(trophies->m_infos.GetCount());
+    bool accepted = false;
+    for (int32_t i = 0; i < count; ++i) {
+        const TrophyGameConfigInfo& row = trophies->m_infos.Data()[i];
+        if (!passes(row) || achievements.GetAchievementState(row.trophyId) == varo::kAchievementStateUnlocked) continue;
+        if (achievements.RequestAchievementUnlock(row.trophyId)) accepted = true;
+    }
+    return accepted;
+}
+
 }  // namespace money_queries_detail
 
 void AddMoney(int32_t delta) {
-    if (CGDDPlayData* play = money_queries_detail::PlayData()) play->AddMoney(delta);
+    CGDDPlayData* play = money_queries_detail::PlayData();
+    if (play == nullptr) return;
+    play->AddMoney(delta);
+    const auto money = static_cast<uint32_t>(play->m_Permanent.money);
+    money_queries_detail::RequestPassingTrophies([money](const TrophyGameConfigInfo& row) {
+        const auto first = static_cast<uint32_t>(row.firstThreshold);
+        return row.kind == kTrophyKindMoney && row.flagged == 0 && (first == 0 || first <= money) &&
+               row.secondThreshold == 0;
+    });
+}
+
+bool CheckTrophyConditions(uint8_t kind, bool includeExplicit, uint32_t first, uint32_t second, bool exact) {
+    return money_queries_detail::RequestPassingTrophies([&](const TrophyGameConfigInfo& row) {
+        if (row.kind != kind || (row.flagged != 0 && !includeExplicit)) return false;
+        const auto t1 = static_cast<uint32_t>(row.firstThreshold);
+        const auto t2 = static_cast<uint32_t>(row.secondThreshold);
+        if (t1 != 0 && !(exact ? t1 == first : t1 <= first)) return false;
+        return t2 == 0 || (exact ? t2 == second : t2 <= second);
+    });
 }
 
 void AddTensionPoints(int32_t delta) {

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/battle/cmd_obj_nodes.h"
+
 namespace vesk {
 namespace motion_curves_detail {
 
@@ -210,6 +212,38 @@ void AdvanceHoming(HOMING_MOTION& record, varo::TVector3& out, const varo::TVect
     const float step = dt * record.speed;
     out = varo::TVector3(position.x + record.direction.x * step, position.y + record.direction.y * step,
                          position.z + record.direction.z * step, position.pad);
+}
+
+namespace motion_curves_launch {
+
+CmdObjNode* Spawn(const MOTION_LAUNCHER& launcher, const float* extraValue) {
+    if (launcher.current > 2) return nullptr;
+    const LAUNCHER_ENTRY& entry = launcher.entries[launcher.current];
+    if (entry.resource == 0) return nullptr;
+    CMD_OBJ_SPAWN_PARAM param;
+    param.resource = entry.resource;
+    param.entryValue = entry.value;
+    for (uint32_t i = 0; i < 4; ++i) param.values[i] = launcher.values[i];
+    if (extraValue != nullptr) {
+        param.extraValue = *extraValue;
+        param.hasExtraValue = 1;
+    }
+    CmdObjNode* node = GetCmdObjNodePool().Spawn(param);
+    if (node != nullptr && launcher.lifetime != 0.0f) {
+        node->lifetime = launcher.lifetime;
+        node->lifetimeFlag = 1;
+    }
+    return node;
+}
+
+}  // namespace motion_curves_launch
+
+CmdObjNode* SpawnFromLauncher(const MOTION_LAUNCHER& launcher) {
+    return motion_curves_launch::Spawn(launcher, nullptr);
+}
+
+CmdObjNode* SpawnFromLauncher(const MOTION_LAUNCHER_EX& launcher) {
+    return motion_curves_launch::Spawn(launcher, &launcher.extraValue);
 }
 
 }  // namespace vesk

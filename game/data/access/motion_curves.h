@@ -1,8 +1,9 @@
 // Simple motion curves for thrown objects, projectiles and moving effects: progress along a path
 // with acceleration up to a speed limit, a ballistic launch, accelerated and plain lines, a spline
-// through up to 48 points, a sideways sine wobble and a homing turn toward a target. Records are
-// plain data advanced by the frame time (seconds). The spline is a Catmull-Rom curve through its
-// points, travelled at an even speed along its length.
+// through up to 48 points, a sideways sine wobble and a homing turn toward a target, and the
+// launchers that spawn the command object of such a motion. Records are plain data advanced by
+// the frame time (seconds). The spline is a Catmull-Rom curve through its points, travelled at an
+// even speed along its length.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,8 @@
 #include "engine/foundation/math_types.h"
 
 namespace vesk {
+
+struct CmdObjNode;
 
 struct MOTION_PROGRESS {
     float travelled = 0.0f;
@@ -103,5 +106,26 @@ struct HOMING_MOTION {
 // the result is the target.
 void AdvanceHoming(HOMING_MOTION& record, varo::TVector3& out, const varo::TVector3& position,
                    const varo::TVector3& target, float dt, float turnExponent);
+
+// A launcher: up to three entries {value, resource}, the current one, the values handed to the
+// spawned node and an optional lifetime (0: none). The second kind hands one value more.
+struct LAUNCHER_ENTRY {
+    float value = 0.0f;
+    uint32_t resource = 0;
+};
+struct MOTION_LAUNCHER {
+    LAUNCHER_ENTRY entries[3];
+    uint8_t current = 0;
+    float values[4] = {};
+    float lifetime = 0.0f;
+};
+struct MOTION_LAUNCHER_EX : MOTION_LAUNCHER {
+    float extraValue = 0.0f;
+};
+// Spawns the command object of the current entry (index 0-2 with a resource) with the
+// launcher's values; a nonzero lifetime is given to the node with its lifetime flag. Null for
+// another index, an entry without a resource or a full node pool.
+CmdObjNode* SpawnFromLauncher(const MOTION_LAUNCHER& launcher);
+CmdObjNode* SpawnFromLauncher(const MOTION_LAUNCHER_EX& launcher);
 
 }  // namespace vesk

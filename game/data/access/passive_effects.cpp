@@ -4,17 +4,19 @@
 #include <initializer_list>
 
 #include "engine/foundation/hash.h"
+#include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_global_param.h"
 #include "game/data/access/loaded_table_internal.h"
 #include "game/data/battle_cmd.h"
+#include "game/data/battle_passive_skill.h"
 
 namespace vesk {
 namespace passive_effects_detail {
 
-void Add(PassiveStatSums& acc, std::initializer_list<uint32_t> sums, int64_t value) {
+void Add(int32_t* acc, std::initializer_list<uint32_t> sums, int64_t value) {
     for (uint32_t i : sums) {
-        const int64_t sum = int64_t{acc.sums[i]} + value;
-        acc.sums[i] = static_cast<int32_t>(sum > INT32_MAX ? INT32_MAX : (sum < INT32_MIN ? INT32_MIN : sum));
+        const int64_t sum = int64_t{acc[i]} + value;
+        acc[i] = static_cast<int32_t>(sum > INT32_MAX ? INT32_MAX : (sum < INT32_MIN ? INT32_MIN : sum));
     }
 }
 
@@ -26,10 +28,8 @@ float Percent(float part, uint32_t whole) {
 // The statuses that weaken: classes 1, 2, 5, 6, 8, 9 and 10.
 constexpr uint32_t kWeakeningClasses = 0x766;
 
-}  // namespace passive_effects_detail
-
-void AddPassiveEffect(PassiveStatSums& acc, uint32_t effectType, int32_t value) {
-    using passive_effects_detail::Add;
+// The effect type's addition to 24 sums.
+void AddToSums(int32_t* acc, uint32_t effectType, int32_t value) {
     const int64_t v = value;
     switch (effectType) {
         case 0: Add(acc, {0}, v); break;
@@ -61,6 +61,56 @@ void AddPassiveEffect(PassiveStatSums& acc, uint32_t effectType, int32_t value) 
         case 78: Add(acc, {10}, v); break;
         default: break;
     }
+}
+
+// The skill's effects that exist and have no condition, in order.
+template <class F>
+void ForEachStaticEffect(uint32_t passiveId, F f) {
+    const auto* table = LoadedGameTable<GDSBattlePassiveSkill>(GameDataSlot::BattlePassiveSkill);
+    const PassiveSkillRecord* skill = table != nullptr && passiveId != 0 ? table->FindPassiveSkill(passiveId) : nullptr;
+    if (skill == nullptr) return;
+    for (uint32_t i = 0; i < passive_fields::EffectCount(*skill); ++i) {
+        const uint32_t effectId = passive_fields::EffectId(*skill, i);
+        const PassiveEffectRecord* effect = effectId != 0 ? table->FindPassiveEffect(effectId) : nullptr;
+        if (effect != nullptr && !passive_fields::IsConditional(*effect)) f(*effect);
+    }
+}
+
+// What a condition reads of a battle slot; false for no slot.
+bool ViewOf(const BtlCharaData* data, PassiveConditionChara& out) {
+    if (data == nullptr) return false;
+    out.maxHp = data->maxHp;
+    out.maxMp = data->maxMp;
+    out.hp = data->hp;
+    out.mp = data->mp;
+    out.paramHash = data->paramHash;
+    const CBtlCharaDataTable* table = GetBtlCharaDataTable();
+    const BtlStatusClass* status = table != nullptr ? table->GetRunningStatus(*data) : nullptr;
+    out.statusClassBits = status != nullptr ? status->classMask[0] : 0u;
+    return true;
+}
+
+}  // namespace passive_effects_detail
+
+void AddPassiveEffect(PassiveStatSums& acc, uint32_t effectType, int32_t value) {
+    passive_effects_detail::AddToSums(acc.sums, effectType, value);
+}
+
+void AddPassiveEffect(PassiveStatSums& acc, const PassiveEffectRecord& effect) {
+    passive_effects_detail::AddToSums(acc.sums, passive_fields::EffectType(effect), passive_fields::EffectValue(effect));
+}
+
+void AddPassiveEffectStats(int32_t (&block)[kPassiveStatBlockCount], const PassiveEffectRecord& effect) {
+    static_assert(kPassiveSumCount < kPassiveStatBlockCount);
+    passive_effects_detail::AddToSums(block, passive_fields::EffectType(effect), passive_fields::EffectValue(effect));
+}
+
+void ApplyPassiveSkillEffects(PassiveStatSums& acc, uint32_t passiveId) {
+    passive_effects_detail::ForEachStaticEffect(passiveId, [&](const PassiveEffectRecord& e) { AddPassiveEffect(acc, e); });
+}
+
+void AddSkillStatBonus(int32_t (&layer)[kPassiveStatBlockCount], uint32_t skillId) {
+    passive_effects_detail::ForEachStaticEffect(skillId, [&](const PassiveEffectRecord& e) { AddPassiveEffectStats(layer, e); });
 }
 
 uint8_t GetPassiveCommandKind(uint32_t cmdId) {
@@ -103,6 +153,19 @@ bool IsPassiveConditionMet(uint32_t conditionType, int32_t threshold, const Pass
         case 31: return ctx.byteB != 0;
         default: return true;
     }
+}
+
+bool IsPassiveConditionMet(const PassiveEffectRecord& effect, const PassiveBattleContext& ctx) {
+    using passive_effects_detail::ViewOf;
+    PassiveConditionChara actor, other;
+    PassiveConditionContext c;
+    c.actor = ViewOf(ctx.actor, actor) ? &actor : nullptr;
+    c.other = ViewOf(ctx.other, other) ? &other : nullptr;
+    c.commandKind = GetPassiveCommandKind(ctx.commandId);
+    c.byteA = ctx.byteA;
+    c.value = ctx.value;
+    c.byteB = ctx.byteB;
+    return IsPassiveConditionMet(passive_fields::ConditionType(effect), passive_fields::ConditionThreshold(effect), c);
 }
 
 }  // namespace vesk

@@ -1,14 +1,19 @@
-// Passive effects and party arithmetic: the addition of a passive effect to a character's stat
-// sums by effect type, and the test of a conditional passive effect's condition in battle. The
-// meaning of each sum belongs to the battle code; here only which sums an effect type feeds.
-// Main thread only.
+// Passive effects: the addition of a passive effect to a character's stat sums by effect type,
+// the static effects of a passive skill (its effects without a condition) added to sums or to a
+// 25-value stat block, and the test of a conditional effect's condition in battle. The meaning of
+// each sum belongs to the battle code; here only which sums an effect type feeds. The 24 sums are
+// the first 24 values of a stat block. Main thread only.
 #pragma once
 
 #include <cstdint>
 
 namespace vesk {
 
+struct PassiveEffectRecord;
+struct BtlCharaData;
+
 inline constexpr uint32_t kPassiveSumCount = 24;
+inline constexpr uint32_t kPassiveStatBlockCount = 25;
 
 // The stat accumulator: 24 sums, numbered 0-23.
 struct PassiveStatSums {
@@ -18,6 +23,17 @@ struct PassiveStatSums {
 // Adds `value` to the sums the effect type feeds (type 3 scaled by "unisonGuagePerPoint"); types
 // that feed no sum change nothing. Sums wrap as 32-bit values never do: they stop at the limits.
 void AddPassiveEffect(PassiveStatSums& acc, uint32_t effectType, int32_t value);
+void AddPassiveEffect(PassiveStatSums& acc, const PassiveEffectRecord& effect);
+// The effect's contribution to a 25-value stat block: the sums it feeds are the block's values
+// 0-23; value 24 is never fed.
+void AddPassiveEffectStats(int32_t (&block)[kPassiveStatBlockCount], const PassiveEffectRecord& effect);
+
+// The skill's effects in order, each that exists and has no condition, added to the sums (effect
+// ids of 0 and missing records are skipped). Nothing for id 0, a missing skill or a table that is
+// not loaded.
+void ApplyPassiveSkillEffects(PassiveStatSums& acc, uint32_t passiveId);
+// The same into a 25-value stat layer (a level skill's stat effects).
+void AddSkillStatBonus(int32_t (&layer)[kPassiveStatBlockCount], uint32_t skillId);
 
 // What a passive condition reads of a battle character.
 struct PassiveConditionChara {
@@ -51,5 +67,19 @@ uint8_t GetPassiveCommandKind(uint32_t cmdId);
 // command kind and the two bytes. Condition types without a test always hold; a missing character
 // never does.
 bool IsPassiveConditionMet(uint32_t conditionType, int32_t threshold, const PassiveConditionContext& ctx);
+
+// The battle code's form of the context: the battle data of the acting character and of the one
+// the condition looks at, the battle command in use (0: none) and the two bytes and the value.
+struct PassiveBattleContext {
+    const BtlCharaData* actor = nullptr;
+    const BtlCharaData* other = nullptr;
+    uint32_t commandId = 0;
+    uint8_t byteA = 0;
+    uint32_t value = 0;
+    uint8_t byteB = 0;
+};
+// The test on an effect record: its condition type and threshold against the battle data, the
+// running statuses read from the published battle character data.
+bool IsPassiveConditionMet(const PassiveEffectRecord& effect, const PassiveBattleContext& ctx);
 
 }  // namespace vesk

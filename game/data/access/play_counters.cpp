@@ -63,6 +63,18 @@ float GetTensionRatio() {
 void AddKingdomPoints(int32_t delta) {
     if (CGDDPlayData* play = GetPlayData()) play->AddKingdomPoint(delta);
 }
+bool PayEqualizerReset() {
+    GameDataTableSet* data = GetGameDataContainer();
+    if (data == nullptr) return false;
+    CGDDPartyStatus& party = data->partyStatus;
+    const uint32_t cost = party.GetEqualizerResetCost();
+    const int32_t points = data->playData.m_Permanent.m_kingdom_point;
+    if (points < 0 || static_cast<uint32_t>(points) < cost) return false;
+    data->playData.AddKingdomPoint(-static_cast<int32_t>(cost));
+    party.ClearEqualizer();
+    party.RecalcEqualizerBonus();
+    return true;
+}
 void AddZaduzoravPoints(int32_t delta) {
     if (CGDDPlayData* play = GetPlayData()) play->AddZaduzoravPoint(delta);
 }
@@ -100,6 +112,11 @@ int32_t GetLeaderBld090Value() {
         return skill != nullptr ? varo::TruncToI32(skill->floats[0]) : 0;
     }
     return 0;
+}
+
+uint32_t GetBattleItemBonus() {
+    const int32_t value = GetLeaderBld090Value();
+    return value > 0 ? static_cast<uint32_t>(value) : 0u;
 }
 
 void SetPhaseValueA(int32_t value) {

@@ -31,6 +31,10 @@ int32_t GetTensionPoints();
 float GetTensionRatio();
 // Points stay within 0..9,999,999; a gain of Zaduzorav points also adds to the coin total.
 void AddKingdomPoints(int32_t delta);
+// The paid reset of the party's equalizer: its reset cost in kingdom points is taken, then every
+// pick, enable flag and group level is cleared and the bonuses recomputed. False, with nothing
+// taken or changed, while the points are below the cost.
+bool PayEqualizerReset();
 void AddZaduzoravPoints(int32_t delta);
 void SetGameDifficulty(uint8_t difficulty);
 // Whether the loaded save was written by application version 3.01.
@@ -41,6 +45,9 @@ void SetPlayDataScriptByte(uint8_t value);
 // The first value of the technique "bld_090" of the party leader's battle character, truncated;
 // 0 without a battle manager, a battle record of the leader or the learnt technique.
 int32_t GetLeaderBld090Value();
+// The extra battle carry allowance of an item: the leader's "bld_090" value (the technique the
+// kingdom building teaches), 0 when it is not learnt or negative.
+uint32_t GetBattleItemBonus();
 
 // The phase values are the phase status's event request and active event.
 void SetPhaseValueA(int32_t value);

@@ -1,6 +1,7 @@
 // Quest states over "QuestConfig" and the quest status.
 #include "game/data/access/quest_queries.h"
 
+#include "game/data/access/item_possession.h"
 #include "game/data/access/item_queries.h"
 #include "game/data/access/loaded_table_internal.h"
 #include "game/data/flag_queries.h"
@@ -47,8 +48,8 @@ bool RequirementPasses(const QuestProgressRecord& r) {
         return IsQuestCleared(r.id);
     case 8:
         return HasEquipmentOfLevel(r.amount);
-    case 9:  // equipment with a passive: the passive check over the inventory is not built yet
-        return false;
+    case 9:
+        return HasEquipmentWithPassive(r.id, 0, false);
     case 11: {
         const GDSQuestConfig* quests = Quests();
         const QuestDataRecord* q = quests != nullptr ? quests->FindQuestRecord(r.id) : nullptr;

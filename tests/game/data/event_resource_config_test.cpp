@@ -74,14 +74,16 @@ TEST_F(EventResourceConfigTest, MotionPathsAndSubtitles) {
     cfgw::Writer w;
     w.Entry("EV_MOT_PATH_LIST_BEG").Int(3);
     w.Entry("EV_MOT_PATH_DATA").Str("ev010").Str("a").Str("mot/ev010_a").Str("mot/ev010_a2");
-    w.Entry("EV_MOT_PATH_DATA").Str("").Str("").Str("");  // key 0, no path
+    w.Entry("EV_MOT_PATH_DATA").Str("").Str("").Str("");  // keyed by "_", no path
     w.Entry("EV_MOT_PATH_DATA").Str("ev020").Str("b").Str("mot/ev020_b");  // no second path
     w.Entry("EV_MOT_PATH_LIST_END");
     GDSEventMotionByLanguage paths;
     ASSERT_TRUE(Load(paths, w));
     EXPECT_TRUE(paths.m_paths.IsSorted());
-    EXPECT_EQ(paths.m_paths.Data()[0].key, 0u);
-    EXPECT_EQ(paths.m_paths.Data()[0].path, nullptr);
+    static_assert("_"_h == 0x29D6A3E8u);
+    const EventMotionPath* empty = paths.FindRecord("_"_h);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->path, nullptr);
     const EventMotionPath* a = paths.FindRecord("ev010_a"_h);
     ASSERT_NE(a, nullptr);
     EXPECT_STREQ(a->path, "mot/ev010_a");

@@ -191,5 +191,17 @@ TEST_F(AchievementManagerTest, RequestsDrainWhenTheControllerGoes) {
     EXPECT_TRUE(m_scripted.calls.empty());
 }
 
+// A second main scene after the first one ended starts the list afresh.
+TEST_F(AchievementManagerTest, AnEndedManagerStartsAgain) {
+    varo::SetAchievementController(&m_scripted);
+    for (int scene = 0; scene < 2; ++scene) {
+        ASSERT_TRUE(m_manager.InitAchievementRequests());
+        ASSERT_TRUE(m_manager.InitializeAchievements());
+        EXPECT_TRUE(m_manager.RequestAchievementUnlock(200)) << "scene " << scene;
+        m_manager.TermAchievements();
+        EXPECT_FALSE(m_manager.IsInitialized());
+    }
+}
+
 }  // namespace
 }  // namespace vesk

@@ -3,6 +3,7 @@
 
 #include "game/data/chara_tables.h"
 #include "game/save/chara_status.h"
+#include "tests/support/passive_table.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -64,6 +65,28 @@ TEST_F(CharaLevelsTest, InitialLevelFillsHpAndMpFromTheLayers) {
     EXPECT_TRUE(c.SetCharaLevel(hero, 3));
     EXPECT_EQ(Work(hero).levelSkills[0], 0x51u);
     EXPECT_FALSE(c.SetCharaLevel(hero, 3));
+}
+
+// The unlocked level skills' effects without a condition make up stat layer 3.
+TEST_F(CharaLevelsTest, LevelSkillsAddTheirStatEffects) {
+    test::PassiveTableBuilder passives;
+    passives.AddEffect({1, 0, 40});  // maximum HP
+    passives.AddEffect({2, 7, 3, 2, 50});  // a condition: battle only
+    passives.AddEffect({3, 9, 5});  // stats 2 and 3
+    passives.AddSkill({0x53, 1, 0, 0, 0, 0, {1, 2}});
+    passives.AddSkill({0x51, 1, 0, 0, 0, 0, {3}});
+    passives.Install();
+    CGDDCharaStatus& c = Charas();
+    const CharaHandle hero = c.AddChara(0, kHero);
+    ASSERT_TRUE(c.InitCharaLevel(hero, 2));
+    EXPECT_EQ(Work(hero).stats[3][0], 40);
+    EXPECT_EQ(Work(hero).stats[3][2], 0);
+    EXPECT_EQ(c.GetCharaStatus(hero)->nowHp, 150u);
+    ASSERT_TRUE(c.SetCharaLevel(hero, 3));
+    EXPECT_EQ(Work(hero).stats[3][0], 40);  // rebuilt, not added twice
+    EXPECT_EQ(Work(hero).stats[3][2], 5);
+    EXPECT_EQ(Work(hero).stats[3][3], 5);
+    passives.Clear();
 }
 
 TEST_F(CharaLevelsTest, ExperienceRaisesLevelsUpToTheCap) {

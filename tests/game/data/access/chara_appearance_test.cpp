@@ -10,6 +10,7 @@
 #include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
 #include "game/data/access/chara_status_queries.h"
+#include "game/data/army_config.h"
 #include "game/data/chara_model_tables.h"
 #include "game/data/chara_parts_param.h"
 #include "game/data/chara_tables.h"
@@ -231,6 +232,28 @@ TEST(CharaAppearanceColourTest, ColourChannelsRunFromTheHighByte) {
     EXPECT_FLOAT_EQ(rgba[3], 0.0f);
     EXPECT_FLOAT_EQ(GetColourChannel(0x000000FFu, 3), 1.0f);
     EXPECT_FLOAT_EQ(GetColourChannel(0xFFFFFFFFu, 4), 0.0f);
+}
+
+TEST(CharaAppearanceArmyTest, LinkedArmyValuesNeedTheArmyTable) {
+    test::PlayDataRootFixture data;
+    ArmyParamRecord army{};
+    army.value5 = 11;
+    army.value4 = 22;
+    data.SetCharaParams({{0x100, 1, nullptr, nullptr, nullptr, nullptr, &army}, {0x200, 2, nullptr}});
+    int32_t a = -1;
+    int32_t b = -1;
+    const uint32_t linked = 0x100, bare = 0x200, none = 0;
+    GetCharaParamLinkedValueA(a, linked);
+    EXPECT_EQ(a, 0);  // the army table is not loaded
+    data.Root().GetTable<GDSArmyBattleCharaParam>(GameDataSlot::ArmyBattleCharaParam)->MarkLoaded(nullptr, 0);
+    GetCharaParamLinkedValueA(a, linked);
+    GetCharaParamLinkedValueB(b, linked);
+    EXPECT_EQ(a, 11);
+    EXPECT_EQ(b, 22);
+    GetCharaParamLinkedValueA(a, bare);
+    GetCharaParamLinkedValueB(b, none);
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, 0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "engine/runtime/random_channels.h"
 #include "engine/runtime/thread_utility.h"
+#include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/data/chara_model_tables.h"
 #include "game/field/game_world.h"
@@ -30,10 +31,16 @@ protected:
         m_data.Data().playData.m_controlledCharaIndex = 0;
         BtlCharaWork& leader = m_battle.m_charas[5];
         leader = BtlCharaWork{1, {}, 77, 900, 0, 0, 1, 3};
-        m_battle.m_data[3] = BtlCharaData{3, 100, 10, 40, 0.0f};
+        BtlCharaData& data = m_battleData.m_slots[3];
+        data.number = 3;
+        data.maxHp = 100;
+        data.maxMp = 10;
+        data.hp = 40;
+        m_previousData = SetBtlCharaDataTable(&m_battleData);
     }
     void TearDown() override {
         SetBattleManager(nullptr);
+        SetBtlCharaDataTable(m_previousData);
         SetScnGameWorld(m_previousWorld);
         auto& table = Table();
         table.m_data.Clear();
@@ -60,6 +67,8 @@ protected:
     CScnGameWorld m_world;
     CScnGameWorld* m_previousWorld = nullptr;
     CBattleManager m_battle;
+    CBtlCharaDataTable m_battleData;
+    CBtlCharaDataTable* m_previousData = nullptr;
     std::vector<CharaSeTriggerData> m_triggers;
     std::vector<CharaSeTriggerInfo> m_infos;
 };

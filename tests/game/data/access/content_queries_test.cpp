@@ -76,6 +76,20 @@ TEST(ContentQueriesTest, MapsQuestsAreasAndContentPieces) {
     EXPECT_EQ(info.infoValue, 0);  // written even so
     EXPECT_EQ(GetQuestContentId(0x40), 7u);
 
+    // The tracked quest stays on content, else follows the displayed story quest.
+    data.SetQuests({{0x99, 0}});
+    CGDDQuestStatus& status = data.Data().questStatus;
+    status.m_storyQuestId = 0x99;
+    status.m_Permanent.QuestNaviId = varo::hash32(0x40u);
+    EXPECT_EQ(CheckContentQuests(), 0u);
+    EXPECT_EQ(status.m_Permanent.QuestNaviId.value, 0x40u);
+    status.m_Permanent.QuestNaviId = varo::hash32(0x41u);
+    CheckContentQuests();
+    EXPECT_EQ(status.m_Permanent.QuestNaviId.value, 0x99u);
+    status.m_storyQuestId = 0x98;  // no record: none tracked
+    CheckContentQuests();
+    EXPECT_EQ(status.m_Permanent.QuestNaviId.value, 0u);
+
     float area[4] = {};
     EXPECT_TRUE(FindContentWorldMapArea(varo::TVector3(11, 0, 0), area));  // on the sphere's surface
     EXPECT_EQ(area[0], 21.0f);

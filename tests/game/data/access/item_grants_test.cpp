@@ -8,6 +8,9 @@
 #include "engine/foundation/hash.h"
 #include "game/data/flag_queries.h"
 #include "game/data/item_config.h"
+#include "game/data/quest_config.h"
+#include "game/data/trigger_config.h"
+#include "game/field/game_world.h"
 #include "game/save/inventory_status.h"
 #include "tests/support/play_data_root.h"
 
@@ -105,6 +108,94 @@ TEST_F(ItemGrantsTest, EquipAndDeleteThroughHandles) {
     EXPECT_EQ(GetEquipLevelMax("nothing"_h), 10u);
     EXPECT_EQ(GetEquipLevelMax("bow"_h), 5u);  // the technology is not researched
     EXPECT_EQ(FindBattleCmdForItem("isk9000"_h), nullptr);
+}
+
+// Quest 0x51 (kind 0, number 3, trigger table 2) in state 2: its purpose counts "bow" held (target
+// 1) and "song" through the byte flag "song_count" (target 3). Its trigger table answers kind 75.
+class QuestItemProgressTest : public ItemGrantsTest {
+protected:
+    void SetUp() override {
+        ItemGrantsTest::SetUp();
+        m_data.SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalByte, {{"song_flag", 4}, {"song_count", 5}});
+        m_quest.questId = 0x51;
+        m_quest.kind = 0;
+        m_quest.number = 3;
+        m_quest.position = 2;
+        m_quest.firstPhase = 0;
+        m_quest.phaseCount = 1;
+        m_phase.state = 2;
+        m_phase.firstProgress = 0;
+        m_phase.progressCount = 2;
+        m_progress[0] = {"bow"_h, 0, 1, 0, 0, 3};
+        m_progress[1] = {"song"_h, static_cast<int32_t>("song_count"_h), 3, 0, 0, 3};
+        GDSQuestConfig& quests = *m_data.Root().GetTable<GDSQuestConfig>(GameDataSlot::QuestConfig);
+        quests.m_quests.Init(&m_quest, 1);
+        quests.m_phases.Init(&m_phase, 1);
+        quests.m_progress.Init(m_progress, 2);
+        quests.MarkLoaded(nullptr, 0);
+        m_data.Data().questStatus.SetQuestPhase(0, 3, 2);
+        m_row = TriggerRow{kQuestTriggerItemReached, 0, 0, 7, 0, 0, nullptr};
+        GDSTriggerConfig& triggers = *m_data.Root().GetQuestTrigger(2);
+        triggers.m_rows.Init(&m_row, 1);
+        triggers.MarkLoaded(nullptr, 0);
+        m_previousWorld = SetScnGameWorld(&m_world);
+    }
+    void TearDown() override {
+        SetScnGameWorld(m_previousWorld);
+        m_data.Root().GetQuestTrigger(2)->ClearLists();
+        m_data.Root().GetTable<GDSQuestConfig>(GameDataSlot::QuestConfig)->ClearLists();
+        ItemGrantsTest::TearDown();
+    }
+    uint32_t Fired() { return m_world.GetQuestTriggerRunner().GetImmediateCount(); }
+    uint8_t SongCount() {
+        const uint32_t flag = "song_count"_h;
+        return static_cast<uint8_t>(GetGlobalByteFlag(&flag));
+    }
+
+    QuestDataRecord m_quest{};
+    QuestPhaseRecord m_phase{};
+    QuestProgressRecord m_progress[2] = {};
+    TriggerRow m_row{};
+    CScnGameWorld m_world;
+    CScnGameWorld* m_previousWorld = nullptr;
+};
+
+TEST_F(QuestItemProgressTest, FlagCountsMoveByTheirDeltaWithinTheTarget) {
+    const uint32_t flag = "song_count"_h;
+    SetGlobalByteFlag(&flag, 2);
+    UpdateQuestItemProgress(3, "song"_h, 1);
+    EXPECT_EQ(SongCount(), 3);
+    EXPECT_EQ(Fired(), 1u);  // the target is reached
+    SetGlobalByteFlag(&flag, 0);
+    UpdateQuestItemProgress(3, "song"_h, 5);
+    EXPECT_EQ(SongCount(), 3);  // stops at the target
+    UpdateQuestItemProgress(3, "song"_h, -9);
+    EXPECT_EQ(SongCount(), 0);
+    UpdateQuestItemProgress(12, "song"_h, 1);  // another condition kind: untouched
+    EXPECT_EQ(SongCount(), 0);
+    EXPECT_EQ(Fired(), 2u);
+
+    m_data.Data().questStatus.SetQuestPhase(0, 3, 255);  // cleared: no longer counted
+    UpdateQuestItemProgress(3, "song"_h, 3);
+    EXPECT_EQ(SongCount(), 0);
+}
+
+TEST_F(QuestItemProgressTest, GrantsAndEquippingRecountHeldItems) {
+    ResolveItemGrant("song"_h, 1, nullptr);  // a key item counts by its delta
+    EXPECT_EQ(SongCount(), 1);
+    const ItemHandle first = ResolveItemGrant("bow"_h, 1, nullptr);
+    EXPECT_EQ(Fired(), 1u);
+    const ItemHandle second = ResolveItemGrant("bow"_h, 1, nullptr);
+    EXPECT_EQ(Fired(), 1u);  // one was held already, the stack limit: no recount
+    // Worn pieces are not counted. Equipping recounts the new piece and the one it replaces.
+    CGDDCharaStatus& charas = m_data.Data().charaStatus;
+    const CharaHandle hero = charas.AddChara(0, 1);
+    ASSERT_TRUE(EquipItem(hero, first, -1, -1));
+    EXPECT_EQ(Fired(), 2u);  // the second piece still counts
+    ASSERT_TRUE(EquipItem(hero, second, 1, 0));
+    EXPECT_EQ(Fired(), 4u);  // the first is free again: both recounts reach the target
+    ASSERT_TRUE(DeleteItemByHandle(first, 1));
+    EXPECT_EQ(Fired(), 4u);  // only the worn piece is left
 }
 
 }  // namespace

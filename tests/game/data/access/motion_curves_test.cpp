@@ -1,10 +1,12 @@
 // Motion curves: the worked progress example, launch and line limits, the spline's ends, the
-// wobble and the homing turn.
+// wobble and the homing turn; the launchers' command-object spawn.
 #include "game/data/access/motion_curves.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "game/battle/cmd_obj_nodes.h"
 
 namespace vesk {
 namespace {
@@ -116,6 +118,45 @@ TEST(MotionCurves, WobbleAndHoming) {
     EXPECT_NEAR(half.direction.y, std::sqrt(0.5f), 1e-5f);
     AdvanceHoming(half, out, varo::TVector3(1, 1, 1), varo::TVector3(1, 1, 1), 1.0f, 1.0f);
     EXPECT_EQ(out.x, 1.0f);  // at the target: the target
+}
+
+TEST(MotionCurves, LaunchersSpawnTheirCurrentEntry) {
+    CCmdObjNodePool& pool = GetCmdObjNodePool();
+    pool.Clear();
+    MOTION_LAUNCHER launcher;
+    launcher.entries[1] = {2.5f, 0x77};
+    launcher.values[3] = 9.0f;
+    EXPECT_EQ(SpawnFromLauncher(launcher), nullptr);  // entry 0 has no resource
+    launcher.current = 1;
+    CmdObjNode* node = SpawnFromLauncher(launcher);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->param.resource, 0x77u);
+    EXPECT_FLOAT_EQ(node->param.entryValue, 2.5f);
+    EXPECT_FLOAT_EQ(node->param.values[3], 9.0f);
+    EXPECT_EQ(node->lifetimeFlag, 0);
+    EXPECT_EQ(node->param.hasExtraValue, 0);
+
+    MOTION_LAUNCHER_EX second;
+    second.entries[2] = {0.0f, 0x88};
+    second.current = 2;
+    second.lifetime = 4.0f;
+    second.extraValue = -1.0f;
+    CmdObjNode* timed = SpawnFromLauncher(second);
+    ASSERT_NE(timed, nullptr);
+    EXPECT_FLOAT_EQ(timed->lifetime, 4.0f);
+    EXPECT_EQ(timed->lifetimeFlag, 1);
+    EXPECT_EQ(timed->param.hasExtraValue, 1);
+    EXPECT_FLOAT_EQ(timed->param.extraValue, -1.0f);
+    second.current = 3;
+    EXPECT_EQ(SpawnFromLauncher(second), nullptr);
+
+    // Released nodes go stale; a full pool spawns nothing.
+    const uint32_t handle = node->handle;
+    pool.Release(handle);
+    EXPECT_EQ(pool.Find(handle), nullptr);
+    while (pool.GetLiveCount() < CCmdObjNodePool::kCapacity) ASSERT_NE(SpawnFromLauncher(launcher), nullptr);
+    EXPECT_EQ(SpawnFromLauncher(launcher), nullptr);
+    pool.Clear();
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_global_param.h"
 #include "game/data/battle_cmd.h"
+#include "tests/support/passive_table.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -105,6 +107,66 @@ TEST(PassiveEffectsTest, CommandKindFromTheBattleCommandTable) {
     EXPECT_EQ(GetPassiveCommandKind(0), 1);
     EXPECT_EQ(GetPassiveCommandKind(9), 1);
     table.m_commands.Clear();
+}
+
+// A skill's effects in order: those without a condition reach the sums; an effect id of 0, a
+// missing effect and a conditional one are passed over.
+TEST(PassiveEffectsTest, SkillEffectsAddWithoutTheirConditionalOnes) {
+    test::PlayDataRootFixture data;
+    test::PassiveTableBuilder passives;
+    passives.AddEffect({1, 28, 5});  // sums 12-16
+    passives.AddEffect({2, 0, 9, 1, 30});  // conditional
+    passives.AddSkill({"skill"_h, 1, 0, 0, 0, 0, {0, 1, 77, 2}});
+    passives.Install();
+    PassiveStatSums acc;
+    ApplyPassiveSkillEffects(acc, "skill"_h);
+    EXPECT_EQ(acc.sums[12], 5);
+    EXPECT_EQ(acc.sums[16], 5);
+    EXPECT_EQ(acc.sums[0], 0);
+    ApplyPassiveSkillEffects(acc, 0);
+    ApplyPassiveSkillEffects(acc, "missing"_h);
+    EXPECT_EQ(acc.sums[12], 5);
+    int32_t layer[kPassiveStatBlockCount] = {};
+    AddSkillStatBonus(layer, "skill"_h);
+    EXPECT_EQ(layer[14], 5);
+    EXPECT_EQ(layer[24], 0);
+    passives.Clear();
+    ApplyPassiveSkillEffects(acc, "skill"_h);  // not loaded
+    EXPECT_EQ(acc.sums[12], 5);
+}
+
+// The record form reads its condition from the effect and the battle data, the running status
+// from the published battle character data.
+TEST(PassiveEffectsTest, RecordConditionsReadTheBattleData) {
+    test::PlayDataRootFixture data;
+    CBtlCharaDataTable table;
+    CBtlCharaDataTable* previous = SetBtlCharaDataTable(&table);
+    BtlCharaData actor;
+    actor.maxHp = 100;
+    actor.hp = 25;
+    actor.statusSlotId = 0x10004;
+    PassiveEffectRecord low{};
+    low.value8 = 1;  // at most the threshold's percentage of hit points
+    low.picked2 = 30;
+    EXPECT_TRUE(IsPassiveConditionMet(low, PassiveBattleContext{&actor}));
+    actor.hp = 31;
+    EXPECT_FALSE(IsPassiveConditionMet(low, PassiveBattleContext{&actor}));
+    EXPECT_FALSE(IsPassiveConditionMet(low, PassiveBattleContext{}));
+    PassiveEffectRecord weakened{};
+    weakened.value8 = 6;
+    EXPECT_FALSE(IsPassiveConditionMet(weakened, PassiveBattleContext{&actor}));
+    table.m_statusClasses[4] = BtlStatusClass{0x10004, {0x2, 0, 0, 0}};
+    EXPECT_TRUE(IsPassiveConditionMet(weakened, PassiveBattleContext{&actor}));
+    table.m_statusClasses[4].id = 0x20004;  // another status in that slot now
+    EXPECT_FALSE(IsPassiveConditionMet(weakened, PassiveBattleContext{&actor}));
+    PassiveEffectRecord effect{};
+    effect.value6 = 9;
+    effect.picked1 = 4;
+    PassiveStatSums acc;
+    AddPassiveEffect(acc, effect);
+    EXPECT_EQ(acc.sums[2], 4);
+    EXPECT_EQ(acc.sums[3], 4);
+    SetBtlCharaDataTable(previous);
 }
 
 }  // namespace

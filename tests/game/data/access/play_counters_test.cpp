@@ -157,6 +157,9 @@ TEST_F(PlayCountersTest, LeaderTechniqueValueThroughItsBattleRecord) {
     EXPECT_EQ(GetLeaderBld090Value(), 0);
     world.SetPartyHandle(0, 55);
     EXPECT_EQ(GetLeaderBld090Value(), -7);
+    EXPECT_EQ(GetBattleItemBonus(), 0u);  // no allowance below 0
+    cfgs[0].floats[0] = 2.5f;
+    EXPECT_EQ(GetBattleItemBonus(), 2u);
     SetBattleManager(nullptr);
     SetScnGameWorld(previousWorld);
     table.m_lists.ForEachList([](auto& list) { list.Clear(); });

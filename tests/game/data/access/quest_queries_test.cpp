@@ -101,6 +101,7 @@ TEST_F(QuestQueriesTest, ItemCountAndEquipmentLevelRequirementsReadTheInventory)
     ITEM_STATUS plain{};
     plain.baseQuality[1] = 10;
     plain.lv[0] = 2;
+    plain.skillId[0] = "pas"_h;
     const ItemHandle second = inv.AddItem("sword"_h, 1, &plain);
     ASSERT_TRUE(second);
     inv.GetEquipmentRecordOfHandle(second)->status = plain;
@@ -119,6 +120,7 @@ TEST_F(QuestQueriesTest, ItemCountAndEquipmentLevelRequirementsReadTheInventory)
         {{"sword"_h, 0, 2, 0, 0, 3}, true}, {{"none"_h, 0, 1, 0, 0, 3}, false},
         // The cursed piece's 40 never counts: the plain one reaches 10 + 2.
         {{0, 0, 12, 0, 0, 8}, true},        {{0, 0, 13, 0, 0, 8}, false},
+        {{"pas"_h, 0, 0, 0, 0, 9}, true},   {{"other"_h, 0, 0, 0, 0, 9}, false},  // a passive on a piece
     };
     for (const Case& c : cases) {
         m_progress[0] = c.requirement;

@@ -1,0 +1,119 @@
+// The battle character data table and its world-service record.
+#include "game/battle/battle_chara_data.h"
+
+#include "engine/foundation/float_convert.h"
+#include "game/data/access/chara_status_queries.h"
+#include "game/data/game_data_root.h"
+#include "game/save/game_system_registry.h"
+#include "game/save/inventory_status.h"
+#include "game/save/item_status.h"
+
+namespace vesk {
+namespace battle_chara_data_detail {
+
+CBtlCharaDataTable g_table;
+CBtlCharaDataTable* g_published = nullptr;
+
+// The status entry a slot mirrors, with its work record; null when it does not resolve.
+const CharaListEntry* EntryOf(const BtlCharaData& data) {
+    const CharaListEntry* entry = GetCharaStatus(data.chara);
+    return entry != nullptr && entry->work != nullptr ? entry : nullptr;
+}
+
+bool TableMade() {
+    g_table.Clear();
+    g_published = &g_table;
+    return true;
+}
+void ClearTable() {
+    if (g_published != nullptr) g_published->Clear();
+}
+void ReleaseTable() {
+    g_table.Clear();
+    g_published = nullptr;
+}
+const GAME_SYSTEM_HOOKS kBattleCharaData{13, "battle character data", &TableMade, &ClearTable, &ReleaseTable};
+const CGameSystemRegistrar g_registrar(kBattleCharaData);
+
+}  // namespace battle_chara_data_detail
+
+void CBtlCharaDataTable::Clear() {
+    for (BtlCharaData& slot : m_slots) slot = BtlCharaData{};
+    for (BtlStatusClass& status : m_statusClasses) status = BtlStatusClass{};
+}
+
+BtlCharaData* CBtlCharaDataTable::GetBtlCharaData(uint32_t id) {
+    if (id == 0 || id >= kSlotCount || m_slots[id].number != id) return nullptr;
+    return &m_slots[id];
+}
+const BtlCharaData* CBtlCharaDataTable::GetBtlCharaData(uint32_t id) const {
+    return const_cast<CBtlCharaDataTable*>(this)->GetBtlCharaData(id);
+}
+
+bool CBtlCharaDataTable::BindBtlCharaData(uint32_t id, CharaHandle chara) {
+    if (id == 0 || id >= kSlotCount || GetCharaStatus(chara) == nullptr) return false;
+    m_slots[id] = BtlCharaData{};
+    m_slots[id].number = static_cast<uint16_t>(id);
+    m_slots[id].chara = chara;
+    SetupBtlCharaData(id);
+    return true;
+}
+
+void CBtlCharaDataTable::WriteBackBtlCharaData(uint32_t id) {
+    const BtlCharaData* data = GetBtlCharaData(id);
+    const CharaListEntry* entry = data != nullptr ? battle_chara_data_detail::EntryOf(*data) : nullptr;
+    if (entry == nullptr) return;
+    entry->status->nowHp = data->hp;
+    entry->status->nowMp = data->mp > 0.0f ? varo::TruncToU32(data->mp) : 0u;
+}
+
+void CBtlCharaDataTable::SetupBtlCharaData(uint32_t id) {
+    BtlCharaData* data = GetBtlCharaData(id);
+    const CharaListEntry* entry = data != nullptr ? battle_chara_data_detail::EntryOf(*data) : nullptr;
+    if (entry == nullptr) return;
+    data->maxHp = static_cast<uint32_t>(GetCharaStatTotal(*entry->work, 0));
+    data->maxMp = static_cast<uint32_t>(GetCharaStatTotal(*entry->work, 1));
+    data->hp = entry->status->nowHp < data->maxHp ? entry->status->nowHp : data->maxHp;
+    data->mp = static_cast<float>(entry->status->nowMp < data->maxMp ? entry->status->nowMp : data->maxMp);
+    data->paramHash = entry->status->param_id_crc.value;
+    RecalcBtlCharaPassives(id);
+}
+
+void CBtlCharaDataTable::RecalcBtlCharaPassives(uint32_t id) {
+    BtlCharaData* data = GetBtlCharaData(id);
+    const CharaListEntry* entry = data != nullptr ? battle_chara_data_detail::EntryOf(*data) : nullptr;
+    if (entry == nullptr) return;
+    data->passives = PassiveStatSums{};
+    const GameDataTableSet* container = GetGameDataContainer();
+    if (container == nullptr) return;
+    for (const ItemHandle item : entry->status->equip_hadle) {
+        const VS_INVINFO_EQUIPMENT_P* piece = container->inventoryStatus.GetEquipmentRecordOfHandle(item);
+        if (piece == nullptr) continue;
+        uint32_t passives[3];
+        const uint32_t count = GetItemActivePassives(piece->status, passives);
+        for (uint32_t i = 0; i < count; ++i) ApplyPassiveSkillEffects(data->passives, passives[i]);
+    }
+}
+
+bool CBtlCharaDataTable::AddBtlCharaExp(uint32_t id, uint32_t amount) {
+    const BtlCharaData* data = GetBtlCharaData(id);
+    return data != nullptr && AddCharaExp(data->chara, amount);
+}
+
+const BtlStatusClass* CBtlCharaDataTable::GetRunningStatus(const BtlCharaData& data) const {
+    const uint32_t index = data.statusSlotId & 0xFFFFu;
+    if (data.statusSlotId == 0 || index >= kSlotCount || m_statusClasses[index].id != data.statusSlotId) return nullptr;
+    return &m_statusClasses[index];
+}
+
+CBtlCharaDataTable* GetBtlCharaDataTable() {
+    return battle_chara_data_detail::g_published;
+}
+
+CBtlCharaDataTable* SetBtlCharaDataTable(CBtlCharaDataTable* table) {
+    CBtlCharaDataTable* previous = battle_chara_data_detail::g_published;
+    battle_chara_data_detail::g_published = table;
+    return previous;
+}
+
+}  // namespace vesk

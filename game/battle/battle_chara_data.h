@@ -1,0 +1,73 @@
+// The battle character data: 256 slots, each mirroring one character's battle state (hit and
+// magic points, its running status, its bonuses) between the character status and the battle.
+// Slot n (1-255) is valid only while its own number repeats n; slot 0 never is. The table is a
+// world service: made by the game-systems setup, every slot cleared when a field scene ends,
+// published only while it exists. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "game/data/access/passive_effects.h"
+#include "game/save/play_handles.h"
+
+namespace vesk {
+
+// A running status of a battle character: its own id (the low 16 bits index the table) and its
+// 128-bit class mask.
+struct BtlStatusClass {
+    uint32_t id = 0;
+    uint32_t classMask[4] = {};
+};
+
+struct BtlCharaData {
+    uint16_t number = 0;  // repeats the slot's index while valid
+    uint32_t maxHp = 0;
+    uint32_t maxMp = 0;
+    uint32_t hp = 0;
+    float mp = 0.0f;
+    uint32_t paramHash = 0;
+    uint32_t statusSlotId = 0;  // the running status, 0 for none
+    int32_t expBonus = 0;  // the member's own experience bonus, percent
+    int32_t partyBonus[4] = {};  // what the member adds to party bonus values 0, 3, 4 and 7
+    float weaponRecast = 0.0f;  // the weapon-change recast timer
+    CharaHandle chara;  // the character whose status the slot mirrors
+    PassiveStatSums passives;  // the static passive effects of the worn pieces
+};
+
+class CBtlCharaDataTable {
+public:
+    static constexpr uint32_t kSlotCount = 256;
+
+    // Every slot and running status cleared: no slot is valid.
+    void Clear();
+    // The slot of a battle character id, or null (0, 256 and above, or a slot that does not
+    // repeat it).
+    BtlCharaData* GetBtlCharaData(uint32_t id);
+    const BtlCharaData* GetBtlCharaData(uint32_t id) const;
+    // Makes slot `id` (1-255) mirror the character and fills it from its status; false for an id
+    // out of range or a character that does not resolve.
+    bool BindBtlCharaData(uint32_t id, CharaHandle chara);
+    // The slot's hit and magic points back into its character's status.
+    void WriteBackBtlCharaData(uint32_t id);
+    // The slot refilled from its character's status (maxima, current points, parameter), then
+    // its passives recomputed.
+    void SetupBtlCharaData(uint32_t id);
+    // The static passive effects of the pieces the character wears (each piece's active
+    // passives, effects without a condition).
+    void RecalcBtlCharaPassives(uint32_t id);
+    // Experience for the slot's character (the playable characters' rule); true when its level
+    // rose.
+    bool AddBtlCharaExp(uint32_t id, uint32_t amount);
+    // The slot's running status when it exists (its index below 256 and the entry repeats it).
+    const BtlStatusClass* GetRunningStatus(const BtlCharaData& data) const;
+
+    BtlCharaData m_slots[kSlotCount];
+    BtlStatusClass m_statusClasses[kSlotCount];
+};
+
+// The published table, or null while the world services do not hold one.
+CBtlCharaDataTable* GetBtlCharaDataTable();
+// Publishes a table (null: none) and returns the previous one. For the service and tests.
+CBtlCharaDataTable* SetBtlCharaDataTable(CBtlCharaDataTable* table);
+
+}  // namespace vesk
