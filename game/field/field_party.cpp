@@ -7,7 +7,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/physics/ray_query.h"
-#include "game/battle/battle_manager.h"
+#include "game/battle/battle_chara_data.h"
 #include "game/data/access/map_queries.h"
 #include "game/data/access/play_counters.h"
 #include "game/data/flag_queries.h"
@@ -62,14 +62,13 @@ bool IsPresentRegular(CGDDPartyStatus& party, CharaHandle handle) {
     return member != nullptr && member->isMain && member->partyType == kPartyCharaRegular;
 }
 
-// The hit points of a member's battle data; true when there is a battle manager and the data
-// slot repeats its number.
+// The hit points of a member's battle data; true when the battle character data exists and the
+// data slot repeats its number.
 bool MemberHitPoints(const PartyMemberWork& work, uint32_t& hp) {
-    const CBattleManager* battle = GetBattleManager();
-    const uint32_t slot = work.words[kMemberBattleData];
-    if (battle == nullptr || slot == 0 || slot >= CBattleManager::kDataCount) return false;
-    if (battle->m_data[slot].number != slot) return false;
-    hp = battle->m_data[slot].hp;
+    const CBtlCharaDataTable* table = GetBtlCharaDataTable();
+    const BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(work.words[kMemberBattleData]) : nullptr;
+    if (data == nullptr) return false;
+    hp = data->hp;
     return true;
 }
 
@@ -263,7 +262,7 @@ void RecoverFallenParty(CScnGameWorld& world) {
 
 bool IsPartyAllDown(CScnGameWorld&) {
     CGDDPartyStatus* party = Party();
-    if (party == nullptr || GetBattleManager() == nullptr) return false;
+    if (party == nullptr || GetBtlCharaDataTable() == nullptr) return false;
     bool any = false;
     for (uint32_t p = 0; p < 7; ++p) {
         const CharaHandle handle = OrderAt(*party, p);

@@ -6,8 +6,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 
-#include "game/battle/battle_manager.h"
+#include "game/battle/battle_chara_data.h"
 #include "game/save/party_status.h"
 #include "tests/engine/physics/physics_record_fixture.h"
 #include "tests/game/field/field_world_fixture.h"
@@ -118,25 +119,25 @@ TEST_F(FieldPartyTest, SwitchingPassesLeadToTheNextMemberWhoCanFight) {
     EXPECT_EQ(Object(b).placedPosition.x, 0.0f);  // the two traded places
     EXPECT_EQ(Object(a).placedPosition.x, 1.0f);
     // With battle data, a member without hit points is skipped.
-    CBattleManager battle;
-    SetBattleManager(&battle);
+    auto battle = std::make_unique<CBtlCharaDataTable>();
+    CBtlCharaDataTable* const previous = SetBtlCharaDataTable(battle.get());
     for (uint32_t i = 0; i < 3; ++i) {
         Party().work.members[i].words[kMemberBattleData] = i + 1;
-        battle.m_data[i + 1].number = static_cast<uint16_t>(i + 1);
-        battle.m_data[i + 1].hp = i == 2 ? 0 : 10;  // c is down
+        battle->m_slots[i + 1].number = static_cast<uint16_t>(i + 1);
+        battle->m_slots[i + 1].hp = i == 2 ? 0 : 10;  // c is down
     }
     EXPECT_TRUE(SwitchControlledMember(*world, true));
     EXPECT_EQ(world->GetPlayerHandle(), a);  // c skipped
     // Everyone but the leader down: the turn comes back round and nothing changes.
-    battle.m_data[2].hp = 0;
+    battle->m_slots[2].hp = 0;
     const CharaHandle before = Party().m_Collection.handles[0];
     EXPECT_FALSE(SwitchControlledMember(*world, false));
     EXPECT_EQ(Party().m_Collection.handles[0], before);
     EXPECT_EQ(world->GetPlayerHandle(), a);
     EXPECT_FALSE(IsPartyAllDown(*world));
-    battle.m_data[1].hp = 0;
+    battle->m_slots[1].hp = 0;
     EXPECT_TRUE(IsPartyAllDown(*world));
-    SetBattleManager(nullptr);
+    SetBtlCharaDataTable(previous);
     EXPECT_FALSE(IsPartyAllDown(*world));
     (void)c;
 }
