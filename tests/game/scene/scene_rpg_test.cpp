@@ -106,17 +106,23 @@ TEST_F(SceneRpgTest, TheFieldFrameRunsBothTriggerScriptRunners) {
     CScnGameWorld* previous = SetScnGameWorld(&world);
     CSceneRpg* field = StartField();
     ASSERT_NE(field, nullptr);
+    // The field's start enabled both runners (the quest runner with room for every quest).
     CTriggerScriptRunner* runners[] = {&world.GetGeneralTriggerRunner(), &world.GetQuestTriggerRunner()};
+    EXPECT_EQ(runners[0]->GetStepCapacity(), 8u);
+    EXPECT_EQ(runners[1]->GetStepCapacity(), 280u);
     for (CTriggerScriptRunner* runner : runners) {
-        runner->Init(nullptr);
-        ASSERT_EQ(runner->QueueDeferredTriggerScript(TRIGGER_SCRIPT_ENTRY{}), 1u);
+        ASSERT_TRUE(runner->IsEnabled());
+        ASSERT_TRUE(runner->EnqueueTriggerScript(TRIGGER_SCRIPT_ENTRY{}));
     }
     EXPECT_TRUE(world.IsTriggerScriptRunning());
     field->UpdatePhase2(1.0f / 60.0f);
-    EXPECT_FALSE(world.IsTriggerScriptRunning());
+    EXPECT_FALSE(world.IsTriggerScriptRunning());  // an entry without a label is consumed
     EXPECT_EQ(field->GetMachine().GetCurrentNumber(), kFieldStateInit);
     EXPECT_NE(field->GetMachine().GetState(), nullptr);
-    for (CTriggerScriptRunner* runner : runners) runner->Term();
+    // The field's end disables them again.
+    ASSERT_TRUE(RequestRemoveSceneByName("SceneRpg"_h));
+    manager->ProcessSceneRequests();
+    for (CTriggerScriptRunner* runner : runners) EXPECT_FALSE(runner->IsEnabled());
     SetScnGameWorld(previous);
 }
 
