@@ -14,6 +14,7 @@
 #include "game/data/game_data_root.h"
 #include "game/field/world_hud.h"
 #include "game/map/map_events.h"
+#include "game/map/map_layout_set.h"
 #include "game/physics/bone_offset_property.h"
 #include "game/save/game_system_registry.h"
 
@@ -130,6 +131,15 @@ const SPECIAL_MAP_RECORD* CScnGameWorld::FindSpecialMapRecord() const {
         if (record.mapId == mapId) return &record;
     }
     return nullptr;
+}
+
+const MapEnvEntry* CScnGameWorld::GetAreaRecord() const {
+    const MapLayoutSet* data = GetSecondaryMapData();
+    if (data == nullptr || data->config == nullptr || m_areaIndex < 0) return nullptr;
+    if (static_cast<uint32_t>(m_areaIndex) >= data->envCount[0] ||
+        static_cast<uint32_t>(m_areaIndex) >= MapLayoutSet::kEnvPerGroup)
+        return nullptr;
+    return data->env[0][m_areaIndex].row;
 }
 
 void CScnGameWorld::RequestWorldMap(uint32_t mapIndex) {

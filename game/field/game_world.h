@@ -23,6 +23,7 @@
 namespace vesk {
 
 struct MAP_DATA_INFO;
+struct MapEnvEntry;
 struct MapLayoutSet;
 
 // The world's camera flags: a production shot runs (pick-up, transformation) and the rail camera
@@ -55,7 +56,8 @@ struct FIELD_PARTY_SLOT {
 struct FIELD_FOLLOWER {
     uint32_t objectHandle = 0;
     uint32_t memberId = 0;
-    uint32_t flags = 0;
+    uint8_t hidden = 0;
+    uint8_t present = 0;
 };
 
 // A map the map code marks as special while it is shown; 0 in the first word is a free record.
@@ -182,6 +184,9 @@ public:
     void SetMapEnable(bool enable, uint32_t argument);
     bool IsMapEnabled() const { return m_mapEnabled != 0; }
     int32_t GetAreaIndex() const { return m_areaIndex; }
+    // The current area's environment row: entry `area index` of the first environment group of
+    // the world map's layout data; null without a valid world map, layout data or area.
+    const MapEnvEntry* GetAreaRecord() const;
     void SetAreaIndex(int32_t index) { m_areaIndex = index; }
 
     // ---- Party

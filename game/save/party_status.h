@@ -193,6 +193,13 @@ struct PartyPlacementSlot {
     uint8_t reserved[8];
 };
 
+// The field battle last requested: its encounter, the request's flag byte and the battle's result.
+struct PartyBattleStatus {
+    uint32_t encounterId;
+    uint8_t flag;
+    uint32_t result;
+};
+
 struct PartyWork {
     uint32_t reserved0;
     PartyMemberWork members[7];
@@ -206,6 +213,7 @@ struct PartyWork {
     int32_t equalizerBonus[32];
     const void* cachedRecord;
     uint8_t reserved4[8];
+    PartyBattleStatus battle;
 };
 
 class CGDDPartyStatus : public CGDDSerialize {

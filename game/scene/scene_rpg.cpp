@@ -7,6 +7,7 @@
 #include "game/data/data_groups.h"
 #include "game/field/game_system_global_param.h"
 #include "game/field/game_world.h"
+#include "game/field/world_events.h"
 #include "game/field/world_hud.h"
 #include "game/save/game_system_registry.h"
 #include "game/scene/field_steps.h"
@@ -131,6 +132,7 @@ void CSceneRpg::UpdatePhase2(float deltaTime) {
         // The trigger scripts of this frame run before the state's step, so a request one of
         // them files acts in this frame.
         UpdateTriggerScriptRunners(*world);
+        UpdateEventRequests(*world);
     }
     bool finished = true;
     if (m_machine.GetState() != nullptr) finished = m_machine.UpdateCurrent(context);
