@@ -46,7 +46,10 @@ using namespace world_services_detail;
 
 void PreloadFieldBattleMap(CScnGameWorld& world, float frameTime) {
     const bool live = IsMapObjectLive(world.GetControlledPartySlot().objectHandle);
-    const uint32_t wanted = live ? WantedBattleMap(world) : 0;
+    UpdateBattleMapPreload(world, live ? WantedBattleMap(world) : 0, frameTime);
+}
+
+void UpdateBattleMapPreload(CScnGameWorld& world, uint32_t wanted, float frameTime) {
     float& timer = world.GetBattleMapRecheckTimer();
     timer -= frameTime;
     if (timer > 0.0f || wanted == 0 || wanted == world.GetPreloadedBattleMap()) return;

@@ -18,6 +18,8 @@ inline constexpr uint32_t kPlayCounterMax = 999999999;
 // none without a live controlled object) replaces the preloaded one once the re-check timer ran
 // out.
 void PreloadFieldBattleMap(CScnGameWorld& world, float frameTime);
+// The same step for a given wanted map (0: none).
+void UpdateBattleMapPreload(CScnGameWorld& world, uint32_t wanted, float frameTime);
 // Before a map jump: the preload removed and forgotten.
 void ReleaseBattleMapPreload(CScnGameWorld& world);
 
