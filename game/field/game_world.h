@@ -246,6 +246,7 @@ public:
 
     // ---- Camera values
     WORLD_CAMERA_VALUES& GetCameraValues() { return m_camera; }
+    const WORLD_CAMERA_VALUES& GetCameraValues() const { return m_camera; }
     WORLD_CAMERA_FLAGS& GetCameraFlags() { return m_cameraFlags; }
     // Both production-camera flags (the production shot and the rail camera's off switch).
     void SetProductionCameraFlags(bool on) {

@@ -7,6 +7,7 @@
 #include "game/data/data_groups.h"
 #include "game/field/game_system_global_param.h"
 #include "game/field/game_world.h"
+#include "game/field/world_camera.h"
 #include "game/field/world_events.h"
 #include "game/field/world_hud.h"
 #include "game/save/game_system_registry.h"
@@ -147,7 +148,10 @@ void CSceneRpg::UpdatePhase2(float deltaTime) {
     if (finished && m_machine.GetState() != nullptr) m_machine.Change(context);
 }
 
-void CSceneRpg::UpdatePhase4(float) {}
+void CSceneRpg::UpdatePhase4(float) {
+    // The camera step's end: a camera parameter override given during the frame is used up.
+    if (CScnGameWorld* world = GetScnGameWorld()) ConsumeCameraOverride(*world);
+}
 
 void CSceneRpg::UpdatePhase8(float) {
     // A forced light refresh reserved during the frame is spent by the light pass that follows.
