@@ -239,6 +239,7 @@ public:
     void SetPendingAnnounce(uint32_t handle) { m_pendingAnnounce = handle; }
     TutorialQueue& GetTutorialQueue() { return m_tutorials; }
     TUTORIAL_NOTICE& GetShownNotice() { return m_shownNotice; }
+    const TUTORIAL_NOTICE& GetShownNotice() const { return m_shownNotice; }
     bool IsPanelCloseRequested() const { return m_panelCloseRequest != 0; }
     void SetPanelCloseRequest(bool on) { m_panelCloseRequest = on ? 1 : 0; }
     uint8_t GetPendingLeafbookNotice() const { return m_pendingLeafbookNotice; }
