@@ -1,5 +1,5 @@
-// The field world's object access while the map object table is not in the tree: no handle names
-// a live object.
+// The field world's object access while the map object table and the ride records are not in the
+// tree: no handle names a live object and no vehicle is present.
 #include "game/field/world_objects.h"
 
 namespace vesk {
@@ -24,6 +24,12 @@ bool GetMapObjectCollisionSize(uint32_t, float*, float*) {
 }
 int32_t GetMapObjectActorIndex(uint32_t) {
     return -1;
+}
+bool IsShipPresent() {
+    return false;
+}
+bool IsAirshipPresent() {
+    return false;
 }
 
 }  // namespace vesk

@@ -1,5 +1,6 @@
 // What the field world reads and writes of the map object table: the place of an object, its
-// shown and collision bits, its collision size and its map actor. The map object table and its
+// shown and collision bits, its collision size and its map actor; and of the ship's and the
+// airship's ride records, their presence. The map object table and its
 // records are the map objects' own and are not in the tree yet; until they are, these answer as
 // for a handle that names no live object (false, -1, no change), so every world operation takes
 // its "no object" path. The table's owner gives these their bodies. Main thread only.
@@ -20,5 +21,9 @@ bool SetMapObjectCollision(uint32_t handle, bool on);
 bool GetMapObjectCollisionSize(uint32_t handle, float* radius, float* halfHeight);
 // The object's map actor entry index, or -1.
 int32_t GetMapObjectActorIndex(uint32_t handle);
+
+// Whether the ship's and the airship's ride records say the vehicle is on the current map.
+bool IsShipPresent();
+bool IsAirshipPresent();
 
 }  // namespace vesk
