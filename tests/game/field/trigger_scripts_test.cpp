@@ -5,6 +5,8 @@
 #include "game/field/trigger_scripts.h"
 
 #include <gtest/gtest.h>
+#include <lauxlib.h>
+#include <lua.h>
 
 #include <memory>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/script/sequence_program_loader.h"
 #include "game/army/army_battle_manager.h"
+#include "game/command/lua_command_general_handlers.h"
 #include "game/data/game_data_root.h"
 #include "game/data/quest_config.h"
 #include "game/data/trigger_config.h"
@@ -304,6 +307,26 @@ TEST_F(TriggerScriptsTest, AnActiveQuestsRowGoesToTheQuestRunner) {
     EXPECT_EQ(Quest().GetRingEntry(0).nameHash, static_cast<uint32_t>("RunCmd_qsa004_12"_h));
     Quest().Update();
     ASSERT_EQ(g_seen.size(), 2u);  // the rapid "RunCmdRpd_qsa004_2", then the normal one
+}
+
+// Scripts read back the trigger that started them: id, argument and kind of each runner.
+TEST_F(TriggerScriptsTest, TheCurrentTriggerCommandsPushIdArgumentAndKind) {
+    Quest().PushTriggerScript({"RunCmdRpd_qsa004_2"_h, 31, 32, 33, 0});
+    lua_State* L = luaL_newstate();
+    ASSERT_NE(L, nullptr);
+    varo::LuaCommandContext c;
+    c.L = L;
+    c.base = 0;
+    EXPECT_FALSE(cmd_general::CMND_GET_CURRENT_TRIGGER_INFO(&c, 0));  // no world installed
+    EXPECT_EQ(lua_gettop(L), 0);
+    CScnGameWorld* previous = SetScnGameWorld(world.get());
+    ASSERT_TRUE(cmd_general::CMND_GET_CURRENT_QUEST_TRIGGER_INFO(&c, 0));
+    ASSERT_EQ(lua_gettop(L), 3);
+    EXPECT_EQ(lua_tounsigned(L, 1), 31u);
+    EXPECT_EQ(lua_tounsigned(L, 2), 32u);
+    EXPECT_EQ(lua_tounsigned(L, 3), 33u);
+    SetScnGameWorld(previous);
+    lua_close(L);
 }
 
 }  // namespace
