@@ -71,8 +71,8 @@ public:
 
     bool IsEnabled() const { return m_enabled != 0; }
     bool IsBusy() const { return m_busy != 0; }
-    // A normal script runs or waits, or a rapid entry waits.
-    bool HasWork() const { return m_busy != 0 || m_ringCount != 0 || m_rapidCount != 0; }
+    // A normal script runs or waits, a rapid entry waits or a rapid script runs.
+    bool HasWork() const { return m_busy != 0 || m_ringCount != 0 || m_rapidCount != 0 || m_draining != 0; }
     uint16_t GetStepCapacity() const { return m_stepCapacity; }
     uint16_t GetRapidCapacity() const { return m_rapidCapacity; }
     const CURRENT_TRIGGER& GetCurrentTrigger() const { return m_current; }
