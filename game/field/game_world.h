@@ -2,8 +2,9 @@
 // game systems make it once at start-up (memory area 7) and install it as the global world; the
 // field scene's end resets what belongs to one visit of the field, and the teardown destroys it.
 // It has no frame step of its own: the field scene drives its members (trigger runners, event
-// requests, the state's step, heads-up, camera values) in a fixed order. Members owned by other
-// Parts are laid out by them and only held here, each in a block of its own. Main thread only.
+// requests, the state's step, heads-up, camera values) in a fixed order. Members whose behaviour
+// lives elsewhere are laid out by their code and only held here, each in a block of its own. Main
+// thread only.
 #pragma once
 
 #include <cstdint>
@@ -276,7 +277,8 @@ public:
     bool IsFieldActive() const { return m_fieldActive != 0; }
     void SetFieldActive(bool on) { m_fieldActive = on ? 1 : 0; }
 
-    // ---- Objects of other Parts held by the world
+    // ---- Objects the world holds for their own code (the map object table block, the target
+    // manager, the check areas and the field party add their accessors here, each in a block)
     CBodyColTable& GetBodyCollisions() { return m_bodyCollisions; }
     CModelController& GetModelController() { return m_models; }
     // The map entries, map actors and active-map list of the map controllers.
@@ -326,7 +328,7 @@ private:
     bool m_partyDefeated = false;
     uint32_t m_partyHandles[kPartyPositionCount] = {};
 
-    // Held for other Parts.
+    // Held for their own code.
     CBodyColTable m_bodyCollisions;
     varo::TimeScaleFade m_timeScaleFade{};
     WORLD_CAMERA_FLAGS m_cameraFlags;
