@@ -53,6 +53,21 @@ public:
     void OverrideInterpRate(float rate);
     // Copies the set (the camera picks it up at its next update) and zeroes the apply counter.
     void ApplyFollowSet(const CHASE_FOLLOW_SET& set);
+    // A camera parameter record's values: the eye's offset, the reference offset, the distance
+    // and the pitch's base, lower and upper limits (radians).
+    void ApplyMapCameraParams(const varo::TVector3& posOffset, const varo::TVector3& refOffset, float length,
+                              float rotBase, float rotMin, float rotMax) {
+        m_vLocalPosOffset = posOffset;
+        m_vCameraRefOffset = refOffset;
+        m_fCamLength = length;
+        m_fRotBaseX = rotBase;
+        m_fRotMinX = rotMin;
+        m_fRotMaxX = rotMax;
+    }
+    const varo::TVector3& GetLocalPosOffset() const { return m_vLocalPosOffset; }
+    const varo::TVector3& GetCameraRefOffset() const { return m_vCameraRefOffset; }
+    float GetCamLength() const { return m_fCamLength; }
+    float GetRotBaseX() const { return m_fRotBaseX; }
     int32_t GetApplyCounter() const { return m_applyCounter; }
     void RaiseApplyCounter() { ++m_applyCounter; }
 

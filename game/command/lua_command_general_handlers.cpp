@@ -6,6 +6,7 @@
 #include "engine/input/input_ctrl.h"
 #include "engine/input/input_ctrl_list.h"
 #include "game/data/access/key_assign_queries.h"
+#include "game/field/game_world.h"
 
 namespace vesk::cmd_general {
 
@@ -30,6 +31,25 @@ bool CMND_RELEASE_INPUT_CTRL(varo::LuaCommandContext* context, uint32_t argument
         list.Remove(setId);
     }
     return true;
+}
+
+namespace {
+// The trigger that started the running script of a runner: id, argument and kind.
+bool PushCurrentTrigger(varo::LuaCommandContext* context, const CTriggerScriptRunner& runner) {
+    const CURRENT_TRIGGER& trigger = runner.GetCurrentTrigger();
+    return context->PushUnsigned(trigger.id) && context->PushUnsigned(trigger.argument) &&
+           context->PushUnsigned(trigger.kind);
+}
+}  // namespace
+
+bool CMND_GET_CURRENT_TRIGGER_INFO(varo::LuaCommandContext* context, uint32_t) {
+    CScnGameWorld* world = GetScnGameWorld();
+    return world != nullptr && PushCurrentTrigger(context, world->GetGeneralTriggerRunner());
+}
+
+bool CMND_GET_CURRENT_QUEST_TRIGGER_INFO(varo::LuaCommandContext* context, uint32_t) {
+    CScnGameWorld* world = GetScnGameWorld();
+    return world != nullptr && PushCurrentTrigger(context, world->GetQuestTriggerRunner());
 }
 
 }  // namespace vesk::cmd_general

@@ -147,7 +147,7 @@ void CollectTriggerAreas(CScnGameWorld& world, bool skipSecondList) {
         }
     }
     if (skipSecondList) return;
-    const MapLayoutSet* layouts = GetSecondaryMapData(world);
+    const MapLayoutSet* layouts = world.GetSecondaryMapData();
     if (layouts == nullptr || layouts->config == nullptr) return;
     for (uint32_t i = 0; i < GetLayoutRecordCount(*layouts); ++i) {
         const MapFuncPointSlot* point = FindLiveLayoutFuncPoint(*layouts, i);

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
 #include "engine/physics/ray_query.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/data/access/map_queries.h"
@@ -24,7 +25,6 @@ using varo::operator""_h;
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr uint32_t kPartyObjectKind = 11;
 constexpr uint8_t kPartyFlags0 = 191;
 constexpr uint8_t kPartyFlags1 = 0xFB;
@@ -43,7 +43,7 @@ CGDDPartyStatus* Party() {
 }
 
 uint8_t WorldMapKind(const CScnGameWorld& world) {
-    const uint32_t id = GetWorldMapId(world);
+    const uint32_t id = world.GetWorldMapId();
     return GetMapKind(id);
 }
 
@@ -248,7 +248,7 @@ bool IsPartyLoading(CScnGameWorld& world) {
 }
 
 void RecoverFallenParty(CScnGameWorld& world) {
-    const uint32_t mapId = GetWorldMapId(world);
+    const uint32_t mapId = world.GetWorldMapId();
     if (mapId != "b50"_h) return;
     const CGDDPlayData* play = GetPlayData();
     if (play == nullptr || play->m_Permanent.m_map_id.value != mapId) return;
@@ -288,7 +288,7 @@ bool SetupFieldParty(CScnGameWorld& world, bool contact) {
     static constexpr uint32_t kTownPartyDisplay = "flg_townpartydisplay_on"_h;
     const bool wholeParty = IsFieldMapKind(mapKind) || GetGlobalBitFlag(&kTownPartyDisplay);
     const bool kind2Allowed = mapKind != 6;
-    const bool onT01 = GetWorldMapId(world) == "t01"_h;
+    const bool onT01 = world.GetWorldMapId() == "t01"_h;
     auto shown = [&](const PARTY_CHARA_INFO_P& member) {
         if (member.partyType == kPartyCharaGuest2) return kind2Allowed;
         if (member.partyType == kPartyCharaGuest3) return onT01;
@@ -354,7 +354,7 @@ bool PlacePartyMember(CScnGameWorld& world, varo::TVector3& out, const varo::TVe
     const MapObject* object = objects.Find(world.GetFieldPartySlot(slot).objectHandle);
     if (object == nullptr) return false;
     const uint32_t leader = GetControlledPartySlot(world);
-    float angle = yaw + kPi;
+    float angle = yaw + varo::kPi;
     float distance = 0.1f;
     if (slot != leader) {
         uint32_t followers = 0;

@@ -209,7 +209,7 @@ void CollectGimmicks(CRpgTargetManager& targets) {
 }
 
 void CollectMapFuncPoints(CRpgTargetManager& targets, CScnGameWorld& world) {
-    const MapLayoutSet* layouts = GetSecondaryMapData(world);
+    const MapLayoutSet* layouts = world.GetSecondaryMapData();
     if (layouts == nullptr || layouts->config == nullptr || !layouts->config->funcPoint.IsLoaded()) return;
     for (uint32_t i = 0; i < GetLayoutRecordCount(*layouts); ++i) {
         const MapFuncPointSlot* point = FindLiveLayoutFuncPoint(*layouts, i);

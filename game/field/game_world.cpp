@@ -1,28 +1,62 @@
-// The field world's start: construction, the global pointer and the per-frame collision step.
+// The field world: construction and reset defaults, teardown order, map queries, the global
+// pointer, the world's game-system record and the per-frame collision step.
 #include "game/field/game_world.h"
 
+#include <cstdio>
+#include <new>
+
+#include "engine/foundation/allocator.h"
+#include "engine/foundation/hash.h"
 #include "engine/foundation/system_config_names.h"
+#include "engine/object/map_controller.h"
 #include "engine/physbody/bone_offset_manager.h"
+#include "game/data/access/map_queries.h"
+#include "game/data/game_data_root.h"
+#include "game/field/world_hud.h"
+#include "game/map/map_events.h"
+#include "game/map/map_layout_set.h"
 #include "game/physics/bone_offset_property.h"
+#include "game/save/game_system_registry.h"
 
 namespace vesk {
+using varo::operator""_h;
+
 namespace game_world_detail {
 CScnGameWorld* g_world = nullptr;
 constexpr uint8_t kModelControllerAllocator = 3;
+
+bool IsMapIndexValid(const MapTables& tables, uint32_t index) {
+    return index < kMapEntryCount && tables.entries[index].dataId != 0;
+}
 }  // namespace game_world_detail
+
+using namespace game_world_detail;
+
+static_assert(CScnGameWorld::kQuestSequenceCount == kQuestTriggerCount);
 
 CScnGameWorld::CScnGameWorld() {
     m_timeScaleFade.Init(1.0f);
     m_timeScaleFade.delay = 0.0f;
+    m_mapTables.activeMap = varo::kInvalidMapIndex;
 }
 
 CScnGameWorld::~CScnGameWorld() {
-    if (game_world_detail::g_world == this) SetScnGameWorld(nullptr);
-    // The info queues are emptied while their handlers can still close what they show; the
-    // trigger script runners go before the placed objects.
-    for (InfoQueue& queue : m_infoQueues) ClearInfoQueue(queue);
-    m_generalRunner.Term();
-    m_questRunner.Term();
+    if (g_world == this) SetScnGameWorld(nullptr);
+    m_timers.Release();
+    m_eventRequests.Clear();
+    // The info queues are emptied while their handlers can still close what they show.
+    for (uint32_t i = kInfoQueueCount; i-- > 0;) ClearInfoQueue(m_infoQueues[i]);
+    m_tutorials.Reset();
+    m_scriptSet.Term();
+    for (varo::vrqCSequence_Res*& slot : m_questSequences) {
+        if (slot != nullptr) varo::ReleaseSequenceResource(&slot);
+    }
+    for (uint32_t i = kWorldSequenceSlotCount; i-- > 0;) {
+        if (m_sequences[i] != nullptr) varo::ReleaseSequenceResource(&m_sequences[i]);
+    }
+    // The runners go before the placed objects their scripts act on.
+    m_questRunner.Reset();
+    m_generalRunner.Reset();
     m_bodyCollisions.Destroy();
     if (m_boneOffsets) varo::GetBoneOffsetManager().Term();
     if (vesk::GetModelController() == &m_models) SetModelController(nullptr);
@@ -35,13 +69,103 @@ bool CScnGameWorld::Create() {
     GetBoneOffsetManagerType();
     const int32_t models = varo::GetFixedCapacity(varo::kCapMdlMngNum);
     const int32_t requests = varo::GetFixedCapacity(varo::kCapMdlEventNum);
-    const bool controller = m_models.Init(game_world_detail::kModelControllerAllocator, static_cast<uint16_t>(models > 0 ? models : 0),
+    const bool controller = m_models.Init(kModelControllerAllocator, static_cast<uint16_t>(models > 0 ? models : 0),
                                           static_cast<uint32_t>(requests > 0 ? requests : 0));
     if (controller) SetModelController(&m_models);
-    CInfoQueueInterface* const handlers[kInfoQueueCount] = {&GetInfoQueueGeneralWin(), &GetInfoQueueCaption(),
-                                                            &GetInfoQueueAnnounceLog()};
-    for (uint32_t i = 0; i < kInfoQueueCount; ++i) BindInfoQueueHandler(m_infoQueues[i], handlers[i]);
+    InitInfoQueues(*this);
     return m_bodyCollisions.Create() && m_boneOffsets && controller;
+}
+
+void CScnGameWorld::ResetVisitMembers() {
+    m_stateRequests[0] = FieldStateRequest{};
+    for (FieldPartySlot& slot : m_partySlots) slot = FieldPartySlot{};
+    m_mapTables.activeMap = varo::kInvalidMapIndex;
+    m_areaIndex = -1;
+    m_pWorldMapData = nullptr;
+    m_preloadedBattleMap = 0;
+    m_battleMapTimer = -1.0f;
+    m_eventRequests.Clear();
+    m_eventRequests.generation = 0;
+    m_checkAreas.Reset();
+    for (CHARA_HIT_FLASH& flash : m_hitFlashes) flash = CHARA_HIT_FLASH{};
+    WORLD_CAMERA_VALUES& c = m_camera;
+    c.panelTimer = 0.0f;
+    c.panelDelay = 0.0f;
+    c.scales[0] = c.scales[1] = 1.0f;
+    c.fadeObject = nullptr;
+    c.fadeIndex = 0xFFFF;
+    c.fadeValue = 2.0f;
+    c.fadeDelay = 0.0f;
+    c.overrideSet = 0;
+    c.changed = 0;
+    m_pendingLeafbookNotice = 0;
+    m_battleReturn = BATTLE_RETURN_RECORD{};
+}
+
+void CScnGameWorld::ResetGameWorld() {
+    ResetVisitMembers();
+    m_mapObjects.objects.Clear();
+    m_targets.Clear();
+    m_camera.controllerHash = "CCameraCtrlBattle"_h;
+    m_tutorials.Reset();
+    m_shownNotice = TUTORIAL_NOTICE{};
+    ClearInfoQueue(m_infoQueues[0]);
+}
+
+// ---- Map queries
+
+uint32_t CScnGameWorld::GetWorldMapId() const {
+    const uint32_t index = m_mapTables.activeMap;
+    return IsMapIndexValid(m_mapTables, index) ? m_mapTables.entries[index].dataId : 0;
+}
+
+MapLayoutSet* CScnGameWorld::GetSecondaryMapData() const {
+    return IsMapIndexValid(m_mapTables, m_mapTables.activeMap) ? m_pWorldMapData : nullptr;
+}
+
+const MAP_DATA_INFO* CScnGameWorld::GetWorldMapConfig() const {
+    const uint32_t mapId = GetWorldMapId();
+    return mapId != 0 ? FindMapConfigData(mapId) : nullptr;
+}
+
+const SPECIAL_MAP_RECORD* CScnGameWorld::FindSpecialMapRecord() const {
+    const uint32_t mapId = GetWorldMapId();
+    for (const SPECIAL_MAP_RECORD& record : m_specialMaps) {
+        if (record.mapId == mapId) return &record;
+    }
+    return nullptr;
+}
+
+const MapEnvEntry* CScnGameWorld::GetAreaRecord() const {
+    const MapLayoutSet* data = GetSecondaryMapData();
+    if (data == nullptr || data->config == nullptr || m_areaIndex < 0) return nullptr;
+    if (static_cast<uint32_t>(m_areaIndex) >= data->envCount[0] ||
+        static_cast<uint32_t>(m_areaIndex) >= MapLayoutSet::kEnvPerGroup)
+        return nullptr;
+    return data->env[0][m_areaIndex].row;
+}
+
+void CScnGameWorld::RequestWorldMap(uint32_t mapIndex) {
+    m_mapTables.activeMap = mapIndex;
+    m_pWorldMapData = nullptr;
+    if (varo::IMapController* maps = varo::GetMapController()) maps->SetCurrentMap(mapIndex);
+}
+
+void CScnGameWorld::SetMapEnable(bool enable, uint32_t argument) {
+    const uint32_t index = m_mapTables.activeMap;
+    varo::IMapController* maps = varo::GetMapController();
+    if (!IsMapIndexValid(m_mapTables, index) || maps == nullptr) return;
+    m_mapEnabled = enable ? 1 : 0;
+    // The value, then the argument (the enable bits the map applies it to).
+    uint8_t value = m_mapEnabled;
+    void* args[2] = {&value, &argument};
+    maps->SendMapEvent(index, &map_event::kOnSetEnable, args, 2, 0);
+}
+
+FieldPartySlot& CScnGameWorld::GetControlledPartySlot() {
+    GameDataTableSet* container = GetGameDataContainer();
+    const uint8_t controlled = container != nullptr ? container->playData.GetControlledCharaIndex() : 255;
+    return m_partySlots[controlled < kPartySlotCount ? controlled : 0];
 }
 
 void CScnGameWorld::StepCollision(float stepTime) {
@@ -49,33 +173,15 @@ void CScnGameWorld::StepCollision(float stepTime) {
     m_bodyCollisions.GetColList().UpdateHits(stepTime);
 }
 
-bool CScnGameWorld::PushInfoMessage(const WORLD_INFO_MESSAGE& message) {
-    if (m_infoMessageCount >= kInfoMessageCapacity) return false;
-    m_infoMessages[m_infoMessageCount++] = message;
-    return true;
-}
-
-bool PushWorldInfoMessage(uint32_t kind, uint32_t arg0, uint32_t arg1) {
-    CScnGameWorld* world = GetScnGameWorld();
-    return world != nullptr && world->PushInfoMessage({kind, {arg0, arg1}});
-}
-
-uint32_t GetWorldMapId(const CScnGameWorld& world) {
-    const MapTables& tables = world.GetMapTables();
-    return tables.activeMap < kMapEntryCount ? tables.entries[tables.activeMap].dataId : 0u;
-}
-
-MapLayoutSet* GetSecondaryMapData(CScnGameWorld& world) {
-    return GetWorldMapId(world) != 0 ? world.GetWorldMapData() : nullptr;
-}
+// ---- The global world
 
 CScnGameWorld* GetScnGameWorld() {
-    return game_world_detail::g_world;
+    return g_world;
 }
 
 CScnGameWorld* SetScnGameWorld(CScnGameWorld* world) {
-    CScnGameWorld* const previous = game_world_detail::g_world;
-    game_world_detail::g_world = world;
+    CScnGameWorld* const previous = g_world;
+    g_world = world;
     // Only the record of a world this call replaces is taken back: another owner's stays.
     varo::TimeScaleFade* const installed = varo::GetTimeScaleFadeRecord();
     if (world != nullptr) {
@@ -86,11 +192,43 @@ CScnGameWorld* SetScnGameWorld(CScnGameWorld* world) {
     return previous;
 }
 
+bool MakeScnGameWorld() {
+    if (g_world != nullptr) return true;
+    void* block = varo::AllocateZeroedFromAllocator(sizeof(CScnGameWorld), CScnGameWorld::kAreaId, {16});
+    if (block == nullptr) {
+        std::fprintf(stderr, "field world: memory area %u has no room for the world (%zu bytes)\n",
+                     CScnGameWorld::kAreaId, sizeof(CScnGameWorld));
+        return false;
+    }
+    CScnGameWorld* world = ::new (block) CScnGameWorld();
+    // A member that could not be made stays absent; the world itself is there to reset and end.
+    if (!world->Create()) std::fprintf(stderr, "field world: a member could not be made\n");
+    SetScnGameWorld(world);
+    return true;
+}
+
+void DestroyScnGameWorld() {
+    CScnGameWorld* world = g_world;
+    if (world == nullptr) return;
+    SetScnGameWorld(nullptr);
+    world->~CScnGameWorld();
+    varo::FreeToAllocator(world, CScnGameWorld::kAreaId);
+}
+
 bool WorldCollisionWork(uint32_t, float stepTime) {
     CScnGameWorld* const world = GetScnGameWorld();
     if (world == nullptr) return false;
     world->StepCollision(stepTime);
     return true;
 }
+
+namespace game_world_detail {
+void ResetInstalledWorld() {
+    if (g_world != nullptr) g_world->ResetGameWorld();
+}
+const GAME_SYSTEM_HOOKS kFieldWorld{kGameSystemFieldWorld, "field world", &MakeScnGameWorld, &ResetInstalledWorld,
+                                    &DestroyScnGameWorld};
+const CGameSystemRegistrar g_fieldWorld(kFieldWorld);
+}  // namespace game_world_detail
 
 }  // namespace vesk

@@ -1,27 +1,35 @@
-// The field world: the one object that holds the field's state while the game runs, reached
-// through one global pointer (null while it does not exist). This start of it holds what the
-// frame loop needs of it: the body collision objects stepped by the collision manager every
-// frame, the time-scale fade record the frame loop advances while the world is installed, the
-// bone offset manager, made and ended with the world, the game's model controller, which the
-// world installs as the global one while it exists, and the map tables.
+// The field game world: the one object that holds the field's state while the game runs. The
+// game systems make it once at start-up (memory area 7) and install it as the global world; the
+// field scene's end resets what belongs to one visit of the field, and the teardown destroys it.
+// It has no frame step of its own: the field scene drives its members (trigger runners, event
+// requests, the state's step, heads-up, camera values) in a fixed order. Members whose behaviour
+// lives elsewhere are laid out by their code and only held here, each in a block of its own. Main
+// thread only.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/app/time_scale_fade.h"
+#include "engine/script/lua_script_set.h"
+#include "engine/script/res_script_kinds.h"
 #include "game/chara/follower_control.h"
+#include "game/event/event_request_queue.h"
 #include "game/field/body_collision.h"
 #include "game/field/check_areas.h"
 #include "game/field/field_party.h"
 #include "game/field/rpg_target_manager.h"
-#include "game/map/map_object_table.h"
 #include "game/field/trigger_scripts.h"
-#include "game/menu/info_queue.h"
 #include "game/map/map_entry_table.h"
+#include "game/map/map_object_table.h"
+#include "game/menu/info_queue.h"
+#include "game/menu/tutorial_queue.h"
 #include "game/model/model_controller.h"
+#include "game/timer/timer_list.h"
 
 namespace vesk {
 
+struct MAP_DATA_INFO;
+struct MapEnvEntry;
 struct MapLayoutSet;
 
 // The world's camera flags: a production shot runs (pick-up, transformation) and the rail camera
@@ -35,12 +43,6 @@ struct WORLD_CAMERA_FLAGS {
     int8_t railStartTrack = -1;
 };
 
-// A message for the field info window: what happened (the kind) and two values that say to whom.
-struct WORLD_INFO_MESSAGE {
-    uint32_t kind = 0;
-    uint32_t args[2] = {};
-};
-
 // One entry of the field state request queue: a request kind (1 phase update, 2 map jump, 3 event,
 // 4 menu, 5 game over) and the field state it asks for; {-1, 0} is empty.
 struct FieldStateRequest {
@@ -48,11 +50,99 @@ struct FieldStateRequest {
     uint8_t state = 0;
 };
 
+// A map the map code marks as special while it is shown; 0 in the first word is a free record.
+struct SPECIAL_MAP_RECORD {
+    uint32_t mapId = 0;
+    uint32_t values[3] = {};
+};
+
+// What a return from a battle restores: values the battle request gives, the map, and the
+// controlled member's place (yaw in degrees).
+struct BATTLE_RETURN_RECORD {
+    uint32_t values[4] = {};
+    uint32_t mapId = 0;
+    float position[3] = {};
+    float yawDegrees = 0.0f;
+    uint32_t extra = 0;
+};
+
+// A character's hit flash: the character builder registers one per character; the game effects
+// count its hold time down and show the flag bit in the character's effect state meanwhile.
+struct CHARA_HIT_FLASH {
+    uint32_t handle = 0;  // generation << 16 | index
+    uint32_t objectId = 0;
+    uint8_t flagBit = 255;  // 255: none
+    float holdTime = -1.0f;
+    uint8_t oneShot = 0;
+};
+
+// The notice the tutorial queue shows: its id hash and kind (1 page, 2 realtime hint, 3 notice).
+struct TUTORIAL_NOTICE {
+    uint32_t id = 0;
+    uint32_t kind = 0;
+};
+
+// A camera parameter record: the camera block of a light data, or an override a script gives.
+struct CAMERA_PARAM_RECORD {
+    float first[3];
+    uint32_t word3;
+    float second[3];
+    uint32_t word7;
+    float lens;
+    float interpolationAngle;  // degrees
+    float angles[3];  // degrees
+    uint32_t rest[3];
+};
+static_assert(sizeof(CAMERA_PARAM_RECORD) == 64);
+
+// The world's camera values (scripts set the scale group together).
+struct WORLD_CAMERA_VALUES {
+    uint32_t controllerHash = 0;  // class name hash of the camera controller in use
+    float panelTimer = 0.0f;  // the player status panel
+    float panelDelay = 0.0f;
+    float scales[2] = {1.0f, 1.0f};
+    void* fadeObject = nullptr;
+    uint16_t fadeIndex = 0xFFFF;
+    float fadeValue = 2.0f;
+    float fadeDelay = 0.0f;
+    uint16_t lightIndex = 0xFFFF;
+    // The override lives until the next frame end; a copy, so it never outlives its giver.
+    CAMERA_PARAM_RECORD override{};
+    uint8_t overrideSet = 0;
+    uint32_t overrideHash = 0;
+    int32_t overrideFrames = 0;
+    uint8_t changed = 0;
+    float lookAt[3] = {};
+    uint8_t interpolation = 0;
+    uint8_t blockPointLight = 0;
+    uint8_t previousBlockPointLight = 0;
+};
+
+// The five shared sequence slots of the world, in order.
+enum WorldSequenceSlot : uint32_t {
+    kWorldSeqCommon = 0,  // "SeqResCommon", loaded by the main scene for the whole run
+    kWorldSeqCommonTrigger = 1,  // "SeqResCommonTrigger"
+    kWorldSeqMapTrigger = 2,
+    kWorldSeqPhaseTrigger = 3,
+    kWorldSeqPhase = 4,
+    kWorldSequenceSlotCount = 5,
+};
+
 class CScnGameWorld {
 public:
-    static constexpr uint32_t kInfoMessageCapacity = 32;
+    static constexpr uint32_t kStateRequestCount = 8;
+    static constexpr uint32_t kPartySlotCount = kFieldPartySlotCount;
+    static constexpr uint32_t kSpecialMapCount = 3;
+    static constexpr uint32_t kQuestSequenceCount = 280;  // one per quest trigger table
+    static constexpr uint32_t kInfoQueueCount = 3;
+    static constexpr uint32_t kHitFlashCount = 128;
+    static constexpr uint32_t kTimerCapacity = 16;
+    static constexpr uint8_t kTimerAreaId = 36;
+    static constexpr uint8_t kAreaId = 7;
+    static constexpr uint16_t kGeneralRunnerCapacity = 8;
+    static constexpr uint16_t kQuestRunnerCapacity = 280;
 
-    // The time scale starts at 1 with no fade; the body collision table is made by Create.
+    // The construction defaults; the objects needing memory are made by Create.
     CScnGameWorld();
     virtual ~CScnGameWorld();
     CScnGameWorld(const CScnGameWorld&) = delete;
@@ -60,125 +150,210 @@ public:
 
     // Builds the body collision table, the bone offset manager (lists on area 7) and the model
     // controller ("MDL_MNG_NUM" models, "MDL_EVENT_NUM" requests, allocator 3), installed as the
-    // global controller. False when one cannot be made.
+    // global controller, and binds the info queues' handlers. False when one cannot be made.
     bool Create();
+    // What belongs to one visit of the field back to the construction defaults (called when the
+    // field scene ends); the camera controller becomes the battle camera's.
+    void ResetGameWorld();
 
-    CBodyColTable& GetBodyCollisions() { return m_bodyCollisions; }
-    varo::TimeScaleFade& GetTimeScaleFade() { return m_timeScaleFade; }
+    // ---- Map queries: an index above 1023, or an entry without data id, is no map.
+    uint32_t GetWorldMapIndex() const { return m_mapTables.activeMap; }
+    // The data id of the world map's entry, or 0.
+    uint32_t GetWorldMapId() const;
+    // The world map's layout data; null without a valid world map.
+    MapLayoutSet* GetSecondaryMapData() const;
+    void SetWorldMapData(MapLayoutSet* data) { m_pWorldMapData = data; }
+    const MAP_DATA_INFO* GetWorldMapConfig() const;
+    // The first special record of the world map, or null.
+    const SPECIAL_MAP_RECORD* FindSpecialMapRecord() const;
+    SPECIAL_MAP_RECORD* GetSpecialMapRecords() { return m_specialMaps; }
+    // Makes the index the world map (its layout data forgotten) and the map controller's current.
+    void RequestWorldMap(uint32_t mapIndex);
+    // With a valid world map: records the byte and sends "OnSetEnable" with it to the map.
+    void SetMapEnable(bool enable, uint32_t argument);
+    bool IsMapEnabled() const { return m_mapEnabled != 0; }
+    int32_t GetAreaIndex() const { return m_areaIndex; }
+    // The current area's environment row: entry `area index` of the first environment group of
+    // the world map's layout data; null without a valid world map, layout data or area.
+    const MapEnvEntry* GetAreaRecord() const;
+    void SetAreaIndex(int32_t index) { m_areaIndex = index; }
+
+    // ---- Party (field_party.h): the field party slots, the controlled member, the followers
+    FieldPartySlot* GetPartySlots() { return m_partySlots; }
+    FieldPartySlot& GetFieldPartySlot(uint32_t slot) { return m_partySlots[slot % kPartySlotCount]; }
+    const FieldPartySlot& GetFieldPartySlot(uint32_t slot) const { return m_partySlots[slot % kPartySlotCount]; }
+    // The slot of the controlled member (slot 0 while none is controlled).
+    FieldPartySlot& GetControlledPartySlot();
+    uint32_t GetPlayerHandle() const { return m_playerHandle; }
+    void SetPlayerHandle(uint32_t handle) { m_playerHandle = handle; }
+    // The follower control block: the members following the controlled one.
+    FollowerControl& GetFollowers() { return m_followers; }
+    // The field object handle of each field party slot (0: none).
+    uint32_t GetPartyHandle(uint32_t slot) const { return slot < kPartySlotCount ? m_partySlots[slot].objectHandle : 0; }
+    void SetPartyHandle(uint32_t slot, uint32_t handle) {
+        if (slot < kPartySlotCount) m_partySlots[slot].objectHandle = handle;
+    }
+    // The party-defeat flag the field's defeat check reads.
+    bool IsPartyDefeated() const { return m_partyDefeated; }
+    void SetPartyDefeated(bool on) { m_partyDefeated = on; }
+    uint8_t GetRestoreSavedPositions() const { return m_restoreSavedPositions; }
+    void SetRestoreSavedPositions(uint8_t value) { m_restoreSavedPositions = value; }
+
+    // ---- Trigger scripts: the five scopes' runner and the quests' runner, their sequences
+    CTriggerScriptRunner& GetGeneralTriggerRunner() { return m_generalRunner; }
+    CTriggerScriptRunner& GetQuestTriggerRunner() { return m_questRunner; }
+    // True while either runner has work.
+    bool IsTriggerScriptRunning() const { return m_generalRunner.HasWork() || m_questRunner.HasWork(); }
+    varo::vrqCSequence_Res** GetSequenceSlot(uint32_t slot) {
+        return slot < kWorldSequenceSlotCount ? &m_sequences[slot] : nullptr;
+    }
+    varo::vrqCSequence_Res** GetQuestSequenceSlot(uint32_t slot) {
+        return slot < kQuestSequenceCount ? &m_questSequences[slot] : nullptr;
+    }
+    varo::LuaScriptSet& GetScriptSet() { return m_scriptSet; }
+    // Set when a quest was taken up or cleared; the quest list rebuilds and clears it.
+    void SetQuestListChanged(bool changed) { m_questListChanged = changed ? 1 : 0; }
+    bool IsQuestListChanged() const { return m_questListChanged != 0; }
+    // The world timers: made by the field scene's start, released at its end.
+    TimerList& GetTimers() { return m_timers; }
+
+    // ---- Scene requests and events
+    // The field state request queue, ordered by kind (see field_state_machine.h).
+    FieldStateRequest* GetStateRequests() { return m_stateRequests; }
+    EventRequestQueue& GetEventRequests() { return m_eventRequests; }
+    BATTLE_RETURN_RECORD& GetBattleReturn() { return m_battleReturn; }
+
+    // ---- Heads-up: the three info queues (general windows, captions, the announce log), the
+    // tutorial queue and its shown notice, the player status panel and the leaf book notice.
+    InfoQueue& GetInfoQueue(uint32_t index) { return m_infoQueues[index]; }
+    uint32_t GetPendingAnnounce() const { return m_pendingAnnounce; }
+    void SetPendingAnnounce(uint32_t handle) { m_pendingAnnounce = handle; }
+    TutorialQueue& GetTutorialQueue() { return m_tutorials; }
+    TUTORIAL_NOTICE& GetShownNotice() { return m_shownNotice; }
+    const TUTORIAL_NOTICE& GetShownNotice() const { return m_shownNotice; }
+    bool IsPanelCloseRequested() const { return m_panelCloseRequest != 0; }
+    void SetPanelCloseRequest(bool on) { m_panelCloseRequest = on ? 1 : 0; }
+    uint8_t GetPendingLeafbookNotice() const { return m_pendingLeafbookNotice; }
+    void SetPendingLeafbookNotice(uint8_t notice) { m_pendingLeafbookNotice = notice <= 3 ? notice : 0; }
+
+    // ---- Camera values
+    WORLD_CAMERA_VALUES& GetCameraValues() { return m_camera; }
+    const WORLD_CAMERA_VALUES& GetCameraValues() const { return m_camera; }
     WORLD_CAMERA_FLAGS& GetCameraFlags() { return m_cameraFlags; }
     // Both production-camera flags (the production shot and the rail camera's off switch).
     void SetProductionCameraFlags(bool on) {
         m_cameraFlags.production = on;
         m_cameraFlags.railOff = on;
     }
-    CModelController& GetModelController() { return m_models; }
-    // The map entries, map actors and active-map list of the map controllers.
-    MapTables& GetMapTables() { return m_mapTables; }
-    const MapTables& GetMapTables() const { return m_mapTables; }
+    varo::TimeScaleFade& GetTimeScaleFade() { return m_timeScaleFade; }
 
-    // Queues an info message; false (dropped) when the queue is full.
-    bool PushInfoMessage(const WORLD_INFO_MESSAGE& message);
-    uint32_t GetInfoMessageCount() const { return m_infoMessageCount; }
-    const WORLD_INFO_MESSAGE* GetInfoMessages() const { return m_infoMessages; }
-    // Hands the queued messages over: the queue is empty afterwards.
-    void ClearInfoMessages() { m_infoMessageCount = 0; }
+    // ---- Services: the preloaded battle map, character hit flashes
+    uint32_t GetPreloadedBattleMap() const { return m_preloadedBattleMap; }
+    void SetPreloadedBattleMap(uint32_t mapId) { m_preloadedBattleMap = mapId; }
+    float& GetBattleMapRecheckTimer() { return m_battleMapTimer; }
+    CHARA_HIT_FLASH* GetHitFlashes() { return m_hitFlashes; }
 
-    // The field object handle of each field party slot (0: none).
-    static constexpr uint32_t kPartySlotCount = kFieldPartySlotCount;
-    uint32_t GetPartyHandle(uint32_t slot) const { return slot < kPartySlotCount ? m_fieldParty[slot].objectHandle : 0; }
-    void SetPartyHandle(uint32_t slot, uint32_t handle) {
-        if (slot < kPartySlotCount) m_fieldParty[slot].objectHandle = handle;
-    }
-
-    // Set when a quest was taken up or cleared; the quest list rebuilds and clears it.
-    void SetQuestListChanged(bool changed) { m_questListChanged = changed ? 1 : 0; }
-    bool IsQuestListChanged() const { return m_questListChanged != 0; }
-    // The two trigger script runners: the five scopes' and the quests'.
-    CTriggerScriptRunner& GetGeneralTriggerRunner() { return m_generalRunner; }
-    CTriggerScriptRunner& GetQuestTriggerRunner() { return m_questRunner; }
-    // True while either runner has work.
-    bool IsTriggerScriptRunning() const { return m_generalRunner.HasWork() || m_questRunner.HasWork(); }
-    // The party-defeat flag the field's defeat check reads.
-    bool IsPartyDefeated() const { return m_partyDefeated; }
-    void SetPartyDefeated(bool on) { m_partyDefeated = on; }
-    // The three info queues: general windows, captions, the announce log (handlers bound by
-    // Create).
-    static constexpr uint32_t kInfoQueueCount = 3;
-    InfoQueue& GetInfoQueue(uint32_t index) { return m_infoQueues[index]; }
-
-    // The field state request queue, ordered by kind (see field_state_machine.h).
-    static constexpr uint32_t kStateRequestCount = 8;
-    FieldStateRequest* GetStateRequests() { return m_stateRequests; }
+    // ---- Vehicles and modes
+    uint8_t GetShipRequest() const { return m_shipRequest; }
+    void SetShipRequest(uint8_t value) { m_shipRequest = value; }
+    uint8_t GetAirshipRequest() const { return m_airshipRequest; }
+    void SetAirshipRequest(uint8_t value) { m_airshipRequest = value; }
     // Set while the player rides the airship: the field then resumes into the airship state.
     bool IsAirshipRiding() const { return m_airshipRiding != 0; }
     void SetAirshipRiding(bool on) { m_airshipRiding = on ? 1 : 0; }
+    uint8_t GetKingdomState() const { return m_kingdomState; }
+    void SetKingdomState(uint8_t state) { m_kingdomState = state; }
     // Set while a field scene runs and is shown.
     bool IsFieldActive() const { return m_fieldActive != 0; }
     void SetFieldActive(bool on) { m_fieldActive = on ? 1 : 0; }
 
+    // ---- Objects the world holds for their own code
+    CBodyColTable& GetBodyCollisions() { return m_bodyCollisions; }
+    CModelController& GetModelController() { return m_models; }
+    // The map entries, map actors and active-map list of the map controllers.
+    MapTables& GetMapTables() { return m_mapTables; }
+    const MapTables& GetMapTables() const { return m_mapTables; }
     // The collision step of one frame: every body collision object in use is refreshed, then
     // the world's collision list runs its hit tests with the step time.
     void StepCollision(float stepTime);
 
-    // The map object table block: the field object table and the placed things' records.
+    // ---- The map object table block: the field object table and the placed things' records
     MapObjectBlock& GetMapObjects() { return m_mapObjects; }
     const MapObjectBlock& GetMapObjects() const { return m_mapObjects; }
-    // The world map's layout data while a map with data is shown, else null.
-    MapLayoutSet* GetWorldMapData() const { return m_worldMapData; }
-    void SetWorldMapData(MapLayoutSet* data) { m_worldMapData = data; }
-    // The follower control block: the members following the controlled one.
-    FollowerControl& GetFollowers() { return m_followers; }
 
-    // ---- Targets, check areas and the field party (rpg_target_manager.h, check_areas.h, field_party.h)
+    // ---- Targets and check areas (rpg_target_manager.h, check_areas.h)
     CRpgTargetManager& GetTargetManager() { return m_targets; }
     CheckAreaTracker& GetCheckAreas() { return m_checkAreas; }
-    FieldPartySlot& GetFieldPartySlot(uint32_t slot) { return m_fieldParty[slot % kFieldPartySlotCount]; }
-    const FieldPartySlot& GetFieldPartySlot(uint32_t slot) const { return m_fieldParty[slot % kFieldPartySlotCount]; }
-    uint32_t GetPlayerHandle() const { return m_playerHandle; }
-    void SetPlayerHandle(uint32_t handle) { m_playerHandle = handle; }
     // Either byte set keeps the field from registering targets this frame.
     bool IsTargetHeld() const { return m_targetHold[0] != 0 || m_targetHold[1] != 0; }
     void SetTargetHold(uint32_t which, bool on) { m_targetHold[which & 1] = on ? 1 : 0; }
 
 private:
+    void ResetVisitMembers();
+
+    FieldStateRequest m_stateRequests[kStateRequestCount];
+    FieldPartySlot m_partySlots[kPartySlotCount];
+    int32_t m_areaIndex = -1;
+    uint32_t m_playerHandle = 0;
+    MapLayoutSet* m_pWorldMapData = nullptr;
+    uint32_t m_preloadedBattleMap = 0;
+    float m_battleMapTimer = -1.0f;
+    MapTables m_mapTables;  // its active map is the world map index
+    SPECIAL_MAP_RECORD m_specialMaps[kSpecialMapCount];
+    CTriggerScriptRunner m_generalRunner;
+    CTriggerScriptRunner m_questRunner;
+    varo::vrqCSequence_Res* m_sequences[kWorldSequenceSlotCount] = {};
+    varo::vrqCSequence_Res* m_questSequences[kQuestSequenceCount] = {};
+    varo::LuaScriptSet m_scriptSet;
+    TutorialQueue m_tutorials;
+    TUTORIAL_NOTICE m_shownNotice;
+    InfoQueue m_infoQueues[kInfoQueueCount];
+    uint32_t m_pendingAnnounce = 0;
+    BATTLE_RETURN_RECORD m_battleReturn;
+    uint8_t m_panelCloseRequest = 0;
+    FollowerControl m_followers;
+    EventRequestQueue m_eventRequests;
+    CHARA_HIT_FLASH m_hitFlashes[kHitFlashCount];
+    WORLD_CAMERA_VALUES m_camera;
+    uint8_t m_pendingLeafbookNotice = 0;
+    TimerList m_timers;
+    uint8_t m_mapEnabled = 1;
+    uint8_t m_shipRequest = 0;
+    uint8_t m_airshipRequest = 0;
+    uint8_t m_kingdomState = 0;
+    uint8_t m_restoreSavedPositions = 0;
+    uint8_t m_questListChanged = 0;
+    uint8_t m_airshipRiding = 0;
+    uint8_t m_fieldActive = 0;
+    bool m_partyDefeated = false;
+
+    // Held for their own code.
     CBodyColTable m_bodyCollisions;
     varo::TimeScaleFade m_timeScaleFade{};
     WORLD_CAMERA_FLAGS m_cameraFlags;
     bool m_boneOffsets = false;
     CModelController m_models;
-    WORLD_INFO_MESSAGE m_infoMessages[kInfoMessageCapacity];
-    uint32_t m_infoMessageCount = 0;
-    uint8_t m_questListChanged = 0;
-    CTriggerScriptRunner m_generalRunner;
-    CTriggerScriptRunner m_questRunner;
-    bool m_partyDefeated = false;
-    InfoQueue m_infoQueues[kInfoQueueCount];
-    MapTables m_mapTables;
-    FieldStateRequest m_stateRequests[kStateRequestCount];
-    uint8_t m_airshipRiding = 0;
-    uint8_t m_fieldActive = 0;
     MapObjectBlock m_mapObjects;
-    MapLayoutSet* m_worldMapData = nullptr;
-    FollowerControl m_followers;
-    // Targets, check areas and the field party.
     CRpgTargetManager m_targets;
     CheckAreaTracker m_checkAreas;
-    FieldPartySlot m_fieldParty[kFieldPartySlotCount];
-    uint32_t m_playerHandle = 0;
     uint8_t m_targetHold[2] = {};
 };
 
 CScnGameWorld* GetScnGameWorld();
-// The data id of the map entry at the world's active map index; 0 without a map.
-uint32_t GetWorldMapId(const CScnGameWorld& world);
-// The world map's layout data: null unless the active map index names a used map entry.
-MapLayoutSet* GetSecondaryMapData(CScnGameWorld& world);
 // Installs the global world (null: none) and hands its time-scale fade record to the frame loop
 // (or takes it back). Returns the previous world.
 CScnGameWorld* SetScnGameWorld(CScnGameWorld* world);
 
-// Queues an info message on the world; dropped without a world or when its queue is full.
-bool PushWorldInfoMessage(uint32_t kind, uint32_t arg0, uint32_t arg1);
+// The game system that makes the world (memory area 7), resets it when a field scene ends and
+// destroys it at teardown.
+bool MakeScnGameWorld();
+void DestroyScnGameWorld();
+
+// Posts a message on the world's announce log (shown 5.0 s, never refused as a duplicate); its
+// handle, or 0 when the queue refused it. `purge` marks it as dropped by a purge.
+uint32_t PushWorldInfoMessage(CScnGameWorld& world, uint32_t kind, const uint32_t (&args)[4], uint8_t purge);
+// The same on the installed world with two arguments; 0 without a world.
+uint32_t PushWorldInfoMessage(uint32_t kind, uint32_t arg0, uint32_t arg1);
 
 // The collision manager's work: the world's collision step when the world exists; false
 // without it.

@@ -5,11 +5,9 @@
 
 #include <cstdint>
 
-namespace vesk {
+#include "game/field/trigger_scripts.h"
 
-inline constexpr uint8_t kTriggerKindAreaEnter = 21;
-inline constexpr uint8_t kTriggerKindAreaLeave = 22;
-inline constexpr uint8_t kTriggerKindAreaStay = 24;
+namespace vesk {
 
 // Uses the link: a map jump, a walk or a door motion; true when one started.
 bool UseMapLink(uint32_t linkId, uint32_t index, bool skipJump);

@@ -32,7 +32,6 @@ using varo::operator""_h;
 namespace {
 
 constexpr uint16_t kMonumentCountCap = 9999;
-constexpr float kPi = 3.14159265358979f;
 
 MapObject* FindFieldObject(uint32_t handle) {
     CScnGameWorld* world = GetScnGameWorld();
@@ -230,7 +229,7 @@ bool CTargetObjectTeleSpot::DoTargetAction(uint8_t mode) {
 
 float CTargetObjectRandDungeonEntrance::GetTargetRange() const {
     const CScnGameWorld* world = GetScnGameWorld();
-    return world != nullptr && GetWorldMapId(*world) == "s81"_h ? 3.0f : kTargetDefaultRange;
+    return world != nullptr && world->GetWorldMapId() == "s81"_h ? 3.0f : kTargetDefaultRange;
 }
 
 bool CTargetObjectRandDungeonEntrance::DoTargetAction(uint8_t mode) {
@@ -314,7 +313,7 @@ float CTargetObjectMapDoor::GetTargetYaw() const {
     const varo::CObject* object = door != nullptr ? FindSearchObject(door->objectHandle) : nullptr;
     if (object == nullptr) return 0.0f;
     const float yaw = YawOfRotation(object->GetLocalRot());
-    return backSide != 0 ? varo::WrapAnglePi(yaw - kPi) : yaw;
+    return backSide != 0 ? varo::WrapAnglePi(yaw - varo::kPi) : yaw;
 }
 
 const varo::TVector3* CTargetObjectMapDoor::GetTargetRootPosition() const {
@@ -412,7 +411,7 @@ bool CTargetObjectShip::DoTargetAction(uint8_t mode) {
         return false;
     }
     if (mode != 0) return false;
-    world->GetMapObjects().shipRequest = ship->aboard != 0 ? 0 : 1;
+    world->SetShipRequest(ship->aboard != 0 ? 0 : 1);
     if (ship->aboard != 0) {
         if (ship->landingKnown == 0) return false;
         return Queue(*world, kTriggerKindFuncPoint, kShip, "off"_h);

@@ -1,16 +1,22 @@
-// Trigger entry naming, the two runners' queues and the scope search (see trigger_scripts.h).
+// Trigger entry naming, the two runners and the scope search (see trigger_scripts.h).
 #include "game/field/trigger_scripts.h"
 
 #include <cstdio>
 
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
+#include "game/army/army_battle_manager.h"
+#include "game/data/access/phase_advance.h"
+#include "game/data/access/quest_queries.h"
 #include "game/data/data_groups.h"
 #include "game/data/game_data_root.h"
 #include "game/data/quest_config.h"
 #include "game/data/trigger_config.h"
 #include "game/field/game_world.h"
+#include "game/map/random_dungeon_state.h"
 
 namespace vesk {
+using varo::operator""_h;
 
 namespace trigger_scripts_detail {
 // The four quest rapid forms, the six scope rapid forms, the six scope normal forms, the four
@@ -25,6 +31,8 @@ constexpr const char* kFormats[20] = {
 constexpr uint32_t kScopeRapid = 4;
 constexpr uint32_t kScopeNormal = 10;
 constexpr uint32_t kQuestNormal = 16;
+// Quest progress limits by quest kind (the kinds' trigger slot ranges are as long).
+constexpr uint32_t kQuestIndexLimit[3] = {100, 110, 70};
 
 uint32_t HashEntry(const char* name) {
     return name[0] != '\0' ? varo::CalcNameHash(name) : 0;
@@ -47,70 +55,158 @@ uint32_t QueueRow(CTriggerScriptRunner& runner, const char* rapidName, const cha
     entry.argument = argument;
     entry.kind = row.kind;
     entry.extra = row.queueByte;
-    return runner.QueueDeferredTriggerScript(entry);
+    return runner.EnqueueTriggerScript(entry) ? 1u : 0u;
 }
+
+// A scope's table answers only when it is loaded and holds rows.
+const TriggerRow* FindRow(const GDSTriggerConfig* table, uint8_t kind, uint32_t id, uint32_t argument) {
+    if (table == nullptr || !table->IsLoaded() || table->m_rows.GetCount() == 0) return nullptr;
+    return table->FindTriggerRow(kind, id, argument);
+}
+
+const GDSTriggerConfig* ScopeTable(const GameDataRoot& root, GameDataSlot slot) {
+    return root.GetTable<const GDSTriggerConfig>(slot);
+}
+
+const GDSQuestConfig* LoadedQuests() {
+    GameDataRoot* root = GetGameDataRoot();
+    const GDSQuestConfig* quests = root != nullptr ? root->GetTable<GDSQuestConfig>(GameDataSlot::QuestConfig) : nullptr;
+    return quests != nullptr && quests->IsLoaded() ? quests : nullptr;
+}
+
+// The world's quest sequence slot of an active quest, or null.
+varo::vrqCSequence_Res** QuestSlot(CScnGameWorld& world, const QuestDataRecord& quest) {
+    if (!IsQuestActiveForTriggers(quest)) return nullptr;
+    const int32_t index = GetQuestTriggerIndex(quest.kind, quest.position);
+    return index >= 0 ? world.GetQuestSequenceSlot(static_cast<uint32_t>(index)) : nullptr;
+}
+
+template <class F>
+void ForEachActiveQuest(F f) {
+    const GDSQuestConfig* quests = LoadedQuests();
+    if (quests == nullptr) return;
+    for (uint32_t i = 0; i < quests->m_quests.GetCount(); ++i) {
+        const QuestDataRecord* quest = quests->m_quests.At(static_cast<int32_t>(i));
+        if (quest != nullptr && IsQuestActiveForTriggers(*quest) && !f(*quest)) return;
+    }
+}
+
 }  // namespace trigger_scripts_detail
 
-void CTriggerScriptRunner::Init(ITriggerScriptHost* host) {
-    m_pHost = host;
-    m_initialized = true;
-    m_running = false;
-    m_deferredHead = m_deferredCount = 0;
-}
+using namespace trigger_scripts_detail;
 
-void CTriggerScriptRunner::Term() {
-    m_initialized = false;
-    m_running = false;
-    m_immediateCount = 0;
-    m_deferredHead = m_deferredCount = 0;
-    m_pHost = nullptr;
-}
+// ---- The runner
 
-bool CTriggerScriptRunner::Start(const TRIGGER_SCRIPT_ENTRY& entry) {
-    m_current = entry;
-    if (m_pHost == nullptr) return true;
-    m_pHost->StartScript(entry.nameHash);
-    return m_pHost->ResumeScript();
-}
-
-void CTriggerScriptRunner::RunImmediate() {
-    for (uint32_t i = 0; i < m_immediateCount; ++i) {
-        bool finished = Start(m_immediate[i]);
-        while (!finished) finished = m_pHost->ResumeScript();
+bool CTriggerScriptRunner::Init(uint16_t capacity) {
+    ClearQueues();
+    if (m_enabled != 0) ClearPlayers();
+    m_enabled = 0;
+    m_busy = 0;
+    if (capacity != 0) m_stepCapacity = m_rapidCapacity = capacity;
+    if (!m_stepPlayer.Init(m_stepCapacity) || !m_rapidPlayer.Init(m_rapidCapacity)) {
+        ClearPlayers();
+        return false;
     }
-    m_immediateCount = 0;
-}
-
-bool CTriggerScriptRunner::PushTriggerScript(const TRIGGER_SCRIPT_ENTRY& entry) {
-    if (m_immediateCount >= kQueueCapacity) return false;
-    m_immediate[m_immediateCount++] = entry;
-    if (m_initialized) RunImmediate();
+    m_enabled = 1;
     return true;
 }
 
-uint32_t CTriggerScriptRunner::QueueDeferredTriggerScript(const TRIGGER_SCRIPT_ENTRY& entry) {
-    if (!m_initialized || m_deferredCount >= kQueueCapacity) return 0;
-    m_deferred[(m_deferredHead + m_deferredCount) % kQueueCapacity] = entry;
-    ++m_deferredCount;
-    return 1;
+void CTriggerScriptRunner::Reset() {
+    ClearQueues();
+    if (m_enabled != 0) ClearPlayers();
+    m_enabled = 0;
+    m_busy = 0;
 }
 
-void CTriggerScriptRunner::Step() {
-    if (!m_initialized) return;
-    if (m_immediateCount != 0) RunImmediate();
-    if (m_running) {
-        m_running = !(m_pHost == nullptr || m_pHost->ResumeScript());
-        return;
-    }
-    if (m_deferredCount == 0) return;
-    const TRIGGER_SCRIPT_ENTRY entry = m_deferred[m_deferredHead];
-    m_deferredHead = (m_deferredHead + 1) % kQueueCapacity;
-    --m_deferredCount;
-    m_running = !Start(entry);
+void CTriggerScriptRunner::ClearPlayers() {
+    m_stepPlayer.Clear();
+    m_rapidPlayer.Clear();
 }
+
+void CTriggerScriptRunner::ClearQueues() {
+    for (TRIGGER_SCRIPT_ENTRY& entry : m_ring) entry = TRIGGER_SCRIPT_ENTRY{};
+    for (TRIGGER_SCRIPT_ENTRY& entry : m_rapid) entry = TRIGGER_SCRIPT_ENTRY{};
+    m_ringCount = 0;
+    m_rapidCount = 0;
+}
+
+void CTriggerScriptRunner::Drop() {
+    m_ringHead = static_cast<uint8_t>((m_ringHead + 1) % kQueueCapacity);
+    if (m_ringCount != 0) --m_ringCount;
+}
+
+bool CTriggerScriptRunner::BindSequence(uint32_t resourceHash) {
+    const bool step = m_stepPlayer.AddResource(resourceHash);
+    const bool rapid = m_rapidPlayer.AddResource(resourceHash);
+    return step && rapid;
+}
+
+void CTriggerScriptRunner::UnbindSequence(uint32_t resourceHash) {
+    m_stepPlayer.RemoveResource(resourceHash);
+    m_rapidPlayer.RemoveResource(resourceHash);
+}
+
+bool CTriggerScriptRunner::PushTriggerScript(const TRIGGER_SCRIPT_ENTRY& entry) {
+    if (m_rapidCount >= kQueueCapacity) return false;
+    m_rapid[m_rapidCount++] = entry;
+    RunQueuedTriggerScripts();
+    return true;
+}
+
+bool CTriggerScriptRunner::EnqueueTriggerScript(const TRIGGER_SCRIPT_ENTRY& entry) {
+    if (m_enabled == 0 || m_ringCount >= kQueueCapacity) return false;
+    m_ring[(m_ringHead + m_ringCount) % kQueueCapacity] = entry;
+    ++m_ringCount;
+    return true;
+}
+
+void CTriggerScriptRunner::RunQueuedTriggerScripts() {
+    // A rapid script that fires a rapid trigger of this runner lands here while the player runs
+    // it: the entry waits in the queue and the loop below (the outermost call) takes it next.
+    if (m_enabled == 0 || m_rapidCount == 0 || m_draining != 0) return;
+    m_draining = 1;
+    // A normal script that fired the trigger reads its own trigger again once the rapid ones end.
+    const bool restore = m_stepPlayer.IsRunning();
+    const CURRENT_TRIGGER outer = m_current;
+    while (m_rapidCount != 0 && m_enabled != 0) {
+        const TRIGGER_SCRIPT_ENTRY entry = m_rapid[0];
+        for (uint32_t i = 1; i < m_rapidCount; ++i) m_rapid[i - 1] = m_rapid[i];
+        m_rapid[--m_rapidCount] = TRIGGER_SCRIPT_ENTRY{};
+        m_current = CURRENT_TRIGGER{entry.id, entry.argument, entry.kind};
+        bool live = m_rapidPlayer.Start(entry.nameHash);
+        uint32_t resumes = 0;
+        while (live) {
+            live = m_rapidPlayer.Run();
+            if (live && ++resumes >= kRapidResumeLimit) {
+                varo::ReportBadData({"trigger script", varo::kNoDataOffset, "rapid entry", entry.nameHash},
+                                    "still waiting after %u resumes; dropped", resumes);
+                m_rapidPlayer.Stop();
+                live = false;
+            }
+        }
+    }
+    m_draining = 0;
+    if (restore) m_current = outer;
+}
+
+void CTriggerScriptRunner::Update() {
+    if (m_enabled == 0) return;
+    RunQueuedTriggerScripts();
+    m_busy = 0;
+    if (m_stepPlayer.IsRunning() && m_stepPlayer.Run()) m_busy = 1;
+    if (m_ringCount == 0 || m_stepPlayer.IsRunning()) return;
+    // The head leaves the ring before its first step, even when its label is not found: a
+    // script that empties the queues on that step can then not unbalance the ring.
+    const TRIGGER_SCRIPT_ENTRY entry = m_ring[m_ringHead];
+    m_ringHead = static_cast<uint8_t>((m_ringHead + 1) % kQueueCapacity);
+    --m_ringCount;
+    m_current = CURRENT_TRIGGER{entry.id, entry.argument, entry.kind};
+    if (m_stepPlayer.Start(entry.nameHash) && m_stepPlayer.Run()) m_busy = 1;
+}
+
+// ---- Names and queueing
 
 void FormatTriggerEntryName(char (&out)[32], uint32_t scope, bool rapid, uint32_t number) {
-    using namespace trigger_scripts_detail;
     out[0] = '\0';
     if (scope > kTriggerScopeNone) return;
     const char* format = kFormats[(rapid ? kScopeRapid : kScopeNormal) + scope];
@@ -119,7 +215,6 @@ void FormatTriggerEntryName(char (&out)[32], uint32_t scope, bool rapid, uint32_
 
 void FormatQuestTriggerEntryName(char (&out)[32], uint32_t category, bool rapid, uint32_t questNumber,
                                  uint32_t number) {
-    using namespace trigger_scripts_detail;
     out[0] = '\0';
     if (category > 3) return;
     std::snprintf(out, sizeof out, kFormats[(rapid ? 0 : kQuestNormal) + category], static_cast<int>(questNumber),
@@ -131,7 +226,7 @@ uint32_t QueueTriggerScripts(CScnGameWorld& world, uint32_t scope, const Trigger
     char rapid[32], normal[32];
     FormatTriggerEntryName(rapid, scope, true, row.immediateScript);
     FormatTriggerEntryName(normal, scope, false, row.mainScript);
-    return trigger_scripts_detail::QueueRow(world.GetGeneralTriggerRunner(), rapid, normal, row, id, argument);
+    return QueueRow(world.GetGeneralTriggerRunner(), rapid, normal, row, id, argument);
 }
 
 uint32_t QueueQuestTriggerScripts(CScnGameWorld& world, uint32_t category, uint32_t questNumber,
@@ -139,42 +234,119 @@ uint32_t QueueQuestTriggerScripts(CScnGameWorld& world, uint32_t category, uint3
     char rapid[32], normal[32];
     FormatQuestTriggerEntryName(rapid, category, true, questNumber, row.immediateScript);
     FormatQuestTriggerEntryName(normal, category, false, questNumber, row.mainScript);
-    return trigger_scripts_detail::QueueRow(world.GetQuestTriggerRunner(), rapid, normal, row, id, argument);
+    return QueueRow(world.GetQuestTriggerRunner(), rapid, normal, row, id, argument);
+}
+
+bool IsQuestActiveForTriggers(const QuestDataRecord& quest) {
+    if (quest.kind < 0 || quest.kind > 2) return false;
+    if (quest.number >= kQuestIndexLimit[quest.kind]) return false;
+    return GetQuestState(quest.kind, quest.number) != 0;
+}
+
+bool FindQuestTrigger(CScnGameWorld& world, const QuestDataRecord* quest, uint8_t kind, uint32_t id,
+                      uint32_t argument) {
+    if (quest == nullptr || !IsQuestActiveForTriggers(*quest)) return false;
+    GameDataRoot* root = GetGameDataRoot();
+    const int32_t index = GetQuestTriggerIndex(quest->kind, quest->position);
+    if (root == nullptr || index < 0) return false;
+    const TriggerRow* row = FindRow(root->GetQuestTrigger(static_cast<uint32_t>(index)), kind, id, argument);
+    if (row == nullptr) return false;
+    QueueQuestTriggerScripts(world, static_cast<uint32_t>(quest->kind), quest->number, *row, id, argument);
+    return true;
 }
 
 bool QueueTriggerCommand(CScnGameWorld& world, uint8_t kind, uint32_t id, uint32_t argument) {
     GameDataRoot* root = GetGameDataRoot();
     if (root == nullptr) return false;
-    struct Scope {
-        GameDataSlot slot;
-        uint32_t scope;
-    };
-    static constexpr Scope kOrder[] = {{GameDataSlot::PhaseTriggerConfig, kTriggerScopePhase},
-                                       {GameDataSlot::MapTriggerConfig, kTriggerScopeMap},
-                                       {GameDataSlot::CommonTriggerConfig, kTriggerScopeCommon}};
-    for (const Scope& s : kOrder) {
-        const auto* table = root->GetTable<const GDSTriggerConfig>(s.slot);
-        const TriggerRow* row = table != nullptr ? table->FindTriggerRow(kind, id, argument) : nullptr;
-        if (row == nullptr) continue;
-        QueueTriggerScripts(world, s.scope, *row, id, argument);
+    // A field army battle answers from its mission table alone.
+    if (const CArmyBattleData* battle = GetArmyBattleManager().m_pData) {
+        const TriggerRow* row = FindRow(ScopeTable(*root, GameDataSlot::ArmyBattleMissionTriggerConfig), kind, id,
+                                        argument);
+        if (row == nullptr) return false;
+        if (battle->m_result != 0 && kind != kTriggerKindArmyMain1 && kind != kTriggerKindArmyMain2) return true;
+        QueueTriggerScripts(world, kTriggerScopeMission, *row, id, argument);
+        return true;
+    }
+    if (const TriggerRow* row = FindRow(ScopeTable(*root, GameDataSlot::PhaseTriggerConfig), kind, id, argument)) {
+        QueueTriggerScripts(world, kTriggerScopePhase, *row, id, argument);
+        return true;
+    }
+    bool quest = false;
+    ForEachActiveQuest([&](const QuestDataRecord& record) {
+        quest = FindQuestTrigger(world, &record, kind, id, argument);
+        return !quest;
+    });
+    if (quest) return true;
+    if (const TriggerRow* row = FindRow(ScopeTable(*root, GameDataSlot::MapTriggerConfig), kind, id, argument)) {
+        QueueTriggerScripts(world, kTriggerScopeMap, *row, id, argument);
+        return true;
+    }
+    if (GetRandomDungeonState().dungeonId != 0) {
+        if (const TriggerRow* row =
+                FindRow(ScopeTable(*root, GameDataSlot::RandomDungeonTriggerConfig), kind, id, argument)) {
+            QueueTriggerScripts(world, kTriggerScopeRandomDungeon, *row, id, argument);
+            return true;
+        }
+    }
+    if (const TriggerRow* row = FindRow(ScopeTable(*root, GameDataSlot::CommonTriggerConfig), kind, id, argument)) {
+        QueueTriggerScripts(world, kTriggerScopeCommon, *row, id, argument);
         return true;
     }
     return false;
 }
 
-bool FindQuestTrigger(CScnGameWorld& world, const QuestDataRecord* quest, uint8_t kind, uint32_t id, uint32_t argument) {
-    GameDataRoot* root = GetGameDataRoot();
-    GameDataTableSet* data = GetGameDataContainer();
-    if (root == nullptr || data == nullptr || quest == nullptr || quest->kind < 0 || quest->kind > 2) return false;
-    if (quest->number >= GameDataRoot::kQuestKindCount[quest->kind]) return false;
-    const uint8_t state = data->questStatus.GetQuestPhase(quest->kind, quest->number);
-    if (state < 2 || state > 254) return false;
-    const int32_t index = GetQuestTriggerIndex(quest->kind, quest->position);
-    const GDSTriggerConfig* table = index >= 0 ? root->GetQuestTrigger(static_cast<uint32_t>(index)) : nullptr;
-    const TriggerRow* row = table != nullptr ? table->FindTriggerRow(kind, id, argument) : nullptr;
-    if (row == nullptr) return false;
-    QueueQuestTriggerScripts(world, static_cast<uint32_t>(quest->kind), quest->number, *row, id, argument);
-    return true;
+void UpdateTriggerScriptRunners(CScnGameWorld& world) {
+    const bool before = world.IsTriggerScriptRunning();
+    world.GetGeneralTriggerRunner().Update();
+    world.GetQuestTriggerRunner().Update();
+    if (before && !world.IsTriggerScriptRunning()) AdvancePendingPhase();
+}
+
+// ---- Quest trigger sequences
+
+void LoadQuestTriggerSequences(CScnGameWorld& world) {
+    ForEachActiveQuest([&](const QuestDataRecord& quest) {
+        varo::vrqCSequence_Res** slot = QuestSlot(world, quest);
+        char questId[32];
+        if (slot == nullptr || *slot != nullptr ||
+            !FormatQuestTriggerName(quest.kind, quest.number, questId, sizeof questId))
+            return true;
+        TextTagArgs tags;
+        InitTextTagArgs(tags);
+        tags.Add("QUESTID"_h, questId);
+        LoadNamedScript(slot, "QuestTriggerConfigSequence"_h, &tags);
+        return true;
+    });
+}
+
+void BindQuestTriggerSequences(CScnGameWorld& world) {
+    CTriggerScriptRunner& runner = world.GetQuestTriggerRunner();
+    ForEachActiveQuest([&](const QuestDataRecord& quest) {
+        varo::vrqCSequence_Res** slot = QuestSlot(world, quest);
+        if (slot != nullptr) runner.BindSequence(*slot != nullptr ? (*slot)->GetNameHash() : 0);
+        return true;
+    });
+    varo::vrqCSequence_Res* common = *world.GetSequenceSlot(kWorldSeqCommon);
+    runner.BindSequence(common != nullptr ? common->GetNameHash() : 0);
+}
+
+bool IsQuestTriggerSequenceLoading(CScnGameWorld& world) {
+    bool loading = false;
+    ForEachActiveQuest([&](const QuestDataRecord& quest) {
+        varo::vrqCSequence_Res** slot = QuestSlot(world, quest);
+        loading = slot != nullptr && *slot != nullptr && (*slot)->IsLoadPending();
+        return !loading;
+    });
+    return loading;
+}
+
+void ReleaseQuestTriggerSequences(CScnGameWorld& world) {
+    // Only active quests' slots are loaded; a quest that stopped being active since keeps no
+    // reference behind.
+    for (uint32_t i = 0; i < kQuestTriggerCount; ++i) {
+        varo::vrqCSequence_Res** slot = world.GetQuestSequenceSlot(i);
+        if (*slot != nullptr) varo::ReleaseSequenceResource(slot);
+    }
 }
 
 }  // namespace vesk

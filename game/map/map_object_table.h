@@ -58,7 +58,6 @@ struct MapObjectBlock {
     ArmyMissionFlagInfo armyFlags[kSmallLayoutCapacity];
     ShipInfo ship;
     RideInfo airship;
-    uint8_t shipRequest = 0;  // the boarding request the ship target files: 1 board, 0 leave
 };
 
 // The door manager's list (64 doors, area 7) and mode word; the gimmick manager's list and its

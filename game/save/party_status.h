@@ -195,6 +195,13 @@ struct PartyPlacementSlot {
     uint8_t reserved[8];
 };
 
+// The field battle last requested: its encounter, the request's flag byte and the battle's result.
+struct PartyBattleStatus {
+    uint32_t encounterId;
+    uint8_t flag;
+    uint32_t result;
+};
+
 struct PartyWork {
     uint32_t reserved0;
     PartyMemberWork members[7];
@@ -209,6 +216,7 @@ struct PartyWork {
     int32_t partyBonus[8];  // 1: experience bonus, 2: bonus of members off the front line (percent)
     const void* cachedRecord;
     uint8_t reserved4[8];
+    PartyBattleStatus battle;
 };
 
 class CGDDPartyStatus : public CGDDSerialize {

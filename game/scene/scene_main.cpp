@@ -14,6 +14,7 @@
 #include "game/data/main_scene_data.h"
 #include "game/event/seq_command_tables.h"
 #include "game/field/fix_data.h"
+#include "game/field/game_world.h"
 #include "game/menu/menu_access.h"
 #include "game/save/achievement_manager.h"
 #include "game/save/play_controller.h"
@@ -26,8 +27,13 @@ using varo::operator""_h;
 
 namespace scene_main_detail {
 int32_t g_bootMode = -1;
-// The field world's common sequence resource ("SeqResCommon"), held for the whole run.
-varo::vrqCSequence_Res* g_commonSequence = nullptr;
+
+// The field world's common sequence resource ("SeqResCommon"), held from the main scene's start
+// to its end in the world's first sequence slot.
+varo::vrqCSequence_Res** CommonSequenceSlot() {
+    CScnGameWorld* world = GetScnGameWorld();
+    return world != nullptr ? world->GetSequenceSlot(kWorldSeqCommon) : nullptr;
+}
 }  // namespace scene_main_detail
 
 int32_t GetBootMode() {
@@ -43,7 +49,8 @@ void CSceneMain::OnStart() {
     SetupMainSeqCommands();  // 3
     BeginMainSceneData();  // 5 ("GameDataPreLord")
     TextTagArgs tags;
-    LoadNamedScript(&scene_main_detail::g_commonSequence, "SeqResCommon"_h, &InitTextTagArgs(tags));  // 6
+    if (varo::vrqCSequence_Res** common = scene_main_detail::CommonSequenceSlot())  // 6
+        LoadNamedScript(common, "SeqResCommon"_h, &InitTextTagArgs(tags));
     if (varo::GetMouse() != nullptr && varo::IsCursorShown()) varo::ShowMouseCursor(false);  // 8
     m_fixDataRequested = m_fixDataSetUp = m_firstCheckDone = 0;  // 10
     StartSystemSaveRequest(0);  // 12
@@ -80,8 +87,8 @@ bool CSceneMain::IsReady() {
 void CSceneMain::OnEnd() {
     ReleaseFixData();
     varo::ResetFadeSlots(varo::GetFadeSlotSet());
-    if (scene_main_detail::g_commonSequence != nullptr)
-        varo::ReleaseSequenceResource(&scene_main_detail::g_commonSequence);
+    varo::vrqCSequence_Res** common = scene_main_detail::CommonSequenceSlot();
+    if (common != nullptr && *common != nullptr) varo::ReleaseSequenceResource(common);
     EndMainSceneData();
     CloseMenuScreen("loading_menu"_h);
     CloseMenuScreen("cursor_menu"_h);

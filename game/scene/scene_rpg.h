@@ -40,6 +40,7 @@ private:
     CRpgStateMachine m_machine;
     varo::CComponentType* m_pSteps = nullptr;
     uint8_t m_stepsStarted = 0;
+    uint8_t m_sequencesBound = 0;  // the world's trigger sequences bound to the runners
 };
 
 // The field scene that has started and not ended, or null.

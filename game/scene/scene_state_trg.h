@@ -35,6 +35,9 @@ struct MapJumpRequest {
     int32_t fadeColour = 0;
     uint32_t teleSpotId = 0;
     uint8_t returnToDungeon = 0;
+    uint8_t byId = 0;  // filed by a jump id
+    float cameraEye[3] = {};  // the camera when the request was filed (battle and id jumps)
+    float cameraTarget[3] = {};
     MAP_CHANGE_PARAM parameters{};
 };
 

@@ -2,6 +2,7 @@
 #include "game/sound/game_sound_manager.h"
 
 #include "engine/foundation/allocator.h"
+#include "engine/foundation/hash.h"
 #include "engine/sound/sound_manager.h"
 #include "platform/audio/audio.h"
 
@@ -64,6 +65,56 @@ CGameSoundManager& GetGameSoundManagerInstance() {
 CGameSoundManager* GetGameSoundManager() {
     CGameSoundManager& manager = GetGameSoundManagerInstance();
     return manager.IsStarted() ? &manager : nullptr;
+}
+
+bool CGameSoundManager::SetGroupVolume(uint32_t groupHash, float volume) {
+    GroupVolume* free = nullptr;
+    for (GroupVolume& group : m_groups) {
+        if (group.groupHash == groupHash) {
+            group.volume = volume;
+            return true;
+        }
+        if (group.groupHash == 0 && free == nullptr) free = &group;
+    }
+    if (groupHash == 0 || free == nullptr) return false;
+    *free = GroupVolume{groupHash, volume};
+    return true;
+}
+
+float CGameSoundManager::GetGroupVolume(uint32_t groupHash) const {
+    for (const GroupVolume& group : m_groups) {
+        if (group.groupHash == groupHash && groupHash != 0) return group.volume;
+    }
+    return 1.0f;
+}
+
+bool CGameSoundManager::LoadBank(const char* path) {
+    const uint32_t hash = path != nullptr && path[0] != '\0' ? varo::CalcNameHash(path) : 0;
+    if (hash == 0) return false;
+    if (IsBankLoaded(hash)) return true;
+    for (uint32_t& bank : m_banks) {
+        if (bank != 0) continue;
+        bank = hash;
+        return true;
+    }
+    return false;
+}
+
+bool CGameSoundManager::ReleaseBank(uint32_t nameHash) {
+    for (uint32_t& bank : m_banks) {
+        if (bank != nameHash || nameHash == 0) continue;
+        bank = 0;
+        return true;
+    }
+    return false;
+}
+
+bool CGameSoundManager::IsBankLoaded(uint32_t nameHash) const {
+    if (nameHash == 0) return false;
+    for (uint32_t bank : m_banks) {
+        if (bank == nameHash) return true;
+    }
+    return false;
 }
 
 }  // namespace vesk

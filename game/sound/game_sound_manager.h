@@ -39,6 +39,9 @@ struct GAME_SOUND_PLAY {
 
 class CGameSoundManager {
 public:
+    static constexpr uint32_t kGroupCount = 8;
+    static constexpr uint32_t kBankCount = 32;
+
     // False, with nothing left started, when the middleware, a list or the thread fails. A
     // started manager is stopped first.
     bool Start(const GAME_SOUND_INIT& init);
@@ -54,7 +57,31 @@ public:
     // A play handle (never 0), or 0 for sound id 0 and while not started.
     uint32_t Play(uint32_t soundId, const GAME_SOUND_PARAM& params);
 
+    // Volumes of the named sound groups ("grp_BG", "grp_SE", "grp_VC", ...): 1.0 until set.
+    // False when a new group finds no room.
+    bool SetGroupVolume(uint32_t groupHash, float volume);
+    float GetGroupVolume(uint32_t groupHash) const;
+    // The sound banks by the name hash of their path. Loading an already loaded bank is taken as
+    // done; a full list refuses. Until the audio layer plays banks, the list is what a load keeps.
+    bool LoadBank(const char* path);
+    bool ReleaseBank(uint32_t nameHash);
+    bool IsBankLoaded(uint32_t nameHash) const;
+    // Set when the sounds of the field need their settings looked at again (a vehicle change).
+    void SetRefresh() { m_refresh = 1; }
+    bool TakeRefresh() {
+        const bool refresh = m_refresh != 0;
+        m_refresh = 0;
+        return refresh;
+    }
+
 private:
+    struct GroupVolume {
+        uint32_t groupHash = 0;
+        float volume = 1.0f;
+    };
+    GroupVolume m_groups[kGroupCount];
+    uint32_t m_banks[kBankCount] = {};
+    uint8_t m_refresh = 0;
     uint32_t m_playCount = 0;
     GAME_SOUND_PLAY m_lastPlay{};
     varo::CSoundManager* m_pSoundManager = nullptr;

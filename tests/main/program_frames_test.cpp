@@ -113,6 +113,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "tests/support/temp_folder.h"
 #include "game/menu/menu_access.h"
 #include "game/object/property_values.h"
+#include "game/scene/scene_creators.h"
 #include "game/scene/scene_manager.h"
 #include "game/scene/scene_state_trg.h"
 #include "game/scene/scene_title.h"
@@ -179,6 +180,9 @@ protected:
         // Whatever the last frame kicked is finished before the teardown.
         FinishAndPresentFrame(false);
         AppTerm();
+        // The teardown destroyed the field world with the other game systems.
+        EXPECT_EQ(vesk::GetScnGameWorld(), nullptr);
+        EXPECT_FALSE(vesk::IsGameSystemCreated(vesk::kGameSystemFieldWorld));
         SetFrameServices(nullptr);
         plat::input::ResetInputDevices();
         g_storeFolder.reset();
@@ -564,8 +568,8 @@ TEST_F(ProgramFrames, ADynamicAnimationSwingsTheSampleRibbonThroughTheFrames) {
 // The game world's model controller: a model added by name loads its skeleton, mesh and motions
 // through requests the frames run, plays a motion by handle, and a release request deletes it.
 TEST_F(ProgramFrames, TheModelControllersRequestsRunThroughTheFrames) {
-    auto world = std::make_unique<vesk::CScnGameWorld>();
-    ASSERT_TRUE(world->Create());
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();  // made by the start-up's game systems
+    ASSERT_NE(world, nullptr);
     vesk::CModelController* models = vesk::GetModelController();
     ASSERT_EQ(models, &world->GetModelController());
     vesk::MDL_CREATE_INFO info;
@@ -629,8 +633,6 @@ TEST_F(ProgramFrames, TheModelControllersRequestsRunThroughTheFrames) {
     ASSERT_TRUE(models->ReleaseModel(handle));
     Frames(1);
     EXPECT_EQ(models->GetModelObject(handle), nullptr);
-    world.reset();
-    EXPECT_EQ(vesk::GetModelController(), nullptr);
     Frames(2);
 }
 
@@ -638,8 +640,7 @@ TEST_F(ProgramFrames, TheModelControllersRequestsRunThroughTheFrames) {
 // a call waiting on the probe file is settled by the frames (the file is missing, so the call is
 // dropped once its load has failed).
 TEST_F(ProgramFrames, LightProbesAndTheCallsWaitingOnThemRunThroughTheFrames) {
-    auto world = std::make_unique<vesk::CScnGameWorld>();
-    ASSERT_TRUE(world->Create());
+    ASSERT_NE(vesk::GetScnGameWorld(), nullptr);
     vesk::CModelController* models = vesk::GetModelController();
     ASSERT_NE(models, nullptr);
     vesk::MDL_CREATE_INFO info;
@@ -671,9 +672,7 @@ TEST_F(ProgramFrames, LightProbesAndTheCallsWaitingOnThemRunThroughTheFrames) {
     EXPECT_FALSE(probes->IsLoaded());
 
     ASSERT_TRUE(models->ReleaseModel(handle));
-    Frames(1);
-    world.reset();
-    Frames(1);
+    Frames(2);
 }
 
 
@@ -1368,7 +1367,7 @@ TEST_F(ProgramFrames, TheBootRunsThroughTheMainSceneIntoTheTitle) {
     vesk::CSceneManager* scenes = vesk::GetSceneManager();
     ASSERT_NE(scenes, nullptr);
     if (const vesk::CScene* field = vesk::FindScene("SceneRpg"_h)) {
-        // An earlier test of this run booted already: what the boot left is checked.
+        // A test run before this one took the boot through the title into a new game already.
         EXPECT_EQ(vesk::FindScene("SceneTitle"_h), nullptr);
         EXPECT_EQ(field->m_pParent, vesk::FindScene("SceneMain"_h));
         return;
@@ -1437,10 +1436,10 @@ TEST_F(ProgramFrames, FreeMovementPicksTheTargetInFrontShowsItsIconAndActsOnIt) 
     const auto* triggers = root->GetTable<vesk::GDSTriggerConfig>(vesk::GameDataSlot::CommonTriggerConfig);
     ASSERT_NE(triggers, nullptr);
     ASSERT_TRUE(triggers->IsLoaded());
-    auto world = std::make_unique<vesk::CScnGameWorld>();
-    ASSERT_TRUE(world->Create());
-    vesk::SetScnGameWorld(world.get());
-    world->GetGeneralTriggerRunner().Init(nullptr);
+    // The program's own world, which the game systems made at start-up.
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    ASSERT_TRUE(world->GetGeneralTriggerRunner().IsEnabled());
     vesk::MAP_OBJECT_CREATE_INFO info;
     info.name = "party_leader";
     const uint32_t leader = world->GetMapObjects().objects.Create(info);
@@ -1502,8 +1501,9 @@ TEST_F(ProgramFrames, FreeMovementPicksTheTargetInFrontShowsItsIconAndActsOnIt) 
     machine.Change(context);
     EXPECT_TRUE(GetInputCtrlList().Remove("RPG_CTRL"_h));
     vesk::CloseMenuScreen("talk_icon"_h);
-    vesk::SetScnGameWorld(nullptr);
-    world.reset();
+    world->GetMapObjects().objects.Delete(leader);
+    world->GetFieldPartySlot(0) = vesk::FieldPartySlot{};
+    world->GetMapObjects().monuments[0] = vesk::MonuInfo{};
     Frames(1);
 }
 
@@ -1536,10 +1536,10 @@ TEST_F(ProgramFrames, TheSampleMapLoadsThroughTheFrames) {
     IMapController* maps = GetMapController();
     ASSERT_NE(maps, nullptr);
     ASSERT_NE(GetMapActorController(), nullptr);
-    auto world = std::make_unique<vesk::CScnGameWorld>();
-    ASSERT_TRUE(world->Create());
-    vesk::SetScnGameWorld(world.get());  // as the game-data set-up installs it
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
     vesk::MapTables& tables = world->GetMapTables();
+    const uint32_t worldMap = tables.activeMap;
     // The field makes maps once the start-up's data groups have loaded the map table.
     vesk::GameDataRoot* root = vesk::GetGameDataRoot();
     ASSERT_NE(root, nullptr);
@@ -1581,11 +1581,9 @@ TEST_F(ProgramFrames, TheSampleMapLoadsThroughTheFrames) {
 
     ASSERT_TRUE(maps->ReleaseMap(index));
     maps->SetCurrentMap(kInvalidMapIndex);
+    tables.activeMap = worldMap;
     EXPECT_FALSE(tables.entries[index].IsUsed());
     Frames(2);
-    vesk::SetScnGameWorld(nullptr);
-    world.reset();
-    Frames(1);
 }
 
 // The sample map's configuration set through the frames: the configurations with a
@@ -1645,23 +1643,35 @@ TEST_F(ProgramFrames, TheMapObjectClassesAreMadeByName) {
 // The field scene over the program's frames: started by a new game, it names itself the current
 // field scene, switches its 24 frame steps on in their numbered order, builds its first state and
 // changes state at the next frame when a request is filed; hiding stops only the main steps.
-TEST_F(ProgramFrames, TheFieldSceneRunsItsStepsAndItsStateMachine) {
+// The field scene the program runs: when none runs yet, the boot is taken through the title into
+// a new game. Null when it does not come.
+vesk::CSceneRpg* EnterField() {
+    auto frames = [](int count) {
+        for (int i = 0; i < count; ++i) {
+            if (!RunFrame(kFirstFrameTime)) return false;
+        }
+        return true;
+    };
     if (vesk::FindScene("SceneRpg"_h) == nullptr) {
-        for (int i = 0; i < 600 && vesk::FindScene("SceneTitle"_h) == nullptr; ++i) Frames(1);
-        Frames(1);
+        for (int i = 0; i < 600 && vesk::FindScene("SceneTitle"_h) == nullptr; ++i) frames(1);
+        frames(1);
         auto* title = static_cast<vesk::CSceneTitle*>(vesk::FindScene("SceneTitle"_h));
-        ASSERT_NE(title, nullptr);
+        if (title == nullptr) return nullptr;
         for (int i = 0; i < 3000 && title->m_machine.GetCurrentNumber() != vesk::kTitleMain; ++i) {
             if (title->m_machine.GetCurrentNumber() == vesk::kTitleShowReleaseNotes) {
                 vesk::CloseMenuScreen("general_window"_h);
             }
-            Frames(1);
+            frames(1);
         }
-        ASSERT_TRUE(vesk::PropertyValues::Put("TitleNextState"_h, 0, ParamValue::Int(vesk::kTitleGameStart)));
-        for (int i = 0; i < 600 && vesk::FindScene("SceneRpg"_h) == nullptr; ++i) Frames(1);
+        if (!vesk::PropertyValues::Put("TitleNextState"_h, 0, ParamValue::Int(vesk::kTitleGameStart))) return nullptr;
+        for (int i = 0; i < 600 && vesk::FindScene("SceneRpg"_h) == nullptr; ++i) frames(1);
     }
-    Frames(1);
-    auto* field = static_cast<vesk::CSceneRpg*>(vesk::FindScene("SceneRpg"_h));
+    frames(1);
+    return static_cast<vesk::CSceneRpg*>(vesk::FindScene("SceneRpg"_h));
+}
+
+TEST_F(ProgramFrames, TheFieldSceneRunsItsStepsAndItsStateMachine) {
+    vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(vesk::CurrentFieldScene(), field);
     EXPECT_TRUE(field->m_ready);
@@ -1685,12 +1695,9 @@ TEST_F(ProgramFrames, TheFieldSceneRunsItsStepsAndItsStateMachine) {
     vesk::CRpgStateMachine& machine = field->GetMachine();
     EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateInit);
     EXPECT_NE(machine.GetState(), nullptr);
-    // The request queue lives in the field world; until the program makes one, the test lends it.
-    vesk::CScnGameWorld lent;
+    // The request queue lives in the field world the start-up made.
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
-    const bool lend = world == nullptr;
-    if (lend) world = &lent;
-    if (lend) vesk::SetScnGameWorld(world);
+    ASSERT_NE(world, nullptr);
     ASSERT_NE(vesk::PushFieldStateRequest(*world, vesk::kFieldRequestPhaseUpdate), nullptr);
     Frames(1);
     EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateInit);
@@ -1709,7 +1716,6 @@ TEST_F(ProgramFrames, TheFieldSceneRunsItsStepsAndItsStateMachine) {
         EXPECT_EQ(steps[i].GetPhaseMask(), steps[i].GetRegisteredPhaseMask()) << steps[i].GetName();
     }
     EXPECT_TRUE(world->IsFieldActive());
-    if (lend) vesk::SetScnGameWorld(nullptr);
 }
 
 // A model object bound to the sample object file, as an arranged map makes a block's object: it
@@ -1740,6 +1746,46 @@ TEST_F(ProgramFrames, TheAchievementRequestsComeWithTheWorldServices) {
         ASSERT_NE(achievements.GetQueueHead(), nullptr);
         EXPECT_EQ(achievements.GetQueueHead()->kind, vesk::CAchievementManager::kRequestRefresh);
     }
+}
+
+// The field world over the program's life: the start-up's game systems made it and installed it
+// as the one world; the field scene's start enables its two trigger runners (the quest runner for
+// every quest) and makes its timers; the field's end (here a restart) resets what belonged to the
+// visit and disables the runners, and the next field's start enables them again on the same world.
+TEST_F(ProgramFrames, TheFieldWorldLivesForTheRunAndTheFieldsEndResetsItsVisit) {
+    ASSERT_TRUE(vesk::IsGameSystemCreated(vesk::kGameSystemFieldWorld));
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(field->m_ready);
+    EXPECT_TRUE(world->GetGeneralTriggerRunner().IsEnabled());
+    EXPECT_EQ(world->GetGeneralTriggerRunner().GetStepCapacity(), 8u);
+    EXPECT_TRUE(world->GetQuestTriggerRunner().IsEnabled());
+    EXPECT_EQ(world->GetQuestTriggerRunner().GetStepCapacity(), 280u);
+    EXPECT_TRUE(world->GetTimers().IsCreated());
+    EXPECT_EQ(world->GetTimers().GetCapacity(), 16u);
+
+    // What this visit leaves behind.
+    world->GetBattleReturn().mapId = "w01"_h;
+    world->SetPreloadedBattleMap("b01"_h);
+    world->GetPartySlots()[0].objectHandle = 0x10002;
+    world->GetCameraValues().controllerHash = 0;
+    ASSERT_TRUE(world->GetGeneralTriggerRunner().EnqueueTriggerScript({"RunCmd_Common1"_h, 1, 0, 11, 0}));
+
+    ASSERT_TRUE(vesk::RestartFieldScene(true));
+    Frames(1);
+    for (int i = 0; i < 600 && (vesk::CurrentFieldScene() == nullptr || !vesk::CurrentFieldScene()->m_ready); ++i)
+        Frames(1);
+    ASSERT_NE(vesk::CurrentFieldScene(), nullptr);
+    EXPECT_EQ(vesk::GetScnGameWorld(), world);
+    EXPECT_EQ(world->GetBattleReturn().mapId, 0u);
+    EXPECT_EQ(world->GetPreloadedBattleMap(), 0u);
+    EXPECT_EQ(world->GetPartySlots()[0].objectHandle, 0u);
+    EXPECT_EQ(world->GetCameraValues().controllerHash, static_cast<uint32_t>("CCameraCtrlBattle"_h));
+    EXPECT_EQ(world->GetGeneralTriggerRunner().GetRingCount(), 0u);  // the old visit's entry is gone
+    EXPECT_TRUE(world->GetGeneralTriggerRunner().IsEnabled());
+    EXPECT_TRUE(world->GetTimers().IsCreated());
 }
 
 }  // namespace

@@ -27,13 +27,6 @@
 
 namespace vesk::test {
 
-// Records the deferred entries the general runner is given.
-class QueuedTriggers final : public ITriggerScriptHost {
-public:
-    void StartScript(uint32_t) override {}
-    bool ResumeScript() override { return true; }
-};
-
 class FieldWorldFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -45,7 +38,7 @@ protected:
         GetTalkIconMenu()->Clear();
         world = std::make_unique<CScnGameWorld>();
         SetScnGameWorld(world.get());
-        world->GetGeneralTriggerRunner().Init(&host);
+        ASSERT_TRUE(world->GetGeneralTriggerRunner().Init(0));
         player = AddObject("player", varo::TVector3(0.0f, 0.0f, 0.0f));
         world->GetFieldPartySlot(0).objectHandle = player;
         root.Data().playData.m_controlledCharaIndex = 0;
@@ -100,9 +93,8 @@ protected:
     std::vector<TRIGGER_SCRIPT_ENTRY> TakeQueued() {
         CTriggerScriptRunner& runner = world->GetGeneralTriggerRunner();
         std::vector<TRIGGER_SCRIPT_ENTRY> out;
-        for (uint32_t i = 0; i < runner.GetDeferredCount(); ++i) out.push_back(runner.GetDeferred(i));
-        runner.Term();
-        runner.Init(&host);
+        for (uint32_t i = 0; i < runner.GetRingCount(); ++i) out.push_back(runner.GetRingEntry(i));
+        runner.ClearQueues();
         return out;
     }
 
@@ -110,7 +102,6 @@ protected:
     std::vector<MAP_DATA_INFO> maps;
     std::vector<uint16_t> mapIndex;
     PlayDataRootFixture root;
-    QueuedTriggers host;
     std::unique_ptr<CScnGameWorld> world;
     uint32_t player = 0;
 };

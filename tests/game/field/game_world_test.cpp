@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 
 #include "engine/app/frame_loop.h"
+#include "engine/file/res_list.h"
+#include "engine/foundation/hash.h"
 #include "engine/object/component_type.h"
 #include "engine/object/manager_types.h"
 #include "engine/runtime/random_channels.h"
 #include "game/collision/col_info.h"
+#include "game/map/map_layout_set.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -123,6 +127,102 @@ TEST_F(GameWorldTest, InstallingTheWorldHandsItsTimeScaleFadeToTheFrameLoop) {
     EXPECT_EQ(GetScnGameWorld(), nullptr);
     EXPECT_EQ(varo::GetTimeScaleFadeRecord(), nullptr);
     varo::SetTimeScaleFadeRecord(before);
+}
+
+}  // namespace
+}  // namespace vesk
+
+namespace vesk {
+namespace {
+using varo::operator""_h;
+
+// The map queries: no map before the first one is entered, an index past the table or an entry
+// without data id is no map either; the layout data answers only with a valid world map.
+TEST(GameWorldMaps, QueriesAnswerNoneWithoutAValidWorldMap) {
+    auto world = std::make_unique<CScnGameWorld>();
+    auto layout = std::make_unique<MapLayoutSet>();
+    MapLayoutSet* const data = layout.get();
+    world->SetWorldMapData(data);
+    EXPECT_EQ(world->GetWorldMapIndex(), varo::kInvalidMapIndex);
+    EXPECT_EQ(world->GetWorldMapId(), 0u);
+    EXPECT_EQ(world->GetSecondaryMapData(), nullptr);
+    world->GetMapTables().entries[5].dataId = "w01"_h;
+    world->RequestWorldMap(5);
+    EXPECT_EQ(world->GetWorldMapId(), static_cast<uint32_t>("w01"_h));
+    EXPECT_EQ(world->GetSecondaryMapData(), nullptr);  // the request forgot the old map's data
+    world->SetWorldMapData(data);
+    EXPECT_EQ(world->GetSecondaryMapData(), data);
+    world->GetSpecialMapRecords()[1].mapId = "w01"_h;
+    EXPECT_EQ(world->FindSpecialMapRecord(), &world->GetSpecialMapRecords()[1]);
+    world->RequestWorldMap(1024);
+    EXPECT_EQ(world->GetWorldMapId(), 0u);
+    EXPECT_EQ(world->GetSecondaryMapData(), nullptr);
+    world->RequestWorldMap(6);  // an entry without data id
+    EXPECT_EQ(world->GetWorldMapId(), 0u);
+}
+
+// The field's end puts back what one visit changed: map, area, party, requests, hit flashes, the
+// battle return and the camera values (the camera controller becomes the battle camera's); the
+// light index stays.
+TEST(GameWorldReset, TheResetRestoresTheVisitsDefaults) {
+    auto world = std::make_unique<CScnGameWorld>();
+    EXPECT_EQ(world->GetCameraValues().controllerHash, 0u);
+    EXPECT_EQ(world->GetCameraValues().lightIndex, 0xFFFF);
+    EXPECT_EQ(world->GetHitFlashes()[127].flagBit, 255);
+    EXPECT_FLOAT_EQ(world->GetBattleMapRecheckTimer(), -1.0f);
+    world->GetMapTables().entries[3].dataId = 9;
+    world->RequestWorldMap(3);
+    world->SetAreaIndex(4);
+    world->GetPartySlots()[2] = {1, 2, 3, 4};
+    world->GetStateRequests()[0] = {1, 6};
+    world->GetStateRequests()[1] = {4, 8};
+    ASSERT_NE(world->GetEventRequests().Add(1, 3, kEventRequestQueued, 0), 0u);
+    world->GetHitFlashes()[7] = {0x10007, 5, 2, 0.5f, 1};
+    world->GetBattleReturn().values[0] = 8;
+    world->SetPreloadedBattleMap("b01"_h);
+    world->GetBattleMapRecheckTimer() = 2.0f;
+    world->GetCameraValues().lightIndex = 12;
+    world->GetCameraValues().scales[1] = 3.0f;
+    world->SetPendingLeafbookNotice(2);
+
+    world->ResetGameWorld();
+    EXPECT_EQ(world->GetWorldMapId(), 0u);
+    EXPECT_EQ(world->GetAreaIndex(), -1);
+    EXPECT_EQ(world->GetPartySlots()[2].objectHandle, 0u);
+    EXPECT_EQ(world->GetStateRequests()[0].kind, -1);  // the head only
+    EXPECT_EQ(world->GetStateRequests()[1].kind, 4);
+    EXPECT_EQ(world->GetEventRequests().count, 0u);
+    EXPECT_EQ(world->GetEventRequests().generation, 0u);
+    EXPECT_EQ(world->GetHitFlashes()[7].flagBit, 255);
+    EXPECT_FLOAT_EQ(world->GetHitFlashes()[7].holdTime, -1.0f);
+    EXPECT_EQ(world->GetBattleReturn().values[0], 0u);
+    EXPECT_EQ(world->GetPreloadedBattleMap(), 0u);
+    EXPECT_FLOAT_EQ(world->GetBattleMapRecheckTimer(), -1.0f);
+    EXPECT_EQ(world->GetCameraValues().controllerHash, static_cast<uint32_t>("CCameraCtrlBattle"_h));
+    EXPECT_FLOAT_EQ(world->GetCameraValues().scales[1], 1.0f);
+    EXPECT_EQ(world->GetCameraValues().lightIndex, 12);
+    EXPECT_EQ(world->GetPendingLeafbookNotice(), 0);
+}
+
+// The world's teardown gives back the references its sequence slots hold.
+TEST(GameWorldTeardown, TheDestructorDropsTheSequenceReferences) {
+    varo::test::TestAllocator alloc;
+    varo::test::AllocatorTableScope scope{&alloc, {varo::kAreaConstant, 36}};
+    ASSERT_TRUE(varo::TResListRegistry<varo::vrqCSequence_Res>::CreateResourceList(varo::kAreaConstant, 4));
+    varo::vrqCSequence_Res* a =
+        varo::TResListRegistry<varo::vrqCSequence_Res>::GetCurrentList()->AddWithKey("a.seq"_h);
+    ASSERT_NE(a, nullptr);
+    {
+        auto world = std::make_unique<CScnGameWorld>();
+        *world->GetSequenceSlot(kWorldSeqCommonTrigger) = a;
+        *world->GetQuestSequenceSlot(279) = a;
+        a->AddRef();
+        a->AddRef();
+        a->AddRef();  // the test's own
+    }
+    EXPECT_EQ(a->GetRefCount(), 1u);
+    a->DecRef();
+    varo::TResListRegistry<varo::vrqCSequence_Res>::ReleaseList();
 }
 
 }  // namespace

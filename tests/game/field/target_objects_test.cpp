@@ -319,7 +319,7 @@ TEST_F(TargetObjectsTest, TheShipBoardsOrLeavesWhereALandingIsKnown) {
     EXPECT_TRUE(target.IsTargetEnabled());
     EXPECT_TRUE(target.CheckTargetHeight(varo::TVector3(0.0f, 1.0f, 0.0f)));
     EXPECT_TRUE(target.DoTargetAction(0));
-    EXPECT_EQ(world->GetMapObjects().shipRequest, 1);
+    EXPECT_EQ(world->GetShipRequest(), 1);
     std::vector<TRIGGER_SCRIPT_ENTRY> queued = TakeQueued();
     ASSERT_EQ(queued.size(), 1u);
     EXPECT_EQ(queued[0].id, "ship"_h);
@@ -329,7 +329,7 @@ TEST_F(TargetObjectsTest, TheShipBoardsOrLeavesWhereALandingIsKnown) {
     EXPECT_FALSE(target.CheckTargetHeight(varo::TVector3(0.0f, 0.0f, 4.0f)));
     EXPECT_EQ(target.GetApproachCosine(), 0.0f);
     EXPECT_FALSE(target.DoTargetAction(0));
-    EXPECT_EQ(world->GetMapObjects().shipRequest, 0);
+    EXPECT_EQ(world->GetShipRequest(), 0);
     EXPECT_TRUE(TakeQueued().empty());
     ship.landingKnown = 1;
     EXPECT_TRUE(target.CheckTargetHeight(varo::TVector3(0.0f, 0.0f, 40.0f)));

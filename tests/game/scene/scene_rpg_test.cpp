@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/file/res_list.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/component_type.h"
@@ -16,6 +17,7 @@
 #include "game/scene/field_steps.h"
 #include "game/scene/scene_creators.h"
 #include "game/scene/scene_manager.h"
+#include "tests/engine/script/sequence_asm.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -106,18 +108,60 @@ TEST_F(SceneRpgTest, TheFieldFrameRunsBothTriggerScriptRunners) {
     CScnGameWorld* previous = SetScnGameWorld(&world);
     CSceneRpg* field = StartField();
     ASSERT_NE(field, nullptr);
+    // The field's start enabled both runners (the quest runner with room for every quest).
     CTriggerScriptRunner* runners[] = {&world.GetGeneralTriggerRunner(), &world.GetQuestTriggerRunner()};
+    EXPECT_EQ(runners[0]->GetStepCapacity(), 8u);
+    EXPECT_EQ(runners[1]->GetStepCapacity(), 280u);
     for (CTriggerScriptRunner* runner : runners) {
-        runner->Init(nullptr);
-        ASSERT_EQ(runner->QueueDeferredTriggerScript(TRIGGER_SCRIPT_ENTRY{}), 1u);
+        ASSERT_TRUE(runner->IsEnabled());
+        ASSERT_TRUE(runner->EnqueueTriggerScript(TRIGGER_SCRIPT_ENTRY{}));
     }
     EXPECT_TRUE(world.IsTriggerScriptRunning());
     field->UpdatePhase2(1.0f / 60.0f);
-    EXPECT_FALSE(world.IsTriggerScriptRunning());
+    EXPECT_FALSE(world.IsTriggerScriptRunning());  // an entry without a label is consumed
     EXPECT_EQ(field->GetMachine().GetCurrentNumber(), kFieldStateInit);
     EXPECT_NE(field->GetMachine().GetState(), nullptr);
-    for (CTriggerScriptRunner* runner : runners) runner->Term();
+    // The field's end disables them again.
+    ASSERT_TRUE(RequestRemoveSceneByName("SceneRpg"_h));
+    manager->ProcessSceneRequests();
+    for (CTriggerScriptRunner* runner : runners) EXPECT_FALSE(runner->IsEnabled());
     SetScnGameWorld(previous);
+}
+
+// The field is ready only once the world's trigger sequences have loaded; then they are bound to
+// the general runner, so a trigger entry finds its label.
+TEST_F(SceneRpgTest, TheFieldWaitsForTheTriggerSequencesAndBindsThem) {
+    ASSERT_TRUE(varo::TResListRegistry<varo::vrqCSequence_Res>::CreateResourceList(7, 4));
+    varo::vrqCSequence_Res* common =
+        varo::TResListRegistry<varo::vrqCSequence_Res>::GetCurrentList()->AddWithKey("common_trigger.seq"_h);
+    ASSERT_NE(common, nullptr);
+    varo::test::SequenceAsm as;
+    as.Function("RunCmd_Common1");
+    as.Emit(11, 0);
+    const std::vector<uint8_t> image = varo::test::BuildSequenceImage(as);
+    ASSERT_TRUE(common->Parse(36, image.data(), static_cast<uint32_t>(image.size()), nullptr));
+    common->AddRef();  // the world's slot holds one reference
+    common->SetLoadHandle(5);  // still on its way
+    {
+        CScnGameWorld world;
+        CScnGameWorld* previous = SetScnGameWorld(&world);
+        *world.GetSequenceSlot(kWorldSeqCommonTrigger) = common;
+        CSceneRpg* field = StartField();
+        ASSERT_NE(field, nullptr);
+        EXPECT_FALSE(field->IsReady());
+        EXPECT_EQ(world.GetGeneralTriggerRunner().GetStepPlayer().FindLabel("RunCmd_Common1"_h), nullptr);
+        common->SetLoadHandle(0);
+        EXPECT_TRUE(field->IsReady());
+        EXPECT_NE(world.GetGeneralTriggerRunner().GetStepPlayer().FindLabel("RunCmd_Common1"_h), nullptr);
+        EXPECT_NE(world.GetGeneralTriggerRunner().GetRapidPlayer().FindLabel("RunCmd_Common1"_h), nullptr);
+        // The field's end gives the common trigger sequence back with the runners.
+        ASSERT_TRUE(RequestRemoveSceneByName("SceneRpg"_h));
+        manager->ProcessSceneRequests();
+        EXPECT_EQ(*world.GetSequenceSlot(kWorldSeqCommonTrigger), nullptr);
+        SetScnGameWorld(previous);
+    }
+    EXPECT_EQ(common->GetRefCount(), 0u);
+    varo::TResListRegistry<varo::vrqCSequence_Res>::ReleaseList();
 }
 
 // Showing or hiding a field that is not the current one leaves the steps alone.

@@ -15,6 +15,7 @@
 #include "game/data/flag_queries.h"
 #include "game/event/event_condition.h"
 #include "game/field/game_world.h"
+#include "game/field/world_hud.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -141,12 +142,14 @@ TEST_F(CharaSkillsTest, TechnicsAreLearntThroughTheirSkillsLearnFlag) {
 
 TEST_F(CharaSkillsTest, NotifiedSkillsQueueTheirMessages) {
     CScnGameWorld world;
+    InitInfoQueues(world);
     CScnGameWorld* previous = SetScnGameWorld(&world);
     NotifyLearntSkills(m_hero);
-    ASSERT_EQ(world.GetInfoMessageCount(), 1u);  // skill 13 does not notify
-    EXPECT_EQ(world.GetInfoMessages()[0].kind, kInfoMessageSkillLearnt);
-    EXPECT_EQ(world.GetInfoMessages()[0].args[0], kHero);
-    EXPECT_EQ(world.GetInfoMessages()[0].args[1], 11u);
+    InfoQueue& log = world.GetInfoQueue(kInfoQueueAnnounceLog);
+    ASSERT_EQ(GetWaitingInfoMessageCount(log), 1u);  // skill 13 does not notify
+    EXPECT_EQ(log.pending->kind, kInfoMessageSkillLearnt);
+    EXPECT_EQ(static_cast<const ANNOUNCE_LOG_MESSAGE*>(log.pending->data)->values[0], kHero);
+    EXPECT_EQ(static_cast<const ANNOUNCE_LOG_MESSAGE*>(log.pending->data)->values[1], 11u);
     SetScnGameWorld(previous);
 }
 

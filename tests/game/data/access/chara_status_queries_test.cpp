@@ -9,6 +9,7 @@
 #include "game/field/game_system_global_param.h"
 #include "game/data/chara_tables.h"
 #include "game/field/game_world.h"
+#include "game/field/world_hud.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -118,6 +119,7 @@ TEST_F(CharaStatusQueriesTest, ExperienceNeedsAndLevelUps) {
     GetGameSystemGlobalParam() = CGameSystemGlobalParam{};
 
     CScnGameWorld world;
+    InitInfoQueues(world);
     CScnGameWorld* previous = SetScnGameWorld(&world);
     const CharaHandle h = CreateCharaStatus(0, kHero, 1);
     EXPECT_FALSE(AddCharaExp(h, 2200));
@@ -125,10 +127,11 @@ TEST_F(CharaStatusQueriesTest, ExperienceNeedsAndLevelUps) {
     EXPECT_TRUE(AddCharaExp(h, 1 + GetCharaExpToNextLevel(hero, 3) + 5));  // two levels, 5 left
     EXPECT_EQ(GetCharaStatus(h)->status->nowLv, 3u);
     EXPECT_EQ(GetCharaStatus(h)->status->nowExp, 5u);
-    ASSERT_EQ(world.GetInfoMessageCount(), 1u);
-    EXPECT_EQ(world.GetInfoMessages()[0].kind, kInfoMessageLevelUp);
-    EXPECT_EQ(world.GetInfoMessages()[0].args[0], kHero);
-    EXPECT_EQ(world.GetInfoMessages()[0].args[1], 3u);
+    InfoQueue& log = world.GetInfoQueue(kInfoQueueAnnounceLog);
+    ASSERT_EQ(GetWaitingInfoMessageCount(log), 1u);
+    EXPECT_EQ(log.pending->kind, kInfoMessageLevelUp);
+    EXPECT_EQ(static_cast<const ANNOUNCE_LOG_MESSAGE*>(log.pending->data)->values[0], kHero);
+    EXPECT_EQ(static_cast<const ANNOUNCE_LOG_MESSAGE*>(log.pending->data)->values[1], 3u);
 
     GetCharaStatus(h)->status->nowLv = 119;
     EXPECT_TRUE(AddCharaExp(h, GetCharaExpToNextLevel(hero, 120)));

@@ -138,6 +138,7 @@ protected:
         GDSTriggerConfig& triggers = *m_data.Root().GetQuestTrigger(2);
         triggers.m_rows.Init(&m_row, 1);
         triggers.MarkLoaded(nullptr, 0);
+        ASSERT_TRUE(m_world.GetQuestTriggerRunner().Init(8));
         m_previousWorld = SetScnGameWorld(&m_world);
     }
     void TearDown() override {
@@ -146,7 +147,7 @@ protected:
         m_data.Root().GetTable<GDSQuestConfig>(GameDataSlot::QuestConfig)->ClearLists();
         ItemGrantsTest::TearDown();
     }
-    uint32_t Fired() { return m_world.GetQuestTriggerRunner().GetImmediateCount(); }
+    uint32_t Fired() { return m_world.GetQuestTriggerRunner().GetRingCount(); }
     uint8_t SongCount() {
         const uint32_t flag = "song_count"_h;
         return static_cast<uint8_t>(GetGlobalByteFlag(&flag));

@@ -1,0 +1,47 @@
+// The event talk: a short talk played in the field without the event scene. One talk is current
+// (event id 0: none) and one more can wait behind it. A request over a running talk waits unless
+// it names the running talk or would put a secondary talk (kind 2) over a game-started one
+// (kind 1). This start of it keeps the request protocol; the playing of the talk's track is the
+// event player's. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+namespace vesk {
+
+enum EventTalkState : uint32_t {
+    kEventTalkNone = 0,
+    kEventTalkRequested = 1,
+    kEventTalkStartLoading = 2,
+    kEventTalkWaitingForData = 3,
+    kEventTalkPlaying = 4,
+    kEventTalkFinishing = 5,
+};
+
+struct EventTalk {
+    uint32_t eventId = 0;
+    uint32_t argument = 0;
+    uint32_t state = kEventTalkNone;
+    uint32_t kind = 0;  // 1 started by the game, 2 secondary
+    uint32_t nextEventId = 0;
+    uint32_t nextArgument = 0;
+    uint32_t nextKind = 0;
+    uint8_t hidden = 0;
+
+    bool IsRunning() const { return eventId != 0; }
+    // Without a current talk the request becomes current (requested); otherwise it waits behind
+    // it, replacing an earlier waiting one. False when it names the current talk, or is kind 2
+    // over a kind-1 talk.
+    bool Request(uint32_t id, uint32_t arg, uint32_t requestKind);
+    // A requested talk starts loading.
+    void Start();
+    // The current talk ends: its fields cleared (the waiting one stays) and the current request of
+    // the world's event queue removed.
+    void Reset();
+};
+
+EventTalk& GetEventTalk();
+// Closes the running talk's window and ends the talk; nothing without a talk past state 0.
+void CloseEventTalkWindow();
+
+}  // namespace vesk

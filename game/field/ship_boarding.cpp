@@ -1,0 +1,193 @@
+// Ship and airship boarding (see ship_boarding.h).
+#include "game/field/ship_boarding.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/foundation/hash.h"
+#include "engine/physics/ray_query.h"
+#include "game/data/flag_queries.h"
+#include "game/data/game_data_root.h"
+#include "game/data/trophy_config.h"
+#include "game/field/game_world.h"
+#include "game/field/trigger_scripts.h"
+#include "game/field/world_hud.h"
+#include "game/field/world_objects.h"
+#include "game/save/achievement_manager.h"
+#include "game/sound/game_sound_manager.h"
+
+namespace vesk {
+using varo::operator""_h;
+
+namespace ship_boarding_detail {
+constexpr uint32_t kRideFlag = "ship_airship_ride_flg"_h;
+constexpr uint32_t kShipHint = "rt_tutorial_ship"_h;
+constexpr int32_t kShipHintPriority = 10;
+constexpr uint16_t kShipAchievements = 4;
+constexpr uint16_t kAirshipAchievements = 5;
+constexpr uint32_t kGroundGroups = 0x0101;
+constexpr float kDown[3] = {0.0f, -1.0f, 0.0f};
+
+class PhysicsCasts final : public IBoardingCasts {
+public:
+    bool Cast(const float (&origin)[3], const float (&direction)[3], float length, float radius,
+              BOARDING_HIT* hit) override {
+        const uint32_t words[4] = {kGroundGroups, 0, 0, 0};
+        varo::RAY_QUERY_INFO query;
+        varo::InitRaycastQuery(query, varo::TVector4(origin[0], origin[1], origin[2], 1.0f),
+                               varo::TVector4(direction[0], direction[1], direction[2], 0.0f), length, words,
+                               varo::kRayOutDistance | varo::kRayOutPosition | varo::kRayOutShapeWords,
+                               radius > 0.0f ? radius : 0.0f);
+        if (radius <= 0.0f) query.sweep = 0;
+        varo::RAY_HIT_RESULT result;
+        varo::RAY_HIT_SHAPE_INFO shape;
+        varo::InitHitResult(result);
+        result.shapeInfo = &shape;
+        if (varo::RaycastQuery(query, &result, 1) == 0) return false;
+        hit->distance = result.distance;
+        hit->point[0] = result.position.x;
+        hit->point[1] = result.position.y;
+        hit->point[2] = result.position.z;
+        hit->value = shape.attributeValues[0];
+        hit->exitNumber = shape.attributeWords[0];
+        return true;
+    }
+};
+
+uint32_t ExitId(uint32_t exitNumber) {
+    char name[16];
+    std::snprintf(name, sizeof name, "e%02u", exitNumber);
+    return varo::CalcNameHash(name);
+}
+
+bool IsShipRidden() {
+    return GetRideFlag() == kRideShip;
+}
+}  // namespace ship_boarding_detail
+
+using namespace ship_boarding_detail;
+
+IBoardingCasts& GetPhysicsBoardingCasts() {
+    static PhysicsCasts casts;
+    return casts;
+}
+
+DISEMBARK_POINT ComputeShipDisembarkPoint(const float (&shipPosition)[3], float shipYaw, bool landingKnown,
+                                          bool holdPosition, const float (&rayOrigin)[3],
+                                          const float (&rayDirection)[3], float radius, IBoardingCasts& casts) {
+    DISEMBARK_POINT out;
+    std::memcpy(out.position, shipPosition, sizeof out.position);
+    out.yaw = shipYaw;
+    out.exitId = ExitId(0);
+    if (!landingKnown || holdPosition) return out;
+    const float* d = rayDirection;
+    // The first guess lies just short of the landing ray's origin.
+    float point[3] = {rayOrigin[0] - 0.1f * d[0], rayOrigin[1] - 0.1f * d[1], rayOrigin[2] - 0.1f * d[2]};
+    const float from[3] = {rayOrigin[0] - d[0], rayOrigin[1] - d[1] + 1.5f, rayOrigin[2] - d[2]};
+    BOARDING_HIT forward;
+    if (casts.Cast(from, rayDirection, 1.0f, radius, &forward)) {
+        const float back[3] = {-d[0], -d[1], -d[2]};
+        BOARDING_HIT behind;
+        const float step = casts.Cast(forward.point, back, 1.5f, radius, &behind) ? behind.distance * 0.5f : 1.5f;
+        for (int i = 0; i < 3; ++i) point[i] = forward.point[i] - d[i] * step;
+    }
+    BOARDING_HIT ground;
+    if (casts.Cast(point, kDown, 10.0f, radius, &ground)) {
+        point[1] -= ground.distance;
+        out.value = ground.value;
+        out.exitId = ExitId(ground.exitNumber);
+    }
+    std::memcpy(out.position, point, sizeof point);
+    out.yaw = std::atan2(point[0] - shipPosition[0], point[2] - shipPosition[2]);
+    return out;
+}
+
+void ComputeAirshipPlacement(const float (&start)[3], float yaw, float radius, float halfHeight,
+                             IBoardingCasts& casts, float (&out)[3]) {
+    std::memcpy(out, start, sizeof out);
+    const float f[3] = {std::sin(yaw), 0.0f, std::cos(yaw)};
+    float a[3] = {start[0] + f[0], start[1], start[2] + f[2]};
+    BOARDING_HIT hit;
+    const float above[3] = {a[0], a[1] + 1000.0f, a[2]};
+    if (!casts.Cast(above, kDown, 1000.0f, radius, &hit)) return;
+    const float y0 = hit.point[1];
+    out[0] = a[0];
+    out[1] = y0;
+    out[2] = a[2];
+    const float eye[3] = {start[0], y0 + halfHeight, start[2]};
+    BOARDING_HIT wall;
+    if (!casts.Cast(eye, f, 1.0f, 0.0f, &wall)) return;
+    const float c = std::fmax(0.0f, 1.0f - wall.distance + radius);
+    for (int i = 0; i < 3; i += 2) a[i] -= f[i] * c;
+    const float high[3] = {a[0], y0 + 2.0f * halfHeight, a[2]};
+    BOARDING_HIT ground;
+    out[0] = a[0];
+    out[2] = a[2];
+    out[1] = casts.Cast(high, kDown, 1000.0f, radius, &ground) ? ground.point[1] : y0 + halfHeight;
+}
+
+uint8_t GetRideFlag() {
+    return GetGlobalByteFlag(&kRideFlag);
+}
+
+void SetRideFlag(uint8_t value) {
+    SetGlobalByteFlag(&kRideFlag, value);
+}
+
+void RequestCategoryAchievements(uint16_t category) {
+    GameDataRoot* root = GetGameDataRoot();
+    const auto* trophies = root != nullptr ? root->GetTable<GDSTrophyConfig>(GameDataSlot::TrophyConfig) : nullptr;
+    if (trophies == nullptr || !trophies->IsLoaded()) return;
+    CAchievementManager& achievements = GetAchievementManager();
+    for (uint32_t i = 0; i < trophies->m_infos.GetCount(); ++i) {
+        const TrophyGameConfigInfo* trophy = trophies->m_infos.At(static_cast<int32_t>(i));
+        if (trophy == nullptr || trophy->kind != category) continue;
+        if (achievements.GetAchievementState(trophy->trophyId) != 2) achievements.RequestAchievementUnlock(trophy->trophyId);
+    }
+}
+
+void NoteShipBoarded(CScnGameWorld& world) {
+    RequestCategoryAchievements(kShipAchievements);
+    world.GetTutorialQueue().Push(kShipHint, kTutorialRealtimeHint, kShipHintPriority);
+    QueueTriggerCommand(world, kTriggerKindShipBoarded, 0, 0);
+}
+
+bool SetShipAboard(CScnGameWorld& world, bool aboard, bool) {
+    if (!IsShipPresent()) return false;
+    GetGameSoundManagerInstance().SetRefresh();
+    SetRideFlag(aboard ? kRideShip : kRideOnFoot);
+    if (!aboard && GetShownRealtimeHint(world) == kShipHint) CloseShownRealtimeHint(world);
+    return true;
+}
+
+bool SetShipRideDisplay(CScnGameWorld& world, bool aboard, bool) {
+    if (!IsShipPresent()) return false;
+    if (aboard) NoteShipBoarded(world);
+    return true;
+}
+
+bool BoardShip(CScnGameWorld& world, bool aboard) {
+    world.SetShipRequest(aboard ? 1 : 0);
+    return SetShipAboard(world, aboard, true) && SetShipRideDisplay(world, aboard, true);
+}
+
+bool SetAirshipAboard(CScnGameWorld& world, bool aboard) {
+    if (IsShipRidden() || !IsAirshipPresent()) return false;
+    GetGameSoundManagerInstance().SetRefresh();
+    SetRideFlag(aboard ? kRideAirship : kRideOnFoot);
+    world.SetAirshipRiding(aboard);
+    if (aboard) RequestCategoryAchievements(kAirshipAchievements);
+    return true;
+}
+
+bool LeaveAirship(CScnGameWorld& world) {
+    return SetAirshipAboard(world, false);
+}
+
+void SetAirshipRequest(CScnGameWorld& world, uint8_t value) {
+    if (IsShipRidden()) return;
+    world.SetAirshipRequest(value);
+}
+
+}  // namespace vesk

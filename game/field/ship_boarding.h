@@ -1,0 +1,74 @@
+// Ship and airship boarding: the ride flag "ship_airship_ride_flg" (0 on foot, 1 ship, 2 airship),
+// the party's side of boarding and leaving, and the casts that set the party down: beside the
+// ship (forward, back and down from its landing ray) and, for the airship, on the ground one unit
+// ahead of the member (sphere casts down, a ray ahead to keep clear of walls). A cast that hits
+// nothing keeps the point as it stood. The ride records and the party's field objects are the map
+// objects'; until they are in the tree no vehicle is present and boarding answers false. Main
+// thread only.
+#pragma once
+
+#include <cstdint>
+
+namespace vesk {
+
+class CScnGameWorld;
+
+inline constexpr uint8_t kRideOnFoot = 0;
+inline constexpr uint8_t kRideShip = 1;
+inline constexpr uint8_t kRideAirship = 2;
+
+// One cast's answer.
+struct BOARDING_HIT {
+    float distance = 0.0f;
+    float point[3] = {};
+    float value = 0.0f;  // the hit surface's float
+    uint32_t exitNumber = 0;  // the hit surface's exit number
+};
+
+// The casts the boarding makes: a ray (radius 0 or less) or a sphere sweep. True on a hit.
+class IBoardingCasts {
+public:
+    virtual ~IBoardingCasts() = default;
+    virtual bool Cast(const float (&origin)[3], const float (&direction)[3], float length, float radius,
+                      BOARDING_HIT* hit) = 0;
+};
+// The casts through the physics scene query (the field's ground and wall groups).
+IBoardingCasts& GetPhysicsBoardingCasts();
+
+struct DISEMBARK_POINT {
+    float position[3] = {};
+    float yaw = 0.0f;  // faces from the ship to the point
+    float value = 0.0f;
+    uint32_t exitId = 0;  // name hash of "e%02u" with the exit number
+};
+
+// The place the ship's party steps off: the ship's own place, refined along the landing ray when
+// the landing is known and the party keeps no position.
+DISEMBARK_POINT ComputeShipDisembarkPoint(const float (&shipPosition)[3], float shipYaw, bool landingKnown,
+                                          bool holdPosition, const float (&rayOrigin)[3],
+                                          const float (&rayDirection)[3], float radius, IBoardingCasts& casts);
+// The airship's place: on the ground one unit ahead of `start` along `yaw`, moved back when a
+// wall stands closer than a unit; `start` unchanged when the first cast finds no ground.
+void ComputeAirshipPlacement(const float (&start)[3], float yaw, float radius, float halfHeight,
+                             IBoardingCasts& casts, float (&out)[3]);
+
+uint8_t GetRideFlag();
+void SetRideFlag(uint8_t value);
+
+// The ship: false (nothing changes) while no ship is present.
+bool SetShipAboard(CScnGameWorld& world, bool aboard, bool holdPosition);
+bool SetShipRideDisplay(CScnGameWorld& world, bool aboard, bool holdPosition);
+bool BoardShip(CScnGameWorld& world, bool aboard);
+// The airship: false while none is present or the ship is ridden.
+bool SetAirshipAboard(CScnGameWorld& world, bool aboard);
+bool LeaveAirship(CScnGameWorld& world);
+// The airship request byte: set or cleared, but left alone while the ship is ridden.
+void SetAirshipRequest(CScnGameWorld& world, uint8_t value);
+
+// What boarding the ship shows besides the party: the achievements of category 4 still locked,
+// the realtime hint "rt_tutorial_ship" (priority 10) and trigger kind 111.
+void NoteShipBoarded(CScnGameWorld& world);
+// The achievements of a category that are still locked, requested.
+void RequestCategoryAchievements(uint16_t category);
+
+}  // namespace vesk

@@ -1,0 +1,216 @@
+// The field world's camera values (see world_camera.h).
+#include "game/field/world_camera.h"
+
+#include <cstring>
+
+#include "engine/camera/camera.h"
+#include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
+#include "engine/light/light_data.h"
+#include "engine/light/light_manager.h"
+#include "game/army/army_battle_manager.h"
+#include "game/camera/camera_ctrl_battle.h"
+#include "game/camera/camera_ctrl_chase.h"
+#include "game/camera/camera_ctrl_interpolate.h"
+#include "game/data/access/map_queries.h"
+#include "game/data/list_readers.h"
+#include "game/effect/shared_effect_params.h"
+#include "game/field/world_objects.h"
+
+namespace vesk {
+using varo::operator""_h;
+
+namespace world_camera_detail {
+constexpr int32_t kOverrideFrames = 2;
+
+// The map camera block of a light data as a record (its vectors carry their fourth word).
+void MakeRecord(const varo::LIGHT_PARAMS& p, CAMERA_PARAM_RECORD* out) {
+    *out = CAMERA_PARAM_RECORD{};
+    const float first[3] = {p.map_cam_pos_offset.x, p.map_cam_pos_offset.y, p.map_cam_pos_offset.z};
+    const float second[3] = {p.map_cam_ref_offset.x, p.map_cam_ref_offset.y, p.map_cam_ref_offset.z};
+    std::memcpy(out->first, first, sizeof first);
+    std::memcpy(&out->word3, &p.map_cam_pos_offset.pad, 4);
+    std::memcpy(out->second, second, sizeof second);
+    std::memcpy(&out->word7, &p.map_cam_ref_offset.pad, 4);
+    out->lens = p.map_cam_ref_length;
+    out->interpolationAngle = p.map_cam_fov;
+    out->angles[0] = p.map_cam_rot_base;
+    out->angles[1] = p.map_cam_rot_min;
+    out->angles[2] = p.map_cam_rot_max;
+}
+
+varo::CLightData* LightDataOf(CScnGameWorld& world, int32_t lightIndex) {
+    uint32_t slot = static_cast<uint32_t>(lightIndex);
+    if (lightIndex == -1) {
+        const int32_t actor = GetMapObjectActorIndex(world.GetPlayerHandle());
+        if (actor < 0 || static_cast<uint32_t>(actor) >= kMapActorCount) return nullptr;
+        const MapActorEntry& entry = world.GetMapTables().actors[actor];
+        if (!entry.IsUsed() || entry.result.lightSlot == 0xFFFF) return nullptr;
+        slot = entry.result.lightSlot;
+    }
+    varo::CLightManager* lights = varo::GetLightManager();
+    if (lights == nullptr || slot > 0xFFFFu || !lights->IsUsed(static_cast<varo::LightIndex>(slot))) return nullptr;
+    return varo::GetLightData(static_cast<varo::LightIndex>(slot));
+}
+
+void WriteSet(SHARED_EFFECT_PARAMS& block, const float (&values)[7]) {
+    block.header = 0;
+    block.scale = 1.0f;
+    block.offset = 0.0f;
+    for (int i = 0; i < 7; ++i) block.mapTypeValues[i] = values[i];
+}
+}  // namespace world_camera_detail
+
+using namespace world_camera_detail;
+
+MAP_TYPE_PARAM_SETS& GetMapTypeParamSets() {
+    static MAP_TYPE_PARAM_SETS sets;
+    return sets;
+}
+
+bool GetCameraParamRecord(CScnGameWorld& world, int32_t lightIndex, CAMERA_PARAM_RECORD* out) {
+    const varo::CLightData* light = LightDataOf(world, lightIndex);
+    if (light == nullptr || out == nullptr) return false;
+    MakeRecord(light->m_params, out);
+    return true;
+}
+
+bool ApplyCameraParams(CScnGameWorld& world, CCameraCtrlChase* camera, int32_t lightIndex) {
+    if (camera == nullptr) return false;
+    WORLD_CAMERA_VALUES& values = world.GetCameraValues();
+    CAMERA_PARAM_RECORD record;
+    if (values.overrideSet != 0) {
+        record = values.override;
+    } else if (!GetCameraParamRecord(world, lightIndex, &record)) {
+        return false;
+    }
+    camera->ApplyMapCameraParams(varo::TVector3(record.first[0], record.first[1], record.first[2]),
+                                 varo::TVector3(record.second[0], record.second[1], record.second[2]), record.lens,
+                                 record.angles[0] * kDegreesToRadians, record.angles[1] * kDegreesToRadians,
+                                 record.angles[2] * kDegreesToRadians);
+    varo::CCamera* owner = camera->GetCamera();
+    if (values.interpolation != 0 && owner != nullptr) {
+        if (auto* ease = dynamic_cast<CCameraCtrlInterPolate*>(owner->FindProperty("CCameraCtrlInterPolate"_h))) {
+            ease->SetFov(record.interpolationAngle * kDegreesToRadians);
+            ease->ResetOptionTimer();
+            ease->SetEnable(true);
+        }
+    }
+    if (owner != nullptr) owner->UpdateProjection();
+    return true;
+}
+
+bool ApplyLightCameraParams(CScnGameWorld& world, CCameraCtrlBattle* camera, int32_t lightIndex) {
+    if (lightIndex == -1 || camera == nullptr) return false;
+    const varo::CLightData* light = LightDataOf(world, lightIndex);
+    if (light == nullptr) return false;
+    const varo::LIGHT_PARAMS& p = light->m_params;
+    if (!p.map_btl_cam_enable) return false;
+    camera->ApplyAreaCamera(p.map_btl_cam_min_length, p.map_btl_cam_max_length, p.map_btl_cam_ref_offsetY,
+                            p.map_btl_cam_rot_min, p.map_btl_cam_rot_max);
+    return true;
+}
+
+void SetFieldCameraParams(CScnGameWorld&, const float (&values)[4]) {
+    varo::CCamera* camera = varo::GetCurrentCamera();
+    if (camera == nullptr) return;
+    camera->MarkProjectionDirty();
+    camera->SetNear(values[0]);
+    camera->SetFar(values[1]);
+    camera->SetFov(values[2] * kDegreesToRadians);
+    camera->SetRoll(values[3] * kDegreesToRadians);
+    camera->BumpTransformCounter();
+    camera->UpdateProjection();
+}
+
+void SetCameraOverride(CScnGameWorld& world, const CAMERA_PARAM_RECORD& record) {
+    WORLD_CAMERA_VALUES& values = world.GetCameraValues();
+    uint32_t hash = 0;
+    const uint32_t start = 0;
+    varo::CalcCrc32Buffer(&hash, &record, sizeof record, &start);
+    if (hash != values.overrideHash) values.changed = 1;
+    values.override = record;
+    values.overrideSet = 1;
+    values.overrideHash = hash;
+    values.overrideFrames = kOverrideFrames;
+}
+
+void ConsumeCameraOverride(CScnGameWorld& world) {
+    WORLD_CAMERA_VALUES& values = world.GetCameraValues();
+    values.changed = values.overrideSet;
+    if (values.overrideSet == 0) {
+        values.overrideFrames = 0;
+        values.overrideHash = 0;
+    }
+    values.overrideSet = 0;
+    if (values.overrideFrames > 0) --values.overrideFrames;
+    values.lookAt[0] = values.lookAt[1] = values.lookAt[2] = 0.0f;
+}
+
+void SetCameraLookAt(CScnGameWorld& world, float x, float y, float z) {
+    float* lookAt = world.GetCameraValues().lookAt;
+    lookAt[0] = x;
+    lookAt[1] = y;
+    lookAt[2] = z;
+}
+
+SHARED_EFFECT_PARAMS& ApplyMapTypeParams(CScnGameWorld& world, uint32_t mapId) {
+    if (mapId == 0) mapId = world.GetWorldMapId();
+    const MAP_TYPE_PARAM_SETS& sets = GetMapTypeParamSets();
+    const uint8_t kind = GetMapKind(mapId);
+    SHARED_EFFECT_PARAMS& block = GetSharedEffectParams();
+    if (kind == 6 && GetArmyBattleManager().IsArmyMission9600()) {
+        WriteSet(block, sets.mission);
+    } else if (kind == 3 || kind == 6 || kind == 7) {
+        WriteSet(block, sets.dungeon);
+    } else {
+        WriteSet(block, sets.field);
+    }
+    return block;
+}
+
+void BlendMapTypeParams(float factor) {
+    const MAP_TYPE_PARAM_SETS& sets = GetMapTypeParamSets();
+    float values[7];
+    for (int i = 0; i < 7; ++i) values[i] = sets.field[i] + (sets.dungeon[i] - sets.field[i]) * factor;
+    WriteSet(GetSharedEffectParams(), values);
+}
+
+float GetMapTuningFactor(CScnGameWorld& world, bool first, bool second, bool unit) {
+    const MAP_TYPE_PARAM_SETS& sets = GetMapTypeParamSets();
+    if (first) return unit ? 1.0f : sets.first;
+    if (second) return sets.second;
+    return IsMapKindOf367(world.GetWorldMapId()) ? sets.dungeonKinds : sets.otherKinds;
+}
+
+uint16_t GetCurrentLightIndex(const CScnGameWorld& world) {
+    return world.GetCameraValues().lightIndex;
+}
+
+void SetWorldLightIndex(CScnGameWorld& world, uint16_t index) {
+    uint16_t& current = world.GetCameraValues().lightIndex;
+    varo::CLightManager* lights = varo::GetLightManager();
+    if (current != 0xFFFF && lights != nullptr && current < varo::CLightManager::kCapacity)
+        lights->RemoveLight(static_cast<varo::LightIndex>(current));
+    current = index;
+}
+
+void SetBlockPointLightState(CScnGameWorld& world, uint8_t state) {
+    WORLD_CAMERA_VALUES& values = world.GetCameraValues();
+    values.previousBlockPointLight = values.blockPointLight;
+    if (state != values.blockPointLight) values.blockPointLight = state;
+}
+
+void UpdateWorldFadeDelay(CScnGameWorld& world, float frameTime) {
+    float& delay = world.GetCameraValues().fadeDelay;
+    delay = delay > frameTime ? delay - frameTime : 0.0f;
+}
+
+void PlayTeleportEffect(CScnGameWorld&, uint32_t objectHandle, bool show, bool, uint32_t) {
+    if (!IsMapObjectLive(objectHandle)) return;
+    // Field objects have no fade component to run the teleport effects on yet: the object is
+    // shown or hidden at once.
+    SetMapObjectShown(objectHandle, show);
+}
+
+}  // namespace vesk

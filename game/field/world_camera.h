@@ -1,0 +1,73 @@
+// The field world's camera values: camera parameter records (the map camera block of an area's
+// light data, or a 64-byte override a script gives, copied into the world and alive until the
+// next frame end), the battle camera block of the light data, the main camera's clip planes and
+// lens, the three map-type parameter sets written into the shared effect parameter block, the
+// light index and the teleport show and hide of field objects. Angles in records are degrees.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "game/field/game_world.h"
+
+namespace varo {
+class CLightData;
+}
+
+namespace vesk {
+
+class CCameraCtrlChase;
+class CCameraCtrlBattle;
+struct SHARED_EFFECT_PARAMS;
+
+// The seven values of each map-type set, tuning values with their start-up values.
+struct MAP_TYPE_PARAM_SETS {
+    float field[7] = {15.0f, 2.0f, 30.0f, 5.0f, 8.0f, -1.0f, 10.0f};
+    float dungeon[7] = {15.0f, 2.0f, 30.0f, 5.0f, 8.0f, -1.0f, 10.0f};
+    float mission[7] = {15.0f, 1.0f, 80.0f, 5.0f, 8.0f, -1.0f, 10.0f};
+    // The field tuning factors of GetMapTuningFactor.
+    float first = 1.0f;
+    float second = 1.0f;
+    float dungeonKinds = 0.0f;  // map kinds 3, 6 and 7
+    float otherKinds = 0.0f;
+};
+MAP_TYPE_PARAM_SETS& GetMapTypeParamSets();
+
+// The camera parameter record of a light slot's light data (index -1: the slot of the player
+// object's map actor); false when the slot is not in use, has no light data or cannot be found.
+bool GetCameraParamRecord(CScnGameWorld& world, int32_t lightIndex, CAMERA_PARAM_RECORD* out);
+// The override when one is set, else the light slot's record, into the chase camera: offsets,
+// distance and pitch limits; with interpolation on, the camera's interpolation controller eases
+// the field of view to the record's angle. False without a camera or a record.
+bool ApplyCameraParams(CScnGameWorld& world, CCameraCtrlChase* camera, int32_t lightIndex);
+// The light data's battle camera block into the battle camera when the block is enabled.
+bool ApplyLightCameraParams(CScnGameWorld& world, CCameraCtrlBattle* camera, int32_t lightIndex);
+// Near clip, far clip, field of view and roll (degrees) of the main camera.
+void SetFieldCameraParams(CScnGameWorld& world, const float (&values)[4]);
+// Copies the 64 bytes: the changed flag is set when their hash differs from the last override's;
+// the override lives two frames.
+void SetCameraOverride(CScnGameWorld& world, const CAMERA_PARAM_RECORD& record);
+// The frame's end: the override is used up, the look-at vector cleared.
+void ConsumeCameraOverride(CScnGameWorld& world);
+void SetCameraLookAt(CScnGameWorld& world, float x, float y, float z);
+
+// The set of the map (0: the world map) written into the shared block: the dungeon set for map
+// kinds 3, 6 and 7, the mission set on kind 6 during the mission "mi9600", else the field set.
+SHARED_EFFECT_PARAMS& ApplyMapTypeParams(CScnGameWorld& world, uint32_t mapId);
+// Each value from the field set (0) to the dungeon set (1).
+void BlendMapTypeParams(float factor);
+float GetMapTuningFactor(CScnGameWorld& world, bool first, bool second, bool unit);
+
+// The light index the field's light step uses: the world's, 0xFFFF for none.
+uint16_t GetCurrentLightIndex(const CScnGameWorld& world);
+// A previous index within the light list is released first.
+void SetWorldLightIndex(CScnGameWorld& world, uint16_t index);
+void SetBlockPointLightState(CScnGameWorld& world, uint8_t state);
+// Counts the world's fade delay down (not below 0).
+void UpdateWorldFadeDelay(CScnGameWorld& world, float frameTime);
+
+// Shows or hides a field object; stale handles are ignored. Without a fade to run (no effects
+// asked, or none available) the object's shown bit changes at once.
+void PlayTeleportEffect(CScnGameWorld& world, uint32_t objectHandle, bool show, bool noEffect, uint32_t effectId);
+
+}  // namespace vesk

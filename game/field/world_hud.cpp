@@ -1,0 +1,172 @@
+// The field world's heads-up feeds (see world_hud.h).
+#include "game/field/world_hud.h"
+
+#include <cstdio>
+
+#include "engine/foundation/hash.h"
+#include "engine/pipeline/screen_fade.h"
+#include "game/battle/battle_manager.h"
+#include "game/data/access/map_queries.h"
+#include "game/field/game_world.h"
+#include "game/menu/info_queue.h"
+#include "game/menu/menu_access.h"
+
+namespace vesk {
+using varo::operator""_h;
+
+namespace world_hud_detail {
+constexpr uint32_t kLeafbookNotices[3] = {"rt_leafbook_notice_01"_h, "rt_leafbook_notice_02"_h,
+                                          "rt_leafbook_notice_03"_h};
+constexpr uint8_t kNoticeKind = 3;
+constexpr int32_t kNoticePriority = 99;
+constexpr float kPanelOpenTime = 0.75f;
+constexpr uint32_t kPanelMenu = "player_status_menu"_h;
+
+bool IsScreenFading() {
+    const varo::FADE_SLOT_SET* set = varo::GetFadeSlotSet();
+    if (set == nullptr) return false;
+    const varo::FADE_SLOT& fade = set->slots[varo::kFadeSlotMain];
+    for (int i = 0; i < 4; ++i) {
+        if (fade.from[i] != fade.to[i]) return true;
+    }
+    return fade.timer.IsBusy();
+}
+}  // namespace world_hud_detail
+
+using namespace world_hud_detail;
+
+void InitInfoQueues(CScnGameWorld& world) {
+    CInfoQueueInterface* const handlers[CScnGameWorld::kInfoQueueCount] = {
+        &GetInfoQueueGeneralWin(), &GetInfoQueueCaption(), &GetInfoQueueAnnounceLog()};
+    for (uint32_t i = 0; i < CScnGameWorld::kInfoQueueCount; ++i) {
+        ClearInfoQueue(world.GetInfoQueue(i));
+        BindInfoQueueHandler(world.GetInfoQueue(i), handlers[i]);
+    }
+}
+
+void ClearAllInfoQueues(CScnGameWorld& world) {
+    for (uint32_t i = 0; i < CScnGameWorld::kInfoQueueCount; ++i) ClearInfoQueue(world.GetInfoQueue(i));
+}
+
+void ClearAnnounceLog(CScnGameWorld& world) {
+    ClearInfoQueue(world.GetInfoQueue(kInfoQueueAnnounceLog));
+}
+
+uint32_t PushWorldInfoMessage(CScnGameWorld& world, uint32_t kind, const uint32_t (&args)[4], uint8_t purge) {
+    ANNOUNCE_LOG_MESSAGE message;
+    for (uint32_t i = 0; i < 4; ++i) message.values[i] = args[i];
+    message.time = kWorldInfoMessageTime;
+    message.force = 1;
+    return PushInfoMessage(world.GetInfoQueue(kInfoQueueAnnounceLog), kind, &message, purge);
+}
+
+uint32_t PushWorldInfoMessage(uint32_t kind, uint32_t arg0, uint32_t arg1) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return 0;
+    const uint32_t args[4] = {arg0, arg1, 0, 0};
+    return PushWorldInfoMessage(*world, kind, args, 0);
+}
+
+uint32_t ShowAreaCaption(CScnGameWorld& world, uint32_t areaId) {
+    const char* caption = TakeMapCaption(areaId, world.GetWorldMapId());
+    if (caption == nullptr) return 0;
+    CAPTION_MESSAGE message;
+    std::snprintf(message.body, sizeof message.body, "%s", caption);
+    message.time = kWorldInfoMessageTime;
+    return PushInfoMessage(world.GetInfoQueue(kInfoQueueCaption), 0, &message, 0);
+}
+
+uint32_t PushAnnounceValue(CScnGameWorld& world, uint32_t kind, uint32_t value) {
+    const uint32_t args[4] = {value, 0, 0, 0};
+    return PushWorldInfoMessage(world, kind, args, 0);
+}
+
+void RefreshAnnounceLog(CScnGameWorld& world) {
+    InfoQueue& log = world.GetInfoQueue(kInfoQueueAnnounceLog);
+    if (log.handler != nullptr && world.GetPendingAnnounce() != 0) ShowInfoMessage(log, world.GetPendingAnnounce(), false);
+}
+
+void FlushAnnounceLog(CScnGameWorld& world) {
+    InfoQueue& log = world.GetInfoQueue(kInfoQueueAnnounceLog);
+    ClearInfoQueue(log);
+    if (world.GetPendingAnnounce() != 0 && FindInfoMessage(log, world.GetPendingAnnounce()) == nullptr)
+        world.SetPendingAnnounce(0);
+}
+
+bool UpdateGeneralInfoWindow(CScnGameWorld& world) {
+    InfoQueue& general = world.GetInfoQueue(kInfoQueueGeneralWindow);
+    if (general.handler == nullptr) return false;
+    ShowNextInfoMessage(general, false);
+    return IsInfoMessageShowing(general);
+}
+
+void ShowLeafbookNotice(CScnGameWorld& world) {
+    const uint8_t notice = world.GetPendingLeafbookNotice();
+    if (notice >= 1 && notice <= 3) world.GetTutorialQueue().Push(kLeafbookNotices[notice - 1], kNoticeKind, kNoticePriority);
+    world.SetPendingLeafbookNotice(0);
+}
+
+bool HasLeafbookNotice(const CScnGameWorld& world) {
+    return world.GetPendingLeafbookNotice() != 0;
+}
+
+bool NoteLeafbookNews(CScnGameWorld& world, uint8_t news) {
+    world.SetPendingLeafbookNotice(static_cast<uint8_t>(world.GetPendingLeafbookNotice() | news));
+    return HasLeafbookNotice(world);
+}
+
+uint32_t QueueTutorialPage(CScnGameWorld& world, uint32_t id) {
+    return world.GetTutorialQueue().Push(id, kTutorialPage, 0).value;
+}
+
+uint32_t QueueRealtimeHint(CScnGameWorld& world, uint32_t id, int32_t priority) {
+    return world.GetTutorialQueue().Push(id, kTutorialRealtimeHint, priority).value;
+}
+
+uint32_t GetShownTutorialPage(const CScnGameWorld& world) {
+    const TUTORIAL_NOTICE& shown = world.GetShownNotice();
+    return shown.kind == kTutorialPage ? shown.id : 0;
+}
+
+uint32_t GetShownRealtimeHint(const CScnGameWorld& world) {
+    const TUTORIAL_NOTICE& shown = world.GetShownNotice();
+    return shown.kind == kTutorialRealtimeHint ? shown.id : 0;
+}
+
+void ResetTutorialQueue(CScnGameWorld& world) {
+    world.GetTutorialQueue().Reset();
+}
+
+uint32_t CountTutorialMatch(const CScnGameWorld& world, uint32_t id) {
+    return id != 0 && world.GetShownNotice().id == id ? 1u : 0u;
+}
+
+void CloseShownRealtimeHint(CScnGameWorld& world) {
+    world.GetShownNotice() = TUTORIAL_NOTICE{};
+}
+
+void UpdatePlayerStatusPanel(CScnGameWorld& world, float frameTime, bool forceClose) {
+    if (GetBattleManager() == nullptr) return;
+    WORLD_CAMERA_VALUES& v = world.GetCameraValues();
+    if (GetMapKind(world.GetWorldMapId()) != 3) {
+        v.panelTimer = 0.0f;
+        return;
+    }
+    if (IsScreenFading()) return;
+    const bool open = IsMenuScreenOpen(kPanelMenu);
+    if (forceClose || (world.IsPanelCloseRequested() && v.panelTimer > 0.0f && v.panelDelay <= 0.0f)) {
+        v.panelTimer = 0.0f;
+        v.panelDelay = 0.0f;
+        if (open) CloseMenuScreen(kPanelMenu);
+        return;
+    }
+    v.panelTimer += frameTime;
+    if (v.panelDelay > 0.0f) {
+        v.panelDelay -= frameTime;
+        if (!open) OpenMenuScreen(kPanelMenu, 1);
+    } else if (!open && v.panelTimer > kPanelOpenTime) {
+        OpenMenuScreen(kPanelMenu, 1);
+    }
+}
+
+}  // namespace vesk

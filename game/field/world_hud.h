@@ -1,0 +1,64 @@
+// The field world's heads-up feeds: the three info queues (general windows, captions, the
+// announce log), area captions, the tutorial queue's notices and the leaf book notices, the
+// minimap markers and floor switch, and the player status panel. The menus are the menu code's;
+// a missing menu makes each operation a no-op and full tables drop the new entry. Main thread.
+#pragma once
+
+#include <cstdint>
+
+namespace vesk {
+
+class CScnGameWorld;
+
+enum WorldInfoQueue : uint32_t {
+    kInfoQueueGeneralWindow = 0,
+    kInfoQueueCaption = 1,
+    kInfoQueueAnnounceLog = 2,
+};
+
+// Display time of the world's own messages.
+inline constexpr float kWorldInfoMessageTime = 5.0f;
+
+// Clears each queue and gives it its handler (general window, caption, announce log).
+void InitInfoQueues(CScnGameWorld& world);
+void ClearAllInfoQueues(CScnGameWorld& world);
+void ClearAnnounceLog(CScnGameWorld& world);
+
+// The caption of the world map's area (taken once, it marks itself seen) on the caption queue;
+// the message's handle, 0 when there is none or the queue refused it.
+uint32_t ShowAreaCaption(CScnGameWorld& world, uint32_t areaId);
+// An announce message of kind 2 or 1 with the value (the popup the announce may bring is the
+// battle heads-up's).
+uint32_t PushAnnounceValue(CScnGameWorld& world, uint32_t kind, uint32_t value);
+// The pending announce entry shown when the announce log has its handler.
+void RefreshAnnounceLog(CScnGameWorld& world);
+// The announce log emptied; the pending entry forgotten once it is gone from the queue.
+void FlushAnnounceLog(CScnGameWorld& world);
+// Shows the general queue's next message; true while a general message is open.
+bool UpdateGeneralInfoWindow(CScnGameWorld& world);
+
+// Leaf book notices 1-3: "rt_leafbook_notice_01" .. "_03" as notice hints (kind 3, priority 99).
+void ShowLeafbookNotice(CScnGameWorld& world);
+bool HasLeafbookNotice(const CScnGameWorld& world);
+// ORs the leaf book's news (`news`: what the leaf book menu reports) into the pending notice; true
+// when one is pending.
+bool NoteLeafbookNews(CScnGameWorld& world, uint8_t news);
+
+// The tutorial queue's requests: a page (kind 1, priority 0) or a realtime hint (kind 2).
+uint32_t QueueTutorialPage(CScnGameWorld& world, uint32_t id);
+uint32_t QueueRealtimeHint(CScnGameWorld& world, uint32_t id, int32_t priority);
+// The shown notice's id when it is of that kind, else 0.
+uint32_t GetShownTutorialPage(const CScnGameWorld& world);
+uint32_t GetShownRealtimeHint(const CScnGameWorld& world);
+void ResetTutorialQueue(CScnGameWorld& world);
+// 1 when the shown notice is the id, else 0.
+uint32_t CountTutorialMatch(const CScnGameWorld& world, uint32_t id);
+// Forgets the shown notice (its hint menu closes with it).
+void CloseShownRealtimeHint(CScnGameWorld& world);
+
+// The player status panel "player_status_menu" over maps of kind 3 during a battle: shut while
+// the screen fades; opened after 0.75 s, or at once while its delay runs; a close request (or
+// `forceClose`) closes it and stops the timer.
+void UpdatePlayerStatusPanel(CScnGameWorld& world, float frameTime, bool forceClose);
+
+}  // namespace vesk

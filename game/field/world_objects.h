@@ -1,0 +1,29 @@
+// What the field world reads and writes of the map object table: the place of an object, its
+// shown and collision bits, its collision size and its map actor; and of the ship's and the
+// airship's ride records, their presence. The map object table and its
+// records are the map objects' own and are not in the tree yet; until they are, these answer as
+// for a handle that names no live object (false, -1, no change), so every world operation takes
+// its "no object" path. The table's owner gives these their bodies. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+namespace vesk {
+
+// A live object's position and yaw (radians); false, outputs untouched, for a stale handle.
+bool GetMapObjectPlace(uint32_t handle, float (&position)[3], float* yaw);
+// Moves the object (position and placed position) and turns it; marks it placed.
+bool SetMapObjectPlace(uint32_t handle, const float (&position)[3], float yaw);
+bool IsMapObjectLive(uint32_t handle);
+bool SetMapObjectShown(uint32_t handle, bool shown);
+bool SetMapObjectCollision(uint32_t handle, bool on);
+// The radius and half height of the object's collision record; false without one.
+bool GetMapObjectCollisionSize(uint32_t handle, float* radius, float* halfHeight);
+// The object's map actor entry index, or -1.
+int32_t GetMapObjectActorIndex(uint32_t handle);
+
+// Whether the ship's and the airship's ride records say the vehicle is on the current map.
+bool IsShipPresent();
+bool IsAirshipPresent();
+
+}  // namespace vesk

@@ -1,0 +1,165 @@
+// The field world's scene requests (see world_requests.h).
+#include "game/field/world_requests.h"
+
+#include "engine/camera/camera.h"
+#include "engine/foundation/hash.h"
+#include "game/army/army_battle_manager.h"
+#include "game/data/access/map_queries.h"
+#include "game/data/encount_config.h"
+#include "game/data/game_data_root.h"
+#include "game/data/map_config.h"
+#include "game/data/map_env_data_config.h"
+#include "game/field/game_world.h"
+#include "game/field/world_objects.h"
+#include "game/scene/scene_state_trg.h"
+
+namespace vesk {
+using varo::operator""_h;
+
+namespace world_requests_detail {
+constexpr float kRadiansToDegrees = 57.29578f;
+
+bool IsRequestFree(const MapJumpRequest& request) {
+    return request.state == kRequestNone || request.state == kRequestDone;
+}
+
+// The controlled member's place and the three followers' positions from the party slots, and
+// the camera; what is missing stays zero.
+void FillReturnPlace(CScnGameWorld& world, MapJumpRequest& request) {
+    FieldPartySlot& leader = world.GetControlledPartySlot();
+    float position[3] = {};
+    float yaw = 0.0f;
+    if (GetMapObjectPlace(leader.objectHandle, position, &yaw)) {
+        for (int i = 0; i < 3; ++i) request.parameters.returnPosition[i] = position[i];
+        request.parameters.returnYaw = yaw;
+    }
+    uint32_t follower = 0;
+    for (uint32_t slot = 0; slot < CScnGameWorld::kPartySlotCount && follower < 3; ++slot) {
+        const FieldPartySlot& member = world.GetPartySlots()[slot];
+        if (&member == &leader) continue;
+        MAP_CHANGE_FOLLOWER& out = request.parameters.followers[follower++];
+        float at[3] = {};
+        float turn = 0.0f;
+        if (!GetMapObjectPlace(member.objectHandle, at, &turn)) continue;
+        out.used = 1;
+        for (int i = 0; i < 3; ++i) out.position[i] = at[i];
+        out.yaw = turn;
+    }
+    if (const varo::CCamera* camera = varo::GetCurrentCamera()) {
+        const varo::TVector3& eye = camera->GetEye();
+        const varo::TVector3& target = camera->GetRef();
+        request.cameraEye[0] = eye.x;
+        request.cameraEye[1] = eye.y;
+        request.cameraEye[2] = eye.z;
+        request.cameraTarget[0] = target.x;
+        request.cameraTarget[1] = target.y;
+        request.cameraTarget[2] = target.z;
+    }
+}
+
+bool IsBattleMap(uint32_t mapId) {
+    const MAP_DATA_INFO* map = FindMapConfigData(mapId);
+    return map != nullptr && (map->flags & 0x1) != 0;
+}
+}  // namespace world_requests_detail
+
+using namespace world_requests_detail;
+
+uint32_t ChooseFieldBattleMap(const CScnGameWorld& world, uint32_t encounterId) {
+    if (encounterId != 0) {
+        GameDataRoot* root = GetGameDataRoot();
+        for (GameDataSlot slot : {GameDataSlot::EncountConfig, GameDataSlot::EncountConfigCommon}) {
+            const auto* table = root != nullptr ? root->GetTable<GDSEncountConfig>(slot) : nullptr;
+            const EncountRecord* record = table != nullptr ? table->FindEncount(encounterId) : nullptr;
+            if (record == nullptr) continue;
+            const uint32_t battleMap = static_cast<uint32_t>(record->value4);
+            if (IsBattleMap(battleMap)) return battleMap;
+        }
+    }
+    uint32_t battleMap = 0;
+    if (const MAP_DATA_INFO* map = world.GetWorldMapConfig()) battleMap = static_cast<uint32_t>(map->preloadNameHash);
+    if (const MapEnvEntry* area = world.GetAreaRecord()) battleMap = static_cast<uint32_t>(area->value2);
+    return battleMap != 0 ? battleMap : static_cast<uint32_t>("b01"_h);
+}
+
+bool RequestFieldBattle(CScnGameWorld& world, uint32_t encounterId, uint32_t battleMapId, uint8_t flag,
+                        bool randomDungeon, bool, const float (&)[3]) {
+    if (battleMapId == 0) battleMapId = ChooseFieldBattleMap(world, encounterId);
+    bool filed = false;
+    CScnStateTrg& trigger = GetScnStateTrg();
+    if (IsRequestFree(trigger.m_mapJump)) {
+        MapJumpRequest& request = trigger.m_mapJump;
+        ClearMapJumpRequest(&request);
+        request.destinationMap = battleMapId;
+        request.pointName = "btlp1"_h;
+        request.returnToDungeon = randomDungeon ? 1 : 0;
+        request.parameters.jumpKind = 0;
+        request.parameters.returnMap = world.GetWorldMapId();
+        FillReturnPlace(world, request);
+        request.state = kRequestWaiting;
+        filed = true;
+    }
+    if (GameDataTableSet* data = GetGameDataContainer()) {
+        data->partyStatus.work.battle.encounterId = encounterId;
+        data->partyStatus.work.battle.flag = flag;
+        data->partyStatus.work.battle.result = 0;
+    }
+    return filed;
+}
+
+bool RequestMapJumpById(CScnGameWorld&, uint32_t jumpId) {
+    GetArmyBattleManager().m_missionId = jumpId;
+    // The jump records are not among the game's tables yet: no id names one.
+    return false;
+}
+
+bool RequestStartAtSavedPosition(CScnGameWorld&) {
+    GameDataTableSet* data = GetGameDataContainer();
+    CScnStateTrg& trigger = GetScnStateTrg();
+    if (data == nullptr || !IsRequestFree(trigger.m_mapJump)) return false;
+    const CPlayData::PERMANENT& saved = data->playData.m_Permanent;
+    MapJumpRequest& request = trigger.m_mapJump;
+    ClearMapJumpRequest(&request);
+    request.destinationMap = saved.m_map_id.value;
+    for (int i = 0; i < 3; ++i) request.position[i] = saved.m_pos[i];
+    request.yaw = saved.m_pos[3];
+    request.hasPosition = 1;
+    request.state = kRequestWaiting;
+    return true;
+}
+
+void SaveBattleReturnRecord(CScnGameWorld& world, uint32_t a, uint32_t b, uint32_t c, uint32_t extra, uint32_t d) {
+    BATTLE_RETURN_RECORD& record = world.GetBattleReturn();
+    record = BATTLE_RETURN_RECORD{};
+    record.values[0] = a;
+    record.values[1] = b;
+    record.values[2] = c;
+    record.values[3] = d;
+    record.extra = extra;
+    record.mapId = world.GetWorldMapId();
+    float position[3] = {};
+    float yaw = 0.0f;
+    if (GetMapObjectPlace(world.GetControlledPartySlot().objectHandle, position, &yaw)) {
+        for (int i = 0; i < 3; ++i) record.position[i] = position[i];
+        record.yawDegrees = yaw * kRadiansToDegrees;
+    }
+}
+
+void SetBattleReturnValue(CScnGameWorld& world, uint32_t valueB, uint32_t valueC) {
+    BATTLE_RETURN_RECORD& record = world.GetBattleReturn();
+    if (record.mapId == 0) return;
+    record.values[1] = valueB;
+    record.values[2] = valueC;
+}
+
+void PopSceneStateRequest(CScnGameWorld& world) {
+    FieldStateRequest* list = world.GetStateRequests();
+    for (uint32_t i = 0; i + 1 < CScnGameWorld::kStateRequestCount; ++i) list[i] = list[i + 1];
+    list[CScnGameWorld::kStateRequestCount - 1] = FieldStateRequest{};
+}
+
+void ClearSceneStateRequestHead(CScnGameWorld& world) {
+    world.GetStateRequests()[0] = FieldStateRequest{};
+}
+
+}  // namespace vesk

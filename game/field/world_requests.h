@@ -1,0 +1,42 @@
+// The field world's scene requests: field code never switches scenes itself; it files a state
+// request (the field scene's state request list, see field_state_machine.h) or a map-jump request
+// on the scene state trigger, which is taken only while that request is free (state 0 or 3). This
+// file fills the map-jump requests of a field battle, of a jump by id and of the start at the
+// saved field position, and keeps the battle return record. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+namespace vesk {
+
+class CScnGameWorld;
+struct FieldStateRequest;
+
+// The battle map of a field battle when none is given: the first record of the encounter in the
+// two encounter tables whose battle map the map table marks as one; else the current area's
+// battle map, else the world map's; "b01" when that is 0.
+uint32_t ChooseFieldBattleMap(const CScnGameWorld& world, uint32_t encounterId);
+
+// Files the battle's map jump (entry point "btlp1", mode 0, the place to return to and the
+// camera) when the scene's request is free; the encounter and the flag byte go to the party's
+// battle status in any case (its result cleared). True when the request was filed.
+bool RequestFieldBattle(CScnGameWorld& world, uint32_t encounterId, uint32_t battleMapId, uint8_t flag,
+                        bool randomDungeon, bool useGivenPosition, const float (&position)[3]);
+// Stores the jump id as the army's current mission and files the jump of its record; false for
+// id 0, an unknown record or a busy scene request.
+bool RequestMapJumpById(CScnGameWorld& world, uint32_t jumpId);
+// Files the jump to the saved field map and position when the scene's request is free.
+bool RequestStartAtSavedPosition(CScnGameWorld& world);
+
+// Stores a, b, c, d, the extra value, the world map and the controlled member's place (yaw in
+// degrees; zero without a controlled object).
+void SaveBattleReturnRecord(CScnGameWorld& world, uint32_t a, uint32_t b, uint32_t c, uint32_t extra, uint32_t d);
+// Sets the record's two middle values while it is in use (it holds a map).
+void SetBattleReturnValue(CScnGameWorld& world, uint32_t valueB, uint32_t valueC);
+
+// The state request list as a plain list: the head leaves and the rest moves up; the last entry
+// is freed.
+void PopSceneStateRequest(CScnGameWorld& world);
+void ClearSceneStateRequestHead(CScnGameWorld& world);
+
+}  // namespace vesk

@@ -1,0 +1,116 @@
+// The field world's camera values: the override's changed flag and its two-frame life, the
+// record copied into the chase camera in radians, the player's light slot lookup without a player,
+// the map-type sets by map kind and their blend, and the tuning factors.
+#include "game/field/world_camera.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/foundation/hash.h"
+#include "game/army/army_battle_manager.h"
+#include "game/camera/camera_ctrl_chase.h"
+#include "game/effect/shared_effect_params.h"
+#include "tests/game/field/world_fixture.h"
+
+namespace vesk {
+namespace {
+using varo::operator""_h;
+
+class WorldCameraTest : public test::WorldFixture {
+protected:
+    void TearDown() override {
+        GetMapTypeParamSets() = MAP_TYPE_PARAM_SETS{};
+        GetArmyBattleManager().m_missionId = 0;
+        WorldFixture::TearDown();
+    }
+    static CAMERA_PARAM_RECORD Record(float lens) {
+        CAMERA_PARAM_RECORD r{};
+        r.first[1] = 1.5f;
+        r.second[1] = 0.8f;
+        r.lens = lens;
+        r.interpolationAngle = 45.0f;
+        r.angles[0] = 10.0f;
+        r.angles[1] = -30.0f;
+        r.angles[2] = 60.0f;
+        return r;
+    }
+};
+
+// The changed flag follows the override's bytes; a frame without one clears the stored hash, so
+// the next override always counts as changed. The look-at vector lasts until the frame's end.
+TEST_F(WorldCameraTest, TheOverrideLivesToTheFrameEndAndReportsChanges) {
+    WORLD_CAMERA_VALUES& v = world->GetCameraValues();
+    SetCameraOverride(*world, Record(6.0f));
+    EXPECT_EQ(v.changed, 1);
+    EXPECT_EQ(v.overrideFrames, 2);
+    SetCameraLookAt(*world, 1.0f, 2.0f, 3.0f);
+    ConsumeCameraOverride(*world);
+    EXPECT_EQ(v.changed, 1);
+    EXPECT_EQ(v.overrideSet, 0);
+    EXPECT_EQ(v.overrideFrames, 1);
+    EXPECT_FLOAT_EQ(v.lookAt[1], 0.0f);
+    v.changed = 0;
+    SetCameraOverride(*world, Record(6.0f));  // the same bytes
+    EXPECT_EQ(v.changed, 0);
+    SetCameraOverride(*world, Record(7.0f));
+    EXPECT_EQ(v.changed, 1);
+    ConsumeCameraOverride(*world);
+    ConsumeCameraOverride(*world);  // a frame without an override
+    EXPECT_EQ(v.changed, 0);
+    EXPECT_EQ(v.overrideHash, 0u);
+    EXPECT_EQ(v.overrideFrames, 0);
+    SetCameraOverride(*world, Record(7.0f));
+    EXPECT_EQ(v.changed, 1);
+}
+
+// The override goes into the chase camera with its angles in radians; without an override the
+// light slot decides, and with no controlled member there is no record.
+TEST_F(WorldCameraTest, TheRecordReachesTheChaseCameraInRadians) {
+    CCameraCtrlChase chase;
+    EXPECT_FALSE(ApplyCameraParams(*world, nullptr, 0));
+    EXPECT_FALSE(ApplyCameraParams(*world, &chase, -1));
+    CAMERA_PARAM_RECORD out;
+    EXPECT_FALSE(GetCameraParamRecord(*world, -1, &out));
+    SetCameraOverride(*world, Record(6.0f));
+    ASSERT_TRUE(ApplyCameraParams(*world, &chase, -1));
+    EXPECT_FLOAT_EQ(chase.GetLocalPosOffset().y, 1.5f);
+    EXPECT_FLOAT_EQ(chase.GetCameraRefOffset().y, 0.8f);
+    EXPECT_FLOAT_EQ(chase.GetCamLength(), 6.0f);
+    EXPECT_FLOAT_EQ(chase.GetRotBaseX(), 10.0f * 0.017453292f);
+}
+
+TEST_F(WorldCameraTest, TheMapTypeSetFollowsTheMapKind) {
+    auto map = [](uint32_t id, uint8_t kind) {
+        MAP_DATA_INFO m{};
+        m.mapId = id;
+        m.kind = kind;
+        return m;
+    };
+    InstallMaps({map("f01"_h, 2), map("d01"_h, 3), map("a01"_h, 6)});
+    MAP_TYPE_PARAM_SETS& sets = GetMapTypeParamSets();
+    sets.dungeon[0] = 20.0f;
+    EXPECT_FLOAT_EQ(ApplyMapTypeParams(*world, "f01"_h).mapTypeValues[0], 15.0f);
+    EXPECT_FLOAT_EQ(ApplyMapTypeParams(*world, "d01"_h).mapTypeValues[0], 20.0f);
+    EXPECT_FLOAT_EQ(ApplyMapTypeParams(*world, "a01"_h).mapTypeValues[1], 2.0f);
+    GetArmyBattleManager().m_missionId = "mi9600"_h;
+    const SHARED_EFFECT_PARAMS& block = ApplyMapTypeParams(*world, "a01"_h);
+    EXPECT_FLOAT_EQ(block.mapTypeValues[2], 80.0f);
+    EXPECT_EQ(block.header, 0u);
+    EXPECT_FLOAT_EQ(block.scale, 1.0f);
+    EXPECT_FLOAT_EQ(ApplyMapTypeParams(*world, "d01"_h).mapTypeValues[0], 20.0f);  // only kind 6
+    BlendMapTypeParams(0.25f);
+    EXPECT_FLOAT_EQ(GetSharedEffectParams().mapTypeValues[0], 16.25f);
+}
+
+TEST_F(WorldCameraTest, TheTuningFactorComesFromItsSwitches) {
+    MAP_TYPE_PARAM_SETS& sets = GetMapTypeParamSets();
+    sets.first = 3.0f;
+    sets.second = 4.0f;
+    sets.otherKinds = 5.0f;
+    EXPECT_FLOAT_EQ(GetMapTuningFactor(*world, true, true, true), 1.0f);
+    EXPECT_FLOAT_EQ(GetMapTuningFactor(*world, true, false, false), 3.0f);
+    EXPECT_FLOAT_EQ(GetMapTuningFactor(*world, false, true, false), 4.0f);
+    EXPECT_FLOAT_EQ(GetMapTuningFactor(*world, false, false, false), 5.0f);  // no map: not of kind 3, 6, 7
+}
+
+}  // namespace
+}  // namespace vesk

@@ -1,0 +1,100 @@
+// The field world's heads-up feeds: the announce log's messages (forced, shown for 5 s, refused
+// without a handler), the pending announce entry, the leaf book notices, the tutorial requests
+// and the shown notice, and the player status panel's timer.
+#include "game/field/world_hud.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/foundation/hash.h"
+#include "game/battle/battle_manager.h"
+#include "game/menu/info_queue.h"
+#include "tests/game/field/world_fixture.h"
+
+namespace vesk {
+namespace {
+using varo::operator""_h;
+
+using WorldHudTest = test::WorldFixture;
+
+TEST_F(WorldHudTest, WorldMessagesGoToTheAnnounceLogForcedForFiveSeconds) {
+    const uint32_t args[4] = {1, 2, 3, 4};
+    EXPECT_EQ(PushWorldInfoMessage(*world, 8, args, 0), 0u);  // no handler yet
+    InitInfoQueues(*world);
+    const uint32_t first = PushWorldInfoMessage(*world, 8, args, 1);
+    ASSERT_NE(first, 0u);
+    EXPECT_NE(PushWorldInfoMessage(*world, 8, args, 0), 0u);  // never refused as a duplicate
+    InfoQueue& log = world->GetInfoQueue(kInfoQueueAnnounceLog);
+    ASSERT_EQ(GetWaitingInfoMessageCount(log), 2u);
+    const auto* message = static_cast<const ANNOUNCE_LOG_MESSAGE*>(log.pending->data);
+    EXPECT_EQ(message->values[3], 4u);
+    EXPECT_FLOAT_EQ(message->time, 5.0f);
+    EXPECT_EQ(message->force, 1);
+    EXPECT_EQ(log.pending->discardable, 1);
+    EXPECT_NE(PushWorldInfoMessage(3, 9, 10), 0u);  // the installed world's log, as the data code posts
+    EXPECT_EQ(GetWaitingInfoMessageCount(log), 3u);
+    // The pending announce entry goes once the log is flushed.
+    world->SetPendingAnnounce(first);
+    FlushAnnounceLog(*world);
+    EXPECT_EQ(GetWaitingInfoMessageCount(log), 0u);
+    EXPECT_EQ(world->GetPendingAnnounce(), 0u);
+    EXPECT_EQ(ShowAreaCaption(*world, 5), 0u);  // no caption table
+}
+
+TEST_F(WorldHudTest, LeafBookNoticesAreQueuedAsNoticeHintsOnce) {
+    ShowLeafbookNotice(*world);  // notice 0 shows nothing
+    EXPECT_EQ(world->GetTutorialQueue().GetPendingHead(), nullptr);
+    EXPECT_TRUE(NoteLeafbookNews(*world, 2));
+    EXPECT_TRUE(HasLeafbookNotice(*world));
+    ShowLeafbookNotice(*world);
+    const TutorialQueue::PendingElement* head = world->GetTutorialQueue().GetPendingHead();
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->tutorialId, static_cast<uint32_t>("rt_leafbook_notice_02"_h));
+    EXPECT_EQ(head->kind, 3);
+    EXPECT_EQ(head->priority, 99);
+    EXPECT_FALSE(HasLeafbookNotice(*world));
+    EXPECT_FALSE(NoteLeafbookNews(*world, 0));
+}
+
+TEST_F(WorldHudTest, TutorialRequestsAndTheShownNotice) {
+    ASSERT_NE(QueueTutorialPage(*world, "tu_01"_h), 0u);
+    ASSERT_NE(QueueRealtimeHint(*world, "rt_tutorial_ship"_h, 10), 0u);
+    EXPECT_EQ(world->GetTutorialQueue().GetPendingHead()->kind, kTutorialPage);
+    world->GetShownNotice() = {"rt_tutorial_ship"_h, kTutorialRealtimeHint};
+    EXPECT_EQ(GetShownTutorialPage(*world), 0u);
+    EXPECT_EQ(GetShownRealtimeHint(*world), static_cast<uint32_t>("rt_tutorial_ship"_h));
+    EXPECT_EQ(CountTutorialMatch(*world, "rt_tutorial_ship"_h), 1u);
+    CloseShownRealtimeHint(*world);
+    EXPECT_EQ(GetShownRealtimeHint(*world), 0u);
+    ResetTutorialQueue(*world);
+    EXPECT_EQ(world->GetTutorialQueue().GetPendingHead(), nullptr);
+}
+
+// Only during a battle: off maps of kind 3 the timer is held at 0; on them it runs until a
+// close request (or a forced close) stops it.
+TEST_F(WorldHudTest, ThePlayerStatusPanelTimerRunsOnlyOnBattleMapsOfKind3) {
+    world->GetCameraValues().panelTimer = 2.0f;
+    UpdatePlayerStatusPanel(*world, 0.5f, false);
+    EXPECT_FLOAT_EQ(world->GetCameraValues().panelTimer, 2.0f);  // no battle manager
+    auto battle = std::make_unique<CBattleManager>();
+    CBattleManager* previous = SetBattleManager(battle.get());
+    UpdatePlayerStatusPanel(*world, 0.5f, false);
+    EXPECT_FLOAT_EQ(world->GetCameraValues().panelTimer, 0.0f);  // no map of kind 3
+    MAP_DATA_INFO map{};
+    map.mapId = "d01"_h;
+    map.kind = 3;
+    InstallMaps({map});
+    world->GetMapTables().entries[0].dataId = "d01"_h;
+    world->RequestWorldMap(0);
+    UpdatePlayerStatusPanel(*world, 0.5f, false);
+    UpdatePlayerStatusPanel(*world, 0.5f, false);
+    EXPECT_FLOAT_EQ(world->GetCameraValues().panelTimer, 1.0f);
+    world->SetPanelCloseRequest(true);
+    UpdatePlayerStatusPanel(*world, 0.5f, false);
+    EXPECT_FLOAT_EQ(world->GetCameraValues().panelTimer, 0.0f);
+    SetBattleManager(previous);
+}
+
+}  // namespace
+}  // namespace vesk

@@ -1,0 +1,149 @@
+// The field world's scene requests: the battle map chosen for a field battle, the battle's map
+// jump and the party's battle status, a busy scene request, the jump by id's mission id, the start
+// at the saved position, the battle return record and the state request list's plain operations.
+#include "game/field/world_requests.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/foundation/hash.h"
+#include "game/army/army_battle_manager.h"
+#include "game/data/encount_config.h"
+#include "game/data/map_env_data_config.h"
+#include "game/map/map_config_set.h"
+#include "game/map/map_layout_set.h"
+#include "game/scene/scene_state_trg.h"
+#include "tests/game/field/world_fixture.h"
+
+namespace vesk {
+namespace {
+using varo::operator""_h;
+
+class WorldRequestsTest : public test::WorldFixture {
+protected:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        GetScnStateTrg().ResetSceneRequests();
+    }
+    void TearDown() override {
+        GetScnStateTrg().ResetSceneRequests();
+        GetArmyBattleManager().m_missionId = 0;
+        WorldFixture::TearDown();
+    }
+    // The world map "w01" (its configured battle map given) and, with an area, its layout data.
+    void EnterWorldMap(uint32_t battleMap) {
+        MAP_DATA_INFO w01{};
+        w01.mapId = "w01"_h;
+        w01.preloadNameHash = static_cast<int32_t>(battleMap);
+        MAP_DATA_INFO b07{};
+        b07.mapId = "b07"_h;
+        b07.flags = 0x1;  // a battle map
+        MAP_DATA_INFO t01{};
+        t01.mapId = "t01"_h;
+        InstallMaps({w01, b07, t01});
+        world->GetMapTables().entries[2].dataId = "w01"_h;
+        world->RequestWorldMap(2);
+    }
+    const float kNowhere[3] = {};
+};
+
+TEST_F(WorldRequestsTest, TheBattleMapComesFromTheEncounterTheAreaOrTheMapElseB01) {
+    EnterWorldMap(0);
+    EXPECT_EQ(ChooseFieldBattleMap(*world, 0), static_cast<uint32_t>("b01"_h));  // nothing configured
+    EnterWorldMap("b05"_h);
+    EXPECT_EQ(ChooseFieldBattleMap(*world, 0), static_cast<uint32_t>("b05"_h));
+    // An area row replaces the map's.
+    auto config = std::make_unique<MapConfigSet>();
+    auto layout = std::make_unique<MapLayoutSet>();
+    MapEnvEntry area{};
+    area.value2 = static_cast<int32_t>("b06"_h);
+    layout->config = config.get();
+    layout->envCount[0] = 1;
+    layout->env[0][0].row = &area;
+    world->SetWorldMapData(layout.get());
+    world->SetAreaIndex(0);
+    EXPECT_EQ(ChooseFieldBattleMap(*world, 0), static_cast<uint32_t>("b06"_h));
+    // An encounter whose battle map the map table marks as one decides (the first table first).
+    std::vector<EncountRecord> common(2);
+    common[0].id = 40;
+    common[0].value4 = static_cast<int32_t>("t01"_h);  // not a battle map
+    common[1].id = 41;
+    common[1].value4 = static_cast<int32_t>("b07"_h);
+    auto* table = TableOf<GDSEncountConfig>(GameDataSlot::EncountConfigCommon);
+    Install(table, table->m_encounts, common);
+    EXPECT_EQ(ChooseFieldBattleMap(*world, 40), static_cast<uint32_t>("b06"_h));
+    EXPECT_EQ(ChooseFieldBattleMap(*world, 41), static_cast<uint32_t>("b07"_h));
+    world->SetWorldMapData(nullptr);
+}
+
+TEST_F(WorldRequestsTest, AFieldBattleFilesItsJumpOnlyWhenTheScenesRequestIsFree) {
+    EnterWorldMap(0);
+    ASSERT_TRUE(RequestFieldBattle(*world, 12, 0, 3, false, false, kNowhere));
+    const MapJumpRequest& jump = GetScnStateTrg().m_mapJump;
+    EXPECT_EQ(jump.state, kRequestWaiting);
+    EXPECT_EQ(jump.destinationMap, static_cast<uint32_t>("b01"_h));
+    EXPECT_EQ(jump.pointName, static_cast<uint32_t>("btlp1"_h));
+    EXPECT_EQ(jump.parameters.jumpKind, 0);
+    EXPECT_EQ(jump.parameters.returnMap, static_cast<uint32_t>("w01"_h));
+    PartyBattleStatus& status = GetGameDataContainer()->partyStatus.work.battle;
+    EXPECT_EQ(status.encounterId, 12u);
+    EXPECT_EQ(status.flag, 3);
+    // Busy: nothing filed, but the battle status still follows the request.
+    status.result = 9;
+    EXPECT_FALSE(RequestFieldBattle(*world, 13, "b02"_h, 1, false, false, kNowhere));
+    EXPECT_EQ(jump.destinationMap, static_cast<uint32_t>("b01"_h));
+    EXPECT_EQ(status.encounterId, 13u);
+    EXPECT_EQ(status.result, 0u);
+}
+
+TEST_F(WorldRequestsTest, AJumpByIdStoresTheMissionEvenForIdZero) {
+    GetArmyBattleManager().m_missionId = 7;
+    EXPECT_FALSE(RequestMapJumpById(*world, 0));
+    EXPECT_EQ(GetArmyBattleManager().m_missionId, 0u);
+}
+
+TEST_F(WorldRequestsTest, TheStartAtTheSavedPositionJumpsToTheSavedMap) {
+    CPlayData::PERMANENT& saved = GetGameDataContainer()->playData.m_Permanent;
+    saved.m_map_id.value = "t01"_h;
+    saved.m_pos[0] = 1.0f;
+    saved.m_pos[2] = -2.0f;
+    saved.m_pos[3] = 0.5f;
+    ASSERT_TRUE(RequestStartAtSavedPosition(*world));
+    const MapJumpRequest& jump = GetScnStateTrg().m_mapJump;
+    EXPECT_EQ(jump.destinationMap, static_cast<uint32_t>("t01"_h));
+    EXPECT_FLOAT_EQ(jump.position[2], -2.0f);
+    EXPECT_FLOAT_EQ(jump.yaw, 0.5f);
+    EXPECT_EQ(jump.hasPosition, 1);
+    EXPECT_FALSE(RequestStartAtSavedPosition(*world));  // the first one waits
+}
+
+TEST_F(WorldRequestsTest, TheBattleReturnRecordKeepsTheMapAndTakesValuesWhileInUse) {
+    SetBattleReturnValue(*world, 4, 5);
+    EXPECT_EQ(world->GetBattleReturn().values[1], 0u);  // not in use
+    EnterWorldMap(0);
+    SaveBattleReturnRecord(*world, 1, 2, 3, 9, 4);
+    const BATTLE_RETURN_RECORD& record = world->GetBattleReturn();
+    EXPECT_EQ(record.mapId, static_cast<uint32_t>("w01"_h));
+    EXPECT_EQ(record.values[3], 4u);
+    EXPECT_EQ(record.extra, 9u);
+    EXPECT_FLOAT_EQ(record.yawDegrees, 0.0f);  // no controlled object
+    SetBattleReturnValue(*world, 6, 7);
+    EXPECT_EQ(record.values[1], 6u);
+    EXPECT_EQ(record.values[2], 7u);
+}
+
+TEST_F(WorldRequestsTest, TheStateRequestListPopsAndClearsItsHead) {
+    FieldStateRequest* list = world->GetStateRequests();
+    list[0] = {1, 6};
+    list[1] = {4, 8};
+    list[7] = {5, 16};
+    PopSceneStateRequest(*world);
+    EXPECT_EQ(list[0].kind, 4);
+    EXPECT_EQ(list[6].state, 16);
+    EXPECT_EQ(list[7].kind, -1);
+    ClearSceneStateRequestHead(*world);
+    EXPECT_EQ(list[0].kind, -1);
+    EXPECT_EQ(list[0].state, 0);
+}
+
+}  // namespace
+}  // namespace vesk
