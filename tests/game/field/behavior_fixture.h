@@ -34,12 +34,15 @@ protected:
         EXPECT_EQ(alloc.LiveBlocks(), 0u);
     }
 
-    // Loads the trigger table into the game-data root (made on first use).
+    // The game-data root (area walkers, tables), made on first use.
+    void EnsureRoot() {
+        if (rootUp) return;
+        ASSERT_TRUE(SetupGameData());
+        rootUp = true;
+    }
+    // Loads the trigger table into the game-data root.
     void LoadTriggers(const cfgw::Writer& writer) {
-        if (!rootUp) {
-            ASSERT_TRUE(SetupGameData());
-            rootUp = true;
-        }
+        EnsureRoot();
         auto* table = GetGameDataRoot()->GetTable<GDSBehaviorTriggerConfig>(GameDataSlot::BehaviorTriggerConfig);
         table->Release();
         triggerImage = writer.Build();
