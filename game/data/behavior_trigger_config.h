@@ -23,9 +23,9 @@ namespace vesk {
 // an integer before its condition text, or only the text (mode 0).
 struct BehaviorExecution {
     const ConditionBuffer* condition;  // null: always
-    int32_t mode;
     uint32_t* events;
     uint32_t eventCount;
+    int32_t mode;
 };
 // "BEHAVIOR_AI_INFO_TARGET": kind (value 2) 0 is a wildcard on the key (value 1).
 struct BehaviorTarget {

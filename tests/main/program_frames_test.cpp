@@ -122,6 +122,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/model/res_sh_mesh.h"
 #include "game/map/map_annotate_param.h"
 #include "engine/object/component_type.h"
+#include "game/field/behavior_world.h"
 #include "game/field/game_world.h"
 #include "game/scene/field_steps.h"
 #include "game/scene/scene_rpg.h"
@@ -1535,21 +1536,25 @@ TEST_F(ProgramFrames, TheMapObjectClassesAreMadeByName) {
 // The field scene over the program's frames: started by a new game, it names itself the current
 // field scene, switches its 24 frame steps on in their numbered order, builds its first state and
 // changes state at the next frame when a request is filed; hiding stops only the main steps.
-TEST_F(ProgramFrames, TheFieldSceneRunsItsStepsAndItsStateMachine) {
-    if (vesk::FindScene("SceneRpg"_h) == nullptr) {
-        for (int i = 0; i < 600 && vesk::FindScene("SceneTitle"_h) == nullptr; ++i) Frames(1);
-        Frames(1);
-        auto* title = static_cast<vesk::CSceneTitle*>(vesk::FindScene("SceneTitle"_h));
-        ASSERT_NE(title, nullptr);
-        for (int i = 0; i < 3000 && title->m_machine.GetCurrentNumber() != vesk::kTitleMain; ++i) {
-            if (title->m_machine.GetCurrentNumber() == vesk::kTitleShowReleaseNotes) {
-                vesk::CloseMenuScreen("general_window"_h);
-            }
-            Frames(1);
+// Boots through the title's new game into the field scene (nothing when it runs already).
+void ReachFieldScene() {
+    if (vesk::FindScene("SceneRpg"_h) != nullptr) return;
+    for (int i = 0; i < 600 && vesk::FindScene("SceneTitle"_h) == nullptr; ++i) ASSERT_TRUE(RunFrame(kFirstFrameTime));
+    ASSERT_TRUE(RunFrame(kFirstFrameTime));
+    auto* title = static_cast<vesk::CSceneTitle*>(vesk::FindScene("SceneTitle"_h));
+    ASSERT_NE(title, nullptr);
+    for (int i = 0; i < 3000 && title->m_machine.GetCurrentNumber() != vesk::kTitleMain; ++i) {
+        if (title->m_machine.GetCurrentNumber() == vesk::kTitleShowReleaseNotes) {
+            vesk::CloseMenuScreen("general_window"_h);
         }
-        ASSERT_TRUE(vesk::PropertyValues::Put("TitleNextState"_h, 0, ParamValue::Int(vesk::kTitleGameStart)));
-        for (int i = 0; i < 600 && vesk::FindScene("SceneRpg"_h) == nullptr; ++i) Frames(1);
+        ASSERT_TRUE(RunFrame(kFirstFrameTime));
     }
+    ASSERT_TRUE(vesk::PropertyValues::Put("TitleNextState"_h, 0, ParamValue::Int(vesk::kTitleGameStart)));
+    for (int i = 0; i < 600 && vesk::FindScene("SceneRpg"_h) == nullptr; ++i) ASSERT_TRUE(RunFrame(kFirstFrameTime));
+}
+
+TEST_F(ProgramFrames, TheFieldSceneRunsItsStepsAndItsStateMachine) {
+    ReachFieldScene();
     Frames(1);
     auto* field = static_cast<vesk::CSceneRpg*>(vesk::FindScene("SceneRpg"_h));
     ASSERT_NE(field, nullptr);
@@ -1600,6 +1605,29 @@ TEST_F(ProgramFrames, TheFieldSceneRunsItsStepsAndItsStateMachine) {
     }
     EXPECT_TRUE(world->IsFieldActive());
     if (lend) vesk::SetScnGameWorld(nullptr);
+}
+
+// The behaviour world is one of the world services; the field's behaviour step ticks it every
+// frame: commands are dispatched and a walker's steering output is written.
+TEST_F(ProgramFrames, TheFieldsBehaviourStepTicksTheBehaviourWorld) {
+    EXPECT_TRUE(vesk::IsGameSystemCreated(19));
+    vesk::CBehaviorWorld* world = vesk::GetBehaviorWorld();
+    ASSERT_NE(world, nullptr);
+    ReachFieldScene();
+    ASSERT_NE(vesk::CurrentFieldScene(), nullptr);
+    const uint32_t walker = world->AddWorldObject(1);
+    ASSERT_NE(walker, 0u);
+    vesk::BEHAVIOR_BODY* body = world->GetOrAdd<vesk::BEHAVIOR_BODY>(walker, vesk::kBehaviorBody);
+    vesk::BEHAVIOR_STEER* steer = world->GetOrAdd<vesk::BEHAVIOR_STEER>(walker, vesk::kBehaviorSteer);
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(steer, nullptr);
+    steer->wantedDirection = TVector3(1, 0, 0);
+    ASSERT_NE(world->AddCommand(99), nullptr);
+    Frames(1);
+    EXPECT_EQ(world->GetCommandCount(), 0u);
+    EXPECT_FLOAT_EQ(steer->speedFactor, 1.0f);
+    EXPECT_NEAR(body->push.x, 1.0f, 1e-5f);
+    world->DestroyEntity(walker);
 }
 
 // A model object bound to the sample object file, as an arranged map makes a block's object: it
