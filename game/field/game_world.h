@@ -11,7 +11,9 @@
 #include "engine/app/time_scale_fade.h"
 #include "game/field/body_collision.h"
 #include "game/field/trigger_scripts.h"
+#include "game/field/world_tables.h"
 #include "game/menu/info_queue.h"
+#include "game/menu/tutorial_queue.h"
 #include "game/map/map_entry_table.h"
 #include "game/model/model_controller.h"
 
@@ -112,6 +114,11 @@ public:
     // the world's collision list runs its hit tests with the step time.
     void StepCollision(float stepTime);
 
+    // NPC and map object tables (world_tables.h, tutorial_queue.h).
+    NpcPendingEncounter& GetPendingEncounter() { return m_pendingEncounter; }
+    CObjectFlagPulseTable& GetObjectFlagPulses() { return m_objectFlagPulses; }
+    TutorialQueue& GetTutorialQueue() { return m_tutorialQueue; }
+
 private:
     CBodyColTable m_bodyCollisions;
     varo::TimeScaleFade m_timeScaleFade{};
@@ -130,6 +137,10 @@ private:
     FieldStateRequest m_stateRequests[kStateRequestCount];
     uint8_t m_airshipRiding = 0;
     uint8_t m_fieldActive = 0;
+    // NPC and map object tables.
+    NpcPendingEncounter m_pendingEncounter;
+    CObjectFlagPulseTable m_objectFlagPulses;
+    TutorialQueue m_tutorialQueue;
 };
 
 CScnGameWorld* GetScnGameWorld();

@@ -132,6 +132,8 @@ public:
     uint16_t pointIndex = 0;
     uint8_t allocatorId = kNpcArrayAreaId;
     uint8_t waiting = 0;  // waits for waitedOnId (give way)
+    uint8_t standArrived = 0;  // the stand state: at its point
+    uint8_t standLookTargetSet = 0;
     uint32_t behaviorHandle = 0;
     // 24-26.
     uint32_t aiType = 0;
