@@ -123,6 +123,9 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/map/map_annotate_param.h"
 #include "engine/object/component_type.h"
 #include "game/field/behavior_world.h"
+#include "game/field/easy_action_manager.h"
+#include "game/field/easy_action_player.h"
+#include "game/field/easy_route.h"
 #include "game/field/game_world.h"
 #include "game/scene/field_steps.h"
 #include "game/scene/scene_rpg.h"
@@ -1628,6 +1631,55 @@ TEST_F(ProgramFrames, TheFieldsBehaviourStepTicksTheBehaviourWorld) {
     EXPECT_FLOAT_EQ(steer->speedFactor, 1.0f);
     EXPECT_NEAR(body->push.x, 1.0f, 1e-5f);
     world->DestroyEntity(walker);
+}
+
+// Easy-action data is shared by the base name of its file: two ids (one path in another folder)
+// reach one resource, which the frames load; a player then plays a set of it. A route file loads
+// the same way and its follower walks it.
+TEST_F(ProgramFrames, EasyActionAndRouteFilesLoadThroughTheFrames) {
+    vesk::EaActManager actions;
+    ASSERT_TRUE(actions.InitEaActDataList(36, 4, 2));
+    ASSERT_EQ(actions.RegisterEaActData(1, "common/action/funya/act_funya.cfg.bin"), 1u);
+    ASSERT_EQ(actions.RegisterEaActData(2, "elsewhere/act_funya.cfg.bin"), 2u);
+    vesk::RES_EA_ACT_DATA* data = actions.FindEaActData(1)->data;
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(actions.FindEaActData(2)->data, data);
+    for (int i = 0; i < 600 && actions.IsAnyEaActDataPending(); ++i) Frames(1);
+    ASSERT_FALSE(actions.IsAnyEaActDataPending());
+    ASSERT_TRUE(data->IsLoaded());
+    EXPECT_EQ(data->types.GetCount(), 2u);
+    EXPECT_EQ(vesk::FindEaActSet(data, "greet"_h)->loopTime, 2.0f);
+
+    vesk::EaActStartDesc desc;
+    desc.dataId = 2;
+    vesk::EA_ACT_PLAYER* player = actions.FindPlayer(actions.FindOrAddEaActData(desc));
+    ASSERT_NE(player, nullptr);
+    vesk::EaActRequest jump;
+    jump.setName = "jump"_h;
+    const uint32_t serial = vesk::GetEaActParams(player, jump);
+    ASSERT_NE(serial, 0u);
+    EXPECT_EQ(player->queue[0].info.nameHash, static_cast<uint32_t>("greet"_h));  // the link
+    vesk::UpdateEaActPlayer(player, 0.1f);
+    vesk::UpdateEaActPlayer(player, 0.1f);
+    EXPECT_EQ(player->priority[0].typeId, static_cast<uint32_t>("move"_h));  // the set's change type
+    EXPECT_TRUE(vesk::IsEaActSetPlaying(player, "greet"_h));
+    EXPECT_TRUE(vesk::IsEaActPlaying(player, serial));
+    actions.ClearEaActDataList();
+
+    vesk::EaRouteManager routes;
+    ASSERT_TRUE(routes.InitEaRouteManager({2, 2, 0.0f}));
+    const uint32_t follower = routes.StartEaRoute(5, "common/action/route/sample_patrol.cfg.bin");
+    ASSERT_NE(follower, 0u);
+    for (int i = 0; i < 600 && routes.IsAnyEaRoutePending(); ++i) Frames(1);
+    vesk::EaRouteStep step;
+    ASSERT_TRUE(routes.AdvanceEaRoute(follower, TVector3(0, 0, 0), &step));
+    EXPECT_EQ(step.target.x, 4.0f);
+    EXPECT_FALSE(routes.AdvanceEaRoute(follower, TVector3(4, 0, 0), &step));  // the gate is locked
+    EXPECT_TRUE(routes.UnlockEaRoutePoints(1));
+    ASSERT_TRUE(routes.AdvanceEaRoute(follower, TVector3(4, 0, 0), &step));
+    EXPECT_EQ(step.target.z, 4.0f);
+    routes.TermEaRouteManager();
+    Frames(2);
 }
 
 // A model object bound to the sample object file, as an arranged map makes a block's object: it
