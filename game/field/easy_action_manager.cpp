@@ -91,19 +91,7 @@ void EaActManager::ClearEaActDataList() {
 }
 
 uint32_t EaActManager::RegisterEaActData(uint32_t id, const char* path) {
-    if (id == 0 || !m_registry.IsCreated()) return 0;
-    if (FindEaActData(id) != nullptr) return id;
-    if (path == nullptr || path[0] == '\0') return 0;
-    EA_ACT_DATA* entry = m_registry.GetElement(m_registry.InsertKey(id));
-    if (entry == nullptr) return 0;
-    RES_EA_ACT_DATA* data = BindEaResource<RES_EA_ACT_DATA>(path, m_areaId, &OnEaActDataLoaded);
-    if (data == nullptr) {
-        m_registry.RemoveByKey(id);
-        return 0;
-    }
-    data->AddRef();
-    entry->data = data;
-    return id;
+    return RegisterEaEntry<RES_EA_ACT_DATA>(m_registry, id, path, m_areaId, &OnEaActDataLoaded);
 }
 
 EA_ACT_DATA* EaActManager::FindEaActData(uint32_t id) const {

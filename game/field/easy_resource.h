@@ -39,4 +39,25 @@ T* BindEaResource(const char* path, uint8_t areaId, varo::FileCompleteCallback c
     return resource;
 }
 
+// Registers `id` in a registry of {id, data} entries: an id already there answers at once; else,
+// with a path, an entry bound to the file's resource (which gains the entry's reference). The id,
+// or 0 (the entry is removed again when no resource can be had).
+template <class T, class Registry>
+uint32_t RegisterEaEntry(Registry& registry, uint32_t id, const char* path, uint8_t areaId,
+                         varo::FileCompleteCallback completion) {
+    if (id == 0 || !registry.IsCreated()) return 0;
+    if (registry.FindByKey(id) != nullptr) return id;
+    if (path == nullptr || path[0] == '\0') return 0;
+    auto* entry = registry.GetElement(registry.InsertKey(id));
+    if (entry == nullptr) return 0;
+    T* data = BindEaResource<T>(path, areaId, completion);
+    if (data == nullptr) {
+        registry.RemoveByKey(id);
+        return 0;
+    }
+    data->AddRef();
+    entry->data = data;
+    return id;
+}
+
 }  // namespace vesk

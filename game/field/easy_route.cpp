@@ -66,19 +66,7 @@ void EaRouteManager::TermEaRouteManager() {
 }
 
 uint32_t EaRouteManager::RegisterEaRouteData(uint32_t id, const char* path) {
-    if (id == 0 || !m_registry.IsCreated()) return 0;
-    if (m_registry.FindByKey(id) != nullptr) return id;
-    if (path == nullptr || path[0] == '\0') return 0;
-    EASY_ROUTE_DATA* entry = m_registry.GetElement(m_registry.InsertKey(id));
-    if (entry == nullptr) return 0;
-    RES_EASY_ROUTE_DATA* data = BindEaResource<RES_EASY_ROUTE_DATA>(path, kAreaId, &OnEaRouteDataLoaded);
-    if (data == nullptr) {
-        m_registry.RemoveByKey(id);
-        return 0;
-    }
-    data->AddRef();
-    entry->data = data;
-    return id;
+    return RegisterEaEntry<RES_EASY_ROUTE_DATA>(m_registry, id, path, kAreaId, &OnEaRouteDataLoaded);
 }
 
 uint32_t EaRouteManager::StartEaRoute(uint32_t id, const char* path) {
