@@ -136,9 +136,9 @@ bool CBehaviorWorld::AllocScratch() {
     if (m_scratch != nullptr) return true;
     const uint32_t capacity = m_entityCapacity != 0 ? m_entityCapacity : 256;
     m_scratch = static_cast<BEHAVIOR_SCRATCH*>(
-        varo::AllocateZeroedFromAllocator(uint64_t{capacity} * sizeof(BEHAVIOR_SCRATCH), 36, {16}));
+        varo::AllocateZeroedFromAllocator(uint64_t{capacity} * sizeof(BEHAVIOR_SCRATCH), m_areaId, {16}));
     m_predictions = static_cast<BEHAVIOR_PREDICTION*>(
-        varo::AllocateZeroedFromAllocator(uint64_t{capacity} * sizeof(BEHAVIOR_PREDICTION), 36, {16}));
+        varo::AllocateZeroedFromAllocator(uint64_t{capacity} * sizeof(BEHAVIOR_PREDICTION), m_areaId, {16}));
     if (m_scratch == nullptr || m_predictions == nullptr) {
         FreeScratch();
         return false;
@@ -148,8 +148,8 @@ bool CBehaviorWorld::AllocScratch() {
 }
 
 void CBehaviorWorld::FreeScratch() {
-    if (m_scratch != nullptr) varo::FreeToAllocator(m_scratch, 36);
-    if (m_predictions != nullptr) varo::FreeToAllocator(m_predictions, 36);
+    if (m_scratch != nullptr) varo::FreeToAllocator(m_scratch, m_areaId);
+    if (m_predictions != nullptr) varo::FreeToAllocator(m_predictions, m_areaId);
     m_scratch = nullptr;
     m_predictions = nullptr;
     m_scratchCapacity = 0;

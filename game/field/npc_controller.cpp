@@ -6,6 +6,8 @@
 
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/bad_data.h"
+#include "engine/file/file_load_manager.h"
+#include "engine/file/res_load_manager.h"
 #include "engine/foundation/hash.h"
 #include "engine/runtime/system_config.h"
 #include "game/field/npc_config.h"
@@ -18,15 +20,79 @@ using varo::operator""_h;
 namespace npc_controller_detail {
 
 CCharaNpcController* g_controller = nullptr;
-constexpr const char* kCommonNpcFile = "common/res/map/common/npc_common.cfg.bin";
+// The key of the common file's pending load.
+constexpr uint32_t kCommonNpcId = "npc_common"_h;
 
 void FreeImage(const NpcLoadedFile& file) {
     if (file.image != nullptr && (file.allocatorId & 0x80u) == 0) varo::FreeToAllocator(file.image, file.allocatorId);
 }
 
+// The loader's completions: the pending load of the request gives the NPC id.
+template <bool Common>
+bool CompleteNpcFile(uint32_t requestId, void* buffer, uint32_t size, void* user) {
+    auto* controller = static_cast<CCharaNpcController*>(user);
+    varo::FileLoadManager& files = varo::CResLoadManager::GetFiles();
+    NpcLoadedFile file{0, 0, files.GetAllocator(requestId), buffer, buffer != nullptr ? size : 0};
+    const FIL_LOAD_HDL* pending = nullptr;
+    for (const FIL_LOAD_HDL& entry : controller->GetLoads()) {
+        if (entry.loadHandle == requestId) pending = &entry;
+    }
+    if (pending == nullptr) {
+        FreeImage(file);  // cancelled or replaced meanwhile
+        return true;
+    }
+    file.npcId = pending->npcId;
+    if (Common) {
+        controller->OnCommonNpcDataLoaded(file);
+        if (file.size == 0) FreeImage(file);
+    } else {
+        controller->OnNpcDataLoaded(file);
+    }
+    return true;
+}
+
 }  // namespace npc_controller_detail
 
 using namespace npc_controller_detail;
+
+bool CCharaNpcController::RequestNpcFileLoad(uint32_t npcId, const char* path, bool common, const uint32_t* params) {
+    if (path == nullptr || path[0] == '\0' || !m_loads.IsCreated()) return false;
+    varo::FileLoadManager& files = varo::CResLoadManager::GetFiles();
+    if (const FIL_LOAD_HDL* older = FindFileLoadHandle(npcId)) {
+        if (older->loadHandle != 0) files.Cancel(older->loadHandle);
+        RemoveFileLoadHandle(npcId);
+    }
+    FIL_LOAD_HDL handle;
+    handle.npcId = npcId;
+    if (params != nullptr) {
+        for (int i = 0; i < 3; ++i) handle.params[i] = params[i];
+    }
+    FIL_LOAD_HDL* entry = AddFileLoadHandle(handle);
+    if (entry == nullptr) return false;
+    varo::FILE_LOAD_DESC desc;
+    desc.userData = this;
+    desc.completeCallback = common ? &CompleteNpcFile<true> : &CompleteNpcFile<false>;
+    desc.allocatorId = varo::kResDefaultDataArea;
+    desc.alignShift = 4;
+    entry->loadHandle = files.Request(path, desc);
+    if (entry->loadHandle == 0) {
+        RemoveFileLoadHandle(npcId);
+        return false;
+    }
+    return true;
+}
+
+bool CCharaNpcController::LoadCommonNpcFile() {
+    if (IsCommonLoaded()) return false;
+    return RequestNpcFileLoad(kCommonNpcId, kCommonNpcFile, true);
+}
+
+void CCharaNpcController::ReleaseCommonNpcData() {
+    ReleaseNpcData(&m_common);
+    ConstructNpcData(&m_common);
+    m_commonFlags = 0;
+    m_defaultActType = MakeNpcDefaultActType(nullptr);
+}
 
 CCharaNpcController::CCharaNpcController() : m_defaultActType(MakeNpcDefaultActType(nullptr)) {}
 
@@ -41,10 +107,7 @@ void CCharaNpcController::Release() {
     m_npcs.Release();
     m_loads.Release();
     m_events.Release();
-    ReleaseNpcData(&m_common);
-    ConstructNpcData(&m_common);
-    m_commonFlags = 0;
-    m_defaultActType = MakeNpcDefaultActType(nullptr);
+    ReleaseCommonNpcData();
 }
 
 void CCharaNpcController::Reset() {

@@ -17,6 +17,7 @@ inline constexpr uint32_t kNpcListCapacity = 256;
 inline constexpr uint32_t kNpcLoadCapacity = 256;
 inline constexpr uint32_t kNpcEventDefaultCapacity = 256;
 inline constexpr uint8_t kNpcListAreaId = 36;
+inline constexpr const char* kCommonNpcFile = "common/res/map/common/npc_common.cfg.bin";
 
 struct FIL_LOAD_HDL {
     uint32_t loadHandle = 0;
@@ -78,6 +79,7 @@ public:
     bool RemoveFileLoadHandle(uint32_t npcId) { return m_loads.RemoveByKey(npcId); }
     FIL_LOAD_HDL* AddFileLoadHandle(const FIL_LOAD_HDL& handle);
     bool IsLoading() const { return m_loads.GetCount() != 0; }
+    const NpcLoadList& GetLoads() const { return m_loads; }
 
     // ---- the common record and the default action type ----
     CNpcData& GetCommonRecord() { return m_common; }
@@ -86,6 +88,15 @@ public:
     // the default action type is rebuilt from it.
     CNpcData* ReadCommonNpcData(uint32_t npcId, const void* image, uint32_t size);
     const NpcActTypeEntry& GetDefaultActType() const { return m_defaultActType; }
+
+    // Requests an NPC file through the file loader under the NPC id, keeping one pending load
+    // per id (an older load of the id is cancelled first); its completion runs in the loader's
+    // frame. False when the request cannot be made.
+    bool RequestNpcFileLoad(uint32_t npcId, const char* path, bool common, const uint32_t* params = nullptr);
+    // "common/res/map/common/npc_common.cfg.bin", while the common record is not loaded.
+    bool LoadCommonNpcFile();
+    // The common record goes (a later LoadCommonNpcFile reads it again).
+    void ReleaseCommonNpcData();
 
     // The completion of "common/res/map/common/npc_common.cfg.bin". False for a failed load.
     bool OnCommonNpcDataLoaded(const NpcLoadedFile& file);

@@ -126,6 +126,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/field/easy_action_manager.h"
 #include "game/field/easy_action_player.h"
 #include "game/field/easy_route.h"
+#include "game/field/npc_controller.h"
 #include "game/field/game_world.h"
 #include "game/scene/field_steps.h"
 #include "game/scene/scene_rpg.h"
@@ -1611,13 +1612,16 @@ TEST_F(ProgramFrames, TheFieldSceneRunsItsStepsAndItsStateMachine) {
 }
 
 // The behaviour world is one of the world services; the field's behaviour step ticks it every
-// frame: commands are dispatched and a walker's steering output is written.
+// frame it runs: commands are dispatched and a walker's steering output is written. The step is
+// switched on here as a field scene's start switches it on.
 TEST_F(ProgramFrames, TheFieldsBehaviourStepTicksTheBehaviourWorld) {
     EXPECT_TRUE(vesk::IsGameSystemCreated(19));
     vesk::CBehaviorWorld* world = vesk::GetBehaviorWorld();
     ASSERT_NE(world, nullptr);
-    ReachFieldScene();
-    ASSERT_NE(vesk::CurrentFieldScene(), nullptr);
+    varo::CComponentType& step = vesk::GetFieldStepTypes()[5];
+    ASSERT_STREQ(step.GetName(), "CSceneRpg050::Behavior");
+    const uint32_t mask = step.GetPhaseMask();
+    step.SetActivePhaseMask(step.GetRegisteredPhaseMask());
     const uint32_t walker = world->AddWorldObject(1);
     ASSERT_NE(walker, 0u);
     vesk::BEHAVIOR_BODY* body = world->GetOrAdd<vesk::BEHAVIOR_BODY>(walker, vesk::kBehaviorBody);
@@ -1631,6 +1635,23 @@ TEST_F(ProgramFrames, TheFieldsBehaviourStepTicksTheBehaviourWorld) {
     EXPECT_FLOAT_EQ(steer->speedFactor, 1.0f);
     EXPECT_NEAR(body->push.x, 1.0f, 1e-5f);
     world->DestroyEntity(walker);
+    step.SetActivePhaseMask(mask);
+}
+
+// The main scene's resident data reads the common NPC file once through the file loader; its
+// first action type becomes the default action type of every NPC.
+TEST_F(ProgramFrames, TheBootReadsTheCommonNpcFile) {
+    EXPECT_TRUE(vesk::IsGameSystemCreated(9));
+    for (int i = 0; i < 600 && vesk::FindScene("SceneTitle"_h) == nullptr; ++i) Frames(1);
+    vesk::CCharaNpcController* npcs = vesk::GetNpcController();
+    ASSERT_NE(npcs, nullptr);
+    EXPECT_TRUE(npcs->IsCommonLoaded());
+    EXPECT_FALSE(npcs->IsLoading());
+    EXPECT_EQ(npcs->GetCommonRecord().actTypeCount, 2u);
+    EXPECT_EQ(npcs->GetCommonRecord().createRange[0], 30.0f);
+    EXPECT_EQ(npcs->GetDefaultActType().name, static_cast<uint32_t>("villager"_h));
+    EXPECT_EQ(npcs->GetDefaultActType().actions[3], static_cast<uint32_t>("tlk1"_h));
+    EXPECT_FALSE(npcs->LoadCommonNpcFile());  // read once
 }
 
 // Easy-action data is shared by the base name of its file: two ids (one path in another folder)
