@@ -3,6 +3,7 @@
 
 #include "game/app/mirror_node_table.h"
 #include "game/app/store_dialog_steam.h"
+#include "game/data/res_action_kinds.h"
 #include "game/movie/movie_controller.h"
 #include "game/save/game_systems.h"
 #include "game/save/save_request_manager.h"
@@ -38,6 +39,9 @@ bool MovieObjectsStep() {
 
 varo::AppGameHooks GameStartupHooks() {
     using namespace startup_wiring_detail;
+    // The action, easy-action and easy-route resource lists are the game's: their operations
+    // are handed to the engine's list rows before the start-up creates the lists.
+    InstallGameResourceLists();
     varo::AppGameHooks hooks;
     hooks.gameSystems = &GameSystemsStep;
     hooks.movieObjects = &MovieObjectsStep;

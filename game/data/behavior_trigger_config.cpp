@@ -148,6 +148,7 @@ int32_t ReadBehaviorTriggerConfig_BEHAVIOR_AI_INFO_TARGET_EXE_TYPE(varo::CParamC
     BehaviorExecution* r = BehaviorTableOf(c) != nullptr ? c->executions.Next() : nullptr;
     if (r == nullptr) return 0;
     *r = {};
+    if (cursor.IsNumber()) r->mode = cursor.GetInt();
     r->condition = ReadCondition(*c, cursor);
     return 1;
 }

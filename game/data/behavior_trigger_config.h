@@ -18,11 +18,14 @@ class CParamCursor;
 
 namespace vesk {
 
-// "BEHAVIOR_AI_INFO_TARGET_EXE_TYPE" with its "_EVENT" values.
+// "BEHAVIOR_AI_INFO_TARGET_EXE_TYPE" with its "_EVENT" values (the reaction ids). The mode says
+// how its reactions run: 0 until one answers 1, 1 until one answers 0. An entry gives the mode as
+// an integer before its condition text, or only the text (mode 0).
 struct BehaviorExecution {
     const ConditionBuffer* condition;  // null: always
     uint32_t* events;
     uint32_t eventCount;
+    int32_t mode;
 };
 // "BEHAVIOR_AI_INFO_TARGET": kind (value 2) 0 is a wildcard on the key (value 1).
 struct BehaviorTarget {

@@ -405,6 +405,7 @@ bool ReadEasyActionData(RES_EA_ACT_DATA* resource, const void* data, uint32_t si
     easy_action::Counted counted{&context, {}};
     easy_action::Walk(GetEasyActionTagTable(), counted, easy_action::kEaActLoadFlags, allocatorId, data,
                       size);
+    resource->loaded = 1;
     if (stats != nullptr) *stats = counted.stats;
     return true;
 }
@@ -416,6 +417,7 @@ bool ReadEasyRouteData(EA_ROUTE_DATA* route, const void* data, uint32_t size, ui
     easy_action::Counted counted{&context, {}};
     easy_action::Walk(GetEasyRouteTagTable(), counted, easy_action::kEaRouteLoadFlags, allocatorId, data,
                       size);
+    route->loaded = 1;
     if (stats != nullptr) *stats = counted.stats;
     return true;
 }
@@ -432,28 +434,30 @@ void ResetActionInfo(EA_ACT_EX_INFO& info) {
 
 void EA_ACT_PLAYER::Reset() {
     handle = 0;
-    id = 0;
+    owner = 0;
     if (actData != nullptr) {
         actData->DecRef();
         actData = nullptr;
     }
-    value0 = 0;
-    std::memset(workArea, 0, sizeof workArea);
-    work = workArea;
-    easy_action::ResetActionInfo(current);
-    currentValue = 0;
-    currentWide = 0;
-    for (Slot& slot : slots) {
+    variant = 0;
+    for (EA_ACT_PRIORITY& entry : priorityArea) entry = EA_ACT_PRIORITY();
+    priority = priorityArea;
+    easy_action::ResetActionInfo(main);
+    mainSerial = 0;
+    mainExclusive = nullptr;
+    for (QueueSlot& slot : queue) {
         easy_action::ResetActionInfo(slot.info);
-        slot.value1 = 0;
+        slot.serial = 0;
     }
-    playState = 3;
-    times[0] = times[1] = -1.0f;
-    byteValue = 0;
-    flags &= static_cast<uint8_t>(~1u);
-    callbacks[0] = callbacks[1] = nullptr;
+    phase = 3;
+    loopTimer = -1.0f;
+    blendOverride = -1.0f;
+    flags = 0;
+    flags2 &= static_cast<uint8_t>(~1u);
+    play = nullptr;
+    query = nullptr;
     userData = nullptr;
-    startValues[0] = startValues[1] = 0;
+    for (uint8_t& b : userParam) b = 0;
 }
 
 RES_EA_ACT_DATA* EA_ACT_PLAYER::GetActData() const {

@@ -59,18 +59,25 @@ template <class T>
 using EaActList = varo::CListData<T, uint32_t, varo::CListDataMemory<1>, varo::CListDataDataIF<T, uint32_t>>;
 
 struct RES_EA_ACT_DATA : varo::CResBase {
+    uint32_t loaded = 0;  // set once a whole file was read
     EaActList<EA_ACT_INFO> types;
     EaActList<EA_ACT_EX_INFO> sets;
     EaActList<EA_ACT_LINK_INFO> links;
     EaActList<EA_ACT_EXCLUSIVE_INFO> exclusives;
     uint32_t generalAttributes = 0;
 
+    ~RES_EA_ACT_DATA() override { Release(); }
     // Gives the four lists back (the owner calls it while the memory areas exist).
     void ReleaseLists();
 
-    // Resource operations: the contents are the four lists; the type list marks a loaded file.
-    void Release() override { ReleaseLists(); }
-    bool IsLoaded() const override { return types.IsCreated(); }
+    // Resource operations: the release clears the loaded flag, the lists and the general
+    // attributes; the loaded test answers the flag.
+    void Release() override {
+        loaded = 0;
+        ReleaseLists();
+        generalAttributes = 0;
+    }
+    bool IsLoaded() const override { return loaded != 0; }
     uint32_t GetHeaderWord() const override { return 0; }
     uint32_t GetDataSize() const override;
 };
@@ -83,6 +90,7 @@ struct EA_ROUTE_POINT {
 static_assert(sizeof(EA_ROUTE_POINT) == 24);
 
 struct EA_ROUTE_DATA {
+    uint32_t loaded;  // set once a whole file was read
     int32_t routeType;
     EA_ROUTE_POINT* points;
     uint32_t capacity;
@@ -162,35 +170,49 @@ struct EaActPlayerHandle {
     constexpr bool IsNone() const { return value == 0; }
 };
 
-using EaActCallback = void (*)(void* userData, uint32_t event);
+struct EaActPlayDesc;
+struct EaActQueryState;
+// The owner's callbacks: the query answers above 0 when the owner can play (its object exists and
+// is ready); the play function answers non-zero when it accepted the motion.
+using EaActQueryFunc = int32_t (*)(EaActPlayDesc* desc, EaActQueryState* state, void* userData, void* userParam);
+using EaActPlayFunc = int32_t (*)(EaActPlayDesc* desc, EaActQueryState* state, void* userData, void* userParam);
 
-// One easy-action player entry, as the field's players, army units, gimmicks, companion
-// creatures and the event controller hold them.
+// One entry of a player's priority list of base action types.
+struct EA_ACT_PRIORITY {
+    uint32_t typeId = 0;
+    const EA_ACT_INFO* info = nullptr;
+};
+inline constexpr uint32_t kEaActPriorityEntries = 8;  // 7 types and the terminator
+
+// One easy-action player: a priority list of base action types, a main action set running
+// through its phases, and four queued sets; its owner plays the motions it asks for.
 struct EA_ACT_PLAYER {
-    struct Slot {
-        EA_ACT_EX_INFO info;
-        uint32_t value0;
-        uint32_t value1;  // cleared by the reset
+    struct QueueSlot {
+        EA_ACT_EX_INFO info;  // name 0: empty
+        uint32_t interrupt;  // may interrupt a running main action
+        uint32_t serial;  // cleared by the reset
     };
 
-    uint32_t handle;  // EaActPlayerHandle layout
-    uint32_t id;
+    uint32_t handle;  // EaActPlayerHandle layout; 0: free
+    uint32_t owner;
     RES_EA_ACT_DATA* actData;  // holds one reference while set
-    uint8_t* work;  // after a reset: workArea
-    uint8_t workArea[128];
-    uint32_t value0;
+    EA_ACT_PRIORITY* priority;  // after a reset: priorityArea
+    EA_ACT_PRIORITY priorityArea[kEaActPriorityEntries];
+    int32_t variant;  // which of an action type's four motions plays
     uint32_t keptValue;  // the reset leaves it alone
-    EA_ACT_EX_INFO current;
-    uint32_t currentValue;
-    uint64_t currentWide;
-    Slot slots[4];
-    uint32_t playState;
-    float times[2];
-    uint8_t byteValue;
-    uint8_t flags;  // bit 0 cleared by the reset
-    EaActCallback callbacks[2];
+    EA_ACT_EX_INFO main;  // the running set; name 0: none
+    uint32_t mainSerial;
+    const EA_ACT_EXCLUSIVE_INFO* mainExclusive;
+    QueueSlot queue[4];
+    uint32_t phase;  // 0 start, 1 loop, 2 end, 3 about to begin (also when idle)
+    float loopTimer;
+    float blendOverride;  // -1: none; used once by the next play
+    uint8_t flags;  // kEaFlag*
+    uint8_t flags2;  // bit 0: the owner asked for the end
+    EaActPlayFunc play;
+    EaActQueryFunc query;
     void* userData;
-    uint64_t startValues[2];
+    uint8_t userParam[16];
 
     // Back to the free state; lets go of the action data (one reference).
     void Reset();
@@ -198,5 +220,6 @@ struct EA_ACT_PLAYER {
     // reference count is 0.
     RES_EA_ACT_DATA* GetActData() const;
 };
+static_assert(sizeof(EA_ACT_PRIORITY) * kEaActPriorityEntries == 128);
 
 }  // namespace vesk

@@ -17,7 +17,7 @@ struct RES_EASY_ROUTE_DATA : varo::CResBase {
 
     ~RES_EASY_ROUTE_DATA() override { Release(); }
     void Release() override { ReleaseEasyRoute(&route); }
-    bool IsLoaded() const override { return route.points != nullptr; }
+    bool IsLoaded() const override { return route.loaded != 0; }
     uint32_t GetHeaderWord() const override { return 0; }
     uint32_t GetDataSize() const override {
         return route.capacity * static_cast<uint32_t>(sizeof(EA_ROUTE_POINT));

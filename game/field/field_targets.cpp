@@ -56,13 +56,14 @@ void PlaceIcon(const varo::TVector3& at, uint32_t anchor, uint32_t owner, uint32
 }
 
 void CollectNpcs(CRpgTargetManager& targets, MapObjectTable& objects) {
-    CCharaNpcController& npcs = GetNpcController();
-    for (uint32_t i = 0; i < npcs.GetCount(); ++i) {
-        const CNpcData& npc = npcs.GetAt(i);
+    CCharaNpcController* npcs = GetNpcController();
+    if (npcs == nullptr) return;
+    for (const CNpcData& npc : npcs->GetNpcs()) {
         const MapObject* body = objects.Find(npc.mapObjectHandle);
         if (body == nullptr || !IsBuilt(body->loadState)) continue;
-        if ((npc.npcFlags & (kNpcFlagHidden | kNpcFlagNoTarget)) != 0) continue;
-        if (npc.talkable == 0 && npc.npcId != kLeadNpc) continue;
+        // Enemy kinds are never talked to.
+        if ((npc.npcType & kNpcTypeEnemySight) != 0) continue;
+        if (npc.conditionMet == 0 && npc.npcId != kLeadNpc) continue;
         CTargetObjectNPC target;
         target.objectHandle = npc.mapObjectHandle;
         target.npcId = npc.npcId;

@@ -4,6 +4,7 @@
 #include "game/data/game_data_root.h"
 #include "game/data/menu_tables.h"
 #include "game/field/game_world.h"
+#include "game/field/npc_controller.h"
 
 namespace vesk {
 
@@ -30,15 +31,20 @@ bool OpenResidentMenus() {
 bool LoadFixData() {
     fix_data_detail::g_held = true;
     OpenResidentMenus();
+    // The common NPC record, read once for the whole run.
+    if (CCharaNpcController* npcs = GetNpcController(); npcs != nullptr && !npcs->IsCommonLoaded())
+        npcs->LoadCommonNpcFile();
     return true;
 }
 
 bool IsFixDataLoading() {
+    if (IsNpcControllerLoading()) return true;
     return GetScnGameWorld() != nullptr && !AreResidentMenusReady();
 }
 
 void ReleaseFixData() {
     fix_data_detail::g_held = false;
+    if (CCharaNpcController* npcs = GetNpcController()) npcs->ReleaseCommonNpcData();
 }
 
 bool IsFixDataHeld() {

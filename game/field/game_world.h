@@ -19,6 +19,7 @@
 #include "game/field/field_party.h"
 #include "game/field/rpg_target_manager.h"
 #include "game/field/trigger_scripts.h"
+#include "game/field/world_tables.h"
 #include "game/map/map_entry_table.h"
 #include "game/map/map_object_table.h"
 #include "game/menu/info_queue.h"
@@ -288,6 +289,10 @@ public:
     bool IsTargetHeld() const { return m_targetHold[0] != 0 || m_targetHold[1] != 0; }
     void SetTargetHold(uint32_t which, bool on) { m_targetHold[which & 1] = on ? 1 : 0; }
 
+    // ---- NPC and map object tables (world_tables.h)
+    NpcPendingEncounter& GetPendingEncounter() { return m_pendingEncounter; }
+    CObjectFlagPulseTable& GetObjectFlagPulses() { return m_objectFlagPulses; }
+
 private:
     void ResetVisitMembers();
 
@@ -337,6 +342,8 @@ private:
     CRpgTargetManager m_targets;
     CheckAreaTracker m_checkAreas;
     uint8_t m_targetHold[2] = {};
+    NpcPendingEncounter m_pendingEncounter;
+    CObjectFlagPulseTable m_objectFlagPulses;
 };
 
 CScnGameWorld* GetScnGameWorld();

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "game/field/behavior_geometry.h"
 #include "game/field/map_object.h"
 
 namespace vesk {
@@ -23,10 +24,6 @@ varo::TVector3 FacingOfYaw(float yaw) {
     const float z = std::cos(yaw);
     const float length = std::sqrt(x * x + z * z);
     return length > 0.0f ? varo::TVector3(x / length, 0.0f, z / length) : varo::TVector3(0.0f, 0.0f, 0.0f);
-}
-
-float DotXZ(const varo::TVector3& a, const varo::TVector3& b) {
-    return a.x * b.x + a.z * b.z;
 }
 
 }  // namespace

@@ -128,9 +128,10 @@ float CTargetObjectNPC::GetTargetRange() const {
 bool CTargetObjectNPC::DoTargetAction(uint8_t mode) {
     CScnGameWorld* world = ActingWorld();
     if (world == nullptr || npcId == 0) return false;
-    const CNpcData* npc = GetNpcController().FindNpc(npcId);
+    const CCharaNpcController* npcs = GetNpcController();
+    const CNpcData* npc = npcs != nullptr ? npcs->FindNpcData(npcId) : nullptr;
     if (npc == nullptr) return false;
-    if (mode == 0 && (npc->npcFlags & kNpcFlagTalkAsIcon) != 0) mode = 1;
+    if (mode == 0 && (npc->npcType & kNpcTypeIconOnly) != 0) mode = 1;
     if (mode == 0) {
         if (GameDataTableSet* data = GetGameDataContainer()) {
             const CURRENT_NPC_TALK* talk = FindCurrentNpcTalk(data->npcLists, npcId);

@@ -5,6 +5,7 @@
 #include "engine/object/component_type.h"
 #include "engine/runtime/frame_clock.h"
 #include "game/field/game_world.h"
+#include "game/field/behavior_world.h"
 #include "game/map/navi_mesh_manager.h"
 #include "game/map/navi_path_queue.h"
 #include "game/scene/scene_rpg.h"
@@ -17,6 +18,14 @@ namespace {
 bool RunWhileFieldScene(varo::CComponentType*, uint32_t) { return false; }
 // Steps that drive managers living beyond the field scene; their managers join as they land.
 bool RunFieldStep(varo::CComponentType*, uint32_t) { return false; }
+
+// The behaviour world's tick: the walkers' reactions, tasks, sight, separation and steering.
+bool UpdateBehaviorWorld(varo::CComponentType* type, uint32_t) {
+    CBehaviorWorld* world = GetBehaviorWorld();
+    if (world == nullptr) return false;
+    world->Update(type->GetDeltaTime());
+    return true;
+}
 
 // Path searches are dispatched, repaired and re-planned once per field frame.
 bool UpdatePathSearches(varo::CComponentType*, uint32_t) {
@@ -44,7 +53,7 @@ constexpr FieldStepDesc kSteps[kFieldStepCount] = {
     {"CSceneRpg025::FadeMapPl", 0x2, RunFieldStep},
     {"CSceneRpg030::MovePoint", 0x2, RunFieldStep},
     {"CSceneRpg040::NpcCtrl", 0x2, RunFieldStep},
-    {"CSceneRpg050::Behavior", 0x2, RunFieldStep},
+    {"CSceneRpg050::Behavior", 0x2, UpdateBehaviorWorld},
     {"CSceneRpg060::Funya", 0x2, RunFieldStep},
     {"CSceneRpg070::Party", 0x2, RunFieldStep},
     {"CSceneRpg080::Player", 0x2, RunFieldStep},

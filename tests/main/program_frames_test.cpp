@@ -123,6 +123,11 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/model/res_sh_mesh.h"
 #include "game/map/map_annotate_param.h"
 #include "engine/object/component_type.h"
+#include "game/field/behavior_world.h"
+#include "game/field/easy_action_manager.h"
+#include "game/field/easy_action_player.h"
+#include "game/field/easy_route.h"
+#include "game/field/npc_controller.h"
 #include "game/field/game_world.h"
 #include "game/scene/field_steps.h"
 #include "game/scene/scene_rpg.h"
@@ -1408,28 +1413,35 @@ TEST_F(ProgramFrames, TheBootRunsThroughTheMainSceneIntoTheTitle) {
 // Free movement in the booted field: each frame the target step picks the monument in front of
 // the controlled member and shows its talk icon; the act key on the field's control acts on it,
 // which fires the sample data's common monument trigger (and so counts the monument's use).
-// The field scene of the run: booted through the title's new game when no test has yet.
-vesk::CSceneRpg* BootToFieldScene() {
+// The field scene the program runs: when none runs yet, the boot is taken through the title into
+// a new game. Null when it does not come.
+vesk::CSceneRpg* EnterField() {
+    auto frames = [](int count) {
+        for (int i = 0; i < count; ++i) {
+            if (!RunFrame(kFirstFrameTime)) return false;
+        }
+        return true;
+    };
     if (vesk::FindScene("SceneRpg"_h) == nullptr) {
-        for (int i = 0; i < 600 && vesk::FindScene("SceneTitle"_h) == nullptr; ++i) RunFrame(kFirstFrameTime);
-        RunFrame(kFirstFrameTime);
+        for (int i = 0; i < 600 && vesk::FindScene("SceneTitle"_h) == nullptr; ++i) frames(1);
+        frames(1);
         auto* title = static_cast<vesk::CSceneTitle*>(vesk::FindScene("SceneTitle"_h));
         if (title == nullptr) return nullptr;
         for (int i = 0; i < 3000 && title->m_machine.GetCurrentNumber() != vesk::kTitleMain; ++i) {
             if (title->m_machine.GetCurrentNumber() == vesk::kTitleShowReleaseNotes) {
                 vesk::CloseMenuScreen("general_window"_h);
             }
-            RunFrame(kFirstFrameTime);
+            frames(1);
         }
         if (!vesk::PropertyValues::Put("TitleNextState"_h, 0, ParamValue::Int(vesk::kTitleGameStart))) return nullptr;
-        for (int i = 0; i < 600 && vesk::FindScene("SceneRpg"_h) == nullptr; ++i) RunFrame(kFirstFrameTime);
-        RunFrame(kFirstFrameTime);
+        for (int i = 0; i < 600 && vesk::FindScene("SceneRpg"_h) == nullptr; ++i) frames(1);
     }
+    frames(1);
     return static_cast<vesk::CSceneRpg*>(vesk::FindScene("SceneRpg"_h));
 }
 
 TEST_F(ProgramFrames, FreeMovementPicksTheTargetInFrontShowsItsIconAndActsOnIt) {
-    vesk::CSceneRpg* field = BootToFieldScene();
+    vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
     vesk::GameDataRoot* root = vesk::GetGameDataRoot();
     ASSERT_NE(root, nullptr);
@@ -1643,33 +1655,6 @@ TEST_F(ProgramFrames, TheMapObjectClassesAreMadeByName) {
 // The field scene over the program's frames: started by a new game, it names itself the current
 // field scene, switches its 24 frame steps on in their numbered order, builds its first state and
 // changes state at the next frame when a request is filed; hiding stops only the main steps.
-// The field scene the program runs: when none runs yet, the boot is taken through the title into
-// a new game. Null when it does not come.
-vesk::CSceneRpg* EnterField() {
-    auto frames = [](int count) {
-        for (int i = 0; i < count; ++i) {
-            if (!RunFrame(kFirstFrameTime)) return false;
-        }
-        return true;
-    };
-    if (vesk::FindScene("SceneRpg"_h) == nullptr) {
-        for (int i = 0; i < 600 && vesk::FindScene("SceneTitle"_h) == nullptr; ++i) frames(1);
-        frames(1);
-        auto* title = static_cast<vesk::CSceneTitle*>(vesk::FindScene("SceneTitle"_h));
-        if (title == nullptr) return nullptr;
-        for (int i = 0; i < 3000 && title->m_machine.GetCurrentNumber() != vesk::kTitleMain; ++i) {
-            if (title->m_machine.GetCurrentNumber() == vesk::kTitleShowReleaseNotes) {
-                vesk::CloseMenuScreen("general_window"_h);
-            }
-            frames(1);
-        }
-        if (!vesk::PropertyValues::Put("TitleNextState"_h, 0, ParamValue::Int(vesk::kTitleGameStart))) return nullptr;
-        for (int i = 0; i < 600 && vesk::FindScene("SceneRpg"_h) == nullptr; ++i) frames(1);
-    }
-    frames(1);
-    return static_cast<vesk::CSceneRpg*>(vesk::FindScene("SceneRpg"_h));
-}
-
 TEST_F(ProgramFrames, TheFieldSceneRunsItsStepsAndItsStateMachine) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
@@ -1716,6 +1701,98 @@ TEST_F(ProgramFrames, TheFieldSceneRunsItsStepsAndItsStateMachine) {
         EXPECT_EQ(steps[i].GetPhaseMask(), steps[i].GetRegisteredPhaseMask()) << steps[i].GetName();
     }
     EXPECT_TRUE(world->IsFieldActive());
+}
+
+// The behaviour world is one of the world services; the field's behaviour step ticks it every
+// frame it runs: commands are dispatched and a walker's steering output is written. The step is
+// switched on here as a field scene's start switches it on.
+TEST_F(ProgramFrames, TheFieldsBehaviourStepTicksTheBehaviourWorld) {
+    EXPECT_TRUE(vesk::IsGameSystemCreated(19));
+    vesk::CBehaviorWorld* world = vesk::GetBehaviorWorld();
+    ASSERT_NE(world, nullptr);
+    varo::CComponentType& step = vesk::GetFieldStepTypes()[5];
+    ASSERT_STREQ(step.GetName(), "CSceneRpg050::Behavior");
+    const uint32_t mask = step.GetPhaseMask();
+    step.SetActivePhaseMask(step.GetRegisteredPhaseMask());
+    const uint32_t walker = world->AddWorldObject(1);
+    ASSERT_NE(walker, 0u);
+    vesk::BEHAVIOR_BODY* body = world->GetOrAdd<vesk::BEHAVIOR_BODY>(walker, vesk::kBehaviorBody);
+    vesk::BEHAVIOR_STEER* steer = world->GetOrAdd<vesk::BEHAVIOR_STEER>(walker, vesk::kBehaviorSteer);
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(steer, nullptr);
+    steer->wantedDirection = TVector3(1, 0, 0);
+    ASSERT_NE(world->AddCommand(99), nullptr);
+    Frames(1);
+    EXPECT_EQ(world->GetCommandCount(), 0u);
+    EXPECT_FLOAT_EQ(steer->speedFactor, 1.0f);
+    EXPECT_NEAR(body->push.x, 1.0f, 1e-5f);
+    world->DestroyEntity(walker);
+    step.SetActivePhaseMask(mask);
+}
+
+// The main scene's resident data reads the common NPC file once through the file loader; its
+// first action type becomes the default action type of every NPC.
+TEST_F(ProgramFrames, TheBootReadsTheCommonNpcFile) {
+    EXPECT_TRUE(vesk::IsGameSystemCreated(9));
+    for (int i = 0; i < 600 && vesk::FindScene("SceneTitle"_h) == nullptr; ++i) Frames(1);
+    vesk::CCharaNpcController* npcs = vesk::GetNpcController();
+    ASSERT_NE(npcs, nullptr);
+    EXPECT_TRUE(npcs->IsCommonLoaded());
+    EXPECT_FALSE(npcs->IsLoading());
+    EXPECT_EQ(npcs->GetCommonRecord().actTypeCount, 2u);
+    EXPECT_EQ(npcs->GetCommonRecord().createRange[0], 30.0f);
+    EXPECT_EQ(npcs->GetDefaultActType().name, static_cast<uint32_t>("villager"_h));
+    EXPECT_EQ(npcs->GetDefaultActType().actions[3], static_cast<uint32_t>("tlk1"_h));
+    EXPECT_FALSE(npcs->LoadCommonNpcFile());  // read once
+}
+
+// Easy-action data is shared by the base name of its file: two ids (one path in another folder)
+// reach one resource, which the frames load; a player then plays a set of it. A route file loads
+// the same way and its follower walks it.
+TEST_F(ProgramFrames, EasyActionAndRouteFilesLoadThroughTheFrames) {
+    vesk::EaActManager actions;
+    ASSERT_TRUE(actions.InitEaActDataList(36, 4, 2));
+    ASSERT_EQ(actions.RegisterEaActData(1, "common/action/funya/act_funya.cfg.bin"), 1u);
+    ASSERT_EQ(actions.RegisterEaActData(2, "elsewhere/act_funya.cfg.bin"), 2u);
+    vesk::RES_EA_ACT_DATA* data = actions.FindEaActData(1)->data;
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(actions.FindEaActData(2)->data, data);
+    for (int i = 0; i < 600 && actions.IsAnyEaActDataPending(); ++i) Frames(1);
+    ASSERT_FALSE(actions.IsAnyEaActDataPending());
+    ASSERT_TRUE(data->IsLoaded());
+    EXPECT_EQ(data->types.GetCount(), 2u);
+    EXPECT_EQ(vesk::FindEaActSet(data, "greet"_h)->loopTime, 2.0f);
+
+    vesk::EaActStartDesc desc;
+    desc.dataId = 2;
+    vesk::EA_ACT_PLAYER* player = actions.FindPlayer(actions.FindOrAddEaActData(desc));
+    ASSERT_NE(player, nullptr);
+    vesk::EaActRequest jump;
+    jump.setName = "jump"_h;
+    const uint32_t serial = vesk::GetEaActParams(player, jump);
+    ASSERT_NE(serial, 0u);
+    EXPECT_EQ(player->queue[0].info.nameHash, static_cast<uint32_t>("greet"_h));  // the link
+    vesk::UpdateEaActPlayer(player, 0.1f);
+    vesk::UpdateEaActPlayer(player, 0.1f);
+    EXPECT_EQ(player->priority[0].typeId, static_cast<uint32_t>("move"_h));  // the set's change type
+    EXPECT_TRUE(vesk::IsEaActSetPlaying(player, "greet"_h));
+    EXPECT_TRUE(vesk::IsEaActPlaying(player, serial));
+    actions.ClearEaActDataList();
+
+    vesk::EaRouteManager routes;
+    ASSERT_TRUE(routes.InitEaRouteManager({2, 2, 0.0f}));
+    const uint32_t follower = routes.StartEaRoute(5, "common/action/route/sample_patrol.cfg.bin");
+    ASSERT_NE(follower, 0u);
+    for (int i = 0; i < 600 && routes.IsAnyEaRoutePending(); ++i) Frames(1);
+    vesk::EaRouteStep step;
+    ASSERT_TRUE(routes.AdvanceEaRoute(follower, TVector3(0, 0, 0), &step));
+    EXPECT_EQ(step.target.x, 4.0f);
+    EXPECT_FALSE(routes.AdvanceEaRoute(follower, TVector3(4, 0, 0), &step));  // the gate is locked
+    EXPECT_TRUE(routes.UnlockEaRoutePoints(1));
+    ASSERT_TRUE(routes.AdvanceEaRoute(follower, TVector3(4, 0, 0), &step));
+    EXPECT_EQ(step.target.z, 4.0f);
+    routes.TermEaRouteManager();
+    Frames(2);
 }
 
 // A model object bound to the sample object file, as an arranged map makes a block's object: it

@@ -14,6 +14,7 @@
 #include "engine/foundation/hash.h"
 #include "game/data/act_cfg.h"
 #include "game/data/easy_action.h"
+#include "game/field/npc_config.h"
 
 namespace vesk {
 
@@ -286,56 +287,7 @@ varo::TagDispatchTable& GetEasyRouteTagTable() {
 
 // ---- common/res/map/common/npc_common.cfg.bin ----
 
-VARO_PENDING_TAG_READER(ReadNpcFile_LOAD_MOTION, "common/res/map/common/npc_common.cfg.bin", "LOAD_MOTION")
-VARO_PENDING_TAG_READER(ReadNpcFile_SET_FLAG, "common/res/map/common/npc_common.cfg.bin", "SET_FLAG")
-VARO_PENDING_TAG_READER(ReadNpcFile_NEAR_RANGE, "common/res/map/common/npc_common.cfg.bin", "NEAR_RANGE")
-VARO_PENDING_TAG_READER(ReadNpcFile_HEARING_RANGE, "common/res/map/common/npc_common.cfg.bin",
-                        "HEARING_RANGE")
-VARO_PENDING_TAG_READER(ReadNpcFile_FAR_RANGE, "common/res/map/common/npc_common.cfg.bin", "FAR_RANGE")
-VARO_PENDING_TAG_READER(ReadNpcFile_ROUTE_TYPE, "common/res/map/common/npc_common.cfg.bin", "ROUTE_TYPE")
-VARO_PENDING_TAG_READER(ReadNpcFile_AI_TYPE, "common/res/map/common/npc_common.cfg.bin", "AI_TYPE")
-VARO_PENDING_TAG_READER(ReadNpcFile_ACT_TYPE_NUM, "common/res/map/common/npc_common.cfg.bin", "ACT_TYPE_NUM")
-VARO_PENDING_TAG_READER(ReadNpcFile_ACT_TYPE_BEGIN, "common/res/map/common/npc_common.cfg.bin",
-                        "ACT_TYPE_BEGIN")
-VARO_PENDING_TAG_READER(ReadNpcFile_ACT_TYPE, "common/res/map/common/npc_common.cfg.bin", "ACT_TYPE")
-VARO_PENDING_TAG_READER(ReadNpcFile_ACT_TYPE_END, "common/res/map/common/npc_common.cfg.bin", "ACT_TYPE_END")
-VARO_PENDING_TAG_READER(ReadNpcFile_SET_ACT_TYPE, "common/res/map/common/npc_common.cfg.bin", "SET_ACT_TYPE")
-VARO_PENDING_TAG_READER(ReadNpcFile_USE_ACT_TYPE, "common/res/map/common/npc_common.cfg.bin", "USE_ACT_TYPE")
-VARO_PENDING_TAG_READER(ReadNpcFile_CREATE_RANGE, "common/res/map/common/npc_common.cfg.bin", "CREATE_RANGE")
-VARO_PENDING_TAG_READER(ReadNpcFile_DELETE_RANGE, "common/res/map/common/npc_common.cfg.bin", "DELETE_RANGE")
-VARO_PENDING_TAG_READER(ReadNpcFile_MOVE_SPEED, "common/res/map/common/npc_common.cfg.bin", "MOVE_SPEED")
-VARO_PENDING_TAG_READER(ReadNpcFile_IDOLING_TIME, "common/res/map/common/npc_common.cfg.bin", "IDOLING_TIME")
-VARO_PENDING_TAG_READER(ReadNpcFile_ACT_CHANGE_TIME, "common/res/map/common/npc_common.cfg.bin",
-                        "ACT_CHANGE_TIME")
-VARO_PENDING_TAG_READER(ReadNpcFile_FIND_RECAST_TIME, "common/res/map/common/npc_common.cfg.bin",
-                        "FIND_RECAST_TIME")
-VARO_PENDING_TAG_READER(ReadNpcFile_SET_SCALE, "common/res/map/common/npc_common.cfg.bin", "SET_SCALE")
-VARO_PENDING_TAG_READER(ReadNpcFile_CHR_ATTACH, "common/res/map/common/npc_common.cfg.bin", "CHR_ATTACH")
-VARO_PENDING_TAG_READER(ReadNpcFile_SET_COL_HIT_SKIP, "common/res/map/common/npc_common.cfg.bin",
-                        "SET_COL_HIT_SKIP")
-VARO_PENDING_TAG_READER(ReadNpcFile_POINT_MAX, "common/res/map/common/npc_common.cfg.bin", "POINT_MAX")
-VARO_PENDING_TAG_READER(ReadNpcFile_POINT, "common/res/map/common/npc_common.cfg.bin", "POINT")
-VARO_PENDING_TAG_READER(ReadNpcFile_ADD_PT_ATTR, "common/res/map/common/npc_common.cfg.bin", "ADD_PT_ATTR")
-VARO_PENDING_TAG_READER(ReadNpcFile_ADD_PT_RANGE, "common/res/map/common/npc_common.cfg.bin", "ADD_PT_RANGE")
-VARO_PENDING_TAG_READER(ReadNpcFile_ADD_PT_TIME, "common/res/map/common/npc_common.cfg.bin", "ADD_PT_TIME")
-VARO_PENDING_TAG_READER(ReadNpcFile_ADD_PT_ACTION_SET, "common/res/map/common/npc_common.cfg.bin",
-                        "ADD_PT_ACTION_SET")
-VARO_PENDING_TAG_READER(ReadNpcFile_NPC_TYPE, "common/res/map/common/npc_common.cfg.bin", "NPC_TYPE")
-VARO_PENDING_TAG_READER(ReadNpcFile_BASE_STATE, "common/res/map/common/npc_common.cfg.bin", "BASE_STATE")
-VARO_PENDING_TAG_READER(ReadNpcFile_SET_LOOK_AT, "common/res/map/common/npc_common.cfg.bin", "SET_LOOK_AT")
-VARO_PENDING_TAG_READER(ReadNpcFile_SET_EDIT_PARTS, "common/res/map/common/npc_common.cfg.bin",
-                        "SET_EDIT_PARTS")
-VARO_PENDING_TAG_READER(ReadNpcFile_SET_IGNORE_COLLISION, "common/res/map/common/npc_common.cfg.bin",
-                        "SET_IGNORE_COLLISION")
-VARO_PENDING_TAG_READER(ReadNpcFile_SET_FACIAL, "common/res/map/common/npc_common.cfg.bin", "SET_FACIAL")
-VARO_PENDING_TAG_READER(ReadNpcFile_SET_AI_GUIDE_RANGE, "common/res/map/common/npc_common.cfg.bin",
-                        "SET_AI_GUIDE_RANGE")
-VARO_PENDING_TAG_READER(ReadNpcFile_SET_AI_GUIDE_ID, "common/res/map/common/npc_common.cfg.bin",
-                        "SET_AI_GUIDE_ID")
-VARO_PENDING_TAG_READER(ReadNpcFile_SET_OUTER_ACT_MOT, "common/res/map/common/npc_common.cfg.bin",
-                        "SET_OUTER_ACT_MOT")
-VARO_PENDING_TAG_READER(ReadNpcFile_RANOM_DUNGEON_POINT, "common/res/map/common/npc_common.cfg.bin",
-                        "RANOM_DUNGEON_POINT")
+// The readers are the NPC controller's own (game/field/npc_config.h).
 
 namespace {
 

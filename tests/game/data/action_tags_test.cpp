@@ -58,6 +58,8 @@ TEST(ActionTags, EveryTagOfAFileReachesTheReaderOfItsOwnTable) {
         if (std::string_view(e.name).starts_with("vesk::RES_EA")) continue;
         if (std::string_view(e.name) == "vesk::CActCfg") continue;  // its own readers (act_cfg_test)
         if (std::string_view(e.name) == "common script module list") continue;
+        // The NPC file binds the NPC controller's readers (npc_config_test).
+        if (std::string_view(e.name) == "common/res/map/common/npc_common.cfg.bin") continue;
         varo::tagtest::ExpectEveryTagReachesItsTable(e);
     }
 }

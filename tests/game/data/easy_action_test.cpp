@@ -308,9 +308,9 @@ TEST(EaActPlayerTest, ResetLetsGoOfOneReferenceOnce) {
     EA_ACT_PLAYER entry;
     std::memset(static_cast<void*>(&entry), 0xAB, sizeof entry);
     entry.actData = &data;
-    entry.current.motionId = 42;
-    entry.slots[3].info.motionNames[2] = 7;
-    entry.flags = 0xFF;
+    entry.main.motionId = 42;
+    entry.queue[3].info.motionNames[2] = 7;
+    entry.flags2 = 0xFF;
     const uint32_t kept = entry.keptValue;
 
     EXPECT_EQ(entry.GetActData(), &data);
@@ -324,22 +324,23 @@ TEST(EaActPlayerTest, ResetLetsGoOfOneReferenceOnce) {
     EXPECT_EQ(data.GetRefCount(), 1u);
     EXPECT_EQ(entry.GetActData(), nullptr);
     EXPECT_EQ(entry.handle, 0u);
-    EXPECT_EQ(entry.work, entry.workArea);
-    EXPECT_EQ(entry.workArea[127], 0);
+    EXPECT_EQ(entry.priority, entry.priorityArea);
+    EXPECT_EQ(entry.priorityArea[7].info, nullptr);
     EXPECT_EQ(entry.keptValue, kept);
-    EXPECT_EQ(entry.current.nameHash, 0u);
-    EXPECT_EQ(entry.current.loopTime, -1.0f);
-    EXPECT_EQ(entry.current.weight, -1);
-    EXPECT_EQ(entry.current.interpFlag, 1);
-    EXPECT_EQ(entry.current.motionId, 42u);  // motions are kept
-    EXPECT_EQ(entry.slots[3].info.motionNames[2], 7u);
-    EXPECT_EQ(entry.slots[3].info.scale, 1.0f);
-    EXPECT_EQ(entry.slots[3].value1, 0u);
-    EXPECT_EQ(entry.playState, 3u);
-    EXPECT_EQ(entry.times[1], -1.0f);
-    EXPECT_EQ(entry.flags, 0xFE);
-    EXPECT_EQ(entry.callbacks[0], nullptr);
-    EXPECT_EQ(entry.startValues[1], 0u);
+    EXPECT_EQ(entry.main.nameHash, 0u);
+    EXPECT_EQ(entry.main.loopTime, -1.0f);
+    EXPECT_EQ(entry.main.weight, -1);
+    EXPECT_EQ(entry.main.interpFlag, 1);
+    EXPECT_EQ(entry.main.motionId, 42u);  // motions are kept
+    EXPECT_EQ(entry.queue[3].info.motionNames[2], 7u);
+    EXPECT_EQ(entry.queue[3].info.scale, 1.0f);
+    EXPECT_EQ(entry.queue[3].serial, 0u);
+    EXPECT_EQ(entry.phase, 3u);
+    EXPECT_EQ(entry.blendOverride, -1.0f);
+    EXPECT_EQ(entry.flags, 0);
+    EXPECT_EQ(entry.flags2, 0xFE);
+    EXPECT_EQ(entry.play, nullptr);
+    EXPECT_EQ(entry.userParam[15], 0);
 
     // A referenced resource whose count has fallen to 0 is not handed out.
     RES_EA_ACT_DATA unreferenced;

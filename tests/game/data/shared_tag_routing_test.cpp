@@ -10,6 +10,7 @@
 #include "game/data/tags/action_tags.h"
 #include "game/data/tags/battle_ai_tags.h"
 #include "game/data/easy_action.h"
+#include "game/field/npc_config.h"
 #include "tests/engine/config/tag_table_check.h"
 
 namespace vesk {
@@ -39,32 +40,27 @@ TEST(SharedTagRouting, TheFilesTableDecidesTheReaderNotTheTagText) {
     struct Case {
         const char* tag;
         varo::TagDispatchTable& (*first)();
-        const char* firstName;
+        varo::TagReaderFn firstReader;  // the NPC file's own reader of the tag
         varo::TagDispatchTable& (*second)();
         const char* secondName;
         varo::TagReaderFn secondReader;  // a table with real readers: the reader the tag must reach
     };
-    const char* const npc = "common/res/map/common/npc_common.cfg.bin";
     const Case cases[] = {
-        {"ROUTE_TYPE", &GetNpcFileTagTable, npc, &GetEasyRouteTagTable, "vesk::RES_EASY_ROUTE_DATA", &ReadEasyRoute_ROUTE_TYPE},
-        {"POINT_MAX", &GetNpcFileTagTable, npc, &GetEasyRouteTagTable, "vesk::RES_EASY_ROUTE_DATA", &ReadEasyRoute_POINT_MAX},
-        {"POINT", &GetNpcFileTagTable, npc, &GetEasyRouteTagTable, "vesk::RES_EASY_ROUTE_DATA", &ReadEasyRoute_POINT},
-        {"ACT_TYPE_NUM", &GetNpcFileTagTable, npc, &GetEasyActionTagTable, "vesk::RES_EA_ACT_DATA", &ReadEasyAction_ACT_TYPE_NUM},
-        {"ACT_TYPE_BEGIN", &GetNpcFileTagTable, npc, &GetEasyActionTagTable, "vesk::RES_EA_ACT_DATA", &ReadEasyAction_ACT_TYPE_BEGIN},
-        {"ACT_TYPE", &GetNpcFileTagTable, npc, &GetEasyActionTagTable, "vesk::RES_EA_ACT_DATA", &ReadEasyAction_ACT_TYPE},
-        {"ACT_TYPE_END", &GetNpcFileTagTable, npc, &GetEasyActionTagTable, "vesk::RES_EA_ACT_DATA", &ReadEasyAction_ACT_TYPE_END},
-        {"MOVE_SPEED", &GetNpcFileTagTable, npc, &GetActCfgTagTable, "vesk::CActCfg", &ReadActCfg_MOVE_SPEED},
-        {"SET_LOOK_AT", &GetNpcFileTagTable, npc, &GetActCfgTagTable, "vesk::CActCfg", &ReadActCfg_SET_LOOK_AT},
+        {"ROUTE_TYPE", &GetNpcFileTagTable, &ReadNpcFile_ROUTE_TYPE, &GetEasyRouteTagTable, "vesk::RES_EASY_ROUTE_DATA", &ReadEasyRoute_ROUTE_TYPE},
+        {"POINT_MAX", &GetNpcFileTagTable, &ReadNpcFile_POINT_MAX, &GetEasyRouteTagTable, "vesk::RES_EASY_ROUTE_DATA", &ReadEasyRoute_POINT_MAX},
+        {"POINT", &GetNpcFileTagTable, &ReadNpcFile_POINT, &GetEasyRouteTagTable, "vesk::RES_EASY_ROUTE_DATA", &ReadEasyRoute_POINT},
+        {"ACT_TYPE_NUM", &GetNpcFileTagTable, &ReadNpcFile_ACT_TYPE_NUM, &GetEasyActionTagTable, "vesk::RES_EA_ACT_DATA", &ReadEasyAction_ACT_TYPE_NUM},
+        {"ACT_TYPE_BEGIN", &GetNpcFileTagTable, &ReadNpcFile_ACT_TYPE_BEGIN, &GetEasyActionTagTable, "vesk::RES_EA_ACT_DATA", &ReadEasyAction_ACT_TYPE_BEGIN},
+        {"ACT_TYPE", &GetNpcFileTagTable, &ReadNpcFile_ACT_TYPE, &GetEasyActionTagTable, "vesk::RES_EA_ACT_DATA", &ReadEasyAction_ACT_TYPE},
+        {"ACT_TYPE_END", &GetNpcFileTagTable, &ReadNpcFile_ACT_TYPE_END, &GetEasyActionTagTable, "vesk::RES_EA_ACT_DATA", &ReadEasyAction_ACT_TYPE_END},
+        {"MOVE_SPEED", &GetNpcFileTagTable, &ReadNpcFile_MOVE_SPEED, &GetActCfgTagTable, "vesk::CActCfg", &ReadActCfg_MOVE_SPEED},
+        {"SET_LOOK_AT", &GetNpcFileTagTable, &ReadNpcFile_SET_LOOK_AT, &GetActCfgTagTable, "vesk::CActCfg", &ReadActCfg_SET_LOOK_AT},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
         const uint32_t hash = varo::CalcNameHash(c.tag);
         EXPECT_NE(varo::tagtest::ReaderOf(c.first(), hash), varo::tagtest::ReaderOf(c.second(), hash));
-        for (const auto& calls : LoadTags(c.first(), {c.tag})) {
-            ASSERT_EQ(calls.size(), 1u);
-            EXPECT_EQ(calls[0].table, c.firstName);
-            EXPECT_EQ(calls[0].readerTag, hash);
-        }
+        EXPECT_EQ(varo::tagtest::ReaderOf(c.first(), hash), c.firstReader);
         if (c.secondReader != nullptr) {
             EXPECT_EQ(varo::tagtest::ReaderOf(c.second(), hash), c.secondReader);
             continue;

@@ -22,14 +22,6 @@ using varo::operator""_h;
 
 class FieldTargetsTest : public test::FieldWorldFixture {
 protected:
-    void SetUp() override {
-        FieldWorldFixture::SetUp();
-        GetNpcController().Clear();
-    }
-    void TearDown() override {
-        GetNpcController().Clear();
-        FieldWorldFixture::TearDown();
-    }
     // The kinds of the registered targets, in order.
     std::vector<uint8_t> Kinds() {
         std::vector<uint8_t> kinds;
@@ -41,15 +33,11 @@ protected:
     const T& Target(int16_t i) {
         return *static_cast<const T*>(world->GetTargetManager().GetEntry(i).GetTarget());
     }
-    uint32_t AddNpc(uint32_t id, uint8_t talkable, uint32_t flags, int32_t loadState) {
-        CNpcData npc;
-        npc.npcId = id;
-        npc.talkable = talkable;
-        npc.npcFlags = flags;
-        npc.mapObjectHandle = AddObject("npc", varo::TVector3(1.0f, 0.0f, 0.0f));
-        Object(npc.mapObjectHandle).loadState = loadState;
-        GetNpcController().AddNpc(npc);
-        return npc.mapObjectHandle;
+    uint32_t AddNpc(uint32_t id, uint8_t talkFlag, uint32_t type, int32_t loadState) {
+        const uint32_t body = AddObject("npc", varo::TVector3(1.0f, 0.0f, 0.0f));
+        Object(body).loadState = loadState;
+        EXPECT_NE(AddNpcRecord(id, talkFlag, type, body), nullptr);
+        return body;
     }
     void Collect() {
         world->GetTargetManager().Clear();
@@ -61,8 +49,8 @@ TEST_F(FieldTargetsTest, NpcsAreTargetsWhenBuiltTalkableAndNotHidden) {
     const uint32_t body = AddNpc(1, 1, 0, kMapObjectReady);
     AddNpc(2, 0, 0, kMapObjectReady);  // not talkable
     AddNpc("p001"_h, 0, 0, kMapObjectLoading);  // the lead NPC needs no talk mark
-    AddNpc(4, 1, kNpcFlagHidden, kMapObjectReady);
-    AddNpc(5, 1, kNpcFlagNoTarget, kMapObjectReady);
+    AddNpc(4, 1, kNpcTypeEnemyContact, kMapObjectReady);  // enemy kinds are no talk targets
+    AddNpc(5, 1, 0x8, kMapObjectReady);
     AddNpc(6, 1, 0, kMapObjectLoadRequested);  // not built yet
     Collect();
     ASSERT_EQ(Kinds(), (std::vector<uint8_t>{0, 0}));

@@ -18,6 +18,7 @@
 #include "game/data/map_config.h"
 #include "game/data/trigger_config.h"
 #include "game/field/game_world.h"
+#include "game/field/npc_controller.h"
 #include "game/field/trigger_scripts.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
@@ -42,8 +43,13 @@ protected:
         player = AddObject("player", varo::TVector3(0.0f, 0.0f, 0.0f));
         world->GetFieldPartySlot(0).objectHandle = player;
         root.Data().playData.m_controlledCharaIndex = 0;
+        npcs = std::make_unique<CCharaNpcController>();
+        ASSERT_TRUE(npcs->Create());
+        previousNpcs = SetNpcController(npcs.get());
     }
     void TearDown() override {
+        SetNpcController(previousNpcs);
+        npcs.reset();
         SetScnGameWorld(nullptr);
         world.reset();
         DestroyMenuController();
@@ -81,6 +87,16 @@ protected:
         tables.entries[1].dataId = id;
     }
 
+    // An NPC record in the installed controller; the record, or null when the list is full.
+    CNpcData* AddNpcRecord(uint32_t id, uint8_t talkFlag, uint32_t type, uint32_t objectHandle) {
+        CNpcData npc;
+        npc.npcId = id;
+        npc.conditionMet = talkFlag;
+        npc.npcType = type;
+        npc.mapObjectHandle = objectHandle;
+        return npcs->AddNpcData(npc);
+    }
+
     // Common trigger rows that take (kind, any id, any argument) for each kind.
     void AcceptTriggers(const std::vector<uint8_t>& kinds) {
         rows.clear();
@@ -103,6 +119,8 @@ protected:
     std::vector<uint16_t> mapIndex;
     PlayDataRootFixture root;
     std::unique_ptr<CScnGameWorld> world;
+    std::unique_ptr<CCharaNpcController> npcs;  // the NPC controller of the tests, installed
+    CCharaNpcController* previousNpcs = nullptr;
     uint32_t player = 0;
 };
 

@@ -251,19 +251,14 @@ TEST_F(TargetObjectsTest, AnNpcTalksOnlyWithARecordAndFlag4MakesItShowItsIcon) {
     npc.objectHandle = body;
     npc.npcId = 42;
     EXPECT_FALSE(npc.DoTargetAction(0));  // no NPC record
-    CNpcData record;
-    record.npcId = 42;
-    record.npcFlags = 0;
-    CCharaNpcController& npcs = GetNpcController();
-    npcs.Clear();
-    ASSERT_NE(npcs.AddNpc(record), nullptr);
+    ASSERT_NE(AddNpcRecord(42, 1, 0, body), nullptr);
     EXPECT_TRUE(npc.DoTargetAction(0));
     std::vector<TRIGGER_SCRIPT_ENTRY> queued = TakeQueued();
     ASSERT_EQ(queued.size(), 1u);
     EXPECT_EQ(queued[0].kind, 11);
     EXPECT_EQ(queued[0].id, 42u);
 
-    npcs.FindNpc(42)->npcFlags = kNpcFlagTalkAsIcon;
+    npcs->FindNpcData(42)->npcType = kNpcTypeIconOnly;
     EXPECT_FALSE(npc.DoTargetAction(0));
     EXPECT_TRUE(TakeQueued().empty());
     const TalkIconRequest* icon = GetTalkIconMenu()->FindIcon(42, kTalkIconAtCharacter);
@@ -271,7 +266,6 @@ TEST_F(TargetObjectsTest, AnNpcTalksOnlyWithARecordAndFlag4MakesItShowItsIcon) {
     EXPECT_EQ(icon->iconType, 4);  // type 0 without the keep flag
     EXPECT_EQ(icon->anchor, body);
     EXPECT_EQ(icon->position[0], 1.0f);
-    npcs.Clear();
 }
 
 TEST_F(TargetObjectsTest, FacingShowsTheIconOverThePlayerOrAtThePoint) {

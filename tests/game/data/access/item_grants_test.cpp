@@ -134,7 +134,7 @@ protected:
         quests.m_progress.Init(m_progress, 2);
         quests.MarkLoaded(nullptr, 0);
         m_data.Data().questStatus.SetQuestPhase(0, 3, 2);
-        m_row = TriggerRow{kQuestTriggerItemReached, 0, 0, 7, 0, 0, nullptr};
+        m_row = TriggerRow{kQuestTriggerItemReached, 0, 7, 0, 0, 0, nullptr};  // a normal entry: it waits in the ring
         GDSTriggerConfig& triggers = *m_data.Root().GetQuestTrigger(2);
         triggers.m_rows.Init(&m_row, 1);
         triggers.MarkLoaded(nullptr, 0);

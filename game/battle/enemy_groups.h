@@ -1,0 +1,20 @@
+// The enemy generate groups as the field's NPCs ask about them: the state and id of the group a
+// generated character belongs to, whether the group may engage the player, and a character's
+// active switch. The enemy generate manager answers from its group list; while it has none
+// every id is unknown (state 0, id 0, no engagement).
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/math_types.h"
+
+namespace vesk {
+
+uint32_t GetEnemyGroupState(uint32_t generateId);
+uint32_t GetEnemyGroupId(uint32_t generateId);
+// Group in state 1, none of its characters blocked, the player's battle value plus the margin
+// below the group's, and the position in the group's area (or the group has none).
+bool CanEnemyGroupEngage(uint32_t generateId, const varo::TVector3& position, int32_t battleValue);
+void SetEnemyCharaActive(uint32_t generateId, bool active);
+
+}  // namespace vesk

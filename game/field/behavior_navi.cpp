@@ -1,0 +1,101 @@
+// The behaviour code's navigation requests over the mesh manager's path-search queue.
+#include "game/field/behavior_navi.h"
+
+#include <cmath>
+
+#include "game/field/behavior_types.h"
+#include "engine/physics/navi_mesh.h"
+#include "game/map/navi_mesh_manager.h"
+
+namespace vesk {
+
+NAVI_PATH_REQUEST* FindBehaviorNaviRequest(uint32_t handle) {
+    if (handle == 0) return nullptr;
+    return GetNaviMeshManager().GetNaviRequest(handle);
+}
+
+NAVI_MESH_NODE_HDL CurrentNaviNode(const NAVI_PATH_REQUEST& request) {
+    const int32_t index = request.currentPathIndex;
+    if (index >= 0 && index < request.pathCount && index < static_cast<int32_t>(kNaviRouteNodes))
+        return request.path[index];
+    return request.start;
+}
+
+bool CurrentNaviNodeFlags(uint32_t handle, uint8_t* flags) {
+    const NAVI_PATH_REQUEST* request = FindBehaviorNaviRequest(handle);
+    if (request == nullptr) return false;
+    const varo::NAVI_MESH_NODE* node = GetNaviMeshManager().GetNode(CurrentNaviNode(*request));
+    if (node == nullptr) return false;
+    *flags = node->attribute;
+    return true;
+}
+
+NAVI_MESH_NODE_HDL NearestNaviNode(const varo::TVector3& position, float radius, uint8_t kind) {
+    return GetNaviMeshManager().SearchNaviPoint(position, radius, NAVI_MESH_NODE_HDL{}, NAVI_MESH_NODE_HDL{}, true,
+                                                kind);
+}
+
+NAVI_PATH_REQUEST* TakeBodyNaviRequest(BEHAVIOR_BODY* body) {
+    if (body == nullptr) return nullptr;
+    CMapNaviMeshManager& manager = GetNaviMeshManager();
+    if (NAVI_PATH_REQUEST* request = manager.GetNaviRequest(body->naviRequest)) return request;
+    body->naviRequest = manager.RequestRoute();
+    return manager.GetNaviRequest(body->naviRequest);
+}
+
+void StartBodyNaviSearch(NAVI_PATH_REQUEST& request, const BEHAVIOR_BODY& body, const varo::TVector3& goal) {
+    if (request.state.load() != kNaviRequestIdle) return;
+    const float radius = body.naviRadius > 0.0f ? body.naviRadius : body.radius;
+    request.agentPosition = varo::TVector4(body.position.x, body.position.y, body.position.z, 1.0f);
+    request.targetPosition = varo::TVector4(goal.x, goal.y, goal.z, 1.0f);
+    request.searchRadius = body.footOffset + 2.0f;
+    request.arrivalDistance = radius;
+    request.searchFlags = body.naviKind;
+    request.start = NearestNaviNode(body.position, radius, body.naviKind);
+    NaviPathSearchQueue::Queue(request);
+}
+
+void UpdateBodyNaviGoal(uint32_t handle, const varo::TVector3& position) {
+    if (handle == 0) return;
+    GetNaviMeshManager().UpdateNaviRequestGoal(handle, position, NAVI_MESH_NODE_HDL{});
+}
+
+bool IsNaviRequestFinished(const NAVI_PATH_REQUEST& request) {
+    return request.state.load() == kNaviRequestFinished;
+}
+
+bool IsNaviRequestSearching(const NAVI_PATH_REQUEST& request) {
+    const uint32_t state = request.state.load();
+    return state == kNaviRequestQueued || state == kNaviRequestSearching;
+}
+
+const NAVI_WAYPOINT* CurrentPathPoint(const NAVI_PATH_REQUEST& request) {
+    if (request.currentWaypoint >= request.waypointCount || request.currentWaypoint >= kNaviRouteWaypoints)
+        return nullptr;
+    return &request.waypoints[request.currentWaypoint];
+}
+
+const NAVI_WAYPOINT* NextPathPoint(const NAVI_PATH_REQUEST& request) {
+    const uint32_t next = request.currentWaypoint + 1u;
+    if (next >= request.waypointCount || next >= kNaviRouteWaypoints) return nullptr;
+    return &request.waypoints[next];
+}
+
+void AdvancePathPoint(NAVI_PATH_REQUEST& request) {
+    if (request.currentWaypoint < request.waypointCount) ++request.currentWaypoint;
+}
+
+float RemainingPathLength(const NAVI_PATH_REQUEST& request, const varo::TVector3& from) {
+    float length = 0.0f;
+    varo::TVector3 at = from;
+    for (uint32_t i = request.currentWaypoint; i < request.waypointCount && i < kNaviRouteWaypoints; ++i) {
+        const varo::TVector4& p = request.waypoints[i].position;
+        const float dx = p.x - at.x;
+        const float dz = p.z - at.z;
+        length += std::sqrt(dx * dx + dz * dz);
+        at = varo::TVector3(p.x, p.y, p.z);
+    }
+    return length;
+}
+
+}  // namespace vesk

@@ -1,0 +1,46 @@
+// The behaviour code's view of the navigation: the request a body owns (the path-search queue's
+// slot), the node under it, a new search toward a goal and the path points of a finished one.
+// Without registered meshes no request is handed out and the walkers head straight for their
+// targets. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/math_types.h"
+#include "game/map/navi_types.h"
+
+namespace vesk {
+
+struct BEHAVIOR_BODY;
+
+// The live request of a handle, or null.
+NAVI_PATH_REQUEST* FindBehaviorNaviRequest(uint32_t handle);
+// The node the request's mover stands on (generation 0 when none).
+NAVI_MESH_NODE_HDL CurrentNaviNode(const NAVI_PATH_REQUEST& request);
+// The flag byte of the node under the request's mover; false when there is none.
+bool CurrentNaviNodeFlags(uint32_t handle, uint8_t* flags);
+// The nearest node to the position.
+NAVI_MESH_NODE_HDL NearestNaviNode(const varo::TVector3& position, float radius, uint8_t kind);
+
+// The body's request, taken from the queue when it has none; null when the queue hands none out.
+NAVI_PATH_REQUEST* TakeBodyNaviRequest(BEHAVIOR_BODY* body);
+// Fills an idle request from the body (start at its position, search height foot offset + 2,
+// radius the navigation radius or the radius, its kind) toward the goal and queues it.
+void StartBodyNaviSearch(NAVI_PATH_REQUEST& request, const BEHAVIOR_BODY& body, const varo::TVector3& goal);
+// A running request's new goal.
+void UpdateBodyNaviGoal(uint32_t handle, const varo::TVector3& position);
+bool IsNaviRequestFinished(const NAVI_PATH_REQUEST& request);
+bool IsNaviRequestSearching(const NAVI_PATH_REQUEST& request);
+
+// The path point the mover heads for, or null when the path has none left.
+const NAVI_WAYPOINT* CurrentPathPoint(const NAVI_PATH_REQUEST& request);
+const NAVI_WAYPOINT* NextPathPoint(const NAVI_PATH_REQUEST& request);
+void AdvancePathPoint(NAVI_PATH_REQUEST& request);
+// The length of the path from the current point on.
+float RemainingPathLength(const NAVI_PATH_REQUEST& request, const varo::TVector3& from);
+// Path point bytes.
+inline bool IsCornerPoint(const NAVI_WAYPOINT& point) { return point.flags[0] != 0; }
+inline uint8_t PointSide(const NAVI_WAYPOINT& point) { return point.flags[1]; }
+inline bool IsStopPoint(const NAVI_WAYPOINT& point) { return point.flags[2] != 0; }
+
+}  // namespace vesk

@@ -1,0 +1,321 @@
+// NPC files read into records, in the binary and the text form: defaults and what the common
+// record gives, action types and their chain to the default action type, route points, names in
+// the string block, the tag rules, and the refusals of repeated declarations and bad counts.
+#include "game/field/npc_config.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "engine/foundation/hash.h"
+#include "game/field/npc_controller.h"
+#include "tests/engine/config/cfg_test_util.h"
+#include "tests/support/test_allocator.h"
+#include "tools/cfgwriter/writer.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+class NpcConfigTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        ReleaseNpcData(&common);
+        ReleaseNpcData(&record);
+        EXPECT_EQ(alloc.LiveBlocks(), 0u);
+    }
+    // Reads the file into `target` in the given form, with the default action type as template.
+    void Read(const cfgw::Writer& w, bool binary, CNpcData* target) {
+        ReleaseNpcData(target);
+        const CNpcData* base = target->base;
+        ConstructNpcData(target);
+        target->base = base;
+        const NpcActTypeEntry actTemplate = MakeNpcDefaultActType(target == &record ? &common : nullptr);
+        const varo::cfgtest::ExactImage image =
+            binary ? varo::cfgtest::ExactImage(w.Build()) : varo::cfgtest::ExactImage(*w.BuildText());
+        ASSERT_TRUE(BuildNpcData(target, image.data(), image.size, &actTemplate));
+    }
+    // The common file, then the NPC's on top of it.
+    void ReadWithCommon(const cfgw::Writer& commonFile, const cfgw::Writer& npcFile, bool binary) {
+        Read(commonFile, binary, &common);
+        record.base = &common;
+        Read(npcFile, binary, &record);
+    }
+
+    varo::test::TestAllocator alloc;
+    varo::test::AllocatorTableScope scope{&alloc};
+    CNpcData common;
+    CNpcData record;
+};
+
+cfgw::Writer CommonFile() {
+    cfgw::Writer w;
+    w.Entry("NEAR_RANGE").Float(3.0f).Float(45.0f).Float(4.0f);
+    w.Entry("FAR_RANGE").Float(9.0f);
+    w.Entry("HEARING_RANGE").Float(2.0f).Float(3.0f).Int(7);
+    w.Entry("ACT_TYPE_NUM").Int(2);
+    w.Entry("ACT_TYPE_BEGIN").Str("base");
+    w.Entry("ACT_TYPE").Int(1).Str("stroll");
+    w.Entry("ACT_TYPE_END");
+    w.Entry("ACT_TYPE_BEGIN").Str("shop").Str("base");
+    w.Entry("ACT_TYPE").Int(3).Str("bow");
+    w.Entry("ACT_TYPE_END");
+    return w;
+}
+
+TEST_F(NpcConfigTest, TheCommonRecordGivesItsRangesAndActionTypes) {
+    for (const bool binary : {true, false}) {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        cfgw::Writer npc;
+        npc.Entry("SET_ACT_TYPE").Str("shop");  // defined only in the common file
+        npc.Entry("MOVE_SPEED").Float(0.8f);
+        ReadWithCommon(CommonFile(), npc, binary);
+        EXPECT_FLOAT_EQ(common.nearHalfAngle, 0.7853982f);  // 45 degrees
+        EXPECT_FLOAT_EQ(record.nearDistance, 3.0f);
+        EXPECT_FLOAT_EQ(record.nearThird, 4.0f);
+        EXPECT_FLOAT_EQ(record.farRange, -1.0f);  // not taken from the common record
+        EXPECT_EQ(record.hearingMode, 7);
+        EXPECT_EQ(record.actType, "shop"_h);
+        EXPECT_EQ(record.actTypeIndex, 1);  // in the common record's array
+        EXPECT_FLOAT_EQ(record.moveSpeed[0], 0.8f);
+        EXPECT_FLOAT_EQ(record.moveSpeed[1], 1.0f);  // the missing second value keeps its default
+
+        // The slot chain: shop's own slot 3, its base's slot 1, the default's slot 4; the common
+        // file's first type overrides the default's slot 1.
+        const NpcActTypeEntry defaults = MakeNpcDefaultActType(&common);
+        EXPECT_EQ(GetNpcSlotAction(record, 3, defaults), "bow"_h);
+        EXPECT_EQ(GetNpcSlotAction(record, 1, defaults), "stroll"_h);
+        EXPECT_EQ(GetNpcSlotAction(record, 4, defaults), "run"_h);
+        EXPECT_EQ(defaults.actions[1], "stroll"_h);
+        EXPECT_EQ(MakeNpcDefaultActType(nullptr).actions[1], "walk"_h);
+        record.actType = "none"_h;  // not found: the default answers
+        EXPECT_EQ(GetNpcSlotAction(record, 5, defaults), "idol"_h);
+    }
+}
+
+TEST_F(NpcConfigTest, ActionTypesWithoutACountHoldOne) {
+    cfgw::Writer w;
+    w.Entry("ACT_TYPE_BEGIN").Str("first");
+    w.Entry("ACT_TYPE").Int(0).Str("stand");
+    w.Entry("ACT_TYPE").Int(12).Str("ignored");
+    w.Entry("ACT_TYPE_END");
+    w.Entry("ACT_TYPE_BEGIN").Str("second");  // no room: dropped, with its actions
+    w.Entry("ACT_TYPE").Int(0).Str("other");
+    w.Entry("ACT_TYPE_END");
+    w.Entry("SET_EDIT_PARTS").Int(5).Str("hat");
+    w.Entry("SET_EDIT_PARTS").Int(4).Str("cape");
+    Read(w, true, &record);
+    ASSERT_EQ(record.actTypeCount, 1u);
+    EXPECT_EQ(record.actTypes[0].name, "first"_h);
+    EXPECT_STREQ(record.actTypes[0].shortName, "first");
+    EXPECT_EQ(record.actTypes[0].actions[0], "stand"_h);
+    EXPECT_EQ(record.actType, "first"_h);
+    EXPECT_EQ(record.editParts[4], "cape"_h);
+    for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(record.editParts[i], 0u);
+}
+
+TEST_F(NpcConfigTest, RoutePointsAndTheirTags) {
+    cfgw::Writer w;
+    w.Entry("ADD_PT_RANGE").Float(3.0f);  // no point yet: refused
+    w.Entry("POINT").Float(1).Float(2).Float(3);
+    w.Entry("ADD_PT_RANGE").Float(0.05f);
+    w.Entry("POINT").Float(4).Float(5);  // too few values
+    Read(w, true, &record);
+    ASSERT_EQ(record.pointCount, 1u);
+    const NpcRoutePoint& p = record.points[0];
+    EXPECT_FLOAT_EQ(p.range, 0.1f);
+    EXPECT_EQ(p.attributes, 0u);
+    EXPECT_EQ(p.angle, 0.0f);
+    // One point: the NPC stands there (base state 3) and starts in it.
+    EXPECT_EQ(record.BaseState(), 3u);
+    EXPECT_EQ(record.CurrentState(), 3u);
+    EXPECT_EQ(record.position.z, 3.0f);
+    EXPECT_EQ(record.standArrived, 1);
+
+    cfgw::Writer two;
+    two.Entry("POINT_MAX").Int(2);
+    two.Entry("POINT").Float(0).Float(0).Float(0).Float(90);
+    two.Entry("ADD_PT_ATTR").Int(4).Int(8);
+    two.Entry("POINT").Float(1).Float(0).Float(0);
+    two.Entry("POINT").Float(2).Float(0).Float(0);  // full
+    two.Entry("AI_TYPE").Str("guard");
+    Read(two, false, &record);
+    ASSERT_EQ(record.pointCount, 2u);
+    EXPECT_EQ(record.points[0].attributes, 0xDu);
+    EXPECT_FLOAT_EQ(record.facing, 1.5707963f);
+    EXPECT_EQ(record.pointIndex, 1);
+    EXPECT_EQ(record.CurrentState(), 6u);  // an AI type starts in state 6
+    EXPECT_NE(record.aiGuide, nullptr);
+    EXPECT_EQ((record.flags & 0x40u), 0x40u);
+}
+
+TEST_F(NpcConfigTest, NamesGoToTheStringBlockWhileTheyFit) {
+    cfgw::Writer w;
+    for (const char* name : {"m0", "m1", "m2", "m3", "m4"}) w.Entry("LOAD_MOTION").Str(name);
+    w.Entry("CHR_ATTACH").Str("lamp").Str("hand_r").Float(0.0f);  // 3 values: no offset
+    Read(w, true, &record);
+    EXPECT_EQ(record.motionCount, 4);
+    EXPECT_STREQ(record.StringAt(record.motionOffsets[3]), "m3");
+    EXPECT_STREQ(record.StringAt(record.attachNameOffset), "lamp");
+    EXPECT_EQ(record.attachPoint, "hand_r"_h);
+    EXPECT_EQ(record.stringBlockSize, 4u * 3u + 5u);
+    EXPECT_EQ(record.StringAt(record.stringBlockSize), nullptr);
+
+    // 1021 bytes used: a name of 3 would end exactly at the end and is refused; of 2 it fits.
+    cfgw::Writer full;
+    full.Entry("LOAD_MOTION").Str(std::string(1020, 'a'));
+    full.Entry("LOAD_MOTION").Str("bcd");
+    full.Entry("LOAD_MOTION").Str("ef");
+    Read(full, true, &record);
+    EXPECT_EQ(record.motionCount, 2);
+    EXPECT_STREQ(record.StringAt(record.motionOffsets[1]), "ef");
+}
+
+TEST_F(NpcConfigTest, FlagsLookAtAndRanges) {
+    struct Case {
+        int32_t mask;
+        int32_t on;
+        uint32_t expected;
+    };
+    for (const Case& c : {Case{0x100000, 1, (kNpcDefaultFlags | 0x100000u) & ~0x4000u},
+                          Case{0x100000, 0, kNpcDefaultFlags & ~0x4000u & ~0x100000u}, Case{0x8, 1, kNpcDefaultFlags | 8}}) {
+        cfgw::Writer w;
+        w.Entry("SET_FLAG").Int(c.mask).Int(c.on);
+        w.Entry("SET_FLAG").Int(0x1);  // one value: refused
+        Read(w, true, &record);
+        EXPECT_EQ(record.flags & ~0x40u, c.expected & ~0x40u) << c.mask << " " << c.on;
+    }
+    cfgw::Writer look;
+    look.Entry("SET_LOOK_AT").Str("target").Str("bone");
+    look.Entry("SET_LOOK_AT").Float(1).Float(2).Float(3).Float(4);  // four: nothing
+    look.Entry("NEAR_RANGE").Float(3.0f).Float(45.0f);
+    look.Entry("SET_COL_HIT_SKIP");
+    look.Entry("SET_OUTER_ACT_MOT").Str("wave").Int(1);
+    Read(look, true, &record);
+    EXPECT_EQ(record.lookAtHashes[0], "target"_h);
+    EXPECT_EQ(record.lookAtHashes[1], "bone"_h);
+    EXPECT_EQ(record.lookAtGiven, 0);
+    EXPECT_FLOAT_EQ(record.nearDistance, 3.0f);
+    EXPECT_FLOAT_EQ(record.nearHalfAngle, 0.7853982f);
+    EXPECT_EQ(record.flags2, 0x5u);
+    cfgw::Writer position;
+    position.Entry("SET_LOOK_AT").Float(1).Float(2).Float(3);
+    Read(position, true, &record);
+    EXPECT_EQ(record.lookAtGiven, 1);
+    EXPECT_EQ(record.lookAtPosition.y, 2.0f);
+    EXPECT_EQ(record.lookAtHashes[0], 0u);
+}
+
+TEST_F(NpcConfigTest, RepeatedDeclarationsAndBadCountsAreRefused) {
+    cfgw::Writer w;
+    w.Entry("ACT_TYPE_NUM").Int(-3);
+    w.Entry("ACT_TYPE_NUM").Int(2);
+    w.Entry("ACT_TYPE_NUM").Int(5);  // a second array would leak the first
+    w.Entry("POINT_MAX").Int(0);
+    w.Entry("POINT_MAX").Int(100000);
+    w.Entry("POINT_MAX").Int(3);
+    w.Entry("POINT_MAX").Int(4);
+    w.Entry("AI_TYPE").Str("a");
+    w.Entry("AI_TYPE").Str("b");
+    w.Entry("USE_ACT_TYPE").Str("x").Str("y");
+    w.Entry("USE_ACT_TYPE").Str("z");
+    Read(w, true, &record);
+    EXPECT_EQ(record.actTypeCapacity, 2u);
+    EXPECT_EQ(record.pointCapacity, 3u);
+    EXPECT_EQ(record.aiType, "a"_h);
+    ASSERT_EQ(record.usableCount, 2u);
+    EXPECT_EQ(record.usable[1], "y"_h);
+    // A file cut anywhere leaves nothing behind.
+    const std::vector<uint8_t> image = CommonFile().Build();
+    for (size_t cut : {image.size() - 3, image.size() / 2, size_t{16}}) {
+        ReleaseNpcData(&record);
+        ConstructNpcData(&record);
+        EXPECT_TRUE(BuildNpcData(&record, image.data(), static_cast<uint32_t>(cut), nullptr));
+    }
+}
+
+TEST_F(NpcConfigTest, AFailedStringBlockFailsTheBuild) {
+    cfgw::Writer w;
+    w.Entry("LOAD_MOTION").Str("m0");
+    const std::vector<uint8_t> image = w.Build();
+    alloc.SetFailing(true);
+    EXPECT_FALSE(BuildNpcData(&record, image.data(), static_cast<uint32_t>(image.size()), nullptr));
+    alloc.SetFailing(false);
+}
+
+// The controller's completions of the NPC files.
+class NpcControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(controller.Create(16)); }
+    void TearDown() override {
+        controller.Release();
+        EXPECT_EQ(alloc.LiveBlocks(), 0u);
+    }
+    // A loaded image in area 5, freed by the completion.
+    NpcLoadedFile Loaded(uint32_t npcId, const cfgw::Writer& w) {
+        const std::vector<uint8_t> bytes = w.Build();
+        void* image = varo::AllocateFromAllocator(bytes.size(), 5, {16});
+        std::memcpy(image, bytes.data(), bytes.size());
+        return NpcLoadedFile{npcId, 1, 5, image, static_cast<uint32_t>(bytes.size())};
+    }
+    varo::test::TestAllocator alloc;
+    varo::test::AllocatorTableScope scope{&alloc};
+    CCharaNpcController controller;
+};
+
+TEST_F(NpcControllerTest, TheCommonFileIsReadOnceAndAFailedLoadDoesNotHang) {
+    FIL_LOAD_HDL pending;
+    pending.npcId = 0xC0;
+    ASSERT_NE(controller.AddFileLoadHandle(pending), nullptr);
+    EXPECT_TRUE(controller.IsLoading());
+    EXPECT_FALSE(controller.OnCommonNpcDataLoaded(NpcLoadedFile{0xC0, 1, 5, nullptr, 0}));
+    EXPECT_FALSE(controller.IsLoading());  // the boot does not wait for ever
+    EXPECT_FALSE(controller.IsCommonLoaded());
+
+    ASSERT_NE(controller.AddFileLoadHandle(pending), nullptr);
+    EXPECT_TRUE(controller.OnCommonNpcDataLoaded(Loaded(0xC0, CommonFile())));
+    EXPECT_TRUE(controller.IsCommonLoaded());
+    EXPECT_EQ(controller.GetCommonRecord().actTypeCount, 2u);
+    EXPECT_EQ(controller.GetDefaultActType().name, "base"_h);
+    // A second completion frees its image and removes its entry without reading it again.
+    ASSERT_NE(controller.AddFileLoadHandle(pending), nullptr);
+    cfgw::Writer other;
+    other.Entry("FAR_RANGE").Float(77.0f);
+    EXPECT_TRUE(controller.OnCommonNpcDataLoaded(Loaded(0xC0, other)));
+    EXPECT_EQ(controller.GetCommonRecord().farRange, 9.0f);
+    EXPECT_FALSE(controller.IsLoading());
+}
+
+TEST_F(NpcControllerTest, AnNpcFileCreatesItsNpcOnTheCommonRecord) {
+    FIL_LOAD_HDL common;
+    common.npcId = 1;
+    controller.AddFileLoadHandle(common);
+    controller.OnCommonNpcDataLoaded(Loaded(1, CommonFile()));
+    FIL_LOAD_HDL pending;
+    pending.npcId = 0x42;
+    pending.params[0] = 2;  // base state
+    pending.params[1] = 0x8;  // NPC type
+    controller.AddFileLoadHandle(pending);
+    cfgw::Writer npc;
+    npc.Entry("POINT").Float(1).Float(0).Float(1);
+    npc.Entry("POINT").Float(2).Float(0).Float(2);
+    EXPECT_TRUE(controller.OnNpcDataLoaded(Loaded(0x42, npc)));
+    const CNpcData* record = controller.FindNpcData(0x42);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->base, &controller.GetCommonRecord());
+    EXPECT_EQ(record->pointCount, 1u);  // no POINT_MAX: room for one
+    EXPECT_EQ(record->nearDistance, 3.0f);
+    EXPECT_EQ(record->CurrentState(), 3u);
+    EXPECT_NE(record->flags & 0x40000000u, 0u);
+    EXPECT_EQ(controller.FindFileLoadHandle(0x42), nullptr);
+    // A failed load creates nothing and loses nothing: the NPC stays as it was.
+    controller.AddFileLoadHandle(pending);
+    EXPECT_TRUE(controller.OnNpcDataLoaded(NpcLoadedFile{0x42, 1, 5, nullptr, 0}));
+    EXPECT_EQ(controller.FindNpcData(0x42), record);
+    EXPECT_EQ(controller.FindFileLoadHandle(0x42), nullptr);
+}
+
+}  // namespace
+}  // namespace vesk
