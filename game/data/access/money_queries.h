@@ -16,5 +16,10 @@ void AddTensionPoints(int32_t delta);
 // four values are taken from the battle parameters at the first call and kept for the run. Other
 // kinds add nothing.
 void AddTensionPointsOfKind(uint32_t kind, float scale);
+// Asks for every trophy of the kind that is not unlocked and whose thresholds pass (0 passes;
+// otherwise threshold 1 against `first` and threshold 2 against `second`, equal with `exact`,
+// else at most the value); explicit-only trophies only with `includeExplicit`. True when an
+// unlock request was accepted.
+bool CheckTrophyConditions(uint8_t kind, bool includeExplicit, uint32_t first, uint32_t second, bool exact);
 
 }  // namespace vesk
