@@ -32,6 +32,9 @@ float GetTensionRatio();
 // Points stay within 0..9,999,999; a gain of Zaduzorav points also adds to the coin total.
 void AddKingdomPoints(int32_t delta);
 void AddZaduzoravPoints(int32_t delta);
+// Pays the party's equalizer reset cost in kingdom points and clears every pick, enable byte and
+// group level; false (nothing paid or cleared) with fewer points than the cost.
+bool PayEqualizerReset();
 void SetGameDifficulty(uint8_t difficulty);
 // Whether the loaded save was written by application version 3.01.
 bool IsSavedByAppVersion301();
