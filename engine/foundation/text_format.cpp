@@ -207,4 +207,31 @@ uint32_t ExpandNamedTag(const char* tag, uint32_t tagLength, char* output, uint3
     return 0;
 }
 
+uint32_t ExpandNamedTagOrKeep(const char* tag, uint32_t tagLength, char* output, uint32_t room, void* context) {
+    static constexpr uint32_t kWordDelimiters[] = {' ', '\t'};
+    const auto* table = static_cast<const NamedTagTable*>(context);
+    uint32_t wordLength = 0;
+    const char* word = FindSpanInText(tag, tagLength, kWordDelimiters, 2, &wordLength);
+    if (table != nullptr && word != nullptr) {
+        uint32_t hash = 0;
+        const uint32_t start = 0;
+        CalcCrc32Buffer(&hash, word, wordLength, &start);
+        for (uint32_t i = 0; i < table->count; ++i) {
+            if (table->entries[i].nameHash == hash) return ExpandNamedTag(tag, tagLength, output, room, context);
+        }
+    }
+    // Written back whole: the opening character, the tag text, the closing character.
+    const uint32_t length = tagLength + 2;
+    uint32_t at = 0;
+    auto put = [&](const char* bytes, uint32_t n) {
+        const uint32_t take = at >= room ? 0 : (n < room - at ? n : room - at);
+        std::memcpy(output + at, bytes, take);
+        at += take;
+    };
+    put("<", 1);
+    put(tag, tagLength);
+    put(">", 1);
+    return length;
+}
+
 }  // namespace varo

@@ -98,4 +98,9 @@ uint32_t ExpandNamedTag(const char* tag, uint32_t tagLength, char* output, uint3
 // The descriptor every caller uses: ExpandNamedTag with '<' and '>'.
 inline constexpr DelimitedTagDesc kNamedTagDesc{&ExpandNamedTag, '<', '>'};
 
+// ExpandNamedTag, except that a tag whose name the table lacks (or a blank one) is written back
+// as it stood, "<" tag ">", for a later pass to expand.
+uint32_t ExpandNamedTagOrKeep(const char* tag, uint32_t tagLength, char* output, uint32_t room, void* context);
+inline constexpr DelimitedTagDesc kNamedTagKeepDesc{&ExpandNamedTagOrKeep, '<', '>'};
+
 }  // namespace varo

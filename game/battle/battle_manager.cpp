@@ -20,6 +20,12 @@ CBattleManager* SetBattleManager(CBattleManager* manager) {
     return previous;
 }
 
+BTL_CMD_INFO* CBattleManager::GetCmdInfo(uint32_t handle) {
+    const uint32_t slot = handle & 0xFFFFu;
+    if (handle == 0 || slot >= kCmdCount || m_cmds[slot].handle != handle) return nullptr;
+    return &m_cmds[slot];
+}
+
 bool GetBtlRecordHitPoints(const BtlCharaWork& record, uint32_t& maxHp, uint32_t& hp) {
     const CBtlCharaDataTable* table = GetBtlCharaDataTable();
     const BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(record.dataHandle) : nullptr;

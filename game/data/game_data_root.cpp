@@ -188,6 +188,7 @@ bool SetupGameDataRoot(GameDataRoot& root) {
     container->armyMissionFlagStatus.ResetArmyMissionFlagStatus();
     container->leafBookFlagStatus.ResetLeafBook();
     container->questStatus.Reset();
+    container->kingdomStatus.Clear();
     container->mapMenuHideMask.ResetHideMask();
     container->mapMenuHideMask.ClearWorkMask();
     container->battleOutcome.Reset(container->objectStatus);
@@ -203,6 +204,7 @@ void ReleaseGameDataRoot(GameDataRoot& root) {
     container->inventoryStatus.ReleaseBattleList();
     container->npcLists.present.Release();
     container->npcLists.talks.Release();
+    container->kingdomStatus.TearDownNpcList();
     container->objectStatus.ReleaseAll();
     for (varo::CResData*& slot : root.m_slots) slot = nullptr;
     for (uint32_t i = 0; i < kEventSlotCount; ++i) {

@@ -18,6 +18,7 @@
 #include "game/save/flag_status.h"
 #include "game/save/inventory_status.h"
 #include "game/save/item_status.h"
+#include "game/save/kingdom_status.h"
 #include "game/save/leaf_book_flag_status.h"
 #include "game/save/map_menu_hide_mask.h"
 #include "game/save/party_status.h"
@@ -41,13 +42,6 @@ inline constexpr uint32_t kEventSlotCount = 4;
 inline constexpr uint32_t kEventKindCount = 5;
 inline constexpr uint32_t kQuestTriggerCount = 280;
 inline constexpr uint8_t kGameDataRootAreaId = 7;
-
-// A play-data part whose class the play-data code provides; until then it holds its place in
-// the container's order.
-template <uint32_t Id>
-struct PlayPartPlace {
-    uint64_t reserved = 0;
-};
 
 struct GameDataTableSet {
 #define GAME_DATA_SLOT(Name, Class) Class Name;
@@ -74,7 +68,7 @@ struct GameDataTableSet {
     CGDDQuestStatus questStatus;
     BattleOutcomeRecord battleOutcome;
     ObjectStatusTable objectStatus;
-    PlayPartPlace<11> kingdomStatus;
+    CGDDKingdomStatus kingdomStatus;
     CGDDMapMenuHideMask mapMenuHideMask;
     CGDDArmyMissionFlagStatus armyMissionFlagStatus;
     CGDDLeafBookFlagStatus leafBookFlagStatus;

@@ -1,7 +1,6 @@
 // The play-state members that the game-data container builds beside its tables: the villager
-// presence lists and the talk each villager is in, the kingdom path search's open list, the
-// villagers present in the kingdom, the 256 object status records and the slot block that
-// refers to them. Their lists are fixed-capacity keyed lists created in memory area 14 at the
+// presence lists and the talk each villager is in, the kingdom path search's open list, the 256
+// object status records and the slot block that refers to them. Their lists are fixed-capacity keyed lists created in memory area 14 at the
 // root's set-up and released at its shutdown; construction takes no memory.
 #pragma once
 
@@ -38,12 +37,6 @@ struct CURRENT_NPC_TALK {
     uint8_t number = 0;
     uint8_t isNew = 0;
     static constexpr auto kListKey = &CURRENT_NPC_TALK::npcId;
-};
-
-struct DATA_EXIST_KINGDOM_NPC {
-    uint64_t values[4] = {};
-    uint32_t npcKey = 0;
-    static constexpr auto kListKey = &DATA_EXIST_KINGDOM_NPC::npcKey;
 };
 
 struct VS_ASTAR_NODE_HANDLE {

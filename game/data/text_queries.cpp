@@ -126,6 +126,9 @@ TextEntry GetZozozTalkText(const uint32_t& id, uint8_t variant) {
 TextEntry GetPurposeText(const uint32_t& id) {
     return Text(GameDataSlot::PurposeText, id, 0);
 }
+TextEntry GetQuestPurposeText(const uint32_t& id) {
+    return Text(GameDataSlot::QuestPurposeText, id, 0);
+}
 TextEntry GetRandomDungeonCommonText(const uint32_t& id, uint8_t variant) {
     return Text(GameDataSlot::RandomDungeonCommonText, id, variant);
 }

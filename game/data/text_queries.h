@@ -38,6 +38,7 @@ WordEntry GetNpcWord(const uint32_t& id);
 TextEntry GetPhaseText(const uint32_t& id, uint8_t variant = 0);
 TextEntry GetZozozTalkText(const uint32_t& id, uint8_t variant = 0);
 TextEntry GetPurposeText(const uint32_t& id);
+TextEntry GetQuestPurposeText(const uint32_t& id);
 TextEntry GetRandomDungeonCommonText(const uint32_t& id, uint8_t variant = 0);
 TextEntry GetRandomDungeonNpcTalkText(const uint32_t& id, uint8_t variant = 0);
 WordEntry GetRandomDungeonNpcTalkWord(const uint32_t& id);

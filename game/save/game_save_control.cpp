@@ -287,6 +287,8 @@ bool SaveGame(GameSaveControl& control, int32_t slot, uint8_t mode, bool automat
     PrepareSaveData(control, mode, resume);  // without a field the play data is saved as it stands
     void* buffer = varo::AllocateZeroedFromAllocator(kGameSaveFileMax, kSaveBufferAreaId, {16});
     if (buffer == nullptr) return false;
+    // The kingdom is brought up to the play clock, so the file carries what its processes earned.
+    if (GameDataTableSet* c = GetGameDataContainer()) c->kingdomStatus.AdvanceKingdomTime(play->GetRunningSeconds());
     CPlayData::PERMANENT& p = play->m_Permanent;
     play->SetSaveDateTime();
     p.major_version = 1;

@@ -103,9 +103,11 @@ void ResetPlayDataParts() {
     FreeRouteSearch(c->areaPath);
     ReleaseAreaOccupancy(c->areaPath);
     ReleaseAllWalkers(c->areaPath);
+    c->questStatus.Reset();
     // The battle outcome, and the instance table's owners after it.
     c->battleOutcome.Reset(c->objectStatus);
     c->objectStatus.ReleaseAll();
+    c->kingdomStatus.Clear();
     c->mapMenuHideMask.ResetHideMask();
     c->mapMenuHideMask.ClearWorkMask();
     // The army mission flags and the leaf book too: otherwise a new game, or a load of a file

@@ -46,9 +46,11 @@ VARO_PROPERTY_TABLE(CGDDQuestStatus, nullptr){
 
 void CGDDQuestStatus::Reset() {
     std::memset(static_cast<void*>(&m_Permanent), 0, sizeof m_Permanent);
+    m_lastReport = {};
     m_pendingExp = 0;
     m_storyQuestId = 0;
     m_storyOpened = 0;
+    m_questTimer = {};
     m_infoRefreshSuppressed = 0;
 }
 

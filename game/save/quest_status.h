@@ -1,7 +1,9 @@
-// The player's quest progress: a phase byte, an order number and a "new" mark per table quest in
-// four fixed arrays (story kind 5, normal kind 0, scout kind 1, kingdom kind 2), the Zaduzorav
-// request board and accepted list as saved, the tracked quest and the run-time story quest. Kinds
-// without an array and indexes at or past their array's bound read 0 and are never written.
+// The player's quest progress (save block type 7): a phase byte, an order number and a "new" mark
+// per table quest in four fixed arrays (story kind 5, normal kind 0, scout kind 1, kingdom kind
+// 2), and the Zaduzorav request board: up to 12 posted requests, up to 12 accepted ones (both
+// packed at the front, an order id at most once in both), the navigated quest and the time of the
+// last posting. Kinds without an array and indexes at or past their bound read 0 and are never
+// written. Board operations need the Zaduzorav table and do nothing while it is not loaded.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +13,9 @@
 #include "game/save/save_block.h"
 
 namespace vesk {
+
+struct QuestDataRecord;
+struct ZaduzoravOrderRecord;
 
 struct VS_QUEST_NORMAL_INFO {
     static constexpr bool kPropertyRecord = true;
@@ -76,6 +81,33 @@ static_assert(offsetof(VS_QUEST_STATUS_P, board) == 1140);
 static_assert(offsetof(VS_QUEST_STATUS_P, QuestNaviId) == 1908);
 static_assert(offsetof(VS_QUEST_STATUS_P, normalOrderNum) == 1920);
 
+// What a report gives (and what the request menus show before it).
+struct ZADUZORAV_REWARD {
+    uint32_t orderId = 0;
+    uint32_t targetId = 0;
+    uint8_t need = 0;
+    uint8_t count = 0;
+    uint32_t points = 0;
+    int32_t exp = 0;
+    uint32_t money = 0;
+    uint32_t itemIds[2] = {};
+    uint8_t itemCounts[2] = {};
+    uint8_t orderType = 0;
+};
+
+// The timer that limits a quest step: a timer of the game world's list and the phase it counts in.
+struct QUEST_TIMER_BINDING {
+    uint32_t questId = 0;  // 0 = none
+    uint32_t timerId = 0;
+    uint16_t serial = 0xFFFF;  // 0xFFFF: no timer
+    uint16_t slot = 0xFFFF;
+    uint8_t phase = 0;
+};
+
+inline constexpr uint32_t kZaduzoravListSize = 12;
+// Local real time between two postings, in seconds.
+inline constexpr uint32_t kZaduzoravPostInterval = 600;
+
 class CGDDQuestStatus : public CGDDSerialize {
 public:
     static constexpr uint32_t kTypeId = 7;
@@ -90,7 +122,7 @@ public:
     uint32_t GetDataSize() const override { return sizeof(VS_QUEST_STATUS_P); }
     void* GetData() override { return &m_Permanent; }
 
-    // Every member cleared.
+    // Every member cleared, the quest timer unbound.
     void Reset();
 
     uint8_t GetQuestPhase(int32_t kind, uint32_t index) const;
@@ -101,15 +133,59 @@ public:
     uint8_t GetQuestOrderIdx(int32_t kind, uint32_t index) const;  // kinds 0-2 only
     void SetQuestOrderIdx(int32_t kind, uint32_t index, uint8_t value);
 
+    // ---- The Zaduzorav board ------------------------------------------------------------------
+    // The first free entry of the board (true) or accepted list (false), or null when full.
+    VS_QUEST_ZADUZORAV_INFO* FindFreeZaduzoravSlot(bool board);
+    VS_QUEST_ZADUZORAV_INFO* FindZaduzoravQuest(uint32_t id);
+    VS_QUEST_ZADUZORAV_INFO* FindBoardZaduzoravQuest(uint32_t id);
+    VS_QUEST_ZADUZORAV_INFO* FindAcceptedZaduzoravQuest(uint32_t id);
+    uint32_t CountBoardZaduzoravQuests() const;
+    uint32_t CountAcceptedZaduzoravQuests() const;
+    // Once per frame: one posting per whole 600 s of local time since the last, at most 12.
+    void RefreshZaduzoravBoard();
+    // Posts the record (or, with null, one the board chooses); the oldest non-unique request
+    // makes room on a full board.
+    bool PostZaduzoravQuest(const ZaduzoravOrderRecord* record);
+    bool PostZaduzoravQuestById(uint32_t id);
+    void DropOldestBoardQuest();
+    bool AcceptZaduzoravQuest(VS_QUEST_ZADUZORAV_INFO* boardEntry);
+    // Order type 0: every accepted request. The target id counts only for defeat requests.
+    void UpdateZaduzoravProgress(uint8_t orderType, uint32_t targetId);
+    bool IsZaduzoravQuestComplete(uint32_t id);
+    // Adds to `out` (cleared by the caller); nothing for an id in neither list.
+    void CalcZaduzoravReward(uint32_t id, ZADUZORAV_REWARD& out, bool showComplete);
+    bool ReportZaduzoravQuest(uint32_t id);
+    void RemoveAcceptedZaduzoravQuest(uint32_t id);
+    void RemoveBoardZaduzoravQuest(uint32_t id);
+    // Clears the entry and closes the gaps of both lists.
+    void RemoveZaduzoravEntry(VS_QUEST_ZADUZORAV_INFO* entry);
+    uint32_t GetLastRegistSeconds() const;
+
     VS_QUEST_STATUS_P m_Permanent;
+    ZADUZORAV_REWARD m_lastReport;
     int32_t m_pendingExp = 0;
     uint32_t m_storyQuestId = 0;  // the story quest the quest pass ranked first
     uint8_t m_storyOpened = 0;  // set when the quest pass opened a story quest
-    uint8_t m_infoRefreshSuppressed = 0;
+    QUEST_TIMER_BINDING m_questTimer;
+    uint8_t m_infoRefreshSuppressed = 0;  // item changes leave the info window's quest alone
 
 private:
     VS_QUEST_NORMAL_INFO* Entry(int32_t kind, uint32_t index);
     const VS_QUEST_NORMAL_INFO* Entry(int32_t kind, uint32_t index) const;
+    bool InLists(uint32_t id) const;
 };
+
+// The seconds of a calendar time by the every-fourth-year rule (wrapping 32-bit arithmetic).
+uint32_t CalcRealTimeSeconds(const VS_REAL_TIME& time);
+VS_REAL_TIME GetCurrentRealTime();
+
+// The quest part of the game-data container, or null without one.
+CGDDQuestStatus* GetQuestStatus();
+// The quest's reward: money, kingdom points, pending experience, a scouted resident, items, the
+// cleared-quest counter and its trophies. Nothing for an unknown quest or reward.
+void GrantQuestClearReward(uint32_t questId);
+const QuestDataRecord* GetCurrentStoryQuest();
+bool IsQuestInfoRefreshSuppressed();
+void SetQuestInfoRefreshSuppressed(uint8_t value);
 
 }  // namespace vesk

@@ -9,6 +9,7 @@
 #include "game/data/access/chara_skills.h"
 #include "game/data/chara_skill_learn.h"
 #include "game/data/access/loaded_table_internal.h"
+#include "game/data/game_data_root.h"
 #include "game/data/limit_config.h"
 #include "game/event/event_condition.h"
 #include "game/field/game_system_global_param.h"
@@ -63,20 +64,20 @@ float GetTensionRatio() {
 void AddKingdomPoints(int32_t delta) {
     if (CGDDPlayData* play = GetPlayData()) play->AddKingdomPoint(delta);
 }
+void AddZaduzoravPoints(int32_t delta) {
+    if (CGDDPlayData* play = GetPlayData()) play->AddZaduzoravPoint(delta);
+}
 bool PayEqualizerReset() {
     GameDataTableSet* data = GetGameDataContainer();
     if (data == nullptr) return false;
     CGDDPartyStatus& party = data->partyStatus;
     const uint32_t cost = party.GetEqualizerResetCost();
-    const int32_t points = data->playData.m_Permanent.m_kingdom_point;
-    if (points < 0 || static_cast<uint32_t>(points) < cost) return false;
+    // Everything is checked before anything is paid or cleared.
+    if (int64_t{data->playData.m_Permanent.m_kingdom_point} < int64_t{cost}) return false;
     data->playData.AddKingdomPoint(-static_cast<int32_t>(cost));
     party.ClearEqualizer();
     party.RecalcEqualizerBonus();
     return true;
-}
-void AddZaduzoravPoints(int32_t delta) {
-    if (CGDDPlayData* play = GetPlayData()) play->AddZaduzoravPoint(delta);
 }
 void SetGameDifficulty(uint8_t difficulty) {
     if (CGDDPlayData* play = GetPlayData()) play->m_Permanent.m_GameDifficulty = difficulty;

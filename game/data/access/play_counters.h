@@ -31,11 +31,11 @@ int32_t GetTensionPoints();
 float GetTensionRatio();
 // Points stay within 0..9,999,999; a gain of Zaduzorav points also adds to the coin total.
 void AddKingdomPoints(int32_t delta);
+void AddZaduzoravPoints(int32_t delta);
 // The paid reset of the party's equalizer: its reset cost in kingdom points is taken, then every
 // pick, enable flag and group level is cleared and the bonuses recomputed. False, with nothing
 // taken or changed, while the points are below the cost.
 bool PayEqualizerReset();
-void AddZaduzoravPoints(int32_t delta);
 void SetGameDifficulty(uint8_t difficulty);
 // Whether the loaded save was written by application version 3.01.
 bool IsSavedByAppVersion301();

@@ -4,11 +4,14 @@
 #include "game/data/access/item_possession.h"
 #include "game/data/access/item_queries.h"
 #include "game/data/access/loaded_table_internal.h"
+#include "engine/foundation/hash.h"
 #include "game/data/flag_queries.h"
+#include "game/data/npc_talk_config.h"
 #include "game/data/quest_config.h"
 #include "game/data/special_monster_config.h"
 #include "game/event/event_condition.h"
 #include "game/field/game_world.h"
+#include "game/save/npc_state_lists.h"
 
 namespace vesk {
 namespace quest_queries_detail {
@@ -167,6 +170,17 @@ void UpdateQuestStates() {
 int32_t CountSpecialMonstersWithFlag() {
     const auto* monsters = LoadedGameTable<GDSSpecialMonsterConfig>(GameDataSlot::SpecialMonsterConfig);
     return monsters != nullptr ? static_cast<int32_t>(monsters->CountSetSpecialMonsterFlags()) : 0;
+}
+
+uint32_t GetNpcQuestMarkName(uint32_t npcId, uint32_t defaultName) {
+    GameDataTableSet* data = GetGameDataContainer();
+    const CURRENT_NPC_TALK* entry = data != nullptr ? FindCurrentNpcTalk(data->npcLists, npcId) : nullptr;
+    if (entry == nullptr || entry->talk == nullptr) return defaultName;
+    switch (entry->talk->kind) {
+        case 5: return varo::ConstCrc32("mm_quest_sub");
+        case 19: return varo::ConstCrc32("mm_quest_sub_npc");
+        default: return defaultName;
+    }
 }
 
 }  // namespace vesk

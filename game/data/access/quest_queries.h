@@ -29,6 +29,9 @@ bool IsQuestRecordPurposeMet(const QuestDataRecord* quest, bool startedCounts);
 // Starts quests whose start condition holds, advances story quests whose purpose is met and
 // makes the highest-priority open story quest (the later of equals) the displayed one.
 void UpdateQuestStates();
+// The quest mark of the NPC's current talk: "mm_quest_sub" for a talk of quest kind 5,
+// "mm_quest_sub_npc" for kind 19, else (no talk, no talk record, another kind) `defaultName`.
+uint32_t GetNpcQuestMarkName(uint32_t npcId, uint32_t defaultName);
 // Special monsters whose flag is set.
 int32_t CountSpecialMonstersWithFlag();
 

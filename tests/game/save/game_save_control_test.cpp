@@ -122,6 +122,28 @@ TEST_F(GameSaveFlow, AGameSavedToASlotLoadsBackEqual) {
     EXPECT_FALSE(ApplyLoadedSave(control));  // nothing left to apply
 }
 
+TEST_F(GameSaveFlow, TheKingdomIsBroughtUpToThePlayClockAndSavedWithTheGame) {
+    // A closed kingdom at play second 500: the income process catches up (its carry is dropped,
+    // its clock moves) before the file is written, and the kingdom comes back with the load.
+    CGDDKingdomStatus& kingdom = Data().kingdomStatus;
+    kingdom.m_Parmanent.m_kgStockTimeStart = 7;
+    kingdom.m_Parmanent.m_kgStock = 42;
+    kingdom.CreateBuilding("kb100_01"_h);
+    Data().playData.SetRunningSeconds(500);
+    ASSERT_TRUE(SaveGame(control, 2, 0, false, nullptr));
+    EXPECT_EQ(kingdom.m_kgClock, Data().playData.GetRunningSeconds());
+    EXPECT_EQ(kingdom.m_Parmanent.m_kgStockTimeStart, 0u);
+    Frames();
+    ASSERT_EQ(control.lastFailure, 0);
+
+    kingdom.Clear();
+    ASSERT_TRUE(RequestLoadGame(control, 2, kSaveSlotUser));
+    Frames();
+    ASSERT_TRUE(ApplyLoadedSave(control));
+    EXPECT_EQ(kingdom.m_Parmanent.m_kgStock, 42u);
+    EXPECT_NE(kingdom.FindBuildingById("kb100_01"_h), nullptr);
+}
+
 TEST_F(GameSaveFlow, AnAutosaveWritesItsOwnSlotAndKeepsTheLastSlot) {
     GetSystemSaveDataPart()->m_LastSaveSlot = 7;
     SetPendingLoad(control, 7, kSaveSlotUser);

@@ -12,11 +12,13 @@
 #include "game/save/chara_status.h"
 #include "game/save/flag_status.h"
 #include "game/save/inventory_status.h"
+#include "game/save/kingdom_status.h"
 #include "game/save/leaf_book_flag_status.h"
 #include "game/save/map_menu_hide_mask.h"
 #include "game/save/party_status.h"
 #include "game/save/phase_status.h"
 #include "game/save/play_data.h"
+#include "game/save/quest_status.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -100,6 +102,30 @@ std::vector<PartCase> Cases() {
          [](CGDDSerialize& p) {
              const uint32_t id = 9;
              static_cast<CGDDLeafBookFlagStatus&>(p).AddLeafBookNews(&id);
+         }},
+        {"quests", [] { return std::make_unique<CGDDQuestStatus>(); },
+         [](CGDDSerialize& p) {
+             auto& q = static_cast<CGDDQuestStatus&>(p);
+             q.SetQuestPhase(1, 109, 7);
+             q.m_Permanent.accept[11].orderId = varo::hash32(0xABCDu);
+             q.m_Permanent.accept[11].info = {varo::hash32(5u), 3, 2, {}};
+             q.m_Permanent.LastRegistTime = {2024, 2, 29, 23, 59, 58, 0};
+         }},
+        {"kingdom",
+         [] {
+             auto k = std::make_unique<CGDDKingdomStatus>();
+             k->Clear();
+             return k;
+         },
+         [](CGDDSerialize& p) {
+             auto& k = static_cast<CGDDKingdomStatus&>(p);
+             const varo::CHandle b = k.CreateBuilding(0x1234u);
+             k.GetBuilding(b)->worker[5].start_exp_time = 17;
+             k.GetBuilding(b)->level = 3;
+             k.AddResident(CharaHandle::Make(4, 3), 2);
+             k.m_Parmanent.m_materialStock[499] = {varo::hash32(9u), varo::CHandle::Make(499, 3), 12, true, 0};
+             k.m_Parmanent.m_npcEventTimeStart = 8;
+             k.m_Parmanent.m_KGBoxLevel = 3;
          }},
         {"inventory",
          [] {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "game/data/access/play_counters.h"
 #include "game/data/chara_face_tables.h"
 #include "game/save/party_status.h"
 #include "tests/support/play_data_root.h"
@@ -149,6 +150,22 @@ TEST_F(PartyRulesTest, GroupLevelsCostBattlePointsFromRowZeroOn) {
     Join(1, kPartyCharaRegular, 70);  // counts 50
     Join(2, kPartyCharaGuest1, 30);  // type 1 adds nothing
     EXPECT_EQ(p.GetPartyBattlePoints(), 50u);
+}
+
+TEST_F(PartyRulesTest, APaidResetTakesExactlyItsCostInKingdomPoints) {
+    CGDDPartyStatus& p = Party();
+    p.m_InfoPermanent.equalizer.pick[0] = {2, 0};
+    p.m_InfoPermanent.equalizer.enable[2] = true;
+    int32_t& points = m_root.Data().playData.m_Permanent.m_kingdom_point;
+    points = 9;  // the cost is 10
+    EXPECT_FALSE(PayEqualizerReset());
+    EXPECT_EQ(points, 9);
+    EXPECT_EQ(p.GetEqualizerPick(0, 0), 2u);
+    points = 10;
+    EXPECT_TRUE(PayEqualizerReset());
+    EXPECT_EQ(points, 0);
+    EXPECT_EQ(p.GetEqualizerPick(0, 0), 0u);
+    EXPECT_FALSE(p.m_InfoPermanent.equalizer.enable[2]);
 }
 
 TEST_F(PartyRulesTest, ALoadedEqualizerThatBreaksTheRulesIsCleared) {

@@ -1,7 +1,7 @@
 // A game save holds every part's block in type order and must stay within 1 MiB. The parts built
 // so far are written, full, into one 1 MiB buffer; their block sizes are fixed by their layouts
 // (field-table payloads always carry every element), so the total is exact and what remains is
-// the room for the inventory, quest and kingdom blocks.
+// the room for the inventory block.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -9,11 +9,13 @@
 #include "game/save/army_mission_flag_status.h"
 #include "game/save/chara_status.h"
 #include "game/save/flag_status.h"
+#include "game/save/kingdom_status.h"
 #include "game/save/leaf_book_flag_status.h"
 #include "game/save/map_menu_hide_mask.h"
 #include "game/save/party_status.h"
 #include "game/save/phase_status.h"
 #include "game/save/play_data.h"
+#include "game/save/quest_status.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -37,8 +39,11 @@ TEST(SaveSizeTest, BuiltPartsFitTheSaveFileWithRoomForTheRest) {
     CGDDMapMenuHideMask mask;
     CGDDArmyMissionFlagStatus army;
     CGDDLeafBookFlagStatus leaf;
-    CGDDSerialize* parts[] = {&play, &flags, &phase, &charas, &party, &mask, &army, &leaf};
-    const uint32_t expected[] = {1301, 3420, 8362, 225620, 3087, 42136, 2104, 9646};
+    CGDDQuestStatus quests;
+    CGDDKingdomStatus kingdom;
+    kingdom.Clear();
+    CGDDSerialize* parts[] = {&play, &flags, &phase, &charas, &party, &quests, &kingdom, &mask, &army, &leaf};
+    const uint32_t expected[] = {1301, 3420, 8362, 225620, 3087, 16749, 84341, 42136, 2104, 9646};
 
     std::vector<uint8_t> file(kSaveFileMax);
     uint32_t total = 0;
@@ -48,9 +53,9 @@ TEST(SaveSizeTest, BuiltPartsFitTheSaveFileWithRoomForTheRest) {
         EXPECT_EQ(written, expected[i]) << "part of type " << parts[i]->GetTypeId();
         total += written;
     }
-    EXPECT_EQ(total, 295676u);
-    // The inventory, quest and kingdom blocks have this much room left.
-    EXPECT_GE(kSaveFileMax - total, 700000u);
+    EXPECT_EQ(total, 396766u);
+    // The inventory block has this much room left.
+    EXPECT_GE(kSaveFileMax - total, 600000u);
 }
 
 }  // namespace

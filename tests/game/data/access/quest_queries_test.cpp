@@ -12,6 +12,8 @@
 #include "game/data/quest_config.h"
 #include "game/field/game_world.h"
 #include "game/save/inventory_status.h"
+#include "game/data/npc_talk_config.h"
+#include "game/save/npc_state_lists.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -55,6 +57,24 @@ protected:
     std::vector<QuestPhaseRecord> m_phases;
     std::vector<QuestProgressRecord> m_progress;
 };
+
+TEST_F(QuestQueriesTest, AnNpcsQuestMarkFollowsTheQuestKindOfItsCurrentTalk) {
+    NpcStateLists& lists = m_data.Data().npcLists;
+    EXPECT_EQ(GetNpcQuestMarkName(5, 77), 77u);  // no talk list yet
+    ASSERT_TRUE(SetupNpcListCapacity(lists.talks, 4));
+    TalkLine sub{}, npc{}, other{};
+    sub.kind = 5;
+    npc.kind = 19;
+    other.kind = 2;
+    const struct {
+        uint32_t npcId;
+        const TalkLine* talk;
+        uint32_t mark;
+    } cases[] = {{1, &sub, "mm_quest_sub"_h}, {2, &npc, "mm_quest_sub_npc"_h}, {3, &other, 77}, {4, nullptr, 77}};
+    for (const auto& c : cases) lists.talks.GetElement(lists.talks.InsertKey(c.npcId))->talk = c.talk;
+    for (const auto& c : cases) EXPECT_EQ(GetNpcQuestMarkName(c.npcId, 77), c.mark) << c.npcId;
+    EXPECT_EQ(GetNpcQuestMarkName(9, 77), 77u);
+}
 
 TEST_F(QuestQueriesTest, StatesOnlyWithinTheirKindsArrays) {
     struct Case {

@@ -1,0 +1,65 @@
+// The command-effect property, its class binding and the attach step of spawned objects. A
+// bullet record's value that the property copies is its value 3.
+#include "game/battle/battle_cmd_eff_param.h"
+
+#include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
+#include "engine/object/object.h"
+#include "game/battle/battle_manager.h"
+#include "game/data/cmd_eff_config.h"
+
+namespace vesk {
+using varo::operator""_h;
+
+CBattleCmdEffParam* FindOrAddCmdEffParam(varo::CObject* object) {
+    if (object == nullptr) return nullptr;
+    return static_cast<CBattleCmdEffParam*>(object->FindProperty("CBattleCmdEffParam"_h, true));
+}
+
+void BuildBtlHitParam(uint32_t shooterId, const BtlCmdHitRecord* hitTemplate, BtlHitParam& out) {
+    out.shooterId = shooterId;
+    out.hit = hitTemplate;
+}
+
+uint32_t FireCmdHitEvent(const BtlCmdHitRecord*, varo::CObject*, CBattleCmdEffParam&) {
+    return 0;
+}
+
+bool AttachCmdEffParam(const CmdEffSpawnContext& context, varo::CObject* object) {
+    CBattleCmdEffParam* property = FindOrAddCmdEffParam(object);
+    BTL_CMD_INFO* cmd = context.manager != nullptr ? context.manager->GetCmdInfo(context.cmdHandle) : nullptr;
+    if (property == nullptr || cmd == nullptr) return true;
+    BuildBtlHitParam(context.effectId, cmd->hitTemplate, property->hitParam);
+    property->shooterId = context.effectId;
+    property->cmdId = cmd->cmdId;
+    property->record = context.record;
+    for (uint32_t i = 0; i < 3; ++i) property->cmdValues[i] = cmd->values[i];
+    property->cmdByte = cmd->byteValue;
+    if (context.record != nullptr) property->recordValue = context.record->value3;
+    const uint32_t made = FireCmdHitEvent(cmd->hitTemplate, object, *property);
+    if (made != 0) {
+        cmd->hitObjectCount += made;
+        uint32_t written = 0;
+        for (CmdHitObject* hit : property->hitObjects) {
+            if (written == made) break;
+            if (hit == nullptr) continue;
+            hit->cmdId = cmd->cmdId;
+            ++written;
+        }
+    }
+    return true;
+}
+
+bool CompleteBattleCmdEffParamClass() {
+    return varo::CompleteAndBindClass<CBattleCmdEffParam>("CBattleCmdEffParam"_h);
+}
+
+namespace battle_cmd_eff_param_detail {
+void CompleteAtStartup() {
+    CompleteBattleCmdEffParamClass();
+}
+VARO_STARTUP_RECORD(kBattleCmdEffParamRecord, varo::StartupKind::kClassRegistration, varo::kStartupRankGame,
+                    &CompleteAtStartup, nullptr, nullptr);
+}  // namespace battle_cmd_eff_param_detail
+
+}  // namespace vesk
