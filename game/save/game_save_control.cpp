@@ -466,6 +466,7 @@ void OnSystemDataLoaded(uint32_t requestId, void* context) {
         uint32_t used = 0;
         if (system->Load(data, size, used)) {
             system->ApplyLanguageRule(varo::GetGameLanguage());
+            system->ApplyOptions(varo::GetGameLanguage());
         } else {
             // An unreadable system file leaves the live data as it was and counts as a failed
             // load, so that the title writes it anew.

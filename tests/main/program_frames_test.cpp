@@ -125,6 +125,10 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/field/game_world.h"
 #include "game/scene/field_steps.h"
 #include "game/scene/scene_rpg.h"
+#include "game/scene/scene_main.h"
+#include "game/sound/game_sound_manager.h"
+#include "engine/script/common_module_lua.h"
+#include "engine/script/res_script_kinds.h"
 
 namespace varo {
 namespace {
@@ -1374,6 +1378,14 @@ TEST_F(ProgramFrames, TheBootRunsThroughTheMainSceneIntoTheTitle) {
     EXPECT_TRUE(title->m_started && title->m_ready);
     EXPECT_EQ(title->m_pParent, main);
     EXPECT_EQ(scenes->m_current.nameHash, "SceneTitle"_h);
+    // The main scene waited for the common script modules and the sound banks it asked for.
+    const CCommonModuleLua* modules = GetCommonModuleLua();
+    ASSERT_NE(modules, nullptr);
+    ASSERT_EQ(modules->GetModuleCount(), 1u);
+    EXPECT_TRUE(modules->GetModule(0)->IsLoaded());
+    const vesk::CGameSoundManager* sound = vesk::GetGameSoundManager();
+    ASSERT_NE(sound, nullptr);
+    for (const char* bank : vesk::kBootSoundBanks) EXPECT_TRUE(sound->IsSoundBankLoaded(bank)) << bank;
 
     // The first title's start-up states (save check, logos, the notice that closes itself, the
     // patch notes) end at the title menu; a new game chosen there ends the title and starts the

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/app_main.h"
 #include "engine/foundation/hash.h"
+#include "engine/pipeline/post_effect_global_param.h"
 #include "engine/save/save_controller_steam.h"
 #include "game/save/game_save_control.h"
 #include "game/save/system_save_data.h"
@@ -255,17 +257,32 @@ TEST_F(GameSaveFlow, TheSystemDataRoundTripsThroughItsSlot) {
     CSystemSaveData& system = *GetSystemSaveDataPart();
     system.m_BGMVol = 3;
     system.m_IsFlipEnterCancel = true;
+    system.m_FrameRate = 0;
+    system.m_Bloom = false;
+    system.m_AntiAliasing = 7;  // no such mode: the render settings keep theirs
+    system.m_SSAO = 2;
     ASSERT_TRUE(SaveSystemData(control));
     Frames();
     EXPECT_EQ(control.lastFailure, 0);
     EXPECT_GT(plat::store::RemoteSize("SYSTEM/data.bin"), 0);
     system.m_BGMVol = 9;
     system.m_IsFlipEnterCancel = false;
+    const varo::FrameRateSettings pacing = varo::GetFrameRateSettings();
+    varo::CPostEffectGlobalParam& render = varo::ResetRenderSettings();
+    render.aaType = 2;
     ASSERT_TRUE(RequestLoadSystemData(control, true));
     Frames();
     EXPECT_EQ(system.m_BGMVol, 3);
     EXPECT_TRUE(system.m_IsFlipEnterCancel);
     EXPECT_FALSE(IsAnySaveSlotBusy(control));
+    // The loaded options reach the program: 30 frames a second, and the render settings.
+    EXPECT_TRUE(varo::GetFrameRateSettings().limiting);
+    EXPECT_EQ(varo::GetFrameRateSettings().interval, 2);
+    EXPECT_EQ(render.settingBloom, 0);
+    EXPECT_EQ(render.qualitySSAO, 2);
+    EXPECT_EQ(render.aaType, 2);
+    varo::SetFrameRateSettings(pacing);
+    varo::ResetRenderSettings();
 }
 
 }  // namespace
