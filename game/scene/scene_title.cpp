@@ -23,15 +23,18 @@
 #include "game/movie/movie_controller.h"
 #include "game/object/property_values.h"
 #include "game/save/play_controller.h"
+#include "game/save/system_save_data.h"
 #include "game/scene/scene_creators.h"
 #include "game/scene/scene_manager.h"
 #include "game/scene/scene_rpg.h"
+#include "game/sound/game_sound_manager.h"
 
 namespace vesk {
 using varo::operator""_h;
 
 namespace scene_title_detail {
-uint8_t g_agreement = 0;
+// Used only while the game data holds no system data part.
+bool g_agreement = false;
 uint32_t g_patchNoteMask = 0;
 
 constexpr uint32_t kTitleNextState = "TitleNextState"_h;
@@ -61,13 +64,24 @@ bool OpenGeneralWindow() {
 void Trace(uint8_t state) {
     TraceSceneState("SceneTitle", state);
 }
+
+// The game's music is chosen again for what comes after the title.
+void RequestMusicUpdate() {
+    if (CGameSoundManager* sound = GetGameSoundManager()) sound->RequestBgmUpdate();
+}
 }  // namespace scene_title_detail
 
-uint8_t& GetSystemAgreementFlag() {
-    return scene_title_detail::g_agreement;
+bool GetSystemAgreementFlag() {
+    const CSystemSaveData* system = GetSystemSaveDataPart();
+    return system != nullptr ? system->m_EulaAgree : scene_title_detail::g_agreement;
 }
-uint32_t& GetSystemPatchNoteMask() {
-    return scene_title_detail::g_patchNoteMask;
+void SetSystemAgreementFlag(bool accepted) {
+    if (CSystemSaveData* system = GetSystemSaveDataPart()) system->m_EulaAgree = accepted;
+    else scene_title_detail::g_agreement = accepted;
+}
+uint32_t* GetSystemPatchNoteMask() {
+    CSystemSaveData* system = GetSystemSaveDataPart();
+    return system != nullptr ? &system->m_NotifiedUpdateInfo : &scene_title_detail::g_patchNoteMask;
 }
 
 void TitleFadeIn(float time) {
@@ -132,16 +146,20 @@ public:
                     if (OpenGeneralWindow()) m_minimum = 2.0f;
                     return false;
                 }
-                m_saves = CountSaves();
+                m_scan = StartSaveSlotScan(&m_presence);
                 m_step = 2;
                 return false;
             case 2:
+                if (GetSaveSlotScanStatus(m_scan) == kSaveRequestRunning) return false;
                 if (!Slot0OpaqueOrRunning()) TitleFadeOut(0.2f);
                 m_step = 3;
                 return false;
             case 3: {
                 if (!IsTitleFadeDone()) return false;
-                c.scene->m_menuLayout = TitleLayout(m_saves != 0);
+                const bool saves = HasAnySave(m_presence);
+                ReleaseSaveSlotScan(m_scan);
+                m_scan = 0;
+                c.scene->m_menuLayout = TitleLayout(saves);
                 OpenMenuScreen(c.scene->m_menuWindowId, 1);
                 m_step = 4;
                 return false;
@@ -169,14 +187,14 @@ public:
         return saves ? "title_menu"_h : "title_menu_nosave"_h;
     }
 
-private:
-    // The slot scan: the auto-save and the 32 user slots. No save files are kept yet.
-    static uint32_t CountSaves() { return 0; }
+    ~InitTitleState() override { ReleaseSaveSlotScan(m_scan); }
 
+private:
     uint8_t m_step = 0;
     int8_t m_delay = 1;
     float m_minimum = 0.0f;
-    uint32_t m_saves = 0;
+    uint32_t m_scan = 0;
+    SAVE_SLOT_PRESENCE m_presence{};
 };
 
 // ---- 2: the three logo movies.
@@ -207,7 +225,7 @@ public:
                 m_skip = false;
                 StartMovie(m_handle, 1);
                 TitleFadeIn(0.1f);
-                if (movie == 1) SetMovieVolume(m_handle, 1.0f);  // "grp_BG" at full without a sound manager
+                if (movie == 1) SetMovieVolume(m_handle, static_cast<float>(GetBgmVolumeLevel()) * 0.1f);
                 ++m_step;
                 return false;
             case 2:
@@ -309,7 +327,7 @@ public:
                 m_step = 1;
                 return false;
             case 1:
-                ShowPatchNote(&GetSystemPatchNoteMask(), &OpenNotes);
+                ShowPatchNote(GetSystemPatchNoteMask(), &OpenNotes);
                 m_step = 2;
                 return false;
             case 2:
@@ -347,6 +365,7 @@ public:
         m_choice = kTitleMain;
         PropertyValues::Remove(kTitleNextState);
         OpenMenuScreen(c.scene->m_menuWindowId, 1);
+        if (CGameSoundManager* sound = GetGameSoundManager()) sound->PlayBgm("bg0001"_h, 0.0f, false);
         OpenMenuScreen("cursor_menu"_h, 1);
     }
     bool Update(Context& c) override {
@@ -356,6 +375,9 @@ public:
     void Leave(Context& c) override {
         c.scene->m_stateTimer = 0.0f;
         SetEventFadeAtOnce(false);
+        // The options keep the music; the store page fades it out sooner than the rest.
+        CGameSoundManager* sound = GetGameSoundManager();
+        if (sound != nullptr && m_choice != kTitleOptionMenu) sound->StopBgm(m_choice == kTitleTransStore ? 2.0f : 4.0f);
         c.nextState = m_choice;
     }
 
@@ -456,7 +478,7 @@ public:
                 if (m_number == kTitleEndUserLicense) {
                     ScreenAtOnce(true);
                     c.scene->m_agreementAccepted = 1;
-                    GetSystemAgreementFlag() = 1;
+                    SetSystemAgreementFlag(true);
                     StartSystemSaveRequest(1);
                 }
                 m_step = 3;
@@ -472,6 +494,7 @@ public:
         if (m_number == kTitleLoadMenu) {
             const bool chosen = PropertyValues::Get(kLoadSlot) != nullptr;
             if (chosen) {
+                RequestMusicUpdate();
                 c.scene->m_loadRequest = 1;
                 c.scene->m_loadSlot = 0;
             }
@@ -493,6 +516,7 @@ public:
     void Enter(Context&) override { Trace(kTitleGameStart); }
     bool Update(Context&) override { return true; }
     void Leave(Context& c) override {
+        RequestMusicUpdate();
         c.scene->m_loadRequest = 0;
         c.scene->m_loadSlot = -1;
         c.nextState = kTitleEnd;
@@ -675,7 +699,7 @@ CTitleStateMachine::State* CTitleStateMachine::MakeState(uint8_t number) {
 }
 
 CSceneTitle::CSceneTitle() : m_menuWindowId("title_menu_win"_h), m_menuLayout("title_menu"_h) {
-    m_agreementAccepted = GetSystemAgreementFlag();
+    m_agreementAccepted = GetSystemAgreementFlag() ? 1 : 0;
     m_regionFlag = varo::GetCpkRegionCode() != 1 ? 1 : 0;
     GetPlayController().snapshotHeld = 0;
 }

@@ -220,7 +220,8 @@ uint32_t GetBgmVolumeLevel() {
     using namespace game_sound_detail;
     const CGameSoundManager* manager = GetGameSoundManager();
     if (manager == nullptr) return 10;
-    const float level = std::floor(manager->GetGroupVolume("grp_BG"_h) * 10.0f + 0.5f);
+    // Rounded down, with room for the float error of levels such as 0.7.
+    const float level = std::floor(manager->GetGroupVolume("grp_BG"_h) * 10.0f + 1e-3f);
     return level <= 0.0f ? 0 : (level >= 10.0f ? 10 : static_cast<uint32_t>(level));
 }
 

@@ -126,6 +126,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/scene/field_steps.h"
 #include "game/scene/scene_rpg.h"
 #include "game/scene/scene_main.h"
+#include "game/scene/scene_creators.h"
 #include "game/sound/game_sound_manager.h"
 #include "engine/script/common_module_lua.h"
 #include "engine/script/res_script_kinds.h"
@@ -1407,6 +1408,47 @@ TEST_F(ProgramFrames, TheBootRunsThroughTheMainSceneIntoTheTitle) {
     EXPECT_EQ(vesk::FindScene("SceneTitle"_h), nullptr);
     ASSERT_NE(vesk::FindScene("SceneRpg"_h), nullptr);
     EXPECT_EQ(vesk::FindScene("SceneRpg"_h)->m_pParent, main);
+}
+
+// Runs the frames until a title waits at its menu; a field started by an earlier test is ended
+// for a new title first. The first title's patch notes page is closed as the player would.
+const vesk::CSceneTitle* RunToTitleMenu() {
+    for (int i = 0; i < 3000; ++i) {
+        const auto* title = static_cast<const vesk::CSceneTitle*>(vesk::FindScene("SceneTitle"_h));
+        if (title != nullptr && title->m_machine.GetCurrentNumber() == vesk::kTitleMain) return title;
+        if (title == nullptr && vesk::FindScene("SceneRpg"_h) != nullptr && !vesk::HasPendingSceneRequests())
+            vesk::ReturnToTitleScene();
+        if (title != nullptr && title->m_machine.GetCurrentNumber() == vesk::kTitleShowReleaseNotes)
+            vesk::CloseMenuScreen("general_window"_h);
+        if (!RunFrame(kFirstFrameTime)) return nullptr;
+    }
+    return nullptr;
+}
+
+// A save chosen in the title's load menu is read through the store; the title then ends and the
+// field starts on the main scene, with the loaded game waiting for it.
+TEST_F(ProgramFrames, ASaveLoadedFromTheTitleStartsTheField) {
+    const vesk::CSceneTitle* title = RunToTitleMenu();
+    ASSERT_NE(title, nullptr);
+    vesk::GameSaveControl& control = vesk::GetGameSaveControl();
+    ASSERT_TRUE(vesk::SaveGame(control, 7, 0, false, nullptr));
+    for (int i = 0; i < 20 && vesk::IsAnySaveSlotBusy(control); ++i) Frames(1);
+    ASSERT_GT(plat::store::RemoteSize("USERDATA07/data.bin"), 0);
+    ASSERT_TRUE(vesk::PropertyValues::Put("TitleNextState"_h, 0, ParamValue::Int(vesk::kTitleLoadMenu)));
+    for (int i = 0; i < 300 && title->m_machine.GetCurrentNumber() != vesk::kTitleLoadMenu; ++i) Frames(1);
+    ASSERT_EQ(title->m_machine.GetCurrentNumber(), vesk::kTitleLoadMenu);
+    // The load menu's script names the slot and closes its menu.
+    ASSERT_TRUE(vesk::PropertyValues::Put("SaveLoadMenu_LoadSlot"_h, 0, ParamValue::Int(7)));
+    vesk::CloseMenuScreen("save_load_menu"_h);
+    for (int i = 0; i < 300 && vesk::FindScene("SceneRpg"_h) == nullptr; ++i) Frames(1);
+    Frames(1);
+    EXPECT_EQ(vesk::FindScene("SceneTitle"_h), nullptr);
+    const vesk::CScene* field = vesk::FindScene("SceneRpg"_h);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->m_pParent, vesk::FindScene("SceneMain"_h));
+    EXPECT_TRUE(vesk::HasLoadedGame(control));
+    // The field that would apply it is a later step: the test applies it, freeing the slot.
+    EXPECT_TRUE(vesk::ApplyLoadedSave(control));
 }
 
 // A phase update that is due counts as a pending scene change even without a request.
