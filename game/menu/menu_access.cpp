@@ -3,6 +3,8 @@
 #include "game/menu/menu_access.h"
 
 #include "engine/foundation/hash.h"
+#include "engine/menu/menu_object.h"
+#include "game/menu/draw_letter_box.h"
 #include "game/menu/menu_controller.h"
 
 namespace vesk {
@@ -25,6 +27,36 @@ bool IsMenuScreenOpen(uint32_t nameHash) {
 bool CloseMenuScreen(uint32_t nameHash) {
     CMenuController* controller = GetMenuController();
     return controller != nullptr && controller->CloseScreen(nameHash);
+}
+
+bool SetMenuLayerOpen(uint32_t menuId, uint32_t layerHash, uint32_t offset, bool open) {
+    varo::CMenuObject* menu = varo::GetMenuObject(menuId);
+    return menu != nullptr && menu->SetLayerOpen(layerHash, offset, open);
+}
+
+bool IsMenuBusy(uint32_t menuId) {
+    const varo::CMenuObject* menu = varo::GetMenuObject(menuId);
+    return menu != nullptr && menu->IsBusy();
+}
+
+void SuspendMenu(uint32_t menuId, bool suspend) {
+    varo::CMenuObject* menu = varo::GetMenuObject(menuId);
+    if (menu == nullptr) return;
+    if (suspend) menu->Suspend(1);
+    else menu->Resume(1);
+}
+
+void SetMenuInputEnable(uint32_t menuId, bool enable) {
+    if (varo::CMenuObject* menu = varo::GetMenuObject(menuId)) menu->m_inputEnable = enable ? 1 : 0;
+}
+
+bool IsTitleMenuInputEnabled() {
+    // The menu's layer scripts are not run in this build: the answer of a menu without one.
+    return true;
+}
+
+void SetLetterBox(bool on) {
+    if (CDrawLetterBox* box = GetDrawLetterBox()) box->m_requested = on;
 }
 
 uint32_t GetMenuOpenRequestCount() {

@@ -27,6 +27,20 @@ bool IsMenuScreenOpen(uint32_t nameHash);
 // False when the screen was not open.
 bool CloseMenuScreen(uint32_t nameHash);
 
+// Opens a layer of an open menu (made when missing) or asks for its closing; false without the
+// menu, or for a layer that cannot be made or is not there to close.
+bool SetMenuLayerOpen(uint32_t menuId, uint32_t layerHash, uint32_t offset, bool open);
+// True while a layer of the menu is being set up or closed; false without the menu.
+bool IsMenuBusy(uint32_t menuId);
+// Suspends or resumes an open menu (nothing without it).
+void SuspendMenu(uint32_t menuId, bool suspend);
+// The menu's input flag (1: it takes input); nothing without the menu.
+void SetMenuInputEnable(uint32_t menuId, bool enable);
+// The title menu's script's answer to "IsInputEnable"; true without the menu or its script.
+bool IsTitleMenuInputEnabled();
+// Whether the letter box is asked for.
+void SetLetterBox(bool on);
+
 // The open screens in the order they were opened (never null; empty without a controller).
 uint32_t GetMenuOpenRequestCount();
 const MENU_OPEN_REQUEST* GetMenuOpenRequests();

@@ -18,7 +18,9 @@
 #include "engine/render/res_texture.h"
 #include "engine/render/sprite_list.h"
 #include "game/data/data_groups.h"
+#include "engine/menu/menu_object.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/menu_loading.h"
 #include "game/menu/patch_notes.h"
 #include "game/movie/movie_controller.h"
 #include "game/object/property_values.h"
@@ -161,12 +163,13 @@ public:
                 m_scan = 0;
                 c.scene->m_menuLayout = TitleLayout(saves);
                 OpenMenuScreen(c.scene->m_menuWindowId, 1);
+                SetMenuLayerOpen(c.scene->m_menuWindowId, c.scene->m_menuLayout, 0, true);
                 m_step = 4;
                 return false;
             }
             case 4:
-                // Menu windows are ready once opened: only the fade is waited for.
-                if (!IsTitleFadeDone()) return false;
+                if (!IsTitleFadeDone() || IsMenuLayerLoading(c.scene->m_menuWindowId, c.scene->m_menuLayout))
+                    return false;
                 m_step = 5;
                 return false;
             default: return true;
@@ -286,7 +289,7 @@ public:
                 m_step = 1;
                 return false;
             case 1:
-                if (!IsTitleFadeDone()) return false;
+                if (!IsTitleFadeDone() || IsMenuLoading(kMenu) || IsMenuBusy(kMenu)) return false;
                 c.scene->m_stateTimer = 0.0f;
                 m_step = 2;
                 return false;
@@ -364,8 +367,13 @@ public:
         m_movieStep = 0;
         m_choice = kTitleMain;
         PropertyValues::Remove(kTitleNextState);
-        OpenMenuScreen(c.scene->m_menuWindowId, 1);
+        m_window = c.scene->m_menuWindowId;
+        m_layout = c.scene->m_menuLayout;
+        OpenMenuScreen(m_window, 1);
+        SetMenuLayerOpen(m_window, m_layout, 0, true);
         if (CGameSoundManager* sound = GetGameSoundManager()) sound->PlayBgm("bg0001"_h, 0.0f, false);
+        SuspendMenu(m_window, true);
+        if (IsTitleMenuInputEnabled()) SetMenuInputEnable(m_window, false);
         OpenMenuScreen("cursor_menu"_h, 1);
     }
     bool Update(Context& c) override {
@@ -373,7 +381,11 @@ public:
         return UpdateMovie(c);
     }
     void Leave(Context& c) override {
+        const varo::CMenuObject* window = varo::GetMenuObject(m_window);
+        const varo::CMenuLayerObject* layer = window != nullptr ? window->FindLayerObject(m_layout, 0) : nullptr;
+        if (layer != nullptr) c.scene->m_savedCursor = layer->m_cursor;
         c.scene->m_stateTimer = 0.0f;
+        SuspendMenu(m_window, true);
         SetEventFadeAtOnce(false);
         // The options keep the music; the store page fades it out sooner than the rest.
         CGameSoundManager* sound = GetGameSoundManager();
@@ -384,12 +396,19 @@ public:
 private:
     void UpdateMenu() {
         switch (m_menuStep) {
-            case 0: m_menuStep = 1; return;
+            case 0:
+                if (IsMenuLayerLoading(m_window, m_layout) || IsMenuBusy(m_window)) return;
+                SuspendMenu(m_window, false);
+                m_menuStep = 1;
+                return;
             case 2: m_menuStep = 3; return;
             case 3: {
+                const bool input = IsTitleMenuInputEnabled();
+                if (input) SetMenuInputEnable(m_window, true);
                 if (PropertyValues::Get(kTitleNextState) == nullptr) return;
                 const int32_t choice = PropertyValues::GetInt(kTitleNextState);
                 PropertyValues::Remove(kTitleNextState);
+                if (input) SetMenuInputEnable(m_window, false);
                 if (choice == 12 || choice == kTitleMain) return;  // the menu stays
                 m_choice = static_cast<uint8_t>(choice);
                 m_menuStep = 4;
@@ -442,6 +461,8 @@ private:
     uint8_t m_choice = kTitleMain;
     uint32_t m_movie = 0;
     uint8_t m_menuStep = 0;
+    uint32_t m_window = 0;
+    uint32_t m_layout = 0;
 };
 
 // ---- 4: nothing to show.
@@ -455,17 +476,21 @@ public:
 // ---- A menu that runs until it is closed (load 5, options 7, agreement 11).
 class MenuWaitState : public State {
 public:
-    MenuWaitState(uint8_t number, uint32_t menu) : m_number(number), m_menu(menu) {}
+    // `layer`: the menu's layer waited for before the menu runs (0: none).
+    MenuWaitState(uint8_t number, uint32_t menu, uint32_t layer) : m_number(number), m_menu(menu), m_layer(layer) {}
     void Enter(Context&) override {
         Trace(m_number);
         OpenMenuScreen(m_menu, 1);
+        if (m_number == kTitleLoadMenu) PropertyValues::Remove(kLoadSlot);
         m_step = 0;
     }
     bool Update(Context& c) override {
         switch (m_step) {
             case 0:
+                if (m_layer != 0 && (IsMenuLayerLoading(m_menu, m_layer) || IsMenuBusy(m_menu))) return false;
                 if (m_number == kTitleEndUserLicense) ScreenAtOnce(false);
                 else if (m_number == kTitleOptionMenu) TitleFadeIn(1.0f);
+                if (m_layer != 0) SetLetterBox(true);
                 c.scene->m_stateTimer = 0.0f;
                 m_step = 1;
                 return false;
@@ -491,6 +516,7 @@ public:
         }
     }
     void Leave(Context& c) override {
+        if (m_layer != 0) SetLetterBox(false);
         if (m_number == kTitleLoadMenu) {
             const bool chosen = PropertyValues::Get(kLoadSlot) != nullptr;
             if (chosen) {
@@ -507,6 +533,7 @@ public:
 private:
     uint8_t m_number;
     uint32_t m_menu;
+    uint32_t m_layer;
     uint8_t m_step = 0;
 };
 
@@ -685,13 +712,14 @@ CTitleStateMachine::State* CTitleStateMachine::MakeState(uint8_t number) {
         case kTitleLogo: return Build<LogoState>();
         case kTitleMain: return Build<MainTitleState>();
         case kTitleMovie: return Build<MovieTitleState>();
-        case kTitleLoadMenu: return Build<MenuWaitState>(kTitleLoadMenu, "save_load_menu"_h);
+        case kTitleLoadMenu: return Build<MenuWaitState>(kTitleLoadMenu, "save_load_menu"_h, "save_load_list"_h);
         case kTitleGameStart: return Build<GameStartState>();
-        case kTitleOptionMenu: return Build<MenuWaitState>(kTitleOptionMenu, "option_menu"_h);
+        case kTitleOptionMenu: return Build<MenuWaitState>(kTitleOptionMenu, "option_menu"_h, "option_menu_list"_h);
         case kTitleLicence: return Build<LicenceState>();
         case kTitleEnd: return Build<EndTitleState>();
         case kTitleSaveMessage: return Build<SaveMessageState>();
-        case kTitleEndUserLicense: return Build<MenuWaitState>(kTitleEndUserLicense, "end_user_license_menu"_h);
+        case kTitleEndUserLicense:
+            return Build<MenuWaitState>(kTitleEndUserLicense, "end_user_license_menu"_h, 0u);
         case kTitleShowReleaseNotes: return Build<ShowReleaseNotesState>();
         case kTitleTransStore: return Build<TransStoreState>();
         default: return nullptr;

@@ -157,12 +157,18 @@ TEST_F(SceneTitleTest, LoadPathsThatFindNoSaveReturnToTheTitleMenu) {
     Choose(5);  // the load menu closed without a slot
     Frames(120);
     EXPECT_EQ(states, (States{1, 3, 5, 3}));
-    Choose(5);
-    Choose(40, "SaveLoadMenu_LoadSlot"_h);  // above 31: refused at once
+    // The load menu's script names its slot while the menu runs (one left from before is gone).
+    auto chooseSlot = [&](int32_t slot) {
+        Choose(40, "SaveLoadMenu_LoadSlot"_h);
+        Choose(5);
+        for (int i = 0; i < 120 && states.back() != 5; ++i) Frame();
+        EXPECT_EQ(PropertyValues::Get("SaveLoadMenu_LoadSlot"_h), nullptr);
+        Choose(slot, "SaveLoadMenu_LoadSlot"_h);
+    };
+    chooseSlot(40);  // above 31: refused at once
     Frames(120);
     EXPECT_EQ(states, (States{1, 3, 5, 3, 5, 9, 3}));
-    Choose(5);
-    Choose(-1, "SaveLoadMenu_LoadSlot"_h);  // the auto-save: its load fails, shown, then the menu
+    chooseSlot(-1);  // the auto-save: its load fails, shown, then the menu
     Frames(120);
     EXPECT_EQ(states, (States{1, 3, 5, 3, 5, 9, 3, 5, 9, 3}));
     EXPECT_EQ(GetPlayController().error, 0);
