@@ -16,7 +16,11 @@
 #include "engine/model/model_requests.h"
 #include "engine/pipeline/screen_fade.h"
 #include "engine/render/res_texture.h"
-#include "engine/render/sprite_list.h"
+#include "engine/pipeline/render_pipeline.h"
+#include "engine/render/device_unit.h"
+#include "engine/render/draw_context.h"
+#include "engine/render/render_buffer.h"
+#include "engine/render/shader_library.h"
 #include "game/data/data_groups.h"
 #include "engine/menu/menu_object.h"
 #include "game/menu/menu_access.h"
@@ -552,6 +556,20 @@ public:
 
 // ---- 8: the licence notice, until "CMD_LICENSE_ENTER" of "MENU_CTRL". A notice image that
 // cannot be loaded leaves the screen without it rather than waiting for it for ever.
+// One vertex of the notice quad: position, texture coordinates, colour.
+struct LICENCE_VERTEX {
+    float position[3];
+    float uv[2];
+    float color[4];
+};
+static_assert(sizeof(LICENCE_VERTEX) == 36);
+// What the frame's draw of the notice reads.
+struct LICENCE_DRAW {
+    uint16_t program = 0;  // the "2d" technique's program for the vertex layout
+    const varo::CVertexBuffer* vertices = nullptr;
+    const varo::CTextureView* notice = nullptr;
+};
+
 class LicenceState final : public State {
 public:
     static constexpr const char* kTexturePath = "#/menu/title02/title02_01/title02_01_<LG>.q7tx";
@@ -568,9 +586,9 @@ public:
         switch (m_step) {
             case 0:
                 if (m_texture != nullptr && !m_texture->IsLoaded() && m_texture->IsLoadPending()) return false;
-                if (m_texture != nullptr && m_texture->IsLoaded()) {
-                    c.scene->m_drawCallback = &DrawNotice;
-                    c.scene->m_drawUser = m_texture;
+                if (m_texture != nullptr && m_texture->IsLoaded() && MakeQuad()) {
+                    c.scene->m_drawCallback = &SubmitNotice;
+                    c.scene->m_drawUser = &m_draw;
                 }
                 TitleFadeIn(1.0f);
                 m_step = 1;
@@ -594,36 +612,75 @@ public:
                 m_step = 4;
                 return false;
             default:
-                DropTexture();
+                DropResources();
                 return true;
         }
     }
     void Leave(Context& c) override {
         c.scene->m_drawCallback = nullptr;
         c.scene->m_drawUser = nullptr;
-        DropTexture();
+        DropResources();
         c.nextState = kTitleMain;
     }
-    // The notice over the whole screen, as a textured 2D quad of this frame.
-    static void DrawNotice(void* user) {
-        const auto* texture = static_cast<const varo::CResTexture*>(user);
-        varo::SPRITE sprite{};
-        sprite.width = 1920.0f;
-        sprite.height = 1080.0f;
-        sprite.uRight = 1.0f;
-        sprite.vBottom = 1.0f;
-        sprite.texture = texture->GetTexture(0);
-        for (float& channel : sprite.color) channel = 1.0f;
-        varo::SpriteListAdd(sprite);
+    ~LicenceState() override { DropResources(); }
+
+    // The scene's phase-0x80 routine: the notice's draw handed to the device for this frame.
+    static void SubmitNotice(void* user) {
+        if (varo::CDeviceUnit* unit = varo::GetCurrentDeviceUnit())
+            unit->AddDrawNode(&DrawNotice, reinterpret_cast<uint64_t>(user), 0);
+    }
+    // On the frame's draw context: the quad drawn twice, first over a texture of the pipeline
+    // block at pixel slot 0, then with the notice in the whole render target; the render state
+    // and transforms are given back as they were.
+    static void DrawNotice(varo::CDrawContext* context, uint64_t record, uint64_t) {
+        const auto* draw = reinterpret_cast<const LICENCE_DRAW*>(record);
+        if (context == nullptr || draw == nullptr || draw->vertices == nullptr) return;
+        context->SetShader(draw->program);
+        context->PushRenderState();
+        context->PushTransforms();
+        context->SetVertexBuffer(draw->vertices, 0);
+        context->SetPixelTextureView(0, &varo::GetRenderPipeline().m_views[varo::kViewWhite]);
+        context->DrawPrimitives(plat::gfx::Topology::kTriangleStrip, 4);
+        context->SetPixelTextureView(0, draw->notice);
+        context->ResetViewport();
+        context->DrawPrimitives(plat::gfx::Topology::kTriangleStrip, 4);
+        context->SetPixelTextureView(0, nullptr);
+        context->PopTransforms();
+        context->PopRenderState();
     }
 
 private:
-    void DropTexture() {
+    // The "2d" technique's program and the four-vertex strip over the whole screen.
+    bool MakeQuad() {
+        static constexpr varo::VERTEX_DECL_ELEMENT kLayout[3] = {
+            {1, 0, 0, 6},  // position, three floats
+            {10, 12, 0, 16},  // texture coordinates, two floats
+            {8, 20, 0, 2},  // colour, four floats
+        };
+        static constexpr LICENCE_VERTEX kQuad[4] = {{{-1.0f, 1.0f, 0.5f}, {0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f}},
+                                                    {{-1.0f, -1.0f, 0.5f}, {0.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}},
+                                                    {{1.0f, 1.0f, 0.5f}, {1.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f}},
+                                                    {{1.0f, -1.0f, 0.5f}, {1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}}};
+        varo::CShaderLibrary* library = varo::GetShaderLibrary();
+        const uint32_t technique = "2d"_h;
+        const varo::SHADER_EFFECT* effect = library != nullptr ? library->GetEffect(library->FindEffect(&technique)) : nullptr;
+        if (effect == nullptr || !m_vertices.Create(varo::kAreaConstant, kQuad, sizeof(LICENCE_VERTEX), 4))
+            return false;
+        m_draw.program = library->GetProgramIndex(effect, kLayout, 3);
+        m_draw.vertices = &m_vertices;
+        m_draw.notice = m_texture->GetTexture(0);
+        return true;
+    }
+    void DropResources() {
         if (m_texture != nullptr) m_texture->DecRef();
         m_texture = nullptr;
+        if (m_draw.vertices != nullptr) m_vertices.Release();
+        m_draw = LICENCE_DRAW{};
     }
     uint8_t m_step = 0;
     varo::CResTexture* m_texture = nullptr;
+    varo::CVertexBuffer m_vertices;
+    LICENCE_DRAW m_draw;
 };
 
 // ---- 9: the game starts (new game or a save load); 3 after a failed load.
