@@ -9,6 +9,7 @@ IMenuController* g_controller = nullptr;
 
 void CMenuObject::Reset(uint32_t menuId) {
     m_menuId = menuId;
+    if (menuId != 0) ++m_openSerial;
     m_screenState = kWaitingData;
     m_inputEnable = 1;
     m_suspended = 0;

@@ -94,6 +94,7 @@ public:
     void Update();
 
     uint32_t m_menuId = 0;
+    uint32_t m_openSerial = 0;  // counts the screens this object has been (never reset)
     uint8_t m_screenState = kWaitingData;
     uint8_t m_inputEnable = 1;  // 1: the screen takes input
     uint8_t m_suspended = 0;

@@ -36,8 +36,15 @@ bool IsMenuBusy(uint32_t menuId);
 void SuspendMenu(uint32_t menuId, bool suspend);
 // The menu's input flag (1: it takes input); nothing without the menu.
 void SetMenuInputEnable(uint32_t menuId, bool enable);
-// The title menu's script's answer to "IsInputEnable"; true without the menu or its script.
-bool IsTitleMenuInputEnabled();
+// The title menu's script's answer to "IsInputEnable": true without "title_menu_win"; false for
+// a menu without a layer script (none is run in this build).
+bool IsTitleInputEnabled();
+
+// The field info window ("rpg_info_window"): its quest button layer ("main_cmd_quest") shown or
+// hidden, and its telop flag (0 while the window is not open; a write to a closed window is lost).
+void SetRpgInfoQuestButtonVisible(bool show);
+void SetRpgInfoTelopFlag(uint8_t value);
+uint8_t GetRpgInfoTelopFlag();
 // Whether the letter box is asked for.
 void SetLetterBox(bool on);
 

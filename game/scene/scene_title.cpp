@@ -377,7 +377,7 @@ public:
         SetMenuLayerOpen(m_window, m_layout, 0, true);
         if (CGameSoundManager* sound = GetGameSoundManager()) sound->PlayBgm("bg0001"_h, 0.0f, false);
         SuspendMenu(m_window, true);
-        if (IsTitleMenuInputEnabled()) SetMenuInputEnable(m_window, false);
+        if (IsTitleInputEnabled()) SetMenuInputEnable(m_window, false);
         OpenMenuScreen("cursor_menu"_h, 1);
     }
     bool Update(Context& c) override {
@@ -407,7 +407,7 @@ private:
                 return;
             case 2: m_menuStep = 3; return;
             case 3: {
-                const bool input = IsTitleMenuInputEnabled();
+                const bool input = IsTitleInputEnabled();
                 if (input) SetMenuInputEnable(m_window, true);
                 if (PropertyValues::Get(kTitleNextState) == nullptr) return;
                 const int32_t choice = PropertyValues::GetInt(kTitleNextState);
