@@ -80,8 +80,6 @@ bool CSceneMain::IsReady() {
     if (GetPlayController().error != 0) ClearPlayControllerError();  // 7
     if (m_firstCheckDone == 0) {  // 8
         m_firstCheckDone = 1;
-        // The game data is ready: the achievements start once (a refusal leaves them off).
-        GetAchievementManager().InitializeAchievements();
         if (sound != nullptr && sound->CheckVoiceBanks(GetVoiceLanguageCode())) return false;
     }
     if (!IsMenuScreenOpen("cursor_menu"_h)) OpenMenuScreen("cursor_menu"_h, 1);  // 9

@@ -129,6 +129,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/scene/scene_creators.h"
 #include "game/sound/game_sound_manager.h"
 #include "engine/script/common_module_lua.h"
+#include "engine/menu/menu_object.h"
 #include "engine/script/res_script_kinds.h"
 
 namespace varo {
@@ -1387,6 +1388,10 @@ TEST_F(ProgramFrames, TheBootRunsThroughTheMainSceneIntoTheTitle) {
     const vesk::CGameSoundManager* sound = vesk::GetGameSoundManager();
     ASSERT_NE(sound, nullptr);
     for (const char* bank : vesk::kBootSoundBanks) EXPECT_TRUE(sound->IsSoundBankLoaded(bank)) << bank;
+    // The resident menu of the menu table runs before the title starts.
+    const varo::CMenuObject* resident = varo::GetMenuObject("rpg_info_window"_h);
+    ASSERT_NE(resident, nullptr);
+    EXPECT_TRUE(resident->IsRunning());
 
     // The first title's start-up states (save check, logos, the notice that closes itself, the
     // patch notes) end at the title menu; a new game chosen there ends the title and starts the
