@@ -16,6 +16,7 @@ void CMenuObject::Reset(uint32_t menuId) {
     m_active = 1;
     m_visible = 1;
     m_category = 0;
+    m_currentScreen = 0;
     for (CMenuLayerObject& layer : m_layers) layer = CMenuLayerObject{};
     m_groupLayerCount = 0;
 }

@@ -100,7 +100,8 @@ public:
     uint8_t m_suspended = 0;
     uint8_t m_active = 1;
     uint8_t m_visible = 1;
-    uint8_t m_category = 0;
+    uint16_t m_category = 0;  // the menu table's category (suspended and resumed together)
+    uint32_t m_currentScreen = 0;  // the screen shown now (the first screen it was made with)
     CMenuLayerObject m_layers[kLayerCapacity];
     uint32_t m_groupLayers[kGroupCapacity] = {};
     uint32_t m_groupLayerCount = 0;

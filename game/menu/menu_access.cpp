@@ -89,6 +89,68 @@ void SetLetterBox(bool on) {
     if (CDrawLetterBox* box = GetDrawLetterBox()) box->m_requested = on;
 }
 
+void SetMenuActive(uint32_t menuId, bool active) {
+    if (varo::CMenuObject* menu = varo::GetMenuObject(menuId)) menu->SetActive(active);
+}
+
+void SetMenuVisible(uint32_t menuId, bool visible) {
+    if (varo::CMenuObject* menu = varo::GetMenuObject(menuId)) menu->SetVisible(visible);
+}
+
+bool CreateMenu(uint32_t menuId, uint32_t screenId) {
+    if (!OpenMenuScreen(menuId, 1)) return false;
+    if (varo::CMenuObject* menu = varo::GetMenuObject(menuId)) menu->m_currentScreen = screenId;
+    return true;
+}
+
+void SuspendMenuCategory(uint16_t category, bool suspend) {
+    const CMenuController* controller = GetMenuController();
+    if (controller == nullptr) return;
+    const MENU_OPEN_REQUEST* screens = controller->GetOpenScreens();
+    for (uint32_t i = 0; i < controller->GetOpenScreenCount(); ++i) {
+        varo::CMenuObject* menu = varo::GetMenuObject(screens[i].nameHash);
+        if (menu == nullptr || menu->m_category != category) continue;
+        if (suspend) menu->Suspend(1);
+        else menu->Resume(1);
+    }
+}
+
+bool IsMenuLayerShown(uint32_t menuId, uint32_t layerHash) {
+    const varo::CMenuObject* menu = varo::GetMenuObject(menuId);
+    const varo::CMenuLayerObject* layer = menu != nullptr ? menu->FindLayerObject(layerHash, 0) : nullptr;
+    return layer != nullptr && layer->m_open != 0 && layer->m_closing == 0;
+}
+
+bool PostMenuBack(uint32_t menuId) {
+    CMenuController* controller = GetMenuController();
+    if (controller == nullptr || varo::GetMenuObject(menuId) == nullptr) return false;
+    return controller->QueueInput({menuId, 0, 0, "CMD_BACK"_h});
+}
+
+namespace menu_access_detail {
+constexpr uint32_t kHudMenus[3] = {"player_status_menu"_h, "rpg_info_window"_h, "battle_menu"_h};
+}  // namespace menu_access_detail
+
+void EnterSceneHudMode(int32_t mode, uint32_t) {
+    if (mode == 1) {
+        for (uint32_t hud : menu_access_detail::kHudMenus) {
+            if (varo::CMenuObject* menu = varo::GetMenuObject(hud)) menu->SetDrawPriority(3);
+        }
+    } else if (mode == 2 || mode == 3) {
+        SuspendMenuCategory(1, true);
+    }
+}
+
+void LeaveSceneHudMode(int32_t mode, uint32_t) {
+    if (mode == 1) {
+        for (uint32_t hud : menu_access_detail::kHudMenus) {
+            if (varo::CMenuObject* menu = varo::GetMenuObject(hud)) menu->ResetDrawPriority();
+        }
+    } else if (mode == 2 || mode == 3) {
+        SuspendMenuCategory(1, false);
+    }
+}
+
 uint32_t GetMenuOpenRequestCount() {
     const CMenuController* controller = GetMenuController();
     return controller != nullptr ? controller->GetOpenScreenCount() : 0;

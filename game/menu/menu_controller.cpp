@@ -5,6 +5,8 @@
 
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "game/data/game_data_root.h"
+#include "game/data/menu_tables.h"
 
 namespace vesk {
 
@@ -24,6 +26,14 @@ constexpr FIRST_LAYER kFirstLayers[] = {
     {"save_load_menu"_h, "save_load_list"_h},
     {"option_menu"_h, "option_menu_list"_h},
 };
+
+// The menu table's description of a menu, or null while the table is not loaded.
+const MenuCreateRecord* FindMenuRecord(uint32_t nameHash) {
+    GameDataRoot* root = GetGameDataRoot();
+    const auto* table =
+        root != nullptr ? static_cast<const GDSMenuCreateConfig*>(root->GetSlot(GameDataSlot::MenuCreateConfig)) : nullptr;
+    return table != nullptr ? table->FindMenuCreateRecord(nameHash) : nullptr;
+}
 
 template <class T>
 T* AllocMenuArray(uint32_t count, uint8_t areaId) {
@@ -111,11 +121,29 @@ varo::CMenuObject* CMenuController::GetMenuObject(uint32_t menuId) {
     return nullptr;
 }
 
+bool CMenuController::IsNewInput(const MENU_INPUT_DATA& input) const {
+    for (uint32_t i = 0; i < m_inputCount; ++i) {
+        const MENU_INPUT_DATA& queued = m_inputs[i];
+        if (queued.menuId == input.menuId && queued.cursorId == input.cursorId && queued.device == input.device &&
+            queued.command == input.command)
+            return false;
+    }
+    return true;
+}
+
+bool CMenuController::QueueInput(const MENU_INPUT_DATA& input) {
+    if (m_inputCount >= kInputCapacity || !IsNewInput(input)) return false;
+    m_inputs[m_inputCount++] = input;
+    return true;
+}
+
 void CMenuController::MakeMenuObject(uint32_t nameHash) {
     for (uint32_t i = 0; i < m_controllerCount; ++i) {
         varo::CMenuObject& menu = m_pMenus[i];
         if (menu.IsInUse()) continue;
         menu.Reset(nameHash);
+        if (const MenuCreateRecord* record = menu_controller_detail::FindMenuRecord(nameHash))
+            menu.m_category = record->value8;
         for (const menu_controller_detail::FIRST_LAYER& first : menu_controller_detail::kFirstLayers) {
             if (first.menuId == nameHash) menu.SetLayerOpen(first.layerHash, 0, true);
         }

@@ -17,6 +17,14 @@ namespace vesk {
 
 enum class MenuEventKind : uint8_t { kOpen = 1, kClose = 2 };
 
+// An input record queued for a menu: its target (menu and cursor), the device and the command.
+struct MENU_INPUT_DATA {
+    uint32_t menuId;
+    uint32_t cursorId;
+    uint32_t device;
+    uint32_t command;  // hash of a "CMD_" name
+};
+
 // A posted request, applied to the screen table by the controller's next phase step.
 struct MENU_CTRL_EVENT {
     uint32_t nameHash;
@@ -68,6 +76,15 @@ public:
     // The menu object of an open screen, or null.
     varo::CMenuObject* GetMenuObject(uint32_t menuId) override;
 
+    // The input records waiting for the menus (at most kInputCapacity); a record equal to one
+    // already queued is not queued again, nor one past the capacity.
+    static constexpr uint32_t kInputCapacity = 16;
+    bool QueueInput(const MENU_INPUT_DATA& input);
+    bool IsNewInput(const MENU_INPUT_DATA& input) const;
+    uint32_t GetInputCount() const { return m_inputCount; }
+    const MENU_INPUT_DATA* GetInputs() const { return m_inputs; }
+    void ClearInputs() { m_inputCount = 0; }
+
 private:
     int32_t FindOpen(uint32_t nameHash) const;
     void MakeMenuObject(uint32_t nameHash);
@@ -78,6 +95,8 @@ private:
     uint32_t m_openCount = 0;
     varo::CMenuObject* m_pMenus = nullptr;  // one per controller slot; in use while registered
     MENU_CTRL_EVENT* m_pEvents = nullptr;
+    MENU_INPUT_DATA m_inputs[kInputCapacity] = {};
+    uint32_t m_inputCount = 0;
     uint32_t m_controllerCount = 0;
     uint32_t m_eventCapacity = 0;
     uint32_t m_eventCount = 0;
