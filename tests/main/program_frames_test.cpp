@@ -1454,6 +1454,8 @@ TEST_F(ProgramFrames, ASaveLoadedFromTheTitleStartsTheField) {
     EXPECT_TRUE(vesk::HasLoadedGame(control));
     // The field that would apply it is a later step: the test applies it, freeing the slot.
     EXPECT_TRUE(vesk::ApplyLoadedSave(control));
+    // Back to a title at its menu, as the other tests find the program.
+    EXPECT_NE(RunToTitleMenu(), nullptr);
 }
 
 // A phase update that is due counts as a pending scene change even without a request.
