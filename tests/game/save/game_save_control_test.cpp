@@ -13,6 +13,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/pipeline/post_effect_global_param.h"
 #include "engine/save/save_controller_steam.h"
+#include "game/battle/battle_manager.h"
 #include "game/save/game_save_control.h"
 #include "game/save/system_save_data.h"
 #include "platform/store/store.h"
@@ -283,6 +284,30 @@ TEST_F(GameSaveFlow, TheSystemDataRoundTripsThroughItsSlot) {
     EXPECT_EQ(render.aaType, 2);
     varo::SetFrameRateSettings(pacing);
     varo::ResetRenderSettings();
+}
+
+// A save takes the story quest the quest pass ranked first and the party's current HP and MP
+// from its battle records (kept within the character's maxima).
+TEST_F(GameSaveFlow, ASaveStoresTheStoryQuestAndThePartysBattleValues) {
+    const CharaHandle hero = Data().charaStatus.AddChara(0, "cp00010"_h.value);
+    ASSERT_NE(hero.value, 0u);
+    const CharaListEntry* entry = Data().charaStatus.GetCharaStatusEntry(hero);
+    ASSERT_NE(entry, nullptr);
+    entry->work->stats[0][0] = 500;  // max HP
+    entry->work->stats[0][1] = 40;  // max MP
+    Data().partyStatus.m_Collection.handles[0] = hero;
+    Data().questStatus.m_storyQuestId = "qs_story_07"_h.value;
+    CBattleManager battle;
+    battle.m_charas[4] = BtlCharaWork{1, hero, 0, 0, 0, 0, 1, 9};
+    battle.m_data[9] = BtlCharaData{9, 500, 40, 321, 90.5f};
+    CBattleManager* const previous = SetBattleManager(&battle);
+    ASSERT_TRUE(SaveGame(control, 2, 0, false, nullptr));
+    Frames();
+    SetBattleManager(previous);
+    EXPECT_EQ(Data().playData.m_Permanent.m_save_story_qid, "qs_story_07"_h);
+    EXPECT_EQ(entry->status->nowHp, 321u);
+    EXPECT_EQ(entry->status->nowMp, 40u);  // 90 lowered to the maximum
+    Data().partyStatus.m_Collection.handles[0] = CharaHandle{};
 }
 
 }  // namespace
