@@ -1,10 +1,17 @@
 // The menu screen and layer objects and the installed menu controller (see menu_object.h).
 #include "engine/menu/menu_object.h"
 
+#include "engine/object/setup_callbacks.h"
+
 namespace varo {
 
 namespace menu_object_detail {
 IMenuController* g_controller = nullptr;
+
+// The object set-up hook's menu step: a model object made for a menu goes to the controller.
+void OnMenuObjectSetUp(CObject* object, const void* setupRecord) {
+    if (g_controller != nullptr) g_controller->OnSetupMenuObject(object, setupRecord);
+}
 }  // namespace menu_object_detail
 
 void CMenuObject::Reset(uint32_t menuId) {
@@ -143,6 +150,11 @@ IMenuController* GetCurrentMenuController() {
 
 void SetCurrentMenuController(IMenuController* controller) {
     menu_object_detail::g_controller = controller;
+    // The set-up hook's menu step follows the installed controller.
+    SetupCallbackServices services = SetSetupCallbackServices(SetupCallbackServices{});
+    if (controller != nullptr) services.menuObjectSetUp = &menu_object_detail::OnMenuObjectSetUp;
+    else if (services.menuObjectSetUp == &menu_object_detail::OnMenuObjectSetUp) services.menuObjectSetUp = nullptr;
+    SetSetupCallbackServices(services);
 }
 
 CMenuObject* GetMenuObject(uint32_t menuId) {
