@@ -80,13 +80,6 @@ bool CGameSoundManager::IsResidentBank(const char* path) {
     return false;
 }
 
-CGameSoundManager::Bank* CGameSoundManager::FindBank(uint32_t nameHash) {
-    for (uint32_t i = 0; i < m_bankCount; ++i) {
-        if (m_banks[i].nameHash == nameHash) return &m_banks[i];
-    }
-    return nullptr;
-}
-
 bool CGameSoundManager::AddBank(const char* path, uint32_t nameHash, const char* voice) {
     if (m_bankCount >= kBankCapacity || std::strlen(path) >= kBankPathLength) return false;
     Bank& bank = m_banks[m_bankCount++];
@@ -103,44 +96,43 @@ void CGameSoundManager::RemoveBankAt(uint32_t index) {
     --m_bankCount;
 }
 
+int32_t CGameSoundManager::FindBankIndex(const char* path, uint32_t* hash) const {
+    const char* voice = std::strstr(path, game_sound_detail::kVoiceTag) != nullptr ? m_voice : "";
+    char name[kBankPathLength];
+    if (!game_sound_detail::ExpandVoice(name, path, voice)) return -2;
+    *hash = varo::CalcNameHash(name);
+    for (uint32_t i = 0; i < m_bankCount; ++i) {
+        if (m_banks[i].nameHash == *hash) return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
 bool CGameSoundManager::LoadSoundBank(const char* path) {
     if (path == nullptr || path[0] == '\0') return false;
     if (IsResidentBank(path)) return true;
-    const char* voice = std::strstr(path, game_sound_detail::kVoiceTag) != nullptr ? m_voice : "";
-    char name[kBankPathLength];
-    if (!game_sound_detail::ExpandVoice(name, path, voice)) return false;
-    const uint32_t hash = varo::CalcNameHash(name);
-    if (Bank* bank = FindBank(hash)) {
-        if (bank->references != 0xFFFF) ++bank->references;
+    uint32_t hash = 0;
+    const int32_t index = FindBankIndex(path, &hash);
+    if (index == -2) return false;
+    if (index >= 0) {
+        Bank& bank = m_banks[index];
+        if (bank.references != 0xFFFF) ++bank.references;
         return true;
     }
-    return AddBank(path, hash, voice);
+    return AddBank(path, hash, std::strstr(path, game_sound_detail::kVoiceTag) != nullptr ? m_voice : "");
 }
 
 bool CGameSoundManager::UnloadSoundBank(const char* path) {
-    if (path == nullptr) return false;
-    char name[kBankPathLength];
-    const char* voice = std::strstr(path, game_sound_detail::kVoiceTag) != nullptr ? m_voice : "";
-    if (!game_sound_detail::ExpandVoice(name, path, voice)) return false;
-    const uint32_t hash = varo::CalcNameHash(name);
-    for (uint32_t i = 0; i < m_bankCount; ++i) {
-        if (m_banks[i].nameHash != hash) continue;
-        if (--m_banks[i].references == 0) RemoveBankAt(i);
-        return true;
-    }
-    return false;
+    uint32_t hash = 0;
+    const int32_t index = path != nullptr ? FindBankIndex(path, &hash) : -1;
+    if (index < 0) return false;
+    if (--m_banks[index].references == 0) RemoveBankAt(static_cast<uint32_t>(index));
+    return true;
 }
 
 bool CGameSoundManager::IsSoundBankLoaded(const char* path) const {
     if (path == nullptr) return false;
-    char name[kBankPathLength];
-    const char* voice = std::strstr(path, game_sound_detail::kVoiceTag) != nullptr ? m_voice : "";
-    if (!game_sound_detail::ExpandVoice(name, path, voice)) return false;
-    const uint32_t hash = varo::CalcNameHash(name);
-    for (uint32_t i = 0; i < m_bankCount; ++i) {
-        if (m_banks[i].nameHash == hash) return true;
-    }
-    return IsResidentBank(path);
+    uint32_t hash = 0;
+    return FindBankIndex(path, &hash) >= 0 || IsResidentBank(path);
 }
 
 bool CGameSoundManager::IsSoundBankLoading() const {

@@ -106,7 +106,9 @@ private:
         char path[kBankPathLength];  // as given (with its voice tag)
         char voice[8];  // the voice language of a voice bank's variant
     };
-    Bank* FindBank(uint32_t nameHash);
+    // The list index of the path's bank (its hash in *hash), -1 when not listed, -2 when the path
+    // does not fit.
+    int32_t FindBankIndex(const char* path, uint32_t* hash) const;
     bool AddBank(const char* path, uint32_t nameHash, const char* voice);
     void RemoveBankAt(uint32_t index);
 

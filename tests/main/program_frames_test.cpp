@@ -1365,12 +1365,31 @@ TEST_F(ProgramFrames, TheSaveMenuFollowsAScriptedInputFile) {
     plat::store::SetStoreSetting(kept);
 }
 
+// Runs the frames until a title waits at its menu; a field started by an earlier test is ended
+// for a new title first. The first title's patch notes page is closed as the player would.
+const vesk::CSceneTitle* RunToTitleMenu() {
+    for (int i = 0; i < 3000; ++i) {
+        const auto* title = static_cast<const vesk::CSceneTitle*>(vesk::FindScene("SceneTitle"_h));
+        if (title != nullptr && title->m_machine.GetCurrentNumber() == vesk::kTitleMain) return title;
+        if (title == nullptr && vesk::FindScene("SceneRpg"_h) != nullptr && !vesk::HasPendingSceneRequests())
+            vesk::ReturnToTitleScene();
+        if (title != nullptr && title->m_machine.GetCurrentNumber() == vesk::kTitleShowReleaseNotes)
+            vesk::CloseMenuScreen("general_window"_h);
+        if (!RunFrame(kFirstFrameTime)) return nullptr;
+    }
+    return nullptr;
+}
+
 // The start-up made the main scene; the frames work off its start, wait for its data and then
 // start the title on top of it, and both are stepped from then on.
 TEST_F(ProgramFrames, TheBootRunsThroughTheMainSceneIntoTheTitle) {
     vesk::CSceneManager* scenes = vesk::GetSceneManager();
     ASSERT_NE(scenes, nullptr);
-    for (int i = 0; i < 600 && vesk::FindScene("SceneTitle"_h) == nullptr; ++i) Frames(1);
+    for (int i = 0; i < 600 && vesk::FindScene("SceneTitle"_h) == nullptr; ++i) {
+        // A field an earlier test started goes back to a title.
+        if (vesk::FindScene("SceneRpg"_h) != nullptr && !vesk::HasPendingSceneRequests()) vesk::ReturnToTitleScene();
+        Frames(1);
+    }
     Frames(1);
     const vesk::CScene* main = vesk::FindScene("SceneMain"_h);
     const vesk::CScene* title = vesk::FindScene("SceneTitle"_h);
@@ -1413,21 +1432,6 @@ TEST_F(ProgramFrames, TheBootRunsThroughTheMainSceneIntoTheTitle) {
     EXPECT_EQ(vesk::FindScene("SceneTitle"_h), nullptr);
     ASSERT_NE(vesk::FindScene("SceneRpg"_h), nullptr);
     EXPECT_EQ(vesk::FindScene("SceneRpg"_h)->m_pParent, main);
-}
-
-// Runs the frames until a title waits at its menu; a field started by an earlier test is ended
-// for a new title first. The first title's patch notes page is closed as the player would.
-const vesk::CSceneTitle* RunToTitleMenu() {
-    for (int i = 0; i < 3000; ++i) {
-        const auto* title = static_cast<const vesk::CSceneTitle*>(vesk::FindScene("SceneTitle"_h));
-        if (title != nullptr && title->m_machine.GetCurrentNumber() == vesk::kTitleMain) return title;
-        if (title == nullptr && vesk::FindScene("SceneRpg"_h) != nullptr && !vesk::HasPendingSceneRequests())
-            vesk::ReturnToTitleScene();
-        if (title != nullptr && title->m_machine.GetCurrentNumber() == vesk::kTitleShowReleaseNotes)
-            vesk::CloseMenuScreen("general_window"_h);
-        if (!RunFrame(kFirstFrameTime)) return nullptr;
-    }
-    return nullptr;
 }
 
 // A save chosen in the title's load menu is read through the store; the title then ends and the
