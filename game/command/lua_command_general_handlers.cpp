@@ -7,6 +7,7 @@
 #include "engine/input/input_ctrl_list.h"
 #include "game/data/access/key_assign_queries.h"
 #include "game/field/game_world.h"
+#include "game/save/save_load_menu.h"
 
 namespace vesk::cmd_general {
 
@@ -50,6 +51,24 @@ bool CMND_GET_CURRENT_TRIGGER_INFO(varo::LuaCommandContext* context, uint32_t) {
 bool CMND_GET_CURRENT_QUEST_TRIGGER_INFO(varo::LuaCommandContext* context, uint32_t) {
     CScnGameWorld* world = GetScnGameWorld();
     return world != nullptr && PushCurrentTrigger(context, world->GetQuestTriggerRunner());
+}
+
+// The save screen: the optional save mode and shown map go to the screen (a menu that could not
+// be made takes nothing, and the command still answers true).
+bool CMND_SYSTEM_SAVE(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    const int32_t saveMode = argumentCount >= 1 ? context->GetInt(0) : -1;
+    const int64_t shownMap = argumentCount >= 2 ? static_cast<int64_t>(context->GetNumber(1)) : -1;
+    OpenSaveLoadScreen(false, saveMode, shownMap);
+    return true;
+}
+
+bool CMND_SYSTEM_LOAD(varo::LuaCommandContext*, uint32_t) {
+    OpenSaveLoadScreen(true, -1, -1);
+    return true;
+}
+
+bool CMND_SYSTEM_IS_SAVE_WORKING(varo::LuaCommandContext* context, uint32_t) {
+    return context->PushBool(IsSaveLoadScreenWorking());
 }
 
 }  // namespace vesk::cmd_general

@@ -220,10 +220,15 @@ void ReleaseGameDataRoot(GameDataRoot& root) {
     root.m_pContainer = nullptr;
 }
 
-bool BindQuestTriggerTable(GameDataRoot& root, GDSTriggerConfig* table, uint32_t nameHash) {
-    if (table == nullptr || !root.Bind(table, nameHash)) return false;
-    table->SetLoadCallback(GDSTriggerConfig::GetLoadCallback());
+bool RegisterRootResource(GameDataRoot& root, varo::CResData* resource, uint32_t nameHash,
+                          varo::ResDataLoadFn loader) {
+    if (resource == nullptr || !root.Bind(resource, nameHash)) return false;
+    resource->SetLoadCallback(loader);
     return true;
+}
+
+bool BindQuestTriggerTable(GameDataRoot& root, GDSTriggerConfig* table, uint32_t nameHash) {
+    return RegisterRootResource(root, table, nameHash, GDSTriggerConfig::GetLoadCallback());
 }
 
 bool SetupGameData() {

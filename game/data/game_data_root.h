@@ -146,8 +146,12 @@ void ReleaseGameDataRoot(GameDataRoot& root);
 bool SetupGameData();
 // Shutdown: event data released, the root's bindings removed, the container and the root gone.
 void ShutdownGameData();
-// Registers one of the root's quest trigger tables under `nameHash` with the trigger-table load
-// callback; false when the list refused it.
+// A resource registered for the root at run time: entered in the named-resource list under
+// `nameHash` and counted by the root (so the release removes it again), and, once entered, given
+// its table's load callback. False (nothing changed) when the list refused it.
+bool RegisterRootResource(GameDataRoot& root, varo::CResData* resource, uint32_t nameHash,
+                          varo::ResDataLoadFn loader);
+// One of the root's quest trigger tables, registered with the trigger-table load callback.
 bool BindQuestTriggerTable(GameDataRoot& root, GDSTriggerConfig* table, uint32_t nameHash);
 
 }  // namespace vesk

@@ -1,15 +1,24 @@
 // The field's resident data (see fix_data.h).
 #include "game/field/fix_data.h"
 
+#include "engine/effect/effect_manager.h"
+#include "engine/foundation/hash.h"
 #include "game/data/game_data_root.h"
 #include "game/data/menu_tables.h"
 #include "game/field/game_world.h"
 #include "game/field/npc_controller.h"
+#include "game/menu/menu_access.h"
+#include "game/menu/menu_loading.h"
+#include "game/save/achievement_manager.h"
 
 namespace vesk {
+using varo::operator""_h;
 
 namespace fix_data_detail {
 bool g_held = false;
+constexpr uint32_t kFixGroup = "Fix"_h;
+// The effect manager's load query for its resident (pre-built) groups.
+constexpr uint32_t kResidentLoads = 2;
 
 const GDSMenuCreateConfig* MenuCreateConfig() {
     GameDataRoot* root = GetGameDataRoot();
@@ -17,33 +26,57 @@ const GDSMenuCreateConfig* MenuCreateConfig() {
     const auto* table = static_cast<const GDSMenuCreateConfig*>(root->GetSlot(GameDataSlot::MenuCreateConfig));
     return table != nullptr && table->IsLoaded() ? table : nullptr;
 }
+
+bool IsResident(const MenuCreateRecord& record) {
+    return record.ninthFlag != 0 && record.nameHash != 0;
+}
 }  // namespace fix_data_detail
 
 bool AreResidentMenusReady() {
-    // Resident menus are made at once by the menu controller: ready as soon as their table is.
-    return fix_data_detail::MenuCreateConfig() != nullptr;
+    using namespace fix_data_detail;
+    const GDSMenuCreateConfig* table = MenuCreateConfig();
+    if (table == nullptr) return false;
+    for (uint32_t i = 0; i < table->m_menus.GetCount(); ++i) {
+        const MenuCreateRecord& record = *table->m_menus.At(static_cast<int32_t>(i));
+        if (IsResident(record) && IsMenuLoading(record.nameHash)) return false;
+    }
+    return true;
 }
 
 bool OpenResidentMenus() {
-    return fix_data_detail::MenuCreateConfig() != nullptr;
+    using namespace fix_data_detail;
+    const GDSMenuCreateConfig* table = MenuCreateConfig();
+    if (table == nullptr) return false;
+    for (uint32_t i = 0; i < table->m_menus.GetCount(); ++i) {
+        const MenuCreateRecord& record = *table->m_menus.At(static_cast<int32_t>(i));
+        if (IsResident(record)) OpenMenuScreen(record.nameHash, 1);
+    }
+    return true;
 }
 
 bool LoadFixData() {
-    fix_data_detail::g_held = true;
+    using namespace fix_data_detail;
+    g_held = true;
+    varo::PreBuildEffectGroup(kFixGroup);
     OpenResidentMenus();
     // The common NPC record, read once for the whole run.
     if (CCharaNpcController* npcs = GetNpcController(); npcs != nullptr && !npcs->IsCommonLoaded())
         npcs->LoadCommonNpcFile();
-    return true;
+    return GetAchievementManager().InitializeAchievements();
 }
 
 bool IsFixDataLoading() {
     if (IsNpcControllerLoading()) return true;
+    if (varo::QueryEffectLoadState(fix_data_detail::kResidentLoads, 0)) return true;
     return GetScnGameWorld() != nullptr && !AreResidentMenusReady();
 }
 
 void ReleaseFixData() {
-    fix_data_detail::g_held = false;
+    using namespace fix_data_detail;
+    // The menus the controller made go with the resident data.
+    ResetMenuOpenRequests();
+    varo::ReleaseEffectGroup(kFixGroup);
+    g_held = false;
     if (CCharaNpcController* npcs = GetNpcController()) npcs->ReleaseCommonNpcData();
 }
 

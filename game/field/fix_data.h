@@ -1,7 +1,10 @@
 // The field's resident data: what stays loaded for the whole game, independent of the map. The
-// main scene requests it once at its start, waits while it loads and releases it at its end.
-// Resident menus are the ones "MenuCreateConfig" lists; the wait holds while the world exists
-// and that table has not loaded. Main thread only.
+// main scene requests it once at its start, waits while it loads and releases it at its end: the
+// effect group "Fix", the resident menus ("MenuCreateConfig" rows with the ninth flag, the one
+// its readers leave to the game) and the trophy table of the achievements. The wait holds while
+// the world exists and the menu table has not loaded. The command effect scripts, the common NPC
+// file and the menu icon groups join it when their owners (battle commands, the NPC controller,
+// the menu icon manager) exist. Main thread only.
 #pragma once
 
 namespace vesk {
@@ -10,7 +13,7 @@ namespace vesk {
 bool LoadFixData();
 bool IsFixDataLoading();
 void ReleaseFixData();
-// False while "MenuCreateConfig" is not loaded.
+// False while "MenuCreateConfig" is not loaded or a resident menu is still loading.
 bool AreResidentMenusReady();
 // False (nothing made) while "MenuCreateConfig" is not loaded.
 bool OpenResidentMenus();

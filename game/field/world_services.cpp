@@ -82,13 +82,13 @@ bool ReloadVoiceBanks() {
     for (const char* text : kVoiceBankTemplates) {
         char current[256];
         ExpandVoiceBank(current, text, GetVoiceLanguageCode());
-        if (current[0] != '\0' && sound.IsBankLoaded(varo::CalcNameHash(current))) continue;
+        if (current[0] != '\0' && sound.IsSoundBankLoaded(current)) continue;
         for (int32_t language = 0; language < 2; ++language) {
             char other[256];
             ExpandVoiceBank(other, text, varo::GetLanguageCode(language));
-            if (other[0] != '\0') sound.ReleaseBank(varo::CalcNameHash(other));
+            if (other[0] != '\0') sound.UnloadSoundBank(other);
         }
-        sound.LoadBank(current);
+        sound.LoadSoundBank(current);
         changed = true;
     }
     return changed;

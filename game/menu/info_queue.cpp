@@ -236,6 +236,13 @@ bool CInfoQueueCaption::Accept(const void* message, INFO_QUEUE_ENTRY& entry, boo
     return true;
 }
 
+void CInfoQueueCaption::OnDiscard(INFO_QUEUE_ENTRY& entry) {
+    const auto* caption = static_cast<const CAPTION_MESSAGE*>(entry.data);
+    if (caption == nullptr || caption->shown != 0 || (caption->flags & 0x1) == 0) return;
+    SetRpgInfoQuestButtonVisible(true);
+    SetRpgInfoTelopFlag(0);
+}
+
 void* CInfoQueueCaption::GetSlot(uint32_t index) {
     return info_queue_detail::SlotAt(m_slots, index);
 }

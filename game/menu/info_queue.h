@@ -127,7 +127,9 @@ public:
     bool Close(INFO_QUEUE_ENTRY& shown, bool force) override;
     bool Show(INFO_QUEUE_ENTRY& entry, bool force) override;
     bool Dismiss(INFO_QUEUE_ENTRY& shown) override;
-    void OnDiscard(INFO_QUEUE_ENTRY&) override {}
+    // A quest-button caption thrown away unseen gives the field info window its quest button
+    // back and clears the window's telop flag.
+    void OnDiscard(INFO_QUEUE_ENTRY& entry) override;
     bool Accept(const void* message, INFO_QUEUE_ENTRY& entry, bool anyWaiting, bool sameKindWaiting) override;
     void* GetSlot(uint32_t index) override;
     void ResetSlot(uint32_t index) override;

@@ -3,9 +3,12 @@
 #include "game/menu/menu_access.h"
 
 #include "engine/foundation/hash.h"
+#include "engine/menu/menu_object.h"
+#include "game/menu/draw_letter_box.h"
 #include "game/menu/menu_controller.h"
 
 namespace vesk {
+using varo::operator""_h;
 
 bool OpenMenuScreen(uint32_t nameHash, uint8_t value) {
     CMenuController* controller = GetMenuController();
@@ -25,6 +28,127 @@ bool IsMenuScreenOpen(uint32_t nameHash) {
 bool CloseMenuScreen(uint32_t nameHash) {
     CMenuController* controller = GetMenuController();
     return controller != nullptr && controller->CloseScreen(nameHash);
+}
+
+bool SetMenuLayerOpen(uint32_t menuId, uint32_t layerHash, uint32_t offset, bool open) {
+    varo::CMenuObject* menu = varo::GetMenuObject(menuId);
+    return menu != nullptr && menu->SetLayerOpen(layerHash, offset, open);
+}
+
+bool IsMenuBusy(uint32_t menuId) {
+    const varo::CMenuObject* menu = varo::GetMenuObject(menuId);
+    return menu != nullptr && menu->IsBusy();
+}
+
+void SuspendMenu(uint32_t menuId, bool suspend) {
+    varo::CMenuObject* menu = varo::GetMenuObject(menuId);
+    if (menu == nullptr) return;
+    if (suspend) menu->Suspend(1);
+    else menu->Resume(1);
+}
+
+void SetMenuInputEnable(uint32_t menuId, bool enable) {
+    if (varo::CMenuObject* menu = varo::GetMenuObject(menuId)) menu->m_inputEnable = enable ? 1 : 0;
+}
+
+bool IsTitleInputEnabled() {
+    return varo::GetMenuObject("title_menu_win"_h) == nullptr;
+}
+
+namespace menu_access_detail {
+// The field info window's telop flag and the screen it was written for.
+struct RpgInfoState {
+    const varo::CMenuObject* window = nullptr;
+    uint32_t openSerial = 0;
+    uint8_t telopFlag = 0;
+};
+RpgInfoState g_rpgInfo;
+}  // namespace menu_access_detail
+
+void SetRpgInfoQuestButtonVisible(bool show) {
+    varo::CMenuObject* window = varo::GetMenuObject("rpg_info_window"_h);
+    varo::CMenuLayerObject* layer = window != nullptr ? window->FindLayerObject("main_cmd_quest"_h, 0) : nullptr;
+    if (layer != nullptr) layer->m_visible = show ? 1 : 0;
+}
+
+void SetRpgInfoTelopFlag(uint8_t value) {
+    const varo::CMenuObject* window = varo::GetMenuObject("rpg_info_window"_h);
+    if (window == nullptr) return;
+    menu_access_detail::g_rpgInfo = {window, window->m_openSerial, value};
+}
+
+uint8_t GetRpgInfoTelopFlag() {
+    const varo::CMenuObject* window = varo::GetMenuObject("rpg_info_window"_h);
+    const menu_access_detail::RpgInfoState& state = menu_access_detail::g_rpgInfo;
+    // A flag written for a window since closed reads as the new window's 0.
+    return window != nullptr && window == state.window && window->m_openSerial == state.openSerial ? state.telopFlag
+                                                                                                    : 0;
+}
+
+void SetLetterBox(bool on) {
+    if (CDrawLetterBox* box = GetDrawLetterBox()) box->m_requested = on;
+}
+
+void SetMenuActive(uint32_t menuId, bool active) {
+    if (varo::CMenuObject* menu = varo::GetMenuObject(menuId)) menu->SetActive(active);
+}
+
+void SetMenuVisible(uint32_t menuId, bool visible) {
+    if (varo::CMenuObject* menu = varo::GetMenuObject(menuId)) menu->SetVisible(visible);
+}
+
+bool CreateMenu(uint32_t menuId, uint32_t screenId) {
+    if (!OpenMenuScreen(menuId, 1)) return false;
+    if (varo::CMenuObject* menu = varo::GetMenuObject(menuId)) menu->m_currentScreen = screenId;
+    return true;
+}
+
+void SuspendMenuCategory(uint16_t category, bool suspend) {
+    const CMenuController* controller = GetMenuController();
+    if (controller == nullptr) return;
+    const MENU_OPEN_REQUEST* screens = controller->GetOpenScreens();
+    for (uint32_t i = 0; i < controller->GetOpenScreenCount(); ++i) {
+        varo::CMenuObject* menu = varo::GetMenuObject(screens[i].nameHash);
+        if (menu == nullptr || menu->m_category != category) continue;
+        if (suspend) menu->Suspend(1);
+        else menu->Resume(1);
+    }
+}
+
+bool IsMenuLayerShown(uint32_t menuId, uint32_t layerHash) {
+    const varo::CMenuObject* menu = varo::GetMenuObject(menuId);
+    const varo::CMenuLayerObject* layer = menu != nullptr ? menu->FindLayerObject(layerHash, 0) : nullptr;
+    return layer != nullptr && layer->m_open != 0 && layer->m_closing == 0;
+}
+
+bool PostMenuBack(uint32_t menuId) {
+    CMenuController* controller = GetMenuController();
+    if (controller == nullptr || varo::GetMenuObject(menuId) == nullptr) return false;
+    return controller->QueueInput({menuId, 0, 0, "CMD_BACK"_h});
+}
+
+namespace menu_access_detail {
+constexpr uint32_t kHudMenus[3] = {"player_status_menu"_h, "rpg_info_window"_h, "battle_menu"_h};
+}  // namespace menu_access_detail
+
+void EnterSceneHudMode(int32_t mode, uint32_t) {
+    if (mode == 1) {
+        for (uint32_t hud : menu_access_detail::kHudMenus) {
+            if (varo::CMenuObject* menu = varo::GetMenuObject(hud)) menu->SetDrawPriority(3);
+        }
+    } else if (mode == 2 || mode == 3) {
+        SuspendMenuCategory(1, true);
+    }
+}
+
+void LeaveSceneHudMode(int32_t mode, uint32_t) {
+    if (mode == 1) {
+        for (uint32_t hud : menu_access_detail::kHudMenus) {
+            if (varo::CMenuObject* menu = varo::GetMenuObject(hud)) menu->ResetDrawPriority();
+        }
+    } else if (mode == 2 || mode == 3) {
+        SuspendMenuCategory(1, false);
+    }
 }
 
 uint32_t GetMenuOpenRequestCount() {

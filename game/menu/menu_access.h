@@ -27,6 +27,46 @@ bool IsMenuScreenOpen(uint32_t nameHash);
 // False when the screen was not open.
 bool CloseMenuScreen(uint32_t nameHash);
 
+// Opens a layer of an open menu (made when missing) or asks for its closing; false without the
+// menu, or for a layer that cannot be made or is not there to close.
+bool SetMenuLayerOpen(uint32_t menuId, uint32_t layerHash, uint32_t offset, bool open);
+// True while a layer of the menu is being set up or closed; false without the menu.
+bool IsMenuBusy(uint32_t menuId);
+// Suspends or resumes an open menu (nothing without it).
+void SuspendMenu(uint32_t menuId, bool suspend);
+// The menu's input flag (1: it takes input); nothing without the menu.
+void SetMenuInputEnable(uint32_t menuId, bool enable);
+// The title menu's script's answer to "IsInputEnable": true without "title_menu_win"; false for
+// a menu without a layer script (none is run in this build).
+bool IsTitleInputEnabled();
+
+// The field info window ("rpg_info_window"): its quest button layer ("main_cmd_quest") shown or
+// hidden, and its telop flag (0 while the window is not open; a write to a closed window is lost).
+void SetRpgInfoQuestButtonVisible(bool show);
+void SetRpgInfoTelopFlag(uint8_t value);
+uint8_t GetRpgInfoTelopFlag();
+// Whether the letter box is asked for.
+void SetLetterBox(bool on);
+
+// Update and draw of every layer of an open menu (nothing without it).
+void SetMenuActive(uint32_t menuId, bool active);
+void SetMenuVisible(uint32_t menuId, bool visible);
+// Opens a menu showing `screenId` first; true when it is open afterwards.
+bool CreateMenu(uint32_t menuId, uint32_t screenId);
+// Suspends (or resumes) every open menu of a category.
+void SuspendMenuCategory(uint16_t category, bool suspend);
+// Whether the layer exists and is shown (opened and not asked to close).
+bool IsMenuLayerShown(uint32_t menuId, uint32_t layerHash);
+// Queues "CMD_BACK" for the menu (at its first cursor, from the first device) unless the same
+// record waits already; false without the menu or when nothing was queued.
+bool PostMenuBack(uint32_t menuId);
+
+// A scene's treatment of the heads-up menus while it shows a menu: mode 1 draws "player_status_
+// menu", "rpg_info_window" and "battle_menu" behind it (draw priority 3); 2 and 3 suspend the
+// menus of category 1. Leaving undoes it.
+void EnterSceneHudMode(int32_t mode, uint32_t menuId);
+void LeaveSceneHudMode(int32_t mode, uint32_t menuId);
+
 // The open screens in the order they were opened (never null; empty without a controller).
 uint32_t GetMenuOpenRequestCount();
 const MENU_OPEN_REQUEST* GetMenuOpenRequests();

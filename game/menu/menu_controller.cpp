@@ -4,12 +4,36 @@
 #include <new>
 
 #include "engine/foundation/allocator.h"
+#include "engine/foundation/hash.h"
+#include "game/data/game_data_root.h"
+#include "game/data/menu_tables.h"
 
 namespace vesk {
 
 namespace menu_controller_detail {
 CMenuController* g_menuController = nullptr;
 CMenuController* g_createdMenuController = nullptr;  // made by CreateMenuController
+
+using varo::operator""_h;
+
+// The first layers of the menus the game waits on, which their menu data will name once it is
+// read: a screen opened from this list asks for its layer at once.
+struct FIRST_LAYER {
+    uint32_t menuId;
+    uint32_t layerHash;
+};
+constexpr FIRST_LAYER kFirstLayers[] = {
+    {"save_load_menu"_h, "save_load_list"_h},
+    {"option_menu"_h, "option_menu_list"_h},
+};
+
+// The menu table's description of a menu, or null while the table is not loaded.
+const MenuCreateRecord* FindMenuRecord(uint32_t nameHash) {
+    GameDataRoot* root = GetGameDataRoot();
+    const auto* table =
+        root != nullptr ? static_cast<const GDSMenuCreateConfig*>(root->GetSlot(GameDataSlot::MenuCreateConfig)) : nullptr;
+    return table != nullptr ? table->FindMenuCreateRecord(nameHash) : nullptr;
+}
 
 template <class T>
 T* AllocMenuArray(uint32_t count, uint8_t areaId) {
@@ -27,13 +51,20 @@ bool CMenuController::Init(uint8_t areaId, uint8_t workAreaId, uint32_t controll
     using namespace menu_controller_detail;
     if (IsInitialized() || controllerCount == 0 || eventCount == 0) return false;
     MENU_OPEN_REQUEST* slots = AllocMenuArray<MENU_OPEN_REQUEST>(controllerCount, workAreaId);
+    varo::CMenuObject* menus =
+        slots != nullptr ? AllocMenuArray<varo::CMenuObject>(controllerCount, workAreaId) : nullptr;
     MENU_CTRL_EVENT* events =
-        slots != nullptr ? AllocMenuArray<MENU_CTRL_EVENT>(eventCount, workAreaId) : nullptr;
+        menus != nullptr ? AllocMenuArray<MENU_CTRL_EVENT>(eventCount, workAreaId) : nullptr;
     if (events == nullptr) {
+        if (menus != nullptr) {
+            for (uint32_t i = 0; i < controllerCount; ++i) menus[i].~CMenuObject();
+            varo::FreeToAllocator(menus, workAreaId);
+        }
         if (slots != nullptr) varo::FreeToAllocator(slots, workAreaId);
         return false;
     }
     m_pSlots = slots;
+    m_pMenus = menus;
     m_pEvents = events;
     m_controllerCount = controllerCount;
     m_eventCapacity = eventCount;
@@ -46,8 +77,13 @@ bool CMenuController::Init(uint8_t areaId, uint8_t workAreaId, uint32_t controll
 void CMenuController::Shutdown() {
     CloseAllScreens();
     if (m_pSlots != nullptr) varo::FreeToAllocator(m_pSlots, m_workAreaId);
+    if (m_pMenus != nullptr) {
+        for (uint32_t i = 0; i < m_controllerCount; ++i) m_pMenus[i].~CMenuObject();
+        varo::FreeToAllocator(m_pMenus, m_workAreaId);
+    }
     if (m_pEvents != nullptr) varo::FreeToAllocator(m_pEvents, m_workAreaId);
     m_pSlots = nullptr;
+    m_pMenus = nullptr;
     m_pEvents = nullptr;
     m_controllerCount = 0;
     m_eventCapacity = 0;
@@ -70,8 +106,53 @@ bool CMenuController::UpdatePhase(uint32_t phase, float stepTime) {
         }
         for (uint32_t i = count; i < m_eventCount; ++i) m_pEvents[i - count] = m_pEvents[i];
         m_eventCount -= count;
+        for (uint32_t i = 0; i < m_controllerCount; ++i) {
+            if (m_pMenus[i].IsInUse()) m_pMenus[i].Update();
+        }
     }
     return true;
+}
+
+varo::CMenuObject* CMenuController::GetMenuObject(uint32_t menuId) {
+    if (m_pMenus == nullptr || menuId == 0) return nullptr;
+    for (uint32_t i = 0; i < m_controllerCount; ++i) {
+        if (m_pMenus[i].m_menuId == menuId) return &m_pMenus[i];
+    }
+    return nullptr;
+}
+
+bool CMenuController::IsNewInput(const MENU_INPUT_DATA& input) const {
+    for (uint32_t i = 0; i < m_inputCount; ++i) {
+        const MENU_INPUT_DATA& queued = m_inputs[i];
+        if (queued.menuId == input.menuId && queued.cursorId == input.cursorId && queued.device == input.device &&
+            queued.command == input.command)
+            return false;
+    }
+    return true;
+}
+
+bool CMenuController::QueueInput(const MENU_INPUT_DATA& input) {
+    if (m_inputCount >= kInputCapacity || !IsNewInput(input)) return false;
+    m_inputs[m_inputCount++] = input;
+    return true;
+}
+
+void CMenuController::MakeMenuObject(uint32_t nameHash) {
+    for (uint32_t i = 0; i < m_controllerCount; ++i) {
+        varo::CMenuObject& menu = m_pMenus[i];
+        if (menu.IsInUse()) continue;
+        menu.Reset(nameHash);
+        if (const MenuCreateRecord* record = menu_controller_detail::FindMenuRecord(nameHash))
+            menu.m_category = record->value8;
+        for (const menu_controller_detail::FIRST_LAYER& first : menu_controller_detail::kFirstLayers) {
+            if (first.menuId == nameHash) menu.SetLayerOpen(first.layerHash, 0, true);
+        }
+        return;
+    }
+}
+
+void CMenuController::ReleaseMenuObject(uint32_t nameHash) {
+    if (varo::CMenuObject* menu = GetMenuObject(nameHash)) menu->Reset(0);
 }
 
 bool CMenuController::PostEvent(uint32_t nameHash, MenuEventKind kind, uint8_t value) {
@@ -98,6 +179,7 @@ bool CMenuController::OpenScreen(uint32_t nameHash, uint8_t value) {
     if (m_openCount >= kMenuOpenCapacity) return false;
     if (m_openCount >= m_controllerCount) return false;  // every controller slot is in use
     m_pSlots[m_openCount++] = {nameHash, value};
+    MakeMenuObject(nameHash);
     return true;
 }
 
@@ -108,6 +190,7 @@ bool CMenuController::IsScreenOpen(uint32_t nameHash) const {
 bool CMenuController::CloseScreen(uint32_t nameHash) {
     const int32_t index = nameHash != 0 ? FindOpen(nameHash) : -1;
     if (index < 0) return false;
+    ReleaseMenuObject(nameHash);
     for (uint32_t i = static_cast<uint32_t>(index) + 1; i < m_openCount; ++i) m_pSlots[i - 1] = m_pSlots[i];
     --m_openCount;
     m_pSlots[m_openCount] = {};
@@ -117,6 +200,7 @@ bool CMenuController::CloseScreen(uint32_t nameHash) {
 void CMenuController::CloseAllScreens() {
     m_openCount = 0;
     for (uint32_t i = 0; i < m_controllerCount && m_pSlots != nullptr; ++i) m_pSlots[i] = {};
+    for (uint32_t i = 0; i < m_controllerCount && m_pMenus != nullptr; ++i) m_pMenus[i].Reset(0);
 }
 
 CMenuController* GetMenuController() {
@@ -125,6 +209,7 @@ CMenuController* GetMenuController() {
 
 void SetMenuController(CMenuController* controller) {
     menu_controller_detail::g_menuController = controller;
+    varo::SetCurrentMenuController(controller);
 }
 
 bool CreateMenuController(uint8_t areaId, uint8_t workAreaId, uint32_t controllerCount, uint32_t eventCount) {
@@ -139,7 +224,7 @@ bool CreateMenuController(uint8_t areaId, uint8_t workAreaId, uint32_t controlle
         varo::FreeToAllocator(memory, areaId);
         return false;
     }
-    g_menuController = controller;
+    SetMenuController(controller);
     g_createdMenuController = controller;
     return true;
 }
@@ -148,12 +233,13 @@ void DestroyMenuController() {
     using namespace menu_controller_detail;
     CMenuController* controller = g_menuController;
     if (controller == nullptr) return;
-    g_menuController = nullptr;  // nothing reaches it while it goes
+    SetMenuController(nullptr);  // nothing reaches it while it goes
     controller->Shutdown();
     if (controller != g_createdMenuController) return;  // published by its owner, who frees it
     g_createdMenuController = nullptr;
+    const uint8_t areaId = controller->GetAreaId();
     controller->~CMenuController();
-    varo::FreeToAllocator(controller, controller->GetAreaId());
+    varo::FreeToAllocator(controller, areaId);
 }
 
 }  // namespace vesk

@@ -1,18 +1,29 @@
 // CMenuController: the game's menu controller, made once at start-up in its memory area and
-// published. It owns the table of open screens (at most kMenuOpenCapacity; a full table opens
-// nothing, a screen already open keeps its value), the controller slots and the menu event queue
-// (both of the sizes the start-up reads, from the work area; a full queue refuses an event).
-// Shutdown returns everything and is safe twice and on a controller never initialised. Main
-// thread only.
+// published (also to the engine as its menu controller). It owns the table of open screens (at
+// most kMenuOpenCapacity; a full table opens nothing, a screen already open keeps its value), one
+// menu object per open screen (registered under the screen's name hash, with the first layers
+// its menu is known to open), the controller slots and the menu event queue (both of the sizes
+// the start-up reads, from the work area; a full queue refuses an event). Its phase 0x1 step
+// applies the queued events and then steps every menu object. Shutdown returns everything and is
+// safe twice and on a controller never initialised. Main thread only.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/menu/menu_object.h"
 #include "game/menu/menu_access.h"
 
 namespace vesk {
 
 enum class MenuEventKind : uint8_t { kOpen = 1, kClose = 2 };
+
+// An input record queued for a menu: its target (menu and cursor), the device and the command.
+struct MENU_INPUT_DATA {
+    uint32_t menuId;
+    uint32_t cursorId;
+    uint32_t device;
+    uint32_t command;  // hash of a "CMD_" name
+};
 
 // A posted request, applied to the screen table by the controller's next phase step.
 struct MENU_CTRL_EVENT {
@@ -21,14 +32,14 @@ struct MENU_CTRL_EVENT {
     uint8_t value;
 };
 
-class CMenuController {
+class CMenuController final : public varo::IMenuController {
 public:
     static constexpr uint32_t kPhaseMask = 0x4F;
     static constexpr uint32_t kDefaultControllerCount = 64;
     static constexpr uint32_t kDefaultEventCount = 512;
 
     CMenuController() = default;
-    ~CMenuController() { Shutdown(); }
+    ~CMenuController() override { Shutdown(); }
     CMenuController(const CMenuController&) = delete;
     CMenuController& operator=(const CMenuController&) = delete;
 
@@ -62,13 +73,30 @@ public:
     uint32_t GetEventCapacity() const { return m_eventCapacity; }
     uint32_t GetUsedControllerCount() const { return m_openCount; }
 
+    // The menu object of an open screen, or null.
+    varo::CMenuObject* GetMenuObject(uint32_t menuId) override;
+
+    // The input records waiting for the menus (at most kInputCapacity); a record equal to one
+    // already queued is not queued again, nor one past the capacity.
+    static constexpr uint32_t kInputCapacity = 16;
+    bool QueueInput(const MENU_INPUT_DATA& input);
+    bool IsNewInput(const MENU_INPUT_DATA& input) const;
+    uint32_t GetInputCount() const { return m_inputCount; }
+    const MENU_INPUT_DATA* GetInputs() const { return m_inputs; }
+    void ClearInputs() { m_inputCount = 0; }
+
 private:
     int32_t FindOpen(uint32_t nameHash) const;
+    void MakeMenuObject(uint32_t nameHash);
+    void ReleaseMenuObject(uint32_t nameHash);
 
     // The controller slots; the first m_openCount are the open screens in opening order.
     MENU_OPEN_REQUEST* m_pSlots = nullptr;
     uint32_t m_openCount = 0;
+    varo::CMenuObject* m_pMenus = nullptr;  // one per controller slot; in use while registered
     MENU_CTRL_EVENT* m_pEvents = nullptr;
+    MENU_INPUT_DATA m_inputs[kInputCapacity] = {};
+    uint32_t m_inputCount = 0;
     uint32_t m_controllerCount = 0;
     uint32_t m_eventCapacity = 0;
     uint32_t m_eventCount = 0;

@@ -7,6 +7,8 @@
 
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
+#include "engine/object/class_registry.h"
 #include "engine/object/property.h"
 
 namespace vesk {
@@ -162,5 +164,20 @@ void CMenuEulaView::UpdatePhase02() {
 }
 
 void CMenuEulaView::UpdatePhase08() {}
+
+bool CompleteMenuEulaViewClass() {
+    const uint32_t hash = "CMenuEulaView"_h;
+    varo::CompleteAndBindClass<CMenuEulaView>(hash);
+    varo::ClassRegistration* registration = varo::FindClassRegistration(hash);
+    return registration != nullptr && !varo::IsClassCreatorPending(registration);
+}
+
+namespace menu_eula_view_detail {
+void CompleteEulaViewAtStartup() {
+    CompleteMenuEulaViewClass();
+}
+VARO_STARTUP_RECORD(kMenuEulaViewRecord, varo::StartupKind::kClassRegistration, varo::kStartupRankGame,
+                    &CompleteEulaViewAtStartup, nullptr, nullptr);
+}  // namespace menu_eula_view_detail
 
 }  // namespace vesk

@@ -102,4 +102,8 @@ private:
     uint32_t m_textId;
 };
 
+// Completes the class's registration, so menu data can create the view by its class name (a
+// start-up record does it; true once bound).
+bool CompleteMenuEulaViewClass();
+
 }  // namespace vesk

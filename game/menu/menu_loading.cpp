@@ -1,28 +1,35 @@
 // The menu loading queries and the depth ramp (see menu_loading.h).
 #include "game/menu/menu_loading.h"
 
-#include "game/menu/menu_access.h"
+#include "engine/menu/menu_object.h"
 
 namespace vesk {
 
-bool IsMenuLayerLoading(uint32_t menuId, uint32_t) {
-    // A registered menu has no layer object of that name yet: not usable.
-    return IsMenuScreenOpen(menuId);
+bool IsMenuLayerLoading(uint32_t menuId, uint32_t layerHash) {
+    const varo::CMenuObject* menu = varo::GetMenuObject(menuId);
+    if (menu == nullptr) return false;
+    const varo::CMenuLayerObject* layer = menu->FindLayerObject(layerHash, 0);
+    return layer == nullptr || layer->IsSetupPending();
 }
 
-bool IsMenuLoading(uint32_t) {
-    // A registered screen runs at once and has no layer objects left to build.
-    return false;
+bool IsMenuLoading(uint32_t menuId) {
+    const varo::CMenuObject* menu = varo::GetMenuObject(menuId);
+    if (menu == nullptr) return false;
+    if (!menu->IsSettingUpLayers() && !menu->IsRunning()) return true;  // still waiting for its data
+    return menu->IsAnyLayerLoading();
 }
 
-bool IsMenuGroupLoading(uint32_t) {
-    // No menu has a current layer group.
-    return false;
+bool IsMenuGroupLoading(uint32_t menuId) {
+    const varo::CMenuObject* menu = varo::GetMenuObject(menuId);
+    return menu != nullptr && menu->IsGroupLoading();
 }
 
-bool IsMenuLayerNotDeactivated(uint32_t, uint32_t) {
-    // No layer object exists to be active.
-    return false;
+bool IsMenuLayerNotDeactivated(uint32_t menuId, uint32_t layerHash) {
+    const varo::CMenuObject* menu = varo::GetMenuObject(menuId);
+    const varo::CMenuLayerObject* layer = menu != nullptr ? menu->FindLayerObject(layerHash, 0) : nullptr;
+    if (layer == nullptr) return false;
+    if (layer->m_reactivateRequest != 0) return true;
+    return layer->m_activeState != varo::CMenuLayerObject::kDeactivated;
 }
 
 float CalcDepthRampScale(float value, float nearZ, float farZ) {

@@ -1,8 +1,8 @@
 // Menu loading queries: scene states and screens ask each frame whether a menu, one of its layers
 // or its current layer group is still being built, and go on only when the answer is false; and
-// the depth ramp screens use to scale markers placed in the 3D view. A menu is registered while
-// the menu controller holds it; a menu id under which none is registered is never loading. In
-// this build a menu screen is set up at once and holds no layer objects of its own. No state.
+// the depth ramp screens use to scale markers placed in the 3D view. The queries read the menu
+// objects of the installed menu controller; a menu id under which none is registered is never
+// loading, so nobody waits for a menu that was never made. No state.
 #pragma once
 
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include "engine/app/app_init.h"
 #include "engine/app/screen_settings.h"
 #include "engine/foundation/allocator.h"
+#include "game/data/access/chara_status_queries.h"
 #include "game/data/game_data_root.h"
 #include "game/save/save_block.h"
 #include "game/save/save_summary.h"
@@ -230,6 +231,7 @@ bool PrepareSaveData(GameSaveControl& control, uint8_t mode, const SaveResumePoi
     p.m_save_map_field_type = field.fieldType;
     play->MarkPreparedForSave();
     play->UpdatePlayTime();
+    StorePartyBattleValues();
     return true;
 }
 
@@ -280,6 +282,11 @@ void RecordSaveFailure(GameSaveControl& control, const SaveRequestSlot& slot) {
     if (control.errorRecord != nullptr) CSaveRequestManager::GetRequestError(slot.requestId, control.errorRecord);
 }
 
+void AdvanceKingdomTimeForSave(uint32_t seconds) {
+    // The kingdom is brought up to the play clock, so the file carries what its processes earned.
+    if (GameDataTableSet* c = GetGameDataContainer()) c->kingdomStatus.AdvanceKingdomTime(seconds);
+}
+
 bool SaveGame(GameSaveControl& control, int32_t slot, uint8_t mode, bool automatic, const SaveResumePoint* resume) {
     SaveRequestSlot* requestSlot = FindFreeSaveSlot(control);
     CPlayData* play = PlayData();
@@ -287,10 +294,10 @@ bool SaveGame(GameSaveControl& control, int32_t slot, uint8_t mode, bool automat
     PrepareSaveData(control, mode, resume);  // without a field the play data is saved as it stands
     void* buffer = varo::AllocateZeroedFromAllocator(kGameSaveFileMax, kSaveBufferAreaId, {16});
     if (buffer == nullptr) return false;
-    // The kingdom is brought up to the play clock, so the file carries what its processes earned.
-    if (GameDataTableSet* c = GetGameDataContainer()) c->kingdomStatus.AdvanceKingdomTime(play->GetRunningSeconds());
+    AdvanceKingdomTimeForSave(play->GetRunningSeconds() < kPlayTimeMax ? play->GetRunningSeconds() : kPlayTimeMax);
     CPlayData::PERMANENT& p = play->m_Permanent;
     play->SetSaveDateTime();
+    if (const GameDataTableSet* c = GetGameDataContainer()) p.m_save_story_qid = varo::hash32(c->questStatus.m_storyQuestId);
     p.major_version = 1;
     p.minor_version = 2;
     p.release_app_version = 3;
@@ -468,6 +475,7 @@ void OnSystemDataLoaded(uint32_t requestId, void* context) {
         uint32_t used = 0;
         if (system->Load(data, size, used)) {
             system->ApplyLanguageRule(varo::GetGameLanguage());
+            system->ApplyOptions(varo::GetGameLanguage());
         } else {
             // An unreadable system file leaves the live data as it was and counts as a failed
             // load, so that the title writes it anew.

@@ -106,6 +106,9 @@ CGDDSerialize* GetPartByTypeId(uint32_t typeId);
 CSystemSaveData* GetSystemSaveDataPart();
 
 bool SaveGame(GameSaveControl& control, int32_t slot, uint8_t mode, bool automatic, const SaveResumePoint* resume);
+// The kingdom's clock brought up to a save: the whole seconds the game clock has run since the
+// play clock's start, at most 3,599,999.
+void AdvanceKingdomTimeForSave(uint32_t seconds);
 bool SaveSystemData(GameSaveControl& control);
 bool RequestLoadGame(GameSaveControl& control, int32_t slot, uint8_t slotKind);
 bool RequestLoadSystemData(GameSaveControl& control, bool reportErrors);

@@ -226,4 +226,115 @@ bool HasOrbMissionSlots(const OrbMissionState& state) {
     return false;
 }
 
+namespace orb_mission_detail {
+const ORB_MISSION_SLOT* Slot(const OrbMissionState& state, uint32_t slot) {
+    return slot < OrbMissionState::kSlots ? &state.slots[slot] : nullptr;
+}
+}  // namespace orb_mission_detail
+
+uint32_t GetOrbMissionSlotOrbs(const OrbMissionState& state, uint32_t slot) {
+    const ORB_MISSION_SLOT* s = Slot(state, slot);
+    return s != nullptr ? s->orbs : 0;
+}
+
+uint8_t GetOrbMissionSlotFulfilled(const OrbMissionState& state, uint32_t slot) {
+    const ORB_MISSION_SLOT* s = Slot(state, slot);
+    return s != nullptr ? s->fulfilled : 0;
+}
+
+uint8_t GetOrbMissionSlotRank(const OrbMissionState& state, uint32_t slot, bool kindOneBattle) {
+    const ORB_MISSION_SLOT* s = Slot(state, slot);
+    return s != nullptr ? s->rank[kindOneBattle ? 1 : 0] : 0;
+}
+
+uint32_t GetOrbMissionSlotText(const OrbMissionState& state, uint32_t slot) {
+    const ORB_MISSION_SLOT* s = Slot(state, slot);
+    return s != nullptr ? s->textId : 0;
+}
+
+uint8_t IsOrbMissionMenuPartDone(const OrbMissionState& state) {
+    return state.menuPartDone;
+}
+
+void PlayOrbMissionOpen(OrbMissionState& state, IOrbMissionMenuPart* part, uint32_t value, bool restart) {
+    if (restart) {
+        state.menuPartValue = value;
+        state.menuPartDone = 0;
+        state.menuPartState = 0;
+    }
+    if (state.menuPartState == 0 && part != nullptr) {
+        part->SetShown(true);
+        part->PlayOpen();
+        state.menuPartState = 1;
+        return;
+    }
+    if (state.menuPartState == 1 && part != nullptr) {
+        if (part->IsOpenPlaying()) return;
+        part->SetShown(false);
+    }
+    // Done (also without a part to show).
+    state.menuPartValue = 0;
+    state.menuPartDone = 1;
+}
+
+void EnterOrbBattleMode(OrbMissionState& state, ORB_BATTLE_MARKS& marks, uint32_t leaderId, bool listedDifficulty) {
+    marks = {};
+    marks.running = 1;
+    marks.marks[2] = 1;  // mark 3
+    if (state.kindZero != 0) marks.kindMarkA = 1;
+    else marks.kindMarkB = 1;
+    if (listedDifficulty) marks.kindMarkB = 1;
+    else marks.kindMarkA = 1;
+    state.leaderId = leaderId;
+    state.paletteMark = 0;
+}
+
+void ReportOrbMissionsOnBattleLeave(OrbMissionState& state, const ORB_BATTLE_MARKS& marks) {
+    if (marks.running == 0 || marks.skip != 0) return;
+    if (marks.marks[1] == 0) AchieveOrbMission(state, 0);
+    if (marks.marks[4] == 0 && state.paletteMark == 0) AchieveOrbMission(state, 1);
+    if (marks.kindMarkA != 0) AchieveOrbMission(state, 2);
+    if (marks.kindMarkB != 0) AchieveOrbMission(state, 3);
+    if (marks.marks[2] != 0) AchieveOrbMission(state, 4);
+    if (marks.marks[0] != 0) AchieveOrbMission(state, 25);
+    if (marks.marks[3] != 0) AchieveOrbMission(state, 26);
+    if (marks.leaderChange != 0) return;
+    static constexpr uint32_t kLeaders[6] = {"cp00010"_h.value, "cp00020"_h.value, "cp00030"_h.value,
+                                             "cp00060"_h.value, "cp00040"_h.value, "cp00050"_h.value};
+    for (uint32_t i = 0; i < 6; ++i) {
+        if (state.leaderId == kLeaders[i]) AchieveOrbMission(state, 28 + i);
+    }
+}
+
+void ReportOrbEventCount(OrbMissionState& state, uint32_t counter1) {
+    if (counter1 == 2) AchieveOrbMission(state, 5);
+    else if (counter1 == 4) AchieveOrbMission(state, 6);
+    else if (counter1 == 6) AchieveOrbMission(state, 7);
+}
+
+void ReportOrbFunyaRun(OrbMissionState& state, uint32_t runs) {
+    if (runs >= 2 && runs <= 4) AchieveOrbMission(state, 8 + (runs - 2));
+}
+
+void ReportOrbHit(OrbMissionState& state, uint32_t statusKinds, bool onEnemy, uint32_t hitKind2Count) {
+    constexpr uint32_t kKinds12 = 1u << 0 | 1u << 1 | 1u << 2 | 1u << 5 | 1u << 6 | 1u << 8 | 1u << 9 | 1u << 10;
+    if ((statusKinds & kKinds12) != 0) AchieveOrbMission(state, 12);
+    if (onEnemy && (statusKinds & (1u << 10)) != 0) AchieveOrbMission(state, 13);
+    if (hitKind2Count == 3) AchieveOrbMission(state, 18);
+    else if (hitKind2Count == 5) AchieveOrbMission(state, 19);
+}
+
+void ReportOrbDefeat(OrbMissionState& state, const ORB_DEFEAT_INFO& defeat) {
+    const uint32_t skill = defeat.skillId;
+    if (defeat.lastOfChain != 0) AchieveOrbMission(state, 11);
+    if (skill == "dodiv02_040_03"_h.value || skill == "dodiv02_041_03"_h.value) AchieveOrbMission(state, 14);
+    if (skill == "dodiv02_050"_h.value || skill == "dodiv02_051"_h.value) AchieveOrbMission(state, 15);
+    if (skill == "dodiv02_030_02"_h.value || skill == "dodiv02_031_02"_h.value || skill == "dodiv02_031_04"_h.value)
+        AchieveOrbMission(state, 16);
+    if (defeat.hitKind == 1) AchieveOrbMission(state, 17);
+    if (defeat.specialMark != 0) AchieveOrbMission(state, 21);
+    if (defeat.effectId == "ce22001"_h.value) AchieveOrbMission(state, 23);
+    if (defeat.enemiesDefeated == 100) AchieveOrbMission(state, 24);
+}
+
 }  // namespace vesk

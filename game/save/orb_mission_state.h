@@ -1,6 +1,7 @@
 // The orb missions of the random dungeon's battles: the catalogue of 35 copied from its table,
 // the missions the player cannot fulfil yet excluded, three drawn by weight from three different
-// groups, and a mission marked fulfilled (with its orbs) when its watcher reports it. One object
+// groups, and a mission marked fulfilled (with its orbs) when its watcher reports it. A report
+// reaches only a drawn mission not yet achieved, so every watcher may report freely. One object
 // for the run, not saved. Main thread only.
 #pragma once
 
@@ -69,5 +70,65 @@ void SortOrbMissionSlots(OrbMissionState& state);
 bool DrawOrbMissions(OrbMissionState& state, uint32_t battleKind);
 void AchieveOrbMission(OrbMissionState& state, uint32_t index);
 bool HasOrbMissionSlots(const OrbMissionState& state);
+
+// The readers of scripts and the heads-up menus; 0 for a slot outside 0..2. The rank is the
+// kind-1 rank when the current battle is flagged as kind 1, else the kind-0 rank.
+uint32_t GetOrbMissionSlotOrbs(const OrbMissionState& state, uint32_t slot);
+uint8_t GetOrbMissionSlotFulfilled(const OrbMissionState& state, uint32_t slot);
+uint8_t GetOrbMissionSlotRank(const OrbMissionState& state, uint32_t slot, bool kindOneBattle);
+uint32_t GetOrbMissionSlotText(const OrbMissionState& state, uint32_t slot);
+uint8_t IsOrbMissionMenuPartDone(const OrbMissionState& state);
+
+// A menu part that opens with its "Open" animation and settles on "Default".
+class IOrbMissionMenuPart {
+public:
+    virtual ~IOrbMissionMenuPart() = default;
+    virtual void SetShown(bool shown) = 0;
+    virtual void PlayOpen() = 0;  // "Open", then "Default"
+    virtual bool IsOpenPlaying() const = 0;
+};
+// One step of the part's opening; `restart` stores the value and starts from the beginning. The
+// part is hidden again once "Open" has run, and the done byte is set.
+void PlayOrbMissionOpen(OrbMissionState& state, IOrbMissionMenuPart* part, uint32_t value, bool restart);
+
+// The marks the field keeps for the battle in progress (the battle core sets marks 1-5 and the
+// leader-change mark as it runs).
+struct ORB_BATTLE_MARKS {
+    uint8_t running;
+    uint8_t marks[5];  // marks 1 to 5
+    uint8_t leaderChange;
+    uint8_t kindMarkA;
+    uint8_t kindMarkB;
+    uint8_t skip;  // the field's skip mark: no reports when leaving battle mode
+};
+// Entering battle mode: the marks' start values and the kind marks (`listedDifficulty`: the
+// arena and the battle's difficulty, at least 1, are listed in the dungeon's environment table);
+// the leader is stored and the palette mark cleared.
+void EnterOrbBattleMode(OrbMissionState& state, ORB_BATTLE_MARKS& marks, uint32_t leaderId, bool listedDifficulty);
+// Leaving battle mode: the field's reports (missions 0-4, 25, 26 and the leader missions 28-33
+// while the leader did not change), while the battle runs and is not skipped.
+void ReportOrbMissionsOnBattleLeave(OrbMissionState& state, const ORB_BATTLE_MARKS& marks);
+
+// The battle's watchers. Counts are the battle's own, from 1 with the first event.
+void ReportOrbEventCount(OrbMissionState& state, uint32_t counter1);  // 2, 4, 6: missions 5, 6, 7
+void ReportOrbFunyaRun(OrbMissionState& state, uint32_t runs);  // 2, 3, 4: missions 8, 9, 10
+// A hit: `statusKinds` has bit k set while the target carries a status effect of kind k;
+// `hitKind2Count` counts the battle's hits of hit kind 2 (this one included when it is one).
+void ReportOrbHit(OrbMissionState& state, uint32_t statusKinds, bool onEnemy, uint32_t hitKind2Count);
+struct ORB_DEFEAT_INFO {
+    uint32_t skillId;  // name hash of the finishing skill
+    uint8_t lastOfChain;  // the finishing skill ends its chain
+    uint8_t hitKind;  // of the finishing hit
+    uint8_t specialMark;  // the defeated character carries the battle's special mark
+    uint32_t effectId;  // name hash of the target's effect
+    uint32_t enemiesDefeated;  // in the battle, this one included
+};
+void ReportOrbDefeat(OrbMissionState& state, const ORB_DEFEAT_INFO& defeat);
+// The single-event missions: the arena command's effect, the damage step of status kind 64, the
+// arena's end condition and a steal roll.
+inline constexpr uint32_t kOrbMissionArenaCommand = 20;
+inline constexpr uint32_t kOrbMissionStatusDamage = 22;
+inline constexpr uint32_t kOrbMissionArenaEnd = 27;
+inline constexpr uint32_t kOrbMissionSteal = 34;
 
 }  // namespace vesk

@@ -40,6 +40,30 @@ bool LoadSaveSlot(int32_t slot) {
     return RequestLoadGame(GetGameSaveControl(), slot, kSaveSlotUser);
 }
 
+uint32_t StartSaveSlotScan(SAVE_SLOT_PRESENCE* out) {
+    if (out == nullptr) return 0;
+    *out = {};
+    SAVE_LIST_PARAM param;
+    param.presence = out;
+    return CSaveRequestManager::RequestSlotList(param);
+}
+
+uint32_t GetSaveSlotScanStatus(uint32_t scan) {
+    return CSaveRequestManager::GetRequestState(scan);
+}
+
+void ReleaseSaveSlotScan(uint32_t scan) {
+    if (scan != 0) CSaveRequestManager::ReleaseRequest(scan);
+}
+
+bool HasAnySave(const SAVE_SLOT_PRESENCE& presence) {
+    if (presence.autosave != 0) return true;
+    for (uint8_t user : presence.user) {
+        if (user != 0) return true;
+    }
+    return false;
+}
+
 void StepPlayController() {
     GameSaveControl& control = GetGameSaveControl();
     for (SaveRequestSlot& slot : control.slots) {

@@ -46,6 +46,15 @@ bool StartSystemSaveRequest(uint32_t kind);
 // (false). A load that fails sets the error byte when it finishes; a load that succeeds restarts
 // the field scene from the loaded game.
 bool LoadSaveSlot(int32_t slot);
+// A scan of the save slots: a slot-list request that fills `out` (auto-save, the user slots)
+// when it runs. 0 when it could not start. The status is 1 while the scan runs (any other value
+// once it ended, for good or not); the release frees the request.
+uint32_t StartSaveSlotScan(SAVE_SLOT_PRESENCE* out);
+uint32_t GetSaveSlotScanStatus(uint32_t scan);
+void ReleaseSaveSlotScan(uint32_t scan);
+// True when the scan found the auto-save or a user slot.
+bool HasAnySave(const SAVE_SLOT_PRESENCE& presence);
+
 // The per-frame step, after the save request manager's: a slot whose request the manager no
 // longer holds (dropped without its completion) is freed and counted as failed, so that nobody
 // waits on it for ever.

@@ -5,6 +5,8 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/input/input_ctrl.h"
+#include "engine/menu/menu_object.h"
+#include "game/menu/menu_access.h"
 #include "game/save/game_save_control.h"
 #include "game/save/system_save_data.h"
 
@@ -435,6 +437,31 @@ bool LoadSlotFromMenu(GameSaveControl& control, int8_t slot) {
         RequestLoadGame(control, slot, kSaveSlotUser);
     }
     return true;
+}
+
+SaveLoadScreenState& GetSaveLoadScreenState() {
+    static SaveLoadScreenState state;
+    return state;
+}
+
+bool OpenSaveLoadScreen(bool loadMode, int32_t saveMode, int64_t shownMapId) {
+    using varo::operator""_h;
+    if (!CreateMenu("save_load_menu"_h, 0)) return false;
+    SaveLoadScreenState& state = GetSaveLoadScreenState();
+    state.loadMode = loadMode ? 1 : 0;
+    if (saveMode >= 0) state.saveMode = static_cast<uint8_t>(saveMode);
+    if (shownMapId >= 0) state.shownMapId = static_cast<uint32_t>(shownMapId);
+    return true;
+}
+
+bool IsSaveLoadScreenWorking() {
+    using varo::operator""_h;
+    return varo::GetMenuObject("save_load_menu"_h) != nullptr;
+}
+
+CMenuSaveLoadListView::Setting GetSaveLoadScreenSetting() {
+    const SaveLoadScreenState& state = GetSaveLoadScreenState();
+    return {state.loadMode != 0, state.saveMode, state.shownMapId};
 }
 
 }  // namespace vesk

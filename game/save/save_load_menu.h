@@ -147,4 +147,21 @@ private:
 // autosave, any other that user slot.
 bool LoadSlotFromMenu(GameSaveControl& control, int8_t slot);
 
+// The "save_load_menu" screen's own bytes, as the script commands that open it set them and its
+// list view reads them: load mode (1 load, 0 save), the save mode and shown map handed to the game
+// save.
+struct SaveLoadScreenState {
+    uint8_t loadMode = 0;
+    uint8_t saveMode = 0;
+    uint32_t shownMapId = 0;
+};
+SaveLoadScreenState& GetSaveLoadScreenState();
+// Opens the screen in load mode, or in save mode with the given save mode and shown map (each
+// kept as it was when not given: -1). False (nothing set) when the menu could not be made.
+bool OpenSaveLoadScreen(bool loadMode, int32_t saveMode, int64_t shownMapId);
+// While the screen exists.
+bool IsSaveLoadScreenWorking();
+// The list view's setting from the screen's bytes.
+CMenuSaveLoadListView::Setting GetSaveLoadScreenSetting();
+
 }  // namespace vesk

@@ -5,8 +5,14 @@
 #include <cstring>
 
 #include "engine/app/app_init.h"
+#include "engine/app/app_main.h"
 #include "engine/app/screen_settings.h"
 #include "engine/foundation/hash.h"
+#include "engine/input/input_device_set.h"
+#include "engine/input/pad.h"
+#include "engine/object/system_global_param.h"
+#include "engine/pipeline/post_effect_global_param.h"
+#include "game/sound/game_sound_manager.h"
 
 namespace vesk {
 namespace system_save_detail {
@@ -225,6 +231,23 @@ void CSystemSaveData::ClearKeyConfigMapOfKind(uint32_t kind) {
 void CSystemSaveData::ApplyLanguageRule(int32_t gameLanguage) {
     if (m_LastLanguageCode != static_cast<uint8_t>(gameLanguage)) m_VoiceLanguage = gameLanguage == 0 ? 1 : 0;
     LoadWindowSettings();
+}
+
+void CSystemSaveData::ApplyOptions(int32_t gameLanguage) const {
+    if (CGameSoundManager* sound = GetGameSoundManager()) ApplySoundVolumeOptions(*sound, m_BGMVol, m_SEVol, m_VoiceVol);
+    varo::CSystemGlobalParam& display = varo::GetSystemGlobalParam();
+    display.is4kMode = m_4kMode;
+    display.isHdr = m_HDRMode;
+    varo::SetFrameRateSettings({IsFrameLimited(), static_cast<uint8_t>(GetFrameInterval())});
+    varo::ConfigurePadMenuButtons(varo::GetFirstPadArray(), gameLanguage, m_IsFlipEnterCancel);
+    varo::CPostEffectGlobalParam& render = varo::GetPostEffectGlobalParam();
+    render.qualitySSAO = m_SSAO;
+    render.qualitySSR = m_SSR;
+    render.qualityMotionBlur = m_MotionBlur;
+    if (m_AntiAliasing < 5) render.aaType = m_AntiAliasing;
+    render.settingBloom = m_Bloom ? 1 : 0;
+    render.settingDOF = m_DepthOfField ? 1 : 0;
+    render.settingSunShaft = m_SunShaft ? 1 : 0;
 }
 
 }  // namespace vesk

@@ -80,6 +80,11 @@ public:
     // After a system load: the language rule (a changed game language picks the voices again)
     // and the window settings.
     void ApplyLanguageRule(int32_t gameLanguage);
+    // Then the options applied to the program: the sound group volumes (when the game sound
+    // manager runs), the 4K and HDR requests and the frame pacing, the confirm and cancel pad
+    // buttons (swapped by "IsFlipEnterCancel" in the language's layout), and the render settings
+    // (the anti-aliasing mode only when below 5).
+    void ApplyOptions(int32_t gameLanguage) const;
 
     uint8_t m_AntiAliasing;
     uint8_t m_SSAO;

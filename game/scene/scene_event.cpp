@@ -4,6 +4,7 @@
 #include "game/event/event_controller.h"
 #include "game/scene/scene_manager.h"
 #include "game/scene/scene_state_trg.h"
+#include "game/scene/view_mode_table.h"
 
 namespace vesk {
 
@@ -40,6 +41,7 @@ public:
             return true;
         }
         c.scene->m_chained = 0;
+        SetViewMode(kViewModeEvent, false, 0);
         c.nextState = 3;
         return true;
     }

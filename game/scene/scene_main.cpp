@@ -9,9 +9,12 @@
 #include "engine/pipeline/screen_fade.h"
 #include "engine/render/compute_shader.h"
 #include "engine/render/swap_down_sample.h"
+#include "engine/file/class_path_resources.h"
+#include "engine/script/common_module_lua.h"
 #include "engine/script/res_script_kinds.h"
 #include "game/data/data_groups.h"
 #include "game/data/main_scene_data.h"
+#include "game/data/text_queries.h"
 #include "game/event/seq_command_tables.h"
 #include "game/field/fix_data.h"
 #include "game/field/game_world.h"
@@ -21,6 +24,7 @@
 #include "game/scene/scene_creators.h"
 #include "game/scene/scene_manager.h"
 #include "game/scene/scene_title.h"
+#include "game/sound/game_sound_manager.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -51,7 +55,16 @@ void CSceneMain::OnStart() {
     TextTagArgs tags;
     if (varo::vrqCSequence_Res** common = scene_main_detail::CommonSequenceSlot())  // 6
         LoadNamedScript(common, "SeqResCommon"_h, &InitTextTagArgs(tags));
+    if (varo::GetCommonModuleLua() != nullptr) {  // 7
+        const char* modules = varo::GetClassPropertyString("DataNamedPath"_h, "LuaResCommon"_h);
+        char path[128];
+        if (modules != nullptr && varo::ExpandPathTemplate(path, sizeof path, modules, &InitTextTagArgs(tags)))
+            varo::CCommonModuleLua::Request(path);
+    }
     if (varo::GetMouse() != nullptr && varo::IsCursorShown()) varo::ShowMouseCursor(false);  // 8
+    if (CGameSoundManager* sound = GetGameSoundManager()) {  // 9
+        for (const char* bank : kBootSoundBanks) sound->LoadSoundBank(bank);
+    }
     m_fixDataRequested = m_fixDataSetUp = m_firstCheckDone = 0;  // 10
     StartSystemSaveRequest(0);  // 12
     SetSceneLogoFlag(1);  // 13
@@ -66,12 +79,16 @@ bool CSceneMain::IsReady() {
         LoadFixData();
     }
     const varo::CComputeShaderManager* shaders = varo::GetComputeShaderManager();
-    if ((shaders != nullptr && shaders->IsLoading()) || IsFixDataLoading()) return false;  // 5
+    CGameSoundManager* sound = GetGameSoundManager();
+    if ((sound != nullptr && sound->IsSoundBankLoading()) || (shaders != nullptr && shaders->IsLoading()) ||
+        varo::CCommonModuleLua::IsLoading() || IsFixDataLoading())
+        return false;  // 5
     if (IsPlayControllerBusy()) return false;  // 6
     if (GetPlayController().error != 0) ClearPlayControllerError();  // 7
-    // The game data is ready: the achievements start once (a refusal leaves them off for the run).
-    if (m_firstCheckDone == 0) GetAchievementManager().InitializeAchievements();
-    m_firstCheckDone = 1;  // 8: no voice-dependent bank waits for another language
+    if (m_firstCheckDone == 0) {  // 8
+        m_firstCheckDone = 1;
+        if (sound != nullptr && sound->CheckVoiceBanks(GetVoiceLanguageCode())) return false;
+    }
     if (!IsMenuScreenOpen("cursor_menu"_h)) OpenMenuScreen("cursor_menu"_h, 1);  // 9
     if (!HasPendingSceneRequests()) {  // 10
         const int32_t mode = GetBootMode();
@@ -89,6 +106,7 @@ void CSceneMain::OnEnd() {
     varo::ResetFadeSlots(varo::GetFadeSlotSet());
     varo::vrqCSequence_Res** common = scene_main_detail::CommonSequenceSlot();
     if (common != nullptr && *common != nullptr) varo::ReleaseSequenceResource(common);
+    varo::CCommonModuleLua::Release();
     EndMainSceneData();
     CloseMenuScreen("loading_menu"_h);
     CloseMenuScreen("cursor_menu"_h);
@@ -99,8 +117,16 @@ void CSceneMain::UpdatePhase2(float) {
     varo::GetPreLoadManager().Update();  // the resource preloading step
 }
 
-void CSceneMain::UpdatePhase8(float dt) {
+void CSceneMain::UpdatePhase4(float) {
     GetAchievementManager().UpdateAchievements();  // nothing until the achievements started
+    if (CGameSoundManager* sound = GetGameSoundManager()) {
+        const uint8_t changed = sound->TakeBgmUpdate();
+        sound->UpdateBgm(changed, 0);
+        sound->UpdateAreaSound(changed, 0);
+    }
+}
+
+void CSceneMain::UpdatePhase8(float dt) {
     varo::UpdateFadeSlots(varo::GetFadeSlotSet(), dt);
     if (varo::CScreenEffectController* effects = varo::GetScreenEffectController())
         varo::UpdateScreenEffectsBy(effects, dt);

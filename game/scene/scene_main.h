@@ -2,8 +2,8 @@
 // start builds the game's managers and requests the start-up data; it reports itself ready only
 // once everything the game needs before the title has loaded, and then creates "SceneTitle" with
 // its own parameters (boot mode -1 or 0), or queues its own removal (any other boot mode, or no
-// title could be made). While it exists its phase steps run the fades and screen effects every
-// other scene relies on. Main thread only.
+// title could be made). While it exists its phase steps run the fades, screen effects,
+// achievements and music every other scene relies on. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,7 @@ public:
     void OnEnd() override;
     bool IsReady() override;
     void UpdatePhase2(float dt) override;
+    void UpdatePhase4(float dt) override;
     void UpdatePhase8(float dt) override;
     void UpdatePhase80(float dt) override;
 
@@ -30,5 +31,10 @@ public:
 // truncated; 0 otherwise). Only -1 and 0 lead to the title.
 int32_t GetBootMode();
 void SetBootMode(int32_t mode);
+
+// The sound banks the main scene loads at its start, in order.
+inline constexpr const char* kBootSoundBanks[7] = {"#/sound/bgm",    "#/sound/sr",           "#/sound/common",
+                                                   "#/sound/ch",     "#/sound/effect",       "#/sound/event_stream",
+                                                   "#/sound/event_stream2"};
 
 }  // namespace vesk

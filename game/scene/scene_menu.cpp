@@ -2,10 +2,14 @@
 #include "game/scene/scene_menu.h"
 
 #include "engine/foundation/hash.h"
+#include "engine/input/input_ctrl_list.h"
+#include "engine/menu/menu_object.h"
+#include "engine/pipeline/render_pipeline.h"
 #include "engine/pipeline/screen_fade.h"
 #include "game/camera/camera_ctrl_menu.h"
 #include "game/menu/menu_access.h"
 #include "game/scene/scene_manager.h"
+#include "game/scene/view_mode_table.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -22,6 +26,11 @@ public:
         m_step = 0;
         s.m_done = 0;
         s.m_refreshMap = 0;
+        EnterSceneHudMode(s.m_hudMode, s.m_menuId);
+        if (const varo::CLightData* global = varo::GetRenderPipeline().m_lightData) {
+            varo::CopyObjectParamBlock(global, &s.m_light);
+            s.m_lightSaved = 1;
+        }
         if (s.m_screenId == "map_main"_h || s.m_screenId == "map_telespot"_h) {
             s.m_refreshMap = 1;
         } else if (s.m_screenId == "army_briefing_top"_h) {
@@ -34,6 +43,7 @@ public:
             case 0: return false;  // the backdrop picture is captured this frame
             case 1:
                 if (s.m_backdrop == 1) SetMenuCamera("main_top_3d"_h);
+                if (s.m_backdrop == 1 || s.m_backdrop == 2) SetViewMode(kViewModeMenu, true, 0);
                 // Opening the main menu while a message window shows cancels the menu scene.
                 if (s.m_menuId == "main_menu"_h && IsMenuScreenOpen("general_window"_h)) {
                     s.m_restoreNeeded = 1;
@@ -43,13 +53,15 @@ public:
                 }
                 return false;
             case 2:
-                OpenMenuScreen(s.m_menuId, 1);
+                CreateMenu(s.m_menuId, s.m_screenId);
                 return false;
             case 3:
                 if (!IsMenuScreenOpen(s.m_menuId)) {
                     c.nextState = 4;
                     return true;
                 }
+                SetMenuActive(s.m_menuId, true);
+                SetMenuVisible(s.m_menuId, true);
                 if (s.m_backdrop == 1 && s.m_noFadeIn == 0) {
                     static constexpr float kBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
                     static constexpr float kClear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
@@ -57,7 +69,10 @@ public:
                 }
                 return false;
             default:
+                --m_step;  // this sub-step waits
+                if (!IsMenuScreenOpen(s.m_menuId)) return false;
                 s.m_restoreNeeded = 1;
+                if (s.m_waitLayer != 0 && !IsMenuLayerShown(s.m_menuId, s.m_waitLayer)) return false;
                 c.nextState = 2;
                 return true;
         }
@@ -73,7 +88,18 @@ public:
     void Enter(Context&) override { TraceSceneState("SceneMenu", 2); }
     bool Update(Context& c) override {
         CSceneMenu& s = *c.scene;
-        if (IsMenuScreenOpen(s.m_menuId)) return false;  // open: the player has not closed it
+        if (const varo::CMenuObject* menu = varo::GetMenuObject(s.m_menuId)) {
+            // The menu counts as closed once its wait layer is no longer shown.
+            const bool closed = s.m_waitLayer != 0 && !IsMenuLayerShown(s.m_menuId, s.m_waitLayer);
+            if (!closed) {
+                const varo::CInputCtrl* control = varo::GetInputCtrlList().Find("RPG_CTRL"_h);
+                if (s.m_backAction != 0 && menu->m_currentScreen == s.m_screenId && control != nullptr &&
+                    control->IsActionOn(s.m_backAction))
+                    PostMenuBack(s.m_menuId);
+                return false;
+            }
+            CloseMenuScreen(s.m_menuId);
+        }
         s.m_done = 1;
         c.nextState = 4;
         return true;
@@ -102,7 +128,10 @@ public:
         CSceneMenu& s = *c.scene;
         if (IsMenuScreenOpen(s.m_menuId)) return false;
         s.RestoreAfterMenu();
-        if (!m_removed) RequestRemoveScene(s.GetRef());  // the scene ends itself, by its own reference
+        if (!m_removed) {
+            LeaveSceneHudMode(s.m_hudMode, s.m_menuId);
+            RequestRemoveScene(s.GetRef());  // the scene ends itself, by its own reference
+        }
         m_removed = true;
         return false;
     }
@@ -145,8 +174,15 @@ void CSceneMenu::OnStart() {
 void CSceneMenu::RestoreAfterMenu() {
     if (m_restoreNeeded == 0) return;
     if (m_backdrop == 1) {
+        SetViewMode(kViewModeMenu, false, 0);
         EndMenuCamera();
         m_restored = 1;
+    } else if (m_backdrop == 2) {
+        SetViewMode(kViewModeMenu, true, 0);
+    }
+    if (m_lightSaved != 0) {
+        if (varo::CLightData* global = varo::GetRenderPipeline().m_lightData) varo::CopyObjectParamBlock(&m_light, global);
+        m_lightSaved = 0;
     }
     m_restoreNeeded = 0;
 }

@@ -3,12 +3,16 @@
 // 0 menu id, 1 first screen, 2 backdrop (1: the 3D menu backdrop with the menu camera), 3 wait
 // layer, 4 HUD mode, 5 back action, 6 flags. States: 1 set-up and creation (or cancellation),
 // 2 running until the player closes the menu, 3 a tutorial over the menu, 4 restore and remove
-// itself. What the backdrop changed is restored once, by whichever comes first: the main menu's
-// own closing step or the end. Main thread only.
+// itself. While it runs the heads-up menus are treated as its HUD mode asks, and the global light
+// data it found is put back when it ends. A wait layer must be up before the menu counts as open
+// and its closing closes the scene; the back action works as "CMD_BACK" on the first screen.
+// What the backdrop changed is restored once, by whichever comes first: the main menu's own
+// closing step or the end. Main thread only.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/light/light_data.h"
 #include "game/scene/scene.h"
 #include "game/scene/state_machine.h"
 
@@ -45,6 +49,9 @@ public:
     uint8_t m_refreshMap = 0;
     uint8_t m_restored = 0;
     uint8_t m_noFadeIn = 0;
+    // The global light data as the scene found it, put back when the menu closes.
+    varo::CLightData m_light;
+    uint8_t m_lightSaved = 0;
 };
 
 }  // namespace vesk

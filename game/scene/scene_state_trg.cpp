@@ -2,6 +2,7 @@
 #include "game/scene/scene_state_trg.h"
 
 #include "engine/foundation/hash.h"
+#include "game/data/access/chara_se_triggers.h"
 #include "game/data/game_data_root.h"
 #include "game/field/game_world.h"
 #include "game/field/trigger_scripts.h"
@@ -85,7 +86,10 @@ CScnStateTrg& GetScnStateTrg() {
 bool CheckPartyDefeat() {
     CScnGameWorld* world = GetScnGameWorld();
     if (world == nullptr || !world->IsPartyDefeated()) return false;
-    if (!QueueTriggerCommand(*world, kTriggerKindPartyDefeat, 0, 0)) GetScnStateTrg().RequestGameOver(0);
+    if (!QueueTriggerCommand(*world, kTriggerKindPartyDefeat, 0, 0)) {
+        GetScnStateTrg().RequestGameOver(0);
+        PlayCharaSeTrigger(kCharaSeGameOver, 0, 0, false);
+    }
     return true;
 }
 

@@ -15,23 +15,32 @@
 #include "engine/foundation/allocator.h"
 #include "engine/model/model_requests.h"
 #include "engine/pipeline/screen_fade.h"
+#include "engine/pipeline/render_pipeline.h"
+#include "engine/render/device_unit.h"
+#include "engine/render/draw_context.h"
+#include "engine/render/render_buffer.h"
 #include "engine/render/res_texture.h"
-#include "engine/render/sprite_list.h"
+#include "engine/render/shader_library.h"
+#include "engine/menu/menu_object.h"
 #include "game/data/data_groups.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/menu_loading.h"
 #include "game/menu/patch_notes.h"
 #include "game/movie/movie_controller.h"
 #include "game/object/property_values.h"
 #include "game/save/play_controller.h"
+#include "game/save/system_save_data.h"
 #include "game/scene/scene_creators.h"
 #include "game/scene/scene_manager.h"
 #include "game/scene/scene_rpg.h"
+#include "game/sound/game_sound_manager.h"
 
 namespace vesk {
 using varo::operator""_h;
 
 namespace scene_title_detail {
-uint8_t g_agreement = 0;
+// Used only while the game data holds no system data part.
+bool g_agreement = false;
 uint32_t g_patchNoteMask = 0;
 
 constexpr uint32_t kTitleNextState = "TitleNextState"_h;
@@ -61,13 +70,24 @@ bool OpenGeneralWindow() {
 void Trace(uint8_t state) {
     TraceSceneState("SceneTitle", state);
 }
+
+// The game's music is chosen again for what comes after the title.
+void RequestMusicUpdate() {
+    if (CGameSoundManager* sound = GetGameSoundManager()) sound->RequestBgmUpdate();
+}
 }  // namespace scene_title_detail
 
-uint8_t& GetSystemAgreementFlag() {
-    return scene_title_detail::g_agreement;
+bool GetSystemAgreementFlag() {
+    const CSystemSaveData* system = GetSystemSaveDataPart();
+    return system != nullptr ? system->m_EulaAgree : scene_title_detail::g_agreement;
 }
-uint32_t& GetSystemPatchNoteMask() {
-    return scene_title_detail::g_patchNoteMask;
+void SetSystemAgreementFlag(bool accepted) {
+    if (CSystemSaveData* system = GetSystemSaveDataPart()) system->m_EulaAgree = accepted;
+    else scene_title_detail::g_agreement = accepted;
+}
+uint32_t* GetSystemPatchNoteMask() {
+    CSystemSaveData* system = GetSystemSaveDataPart();
+    return system != nullptr ? &system->m_NotifiedUpdateInfo : &scene_title_detail::g_patchNoteMask;
 }
 
 void TitleFadeIn(float time) {
@@ -132,23 +152,28 @@ public:
                     if (OpenGeneralWindow()) m_minimum = 2.0f;
                     return false;
                 }
-                m_saves = CountSaves();
+                m_scan = StartSaveSlotScan(&m_presence);
                 m_step = 2;
                 return false;
             case 2:
+                if (GetSaveSlotScanStatus(m_scan) == kSaveRequestRunning) return false;
                 if (!Slot0OpaqueOrRunning()) TitleFadeOut(0.2f);
                 m_step = 3;
                 return false;
             case 3: {
                 if (!IsTitleFadeDone()) return false;
-                c.scene->m_menuLayout = TitleLayout(m_saves != 0);
+                const bool saves = HasAnySave(m_presence);
+                ReleaseSaveSlotScan(m_scan);
+                m_scan = 0;
+                c.scene->m_menuLayout = TitleLayout(saves);
                 OpenMenuScreen(c.scene->m_menuWindowId, 1);
+                SetMenuLayerOpen(c.scene->m_menuWindowId, c.scene->m_menuLayout, 0, true);
                 m_step = 4;
                 return false;
             }
             case 4:
-                // Menu windows are ready once opened: only the fade is waited for.
-                if (!IsTitleFadeDone()) return false;
+                if (!IsTitleFadeDone() || IsMenuLayerLoading(c.scene->m_menuWindowId, c.scene->m_menuLayout))
+                    return false;
                 m_step = 5;
                 return false;
             default: return true;
@@ -169,14 +194,14 @@ public:
         return saves ? "title_menu"_h : "title_menu_nosave"_h;
     }
 
-private:
-    // The slot scan: the auto-save and the 32 user slots. No save files are kept yet.
-    static uint32_t CountSaves() { return 0; }
+    ~InitTitleState() override { ReleaseSaveSlotScan(m_scan); }
 
+private:
     uint8_t m_step = 0;
     int8_t m_delay = 1;
     float m_minimum = 0.0f;
-    uint32_t m_saves = 0;
+    uint32_t m_scan = 0;
+    SAVE_SLOT_PRESENCE m_presence{};
 };
 
 // ---- 2: the three logo movies.
@@ -207,7 +232,7 @@ public:
                 m_skip = false;
                 StartMovie(m_handle, 1);
                 TitleFadeIn(0.1f);
-                if (movie == 1) SetMovieVolume(m_handle, 1.0f);  // "grp_BG" at full without a sound manager
+                if (movie == 1) SetMovieVolume(m_handle, static_cast<float>(GetBgmVolumeLevel()) * 0.1f);
                 ++m_step;
                 return false;
             case 2:
@@ -268,7 +293,7 @@ public:
                 m_step = 1;
                 return false;
             case 1:
-                if (!IsTitleFadeDone()) return false;
+                if (!IsTitleFadeDone() || IsMenuLoading(kMenu) || IsMenuBusy(kMenu)) return false;
                 c.scene->m_stateTimer = 0.0f;
                 m_step = 2;
                 return false;
@@ -309,7 +334,7 @@ public:
                 m_step = 1;
                 return false;
             case 1:
-                ShowPatchNote(&GetSystemPatchNoteMask(), &OpenNotes);
+                ShowPatchNote(GetSystemPatchNoteMask(), &OpenNotes);
                 m_step = 2;
                 return false;
             case 2:
@@ -346,7 +371,13 @@ public:
         m_movieStep = 0;
         m_choice = kTitleMain;
         PropertyValues::Remove(kTitleNextState);
-        OpenMenuScreen(c.scene->m_menuWindowId, 1);
+        m_window = c.scene->m_menuWindowId;
+        m_layout = c.scene->m_menuLayout;
+        OpenMenuScreen(m_window, 1);
+        SetMenuLayerOpen(m_window, m_layout, 0, true);
+        if (CGameSoundManager* sound = GetGameSoundManager()) sound->PlayBgm("bg0001"_h, 0.0f, false);
+        SuspendMenu(m_window, true);
+        if (IsTitleInputEnabled()) SetMenuInputEnable(m_window, false);
         OpenMenuScreen("cursor_menu"_h, 1);
     }
     bool Update(Context& c) override {
@@ -354,20 +385,34 @@ public:
         return UpdateMovie(c);
     }
     void Leave(Context& c) override {
+        const varo::CMenuObject* window = varo::GetMenuObject(m_window);
+        const varo::CMenuLayerObject* layer = window != nullptr ? window->FindLayerObject(m_layout, 0) : nullptr;
+        if (layer != nullptr) c.scene->m_savedCursor = layer->m_cursor;
         c.scene->m_stateTimer = 0.0f;
+        SuspendMenu(m_window, true);
         SetEventFadeAtOnce(false);
+        // The options keep the music; the store page fades it out sooner than the rest.
+        CGameSoundManager* sound = GetGameSoundManager();
+        if (sound != nullptr && m_choice != kTitleOptionMenu) sound->StopBgm(m_choice == kTitleTransStore ? 2.0f : 4.0f);
         c.nextState = m_choice;
     }
 
 private:
     void UpdateMenu() {
         switch (m_menuStep) {
-            case 0: m_menuStep = 1; return;
+            case 0:
+                if (IsMenuLayerLoading(m_window, m_layout) || IsMenuBusy(m_window)) return;
+                SuspendMenu(m_window, false);
+                m_menuStep = 1;
+                return;
             case 2: m_menuStep = 3; return;
             case 3: {
+                const bool input = IsTitleInputEnabled();
+                if (input) SetMenuInputEnable(m_window, true);
                 if (PropertyValues::Get(kTitleNextState) == nullptr) return;
                 const int32_t choice = PropertyValues::GetInt(kTitleNextState);
                 PropertyValues::Remove(kTitleNextState);
+                if (input) SetMenuInputEnable(m_window, false);
                 if (choice == 12 || choice == kTitleMain) return;  // the menu stays
                 m_choice = static_cast<uint8_t>(choice);
                 m_menuStep = 4;
@@ -420,6 +465,8 @@ private:
     uint8_t m_choice = kTitleMain;
     uint32_t m_movie = 0;
     uint8_t m_menuStep = 0;
+    uint32_t m_window = 0;
+    uint32_t m_layout = 0;
 };
 
 // ---- 4: nothing to show.
@@ -433,17 +480,21 @@ public:
 // ---- A menu that runs until it is closed (load 5, options 7, agreement 11).
 class MenuWaitState : public State {
 public:
-    MenuWaitState(uint8_t number, uint32_t menu) : m_number(number), m_menu(menu) {}
+    // `layer`: the menu's layer waited for before the menu runs (0: none).
+    MenuWaitState(uint8_t number, uint32_t menu, uint32_t layer) : m_number(number), m_menu(menu), m_layer(layer) {}
     void Enter(Context&) override {
         Trace(m_number);
         OpenMenuScreen(m_menu, 1);
+        if (m_number == kTitleLoadMenu) PropertyValues::Remove(kLoadSlot);
         m_step = 0;
     }
     bool Update(Context& c) override {
         switch (m_step) {
             case 0:
+                if (m_layer != 0 && (IsMenuLayerLoading(m_menu, m_layer) || IsMenuBusy(m_menu))) return false;
                 if (m_number == kTitleEndUserLicense) ScreenAtOnce(false);
                 else if (m_number == kTitleOptionMenu) TitleFadeIn(1.0f);
+                if (m_layer != 0) SetLetterBox(true);
                 c.scene->m_stateTimer = 0.0f;
                 m_step = 1;
                 return false;
@@ -456,7 +507,7 @@ public:
                 if (m_number == kTitleEndUserLicense) {
                     ScreenAtOnce(true);
                     c.scene->m_agreementAccepted = 1;
-                    GetSystemAgreementFlag() = 1;
+                    SetSystemAgreementFlag(true);
                     StartSystemSaveRequest(1);
                 }
                 m_step = 3;
@@ -469,9 +520,11 @@ public:
         }
     }
     void Leave(Context& c) override {
+        if (m_layer != 0) SetLetterBox(false);
         if (m_number == kTitleLoadMenu) {
             const bool chosen = PropertyValues::Get(kLoadSlot) != nullptr;
             if (chosen) {
+                RequestMusicUpdate();
                 c.scene->m_loadRequest = 1;
                 c.scene->m_loadSlot = 0;
             }
@@ -484,6 +537,7 @@ public:
 private:
     uint8_t m_number;
     uint32_t m_menu;
+    uint32_t m_layer;
     uint8_t m_step = 0;
 };
 
@@ -493,6 +547,7 @@ public:
     void Enter(Context&) override { Trace(kTitleGameStart); }
     bool Update(Context&) override { return true; }
     void Leave(Context& c) override {
+        RequestMusicUpdate();
         c.scene->m_loadRequest = 0;
         c.scene->m_loadSlot = -1;
         c.nextState = kTitleEnd;
@@ -501,6 +556,20 @@ public:
 
 // ---- 8: the licence notice, until "CMD_LICENSE_ENTER" of "MENU_CTRL". A notice image that
 // cannot be loaded leaves the screen without it rather than waiting for it for ever.
+// One vertex of the notice quad: position, texture coordinates, colour.
+struct LICENCE_VERTEX {
+    float position[3];
+    float uv[2];
+    float color[4];
+};
+static_assert(sizeof(LICENCE_VERTEX) == 36);
+// What the frame's draw of the notice reads.
+struct LICENCE_DRAW {
+    uint16_t program = 0;  // the "2d" technique's program for the vertex layout
+    const varo::CVertexBuffer* vertices = nullptr;
+    const varo::CTextureView* notice = nullptr;
+};
+
 class LicenceState final : public State {
 public:
     static constexpr const char* kTexturePath = "#/menu/title02/title02_01/title02_01_<LG>.q7tx";
@@ -517,9 +586,9 @@ public:
         switch (m_step) {
             case 0:
                 if (m_texture != nullptr && !m_texture->IsLoaded() && m_texture->IsLoadPending()) return false;
-                if (m_texture != nullptr && m_texture->IsLoaded()) {
-                    c.scene->m_drawCallback = &DrawNotice;
-                    c.scene->m_drawUser = m_texture;
+                if (m_texture != nullptr && m_texture->IsLoaded() && MakeQuad()) {
+                    c.scene->m_drawCallback = &SubmitNotice;
+                    c.scene->m_drawUser = &m_draw;
                 }
                 TitleFadeIn(1.0f);
                 m_step = 1;
@@ -543,36 +612,75 @@ public:
                 m_step = 4;
                 return false;
             default:
-                DropTexture();
+                DropResources();
                 return true;
         }
     }
     void Leave(Context& c) override {
         c.scene->m_drawCallback = nullptr;
         c.scene->m_drawUser = nullptr;
-        DropTexture();
+        DropResources();
         c.nextState = kTitleMain;
     }
-    // The notice over the whole screen, as a textured 2D quad of this frame.
-    static void DrawNotice(void* user) {
-        const auto* texture = static_cast<const varo::CResTexture*>(user);
-        varo::SPRITE sprite{};
-        sprite.width = 1920.0f;
-        sprite.height = 1080.0f;
-        sprite.uRight = 1.0f;
-        sprite.vBottom = 1.0f;
-        sprite.texture = texture->GetTexture(0);
-        for (float& channel : sprite.color) channel = 1.0f;
-        varo::SpriteListAdd(sprite);
+    ~LicenceState() override { DropResources(); }
+
+    // The scene's phase-0x80 routine: the notice's draw handed to the device for this frame.
+    static void SubmitNotice(void* user) {
+        if (varo::CDeviceUnit* unit = varo::GetCurrentDeviceUnit())
+            unit->AddDrawNode(&DrawNotice, reinterpret_cast<uint64_t>(user), 0);
+    }
+    // On the frame's draw context: the quad drawn twice, first over a texture of the pipeline
+    // block at pixel slot 0, then with the notice in the whole render target; the render state
+    // and transforms are given back as they were.
+    static void DrawNotice(varo::CDrawContext* context, uint64_t record, uint64_t) {
+        const auto* draw = reinterpret_cast<const LICENCE_DRAW*>(record);
+        if (context == nullptr || draw == nullptr || draw->vertices == nullptr) return;
+        context->SetShader(draw->program);
+        context->PushRenderState();
+        context->PushTransforms();
+        context->SetVertexBuffer(draw->vertices, 0);
+        context->SetPixelTextureView(0, &varo::GetRenderPipeline().m_views[varo::kViewWhite]);
+        context->DrawPrimitives(plat::gfx::Topology::kTriangleStrip, 4);
+        context->SetPixelTextureView(0, draw->notice);
+        context->ResetViewport();
+        context->DrawPrimitives(plat::gfx::Topology::kTriangleStrip, 4);
+        context->SetPixelTextureView(0, nullptr);
+        context->PopTransforms();
+        context->PopRenderState();
     }
 
 private:
-    void DropTexture() {
+    // The "2d" technique's program and the four-vertex strip over the whole screen.
+    bool MakeQuad() {
+        static constexpr varo::VERTEX_DECL_ELEMENT kLayout[3] = {
+            {1, 0, 0, 6},  // position, three floats
+            {10, 12, 0, 16},  // texture coordinates, two floats
+            {8, 20, 0, 2},  // colour, four floats
+        };
+        static constexpr LICENCE_VERTEX kQuad[4] = {{{-1.0f, 1.0f, 0.5f}, {0.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f}},
+                                                    {{-1.0f, -1.0f, 0.5f}, {0.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}},
+                                                    {{1.0f, 1.0f, 0.5f}, {1.0f, 0.0f}, {1.0f, 1.0f, 1.0f, 1.0f}},
+                                                    {{1.0f, -1.0f, 0.5f}, {1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}}};
+        varo::CShaderLibrary* library = varo::GetShaderLibrary();
+        const uint32_t technique = "2d"_h;
+        const varo::SHADER_EFFECT* effect = library != nullptr ? library->GetEffect(library->FindEffect(&technique)) : nullptr;
+        if (effect == nullptr || !m_vertices.Create(varo::kAreaConstant, kQuad, sizeof(LICENCE_VERTEX), 4))
+            return false;
+        m_draw.program = library->GetProgramIndex(effect, kLayout, 3);
+        m_draw.vertices = &m_vertices;
+        m_draw.notice = m_texture->GetTexture(0);
+        return true;
+    }
+    void DropResources() {
         if (m_texture != nullptr) m_texture->DecRef();
         m_texture = nullptr;
+        if (m_draw.vertices != nullptr) m_vertices.Release();
+        m_draw = LICENCE_DRAW{};
     }
     uint8_t m_step = 0;
     varo::CResTexture* m_texture = nullptr;
+    varo::CVertexBuffer m_vertices;
+    LICENCE_DRAW m_draw;
 };
 
 // ---- 9: the game starts (new game or a save load); 3 after a failed load.
@@ -661,13 +769,14 @@ CTitleStateMachine::State* CTitleStateMachine::MakeState(uint8_t number) {
         case kTitleLogo: return Build<LogoState>();
         case kTitleMain: return Build<MainTitleState>();
         case kTitleMovie: return Build<MovieTitleState>();
-        case kTitleLoadMenu: return Build<MenuWaitState>(kTitleLoadMenu, "save_load_menu"_h);
+        case kTitleLoadMenu: return Build<MenuWaitState>(kTitleLoadMenu, "save_load_menu"_h, "save_load_list"_h);
         case kTitleGameStart: return Build<GameStartState>();
-        case kTitleOptionMenu: return Build<MenuWaitState>(kTitleOptionMenu, "option_menu"_h);
+        case kTitleOptionMenu: return Build<MenuWaitState>(kTitleOptionMenu, "option_menu"_h, "option_menu_list"_h);
         case kTitleLicence: return Build<LicenceState>();
         case kTitleEnd: return Build<EndTitleState>();
         case kTitleSaveMessage: return Build<SaveMessageState>();
-        case kTitleEndUserLicense: return Build<MenuWaitState>(kTitleEndUserLicense, "end_user_license_menu"_h);
+        case kTitleEndUserLicense:
+            return Build<MenuWaitState>(kTitleEndUserLicense, "end_user_license_menu"_h, 0u);
         case kTitleShowReleaseNotes: return Build<ShowReleaseNotesState>();
         case kTitleTransStore: return Build<TransStoreState>();
         default: return nullptr;
@@ -675,7 +784,7 @@ CTitleStateMachine::State* CTitleStateMachine::MakeState(uint8_t number) {
 }
 
 CSceneTitle::CSceneTitle() : m_menuWindowId("title_menu_win"_h), m_menuLayout("title_menu"_h) {
-    m_agreementAccepted = GetSystemAgreementFlag();
+    m_agreementAccepted = GetSystemAgreementFlag() ? 1 : 0;
     m_regionFlag = varo::GetCpkRegionCode() != 1 ? 1 : 0;
     GetPlayController().snapshotHeld = 0;
 }

@@ -69,8 +69,10 @@ void TitleFadeOut(float time);
 bool IsTitleFadeDone();
 void SetEventFadeAtOnce(bool opaque);
 
-// The system data's agreement byte and update-note mask as the title reads and writes them.
-uint8_t& GetSystemAgreementFlag();
-uint32_t& GetSystemPatchNoteMask();
+// The system data's agreement flag and update-note mask ("EulaAgree", "NotifiedUpdateInfo") as
+// the title reads and writes them; without the system data part a run-local stand-in.
+bool GetSystemAgreementFlag();
+void SetSystemAgreementFlag(bool accepted);
+uint32_t* GetSystemPatchNoteMask();
 
 }  // namespace vesk

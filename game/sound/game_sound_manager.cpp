@@ -1,6 +1,10 @@
 // The game sound manager's start and stop (see game_sound_manager.h).
 #include "game/sound/game_sound_manager.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/sound/sound_manager.h"
@@ -53,6 +57,166 @@ uint32_t CGameSoundManager::Play(uint32_t soundId, const GAME_SOUND_PARAM& param
     return m_playCount != 0 ? m_playCount : ++m_playCount;
 }
 
+namespace game_sound_detail {
+using varo::operator""_h;
+constexpr const char* kVoiceTag = "<VLG>";
+
+// The path with its voice tag replaced by `voice`; false when it does not fit.
+bool ExpandVoice(char (&out)[CGameSoundManager::kBankPathLength], const char* path, const char* voice) {
+    const char* tag = std::strstr(path, kVoiceTag);
+    if (tag == nullptr) return std::snprintf(out, sizeof out, "%s", path) < static_cast<int>(sizeof out);
+    const int n = std::snprintf(out, sizeof out, "%.*s%s%s", static_cast<int>(tag - path), path, voice,
+                                tag + std::strlen(kVoiceTag));
+    return n >= 0 && n < static_cast<int>(sizeof out);
+}
+}  // namespace game_sound_detail
+
+bool CGameSoundManager::IsResidentBank(const char* path) {
+    static constexpr const char* kResident[] = {"#/sound/eb05000", "#/sound/eb05400", "#/sound/eb05500",
+                                                "#/sound/es00000", "#/sound/es00200", "#/sound/es10100"};
+    for (const char* resident : kResident) {
+        if (std::strcmp(path, resident) == 0) return true;
+    }
+    return false;
+}
+
+bool CGameSoundManager::AddBank(const char* path, uint32_t nameHash, const char* voice) {
+    if (m_bankCount >= kBankCapacity || std::strlen(path) >= kBankPathLength) return false;
+    Bank& bank = m_banks[m_bankCount++];
+    bank = {};
+    bank.nameHash = nameHash;
+    bank.references = 1;
+    std::snprintf(bank.path, sizeof bank.path, "%s", path);
+    std::snprintf(bank.voice, sizeof bank.voice, "%s", voice != nullptr ? voice : "");
+    return true;
+}
+
+void CGameSoundManager::RemoveBankAt(uint32_t index) {
+    for (uint32_t i = index; i + 1 < m_bankCount; ++i) m_banks[i] = m_banks[i + 1];
+    --m_bankCount;
+}
+
+int32_t CGameSoundManager::FindBankIndex(const char* path, uint32_t* hash) const {
+    const char* voice = std::strstr(path, game_sound_detail::kVoiceTag) != nullptr ? m_voice : "";
+    char name[kBankPathLength];
+    if (!game_sound_detail::ExpandVoice(name, path, voice)) return -2;
+    *hash = varo::CalcNameHash(name);
+    for (uint32_t i = 0; i < m_bankCount; ++i) {
+        if (m_banks[i].nameHash == *hash) return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+bool CGameSoundManager::LoadSoundBank(const char* path) {
+    if (path == nullptr || path[0] == '\0') return false;
+    if (IsResidentBank(path)) return true;
+    uint32_t hash = 0;
+    const int32_t index = FindBankIndex(path, &hash);
+    if (index == -2) return false;
+    if (index >= 0) {
+        Bank& bank = m_banks[index];
+        if (bank.references != 0xFFFF) ++bank.references;
+        return true;
+    }
+    return AddBank(path, hash, std::strstr(path, game_sound_detail::kVoiceTag) != nullptr ? m_voice : "");
+}
+
+bool CGameSoundManager::UnloadSoundBank(const char* path) {
+    uint32_t hash = 0;
+    const int32_t index = path != nullptr ? FindBankIndex(path, &hash) : -1;
+    if (index < 0) return false;
+    if (--m_banks[index].references == 0) RemoveBankAt(static_cast<uint32_t>(index));
+    return true;
+}
+
+bool CGameSoundManager::IsSoundBankLoaded(const char* path) const {
+    if (path == nullptr) return false;
+    uint32_t hash = 0;
+    return FindBankIndex(path, &hash) >= 0 || IsResidentBank(path);
+}
+
+bool CGameSoundManager::IsSoundBankLoading() const {
+    return false;  // a listed bank is ready at once
+}
+
+bool CGameSoundManager::CheckVoiceBanks(const char* voiceLanguage) {
+    if (voiceLanguage == nullptr) return false;
+    bool started = false;
+    for (uint32_t i = 0; i < m_bankCount; ++i) {
+        Bank& bank = m_banks[i];
+        if (std::strstr(bank.path, game_sound_detail::kVoiceTag) == nullptr) continue;
+        if (std::strcmp(bank.voice, voiceLanguage) == 0) continue;
+        char name[kBankPathLength];
+        if (!game_sound_detail::ExpandVoice(name, bank.path, voiceLanguage)) continue;
+        // The other language's variant goes; the bank keeps its references under the new one.
+        bank.nameHash = varo::CalcNameHash(name);
+        std::snprintf(bank.voice, sizeof bank.voice, "%s", voiceLanguage);
+        started = true;
+    }
+    std::snprintf(m_voice, sizeof m_voice, "%s", voiceLanguage);
+    return started;
+}
+
+void CGameSoundManager::SetGroupVolume(uint32_t groupHash, float volume) {
+    for (uint32_t i = 0; i < m_groupCount; ++i) {
+        if (m_groups[i].hash == groupHash) {
+            m_groups[i].volume = volume;
+            return;
+        }
+    }
+    if (m_groupCount < kGroupCapacity) m_groups[m_groupCount++] = {groupHash, volume};
+}
+
+float CGameSoundManager::GetGroupVolume(uint32_t groupHash) const {
+    for (uint32_t i = 0; i < m_groupCount; ++i) {
+        if (m_groups[i].hash == groupHash) return m_groups[i].volume;
+    }
+    return 1.0f;
+}
+
+uint32_t CGameSoundManager::PlayBgm(uint32_t cueHash, float, bool force) {
+    if (cueHash == 0) return 0;
+    if (cueHash == m_bgmCue && m_bgmHandle != 0 && !force) return m_bgmHandle;
+    m_bgmCue = cueHash;
+    m_bgmStopFade = 0.0f;
+    m_bgmHandle = Play(cueHash, GAME_SOUND_PARAM{{1.0f, 1.0f, 1.0f}, 0.0f, 0.0f, 0});
+    return m_bgmHandle;
+}
+
+void CGameSoundManager::StopBgm(float fade) {
+    m_bgmCue = 0;
+    m_bgmHandle = 0;
+    m_bgmStopFade = fade;
+}
+
+uint8_t CGameSoundManager::TakeBgmUpdate() {
+    const uint8_t update = m_bgmUpdate;
+    m_bgmUpdate = 0;
+    return update;
+}
+
+void CGameSoundManager::UpdateBgm(uint8_t, uint32_t) {
+    ++m_bgmUpdates;
+}
+
+void CGameSoundManager::UpdateAreaSound(uint8_t, uint32_t) {}
+
+void ApplySoundVolumeOptions(CGameSoundManager& manager, uint8_t bgm, uint8_t se, uint8_t voice) {
+    using namespace game_sound_detail;
+    manager.SetGroupVolume("grp_BG"_h, static_cast<float>(bgm) * 0.1f);
+    manager.SetGroupVolume("grp_SE"_h, static_cast<float>(se) * 0.1f);
+    manager.SetGroupVolume("grp_VC"_h, static_cast<float>(voice) * 0.1f);
+}
+
+uint32_t GetBgmVolumeLevel() {
+    using namespace game_sound_detail;
+    const CGameSoundManager* manager = GetGameSoundManager();
+    if (manager == nullptr) return 10;
+    // Rounded down, with room for the float error of levels such as 0.7.
+    const float level = std::floor(manager->GetGroupVolume("grp_BG"_h) * 10.0f + 1e-3f);
+    return level <= 0.0f ? 0 : (level >= 10.0f ? 10 : static_cast<uint32_t>(level));
+}
+
 uint32_t PlayGameSound(CGameSoundManager* manager, uint32_t soundId, const GAME_SOUND_PARAM& params) {
     return manager != nullptr ? manager->Play(soundId, params) : 0;
 }
@@ -65,56 +229,6 @@ CGameSoundManager& GetGameSoundManagerInstance() {
 CGameSoundManager* GetGameSoundManager() {
     CGameSoundManager& manager = GetGameSoundManagerInstance();
     return manager.IsStarted() ? &manager : nullptr;
-}
-
-bool CGameSoundManager::SetGroupVolume(uint32_t groupHash, float volume) {
-    GroupVolume* free = nullptr;
-    for (GroupVolume& group : m_groups) {
-        if (group.groupHash == groupHash) {
-            group.volume = volume;
-            return true;
-        }
-        if (group.groupHash == 0 && free == nullptr) free = &group;
-    }
-    if (groupHash == 0 || free == nullptr) return false;
-    *free = GroupVolume{groupHash, volume};
-    return true;
-}
-
-float CGameSoundManager::GetGroupVolume(uint32_t groupHash) const {
-    for (const GroupVolume& group : m_groups) {
-        if (group.groupHash == groupHash && groupHash != 0) return group.volume;
-    }
-    return 1.0f;
-}
-
-bool CGameSoundManager::LoadBank(const char* path) {
-    const uint32_t hash = path != nullptr && path[0] != '\0' ? varo::CalcNameHash(path) : 0;
-    if (hash == 0) return false;
-    if (IsBankLoaded(hash)) return true;
-    for (uint32_t& bank : m_banks) {
-        if (bank != 0) continue;
-        bank = hash;
-        return true;
-    }
-    return false;
-}
-
-bool CGameSoundManager::ReleaseBank(uint32_t nameHash) {
-    for (uint32_t& bank : m_banks) {
-        if (bank != nameHash || nameHash == 0) continue;
-        bank = 0;
-        return true;
-    }
-    return false;
-}
-
-bool CGameSoundManager::IsBankLoaded(uint32_t nameHash) const {
-    if (nameHash == 0) return false;
-    for (uint32_t bank : m_banks) {
-        if (bank == nameHash) return true;
-    }
-    return false;
 }
 
 }  // namespace vesk

@@ -1,7 +1,10 @@
 // vesk::CGameSoundManager: the game's side of sound. Its start brings up, in this order, the audio
 // middleware, the engine sound manager's lists (in the constant area) and the sound thread; its
 // stop takes them down in reverse (requests and thread, lists, middleware). A start that fails
-// part-way undoes what it did. Published only while started. Main thread only.
+// part-way undoes what it did. Published only while started. It also keeps the sound banks the
+// game holds (by reference, at most kBankCapacity; resident banks are never listed), the volumes
+// of the sound groups, and the music: the cue playing, its handle and the byte that asks for the
+// music to be chosen again. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -39,8 +42,9 @@ struct GAME_SOUND_PLAY {
 
 class CGameSoundManager {
 public:
-    static constexpr uint32_t kGroupCount = 8;
-    static constexpr uint32_t kBankCount = 32;
+    static constexpr uint32_t kBankCapacity = 32;
+    static constexpr uint32_t kBankPathLength = 64;
+    static constexpr uint32_t kGroupCapacity = 8;
 
     // False, with nothing left started, when the middleware, a list or the thread fails. A
     // started manager is stopped first.
@@ -57,15 +61,44 @@ public:
     // A play handle (never 0), or 0 for sound id 0 and while not started.
     uint32_t Play(uint32_t soundId, const GAME_SOUND_PARAM& params);
 
-    // Volumes of the named sound groups ("grp_BG", "grp_SE", "grp_VC", ...): 1.0 until set.
-    // False when a new group finds no room.
-    bool SetGroupVolume(uint32_t groupHash, float volume);
+    // Sound banks by path ("#/sound/bgm"; "<VLG>" in a path makes a voice bank, listed under its
+    // current voice language). A bank already held gains a reference; the resident banks
+    // ("#/sound/eb05000" and the like) are skipped. The mixer has no bank data to read, so a
+    // listed bank is ready at once. False when the list is full or the path too long.
+    bool LoadSoundBank(const char* path);
+    // Drops one reference; the bank leaves the list with its last. False when it is not held.
+    bool UnloadSoundBank(const char* path);
+    bool IsSoundBankLoaded(const char* path) const;
+    bool IsSoundBankLoading() const;
+    uint32_t GetBankCount() const { return m_bankCount; }
+    // Every voice bank not held in `voiceLanguage` ("ja", "en"): its other variant dropped and
+    // this one loaded; later voice banks load in that language. True when it started a load.
+    bool CheckVoiceBanks(const char* voiceLanguage);
+    const char* GetVoiceLanguage() const { return m_voice; }
+    static bool IsResidentBank(const char* path);
+
+    // Sound group volumes ("grp_BG", "grp_SE", "grp_VC"): 1.0 until set; at most kGroupCapacity
+    // groups (a full table keeps the others at 1.0).
+    void SetGroupVolume(uint32_t groupHash, float volume);
     float GetGroupVolume(uint32_t groupHash) const;
-    // The sound banks by the name hash of their path. Loading an already loaded bank is taken as
-    // done; a full list refuses. Until the audio layer plays banks, the list is what a load keeps.
-    bool LoadBank(const char* path);
-    bool ReleaseBank(uint32_t nameHash);
-    bool IsBankLoaded(uint32_t nameHash) const;
+
+    // The music: the cue asked for and its handle (0: none). A cue already playing is left alone
+    // unless `force` is set. Stopping clears the cue and keeps the fade for the mixer.
+    uint32_t PlayBgm(uint32_t cueHash, float fade, bool force);
+    void StopBgm(float fade);
+    uint32_t GetBgmCue() const { return m_bgmCue; }
+    uint32_t GetBgmHandle() const { return m_bgmHandle; }
+    float GetBgmStopFade() const { return m_bgmStopFade; }
+    // The byte that asks for the music to be chosen again (the main scene reads and clears it
+    // each frame and hands it to the two re-evaluations).
+    void RequestBgmUpdate() { m_bgmUpdate = 1; }
+    uint8_t TakeBgmUpdate();
+    // The two re-evaluations: the map's music and its ambient sound. Choosing needs the map's
+    // sound tables; until they exist a re-evaluation only counts.
+    void UpdateBgm(uint8_t changed, uint32_t mode);
+    void UpdateAreaSound(uint8_t changed, uint32_t mode);
+    uint32_t GetBgmUpdateCount() const { return m_bgmUpdates; }
+
     // Set when the sounds of the field need their settings looked at again (a vehicle change).
     void SetRefresh() { m_refresh = 1; }
     bool TakeRefresh() {
@@ -75,13 +108,34 @@ public:
     }
 
 private:
-    struct GroupVolume {
-        uint32_t groupHash = 0;
-        float volume = 1.0f;
+    struct Bank {
+        uint32_t nameHash;  // of the path as loaded (voice tag expanded)
+        uint16_t references;
+        char path[kBankPathLength];  // as given (with its voice tag)
+        char voice[8];  // the voice language of a voice bank's variant
     };
-    GroupVolume m_groups[kGroupCount];
-    uint32_t m_banks[kBankCount] = {};
+    // The list index of the path's bank (its hash in *hash), -1 when not listed, -2 when the path
+    // does not fit.
+    int32_t FindBankIndex(const char* path, uint32_t* hash) const;
+    bool AddBank(const char* path, uint32_t nameHash, const char* voice);
+    void RemoveBankAt(uint32_t index);
+
+    Bank m_banks[kBankCapacity] = {};
+    char m_voice[8] = "ja";
+    uint32_t m_bankCount = 0;
+    struct Group {
+        uint32_t hash;
+        float volume;
+    };
+    Group m_groups[kGroupCapacity] = {};
+    uint32_t m_groupCount = 0;
+    uint32_t m_bgmCue = 0;
+    uint32_t m_bgmHandle = 0;
+    float m_bgmStopFade = 0.0f;
+    uint8_t m_bgmUpdate = 0;
+    uint32_t m_bgmUpdates = 0;
     uint8_t m_refresh = 0;
+
     uint32_t m_playCount = 0;
     GAME_SOUND_PLAY m_lastPlay{};
     varo::CSoundManager* m_pSoundManager = nullptr;
@@ -94,5 +148,10 @@ CGameSoundManager* GetGameSoundManager();
 CGameSoundManager& GetGameSoundManagerInstance();
 // Plays a sound by id through `manager`; 0 without a manager or for id 0.
 uint32_t PlayGameSound(CGameSoundManager* manager, uint32_t soundId, const GAME_SOUND_PARAM& params);
+
+// The volume options (0..10 each) as the group volumes "grp_BG", "grp_SE" and "grp_VC" (x 0.1).
+void ApplySoundVolumeOptions(CGameSoundManager& manager, uint8_t bgm, uint8_t se, uint8_t voice);
+// The music group's volume as a level 0..10 (10 without a manager).
+uint32_t GetBgmVolumeLevel();
 
 }  // namespace vesk

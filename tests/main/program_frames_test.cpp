@@ -134,6 +134,12 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/data/trigger_config.h"
 #include "game/field/target_objects.h"
 #include "game/menu/talk_icon_menu.h"
+#include "game/scene/scene_main.h"
+#include "game/scene/scene_creators.h"
+#include "game/sound/game_sound_manager.h"
+#include "engine/script/common_module_lua.h"
+#include "engine/menu/menu_object.h"
+#include "engine/script/res_script_kinds.h"
 
 namespace varo {
 namespace {
@@ -1366,18 +1372,31 @@ TEST_F(ProgramFrames, TheSaveMenuFollowsAScriptedInputFile) {
     plat::store::SetStoreSetting(kept);
 }
 
+// Runs the frames until a title waits at its menu; a field started by an earlier test is ended
+// for a new title first. The first title's patch notes page is closed as the player would.
+const vesk::CSceneTitle* RunToTitleMenu() {
+    for (int i = 0; i < 3000; ++i) {
+        const auto* title = static_cast<const vesk::CSceneTitle*>(vesk::FindScene("SceneTitle"_h));
+        if (title != nullptr && title->m_machine.GetCurrentNumber() == vesk::kTitleMain) return title;
+        if (title == nullptr && vesk::FindScene("SceneRpg"_h) != nullptr && !vesk::HasPendingSceneRequests())
+            vesk::ReturnToTitleScene();
+        if (title != nullptr && title->m_machine.GetCurrentNumber() == vesk::kTitleShowReleaseNotes)
+            vesk::CloseMenuScreen("general_window"_h);
+        if (!RunFrame(kFirstFrameTime)) return nullptr;
+    }
+    return nullptr;
+}
+
 // The start-up made the main scene; the frames work off its start, wait for its data and then
 // start the title on top of it, and both are stepped from then on.
 TEST_F(ProgramFrames, TheBootRunsThroughTheMainSceneIntoTheTitle) {
     vesk::CSceneManager* scenes = vesk::GetSceneManager();
     ASSERT_NE(scenes, nullptr);
-    if (const vesk::CScene* field = vesk::FindScene("SceneRpg"_h)) {
-        // A test run before this one took the boot through the title into a new game already.
-        EXPECT_EQ(vesk::FindScene("SceneTitle"_h), nullptr);
-        EXPECT_EQ(field->m_pParent, vesk::FindScene("SceneMain"_h));
-        return;
+    for (int i = 0; i < 600 && vesk::FindScene("SceneTitle"_h) == nullptr; ++i) {
+        // A field an earlier test started goes back to a title.
+        if (vesk::FindScene("SceneRpg"_h) != nullptr && !vesk::HasPendingSceneRequests()) vesk::ReturnToTitleScene();
+        Frames(1);
     }
-    for (int i = 0; i < 600 && vesk::FindScene("SceneTitle"_h) == nullptr; ++i) Frames(1);
     Frames(1);
     const vesk::CScene* main = vesk::FindScene("SceneMain"_h);
     const vesk::CScene* title = vesk::FindScene("SceneTitle"_h);
@@ -1387,6 +1406,18 @@ TEST_F(ProgramFrames, TheBootRunsThroughTheMainSceneIntoTheTitle) {
     EXPECT_TRUE(title->m_started && title->m_ready);
     EXPECT_EQ(title->m_pParent, main);
     EXPECT_EQ(scenes->m_current.nameHash, "SceneTitle"_h);
+    // The main scene waited for the common script modules and the sound banks it asked for.
+    const CCommonModuleLua* modules = GetCommonModuleLua();
+    ASSERT_NE(modules, nullptr);
+    ASSERT_EQ(modules->GetModuleCount(), 1u);
+    EXPECT_TRUE(modules->GetModule(0)->IsLoaded());
+    const vesk::CGameSoundManager* sound = vesk::GetGameSoundManager();
+    ASSERT_NE(sound, nullptr);
+    for (const char* bank : vesk::kBootSoundBanks) EXPECT_TRUE(sound->IsSoundBankLoaded(bank)) << bank;
+    // The resident menu of the menu table runs before the title starts.
+    const varo::CMenuObject* resident = varo::GetMenuObject("rpg_info_window"_h);
+    ASSERT_NE(resident, nullptr);
+    EXPECT_TRUE(resident->IsRunning());
 
     // The first title's start-up states (save check, logos, the notice that closes itself, the
     // patch notes) end at the title menu; a new game chosen there ends the title and starts the
@@ -1517,6 +1548,34 @@ TEST_F(ProgramFrames, FreeMovementPicksTheTargetInFrontShowsItsIconAndActsOnIt) 
     world->GetFieldPartySlot(0) = vesk::FieldPartySlot{};
     world->GetMapObjects().monuments[0] = vesk::MonuInfo{};
     Frames(1);
+}
+
+// A save chosen in the title's load menu is read through the store; the title then ends and the
+// field starts on the main scene, with the loaded game waiting for it.
+TEST_F(ProgramFrames, ASaveLoadedFromTheTitleStartsTheField) {
+    const vesk::CSceneTitle* title = RunToTitleMenu();
+    ASSERT_NE(title, nullptr);
+    vesk::GameSaveControl& control = vesk::GetGameSaveControl();
+    ASSERT_TRUE(vesk::SaveGame(control, 7, 0, false, nullptr));
+    for (int i = 0; i < 20 && vesk::IsAnySaveSlotBusy(control); ++i) Frames(1);
+    ASSERT_GT(plat::store::RemoteSize("USERDATA07/data.bin"), 0);
+    ASSERT_TRUE(vesk::PropertyValues::Put("TitleNextState"_h, 0, ParamValue::Int(vesk::kTitleLoadMenu)));
+    for (int i = 0; i < 300 && title->m_machine.GetCurrentNumber() != vesk::kTitleLoadMenu; ++i) Frames(1);
+    ASSERT_EQ(title->m_machine.GetCurrentNumber(), vesk::kTitleLoadMenu);
+    // The load menu's script names the slot and closes its menu.
+    ASSERT_TRUE(vesk::PropertyValues::Put("SaveLoadMenu_LoadSlot"_h, 0, ParamValue::Int(7)));
+    vesk::CloseMenuScreen("save_load_menu"_h);
+    for (int i = 0; i < 300 && vesk::FindScene("SceneRpg"_h) == nullptr; ++i) Frames(1);
+    Frames(1);
+    EXPECT_EQ(vesk::FindScene("SceneTitle"_h), nullptr);
+    const vesk::CScene* field = vesk::FindScene("SceneRpg"_h);
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->m_pParent, vesk::FindScene("SceneMain"_h));
+    EXPECT_TRUE(vesk::HasLoadedGame(control));
+    // The field that would apply it is a later step: the test applies it, freeing the slot.
+    EXPECT_TRUE(vesk::ApplyLoadedSave(control));
+    // Back to a title at its menu, as the other tests find the program.
+    EXPECT_NE(RunToTitleMenu(), nullptr);
 }
 
 // A phase update that is due counts as a pending scene change even without a request.

@@ -56,9 +56,60 @@ uint32_t OtherArea(const MapAreaPathCircle& path, uint32_t area) {
     return path.areaIds[0] != area ? path.areaIds[0] : path.areaIds[1];
 }
 
+// The two general layout tables, in search order.
+constexpr GameDataSlot kLayoutSlots[2] = {GameDataSlot::LayoutConfig, GameDataSlot::MapLayoutConfig};
+
 }  // namespace area_path_query_detail
 
 using namespace area_path_query_detail;
+
+const LayoutPoint* FindLayoutGroup(uint32_t id) {
+    if (id == 0) return nullptr;
+    for (GameDataSlot slot : kLayoutSlots) {
+        const auto* table = Table<GDSLayoutConfig>(slot);
+        if (table == nullptr) continue;
+        if (const AreaShape* shape = table->FindLayoutPosRecord(id)) return shape;
+        if (const LayoutPoint* point = table->FindLayoutRecord(id)) return point;
+    }
+    return nullptr;
+}
+
+const LayoutPoint* FindLayoutPoint(uint32_t id) {
+    if (id == 0) return nullptr;
+    for (GameDataSlot slot : kLayoutSlots) {
+        const auto* table = Table<GDSLayoutConfig>(slot);
+        if (const LayoutPoint* point = table != nullptr ? table->FindLayoutRecord(id) : nullptr) return point;
+    }
+    return nullptr;
+}
+
+const AreaShape* FindLayoutGroupOnly(uint32_t id) {
+    if (id == 0) return nullptr;
+    for (GameDataSlot slot : kLayoutSlots) {
+        const auto* table = Table<GDSLayoutConfig>(slot);
+        if (const AreaShape* shape = table != nullptr ? table->FindLayoutPosRecord(id) : nullptr) return shape;
+    }
+    return nullptr;
+}
+
+const MapAreaPathCircle* PickAreaPath(const AreaPathGroup* group, uint32_t preferredId) {
+    if (group == nullptr || group->entries == nullptr || group->first >= group->entryCount) return nullptr;
+    const uint64_t wanted = uint64_t{group->first} + group->count;
+    const uint32_t end = wanted < group->entryCount ? static_cast<uint32_t>(wanted) : group->entryCount;
+    const MapAreaPathCircle* candidates[kAreaPathGroupCapacity];
+    uint32_t count = 0, seen = 0;
+    const MapAreaPathCircle* preferred = nullptr;
+    for (uint32_t i = group->first; i < end && seen < kAreaPathGroupCapacity; ++i) {
+        const AreaPathGroupEntry& entry = group->entries[i];
+        const MapAreaPathCircle* path = entry.inUse != 0 ? GetAreaPath(entry.pathIndex) : nullptr;
+        if (path == nullptr) continue;
+        ++seen;
+        if (path->id == preferredId) preferred = path;
+        else candidates[count++] = path;
+    }
+    if (count == 0) return preferred;
+    return candidates[count >= 2 ? RandomBelow(count) : 0];
+}
 
 uint32_t FindMapAreaPathAt(const varo::TVector3& position) {
     const auto* paths = Table<GDSMapAreaPathConfig>(GameDataSlot::MapAreaPathConfig);
@@ -147,6 +198,12 @@ const MapAreaPathCircle* GetWalkerCurrentPath(uint32_t walker) {
     const AreaPathWalker* w = Walker(walker);
     const AreaPathWalker::Step* step = w != nullptr ? StepAt(*w, 0) : nullptr;
     return step != nullptr ? GetAreaPath(step->nodeIndex) : nullptr;
+}
+
+const AreaShape* GetWalkerCurrentPoint(uint32_t walker) {
+    const MapAreaPathCircle* path = GetWalkerCurrentPath(walker);
+    const auto* layouts = Table<GDSLayoutConfig>(GameDataSlot::MapAreaPathLayoutConfig);
+    return path != nullptr && layouts != nullptr ? layouts->FindLayoutPosRecord(path->shapeNameHash) : nullptr;
 }
 
 uint32_t GetWalkerArea(uint32_t walker) {

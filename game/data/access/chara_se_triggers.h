@@ -9,6 +9,12 @@
 
 namespace vesk {
 
+// Event kinds the scenes report: a battle starts, the party escapes, the game is over (a game-over
+// request or the party's defeat).
+inline constexpr uint32_t kCharaSeBattleStart = 3;
+inline constexpr uint32_t kCharaSeEscape = 4;
+inline constexpr uint32_t kCharaSeGameOver = 8;
+
 // True when a sound was started.
 bool PlayCharaSeTrigger(uint32_t eventKind, uint32_t charaId, uint32_t value, bool inBattle);
 

@@ -73,6 +73,11 @@ bool AddCharaExp(const CharaHandle& handle, uint32_t amount);
 // values of the parameter record's battle parameters (levels above 99 extrapolate); zeros when
 // there are none.
 void GetCharaParamsAtLevel(int32_t (&out)[kCharaStatCount], uint8_t level, const uint32_t& paramId);
+
+// Before a save: each of the party's members with a battle character record gives its current HP
+// and MP (from the record's battle character data, when valid) back to the character status.
+// Nothing without a battle manager; MP is truncated to a whole number.
+void StorePartyBattleValues();
 // The same for four values given as {four at level 1, four at level 99}; zeros for a null table.
 void InterpolateByLevel4(int32_t (&out)[4], uint8_t level, const int32_t* table);
 

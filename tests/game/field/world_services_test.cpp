@@ -54,14 +54,14 @@ TEST_F(WorldServicesTest, TheVoiceBanksFollowTheVoiceLanguage) {
     CGameSoundManager& sound = GetGameSoundManagerInstance();
     const std::string current = GetVoiceLanguageCode();
     const std::string other = current == "ja" ? "en" : "ja";
-    ASSERT_TRUE(sound.LoadBank(("#/sound/" + other + "/partvoice").c_str()));
+    ASSERT_TRUE(sound.LoadSoundBank(("#/sound/" + other + "/partvoice").c_str()));
     EXPECT_TRUE(ReloadVoiceBanks());
-    EXPECT_FALSE(sound.IsBankLoaded(varo::CalcNameHash(("#/sound/" + other + "/partvoice").c_str())));
-    EXPECT_TRUE(sound.IsBankLoaded(varo::CalcNameHash(("#/sound/" + current + "/partvoice").c_str())));
-    EXPECT_TRUE(sound.IsBankLoaded(varo::CalcNameHash(("#/sound/" + current + "/event_stream_voice").c_str())));
+    EXPECT_FALSE(sound.IsSoundBankLoaded(("#/sound/" + other + "/partvoice").c_str()));
+    EXPECT_TRUE(sound.IsSoundBankLoaded(("#/sound/" + current + "/partvoice").c_str()));
+    EXPECT_TRUE(sound.IsSoundBankLoaded(("#/sound/" + current + "/event_stream_voice").c_str()));
     EXPECT_FALSE(ReloadVoiceBanks());
-    sound.ReleaseBank(varo::CalcNameHash(("#/sound/" + current + "/partvoice").c_str()));
-    sound.ReleaseBank(varo::CalcNameHash(("#/sound/" + current + "/event_stream_voice").c_str()));
+    sound.UnloadSoundBank(("#/sound/" + current + "/partvoice").c_str());
+    sound.UnloadSoundBank(("#/sound/" + current + "/event_stream_voice").c_str());
 }
 
 TEST_F(WorldServicesTest, TheStoryTimeRunsOnTheOverrideWhileItRuns) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "engine/menu/menu_object.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "tests/support/test_allocator.h"
@@ -181,6 +182,40 @@ TEST(InfoQueueGeneralWin, SlotsStartAtTwoSecondsAndTheWindowFollowsTheTime) {
         EXPECT_FALSE(IsMenuScreenOpen("general_window"_h));
     }  // the queue's end dismisses the shown window
     EXPECT_FALSE(IsMenuScreenOpen("general_window_ctrl"_h));
+    SetMenuController(nullptr);
+}
+
+// A quest-button caption dropped before it was shown gives the field info window its quest
+// button back and clears its telop flag; another caption leaves both alone.
+TEST(InfoQueueCaption, AnUnseenQuestButtonCaptionRestoresTheButton) {
+    varo::test::TestAllocator area;
+    varo::test::AllocatorTableScope areas{&area, {29}};
+    CMenuController controller;
+    ASSERT_TRUE(controller.Init(29, 29, 8, 8));
+    SetMenuController(&controller);
+    ASSERT_TRUE(OpenMenuScreen("rpg_info_window"_h, 1));
+    ASSERT_TRUE(SetMenuLayerOpen("rpg_info_window"_h, "main_cmd_quest"_h, 0, true));
+    varo::CMenuLayerObject* button = varo::GetMenuObject("rpg_info_window"_h)->FindLayerObject("main_cmd_quest"_h, 0);
+    {
+        InfoQueue queue;
+        BindInfoQueueHandler(queue, &GetInfoQueueCaption());
+        CAPTION_MESSAGE other;
+        CAPTION_MESSAGE quest;
+        quest.flags = 0x1;
+        ASSERT_NE(PushInfoMessage(queue, 3, &other, 1), 0u);
+        ASSERT_NE(PushInfoMessage(queue, 4, &quest, 1), 0u);
+        button->m_visible = 0;
+        SetRpgInfoTelopFlag(1);
+        ASSERT_EQ(GetRpgInfoTelopFlag(), 1);
+        PurgeDiscardableInfoMessages(queue);
+        EXPECT_EQ(button->m_visible, 1);
+        EXPECT_EQ(GetRpgInfoTelopFlag(), 0);
+    }
+    // The flag belongs to the window it was written for.
+    SetRpgInfoTelopFlag(1);
+    CloseMenuScreen("rpg_info_window"_h);
+    OpenMenuScreen("rpg_info_window"_h, 1);
+    EXPECT_EQ(GetRpgInfoTelopFlag(), 0);
     SetMenuController(nullptr);
 }
 

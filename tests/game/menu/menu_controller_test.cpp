@@ -24,7 +24,7 @@ protected:
     varo::test::AllocatorTableScope areas{{27, &objectArea}, {29, &workArea}};
 };
 
-TEST_F(MenuController, InitTakesBothArraysFromTheWorkAreaAndShutdownReturnsThem) {
+TEST_F(MenuController, InitTakesItsArraysFromTheWorkAreaAndShutdownReturnsThem) {
     CMenuController controller;
     EXPECT_FALSE(controller.OpenScreen(7, 0));  // not initialised: nothing opens
     EXPECT_FALSE(controller.Init(27, 29, 0, 512));
@@ -32,7 +32,7 @@ TEST_F(MenuController, InitTakesBothArraysFromTheWorkAreaAndShutdownReturnsThem)
     EXPECT_EQ(workArea.LiveBlocks(), 0u);
     ASSERT_TRUE(controller.Init(27, 29, 64, 512));
     EXPECT_FALSE(controller.Init(27, 29, 64, 512));  // once
-    EXPECT_EQ(workArea.LiveBlocks(), 2u);
+    EXPECT_EQ(workArea.LiveBlocks(), 3u);  // the slots, the menu objects and the events
     EXPECT_EQ(objectArea.LiveBlocks(), 0u);
     EXPECT_TRUE(controller.OpenScreen(7, 1));
     controller.Shutdown();

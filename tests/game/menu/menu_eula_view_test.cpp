@@ -7,7 +7,12 @@
 
 #include <string>
 
+#include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/component_type.h"
+#include "engine/object/object.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -77,6 +82,26 @@ TEST(MenuEulaView, LayerEventsResetANegativeSetUpAndStoreTheLayer) {
     view.m_scroll_enable = true;
     view.UpdatePhase02();
     EXPECT_FALSE(view.m_scroll_enable);  // cleared after every frame
+}
+
+// Menu data makes the view by its class name: after the start-up's registration an object gets
+// one, with its component type.
+TEST(MenuEulaView, MenuDataCreatesItByClassName) {
+    varo::test::TestAllocator allocator;
+    varo::test::AllocatorTableScope scope{&allocator, {varo::kAreaConstant, varo::kAreaMenuObj}};
+    varo::RunStartupRegistration();
+    ASSERT_TRUE(CompleteMenuEulaViewClass());
+    ASSERT_TRUE(varo::InitObjectSystem(64, 16, 16));
+    varo::CObject* owner = varo::CreateObjectInArea<varo::CObject>(7, "eula_layer", nullptr, 0);
+    ASSERT_NE(owner, nullptr);
+    varo::CProperty* view = varo::CreateRegisteredObject(owner, varo::kAreaMenuObj, "CMenuEulaView"_h);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(owner->FindProperty("CMenuEulaView"_h), view);
+    EXPECT_EQ(static_cast<CMenuEulaView*>(view)->GetComponentType()->GetPhaseMask(), CMenuEulaView::kPhaseMask);
+    varo::CObject::Delete(owner);
+    varo::FlushPendingDeletes();
+    varo::TermObjectSystem();
+    varo::ResetObjectRoots();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/foundation/hash.h"
+#include "engine/menu/menu_object.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "tests/support/test_allocator.h"
@@ -24,10 +25,48 @@ TEST(MenuLoadingQueries, AnUnregisteredMenuIsNeverLoadingAndARegisteredOneWaitsF
     EXPECT_FALSE(IsMenuLoading("option_menu"_h));
     EXPECT_FALSE(IsMenuGroupLoading("option_menu"_h));
     EXPECT_FALSE(IsMenuLayerNotDeactivated("option_menu"_h, "option_menu_list"_h));
+    ASSERT_TRUE(OpenMenuScreen("title_menu_win"_h, 1));
+    // A registered menu still waiting for its data, without layer objects.
+    EXPECT_TRUE(IsMenuLoading("title_menu_win"_h));
+    EXPECT_TRUE(IsMenuLayerLoading("title_menu_win"_h, "title_menu"_h));
+    EXPECT_FALSE(IsMenuLayerNotDeactivated("title_menu_win"_h, "title_menu"_h));
+    // The layer asked for is set up by the second step after it.
+    varo::CMenuObject* menu = varo::GetMenuObject("title_menu_win"_h);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->SetLayerOpen("title_menu"_h, 0, true));
+    const uint32_t group[] = {"title_menu"_h, "no_such_layer"_h};
+    menu->SetCurrentGroup(group, 2);
+    controller.UpdatePhase(0x1, 0.0f);
+    EXPECT_TRUE(IsMenuLayerLoading("title_menu_win"_h, "title_menu"_h));
+    EXPECT_TRUE(IsMenuLoading("title_menu_win"_h));
+    EXPECT_TRUE(IsMenuGroupLoading("title_menu_win"_h));
+    controller.UpdatePhase(0x1, 0.0f);
+    EXPECT_FALSE(IsMenuLayerLoading("title_menu_win"_h, "title_menu"_h));
+    EXPECT_FALSE(IsMenuLoading("title_menu_win"_h));
+    EXPECT_FALSE(IsMenuGroupLoading("title_menu_win"_h));
+    EXPECT_TRUE(menu->IsRunning());
+    // The activation track: only a settled deactivation without a request answers false.
+    varo::CMenuLayerObject* layer = menu->FindLayerObject("title_menu"_h, 0);
+    const struct {
+        uint8_t state, reactivate;
+        bool notDeactivated;
+    } cases[] = {{255, 0, true}, {0, 0, true}, {1, 0, false}, {1, 1, true}, {2, 0, true}};
+    for (const auto& c : cases) {
+        layer->m_activeState = c.state;
+        layer->m_reactivateRequest = c.reactivate;
+        EXPECT_EQ(IsMenuLayerNotDeactivated("title_menu_win"_h, "title_menu"_h), c.notDeactivated) << int(c.state);
+    }
+    // A menu its data names a first layer for asks for it when it opens; closing drops the menu.
     ASSERT_TRUE(OpenMenuScreen("option_menu"_h, 1));
     EXPECT_TRUE(IsMenuLayerLoading("option_menu"_h, "option_menu_list"_h));
-    EXPECT_FALSE(IsMenuLayerNotDeactivated("option_menu"_h, "option_menu_list"_h));
+    controller.UpdatePhase(0x1, 0.0f);
+    controller.UpdatePhase(0x1, 0.0f);
+    EXPECT_FALSE(IsMenuLayerLoading("option_menu"_h, "option_menu_list"_h));
+    ASSERT_TRUE(CloseMenuScreen("option_menu"_h));
+    EXPECT_EQ(varo::GetMenuObject("option_menu"_h), nullptr);
+    EXPECT_FALSE(IsMenuLayerLoading("option_menu"_h, "option_menu_list"_h));
     SetMenuController(nullptr);
+    EXPECT_EQ(varo::GetMenuObject("title_menu_win"_h), nullptr);
 }
 
 TEST(MenuLoadingQueries, DepthRampEdges) {

@@ -6,11 +6,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/app/app_main.h"
 #include "engine/foundation/hash.h"
+#include "engine/pipeline/post_effect_global_param.h"
 #include "engine/save/save_controller_steam.h"
+#include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_manager.h"
 #include "game/save/game_save_control.h"
 #include "game/save/system_save_data.h"
 #include "platform/store/store.h"
@@ -277,17 +282,64 @@ TEST_F(GameSaveFlow, TheSystemDataRoundTripsThroughItsSlot) {
     CSystemSaveData& system = *GetSystemSaveDataPart();
     system.m_BGMVol = 3;
     system.m_IsFlipEnterCancel = true;
+    system.m_FrameRate = 0;
+    system.m_Bloom = false;
+    system.m_AntiAliasing = 7;  // no such mode: the render settings keep theirs
+    system.m_SSAO = 2;
     ASSERT_TRUE(SaveSystemData(control));
     Frames();
     EXPECT_EQ(control.lastFailure, 0);
     EXPECT_GT(plat::store::RemoteSize("SYSTEM/data.bin"), 0);
     system.m_BGMVol = 9;
     system.m_IsFlipEnterCancel = false;
+    const varo::FrameRateSettings pacing = varo::GetFrameRateSettings();
+    varo::CPostEffectGlobalParam& render = varo::ResetRenderSettings();
+    render.aaType = 2;
     ASSERT_TRUE(RequestLoadSystemData(control, true));
     Frames();
     EXPECT_EQ(system.m_BGMVol, 3);
     EXPECT_TRUE(system.m_IsFlipEnterCancel);
     EXPECT_FALSE(IsAnySaveSlotBusy(control));
+    // The loaded options reach the program: 30 frames a second, and the render settings.
+    EXPECT_TRUE(varo::GetFrameRateSettings().limiting);
+    EXPECT_EQ(varo::GetFrameRateSettings().interval, 2);
+    EXPECT_EQ(render.settingBloom, 0);
+    EXPECT_EQ(render.qualitySSAO, 2);
+    EXPECT_EQ(render.aaType, 2);
+    varo::SetFrameRateSettings(pacing);
+    varo::ResetRenderSettings();
+}
+
+// A save takes the story quest the quest pass ranked first and the party's current HP and MP
+// from its battle records (kept within the character's maxima).
+TEST_F(GameSaveFlow, ASaveStoresTheStoryQuestAndThePartysBattleValues) {
+    const CharaHandle hero = Data().charaStatus.AddChara(0, "cp00010"_h.value);
+    ASSERT_NE(hero.value, 0u);
+    const CharaListEntry* entry = Data().charaStatus.GetCharaStatusEntry(hero);
+    ASSERT_NE(entry, nullptr);
+    entry->work->stats[0][0] = 500;  // max HP
+    entry->work->stats[0][1] = 40;  // max MP
+    Data().partyStatus.m_Collection.handles[0] = hero;
+    Data().questStatus.m_storyQuestId = "qs_story_07"_h.value;
+    CBattleManager battle;
+    battle.m_charas[4] = BtlCharaWork{1, hero, 0, 0, 0, 0, 1, 9};
+    auto table = std::make_unique<CBtlCharaDataTable>();
+    BtlCharaData& slot = table->m_slots[9];
+    slot.number = 9;
+    slot.maxHp = 500;
+    slot.maxMp = 40;
+    slot.hp = 321;
+    slot.mp = 90.5f;
+    CBtlCharaDataTable* const previousTable = SetBtlCharaDataTable(table.get());
+    CBattleManager* const previous = SetBattleManager(&battle);
+    ASSERT_TRUE(SaveGame(control, 2, 0, false, nullptr));
+    Frames();
+    SetBattleManager(previous);
+    SetBtlCharaDataTable(previousTable);
+    EXPECT_EQ(Data().playData.m_Permanent.m_save_story_qid, "qs_story_07"_h);
+    EXPECT_EQ(entry->status->nowHp, 321u);
+    EXPECT_EQ(entry->status->nowMp, 40u);  // 90 lowered to the maximum
+    Data().partyStatus.m_Collection.handles[0] = CharaHandle{};
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // Orb missions: the weighted walk, one mission per group, the slot order, the reports and their
-// orbs, and an empty draw.
+// orbs, an empty draw, the battle's watchers and the menu part's opening.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/foundation/hash.h"
 #include "game/save/orb_mission_state.h"
 #include "tests/support/play_data_root.h"
 
@@ -77,6 +80,97 @@ TEST_F(OrbMissions, AReportCountsOnceForADrawnMission) {
     AchieveOrbMission(state, 0);  // a second report changes nothing
     EXPECT_EQ(state.slots[0].orbs, 7u);
     AchieveOrbMission(state, 35);
+}
+
+// Every mission drawn into a slot of its own (the state holds as many slots as the test needs:
+// each report is checked on the entry's achieved byte).
+class OrbMissionReports : public OrbMissions {
+protected:
+    void SetUp() override {
+        Catalogue({});
+        for (uint32_t i = 0; i < OrbMissionState::kMissions; ++i) {
+            state.entries[i].active = 1;
+            state.entries[i].excluded = 0;
+        }
+    }
+    std::vector<uint32_t> Achieved() const {
+        std::vector<uint32_t> out;
+        for (uint32_t i = 0; i < OrbMissionState::kMissions; ++i) {
+            if (state.entries[i].achieved != 0) out.push_back(i);
+        }
+        return out;
+    }
+};
+
+TEST_F(OrbMissionReports, LeavingBattleModeReportsTheFieldsMissions) {
+    using varo::operator""_h;
+    ORB_BATTLE_MARKS marks;
+    EnterOrbBattleMode(state, marks, "cp00060"_h.value, true);
+    EXPECT_EQ(marks.running, 1);
+    EXPECT_EQ(marks.kindMarkA, 1);  // kind 0 in use
+    EXPECT_EQ(marks.kindMarkB, 1);  // listed difficulty
+    marks.marks[1] = 1;  // mark 2: mission 0 fails
+    marks.marks[3] = 1;  // mark 4: mission 26
+    ReportOrbMissionsOnBattleLeave(state, marks);
+    EXPECT_EQ(Achieved(), (std::vector<uint32_t>{1, 2, 3, 4, 26, 31}));
+    // A skipped battle, or one whose leader changed, reports nothing of that.
+    SetUp();
+    marks.skip = 1;
+    ReportOrbMissionsOnBattleLeave(state, marks);
+    EXPECT_TRUE(Achieved().empty());
+    marks.skip = 0;
+    marks.leaderChange = 1;
+    state.paletteMark = 1;  // mission 1 fails too
+    ReportOrbMissionsOnBattleLeave(state, marks);
+    EXPECT_EQ(Achieved(), (std::vector<uint32_t>{2, 3, 4, 26}));
+}
+
+TEST_F(OrbMissionReports, TheBattlesWatchersReportAtTheirCounts) {
+    using varo::operator""_h;
+    for (uint32_t n = 1; n <= 7; ++n) ReportOrbEventCount(state, n);
+    for (uint32_t n = 1; n <= 5; ++n) ReportOrbFunyaRun(state, n);
+    EXPECT_EQ(Achieved(), (std::vector<uint32_t>{5, 6, 7, 8, 9, 10}));
+    SetUp();
+    ReportOrbHit(state, 1u << 3, true, 1);  // kind 3 is none of mission 12's
+    EXPECT_TRUE(Achieved().empty());
+    ReportOrbHit(state, 1u << 10, false, 3);
+    EXPECT_EQ(Achieved(), (std::vector<uint32_t>{12, 18}));
+    ReportOrbHit(state, 1u << 10, true, 5);
+    EXPECT_EQ(Achieved(), (std::vector<uint32_t>{12, 13, 18, 19}));
+    SetUp();
+    ReportOrbDefeat(state, {"dodiv02_031_04"_h.value, 1, 1, 0, "ce22001"_h.value, 100});
+    EXPECT_EQ(Achieved(), (std::vector<uint32_t>{11, 16, 17, 23, 24}));
+    ReportOrbDefeat(state, {"dodiv02_051"_h.value, 0, 0, 1, 0, 101});
+    EXPECT_EQ(Achieved(), (std::vector<uint32_t>{11, 15, 16, 17, 21, 23, 24}));
+}
+
+TEST_F(OrbMissions, TheReadersAndTheMenuPartsOpening) {
+    Catalogue({{1, 1}});
+    state.entries[0].rank[1] = 4;
+    state.ranks[0] = {2, {7, 9}};
+    DrawOrbMission(state, 0, 0, 0);
+    AchieveOrbMission(state, 0);
+    EXPECT_EQ(GetOrbMissionSlotOrbs(state, 0), 7u);
+    EXPECT_EQ(GetOrbMissionSlotFulfilled(state, 0), 1);
+    EXPECT_EQ(GetOrbMissionSlotRank(state, 0, false), 2);
+    EXPECT_EQ(GetOrbMissionSlotRank(state, 0, true), 4);
+    EXPECT_EQ(GetOrbMissionSlotOrbs(state, 3), 0u);
+    struct Part final : IOrbMissionMenuPart {
+        void SetShown(bool on) override { shown = on; }
+        void PlayOpen() override { playing = true; }
+        bool IsOpenPlaying() const override { return playing; }
+        bool shown = false, playing = false;
+    } part;
+    PlayOrbMissionOpen(state, &part, 5, true);
+    EXPECT_TRUE(part.shown && part.playing);
+    EXPECT_EQ(state.menuPartValue, 5u);
+    PlayOrbMissionOpen(state, &part, 0, false);
+    EXPECT_EQ(IsOrbMissionMenuPartDone(state), 0);  // "Open" still runs
+    part.playing = false;
+    PlayOrbMissionOpen(state, &part, 0, false);
+    EXPECT_FALSE(part.shown);
+    EXPECT_EQ(IsOrbMissionMenuPartDone(state), 1);
+    EXPECT_EQ(state.menuPartValue, 0u);
 }
 
 }  // namespace

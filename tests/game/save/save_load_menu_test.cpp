@@ -3,11 +3,16 @@
 // confirm and error windows, a save through the menu read back into its row, a failing save,
 // and the slot handed to the scene.
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <string>
 #include <vector>
 
+#include "engine/foundation/hash.h"
 #include "engine/save/save_controller_steam.h"
+#include "game/command/lua_command_general.h"
+#include "game/menu/menu_access.h"
+#include "game/menu/menu_controller.h"
 #include "game/save/game_save_control.h"
 #include "game/save/save_load_menu.h"
 #include "game/save/system_save_data.h"
@@ -199,6 +204,40 @@ TEST_F(SaveLoadMenu, SaveModeSavesIntoTheChosenRowAndReadsItAgain) {
     EXPECT_EQ(host.sounds, std::vector<std::string>{"sy0006"});
     ASSERT_TRUE(RunTo(0));
     EXPECT_EQ(host.closed, std::vector<std::string>{"save_load_menu"});  // the menus stay open
+}
+
+// The scripts open the screen in save mode (with its save mode and shown map) or in load mode,
+// and ask whether it is still there; the list view takes its mode from the screen.
+TEST(SaveLoadScreen, TheScriptCommandsOpenItAndAskForIt) {
+    test::PlayDataRootFixture data;
+    CMenuController menus;
+    ASSERT_TRUE(menus.Init(7, 7, 8, 8));
+    lua_State* L = luaL_newstate();
+    ASSERT_NE(L, nullptr);
+    funcLuaCommand(L);
+    auto run = [&](const char* command, const std::string& args) {
+        const std::string code = "return funcLuaCommand(" + std::to_string(varo::CalcNameHash(command)) + args + ")";
+        lua_settop(L, 0);
+        EXPECT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
+        return lua_gettop(L) >= 1 && lua_toboolean(L, lua_gettop(L)) != 0;
+    };
+    EXPECT_TRUE(run("CMND_SYSTEM_SAVE", ", 2, 77"));  // no menu controller: nothing set
+    EXPECT_EQ(GetSaveLoadScreenState().saveMode, 0);
+    SetMenuController(&menus);
+    EXPECT_FALSE(run("CMND_SYSTEM_IS_SAVE_WORKING", ""));
+    EXPECT_TRUE(run("CMND_SYSTEM_SAVE", ", 2, 77"));
+    EXPECT_TRUE(run("CMND_SYSTEM_IS_SAVE_WORKING", ""));
+    CMenuSaveLoadListView::Setting setting = GetSaveLoadScreenSetting();
+    EXPECT_FALSE(setting.loadMode);
+    EXPECT_EQ(setting.saveMode, 2);
+    EXPECT_EQ(setting.shownMapId, 77u);
+    CloseMenuScreen(varo::CalcNameHash("save_load_menu"));
+    EXPECT_TRUE(run("CMND_SYSTEM_LOAD", ""));
+    EXPECT_TRUE(GetSaveLoadScreenSetting().loadMode);
+    lua_close(L);
+    SetMenuController(nullptr);
+    menus.Shutdown();
+    GetSaveLoadScreenState() = {};
 }
 
 }  // namespace

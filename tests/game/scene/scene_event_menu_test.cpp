@@ -13,6 +13,8 @@
 #include "game/scene/scene_event.h"
 #include "game/scene/scene_menu.h"
 #include "game/scene/scene_state_trg.h"
+#include "engine/menu/menu_object.h"
+#include "game/scene/view_mode_table.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -112,6 +114,53 @@ TEST_F(SceneFlowTest, TheMainMenuIsCancelledWhileAMessageWindowShows) {
     Frames(8);
     EXPECT_FALSE(IsMenuScreenOpen("main_menu"_h));
     EXPECT_EQ(FindScene("SceneMenu"_h), nullptr);
+}
+
+// HUD mode 1 draws the heads-up menus behind the menu while it runs; the wait layer holds the
+// scene's start until it is up and closes the scene when it closes; backdrop 2 leaves the menus'
+// view mode on.
+TEST_F(SceneFlowTest, AMenuSceneKeepsTheHudBehindItAndFollowsItsWaitLayer) {
+    ResetViewModes();
+    ASSERT_TRUE(OpenMenuScreen("rpg_info_window"_h, 1));
+    SceneParam params[kSceneParamCount] = {};
+    params[0] = {2, {static_cast<int32_t>("gameover_menu"_h)}, {}};
+    params[2] = {2, {2}, {}};
+    params[3] = {2, {static_cast<int32_t>("gameover_menu_cap"_h)}, {}};
+    params[4] = {2, {1}, {}};
+    const SceneRef ref = CreateScene<CSceneMenu>("SceneMenu", params);
+    Frames(10);
+    const auto* scene = static_cast<const CSceneMenu*>(GetSceneByRef(ref));
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->m_machine.GetCurrentNumber(), 1);  // the wait layer is not up
+    ASSERT_TRUE(SetMenuLayerOpen("gameover_menu"_h, "gameover_menu_cap"_h, 0, true));
+    ASSERT_TRUE(SetMenuLayerOpen("rpg_info_window"_h, "main_cmd_minimap"_h, 0, true));
+    EnterSceneHudMode(1, 0);  // as the scene did: its layers now draw behind too
+    Frames(2);
+    EXPECT_EQ(scene->m_machine.GetCurrentNumber(), 2);
+    EXPECT_EQ(varo::GetMenuObject("rpg_info_window"_h)->FindLayerObject("main_cmd_minimap"_h, 0)->m_drawPriority, 3);
+    EXPECT_TRUE(GetViewMode(kViewModeMenu).on);
+    ASSERT_TRUE(SetMenuLayerOpen("gameover_menu"_h, "gameover_menu_cap"_h, 0, false));  // the player closed it
+    Frames(4);
+    EXPECT_EQ(FindScene("SceneMenu"_h), nullptr);
+    EXPECT_FALSE(IsMenuScreenOpen("gameover_menu"_h));
+    EXPECT_EQ(varo::GetMenuObject("rpg_info_window"_h)->FindLayerObject("main_cmd_minimap"_h, 0)->m_drawPriority, 0);
+    EXPECT_TRUE(GetViewMode(kViewModeMenu).on);  // backdrop 2 leaves it on
+    ResetViewModes();
+}
+
+// A back command reaches an open menu once; an equal record is not queued twice.
+TEST_F(SceneFlowTest, TheBackActionPostsOneBackCommand) {
+    EXPECT_TRUE(menus.QueueInput({1, 0, 0, 2}));
+    EXPECT_FALSE(menus.QueueInput({1, 0, 0, 2}));  // an equal record waits already
+    menus.ClearInputs();
+    EXPECT_FALSE(PostMenuBack("shop_menu"_h));  // no such menu
+    ASSERT_TRUE(CreateMenu("shop_menu"_h, "shop_top"_h));
+    EXPECT_EQ(varo::GetMenuObject("shop_menu"_h)->m_currentScreen, "shop_top"_h);
+    EXPECT_TRUE(PostMenuBack("shop_menu"_h));
+    EXPECT_FALSE(PostMenuBack("shop_menu"_h));
+    ASSERT_EQ(menus.GetInputCount(), 1u);
+    EXPECT_EQ(menus.GetInputs()[0].command, "CMD_BACK"_h);
+    menus.ClearInputs();
 }
 
 }  // namespace

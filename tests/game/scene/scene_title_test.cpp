@@ -17,6 +17,10 @@
 #include "game/object/property_values.h"
 #include "game/save/play_controller.h"
 #include "game/scene/scene_creators.h"
+#include "engine/save/save_controller_steam.h"
+#include "game/save/save_request_manager.h"
+#include "platform/store/store.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -52,6 +56,8 @@ protected:
     }
     // One frame as the program runs it; records each state the title enters.
     void Frame() {
+        plat::store::RunStoreCallbacks();
+        if (CSaveRequestManager::IsCreated()) CSaveRequestManager::Update();
         varo::UpdateAllVideos({kDt});
         manager->ProcessSceneRequests();
         StepPlayController();
@@ -151,12 +157,18 @@ TEST_F(SceneTitleTest, LoadPathsThatFindNoSaveReturnToTheTitleMenu) {
     Choose(5);  // the load menu closed without a slot
     Frames(120);
     EXPECT_EQ(states, (States{1, 3, 5, 3}));
-    Choose(5);
-    Choose(40, "SaveLoadMenu_LoadSlot"_h);  // above 31: refused at once
+    // The load menu's script names its slot while the menu runs (one left from before is gone).
+    auto chooseSlot = [&](int32_t slot) {
+        Choose(40, "SaveLoadMenu_LoadSlot"_h);
+        Choose(5);
+        for (int i = 0; i < 120 && states.back() != 5; ++i) Frame();
+        EXPECT_EQ(PropertyValues::Get("SaveLoadMenu_LoadSlot"_h), nullptr);
+        Choose(slot, "SaveLoadMenu_LoadSlot"_h);
+    };
+    chooseSlot(40);  // above 31: refused at once
     Frames(120);
     EXPECT_EQ(states, (States{1, 3, 5, 3, 5, 9, 3}));
-    Choose(5);
-    Choose(-1, "SaveLoadMenu_LoadSlot"_h);  // the auto-save: its load fails, shown, then the menu
+    chooseSlot(-1);  // the auto-save: its load fails, shown, then the menu
     Frames(120);
     EXPECT_EQ(states, (States{1, 3, 5, 3, 5, 9, 3, 5, 9, 3}));
     EXPECT_EQ(GetPlayController().error, 0);
@@ -191,6 +203,34 @@ TEST_F(SceneTitleTest, AChoiceTheMachineDoesNotBuildLeavesTheTitleIdle) {
     EXPECT_EQ(title->m_machine.GetState(), nullptr);
     EXPECT_EQ(title->m_machine.GetCurrentNumber(), 15);
     EXPECT_NE(FindScene("SceneTitle"_h), nullptr);
+}
+
+// The slot scan over the store: a user save in slot 4 gives the title menu with saves.
+TEST_F(SceneTitleTest, TheSlotScanFindsASaveInTheStore) {
+    varo::test::TempFolder folder;
+    plat::store::ResetStore();
+    plat::store::StoreSetting setting;
+    setting.saveFolder = folder.Join("remote");
+    plat::store::SetStoreSetting(setting);
+    ASSERT_TRUE(plat::store::StartStore());
+    ASSERT_TRUE(plat::store::RemoteWrite("USERDATA04/data.bin", "x", 1));
+    varo::CSaveControllerSteam controller;
+    varo::CSaveManager files;
+    varo::ISaveController* controllers[] = {&controller};
+    ASSERT_TRUE(files.Init(7, controllers, 1));
+    ASSERT_TRUE(CSaveRequestManager::Init({&files, &GetSaveDataDialogWin(), 7, 7}));
+    StartTitle(0);
+    Frames(60);
+    const auto* title = static_cast<const CSceneTitle*>(FindScene("SceneTitle"_h));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->m_machine.GetCurrentNumber(), kTitleMain);
+    EXPECT_EQ(title->m_menuLayout, "title_menu"_h);
+    EXPECT_FALSE(CSaveRequestManager::IsAnyRequestRunning());  // the scan was released
+    RequestRemoveSceneByName("SceneTitle"_h);
+    Frames(1);
+    CSaveRequestManager::Term();
+    files.Term();
+    plat::store::ResetStore();
 }
 
 }  // namespace

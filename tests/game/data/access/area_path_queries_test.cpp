@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "engine/runtime/random_channels.h"
 #include "game/data/access/area_path_queries.h"
 #include "game/data/map_area_path_config.h"
 #include "game/data/map_config.h"
@@ -123,6 +124,70 @@ TEST_F(AreaPathQueries, AWalkerPlansAndAdvancesAcrossAPath) {
     EXPECT_FALSE(RemoveWalker(walker));
     EXPECT_EQ(FindAreaOccupancy(Data().areaPath, kA)->startCounter, 3);
     EXPECT_FALSE(PlanWalkerRoute(walker, {1.0f, 0.0f, 0.0f}, kB));  // a stale handle
+}
+
+TEST_F(AreaPathQueries, AWalkersCurrentPointIsItsPathsShape) {
+    const uint32_t walker = AllocAreaPathWalker();
+    ASSERT_TRUE(PlanWalkerRoute(walker, {1.0f, 0.0f, 0.0f}, kB));
+    const AreaShape* point = GetWalkerCurrentPoint(walker);
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->id, 0x20u);
+    EXPECT_EQ(GetWalkerCurrentPoint(0), nullptr);
+    RemoveWalker(walker);
+}
+
+// Two group entries out of use and one past the index list: only the paths in use count.
+TEST_F(AreaPathQueries, APathIsPickedFromAGroup) {
+    varo::SeedRandomChannels(5);
+    const AreaPathGroupEntry entries[] = {{0, 1}, {1, 0}, {1, 1}, {7, 1}};
+    const AreaPathGroup both{entries, 4, 0, 4};
+    EXPECT_EQ(PickAreaPath(&both, 0x1000)->id, 0x1001u);  // the only other path
+    EXPECT_EQ(PickAreaPath(&both, 0x1001)->id, 0x1000u);
+    const AreaPathGroup onlyPreferred{entries, 4, 0, 2};
+    EXPECT_EQ(PickAreaPath(&onlyPreferred, 0x1000)->id, 0x1000u);
+    const AreaPathGroup none{entries, 4, 1, 1};
+    EXPECT_EQ(PickAreaPath(&none, 0x1000), nullptr);
+    const AreaPathGroup pastTheList{entries, 4, 3, 9};
+    EXPECT_EQ(PickAreaPath(&pastTheList, 0), nullptr);
+    // With no preference both paths come up over a few draws.
+    bool seen[2] = {};
+    for (int i = 0; i < 32; ++i) seen[PickAreaPath(&both, 0)->id - 0x1000] = true;
+    EXPECT_TRUE(seen[0] && seen[1]);
+}
+
+// A shape and a point of "LayoutConfig" and a point of "MapLayoutConfig" under one hash as the
+// first table's shape: the general lookup takes the first table that has either.
+TEST_F(AreaPathQueries, LayoutRecordsComeFromTheTwoGeneralTables) {
+    AreaShape generalShapes[1] = {MakeShape(0x50, 5.0f)};
+    LayoutPoint generalPoints[1] = {};
+    generalPoints[0].id = 0x51;
+    generalPoints[0].x = 6.0f;
+    LayoutPoint mapPoints[2] = {};
+    mapPoints[0].id = 0x50;
+    mapPoints[0].x = 7.0f;
+    mapPoints[1].id = 0x52;
+    mapPoints[1].x = 8.0f;
+    auto* general = Root().GetTable<GDSLayoutConfig>(GameDataSlot::LayoutConfig);
+    auto* map = Root().GetTable<GDSLayoutConfig>(GameDataSlot::MapLayoutConfig);
+    EXPECT_EQ(FindLayoutGroup(0x52), nullptr);  // neither table loaded
+    general->m_shapes.Init(generalShapes, 1);
+    general->m_points.Init(generalPoints, 1);
+    general->MarkLoaded(nullptr, 0);
+    map->m_points.Init(mapPoints, 2);
+    map->m_points.SortOnce();
+    map->MarkLoaded(nullptr, 0);
+    EXPECT_EQ(FindLayoutGroup(0x50)->x, 5.0f);
+    EXPECT_EQ(FindLayoutGroup(0x51)->x, 6.0f);
+    EXPECT_EQ(FindLayoutGroup(0x52)->x, 8.0f);
+    EXPECT_EQ(FindLayoutPoint(0x50)->x, 7.0f);
+    EXPECT_EQ(FindLayoutGroupOnly(0x50)->x, 5.0f);
+    EXPECT_EQ(FindLayoutGroupOnly(0x52), nullptr);
+    EXPECT_EQ(FindLayoutGroup(0), nullptr);
+    general->m_shapes.Reset();
+    general->m_points.Reset();
+    map->m_points.Reset();
+    Unload(GameDataSlot::LayoutConfig);
+    Unload(GameDataSlot::MapLayoutConfig);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/data/chara_model_tables.h"
 #include "game/field/game_world.h"
+#include "game/scene/scene_state_trg.h"
 #include "game/sound/game_sound_manager.h"
 #include "tests/support/play_data_root.h"
 
@@ -153,6 +154,20 @@ TEST_F(CharaSeTriggersTest, PriorityWeightAndRequiredCharacters) {
     // Damaged runs reaching far past the list end where the list does.
     EXPECT_EQ(Played(4, 50, 0, false), 52u);
     EXPECT_EQ(Played(5, 50, 0, false), 0u);
+}
+
+// The party's defeat that no trigger row takes files the game over and runs event 8.
+TEST_F(CharaSeTriggersTest, APartyDefeatWithoutATriggerRowPlaysTheGameOverSound) {
+    m_triggers = {{0, 1, {kCharaSeGameOver, 0, 0}, 255}};
+    m_infos = {{21, 0.0f, 0, 0, 0, nullptr}};
+    Load();
+    m_world.SetPartyDefeated(true);
+    const uint32_t before = GetGameSoundManager()->GetPlayCount();
+    EXPECT_TRUE(CheckPartyDefeat());
+    EXPECT_EQ(GetScnStateTrg().m_gameOver.state, kRequestWaiting);
+    EXPECT_EQ(GetGameSoundManager()->GetPlayCount(), before + 1);
+    EXPECT_EQ(GetGameSoundManager()->GetLastPlay().soundId, 21u);
+    GetScnStateTrg().ResetSceneRequests();
 }
 
 }  // namespace
