@@ -380,7 +380,7 @@ void CMapBlockParam::EvaluateCondition(BlockChild& child) {
     const MapValidity& validity = m_setup.validity;
     if (!validity.IsReady()) return;
     bool result = true;
-    if (validity.evaluate(validity.user, child.id, kObjectCondition, &result)) {
+    if (validity.Evaluate(child.id, kObjectCondition, &result)) {
         child.flags = static_cast<uint8_t>((child.flags & ~(kBlockChildExists | kBlockChildHasCondition)) |
                                            kBlockChildHasCondition | (result ? kBlockChildExists : 0));
     } else {
@@ -462,6 +462,25 @@ void CMapBlockParam::InitChild(uint32_t slot) {
     }
 }
 
+uint16_t CMapBlockParam::GetEffectiveLightSlot() const {
+    if (m_namedSlot != 0xFFFF) return m_namedSlot;
+    return m_setup.attachedLightSlot != 0xFFFF ? m_setup.attachedLightSlot : m_setup.baseLightSlot;
+}
+
+void CMapBlockParam::AttachLight(uint16_t slot) {
+    m_setup.attachedLightSlot = slot;
+    const uint16_t effective = GetEffectiveLightSlot();
+    if (GetObject() != nullptr) ApplyLightSlotToRoot(effective);
+    varo::IMapController* maps = varo::GetMapController();
+    if (maps == nullptr || !m_setUp) return;
+    uint16_t value = effective;
+    void* args[1] = {&value};
+    const uint32_t hash = map_event::kCtrlOnAttachLight;
+    for (uint32_t i = 0; i < m_childCount; ++i) {
+        if (m_children[i].slot != varo::kInvalidMapIndex) maps->SendMapEvent(m_children[i].slot, &hash, args, 1, 0);
+    }
+}
+
 void CMapBlockParam::SetEnable(bool on, uint32_t bits) {
     m_enable = on ? (m_enable | bits) : (m_enable & ~bits);
     if (m_setUp) ApplyEnableToRoot();
@@ -474,6 +493,8 @@ void CMapBlockParam::ApplyEnableToRoot() {
     root->SetFlag(kEnableVisible, (m_enable & kEnableVisible) != 0);
     root->SetFlag(kEnableDrawn, (m_enable & kEnableDrawn) != 0);
 }
+
+void CMapBlockParam::ApplyLightSlotToRoot(uint16_t) {}
 
 uint8_t CMapBlockParam::Forward(uint32_t hash, void** args, uint32_t count) {
     varo::IMapController* maps = varo::GetMapController();

@@ -12,6 +12,9 @@
 #include "engine/object/map_controller.h"
 #include "engine/object/object_link.h"
 #include "game/data/map_placement_config.h"
+#include "game/data/map_point_light_config.h"
+#include "game/map/map_arrange_data.h"
+#include "game/map/map_validity.h"
 
 namespace varo {
 class CObject;
@@ -19,35 +22,11 @@ class CObject;
 
 namespace vesk {
 
-// One node of an arranged map's node table: its name, its parent (0xFFFF: none) and its
-// transform (scale, rotation quaternion x y z w, position).
-struct MapArrangeNode {
-    const char* name = nullptr;
-    uint16_t parent = 0xFFFF;
-    float scale[3] = {1, 1, 1};
-    float rotation[4] = {0, 0, 0, 1};
-    float position[3] = {0, 0, 0};
-};
-struct MapArrangeData {
-    const MapArrangeNode* nodes = nullptr;
-    uint32_t count = 0;
-};
-
 // The variant chosen for one gimmick group of a labyrinth room (mask: 1 << variant bit; 0: none).
 struct GimmickGroupChoice {
     uint16_t mask = 0;
     uint8_t highestBit = 0;
     uint8_t group = 0;
-};
-
-// The map's validity conditions: the compiled condition named `nameHash` (as "object") stored
-// under `id`, evaluated into *result. False when the map has no such condition. `ready` is false
-// while the map's validity configuration has not loaded.
-struct MapValidity {
-    bool (*evaluate)(void* user, uint32_t id, uint32_t nameHash, bool* result) = nullptr;
-    bool (*ready)(void* user) = nullptr;
-    void* user = nullptr;
-    bool IsReady() const { return evaluate != nullptr && (ready == nullptr || ready(user)); }
 };
 
 // What the arrangement hands a block when it creates the block map's root object.
@@ -65,8 +44,11 @@ struct MapBlockSetup {
     uint32_t choiceCount = 0;
     bool labyrinth = false;
     void* layoutRecords = nullptr;
-    // The map's placed objects; null while that configuration is not loaded.
+    // The map's placed objects, collision boards and point lights; null while that
+    // configuration is not loaded.
     const GDSMapPlacementConfig* placement = nullptr;
+    const GDSMapPlacementConfig* obstruction = nullptr;
+    const GDSMapPointlightConfig* pointLights = nullptr;
     MapValidity validity;
 };
 
@@ -135,6 +117,11 @@ public:
     // inside the unit box.
     const varo::TMatrix34& GetFloorRangeInverse() const { return m_floorInverse; }
     uint32_t GetOwnSlot() const { return m_ownSlot; }
+    // "CtrlOnAttachLight": the block's attached light slot changes; the effective slot goes on
+    // to the root's map light data and every child map.
+    void AttachLight(uint16_t slot);
+    // The named slot when known, else the attached slot, else the base slot.
+    uint16_t GetEffectiveLightSlot() const;
     // The model path of a child: false when the id is in neither resource list or the path
     // does not fit.
     bool GetModelPath(char* out, uint32_t capacity, const char* name, uint32_t id) const;
@@ -167,6 +154,7 @@ private:
     void SetEnable(bool on, uint32_t bits);
     void ApplyEnableToRoot();
     void InitChild(uint32_t slot);
+    void ApplyLightSlotToRoot(uint16_t slot);
 
     MapBlockSetup m_setup;
     bool m_setUp = false;
@@ -181,6 +169,7 @@ private:
     uint32_t m_variantCount = 0;
     varo::TMatrix34 m_floorInverse;
     MapPlacementTransform* m_baked = nullptr;  // world-space copies of baked placements
+    uint16_t m_namedSlot = 0xFFFF;
 };
 
 uint32_t CompleteMapBlockParamClass();

@@ -79,6 +79,7 @@ uint32_t TakeMapEntry(MapTables& tables, uint8_t allocatorId, const varo::MapCre
         entry.root = root != varo::kInvalidMapIndex ? root : i;
         entry.kind = info.kind;
         entry.allocatorId = allocatorId;
+        entry.hasTransform = info.transform != nullptr ? 1 : 0;
         if (info.transform != nullptr) {
             std::memcpy(entry.scale, info.transform, sizeof entry.scale);
             std::memcpy(entry.rotation, info.transform + 3, sizeof entry.rotation);
