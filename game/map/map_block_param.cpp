@@ -12,7 +12,10 @@
 #include "engine/foundation/math.h"
 #include "engine/foundation/registration.h"
 #include "engine/foundation/text_format.h"
+#include "engine/file/res_object.h"
+#include "engine/model/model_requests.h"
 #include "engine/object/object.h"
+#include "game/map/map_entry_table.h"
 #include "game/map/map_events.h"
 
 namespace vesk {
@@ -144,10 +147,34 @@ CMapBlockParam::CMapBlockParam()
 }
 
 CMapBlockParam::~CMapBlockParam() {
+    ReleaseBoards();
+    delete[] m_lightHandles;
+    delete[] m_lightDescs;
     delete[] m_baked;
     delete[] m_children;
     delete[] m_resources;
     delete[] m_variants;
+}
+
+const void* CMapBlockParam::GetModelResource(uint32_t modelId) const {
+    for (uint32_t i = 0; i < m_resourceCount; ++i) {
+        if (m_resources[i].id == modelId) return m_resources[i].resource;
+    }
+    for (uint32_t i = 0; i < m_variantCount; ++i) {
+        if (m_variants[i].id == modelId) return m_variants[i].resource;
+    }
+    return nullptr;
+}
+
+void CMapBlockParam::ReleaseResources() {
+    for (uint32_t i = 0; i < m_resourceCount; ++i) {
+        if (m_resources[i].resource != nullptr) static_cast<varo::CResBase*>(m_resources[i].resource)->DecRef();
+        m_resources[i].resource = nullptr;
+    }
+    for (uint32_t i = 0; i < m_variantCount; ++i) {
+        if (m_variants[i].resource != nullptr) static_cast<varo::CResBase*>(m_variants[i].resource)->DecRef();
+        m_variants[i].resource = nullptr;
+    }
 }
 
 void CMapBlockParam::Setup(const MapBlockSetup& setup) {
@@ -158,6 +185,9 @@ void CMapBlockParam::Setup(const MapBlockSetup& setup) {
 
 void CMapBlockParam::Detach() {
     for (uint32_t i = 0; i < m_childCount; ++i) ReleaseChildMap(m_children[i]);
+    ReleaseResources();
+    ReleaseBoards();
+    ReleaseLights();
     delete[] m_baked;
     m_baked = nullptr;
     delete[] m_children;
@@ -223,6 +253,7 @@ bool CMapBlockParam::ChildExists(const BlockChild& child) const {
 bool CMapBlockParam::BuildChildren(uint32_t ownSlot, bool creating) {
     m_ownSlot = ownSlot;
     if (!m_setUp) return false;
+    ReleaseResources();
     delete[] m_children;
     delete[] m_resources;
     delete[] m_variants;
@@ -245,13 +276,20 @@ bool CMapBlockParam::BuildChildren(uint32_t ownSlot, bool creating) {
             char path[256];
             if (!BuildBlockModelPath(path, sizeof path, m_setup.basePath, node.name)) continue;
             const uint32_t modelId = Crc(node.name);
+            varo::CResObject* resource = varo::RequestObjectLoad(m_setup.allocatorId, path, false);
+            if (resource != nullptr) resource->AddRef();
             if (gimmick) {
                 BlockGimmickVariant& variant = m_variants[m_variantCount];
-                if (!ParseGimmickVariantName(node.name, &variant.group, &variant.bit)) continue;
+                if (!ParseGimmickVariantName(node.name, &variant.group, &variant.bit)) {
+                    if (resource != nullptr) resource->DecRef();
+                    continue;
+                }
                 variant.id = modelId;
+                variant.resource = resource;
                 ++m_variantCount;
             } else {
-                m_resources[m_resourceCount++].id = modelId;
+                m_resources[m_resourceCount].id = modelId;
+                m_resources[m_resourceCount++].resource = resource;
             }
             std::snprintf(child.name, sizeof child.name, "%s_%s", node.name, mapName);
             child.id = Crc(child.name);
@@ -270,10 +308,15 @@ bool CMapBlockParam::BuildChildren(uint32_t ownSlot, bool creating) {
         if (!AddChild(child)) break;
     }
     AddPlacedObjects();
+    if (creating) {
+        BuildBoards();
+        CreatePointLights();
+    }
     auto byId = [](const auto& a, const auto& b) { return a.id < b.id; };
     std::sort(m_resources, m_resources + m_resourceCount, byId);
     std::sort(m_variants, m_variants + m_variantCount, byId);
     std::stable_sort(m_children, m_children + m_childCount, byId);
+    SetUpLightSlots();
     // The floor range box, kept inverted for inside tests.
     varo::TMatrix34 range;
     varo::QuatToMatrix34(range, floorRange_rot);
@@ -351,7 +394,7 @@ void CMapBlockParam::CreateChildMap(BlockChild& child) {
     info.name = child.name;
     info.dataId = child.modelId;
     info.parent = m_ownSlot;
-    info.kind = child.kind;
+    info.kind = kMapKindRoot;  // a child map is answered by its own annotation root
     info.enable = active ? 1 : 0;
     info.enable2 = active && drawn ? 1 : 0;
     float transform[10];
@@ -397,6 +440,8 @@ void CMapBlockParam::CheckValidity() {
         if (exists && child.slot == varo::kInvalidMapIndex) CreateChildMap(child);
         if (!exists && child.slot != varo::kInvalidMapIndex) ReleaseChildMap(child);
     }
+    CheckPointLightCondition();
+    ChooseLightTextures();
 }
 
 bool CMapBlockParam::GetModelPath(char* out, uint32_t capacity, const char* name, uint32_t id) const {
@@ -425,9 +470,10 @@ void CMapBlockParam::InitChild(uint32_t slot) {
     for (uint32_t i = 0; i < m_childCount && child == nullptr; ++i) {
         if (m_children[i].slot == slot) child = &m_children[i];
     }
+    LookUpNamedSlot();
     uint8_t labyrinth = m_setup.labyrinth ? 1 : 0;
     uint8_t instancing = child != nullptr && child->kind == kBlockChildPlaced ? 1 : 0;
-    uint16_t light = m_setup.attachedLightSlot != 0xFFFF ? m_setup.attachedLightSlot : m_setup.baseLightSlot;
+    uint16_t light = GetEffectiveLightSlot();
     const MapPlacementTransform* transforms = child != nullptr ? child->transforms : nullptr;
     uint32_t transformCount = child != nullptr ? child->transformCount : 0;
     uint8_t culling = 1;
@@ -494,8 +540,6 @@ void CMapBlockParam::ApplyEnableToRoot() {
     root->SetFlag(kEnableDrawn, (m_enable & kEnableDrawn) != 0);
 }
 
-void CMapBlockParam::ApplyLightSlotToRoot(uint16_t) {}
-
 uint8_t CMapBlockParam::Forward(uint32_t hash, void** args, uint32_t count) {
     varo::IMapController* maps = varo::GetMapController();
     if (maps == nullptr || !m_setUp) return 0;
@@ -529,6 +573,29 @@ bool CMapBlockParam::HandleEvent(uint32_t hash, void** args, uint32_t count) {
             if (slot != nullptr) InitChild(*slot);
             return true;
         }
+        case map_event::kCtrlOnChildSetup: {
+            const auto* slot = static_cast<const uint32_t*>(arg(0));
+            if (slot != nullptr) ChildSetup(*slot);
+            return true;
+        }
+        case map_event::kCtrlOnAttachLight: {
+            const auto* slot = static_cast<const uint16_t*>(arg(0));
+            if (slot != nullptr) AttachLight(*slot);
+            return true;
+        }
+        case map_event::kOnSetObstruction:
+            RegisterBoards();
+            return true;
+        case map_event::kOnApplyBlockLight:
+            ApplyPointLights();
+            return true;
+        case map_event::kOnFadeBlockPointLight: {
+            const auto* name = static_cast<const uint32_t*>(arg(0));
+            const auto* target = static_cast<const float*>(arg(1));
+            const auto* time = static_cast<const float*>(arg(2));
+            if (name == nullptr || target == nullptr) return false;
+            return FadePointLights(*name, *target, time != nullptr ? *time : 0.0f);
+        }
         case map_event::kOnCreateObject:
         case map_event::kOnDeleteObject: {
             const auto* id = static_cast<const uint32_t*>(arg(0));
@@ -542,8 +609,10 @@ bool CMapBlockParam::HandleEvent(uint32_t hash, void** args, uint32_t count) {
             return true;
         }
         case map_event::kOnPrepareDraw:
-            if (m_setUp && GetObject() != nullptr) GetObject()->SendEvent(map_event::kUniBlockPropUpdate, nullptr, 0);
-            return false;
+            if (!m_setUp || GetObject() == nullptr) return false;
+            ApplyPendingChoice();
+            GetObject()->SendEvent(map_event::kUniBlockPropUpdate, nullptr, 0);
+            return true;
         case map_event::kOnCheckValidCondition:
             CheckValidity();
             Forward(hash, args, count);
@@ -552,10 +621,15 @@ bool CMapBlockParam::HandleEvent(uint32_t hash, void** args, uint32_t count) {
             const auto* on = static_cast<const uint8_t*>(arg(0));
             const auto* bits = static_cast<const uint32_t*>(arg(1));
             SetEnable(on != nullptr && *on != 0, bits != nullptr ? *bits : 1u);
+            SetPointLightsEnabled(on != nullptr && *on != 0);
             Forward(hash, args, count);
             return true;
         }
-        case map_event::kOnSaveResource:
+        case map_event::kOnSaveResource: {
+            const bool added = SaveResource(args, count);
+            Forward(hash, args, count);
+            return added;
+        }
         case map_event::kOnPlayMotion:
         case map_event::kOnStuffInstance:
         case map_event::kOnSetMeshVisible:

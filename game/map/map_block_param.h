@@ -14,7 +14,9 @@
 #include "game/data/map_placement_config.h"
 #include "game/data/map_point_light_config.h"
 #include "game/map/map_arrange_data.h"
+#include "game/map/map_light_data.h"
 #include "game/map/map_validity.h"
+#include "engine/light/point_light.h"
 
 namespace varo {
 class CObject;
@@ -84,6 +86,17 @@ struct BlockResource {
     uint32_t id = 0;
 };
 
+// A collision board: its shape transforms (the configuration's, or baked copies it owns), the
+// shape type (0 "cl_board", 1 "iso_trig", 2 "righttri", 3 "aabb_box", 4 other, no transforms).
+struct BlockBoard {
+    const MapPlacementTransform* transforms = nullptr;
+    uint32_t transformCount = 0;
+    MapPlacementTransform* baked = nullptr;
+    uint8_t type = 4;
+    uint8_t flags = 0;
+    bool registered = false;
+};
+
 // Reads "rand_mdl" + separator + group character + decimal variant bit (at most 7 digits, up to
 // the next '_'). False for a name too short to carry a group.
 bool ParseGimmickVariantName(const char* name, uint8_t* group, uint8_t* bit);
@@ -92,12 +105,18 @@ class CMapBlockParam : public varo::TAddPropertyCreator<CMapBlockParam, varo::CP
 public:
     VARO_PROPERTY_TABLE_DECLARE();
     static constexpr uint32_t kChildCapacity = 1152;
+    static constexpr uint32_t kBoardCapacity = 16;
     static constexpr uint32_t kEnableVisible = 0x1;
     static constexpr uint32_t kEnableDrawn = 0x4;
 
     CMapBlockParam();
     ~CMapBlockParam() override;
+    // The block's creator: the area byte it was made with and its enable byte set.
+    static varo::CProperty* Create(uint8_t allocatorId, void* memory, varo::CObject* owner,
+                                   varo::CResProperty* resProperty);
     void Detach() override;
+    // The point-light handle array: one handle per point-light pool entry.
+    void Register() override;
     bool OnMessage(uint32_t hash, void* argument, int32_t count, const void* values) override;
 
     // The set-up data of the block; the memory word becomes `blockMemSize`.
@@ -122,6 +141,14 @@ public:
     void AttachLight(uint16_t slot);
     // The named slot when known, else the attached slot, else the base slot.
     uint16_t GetEffectiveLightSlot() const;
+    uint16_t GetNamedLightSlot() const { return m_namedSlot; }
+    uint32_t GetBoardCount() const { return m_boardCount; }
+    const BlockBoard* GetBoard(uint32_t i) const { return i < m_boardCount ? &m_boards[i] : nullptr; }
+    uint32_t GetPointLightCount() const { return m_lightCount; }
+    uint32_t GetPointLightHandle(uint32_t i) const { return i < m_lightCount ? m_lightHandles[i] : 0xFFFFFFFFu; }
+    uint32_t GetFadeEntry() const { return m_fadeEntry; }
+    // The model resource kept for a child's model id (null when none was requested).
+    const void* GetModelResource(uint32_t modelId) const;
     // The model path of a child: false when the id is in neither resource list or the path
     // does not fit.
     bool GetModelPath(char* out, uint32_t capacity, const char* name, uint32_t id) const;
@@ -155,6 +182,25 @@ private:
     void ApplyEnableToRoot();
     void InitChild(uint32_t slot);
     void ApplyLightSlotToRoot(uint16_t slot);
+    // Lights and boards (map_block_lights.cpp).
+    void SetUpLightSlots();
+    void LookUpNamedSlot();
+    float PointLightFadeFactor() const;
+    void CreatePointLights();
+    void ApplyPointLights();
+    void SetPointLightsEnabled(bool on);
+    bool FadePointLights(uint32_t nameHash, float target, float time);
+    void CheckPointLightCondition();
+    void ReleaseLights();
+    void SetUpLightData(varo::CObject* target, varo::CObject* childModel);
+    void ChildSetup(uint32_t slot);
+    void ChooseLightTextures();
+    void ApplyPendingChoice();
+    void BuildBoards();
+    void RegisterBoards();
+    void ReleaseBoards();
+    bool SaveResource(void** args, uint32_t count);
+    void ReleaseResources();
 
     MapBlockSetup m_setup;
     bool m_setUp = false;
@@ -170,6 +216,16 @@ private:
     varo::TMatrix34 m_floorInverse;
     MapPlacementTransform* m_baked = nullptr;  // world-space copies of baked placements
     uint16_t m_namedSlot = 0xFFFF;
+    BlockBoard m_boards[kBoardCapacity];
+    uint32_t m_boardCount = 0;
+    uint32_t* m_lightHandles = nullptr;
+    varo::POINT_LIGHT_DESC* m_lightDescs = nullptr;
+    uint32_t m_lightCount = 0;
+    uint32_t m_lightCapacity = 0;
+    uint32_t m_fadeEntry = 0;
+    MapLightTexSet m_pendingTextures{};
+    bool m_pendingChoice = false;
+    bool m_pendingFound = false;
 };
 
 uint32_t CompleteMapBlockParamClass();

@@ -17,6 +17,7 @@
 #include "engine/render/res_texture.h"
 #include "engine/render/shader_library.h"
 #include "game/map/map_events.h"
+#include "game/map/map_layout_set.h"
 
 namespace vesk {
 
@@ -123,6 +124,54 @@ CMapLightData* FindMapLightData(varo::CObject* object) {
 CMapLightData* FindOrAddMapLightData(varo::CObject* object) {
     if (CMapLightData* light = FindMapLightData(object)) return light;
     return object != nullptr ? dynamic_cast<CMapLightData*>(object->FindProperty("CMapLightData"_h, true)) : nullptr;
+}
+
+bool FindMapLightTextures(const varo::CLightData* light, varo::gmdCObjModel* model, uint32_t cubemap,
+                          MapLightTexSet* out) {
+    for (uint32_t i = 0; i < kMapLightTextureCount; ++i) (*out)[i] = MapLightTexRef();
+    varo::CResTexture* pack = model != nullptr ? model->GetTexture() : nullptr;
+    if (pack == nullptr) return false;
+    uint32_t names[kMapLightTextureCount] = {};
+    if (light != nullptr) {
+        const varo::LIGHT_PARAMS& p = light->m_params;
+        names[0] = p.mapGradationTexNameCRC;
+        names[1] = p.mapCloudTexNameCRC;
+        names[2] = p.mapWindTexNameCRC;
+        names[3] = p.mapLightTexNameCRC;
+        names[4] = p.mapCubemapTexNameCRC;
+    }
+    if (cubemap != 0) names[4] = cubemap;
+    bool named = true;
+    for (uint32_t name : names) named &= name != 0;
+    for (uint32_t i = 0; i < kMapLightTextureCount; ++i) {
+        if (!named) {
+            (*out)[i] = {pack, 0};
+            continue;
+        }
+        uint32_t index = 0;
+        if (varo::CResTexture* found = varo::CResTexture::FindInChain(pack, names[i], &index))
+            (*out)[i] = {found, static_cast<uint16_t>(index)};
+    }
+    return true;
+}
+
+bool SelectLightTextureSet(const MapLayoutSet& set, uint32_t ownerNameHash, varo::gmdCObjModel* model,
+                           MapLightTexSet* out) {
+    for (uint32_t i = 0; i < kMapLightTextureCount; ++i) (*out)[i] = MapLightTexRef();
+    varo::CResTexture* pack = model != nullptr ? model->GetTexture() : nullptr;
+    for (uint32_t i = 0; i < set.validCount && set.flags != nullptr; ++i) {
+        const MapValidFlagSlot& flag = set.flags[i];
+        if (flag.row == nullptr || flag.enabled == 0 || static_cast<uint32_t>(flag.row->id) != ownerNameHash) continue;
+        static constexpr uint32_t kPositions[4] = {4, 0, 1, 2};
+        for (uint32_t k = 0; k < 4 && pack != nullptr; ++k) {
+            uint32_t index = 0;
+            if (varo::CResTexture* found =
+                    varo::CResTexture::FindInChain(pack, static_cast<uint32_t>(flag.row->values[k]), &index))
+                (*out)[kPositions[k]] = {found, static_cast<uint16_t>(index)};
+        }
+        return true;
+    }
+    return false;
 }
 
 // ---- CMapLightData ------------------------------------------------------------------------------

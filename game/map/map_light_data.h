@@ -139,6 +139,20 @@ private:
     bool m_foundThisFrame = false;
 };
 
+struct MapLayoutSet;
+
+// The five light textures of a map model for a light: when the model has a texture pack and the
+// light names its five textures (gradation, cloud, wind, light, cubemap; `cubemap` overrides
+// the fifth when not 0), each is looked up in the model's pack chain (a missing one is none);
+// otherwise all five are the model's own pack. False (all none) without a model or pack.
+bool FindMapLightTextures(const varo::CLightData* light, varo::gmdCObjModel* model, uint32_t cubemap,
+                          MapLightTexSet* out);
+// The light texture set of a light data's owner: the first enabled flag record of the layout set
+// whose id is the owner's name hash; its four values name the textures of positions 5, 1, 2 and
+// 3, looked up in the model's pack chain. False when no record applies (out all none).
+bool SelectLightTextureSet(const MapLayoutSet& set, uint32_t ownerNameHash, varo::gmdCObjModel* model,
+                           MapLightTexSet* out);
+
 // The first property of the object of the run-time type, or null.
 CMapLightData* FindMapLightData(varo::CObject* object);
 CMapLightData* FindOrAddMapLightData(varo::CObject* object);
