@@ -29,6 +29,7 @@
 #include "game/map/map_config_set.h"
 #include "game/map/map_controller.h"
 #include "game/map/map_events.h"
+#include "game/map/map_instance_overrides.h"
 #include "game/map/map_layout_registry.h"
 #include "game/map/map_layout_set.h"
 #include "game/map/navi_mesh_manager.h"
@@ -171,7 +172,7 @@ bool CMapAnnotateParam::SetInstances(const MapInstanceRecord* records, uint32_t 
     return true;
 }
 
-bool CMapAnnotateParam::HideInstances(uint32_t id, const MapHideRecord* records, uint32_t count) {
+bool CMapAnnotateParam::HideInstances(uint32_t id, const MapHidePoint* records, uint32_t count) {
     if (m_instances == nullptr || records == nullptr) return false;
     if (id != 0) {
         const MapTables* tables = GetMapTables();
@@ -189,10 +190,10 @@ bool CMapAnnotateParam::HideInstances(uint32_t id, const MapHideRecord* records,
         varo::MulMatrix34(m, world, annotate_detail::InstanceMatrix(m_instances[i]));
         const varo::TVector3 at(m.m[0][3], m.m[1][3], m.m[2][3]);
         for (uint32_t h = 0; h < count; ++h) {
-            const MapHideRecord& record = records[h];
-            const varo::TVector3 centre(record.centre[0], record.centre[1], record.centre[2]);
+            const MapHidePoint& record = records[h];
+            const varo::TVector3 centre(record.position.x, record.position.y, record.position.z);
             bool caught;
-            if (record.mode == 0) {
+            if (record.word == 0) {
                 const float dx = at.x - centre.x;
                 const float dy = at.y - centre.y;
                 const float dz = at.z - centre.z;
@@ -390,7 +391,7 @@ bool CMapAnnotateParam::HandleEvent(uint32_t hash, void** args, uint32_t count) 
             return true;
         case map_event::kOnUpdateHideInstances: {
             const auto* id = ArgAt<uint32_t>(args, count, 0);
-            const auto* records = ArgAt<MapHideRecord>(args, count, 1);
+            const auto* records = ArgAt<MapHidePoint>(args, count, 1);
             const auto* n = ArgAt<uint32_t>(args, count, 2);
             return HideInstances(id != nullptr ? *id : 0, records, n != nullptr ? *n : 0);
         }

@@ -25,6 +25,7 @@ class gmdCObjModel;
 namespace vesk {
 
 struct MapConfigSet;
+struct MapHidePoint;
 struct MapLayoutSet;
 
 // One level-of-detail entry: a mesh part shown between two squared distances.
@@ -47,12 +48,6 @@ struct MapInstanceRecord {
 };
 static_assert(sizeof(MapInstanceRecord) == 40);
 
-// A hide record: instances near the centre are disabled (mode 0: by position, 1: by box).
-struct MapHideRecord {
-    float centre[3] = {0, 0, 0};
-    float radius = 0.0f;
-    uint8_t mode = 0;
-};
 
 class CMapAnnotateParam : public varo::TAddPropertyCreator<CMapAnnotateParam, varo::CProperty> {
 public:
@@ -107,7 +102,9 @@ public:
     uint32_t GetInstanceCount() const { return m_instanceCount; }
     uint8_t GetInstanceLevel(uint32_t i) const { return i < m_instanceCount ? m_instanceStates[2 * i] : 0; }
     bool IsInstanceEnabled(uint32_t i) const { return i < m_instanceCount && m_instanceStates[2 * i + 1] != 0; }
-    bool HideInstances(uint32_t id, const MapHideRecord* records, uint32_t count);
+    // The hide points disable the instances they catch: word 0 by position within the radius,
+    // any other word by the instance's box coming within it.
+    bool HideInstances(uint32_t id, const MapHidePoint* records, uint32_t count);
 
     // ---- effect slots ----
     const MapEffectSlot& GetEffectSlot(uint32_t kind, uint32_t index) const;

@@ -1,6 +1,11 @@
 // The layout data registry and the map area list.
 #include "game/map/map_layout_registry.h"
 
+#include "engine/object/object.h"
+#include "game/map/map_annotate_param.h"
+#include "game/map/map_arrangement.h"
+#include "game/map/map_controller.h"
+#include "game/map/map_instance_overrides.h"
 #include "game/map/map_layout_set.h"
 
 namespace vesk {
@@ -48,6 +53,25 @@ MapLayoutSet* FindMapLayoutSet(uint32_t mapId) {
 
 void ClearMapLayoutRegistry() {
     for (MapLayoutSet*& slot : g_sets) slot = nullptr;
+}
+
+MapLayoutSet* GetCurrentMapLayoutData() {
+    MapTables* tables = GetMapTables();
+    if (tables == nullptr || tables->activeMap >= kMapEntryCount) return nullptr;
+    const MapEntry& entry = tables->entries[tables->activeMap];
+    if (!entry.IsUsed() || entry.handler == nullptr) return nullptr;
+    if (auto* arrangement = dynamic_cast<CMapArrangementParam*>(entry.handler)) return arrangement->GetLayoutSet();
+    if (auto* annotation = dynamic_cast<CMapAnnotateParam*>(entry.handler)) return annotation->GetLayoutData();
+    return nullptr;
+}
+
+bool SendMapHidePointsForMap(uint32_t index) {
+    varo::IMapController* maps = varo::GetMapController();
+    CMapArrangementParam* arrangement = maps != nullptr ? FindArrangementParam(maps->GetMapObject(index)) : nullptr;
+    if (arrangement == nullptr || arrangement->GetBlockCount() == 0) return false;
+    uint32_t id = arrangement->GetBlock(0)->id;
+    GetMapHidePoints().Send(&id);
+    return true;
 }
 
 bool HasMapAreaRoom() {

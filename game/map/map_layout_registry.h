@@ -13,6 +13,13 @@ struct MapLayoutSet;
 
 inline constexpr uint32_t kMapLayoutRegistryCapacity = 3;
 
+// The layout data of the world's active map entry: an arranged map's own, or the layout data its
+// annotation root uses; null when the entry is free or has no such handler.
+MapLayoutSet* GetCurrentMapLayoutData();
+// Sends the hide points to the map of entry `index` when its object is an arranged map with
+// blocks, with the first block's id as the id; false otherwise.
+bool SendMapHidePointsForMap(uint32_t index);
+
 // The first empty slot, or the slot already holding the set; false when all three hold others.
 bool RegisterMapLayoutSet(MapLayoutSet* set);
 // Clears every slot holding the set.

@@ -123,6 +123,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/map/map_annotate_param.h"
 #include "engine/light/light_manager.h"
 #include "game/map/map_arrangement.h"
+#include "game/map/map_layout_registry.h"
 #include "game/map/map_light_data.h"
 #include "engine/object/component_type.h"
 #include "game/field/game_world.h"
@@ -1495,6 +1496,12 @@ TEST_F(ProgramFrames, TheSampleMapLoadsThroughTheFrames) {
     EXPECT_EQ(lights->GetLightKey(global), static_cast<int32_t>("sample_map"_h));
     ASSERT_NE(near->light.slot, 0xFFFF);
     EXPECT_EQ(far->light.slot, 0xFFFF);
+    // Its layout data is the current map's, registered under the map's id; the hide points go
+    // to it with its first block's id.
+    ASSERT_NE(arrangement->GetLayoutSet(), nullptr);
+    EXPECT_EQ(vesk::GetCurrentMapLayoutData(), arrangement->GetLayoutSet());
+    EXPECT_EQ(vesk::FindMapLayoutSet("sample_map"_h), arrangement->GetLayoutSet());
+    EXPECT_TRUE(vesk::SendMapHidePointsForMap(index));
 
     // The field's frame message with the player at the origin loads the near block (a box
     // shape around it) and leaves the far one (a cylinder 200 units away); the block map then

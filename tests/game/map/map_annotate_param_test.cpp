@@ -17,6 +17,7 @@
 #include "engine/object/object_flags.h"
 #include "engine/script/object_setup_file.h"
 #include "game/map/map_events.h"
+#include "game/map/map_instance_overrides.h"
 #include "tests/engine/config/cfg_test_util.h"
 #include "tests/engine/object/object_fixture.h"
 #include "tools/cfgwriter/writer.h"
@@ -150,7 +151,10 @@ TEST_F(MapAnnotateParamTest, InstanceListsAndHideRecords) {
     ASSERT_EQ(root->GetInstanceCount(), 3u);
     for (uint32_t i = 0; i < 3; ++i) EXPECT_TRUE(root->IsInstanceEnabled(i));
     // Radius 0 in mode 0 catches only the instance exactly at the centre.
-    const MapHideRecord hide{{5.0f, 0.0f, 0.0f}, 0.0f, 0};
+    MapHidePoint hide;
+    hide.position = varo::TVector4(5.0f, 0.0f, 0.0f, 0.0f);
+    hide.radius = 0.0f;
+    hide.key = 1;
     EXPECT_TRUE(root->HideInstances(0, &hide, 1));
     EXPECT_TRUE(root->IsInstanceEnabled(0));
     EXPECT_FALSE(root->IsInstanceEnabled(1));
