@@ -115,6 +115,7 @@ CMapArrangementParam::CMapArrangementParam() {
 }
 
 CMapArrangementParam::~CMapArrangementParam() {
+    ReleaseLabyrinthTables(*this);
     FreeTables();
     delete m_layout;
     delete m_config;

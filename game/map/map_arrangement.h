@@ -29,6 +29,7 @@ namespace vesk {
 
 struct MapActorEntry;
 struct MapTables;
+struct LabyrinthTables;
 struct RoomData;
 struct RoomLink;
 
@@ -247,6 +248,7 @@ private:
     MapLayoutSet* m_layout = nullptr;
     bool m_labyrinth = false;
     bool m_scanReported = false;
+    LabyrinthTables* m_labyrinthTables = nullptr;
 };
 
 bool CompleteMapArrangementParamClass();

@@ -120,6 +120,9 @@ const LabyrinthHooks& GetLabyrinthHooks();
 
 // The placement kind of a point's node name (23 when none matches).
 uint16_t FindPlacementKind(const char* name);
+// Whether the floor's description leaves placement kind `kind` unbuilt (the special floors'
+// and rest floors' masks, and the "r11" dungeon's last, special-exit and tutorial floors).
+bool IsPlacementKindSkipped(uint32_t kind, const FloorFlags& flags, uint32_t dungeonId);
 // The battle-range byte of a "btlrange" name ("btlrange", a separator, 's', digits), else 0.
 uint8_t ParseBattleRange(const char* name);
 
