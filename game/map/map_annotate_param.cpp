@@ -421,13 +421,8 @@ bool CMapAnnotateParam::HandleEvent(uint32_t hash, void** args, uint32_t count) 
 }
 
 bool CMapAnnotateParam::OnMessage(uint32_t hash, void* argument, int32_t count, const void*) {
-    void** args = static_cast<void**>(argument);
-    const uint32_t n = count > 0 ? static_cast<uint32_t>(count) : 0;
-    if (hash == map_event::kMapMessageInfo) {
-        auto* batch = n > 0 && args != nullptr ? static_cast<varo::MapMessageBatch*>(args[0]) : nullptr;
-        return map_event::RunMapMessageBatch(batch, [this](uint32_t h, void** a, uint32_t c) { return HandleEvent(h, a, c); }) != 0;
-    }
-    return HandleEvent(hash, args, n);
+    return map_event::DispatchMapMessage(hash, argument, count,
+                                         [this](uint32_t h, void** a, uint32_t c) { return HandleEvent(h, a, c); });
 }
 
 // ---- release ------------------------------------------------------------------------------------

@@ -5,12 +5,18 @@
 #include <cstring>
 #include <new>
 
+#include "engine/file/class_path_resources.h"
 #include "engine/foundation/allocator.h"
+#include "engine/foundation/bad_data.h"
+#include "engine/foundation/text_format.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/model/res_skeleton.h"
 
 namespace vesk {
+
+using varo::operator""_h;
+
 namespace arrange_data_detail {
 
 struct PrefixEntry {
@@ -98,6 +104,23 @@ varo::TMatrix34 MakeBlockMatrix(const float (&scale)[3], const float (&rotation)
         m.m[r][3] = position[r];
     }
     return m;
+}
+
+bool BuildBlockNamedPath(char* out, uint32_t capacity, uint32_t templateHash, const char* basePath, uint32_t tagHash,
+                         const char* name) {
+    if (out == nullptr || capacity == 0) return false;
+    out[0] = '\0';
+    const char* text = varo::GetClassPropertyString("DataNamedPath"_h, templateHash);
+    if (text == nullptr || name == nullptr) return false;
+    varo::NamedTagEntry entries[2] = {{"MAP_BASE_PATH"_h, basePath != nullptr ? basePath : ""}, {tagHash, name}};
+    varo::NamedTagTable table{entries, 2};
+    if (!varo::ReplaceDelimitedText(out, capacity, text, varo::kNamedTagDesc, &table)) {
+        varo::ReportBadData({"DataNamedPath", varo::kNoDataOffset, nullptr, templateHash},
+                            "the path of %s does not fit %u bytes", name, capacity);
+        out[0] = '\0';
+        return false;
+    }
+    return true;
 }
 
 const char* GetArrangementPrefix(ArrangementNodePrefix prefix) {

@@ -105,6 +105,12 @@ enum ArrangementNodePrefix : uint8_t {
 // by 10 in the fourth float) and position (3).
 varo::TMatrix34 MakeBlockMatrix(const float (&scale)[3], const float (&rotation)[4], const float (&position)[3]);
 
+// Expands a "DataNamedPath" template of the block family ("MapBlock", "MapBlockModel",
+// "MapBlockLight") with "MAP_BASE_PATH" and one name tag; false (out emptied, reported) when
+// there is no template or the path does not fit.
+bool BuildBlockNamedPath(char* out, uint32_t capacity, uint32_t templateHash, const char* basePath, uint32_t tagHash,
+                         const char* name);
+
 const char* GetArrangementPrefix(ArrangementNodePrefix prefix);
 // Whether the name begins with the prefix (false for a null or shorter name).
 bool HasArrangementPrefix(const char* name, ArrangementNodePrefix prefix);

@@ -33,8 +33,6 @@ using varo::operator""_h;
 
 namespace arrangement_detail {
 
-constexpr uint32_t kDataNamedPath = "DataNamedPath"_h;
-
 template <class T>
 const T* Arg(void** args, uint32_t count, uint32_t i) {
     return args != nullptr && i < count ? static_cast<const T*>(args[i]) : nullptr;
@@ -92,23 +90,6 @@ uint64_t AllocatorFigure(uint8_t id) {
 
 using arrangement_detail::Arg;
 using arrangement_detail::IsMapTableBusy;
-
-bool BuildBlockNamedPath(char* out, uint32_t capacity, uint32_t templateHash, const char* basePath, uint32_t tagHash,
-                         const char* name) {
-    if (out == nullptr || capacity == 0) return false;
-    out[0] = '\0';
-    const char* text = varo::GetClassPropertyString(arrangement_detail::kDataNamedPath, templateHash);
-    if (text == nullptr || name == nullptr) return false;
-    varo::NamedTagEntry entries[2] = {{"MAP_BASE_PATH"_h, basePath != nullptr ? basePath : ""}, {tagHash, name}};
-    varo::NamedTagTable table{entries, 2};
-    if (!varo::ReplaceDelimitedText(out, capacity, text, varo::kNamedTagDesc, &table)) {
-        varo::ReportBadData({"DataNamedPath", varo::kNoDataOffset, nullptr, templateHash},
-                            "the path of %s does not fit %u bytes", name, capacity);
-        out[0] = '\0';
-        return false;
-    }
-    return true;
-}
 
 CMapArrangementParam::CMapArrangementParam() {
     m_receivesMessages = 1;
@@ -442,13 +423,8 @@ bool CMapArrangementParam::HandleEvent(uint32_t hash, void** args, uint32_t coun
 }
 
 bool CMapArrangementParam::OnMessage(uint32_t hash, void* argument, int32_t count, const void*) {
-    void** args = static_cast<void**>(argument);
-    const uint32_t n = count > 0 ? static_cast<uint32_t>(count) : 0;
-    if (hash == map_event::kMapMessageInfo) {
-        auto* batch = n > 0 && args != nullptr ? static_cast<varo::MapMessageBatch*>(args[0]) : nullptr;
-        return map_event::RunMapMessageBatch(batch, [this](uint32_t h, void** a, uint32_t c) { return HandleEvent(h, a, c); }) != 0;
-    }
-    return HandleEvent(hash, args, n);
+    return map_event::DispatchMapMessage(hash, argument, count,
+                                         [this](uint32_t h, void** a, uint32_t c) { return HandleEvent(h, a, c); });
 }
 
 // ---- release ------------------------------------------------------------------------------------

@@ -256,10 +256,4 @@ bool CompleteMapArrangementParamClass();
 // The arranged map's root property on a map object, or null.
 CMapArrangementParam* FindArrangementParam(varo::CObject* object);
 
-// Expands a "DataNamedPath" template of the block family ("MapBlock", "MapBlockModel",
-// "MapBlockLight") with "MAP_BASE_PATH" and one name tag; false (out emptied, reported) when
-// there is no template or the path does not fit.
-bool BuildBlockNamedPath(char* out, uint32_t capacity, uint32_t templateHash, const char* basePath, uint32_t tagHash,
-                         const char* name);
-
 }  // namespace vesk

@@ -24,7 +24,6 @@ using varo::operator""_h;
 
 namespace {
 
-constexpr uint32_t kDataNamedPath = "DataNamedPath"_h;
 constexpr uint32_t kMapBlockModel = "MapBlockModel"_h;
 constexpr float kEulerMarker = 10.0f;
 constexpr uint32_t kObjectCondition = "object"_h;
@@ -33,22 +32,8 @@ bool HasPrefix(const char* name, const char* prefix) {
     return std::strncmp(name, prefix, std::strlen(prefix)) == 0;
 }
 
-// Expands the "MapBlockModel" template; false when there is none or the path does not fit.
 bool BuildBlockModelPath(char* out, uint32_t capacity, const char* basePath, const char* modelName) {
-    if (out == nullptr || capacity == 0) return false;
-    out[0] = '\0';
-    const char* text = varo::GetClassPropertyString(kDataNamedPath, kMapBlockModel);
-    if (text == nullptr) return false;
-    varo::NamedTagEntry entries[2] = {{"MAP_BASE_PATH"_h, basePath != nullptr ? basePath : ""},
-                                      {"MDL_NAME"_h, modelName}};
-    varo::NamedTagTable table{entries, 2};
-    if (!varo::ReplaceDelimitedText(out, capacity, text, varo::kNamedTagDesc, &table)) {
-        varo::ReportBadData({"DataNamedPath", varo::kNoDataOffset, nullptr, kMapBlockModel},
-                            "the block model path of %s does not fit %u bytes", modelName, capacity);
-        out[0] = '\0';
-        return false;
-    }
-    return true;
+    return BuildBlockNamedPath(out, capacity, kMapBlockModel, basePath, "MDL_NAME"_h, modelName);
 }
 
 // Scale, rotation (as Euler angles marked by 10 in the fourth component) and position of a node.
@@ -651,13 +636,8 @@ bool CMapBlockParam::HandleEvent(uint32_t hash, void** args, uint32_t count) {
 }
 
 bool CMapBlockParam::OnMessage(uint32_t hash, void* argument, int32_t count, const void*) {
-    void** args = static_cast<void**>(argument);
-    const uint32_t n = count > 0 ? static_cast<uint32_t>(count) : 0;
-    if (hash == map_event::kMapMessageInfo) {
-        auto* batch = n > 0 && args != nullptr ? static_cast<varo::MapMessageBatch*>(args[0]) : nullptr;
-        return map_event::RunMapMessageBatch(batch, [this](uint32_t h, void** a, uint32_t c) { return HandleEvent(h, a, c); }) != 0;
-    }
-    return HandleEvent(hash, args, n);
+    return map_event::DispatchMapMessage(hash, argument, count,
+                                         [this](uint32_t h, void** a, uint32_t c) { return HandleEvent(h, a, c); });
 }
 
 // clang-format off
