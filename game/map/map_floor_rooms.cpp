@@ -190,8 +190,8 @@ struct Assembly {
     uint32_t infoCount;
     ArrangementBlock* blocks;
     uint32_t roomCount = 0;  // rooms placed
-    varo::IRand* draw10;
-    varo::IRand* draw11;
+    varo::IRand* draw10 = nullptr;
+    varo::IRand* draw11 = nullptr;
     uint32_t deadEnd = 0;  // info index of the dead-end class
     uint32_t strong = 0;  // info index of the strong-enemy class
     bool strongPlaced = false;
@@ -482,10 +482,8 @@ bool ArrangementAccess::Assemble(CMapArrangementParam& map) {
         };
         uint32_t next = 2;
         if (roomTarget > 1) {
-            if (ArrangementBlock* first = attach(1, nullptr, 0)) {
-                first->link->owner = baseRoom->link;
-                reserveDoors(*first, 0xFFFF, &next);
-            }
+            // Room 1 has no owner and uses none of its doors for one.
+            if (ArrangementBlock* first = attach(1, nullptr, 0)) reserveDoors(*first, 0xFFFF, &next);
         }
         for (uint32_t r = 2; r < next && r < kMaxRooms && as.roomCount < kMaxRooms; ++r) {
             const Reservation res = reserved[r];
