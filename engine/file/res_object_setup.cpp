@@ -10,6 +10,7 @@
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
+#include "engine/object/property.h"
 
 namespace varo {
 
@@ -18,11 +19,18 @@ namespace {
 constexpr hash32 kResObjectListenerClass = "CResObjectLoadListener"_h;
 constexpr hash32 kSetupResObjEvent = "SetupResObj"_h;
 
-// The start operation of an instance made for an entry: its registration with its type.
-bool CreateResObjectEntryInstance(CObject* object, const ResObjectEntry& entry) {
+// The instance made for an entry takes the entry's property records (the object file's values
+// for that class), then starts: its registration with its type.
+bool CreateResObjectEntryInstance(CObject* object, ResObjectEntry& entry) {
     CProperty* instance = CreateRegisteredObject(object, object->GetMemHandle(), entry.classHash);
     if (instance == nullptr) return false;
-    if (instance != GetNullLink()) instance->Register();
+    if (instance == GetNullLink()) return true;
+    if (entry.properties.records != nullptr && entry.properties.count != 0) {
+        static_assert(sizeof(ResObjectProperty) == sizeof(PropertyValueRecord));
+        ApplyPropertyValues(instance->GetPropertyTable(), instance,
+                            reinterpret_cast<PropertyValueRecord*>(entry.properties.records), entry.properties.count);
+    }
+    instance->Register();
     return true;
 }
 

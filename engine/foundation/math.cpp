@@ -380,6 +380,18 @@ TVector4 TransformVec4ByMatrix34(const TVector4& v, const TMatrix34& m) {
     return TVector4(r[0], r[1], r[2], r[3]);
 }
 
+TMatrix44& MulMatrix44By34(const TMatrix44& a, TMatrix44& out, const TMatrix34& b) {
+    TVector4 rows[4];
+    for (int r = 0; r < 4; ++r) rows[r] = TransformVec4ByMatrix34(TVector4(a.m[r][0], a.m[r][1], a.m[r][2], a.m[r][3]), b);
+    for (int r = 0; r < 4; ++r) {
+        out.m[r][0] = rows[r].x;
+        out.m[r][1] = rows[r].y;
+        out.m[r][2] = rows[r].z;
+        out.m[r][3] = rows[r].w;
+    }
+    return out;
+}
+
 TVector4& MulMatrix44Vec4(TVector4& out, const TMatrix44& m, const TVector4& v) {
     float r[4];
     for (int i = 0; i < 4; ++i) {

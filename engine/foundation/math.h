@@ -94,6 +94,11 @@ TMatrix44 InverseMatrix44(const TMatrix44& m);
 // Row-vector products used by the render side: v·m.
 TVector4 TransformVec4ByMatrix44(const TVector4& v, const TMatrix44& m);
 TVector4 TransformVec4ByMatrix34(const TVector4& v, const TMatrix34& m);
+// out = a·b' with b' the 3x4 b completed by the row (0, 0, 0, 1): read with column vectors, b is
+// applied first and then a. Each row of a goes through TransformVec4ByMatrix34, so every sum is
+// rounded in the order ((x·b0 + y·b1) + z·b2) (+ w in column 3). All rows are computed before any
+// is stored, so out may be a itself. Returns out.
+TMatrix44& MulMatrix44By34(const TMatrix44& a, TMatrix44& out, const TMatrix34& b);
 
 TPxMat44 MakePxMat44(const TMatrix34& m);
 

@@ -120,6 +120,10 @@ CLightData* GetLightData(LightIndex index) {
     return light_data_detail::LightDataOfSlot(light_data_detail::g_defaultLightIndex);
 }
 
+CLightData* FindSlotLightData(LightIndex index) {
+    return light_data_detail::LightDataOfSlot(index);
+}
+
 void SetDefaultLightIndex(LightIndex index) {
     light_data_detail::g_defaultLightIndex = index;
 }

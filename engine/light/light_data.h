@@ -77,6 +77,8 @@ float EaseInOutQuad(float t);
 // The light data of a light-manager index: the slot's owner when it is used and of light-data
 // type, else the owner of the default light slot; null only before a default light exists.
 CLightData* GetLightData(LightIndex index);
+// The light data of a used slot of light-data type, else null (no fallback).
+CLightData* FindSlotLightData(LightIndex index);
 // The index the render pipeline stored for its source light (kLightIndexNone before that).
 void SetDefaultLightIndex(LightIndex index);
 LightIndex GetDefaultLightIndex();

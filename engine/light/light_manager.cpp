@@ -132,6 +132,33 @@ void CLightManager::SetLightTag(LightIndex index, uint16_t tag) {
     if (IsUsed(index)) m_pSlots[index].tag = tag;
 }
 
+int32_t CLightManager::AddLightRef(LightIndex index) {
+    return IsUsed(index) ? ++m_pSlots[index].refCount : 0;
+}
+
+int32_t CLightManager::ReleaseLightRef(LightIndex index) {
+    if (!IsUsed(index)) return 0;
+    LIGHT_SLOT& slot = m_pSlots[index];
+    if (slot.refCount > 0) --slot.refCount;
+    return slot.refCount;
+}
+
+int32_t CLightManager::GetLightRefCount(LightIndex index) const {
+    return IsUsed(index) ? m_pSlots[index].refCount : 0;
+}
+
+void CLightManager::SetPersistent(LightIndex index, bool persistent) {
+    if (IsUsed(index)) m_pSlots[index].persistent = persistent ? 1 : 0;
+}
+
+bool CLightManager::IsPersistent(LightIndex index) const {
+    return IsUsed(index) && m_pSlots[index].persistent != 0;
+}
+
+bool CLightManager::IsUsable(LightIndex index) const {
+    return IsUsed(index) && (m_pSlots[index].persistent != 0 || m_pSlots[index].refCount > 0);
+}
+
 bool CLightManager::SetShadowMatrices(LightIndex index, const TMatrix44& view, const TMatrix44& projection) {
     if (!IsUsed(index)) return false;
     m_pSlots[index].light.m_shadowView = view;

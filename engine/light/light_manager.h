@@ -39,11 +39,16 @@ public:
     TMatrix44 m_shadowProjection;
 };
 
-// A manager slot: the light, its tag and the group key it was added with.
+// A manager slot: the light, its tag and the group key it was added with. Maps use the key as
+// the owning map's id and the tag as the redirect: the slot that stands in for this one (a map
+// block's private copy of its light). A slot is usable by those that borrow it while it is
+// persistent or some holder has raised its reference count.
 struct LIGHT_SLOT {
     CLightObject light;
     uint16_t tag = 0xFFFF;
     int32_t key = 0;
+    uint8_t persistent = 0;
+    int32_t refCount = 0;
 
     void Clear() { *this = LIGHT_SLOT{}; }
 };
@@ -97,6 +102,18 @@ public:
     bool SetShadowMatrices(LightIndex index, const TMatrix44& view, const TMatrix44& projection);
     // kLightIndexNone for id 0; else the lowest used slot with that id.
     LightIndex FindLightById(uint32_t id) const;
+
+    // The holders of a used slot (unused or out-of-range indices answer 0 and change nothing).
+    // Releasing never goes below 0. The persistent flag keeps a slot usable without holders.
+    int32_t AddLightRef(LightIndex index);
+    int32_t ReleaseLightRef(LightIndex index);
+    int32_t GetLightRefCount(LightIndex index) const;
+    void SetPersistent(LightIndex index, bool persistent);
+    bool IsPersistent(LightIndex index) const;
+    // Used, and persistent or held.
+    bool IsUsable(LightIndex index) const;
+    // The group key of a used slot (0 otherwise).
+    int32_t GetLightKey(LightIndex index) const { return IsUsed(index) ? m_pSlots[index].key : 0; }
 
     void SetHook(HookFn hook) { m_hook = hook; }
     void CallHook(void* a, void* b);

@@ -237,9 +237,10 @@ bool CCustomParamRefBone::Evaluate() {
             } else {
                 const TMatrix34* matrices = model->GetBoneMatrices();
                 if (matrices == nullptr) continue;
-                for (int row = 0; row < 4; ++row) {
-                    m.row[row] = TransformVec4ByMatrix34(RowOf(model->m_worldMatrix, row), matrices[bone]);
-                }
+                // The bone in the world: the model's world matrix applied after the bone's.
+                TMatrix44 placed;
+                MulMatrix44By34(model->m_worldMatrix, placed, matrices[bone]);
+                for (int row = 0; row < 4; ++row) m.row[row] = RowOf(placed, row);
                 if (r.objNameCrc != 0 && r.boneSpace == 2 && m_pObject != nullptr) {
                     const TMatrix34& world = m_pObject->GetWorldMatrix();
                     for (int row = 0; row < 4; ++row) m.row[row] = TransformVec4ByMatrix34(m.row[row], world);

@@ -123,6 +123,16 @@ inline constexpr uint8_t kPartUvTransformsReady = 0x10;
 // The switch that, with a mesh's CPU-skinning flag, makes BindMeshPart skin on the CPU.
 extern uint8_t CpuSkinningEnabled;
 
+// The model's mesh groups: keys ascending, each with the position its chain links to (a mesh's
+// level-of-detail variant links on towards the mesh it stands for); kMeshGroupEnd ends a chain.
+// The arrays belong to whoever sets them and outlive the model's use of them.
+struct MODEL_MESH_GROUPS {
+    static constexpr uint16_t kMeshGroupEnd = 0xFFFF;
+    const uint32_t* keys = nullptr;
+    const uint16_t* links = nullptr;
+    uint16_t count = 0;
+};
+
 // The configured box of a model: centre and full edge lengths, model space.
 struct MODEL_BOX {
     TVector3 centre{0, 0, 0};
@@ -288,6 +298,7 @@ public:
     float m_lodDistance = 0.0f;  // view depth of this frame's level-of-detail choice
     uint8_t m_lodLevelsInUse = 0;  // min(threshold count, the meshes' level count)
     uint8_t m_lodEnabled = 1;
+    MODEL_MESH_GROUPS m_meshGroups;
     uint8_t m_missingMask = 0;  // bit per slot: a mesh is assigned but not built yet
     uint8_t m_prevValid = 0;  // the previous world matrix holds a real value
     uint8_t m_drawn = 0;  // put on a render list this frame

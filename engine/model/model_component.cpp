@@ -588,6 +588,7 @@ void DrawModelComponent(CDrawContext& context, gmdCObjModelComponent& component,
             event.worldMatrix = &world;
             event.meshIndex = slot;
             event.subIndex = static_cast<uint16_t>(p);
+            event.model = model;
             if (callback != nullptr) callback(&component, &event);
             const MESH_DRAW_CALLBACK* drawn = nullptr;
             for (uint8_t k = 0; k < part.m_drawCallbackCount && k < kMeshDrawCallbacks; ++k) {

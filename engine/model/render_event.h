@@ -10,6 +10,7 @@
 namespace varo {
 
 class CDrawContext;
+class gmdCObjModel;
 
 // The view being drawn: its skip flag and its 16-bit view code (the pipeline's numbering).
 struct MODEL_VIEW_RECORD {
@@ -24,7 +25,10 @@ struct MODEL_RENDER_EVENT {
     const TMatrix34* worldMatrix = nullptr;  // the drawn model's world matrix
     uint16_t meshIndex = 0;
     uint16_t subIndex = 0;
-    uint16_t passCode = 0;
+    uint16_t passCode = 0;  // the pass kind: 0 main, 1 depth, 2 pre-draw
+    const gmdCObjModel* model = nullptr;  // the drawn model
+    uint8_t mapLit = 1;  // cleared by receivers when the draw is not lit by its map
+    uint8_t dither = 0;  // the draw is marked for alpha dithering
 };
 
 }  // namespace varo

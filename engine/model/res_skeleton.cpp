@@ -9,10 +9,34 @@ namespace skeleton_detail {
 
 // Byte offsets (from the file start) and sizes of the tables a skeleton head names.
 struct SkeletonTables {
-    uint64_t bind, matrixB, pose, hashes, parents, order, flags, tableE, tableF, tableG, tableH;
+    uint64_t bind, matrixB, pose, hashes, parents, order, flags, tableE, tableF, tableG, tableH, names;
     uint32_t n, c1, c2, c3;
-    uint64_t spans[11][2];  // each table's [start, end)
+    uint64_t spans[12][2];  // each table's [start, end); the last: the name block's length word
 };
+
+// The optional node-name block (field 0x3A, 0 = none): a u32 byte length, then exactly one
+// zero-terminated name per bone inside that length.
+bool ReadNames(const AssetReader& r, const AssetHead& head, SkeletonTables* t) {
+    t->names = 0;
+    t->spans[11][0] = t->spans[11][1] = 0;
+    const uint64_t offset = uint64_t{r.U16(0x3A)} * 4u;
+    if (offset == 0) return true;
+    if (!AssetRangeInside(head, offset, 4)) return false;
+    const uint64_t at = head.dataStart + offset;
+    const uint64_t bytes = r.U32(at);
+    if (!AssetRangeInside(head, offset + 4, bytes)) return false;
+    uint64_t cursor = at + 4;
+    const uint64_t end = cursor + bytes;
+    for (uint32_t i = 0; i < t->n; ++i) {
+        while (cursor < end && r.U8(cursor) != 0) ++cursor;
+        if (cursor >= end) return false;  // a name runs past the block
+        ++cursor;
+    }
+    t->names = at;
+    t->spans[11][0] = at;
+    t->spans[11][1] = at + 4;
+    return true;
+}
 
 bool ReadTables(const AssetReader& r, const AssetHead& head, SkeletonTables* t) {
     t->n = r.U16(0x20);
@@ -43,15 +67,15 @@ bool ReadTables(const AssetReader& r, const AssetHead& head, SkeletonTables* t) 
         if (i != 0 && r.U16(t->parents + 2u * i) >= i) return false;  // the forward sweep needs parents first
         if (r.U16(t->order + 2u * i) >= t->n) return false;
     }
-    return true;
+    return ReadNames(r, head, t);
 }
 
 // The conversion rewrites the tables in place after the checks have read them: a byte two tables
 // shared would be swapped twice (parents turned as bind matrices too, then pointing anywhere), so
 // an image from the other byte order must keep its tables apart.
 bool TablesApart(const SkeletonTables& t) {
-    for (uint32_t i = 0; i < 11; ++i) {
-        for (uint32_t j = i + 1; j < 11; ++j) {
+    for (uint32_t i = 0; i < 12; ++i) {
+        for (uint32_t j = i + 1; j < 12; ++j) {
             const uint64_t* a = t.spans[i];
             const uint64_t* b = t.spans[j];
             if (a[0] < a[1] && b[0] < b[1] && a[0] < b[1] && b[0] < a[1]) return false;
@@ -64,6 +88,8 @@ void Convert(uint8_t* image, const SkeletonTables& t) {
     SwapAssetHead(image);
     SwapU16At(image, 0x20);
     for (uint32_t field = 0x24; field <= 0x36; field += 2) SwapU16At(image, field);
+    SwapU16At(image, 0x3A);
+    if (t.names != 0) SwapU32Run(image, t.names, 1);
     SwapU32Run(image, t.bind, 12u * t.n);
     SwapU32Run(image, t.matrixB, 12u * t.n);
     SwapU32Run(image, t.pose, 12u * t.n);
@@ -126,6 +152,8 @@ void CResSkeleton::PointAtImage(const uint8_t* image) {
     m_pParents = d + 4u * LoadU16(image + 0x2A);
     m_pNameOrder = d + 4u * LoadU16(image + 0x2C);
     m_pBoneFlags = d + 4u * LoadU16(image + 0x2E);
+    const uint16_t names = LoadU16(image + 0x3A);
+    m_pNodeNames = names != 0 && m_boneCount != 0 ? reinterpret_cast<const char*>(d + 4u * names + 4u) : nullptr;
 }
 
 void CResSkeleton::Release() {

@@ -48,6 +48,9 @@ public:
     uint16_t GetParent(uint16_t bone) const { return bone == 0 ? 0xFFFF : LoadU16(m_pParents + 2u * bone); }
     uint8_t GetBoneFlags(uint16_t bone) const { return m_pBoneFlags[bone]; }
     uint8_t GetCameraFacingKind(uint16_t bone) const { return (m_pBoneFlags[bone] >> 1) & 15u; }
+    // The node names of a skeleton that carries them (header field 0x3A): one zero-terminated
+    // name per bone, back to back in bone order, checked at load; null when the file has none.
+    const char* GetNodeNameBlock() const { return m_pNodeNames; }
     BONE_POSE GetBindPose(uint16_t bone) const;
     TMatrix34 GetBindMatrix(uint16_t bone) const;  // model-space bind pose
     TMatrix34 GetMatrixB(uint16_t bone) const;
@@ -79,6 +82,7 @@ private:
     const uint8_t* m_pParents = nullptr;
     const uint8_t* m_pNameOrder = nullptr;
     const uint8_t* m_pBoneFlags = nullptr;
+    const char* m_pNodeNames = nullptr;
 };
 
 // The matrix of a pose: R(q) with its columns scaled by scale x, y, z, translation in column 3.

@@ -592,7 +592,7 @@ void StagePostChain(CRenderPipeline& block) {
     Add(&PopRenderTargetNode);
     AppendFramePass(FramePass::kResetPostState, block, 0);
     const uint64_t copyMain = MakeCopyViewParam(2, 0, 7);
-    if (IsMultisampled(kRT_Main) || !settings->IsOn(kSwitchAA)) {
+    if (IsMultisampled(kRT_Main) || IsRenderEffectEnabled(kSwitchAA) == 0) {
         AppendFramePass(FramePass::kCopyView, block, copyMain);
     } else {
         switch (settings->aaType) {

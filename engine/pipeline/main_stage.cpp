@@ -631,7 +631,7 @@ void UpdateMainStage(CRenderPipeline& block) {
         for (uint32_t s = 0; s < kPostEffectSwitchCount; ++s) {
             uint8_t on = settings.GetBaseSwitch(static_cast<PostEffectSwitch>(s));
             ReadLightValue(light, kEnableNames[s], &on, 1);
-            settings.SetBaseSwitch(static_cast<PostEffectSwitch>(s), on != 0 ? 1 : 0);
+            SetRenderEffectBaseEnable(static_cast<int32_t>(s), on != 0 ? 1 : 0);
         }
         block.m_applySwitchesRequest = 0;
     }

@@ -139,9 +139,13 @@ void ApplyPipelineCamera(CDrawContext* context, const PipelineFrameValues& v) {
     context->SetTransform(5, prevViewProjection);
 }
 
-void SetPipelineCameraCb(CDrawContext* context, uint64_t, uint64_t) {
+void ApplyPassTransforms(CDrawContext& context) {
     PipelineFrameReadScope scope(GetPassPipeline().GetHandOver());
-    if (scope.Get() != nullptr) ApplyPipelineCamera(context, *scope.Get());
+    if (scope.Get() != nullptr) ApplyPipelineCamera(&context, *scope.Get());
+}
+
+void SetPipelineCameraCb(CDrawContext* context, uint64_t, uint64_t) {
+    if (context != nullptr) ApplyPassTransforms(*context);
 }
 
 void BeginOcclusionDepthCb(CDrawContext* context, uint64_t, uint64_t) {

@@ -25,6 +25,10 @@ struct PipelineFrameValues;
 // ---- cameras ----------------------------------------------------------------------------------
 
 void SetPipelineCameraCb(CDrawContext* context, uint64_t, uint64_t);
+// The first step of a pass draw callback: the frame's camera transforms on the context (world
+// identity, view and projection, the previous frame's pair and their product). Runs on the
+// context's worker thread; nothing without the frame's values.
+void ApplyPassTransforms(CDrawContext& context);
 // Transforms of the frame values on a context (what SetPipelineCameraCb does).
 void ApplyPipelineCamera(CDrawContext* context, const PipelineFrameValues& values);
 void BeginOcclusionDepthCb(CDrawContext* context, uint64_t, uint64_t);

@@ -34,23 +34,23 @@ PropertyDesc PostEffectEntry(const char* name, size_t offset) {
 
 void CPostEffectGlobalParam::SetSwitch(PostEffectSwitch s, uint8_t value) {
     if (s >= kPostEffectSwitchCount) return;
-    switchStacks[s][switchDepth < kSwitchLevels ? switchDepth : 0] = value;
-    effectiveSwitches[s] = value;
+    StoreByte(switchStacks[s][switchDepth < kSwitchLevels ? switchDepth : 0], value);
+    StoreByte(effectiveSwitches[s], value);
 }
 
 void CPostEffectGlobalParam::SetBaseSwitch(PostEffectSwitch s, uint8_t value) {
     if (s >= kPostEffectSwitchCount) return;
-    switchStacks[s][0] = value;
-    if (switchDepth == 0) effectiveSwitches[s] = value;
+    StoreByte(switchStacks[s][0], value);
+    if (switchDepth == 0) StoreByte(effectiveSwitches[s], value);
 }
 
 uint8_t CPostEffectGlobalParam::GetSwitch(PostEffectSwitch s) const {
     if (s >= kPostEffectSwitchCount) return 0;
-    return switchStacks[s][switchDepth < kSwitchLevels ? switchDepth : 0];
+    return LoadByte(switchStacks[s][switchDepth < kSwitchLevels ? switchDepth : 0]);
 }
 
 uint8_t CPostEffectGlobalParam::GetBaseSwitch(PostEffectSwitch s) const {
-    return s < kPostEffectSwitchCount ? switchStacks[s][0] : 0;
+    return s < kPostEffectSwitchCount ? LoadByte(switchStacks[s][0]) : 0;
 }
 
 bool CPostEffectGlobalParam::PushSwitches() {
@@ -71,7 +71,24 @@ void CPostEffectGlobalParam::PopSwitches() {
 
 void CPostEffectGlobalParam::UpdateEffectiveSwitches() {
     for (uint32_t s = 0; s < kPostEffectSwitchCount; ++s)
-        effectiveSwitches[s] = GetSwitch(static_cast<PostEffectSwitch>(s));
+        StoreByte(effectiveSwitches[s], GetSwitch(static_cast<PostEffectSwitch>(s)));
+}
+
+uint8_t IsRenderEffectEnabled(int32_t entry) {
+    const CPostEffectGlobalParam& settings = GetPostEffectGlobalParam();
+    if (entry >= 0 && entry < static_cast<int32_t>(kPostEffectSwitchCount))
+        return CPostEffectGlobalParam::LoadByte(settings.effectiveSwitches[entry]);
+    if (entry == static_cast<int32_t>(kPostEffectSwitchCount)) return CPostEffectGlobalParam::LoadByte(settings.effectVariant);
+    return 0;
+}
+
+void SetRenderEffectBaseEnable(int32_t entry, uint8_t value) {
+    if (entry < 0 || entry >= static_cast<int32_t>(kPostEffectSwitchCount)) return;
+    CPostEffectGlobalParam::StoreByte(GetPostEffectGlobalParam().switchStacks[entry][0], value);
+}
+
+uint8_t GetRenderEffectVariant() {
+    return CPostEffectGlobalParam::LoadByte(GetPostEffectGlobalParam().effectVariant);
 }
 
 // clang-format off

@@ -5,6 +5,7 @@
 // and passes read. Invariant: the depth stays within 0..3 (a push past the last level is refused).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "engine/foundation/math_types.h"
@@ -65,6 +66,8 @@ struct CPostEffectGlobalParam {
     };
     // The switches of the frame (copied from the stacks at the current depth by the main stage).
     uint8_t effectiveSwitches[kPostEffectSwitchCount] = {};
+    // The twelfth snapshot entry, outside the per-frame copy: 0 from construction on.
+    uint8_t effectVariant = 0;
     uint8_t charaEdgeCost = 0;  // 1 selects the cheaper variant of the edge techniques
 
     // The thirteen anti-aliasing floats, in their order.
@@ -82,9 +85,17 @@ struct CPostEffectGlobalParam {
     // Never below 0.
     void PopSwitches();
     // The effective switch: what the frame's stages and passes read.
-    bool IsOn(PostEffectSwitch s) const { return s < kPostEffectSwitchCount && effectiveSwitches[s] != 0; }
+    bool IsOn(PostEffectSwitch s) const { return s < kPostEffectSwitchCount && LoadByte(effectiveSwitches[s]) != 0; }
     void SetEffectiveSwitch(PostEffectSwitch s, uint8_t value) {
-        if (s < kPostEffectSwitchCount) effectiveSwitches[s] = value;
+        if (s < kPostEffectSwitchCount) StoreByte(effectiveSwitches[s], value);
+    }
+    // Draw-context threads read the switch bytes while the main thread writes them: every access
+    // of a switch byte is a relaxed atomic one.
+    static uint8_t LoadByte(const uint8_t& byte) {
+        return std::atomic_ref<const uint8_t>(byte).load(std::memory_order_relaxed);
+    }
+    static void StoreByte(uint8_t& byte, uint8_t value) {
+        std::atomic_ref<uint8_t>(byte).store(value, std::memory_order_relaxed);
     }
     // Copies the level at the current depth of every stack into the effective switches.
     void UpdateEffectiveSwitches();
@@ -94,7 +105,7 @@ struct CPostEffectGlobalParam {
     // of each switch stack and "charaEdgeCost" (raw byte copies).
     static const PropertyDescTable* PropertyTable();
 };
-static_assert(sizeof(CPostEffectGlobalParam) == 136);
+static_assert(sizeof(CPostEffectGlobalParam) == 140);
 
 // The record, built with the defaults on the first call from any thread (a test may install its
 // own record in its place, see post_effect_settings.h).
@@ -106,5 +117,15 @@ CPostEffectGlobalParam& ResetRenderSettings();
 // a level first and turn back on what should stay.
 void ClearPostEffectSwitches(CPostEffectGlobalParam& param);
 void ClearPostEffectSwitches();
+
+// The effect-enable accessors over the process record (built on the first call from any
+// thread). Entries 0-10 are the switches above; entry 11 of the snapshot is the variant byte.
+// Out-of-range entries are ignored (a read gives 0), so no caller reaches past the tables.
+// The snapshot entry the frame's stages and passes read.
+uint8_t IsRenderEffectEnabled(int32_t entry);
+// Level 0 of the switch stack, whatever level is in force; the snapshot follows at the next
+// per-frame copy.
+void SetRenderEffectBaseEnable(int32_t entry, uint8_t value);
+uint8_t GetRenderEffectVariant();
 
 }  // namespace varo

@@ -252,6 +252,10 @@ void SetControlledMemberActorQuery(ControlledMemberActorFn query) {
     map_actor_detail::g_controlledMember = query;
 }
 
+int32_t GetControlledMemberActor() {
+    return map_actor_detail::g_controlledMember != nullptr ? map_actor_detail::g_controlledMember() : -1;
+}
+
 void CalcMapRootActor(MapTables& tables, MapActorEntry& actor, const MapRootActorInfo& info,
                       const varo::ActiveMapRecord* record) {
     if ((actor.flags & kActorMembership) != 0) {

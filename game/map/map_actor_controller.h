@@ -76,6 +76,8 @@ struct MapRootActorInfo {
 // publishes it; actors with the follow flag copy its light.
 using ControlledMemberActorFn = int32_t (*)();
 void SetControlledMemberActorQuery(ControlledMemberActorFn query);
+// The controlled member's actor index through the query (-1 without one).
+int32_t GetControlledMemberActor();
 
 // One actor calculated by a map root with its active-map record (the caller clears the
 // needs-update byte).

@@ -12,7 +12,10 @@
 #include "engine/foundation/math.h"
 #include "engine/foundation/registration.h"
 #include "engine/foundation/text_format.h"
+#include "engine/file/res_object.h"
+#include "engine/model/model_requests.h"
 #include "engine/object/object.h"
+#include "game/map/map_entry_table.h"
 #include "game/map/map_events.h"
 
 namespace vesk {
@@ -21,7 +24,6 @@ using varo::operator""_h;
 
 namespace {
 
-constexpr uint32_t kDataNamedPath = "DataNamedPath"_h;
 constexpr uint32_t kMapBlockModel = "MapBlockModel"_h;
 constexpr float kEulerMarker = 10.0f;
 constexpr uint32_t kObjectCondition = "object"_h;
@@ -30,22 +32,8 @@ bool HasPrefix(const char* name, const char* prefix) {
     return std::strncmp(name, prefix, std::strlen(prefix)) == 0;
 }
 
-// Expands the "MapBlockModel" template; false when there is none or the path does not fit.
 bool BuildBlockModelPath(char* out, uint32_t capacity, const char* basePath, const char* modelName) {
-    if (out == nullptr || capacity == 0) return false;
-    out[0] = '\0';
-    const char* text = varo::GetClassPropertyString(kDataNamedPath, kMapBlockModel);
-    if (text == nullptr) return false;
-    varo::NamedTagEntry entries[2] = {{"MAP_BASE_PATH"_h, basePath != nullptr ? basePath : ""},
-                                      {"MDL_NAME"_h, modelName}};
-    varo::NamedTagTable table{entries, 2};
-    if (!varo::ReplaceDelimitedText(out, capacity, text, varo::kNamedTagDesc, &table)) {
-        varo::ReportBadData({"DataNamedPath", varo::kNoDataOffset, nullptr, kMapBlockModel},
-                            "the block model path of %s does not fit %u bytes", modelName, capacity);
-        out[0] = '\0';
-        return false;
-    }
-    return true;
+    return BuildBlockNamedPath(out, capacity, kMapBlockModel, basePath, "MDL_NAME"_h, modelName);
 }
 
 // Scale, rotation (as Euler angles marked by 10 in the fourth component) and position of a node.
@@ -144,10 +132,34 @@ CMapBlockParam::CMapBlockParam()
 }
 
 CMapBlockParam::~CMapBlockParam() {
+    ReleaseBoards();
+    delete[] m_lightHandles;
+    delete[] m_lightDescs;
     delete[] m_baked;
     delete[] m_children;
     delete[] m_resources;
     delete[] m_variants;
+}
+
+const void* CMapBlockParam::GetModelResource(uint32_t modelId) const {
+    for (uint32_t i = 0; i < m_resourceCount; ++i) {
+        if (m_resources[i].id == modelId) return m_resources[i].resource;
+    }
+    for (uint32_t i = 0; i < m_variantCount; ++i) {
+        if (m_variants[i].id == modelId) return m_variants[i].resource;
+    }
+    return nullptr;
+}
+
+void CMapBlockParam::ReleaseResources() {
+    for (uint32_t i = 0; i < m_resourceCount; ++i) {
+        if (m_resources[i].resource != nullptr) static_cast<varo::CResBase*>(m_resources[i].resource)->DecRef();
+        m_resources[i].resource = nullptr;
+    }
+    for (uint32_t i = 0; i < m_variantCount; ++i) {
+        if (m_variants[i].resource != nullptr) static_cast<varo::CResBase*>(m_variants[i].resource)->DecRef();
+        m_variants[i].resource = nullptr;
+    }
 }
 
 void CMapBlockParam::Setup(const MapBlockSetup& setup) {
@@ -158,6 +170,9 @@ void CMapBlockParam::Setup(const MapBlockSetup& setup) {
 
 void CMapBlockParam::Detach() {
     for (uint32_t i = 0; i < m_childCount; ++i) ReleaseChildMap(m_children[i]);
+    ReleaseResources();
+    ReleaseBoards();
+    ReleaseLights();
     delete[] m_baked;
     m_baked = nullptr;
     delete[] m_children;
@@ -223,6 +238,7 @@ bool CMapBlockParam::ChildExists(const BlockChild& child) const {
 bool CMapBlockParam::BuildChildren(uint32_t ownSlot, bool creating) {
     m_ownSlot = ownSlot;
     if (!m_setUp) return false;
+    ReleaseResources();
     delete[] m_children;
     delete[] m_resources;
     delete[] m_variants;
@@ -245,13 +261,20 @@ bool CMapBlockParam::BuildChildren(uint32_t ownSlot, bool creating) {
             char path[256];
             if (!BuildBlockModelPath(path, sizeof path, m_setup.basePath, node.name)) continue;
             const uint32_t modelId = Crc(node.name);
+            varo::CResObject* resource = varo::RequestObjectLoad(m_setup.allocatorId, path, false);
+            if (resource != nullptr) resource->AddRef();
             if (gimmick) {
                 BlockGimmickVariant& variant = m_variants[m_variantCount];
-                if (!ParseGimmickVariantName(node.name, &variant.group, &variant.bit)) continue;
+                if (!ParseGimmickVariantName(node.name, &variant.group, &variant.bit)) {
+                    if (resource != nullptr) resource->DecRef();
+                    continue;
+                }
                 variant.id = modelId;
+                variant.resource = resource;
                 ++m_variantCount;
             } else {
-                m_resources[m_resourceCount++].id = modelId;
+                m_resources[m_resourceCount].id = modelId;
+                m_resources[m_resourceCount++].resource = resource;
             }
             std::snprintf(child.name, sizeof child.name, "%s_%s", node.name, mapName);
             child.id = Crc(child.name);
@@ -270,10 +293,15 @@ bool CMapBlockParam::BuildChildren(uint32_t ownSlot, bool creating) {
         if (!AddChild(child)) break;
     }
     AddPlacedObjects();
+    if (creating) {
+        BuildBoards();
+        CreatePointLights();
+    }
     auto byId = [](const auto& a, const auto& b) { return a.id < b.id; };
     std::sort(m_resources, m_resources + m_resourceCount, byId);
     std::sort(m_variants, m_variants + m_variantCount, byId);
     std::stable_sort(m_children, m_children + m_childCount, byId);
+    SetUpLightSlots();
     // The floor range box, kept inverted for inside tests.
     varo::TMatrix34 range;
     varo::QuatToMatrix34(range, floorRange_rot);
@@ -351,7 +379,7 @@ void CMapBlockParam::CreateChildMap(BlockChild& child) {
     info.name = child.name;
     info.dataId = child.modelId;
     info.parent = m_ownSlot;
-    info.kind = child.kind;
+    info.kind = kMapKindRoot;  // a child map is answered by its own annotation root
     info.enable = active ? 1 : 0;
     info.enable2 = active && drawn ? 1 : 0;
     float transform[10];
@@ -380,7 +408,7 @@ void CMapBlockParam::EvaluateCondition(BlockChild& child) {
     const MapValidity& validity = m_setup.validity;
     if (!validity.IsReady()) return;
     bool result = true;
-    if (validity.evaluate(validity.user, child.id, kObjectCondition, &result)) {
+    if (validity.Evaluate(child.id, kObjectCondition, &result)) {
         child.flags = static_cast<uint8_t>((child.flags & ~(kBlockChildExists | kBlockChildHasCondition)) |
                                            kBlockChildHasCondition | (result ? kBlockChildExists : 0));
     } else {
@@ -397,6 +425,8 @@ void CMapBlockParam::CheckValidity() {
         if (exists && child.slot == varo::kInvalidMapIndex) CreateChildMap(child);
         if (!exists && child.slot != varo::kInvalidMapIndex) ReleaseChildMap(child);
     }
+    CheckPointLightCondition();
+    ChooseLightTextures();
 }
 
 bool CMapBlockParam::GetModelPath(char* out, uint32_t capacity, const char* name, uint32_t id) const {
@@ -425,9 +455,10 @@ void CMapBlockParam::InitChild(uint32_t slot) {
     for (uint32_t i = 0; i < m_childCount && child == nullptr; ++i) {
         if (m_children[i].slot == slot) child = &m_children[i];
     }
+    LookUpNamedSlot();
     uint8_t labyrinth = m_setup.labyrinth ? 1 : 0;
     uint8_t instancing = child != nullptr && child->kind == kBlockChildPlaced ? 1 : 0;
-    uint16_t light = m_setup.attachedLightSlot != 0xFFFF ? m_setup.attachedLightSlot : m_setup.baseLightSlot;
+    uint16_t light = GetEffectiveLightSlot();
     const MapPlacementTransform* transforms = child != nullptr ? child->transforms : nullptr;
     uint32_t transformCount = child != nullptr ? child->transformCount : 0;
     uint8_t culling = 1;
@@ -459,6 +490,25 @@ void CMapBlockParam::InitChild(uint32_t slot) {
         const varo::TVector3& at = root->GetLocalPos();
         const varo::TVector3& pos = object->GetLocalPos();
         object->SetLocalPos(varo::TVector3(pos.x + at.x, pos.y + at.y, pos.z + at.z));
+    }
+}
+
+uint16_t CMapBlockParam::GetEffectiveLightSlot() const {
+    if (m_namedSlot != 0xFFFF) return m_namedSlot;
+    return m_setup.attachedLightSlot != 0xFFFF ? m_setup.attachedLightSlot : m_setup.baseLightSlot;
+}
+
+void CMapBlockParam::AttachLight(uint16_t slot) {
+    m_setup.attachedLightSlot = slot;
+    const uint16_t effective = GetEffectiveLightSlot();
+    if (GetObject() != nullptr) ApplyLightSlotToRoot(effective);
+    varo::IMapController* maps = varo::GetMapController();
+    if (maps == nullptr || !m_setUp) return;
+    uint16_t value = effective;
+    void* args[1] = {&value};
+    const uint32_t hash = map_event::kCtrlOnAttachLight;
+    for (uint32_t i = 0; i < m_childCount; ++i) {
+        if (m_children[i].slot != varo::kInvalidMapIndex) maps->SendMapEvent(m_children[i].slot, &hash, args, 1, 0);
     }
 }
 
@@ -508,6 +558,29 @@ bool CMapBlockParam::HandleEvent(uint32_t hash, void** args, uint32_t count) {
             if (slot != nullptr) InitChild(*slot);
             return true;
         }
+        case map_event::kCtrlOnChildSetup: {
+            const auto* slot = static_cast<const uint32_t*>(arg(0));
+            if (slot != nullptr) ChildSetup(*slot);
+            return true;
+        }
+        case map_event::kCtrlOnAttachLight: {
+            const auto* slot = static_cast<const uint16_t*>(arg(0));
+            if (slot != nullptr) AttachLight(*slot);
+            return true;
+        }
+        case map_event::kOnSetObstruction:
+            RegisterBoards();
+            return true;
+        case map_event::kOnApplyBlockLight:
+            ApplyPointLights();
+            return true;
+        case map_event::kOnFadeBlockPointLight: {
+            const auto* name = static_cast<const uint32_t*>(arg(0));
+            const auto* target = static_cast<const float*>(arg(1));
+            const auto* time = static_cast<const float*>(arg(2));
+            if (name == nullptr || target == nullptr) return false;
+            return FadePointLights(*name, *target, time != nullptr ? *time : 0.0f);
+        }
         case map_event::kOnCreateObject:
         case map_event::kOnDeleteObject: {
             const auto* id = static_cast<const uint32_t*>(arg(0));
@@ -521,8 +594,10 @@ bool CMapBlockParam::HandleEvent(uint32_t hash, void** args, uint32_t count) {
             return true;
         }
         case map_event::kOnPrepareDraw:
-            if (m_setUp && GetObject() != nullptr) GetObject()->SendEvent(map_event::kUniBlockPropUpdate, nullptr, 0);
-            return false;
+            if (!m_setUp || GetObject() == nullptr) return false;
+            ApplyPendingChoice();
+            GetObject()->SendEvent(map_event::kUniBlockPropUpdate, nullptr, 0);
+            return true;
         case map_event::kOnCheckValidCondition:
             CheckValidity();
             Forward(hash, args, count);
@@ -531,10 +606,15 @@ bool CMapBlockParam::HandleEvent(uint32_t hash, void** args, uint32_t count) {
             const auto* on = static_cast<const uint8_t*>(arg(0));
             const auto* bits = static_cast<const uint32_t*>(arg(1));
             SetEnable(on != nullptr && *on != 0, bits != nullptr ? *bits : 1u);
+            SetPointLightsEnabled(on != nullptr && *on != 0);
             Forward(hash, args, count);
             return true;
         }
-        case map_event::kOnSaveResource:
+        case map_event::kOnSaveResource: {
+            const bool added = SaveResource(args, count);
+            Forward(hash, args, count);
+            return added;
+        }
         case map_event::kOnPlayMotion:
         case map_event::kOnStuffInstance:
         case map_event::kOnSetMeshVisible:
@@ -556,13 +636,8 @@ bool CMapBlockParam::HandleEvent(uint32_t hash, void** args, uint32_t count) {
 }
 
 bool CMapBlockParam::OnMessage(uint32_t hash, void* argument, int32_t count, const void*) {
-    void** args = static_cast<void**>(argument);
-    const uint32_t n = count > 0 ? static_cast<uint32_t>(count) : 0;
-    if (hash == map_event::kMapMessageInfo) {
-        auto* batch = n > 0 && args != nullptr ? static_cast<varo::MapMessageBatch*>(args[0]) : nullptr;
-        return map_event::RunMapMessageBatch(batch, [this](uint32_t h, void** a, uint32_t c) { return HandleEvent(h, a, c); }) != 0;
-    }
-    return HandleEvent(hash, args, n);
+    return map_event::DispatchMapMessage(hash, argument, count,
+                                         [this](uint32_t h, void** a, uint32_t c) { return HandleEvent(h, a, c); });
 }
 
 // clang-format off

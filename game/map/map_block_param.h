@@ -12,6 +12,11 @@
 #include "engine/object/map_controller.h"
 #include "engine/object/object_link.h"
 #include "game/data/map_placement_config.h"
+#include "game/data/map_point_light_config.h"
+#include "game/map/map_arrange_data.h"
+#include "game/map/map_light_data.h"
+#include "game/map/map_validity.h"
+#include "engine/light/point_light.h"
 
 namespace varo {
 class CObject;
@@ -19,35 +24,11 @@ class CObject;
 
 namespace vesk {
 
-// One node of an arranged map's node table: its name, its parent (0xFFFF: none) and its
-// transform (scale, rotation quaternion x y z w, position).
-struct MapArrangeNode {
-    const char* name = nullptr;
-    uint16_t parent = 0xFFFF;
-    float scale[3] = {1, 1, 1};
-    float rotation[4] = {0, 0, 0, 1};
-    float position[3] = {0, 0, 0};
-};
-struct MapArrangeData {
-    const MapArrangeNode* nodes = nullptr;
-    uint32_t count = 0;
-};
-
 // The variant chosen for one gimmick group of a labyrinth room (mask: 1 << variant bit; 0: none).
 struct GimmickGroupChoice {
     uint16_t mask = 0;
     uint8_t highestBit = 0;
     uint8_t group = 0;
-};
-
-// The map's validity conditions: the compiled condition named `nameHash` (as "object") stored
-// under `id`, evaluated into *result. False when the map has no such condition. `ready` is false
-// while the map's validity configuration has not loaded.
-struct MapValidity {
-    bool (*evaluate)(void* user, uint32_t id, uint32_t nameHash, bool* result) = nullptr;
-    bool (*ready)(void* user) = nullptr;
-    void* user = nullptr;
-    bool IsReady() const { return evaluate != nullptr && (ready == nullptr || ready(user)); }
 };
 
 // What the arrangement hands a block when it creates the block map's root object.
@@ -65,8 +46,11 @@ struct MapBlockSetup {
     uint32_t choiceCount = 0;
     bool labyrinth = false;
     void* layoutRecords = nullptr;
-    // The map's placed objects; null while that configuration is not loaded.
+    // The map's placed objects, collision boards and point lights; null while that
+    // configuration is not loaded.
     const GDSMapPlacementConfig* placement = nullptr;
+    const GDSMapPlacementConfig* obstruction = nullptr;
+    const GDSMapPointlightConfig* pointLights = nullptr;
     MapValidity validity;
 };
 
@@ -102,6 +86,17 @@ struct BlockResource {
     uint32_t id = 0;
 };
 
+// A collision board: its shape transforms (the configuration's, or baked copies it owns), the
+// shape type (0 "cl_board", 1 "iso_trig", 2 "righttri", 3 "aabb_box", 4 other, no transforms).
+struct BlockBoard {
+    const MapPlacementTransform* transforms = nullptr;
+    uint32_t transformCount = 0;
+    MapPlacementTransform* baked = nullptr;
+    uint8_t type = 4;
+    uint8_t flags = 0;
+    bool registered = false;
+};
+
 // Reads "rand_mdl" + separator + group character + decimal variant bit (at most 7 digits, up to
 // the next '_'). False for a name too short to carry a group.
 bool ParseGimmickVariantName(const char* name, uint8_t* group, uint8_t* bit);
@@ -110,12 +105,18 @@ class CMapBlockParam : public varo::TAddPropertyCreator<CMapBlockParam, varo::CP
 public:
     VARO_PROPERTY_TABLE_DECLARE();
     static constexpr uint32_t kChildCapacity = 1152;
+    static constexpr uint32_t kBoardCapacity = 16;
     static constexpr uint32_t kEnableVisible = 0x1;
     static constexpr uint32_t kEnableDrawn = 0x4;
 
     CMapBlockParam();
     ~CMapBlockParam() override;
+    // The block's creator: the area byte it was made with and its enable byte set.
+    static varo::CProperty* Create(uint8_t allocatorId, void* memory, varo::CObject* owner,
+                                   varo::CResProperty* resProperty);
     void Detach() override;
+    // The point-light handle array: one handle per point-light pool entry.
+    void Register() override;
     bool OnMessage(uint32_t hash, void* argument, int32_t count, const void* values) override;
 
     // The set-up data of the block; the memory word becomes `blockMemSize`.
@@ -135,6 +136,19 @@ public:
     // inside the unit box.
     const varo::TMatrix34& GetFloorRangeInverse() const { return m_floorInverse; }
     uint32_t GetOwnSlot() const { return m_ownSlot; }
+    // "CtrlOnAttachLight": the block's attached light slot changes; the effective slot goes on
+    // to the root's map light data and every child map.
+    void AttachLight(uint16_t slot);
+    // The named slot when known, else the attached slot, else the base slot.
+    uint16_t GetEffectiveLightSlot() const;
+    uint16_t GetNamedLightSlot() const { return m_namedSlot; }
+    uint32_t GetBoardCount() const { return m_boardCount; }
+    const BlockBoard* GetBoard(uint32_t i) const { return i < m_boardCount ? &m_boards[i] : nullptr; }
+    uint32_t GetPointLightCount() const { return m_lightCount; }
+    uint32_t GetPointLightHandle(uint32_t i) const { return i < m_lightCount ? m_lightHandles[i] : 0xFFFFFFFFu; }
+    uint32_t GetFadeEntry() const { return m_fadeEntry; }
+    // The model resource kept for a child's model id (null when none was requested).
+    const void* GetModelResource(uint32_t modelId) const;
     // The model path of a child: false when the id is in neither resource list or the path
     // does not fit.
     bool GetModelPath(char* out, uint32_t capacity, const char* name, uint32_t id) const;
@@ -167,6 +181,26 @@ private:
     void SetEnable(bool on, uint32_t bits);
     void ApplyEnableToRoot();
     void InitChild(uint32_t slot);
+    void ApplyLightSlotToRoot(uint16_t slot);
+    // Lights and boards (map_block_lights.cpp).
+    void SetUpLightSlots();
+    void LookUpNamedSlot();
+    float PointLightFadeFactor() const;
+    void CreatePointLights();
+    void ApplyPointLights();
+    void SetPointLightsEnabled(bool on);
+    bool FadePointLights(uint32_t nameHash, float target, float time);
+    void CheckPointLightCondition();
+    void ReleaseLights();
+    void SetUpLightData(varo::CObject* target, varo::CObject* childModel);
+    void ChildSetup(uint32_t slot);
+    void ChooseLightTextures();
+    void ApplyPendingChoice();
+    void BuildBoards();
+    void RegisterBoards();
+    void ReleaseBoards();
+    bool SaveResource(void** args, uint32_t count);
+    void ReleaseResources();
 
     MapBlockSetup m_setup;
     bool m_setUp = false;
@@ -181,6 +215,17 @@ private:
     uint32_t m_variantCount = 0;
     varo::TMatrix34 m_floorInverse;
     MapPlacementTransform* m_baked = nullptr;  // world-space copies of baked placements
+    uint16_t m_namedSlot = 0xFFFF;
+    BlockBoard m_boards[kBoardCapacity];
+    uint32_t m_boardCount = 0;
+    uint32_t* m_lightHandles = nullptr;
+    varo::POINT_LIGHT_DESC* m_lightDescs = nullptr;
+    uint32_t m_lightCount = 0;
+    uint32_t m_lightCapacity = 0;
+    uint32_t m_fadeEntry = 0;
+    MapLightTexSet m_pendingTextures{};
+    bool m_pendingChoice = false;
+    bool m_pendingFound = false;
 };
 
 uint32_t CompleteMapBlockParamClass();

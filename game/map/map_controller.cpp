@@ -79,6 +79,7 @@ uint32_t TakeMapEntry(MapTables& tables, uint8_t allocatorId, const varo::MapCre
         entry.root = root != varo::kInvalidMapIndex ? root : i;
         entry.kind = info.kind;
         entry.allocatorId = allocatorId;
+        entry.hasTransform = info.transform != nullptr ? 1 : 0;
         if (info.transform != nullptr) {
             std::memcpy(entry.scale, info.transform, sizeof entry.scale);
             std::memcpy(entry.rotation, info.transform + 3, sizeof entry.rotation);
@@ -97,11 +98,16 @@ bool ReleaseMapEntry(MapTables& tables, uint32_t index) {
     if (entry == nullptr) return false;
     entry->state = kMapStateIdle;
     entry->creationStep = 0;
-    if (entry->object != nullptr && !entry->object->HasFlag(varo::kObjectPendingDelete)) entry->object->RequestDelete();
+    CModelController* models = entry->HasModel() ? GetModelController() : nullptr;
+    // The model's own object goes with the model's release; deleting it here as well would free
+    // it twice (the queued release would find a pointer to freed memory).
+    const bool modelOwnsObject = models != nullptr && entry->object == models->GetModelObject(entry->model);
+    if (entry->object != nullptr && !modelOwnsObject && !entry->object->HasFlag(varo::kObjectPendingDelete))
+        entry->object->RequestDelete();
     entry->object = nullptr;
     entry->handler = nullptr;
     if (entry->HasModel()) {
-        if (CModelController* models = GetModelController()) models->ReleaseModel(entry->model);
+        if (models != nullptr) models->ReleaseModel(entry->model);
         entry->model = MDL_HANDLE{0, -1};
     }
     entry->Free();
@@ -184,10 +190,9 @@ bool CMapController::CollectReleasedMaps() {
             continue;
         }
         if (!entry.HasModel() || (models != nullptr && models->IsValid(entry.model))) continue;
-        // The model went away: the entry goes with it.
+        // The model went away (and its object with it): the entry goes too.
         entry.state = kMapStateIdle;
         entry.creationStep = 0;
-        if (entry.object != nullptr && !entry.object->HasFlag(varo::kObjectPendingDelete)) entry.object->RequestDelete();
         entry.object = nullptr;
         entry.handler = nullptr;
         if (models != nullptr) models->ReleaseModel(entry.model);

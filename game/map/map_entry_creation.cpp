@@ -97,7 +97,9 @@ void FindModel(MapTables& tables, MapEntry& entry) {
     void* other[5] = {&created, &entry.index, entry.name, &dataId, &release};
     if (Send(root, map_event::kCtrlOnCreateOther, other, 5) != 0 && created != nullptr) {
         entry.object = created;
-        ApplyTransform(entry, *created);
+        // An object its root built keeps the placement the root gave it unless the request
+        // carried one of its own.
+        if (entry.hasTransform != 0) ApplyTransform(entry, *created);
         const char* noPath = "";
         void* create[5] = {&entry.model, &dataId, entry.name, const_cast<char*>(noPath), &entry.index};
         created->SendEvent(map_event::kCtrlOnCreate, create, 5);
@@ -131,8 +133,9 @@ void WaitModel(MapEntry& entry) {
     }
     const MAP_DATA_INFO* record = FindMapRecord(entry.dataId);
     char path[kPathCapacity] = {};
-    if (record != nullptr) RecordPath(*record, path);
     const char* name = record != nullptr && record->code != nullptr ? record->code : entry.name;
+    // The map's base path (the record's folder), which its resources' paths are built from.
+    if (record != nullptr) std::snprintf(path, sizeof path, "%s", record->basePath != nullptr ? record->basePath : "");
     void* create[5] = {&entry.model, &dataId, const_cast<char*>(name), path, &entry.index};
     entry.object->SendEvent(map_event::kCtrlOnCreate, create, 5);
     entry.creationStep = kStepToCreate;

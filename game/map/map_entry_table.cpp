@@ -26,6 +26,7 @@ void MapEntry::Reset() {
     rotation[3] = 10.0f;
     for (float& v : position) v = 0.0f;
     releaseWhenOrphaned = 1;
+    hasTransform = 0;
 }
 
 void MapActorEntry::Reset() {
@@ -42,6 +43,7 @@ void MapActorEntry::Reset() {
     layoutIndex = -1;
     probeValue = 0;
     marker = 1;
+    inReadyBlock = 0;
 }
 
 void MapActorEntry::Restore() {

@@ -57,6 +57,7 @@ struct MapEntry {
     uint8_t enable = 1;
     uint8_t enable2 = 1;
     int32_t creationStep = 0;
+    uint8_t hasTransform = 0;  // the create request gave a transform
 
     bool IsUsed() const { return dataId != 0; }
     bool IsLoading() const { return state >= kMapStateRequested && state <= kMapStateCreating2; }
@@ -75,6 +76,8 @@ struct MapEntry {
 inline constexpr uint32_t kActorMembership = 0x1;
 inline constexpr uint32_t kActorFloorProbe = 0x2;
 inline constexpr uint32_t kActorLight = 0x4;
+inline constexpr uint32_t kActorReadyBlocksOnly = 0x400;  // arranged maps: only ready blocks count
+inline constexpr uint32_t kActorFloorMode = 0x800;  // arranged maps: loaded or near blocks give floors
 inline constexpr uint32_t kActorFollowLeaderLight = 0x1000;
 
 struct MapActorEntry {
@@ -97,6 +100,7 @@ struct MapActorEntry {
     uint32_t groupMask = 0x0101;
     uint8_t probeValue = 0;
     uint8_t marker = 1;
+    uint8_t inReadyBlock = 0;  // an arranged map met the actor inside a shape of a ready block
 
     MapActorEntry() { Reset(); }
     bool IsUsed() const { return index != -1; }

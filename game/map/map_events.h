@@ -76,4 +76,16 @@ uint8_t RunMapMessageBatch(const varo::MapMessageBatch* batch, Handler&& handle)
     return answer;
 }
 
+// A map handler's OnMessage: "MapMessageInfo" runs its batch, any other event runs as itself.
+template <class Handler>
+bool DispatchMapMessage(uint32_t hash, void* argument, int32_t count, Handler&& handle) {
+    void** args = static_cast<void**>(argument);
+    const uint32_t n = count > 0 ? static_cast<uint32_t>(count) : 0;
+    if (hash == kMapMessageInfo) {
+        auto* batch = n > 0 && args != nullptr ? static_cast<varo::MapMessageBatch*>(args[0]) : nullptr;
+        return RunMapMessageBatch(batch, handle) != 0;
+    }
+    return handle(hash, args, n);
+}
+
 }  // namespace vesk::map_event

@@ -6,6 +6,8 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/map_controller.h"
+#include "engine/model/model.h"
+#include "engine/model/model_object.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
 #include "game/data/map_config.h"
@@ -178,10 +180,35 @@ uint32_t MapInstanceOverrides::SetLodVisible(uint32_t position, bool force) {
         varo::CObject* object = search != nullptr ? search->Get(search->FindByName(entry.key, 0xFFFFFFFFu)) : nullptr;
         if (object == nullptr) return;  // stays pending until the object exists
         if (entry.pending == 0) entry.visible = 1;  // forced: back to shown
-        uint32_t mesh = entry.value;
         uint8_t visible = entry.visible;
-        void* args[2] = {&mesh, &visible};
-        object->SendEvent(map_event::kOnSetLodMeshVisible, args, 2);
+        auto show = [&](uint32_t key) {
+            if (varo::gmdCObjModel* model = varo::GetObjectModel(object)) model->SetMeshVisible(key, visible != 0);
+            uint32_t mesh = key;
+            void* args[2] = {&mesh, &visible};
+            object->SendEvent(map_event::kOnSetLodMeshVisible, args, 2);
+        };
+        const varo::gmdCObjModel* model = varo::GetObjectModel(object);
+        const varo::MODEL_MESH_GROUPS* groups = model != nullptr ? &model->m_meshGroups : nullptr;
+        if (groups == nullptr || groups->keys == nullptr || groups->links == nullptr || groups->count == 0) {
+            show(entry.value);  // a model without mesh groups: the value names the mesh itself
+        } else {
+            for (uint16_t p = 0; p < groups->count; ++p) {
+                if (groups->keys[p] == entry.value) {
+                    show(groups->keys[p]);
+                    continue;
+                }
+                // A level-of-detail variant: its chain reaches the mesh. A chain is never followed
+                // for more steps than the table has positions, so a cycle in the data ends.
+                uint16_t at = groups->links[p];
+                for (uint16_t steps = 0; at < groups->count && steps < groups->count; ++steps) {
+                    if (groups->keys[at] == entry.value) {
+                        show(groups->keys[p]);
+                        break;
+                    }
+                    at = groups->links[at];
+                }
+            }
+        }
         entry.pending = 0;
         if (entry.visible != 0) m_meshes.RemoveElement(&entry);
     };

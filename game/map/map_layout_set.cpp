@@ -18,10 +18,13 @@ namespace vesk {
 namespace map_layout_detail {
 
 int16_t LightManagerLookup(uint32_t lightId) {
-    const varo::CLightManager* lights = varo::GetLightManager();
+    varo::CLightManager* lights = varo::GetLightManager();
     if (lights == nullptr || lightId == 0) return -1;
     const varo::LightIndex index = lights->FindLightById(lightId);
-    return index == varo::kLightIndexNone ? int16_t{-1} : static_cast<int16_t>(index);
+    if (index == varo::kLightIndexNone) return -1;
+    // The environment row now holds the light: it stays usable for the map's blocks.
+    lights->AddLightRef(index);
+    return static_cast<int16_t>(index);
 }
 
 MapEnvLightLookup g_lightLookup = &LightManagerLookup;

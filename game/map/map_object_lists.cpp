@@ -121,4 +121,18 @@ void RemovePlBlocks(PlBlockList& list, uint32_t key, uint32_t subId) {
     }
 }
 
+MAP_GIM_FUNYA_INFO* GetFunyaGimmickAtKeyPosition(const MapGimFunyaList& list, uint32_t position) {
+    const uint16_t* index = list.GetKeyIndex();
+    if (index == nullptr || position >= list.GetCount()) return nullptr;
+    return list.GetElementAt(index[position]);
+}
+
+CFootingManager::SETTING_FOOTING_INFO* CFootingManager::Find(const List& list, varo::hash32 nameHash) {
+    return list.FindByKey(nameHash);
+}
+
+bool CFootingManager::Remove(List& list, varo::hash32 nameHash) {
+    return list.RemoveByKey(nameHash);
+}
+
 }  // namespace vesk

@@ -1,7 +1,7 @@
 // The records of the map's collision pieces and placed objects, each kept in a fixed-capacity
 // keyed list (32-bit keys, sorted key index; full lists refuse): collision meshes, primitive
 // collision shapes, one-place collision volumes, doors, block entries, gimmicks and gimmick
-// icons. What fills and uses them (physics actors, doors, gimmicks) belongs to the map objects;
+// icons, funya gimmicks and footing settings. What fills and uses them (physics actors, doors, gimmicks) belongs to the map objects;
 // this fixes the layouts, capacities and small operations every user shares. Main thread.
 #pragma once
 
@@ -9,6 +9,7 @@
 
 #include "engine/foundation/list_data.h"
 #include "engine/foundation/list_data_if.h"
+#include "engine/foundation/hash.h"
 #include "engine/foundation/list_memory.h"
 
 namespace varo {
@@ -92,12 +93,53 @@ struct MAP_GIMMICK_INFO {
     static constexpr auto kListKey = &MAP_GIMMICK_INFO::id;
 };
 
+// A gimmick icon: found by its id, which is not the record's first field.
+struct MAP_GIMMICK_ICON {
+    uint32_t objectHandle = 0;
+    uint32_t id = 0;
+    uint32_t iconId = 0;
+    uint8_t shown = 0;
+    static constexpr auto kListKey = &MAP_GIMMICK_ICON::id;
+};
+
+// A funya gimmick.
+struct MAP_GIM_FUNYA_INFO {
+    uint32_t id = 0;
+    uint32_t objectHandle = 0;
+    uint32_t state = 0;
+    static constexpr auto kListKey = &MAP_GIM_FUNYA_INFO::id;
+};
+
 using MapColMeshList = MapKeyedList<MAP_COL_MESH_INFO>;
 using ColShapeList = MapKeyedList<COL_SHAPE_INFO>;
 using OneplaceColList = MapKeyedList<ONEPLACE_COL_INFO>;
 using MapDoorList = MapKeyedList<MAP_DOOR_INFO>;
 using PlBlockList = MapKeyedList<PL_BLOCK_INFO>;
 using MapGimmickList = MapKeyedList<MAP_GIMMICK_INFO>;
+using MapGimmickIconList = MapKeyedList<MAP_GIMMICK_ICON>;
+using MapGimFunyaList = MapKeyedList<MAP_GIM_FUNYA_INFO>;
+
+// The funya gimmick whose index is stored at `position` of the sorted key index; null past the
+// used count, without a key index, or for a stored index outside the list.
+MAP_GIM_FUNYA_INFO* GetFunyaGimmickAtKeyPosition(const MapGimFunyaList& list, uint32_t position);
+
+// The footing settings: one per name hash (the key, its first field).
+class CFootingManager {
+public:
+    struct SETTING_FOOTING_INFO {
+        varo::hash32 nameHash;
+        uint32_t footingId = 0;
+        float value = 0.0f;
+        static constexpr auto kListKey = &SETTING_FOOTING_INFO::nameHash;
+    };
+    using List = varo::CListData<SETTING_FOOTING_INFO, varo::hash32, varo::CListDataMemory<1>,
+                                 varo::CListDataRefIF<SETTING_FOOTING_INFO, varo::hash32, 1>>;
+
+    // Bisection of the key index when there is one, else a walk along the used chain.
+    static SETTING_FOOTING_INFO* Find(const List& list, varo::hash32 nameHash);
+    // Removes the first setting of the name; false when there is none.
+    static bool Remove(List& list, varo::hash32 nameHash);
+};
 
 // The two process-wide lists made at game start (area 7) and released at the end.
 ColShapeList& GetColShapeList();

@@ -123,4 +123,10 @@ VARO_STARTUP_RECORD(kMapObjectPropertiesRecord, varo::StartupKind::kClassRegistr
                     &Complete, nullptr, nullptr);
 }  // namespace map_object_properties_detail
 
+void CFadeMapPointLight::SetLights(const FadeLight* lights, uint32_t count, float currentValue) {
+    m_lightCount = 0;
+    for (uint32_t i = 0; i < count && lights != nullptr && m_lightCount < kLightCapacity; ++i) m_lights[m_lightCount++] = lights[i];
+    m_currentValue = currentValue;
+}
+
 }  // namespace vesk

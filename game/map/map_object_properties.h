@@ -62,8 +62,28 @@ public:
         CProperty::Detach();
     }
 
+    // The lights the block root hands over: the two values each light is scaled from (its
+    // radius and intensity) and its pool handle, with the fade value they are scaled by now.
+    struct FadeLight {
+        float radius = 0.0f;
+        float intensity = 0.0f;
+        uint32_t handle = 0xFFFFFFFFu;
+    };
+    static constexpr uint32_t kLightCapacity = 32;
+    // At most 32 lights are kept; the rest are not faded.
+    void SetLights(const FadeLight* lights, uint32_t count, float currentValue);
+    uint32_t GetLightCount() const { return m_lightCount; }
+    const FadeLight* GetLights() const { return m_lights; }
+    float GetCurrentValue() const { return m_currentValue; }
+    void SetCurrentValue(float value) { m_currentValue = value; }
+
     float m_InitAlphaRateOff = 0.0f;
     float m_InitAlphaRateOn = 1.0f;
+
+private:
+    FadeLight m_lights[kLightCapacity];
+    uint32_t m_lightCount = 0;
+    float m_currentValue = 1.0f;
 };
 
 class CMapGimmick : public varo::TAddPropertyCreator<CMapGimmick, varo::CProperty> {

@@ -182,43 +182,140 @@ void CMapNaviMeshManager::BuildNaviRouteWaypoints(NAVI_PATH_REQUEST& request) co
             --wc;
         }
     };
-    for (uint32_t k = 0; k + 1 < n && !ended; ++k) {
-        const NaviPortal& p = portals[k];
+    struct Clearance {
+        float m, lo, hi;
+        uint8_t wide;
+    };
+    auto clearance = [&](const NaviPortal& p) {
         const float ratio = p.length > 0.0f ? radius / p.length : (radius > 0.0f ? FLT_MAX : 0.0f);
         const float m = ratio < 1.0f ? ratio : 1.0f;
-        const uint8_t wide = ratio > 1.0f ? 1 : 0;
-        const int16_t index = static_cast<int16_t>(k + 1);
+        return Clearance{m, p.wallA ? m : 0.0f, p.wallB ? 1.0f - m : 1.0f, static_cast<uint8_t>(ratio > 1.0f ? 1 : 0)};
+    };
+    // A corner on side A (0) or B (1) of portal k.
+    auto cornerOn = [&](uint32_t k, uint32_t side) {
+        const NaviPortal& p = portals[k];
+        const Clearance c = clearance(p);
+        const varo::TVector4 point = navi_waypoint_detail::Lerp(p.a, p.b, side == 0 ? c.m : 1.0f - c.m);
+        addCorner(point, static_cast<int16_t>(k + 1), side == 0 ? (p.wallA ? 1 : 0) : (p.wallB ? 1 : 0),
+                  side == 0 ? 1 : 0, 0, c.wide, k);
+        apex = point;
+    };
+    // The portals a stretch from the apex passed without corners, between the apex's own portal
+    // and portal `upTo`, get corners where the new stretch comes too close to their wall ends.
+    int32_t apexAt = -1;
+    auto cornerPassedPortals = [&](uint32_t upTo, const varo::TVector4& to) {
+        for (int32_t j = apexAt + 1; j < static_cast<int32_t>(upTo) && !ended; ++j) {
+            const NaviPortal& q = portals[j];
+            const Clearance c = clearance(q);
+            float s = 0.0f, u = 0.0f;
+            const float d = NaviSegmentDistanceFlat(apex, to, q.a, q.b, &s, &u);
+            if (d <= 0.01f && u >= c.lo && u <= c.hi) continue;
+            const uint32_t side = u < 0.5f ? 0 : 1;
+            if (side == 0 ? !q.wallA : !q.wallB) continue;  // an open end needs no corner
+            cornerOn(static_cast<uint32_t>(j), side);
+            apexAt = j;
+        }
+    };
+    // The signed fraction from A of the point of portal p where the line from the apex to e
+    // crosses it; false when the line runs along the portal.
+    auto fractionTowards = [&](const NaviPortal& p, const varo::TVector4& e, float* t) {
+        const float dx = e.x - apex.x, dz = e.z - apex.z;
+        const float ex = p.b.x - p.a.x, ez = p.b.z - p.a.z;
+        const float denominator = dx * ez - dz * ex;
+        if (std::fabs(denominator) < 1e-12f) return false;
+        *t = (dx * (apex.z - p.a.z) - dz * (apex.x - p.a.x)) / denominator;
+        return true;
+    };
+    enum Look { kKeep, kPass, kSideA, kSideB };
+    // What a further portal q says about the apex's portal p.
+    auto look = [&](const NaviPortal& p, const NaviPortal& q) {
+        const bool sharedA = navi_waypoint_detail::SameVertex(q, 0, p, 0) || navi_waypoint_detail::SameVertex(q, 0, p, 1);
+        const bool sharedB = navi_waypoint_detail::SameVertex(q, 1, p, 0) || navi_waypoint_detail::SameVertex(q, 1, p, 1);
+        int beyondA = 0, beyondB = 0, within = 0, given = 0;
+        for (uint32_t end = 0; end < 2; ++end) {
+            if (end == 0 ? sharedA : sharedB) continue;
+            float t = 0.0f;
+            if (!fractionTowards(p, end == 0 ? q.a : q.b, &t)) continue;
+            ++given;
+            if (t <= 0.0f) {
+                ++beyondA;
+            } else if (t >= 1.0f) {
+                ++beyondB;
+            } else {
+                ++within;
+            }
+        }
+        if (given == 0) return kPass;
+        if (sharedA && navi_waypoint_detail::SameVertex(q, 0, p, 0)) return kSideA;
+        if (sharedB && navi_waypoint_detail::SameVertex(q, 1, p, 1)) return kSideB;
+        if (beyondA != 0 && beyondB != 0) return kKeep;
+        if (given == 2) {
+            if (beyondA == 2) return kSideA;
+            if (beyondB == 2) return kSideB;
+            return within == 2 ? kPass : kKeep;
+        }
+        // One end decides alone (the other is shared with the apex's portal).
+        if (beyondA != 0) return kSideA;
+        if (beyondB != 0) return kSideB;
+        return kPass;
+    };
+    for (uint32_t a = 0; a + 1 < n && !ended;) {
+        const NaviPortal& p = portals[a];
+        const Clearance c = clearance(p);
         if (p.length <= 2.0f * radius && (p.wallA || p.wallB)) {
             // A narrow portal forces its point.
             varo::TVector4 point;
+            uint8_t turn = 0;
+            uint8_t fixed = 0;
             if (p.wallA && p.wallB) {
                 point = navi_waypoint_detail::Lerp(p.a, p.b, 0.5f);
-                const uint8_t turn = navi_waypoint_detail::FlatDistanceSq(p.b, apex) >
-                                             navi_waypoint_detail::FlatDistanceSq(p.a, apex)
-                                         ? 1
-                                         : 0;
-                addCorner(point, index, 1, turn, 1, 0, k);
+                turn = navi_waypoint_detail::FlatDistanceSq(p.b, apex) > navi_waypoint_detail::FlatDistanceSq(p.a, apex) ? 1 : 0;
+                fixed = 1;
             } else if (p.wallB) {
-                point = navi_waypoint_detail::Lerp(p.a, p.b, 1.0f - m);
-                addCorner(point, index, 1, 0, 0, wide, k);
+                point = navi_waypoint_detail::Lerp(p.a, p.b, 1.0f - c.m);
             } else {
-                point = navi_waypoint_detail::Lerp(p.a, p.b, m);
-                addCorner(point, index, 1, 1, 0, wide, k);
+                point = navi_waypoint_detail::Lerp(p.a, p.b, c.m);
+                turn = 1;
             }
+            cornerPassedPortals(a, point);
+            if (ended) break;
+            addCorner(point, static_cast<int16_t>(a + 1), 1, turn, fixed, fixed != 0 ? 0 : c.wide, a);
             apex = point;
+            apexAt = static_cast<int32_t>(a);
+            ++a;
             continue;
         }
-        const float lo = p.wallA ? m : 0.0f;
-        const float hi = p.wallB ? 1.0f - m : 1.0f;
         float s = 0.0f, u = 0.0f;
         const float d = NaviSegmentDistanceFlat(apex, target, p.a, p.b, &s, &u);
-        if (d <= 0.01f && u >= lo && u <= hi) continue;  // the stretch passes through the free part
-        const bool sideA = d <= 0.01f ? u < lo : u < 0.5f;
-        if (sideA ? !p.wallA && u >= lo : !p.wallB && u <= hi) continue;  // an open end: no corner
-        const float f = sideA ? m : 1.0f - m;
-        const varo::TVector4 point = navi_waypoint_detail::Lerp(p.a, p.b, f);
-        addCorner(point, index, sideA ? (p.wallA ? 1 : 0) : (p.wallB ? 1 : 0), sideA ? 1 : 0, 0, wide, k);
-        apex = point;
+        if (d <= 0.01f && u >= c.lo && u <= c.hi) {
+            ++a;  // the stretch passes through the free part
+            continue;
+        }
+        // Further portals tell which side of the apex's portal the way turns around.
+        Look decision = kKeep;
+        for (uint32_t k = a + 1; k + 1 < n && decision == kKeep; ++k) decision = look(p, portals[k]);
+        if (decision == kKeep) {
+            // At the last portal: the signs of A and B against the line from the apex to D.
+            const float dx = target.x - apex.x, dz = target.z - apex.z;
+            const float ca = dx * (p.a.z - apex.z) - dz * (p.a.x - apex.x);
+            const float cb = dx * (p.b.z - apex.z) - dz * (p.b.x - apex.x);
+            if ((ca > 0.0f) == (cb > 0.0f)) {
+                decision = std::fabs(ca) <= std::fabs(cb) ? kSideA : kSideB;  // the line misses past the nearer end
+            } else {
+                decision = u < c.lo ? kSideA : (u > c.hi ? kSideB : kPass);
+            }
+        }
+        if (decision == kPass) {
+            ++a;
+            continue;
+        }
+        const uint32_t side = decision == kSideA ? 0 : 1;
+        const varo::TVector4 point = navi_waypoint_detail::Lerp(p.a, p.b, side == 0 ? c.m : 1.0f - c.m);
+        cornerPassedPortals(a, point);
+        if (ended) break;
+        cornerOn(a, side);
+        apexAt = static_cast<int32_t>(a);
+        ++a;
     }
     if (!ended) {
         w[wc++] = NAVI_WAYPOINT{target, static_cast<int16_t>(n - 1), {0, 0, 1, 0}};

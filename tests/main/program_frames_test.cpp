@@ -122,6 +122,10 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/file/res_message_queue.h"
 #include "engine/model/res_sh_mesh.h"
 #include "game/map/map_annotate_param.h"
+#include "engine/light/light_manager.h"
+#include "game/map/map_arrangement.h"
+#include "game/map/map_layout_registry.h"
+#include "game/map/map_light_data.h"
 #include "engine/object/component_type.h"
 #include "game/field/behavior_world.h"
 #include "game/field/easy_action_manager.h"
@@ -1649,6 +1653,80 @@ TEST_F(ProgramFrames, TheSampleMapLoadsThroughTheFrames) {
     EXPECT_FLOAT_EQ(wind->position[2], 2.0f);
     EXPECT_FLOAT_EQ(wind->rangeMeasure, 4.0f);
     EXPECT_LT(wind->life, 0.0f);
+
+    // The map is cut into blocks: its arrangement read the node tree, registered the global and
+    // the first block's light under the map's id and read the blocks' floors from their files.
+    vesk::CMapArrangementParam* arrangement = vesk::FindArrangementParam(object);
+    ASSERT_NE(arrangement, nullptr);
+    ASSERT_TRUE(arrangement->IsReady());
+    EXPECT_EQ(entry.handler, arrangement);
+    EXPECT_FLOAT_EQ(arrangement->m_radiusToBuild, 30.0f);  // from the object file
+    ASSERT_EQ(arrangement->GetBlockCount(), 2u);
+    EXPECT_EQ(arrangement->GetShapeCount(), 2u);
+    vesk::ArrangementBlock* near = arrangement->FindBlock("bk00_sample_map"_h);
+    vesk::ArrangementBlock* far = arrangement->FindBlock("bk01_sample_map"_h);
+    ASSERT_NE(near, nullptr);
+    ASSERT_NE(far, nullptr);
+    EXPECT_EQ(near->floor, 2);
+    EXPECT_EQ(far->floor, 3);
+    CLightManager* lights = GetLightManager();
+    ASSERT_NE(lights, nullptr);
+    const uint16_t global = arrangement->GetGlobalLight().slot;
+    ASSERT_NE(global, 0xFFFF);
+    EXPECT_TRUE(lights->IsPersistent(global));
+    EXPECT_EQ(lights->GetLightKey(global), static_cast<int32_t>("sample_map"_h));
+    ASSERT_NE(near->light.slot, 0xFFFF);
+    EXPECT_EQ(far->light.slot, 0xFFFF);
+    // Its layout data is the current map's, registered under the map's id; the hide points go
+    // to it with its first block's id.
+    ASSERT_NE(arrangement->GetLayoutSet(), nullptr);
+    EXPECT_EQ(vesk::GetCurrentMapLayoutData(), arrangement->GetLayoutSet());
+    EXPECT_EQ(vesk::FindMapLayoutSet("sample_map"_h), arrangement->GetLayoutSet());
+    EXPECT_TRUE(vesk::SendMapHidePointsForMap(index));
+
+    // The field's frame message with the player at the origin loads the near block (a box
+    // shape around it) and leaves the far one (a cylinder 200 units away); the block map then
+    // builds its model as a child map, lit by the block's own light.
+    auto actorController = GetMapActorController();
+    int32_t actor = -1;
+    ASSERT_TRUE(actorController->AddActor(&actor, 0x1));
+    const float origin[3] = {0.0f, 0.0f, 0.0f};
+    actorController->SetActorPosition(actor, origin, nullptr);
+    const varo::TVector3 reference(0.0f, 0.0f, 0.0f);
+    vesk::SendFieldFrameMapMessage(&reference, reference, nullptr);
+    ASSERT_NE(near->slot, kInvalidMapIndex);
+    EXPECT_EQ(far->slot, kInvalidMapIndex);
+    for (int i = 0; i < 600 && maps->IsAnyMapLoading(); ++i) Frames(1);
+    CObject* blockObject = maps->GetMapObject(near->slot);
+    ASSERT_NE(blockObject, nullptr);
+    vesk::CMapBlockParam* block = vesk::FindOrAddComponent<vesk::CMapBlockParam>(blockObject, false);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->GetFloorNumber(), 2);
+    ASSERT_EQ(block->GetChildCount(), 1u);
+    const uint32_t child = block->GetChild(0)->slot;
+    ASSERT_NE(child, kInvalidMapIndex);
+    EXPECT_EQ(tables.entries[child].state, vesk::kMapStateCreated);
+    vesk::CMapLightData* blockLight = vesk::FindMapLightData(blockObject);
+    ASSERT_NE(blockLight, nullptr);
+    EXPECT_EQ(blockLight->GetLightSlot(), near->light.slot);
+    EXPECT_TRUE(block->m_is_enable_map_lighting);
+
+    // The actor standing there is in the near block, on its floor.
+    vesk::SendFieldFrameMapMessage(&reference, reference, nullptr);
+    const MapActorResult* placed = actorController->GetActorData(actor);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->mapId, static_cast<uint32_t>("bk00_sample_map"_h));
+    EXPECT_EQ(placed->floor, 2);
+    EXPECT_EQ(placed->blockEntry, near);
+
+    // The player walks away: the near block is unloaded with its child map.
+    const varo::TVector3 away(500.0f, 0.0f, 0.0f);
+    const uint32_t blockSlot = near->slot;
+    vesk::SendFieldFrameMapMessage(&away, away, nullptr);
+    EXPECT_EQ(near->slot, kInvalidMapIndex);
+    Frames(2);
+    EXPECT_FALSE(tables.entries[child].IsUsed() && tables.entries[child].parent == blockSlot);
+    actorController->RemoveActor(actor);
 
     ASSERT_TRUE(maps->ReleaseMap(index));
     maps->SetCurrentMap(kInvalidMapIndex);

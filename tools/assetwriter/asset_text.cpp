@@ -57,6 +57,10 @@ struct Parser {
             spec->flags = static_cast<uint8_t>(v);
             return true;
         }
+        if (t[0] == "names" && t.size() == 1) {
+            spec->withNames = true;
+            return true;
+        }
         if (t[0] != "bone" || t.size() < 3) return Fail("expected bone <name> <parent>");
         SkeletonBone bone;
         bone.name = t[1];

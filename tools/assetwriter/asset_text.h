@@ -1,7 +1,7 @@
 // The text form of the sample assets that mkasset compiles: one statement per line, "#" starts a
 // comment. A skeleton file starts with "skeleton", a motion file with "anime <tag>", a mesh file
 // with "mesh". Statements:
-//   skeleton:  flags <n> | bone <name> <parent name or -> [t x y z] [r x y z w] [s x y z] [flags n]
+//   skeleton:  flags <n> | names (write the node-name block) | bone <name> <parent name or -> [t x y z] [r x y z w] [s x y z] [flags n]
 //   anime:     version <n> | shift <n> | scale <f> | mask <name> <weight per target...> |
 //              target <name> | motion <name> <start> <end> [rate n] [additive] [mask name] |
 //              track <target> | curve <kind> [enc n] [width n] [comps n] [step] [scale n] keys t:v[,v...] ...

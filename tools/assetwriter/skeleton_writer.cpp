@@ -105,6 +105,17 @@ AssetImage WriteSkeleton(const SkeletonSpec& spec, SkeletonLayout* layoutOut) {
         image.U16(p + 2, spec.tableH[r].b);
         for (int k = 0; k < 3; ++k) image.U32(p + 4 + 4 * k, spec.tableH[r].c[k]);
     }
+    if (spec.withNames) {
+        size_t bytes = 0;
+        for (const SkeletonBone& bone : spec.bones) bytes += bone.name.size() + 1;
+        layout.names = image.Append(4 + bytes);
+        image.U32(layout.names, static_cast<uint32_t>(bytes));
+        size_t at = layout.names + 4;
+        for (const SkeletonBone& bone : spec.bones) {
+            image.Text(at, bone.name);
+            at += bone.name.size() + 1;
+        }
+    }
     image.Align(4);
 
     image.Bytes(0, "Q7SK", 4);
@@ -128,6 +139,7 @@ AssetImage WriteSkeleton(const SkeletonSpec& spec, SkeletonLayout* layoutOut) {
     image.U16(0x36, words(layout.tableH));
     image.U8(0x38, static_cast<uint8_t>(spec.tableG.size()));
     image.U8(0x39, static_cast<uint8_t>(spec.tableH.size()));
+    if (spec.withNames) image.U16(0x3A, words(layout.names));
     if (layoutOut != nullptr) *layoutOut = layout;
     return image;
 }

@@ -1,6 +1,7 @@
 // Writes skeleton files ("Q7SK", header 64 bytes): bind-pose world matrices at the data area
 // start, then matrix table B, the local bind pose, name hashes, parents, the name order, bone
-// flags and tables E, F, G and H, each at a 4-byte word offset. The world matrices are the plain
+// flags and tables E, F, G and H, each at a 4-byte word offset; optionally the node-name block
+// (a u32 byte length, then the names back to back, each zero-terminated). The world matrices are the plain
 // products of the local poses, computed here.
 #pragma once
 
@@ -46,12 +47,14 @@ struct SkeletonSpec {
     std::vector<SkeletonTableF> tableF{};
     std::vector<SkeletonTableG> tableG{};
     std::vector<SkeletonTableH> tableH{};
+    // Writes the node-name block (header field 0x3A): the bones' names, each zero-terminated.
+    bool withNames = false;
 };
 
 // Section positions of a written skeleton (bytes from the file start), for tests that corrupt it.
 struct SkeletonLayout {
     size_t dataStart = 0, matrixB = 0, bindPose = 0, hashes = 0, parents = 0, nameOrder = 0, flags = 0,
-           tableE = 0, tableF = 0, tableG = 0, tableH = 0;
+           tableE = 0, tableF = 0, tableG = 0, tableH = 0, names = 0;
 };
 
 AssetImage WriteSkeleton(const SkeletonSpec& spec, SkeletonLayout* layout = nullptr);

@@ -442,3 +442,53 @@ TEST(MathBits128, ShiftAndTest) {
 
 }  // namespace
 }  // namespace varo
+
+namespace varo {
+namespace {
+
+// The 4x4-by-affine product: b first, then a (column vectors); rows summed without fused terms,
+// so an identity b gives a back bit for bit, and out may be a itself.
+TEST(MathMulMatrix44By34, ComposesBThenAAndAllowsOutToBeA) {
+    TMatrix44 a{{{0.0f, -1.0f, 0.0f, 5.0f}, {1.0f, 0.0f, 0.0f, -2.0f}, {0.0f, 0.0f, 2.0f, 0.5f}, {0.0f, 0.0f, 0.0f, 1.0f}}};
+    TMatrix34 identity{};
+    identity.m[0][0] = identity.m[1][1] = identity.m[2][2] = 1.0f;
+    TMatrix44 out;
+    MulMatrix44By34(a, out, identity);
+    EXPECT_EQ(std::memcmp(&out, &a, sizeof a), 0);
+
+    TMatrix34 b{};
+    b.m[0][0] = b.m[1][1] = b.m[2][2] = 1.0f;
+    b.m[0][3] = 1.0f;
+    b.m[1][3] = 2.0f;
+    b.m[2][3] = 3.0f;
+    const TMatrix44 before = a;
+    EXPECT_EQ(&MulMatrix44By34(a, a, b), &a);
+    // Translation: a's rotation applied to b's (1, 2, 3), plus a's own translation.
+    EXPECT_EQ(a.m[0][3], -2.0f + 5.0f);
+    EXPECT_EQ(a.m[1][3], 1.0f - 2.0f);
+    EXPECT_EQ(a.m[2][3], 6.0f + 0.5f);
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(a.m[0][c], before.m[0][c]);
+    EXPECT_EQ(a.m[3][0], 0.0f);
+    EXPECT_EQ(a.m[3][1], 0.0f);
+    EXPECT_EQ(a.m[3][2], 0.0f);
+    EXPECT_EQ(a.m[3][3], 1.0f);
+
+    // Each element is ((x·b0 + y·b1) + z·b2) in single precision, w added in column 3.
+    TMatrix44 row{{{0.1f, 0.7f, 0.3f, 0.9f}, {}, {}, {}}};
+    TMatrix34 c{};
+    for (int r = 0; r < 3; ++r)
+        for (int k = 0; k < 4; ++k) c.m[r][k] = 0.1f * static_cast<float>(r * 4 + k + 1);
+    MulMatrix44By34(row, out, c);
+    for (int k = 0; k < 4; ++k) {
+        volatile float xy = 0.1f * c.m[0][k];
+        volatile float y = 0.7f * c.m[1][k];
+        volatile float sum = xy + y;
+        volatile float z = 0.3f * c.m[2][k];
+        volatile float e = sum + z;
+        if (k == 3) e = e + 0.9f;
+        EXPECT_EQ(out.m[0][k], e) << k;
+    }
+}
+
+}  // namespace
+}  // namespace varo

@@ -146,6 +146,30 @@ TEST_F(LightManagerTest, HookGetsTheSlotsOnlyWhenSet) {
     EXPECT_EQ(calls, 1);
 }
 
+// Holders and the persistent flag decide whether borrowers may use a slot; a freed slot forgets
+// both, and unused indices change nothing.
+TEST_F(LightManagerTest, HoldersAndThePersistentFlagMakeASlotUsable) {
+    const LightIndex a = Add(&m_owner, 0x77);
+    EXPECT_FALSE(m_manager.IsUsable(a));
+    EXPECT_EQ(m_manager.AddLightRef(a), 1);
+    EXPECT_TRUE(m_manager.IsUsable(a));
+    EXPECT_EQ(m_manager.ReleaseLightRef(a), 0);
+    EXPECT_EQ(m_manager.ReleaseLightRef(a), 0);  // never below 0
+    EXPECT_FALSE(m_manager.IsUsable(a));
+    m_manager.SetPersistent(a, true);
+    EXPECT_TRUE(m_manager.IsUsable(a));
+    EXPECT_EQ(m_manager.GetLightKey(a), 0x77);
+    m_manager.RemoveLight(a);
+    m_manager.Update();
+    EXPECT_FALSE(m_manager.IsPersistent(a));
+    EXPECT_EQ(m_manager.AddLightRef(a), 0);
+    EXPECT_EQ(m_manager.AddLightRef(kLightIndexNone), 0);
+    m_manager.SetPersistent(200, true);
+    EXPECT_EQ(Add(&m_owner), a);
+    EXPECT_EQ(m_manager.GetLightRefCount(a), 0);
+    EXPECT_FALSE(m_manager.IsPersistent(a));
+}
+
 TEST(LightManagerStartup, InitPublishesAnEmptyTable) {
     CLightManager* previous = GetLightManager();
     InitLightManager();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "engine/foundation/bad_data.h"
@@ -170,6 +171,47 @@ TEST_F(SkeletonTest, RefusesDamagedImagesUntouched) {
     std::memcpy(shifted.data() + 1, bytes.data(), bytes.size());
     CResSkeleton skeleton;
     EXPECT_FALSE(skeleton.Setup(kArea, shifted.data() + 1, static_cast<uint32_t>(bytes.size())));
+}
+
+// The node-name block: the names read back in bone order from either byte order; a block whose
+// names run past its length, or a length past the image, refuses the whole image untouched.
+TEST_F(SkeletonTest, NodeNamesReadBackAndDamagedNameBlocksAreRefused) {
+    SkeletonSpec spec = FourBones();
+    spec.withNames = true;
+    assetwriter::SkeletonLayout layout;
+    const auto image = assetwriter::WriteSkeleton(spec, &layout);
+    for (const bool swap : kBothOrders) {
+        SCOPED_TRACE(swap);
+        CResSkeleton skeleton;
+        const auto native = image.Emit(false);
+        ASSERT_TRUE(skeleton.Setup(kArea, Loaded(image.Emit(swap)), static_cast<uint32_t>(native.size())));
+        const char* name = skeleton.GetNodeNameBlock();
+        ASSERT_NE(name, nullptr);
+        for (const char* expected : {"root", "spine", "head", "arm"}) {
+            EXPECT_STREQ(name, expected);
+            name += std::strlen(name) + 1;
+        }
+    }
+    const Damage cases[] = {
+        {"a name past the block", [](auto& b, auto& l, bool s) { PutU32(b, l.names, 12, s); }},
+        {"a length past the image", [](auto& b, auto& l, bool s) { PutU32(b, l.names, 0x10000, s); }},
+        {"the block past the image", [](auto& b, auto&, bool s) { PutU16(b, 0x3A, 0xFFF0, s); }},
+    };
+    for (const bool swap : kBothOrders) {
+        for (const Damage& damage : cases) {
+            SCOPED_TRACE(std::string(damage.what) + (swap ? " (other order)" : ""));
+            auto bytes = image.Emit(swap);
+            damage.apply(bytes, layout, swap);
+            const std::vector<uint8_t> before = bytes;
+            CResSkeleton skeleton;
+            EXPECT_FALSE(skeleton.Setup(kArea, bytes.data(), static_cast<uint32_t>(bytes.size())));
+            EXPECT_EQ(bytes, before);
+        }
+    }
+    CResSkeleton plain;
+    const auto bytes = assetwriter::WriteSkeleton(FourBones()).Emit(false);
+    ASSERT_TRUE(plain.Setup(kArea, Loaded(bytes), static_cast<uint32_t>(bytes.size())));
+    EXPECT_EQ(plain.GetNodeNameBlock(), nullptr);
 }
 
 TEST_F(SkeletonTest, TablesSharingBytesAreRefusedOnlyWhenConverted) {

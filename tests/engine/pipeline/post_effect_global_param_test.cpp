@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,42 @@ TEST_F(PostEffectMainStage, EffectiveSwitchesFollowTheDepthAndOptionsOnlyForTheF
     UpdateMainStage(*m_block);
     EXPECT_TRUE(m_settings.IsOn(kSwitchSSAO));
     EXPECT_TRUE(m_settings.IsOn(kSwitchBloom));
+}
+
+
+// The effect-enable accessors read the per-frame snapshot, never the stacks: a base write made
+// under a pushed level shows only once the level is back at 0 and the copy has run; the variant
+// entry stays 0, and entries outside the tables are ignored.
+TEST(RenderEffectEnables, TheSnapshotFollowsTheLevelInForceOnlyAtTheCopy) {
+    CPostEffectGlobalParam own;
+    SetPostEffectSettings(&own);
+    ResetRenderSettings(own);
+    EXPECT_EQ(IsRenderEffectEnabled(0), 0);  // every stack byte is 1, but nothing was copied yet
+    own.UpdateEffectiveSwitches();
+    for (int32_t e = 0; e < 11; ++e) EXPECT_EQ(IsRenderEffectEnabled(e), 1) << e;
+
+    ASSERT_TRUE(own.PushSwitches());
+    SetRenderEffectBaseEnable(kSwitchBloom, 0);
+    EXPECT_EQ(own.GetBaseSwitch(kSwitchBloom), 0);
+    EXPECT_EQ(own.GetSwitch(kSwitchBloom), 1);
+    own.UpdateEffectiveSwitches();
+    EXPECT_EQ(IsRenderEffectEnabled(kSwitchBloom), 1);
+    own.PopSwitches();
+    EXPECT_EQ(IsRenderEffectEnabled(kSwitchBloom), 1);  // until the next copy
+    own.UpdateEffectiveSwitches();
+    EXPECT_EQ(IsRenderEffectEnabled(kSwitchBloom), 0);
+
+    uint8_t stacks[kPostEffectSwitchCount][4];
+    std::memcpy(stacks, own.switchStacks, sizeof stacks);
+    SetRenderEffectBaseEnable(11, 0);
+    SetRenderEffectBaseEnable(-1, 0);
+    EXPECT_EQ(std::memcmp(stacks, own.switchStacks, sizeof stacks), 0);
+    EXPECT_EQ(own.effectVariant, 0);
+    EXPECT_EQ(IsRenderEffectEnabled(12), 0);
+    EXPECT_EQ(IsRenderEffectEnabled(-3), 0);
+    EXPECT_EQ(GetRenderEffectVariant(), 0);
+    EXPECT_EQ(IsRenderEffectEnabled(11), 0);
+    SetPostEffectSettings(nullptr);
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include "engine/foundation/registration.h"
 #include "engine/object/property_class_data.h"
 #include "engine/object/property_file.h"
+#include "game/data/map_minimap_config.h"
+#include "game/event/event_condition.h"
 #include "game/map/map_events.h"
 #include "tests/engine/object/object_fixture.h"
 #include "tests/support/test_allocator.h"
@@ -124,19 +126,33 @@ protected:
         m_setup.choices = &m_choice;
         m_setup.choiceCount = 1;
         m_setup.attachedLightSlot = 7;
-        m_setup.validity.evaluate = &Evaluate;
-        m_setup.validity.user = this;
         m_conditions = {{"rand_mdl_a3_box_f01"_h, true}};
+        m_setup.validity.config = &m_valid;
+        Conditions();
     }
-    // "object" conditions by child id; ids without an entry have none.
-    static bool Evaluate(void* user, uint32_t id, uint32_t name, bool* result) {
-        auto* self = static_cast<MapBlockParamTest*>(user);
-        auto it = self->m_conditions.find(id);
-        if (name != "object"_h || it == self->m_conditions.end()) return false;
-        *result = it->second;
-        return true;
+    // The validity configuration's "object" conditions by child id (a "block" one beside them
+    // must not count); ids without an entry have none.
+    void Conditions() {
+        m_records.clear();
+        for (const auto& [id, holds] : m_conditions) {
+            m_records.push_back({static_cast<int32_t>(id), static_cast<int32_t>("block"_h), Never()});
+            m_records.push_back({static_cast<int32_t>(id), static_cast<int32_t>("object"_h), holds ? Holds() : Never()});
+        }
+        m_valid.m_funcPoints.Reset();
+        m_valid.m_funcPoints.Init(m_records.data(), static_cast<uint32_t>(m_records.size()));
+        if (!m_valid.IsLoaded()) m_valid.MarkLoaded(nullptr, 0);
+    }
+    static const ConditionBuffer* Holds() {
+        static const uint8_t kHolds[] = {0, 8, 0, 0, 6, 2, 50, 0, 0, 0, 1};
+        return reinterpret_cast<const ConditionBuffer*>(kHolds);
+    }
+    static const ConditionBuffer* Never() {
+        static const ConditionBuffer kNever{1, 0, 0, {0}};
+        return &kNever;
     }
     void TearDown() override {
+        m_valid.ClearLoaded();
+        m_valid.m_funcPoints.Reset();
         m_block.Detach();
         varo::SetMapController(m_previousMaps);
         varo::SetCurrentResPropertyManager(m_previousProperties);
@@ -163,6 +179,8 @@ protected:
     MapArrangeData m_data;
     GimmickGroupChoice m_choice;
     std::map<uint32_t, bool> m_conditions;
+    std::vector<MapFpValidInfo> m_records;
+    GDSMapValidConfig m_valid;
     MapBlockSetup m_setup;
     CMapBlockParam m_block;
 };
@@ -241,6 +259,7 @@ TEST_F(MapBlockParamTest, CreationBuildsTheChildListAndMapsOnlyChosenVariants) {
 
 TEST_F(MapBlockParamTest, ConditionsDecideWhichChildrenHaveMaps) {
     m_conditions["model_i_tree_a"_h] = false;
+    Conditions();
     ASSERT_TRUE(Create());
     const BlockChild* tree = m_block.FindChild("model_i_tree_a"_h);
     EXPECT_EQ(tree->flags, kBlockChildHasCondition);
@@ -249,15 +268,15 @@ TEST_F(MapBlockParamTest, ConditionsDecideWhichChildrenHaveMaps) {
 
     // Not checked again while the validity configuration is not ready.
     m_conditions["model_i_tree_a"_h] = true;
-    m_setup.validity.ready = [](void*) { return false; };
-    m_block.Setup(m_setup);
+    Conditions();
+    m_valid.ClearLoaded();
     m_block.OnMessage(map_event::kOnCheckValidCondition, nullptr, 0, nullptr);
     EXPECT_EQ(tree->slot, kInvalidMapIndex);
-    m_setup.validity.ready = nullptr;
-    m_block.Setup(m_setup);
+    m_valid.MarkLoaded(nullptr, 0);
     m_block.OnMessage(map_event::kOnCheckValidCondition, nullptr, 0, nullptr);
     EXPECT_NE(tree->slot, kInvalidMapIndex);
     m_conditions["model_i_tree_a"_h] = false;
+    Conditions();
     const uint32_t slot = tree->slot;
     m_block.OnMessage(map_event::kOnCheckValidCondition, nullptr, 0, nullptr);
     EXPECT_EQ(tree->slot, kInvalidMapIndex);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/model/model_object.h"
+
 #include <cstring>
 #include <memory>
 #include <new>
@@ -362,6 +364,32 @@ TEST_F(MapControllerTest, MeshOverridesReachTheirObjects) {
     EXPECT_TRUE(overrides.ApplyAll(nullptr));
     EXPECT_EQ(link->Count(map_event::kOnSetLodMeshVisible), 3u);
     EXPECT_EQ(overrides.GetMeshes().GetCount(), 1u);  // only the one still waiting for its object
+    overrides.Release();
+}
+
+// A mesh override of a model with mesh groups reaches the mesh and each level-of-detail variant
+// whose chain leads to it; a chain that loops back on itself ends.
+TEST_F(MapControllerTest, MeshOverridesFollowTheMeshGroupChains) {
+    MapInstanceOverrides overrides;
+    ASSERT_TRUE(overrides.Init(7));
+    auto* statue = varo::CreateObjectInArea<varo::CModelObject>(kArea, "statue", m_root, 0);
+    ASSERT_NE(statue, nullptr);
+    MapEventLink* link = MapEventLink::Make(statue);
+    // Keys 10 (the mesh), 11 -> 10, 12 -> 11 (its variants), 13 <-> 14 (a loop), 15 alone.
+    static const uint32_t keys[6] = {10, 11, 12, 13, 14, 15};
+    static const uint16_t links[6] = {varo::MODEL_MESH_GROUPS::kMeshGroupEnd, 0, 1, 4, 3,
+                                      varo::MODEL_MESH_GROUPS::kMeshGroupEnd};
+    statue->GetModel().m_meshGroups = {keys, links, 6};
+    overrides.SetMeshOverride("statue"_h, 10, false);
+    overrides.SetLodVisible(0, false);
+    EXPECT_EQ(link->Count(map_event::kOnSetLodMeshVisible), 3u);  // 10, 11 and 12
+    overrides.SetMeshOverride("statue"_h, 13, false);
+    overrides.SetLodVisible(0, false);  // 13 and 14 reach 13 around their loop; the walk ends
+    EXPECT_EQ(link->Count(map_event::kOnSetLodMeshVisible), 5u);
+    overrides.SetMeshOverride("statue"_h, 99, false);  // no such mesh: the loop is walked, and left
+    overrides.SetLodVisible(0, false);
+    EXPECT_EQ(link->Count(map_event::kOnSetLodMeshVisible), 5u);
+    statue->GetModel().m_meshGroups = {};
     overrides.Release();
 }
 

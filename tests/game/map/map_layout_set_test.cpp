@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/light/light_manager.h"
+#include "engine/object/object_link.h"
+
 #include <memory>
 
 #include "tests/support/test_allocator.h"
@@ -133,6 +136,26 @@ TEST_F(MapLayoutSetTest, FunctionPointsAdmitLayoutRecordsOnce) {
     EXPECT_TRUE(box.Contains(varo::TVector3(0.5f, 0.0f, 0.5f)));
     box.shape.b = 9999.0f;
     EXPECT_FALSE(box.Contains(varo::TVector3(0.5f, 0.0f, 0.5f)));
+}
+
+// An environment row naming a light takes the light manager's lowest used slot of that id and
+// holds it, so the slot stays usable for those that borrow it.
+TEST_F(MapLayoutSetTest, AnEnvironmentRowHoldsTheLightItNames) {
+    varo::LIGHT_SLOT slots[4];
+    varo::CLightManager lights;
+    lights.Reset(slots, 4);
+    varo::CLightManager* previous = varo::SetLightManager(&lights);
+    varo::CProperty owner;
+    lights.AddLight({&owner, 0, 0x1234u, 0x77}, 1);
+    const varo::LightIndex held = lights.AddLight({&owner, 0, 0x1234u, 0x99}, 1);
+    m_entries[1].value11 = 0x99;
+    m_entries[4].value11 = 0x55;  // no such light
+    ASSERT_TRUE(BuildMapLayoutSet(*m_set, 0x5150, *m_config));
+    EXPECT_EQ(m_set->env[0][FindEnvEntry(*m_set, 10)].light, static_cast<int16_t>(held));
+    EXPECT_EQ(m_set->env[0][FindEnvEntry(*m_set, 40)].light, -1);
+    EXPECT_EQ(lights.GetLightRefCount(held), 1);
+    EXPECT_TRUE(lights.IsUsable(held));
+    varo::SetLightManager(previous);
 }
 
 TEST_F(MapLayoutSetTest, NothingIsBuiltWhileTheConfigurationLoads) {

@@ -76,5 +76,46 @@ TEST_F(MapObjectListsTest, ShapeRegistrationRefusesBadRequests) {
     EXPECT_EQ(shapes.GetCount(), 0u);
 }
 
+// Gimmick icons are found by an id that is not their first field; funya gimmicks by the
+// position of their key index; footing settings by name hash, and removed by it.
+TEST_F(MapObjectListsTest, IconFunyaAndFootingListsGoByTheirKeys) {
+    MapGimmickIconList icons;
+    ASSERT_TRUE(icons.Create(7, 4, true));
+    MAP_GIMMICK_ICON icon;
+    icon.objectHandle = 0x99;
+    icon.id = 0x20;
+    ASSERT_NE(icons.CopyInsert(icon), nullptr);
+    ASSERT_NE(icons.FindByKey(0x20), nullptr);
+    EXPECT_EQ(icons.FindByKey(0x20)->objectHandle, 0x99u);
+    EXPECT_EQ(icons.FindByKey(0x99), nullptr);
+    icons.Release();
+
+    MapGimFunyaList funya;
+    ASSERT_TRUE(funya.Create(7, 4, true));
+    for (uint32_t id : {30u, 10u, 20u}) {
+        MAP_GIM_FUNYA_INFO g;
+        g.id = id;
+        funya.CopyInsert(g);
+    }
+    ASSERT_NE(GetFunyaGimmickAtKeyPosition(funya, 0), nullptr);
+    EXPECT_EQ(GetFunyaGimmickAtKeyPosition(funya, 0)->id, 10u);
+    EXPECT_EQ(GetFunyaGimmickAtKeyPosition(funya, 2)->id, 30u);
+    EXPECT_EQ(GetFunyaGimmickAtKeyPosition(funya, 3), nullptr);
+    funya.Release();
+
+    CFootingManager::List footing;
+    ASSERT_TRUE(footing.Create(7, 4, true));
+    CFootingManager::SETTING_FOOTING_INFO setting;
+    setting.nameHash = varo::HashName("sand");
+    setting.footingId = 3;
+    footing.CopyInsert(setting);
+    ASSERT_NE(CFootingManager::Find(footing, varo::HashName("sand")), nullptr);
+    EXPECT_EQ(CFootingManager::Find(footing, varo::HashName("sand"))->footingId, 3u);
+    EXPECT_TRUE(CFootingManager::Remove(footing, varo::HashName("sand")));
+    EXPECT_FALSE(CFootingManager::Remove(footing, varo::HashName("sand")));
+    EXPECT_EQ(CFootingManager::Find(footing, varo::HashName("sand")), nullptr);
+    footing.Release();
+}
+
 }  // namespace
 }  // namespace vesk

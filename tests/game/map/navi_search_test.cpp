@@ -4,6 +4,9 @@
 // and re-planning. Jobs run on a job manager without threads, so each search ends at its post.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -515,6 +518,53 @@ TEST_F(NaviSearchTest, WaypointsKeepTheClearanceRoundACorner) {
     manager.BuildNaviRouteWaypoints(outside);
     EXPECT_EQ(outside.waypointCount, 2u);
     EXPECT_FLOAT_EQ(outside.waypoints[1].position.z, 1.5f);
+}
+
+// A U-turn: cells 0 1 2 / 3 4 5 with the links 0-3 and 1-4 closed and every vertex a wall, so the
+// route 0-1-2-5-4-3 turns round the wall's end at (2, 1). Which side a portal's corner lies on is
+// told by the portals further on, and the portals a new stretch passes too closely get corners
+// of their own: every stretch of the result stays in the corridor, and every corner keeps the
+// clearance radius from the wall's end.
+TEST_F(NaviSearchTest, WaypointsTurnRoundAWallEndUsingTheFurtherPortals) {
+    NaviMeshSpec spec = MakeNaviGrid(3, 2, 1.0f, {0, 0, 0}, false, false);
+    for (auto& link : spec.links) {
+        const uint32_t lo = std::min(link.nodeA, link.nodeB), hi = std::max(link.nodeA, link.nodeB);
+        if ((lo == 0 && hi == 3) || (lo == 1 && hi == 4)) link.value = 0.0f;
+    }
+    spec.vertexFlags.assign(spec.vertices.size(), 3u);
+    const uint32_t slot = Add(spec);
+    NaviPathSearchQueue& queue = manager.GetQueue();
+    const uint32_t h = queue.Request();
+    NAVI_PATH_REQUEST* r = queue.Find(h);
+    ASSERT_NE(r, nullptr);
+    r->start = Node(slot, 0);
+    r->agentPosition = varo::TVector4{0.5f, 0.0f, 0.5f, 1.0f};
+    r->targetPosition = varo::TVector4{0.5f, 0.0f, 1.5f, 1.0f};
+    r->searchRadius = 1.0f;
+    r->arrivalDistance = 0.25f;
+    NaviPathSearchQueue::Queue(*r);
+    queue.Update();
+    const NAVI_PATH_REQUEST& done = Slot(h);
+    ASSERT_EQ(done.state.load(), kNaviRequestFinished);
+    const std::vector<NAVI_MESH_NODE_HDL> expected = {Node(slot, 0), Node(slot, 1), Node(slot, 2),
+                                                      Node(slot, 5), Node(slot, 4), Node(slot, 3)};
+    ASSERT_EQ(Path(h), expected);
+    // Three corners round (2, 1), one on each portal that meets the wall's end, the first on
+    // the portal the straight stretch from the mover passed without a corner of its own.
+    ASSERT_EQ(done.waypointCount, 5u);
+    const float corners[3][2] = {{2.0f, 0.75f}, {2.25f, 1.0f}, {2.0f, 1.25f}};
+    for (uint32_t i = 1; i <= 3; ++i) {
+        EXPECT_FLOAT_EQ(done.waypoints[i].position.x, corners[i - 1][0]) << i;
+        EXPECT_FLOAT_EQ(done.waypoints[i].position.z, corners[i - 1][1]) << i;
+        EXPECT_EQ(done.waypoints[i].pathIndex, static_cast<int16_t>(i + 1)) << i;
+        EXPECT_EQ(done.waypoints[i].flags[0], 1u) << i;  // corners
+        EXPECT_EQ(done.waypoints[i].flags[1], 1u) << i;  // all on the same hand
+    }
+    EXPECT_FLOAT_EQ(done.waypoints[4].position.x, 0.5f);
+    EXPECT_FLOAT_EQ(done.waypoints[4].position.z, 1.5f);
+    // Every stretch that skips a corner would cut the wall's end.
+    for (uint32_t i = 2; i < done.waypointCount; ++i)
+        EXPECT_TRUE(manager.IsNaviWaypointSegmentBlocked(done, done.waypoints[i - 2], done.waypoints[i])) << i;
 }
 
 // Freed slots are reused from the front of the free stack (the last freed one moving into the

@@ -1,0 +1,219 @@
+// The set-up steps of a map annotation root ("CtrlOnStepToCreate"): waiting for the model and its
+// collision, navigation mesh and reference texture, the layout data and configuration set, the
+// collision and navigation mesh, the light and its textures, levels of detail, the effect slots
+// and the conditional instance entries. A resource whose load failed ends its wait.
+#include <cstring>
+
+#include "engine/effect/effect_obj_component.h"
+#include "engine/foundation/hash.h"
+#include "engine/light/light_data.h"
+#include "engine/light/light_manager.h"
+#include "engine/model/model.h"
+#include "engine/model/model_object.h"
+#include "engine/object/object.h"
+#include "engine/physics/map_mesh_collider.h"
+#include "engine/physics/navi_mesh.h"
+#include "engine/physics/res_physics_kinds.h"
+#include "game/data/map_placement_config.h"
+#include "game/event/event_condition.h"
+#include "game/map/map_annotate_param.h"
+#include "game/map/map_arrange_data.h"
+#include "game/map/map_config_set.h"
+#include "game/map/map_controller.h"
+#include "game/map/map_instance_overrides.h"
+#include "game/map/map_layout_registry.h"
+#include "game/map/map_layout_set.h"
+#include "game/map/navi_mesh_manager.h"
+
+namespace vesk {
+
+using varo::operator""_h;
+
+bool CMapAnnotateParam::WaitForResources(varo::CObject* model) {
+    CModelController* models = GetModelController();
+    if (models != nullptr && models->IsValid(m_model) && models->IsModelLoading(m_model)) return true;
+    if (model == nullptr) return true;
+    if (m_colMeshPath != nullptr && m_colMeshPath[0] != '\0') {
+        auto* collider = dynamic_cast<varo::CPxMapMeshCollider*>(model->FindProperty("CPxMapMeshCollider"_h));
+        if (collider != nullptr && collider->m_pResource != nullptr && collider->m_pResource->IsLoadPending()) return true;
+    }
+    if (m_naviMeshPath != nullptr && m_naviMeshPath[0] != '\0') {
+        auto* navi = dynamic_cast<varo::CMapMeshNavi*>(model->FindProperty("CMapMeshNavi"_h));
+        if (navi != nullptr && navi->GetResource() != nullptr && navi->GetResource()->IsLoadPending()) return true;
+    }
+    return false;
+}
+
+void CMapAnnotateParam::SetUpLight(varo::CObject* model) {
+    varo::CLightManager* lights = varo::GetLightManager();
+    CMapLightData* light = FindMapLightData(model);
+    if (m_lightFromOutside == 0 && light != nullptr && lights != nullptr) {
+        varo::LIGHT_ADD_DESC desc;
+        desc.owner = light->GetOwnLight();
+        desc.typeHash = varo::CLightData::GetLightDataTypeHash();
+        desc.id = model->GetNameCrc();
+        if (desc.owner != nullptr) m_lightSlot = lights->AddLight(desc, 1);
+    }
+    if (m_lightSlot == 0xFFFF) m_lightSlot = varo::GetDefaultLightIndex();
+    if (light == nullptr) light = FindOrAddMapLightData(model);
+    if (light == nullptr) return;
+    MapLightTexSet textures{};
+    FindMapLightTextures(varo::FindSlotLightData(m_lightSlot), varo::GetObjectModel(model), m_cubemapId, &textures);
+    light->Set(m_lightSlot, textures, m_cubemapBox);
+}
+
+void CMapAnnotateParam::SetUpInstancedMeshes() {
+    varo::gmdCObjModel* model = varo::GetObjectModel(GetModelObject());
+    if (model == nullptr || m_instances == nullptr) return;
+    const uint8_t levels = m_levelCount > 0 ? m_levelCount : 1;
+    for (uint8_t slot = 0; slot < model->GetSlotCount(); ++slot) {
+        varo::MESH_PART_INFO* part = model->GetPart(slot);
+        if (part == nullptr || part->m_pInstanceMatrices != nullptr) continue;
+        auto* matrices = static_cast<varo::TMatrix34*>(model->AllocModelBlock(sizeof(varo::TMatrix34) * m_instanceCount));
+        if (matrices == nullptr) continue;
+        for (uint32_t i = 0; i < m_instanceCount; ++i)
+            matrices[i] = MakeBlockMatrix(m_instances[i].scale, m_instances[i].rotation, m_instances[i].position);
+        part->m_pInstanceMatrices = matrices;
+        part->m_instanceCount = static_cast<uint16_t>(m_instanceCount > 0xFFFF ? 0xFFFF : m_instanceCount);
+        (void)levels;
+    }
+}
+
+void CMapAnnotateParam::BuildEffectSlots() {
+    ReleaseEffectSlots();
+    const MapConfigSet* config = m_layout != nullptr ? m_layout->config : m_config;
+    if (config == nullptr || !config->effectObject.IsLoaded()) return;
+    const GDSMapEffectObjectConfig& effects = config->effectObject;
+    varo::CObject* model = GetModelObject();
+    varo::gmdCObjModel* meshes = varo::GetObjectModel(model);
+    const uint32_t ownerName = GetObject() != nullptr ? GetObject()->GetNameCrc() : 0;
+    const MapTables* tables = GetMapTables();
+    const uint32_t dataId =
+        tables != nullptr && m_entryIndex < kMapEntryCount ? tables->entries[m_entryIndex].dataId : m_mapId;
+    uint32_t used[kMapEffectKinds] = {};
+    for (uint32_t list = 0; list < effects.m_objects.GetCount(); ++list) {
+        const MapEffectObjectRecord& record = effects.m_objects.Data()[list];
+        const uint32_t kind = static_cast<uint32_t>(record.id);
+        if (kind >= kMapEffectKinds || record.entries == nullptr) continue;
+        for (int32_t r = 0; r < record.entryCount; ++r) {
+            const MapEffectObjectEntry& entry = record.entries[r];
+            const bool byName = entry.value9 == 0 && entry.names[0] == ownerName;
+            const bool byData = entry.value9 == 1 && entry.names[0] == dataId;
+            const bool boned = meshes != nullptr && meshes->FindBoneIndex(entry.names[1]) != 0xFFFF;
+            if (!(byName || byData) || !boned) continue;
+            if (used[kind] >= kMapEffectSlotsPerKind) break;  // a full kind keeps its first 16
+            MapEffectSlot& slot = m_effectSlots[kind][used[kind]++];
+            slot.entry = &entry;
+            slot.effectId = entry.names[2];
+            slot.listIndex = list;
+            slot.recordIndex = r;
+            RefreshMapEffectObjectCondition(slot);
+            slot.effect = StartMapEffect(ViewMapEffectEntry(entry), 0.0f, model);
+        }
+    }
+}
+
+void CMapAnnotateParam::ReleaseEffectSlots() {
+    for (auto& kind : m_effectSlots) {
+        for (MapEffectSlot& slot : kind) {
+            if (slot.effect != nullptr && slot.effect->GetObject() != nullptr) slot.effect->GetObject()->RequestDelete();
+            slot = MapEffectSlot();
+        }
+    }
+    for (MapEffectState& state : m_effectStates) state = MapEffectState();
+}
+
+void CMapAnnotateParam::SelectLightTextureSet() {
+    varo::CObject* model = GetModelObject();
+    CMapLightData* light = FindMapLightData(model);
+    if (light == nullptr) return;
+    MapLightTexSet textures{};
+    if (m_layout != nullptr && ::vesk::SelectLightTextureSet(*m_layout, model->GetNameCrc(), varo::GetObjectModel(model), &textures)) {
+        light->SetTexturesB(textures);
+    } else {
+        light->ClearTexturesB();
+    }
+}
+
+bool CMapAnnotateParam::StepToCreate() {
+    if (m_complete != 0) return false;
+    if (m_created == 0) return false;
+    bool waited = false;
+    varo::CObject* model = GetModelObject();
+    MapTables* tables = GetMapTables();
+    const MapEntry* entry = tables != nullptr && m_entryIndex < kMapEntryCount ? &tables->entries[m_entryIndex] : nullptr;
+    if (m_ready == 0) {
+        if (WaitForResources(model)) return true;
+        // 3: the layout data and configuration set of a map entry that has its own record.
+        if (m_ownsLayout == 0 && m_layout == nullptr && entry != nullptr && entry->IsUsed() && entry->ready != 0) {
+            m_layout = new MapLayoutSet();
+            m_config = new MapConfigSet();
+            m_ownsLayout = 1;
+            LoadMapConfigSet(*m_config, GetMemHandle() != 0 ? GetMemHandle() : model->GetMemHandle(), m_basePath, m_mapName);
+        }
+        // 4: collision.
+        if (auto* collider = dynamic_cast<varo::CPxMapMeshCollider*>(model->FindProperty("CPxMapMeshCollider"_h))) {
+            varo::MapMeshColliderSetup setup;
+            static_assert(sizeof(varo::MapMeshInstance) == sizeof(MapInstanceRecord));
+            setup.instances = reinterpret_cast<const varo::MapMeshInstance*>(m_instances);
+            setup.instanceCount = m_instances != nullptr ? m_instanceCount : 0;
+            if (m_instancing != 0) setup.filterBits[0] |= 0x40000u;
+            if (collider->m_pResource != nullptr && collider->m_pResource->IsLoaded()) {
+                collider->Setup(model->GetMemHandle(), setup);
+                collider->SetActive((m_enable & kEnableBit) != 0);
+            }
+        }
+        // 5: navigation mesh.
+        if (auto* navi = dynamic_cast<varo::CMapMeshNavi*>(model->FindProperty("CMapMeshNavi"_h))) {
+            if (navi->GetResource() != nullptr && navi->GetResource()->IsLoaded() && m_naviId == 0xFFFF) {
+                navi->SetWorldCopy(m_instanceNavi != 0);
+                const uint32_t id = GetNaviMeshManager().AddMesh(navi);
+                m_naviId = id != kNaviNoMesh ? id : 0xFFFF;
+            }
+        }
+        // 6, 7: light and light textures.
+        if (m_lightSetUp == 0) {
+            SetUpLight(model);
+            m_lightSetUp = 1;
+        }
+        // 8: levels of detail and instanced meshes.
+        if (m_lodBuilt == 0) {
+            BuildLevelsOfDetail();
+            SetUpInstancedMeshes();
+            m_lodBuilt = 1;
+        }
+        // 9.
+        if (model->FindProperty("CMapDoor"_h) == nullptr) {
+            if (CModelController* models = GetModelController()) models->PlayAnime(m_model, "stand"_h, 0, 0.0f, 0, 0);
+        }
+        SetEnable((m_enable & kEnableBit) != 0 ? 1 : 0, kEnableBit);
+        SetEnable((m_enable & kClipBit) != 0 ? 1 : 0, kClipBit);
+        m_ready = 1;
+    }
+    // 10.
+    const MapConfigSet* config = m_ownsLayout != 0 ? m_config : (m_layout != nullptr ? m_layout->config : nullptr);
+    if (config != nullptr && IsMapConfigSetLoading(*config)) return true;
+    bool filled = m_layout != nullptr;
+    if (m_ownsLayout != 0 && m_config != nullptr && m_layout->config == nullptr)
+        filled = BuildMapLayoutSet(*m_layout, m_mapId, *m_config);
+    if (m_ownsLayout != 0) RegisterMapLayoutSet(m_layout);
+    if (filled) {
+        BuildEffectSlots();
+        SelectLightTextureSet();
+    }
+    // 11.
+    if (waited) return true;
+    m_complete = 1;
+    if (config != nullptr && config->colMeshFlag.IsLoaded() && GetObject() != nullptr) {
+        const GDSColMeshFlagConfig& table = config->colMeshFlag;
+        for (uint32_t i = 0; i < table.m_bases.GetCount(); ++i) {
+            const ColMeshFlagBase& row = table.m_bases.Data()[i];
+            if (row.names[1] != GetObject()->GetNameCrc()) continue;
+            const bool flag = row.condition == nullptr || EvaluateCondition(row.condition);
+            GetMapInstanceOverrides().SetInstanceOverride(row.names[1], row.names[2], flag, row.names[0]);
+        }
+    }
+    return false;
+}
+
+}  // namespace vesk
