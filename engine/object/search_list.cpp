@@ -124,6 +124,11 @@ IObjectSearch* GetObjectSearch() {
     return search_list_detail::g_pSearch;
 }
 
+CObject* FindObjectBySearchHandle(uint32_t handle) {
+    IObjectSearch* search = search_list_detail::g_pSearch;
+    return search != nullptr && handle != 0 ? search->Get(handle) : nullptr;
+}
+
 IObjectSearch* SetObjectSearch(IObjectSearch* search) {
     IObjectSearch* previous = search_list_detail::g_pSearch;
     search_list_detail::g_pSearch = search;

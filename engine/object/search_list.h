@@ -88,6 +88,8 @@ private:
 IObjectSearch* GetObjectSearch();
 // Installs another search list (null: none); returns the previous one.
 IObjectSearch* SetObjectSearch(IObjectSearch* search);
+// The object a search handle names, or null (handle 0, a stale handle, no search list).
+CObject* FindObjectBySearchHandle(uint32_t handle);
 // Builds the engine's search list (list 0 base, list 1 instance) from area `areaId`.
 bool SearchListInit(uint32_t baseCapacity, uint32_t instCapacity, uint8_t areaId = 7);
 void SearchListTerm();

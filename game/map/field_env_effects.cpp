@@ -23,11 +23,6 @@ namespace field_env_detail {
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kDegree = 0.017453292f;
 
-varo::CObject* ObjectOf(uint32_t handle) {
-    varo::IObjectSearch* search = varo::GetObjectSearch();
-    return search != nullptr && handle != 0 ? search->Get(handle) : nullptr;
-}
-
 varo::TVector3 TurnY(float x, float z, float angle) {
     const float s = std::sin(angle);
     const float c = std::cos(angle);
@@ -223,7 +218,7 @@ void FieldEnvEffects::Update(float dt) {
             continue;
         }
         if (slot.effect == nullptr) continue;
-        varo::CObject* particle = ObjectOf(slot.particleObject);
+        varo::CObject* particle = varo::FindObjectBySearchHandle(slot.particleObject);
         if (particle == nullptr) {
             slot.Free();
             continue;
@@ -290,7 +285,7 @@ void FieldEnvEffects::Stop() {
     const FieldEnvRecord* record = GetEntry(m_index);
     const float fade = record != nullptr ? record->fadeOutTime : 1.0f;
     for (FieldEnvSlot& slot : m_area) {
-        if (slot.effect != nullptr && slot.effectId != 0 && ObjectOf(slot.particleObject) != nullptr) {
+        if (slot.effect != nullptr && slot.effectId != 0 && varo::FindObjectBySearchHandle(slot.particleObject) != nullptr) {
             GetEffectManager().SetFadeOut(slot.effect->GetPlayHandle(), fade);
             slot.fade.Init(0, fade, 0.0f);
             slot.state = kFieldEnvFadingOut;
@@ -325,7 +320,7 @@ void FieldEnvEffects::SetRunning(bool on, uint8_t which) {
 void FieldEnvEffects::SetObjectFlags(uint16_t mask, bool on, uint8_t which) {
     auto apply = [&](FieldEnvSlot& slot) {
         if (slot.effect == nullptr) return;
-        varo::CObject* particle = ObjectOf(slot.particleObject);
+        varo::CObject* particle = varo::FindObjectBySearchHandle(slot.particleObject);
         if (particle == nullptr) {
             slot.Free();
             return;

@@ -23,11 +23,6 @@ namespace map_effect_detail {
 
 constexpr uint32_t kSetParticleColor = "setParticleColorCRC32"_h;
 
-varo::CObject* ObjectOf(uint32_t handle) {
-    varo::IObjectSearch* search = varo::GetObjectSearch();
-    return search != nullptr && handle != 0 ? search->Get(handle) : nullptr;
-}
-
 bool Matches(const MapEffectState& state, uint32_t objectId, uint32_t bone, uint32_t effectId) {
     return (objectId == 0 || objectId == state.objectId) && (bone == 0 || bone == state.bone) &&
            (effectId == 0 || effectId == state.effectId);
@@ -95,7 +90,7 @@ void UpdateMapEffectObject(CMapAnnotateParam& root, MapEffectSlot& slot, MapEffe
         state.particleObject = 0;
         return;
     }
-    if (state.effect != nullptr && ObjectOf(state.particleObject) == nullptr) state.Forget();
+    if (state.effect != nullptr && varo::FindObjectBySearchHandle(state.particleObject) == nullptr) state.Forget();
     const MapEffectEntryView entry = ViewMapEffectEntry(*slot.entry);
     bool inside = true;
     if (entry.radius > 0.0f) {
@@ -140,7 +135,7 @@ void SetMapEffectObjectFlags(MapEffectSlot&, MapEffectState& state, uint32_t mas
                              uint32_t bone, uint32_t effectId) {
     if (state.effect == nullptr || !Matches(state, objectId, bone, effectId)) return;
     SetFlagBits(state.effect->GetObject(), static_cast<uint16_t>(mask), on);
-    varo::CObject* particle = ObjectOf(state.particleObject);
+    varo::CObject* particle = varo::FindObjectBySearchHandle(state.particleObject);
     if (particle != state.effect->GetObject()) SetFlagBits(particle, static_cast<uint16_t>(mask), on);
 }
 
@@ -150,14 +145,14 @@ void SetMapEffectObjectDraw(MapEffectSlot& slot, MapEffectState& state, bool sho
     slot.hidden = show ? 0 : 1;
     if (state.effect == nullptr || state.particleObject == 0) return;
     SetFlagBits(state.effect->GetObject(), varo::kObjectDisplay, show);
-    SetFlagBits(ObjectOf(state.particleObject), varo::kObjectDisplay, show);
+    SetFlagBits(varo::FindObjectBySearchHandle(state.particleObject), varo::kObjectDisplay, show);
 }
 
 void ShowMapEffectObject(MapEffectSlot& slot, MapEffectState& state) {
     slot.hidden = 0;
     if (state.effect == nullptr || state.particleObject == 0) return;
     SetFlagBits(state.effect->GetObject(), varo::kObjectDisplay, true);
-    SetFlagBits(ObjectOf(state.particleObject), varo::kObjectDisplay, true);
+    SetFlagBits(varo::FindObjectBySearchHandle(state.particleObject), varo::kObjectDisplay, true);
 }
 
 void RefreshMapEffectObjectCondition(MapEffectSlot& slot) {
