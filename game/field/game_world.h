@@ -288,6 +288,10 @@ public:
     bool IsTargetHeld() const { return m_targetHold[0] != 0 || m_targetHold[1] != 0; }
     void SetTargetHold(uint32_t which, bool on) { m_targetHold[which & 1] = on ? 1 : 0; }
 
+    // ---- Random dungeon (random_dungeon_floor.h): the Funya buff of the floor's happening
+    uint32_t GetFunyaBuff() const { return m_funyaBuff; }
+    void SetFunyaBuff(uint32_t buffId) { m_funyaBuff = buffId; }
+
 private:
     void ResetVisitMembers();
 
@@ -337,6 +341,8 @@ private:
     CRpgTargetManager m_targets;
     CheckAreaTracker m_checkAreas;
     uint8_t m_targetHold[2] = {};
+    // Random dungeon.
+    uint32_t m_funyaBuff = 0;
 };
 
 CScnGameWorld* GetScnGameWorld();
