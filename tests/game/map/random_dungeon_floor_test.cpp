@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "game/battle/battle_chara_data.h"
 #include "game/data/flag_queries.h"
 #include "game/data/kingdom_mode_config.h"
+#include "game/data/trophy_config.h"
+#include "engine/save/user_achievement_controller.h"
 #include "game/save/achievement_manager.h"
 #include "game/scene/scene_state_trg.h"
 #include "tests/game/map/random_dungeon_fixture.h"
@@ -280,6 +283,73 @@ TEST_F(RandomDungeonFloorTest, EnteringTakesTheDungeonRecordsValues) {
     EXPECT_EQ(m.floor->floorNumber, 5);
     EXPECT_EQ(m.floor->dangerLevel, 3);
     EXPECT_EQ(GetEnemyLevelForFloor(), 41);  // the level's value (1 without a record) + the base
+}
+
+// Accepts every request; nothing is unlocked yet.
+class AcceptAll final : public varo::IUserAchievementController {
+public:
+    void Release() override {}
+    void Update() override {}
+    bool Init(const varo::USER_ACHIEVEMENT_INIT&) override { return true; }
+    void Term() override {}
+    uint32_t GetState(uint32_t) override { return varo::kAchievementStateLocked; }
+    bool RequestRefresh() override { return true; }
+    bool RequestUnlock(uint32_t) override { return true; }
+    bool RequestClear(uint32_t) override { return false; }
+    bool IsFinished(uint32_t, uint32_t* errors) override {
+        if (errors != nullptr) *errors = 0;
+        return true;
+    }
+};
+
+TEST_F(RandomDungeonFloorTest, TheClearTrophiesCountClearedDungeonsAndMatchTheDungeonAndFloor) {
+    data.SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalBit, {{"clear_a", 1}, {"clear_b", 2}, {"clear_r11", 3}});
+    SetDungeonRecord("rd_a"_h, 1, {5}, "clear_a"_h);
+    SetDungeonRecord("rd_b"_h, 1, {5}, "clear_b"_h);
+    SetDungeonRecord(kLabyrinthDungeonId, 1, {5}, "clear_r11"_h);
+    for (const char* flag : {"clear_a", "clear_r11"}) {
+        const uint32_t hash = varo::CalcNameHash(flag);
+        SetGlobalBitFlag(&hash, 1);
+    }
+    EXPECT_TRUE(IsDungeonCleared("rd_a"_h));
+    EXPECT_FALSE(IsDungeonCleared("rd_b"_h));
+    auto trophy = [](const char* name, uint16_t kind, int32_t first, int32_t second) {
+        TrophyGameConfigInfo r{};
+        r.trophyId = varo::CalcNameHash(name);
+        r.name = name;
+        r.kind = kind;
+        r.firstThreshold = first;
+        r.secondThreshold = second;
+        return r;
+    };
+    std::vector<TrophyGameConfigInfo> rows = {
+        trophy("one_cleared", 29, 1, 0),    trophy("two_cleared", 29, 2, 0),  // "r11" does not count
+        trophy("rd_a_floor5", 32, static_cast<int32_t>("rd_a"_h), 5), trophy("rd_a_floor6", 32, static_cast<int32_t>("rd_a"_h), 6),
+        trophy("any_dungeon", 32, 0, 0),    trophy("after_story", 36, 0, 0),
+    };
+    auto& table = *data.Root().GetTable<GDSTrophyConfig>(GameDataSlot::TrophyConfig);
+    table.m_infos.Init(rows.data(), static_cast<uint32_t>(rows.size()));
+    table.m_infos.SortOnce();
+    table.MarkLoaded(nullptr, 0);
+    AcceptAll controller;
+    varo::SetAchievementController(&controller);
+    CAchievementManager& manager = GetAchievementManager();
+    ASSERT_TRUE(manager.InitAchievementRequests());
+    ASSERT_TRUE(manager.InitializeAchievements());
+    for (int i = 0; i < 40 && manager.GetQueueLength() != 0; ++i) manager.UpdateAchievements();
+    Enter("rd_a"_h, 5);
+    PostDungeonClearAchievements();
+    std::vector<uint32_t> requested;
+    for (auto* r = manager.GetQueueHead(); r != nullptr; r = r->next) requested.push_back(r->platformId);
+    std::vector<uint32_t> expected = {varo::CalcNameHash("one_cleared"), varo::CalcNameHash("rd_a_floor5"),
+                                      varo::CalcNameHash("any_dungeon")};
+    std::sort(requested.begin(), requested.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(requested, expected);  // nothing of type 36 before the story's end
+    manager.TermAchievements();
+    varo::SetAchievementController(nullptr);
+    table.ClearLists();
+    table.ClearLoaded();
 }
 
 }  // namespace
