@@ -10,7 +10,7 @@ namespace vesk {
 
 struct ConditionValue;
 
-void PredicateRandomDungeonMonsterMark(ConditionValue* result, int8_t argumentCount, ConditionValue* const* arguments,
-                                       uint32_t nameHash);
+void PredicateRandomDungeonMonsterMark(ConditionValue* result, int8_t argumentCount,
+                                       ConditionValue* const* arguments, uint32_t nameHash);
 
 }  // namespace vesk

@@ -114,7 +114,8 @@ bool AimGuideEffect(uint32_t handle, const float (&target)[4], const varo::TVect
 
 void FadeSlot(GuideEffectSlot& slot, bool fadeIn, float dt) {
     const float alpha = FadeGuideSlot(slot, fadeIn, dt);
-    if (varo::CEffectObjComponent* component = varo::GetEffectComponent(slot.effectHandle)) component->SetAlpha(alpha);
+    if (varo::CEffectObjComponent* component = varo::GetEffectComponent(slot.effectHandle))
+        component->SetAlpha(alpha);
 }
 
 // A slot whose effect is gone is cleared; true while it still plays.
@@ -199,14 +200,17 @@ void StartCompassGuides(RandomDungeonFloor& floor) {
     // The statue's pointer, unless a script slot in state 5 holds the field (none is kept by the
     // field records yet).
     if (floor.layout.statueCount != 0 && floor.statueGuideRange != 0) {
-        if (floor.statueGuide.active == 0 || !Plays(floor.statueGuide)) PlayInto(floor.statueGuide, kStatueEffect, p, 0);
+        if (floor.statueGuide.active == 0 || !Plays(floor.statueGuide))
+            PlayInto(floor.statueGuide, kStatueEffect, p, 0);
     }
     if (floor.exitGuideRange != 0) {
-        if (floor.exitGuide.active == 0 || !Plays(floor.exitGuide)) PlayInto(floor.exitGuide, kExitEffect, p, 0);
+        if (floor.exitGuide.active == 0 || !Plays(floor.exitGuide))
+            PlayInto(floor.exitGuide, kExitEffect, p, 0);
     } else if (floor.boxGuideRange == 0 && !(floor.layout.statueCount != 0 && floor.statueGuideRange != 0)) {
         return;
     }
-    if (!(floor.baseGuide.active != 0 && Plays(floor.baseGuide))) PlayInto(floor.baseGuide, kBaseEffect, p, 0);
+    if (!(floor.baseGuide.active != 0 && Plays(floor.baseGuide)))
+        PlayInto(floor.baseGuide, kBaseEffect, p, 0);
 }
 
 void HideCompassGuides(RandomDungeonFloor& floor, bool immediate) {
@@ -236,11 +240,13 @@ void UpdateCompassGuides(RandomDungeonFloor& floor, float dt) {
         const float (&target)[4];
         uint32_t range;
     };
-    const Pointer pointers[2] = {{floor.exitGuide, floor.layout.points[kFloorExit].position, floor.exitGuideRange},
-                                 {floor.statueGuide, floor.layout.points[kFloorStatue].position, floor.statueGuideRange}};
+    const Pointer pointers[2] = {
+        {floor.exitGuide, floor.layout.points[kFloorExit].position, floor.exitGuideRange},
+        {floor.statueGuide, floor.layout.points[kFloorStatue].position, floor.statueGuideRange}};
     for (const Pointer& pointer : pointers) {
         if (pointer.slot.active == 0 || !KeepIfPlaying(pointer.slot)) continue;
-        const bool visible = AimGuideEffect(pointer.slot.effectHandle, pointer.target, p.position, pointer.range);
+        const bool visible =
+            AimGuideEffect(pointer.slot.effectHandle, pointer.target, p.position, pointer.range);
         FadeSlot(pointer.slot, visible && pointer.slot.faded == 0, dt);
     }
     const TBoxInfo* boxes = player.world->GetMapObjects().tboxes;

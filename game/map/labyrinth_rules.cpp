@@ -52,9 +52,9 @@ constexpr LineUp kLineUps[10] = {
     {{"n021_17"_h, "para_ce22019_labyrinth"_h, "para_ce22020_labyrinth"_h, "para_ce22021_labyrinth"_h}, 4},
     {{"para_ce23005_labyrinth"_h, "para_ce23006_labyrinth"_h, "para_ce23007_labyrinth"_h}, 3},
     {{"n021_24"_h, "para_ce23011_labyrinth"_h, "para_ce23012_labyrinth"_h, "para_ce23013_labyrinth"_h}, 4},
-    {{"para_ce21005_labyrinth"_h, "para_ce21006_labyrinth"_h, "para_ce21007_labyrinth"_h, "para_ce22023_labyrinth"_h,
-      "para_ce22024_labyrinth"_h, "para_ce22025_labyrinth"_h, "para_ce23015_labyrinth"_h, "para_ce23016_labyrinth"_h,
-      "para_ce23017_labyrinth"_h},
+    {{"para_ce21005_labyrinth"_h, "para_ce21006_labyrinth"_h, "para_ce21007_labyrinth"_h,
+      "para_ce22023_labyrinth"_h, "para_ce22024_labyrinth"_h, "para_ce22025_labyrinth"_h,
+      "para_ce23015_labyrinth"_h, "para_ce23016_labyrinth"_h, "para_ce23017_labyrinth"_h},
      9},
     {{"n021_31"_h}, 1},
 };
@@ -67,12 +67,11 @@ constexpr uint32_t kMarkB[] = {"grp_r11_gimmick_05f_01_01"_h, "grp_r11_gimmick_0
                                "grp_r11_gimmick_06f_01_01"_h, "grp_r11_gimmick_06f_02_01"_h,
                                "grp_r11_gimmick_09f_01_02"_h, "grp_r11_gimmick_09f_02_02"_h,
                                "grp_r11_gimmick_10f_01_02"_h, "grp_r11_gimmick_10f_02_02"_h};
-constexpr uint32_t kMarkC[] = {"grp_r11_gimmick_07f_01_01"_h, "grp_r11_gimmick_07f_02_01"_h,
-                               "grp_r11_gimmick_08f_01_01"_h, "grp_r11_gimmick_08f_02_01"_h,
-                               "grp_r11_gimmick_09f_02_03"_h, "grp_r11_gimmick_10f_01_03"_h,
-                               "grp_r11_LL_zako_07f_01_02"_h, "grp_r11_LL_zako_08f_01_02"_h,
-                               "grp_r11_LL_zako_08f_02_02"_h, "grp_r11_LL_zako_09f_01_02"_h,
-                               "grp_r11_LL_zako_10f_01_02"_h, "grp_r11_LL_zako_10f_02_02"_h};
+constexpr uint32_t kMarkC[] = {
+    "grp_r11_gimmick_07f_01_01"_h, "grp_r11_gimmick_07f_02_01"_h, "grp_r11_gimmick_08f_01_01"_h,
+    "grp_r11_gimmick_08f_02_01"_h, "grp_r11_gimmick_09f_02_03"_h, "grp_r11_gimmick_10f_01_03"_h,
+    "grp_r11_LL_zako_07f_01_02"_h, "grp_r11_LL_zako_08f_01_02"_h, "grp_r11_LL_zako_08f_02_02"_h,
+    "grp_r11_LL_zako_09f_01_02"_h, "grp_r11_LL_zako_10f_01_02"_h, "grp_r11_LL_zako_10f_02_02"_h};
 
 template <size_t N>
 bool In(const uint32_t (&ids)[N], uint32_t id) {
@@ -127,7 +126,7 @@ void CollectPlacedLabyrinthNpcs() {
 
 void MarkLabyrinthGimmickGroups(uint32_t groupId) {
     if (GetRandomDungeonFloor() == nullptr || groupId == 0) return;
-    uint8_t (&marks)[3] = GetOrbMissionState().gimmickMarks;
+    uint8_t(&marks)[3] = GetOrbMissionState().gimmickMarks;
     if (In(kMarkA, groupId)) marks[0] = 1;
     if (In(kMarkB, groupId)) marks[1] = 1;
     if (In(kMarkC, groupId)) marks[2] = 1;

@@ -21,7 +21,8 @@ namespace placement_detail {
 
 CandidateBuffer::CandidateBuffer(uint32_t capacity) {
     if (capacity == 0) capacity = 1;
-    void* block = varo::AllocateZeroedFromAllocator(uint64_t{capacity} * sizeof(PlacementCandidate), kBufferAreaId);
+    void* block =
+        varo::AllocateZeroedFromAllocator(uint64_t{capacity} * sizeof(PlacementCandidate), kBufferAreaId);
     if (block == nullptr) return;
     m_pData = static_cast<PlacementCandidate*>(block);
     for (uint32_t i = 0; i < capacity; ++i) ::new (&m_pData[i]) PlacementCandidate();
@@ -52,7 +53,7 @@ uint32_t SelectEnemyGroups(RandomDungeonFloor& floor, MarkFilter filter, Candida
     uint32_t n = 0;
     for (uint32_t i = 0; i < table->m_configs.GetCount() && n < out.Capacity(); ++i) {
         const EnemyPlacementRecord& group = table->m_configs.Data()[i];
-        uint8_t (&marks)[4] = floor.monsterMarks;
+        uint8_t(&marks)[4] = floor.monsterMarks;
         for (uint8_t& mark : marks) mark = 0;
         const bool holds = EvaluateCondition(group.condition);
         const bool special = marks[kMarkSpecial] != 0;
@@ -63,10 +64,18 @@ uint32_t SelectEnemyGroups(RandomDungeonFloor& floor, MarkFilter filter, Candida
         if (!holds) continue;
         bool match = false;
         switch (filter) {
-            case MarkFilter::kNone: match = !special && !large && !extra && !gimmick; break;
-            case MarkFilter::kGimmickOnly: match = gimmick && !special && !large && !extra; break;
-            case MarkFilter::kExtraOnly: match = extra && !special && !large && !gimmick; break;
-            case MarkFilter::kLargeOnly: match = large && !special && !extra && !gimmick; break;
+            case MarkFilter::kNone:
+                match = !special && !large && !extra && !gimmick;
+                break;
+            case MarkFilter::kGimmickOnly:
+                match = gimmick && !special && !large && !extra;
+                break;
+            case MarkFilter::kExtraOnly:
+                match = extra && !special && !large && !gimmick;
+                break;
+            case MarkFilter::kLargeOnly:
+                match = large && !special && !extra && !gimmick;
+                break;
         }
         if (!match) continue;
         PlacementCandidate& c = out.Data()[n++];
@@ -78,7 +87,8 @@ uint32_t SelectEnemyGroups(RandomDungeonFloor& floor, MarkFilter filter, Candida
 }
 
 ExcludedEntries Excluding(const FloorObjectLayout& layout, FloorArray array) {
-    return {layout.Array(array), std::min<uint32_t>(layout.counts[array], FloorObjectLayout::Capacity(array))};
+    return {layout.Array(array),
+            std::min<uint32_t>(layout.counts[array], FloorObjectLayout::Capacity(array))};
 }
 
 ExcludedEntries ExcludingPoint(const FloorObjectLayout& layout, FloorPoint point) {
@@ -132,8 +142,8 @@ uint32_t PlacedObjectCount() {
 }
 
 // Clears the entry, then places it at a random point outside the excluded rooms.
-bool PlaceSinglePoint(FloorPoint point, const FloorPlacement* records, uint32_t n, const ExcludedEntries* excluded,
-                      uint32_t m) {
+bool PlaceSinglePoint(FloorPoint point, const FloorPlacement* records, uint32_t n,
+                      const ExcludedEntries* excluded, uint32_t m) {
     RandomDungeonFloor* floor = GetRandomDungeonFloor();
     if (floor == nullptr) return false;
     floor->layout.points[point] = FloorObjectEntry{};
@@ -270,8 +280,9 @@ void BuildTreasureBoxes(const FloorPlacement* records, uint32_t n) {
         ClearArray(layout, kFloorLockedBoxes);
         const uint32_t wanted = DrawPlacementCount(d, f, 8);
         if (wanted != 0) {
-            const uint32_t count = PairGroupsWithPoints(layout.lockedBoxes, FloorObjectLayout::Capacity(kFloorLockedBoxes),
-                                                        wanted, locked.Data(), lockedCount, points.Data(), unused);
+            const uint32_t count =
+                PairGroupsWithPoints(layout.lockedBoxes, FloorObjectLayout::Capacity(kFloorLockedBoxes),
+                                     wanted, locked.Data(), lockedCount, points.Data(), unused);
             layout.counts[kFloorLockedBoxes] = static_cast<uint16_t>(count);
             for (uint32_t j = 0; j < count; ++j) {
                 layout.lockedBoxes[j].index = static_cast<int32_t>(j + layout.counts[kFloorGathering]);
@@ -285,11 +296,14 @@ void BuildTreasureBoxes(const FloorPlacement* records, uint32_t n) {
         SortByRandomKey(normal.Data(), normalCount);
         ClearArray(layout, kFloorBoxes);
         float rate = TestHappeningFlag(2) ? GetDungeonTuning4() : DrawPlacementRate(d, 3, f);
-        rate += static_cast<float>(GetResearchedValue("ktech4103_01"_h) + GetResearchedValue("ktech4103_02"_h)) * 0.01f;
+        rate +=
+            static_cast<float>(GetResearchedValue("ktech4103_01"_h) + GetResearchedValue("ktech4103_02"_h)) *
+            0.01f;
         const int32_t share = varo::TruncToI32(static_cast<float>(unused) * std::min(rate, 1.0f));
         const uint32_t requested = static_cast<uint32_t>(std::max(share, 1));
-        const uint32_t count = PairGroupsWithPoints(layout.boxes, FloorObjectLayout::Capacity(kFloorBoxes), requested,
-                                                    normal.Data(), normalCount, points.Data(), unused);
+        const uint32_t count =
+            PairGroupsWithPoints(layout.boxes, FloorObjectLayout::Capacity(kFloorBoxes), requested,
+                                 normal.Data(), normalCount, points.Data(), unused);
         layout.counts[kFloorBoxes] = static_cast<uint16_t>(count);
         for (uint32_t j = 0; j < count; ++j) {
             layout.boxes[j].index =
@@ -312,21 +326,25 @@ void BuildGatheringPoints(const FloorPlacement* records, uint32_t n) {
     const uint32_t pointCount = ShufflePoints(records, n, nullptr, 0, points.Data());
     ClearArray(layout, kFloorGathering);
     float rate = DrawPlacementRate(DungeonOf(), 6, FloorOf(*floor));
-    rate += static_cast<float>(GetResearchedValue("ktech4102_01"_h) + GetResearchedValue("ktech4102_02"_h)) * 0.01f;
+    rate += static_cast<float>(GetResearchedValue("ktech4102_01"_h) + GetResearchedValue("ktech4102_02"_h)) *
+            0.01f;
     const int32_t requested = varo::TruncToI32(static_cast<float>(n) * std::min(rate, 1.0f));
-    const uint32_t count = PairGroupsWithPoints(layout.gathering, FloorObjectLayout::Capacity(kFloorGathering),
-                                                static_cast<uint32_t>(std::max(requested, 0)), objects.Data(),
-                                                objectCount, points.Data(), pointCount);
+    const uint32_t count =
+        PairGroupsWithPoints(layout.gathering, FloorObjectLayout::Capacity(kFloorGathering),
+                             static_cast<uint32_t>(std::max(requested, 0)), objects.Data(), objectCount,
+                             points.Data(), pointCount);
     layout.counts[kFloorGathering] = static_cast<uint16_t>(count);
     for (uint32_t j = 0; j < count; ++j) {
-        layout.gathering[j].index = static_cast<int32_t>(layout.counts[kFloorBoxes] + layout.counts[kFloorLockedBoxes] + j);
+        layout.gathering[j].index =
+            static_cast<int32_t>(layout.counts[kFloorBoxes] + layout.counts[kFloorLockedBoxes] + j);
     }
 }
 
 void BuildBreakables(const FloorPlacement* records, uint32_t n) {
     RandomDungeonFloor* floor = GetRandomDungeonFloor();
     const GDSOneplaceConfig* oneplace = Oneplace();
-    if (floor == nullptr || records == nullptr || n == 0 || oneplace == nullptr || oneplace->m_hitables.Data() == nullptr) {
+    if (floor == nullptr || records == nullptr || n == 0 || oneplace == nullptr ||
+        oneplace->m_hitables.Data() == nullptr) {
         return;
     }
     FloorObjectLayout& layout = floor->layout;
@@ -348,9 +366,10 @@ void BuildBreakables(const FloorPlacement* records, uint32_t n) {
     ClearArray(layout, kFloorBreakables);
     const float rate = DrawPlacementRate(DungeonOf(), 7, FloorOf(*floor));
     const int32_t requested = varo::TruncToI32(rate * static_cast<float>(n));
-    const uint32_t count = PairGroupsWithPoints(layout.breakables, FloorObjectLayout::Capacity(kFloorBreakables),
-                                                static_cast<uint32_t>(std::max(requested, 0)), objects.Data(),
-                                                objectCount, points.Data(), pointCount);
+    const uint32_t count =
+        PairGroupsWithPoints(layout.breakables, FloorObjectLayout::Capacity(kFloorBreakables),
+                             static_cast<uint32_t>(std::max(requested, 0)), objects.Data(), objectCount,
+                             points.Data(), pointCount);
     layout.counts[kFloorBreakables] = static_cast<uint16_t>(count);
     for (uint32_t j = 0; j < count; ++j) layout.breakables[j].index = static_cast<int32_t>(j);
 }
@@ -398,30 +417,64 @@ void BuildPlacementKind(uint16_t kind, const FloorPlacement* records, uint32_t n
     const RandomDungeonFloor* floor = GetRandomDungeonFloor();
     if (floor == nullptr || records == nullptr || n == 0) return;
     switch (kind) {
-        case 0: case 15: case 19: BuildArrivalPoint(records, n); break;
+        case 0:
+        case 15:
+        case 19:
+            BuildArrivalPoint(records, n);
+            break;
         case 14:
             if (floor->specialExitFloor != 0) BuildExitPoint(records, n);
             break;
-        case 1: case 16: case 20: BuildExitPoint(records, n); break;
-        case 2: BuildEscapePoint(records, n); break;
-        case 3: case 17: case 21: BuildHealingStatue(records, n); break;
-        case 4: BuildTreasureBoxes(records, n); break;
-        case 5: BuildGatheringPoints(records, n); break;
-        case 6: BuildBreakables(records, n); break;
-        case 7: BuildPlayerSideNpcs(records, n); break;
-        case 8: case 18: BuildEnemies(records, n); break;
+        case 1:
+        case 16:
+        case 20:
+            BuildExitPoint(records, n);
+            break;
+        case 2:
+            BuildEscapePoint(records, n);
+            break;
+        case 3:
+        case 17:
+        case 21:
+            BuildHealingStatue(records, n);
+            break;
+        case 4:
+            BuildTreasureBoxes(records, n);
+            break;
+        case 5:
+            BuildGatheringPoints(records, n);
+            break;
+        case 6:
+            BuildBreakables(records, n);
+            break;
+        case 7:
+            BuildPlayerSideNpcs(records, n);
+            break;
+        case 8:
+        case 18:
+            BuildEnemies(records, n);
+            break;
         case 9:
             if (IsStrongEnemyHappening()) BuildStrongEnemy(records, n);
             break;
-        case 10: BuildGimmickEnemies(records, n); break;
-        case 11: BuildExtraEnemies(records, n); break;
-        case 12: BuildLargeEnemies(records, n); break;
-        case 13: BuildBattleRanges(records, n); break;
+        case 10:
+            BuildGimmickEnemies(records, n);
+            break;
+        case 11:
+            BuildExtraEnemies(records, n);
+            break;
+        case 12:
+            BuildLargeEnemies(records, n);
+            break;
+        case 13:
+            BuildBattleRanges(records, n);
+            break;
         case 22:
             BuildBossEncounterNpcs(records, n);
             BuildBossTreasure(records, n);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

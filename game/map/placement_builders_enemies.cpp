@@ -53,9 +53,9 @@ uint32_t NpcCount() {
 
 // Shared by the gimmick, extra and large builders: groups by marks, points outside the excluded
 // rooms, paired into `target` up to `capacity` by the point count.
-uint32_t PlaceMarkedGroups(RandomDungeonFloor& floor, MarkFilter filter, const FloorPlacement* records, uint32_t n,
-                           const ExcludedEntries* excluded, uint32_t m, FloorObjectEntry* target, uint32_t capacity,
-                           bool* built) {
+uint32_t PlaceMarkedGroups(RandomDungeonFloor& floor, MarkFilter filter, const FloorPlacement* records,
+                           uint32_t n, const ExcludedEntries* excluded, uint32_t m, FloorObjectEntry* target,
+                           uint32_t capacity, bool* built) {
     *built = false;
     CandidateBuffer groups(EnemyGroupCount());
     CandidateBuffer points(n);
@@ -64,7 +64,8 @@ uint32_t PlaceMarkedGroups(RandomDungeonFloor& floor, MarkFilter filter, const F
     SortByRandomKey(groups.Data(), groupCount);
     const uint32_t pointCount = ShufflePoints(records, n, excluded, m, points.Data());
     *built = true;
-    return PairGroupsWithPoints(target, capacity, pointCount, groups.Data(), groupCount, points.Data(), pointCount);
+    return PairGroupsWithPoints(target, capacity, pointCount, groups.Data(), groupCount, points.Data(),
+                                pointCount);
 }
 
 }  // namespace
@@ -105,8 +106,8 @@ void BuildPlayerSideNpcs(const FloorPlacement* records, uint32_t n) {
     floor->encounterPhase = encounter != 0 ? 1 : 0;
     ClearArray(layout, kFloorNpcs);
     if (floor->encounterPhase != 0) {
-        const uint32_t count = PairGroupsWithPoints(layout.npcs, FloorObjectLayout::Capacity(kFloorNpcs), encounter, c,
-                                                    candidateCount, nullptr, 0);
+        const uint32_t count = PairGroupsWithPoints(layout.npcs, FloorObjectLayout::Capacity(kFloorNpcs),
+                                                    encounter, c, candidateCount, nullptr, 0);
         layout.counts[kFloorNpcs] = static_cast<uint16_t>(count);
         CollectPlacedLabyrinthNpcs();
         return;
@@ -124,22 +125,24 @@ void BuildPlayerSideNpcs(const FloorPlacement* records, uint32_t n) {
     if (IsLabyrinthDungeon() && count == 0) count = 1;
     if (TestHappeningFlag(0) || IsBossLike(*floor) || floor->strongEnemyFloor != 0) count = 0;
     // 5: paired with the points.
-    const uint32_t placed = PairGroupsWithPoints(layout.npcs, FloorObjectLayout::Capacity(kFloorNpcs), count, c,
-                                                 candidateCount, points.Data(), pointCount);
+    const uint32_t placed = PairGroupsWithPoints(layout.npcs, FloorObjectLayout::Capacity(kFloorNpcs), count,
+                                                 c, candidateCount, points.Data(), pointCount);
     layout.counts[kFloorNpcs] = static_cast<uint16_t>(placed);
     CollectPlacedLabyrinthNpcs();
 }
 
 void BuildEnemies(const FloorPlacement* records, uint32_t n) {
     RandomDungeonFloor* floor = GetRandomDungeonFloor();
-    if (floor == nullptr || records == nullptr || n == 0 || floor->restFloor != 0 || EnemyGroupCount() == 0) return;
+    if (floor == nullptr || records == nullptr || n == 0 || floor->restFloor != 0 || EnemyGroupCount() == 0)
+        return;
     FloorObjectLayout& layout = floor->layout;
     CandidateBuffer groups(EnemyGroupCount());
     CandidateBuffer points(n);
     if (!groups.Ok() || !points.Ok()) return;
     const uint32_t groupCount = SelectEnemyGroups(*floor, MarkFilter::kNone, groups);
     SortByRandomKey(groups.Data(), groupCount);
-    const ExcludedEntries excluded[2] = {ExcludingPoint(layout, kFloorArrival), Excluding(layout, kFloorNpcs)};
+    const ExcludedEntries excluded[2] = {ExcludingPoint(layout, kFloorArrival),
+                                         Excluding(layout, kFloorNpcs)};
     const uint32_t pointCount = ShufflePoints(records, n, excluded, 2, points.Data());
     ClearArray(layout, kFloorEnemies);
     const uint8_t f = FloorOf(*floor);
@@ -156,9 +159,11 @@ void BuildEnemies(const FloorPlacement* records, uint32_t n) {
 void BuildStrongEnemy(const FloorPlacement* records, uint32_t n) {
     RandomDungeonFloor* floor = GetRandomDungeonFloor();
     const auto* table = LoadedGameTable<GDSEnemyPlacementConfig>(GameDataSlot::EnemyPlacementConfig);
-    if (floor == nullptr || records == nullptr || n == 0 || table == nullptr || floor->strongEnemyFloor == 0) return;
+    if (floor == nullptr || records == nullptr || n == 0 || table == nullptr || floor->strongEnemyFloor == 0)
+        return;
     FloorObjectLayout& layout = floor->layout;
-    const uint32_t groupId = GetHappenPowEnemyValue(DungeonOf(), FloorOf(*floor), floor->floorType, floor->detailType);
+    const uint32_t groupId =
+        GetHappenPowEnemyValue(DungeonOf(), FloorOf(*floor), floor->floorType, floor->detailType);
     if (table->FindEnemyPlacement(groupId) == nullptr) return;
     CandidateBuffer points(n);
     if (!points.Ok()) return;
@@ -166,21 +171,23 @@ void BuildStrongEnemy(const FloorPlacement* records, uint32_t n) {
     PlacementCandidate group;
     group.objectId = groupId;
     ClearArray(layout, kFloorStrongEnemy);
-    const uint32_t count = PairGroupsWithPoints(layout.strongEnemy, 1, pointCount, &group, 1, points.Data(), pointCount);
+    const uint32_t count =
+        PairGroupsWithPoints(layout.strongEnemy, 1, pointCount, &group, 1, points.Data(), pointCount);
     layout.counts[kFloorStrongEnemy] = static_cast<uint16_t>(count);
 }
 
 void BuildGimmickEnemies(const FloorPlacement* records, uint32_t n) {
     RandomDungeonFloor* floor = GetRandomDungeonFloor();
-    if (floor == nullptr || records == nullptr || n == 0 || floor->restFloor != 0 || EnemyGroupCount() == 0) return;
+    if (floor == nullptr || records == nullptr || n == 0 || floor->restFloor != 0 || EnemyGroupCount() == 0)
+        return;
     FloorObjectLayout& layout = floor->layout;
     const ExcludedEntries excluded[3] = {ExcludingPoint(layout, kFloorArrival), Excluding(layout, kFloorNpcs),
                                          Excluding(layout, kFloorEnemies)};
     bool built = false;
     ClearArray(layout, kFloorGimmickEnemies);
-    const uint32_t count = PlaceMarkedGroups(*floor, MarkFilter::kGimmickOnly, records, n, excluded, 3,
-                                             layout.gimmickEnemies, FloorObjectLayout::Capacity(kFloorGimmickEnemies),
-                                             &built);
+    const uint32_t count =
+        PlaceMarkedGroups(*floor, MarkFilter::kGimmickOnly, records, n, excluded, 3, layout.gimmickEnemies,
+                          FloorObjectLayout::Capacity(kFloorGimmickEnemies), &built);
     layout.counts[kFloorGimmickEnemies] = static_cast<uint16_t>(count);
     for (uint32_t i = 0; i < count; ++i) MarkLabyrinthGimmickGroups(layout.gimmickEnemies[i].objectId);
 }
@@ -189,13 +196,14 @@ void BuildExtraEnemies(const FloorPlacement* records, uint32_t n) {
     RandomDungeonFloor* floor = GetRandomDungeonFloor();
     if (floor == nullptr || records == nullptr || n == 0 || EnemyGroupCount() == 0) return;
     FloorObjectLayout& layout = floor->layout;
-    const ExcludedEntries excluded[3] = {ExcludingPoint(layout, kFloorArrival), Excluding(layout, kFloorGimmickEnemies),
+    const ExcludedEntries excluded[3] = {ExcludingPoint(layout, kFloorArrival),
+                                         Excluding(layout, kFloorGimmickEnemies),
                                          Excluding(layout, kFloorStrongEnemy)};
     bool built = false;
     ClearArray(layout, kFloorExtraEnemies);
-    const uint32_t count = PlaceMarkedGroups(*floor, MarkFilter::kExtraOnly, records, n, excluded, 3,
-                                             layout.extraEnemies, FloorObjectLayout::Capacity(kFloorExtraEnemies),
-                                             &built);
+    const uint32_t count =
+        PlaceMarkedGroups(*floor, MarkFilter::kExtraOnly, records, n, excluded, 3, layout.extraEnemies,
+                          FloorObjectLayout::Capacity(kFloorExtraEnemies), &built);
     layout.counts[kFloorExtraEnemies] = static_cast<uint16_t>(count);
 }
 
@@ -204,7 +212,8 @@ void BuildLargeEnemies(const FloorPlacement* records, uint32_t n) {
     if (floor == nullptr || records == nullptr || n == 0 || EnemyGroupCount() == 0) return;
     FloorObjectLayout& layout = floor->layout;
     const ExcludedEntries excluded[5] = {ExcludingPoint(layout, kFloorArrival), Excluding(layout, kFloorNpcs),
-                                         Excluding(layout, kFloorGimmickEnemies), Excluding(layout, kFloorExtraEnemies),
+                                         Excluding(layout, kFloorGimmickEnemies),
+                                         Excluding(layout, kFloorExtraEnemies),
                                          Excluding(layout, kFloorStrongEnemy)};
     const uint16_t capacity = FloorObjectLayout::Capacity(kFloorExtraEnemies);
     const uint16_t w = std::min(layout.counts[kFloorExtraEnemies], capacity);
@@ -221,7 +230,8 @@ void BuildBossEncounterNpcs(const FloorPlacement* records, uint32_t n) {
         floor->encounterPhase = 0;
         return;
     }
-    if (IsLabyrinthDungeon() && floor->specialExitFloor == 0 && floor->bossFloor == 0 && floor->tutorialFloor == 0) {
+    if (IsLabyrinthDungeon() && floor->specialExitFloor == 0 && floor->bossFloor == 0 &&
+        floor->tutorialFloor == 0) {
         return;
     }
     FloorObjectLayout& layout = floor->layout;

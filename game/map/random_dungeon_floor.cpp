@@ -30,7 +30,8 @@ namespace random_dungeon_floor_detail {
 constexpr uint16_t kChannel = 10;
 constexpr uint8_t kLabyrinthMapKind = 8;
 constexpr uint32_t kFloorGuideEffects[4] = {"ee02500"_h, "ee02510"_h, "ee02520"_h, "ee02530"_h};
-constexpr uint32_t kGaugeResearch[4] = {"ktech4101_01"_h, "ktech4101_02"_h, "ktech4101_03"_h, "ktech4101_04"_h};
+constexpr uint32_t kGaugeResearch[4] = {"ktech4101_01"_h, "ktech4101_02"_h, "ktech4101_03"_h,
+                                        "ktech4101_04"_h};
 constexpr uint32_t kBoxGuideResearch[2] = {"ktech4107_01"_h, "ktech4107_02"_h};
 constexpr uint32_t kExitGuideResearch[2] = {"ktech4108_01"_h, "ktech4108_02"_h};
 constexpr uint32_t kStatueGuideResearch[2] = {"ktech4109_01"_h, "ktech4109_02"_h};
@@ -46,7 +47,8 @@ const GDSRandomDungeonEnvConfig* FloorEnv() {
 }
 
 const GDSRandomDungeonEntrancePlacementConfig* Dungeons() {
-    return LoadedGameTable<GDSRandomDungeonEntrancePlacementConfig>(GameDataSlot::RandomDungeonEntrancePlacementConfig);
+    return LoadedGameTable<GDSRandomDungeonEntrancePlacementConfig>(
+        GameDataSlot::RandomDungeonEntrancePlacementConfig);
 }
 
 const RandomDungeonEntrance* FloorDungeonRecord(uint32_t dungeonId) {
@@ -68,11 +70,13 @@ uint32_t FloorDraw(uint32_t n) {
 
 // The floor-type row of a dungeon kind for a floor: the last of the kind's run whose first floor
 // is at most the floor; null when none.
-const RandomDungeonRateRecord* FloorTypeRow(const GDSRandomDungeonEnvConfig& env, uint8_t kind, uint8_t floor) {
+const RandomDungeonRateRecord* FloorTypeRow(const GDSRandomDungeonEnvConfig& env, uint8_t kind,
+                                            uint8_t floor) {
     const RandomDungeonGroup* group = FindTableRecord(env, env.m_mapTypeRateIndex, kind);
     if (group == nullptr || env.m_mapTypeRates.Data() == nullptr) return nullptr;
     const RandomDungeonRateRecord* found = nullptr;
-    for (uint32_t i = group->first; i < uint32_t{group->first} + group->count && i < env.m_mapTypeRates.GetCount(); ++i) {
+    for (uint32_t i = group->first;
+         i < uint32_t{group->first} + group->count && i < env.m_mapTypeRates.GetCount(); ++i) {
         const RandomDungeonRateRecord& row = env.m_mapTypeRates.Data()[i];
         if (row.value1 > floor) break;
         found = &row;
@@ -116,8 +120,10 @@ void RecoverParty() {
         if (!member.handle) continue;
         BtlCharaData* battle = table->GetBtlCharaData(member.battleDataId);
         if (battle == nullptr) continue;
-        battle->hp = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{battle->hp} + battle->maxHp, battle->maxHp));
-        battle->mp = std::min(battle->mp + static_cast<float>(battle->maxMp), static_cast<float>(battle->maxMp));
+        battle->hp =
+            static_cast<uint32_t>(std::min<uint64_t>(uint64_t{battle->hp} + battle->maxHp, battle->maxHp));
+        battle->mp =
+            std::min(battle->mp + static_cast<float>(battle->maxMp), static_cast<float>(battle->maxMp));
     }
 }
 
@@ -171,8 +177,9 @@ DungeonJumpAction ApplyRandomDungeonMapJump(uint32_t targetMapId, uint32_t entry
     if (m.floor == nullptr) {
         if (!labyrinth) return DungeonJumpAction::kNone;
         if (m.restorePending == 0) {
-            return EnterRandomDungeonById(targetMapId, entryMapId, entryPosition) ? DungeonJumpAction::kEntered
-                                                                                  : DungeonJumpAction::kNone;
+            return EnterRandomDungeonById(targetMapId, entryMapId, entryPosition)
+                       ? DungeonJumpAction::kEntered
+                       : DungeonJumpAction::kNone;
         }
         const RandomDungeonSnapshot snapshot = m.snapshot;
         if (!EnterRandomDungeon(snapshot.entryMapId, snapshot.entryPosition)) return DungeonJumpAction::kNone;
@@ -213,14 +220,16 @@ void StartFloorSequenceAndResearch(RandomDungeonFloor& floor) {
     CScnGameWorld* world = GetScnGameWorld();
     if (world != nullptr && floor.triggerSequence != nullptr) {
         const uint32_t name = floor.triggerSequence->GetNameHash();
-        if (world->GetGeneralTriggerRunner().BindSequence(name)) world->GetQuestTriggerRunner().BindSequence(name);
+        if (world->GetGeneralTriggerRunner().BindSequence(name))
+            world->GetQuestTriggerRunner().BindSequence(name);
     }
     floor.gaugeTimeFactor = 1.0f;
     floor.gaugeRateScale = 1.0f + static_cast<float>(SumResearch(kGaugeResearch)) * 0.01f;
     floor.boxGuideRange = static_cast<uint32_t>(std::max(SumResearch(kBoxGuideResearch), 0));
     floor.exitGuideRange = static_cast<uint32_t>(std::max(SumResearch(kExitGuideResearch), 0));
     floor.statueGuideRange = static_cast<uint32_t>(std::max(SumResearch(kStatueGuideResearch), 0));
-    if (floor.boxGuideRange != 0 || floor.exitGuideRange != 0 || floor.statueGuideRange != 0) floor.compassOn = 1;
+    if (floor.boxGuideRange != 0 || floor.exitGuideRange != 0 || floor.statueGuideRange != 0)
+        floor.compassOn = 1;
 }
 
 // ---- Every floor -------------------------------------------------------------------------------
@@ -262,13 +271,14 @@ void StartRandomDungeonFloor() {
     }
     // 7: the long labyrinth's rooms.
     if (labyrinth) {
-        static constexpr uint32_t kTutorialFlags[3] = {"flg_labyrinth_tutorial_23f"_h, "flg_labyrinth_tutorial_43f"_h,
-                                                       "flg_labyrinth_tutorial_63f"_h};
+        static constexpr uint32_t kTutorialFlags[3] = {
+            "flg_labyrinth_tutorial_23f"_h, "flg_labyrinth_tutorial_43f"_h, "flg_labyrinth_tutorial_63f"_h};
         static constexpr uint8_t kTutorialFloors[3] = {23, 43, 63};
         if (boss) rooms = 3;
         if (tutorial) {
             bool done = false;
-            for (int i = 0; i < 3; ++i) done = done || (f == kTutorialFloors[i] && GetGlobalBitFlag(&kTutorialFlags[i]));
+            for (int i = 0; i < 3; ++i)
+                done = done || (f == kTutorialFloors[i] && GetGlobalBitFlag(&kTutorialFlags[i]));
             if (done) {
                 tutorial = false;
             } else {
@@ -347,7 +357,8 @@ void ChooseFloorHappening() {
         ApplyFloorHappening(f->pendingHappening);
     } else {
         const uint8_t floor = std::max<uint8_t>(f->floorNumber, 1);
-        if (RollHappenFloorChance(m.dungeonId, floor)) ApplyFloorHappening(DrawHappenFloorIndex(m.dungeonId, floor));
+        if (RollHappenFloorChance(m.dungeonId, floor))
+            ApplyFloorHappening(DrawHappenFloorIndex(m.dungeonId, floor));
     }
     f->pendingHappening = 0;
 }
@@ -404,7 +415,8 @@ bool AdvanceToNextFloor() {
         f->floorType = RollFloorType(f->floorNumber);
         uint8_t detail = 0;
         const GDSRandomDungeonEnvConfig* env = FloorEnv();
-        const RandomDungeonRateRecord* row = env != nullptr ? FloorTypeRow(*env, m.dungeonKind, f->floorNumber) : nullptr;
+        const RandomDungeonRateRecord* row =
+            env != nullptr ? FloorTypeRow(*env, m.dungeonKind, f->floorNumber) : nullptr;
         if (row != nullptr && f->floorType < 3) {
             // Type 0 takes "r02" and the third group, type 1 "r04" and the second, type 2 "r01"
             // and the first.

@@ -30,8 +30,8 @@ const GDSRandomDungeonEnvConfig* LayoutEnv() {
 }
 
 const RandomDungeonEntrance* LayoutDungeonRecord(uint32_t dungeonId) {
-    const auto* table =
-        LoadedGameTable<GDSRandomDungeonEntrancePlacementConfig>(GameDataSlot::RandomDungeonEntrancePlacementConfig);
+    const auto* table = LoadedGameTable<GDSRandomDungeonEntrancePlacementConfig>(
+        GameDataSlot::RandomDungeonEntrancePlacementConfig);
     return table != nullptr ? table->FindEntrance(dungeonId) : nullptr;
 }
 
@@ -121,7 +121,8 @@ bool GetFloorArrivalPosition(float (&out)[4]) {
 const FloorObjectEntry* FindFloorEntryById(FloorArray array, uint32_t objectId) {
     const RandomDungeonFloor* f = LayoutFloor();
     if (f == nullptr) return nullptr;
-    if (array != kFloorNpcs && array != kFloorBoxes && array != kFloorLockedBoxes && array != kFloorGathering) {
+    if (array != kFloorNpcs && array != kFloorBoxes && array != kFloorLockedBoxes &&
+        array != kFloorGathering) {
         return nullptr;
     }
     const FloorObjectEntry* entries = f->layout.Array(array);
@@ -137,8 +138,10 @@ FloorObjectEntry* GetFloorEnemyEntry(uint32_t i) {
     if (f == nullptr) return nullptr;
     FloorObjectLayout& l = f->layout;
     const uint32_t enemies = std::min(l.counts[kFloorEnemies], FloorObjectLayout::Capacity(kFloorEnemies));
-    const uint32_t gimmicks = std::min(l.counts[kFloorGimmickEnemies], FloorObjectLayout::Capacity(kFloorGimmickEnemies));
-    const uint32_t extras = std::min(l.counts[kFloorExtraEnemies], FloorObjectLayout::Capacity(kFloorExtraEnemies));
+    const uint32_t gimmicks =
+        std::min(l.counts[kFloorGimmickEnemies], FloorObjectLayout::Capacity(kFloorGimmickEnemies));
+    const uint32_t extras =
+        std::min(l.counts[kFloorExtraEnemies], FloorObjectLayout::Capacity(kFloorExtraEnemies));
     if (i < enemies) return &l.enemies[i];
     i -= enemies;
     if (i < gimmicks) return &l.gimmickEnemies[i];
@@ -366,7 +369,8 @@ bool IsDungeonCleared(uint32_t dungeonId) {
 }
 
 void SetDungeonCleared(uint32_t dungeonId) {
-    if (const RandomDungeonEntrance* record = LayoutDungeonRecord(dungeonId)) SetGlobalBitFlag(&record->hash2, 1);
+    if (const RandomDungeonEntrance* record = LayoutDungeonRecord(dungeonId))
+        SetGlobalBitFlag(&record->hash2, 1);
 }
 
 bool IsCurrentDungeonCleared() {
@@ -390,7 +394,8 @@ int32_t GetEnemyLevelForFloor() {
 
 bool AddFloorMarker(FloorObjectEntry& entry, uint32_t kind) {
     RandomDungeonManager& m = GetRandomDungeonState();
-    if (m.markers == nullptr || m.markerCount < 0 || m.markerCount >= static_cast<int32_t>(kFloorMarkerCapacity)) {
+    if (m.markers == nullptr || m.markerCount < 0 ||
+        m.markerCount >= static_cast<int32_t>(kFloorMarkerCapacity)) {
         return false;
     }
     FloorMarker& marker = m.markers[m.markerCount];
@@ -426,7 +431,8 @@ void OfferMomodamaBank(uint32_t npcId, uint8_t value) {
     }
     // A u8 holds the scaled value: twice 128 or more saturates instead of wrapping.
     const int32_t scaled = varo::TruncToI32(static_cast<float>(value) * scale);
-    f->bank = MomodamaBank{npcId, value, static_cast<uint8_t>(std::clamp(scaled, 0, 255)), type, MomodamaBank::kOffered};
+    f->bank = MomodamaBank{npcId, value, static_cast<uint8_t>(std::clamp(scaled, 0, 255)), type,
+                           MomodamaBank::kOffered};
 }
 
 const MomodamaBank* GetMomodamaBank() {
@@ -447,7 +453,8 @@ void ClearMomodamaBank() {
 bool IsGimmickRoomExcluded(uint32_t roomBlockId) {
     const RandomDungeonFloor* f = LayoutFloor();
     if (f == nullptr) return false;
-    const uint16_t count = std::min(f->layout.counts[kFloorExtraEnemies], FloorObjectLayout::Capacity(kFloorExtraEnemies));
+    const uint16_t count =
+        std::min(f->layout.counts[kFloorExtraEnemies], FloorObjectLayout::Capacity(kFloorExtraEnemies));
     for (uint16_t i = 0; i < count; ++i) {
         if (f->layout.extraEnemies[i].roomBlockId == roomBlockId) return true;
     }
@@ -466,7 +473,8 @@ void AssignBattleRanges() {
     RandomDungeonFloor* f = LayoutFloor();
     if (f == nullptr) return;
     const FloorObjectLayout& l = f->layout;
-    const uint16_t rangeCount = std::min(l.counts[kFloorBattleRanges], FloorObjectLayout::Capacity(kFloorBattleRanges));
+    const uint16_t rangeCount =
+        std::min(l.counts[kFloorBattleRanges], FloorObjectLayout::Capacity(kFloorBattleRanges));
     const uint32_t enemyCount = CountFloorEnemies();
     for (uint32_t i = 0; i < enemyCount; ++i) {
         FloorObjectEntry* enemy = GetFloorEnemyEntry(i);

@@ -91,17 +91,28 @@ using namespace random_dungeon_state_detail;
 
 FloorObjectEntry* FloorObjectLayout::Array(FloorArray array) {
     switch (array) {
-        case kFloorNpcs: return npcs;
-        case kFloorBoxes: return boxes;
-        case kFloorLockedBoxes: return lockedBoxes;
-        case kFloorEnemies: return enemies;
-        case kFloorBreakables: return breakables;
-        case kFloorGathering: return gathering;
-        case kFloorStrongEnemy: return strongEnemy;
-        case kFloorExtraEnemies: return extraEnemies;
-        case kFloorGimmickEnemies: return gimmickEnemies;
-        case kFloorBattleRanges: return battleRanges;
-        default: return nullptr;
+        case kFloorNpcs:
+            return npcs;
+        case kFloorBoxes:
+            return boxes;
+        case kFloorLockedBoxes:
+            return lockedBoxes;
+        case kFloorEnemies:
+            return enemies;
+        case kFloorBreakables:
+            return breakables;
+        case kFloorGathering:
+            return gathering;
+        case kFloorStrongEnemy:
+            return strongEnemy;
+        case kFloorExtraEnemies:
+            return extraEnemies;
+        case kFloorGimmickEnemies:
+            return gimmickEnemies;
+        case kFloorBattleRanges:
+            return battleRanges;
+        default:
+            return nullptr;
     }
 }
 
@@ -153,8 +164,8 @@ bool EnterRandomDungeon(uint32_t entryMapId, const float (&entryPosition)[4]) {
         ResetRandomDungeonFloor(*m.floor);
     }
     if (m.markers == nullptr) {
-        void* block =
-            varo::AllocateZeroedFromAllocator(sizeof(FloorMarker) * kFloorMarkerCapacity, kRandomDungeonAreaId);
+        void* block = varo::AllocateZeroedFromAllocator(sizeof(FloorMarker) * kFloorMarkerCapacity,
+                                                        kRandomDungeonAreaId);
         if (block == nullptr) return false;
         m.markers = static_cast<FloorMarker*>(block);
         for (uint32_t i = 0; i < kFloorMarkerCapacity; ++i) ::new (&m.markers[i]) FloorMarker();
@@ -274,7 +285,8 @@ uint8_t SetDungeonDangerLevel(int32_t level) {
     f->dangerGauge = 0.0f;
     CheckTrophyConditions(kTrophyKindDangerLevel, false, value, 0, false);
     if (value != f->lastSeenLevel && value == kDangerLevelMax) {
-        if (CGDDPlayData* play = PlayData()) CPlayData::AddCappedCount(play->m_Permanent.m_dangerLevelFiveNum, 1);
+        if (CGDDPlayData* play = PlayData())
+            CPlayData::AddCappedCount(play->m_Permanent.m_dangerLevelFiveNum, 1);
     }
     return value;
 }
@@ -283,8 +295,8 @@ int16_t ShiftDangerLevel(int32_t delta) {
     RandomDungeonFloor* f = g_manager.floor;
     if (f == nullptr) return 0;
     const int32_t old = f->dangerLevel;
-    const int32_t wanted = std::clamp<int32_t>(old + std::clamp<int32_t>(delta, -16, 16), kDangerLevelMin,
-                                               kDangerLevelMax);
+    const int32_t wanted =
+        std::clamp<int32_t>(old + std::clamp<int32_t>(delta, -16, 16), kDangerLevelMin, kDangerLevelMax);
     SetDungeonDangerLevel(wanted);
     if (f->dangerLevel == old) {
         if (old == kDangerLevelMax) f->dangerGauge = 100.0f;
@@ -341,7 +353,8 @@ void CheckDangerLevelUp() {
 }
 
 void SetDangerGauge(float value) {
-    if (RandomDungeonFloor* f = g_manager.floor) f->dangerGauge = std::isfinite(value) ? std::clamp(value, 0.0f, 100.0f) : 0.0f;
+    if (RandomDungeonFloor* f = g_manager.floor)
+        f->dangerGauge = std::isfinite(value) ? std::clamp(value, 0.0f, 100.0f) : 0.0f;
 }
 
 void SetDangerGaugeInt(int8_t value) {
@@ -365,7 +378,8 @@ void AddMomodama(int32_t value) {
         if (happening != nullptr) value = varo::TruncToI32(static_cast<float>(value) * happening->value);
     }
     f->momodama = static_cast<int32_t>(std::clamp<int64_t>(int64_t{f->momodama} + value, 0, kMomodamaMax));
-    if (value > 0 && play != nullptr) CPlayData::AddCappedCount(play->m_Permanent.m_GetMomodama, static_cast<uint32_t>(value));
+    if (value > 0 && play != nullptr)
+        CPlayData::AddCappedCount(play->m_Permanent.m_GetMomodama, static_cast<uint32_t>(value));
 }
 
 void SetMomodama(int32_t value) {

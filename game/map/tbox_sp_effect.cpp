@@ -77,7 +77,8 @@ bool KeepAlive(uint32_t handle) {
 }
 
 void MoveInstance(uint32_t handle, const TVector3& position) {
-    if (varo::CObject* object = handle != 0 ? varo::GetEffectObject(handle) : nullptr) object->SetLocalPos(position);
+    if (varo::CObject* object = handle != 0 ? varo::GetEffectObject(handle) : nullptr)
+        object->SetLocalPos(position);
     KeepAlive(handle);
 }
 
@@ -264,7 +265,8 @@ void CRandomDungeonTBoxSPEffect::Update(float dt) {
 }
 
 void CRandomDungeonTBoxSPEffect::StepAura(RD_TBOX_EFF_INFO& effect, float dt) {
-    varo::CEffectObjComponent* aura = effect.auraHandle != 0 ? varo::GetEffectComponent(effect.auraHandle) : nullptr;
+    varo::CEffectObjComponent* aura =
+        effect.auraHandle != 0 ? varo::GetEffectComponent(effect.auraHandle) : nullptr;
     if (effect.auraHandle == 0 && effect.stage == 1) {
         // Tried again every frame of stage 1 until the effect manager plays it.
         effect.auraHandle = Play(kAuraEffect, effect.boxPosition);
@@ -322,8 +324,11 @@ void CRandomDungeonTBoxSPEffect::UpdateEffect(RD_TBOX_EFF_INFO& effect, float dt
                 case TBoxEffectParticle::kFlying:
                     if (FlyTBoxParticle(effect.destination, p, dt)) p.state = TBoxEffectParticle::kAbsorbed;
                     break;
-                case TBoxEffectParticle::kAbsorbed: ++absorbed; break;
-                default: break;
+                case TBoxEffectParticle::kAbsorbed:
+                    ++absorbed;
+                    break;
+                default:
+                    break;
             }
         }
         if (effect.stage != 4) {
@@ -337,8 +342,10 @@ void CRandomDungeonTBoxSPEffect::UpdateEffect(RD_TBOX_EFF_INFO& effect, float dt
         effect.elapsed += dt;
     }
     if (RandomDungeonFloor* floor = GetRandomDungeonFloor()) {
-        const float r = effect.duration > 0.0f ? effect.elapsed / effect.duration : (effect.elapsed > 0.0f ? 2.0f : 0.0f);
-        int32_t count = effect.startCount - varo::TruncToI32(static_cast<float>(effect.startCount) * std::min(r, 1.0f));
+        const float r =
+            effect.duration > 0.0f ? effect.elapsed / effect.duration : (effect.elapsed > 0.0f ? 2.0f : 0.0f);
+        int32_t count =
+            effect.startCount - varo::TruncToI32(static_cast<float>(effect.startCount) * std::min(r, 1.0f));
         if (r > 1.0f || effect.state == kEnded) count = 0;
         floor->momodama = std::clamp(count, 0, kMomodamaMax);
     }
@@ -348,7 +355,8 @@ void CRandomDungeonTBoxSPEffect::UpdateEffect(RD_TBOX_EFF_INFO& effect, float dt
 // ---- Particles ------------------------------------------------------------------------------------
 
 void CRandomDungeonTBoxSPEffect::AimParticle(const varo::TVector3& destination, TBoxEffectParticle& particle,
-                                             uint32_t index, const TBoxFlightValues& flight, varo::IRand& random) {
+                                             uint32_t index, const TBoxFlightValues& flight,
+                                             varo::IRand& random) {
     if (particle.effectHandle == 0 || varo::GetEffectComponent(particle.effectHandle) == nullptr) return;
     const TVector3 d(destination.x - particle.position.x, destination.y - particle.position.y,
                      destination.z - particle.position.z);
@@ -356,11 +364,13 @@ void CRandomDungeonTBoxSPEffect::AimParticle(const varo::TVector3& destination, 
     const TVector3 n = Normalised(d);
     const TVector3 c = Normalised(TVector3(-n.x, std::fabs(n.y) + 0.8f, -n.z));
     const float t = flight.referenceDistance != 0.0f ? distance / flight.referenceDistance : 0.0f;
-    const float launch = flight.minLaunchSpeed + (flight.maxLaunchSpeed - flight.minLaunchSpeed) * Unit(random) * t;
+    const float launch =
+        flight.minLaunchSpeed + (flight.maxLaunchSpeed - flight.minLaunchSpeed) * Unit(random) * t;
     particle.startTangent = Scale(c, launch);
     float f = 1.0f + static_cast<float>(index) * 0.13333334f;
     if (index < 3) f *= 0.6f;
-    particle.acceleration = f * (flight.minAcceleration + (flight.maxAcceleration - flight.minAcceleration) * t);
+    particle.acceleration =
+        f * (flight.minAcceleration + (flight.maxAcceleration - flight.minAcceleration) * t);
     particle.maxSpeed = f * flight.maxSpeed;
     particle.endTangent = n;
     particle.flightStart = particle.position;
@@ -370,8 +380,8 @@ void CRandomDungeonTBoxSPEffect::AimParticle(const varo::TVector3& destination, 
     particle.progress = 0.0f;
 }
 
-bool CRandomDungeonTBoxSPEffect::FlyTBoxParticle(const varo::TVector3& destination, TBoxEffectParticle& particle,
-                                                 float dt) {
+bool CRandomDungeonTBoxSPEffect::FlyTBoxParticle(const varo::TVector3& destination,
+                                                 TBoxEffectParticle& particle, float dt) {
     if (particle.distance > 0.0f) {
         const float s = particle.speed;
         particle.speed += particle.acceleration * dt;
@@ -394,11 +404,15 @@ bool CRandomDungeonTBoxSPEffect::FlyTBoxParticle(const varo::TVector3& destinati
 
 void CRandomDungeonTBoxSPEffect::SwayTBoxParticle(TBoxEffectParticle& particle, float dt) {
     particle.sway1Phase += dt;
-    const float a1 = particle.sway1Period > 0.0f ? varo::kTwoPi * particle.sway1Phase / particle.sway1Period : 0.0f;
-    particle.position = Add(particle.hoverCentre, TVector3(0.0f, particle.sway1Amplitude * std::sin(a1), 0.0f));
+    const float a1 =
+        particle.sway1Period > 0.0f ? varo::kTwoPi * particle.sway1Phase / particle.sway1Period : 0.0f;
+    particle.position =
+        Add(particle.hoverCentre, TVector3(0.0f, particle.sway1Amplitude * std::sin(a1), 0.0f));
     particle.sway2Phase += dt;
-    const float a2 = particle.sway2Period > 0.0f ? varo::kTwoPi * particle.sway2Phase / particle.sway2Period : 0.0f;
-    particle.position = Add(particle.position, Scale(particle.swayDirection, particle.sway2Amplitude * std::sin(a2)));
+    const float a2 =
+        particle.sway2Period > 0.0f ? varo::kTwoPi * particle.sway2Phase / particle.sway2Period : 0.0f;
+    particle.position =
+        Add(particle.position, Scale(particle.swayDirection, particle.sway2Amplitude * std::sin(a2)));
     MoveInstance(particle.effectHandle, particle.position);
 }
 

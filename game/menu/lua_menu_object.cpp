@@ -9,16 +9,21 @@ namespace lua_menu_object_detail {
 // Whether a function's result says yes.
 bool IsNonZero(const varo::ScriptValue& value) {
     switch (value.type) {
-        case varo::kScriptInt: return value.value.i != 0;
-        case varo::kScriptUnsigned: return value.value.u != 0;
-        case varo::kScriptFloat: return varo::TruncToI32(value.value.f) != 0;
+        case varo::kScriptInt:
+            return value.value.i != 0;
+        case varo::kScriptUnsigned:
+            return value.value.u != 0;
+        case varo::kScriptFloat:
+            return varo::TruncToI32(value.value.f) != 0;
         case varo::kScriptArray: {
             const auto* first = static_cast<const int32_t*>(value.value.p);
             return value.count > 0 && first != nullptr && *first != 0;
         }
         case varo::kScriptString:
-        case varo::kScriptPointer: return value.value.p != nullptr;
-        default: return false;
+        case varo::kScriptPointer:
+            return value.value.p != nullptr;
+        default:
+            return false;
     }
 }
 
@@ -29,7 +34,8 @@ void CLuaMenuObject::Term() {
 }
 
 void CLuaMenuObject::Step() {
-    if (HasLayerScript() && m_layerScript.HasFunction("Step")) m_layerScript.Call("Step", nullptr, 0, nullptr, 0);
+    if (HasLayerScript() && m_layerScript.HasFunction("Step"))
+        m_layerScript.Call("Step", nullptr, 0, nullptr, 0);
 }
 
 bool CLuaMenuObject::StartLayerScript(const char* fileName, uint8_t stateAreaId, uint8_t resourceAreaId) {

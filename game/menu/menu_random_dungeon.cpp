@@ -37,9 +37,13 @@ template <class T>
 bool CMenuRandomDungeon::Send(Shown<T>& value, const char* function, const varo::ScriptValue& argument) {
     if (!value.Changed()) return true;
     switch (CallLayerFunction(function, &argument, 1)) {
-        case LayerCall::kAccepted: value.shown = value.value; return true;
-        case LayerCall::kRefused: return false;
-        default: return true;  // a layer without a script skips the value
+        case LayerCall::kAccepted:
+            value.shown = value.value;
+            return true;
+        case LayerCall::kRefused:
+            return false;
+        default:
+            return true;  // a layer without a script skips the value
     }
 }
 
@@ -92,7 +96,8 @@ void UpdateRandomDungeonHud() {
     if (floor != nullptr) {
         const auto* dungeons = LoadedGameTable<GDSRandomDungeonEntrancePlacementConfig>(
             GameDataSlot::RandomDungeonEntrancePlacementConfig);
-        const RandomDungeonEntrance* record = dungeons != nullptr ? dungeons->FindEntrance(m.dungeonId) : nullptr;
+        const RandomDungeonEntrance* record =
+            dungeons != nullptr ? dungeons->FindEntrance(m.dungeonId) : nullptr;
         if (record != nullptr && record->hash3 != 0) v.dungeonName.value = record->hash3;
         const auto* env = LoadedGameTable<GDSRandomDungeonEnvConfig>(GameDataSlot::RandomDungeonEnvConfig);
         const RandomDungeonTopicSlot* topic =

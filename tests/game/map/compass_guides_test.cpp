@@ -20,9 +20,9 @@ TEST(CompassGuideFrames, TheFrameFollowsDistanceAndRange) {
         bool visible;
     };
     const Case cases[] = {
-        {3.0f, 60, 0.0f, true},          {100.0f, 60, 1.0f, false},         {60.0f, 999, 55.0f / 95.0f, true},
-        {71.5f, 999, 0.7f, true},        {200.0f, 1500, 0.7f, true},        {50.0f, 60, 45.0f / 95.0f, true},
-        {60.0f, 60, 1.0f, false},        {5.0f, 0, 0.0f, true},
+        {3.0f, 60, 0.0f, true},   {100.0f, 60, 1.0f, false},  {60.0f, 999, 55.0f / 95.0f, true},
+        {71.5f, 999, 0.7f, true}, {200.0f, 1500, 0.7f, true}, {50.0f, 60, 45.0f / 95.0f, true},
+        {60.0f, 60, 1.0f, false}, {5.0f, 0, 0.0f, true},
     };
     for (const Case& c : cases) {
         bool visible = !c.visible;

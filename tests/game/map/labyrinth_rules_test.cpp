@@ -66,7 +66,8 @@ TEST_F(LabyrinthRulesTest, TutorialFloorsTakeOnlyNpcsWithAOneplaceCollision) {
 }
 
 TEST_F(LabyrinthRulesTest, EncounterPhasesPlaceTheirNpcsOnTheSpecialExitFloors) {
-    data.SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalBit, {{"flg_labyrinth_clear_40f", 1}, {"flg_labyrinth_clear_100f", 2}});
+    data.SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalBit,
+                  {{"flg_labyrinth_clear_40f", 1}, {"flg_labyrinth_clear_100f", 2}});
     data.SetFlags(GameDataSlot::FlagConfig, kFlagListTempByte, {{"flg_randan11_enc_phase", 1}});
     const uint32_t phase = "flg_randan11_enc_phase"_h;
     const uint32_t clear40 = "flg_labyrinth_clear_40f"_h;
@@ -88,7 +89,7 @@ TEST_F(LabyrinthRulesTest, EncounterPhasesPlaceTheirNpcsOnTheSpecialExitFloors) 
 }
 
 TEST_F(LabyrinthRulesTest, GimmickGroupsSetOnlyTheirOwnMark) {
-    uint8_t (&marks)[3] = GetOrbMissionState().gimmickMarks;
+    uint8_t(&marks)[3] = GetOrbMissionState().gimmickMarks;
     MarkLabyrinthGimmickGroups("grp_r11_gimmick_05f_01_01"_h);  // no floor record: nothing
     EXPECT_EQ(marks[1], 0);
     Enter(kLabyrinthDungeonId, 5);

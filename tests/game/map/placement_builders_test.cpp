@@ -22,7 +22,8 @@ namespace {
 class PlacementBuildersTest : public RandomDungeonFixture {
 protected:
     void TearDown() override {
-        for (GameDataSlot slot : {GameDataSlot::OneplaceConfig, GameDataSlot::EnemyPlacementConfig, GameDataSlot::NpcConfig}) {
+        for (GameDataSlot slot :
+             {GameDataSlot::OneplaceConfig, GameDataSlot::EnemyPlacementConfig, GameDataSlot::NpcConfig}) {
             varo::CResData* table = data.Root().GetSlot(slot);
             table->ClearLoaded();
         }
@@ -31,7 +32,9 @@ protected:
         Npcs().ClearLists();
         RandomDungeonFixture::TearDown();
     }
-    GDSOneplaceConfig& Oneplace() { return *data.Root().GetTable<GDSOneplaceConfig>(GameDataSlot::OneplaceConfig); }
+    GDSOneplaceConfig& Oneplace() {
+        return *data.Root().GetTable<GDSOneplaceConfig>(GameDataSlot::OneplaceConfig);
+    }
     GDSEnemyPlacementConfig& Enemies() {
         return *data.Root().GetTable<GDSEnemyPlacementConfig>(GameDataSlot::EnemyPlacementConfig);
     }
@@ -112,14 +115,14 @@ TEST_F(PlacementBuildersTest, PairingStopsAtTheSmallestOfItsLimits) {
         uint32_t count;
     };
     const Case cases[] = {
-        {10, 2, 3, 3, true, 2},  {10, 5, 3, 2, true, 2}, {10, 5, 1, 3, true, 1}, {1, 5, 3, 3, true, 1},
-        {10, 0, 3, 3, true, 0},  {10, 4, 0, 3, true, 0},  // an empty group list places nothing
-        {10, 4, 3, 0, true, 0},  {10, 2, 0, 3, false, 2},
+        {10, 2, 3, 3, true, 2}, {10, 5, 3, 2, true, 2},  {10, 5, 1, 3, true, 1}, {1, 5, 3, 3, true, 1},
+        {10, 0, 3, 3, true, 0}, {10, 4, 0, 3, true, 0},  // an empty group list places nothing
+        {10, 4, 3, 0, true, 0}, {10, 2, 0, 3, false, 2},
     };
     for (const Case& c : cases) {
         FloorObjectEntry target[10];
-        const uint32_t n =
-            PairGroupsWithPoints(target, c.capacity, c.requested, c.withGroups ? groups : nullptr, c.g, points, c.p);
+        const uint32_t n = PairGroupsWithPoints(target, c.capacity, c.requested,
+                                                c.withGroups ? groups : nullptr, c.g, points, c.p);
         EXPECT_EQ(n, c.count) << c.capacity << " " << c.requested << " " << c.g << " " << c.p;
         if (n > 1) {
             EXPECT_EQ(target[1].objectId, c.withGroups ? 101u : 0u);
@@ -172,13 +175,15 @@ TEST_F(PlacementBuildersTest, LockedBoxesStayAtThreeAndKeepTheirPointsToThemselv
     SetPlacementRows(8, "rd"_h, {{1, {5, 5}}});
     SetPlacementRows(2, "rd"_h, {{1, {100, 100}}});
     floor.layout.counts[kFloorGathering] = 2;
-    const std::vector<FloorPlacement> points = Points({{1, 0.0f}, {2, 1.0f}, {3, 2.0f}, {4, 3.0f}, {5, 4.0f}});
+    const std::vector<FloorPlacement> points =
+        Points({{1, 0.0f}, {2, 1.0f}, {3, 2.0f}, {4, 3.0f}, {5, 4.0f}});
     BuildTreasureBoxes(points.data(), 5);
     ASSERT_EQ(floor.layout.counts[kFloorLockedBoxes], 2);  // two locked candidates
     EXPECT_EQ(floor.layout.lockedBoxes[1].index, 3);  // after the gathering points
     ASSERT_EQ(floor.layout.counts[kFloorBoxes], 1);  // one normal candidate, three points left
     EXPECT_EQ(floor.layout.boxes[0].index, 4);
-    for (uint16_t i = 0; i < 2; ++i) EXPECT_NE(floor.layout.boxes[0].roomBlockId, floor.layout.lockedBoxes[i].roomBlockId);
+    for (uint16_t i = 0; i < 2; ++i)
+        EXPECT_NE(floor.layout.boxes[0].roomBlockId, floor.layout.lockedBoxes[i].roomBlockId);
     // More locked candidates than the three places.
     SetPlacedObjects({{"l1"_h, 2}, {"l2"_h, 2}, {"l3"_h, 2}, {"l4"_h, 2}, {"l5"_h, 2}});
     BuildTreasureBoxes(points.data(), 5);
@@ -220,7 +225,8 @@ TEST_F(PlacementBuildersTest, GroupsGoToTheBuilderOfTheMarkTheirConditionSets) {
     SetPlacementRows(0, "rd"_h, {{1, {100, 100}}});
     const std::vector<FloorPlacement> points = Points({{1, 0.0f}, {2, 1.0f}, {3, 2.0f}, {4, 3.0f}});
     BuildEnemies(points.data(), 4);
-    EXPECT_EQ(Ids(floor.layout.enemies, floor.layout.counts[kFloorEnemies]), std::vector<uint32_t>{"plain"_h});
+    EXPECT_EQ(Ids(floor.layout.enemies, floor.layout.counts[kFloorEnemies]),
+              std::vector<uint32_t>{"plain"_h});
     BuildGimmickEnemies(points.data(), 4);
     EXPECT_EQ(Ids(floor.layout.gimmickEnemies, floor.layout.counts[kFloorGimmickEnemies]),
               std::vector<uint32_t>{"gimmick"_h});

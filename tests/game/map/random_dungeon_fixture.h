@@ -60,7 +60,8 @@ protected:
             GameDataSlot::RandomDungeonEntrancePlacementConfig);
     }
     GDSRandomDungeonPlacementNumConfig& Placement() {
-        return *data.Root().GetTable<GDSRandomDungeonPlacementNumConfig>(GameDataSlot::RandomDungeonPlacementNumConfig);
+        return *data.Root().GetTable<GDSRandomDungeonPlacementNumConfig>(
+            GameDataSlot::RandomDungeonPlacementNumConfig);
     }
 
     // Enters the dungeon with a new floor record (area 36) at the floor number.
@@ -79,7 +80,8 @@ protected:
         Env().m_valueSlots[slot] = value;
         LoadEnv();
     }
-    void SetHappening(uint32_t index, uint16_t flags, float value = 0.0f, uint32_t topic = 0, uint32_t status = 0) {
+    void SetHappening(uint32_t index, uint16_t flags, float value = 0.0f, uint32_t topic = 0,
+                      uint32_t status = 0) {
         RandomDungeonTopicSlot& slot = Env().m_topicSlots[index];
         slot.flags = flags;
         slot.value = value;
@@ -91,8 +93,8 @@ protected:
         std::vector<uint8_t>& kept = m_floorBytes.emplace_back(std::move(floors));
         std::vector<RandomDungeonGroup>& index = m_groups.emplace_back();
         index.push_back({dungeonId, 0, static_cast<uint16_t>(kept.size())});
-        TRecordList<RandomDungeonGroup>* lists[4] = {&Env().m_restIndex, &Env().m_bossIndex, &Env().m_tutorialIndex,
-                                                     &Env().m_vudorariIndex};
+        TRecordList<RandomDungeonGroup>* lists[4] = {&Env().m_restIndex, &Env().m_bossIndex,
+                                                     &Env().m_tutorialIndex, &Env().m_vudorariIndex};
         TRecordList<uint8_t>* bytes[4] = {&Env().m_restFloors, &Env().m_bossFloors, &Env().m_tutorialFloors,
                                           &Env().m_vudorariFloors};
         lists[list]->Init(index.data(), 1);
@@ -122,8 +124,9 @@ protected:
 
     // One dungeon record: clear flag, name text, last floors by progress, kind, detail type,
     // enemy level base.
-    void SetDungeonRecord(uint32_t dungeonId, uint8_t kind, std::vector<uint8_t> lastFloors, uint32_t clearFlag = 0,
-                          uint32_t nameText = 0, uint8_t detail = 0, uint8_t levelBase = 0) {
+    void SetDungeonRecord(uint32_t dungeonId, uint8_t kind, std::vector<uint8_t> lastFloors,
+                          uint32_t clearFlag = 0, uint32_t nameText = 0, uint8_t detail = 0,
+                          uint8_t levelBase = 0) {
         RandomDungeonEntrance r{};
         r.id = dungeonId;
         r.hash2 = clearFlag;

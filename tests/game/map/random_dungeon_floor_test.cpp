@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/save/user_achievement_controller.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/data/flag_queries.h"
 #include "game/data/kingdom_mode_config.h"
 #include "game/data/trophy_config.h"
-#include "engine/save/user_achievement_controller.h"
 #include "game/save/achievement_manager.h"
 #include "game/scene/scene_state_trg.h"
 #include "tests/game/map/random_dungeon_fixture.h"
@@ -30,7 +30,8 @@ protected:
     void TearDown() override {
         GetScnStateTrg().ResetSceneRequests();
         if (!m_abilities.empty()) {
-            GDSKingdomModeConfig* kingdom = data.Root().GetTable<GDSKingdomModeConfig>(GameDataSlot::KingdomModeConfig);
+            GDSKingdomModeConfig* kingdom =
+                data.Root().GetTable<GDSKingdomModeConfig>(GameDataSlot::KingdomModeConfig);
             kingdom->ClearLists();
             kingdom->ClearLoaded();
         }
@@ -57,7 +58,8 @@ protected:
         m_flagNames.reserve(technologies.size());
         for (const Technology& t : technologies) m_flagNames.push_back(std::string(t.name) + "_done");
         std::vector<PlayDataRootFixture::FlagRow> flags;
-        for (size_t i = 0; i < m_flagNames.size(); ++i) flags.push_back({m_flagNames[i].c_str(), static_cast<uint16_t>(i + 1)});
+        for (size_t i = 0; i < m_flagNames.size(); ++i)
+            flags.push_back({m_flagNames[i].c_str(), static_cast<uint16_t>(i + 1)});
         data.SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalBit, flags);
         size_t i = 0;
         for (const Technology& t : technologies) {
@@ -70,7 +72,8 @@ protected:
         }
         m_abilityIndex.resize(m_abilities.size());
         for (uint16_t k = 0; k < m_abilityIndex.size(); ++k) m_abilityIndex[k] = k;
-        GDSKingdomModeConfig* kingdom = data.Root().GetTable<GDSKingdomModeConfig>(GameDataSlot::KingdomModeConfig);
+        GDSKingdomModeConfig* kingdom =
+            data.Root().GetTable<GDSKingdomModeConfig>(GameDataSlot::KingdomModeConfig);
         kingdom->m_abilities.Init(m_abilities.data(), static_cast<uint32_t>(m_abilities.size()));
         kingdom->m_abilities.AttachBlock(m_abilityIndex.data(), static_cast<uint32_t>(m_abilityIndex.size()));
         kingdom->m_abilities.SortIndexBlock();
@@ -248,8 +251,11 @@ TEST_F(RandomDungeonFloorTest, TheBankIsCarriedIntoTheNextFloorAndEmptiedOnceUse
 }
 
 TEST_F(RandomDungeonFloorTest, TheFirstFloorReadsTheResearchOnce) {
-    SetResearch({{"ktech4101_01", 20, true}, {"ktech4101_02", 5, false}, {"ktech4107_01", 30, true},
-                 {"ktech4108_02", 40, false}, {"ktech4109_01", 999, true}});
+    SetResearch({{"ktech4101_01", 20, true},
+                 {"ktech4101_02", 5, false},
+                 {"ktech4107_01", 30, true},
+                 {"ktech4108_02", 40, false},
+                 {"ktech4109_01", 999, true}});
     RandomDungeonFloor& floor = Enter("rd"_h);
     StartFloorSequenceAndResearch(floor);
     EXPECT_FLOAT_EQ(floor.gaugeRateScale, 1.2f);
@@ -266,7 +272,8 @@ TEST_F(RandomDungeonFloorTest, TheFirstFloorReadsTheResearchOnce) {
 
 TEST_F(RandomDungeonFloorTest, EnteringTakesTheDungeonRecordsValues) {
     SetDungeonRecord("rd"_h, 2, {12, 30}, 0, "name"_h, 3, 40);
-    data.SetFlags(GameDataSlot::FlagConfig, kFlagListTempByte, {{"flg_randan_start_floor", 1}, {"flg_randan_start_dlv", 2}});
+    data.SetFlags(GameDataSlot::FlagConfig, kFlagListTempByte,
+                  {{"flg_randan_start_floor", 1}, {"flg_randan_start_dlv", 2}});
     const uint32_t startFloor = "flg_randan_start_floor"_h;
     const uint32_t startLevel = "flg_randan_start_dlv"_h;
     SetTempByteFlag(&startFloor, 5);
@@ -303,7 +310,8 @@ public:
 };
 
 TEST_F(RandomDungeonFloorTest, TheClearTrophiesCountClearedDungeonsAndMatchTheDungeonAndFloor) {
-    data.SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalBit, {{"clear_a", 1}, {"clear_b", 2}, {"clear_r11", 3}});
+    data.SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalBit,
+                  {{"clear_a", 1}, {"clear_b", 2}, {"clear_r11", 3}});
     SetDungeonRecord("rd_a"_h, 1, {5}, "clear_a"_h);
     SetDungeonRecord("rd_b"_h, 1, {5}, "clear_b"_h);
     SetDungeonRecord(kLabyrinthDungeonId, 1, {5}, "clear_r11"_h);
@@ -323,9 +331,12 @@ TEST_F(RandomDungeonFloorTest, TheClearTrophiesCountClearedDungeonsAndMatchTheDu
         return r;
     };
     std::vector<TrophyGameConfigInfo> rows = {
-        trophy("one_cleared", 29, 1, 0),    trophy("two_cleared", 29, 2, 0),  // "r11" does not count
-        trophy("rd_a_floor5", 32, static_cast<int32_t>("rd_a"_h), 5), trophy("rd_a_floor6", 32, static_cast<int32_t>("rd_a"_h), 6),
-        trophy("any_dungeon", 32, 0, 0),    trophy("after_story", 36, 0, 0),
+        trophy("one_cleared", 29, 1, 0),
+        trophy("two_cleared", 29, 2, 0),  // "r11" does not count
+        trophy("rd_a_floor5", 32, static_cast<int32_t>("rd_a"_h), 5),
+        trophy("rd_a_floor6", 32, static_cast<int32_t>("rd_a"_h), 6),
+        trophy("any_dungeon", 32, 0, 0),
+        trophy("after_story", 36, 0, 0),
     };
     auto& table = *data.Root().GetTable<GDSTrophyConfig>(GameDataSlot::TrophyConfig);
     table.m_infos.Init(rows.data(), static_cast<uint32_t>(rows.size()));

@@ -74,7 +74,7 @@ TEST_F(RandomDungeonStateTest, TheGaugeMovesTheLevelAndStopsAtItsLimits) {
         int16_t applied;
     };
     const Case cases[] = {
-        {2, 95.0f, 30.0f, 3, 25.0f, 1},  {5, 95.0f, 30.0f, 5, 100.0f, 0}, {1, 10.0f, -30.0f, 1, 0.0f, 0},
+        {2, 95.0f, 30.0f, 3, 25.0f, 1},   {5, 95.0f, 30.0f, 5, 100.0f, 0}, {1, 10.0f, -30.0f, 1, 0.0f, 0},
         {3, 10.0f, -30.0f, 2, 80.0f, -1}, {1, 0.0f, 250.0f, 3, 50.0f, 2},  {4, 50.0f, 10.0f, 4, 60.0f, 0},
     };
     RandomDungeonFloor& floor = Enter("rd"_h);

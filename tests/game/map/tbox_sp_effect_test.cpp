@@ -23,7 +23,7 @@ TEST(TBoxEffectShape, TheMomodamaCountChoosesKindAndParticles) {
         uint8_t kind;
         uint16_t particles;
     };
-    const Case cases[] = {{5, 1, 5}, {150, 1, 10}, {200, 1, 10}, {201, 2, 20}, {300, 2, 20},
+    const Case cases[] = {{5, 1, 5},    {150, 1, 10}, {200, 1, 10}, {201, 2, 20}, {300, 2, 20},
                           {400, 2, 26}, {450, 3, 33}, {600, 3, 40}, {999, 3, 40}};
     for (const Case& c : cases) {
         uint8_t kind = 0;
@@ -48,7 +48,8 @@ TEST(TBoxEffectParticles, TheScheduleStaggersDelaysAndHovers) {
     EXPECT_NEAR(three.particles[0].hoverTime, 0.95f, 1e-5f);
     EXPECT_NEAR(three.particles[1].timer, 0.86f, 1e-5f);
     EXPECT_NEAR(three.particles[1].hoverTime, 0.81f, 1e-5f);
-    EXPECT_NEAR(three.particles[2].timer, 0.86f + 0.43f * (1.0f - 1.0f / std::pow(40.0f, 0.25f)) + 0.07f, 1e-5f);
+    EXPECT_NEAR(three.particles[2].timer, 0.86f + 0.43f * (1.0f - 1.0f / std::pow(40.0f, 0.25f)) + 0.07f,
+                1e-5f);
     for (uint32_t i = 0; i < 3; ++i) {
         const TBoxEffectParticle& p = three.particles[i];
         EXPECT_EQ(p.state, TBoxEffectParticle::kWaiting);

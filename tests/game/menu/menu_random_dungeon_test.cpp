@@ -71,7 +71,8 @@ protected:
         varo::TResListRegistry<varo::CResLua>::SetCurrentList(m_previousList);
         m_list.Release();
         GDSRandomDungeonEntrancePlacementConfig* dungeons =
-            data.Root().GetTable<GDSRandomDungeonEntrancePlacementConfig>(GameDataSlot::RandomDungeonEntrancePlacementConfig);
+            data.Root().GetTable<GDSRandomDungeonEntrancePlacementConfig>(
+                GameDataSlot::RandomDungeonEntrancePlacementConfig);
         dungeons->ClearLists();
         dungeons->ClearLoaded();
     }
@@ -134,8 +135,8 @@ TEST_F(MenuRandomDungeonTest, ADungeonWithoutANameTextKeepsTheLastName) {
     records[0].id = "named"_h;
     records[0].hash3 = "dungeon_name"_h;
     records[1].id = "plain"_h;
-    auto* dungeons =
-        data.Root().GetTable<GDSRandomDungeonEntrancePlacementConfig>(GameDataSlot::RandomDungeonEntrancePlacementConfig);
+    auto* dungeons = data.Root().GetTable<GDSRandomDungeonEntrancePlacementConfig>(
+        GameDataSlot::RandomDungeonEntrancePlacementConfig);
     dungeons->m_entrances.Init(records, 2);
     dungeons->MarkLoaded(nullptr, 0);
     menu->OnSetupLayer();
