@@ -52,20 +52,20 @@ uint32_t NpcCount() {
 }
 
 // Shared by the gimmick, extra and large builders: groups by marks, points outside the excluded
-// rooms, paired into `target` up to `capacity` by the point count.
-uint32_t PlaceMarkedGroups(RandomDungeonFloor& floor, MarkFilter filter, const FloorPlacement* records,
-                           uint32_t n, const ExcludedEntries* excluded, uint32_t m, FloorObjectEntry* target,
-                           uint32_t capacity, bool* built) {
-    *built = false;
+// rooms, paired into `target` up to `capacity` by the point count; the array `cleared` is emptied
+// first (kFloorArrayCount: none). -1, with nothing written, when a buffer cannot be made.
+int32_t PlaceMarkedGroups(RandomDungeonFloor& floor, MarkFilter filter, const FloorPlacement* records,
+                          uint32_t n, const ExcludedEntries* excluded, uint32_t m, FloorArray cleared,
+                          FloorObjectEntry* target, uint32_t capacity) {
     CandidateBuffer groups(EnemyGroupCount());
     CandidateBuffer points(n);
-    if (!groups.Ok() || !points.Ok()) return 0;
+    if (!groups.Ok() || !points.Ok()) return -1;
     const uint32_t groupCount = SelectEnemyGroups(floor, filter, groups);
     SortByRandomKey(groups.Data(), groupCount);
     const uint32_t pointCount = ShufflePoints(records, n, excluded, m, points.Data());
-    *built = true;
-    return PairGroupsWithPoints(target, capacity, pointCount, groups.Data(), groupCount, points.Data(),
-                                pointCount);
+    if (cleared < kFloorArrayCount) ClearArray(floor.layout, cleared);
+    return static_cast<int32_t>(PairGroupsWithPoints(target, capacity, pointCount, groups.Data(), groupCount,
+                                                     points.Data(), pointCount));
 }
 
 }  // namespace
@@ -183,13 +183,12 @@ void BuildGimmickEnemies(const FloorPlacement* records, uint32_t n) {
     FloorObjectLayout& layout = floor->layout;
     const ExcludedEntries excluded[3] = {ExcludingPoint(layout, kFloorArrival), Excluding(layout, kFloorNpcs),
                                          Excluding(layout, kFloorEnemies)};
-    bool built = false;
-    ClearArray(layout, kFloorGimmickEnemies);
-    const uint32_t count =
-        PlaceMarkedGroups(*floor, MarkFilter::kGimmickOnly, records, n, excluded, 3, layout.gimmickEnemies,
-                          FloorObjectLayout::Capacity(kFloorGimmickEnemies), &built);
+    const int32_t count =
+        PlaceMarkedGroups(*floor, MarkFilter::kGimmickOnly, records, n, excluded, 3, kFloorGimmickEnemies,
+                          layout.gimmickEnemies, FloorObjectLayout::Capacity(kFloorGimmickEnemies));
+    if (count < 0) return;
     layout.counts[kFloorGimmickEnemies] = static_cast<uint16_t>(count);
-    for (uint32_t i = 0; i < count; ++i) MarkLabyrinthGimmickGroups(layout.gimmickEnemies[i].objectId);
+    for (int32_t i = 0; i < count; ++i) MarkLabyrinthGimmickGroups(layout.gimmickEnemies[i].objectId);
 }
 
 void BuildExtraEnemies(const FloorPlacement* records, uint32_t n) {
@@ -199,12 +198,10 @@ void BuildExtraEnemies(const FloorPlacement* records, uint32_t n) {
     const ExcludedEntries excluded[3] = {ExcludingPoint(layout, kFloorArrival),
                                          Excluding(layout, kFloorGimmickEnemies),
                                          Excluding(layout, kFloorStrongEnemy)};
-    bool built = false;
-    ClearArray(layout, kFloorExtraEnemies);
-    const uint32_t count =
-        PlaceMarkedGroups(*floor, MarkFilter::kExtraOnly, records, n, excluded, 3, layout.extraEnemies,
-                          FloorObjectLayout::Capacity(kFloorExtraEnemies), &built);
-    layout.counts[kFloorExtraEnemies] = static_cast<uint16_t>(count);
+    const int32_t count =
+        PlaceMarkedGroups(*floor, MarkFilter::kExtraOnly, records, n, excluded, 3, kFloorExtraEnemies,
+                          layout.extraEnemies, FloorObjectLayout::Capacity(kFloorExtraEnemies));
+    if (count >= 0) layout.counts[kFloorExtraEnemies] = static_cast<uint16_t>(count);
 }
 
 void BuildLargeEnemies(const FloorPlacement* records, uint32_t n) {
@@ -217,10 +214,9 @@ void BuildLargeEnemies(const FloorPlacement* records, uint32_t n) {
                                          Excluding(layout, kFloorStrongEnemy)};
     const uint16_t capacity = FloorObjectLayout::Capacity(kFloorExtraEnemies);
     const uint16_t w = std::min(layout.counts[kFloorExtraEnemies], capacity);
-    bool built = false;
-    const uint32_t count = PlaceMarkedGroups(*floor, MarkFilter::kLargeOnly, records, n, excluded, 5,
-                                             layout.extraEnemies + w, capacity - w, &built);
-    layout.counts[kFloorExtraEnemies] = static_cast<uint16_t>(w + count);
+    const int32_t count = PlaceMarkedGroups(*floor, MarkFilter::kLargeOnly, records, n, excluded, 5,
+                                            kFloorArrayCount, layout.extraEnemies + w, capacity - w);
+    if (count >= 0) layout.counts[kFloorExtraEnemies] = static_cast<uint16_t>(w + count);
 }
 
 void BuildBossEncounterNpcs(const FloorPlacement* records, uint32_t n) {

@@ -40,11 +40,6 @@ CGDDPlayData* PlayData() {
     return data != nullptr ? &data->playData : nullptr;
 }
 
-void ResetVector(float (&v)[4]) {
-    v[0] = v[1] = v[2] = 0.0f;
-    v[3] = 1.0f;
-}
-
 // The values of the floor record back to construction; what it holds beyond them stays.
 void ResetFloorValues(RandomDungeonFloor& floor) {
     static_cast<RandomDungeonFloorValues&>(floor) = RandomDungeonFloorValues{};
