@@ -1431,6 +1431,16 @@ vesk::CSceneRpg* BootToFieldScene() {
     return static_cast<vesk::CSceneRpg*>(vesk::FindScene("SceneRpg"_h));
 }
 
+// The field's controls ("FIELD" of the sample input file) as the field scene's control, enabled;
+// null when they cannot be put in place.
+CInputCtrl* InsertFieldControl() {
+    CResInputCtrl* fieldMap = TResListRegistry<CResInputCtrl>::GetGlobalList().FindByHash("FIELD"_h);
+    CInputCtrl* control =
+        fieldMap != nullptr ? GetInputCtrlList().Insert(CInputCtrlList::kTimerAllocatorId, "RPG_CTRL"_h, fieldMap) : nullptr;
+    if (control != nullptr) control->SetEnabled(true);
+    return control;
+}
+
 TEST_F(ProgramFrames, FreeMovementPicksTheTargetInFrontShowsItsIconAndActsOnIt) {
     vesk::CSceneRpg* field = BootToFieldScene();
     ASSERT_NE(field, nullptr);
@@ -1455,11 +1465,7 @@ TEST_F(ProgramFrames, FreeMovementPicksTheTargetInFrontShowsItsIconAndActsOnIt) 
     monument.id = 555;
     monument.position = TVector3(0.0f, 0.0f, 1.0f);
     ASSERT_TRUE(vesk::OpenMenuScreen("talk_icon"_h, 0));
-    CResInputCtrl* fieldMap = TResListRegistry<CResInputCtrl>::GetGlobalList().FindByHash("FIELD"_h);
-    ASSERT_NE(fieldMap, nullptr);
-    CInputCtrl* control = GetInputCtrlList().Insert(CInputCtrlList::kTimerAllocatorId, "RPG_CTRL"_h, fieldMap);
-    ASSERT_NE(control, nullptr);
-    control->SetEnabled(true);
+    ASSERT_NE(InsertFieldControl(), nullptr);
 
     vesk::CRpgStateMachine& machine = field->GetMachine();
     vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
@@ -1530,11 +1536,7 @@ TEST_F(ProgramFrames, AFloorGrowsItsGaugeTakesTheCompassKeyAndFliesTheOrbsInTheE
     vesk::GetRandomDungeonState().dungeonId = "rd_sample"_h;
     floor->floorNumber = 2;
     floor->lastFloor = 9;
-    CResInputCtrl* fieldMap = TResListRegistry<CResInputCtrl>::GetGlobalList().FindByHash("FIELD"_h);
-    ASSERT_NE(fieldMap, nullptr);
-    CInputCtrl* control = GetInputCtrlList().Insert(CInputCtrlList::kTimerAllocatorId, "RPG_CTRL"_h, fieldMap);
-    ASSERT_NE(control, nullptr);
-    control->SetEnabled(true);
+    ASSERT_NE(InsertFieldControl(), nullptr);
 
     vesk::CRpgStateMachine& machine = field->GetMachine();
     vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
