@@ -62,7 +62,8 @@ private:
         RandomDungeonFloor* floor = GetRandomDungeonFloor();
         if (floor == nullptr) return;
         UpdateRandomDungeonFloor(context.deltaTime);
-        const bool compassKey = context.control != nullptr && context.control->IsActionOn("CMD_MENU_COMPASS_ON_OFF"_h);
+        const bool compassKey =
+            context.control != nullptr && context.control->IsActionOn("CMD_MENU_COMPASS_ON_OFF"_h);
         if (compassKey && GetBattleManager() == nullptr) ToggleCompassGuide(false);
     }
 };

@@ -1435,8 +1435,8 @@ vesk::CSceneRpg* BootToFieldScene() {
 // null when they cannot be put in place.
 CInputCtrl* InsertFieldControl() {
     CResInputCtrl* fieldMap = TResListRegistry<CResInputCtrl>::GetGlobalList().FindByHash("FIELD"_h);
-    CInputCtrl* control =
-        fieldMap != nullptr ? GetInputCtrlList().Insert(CInputCtrlList::kTimerAllocatorId, "RPG_CTRL"_h, fieldMap) : nullptr;
+    if (fieldMap == nullptr) return nullptr;
+    CInputCtrl* control = GetInputCtrlList().Insert(CInputCtrlList::kTimerAllocatorId, "RPG_CTRL"_h, fieldMap);
     if (control != nullptr) control->SetEnabled(true);
     return control;
 }

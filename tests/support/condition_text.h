@@ -37,8 +37,14 @@ inline std::string ConditionTextPushing(int32_t value) {
 // when the predicate answers a value that is not 0.
 inline std::string ConditionTextCalling(uint32_t nameHash) {
     const uint32_t h = nameHash;
-    const std::vector<uint8_t> block = {0, 6, 1, 53, static_cast<uint8_t>(h >> 24), static_cast<uint8_t>(h >> 16),
-                                        static_cast<uint8_t>(h >> 8), static_cast<uint8_t>(h)};
+    const std::vector<uint8_t> block = {0,
+                                        6,
+                                        1,
+                                        53,
+                                        static_cast<uint8_t>(h >> 24),
+                                        static_cast<uint8_t>(h >> 16),
+                                        static_cast<uint8_t>(h >> 8),
+                                        static_cast<uint8_t>(h)};
     std::vector<uint8_t> buffer = {0, static_cast<uint8_t>(block.size()), 0};
     buffer.insert(buffer.end(), block.begin(), block.end());
     return Base64Text(buffer);
