@@ -10,6 +10,7 @@
 #include "engine/physics/ray_query.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/data/access/map_queries.h"
+#include "game/data/access/party_bonuses.h"
 #include "game/data/access/play_counters.h"
 #include "game/data/flag_queries.h"
 #include "game/data/game_data_root.h"
@@ -93,6 +94,20 @@ MapObject* FindControlledMember(CScnGameWorld& world) {
 PartyMemberWork* FindPartyMemberWork(uint32_t memberHandle) {
     CGDDPartyStatus* party = Party();
     return party != nullptr && memberHandle != 0 ? party->FindMemberWork(CharaHandle{memberHandle}) : nullptr;
+}
+
+void RefreshPartyBattleData(CScnGameWorld&, uint32_t status) {
+    CGDDPartyStatus* party = Party();
+    CBtlCharaDataTable* table = GetBtlCharaDataTable();
+    if (party == nullptr || table == nullptr) return;
+    for (const PartyMemberWork& member : party->work.members) {
+        if (!member.handle) continue;
+        BtlCharaData* data = table->GetBtlCharaData(member.battleDataId);
+        if (data == nullptr) continue;
+        table->RecalcBtlCharaPassives(member.battleDataId);
+        data->statusSlotId = status;
+    }
+    ComputePartyBonuses();
 }
 
 bool SelectFieldPartyMembers(CScnGameWorld& world) {

@@ -293,6 +293,10 @@ public:
     NpcPendingEncounter& GetPendingEncounter() { return m_pendingEncounter; }
     CObjectFlagPulseTable& GetObjectFlagPulses() { return m_objectFlagPulses; }
 
+    // ---- Random dungeon (random_dungeon_floor.h): the Funya buff of the floor's happening
+    uint32_t GetFunyaBuff() const { return m_funyaBuff; }
+    void SetFunyaBuff(uint32_t buffId) { m_funyaBuff = buffId; }
+
 private:
     void ResetVisitMembers();
 
@@ -344,6 +348,8 @@ private:
     uint8_t m_targetHold[2] = {};
     NpcPendingEncounter m_pendingEncounter;
     CObjectFlagPulseTable m_objectFlagPulses;
+    // Random dungeon.
+    uint32_t m_funyaBuff = 0;
 };
 
 CScnGameWorld* GetScnGameWorld();

@@ -2,11 +2,14 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/input/input_ctrl.h"
+#include "game/battle/battle_manager.h"
 #include "game/field/check_areas.h"
 #include "game/field/field_party.h"
 #include "game/field/field_targets.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
+#include "game/map/compass_guides.h"
+#include "game/map/random_dungeon_state.h"
 #include "game/scene/scene_rpg.h"
 
 namespace vesk {
@@ -22,8 +25,8 @@ public:
 
 class InitState final : public CFieldWaitState {};
 class MapInitState final : public CFieldWaitState {};
-// Free movement. What runs so far of its frame: the target step, the check-area walk, the
-// current target's icon and the act command.
+// Free movement. What runs so far of its frame: the random dungeon floor's step and its compass
+// key, the target step, the check-area walk, the current target's icon and the act command.
 class MoveMainState final : public CFieldWaitState {
 public:
     void Enter(FieldStateContext&) override {
@@ -39,6 +42,7 @@ public:
         using varo::operator""_h;
         CScnGameWorld* world = GetScnGameWorld();
         if (world == nullptr) return false;
+        UpdateRandomDungeonStep(context);
         UpdateFieldTargets(*world, false);
         CheckAreaTracker& areas = world->GetCheckAreas();
         areas.ClearContacts();
@@ -51,11 +55,30 @@ public:
         if (context.control != nullptr && context.control->IsActionOn("CMD_ACT"_h)) targets.ActOnCurrentTarget(0);
         return false;
     }
+
+private:
+    static void UpdateRandomDungeonStep(FieldStateContext& context) {
+        using varo::operator""_h;
+        RandomDungeonFloor* floor = GetRandomDungeonFloor();
+        if (floor == nullptr) return;
+        UpdateRandomDungeonFloor(context.deltaTime);
+        const bool compassKey =
+            context.control != nullptr && context.control->IsActionOn("CMD_MENU_COMPASS_ON_OFF"_h);
+        if (compassKey && GetBattleManager() == nullptr) ToggleCompassGuide(false);
+    }
 };
 class PreMapJumpState final : public CFieldWaitState {};
 class MapJumpState final : public CFieldWaitState {};
 class PhaseUpdateState final : public CFieldWaitState {};
-class EventState final : public CFieldWaitState {};
+// The event state. What runs so far of its frame: the treasure-box orb flight of the dungeon floor.
+class EventState final : public CFieldWaitState {
+public:
+    bool Update(FieldStateContext& context) override {
+        RandomDungeonFloor* floor = GetRandomDungeonFloor();
+        if (floor != nullptr && floor->tboxEffect.IsActive()) floor->tboxEffect.Update(context.deltaTime);
+        return false;
+    }
+};
 class MenuState final : public CFieldWaitState {};
 class BattleState final : public CFieldWaitState {};
 class ArmyBattleState final : public CFieldWaitState {};

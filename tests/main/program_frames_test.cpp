@@ -144,6 +144,9 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/script/common_module_lua.h"
 #include "engine/menu/menu_object.h"
 #include "engine/script/res_script_kinds.h"
+#include "game/data/random_dungeon_env_config.h"
+#include "game/map/random_dungeon_state.h"
+#include "game/map/tbox_sp_effect.h"
 
 namespace varo {
 namespace {
@@ -1475,6 +1478,16 @@ vesk::CSceneRpg* EnterField() {
     return static_cast<vesk::CSceneRpg*>(vesk::FindScene("SceneRpg"_h));
 }
 
+// The field's controls ("FIELD" of the sample input file) as the field scene's control, enabled;
+// null when they cannot be put in place.
+CInputCtrl* InsertFieldControl() {
+    CResInputCtrl* fieldMap = TResListRegistry<CResInputCtrl>::GetGlobalList().FindByHash("FIELD"_h);
+    if (fieldMap == nullptr) return nullptr;
+    CInputCtrl* control = GetInputCtrlList().Insert(CInputCtrlList::kTimerAllocatorId, "RPG_CTRL"_h, fieldMap);
+    if (control != nullptr) control->SetEnabled(true);
+    return control;
+}
+
 TEST_F(ProgramFrames, FreeMovementPicksTheTargetInFrontShowsItsIconAndActsOnIt) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
@@ -1499,11 +1512,7 @@ TEST_F(ProgramFrames, FreeMovementPicksTheTargetInFrontShowsItsIconAndActsOnIt) 
     monument.id = 555;
     monument.position = TVector3(0.0f, 0.0f, 1.0f);
     ASSERT_TRUE(vesk::OpenMenuScreen("talk_icon"_h, 0));
-    CResInputCtrl* fieldMap = TResListRegistry<CResInputCtrl>::GetGlobalList().FindByHash("FIELD"_h);
-    ASSERT_NE(fieldMap, nullptr);
-    CInputCtrl* control = GetInputCtrlList().Insert(CInputCtrlList::kTimerAllocatorId, "RPG_CTRL"_h, fieldMap);
-    ASSERT_NE(control, nullptr);
-    control->SetEnabled(true);
+    ASSERT_NE(InsertFieldControl(), nullptr);
 
     vesk::CRpgStateMachine& machine = field->GetMachine();
     vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
@@ -1580,6 +1589,67 @@ TEST_F(ProgramFrames, ASaveLoadedFromTheTitleStartsTheField) {
     EXPECT_TRUE(vesk::ApplyLoadedSave(control));
     // Back to a title at its menu, as the other tests find the program.
     EXPECT_NE(RunToTitleMenu(), nullptr);
+}
+
+// A random dungeon floor in the program's field: free movement grows the danger gauge with the
+// frames and the compass key switches the compass; the event state flies the special box's orbs,
+// counting the floor's momodama down.
+TEST_F(ProgramFrames, AFloorGrowsItsGaugeTakesTheCompassKeyAndFliesTheOrbsInTheEventState) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    auto* env = vesk::GetGameDataRoot()->GetTable<vesk::GDSRandomDungeonEnvConfig>(
+        vesk::GameDataSlot::RandomDungeonEnvConfig);
+    ASSERT_FALSE(env->IsLoaded());  // the sample data has no dungeon tables: one second per percent
+    env->m_valueSlots[0] = 1.0f;
+    env->MarkLoaded(nullptr, 0);
+    const float entry[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    ASSERT_TRUE(vesk::EnterRandomDungeon("town"_h, entry));
+    vesk::RandomDungeonFloor* floor = vesk::GetRandomDungeonFloor();
+    ASSERT_NE(floor, nullptr);
+    vesk::GetRandomDungeonState().dungeonId = "rd_sample"_h;
+    floor->floorNumber = 2;
+    floor->lastFloor = 9;
+    ASSERT_NE(InsertFieldControl(), nullptr);
+
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStateMoveMain;
+    machine.Change(context);
+    Frames(30);
+    EXPECT_GT(floor->dangerGauge, 0.2f);  // about half a second of frames
+    EXPECT_LT(floor->dangerGauge, 1.0f);
+    EXPECT_EQ(floor->compassOn, 0);
+    plat::input::SetKeyDown(0x43, true);
+    Frames(1);
+    plat::input::SetKeyDown(0x43, false);
+    Frames(1);
+    EXPECT_EQ(floor->compassOn, 1);
+
+    vesk::TBoxInfo& box = world->GetMapObjects().tboxes[0];
+    const vesk::TBoxInfo saved = box;
+    box.id = "orb_box"_h;
+    floor->momodama = 50;
+    floor->tboxEffect.Init();
+    const uint32_t id = vesk::RunAllOrbTBoxEvent("orb_box"_h);
+    ASSERT_NE(id, 0u);
+    context.nextState = vesk::kFieldStateEvent;
+    machine.Change(context);
+    Frames(20);
+    ASSERT_NE(floor->tboxEffect.GetEffect(id), nullptr);
+    EXPECT_GT(floor->tboxEffect.GetEffect(id)->elapsed, 0.2f);
+    EXPECT_LT(floor->momodama, 50);
+
+    vesk::StopAllOrbTBoxEvent(id);
+    box = saved;
+    context.nextState = vesk::kFieldStateInit;
+    machine.Change(context);
+    EXPECT_TRUE(GetInputCtrlList().Remove("RPG_CTRL"_h));
+    vesk::InitRandomDungeonManager();
+    env->m_valueSlots[0] = 0.0f;
+    env->ClearLoaded();
+    Frames(1);
 }
 
 // A phase update that is due counts as a pending scene change even without a request.
