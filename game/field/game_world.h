@@ -13,6 +13,7 @@
 #include "game/field/trigger_scripts.h"
 #include "game/menu/info_queue.h"
 #include "game/map/map_entry_table.h"
+#include "game/map/map_object_manager.h"
 #include "game/model/model_controller.h"
 
 namespace vesk {
@@ -112,6 +113,9 @@ public:
     // the world's collision list runs its hit tests with the step time.
     void StepCollision(float stepTime);
 
+    // Map objects: the field object table, the layout records and the ride records.
+    CMapObjectManager& GetMapObjects() { return m_mapObjects; }
+
 private:
     CBodyColTable m_bodyCollisions;
     varo::TimeScaleFade m_timeScaleFade{};
@@ -130,6 +134,8 @@ private:
     FieldStateRequest m_stateRequests[kStateRequestCount];
     uint8_t m_airshipRiding = 0;
     uint8_t m_fieldActive = 0;
+    // Map objects.
+    CMapObjectManager m_mapObjects;
 };
 
 CScnGameWorld* GetScnGameWorld();

@@ -130,9 +130,9 @@ TEST_F(MapLayoutSetTest, FunctionPointsAdmitLayoutRecordsOnce) {
     LayoutInfoBase box;
     box.shape.kind = AreaShape::kBox;
     box.shape.a = box.shape.b = box.shape.c = 1.0f;
-    EXPECT_TRUE(box.Contains(varo::TVector3(0.5f, 0.0f, 0.5f)));
+    EXPECT_TRUE(box.IsPointInside(varo::TVector3(0.5f, 0.0f, 0.5f)));
     box.shape.b = 9999.0f;
-    EXPECT_FALSE(box.Contains(varo::TVector3(0.5f, 0.0f, 0.5f)));
+    EXPECT_FALSE(box.IsPointInside(varo::TVector3(0.5f, 0.0f, 0.5f)));
 }
 
 TEST_F(MapLayoutSetTest, NothingIsBuiltWhileTheConfigurationLoads) {

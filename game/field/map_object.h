@@ -1,0 +1,238 @@
+// MapObject: one record of the 512-slot field object table, with its motion-slot block, its five
+// part slots and twenty resource slots, and the placed-object entry of the map-object manager.
+// A record is constructed once with its table and reset (ResetMapObject) each time its slot is
+// taken or released; a reset keeps what the model build still owns (part and resource slots,
+// the two reference-counted pointers) and the top bit of the two flag words. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/math_types.h"
+#include "game/field/fixed_record_table.h"
+#include "game/model/model_controller.h"
+
+namespace varo {
+class CObject;
+class CObjectLink;
+class CResBase;
+class CResObjectLoadListener;
+}  // namespace varo
+
+namespace vesk {
+
+// Load state of a record's model (and of the placed-object entries).
+enum MapObjectLoadState : int32_t {
+    kMapObjectLoadFailed = -1,
+    kMapObjectLoadNone = 0,
+    kMapObjectLoadRequested = 1,
+    kMapObjectLoadBuilding = 2,
+    kMapObjectLoadStaging = 3,
+    kMapObjectLoadReady = 4,
+};
+
+// ---- The motion-slot block ----
+
+struct MOT_MNG_ENTRY_HALF {
+    uint64_t key = 0;
+    uint32_t word = 0;
+    float value = -1.0f;
+    uint8_t flag = 0;
+};
+struct MOT_MNG_ENTRY {
+    MOT_MNG_ENTRY_HALF halves[2];
+};
+struct MOT_MNG_SUB_ENTRY {
+    uint64_t key = 0;
+    uint32_t word = 0;
+    uint8_t flag = 0;
+};
+
+class IMotMng {
+public:
+    virtual uint32_t GetNum() const { return 0; }
+    virtual MOT_MNG_ENTRY* GetEntries() { return nullptr; }
+    virtual MOT_MNG_SUB_ENTRY* GetSubEntries() { return nullptr; }
+
+protected:
+    ~IMotMng() = default;
+};
+
+template <uint32_t N>
+class MotMngBase : public IMotMng {
+public:
+    MotMngBase() { Clear(); }
+    ~MotMngBase() { Clear(); }
+    MotMngBase(const MotMngBase&) = default;
+    MotMngBase& operator=(const MotMngBase&) = default;
+
+    uint32_t GetNum() const override { return N; }
+    MOT_MNG_ENTRY* GetEntries() override { return m_entries; }
+    MOT_MNG_SUB_ENTRY* GetSubEntries() override { return m_subEntries; }
+    // Both counts 0 and every entry and sub-entry back to its defaults.
+    void Clear() {
+        m_count = 0;
+        m_subCount = 0;
+        for (MOT_MNG_ENTRY& e : m_entries) e = MOT_MNG_ENTRY{};
+        for (MOT_MNG_SUB_ENTRY& e : m_subEntries) e = MOT_MNG_SUB_ENTRY{};
+    }
+    uint32_t GetCount() const { return m_count; }
+    uint32_t GetSubCount() const { return m_subCount; }
+
+private:
+    uint32_t m_count = 0;
+    MOT_MNG_ENTRY m_entries[N];
+    uint32_t m_subCount = 0;
+    MOT_MNG_SUB_ENTRY m_subEntries[N];
+};
+
+// ---- Part and resource slots (filled by the character builder) ----
+
+struct MAP_OBJECT_PART_SLOT {
+    int32_t partId = -1;  // -1: empty
+    char name[128] = {};
+    uint64_t word64 = 0;
+    uint32_t loadState = 0;
+};
+
+struct MAP_OBJECT_RES_SLOT {
+    uint32_t word = 0;
+    char name[128] = {};
+    uint64_t word64 = 0;
+    uint32_t kind = 6;
+    uint32_t loadState = 0;
+};
+
+struct FACIAL_STATE {
+    uint32_t expression = 0;  // name hash of the expression
+    float weight = 1.0f;
+    float blendTime = 0.3f;
+    float values[2] = {1.0f, 1.0f};
+    uint32_t active = 0;
+};
+
+// ---- The record ----
+
+struct MapObject {
+    static constexpr uint32_t kNameSize = 32;
+    static constexpr uint32_t kModelFileSize = 256;
+    static constexpr uint32_t kPartSlots = 5;
+    static constexpr uint32_t kResourceSlots = 20;
+    static constexpr uint32_t kKeptFlagBit = 0x80000000u;
+
+    // The defaults, then ResetMapObject.
+    MapObject();
+    // Drops the two reference-counted pointers.
+    ~MapObject();
+    MapObject(const MapObject&) = delete;
+    MapObject& operator=(const MapObject&) = delete;
+
+    char name[kNameSize];
+    uint32_t nameHash;
+    uint32_t nameWord;
+    varo::TVector3 position;
+    varo::TVector3 rotation;
+    varo::TVector3 scale;
+    uint32_t applyFlags;  // bits 0-2 become the model object's flag bits 0-2 when the model is made
+    int32_t loadState;  // MapObjectLoadState
+    uint32_t handle;  // the slot handle, set when the slot is taken
+    MDL_HANDLE model;  // {0, -1}: the shared empty model handle
+    uint32_t wordA;
+    uint32_t wordB;
+    uint32_t description;
+    uint32_t idHash;  // the creation description's id, or the name hash
+    uint32_t charaId;  // the model comes from the character's model list
+    uint32_t modelId;  // used when the character gives no model
+    char modelFile[kModelFileSize];  // when set, it names the model directly
+    uint32_t createWords[6];
+    uint32_t wordC;
+    uint8_t byteA;
+    uint8_t byteB;  // a reset clears only bit 0
+    uint8_t byteC;
+    uint32_t wordD;
+    float valueA;
+    uint16_t halfA;
+    uint8_t byteD;
+    uint8_t bytesA[11];
+    uint64_t longA;
+    uint32_t wordE;
+    uint8_t flagA;
+    varo::TVector3 vectorA;
+    uint32_t wordF;
+    float valueB;
+    varo::TVector4 vectorB;
+    uint64_t longB;
+    uint32_t wordG;
+    uint16_t halfB;
+    uint16_t halfC;
+    uint32_t wordH;
+    uint32_t wordsB[6];
+    uint32_t wordI;
+    uint32_t flagWords[2];  // a reset keeps bit 31 of each
+    uint32_t wordsC[3];
+    MotMngBase<6> motions;
+    float valueC;
+    uint64_t longC;  // 1.0 in its low word
+    uint32_t wordsD[2];
+    FACIAL_STATE facial;
+    FACIAL_STATE facialSecond;
+    varo::TVector4 vectorC;
+    uint64_t longsD[3];
+    uint32_t block10[10];
+    uint32_t block16[16];
+    uint64_t longE;
+    varo::CResBase* refs[2];  // reference counted: the record holds one reference of each
+    TFixedRecordTable<MAP_OBJECT_PART_SLOT, kPartSlots> parts;
+    TFixedRecordTable<MAP_OBJECT_RES_SLOT, kResourceSlots> resources;
+    uint8_t endFlags[2];
+    varo::TVector3 vectorD;
+    varo::TVector3 vectorE;
+    uint32_t wordJ;
+};
+
+// Every default of the record, except the part slots, the resource slots and the two
+// reference-counted pointers, which stay; the two flag words keep bit 31. Callers release the
+// record's model first when it had one.
+void ResetMapObject(MapObject& object);
+
+// ---- The map-object manager's placed-object entry ----
+
+struct PlacedObjectEntry {
+    PlacedObjectEntry() = default;
+    // Clears the entry, its byte and its load state.
+    ~PlacedObjectEntry();
+    PlacedObjectEntry(const PlacedObjectEntry&) = default;
+    PlacedObjectEntry& operator=(const PlacedObjectEntry&) = default;
+
+    uint32_t words[10] = {};
+    varo::TVector3 scale{1.0f, 1.0f, 1.0f};
+    varo::TVector4 rotation{0.0f, 0.0f, 0.0f, 10.0f};  // the yaw-only identity
+    varo::TVector3 position;
+    uint8_t byteA = 0;
+    int32_t loadState = kMapObjectLoadNone;
+    uint32_t wordA = 0xFFFFFFFFu;
+    uint32_t wordB = 0;
+    uint32_t wordC = 0xFFFFFFFFu;
+    void* pointers[2] = {};
+    uint32_t pair[2] = {0xFFFFFFFFu, 0xFFFFFFFFu};
+    uint32_t wordD = 0;
+    uint8_t bytesB[2] = {1, 1};
+    uint32_t loadStage = 0;
+};
+
+// The map-object manager's second placed-object entry: free while its first word is -1.
+struct PlacedSubEntry {
+    int32_t id = -1;
+    uint32_t words[7] = {};
+};
+
+// ---- Component lookups on an object ----
+
+// The component of that class on the object, or a new one from the class's registered creator
+// (enable byte as given) when absent; null when the class cannot be made.
+varo::CObjectLink* FindOrAddCharaEditParam(varo::CObject* object, bool enable);
+varo::CObjectLink* FindOrAddPointLightCtrlChr(varo::CObject* object, bool enable);
+varo::CObjectLink* FindOrAddRefMapLightData(varo::CObject* object, bool enable);
+// The object's first resource-object load listener, or null.
+varo::CResObjectLoadListener* FindResObjectLoadListener(varo::CObject* object);
+
+}  // namespace vesk

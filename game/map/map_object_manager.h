@@ -1,0 +1,76 @@
+// CMapObjectManager: the map-object manager's tables that the field reaches: the 512-slot field
+// object table addressed by slot handles, the two 1024-entry placed-object tables, one layout
+// record table per kind and the ship and airship ride records. The tables live in one block of
+// memory area 7 taken by Create, which the operations that fill the tables call when the block
+// is not there yet; lookups never take it. Without the block (no area) every lookup answers null
+// and nothing is created. The field world holds the manager. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/math_types.h"
+
+namespace vesk {
+
+struct MapObject;
+struct PlacedObjectEntry;
+struct PlacedSubEntry;
+class ShipInfo;
+class AirShipInfo;
+struct MapObjectTables;
+
+// What a new field object is made from.
+struct MAP_OBJECT_DESC {
+    const char* name = nullptr;
+    uint32_t modelHash = 0;  // name hash of the model
+    uint32_t flags = 0;  // flags to apply to the model object (bits 0-2)
+    uint32_t id = 0;  // 0: the name hash
+};
+
+class CMapObjectManager {
+public:
+    static constexpr uint32_t kObjectCount = 512;
+    static constexpr uint32_t kPlacedEntryCount = 1024;
+    static constexpr uint8_t kAreaId = 7;
+
+    CMapObjectManager();
+    ~CMapObjectManager();
+    CMapObjectManager(const CMapObjectManager&) = delete;
+    CMapObjectManager& operator=(const CMapObjectManager&) = delete;
+
+    // Takes the tables' block (once); false when the area gives none.
+    bool Create();
+    bool IsCreated() const { return m_tables != nullptr; }
+    // The tables, made when missing (null when they cannot be).
+    MapObjectTables* GetTables();
+    const MapObjectTables* GetTables() const { return m_tables; }
+
+    // Takes the first free slot, resets it, names it and answers its handle; 0 when the table is
+    // full or does not exist.
+    uint32_t CreateMapObject(const MAP_OBJECT_DESC& desc);
+    // Releases the record's model and frees the slot; a stale handle does nothing.
+    void DeleteMapObject(uint32_t handle);
+    // The record whose slot (below 512) stores the same handle, else null.
+    MapObject* FindMapObjectByHandle(uint32_t handle);
+    const MapObject* FindMapObjectByHandle(uint32_t handle) const;
+    // The first record in use whose id hash equals `id`, else null.
+    MapObject* FindMapObjectById(uint32_t id);
+
+    const PlacedObjectEntry& GetPlacedEntry(uint32_t index) const;
+    const PlacedSubEntry& GetPlacedSubEntry(uint32_t index) const;
+    // The ride records, the tables made when missing.
+    ShipInfo* GetShip();
+    AirShipInfo* GetAirShip();
+
+    // When the map's objects are released: every kind's table is cleared (the objects its
+    // records show released), then both ride records are reset.
+    void ReleaseAllMapObjects();
+
+private:
+    MapObjectTables* m_tables = nullptr;
+};
+
+// The manager of the field world, or null while there is no world.
+CMapObjectManager* GetMapObjectManager();
+
+}  // namespace vesk
