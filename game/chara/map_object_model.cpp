@@ -12,6 +12,7 @@ void ReleaseMapObjectModel(MapObject& object) {
     }
     object.model = MDL_HANDLE{};
     object.loadState = kMapObjectLoadNone;
+    object.charaSize = CHARA_COLLISION_SIZE{};
     for (MAP_OBJECT_PART_SLOT& part : object.parts.records) part = MAP_OBJECT_PART_SLOT{};
     object.parts.Clear();
     for (MAP_OBJECT_RES_SLOT& slot : object.resources.records) slot = MAP_OBJECT_RES_SLOT{};

@@ -106,6 +106,7 @@ void ResetMapObject(MapObject& o) {
     o.vectorD = varo::TVector3();
     o.vectorE = varo::TVector3();
     o.wordJ = 0;
+    o.charaSize = CHARA_COLLISION_SIZE{};
 }
 
 PlacedObjectEntry::~PlacedObjectEntry() {

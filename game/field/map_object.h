@@ -102,6 +102,13 @@ struct MAP_OBJECT_RES_SLOT {
     uint32_t loadState = 0;
 };
 
+// What a character's data gives of its collision size; not a character while `valid` is 0.
+struct CHARA_COLLISION_SIZE {
+    uint8_t valid = 0;
+    float radius = 0.0f;
+    float height = 0.0f;
+};
+
 struct FACIAL_STATE {
     uint32_t expression = 0;  // name hash of the expression
     float weight = 1.0f;
@@ -187,6 +194,8 @@ struct MapObject {
     varo::TVector3 vectorD;
     varo::TVector3 vectorE;
     uint32_t wordJ;
+    // Set by the character builder from the character's collision data.
+    CHARA_COLLISION_SIZE charaSize;
 };
 
 // Every default of the record, except the part slots, the resource slots and the two

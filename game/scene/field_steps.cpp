@@ -3,6 +3,7 @@
 #include <new>
 
 #include "engine/object/component_type.h"
+#include "game/field/drop_items.h"
 #include "game/map/navi_mesh_manager.h"
 #include "game/map/navi_path_queue.h"
 #include "game/scene/scene_rpg.h"
@@ -20,6 +21,17 @@ bool RunFieldStep(varo::CComponentType*, uint32_t) { return false; }
 bool UpdatePathSearches(varo::CComponentType*, uint32_t) {
     NaviPathSearchQueue& queue = GetNaviMeshManager().GetQueue();
     if (queue.IsCreated()) queue.Update();
+    return true;
+}
+
+// The drop items: pick-up tests, then the particle sync and the update with the step's time.
+bool UpdateDropItems(varo::CComponentType* type, uint32_t) {
+    if (CDropItemManager* drops = GetDropItemManager()) {
+        const float dt = type->GetDeltaTime();
+        drops->CheckPickup();
+        drops->SyncParticles(dt);
+        drops->Update(dt);
+    }
     return true;
 }
 
@@ -41,7 +53,7 @@ constexpr FieldStepDesc kSteps[kFieldStepCount] = {
     {"CSceneRpg080::Player", 0x2, RunFieldStep},
     {"CSceneRpg090::Generator", 0x2, RunFieldStep},
     {"CSceneRpg100::Battle", 0x2, RunFieldStep},
-    {"CSceneRpg110::DropItem", 0x2, RunFieldStep},
+    {"CSceneRpg110::DropItem", 0x2, UpdateDropItems},
     {"CSceneRpg120::Popup", 0x2, RunFieldStep},
     {"CSceneRpg130::BuildChara", 0x2, RunWhileFieldScene},
     {"CSceneRpg140::BuildMap", 0x2, RunWhileFieldScene},

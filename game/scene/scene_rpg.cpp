@@ -4,6 +4,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/input/input_ctrl_list.h"
+#include "game/field/drop_items.h"
 #include "game/field/game_system_global_param.h"
 #include "game/field/game_world.h"
 #include "game/scene/field_steps.h"
@@ -84,7 +85,10 @@ void CSceneRpg::UpdatePhase2(float deltaTime) {
     if (finished && m_machine.GetState() != nullptr) m_machine.Change(context);
 }
 
-void CSceneRpg::UpdatePhase4(float) {}
+void CSceneRpg::UpdatePhase4(float deltaTime) {
+    // The field camera update; its drop-item lighting pass comes after the characters' light.
+    if (CDropItemManager* drops = GetDropItemManager()) drops->UpdateLighting(deltaTime);
+}
 
 void CSceneRpg::UpdatePhase8(float) {
     // A forced light refresh reserved during the frame is spent by the light pass that follows.
