@@ -91,7 +91,9 @@ void UpdateGoldenBallFlight(float dt, DROP_ITEM_OBJECT& drop) {
         return;
     }
     const float u = (t - kWanderEnd) / (drop.lifetime - kWanderEnd);
-    const TVector3 axis(dir.z, 0.0f, -dir.x);  // up x dir
+    // The turn lifts the heading: about dir x up, the axis whose positive turn raises it (the
+    // opposite axis, up x dir, would send the ball down into the ground).
+    const TVector3 axis(-dir.z, 0.0f, dir.x);
     const float axisLength = std::sqrt(LengthSq(axis));
     TVector3 moved = dir;
     if (axisLength > 0.0f) {

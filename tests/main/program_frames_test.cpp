@@ -124,6 +124,9 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/object/component_type.h"
 #include "game/field/game_world.h"
 #include "game/scene/field_steps.h"
+#include "game/field/drop_items.h"
+#include "game/data/access/play_counters.h"
+#include "game/map/map_object_manager.h"
 #include "game/scene/scene_rpg.h"
 
 namespace varo {
@@ -183,6 +186,22 @@ protected:
     void SetUp() override { ASSERT_TRUE(g_started); }
     static void Frames(uint32_t count) {
         for (uint32_t i = 0; i < count; ++i) ASSERT_TRUE(RunFrame(kFirstFrameTime));
+    }
+    // Boots through the title into the field scene unless it runs already.
+    static void ReachFieldScene() {
+        if (vesk::FindScene("SceneRpg"_h) != nullptr) return;
+        for (int i = 0; i < 600 && vesk::FindScene("SceneTitle"_h) == nullptr; ++i) Frames(1);
+        Frames(1);
+        auto* title = static_cast<vesk::CSceneTitle*>(vesk::FindScene("SceneTitle"_h));
+        ASSERT_NE(title, nullptr);
+        for (int i = 0; i < 3000 && title->m_machine.GetCurrentNumber() != vesk::kTitleMain; ++i) {
+            if (title->m_machine.GetCurrentNumber() == vesk::kTitleShowReleaseNotes) {
+                vesk::CloseMenuScreen("general_window"_h);
+            }
+            Frames(1);
+        }
+        ASSERT_TRUE(vesk::PropertyValues::Put("TitleNextState"_h, 0, ParamValue::Int(vesk::kTitleGameStart)));
+        for (int i = 0; i < 600 && vesk::FindScene("SceneRpg"_h) == nullptr; ++i) Frames(1);
     }
 };
 
@@ -1536,20 +1555,7 @@ TEST_F(ProgramFrames, TheMapObjectClassesAreMadeByName) {
 // field scene, switches its 24 frame steps on in their numbered order, builds its first state and
 // changes state at the next frame when a request is filed; hiding stops only the main steps.
 TEST_F(ProgramFrames, TheFieldSceneRunsItsStepsAndItsStateMachine) {
-    if (vesk::FindScene("SceneRpg"_h) == nullptr) {
-        for (int i = 0; i < 600 && vesk::FindScene("SceneTitle"_h) == nullptr; ++i) Frames(1);
-        Frames(1);
-        auto* title = static_cast<vesk::CSceneTitle*>(vesk::FindScene("SceneTitle"_h));
-        ASSERT_NE(title, nullptr);
-        for (int i = 0; i < 3000 && title->m_machine.GetCurrentNumber() != vesk::kTitleMain; ++i) {
-            if (title->m_machine.GetCurrentNumber() == vesk::kTitleShowReleaseNotes) {
-                vesk::CloseMenuScreen("general_window"_h);
-            }
-            Frames(1);
-        }
-        ASSERT_TRUE(vesk::PropertyValues::Put("TitleNextState"_h, 0, ParamValue::Int(vesk::kTitleGameStart)));
-        for (int i = 0; i < 600 && vesk::FindScene("SceneRpg"_h) == nullptr; ++i) Frames(1);
-    }
+    ReachFieldScene();
     Frames(1);
     auto* field = static_cast<vesk::CSceneRpg*>(vesk::FindScene("SceneRpg"_h));
     ASSERT_NE(field, nullptr);
@@ -1630,6 +1636,43 @@ TEST_F(ProgramFrames, TheAchievementRequestsComeWithTheWorldServices) {
         ASSERT_NE(achievements.GetQueueHead(), nullptr);
         EXPECT_EQ(achievements.GetQueueHead()->kind, vesk::CAchievementManager::kRequestRefresh);
     }
+}
+
+// The game-system set-up makes the drop items and the field's drop step runs them every frame: a
+// money drop beside the party leader becomes pick-up-able, flies into the leader and is granted.
+TEST_F(ProgramFrames, TheFieldsDropStepPicksUpADropBesideTheLeader) {
+    EXPECT_TRUE(vesk::IsGameSystemCreated(24));
+    vesk::CDropItemManager* drops = vesk::GetDropItemManager();
+    ASSERT_NE(drops, nullptr);
+    ReachFieldScene();
+    ASSERT_NE(vesk::CurrentFieldScene(), nullptr);
+    // The party lives in the field world; until the program makes one, the test lends it.
+    vesk::CScnGameWorld lent;
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    const bool lend = world == nullptr;
+    if (lend) world = &lent;
+    if (lend) vesk::SetScnGameWorld(world);
+    vesk::MAP_OBJECT_DESC hero;
+    hero.name = "drop_test_hero";
+    const uint32_t leader = world->GetMapObjects().CreateMapObject(hero);
+    ASSERT_NE(leader, 0u);
+    const uint32_t previousLeader = world->GetPartyHandle(0);
+    world->SetPartyHandle(0, leader);
+    // The drop lies where it was thrown: no ground to land on in this scene.
+    drops->SetParticlesInScene(false);
+    const int32_t money = vesk::GetMoney();
+    vesk::DROP_ITEM_SPAWN_INFO request;
+    request.kind = vesk::DROP_KIND_MONEY;
+    request.itemId = 7;
+    request.position = TVector3(1.0f, 0.0f, 0.0f);
+    ASSERT_TRUE(drops->SpawnDropItem(request));
+    for (int i = 0; i < 600 && drops->GetDrops().GetCount() != 0; ++i) Frames(1);
+    EXPECT_EQ(drops->GetDrops().GetCount(), 0u);
+    EXPECT_EQ(vesk::GetMoney(), money + 7);
+    drops->SetParticlesInScene(true);
+    world->SetPartyHandle(0, previousLeader);
+    world->GetMapObjects().DeleteMapObject(leader);
+    if (lend) vesk::SetScnGameWorld(nullptr);
 }
 
 }  // namespace
