@@ -10,6 +10,7 @@
 
 #include "engine/app/time_scale_fade.h"
 #include "game/field/body_collision.h"
+#include "game/field/map_zones.h"
 #include "game/field/trigger_scripts.h"
 #include "game/menu/info_queue.h"
 #include "game/map/map_entry_table.h"
@@ -115,6 +116,8 @@ public:
 
     // Map objects: the field object table, the layout records and the ride records.
     CMapObjectManager& GetMapObjects() { return m_mapObjects; }
+    // Map zones: the current map, its zone and the block point lights.
+    MapZoneState& GetMapZones() { return m_mapZones; }
 
 private:
     CBodyColTable m_bodyCollisions;
@@ -136,6 +139,8 @@ private:
     uint8_t m_fieldActive = 0;
     // Map objects.
     CMapObjectManager m_mapObjects;
+    // Map zones.
+    MapZoneState m_mapZones;
 };
 
 CScnGameWorld* GetScnGameWorld();
