@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/foundation/math_types.h"
+#include "engine/physics/ray_query.h"
 
 namespace vesk {
 
@@ -25,6 +26,16 @@ struct MAP_OBJECT_DESC {
     uint32_t modelHash = 0;  // name hash of the model
     uint32_t flags = 0;  // flags to apply to the model object (bits 0-2)
     uint32_t id = 0;  // 0: the name hash
+};
+
+// The airship landing spot the field's probe found this frame, kept for the landing mark and the
+// landing command; `probe` is the point ahead of the airship that was tested.
+struct AIRSHIP_LANDING_PROBE {
+    uint8_t valid = 0;
+    varo::TVector3 ground;
+    varo::RAY_HIT_SHAPE_INFO shape;  // all zero unless a ground hit stood
+    varo::TVector3 probe;
+    varo::TVector3 lastProbe;  // the point ahead, written while no landing is tested
 };
 
 class CMapObjectManager {
@@ -66,8 +77,12 @@ public:
     // records show released), then both ride records are reset.
     void ReleaseAllMapObjects();
 
+    void SetLandingProbe(const AIRSHIP_LANDING_PROBE& probe) { m_landing = probe; }
+    const AIRSHIP_LANDING_PROBE& GetLandingProbe() const { return m_landing; }
+
 private:
     MapObjectTables* m_tables = nullptr;
+    AIRSHIP_LANDING_PROBE m_landing;
 };
 
 // The manager of the field world, or null while there is no world.

@@ -3,7 +3,9 @@
 #include <new>
 
 #include "engine/object/component_type.h"
+#include "game/field/airship_probe.h"
 #include "game/field/drop_items.h"
+#include "game/field/game_world.h"
 #include "game/map/navi_mesh_manager.h"
 #include "game/map/navi_path_queue.h"
 #include "game/scene/scene_rpg.h"
@@ -35,6 +37,14 @@ bool UpdateDropItems(varo::CComponentType* type, uint32_t) {
     return true;
 }
 
+// After the camera: with a frame time, the airship landing probe (the rail camera and the
+// map-object pass join here as they land).
+bool UpdatePostCamera(varo::CComponentType* type, uint32_t) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world != nullptr && type->GetDeltaTime() != 0.0f) UpdateAirshipLandingProbe(*world);
+    return false;
+}
+
 struct FieldStepDesc {
     const char* name;
     uint32_t phase;
@@ -64,7 +74,7 @@ constexpr FieldStepDesc kSteps[kFieldStepCount] = {
     {"CSceneRpg190::Minimap", 0x2, RunFieldStep},
     {"CSceneRpg200::Wind", 0x2, RunWhileFieldScene},
     {"CSceneRpg210::pEnd", 0x2, RunFieldStep},
-    {"CSceneRpg310::PostCamera", 0x4, RunFieldStep},
+    {"CSceneRpg310::PostCamera", 0x4, UpdatePostCamera},
     {"CSceneRpg900::PostStepLightUpdate", 0x4, RunFieldStep},
 };
 
