@@ -49,7 +49,12 @@ bool AnyHit(const TVector3& from, const TVector3& dir, float length) {
 
 }  // namespace airship_probe_detail
 
-using namespace airship_probe_detail;
+using varo::TVector3;
+using airship_probe_detail::CastDown;
+using airship_probe_detail::AnyHit;
+using airship_probe_detail::kGroundFlags;
+using airship_probe_detail::kWaterShapeFlags;
+using airship_probe_detail::kHitSlots;
 
 void UpdateAirshipLandingProbe(CScnGameWorld& world) {
     CMapObjectManager& objects = world.GetMapObjects();

@@ -131,24 +131,24 @@ bool IsObjectVisible(const varo::CObject* object) {
     return object != nullptr;
 }
 
-TVector3 Add(const TVector3& a, const TVector3& b) {
+TVector3 VecAdd(const TVector3& a, const TVector3& b) {
     return TVector3(a.x + b.x, a.y + b.y, a.z + b.z);
 }
-TVector3 Sub(const TVector3& a, const TVector3& b) {
+TVector3 VecSub(const TVector3& a, const TVector3& b) {
     return TVector3(a.x - b.x, a.y - b.y, a.z - b.z);
 }
-TVector3 Scale(const TVector3& a, float s) {
+TVector3 VecScale(const TVector3& a, float s) {
     return TVector3(a.x * s, a.y * s, a.z * s);
 }
-float Dot(const TVector3& a, const TVector3& b) {
+float VecDot(const TVector3& a, const TVector3& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
-float LengthSq(const TVector3& a) {
-    return Dot(a, a);
+float VecLengthSq(const TVector3& a) {
+    return VecDot(a, a);
 }
-TVector3 Normalized(const TVector3& a) {
-    const float length = std::sqrt(LengthSq(a));
-    return length > 0.0f ? Scale(a, 1.0f / length) : TVector3();
+TVector3 VecNormalized(const TVector3& a) {
+    const float length = std::sqrt(VecLengthSq(a));
+    return length > 0.0f ? VecScale(a, 1.0f / length) : TVector3();
 }
 
 // Trophies of the soul-and-ball pick-up count (condition type 13): one not yet unlocked whose
@@ -181,7 +181,34 @@ void ForEachDrop(List& list, F f) {
 
 }  // namespace drop_items_detail
 
-using namespace drop_items_detail;
+using drop_items_detail::CheckPickupTrophies;
+using drop_items_detail::ForEachDrop;
+
+using drop_items_detail::kFieldPartySlots;
+using drop_items_detail::kThrowSpeed;
+using drop_items_detail::kSubGreenSoul;
+using drop_items_detail::kSubBlueSoul;
+using drop_items_detail::FindObject;
+using drop_items_detail::ObjectRadius;
+using drop_items_detail::PartyObject;
+using drop_items_detail::LeaderSlot;
+using drop_items_detail::CurrentMapKind;
+using drop_items_detail::IsMapKind367;
+using drop_items_detail::IsFieldInBattleMode;
+using drop_items_detail::IsShipAboard;
+using drop_items_detail::ItemSubCode;
+using drop_items_detail::Random01;
+using drop_items_detail::PlayEffectAt;
+using drop_items_detail::EffectObject;
+using drop_items_detail::RenewEffect;
+using drop_items_detail::IsObjectActive;
+using drop_items_detail::IsObjectVisible;
+using drop_items_detail::VecAdd;
+using drop_items_detail::VecSub;
+using drop_items_detail::VecScale;
+using drop_items_detail::VecDot;
+using drop_items_detail::VecLengthSq;
+using drop_items_detail::VecNormalized;
 
 // ---- pick-up ----
 
@@ -210,7 +237,7 @@ void CDropItemManager::CheckPickup() {
                 if (IsMapKind367(mapKind)) radius = 1.0f;
                 if (IsShipAboard()) radius = 2.0f;
             }
-            if (LengthSq(Sub(member->position, drop.position)) <= radius * radius) {
+            if (VecLengthSq(VecSub(member->position, drop.position)) <= radius * radius) {
                 drop.absorbing = 1;
                 drop.absorbSpeed = 0.0f;
                 drop.collector = handle;
@@ -228,7 +255,7 @@ void CDropItemManager::SyncParticles(float dt) {
         if (drop.particle >= 0) {
             const TVector3 next = read ? m_particles.ReadPosition(static_cast<uint32_t>(drop.particle)) : TVector3();
             if (drop.kind >= DROP_KIND_ITEM && drop.kind <= DROP_KIND_MONEY) {
-                if (LengthSq(Sub(next, drop.position)) > 0.0001f) {
+                if (VecLengthSq(VecSub(next, drop.position)) > 0.0001f) {
                     drop.restTime = 0.0f;
                 } else {
                     drop.restTime += dt;
@@ -257,12 +284,12 @@ void CDropItemManager::Update(float dt) {
                 drop.absorbing = 0;
             } else {
                 const float lift = collector->charaSize.valid != 0 ? collector->charaSize.height * 0.5f : 0.8f;
-                TVector3 target = Add(collector->position, TVector3(0.0f, lift, 0.0f));
+                TVector3 target = VecAdd(collector->position, TVector3(0.0f, lift, 0.0f));
                 if (drop.kind == DROP_KIND_TREASURE) target.y -= 0.5f;
-                const TVector3 delta = Sub(target, drop.position);
-                const TVector3 dir = Normalized(delta);
+                const TVector3 delta = VecSub(target, drop.position);
+                const TVector3 dir = VecNormalized(delta);
                 const float reach = ObjectRadius(*collector, 0.2f) + drop.heightOffset;
-                const float along = Dot(dir, delta);
+                const float along = VecDot(dir, delta);
                 const bool fast = drop.age >= tuning.dropItemStartAbsorbTime;
                 if (fast) {
                     ReleaseParticleOf(drop);
@@ -272,10 +299,10 @@ void CDropItemManager::Update(float dt) {
                 const bool arrived = fast ? step + reach >= along
                                           : reach * reach >= delta.x * delta.x + delta.z * delta.z;
                 if (arrived) {
-                    drop.position = Add(drop.position, Scale(dir, std::min(step, along)));
+                    drop.position = VecAdd(drop.position, VecScale(dir, std::min(step, along)));
                     Collect(drop.serial);
                 } else {
-                    drop.position = Add(drop.position, Scale(dir, step));
+                    drop.position = VecAdd(drop.position, VecScale(dir, step));
                 }
             }
         }
@@ -310,7 +337,7 @@ void CDropItemManager::Present(DROP_ITEM_OBJECT& drop) {
         (object->GetParent() != nullptr && !object->HasFlag(varo::kObjectRoot) && !IsObjectVisible(object->GetParent()))) {
         return;
     }
-    const TVector3 shown = Add(drop.position, TVector3(0.0f, drop.heightOffset, 0.0f));
+    const TVector3 shown = VecAdd(drop.position, TVector3(0.0f, drop.heightOffset, 0.0f));
     object->SetLocalPos(shown);
     object->SetLocalRot(varo::TVector4(0.0f, drop.yaw, 0.0f, 10.0f));
     object->SetFlag(varo::kObjectDisplay, m_hidden == 0);
@@ -368,7 +395,7 @@ bool CDropItemManager::Collect(uint32_t serial) {
             drop.collector = 0;
             const float rx = Random01();
             const float rz = Random01();
-            const TVector3 h = Scale(Normalized(TVector3(2.0f * rx - 1.0f, 0.0f, 2.0f * rz - 1.0f)), kThrowSpeed);
+            const TVector3 h = VecScale(VecNormalized(TVector3(2.0f * rx - 1.0f, 0.0f, 2.0f * rz - 1.0f)), kThrowSpeed);
             drop.velocity = TVector3(h.x, drop.velocity.y, h.z);
             ReleaseParticleOf(drop);
             AddParticleFor(drop);

@@ -21,7 +21,27 @@ namespace vesk {
 
 using varo::operator""_h;
 using varo::TVector3;
-using namespace drop_items_detail;
+using drop_items_detail::kThrowSpeed;
+using drop_items_detail::kPickUpKind;
+using drop_items_detail::kSubGreenSoul;
+using drop_items_detail::kSubBlueSoul;
+using drop_items_detail::kSubNiceBall;
+using drop_items_detail::kSubGoldenBall;
+using drop_items_detail::kSubPinkSoul;
+using drop_items_detail::FindObject;
+using drop_items_detail::ObjectHeight;
+using drop_items_detail::ObjectRadius;
+using drop_items_detail::PartyObject;
+using drop_items_detail::LeaderSlot;
+using drop_items_detail::CurrentMapKind;
+using drop_items_detail::IsMapKind367;
+using drop_items_detail::ItemSubCode;
+using drop_items_detail::Random01;
+using drop_items_detail::PlayEffectAt;
+using drop_items_detail::EffectObject;
+using drop_items_detail::VecAdd;
+using drop_items_detail::VecScale;
+using drop_items_detail::VecNormalized;
 
 namespace drop_items_detail {
 
@@ -58,6 +78,13 @@ bool IsLyingKind(int32_t kind) {
 }
 
 }  // namespace drop_items_detail
+
+using drop_items_detail::kTwoPi;
+using drop_items_detail::DropParticleConfig;
+using drop_items_detail::AdjustDropParticles;
+using drop_items_detail::Lerp;
+using drop_items_detail::IsLyingKind;
+using drop_items_detail::g_manager;
 
 // ---- classification, models and effects ----
 
@@ -295,19 +322,19 @@ bool CDropItemManager::SpawnDropItem(const DROP_ITEM_SPAWN_INFO& request) {
     const float r2 = Random01();
     const float w = request.horizontalWeight;
     const TVector3 throwDir =
-        Normalized(TVector3(Lerp(2.0f * r1 - 1.0f, dir.x, w), 0.0f, Lerp(2.0f * r2 - 1.0f, dir.z, w)));
+        VecNormalized(TVector3(Lerp(2.0f * r1 - 1.0f, dir.x, w), 0.0f, Lerp(2.0f * r2 - 1.0f, dir.z, w)));
     const MapObject* owner = request.ignoreOwner == 0 ? FindObject(request.owner) : nullptr;
     if (owner != nullptr) {
         drop.spawnPosition = owner->position;
-        drop.position = Add(owner->position, TVector3(0.0f, ObjectHeight(*owner, 1.0f) * 0.5f, 0.0f));
+        drop.position = VecAdd(owner->position, TVector3(0.0f, ObjectHeight(*owner, 1.0f) * 0.5f, 0.0f));
         drop.yaw = Random01() * kTwoPi;
-        drop.spawnPosition = Add(drop.spawnPosition, Scale(throwDir, ObjectRadius(*owner, 1.0f) * 1.5f));
+        drop.spawnPosition = VecAdd(drop.spawnPosition, VecScale(throwDir, ObjectRadius(*owner, 1.0f) * 1.5f));
     } else {
         drop.spawnPosition = request.position;
         drop.position = request.position;
     }
     const float r3 = Random01();
-    drop.velocity = Scale(throwDir, kThrowSpeed);
+    drop.velocity = VecScale(throwDir, kThrowSpeed);
     drop.velocity.y = 1.2f * Lerp((r3 + 1.0f) * 2.0f, dir.y, request.verticalWeight);
     if (kind != DROP_KIND_GOLDEN_BALL) {
         AddParticleFor(drop);

@@ -53,13 +53,13 @@ bool RenewEffect(uint32_t handle);
 bool IsObjectActive(const varo::CObject* object);
 bool IsObjectVisible(const varo::CObject* object);
 // The same three values as a vector.
-varo::TVector3 Add(const varo::TVector3& a, const varo::TVector3& b);
-varo::TVector3 Sub(const varo::TVector3& a, const varo::TVector3& b);
-varo::TVector3 Scale(const varo::TVector3& a, float s);
-float Dot(const varo::TVector3& a, const varo::TVector3& b);
-float LengthSq(const varo::TVector3& a);
+varo::TVector3 VecAdd(const varo::TVector3& a, const varo::TVector3& b);
+varo::TVector3 VecSub(const varo::TVector3& a, const varo::TVector3& b);
+varo::TVector3 VecScale(const varo::TVector3& a, float s);
+float VecDot(const varo::TVector3& a, const varo::TVector3& b);
+float VecLengthSq(const varo::TVector3& a);
 // The unit vector; the zero vector stays zero.
-varo::TVector3 Normalized(const varo::TVector3& a);
+varo::TVector3 VecNormalized(const varo::TVector3& a);
 
 }  // namespace drop_items_detail
 }  // namespace vesk

@@ -31,7 +31,8 @@ bool IsValidActor(const CScnGameWorld& world, int32_t actor) {
 
 }  // namespace map_zones_detail
 
-using namespace map_zones_detail;
+using map_zones_detail::SendToMap;
+using map_zones_detail::IsValidActor;
 
 void FadeBlockPointLights(CScnGameWorld& world, bool instant) {
     MapZoneState& zones = world.GetMapZones();

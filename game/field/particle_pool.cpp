@@ -25,7 +25,8 @@ uint32_t BitWords(uint32_t maxParticles) {
 
 }  // namespace particle_pool_detail
 
-using namespace particle_pool_detail;
+using particle_pool_detail::ParamOfValue;
+using particle_pool_detail::BitWords;
 
 bool ParticlePool::Create(uint8_t allocatorId, uint32_t maxParticles, const PARTICLE_POOL_CONFIG& config) {
     Destroy();

@@ -25,7 +25,10 @@ bool IsFlagSet(uint32_t hash) {
 
 }  // namespace ride_records_detail
 
-using namespace ride_records_detail;
+using ride_records_detail::kShipRelease;
+using ride_records_detail::kShipJumpRelease;
+using ride_records_detail::kRideFlag;
+using ride_records_detail::IsFlagSet;
 
 RideInfo::RideInfo() {
     ResetTransform();

@@ -22,10 +22,13 @@ ObjectStatusTable* Table() {
 
 }  // namespace dropped_treasure_detail
 
-using namespace dropped_treasure_detail;
+using dropped_treasure_detail::kAttributeByte;
+using dropped_treasure_detail::kChestTypeByte;
+using dropped_treasure_detail::kDifficultyByte;
+using dropped_treasure_detail::kFlagByte;
 
 ObjectStatusRecord* GetDroppedTreasureSlot(uint32_t handle) {
-    ObjectStatusTable* table = Table();
+    ObjectStatusTable* table = dropped_treasure_detail::Table();
     const SlotHandle h{handle};
     if (table == nullptr || !h || h.Slot() >= ObjectStatusTable::kCount) return nullptr;
     ObjectStatusRecord& record = table->records[h.Slot()];
@@ -33,14 +36,15 @@ ObjectStatusRecord* GetDroppedTreasureSlot(uint32_t handle) {
 }
 
 uint32_t AllocDroppedTreasureSlot(const DROPPED_TREASURE_REQUEST& request) {
-    ObjectStatusTable* table = Table();
+    ObjectStatusTable* table = dropped_treasure_detail::Table();
     if (table == nullptr) return 0;
     for (uint32_t i = 0; i < ObjectStatusTable::kCount; ++i) {
         ObjectStatusRecord& record = table->records[i];
         if (record.ownerIndex != 0) continue;
         record = ObjectStatusRecord{};
-        g_generation = NextSlotGeneration(g_generation);
-        record.ownerIndex = SlotHandle::Make(static_cast<uint16_t>(i), g_generation).value;
+        uint16_t& generation = dropped_treasure_detail::g_generation;
+        generation = NextSlotGeneration(generation);
+        record.ownerIndex = SlotHandle::Make(static_cast<uint16_t>(i), generation).value;
         record.value32 = request.itemId;
         record.pairs[0][0] = request.words[0];
         record.pairs[0][1] = request.words[1];

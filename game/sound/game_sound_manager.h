@@ -53,8 +53,19 @@ public:
     const GAME_SOUND_PLAY& GetLastPlay() const { return m_lastPlay; }
     // A play handle (never 0), or 0 for sound id 0 and while not started.
     uint32_t Play(uint32_t soundId, const GAME_SOUND_PARAM& params);
+    // Stops a playing sound with a fade (seconds); nothing for handle 0.
+    void Stop(uint32_t handle, float fadeTime);
+    uint32_t GetStopCount() const { return m_stopCount; }
+    uint32_t GetLastStopped() const { return m_lastStopped; }
+
+    // The field's two running sounds (0: none) and whether each was stopped.
+    static constexpr uint32_t kFieldSoundCount = 2;
+    uint32_t m_fieldSounds[kFieldSoundCount] = {};
+    uint8_t m_fieldSoundStopped[kFieldSoundCount] = {};
 
 private:
+    uint32_t m_stopCount = 0;
+    uint32_t m_lastStopped = 0;
     uint32_t m_playCount = 0;
     GAME_SOUND_PLAY m_lastPlay{};
     varo::CSoundManager* m_pSoundManager = nullptr;
@@ -67,5 +78,6 @@ CGameSoundManager* GetGameSoundManager();
 CGameSoundManager& GetGameSoundManagerInstance();
 // Plays a sound by id through `manager`; 0 without a manager or for id 0.
 uint32_t PlayGameSound(CGameSoundManager* manager, uint32_t soundId, const GAME_SOUND_PARAM& params);
+void StopGameSound(CGameSoundManager* manager, uint32_t handle, float fadeTime);
 
 }  // namespace vesk
