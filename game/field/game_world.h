@@ -116,8 +116,8 @@ public:
 
     // Map objects: the field object table, the layout records and the ride records.
     CMapObjectManager& GetMapObjects() { return m_mapObjects; }
-    // Map zones: the current map, its zone and the block point lights.
-    MapZoneState& GetMapZones() { return m_mapZones; }
+    // The current field map: its map entry, data, trigger sequence, zone and block point lights.
+    FieldMapState& GetFieldMap() { return m_fieldMap; }
 
 private:
     CBodyColTable m_bodyCollisions;
@@ -139,8 +139,8 @@ private:
     uint8_t m_fieldActive = 0;
     // Map objects.
     CMapObjectManager m_mapObjects;
-    // Map zones.
-    MapZoneState m_mapZones;
+    // The current field map.
+    FieldMapState m_fieldMap;
 };
 
 CScnGameWorld* GetScnGameWorld();

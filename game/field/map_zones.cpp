@@ -9,7 +9,7 @@
 namespace vesk {
 
 const SECONDARY_MAP_DATA* GetSecondaryMapData(CScnGameWorld& world) {
-    const MapZoneState& zones = world.GetMapZones();
+    const FieldMapState& zones = world.GetFieldMap();
     if (zones.mapActor < 0 || zones.mapActor >= static_cast<int32_t>(kMapEntryCount)) return nullptr;
     if (!world.GetMapTables().entries[zones.mapActor].IsUsed()) return nullptr;
     return zones.mapData;
@@ -35,7 +35,7 @@ using map_zones_detail::SendToMap;
 using map_zones_detail::IsValidActor;
 
 void FadeBlockPointLights(CScnGameWorld& world, bool instant) {
-    MapZoneState& zones = world.GetMapZones();
+    FieldMapState& zones = world.GetFieldMap();
     if (zones.zoneKey == 0) {
         zones.zoneIndex = -1;
         const void* noSky = nullptr;
@@ -76,14 +76,14 @@ void FadeBlockPointLights(CScnGameWorld& world, bool instant) {
 }
 
 void SetZoneKey(CScnGameWorld& world, uint32_t key) {
-    MapZoneState& zones = world.GetMapZones();
+    FieldMapState& zones = world.GetFieldMap();
     zones.previousZoneKey = zones.zoneKey;
     zones.zoneKey = key;
     FadeBlockPointLights(world, zones.previousZoneKey == 0);
 }
 
 const MAP_ZONE_RECORD* GetCurrentZoneRecord(CScnGameWorld& world) {
-    const MapZoneState& zones = world.GetMapZones();
+    const FieldMapState& zones = world.GetFieldMap();
     const SECONDARY_MAP_DATA* data = GetSecondaryMapData(world);
     if (data == nullptr || zones.zoneIndex < 0 || data->zones.loaded == 0 ||
         static_cast<uint32_t>(zones.zoneIndex) >= data->zones.count) {
@@ -103,7 +103,7 @@ uint32_t GetCurrentZoneSoundId(CScnGameWorld& world) {
 }
 
 void RefreshBlockLightSet(CScnGameWorld& world) {
-    MapZoneState& zones = world.GetMapZones();
+    FieldMapState& zones = world.GetFieldMap();
     zones.blockLights.Reset();
     zones.blockLights.Apply();
 }

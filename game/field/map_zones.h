@@ -10,13 +10,18 @@
 #include "game/light/map_light_blend.h"
 #include "game/map/map_zone_data.h"
 
+namespace varo {
+class vrqCSequence_Res;
+}
+
 namespace vesk {
 
 class CScnGameWorld;
 
-struct MapZoneState {
+struct FieldMapState {
     int32_t mapActor = -1;  // the current map's entry in the map controller; -1: none
     const SECONDARY_MAP_DATA* mapData = nullptr;  // its loaded data
+    varo::vrqCSequence_Res* triggerSequence = nullptr;  // "MapTriggerSequence" of the map
     uint32_t zoneKey = 0;  // 0: no zone
     uint32_t previousZoneKey = 0;
     int32_t zoneIndex = -1;  // position of the key in the zone list

@@ -68,7 +68,7 @@ protected:
     void SetUp() override {
         previous = varo::SetMapController(&maps);
         world.GetMapTables().entries[7].dataId = 1;
-        MapZoneState& zones = world.GetMapZones();
+        FieldMapState& zones = world.GetFieldMap();
         zones.mapActor = 7;
         zones.mapData = &data;
         lightA = MAP_ZONE_LIGHT{"lamp_a"_h, 1.0f, 0.2f, 2.0f};
@@ -101,7 +101,7 @@ protected:
 };
 
 TEST_F(MapZonesTest, EnteringAZoneSendsTheSkyAndFadesEveryZoneLight) {
-    world.GetMapZones().lightFollow = 1;
+    world.GetFieldMap().lightFollow = 1;
     SetZoneKey(world, 20);  // from no zone: at once
     ASSERT_FALSE(maps.sent.empty());
     EXPECT_EQ(maps.sent[0].hash, map_event::kOnSetSkyModelInfo);
@@ -114,9 +114,9 @@ TEST_F(MapZonesTest, EnteringAZoneSendsTheSkyAndFadesEveryZoneLight) {
     EXPECT_EQ(fades[0].values, (std::vector<float>{0.2f, 0.0f}));  // outside, instant
     EXPECT_EQ(fades[1].index, 21u);
     EXPECT_EQ(fades[1].values, (std::vector<float>{0.9f, 0.0f}));  // inside
-    EXPECT_EQ(world.GetMapZones().zoneIndex, 1);
-    EXPECT_EQ(world.GetMapZones().lightFollow, 0);
-    EXPECT_EQ(world.GetMapZones().blockLights.GetSelected(), 1);
+    EXPECT_EQ(world.GetFieldMap().zoneIndex, 1);
+    EXPECT_EQ(world.GetFieldMap().lightFollow, 0);
+    EXPECT_EQ(world.GetFieldMap().blockLights.GetSelected(), 1);
     EXPECT_EQ(GetCurrentZoneAreaId(world), 102u);
     EXPECT_EQ(GetCurrentZoneSoundId(world), 12u);
 
@@ -126,20 +126,20 @@ TEST_F(MapZonesTest, EnteringAZoneSendsTheSkyAndFadesEveryZoneLight) {
     fades = Fades();
     ASSERT_EQ(fades.size(), 1u);  // a disabled entry is skipped
     EXPECT_EQ(fades[0].values, (std::vector<float>{1.0f, 2.0f}));
-    EXPECT_EQ(world.GetMapZones().previousZoneKey, 20u);
+    EXPECT_EQ(world.GetFieldMap().previousZoneKey, 20u);
 }
 
 TEST_F(MapZonesTest, AnUnknownKeyOrNoMapReachesNoMapButRebuildsTheBlockLights) {
     SetZoneKey(world, 25);
-    EXPECT_EQ(world.GetMapZones().zoneIndex, -1);
+    EXPECT_EQ(world.GetFieldMap().zoneIndex, -1);
     EXPECT_TRUE(maps.sent.empty());
-    EXPECT_EQ(world.GetMapZones().blockLights.GetSelected(), -1);
-    EXPECT_TRUE(world.GetMapZones().blockLights.IsApplied());
+    EXPECT_EQ(world.GetFieldMap().blockLights.GetSelected(), -1);
+    EXPECT_TRUE(world.GetFieldMap().blockLights.IsApplied());
     EXPECT_EQ(GetCurrentZoneRecord(world), nullptr);
 
     world.GetMapTables().entries[7].dataId = 0;  // the map entry is gone
     SetZoneKey(world, 10);
-    EXPECT_EQ(world.GetMapZones().zoneIndex, -1);
+    EXPECT_EQ(world.GetFieldMap().zoneIndex, -1);
     EXPECT_TRUE(maps.sent.empty());
     EXPECT_EQ(GetSecondaryMapData(world), nullptr);
 }
@@ -148,21 +148,21 @@ TEST_F(MapZonesTest, LeavingEveryZoneBringsTheSkyBackAndKeepsTheLightFollow) {
     SetZoneKey(world, 10);
     maps.sent.clear();
     maps.current.clear();
-    world.GetMapZones().lightFollow = 1;
-    world.GetMapZones().lightBlend.progress = 0.5f;
+    world.GetFieldMap().lightFollow = 1;
+    world.GetFieldMap().lightBlend.progress = 0.5f;
     SetZoneKey(world, 0);
     ASSERT_EQ(maps.sent.size(), 1u);
     EXPECT_EQ(maps.sent[0].sky, nullptr);
     EXPECT_EQ(maps.sent[0].values[0], 1.0f);
-    EXPECT_EQ(world.GetMapZones().zoneIndex, -1);
-    EXPECT_EQ(world.GetMapZones().lightFollow, 1);
-    EXPECT_EQ(world.GetMapZones().lightBlend.progress, 0.5f);  // delivered: the blend stays
+    EXPECT_EQ(world.GetFieldMap().zoneIndex, -1);
+    EXPECT_EQ(world.GetFieldMap().lightFollow, 1);
+    EXPECT_EQ(world.GetFieldMap().lightBlend.progress, 0.5f);  // delivered: the blend stays
     EXPECT_EQ(maps.current, (std::vector<uint32_t>{map_event::kOnReleaseBlockLight}));
 
     maps.deliver = 0;  // not delivered: the light blend starts over at once
     SetZoneKey(world, 0);
-    EXPECT_EQ(world.GetMapZones().lightBlend.progress, 1.0f);
-    EXPECT_EQ(world.GetMapZones().lightBlend.time, 0.0f);
+    EXPECT_EQ(world.GetFieldMap().lightBlend.progress, 1.0f);
+    EXPECT_EQ(world.GetFieldMap().lightBlend.time, 0.0f);
 }
 
 }  // namespace
