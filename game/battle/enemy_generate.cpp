@@ -35,4 +35,12 @@ void ClearEnemyQuestLists() {
     state.questTargetCount = 0;
 }
 
+const ENEMY_GROUP_ENTRY* FindEnemyGroup(uint32_t id) {
+    if (id == 0) return nullptr;
+    for (const ENEMY_GROUP_ENTRY& group : GetEnemyGenerateState().groups) {
+        if (group.id == id) return &group;
+    }
+    return nullptr;
+}
+
 }  // namespace vesk

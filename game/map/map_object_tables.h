@@ -1,6 +1,7 @@
 // The block of tables the map-object manager owns (map_object_manager.h): the field object table
 // with the generation of each slot, the placed-object tables, one layout record table per kind,
-// the timer entries and the two ride records. A slot is in use while its record holds a handle.
+// the timer entries, the one-place objects and the two ride records. A slot is in use while its
+// record holds a handle.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,15 @@
 
 namespace vesk {
 
+// A one-place object the map set up: the layout record it stands for and the object showing it.
+struct ONE_PLACE_ENTRY {
+    const LayoutInfoBase* layout = nullptr;
+    uint32_t objectHandle = 0;
+};
+
 struct MapObjectTables {
+    static constexpr uint32_t kOnePlaceCount = 32;
+
     TFixedRecordTable<MapObject, 512> objects;
     uint16_t generations[512] = {};
     TFixedRecordTable<PlacedObjectEntry, 1024> placed;
@@ -28,6 +37,7 @@ struct MapObjectTables {
     ArmyMissionFlagTable armyFlags;
     FuncPointTable funcPoints[3];
     LayoutTimerTable timers;
+    ONE_PLACE_ENTRY onePlaces[kOnePlaceCount];
     ShipInfo ship;
     AirShipInfo airShip;
 };
