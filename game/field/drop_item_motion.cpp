@@ -22,12 +22,7 @@ using drop_items_detail::EffectObject;
 using drop_items_detail::RenewEffect;
 using drop_items_detail::IsObjectActive;
 using drop_items_detail::IsObjectVisible;
-using drop_items_detail::VecAdd;
-using drop_items_detail::VecSub;
-using drop_items_detail::VecScale;
-using drop_items_detail::VecDot;
-using drop_items_detail::VecLengthSq;
-using drop_items_detail::VecNormalized;
+using drop_items_detail::LengthSq;
 
 namespace drop_motion_detail {
 
@@ -56,10 +51,10 @@ TVector3 BounceOffWalls(const TVector3& position, const TVector3& dir, float len
     if (varo::RaycastQuery(query, &hit, 1) == 0) return dir;
     const TVector3 n(hit.normal.x, hit.normal.y, hit.normal.z);
     const float k = 1.0f - hit.distance / length;
-    const float nv = VecDot(n, dir);
-    const TVector3 reflected = VecSub(dir, VecScale(n, 2.0f * nv));
+    const float nv = varo::DotVec3(n, dir);
+    const TVector3 reflected = varo::SubVec3(dir, varo::ScaleVec3(n, 2.0f * nv));
     const float w = 8.0f * (1.0f - k * k);
-    return VecNormalized(TVector3(dir.x + w * reflected.x, 0.0f, dir.z + w * reflected.z));
+    return varo::NormalizeVec3(TVector3(dir.x + w * reflected.x, 0.0f, dir.z + w * reflected.z));
 }
 
 }  // namespace drop_motion_detail
@@ -79,7 +74,7 @@ TVector3 GoldenBallStartDirection(const TVector3& requested, const TVector3& spa
     if (dir.x == 0.0f && dir.y == 0.0f && dir.z == 0.0f && leader != nullptr) {
         dir = TVector3(leader->x - spawn.x, 0.0f, leader->z - spawn.z);
     }
-    dir = VecNormalized(dir);
+    dir = varo::NormalizeVec3(dir);
     const float a = (r - 0.5f) * 0.5235988f;
     const float c = std::cos(a);
     const float s = std::sin(a);
@@ -100,7 +95,7 @@ void UpdateGoldenBallFlight(float dt, DROP_ITEM_OBJECT& drop) {
     const float s = std::sin(theta);
     dir = TVector3(dir.x * c + dir.z * s, dir.y, -dir.x * s + dir.z * c);
     const float probe = g * 48.0f * dt;
-    if (probe > 0.0f && VecLengthSq(dir) > 0.0f) dir = BounceOffWalls(drop.position, dir, probe);
+    if (probe > 0.0f && LengthSq(dir) > 0.0f) dir = BounceOffWalls(drop.position, dir, probe);
     if (t <= kWanderEnd) {
         drop.position.x += g * dir.x * dt;
         drop.position.z += g * dir.z * dt;
@@ -111,14 +106,14 @@ void UpdateGoldenBallFlight(float dt, DROP_ITEM_OBJECT& drop) {
     // The turn lifts the heading: about dir x up, the axis whose positive turn raises it (the
     // opposite axis, up x dir, would send the ball down into the ground).
     const TVector3 axis(-dir.z, 0.0f, dir.x);
-    const float axisLength = std::sqrt(VecLengthSq(axis));
+    const float axisLength = std::sqrt(LengthSq(axis));
     TVector3 moved = dir;
     if (axisLength > 0.0f) {
         const TVector4 tilt(axis.x / axisLength * kHalfTiltSin, 0.0f, axis.z / axisLength * kHalfTiltSin, kHalfTiltCos);
         const TVector4 rotation = varo::SlerpQuat(varo::GetIdentityQuat(), tilt, u);
         varo::RotateVecByQuat(moved, dir, rotation);
     }
-    drop.position = VecAdd(drop.position, VecScale(moved, (u * u * (kExitSpeed - g) + g) * dt));
+    drop.position = varo::AddVec3(drop.position, varo::ScaleVec3(moved, (u * u * (kExitSpeed - g) + g) * dt));
 }
 
 void CDropItemManager::UpdateLighting(float dt) {

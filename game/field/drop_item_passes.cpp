@@ -6,6 +6,7 @@
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
 #include "engine/object/object.h"
 #include "engine/runtime/random_channels.h"
 #include "game/battle/battle_global_param.h"
@@ -131,24 +132,8 @@ bool IsObjectVisible(const varo::CObject* object) {
     return object != nullptr;
 }
 
-TVector3 VecAdd(const TVector3& a, const TVector3& b) {
-    return TVector3(a.x + b.x, a.y + b.y, a.z + b.z);
-}
-TVector3 VecSub(const TVector3& a, const TVector3& b) {
-    return TVector3(a.x - b.x, a.y - b.y, a.z - b.z);
-}
-TVector3 VecScale(const TVector3& a, float s) {
-    return TVector3(a.x * s, a.y * s, a.z * s);
-}
-float VecDot(const TVector3& a, const TVector3& b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-float VecLengthSq(const TVector3& a) {
-    return VecDot(a, a);
-}
-TVector3 VecNormalized(const TVector3& a) {
-    const float length = std::sqrt(VecLengthSq(a));
-    return length > 0.0f ? VecScale(a, 1.0f / length) : TVector3();
+float LengthSq(const TVector3& a) {
+    return varo::DotVec3(a, a);
 }
 
 // Trophies of the soul-and-ball pick-up count (condition type 13): one not yet unlocked whose
@@ -203,12 +188,7 @@ using drop_items_detail::EffectObject;
 using drop_items_detail::RenewEffect;
 using drop_items_detail::IsObjectActive;
 using drop_items_detail::IsObjectVisible;
-using drop_items_detail::VecAdd;
-using drop_items_detail::VecSub;
-using drop_items_detail::VecScale;
-using drop_items_detail::VecDot;
-using drop_items_detail::VecLengthSq;
-using drop_items_detail::VecNormalized;
+using drop_items_detail::LengthSq;
 
 // ---- pick-up ----
 
@@ -237,7 +217,7 @@ void CDropItemManager::CheckPickup() {
                 if (IsMapKind367(mapKind)) radius = 1.0f;
                 if (IsShipAboard()) radius = 2.0f;
             }
-            if (VecLengthSq(VecSub(member->position, drop.position)) <= radius * radius) {
+            if (LengthSq(varo::SubVec3(member->position, drop.position)) <= radius * radius) {
                 drop.absorbing = 1;
                 drop.absorbSpeed = 0.0f;
                 drop.collector = handle;
@@ -255,7 +235,7 @@ void CDropItemManager::SyncParticles(float dt) {
         if (drop.particle >= 0) {
             const TVector3 next = read ? m_particles.ReadPosition(static_cast<uint32_t>(drop.particle)) : TVector3();
             if (drop.kind >= DROP_KIND_ITEM && drop.kind <= DROP_KIND_MONEY) {
-                if (VecLengthSq(VecSub(next, drop.position)) > 0.0001f) {
+                if (LengthSq(varo::SubVec3(next, drop.position)) > 0.0001f) {
                     drop.restTime = 0.0f;
                 } else {
                     drop.restTime += dt;
@@ -284,12 +264,12 @@ void CDropItemManager::Update(float dt) {
                 drop.absorbing = 0;
             } else {
                 const float lift = collector->charaSize.valid != 0 ? collector->charaSize.height * 0.5f : 0.8f;
-                TVector3 target = VecAdd(collector->position, TVector3(0.0f, lift, 0.0f));
+                TVector3 target = varo::AddVec3(collector->position, TVector3(0.0f, lift, 0.0f));
                 if (drop.kind == DROP_KIND_TREASURE) target.y -= 0.5f;
-                const TVector3 delta = VecSub(target, drop.position);
-                const TVector3 dir = VecNormalized(delta);
+                const TVector3 delta = varo::SubVec3(target, drop.position);
+                const TVector3 dir = varo::NormalizeVec3(delta);
                 const float reach = ObjectRadius(*collector, 0.2f) + drop.heightOffset;
-                const float along = VecDot(dir, delta);
+                const float along = varo::DotVec3(dir, delta);
                 const bool fast = drop.age >= tuning.dropItemStartAbsorbTime;
                 if (fast) {
                     ReleaseParticleOf(drop);
@@ -299,10 +279,10 @@ void CDropItemManager::Update(float dt) {
                 const bool arrived = fast ? step + reach >= along
                                           : reach * reach >= delta.x * delta.x + delta.z * delta.z;
                 if (arrived) {
-                    drop.position = VecAdd(drop.position, VecScale(dir, std::min(step, along)));
+                    drop.position = varo::AddVec3(drop.position, varo::ScaleVec3(dir, std::min(step, along)));
                     Collect(drop.serial);
                 } else {
-                    drop.position = VecAdd(drop.position, VecScale(dir, step));
+                    drop.position = varo::AddVec3(drop.position, varo::ScaleVec3(dir, step));
                 }
             }
         }
@@ -337,7 +317,7 @@ void CDropItemManager::Present(DROP_ITEM_OBJECT& drop) {
         (object->GetParent() != nullptr && !object->HasFlag(varo::kObjectRoot) && !IsObjectVisible(object->GetParent()))) {
         return;
     }
-    const TVector3 shown = VecAdd(drop.position, TVector3(0.0f, drop.heightOffset, 0.0f));
+    const TVector3 shown = varo::AddVec3(drop.position, TVector3(0.0f, drop.heightOffset, 0.0f));
     object->SetLocalPos(shown);
     object->SetLocalRot(varo::TVector4(0.0f, drop.yaw, 0.0f, 10.0f));
     object->SetFlag(varo::kObjectDisplay, m_hidden == 0);
@@ -395,7 +375,7 @@ bool CDropItemManager::Collect(uint32_t serial) {
             drop.collector = 0;
             const float rx = Random01();
             const float rz = Random01();
-            const TVector3 h = VecScale(VecNormalized(TVector3(2.0f * rx - 1.0f, 0.0f, 2.0f * rz - 1.0f)), kThrowSpeed);
+            const TVector3 h = varo::ScaleVec3(varo::NormalizeVec3(TVector3(2.0f * rx - 1.0f, 0.0f, 2.0f * rz - 1.0f)), kThrowSpeed);
             drop.velocity = TVector3(h.x, drop.velocity.y, h.z);
             ReleaseParticleOf(drop);
             AddParticleFor(drop);

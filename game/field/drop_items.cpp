@@ -8,6 +8,7 @@
 
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
 #include "engine/object/object.h"
 #include "game/battle/cmd_effect_seq.h"
 #include "game/data/game_data_root.h"
@@ -39,9 +40,6 @@ using drop_items_detail::ItemSubCode;
 using drop_items_detail::Random01;
 using drop_items_detail::PlayEffectAt;
 using drop_items_detail::EffectObject;
-using drop_items_detail::VecAdd;
-using drop_items_detail::VecScale;
-using drop_items_detail::VecNormalized;
 
 namespace drop_items_detail {
 
@@ -322,19 +320,19 @@ bool CDropItemManager::SpawnDropItem(const DROP_ITEM_SPAWN_INFO& request) {
     const float r2 = Random01();
     const float w = request.horizontalWeight;
     const TVector3 throwDir =
-        VecNormalized(TVector3(Lerp(2.0f * r1 - 1.0f, dir.x, w), 0.0f, Lerp(2.0f * r2 - 1.0f, dir.z, w)));
+        varo::NormalizeVec3(TVector3(Lerp(2.0f * r1 - 1.0f, dir.x, w), 0.0f, Lerp(2.0f * r2 - 1.0f, dir.z, w)));
     const MapObject* owner = request.ignoreOwner == 0 ? FindObject(request.owner) : nullptr;
     if (owner != nullptr) {
         drop.spawnPosition = owner->position;
-        drop.position = VecAdd(owner->position, TVector3(0.0f, ObjectHeight(*owner, 1.0f) * 0.5f, 0.0f));
+        drop.position = varo::AddVec3(owner->position, TVector3(0.0f, ObjectHeight(*owner, 1.0f) * 0.5f, 0.0f));
         drop.yaw = Random01() * kTwoPi;
-        drop.spawnPosition = VecAdd(drop.spawnPosition, VecScale(throwDir, ObjectRadius(*owner, 1.0f) * 1.5f));
+        drop.spawnPosition = varo::AddVec3(drop.spawnPosition, varo::ScaleVec3(throwDir, ObjectRadius(*owner, 1.0f) * 1.5f));
     } else {
         drop.spawnPosition = request.position;
         drop.position = request.position;
     }
     const float r3 = Random01();
-    drop.velocity = VecScale(throwDir, kThrowSpeed);
+    drop.velocity = varo::ScaleVec3(throwDir, kThrowSpeed);
     drop.velocity.y = 1.2f * Lerp((r3 + 1.0f) * 2.0f, dir.y, request.verticalWeight);
     if (kind != DROP_KIND_GOLDEN_BALL) {
         AddParticleFor(drop);
@@ -382,7 +380,7 @@ void CDropItemManager::RemoveDropItem(DROP_ITEM_OBJECT& drop, bool keepEffect, b
     const int32_t kind = drop.kind >= 0 && drop.kind < static_cast<int32_t>(kKindCount) ? drop.kind : 0;
     if (m_kindCounts[kind] > 0) --m_kindCounts[kind];
     if (drop.kind != DROP_KIND_GOLDEN_BALL && m_nonGoldenCount > 0) --m_nonGoldenCount;
-    drop = DROP_ITEM_OBJECT{};
+    // The node goes back to the free chain with its record cleared to the defaults.
     m_drops.RemoveElement(&drop);
 }
 

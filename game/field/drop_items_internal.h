@@ -52,14 +52,7 @@ bool RenewEffect(uint32_t handle);
 // Active: bit 0 set and bit 3 clear; visible: bit 2 set; each up the chain unless a root.
 bool IsObjectActive(const varo::CObject* object);
 bool IsObjectVisible(const varo::CObject* object);
-// The same three values as a vector.
-varo::TVector3 VecAdd(const varo::TVector3& a, const varo::TVector3& b);
-varo::TVector3 VecSub(const varo::TVector3& a, const varo::TVector3& b);
-varo::TVector3 VecScale(const varo::TVector3& a, float s);
-float VecDot(const varo::TVector3& a, const varo::TVector3& b);
-float VecLengthSq(const varo::TVector3& a);
-// The unit vector; the zero vector stays zero.
-varo::TVector3 VecNormalized(const varo::TVector3& a);
+float LengthSq(const varo::TVector3& a);
 
 }  // namespace drop_items_detail
 }  // namespace vesk
