@@ -12,4 +12,9 @@ uint8_t GetRandomDungeonFloorNumber() {
     return GetRandomDungeonState().floor;
 }
 
+void AddRandomDungeonPinkSoul(uint32_t amount) {
+    RandomDungeonState& state = GetRandomDungeonState();
+    if (state.dungeonId != 0) state.pinkSouls += amount;
+}
+
 }  // namespace vesk
