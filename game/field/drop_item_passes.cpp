@@ -19,6 +19,7 @@
 #include "game/data/trophy_config.h"
 #include "game/field/drop_items.h"
 #include "game/field/drop_items_internal.h"
+#include "game/field/field_party.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
 #include "game/field/ride_records.h"
@@ -53,10 +54,8 @@ uint32_t PartyObject(uint32_t slot) {
 }
 
 uint32_t LeaderSlot() {
-    const GameDataTableSet* data = GetGameDataContainer();
-    if (data == nullptr) return 0;
-    const auto index = static_cast<int8_t>(data->playData.m_controlledCharaIndex);
-    return index < 0 ? 0u : static_cast<uint32_t>(index);
+    const CScnGameWorld* world = GetScnGameWorld();
+    return world != nullptr ? GetControlledPartySlot(*world) : 0;
 }
 
 uint8_t CurrentMapKind() {

@@ -17,6 +17,7 @@
 #include "game/data/layout_group.h"
 #include "game/data/map_caption_config.h"
 #include "game/data/map_config.h"
+#include "game/field/field_party.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
 #include "game/field/map_zones.h"
@@ -54,14 +55,6 @@ const GDSFuncPointConfig* FuncPoints() {
     return table != nullptr && table->IsLoaded() ? table : nullptr;
 }
 
-// The leader's field object (party slot of the play data's leader index, a negative one as 0).
-MapObject* LeaderObject(CScnGameWorld& world) {
-    const GameDataTableSet* data = GetGameDataContainer();
-    const auto index = data != nullptr ? static_cast<int8_t>(data->playData.m_controlledCharaIndex) : int8_t{0};
-    const uint32_t slot = index < 0 ? 0u : static_cast<uint32_t>(index);
-    return world.GetMapObjects().FindMapObjectByHandle(world.GetPartyHandle(slot));
-}
-
 // The map's tags: the language tags, then "MAP", "MAP_BASE_PATH", "MAP_NAME" and "CHAPTER".
 struct MapTags {
     varo::TextTagArgs tags;
@@ -73,7 +66,7 @@ void BuildMapTags(MapTags& out, const MAP_DATA_INFO& record) {
     InitTextTagArgs(out.tags);
     out.tags.Add("MAP"_h, record.code != nullptr ? record.code : "");
     out.tags.Add("MAP_BASE_PATH"_h, record.basePath != nullptr ? record.basePath : "");
-    CutMapName(record.basePath, out.name, sizeof out.name);
+    GDSMapConfig::GetMapFolderName(&record, out.name, sizeof out.name);
     out.tags.Add("MAP_NAME"_h, out.name);
     const GameDataTableSet* data = GetGameDataContainer();
     const uint32_t chapter = data != nullptr ? data->phaseStatus.m_Parmanent.m_currentPhase.chapter_no : 0;
@@ -86,22 +79,6 @@ void BuildMapTags(MapTags& out, const MAP_DATA_INFO& record) {
 using map_data_detail::CurrentMapId;
 using map_data_detail::FindMapRecord;
 using map_data_detail::FuncPoints;
-using map_data_detail::LeaderObject;
-
-bool CutMapName(const char* basePath, char* out, uint32_t capacity) {
-    if (out == nullptr || capacity == 0) return false;
-    out[0] = '\0';
-    if (basePath == nullptr) return false;
-    size_t end = std::strlen(basePath);
-    while (end > 0 && (basePath[end - 1] == '/' || basePath[end - 1] == '\\')) --end;
-    if (end == 0) return false;
-    size_t begin = end;
-    while (begin > 0 && basePath[begin - 1] != '/' && basePath[begin - 1] != '\\') --begin;
-    if (end - begin >= capacity) return false;
-    std::memcpy(out, basePath + begin, end - begin);
-    out[end - begin] = '\0';
-    return true;
-}
 
 bool RequestMapData(CScnGameWorld& world, uint32_t mapId, bool keepEncounters) {
     const MAP_DATA_INFO* record = FindMapRecord(mapId);
@@ -224,7 +201,7 @@ varo::TVector4 GetMapStartPosition(const MapJumpRequest& request) {
 }
 
 bool IsLeaderOverVoid(CScnGameWorld& world) {
-    const MapObject* leader = LeaderObject(world);
+    const MapObject* leader = FindControlledMember(world);
     if (leader == nullptr) return false;
     varo::RAY_QUERY_INFO query;
     const TVector3& p = leader->position;
@@ -237,7 +214,7 @@ bool IsLeaderOverVoid(CScnGameWorld& world) {
 }
 
 void SaveLeaderPosition(CScnGameWorld& world) {
-    const MapObject* leader = LeaderObject(world);
+    const MapObject* leader = FindControlledMember(world);
     GameDataTableSet* data = GetGameDataContainer();
     if (leader == nullptr || data == nullptr) return;
     CGDDPlayData& play = data->playData;

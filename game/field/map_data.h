@@ -17,11 +17,6 @@ namespace vesk {
 class CScnGameWorld;
 struct MapJumpRequest;
 
-// The last component of a base path: trailing separators ('/', '\\') are skipped and the
-// component back to the previous separator is taken (the whole path when it has none). False
-// when nothing is left or it does not fit `out`.
-bool CutMapName(const char* basePath, char* out, uint32_t capacity);
-
 // False without a world or a "MapConfig" record of the map; else requests "GameDataEncountBattle"
 // (unless kept), "GameDataMap" and the map trigger sequence with the map's tags, and on a kingdom
 // map (kind 7) "GameDataKingdomMode".

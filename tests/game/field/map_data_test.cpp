@@ -1,6 +1,6 @@
-// Map data and links: the map name cut from a base path, the generation mode of the map, the
-// start position of a jump, a link filing its jump only when the trigger tables leave it and the
-// jump is not skipped, and the void test under the leader.
+// Map data and links: the generation mode of the map, the start position of a jump, a link
+// filing its jump only when the trigger tables leave it and the jump is not skipped, and the void
+// test under the leader.
 #include "game/field/map_data.h"
 
 #include <gtest/gtest.h>
@@ -24,23 +24,6 @@ namespace vesk {
 namespace {
 
 using varo::operator""_h;
-
-TEST(MapDataTest, TheMapNameIsTheLastComponentOfTheBasePath) {
-    struct Case {
-        const char* path;
-        const char* name;
-    };
-    const Case cases[] = {{"data/map/w01/", "w01"}, {"w01", "w01"}, {"a\\b\\\\", "b"}, {"map/s81", "s81"}};
-    for (const Case& c : cases) {
-        char out[16];
-        ASSERT_TRUE(CutMapName(c.path, out, sizeof out)) << c.path;
-        EXPECT_STREQ(out, c.name);
-    }
-    char small[4];
-    EXPECT_FALSE(CutMapName("map/abcdef", small, sizeof small));
-    EXPECT_FALSE(CutMapName("//", small, sizeof small));
-    EXPECT_FALSE(CutMapName(nullptr, small, sizeof small));
-}
 
 class MapDataTablesTest : public ::testing::Test {
 protected:
