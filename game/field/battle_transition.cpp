@@ -10,6 +10,7 @@
 #include "game/data/record_lookups.h"
 #include "game/field/game_system_global_param.h"
 #include "game/field/game_world.h"
+#include "game/field/world_hud.h"
 #include "game/menu/info_queue.h"
 #include "game/sound/game_sound_manager.h"
 
@@ -19,7 +20,6 @@ using varo::operator""_h;
 
 namespace battle_transition_detail {
 
-constexpr uint32_t kCaptionQueue = 1;
 constexpr float kFadeOut[4] = {0.0f, 0.0f, 0.0f, 1.0f};
 constexpr float kFadeIn[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 
@@ -34,7 +34,7 @@ uint32_t PushCaption(uint32_t textId, float displayTime, bool options, bool queu
     message.time = displayTime;
     message.optionA = options ? 1 : 0;
     message.optionB = options ? 1 : 0;
-    InfoQueue& queue = world->GetInfoQueue(kCaptionQueue);
+    InfoQueue& queue = world->GetInfoQueue(kInfoQueueCaption);
     const uint32_t handle = PushInfoMessage(queue, 0, &message, 0);
     if (handle != 0 && !queueOnly) ShowInfoMessage(queue, handle, false);
     return handle;

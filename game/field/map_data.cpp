@@ -22,6 +22,7 @@
 #include "game/field/map_object.h"
 #include "game/field/map_zones.h"
 #include "game/field/trigger_scripts.h"
+#include "game/field/world_hud.h"
 #include "game/map/map_events.h"
 #include "game/map/map_object_manager.h"
 #include "game/menu/info_queue.h"
@@ -36,7 +37,6 @@ using varo::TVector4;
 namespace map_data_detail {
 
 constexpr uint8_t kKingdomMapKind = 7;
-constexpr uint32_t kCaptionQueue = 1;
 
 const MAP_DATA_INFO* FindMapRecord(uint32_t mapId) {
     GameDataRoot* root = GetGameDataRoot();
@@ -132,7 +132,7 @@ bool PostMapCaption(CScnGameWorld& world, uint32_t linkId) {
     SetGlobalBitFlag(&flag, 1);
     CAPTION_MESSAGE message;
     std::snprintf(message.body, sizeof message.body, "%s", entry->caption != nullptr ? entry->caption : "");
-    InfoQueue& queue = world.GetInfoQueue(map_data_detail::kCaptionQueue);
+    InfoQueue& queue = world.GetInfoQueue(kInfoQueueCaption);
     const uint32_t handle = PushInfoMessage(queue, 0, &message, 0);
     if (handle != 0) ShowInfoMessage(queue, handle, false);
     return handle != 0;
