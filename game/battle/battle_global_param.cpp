@@ -20,6 +20,12 @@ VARO_PROPERTY_TABLE(CBattleGlobalParam, nullptr){
     VARO_PROP(tension_point_auto_support),
     VARO_PROP(tension_point_change_skill),
     VARO_PROP(tension_point_funya_burst),
+    VARO_PROP(niceBallEnableGetTime),
+    VARO_PROP(dropItemEnableGetTime),
+    VARO_PROP(treasureEnableGetTime),
+    VARO_PROP(dropItemStartAbsorbTime),
+    VARO_PROP(niceBallGatherRad),
+    VARO_PROP(dropItemGatherRad),
 } VARO_PROPERTY_TABLE_END;
 // clang-format on
 

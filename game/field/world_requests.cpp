@@ -79,7 +79,7 @@ uint32_t ChooseFieldBattleMap(const CScnGameWorld& world, uint32_t encounterId) 
     }
     uint32_t battleMap = 0;
     if (const MAP_DATA_INFO* map = world.GetWorldMapConfig()) battleMap = static_cast<uint32_t>(map->preloadNameHash);
-    if (const MapEnvEntry* area = world.GetAreaRecord()) battleMap = static_cast<uint32_t>(area->value2);
+    if (const MapEnvEntry* area = world.GetAreaRecord()) battleMap = MapZoneRow::StageHash(*area);
     return battleMap != 0 ? battleMap : static_cast<uint32_t>("b01"_h);
 }
 

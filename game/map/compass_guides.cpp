@@ -13,6 +13,8 @@
 #include "game/data/access/kingdom_research.h"
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"
+#include "game/map/map_object_manager.h"
+#include "game/map/map_object_tables.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/menu/menu_random_dungeon.h"
 
@@ -43,8 +45,14 @@ Player FindPlayer() {
     p.world = GetScnGameWorld();
     if (p.world == nullptr) return p;
     p.handle = GetControlledPartyHandle(*p.world);
-    p.object = p.world->GetMapObjects().objects.Find(p.handle);
+    p.object = p.world->GetMapObjects().FindMapObjectByHandle(p.handle);
     return p;
+}
+
+// The world's treasure-box records, or null while the map-object tables do not exist.
+const TBoxTable* BoxTable(CScnGameWorld& world) {
+    const MapObjectTables* tables = world.GetMapObjects().GetTables();
+    return tables != nullptr ? &tables->tboxes : nullptr;
 }
 
 bool IsBoxTarget(const TBoxInfo& box) {
@@ -181,9 +189,10 @@ void StartCompassGuides(RandomDungeonFloor& floor) {
     if (floor.lastPlayerHandle == 0) floor.lastPlayerHandle = player.handle;
     const MapObject& p = *player.object;
     if (floor.boxGuideRange != 0) {
-        const TBoxInfo* boxes = player.world->GetMapObjects().tboxes;
-        for (uint16_t i = 0; i < kTBoxCapacity; ++i) {
-            if (!IsBoxTarget(boxes[i])) continue;
+        const TBoxTable* boxes = BoxTable(*player.world);
+        const uint32_t boxCount = boxes != nullptr ? std::min<uint32_t>(boxes->count, TBoxTable::kCapacity) : 0;
+        for (uint16_t i = 0; i < boxCount; ++i) {
+            if (!IsBoxTarget(boxes->records[i])) continue;
             bool playing = false;
             for (GuideEffectSlot& slot : floor.boxGuides) {
                 if (slot.active == 0 || slot.objectIndex != i) continue;
@@ -249,10 +258,14 @@ void UpdateCompassGuides(RandomDungeonFloor& floor, float dt) {
             AimGuideEffect(pointer.slot.effectHandle, pointer.target, p.position, pointer.range);
         FadeSlot(pointer.slot, visible && pointer.slot.faded == 0, dt);
     }
-    const TBoxInfo* boxes = player.world->GetMapObjects().tboxes;
+    const TBoxTable* boxes = BoxTable(*player.world);
     for (GuideEffectSlot& slot : floor.boxGuides) {
         if (slot.active == 0) continue;
-        const TBoxInfo& box = boxes[slot.objectIndex % kTBoxCapacity];
+        if (boxes == nullptr || slot.objectIndex >= std::min<uint32_t>(boxes->count, TBoxTable::kCapacity)) {
+            slot = GuideEffectSlot{};
+            continue;
+        }
+        const TBoxInfo& box = boxes->records[slot.objectIndex];
         if (box.opened != 0 || box.objectHandle == 0) {
             slot = GuideEffectSlot{};
             continue;

@@ -399,4 +399,8 @@ void UpdateRandomDungeonFloor(float dt) {
     if (HasCompassResearch() && GetBattleManager() == nullptr) RequestHoldCompassGuide();
 }
 
+void AddRandomDungeonPinkSoul(uint32_t amount) {
+    AddMomodama(amount > static_cast<uint32_t>(kMomodamaMax) ? kMomodamaMax : static_cast<int32_t>(amount));
+}
+
 }  // namespace vesk

@@ -272,6 +272,9 @@ void SetDangerGaugeInt(int8_t value);
 // play data for the next restore.
 void AddMomodama(int32_t value);
 void SetMomodama(int32_t value);  // within 0..999
+// A pink soul picked up on a floor: the floor's momodama count takes it (as AddMomodama, which
+// also keeps it in the play data for the next restore while no floor record exists).
+void AddRandomDungeonPinkSoul(uint32_t amount);
 // The field's per-frame step while a floor record exists.
 void UpdateRandomDungeonFloor(float dt);
 

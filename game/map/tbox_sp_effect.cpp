@@ -18,6 +18,8 @@
 #include "game/data/cmd_eff_config.h"
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"
+#include "game/map/map_object_manager.h"
+#include "game/map/map_object_tables.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/menu/menu_random_dungeon.h"
 
@@ -157,9 +159,9 @@ uint32_t CRandomDungeonTBoxSPEffect::Start(const RD_TBOX_EFF_INFO& request) {
     effect->maxRadius = 1.7f;
     effect->heightSpread = 0.9f;
     if (CScnGameWorld* world = GetScnGameWorld()) {
-        MapObjectTable& objects = world->GetMapObjects().objects;
-        if (const MapObject* box = effect->boxHandle != 0 ? objects.Find(effect->boxHandle) : nullptr) {
-            if (const MapObject* leader = objects.Find(GetControlledPartyHandle(*world))) {
+        CMapObjectManager& objects = world->GetMapObjects();
+        if (const MapObject* box = effect->boxHandle != 0 ? objects.FindMapObjectByHandle(effect->boxHandle) : nullptr) {
+            if (const MapObject* leader = objects.FindMapObjectByHandle(GetControlledPartyHandle(*world))) {
                 const TVector3 away = Normalised(TVector3(leader->position.x - box->position.x, 0.0f,
                                                           leader->position.z - box->position.z));
                 effect->startCentre = Add(leader->position, Scale(away, 0.4f));
@@ -437,10 +439,12 @@ uint32_t RunAllOrbTBoxEvent(uint32_t boxId) {
     CScnGameWorld* world = GetScnGameWorld();
     RandomDungeonFloor* floor = GetRandomDungeonFloor();
     if (world == nullptr || floor == nullptr || boxId == 0 || floor->momodama <= 0) return 0;
+    const MapObjectTables* tables = world->GetMapObjects().GetTables();
     const TBoxInfo* box = nullptr;
-    for (const TBoxInfo& record : world->GetMapObjects().tboxes) {
-        if (record.id == boxId) {
-            box = &record;
+    const uint32_t count = tables != nullptr ? std::min<uint32_t>(tables->tboxes.count, TBoxTable::kCapacity) : 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (tables->tboxes.records[i].id == boxId) {
+            box = &tables->tboxes.records[i];
             break;
         }
     }

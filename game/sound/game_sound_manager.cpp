@@ -221,6 +221,17 @@ uint32_t PlayGameSound(CGameSoundManager* manager, uint32_t soundId, const GAME_
     return manager != nullptr ? manager->Play(soundId, params) : 0;
 }
 
+void CGameSoundManager::Stop(uint32_t handle, float fadeTime) {
+    (void)fadeTime;
+    if (handle == 0) return;
+    m_lastStopped = handle;
+    ++m_stopCount;
+}
+
+void StopGameSound(CGameSoundManager* manager, uint32_t handle, float fadeTime) {
+    if (manager != nullptr) manager->Stop(handle, fadeTime);
+}
+
 CGameSoundManager& GetGameSoundManagerInstance() {
     static CGameSoundManager manager;
     return manager;

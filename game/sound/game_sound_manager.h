@@ -60,6 +60,15 @@ public:
     const GAME_SOUND_PLAY& GetLastPlay() const { return m_lastPlay; }
     // A play handle (never 0), or 0 for sound id 0 and while not started.
     uint32_t Play(uint32_t soundId, const GAME_SOUND_PARAM& params);
+    // Stops a playing sound with a fade (seconds); nothing for handle 0.
+    void Stop(uint32_t handle, float fadeTime);
+    uint32_t GetStopCount() const { return m_stopCount; }
+    uint32_t GetLastStopped() const { return m_lastStopped; }
+
+    // The field's two running sounds (0: none) and whether each was stopped.
+    static constexpr uint32_t kFieldSoundCount = 2;
+    uint32_t m_fieldSounds[kFieldSoundCount] = {};
+    uint8_t m_fieldSoundStopped[kFieldSoundCount] = {};
 
     // Sound banks by path ("#/sound/bgm"; "<VLG>" in a path makes a voice bank, listed under its
     // current voice language). A bank already held gains a reference; the resident banks
@@ -135,7 +144,8 @@ private:
     uint8_t m_bgmUpdate = 0;
     uint32_t m_bgmUpdates = 0;
     uint8_t m_refresh = 0;
-
+    uint32_t m_stopCount = 0;
+    uint32_t m_lastStopped = 0;
     uint32_t m_playCount = 0;
     GAME_SOUND_PLAY m_lastPlay{};
     varo::CSoundManager* m_pSoundManager = nullptr;
@@ -148,6 +158,7 @@ CGameSoundManager* GetGameSoundManager();
 CGameSoundManager& GetGameSoundManagerInstance();
 // Plays a sound by id through `manager`; 0 without a manager or for id 0.
 uint32_t PlayGameSound(CGameSoundManager* manager, uint32_t soundId, const GAME_SOUND_PARAM& params);
+void StopGameSound(CGameSoundManager* manager, uint32_t handle, float fadeTime);
 
 // The volume options (0..10 each) as the group volumes "grp_BG", "grp_SE" and "grp_VC" (x 0.1).
 void ApplySoundVolumeOptions(CGameSoundManager& manager, uint8_t bgm, uint8_t se, uint8_t voice);

@@ -134,6 +134,11 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/field/npc_controller.h"
 #include "game/field/game_world.h"
 #include "game/scene/field_steps.h"
+#include "game/field/drop_items.h"
+#include "game/data/access/play_counters.h"
+#include "game/field/map_object.h"
+#include "game/map/map_object_manager.h"
+#include "game/map/map_object_tables.h"
 #include "game/scene/scene_rpg.h"
 #include "game/data/trigger_config.h"
 #include "game/field/target_objects.h"
@@ -1500,14 +1505,15 @@ TEST_F(ProgramFrames, FreeMovementPicksTheTargetInFrontShowsItsIconAndActsOnIt) 
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
     ASSERT_NE(world, nullptr);
     ASSERT_TRUE(world->GetGeneralTriggerRunner().IsEnabled());
-    vesk::MAP_OBJECT_CREATE_INFO info;
+    vesk::MAP_OBJECT_DESC info;
     info.name = "party_leader";
-    const uint32_t leader = world->GetMapObjects().objects.Create(info);
+    const uint32_t leader = world->GetMapObjects().CreateMapObject(info);
     world->GetFieldPartySlot(0).objectHandle = leader;
     vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
     data->playData.m_controlledCharaIndex = 0;
     data->playData.m_Permanent.m_MonuCnt = 0;
-    vesk::MonuInfo& monument = world->GetMapObjects().monuments[0];
+    ASSERT_NE(world->GetMapObjects().GetTables(), nullptr);
+    vesk::MonuInfo& monument = world->GetMapObjects().GetTables()->monuments.records[0];
     monument.objectHandle = 1;
     monument.id = 555;
     monument.position = TVector3(0.0f, 0.0f, 1.0f);
@@ -1531,20 +1537,20 @@ TEST_F(ProgramFrames, FreeMovementPicksTheTargetInFrontShowsItsIconAndActsOnIt) 
     Frames(1);
     EXPECT_EQ(data->playData.m_Permanent.m_MonuCnt, 1);
     // Facing away, nothing is current.
-    vesk::MapObject& body = *world->GetMapObjects().objects.Find(leader);
+    vesk::MapObject& body = *world->GetMapObjects().FindMapObjectByHandle(leader);
     body.rotation.y = 3.14159265f;
     Frames(1);
     EXPECT_EQ(targets.GetCurrentId(), 0u);
     // A surface the leader touches is entered; once no longer touched it lingers half a second
     // in the one-place step and is then let go.
-    body.collision.present = 1;
-    body.collision.contactCount = 1;
-    body.collision.contacts[0] = 77;
+    body.charaSize.valid = 1;
+    body.contacts.count = 1;
+    body.contacts.ids[0] = 77;
     Frames(2);
     const vesk::CheckAreaEnteredSet& entered = world->GetCheckAreas().GetEntered();
     EXPECT_EQ(entered.count, 1u);
     EXPECT_EQ(entered.slots[0].id, 77u);
-    body.collision.contactCount = 0;
+    body.contacts.count = 0;
     int frames = 0;
     while (entered.count != 0 && frames < 300) {
         Frames(1);
@@ -1557,9 +1563,9 @@ TEST_F(ProgramFrames, FreeMovementPicksTheTargetInFrontShowsItsIconAndActsOnIt) 
     machine.Change(context);
     EXPECT_TRUE(GetInputCtrlList().Remove("RPG_CTRL"_h));
     vesk::CloseMenuScreen("talk_icon"_h);
-    world->GetMapObjects().objects.Delete(leader);
+    world->GetMapObjects().DeleteMapObject(leader);
     world->GetFieldPartySlot(0) = vesk::FieldPartySlot{};
-    world->GetMapObjects().monuments[0] = vesk::MonuInfo{};
+    monument = vesk::MonuInfo{};
     Frames(1);
 }
 
@@ -1627,7 +1633,10 @@ TEST_F(ProgramFrames, AFloorGrowsItsGaugeTakesTheCompassKeyAndFliesTheOrbsInTheE
     Frames(1);
     EXPECT_EQ(floor->compassOn, 1);
 
-    vesk::TBoxInfo& box = world->GetMapObjects().tboxes[0];
+    vesk::TBoxTable& boxes = world->GetMapObjects().GetTables()->tboxes;
+    const uint32_t savedCount = boxes.count;
+    if (boxes.count == 0) boxes.count = 1;
+    vesk::TBoxInfo& box = boxes.At(0);
     const vesk::TBoxInfo saved = box;
     box.id = "orb_box"_h;
     floor->momodama = 50;
@@ -1643,6 +1652,7 @@ TEST_F(ProgramFrames, AFloorGrowsItsGaugeTakesTheCompassKeyAndFliesTheOrbsInTheE
 
     vesk::StopAllOrbTBoxEvent(id);
     box = saved;
+    boxes.count = savedCount;
     context.nextState = vesk::kFieldStateInit;
     machine.Change(context);
     EXPECT_TRUE(GetInputCtrlList().Remove("RPG_CTRL"_h));
@@ -2070,6 +2080,38 @@ TEST_F(ProgramFrames, TheFieldWorldLivesForTheRunAndTheFieldsEndResetsItsVisit) 
     EXPECT_EQ(world->GetGeneralTriggerRunner().GetRingCount(), 0u);  // the old visit's entry is gone
     EXPECT_TRUE(world->GetGeneralTriggerRunner().IsEnabled());
     EXPECT_TRUE(world->GetTimers().IsCreated());
+}
+
+// The game-system set-up makes the drop items and the field's drop step runs them every frame: a
+// money drop beside the party leader becomes pick-up-able, flies into the leader and is granted.
+TEST_F(ProgramFrames, TheFieldsDropStepPicksUpADropBesideTheLeader) {
+    EXPECT_TRUE(vesk::IsGameSystemCreated(24));
+    vesk::CDropItemManager* drops = vesk::GetDropItemManager();
+    ASSERT_NE(drops, nullptr);
+    ASSERT_NE(EnterField(), nullptr);
+    ASSERT_NE(vesk::CurrentFieldScene(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::MAP_OBJECT_DESC hero;
+    hero.name = "drop_test_hero";
+    const uint32_t leader = world->GetMapObjects().CreateMapObject(hero);
+    ASSERT_NE(leader, 0u);
+    const uint32_t previousLeader = world->GetPartyHandle(0);
+    world->SetPartyHandle(0, leader);
+    // The drop lies where it was thrown: no ground to land on in this scene.
+    drops->SetParticlesInScene(false);
+    const int32_t money = vesk::GetMoney();
+    vesk::DROP_ITEM_SPAWN_INFO request;
+    request.kind = vesk::DROP_KIND_MONEY;
+    request.itemId = 7;
+    request.position = TVector3(1.0f, 0.0f, 0.0f);
+    ASSERT_TRUE(drops->SpawnDropItem(request));
+    for (int i = 0; i < 600 && drops->GetDrops().GetCount() != 0; ++i) Frames(1);
+    EXPECT_EQ(drops->GetDrops().GetCount(), 0u);
+    EXPECT_EQ(vesk::GetMoney(), money + 7);
+    drops->SetParticlesInScene(true);
+    world->SetPartyHandle(0, previousLeader);
+    world->GetMapObjects().DeleteMapObject(leader);
 }
 
 }  // namespace

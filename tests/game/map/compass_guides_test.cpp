@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "game/field/game_world.h"
+#include "game/map/map_object_manager.h"
+#include "game/map/map_object_tables.h"
 #include "tests/game/map/fake_effects.h"
 #include "tests/game/map/random_dungeon_fixture.h"
 
@@ -58,14 +60,20 @@ protected:
         RandomDungeonFixture::TearDown();
     }
     uint32_t AddObject(const char* name) {
-        MAP_OBJECT_CREATE_INFO info;
-        info.name = name;
-        const uint32_t handle = world.GetMapObjects().objects.Create(info);
-        world.GetMapObjects().objects.Find(handle)->nameHash = varo::CalcNameHash(name);
+        MAP_OBJECT_DESC desc;
+        desc.name = name;
+        const uint32_t handle = world.GetMapObjects().CreateMapObject(desc);
+        world.GetMapObjects().FindMapObjectByHandle(handle)->nameHash = varo::CalcNameHash(name);
         return handle;
     }
+    // Box record i, the table's count raised to take it.
+    TBoxInfo& Box(uint32_t i) {
+        TBoxTable& boxes = world.GetMapObjects().GetTables()->tboxes;
+        if (boxes.count <= i) boxes.count = i + 1;
+        return boxes.At(i);
+    }
     void AddBox(uint32_t i, float x) {
-        TBoxInfo& box = world.GetMapObjects().tboxes[i];
+        TBoxInfo& box = Box(i);
         box.boxType = 1;
         box.objectHandle = 100 + i;
         box.position = varo::TVector3(x, 0.0f, 0.0f);
@@ -84,7 +92,7 @@ protected:
 
 TEST_F(CompassGuidesTest, StartMakesOnePointerPerBoxUpTo70AndTheExitStatueAndBase) {
     for (uint32_t i = 0; i < 71; ++i) AddBox(i * 3, 10.0f);
-    world.GetMapObjects().tboxes[1].boxType = 1;  // no object: not a target
+    Box(1).boxType = 1;  // no object: not a target
     floor->boxGuideRange = 50;
     floor->exitGuideRange = 999;
     floor->statueGuideRange = 30;
@@ -155,7 +163,7 @@ TEST_F(CompassGuidesTest, ANewPlayerTakesEveryGuideInTheSameFrame) {
 
 TEST_F(CompassGuidesTest, PointersTurnTowardTheirTargetAndLeaveWithTheirBox) {
     AddBox(7, 0.0f);
-    world.GetMapObjects().tboxes[7].position = varo::TVector3(10.0f, 0.0f, 0.0f);
+    Box(7).position = varo::TVector3(10.0f, 0.0f, 0.0f);
     floor->boxGuideRange = 20;
     floor->exitGuideRange = 999;
     floor->layout.points[kFloorExit].position[2] = 30.0f;
@@ -167,7 +175,7 @@ TEST_F(CompassGuidesTest, PointersTurnTowardTheirTargetAndLeaveWithTheirBox) {
     EXPECT_NEAR(effects.GetEffectObject(box.effectHandle)->GetLocalRot().y, 1.5707964f, 1e-5f);
     EXPECT_NEAR(effects.GetEffectObject(floor->exitGuide.effectHandle)->GetLocalRot().y, 0.0f, 1e-5f);
     EXPECT_GT(effects.GetEffectComponent(box.effectHandle)->GetAlpha(), 0.0f);
-    world.GetMapObjects().tboxes[7].opened = 1;
+    Box(7).opened = 1;
     UpdateCompassGuides(*floor, 0.1f);
     EXPECT_EQ(floor->boxGuides[0].active, 0);
     effects.Vanish(floor->exitGuide.effectHandle);

@@ -9,6 +9,8 @@
 #include <cmath>
 
 #include "game/field/game_world.h"
+#include "game/map/map_object_manager.h"
+#include "game/map/map_object_tables.h"
 #include "tests/game/map/fake_effects.h"
 #include "tests/game/map/random_dungeon_fixture.h"
 
@@ -113,11 +115,13 @@ protected:
         SetScnGameWorld(&world);
         floor = &Enter("rd"_h, 2);
         floor->tboxEffect.Init();
-        TBoxInfo& box = world.GetMapObjects().tboxes[3];
+        TBoxTable& boxes = world.GetMapObjects().GetTables()->tboxes;
+        boxes.count = 4;
+        TBoxInfo& box = boxes.At(3);
         box.id = "box"_h;
-        MAP_OBJECT_CREATE_INFO info;
-        info.name = "box";
-        box.objectHandle = world.GetMapObjects().objects.Create(info);
+        MAP_OBJECT_DESC desc;
+        desc.name = "box";
+        box.objectHandle = world.GetMapObjects().CreateMapObject(desc);
     }
     void TearDown() override {
         SetScnGameWorld(nullptr);
