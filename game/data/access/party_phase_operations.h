@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/foundation/generation_handle.h"
+#include "engine/foundation/hash.h"
 #include "game/save/play_handles.h"
 
 namespace vesk {
@@ -42,6 +43,10 @@ void SetPartyMemberFlag(uint32_t charaId, bool on);
 uint16_t GetPartyAverageLevel();
 // The line-up the current story phase demands ("CtrlCharaConfig"), else the default one.
 void ApplyCtrlCharaConfig();
+// The placed guide follows the saved guide info: when the two differ, or the placed copy belongs
+// to another map than `mapId`, the copy takes the saved info and the answer is true: the field
+// then takes away the guide it placed and places the saved one when its map is `mapId`.
+bool SyncPartyGuide(varo::hash32 mapId);
 void ClearPartyGuide();
 void SetPartyGuideGroup(uint32_t groupLayoutIndex, uint32_t groupIndex);
 void SetPartyGuideLayout(uint32_t layoutIndex);
