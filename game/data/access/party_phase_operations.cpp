@@ -9,6 +9,7 @@
 #include "game/data/access/kingdom_queries.h"
 #include "game/data/access/loaded_table_internal.h"
 #include "game/data/chara_face_tables.h"
+#include "game/data/flag_queries.h"
 #include "game/data/kingdom_fields.h"
 #include "game/data/limit_config.h"
 #include "game/data/phase_config.h"
@@ -111,6 +112,18 @@ using namespace party_phase_detail;
 const KINGDOM_CHARA_DATA_P* FindResidentByParamId(uint32_t paramId) {
     const CGDDKingdomStatus* kingdom = GetKingdomStatus();
     return kingdom != nullptr ? kingdom->FindResidentByParamId(paramId) : nullptr;
+}
+
+bool GetKingdomModeEntry(uint32_t id, int32_t* a, int32_t* b, int32_t* c) {
+    const auto* kingdom = LoadedGameTable<GDSKingdomModeConfig>(GameDataSlot::KingdomModeConfig);
+    const KingdomAbilityRecord* ability = kingdom != nullptr && id != 0 ? kingdom->FindAbility(id) : nullptr;
+    if (ability == nullptr) return false;
+    const uint32_t flag = kingdom::LearnedFlag(*ability);
+    if (!GetGlobalBitFlag(&flag)) return false;
+    if (a != nullptr) *a = ability->value4;
+    if (b != nullptr) *b = ability->value10;
+    if (c != nullptr) *c = ability->value5;
+    return true;
 }
 
 // ---- Party members --------------------------------------------------------------------------

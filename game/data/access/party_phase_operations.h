@@ -30,6 +30,10 @@ struct CHARA_ADD_OPTIONS {
 // The first resident, in slot order, with that parameter id; null for 0 or none. (The resident's
 // parameter record is GetResidentCharaParam of kingdom_queries.h.)
 const KINGDOM_CHARA_DATA_P* FindResidentByParamId(uint32_t paramId);
+// The kingdom technology (ability record) of `id`, when it exists and its learned flag is set:
+// its first three values (the value, the second value that defaults to the value + 1, and the
+// development parameter) go to the outputs given. False otherwise, the outputs untouched.
+bool GetKingdomModeEntry(uint32_t id, int32_t* a, int32_t* b, int32_t* c);
 
 // ---- Party members (`out` gets the new handle, 0 when nothing was added) ----------------------
 bool JoinPartyCharacter(CharaHandle* out, uint32_t paramId, const CHARA_ADD_OPTIONS* options);

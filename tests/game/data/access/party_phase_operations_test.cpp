@@ -10,6 +10,7 @@
 #include "engine/foundation/hash.h"
 #include "game/data/access/chara_status_queries.h"
 #include "game/data/access/party_phase_operations.h"
+#include "game/data/flag_queries.h"
 #include "game/data/limit_config.h"
 #include "game/data/phase_config.h"
 #include "game/field/field_party.h"
@@ -185,6 +186,25 @@ TEST_F(PartyPhaseOperationsTest, TheGuideCopyFollowsTheSavedGuideAndTheMap) {
     SetPartyGuideLayout(3);
     EXPECT_TRUE(SyncPartyGuide(varo::hash32(7)));
     EXPECT_EQ(Data().partyStatus.work.placedGuide.layoutIdx, 3u);
+}
+
+TEST_F(PartyPhaseOperationsTest, AKingdomTechnologyGivesItsValuesOnlyOnceLearned) {
+    SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalBit, {{"learn_tech", 1}});
+    KingdomAbilityRecord& tech = tables.AddAbility("ktech_x", nullptr, "learn_tech", 12);
+    tech.value10 = 13;
+    tech.value5 = 40;
+    tables.Install();
+    int32_t a = -1, b = -1, c = -1;
+    EXPECT_FALSE(GetKingdomModeEntry(varo::CalcNameHash("ktech_x"), &a, &b, &c));
+    EXPECT_EQ(a, -1);
+    const uint32_t flag = varo::CalcNameHash("learn_tech");
+    SetGlobalBitFlag(&flag, 1);
+    ASSERT_TRUE(GetKingdomModeEntry(varo::CalcNameHash("ktech_x"), &a, nullptr, &c));
+    EXPECT_EQ(a, 12);
+    EXPECT_EQ(b, -1);
+    EXPECT_EQ(c, 40);
+    EXPECT_FALSE(GetKingdomModeEntry(0, &a, &b, &c));
+    EXPECT_FALSE(GetKingdomModeEntry(varo::CalcNameHash("ktech_none"), &a, &b, &c));
 }
 
 TEST_F(PartyPhaseOperationsTest, ThePhaseAdvancesOnlyWhenItsConditionHolds) {
