@@ -15,6 +15,7 @@
 #include "game/data/access/kingdom_queries.h"
 #include "game/data/access/loaded_table_internal.h"
 #include "game/data/access/money_queries.h"
+#include "game/data/access/party_bonuses.h"
 #include "game/data/access/party_phase_operations.h"
 #include "game/data/access/play_counters.h"
 #include "game/data/limit_config.h"
@@ -425,6 +426,18 @@ void GrantQuestClearReward(uint32_t questId) {
     uint16_t& cleared = c->playData.m_Permanent.m_clearSubQstNum;
     if (cleared < 999) ++cleared;
     CheckTrophyConditions(9, false, cleared, 0, false);
+    // The purposes that count cleared quests follow the new count.
+    const uint32_t anyId = 0;
+    UpdateQuestItemProgress(12, anyId, 0);
+}
+
+void GrantPendingQuestExp() {
+    CGDDQuestStatus* status = GetQuestStatus();
+    if (status == nullptr || status->m_pendingExp == 0) return;
+    const int32_t pending = status->m_pendingExp;
+    status->m_pendingExp = 0;
+    // A negative amount (only a damaged save holds one) gives nothing rather than a wrapped gain.
+    if (pending > 0) DistributePartyExp(static_cast<uint32_t>(pending), false);
 }
 
 }  // namespace vesk
