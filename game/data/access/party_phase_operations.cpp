@@ -431,6 +431,69 @@ const char* GetPhaseTextEntry(uint32_t phaseNumber, uint32_t index, uint32_t lis
     return TextOf(GetPhaseText(static_cast<uint32_t>(t->textId)));
 }
 
+const PHASE_INFO* GetCurrentPhaseInfo() {
+    GameDataTableSet* c = Data();
+    return c != nullptr ? &c->phaseStatus.m_Parmanent.m_currentPhase : nullptr;
+}
+
+float GetGameTimeStored() {
+    GameDataTableSet* c = Data();
+    return c != nullptr ? c->phaseStatus.m_Parmanent.m_EnvInfo.m_game_time : 0.0f;
+}
+
+void SetGameTimeStored(float seconds) {
+    if (GameDataTableSet* c = Data()) c->phaseStatus.m_Parmanent.m_EnvInfo.m_game_time = seconds;
+}
+
+void SetPendingGameTime(float seconds) {
+    if (GameDataTableSet* c = Data()) c->phaseStatus.m_pendingTime = seconds;
+}
+
+void SetPendingGameTimeOverride(float seconds) {
+    if (GameDataTableSet* c = Data()) c->phaseStatus.m_pendingOverride = seconds;
+}
+
+void ClearGameTimeOverride() {
+    if (GameDataTableSet* c = Data()) c->phaseStatus.m_timeOverride = kGameTimeNone;
+}
+
+uint32_t GetForcedBgm() {
+    GameDataTableSet* c = Data();
+    return c != nullptr ? c->phaseStatus.m_Parmanent.m_forceBGM_CRC.value : 0;
+}
+
+void SetForcedBgm(uint32_t hash) {
+    if (GameDataTableSet* c = Data()) c->phaseStatus.m_Parmanent.m_forceBGM_CRC = varo::hash32(hash);
+}
+
+uint32_t GetForcedSurround() {
+    GameDataTableSet* c = Data();
+    return c != nullptr ? c->phaseStatus.m_Parmanent.m_forceSUR_CRC.value : 0;
+}
+
+void SetForcedSurround(uint32_t hash) {
+    if (GameDataTableSet* c = Data()) c->phaseStatus.m_Parmanent.m_forceSUR_CRC = varo::hash32(hash);
+}
+
+uint32_t GetRequestedEventId() {
+    GameDataTableSet* c = Data();
+    return c != nullptr ? c->phaseStatus.m_requestedEventId : 0;
+}
+
+uint8_t GetEventRequestKind() {
+    GameDataTableSet* c = Data();
+    return c != nullptr ? c->phaseStatus.m_requestKind : 0;
+}
+
+uint32_t GetActiveEventId() {
+    GameDataTableSet* c = Data();
+    return c != nullptr ? c->phaseStatus.m_activeEventId : 0;
+}
+
+void SetActiveEventId(uint32_t eventId) {
+    if (GameDataTableSet* c = Data()) c->phaseStatus.m_activeEventId = eventId;
+}
+
 void RequestPhaseEvent(uint32_t eventId, uint8_t requestKind) {
     GameDataTableSet* c = Data();
     if (c == nullptr) return;

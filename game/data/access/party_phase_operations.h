@@ -79,8 +79,24 @@ const char* GetPhasePurposeText();
 const char* GetPhaseSubPurposeText();
 // Entry `index` of list 0 or 1 of the phase, when its condition holds.
 const char* GetPhaseTextEntry(uint32_t phaseNumber, uint32_t index, uint32_t list);
+const PHASE_INFO* GetCurrentPhaseInfo();
+// The saved time of day itself (the override left aside), the pending values, the override.
+float GetGameTimeStored();
+void SetGameTimeStored(float seconds);
+void SetPendingGameTime(float seconds);
+void SetPendingGameTimeOverride(float seconds);
+void ClearGameTimeOverride();
+// The forced music and surround sound (name hashes; 0: none).
+uint32_t GetForcedBgm();
+void SetForcedBgm(uint32_t hash);
+uint32_t GetForcedSurround();
+void SetForcedSurround(uint32_t hash);
 // The requested event and its kind; the active event is cleared.
 void RequestPhaseEvent(uint32_t eventId, uint8_t requestKind);
+uint32_t GetRequestedEventId();
+uint8_t GetEventRequestKind();
+uint32_t GetActiveEventId();
+void SetActiveEventId(uint32_t eventId);
 // The kind stored with the previous map when its id matches, else with the current one; false
 // when neither matches.
 bool FindVisitedMapKind(uint32_t mapId, uint8_t* kind);

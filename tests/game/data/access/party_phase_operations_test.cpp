@@ -207,6 +207,25 @@ TEST_F(PartyPhaseOperationsTest, AKingdomTechnologyGivesItsValuesOnlyOnceLearned
     EXPECT_FALSE(GetKingdomModeEntry(varo::CalcNameHash("ktech_none"), &a, &b, &c));
 }
 
+TEST_F(PartyPhaseOperationsTest, TheStoredTimeOfDayIgnoresTheOverride) {
+    CGDDPhaseStatus& phase = Data().phaseStatus;
+    SetGameTimeStored(600.0f);
+    phase.m_timeOverride = 100.0f;
+    EXPECT_FLOAT_EQ(phase.GetGameTime(), 100.0f);
+    EXPECT_FLOAT_EQ(GetGameTimeStored(), 600.0f);
+    ClearGameTimeOverride();
+    EXPECT_FLOAT_EQ(phase.GetGameTime(), 600.0f);
+    SetPendingGameTime(50.0f);
+    phase.ApplyPendingGameTime();
+    EXPECT_FLOAT_EQ(GetGameTimeStored(), 50.0f);
+    RequestPhaseEvent(9, 2);
+    SetActiveEventId(4);
+    RequestPhaseEvent(10, 3);
+    EXPECT_EQ(GetRequestedEventId(), 10u);
+    EXPECT_EQ(GetEventRequestKind(), 3);
+    EXPECT_EQ(GetActiveEventId(), 0u);
+}
+
 TEST_F(PartyPhaseOperationsTest, ThePhaseAdvancesOnlyWhenItsConditionHolds) {
     std::vector<PHASE_DATA> phases(2);
     phases[0] = {3, 4, 0, 0, 0, Holding(), 0, 0, 0, 0, 0};
