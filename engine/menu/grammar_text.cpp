@@ -60,13 +60,15 @@ bool IsSafeSpec(const char* spec, size_t length) {
     if (length >= kSpecCapacity) return false;
     for (size_t i = 0; i < length; ++i) {
         const char c = spec[i];
-        if (!(c == '-' || c == '+' || c == ' ' || c == '#' || c == '.' || (c >= '0' && c <= '9'))) return false;
+        if (!(c == '-' || c == '+' || c == ' ' || c == '#' || c == '.' || (c >= '0' && c <= '9')))
+            return false;
     }
     return true;
 }
 
 // The tag at `p` ("<" already seen) when it names an entry: the entry, and the end after ">".
-const NAMED_VALUE* MatchValueTag(const char* p, const NAMED_VALUE* table, const char** end, char (&spec)[kSpecCapacity]) {
+const NAMED_VALUE* MatchValueTag(const char* p, const NAMED_VALUE* table, const char** end,
+                                 char (&spec)[kSpecCapacity]) {
     for (const NAMED_VALUE* e = table; e != nullptr && e->name != nullptr; ++e) {
         const size_t n = e->nameLength > 0 ? static_cast<size_t>(e->nameLength) : 0;
         if (std::strncmp(p + 1, e->name, n) != 0) continue;
@@ -91,13 +93,24 @@ const NAMED_VALUE* MatchValueTag(const char* p, const NAMED_VALUE* table, const 
 
 void FormatValue(char (&text)[kValueCapacity], const NAMED_VALUE& e, const char* spec) {
     char format[kSpecCapacity + 3];
-    const char letter = e.type == NAMED_VALUE::kFloat ? 'f' : e.type == NAMED_VALUE::kString ? 's' : e.type == NAMED_VALUE::kHex ? 'x' : 'd';
+    const char letter = e.type == NAMED_VALUE::kFloat    ? 'f'
+                        : e.type == NAMED_VALUE::kString ? 's'
+                        : e.type == NAMED_VALUE::kHex    ? 'x'
+                                                         : 'd';
     std::snprintf(format, sizeof format, "%%%s%c", spec, letter);
     switch (e.type) {
-        case NAMED_VALUE::kFloat: std::snprintf(text, sizeof text, format, static_cast<double>(e.floatValue)); break;
-        case NAMED_VALUE::kString: std::snprintf(text, sizeof text, format, e.stringValue != nullptr ? e.stringValue : ""); break;
-        case NAMED_VALUE::kHex: std::snprintf(text, sizeof text, format, static_cast<uint32_t>(e.intValue)); break;
-        default: std::snprintf(text, sizeof text, format, e.intValue); break;
+        case NAMED_VALUE::kFloat:
+            std::snprintf(text, sizeof text, format, static_cast<double>(e.floatValue));
+            break;
+        case NAMED_VALUE::kString:
+            std::snprintf(text, sizeof text, format, e.stringValue != nullptr ? e.stringValue : "");
+            break;
+        case NAMED_VALUE::kHex:
+            std::snprintf(text, sizeof text, format, static_cast<uint32_t>(e.intValue));
+            break;
+        default:
+            std::snprintf(text, sizeof text, format, e.intValue);
+            break;
     }
 }
 
@@ -109,9 +122,15 @@ struct NounPrefix {
     Article article;
 };
 constexpr NounPrefix kNounPrefixes[] = {
-    {"", 0, kNoArticle},        {"SGL_", 0, kNoArticle},       {"INDEF_ART_SGL_", 0, kIndefinite},
-    {"DEF_ART_SGL_", 0, kDefinite}, {"INDEF_ART_", 0, kIndefinite}, {"DEF_ART_", 0, kDefinite},
-    {"PLR_", 1, kNoArticle},    {"INDEF_ART_PLR_", 1, kIndefinite}, {"DEF_ART_PLR_", 1, kDefinite},
+    {"", 0, kNoArticle},
+    {"SGL_", 0, kNoArticle},
+    {"INDEF_ART_SGL_", 0, kIndefinite},
+    {"DEF_ART_SGL_", 0, kDefinite},
+    {"INDEF_ART_", 0, kIndefinite},
+    {"DEF_ART_", 0, kDefinite},
+    {"PLR_", 1, kNoArticle},
+    {"INDEF_ART_PLR_", 1, kIndefinite},
+    {"DEF_ART_PLR_", 1, kDefinite},
 };
 
 const char* Form(const NounInfoRecord& word, uint32_t slot) {
@@ -123,9 +142,11 @@ const char* Form(const NounInfoRecord& word, uint32_t slot) {
 // spaces except after an elided part ("l'").
 void WriteWordForm(char (&name)[kNameCapacity], const NounInfoRecord& word, uint8_t number, Article article,
                    bool usePrefix) {
-    const char* parts[3] = {
-        article == kDefinite ? Form(word, number == 0 ? 2 : 5) : article == kIndefinite ? Form(word, number == 0 ? 3 : 6) : "",
-        usePrefix ? Form(word, number == 0 ? 4 : 7) : "", Form(word, number == 0 ? 0 : 1)};
+    const char* parts[3] = {article == kDefinite     ? Form(word, number == 0 ? 2 : 5)
+                            : article == kIndefinite ? Form(word, number == 0 ? 3 : 6)
+                                                     : "",
+                            usePrefix ? Form(word, number == 0 ? 4 : 7) : "",
+                            Form(word, number == 0 ? 0 : 1)};
     Writer w(name, sizeof name);
     bool elided = true;
     for (const char* part : parts) {
@@ -175,8 +196,8 @@ struct Passes {
     void Block(bool condition, const BLOCK_TAG& ifTag, const BLOCK_TAG& endifTag, const BLOCK_TAG& elseTag,
                bool elseifCondition = false, const BLOCK_TAG& elseifTag = {}) {
         Run([&](char* out, uint32_t capacity, const char* source) {
-            return ResolveConditionalBlock(out, capacity, source, condition, ifTag, endifTag, elseTag, elseifCondition,
-                                           elseifTag);
+            return ResolveConditionalBlock(out, capacity, source, condition, ifTag, endifTag, elseTag,
+                                           elseifCondition, elseifTag);
         });
     }
 };
@@ -205,12 +226,13 @@ bool ReplaceNamedValues(char* out, uint32_t capacity, const char* source, const 
     return w.Ok();
 }
 
-bool ResolveConditionalBlock(char* out, uint32_t capacity, const char* source, bool condition, const BLOCK_TAG& ifTag,
-                             const BLOCK_TAG& endifTag, const BLOCK_TAG& elseTag, bool elseifCondition,
-                             const BLOCK_TAG& elseifTag) {
+bool ResolveConditionalBlock(char* out, uint32_t capacity, const char* source, bool condition,
+                             const BLOCK_TAG& ifTag, const BLOCK_TAG& endifTag, const BLOCK_TAG& elseTag,
+                             bool elseifCondition, const BLOCK_TAG& elseifTag) {
     Writer w(out, capacity);
     if (source == nullptr) return w.Ok();
-    char ifText[kTagTextCapacity], endifText[kTagTextCapacity], elseText[kTagTextCapacity], elseifText[kTagTextCapacity];
+    char ifText[kTagTextCapacity], endifText[kTagTextCapacity], elseText[kTagTextCapacity],
+        elseifText[kTagTextCapacity];
     MakeTag(ifText, "IF", ifTag);
     MakeTag(endifText, "ENDIF", endifTag);
     MakeTag(elseText, "ELSE", elseTag);
@@ -220,7 +242,8 @@ bool ResolveConditionalBlock(char* out, uint32_t capacity, const char* source, b
     const char* endif = body != nullptr ? std::strstr(body, endifText) : nullptr;
     const char* elsePos = body != nullptr && elseTag.Given() ? std::strstr(body, elseText) : nullptr;
     const char* elseifPos = body != nullptr && elseifTag.Given() ? std::strstr(body, elseifText) : nullptr;
-    if (endif == nullptr || (elseTag.Given() && elsePos == nullptr) || (elseifTag.Given() && elseifPos == nullptr)) {
+    if (endif == nullptr || (elseTag.Given() && elsePos == nullptr) ||
+        (elseifTag.Given() && elseifPos == nullptr)) {
         w.Put(source);
         return w.Ok();
     }
@@ -262,8 +285,8 @@ bool EndsWithLetterS(const char* text) {
     return end > 0 && text[end - 1] == 's';
 }
 
-bool ExpandNounTag(char* out, uint32_t capacity, const char* source, const char* tagBase, const NounInfoRecord* word,
-                   const char* plainName, uint8_t capitalise, NAME_INFO* info) {
+bool ExpandNounTag(char* out, uint32_t capacity, const char* source, const char* tagBase,
+                   const NounInfoRecord* word, const char* plainName, uint8_t capitalise, NAME_INFO* info) {
     if (out == nullptr || capacity == 0) return false;
     out[0] = '\0';
     if (source == nullptr) return true;
@@ -321,8 +344,8 @@ bool ExpandGrammarText(char* out, uint32_t capacity, const char* source, const c
         const uint32_t tens = count % 100 / 10;
         passes.Block(count == 1, {"SGL", " ", countName}, {"SGL"}, {"NOT_SGL"});
         passes.Block(count <= 1, {"SGL_FR", " ", countName}, {"SGL"}, {"NOT_SGL"});
-        passes.Block(ones == 1 && tens != 1, {"R1", " ", countName}, {"R", " ", countName}, {"R", " ", countName},
-                     ones >= 2 && ones <= 4 && tens != 1, {"R234", " ", countName});
+        passes.Block(ones == 1 && tens != 1, {"R1", " ", countName}, {"R", " ", countName},
+                     {"R", " ", countName}, ones >= 2 && ones <= 4 && tens != 1, {"R234", " ", countName});
     }
     const char* x = conditionName;
     if (x != nullptr) {
@@ -330,15 +353,19 @@ bool ExpandGrammarText(char* out, uint32_t capacity, const char* source, const c
         passes.Block(proper, {"PROPER_NOUN ", x}, {"PROPER_NOUN ", x}, {"NOT_PROPER_NOUN ", x});
     }
     NAME_INFO info;
-    passes.Run([&](char* o, uint32_t c, const char* s) { return ExpandNounTag(o, c, s, tagBase, word, plainName, capitalise, &info); });
+    passes.Run([&](char* o, uint32_t c, const char* s) {
+        return ExpandNounTag(o, c, s, tagBase, word, plainName, capitalise, &info);
+    });
     passes.Run([&](char* o, uint32_t c, const char* s) { return ReplaceTc(o, c, s, capitalise); });
     for (int pass = 0; pass < 3; ++pass) {
         passes.Block(info.vowel != 0, {"VOWEL_FR_", x}, {"VOWEL_FR_", x}, {"CONSONANT_FR_", x});
         passes.Block(info.vowel != 0, {"VOWEL_", x}, {"VOWEL_", x}, {"CONSONANT_", x});
         passes.Block(info.vowel != 0, {"VOWEL_R_", x}, {"VOWEL_R_", x}, {"CONSONANT_R_", x});
-        passes.Block(info.endsInS != 0, {"LAST_LETTER_S_", x}, {"LAST_LETTER_S_", x}, {"NOT_LAST_LETTER_S_", x});
+        passes.Block(info.endsInS != 0, {"LAST_LETTER_S_", x}, {"LAST_LETTER_S_", x},
+                     {"NOT_LAST_LETTER_S_", x});
         passes.Block(info.gender == 1, {"MALE_", x}, {"MALE_", x}, {"FEMALE_", x});
-        passes.Block(info.gender == 1, {"MALE_", x}, {"MALE_", x}, {"NEUTRAL_", x}, info.gender == 2, {"FEMALE_", x});
+        passes.Block(info.gender == 1, {"MALE_", x}, {"MALE_", x}, {"NEUTRAL_", x}, info.gender == 2,
+                     {"FEMALE_", x});
         passes.Block(info.pluralNoun != 0, {"PLURAL_NOUN ", x}, {"PLURAL_NOUN ", x}, {"NOT_PLURAL_NOUN ", x});
         passes.Block(info.properNoun != 0, {"PROPER_NOUN ", x}, {"PROPER_NOUN ", x}, {"NOT_PROPER_NOUN ", x});
     }

@@ -51,9 +51,9 @@ struct BLOCK_TAG {
     const char* parts[3] = {};
     bool Given() const { return parts[0] != nullptr; }
 };
-bool ResolveConditionalBlock(char* out, uint32_t capacity, const char* source, bool condition, const BLOCK_TAG& ifTag,
-                             const BLOCK_TAG& endifTag, const BLOCK_TAG& elseTag, bool elseifCondition,
-                             const BLOCK_TAG& elseifTag);
+bool ResolveConditionalBlock(char* out, uint32_t capacity, const char* source, bool condition,
+                             const BLOCK_TAG& ifTag, const BLOCK_TAG& endifTag, const BLOCK_TAG& elseTag,
+                             bool elseifCondition, const BLOCK_TAG& elseifTag);
 
 // True when the last character before a final run of tags is "s".
 bool EndsWithLetterS(const char* text);
@@ -63,8 +63,8 @@ bool EndsWithLetterS(const char* text);
 // "name</Cap>" otherwise; then "<TC>" becomes "<Cap>" when capitalise is set and is removed
 // otherwise. `info` (may be null) gets what the word says about the name. Without a word and a
 // plain name the source is copied.
-bool ExpandNounTag(char* out, uint32_t capacity, const char* source, const char* tagBase, const NounInfoRecord* word,
-                   const char* plainName, uint8_t capitalise, NAME_INFO* info);
+bool ExpandNounTag(char* out, uint32_t capacity, const char* source, const char* tagBase,
+                   const NounInfoRecord* word, const char* plainName, uint8_t capitalise, NAME_INFO* info);
 
 // A message for one name or one count: the count blocks of `countName` (singular, singular with
 // zero, the 1 / 2-4 / other rule) when one is given; the proper-noun block of `conditionName`; the

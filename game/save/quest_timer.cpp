@@ -35,7 +35,9 @@ using namespace quest_timer_detail;
 bool BindQuestTimer(uint32_t timerId, uint32_t questId, uint8_t phase) {
     CScnGameWorld* world = GetScnGameWorld();
     CGDDQuestStatus* status = GetQuestStatus();
-    TIMER_INFO* timer = world != nullptr && status != nullptr && timerId != 0 ? world->GetTimers().FindFirst(timerId) : nullptr;
+    TIMER_INFO* timer = world != nullptr && status != nullptr && timerId != 0
+                            ? world->GetTimers().FindFirst(timerId)
+                            : nullptr;
     if (timer == nullptr) return false;
     QUEST_TIMER_BINDING& b = status->m_questTimer;
     b.timerId = timer->handle.id;
@@ -68,7 +70,8 @@ bool StartQuestTimer() {
     CScnGameWorld* world = GetScnGameWorld();
     CGDDQuestStatus* status = GetQuestStatus();
     if (world == nullptr || status == nullptr) return false;
-    if (BoundTimer(*world, status->m_questTimer) != nullptr) world->GetTimers().Start(BoundHandle(status->m_questTimer));
+    if (BoundTimer(*world, status->m_questTimer) != nullptr)
+        world->GetTimers().Start(BoundHandle(status->m_questTimer));
     return true;
 }
 
@@ -76,7 +79,9 @@ bool IsNaviQuestTimerQuest() {
     const CGDDQuestStatus* status = GetQuestStatus();
     if (status == nullptr) return false;
     const QUEST_TIMER_BINDING& b = status->m_questTimer;
-    const QuestDataRecord* quest = b.timerId != 0 && b.questId == status->m_Permanent.QuestNaviId.value ? QuestRecord(b.questId) : nullptr;
+    const QuestDataRecord* quest = b.timerId != 0 && b.questId == status->m_Permanent.QuestNaviId.value
+                                       ? QuestRecord(b.questId)
+                                       : nullptr;
     return quest != nullptr && status->GetQuestPhase(quest->kind, quest->number) == b.phase;
 }
 

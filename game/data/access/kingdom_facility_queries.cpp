@@ -22,10 +22,18 @@ const GDSCookDevConfig* Cook() {
     return LoadedGameTable<GDSCookDevConfig>(GameDataSlot::CookDevConfig);
 }
 
-uint32_t LearnedFlagOf(const CookListRecord& dish) { return dish.hash4; }
-uint32_t SeenFlagOf(const CookListRecord& dish) { return dish.hash5; }
-uint8_t NeededLevelOf(const CookListRecord& dish) { return dish.value3; }
-uint32_t DevelopedFlagOf(const MakeEquipRecord& design) { return static_cast<uint32_t>(design.value7); }
+uint32_t LearnedFlagOf(const CookListRecord& dish) {
+    return dish.hash4;
+}
+uint32_t SeenFlagOf(const CookListRecord& dish) {
+    return dish.hash5;
+}
+uint8_t NeededLevelOf(const CookListRecord& dish) {
+    return dish.value3;
+}
+uint32_t DevelopedFlagOf(const MakeEquipRecord& design) {
+    return static_cast<uint32_t>(design.value7);
+}
 
 bool IsDesignDeveloped(const MakeEquipRecord& design) {
     const uint32_t flag = DevelopedFlagOf(design);
@@ -126,7 +134,8 @@ bool IsCookRecipeUnlocked(uint32_t recipeId) {
 
 uint32_t GetCookableCount(uint32_t recipeId) {
     const GDSCookDevConfig* cook = Cook();
-    const CookMaterialsRecord* entry = cook != nullptr && recipeId != 0 ? FindRecordById(cook->m_materialRuns, recipeId) : nullptr;
+    const CookMaterialsRecord* entry =
+        cook != nullptr && recipeId != 0 ? FindRecordById(cook->m_materialRuns, recipeId) : nullptr;
     const ItemHeader* product = GetItemRecord(recipeId);
     if (entry == nullptr || entry->count == 0 || product == nullptr) return 0;
     uint32_t cookable = product->stackMax;
@@ -184,7 +193,7 @@ uint32_t GetEquipCreateTypeNum(uint32_t kind) {
     if (kind > 7) return 0;
     const bool weapon = kind == 0 || kind == 1 || kind == 6;
     const auto* table = LoadedGameTable<GDSEquipDevelopmentConfig>(weapon ? GameDataSlot::WeaponDevelopConfig
-                                                                         : GameDataSlot::ArmorDevelopConfig);
+                                                                          : GameDataSlot::ArmorDevelopConfig);
     const GDSItemConfig* items = LoadedGameTable<GDSItemConfig>(GameDataSlot::ItemConfig);
     if (table == nullptr) return 0;
     uint32_t count = 0;
@@ -192,7 +201,8 @@ uint32_t GetEquipCreateTypeNum(uint32_t kind) {
         const MakeEquipRecord& design = *table->m_makeEquips.At(static_cast<int32_t>(i));
         if (!IsDesignDeveloped(design)) continue;
         if (kind <= 5) {
-            const ItemHeader* item = items != nullptr ? items->FindItem(static_cast<uint32_t>(design.id)) : nullptr;
+            const ItemHeader* item =
+                items != nullptr ? items->FindItem(static_cast<uint32_t>(design.id)) : nullptr;
             if (item == nullptr || GetItemCategory(item->category) != kind + 1) continue;
         }
         ++count;

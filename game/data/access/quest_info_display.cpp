@@ -2,15 +2,13 @@
 // story or sub-quest style of the area, the quest title banner of a phase that asks for one, and
 // the purpose line of an accepted request. Every write needs the open window and is skipped
 // without it; the answers say whether the quest had what the area shows.
-#include <cstdio>
-#include <cstring>
-
+#include "engine/file/res_text.h"
+#include "engine/menu/noun_grammar.h"
 #include "game/data/access/loaded_table_internal.h"
 #include "game/data/access/quest_texts.h"
 #include "game/data/quest_config.h"
 #include "game/data/text_queries.h"
 #include "game/data/zaduzorav_quest_config.h"
-#include "engine/file/res_text.h"
 #include "game/menu/rpg_info_window.h"
 #include "game/save/quest_status.h"
 
@@ -19,8 +17,9 @@ namespace quest_info_display_detail {
 
 constexpr int32_t kStoryQuestKind = 5;
 
+// Whole characters only: a title too long for the line is cut before the character that does not fit.
 void CopyLine(char (&line)[kRpgInfoTextCapacity], const char* text) {
-    std::snprintf(line, sizeof line, "%s", text != nullptr ? text : "");
+    varo::CopyWholeChars(line, sizeof line, text);
 }
 
 uint32_t NaviQuestId() {
@@ -42,7 +41,8 @@ using namespace quest_info_display_detail;
 
 bool RefreshQuestInfoDisplay(const QuestDataRecord* quest, uint32_t phase, bool showBanner) {
     const GDSQuestConfig* quests = LoadedGameTable<GDSQuestConfig>(GameDataSlot::QuestConfig);
-    if (quests == nullptr || quest == nullptr || quest->kind == kStoryQuestKind || phase < 2 || phase > 254) return false;
+    if (quests == nullptr || quest == nullptr || quest->kind == kStoryQuestKind || phase < 2 || phase > 254)
+        return false;
     const QuestPhaseRecord* record = quests->FindQuestPhase(quest, static_cast<uint8_t>(phase));
     const char* title = GetQuestTitleText(quest);
     if (record == nullptr || title == nullptr) return false;
@@ -77,7 +77,8 @@ bool RefreshQuestInfoDisplay(const QuestDataRecord* quest, uint32_t phase, bool 
 bool ShowZaduzoravQuestInfo(uint32_t orderId) {
     const auto* orders = LoadedGameTable<GDSZaduzoravQuestConfig>(GameDataSlot::ZaduzoravQuestConfig);
     CGDDQuestStatus* status = GetQuestStatus();
-    if (orders == nullptr || status == nullptr || status->FindAcceptedZaduzoravQuest(orderId) == nullptr) return false;
+    if (orders == nullptr || status == nullptr || status->FindAcceptedZaduzoravQuest(orderId) == nullptr)
+        return false;
     SetQuestTextHighlightMode(1);
     char line[kQuestLineCapacity];
     BuildZaduzoravPurposeText(line, orderId, nullptr, 0, 0);
@@ -100,7 +101,8 @@ bool RefreshNaviQuestInfo() {
     const GDSQuestConfig* quests = LoadedGameTable<GDSQuestConfig>(GameDataSlot::QuestConfig);
     const CGDDQuestStatus* status = GetQuestStatus();
     const uint32_t naviId = NaviQuestId();
-    const QuestDataRecord* quest = quests != nullptr && naviId != 0 ? quests->FindQuestRecord(naviId) : nullptr;
+    const QuestDataRecord* quest =
+        quests != nullptr && naviId != 0 ? quests->FindQuestRecord(naviId) : nullptr;
     if (quest == nullptr || status == nullptr) return false;
     return RefreshQuestInfoDisplay(quest, status->GetQuestPhase(quest->kind, quest->number), false);
 }

@@ -11,10 +11,11 @@
 namespace varo {
 namespace {
 
-std::string Grammar(const char* text, const NounInfoRecord* word, const char* plain, const char* countName = nullptr,
-                    uint32_t count = 0, uint8_t capitalise = 0) {
+std::string Grammar(const char* text, const NounInfoRecord* word, const char* plain,
+                    const char* countName = nullptr, uint32_t count = 0, uint8_t capitalise = 0) {
     char out[kGrammarTextCapacity];
-    EXPECT_TRUE(ExpandGrammarText(out, sizeof out, text, "NAME", word, plain, capitalise, "NAME", countName, count));
+    EXPECT_TRUE(
+        ExpandGrammarText(out, sizeof out, text, "NAME", word, plain, capitalise, "NAME", countName, count));
     return out;
 }
 
@@ -35,16 +36,17 @@ TEST(GrammarText, ValueTagsTakeTheirSpecificationButNeverAFormatOfTheirOwn) {
 TEST(GrammarText, ABlockNeedsItsEndAndEveryTagItNames) {
     char out[128];
     const BLOCK_TAG ifTag{{"MALE_", "X"}}, endTag{{"MALE_", "X"}}, elseTag{{"FEMALE_", "X"}};
-    ResolveConditionalBlock(out, sizeof out, "a<IF_MALE_X>he<ELSE_FEMALE_X>she<ENDIF_MALE_X>b", true, ifTag, endTag,
-                            elseTag, false, {});
+    ResolveConditionalBlock(out, sizeof out, "a<IF_MALE_X>he<ELSE_FEMALE_X>she<ENDIF_MALE_X>b", true, ifTag,
+                            endTag, elseTag, false, {});
     EXPECT_STREQ(out, "aheb");
-    ResolveConditionalBlock(out, sizeof out, "a<IF_MALE_X>he<ELSE_FEMALE_X>she<ENDIF_MALE_X>b", false, ifTag, endTag,
-                            elseTag, false, {});
+    ResolveConditionalBlock(out, sizeof out, "a<IF_MALE_X>he<ELSE_FEMALE_X>she<ENDIF_MALE_X>b", false, ifTag,
+                            endTag, elseTag, false, {});
     EXPECT_STREQ(out, "asheb");
     // No ENDIF, or a named ELSE missing: unchanged.
     ResolveConditionalBlock(out, sizeof out, "a<IF_MALE_X>he", true, ifTag, endTag, elseTag, false, {});
     EXPECT_STREQ(out, "a<IF_MALE_X>he");
-    ResolveConditionalBlock(out, sizeof out, "<IF_MALE_X>he<ENDIF_MALE_X>", true, ifTag, endTag, elseTag, false, {});
+    ResolveConditionalBlock(out, sizeof out, "<IF_MALE_X>he<ENDIF_MALE_X>", true, ifTag, endTag, elseTag,
+                            false, {});
     EXPECT_STREQ(out, "<IF_MALE_X>he<ENDIF_MALE_X>");
 }
 
@@ -55,7 +57,8 @@ TEST(GrammarText, TheCountRulesChooseTheirPassage) {
         const char* text;
     } cases[] = {{21, "a"}, {11, "c"}, {23, "b"}, {12, "c"}, {1, "a"}, {104, "b"}, {0, "c"}};
     for (const auto& c : cases) EXPECT_EQ(Grammar(r, nullptr, nullptr, "N", c.count), c.text) << c.count;
-    const char* sgl = "<IF_SGL N>one<ELSE_NOT_SGL>many<ENDIF_SGL> <IF_SGL_FR N>un<ELSE_NOT_SGL>des<ENDIF_SGL>";
+    const char* sgl =
+        "<IF_SGL N>one<ELSE_NOT_SGL>many<ENDIF_SGL> <IF_SGL_FR N>un<ELSE_NOT_SGL>des<ENDIF_SGL>";
     EXPECT_EQ(Grammar(sgl, nullptr, nullptr, "N", 1), "one un");
     EXPECT_EQ(Grammar(sgl, nullptr, nullptr, "N", 0), "many un");
     EXPECT_EQ(Grammar(sgl, nullptr, nullptr, "N", 2), "many des");
@@ -75,14 +78,15 @@ TEST(GrammarText, TheNounTagTakesTheFormItsPrefixAsksFor) {
     EXPECT_EQ(Grammar("<NAME>", nullptr, "Gem"), "Gem</Cap>");
     EXPECT_EQ(Grammar("<NAME><TC>", nullptr, nullptr), "<NAME>");  // nothing to name with
     // The word's grammar picks the blocks; a second block of a kind is resolved in a later pass.
-    const char* text = "<IF_VOWEL_NAME>an<ELSE_CONSONANT_NAME>a<ENDIF_VOWEL_NAME> "
-                       "<IF_MALE_NAME>he<ELSEIF_FEMALE_NAME>she<ELSE_NEUTRAL_NAME>it<ENDIF_MALE_NAME> "
-                       "<IF_MALE_NAME>his<ELSEIF_FEMALE_NAME>her<ELSE_NEUTRAL_NAME>its<ENDIF_MALE_NAME>";
+    const char* text =
+        "<IF_VOWEL_NAME>an<ELSE_CONSONANT_NAME>a<ENDIF_VOWEL_NAME> "
+        "<IF_MALE_NAME>he<ELSEIF_FEMALE_NAME>she<ELSE_NEUTRAL_NAME>it<ENDIF_MALE_NAME> "
+        "<IF_MALE_NAME>his<ELSEIF_FEMALE_NAME>her<ELSE_NEUTRAL_NAME>its<ENDIF_MALE_NAME>";
     EXPECT_EQ(Grammar(text, &word, nullptr), "a he his");
     word.grammarFlags = 0x2;  // vowel, feminine
     EXPECT_EQ(Grammar(text, &word, nullptr), "an she her");
-    EXPECT_EQ(Grammar("<IF_LAST_LETTER_S_NAME>'<ELSE_NOT_LAST_LETTER_S_NAME>'s<ENDIF_LAST_LETTER_S_NAME>", nullptr,
-                      "Boss"),
+    EXPECT_EQ(Grammar("<IF_LAST_LETTER_S_NAME>'<ELSE_NOT_LAST_LETTER_S_NAME>'s<ENDIF_LAST_LETTER_S_NAME>",
+                      nullptr, "Boss"),
               "'");
 }
 

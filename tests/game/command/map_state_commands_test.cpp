@@ -68,7 +68,7 @@ TEST_F(MapStateCommands, EachMapKindBelongsToItsSets) {
         uint8_t kind;
         bool field, battle, army;
     };
-    const Case cases[] = {{1, false, false, false}, {2, false, true, false}, {3, true, false, false},
+    const Case cases[] = {{1, false, false, false}, {2, false, true, false},  {3, true, false, false},
                           {4, false, true, false},  {5, false, false, false}, {6, true, false, true},
                           {7, true, false, false},  {8, false, true, false}};
     for (const Case& c : cases) {
@@ -80,8 +80,8 @@ TEST_F(MapStateCommands, EachMapKindBelongsToItsSets) {
     }
     // Without a field every answer is false.
     SetScnGameWorld(nullptr);
-    for (const char* command : {"CMND_IS_CURRENT_FIELD_MAP", "CMND_IS_CURRENT_BATTLE_MAP", "CMND_IS_CURRENT_ARMY_MAP",
-                                "CMND_SYSTEM_IS_SAVE_ENABLE_AT_MAINMENU"}) {
+    for (const char* command : {"CMND_IS_CURRENT_FIELD_MAP", "CMND_IS_CURRENT_BATTLE_MAP",
+                                "CMND_IS_CURRENT_ARMY_MAP", "CMND_SYSTEM_IS_SAVE_ENABLE_AT_MAINMENU"}) {
         EXPECT_FALSE(Run(command)) << command;
     }
 }
@@ -97,7 +97,8 @@ TEST_F(MapStateCommands, TheMainMenuSaveClosesUnderItsLimitAndTheStateBit) {
     // Limit 15 with a permitting condition that never holds restricts; limit 14 does not matter.
     std::vector<LimitRangeRecord> records = {{14, 0, 1}, {15, 0, 1}};
     std::vector<LimitConditionEntry> entries = {{1, nullptr}};
-    GDSCommonLimitConfig* limits = data.Root().GetTable<GDSCommonLimitConfig>(GameDataSlot::CommonLimitConfig);
+    GDSCommonLimitConfig* limits =
+        data.Root().GetTable<GDSCommonLimitConfig>(GameDataSlot::CommonLimitConfig);
     limits->m_disclosures.Init(records.data(), 2);
     limits->m_disclosureData.Init(entries.data(), 1);
     limits->MarkLoaded(nullptr, 0);

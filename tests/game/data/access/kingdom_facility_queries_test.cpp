@@ -38,17 +38,24 @@ protected:
         SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalBit, {{"learn_stew", 1}, {"learn_cake", 2}});
         SetFlags(GameDataSlot::FlagConfig, kFlagListNew, {{"seen_stew", 1}});
         SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalByte, {{"rf", 1}, {"sf", 2}});
-        SetFlags(GameDataSlot::FlagConfig, kFlagListEquipDev, {{"dev_sword", 1}, {"dev_bow", 2}, {"dev_shield", 3}});
-        m_consume = {{Header("stew", kItemConsume, 1, 99)}, {Header("meat", kItemConsume, 1, 99)},
-                     {Header("herb", kItemConsume, 1, 99)}, {Header("cake", kItemConsume, 1, 99)}};
-        m_important = {{Header("recipe_a", kItemImportant, 43), nullptr}, {Header("score_a", kItemImportant, 44), nullptr}};
+        SetFlags(GameDataSlot::FlagConfig, kFlagListEquipDev,
+                 {{"dev_sword", 1}, {"dev_bow", 2}, {"dev_shield", 3}});
+        m_consume = {{Header("stew", kItemConsume, 1, 99)},
+                     {Header("meat", kItemConsume, 1, 99)},
+                     {Header("herb", kItemConsume, 1, 99)},
+                     {Header("cake", kItemConsume, 1, 99)}};
+        m_important = {{Header("recipe_a", kItemImportant, 43), nullptr},
+                       {Header("score_a", kItemImportant, 44), nullptr}};
         m_equipment.resize(3);
         m_equipment[0].header = Header("sword", kItemEquipment, 60);
         m_equipment[1].header = Header("bow", kItemEquipment, 63);
         m_equipment[2].header = Header("shield", kItemEquipment, 90);
-        for (uint32_t i = 0; i < m_consume.size(); ++i) m_index.push_back({m_consume[i].header.itemId, int16_t(i), kItemConsume});
-        for (uint32_t i = 0; i < m_important.size(); ++i) m_index.push_back({m_important[i].header.itemId, int16_t(i), kItemImportant});
-        for (uint32_t i = 0; i < m_equipment.size(); ++i) m_index.push_back({m_equipment[i].header.itemId, int16_t(i), kItemEquipment});
+        for (uint32_t i = 0; i < m_consume.size(); ++i)
+            m_index.push_back({m_consume[i].header.itemId, int16_t(i), kItemConsume});
+        for (uint32_t i = 0; i < m_important.size(); ++i)
+            m_index.push_back({m_important[i].header.itemId, int16_t(i), kItemImportant});
+        for (uint32_t i = 0; i < m_equipment.size(); ++i)
+            m_index.push_back({m_equipment[i].header.itemId, int16_t(i), kItemEquipment});
         m_exParams = {{{static_cast<int32_t>("recipe_a"_h), static_cast<int32_t>("rf"_h), 0, 0, 0}},
                       {{static_cast<int32_t>("score_a"_h), static_cast<int32_t>("sf"_h), 0, 0, 0}}};
         GDSItemConfig& items = *Root().GetTable<GDSItemConfig>(GameDataSlot::ItemConfig);
@@ -61,7 +68,8 @@ protected:
         items.m_lists.exParam.SortOnce();
         items.MarkLoaded(nullptr, 0);
 
-        m_dishes = {{nullptr, "stew"_h, "learn_stew"_h, "seen_stew"_h, 1}, {nullptr, "cake"_h, "learn_cake"_h, 0, 2}};
+        m_dishes = {{nullptr, "stew"_h, "learn_stew"_h, "seen_stew"_h, 1},
+                    {nullptr, "cake"_h, "learn_cake"_h, 0, 2}};
         m_materials = {{"meat"_h, 3}, {"herb"_h, 1}};
         m_runs = {{"stew"_h, 0, 2}};
         m_levels = {{1, 1}, {2, 2}};
@@ -76,7 +84,8 @@ protected:
 
         m_music.assign(1, MusicDefineInfo{});
         m_music[0].value5 = "score_a"_h;
-        GDSMusicSettingConfig& music = *Root().GetTable<GDSMusicSettingConfig>(GameDataSlot::MusicSettingConfig);
+        GDSMusicSettingConfig& music =
+            *Root().GetTable<GDSMusicSettingConfig>(GameDataSlot::MusicSettingConfig);
         music.m_defines.Init(m_music.data(), 1);
         music.MarkLoaded(nullptr, 0);
 
@@ -103,7 +112,9 @@ protected:
         table.m_makeEquips.Init(designs.data(), static_cast<uint32_t>(designs.size()));
         table.MarkLoaded(nullptr, 0);
     }
-    void Hold(const char* item, uint32_t count) { ASSERT_TRUE(Data().inventoryStatus.AddItem(varo::CalcNameHash(item), count, nullptr)); }
+    void Hold(const char* item, uint32_t count) {
+        ASSERT_TRUE(Data().inventoryStatus.AddItem(varo::CalcNameHash(item), count, nullptr));
+    }
     static void Set(const char* flag) {
         const uint32_t h = varo::CalcNameHash(flag);
         SetGlobalBitFlag(&h, 1);

@@ -68,7 +68,8 @@ protected:
     void Navigate(uint32_t id) { Data().questStatus.m_Permanent.QuestNaviId = varo::hash32(id); }
     const CAPTION_MESSAGE* WaitingCaption() {
         InfoQueue& captions = m_world->GetInfoQueue(kInfoQueueCaption);
-        return captions.pending != nullptr ? static_cast<const CAPTION_MESSAGE*>(captions.pending->data) : nullptr;
+        return captions.pending != nullptr ? static_cast<const CAPTION_MESSAGE*>(captions.pending->data)
+                                           : nullptr;
     }
 
     std::vector<QuestDataRecord> m_quests;
@@ -150,7 +151,8 @@ TEST_F(QuestInfoDisplayTest, ACountChangeAndAClearedQuestRefreshTheTrackedLine) 
 }
 
 TEST_F(QuestInfoDisplayTest, AnAcceptedRequestShowsItsTitleAndPurpose) {
-    SetTexts(GameDataSlot::ZaduzoravQuestText, {{"order_title", "Wanted"}, {"pps_tsuba_defeat", "<TARGET1_CNT> down"}});
+    SetTexts(GameDataSlot::ZaduzoravQuestText,
+             {{"order_title", "Wanted"}, {"pps_tsuba_defeat", "<TARGET1_CNT> down"}});
     SetCharaParams({{77, 77}});
     SetCharaBases({77});
     Root().GetTable<GDSCharaBase>(GameDataSlot::CharaBase)->m_records.Data()[0].nameString = "Slime";
@@ -158,7 +160,8 @@ TEST_F(QuestInfoDisplayTest, AnAcceptedRequestShowsItsTitleAndPurpose) {
     orders[0] = {};
     orders[0].id = 5;
     orders[0].textId = "order_title"_h;
-    GDSZaduzoravQuestConfig& table = *Root().GetTable<GDSZaduzoravQuestConfig>(GameDataSlot::ZaduzoravQuestConfig);
+    GDSZaduzoravQuestConfig& table =
+        *Root().GetTable<GDSZaduzoravQuestConfig>(GameDataSlot::ZaduzoravQuestConfig);
     table.m_orders.Init(orders.data(), 1);
     table.MarkLoaded(nullptr, 0);
     EXPECT_FALSE(ShowZaduzoravQuestInfo(5));  // not accepted
