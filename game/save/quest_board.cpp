@@ -439,9 +439,9 @@ void GrantQuestClearReward(uint32_t questId) {
     uint16_t& cleared = c->playData.m_Permanent.m_clearSubQstNum;
     if (cleared < 999) ++cleared;
     CheckTrophyConditions(9, false, cleared, 0, false);
-    // The purposes that count cleared quests follow the new count.
-    const uint32_t anyId = 0;
-    UpdateQuestItemProgress(12, anyId, 0);
+    // The purposes that count cleared quests follow the new count; they name no item (id 0).
+    const uint32_t noItem = 0;
+    UpdateQuestItemProgress(12, noItem, 0);
 }
 
 void GrantPendingQuestExp() {
