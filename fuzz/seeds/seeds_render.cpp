@@ -119,6 +119,9 @@ VARO_SEED_MAKER(skeleton) {
     spec.tableH.resize(1);
     sink.Write("skeleton", "four_bones.q7sk", WriteSkeleton(spec).Emit(false));
     sink.Write("skeleton", "four_bones_swapped.q7sk", WriteSkeleton(spec).Emit(true));
+    spec.withNames = true;
+    sink.Write("skeleton", "four_named_bones.q7sk", WriteSkeleton(spec).Emit(false));
+    sink.Write("skeleton", "four_named_bones_swapped.q7sk", WriteSkeleton(spec).Emit(true));
 }
 
 VARO_SEED_MAKER(shader_list) {
