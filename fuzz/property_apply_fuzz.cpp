@@ -1,8 +1,9 @@
 // Stored property values applied to the built classes whose values size arrays of their own
 // (the reference-loop animation component, the level-of-detail info and the custom parameter
-// classes): a property file of either form is read, and each class of it becomes a resource
-// property whose values create every such class on a model object, as a resource property
-// does (created, values applied, set up), and then onto a reference-loop configuration record.
+// classes) and to the map object property sets and map properties: a property file of either
+// form is read, and each class of it becomes a resource property whose values create every such
+// class on a model object, as a resource property does (created, values applied, set up), and
+// then onto a reference-loop configuration record.
 // The object and the record are then released, which must give back every block they took.
 #include <cstdint>
 
@@ -34,6 +35,17 @@ const char* const kTargets[] = {
     "CCustomAddPose",
     "CCustomAddMaterial",
     "CSetupMeshVisible",
+    // The map object property sets (counted values whose count link resolves to none) and the
+    // map properties the object files give values to.
+    "CMapDoor",
+    "CFadeMapPointLight",
+    "CMapGimmick",
+    "CMapGimmickRef",
+    "CCharaAccelVec",
+    "CMapGimmickFloatObj",
+    "CRefMapLightData",
+    "CMapBlockParam",
+    "CMapArrangementParam",
 };
 
 void SetUpOnce() {
