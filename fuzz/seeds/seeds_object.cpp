@@ -88,6 +88,11 @@ VARO_SEED_MAKER(property_apply) {
                      "PROP_PARAM \"floorRange_rot\", 0.0, 0.0, 0.0, 1.0;\nPROP_PARAM \"blockMemSize\", 65536;\n"
                      "PROP_PARAM \"m_radiusToBuild\", 20.0;\nPROP_PARAM \"m_referenceTexturePath\", \"tex/ref.dds\";\n"
                      "PROP_PARAM \"m_refCubemapTexNameCRC\", 9;\nPROP_PARAM \"m_InitAlphaRateOn\", 0.5;\n"
+                     "PROP_INFO_END;\n"
+                     "PROP_INFO_BGN \"CLightData\";\n"
+                     "PROP_PARAM \"mapGradationTexNameCRC\", \"grad_a\";\nPROP_PARAM \"mapCloudShadowSpeed\", 0.2;\n"
+                     "PROP_PARAM \"mapAmbient\", 0.1, 0.2, 0.3;\nPROP_PARAM \"lightDir\", 0.0, -1.0;\n"
+                     "PROP_PARAM \"isInfluenceCurrentMapLightParam\", 1;\n"
                      "PROP_INFO_END;\n");
 }
 
