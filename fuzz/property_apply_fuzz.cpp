@@ -6,6 +6,7 @@
 // then onto a reference-loop configuration record.
 // The object and the record are then released, which must give back every block they took.
 #include <cstdint>
+#include <cstdio>
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
@@ -82,7 +83,12 @@ VARO_FUZZ_TARGET(property_apply) {
         CResProperty res;
         if (!res.Setup(kArea, *info, nullptr)) continue;
         CModelObject* owner = CreateObjectInArea<CModelObject>(kArea, "fuzz", nullptr, 0);
-        if (owner == nullptr) __builtin_trap();
+        if (owner == nullptr) {
+            std::fprintf(stderr, "fuzz: property apply: no owner object for class %u (%llu bytes taken, %llu live)\n",
+                         c, static_cast<unsigned long long>(fuzz::InputBytes()),
+                         static_cast<unsigned long long>(fuzz::LiveBlocks() - before));
+            __builtin_trap();
+        }
         for (const char* target : kTargets) {
             res.m_pRegistration = FindClassRegistration(CalcNameHash(target));
             if (res.m_pRegistration != nullptr) CreateFromResProperty(owner, 0, &res);
