@@ -23,7 +23,7 @@ CComponentType* g_pLastType = nullptr;
 int32_t g_typeCount = 0;
 int32_t g_phaseTypeCounts[kPhaseCount] = {};
 IJobController* g_pController = nullptr;
-std::atomic<uint32_t> g_typeJobMinNs{25000};
+std::atomic<uint32_t> g_typeJobMinNs{4000};
 
 // Byte-wise unsigned compare; null is the empty name.
 int CompareTypeNames(const char* a, const char* b) {
