@@ -36,6 +36,11 @@ int CompareTypeNames(const char* a, const char* b) {
     return static_cast<int>(*x) - static_cast<int>(*y);
 }
 
+uint32_t NanosecondsSince(std::chrono::steady_clock::time_point start) {
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start);
+    return static_cast<uint32_t>(std::min<int64_t>(ns.count(), 0xFFFFFFFE));
+}
+
 void CountPhases(uint32_t mask, int32_t delta) {
     for (uint32_t i = 0; i < kPhaseCount; ++i) {
         if ((mask & (1u << i)) != 0) g_phaseTypeCounts[i] += delta;
@@ -154,10 +159,22 @@ void CComponentType::LinkIntoTypeList() {
 
 void CComponentType::WaitTypeJob() {
     if (m_typeJobId != 0 && m_pController != nullptr) m_pController->Wait(m_typeJobId, true);
+    m_pendingIndex = -1;  // a wait for a list change is no measure of the job
 }
 
 void CComponentType::FinishTypeJob() {
-    if (m_typeJobId != 0 && m_pController != nullptr) m_pController->WaitOrRunJob(m_typeJobId);
+    if (m_typeJobId == 0 || m_pController == nullptr) return;
+    if (m_pendingIndex < 0) {
+        m_pController->WaitOrRunJob(m_typeJobId);
+        return;
+    }
+    // What the posted run cost this thread: the post, then the wait (or the run, when no worker
+    // had taken it yet).
+    const auto start = std::chrono::steady_clock::now();
+    m_pController->WaitOrRunJob(m_typeJobId);
+    const uint64_t cost = uint64_t{m_pendingCostNs} + component_type_detail::NanosecondsSince(start);
+    m_timing[m_pendingIndex].NoteJobCost(static_cast<uint32_t>(std::min<uint64_t>(cost, 0xFFFFFFFEu)));
+    m_pendingIndex = -1;
 }
 
 void CComponentType::DeleteTypeJob() {
@@ -202,11 +219,6 @@ void CComponentType::RemoveComponent(CComponent* component) {
 }
 
 namespace component_type_detail {
-
-uint32_t NanosecondsSince(std::chrono::steady_clock::time_point start) {
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start);
-    return static_cast<uint32_t>(std::min<int64_t>(ns.count(), 0xFFFFFFFE));
-}
 
 // Merges two sorted runs linked by next; on ties the left run (the earlier elements) goes first.
 CComponent* MergeRuns(CComponent* left, CComponent* right) {
@@ -459,25 +471,22 @@ void CComponentType::RunFramePhase(uint32_t phase) {
         return;
     }
     // A phase run shorter than a job's hand-off (and the moves of its components' memory
-    // between cores) runs here: as a job it would only end later. Until a window of runs has
-    // been timed the phase runs here.
+    // between cores) runs here: as a job it would only end later; so does one whose jobs cost
+    // this thread more than the run (TypeJobTiming). Until a window of runs has been timed the
+    // phase runs here.
     const uint32_t minNs = component_type_detail::g_typeJobMinNs.load(std::memory_order_relaxed);
-    const uint32_t runNs = m_runNs[index];
-    if (minNs == 0 || (runNs != kNotTimed && runNs >= minNs)) {
+    if (m_timing[index].ShouldPost(minNs) && m_pController != nullptr) {
         m_jobPhase = phase;
-        if (m_pController != nullptr && m_pController->Post(m_typeJobId, this, 0)) return;
+        const auto posting = std::chrono::steady_clock::now();
+        if (m_pController->Post(m_typeJobId, this, 0)) {
+            m_pendingIndex = static_cast<int8_t>(index);
+            m_pendingCostNs = component_type_detail::NanosecondsSince(posting);
+            return;
+        }
     }
     const auto start = std::chrono::steady_clock::now();
     UpdatePhase(phase);
-    NoteRunTime(index, component_type_detail::NanosecondsSince(start));
-}
-
-void CComponentType::NoteRunTime(int32_t index, uint32_t nanoseconds) {
-    m_windowNs[index] = std::min(m_windowNs[index], nanoseconds);
-    if (++m_windowRuns[index] < kTimingWindow) return;
-    m_runNs[index] = m_windowNs[index];
-    m_windowNs[index] = kNotTimed;
-    m_windowRuns[index] = 0;
+    m_timing[index].NoteRun(component_type_detail::NanosecondsSince(start));
 }
 
 void CComponentType::SetTypeJobMinTime(uint32_t nanoseconds) {
@@ -495,7 +504,7 @@ void CComponentType::RunTypeJob(void* type) {
     const auto start = std::chrono::steady_clock::now();
     t->UpdatePhase(phase);
     const int32_t index = GetPhaseIndex(phase);
-    if (index >= 0) t->NoteRunTime(index, component_type_detail::NanosecondsSince(start));
+    if (index >= 0) t->m_timing[index].NoteRun(component_type_detail::NanosecondsSince(start));
 }
 
 void DeleteAllTypeJobs() {

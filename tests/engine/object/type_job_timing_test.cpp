@@ -1,0 +1,68 @@
+// TypeJobTiming: when a type's phase run is posted, from its run times and what its posted runs
+// cost the frame's thread.
+#include "engine/object/type_job_timing.h"
+
+#include <gtest/gtest.h>
+
+namespace varo {
+namespace {
+
+using T = TypeJobTiming;
+
+void Runs(T& t, uint32_t ns, int count = T::kWindow) {
+    for (int i = 0; i < count; ++i) t.NoteRun(ns);
+}
+void Costs(T& t, uint32_t ns, int count = T::kWindow) {
+    for (int i = 0; i < count; ++i) t.NoteJobCost(ns);
+}
+// How many of the next `count` runs would stay on the frame's thread.
+int KeptOnFrameThread(T& t, uint32_t minNs, int count) {
+    int kept = 0;
+    for (int i = 0; i < count; ++i) kept += t.ShouldPost(minNs) ? 0 : 1;
+    return kept;
+}
+
+TEST(TypeJobTiming, RunsLongerThanTheMinimumArePosted) {
+    T t;
+    EXPECT_TRUE(t.ShouldPost(0));  // no minimum: always, timed or not
+    EXPECT_FALSE(t.ShouldPost(4000));  // not timed yet
+    Runs(t, 9000, T::kWindow - 1);
+    EXPECT_FALSE(t.ShouldPost(4000));  // the window is not whole yet
+    t.NoteRun(3000000);  // one run stretched by a lost core: the shortest counts
+    EXPECT_EQ(t.runNs, 9000u);
+    EXPECT_TRUE(t.ShouldPost(4000));
+    Runs(t, 3000);
+    EXPECT_FALSE(t.ShouldPost(4000));  // lighter now than a hand-off
+    EXPECT_TRUE(t.ShouldPost(0));
+}
+
+TEST(TypeJobTiming, JobsThatCostTheFrameThreadMoreThanTheRunStayOffAWhile) {
+    T t;
+    Runs(t, 10000);
+    Costs(t, 2000);  // the workers did the work: cheap for the frame's thread
+    EXPECT_EQ(t.jobCostNs, 2000u);
+    EXPECT_EQ(KeptOnFrameThread(t, 4000, 10), 0);
+    // A window in which one wait was held up for a long time averages above the run.
+    Costs(t, 1000, T::kWindow - 1);
+    EXPECT_EQ(KeptOnFrameThread(t, 4000, 1), 0);  // decided only when the window is whole
+    t.NoteJobCost(200000);
+    EXPECT_GT(t.jobCostNs, t.runNs);
+    EXPECT_EQ(KeptOnFrameThread(t, 4000, T::kInlineRuns), T::kInlineRuns);
+    EXPECT_TRUE(t.ShouldPost(4000));  // tried again
+    EXPECT_TRUE(t.ShouldPost(0));  // no minimum: never held back
+    // Each window that fails again keeps the runs here twice as long, up to the limit; a window
+    // that pays off starts over.
+    int expected = T::kInlineRuns;
+    for (int round = 0; round < 6; ++round) {
+        expected = std::min<int>(expected * 2, T::kMaxInlineRuns);
+        Costs(t, 50000);
+        EXPECT_EQ(KeptOnFrameThread(t, 4000, expected + 1), expected) << round;
+    }
+    Costs(t, 500);
+    EXPECT_EQ(KeptOnFrameThread(t, 4000, 1), 0);
+    Costs(t, 50000);
+    EXPECT_EQ(KeptOnFrameThread(t, 4000, T::kInlineRuns + 1), T::kInlineRuns);
+}
+
+}  // namespace
+}  // namespace varo
