@@ -24,6 +24,23 @@ int32_t g_typeCount = 0;
 int32_t g_phaseTypeCounts[kPhaseCount] = {};
 IJobController* g_pController = nullptr;
 std::atomic<uint32_t> g_typeJobMinNs{4000};
+TypeJobPause g_typeJobPause;  // the frame thread's alone
+
+int64_t SteadyNs(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
+}
+
+// Whether type jobs are paused, from the clock once every kPauseLook runs: while paused a run
+// costs what it costs in a serial frame, without clock readings of its own.
+constexpr uint32_t kPauseLook = 32;
+uint32_t g_runsToPauseLook = 0;
+bool g_pausedSeen = false;
+bool TypeJobsPaused() {
+    if (g_runsToPauseLook-- != 0) return g_pausedSeen;
+    g_runsToPauseLook = kPauseLook - 1;
+    g_pausedSeen = g_typeJobPause.Paused(SteadyNs(std::chrono::steady_clock::now()));
+    return g_pausedSeen;
+}
 
 // Byte-wise unsigned compare; null is the empty name.
 int CompareTypeNames(const char* a, const char* b) {
@@ -170,10 +187,24 @@ void CComponentType::FinishTypeJob() {
     }
     // What the posted run cost this thread: the post, then the wait (or the run, when no worker
     // had taken it yet).
+    using namespace component_type_detail;
     const auto start = std::chrono::steady_clock::now();
     m_pController->WaitOrRunJob(m_typeJobId);
-    const uint64_t cost = uint64_t{m_pendingCostNs} + component_type_detail::NanosecondsSince(start);
-    m_timing[m_pendingIndex].NoteJobCost(static_cast<uint32_t>(std::min<uint64_t>(cost, 0xFFFFFFFEu)));
+    const auto end = std::chrono::steady_clock::now();
+    const uint64_t waited = static_cast<uint64_t>(SteadyNs(end) - SteadyNs(start));
+    const uint64_t cost = std::min<uint64_t>(uint64_t{m_pendingCostNs} + waited, 0xFFFFFFFEu);
+    switch (m_timing[m_pendingIndex].NoteJobCost(static_cast<uint32_t>(cost))) {
+        case TypeJobTiming::Cost::kStalled:
+            g_typeJobPause.NoteStall(SteadyNs(end));
+            g_pausedSeen = g_typeJobPause.Paused(SteadyNs(end));
+            g_runsToPauseLook = kPauseLook - 1;
+            break;
+        case TypeJobTiming::Cost::kPaid:
+            g_typeJobPause.NotePaid();
+            break;
+        default:
+            break;
+    }
     m_pendingIndex = -1;
 }
 
@@ -474,17 +505,21 @@ void CComponentType::RunFramePhase(uint32_t phase) {
     // between cores) runs here: as a job it would only end later; so does one whose jobs cost
     // this thread more than the run (TypeJobTiming). Until a window of runs has been timed the
     // phase runs here.
-    const uint32_t minNs = component_type_detail::g_typeJobMinNs.load(std::memory_order_relaxed);
+    using namespace component_type_detail;
+    const uint32_t minNs = g_typeJobMinNs.load(std::memory_order_relaxed);
+    if (minNs != 0 && TypeJobsPaused()) {
+        UpdatePhase(phase);
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
     if (m_timing[index].ShouldPost(minNs) && m_pController != nullptr) {
         m_jobPhase = phase;
-        const auto posting = std::chrono::steady_clock::now();
         if (m_pController->Post(m_typeJobId, this, 0)) {
             m_pendingIndex = static_cast<int8_t>(index);
-            m_pendingCostNs = component_type_detail::NanosecondsSince(posting);
+            m_pendingCostNs = NanosecondsSince(start);
             return;
         }
     }
-    const auto start = std::chrono::steady_clock::now();
     UpdatePhase(phase);
     m_timing[index].NoteRun(component_type_detail::NanosecondsSince(start));
 }
