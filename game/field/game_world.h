@@ -19,6 +19,7 @@
 #include "game/field/field_party.h"
 #include "game/field/rpg_target_manager.h"
 #include "game/field/trigger_scripts.h"
+#include "game/field/world_scene_state.h"
 #include "game/field/world_tables.h"
 #include "game/map/map_entry_table.h"
 #include "game/map/map_object_table.h"
@@ -293,6 +294,10 @@ public:
     NpcPendingEncounter& GetPendingEncounter() { return m_pendingEncounter; }
     CObjectFlagPulseTable& GetObjectFlagPulses() { return m_objectFlagPulses; }
 
+    // ---- What the hand-over states and the scenes over the field share (world_scene_state.h)
+    WORLD_SCENE_STATE& GetSceneState() { return m_sceneState; }
+    const WORLD_SCENE_STATE& GetSceneState() const { return m_sceneState; }
+
 private:
     void ResetVisitMembers();
 
@@ -344,6 +349,7 @@ private:
     uint8_t m_targetHold[2] = {};
     NpcPendingEncounter m_pendingEncounter;
     CObjectFlagPulseTable m_objectFlagPulses;
+    WORLD_SCENE_STATE m_sceneState;
 };
 
 CScnGameWorld* GetScnGameWorld();

@@ -12,6 +12,7 @@
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
+#include "game/data/list_readers.h"
 #include "game/data/tags/action_tags.h"
 #include "game/map/labyrinth_placement.h"
 
@@ -22,7 +23,6 @@ using varo::CParamCursor;
 namespace npc_config_detail {
 
 constexpr uint32_t kNpcLoadFlags = 0x4E504346u;  // 'NPCF'
-constexpr float kDegreesToRadians = 0.017453292f;
 constexpr uint8_t kAiGuideArea = 3;
 
 struct NpcConfigReader {

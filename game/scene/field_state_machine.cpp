@@ -7,6 +7,7 @@
 #include "game/field/field_targets.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
+#include "game/scene/field_hand_over_states.h"
 #include "game/scene/scene_rpg.h"
 
 namespace vesk {
@@ -55,15 +56,12 @@ public:
 class PreMapJumpState final : public CFieldWaitState {};
 class MapJumpState final : public CFieldWaitState {};
 class PhaseUpdateState final : public CFieldWaitState {};
-class EventState final : public CFieldWaitState {};
-class MenuState final : public CFieldWaitState {};
 class BattleState final : public CFieldWaitState {};
 class ArmyBattleState final : public CFieldWaitState {};
 class RandomDungeonSetupState final : public CFieldWaitState {};
 class RandomDungeonInitState final : public CFieldWaitState {};
 class ShipSwitchingState final : public CFieldWaitState {};
 class AirShipState final : public CFieldWaitState {};
-class KingdomState final : public CFieldWaitState {};
 class GameOverState final : public CFieldWaitState {};
 class InstallState final : public CFieldWaitState {};
 

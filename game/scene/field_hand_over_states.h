@@ -1,0 +1,67 @@
+// The field states that hand the game to a scene over the field and take it back: event (7),
+// menu (8), battle (9), army battle (10), ship switching (13), airship flight (14), kingdom
+// (15), game over (16) and install (17). Each creates its scene from its Enter (or finds the one
+// that runs), waits for it and resumes the field into free movement, or airship flight while
+// the party rides the airship. A scene that could not be made leaves an empty reference, which
+// reads as a scene that has already gone. Each state's code is in its own field_state_*.cpp.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "game/scene/event_environment.h"
+#include "game/scene/field_state_machine.h"
+#include "game/scene/scene.h"
+
+namespace vesk {
+
+// 7: a story event from the field, in the event scene.
+class EventState final : public IFieldState {
+public:
+    void Enter(FieldStateContext& context) override;
+    bool Update(FieldStateContext& context) override;
+    void Leave(FieldStateContext& context) override;
+
+private:
+    void LoadEnvironment(uint32_t eventId);
+    void SetUpMusic();
+    void SuspendMenus();
+
+    SceneRef m_eventScene;
+    EventEnvironment m_env;
+    int32_t m_highestEventIndex = 0;
+    uint8_t m_step = 0;
+    uint8_t m_cameraFollowsPlayer = 0;
+    uint8_t m_battleEvent = 0;
+    uint8_t m_npcsHidden = 0;
+    uint8_t m_enemiesPending = 0;
+    uint8_t m_hiddenOnce = 0;
+};
+
+// 8: a menu scene over the paused field, and an inner menu scene requested from inside it.
+class MenuState final : public IFieldState {
+public:
+    void Enter(FieldStateContext& context) override;
+    bool Update(FieldStateContext& context) override;
+    void Leave(FieldStateContext& context) override;
+
+private:
+    SceneRef m_menuScene;
+    SceneRef m_innerScene;
+    uint8_t m_areaTestDone = 0;
+    uint8_t m_keepAreaTest = 0;
+    uint8_t m_loadPending = 0;
+};
+
+// 15: the kingdom scene while the field waits.
+class KingdomState final : public IFieldState {
+public:
+    void Enter(FieldStateContext& context) override;
+    bool Update(FieldStateContext& context) override;
+    void Leave(FieldStateContext& context) override;
+
+private:
+    SceneRef m_kingdomScene;
+};
+
+}  // namespace vesk
