@@ -20,6 +20,14 @@ VARO_PROPERTY_TABLE(CBattleGlobalParam, nullptr){
     VARO_PROP(tension_point_auto_support),
     VARO_PROP(tension_point_change_skill),
     VARO_PROP(tension_point_funya_burst),
+    VARO_PROP(encountOffsetDistance),
+    VARO_PROP(encountCameraInterpTime),
+    VARO_PROP(encountCameraInterpRate),
+    VARO_PROP(escapeEventTime),
+    VARO_PROP(escapeFadeTime),
+    VARO_PROP(endCameraEventType),
+    VARO_PROP(targetEnableRange),
+    VARO_PROP(victoryTelopDelay),
 } VARO_PROPERTY_TABLE_END;
 // clang-format on
 

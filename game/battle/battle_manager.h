@@ -78,6 +78,7 @@ public:
     uint8_t actionRunning[kCharaCount] = {};
     uint8_t standRequests[kCharaCount] = {};
     uint8_t closed = 0;  // the battle core closed the battle (victory)
+    uint8_t cmdObjsVisible = 1;  // the battle command objects' models are shown
     float battleTime = 0.0f;  // the battle's frames, in seconds
     uint32_t lateUpdates = 0;
 };

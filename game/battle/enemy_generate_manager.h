@@ -17,6 +17,11 @@ struct EnemyEncounter {
     uint16_t activeEntries = 0;  // generate entries still in their active state (2)
     uint8_t groupActive = 0;
     uint8_t busy = 0;  // generate work still runs for it
+    // From the encounter's generate record: the victory caption and music types, and whether
+    // the battle start caption is left out.
+    uint8_t victoryTelopType = 1;
+    uint8_t victoryMusicType = 0;
+    uint8_t noStartTelop = 0;
     float yaw = 0.0f;
     float centre[3] = {};
 };

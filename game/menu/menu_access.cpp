@@ -9,6 +9,7 @@
 #include "engine/object/component.h"
 #include "game/menu/draw_letter_box.h"
 #include "game/menu/menu_controller.h"
+#include "game/object/property_values.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -167,6 +168,12 @@ bool SetKingdomCamera() {
     if (kingdom == nullptr) return false;
     kingdom->SetEnable(true);
     if (varo::CComponent* chase = varo::FindCameraComponent("CCameraCtrlChase"_h)) chase->SetEnable(false);
+    return true;
+}
+
+bool CallMenuScriptInt(uint32_t menuId, uint32_t functionHash, int32_t* out) {
+    if (varo::GetMenuObject(menuId) == nullptr || PropertyValues::Get(functionHash) == nullptr) return false;
+    *out = PropertyValues::GetInt(functionHash);
     return true;
 }
 

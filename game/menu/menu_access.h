@@ -71,6 +71,12 @@ void LeaveSceneHudMode(int32_t mode, uint32_t menuId);
 // missing) and the chase camera stopped; false without camera 0.
 bool SetKingdomCamera();
 
+// A menu's layer script function with one integer result (a float result truncated, an array's
+// first element). The menus run no layer scripts of their own in this build: a script's answer is
+// the value it left under the function's name in the property values. False (nothing in `out`)
+// without the menu or an answer.
+bool CallMenuScriptInt(uint32_t menuId, uint32_t functionHash, int32_t* out);
+
 // The open screens in the order they were opened (never null; empty without a controller).
 uint32_t GetMenuOpenRequestCount();
 const MENU_OPEN_REQUEST* GetMenuOpenRequests();

@@ -11,6 +11,7 @@
 
 #include "game/scene/event_environment.h"
 #include "game/scene/field_state_machine.h"
+#include "game/scene/game_over_sequence.h"
 #include "game/scene/scene.h"
 
 namespace vesk {
@@ -53,6 +54,29 @@ private:
     uint8_t m_loadPending = 0;
 };
 
+// 9: the battle scene after the jump to a battle map; its end files the return jump.
+class BattleState final : public IFieldState {
+public:
+    void Enter(FieldStateContext& context) override;
+    bool Update(FieldStateContext& context) override;
+    void Leave(FieldStateContext& context) override;
+
+private:
+    SceneRef m_battleScene;
+};
+
+// 10: the army battle scene after the jump to an army battle map.
+class ArmyBattleState final : public IFieldState {
+public:
+    void Enter(FieldStateContext& context) override;
+    bool Update(FieldStateContext& context) override;
+    void Leave(FieldStateContext& context) override;
+
+private:
+    SceneRef m_armyScene;
+    uint8_t m_finished = 0;
+};
+
 // 15: the kingdom scene while the field waits.
 class KingdomState final : public IFieldState {
 public:
@@ -62,6 +86,32 @@ public:
 
 private:
     SceneRef m_kingdomScene;
+};
+
+// 16: a lost game: the game-over sequence over the field.
+class GameOverState final : public IFieldState {
+public:
+    void Enter(FieldStateContext& context) override;
+    bool Update(FieldStateContext& context) override;
+    void Leave(FieldStateContext&) override {}
+
+    const GameOverSequence& GetSequence() const { return m_sequence; }
+
+private:
+    GameOverSequence m_sequence;
+};
+
+// 17: the game held while data still installs: "install_menu" lets the player wait and go on,
+// or return to the title.
+class InstallState final : public IFieldState {
+public:
+    void Enter(FieldStateContext& context) override;
+    bool Update(FieldStateContext& context) override;
+    void Leave(FieldStateContext& context) override;
+
+private:
+    uint8_t m_choice = 0;  // 1 the title, 2 go on
+    uint8_t m_phase = 1;  // 1 opening, 0 asking, 2 fading, 3 done
 };
 
 }  // namespace vesk

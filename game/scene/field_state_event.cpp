@@ -12,6 +12,7 @@
 #include "game/data/game_data_root.h"
 #include "game/data/map_sound_config.h"
 #include "game/event/event_controller.h"
+#include "game/field/battle_transitions.h"
 #include "game/field/check_areas.h"
 #include "game/field/field_party.h"
 #include "game/field/game_system_global_param.h"
@@ -42,7 +43,7 @@ constexpr float kStopFade = 0.5f;
 // kind 0 or a time that is not above 0.
 float FadeTimeOfKind(uint8_t kind) {
     if (kind == 0) return 0.5f;
-    const float time = GetGameSystemGlobalParam().fadeTypeTime[kind <= 5 ? kind : 0];
+    const float time = GetFadeTypeTime(kind);
     return time > 0.0f ? time : 0.5f;
 }
 

@@ -56,14 +56,10 @@ public:
 class PreMapJumpState final : public CFieldWaitState {};
 class MapJumpState final : public CFieldWaitState {};
 class PhaseUpdateState final : public CFieldWaitState {};
-class BattleState final : public CFieldWaitState {};
-class ArmyBattleState final : public CFieldWaitState {};
 class RandomDungeonSetupState final : public CFieldWaitState {};
 class RandomDungeonInitState final : public CFieldWaitState {};
 class ShipSwitchingState final : public CFieldWaitState {};
 class AirShipState final : public CFieldWaitState {};
-class GameOverState final : public CFieldWaitState {};
-class InstallState final : public CFieldWaitState {};
 
 CRpgStateMachine::State* CRpgStateMachine::MakeState(uint8_t number) {
     switch (number) {
