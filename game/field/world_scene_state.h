@@ -19,6 +19,40 @@ enum AirshipLandingState : uint8_t {
     kAirshipDescending = 3,
 };
 
+// The airship's ride controller as the airship scene drives it: whether it follows the player's
+// flight, its speed against its maximum, the dash and boost tests, the landing mode and the
+// boarding height of a take-off.
+struct AIRSHIP_RIDE_CONTROL {
+    uint8_t present = 0;
+    uint8_t follow = 1;
+    uint8_t takeOff = 0;
+    uint8_t dash = 0;  // the dash is accepted
+    uint8_t boost = 0;
+    uint8_t cameraLocked = 0;
+    uint8_t flags = 0;  // bit 2: the landing mode
+    uint8_t mode = 0;
+    float speed = 0.0f;
+    float maxSpeed = 0.0f;
+    float speedFactors[2] = {1.0f, 1.0f};
+    uint32_t boardingMember = 0;
+    float boardingHeight = 0.0f;
+};
+
+// The flight camera's setting the airship scene hands the world, and the world's own flight
+// camera data it starts from (height, distance, field of view, three angles in degrees).
+struct AIRSHIP_CAMERA_SETTING {
+    float offset[3] = {};
+    float distance = 0.0f;
+    float fieldOfView = 45.0f;
+    float angles[3] = {};
+};
+struct AIRSHIP_CAMERA_DATA {
+    float height = 2.0f;
+    float distance = 11.0f;
+    float fieldOfView = 45.0f;
+    float angles[3] = {10.0f, 10.0f, 60.0f};
+};
+
 struct WORLD_SCENE_STATE {
     // ---- Control
     uint8_t freeControl = 0;  // the player moves freely this frame (the funya step reads it)
@@ -41,6 +75,11 @@ struct WORLD_SCENE_STATE {
     uint8_t kingdomShown = 0;
 
     // ---- Airship
+    uint32_t airshipObject = 0;  // the airship's field object (0: none)
+    AIRSHIP_RIDE_CONTROL airshipRide;
+    AIRSHIP_CAMERA_DATA airshipCameraData;
+    AIRSHIP_CAMERA_SETTING airshipCamera;  // as the airship scene last applied it
+    uint32_t airshipCameraApplied = 0;
     uint8_t airshipHud = 0;
     uint8_t airshipOption = 0;  // 1: the system menu can be opened in flight
     uint8_t landingState = kAirshipFlying;

@@ -77,6 +77,38 @@ private:
     uint8_t m_finished = 0;
 };
 
+// 13: the ship switching scene while the party boards or leaves the ship.
+class ShipSwitchingState final : public IFieldState {
+public:
+    void Enter(FieldStateContext& context) override;
+    bool Update(FieldStateContext& context) override;
+    void Leave(FieldStateContext& context) override;
+
+private:
+    SceneRef m_shipScene;
+};
+
+// 14: free movement while the party flies the airship: the airship scene runs beside the field
+// and this state keeps the field's per-frame duties, forwards the airship keys to the scene and
+// removes it once it has landed.
+class AirShipState final : public IFieldState {
+public:
+    void Enter(FieldStateContext& context) override;
+    bool Update(FieldStateContext& context) override;
+    void Leave(FieldStateContext& context) override;
+
+private:
+    // What it shares with free movement.
+    uint8_t m_setupDone = 0;
+    float m_fadeInTime = -1.0f;
+    uint8_t m_hasLastPosition = 0;
+    float m_lastPosition[3] = {};
+    SceneRef m_airshipScene;
+    uint8_t m_hudReady = 0;
+    uint8_t m_startTriggerSent = 0;
+    uint8_t m_versionTriggerPending = 0;
+};
+
 // 15: the kingdom scene while the field waits.
 class KingdomState final : public IFieldState {
 public:

@@ -58,8 +58,6 @@ class MapJumpState final : public CFieldWaitState {};
 class PhaseUpdateState final : public CFieldWaitState {};
 class RandomDungeonSetupState final : public CFieldWaitState {};
 class RandomDungeonInitState final : public CFieldWaitState {};
-class ShipSwitchingState final : public CFieldWaitState {};
-class AirShipState final : public CFieldWaitState {};
 
 CRpgStateMachine::State* CRpgStateMachine::MakeState(uint8_t number) {
     switch (number) {
