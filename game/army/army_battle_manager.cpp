@@ -7,6 +7,7 @@
 #include "engine/foundation/hash.h"
 #include "game/data/data_groups.h"
 #include "game/data/game_data_root.h"
+#include "game/save/game_system_registry.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -42,6 +43,16 @@ void ReleaseArmyBattleData() {
     varo::FreeToAllocator(manager.m_pData, kArmyDataAreaId);
     manager.m_pData = nullptr;
 }
+
+namespace army_battle_detail {
+// Game system 29: the holder; a field scene's end gives a block still held back.
+bool Made() {
+    ReleaseArmyBattleData();
+    return true;
+}
+const GAME_SYSTEM_HOOKS kArmyHolder{29, "army battle holder", &Made, &ReleaseArmyBattleData, &ReleaseArmyBattleData};
+const CGameSystemRegistrar g_registrar(kArmyHolder);
+}  // namespace army_battle_detail
 
 void SummarizeArmyParty(CArmyBattleData& data) {
     const GameDataTableSet* container = GetGameDataContainer();

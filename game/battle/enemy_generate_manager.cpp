@@ -1,6 +1,8 @@
 // The enemy generate manager's encounter table (see enemy_generate_manager.h).
 #include "game/battle/enemy_generate_manager.h"
 
+#include "game/save/game_system_registry.h"
+
 namespace vesk {
 
 bool EnemyGenerateManager::PlaceEncounter(uint32_t encounterId, float yaw, const float (&centre)[3]) {
@@ -76,5 +78,18 @@ EnemyGenerateManager& GetEnemyGenerateManager() {
     static EnemyGenerateManager manager;
     return manager;
 }
+
+namespace enemy_generate_detail {
+// Game system 15: reset when a field scene ends and at the teardown.
+bool Made() {
+    GetEnemyGenerateManager().Reset();
+    return true;
+}
+void ResetManager() {
+    GetEnemyGenerateManager().Reset();
+}
+const GAME_SYSTEM_HOOKS kEnemyGeneration{15, "enemy generation manager", &Made, &ResetManager, &ResetManager};
+const CGameSystemRegistrar g_registrar(kEnemyGeneration);
+}  // namespace enemy_generate_detail
 
 }  // namespace vesk
