@@ -9,7 +9,12 @@ bool EnemyGenerateManager::PlaceEncounter(uint32_t encounterId, float yaw, const
     if (encounterId == 0) return false;
     EnemyEncounter* entry = FindEncounter(encounterId);
     if (entry == nullptr) {
-        entry = FindEncounter(0);
+        for (EnemyEncounter& free : m_encounters) {
+            if (free.encounterId == 0) {
+                entry = &free;
+                break;
+            }
+        }
         if (entry == nullptr) return false;
         *entry = EnemyEncounter{};
         entry->encounterId = encounterId;
@@ -21,6 +26,7 @@ bool EnemyGenerateManager::PlaceEncounter(uint32_t encounterId, float yaw, const
 }
 
 EnemyEncounter* EnemyGenerateManager::FindEncounter(uint32_t encounterId) {
+    if (encounterId == 0) return nullptr;
     for (EnemyEncounter& entry : m_encounters) {
         if (entry.encounterId == encounterId) return &entry;
     }
@@ -28,6 +34,7 @@ EnemyEncounter* EnemyGenerateManager::FindEncounter(uint32_t encounterId) {
 }
 
 const EnemyEncounter* EnemyGenerateManager::FindEncounter(uint32_t encounterId) const {
+    if (encounterId == 0) return nullptr;
     for (const EnemyEncounter& entry : m_encounters) {
         if (entry.encounterId == encounterId) return &entry;
     }
@@ -35,7 +42,7 @@ const EnemyEncounter* EnemyGenerateManager::FindEncounter(uint32_t encounterId) 
 }
 
 void EnemyGenerateManager::SetGroupActive(uint32_t encounterId, bool active) {
-    if (EnemyEncounter* entry = encounterId != 0 ? FindEncounter(encounterId) : nullptr) entry->groupActive = active ? 1 : 0;
+    if (EnemyEncounter* entry = FindEncounter(encounterId)) entry->groupActive = active ? 1 : 0;
 }
 
 void EnemyGenerateManager::SetAllGroupsActive(bool active) {
@@ -45,22 +52,22 @@ void EnemyGenerateManager::SetAllGroupsActive(bool active) {
 }
 
 bool EnemyGenerateManager::IsQuotaMet(uint32_t encounterId) const {
-    const EnemyEncounter* entry = encounterId != 0 ? FindEncounter(encounterId) : nullptr;
+    const EnemyEncounter* entry = FindEncounter(encounterId);
     return entry == nullptr || entry->defeated >= entry->quota;
 }
 
 uint32_t EnemyGenerateManager::CountActiveEntries(uint32_t encounterId) const {
-    const EnemyEncounter* entry = encounterId != 0 ? FindEncounter(encounterId) : nullptr;
+    const EnemyEncounter* entry = FindEncounter(encounterId);
     return entry != nullptr ? entry->activeEntries : 0;
 }
 
 bool EnemyGenerateManager::IsEncounterBusy(uint32_t encounterId) const {
-    const EnemyEncounter* entry = encounterId != 0 ? FindEncounter(encounterId) : nullptr;
+    const EnemyEncounter* entry = FindEncounter(encounterId);
     return entry != nullptr && entry->busy != 0;
 }
 
 void EnemyGenerateManager::ReleaseEncounter(uint32_t encounterId) {
-    if (EnemyEncounter* entry = encounterId != 0 ? FindEncounter(encounterId) : nullptr) *entry = EnemyEncounter{};
+    if (EnemyEncounter* entry = FindEncounter(encounterId)) *entry = EnemyEncounter{};
 }
 
 bool EnemyGenerateManager::IsBusy() const {

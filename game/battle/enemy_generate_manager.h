@@ -33,6 +33,7 @@ public:
     // Places the encounter around `centre` facing `yaw` (an encounter already placed is placed
     // again, its counts kept); false when the table is full or the id is 0.
     bool PlaceEncounter(uint32_t encounterId, float yaw, const float (&centre)[3]);
+    // The placed encounter of the id; null for 0 or an id not placed.
     EnemyEncounter* FindEncounter(uint32_t encounterId);
     const EnemyEncounter* FindEncounter(uint32_t encounterId) const;
     void SetGroupActive(uint32_t encounterId, bool active);
