@@ -29,11 +29,6 @@ void SetBattleHud(bool on) {
     if (CBattleManager* battle = GetBattleManager()) battle->hudBytes[0] = battle->hudBytes[1] = on ? 1 : 0;
 }
 
-bool FileMenu(uint32_t menuId) {
-    MenuRequest request;
-    request.words[0] = menuId;
-    return GetScnStateTrg().RequestMenuScene(request);
-}
 }  // namespace
 
 void SuspendFieldMenus(bool) {
@@ -86,15 +81,21 @@ float GetFieldMinimapScale() {
     return g_minimapScale;
 }
 
+bool RequestMenuById(uint32_t menuId) {
+    MenuRequest request;
+    request.words[0] = menuId;
+    return GetScnStateTrg().RequestMenuScene(request);
+}
+
 bool PollBattleMenuRequest(const varo::CInputCtrl* control) {
     if (control == nullptr) return false;
-    if (control->IsActionOn("CMD_MENU"_h)) return FileMenu("main_menu"_h);
-    if (control->IsActionOn("CMD_MENU_INVENTORY"_h)) return FileMenu("inventory_itembtl"_h);
+    if (control->IsActionOn("CMD_MENU"_h)) return RequestMenuById("main_menu"_h);
+    if (control->IsActionOn("CMD_MENU_INVENTORY"_h)) return RequestMenuById("inventory_itembtl"_h);
     return false;
 }
 
 bool PollSystemMenuRequest(const varo::CInputCtrl* control) {
-    return control != nullptr && control->IsActionOn("CMD_MENU_OPTION"_h) && FileMenu("system_menu"_h);
+    return control != nullptr && control->IsActionOn("CMD_MENU_OPTION"_h) && RequestMenuById("system_menu"_h);
 }
 
 bool OpenGeneralWindowSingle(const GENERAL_WINDOW_SINGLE& message) {

@@ -36,6 +36,8 @@ uint32_t GetBattlePopupClearCount();
 void SetFieldMinimapScale(float scale);
 float GetFieldMinimapScale();
 
+// Files a menu request for the menu (its other words 0); false when the request is not free.
+bool RequestMenuById(uint32_t menuId);
 // The battle's menu keys on a control: "CMD_MENU" files the main menu, "CMD_MENU_INVENTORY" the
 // battle inventory "inventory_itembtl", "CMD_MENU_OPTION" the system menu; true when a request
 // was filed.

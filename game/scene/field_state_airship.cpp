@@ -19,6 +19,7 @@
 #include "game/field/map_object.h"
 #include "game/field/trigger_scripts.h"
 #include "game/field/world_hud.h"
+#include "game/menu/field_menus.h"
 #include "game/scene/field_hand_over_states.h"
 #include "game/scene/hand_over_common.h"
 #include "game/scene/scene_airship.h"
@@ -35,11 +36,6 @@ constexpr uint8_t kLandedTrigger = 114;
 constexpr uint8_t kFlightTrigger = 115;
 constexpr uint8_t kVersionTrigger = 120;
 
-CScene* LiveSceneOf(const SceneRef& ref) {
-    CSceneManager* manager = GetSceneManager();
-    return manager != nullptr ? manager->GetLiveScene(ref) : nullptr;
-}
-
 bool FileRequest(CScnGameWorld& world, int32_t kind) {
     return PushFieldStateRequest(world, kind) != nullptr;
 }
@@ -49,11 +45,6 @@ bool IsPhaseUpdateDue() {
     return data != nullptr && data->phaseStatus.GetCurrentPhaseNumber() != data->phaseStatus.GetNextPhaseNumber();
 }
 
-bool FileMenu(uint32_t menuId) {
-    MenuRequest request;
-    request.words[0] = menuId;
-    return GetScnStateTrg().RequestMenuScene(request);
-}
 }  // namespace field_state_airship_detail
 
 using namespace field_state_airship_detail;
@@ -66,7 +57,7 @@ void ShipSwitchingState::Enter(FieldStateContext&) {
 }
 
 bool ShipSwitchingState::Update(FieldStateContext& context) {
-    const auto* scene = static_cast<const CSceneShipSwitching*>(LiveSceneOf(m_shipScene));
+    const auto* scene = static_cast<const CSceneShipSwitching*>(GetLiveScene(m_shipScene));
     if (scene != nullptr && scene->m_phase != kShipSwitchFinished) return false;
     context.nextState = kFieldStateMoveMain;
     if (scene != nullptr) RequestRemoveScene(m_shipScene);
@@ -107,7 +98,7 @@ bool AirShipState::Update(FieldStateContext& context) {
     CScnStateTrg& trigger = GetScnStateTrg();
     bytes.freeControl = 0;
     bytes.cameraControl[0] = bytes.cameraControl[1] = 0;
-    auto* airship = static_cast<CSceneAirShip*>(LiveSceneOf(m_airshipScene));
+    auto* airship = static_cast<CSceneAirShip*>(GetLiveScene(m_airshipScene));
     if (airship == nullptr || airship->m_machine.GetCurrentNumber() == kAirShipEnd) {
         context.nextState = kFieldStateMoveMain;
         if (airship != nullptr) RequestRemoveScene(m_airshipScene);
@@ -168,8 +159,8 @@ bool AirShipState::Update(FieldStateContext& context) {
     }
     const varo::CInputCtrl* control = context.control;
     if (control != nullptr) {
-        if (flying && control->IsActionOn("CMD_MENU"_h) && FileMenu("main_menu"_h)) return false;
-        if (bytes.airshipOption == 1 && control->IsActionOn("CMD_MENU_OPTION"_h) && FileMenu("system_menu"_h)) return false;
+        if (flying && control->IsActionOn("CMD_MENU"_h) && RequestMenuById("main_menu"_h)) return false;
+        if (bytes.airshipOption == 1 && control->IsActionOn("CMD_MENU_OPTION"_h) && RequestMenuById("system_menu"_h)) return false;
         int32_t value = 0;
         if (control->IsActionOn("CMD_AIR_SHIP_LANDING_MODE"_h)) value = kAirShipLandingView | kAirShipLandNow;
         if (control->IsActionOn("CMD_AIR_SHIP_NORMAL_MODE"_h)) value |= kAirShipNormalFlight;

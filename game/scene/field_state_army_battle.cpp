@@ -27,7 +27,7 @@ constexpr uint8_t kMissionWonTrigger = 90;
 constexpr uint8_t kMissionLostTrigger = 91;
 constexpr uint32_t kClearTimeLimit = 3600000;
 
-void FileReturnJump(const CArmyBattleManager& army) {
+void FileArmyReturnJump(const CArmyBattleManager& army) {
     MapJumpRequest& request = GetScnStateTrg().m_mapJump;
     MapJumpRequest next;
     ClearMapJumpRequest(&next);
@@ -74,8 +74,7 @@ void ArmyBattleState::Enter(FieldStateContext&) {
 }
 
 bool ArmyBattleState::Update(FieldStateContext& context) {
-    CSceneManager* manager = GetSceneManager();
-    if (manager != nullptr && manager->GetLiveScene(m_armyScene) != nullptr) return false;
+    if (GetLiveScene(m_armyScene) != nullptr) return false;
     m_finished = 1;
     context.nextState = GetFieldResumeState();
     return true;
@@ -92,7 +91,7 @@ void ArmyBattleState::Leave(FieldStateContext&) {
             player->flags1 |= 0x2;
         }
     }
-    if (GetScnStateTrg().m_mapJump.parameters.jumpKind == 2) FileReturnJump(army);
+    if (GetScnStateTrg().m_mapJump.parameters.jumpKind == 2) FileArmyReturnJump(army);
     const uint32_t missionId = army.m_missionId;
     army.m_hasExitPosition = 0;
     for (float& v : army.m_exitPosition) v = 0.0f;

@@ -24,7 +24,7 @@ constexpr uint8_t kBattleEndTrigger = 171;
 constexpr uint8_t kBattleWonTrigger = 172;
 
 // The jump back to the field a battle map's request saved.
-void FileReturnJump(CScnGameWorld& world, uint32_t battleId) {
+void FileBattleReturnJump(CScnGameWorld& world, uint32_t battleId) {
     MapJumpRequest& request = GetScnStateTrg().m_mapJump;
     const MAP_CHANGE_PARAM saved = request.parameters;
     ClearMapJumpRequest(&request);
@@ -60,7 +60,7 @@ void BattleState::Enter(FieldStateContext&) {
 }
 
 bool BattleState::Update(FieldStateContext& context) {
-    if (GetSceneByRef(m_battleScene) != nullptr) return false;
+    if (GetLiveScene(m_battleScene) != nullptr) return false;
     context.nextState = GetFieldResumeState();
     return true;
 }
@@ -80,7 +80,7 @@ void BattleState::Leave(FieldStateContext&) {
         if (request.returnToDungeon != 0) {
             ClearMapJumpRequest(&request);
         } else {
-            FileReturnJump(*world, battleId);
+            FileBattleReturnJump(*world, battleId);
         }
     }
     if (battleId != 0) {

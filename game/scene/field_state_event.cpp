@@ -189,7 +189,7 @@ bool EventState::Update(FieldStateContext& context) {
     } else if (world != nullptr) {
         PlaceFieldListener(*world);
     }
-    auto* scene = static_cast<CSceneEvent*>(GetSceneManager() != nullptr ? GetSceneManager()->GetLiveScene(m_eventScene) : nullptr);
+    auto* scene = static_cast<CSceneEvent*>(GetLiveScene(m_eventScene));
     switch (m_step) {
         case 0: {
             if (m_env.fadeOut != 0 && !IsScreenFadeDone()) return false;

@@ -29,8 +29,7 @@ bool KingdomState::Update(FieldStateContext& context) {
             npcs->kingdomViewPosition[2] = camera->GetEye().z;
         }
     }
-    CSceneManager* manager = GetSceneManager();
-    if (manager != nullptr && manager->GetLiveScene(m_kingdomScene) != nullptr) return false;
+    if (GetLiveScene(m_kingdomScene) != nullptr) return false;
     context.nextState = GetFieldResumeState();
     return true;
 }

@@ -28,7 +28,7 @@ namespace field_state_menu_detail {
 constexpr uint8_t kMenuClosedTrigger = 62;
 constexpr uint32_t kLoadSlot = "SaveLoadMenu_LoadSlot"_h;
 
-void SetParam(SceneParam& param, uint32_t value) {
+void SetMenuWordParam(SceneParam& param, uint32_t value) {
     param.type = 2;
     param.value.i = static_cast<int32_t>(value);
 }
@@ -37,11 +37,6 @@ void SetParam(SceneParam& param, uint32_t value) {
 bool IsTalkMenu(uint32_t menuId) {
     return menuId == "general_reception_menu"_h || menuId == "zaduzorav_quest_menu"_h || menuId == "shop_menu"_h ||
            menuId == "cook_menu"_h;
-}
-
-CScene* LiveScene(const SceneRef& ref) {
-    CSceneManager* manager = GetSceneManager();
-    return manager != nullptr ? manager->GetLiveScene(ref) : nullptr;
 }
 
 // The load error the save system reported, told on the general window.
@@ -64,7 +59,7 @@ void MenuState::Enter(FieldStateContext&) {
     request.state = kRequestRunning;
     SceneParam params[kSceneParamCount] = {};
     static constexpr uint8_t kOrder[7] = {0, 1, 4, 2, 5, 3, 6};
-    for (uint32_t i = 0; i < 7; ++i) SetParam(params[i], request.words[kOrder[i]]);
+    for (uint32_t i = 0; i < 7; ++i) SetMenuWordParam(params[i], request.words[kOrder[i]]);
     m_menuScene = CreateScene<CSceneMenu>("SceneMenu", params);
     m_areaTestDone = 0;
     m_loadPending = 0;
@@ -78,7 +73,7 @@ bool MenuState::Update(FieldStateContext& context) {
     CScnStateTrg& trigger = GetScnStateTrg();
     CScnGameWorld* world = GetScnGameWorld();
     if (!m_innerScene.IsNone()) {
-        if (LiveScene(m_innerScene) != nullptr) return false;
+        if (GetLiveScene(m_innerScene) != nullptr) return false;
         trigger.m_innerMenu = MenuRequest{};
         m_innerScene = SceneRef{};
         return false;
@@ -87,12 +82,12 @@ bool MenuState::Update(FieldStateContext& context) {
         const MenuRequest& inner = trigger.m_innerMenu;
         SceneParam params[kSceneParamCount] = {};
         static constexpr uint8_t kOrder[5] = {0, 1, 4, 2, 5};
-        for (uint32_t i = 0; i < 5; ++i) SetParam(params[i], inner.words[kOrder[i]]);
+        for (uint32_t i = 0; i < 5; ++i) SetMenuWordParam(params[i], inner.words[kOrder[i]]);
         m_innerScene = CreateScene<CSceneMenu>("SceneInnerMenu", params);
         return false;
     }
     const uint32_t menuId = trigger.m_menu.words[0];
-    if (auto* menu = static_cast<CSceneMenu*>(LiveScene(m_menuScene))) {
+    if (auto* menu = static_cast<CSceneMenu*>(GetLiveScene(m_menuScene))) {
         if (world != nullptr && m_keepAreaTest != 0 && menu->m_fieldMarkSet != 0 && !trigger.IsSceneChangePending() &&
             !IsGeneralWindowBusy(*world)) {
             if (m_areaTestDone == 0) {

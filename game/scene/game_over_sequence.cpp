@@ -33,7 +33,7 @@ constexpr uint32_t kChoiceName = "GameOverExecuteType"_h;
 constexpr uint32_t kMenu = "gameover_menu"_h;
 constexpr uint32_t kCaption = "gameover_menu_cap"_h;
 
-void SetParam(SceneParam& param, int32_t type, uint32_t value) {
+void SetGameOverParam(SceneParam& param, int32_t type, uint32_t value) {
     param.type = type;
     param.value.i = static_cast<int32_t>(value);
 }
@@ -78,12 +78,12 @@ using namespace game_over_sequence_detail;
 
 void MakeGameOverMenuParams(SceneParam (&params)[kSceneParamCount]) {
     for (SceneParam& param : params) param = SceneParam{};
-    SetParam(params[0], 2, kMenu);
-    SetParam(params[1], 1, 0);
-    SetParam(params[2], 2, 0);
-    SetParam(params[3], 2, kCaption);
-    SetParam(params[4], 1, 0);
-    SetParam(params[5], 2, 0);
+    SetGameOverParam(params[0], 2, kMenu);
+    SetGameOverParam(params[1], 1, 0);
+    SetGameOverParam(params[2], 2, 0);
+    SetGameOverParam(params[3], 2, kCaption);
+    SetGameOverParam(params[4], 1, 0);
+    SetGameOverParam(params[5], 2, 0);
 }
 
 void HideFieldForGameOver() {
@@ -149,7 +149,7 @@ void GameOverSequence::Update(float dt) {
             m_step = 7;
             return;
         case 7:
-            if (GetSceneByRef(m_menuScene) != nullptr) return;
+            if (GetLiveScene(m_menuScene) != nullptr) return;
             m_step = 4;
             return;
         case 4:

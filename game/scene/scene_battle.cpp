@@ -346,7 +346,7 @@ void MenuState::Enter(Context&) {
 }
 
 bool MenuState::Update(Context& c) {
-    if (GetSceneByRef(m_menuScene) != nullptr) return false;
+    if (GetLiveScene(m_menuScene) != nullptr) return false;
     c.nextState = kBattleMain;
     return true;
 }
@@ -379,7 +379,7 @@ void EventState::Enter(Context&) {
 }
 
 bool EventState::Update(Context& c) {
-    auto* scene = static_cast<CSceneEvent*>(GetSceneManager() != nullptr ? GetSceneManager()->GetLiveScene(m_eventScene) : nullptr);
+    auto* scene = static_cast<CSceneEvent*>(GetLiveScene(m_eventScene));
     CScnGameWorld* world = GetScnGameWorld();
     switch (m_step) {
         case 0:

@@ -125,7 +125,7 @@ public:
         m_menuScene = CreateScene<CSceneMenu>("SceneMenu", params);
     }
     bool Update(Context& c) override {
-        if (GetSceneByRef(m_menuScene) != nullptr) return false;
+        if (GetLiveScene(m_menuScene) != nullptr) return false;
         c.nextState = kKingdomMain;
         return true;
     }
