@@ -48,6 +48,9 @@ public:
         m_holdTime = seconds;
         m_holdFlag = 1;
     }
+    // The alpha its owner fades the effect to (1 opaque); the draw multiplies it in.
+    float GetAlpha() const { return m_alpha; }
+    void SetAlpha(float alpha) { m_alpha = alpha; }
 
 private:
     CResEffectBase* m_pResource = nullptr;
@@ -71,6 +74,7 @@ private:
     uint8_t m_modelReady = 0;
     uint8_t m_setUp = 0;
     uint8_t m_warpDisabled = 0;
+    float m_alpha = 1.0f;
 };
 
 // The object's effect component (the first in its property list), or null.

@@ -28,6 +28,12 @@ VARO_PROPERTY_TABLE(CBattleGlobalParam, nullptr){
     VARO_PROP(endCameraEventType),
     VARO_PROP(targetEnableRange),
     VARO_PROP(victoryTelopDelay),
+    VARO_PROP(niceBallEnableGetTime),
+    VARO_PROP(dropItemEnableGetTime),
+    VARO_PROP(treasureEnableGetTime),
+    VARO_PROP(dropItemStartAbsorbTime),
+    VARO_PROP(niceBallGatherRad),
+    VARO_PROP(dropItemGatherRad),
 } VARO_PROPERTY_TABLE_END;
 // clang-format on
 

@@ -1,6 +1,7 @@
 // CBattleGlobalParam: the battle tuning values that data and scripts set by name through the
 // global parameter registry. Its defaults are written before the main code: everything 0 except
-// the unison gauge per point, 1, and the victory caption delays {0, 5, 0} s.
+// the unison gauge per point, 1, the victory caption delays {0, 5, 0} s, and the drop-item times
+// and radii.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +31,14 @@ struct CBattleGlobalParam {
     float targetEnableRange = 0.0f;
     // The victory caption's delay by the victory music type.
     float victoryTelopDelay[3] = {0.0f, 5.0f, 0.0f};
+    // Drop items: pick-up delays (seconds), the age after which a collected drop flies fast, and
+    // the pick-up radii of souls and golden balls and of nice balls.
+    float niceBallEnableGetTime = 1.5f;
+    float dropItemEnableGetTime = 1.5f;
+    float treasureEnableGetTime = 1.8f;
+    float dropItemStartAbsorbTime = 1.5f;
+    float niceBallGatherRad = 7.0f;
+    float dropItemGatherRad = 3.0f;
 
     static const varo::PropertyDescTable* PropertyTable();
 };

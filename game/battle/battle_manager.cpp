@@ -75,4 +75,21 @@ bool AddBtlCharaExp(const CBattleManager& manager, uint32_t handle, uint32_t amo
     return false;
 }
 
+BtlCharaWork* CBattleManager::FindCharaByObject(uint32_t objectHandle) {
+    if (objectHandle == 0) return nullptr;
+    for (BtlCharaWork& chara : m_charas) {
+        if (chara.inUse != 0 && chara.objectHandle == objectHandle) return &chara;
+    }
+    return nullptr;
+}
+
+bool QueueBattleDropEffect(CBattleManager* manager, const BtlCharaWork* chara, uint32_t kind, uint32_t itemId) {
+    if (manager == nullptr || chara == nullptr || manager->m_dropRequestCount >= CBattleManager::kDropRequestCount) {
+        return false;
+    }
+    manager->m_dropRequests[manager->m_dropRequestCount++] =
+        BTL_DROP_REQUEST{++manager->m_dropRequestSerial, kind, chara->charaId, itemId};
+    return true;
+}
+
 }  // namespace vesk

@@ -1,9 +1,9 @@
-// The battle manager as far as the game-data queries and the battle scene read it: the 195
-// battle-character records in order, each naming its slot of the battle character data, the
-// running battle commands by handle, and the bytes the battle scene sets and clears (heads-up,
-// intro, escape, the battle area). It is published while a battle runs (null otherwise). The
-// battle's own per-frame work, beyond what the scene's frame asks of it here, lives with the
-// battle core.
+// The battle manager as far as the game-data queries, the field's drop items and the battle scene
+// read it: the 195 battle-character records in order, each naming its slot of the battle character
+// data, the running battle commands by handle, the pick-up requests the drop items leave for the
+// battle, and the bytes the battle scene sets and clears (heads-up, intro, escape, the battle
+// area). It is published while a battle runs (null otherwise). The battle's own per-frame work,
+// beyond what the scene's frame asks of it here, lives with the battle core.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +22,22 @@ struct BtlCharaWork {
     uint8_t hidden;
     uint8_t awake;
     uint16_t dataHandle;  // the slot of its battle character data
+    uint32_t objectHandle = 0;  // its field object (slot handle), 0 when none
+    uint8_t cmdFlags = 0;  // its command flags; any set one blocks the golden ball's pick-up
+    uint8_t unable = 0;  // held by a state that keeps it from acting
+};
+
+// Down or otherwise unable to act.
+inline bool IsBtlCharaIncapacitated(const BtlCharaWork& chara) {
+    return chara.down != 0 || chara.unable != 0;
+}
+
+// A pick-up the field's drop items hand to the battle (kind 5 golden ball, 4 soul, 1 nice ball).
+struct BTL_DROP_REQUEST {
+    uint32_t serial;
+    uint32_t kind;
+    uint32_t charaId;
+    uint32_t itemId;
 };
 
 struct BtlCmdHitRecord;
@@ -42,10 +58,13 @@ class CBattleManager {
 public:
     static constexpr uint32_t kCharaCount = 195;
     static constexpr uint32_t kCmdCount = 64;
+    static constexpr uint32_t kDropRequestCount = 32;
 
     // The running command of a handle: non-zero, its slot below 64 and stored with the same 32
     // bits; null otherwise.
     BTL_CMD_INFO* GetCmdInfo(uint32_t handle);
+    // The in-use battle character whose field object is `objectHandle` (never for 0), or null.
+    BtlCharaWork* FindCharaByObject(uint32_t objectHandle);
 
     // Clears the command info, command object and hit lists.
     void ClearLists();
@@ -81,6 +100,10 @@ public:
     uint8_t cmdObjsVisible = 1;  // the battle command objects' models are shown
     float battleTime = 0.0f;  // the battle's frames, in seconds
     uint32_t lateUpdates = 0;
+
+    BTL_DROP_REQUEST m_dropRequests[kDropRequestCount] = {};
+    uint32_t m_dropRequestCount = 0;
+    uint32_t m_dropRequestSerial = 0;
 };
 
 // One frame of the battle (its clock) and its late step.
@@ -93,6 +116,10 @@ bool IsBattleLeft(const CBattleManager& manager, const float (&memberPosition)[3
 void EndBattleActions(CBattleManager& manager);
 // The battle core's clean-up at a victory.
 void CloseBattle(CBattleManager& manager);
+
+// Appends {serial, kind, the character's id, item id} to the manager's pick-up requests; false when
+// they are full or without a manager or character.
+bool QueueBattleDropEffect(CBattleManager* manager, const BtlCharaWork* chara, uint32_t kind, uint32_t itemId);
 
 // The running battle's manager, or null.
 CBattleManager* GetBattleManager();

@@ -50,6 +50,10 @@ void CCharaLightData::UploadParams() {
     m_params.charaAmbient = ambient;
 }
 
+void CCharaLightData::BindMapLight(varo::CObject* mapLight) {
+    m_pMapLight = mapLight;
+}
+
 void CCharaLightData::UpdateParams(const CHARA_LIGHT_PARAM* target, float t) {
     if (target == nullptr) return;
     if (m_isUpdateParam) {

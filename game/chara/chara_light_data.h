@@ -38,6 +38,8 @@ public:
     void SetWind(const varo::TVector3& dir, float power, float t);
     void SetSelfShadow(const varo::TMatrix44& matrix, float width, float height);
     void ResetProbeRows();
+    // Binds the map light object the character stands in (null: none).
+    void BindMapLight(varo::CObject* mapLight);
 
     varo::CHARA_LIGHT_PARAM m_params;
     varo::TVector4 m_ambientRate{1.0f, 1.0f, 1.0f, 1.0f};
@@ -48,6 +50,12 @@ public:
     void* m_pUserPointer = nullptr;
     float m_userValue = 0.0f;
     void* m_pStatusTexture = nullptr;
+    // The light block the character fades towards, the fade's progress in [0, 1] and whether a
+    // first block is taken at once (weight 1) rather than faded in.
+    const varo::CHARA_LIGHT_PARAM* m_pFollowBlock = nullptr;
+    float m_fadeWeight = 0.0f;
+    bool m_fadeStart = false;
+    varo::CObject* m_pMapLight = nullptr;
 };
 
 // Gives the class registry's "CCharaLightData" line its creator and size (the start-up pass does

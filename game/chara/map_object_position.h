@@ -9,7 +9,7 @@ namespace vesk {
 
 // The record's cached root-node point, or null while it has no model.
 inline const varo::TVector3* GetMapObjectPosition(MapObject& object) {
-    return object.hasModel != 0 ? &object.rootPosition : nullptr;
+    return object.HasModel() ? &object.rootPosition : nullptr;
 }
 
 }  // namespace vesk

@@ -3,9 +3,13 @@
 // and marks its line Built.
 #include "game/command/lua_command_general_handlers.h"
 
+#include "engine/app/global_state_flags.h"
 #include "engine/input/input_ctrl.h"
 #include "engine/input/input_ctrl_list.h"
 #include "game/data/access/key_assign_queries.h"
+#include "game/data/access/loaded_table_internal.h"
+#include "game/data/access/map_queries.h"
+#include "game/data/limit_config.h"
 #include "game/field/game_world.h"
 #include "game/save/save_load_menu.h"
 
@@ -65,6 +69,45 @@ bool CMND_SYSTEM_SAVE(varo::LuaCommandContext* context, uint32_t argumentCount) 
 bool CMND_SYSTEM_LOAD(varo::LuaCommandContext*, uint32_t) {
     OpenSaveLoadScreen(true, -1, -1);
     return true;
+}
+
+namespace {
+// The world's current map id; false without a field.
+bool CurrentMapId(uint32_t& mapId) {
+    const CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return false;
+    mapId = world->GetWorldMapId();
+    return true;
+}
+
+// The common limit that closes saving from the main menu while it restricts.
+constexpr uint32_t kMainMenuSaveLimit = 15;
+}  // namespace
+
+bool CMND_IS_CURRENT_FIELD_MAP(varo::LuaCommandContext* context, uint32_t) {
+    uint32_t mapId = 0;
+    return context->PushBool(CurrentMapId(mapId) && IsMapKindOf367(mapId));
+}
+
+bool CMND_IS_CURRENT_BATTLE_MAP(varo::LuaCommandContext* context, uint32_t) {
+    uint32_t mapId = 0;
+    return context->PushBool(CurrentMapId(mapId) && IsMapKindOf248(mapId));
+}
+
+bool CMND_IS_CURRENT_ARMY_MAP(varo::LuaCommandContext* context, uint32_t) {
+    uint32_t mapId = 0;
+    return context->PushBool(CurrentMapId(mapId) && GetMapKind(mapId) == 6);
+}
+
+// Saving from the main menu: not on a battle map, not while the common limit restricts it and
+// not while the application's state forbids it. Without a field there is nothing to save from.
+bool CMND_SYSTEM_IS_SAVE_ENABLE_AT_MAINMENU(varo::LuaCommandContext* context, uint32_t) {
+    uint32_t mapId = 0;
+    bool enabled = CurrentMapId(mapId) && !IsMapKindOf248(mapId);
+    const auto* limits = LoadedGameTable<GDSCommonLimitConfig>(GameDataSlot::CommonLimitConfig);
+    if (limits != nullptr && !limits->CheckLimit(kMainMenuSaveLimit)) enabled = false;
+    if ((varo::GetGlobalStateFlags() & varo::kGlobalStateNoMainMenuSave) != 0) enabled = false;
+    return context->PushBool(enabled);
 }
 
 bool CMND_SYSTEM_IS_SAVE_WORKING(varo::LuaCommandContext* context, uint32_t) {

@@ -250,18 +250,25 @@ bool AreaShape::ContainsPoint(const AreaShape& shape, const varo::TVector3& poin
     return Contains(shape, varo::TVector3(shape.x, shape.y, shape.z), shape.yaw, point, margin);
 }
 
+void FindLastPathComponent(const char* path, size_t length, size_t* begin, size_t* end) {
+    size_t e = length;
+    while (e > 0 && (path[e - 1] == '/' || path[e - 1] == '\\')) --e;
+    size_t b = e;
+    while (b > 0 && path[b - 1] != '/' && path[b - 1] != '\\') --b;
+    *begin = b;
+    *end = e;
+}
+
 bool GDSMapConfig::GetMapFolderName(const MAP_DATA_INFO* record, char* out, uint32_t capacity) {
     if (out == nullptr || capacity == 0) return false;
     out[0] = '\0';
     if (record == nullptr || record->basePath == nullptr) return false;
     const char* path = record->basePath;
-    size_t end = std::strlen(path);
-    while (end > 0 && (path[end - 1] == '/' || path[end - 1] == '\\')) --end;
-    if (end == 0) return false;
-    size_t begin = end;
-    while (begin > 0 && path[begin - 1] != '/' && path[begin - 1] != '\\') --begin;
+    size_t begin = 0;
+    size_t end = 0;
+    FindLastPathComponent(path, std::strlen(path), &begin, &end);
     const size_t length = end - begin;
-    if (length >= capacity) return false;
+    if (end == 0 || length >= capacity) return false;
     std::memcpy(out, path + begin, length);
     out[length] = '\0';
     return true;

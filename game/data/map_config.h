@@ -7,6 +7,7 @@
 // kinds are checked against their lists.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/config/record_list.h"
@@ -175,6 +176,10 @@ struct MAP_BLOCK_MEM_DEF_INFO {
     uint8_t sizesSorted;
     static uint64_t GetKey(const MAP_BLOCK_MEM_DEF_INFO& r) { return r.blockKind; }
 };
+
+// The last component of a path of `length` characters: [*begin, *end) after trailing '/' and '\\'
+// are dropped; the whole path when it has no separator, empty when nothing is left.
+void FindLastPathComponent(const char* path, size_t length, size_t* begin, size_t* end);
 
 class GDSMapConfig final : public varo::CResData {
 public:

@@ -117,6 +117,9 @@ TextEntry GetNpcText(const uint32_t& id, uint8_t variant) {
 WordEntry GetNpcWord(const uint32_t& id) {
     return Word(GameDataSlot::NpcText, id, 0);
 }
+WordEntry GetCharaWord(const uint32_t& id) {
+    return Word(GameDataSlot::CharaText, id, 0);
+}
 TextEntry GetPhaseText(const uint32_t& id, uint8_t variant) {
     return Text(GameDataSlot::PhaseText, id, variant);
 }

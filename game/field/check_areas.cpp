@@ -5,10 +5,10 @@
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"
 #include "game/field/layout_records.h"
-#include "game/field/map_links.h"
+#include "game/field/map_data.h"
 #include "game/field/map_object.h"
 #include "game/map/map_layout_set.h"
-#include "game/map/map_object_table.h"
+#include "game/map/map_object_tables.h"
 
 namespace vesk {
 
@@ -75,7 +75,7 @@ CheckAreaResult CheckAreaTracker::Walk(const varo::TVector3& point, CheckAreaCal
     for (uint32_t i = 0; i < m_areaCount; ++i) {
         const CheckAreaEntry& entry = m_areas[i];
         if (entry.area == nullptr) continue;
-        const uint8_t code = UpdateSlot(m_entered, entry, entry.area->Contains(point), mask);
+        const uint8_t code = UpdateSlot(m_entered, entry, entry.area->IsPointInside(point), mask);
         if (callback != nullptr && callback(code, entry.id, entry.value, entry.kind) == 0) {
             return {entry.kind, code, entry.aux, static_cast<uint16_t>(i)};
         }
@@ -132,11 +132,12 @@ void CollectTriggerAreas(CScnGameWorld& world, bool skipSecondList) {
     tracker.ClearAreas();
     tracker.ClearContacts();
     tracker.ClearEntered();
-    MapObjectBlock& block = world.GetMapObjects();
-    for (uint8_t list = 1; list <= 2; ++list) {
+    CMapObjectManager& objects = world.GetMapObjects();
+    const MapObjectTables* block = objects.IsCreated() ? objects.GetTables() : nullptr;
+    for (uint8_t list = 1; list <= 2 && block != nullptr; ++list) {
         if (list == 2 && skipSecondList) break;
-        for (uint32_t i = 0; i < kFuncPointCapacity; ++i) {
-            const FuncPointInfo& point = block.funcPoints[list - 1][i];
+        for (uint32_t i = 0; i < FuncPointTable::kCapacity; ++i) {
+            const FuncPointInfo& point = block->funcPoints[list - 1].records[i];
             if (!point.IsAreaPoint()) continue;
             CheckAreaEntry entry;
             entry.area = &point;
@@ -163,14 +164,12 @@ void CollectTriggerAreas(CScnGameWorld& world, bool skipSecondList) {
 
 void CollectContactAreas(CScnGameWorld& world) {
     const MapObject* player = FindControlledMember(world);
-    if (player == nullptr || player->collision.present == 0) return;
-    const MAP_OBJECT_COLLISION& collision = player->collision;
-    const uint32_t count = collision.contactCount < MAP_OBJECT_COLLISION::kContactCapacity
-                               ? collision.contactCount
-                               : MAP_OBJECT_COLLISION::kContactCapacity;
+    if (player == nullptr || player->charaSize.valid == 0) return;
+    const MAP_OBJECT_CONTACTS& contacts = player->contacts;
+    const uint32_t count = contacts.count < MAP_OBJECT_CONTACTS::kCapacity ? contacts.count : MAP_OBJECT_CONTACTS::kCapacity;
     for (uint32_t i = 0; i < count; ++i) {
         CheckAreaEntry entry;
-        entry.id = collision.contacts[i];
+        entry.id = contacts.ids[i];
         entry.kind = 0;
         entry.aux = 1;
         entry.linger = 0.5f;

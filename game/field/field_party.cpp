@@ -4,18 +4,21 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/physics/ray_query.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/data/access/map_queries.h"
+#include "game/data/access/party_bonuses.h"
 #include "game/data/access/play_counters.h"
 #include "game/data/flag_queries.h"
 #include "game/data/game_data_root.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
-#include "game/map/map_object_table.h"
+#include "game/map/map_object_manager.h"
+#include "game/map/map_object_tables.h"
 #include "game/save/party_status.h"
 #include "game/save/play_data.h"
 
@@ -87,7 +90,7 @@ uint32_t GetControlledPartyHandle(const CScnGameWorld& world) {
 }
 
 MapObject* FindControlledMember(CScnGameWorld& world) {
-    return world.GetMapObjects().objects.Find(GetControlledPartyHandle(world));
+    return world.GetMapObjects().FindMapObjectByHandle(GetControlledPartyHandle(world));
 }
 
 PartyMemberWork* FindPartyMemberWork(uint32_t memberHandle) {
@@ -95,12 +98,26 @@ PartyMemberWork* FindPartyMemberWork(uint32_t memberHandle) {
     return party != nullptr && memberHandle != 0 ? party->FindMemberWork(CharaHandle{memberHandle}) : nullptr;
 }
 
+void RefreshPartyBattleData(CScnGameWorld&, uint32_t status) {
+    CGDDPartyStatus* party = Party();
+    CBtlCharaDataTable* table = GetBtlCharaDataTable();
+    if (party == nullptr || table == nullptr) return;
+    for (const PartyMemberWork& member : party->work.members) {
+        if (!member.handle) continue;
+        BtlCharaData* data = table->GetBtlCharaData(member.battleDataId);
+        if (data == nullptr) continue;
+        table->RecalcBtlCharaPassives(member.battleDataId);
+        data->statusSlotId = status;
+    }
+    ComputePartyBonuses();
+}
+
 bool SelectFieldPartyMembers(CScnGameWorld& world) {
     for (uint32_t i = 0; i < kFieldPartySlotCount; ++i) world.GetFieldPartySlot(i) = FieldPartySlot{};
     uint8_t controlled = kNoControlledMember;
     CGDDPartyStatus* party = Party();
     if (party != nullptr) {
-        const MapObjectBlock& block = world.GetMapObjects();
+        const MapObjectTables* rides = std::as_const(world.GetMapObjects()).GetTables();
         uint32_t stored = 0;
         for (uint32_t position = 0; position < 7 && stored < kFieldPartySlotCount; ++position) {
             const CharaHandle handle = OrderAt(*party, position);
@@ -109,8 +126,8 @@ bool SelectFieldPartyMembers(CScnGameWorld& world) {
             if (member == nullptr || work == nullptr || work->words[kMemberObjectHandle] == 0) continue;
             FieldPartySlot& slot = world.GetFieldPartySlot(stored);
             slot.objectHandle = work->words[kMemberObjectHandle];
-            if (stored == 0 && block.ship.aboard != 0) slot.objectHandle = block.ship.objectHandle;
-            if (stored == 0 && world.IsAirshipRiding()) slot.objectHandle = block.airship.objectHandle;
+            if (stored == 0 && rides != nullptr && rides->ship.aboard != 0) slot.objectHandle = rides->ship.objectHandle;
+            if (stored == 0 && world.IsAirshipRiding()) slot.objectHandle = rides != nullptr ? rides->airShip.objectHandle : 0;
             slot.battleCharaHandle = work->words[kMemberBattleChara];
             slot.battleDataHandle = work->words[kMemberBattleData];
             slot.memberKind = member->partyType;
@@ -159,9 +176,9 @@ bool SwitchControlledMember(CScnGameWorld& world, bool forward) {
         }
         SelectFieldPartyMembers(world);
         const uint32_t nowHandle = GetControlledPartyHandle(world);
-        MapObjectTable& objects = world.GetMapObjects().objects;
-        MapObject* before = objects.Find(previousHandle);
-        MapObject* now = objects.Find(nowHandle);
+        CMapObjectManager& objects = world.GetMapObjects();
+        MapObject* before = objects.FindMapObjectByHandle(previousHandle);
+        MapObject* now = objects.FindMapObjectByHandle(nowHandle);
         if (before != nullptr && now != nullptr && before != now) {
             const varo::TVector3 position = before->position;
             const float yaw = before->GetYaw();
@@ -193,10 +210,10 @@ varo::TVector3 PlaceFollowerOffset(const varo::TVector3& position, float yaw, ui
 void PlacePartyAroundLeader(CScnGameWorld& world, const varo::TVector3& position, float yaw,
                             const varo::TVector3* followerPositions, bool skipControlled) {
     const uint32_t controlled = GetControlledPartySlot(world);
-    MapObjectTable& objects = world.GetMapObjects().objects;
+    CMapObjectManager& objects = world.GetMapObjects();
     uint32_t nextFollower = 1;
     for (uint32_t slot = 0; slot < kFieldPartySlotCount; ++slot) {
-        MapObject* object = objects.Find(world.GetFieldPartySlot(slot).objectHandle);
+        MapObject* object = objects.FindMapObjectByHandle(world.GetFieldPartySlot(slot).objectHandle);
         if (object == nullptr) continue;
         const bool isLeader = slot == controlled;
         const uint32_t index = isLeader ? 0 : nextFollower++;
@@ -217,7 +234,7 @@ void PlacePartyAroundLeader(CScnGameWorld& world, const varo::TVector3& position
 
 void ShowPartyObjects(CScnGameWorld& world) {
     for (uint32_t slot = 0; slot < kFieldPartySlotCount; ++slot) {
-        if (MapObject* object = world.GetMapObjects().objects.Find(world.GetFieldPartySlot(slot).objectHandle)) {
+        if (MapObject* object = world.GetMapObjects().FindMapObjectByHandle(world.GetFieldPartySlot(slot).objectHandle)) {
             object->flags0 |= kMapObjectShown;
         }
     }
@@ -228,7 +245,7 @@ void HidePartyWeapons(CScnGameWorld& world) {
     if (party == nullptr) return;
     for (PartyMemberWork& work : party->work.members) {
         for (const PartyMemberWork::Pair& equip : work.pairs) {
-            if (MapObject* object = world.GetMapObjects().objects.Find(equip.value)) {
+            if (MapObject* object = world.GetMapObjects().FindMapObjectByHandle(equip.value)) {
                 object->flags0 &= static_cast<uint8_t>(~(kMapObjectWeaponShownNow | kMapObjectShown));
             }
         }
@@ -239,10 +256,10 @@ bool IsPartyLoading(CScnGameWorld& world) {
     CGDDPartyStatus* party = Party();
     if (party == nullptr) return false;
     for (const PartyMemberWork& work : party->work.members) {
-        const MapObject* object = world.GetMapObjects().objects.Find(work.words[kMemberObjectHandle]);
+        const MapObject* object = world.GetMapObjects().FindMapObjectByHandle(work.words[kMemberObjectHandle]);
         if (object == nullptr) continue;
         const int32_t state = object->loadState;
-        if (state == kMapObjectLoadRequested || state == kMapObjectLoading || state == kMapObjectLoadingParts) return true;
+        if (state == kMapObjectLoadRequested || state == kMapObjectLoadBuilding || state == kMapObjectLoadStaging) return true;
     }
     return false;
 }
@@ -253,7 +270,7 @@ void RecoverFallenParty(CScnGameWorld& world) {
     const CGDDPlayData* play = GetPlayData();
     if (play == nullptr || play->m_Permanent.m_map_id.value != mapId) return;
     for (uint32_t slot = 0; slot < kFieldPartySlotCount; ++slot) {
-        MapObject* object = world.GetMapObjects().objects.Find(world.GetFieldPartySlot(slot).objectHandle);
+        MapObject* object = world.GetMapObjects().FindMapObjectByHandle(world.GetFieldPartySlot(slot).objectHandle);
         if (object == nullptr || !(object->position.y < -4.0f)) continue;
         object->placedPosition = varo::TVector3(0.0f, 1.0f, 0.0f);
         object->placed = 1;
@@ -279,7 +296,7 @@ bool IsPartyAllDown(CScnGameWorld&) {
 bool SetupFieldParty(CScnGameWorld& world, bool contact) {
     CGDDPartyStatus* party = Party();
     if (party == nullptr) return false;
-    MapObjectTable& objects = world.GetMapObjects().objects;
+    CMapObjectManager& objects = world.GetMapObjects();
     const MapObject* controlled = FindControlledMember(world);
     const varo::TVector3 origin = controlled != nullptr ? (controlled->placed ? controlled->placedPosition : controlled->position)
                                                         : varo::TVector3();
@@ -300,20 +317,20 @@ bool SetupFieldParty(CScnGameWorld& world, bool contact) {
         if (!work.handle) continue;
         const PARTY_CHARA_INFO_P* member = party->FindPartyMember(work.handle);
         if (member != nullptr && shown(*member)) continue;
-        if (objects.Delete(work.words[kMemberObjectHandle])) changed = true;
+        if (objects.DeleteMapObject(work.words[kMemberObjectHandle])) changed = true;
         work.words[kMemberObjectHandle] = 0;
     }
     // The free slots before this call decide where members without an order place stand.
     uint32_t firstFree = kFieldPartySlotCount;
     for (uint32_t i = 0; i < kFieldPartySlotCount && firstFree == kFieldPartySlotCount; ++i) {
-        if (objects.Find(world.GetFieldPartySlot(i).objectHandle) == nullptr) firstFree = i;
+        if (objects.FindMapObjectByHandle(world.GetFieldPartySlot(i).objectHandle) == nullptr) firstFree = i;
     }
     uint32_t choices = 0;
     for (const PARTY_CHARA_INFO_P& member : party->m_InfoPermanent.partyList.m_buffer) {
         if (!member.charaHdl) continue;
         PartyMemberWork* work = party->FindMemberWork(member.charaHdl);
         if (work == nullptr) continue;
-        if (MapObject* object = objects.Find(work->words[kMemberObjectHandle])) {
+        if (MapObject* object = objects.FindMapObjectByHandle(work->words[kMemberObjectHandle])) {
             object->flags1 = static_cast<uint8_t>(contact ? object->flags1 | kMapObjectContact
                                                           : object->flags1 & ~kMapObjectContact);
             continue;
@@ -321,16 +338,16 @@ bool SetupFieldParty(CScnGameWorld& world, bool contact) {
         if (!shown(member)) continue;
         char name[32];
         std::snprintf(name, sizeof name, "party_%08x", member.charaHdl.value);
-        MAP_OBJECT_CREATE_INFO info;
+        MAP_OBJECT_DESC info;
         info.name = name;
         info.kind = kPartyObjectKind;
         info.flags0 = kPartyFlags0;
         info.flags1 = kPartyFlags1;
-        const uint32_t handle = objects.Create(info);
+        const uint32_t handle = objects.CreateMapObject(info);
         if (handle == 0) continue;  // a full table: the member stays without an object
         changed = true;
         work->words[kMemberObjectHandle] = handle;
-        MapObject& object = *objects.Find(handle);
+        MapObject& object = *objects.FindMapObjectByHandle(handle);
         object.loadState = kMapObjectLoadRequested;
         object.flags1 = static_cast<uint8_t>(contact ? object.flags1 | kMapObjectContact
                                                      : object.flags1 & ~kMapObjectContact);
@@ -350,8 +367,8 @@ bool SetupFieldParty(CScnGameWorld& world, bool contact) {
 bool PlacePartyMember(CScnGameWorld& world, varo::TVector3& out, const varo::TVector3& origin, float yaw,
                       uint32_t slot, float spacingAngle) {
     if (slot >= kFieldPartySlotCount) return false;
-    const MapObjectTable& objects = world.GetMapObjects().objects;
-    const MapObject* object = objects.Find(world.GetFieldPartySlot(slot).objectHandle);
+    const CMapObjectManager& objects = world.GetMapObjects();
+    const MapObject* object = objects.FindMapObjectByHandle(world.GetFieldPartySlot(slot).objectHandle);
     if (object == nullptr) return false;
     const uint32_t leader = GetControlledPartySlot(world);
     float angle = yaw + varo::kPi;
@@ -360,7 +377,7 @@ bool PlacePartyMember(CScnGameWorld& world, varo::TVector3& out, const varo::TVe
         uint32_t followers = 0;
         uint32_t order = 0;
         for (uint32_t i = 0; i < kFieldPartySlotCount; ++i) {
-            if (i == leader || objects.Find(world.GetFieldPartySlot(i).objectHandle) == nullptr) continue;
+            if (i == leader || objects.FindMapObjectByHandle(world.GetFieldPartySlot(i).objectHandle) == nullptr) continue;
             if (i < slot) ++order;
             ++followers;
         }
@@ -370,7 +387,7 @@ bool PlacePartyMember(CScnGameWorld& world, varo::TVector3& out, const varo::TVe
         distance = 1.5f;
     }
     const varo::TVector3 direction(std::sin(angle), 0.0f, std::cos(angle));
-    const float radius = object->collision.present != 0 && object->collision.radius > 0.0f ? object->collision.radius : 0.5f;
+    const float radius = object->charaSize.valid != 0 && object->charaSize.radius > 0.0f ? object->charaSize.radius : 0.5f;
     const uint32_t filter[4] = {kPlacementFilter, 0, 0, 0};
     varo::RAY_QUERY_INFO sweep;
     varo::InitRaycastQuery(sweep, varo::TVector4(origin.x, origin.y + 1.0f, origin.z, 1.0f),

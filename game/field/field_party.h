@@ -123,5 +123,8 @@ void SetMapObjectFlag4(CScnGameWorld& world, uint32_t handle, bool on);
 
 // The run-time entry of a member and its field object handle word.
 PartyMemberWork* FindPartyMemberWork(uint32_t memberHandle);
+// The battle data of the seven members refreshed: their passives recomputed and the running
+// status set to `status` (0: none), then the derived party values.
+void RefreshPartyBattleData(CScnGameWorld& world, uint32_t status);
 
 }  // namespace vesk

@@ -12,7 +12,7 @@
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
-#include "game/map/map_object_table.h"
+#include "game/map/map_object_manager.h"
 #include "game/save/party_status.h"
 
 namespace vesk {
@@ -39,7 +39,7 @@ void SetFacialExpression(MapObject& object, uint32_t expression, float weight) {
     if (object.facial.expression == expression && object.facial.weight == weight) return;
     object.facial.expression = expression;
     object.facial.weight = weight;
-    object.facial.changed = 1;
+    object.facial.active = 1;
 }
 
 const CharaFaceRecord* FindFacial(uint32_t facialId) {
@@ -57,7 +57,7 @@ bool ApplyPartyWeaponStance(CScnGameWorld& world, uint32_t objectHandle, bool dr
     if (flags == 0) flags = (work->flags & 3u) != 0 ? (work->flags & 3u) : 1u;
     const bool keep = member != nullptr && member->subInfo_isAlwaysDrawWeapon;
     for (const PartyMemberWork::Pair& equip : work->pairs) {
-        MapObject* weapon = world.GetMapObjects().objects.Find(equip.value);
+        MapObject* weapon = world.GetMapObjects().FindMapObjectByHandle(equip.value);
         const uint32_t category = ItemHandle{equip.other.value}.Kind();
         if (weapon == nullptr || category > 1) continue;
         bool show = drawn && (flags & (category == 0 ? 1u : 2u)) != 0;
@@ -71,7 +71,7 @@ bool ApplyPartyWeaponStance(CScnGameWorld& world, uint32_t objectHandle, bool dr
 
 bool SetCharaSeriousMode(CScnGameWorld& world, uint32_t handle, bool serious, uint32_t messageValue,
                          uint32_t applyArgument, uint32_t messageArgument) {
-    MapObject* object = world.GetMapObjects().objects.Find(handle);
+    MapObject* object = world.GetMapObjects().FindMapObjectByHandle(handle);
     if (object == nullptr) return false;
     if ((object->weaponStance != 0) != serious) {
         for (MAP_OBJECT_MESSAGE& message : object->messages) {
@@ -88,7 +88,7 @@ bool SetCharaSeriousMode(CScnGameWorld& world, uint32_t handle, bool serious, ui
 }
 
 void SetCharaFacial(CScnGameWorld& world, uint32_t handle, uint32_t facialId) {
-    MapObject* object = world.GetMapObjects().objects.Find(handle);
+    MapObject* object = world.GetMapObjects().FindMapObjectByHandle(handle);
     const CharaFaceRecord* record = FindFacial(facialId);
     if (object != nullptr && record != nullptr) {
         SetFacialExpression(*object, static_cast<uint32_t>(record->value2), record->values[0]);
@@ -96,23 +96,24 @@ void SetCharaFacial(CScnGameWorld& world, uint32_t handle, uint32_t facialId) {
 }
 
 void SetCharaFacialMotion(CScnGameWorld& world, uint32_t handle, uint32_t facialId) {
-    MapObject* object = world.GetMapObjects().objects.Find(handle);
+    MapObject* object = world.GetMapObjects().FindMapObjectByHandle(handle);
     const CharaFaceRecord* record = FindFacial(facialId);
     if (object == nullptr || record == nullptr) return;
-    MAP_OBJECT_FACIAL& facial = object->facial;
-    facial.motionId = static_cast<uint32_t>(record->value2);
-    facial.timing[0] = record->values[1];
-    facial.timing[1] = record->values[2] < 0.0f ? facial.timing[0] : record->values[2];
-    facial.timing[2] = record->values[3] < 0.0f ? facial.timing[0] : record->values[3];
-    facial.motionChanged = 1;
+    // The facial motion is the record's second facial state: its id, then its three timings.
+    FACIAL_STATE& motion = object->facialSecond;
+    motion.expression = static_cast<uint32_t>(record->value2);
+    motion.blendTime = record->values[1];
+    motion.values[0] = record->values[2] < 0.0f ? motion.blendTime : record->values[2];
+    motion.values[1] = record->values[3] < 0.0f ? motion.blendTime : record->values[3];
+    motion.active = 1;
 }
 
 void ResetCharaFacialMotion(CScnGameWorld& world, uint32_t handle) {
-    MapObject* object = world.GetMapObjects().objects.Find(handle);
+    MapObject* object = world.GetMapObjects().FindMapObjectByHandle(handle);
     if (object == nullptr) return;
-    object->facial.motionId = 0;
-    object->facial.timing[0] = 0.3f;
-    object->facial.motionChanged = 1;
+    object->facialSecond.expression = 0;
+    object->facialSecond.blendTime = 0.3f;
+    object->facialSecond.active = 1;
 }
 
 uint32_t GetWeaponSubType(uint32_t itemId) {
@@ -139,9 +140,9 @@ namespace {
 
 bool MarkCollisionReady(CScnGameWorld& world, bool pair) {
     MapObject* leader = FindControlledMember(world);
-    if (leader == nullptr || leader->collision.present == 0) return false;
-    leader->collision.ready[0] = 1;
-    if (pair) leader->collision.ready[1] = 1;
+    if (leader == nullptr || leader->charaSize.valid == 0) return false;
+    leader->contacts.ready[0] = 1;
+    if (pair) leader->contacts.ready[1] = 1;
     return true;
 }
 
@@ -151,7 +152,7 @@ bool MarkLeaderCollisionReady(CScnGameWorld& world) { return MarkCollisionReady(
 bool MarkLeaderCollisionReadyPair(CScnGameWorld& world) { return MarkCollisionReady(world, true); }
 
 void SetMapObjectFlag4(CScnGameWorld& world, uint32_t handle, bool on) {
-    MapObject* object = world.GetMapObjects().objects.Find(handle);
+    MapObject* object = world.GetMapObjects().FindMapObjectByHandle(handle);
     if (object == nullptr) return;
     object->flags0 = static_cast<uint8_t>(on ? object->flags0 | kMapObjectShown : object->flags0 & ~kMapObjectShown);
 }

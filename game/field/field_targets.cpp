@@ -16,7 +16,8 @@
 #include "game/field/target_objects.h"
 #include "game/map/map_layout_set.h"
 #include "game/map/map_object_properties.h"
-#include "game/map/map_object_table.h"
+#include "game/map/map_object_manager.h"
+#include "game/map/map_object_tables.h"
 #include "game/menu/talk_icon_menu.h"
 #include "game/save/npc_state_lists.h"
 
@@ -37,7 +38,7 @@ bool IsAlwaysShownIcon(uint8_t type) {
 }
 
 bool IsBuilt(int32_t loadState) {
-    return loadState == kMapObjectLoading || loadState == kMapObjectLoadingParts || loadState == kMapObjectReady;
+    return loadState == kMapObjectLoadBuilding || loadState == kMapObjectLoadStaging || loadState == kMapObjectLoadReady;
 }
 
 // The talk record's icon type (23 without a link) and keep byte (0 without a record).
@@ -55,11 +56,11 @@ void PlaceIcon(const varo::TVector3& at, uint32_t anchor, uint32_t owner, uint32
     menu->PlaceTalkIcon(MakeTalkIconRequest(at, anchor, owner, iconClass, 0, 1.0f, type));
 }
 
-void CollectNpcs(CRpgTargetManager& targets, MapObjectTable& objects) {
+void CollectNpcs(CRpgTargetManager& targets, const CMapObjectManager& objects) {
     CCharaNpcController* npcs = GetNpcController();
     if (npcs == nullptr) return;
     for (const CNpcData& npc : npcs->GetNpcs()) {
-        const MapObject* body = objects.Find(npc.mapObjectHandle);
+        const MapObject* body = objects.FindMapObjectByHandle(npc.mapObjectHandle);
         if (body == nullptr || !IsBuilt(body->loadState)) continue;
         // Enemy kinds are never talked to.
         if ((npc.npcType & kNpcTypeEnemySight) != 0) continue;
@@ -80,11 +81,11 @@ void CollectNpcs(CRpgTargetManager& targets, MapObjectTable& objects) {
 void CollectFollowers(CRpgTargetManager& targets, CScnGameWorld& world) {
     for (const FollowerRecord& follower : world.GetFollowers().followers) {
         if (follower.objectHandle == 0 || follower.hidden != 0 || follower.present == 0) continue;
-        const MapObject* body = world.GetMapObjects().objects.Find(follower.objectHandle);
+        const MapObject* body = world.GetMapObjects().FindMapObjectByHandle(follower.objectHandle);
         CTargetObjectParty target;
         target.objectHandle = follower.objectHandle;
         target.memberId = follower.memberId;
-        target.width = body != nullptr && body->collision.present != 0 ? body->collision.radius : 0.5f;
+        target.width = body != nullptr && body->charaSize.valid != 0 ? body->charaSize.radius : 0.5f;
         targets.Register(target);
     }
 }
@@ -99,70 +100,66 @@ T PlaceTarget(const LayoutInfoWithEff& record) {
     return target;
 }
 
-void CollectPlacedThings(CRpgTargetManager& targets, MapObjectBlock& block) {
-    for (const TBoxInfo& box : block.tboxes) {
-        if ((box.objectHandle == 0 && box.effectHandle == 0) || box.opened != 0 || box.waitTime > 0.0f) continue;
-        if (box.boxType == 4) continue;
+void CollectPlacedThings(CRpgTargetManager& targets, MapObjectTables& block) {
+    for (const TBoxInfo& box : block.tboxes.records) {
+        if (!box.IsTarget()) continue;
         CTargetObjectTBox target = PlaceTarget<CTargetObjectTBox>(box);
         target.boxType = box.boxType;
         targets.Register(target);
     }
-    for (const MonuInfo& monument : block.monuments) {
-        if (monument.objectHandle != 0) targets.Register(PlaceTarget<CTargetObjectMonu>(monument));
+    for (const MonuInfo& monument : block.monuments.records) {
+        if (monument.IsTarget()) targets.Register(PlaceTarget<CTargetObjectMonu>(monument));
     }
-    for (const FunyaJizoInfo& statue : block.funyaJizos) {
-        if (statue.objectHandle != 0) targets.Register(PlaceTarget<CTargetObjectFunyaJizo>(statue));
+    for (const FunyaJizoInfo& statue : block.funyaJizos.records) {
+        if (statue.IsTarget()) targets.Register(PlaceTarget<CTargetObjectFunyaJizo>(statue));
     }
-    for (const TeleSpotInfo& spot : block.teleSpots) {
-        if (spot.effectHandle != 0 && spot.disabled == 0) targets.Register(PlaceTarget<CTargetObjectTeleSpot>(spot));
+    for (const TeleSpotInfo& spot : block.teleSpots.records) {
+        if (spot.IsTarget()) targets.Register(PlaceTarget<CTargetObjectTeleSpot>(spot));
     }
     if (block.ship.present != 0) {
         CTargetObjectShip ship;
         ship.ship = &block.ship;
         targets.Register(ship);
     }
-    for (const RandomDungeonEntInfo& entrance : block.dungeonEntrances) {
-        if (entrance.objectHandle == 0 || entrance.words[1] == 255) continue;
-        if (entrance.condition != nullptr && EvaluateCondition(entrance.condition)) continue;
+    for (const RandomDungeonEntInfo& entrance : block.dungeonEntrances.records) {
+        if (!entrance.IsTarget()) continue;
         CTargetObjectRandDungeonEntrance target = PlaceTarget<CTargetObjectRandDungeonEntrance>(entrance);
         target.argument = entrance.words[1];
         target.objectHandle = entrance.objectHandle;
         targets.Register(target);
     }
-    for (const RandomDungeonObjInfo& object : block.dungeonObjects) {
-        if (object.objectHandle == 0) continue;
+    for (const RandomDungeonObjInfo& object : block.dungeonObjects.records) {
+        if (!object.IsTarget()) continue;
         CTargetObjectRandDungeonObj target = PlaceTarget<CTargetObjectRandDungeonObj>(object);
         target.objectType = object.objectType;
         target.objectHandle = object.objectHandle;
         targets.Register(target);
     }
-    for (const ArmyMissionFlagInfo& flag : block.armyFlags) {
-        if (flag.mission == nullptr || flag.placed == 0 || flag.objectHandle == 0) continue;
+    for (const ArmyMissionFlagInfo& flag : block.armyFlags.records) {
+        if (!flag.IsTarget()) continue;
         CTargetObjectArmyMissionFlag target;
-        target.id = flag.mission->flagId;
-        target.position = varo::TVector3(flag.flagPosYaw[0], flag.flagPosYaw[1], flag.flagPosYaw[2]);
-        target.yaw = flag.flagPosYaw[3];
+        target.id = flag.FlagId();
+        target.position = flag.flagPosition;
+        target.yaw = flag.flagYaw;
         targets.Register(target);
     }
 }
 
-void CollectFuncPoints(CRpgTargetManager& targets, MapObjectBlock& block, const varo::TVector3& player) {
+void CollectFuncPoints(CRpgTargetManager& targets, const MapObjectTables& block, const varo::TVector3& player) {
     for (uint8_t list = 1; list <= 2; ++list) {
-        for (const FuncPointInfo& point : block.funcPoints[list - 1]) {
+        for (const FuncPointInfo& point : block.funcPoints[list - 1].records) {
             if (!point.IsActionPoint()) continue;
             if (point.iconPlacement == 2) {
                 const float dx = point.position.x - player.x;
                 const float dy = point.position.y - player.y;
                 const float dz = point.position.z - player.z;
                 if (dx * dx + dy * dy + dz * dz < point.iconRange) {
-                    const varo::TVector3 at(point.position.x + point.iconOffset[0], point.position.y + point.iconOffset[1],
-                                            point.position.z + point.iconOffset[2]);
-                    PlaceIcon(at, 0, point.id, kTalkIconAtPlayer, point.iconType);
+                    PlaceIcon(varo::AddVec3(point.position, point.iconOffset), 0, point.id, kTalkIconAtPlayer, point.iconType);
                 }
             }
             CTargetObjectFuncPoint target = PlaceTarget<CTargetObjectFuncPoint>(point);
             target.areaShape = point.shape.kind != 0 && point.HasArea() ? &point.shape : nullptr;
-            target.linkedId = point.link != nullptr ? point.link->linkedId : 0;
+            target.linkedId = point.LinkedId();
             target.iconTypeHint = point.iconType;
             target.iconPlacement = point.iconPlacement;
             target.facingFree = point.noPlayerFacing;
@@ -238,11 +235,14 @@ void CollectFieldTargets(CScnGameWorld& world) {
     if (player == nullptr) return;
     const varo::TVector3 at = player->position;
     CRpgTargetManager& targets = world.GetTargetManager();
-    MapObjectBlock& block = world.GetMapObjects();
-    CollectNpcs(targets, block.objects);
+    CMapObjectManager& objects = world.GetMapObjects();
+    CollectNpcs(targets, objects);
     CollectFollowers(targets, world);
-    CollectPlacedThings(targets, block);
-    CollectFuncPoints(targets, block, at);
+    // The layout and ride records exist once a map filled them.
+    if (objects.IsCreated()) {
+        CollectPlacedThings(targets, *objects.GetTables());
+        CollectFuncPoints(targets, *objects.GetTables(), at);
+    }
     CollectNearestDoor(targets, at);
     CollectGimmicks(targets);
     CollectMapFuncPoints(targets, world);

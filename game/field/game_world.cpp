@@ -105,7 +105,7 @@ void CScnGameWorld::ResetVisitMembers() {
 
 void CScnGameWorld::ResetGameWorld() {
     ResetVisitMembers();
-    m_mapObjects.objects.Clear();
+    m_mapObjects.Reset();
     m_targets.Clear();
     m_camera.controllerHash = "CCameraCtrlBattle"_h;
     m_tutorials.Reset();

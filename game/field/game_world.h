@@ -17,12 +17,13 @@
 #include "game/field/body_collision.h"
 #include "game/field/check_areas.h"
 #include "game/field/field_party.h"
+#include "game/field/map_zones.h"
 #include "game/field/rpg_target_manager.h"
 #include "game/field/trigger_scripts.h"
 #include "game/field/world_scene_state.h"
 #include "game/field/world_tables.h"
 #include "game/map/map_entry_table.h"
-#include "game/map/map_object_table.h"
+#include "game/map/map_object_manager.h"
 #include "game/menu/info_queue.h"
 #include "game/menu/tutorial_queue.h"
 #include "game/model/model_controller.h"
@@ -279,9 +280,12 @@ public:
     // the world's collision list runs its hit tests with the step time.
     void StepCollision(float stepTime);
 
-    // ---- The map object table block: the field object table and the placed things' records
-    MapObjectBlock& GetMapObjects() { return m_mapObjects; }
-    const MapObjectBlock& GetMapObjects() const { return m_mapObjects; }
+    // ---- Map objects: the field object table, the layout records and the ride records
+    CMapObjectManager& GetMapObjects() { return m_mapObjects; }
+    const CMapObjectManager& GetMapObjects() const { return m_mapObjects; }
+    // The current field map: its zone keys, light-follow byte and block point lights.
+    FieldMapState& GetFieldMap() { return m_fieldMap; }
+    const FieldMapState& GetFieldMap() const { return m_fieldMap; }
 
     // ---- Targets and check areas (rpg_target_manager.h, check_areas.h)
     CRpgTargetManager& GetTargetManager() { return m_targets; }
@@ -297,6 +301,9 @@ public:
     // ---- What the hand-over states and the scenes over the field share (world_scene_state.h)
     WORLD_SCENE_STATE& GetSceneState() { return m_sceneState; }
     const WORLD_SCENE_STATE& GetSceneState() const { return m_sceneState; }
+    // ---- Random dungeon (random_dungeon_floor.h): the Funya buff of the floor's happening
+    uint32_t GetFunyaBuff() const { return m_funyaBuff; }
+    void SetFunyaBuff(uint32_t buffId) { m_funyaBuff = buffId; }
 
 private:
     void ResetVisitMembers();
@@ -343,13 +350,16 @@ private:
     WORLD_CAMERA_FLAGS m_cameraFlags;
     bool m_boneOffsets = false;
     CModelController m_models;
-    MapObjectBlock m_mapObjects;
+    CMapObjectManager m_mapObjects;
+    FieldMapState m_fieldMap;
     CRpgTargetManager m_targets;
     CheckAreaTracker m_checkAreas;
     uint8_t m_targetHold[2] = {};
     NpcPendingEncounter m_pendingEncounter;
     CObjectFlagPulseTable m_objectFlagPulses;
     WORLD_SCENE_STATE m_sceneState;
+    // Random dungeon.
+    uint32_t m_funyaBuff = 0;
 };
 
 CScnGameWorld* GetScnGameWorld();

@@ -1,107 +1,277 @@
-// The layout records of the things placed on a field map that the player can walk up to:
-// treasure boxes, monuments, Funya statues, teleport spots, random-dungeon entrances and
-// objects, army mission flags and function points. A record holds where the thing stands, its
-// area (absent when the area's centre lies at 9999 or beyond), its id and the handle of the
-// field object that shows it; the map-object manager fills the fixed tables of them.
+// Layout records: the placed things of a field map that the player walks up to and uses
+// (treasure boxes, monuments, statues, pop-up points, teleport spots, function points, dungeon
+// entrances and objects, hitable props, army flags). Each record holds where the thing stands,
+// the area in which the player counts as touching it, its id in the map's layout data and its
+// kind's own state; the map-object manager keeps one fixed table per kind. The records have no
+// virtual destructor: they live only in those tables.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/foundation/math_types.h"
 #include "game/data/map_config.h"
-#include "game/map/map_layout_set.h"
+#include "game/event/event_condition.h"
+#include "game/field/fixed_record_table.h"
 
 namespace vesk {
 
-struct ConditionBuffer;
+struct PlacedObjectEntry;
+struct PlacedSubEntry;
 
-// The fields every kind shares. The area is `shape` placed at the record's position and yaw;
-// its own x, y, z are the area's centre.
-class LayoutInfoWithEff : public IColInfo {
+class IColInfo {
 public:
-    static constexpr float kNoAreaCentre = 9999.0f;
+    virtual bool IsPointInside(const varo::TVector3& point) const = 0;
 
-    // Inside the area (margin 0); false for a record without an area.
-    bool Contains(const varo::TVector3& point) const override;
-    bool HasArea() const {
-        return shape.x < kNoAreaCentre && shape.y < kNoAreaCentre && shape.z < kNoAreaCentre;
-    }
+protected:
+    ~IColInfo() = default;
+};
+
+// A placement: its position and yaw, its area shape (the layout table's shape record), its id
+// and two kind-specific words; then what the map layout set keeps of it (the margin, the model
+// object, the map entry that shows it, its function point, the model node it follows, a flag
+// and whether its map object is active).
+class LayoutInfoBase : public IColInfo {
+public:
+    // A centre or a size of 9999 or more: the record has no area.
+    static constexpr float kNoShape = 9999.0f;
+
+    // Inside when the record has an area and the point lies in its shape placed at the record's
+    // position and yaw, widened by the margin.
+    bool IsPointInside(const varo::TVector3& point) const override;
+    bool HasArea() const;
+    // The map layout set's copy: everything from the position to the active flag.
+    void CopyLayout(const LayoutInfoBase& from) { *this = from; }
 
     varo::TVector3 position;
     float yaw = 0.0f;
-    AreaShape shape{};  // kind 0 none, 1 upright cylinder, 2 box
+    AreaShape shape{};
     uint32_t id = 0;
-    uint32_t words[2] = {};  // the second is the entrance's trigger argument
-    uint32_t effectHandle = 0;
+    uint32_t words[2] = {};
+    float margin = 0.0f;
+    uint32_t objectId = 0;
+    int32_t mapEntry = -1;
+    int32_t funcPoint = -1;
+    uint16_t node = 0;
+    uint8_t flag = 0;
+    uint8_t active = 1;
+};
+
+class LayoutInfoWithEff : public LayoutInfoBase {
+public:
+    uint32_t effectHandle = 0;  // 0: none
     uint8_t effectFlag = 0;
 };
 
-struct TBoxInfo : LayoutInfoWithEff {
+class TBoxInfo : public LayoutInfoWithEff {
+public:
+    static constexpr uint8_t kNoTargetType = 4;
+    // A target while it shows an object or an effect, is not opened, is not of type 4 and its
+    // second value is 0 or less.
+    bool IsTarget() const {
+        return (objectHandle != 0 || effectHandle != 0) && opened == 0 && boxType != kNoTargetType &&
+               values[1] <= 0.0f;
+    }
+
+    uint32_t blockA[4] = {};
+    uint64_t longA = 0;
+    uint32_t blockB[4] = {};
+    uint32_t blockC[4] = {};
     uint32_t objectHandle = 0;
+    uint32_t word = 0;
+    uint32_t itemId = 0;
+    uint32_t itemCount = 0;
+    uint32_t mapId = 0;
+    uint32_t areaId = 0;
     uint8_t boxType = 0;
     uint8_t opened = 0;
-    float waitTime = -1.0f;  // a target only while 0 or less
+    uint8_t money = 0;
+    uint8_t equipment = 0;  // item kind 20
+    uint8_t collection = 0;  // item kind 30 or 40
+    uint8_t byteA = 0;
+    uint16_t dungeonEntry = 0xFFFF;
+    float values[2] = {-1.0f, -1.0f};
 };
-inline constexpr uint32_t kTBoxCapacity = 1024;
 
-struct MonuInfo : LayoutInfoWithEff {
+class MonuInfo : public LayoutInfoWithEff {
+public:
+    bool IsTarget() const { return objectHandle != 0; }
     uint32_t objectHandle = 0;
 };
-struct FunyaJizoInfo : LayoutInfoWithEff {
+
+class FunyaJizoInfo : public LayoutInfoWithEff {
+public:
+    bool IsTarget() const { return objectHandle != 0; }
     uint32_t objectHandle = 0;
+    uint32_t dataWords[3] = {};
+    uint32_t condition = 0;
+    uint32_t word = 0;
+    uint8_t dataByte = 1;
+    uint8_t conditionMet = 0;
+    uint8_t byteA = 0;
 };
-struct TeleSpotInfo : LayoutInfoWithEff {
+
+class PopUpInfo : public LayoutInfoBase {
+public:
+    // The second area: as the base's, without a size.
+    uint32_t shapeWords[2] = {};
+    uint8_t shapeKind = 0;
+    varo::TVector4 shapeCentre;
+    uint32_t word = 0;
+    uint32_t layoutWord = 0;
+    uint16_t layoutHalf = 0;
+    uint8_t byteA = 0;
+};
+
+class TeleSpotInfo : public LayoutInfoWithEff {
+public:
+    bool IsTarget() const { return effectHandle != 0 && disabled == 0; }
     uint8_t disabled = 0;
 };
-inline constexpr uint32_t kSmallLayoutCapacity = 32;
 
-struct RandomDungeonEntInfo : LayoutInfoWithEff {
+class RandomDungeonEntInfo : public LayoutInfoWithEff {
+public:
+    static constexpr uint32_t kNoArgument = 255;
+    // A target while it shows an object, its argument (the base's second word) is not 255 and it
+    // has no condition or its condition does not hold.
+    bool IsTarget() const;
     uint32_t objectHandle = 0;
-    const ConditionBuffer* condition = nullptr;  // null: none
+    uint32_t word = 0;
+    const ConditionBuffer* condition = nullptr;
 };
-inline constexpr uint32_t kRandomDungeonEntCapacity = 5;
 
-struct RandomDungeonObjInfo : LayoutInfoWithEff {
+class RandomDungeonObjInfo : public LayoutInfoWithEff {
+public:
+    static constexpr uint8_t kHealStation = 5;
+    static constexpr uint8_t kNextFloorDoor = 8;
+    static constexpr uint8_t kLastDoor = 9;
+    bool IsTarget() const { return objectHandle != 0; }
+    // Back to the base's defaults (position, yaw, shape and words), the kind's fields kept.
+    void ResetLayout();
     uint32_t objectHandle = 0;
-    uint8_t objectType = 0;  // 5 heal station, 8 next-floor door, 9 last door
+    uint8_t objectType = 0;
+    uint8_t noCallback = 0;
 };
-inline constexpr uint32_t kRandomDungeonObjCapacity = 64;
 
-// The record of a placed army mission flag; its first word is the flag id.
-struct ArmyMissionFlagData {
-    uint32_t flagId = 0;
+class HitableObjInfo : public LayoutInfoBase {
+public:
+    static constexpr float kBrokenValue = 3.0f;
+    uint32_t intactHandle = 0;  // the owner of the drops
+    uint32_t brokenHandle = 0;
+    uint64_t longA = 0;
+    uint32_t rewardItemId = 0;
+    uint32_t rewardCount = 0;  // or the money amount
+    uint32_t blocks[2][4] = {};
+    uint16_t halves[6] = {};
+    uint8_t money = 0;
+    uint8_t byteA = 0;
+    uint16_t halfA = 0;
+    float value = -1.0f;  // 3.0 once broken
 };
-struct ArmyMissionFlagInfo : LayoutInfoWithEff {
-    const ArmyMissionFlagData* mission = nullptr;
+
+// The mission flag's data record: its first word is the flag id.
+struct ARMY_MISSION_FLAG_DATA {
+    uint32_t flagId;
+};
+
+class ArmyMissionFlagInfo : public LayoutInfoWithEff {
+public:
+    // Entries of the map-object manager's two 1024-entry object tables by id: null for -1 and
+    // ids of 1024 or more; the first also while the entry's last word is 0, the second while
+    // the entry's first word is -1.
+    virtual const PlacedObjectEntry* FindObjectEntry(uint32_t id) const;
+    virtual const PlacedSubEntry* FindObjectSubEntry(uint32_t id) const;
+    // A target while it has its data record and both state words (placed, object) are set.
+    bool IsTarget() const { return data != nullptr && placed != 0 && objectHandle != 0; }
+    uint32_t FlagId() const { return data != nullptr ? data->flagId : 0; }
+
+    const ARMY_MISSION_FLAG_DATA* data = nullptr;
     uint32_t placed = 0;
     uint32_t objectHandle = 0;
-    float flagPosYaw[4] = {};
+    varo::TVector3 flagPosition;  // the flag's place and (below) yaw
+    float flagYaw = 0.0f;
+    uint8_t bytes[2] = {};
 };
 
-// What a function point may follow: a gimmick's record, whose state word makes the point a check
-// area (1) or a target (0) and whose first word is the point's linked id.
-struct FuncPointLink {
+// The record a function point follows when linked: its first word is the point's linked id,
+// its state word says how it is used (1 check area, 0 target).
+struct FUNC_POINT_LINK {
     uint32_t linkedId = 0;
     uint32_t state = 0;
 };
-struct FuncPointInfo : LayoutInfoWithEff {
-    const FuncPointLink* link = nullptr;
-    float iconOffset[3] = {};
+
+// The five lists of "MapFuncPointConfig" a function point comes from (its source kind).
+enum FuncPointSource : uint8_t {
+    kFuncPointMapJump = 1,
+    kFuncPointMovePoint = 2,
+    kFuncPointDoorOpen = 3,
+    kFuncPointDoorClose = 4,
+    kFuncPointPrecedeLoad = 5,
+};
+
+class FuncPointInfo : public LayoutInfoWithEff {
+public:
+    // Only a point with an id is either. Used with the action button (a target): the linked
+    // record's state 0 when linked, else the action flag.
+    bool IsActionPoint() const { return id != 0 && (link != nullptr ? link->state == 0 : actionFlag != 0); }
+    // Walked into (a check area): the linked record's state 1 when linked, else no action flag
+    // and an area shape of some kind.
+    bool IsAreaPoint() const {
+        return id != 0 && (link != nullptr ? link->state == 1 : actionFlag == 0 && shape.kind != 0);
+    }
+    uint32_t LinkedId() const { return link != nullptr ? link->linkedId : 0; }
+
+    const FUNC_POINT_LINK* link = nullptr;
+    varo::TVector3 iconOffset;
     float iconRange = 0.0f;  // compared with the squared distance to the player
-    uint8_t actionFlag = 0;  // 1: a target for the act button; 0: a check area
+    uint8_t actionFlag = 0;
     uint8_t iconType = 0;
     uint8_t iconPlacement = 0;  // 1 at the player, 2 at the point
     uint8_t noPlayerFacing = 0;
-    uint8_t sourceKind = 0;
-    uint8_t byte = 0;
+    uint8_t source = 0;  // FuncPointSource
+    uint8_t byteA = 0;
     uint8_t lookAt = 0;
-
-    // A target when it is set and its link is in state 0, or it has no link and its action flag.
-    bool IsActionPoint() const;
-    // A check area when it is set and its link is in state 1, or it has no link, no action flag
-    // and an area shape.
-    bool IsAreaPoint() const;
 };
-inline constexpr uint32_t kFuncPointCapacity = 256;
+
+// The per-list fill of a function point whose area shape is already set: source kind, action
+// flag (run type 0 makes an action point for the lists that have one), icon type 2 at the
+// player, the id; then the position follows the area's centre when it has one, or is kept or
+// zeroed as its list says.
+void FillFuncPointRecord(FuncPointInfo& record, FuncPointSource source, uint8_t runType, uint32_t id);
+
+// ---- Small entries of the map-object manager ----
+
+struct LAYOUT_TIMER_ENTRY {
+    uint64_t longs[2] = {};
+    float time = 30.0f;
+    uint16_t half = 0;
+    uint32_t wordA = 0;
+    uint8_t byteA = 0;
+    uint32_t wordB = 0;
+    float value = -1.0f;
+    uint8_t byteB = 0;
+    uint64_t longC = 0;
+};
+
+struct LAYOUT_WORDS16_ENTRY {
+    uint32_t words[16] = {};
+};
+
+struct LAYOUT_WORDS20_ENTRY {
+    uint32_t words[20] = {};
+};
+
+// ---- The tables, one per kind ----
+
+using TBoxTable = TFixedRecordTable<TBoxInfo, 1024>;
+using MonuTable = TFixedRecordTable<MonuInfo, 32>;
+using FunyaJizoTable = TFixedRecordTable<FunyaJizoInfo, 32>;
+using PopUpTable = TFixedRecordTable<PopUpInfo, 128>;
+using TeleSpotTable = TFixedRecordTable<TeleSpotInfo, 32>;
+using RandomDungeonEntTable = TFixedRecordTable<RandomDungeonEntInfo, 5>;
+using RandomDungeonObjTable = TFixedRecordTable<RandomDungeonObjInfo, 64>;
+using HitableObjTable = TFixedRecordTable<HitableObjInfo, 128>;
+using ArmyMissionFlagTable = TFixedRecordTable<ArmyMissionFlagInfo, 32>;
+using FuncPointTable = TFixedRecordTable<FuncPointInfo, 256>;
+using LayoutTimerTable = TFixedRecordTable<LAYOUT_TIMER_ENTRY, 48>;
 
 }  // namespace vesk

@@ -1,27 +1,123 @@
-// The record of one slot of the 512-slot field object table: a character or placed object of the
-// field. This holds the fields the field's targets, party and check areas read and write: name,
-// transform, load state, the slot handle the table checks, the display and collision bits, the
-// placement and move requests, the character's collision part with its contacts, its message
-// queue, facial state and weapon stance. A record is live while the table slot stores the handle
-// it is asked for.
+// MapObject: one record of the 512-slot field object table, with its motion-slot block, its five
+// part slots and twenty resource slots, and the placed-object entry of the map-object manager.
+// A record is constructed once with its table and reset (ResetMapObject) each time its slot is
+// taken or released; a reset keeps what the model build still owns (part and resource slots,
+// the two reference-counted pointers) and the top bit of the two flag words. Main thread only.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/foundation/math_types.h"
+#include "game/field/fixed_record_table.h"
+#include "game/model/model_controller.h"
+
+namespace varo {
+class CObject;
+class CObjectLink;
+class CResBase;
+class CResObjectLoadListener;
+}  // namespace varo
 
 namespace vesk {
 
+// Load state of a record's model (and of the placed-object entries).
 enum MapObjectLoadState : int32_t {
     kMapObjectLoadFailed = -1,
     kMapObjectLoadNone = 0,
     kMapObjectLoadRequested = 1,
-    kMapObjectLoading = 2,
-    kMapObjectLoadingParts = 3,
-    kMapObjectReady = 4,
+    kMapObjectLoadBuilding = 2,
+    kMapObjectLoadStaging = 3,
+    kMapObjectLoadReady = 4,
 };
 
-// Bits of the first and second flag bytes.
+// ---- The motion-slot block ----
+
+struct MOT_MNG_ENTRY_HALF {
+    uint64_t key = 0;
+    uint32_t word = 0;
+    float value = -1.0f;
+    uint8_t flag = 0;
+};
+struct MOT_MNG_ENTRY {
+    MOT_MNG_ENTRY_HALF halves[2];
+};
+struct MOT_MNG_SUB_ENTRY {
+    uint64_t key = 0;
+    uint32_t word = 0;
+    uint8_t flag = 0;
+};
+
+class IMotMng {
+public:
+    virtual uint32_t GetNum() const { return 0; }
+    virtual MOT_MNG_ENTRY* GetEntries() { return nullptr; }
+    virtual MOT_MNG_SUB_ENTRY* GetSubEntries() { return nullptr; }
+
+protected:
+    ~IMotMng() = default;
+};
+
+template <uint32_t N>
+class MotMngBase : public IMotMng {
+public:
+    MotMngBase() { Clear(); }
+    ~MotMngBase() { Clear(); }
+    MotMngBase(const MotMngBase&) = default;
+    MotMngBase& operator=(const MotMngBase&) = default;
+
+    uint32_t GetNum() const override { return N; }
+    MOT_MNG_ENTRY* GetEntries() override { return m_entries; }
+    MOT_MNG_SUB_ENTRY* GetSubEntries() override { return m_subEntries; }
+    // Both counts 0 and every entry and sub-entry back to its defaults.
+    void Clear() {
+        m_count = 0;
+        m_subCount = 0;
+        for (MOT_MNG_ENTRY& e : m_entries) e = MOT_MNG_ENTRY{};
+        for (MOT_MNG_SUB_ENTRY& e : m_subEntries) e = MOT_MNG_SUB_ENTRY{};
+    }
+    uint32_t GetCount() const { return m_count; }
+    uint32_t GetSubCount() const { return m_subCount; }
+
+private:
+    uint32_t m_count = 0;
+    MOT_MNG_ENTRY m_entries[N];
+    uint32_t m_subCount = 0;
+    MOT_MNG_SUB_ENTRY m_subEntries[N];
+};
+
+// ---- Part and resource slots (filled by the character builder) ----
+
+struct MAP_OBJECT_PART_SLOT {
+    int32_t partId = -1;  // -1: empty
+    char name[128] = {};
+    uint64_t word64 = 0;
+    uint32_t loadState = 0;
+};
+
+struct MAP_OBJECT_RES_SLOT {
+    uint32_t word = 0;
+    char name[128] = {};
+    uint64_t word64 = 0;
+    uint32_t kind = 6;
+    uint32_t loadState = 0;
+};
+
+// What a character's data gives of its collision size; not a character while `valid` is 0.
+struct CHARA_COLLISION_SIZE {
+    uint8_t valid = 0;
+    float radius = 0.0f;
+    float height = 0.0f;
+};
+
+struct FACIAL_STATE {
+    uint32_t expression = 0;  // name hash of the expression
+    float weight = 1.0f;
+    float blendTime = 0.3f;
+    float values[2] = {1.0f, 1.0f};
+    uint32_t active = 0;
+};
+
+// Bits of the users' first and second flag bytes.
 inline constexpr uint8_t kMapObjectVisible = 0x01;
 inline constexpr uint8_t kMapObjectWeaponShownNow = 0x02;  // a weapon's decision, set at once
 inline constexpr uint8_t kMapObjectShown = 0x04;
@@ -35,58 +131,160 @@ struct MAP_OBJECT_MESSAGE {
     uint32_t argument = 0;
 };
 
-struct MAP_OBJECT_FACIAL {
-    uint32_t expression = 0;
-    float weight = 1.0f;
-    uint8_t changed = 0;
-    uint32_t motionId = 0;
-    float timing[3] = {0.3f, 0.0f, 0.0f};
-    uint8_t motionChanged = 0;
+// The surfaces a character's collision part touched this frame, and its two ready marks.
+struct MAP_OBJECT_CONTACTS {
+    static constexpr uint32_t kCapacity = 16;
+    uint8_t ready[2] = {};
+    uint32_t count = 0;
+    uint32_t ids[kCapacity] = {};  // surface ids
 };
 
-// The character collision part: radius and height, and the surfaces touched this frame.
-struct MAP_OBJECT_COLLISION {
-    static constexpr uint32_t kContactCapacity = 16;
-    uint8_t present = 0;
-    float radius = 0.0f;
-    float height = 0.0f;
-    uint8_t ready[2] = {};
-    uint32_t contactCount = 0;
-    uint32_t contacts[kContactCapacity] = {};  // surface ids
-};
+// ---- The record ----
 
 struct MapObject {
-    static constexpr uint32_t kMessageCapacity = 32;
+    static constexpr uint32_t kNameSize = 32;
+    static constexpr uint32_t kModelFileSize = 256;
+    static constexpr uint32_t kPartSlots = 5;
+    static constexpr uint32_t kResourceSlots = 20;
+    static constexpr uint32_t kKeptFlagBit = 0x80000000u;
 
-    char name[32] = {};
-    uint32_t nameHash = 0;
+    // The defaults, then ResetMapObject.
+    MapObject();
+    // Drops the two reference-counted pointers.
+    ~MapObject();
+    MapObject(const MapObject&) = delete;
+    MapObject& operator=(const MapObject&) = delete;
+
+    char name[kNameSize];
+    uint32_t nameHash;
+    uint32_t nameWord;
     varo::TVector3 position;
-    varo::TVector3 rotation;  // Euler angles; y is the yaw
-    varo::TVector3 scale{1.0f, 1.0f, 1.0f};
-    int32_t loadState = kMapObjectLoadNone;
-    uint32_t slotHandle = 0;
-    uint32_t kind = 0;  // object kind of the create record
-    uint8_t flags0 = 0;
-    uint8_t flags1 = 0;
-    // The model: while it exists, its root node's translation is cached here.
-    uint8_t hasModel = 0;
+    varo::TVector3 rotation;
+    varo::TVector3 scale;
+    uint32_t applyFlags;  // bits 0-2 become the model object's flag bits 0-2 when the model is made
+    int32_t loadState;  // MapObjectLoadState
+    uint32_t handle;  // the slot handle, set when the slot is taken
+    MDL_HANDLE model;  // {0, -1}: the shared empty model handle
+    uint32_t wordA;
+    uint32_t wordB;
+    uint32_t description;
+    uint32_t idHash;  // the creation description's id, or the name hash
+    uint32_t charaId;  // the model comes from the character's model list
+    uint32_t modelId;  // used when the character gives no model
+    char modelFile[kModelFileSize];  // when set, it names the model directly
+    uint32_t createWords[6];
+    uint32_t wordC;
+    uint8_t byteA;
+    uint8_t byteB;  // a reset clears only bit 0
+    uint8_t byteC;
+    uint32_t wordD;
+    float valueA;
+    uint16_t halfA;
+    uint8_t byteD;
+    uint8_t bytesA[11];
+    uint64_t longA;
+    uint32_t wordE;
+    uint8_t flagA;
+    varo::TVector3 vectorA;
+    uint32_t wordF;
+    float valueB;
+    varo::TVector4 vectorB;
+    uint64_t longB;
+    uint32_t wordG;
+    uint16_t halfB;
+    uint16_t halfC;
+    uint32_t wordH;
+    uint32_t wordsB[6];
+    uint32_t wordI;
+    uint32_t flagWords[2];  // a reset keeps bit 31 of each
+    uint32_t wordsC[3];
+    MotMngBase<6> motions;
+    float valueC;
+    uint64_t longC;  // 1.0 in its low word
+    uint32_t wordsD[2];
+    FACIAL_STATE facial;
+    FACIAL_STATE facialSecond;
+    varo::TVector4 vectorC;
+    uint64_t longsD[3];
+    uint32_t block10[10];
+    uint32_t block16[16];
+    uint64_t longE;
+    varo::CResBase* refs[2];  // reference counted: the record holds one reference of each
+    TFixedRecordTable<MAP_OBJECT_PART_SLOT, kPartSlots> parts;
+    TFixedRecordTable<MAP_OBJECT_RES_SLOT, kResourceSlots> resources;
+    uint8_t endFlags[2];
+    varo::TVector3 vectorD;
+    varo::TVector3 vectorE;
+    uint32_t wordJ;
+    // Set by the character builder from the character's collision data.
+    CHARA_COLLISION_SIZE charaSize;
+
+    // ---- Written by the field's users of the table; a reset clears them all ----
+    uint32_t kind;  // object kind of the creation description
+    uint8_t flags0;  // kMapObjectVisible, kMapObjectWeaponShownNow, kMapObjectShown
+    uint8_t flags1;  // kMapObjectContact, kMapObjectCollision
+    // The root node's translation, cached while the record has a model.
     varo::TVector3 rootPosition;
     // A placement the next update applies (position and yaw).
-    uint8_t placed = 0;
+    uint8_t placed;
     varo::TVector3 placedPosition;
-    float placedYaw = 0.0f;
+    float placedYaw;
     // A displacement the next update applies through the movement controller.
-    uint8_t moveRequest = 0;
+    uint8_t moveRequest;
     varo::TVector3 moveDelta;
-    // A display request the next update consumes.
-    uint8_t displayRequest = 0;
-    float displayValues[3] = {};
-    MAP_OBJECT_COLLISION collision;
+    MAP_OBJECT_CONTACTS contacts;
+    static constexpr uint32_t kMessageCapacity = 32;
     MAP_OBJECT_MESSAGE messages[kMessageCapacity];
-    MAP_OBJECT_FACIAL facial;
-    uint8_t weaponStance = 0;  // 1 while the character holds its weapons drawn
+    uint8_t weaponStance;  // 1 while the character holds its weapons drawn
 
+    bool HasModel() const { return model.serial != 0; }
     float GetYaw() const { return rotation.y; }
 };
+
+// Every default of the record, except the part slots, the resource slots and the two
+// reference-counted pointers, which stay; the two flag words keep bit 31. Callers release the
+// record's model first when it had one.
+void ResetMapObject(MapObject& object);
+
+// ---- The map-object manager's placed-object entry ----
+
+struct PlacedObjectEntry {
+    PlacedObjectEntry() = default;
+    // Clears the entry, its byte and its load state.
+    ~PlacedObjectEntry();
+    PlacedObjectEntry(const PlacedObjectEntry&) = default;
+    PlacedObjectEntry& operator=(const PlacedObjectEntry&) = default;
+
+    uint32_t words[10] = {};
+    varo::TVector3 scale{1.0f, 1.0f, 1.0f};
+    varo::TVector4 rotation{0.0f, 0.0f, 0.0f, 10.0f};  // the yaw-only identity
+    varo::TVector3 position;
+    uint8_t byteA = 0;
+    int32_t loadState = kMapObjectLoadNone;
+    uint32_t wordA = 0xFFFFFFFFu;
+    uint32_t wordB = 0;
+    uint32_t wordC = 0xFFFFFFFFu;
+    void* pointers[2] = {};
+    uint32_t pair[2] = {0xFFFFFFFFu, 0xFFFFFFFFu};
+    uint32_t wordD = 0;
+    uint8_t bytesB[2] = {1, 1};
+    uint32_t loadStage = 0;
+};
+
+// The map-object manager's second placed-object entry: free while its first word is -1.
+struct PlacedSubEntry {
+    int32_t id = -1;
+    uint32_t words[7] = {};
+};
+
+// ---- Component lookups on an object ----
+
+// The component of that class on the object, or a new one from the class's registered creator
+// (enable byte as given) when absent; null when the class cannot be made.
+varo::CObjectLink* FindOrAddCharaEditParam(varo::CObject* object, bool enable);
+varo::CObjectLink* FindOrAddPointLightCtrlChr(varo::CObject* object, bool enable);
+varo::CObjectLink* FindOrAddRefMapLightData(varo::CObject* object, bool enable);
+// The object's first resource-object load listener, or null.
+varo::CResObjectLoadListener* FindResObjectLoadListener(varo::CObject* object);
 
 }  // namespace vesk

@@ -1,6 +1,8 @@
-// The ride records of the field's ship and airship: the handle of the vehicle's field object, its
-// placement, whether it is on the current map and whether the player is aboard. The map-object
-// manager holds both for the whole run.
+// Ride records: the field's one ship and one airship, held by the map-object manager for the
+// whole run. A record keeps the vehicle's field object, its placement, whether it is on the
+// current map, whether the player is aboard and where it was left. Resetting a record never
+// touches its placement; only ResetTransform does. No virtual destructor: the records are members
+// of the manager.
 #pragma once
 
 #include <cstdint>
@@ -9,23 +11,90 @@
 
 namespace vesk {
 
-struct RideInfo {
+class CMapObjectManager;
+
+class RideInfo {
+public:
+    static constexpr float kYawOnlyMarker = 10.0f;
+
+    RideInfo();
+    RideInfo(const RideInfo&) = default;
+    RideInfo& operator=(const RideInfo&) = default;
+
+    // Object handle (both words), present and saved place cleared, then the ride state.
+    virtual void Reset();
+    // Aboard and changed 0, the state byte 1, the three vectors 0.
+    virtual void ClearRideState();
+    // Position and rotation 0, scale 1; nothing else.
+    void ResetTransform();
+    // The yaw of the placement (the second rotation word).
+    float GetYaw() const { return rotation.y; }
+
     uint32_t objectHandle = 0;
-    uint32_t word = 0;
+    uint32_t objectWord = 0;
     varo::TVector3 position;
-    float rotation[4] = {};  // (0, yaw, 0, marker)
-    varo::TVector3 scale{1.0f, 1.0f, 1.0f};
+    varo::TVector4 rotation;  // (0, yaw, 0, marker)
+    varo::TVector3 scale;
     uint8_t present = 0;
     uint8_t aboard = 0;
     uint8_t changed = 0;
-    uint8_t stateByte = 1;
+    uint8_t state = 1;
+    varo::TVector3 vectorA;
+    varo::TVector3 vectorB;
+    varo::TVector3 vectorC;
+    uint32_t savedPlace[2] = {};  // map word, name hash of the entry point "e%02u"
+
+protected:
+    void ClearPlacementWords();
+    ~RideInfo() = default;
 };
 
-struct ShipInfo : RideInfo {
-    varo::TVector3 berthPosition;
+class ShipInfo final : public RideInfo {
+public:
+    ShipInfo();
+    void Reset() override;
+    void ClearRideState() override;
+
+    varo::TVector3 berthPosition;  // the disembark point
     float berthYaw = 0.0f;
     uint8_t landingKnown = 0;  // a place to leave the ship is known
-    uint8_t jumpRelease = 0;
+    uint8_t jumpRelease = 0;  // the ship's second form ("ob03011")
 };
+
+class AirShipInfo final : public RideInfo {
+public:
+    AirShipInfo();
+    void Reset() override;
+    void ClearRideState() override;
+    // The landing position and the second landing vector.
+    varo::TVector3& LandingPosition() { return vectorA; }
+    varo::TVector3& LandingVector() { return vectorB; }
+
+    uint16_t halfA = 0;
+    uint64_t longA = 0;
+    uint16_t halfB = 0;
+    uint8_t byteA = 0;
+    uint32_t landing[2] = {};  // name hash of the landing entry point "e%02u", a landing word
+    uint8_t byteB = 0;
+};
+
+// Name hash of the entry point "e%02u" (two-digit entry number).
+uint32_t RideEntryPointHash(uint32_t entry);
+
+// ---- The ship's and the airship's life on a map (the map-object manager's records) ----
+
+// Switches the ship's presence; nothing unless the game flag "ship_release" is set. Off releases
+// the ship's object; then the preload list swaps the ship's models by its form; on, the ship's
+// object is made when it has none and shown (bit 0 of its flags to apply cleared).
+void SetShipPresent(CMapObjectManager& manager, bool present);
+// The ship's placement: the record takes the position and (0, yaw, 0) with the given yaw, or
+// without one the live object's yaw, else its own; a live object moves with it.
+void SetPlayerPosition(CMapObjectManager& manager, const varo::TVector3& position, const float* yaw);
+// Makes the airship's object ("AirShip", model "ob03000") at the record's position when the
+// record has none; false when no object could be made.
+bool MakeAirShipObject(CMapObjectManager& manager);
+// Boarding and leaving: only while present. Boarding clears the ride state first; the game flag
+// "ship_airship_ride_flg" follows the aboard byte. False when the vehicle is not present.
+bool SetRideAboard(RideInfo& ride, bool aboard);
 
 }  // namespace vesk

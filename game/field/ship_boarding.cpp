@@ -11,6 +11,7 @@
 #include "game/data/game_data_root.h"
 #include "game/data/trophy_config.h"
 #include "game/field/game_world.h"
+#include "game/field/ride_records.h"
 #include "game/field/trigger_scripts.h"
 #include "game/field/world_hud.h"
 #include "game/field/world_objects.h"
@@ -154,9 +155,11 @@ void NoteShipBoarded(CScnGameWorld& world) {
 }
 
 bool SetShipAboard(CScnGameWorld& world, bool aboard, bool) {
-    if (!IsShipPresent()) return false;
+    // The ship's record starts its ride, stores aboard and sets the ride flag (0 or 1).
+    CMapObjectManager& objects = world.GetMapObjects();
+    ShipInfo* ship = objects.IsCreated() ? objects.GetShip() : nullptr;
+    if (ship == nullptr || !SetRideAboard(*ship, aboard)) return false;
     GetGameSoundManagerInstance().SetRefresh();
-    SetRideFlag(aboard ? kRideShip : kRideOnFoot);
     if (!aboard && GetShownRealtimeHint(world) == kShipHint) CloseShownRealtimeHint(world);
     return true;
 }

@@ -2,9 +2,8 @@
 // the party's side of boarding and leaving, and the casts that set the party down: beside the
 // ship (forward, back and down from its landing ray) and, for the airship, on the ground one unit
 // ahead of the member (sphere casts down, a ray ahead to keep clear of walls). A cast that hits
-// nothing keeps the point as it stood. The ride records and the party's field objects are the map
-// objects'; until they are in the tree no vehicle is present and boarding answers false. Main
-// thread only.
+// nothing keeps the point as it stood. The ride records and the party's field objects are the
+// map-object manager's; without a present vehicle boarding answers false. Main thread only.
 #pragma once
 
 #include <cstdint>

@@ -16,11 +16,11 @@
 #include "game/chara/map_object_position.h"
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"
-#include "game/field/map_links.h"
+#include "game/field/map_data.h"
 #include "game/field/npc_controller.h"
 #include "game/field/trigger_scripts.h"
 #include "game/map/map_object_properties.h"
-#include "game/map/map_object_table.h"
+#include "game/map/map_object_manager.h"
 #include "game/menu/talk_icon_menu.h"
 #include "game/save/npc_state_lists.h"
 #include "game/save/play_data.h"
@@ -35,7 +35,7 @@ constexpr uint16_t kMonumentCountCap = 9999;
 
 MapObject* FindFieldObject(uint32_t handle) {
     CScnGameWorld* world = GetScnGameWorld();
-    return world != nullptr ? world->GetMapObjects().objects.Find(handle) : nullptr;
+    return world != nullptr ? world->GetMapObjects().FindMapObjectByHandle(handle) : nullptr;
 }
 
 varo::CObject* FindSearchObject(uint32_t handle) {
@@ -272,7 +272,7 @@ bool CTargetObjectFuncPoint::DoTargetAction(uint8_t mode) {
     varo::TVector3 at = position;
     if (iconPlacement == 1) {
         const MapObject* player = FindControlledMember(*world);
-        anchor = player->slotHandle;
+        anchor = player->handle;
         at = player->position;
     } else if (record != nullptr) {
         at = varo::TVector3(at.x + record->position[0], at.y + record->position[1], at.z + record->position[2]);
@@ -386,7 +386,7 @@ const varo::TVector3* CTargetObjectShip::GetTargetPosition() const {
 }
 
 float CTargetObjectShip::GetTargetYaw() const {
-    return ship != nullptr ? ship->rotation[1] : 0.0f;
+    return ship != nullptr ? ship->GetYaw() : 0.0f;
 }
 
 bool CTargetObjectShip::IsTargetEnabled() const {

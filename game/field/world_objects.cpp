@@ -1,35 +1,94 @@
-// The field world's object access while the map object table and the ride records are not in the
-// tree: no handle names a live object and no vehicle is present.
+// The field world's object access through the world's map-object manager: a handle that names
+// no live object (or no world) answers false and changes nothing; no vehicle is present while
+// the manager has no tables.
 #include "game/field/world_objects.h"
 
-namespace vesk {
+#include "game/field/map_object.h"
+#include "game/field/ride_records.h"
+#include "game/map/map_object_manager.h"
+#include "game/map/map_object_tables.h"
 
-bool GetMapObjectPlace(uint32_t, float (&)[3], float*) {
-    return false;
+namespace vesk {
+namespace world_objects_detail {
+
+MapObject* Live(uint32_t handle) {
+    CMapObjectManager* manager = GetMapObjectManager();
+    return manager != nullptr ? manager->FindMapObjectByHandle(handle) : nullptr;
 }
-bool SetMapObjectPlace(uint32_t, const float (&)[3], float) {
-    return false;
+
+const MapObjectTables* Tables() {
+    const CMapObjectManager* manager = GetMapObjectManager();
+    return manager != nullptr ? manager->GetTables() : nullptr;
 }
-bool IsMapObjectLive(uint32_t) {
-    return false;
+
+void SetBit(uint8_t& flags, uint8_t bit, bool on) {
+    flags = static_cast<uint8_t>(on ? flags | bit : flags & ~bit);
 }
-bool SetMapObjectShown(uint32_t, bool) {
-    return false;
+
+}  // namespace world_objects_detail
+
+using world_objects_detail::Live;
+
+bool GetMapObjectPlace(uint32_t handle, float (&position)[3], float* yaw) {
+    const MapObject* object = Live(handle);
+    if (object == nullptr) return false;
+    position[0] = object->position.x;
+    position[1] = object->position.y;
+    position[2] = object->position.z;
+    if (yaw != nullptr) *yaw = object->GetYaw();
+    return true;
 }
-bool SetMapObjectCollision(uint32_t, bool) {
-    return false;
+
+bool SetMapObjectPlace(uint32_t handle, const float (&position)[3], float yaw) {
+    MapObject* object = Live(handle);
+    if (object == nullptr) return false;
+    object->position = varo::TVector3(position[0], position[1], position[2]);
+    object->rotation.y = yaw;
+    object->placedPosition = object->position;
+    object->placedYaw = yaw;
+    object->placed = 1;
+    return true;
 }
-bool GetMapObjectCollisionSize(uint32_t, float*, float*) {
-    return false;
+
+bool IsMapObjectLive(uint32_t handle) {
+    return Live(handle) != nullptr;
 }
+
+bool SetMapObjectShown(uint32_t handle, bool shown) {
+    MapObject* object = Live(handle);
+    if (object == nullptr) return false;
+    world_objects_detail::SetBit(object->flags0, kMapObjectShown, shown);
+    return true;
+}
+
+bool SetMapObjectCollision(uint32_t handle, bool on) {
+    MapObject* object = Live(handle);
+    if (object == nullptr) return false;
+    world_objects_detail::SetBit(object->flags1, kMapObjectCollision, on);
+    return true;
+}
+
+bool GetMapObjectCollisionSize(uint32_t handle, float* radius, float* halfHeight) {
+    const MapObject* object = Live(handle);
+    if (object == nullptr || object->charaSize.valid == 0) return false;
+    if (radius != nullptr) *radius = object->charaSize.radius;
+    if (halfHeight != nullptr) *halfHeight = object->charaSize.height * 0.5f;
+    return true;
+}
+
 int32_t GetMapObjectActorIndex(uint32_t) {
+    // The records keep no map actor of their own yet.
     return -1;
 }
+
 bool IsShipPresent() {
-    return false;
+    const MapObjectTables* tables = world_objects_detail::Tables();
+    return tables != nullptr && tables->ship.present != 0;
 }
+
 bool IsAirshipPresent() {
-    return false;
+    const MapObjectTables* tables = world_objects_detail::Tables();
+    return tables != nullptr && tables->airShip.present != 0;
 }
 
 }  // namespace vesk

@@ -1,9 +1,7 @@
-// What the field world reads and writes of the map object table: the place of an object, its
-// shown and collision bits, its collision size and its map actor; and of the ship's and the
-// airship's ride records, their presence. The map object table and its
-// records are the map objects' own and are not in the tree yet; until they are, these answer as
-// for a handle that names no live object (false, -1, no change), so every world operation takes
-// its "no object" path. The table's owner gives these their bodies. Main thread only.
+// What the field world reads and writes of the installed world's map object table: the place of
+// an object, its shown and collision bits, its collision size and its map actor; and of the
+// ship's and the airship's ride records, their presence. A handle that names no live object
+// answers false (-1 for the actor) and changes nothing. Main thread only.
 #pragma once
 
 #include <cstdint>

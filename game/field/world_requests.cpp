@@ -11,6 +11,7 @@
 #include "game/data/map_env_data_config.h"
 #include "game/field/game_world.h"
 #include "game/field/world_objects.h"
+#include "game/map/random_dungeon_state.h"
 #include "game/scene/scene_state_trg.h"
 
 namespace vesk {
@@ -78,13 +79,27 @@ uint32_t ChooseFieldBattleMap(const CScnGameWorld& world, uint32_t encounterId) 
     }
     uint32_t battleMap = 0;
     if (const MAP_DATA_INFO* map = world.GetWorldMapConfig()) battleMap = static_cast<uint32_t>(map->preloadNameHash);
-    if (const MapEnvEntry* area = world.GetAreaRecord()) battleMap = static_cast<uint32_t>(area->value2);
+    if (const MapEnvEntry* area = world.GetAreaRecord()) battleMap = MapZoneRow::StageHash(*area);
     return battleMap != 0 ? battleMap : static_cast<uint32_t>("b01"_h);
 }
 
 bool RequestFieldBattle(CScnGameWorld& world, uint32_t encounterId, uint32_t battleMapId, uint8_t flag,
-                        bool randomDungeon, bool, const float (&)[3]) {
+                        bool randomDungeon, bool useGivenPosition, const float (&position)[3]) {
     if (battleMapId == 0) battleMapId = ChooseFieldBattleMap(world, encounterId);
+    // A battle from a dungeon floor keeps the dungeon for the way back.
+    if (randomDungeon && HasFloorManager()) {
+        float place[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        if (useGivenPosition) {
+            for (int i = 0; i < 3; ++i) place[i] = position[i];
+        } else {
+            float at[3] = {};
+            if (GetMapObjectPlace(world.GetControlledPartySlot().objectHandle, at, &place[3])) {
+                for (int i = 0; i < 3; ++i) place[i] = at[i];
+            }
+        }
+        GetRandomDungeonState().restorePending = 1;
+        SaveDungeonSnapshot(world.GetWorldMapId(), place);
+    }
     bool filed = false;
     CScnStateTrg& trigger = GetScnStateTrg();
     if (IsRequestFree(trigger.m_mapJump)) {

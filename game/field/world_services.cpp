@@ -27,7 +27,7 @@ uint16_t g_hitFlashGeneration = 0;
 
 uint32_t WantedBattleMap(const CScnGameWorld& world) {
     // An area's row decides even when its battle map is 0 (the preload then stays).
-    if (const MapEnvEntry* area = world.GetAreaRecord()) return static_cast<uint32_t>(area->value2);
+    if (const MapEnvEntry* area = world.GetAreaRecord()) return MapZoneRow::StageHash(*area);
     const MAP_DATA_INFO* map = world.GetWorldMapConfig();
     if (map != nullptr && map->preloadNameHash != 0) return static_cast<uint32_t>(map->preloadNameHash);
     return "b01"_h;

@@ -1,25 +1,25 @@
 // The funya request queue: a ring of 256 requests, oldest first.
 #include "game/funya/funya_request_queue.h"
 
+#include <cstring>
+
 namespace vesk {
 
 namespace funya_request_queue_detail {
 
 FUNYA_CMD_PARAM* FindOrTakeParam(FUNYA_CMD_PARAMS& params, uint32_t nameHash) {
-    for (FUNYA_CMD_PARAM& entry : params.entries) {
-        if (entry.nameHash == nameHash) return &entry;
-    }
+    if (FUNYA_CMD_PARAM* entry = FindCmdArg(params, nameHash)) return entry;
     for (FUNYA_CMD_PARAM& entry : params.entries) {
         if (entry.nameHash == 0) return &entry;
     }
     return nullptr;
 }
 
-const FUNYA_CMD_PARAM* FindParam(const FUNYA_CMD_PARAMS& params, uint32_t nameHash) {
-    for (const FUNYA_CMD_PARAM& entry : params.entries) {
-        if (entry.nameHash == nameHash) return entry.type != 0 ? &entry : nullptr;
-    }
-    return nullptr;
+void Write(FUNYA_CMD_PARAM& entry, uint32_t nameHash, uint32_t set, const float* values) {
+    entry = FUNYA_CMD_PARAM{};
+    std::memcpy(entry.words, values, sizeof entry.words);
+    entry.set = set;
+    entry.nameHash = nameHash;
 }
 
 }  // namespace funya_request_queue_detail
@@ -27,26 +27,25 @@ const FUNYA_CMD_PARAM* FindParam(const FUNYA_CMD_PARAMS& params, uint32_t nameHa
 bool SetCmdParamFloat(FUNYA_CMD_PARAMS& params, uint32_t nameHash, float value) {
     FUNYA_CMD_PARAM* entry = funya_request_queue_detail::FindOrTakeParam(params, nameHash);
     if (entry == nullptr) return false;
-    *entry = FUNYA_CMD_PARAM{nameHash, kFunyaCmdParamFloat, {value, 0.0f, 0.0f}};
+    const float values[3] = {value, 0.0f, 0.0f};
+    funya_request_queue_detail::Write(*entry, nameHash, kFunyaCmdParamFloat, values);
     return true;
 }
 
 bool SetCmdParamVector(FUNYA_CMD_PARAMS& params, uint32_t nameHash, const varo::TVector3& value) {
     FUNYA_CMD_PARAM* entry = funya_request_queue_detail::FindOrTakeParam(params, nameHash);
     if (entry == nullptr) return false;
-    *entry = FUNYA_CMD_PARAM{nameHash, kFunyaCmdParamVector, {value.x, value.y, value.z}};
+    const float values[3] = {value.x, value.y, value.z};
+    funya_request_queue_detail::Write(*entry, nameHash, kFunyaCmdParamVector, values);
     return true;
 }
 
 float GetCmdParamFloat(const FUNYA_CMD_PARAMS& params, uint32_t nameHash) {
-    const FUNYA_CMD_PARAM* entry = funya_request_queue_detail::FindParam(params, nameHash);
-    return entry != nullptr ? entry->value[0] : 0.0f;
+    return GetCmdArgFloat(params, nameHash);
 }
 
 varo::TVector3 GetCmdParamVector(const FUNYA_CMD_PARAMS& params, uint32_t nameHash) {
-    const FUNYA_CMD_PARAM* entry = funya_request_queue_detail::FindParam(params, nameHash);
-    if (entry == nullptr) return varo::TVector3();
-    return varo::TVector3(entry->value[0], entry->value[1], entry->value[2]);
+    return GetCmdArgVector(params, nameHash);
 }
 
 bool FunyaRequestQueue::Push(const FUNYA_REQUEST& request) {

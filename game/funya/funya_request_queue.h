@@ -1,29 +1,23 @@
 // The funya manager's request queue: contact reports and other requests that field code leaves
 // for the funya creatures, worked off by the funya manager's update. At most 256 wait; a full
 // queue refuses a request and keeps the ones it holds. Main thread only.
-// Each request carries a small parameter block of up to 12 named values (floats or vectors).
+// Each request carries a command argument table of up to 12 named values (floats or vectors).
 #pragma once
 
 #include <cstdint>
 
 #include "engine/foundation/math_types.h"
+#include "game/field/cmd_args.h"
 
 namespace vesk {
 
-inline constexpr uint32_t kFunyaCmdParamCount = 12;
+inline constexpr uint32_t kFunyaCmdParamCount = kCmdArgCount;
+// The set word of an entry says what it holds.
 inline constexpr uint32_t kFunyaCmdParamFloat = 1;
 inline constexpr uint32_t kFunyaCmdParamVector = 3;
 
-// One named value; type 0 = unused entry.
-struct FUNYA_CMD_PARAM {
-    uint32_t nameHash = 0;
-    uint32_t type = 0;
-    float value[3] = {};
-};
-
-struct FUNYA_CMD_PARAMS {
-    FUNYA_CMD_PARAM entries[kFunyaCmdParamCount];
-};
+using FUNYA_CMD_PARAM = CMD_ARG_ENTRY;
+using FUNYA_CMD_PARAMS = CMD_ARG_TABLE;
 
 // Overwrite the entry of that name, else take the first unnamed one; false when all 12 hold
 // other names.

@@ -10,6 +10,7 @@
 #include "engine/file/res_object.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
+#include "engine/light/light_data.h"
 #include "engine/light/light_manager.h"
 #include "engine/light/point_light.h"
 #include "engine/model/model.h"

@@ -9,6 +9,7 @@
 #include "engine/file/res_load_manager.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
+#include "game/data/map_config.h"
 
 namespace vesk {
 namespace map_config_set_detail {
@@ -88,10 +89,9 @@ void SetMapBasePath(MapConfigSet& set, const char* path) {
         varo::ReportBadData({"map base path", varo::kNoDataOffset, nullptr, 0}, "%zu characters do not fit 255", length);
     }
     map_config_set_detail::CopyCut(set.basePath, MapConfigSet::kPathCapacity, path, static_cast<uint32_t>(length));
-    size_t end = length;
-    while (end > 0 && (path[end - 1] == '/' || path[end - 1] == '\\')) --end;
-    size_t begin = end;
-    while (begin > 0 && path[begin - 1] != '/' && path[begin - 1] != '\\') --begin;
+    size_t begin = 0;
+    size_t end = 0;
+    FindLastPathComponent(path, length, &begin, &end);
     const uint32_t folderLength = static_cast<uint32_t>(end - begin);
     if (folderLength >= MapConfigSet::kFolderCapacity) {
         varo::ReportBadData({"map base path", varo::kNoDataOffset, nullptr, 0},

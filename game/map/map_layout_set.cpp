@@ -47,22 +47,6 @@ const MapFuncPointAnimeRecord* FuncPointRow(const MapLayoutSet& set, uint32_t ro
 
 using map_layout_detail::Holds;
 
-bool LayoutInfoBase::Contains(const varo::TVector3& point) const {
-    if (!(shape.a < kNoShapeSize && shape.b < kNoShapeSize && shape.c < kNoShapeSize)) return false;
-    return AreaShape::ContainsPoint(shape, point, margin);
-}
-
-void LayoutInfoBase::CopyLayout(const LayoutInfoBase& from) {
-    shape = from.shape;
-    margin = from.margin;
-    objectId = from.objectId;
-    mapEntry = from.mapEntry;
-    funcPoint = from.funcPoint;
-    node = from.node;
-    flag = from.flag;
-    active = from.active;
-}
-
 MapLayoutSet::~MapLayoutSet() {
     ClearMapLayoutSet(*this);
 }

@@ -10,6 +10,7 @@
 
 #include "engine/light/light_types.h"
 #include "game/data/map_config.h"
+#include "game/field/layout_records.h"
 #include "game/map/map_config_set.h"
 
 namespace varo {
@@ -17,31 +18,6 @@ class CResTexture;
 }
 
 namespace vesk {
-
-class IColInfo {
-public:
-    virtual ~IColInfo() = default;
-    virtual bool Contains(const varo::TVector3& point) const = 0;
-};
-
-// A placement by its area shape and identity. A size of 9999 or more: no usable shape.
-class LayoutInfoBase : public IColInfo {
-public:
-    static constexpr float kNoShapeSize = 9999.0f;
-
-    bool Contains(const varo::TVector3& point) const override;
-    // The fields from the shape to the active flag.
-    void CopyLayout(const LayoutInfoBase& from);
-
-    AreaShape shape{};
-    float margin = 0.0f;
-    uint32_t objectId = 0;
-    int32_t mapEntry = -1;
-    int32_t funcPoint = -1;
-    uint16_t node = 0;
-    uint8_t flag = 0;
-    uint8_t active = 1;
-};
 
 struct MapEnvSlot {
     const MapEnvEntry* row = nullptr;

@@ -33,7 +33,7 @@ uint32_t LevelHash(const uint32_t (&fixed)[4], const char* format, uint32_t leve
     return varo::CalcNameHash(name);
 }
 
-const varo::ParamValue* FindValue(const varo::ResObjectEntry& entry, uint32_t nameHash) {
+const varo::ParamValue* FindLodValue(const varo::ResObjectEntry& entry, uint32_t nameHash) {
     for (uint32_t i = 0; i < entry.properties.count && entry.properties.records != nullptr; ++i) {
         if (entry.properties.records[i].nameHash == nameHash) return &entry.properties.records[i].value;
     }
@@ -76,7 +76,7 @@ void CMapAnnotateParam::BuildLevelsOfDetail() {
     const varo::ResObjectEntry* data = FindLodData(object);
     varo::gmdCObjModel* model = varo::GetObjectModel(object);
     if (data == nullptr) return;
-    const varo::ParamValue* max = FindValue(*data, "MaxLevel"_h);
+    const varo::ParamValue* max = FindLodValue(*data, "MaxLevel"_h);
     int32_t levels = max != nullptr ? max->GetInt(0) : 0;
     if (levels < 0) levels = 0;
     if (levels > static_cast<int32_t>(kMaxLevels)) {
@@ -86,7 +86,7 @@ void CMapAnnotateParam::BuildLevelsOfDetail() {
     }
     m_levelCount = static_cast<uint8_t>(levels);
     for (uint32_t k = 1; k <= m_levelCount; ++k) {
-        const varo::ParamValue* range = FindValue(*data, LevelHash(kRangeHashes, "Lv%02u_Range", k));
+        const varo::ParamValue* range = FindLodValue(*data, LevelHash(kRangeHashes, "Lv%02u_Range", k));
         if (range != nullptr) {
             const float r = FirstNumber(*range);
             m_levelRanges[k - 1] = r * r;
@@ -99,7 +99,7 @@ void CMapAnnotateParam::BuildLevelsOfDetail() {
     uint32_t count = 0;
     bool full = false;
     for (uint32_t k = 1; k <= m_levelCount && !full; ++k) {
-        const varo::ParamValue* meshes = FindValue(*data, LevelHash(kMeshHashes, "Lv%02u_Mesh", k));
+        const varo::ParamValue* meshes = FindLodValue(*data, LevelHash(kMeshHashes, "Lv%02u_Mesh", k));
         if (meshes == nullptr) continue;
         const uint32_t hashCount = meshes->m_type == varo::kParamArray || meshes->m_count > 1 ? meshes->m_count : 1;
         for (uint32_t h = 0; h < hashCount && !full; ++h) {

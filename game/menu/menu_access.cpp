@@ -59,34 +59,10 @@ bool IsTitleInputEnabled() {
     return varo::GetMenuObject("title_menu_win"_h) == nullptr;
 }
 
-namespace menu_access_detail {
-// The field info window's telop flag and the screen it was written for.
-struct RpgInfoState {
-    const varo::CMenuObject* window = nullptr;
-    uint32_t openSerial = 0;
-    uint8_t telopFlag = 0;
-};
-RpgInfoState g_rpgInfo;
-}  // namespace menu_access_detail
-
 void SetRpgInfoQuestButtonVisible(bool show) {
     varo::CMenuObject* window = varo::GetMenuObject("rpg_info_window"_h);
     varo::CMenuLayerObject* layer = window != nullptr ? window->FindLayerObject("main_cmd_quest"_h, 0) : nullptr;
     if (layer != nullptr) layer->m_visible = show ? 1 : 0;
-}
-
-void SetRpgInfoTelopFlag(uint8_t value) {
-    const varo::CMenuObject* window = varo::GetMenuObject("rpg_info_window"_h);
-    if (window == nullptr) return;
-    menu_access_detail::g_rpgInfo = {window, window->m_openSerial, value};
-}
-
-uint8_t GetRpgInfoTelopFlag() {
-    const varo::CMenuObject* window = varo::GetMenuObject("rpg_info_window"_h);
-    const menu_access_detail::RpgInfoState& state = menu_access_detail::g_rpgInfo;
-    // A flag written for a window since closed reads as the new window's 0.
-    return window != nullptr && window == state.window && window->m_openSerial == state.openSerial ? state.telopFlag
-                                                                                                    : 0;
 }
 
 void SetLetterBox(bool on) {

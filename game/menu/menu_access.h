@@ -41,7 +41,8 @@ void SetMenuInputEnable(uint32_t menuId, bool enable);
 bool IsTitleInputEnabled();
 
 // The field info window ("rpg_info_window"): its quest button layer ("main_cmd_quest") shown or
-// hidden, and its telop flag (0 while the window is not open; a write to a closed window is lost).
+// hidden, and its telop flag (0 while the window is not open; a write to a closed window is lost;
+// kept with the window's state, rpg_info_window.cpp).
 void SetRpgInfoQuestButtonVisible(bool show);
 void SetRpgInfoTelopFlag(uint8_t value);
 uint8_t GetRpgInfoTelopFlag();

@@ -3,6 +3,7 @@
 
 #include "engine/foundation/hash.h"
 #include "game/field/game_world.h"
+#include "game/field/map_object.h"
 #include "game/menu/menu_access.h"
 
 namespace vesk {
@@ -56,6 +57,35 @@ uint32_t CTalkIconCtrl::CountIcons() const {
     return n;
 }
 
+bool CTalkIconCtrl::SetMarkerIcon(uint32_t owner, uint32_t iconClass, float scale) {
+    if ((iconClass & kMarkerFamily) == 0) return false;
+    for (uint32_t i = 0; i < kMarkerSlots; ++i) {
+        if (m_markerUsed[i] == 0 || m_markers[i].owner != owner) continue;
+        m_markers[i].iconClass = iconClass;
+        m_markers[i].scale = scale;
+        return true;
+    }
+    TalkIconRequest request;
+    request.owner = owner;
+    request.iconClass = iconClass;
+    request.scale = scale;
+    return PlaceIn(m_markers, m_markerUsed, kMarkerSlots, request);
+}
+
+void CTalkIconCtrl::RemoveMarkerIcon(uint32_t owner) {
+    for (uint32_t i = 0; i < kMarkerSlots; ++i) {
+        if (m_markerUsed[i] != 0 && m_markers[i].owner == owner) m_markerUsed[i] = 0;
+    }
+}
+
+uint32_t CTalkIconCtrl::GetMarkerOwners(uint32_t (&owners)[kMarkerSlots]) const {
+    uint32_t n = 0;
+    for (uint32_t i = 0; i < kMarkerSlots; ++i) {
+        if (m_markerUsed[i] != 0) owners[n++] = m_markers[i].owner;
+    }
+    return n;
+}
+
 void CTalkIconCtrl::Clear() {
     for (uint8_t& u : m_talkUsed) u = 0;
     for (uint8_t& u : m_markerUsed) u = 0;
@@ -84,7 +114,7 @@ CTalkIconCtrl* GetTalkIconMenu() {
 uint32_t RequestTalkIconAtHandle(CTalkIconCtrl& menu, uint32_t owner, uint32_t anchor, uint32_t iconClass,
                                  uint32_t showMode, float scale) {
     CScnGameWorld* world = GetScnGameWorld();
-    const MapObject* object = world != nullptr ? world->GetMapObjects().objects.Find(anchor) : nullptr;
+    const MapObject* object = world != nullptr ? world->GetMapObjects().FindMapObjectByHandle(anchor) : nullptr;
     if (object == nullptr || !menu.IsReady()) return 0;
     return menu.PlaceTalkIcon(MakeTalkIconRequest(object->position, anchor, owner, iconClass, showMode, scale)) ? 1u
                                                                                                                : 0u;

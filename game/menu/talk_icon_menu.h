@@ -39,6 +39,14 @@ public:
     uint32_t CountIcons() const;
     void Clear();
 
+    // The quest icons over villagers (classes of the marker family) as the heads-up rebuild keeps
+    // them: the owner's icon takes the class and scale (its slot kept, else the first free one);
+    // false for another class or when the family is full.
+    bool SetMarkerIcon(uint32_t owner, uint32_t iconClass, float scale);
+    void RemoveMarkerIcon(uint32_t owner);
+    // The owners of the marker slots in use, in slot order; their count.
+    uint32_t GetMarkerOwners(uint32_t (&owners)[kMarkerSlots]) const;
+
 private:
     TalkIconRequest m_talk[kTalkSlots];
     uint8_t m_talkUsed[kTalkSlots] = {};

@@ -4,6 +4,7 @@
 #include "engine/foundation/allocator.h"
 #include "engine/pipeline/screen_effect.h"
 #include "engine/pipeline/screen_fade.h"
+#include "game/data/game_data_root.h"
 #include "game/field/game_system_global_param.h"
 #include "game/data/game_data_root.h"
 #include "game/map/map_wind_manager.h"

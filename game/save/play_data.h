@@ -221,6 +221,11 @@ public:
     // Values scripts hand each other through the play data; never saved.
     int32_t m_scriptQuad[4] = {};
     uint8_t m_scriptByte = 0;
+    // Momodama gathered away from the random dungeon's floor (a battle map) while its snapshot
+    // waits; added to the floor when the snapshot is restored. At most 999,999,999; never saved.
+    uint32_t m_pendingMomodama = 0;
+    // The game-progress byte the random dungeons read (0 before the story's end).
+    uint8_t m_gameProgress = 0;
 };
 
 // The live play-data part held by the game-data container.

@@ -15,12 +15,15 @@
 #include "game/data/access/kingdom_queries.h"
 #include "game/data/access/loaded_table_internal.h"
 #include "game/data/access/money_queries.h"
+#include "game/data/access/party_bonuses.h"
 #include "game/data/access/party_phase_operations.h"
 #include "game/data/access/play_counters.h"
+#include "game/data/access/quest_texts.h"
 #include "game/data/limit_config.h"
 #include "game/data/quest_config.h"
 #include "game/data/zaduzorav_quest_config.h"
 #include "game/field/game_world.h"
+#include "game/menu/rpg_info_window.h"
 #include "game/save/quest_status.h"
 
 namespace vesk {
@@ -298,12 +301,21 @@ bool CGDDQuestStatus::AcceptZaduzoravQuest(VS_QUEST_ZADUZORAV_INFO* boardEntry) 
 
 void CGDDQuestStatus::UpdateZaduzoravProgress(uint8_t orderType, uint32_t targetId) {
     if (Orders() == nullptr) return;
+    // The request the info window shows, whose changes rebuild its quest area.
+    const RPG_INFO_WINDOW_DATA* window = GetRpgInfoWindowData();
+    const uint32_t navigated = window != nullptr && window->questShown != 0 ? m_Permanent.QuestNaviId.value : 0u;
+    bool changed = false;
     for (VS_QUEST_ZADUZORAV_INFO& e : m_Permanent.accept) {
         if (IsFree(e) || (orderType != 0 && e.orderType != orderType)) continue;
+        const bool shown = navigated != 0 && e.orderId.value == navigated;
         if (e.orderType == 3) {
             // The count is one byte: it stops at 255 instead of wrapping.
-            if (targetId != 0 && targetId == e.info.target_id_crc && e.info.count < 255) ++e.info.count;
+            if (targetId != 0 && targetId == e.info.target_id_crc) {
+                if (e.info.count < 255) ++e.info.count;
+                changed = changed || shown;
+            }
         } else if (e.orderType == 1 || e.orderType == 2) {
+            const uint8_t before = e.info.count;
             const uint32_t held = GetItemCountResolved(e.info.target_id_crc, false, false, false);
             if (held < e.info.need_num) {
                 e.info.count = static_cast<uint8_t>(held);
@@ -312,8 +324,10 @@ void CGDDQuestStatus::UpdateZaduzoravProgress(uint8_t orderType, uint32_t target
                 e.info.count = e.info.need_num;
                 e.phase = 255;
             }
+            changed = changed || (shown && e.info.count != before);
         }
     }
+    if (changed) ShowZaduzoravQuestInfo(navigated);
 }
 
 bool CGDDQuestStatus::IsZaduzoravQuestComplete(uint32_t id) {
@@ -425,6 +439,18 @@ void GrantQuestClearReward(uint32_t questId) {
     uint16_t& cleared = c->playData.m_Permanent.m_clearSubQstNum;
     if (cleared < 999) ++cleared;
     CheckTrophyConditions(9, false, cleared, 0, false);
+    // The purposes that count cleared quests follow the new count; they name no item (id 0).
+    const uint32_t noItem = 0;
+    UpdateQuestItemProgress(12, noItem, 0);
+}
+
+void GrantPendingQuestExp() {
+    CGDDQuestStatus* status = GetQuestStatus();
+    if (status == nullptr || status->m_pendingExp == 0) return;
+    const int32_t pending = status->m_pendingExp;
+    status->m_pendingExp = 0;
+    // A negative amount (only a damaged save holds one) gives nothing rather than a wrapped gain.
+    if (pending > 0) DistributePartyExp(static_cast<uint32_t>(pending), false);
 }
 
 }  // namespace vesk

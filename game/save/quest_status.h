@@ -182,8 +182,11 @@ VS_REAL_TIME GetCurrentRealTime();
 // The quest part of the game-data container, or null without one.
 CGDDQuestStatus* GetQuestStatus();
 // The quest's reward: money, kingdom points, pending experience, a scouted resident, items, the
-// cleared-quest counter and its trophies. Nothing for an unknown quest or reward.
+// cleared-quest counter and its trophies, and the purposes that count cleared quests. Nothing for an unknown quest or reward.
 void GrantQuestClearReward(uint32_t questId);
+// The experience quests and requests earned since the last call goes to the party as it stands
+// (no bonuses); the pending amount is 0 afterwards.
+void GrantPendingQuestExp();
 const QuestDataRecord* GetCurrentStoryQuest();
 bool IsQuestInfoRefreshSuppressed();
 void SetQuestInfoRefreshSuppressed(uint8_t value);

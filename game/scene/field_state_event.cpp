@@ -12,7 +12,7 @@
 #include "game/data/game_data_root.h"
 #include "game/data/map_sound_config.h"
 #include "game/event/event_controller.h"
-#include "game/field/battle_transitions.h"
+#include "game/field/battle_transition.h"
 #include "game/field/check_areas.h"
 #include "game/field/field_party.h"
 #include "game/field/game_system_global_param.h"
@@ -21,6 +21,7 @@
 #include "game/field/npc_controller.h"
 #include "game/field/world_hud.h"
 #include "game/funya/funya_request_queue.h"
+#include "game/map/random_dungeon_state.h"
 #include "game/menu/field_menus.h"
 #include "game/menu/info_queue.h"
 #include "game/menu/menu_access.h"
@@ -48,7 +49,7 @@ float FadeTimeOfKind(uint8_t kind) {
 }
 
 bool IsBattleAreaActive() {
-    return GetEnemyGenerateManager().battleArea != 0;
+    return GetEnemyGenerateManagerInstance().battleArea != 0;
 }
 
 // The field's battle area has gone while the play status still holds it without a result: the
@@ -176,6 +177,9 @@ bool EventState::Update(FieldStateContext& context) {
     CScnGameWorld* world = GetScnGameWorld();
     CScnStateTrg& trigger = GetScnStateTrg();
     CEventController& events = GetEventController();
+    // A treasure box opened on a dungeon floor sends its orbs flying while its event runs.
+    RandomDungeonFloor* floor = GetRandomDungeonFloor();
+    if (floor != nullptr && floor->tboxEffect.IsActive()) floor->tboxEffect.Update(context.deltaTime);
     const int32_t index = static_cast<int32_t>(events.GetCurrentEventIndex());
     if (index > m_highestEventIndex) {
         m_highestEventIndex = index;
@@ -273,12 +277,12 @@ bool EventState::Update(FieldStateContext& context) {
             } else if (world != nullptr) {
                 CollectTriggerAreas(*world, false);
             }
-            m_enemiesPending = GetEnemyGenerateManager().IsBusy() ? 1 : 0;
+            m_enemiesPending = GetEnemyGenerateManagerInstance().IsBusy() ? 1 : 0;
             m_step = 5;
             return false;
         default:
             if (world != nullptr && IsPartyLoading(*world)) return false;
-            if (GetEnemyGenerateManager().IsBusy()) return false;
+            if (GetEnemyGenerateManagerInstance().IsBusy()) return false;
             if (m_enemiesPending != 0) {
                 if (CCharaNpcController* npcs = GetNpcController()) npcs->loadBytes[0] = npcs->loadBytes[1] = 1;
             }

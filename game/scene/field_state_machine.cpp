@@ -2,11 +2,14 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/input/input_ctrl.h"
+#include "game/battle/battle_manager.h"
 #include "game/field/check_areas.h"
 #include "game/field/field_party.h"
 #include "game/field/field_targets.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
+#include "game/map/compass_guides.h"
+#include "game/map/random_dungeon_state.h"
 #include "game/scene/field_hand_over_states.h"
 #include "game/scene/scene_rpg.h"
 
@@ -23,8 +26,8 @@ public:
 
 class InitState final : public CFieldWaitState {};
 class MapInitState final : public CFieldWaitState {};
-// Free movement. What runs so far of its frame: the target step, the check-area walk, the
-// current target's icon and the act command.
+// Free movement. What runs so far of its frame: the random dungeon floor's step and its compass
+// key, the target step, the check-area walk, the current target's icon and the act command.
 class MoveMainState final : public CFieldWaitState {
 public:
     void Enter(FieldStateContext&) override {
@@ -40,6 +43,7 @@ public:
         using varo::operator""_h;
         CScnGameWorld* world = GetScnGameWorld();
         if (world == nullptr) return false;
+        UpdateRandomDungeonStep(context);
         UpdateFieldTargets(*world, false);
         CheckAreaTracker& areas = world->GetCheckAreas();
         areas.ClearContacts();
@@ -51,6 +55,17 @@ public:
         if (targets.ActOnCurrentTarget(1)) return false;
         if (context.control != nullptr && context.control->IsActionOn("CMD_ACT"_h)) targets.ActOnCurrentTarget(0);
         return false;
+    }
+
+private:
+    static void UpdateRandomDungeonStep(FieldStateContext& context) {
+        using varo::operator""_h;
+        RandomDungeonFloor* floor = GetRandomDungeonFloor();
+        if (floor == nullptr) return;
+        UpdateRandomDungeonFloor(context.deltaTime);
+        const bool compassKey =
+            context.control != nullptr && context.control->IsActionOn("CMD_MENU_COMPASS_ON_OFF"_h);
+        if (compassKey && GetBattleManager() == nullptr) ToggleCompassGuide(false);
     }
 };
 class PreMapJumpState final : public CFieldWaitState {};

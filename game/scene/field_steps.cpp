@@ -4,8 +4,10 @@
 
 #include "engine/object/component_type.h"
 #include "engine/runtime/frame_clock.h"
-#include "game/field/game_world.h"
+#include "game/field/airship_probe.h"
 #include "game/field/behavior_world.h"
+#include "game/field/drop_items.h"
+#include "game/field/game_world.h"
 #include "game/map/navi_mesh_manager.h"
 #include "game/map/navi_path_queue.h"
 #include "game/scene/scene_rpg.h"
@@ -41,6 +43,25 @@ bool UpdateOnePlace(varo::CComponentType*, uint32_t) {
     return true;
 }
 
+// The drop items: pick-up tests, then the particle sync and the update with the step's time.
+bool UpdateDropItems(varo::CComponentType* type, uint32_t) {
+    if (CDropItemManager* drops = GetDropItemManager()) {
+        const float dt = type->GetDeltaTime();
+        drops->CheckPickup();
+        drops->SyncParticles(dt);
+        drops->Update(dt);
+    }
+    return true;
+}
+
+// After the camera: with a frame time, the airship landing probe (the rail camera and the
+// map-object pass join here as they land).
+bool UpdatePostCamera(varo::CComponentType* type, uint32_t) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world != nullptr && type->GetDeltaTime() != 0.0f) UpdateAirshipLandingProbe(*world);
+    return false;
+}
+
 struct FieldStepDesc {
     const char* name;
     uint32_t phase;
@@ -59,7 +80,7 @@ constexpr FieldStepDesc kSteps[kFieldStepCount] = {
     {"CSceneRpg080::Player", 0x2, RunFieldStep},
     {"CSceneRpg090::Generator", 0x2, RunFieldStep},
     {"CSceneRpg100::Battle", 0x2, RunFieldStep},
-    {"CSceneRpg110::DropItem", 0x2, RunFieldStep},
+    {"CSceneRpg110::DropItem", 0x2, UpdateDropItems},
     {"CSceneRpg120::Popup", 0x2, RunFieldStep},
     {"CSceneRpg130::BuildChara", 0x2, RunWhileFieldScene},
     {"CSceneRpg140::BuildMap", 0x2, RunWhileFieldScene},
@@ -70,7 +91,7 @@ constexpr FieldStepDesc kSteps[kFieldStepCount] = {
     {"CSceneRpg190::Minimap", 0x2, RunFieldStep},
     {"CSceneRpg200::Wind", 0x2, RunWhileFieldScene},
     {"CSceneRpg210::pEnd", 0x2, RunFieldStep},
-    {"CSceneRpg310::PostCamera", 0x4, RunFieldStep},
+    {"CSceneRpg310::PostCamera", 0x4, UpdatePostCamera},
     {"CSceneRpg900::PostStepLightUpdate", 0x4, RunFieldStep},
 };
 

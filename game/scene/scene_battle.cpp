@@ -22,7 +22,7 @@
 #include "game/data/game_data_root.h"
 #include "game/event/event_talk.h"
 #include "game/battle/battle_global_param.h"
-#include "game/field/battle_transitions.h"
+#include "game/field/battle_transition.h"
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"
 #include "game/field/hold_flags.h"
@@ -119,7 +119,7 @@ void InitState::Enter(Context&) {
     m_facingW = 0.0f;
     m_battleYaw = w - kPi;
 
-    EnemyGenerateManager& enemies = GetEnemyGenerateManager();
+    EnemyGenerateManager& enemies = GetEnemyGenerateManagerInstance();
     enemies.placementMark = 0;
     float enemyYaw = std::atan2(m_battleCentre.x, m_battleCentre.z);
     enemyYaw = enemyYaw >= 0.0f ? enemyYaw - kPi : enemyYaw + kPi;
@@ -237,8 +237,8 @@ void MainState::Enter(Context& c) {
         if (CScnGameWorld* world = GetScnGameWorld()) {
             fired = QueueTriggerCommand(*world, kEncounterTrigger, encounter, 0);
             if (!fired) PlayRandomTalk(kRandomTalkKind, encounter, 0);
-            const EnemyEncounter* record = GetEnemyGenerateManager().FindEncounter(encounter);
-            if (record != nullptr && record->noStartTelop == 0) ShowCaption06(*world, fired);
+            const EnemyEncounter* record = GetEnemyGenerateManagerInstance().FindEncounter(encounter);
+            if (record != nullptr && record->noStartTelop == 0) ShowCaption06(fired);
             world->GetSceneState().battleRunning = 1;
         }
         if (CBattleManager* battle = GetBattleManager()) battle->hudMark = 0;
@@ -286,7 +286,7 @@ bool MainState::Update(Context& c) {
     ReenableEventTalkWindow();
 
     const uint32_t encounter = CurrentEncounter();
-    const EnemyGenerateManager& enemies = GetEnemyGenerateManager();
+    const EnemyGenerateManager& enemies = GetEnemyGenerateManagerInstance();
     if (enemies.IsQuotaMet(encounter) && enemies.CountActiveEntries(encounter) == 0) {
         s.m_result = kBattleWon;
         if (outcome != nullptr) outcome->won = 1;

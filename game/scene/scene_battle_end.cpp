@@ -18,7 +18,7 @@
 #include "game/data/flag_queries.h"
 #include "game/data/game_data_root.h"
 #include "game/data/special_monster_config.h"
-#include "game/field/battle_transitions.h"
+#include "game/field/battle_transition.h"
 #include "game/field/game_system_global_param.h"
 #include "game/field/game_world.h"
 #include "game/field/world_hud.h"
@@ -123,7 +123,7 @@ void EndEventState::StartVictory(Context&) {
     static constexpr uint32_t kMusicType = "end_victory_bgm_type"_h;
     const uint8_t musicType = GetTempByteFlag(&kMusicType);
     SetTempByteFlag(&kMusicType, 0);
-    if (world != nullptr) ShowVictoryCaption(*world, musicType <= 2 ? params.victoryTelopDelay[musicType] : 0.0f);
+    if (world != nullptr) ShowVictoryCaption(musicType <= 2 ? params.victoryTelopDelay[musicType] : 0.0f);
     static constexpr uint32_t kMiasmaFlag = "is_miasma_btl_temp_bit_flg"_h;
     const bool miasma = GetGlobalBitFlag(&kMiasmaFlag);
     uint32_t cue = 0;
@@ -275,7 +275,7 @@ bool EscapeEventState::Update(Context& c) {
     CScnGameWorld* world = GetScnGameWorld();
     SetHudPair(1, 0);
     if (m_captionShown == 0 && world != nullptr && !IsCaptionOpen(*world)) {
-        ShowCaption07(*world);
+        ShowCaption07();
         m_captionShown = 1;
     }
     if (m_cameraStep == 0) {
@@ -330,7 +330,7 @@ bool EndState::Update(Context& c) {
     if (!IsScreenFadeDone()) return false;
     GetPlayerControl().cameraLock = 1;
     const uint32_t encounter = CurrentEncounter();
-    EnemyGenerateManager& enemies = GetEnemyGenerateManager();
+    EnemyGenerateManager& enemies = GetEnemyGenerateManagerInstance();
     if (m_removed != 0 || enemies.IsEncounterBusy(encounter)) return false;
     if (CBattleManager* battle = GetBattleManager()) {
         battle->hudPair[0] = 0;

@@ -5,6 +5,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/input/input_ctrl_list.h"
 #include "game/data/data_groups.h"
+#include "game/field/drop_items.h"
 #include "game/field/game_system_global_param.h"
 #include "game/field/game_world.h"
 #include "game/field/world_camera.h"
@@ -148,7 +149,9 @@ void CSceneRpg::UpdatePhase2(float deltaTime) {
     if (finished && m_machine.GetState() != nullptr) m_machine.Change(context);
 }
 
-void CSceneRpg::UpdatePhase4(float) {
+void CSceneRpg::UpdatePhase4(float deltaTime) {
+    // The field camera update; its drop-item lighting pass comes after the characters' light.
+    if (CDropItemManager* drops = GetDropItemManager()) drops->UpdateLighting(deltaTime);
     // The camera step's end: a camera parameter override given during the frame is used up.
     if (CScnGameWorld* world = GetScnGameWorld()) ConsumeCameraOverride(*world);
 }

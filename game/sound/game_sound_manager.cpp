@@ -232,21 +232,25 @@ bool IsPlaying(varo::CSoundManager& sound, uint32_t handle) {
     const varo::CSoundManager::PlayObject* object = handle != 0 ? sound.FindPlayObject(handle) : nullptr;
     return object != nullptr && object->state == varo::CSoundManager::kObjectPlaying && object->done == 0;
 }
-}  // namespace game_sound_detail
 
-void StopGameSound(uint32_t handle, float fade) {
-    if (handle == 0) return;
-    if (CGameSoundManager* manager = GetGameSoundManager()) {
-        if (manager->GetBgmHandle() == handle) manager->StopBgm(fade);
-        if (manager->GetAmbientHandle() == handle) manager->StopAmbient(fade);
-    }
+void StopPlayObject(uint32_t handle, float fade) {
     varo::CSoundManager& sound = varo::GetSoundManager();
-    if (!game_sound_detail::IsPlaying(sound, handle)) return;
+    if (!IsPlaying(sound, handle)) return;
     varo::CSoundManager::CueData request;
     request.objectHandle = handle;
     request.kind = varo::kSoundRequestStop;
     request.params.stop = varo::SOUND_STOP_PARAM{fade, static_cast<uint8_t>(fade > 0.0f ? 0 : 1)};
     sound.PushRequest(request);
+}
+}  // namespace game_sound_detail
+
+void StopGameSound(uint32_t handle, float fade) {
+    if (handle == 0) return;
+    if (CGameSoundManager* manager = GetGameSoundManager()) {
+        manager->Stop(handle, fade);
+        return;
+    }
+    game_sound_detail::StopPlayObject(handle, fade);
 }
 
 bool IsGameSoundPlaying(uint32_t handle) {
@@ -285,6 +289,19 @@ uint32_t GetBgmVolumeLevel() {
 
 uint32_t PlayGameSound(CGameSoundManager* manager, uint32_t soundId, const GAME_SOUND_PARAM& params) {
     return manager != nullptr ? manager->Play(soundId, params) : 0;
+}
+
+void CGameSoundManager::Stop(uint32_t handle, float fadeTime) {
+    if (handle == 0) return;
+    m_lastStopped = handle;
+    ++m_stopCount;
+    if (GetBgmHandle() == handle) StopBgm(fadeTime);
+    if (GetAmbientHandle() == handle) StopAmbient(fadeTime);
+    game_sound_detail::StopPlayObject(handle, fadeTime);
+}
+
+void StopGameSound(CGameSoundManager* manager, uint32_t handle, float fadeTime) {
+    if (manager != nullptr) manager->Stop(handle, fadeTime);
 }
 
 CGameSoundManager& GetGameSoundManagerInstance() {

@@ -60,6 +60,16 @@ public:
     const GAME_SOUND_PLAY& GetLastPlay() const { return m_lastPlay; }
     // A play handle (never 0), or 0 for sound id 0 and while not started.
     uint32_t Play(uint32_t soundId, const GAME_SOUND_PARAM& params);
+    // Stops a sound by handle with a fade (seconds): the music or the ambient sound when it is
+    // theirs, and the play object of the handle; nothing for handle 0.
+    void Stop(uint32_t handle, float fadeTime);
+    uint32_t GetStopCount() const { return m_stopCount; }
+    uint32_t GetLastStopped() const { return m_lastStopped; }
+
+    // The field's two running sounds (0: none) and whether each was stopped.
+    static constexpr uint32_t kFieldSoundCount = 2;
+    uint32_t m_fieldSounds[kFieldSoundCount] = {};
+    uint8_t m_fieldSoundStopped[kFieldSoundCount] = {};
 
     // Sound banks by path ("#/sound/bgm"; "<VLG>" in a path makes a voice bank, listed under its
     // current voice language). A bank already held gains a reference; the resident banks
@@ -164,6 +174,8 @@ private:
     Listener m_listener{};
     uint32_t m_listenerCount = 0;
 
+    uint32_t m_stopCount = 0;
+    uint32_t m_lastStopped = 0;
     uint32_t m_playCount = 0;
     GAME_SOUND_PLAY m_lastPlay{};
     varo::CSoundManager* m_pSoundManager = nullptr;
@@ -176,9 +188,9 @@ CGameSoundManager* GetGameSoundManager();
 CGameSoundManager& GetGameSoundManagerInstance();
 // Plays a sound by id through `manager`; 0 without a manager or for id 0.
 uint32_t PlayGameSound(CGameSoundManager* manager, uint32_t soundId, const GAME_SOUND_PARAM& params);
-
-// Stops a sound by handle: the music or the ambient sound when it is theirs (fading over `fade`),
-// and the play object of the handle when the sound manager holds one. Nothing for 0.
+// Stops a sound by handle through `manager` (CGameSoundManager::Stop); nothing without one.
+void StopGameSound(CGameSoundManager* manager, uint32_t handle, float fadeTime);
+// The same through the started game sound manager; without one, only the handle's play object.
 void StopGameSound(uint32_t handle, float fade);
 // True while the sound manager holds a play object of the handle that plays.
 bool IsGameSoundPlaying(uint32_t handle);

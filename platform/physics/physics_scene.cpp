@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/physics/particles.h"
 #include "platform/physics/physics_internal.h"
 #include "platform/physics/physics_simulation_internal.h"
 
@@ -45,7 +46,31 @@ Scene::~Scene() {
         m_started = false;
     }
     while (!m_actors.empty()) RemoveActor(*m_actors.back(), false);
+    while (!m_particleSystems.empty()) RemoveParticleSystem(*m_particleSystems.back());
     m_simulation.reset();
+}
+
+bool Scene::AddParticleSystem(ParticleSystem& system) {
+    if (system.m_scene != nullptr) return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    system.m_scene = this;
+    m_particleSystems.push_back(&system);
+    return true;
+}
+
+void Scene::RemoveParticleSystem(ParticleSystem& system) {
+    if (system.m_scene != this) return;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    // A step in flight may be moving the system: it leaves once the worker is out.
+    m_done.wait(lock, [&] { return !m_running; });
+    m_particleSystems.erase(std::remove(m_particleSystems.begin(), m_particleSystems.end(), &system),
+                            m_particleSystems.end());
+    system.m_scene = nullptr;
+}
+
+uint32_t Scene::GetNbParticleSystems() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return static_cast<uint32_t>(m_particleSystems.size());
 }
 
 // ---- stepping ----
@@ -84,6 +109,12 @@ void Scene::RunStep() {
         call = m_call;
     }
     m_simulation->Step(call.elapsed);
+    std::vector<ParticleSystem*> particles;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        particles = m_particleSystems;
+    }
+    for (ParticleSystem* system : particles) system->Step(*this, call.elapsed, m_maxInternalStep);
     if (m_stepHook) m_stepHook(call);
     BaseTask* completion = nullptr;
     {

@@ -50,6 +50,7 @@ struct SceneDesc {
 
 class SceneSimulation;
 struct QueryTree;
+class ParticleSystem;
 
 class Scene {
 public:
@@ -100,6 +101,13 @@ public:
     // Copies up to `size` actors of the kinds asked (kActorStatic, kActorDynamic) from index
     // `start` of that selection; the number copied.
     uint32_t GetActors(uint32_t typeFlags, RigidActor** out, uint32_t size, uint32_t start = 0) const;
+
+    // ---- particle systems (stepped after the actors in every step) ----
+    // False for a system already in a scene.
+    bool AddParticleSystem(ParticleSystem& system);
+    // Nothing for a system of another scene.
+    void RemoveParticleSystem(ParticleSystem& system);
+    uint32_t GetNbParticleSystems() const;
 
     // ---- settings ----
     void SetFlag(uint32_t flag, bool on);
@@ -196,6 +204,7 @@ private:
     uint32_t m_fetchCount = 0;
 
     std::vector<RigidActor*> m_actors;
+    std::vector<ParticleSystem*> m_particleSystems;
     std::unique_ptr<QueryTree> m_queryTree;
     std::unique_ptr<SceneSimulation> m_simulation;
 };

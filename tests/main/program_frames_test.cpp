@@ -134,6 +134,11 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/field/npc_controller.h"
 #include "game/field/game_world.h"
 #include "game/scene/field_steps.h"
+#include "game/field/drop_items.h"
+#include "game/data/access/play_counters.h"
+#include "game/field/map_object.h"
+#include "game/map/map_object_manager.h"
+#include "game/map/map_object_tables.h"
 #include "game/scene/scene_rpg.h"
 #include "game/data/trigger_config.h"
 #include "game/field/target_objects.h"
@@ -150,6 +155,9 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/scene/scene_airship.h"
 #include "game/scene/scene_battle.h"
 #include "game/scene/scene_ship_switching.h"
+#include "game/data/random_dungeon_env_config.h"
+#include "game/map/random_dungeon_state.h"
+#include "game/map/tbox_sp_effect.h"
 
 namespace varo {
 namespace {
@@ -1481,6 +1489,16 @@ vesk::CSceneRpg* EnterField() {
     return static_cast<vesk::CSceneRpg*>(vesk::FindScene("SceneRpg"_h));
 }
 
+// The field's controls ("FIELD" of the sample input file) as the field scene's control, enabled;
+// null when they cannot be put in place.
+CInputCtrl* InsertFieldControl() {
+    CResInputCtrl* fieldMap = TResListRegistry<CResInputCtrl>::GetGlobalList().FindByHash("FIELD"_h);
+    if (fieldMap == nullptr) return nullptr;
+    CInputCtrl* control = GetInputCtrlList().Insert(CInputCtrlList::kTimerAllocatorId, "RPG_CTRL"_h, fieldMap);
+    if (control != nullptr) control->SetEnabled(true);
+    return control;
+}
+
 TEST_F(ProgramFrames, FreeMovementPicksTheTargetInFrontShowsItsIconAndActsOnIt) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
@@ -1493,23 +1511,20 @@ TEST_F(ProgramFrames, FreeMovementPicksTheTargetInFrontShowsItsIconAndActsOnIt) 
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
     ASSERT_NE(world, nullptr);
     ASSERT_TRUE(world->GetGeneralTriggerRunner().IsEnabled());
-    vesk::MAP_OBJECT_CREATE_INFO info;
+    vesk::MAP_OBJECT_DESC info;
     info.name = "party_leader";
-    const uint32_t leader = world->GetMapObjects().objects.Create(info);
+    const uint32_t leader = world->GetMapObjects().CreateMapObject(info);
     world->GetFieldPartySlot(0).objectHandle = leader;
     vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
     data->playData.m_controlledCharaIndex = 0;
     data->playData.m_Permanent.m_MonuCnt = 0;
-    vesk::MonuInfo& monument = world->GetMapObjects().monuments[0];
+    ASSERT_NE(world->GetMapObjects().GetTables(), nullptr);
+    vesk::MonuInfo& monument = world->GetMapObjects().GetTables()->monuments.records[0];
     monument.objectHandle = 1;
     monument.id = 555;
     monument.position = TVector3(0.0f, 0.0f, 1.0f);
     ASSERT_TRUE(vesk::OpenMenuScreen("talk_icon"_h, 0));
-    CResInputCtrl* fieldMap = TResListRegistry<CResInputCtrl>::GetGlobalList().FindByHash("FIELD"_h);
-    ASSERT_NE(fieldMap, nullptr);
-    CInputCtrl* control = GetInputCtrlList().Insert(CInputCtrlList::kTimerAllocatorId, "RPG_CTRL"_h, fieldMap);
-    ASSERT_NE(control, nullptr);
-    control->SetEnabled(true);
+    ASSERT_NE(InsertFieldControl(), nullptr);
 
     vesk::CRpgStateMachine& machine = field->GetMachine();
     vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
@@ -1528,20 +1543,20 @@ TEST_F(ProgramFrames, FreeMovementPicksTheTargetInFrontShowsItsIconAndActsOnIt) 
     Frames(1);
     EXPECT_EQ(data->playData.m_Permanent.m_MonuCnt, 1);
     // Facing away, nothing is current.
-    vesk::MapObject& body = *world->GetMapObjects().objects.Find(leader);
+    vesk::MapObject& body = *world->GetMapObjects().FindMapObjectByHandle(leader);
     body.rotation.y = 3.14159265f;
     Frames(1);
     EXPECT_EQ(targets.GetCurrentId(), 0u);
     // A surface the leader touches is entered; once no longer touched it lingers half a second
     // in the one-place step and is then let go.
-    body.collision.present = 1;
-    body.collision.contactCount = 1;
-    body.collision.contacts[0] = 77;
+    body.charaSize.valid = 1;
+    body.contacts.count = 1;
+    body.contacts.ids[0] = 77;
     Frames(2);
     const vesk::CheckAreaEnteredSet& entered = world->GetCheckAreas().GetEntered();
     EXPECT_EQ(entered.count, 1u);
     EXPECT_EQ(entered.slots[0].id, 77u);
-    body.collision.contactCount = 0;
+    body.contacts.count = 0;
     int frames = 0;
     while (entered.count != 0 && frames < 300) {
         Frames(1);
@@ -1554,9 +1569,9 @@ TEST_F(ProgramFrames, FreeMovementPicksTheTargetInFrontShowsItsIconAndActsOnIt) 
     machine.Change(context);
     EXPECT_TRUE(GetInputCtrlList().Remove("RPG_CTRL"_h));
     vesk::CloseMenuScreen("talk_icon"_h);
-    world->GetMapObjects().objects.Delete(leader);
+    world->GetMapObjects().DeleteMapObject(leader);
     world->GetFieldPartySlot(0) = vesk::FieldPartySlot{};
-    world->GetMapObjects().monuments[0] = vesk::MonuInfo{};
+    monument = vesk::MonuInfo{};
     Frames(1);
 }
 
@@ -1586,6 +1601,71 @@ TEST_F(ProgramFrames, ASaveLoadedFromTheTitleStartsTheField) {
     EXPECT_TRUE(vesk::ApplyLoadedSave(control));
     // Back to a title at its menu, as the other tests find the program.
     EXPECT_NE(RunToTitleMenu(), nullptr);
+}
+
+// A random dungeon floor in the program's field: free movement grows the danger gauge with the
+// frames and the compass key switches the compass; the event state flies the special box's orbs,
+// counting the floor's momodama down.
+TEST_F(ProgramFrames, AFloorGrowsItsGaugeTakesTheCompassKeyAndFliesTheOrbsInTheEventState) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    auto* env = vesk::GetGameDataRoot()->GetTable<vesk::GDSRandomDungeonEnvConfig>(
+        vesk::GameDataSlot::RandomDungeonEnvConfig);
+    ASSERT_FALSE(env->IsLoaded());  // the sample data has no dungeon tables: one second per percent
+    env->m_valueSlots[0] = 1.0f;
+    env->MarkLoaded(nullptr, 0);
+    const float entry[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    ASSERT_TRUE(vesk::EnterRandomDungeon("town"_h, entry));
+    vesk::RandomDungeonFloor* floor = vesk::GetRandomDungeonFloor();
+    ASSERT_NE(floor, nullptr);
+    vesk::GetRandomDungeonState().dungeonId = "rd_sample"_h;
+    floor->floorNumber = 2;
+    floor->lastFloor = 9;
+    ASSERT_NE(InsertFieldControl(), nullptr);
+
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStateMoveMain;
+    machine.Change(context);
+    Frames(30);
+    EXPECT_GT(floor->dangerGauge, 0.2f);  // about half a second of frames
+    EXPECT_LT(floor->dangerGauge, 1.0f);
+    EXPECT_EQ(floor->compassOn, 0);
+    plat::input::SetKeyDown(0x43, true);
+    Frames(1);
+    plat::input::SetKeyDown(0x43, false);
+    Frames(1);
+    EXPECT_EQ(floor->compassOn, 1);
+
+    vesk::TBoxTable& boxes = world->GetMapObjects().GetTables()->tboxes;
+    const uint32_t savedCount = boxes.count;
+    if (boxes.count == 0) boxes.count = 1;
+    vesk::TBoxInfo& box = boxes.At(0);
+    const vesk::TBoxInfo saved = box;
+    box.id = "orb_box"_h;
+    floor->momodama = 50;
+    floor->tboxEffect.Init();
+    const uint32_t id = vesk::RunAllOrbTBoxEvent("orb_box"_h);
+    ASSERT_NE(id, 0u);
+    context.nextState = vesk::kFieldStateEvent;
+    machine.Change(context);
+    Frames(20);
+    ASSERT_NE(floor->tboxEffect.GetEffect(id), nullptr);
+    EXPECT_GT(floor->tboxEffect.GetEffect(id)->elapsed, 0.2f);
+    EXPECT_LT(floor->momodama, 50);
+
+    vesk::StopAllOrbTBoxEvent(id);
+    box = saved;
+    boxes.count = savedCount;
+    context.nextState = vesk::kFieldStateInit;
+    machine.Change(context);
+    EXPECT_TRUE(GetInputCtrlList().Remove("RPG_CTRL"_h));
+    vesk::InitRandomDungeonManager();
+    env->m_valueSlots[0] = 0.0f;
+    env->ClearLoaded();
+    Frames(1);
 }
 
 // A phase update that is due counts as a pending scene change even without a request.
@@ -2106,6 +2186,36 @@ TEST_F(ProgramFrames, EachHandOverFromTheFieldResumesTheStateItLeft) {
     trigger.ResetSceneRequests();
     changeTo(vesk::kFieldStateInit);
     Frames(1);
+// The game-system set-up makes the drop items and the field's drop step runs them every frame: a
+// money drop beside the party leader becomes pick-up-able, flies into the leader and is granted.
+TEST_F(ProgramFrames, TheFieldsDropStepPicksUpADropBesideTheLeader) {
+    EXPECT_TRUE(vesk::IsGameSystemCreated(24));
+    vesk::CDropItemManager* drops = vesk::GetDropItemManager();
+    ASSERT_NE(drops, nullptr);
+    ASSERT_NE(EnterField(), nullptr);
+    ASSERT_NE(vesk::CurrentFieldScene(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::MAP_OBJECT_DESC hero;
+    hero.name = "drop_test_hero";
+    const uint32_t leader = world->GetMapObjects().CreateMapObject(hero);
+    ASSERT_NE(leader, 0u);
+    const uint32_t previousLeader = world->GetPartyHandle(0);
+    world->SetPartyHandle(0, leader);
+    // The drop lies where it was thrown: no ground to land on in this scene.
+    drops->SetParticlesInScene(false);
+    const int32_t money = vesk::GetMoney();
+    vesk::DROP_ITEM_SPAWN_INFO request;
+    request.kind = vesk::DROP_KIND_MONEY;
+    request.itemId = 7;
+    request.position = TVector3(1.0f, 0.0f, 0.0f);
+    ASSERT_TRUE(drops->SpawnDropItem(request));
+    for (int i = 0; i < 600 && drops->GetDrops().GetCount() != 0; ++i) Frames(1);
+    EXPECT_EQ(drops->GetDrops().GetCount(), 0u);
+    EXPECT_EQ(vesk::GetMoney(), money + 7);
+    drops->SetParticlesInScene(true);
+    world->SetPartyHandle(0, previousLeader);
+    world->GetMapObjects().DeleteMapObject(leader);
 }
 
 }  // namespace

@@ -110,9 +110,10 @@ bool StampEquipmentContent(ItemHandle handle, uint8_t mask) {
     if (mask == 0) {
         // Outside a random dungeon the current map comes from the field world, which names none
         // yet: such a piece gets no content byte.
-        const RandomDungeonState& dungeon = GetRandomDungeonState();
-        if (dungeon.dungeonId != 0) {
-            mask = static_cast<uint8_t>(GetMapContentMask(dungeon.dungeonId, dungeon.floor > 0 ? dungeon.floor : 1));
+        const uint32_t dungeonId = GetRandomDungeonState().dungeonId;
+        if (dungeonId != 0) {
+            const uint8_t floor = GetRandomDungeonFloorNumber();
+            mask = static_cast<uint8_t>(GetMapContentMask(dungeonId, floor > 0 ? floor : 1));
         }
     }
     if (mask == 0) return false;

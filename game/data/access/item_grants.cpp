@@ -11,6 +11,7 @@
 #include "game/data/access/loaded_table_internal.h"
 #include "game/data/access/money_queries.h"
 #include "game/data/access/party_operations.h"
+#include "game/data/access/quest_texts.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/effect_config.h"
 #include "game/data/flag_queries.h"
@@ -181,10 +182,8 @@ void UpdateQuestItemProgress(uint8_t kind, const uint32_t& itemId, int32_t delta
             if (value >= target) FindQuestTrigger(*world, &quest, kQuestTriggerItemReached, itemId, 0);
         }
     }
-    // The tracked quest's line in the info window follows its new counts; refreshing it is the
-    // quest notices' part (ShowQuestProgressInfo), which it gets with these two values.
-    (void)tracked;
-    (void)trackedState;
+    // The tracked quest's line in the info window follows its new counts.
+    if (tracked != nullptr && status.m_infoRefreshSuppressed == 0) RefreshQuestInfoDisplay(tracked, trackedState, false);
 }
 
 uint32_t CountObtainedMusic() {

@@ -10,6 +10,7 @@
 #include "game/data/kingdom_mode_config.h"
 #include "game/save/inventory_status.h"
 #include "game/save/item_status.h"
+#include "game/save/kingdom_status.h"
 
 namespace vesk {
 namespace item_queries_detail {
@@ -261,19 +262,13 @@ bool GetKeyItemFlagB(uint32_t itemId, uint32_t& flagId) {
     return true;
 }
 
-KINGDOM_ABILITY_HAND_OVER GetKingdomAbilityHandOver(const KingdomAbilityRecord& ability) {
-    KINGDOM_ABILITY_HAND_OVER out;
-    out.value = ability.value4;
-    out.level = ability.building != nullptr ? ability.building->castleLevel : 0;
-    return out;
-}
-
 bool DevelopKingdomAbility(uint32_t abilityId) {
     const GDSKingdomModeConfig* kingdom = LoadedGameTable<GDSKingdomModeConfig>(GameDataSlot::KingdomModeConfig);
     const KingdomAbilityRecord* ability = abilityId != 0 && kingdom != nullptr ? kingdom->FindAbility(abilityId) : nullptr;
     if (ability == nullptr) return false;
     SetGlobalBitFlag(&ability->hash2, 1);
-    // The kingdom status takes the hand-over (GetKingdomAbilityHandOver) where its part is held.
+    // The learned ability's kingdom power counts towards its building's function.
+    if (CGDDKingdomStatus* status = GetKingdomStatus()) status->AddDevelopedAbilityPower(*ability);
     GameDataTableSet* container = GetGameDataContainer();
     if (container != nullptr) {
         uint16_t& count = container->playData.m_Permanent.m_DevelopAbilityCnt;

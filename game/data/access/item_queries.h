@@ -84,15 +84,8 @@ bool GetKeyItemInfo(uint32_t itemId, uint32_t out[3]);
 bool GetKeyItemByteFlag(uint32_t itemId, uint32_t& flagId);
 bool GetKeyItemFlagB(uint32_t itemId, uint32_t& flagId);
 
-struct KingdomAbilityRecord;
-// What a developed ability hands the kingdom status: its value (the record's first value) and
-// the level byte of its building (0 without one).
-struct KINGDOM_ABILITY_HAND_OVER {
-    int32_t value = 0;
-    uint8_t level = 0;
-};
-KINGDOM_ABILITY_HAND_OVER GetKingdomAbilityHandOver(const KingdomAbilityRecord& ability);
-// Marks the kingdom ability developed (its global bit flag) and counts it (at most 999).
+// Marks the kingdom ability developed (its global bit flag), adds its kingdom power to the
+// kingdom status with its building's function and counts it (at most 999).
 bool DevelopKingdomAbility(uint32_t abilityId);
 
 }  // namespace vesk

@@ -160,6 +160,39 @@ bool HasNewAbility(uint32_t buildingId);
 bool HasNewBuilding();
 bool HasNewPeople(uint32_t buildingId);
 
+// ---- Facilities: cooking, music and equipment designs (kingdom_facility_queries.cpp) ----------
+// The second word of the entry of the id in the secret-art or magic development table; 0 for 0
+// or no entry.
+uint32_t GetDodivDevValue(uint32_t id);
+uint32_t GetMagicDevValue(uint32_t id);
+// A dish of the cooking list (by its item id): its seen and learned flags, its needed level
+// against the cooking level the learned dishes reach, its condition, and how many times the held
+// materials make it (at most the dish item's stack; 0 without materials or item).
+bool IsCookRecipeSeen(uint32_t recipeId);
+void SetCookRecipeSeen(uint32_t recipeId);
+bool IsCookRecipeLearned(uint32_t recipeId);
+void LearnCookRecipe(uint32_t recipeId);
+uint32_t CountLearnedCookRecipes();
+uint8_t GetCookLevel();
+bool IsCookRecipeLevelReached(uint32_t recipeId);
+bool IsCookRecipeUnlocked(uint32_t recipeId);
+uint32_t GetCookableCount(uint32_t recipeId);
+bool CanCookRecipe(uint32_t recipeId);
+// The recipe list's key items whose condition holds: their byte flags become 2 (seen); the count
+// of those at 1 (new).
+void MarkRecipesSeen();
+uint32_t CountNewRecipes();
+// The music table's score books: new ones (byte flag 1) marked seen (2), those held (not 0), the
+// new ones.
+void MarkScoreBooksSeen();
+uint32_t CountScoreBooks();
+uint32_t CountNewScoreBooks();
+// The item's design (weapon table first) is developed.
+bool IsDevelopedItem(uint32_t itemId);
+// Developed designs of kind 0..7: weapons for 0, 1 and 6, armour otherwise; kinds 0..5 only
+// those whose item is of equipment category kind + 1. 0 for another kind.
+uint32_t GetEquipCreateTypeNum(uint32_t kind);
+
 // ---- Vacant land and preset texts (at most 256 bytes) -------------------------------------
 inline constexpr size_t kKingdomTextCapacity = 256;
 bool GetVacantLandText(char (&out)[kKingdomTextCapacity], const char* buildingName);

@@ -8,6 +8,7 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/data/access/chara_status_queries.h"
+#include "game/data/access/kingdom_research.h"
 #include "game/data/access/loaded_table_internal.h"
 #include "game/data/flag_queries.h"
 #include "game/data/kingdom_mode_config.h"
@@ -31,13 +32,6 @@ constexpr TechnologyBonus kTechnologies[] = {
     {"ktech1201_01"_h, 1}, {"ktech1201_02"_h, 1}, {"ktech1202_01"_h, 2}, {"ktech1202_02"_h, 2},
     {"ktech4203_01"_h, 6}, {"ktech4203_02"_h, 6},
 };
-
-// The effect value of a researched technology (its ability record's second hash names the
-// global bit flag research sets; its first value is what it adds); 0 when not researched.
-int32_t ResearchedValue(const GDSKingdomModeConfig* kingdom, uint32_t technology) {
-    const KingdomAbilityRecord* ability = kingdom != nullptr ? kingdom->FindAbility(technology) : nullptr;
-    return ability != nullptr && GetGlobalBitFlag(&ability->hash2) ? ability->value4 : 0;
-}
 
 // The battle data of a member work record; null for none.
 const BtlCharaData* BattleDataOf(const PartyMemberWork* member) {
@@ -69,8 +63,7 @@ void ComputePartyBonuses() {
     AddTo(bonus[4], equalizer[29]);
     bonus[5] = equalizer[30];
     AddTo(bonus[0], equalizer[31]);
-    const auto* kingdom = LoadedGameTable<GDSKingdomModeConfig>(GameDataSlot::KingdomModeConfig);
-    for (const TechnologyBonus& t : kTechnologies) AddTo(bonus[t.value], ResearchedValue(kingdom, t.technology));
+    for (const TechnologyBonus& t : kTechnologies) AddTo(bonus[t.value], GetResearchedValue(t.technology));
 }
 
 void DistributePartyExp(uint32_t amount, bool withBonus) {

@@ -3,16 +3,21 @@
 #include "game/data/access/party_phase_operations.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "game/data/access/chara_status_queries.h"
 #include "game/data/access/kingdom_queries.h"
 #include "game/data/access/loaded_table_internal.h"
 #include "game/data/chara_face_tables.h"
+#include "game/data/flag_queries.h"
 #include "game/data/kingdom_fields.h"
 #include "game/data/limit_config.h"
 #include "game/data/phase_config.h"
 #include "game/data/text_queries.h"
+#include "game/field/field_party.h"
 #include "game/field/game_world.h"
+#include "game/map/map_object_manager.h"
+#include "game/field/map_object.h"
 
 namespace vesk {
 namespace party_phase_detail {
@@ -56,6 +61,43 @@ const PHASE_PURPOSE_TEXT* FirstHoldingText(const TRecordList<PHASE_PURPOSE_TEXT>
     return nullptr;
 }
 
+// The place {x, y, z, yaw} of the member the player controls; false without a field or one.
+bool ControlledPlace(float (&out)[4]) {
+    CScnGameWorld* world = GetScnGameWorld();
+    const MapObject* leader = world != nullptr ? FindControlledMember(*world) : nullptr;
+    if (leader == nullptr) return false;
+    out[0] = leader->position.x;
+    out[1] = leader->position.y;
+    out[2] = leader->position.z;
+    out[3] = leader->GetYaw();
+    return true;
+}
+
+// The field object of a roster member, or null.
+MapObject* MemberObject(CScnGameWorld& world, CGDDPartyStatus& party, CharaHandle handle) {
+    const PartyMemberWork* work = handle ? party.FindMemberWork(handle) : nullptr;
+    return work != nullptr ? world.GetMapObjects().FindMapObjectByHandle(work->words[kMemberObjectHandle]) : nullptr;
+}
+
+// Two roster positions trade their members; the members' field characters trade places.
+void ExchangeRosterPositions(CGDDPartyStatus& party, uint32_t a, uint32_t b) {
+    const CharaHandle first = party.m_Collection.handles[a];
+    const CharaHandle second = party.m_Collection.handles[b];
+    party.m_Collection.Swap(a, b);
+    CScnGameWorld* world = GetScnGameWorld();
+    MapObject* x = world != nullptr ? MemberObject(*world, party, first) : nullptr;
+    MapObject* y = world != nullptr ? MemberObject(*world, party, second) : nullptr;
+    if (x == nullptr || y == nullptr || x == y) return;
+    const varo::TVector3 position = x->position;
+    const float yaw = x->GetYaw();
+    x->placedPosition = y->position;
+    x->placedYaw = y->GetYaw();
+    x->placed = 1;
+    y->placedPosition = position;
+    y->placedYaw = yaw;
+    y->placed = 1;
+}
+
 const PHASE_DATA* CurrentPhaseRecord() {
     const auto* phases = LoadedGameTable<GDSPhaseConfig>(GameDataSlot::PhaseConfig);
     GameDataTableSet* c = Data();
@@ -71,6 +113,18 @@ using namespace party_phase_detail;
 const KINGDOM_CHARA_DATA_P* FindResidentByParamId(uint32_t paramId) {
     const CGDDKingdomStatus* kingdom = GetKingdomStatus();
     return kingdom != nullptr ? kingdom->FindResidentByParamId(paramId) : nullptr;
+}
+
+bool GetKingdomModeEntry(uint32_t id, int32_t* a, int32_t* b, int32_t* c) {
+    const auto* kingdom = LoadedGameTable<GDSKingdomModeConfig>(GameDataSlot::KingdomModeConfig);
+    const KingdomAbilityRecord* ability = kingdom != nullptr && id != 0 ? kingdom->FindAbility(id) : nullptr;
+    if (ability == nullptr) return false;
+    const uint32_t flag = kingdom::LearnedFlag(*ability);
+    if (!GetGlobalBitFlag(&flag)) return false;
+    if (a != nullptr) *a = ability->value4;
+    if (b != nullptr) *b = ability->value10;
+    if (c != nullptr) *c = ability->value5;
+    return true;
 }
 
 // ---- Party members --------------------------------------------------------------------------
@@ -189,37 +243,38 @@ void ApplyCtrlCharaConfig() {
     if (c == nullptr) return;
     CGDDPartyStatus& party = c->partyStatus;
     const auto* table = LoadedGameTable<GDSCtrlCharaConfig>(GameDataSlot::CtrlCharaConfig);
-    const void* previous = party.work.cachedRecord;
-    party.work.cachedRecord = nullptr;
     const CtrlCharaRecord* record = table != nullptr ? table->FindActiveCtrlChara() : nullptr;
     auto memberAt = [&](uint32_t position) -> PARTY_CHARA_INFO_P* {
         return party.FindPartyMember(party.m_Collection.handles[position]);
     };
     if (record != nullptr) {
-        party.work.cachedRecord = record;
-        const bool changed = record != previous;
+        // The record's items as a placement formation: the party id remembers the record applied
+        // last, so the marks and the leader's place change only when the phase asks for another.
+        CGDDPartyStatus::FORMATION_ENTRY entries[kRosterCapacity];
+        const uint32_t count = std::min<uint32_t>(record->count, kRosterCapacity);
+        for (uint32_t i = 0; i < count; ++i) {
+            const CtrlCharaData* item = GDSCtrlCharaConfig::GetCtrlCharaEntry(record, i);
+            entries[i] = item != nullptr ? CGDDPartyStatus::FORMATION_ENTRY{static_cast<uint32_t>(item->value), item->flag != 0}
+                                         : CGDDPartyStatus::FORMATION_ENTRY{};
+        }
+        float place[4];
+        const bool placed = ControlledPlace(place);
+        const bool changed = party.ApplyPlacementFormation(static_cast<uint32_t>(record->id), entries, count,
+                                                           placed ? &place : nullptr);
         bool leaderSeen = false;
         for (uint32_t i = 0; i < kRosterCapacity; ++i) {
-            if (i < record->count) {
-                const CtrlCharaData* item = GDSCtrlCharaConfig::GetCtrlCharaEntry(record, i);
-                if (item == nullptr) continue;
+            if (i < count) {
                 if (!changed) {
                     // The record applied before stands: nothing past its first leader changes.
                     if (leaderSeen) break;
-                    leaderSeen = item->flag != 0;
+                    leaderSeen = entries[i].leader;
                     continue;
                 }
-                leaderSeen = leaderSeen || item->flag != 0;
-                const CharaHandle handle = party.FindRosterCharaById(static_cast<uint32_t>(item->value));
-                PARTY_CHARA_INFO_P* member = party.FindPartyMember(handle);
-                if (member == nullptr) continue;
-                member->isMain = true;
-                member->isLeader = item->flag != 0;
-                member->isDisable = false;
-                // The member moves to roster position i (the field character has no place to keep
-                // here: no field position is taken).
+                leaderSeen = leaderSeen || entries[i].leader;
+                const CharaHandle handle = party.FindRosterCharaById(entries[i].charaId);
+                if (party.FindPartyMember(handle) == nullptr) continue;
                 const int32_t at = party.m_Collection.IndexOf(handle);
-                if (at >= 0 && static_cast<uint32_t>(at) != i) party.m_Collection.Swap(static_cast<uint32_t>(at), i);
+                if (at >= 0 && static_cast<uint32_t>(at) != i) ExchangeRosterPositions(party, static_cast<uint32_t>(at), i);
             } else if (PARTY_CHARA_INFO_P* member = memberAt(i)) {
                 member->isMain = false;
                 member->isLeader = false;
@@ -228,6 +283,7 @@ void ApplyCtrlCharaConfig() {
         }
         if (leaderSeen) return;
     } else {
+        party.ApplyPlacementFormation(0, nullptr, 0, nullptr);  // no record applies
         uint32_t regular = 0;
         for (uint32_t i = 0; i < kRosterCapacity; ++i) {
             PARTY_CHARA_INFO_P* member = memberAt(i);
@@ -241,6 +297,17 @@ void ApplyCtrlCharaConfig() {
     CharaHandle leader = party.FindRosterCharaById(varo::ConstCrc32("cp00010"));
     if (party.FindPartyMember(leader) == nullptr) leader = party.m_Collection.handles[0];
     if (PARTY_CHARA_INFO_P* member = party.FindPartyMember(leader)) member->isLeader = true;
+}
+
+bool SyncPartyGuide(varo::hash32 mapId) {
+    GameDataTableSet* c = Data();
+    if (c == nullptr) return false;
+    CGDDPartyStatus& party = c->partyStatus;
+    const GUIDE_INFO& saved = party.m_InfoPermanent.guideInfo;
+    GUIDE_INFO& placed = party.work.placedGuide;
+    if (std::memcmp(&placed, &saved, sizeof placed) == 0 && placed.mapId == mapId) return false;
+    placed = saved;
+    return true;
 }
 
 void ClearPartyGuide() {
@@ -363,6 +430,69 @@ const char* GetPhaseTextEntry(uint32_t phaseNumber, uint32_t index, uint32_t lis
     const PHASE_PURPOSE_TEXT* t = (list == 0 ? phases->m_texts : phases->m_subTexts).At(static_cast<int32_t>(first + index));
     if (t == nullptr || !EvaluateCondition(t->condition)) return nullptr;
     return TextOf(GetPhaseText(static_cast<uint32_t>(t->textId)));
+}
+
+const PHASE_INFO* GetCurrentPhaseInfo() {
+    GameDataTableSet* c = Data();
+    return c != nullptr ? &c->phaseStatus.m_Parmanent.m_currentPhase : nullptr;
+}
+
+float GetGameTimeStored() {
+    GameDataTableSet* c = Data();
+    return c != nullptr ? c->phaseStatus.m_Parmanent.m_EnvInfo.m_game_time : 0.0f;
+}
+
+void SetGameTimeStored(float seconds) {
+    if (GameDataTableSet* c = Data()) c->phaseStatus.m_Parmanent.m_EnvInfo.m_game_time = seconds;
+}
+
+void SetPendingGameTime(float seconds) {
+    if (GameDataTableSet* c = Data()) c->phaseStatus.m_pendingTime = seconds;
+}
+
+void SetPendingGameTimeOverride(float seconds) {
+    if (GameDataTableSet* c = Data()) c->phaseStatus.m_pendingOverride = seconds;
+}
+
+void ClearGameTimeOverride() {
+    if (GameDataTableSet* c = Data()) c->phaseStatus.m_timeOverride = kGameTimeNone;
+}
+
+uint32_t GetForcedBgm() {
+    GameDataTableSet* c = Data();
+    return c != nullptr ? c->phaseStatus.m_Parmanent.m_forceBGM_CRC.value : 0;
+}
+
+void SetForcedBgm(uint32_t hash) {
+    if (GameDataTableSet* c = Data()) c->phaseStatus.m_Parmanent.m_forceBGM_CRC = varo::hash32(hash);
+}
+
+uint32_t GetForcedSurround() {
+    GameDataTableSet* c = Data();
+    return c != nullptr ? c->phaseStatus.m_Parmanent.m_forceSUR_CRC.value : 0;
+}
+
+void SetForcedSurround(uint32_t hash) {
+    if (GameDataTableSet* c = Data()) c->phaseStatus.m_Parmanent.m_forceSUR_CRC = varo::hash32(hash);
+}
+
+uint32_t GetRequestedEventId() {
+    GameDataTableSet* c = Data();
+    return c != nullptr ? c->phaseStatus.m_requestedEventId : 0;
+}
+
+uint8_t GetEventRequestKind() {
+    GameDataTableSet* c = Data();
+    return c != nullptr ? c->phaseStatus.m_requestKind : 0;
+}
+
+uint32_t GetActiveEventId() {
+    GameDataTableSet* c = Data();
+    return c != nullptr ? c->phaseStatus.m_activeEventId : 0;
+}
+
+void SetActiveEventId(uint32_t eventId) {
+    if (GameDataTableSet* c = Data()) c->phaseStatus.m_activeEventId = eventId;
 }
 
 void RequestPhaseEvent(uint32_t eventId, uint8_t requestKind) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/foundation/generation_handle.h"
+#include "engine/foundation/hash.h"
 #include "game/save/play_handles.h"
 
 namespace vesk {
@@ -29,6 +30,10 @@ struct CHARA_ADD_OPTIONS {
 // The first resident, in slot order, with that parameter id; null for 0 or none. (The resident's
 // parameter record is GetResidentCharaParam of kingdom_queries.h.)
 const KINGDOM_CHARA_DATA_P* FindResidentByParamId(uint32_t paramId);
+// The kingdom technology (ability record) of `id`, when it exists and its learned flag is set:
+// its first three values (the value, the second value that defaults to the value + 1, and the
+// development parameter) go to the outputs given. False otherwise, the outputs untouched.
+bool GetKingdomModeEntry(uint32_t id, int32_t* a, int32_t* b, int32_t* c);
 
 // ---- Party members (`out` gets the new handle, 0 when nothing was added) ----------------------
 bool JoinPartyCharacter(CharaHandle* out, uint32_t paramId, const CHARA_ADD_OPTIONS* options);
@@ -42,6 +47,10 @@ void SetPartyMemberFlag(uint32_t charaId, bool on);
 uint16_t GetPartyAverageLevel();
 // The line-up the current story phase demands ("CtrlCharaConfig"), else the default one.
 void ApplyCtrlCharaConfig();
+// The placed guide follows the saved guide info: when the two differ, or the placed copy belongs
+// to another map than `mapId`, the copy takes the saved info and the answer is true: the field
+// then takes away the guide it placed and places the saved one when its map is `mapId`.
+bool SyncPartyGuide(varo::hash32 mapId);
 void ClearPartyGuide();
 void SetPartyGuideGroup(uint32_t groupLayoutIndex, uint32_t groupIndex);
 void SetPartyGuideLayout(uint32_t layoutIndex);
@@ -70,8 +79,24 @@ const char* GetPhasePurposeText();
 const char* GetPhaseSubPurposeText();
 // Entry `index` of list 0 or 1 of the phase, when its condition holds.
 const char* GetPhaseTextEntry(uint32_t phaseNumber, uint32_t index, uint32_t list);
+const PHASE_INFO* GetCurrentPhaseInfo();
+// The saved time of day itself (the override left aside), the pending values, the override.
+float GetGameTimeStored();
+void SetGameTimeStored(float seconds);
+void SetPendingGameTime(float seconds);
+void SetPendingGameTimeOverride(float seconds);
+void ClearGameTimeOverride();
+// The forced music and surround sound (name hashes; 0: none).
+uint32_t GetForcedBgm();
+void SetForcedBgm(uint32_t hash);
+uint32_t GetForcedSurround();
+void SetForcedSurround(uint32_t hash);
 // The requested event and its kind; the active event is cleared.
 void RequestPhaseEvent(uint32_t eventId, uint8_t requestKind);
+uint32_t GetRequestedEventId();
+uint8_t GetEventRequestKind();
+uint32_t GetActiveEventId();
+void SetActiveEventId(uint32_t eventId);
 // The kind stored with the previous map when its id matches, else with the current one; false
 // when neither matches.
 bool FindVisitedMapKind(uint32_t mapId, uint8_t* kind);

@@ -1,6 +1,6 @@
-// Quest progress, request purpose and target texts over the quest tables and the quest part. The
-// language's conditional blocks (grammar) are not resolved here: the name tags are filled with the
-// names as they stand, in the same replacement pass as the numbers.
+// Quest progress, request purpose and target texts over the quest tables and the quest part. Each
+// text passes the message grammar once per number tag and once per name tag (in 4,096-byte work
+// buffers), then one replacement pass fills the numbers and highlight tags into the line.
 #include "game/data/access/quest_texts.h"
 
 #include <algorithm>
@@ -10,6 +10,8 @@
 #include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/text_format.h"
+#include "engine/menu/grammar_text.h"
+#include "engine/menu/noun_grammar.h"
 #include "game/data/access/item_queries.h"
 #include "game/data/access/loaded_table_internal.h"
 #include "game/data/access/quest_queries.h"
@@ -18,6 +20,7 @@
 #include "game/data/record_lookups.h"
 #include "game/data/text_queries.h"
 #include "game/data/zaduzorav_quest_config.h"
+#include "game/menu/map_name_text.h"
 #include "game/save/quest_status.h"
 
 namespace vesk {
@@ -32,23 +35,47 @@ struct Number {
     void Set(uint32_t v) { std::snprintf(text, sizeof text, "%u", v); }
 };
 
-const char* QuestWordText(const varo::NounInfoRecord* word) {
-    return word != nullptr ? word->forms[0] : nullptr;
-}
+// A name for the grammar pass: its word entry when it has one, else its plain text; neither
+// leaves the name empty.
+struct Name {
+    const varo::NounInfoRecord* word = nullptr;
+    const char* plain = nullptr;
+    bool Given() const { return word != nullptr || plain != nullptr; }
+};
 
-const char* CharaName(uint32_t paramId) {
+Name CharaName(uint32_t paramId) {
     const CHARA_PARAM_INFO* param = GetCharaParam(paramId);
     const CHARA_BASE_INFO* base = param != nullptr ? GetCharaBase(param->charaBaseId) : nullptr;
-    if (base == nullptr) return nullptr;
-    const char* name = QuestWordText(GDSCharaBase::GetName(*base));
-    return name != nullptr ? name : base->nameString;
+    if (base == nullptr) return {};
+    return {GDSCharaBase::GetName(*base), base->nameString};
 }
 
-const char* ItemName(uint32_t itemId) {
+Name ItemName(uint32_t itemId) {
     const GDSItemConfig* items = LoadedGameTable<GDSItemConfig>(GameDataSlot::ItemConfig);
     const ItemHeader* item = items != nullptr ? items->FindItem(itemId) : nullptr;
-    return item != nullptr ? QuestWordText(GDSItemConfig::GetItemName(*item)) : nullptr;
+    return item != nullptr ? Name{GDSItemConfig::GetItemName(*item), nullptr} : Name{};
 }
+
+// A text under the message grammar, one number or name tag at a time.
+class GrammarText {
+public:
+    explicit GrammarText(const char* text) { varo::CopyWholeChars(m_text[0], varo::kGrammarTextCapacity, text); }
+    void Count(const char* tag, uint32_t count) {
+        varo::ExpandGrammarText(Next(), varo::kGrammarTextCapacity, Text(), tag, nullptr, nullptr, 0, nullptr, tag, count);
+        m_current ^= 1;
+    }
+    void Named(const char* tag, const Name& name) {
+        const char* plain = name.word != nullptr ? nullptr : (name.plain != nullptr ? name.plain : "");
+        varo::ExpandGrammarText(Next(), varo::kGrammarTextCapacity, Text(), tag, name.word, plain, 0, tag, nullptr, 0);
+        m_current ^= 1;
+    }
+    const char* Text() const { return m_text[m_current]; }
+
+private:
+    char* Next() { return m_text[m_current ^ 1]; }
+    char m_text[2][varo::kGrammarTextCapacity] = {};
+    uint32_t m_current = 0;
+};
 
 const char* Highlight() {
     return g_highlightMode == 1 ? "[CL]" : "[CN]";
@@ -63,7 +90,7 @@ void Replace(char* out, size_t capacity, const char* text, const varo::NamedTagE
 
 // A purpose counted by its type: the name it shows, the count it shows and whether it is met.
 struct Counted {
-    const char* name = nullptr;
+    Name name;
     uint32_t count = 0;
     bool showsCount = false;
     bool met = false;
@@ -93,7 +120,7 @@ Counted CountPurpose(const QuestProgressRecord& p) {
         case 5: c.met = second == 0 && GetGlobalByteFlag(&p.id) >= p.amount; break;
         case 7: {
             const QuestDataRecord* quest = FindQuestRecord(p.id);
-            c.name = quest != nullptr ? GetQuestTitleText(quest->nameTextId) : nullptr;
+            c.name.plain = quest != nullptr ? GetQuestTitleText(quest->nameTextId) : nullptr;
             break;
         }
         case 12: {
@@ -154,11 +181,10 @@ bool BuildQuestProgressText(char (&out)[kQuestLineCapacity], const QuestDataReco
     const char* text = TextOf(GetQuestPurposeText(allMet ? record->alternativeTextId : record->textId));
     if (text == nullptr) return false;
 
-    const char* name = nullptr;
-    const char* area = nullptr;
-    const char* areaChara = nullptr;
+    Name name, area, areaChara;
     bool areaFound = false;
     Number need, shown, purposes, fulfilled;
+    uint32_t needValue = 0, shownValue = 0;
     char reqNum[kQuestLineCapacity] = {};
     uint32_t met = 0;
     for (uint32_t i = 0; i < record->progressCount; ++i) {
@@ -167,19 +193,26 @@ bool BuildQuestProgressText(char (&out)[kQuestLineCapacity], const QuestDataReco
         const Counted c = CountPurpose(*p);
         if (c.skip) continue;
         met += c.met ? 1 : 0;
-        if (c.name != nullptr) name = c.name;
+        if (c.name.Given()) name = c.name;
         for (uint32_t s = 0; !areaFound && s < p->sourceCount; ++s) {
             const QuestPurposeSourceRecord* source =
                 quests->m_purposeSources.At(static_cast<int32_t>(uint32_t{p->firstSource} + s));
             if (source == nullptr || source->purposeId == 0 || !EvaluateCondition(source->condition)) continue;
+            // The location's caption names the area (its place id) and the character met there.
             const QuestPurposeRecord* caption = quests->FindPurposeRecord(source->purposeId);
             areaFound = true;
-            area = nullptr;  // the area names of the field info window are not in the tree yet
-            areaChara = caption != nullptr ? QuestWordText(GetNpcWord(static_cast<uint32_t>(caption->value4))) : nullptr;
+            if (caption != nullptr) {
+                area.word = GetAreaNameWord(static_cast<uint32_t>(caption->placeId));
+                areaChara.word = GetCharaWord(static_cast<uint32_t>(caption->value4));
+            }
         }
-        if (p->amount != 0) need.Set(p->amount);
+        if (p->amount != 0) {
+            needValue = p->amount;
+            need.Set(p->amount);
+        }
         if (c.showsCount) {
-            shown.Set(std::min(c.count, p->amount));
+            shownValue = std::min(c.count, p->amount);
+            shown.Set(shownValue);
             reqNum[0] = '\0';
             if (c.count >= p->amount && p->amount > 1) {
                 const char* count = TextOf(GetSystemTextById(ConstCrc32("sysmes_item_count_01")));
@@ -190,15 +223,20 @@ bool BuildQuestProgressText(char (&out)[kQuestLineCapacity], const QuestDataReco
     }
     purposes.Set(record->progressCount);
     fulfilled.Set(met);
+    GrammarText grammar(text);
+    grammar.Count("TARGET1_NUM", needValue);
+    grammar.Count("TARGET1_CNT", shownValue);
+    grammar.Count("PROG_NUM", record->progressCount);
+    grammar.Count("PROG_CNT", met);
+    grammar.Named("TARGET1", name);
+    grammar.Named("AREA", area);
+    grammar.Named("PPS_CHARA", areaChara);
     const varo::NamedTagEntry table[] = {
         {ConstCrc32("TARGET1_NUM"), need.text}, {ConstCrc32("TARGET1_CNT"), shown.text},
         {ConstCrc32("JP_REQNUM"), reqNum},      {ConstCrc32("oc"), "<oc>"},
         {ConstCrc32("PROG_NUM"), purposes.text}, {ConstCrc32("PROG_CNT"), fulfilled.text},
-        {ConstCrc32("HL1"), Highlight()},       {ConstCrc32("/HL1"), "[C]"},
-        {ConstCrc32("TARGET1"), name != nullptr ? name : ""},
-        {ConstCrc32("AREA"), area != nullptr ? area : ""},
-        {ConstCrc32("PPS_CHARA"), areaChara != nullptr ? areaChara : ""}};
-    Replace(out, sizeof out, text, table, static_cast<uint32_t>(std::size(table)));
+        {ConstCrc32("HL1"), Highlight()},       {ConstCrc32("/HL1"), "[C]"}};
+    Replace(out, sizeof out, grammar.Text(), table, static_cast<uint32_t>(std::size(table)));
     return true;
 }
 
@@ -227,7 +265,7 @@ bool BuildZaduzoravPurposeText(char (&out)[kQuestLineCapacity], uint32_t orderId
     const uint32_t target = e->info.target_id_crc;
     if (target != 0) {
         const bool item = e->orderType == 1 || e->orderType == 2;
-        const char* name = item ? ItemName(target) : (e->orderType == 3 ? CharaName(target) : nullptr);
+        const Name name = item ? ItemName(target) : (e->orderType == 3 ? CharaName(target) : Name{});
         Number need, count;
         need.Set(e->info.need_num);
         uint32_t shown = e->info.count;
@@ -237,12 +275,15 @@ bool BuildZaduzoravPurposeText(char (&out)[kQuestLineCapacity], uint32_t orderId
             shown = GetItemCountResolved(target, false, false, false);
         }
         count.Set(shown);
-        if (name != nullptr) {
+        if (name.Given()) {
+            GrammarText grammar(inner);
+            grammar.Count("TARGET1_NUM", e->info.need_num);
+            grammar.Count("TARGET1_CNT", shown);
+            grammar.Named("TARGET1", name);
             const varo::NamedTagEntry table[] = {{ConstCrc32("TARGET1_NUM"), need.text}, {ConstCrc32("TARGET1_CNT"), count.text},
                                                  {ConstCrc32("oc"), "<oc>"},           {ConstCrc32("Cap"), "<Cap>"},
-                                                 {ConstCrc32("HL1"), Highlight()},     {ConstCrc32("/HL1"), "[C]"},
-                                                 {ConstCrc32("TARGET1"), name}};
-            Replace(innerText, sizeof innerText, inner, table, static_cast<uint32_t>(std::size(table)));
+                                                 {ConstCrc32("HL1"), Highlight()},     {ConstCrc32("/HL1"), "[C]"}};
+            Replace(innerText, sizeof innerText, grammar.Text(), table, static_cast<uint32_t>(std::size(table)));
         }
     } else {
         std::snprintf(innerText, sizeof innerText, "%s", inner);
@@ -273,13 +314,19 @@ bool BuildQuestTargetList(char (&out)[kQuestTargetListCapacity], uint32_t questI
         Number need, held;
         need.Set(item ? p->amount : 0);
         held.Set(item ? GetItemCountResolved(p->id, false, false, false) : 0);
-        const char* name = item ? ItemName(p->id) : nullptr;
-        const varo::NamedTagEntry table[] = {{ConstCrc32("TARGET1_NUM"), need.text},
-                                             {ConstCrc32("TARGET1_CNT"), held.text},
-                                             {ConstCrc32("Cap"), "<Cap>"},
-                                             {ConstCrc32("TARGET1"), name != nullptr ? name : ""}};
         char one[kQuestTargetListCapacity] = {};
-        if (line != nullptr) Replace(one, sizeof one, line, table, static_cast<uint32_t>(std::size(table)));
+        if (line != nullptr) {
+            // Both number tags take the need in the grammar: the held count is only shown.
+            const uint32_t needValue = item ? p->amount : 0;
+            GrammarText grammar(line);
+            grammar.Count("TARGET1_NUM", needValue);
+            grammar.Count("TARGET1_CNT", needValue);
+            grammar.Named("TARGET1", item ? ItemName(p->id) : Name{});
+            const varo::NamedTagEntry table[] = {{ConstCrc32("TARGET1_NUM"), need.text},
+                                                 {ConstCrc32("TARGET1_CNT"), held.text},
+                                                 {ConstCrc32("Cap"), "<Cap>"}};
+            Replace(one, sizeof one, grammar.Text(), table, static_cast<uint32_t>(std::size(table)));
+        }
         AppendLine(out, one);
     }
     return true;

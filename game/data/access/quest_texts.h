@@ -30,6 +30,19 @@ bool BuildZaduzoravPurposeText(char (&out)[kQuestLineCapacity], uint32_t orderId
 bool BuildQuestTargetList(char (&out)[kQuestTargetListCapacity], uint32_t questId);
 // Only the two highlight pairs of `text`.
 void ConvertHighlightTags(char (&out)[kQuestLineCapacity], const char* text);
+// ---- The quest area of the field info window (quest_info_display.cpp)
+// The quest in `phase` on the info window: its title banner when asked and the phase wants one;
+// for the navigated quest the title and progress lines, else only the story style of the area;
+// then the quest button's refresh. False for no quest, a story quest, a phase outside 2..254, the
+// table not loaded, or no phase record or title.
+bool RefreshQuestInfoDisplay(const QuestDataRecord* quest, uint32_t phase, bool showBanner);
+// The accepted request's title and purpose line on the info window; false when the table is not
+// loaded, the request is not accepted, or there is no window or title.
+bool ShowZaduzoravQuestInfo(uint32_t orderId);
+// The navigated quest in its current phase, without a banner; false when "QuestNaviId" names no
+// quest record (none, or a request).
+bool RefreshNaviQuestInfo();
+
 // The quest's title text, or null.
 const char* GetQuestTitleText(const QuestDataRecord* quest);
 const char* GetQuestTitleTextById(uint32_t questId);

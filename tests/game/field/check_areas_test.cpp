@@ -17,7 +17,7 @@ namespace {
 struct Strip final : IColInfo {
     float lo = 0.0f;
     float hi = 1.0f;
-    bool Contains(const varo::TVector3& p) const override { return p.x >= lo && p.x <= hi; }
+    bool IsPointInside(const varo::TVector3& p) const override { return p.x >= lo && p.x <= hi; }
 };
 
 struct Call {
@@ -164,7 +164,7 @@ TEST_F(CheckAreaTrackerTest, FullListsDropTheExcess) {
 class WorldCheckAreasTest : public test::FieldWorldFixture {
 protected:
     FuncPointInfo& Point(uint32_t list, uint32_t index, uint32_t id) {
-        FuncPointInfo& p = world->GetMapObjects().funcPoints[list][index];
+        FuncPointInfo& p = Tables().funcPoints[list].records[index];
         p.id = id;
         p.shape.kind = AreaShape::kCylinder;
         p.shape.a = 1.0f;
@@ -173,7 +173,7 @@ protected:
 };
 
 TEST_F(WorldCheckAreasTest, PointsBecomeAreasByTheirLinkOrActionFlag) {
-    FuncPointLink area{5, 1}, target{6, 0}, other{7, 2};
+    FUNC_POINT_LINK area{5, 1}, target{6, 0}, other{7, 2};
     Point(0, 3, 30).link = &area;
     Point(0, 4, 40).link = &target;
     Point(0, 5, 50).link = &other;
@@ -217,11 +217,11 @@ TEST_F(WorldCheckAreasTest, AnAreaThePlayerStandsInIsEnteredAgainAfterCollecting
 
 TEST_F(WorldCheckAreasTest, ContactsOfTheControlledMemberJoinTheContactList) {
     AcceptTriggers({21});
-    MAP_OBJECT_COLLISION& collision = Object(player).collision;
-    collision.present = 1;
-    collision.contactCount = 2;
-    collision.contacts[0] = 11;
-    collision.contacts[1] = 12;
+    Object(player).charaSize.valid = 1;
+    MAP_OBJECT_CONTACTS& contacts = Object(player).contacts;
+    contacts.count = 2;
+    contacts.ids[0] = 11;
+    contacts.ids[1] = 12;
     CollectContactAreas(*world);
     CheckAreaTracker& tracker = world->GetCheckAreas();
     ASSERT_EQ(tracker.GetContactCount(), 2u);
@@ -233,7 +233,7 @@ TEST_F(WorldCheckAreasTest, ContactsOfTheControlledMemberJoinTheContactList) {
     EXPECT_EQ(TestTriggerAreas(*world, varo::TVector3(), 0, true), 0u);
     EXPECT_EQ(TakeQueued().size(), 1u);
     EXPECT_EQ(tracker.GetContactCount(), 2u);  // the walk stopped at the first
-    world->GetMapObjects().objects.Delete(player);
+    world->GetMapObjects().DeleteMapObject(player);
     tracker.ClearContacts();
     CollectContactAreas(*world);
     EXPECT_EQ(tracker.GetContactCount(), 0u);

@@ -67,7 +67,7 @@ TEST_F(FieldPartyTest, TheFirstFourMembersWithObjectsFillTheSlots) {
     EXPECT_EQ(world->GetPlayerHandle(), a);
     // Riding the ship, slot 0 holds the ship's object.
     SetWorldMap("w01"_h, 3);
-    ShipInfo& ship = world->GetMapObjects().ship;
+    ShipInfo& ship = *world->GetMapObjects().GetShip();
     ship.objectHandle = AddObject("ship", varo::TVector3());
     ship.aboard = 1;
     SelectFieldPartyMembers(*world);
@@ -179,7 +179,7 @@ TEST_F(FieldPartyTest, SetupMakesTheShownMembersObjectsAndRemovesTheOthers) {
     // A member that leaves the line-up loses its object.
     Party().m_InfoPermanent.partyList.m_buffer[1] = PARTY_CHARA_INFO_P{};
     EXPECT_TRUE(SetupFieldParty(*world, false));
-    EXPECT_EQ(world->GetMapObjects().objects.Find(made), nullptr);
+    EXPECT_EQ(world->GetMapObjects().FindMapObjectByHandle(made), nullptr);
 }
 
 TEST_F(FieldPartyTest, AFallenMemberOfMapB50IsPutBack) {
@@ -226,13 +226,13 @@ TEST_F(FieldPartyTest, TheSeriousFacePostsItsStanceMessageOnlyOnAChange) {
     EXPECT_EQ(body.messages[0].value, (3u << 8) | 1u);
     EXPECT_EQ(body.messages[0].argument, 9u);
     EXPECT_EQ(body.facial.expression, "SERIOUS"_h);
-    EXPECT_EQ(body.facial.changed, 1);
+    EXPECT_EQ(body.facial.active, 1);
     // The stance already serious: no message, no face change.
     body.weaponStance = 1;
-    body.facial.changed = 0;
+    body.facial.active = 0;
     EXPECT_TRUE(SetCharaSeriousMode(*world, lead, true, 3, 1, 9));
     EXPECT_EQ(body.messages[1].kind, 0u);
-    EXPECT_EQ(body.facial.changed, 0);
+    EXPECT_EQ(body.facial.active, 0);
     // A full queue drops the message but the face still changes.
     for (MAP_OBJECT_MESSAGE& m : body.messages) m.kind = 1;
     EXPECT_TRUE(SetCharaSeriousMode(*world, lead, false, 0, 1, 0));
@@ -273,13 +273,13 @@ TEST_F(FieldPartyTest, TheLeadersCollisionReadyMarksNeedItsCollisionPart) {
     const uint32_t lead = AddMember(0, kPartyCharaRegular, true, true, true);
     SelectFieldPartyMembers(*world);
     EXPECT_FALSE(MarkLeaderCollisionReady(*world));
-    Object(lead).collision.present = 1;
+    Object(lead).charaSize.valid = 1;
     EXPECT_TRUE(MarkLeaderCollisionReadyPair(*world));
-    EXPECT_EQ(Object(lead).collision.ready[0], 1);
-    EXPECT_EQ(Object(lead).collision.ready[1], 1);
-    Object(lead).loadState = kMapObjectLoading;
+    EXPECT_EQ(Object(lead).contacts.ready[0], 1);
+    EXPECT_EQ(Object(lead).contacts.ready[1], 1);
+    Object(lead).loadState = kMapObjectLoadBuilding;
     EXPECT_TRUE(IsPartyLoading(*world));
-    Object(lead).loadState = kMapObjectReady;
+    Object(lead).loadState = kMapObjectLoadReady;
     EXPECT_FALSE(IsPartyLoading(*world));
 }
 

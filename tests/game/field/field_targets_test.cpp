@@ -11,7 +11,7 @@
 #include "game/field/npc_controller.h"
 #include "game/field/target_objects.h"
 #include "game/map/map_object_properties.h"
-#include "game/map/map_object_table.h"
+#include "game/map/map_object_manager.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/condition_text.h"
 
@@ -46,11 +46,11 @@ protected:
 };
 
 TEST_F(FieldTargetsTest, NpcsAreTargetsWhenBuiltTalkableAndNotHidden) {
-    const uint32_t body = AddNpc(1, 1, 0, kMapObjectReady);
-    AddNpc(2, 0, 0, kMapObjectReady);  // not talkable
-    AddNpc("p001"_h, 0, 0, kMapObjectLoading);  // the lead NPC needs no talk mark
-    AddNpc(4, 1, kNpcTypeEnemyContact, kMapObjectReady);  // enemy kinds are no talk targets
-    AddNpc(5, 1, 0x8, kMapObjectReady);
+    const uint32_t body = AddNpc(1, 1, 0, kMapObjectLoadReady);
+    AddNpc(2, 0, 0, kMapObjectLoadReady);  // not talkable
+    AddNpc("p001"_h, 0, 0, kMapObjectLoadBuilding);  // the lead NPC needs no talk mark
+    AddNpc(4, 1, kNpcTypeEnemyContact, kMapObjectLoadReady);  // enemy kinds are no talk targets
+    AddNpc(5, 1, 0x8, kMapObjectLoadReady);
     AddNpc(6, 1, 0, kMapObjectLoadRequested);  // not built yet
     Collect();
     ASSERT_EQ(Kinds(), (std::vector<uint8_t>{0, 0}));
@@ -66,57 +66,57 @@ TEST_F(FieldTargetsTest, NpcsAreTargetsWhenBuiltTalkableAndNotHidden) {
 }
 
 TEST_F(FieldTargetsTest, WithoutTheControlledMembersObjectNothingIsCollected) {
-    AddNpc(1, 1, 0, kMapObjectReady);
-    world->GetMapObjects().monuments[0].objectHandle = 9;
-    world->GetMapObjects().objects.Delete(player);
+    AddNpc(1, 1, 0, kMapObjectLoadReady);
+    Tables().monuments.records[0].objectHandle = 9;
+    world->GetMapObjects().DeleteMapObject(player);
     Collect();
     EXPECT_TRUE(Kinds().empty());
 }
 
 TEST_F(FieldTargetsTest, PlacedRecordsGiveTargetsWhileTheyAreUsable) {
-    MapObjectBlock& block = world->GetMapObjects();
+    MapObjectTables& block = Tables();
     FollowerRecord& follower = world->GetFollowers().followers[1];
     follower.objectHandle = AddObject("party", varo::TVector3());
     follower.memberId = 77;
     follower.present = 1;
     world->GetFollowers().followers[2] = follower;
     world->GetFollowers().followers[2].hidden = 1;
-    block.tboxes[3].objectHandle = 1;
-    block.tboxes[3].id = 300;
-    block.tboxes[3].boxType = 2;
-    block.tboxes[3].position = varo::TVector3(1.0f, 2.0f, 3.0f);
-    block.tboxes[4].effectHandle = 1;  // shown by an effect only
-    block.tboxes[5] = block.tboxes[3];
-    block.tboxes[5].opened = 1;
-    block.tboxes[6] = block.tboxes[3];
-    block.tboxes[6].boxType = 4;
-    block.tboxes[7] = block.tboxes[3];
-    block.tboxes[7].waitTime = 0.5f;
-    block.monuments[1].objectHandle = 1;
-    block.funyaJizos[2].objectHandle = 1;
-    block.teleSpots[0].effectHandle = 1;
-    block.teleSpots[1].effectHandle = 1;
-    block.teleSpots[1].disabled = 1;
+    block.tboxes.records[3].objectHandle = 1;
+    block.tboxes.records[3].id = 300;
+    block.tboxes.records[3].boxType = 2;
+    block.tboxes.records[3].position = varo::TVector3(1.0f, 2.0f, 3.0f);
+    block.tboxes.records[4].effectHandle = 1;  // shown by an effect only
+    block.tboxes.records[5] = block.tboxes.records[3];
+    block.tboxes.records[5].opened = 1;
+    block.tboxes.records[6] = block.tboxes.records[3];
+    block.tboxes.records[6].boxType = 4;
+    block.tboxes.records[7] = block.tboxes.records[3];
+    block.tboxes.records[7].values[1] = 0.5f;  // still waiting
+    block.monuments.records[1].objectHandle = 1;
+    block.funyaJizos.records[2].objectHandle = 1;
+    block.teleSpots.records[0].effectHandle = 1;
+    block.teleSpots.records[1].effectHandle = 1;
+    block.teleSpots.records[1].disabled = 1;
     block.ship.present = 1;
     std::string holds = test::ConditionTextPushing(1);
     std::string fails = test::ConditionTextPushing(0);
     for (uint32_t i = 0; i < 3; ++i) {
-        block.dungeonEntrances[i].objectHandle = 40 + i;
-        block.dungeonEntrances[i].words[1] = 6;
+        block.dungeonEntrances.records[i].objectHandle = 40 + i;
+        block.dungeonEntrances.records[i].words[1] = 6;
     }
-    block.dungeonEntrances[1].condition = DecodeConditionText(holds.data(), holds.data());
-    block.dungeonEntrances[2].condition = DecodeConditionText(fails.data(), fails.data());
-    block.dungeonEntrances[3].objectHandle = 1;
-    block.dungeonEntrances[3].words[1] = 255;
-    block.dungeonObjects[9].objectHandle = 50;
-    block.dungeonObjects[9].objectType = 8;
-    ArmyMissionFlagData mission{606};
-    block.armyFlags[0].mission = &mission;
-    block.armyFlags[0].placed = 1;
-    block.armyFlags[0].objectHandle = 1;
-    block.armyFlags[0].flagPosYaw[0] = 4.0f;
-    block.armyFlags[1] = block.armyFlags[0];
-    block.armyFlags[1].placed = 0;
+    block.dungeonEntrances.records[1].condition = DecodeConditionText(holds.data(), holds.data());
+    block.dungeonEntrances.records[2].condition = DecodeConditionText(fails.data(), fails.data());
+    block.dungeonEntrances.records[3].objectHandle = 1;
+    block.dungeonEntrances.records[3].words[1] = 255;
+    block.dungeonObjects.records[9].objectHandle = 50;
+    block.dungeonObjects.records[9].objectType = 8;
+    ARMY_MISSION_FLAG_DATA mission{606};
+    block.armyFlags.records[0].data = &mission;
+    block.armyFlags.records[0].placed = 1;
+    block.armyFlags.records[0].objectHandle = 1;
+    block.armyFlags.records[0].flagPosition.x = 4.0f;
+    block.armyFlags.records[1] = block.armyFlags.records[0];
+    block.armyFlags.records[1].placed = 0;
     Collect();
     EXPECT_EQ(Kinds(), (std::vector<uint8_t>{11, 1, 1, 2, 3, 4, 12, 5, 5, 5, 13}));
     EXPECT_EQ(Target<CTargetObjectParty>(0).memberId, 77u);
@@ -135,26 +135,26 @@ TEST_F(FieldTargetsTest, PlacedRecordsGiveTargetsWhileTheyAreUsable) {
 }
 
 TEST_F(FieldTargetsTest, FunctionPointsAreTargetsAndNearOnesShowTheirIcon) {
-    MapObjectBlock& block = world->GetMapObjects();
-    FuncPointLink asTarget{9, 0}, asArea{8, 1};
-    FuncPointInfo& linked = block.funcPoints[0][0];
+    MapObjectTables& block = Tables();
+    FUNC_POINT_LINK asTarget{9, 0}, asArea{8, 1};
+    FuncPointInfo& linked = block.funcPoints[0].records[0];
     linked.id = 10;
     linked.link = &asTarget;
-    FuncPointInfo& acted = block.funcPoints[1][5];
+    FuncPointInfo& acted = block.funcPoints[1].records[5];
     acted.id = 11;
     acted.actionFlag = 1;
     acted.iconPlacement = 2;
     acted.iconType = 9;
     acted.iconRange = 4.0f;  // squared
-    acted.iconOffset[1] = 2.0f;
+    acted.iconOffset.y = 2.0f;
     acted.noPlayerFacing = 1;
     acted.position = varo::TVector3(1.5f, 0.0f, 0.0f);
     acted.shape.kind = AreaShape::kCylinder;
     acted.shape.a = 1.0f;
-    block.funcPoints[0][1].id = 12;
-    block.funcPoints[0][1].link = &asArea;  // a check area, not a target
-    block.funcPoints[2][0].id = 13;  // the third list gives no targets
-    block.funcPoints[2][0].actionFlag = 1;
+    block.funcPoints[0].records[1].id = 12;
+    block.funcPoints[0].records[1].link = &asArea;  // a check area, not a target
+    block.funcPoints[2].records[0].id = 13;  // the third list gives no targets
+    block.funcPoints[2].records[0].actionFlag = 1;
     Collect();
     ASSERT_EQ(Kinds(), (std::vector<uint8_t>{6, 6}));
     const auto& first = Target<CTargetObjectFuncPoint>(0);
@@ -177,12 +177,12 @@ TEST_F(FieldTargetsTest, FunctionPointsAreTargetsAndNearOnesShowTheirIcon) {
 }
 
 TEST_F(FieldTargetsTest, AFullManagerDropsTheLaterCategories) {
-    MapObjectBlock& block = world->GetMapObjects();
+    MapObjectTables& block = Tables();
     for (uint32_t i = 0; i < 300; ++i) {
-        block.tboxes[i].objectHandle = 1;
-        block.tboxes[i].id = i + 1;
+        block.tboxes.records[i].objectHandle = 1;
+        block.tboxes.records[i].id = i + 1;
     }
-    block.monuments[0].objectHandle = 1;
+    block.monuments.records[0].objectHandle = 1;
     Collect();
     EXPECT_EQ(world->GetTargetManager().GetCount(), 256);
     EXPECT_EQ(Target<CTargetObjectTBox>(255).id, 256u);
@@ -259,10 +259,10 @@ TEST_F(FieldTargetsTest, AGimmickWithItsComponentIsATargetAtItsOffset) {
 
 TEST_F(FieldTargetsTest, TheTargetStepPicksTheNearestUnlessHeld) {
     AcceptTriggers({76});
-    MapObjectBlock& block = world->GetMapObjects();
-    block.monuments[0].objectHandle = 1;
-    block.monuments[0].id = 5;
-    block.monuments[0].position = varo::TVector3(0.0f, 0.0f, 1.0f);
+    MapObjectTables& block = Tables();
+    block.monuments.records[0].objectHandle = 1;
+    block.monuments.records[0].id = 5;
+    block.monuments.records[0].position = varo::TVector3(0.0f, 0.0f, 1.0f);
     CRpgTargetManager& targets = world->GetTargetManager();
     UpdateFieldTargets(*world, false);
     ASSERT_NE(targets.GetCurrentTarget(), nullptr);

@@ -18,8 +18,10 @@
 #include "game/data/map_config.h"
 #include "game/data/trigger_config.h"
 #include "game/field/game_world.h"
+#include "game/field/map_object.h"
 #include "game/field/npc_controller.h"
 #include "game/field/trigger_scripts.h"
+#include "game/map/map_object_tables.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/talk_icon_menu.h"
@@ -61,15 +63,17 @@ protected:
 
     // A live field object at `position`; its handle.
     uint32_t AddObject(const char* name, const varo::TVector3& position, float yaw = 0.0f) {
-        MAP_OBJECT_CREATE_INFO info;
+        MAP_OBJECT_DESC info;
         info.name = name;
-        const uint32_t handle = world->GetMapObjects().objects.Create(info);
-        MapObject* object = world->GetMapObjects().objects.Find(handle);
+        const uint32_t handle = world->GetMapObjects().CreateMapObject(info);
+        MapObject* object = world->GetMapObjects().FindMapObjectByHandle(handle);
         object->position = position;
         object->rotation.y = yaw;
         return handle;
     }
-    MapObject& Object(uint32_t handle) { return *world->GetMapObjects().objects.Find(handle); }
+    MapObject& Object(uint32_t handle) { return *world->GetMapObjects().FindMapObjectByHandle(handle); }
+    // The manager's tables (made on first use).
+    MapObjectTables& Tables() { return *world->GetMapObjects().GetTables(); }
 
     // The world shows map `id`, whose map record has `kind` (0 makes it read as 1).
     void SetWorldMap(uint32_t id, uint8_t kind) {

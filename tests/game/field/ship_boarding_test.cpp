@@ -13,6 +13,8 @@
 #include "game/data/flag_config.h"
 #include "game/data/flag_queries.h"
 #include "game/data/trigger_config.h"
+#include "game/field/ride_records.h"
+#include "game/map/map_object_tables.h"
 #include "tests/game/field/world_fixture.h"
 
 namespace vesk {
@@ -159,6 +161,28 @@ TEST_F(BoardingTest, WithoutAVehicleBoardingAnswersFalseAndChangesNothing) {
     EXPECT_FALSE(SetAirshipAboard(*world, true));
     EXPECT_EQ(GetRideFlag(), kRideOnFoot);
     EXPECT_FALSE(world->IsAirshipRiding());
+}
+
+// A present ship: boarding starts the record's ride (its ride state cleared), stores aboard and
+// sets the ride flag to 1; leaving puts both back. The airship flies with flag 2.
+TEST_F(BoardingTest, BoardingAPresentShipGoesThroughItsRideRecord) {
+    ShipInfo& ship = *world->GetMapObjects().GetShip();
+    ship.present = 1;
+    ship.landingKnown = 1;
+    ASSERT_TRUE(SetShipAboard(*world, true, false));
+    EXPECT_EQ(ship.aboard, 1);
+    EXPECT_EQ(ship.landingKnown, 0);  // the ride started afresh
+    EXPECT_EQ(GetRideFlag(), kRideShip);
+    ASSERT_TRUE(SetShipAboard(*world, false, true));
+    EXPECT_EQ(ship.aboard, 0);
+    EXPECT_EQ(GetRideFlag(), kRideOnFoot);
+
+    world->GetMapObjects().GetAirShip()->present = 1;
+    ASSERT_TRUE(SetAirshipAboard(*world, true));
+    EXPECT_EQ(GetRideFlag(), kRideAirship);
+    EXPECT_TRUE(world->IsAirshipRiding());
+    EXPECT_TRUE(LeaveAirship(*world));
+    EXPECT_EQ(GetRideFlag(), kRideOnFoot);
 }
 
 TEST_F(BoardingTest, TheAirshipRequestWaitsWhileTheShipIsRidden) {

@@ -9,7 +9,7 @@
 #include "game/field/npc_controller.h"
 #include "game/field/rpg_target_manager.h"
 #include "game/map/map_object_properties.h"
-#include "game/map/map_object_table.h"
+#include "game/map/map_object_manager.h"
 #include "tests/game/field/field_world_fixture.h"
 
 namespace vesk {
@@ -33,11 +33,11 @@ TEST_F(TargetObjectsTest, APlaceTargetFollowsItsObjectAndIsGoneWithIt) {
     EXPECT_EQ(box.GetTargetPosition()->x, 7.0f);
     EXPECT_EQ(box.GetTargetYaw(), 1.25f);
     EXPECT_EQ(box.GetTargetRootPosition(), nullptr);
-    Object(box.objectHandle).hasModel = 1;
+    Object(box.objectHandle).model.serial = 1;  // a model handle, never built here
     Object(box.objectHandle).rootPosition = varo::TVector3(7.0f, 1.5f, 8.0f);
     EXPECT_EQ(box.GetTargetRootPosition()->y, 1.5f);
     // The object gone: no position (never the stored one), the stored yaw.
-    world->GetMapObjects().objects.Delete(box.objectHandle);
+    world->GetMapObjects().DeleteMapObject(box.objectHandle);
     EXPECT_EQ(box.GetTargetPosition(), nullptr);
     EXPECT_EQ(box.GetTargetYaw(), 0.5f);
     EXPECT_FALSE(box.CheckTargetHeight(varo::TVector3(7.0f, 0.0f, 8.0f)));
@@ -215,7 +215,7 @@ TEST_F(TargetObjectsTest, ActingFiresEachClassesTrigger) {
         EXPECT_EQ(queued[0].argument, c.argument) << c.what;
     }
     // Without a live controlled member nothing acts.
-    world->GetMapObjects().objects.Delete(player);
+    world->GetMapObjects().DeleteMapObject(player);
     EXPECT_FALSE(tbox.DoTargetAction(0));
     EXPECT_TRUE(TakeQueued().empty());
 }
@@ -304,7 +304,7 @@ TEST_F(TargetObjectsTest, FacingShowsTheIconOverThePlayerOrAtThePoint) {
 
 TEST_F(TargetObjectsTest, TheShipBoardsOrLeavesWhereALandingIsKnown) {
     AcceptTriggers({23});
-    ShipInfo& ship = world->GetMapObjects().ship;
+    ShipInfo& ship = *world->GetMapObjects().GetShip();
     ship.position = varo::TVector3(0.0f, 0.0f, 4.0f);
     CTargetObjectShip target;
     target.ship = &ship;

@@ -107,7 +107,7 @@ protected:
         world.reset();
         g_world = nullptr;
         GetArmyBattleManager().m_pData = nullptr;
-        GetRandomDungeonState() = RandomDungeonState{};
+        ConstructRandomDungeonManager();
         varo::TResListRegistry<varo::vrqCSequence_Res>::ReleaseList();
         ShutdownGameData();
         EXPECT_EQ(alloc.LiveBlocks(), 0u);

@@ -1,6 +1,7 @@
 // The field world's scene requests: the battle map chosen for a field battle, the battle's map
 // jump and the party's battle status, a busy scene request, the jump by id's mission id, the start
-// at the saved position, the battle return record and the state request list's plain operations.
+// at the saved position, the battle return record and the state request list's plain operations;
+// a battle from a random dungeon floor keeps the dungeon's snapshot.
 #include "game/field/world_requests.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "game/map/map_layout_set.h"
 #include "game/scene/scene_state_trg.h"
 #include "tests/game/field/world_fixture.h"
+#include "tests/support/dungeon_floor.h"
 
 namespace vesk {
 namespace {
@@ -93,6 +95,22 @@ TEST_F(WorldRequestsTest, AFieldBattleFilesItsJumpOnlyWhenTheScenesRequestIsFree
     EXPECT_EQ(jump.destinationMap, static_cast<uint32_t>("b01"_h));
     EXPECT_EQ(status.encounterId, 13u);
     EXPECT_EQ(status.result, 0u);
+}
+
+TEST_F(WorldRequestsTest, ABattleFromADungeonFloorKeepsTheDungeonsSnapshot) {
+    EnterWorldMap(0);
+    test::ScopedDungeonFloor dungeon("rd"_h, 4);
+    dungeon.floor.momodama = 77;
+    const float at[3] = {1.0f, 2.0f, 3.0f};
+    ASSERT_TRUE(RequestFieldBattle(*world, 12, 0, 0, true, true, at));
+    const RandomDungeonManager& m = GetRandomDungeonState();
+    EXPECT_EQ(m.restorePending, 1);
+    EXPECT_EQ(m.snapshot.valid, 1);
+    EXPECT_EQ(m.snapshot.mapId, static_cast<uint32_t>("w01"_h));
+    EXPECT_EQ(m.snapshot.position[2], 3.0f);
+    EXPECT_EQ(m.snapshot.floorNumber, 4);
+    EXPECT_EQ(m.snapshot.momodama, 77u);
+    EXPECT_EQ(GetScnStateTrg().m_mapJump.returnToDungeon, 1);
 }
 
 TEST_F(WorldRequestsTest, AJumpByIdStoresTheMissionEvenForIdZero) {

@@ -133,9 +133,9 @@ TEST_F(MapLayoutSetTest, FunctionPointsAdmitLayoutRecordsOnce) {
     LayoutInfoBase box;
     box.shape.kind = AreaShape::kBox;
     box.shape.a = box.shape.b = box.shape.c = 1.0f;
-    EXPECT_TRUE(box.Contains(varo::TVector3(0.5f, 0.0f, 0.5f)));
+    EXPECT_TRUE(box.IsPointInside(varo::TVector3(0.5f, 0.0f, 0.5f)));
     box.shape.b = 9999.0f;
-    EXPECT_FALSE(box.Contains(varo::TVector3(0.5f, 0.0f, 0.5f)));
+    EXPECT_FALSE(box.IsPointInside(varo::TVector3(0.5f, 0.0f, 0.5f)));
 }
 
 // An environment row naming a light takes the light manager's lowest used slot of that id and

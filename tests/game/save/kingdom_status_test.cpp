@@ -4,6 +4,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
+#include "game/data/access/item_queries.h"
 #include "game/data/flag_queries.h"
 #include "game/save/kingdom_global_param.h"
 #include "game/save/kingdom_status.h"
@@ -185,7 +186,7 @@ protected:
         tables.AddItemRow("kb300_01", 77, 1, 5);
         tables.AddEventFlag("evt_a");
         tables.AddBuilding("kb200_01", 2, kKingdomFunctionTech);
-        tables.AddAbility("ktech_dev", "kb200_01", "learn_a", 0, 100, 50);
+        tables.AddAbility("ktech_dev", "kb200_01", "learn_a", 0, 100, 50, 30);
         tables.AddPeopleSkill("skill_tech", {}, {kKingdomFunctionTech}, {});
         test::KingdomTables::Person person;
         person.paramId = 501;
@@ -262,6 +263,29 @@ TEST_F(KingdomTimeTest, DevelopmentReachesItsGoalOnceAndStopKeepsTheCost) {
     Data().playData.m_Permanent.m_kingdom_point = 60;
     EXPECT_TRUE(K().StartDevelopmentPaid(lab, "ktech_dev"_h));
     EXPECT_EQ(Data().playData.m_Permanent.m_kingdom_point, 10);
+}
+
+TEST_F(KingdomTimeTest, AFinishedDevelopmentIsLearnedAndCountsItsPowerOnce) {
+    const CHandle worker = tables.AddResident(501);
+    ASSERT_TRUE(K().SetBuildingWorker(lab, 0, worker));
+    ASSERT_TRUE(K().StartDevelopment(lab, "ktech_dev"_h));
+    K().AdvanceBuildings(0);
+    K().AdvanceBuildings(210);
+    const uint32_t before = K().m_Parmanent.m_kingdomPower;
+    Data().playData.m_Permanent.m_DevelopAbilityCnt = 998;
+    ASSERT_TRUE(K().FinishDevelopment(lab));
+    const uint32_t learned = "learn_a"_h;
+    EXPECT_TRUE(GetGlobalBitFlag(&learned));
+    EXPECT_EQ(K().m_Parmanent.m_kingdomPower, before + 30);
+    EXPECT_EQ(K().m_Parmanent.m_kingdomPowerTech, 30u);  // the lab's function
+    EXPECT_EQ(K().GetBuilding(lab)->devAbilityID, 0u);
+    EXPECT_EQ(Data().playData.m_Permanent.m_DevelopAbilityCnt, 999);
+    // A second learning adds its power again but the count stays at its cap.
+    EXPECT_TRUE(DevelopKingdomAbility("ktech_dev"_h));
+    EXPECT_EQ(K().m_Parmanent.m_kingdomPowerTech, 60u);
+    EXPECT_EQ(Data().playData.m_Permanent.m_DevelopAbilityCnt, 999);
+    EXPECT_FALSE(DevelopKingdomAbility("ktech_none"_h));
+    EXPECT_EQ(K().m_Parmanent.m_kingdomPowerTech, 60u);
 }
 
 TEST_F(KingdomTimeTest, WorkersGainExperienceUpToTheirRankCap) {

@@ -25,12 +25,12 @@ class BattleSceneTest : public test::HandOverTest {
 protected:
     void SetUp() override {
         HandOverTest::SetUp();
-        GetEnemyGenerateManager().Reset();
+        GetEnemyGenerateManagerInstance().Reset();
         GetBattleGlobalParam() = CBattleGlobalParam{};
     }
     void TearDown() override {
         SetBattleManager(nullptr);
-        GetEnemyGenerateManager().Reset();
+        GetEnemyGenerateManagerInstance().Reset();
         SetBattleGlobalParam();
         HandOverTest::TearDown();
     }
@@ -126,8 +126,8 @@ TEST_F(BattleSceneTest, TheEscapeWaitsForItsCaptionAndThenForItsTime) {
     params.escapeFadeTime = 0.5f;
     // One enemy to defeat keeps the battle from being won.
     const float centre[3] = {};
-    ASSERT_TRUE(GetEnemyGenerateManager().PlaceEncounter(77, 0.0f, centre));
-    GetEnemyGenerateManager().FindEncounter(77)->quota = 1;
+    ASSERT_TRUE(GetEnemyGenerateManagerInstance().PlaceEncounter(77, 0.0f, centre));
+    GetEnemyGenerateManagerInstance().FindEncounter(77)->quota = 1;
     auto battle = std::make_unique<CBattleManager>();
     SetBattleManager(battle.get());
     FileBattleJump(77);
@@ -158,8 +158,8 @@ TEST_F(BattleSceneTest, TheEscapeWaitsForItsCaptionAndThenForItsTime) {
 // Leaving the battle for the main menu leaves only hold bit 0x08; any other way out 0x08 and 0x10.
 TEST_F(BattleSceneTest, AMainMenuRequestLeavesOnlyTheFirstBattleHoldBit) {
     const float centre[3] = {};
-    GetEnemyGenerateManager().PlaceEncounter(77, 0.0f, centre);
-    GetEnemyGenerateManager().FindEncounter(77)->quota = 1;
+    GetEnemyGenerateManagerInstance().PlaceEncounter(77, 0.0f, centre);
+    GetEnemyGenerateManagerInstance().FindEncounter(77)->quota = 1;
     FileBattleJump(77);
     Enter(kFieldStateBattle);
     RunUntilBattleState(kBattleMain);

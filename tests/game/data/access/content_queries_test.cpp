@@ -12,6 +12,7 @@
 #include "game/event/event_condition.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/save/inventory_status.h"
+#include "tests/support/dungeon_floor.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -109,10 +110,11 @@ TEST(ContentQueriesTest, MapsQuestsAreasAndContentPieces) {
     inv.RecountEntries();
     EXPECT_FALSE(StampEquipmentContent(piece.handle, 0));  // no content map: nothing
     EXPECT_EQ(piece.status.getDLCFlg, 0);
-    GetRandomDungeonState() = {0x10, 2};
-    EXPECT_TRUE(StampEquipmentContent(piece.handle, 0));
-    EXPECT_EQ(piece.status.getDLCFlg, 1u << 3);
-    GetRandomDungeonState() = {};
+    {
+        test::ScopedDungeonFloor floor(0x10, 2);
+        EXPECT_TRUE(StampEquipmentContent(piece.handle, 0));
+        EXPECT_EQ(piece.status.getDLCFlg, 1u << 3);
+    }
     EXPECT_EQ(UnlockContentEquipment(), 0u);
     EXPECT_FALSE(piece.is_lock);
     limits.ClearLists();

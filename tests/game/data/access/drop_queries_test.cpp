@@ -14,6 +14,7 @@
 #include "game/data/random_dungeon_env_config.h"
 #include "game/event/event_condition.h"
 #include "game/map/random_dungeon_state.h"
+#include "tests/support/dungeon_floor.h"
 #include "tests/support/condition_text.h"
 #include "tests/support/play_data_root.h"
 
@@ -27,7 +28,7 @@ protected:
     void TearDown() override {
         Env().ClearLists();
         m_data.Root().GetTable<GDSItemConfig>(GameDataSlot::ItemConfig)->ClearLists();
-        GetRandomDungeonState() = {};
+        ConstructRandomDungeonManager();
     }
     GDSRandomDungeonEnvConfig& Env() {
         return *m_data.Root().GetTable<GDSRandomDungeonEnvConfig>(GameDataSlot::RandomDungeonEnvConfig);
@@ -79,7 +80,7 @@ TEST_F(DropQueriesTest, RowsTakeTheirOrbRangeAndAnOpenEndReachesTheNextRow) {
     EXPECT_TRUE(DrawRandomDungeonTreasureAt(dungeon, 3, 999, out));
     EXPECT_FALSE(DrawRandomDungeonTreasureAt(dungeon, 3, 1000, out));  // the last row ends at 999
     EXPECT_FALSE(DrawRandomDungeonTreasureAt(dungeon, 4, 5, out));
-    GetRandomDungeonState() = {dungeon, 3};
+    test::ScopedDungeonFloor floor(dungeon, 3);
     ASSERT_TRUE(DrawRandomDungeonTreasure(12, out));
     EXPECT_EQ(out.itemId, "b"_h);
 }

@@ -17,6 +17,7 @@
 #include "game/data/chara_tables.h"
 #include "game/data/item_config.h"
 #include "game/save/inventory_status.h"
+#include "game/save/quest_status.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -222,6 +223,22 @@ TEST_F(MemberBattleOpsTest, BonusesAndSharedExperience) {
     member.isDisable = true;
     DistributePartyExp(1000, false);
     EXPECT_EQ(Status().nowExp, 2175u);  // excluded
+}
+
+// Quest experience goes to the party as it stands, once; a negative amount gives nothing.
+TEST_F(MemberBattleOpsTest, PendingQuestExperienceIsGivenOnce) {
+    Party().work.partyBonus[1] = 50;
+    CGDDQuestStatus& quests = m_data.Data().questStatus;
+    quests.m_pendingExp = 300;
+    GrantPendingQuestExp();
+    EXPECT_EQ(Status().nowExp, 300u);
+    EXPECT_EQ(quests.m_pendingExp, 0);
+    GrantPendingQuestExp();
+    EXPECT_EQ(Status().nowExp, 300u);
+    quests.m_pendingExp = -5;
+    GrantPendingQuestExp();
+    EXPECT_EQ(Status().nowExp, 300u);
+    EXPECT_EQ(quests.m_pendingExp, 0);
 }
 
 // Group 0's levels 0-2 cost 10, 20 and 30 to reset: at level 2 the reset costs 60.

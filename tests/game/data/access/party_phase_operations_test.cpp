@@ -1,6 +1,6 @@
 // Party, resident and story phase operations: the roster limit, existing funya, scouting into
 // the kingdom (and its release when nothing takes the character), the average level, the phase
-// advance, the line-up without a phase record, and the equalizer reset.
+// advance, the line-up with and without a phase record, the guide copy, and the equalizer reset.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,7 +10,13 @@
 #include "engine/foundation/hash.h"
 #include "game/data/access/chara_status_queries.h"
 #include "game/data/access/party_phase_operations.h"
+#include "game/data/flag_queries.h"
+#include "game/data/limit_config.h"
 #include "game/data/phase_config.h"
+#include "game/field/field_party.h"
+#include "game/field/game_world.h"
+#include "game/map/map_object_manager.h"
+#include "game/field/map_object.h"
 #include "tests/support/condition_text.h"
 #include "tests/support/kingdom_tables.h"
 
@@ -110,6 +116,115 @@ TEST_F(PartyPhaseOperationsTest, TheDefaultLineUpHasThreeMainMembersAndTheFirstL
     EXPECT_EQ(main, 3u);
     EXPECT_EQ(leaders, 1u);
     EXPECT_TRUE(Data().partyStatus.FindPartyMember(Data().partyStatus.m_Collection.handles[0])->isLeader);
+}
+
+TEST_F(PartyPhaseOperationsTest, ThePhaseLineUpMovesItsMembersFirstOnceAndPlacesTheLeader) {
+    CharaHandle h[5];
+    for (uint32_t id = 1; id <= 4; ++id) ASSERT_TRUE(JoinPartyCharacter(&h[id], id, nullptr));
+    CGDDPartyStatus& party = Data().partyStatus;
+    // Members 1 and 3 stand in the field; member 1 is the one the player controls.
+    auto world = std::make_unique<CScnGameWorld>();
+    CScnGameWorld* previous = SetScnGameWorld(world.get());
+    uint32_t objects[5] = {};
+    for (uint32_t id : {1u, 3u}) {
+        MAP_OBJECT_DESC desc;
+        desc.name = "member";
+        objects[id] = world->GetMapObjects().CreateMapObject(desc);
+        MapObject* object = world->GetMapObjects().FindMapObjectByHandle(objects[id]);
+        object->position = varo::TVector3(float(id), 0.0f, 5.0f);
+        object->rotation.y = 0.25f * float(id);
+        PartyMemberWork& work = party.work.members[id];
+        work.handle = h[id];
+        work.words[kMemberObjectHandle] = objects[id];
+    }
+    world->GetFieldPartySlot(0).objectHandle = objects[1];
+    Data().playData.m_controlledCharaIndex = 0;
+
+    std::vector<CtrlCharaData> items = {{3, 1}, {1, 0}};
+    std::vector<CtrlCharaRecord> records = {{50, 2, items.data(), nullptr}};
+    GDSCtrlCharaConfig& table = *Root().GetTable<GDSCtrlCharaConfig>(GameDataSlot::CtrlCharaConfig);
+    table.m_infos.Init(records.data(), 1);
+    table.MarkLoaded(nullptr, 0);
+    ApplyCtrlCharaConfig();
+
+    EXPECT_EQ(party.m_InfoPermanent.partyId, 50u);
+    EXPECT_EQ(party.m_Collection.handles[0], h[3]);
+    EXPECT_EQ(party.m_Collection.handles[1], h[1]);
+    const PARTY_CHARA_INFO_P& three = *party.FindPartyMember(h[3]);
+    EXPECT_TRUE(three.isMain && three.isLeader && !three.isDisable);
+    PARTY_CHARA_INFO_P& one = *party.FindPartyMember(h[1]);
+    EXPECT_TRUE(one.isMain && !one.isLeader);
+    for (uint32_t i = 2; i < 4; ++i) EXPECT_TRUE(party.FindPartyMember(party.m_Collection.handles[i])->isDisable) << i;
+    // The leader's placement is where the controlled member stood; the two moved members' field
+    // characters trade places.
+    EXPECT_EQ(party.work.memberPlacement[0].handle, h[3]);
+    EXPECT_FLOAT_EQ(party.work.memberPlacement[0].posRot[0], 1.0f);
+    EXPECT_FLOAT_EQ(party.work.memberPlacement[0].posRot[3], 0.25f);
+    const MapObject& moved = *world->GetMapObjects().FindMapObjectByHandle(objects[3]);
+    EXPECT_EQ(moved.placed, 1);
+    EXPECT_FLOAT_EQ(moved.placedPosition.x, 1.0f);
+    EXPECT_FLOAT_EQ(world->GetMapObjects().FindMapObjectByHandle(objects[1])->placedPosition.x, 3.0f);
+
+    // The same record again changes nothing; without one the default line-up returns.
+    one.isMain = false;
+    ApplyCtrlCharaConfig();
+    EXPECT_FALSE(one.isMain);
+    table.m_infos.Init(nullptr, 0);
+    ApplyCtrlCharaConfig();
+    EXPECT_EQ(party.m_InfoPermanent.partyId, 0u);
+    EXPECT_TRUE(one.isMain);
+    SetScnGameWorld(previous);
+}
+
+TEST_F(PartyPhaseOperationsTest, TheGuideCopyFollowsTheSavedGuideAndTheMap) {
+    GUIDE_INFO& saved = Data().partyStatus.m_InfoPermanent.guideInfo;
+    saved.mapId = varo::hash32(7);
+    saved.layoutIdx = 2;
+    EXPECT_TRUE(SyncPartyGuide(varo::hash32(7)));
+    EXPECT_EQ(Data().partyStatus.work.placedGuide.layoutIdx, 2u);
+    EXPECT_FALSE(SyncPartyGuide(varo::hash32(7)));
+    EXPECT_TRUE(SyncPartyGuide(varo::hash32(8)));  // another map
+    SetPartyGuideLayout(3);
+    EXPECT_TRUE(SyncPartyGuide(varo::hash32(7)));
+    EXPECT_EQ(Data().partyStatus.work.placedGuide.layoutIdx, 3u);
+}
+
+TEST_F(PartyPhaseOperationsTest, AKingdomTechnologyGivesItsValuesOnlyOnceLearned) {
+    SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalBit, {{"learn_tech", 1}});
+    KingdomAbilityRecord& tech = tables.AddAbility("ktech_x", nullptr, "learn_tech", 12);
+    tech.value10 = 13;
+    tech.value5 = 40;
+    tables.Install();
+    int32_t a = -1, b = -1, c = -1;
+    EXPECT_FALSE(GetKingdomModeEntry(varo::CalcNameHash("ktech_x"), &a, &b, &c));
+    EXPECT_EQ(a, -1);
+    const uint32_t flag = varo::CalcNameHash("learn_tech");
+    SetGlobalBitFlag(&flag, 1);
+    ASSERT_TRUE(GetKingdomModeEntry(varo::CalcNameHash("ktech_x"), &a, nullptr, &c));
+    EXPECT_EQ(a, 12);
+    EXPECT_EQ(b, -1);
+    EXPECT_EQ(c, 40);
+    EXPECT_FALSE(GetKingdomModeEntry(0, &a, &b, &c));
+    EXPECT_FALSE(GetKingdomModeEntry(varo::CalcNameHash("ktech_none"), &a, &b, &c));
+}
+
+TEST_F(PartyPhaseOperationsTest, TheStoredTimeOfDayIgnoresTheOverride) {
+    CGDDPhaseStatus& phase = Data().phaseStatus;
+    SetGameTimeStored(600.0f);
+    phase.m_timeOverride = 100.0f;
+    EXPECT_FLOAT_EQ(phase.GetGameTime(), 100.0f);
+    EXPECT_FLOAT_EQ(GetGameTimeStored(), 600.0f);
+    ClearGameTimeOverride();
+    EXPECT_FLOAT_EQ(phase.GetGameTime(), 600.0f);
+    SetPendingGameTime(50.0f);
+    phase.ApplyPendingGameTime();
+    EXPECT_FLOAT_EQ(GetGameTimeStored(), 50.0f);
+    RequestPhaseEvent(9, 2);
+    SetActiveEventId(4);
+    RequestPhaseEvent(10, 3);
+    EXPECT_EQ(GetRequestedEventId(), 10u);
+    EXPECT_EQ(GetEventRequestKind(), 3);
+    EXPECT_EQ(GetActiveEventId(), 0u);
 }
 
 TEST_F(PartyPhaseOperationsTest, ThePhaseAdvancesOnlyWhenItsConditionHolds) {

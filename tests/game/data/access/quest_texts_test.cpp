@@ -73,10 +73,10 @@ TEST_F(QuestTextsTest, AGatherPurposeShowsItsCountUpToTheNeed) {
     Hold(7);
     char out[kQuestLineCapacity];
     ASSERT_TRUE(BuildQuestProgressText(out, quest, 2));
-    EXPECT_STREQ(out, "5/5 [CN]Gem[C]x5 1/1<oc>");
+    EXPECT_STREQ(out, "5/5 [CN]Gem</Cap>[C]x5 1/1<oc>");
     SetQuestTextHighlightMode(1);
     ASSERT_TRUE(BuildQuestProgressText(out, quest, 2));
-    EXPECT_STREQ(out, "5/5 [CL]Gem[C]x5 1/1<oc>");
+    EXPECT_STREQ(out, "5/5 [CL]Gem</Cap>[C]x5 1/1<oc>");
     EXPECT_FALSE(BuildQuestProgressText(out, quest, 1));  // outside 2..254
     EXPECT_FALSE(BuildQuestProgressText(out, quest, 3));  // no phase record
 }
@@ -88,7 +88,52 @@ TEST_F(QuestTextsTest, NeedOneShowsNoCountTextAndAFlaggedByteTargetNeverCounts) 
     ASSERT_TRUE(BuildQuestProgressText(out, quest, 2));
     // The gather purpose is met with no count text (need 1); the byte purpose with a second id is
     // not, and its need is the last one given.
-    EXPECT_STREQ(out, "1/2 [CN]Gem[C] 1/2<oc>");
+    EXPECT_STREQ(out, "1/2 [CN]Gem</Cap>[C] 1/2<oc>");
+}
+
+// The grammar picks the plural passage by the need and names the item, the area and the character
+// of the location whose condition holds.
+TEST_F(QuestTextsTest, TheGrammarChoosesByTheNeedAndNamesTheLocation) {
+    SetTexts(GameDataSlot::QuestPurposeText,
+             {{"qp_gather", "<IF_SGL TARGET1_NUM><TARGET1><ELSE_NOT_SGL><PLR_TARGET1><ENDIF_SGL> in <AREA>, "
+                            "ask <PPS_CHARA>"}});
+    m_gemName.forms[1] = "Gems";
+    varo::NounInfoRecord forest{};
+    forest.forms[0] = "Forest";
+    forest.idHash = "area_forest"_h;
+    varo::NounInfoRecord bob{};
+    bob.forms[0] = "Bob";
+    bob.idHash = "chara_bob"_h;
+    Root().GetTable<varo::CResText>(GameDataSlot::SystemText)->m_nouns.Init(&forest, 1);
+    varo::CResText& charaText = *Root().GetTable<varo::CResText>(GameDataSlot::CharaText);
+    charaText.m_nouns.Init(&bob, 1);
+    charaText.MarkLoaded(nullptr, 0);
+    std::vector<QuestPurposeSourceRecord> sources = {{0, nullptr}, {9, nullptr}};
+    std::vector<QuestPurposeRecord> places(1);
+    places[0] = {};
+    places[0].purposeId = 9;
+    places[0].placeId = static_cast<int32_t>("area_forest"_h);
+    places[0].value4 = static_cast<int32_t>("chara_bob"_h);
+    QuestProgressRecord gather{"gem"_h, 0, 5, 0, 2, 3};
+    const QuestDataRecord* quest = InstallQuest({gather});
+    GDSQuestConfig& quests = *Root().GetTable<GDSQuestConfig>(GameDataSlot::QuestConfig);
+    quests.m_purposeSources.Init(sources.data(), 2);
+    quests.m_purposes.Init(places.data(), 1);
+    char out[kQuestLineCapacity];
+    ASSERT_TRUE(BuildQuestProgressText(out, quest, 2));
+    EXPECT_STREQ(out, "Gems</Cap> in Forest</Cap>, ask Bob</Cap>");
+    m_progress[0].amount = 1;
+    ASSERT_TRUE(BuildQuestProgressText(out, quest, 2));
+    EXPECT_STREQ(out, "Gem</Cap> in Forest</Cap>, ask Bob</Cap>");
+    // A caption naming nothing the tables hold leaves both names empty.
+    places[0].placeId = 1;
+    places[0].value4 = 2;
+    ASSERT_TRUE(BuildQuestProgressText(out, quest, 2));
+    EXPECT_STREQ(out, "Gem</Cap> in </Cap>, ask </Cap>");
+    quests.m_purposeSources.Init(nullptr, 0);
+    quests.m_purposes.Init(nullptr, 0);
+    Root().GetTable<varo::CResText>(GameDataSlot::SystemText)->m_nouns.Init(nullptr, 0);
+    charaText.m_nouns.Init(nullptr, 0);
 }
 
 TEST_F(QuestTextsTest, AStoryQuestHasNoProgressLine) {
@@ -103,7 +148,7 @@ TEST_F(QuestTextsTest, TheTargetListHasOneLinePerPurpose) {
     Hold(3);
     char out[kQuestTargetListCapacity];
     ASSERT_TRUE(BuildQuestTargetList(out, "q1"_h));
-    EXPECT_STREQ(out, "Gem 3/5\n 0/0");
+    EXPECT_STREQ(out, "Gem</Cap> 3/5\n</Cap> 0/0");
     EXPECT_FALSE(BuildQuestTargetList(out, "nope"_h));
 }
 
@@ -128,7 +173,7 @@ TEST_F(QuestTextsTest, RequestPurposesPickTheirTemplateByTypeAndState) {
     board.info = {varo::hash32("gem"_h), 3, 0, {}};
     char out[kQuestLineCapacity];
     ASSERT_TRUE(BuildZaduzoravPurposeText(out, 1, &board, 0, "outer"_h));
-    EXPECT_STREQ(out, "[bring 3/3 Gem]");
+    EXPECT_STREQ(out, "[bring 3/3 Gem</Cap>]");
 
     // An accepted defeat request that reached its need uses the report template.
     VS_QUEST_ZADUZORAV_INFO& accepted = Data().questStatus.m_Permanent.accept[0];
@@ -138,7 +183,7 @@ TEST_F(QuestTextsTest, RequestPurposesPickTheirTemplateByTypeAndState) {
     accepted.phase = 2;
     accepted.info = {varo::hash32(77u), 2, 2, {}};
     ASSERT_TRUE(BuildZaduzoravPurposeText(out, 2, nullptr, 0, 0));
-    EXPECT_STREQ(out, "done: Slime<Cap>");
+    EXPECT_STREQ(out, "done: Slime</Cap><Cap>");
     EXPECT_FALSE(BuildZaduzoravPurposeText(out, 3, nullptr, 0, 0));  // neither accepted nor given
 }
 

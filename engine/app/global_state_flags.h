@@ -1,0 +1,15 @@
+// The application's global state flag word: bits the game raises for the whole run and the script
+// commands read. Bit 7 forbids saving from the main menu. It starts at 0 and belongs to the main
+// thread.
+#pragma once
+
+#include <cstdint>
+
+namespace varo {
+
+inline constexpr uint32_t kGlobalStateNoMainMenuSave = 0x80;
+
+uint32_t GetGlobalStateFlags();
+void SetGlobalStateFlags(uint32_t flags);
+
+}  // namespace varo

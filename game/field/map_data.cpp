@@ -1,0 +1,227 @@
+// Map data: the map's data groups and trigger sequence, its refresh, its generation mode and links.
+#include "game/field/map_data.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/foundation/hash.h"
+#include "engine/object/map_controller.h"
+#include "engine/physics/ray_query.h"
+#include "engine/script/res_script_kinds.h"
+#include "game/battle/enemy_generate.h"
+#include "game/data/access/map_queries.h"
+#include "game/data/data_groups.h"
+#include "game/data/flag_queries.h"
+#include "game/data/func_point_config.h"
+#include "game/data/game_data_root.h"
+#include "game/data/layout_group.h"
+#include "game/data/map_caption_config.h"
+#include "game/data/map_config.h"
+#include "game/field/field_party.h"
+#include "game/field/game_world.h"
+#include "game/field/map_object.h"
+#include "game/field/map_zones.h"
+#include "game/field/trigger_scripts.h"
+#include "game/field/world_hud.h"
+#include "game/map/map_events.h"
+#include "game/map/map_object_manager.h"
+#include "game/menu/info_queue.h"
+#include "game/scene/scene_state_trg.h"
+
+namespace vesk {
+
+using varo::operator""_h;
+using varo::TVector3;
+using varo::TVector4;
+
+namespace map_data_detail {
+
+constexpr uint8_t kKingdomMapKind = 7;
+
+const MAP_DATA_INFO* FindMapRecord(uint32_t mapId) {
+    GameDataRoot* root = GetGameDataRoot();
+    const auto* maps = root != nullptr ? root->GetTable<GDSMapConfig>(GameDataSlot::MapConfig) : nullptr;
+    return maps != nullptr && maps->IsLoaded() ? maps->FindMap(mapId) : nullptr;
+}
+
+uint32_t CurrentMapId() {
+    const GameDataTableSet* data = GetGameDataContainer();
+    return data != nullptr ? data->playData.m_Permanent.m_map_id.value : 0;
+}
+
+const GDSFuncPointConfig* FuncPoints() {
+    GameDataRoot* root = GetGameDataRoot();
+    const auto* table = root != nullptr ? root->GetTable<GDSFuncPointConfig>(GameDataSlot::MapFuncPointConfig) : nullptr;
+    return table != nullptr && table->IsLoaded() ? table : nullptr;
+}
+
+// The map's tags: the language tags, then "MAP", "MAP_BASE_PATH", "MAP_NAME" and "CHAPTER".
+struct MapTags {
+    varo::TextTagArgs tags;
+    char name[64] = {};
+    char chapter[8] = {};
+};
+
+void BuildMapTags(MapTags& out, const MAP_DATA_INFO& record) {
+    InitTextTagArgs(out.tags);
+    out.tags.Add("MAP"_h, record.code != nullptr ? record.code : "");
+    out.tags.Add("MAP_BASE_PATH"_h, record.basePath != nullptr ? record.basePath : "");
+    GDSMapConfig::GetMapFolderName(&record, out.name, sizeof out.name);
+    out.tags.Add("MAP_NAME"_h, out.name);
+    const GameDataTableSet* data = GetGameDataContainer();
+    const uint32_t chapter = data != nullptr ? data->phaseStatus.m_Parmanent.m_currentPhase.chapter_no : 0;
+    std::snprintf(out.chapter, sizeof out.chapter, "%02u", chapter % 100u);
+    out.tags.Add("CHAPTER"_h, out.chapter);
+}
+
+}  // namespace map_data_detail
+
+using map_data_detail::CurrentMapId;
+using map_data_detail::FindMapRecord;
+using map_data_detail::FuncPoints;
+
+bool RequestMapData(CScnGameWorld& world, uint32_t mapId, bool keepEncounters) {
+    const MAP_DATA_INFO* record = FindMapRecord(mapId);
+    if (record == nullptr) return false;
+    map_data_detail::MapTags tags;
+    map_data_detail::BuildMapTags(tags, *record);
+    if (!keepEncounters) RequestGameDataEncountBattle(&tags.tags);
+    RequestGameDataMap(&tags.tags);
+    varo::vrqCSequence_Res** sequence = world.GetSequenceSlot(kWorldSeqMapTrigger);
+    if (*sequence == nullptr) LoadNamedScript(sequence, "MapTriggerSequence"_h, &tags.tags);
+    if (GetMapKind(mapId) == map_data_detail::kKingdomMapKind) RequestGameDataKingdomMode(nullptr);
+    return true;
+}
+
+bool IsMapDataLoading(CScnGameWorld& world) {
+    if (IsGameDataEncountBattleLoading() || IsGameDataMapLoading() || IsGameDataKingdomModeLoading()) return true;
+    const varo::vrqCSequence_Res* sequence = *world.GetSequenceSlot(kWorldSeqMapTrigger);
+    return sequence != nullptr && !sequence->IsLoaded();
+}
+
+void ReleaseMapData(CScnGameWorld& world, bool keepEncounters) {
+    world.GetMapObjects().ReleaseAllMapObjects();
+    ReleaseGameDataMap();
+    varo::vrqCSequence_Res** sequence = world.GetSequenceSlot(kWorldSeqMapTrigger);
+    if (*sequence != nullptr) varo::ReleaseSequenceResource(sequence);
+    ReleaseGameDataKingdomMode();
+    if (!keepEncounters) ReleaseGameDataEncountBattle();
+}
+
+void RefreshMapObjectConditions(CScnGameWorld& world) {
+    if (varo::IMapController* maps = varo::GetMapController()) {
+        const uint32_t hash = map_event::kOnCheckValidCondition;
+        maps->SendEventToCurrentMap(&hash, nullptr, 0, 1);
+    }
+    FadeBlockPointLights(world, false);
+}
+
+void SetEnemyGenerationMode(bool reset) {
+    const MAP_DATA_INFO* record = FindMapRecord(CurrentMapId());
+    const uint8_t mode = record != nullptr && (record->flags & 1) != 0 ? 2 : 1;
+    SetEnemyGenerateMode(mode, !reset);
+}
+
+bool PostMapCaption(CScnGameWorld& world, uint32_t linkId) {
+    GameDataRoot* root = GetGameDataRoot();
+    const auto* captions = root != nullptr ? root->GetTable<GDSMapCaptionConfig>(GameDataSlot::MapCaptionConfig) : nullptr;
+    if (captions == nullptr || !captions->IsLoaded()) return false;
+    const MapCaptionEntry* entry = captions->FindCaption(CurrentMapId(), linkId);
+    if (entry == nullptr) return false;
+    const uint32_t flag = static_cast<uint32_t>(entry->flagNameHash);
+    SetGlobalBitFlag(&flag, 1);
+    CAPTION_MESSAGE message;
+    std::snprintf(message.body, sizeof message.body, "%s", entry->caption != nullptr ? entry->caption : "");
+    InfoQueue& queue = world.GetInfoQueue(kInfoQueueCaption);
+    const uint32_t handle = PushInfoMessage(queue, 0, &message, 0);
+    if (handle != 0) ShowInfoMessage(queue, handle, false);
+    return handle != 0;
+}
+
+uint32_t OnMapLinkTrigger(uint32_t kind, uint32_t linkId, uint32_t argument, uint32_t mode) {
+    CScnGameWorld* world = GetScnGameWorld();
+    uint8_t trigger = 0;
+    switch (kind) {
+        case 1:
+            if (world != nullptr) PostMapCaption(*world, linkId);
+            trigger = kTriggerKindAreaEnter;
+            break;
+        case 2: trigger = kTriggerKindAreaLeave; break;
+        case 4: trigger = kTriggerKindAreaStay; break;
+        default: return 1;
+    }
+    if (world != nullptr && QueueTriggerCommand(*world, trigger, linkId, argument)) return 0;
+    if (mode == 2 && (kind == 1 || kind == 4) && UseMapLink(linkId, argument, kind == 4)) return 0;
+    return 1;
+}
+
+bool UseMapLink(uint32_t linkId, uint32_t index, bool skipJump) {
+    (void)index;
+    const GDSFuncPointConfig* points = FuncPoints();
+    if (points == nullptr || skipJump) return false;
+    if (const MapJumpInfo* link = varo::FindRecordById(points->m_mapJumps, linkId)) {
+        MapJumpRequest request;
+        ClearMapJumpRequest(&request);
+        request.destinationMap = varo::CalcNameHash(link->to);
+        request.pointName = linkId;
+        request.layoutGroup = varo::CalcNameHash(link->name);
+        if (link->bAreaJump) request.parameters.jumpKind = 1;
+        request.state = kRequestWaiting;
+        GetScnStateTrg().RequestMapJump(request, false);
+    }
+    if (const PrecedeLoadInfo* preload = varo::FindRecordById(points->m_precedeLoads, linkId)) {
+        const MapJumpInfo* named = varo::FindRecordById(points->m_mapJumps, varo::CalcNameHash(preload->name));
+        const MAP_DATA_INFO* destination = named != nullptr ? FindMapRecord(varo::CalcNameHash(named->to)) : nullptr;
+        if (destination != nullptr) {
+            map_data_detail::MapTags tags;
+            map_data_detail::BuildMapTags(tags, *destination);
+            char type[8];
+            std::snprintf(type, sizeof type, "%u", destination->kind);
+            tags.tags.Add("MAP_TYPE"_h, type);
+            PrecedeLoad(preload->pre_load_id.value, &tags.tags);
+        }
+    }
+    // The answer is whether a walk started or a door motion played; neither has run here.
+    return false;
+}
+
+varo::TVector4 GetMapStartPosition(const MapJumpRequest& request) {
+    TVector4 position;
+    if (const MAP_DATA_INFO* record = FindMapRecord(request.destinationMap)) {
+        position = TVector4(record->initialPosition[0], record->initialPosition[1], record->initialPosition[2], 0.0f);
+    }
+    if (request.hasPosition != 0) {
+        position = TVector4(request.position[0], request.position[1], request.position[2], 0.0f);
+    } else if (request.layoutGroup != 0) {
+        if (const LAYOUT_GROUP* group = FindLayoutGroup(static_cast<int32_t>(request.layoutGroup))) {
+            position = group->vector;
+        }
+    }
+    return position;
+}
+
+bool IsLeaderOverVoid(CScnGameWorld& world) {
+    const MapObject* leader = FindControlledMember(world);
+    if (leader == nullptr) return false;
+    varo::RAY_QUERY_INFO query;
+    const TVector3& p = leader->position;
+    varo::InitRaycastQuery(query, TVector4(p.x, p.y + 1.0f, p.z, 0.0f), TVector4(0.0f, -1.0f, 0.0f, 0.0f), 6.0f,
+                           nullptr, varo::kRayOutDistance, 0.0f);
+    query.queryFlags = varo::kRayQueryTouchFilter | varo::kRayQueryInitialOverlap;
+    varo::RAY_HIT_RESULT hit;
+    varo::InitHitResult(hit);
+    return varo::RaycastQuery(query, &hit, 1) == 0;
+}
+
+void SaveLeaderPosition(CScnGameWorld& world) {
+    const MapObject* leader = FindControlledMember(world);
+    GameDataTableSet* data = GetGameDataContainer();
+    if (leader == nullptr || data == nullptr) return;
+    CGDDPlayData& play = data->playData;
+    play.m_Permanent.m_pos[0] = leader->position.x;
+    play.m_Permanent.m_pos[1] = leader->position.y;
+    play.m_Permanent.m_pos[2] = leader->position.z;
+    play.m_Permanent.m_pos[3] = leader->rotation.y;
+}
+
+}  // namespace vesk

@@ -1,0 +1,53 @@
+// Map data and map links: the data groups, tags and trigger sequence of one field map (requested,
+// polled and released by the map-change states), the refresh after conditions changed, the
+// enemy generation mode of the map, and the map's links: the callback the placed link objects
+// call when the player uses one, and the jump a link opens. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/math_types.h"
+
+namespace varo {
+struct TextTagArgs;
+}
+
+namespace vesk {
+
+class CScnGameWorld;
+struct MapJumpRequest;
+
+// False without a world or a "MapConfig" record of the map; else requests "GameDataEncountBattle"
+// (unless kept), "GameDataMap" and the map trigger sequence with the map's tags, and on a kingdom
+// map (kind 7) "GameDataKingdomMode".
+bool RequestMapData(CScnGameWorld& world, uint32_t mapId, bool keepEncounters);
+// While a data group or the trigger sequence still loads.
+bool IsMapDataLoading(CScnGameWorld& world);
+// Gives back what RequestMapData took (the encounters only unless kept) and the map's objects.
+void ReleaseMapData(CScnGameWorld& world, bool keepEncounters);
+// Asks the current map to re-check its conditions and re-applies the current zone's lights.
+void RefreshMapObjectConditions(CScnGameWorld& world);
+// Mode 2 when the current map's record has flag bit 0, else 1, to the enemy generator (keeping
+// what it placed unless `reset`).
+void SetEnemyGenerationMode(bool reset);
+
+// The link callback of the placed link objects and the check areas (kinds 1 enter, 2 leave and
+// 4 stay fire trigger kinds 21, 22 and 24 on the installed world): 0 when a trigger row or the
+// link's use took it, 1 when the link object handles it. The argument is the area's value, the
+// index the link's use looks its door entry up by.
+uint32_t OnMapLinkTrigger(uint32_t kind, uint32_t linkId, uint32_t argument, uint32_t mode);
+// The jump of a link (unless skipped) and its preloads; true when a walk started or a door
+// motion played.
+bool UseMapLink(uint32_t linkId, uint32_t index, bool skipJump);
+// The caption of the current map's link on the caption queue; false when there is none.
+bool PostMapCaption(CScnGameWorld& world, uint32_t linkId);
+
+// Where a map jump starts: the map's default position, else the request's own position, else the
+// request's layout group.
+varo::TVector4 GetMapStartPosition(const MapJumpRequest& request);
+// True when nothing lies within 6 units below one unit above the leader (false without a leader).
+bool IsLeaderOverVoid(CScnGameWorld& world);
+// The leader's position and yaw into the play data's last position (beside its map id).
+void SaveLeaderPosition(CScnGameWorld& world);
+
+}  // namespace vesk

@@ -1,0 +1,156 @@
+// Quest navigation marks on the minimap and their marker icons.
+#include "game/field/quest_marks.h"
+
+#include "game/battle/enemy_generate.h"
+#include "game/field/game_world.h"
+#include "game/field/layout_records.h"
+#include "game/field/map_object.h"
+#include "game/map/map_object_manager.h"
+#include "game/map/map_object_tables.h"
+#include "game/menu/talk_icon_menu.h"
+
+namespace vesk {
+namespace quest_marks_detail {
+
+constexpr float kMarkerScale = 2.0f;
+constexpr uint32_t kBoxIconType = 23;
+
+void ClearPending(QuestMarkContext& context, uint32_t id) {
+    for (uint32_t i = 0; i < context.pendingCount; ++i) {
+        if (context.pending[i].id == id) {
+            context.pending[i].active = 0;
+            return;
+        }
+    }
+}
+
+void PostMarker(uint32_t id, uint32_t objectHandle, const varo::TVector3& at, uint32_t kind, uint32_t iconType) {
+    CTalkIconCtrl* talk = GetTalkIconMenu();
+    if (talk == nullptr || !talk->IsReady()) return;
+    talk->PlaceTalkIcon(MakeTalkIconRequest(at, objectHandle, id, kind, 0, kMarkerScale, static_cast<uint8_t>(iconType)));
+}
+
+void Insert(QuestMarkContext& context, MINIMAP_MARK& mark, const uint32_t* icon, const uint32_t* arrow) {
+    mark.iconHash = *icon;
+    mark.arrowHash = *arrow;
+    if (context.table != nullptr) ReplaceAndInsertMark(*context.table, mark);
+}
+
+}  // namespace quest_marks_detail
+
+using quest_marks_detail::ClearPending;
+using quest_marks_detail::Insert;
+using quest_marks_detail::PostMarker;
+
+bool FindRegisteredLocation(CScnGameWorld& world, REGISTERED_LOCATION* out, varo::TVector3* outPosition, uint32_t id) {
+    const MapObjectTables* tables = static_cast<const CMapObjectManager&>(world.GetMapObjects()).GetTables();
+    if (tables == nullptr || id == 0) return false;
+    for (uint32_t list = 0; list < 2; ++list) {
+        const FuncPointTable& points = tables->funcPoints[list];
+        for (const FuncPointInfo& point : points.records) {
+            if (point.id != id) continue;
+            const varo::TVector3& p = point.position;
+            if (!(p.x < LayoutInfoBase::kNoShape && p.y < LayoutInfoBase::kNoShape && p.z < LayoutInfoBase::kNoShape)) {
+                continue;
+            }
+            if (out != nullptr) *out = REGISTERED_LOCATION{id, p};
+            if (outPosition != nullptr) *outPosition = p;
+            return true;
+        }
+    }
+    return false;
+}
+
+void ReplaceAndInsertMark(MinimapMarkTable& table, const MINIMAP_MARK& mark) {
+    MINIMAP_MARK* old = nullptr;
+    if (mark.objectHandle != 0) {
+        for (MINIMAP_MARK& m : table.marks) {
+            if (m.used != 0 && m.objectHandle == mark.objectHandle) {
+                old = &m;
+                break;
+            }
+        }
+    }
+    if (old == nullptr && mark.targetId != 0) {
+        for (MINIMAP_MARK& m : table.marks) {
+            if (m.used != 0 && m.targetId == mark.targetId) {
+                old = &m;
+                break;
+            }
+        }
+    }
+    if (old != nullptr) {
+        *old = MINIMAP_MARK{};
+        if (table.count > 0) --table.count;
+    }
+    for (MINIMAP_MARK& m : table.marks) {
+        if (m.used != 0) continue;
+        m = mark;
+        m.order = table.count;
+        m.used = 1;
+        ++table.count;
+        return;
+    }
+}
+
+bool PlaceMarkAtLocation(CScnGameWorld& world, QuestMarkContext& context, MINIMAP_MARK& mark, const uint32_t* id,
+                         const uint32_t* icon, const uint32_t* arrow, uint32_t) {
+    varo::TVector3 position;
+    if (!FindRegisteredLocation(world, nullptr, &position, *id)) return false;
+    mark.targetId = *id;
+    mark.position = varo::TVector4(position.x, position.y, position.z, 0.0f);
+    Insert(context, mark, icon, arrow);
+    return true;
+}
+
+bool PlaceMarkAtPlacedObject(CScnGameWorld& world, QuestMarkContext& context, MINIMAP_MARK& mark, const uint32_t* id,
+                             const uint32_t* icon, const uint32_t* arrow, uint32_t kind) {
+    const MapObjectTables* tables = static_cast<const CMapObjectManager&>(world.GetMapObjects()).GetTables();
+    if (tables == nullptr) return false;
+    for (const ONE_PLACE_ENTRY& entry : tables->onePlaces) {
+        if (entry.layout == nullptr || entry.layout->id != *id) continue;
+        if (entry.objectHandle == 0) return false;
+        mark.objectHandle = entry.objectHandle;
+        Insert(context, mark, icon, arrow);
+        ClearPending(context, *id);
+        PostMarker(*id, entry.objectHandle, varo::TVector3(), kind, 0);
+        return true;
+    }
+    return false;
+}
+
+bool PlaceMarkAtEnemyGroup(CScnGameWorld& world, QuestMarkContext& context, MINIMAP_MARK& mark, const uint32_t* id,
+                           const uint32_t* icon, const uint32_t* arrow, uint32_t kind) {
+    const ENEMY_GROUP_ENTRY* group = FindEnemyGroup(*id);
+    if (group == nullptr) return false;
+    mark.position = group->position;
+    mark.targetId = *id;
+    Insert(context, mark, icon, arrow);
+    if (group->state == 2 && world.GetMapObjects().FindMapObjectByHandle(group->leaderObject) != nullptr) {
+        ClearPending(context, *id);
+        PostMarker(*id, group->leaderObject, varo::TVector3(), kind, 0);
+    }
+    if (HUD_HIGHLIGHT_GROUPS* highlights = context.highlights) {
+        if (highlights->count < HUD_HIGHLIGHT_GROUPS::kCapacity) highlights->ids[highlights->count++] = *id;
+        highlights->changed = 1;
+    }
+    return true;
+}
+
+bool PlaceMarkAtTreasureBox(CScnGameWorld& world, QuestMarkContext& context, MINIMAP_MARK& mark, const uint32_t* id,
+                            const uint32_t* icon, const uint32_t* arrow, uint32_t kind) {
+    const MapObjectTables* tables = static_cast<const CMapObjectManager&>(world.GetMapObjects()).GetTables();
+    if (tables == nullptr || *id == 0) return false;
+    for (const TBoxInfo& box : tables->tboxes.records) {
+        if (box.id != *id) continue;
+        mark.position = varo::TVector4(box.position.x, box.position.y, box.position.z, 0.0f);
+        Insert(context, mark, icon, arrow);
+        ClearPending(context, *id);
+        PostMarker(*id, 0, varo::TVector3(box.position.x, box.position.y + 0.5f, box.position.z), kind,
+                   quest_marks_detail::kBoxIconType);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace vesk

@@ -1,0 +1,25 @@
+// The world's block light set: it releases, selects and creates the block point lights of one
+// zone on the current map through the map's own events. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+namespace vesk {
+
+// The block point lights of the current map: Reset releases them ("OnReleaseBlockLight"),
+// Select names the zone whose lights Apply creates and applies ("OnCreateBlockLight",
+// "OnApplyLight"). -1 selects none.
+class BlockLightSet {
+public:
+    void Reset();
+    void Select(int32_t zoneIndex) { m_selected = zoneIndex; }
+    void Apply();
+    int32_t GetSelected() const { return m_selected; }
+    bool IsApplied() const { return m_applied != 0; }
+
+private:
+    int32_t m_selected = -1;
+    uint8_t m_applied = 0;
+};
+
+}  // namespace vesk

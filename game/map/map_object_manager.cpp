@@ -1,0 +1,210 @@
+// The map-object manager's tables: slots by handle, and the release of a map's objects; the door
+// and gimmick managers' lookups.
+#include "game/map/map_object_manager.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <type_traits>
+
+#include "engine/foundation/allocator.h"
+#include "engine/foundation/hash.h"
+#include "engine/object/object.h"
+#include "engine/object/search_list.h"
+#include "game/chara/map_object_model.h"
+#include "game/field/game_world.h"
+#include "game/field/slot_handle.h"
+#include "game/map/map_object_tables.h"
+
+namespace vesk {
+namespace map_object_manager_detail {
+
+const PlacedObjectEntry kNoPlacedEntry{};
+const PlacedSubEntry kNoPlacedSubEntry{};
+
+// Frees the slot of a live handle and clears the handle.
+void ReleaseObject(CMapObjectManager& manager, uint32_t& handle) {
+    if (handle != 0) manager.DeleteMapObject(handle);
+    handle = 0;
+}
+
+template <class Table, class Release>
+void ClearTable(Table& table, Release release) {
+    using Record = std::remove_reference_t<decltype(table.records[0])>;
+    for (Record& record : table.records) release(record);
+    table.Fill(Record{});
+    table.Clear();
+}
+
+}  // namespace map_object_manager_detail
+
+using map_object_manager_detail::ReleaseObject;
+
+CMapObjectManager::CMapObjectManager() = default;
+
+bool CMapObjectManager::Create() {
+    if (m_tables != nullptr) return true;
+    void* block = varo::AllocateFromAllocator(sizeof(MapObjectTables), kAreaId, {16});
+    if (block != nullptr) m_tables = ::new (block) MapObjectTables();
+    return m_tables != nullptr;
+}
+
+MapObjectTables* CMapObjectManager::GetTables() {
+    Create();
+    return m_tables;
+}
+
+CMapObjectManager::~CMapObjectManager() {
+    if (m_tables == nullptr) return;
+    for (MapObject& object : m_tables->objects.records) {
+        if (object.handle != 0) ReleaseMapObjectModel(object);
+    }
+    m_tables->~MapObjectTables();
+    varo::FreeToAllocator(m_tables, kAreaId);
+    m_tables = nullptr;
+}
+
+uint32_t CMapObjectManager::CreateMapObject(const MAP_OBJECT_DESC& desc) {
+    if (!Create()) return 0;
+    for (uint32_t i = 0; i < kObjectCount; ++i) {
+        MapObject& object = m_tables->objects.records[i];
+        if (object.handle != 0) continue;
+        ResetMapObject(object);
+        const uint16_t generation = NextSlotGeneration(m_tables->generations[i]);
+        m_tables->generations[i] = generation;
+        object.handle = SlotHandle::Make(static_cast<uint16_t>(i), generation).value;
+        if (desc.name != nullptr) std::snprintf(object.name, sizeof object.name, "%s", desc.name);
+        object.nameHash = varo::CalcNameHash(object.name);
+        object.idHash = desc.id != 0 ? desc.id : object.nameHash;
+        object.modelId = desc.modelHash;
+        object.applyFlags = desc.flags & 0x7u;
+        object.charaId = desc.charaId;
+        object.kind = desc.kind;
+        object.flags0 = desc.flags0;
+        object.flags1 = desc.flags1;
+        ++m_tables->objects.count;
+        return object.handle;
+    }
+    return 0;
+}
+
+bool CMapObjectManager::DeleteMapObject(uint32_t handle) {
+    MapObject* object = FindMapObjectByHandle(handle);
+    if (object == nullptr) return false;
+    ReleaseMapObjectModel(*object);
+    ResetMapObject(*object);
+    if (m_tables->objects.count > 0) --m_tables->objects.count;
+    return true;
+}
+
+MapObject* CMapObjectManager::FindMapObjectByHandle(uint32_t handle) {
+    const SlotHandle h{handle};
+    if (m_tables == nullptr || !h || h.Slot() >= kObjectCount) return nullptr;
+    MapObject& object = m_tables->objects.records[h.Slot()];
+    return object.handle == handle ? &object : nullptr;
+}
+
+const MapObject* CMapObjectManager::FindMapObjectByHandle(uint32_t handle) const {
+    return const_cast<CMapObjectManager*>(this)->FindMapObjectByHandle(handle);
+}
+
+MapObject* CMapObjectManager::FindMapObjectById(uint32_t id) {
+    if (m_tables == nullptr || id == 0) return nullptr;
+    for (MapObject& object : m_tables->objects.records) {
+        if (object.handle != 0 && object.idHash == id) return &object;
+    }
+    return nullptr;
+}
+
+const PlacedObjectEntry& CMapObjectManager::GetPlacedEntry(uint32_t index) const {
+    if (m_tables == nullptr || index >= kPlacedEntryCount) return map_object_manager_detail::kNoPlacedEntry;
+    return m_tables->placed.records[index];
+}
+
+const PlacedSubEntry& CMapObjectManager::GetPlacedSubEntry(uint32_t index) const {
+    if (m_tables == nullptr || index >= kPlacedEntryCount) return map_object_manager_detail::kNoPlacedSubEntry;
+    return m_tables->placedSub.records[index];
+}
+
+ShipInfo* CMapObjectManager::GetShip() {
+    return Create() ? &m_tables->ship : nullptr;
+}
+
+AirShipInfo* CMapObjectManager::GetAirShip() {
+    return Create() ? &m_tables->airShip : nullptr;
+}
+
+void CMapObjectManager::ReleaseAllMapObjects() {
+    if (m_tables == nullptr) return;
+    using map_object_manager_detail::ClearTable;
+    MapObjectTables& t = *m_tables;
+    auto byHandle = [this](auto& record) { ReleaseObject(*this, record.objectHandle); };
+    auto none = [](auto&) {};
+    ClearTable(t.tboxes, byHandle);
+    ClearTable(t.monuments, byHandle);
+    ClearTable(t.funyaJizos, byHandle);
+    ClearTable(t.popUps, none);
+    ClearTable(t.teleSpots, none);
+    ClearTable(t.dungeonEntrances, byHandle);
+    ClearTable(t.dungeonObjects, byHandle);
+    ClearTable(t.hitables, [this](HitableObjInfo& record) {
+        ReleaseObject(*this, record.intactHandle);
+        ReleaseObject(*this, record.brokenHandle);
+    });
+    ClearTable(t.armyFlags, byHandle);
+    for (FuncPointTable& table : t.funcPoints) ClearTable(table, none);
+    ReleaseObject(*this, t.ship.objectHandle);
+    ReleaseObject(*this, t.airShip.objectHandle);
+    t.ship.Reset();
+    t.airShip.Reset();
+}
+
+void CMapObjectManager::Reset() {
+    if (m_tables == nullptr) return;
+    ReleaseAllMapObjects();
+    for (MapObject& object : m_tables->objects.records) {
+        if (object.handle != 0) DeleteMapObject(object.handle);
+    }
+    m_tables->objects.Clear();
+}
+
+CMapObjectManager* GetMapObjectManager() {
+    CScnGameWorld* world = GetScnGameWorld();
+    return world != nullptr ? &world->GetMapObjects() : nullptr;
+}
+
+MapDoorManager& GetMapDoorManager() {
+    static MapDoorManager manager;
+    return manager;
+}
+
+MapGimmickManager& GetMapGimmickManager() {
+    static MapGimmickManager manager;
+    return manager;
+}
+
+MAP_DOOR_INFO* FindNearestMapDoor(const varo::TVector3& position) {
+    varo::IObjectSearch* search = varo::GetObjectSearch();
+    if (search == nullptr) return nullptr;
+    MAP_DOOR_INFO* best = nullptr;
+    float bestDistance = 0.0f;
+    for (MAP_DOOR_INFO& door : GetMapDoorManager().doors) {
+        const varo::CObject* object = search->Get(door.objectHandle);
+        if (object == nullptr) continue;
+        const float dx = object->GetLocalPos().x - position.x;
+        const float dz = object->GetLocalPos().z - position.z;
+        const float distance = dx * dx + dz * dz;
+        if (best == nullptr || distance < bestDistance) {
+            best = &door;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+MAP_GIMMICK_INFO* FindMapGimmick(uint32_t id) {
+    if (id == 0) return nullptr;
+    return GetMapGimmickManager().gimmicks.FindByKey(id);
+}
+
+}  // namespace vesk

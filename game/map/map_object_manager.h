@@ -1,0 +1,120 @@
+// CMapObjectManager: the map-object manager's tables that the field reaches: the 512-slot field
+// object table addressed by slot handles, the two 1024-entry placed-object tables, one layout
+// record table per kind and the ship and airship ride records. The tables live in one block of
+// memory area 7 taken by Create, which the operations that fill the tables call when the block
+// is not there yet; lookups never take it. Without the block (no area) every lookup answers null
+// and nothing is created. The field world holds the manager. Beside it: the door and gimmick
+// managers with their lists, made with the map and released with it. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/math_types.h"
+#include "engine/physics/ray_query.h"
+#include "game/map/map_object_lists.h"
+
+namespace vesk {
+
+struct MapObject;
+struct PlacedObjectEntry;
+struct PlacedSubEntry;
+class ShipInfo;
+class AirShipInfo;
+struct MapObjectTables;
+
+// What a new field object is made from: its name (up to 31 characters), model, model flags and
+// id, and what its users start it with (character id, object kind, the two flag bytes).
+struct MAP_OBJECT_DESC {
+    const char* name = nullptr;
+    uint32_t modelHash = 0;  // name hash of the model
+    uint32_t flags = 0;  // flags to apply to the model object (bits 0-2)
+    uint32_t id = 0;  // 0: the name hash
+    uint32_t charaId = 0;
+    uint32_t kind = 0;
+    uint8_t flags0 = 0;
+    uint8_t flags1 = 0;
+};
+
+// The airship landing spot the field's probe found this frame, kept for the landing mark and the
+// landing command; `probe` is the point ahead of the airship that was tested.
+struct AIRSHIP_LANDING_PROBE {
+    uint8_t valid = 0;
+    varo::TVector3 ground;
+    varo::RAY_HIT_SHAPE_INFO shape;  // all zero unless a ground hit stood
+    varo::TVector3 probe;
+    varo::TVector3 lastProbe;  // the point ahead, written while no landing is tested
+};
+
+class CMapObjectManager {
+public:
+    static constexpr uint32_t kObjectCount = 512;
+    static constexpr uint32_t kPlacedEntryCount = 1024;
+    static constexpr uint8_t kAreaId = 7;
+
+    CMapObjectManager();
+    ~CMapObjectManager();
+    CMapObjectManager(const CMapObjectManager&) = delete;
+    CMapObjectManager& operator=(const CMapObjectManager&) = delete;
+
+    // Takes the tables' block (once); false when the area gives none.
+    bool Create();
+    bool IsCreated() const { return m_tables != nullptr; }
+    // The tables, made when missing (null when they cannot be).
+    MapObjectTables* GetTables();
+    const MapObjectTables* GetTables() const { return m_tables; }
+
+    // Takes the first free slot, resets it, names it and answers its handle; 0 when the table is
+    // full or does not exist.
+    uint32_t CreateMapObject(const MAP_OBJECT_DESC& desc);
+    // Releases the record's model and frees the slot; a stale handle does nothing (false).
+    bool DeleteMapObject(uint32_t handle);
+    // The record whose slot (below 512) stores the same handle, else null.
+    MapObject* FindMapObjectByHandle(uint32_t handle);
+    const MapObject* FindMapObjectByHandle(uint32_t handle) const;
+    // The first record in use whose id hash equals `id`, else null.
+    MapObject* FindMapObjectById(uint32_t id);
+
+    const PlacedObjectEntry& GetPlacedEntry(uint32_t index) const;
+    const PlacedSubEntry& GetPlacedSubEntry(uint32_t index) const;
+    // The ride records, the tables made when missing.
+    ShipInfo* GetShip();
+    AirShipInfo* GetAirShip();
+
+    // When the map's objects are released: every kind's table is cleared (the objects its
+    // records show released), then both ride records are reset.
+    void ReleaseAllMapObjects();
+    // The world's reset: the map's objects released as above, then every field object still
+    // in use released and its slot freed (the slot generations stay, so old handles stay stale).
+    void Reset();
+
+    void SetLandingProbe(const AIRSHIP_LANDING_PROBE& probe) { m_landing = probe; }
+    const AIRSHIP_LANDING_PROBE& GetLandingProbe() const { return m_landing; }
+
+private:
+    MapObjectTables* m_tables = nullptr;
+    AIRSHIP_LANDING_PROBE m_landing;
+};
+
+// The manager of the field world, or null while there is no world.
+CMapObjectManager* GetMapObjectManager();
+
+// The door manager's list (64 doors, area 7) and mode word; the gimmick manager's list and its
+// activated flag. Both lists are made with the map and released with it.
+struct MapDoorManager {
+    MapDoorList doors;
+    uint32_t mode = 0;
+};
+struct MapGimmickManager {
+    MapGimmickList gimmicks;
+    uint8_t activated = 0;
+};
+MapDoorManager& GetMapDoorManager();
+MapGimmickManager& GetMapGimmickManager();
+
+// The door nearest to `position` (horizontal distance to its object) among the doors whose
+// object is alive; null when none.
+MAP_DOOR_INFO* FindNearestMapDoor(const varo::TVector3& position);
+// The gimmick of `id`; null for 0 and for an id the list does not hold.
+MAP_GIMMICK_INFO* FindMapGimmick(uint32_t id);
+
+}  // namespace vesk

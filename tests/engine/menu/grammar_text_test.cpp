@@ -1,0 +1,94 @@
+// Message grammar: value tags with safe specifications, conditional blocks and their missing
+// tags, the count rules, the noun tag's prefixes, and the grammar blocks of a name.
+#include "engine/menu/grammar_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/file/res_text.h"
+
+namespace varo {
+namespace {
+
+std::string Grammar(const char* text, const NounInfoRecord* word, const char* plain,
+                    const char* countName = nullptr, uint32_t count = 0, uint8_t capitalise = 0) {
+    char out[kGrammarTextCapacity];
+    EXPECT_TRUE(
+        ExpandGrammarText(out, sizeof out, text, "NAME", word, plain, capitalise, "NAME", countName, count));
+    return out;
+}
+
+TEST(GrammarText, ValueTagsTakeTheirSpecificationButNeverAFormatOfTheirOwn) {
+    NAMED_VALUE table[3];
+    table[0] = {"VALUE1", 6, NAMED_VALUE::kDecimal, 7};
+    table[1] = {"S", 1, NAMED_VALUE::kString, 0, 0.0f, "str"};
+    char out[64];
+    ASSERT_TRUE(ReplaceNamedValues(out, sizeof out, "<VALUE1:03>|<VALUE1>|<S>|<VALUE12>|<VALUE1:n>", table));
+    EXPECT_STREQ(out, "007|7|str|<VALUE12>|<VALUE1:n>");
+    EXPECT_TRUE(ReplaceNamedValues(out, sizeof out, "<VALUE1:%s>", table));
+    EXPECT_STREQ(out, "<VALUE1:%s>");
+    char small[4];
+    EXPECT_FALSE(ReplaceNamedValues(small, sizeof small, "<VALUE1:05>", table));
+    EXPECT_STREQ(small, "000");
+}
+
+TEST(GrammarText, ABlockNeedsItsEndAndEveryTagItNames) {
+    char out[128];
+    const BLOCK_TAG ifTag{{"MALE_", "X"}}, endTag{{"MALE_", "X"}}, elseTag{{"FEMALE_", "X"}};
+    ResolveConditionalBlock(out, sizeof out, "a<IF_MALE_X>he<ELSE_FEMALE_X>she<ENDIF_MALE_X>b", true, ifTag,
+                            endTag, elseTag, false, {});
+    EXPECT_STREQ(out, "aheb");
+    ResolveConditionalBlock(out, sizeof out, "a<IF_MALE_X>he<ELSE_FEMALE_X>she<ENDIF_MALE_X>b", false, ifTag,
+                            endTag, elseTag, false, {});
+    EXPECT_STREQ(out, "asheb");
+    // No ENDIF, or a named ELSE missing: unchanged.
+    ResolveConditionalBlock(out, sizeof out, "a<IF_MALE_X>he", true, ifTag, endTag, elseTag, false, {});
+    EXPECT_STREQ(out, "a<IF_MALE_X>he");
+    ResolveConditionalBlock(out, sizeof out, "<IF_MALE_X>he<ENDIF_MALE_X>", true, ifTag, endTag, elseTag,
+                            false, {});
+    EXPECT_STREQ(out, "<IF_MALE_X>he<ENDIF_MALE_X>");
+}
+
+TEST(GrammarText, TheCountRulesChooseTheirPassage) {
+    const char* r = "<IF_R1 N>a<ELSEIF_R234 N>b<ELSE_R N>c<ENDIF_R N>";
+    const struct {
+        uint32_t count;
+        const char* text;
+    } cases[] = {{21, "a"}, {11, "c"}, {23, "b"}, {12, "c"}, {1, "a"}, {104, "b"}, {0, "c"}};
+    for (const auto& c : cases) EXPECT_EQ(Grammar(r, nullptr, nullptr, "N", c.count), c.text) << c.count;
+    const char* sgl =
+        "<IF_SGL N>one<ELSE_NOT_SGL>many<ENDIF_SGL> <IF_SGL_FR N>un<ELSE_NOT_SGL>des<ENDIF_SGL>";
+    EXPECT_EQ(Grammar(sgl, nullptr, nullptr, "N", 1), "one un");
+    EXPECT_EQ(Grammar(sgl, nullptr, nullptr, "N", 0), "many un");
+    EXPECT_EQ(Grammar(sgl, nullptr, nullptr, "N", 2), "many des");
+}
+
+TEST(GrammarText, TheNounTagTakesTheFormItsPrefixAsksFor) {
+    NounInfoRecord word{};
+    word.forms[0] = "sword";
+    word.forms[1] = "swords";
+    word.forms[2] = "the";
+    word.forms[3] = "a";
+    word.forms[5] = "the";
+    word.grammarFlags = 0x10 | 0x1;  // consonant, masculine
+    EXPECT_EQ(Grammar("<NAME>/<NAME>", &word, nullptr), "sword</Cap>/sword</Cap>");
+    EXPECT_EQ(Grammar("take <INDEF_ART_NAME>", &word, nullptr), "take a sword</Cap>");
+    EXPECT_EQ(Grammar("<DEF_ART_PLR_NAME><TC>", &word, nullptr, nullptr, 0, 1), "<Cap>the swords</Cap><Cap>");
+    EXPECT_EQ(Grammar("<NAME>", nullptr, "Gem"), "Gem</Cap>");
+    EXPECT_EQ(Grammar("<NAME><TC>", nullptr, nullptr), "<NAME>");  // nothing to name with
+    // The word's grammar picks the blocks; a second block of a kind is resolved in a later pass.
+    const char* text =
+        "<IF_VOWEL_NAME>an<ELSE_CONSONANT_NAME>a<ENDIF_VOWEL_NAME> "
+        "<IF_MALE_NAME>he<ELSEIF_FEMALE_NAME>she<ELSE_NEUTRAL_NAME>it<ENDIF_MALE_NAME> "
+        "<IF_MALE_NAME>his<ELSEIF_FEMALE_NAME>her<ELSE_NEUTRAL_NAME>its<ENDIF_MALE_NAME>";
+    EXPECT_EQ(Grammar(text, &word, nullptr), "a he his");
+    word.grammarFlags = 0x2;  // vowel, feminine
+    EXPECT_EQ(Grammar(text, &word, nullptr), "an she her");
+    EXPECT_EQ(Grammar("<IF_LAST_LETTER_S_NAME>'<ELSE_NOT_LAST_LETTER_S_NAME>'s<ENDIF_LAST_LETTER_S_NAME>",
+                      nullptr, "Boss"),
+              "'");
+}
+
+}  // namespace
+}  // namespace varo

@@ -1,0 +1,225 @@
+// The kingdom facilities' questions: how often held materials make a dish (the worked example),
+// the learned dishes and the cooking level they reach, the seen flags, the recipe and score book
+// marks, the developed designs by kind, and the development tables' second words.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/foundation/hash.h"
+#include "game/data/access/kingdom_queries.h"
+#include "game/data/effect_config.h"
+#include "game/data/flag_queries.h"
+#include "game/data/item_config.h"
+#include "game/data/kingdom_tables.h"
+#include "game/save/inventory_status.h"
+#include "tests/support/play_data_root.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+ItemHeader Header(const char* id, uint8_t kind, uint8_t subKind, uint16_t stackMax = 1) {
+    ItemHeader h{};
+    h.itemId = varo::CalcNameHash(id);
+    h.kind = kind;
+    h.category = subKind;
+    h.stackMax = stackMax;
+    return h;
+}
+
+// Dish "stew" (stack 99, needed level 1, learned by "learn_stew", seen by "seen_stew") made of
+// 3 "meat" and 1 "herb"; dish "cake" (needed level 2) without materials. Key items "recipe_a"
+// (sub-kind 43) and "score_a" (sub-kind 44) carry the byte flags "rf" and "sf". Designs: the
+// sword (sub-kind 60) and the bow (63) developed by "dev_sword" and "dev_bow"; the shield (90).
+class KingdomFacilityTest : public ::testing::Test, public test::PlayDataRootFixture {
+protected:
+    void SetUp() override {
+        SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalBit, {{"learn_stew", 1}, {"learn_cake", 2}});
+        SetFlags(GameDataSlot::FlagConfig, kFlagListNew, {{"seen_stew", 1}});
+        SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalByte, {{"rf", 1}, {"sf", 2}});
+        SetFlags(GameDataSlot::FlagConfig, kFlagListEquipDev,
+                 {{"dev_sword", 1}, {"dev_bow", 2}, {"dev_shield", 3}});
+        m_consume = {{Header("stew", kItemConsume, 1, 99)},
+                     {Header("meat", kItemConsume, 1, 99)},
+                     {Header("herb", kItemConsume, 1, 99)},
+                     {Header("cake", kItemConsume, 1, 99)}};
+        m_important = {{Header("recipe_a", kItemImportant, 43), nullptr},
+                       {Header("score_a", kItemImportant, 44), nullptr}};
+        m_equipment.resize(3);
+        m_equipment[0].header = Header("sword", kItemEquipment, 60);
+        m_equipment[1].header = Header("bow", kItemEquipment, 63);
+        m_equipment[2].header = Header("shield", kItemEquipment, 90);
+        for (uint32_t i = 0; i < m_consume.size(); ++i)
+            m_index.push_back({m_consume[i].header.itemId, int16_t(i), kItemConsume});
+        for (uint32_t i = 0; i < m_important.size(); ++i)
+            m_index.push_back({m_important[i].header.itemId, int16_t(i), kItemImportant});
+        for (uint32_t i = 0; i < m_equipment.size(); ++i)
+            m_index.push_back({m_equipment[i].header.itemId, int16_t(i), kItemEquipment});
+        m_exParams = {{{static_cast<int32_t>("recipe_a"_h), static_cast<int32_t>("rf"_h), 0, 0, 0}},
+                      {{static_cast<int32_t>("score_a"_h), static_cast<int32_t>("sf"_h), 0, 0, 0}}};
+        GDSItemConfig& items = *Root().GetTable<GDSItemConfig>(GameDataSlot::ItemConfig);
+        items.m_lists.consume.Init(m_consume.data(), static_cast<uint32_t>(m_consume.size()));
+        items.m_lists.important.Init(m_important.data(), static_cast<uint32_t>(m_important.size()));
+        items.m_lists.equipment.Init(m_equipment.data(), static_cast<uint32_t>(m_equipment.size()));
+        items.m_lists.index.Init(m_index.data(), static_cast<uint32_t>(m_index.size()));
+        items.m_lists.index.SortOnce();
+        items.m_lists.exParam.Init(m_exParams.data(), static_cast<uint32_t>(m_exParams.size()));
+        items.m_lists.exParam.SortOnce();
+        items.MarkLoaded(nullptr, 0);
+
+        m_dishes = {{nullptr, "stew"_h, "learn_stew"_h, "seen_stew"_h, 1},
+                    {nullptr, "cake"_h, "learn_cake"_h, 0, 2}};
+        m_materials = {{"meat"_h, 3}, {"herb"_h, 1}};
+        m_runs = {{"stew"_h, 0, 2}};
+        m_levels = {{1, 1}, {2, 2}};
+        m_recipes = {{"recipe_a"_h, nullptr}};
+        GDSCookDevConfig& cook = *Root().GetTable<GDSCookDevConfig>(GameDataSlot::CookDevConfig);
+        cook.m_list.Init(m_dishes.data(), 2);
+        cook.m_materials.Init(m_materials.data(), 2);
+        cook.m_materialRuns.Init(m_runs.data(), 1);
+        cook.m_levels.Init(m_levels.data(), 2);
+        cook.m_recipes.Init(m_recipes.data(), 1);
+        cook.MarkLoaded(nullptr, 0);
+
+        m_music.assign(1, MusicDefineInfo{});
+        m_music[0].value5 = "score_a"_h;
+        GDSMusicSettingConfig& music =
+            *Root().GetTable<GDSMusicSettingConfig>(GameDataSlot::MusicSettingConfig);
+        music.m_defines.Init(m_music.data(), 1);
+        music.MarkLoaded(nullptr, 0);
+
+        m_weapons = {Design("sword", "dev_sword"), Design("bow", "dev_bow")};
+        m_armor = {Design("shield", "dev_shield")};
+        Install(GameDataSlot::WeaponDevelopConfig, m_weapons);
+        Install(GameDataSlot::ArmorDevelopConfig, m_armor);
+    }
+    void TearDown() override {
+        for (GameDataSlot slot : {GameDataSlot::WeaponDevelopConfig, GameDataSlot::ArmorDevelopConfig})
+            Root().GetTable<GDSEquipDevelopmentConfig>(slot)->ClearLists();
+        Root().GetTable<GDSCookDevConfig>(GameDataSlot::CookDevConfig)->ClearLists();
+        Root().GetTable<GDSMusicSettingConfig>(GameDataSlot::MusicSettingConfig)->ClearLists();
+        Root().GetTable<GDSItemConfig>(GameDataSlot::ItemConfig)->ClearLists();
+    }
+    static MakeEquipRecord Design(const char* item, const char* flag) {
+        MakeEquipRecord r{};
+        r.id = static_cast<int32_t>(varo::CalcNameHash(item));
+        r.value7 = static_cast<int32_t>(varo::CalcNameHash(flag));
+        return r;
+    }
+    void Install(GameDataSlot slot, std::vector<MakeEquipRecord>& designs) {
+        GDSEquipDevelopmentConfig& table = *Root().GetTable<GDSEquipDevelopmentConfig>(slot);
+        table.m_makeEquips.Init(designs.data(), static_cast<uint32_t>(designs.size()));
+        table.MarkLoaded(nullptr, 0);
+    }
+    void Hold(const char* item, uint32_t count) {
+        ASSERT_TRUE(Data().inventoryStatus.AddItem(varo::CalcNameHash(item), count, nullptr));
+    }
+    static void Set(const char* flag) {
+        const uint32_t h = varo::CalcNameHash(flag);
+        SetGlobalBitFlag(&h, 1);
+    }
+    static uint8_t Byte(const char* flag) {
+        const uint32_t h = varo::CalcNameHash(flag);
+        return GetGlobalByteFlag(&h);
+    }
+    static void SetByte(const char* flag, uint8_t value) {
+        const uint32_t h = varo::CalcNameHash(flag);
+        SetGlobalByteFlag(&h, value);
+    }
+
+    std::vector<ItemConsumeRecord> m_consume;
+    std::vector<ItemImportantRecord> m_important;
+    std::vector<ItemEquipmentRecord> m_equipment;
+    std::vector<ItemIndexRecord> m_index;
+    std::vector<ItemExParamRecord> m_exParams;
+    std::vector<CookListRecord> m_dishes;
+    std::vector<CookMaterialInfo> m_materials;
+    std::vector<CookMaterialsRecord> m_runs;
+    std::vector<CookLevelRow> m_levels;
+    std::vector<CookRecipeRecord> m_recipes;
+    std::vector<MusicDefineInfo> m_music;
+    std::vector<MakeEquipRecord> m_weapons, m_armor;
+};
+
+TEST_F(KingdomFacilityTest, HeldMaterialsMakeADishUpToTheScarcestOne) {
+    EXPECT_EQ(GetCookableCount("stew"_h), 0u);  // nothing held
+    Hold("meat", 7);
+    Hold("herb", 10);
+    EXPECT_EQ(GetCookableCount("stew"_h), 2u);
+    EXPECT_EQ(GetCookableCount("cake"_h), 0u);  // no materials entry
+    EXPECT_EQ(GetCookableCount(0), 0u);
+    m_materials[1].count = 0;  // a needed count of 0 makes nothing
+    EXPECT_EQ(GetCookableCount("stew"_h), 0u);
+    m_materials[1].count = 1;
+    m_runs[0].count = 3;  // a row past the list
+    EXPECT_EQ(GetCookableCount("stew"_h), 0u);
+}
+
+TEST_F(KingdomFacilityTest, LearnedDishesRaiseTheCookingLevel) {
+    Hold("meat", 3);
+    Hold("herb", 1);
+    EXPECT_EQ(GetCookLevel(), 0);
+    EXPECT_FALSE(IsCookRecipeLevelReached("stew"_h));
+    EXPECT_FALSE(CanCookRecipe("stew"_h));
+    LearnCookRecipe("stew"_h);
+    EXPECT_TRUE(IsCookRecipeLearned("stew"_h));
+    EXPECT_EQ(CountLearnedCookRecipes(), 1u);
+    EXPECT_EQ(GetCookLevel(), 1);
+    EXPECT_TRUE(CanCookRecipe("stew"_h));
+    EXPECT_FALSE(IsCookRecipeLevelReached("cake"_h));
+    LearnCookRecipe("cake"_h);
+    EXPECT_EQ(GetCookLevel(), 2);
+    EXPECT_TRUE(IsCookRecipeLevelReached("cake"_h));
+    // The count stops at the first dish with id 0.
+    m_dishes[0].nameHash = 0;
+    EXPECT_EQ(CountLearnedCookRecipes(), 0u);
+    m_dishes[0].nameHash = "stew"_h;
+    EXPECT_TRUE(IsCookRecipeUnlocked("stew"_h));
+    EXPECT_FALSE(IsCookRecipeUnlocked("none"_h));
+    EXPECT_FALSE(IsCookRecipeSeen("stew"_h));
+    SetCookRecipeSeen("stew"_h);
+    EXPECT_TRUE(IsCookRecipeSeen("stew"_h));
+    SetCookRecipeSeen("cake"_h);  // no seen flag: nothing
+    EXPECT_FALSE(IsCookRecipeSeen("cake"_h));
+}
+
+TEST_F(KingdomFacilityTest, NewRecipesAndScoreBooksAreCountedAndMarkedSeen) {
+    SetByte("rf", 1);
+    SetByte("sf", 1);
+    EXPECT_EQ(CountNewRecipes(), 1u);
+    EXPECT_EQ(CountScoreBooks(), 1u);
+    EXPECT_EQ(CountNewScoreBooks(), 1u);
+    MarkRecipesSeen();
+    MarkScoreBooksSeen();
+    EXPECT_EQ(Byte("rf"), 2);
+    EXPECT_EQ(Byte("sf"), 2);
+    EXPECT_EQ(CountNewRecipes(), 0u);
+    EXPECT_EQ(CountNewScoreBooks(), 0u);
+    EXPECT_EQ(CountScoreBooks(), 1u);
+    // A score book not yet had stays unmarked.
+    SetByte("sf", 0);
+    MarkScoreBooksSeen();
+    EXPECT_EQ(Byte("sf"), 0);
+    EXPECT_EQ(CountScoreBooks(), 0u);
+}
+
+TEST_F(KingdomFacilityTest, DevelopedDesignsCountByKind) {
+    EXPECT_FALSE(IsDevelopedItem("sword"_h));
+    for (const char* flag : {"dev_sword", "dev_bow", "dev_shield"}) {
+        const uint32_t h = varo::CalcNameHash(flag);
+        SetGlobalEquipDevFlag(&h);
+    }
+    EXPECT_TRUE(IsDevelopedItem("sword"_h));
+    EXPECT_TRUE(IsDevelopedItem("shield"_h));
+    EXPECT_FALSE(IsDevelopedItem("meat"_h));
+    const struct {
+        uint32_t kind, count;
+    } cases[] = {{0, 1}, {1, 1}, {2, 1}, {3, 0}, {5, 0}, {6, 2}, {7, 1}, {8, 0}};  // the shield is category 3
+    for (const auto& c : cases) EXPECT_EQ(GetEquipCreateTypeNum(c.kind), c.count) << c.kind;
+    EXPECT_EQ(GetDodivDevValue(1), 0u);  // table not loaded
+    EXPECT_EQ(GetMagicDevValue(0), 0u);
+}
+
+}  // namespace
+}  // namespace vesk

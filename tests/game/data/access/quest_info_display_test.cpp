@@ -1,0 +1,193 @@
+// The quest area of the field info window: the navigated quest's title and progress line with
+// its banner, the story style of a quest that is not navigated, the refresh that item changes and
+// a cleared quest bring (unless suppressed), and an accepted request's purpose line.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/hash.h"
+#include "game/data/access/item_grants.h"
+#include "game/data/access/quest_texts.h"
+#include "game/data/chara_tables.h"
+#include "game/data/quest_config.h"
+#include "game/data/zaduzorav_quest_config.h"
+#include "game/field/game_world.h"
+#include "game/field/world_hud.h"
+#include "game/menu/info_queue.h"
+#include "game/menu/menu_access.h"
+#include "game/menu/menu_controller.h"
+#include "game/menu/rpg_info_window.h"
+#include "game/save/quest_status.h"
+#include "tests/support/play_data_root.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+// Quest "q1" (a normal quest, number 1) in phase 2, whose one purpose counts cleared quests up
+// to 3, and whose phase asks for a banner; the info window and the field world exist.
+class QuestInfoDisplayTest : public ::testing::Test, public test::PlayDataRootFixture {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_menus.Init(7, 7, 8, 8));
+        SetMenuController(&m_menus);
+        ASSERT_TRUE(OpenMenuScreen("rpg_info_window"_h, 0));
+        m_world = std::make_unique<CScnGameWorld>();
+        m_previousWorld = SetScnGameWorld(m_world.get());
+        InitInfoQueues(*m_world);
+        SetTexts(GameDataSlot::QuestTitleText, {{"title_q1", "Lost Ring"}});
+        SetTexts(GameDataSlot::QuestPurposeText, {{"qp_clear", "<HL1><TARGET1_CNT>/<TARGET1_NUM></HL1>"}});
+        m_progress = {{0, 0, 3, 0, 0, 12}};
+        m_phases = {{"qp_clear"_h, 0, 0, 1, 2, 1}};
+        m_rewards.assign(1, QuestRewardRecord{});
+        m_quests.assign(1, QuestDataRecord{});
+        m_quests[0].questId = "q1"_h;
+        m_quests[0].nameTextId = "title_q1"_h;
+        m_quests[0].number = 1;
+        m_quests[0].phaseCount = 1;
+        GDSQuestConfig& quests = *Root().GetTable<GDSQuestConfig>(GameDataSlot::QuestConfig);
+        quests.m_quests.Init(m_quests.data(), 1);
+        quests.m_phases.Init(m_phases.data(), 1);
+        quests.m_progress.Init(m_progress.data(), 1);
+        quests.m_rewards.Init(m_rewards.data(), 1);
+        quests.MarkLoaded(nullptr, 0);
+        Data().questStatus.SetQuestPhase(0, 1, 2);
+    }
+    void TearDown() override {
+        ClearInfoQueue(m_world->GetInfoQueue(kInfoQueueCaption));
+        SetScnGameWorld(m_previousWorld);
+        SetMenuController(nullptr);
+        m_menus.Shutdown();
+        Root().GetTable<GDSQuestConfig>(GameDataSlot::QuestConfig)->ClearLists();
+    }
+    const QuestDataRecord* Quest() { return &m_quests[0]; }
+    RPG_INFO_WINDOW_DATA& Window() { return *GetRpgInfoWindowData(); }
+    void Navigate(uint32_t id) { Data().questStatus.m_Permanent.QuestNaviId = varo::hash32(id); }
+    const CAPTION_MESSAGE* WaitingCaption() {
+        InfoQueue& captions = m_world->GetInfoQueue(kInfoQueueCaption);
+        return captions.pending != nullptr ? static_cast<const CAPTION_MESSAGE*>(captions.pending->data)
+                                           : nullptr;
+    }
+
+    std::vector<QuestDataRecord> m_quests;
+    std::vector<QuestPhaseRecord> m_phases;
+    std::vector<QuestProgressRecord> m_progress;
+    std::vector<QuestRewardRecord> m_rewards;
+
+private:
+    CMenuController m_menus;
+    std::unique_ptr<CScnGameWorld> m_world;
+    CScnGameWorld* m_previousWorld = nullptr;
+};
+
+TEST_F(QuestInfoDisplayTest, TheNavigatedQuestShowsItsTitleProgressAndBanner) {
+    Navigate("q1"_h);
+    Data().playData.m_Permanent.m_clearSubQstNum = 1;
+    Window().storyStyle = 1;
+    ASSERT_TRUE(RefreshQuestInfoDisplay(Quest(), 2, true));
+    EXPECT_STREQ(Window().titleLine, "Lost Ring");
+    EXPECT_STREQ(Window().progressLine, "[CL]1/3[C]");  // built for the window
+    EXPECT_EQ(Window().storyStyle, 0);
+    EXPECT_STREQ(Window().bannerText, "");
+    EXPECT_EQ(GetRpgInfoQuestButtonRequest(), 2);
+    // The banner: the sub-quest layout and text part, the title, the quest button's caption.
+    const CAPTION_MESSAGE* banner = WaitingCaption();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->valueA, "telop01_01"_h);
+    EXPECT_EQ(banner->valueB, "_text_questtitle01"_h);
+    EXPECT_STREQ(banner->body, "Lost Ring");
+    EXPECT_STREQ(banner->title, "sy0101");
+    EXPECT_EQ(banner->flags & 0x1, 0x1);
+    EXPECT_EQ(GetRpgInfoTelopFlag(), 1);
+
+    EXPECT_FALSE(RefreshQuestInfoDisplay(Quest(), 1, false));
+    EXPECT_FALSE(RefreshQuestInfoDisplay(Quest(), 3, false));  // no phase record
+    m_quests[0].kind = 5;
+    EXPECT_FALSE(RefreshQuestInfoDisplay(Quest(), 2, false));
+}
+
+TEST_F(QuestInfoDisplayTest, AnotherQuestOnlySetsTheStyleAndNoWindowMeansNoWrites) {
+    Window().titleLine[0] = 'x';
+    ASSERT_TRUE(RefreshQuestInfoDisplay(Quest(), 2, false));  // nothing navigated: story style
+    EXPECT_EQ(Window().storyStyle, 1);
+    EXPECT_EQ(Window().titleLine[0], 'x');
+    EXPECT_EQ(GetRpgInfoQuestButtonRequest(), 1);
+    EXPECT_EQ(WaitingCaption(), nullptr);
+    Navigate("q9"_h);  // names no quest: still the story style
+    ASSERT_TRUE(RefreshQuestInfoDisplay(Quest(), 2, false));
+    EXPECT_EQ(Window().storyStyle, 1);
+    EXPECT_FALSE(RefreshNaviQuestInfo());
+
+    CloseMenuScreen("rpg_info_window"_h);
+    Navigate("q1"_h);
+    EXPECT_TRUE(RefreshQuestInfoDisplay(Quest(), 2, true));
+    EXPECT_EQ(GetRpgInfoWindowData(), nullptr);
+    EXPECT_EQ(WaitingCaption(), nullptr);
+    // A window opened again starts cleared.
+    ASSERT_TRUE(OpenMenuScreen("rpg_info_window"_h, 0));
+    EXPECT_EQ(Window().titleLine[0], '\0');
+    EXPECT_TRUE(RefreshNaviQuestInfo());
+    EXPECT_STREQ(Window().titleLine, "Lost Ring");
+}
+
+TEST_F(QuestInfoDisplayTest, ACountChangeAndAClearedQuestRefreshTheTrackedLine) {
+    Navigate("q1"_h);
+    const uint32_t anyId = 0;
+    Data().playData.m_Permanent.m_clearSubQstNum = 2;
+    UpdateQuestItemProgress(12, anyId, 0);
+    EXPECT_STREQ(Window().progressLine, "[CL]2/3[C]");
+    // A cleared quest counts, and the line follows; suppressed, it stays.
+    GrantQuestClearReward("q1"_h);
+    EXPECT_EQ(Data().playData.m_Permanent.m_clearSubQstNum, 3);
+    EXPECT_STREQ(Window().progressLine, "[CL]3/3[C]");
+    SetQuestInfoRefreshSuppressed(1);
+    Data().playData.m_Permanent.m_clearSubQstNum = 0;
+    UpdateQuestItemProgress(12, anyId, 0);
+    EXPECT_STREQ(Window().progressLine, "[CL]3/3[C]");
+    SetQuestInfoRefreshSuppressed(0);
+}
+
+TEST_F(QuestInfoDisplayTest, AnAcceptedRequestShowsItsTitleAndPurpose) {
+    SetTexts(GameDataSlot::ZaduzoravQuestText,
+             {{"order_title", "Wanted"}, {"pps_tsuba_defeat", "<TARGET1_CNT> down"}});
+    SetCharaParams({{77, 77}});
+    SetCharaBases({77});
+    Root().GetTable<GDSCharaBase>(GameDataSlot::CharaBase)->m_records.Data()[0].nameString = "Slime";
+    std::vector<ZaduzoravOrderRecord> orders(1);
+    orders[0] = {};
+    orders[0].id = 5;
+    orders[0].textId = "order_title"_h;
+    GDSZaduzoravQuestConfig& table =
+        *Root().GetTable<GDSZaduzoravQuestConfig>(GameDataSlot::ZaduzoravQuestConfig);
+    table.m_orders.Init(orders.data(), 1);
+    table.MarkLoaded(nullptr, 0);
+    EXPECT_FALSE(ShowZaduzoravQuestInfo(5));  // not accepted
+    VS_QUEST_ZADUZORAV_INFO& accepted = Data().questStatus.m_Permanent.accept[0];
+    accepted = {};
+    accepted.orderId = varo::hash32(5u);
+    accepted.orderType = 3;
+    accepted.phase = 2;
+    accepted.info = {varo::hash32(77u), 4, 1, {}};
+    Window().storyStyle = 1;
+    ASSERT_TRUE(ShowZaduzoravQuestInfo(5));
+    EXPECT_STREQ(Window().titleLine, "Wanted");
+    EXPECT_STREQ(Window().progressLine, "1 down");
+    EXPECT_EQ(Window().questShown, 1);
+    EXPECT_EQ(Window().storyStyle, 0);
+
+    // A defeat of its target rebuilds the area while the request is the navigated one.
+    Navigate(5);
+    Data().questStatus.UpdateZaduzoravProgress(3, 77);
+    EXPECT_STREQ(Window().progressLine, "2 down");
+    Navigate(0);
+    Data().questStatus.UpdateZaduzoravProgress(3, 77);
+    EXPECT_STREQ(Window().progressLine, "2 down");
+    EXPECT_EQ(accepted.info.count, 3);
+    table.ClearLists();
+}
+
+}  // namespace
+}  // namespace vesk

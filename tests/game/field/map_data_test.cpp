@@ -1,0 +1,140 @@
+// Map data and links: the generation mode of the map, the start position of a jump, a link
+// filing its jump only when the trigger tables leave it and the jump is not skipped, and the void
+// test under the leader.
+#include "game/field/map_data.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/foundation/hash.h"
+#include "game/battle/enemy_generate.h"
+#include "game/data/func_point_config.h"
+#include "game/data/layout_group.h"
+#include "game/data/map_config.h"
+#include "game/field/game_world.h"
+#include "game/field/map_object.h"
+#include "game/map/map_object_manager.h"
+#include "game/scene/scene_state_trg.h"
+#include "tests/engine/physics/physics_record_fixture.h"
+#include "tests/support/play_data_root.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+class MapDataTablesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (uint32_t i = 0; i < 2; ++i) {
+            MAP_DATA_INFO map{};
+            map.mapId = i == 0 ? "w01"_h : "s81"_h;
+            map.code = i == 0 ? "w01" : "s81";
+            map.basePath = i == 0 ? "#/map/w01/" : "#/map/s81/";
+            map.kind = 2;
+            map.flags = i == 0 ? 1 : 0;
+            map.initialPosition[0] = 5.0f + static_cast<float>(i);
+            maps.push_back(map);
+        }
+        index.resize(maps.size());
+        GDSMapConfig& table = *data.Root().GetTable<GDSMapConfig>(GameDataSlot::MapConfig);
+        table.m_maps.Init(maps.data(), static_cast<uint32_t>(maps.size()));
+        table.m_maps.AttachBlock(index.data(), 1);
+        table.m_maps.SortIndexBlock();
+        table.MarkLoaded(nullptr, 0);
+        jumps.push_back(MapJumpInfo{varo::hash32("door_a"_h), varo::hash32(0), "to_s81", "s81", {}, {}, false, false});
+        GDSFuncPointConfig& points = *data.Root().GetTable<GDSFuncPointConfig>(GameDataSlot::MapFuncPointConfig);
+        points.m_mapJumps.Init(jumps.data(), 1);
+        points.MarkLoaded(nullptr, 0);
+        GetScnStateTrg().ResetSceneRequests();
+        SetScnGameWorld(&world);
+    }
+    void TearDown() override {
+        SetScnGameWorld(nullptr);
+        GetScnStateTrg().ResetSceneRequests();
+        data.Root().GetTable<GDSMapConfig>(GameDataSlot::MapConfig)->m_maps.Clear();
+        data.Root().GetTable<GDSFuncPointConfig>(GameDataSlot::MapFuncPointConfig)->m_mapJumps.Clear();
+        SetLayoutGroupTables(nullptr, 0, nullptr, 0);
+    }
+    void SetCurrentMap(uint32_t id) { data.Data().playData.m_Permanent.m_map_id = varo::hash32(id); }
+
+    test::PlayDataRootFixture data;
+    std::vector<MAP_DATA_INFO> maps;
+    std::vector<uint16_t> index;
+    std::vector<MapJumpInfo> jumps;
+    CScnGameWorld world;
+};
+
+TEST_F(MapDataTablesTest, TheGenerationModeFollowsTheMapsFlag) {
+    SetCurrentMap("w01"_h);
+    SetEnemyGenerationMode(true);
+    EXPECT_EQ(GetEnemyGenerateState().mode, 2);
+    EXPECT_EQ(GetEnemyGenerateState().keep, 0);
+    SetCurrentMap("s81"_h);
+    SetEnemyGenerationMode(false);
+    EXPECT_EQ(GetEnemyGenerateState().mode, 1);
+    EXPECT_EQ(GetEnemyGenerateState().keep, 1);
+    SetCurrentMap("nowhere"_h);
+    SetEnemyGenerationMode(true);
+    EXPECT_EQ(GetEnemyGenerateState().mode, 1);
+}
+
+TEST_F(MapDataTablesTest, AJumpStartsAtTheRequestsPositionElseItsGroupElseTheMapsDefault) {
+    MapJumpRequest request;
+    ClearMapJumpRequest(&request);
+    request.destinationMap = "s81"_h;
+    EXPECT_EQ(GetMapStartPosition(request).x, 6.0f);
+    const LAYOUT_GROUP_ENTRY groups[1] = {{42, LAYOUT_GROUP{1, 2, 1, varo::TVector4(7.0f, 8.0f, 9.0f, 0.5f), {}}}};
+    SetLayoutGroupTables(groups, 1, nullptr, 0);
+    request.layoutGroup = 42;
+    EXPECT_EQ(GetMapStartPosition(request).z, 9.0f);
+    request.hasPosition = 1;
+    request.position[1] = -3.0f;
+    EXPECT_EQ(GetMapStartPosition(request).y, -3.0f);
+    EXPECT_FALSE(RequestMapData(world, "nowhere"_h, false));
+}
+
+TEST_F(MapDataTablesTest, ALinkFilesItsJumpWhenNoTriggerTakesItAndItIsNotSkipped) {
+    EXPECT_EQ(OnMapLinkTrigger(1, "door_a"_h, 0, 1), 1);  // mode 1: the link object acts
+    EXPECT_EQ(GetScnStateTrg().m_mapJump.state, kRequestNone);
+    EXPECT_EQ(OnMapLinkTrigger(4, "door_a"_h, 0, 2), 1);  // kind 4 skips the jump
+    EXPECT_EQ(GetScnStateTrg().m_mapJump.state, kRequestNone);
+    EXPECT_EQ(OnMapLinkTrigger(3, "door_a"_h, 0, 2), 1);
+    EXPECT_EQ(OnMapLinkTrigger(1, "other"_h, 0, 2), 1);  // no such link
+
+    // The jump is filed; with no walk or door motion the link object still acts itself.
+    EXPECT_EQ(OnMapLinkTrigger(1, "door_a"_h, 0, 2), 1);
+    const MapJumpRequest& jump = GetScnStateTrg().m_mapJump;
+    EXPECT_EQ(jump.state, kRequestWaiting);
+    EXPECT_EQ(jump.destinationMap, "s81"_h);
+    EXPECT_EQ(jump.pointName, "door_a"_h);
+    EXPECT_EQ(jump.layoutGroup, "to_s81"_h);
+    EXPECT_EQ(jump.parameters.jumpKind, -1);
+}
+
+class LeaderVoidTest : public varo::test::PhysicsRecordFixture {
+protected:
+    void TearDown() override {
+        owned.reset();
+        PhysicsRecordFixture::TearDown();
+    }
+    std::unique_ptr<CScnGameWorld> owned = std::make_unique<CScnGameWorld>();
+};
+
+TEST_F(LeaderVoidTest, OnlyNothingBelowTheLeaderIsAVoid) {
+    CScnGameWorld& world = *owned;
+    EXPECT_FALSE(IsLeaderOverVoid(world));  // no leader
+    MAP_OBJECT_DESC desc;
+    desc.name = "hero";
+    const uint32_t hero = world.GetMapObjects().CreateMapObject(desc);
+    world.SetPartyHandle(0, hero);
+    world.GetMapObjects().FindMapObjectByHandle(hero)->position = varo::TVector3(0.0f, 10.0f, 0.0f);
+    EXPECT_TRUE(IsLeaderOverVoid(world));
+    AddStatic(plat::physics::Geometry::Box({5.0f, 0.5f, 5.0f}), plat::physics::Pose{{0.0f, 5.5f, 0.0f}}, {0x1});
+    EXPECT_FALSE(IsLeaderOverVoid(world));  // ground 4 below
+}
+
+}  // namespace
+}  // namespace vesk

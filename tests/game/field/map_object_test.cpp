@@ -1,0 +1,180 @@
+// The field object record: what a reset restores and what it keeps, the motion-slot block, and
+// the manager's slots by handle (a stale handle finds nothing, a full table makes nothing).
+#include "game/field/map_object.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/foundation/hash.h"
+#include "game/field/game_world.h"
+#include "game/map/map_object_manager.h"
+#include "game/map/map_object_tables.h"
+#include "tests/support/test_allocator.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+TEST(MapObjectTest, ResetRestoresDefaultsAndKeepsWhatTheModelBuildOwns) {
+    auto* object = new MapObject();
+    std::strcpy(object->parts.records[1].name, "parts/head");
+    object->parts.records[1].partId = 3;
+    object->parts.count = 2;
+    std::strcpy(object->resources.records[0].name, "res/extra");
+    object->resources.count = 1;
+    object->flagWords[0] = 0x80000005u;
+    object->flagWords[1] = 0x00000007u;
+    object->byteB = 0x07;
+    object->scale = varo::TVector3(2.0f, 2.0f, 2.0f);
+    object->model = MDL_HANDLE{0x1234, 5};
+    object->loadState = kMapObjectLoadReady;
+    object->facial.expression = "ANGRY"_h;
+    object->facialSecond.active = 1;
+
+    ResetMapObject(*object);
+
+    EXPECT_EQ(object->facial.expression, "NORMAL"_h);
+    EXPECT_FLOAT_EQ(object->facial.weight, 1.0f);
+    EXPECT_FLOAT_EQ(object->facial.blendTime, 0.3f);
+    EXPECT_EQ(object->facial.active, 1u);
+    EXPECT_EQ(object->facialSecond.expression, 0u);
+    EXPECT_FLOAT_EQ(object->facialSecond.weight, 1.0f);
+    EXPECT_FLOAT_EQ(object->facialSecond.blendTime, 0.3f);
+    EXPECT_EQ(object->facialSecond.active, 0u);
+    EXPECT_EQ(object->scale.x, 1.0f);
+    EXPECT_EQ(object->model.serial, 0u);
+    EXPECT_EQ(object->model.index, -1);
+    EXPECT_EQ(object->loadState, kMapObjectLoadNone);
+    EXPECT_EQ(object->description, 2u);
+    EXPECT_EQ(object->wordA, 0xFFFFFFFFu);
+    EXPECT_EQ(object->wordG, 0x10000u);
+    EXPECT_FLOAT_EQ(object->valueA, -1.0f);
+    float low;
+    const uint32_t lowWord = static_cast<uint32_t>(object->longC);
+    std::memcpy(&low, &lowWord, sizeof low);
+    EXPECT_EQ(low, 1.0f);
+    // Kept: the slots, and the top bit of each flag word; the byte loses only bit 0.
+    EXPECT_STREQ(object->parts.records[1].name, "parts/head");
+    EXPECT_EQ(object->parts.count, 2u);
+    EXPECT_STREQ(object->resources.records[0].name, "res/extra");
+    EXPECT_EQ(object->flagWords[0], 0x80000000u);
+    EXPECT_EQ(object->flagWords[1], 0u);
+    EXPECT_EQ(object->byteB, 0x06);
+    delete object;
+}
+
+TEST(MapObjectTest, ConstructionStartsEmpty) {
+    auto* object = new MapObject();
+    EXPECT_EQ(object->flagWords[0], 0u);
+    EXPECT_EQ(object->parts.count, 0u);
+    EXPECT_EQ(object->parts.records[4].partId, -1);
+    EXPECT_EQ(object->resources.records[19].kind, 6u);
+    EXPECT_EQ(object->motions.GetNum(), 6u);
+    EXPECT_EQ(object->motions.GetCount(), 0u);
+    ASSERT_NE(object->motions.GetEntries(), nullptr);
+    EXPECT_FLOAT_EQ(object->motions.GetEntries()[5].halves[1].value, -1.0f);
+    struct NoSlots : IMotMng {};
+    NoSlots base;
+    EXPECT_EQ(base.GetNum(), 0u);
+    EXPECT_EQ(base.GetEntries(), nullptr);
+    const PlacedObjectEntry placed;
+    EXPECT_EQ(placed.rotation.w, 10.0f);
+    EXPECT_EQ(placed.pair[1], 0xFFFFFFFFu);
+    EXPECT_EQ(placed.bytesB[0], 1);
+    delete object;
+}
+
+class MapObjectManagerTest : public ::testing::Test {
+protected:
+    varo::test::TestAllocator alloc;
+    varo::test::AllocatorTableScope scope{&alloc, {CMapObjectManager::kAreaId}};
+};
+
+TEST_F(MapObjectManagerTest, SlotsAreFoundOnlyByTheirCurrentHandle) {
+    CMapObjectManager manager;
+    EXPECT_FALSE(manager.IsCreated());  // nothing taken until a table is needed
+    MAP_OBJECT_DESC desc;
+    desc.name = "tbox_00000001";
+    desc.modelHash = "ob00020"_h;
+    desc.flags = 0xFF;
+    const uint32_t first = manager.CreateMapObject(desc);
+    ASSERT_NE(first, 0u);
+    MapObject* object = manager.FindMapObjectByHandle(first);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->nameHash, "tbox_00000001"_h);
+    EXPECT_EQ(object->idHash, object->nameHash);
+    EXPECT_EQ(object->applyFlags, 0x7u);
+    EXPECT_EQ(manager.FindMapObjectById("tbox_00000001"_h), object);
+
+    manager.DeleteMapObject(first);
+    EXPECT_EQ(manager.FindMapObjectByHandle(first), nullptr);
+    const uint32_t second = manager.CreateMapObject(desc);
+    EXPECT_EQ(second & 0xFFFFu, first & 0xFFFFu);  // the same slot, a new generation
+    EXPECT_NE(second, first);
+    EXPECT_EQ(manager.FindMapObjectByHandle(first), nullptr);
+    EXPECT_EQ(manager.FindMapObjectByHandle(0), nullptr);
+    EXPECT_EQ(manager.FindMapObjectByHandle(0x00010200u), nullptr);  // slot 512
+
+    for (uint32_t i = 1; i < CMapObjectManager::kObjectCount; ++i) ASSERT_NE(manager.CreateMapObject(desc), 0u);
+    EXPECT_EQ(manager.CreateMapObject(desc), 0u);
+}
+
+// The world's reset: the map's records released as on leaving the map, then every object still
+// in use freed; its slot's next handle is a new one, so old handles stay stale.
+TEST_F(MapObjectManagerTest, TheResetFreesEveryObjectAndKeepsHandlesStale) {
+    CMapObjectManager manager;
+    MAP_OBJECT_DESC desc;
+    desc.name = "party_00000001";
+    desc.kind = 3;
+    desc.flags0 = 0xBF;
+    desc.flags1 = 0x02;
+    const uint32_t member = manager.CreateMapObject(desc);
+    ASSERT_NE(member, 0u);
+    const MapObject* object = manager.FindMapObjectByHandle(member);
+    EXPECT_EQ(object->kind, 3u);  // what the users start the record with
+    EXPECT_EQ(object->flags0, 0xBF);
+    EXPECT_EQ(object->flags1, 0x02);
+    desc = MAP_OBJECT_DESC{};
+    desc.name = "monu_00000001";
+    MapObjectTables& t = *manager.GetTables();
+    t.monuments.records[0].objectHandle = manager.CreateMapObject(desc);
+    t.monuments.count = 1;
+    t.ship.present = 1;
+
+    manager.Reset();
+
+    EXPECT_EQ(manager.FindMapObjectByHandle(member), nullptr);
+    EXPECT_EQ(t.objects.count, 0u);
+    EXPECT_EQ(t.monuments.count, 0u);
+    EXPECT_EQ(t.monuments.records[0].objectHandle, 0u);
+    EXPECT_EQ(t.ship.present, 0);
+    EXPECT_FALSE(manager.DeleteMapObject(member));  // stale: nothing to free
+    const uint32_t next = manager.CreateMapObject(desc);
+    EXPECT_EQ(next & 0xFFFFu, member & 0xFFFFu);
+    EXPECT_NE(next, member);
+    EXPECT_EQ(manager.FindMapObjectByHandle(next)->kind, 0u);  // a reset record
+}
+
+TEST_F(MapObjectManagerTest, WithoutItsMemoryTheManagerMakesAndFindsNothing) {
+    CMapObjectManager manager;
+    alloc.SetFailing(true);
+    EXPECT_EQ(manager.CreateMapObject(MAP_OBJECT_DESC{}), 0u);
+    EXPECT_EQ(manager.GetShip(), nullptr);
+    EXPECT_EQ(manager.GetPlacedEntry(3).loadState, kMapObjectLoadNone);
+    manager.ReleaseAllMapObjects();
+    alloc.SetFailing(false);
+    EXPECT_FALSE(manager.IsCreated());
+}
+
+TEST_F(MapObjectManagerTest, TheWorldHoldsTheManager) {
+    EXPECT_EQ(GetMapObjectManager(), nullptr);
+    CScnGameWorld world;
+    SetScnGameWorld(&world);
+    EXPECT_EQ(GetMapObjectManager(), &world.GetMapObjects());
+    SetScnGameWorld(nullptr);
+}
+
+}  // namespace
+}  // namespace vesk

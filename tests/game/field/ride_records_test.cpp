@@ -1,0 +1,142 @@
+// Ride records: resets keep the placement, the ride state comes back with state byte 1, and the
+// ship's presence, placement and boarding follow the game flags.
+#include "game/field/ride_records.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/foundation/hash.h"
+#include "game/data/flag_queries.h"
+#include "game/field/map_object.h"
+#include "game/map/map_object_manager.h"
+#include "tests/support/play_data_root.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+using varo::TVector3;
+
+TEST(RideRecordsTest, ResetKeepsThePlacementAndClearsTheRideState) {
+    ShipInfo ship;
+    EXPECT_EQ(ship.state, 1);
+    EXPECT_EQ(ship.scale.y, 1.0f);
+    ship.position = TVector3(1.0f, 2.0f, 3.0f);
+    ship.rotation = varo::TVector4(0.0f, 0.7f, 0.0f, 10.0f);
+    ship.objectHandle = 9;
+    ship.present = 1;
+    ship.aboard = 1;
+    ship.changed = 1;
+    ship.state = 0;
+    ship.vectorC = TVector3(5.0f, 5.0f, 5.0f);
+    ship.savedPlace[1] = 0x99;
+    ship.jumpRelease = 1;
+    ship.berthYaw = 2.0f;
+    ship.Reset();
+    EXPECT_EQ(ship.objectHandle, 0u);
+    EXPECT_EQ(ship.present, 0);
+    EXPECT_EQ(ship.aboard, 0);
+    EXPECT_EQ(ship.changed, 0);
+    EXPECT_EQ(ship.state, 1);
+    EXPECT_EQ(ship.vectorC.x, 0.0f);
+    EXPECT_EQ(ship.savedPlace[1], 0u);
+    EXPECT_EQ(ship.jumpRelease, 0);
+    EXPECT_EQ(ship.berthYaw, 0.0f);
+    EXPECT_EQ(ship.position.z, 3.0f);
+    EXPECT_EQ(ship.GetYaw(), 0.7f);
+    ship.ResetTransform();
+    EXPECT_EQ(ship.position.z, 0.0f);
+    EXPECT_EQ(ship.rotation.w, 0.0f);
+    EXPECT_EQ(ship.scale.x, 1.0f);
+
+    AirShipInfo airShip;
+    airShip.landing[0] = RideEntryPointHash(3);
+    airShip.byteB = 4;
+    airShip.LandingPosition() = TVector3(7.0f, 0.0f, 0.0f);
+    airShip.ClearRideState();
+    EXPECT_EQ(airShip.landing[0], 0u);
+    EXPECT_EQ(airShip.byteB, 4);  // not one of the ride-state fields
+    EXPECT_EQ(airShip.LandingPosition().x, 0.0f);
+    EXPECT_EQ(RideEntryPointHash(3), "e03"_h);
+}
+
+class ShipTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data.SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalBit,
+                      {{"ship_release", 1}, {"ship_jump_release", 2}});
+        data.SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalByte, {{"ship_airship_ride_flg", 3}});
+    }
+    void SetBit(const char* name, bool on) {
+        const uint32_t hash = varo::CalcNameHash(name);
+        SetGlobalBitFlag(&hash, on ? 1 : 0);
+    }
+    uint8_t RideFlag() {
+        const uint32_t hash = "ship_airship_ride_flg"_h;
+        return GetGlobalByteFlag(&hash);
+    }
+    test::PlayDataRootFixture data;
+    CMapObjectManager manager;
+};
+
+TEST_F(ShipTest, PresenceNeedsTheReleaseFlagAndMakesTheObjectOfTheShipsForm) {
+    ShipInfo& ship = *manager.GetShip();
+    ship.position = TVector3(4.0f, 0.0f, 2.0f);
+    SetShipPresent(manager, true);
+    EXPECT_EQ(ship.present, 0);  // "ship_release" not set
+    EXPECT_EQ(ship.objectHandle, 0u);
+
+    SetBit("ship_release", true);
+    SetBit("ship_jump_release", true);
+    SetShipPresent(manager, true);
+    EXPECT_EQ(ship.present, 1);
+    EXPECT_EQ(ship.changed, 1);
+    EXPECT_EQ(ship.jumpRelease, 1);
+    const MapObject* object = manager.FindMapObjectByHandle(ship.objectHandle);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->nameHash, "ship"_h);
+    EXPECT_EQ(object->modelId, "ob03011"_h);
+    EXPECT_EQ(object->position.x, 4.0f);
+
+    const float yaw = 1.25f;
+    SetPlayerPosition(manager, TVector3(8.0f, 1.0f, 9.0f), &yaw);
+    EXPECT_EQ(ship.position.x, 8.0f);
+    EXPECT_EQ(ship.GetYaw(), 1.25f);
+    EXPECT_EQ(object->position.z, 9.0f);
+    SetPlayerPosition(manager, TVector3(), nullptr);  // keeps the live object's yaw
+    EXPECT_EQ(ship.GetYaw(), 1.25f);
+
+    const uint32_t handle = ship.objectHandle;
+    SetShipPresent(manager, false);
+    EXPECT_EQ(ship.present, 0);
+    EXPECT_EQ(ship.objectHandle, 0u);
+    EXPECT_EQ(manager.FindMapObjectByHandle(handle), nullptr);
+}
+
+TEST_F(ShipTest, BoardingOnlyWhilePresentAndTheRideFlagFollows) {
+    ShipInfo& ship = *manager.GetShip();
+    EXPECT_FALSE(SetRideAboard(ship, true));
+    ship.present = 1;
+    ship.vectorA = TVector3(1.0f, 1.0f, 1.0f);
+    ship.state = 0;
+    EXPECT_TRUE(SetRideAboard(ship, true));
+    EXPECT_EQ(ship.aboard, 1);
+    EXPECT_EQ(ship.state, 1);  // boarding cleared the ride state first
+    EXPECT_EQ(ship.vectorA.x, 0.0f);
+    EXPECT_EQ(RideFlag(), 1);
+    EXPECT_TRUE(SetRideAboard(ship, false));
+    EXPECT_EQ(RideFlag(), 0);
+
+    AirShipInfo& airShip = *manager.GetAirShip();
+    airShip.position = TVector3(0.0f, 50.0f, 0.0f);
+    EXPECT_TRUE(MakeAirShipObject(manager));
+    const MapObject* object = manager.FindMapObjectByHandle(airShip.objectHandle);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->modelId, "ob03000"_h);
+    EXPECT_EQ(object->position.y, 50.0f);
+    const uint32_t handle = airShip.objectHandle;
+    EXPECT_TRUE(MakeAirShipObject(manager));
+    EXPECT_EQ(airShip.objectHandle, handle);
+}
+
+}  // namespace
+}  // namespace vesk

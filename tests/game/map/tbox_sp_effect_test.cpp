@@ -1,0 +1,223 @@
+// The treasure box's orb flight: shape by momodama count, the starting command and the list of
+// one, the particle schedule, flight and sway, the stages, the count running down, and the end
+// with or without the aura.
+#include "game/map/tbox_sp_effect.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/field/game_world.h"
+#include "game/map/map_object_manager.h"
+#include "game/map/map_object_tables.h"
+#include "tests/game/map/fake_effects.h"
+#include "tests/game/map/random_dungeon_fixture.h"
+
+namespace vesk::test {
+namespace {
+
+using Effect = CRandomDungeonTBoxSPEffect;
+
+TEST(TBoxEffectShape, TheMomodamaCountChoosesKindAndParticles) {
+    struct Case {
+        int32_t momodama;
+        uint8_t kind;
+        uint16_t particles;
+    };
+    const Case cases[] = {{5, 1, 5},    {150, 1, 10}, {200, 1, 10}, {201, 2, 20}, {300, 2, 20},
+                          {400, 2, 26}, {450, 3, 33}, {600, 3, 40}, {999, 3, 40}};
+    for (const Case& c : cases) {
+        uint8_t kind = 0;
+        uint16_t particles = 0;
+        ChooseTBoxEffectShape(c.momodama, kind, particles);
+        EXPECT_EQ(kind, c.kind) << c.momodama;
+        EXPECT_EQ(particles, c.particles) << c.momodama;
+    }
+}
+
+TEST(TBoxEffectParticles, TheScheduleStaggersDelaysAndHovers) {
+    varo::CRand random;
+    random.Seed(3);
+    Effect::RD_TBOX_EFF_INFO three;
+    three.particleCount = 3;
+    three.minRadius = 0.3f;
+    three.maxRadius = 1.7f;
+    three.heightSpread = 0.9f;
+    Effect::ScheduleParticles(three, random);
+    // Three particles: the first two hover 0.6 s longer; the third's delay is the plain one.
+    EXPECT_NEAR(three.particles[0].timer, 0.36f, 1e-5f);
+    EXPECT_NEAR(three.particles[0].hoverTime, 0.95f, 1e-5f);
+    EXPECT_NEAR(three.particles[1].timer, 0.86f, 1e-5f);
+    EXPECT_NEAR(three.particles[1].hoverTime, 0.81f, 1e-5f);
+    EXPECT_NEAR(three.particles[2].timer, 0.86f + 0.43f * (1.0f - 1.0f / std::pow(40.0f, 0.25f)) + 0.07f,
+                1e-5f);
+    for (uint32_t i = 0; i < 3; ++i) {
+        const TBoxEffectParticle& p = three.particles[i];
+        EXPECT_EQ(p.state, TBoxEffectParticle::kWaiting);
+        const float r = std::hypot(p.hoverCentre.x, p.hoverCentre.z);
+        EXPECT_GE(r, 0.3f);
+        EXPECT_LE(r, 0.86f + 1e-5f);  // the first ten stay close
+        EXPECT_NEAR(std::hypot(p.swayDirection.x, p.swayDirection.z), 1.0f, 1e-5f);
+    }
+    EXPECT_EQ(three.particles[3].state, TBoxEffectParticle::kFree);
+    // Particle 7 takes the first hover row at its first value, so the hover it hands particle 8
+    // needs no draw: the same whatever the generator.
+    float hovers[2];
+    for (uint32_t s = 0; s < 2; ++s) {
+        Effect::RD_TBOX_EFF_INFO many;
+        many.particleCount = 40;
+        many.maxRadius = 1.7f;
+        random.Seed(11 + s * 100);
+        Effect::ScheduleParticles(many, random);
+        hovers[s] = many.particles[8].hoverTime;
+        EXPECT_GT(many.duration, 0.0f);
+        // Four or more: the later particles wait 0.85 of the first delay longer.
+        EXPECT_GT(many.particles[2].timer, 0.86f + 0.85f * 0.36f);
+    }
+    EXPECT_FLOAT_EQ(hovers[0], hovers[1]);
+}
+
+TEST(TBoxEffectParticles, FlightAcceleratesToItsCapAndArrives) {
+    TBoxEffectParticle p;
+    p.distance = 10.0f;
+    p.acceleration = 10.0f;
+    p.maxSpeed = 50.0f;
+    p.endTangent = varo::TVector3(1.0f, 0.0f, 0.0f);
+    const varo::TVector3 destination(10.0f, 0.0f, 0.0f);
+    EXPECT_FALSE(Effect::FlyTBoxParticle(destination, p, 0.5f));
+    EXPECT_FLOAT_EQ(p.progress, 0.125f);  // 0.5 x 10 x 0.25 of 10
+    p.maxSpeed = 6.0f;
+    EXPECT_FALSE(Effect::FlyTBoxParticle(destination, p, 0.5f));  // 5 + 5 > 6: capped, 6 x 0.5
+    EXPECT_FLOAT_EQ(p.travelled, 4.25f);
+    EXPECT_TRUE(Effect::FlyTBoxParticle(destination, p, 2.0f));
+    EXPECT_FLOAT_EQ(p.position.x, 10.0f);
+    // No distance: there at once.
+    TBoxEffectParticle still;
+    still.position = varo::TVector3(3.0f, 3.0f, 3.0f);
+    EXPECT_TRUE(Effect::FlyTBoxParticle(destination, still, 0.016f));
+    EXPECT_EQ(still.position.x, 10.0f);
+    // The sway moves around the hover centre only.
+    TBoxEffectParticle sway;
+    sway.hoverCentre = varo::TVector3(1.0f, 2.0f, 3.0f);
+    sway.sway1Amplitude = 0.5f;
+    sway.sway1Period = 4.0f;
+    sway.swayDirection = varo::TVector3(1.0f, 0.0f, 0.0f);
+    Effect::SwayTBoxParticle(sway, 1.0f);
+    EXPECT_NEAR(sway.position.y, 2.5f, 1e-5f);
+    EXPECT_FLOAT_EQ(sway.position.x, 1.0f);  // the second oscillator has no period
+}
+
+class TBoxEffectTest : public RandomDungeonFixture {
+protected:
+    void SetUp() override {
+        RandomDungeonFixture::SetUp();
+        SetScnGameWorld(&world);
+        floor = &Enter("rd"_h, 2);
+        floor->tboxEffect.Init();
+        TBoxTable& boxes = world.GetMapObjects().GetTables()->tboxes;
+        boxes.count = 4;
+        TBoxInfo& box = boxes.At(3);
+        box.id = "box"_h;
+        MAP_OBJECT_DESC desc;
+        desc.name = "box";
+        box.objectHandle = world.GetMapObjects().CreateMapObject(desc);
+    }
+    void TearDown() override {
+        SetScnGameWorld(nullptr);
+        RandomDungeonFixture::TearDown();
+    }
+    // Frames of 1/60 s until the effect ends; the number of frames.
+    uint32_t RunToEnd(uint32_t id, uint32_t limit = 3000) {
+        uint32_t frames = 0;
+        while (floor->tboxEffect.IsRunning(id) && frames < limit) {
+            floor->tboxEffect.Update(1.0f / 60.0f);
+            ++frames;
+        }
+        return frames;
+    }
+
+    FakeEffects effects;
+    CScnGameWorld world;
+    RandomDungeonFloor* floor = nullptr;
+};
+
+TEST_F(TBoxEffectTest, TheCommandStartsOneEffectForAKnownBoxWithOrbs) {
+    EXPECT_EQ(RunAllOrbTBoxEvent("box"_h), 0u);  // no momodama
+    floor->momodama = 300;
+    EXPECT_EQ(RunAllOrbTBoxEvent("other"_h), 0u);
+    const uint32_t id = RunAllOrbTBoxEvent("box"_h);
+    ASSERT_EQ(id, 1u);
+    EXPECT_TRUE(IsAllOrbTBoxEventPlaying(id));
+    const Effect::RD_TBOX_EFF_INFO* effect = floor->tboxEffect.GetEffect(id);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->stageKind, 2);
+    EXPECT_EQ(effect->particleCount, 20);
+    EXPECT_EQ(effect->startCount, 300);
+    EXPECT_EQ(RunAllOrbTBoxEvent("box"_h), 0u);  // one effect at a time
+    EXPECT_FALSE(IsAllOrbTBoxEventPlaying(0));
+    EXPECT_FALSE(IsAllOrbTBoxEventPlaying(2));
+    EXPECT_EQ(effects.prebuilt.size(), 4u);  // the aura and the particle, for both starts
+    StopAllOrbTBoxEvent(id);
+    EXPECT_EQ(floor->tboxEffect.GetEffect(id), nullptr);
+    EXPECT_EQ(effects.released, (std::vector<uint32_t>{"ee03071"_h, "ee03080"_h}));
+    EXPECT_NE(RunAllOrbTBoxEvent("box"_h), 0u);  // the place is free again
+}
+
+TEST_F(TBoxEffectTest, TheCountRunsDownAndTheAuraGrowsWithTheAbsorbedOrbs) {
+    floor->momodama = 600;
+    const uint32_t id = RunAllOrbTBoxEvent("box"_h);
+    ASSERT_NE(id, 0u);
+    const Effect::RD_TBOX_EFF_INFO& effect = *floor->tboxEffect.GetEffect(id);
+    const float duration = effect.duration;
+    uint16_t highestStage = 0;
+    int32_t last = 600;
+    uint32_t frames = 0;
+    while (floor->tboxEffect.IsRunning(id) && frames < 3000) {
+        floor->tboxEffect.Update(1.0f / 60.0f);
+        ++frames;
+        EXPECT_LE(floor->momodama, last);
+        last = floor->momodama;
+        if (effect.state == Effect::kRunning && effect.elapsed < duration) {
+            EXPECT_EQ(floor->momodama, 600 - static_cast<int32_t>(600.0f * (effect.elapsed / duration)));
+        }
+        if (effect.stage != 4) highestStage = std::max(highestStage, effect.stage);
+    }
+    EXPECT_EQ(std::count(effects.played.begin(), effects.played.end(), "ee03071"_h), 1);  // one aura
+    EXPECT_EQ(effect.state, Effect::kEnded);
+    EXPECT_EQ(effect.stage, 4);
+    EXPECT_EQ(highestStage, 3);  // kind 3 reaches the third stage
+    EXPECT_EQ(floor->momodama, 0);
+    EXPECT_FALSE(floor->tboxEffect.IsRunning(id));  // ended, though not yet removed
+    EXPECT_NE(floor->tboxEffect.GetEffect(id), nullptr);
+    EXPECT_EQ(effects.LiveOf("ee03080"_h).size(), 40u);
+}
+
+TEST_F(TBoxEffectTest, TheEffectEndsEvenWhenItsAuraVanished) {
+    floor->momodama = 5;
+    const uint32_t id = RunAllOrbTBoxEvent("box"_h);
+    ASSERT_NE(id, 0u);
+    const Effect::RD_TBOX_EFF_INFO& effect = *floor->tboxEffect.GetEffect(id);
+    uint32_t frames = 0;
+    while (effect.auraHandle == 0 && frames < 2000) {
+        floor->tboxEffect.Update(1.0f / 60.0f);
+        ++frames;
+    }
+    ASSERT_NE(effect.auraHandle, 0u);
+    effects.Vanish(effect.auraHandle);
+    EXPECT_LT(RunToEnd(id), 3000u);
+    EXPECT_EQ(effect.state, Effect::kEnded);
+    EXPECT_EQ(floor->momodama, 0);
+}
+
+TEST_F(TBoxEffectTest, AnEffectWhoseAuraNeverPlaysStillEnds) {
+    effects.refuse = true;
+    floor->momodama = 20;
+    const uint32_t id = RunAllOrbTBoxEvent("box"_h);
+    ASSERT_NE(id, 0u);
+    EXPECT_LT(RunToEnd(id), 3000u);
+    EXPECT_EQ(floor->tboxEffect.GetEffect(id)->state, Effect::kEnded);
+}
+
+}  // namespace
+}  // namespace vesk::test
