@@ -21,7 +21,7 @@ void CPartyMover::Clear() {
 
 void CPartyMover::Advance(CScnGameWorld& world, float dt) {
     if (m_active == 0) return;
-    MapObject* object = world.GetMapObjects().objects.Find(m_order.objectHandle);
+    MapObject* object = world.GetMapObjects().FindMapObjectByHandle(m_order.objectHandle);
     if (object == nullptr) {
         m_active = 0;
         return;

@@ -33,7 +33,7 @@ void PlaySound(uint32_t cue) {
 }
 
 MapObject* FindAirship(CScnGameWorld& world) {
-    return world.GetMapObjects().objects.Find(world.GetSceneState().airshipObject);
+    return world.GetMapObjects().FindMapObjectByHandle(world.GetSceneState().airshipObject);
 }
 
 varo::TVector3 Lerp(const varo::TVector3& a, const varo::TVector3& b, float t) {
@@ -288,7 +288,7 @@ bool CSceneAirShip::RunAirshipTransition(float dt) {
                 if (!boarding) EndAirshipRide(*world, false);
                 for (uint32_t i = 0; i < kMoverCount; ++i) {
                     const uint32_t handle = world->GetPartyHandle(i);
-                    const MapObject* object = world->GetMapObjects().objects.Find(handle);
+                    const MapObject* object = world->GetMapObjects().FindMapObjectByHandle(handle);
                     if (object == nullptr) continue;
                     MoveOrder order;
                     order.objectHandle = handle;

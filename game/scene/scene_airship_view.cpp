@@ -38,7 +38,7 @@ CCameraCtrlChase* FindChase() {
 
 MapObject* FindAirshipObject() {
     CScnGameWorld* world = GetScnGameWorld();
-    return world != nullptr ? world->GetMapObjects().objects.Find(world->GetSceneState().airshipObject) : nullptr;
+    return world != nullptr ? world->GetMapObjects().FindMapObjectByHandle(world->GetSceneState().airshipObject) : nullptr;
 }
 
 float WrapPi(float a) {

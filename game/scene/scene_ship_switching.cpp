@@ -41,7 +41,7 @@ void CSceneShipSwitching::UpdatePhase2(float dt) {
         const uint32_t controlled = GetControlledPartySlot(*world);
         for (uint32_t i = 0; i < kMoverCount; ++i) {
             const uint32_t handle = world->GetPartyHandle(i);
-            const MapObject* object = world->GetMapObjects().objects.Find(handle);
+            const MapObject* object = world->GetMapObjects().FindMapObjectByHandle(handle);
             if (object == nullptr) continue;
             MoveOrder order;
             order.objectHandle = handle;

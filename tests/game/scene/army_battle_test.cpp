@@ -7,7 +7,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/sound/sound_manager.h"
 #include "game/army/army_battle_manager.h"
-#include "game/map/map_object_table.h"
+#include "game/map/map_object_manager.h"
 #include "game/save/play_data.h"
 #include "game/scene/scene_army_battle.h"
 #include "tests/game/scene/hand_over_fixture.h"
@@ -46,9 +46,9 @@ protected:
 TEST_F(ArmyBattleTest, AWonMissionReturnsToTheWorldMapAndIsRecorded) {
     FireOn({90, 91, 201});
     FileArmyJump(0);
-    MAP_OBJECT_CREATE_INFO info;
+    MAP_OBJECT_DESC info;
     info.name = "leader";
-    const uint32_t leader = world->GetMapObjects().objects.Create(info);
+    const uint32_t leader = world->GetMapObjects().CreateMapObject(info);
     world->SetPartyHandle(0, leader);
     Enter(kFieldStateArmyBattle);
     RunToMain();

@@ -34,10 +34,10 @@ protected:
         return BroadcastSceneMessage(&kMessage, &message, apply);
     }
     uint32_t AddObject(const char* name, const varo::TVector3& position) {
-        MAP_OBJECT_CREATE_INFO info;
+        MAP_OBJECT_DESC info;
         info.name = name;
-        const uint32_t handle = world->GetMapObjects().objects.Create(info);
-        world->GetMapObjects().objects.Find(handle)->position = position;
+        const uint32_t handle = world->GetMapObjects().CreateMapObject(info);
+        world->GetMapObjects().FindMapObjectByHandle(handle)->position = position;
         return handle;
     }
 };
@@ -135,7 +135,7 @@ TEST_F(VehicleScenesTest, ADescentOfNoLengthCompletesInOneStep) {
     Frame();  // the descent set up
     EXPECT_EQ(Airship()->m_transition.step, 2);
     Frame();  // its first step
-    const MapObject* airship = world->GetMapObjects().objects.Find(world->GetSceneState().airshipObject);
+    const MapObject* airship = world->GetMapObjects().FindMapObjectByHandle(world->GetSceneState().airshipObject);
     EXPECT_FLOAT_EQ(airship->position.y, 3.0f);  // the landing point, raised by 1
     EXPECT_EQ(Airship()->m_transition.step, 3);
 }
@@ -162,7 +162,7 @@ TEST_F(VehicleScenesTest, ThePartyJumpsOntoTheShipAndOffItAgain) {
         EXPECT_EQ(bytes.shipRiding, c.aboardAfter);
         EXPECT_FLOAT_EQ(GetFieldMinimapScale(), c.minimap);
         EXPECT_EQ(TakeFired().size(), c.triggers);
-        const MapObject* follower = world->GetMapObjects().objects.Find(world->GetPartyHandle(2));
+        const MapObject* follower = world->GetMapObjects().FindMapObjectByHandle(world->GetPartyHandle(2));
         EXPECT_FLOAT_EQ(follower->position.y, c.aboardAfter != 0 ? 3.0f : 0.0f);
         Frame();
         EXPECT_EQ(FindScene("CSceneShipSwitching"_h), nullptr);
