@@ -110,6 +110,12 @@ public:
     uint8_t talkPending = 0;
     uint32_t talkingNpcIds[2] = {};
     uint8_t keepModels = 0;
+    uint8_t hiddenMark = 0;  // the NPCs are hidden for an event
+    uint8_t layoutMark = 0;  // the map's random NPC layout is applied
+    uint8_t loadBytes[2] = {};  // the NPCs are to be loaded again (an event left enemies pending)
+    // The kingdom view: the camera position the NPCs are placed around while it is set.
+    uint8_t kingdomView = 0;
+    float kingdomViewPosition[3] = {};
 
 private:
     NpcDataList m_npcs;
