@@ -11,6 +11,7 @@
 #include "engine/model/model_requests.h"
 #include "engine/object/object.h"
 #include "engine/render/res_texture.h"
+#include "game/data/access/area_path_queries.h"
 #include "game/event/event_condition.h"
 #include "game/map/map_controller.h"
 
@@ -224,6 +225,26 @@ bool AddLayoutRecord(MapLayoutSet& set, const LayoutInfoBase& record, int32_t* o
     if (out != nullptr) *out = static_cast<int32_t>(set.layoutCount);
     ++set.layoutCount;
     return true;
+}
+
+uint32_t PlaceMapFuncPoints(MapLayoutSet& set, uint32_t modelId, int32_t mapEntry, const varo::TVector3& origin) {
+    if (modelId == 0) return 0;
+    uint32_t added = 0;
+    for (int32_t i = FindFuncPoint(set, modelId); i >= 0; i = FindNextFuncPoint(set, modelId, i)) {
+        const MapFuncPointSlot& point = set.funcPoints[i];
+        LayoutInfoBase record;
+        record.objectId = point.pointId;
+        record.mapEntry = mapEntry;
+        record.funcPoint = i;
+        record.position = origin;
+        if (const LayoutPoint* group = FindLayoutGroup(point.pointId)) {
+            if (group->kind != 0) record.shape = *static_cast<const AreaShape*>(group);
+            record.position = varo::TVector3(group->x, group->y, group->z);
+            record.yaw = group->yaw;
+        }
+        if (AddLayoutRecord(set, record, nullptr)) ++added;
+    }
+    return added;
 }
 
 int32_t FindEnvEntry(const MapLayoutSet& set, uint32_t id) {
