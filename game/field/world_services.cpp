@@ -142,6 +142,10 @@ uint32_t AddCharaHitFlash(CScnGameWorld& world, uint32_t objectId) {
     return 0;
 }
 
+void ResetFieldEnvironment(CScnGameWorld& world) {
+    world.GetEnvEffects(0).Reset();
+}
+
 void ApplyNaviLinkBlocks(uint32_t slot) {
     CMapNaviMeshManager& navi = GetNaviMeshManager();
     navi.ClearNaviLinkBlocks(slot);

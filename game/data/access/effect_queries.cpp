@@ -16,11 +16,15 @@ bool IsEffectRandomStart(const EffectDefineRecord* record) {
     return record != nullptr && record->values[0] != 0;
 }
 
-const EnvChaseRecord* FindEnvEffectSet(uint32_t setId) {
+int32_t FindEnvEffectSetPosition(uint32_t setId) {
     const auto* table = LoadedGameTable<GDSEffMapEnv>(GameDataSlot::EffMapEnv);
-    if (table == nullptr || setId == 0) return nullptr;
-    const int32_t position = table->FindEnvChasePosition(setId);
-    return position >= 0 ? table->GetEnvChaseAt(static_cast<uint16_t>(position)) : nullptr;
+    return table != nullptr && setId != 0 ? table->FindEnvChasePosition(setId) : -1;
+}
+
+const EnvChaseRecord* FindEnvEffectSet(uint32_t setId) {
+    const int32_t position = FindEnvEffectSetPosition(setId);
+    const auto* table = LoadedGameTable<GDSEffMapEnv>(GameDataSlot::EffMapEnv);
+    return position >= 0 && table != nullptr ? table->m_chases.At(position) : nullptr;
 }
 
 }  // namespace vesk

@@ -16,5 +16,7 @@ const EffectDefineRecord* FindEffectConfigRecord(uint32_t effectId);
 bool IsEffectRandomStart(const EffectDefineRecord* record);
 // The environment effect set of `setId`, or null (none for 0).
 const EnvChaseRecord* FindEnvEffectSet(uint32_t setId);
+// Its position in the table; -1 when there is none.
+int32_t FindEnvEffectSetPosition(uint32_t setId);
 
 }  // namespace vesk

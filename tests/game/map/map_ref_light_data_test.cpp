@@ -1,17 +1,19 @@
 // An object that borrows the lighting of the map under it: the map light data found through the
 // map actors is bound to its draws only when the light manager's draw filter accepts the light
 // that lights them (the actor's light, else the map's own), and the map-light byte of a refused
-// draw is cleared.
+// draw is cleared. Also the area light at a point, found through the same map actors.
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
+#include "engine/light/light_data.h"
 #include "engine/light/light_manager.h"
 #include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/res_texture.h"
 #include "game/map/map_events.h"
+#include "game/light/area_light.h"
 #include "game/map/map_light_data.h"
 #include "tests/engine/object/object_fixture.h"
 
@@ -132,6 +134,23 @@ TEST_F(MapRefLightDataTest, ADrawIsLitOnlyWhenTheFilterAcceptsItsLight) {
         m_lights.Reset(m_slots, varo::CLightManager::kCapacity);
         AddTwoLights();
     }
+}
+
+TEST_F(MapRefLightDataTest, TheAreaLightAtAPointGivesItsNegatedDirection) {
+    varo::CLightData area;
+    area.m_params.mapLight.lightDir = varo::TVector3(0.6f, -0.8f, 0.0f);
+    const uint16_t slot = m_lights.AddLight({&area, 0, varo::CLightData::GetLightDataTypeHash(), 3}, 1);
+    varo::TVector3 out(9.0f, 9.0f, 9.0f);
+    m_actors.slot = slot;
+    ASSERT_TRUE(FindAreaLightData(&out, varo::TVector3(1.0f, 0.0f, 1.0f), 30.0f));
+    EXPECT_FLOAT_EQ(out.x, -0.6f);
+    EXPECT_FLOAT_EQ(out.y, 0.8f);
+    out = varo::TVector3(9.0f, 9.0f, 9.0f);
+    m_actors.slot = m_mapSlot;  // a slot whose owner is no light data
+    EXPECT_FALSE(FindAreaLightData(&out, varo::TVector3(), 30.0f));
+    m_actors.slot = 0xFFFF;  // no area light there
+    EXPECT_FALSE(FindAreaLightData(&out, varo::TVector3(), 30.0f));
+    EXPECT_EQ(out.x, 9.0f);
 }
 
 TEST_F(MapRefLightDataTest, WithoutALightManagerNothingIsLitByTheMap) {
