@@ -11,6 +11,8 @@
 #include "game/battle/battle_global_param.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/enemy_generate_manager.h"
+#include "game/data/map_config.h"
+#include "game/data/quest_tables.h"
 #include "game/field/hold_flags.h"
 #include "game/menu/info_queue.h"
 #include "game/menu/menu_access.h"
@@ -182,6 +184,79 @@ TEST_F(BattleSceneTest, AMainMenuRequestLeavesOnlyTheFirstBattleHoldBit) {
         Frame();
         EXPECT_EQ(GetGlobalHoldFlags() & (kHoldBattleCore08 | kHoldBattleCore10), 0u);
     }
+}
+
+// The formation rows of encounter 77 (two members) and of the default placement (three), and the
+// layout points they name.
+class BattleFormationTest : public BattleSceneTest {
+protected:
+    void SetUp() override {
+        BattleSceneTest::SetUp();
+        auto* placements = TableOf<GDSPartyPlacementConfig>(GameDataSlot::PartyPlacementConfig);
+        Install(placements, placements->m_entries,
+                {PartyPlacementEntry{{11, 12, 0}, 0, 2}, PartyPlacementEntry{{21, 22, 23}, 24, 3}});
+        PartyPlacementEntry* rows = placements->m_entries.Data();
+        Install(placements, placements->m_placements,
+                {PartyPlacementRecord{0, 1, rows + 1, 0}, PartyPlacementRecord{77, 1, rows, 0}});
+        placements->m_default = placements->m_placements.Data();
+        auto* layouts = TableOf<GDSLayoutConfig>(GameDataSlot::PartyLayout);
+        Install(layouts, layouts->m_points,
+                {LayoutPoint{0, 11, 0, 0.0f, 0.0f, 0.0f, 0.0f}, LayoutPoint{0, 12, 0, 1.0f, 0.0f, -2.0f, 0.5f},
+                 LayoutPoint{0, 21, 0, 0.0f, 0.0f, 1.0f, 0.0f}, LayoutPoint{0, 22, 0, -3.0f, 0.0f, 0.0f, 0.25f},
+                 LayoutPoint{0, 23, 0, 3.0f, 0.0f, 0.0f, 0.0f}});
+        SetWorldMap("b01"_h, 3);
+    }
+};
+
+TEST_F(BattleFormationTest, TheRowIsTheEncountersForItsMemberCountElseTheDefaultRowOfThree) {
+    struct Case {
+        uint32_t encounter;
+        uint8_t members;
+        uint32_t first;
+    };
+    for (const Case& c : {Case{77, 2, 11}, Case{77, 3, 21}, Case{77, 4, 21}, Case{0, 3, 21}, Case{5, 1, 21}}) {
+        uint32_t layouts[4];
+        EXPECT_TRUE(battlescene::ChooseFormationRow(c.encounter, c.members, layouts));
+        EXPECT_EQ(layouts[0], c.first) << c.encounter << " " << int(c.members);
+    }
+    uint32_t layouts[4];
+    battlescene::ChooseFormationRow(0, 3, layouts);
+    EXPECT_EQ(layouts[3], 24u);  // the fourth id is the row's last word
+    // Guests of kinds 2 and 3 and members not in the party do not count.
+    AddMember(0, true);
+    AddMember(1, false, kPartyCharaGuest2);
+    AddMember(2, false, kPartyCharaGuest1);
+    GetGameDataContainer()->partyStatus.m_InfoPermanent.partyList.m_buffer[3].isDisable = true;
+    AddMember(4, false);
+    GetGameDataContainer()->partyStatus.m_InfoPermanent.partyList.m_buffer[4].isDisable = true;
+    EXPECT_EQ(battlescene::CountFormationMembers(), 2);
+}
+
+// Each member stands at its row's layout point turned by the battle's direction w around the
+// centre, two units along the facing (sin w, 0, cos w); the controlled member at row 0.
+TEST_F(BattleFormationTest, ThePartyStandsInItsRowAroundTheBattlesCentre) {
+    const uint32_t leader = AddMember(0, true);
+    const uint32_t second = AddMember(1, false);
+    FileBattleJump(77);
+    Enter(kFieldStateBattle);
+    Frame();  // the scene starts and its first state places the party
+    ASSERT_NE(Battle(), nullptr);
+    const float d = GetBattleGlobalParam().encountOffsetDistance;
+    // Row 0 is the origin point: the leader stands at centre + 2 facing = (2 - d) facing.
+    const MapObject& a = Object(leader);
+    const float fx = a.position.x / (2.0f - d);
+    const float fz = a.position.z / (2.0f - d);
+    EXPECT_NEAR(fx * fx + fz * fz, 1.0f, 1e-4f);
+    const float w = std::atan2(fx, fz);
+    EXPECT_NEAR(a.GetYaw(), w < 0.0f ? w + 3.14159265f : w - 3.14159265f, 1e-4f);
+    EXPECT_EQ(a.placed, 1);
+    EXPECT_FLOAT_EQ(a.placedPosition.x, a.position.x);
+    // Row 1 (1, 0, -2) turned by w.
+    const MapObject& b = Object(second);
+    EXPECT_NEAR(b.position.x - a.position.x, 1.0f * std::cos(w) - 2.0f * std::sin(w), 1e-4f);
+    EXPECT_NEAR(b.position.z - a.position.z, -1.0f * std::sin(w) - 2.0f * std::cos(w), 1e-4f);
+    EXPECT_NEAR(b.GetYaw() - a.GetYaw(), 0.5f, 1e-4f);
+    RunUntilResumed();
 }
 
 TEST(BattleCentre, IsPushedOutToTheOffsetDistanceOrDrawnFromThirtyTwoDirections) {

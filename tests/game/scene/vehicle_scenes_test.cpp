@@ -33,13 +33,6 @@ protected:
         const varo::ParamValue message = varo::ParamValue::Int(value);
         return BroadcastSceneMessage(&kMessage, &message, apply);
     }
-    uint32_t AddObject(const char* name, const varo::TVector3& position) {
-        MAP_OBJECT_DESC info;
-        info.name = name;
-        const uint32_t handle = world->GetMapObjects().CreateMapObject(info);
-        world->GetMapObjects().FindMapObjectByHandle(handle)->position = position;
-        return handle;
-    }
 };
 
 TEST_F(VehicleScenesTest, TheAirshipTakesItsMessageOnlyByNameAndWithApply) {
