@@ -132,6 +132,8 @@ TEST_F(BattleSceneTest, TheEscapeWaitsForItsCaptionAndThenForItsTime) {
     GetEnemyGenerateManagerInstance().FindEncounter(77)->quota = 1;
     auto battle = std::make_unique<CBattleManager>();
     SetBattleManager(battle.get());
+    SetWorldMap("b01"_h, 3);
+    const uint32_t leader = AddMember(0, true);
     FileBattleJump(77);
     Enter(kFieldStateBattle);
     RunUntilBattleState(kBattleMain);
@@ -148,11 +150,23 @@ TEST_F(BattleSceneTest, TheEscapeWaitsForItsCaptionAndThenForItsTime) {
     EXPECT_EQ(Battle()->m_machine.GetCurrentNumber(), kBattleEscapeEvent);
     EXPECT_EQ(Battle()->m_result, kBattleEscaped);
     EXPECT_EQ(battle->escaping, 1);
+    // The controlled member vanishes, runs off and fades out over the run time.
+    Frame();
+    const MapObject& runner = Object(leader);
+    EXPECT_EQ(runner.modelHidden, 1);
+    EXPECT_EQ(runner.escapeRun, 1);
+    EXPECT_FLOAT_EQ(runner.fade.targetAlpha, 0.0f);
+    EXPECT_FLOAT_EQ(runner.fade.time, 0.5f);
     for (int i = 0; i < 90; ++i) Frame();
     EXPECT_EQ(Battle()->m_machine.GetCurrentNumber(), kBattleEscapeEvent);  // the caption waits
     CloseMenuScreen("caption_menu"_h);
     const int frames = RunUntilBattleState(kBattleEnd);
     EXPECT_NEAR(frames * kFrame, 1.5f, 0.15f);
+    EXPECT_EQ(runner.escapeRun, 0);  // the run ended after 0.5 s
+    // The closing state shows the member again at once.
+    Frame();
+    EXPECT_EQ(runner.modelHidden, 0);
+    EXPECT_FLOAT_EQ(runner.fade.alpha, 1.0f);
     EXPECT_LT(RunUntilResumed(), 40);
     EXPECT_FALSE(GetGameDataContainer()->battleOutcome.FinishedWell());
 }
