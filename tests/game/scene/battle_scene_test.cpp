@@ -14,6 +14,7 @@
 #include "game/data/map_config.h"
 #include "game/data/quest_tables.h"
 #include "game/field/hold_flags.h"
+#include "game/map/random_dungeon_state.h"
 #include "game/menu/info_queue.h"
 #include "game/menu/menu_access.h"
 #include "game/scene/scene_battle.h"
@@ -89,6 +90,26 @@ TEST_F(BattleSceneTest, AWonBattleFilesTheJumpBackAndFiresItsResultTriggers) {
     EXPECT_FLOAT_EQ(back.position[0], 12.0f);
     EXPECT_FLOAT_EQ(back.yaw, 0.5f);
     EXPECT_EQ(GetGameDataContainer()->partyStatus.work.battle.encounterId, 0u);
+}
+
+// A battle fought from a dungeon floor returns to the floor its snapshot keeps.
+TEST_F(BattleSceneTest, ABattleFromADungeonFloorJumpsBackToTheSnapshotsFloor) {
+    FileBattleJump(0);
+    GetScnStateTrg().m_mapJump.returnToDungeon = 1;
+    RandomDungeonSnapshot& snapshot = GetRandomDungeonState().snapshot;
+    snapshot = RandomDungeonSnapshot{};
+    snapshot.valid = 1;
+    snapshot.mapId = "r01"_h;
+    snapshot.position[0] = 4.0f;
+    snapshot.position[3] = 1.5f;
+    Enter(kFieldStateBattle);
+    RunUntilResumed();
+    const MapJumpRequest& back = GetScnStateTrg().m_mapJump;
+    EXPECT_EQ(back.state, kRequestWaiting);
+    EXPECT_EQ(back.destinationMap, static_cast<uint32_t>("r01"_h));
+    EXPECT_FLOAT_EQ(back.position[0], 4.0f);
+    EXPECT_FLOAT_EQ(back.yaw, 1.5f);
+    ConstructRandomDungeonManager();
 }
 
 // A fanfare that plays on is waited for only until 15 s after the caption phase began.
