@@ -8,6 +8,7 @@
 #include "game/data/game_data_root.h"
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"
+#include "game/field/map_data.h"
 #include "game/field/map_object.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/model/model_controller.h"
@@ -73,7 +74,8 @@ using namespace field_state_battle_detail;
 void BattleState::Enter(FieldStateContext&) {
     TraceSceneState("SceneRpg", kFieldStateBattle);
     const MapJumpRequest& request = GetScnStateTrg().m_mapJump;
-    if (CScnGameWorld* world = GetScnGameWorld(); world != nullptr && request.hasPosition != 0) {
+    if (CScnGameWorld* world = GetScnGameWorld()) {
+        const varo::TVector4 start = GetMapStartPosition(request);
         varo::TVector3 followers[3];
         bool anyFollower = false;
         for (uint32_t i = 0; i < 3; ++i) {
@@ -81,8 +83,8 @@ void BattleState::Enter(FieldStateContext&) {
             followers[i] = varo::TVector3(f.position[0], f.position[1], f.position[2]);
             anyFollower = anyFollower || f.used != 0;
         }
-        PlacePartyAroundLeader(*world, varo::TVector3(request.position[0], request.position[1], request.position[2]),
-                               request.yaw, anyFollower ? followers : nullptr, false);
+        PlacePartyAroundLeader(*world, varo::TVector3(start.x, start.y, start.z), request.yaw,
+                               anyFollower ? followers : nullptr, false);
     }
     m_battleScene = CreateScene<CSceneBattle>("SceneBattle");
     SuspendMenuCategory(1, true);

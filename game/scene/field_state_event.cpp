@@ -96,14 +96,6 @@ void ReleaseNpcModels(CScnGameWorld& world) {
     }
 }
 
-// The field looks at the NPC the player talks to.
-void LookAtTalkingNpc(CScnGameWorld& world) {
-    const CCharaNpcController* npcs = GetNpcController();
-    const CNpcData* npc = npcs != nullptr && npcs->talkingNpcIds[0] != 0 ? npcs->FindNpcData(npcs->talkingNpcIds[0]) : nullptr;
-    const MapObject* object = npc != nullptr ? world.GetMapObjects().FindMapObjectByHandle(npc->mapObjectHandle) : nullptr;
-    if (object != nullptr) SetCameraLookAt(world, object->position.x, object->position.y, object->position.z);
-}
-
 void SetDropItemsHidden(bool hidden) {
     if (CDropItemManager* drops = GetDropItemManager()) drops->SetHidden(hidden);
 }

@@ -32,6 +32,9 @@ TEST_F(FieldMenuStateTest, EveryClosedMenuFiresTrigger62WithItsArgument) {
     };
     GetGameDataContainer()->playRun.pendingQuestNotice = 4321;
     world->GetShownNotice() = TUTORIAL_NOTICE{"tut_01"_h, 1};
+    // Nothing lies under the leader in this world: the menus hold the world menu's bit.
+    AddMember(0, true);
+    SelectFieldPartyMembers(*world);
     for (const Case& c : {Case{"shop_menu"_h, 0}, Case{"quest_notice"_h, 4321}, Case{"tutorial_menu"_h, "tut_01"_h}}) {
         MenuRequest request;
         request.words[0] = c.menuId;
@@ -41,6 +44,7 @@ TEST_F(FieldMenuStateTest, EveryClosedMenuFiresTrigger62WithItsArgument) {
         Enter(kFieldStateMenu);
         EXPECT_EQ(GetScnStateTrg().m_menu.state, kRequestRunning);
         EXPECT_EQ(GetPlayerControl().lock, 1);
+        EXPECT_NE(GetGlobalHoldFlags() & kHoldWorldMenu, 0u);
         const auto* scene = static_cast<const CSceneMenu*>(FindScene("SceneMenu"_h));
         ASSERT_NE(scene, nullptr);
         // The request's words in the scene's order w0, w1, w4, ...
@@ -50,6 +54,7 @@ TEST_F(FieldMenuStateTest, EveryClosedMenuFiresTrigger62WithItsArgument) {
         EXPECT_EQ(State(), kFieldStateMenu);
         CloseMenu(c.menuId);
         EXPECT_LT(RunUntilResumed(), 20);
+        EXPECT_EQ(GetGlobalHoldFlags() & kHoldWorldMenu, 0u);
         const std::vector<Fired> fired = TakeFired();
         ASSERT_EQ(fired.size(), 1u);
         EXPECT_EQ(fired[0], Fired(62, c.menuId, c.expected));
