@@ -6,6 +6,7 @@
 #include "engine/camera/camera_list.h"
 #include "engine/foundation/hash.h"
 #include "game/chara/player_control.h"
+#include "game/field/airship_probe.h"
 #include "game/field/field_party.h"
 #include "game/field/game_system_global_param.h"
 #include "game/field/game_world.h"
@@ -133,6 +134,7 @@ public:
             bytes.airshipRide.speedFactors[0] = 0.6f;
             bytes.airshipRide.speedFactors[1] = 1.5f;
             bytes.landingView = 1;
+            UpdateAirshipLandingProbe(*world);
         }
         c.nextState = kAirShipLanding;
         return true;
