@@ -106,6 +106,8 @@ TEST_F(FieldMenuStateTest, ALoadThatCannotStartLetsTheFieldResume) {
 
 TEST_F(FieldMenuStateTest, TheKingdomScreenFiresItsTriggersAndGivesTheFieldBack) {
     FireOn({140, 141});
+    const uint32_t leader = AddMember(0, true);
+    SelectFieldPartyMembers(*world);
     Enter(kFieldStateKingdom);
     EXPECT_EQ(GetPlayerControl().lock, 1);
     for (int i = 0; i < 10; ++i) Frame();
@@ -118,6 +120,7 @@ TEST_F(FieldMenuStateTest, TheKingdomScreenFiresItsTriggersAndGivesTheFieldBack)
     EXPECT_EQ(scene->m_machine.GetCurrentNumber(), kKingdomMain);
     EXPECT_EQ(TakeFired(), std::vector<Fired>{Fired(140, 0, 0)});
     EXPECT_EQ(GetKingdomPlayerFade().targetAlpha, 0.0f);
+    EXPECT_EQ(Object(leader).fade.targetAlpha, 0.0f);  // the member fades out under the screen
 
     // A menu requested over the kingdom runs in its own scene; the kingdom screen resumes.
     MenuRequest request;
@@ -136,6 +139,7 @@ TEST_F(FieldMenuStateTest, TheKingdomScreenFiresItsTriggersAndGivesTheFieldBack)
     EXPECT_EQ(FindScene("SceneKingdom"_h), nullptr);
     EXPECT_EQ(TakeFired(), std::vector<Fired>{Fired(141, 0, 0)});
     EXPECT_EQ(GetKingdomPlayerFade().targetAlpha, 1.0f);
+    EXPECT_EQ(Object(leader).fade.targetAlpha, 1.0f);
     EXPECT_EQ(GetPlayerControl().lock, 0);
 }
 
