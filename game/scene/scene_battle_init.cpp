@@ -59,6 +59,13 @@ void PointChaseCamera(CCameraCtrlChase& chase, const varo::TVector3& point, floa
     if (chase.GetApplyCounter() < 1) chase.ApplyFollowSet(set);
 }
 
+// The chase camera on `point` with the member's body (0.5 wide, 1.5 tall without one).
+void FollowMember(CCameraCtrlChase& chase, const MapObject& member, const varo::TVector3& point) {
+    const bool body = member.charaSize.valid != 0;
+    PointChaseCamera(chase, point, member.GetYaw(), body ? member.charaSize.radius : 0.5f,
+                     body ? member.charaSize.height : 1.5f);
+}
+
 void SendRecalc(bool a, bool b) {
     if (varo::CCamera* camera = varo::GetCamera(0)) camera->SendRecalcCamera(a, b);
 }
@@ -257,12 +264,9 @@ bool InitState::UpdateCamera(Context& c) {
             SetHudPair(0, 1);
             SetPlayerStatusPanelsHidden(true);
             if (player != nullptr) {
-                const float radius = player->charaSize.valid != 0 ? player->charaSize.radius : 0.5f;
-                const float height = player->charaSize.valid != 0 ? player->charaSize.height : 1.5f;
                 chase->SetCamLength(m_savedCameraDistance);
                 chase->SetRotBaseX(m_savedCameraPitch);
-                PointChaseCamera(*chase, varo::TVector3(m_playerStart.x, player->position.y, m_playerStart.z),
-                                 player->GetYaw(), radius, height);
+                FollowMember(*chase, *player, varo::TVector3(m_playerStart.x, player->position.y, m_playerStart.z));
                 SendRecalc(false, false);
                 chase->OverrideInterpRate(GetBattleGlobalParam().encountCameraInterpRate);
             }
@@ -293,11 +297,7 @@ bool InitState::UpdateCamera(Context& c) {
             return false;
         }
         case 4:
-            if (player != nullptr) {
-                const float radius = player->charaSize.valid != 0 ? player->charaSize.radius : 0.5f;
-                const float height = player->charaSize.valid != 0 ? player->charaSize.height : 1.5f;
-                PointChaseCamera(*chase, player->position, player->GetYaw(), radius, height);
-            }
+            if (player != nullptr) FollowMember(*chase, *player, player->position);
             m_timer -= c.deltaTime;
             if (m_timer > 0.0f) return false;
             m_cameraStep = kCameraDone;
