@@ -142,12 +142,12 @@ bool RemoveMapGimmick(uint32_t id);
 // (else the door flag in the play data says so) and whether it is locked; without a record or a
 // true row the door's own type applies. The door plays its loop motion for that state and a
 // closed door switches its collision to closed. Null when the list is full, the object has no
-// search handle or the door is listed already.
+// name or search handle, or its door is listed already.
 MAP_DOOR_INFO* SetupMapDoor(MapDoorList& list, varo::CObject& object, CMapDoor& door);
 // Removes the door of the object name hash; false when it is not listed.
 bool RemoveMapDoor(uint32_t objectNameHash);
-// Copies a door type record's values into the door's properties; false when there is no record
-// for the type (nor the type named "default").
+// Copies a door type record's values into the door's properties; false (the door unchanged)
+// when there is no record for the type.
 bool ApplyMapDoorType(CMapDoor& door, uint32_t typeNameHash);
 // Blocks (or frees) the navigation links inside the door's area, a cylinder of the door's open
 // distance standing on the door object's foot as high as the object, in every navigation mesh
