@@ -138,6 +138,11 @@ TEST_F(OcclusionTest, BoardsRasterizeIntoTheCpuDepthBuffer) {
     m_alloc.SetFailing(true);
     EXPECT_FALSE(QueueOccluder(&GetOccluderPasses(), desc, kOccluderPassType));
     m_alloc.SetFailing(false);
+    // Only the two item draws are queued: another callback or none appends nothing.
+    desc.draw = &ScaleOccluderToScreen;
+    EXPECT_FALSE(QueueOccluder(&GetOccluderPasses(), desc, kOccluderPassType));
+    desc.draw = nullptr;
+    EXPECT_FALSE(QueueOccluder(&GetOccluderPasses(), desc, kOccluderPassType));
     EXPECT_EQ(Pass(0).lists[0].GetNodeCount(), 3u);
     // After a flip the new current list starts empty.
     FlipOccluderPass(&GetOccluderPasses(), 0);
