@@ -179,8 +179,7 @@ void TermOccluderPasses(OCCLUDER_PASSES* passes) {
 }
 
 bool QueueOccluder(OCCLUDER_PASSES* passes, const OCCLUDER_DESC& desc, uint8_t passType) {
-    const bool board = desc.draw == &DrawOccluderBoard;
-    if (passes == nullptr || desc.passIndex >= kOccluderPassCount || (!board && desc.draw != &DrawOccluderCube) ||
+    if (passes == nullptr || desc.passIndex >= kOccluderPassCount || desc.shape == OccluderShape::kNone ||
         desc.matrix == nullptr)
         return false;
     OCCLUDER_PASS& pass = passes->passes[desc.passIndex];
@@ -201,7 +200,7 @@ bool QueueOccluder(OCCLUDER_PASSES* passes, const OCCLUDER_DESC& desc, uint8_t p
     item->itemKind = pass.itemKind;
     item->passType = passType;
     const uint32_t before = list.GetNodeCount();
-    if (board) {
+    if (desc.shape == OccluderShape::kBoard) {
         list.AddNode<&DrawOccluderBoard>(passes, item);
     } else {
         list.AddNode<&DrawOccluderCube>(passes, item);

@@ -55,13 +55,13 @@ using OccluderSetupFn = void (*)(CDrawContext* context, OCCLUDER_PASSES* passes,
 // The item draw callbacks: (context, passes, item).
 void DrawOccluderBoard(CDrawContext* context, OCCLUDER_PASSES* passes, OCCLUDER_ITEM* item);
 void DrawOccluderCube(CDrawContext* context, OCCLUDER_PASSES* passes, OCCLUDER_ITEM* item);
-// The draw callback of an item: its node runs it with the pass set and the item as typed records.
-using OccluderDrawFn = void (*)(CDrawContext* context, OCCLUDER_PASSES* passes, OCCLUDER_ITEM* item);
+// The shape an item draws: its node runs that draw with the pass set and the item as records.
+enum class OccluderShape : uint8_t { kNone, kBoard, kCube };
 
 // What a producer hands to QueueOccluder. The matrix is four rows (row-vector convention:
 // translation in row 3).
 struct OCCLUDER_DESC {
-    OccluderDrawFn draw = nullptr;  // DrawOccluderBoard or DrawOccluderCube
+    OccluderShape shape = OccluderShape::kNone;
     OccluderSetupFn setup = nullptr;
     const TMatrix44* matrix = nullptr;
     OcclusionQueryEntry* query = nullptr;
@@ -96,9 +96,9 @@ OCCLUDER_PASSES& GetOccluderPasses();
 // owner (memory area 3) or a buffer could not be had (the passes then stay without geometry).
 bool InitOccluderPasses(OCCLUDER_PASSES* passes, uint32_t techniqueHash);
 void TermOccluderPasses(OCCLUDER_PASSES* passes);
-// Takes an item from the current list's owner, fills it and appends the typed node of its draw
-// callback with {passes, item}. False (nothing appended) for a bad pass, a draw callback other
-// than the two above, no matrix or no memory.
+// Takes an item from the current list's owner, fills it and appends the typed node of its shape's
+// draw with {passes, item}. False (nothing appended) for a bad pass, no shape, no matrix or no
+// memory.
 bool QueueOccluder(OCCLUDER_PASSES* passes, const OCCLUDER_DESC& desc, uint8_t passType);
 // Switches the current list (the new one starts empty) and makes it the device unit's draw
 // interface.
