@@ -18,6 +18,8 @@
 namespace vesk {
 namespace map_layout_detail {
 
+// The light index for an environment row's light id (-1 none): the light manager's lowest used
+// slot with that id.
 int16_t LightManagerLookup(uint32_t lightId) {
     varo::CLightManager* lights = varo::GetLightManager();
     if (lights == nullptr || lightId == 0) return -1;
@@ -27,8 +29,6 @@ int16_t LightManagerLookup(uint32_t lightId) {
     lights->AddLightRef(index);
     return static_cast<int16_t>(index);
 }
-
-MapEnvLightLookup g_lightLookup = &LightManagerLookup;
 
 uint8_t Holds(const ConditionBuffer* condition) {
     return condition == nullptr || EvaluateCondition(condition) ? 1 : 0;
@@ -50,12 +50,6 @@ using map_layout_detail::Holds;
 
 MapLayoutSet::~MapLayoutSet() {
     ClearMapLayoutSet(*this);
-}
-
-MapEnvLightLookup SetMapEnvLightLookup(MapEnvLightLookup lookup) {
-    const MapEnvLightLookup previous = map_layout_detail::g_lightLookup;
-    map_layout_detail::g_lightLookup = lookup != nullptr ? lookup : &map_layout_detail::LightManagerLookup;
-    return previous;
 }
 
 bool BuildMapLayoutSet(MapLayoutSet& set, uint32_t mapId, const MapConfigSet& config) {
@@ -81,7 +75,7 @@ bool BuildMapLayoutSet(MapLayoutSet& set, uint32_t mapId, const MapConfigSet& co
                 MapEnvSlot& slot = set.env[g][n++];
                 slot.row = &row;
                 slot.id = static_cast<uint32_t>(row.orderValue);
-                slot.light = row.value11 != 0 ? map_layout_detail::g_lightLookup(row.value11) : int16_t{-1};
+                slot.light = row.value11 != 0 ? map_layout_detail::LightManagerLookup(row.value11) : int16_t{-1};
                 slot.enabled = Holds(row.condition);
             }
             set.envCount[g] = n;

@@ -98,9 +98,4 @@ const MapValidTextureSlot* FindValidTextureRecord(const MapLayoutSet& set, int32
 bool LoadValidTexture(uint8_t heap, MapValidTextureSlot& record);
 bool HasValidTextureReady(const MapValidTextureSlot& record);
 
-// The light index for an environment row's light id (-1 none); by default the light manager's
-// lowest used slot with that id.
-using MapEnvLightLookup = int16_t (*)(uint32_t lightId);
-MapEnvLightLookup SetMapEnvLightLookup(MapEnvLightLookup lookup);
-
 }  // namespace vesk
