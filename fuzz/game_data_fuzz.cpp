@@ -530,28 +530,22 @@ void ReadBattleAI(const GDSBattleAI* table) {
         }
         seen += table->FindAiPointMove(static_cast<uint32_t>(set.pointMoveIndex)) != nullptr ? 1u : 0u;
     });
-    auto readRates = [&](const BattleAiRate* rates, uint32_t count) {
-        for (uint32_t i = 0; rates != nullptr && i < count; ++i) seen += rates[i].value2 + rates[i].value7;
-    };
-    auto readCondition = [&](const BattleAiCondition* condition) {
-        if (condition != nullptr) seen += Holds(condition->condition) + condition->value16;
-    };
-    EachRecord(table->m_cmdInfos, [&](const BattleAiCmdInfo& info) {
-        seen += table->FindAiCmdInfo(info.id) != nullptr ? 1u : 0u;
+    // Command infos and move infos alike: a run of data, each with its rates and condition.
+    auto readInfo = [&](const auto& info, bool found) {
+        seen += found ? 1u : 0u;
         for (uint32_t i = 0; info.data != nullptr && i < info.dataCount; ++i) {
-            readRates(info.data[i].rates, info.data[i].rateCount);
-            readCondition(info.data[i].condition);
+            const auto& entry = info.data[i];
+            for (uint32_t r = 0; entry.rates != nullptr && r < entry.rateCount; ++r)
+                seen += entry.rates[r].value2 + entry.rates[r].value7;
+            if (entry.condition != nullptr) seen += Holds(entry.condition->condition) + entry.condition->value16;
         }
-    });
+    };
+    EachRecord(table->m_cmdInfos,
+               [&](const BattleAiCmdInfo& info) { readInfo(info, table->FindAiCmdInfo(info.id) != nullptr); });
+    EachRecord(table->m_moveInfos,
+               [&](const BattleAiMoveInfo& info) { readInfo(info, table->FindAiMoveInfo(info.id) != nullptr); });
     EachRecord(table->m_moveDefs, [&](const BattleAiMoveDef& def) {
         for (const varo::ParamValue& param : def.params) seen += param.m_count + param.m_type;
-    });
-    EachRecord(table->m_moveInfos, [&](const BattleAiMoveInfo& info) {
-        seen += table->FindAiMoveInfo(info.id) != nullptr ? 1u : 0u;
-        for (uint32_t i = 0; info.data != nullptr && i < info.dataCount; ++i) {
-            readRates(info.data[i].rates, info.data[i].rateCount);
-            readCondition(info.data[i].condition);
-        }
     });
     EachRecord(table->m_phases, [&](const BattleAiPhase& phase) {
         seen += table->FindAiPhase(phase.id) != nullptr ? 1u : 0u;
