@@ -2,15 +2,21 @@
 // resource load manager and the file layer over a data folder whose files the input gives. The
 // input is a list of files, each {target byte, 16-bit length, bytes}: a target below the slot
 // count is that root slot's table file, the next five are event slot 0's five files, the one after
-// is every quest's trigger table file. The main scene's start-up requests "GameDataPreLord", then
+// is every quest's trigger table file, the next fourteen are the map configuration set's files
+// (map "fz"), the last a character's battle AI file. The main scene's start-up requests "GameDataPreLord", then
 // "GameDataFix" and the quest trigger tables (groups as the sample data defines them, the quest
 // table in the first); every other slot belongs to one of the other groups, which is requested
 // when the input gives one of its files; event slot 0 is requested when the input gives one of
-// its files. Frames run until nothing is loading; a few lookups read the loaded tables (the
-// nested NPC and behaviour tables walked as the field walks them); then everything is given
-// back as the scenes do, and nothing may stay loaded or allocated.
+// its files. A map's configuration set is requested (and a layout set built over it, as the map
+// arrangement does) when the input gives one of its files, and the character's battle AI table
+// when it gives that file (against the common table of the "BattleAI" slot, whose group is then
+// requested too). Frames run until nothing is loading; a few lookups read the loaded tables (the
+// nested NPC and behaviour tables walked as the field walks them, the map tables and battle AI
+// tables walked record by record with their runs); then everything is given back as the scenes
+// do, and nothing may stay loaded or allocated.
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +31,7 @@
 #include "engine/object/property_file.h"
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
+#include "game/data/battle_ai_request.h"
 #include "game/data/behavior_trigger_config.h"
 #include "game/data/data_groups.h"
 #include "game/data/game_data_root.h"
@@ -32,6 +39,8 @@
 #include "game/data/npc_talk_config.h"
 #include "game/data/record_lookups.h"
 #include "game/data/table_query.h"
+#include "game/map/map_config_set.h"
+#include "game/map/map_layout_set.h"
 #include "tools/cfgwriter/writer.h"
 
 namespace {
@@ -46,7 +55,9 @@ constexpr const char* kSlotNames[kRootSlotCount] = {
 
 constexpr uint32_t kEventTargetBase = kRootSlotCount;  // event slot 0's five kinds
 constexpr uint32_t kQuestTriggerTarget = kEventTargetBase + kEventKindCount;
-constexpr uint32_t kTargetCount = kQuestTriggerTarget + 1;
+constexpr uint32_t kMapConfigTargetBase = kQuestTriggerTarget + 1;  // the map's fourteen files
+constexpr uint32_t kCharaAITarget = kMapConfigTargetBase + kMapConfigCount;
+constexpr uint32_t kTargetCount = kCharaAITarget + 1;
 constexpr uint32_t kMaxFiles = 8;
 
 constexpr const char* kEventKinds[kEventKindCount] = {"EventData", "EventText", "EventTextMap", "EventSubtitleConfig",
@@ -54,6 +65,16 @@ constexpr const char* kEventKinds[kEventKindCount] = {"EventData", "EventText", 
 // The quest trigger files the input's trigger table is written as (the first quests of each kind).
 constexpr const char* kTriggerFiles[] = {"gd/q/qsb000.bin", "gd/q/qsb001.bin", "gd/q/qsa000.bin",
                                          "gd/q/qsa001.bin", "gd/q/qsc000.bin", "gd/q/qsc001.bin"};
+
+// The map configuration set's path keys in its table order (checked against the set's hashes at
+// set-up), the map the harness loads and its character's AI name.
+constexpr const char* kMapConfigKeys[kMapConfigCount] = {
+    "MapPlacmentConfig", "MapObstruction",   "MapPointlight",  "MapEffectObjectConfig", "MapEnvDataConfig",
+    "MapRailCamConfig",  "MapModelFuncPointConfig", "SoundObjConfig", "SoundObjLayout", "EnvSoundRangeConfig",
+    "EnvSoundRangeLayout", "MapValidConfig", "MapMinimapConfig", "MapColMeshFlagConfig"};
+constexpr const char* kMapBasePath = "gd/m/fz/";
+constexpr const char* kMapName = "fz";
+constexpr const char* kCharaAIName = "fz";
 
 // The data groups the scenes request, in data_groups.def order.
 struct Group {
@@ -106,6 +127,12 @@ std::vector<uint8_t> GroupDefinitions() {
     w.Entry("INFO_PARAM_BGN");
     w.Entry("INFO_PARAM_END");
     w.Entry("PROP_PARAM").Str("QuestTriggerConfig").Str("gd/q/<QUESTID>.bin");
+    for (uint32_t kind = 0; kind < kMapConfigCount; ++kind) {
+        // The collision-mesh flags are named by the map alone, the others by its folder.
+        const std::string path = kind == kMapConfigColMeshFlag ? "gd/m/<MAP>_" + std::to_string(kind) + ".bin"
+                                                               : "<MAP_BASE_PATH><MAP>_" + std::to_string(kind) + ".bin";
+        w.Entry("PROP_PARAM").Str(kMapConfigKeys[kind]).Str(path.c_str());
+    }
     for (uint32_t kind = 0; kind < kEventKindCount; ++kind) {
         const std::string path = "gd/e/<EVENT>_" + std::to_string(kind) + "_<LG>.bin";
         w.Entry("PROP_PARAM").Str(kEventKinds[kind]).Str(path.c_str());
@@ -117,7 +144,13 @@ std::vector<uint8_t> GroupDefinitions() {
 std::vector<std::string> TargetPaths(uint32_t target) {
     if (target < kRootSlotCount) return {SlotPath(target)};
     if (target < kQuestTriggerTarget) return {"gd/e/ev_" + std::to_string(target - kEventTargetBase) + "_en.bin"};
-    return {std::begin(kTriggerFiles), std::end(kTriggerFiles)};
+    if (target == kQuestTriggerTarget) return {std::begin(kTriggerFiles), std::end(kTriggerFiles)};
+    if (target < kCharaAITarget) {
+        const uint32_t kind = target - kMapConfigTargetBase;
+        const std::string folder = kind == kMapConfigColMeshFlag ? std::string("gd/m/") : std::string(kMapBasePath);
+        return {folder + kMapName + "_" + std::to_string(kind) + ".bin"};
+    }
+    return {std::string("common/battle/ai/") + kCharaAIName + "_ai.cfg.bin"};
 }
 
 bool LoadDefinitions(void* user, const char*, varo::PropertyDataSet* out) {
@@ -177,6 +210,8 @@ void SetUpOnce() {
         if (!g_registry->Create(7, 1024, true)) __builtin_trap();
         g_properties = new varo::CResPropertyManager();
         if (!g_properties->Init(new AreaAllocator(7))) __builtin_trap();
+        for (uint32_t kind = 0; kind < kMapConfigCount; ++kind)
+            if (varo::CalcNameHash(kMapConfigKeys[kind]) != GetMapConfigNameHash(kind)) __builtin_trap();
         static const std::vector<uint8_t> definitions = GroupDefinitions();
         const varo::PropertyFileEntry entry{"groups", 0, 0};
         const int32_t classes = varo::LoadPropertyClassFiles(g_properties, &entry, 1, &LoadDefinitions,
@@ -299,6 +334,234 @@ void ReadNestedTables() {
     g_sink = g_sink + seen;
 }
 
+
+uint32_t Holds(const ConditionBuffer* condition) {
+    return condition == nullptr || ConditionHolds(condition) ? 1u : 0u;
+}
+
+// A record list read whole: each record handed to `f`, at most 64 of them.
+template <class T, class F>
+void EachRecord(const TRecordList<T>& list, F f) {
+    for (uint32_t i = 0; i < list.GetCount() && i < 64; ++i)
+        if (const T* record = list.At(static_cast<int32_t>(i))) f(*record);
+}
+
+// The map's tables as the map code reads them: every record, its runs through the tables' own
+// accessors (one past each run too), the lookups by key and the conditions; then the layout set
+// built over the set as the arrangement builds it, refreshed and looked up.
+void ReadMapConfigSet(const MapConfigSet& config, MapLayoutSet& layout) {
+    uint32_t seen = 0;
+    for (const GDSMapPlacementConfig* placements : {&config.placement, &config.obstruction}) {
+        if (!placements->IsLoaded()) continue;
+        EachRecord(placements->m_blocks, [&](const MapPlacementBlock& block) {
+            seen += placements->FindMapPlacementBlock(block.variant, block.id) != nullptr ? 1u : 0u;
+            seen += placements->GetMaxPlacementValue(block.id);
+            for (uint32_t n = 0; n <= block.nameCount && n < 64; ++n) {
+                const MapPlacementName* name = placements->GetBlockName(&block, n);
+                if (name == nullptr) continue;
+                if (name->name != nullptr) seen += static_cast<uint8_t>(name->name[0]);
+                for (uint32_t t = 0; t <= name->transformCount && t < 64; ++t)
+                    if (const MapPlacementTransform* srt = placements->GetNameTransform(name, t))
+                        seen += srt->rows[1][3] > 0.0f ? 1u : 0u;
+            }
+        });
+    }
+    const GDSMapPointlightConfig& lights = config.pointlight;
+    if (lights.IsLoaded()) {
+        EachRecord(lights.m_blocks, [&](const MapPointLightBlock& block) {
+            seen += lights.FindBlock(block.nameHash) != nullptr ? 1u : 0u;
+            const uint32_t count = lights.GetBlockLightCount(&block);
+            for (uint32_t i = 0; i <= count && i < 64; ++i)
+                if (const MapPointLightRecord* light = lights.GetBlockLight(&block, i))
+                    seen += static_cast<uint8_t>(light->name[0]) + light->kind;
+        });
+    }
+    const GDSMapEffectObjectConfig& effects = config.effectObject;
+    if (effects.IsLoaded()) {
+        EachRecord(effects.m_objects, [&](const MapEffectObjectRecord& object) {
+            seen += effects.FindEffectObjectGroup(static_cast<uint32_t>(object.id)) != nullptr ? 1u : 0u;
+            for (int32_t e = 0; object.entries != nullptr && e < object.entryCount && e < 64; ++e) {
+                const MapEffectObjectEntry& entry = object.entries[e];
+                seen += Holds(entry.condition);
+                seen += effects.FindEffectObject(entry.names[0], static_cast<uint32_t>(object.id)) != nullptr ? 1u : 0u;
+            }
+        });
+    }
+    const GDSMapEnvDataConfig& env = config.envData;
+    if (env.IsLoaded()) {
+        EachRecord(env.m_envInfos, [&](const MapEnvInfo& info) {
+            seen += env.FindMapEnvInfoRecord(static_cast<uint32_t>(info.id)) != nullptr ? 1u : 0u;
+            for (int32_t i = 0; i <= info.entryCount && i < 64; ++i) {
+                const MapEnvEntry* entry = GDSMapEnvDataConfig::GetEnvEntryInOrder(&info, i);
+                if (entry == nullptr) continue;
+                seen += Holds(entry->condition);
+                if (entry->name != nullptr) seen += static_cast<uint8_t>(entry->name[0]);
+                if (entry->pointEffect != nullptr) seen += entry->pointEffect->entries.count;
+                if (entry->fadeLight != nullptr) seen += entry->fadeLight->secondName;
+                seen += GDSMapEnvDataConfig::FindEnvEntry(&info, static_cast<uint32_t>(entry->orderValue)) != nullptr;
+            }
+        });
+        EachRecord(env.m_ranges, [&](const MapPointEffRange& range) {
+            seen += env.FindPointEffRangeRecord(static_cast<uint32_t>(range.id)) != nullptr ? 1u : 0u;
+            for (int32_t i = 0; range.points != nullptr && i < range.pointCount && i < 64; ++i)
+                seen += range.points[i].values[0] > 0.0f ? 1u : 0u;
+        });
+        EachRecord(env.m_pointEffects, [&](const MapPointEffRecord& effect) {
+            seen += env.FindPointEffRecord(static_cast<uint32_t>(effect.id)) != nullptr ? 1u : 0u;
+            for (uint32_t i = 0; effect.entries.records != nullptr && i < effect.entries.count && i < 64; ++i) {
+                const MapPointEffEntry& entry = effect.entries.records[i];
+                if (entry.range != nullptr) seen += static_cast<uint32_t>(entry.range->pointCount);
+            }
+        });
+        EachRecord(env.m_fadeLights, [&](const MapFadePointLight& light) {
+            seen += env.FindFadePointLightRecord(light.id) != nullptr ? 1u : 0u;
+        });
+    }
+    const GDSMapFuncPointConfig& points = config.funcPoint;
+    if (points.IsLoaded()) {
+        EachRecord(points.m_animes, [&](const MapFuncPointAnimeRecord& anime) {
+            seen += Holds(anime.condition);
+            seen += points.FindMapFpAnimeRecord(static_cast<uint32_t>(anime.id)) != nullptr ? 1u : 0u;
+            seen += points.FindFuncPointAnime(static_cast<uint32_t>(anime.value2)) != nullptr ? 1u : 0u;
+        });
+    }
+    EachRecord(config.railCam.m_rails, [&](const RailCameraRecord& rail) {
+        seen += config.railCam.FindRail(rail.id) != nullptr ? 1u : 0u;
+    });
+    const GDSSoundObjConfig& sounds = config.soundObj;
+    if (sounds.IsLoaded()) {
+        EachRecord(sounds.m_objects, [&](const SoundObjRecord& object) {
+            seen += sounds.FindSoundObj(object.nameHash) != nullptr ? 1u : 0u;
+            for (int32_t e = 0; object.entries != nullptr && e < object.entryCount && e < 64; ++e)
+                seen += Holds(object.entries[e].condition);
+        });
+        EachRecord(sounds.m_positions, [&](const SoundObjPosition& position) {
+            seen += sounds.FindSoundObjPosition(static_cast<uint32_t>(position.value)) != nullptr ? 1u : 0u;
+        });
+    }
+    for (const GDSLayoutConfig* layouts : {&config.soundObjLayout, &config.envSoundRangeLayout}) {
+        if (!layouts->IsLoaded()) continue;
+        EachRecord(layouts->m_points, [&](const LayoutPoint& point) {
+            uint8_t flag = 0;
+            seen += layouts->FindLayoutOrFlag(point.id, &flag) != nullptr ? 1u + flag : 0u;
+        });
+        EachRecord(layouts->m_groupInfos, [&](const LayoutGroupInfo& info) {
+            seen += layouts->FindLayoutDataRecord(info.id) != nullptr ? 1u : 0u;
+            for (uint32_t i = 0; i <= info.count && i < 64; ++i)
+                if (const LayoutGroupPoint* point = layouts->GetGroupPoint(&info, i))
+                    seen += layouts->FindLayoutRecord(point->id) != nullptr ? 1u : 0u;
+        });
+    }
+    EachRecord(config.envSoundRange.m_ranges, [&](const EnvSoundRangeRecord& range) {
+        seen += Holds(range.condition);
+        seen += config.envSoundRange.FindEnvSound(range.nameHash) != nullptr ? 1u : 0u;
+    });
+    const GDSMapValidConfig& valid = config.valid;
+    if (valid.IsLoaded()) {
+        EachRecord(valid.m_texLoads, [&](const MapTexLoadValidInfo& info) {
+            seen += Holds(info.condition) + (valid.FindTexLoadValid(static_cast<uint32_t>(info.id)) != nullptr ? 1u : 0u);
+            if (info.name != nullptr) seen += static_cast<uint8_t>(info.name[0]);
+        });
+        EachRecord(valid.m_textures, [&](const MapTexValidInfo& info) {
+            seen += Holds(info.condition) + (valid.FindTexValid(static_cast<uint32_t>(info.id)) != nullptr ? 1u : 0u);
+        });
+        EachRecord(valid.m_funcPoints, [&](const MapFpValidInfo& info) {
+            seen += Holds(info.condition) +
+                    (valid.FindFuncPointValid(static_cast<uint32_t>(info.id)) != nullptr ? 1u : 0u);
+        });
+    }
+    const GDSMapMinimap& minimap = config.minimap;
+    if (minimap.IsLoaded()) {
+        EachRecord(minimap.m_infos, [&](const MapMinimapInfo& info) {
+            seen += minimap.FindMapMinimapInfo(info.id) != nullptr ? 1u : 0u;
+        });
+        EachRecord(minimap.m_groups, [&](const MapMinimapOverwriteGroup& group) {
+            int32_t value = 0;
+            seen += minimap.FindMapMinimapOverwriteGroup(group.id) != nullptr ? 1u : 0u;
+            seen += minimap.GetOverwriteValue(group.id, &value) ? static_cast<uint32_t>(value) : 0u;
+        });
+    }
+    const GDSColMeshFlagConfig& flags = config.colMeshFlag;
+    if (flags.IsLoaded()) {
+        EachRecord(flags.m_bases, [&](const ColMeshFlagBase& base) {
+            seen += Holds(base.condition) + (flags.FindColMeshFlag(base.names[2]) != nullptr ? 1u : 0u);
+            for (uint32_t i = 0; i <= base.layoutCount && i < 64; ++i)
+                if (const ColMeshFlagLayout* entry = flags.GetLayout(&base, i)) seen += entry->name;
+        });
+    }
+
+    if (!BuildMapLayoutSet(layout, 1, config)) __builtin_trap();  // the set has ended its loads
+    RefreshMapLayoutConditions(layout);
+    for (uint32_t g = 0; g < MapLayoutSet::kEnvGroups; ++g)
+        for (uint32_t i = 0; i < layout.envCount[g]; ++i) seen += FindEnvEntry(layout, layout.env[g][i].id) >= 0;
+    for (uint32_t i = 0; i < layout.funcPointCount && i < 64; ++i) {
+        const MapFuncPointSlot& point = layout.funcPoints[i];
+        seen += FindFuncPoint(layout, point.modelId) >= 0;
+        seen += FindNextFuncPoint(layout, point.modelId, static_cast<int32_t>(i)) >= 0;
+        seen += FindFuncPointById(layout, point.pointId, point.kind) >= 0;
+        LayoutInfoBase record;
+        record.funcPoint = static_cast<int32_t>(i);
+        record.objectId = point.pointId;
+        int32_t index = -1;
+        seen += AddLayoutRecord(layout, record, &index) ? 1u : 0u;
+    }
+    for (uint32_t i = 0; i < layout.validCount && i < 64; ++i)
+        if (const MapValidTextureSlot& slot = layout.textures[i]; slot.row != nullptr)
+            seen += FindValidTextureRecord(layout, slot.row->value) != nullptr ? 1u : 0u;
+    ClearMapLayoutSet(layout);
+    g_sink = g_sink + seen;
+}
+
+// A battle AI table as the battle AI reads it: command sets with their command ids, command
+// infos with their data, rates and conditions, move infos likewise, phases with their sets,
+// point moves with theirs and the balance parameters.
+void ReadBattleAI(const GDSBattleAI* table) {
+    if (table == nullptr || !table->IsLoaded()) return;
+    uint32_t seen = 0;
+    EachRecord(table->m_conditions, [&](const BattleAiCondition& condition) {
+        seen += Holds(condition.condition) + (table->FindAiCondition(condition.id) != nullptr ? 1u : 0u);
+    });
+    EachRecord(table->m_cmdSets, [&](const BattleAiCmdSet& set) {
+        seen += table->FindAiCmdSet(set.id) != nullptr ? 1u : 0u;
+        for (uint32_t i = 0; set.cmdIds != nullptr && i < set.cmdIdCount; ++i) {
+            const BattleAiCmdId& command = set.cmdIds[i];
+            seen += command.kind == 2 ? (table->FindAiMoveDef(command.id) != nullptr ? 1u : 0u)
+                                      : (table->FindAiCmdInfo(command.id) != nullptr ? 1u : 0u);
+        }
+        seen += table->FindAiPointMove(static_cast<uint32_t>(set.pointMoveIndex)) != nullptr ? 1u : 0u;
+    });
+    // Command infos and move infos alike: a run of data, each with its rates and condition.
+    auto readInfo = [&](const auto& info, bool found) {
+        seen += found ? 1u : 0u;
+        for (uint32_t i = 0; info.data != nullptr && i < info.dataCount; ++i) {
+            const auto& entry = info.data[i];
+            for (uint32_t r = 0; entry.rates != nullptr && r < entry.rateCount; ++r)
+                seen += entry.rates[r].value2 + entry.rates[r].value7;
+            if (entry.condition != nullptr) seen += Holds(entry.condition->condition) + entry.condition->value16;
+        }
+    };
+    EachRecord(table->m_cmdInfos,
+               [&](const BattleAiCmdInfo& info) { readInfo(info, table->FindAiCmdInfo(info.id) != nullptr); });
+    EachRecord(table->m_moveInfos,
+               [&](const BattleAiMoveInfo& info) { readInfo(info, table->FindAiMoveInfo(info.id) != nullptr); });
+    EachRecord(table->m_moveDefs, [&](const BattleAiMoveDef& def) {
+        for (const varo::ParamValue& param : def.params) seen += param.m_count + param.m_type;
+    });
+    EachRecord(table->m_phases, [&](const BattleAiPhase& phase) {
+        seen += table->FindAiPhase(phase.id) != nullptr ? 1u : 0u;
+        for (uint32_t i = 0; phase.sets != nullptr && i < phase.setCount && i < 256; ++i)
+            seen += Holds(phase.sets[i].condition) + phase.sets[i].value2;
+    });
+    EachRecord(table->m_pointMoves, [&](const BattleAiPointMove& move) {
+        for (uint32_t i = 0; move.sets != nullptr && i < move.setCount && i < 256; ++i) {
+            const BattleAiPointMoveSet& set = move.sets[i];
+            for (uint32_t p = 0; p < set.paramCount && p < 4; ++p) seen += set.params[p].m_count + set.params[p].m_type;
+        }
+    });
+    for (uint32_t position = 0; position < 8; ++position) seen += table->GetBalanceTypeParam(static_cast<uint8_t>(position));
+    g_sink = g_sink + seen;
+}
+
 }  // namespace
 
 VARO_FUZZ_TARGET(game_data) {
@@ -321,6 +584,8 @@ VARO_FUZZ_TARGET(game_data) {
 
     bool requested[kGroupCount] = {};
     bool events = false;
+    bool mapConfig = false;
+    bool charaAI = false;
     size_t at = 0;
     for (uint32_t n = 0; n < kMaxFiles && at + 3 <= size; ++n) {
         const uint32_t target = data[at] % kTargetCount;
@@ -331,6 +596,11 @@ VARO_FUZZ_TARGET(game_data) {
             requested[GroupOfSlot(target)] = true;
         } else if (target < kQuestTriggerTarget) {
             events = true;
+        } else if (target >= kMapConfigTargetBase && target < kCharaAITarget) {
+            mapConfig = true;
+        } else if (target == kCharaAITarget) {
+            charaAI = true;
+            requested[GroupOfSlot(static_cast<uint32_t>(GameDataSlot::BattleAI))] = true;  // its common table
         }
     }
 
@@ -349,6 +619,25 @@ VARO_FUZZ_TARGET(game_data) {
     if (AnyBusy(requested, events)) __builtin_trap();
     ReadTables();
     ReadNestedTables();
+
+    // The map's configuration set and the character's AI table, each read as its owner reads
+    // it and given back before the groups (the character's table points into the common one).
+    std::unique_ptr<MapConfigSet> config = mapConfig ? std::make_unique<MapConfigSet>() : nullptr;
+    if (config != nullptr) LoadMapConfigSet(*config, 19, kMapBasePath, kMapName);
+    GDSBattleAI* ai = charaAI ? RequestCharaBattleAI(kCharaAIName) : nullptr;
+    if (charaAI && ai == nullptr) __builtin_trap();  // nothing else holds its file or area
+    for (int f = 0; f < 600 && ((config != nullptr && IsMapConfigSetLoading(*config)) || IsCharaBattleAIPending(ai)); ++f)
+        Frame();
+    if ((config != nullptr && IsMapConfigSetLoading(*config)) || IsCharaBattleAIPending(ai)) __builtin_trap();
+    if (config != nullptr) {
+        static MapLayoutSet* layout = new MapLayoutSet();  // 2,048 layout records: made once
+        ReadMapConfigSet(*config, *layout);
+        UnrefMapConfigSet(*config);
+        config.reset();
+    }
+    ReadBattleAI(GetGameDataRoot()->GetTable<GDSBattleAI>(GameDataSlot::BattleAI));
+    ReadBattleAI(ai);
+    if (ai != nullptr && !ReleaseCharaBattleAI(ai)) __builtin_trap();
 
     EndMainSceneData();
     for (uint32_t g = kFirstOtherGroup; g < kGroupCount; ++g)

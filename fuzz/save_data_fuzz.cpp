@@ -1,7 +1,8 @@
 // Save files, as the save menu and a load read them, with the game data root set up as at
 // start-up (a flag table naming the clear flag, character parameters and bases): a slot's blocks
 // walked into the summary's fresh parts (`ReadSaveSlotSummary`), and every block handed to a
-// fresh part of its type among all the play-data parts and the system save data. A part that took its block saves itself;
+// fresh part of its type among all the play-data parts and the system save data (whose key maps
+// are then read as the options screen and the input set-up read them). A part that took its block saves itself;
 // that block must load into another fresh part and save to the same bytes again (a load keeps
 // what a save wrote). A whole file whose blocks are all sound is loaded into the live game's parts,
 // as a load from the menu does; the live game then saves a file that is sound again and loads
@@ -15,6 +16,7 @@
 #include "engine/foundation/hash.h"
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
+#include "game/data/access/key_assign_queries.h"
 #include "game/data/flag_queries.h"
 #include "game/data/game_data_root.h"
 #include "game/save/army_mission_flag_status.h"
@@ -108,6 +110,27 @@ void UseLoaded(CGDDKingdomStatus& kingdom) {
     for (const KINGDOM_MAT_STOCK_P& stock : kingdom.m_Parmanent.m_materialStock)
         seen += kingdom.GetMaterialSlot(stock.handle) >= 0 ? 1u : 0u;
     for (uint8_t function = 1; function <= 6; ++function) seen += kingdom.GetMinistyRank(function);
+    g_sink = g_sink + seen;
+}
+// The options screen and the input set-up over the loaded key maps: each entry as a view, as the
+// input command it installs, and that command shown again; each action's view found in its map.
+template <>
+void UseLoaded(CSystemSaveData& system) {
+    uint32_t seen = 0;
+    for (uint32_t kind = 0; kind < CSystemSaveData::kMapKinds; ++kind) {
+        const auto* map = reinterpret_cast<const KeyConfigMap*>(system.GetKeyConfigMap(kind));
+        if (map == nullptr) continue;
+        for (uint32_t i = 0; i < KeyConfigMap::kEntryCount; ++i) {
+            const KeyConfigEntry& entry = map->entries[i];
+            KeyBindingSet view;
+            UserEntryToView(InitKeyBindingSet(view), entry);
+            varo::INPUT_CMD_INFO command;
+            BuildKeyConfigCommand(command, entry, static_cast<uint8_t>(i));
+            CommandToView(InitKeyBindingSet(view), command);
+            GetKeyAssignView(view, *map, entry.actionId, entry.subId);
+            for (const KeyBinding& binding : view.bindings) seen += static_cast<uint32_t>(binding.code + binding.triggerKind);
+        }
+    }
     g_sink = g_sink + seen;
 }
 template <>

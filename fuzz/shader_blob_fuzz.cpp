@@ -1,9 +1,11 @@
 // Compiled shader blobs, as the shader library makes shader objects from its files: the blob is
 // parsed by the graphics layer, the engine makes vertex, pixel and geometry shader objects of
-// it on the render device, and a vertex format builds its input layout against it; then
+// it on the render device and a compute shader resource of it as its load completion does, and a
+// vertex format builds its input layout against it; then
 // everything is released and no device object or block is left.
 #include <cstring>
 
+#include "engine/render/compute_shader.h"
 #include "engine/render/render_device.h"
 #include "engine/render/shader_holder.h"
 #include "fuzz/fuzz_target.h"
@@ -33,6 +35,9 @@ VARO_FUZZ_TARGET(shader_blob) {
         if (CreatePixelShaderObject(data, bytes, &holder)) ReleasePixelShaderObject(holder);
         holder = nullptr;
         if (CreateGeometryShaderObject(data, bytes, &holder)) ReleaseGeometryShaderObject(holder);
+        CResComputeShader compute;
+        if (compute.CreateFromBytecode(data, bytes) && !compute.IsLoaded()) __builtin_trap();
+        compute.Release();
         // POSITION and TEXCOORD0, as the 2D formats declare them.
         const VERTEX_ELEMENT elements[2] = {{0, 0, 0, 0, 2}, {1, 16, 0, 0, 16}};
         VertexFormat format;

@@ -15,6 +15,7 @@ constexpr uint32_t kTagTextCapacity = 256;
 constexpr uint32_t kNameCapacity = 256;
 constexpr uint32_t kSpecCapacity = 63;
 constexpr uint32_t kValueCapacity = 256;
+constexpr uint32_t kMaxSpecNumber = kValueCapacity - 1;
 
 // Appends whole characters to a bounded output; once something does not fit, nothing more is
 // taken and the output stays terminated where the last whole character ended.
@@ -54,16 +55,30 @@ void MakeTag(char (&tag)[kTagTextCapacity], const char* kind, const BLOCK_TAG& t
                   t.parts[1] != nullptr ? t.parts[1] : "", t.parts[2] != nullptr ? t.parts[2] : "");
 }
 
-// The characters a value tag's format specification may hold: flags, width and precision only,
-// so that a text can never steer the formatting past one value.
-bool IsSafeSpec(const char* spec, size_t length) {
-    if (length >= kSpecCapacity) return false;
-    for (size_t i = 0; i < length; ++i) {
-        const char c = spec[i];
-        if (!(c == '-' || c == '+' || c == ' ' || c == '#' || c == '.' || (c >= '0' && c <= '9')))
-            return false;
+// A width or precision of the specification at `i`: its digits, at most kMaxSpecNumber.
+bool ReadSpecNumber(const char* spec, size_t length, size_t& i) {
+    uint32_t value = 0;
+    for (; i < length && spec[i] >= '0' && spec[i] <= '9'; ++i) {
+        value = value * 10 + static_cast<uint32_t>(spec[i] - '0');
+        if (value > kMaxSpecNumber) return false;
     }
     return true;
+}
+
+// A value tag's format specification: flags, then a width, then a precision after a point, as a
+// printf conversion takes them, so that a text can never steer the formatting past one value. A
+// width or precision beyond the value's buffer is refused too: it could only make the formatting
+// pad or round into memory and time for characters that are then cut away.
+bool IsSafeSpec(const char* spec, size_t length) {
+    if (length >= kSpecCapacity) return false;
+    size_t i = 0;
+    while (i < length && (spec[i] == '-' || spec[i] == '+' || spec[i] == ' ' || spec[i] == '#' || spec[i] == '0')) ++i;
+    if (!ReadSpecNumber(spec, length, i)) return false;
+    if (i < length && spec[i] == '.') {
+        ++i;
+        if (!ReadSpecNumber(spec, length, i)) return false;
+    }
+    return i == length;
 }
 
 // The tag at `p` ("<" already seen) when it names an entry: the entry, and the end after ">".

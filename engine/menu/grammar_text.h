@@ -39,7 +39,9 @@ struct NAME_INFO {
 };
 
 // Each "<NAME>" or "<NAME:spec>" of a table entry becomes the value formatted with "%" spec and
-// the type's letter (d, f, s or x); other text and unknown tags are copied. False when cut.
+// the type's letter (d, f, s or x). A spec is printf's flags, width and precision in that order,
+// the width and precision at most 255; a tag with any other spec is copied as it stands, like
+// other text and unknown tags. False when cut.
 bool ReplaceNamedValues(char* out, uint32_t capacity, const char* source, const NAMED_VALUE* table);
 
 // The first block of the IF tag made of `ifParts` (three parts; null parts are empty): the IF

@@ -9,9 +9,16 @@
 namespace varo {
 namespace param_value_detail {
 
-// The 32 bits of element `index` and the type of the value that holds it; false when absent.
+// Whether a value's elements are numbers: a text's or a pointer's word is an address.
+bool HoldsNumbers(const ParamValue* v) {
+    return v->m_type != kParamText && v->m_type != kParamPointer;
+}
+
+// The 32 bits of element `index` and the type of the value that holds it; false when absent or
+// when the element is a text or a pointer (no number: its bits would be where it lies).
 bool FindElement(const ParamValue* v, uint32_t index, uint32_t* bits, uint32_t* type) {
     for (;;) {
+        if (!HoldsNumbers(v)) return false;
         if (index == 0 && v->m_count < 2) {
             *bits = static_cast<uint32_t>(v->m_data);
             *type = v->m_type;

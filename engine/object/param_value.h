@@ -57,7 +57,8 @@ struct ParamValue {
     // Element `index`, walking into arrays of values (element i of a type-5 value is the first
     // element of its i-th record). Floats read as integers truncate toward zero (NaN and out of
     // range give INT32_MIN); other elements read as floats convert as signed 32-bit integers.
-    // An index at or past the count reads as 0.
+    // An index at or past the count reads as 0, and so does a text or a pointer (its word is an
+    // address, never a number).
     int32_t GetInt(uint32_t index = 0) const;
     int64_t GetInt64(uint32_t index = 0) const;  // integer bits zero-extended; floats as GetInt
     float GetFloat(uint32_t index = 0) const;

@@ -1,13 +1,16 @@
 // Seeds of the game data harness (files as {target, 16-bit length, bytes}): the sample data's
 // start-up tables with quests whose trigger tables load, an event slot's files, the sample NPC
-// tables, a nested behaviour trigger table, and for every root slot a file that names each tag
-// of its table (from the tag catalogue) once.
+// tables, a nested behaviour trigger table, for every root slot a file that names each tag of its
+// table (from the tag catalogue) once, a map's configuration files (each tag once, and nested
+// placements, environment rows and the sample collision-mesh flags), and a character's battle AI
+// file over a common table.
 #include <string>
 #include <vector>
 
 #include "engine/config/tag_catalogue.h"
 #include "fuzz/seeds/seed_writers.h"
 #include "game/data/game_data_root.h"
+#include "game/map/map_config_set.h"
 #include "tools/cfgwriter/writer.h"
 
 namespace {
@@ -22,6 +25,14 @@ constexpr const char* kSlotClasses[kRootSlotCount] = {
 };
 constexpr uint8_t kEventTargetBase = kRootSlotCount;
 constexpr uint8_t kQuestTriggerTarget = kEventTargetBase + vesk::kEventKindCount;
+constexpr uint8_t kMapConfigTargetBase = kQuestTriggerTarget + 1;
+constexpr uint8_t kCharaAITarget = kMapConfigTargetBase + vesk::kMapConfigCount;
+// The reader class of each map configuration, in the set's order.
+constexpr const char* kMapConfigClasses[vesk::kMapConfigCount] = {
+    "vesk::GDSMapPlacementConfig", "vesk::GDSMapPlacementConfig", "vesk::GDSMapPointlightConfig",
+    "vesk::GDSMapEffectObjectConfig", "vesk::GDSMapEnvDataConfig", "vesk::GDSRailCamera",
+    "vesk::GDSMapFuncPointConfig", "vesk::GDSSoundObjConfig", "vesk::GDSLayoutConfig", "vesk::GDSEnvSoundRange",
+    "vesk::GDSLayoutConfig", "vesk::GDSMapValidConfig", "vesk::GDSMapMinimap", "vesk::GDSColMeshFlagConfig"};
 
 void AddFile(std::vector<uint8_t>& input, uint32_t target, const std::vector<uint8_t>& bytes) {
     const size_t length = bytes.size() < 0xFFFF ? bytes.size() : 0xFFFF;
@@ -137,4 +148,100 @@ VARO_SEED_MAKER(game_data) {
         AddFile(input, slot, EveryTagOf(*entry));
         sink.Write("game_data", "slot_" + std::to_string(slot) + ".bin", input);
     }
+
+    // A map's configuration set: every tag of each file's table once, seven files to an input
+    // (an input holds at most eight); then nested runs of placements, environment rows and
+    // function points with the sample map's collision-mesh flags.
+    for (uint32_t half = 0; half < 2; ++half) {
+        std::vector<uint8_t> mapTags;
+        for (uint32_t kind = half * 7; kind < half * 7 + 7 && kind < vesk::kMapConfigCount; ++kind) {
+            const varo::TagCatalogueEntry* entry = varo::FindTagCatalogueEntry(kMapConfigClasses[kind]);
+            if (entry == nullptr || entry->tagCount == 0) return sink.Fail("a map configuration has no tag table");
+            AddFile(mapTags, kMapConfigTargetBase + kind, EveryTagOf(*entry));
+        }
+        sink.Write("game_data", half == 0 ? "map_config_tags_a.bin" : "map_config_tags_b.bin", mapTags);
+    }
+
+    std::vector<uint8_t> mapNested;
+    cfgw::Writer placement;
+    placement.Entry("BLOCK_LIST_BEG").Int(2);
+    placement.Entry("BLOCK").Str("blk").Int(0).Int(2).Int(1).Int(1);
+    placement.Entry("BLOCK").Str("blk").Int(2).Int(1).Int(0).Int(0);
+    placement.Entry("BLOCK_LIST_END");
+    placement.Entry("NAME_LIST_BEG").Int(3);
+    placement.Entry("NAME").Str("tree").Int(0).Int(2);
+    placement.Entry("NAME").Str("rock").Int(2).Int(1);
+    placement.Entry("NAME").Str("hut").Int(1).Int(1);
+    placement.Entry("NAME_LIST_END");
+    placement.Entry("SRT_LIST_BEG").Int(3);
+    for (int i = 0; i < 3; ++i)
+        placement.Entry("SRT").Float(1).Float(2).Float(3).Float(1).Float(1).Float(1).Float(0).Float(0).Float(0);
+    placement.Entry("SRT_LIST_END");
+    AddFile(mapNested, kMapConfigTargetBase + vesk::kMapConfigPlacement, placement.Build());
+    cfgw::Writer env;
+    env.Entry("MAP_ENV_INFO_LIST_BEG").Int(1);
+    env.Entry("MAP_ENV_INFO").Int(1);
+    env.Entry("MAP_ENV_INFO_DATA_LIST_BEG").Int(2).Int(1);
+    env.Entry("MAP_ENV_INFO_DATA").Int(20).Int(2).Float(3.5f).Int(4).Int(5).Int(6).Int(7).Str("").Str("second");
+    env.Entry("MAP_ENV_INFO_DATA").Int(10).Int(2).Float(3.5f).Int(4).Int(5).Int(6).Int(9).Str("").Str("first");
+    env.Entry("__SORT_INDEX").Int(1);
+    env.Entry("__SORT_INDEX").Int(0);
+    env.Entry("MAP_ENV_INFO_DATA_LIST_END");
+    env.Entry("MAP_ENV_INFO_LIST_END");
+    env.Entry("POINT_EFF_RANGE_INFO_LIST_BEG").Int(1);
+    env.Entry("POINT_EFF_RANGE_INFO").Int(6);
+    env.Entry("POINT_EFF_RANGE_INFO_DATA_LIST_BEG").Int(1);
+    env.Entry("POINT_EFF_RANGE_INFO_DATA").Float(1).Float(2).Float(3).Float(4);
+    env.Entry("POINT_EFF_INFO_LIST_BEG").Int(1);
+    env.Entry("POINT_EFF_INFO").Int(7);
+    env.Entry("POINT_EFF_INFO_DATA_LIST_BEG").Int(1);
+    env.Entry("POINT_EFF_INFO_DATA").Int(1).Int(6).Float(0.5f);
+    AddFile(mapNested, kMapConfigTargetBase + vesk::kMapConfigEnvData, env.Build());
+    cfgw::Writer points;
+    points.Entry("MAP_FP_ANIME_INFO_LIST_BEG").Int(2);
+    points.Entry("MAP_FP_ANIME_INFO").Int(5).Int(30).Int(3).Int(260).Int(5).Int(6).Float(7.5f).Int(8).Int(9).Int(2);
+    points.Entry("MAP_FP_ANIME_INFO").Int(2).Int(30);
+    points.Entry("MAP_FP_ANIME_INFO_LIST_END");
+    AddFile(mapNested, kMapConfigTargetBase + vesk::kMapConfigFuncPoint, points.Build());
+    const std::vector<uint8_t> flags =
+        cfgw::CompileTextToImage(ReadSampleData("common/map/sample_map/sample_map_col_mesh_flag.cfg.txt"), nullptr);
+    if (flags.empty()) return sink.Fail("the sample collision-mesh flags do not compile");
+    AddFile(mapNested, kMapConfigTargetBase + vesk::kMapConfigColMeshFlag, flags);
+    sink.Write("game_data", "map_config_nested.bin", mapNested);
+
+    // A character's battle AI table whose conditions and commands refer to the common table.
+    std::vector<uint8_t> ai;
+    cfgw::Writer common;
+    common.Entry("BTL_AI_COND_DATA_LIST_BEG").Int(1);
+    common.Entry("BTL_AI_COND_DATA").Int(0).Int(100).Float(0.5f);
+    common.Entry("BTL_AI_MOVE_DEF_DATA_LIST_BEG").Int(1);
+    common.Entry("BTL_AI_MOVE_DEF_DATA").Int(50).Int(1).Int(3).Float(1.5f);
+    AddFile(ai, SlotTarget(GameDataSlot::BattleAI), common.Build());
+    cfgw::Writer own;
+    own.Entry("BTL_AI_COND_DATA_LIST_BEG").Int(2);
+    own.Entry("BTL_AI_COND_DATA").Int(100).Int(101).Float(-1).Float(0.25f);
+    own.Entry("BTL_AI_COND_DATA").Int(0).Int(102).Float(1);
+    own.Entry("BTL_AI_CMD_SET_DATA_CMDID_NUM").Int(2);
+    own.Entry("BTL_AI_CMD_SET_DATA_LIST_BEG").Int(1);
+    own.Entry("BTL_AI_CMD_SET_DATA").Int(12).Int(1);
+    own.Entry("BTL_AI_CMD_SET_DATA_CMDID").Int(50);
+    own.Entry("BTL_AI_CMD_SET_DATA_CMDID").Int(1);
+    own.Entry("BTL_AI_CMD_INFO_LIST_BEG").Int(1);
+    own.Entry("BTL_AI_CMD_INFO").Int(1);
+    own.Entry("BTL_AI_CMD_INFO_DATA_LIST_BEG").Int(1);
+    own.Entry("BTL_AI_CMD_INFO_DATA").Int(11).Int(100).Float(0.5f).Int(4).Int(70000).Int(1).Int(0).Int(8).Int(9).Int(1);
+    own.Entry("BTL_AI_CMD_INFO_DATA_RATE_LIST_BEG").Int(1);
+    own.Entry("BTL_AI_CMD_INFO_DATA_RATE").Int(1).Int(2).Int(3).Float(4.5f).Int(5).Int(1).Int(7);
+    own.Entry("BTL_AI_CMD_INFO_DATA_RATE_LIST_END");
+    own.Entry("BTL_AI_MOVE_INFO_LIST_BEG").Int(1);
+    own.Entry("BTL_AI_MOVE_INFO").Int(9);
+    own.Entry("BTL_AI_MOVE_INFO_DATA_LIST_BEG").Int(1);
+    own.Entry("BTL_AI_MOVE_INFO_DATA").Int(1).Int(100).Int(3).Int(4);
+    own.Entry("BTL_PHASE_DATA_LIST_BEG").Int(1);
+    own.Entry("BTL_PHASE_DATA").Int(5);
+    own.Entry("BTL_PHASE_DATA_SET_LIST_BEG").Int(1);
+    own.Entry("BTL_PHASE_DATA_SET").Int(1).Int(2).Int(3).Str("");
+    own.Entry("BTL_PHASE_DATA_SET_LIST_END");
+    AddFile(ai, kCharaAITarget, own.Build());
+    sink.Write("game_data", "chara_battle_ai.bin", ai);
 }

@@ -1,4 +1,8 @@
-// Seeds of the menu readers: font style files, font glyph files and the menu camera file.
+// Seeds of the menu readers: font style files, font glyph files, the menu camera file and
+// messages under the message grammar.
+#include <string>
+#include <vector>
+
 #include "fuzz/seeds/seed_writers.h"
 
 VARO_SEED_MAKER(font_style) {
@@ -31,4 +35,38 @@ VARO_SEED_MAKER(menu_camera) {
     const std::string sample = varo::fuzz::ReadSampleData("common/menu/config/menu_camera_config.cfg.txt");
     if (sample.empty()) return sink.Fail("no sample menu camera file");
     sink.WriteConfig("menu_camera", "sample", sample);
+}
+
+// Messages under the message grammar: a head (capitalise and tag choice, grammar flags, count),
+// then the message, plain name, the word's eight forms, epithet and item name template apart by
+// NUL bytes.
+VARO_SEED_MAKER(message_text) {
+    struct Seed {
+        const char* name;
+        uint8_t head[4];
+        std::vector<std::string> fields;
+    };
+    const Seed seeds[] = {
+        {"count_rules", {0x04, 0, 23, 0},  // tag "N"
+         {"<IF_R1 N>a<ELSEIF_R234 N>b<ELSE_R N>c<ENDIF_R N> "
+          "<IF_SGL N>one<ELSE_NOT_SGL>many<ENDIF_SGL> <IF_SGL_FR N>un<ELSE_NOT_SGL>des<ENDIF_SGL>"}},
+        {"word", {0x11, 0x11, 1, 0},  // tag "NAME", a word, capitalised
+         {"take <INDEF_ART_NAME>, <DEF_ART_PLR_NAME><TC> "
+          "<IF_VOWEL_NAME>an<ELSE_CONSONANT_NAME>a<ENDIF_VOWEL_NAME> "
+          "<IF_MALE_NAME>he<ELSEIF_FEMALE_NAME>she<ELSE_NEUTRAL_NAME>it<ENDIF_MALE_NAME>",
+          "", "sword", "swords", "the", "a", "", "the", "some", "", "Sharp", "<ITEM_NAME> of <OTHER_NAME>"}},
+        {"plain_name", {0x00, 0, 2, 0},
+         {"<IF_LAST_LETTER_S_NAME>'<ELSE_NOT_LAST_LETTER_S_NAME>'s<ENDIF_LAST_LETTER_S_NAME> <NAME> "
+          "<VALUE1:03>|<RATE:.2>|<NAME:-8>|<ID:#x>|<VALUE1:%s>",
+          "Boss"}},
+        {"agreement", {0x00, 0, 0, 0}, {"First line\\nSecond line\\n\\nLast \xE2\x80\x94 line"}},
+    };
+    for (const Seed& seed : seeds) {
+        std::string input(reinterpret_cast<const char*>(seed.head), 4);
+        for (size_t i = 0; i < seed.fields.size(); ++i) {
+            if (i != 0) input.push_back('\0');
+            input += seed.fields[i];
+        }
+        sink.WriteText("message_text", seed.name, input);
+    }
 }

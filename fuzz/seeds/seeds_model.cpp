@@ -1,8 +1,10 @@
 // Seeds of the model asset harness (a 32-bit file length, the file, then a mesh's companion
 // block): a skinned mesh of two primitives with states, bones, textures and UV transforms in both
 // byte orders and an older version, a lip-sync track, a light probe file and a motion-event file,
-// all from our own writers.
+// all from our own writers; and the simple animation setting files.
 #include <cstring>
+#include <optional>
+#include <string>
 
 #include "fuzz/seeds/seed_writers.h"
 #include "tools/assetwriter/mesh_writer.h"
@@ -85,4 +87,36 @@ VARO_SEED_MAKER(model_assets) {
     events.Entry("MOT").Str("run");
     events.Entry("EVENT").Float(0.75f).Float(0.25f).Str("kick");
     sink.Write("model_assets", "motion_events.bin", Framed(events.Build()));
+}
+
+// Simple animation setting files: two animations (written out of name order, so the reader sorts
+// them) over three channels of bone, unknown and material targets, and four keys of each
+// interpolation; rows past each count.
+VARO_SEED_MAKER(simple_anime) {
+    cfgw::Writer w;
+    w.Entry("SIMPLE_ANIME_INFO_LIST_BEG").Int(2);
+    w.Entry("SIMPLE_ANIME_INFO").Str("tint");
+    w.Entry("SIMPLE_ANIME_INFO_REF_ANIME_CFG_INFO").Int(2).Int(1);
+    w.Entry("SIMPLE_ANIME_INFO").Str("move");
+    w.Entry("SIMPLE_ANIME_INFO_REF_ANIME_CFG_INFO").Int(0).Int(2);
+    w.Entry("SIMPLE_ANIME_INFO").Str("extra");
+    w.Entry("SIMPLE_ANIME_INFO_REF_ANIME_CFG_INFO").Int(0).Int(1);
+    w.Entry("SIMPLE_ANIME_INFO_LIST_END");
+    w.Entry("SIMPLE_ANIME_CFG_INFO_LIST_BEG").Int(3);
+    w.Entry("SIMPLE_ANIME_CFG_INFO").Int(7).Int(1);
+    w.Entry("SIMPLE_ANIME_CFG_INFO_REF_FRAME_INFO").Int(0).Int(2);
+    w.Entry("SIMPLE_ANIME_CFG_INFO").Int(0).Int(20);
+    w.Entry("SIMPLE_ANIME_CFG_INFO_REF_FRAME_INFO").Int(2).Int(1);
+    w.Entry("SIMPLE_ANIME_CFG_INFO").Int(0).Int(11);
+    w.Entry("SIMPLE_ANIME_CFG_INFO_REF_FRAME_INFO").Int(2).Int(3);
+    w.Entry("SIMPLE_ANIME_CFG_INFO_LIST_END");
+    w.Entry("SIMPLE_FRAME_INFO_LIST_BEG").Int(4);
+    w.Entry("SIMPLE_FRAME_INFO").Int(0).Float(5.0f).Float(0.0f).Int(1);
+    w.Entry("SIMPLE_FRAME_INFO").Int(10).Float(15.0f).Float(0.0f).Int(1);
+    w.Entry("SIMPLE_FRAME_INFO").Int(4).Float(8.0f).Float(0.0f).Int(2);
+    w.Entry("SIMPLE_FRAME_INFO").Int(4).Float(0.0f).Float(0.0f).Int(3);
+    w.Entry("SIMPLE_FRAME_INFO").Int(4).Float(1.0f).Float(0.0f).Int(1);
+    w.Entry("SIMPLE_FRAME_INFO_LIST_END");
+    sink.Write("simple_anime", "three_channels.bin", w.Build());
+    if (const std::optional<std::string> text = w.BuildText()) sink.WriteText("simple_anime", "three_channels.txt", *text);
 }

@@ -1,8 +1,10 @@
 // Seeds of the physics data readers: a binary collection written by our physics layer (a static
-// mesh actor and a dynamic box with their materials and mesh) and a cooked triangle mesh.
+// mesh actor and a dynamic box with their materials and mesh), a cooked triangle mesh, and cloth
+// asset files of our asset writer (a skinned cape with two submeshes beside another object).
 #include <cstdlib>
 
 #include "fuzz/seeds/seed_writers.h"
+#include "platform/physics/clothing.h"
 #include "platform/physics/physics_sdk.h"
 
 VARO_SEED_MAKER(physics_data) {
@@ -52,4 +54,29 @@ VARO_SEED_MAKER(physics_data) {
     sink.Write("physics_data", "cooked_mesh.bin", cooked.bytes);
     cooking->Release();
     foundation->Release();
+}
+
+VARO_SEED_MAKER(apex_asset) {
+    using namespace plat::physics;
+    ClothingAssetData cape;
+    cape.bones = {{"root", 1}, {"spine", 0}, {"tail", 2}};
+    cape.bones[1].bind[3] = 0.5f;
+    for (const char* material : {"cape", "lining"}) {
+        ClothingSubmesh sub;
+        sub.material = material;
+        sub.vertices.resize(4);
+        for (uint16_t v = 0; v < 4; ++v) {
+            sub.vertices[v].position = {float(v & 1), float(v >> 1), 0.0f};
+            sub.vertices[v].normal = {0.0f, 0.0f, 1.0f};
+            sub.vertices[v].bones[0] = v % 3;
+            sub.vertices[v].bones[1] = 2;
+            sub.vertices[v].weights[0] = 0.75f;
+            sub.vertices[v].weights[1] = 0.25f;
+        }
+        sub.indices = {0, 1, 2, 2, 1, 3};
+        cape.submeshes.push_back(sub);
+    }
+    sink.Write("apex_asset", "cape.bin", WriteClothingAssetFile({{kClothingAssetTypeName, cape}}));
+    sink.Write("apex_asset", "cape_and_other.bin",
+               WriteClothingAssetFile({{"Other", {}}, {kClothingAssetTypeName, cape}, {kClothingAssetTypeName, {}}}));
 }

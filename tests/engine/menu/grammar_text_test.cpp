@@ -28,6 +28,24 @@ TEST(GrammarText, ValueTagsTakeTheirSpecificationButNeverAFormatOfTheirOwn) {
     EXPECT_STREQ(out, "007|7|str|<VALUE12>|<VALUE1:n>");
     EXPECT_TRUE(ReplaceNamedValues(out, sizeof out, "<VALUE1:%s>", table));
     EXPECT_STREQ(out, "<VALUE1:%s>");
+    // Flags, width and precision in printf's order, the numbers no wider than a value's buffer:
+    // other specifications stay text (a huge width or precision would cost memory and seconds).
+    struct Case {
+        const char* text;
+        const char* out;
+    } specs[] = {{"<VALUE1:+04>", "+007"}, {"<VALUE1:-3>", "7  "}, {"<VALUE1:.3>", "007"}, {"<VALUE1:255.0>", nullptr},
+                 {"<VALUE1:4-3>", "<VALUE1:4-3>"}, {"<VALUE1:1.2.3>", "<VALUE1:1.2.3>"},
+                 {"<VALUE1:256>", "<VALUE1:256>"}, {"<VALUE1:.2000000000>", "<VALUE1:.2000000000>"},
+                 {"<VALUE1:2000000000>", "<VALUE1:2000000000>"}, {"<VALUE1:00000000000255>", nullptr}};
+    for (const Case& c : specs) {
+        char wide[512];
+        ReplaceNamedValues(wide, sizeof wide, c.text, table);
+        if (c.out != nullptr) {
+            EXPECT_STREQ(wide, c.out) << c.text;
+        } else {
+            EXPECT_EQ(std::string(wide).size(), 255u) << c.text;  // formatted, padded to the width
+        }
+    }
     char small[4];
     EXPECT_FALSE(ReplaceNamedValues(small, sizeof small, "<VALUE1:05>", table));
     EXPECT_STREQ(small, "000");

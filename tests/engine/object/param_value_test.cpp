@@ -17,6 +17,8 @@ TEST(ParamValue, ReadersConvertByTheElementsType) {
     static const float inner[2] = {1.5f, 2.5f};
     static const ParamValue outer[2] = {ParamValue::Int(7), ParamValue::Array32(kParamFloat, inner, 2)};
     static const int32_t ints[3] = {10, 20, 30};
+    // A text or a pointer holds an address, not a number, wherever it stands.
+    static const ParamValue textFirst[2] = {ParamValue::Text("12"), ParamValue::Float(0.5f)};
     struct Row {
         ParamValue value;
         uint32_t index;
@@ -36,6 +38,10 @@ TEST(ParamValue, ReadersConvertByTheElementsType) {
         {ParamValue::Array32(kParamInt, ints, 3), 3, 0, 0, 0.0f},  // past the count
         {ParamValue(), 0, 0, 0, 0.0f},  // the empty value
         {ParamValue::Float(std::nanf("")), 0, INT32_MIN, INT64_MIN, 0.0f},
+        {ParamValue::Text("12"), 0, 0, 0, 0.0f},
+        {ParamValue::Pointer(ints), 0, 0, 0, 0.0f},
+        {ParamValue::Values(textFirst, 2), 0, 0, 0, 0.0f},
+        {ParamValue::Values(textFirst, 2), 1, 0, 0, 0.5f},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << "type " << r.value.m_type << " index " << r.index);
