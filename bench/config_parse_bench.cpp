@@ -1,6 +1,7 @@
 // Configuration parse throughput: a binary walk with dispatch over a generated 10 MB image (with
 // a reader that type-checks every value, and with readers that take none), and
-// the text parser over the same records as text, against a memcpy of the same bytes.
+// the text parser over the same records as text, against a memcpy of the same bytes; plain loops
+// over the image show what the walk can at best approach.
 #include <benchmark/benchmark.h>
 
 #include <bit>
@@ -181,6 +182,33 @@ void BM_PlainLoopSameSums(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(image.size()));
 }
 BENCHMARK(BM_PlainLoopSameSums)->Unit(benchmark::kMillisecond);
+
+// Every value word of the image added up as it stands, with no look at its type: the least any
+// walk that reads each value once does, so the ceiling of the binary walk's ratio to memcpy on
+// the machine that runs it.
+int64_t SumValueWordsOnly(const uint8_t* image) {
+    const uint32_t entries = varo::LoadLe32(image);
+    uint64_t offset = varo::kCfgHeaderSize;
+    int64_t total = 0;
+    for (uint32_t e = 0; e < entries; ++e) {
+        const uint8_t* entry = image + offset;
+        const uint32_t count = entry[4];
+        const uint8_t* values = entry + varo::CfgEntryValueOffset(count);
+        for (uint32_t i = 0; i < count; ++i) total += static_cast<int32_t>(varo::LoadLe32(values + 4 * i));
+        offset += varo::CfgEntrySize(count);
+    }
+    return total;
+}
+
+void BM_PlainLoopValueWords(benchmark::State& state) {
+    const std::vector<uint8_t>& image = BinaryImage();
+    for (auto _ : state) {
+        g_sink += SumValueWordsOnly(image.data());
+        benchmark::DoNotOptimize(g_sink);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(image.size()));
+}
+BENCHMARK(BM_PlainLoopValueWords)->Unit(benchmark::kMillisecond);
 
 // The memory-bandwidth limit for the same number of bytes.
 void BM_MemcpyImage(benchmark::State& state) {
