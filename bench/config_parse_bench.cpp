@@ -1,6 +1,7 @@
 // Configuration parse throughput: a binary walk with dispatch over a generated 10 MB image (with
 // a reader that type-checks every value, and with readers that take none), and
-// the text parser over the same records as text, against a memcpy of the same bytes.
+// the text parser over the same records as text, against a memcpy of the same bytes; plain loops
+// over the image show what the walk can at best approach.
 #include <benchmark/benchmark.h>
 
 #include <bit>
@@ -143,20 +144,30 @@ void BM_TextParse(benchmark::State& state) {
 }
 BENCHMARK(BM_TextParse)->Unit(benchmark::kMillisecond);
 
-// The same sums over the same image as one plain loop: no reader calls, no cursor, no checks.
-// What any walk that hands every entry to a reader of its own can at best approach.
-int64_t SumImagePlainly(const uint8_t* image) {
+// The image's entries one after the other, as a plain loop: `sumEntry` (types, values, count)
+// gives each entry's part of the total.
+template <class SumEntry>
+int64_t SumEntries(const uint8_t* image, SumEntry sumEntry) {
     const uint32_t entries = varo::LoadLe32(image);
-    const char* strings = reinterpret_cast<const char*>(image + varo::LoadLe32(image + 4));
     uint64_t offset = varo::kCfgHeaderSize;
     int64_t total = 0;
     for (uint32_t e = 0; e < entries; ++e) {
         const uint8_t* entry = image + offset;
         const uint32_t count = entry[4];
-        const uint8_t* values = entry + varo::CfgEntryValueOffset(count);
+        total += sumEntry(entry + 5, entry + varo::CfgEntryValueOffset(count), count);
+        offset += varo::CfgEntrySize(count);
+    }
+    return total;
+}
+
+// The same sums over the same image as one plain loop: no reader calls, no cursor, no checks.
+// What any walk that hands every entry to a reader of its own can at best approach.
+int64_t SumImagePlainly(const uint8_t* image) {
+    const char* strings = reinterpret_cast<const char*>(image + varo::LoadLe32(image + 4));
+    return SumEntries(image, [strings](const uint8_t* types, const uint8_t* values, uint32_t count) {
         int64_t sum = 0;
         for (uint32_t i = 0; i < count; ++i) {
-            const uint8_t type = varo::CfgTypeCode(entry + 5, i);
+            const uint8_t type = varo::CfgTypeCode(types, i);
             const uint32_t word = varo::LoadLe32(values + 4 * i);
             if (type == varo::kCfgString) {
                 sum += word == varo::kCfgEmptyString ? 0 : strings[word];
@@ -166,21 +177,39 @@ int64_t SumImagePlainly(const uint8_t* image) {
                 sum += varo::TruncToI32(std::bit_cast<float>(word));
             }
         }
-        total += sum;
-        offset += varo::CfgEntrySize(count);
-    }
-    return total;
+        return sum;
+    });
 }
 
-void BM_PlainLoopSameSums(benchmark::State& state) {
+// Every value word of the image added up as it stands, with no look at its type: the least any
+// walk that reads each value once does, so the ceiling of the binary walk's ratio to memcpy on
+// the machine that runs it.
+int64_t SumValueWordsOnly(const uint8_t* image) {
+    return SumEntries(image, [](const uint8_t*, const uint8_t* values, uint32_t count) {
+        int64_t sum = 0;
+        for (uint32_t i = 0; i < count; ++i) sum += static_cast<int32_t>(varo::LoadLe32(values + 4 * i));
+        return sum;
+    });
+}
+
+void RunPlainLoop(benchmark::State& state, int64_t (*sum)(const uint8_t*)) {
     const std::vector<uint8_t>& image = BinaryImage();
     for (auto _ : state) {
-        g_sink += SumImagePlainly(image.data());
+        g_sink += sum(image.data());
         benchmark::DoNotOptimize(g_sink);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(image.size()));
 }
+
+void BM_PlainLoopSameSums(benchmark::State& state) {
+    RunPlainLoop(state, &SumImagePlainly);
+}
 BENCHMARK(BM_PlainLoopSameSums)->Unit(benchmark::kMillisecond);
+
+void BM_PlainLoopValueWords(benchmark::State& state) {
+    RunPlainLoop(state, &SumValueWordsOnly);
+}
+BENCHMARK(BM_PlainLoopValueWords)->Unit(benchmark::kMillisecond);
 
 // The memory-bandwidth limit for the same number of bytes.
 void BM_MemcpyImage(benchmark::State& state) {

@@ -86,7 +86,13 @@ public:
     // First (or last) element with the key: in index order for keyed lists, in chain order
     // (from the head, or back from the tail) otherwise.
     ListNode* FindNodeByKey(const Key& key, bool last = false) const;
-    T* FindByKey(const Key& key) const { return GetElement(FindNodeByKey(key, false)); }
+    T* FindByKey(const Key& key) const {
+        if (const uint16_t* index = GetKeyIndex()) {  // the slot at the position, without the node
+            const uint16_t position = FindKeyIndexPos(key, nullptr, false);
+            return position < m_usedCount ? GetElementAt(index[position]) : nullptr;
+        }
+        return GetElement(FindNodeByKey(key, false));
+    }
     // The link record of the first element with the key: through the key index when the list
     // has one (the first of equal keys), else along the used chain. Every position and index
     // read on the way is checked against the key count and the capacity; null when absent.
@@ -191,6 +197,9 @@ private:
     }
     // First index position whose key is not below (upper: is above) `k`; the count when none.
     // A branch-free bisection: the same answer as stepping over equal keys, in log2(n) probes.
+    // Each probe reads an element through the index, two dependent loads; while one probe is
+    // compared, the elements of both probes that can follow it are fetched, so the next compare
+    // waits for one load at most.
     template <class Bits>
     uint32_t KeyBound(Bits k, bool upper) const {
         const uint16_t* index = GetKeyIndex();
@@ -199,6 +208,12 @@ private:
         if (length == 0) return 0;
         while (length > 1) {
             const uint32_t half = length / 2;
+            // The next probe is at base + next - 1 or base + half + next - 1 (the last compare,
+            // with one position left, reads base or base + half): both below the count.
+            const uint32_t rest = length - half;
+            const uint32_t next = rest > 1 ? rest / 2 : 1;
+            __builtin_prefetch(ElementAt(index[base + next - 1]));
+            __builtin_prefetch(ElementAt(index[base + half + next - 1]));
             const Bits probe = ListKeyBits(IF::GetKey(*ElementAt(index[base + half - 1])));
             if (upper ? probe <= k : probe < k) base += half;
             length -= half;

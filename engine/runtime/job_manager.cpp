@@ -372,21 +372,41 @@ bool CJobManager::TakeQueuedJob(JOB& job) {
     return taken;
 }
 
+bool CJobManager::TakeAssignedJob(JOB& job) {
+    if ((job.workerMask & m_allWorkersMask) != m_allWorkersMask) return false;  // bound to some workers
+    for (uint32_t i = 0; i < m_workerCount; ++i) {
+        std::atomic<JOB*>& assigned = m_pWorkerSlots[i].job;
+        JOB* expected = &job;
+        if (assigned.load(std::memory_order_relaxed) == expected && assigned.compare_exchange_strong(expected, nullptr)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool CJobManager::WaitOrRunJob(uint32_t id) {
     JOB* job = Find(id);
     if (job == nullptr) return false;
     if (job->done.load() != 0 || job->posted.load() == 0) return true;
-    if (m_workerCount != 0 && m_run.load() != 0 && TakeQueuedJob(*job)) {
+    // Run here; jobs that waited for this one may go to a worker at once.
+    const auto runHere = [this, job] {
         RunJob(*job);
         FinishJob(*job);
+        RequestDispatch();
         return true;
-    }
+    };
+    if (m_workerCount != 0 && m_run.load() != 0 && (TakeQueuedJob(*job) || TakeAssignedJob(*job))) return runHere();
     // A worker runs it: a caller that only waits keeps its core rather than sleep, since on a
-    // busy machine a sleeper may get its core back long after the job is done.
-    job_manager_detail::SpinFor(job_manager_detail::kHelperSpinTime, [job, id, this] {
-        return job->done.load() != 0 || job->posted.load() == 0 || job->id != id || m_run.load() == 0;
+    // busy machine a sleeper may get its core back long after the job is done. A worker that
+    // has still not started it by then (it was asleep, or lost its core) gives it up to this
+    // thread.
+    bool taken = false;
+    job_manager_detail::SpinFor(job_manager_detail::kHelperSpinTime, [job, id, this, &taken] {
+        if (job->done.load() != 0 || job->posted.load() == 0 || job->id != id || m_run.load() == 0) return true;
+        taken = TakeAssignedJob(*job);
+        return taken;
     });
-    return WaitJob(id, true);
+    return taken ? runHere() : WaitJob(id, true);
 }
 
 void CJobManager::WakeWaiters() {
@@ -596,13 +616,15 @@ void CJobManager::WorkerThreadProc(void* argument) {
             }
             continue;
         }
-        JOB* job = slot->job.load(std::memory_order_acquire);
-        RunJob(*job);
+        // Taking the job out of the slot starts it: a waiter that takes it first (the worker had
+        // not started it) runs it itself and leaves the slot empty, and only the worker frees
+        // the slot.
+        JOB* job = slot->job.exchange(nullptr);
+        if (job != nullptr) RunJob(*job);
         // The slot is free before the job reads as done: whoever saw it finish finds this
         // worker idle.
-        slot->job.store(nullptr);
         slot->hasJob.store(0, std::memory_order_release);
-        self->FinishJob(*job);
+        if (job != nullptr) self->FinishJob(*job);
         self->RequestDispatch();
     }
 }

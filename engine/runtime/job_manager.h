@@ -52,9 +52,9 @@ public:
     // `defaultArgument` when the post gives none (0).
     virtual uint32_t CreatePointerJob(JobFunction function, const char* name, void* defaultArgument,
                                       uint32_t workerMask) = 0;
-    // A blocking wait by a caller that would otherwise sit idle: a job that no worker has taken
-    // yet (queued, runnable, allowed on every worker) is taken back and run on the calling
-    // thread. The same answers as WaitJob(id, true).
+    // A blocking wait by a caller that would otherwise sit idle: a job that no worker has started
+    // yet (queued and runnable, or handed to a worker that has not begun it; allowed on every
+    // worker) is taken back and run on the calling thread. The same answers as WaitJob(id, true).
     virtual bool WaitOrRunJob(uint32_t id) { return WaitJob(id, true); }
 
     // Adapters for the form written elsewhere (id out-parameter, pointer argument, flags):
@@ -164,6 +164,9 @@ private:
     // Takes a queued, runnable job out of the ring for the calling thread; false when a worker
     // has it, it may not run yet, or another thread is dispatching.
     bool TakeQueuedJob(JOB& job);
+    // Takes a job that the dispatch gave a worker which has not started it yet (allowed on every
+    // worker); false when the worker started it or it is elsewhere.
+    bool TakeAssignedJob(JOB& job);
     // Sets done and wakes whoever waits for it.
     void FinishJob(JOB& job);
     // Wakes blocking waiters after a job finished or the manager stopped.

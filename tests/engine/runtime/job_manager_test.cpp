@@ -279,6 +279,41 @@ TEST_F(JobManagerTest, WaitOrRunTakesBackAQueuedJob) {
     EXPECT_FALSE(m_jobs.WaitOrRunJob(0));
 }
 
+// Waiters that take back what no worker has started (still queued, or handed to a worker that
+// has not begun it) race the workers on every post: each post still runs exactly once, with its
+// own argument, and is done when the wait returns.
+struct RunCount {
+    std::atomic<uint32_t> runs{0};
+    std::atomic<uint64_t> lastArgument{0};
+};
+RunCount g_runCounts[2];
+void CountRun(uint64_t argument) {
+    RunCount& count = g_runCounts[argument & 1u];
+    count.lastArgument.store(argument);
+    count.runs.fetch_add(1);
+}
+
+TEST_F(JobManagerTest, WaitOrRunRunsEveryPostOnceWhileWorkersRace) {
+    ASSERT_TRUE(m_jobs.CreateJobManager(16, 3, 16));
+    const uint32_t ids[2] = {m_jobs.CreateJob(&CountRun, "even", 0, 0), m_jobs.CreateJob(&CountRun, "odd", 0, 0)};
+    for (RunCount& count : g_runCounts) count.runs.store(0);
+    constexpr uint32_t kRounds = 4000;
+    for (uint64_t round = 0; round < kRounds; ++round) {
+        const uint64_t even = 2 * round;
+        ASSERT_TRUE(m_jobs.PostJob(ids[0], even, 0));
+        ASSERT_TRUE(m_jobs.PostJob(ids[1], even + 1, 0));
+        // Every few rounds a plain wait lets a worker take its time with the first job.
+        ASSERT_TRUE(round % 4 == 0 ? m_jobs.WaitJob(ids[0], true) : m_jobs.WaitOrRunJob(ids[0]));
+        ASSERT_TRUE(m_jobs.WaitOrRunJob(ids[1]));
+        ASSERT_EQ(g_runCounts[0].runs.load(), round + 1);
+        ASSERT_EQ(g_runCounts[1].runs.load(), round + 1);
+        ASSERT_EQ(g_runCounts[0].lastArgument.load(), even);
+        ASSERT_EQ(g_runCounts[1].lastArgument.load(), even + 1);
+    }
+    m_jobs.DestroyJobManager();
+    EXPECT_EQ(g_runCounts[0].runs.load() + g_runCounts[1].runs.load(), 2 * kRounds);
+}
+
 // A full ring refuses the post, says so, and leaves the job idle; nothing already queued is lost.
 TEST_F(JobManagerTest, FullRingRefusesThePost) {
     ASSERT_TRUE(m_jobs.CreateJobManager(16, 1, 4));  // three entries can wait
