@@ -119,6 +119,9 @@ void ResetMapObject(MapObject& o) {
     o.contacts = MAP_OBJECT_CONTACTS{};
     for (MAP_OBJECT_MESSAGE& message : o.messages) message = MAP_OBJECT_MESSAGE{};
     o.weaponStance = 0;
+    o.modelFlags = 0;
+    o.onSpecialMap = 0;
+    o.drive = MAP_OBJECT_DRIVE{};
 }
 
 PlacedObjectEntry::~PlacedObjectEntry() {

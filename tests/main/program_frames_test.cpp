@@ -1954,12 +1954,12 @@ TEST_F(ProgramFrames, TheBootReadsTheCommonNpcFile) {
     for (int i = 0; i < 600 && vesk::FindScene("SceneTitle"_h) == nullptr; ++i) Frames(1);
     vesk::CCharaNpcController* npcs = vesk::GetNpcController();
     ASSERT_NE(npcs, nullptr);
-    EXPECT_TRUE(npcs->IsCommonLoaded());
+    EXPECT_TRUE(npcs->IsTemplateLoaded());
     EXPECT_FALSE(npcs->IsLoading());
-    EXPECT_EQ(npcs->GetCommonRecord().actTypeCount, 2u);
-    EXPECT_EQ(npcs->GetCommonRecord().createRange[0], 30.0f);
-    EXPECT_EQ(npcs->GetDefaultActType().name, static_cast<uint32_t>("villager"_h));
-    EXPECT_EQ(npcs->GetDefaultActType().actions[3], static_cast<uint32_t>("tlk1"_h));
+    EXPECT_EQ(npcs->GetTemplate().actTypeCount, 2u);
+    EXPECT_EQ(npcs->GetTemplate().createRange[0], 30.0f);
+    EXPECT_EQ(npcs->GetDefaultActType().id, static_cast<uint32_t>("villager"_h));
+    EXPECT_EQ(npcs->GetDefaultActType().motions[3], static_cast<uint32_t>("tlk1"_h));
     EXPECT_FALSE(npcs->LoadCommonNpcFile());  // read once
 }
 

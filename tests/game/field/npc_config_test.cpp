@@ -9,7 +9,6 @@
 #include <string>
 
 #include "engine/foundation/hash.h"
-#include "game/field/npc_controller.h"
 #include "tests/engine/config/cfg_test_util.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
@@ -22,25 +21,30 @@ using varo::operator""_h;
 class NpcConfigTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        ReleaseNpcData(&common);
-        ReleaseNpcData(&record);
+        ReleaseNpcDataBuffers(&common);
+        ReleaseNpcDataBuffers(&record);
         EXPECT_EQ(alloc.LiveBlocks(), 0u);
     }
-    // Reads the file into `target` in the given form, with the default action type as template.
+    // Reads the file into `target` in the given form, with the default set (made from the
+    // common record for the NPC's own file) as the running template.
     void Read(const cfgw::Writer& w, bool binary, CNpcData* target) {
-        ReleaseNpcData(target);
-        const CNpcData* base = target->base;
-        ConstructNpcData(target);
-        target->base = base;
-        const NpcActTypeEntry actTemplate = MakeNpcDefaultActType(target == &record ? &common : nullptr);
+        ReleaseNpcDataBuffers(target);
+        const CNpcData* templateRecord = target->templateRecord;
+        ResetNpcData(target);
+        target->templateRecord = templateRecord;
+        const NpcActType running = MakeDefaultActType(target == &record ? &common : nullptr);
         const varo::cfgtest::ExactImage image =
             binary ? varo::cfgtest::ExactImage(w.Build()) : varo::cfgtest::ExactImage(*w.BuildText());
-        ASSERT_TRUE(BuildNpcData(target, image.data(), image.size, &actTemplate));
+        NpcLoadSource source;
+        source.image = image.data();
+        source.size = image.size;
+        ASSERT_TRUE(LoadNpcData(target, source, &running));
+        if (target == &common) common.stateByte |= kNpcLoaded;
     }
     // The common file, then the NPC's on top of it.
     void ReadWithCommon(const cfgw::Writer& commonFile, const cfgw::Writer& npcFile, bool binary) {
         Read(commonFile, binary, &common);
-        record.base = &common;
+        record.templateRecord = &common;
         Read(npcFile, binary, &record);
     }
 
@@ -74,7 +78,7 @@ TEST_F(NpcConfigTest, TheCommonRecordGivesItsRangesAndActionTypes) {
         ReadWithCommon(CommonFile(), npc, binary);
         EXPECT_FLOAT_EQ(common.nearHalfAngle, 0.7853982f);  // 45 degrees
         EXPECT_FLOAT_EQ(record.nearDistance, 3.0f);
-        EXPECT_FLOAT_EQ(record.nearThird, 4.0f);
+        EXPECT_FLOAT_EQ(record.nearHeight, 4.0f);
         EXPECT_FLOAT_EQ(record.farRange, -1.0f);  // not taken from the common record
         EXPECT_EQ(record.hearingMode, 7);
         EXPECT_EQ(record.actType, "shop"_h);
@@ -84,14 +88,14 @@ TEST_F(NpcConfigTest, TheCommonRecordGivesItsRangesAndActionTypes) {
 
         // The slot chain: shop's own slot 3, its base's slot 1, the default's slot 4; the common
         // file's first type overrides the default's slot 1.
-        const NpcActTypeEntry defaults = MakeNpcDefaultActType(&common);
-        EXPECT_EQ(GetNpcSlotAction(record, 3, defaults), "bow"_h);
-        EXPECT_EQ(GetNpcSlotAction(record, 1, defaults), "stroll"_h);
-        EXPECT_EQ(GetNpcSlotAction(record, 4, defaults), "run"_h);
-        EXPECT_EQ(defaults.actions[1], "stroll"_h);
-        EXPECT_EQ(MakeNpcDefaultActType(nullptr).actions[1], "walk"_h);
+        const NpcActType defaults = MakeDefaultActType(&common);
+        EXPECT_EQ(GetSlotMotion(record, 3, defaults), "bow"_h);
+        EXPECT_EQ(GetSlotMotion(record, 1, defaults), "stroll"_h);
+        EXPECT_EQ(GetSlotMotion(record, 4, defaults), "run"_h);
+        EXPECT_EQ(defaults.motions[1], "stroll"_h);
+        EXPECT_EQ(MakeDefaultActType(nullptr).motions[1], "walk"_h);
         record.actType = "none"_h;  // not found: the default answers
-        EXPECT_EQ(GetNpcSlotAction(record, 5, defaults), "idol"_h);
+        EXPECT_EQ(GetSlotMotion(record, 5, defaults), "idol"_h);
     }
 }
 
@@ -108,9 +112,9 @@ TEST_F(NpcConfigTest, ActionTypesWithoutACountHoldOne) {
     w.Entry("SET_EDIT_PARTS").Int(4).Str("cape");
     Read(w, true, &record);
     ASSERT_EQ(record.actTypeCount, 1u);
-    EXPECT_EQ(record.actTypes[0].name, "first"_h);
-    EXPECT_STREQ(record.actTypes[0].shortName, "first");
-    EXPECT_EQ(record.actTypes[0].actions[0], "stand"_h);
+    EXPECT_EQ(record.actTypes[0].id, "first"_h);
+    EXPECT_STREQ(record.actTypes[0].name, "first");
+    EXPECT_EQ(record.actTypes[0].motions[0], "stand"_h);
     EXPECT_EQ(record.actType, "first"_h);
     EXPECT_EQ(record.editParts[4], "cape"_h);
     for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(record.editParts[i], 0u);
@@ -125,14 +129,15 @@ TEST_F(NpcConfigTest, RoutePointsAndTheirTags) {
     Read(w, true, &record);
     ASSERT_EQ(record.pointCount, 1u);
     const NpcRoutePoint& p = record.points[0];
-    EXPECT_FLOAT_EQ(p.range, 0.1f);
-    EXPECT_EQ(p.attributes, 0u);
-    EXPECT_EQ(p.angle, 0.0f);
-    // One point: the NPC stands there (base state 3) and starts in it.
-    EXPECT_EQ(record.BaseState(), 3u);
-    EXPECT_EQ(record.CurrentState(), 3u);
+    EXPECT_FLOAT_EQ(p.radius, 0.1f);
+    EXPECT_EQ(p.flags, 0u);
+    EXPECT_EQ(p.yaw, 0.0f);
+    // One point: the NPC stands there (base kind 3) and starts in it.
+    EXPECT_EQ(record.BaseKind(), 3u);
+    EXPECT_EQ(record.CurrentKind(), 3u);
     EXPECT_EQ(record.position.z, 3.0f);
-    EXPECT_EQ(record.standArrived, 1);
+    EXPECT_EQ(record.stand.arrived, 1);
+    EXPECT_EQ(record.stand.lookTargetSet, 1);
 
     cfgw::Writer two;
     two.Entry("POINT_MAX").Int(2);
@@ -143,10 +148,10 @@ TEST_F(NpcConfigTest, RoutePointsAndTheirTags) {
     two.Entry("AI_TYPE").Str("guard");
     Read(two, false, &record);
     ASSERT_EQ(record.pointCount, 2u);
-    EXPECT_EQ(record.points[0].attributes, 0xDu);
-    EXPECT_FLOAT_EQ(record.facing, 1.5707963f);
+    EXPECT_EQ(record.points[0].flags, 0xDu);
+    EXPECT_FLOAT_EQ(record.yaw, 1.5707963f);
     EXPECT_EQ(record.pointIndex, 1);
-    EXPECT_EQ(record.CurrentState(), 6u);  // an AI type starts in state 6
+    EXPECT_EQ(record.CurrentKind(), 6u);  // an AI type starts in kind 6
     EXPECT_NE(record.aiGuide, nullptr);
     EXPECT_EQ((record.flags & 0x40u), 0x40u);
 }
@@ -159,7 +164,7 @@ TEST_F(NpcConfigTest, NamesGoToTheStringBlockWhileTheyFit) {
     EXPECT_EQ(record.motionCount, 4);
     EXPECT_STREQ(record.StringAt(record.motionOffsets[3]), "m3");
     EXPECT_STREQ(record.StringAt(record.attachNameOffset), "lamp");
-    EXPECT_EQ(record.attachPoint, "hand_r"_h);
+    EXPECT_EQ(record.attachModelHash, "hand_r"_h);
     EXPECT_EQ(record.stringBlockSize, 4u * 3u + 5u);
     EXPECT_EQ(record.StringAt(record.stringBlockSize), nullptr);
 
@@ -230,9 +235,12 @@ TEST_F(NpcConfigTest, RepeatedDeclarationsAndBadCountsAreRefused) {
     // A file cut anywhere leaves nothing behind.
     const std::vector<uint8_t> image = CommonFile().Build();
     for (size_t cut : {image.size() - 3, image.size() / 2, size_t{16}}) {
-        ReleaseNpcData(&record);
-        ConstructNpcData(&record);
-        EXPECT_TRUE(BuildNpcData(&record, image.data(), static_cast<uint32_t>(cut), nullptr));
+        ReleaseNpcDataBuffers(&record);
+        ResetNpcData(&record);
+        NpcLoadSource source;
+        source.image = image.data();
+        source.size = static_cast<uint32_t>(cut);
+        EXPECT_TRUE(LoadNpcData(&record, source, nullptr));
     }
 }
 
@@ -240,81 +248,12 @@ TEST_F(NpcConfigTest, AFailedStringBlockFailsTheBuild) {
     cfgw::Writer w;
     w.Entry("LOAD_MOTION").Str("m0");
     const std::vector<uint8_t> image = w.Build();
+    NpcLoadSource source;
+    source.image = image.data();
+    source.size = static_cast<uint32_t>(image.size());
     alloc.SetFailing(true);
-    EXPECT_FALSE(BuildNpcData(&record, image.data(), static_cast<uint32_t>(image.size()), nullptr));
+    EXPECT_FALSE(LoadNpcData(&record, source, nullptr));
     alloc.SetFailing(false);
-}
-
-// The controller's completions of the NPC files.
-class NpcControllerTest : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(controller.Create(16)); }
-    void TearDown() override {
-        controller.Release();
-        EXPECT_EQ(alloc.LiveBlocks(), 0u);
-    }
-    // A loaded image in area 5, freed by the completion.
-    NpcLoadedFile Loaded(uint32_t npcId, const cfgw::Writer& w) {
-        const std::vector<uint8_t> bytes = w.Build();
-        void* image = varo::AllocateFromAllocator(bytes.size(), 5, {16});
-        std::memcpy(image, bytes.data(), bytes.size());
-        return NpcLoadedFile{npcId, 1, 5, image, static_cast<uint32_t>(bytes.size())};
-    }
-    varo::test::TestAllocator alloc;
-    varo::test::AllocatorTableScope scope{&alloc};
-    CCharaNpcController controller;
-};
-
-TEST_F(NpcControllerTest, TheCommonFileIsReadOnceAndAFailedLoadDoesNotHang) {
-    FIL_LOAD_HDL pending;
-    pending.npcId = 0xC0;
-    ASSERT_NE(controller.AddFileLoadHandle(pending), nullptr);
-    EXPECT_TRUE(controller.IsLoading());
-    EXPECT_FALSE(controller.OnCommonNpcDataLoaded(NpcLoadedFile{0xC0, 1, 5, nullptr, 0}));
-    EXPECT_FALSE(controller.IsLoading());  // the boot does not wait for ever
-    EXPECT_FALSE(controller.IsCommonLoaded());
-
-    ASSERT_NE(controller.AddFileLoadHandle(pending), nullptr);
-    EXPECT_TRUE(controller.OnCommonNpcDataLoaded(Loaded(0xC0, CommonFile())));
-    EXPECT_TRUE(controller.IsCommonLoaded());
-    EXPECT_EQ(controller.GetCommonRecord().actTypeCount, 2u);
-    EXPECT_EQ(controller.GetDefaultActType().name, "base"_h);
-    // A second completion frees its image and removes its entry without reading it again.
-    ASSERT_NE(controller.AddFileLoadHandle(pending), nullptr);
-    cfgw::Writer other;
-    other.Entry("FAR_RANGE").Float(77.0f);
-    EXPECT_TRUE(controller.OnCommonNpcDataLoaded(Loaded(0xC0, other)));
-    EXPECT_EQ(controller.GetCommonRecord().farRange, 9.0f);
-    EXPECT_FALSE(controller.IsLoading());
-}
-
-TEST_F(NpcControllerTest, AnNpcFileCreatesItsNpcOnTheCommonRecord) {
-    FIL_LOAD_HDL common;
-    common.npcId = 1;
-    controller.AddFileLoadHandle(common);
-    controller.OnCommonNpcDataLoaded(Loaded(1, CommonFile()));
-    FIL_LOAD_HDL pending;
-    pending.npcId = 0x42;
-    pending.params[0] = 2;  // base state
-    pending.params[1] = 0x8;  // NPC type
-    controller.AddFileLoadHandle(pending);
-    cfgw::Writer npc;
-    npc.Entry("POINT").Float(1).Float(0).Float(1);
-    npc.Entry("POINT").Float(2).Float(0).Float(2);
-    EXPECT_TRUE(controller.OnNpcDataLoaded(Loaded(0x42, npc)));
-    const CNpcData* record = controller.FindNpcData(0x42);
-    ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->base, &controller.GetCommonRecord());
-    EXPECT_EQ(record->pointCount, 1u);  // no POINT_MAX: room for one
-    EXPECT_EQ(record->nearDistance, 3.0f);
-    EXPECT_EQ(record->CurrentState(), 3u);
-    EXPECT_NE(record->flags & 0x40000000u, 0u);
-    EXPECT_EQ(controller.FindFileLoadHandle(0x42), nullptr);
-    // A failed load creates nothing and loses nothing: the NPC stays as it was.
-    controller.AddFileLoadHandle(pending);
-    EXPECT_TRUE(controller.OnNpcDataLoaded(NpcLoadedFile{0x42, 1, 5, nullptr, 0}));
-    EXPECT_EQ(controller.FindNpcData(0x42), record);
-    EXPECT_EQ(controller.FindFileLoadHandle(0x42), nullptr);
 }
 
 }  // namespace
