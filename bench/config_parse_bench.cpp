@@ -3,10 +3,12 @@
 // the text parser over the same records as text, against a memcpy of the same bytes.
 #include <benchmark/benchmark.h>
 
+#include <bit>
 #include <cstring>
 #include <vector>
 
 #include "engine/config/config.h"
+#include "engine/foundation/float_convert.h"
 #include "tools/cfgwriter/writer.h"
 
 namespace {
@@ -140,6 +142,45 @@ void BM_TextParse(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_TextParse)->Unit(benchmark::kMillisecond);
+
+// The same sums over the same image as one plain loop: no reader calls, no cursor, no checks.
+// What any walk that hands every entry to a reader of its own can at best approach.
+int64_t SumImagePlainly(const uint8_t* image) {
+    const uint32_t entries = varo::LoadLe32(image);
+    const char* strings = reinterpret_cast<const char*>(image + varo::LoadLe32(image + 4));
+    uint64_t offset = varo::kCfgHeaderSize;
+    int64_t total = 0;
+    for (uint32_t e = 0; e < entries; ++e) {
+        const uint8_t* entry = image + offset;
+        const uint32_t count = entry[4];
+        const uint8_t* values = entry + varo::CfgEntryValueOffset(count);
+        int64_t sum = 0;
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint8_t type = varo::CfgTypeCode(entry + 5, i);
+            const uint32_t word = varo::LoadLe32(values + 4 * i);
+            if (type == varo::kCfgString) {
+                sum += word == varo::kCfgEmptyString ? 0 : strings[word];
+            } else if (type == varo::kCfgInt) {
+                sum += static_cast<int32_t>(word);
+            } else {
+                sum += varo::TruncToI32(std::bit_cast<float>(word));
+            }
+        }
+        total += sum;
+        offset += varo::CfgEntrySize(count);
+    }
+    return total;
+}
+
+void BM_PlainLoopSameSums(benchmark::State& state) {
+    const std::vector<uint8_t>& image = BinaryImage();
+    for (auto _ : state) {
+        g_sink += SumImagePlainly(image.data());
+        benchmark::DoNotOptimize(g_sink);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(image.size()));
+}
+BENCHMARK(BM_PlainLoopSameSums)->Unit(benchmark::kMillisecond);
 
 // The memory-bandwidth limit for the same number of bytes.
 void BM_MemcpyImage(benchmark::State& state) {

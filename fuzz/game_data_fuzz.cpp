@@ -6,8 +6,9 @@
 // "GameDataFix" and the quest trigger tables (groups as the sample data defines them, the quest
 // table in the first); every other slot belongs to one of the other groups, which is requested
 // when the input gives one of its files; event slot 0 is requested when the input gives one of
-// its files. Frames run until nothing is loading; a few lookups read the loaded tables; then
-// everything is given back as the scenes do, and nothing may stay loaded or allocated.
+// its files. Frames run until nothing is loading; a few lookups read the loaded tables (the
+// nested NPC and behaviour tables walked as the field walks them); then everything is given
+// back as the scenes do, and nothing may stay loaded or allocated.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -24,10 +25,13 @@
 #include "engine/object/property_file.h"
 #include "fuzz/fuzz_target.h"
 #include "fuzz/support/fuzz_env.h"
+#include "game/data/behavior_trigger_config.h"
 #include "game/data/data_groups.h"
 #include "game/data/game_data_root.h"
 #include "game/data/main_scene_data.h"
+#include "game/data/npc_talk_config.h"
 #include "game/data/record_lookups.h"
+#include "game/data/table_query.h"
 #include "tools/cfgwriter/writer.h"
 
 namespace {
@@ -247,6 +251,54 @@ void ReadTables() {
     g_sink = g_sink + seen;
 }
 
+// The nested tables as the field walks them: an NPC group's cells and ids, a preset's
+// appearances, a behaviour's targets, executions and events, with their conditions.
+void ReadNestedTables() {
+    GameDataRoot& root = *GetGameDataRoot();
+    uint32_t seen = 0;
+    const auto* npcs = root.GetTable<GDSNpcConfig>(GameDataSlot::NpcConfig);
+    if (npcs != nullptr && npcs->IsLoaded()) {
+        for (uint32_t g = 0; g < npcs->m_groups.GetCount() && g < 16; ++g) {
+            const NpcGroupRecord* groupAt = npcs->m_groups.At(static_cast<int32_t>(g));
+            if (groupAt == nullptr) break;
+            const NpcGroupRecord& group = *groupAt;
+            if (npcs->FindNpcGroup(group.groupId) != nullptr && ConditionHolds(group.condition)) ++seen;
+            for (uint32_t c = 0; group.cells != nullptr && c < group.cellCount; ++c) {
+                const NpcGroupCell& cell = group.cells[c];
+                if (ConditionHolds(cell.condition)) ++seen;
+                for (uint32_t n = 0; cell.npcIds != nullptr && n < cell.npcCount; ++n) {
+                    if (npcs->FindNpcBase(cell.npcIds[n]) != nullptr) ++seen;
+                    if (const NpcPresetRecord* preset = npcs->FindNpcPreset(cell.npcIds[n])) {
+                        for (uint32_t a = 0; a <= preset->count && a < 256; ++a) {
+                            const NpcAppearRecord* appear = npcs->GetPresetAppear(preset, static_cast<uint8_t>(a));
+                            if (appear != nullptr && appear->name != nullptr && ConditionHolds(appear->condition))
+                                seen += static_cast<uint8_t>(appear->name[0]);
+                        }
+                    }
+                }
+            }
+        }
+    }
+    const auto* behaviors = root.GetTable<GDSBehaviorTriggerConfig>(GameDataSlot::BehaviorTriggerConfig);
+    if (behaviors != nullptr && behaviors->IsLoaded()) {
+        for (uint32_t b = 0; b < behaviors->m_behaviors.GetCount() && b < 16; ++b) {
+            const BehaviorRecord* behaviorAt = behaviors->m_behaviors.At(static_cast<int32_t>(b));
+            if (behaviorAt == nullptr) break;
+            const BehaviorRecord& behavior = *behaviorAt;
+            const auto first = static_cast<uint32_t>(behavior.key);
+            const auto second = static_cast<uint32_t>(behavior.key >> 32);
+            if (behaviors->FindBehavior(first, second) != nullptr) ++seen;
+            for (uint32_t t = 0; behavior.targets != nullptr && t < behavior.count && t < 16; ++t) {
+                const BehaviorTarget& target = behavior.targets[t];
+                const BehaviorExecution* hit = behaviors->FindBehaviorExecution(first, second, target.kind, target.key);
+                for (uint32_t e = 0; hit != nullptr && hit->events != nullptr && e < hit->eventCount; ++e)
+                    seen += hit->events[e];
+            }
+        }
+    }
+    g_sink = g_sink + seen;
+}
+
 }  // namespace
 
 VARO_FUZZ_TARGET(game_data) {
@@ -296,6 +348,7 @@ VARO_FUZZ_TARGET(game_data) {
     for (int f = 0; f < 600 && AnyBusy(requested, events); ++f) Frame();
     if (AnyBusy(requested, events)) __builtin_trap();
     ReadTables();
+    ReadNestedTables();
 
     EndMainSceneData();
     for (uint32_t g = kFirstOtherGroup; g < kGroupCount; ++g)

@@ -1,10 +1,12 @@
 // Stored property values applied to the built classes whose values size arrays of their own
 // (the reference-loop animation component, the level-of-detail info and the custom parameter
-// classes): a property file of either form is read, and each class of it becomes a resource
-// property whose values create every such class on a model object, as a resource property
-// does (created, values applied, set up), and then onto a reference-loop configuration record.
+// classes) and to the map object property sets and map properties: a property file of either
+// form is read, and each class of it becomes a resource property whose values create every such
+// class on a model object, as a resource property does (created, values applied, set up), and
+// then onto a reference-loop configuration record.
 // The object and the record are then released, which must give back every block they took.
 #include <cstdint>
+#include <cstdio>
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
@@ -34,6 +36,20 @@ const char* const kTargets[] = {
     "CCustomAddPose",
     "CCustomAddMaterial",
     "CSetupMeshVisible",
+    // The map object property sets (counted values whose count link resolves to none) and the
+    // map properties the object files give values to.
+    "CMapDoor",
+    "CFadeMapPointLight",
+    "CMapGimmick",
+    "CMapGimmickRef",
+    "CCharaAccelVec",
+    "CMapGimmickFloatObj",
+    "CLightData",
+    "CMapLightData",
+    "CMapRsCtrlFromMaterial",
+    "CRefMapLightData",
+    "CMapBlockParam",
+    "CMapArrangementParam",
 };
 
 void SetUpOnce() {
@@ -67,7 +83,12 @@ VARO_FUZZ_TARGET(property_apply) {
         CResProperty res;
         if (!res.Setup(kArea, *info, nullptr)) continue;
         CModelObject* owner = CreateObjectInArea<CModelObject>(kArea, "fuzz", nullptr, 0);
-        if (owner == nullptr) __builtin_trap();
+        if (owner == nullptr) {
+            std::fprintf(stderr, "fuzz: property apply: no owner object for class %u (%llu bytes taken, %llu live)\n",
+                         c, static_cast<unsigned long long>(fuzz::InputBytes()),
+                         static_cast<unsigned long long>(fuzz::LiveBlocks() - before));
+            __builtin_trap();
+        }
         for (const char* target : kTargets) {
             res.m_pRegistration = FindClassRegistration(CalcNameHash(target));
             if (res.m_pRegistration != nullptr) CreateFromResProperty(owner, 0, &res);

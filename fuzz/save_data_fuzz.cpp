@@ -1,7 +1,7 @@
 // Save files, as the save menu and a load read them, with the game data root set up as at
 // start-up (a flag table naming the clear flag, character parameters and bases): a slot's blocks
 // walked into the summary's fresh parts (`ReadSaveSlotSummary`), and every block handed to a
-// fresh part of its type among all the play-data parts. A part that took its block saves itself;
+// fresh part of its type among all the play-data parts and the system save data. A part that took its block saves itself;
 // that block must load into another fresh part and save to the same bytes again (a load keeps
 // what a save wrote). A whole file whose blocks are all sound is loaded into the live game's parts,
 // as a load from the menu does; the live game then saves a file that is sound again and loads
@@ -21,8 +21,11 @@
 #include "game/save/inventory_status.h"
 #include "game/save/game_save_control.h"
 #include "game/save/leaf_book_flag_status.h"
+#include "game/save/kingdom_status.h"
 #include "game/save/map_menu_hide_mask.h"
+#include "game/save/quest_status.h"
 #include "game/save/save_summary.h"
+#include "game/save/system_save_data.h"
 
 namespace {
 
@@ -89,6 +92,32 @@ uint8_t* Buffer(int which) {
     return buffers[which].data();
 }
 
+// What the game reads of a loaded part through its indices and handles (nothing for most parts:
+// their round trip reads every field).
+volatile uint32_t g_sink = 0;
+template <class T>
+void UseLoaded(T&) {}
+template <>
+void UseLoaded(CGDDKingdomStatus& kingdom) {
+    uint32_t seen = kingdom.CountBuildings() + kingdom.GetMaterialStockTotal();
+    for (const KINGDOM_BUILDING_DATA_P& building : kingdom.m_Parmanent.m_buildingData) {
+        if (kingdom.GetBuilding(building.hdl) != nullptr) ++seen;
+        for (const KINGDOM_BUILDING_WORKER_DATA& worker : building.worker)
+            if (kingdom.GetResident(worker.hdl) != nullptr) ++seen;
+    }
+    for (const KINGDOM_MAT_STOCK_P& stock : kingdom.m_Parmanent.m_materialStock)
+        seen += kingdom.GetMaterialSlot(stock.handle) >= 0 ? 1u : 0u;
+    for (uint8_t function = 1; function <= 6; ++function) seen += kingdom.GetMinistyRank(function);
+    g_sink = g_sink + seen;
+}
+template <>
+void UseLoaded(CGDDQuestStatus& quests) {
+    uint32_t seen = quests.CountBoardZaduzoravQuests() + quests.CountAcceptedZaduzoravQuests();
+    for (int32_t kind = 0; kind <= 5; ++kind)
+        for (uint32_t index = 0; index < 112; ++index) seen += quests.GetQuestPhase(kind, index);
+    g_sink = g_sink + seen;
+}
+
 // The block at `at` into a fresh part of type T. A part that took it saves itself; that block
 // loads into another fresh part, which saves the same bytes again.
 template <class T>
@@ -97,6 +126,7 @@ void LoadBlock(const uint8_t* at, uint32_t remaining, uint32_t blockBytes) {
     uint32_t used = 0;
     if (!part || !part->Load(at, remaining, used)) return;
     if (used != blockBytes) __builtin_trap();
+    UseLoaded(*part.operator->());
     uint8_t* first = Buffer(0);
     uint8_t* second = Buffer(1);
     uint32_t written = 0;
@@ -120,6 +150,9 @@ void LoadBlockOfType(uint32_t typeId, const uint8_t* at, uint32_t remaining, uin
         case CGDDArmyMissionFlagStatus::kTypeId: return LoadBlock<CGDDArmyMissionFlagStatus>(at, remaining, blockBytes);
         case CGDDLeafBookFlagStatus::kTypeId: return LoadBlock<CGDDLeafBookFlagStatus>(at, remaining, blockBytes);
         case CGDDInventoryStatus::kTypeId: return LoadBlock<CGDDInventoryStatus>(at, remaining, blockBytes);
+        case CGDDQuestStatus::kTypeId: return LoadBlock<CGDDQuestStatus>(at, remaining, blockBytes);
+        case CGDDKingdomStatus::kTypeId: return LoadBlock<CGDDKingdomStatus>(at, remaining, blockBytes);
+        case CSystemSaveData::kTypeId: return LoadBlock<CSystemSaveData>(at, remaining, blockBytes);
         default: return;
     }
 }

@@ -362,13 +362,6 @@ char* CfgBinReader::CopyStringTable(void* buffer, uint32_t capacity, uint32_t* s
     return static_cast<char*>(buffer);
 }
 
-const char* CfgBinReader::GetTextString(uint32_t offset) const {
-    if (m_binary || m_image == nullptr || m_size == 0 || m_textStrings == nullptr) return nullptr;
-    if (offset == kCfgEmptyString) return "";
-    if (static_cast<int32_t>(offset) < 0 || offset >= m_text.stringUsed) return nullptr;
-    return m_textStrings + offset;
-}
-
 const TagDispatchRow* CfgBinReader::FindTagReaderUncached(uint32_t tagHash) {
     TagCacheSlot& cached = m_tagCache[TagCacheIndex(tagHash)];
     if (m_rowCount != 0) {
@@ -389,8 +382,7 @@ const TagDispatchRow* CfgBinReader::FindTagReaderUncached(uint32_t tagHash) {
 
 void CfgBinReader::Dispatch(uint32_t tagHash, const uint8_t* types, const uint8_t* values, uint32_t count,
                             bool lookup) {
-    CfgEntryView view{this, types, values, count, m_userData};
-    CParamCursor cursor(&view, 0);
+    CParamCursor cursor(this, types, values, count, m_userData);
     const TagDispatchRow* row = lookup ? FindTagReader(tagHash) : nullptr;
     if (row != nullptr) {
         if (row->reader != nullptr) row->reader(cursor);

@@ -70,16 +70,19 @@ public:
         return offset < m_stringLimit ? m_stringBase + offset : nullptr;
     }
     // String of the text parser's current statement; null unless the offset is inside it.
-    const char* GetTextString(uint32_t offset) const;
-    // Last hit, the table's bisection, then the global fallback table. The two cache looks are
-    // inline: a walk asks for every entry.
+    const char* GetTextString(uint32_t offset) const {
+        if (m_binary || m_image == nullptr || m_size == 0 || m_textStrings == nullptr) return nullptr;
+        if (offset == kCfgEmptyString) return "";
+        if (static_cast<int32_t>(offset) < 0 || offset >= m_text.stringUsed) return nullptr;
+        return m_textStrings + offset;
+    }
+    // The cache of the table's rows found before, the last hit (rows of the global table), the
+    // table's bisection, then the global fallback table. The two looks are inline: a walk asks
+    // for every entry.
     const TagDispatchRow* FindTagReader(uint32_t tagHash) {
-        if (m_lastHit != nullptr && m_lastHit->hash == tagHash) return m_lastHit;
         const TagCacheSlot& cached = m_tagCache[TagCacheIndex(tagHash)];
-        if (cached.row != nullptr && cached.hash == tagHash) {
-            m_lastHit = cached.row;
-            return cached.row;
-        }
+        if (cached.row != nullptr && cached.hash == tagHash) return cached.row;
+        if (m_lastHit != nullptr && m_lastHit->hash == tagHash) return m_lastHit;
         return FindTagReaderUncached(tagHash);
     }
 
@@ -187,6 +190,9 @@ private:
     // Copies a statement's tag name into the name buffer (room checked by the caller) and gives
     // its hash; `available` is the bytes of text from the name on.
     uint32_t TextTakeTagName(const uint8_t* name, uint32_t length, uint32_t available);
+    // The name hash of `length` (<= 16) bytes with 16 readable from `bytes`, through the cache of
+    // hashes met before; the bytes as two words (zero past the length) for the caller.
+    uint32_t TextCachedHash(const uint8_t* bytes, uint32_t length, uint64_t* head, uint64_t* tail);
     int32_t TextReadValue(uint32_t slot, uint32_t* produced, bool inCall);
     int32_t TextReadNumber(uint32_t slot);
     bool TextReadPlainNumber(uint32_t slot);
@@ -257,14 +263,15 @@ private:
     TextErrorHook m_textErrorHook = nullptr;
     void* m_textErrorContext = nullptr;
     CfgTextWorkAreas m_textOwn;
-    // Hashes of tag names up to 16 bytes met before, by the name's bytes (length 0: empty slot).
+    // Hashes of tag names and hashed texts up to 16 bytes met before, by their bytes (length 0
+    // with hash 0: an empty slot, which is also the right answer for the empty text).
     struct TextTagHashSlot {
         uint64_t head;
         uint64_t tail;
         uint32_t length;
         uint32_t hash;
     };
-    TextTagHashSlot m_textTagHashes[8]{};
+    TextTagHashSlot m_textTagHashes[8][2]{};
 };
 
 }  // namespace varo

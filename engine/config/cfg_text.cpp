@@ -9,6 +9,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/config/cfg_reader.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/float_convert.h"
@@ -88,6 +92,19 @@ inline uint32_t NameHashOf(const uint8_t* bytes, uint32_t length) {
 // or it equals one of the four stop bytes; the lowest flagged byte is exact (a false flag can
 // only stand above a true one).
 inline const uint8_t* ScanPlainRun(const uint8_t* p, const uint8_t* end) {
+#if defined(__SSE2__)
+    // Sixteen bytes at a time while sixteen are left: the stop bytes by comparison, bytes from
+    // 0x80 by their top bit.
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i stops = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))),
+            _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
+        const uint32_t stop = static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(stops, v)));
+        if (stop != 0) return p + std::countr_zero(stop);
+        p += 16;
+    }
+#endif
     if constexpr (std::endian::native == std::endian::little) {
         constexpr uint64_t kOnes = 0x0101010101010101ull;
         constexpr uint64_t kHigh = 0x8080808080808080ull;
@@ -104,6 +121,50 @@ inline const uint8_t* ScanPlainRun(const uint8_t* p, const uint8_t* end) {
     while (p < end && HasClass(*p, kClassPlain)) ++p;
     return p;
 }
+
+// The end of the run of ASCII tag-name bytes (kClassName) from p.
+inline const uint8_t* ScanNameRun(const uint8_t* p, const uint8_t* end) {
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: letters (A-Z folded onto a-z), digits, '_' and '-'. The compares
+    // are signed, so bytes from 0x80 fall in no range, as in the table.
+    while (end - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i folded = _mm_or_si128(v, _mm_set1_epi8(0x20));
+        const __m128i letter =
+            _mm_and_si128(_mm_cmpgt_epi8(folded, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(folded, _mm_set1_epi8('z' + 1)));
+        const __m128i digit =
+            _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(v, _mm_set1_epi8('9' + 1)));
+        const __m128i mark = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('_')), _mm_cmpeq_epi8(v, _mm_set1_epi8('-')));
+        const uint32_t name = static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), mark)));
+        if (name != 0xFFFFu) return p + std::countr_one(name);
+        p += 16;
+    }
+#endif
+    while (p < end && HasClass(*p, kClassName)) ++p;
+    return p;
+}
+
+// Digits read eight bytes at a time: the eight bytes at p as a little-endian word, how many of
+// them from the first are decimal digits (8 when all are), and the value of the first n digits
+// (1 <= n <= 7), the first the most significant. A byte below '0' borrows only from the bytes
+// after it, and the first byte that is no digit is always flagged, so the count is exact.
+inline uint64_t LoadWord(const uint8_t* p) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    return word;
+}
+inline uint32_t LeadingDigits(uint64_t word) {
+    const uint64_t t = word - 0x3030303030303030ull;
+    const uint64_t notDigit = (t | (t + 0x0606060606060606ull)) & 0xF0F0F0F0F0F0F0F0ull;
+    return notDigit == 0 ? 8u : static_cast<uint32_t>(std::countr_zero(notDigit)) >> 3;
+}
+inline uint64_t DigitsValue(uint64_t word, uint32_t n) {
+    uint64_t v = (word - 0x3030303030303030ull) << (64 - 8 * n);  // leading zeros below the digits
+    v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFull;
+    v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFull;
+    return (v * 10000 + (v >> 32)) & 0xFFFFFFFFull;
+}
+constexpr bool kWordDigits = std::endian::native == std::endian::little;
 
 // Past the blanks at p (one blank, the common case, without a loop).
 inline const uint8_t* SkipBlanks(const uint8_t* p, const uint8_t* end) {
@@ -131,10 +192,19 @@ inline void PutValue(uint8_t* types, uint32_t* values, uint32_t slot, uint8_t co
     const bool negative = *p == '-';
     if (negative) ++p;
     const uint8_t* const digits = p;
-    // At most ten digits are looked at: nine are taken, a tenth refuses the number.
-    const uint8_t* limit = end - p > 10 ? p + 10 : end;
     uint64_t mantissa = 0;
-    while (p < limit && IsDigit(*p)) mantissa = mantissa * 10 + static_cast<uint32_t>(*p++ - '0');
+    uint32_t run = 8;
+    if (kWordDigits && end - p >= 8) {
+        const uint64_t word = LoadWord(p);
+        run = LeadingDigits(word);
+        if (run != 0 && run < 8) mantissa = DigitsValue(word, run);
+        if (run < 8) p += run;
+    }
+    if (run == 8) {  // eight digits or more, or the text ends within eight bytes
+        // At most ten digits are looked at: nine are taken, a tenth refuses the number.
+        const uint8_t* limit = end - p > 10 ? p + 10 : end;
+        while (p < limit && IsDigit(*p)) mantissa = mantissa * 10 + static_cast<uint32_t>(*p++ - '0');
+    }
     const auto wholeDigits = static_cast<uint32_t>(p - digits);
     if (wholeDigits == 0 || wholeDigits > 9 || (wholeDigits > 1 && *digits == '0') || p >= end) return nullptr;
     if (*p != '.') {
@@ -145,8 +215,18 @@ inline void PutValue(uint8_t* types, uint32_t* values, uint32_t slot, uint8_t co
         return p;
     }
     const uint8_t* const fraction = ++p;
-    limit = end - p > 10 ? p + 10 : end;
-    while (p < limit && IsDigit(*p)) mantissa = mantissa * 10 + static_cast<uint32_t>(*p++ - '0');
+    static constexpr uint32_t kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+    run = 8;
+    if (kWordDigits && end - p >= 8) {
+        const uint64_t word = LoadWord(p);
+        run = LeadingDigits(word);
+        if (run != 0 && run < 8) mantissa = mantissa * kScale[run] + DigitsValue(word, run);
+        if (run < 8) p += run;
+    }
+    if (run == 8) {
+        const uint8_t* const limit = end - p > 10 ? p + 10 : end;
+        while (p < limit && IsDigit(*p)) mantissa = mantissa * 10 + static_cast<uint32_t>(*p++ - '0');
+    }
     const auto fractionDigits = static_cast<uint32_t>(p - fraction);
     if (fractionDigits == 0 || p >= end || IsDigit(*p) || *p == '.' || mantissa >= (uint64_t{1} << 24)) return nullptr;
     float f = static_cast<float>(mantissa) / kPowersOfTen[fractionDigits];
@@ -767,16 +847,55 @@ int32_t CfgBinReader::TextReadCall(uint32_t slot) {
 // line break, a comment, an escape, a multi-byte character, other functions, an error, the end of
 // the text) leaves the statement untouched for the general parser, which then rewrites the work
 // areas.
+// Hashes of short names met before, in sets of two: few names recur in a file, and two ways
+// keep a pair of them that fall on one set from pushing each other out.
+inline uint32_t CfgBinReader::TextCachedHash(const uint8_t* bytes, uint32_t length, uint64_t* headOut,
+                                             uint64_t* tailOut) {
+    using namespace cfg_text_detail;
+    uint64_t head = 0, tail = 0;
+    std::memcpy(&head, bytes, 8);
+    std::memcpy(&tail, bytes + 8, 8);
+    if (length < 8) {
+        head &= (uint64_t{1} << (length * 8)) - 1;
+        tail = 0;
+    } else if (length < 16) {
+        tail &= (uint64_t{1} << ((length - 8) * 8)) - 1;
+    }
+    *headOut = head;
+    *tailOut = tail;
+    TextTagHashSlot* set = m_textTagHashes[((head ^ tail ^ length) * 0x9E3779B97F4A7C15ull) >> 61];
+    if (set[0].length == length && set[0].head == head && set[0].tail == tail) return set[0].hash;
+    if (set[1].length == length && set[1].head == head && set[1].tail == tail) return set[1].hash;
+    set[1] = set[0];
+    set[0] = {head, tail, length, NameHashOf(bytes, length)};
+    return set[0].hash;
+}
+
 bool CfgBinReader::TextParseSimple(bool dispatch) {
     using namespace cfg_text_detail;
     const uint8_t* const start = m_image + m_text.pos;
     const uint8_t* const end = m_image + m_text.end;
-    const uint8_t* p = start;
-    while (p < end && HasClass(*p, kClassName)) ++p;
+    const uint8_t* p = ScanNameRun(start, end);
     const auto nameLength = static_cast<uint32_t>(p - start);
     if (nameLength == 0 || p >= end || m_textNames == nullptr || nameLength >= m_textNameCapacity) return false;
+    // The work areas in locals: the entry's bytes and strings are written through pointers that
+    // could alias the reader's own fields, which the loop would otherwise read again after
+    // every store.
+    uint8_t* const types = m_textTypes;
+    uint32_t* const values = m_textValues;
+    char* const strings = m_textStrings;
+    const uint64_t stringCapacity = m_textStringCapacity;
     uint32_t count = 0;
     uint32_t used = 0;  // bytes of the string buffer
+    uint32_t typeByte = 0;  // the type codes of the values since the last whole byte
+    const auto put = [&](uint8_t code, uint32_t word) {
+        typeByte |= uint32_t{code} << ((count & 3u) * 2u);
+        StoreLe32(&values[count], word);
+        if ((count & 3u) == 3u) {
+            types[count >> 2] = static_cast<uint8_t>(typeByte);
+            typeByte = 0;
+        }
+    };
     if (*p == ';') {
         ++p;
     } else {
@@ -790,18 +909,20 @@ bool CfgBinReader::TextParseSimple(bool dispatch) {
                 uint32_t word = 0;
                 p = ScanPlainNumber(p, end, type, word);
                 if (p == nullptr) return false;
-                PutValue(m_textTypes, m_textValues, count, type, word);
+                put(type, word);
             } else if (c == '"' || HasClass(c, kClassCallName)) {
                 // A string, or a hash function of one: Name("text").
                 const uint8_t* text = p;
                 if (c != '"') {
                     while (text < end && HasClass(*text, kClassCallName)) ++text;
                     const std::string_view name(reinterpret_cast<const char*>(p), static_cast<size_t>(text - p));
-                    bool hash = false;
-                    for (const FunctionName& f : kFunctions) {
-                        if (f.name == name) {
-                            hash = f.function == Function::kHash;
-                            break;
+                    bool hash = name == "CRC32";  // what files write nearly always
+                    if (!hash) {
+                        for (const FunctionName& f : kFunctions) {
+                            if (f.name == name) {
+                                hash = f.function == Function::kHash;
+                                break;
+                            }
                         }
                     }
                     if (!hash || end - text < 2 || text[0] != '(' || text[1] != '"') return false;
@@ -809,13 +930,13 @@ bool CfgBinReader::TextParseSimple(bool dispatch) {
                 }
                 const uint8_t* const from = text + 1;
                 const uint8_t* q = ScanPlainRun(from, end);
-                if (q >= end || *q != '"' || m_textStrings == nullptr) return false;
+                if (q >= end || *q != '"' || strings == nullptr) return false;
                 const auto length = static_cast<uint32_t>(q - from);
-                if (uint64_t{used} + length + 1 >= m_textStringCapacity) return false;
+                if (uint64_t{used} + length + 1 >= stringCapacity) return false;
                 ++q;
                 if (c == '"') {
-                    char* const to = m_textStrings + used;
-                    if (length <= 16 && end - from >= 16 && uint64_t{used} + 16 <= m_textStringCapacity) {
+                    char* const to = strings + used;
+                    if (length <= 16 && end - from >= 16 && uint64_t{used} + 16 <= stringCapacity) {
                         // Short strings (nearly all) as two words; the bytes past the string
                         // land in the free part of the buffer.
                         std::memcpy(to, from, 8);
@@ -824,13 +945,21 @@ bool CfgBinReader::TextParseSimple(bool dispatch) {
                         std::memcpy(to, from, length);
                     }
                     to[length] = 0;
-                    PutValue(m_textTypes, m_textValues, count, kCfgTextString, used);
+                    put(kCfgTextString, used);
                     used += length + 1;
                 } else {
-                    // The argument's text is no value of the entry: only its hash is kept.
+                    // The argument's text is no value of the entry: only its hash is kept. Files
+                    // hash the same few names again and again: short ones come from the cache.
                     if (q >= end || *q != ')') return false;
                     ++q;
-                    PutValue(m_textTypes, m_textValues, count, kCfgInt, NameHashOf(from, length));
+                    uint32_t hash;
+                    if (std::endian::native == std::endian::little && length <= 16 && end - from >= 16) {
+                        uint64_t head, tail;
+                        hash = TextCachedHash(from, length, &head, &tail);
+                    } else {
+                        hash = NameHashOf(from, length);
+                    }
+                    put(kCfgInt, hash);
                 }
                 p = q;
             } else {
@@ -851,6 +980,11 @@ bool CfgBinReader::TextParseSimple(bool dispatch) {
             if (p < end && HasClass(*p, kClassBlank)) p = SkipBlanks(p, end);
         }
     }
+    if ((count & 3u) != 0) {  // the last byte's codes beside what its other bits held
+        const uint32_t mask = (1u << ((count & 3u) * 2u)) - 1u;
+        uint8_t& last = types[count >> 2];
+        last = static_cast<uint8_t>((last & ~mask) | typeByte);
+    }
     const uint32_t tag = TextTakeTagName(start, nameLength, static_cast<uint32_t>(end - start));
     m_text.stringUsed = used;
     TextAdvanceInLine(static_cast<uint32_t>(p - start));
@@ -865,8 +999,7 @@ bool CfgBinReader::TextParseSimple(bool dispatch) {
     m_textEntry->count = count;
     ++m_entriesRead;
     if (dispatch) {
-        Dispatch(tag, m_textTypes, reinterpret_cast<const uint8_t*>(m_textValues), count,
-                 tag != 0 && tag != 0xFFFFFFFFu);
+        Dispatch(tag, types, reinterpret_cast<const uint8_t*>(values), count, tag != 0 && tag != 0xFFFFFFFFu);
     }
     return true;
 }
@@ -878,27 +1011,18 @@ uint32_t CfgBinReader::TextTakeTagName(const uint8_t* name, uint32_t length, uin
     if constexpr (std::endian::native == std::endian::little) {
         if (length <= 16 && available >= 16 && m_textNameCapacity > 16) {
             uint64_t head = 0, tail = 0;
-            std::memcpy(&head, name, 8);
-            std::memcpy(&tail, name + 8, 8);
-            if (length < 8) {
-                head &= (uint64_t{1} << (length * 8)) - 1;
-                tail = 0;
-            } else if (length < 16) {
-                tail &= (uint64_t{1} << ((length - 8) * 8)) - 1;
-            }
+            const uint32_t hash = TextCachedHash(name, length, &head, &tail);
             std::memcpy(m_textNames, &head, 8);
             std::memcpy(m_textNames + 8, &tail, 8);
             m_textNames[length] = 0;
-            TextTagHashSlot& slot = m_textTagHashes[((head ^ tail) * 0x9E3779B97F4A7C15ull) >> 61];
-            if (slot.length != length || slot.head != head || slot.tail != tail)
-                slot = {head, tail, length, NameHashOf(name, length)};
-            return slot.hash;
+            return hash;
         }
     }
     std::memcpy(m_textNames, name, length);
     m_textNames[length] = 0;
     return NameHashOf(name, length);
 }
+
 
 int32_t CfgBinReader::TextParseOne(bool dispatch) {
     using namespace cfg_text_detail;

@@ -17,10 +17,8 @@ hash32 CParamCursor::HashOf(uint8_t type, uint32_t word) const {
 }
 
 CfgLoadContext* CParamCursor::GetLoadContext() const {
-    if (m_view == nullptr || m_view->reader == nullptr || !m_view->reader->UserDataIsLoadContext()) {
-        return nullptr;
-    }
-    return static_cast<CfgLoadContext*>(m_view->userData);
+    if (m_reader == nullptr || !m_reader->UserDataIsLoadContext()) return nullptr;
+    return static_cast<CfgLoadContext*>(m_userData);
 }
 
 void ReportBadEntry(const CParamCursor& cursor, const char* format, ...) {

@@ -21,12 +21,16 @@ class CParamCursor {
 public:
     CParamCursor() = default;
     explicit CParamCursor(const CfgEntryView* view, int32_t index = 0)
-        : m_view(view),
-          m_reader(view ? view->reader : nullptr),
+        : m_reader(view ? view->reader : nullptr),
           m_types(view ? view->types : nullptr),
           m_values(view ? view->values : nullptr),
+          m_userData(view ? view->userData : nullptr),
           m_count(view ? view->count : 0),
           m_index(index) {}
+    // The same cursor from the view's fields (what a walk builds for every entry).
+    CParamCursor(CfgBinReader* reader, const uint8_t* types, const uint8_t* values, uint32_t count,
+                 void* userData)
+        : m_reader(reader), m_types(types), m_values(values), m_userData(userData), m_count(count) {}
 
     // Advancing getters.
     int32_t GetInt() {
@@ -117,11 +121,10 @@ public:
         const auto i = static_cast<uint32_t>(m_index);
         return i < m_count ? m_count - i : 0;
     }
-    bool HasValue() const { return GetRemaining() != 0; }
+    bool HasValue() const { return static_cast<uint32_t>(m_index) < m_count; }
 
-    const CfgEntryView* GetView() const { return m_view; }
     CfgBinReader* GetReader() const { return m_reader; }
-    void* GetUserData() const { return m_view ? m_view->userData : nullptr; }
+    void* GetUserData() const { return m_userData; }
     // The loader context when the loader installed one with CfgBinReader::SetLoadContext.
     CfgLoadContext* GetLoadContext() const;
 
@@ -144,12 +147,12 @@ private:
     }
     hash32 HashOf(uint8_t type, uint32_t word) const;
 
-    // The view's fields are copied in: a reader's loop then reads them beside the index it
-    // writes, and the compiler need not reload them from the view after every step.
-    const CfgEntryView* m_view = nullptr;
+    // The entry's fields are kept in the cursor: a reader's loop then reads them beside the
+    // index it writes, and the compiler need not reload them through a pointer after every step.
     CfgBinReader* m_reader = nullptr;
     const uint8_t* m_types = nullptr;
     const uint8_t* m_values = nullptr;
+    void* m_userData = nullptr;
     uint32_t m_count = 0;
     int32_t m_index = 0;
 };

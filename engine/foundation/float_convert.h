@@ -4,16 +4,29 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace varo {
 
+// At run time on x86 the truncating conversion instruction itself: it answers INT32_MIN for NaN
+// and for every value out of range, exactly as the test below, and needs no branch.
 constexpr int32_t TruncToI32(float f) {
+#if defined(__SSE2__)
+    if (!std::is_constant_evaluated()) return _mm_cvttss_si32(_mm_set_ss(f));
+#endif
     // The range test is false for NaN, so NaN takes the out-of-range answer too.
     if (f > -2147483648.0f && f < 2147483648.0f) return static_cast<int32_t>(f);
     return INT32_MIN;
 }
 
 constexpr int32_t TruncToI32(double d) {
+#if defined(__SSE2__)
+    if (!std::is_constant_evaluated()) return _mm_cvttsd_si32(_mm_set_sd(d));
+#endif
     if (d > -2147483649.0 && d < 2147483648.0) return static_cast<int32_t>(d);
     return INT32_MIN;
 }

@@ -11,7 +11,7 @@ namespace skeleton_detail {
 struct SkeletonTables {
     uint64_t bind, matrixB, pose, hashes, parents, order, flags, tableE, tableF, tableG, tableH, names;
     uint32_t n, c1, c2, c3;
-    uint64_t spans[12][2];  // each table's [start, end); the last: the name block's length word
+    uint64_t spans[12][2];  // each table's [start, end); the last: the whole name block
 };
 
 // The optional node-name block (field 0x3A, 0 = none): a u32 byte length, then exactly one
@@ -33,8 +33,10 @@ bool ReadNames(const AssetReader& r, const AssetHead& head, SkeletonTables* t) {
         ++cursor;
     }
     t->names = at;
+    // The names are bytes and stay as they are, but a table laid over them would be swapped in
+    // place and move their ends: the block counts as a table of its own.
     t->spans[11][0] = at;
-    t->spans[11][1] = at + 4;
+    t->spans[11][1] = end;
     return true;
 }
 

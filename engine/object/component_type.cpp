@@ -23,7 +23,24 @@ CComponentType* g_pLastType = nullptr;
 int32_t g_typeCount = 0;
 int32_t g_phaseTypeCounts[kPhaseCount] = {};
 IJobController* g_pController = nullptr;
-std::atomic<uint32_t> g_typeJobMinNs{25000};
+std::atomic<uint32_t> g_typeJobMinNs{4000};
+TypeJobPause g_typeJobPause;  // the frame thread's alone
+
+int64_t SteadyNs(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
+}
+
+// Whether type jobs are paused, from the clock once every kPauseLook runs: while paused a run
+// costs what it costs in a serial frame, without clock readings of its own.
+constexpr uint32_t kPauseLook = 32;
+uint32_t g_runsToPauseLook = 0;
+bool g_pausedSeen = false;
+bool TypeJobsPaused() {
+    if (g_runsToPauseLook-- != 0) return g_pausedSeen;
+    g_runsToPauseLook = kPauseLook - 1;
+    g_pausedSeen = g_typeJobPause.Paused(SteadyNs(std::chrono::steady_clock::now()));
+    return g_pausedSeen;
+}
 
 // Byte-wise unsigned compare; null is the empty name.
 int CompareTypeNames(const char* a, const char* b) {
@@ -34,6 +51,11 @@ int CompareTypeNames(const char* a, const char* b) {
         ++y;
     }
     return static_cast<int>(*x) - static_cast<int>(*y);
+}
+
+uint32_t NanosecondsSince(std::chrono::steady_clock::time_point start) {
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start);
+    return static_cast<uint32_t>(std::min<int64_t>(ns.count(), 0xFFFFFFFE));
 }
 
 void CountPhases(uint32_t mask, int32_t delta) {
@@ -154,10 +176,36 @@ void CComponentType::LinkIntoTypeList() {
 
 void CComponentType::WaitTypeJob() {
     if (m_typeJobId != 0 && m_pController != nullptr) m_pController->Wait(m_typeJobId, true);
+    m_pendingIndex = -1;  // a wait for a list change is no measure of the job
 }
 
 void CComponentType::FinishTypeJob() {
-    if (m_typeJobId != 0 && m_pController != nullptr) m_pController->WaitOrRunJob(m_typeJobId);
+    if (m_typeJobId == 0 || m_pController == nullptr) return;
+    if (m_pendingIndex < 0) {
+        m_pController->WaitOrRunJob(m_typeJobId);
+        return;
+    }
+    // What the posted run cost this thread: the post, then the wait (or the run, when no worker
+    // had taken it yet).
+    using namespace component_type_detail;
+    const auto start = std::chrono::steady_clock::now();
+    m_pController->WaitOrRunJob(m_typeJobId);
+    const auto end = std::chrono::steady_clock::now();
+    const uint64_t waited = static_cast<uint64_t>(SteadyNs(end) - SteadyNs(start));
+    const uint64_t cost = std::min<uint64_t>(uint64_t{m_pendingCostNs} + waited, 0xFFFFFFFEu);
+    switch (m_timing[m_pendingIndex].NoteJobCost(static_cast<uint32_t>(cost))) {
+        case TypeJobTiming::Cost::kStalled:
+            g_typeJobPause.NoteStall(SteadyNs(end));
+            g_pausedSeen = g_typeJobPause.Paused(SteadyNs(end));
+            g_runsToPauseLook = kPauseLook - 1;
+            break;
+        case TypeJobTiming::Cost::kPaid:
+            g_typeJobPause.NotePaid();
+            break;
+        default:
+            break;
+    }
+    m_pendingIndex = -1;
 }
 
 void CComponentType::DeleteTypeJob() {
@@ -202,11 +250,6 @@ void CComponentType::RemoveComponent(CComponent* component) {
 }
 
 namespace component_type_detail {
-
-uint32_t NanosecondsSince(std::chrono::steady_clock::time_point start) {
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start);
-    return static_cast<uint32_t>(std::min<int64_t>(ns.count(), 0xFFFFFFFE));
-}
 
 // Merges two sorted runs linked by next; on ties the left run (the earlier elements) goes first.
 CComponent* MergeRuns(CComponent* left, CComponent* right) {
@@ -459,25 +502,26 @@ void CComponentType::RunFramePhase(uint32_t phase) {
         return;
     }
     // A phase run shorter than a job's hand-off (and the moves of its components' memory
-    // between cores) runs here: as a job it would only end later. Until a window of runs has
-    // been timed the phase runs here.
-    const uint32_t minNs = component_type_detail::g_typeJobMinNs.load(std::memory_order_relaxed);
-    const uint32_t runNs = m_runNs[index];
-    if (minNs == 0 || (runNs != kNotTimed && runNs >= minNs)) {
-        m_jobPhase = phase;
-        if (m_pController != nullptr && m_pController->Post(m_typeJobId, this, 0)) return;
+    // between cores) runs here: as a job it would only end later; so does one whose jobs cost
+    // this thread more than the run (TypeJobTiming). Until a window of runs has been timed the
+    // phase runs here.
+    using namespace component_type_detail;
+    const uint32_t minNs = g_typeJobMinNs.load(std::memory_order_relaxed);
+    if (minNs != 0 && TypeJobsPaused()) {
+        UpdatePhase(phase);
+        return;
     }
     const auto start = std::chrono::steady_clock::now();
+    if (m_timing[index].ShouldPost(minNs) && m_pController != nullptr) {
+        m_jobPhase = phase;
+        if (m_pController->Post(m_typeJobId, this, 0)) {
+            m_pendingIndex = static_cast<int8_t>(index);
+            m_pendingCostNs = NanosecondsSince(start);
+            return;
+        }
+    }
     UpdatePhase(phase);
-    NoteRunTime(index, component_type_detail::NanosecondsSince(start));
-}
-
-void CComponentType::NoteRunTime(int32_t index, uint32_t nanoseconds) {
-    m_windowNs[index] = std::min(m_windowNs[index], nanoseconds);
-    if (++m_windowRuns[index] < kTimingWindow) return;
-    m_runNs[index] = m_windowNs[index];
-    m_windowNs[index] = kNotTimed;
-    m_windowRuns[index] = 0;
+    m_timing[index].NoteRun(component_type_detail::NanosecondsSince(start));
 }
 
 void CComponentType::SetTypeJobMinTime(uint32_t nanoseconds) {
@@ -495,7 +539,7 @@ void CComponentType::RunTypeJob(void* type) {
     const auto start = std::chrono::steady_clock::now();
     t->UpdatePhase(phase);
     const int32_t index = GetPhaseIndex(phase);
-    if (index >= 0) t->NoteRunTime(index, component_type_detail::NanosecondsSince(start));
+    if (index >= 0) t->m_timing[index].NoteRun(component_type_detail::NanosecondsSince(start));
 }
 
 void DeleteAllTypeJobs() {

@@ -9,6 +9,7 @@
 
 #include "engine/foundation/link_list_node.h"
 #include "engine/object/component.h"
+#include "engine/object/type_job_timing.h"
 
 namespace varo {
 
@@ -95,7 +96,8 @@ public:
     // The type job's body: the job phase's update on a worker.
     static void RunTypeJob(void* type);
     // A job phase whose runs take less than this runs on the frame's thread; 0 sends every run
-    // to a worker. Default 25 us. A run's length is the shortest of a window of runs (on either
+    // to a worker. Default 4 us: a hand-off to an awake worker costs about a microsecond, and a
+    // posted run that no worker has started when the frame waits runs on the frame's thread. A run's length is the shortest of a window of runs (on either
     // thread), so a run stretched by the thread losing its core does not count.
     static void SetTypeJobMinTime(uint32_t nanoseconds);
     static uint32_t GetTypeJobMinTime();
@@ -123,18 +125,12 @@ private:
     ComponentPreUpdateFn m_preUpdate = nullptr;
     ComponentPostUpdateFn m_postUpdate = nullptr;
     uint32_t m_jobPhase = 0;  // the phase the type job runs (set before every post)
-    // Per job phase: the shortest run of the last whole window (kNotTimed before the first
-    // window ends: such a phase runs on the frame's thread), the shortest run of the window
-    // being filled and its run count. Written by whoever runs the phase; the frame thread waits
-    // for the type job before it reads them.
-    void NoteRunTime(int32_t index, uint32_t nanoseconds);
-    static constexpr uint32_t kNotTimed = ~0u;
-    static constexpr uint8_t kTimingWindow = 8;
-    uint32_t m_runNs[kPhaseCount] = {kNotTimed, kNotTimed, kNotTimed, kNotTimed, kNotTimed,
-                                     kNotTimed, kNotTimed, kNotTimed, kNotTimed};
-    uint32_t m_windowNs[kPhaseCount] = {kNotTimed, kNotTimed, kNotTimed, kNotTimed, kNotTimed,
-                                        kNotTimed, kNotTimed, kNotTimed, kNotTimed};
-    uint8_t m_windowRuns[kPhaseCount] = {};
+    // Per job phase: when its runs go to a worker (written by whoever runs the phase and by the
+    // frame thread's wait; the frame thread waits for the type job before it reads them).
+    TypeJobTiming m_timing[kPhaseCount];
+    // A posted run not yet waited for: its phase index and what the post cost the frame thread.
+    int8_t m_pendingIndex = -1;
+    uint32_t m_pendingCostNs = 0;
     float m_deltaTime = 0.0f;
     float m_timeFactor = 1.0f;
     float m_timeScale = 1.0f;

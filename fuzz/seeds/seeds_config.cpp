@@ -1,7 +1,10 @@
 // Seeds of the configuration readers: the sample data's system configuration and archive list,
-// a file with a second section and a footer, a game table's files (easy action and route), and
-// the game data tables read from binary images (text table, function points, text map), and
-// action configuration files (actions with conditions; the other lists and set-wide settings).
+// a file with a second section and a footer, a game table's files (easy action, route and the
+// keyboard glyph table, with the sample files), the game data tables read from binary images
+// (text table, function points, text map), and action configuration files (actions with
+// conditions; the other lists and set-wide settings).
+#include <string>
+
 #include "fuzz/seeds/seed_writers.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -41,6 +44,22 @@ VARO_SEED_MAKER(config_game_table) {
     sink.WriteConfig("config_game_table", "easy_route",
                      "ROUTE_TYPE 1;\nPOINT_MAX 3;\nPOINT 1.0, 2.0, 3.0;\nPOINT 4.0, 5.0, 6.0, 7.0;\nPOINT_LOCK 1, 5;\n"
                      "POINT 0.0, 0.0, 0.0;\n");
+    // The sample easy-action, easy-route and keyboard glyph files, and a set linked to sets
+    // that exist, so the player queues its links.
+    for (const char* path : {"common/action/funya/act_funya.cfg.txt", "common/action/route/sample_patrol.cfg.txt",
+                             "common/res/menu/menu_kb_gaiji_config.cfg.txt"}) {
+        const std::string text = varo::fuzz::ReadSampleData(path);
+        if (text.empty()) return sink.Fail("a sample game table is missing");
+        std::string name = path;
+        name = name.substr(name.rfind('/') + 1);
+        sink.WriteConfig("config_game_table", name.substr(0, name.find('.')), text);
+    }
+    sink.WriteConfig("config_game_table", "linked_sets",
+                     "ACT_TYPE_BEGIN \"idle\";\nACT_TYPE 0, \"i0\";\nACT_TYPE 1, \"i1\";\nACT_TYPE_END;\n"
+                     "ACT_SET_BEGIN 3;\nACT_SET \"a\", \"s\", \"l\", \"e\", 1.0;\nACT_SET \"b\", 0, \"l2\";\n"
+                     "ACT_ADD_ATTR 8;\nACT_SET \"c\", \"s3\", 0, \"e3\";\nACT_ADD_ATTR 16;\nACT_SET_END;\n"
+                     "ACT_LINK_BEGIN 2;\nACT_LINK \"a\", \"b\", \"c\";\nACT_LINK \"b\", \"a\";\nACT_LINK_END;\n"
+                     "ACT_EXCLUSIVE_BEGIN 1;\nACT_EXCLUSIVE 1, \"a\", \"c\";\nACT_EXCLUSIVE_END;\n");
 }
 
 VARO_SEED_MAKER(data_tables) {

@@ -1,6 +1,7 @@
 // Seeds of the game data harness (files as {target, 16-bit length, bytes}): the sample data's
-// start-up tables with quests whose trigger tables load, an event slot's files, and for every
-// root slot a file that names each tag of its table (from the tag catalogue) once.
+// start-up tables with quests whose trigger tables load, an event slot's files, the sample NPC
+// tables, a nested behaviour trigger table, and for every root slot a file that names each tag
+// of its table (from the tag catalogue) once.
 #include <string>
 #include <vector>
 
@@ -89,6 +90,42 @@ VARO_SEED_MAKER(game_data) {
     map.Entry("TEXT_WASHA_MAP_END");
     AddFile(event, kEventTargetBase + 2, map.Build());
     sink.Write("game_data", "event.bin", event);
+
+    // The NPC tables of the sample data in one group's input, and a behaviour trigger table with
+    // its nested targets, executions (a condition that never holds) and events.
+    std::vector<uint8_t> npcs;
+    const Sample npcSamples[] = {{GameDataSlot::NpcConfig, "common/npc/npc_config.cfg.txt"},
+                                 {GameDataSlot::NpcBaseTalkConfig, "common/npc/npc_base_talk_config.cfg.txt"},
+                                 {GameDataSlot::NpcTalkConfig, "common/npc/npc_talk_config.cfg.txt"}};
+    for (const Sample& s : npcSamples) {
+        const std::vector<uint8_t> image = cfgw::CompileTextToImage(ReadSampleData(s.path), nullptr);
+        if (image.empty()) return sink.Fail("a sample NPC table does not compile");
+        AddFile(npcs, SlotTarget(s.slot), image);
+    }
+    sink.Write("game_data", "npc_tables.bin", npcs);
+    cfgw::Writer behaviors;
+    behaviors.Entry("BEHAVIOR_AI_INFO_LIST_BEG").Int(2);
+    behaviors.Entry("BEHAVIOR_AI_INFO").Int(1).Int(2);
+    behaviors.Entry("BEHAVIOR_AI_INFO_TARGET_LIST_BEG").Int(2);
+    behaviors.Entry("BEHAVIOR_AI_INFO_TARGET").Int(9).Int(7).Int(3);
+    behaviors.Entry("BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_LIST_BEG").Int(2);
+    behaviors.Entry("BEHAVIOR_AI_INFO_TARGET_EXE_TYPE").Int(1).Str("");
+    behaviors.Entry("BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_EVENT_LIST_BEG").Int(2);
+    behaviors.Entry("BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_EVENT").Int(40);
+    behaviors.Entry("BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_EVENT").Int(41);
+    behaviors.Entry("BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_EVENT_LIST_END");
+    behaviors.Entry("BEHAVIOR_AI_INFO_TARGET_EXE_TYPE").Str("");
+    behaviors.Entry("BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_LIST_END");
+    behaviors.Entry("BEHAVIOR_AI_INFO_TARGET").Int(9).Int(0).Int(0);
+    behaviors.Entry("BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_LIST_BEG").Int(1);
+    behaviors.Entry("BEHAVIOR_AI_INFO_TARGET_EXE_TYPE").Str("");
+    behaviors.Entry("BEHAVIOR_AI_INFO_TARGET_EXE_TYPE_LIST_END");
+    behaviors.Entry("BEHAVIOR_AI_INFO_TARGET_LIST_END");
+    behaviors.Entry("BEHAVIOR_AI_INFO").Int(1).Int(0);
+    behaviors.Entry("BEHAVIOR_AI_INFO_LIST_END");
+    std::vector<uint8_t> behaviorInput;
+    AddFile(behaviorInput, SlotTarget(GameDataSlot::BehaviorTriggerConfig), behaviors.Build());
+    sink.Write("game_data", "behavior_triggers.bin", behaviorInput);
 
     // Every slot whose table has a tag table: each of its tags once.
     for (uint32_t slot = 0; slot < kRootSlotCount; ++slot) {

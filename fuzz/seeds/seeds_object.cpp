@@ -71,6 +71,29 @@ VARO_SEED_MAKER(property_apply) {
                      "PROP_INFO_BGN \"gmdCObjModelLodInfo\";\n"
                      "PROP_PARAM \"m_lodDistanceNum\", 3;\n"
                      "PROP_INFO_END;\n");
+    // Map object property sets: counted values, a name longer than its field, vectors; block
+    // and arrangement values.
+    sink.WriteConfig("property_apply", "map_objects",
+                     "PROP_INFO_BGN \"CMapDoor\";\n"
+                     "PROP_PARAM \"m_doorTypeName\", \"door_a\";\nPROP_PARAM \"m_exColName\", 1, 2, 3, 4;\n"
+                     "PROP_PARAM \"m_distanceOpen\", 2.5;\nPROP_PARAM \"m_isAuto\", 1;\n"
+                     "PROP_INFO_END;\n"
+                     "PROP_INFO_BGN \"CMapGimmick\";\n"
+                     "PROP_PARAM \"m_gimmickType\", \"a_type_name_longer_than_eight\";\n"
+                     "PROP_PARAM \"m_targetOffsetPos\", 1.0, 2.0, 3.0;\nPROP_PARAM \"m_typeName\", \"ref\";\n"
+                     "PROP_PARAM \"m_accelVec\", 0.0, 1.0;\nPROP_PARAM \"m_initPos\", 4.0, 5.0, 6.0, 7.0;\n"
+                     "PROP_INFO_END;\n"
+                     "PROP_INFO_BGN \"CMapBlockParam\";\n"
+                     "PROP_PARAM \"lightName\", \"light_a\";\nPROP_PARAM \"floorNum\", 3;\n"
+                     "PROP_PARAM \"floorRange_rot\", 0.0, 0.0, 0.0, 1.0;\nPROP_PARAM \"blockMemSize\", 65536;\n"
+                     "PROP_PARAM \"m_radiusToBuild\", 20.0;\nPROP_PARAM \"m_referenceTexturePath\", \"tex/ref.dds\";\n"
+                     "PROP_PARAM \"m_refCubemapTexNameCRC\", 9;\nPROP_PARAM \"m_InitAlphaRateOn\", 0.5;\n"
+                     "PROP_INFO_END;\n"
+                     "PROP_INFO_BGN \"CLightData\";\n"
+                     "PROP_PARAM \"mapGradationTexNameCRC\", \"grad_a\";\nPROP_PARAM \"mapCloudShadowSpeed\", 0.2;\n"
+                     "PROP_PARAM \"mapAmbient\", 0.1, 0.2, 0.3;\nPROP_PARAM \"lightDir\", 0.0, -1.0;\n"
+                     "PROP_PARAM \"isInfluenceCurrentMapLightParam\", 1;\n"
+                     "PROP_INFO_END;\n");
 }
 
 VARO_SEED_MAKER(object_setup) {

@@ -1,10 +1,11 @@
 // Seeds of the render readers: DDS images, texture packs in both byte orders and both name
-// layouts, pack images, compiled shader blobs and shader effect descriptions, all from our own
-// writers and the sample data.
+// layouts, pack images, compiled shader blobs and shader effect descriptions, skeletons,
+// animations and reference animations, all from our own writers and the sample data.
 #include <cstring>
 
 #include "fuzz/seeds/seed_writers.h"
 #include "platform/gfx/shader_blob_writer.h"
+#include "tests/engine/model/ref_anime_image.h"
 #include "tests/support/pack_writer.h"
 #include "tools/cfgwriter/writer.h"
 #include "tools/assetwriter/anime_writer.h"
@@ -119,6 +120,9 @@ VARO_SEED_MAKER(skeleton) {
     spec.tableH.resize(1);
     sink.Write("skeleton", "four_bones.q7sk", WriteSkeleton(spec).Emit(false));
     sink.Write("skeleton", "four_bones_swapped.q7sk", WriteSkeleton(spec).Emit(true));
+    spec.withNames = true;
+    sink.Write("skeleton", "four_named_bones.q7sk", WriteSkeleton(spec).Emit(false));
+    sink.Write("skeleton", "four_named_bones_swapped.q7sk", WriteSkeleton(spec).Emit(true));
 }
 
 VARO_SEED_MAKER(shader_list) {
@@ -148,4 +152,11 @@ VARO_SEED_MAKER(shader_list) {
     async.Entry("SHADERFX_NUM").Int(1).Int(1);
     async.Entry("SHADERFX").Str("Error").Str("#/shader/fx/Error.cfxo");
     sink.Write("shader_list", "async.bin", async.Build());
+}
+
+// A reference animation of one motion set with two bone groups (one names a bone the harness's
+// model lacks), in both byte orders, as the binding's tests write it.
+VARO_SEED_MAKER(ref_anime) {
+    sink.Write("ref_anime", "two_groups.q7ra", varo::test::RefAnimeImage(false));
+    sink.Write("ref_anime", "two_groups_swapped.q7ra", varo::test::RefAnimeImage(true));
 }

@@ -7,8 +7,11 @@
 #include "fuzz/support/fuzz_env.h"
 #include "game/save/army_mission_flag_status.h"
 #include "game/save/inventory_status.h"
+#include "game/save/kingdom_status.h"
 #include "game/save/leaf_book_flag_status.h"
+#include "game/save/quest_status.h"
 #include "game/save/save_summary.h"
+#include "game/save/system_save_data.h"
 
 namespace {
 
@@ -87,5 +90,40 @@ VARO_SEED_MAKER(save_data) {
     std::vector<uint8_t> items;
     ok = ok && Append(items, *inventory);
     sink.Write("save_data", "inventory.sav", items);
+
+    // The kingdom (two buildings, one with a worker place taken, and a material stack), the
+    // quests (phases of each kind, the navigation quest) and the system save data with a key
+    // assignment of its own.
+    auto kingdom = std::make_unique<CGDDKingdomStatus>();
+    const varo::CHandle castle = kingdom->CreateBuilding(0x1001);
+    const varo::CHandle farm = kingdom->CreateBuilding(0x1002);
+    if (KINGDOM_BUILDING_DATA_P* building = kingdom->GetBuilding(farm)) {
+        building->level = 2;
+        building->worker[5].hdl = castle;
+        building->devAbilityID = varo::hash32(0x2002);
+    }
+    KINGDOM_MAT_STOCK_P& stock = kingdom->m_Parmanent.m_materialStock[499];
+    stock.itemId = varo::hash32(0x3003);
+    stock.stockNum = 7;
+    kingdom->m_Parmanent.m_KGBoxLevel = 3;
+    kingdom->m_Parmanent.m_kingdomPower = 900;
+    CGDDQuestStatus quests;
+    quests.SetQuestPhase(0, 99, 2);
+    quests.SetQuestPhase(1, 109, 3);
+    quests.SetQuestPhase(2, 69, 1);
+    quests.SetQuestPhase(5, 0, 4);
+    quests.m_Permanent.QuestNaviId = varo::hash32(0x4004);
+    auto system = std::make_unique<CSystemSaveData>();
+    SYS_KEY_ASSIGNMENT key;
+    key.mapKind = 2;
+    key.actionHash = 0x5005;
+    key.chain[0] = {12, 3, 1};
+    key.chain[1] = {200, 0, 2};
+    ok = ok && system->StoreKeyAssignment(key);
+    std::vector<uint8_t> kingdomBlock, questBlock, systemBlock;
+    ok = ok && Append(kingdomBlock, *kingdom) && Append(questBlock, quests) && Append(systemBlock, *system);
+    sink.Write("save_data", "kingdom.sav", kingdomBlock);
+    sink.Write("save_data", "quests.sav", questBlock);
+    sink.Write("save_data", "system.sav", systemBlock);
     if (!ok) sink.Fail("a save part did not write its block");
 }

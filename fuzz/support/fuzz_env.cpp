@@ -104,6 +104,10 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_blocks.size();
     }
+    uint64_t InputBytes() const {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_inputBytes;
+    }
     void StartInput(uint64_t budget) {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_inputBytes = 0;
@@ -179,6 +183,10 @@ void SetUpEnvironment(uint64_t inputBudget) {
 
 uint64_t LiveBlocks() {
     return g_allocator != nullptr ? g_allocator->Live() : 0;
+}
+
+uint64_t InputBytes() {
+    return g_allocator != nullptr ? g_allocator->InputBytes() : 0;
 }
 
 void ExpectLiveBlocks(uint64_t expected, const char* what) {

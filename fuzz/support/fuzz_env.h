@@ -27,6 +27,8 @@ void SetUpEnvironment(uint64_t inputBudget = kMaxInputBytes);
 
 // Blocks handed out and not given back, over every area.
 uint64_t LiveBlocks();
+// Bytes the current input has allocated so far, freed blocks included (against its budget).
+uint64_t InputBytes();
 
 // Aborts (a finding) with the harness's message when `live` blocks are not what `expected` was:
 // for readers whose every allocation must be released by the end of an input.

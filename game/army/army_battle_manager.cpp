@@ -1,10 +1,20 @@
-// The process's army battle manager.
+// The process's army battle manager and the army battle data block (see army_battle_manager.h).
 #include "game/army/army_battle_manager.h"
 
+#include <new>
+
+#include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "game/data/data_groups.h"
+#include "game/data/game_data_root.h"
+#include "game/save/game_system_registry.h"
 
 namespace vesk {
 using varo::operator""_h;
+
+namespace {
+constexpr uint8_t kArmyDataAreaId = 36;
+}  // namespace
 
 bool CArmyBattleManager::IsArmyMission9600() const {
     return m_missionId == "mi9600"_h;
@@ -13,6 +23,81 @@ bool CArmyBattleManager::IsArmyMission9600() const {
 CArmyBattleManager& GetArmyBattleManager() {
     static CArmyBattleManager manager;
     return manager;
+}
+
+bool CreateArmyBattleData() {
+    CArmyBattleManager& manager = GetArmyBattleManager();
+    ReleaseArmyBattleData();
+    for (uint32_t& word : manager.m_stateWords) word = 0;
+    manager.m_won = 0;
+    void* memory = varo::AllocateFromAllocator(sizeof(CArmyBattleData), kArmyDataAreaId, {16, 0});
+    if (memory == nullptr) return false;
+    manager.m_pData = ::new (memory) CArmyBattleData();
+    return true;
+}
+
+void ReleaseArmyBattleData() {
+    CArmyBattleManager& manager = GetArmyBattleManager();
+    if (manager.m_pData == nullptr) return;
+    manager.m_pData->~CArmyBattleData();
+    varo::FreeToAllocator(manager.m_pData, kArmyDataAreaId);
+    manager.m_pData = nullptr;
+}
+
+namespace army_battle_detail {
+// Game system 29: the holder; a field scene's end gives a block still held back.
+bool Made() {
+    ReleaseArmyBattleData();
+    return true;
+}
+const GAME_SYSTEM_HOOKS kArmyHolder{29, "army battle holder", &Made, &ReleaseArmyBattleData, &ReleaseArmyBattleData};
+const CGameSystemRegistrar g_registrar(kArmyHolder);
+}  // namespace army_battle_detail
+
+void SummarizeArmyParty(CArmyBattleData& data) {
+    const GameDataTableSet* container = GetGameDataContainer();
+    data.partySummary = container != nullptr ? container->partyStatus.CountPartyMembers() : 0;
+}
+
+void ApplyArmyBriefingSetting(CArmyBattleData& data, uint8_t option) {
+    data.briefingOption = option;
+}
+
+void StartArmyMissionLoad(CArmyBattleData& data, uint32_t missionId) {
+    data.missionId = missionId;
+    TextTagArgs tags;
+    RequestGameDataArmyBattle(&InitTextTagArgs(tags));
+}
+
+bool IsArmyMissionLoading() {
+    return IsGameDataArmyBattleLoading();
+}
+
+void SetupArmyAi(CArmyBattleData& data) {
+    data.aiReady = 1;
+}
+
+void PlaceArmyUnits(CArmyBattleData& data, uint32_t) {
+    data.unitsPlaced = 1;
+}
+
+void UpdateArmyCharacters(CArmyBattleData&, uint32_t) {}
+
+void CreateArmyHudData(CArmyBattleData& data) {
+    data.hudCreated = 1;
+}
+
+void UpdateArmyBattle(CArmyBattleData& data, float dt) {
+    data.battleTime += dt;
+}
+
+void ApplyArmyMissionResult(CArmyBattleData& data) {
+    data.SetResult(4);
+}
+
+void ReleaseArmyCharacters(CArmyBattleData& data) {
+    data.charactersReleased = 1;
+    data.playerObjectHandle = 0;
 }
 
 }  // namespace vesk

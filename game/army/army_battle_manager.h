@@ -1,12 +1,20 @@
 // The army battle manager: one object for the whole run that names the current army battle
 // mission and, while a battle runs in the field, holds that battle's data block (null between
-// battles). This start of it keeps what the field world reads: the mission id and the block's
-// result code, which is written once per battle (only while it is 0). Main thread only.
+// battles). The block is made from memory area 36 when the army battle scene starts and given back
+// when it ends; the mission id, the exit position and the won byte belong to the manager and
+// outlive the block, so the field reads them after the scene has gone. This start of the army
+// battle keeps what the field and the army battle scene read and set: the result code (written
+// once per battle), the army's own state machine's current and previous state numbers, the
+// mission's load, the units' placement and the fanfare. Main thread only.
 #pragma once
 
 #include <cstdint>
 
 namespace vesk {
+
+// The army battle's own states (1..8); 0 once the mission is over. 4 is the result state.
+inline constexpr uint32_t kArmyStateNone = 0;
+inline constexpr uint8_t kArmyStateResult = 4;
 
 // The data block of a running army battle.
 struct CArmyBattleData {
@@ -19,12 +27,34 @@ struct CArmyBattleData {
         m_result = result;
         return true;
     }
+
+    // The army's own machine: its current state number and the one it came from.
+    uint32_t currentState = 1;
+    uint8_t previousState = 0;
+    uint8_t talkFlag = 0;  // a talk window of the mission waits
+    uint32_t fanfareHandle = 0;
+    uint32_t missionId = 0;
+    uint32_t partySummary = 0;
+    uint8_t briefingOption = 0;
+    uint8_t commandLock = 0;
+    uint8_t aiReady = 0;
+    uint8_t placing = 0;  // the units are being placed
+    uint8_t unitsPlaced = 0;
+    uint8_t charactersReleased = 0;
+    uint8_t hudCreated = 0;
+    uint32_t playerObjectHandle = 0;  // the army's own player character (0 none)
+    float battleTime = 0.0f;
 };
 
 class CArmyBattleManager {
 public:
     uint32_t m_missionId = 0;  // the current mission's id (a name hash); 0 none
     CArmyBattleData* m_pData = nullptr;  // the running battle's block; null between battles
+    // Where the field takes the party back to after the mission, when set.
+    float m_exitPosition[3] = {};
+    uint8_t m_hasExitPosition = 0;
+    uint8_t m_won = 0;  // 1 when the mission ended through the army's result state
+    uint32_t m_stateWords[4] = {};
 
     bool IsBattleRunning() const { return m_pData != nullptr; }
     // Whether the current mission is the giant battle "mi9600".
@@ -32,5 +62,27 @@ public:
 };
 
 CArmyBattleManager& GetArmyBattleManager();
+
+// The block made (memory area 36) and installed, the manager's state words and result cleared;
+// false (no block) when the area gives no memory. A block already there is released first.
+bool CreateArmyBattleData();
+// The block destroyed and given back; the mission id, exit position and won byte stay.
+void ReleaseArmyBattleData();
+
+// The mission's set-up, in the order the army battle scene calls it.
+void SummarizeArmyParty(CArmyBattleData& data);
+void ApplyArmyBriefingSetting(CArmyBattleData& data, uint8_t option);
+// The data group "GameDataArmyBattle" requested for the mission.
+void StartArmyMissionLoad(CArmyBattleData& data, uint32_t missionId);
+bool IsArmyMissionLoading();
+void SetupArmyAi(CArmyBattleData& data);
+void PlaceArmyUnits(CArmyBattleData& data, uint32_t mode);
+void UpdateArmyCharacters(CArmyBattleData& data, uint32_t mode);
+void CreateArmyHudData(CArmyBattleData& data);
+// One frame of the army battle.
+void UpdateArmyBattle(CArmyBattleData& data, float dt);
+// A won mission's result applied.
+void ApplyArmyMissionResult(CArmyBattleData& data);
+void ReleaseArmyCharacters(CArmyBattleData& data);
 
 }  // namespace vesk

@@ -1,6 +1,7 @@
 // CBattleGlobalParam: the battle tuning values that data and scripts set by name through the
 // global parameter registry. Its defaults are written before the main code: everything 0 except
-// the unison gauge per point, 1, and the drop-item times and radii.
+// the unison gauge per point, 1, the victory caption delays {0, 5, 0} s, and the drop-item times
+// and radii.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,18 @@ struct CBattleGlobalParam {
     int32_t tension_point_auto_support = 0;
     int32_t tension_point_change_skill = 0;
     int32_t tension_point_funya_burst = 0;
+    // The battle scene: the encounter point's distance and the intro camera's blend back.
+    float encountOffsetDistance = 0.0f;
+    float encountCameraInterpTime = 0.0f;
+    float encountCameraInterpRate = 0.0f;
+    // The escape sequence's run and fade.
+    float escapeEventTime = 0.0f;
+    float escapeFadeTime = 0.0f;
+    // When the victory clears a production camera's event: 1 at once, 2 after 0.6 s.
+    uint8_t endCameraEventType = 0;
+    float targetEnableRange = 0.0f;
+    // The victory caption's delay by the victory music type.
+    float victoryTelopDelay[3] = {0.0f, 5.0f, 0.0f};
     // Drop items: pick-up delays (seconds), the age after which a collected drop flies fast, and
     // the pick-up radii of souls and golden balls and of nice balls.
     float niceBallEnableGetTime = 1.5f;

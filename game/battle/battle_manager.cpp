@@ -26,6 +26,37 @@ BTL_CMD_INFO* CBattleManager::GetCmdInfo(uint32_t handle) {
     return &m_cmds[slot];
 }
 
+void CBattleManager::ClearLists() {
+    for (BTL_CMD_INFO& cmd : m_cmds) cmd = BTL_CMD_INFO{};
+}
+
+void UpdateBattleFrame(CBattleManager& manager, float dt) {
+    manager.battleTime += dt;
+}
+
+void UpdateBattleLate(CBattleManager& manager, float) {
+    ++manager.lateUpdates;
+}
+
+bool IsBattleLeft(const CBattleManager& manager, const float (&p)[3]) {
+    if (manager.escapeFlag != 0) return true;
+    if (manager.areaRadius <= 0.0f) return false;
+    const float dx = p[0] - manager.areaCentre[0];
+    const float dz = p[2] - manager.areaCentre[2];
+    const float limit = manager.areaRadius + 1.0f;
+    return dx * dx + dz * dz > limit * limit;
+}
+
+void EndBattleActions(CBattleManager& manager) {
+    for (uint32_t i = 0; i < CBattleManager::kCharaCount; ++i) {
+        if (manager.m_charas[i].inUse != 0 && manager.actionRunning[i] != 0) manager.standRequests[i] = 1;
+    }
+}
+
+void CloseBattle(CBattleManager& manager) {
+    manager.closed = 1;
+}
+
 bool GetBtlRecordHitPoints(const BtlCharaWork& record, uint32_t& maxHp, uint32_t& hp) {
     const CBtlCharaDataTable* table = GetBtlCharaDataTable();
     const BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(record.dataHandle) : nullptr;

@@ -1,8 +1,9 @@
-// The battle manager as far as the game-data queries and the field's drop items read it: the 195
-// battle-character records in order, each naming its slot of the battle character data, the
-// running battle commands by handle, and the pick-up requests the drop items leave for the
-// battle. It is published while a battle runs (null otherwise). The battle's own update and
-// set-up live with the battle core.
+// The battle manager as far as the game-data queries, the field's drop items and the battle scene
+// read it: the 195 battle-character records in order, each naming its slot of the battle character
+// data, the running battle commands by handle, the pick-up requests the drop items leave for the
+// battle, and the bytes the battle scene sets and clears (heads-up, intro, escape, the battle
+// area). It is published while a battle runs (null otherwise). The battle's own per-frame work,
+// beyond what the scene's frame asks of it here, lives with the battle core.
 #pragma once
 
 #include <cstdint>
@@ -65,12 +66,56 @@ public:
     // The in-use battle character whose field object is `objectHandle` (never for 0), or null.
     BtlCharaWork* FindCharaByObject(uint32_t objectHandle);
 
+    // Clears the command info, command object and hit lists.
+    void ClearLists();
+
     BtlCharaWork m_charas[kCharaCount] = {};
     BTL_CMD_INFO m_cmds[kCmdCount] = {};
+
+    // ---- What the battle scene sets and reads.
+    uint8_t hudBytes[2] = {};  // the battle heads-up shown (both set at the battle's start)
+    uint8_t hudPair[2] = {};  // {visible, hidden}
+    uint8_t hudMark = 0;
+    uint8_t introMark = 0;  // the battle's camera intro runs
+    uint8_t battleStartMark = 0;
+    uint8_t resultFields[3] = {0, 1, 0};
+    uint32_t fieldWord = 0;
+    float miasmaTime = 0.0f;
+    float targetRange = 0.0f;
+    // The escape: escaping, its timer and step, and the flag the escape command sets.
+    uint8_t escaping = 0;
+    float escapeTimer = 0.0f;
+    uint8_t escapeStep = 0;
+    uint8_t escapeFlag = 0;
+    // The camera event a production shot left (its first word; 0 none) and the battle camera's.
+    uint32_t cameraEvent = 0;
+    // The battle area: the controlled member leaves the battle beyond its radius + 1 (no area
+    // while the radius is 0 or less).
+    float areaCentre[3] = {};
+    float areaRadius = 0.0f;
+    // Stand requests the battle's end gives the characters whose action runs.
+    uint8_t actionRunning[kCharaCount] = {};
+    uint8_t standRequests[kCharaCount] = {};
+    uint8_t closed = 0;  // the battle core closed the battle (victory)
+    uint8_t cmdObjsVisible = 1;  // the battle command objects' models are shown
+    float battleTime = 0.0f;  // the battle's frames, in seconds
+    uint32_t lateUpdates = 0;
+
     BTL_DROP_REQUEST m_dropRequests[kDropRequestCount] = {};
     uint32_t m_dropRequestCount = 0;
     uint32_t m_dropRequestSerial = 0;
 };
+
+// One frame of the battle (its clock) and its late step.
+void UpdateBattleFrame(CBattleManager& manager, float dt);
+void UpdateBattleLate(CBattleManager& manager, float dt);
+// True when the controlled member stands beyond the battle area's radius + 1, or the escape
+// flag is set.
+bool IsBattleLeft(const CBattleManager& manager, const float (&memberPosition)[3]);
+// A stand request for every live battle character with a running action.
+void EndBattleActions(CBattleManager& manager);
+// The battle core's clean-up at a victory.
+void CloseBattle(CBattleManager& manager);
 
 // Appends {serial, kind, the character's id, item id} to the manager's pick-up requests; false when
 // they are full or without a manager or character.

@@ -9,6 +9,8 @@ namespace enemy_generate_detail {
 EnemyGenerateManager g_manager;
 EnemyGenerateManager* g_published = nullptr;
 
+// Game system 15: made by the game-systems setup, emptied when a field scene ends, unpublished at
+// the teardown.
 bool ManagerMade() {
     g_manager.Reset();
     g_published = &g_manager;
@@ -27,10 +29,79 @@ const CGameSystemRegistrar g_registrar(kEnemyGenerate);
 }  // namespace enemy_generate_detail
 
 void EnemyGenerateManager::Reset() {
-    for (ENEMY_GROUP_INFO& group : m_groups) group = ENEMY_GROUP_INFO{};
-    for (ENEMY_GENERATE_INFO& enemy : m_enemies) enemy = ENEMY_GENERATE_INFO{};
-    m_groupCount = 0;
-    m_enemyCount = 0;
+    *this = EnemyGenerateManager{};
+}
+
+bool EnemyGenerateManager::PlaceEncounter(uint32_t encounterId, float yaw, const float (&centre)[3]) {
+    if (encounterId == 0) return false;
+    EnemyEncounter* entry = FindEncounter(encounterId);
+    if (entry == nullptr) {
+        for (EnemyEncounter& free : m_encounters) {
+            if (free.encounterId == 0) {
+                entry = &free;
+                break;
+            }
+        }
+        if (entry == nullptr) return false;
+        *entry = EnemyEncounter{};
+        entry->encounterId = encounterId;
+    }
+    entry->yaw = yaw;
+    for (int i = 0; i < 3; ++i) entry->centre[i] = centre[i];
+    placementMark = 1;
+    return true;
+}
+
+EnemyEncounter* EnemyGenerateManager::FindEncounter(uint32_t encounterId) {
+    if (encounterId == 0) return nullptr;
+    for (EnemyEncounter& entry : m_encounters) {
+        if (entry.encounterId == encounterId) return &entry;
+    }
+    return nullptr;
+}
+
+const EnemyEncounter* EnemyGenerateManager::FindEncounter(uint32_t encounterId) const {
+    if (encounterId == 0) return nullptr;
+    for (const EnemyEncounter& entry : m_encounters) {
+        if (entry.encounterId == encounterId) return &entry;
+    }
+    return nullptr;
+}
+
+void EnemyGenerateManager::SetGroupActive(uint32_t encounterId, bool active) {
+    if (EnemyEncounter* entry = FindEncounter(encounterId)) entry->groupActive = active ? 1 : 0;
+}
+
+void EnemyGenerateManager::SetAllGroupsActive(bool active) {
+    for (EnemyEncounter& entry : m_encounters) {
+        if (entry.encounterId != 0) entry.groupActive = active ? 1 : 0;
+    }
+}
+
+bool EnemyGenerateManager::IsQuotaMet(uint32_t encounterId) const {
+    const EnemyEncounter* entry = FindEncounter(encounterId);
+    return entry == nullptr || entry->defeated >= entry->quota;
+}
+
+uint32_t EnemyGenerateManager::CountActiveEntries(uint32_t encounterId) const {
+    const EnemyEncounter* entry = FindEncounter(encounterId);
+    return entry != nullptr ? entry->activeEntries : 0;
+}
+
+bool EnemyGenerateManager::IsEncounterBusy(uint32_t encounterId) const {
+    const EnemyEncounter* entry = FindEncounter(encounterId);
+    return entry != nullptr && entry->busy != 0;
+}
+
+void EnemyGenerateManager::ReleaseEncounter(uint32_t encounterId) {
+    if (EnemyEncounter* entry = FindEncounter(encounterId)) *entry = EnemyEncounter{};
+}
+
+bool EnemyGenerateManager::IsBusy() const {
+    for (const EnemyEncounter& entry : m_encounters) {
+        if (entry.encounterId != 0 && entry.busy != 0) return true;
+    }
+    return false;
 }
 
 ENEMY_GROUP_INFO* EnemyGenerateManager::FindGroup(uint32_t nameHash) {
@@ -66,6 +137,10 @@ void EnemyGenerateManager::ForEachEnemy(EnemyCallback callback, int32_t value) {
 
 EnemyGenerateManager* GetEnemyGenerateManager() {
     return enemy_generate_detail::g_published;
+}
+
+EnemyGenerateManager& GetEnemyGenerateManagerInstance() {
+    return enemy_generate_detail::g_manager;
 }
 
 EnemyGenerateManager* SetEnemyGenerateManager(EnemyGenerateManager* manager) {

@@ -192,6 +192,7 @@ bool SetupGameDataRoot(GameDataRoot& root) {
     container->mapMenuHideMask.ResetHideMask();
     container->mapMenuHideMask.ClearWorkMask();
     container->battleOutcome.Reset(container->objectStatus);
+    container->playRun = PlayRunState{};
     return true;
 }
 

@@ -67,6 +67,7 @@ struct GameDataTableSet {
     AreaPathState areaPath;
     CGDDQuestStatus questStatus;
     BattleOutcomeRecord battleOutcome;
+    PlayRunState playRun;
     ObjectStatusTable objectStatus;
     CGDDKingdomStatus kingdomStatus;
     CGDDMapMenuHideMask mapMenuHideMask;

@@ -21,6 +21,7 @@ void BattleOutcomeRecord::Reset(ObjectStatusTable& statuses) {
     won = escaped = defeated = eventWait = 0;
     values[0] = values[1] = 0;
     count = 0;
+    inBattle = 0;
     auto resetRun = [&statuses](SlotRecord* slots, uint8_t* index, uint32_t n) {
         for (uint32_t i = 0; i < n; ++i) {
             const uint32_t referred = slots[i].statusIndex;

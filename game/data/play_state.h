@@ -105,6 +105,7 @@ struct BattleOutcomeRecord {
     uint8_t secondIndex[kSecondCount] = {};
     SlotRecord second[kSecondCount];
     uint64_t values[2] = {};
+    uint32_t inBattle = 0;  // 1 from the battle scene's start
 
     // Every member cleared, the order arrays numbered; the status records the lists referred to
     // lose their owner first.
@@ -117,6 +118,17 @@ struct BattleOutcomeRecord {
         queuedBattleValue = 0;
         return value;
     }
+};
+
+// The play status's run-time values the scenes over the field hand each other: the area clock
+// (the largest float while none runs), the music an event named, the quest notice and the
+// kingdom's relayout word waiting for the field. Never saved.
+struct PlayRunState {
+    static constexpr float kNoClock = 3.402823466e+38f;
+    float areaClock = kNoClock;
+    uint32_t eventMusic = 0;  // name hash of the music an event plays; 0 none
+    uint32_t pendingQuestNotice = 0;
+    uint32_t kingdomRelayout = 0;  // set by the kingdom when the NPCs stand anew
 };
 
 }  // namespace vesk

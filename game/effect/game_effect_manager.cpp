@@ -111,4 +111,16 @@ void UninstallGameEffectManager() {
     varo::SetEffectManagerStartup(nullptr);
 }
 
+namespace game_effect_manager_detail {
+bool g_effectLock = false;
+}  // namespace game_effect_manager_detail
+
+void SetGlobalEffectLock(bool locked) {
+    game_effect_manager_detail::g_effectLock = locked;
+}
+
+bool IsGlobalEffectLocked() {
+    return game_effect_manager_detail::g_effectLock;
+}
+
 }  // namespace vesk

@@ -89,4 +89,9 @@ bool InitEffectManager(uint32_t objectCount, uint32_t groupCount, uint32_t culli
 void InstallGameEffectManager();
 void UninstallGameEffectManager();
 
+// The global effect lock: set while the picture is frozen behind a menu or the game over, so that
+// no effect starts meanwhile.
+void SetGlobalEffectLock(bool locked);
+bool IsGlobalEffectLocked();
+
 }  // namespace vesk

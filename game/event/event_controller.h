@@ -26,9 +26,11 @@ public:
         if (slot < 4) m_eventDataSlot = slot;
     }
 
-    // Starts the event (marked as started, not preparing); false for event id 0.
+    // Starts the event (marked as started, not preparing); false for event id 0. Each start
+    // raises the current event index (the first event after an end is 1).
     bool Start(const EVENT_START_RECORD& record) {
         if (record.eventId == 0) return false;
+        ++m_eventIndex;
         m_runningEvent = record.eventId;
         m_areaId = record.areaId;
         m_startMark = 1;
@@ -45,7 +47,18 @@ public:
         m_runningEvent = 0;
         m_startMark = 0;
         m_preparing = 0;
+        m_eventIndex = 0;
+        m_ownsCamera = 0;
+        m_windowShown = 0;
     }
+    // The index of the current event of a chain, 0 while none ran since the last end.
+    uint32_t GetCurrentEventIndex() const { return m_eventIndex; }
+    // While the event owns the camera, the field's camera and listener follow the event's.
+    bool OwnsCamera() const { return m_ownsCamera != 0; }
+    void SetOwnsCamera(bool on) { m_ownsCamera = on ? 1 : 0; }
+    // Whether the event shows a talk window.
+    bool IsWindowShown() const { return m_windowShown != 0; }
+    void SetWindowShown(bool on) { m_windowShown = on ? 1 : 0; }
     uint8_t GetAreaId() const { return m_areaId; }
 
 private:
@@ -54,6 +67,9 @@ private:
     uint8_t m_areaId = 0;
     uint8_t m_startMark = 0;
     uint8_t m_preparing = 0;
+    uint32_t m_eventIndex = 0;
+    uint8_t m_ownsCamera = 0;
+    uint8_t m_windowShown = 0;
 };
 
 CEventController& GetEventController();

@@ -45,4 +45,14 @@ void CloseEventTalkWindow() {
     talk.Reset();
 }
 
+EventTalkWindowHolder& GetEventTalkWindowHolder() {
+    static EventTalkWindowHolder holder;
+    return holder;
+}
+
+void ReenableEventTalkWindow() {
+    EventTalkWindowHolder& holder = GetEventTalkWindowHolder();
+    if (holder.state == 1 && holder.hasWindow != 0) holder.state = 2;
+}
+
 }  // namespace vesk

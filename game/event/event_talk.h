@@ -41,6 +41,16 @@ struct EventTalk {
 };
 
 EventTalk& GetEventTalk();
+
+// The holder of the event talk window: state 1 while the window waits with input held back, 2
+// once it takes input again.
+struct EventTalkWindowHolder {
+    uint32_t state = 0;
+    uint8_t hasWindow = 0;
+};
+EventTalkWindowHolder& GetEventTalkWindowHolder();
+// A holder in state 1 with a window goes to state 2.
+void ReenableEventTalkWindow();
 // Closes the running talk's window and ends the talk; nothing without a talk past state 0.
 void CloseEventTalkWindow();
 

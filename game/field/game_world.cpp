@@ -100,6 +100,7 @@ void CScnGameWorld::ResetVisitMembers() {
     c.changed = 0;
     m_pendingLeafbookNotice = 0;
     m_battleReturn = BATTLE_RETURN_RECORD{};
+    m_sceneState = WORLD_SCENE_STATE{};
 }
 
 void CScnGameWorld::ResetGameWorld() {

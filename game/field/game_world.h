@@ -20,6 +20,7 @@
 #include "game/field/map_zones.h"
 #include "game/field/rpg_target_manager.h"
 #include "game/field/trigger_scripts.h"
+#include "game/field/world_scene_state.h"
 #include "game/field/world_tables.h"
 #include "game/map/map_entry_table.h"
 #include "game/map/map_object_manager.h"
@@ -297,6 +298,9 @@ public:
     NpcPendingEncounter& GetPendingEncounter() { return m_pendingEncounter; }
     CObjectFlagPulseTable& GetObjectFlagPulses() { return m_objectFlagPulses; }
 
+    // ---- What the hand-over states and the scenes over the field share (world_scene_state.h)
+    WORLD_SCENE_STATE& GetSceneState() { return m_sceneState; }
+    const WORLD_SCENE_STATE& GetSceneState() const { return m_sceneState; }
     // ---- Random dungeon (random_dungeon_floor.h): the Funya buff of the floor's happening
     uint32_t GetFunyaBuff() const { return m_funyaBuff; }
     void SetFunyaBuff(uint32_t buffId) { m_funyaBuff = buffId; }
@@ -353,6 +357,7 @@ private:
     uint8_t m_targetHold[2] = {};
     NpcPendingEncounter m_pendingEncounter;
     CObjectFlagPulseTable m_objectFlagPulses;
+    WORLD_SCENE_STATE m_sceneState;
     // Random dungeon.
     uint32_t m_funyaBuff = 0;
 };

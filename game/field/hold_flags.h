@@ -10,11 +10,22 @@
 namespace vesk {
 
 inline constexpr uint32_t kHoldFreeMoveEnded = 0x01;
+inline constexpr uint32_t kHoldBattleCore04 = 0x04;
+inline constexpr uint32_t kHoldBattleCore08 = 0x08;
+inline constexpr uint32_t kHoldBattleCore10 = 0x10;
+inline constexpr uint32_t kHoldEventCaption = 0x20;
 inline constexpr uint32_t kHoldEncounter = 0x40;
+inline constexpr uint32_t kHoldWorldMenu = 0x80;
 
 uint32_t GetGlobalHoldFlags();
 void SetGlobalHoldFlags(uint32_t flags);
 inline void RaiseGlobalHoldFlags(uint32_t bits) { SetGlobalHoldFlags(GetGlobalHoldFlags() | bits); }
 inline void ClearGlobalHoldFlags(uint32_t bits) { SetGlobalHoldFlags(GetGlobalHoldFlags() & ~bits); }
+
+// The event-mode word an event sets from its environment (0x1, 0x4, 0xa) and its changed byte,
+// raised by every write that changes the word.
+uint32_t GetEventModeWord();
+void SetEventModeWord(uint32_t word);
+bool TakeEventModeChanged();
 
 }  // namespace vesk

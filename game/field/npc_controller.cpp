@@ -127,11 +127,9 @@ bool CCharaNpcController::RequestNpcFileLoad(const char* path, uint32_t npcId, u
     varo::FileLoadManager& files = varo::CResLoadManager::GetFiles();
     if (const FIL_LOAD_HDL* older = FindFileLoadHandle(npcId)) {
         if (older->requestId != 0) files.Cancel(older->requestId);
-        m_loads.RemoveByKey(npcId);
     }
-    FIL_LOAD_HDL* entry = m_loads.GetElement(m_loads.InsertKey(npcId));
+    FIL_LOAD_HDL* entry = AddFileLoadHandle(FIL_LOAD_HDL{0, npcId, characterId, npcType, reuseHandle});
     if (entry == nullptr) return false;
-    *entry = FIL_LOAD_HDL{0, npcId, characterId, npcType, reuseHandle};
     varo::FILE_LOAD_DESC desc;
     desc.userData = this;
     desc.completeCallback = common ? &CompleteNpcFile<true> : &CompleteNpcFile<false>;
@@ -143,6 +141,14 @@ bool CCharaNpcController::RequestNpcFileLoad(const char* path, uint32_t npcId, u
         return false;
     }
     return true;
+}
+
+FIL_LOAD_HDL* CCharaNpcController::AddFileLoadHandle(const FIL_LOAD_HDL& handle) {
+    if (!m_loads.IsCreated()) return nullptr;
+    m_loads.RemoveByKey(handle.npcId);
+    FIL_LOAD_HDL* entry = m_loads.GetElement(m_loads.InsertKey(handle.npcId));
+    if (entry != nullptr) *entry = handle;
+    return entry;
 }
 
 bool CCharaNpcController::LoadCommonNpcFile() {

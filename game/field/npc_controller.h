@@ -146,7 +146,12 @@ public:
     void OnCommonNpcFileLoaded(uint32_t requestId, const void* image, uint32_t size, uint8_t allocatorId);
     void OnMapNpcFileLoaded(uint32_t requestId, const void* image, uint32_t size, uint8_t allocatorId);
     bool IsLoading() const { return m_loads.IsCreated() && m_loads.GetCount() != 0; }
-    FIL_LOAD_HDL* FindFileLoadHandle(uint32_t npcId) const { return m_loads.FindByKey(npcId); }
+    FIL_LOAD_HDL* FindFileLoadHandle(uint32_t npcId) const {
+        return m_loads.IsCreated() ? m_loads.FindByKey(npcId) : nullptr;
+    }
+    // A pending load under its NPC id (one pending earlier under the id is forgotten, not
+    // cancelled); null when the list is full.
+    FIL_LOAD_HDL* AddFileLoadHandle(const FIL_LOAD_HDL& handle);
     const NpcLoadList& GetLoads() const { return m_loads; }
 
     // ---- creation ----
@@ -234,6 +239,11 @@ public:
     void SetFocusHandle(uint32_t handle) { m_focusHandle = handle; }
     const varo::TVector3& GetFocusPosition() const { return m_focusPosition; }
     float GetDefaultRange(uint32_t i) const { return i < 4 ? m_ranges[i] : 0.0f; }
+
+    // Marks the field scenes set: the NPCs are hidden for an event; the map's NPC layout is
+    // applied.
+    uint8_t hiddenMark = 0;
+    uint8_t layoutMark = 0;
 
 private:
     bool ReadTemplate(const void* image, uint32_t size);

@@ -193,4 +193,30 @@ void SetAirshipRequest(CScnGameWorld& world, uint8_t value) {
     world.SetAirshipRequest(value);
 }
 
+bool StartAirshipRide(CScnGameWorld&, bool boarding) {
+    SetRideFlag(boarding ? kRideAirship : kRideOnFoot);
+    return true;
+}
+
+bool EndAirshipRide(CScnGameWorld& world, bool boarding) {
+    world.SetAirshipRiding(boarding);
+    return true;
+}
+
+bool FinishAirshipRide(CScnGameWorld& world, bool boarding, bool) {
+    world.SetAirshipRiding(boarding);
+    if (!boarding) SetRideFlag(kRideOnFoot);
+    return true;
+}
+
+bool SetShipRiding(CScnGameWorld& world, bool boarding) {
+    world.GetSceneState().shipRiding = boarding ? 1 : 0;
+    SetShipAboard(world, boarding, false);
+    return true;
+}
+
+void FinishShipSwitch(CScnGameWorld& world, bool boarding) {
+    world.GetSceneState().shipRiding = boarding ? 1 : 0;
+}
+
 }  // namespace vesk

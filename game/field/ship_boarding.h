@@ -64,6 +64,17 @@ bool LeaveAirship(CScnGameWorld& world);
 // The airship request byte: set or cleared, but left alone while the ship is ridden.
 void SetAirshipRequest(CScnGameWorld& world, uint8_t value);
 
+// The airship ride's steps as the airship scene plays them: the start sets the ride flag (2
+// boarding, 0 landing); the end has the party aboard (boarding) or back on the ground; the finish
+// leaves the world riding the airship (boarding) or on foot. Each answers true.
+bool StartAirshipRide(CScnGameWorld& world, bool boarding);
+bool EndAirshipRide(CScnGameWorld& world, bool boarding);
+bool FinishAirshipRide(CScnGameWorld& world, bool boarding, bool final);
+// The ship switch: the world's aboard byte set as the switch starts (the ship's ride display
+// too while a ship is present) and again once the party has jumped.
+bool SetShipRiding(CScnGameWorld& world, bool boarding);
+void FinishShipSwitch(CScnGameWorld& world, bool boarding);
+
 // What boarding the ship shows besides the party: the achievements of category 4 still locked,
 // the realtime hint "rt_tutorial_ship" (priority 10) and trigger kind 111.
 void NoteShipBoarded(CScnGameWorld& world);

@@ -13,7 +13,7 @@
 namespace vesk {
 
 struct AreaShape;
-struct ShipInfo;
+class ShipInfo;
 
 enum FieldTargetKind : uint8_t {
     kTargetKindNpc = 0,

@@ -145,6 +145,40 @@ void CloseShownRealtimeHint(CScnGameWorld& world) {
     world.GetShownNotice() = TUTORIAL_NOTICE{};
 }
 
+void ShowRealtimeHint(CScnGameWorld& world, uint32_t id) {
+    world.GetShownNotice() = TUTORIAL_NOTICE{id, kTutorialRealtimeHint};
+}
+
+bool IsTutorialQueueBusy(CScnGameWorld& world) {
+    return world.GetTutorialQueue().GetPendingHead() != nullptr || GetShownTutorialPage(world) != 0;
+}
+
+bool StartQueuedTutorial(CScnGameWorld& world, uint32_t id) {
+    TutorialQueue& queue = world.GetTutorialQueue();
+    const TutorialQueue::PendingElement* pick = queue.GetPendingHead();
+    for (const TutorialQueue::PendingElement* e = pick; id != 0 && e != nullptr; e = e->next) {
+        if (e->tutorialId == id) {
+            pick = e;
+            break;
+        }
+    }
+    if (pick == nullptr) return false;
+    const TUTORIAL_NOTICE notice{pick->tutorialId, pick->kind};
+    const SlotHandle handle = pick->handle;
+    queue.TakePending(handle);
+    if (TutorialQueue::Slot* slot = queue.FindSlot(handle)) *slot = TutorialQueue::Slot{};
+    world.GetShownNotice() = notice;
+    return true;
+}
+
+bool IsCaptionOpen(CScnGameWorld& world) {
+    return IsInfoMessageShowing(world.GetInfoQueue(kInfoQueueCaption));
+}
+
+bool IsGeneralWindowBusy(CScnGameWorld& world) {
+    return IsInfoMessageShowing(world.GetInfoQueue(kInfoQueueGeneralWindow));
+}
+
 void UpdatePlayerStatusPanel(CScnGameWorld& world, float frameTime, bool forceClose) {
     if (GetBattleManager() == nullptr) return;
     WORLD_CAMERA_VALUES& v = world.GetCameraValues();

@@ -55,6 +55,18 @@ void ResetTutorialQueue(CScnGameWorld& world);
 uint32_t CountTutorialMatch(const CScnGameWorld& world, uint32_t id);
 // Forgets the shown notice (its hint menu closes with it).
 void CloseShownRealtimeHint(CScnGameWorld& world);
+// Shows a realtime hint at once (the shown notice becomes it).
+void ShowRealtimeHint(CScnGameWorld& world, uint32_t id);
+// True while a tutorial page shows or a request waits to start.
+bool IsTutorialQueueBusy(CScnGameWorld& world);
+// Starts the oldest waiting request (or the one of `id` when it waits): it becomes the shown
+// notice and leaves the queue. False when none waits.
+bool StartQueuedTutorial(CScnGameWorld& world, uint32_t id);
+
+// The caption queue's shown caption is still on screen.
+bool IsCaptionOpen(CScnGameWorld& world);
+// The general-window queue shows a message that is still on screen.
+bool IsGeneralWindowBusy(CScnGameWorld& world);
 
 // The player status panel "player_status_menu" over maps of kind 3 during a battle: shut while
 // the screen fades; opened after 0.75 s, or at once while its delay runs; a close request (or

@@ -3,9 +3,13 @@
 #include "game/menu/menu_access.h"
 
 #include "engine/foundation/hash.h"
+#include "engine/camera/camera.h"
+#include "engine/camera/camera_list.h"
 #include "engine/menu/menu_object.h"
+#include "engine/object/component.h"
 #include "game/menu/draw_letter_box.h"
 #include "game/menu/menu_controller.h"
+#include "game/object/property_values.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -125,6 +129,28 @@ void LeaveSceneHudMode(int32_t mode, uint32_t) {
     } else if (mode == 2 || mode == 3) {
         SuspendMenuCategory(1, false);
     }
+    if (mode == 2) {
+        varo::CCamera* camera = varo::GetCamera(0);
+        if (varo::CComponent* kingdom = varo::FindCameraComponent("CCameraCtrlKingdom"_h); kingdom != nullptr && camera != nullptr)
+            camera->RemoveProperty(kingdom);
+        if (varo::CComponent* chase = varo::FindCameraComponent("CCameraCtrlChase"_h)) chase->SetEnable(true);
+    }
+}
+
+bool SetKingdomCamera() {
+    if (varo::GetCamera(0) == nullptr) return false;
+    varo::CComponent* kingdom = varo::FindCameraComponent("CCameraCtrlKingdom"_h);
+    if (kingdom == nullptr) kingdom = dynamic_cast<varo::CComponent*>(varo::AddMainCameraComponent("CCameraCtrlKingdom"_h));
+    if (kingdom == nullptr) return false;
+    kingdom->SetEnable(true);
+    if (varo::CComponent* chase = varo::FindCameraComponent("CCameraCtrlChase"_h)) chase->SetEnable(false);
+    return true;
+}
+
+bool CallMenuScriptInt(uint32_t menuId, uint32_t functionHash, int32_t* out) {
+    if (varo::GetMenuObject(menuId) == nullptr || PropertyValues::Get(functionHash) == nullptr) return false;
+    *out = PropertyValues::GetInt(functionHash);
+    return true;
 }
 
 uint32_t GetMenuOpenRequestCount() {

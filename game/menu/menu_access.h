@@ -64,9 +64,19 @@ bool PostMenuBack(uint32_t menuId);
 
 // A scene's treatment of the heads-up menus while it shows a menu: mode 1 draws "player_status_
 // menu", "rpg_info_window" and "battle_menu" behind it (draw priority 3); 2 and 3 suspend the
-// menus of category 1. Leaving undoes it.
+// menus of category 1. Leaving undoes it; leaving mode 2 also takes the kingdom camera off the
+// camera object and switches the chase camera back on.
 void EnterSceneHudMode(int32_t mode, uint32_t menuId);
 void LeaveSceneHudMode(int32_t mode, uint32_t menuId);
+// The kingdom mode's camera: "CCameraCtrlKingdom" added to the camera object (made when
+// missing) and the chase camera stopped; false without camera 0.
+bool SetKingdomCamera();
+
+// A menu's layer script function with one integer result (a float result truncated, an array's
+// first element). The menus run no layer scripts of their own in this build: a script's answer is
+// the value it left under the function's name in the property values. False (nothing in `out`)
+// without the menu or an answer.
+bool CallMenuScriptInt(uint32_t menuId, uint32_t functionHash, int32_t* out);
 
 // The open screens in the order they were opened (never null; empty without a controller).
 uint32_t GetMenuOpenRequestCount();

@@ -89,11 +89,14 @@ const varo::ParamValue& FirstScalar(const varo::ParamValue& value) {
 }
 }  // namespace property_values_detail
 
+int32_t ParamValueAsInt(const varo::ParamValue& value) {
+    const varo::ParamValue& scalar = property_values_detail::FirstScalar(value);
+    return scalar.m_type == varo::kParamArray ? 0 : scalar.GetInt(0);
+}
+
 int32_t PropertyValues::GetInt(uint32_t nameHash, int32_t fallback) {
     const PROPERTY_VALUE* element = Get(nameHash);
-    if (element == nullptr) return fallback;
-    const varo::ParamValue& value = property_values_detail::FirstScalar(element->m_value);
-    return value.m_type == varo::kParamArray ? 0 : value.GetInt(0);
+    return element != nullptr ? ParamValueAsInt(element->m_value) : fallback;
 }
 
 float PropertyValues::GetFloat(uint32_t nameHash, float fallback) {

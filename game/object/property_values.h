@@ -11,6 +11,10 @@
 
 namespace vesk {
 
+// A typed value read as an integer: a float truncated, an array's first element (nested arrays
+// followed down), 0 for an empty array or a value of no number.
+int32_t ParamValueAsInt(const varo::ParamValue& value);
+
 class PropertyValues {
 public:
     static constexpr uint8_t kAreaId = 7;

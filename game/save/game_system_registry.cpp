@@ -106,6 +106,7 @@ void ResetPlayDataParts() {
     c->questStatus.Reset();
     // The battle outcome, and the instance table's owners after it.
     c->battleOutcome.Reset(c->objectStatus);
+    c->playRun = PlayRunState{};
     c->objectStatus.ReleaseAll();
     c->kingdomStatus.Clear();
     c->mapMenuHideMask.ResetHideMask();

@@ -10,6 +10,7 @@
 #include "game/field/map_object.h"
 #include "game/map/compass_guides.h"
 #include "game/map/random_dungeon_state.h"
+#include "game/scene/field_hand_over_states.h"
 #include "game/scene/scene_rpg.h"
 
 namespace vesk {
@@ -70,25 +71,8 @@ private:
 class PreMapJumpState final : public CFieldWaitState {};
 class MapJumpState final : public CFieldWaitState {};
 class PhaseUpdateState final : public CFieldWaitState {};
-// The event state. What runs so far of its frame: the treasure-box orb flight of the dungeon floor.
-class EventState final : public CFieldWaitState {
-public:
-    bool Update(FieldStateContext& context) override {
-        RandomDungeonFloor* floor = GetRandomDungeonFloor();
-        if (floor != nullptr && floor->tboxEffect.IsActive()) floor->tboxEffect.Update(context.deltaTime);
-        return false;
-    }
-};
-class MenuState final : public CFieldWaitState {};
-class BattleState final : public CFieldWaitState {};
-class ArmyBattleState final : public CFieldWaitState {};
 class RandomDungeonSetupState final : public CFieldWaitState {};
 class RandomDungeonInitState final : public CFieldWaitState {};
-class ShipSwitchingState final : public CFieldWaitState {};
-class AirShipState final : public CFieldWaitState {};
-class KingdomState final : public CFieldWaitState {};
-class GameOverState final : public CFieldWaitState {};
-class InstallState final : public CFieldWaitState {};
 
 CRpgStateMachine::State* CRpgStateMachine::MakeState(uint8_t number) {
     switch (number) {

@@ -371,6 +371,10 @@ CScene* GetSceneByRef(const SceneRef& ref) {
     CSceneManager* m = GetSceneManager();
     return m != nullptr ? m->GetSceneByRef(ref) : nullptr;
 }
+CScene* GetLiveScene(const SceneRef& ref) {
+    CSceneManager* m = GetSceneManager();
+    return m != nullptr ? m->GetLiveScene(ref) : nullptr;
+}
 bool HasPendingSceneRequests() {
     CSceneManager* m = GetSceneManager();
     return m != nullptr && m->HasPendingSceneRequests();

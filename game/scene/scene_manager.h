@@ -105,6 +105,8 @@ bool QueueSceneRequest(const SceneRequest& request);
 uint8_t FindFreeSceneSlot();
 CScene* FindScene(uint32_t nameHash);
 CScene* GetSceneByRef(const SceneRef& ref);
+// The scene of a reference while its slot still holds it (same name hash); null otherwise.
+CScene* GetLiveScene(const SceneRef& ref);
 bool HasPendingSceneRequests();
 void SetSceneHiddenByName(uint32_t nameHash, bool hidden);
 bool BroadcastSceneMessage(const uint32_t* key, const void* value, bool apply);

@@ -36,6 +36,7 @@ struct MapJumpRequest {
     uint32_t teleSpotId = 0;
     uint8_t returnToDungeon = 0;
     uint8_t byId = 0;  // filed by a jump id
+    uint32_t battleAreaId = 0;  // a return from a battle map: the battle it came from
     float cameraEye[3] = {};  // the camera when the request was filed (battle and id jumps)
     float cameraTarget[3] = {};
     MAP_CHANGE_PARAM parameters{};

@@ -31,6 +31,7 @@
 #include "game/save/play_controller.h"
 #include "game/save/system_save_data.h"
 #include "game/scene/scene_creators.h"
+#include "game/scene/hand_over_common.h"
 #include "game/scene/scene_manager.h"
 #include "game/scene/scene_rpg.h"
 #include "game/sound/game_sound_manager.h"
@@ -98,10 +99,6 @@ void TitleFadeOut(float time) {
 }
 bool IsTitleFadeDone() {
     return !varo::IsFadeBusy(varo::GetFadeSlotSet(), varo::kFadeSlotMain);
-}
-void SetEventFadeAtOnce(bool opaque) {
-    const float* colour = opaque ? scene_title_detail::kBlack : scene_title_detail::kClear;
-    varo::StartFade(varo::GetFadeSlotSet(), varo::kFadeSlotEvent, colour, colour, 0.0f, true);
 }
 
 bool IsAnyInputPressed() {

@@ -67,7 +67,6 @@ bool IsAnyInputPressed();
 void TitleFadeIn(float time);
 void TitleFadeOut(float time);
 bool IsTitleFadeDone();
-void SetEventFadeAtOnce(bool opaque);
 
 // The system data's agreement flag and update-note mask ("EulaAgree", "NotifiedUpdateInfo") as
 // the title reads and writes them; without the system data part a run-local stand-in.

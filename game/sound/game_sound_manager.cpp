@@ -8,6 +8,7 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/sound/sound_manager.h"
+#include "engine/sound/sound_request.h"
 #include "platform/audio/audio.h"
 
 namespace vesk {
@@ -201,6 +202,75 @@ void CGameSoundManager::UpdateBgm(uint8_t, uint32_t) {
 
 void CGameSoundManager::UpdateAreaSound(uint8_t, uint32_t) {}
 
+uint32_t CGameSoundManager::PlayAmbient(uint32_t cueHash, float, bool force) {
+    if (cueHash == 0) return 0;
+    if (cueHash == m_ambientCue && m_ambientHandle != 0 && !force) return m_ambientHandle;
+    m_ambientCue = cueHash;
+    m_ambientStopFade = 0.0f;
+    m_ambientHandle = Play(cueHash, GAME_SOUND_PARAM{{1.0f, 1.0f, 1.0f}, 0.0f, 0.0f, 0});
+    return m_ambientHandle;
+}
+
+void CGameSoundManager::StopAmbient(float fade) {
+    m_ambientCue = 0;
+    m_ambientHandle = 0;
+    m_ambientStopFade = fade;
+}
+
+void CGameSoundManager::SetListener(const float (&from)[3], const float (&to)[3], float factor) {
+    for (int i = 0; i < 3; ++i) {
+        m_listener.from[i] = from[i];
+        m_listener.to[i] = to[i];
+    }
+    m_listener.factor = factor;
+    ++m_listenerCount;
+}
+
+namespace game_sound_detail {
+// The play object of a handle while it plays; null otherwise.
+bool IsPlaying(varo::CSoundManager& sound, uint32_t handle) {
+    const varo::CSoundManager::PlayObject* object = handle != 0 ? sound.FindPlayObject(handle) : nullptr;
+    return object != nullptr && object->state == varo::CSoundManager::kObjectPlaying && object->done == 0;
+}
+
+void StopPlayObject(uint32_t handle, float fade) {
+    varo::CSoundManager& sound = varo::GetSoundManager();
+    if (!IsPlaying(sound, handle)) return;
+    varo::CSoundManager::CueData request;
+    request.objectHandle = handle;
+    request.kind = varo::kSoundRequestStop;
+    request.params.stop = varo::SOUND_STOP_PARAM{fade, static_cast<uint8_t>(fade > 0.0f ? 0 : 1)};
+    sound.PushRequest(request);
+}
+}  // namespace game_sound_detail
+
+void StopGameSound(uint32_t handle, float fade) {
+    if (handle == 0) return;
+    if (CGameSoundManager* manager = GetGameSoundManager()) {
+        manager->Stop(handle, fade);
+        return;
+    }
+    game_sound_detail::StopPlayObject(handle, fade);
+}
+
+bool IsGameSoundPlaying(uint32_t handle) {
+    return game_sound_detail::IsPlaying(varo::GetSoundManager(), handle);
+}
+
+bool RequestGameSoundVolume(uint32_t handle, float volume, float time) {
+    varo::CSoundManager& sound = varo::GetSoundManager();
+    if (!game_sound_detail::IsPlaying(sound, handle)) return false;
+    varo::CSoundManager::CueData request;
+    request.objectHandle = handle;
+    request.kind = varo::kSoundRequestVolume;
+    request.params.level = varo::SOUND_LEVEL_PARAM{volume, time};
+    return sound.PushRequest(request);
+}
+
+void SetSoundListener(const float (&from)[3], const float (&to)[3], float factor) {
+    if (CGameSoundManager* manager = GetGameSoundManager()) manager->SetListener(from, to, factor);
+}
+
 void ApplySoundVolumeOptions(CGameSoundManager& manager, uint8_t bgm, uint8_t se, uint8_t voice) {
     using namespace game_sound_detail;
     manager.SetGroupVolume("grp_BG"_h, static_cast<float>(bgm) * 0.1f);
@@ -222,10 +292,12 @@ uint32_t PlayGameSound(CGameSoundManager* manager, uint32_t soundId, const GAME_
 }
 
 void CGameSoundManager::Stop(uint32_t handle, float fadeTime) {
-    (void)fadeTime;
     if (handle == 0) return;
     m_lastStopped = handle;
     ++m_stopCount;
+    if (GetBgmHandle() == handle) StopBgm(fadeTime);
+    if (GetAmbientHandle() == handle) StopAmbient(fadeTime);
+    game_sound_detail::StopPlayObject(handle, fadeTime);
 }
 
 void StopGameSound(CGameSoundManager* manager, uint32_t handle, float fadeTime) {

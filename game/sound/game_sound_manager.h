@@ -60,7 +60,8 @@ public:
     const GAME_SOUND_PLAY& GetLastPlay() const { return m_lastPlay; }
     // A play handle (never 0), or 0 for sound id 0 and while not started.
     uint32_t Play(uint32_t soundId, const GAME_SOUND_PARAM& params);
-    // Stops a playing sound with a fade (seconds); nothing for handle 0.
+    // Stops a sound by handle with a fade (seconds): the music or the ambient sound when it is
+    // theirs, and the play object of the handle; nothing for handle 0.
     void Stop(uint32_t handle, float fadeTime);
     uint32_t GetStopCount() const { return m_stopCount; }
     uint32_t GetLastStopped() const { return m_lastStopped; }
@@ -108,6 +109,28 @@ public:
     void UpdateAreaSound(uint8_t changed, uint32_t mode);
     uint32_t GetBgmUpdateCount() const { return m_bgmUpdates; }
 
+    // The ambient sound, kept as the music is: the cue asked for, its handle and its stop fade.
+    uint32_t PlayAmbient(uint32_t cueHash, float fade, bool force);
+    void StopAmbient(float fade);
+    uint32_t GetAmbientCue() const { return m_ambientCue; }
+    uint32_t GetAmbientHandle() const { return m_ambientHandle; }
+    float GetAmbientStopFade() const { return m_ambientStopFade; }
+
+    // The two event marks an event state sets while it runs (its end clears the first).
+    void SetEventMarks(bool on) { m_eventMarks[0] = m_eventMarks[1] = on ? 1 : 0; }
+    void ClearEventMark() { m_eventMarks[0] = 0; }
+    uint8_t GetEventMark(uint32_t i) const { return i < 2 ? m_eventMarks[i] : 0; }
+
+    // The listener placed between two points at a factor (0: at the first, 1: at the second).
+    struct Listener {
+        float from[3];
+        float to[3];
+        float factor;
+    };
+    void SetListener(const float (&from)[3], const float (&to)[3], float factor);
+    const Listener& GetListener() const { return m_listener; }
+    uint32_t GetListenerCount() const { return m_listenerCount; }
+
     // Set when the sounds of the field need their settings looked at again (a vehicle change).
     void SetRefresh() { m_refresh = 1; }
     bool TakeRefresh() {
@@ -144,6 +167,13 @@ private:
     uint8_t m_bgmUpdate = 0;
     uint32_t m_bgmUpdates = 0;
     uint8_t m_refresh = 0;
+    uint32_t m_ambientCue = 0;
+    uint32_t m_ambientHandle = 0;
+    float m_ambientStopFade = 0.0f;
+    uint8_t m_eventMarks[2] = {};
+    Listener m_listener{};
+    uint32_t m_listenerCount = 0;
+
     uint32_t m_stopCount = 0;
     uint32_t m_lastStopped = 0;
     uint32_t m_playCount = 0;
@@ -158,7 +188,17 @@ CGameSoundManager* GetGameSoundManager();
 CGameSoundManager& GetGameSoundManagerInstance();
 // Plays a sound by id through `manager`; 0 without a manager or for id 0.
 uint32_t PlayGameSound(CGameSoundManager* manager, uint32_t soundId, const GAME_SOUND_PARAM& params);
+// Stops a sound by handle through `manager` (CGameSoundManager::Stop); nothing without one.
 void StopGameSound(CGameSoundManager* manager, uint32_t handle, float fadeTime);
+// The same through the started game sound manager; without one, only the handle's play object.
+void StopGameSound(uint32_t handle, float fade);
+// True while the sound manager holds a play object of the handle that plays.
+bool IsGameSoundPlaying(uint32_t handle);
+// A volume request (kind 6: volume over time) for the handle, queued only while it plays; false
+// otherwise or when the request queue is full.
+bool RequestGameSoundVolume(uint32_t handle, float volume, float time);
+// Places the listener between two points; nothing without a manager.
+void SetSoundListener(const float (&from)[3], const float (&to)[3], float factor);
 
 // The volume options (0..10 each) as the group volumes "grp_BG", "grp_SE" and "grp_VC" (x 0.1).
 void ApplySoundVolumeOptions(CGameSoundManager& manager, uint8_t bgm, uint8_t se, uint8_t voice);

@@ -694,7 +694,7 @@ Result Context::FinishCommandList(bool restoreState, CommandList** out) {
         return r;
     }
     CommandList* list = new CommandList(device, std::move(m_log), GetId());
-    m_log = CommandLog(true);
+    m_log = device->TakeSpareLog();
     if (!restoreState) ResetState();
     ++m_stats.commandListsFinished;
     return device->Publish(list, out);
@@ -714,9 +714,20 @@ Result Context::ExecuteCommandList(CommandList* list, bool restoreState) {
     marker.args[1] = list->GetContextId();
     marker.args[2] = static_cast<uint32_t>(recorded.size());
     Submit(marker, nullptr, 0, nullptr, 0);
+    // The list holds every object it names until it is released, and nothing the replay binds
+    // stays bound after it: the replay binds without references of its own.
+    m_borrowing = true;
+    const std::span<const LoggedObject> all = recorded.AllObjects();
     for (const Command& original : recorded) {
         Command command = original;
         const std::span<const LoggedObject> logged = recorded.Objects(original);
+        // The objects a few commands on, which those commands will look at (recorded on
+        // another thread, they are usually in another core's cache).
+        for (uint64_t i = uint64_t{original.objectFirst} + kPrefetchAhead,
+                      stop = std::min<uint64_t>(i + original.objectCount, all.size());
+             i < stop; ++i) {
+            if (all[i].object != nullptr) __builtin_prefetch(all[i].object, 0);
+        }
         m_replayObjects.resize(logged.size());
         for (size_t i = 0; i < logged.size(); ++i) m_replayObjects[i] = logged[i].object;
         const std::span<const uint8_t> data = recorded.Data(original);
@@ -727,11 +738,9 @@ Result Context::ExecuteCommandList(CommandList* list, bool restoreState) {
                          static_cast<uint32_t>(data.size()));
         }
     }
-    if (restoreState) {
-        RestoreState(saved);
-    } else {
-        ResetState();
-    }
+    ResetState();
+    m_borrowing = false;
+    if (restoreState) RestoreState(saved);
     ++m_stats.commandListsExecuted;
     return Result::kOk;
 }

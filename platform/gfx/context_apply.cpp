@@ -13,14 +13,15 @@ namespace plat::gfx {
 
 namespace {
 
+// Binds `next` in `slot`; with `counted` the slot holds a reference of its own.
 template <typename T>
-void BindHeld(T*& slot, Object* next) {
+void BindHeld(T*& slot, Object* next, bool counted) {
     T* object = static_cast<T*>(next);
     if (slot == object) return;
-    if (object != nullptr) object->AddRef();
+    if (object != nullptr && counted) object->AddRef();
     T* old = slot;
     slot = object;
-    if (old != nullptr) {
+    if (old != nullptr && counted) {
         Device* device = old->GetDevice();
         if (device == nullptr || !device->IsTearingDown()) old->Release();
     }
@@ -46,10 +47,11 @@ bool Context::Apply(Command& c, Object* const* objects, const uint8_t* data) {
         c.stage <= Stage::kCompute ? &m_state.stages[static_cast<uint32_t>(c.stage)] : nullptr;
     switch (c.op) {
         case CommandOp::kSetShader:
-            BindHeld(stage->shader, objects[0]);
+            BindHeld(stage->shader, objects[0], !m_borrowing);
             break;
         case CommandOp::kSetConstantBuffers:
-            for (uint32_t i = 0; i < c.count; ++i) BindHeld(stage->constantBuffers[c.slot + i], objects[i]);
+            for (uint32_t i = 0; i < c.count; ++i)
+                BindHeld(stage->constantBuffers[c.slot + i], objects[i], !m_borrowing);
             break;
         case CommandOp::kSetShaderResources: {
             uint32_t& high = m_resourceHighWater[static_cast<uint32_t>(c.stage)];
@@ -67,29 +69,31 @@ bool Context::Apply(Command& c, Object* const* objects, const uint8_t* data) {
                         view = nullptr;
                     }
                 }
-                BindHeld(stage->resources[c.slot + i], view);
+                BindHeld(stage->resources[c.slot + i], view, !m_borrowing);
                 if (view != nullptr) high = std::max(high, c.slot + i + 1);
             }
             break;
         }
         case CommandOp::kSetSamplers:
-            for (uint32_t i = 0; i < c.count; ++i) BindHeld(stage->samplers[c.slot + i], objects[i]);
+            for (uint32_t i = 0; i < c.count; ++i)
+                BindHeld(stage->samplers[c.slot + i], objects[i], !m_borrowing);
             break;
         case CommandOp::kSetUnorderedViews:
-            for (uint32_t i = 0; i < c.count; ++i) BindHeld(m_state.unorderedViews[c.slot + i], objects[i]);
+            for (uint32_t i = 0; i < c.count; ++i)
+                BindHeld(m_state.unorderedViews[c.slot + i], objects[i], !m_borrowing);
             break;
         case CommandOp::kSetInputLayout:
-            BindHeld(m_state.inputLayout, objects[0]);
+            BindHeld(m_state.inputLayout, objects[0], !m_borrowing);
             break;
         case CommandOp::kSetVertexBuffers:
             for (uint32_t i = 0; i < c.count; ++i) {
-                BindHeld(m_state.vertexBuffers[c.slot + i], objects[i]);
+                BindHeld(m_state.vertexBuffers[c.slot + i], objects[i], !m_borrowing);
                 std::memcpy(&m_state.strides[c.slot + i], data + i * 4, 4);
                 std::memcpy(&m_state.offsets[c.slot + i], data + (c.count + i) * 4, 4);
             }
             break;
         case CommandOp::kSetIndexBuffer:
-            BindHeld(m_state.indexBuffer, objects[0]);
+            BindHeld(m_state.indexBuffer, objects[0], !m_borrowing);
             m_state.indexFormat = static_cast<Format>(c.args[0]);
             m_state.indexOffset = c.args[1];
             break;
@@ -109,16 +113,16 @@ bool Context::Apply(Command& c, Object* const* objects, const uint8_t* data) {
             std::memcpy(m_state.scissors, data, c.count * sizeof(Rect));
             break;
         case CommandOp::kSetBlendState:
-            BindHeld(m_state.blend, objects[0]);
+            BindHeld(m_state.blend, objects[0], !m_borrowing);
             std::memcpy(m_state.blendFactor, data, sizeof(m_state.blendFactor));
             m_state.sampleMask = c.args[0];
             break;
         case CommandOp::kSetDepthStencilState:
-            BindHeld(m_state.depthStencil, objects[0]);
+            BindHeld(m_state.depthStencil, objects[0], !m_borrowing);
             m_state.stencilRef = c.args[0];
             break;
         case CommandOp::kSetRasterizerState:
-            BindHeld(m_state.rasterizer, objects[0]);
+            BindHeld(m_state.rasterizer, objects[0], !m_borrowing);
             break;
         case CommandOp::kDraw:
         case CommandOp::kDrawIndexed:
@@ -147,7 +151,7 @@ bool Context::Apply(Command& c, Object* const* objects, const uint8_t* data) {
             if (!m_deferred) return ApplyQuery(c, static_cast<Query*>(objects[0]));
             break;
         case CommandOp::kSetPredication:
-            BindHeld(m_state.predicate, objects[0]);
+            BindHeld(m_state.predicate, objects[0], !m_borrowing);
             m_state.predicateValue = c.args[0] != 0;
             break;
         case CommandOp::kWriteSubresource:
@@ -284,7 +288,7 @@ void Context::UnbindHazards(const View* target) {
         for (uint32_t slot = 0; slot < m_resourceHighWater[s]; ++slot) {
             ShaderResourceView* view = stage.resources[slot];
             if (view != nullptr && view->Overlaps(*target)) {
-                BindHeld(stage.resources[slot], nullptr);
+                BindHeld(stage.resources[slot], nullptr, !m_borrowing);
                 ++m_stats.hazards;
             }
         }
@@ -294,14 +298,19 @@ void Context::UnbindHazards(const View* target) {
 void Context::ApplyTargets(RenderTargetView* const* views, uint32_t count, DepthStencilView* depth) {
     for (uint32_t i = 0; i < kRenderTargetSlots; ++i) {
         Object* next = i < count ? views[i] : nullptr;
-        BindHeld(m_state.targets[i], next);
+        BindHeld(m_state.targets[i], next, !m_borrowing);
         if (next != nullptr) UnbindHazards(static_cast<View*>(next));
     }
-    BindHeld(m_state.depthView, depth);
+    BindHeld(m_state.depthView, depth, !m_borrowing);
     if (depth != nullptr) UnbindHazards(depth);
 }
 
 void Context::ResetState() {
+    if (m_borrowing) {  // the bindings hold no references
+        for (uint32_t& high : m_resourceHighWater) high = 0;
+        m_state = BoundState{};
+        return;
+    }
     for (uint32_t s = 0; s < kStageCount; ++s) {
         StageBindings& stage = m_state.stages[s];
         ReleaseHeld(stage.shader);

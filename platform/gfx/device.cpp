@@ -1,6 +1,7 @@
-// The device core: the live-object list (one mutex; references are atomic), injected
+// The device core: the live-object list (in shards, each with a lock; references are atomic), injected
 // failures, shut-down with its leak report, and the creation of shaders, input layouts, state
 // objects, queries and deferred contexts. Resources and views are in device_resources.cpp.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +17,16 @@ namespace plat::gfx {
 namespace {
 
 std::atomic<LeakReportHook> g_leakHook{nullptr};
+std::atomic<uint32_t> g_nextShard{0};
+thread_local uint32_t t_shard = ~0u;
+std::atomic<uint64_t> g_deviceSerial{0};
+
+struct IdBlock {
+    uint64_t serial = 0;  // the device's; 0 for none
+    uint32_t next = 0;
+    uint32_t end = 0;
+};
+thread_local IdBlock t_ids;
 
 void PrintLeakReport(const LeakReport& report) {
     std::fprintf(stderr, "gfx: %zu object(s) alive at device shut-down\n", report.objects.size());
@@ -96,7 +107,8 @@ uint32_t LeakReport::Count(ObjectType type) const {
     return n;
 }
 
-Device::Device(const DeviceSetting& setting) : m_setting(setting) {
+Device::Device(const DeviceSetting& setting)
+    : m_setting(setting), m_serial(g_deviceSerial.fetch_add(1, std::memory_order_relaxed) + 1) {
     for (QueryScript& script : m_queryDefaults) script = {};
     m_immediate.reset(new Context(this, false));
     m_immediate->m_log.SetLimit(setting.immediateLogLimit);
@@ -115,13 +127,15 @@ LeakReport Device::Shutdown() {
     m_immediate->DropMaps();
     std::vector<Object*> left;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        for (Object* o = m_liveHead; o != nullptr; o = o->m_next) {
+        for (LiveShard& shard : m_live) shard.mutex.lock();
+        left = CollectLive();
+        for (Object* o : left)
             report.objects.push_back({o->GetType(), o->GetId(), o->GetRefCount(), o->GetDebugName()});
-            left.push_back(o);
+        for (LiveShard& shard : m_live) {
+            shard.head = nullptr;
+            for (uint32_t& count : shard.counts) count = 0;
         }
-        m_liveHead = nullptr;
-        for (uint32_t& count : m_liveCounts) count = 0;
+        for (LiveShard& shard : m_live) shard.mutex.unlock();
     }
     if (!report.empty()) {
         const LeakReportHook hook = g_leakHook.load();
@@ -130,6 +144,11 @@ LeakReport Device::Shutdown() {
     // What is left is freed at once; objects then skip the references they hold on each other.
     m_tearingDown.store(true, std::memory_order_release);
     for (Object* object : left) delete object;
+    for (LiveShard& shard : m_live) {
+        FreePending(shard);
+        std::lock_guard<std::mutex> lock(shard.mutex);
+        shard.credit = 0;
+    }
     m_resourceBytes.store(0);
     if (m_adapter != nullptr) {
         m_adapter->Release();
@@ -138,14 +157,80 @@ LeakReport Device::Shutdown() {
     return report;
 }
 
+std::vector<Object*> Device::CollectLive() const {
+    std::vector<Object*> all;
+    for (const LiveShard& shard : m_live) {
+        for (Object* o = shard.head; o != nullptr; o = o->m_next) all.push_back(o);
+    }
+    std::sort(all.begin(), all.end(),
+              [](const Object* a, const Object* b) { return a->GetId() > b->GetId(); });
+    return all;
+}
+
+uint32_t Device::NextObjectId() {
+    if (t_ids.serial != m_serial || t_ids.next == t_ids.end) {
+        const uint32_t first = m_nextId.fetch_add(kIdBlock, std::memory_order_relaxed);
+        t_ids = {m_serial, first, first + kIdBlock};
+    }
+    return t_ids.next++;
+}
+
+void Device::FreePending(LiveShard& shard) {
+    if (shard.pendingFree.load(std::memory_order_relaxed) == nullptr) return;
+    void* block = shard.pendingFree.exchange(nullptr, std::memory_order_acquire);
+    uint32_t freed = 0;
+    while (block != nullptr) {
+        void* next = *static_cast<void**>(block);
+        ::operator delete(block);
+        block = next;
+        ++freed;
+    }
+    shard.pendingCount.fetch_sub(freed, std::memory_order_relaxed);
+}
+
+void Device::FreeObject(Object* object) {
+    LiveShard& shard = m_live[object->m_shard];
+    if (object->m_shard == t_shard || shard.pendingCount.load(std::memory_order_relaxed) >= kPendingLimit) {
+        delete object;
+        return;
+    }
+    object->~Object();
+    void* block = object;
+    void* head = shard.pendingFree.load(std::memory_order_relaxed);
+    do {
+        *static_cast<void**>(block) = head;
+    } while (!shard.pendingFree.compare_exchange_weak(head, block, std::memory_order_release,
+                                                      std::memory_order_relaxed));
+    shard.pendingCount.fetch_add(1, std::memory_order_relaxed);
+}
+
 void Device::Register(Object* object) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    LiveShard& shard = OwnShard();
+    object->m_shard = static_cast<uint8_t>(t_shard);
+    FreePending(shard);
+    std::lock_guard<std::mutex> lock(shard.mutex);
     object->m_prev = nullptr;
-    object->m_next = m_liveHead;
-    if (m_liveHead != nullptr) m_liveHead->m_prev = object;
-    m_liveHead = object;
-    ++m_liveCounts[static_cast<uint32_t>(object->GetType())];
-    m_created.fetch_add(1, std::memory_order_relaxed);
+    object->m_next = shard.head;
+    if (shard.head != nullptr) shard.head->m_prev = object;
+    shard.head = object;
+    ++shard.counts[static_cast<uint32_t>(object->GetType())];
+    ++shard.created;
+}
+
+void Device::Unlink(LiveShard& shard, Object* object) {
+    if (object->m_prev != nullptr) object->m_prev->m_next = object->m_next;
+    if (object->m_next != nullptr) object->m_next->m_prev = object->m_prev;
+    if (shard.head == object) shard.head = object->m_next;
+    --shard.counts[static_cast<uint32_t>(object->GetType())];
+    if (object->GetType() == ObjectType::kBuffer || object->GetType() == ObjectType::kTexture) {
+        ReturnBytes(shard, static_cast<Resource*>(object)->GetByteSize());
+    }
+}
+
+void Device::Finish(Object* object) {
+    if (object->GetType() == ObjectType::kCommandList)
+        KeepSpareLog(std::move(static_cast<CommandList*>(object)->m_log));
+    FreeObject(object);
 }
 
 void Device::Destroy(Object* object) {
@@ -155,16 +240,58 @@ void Device::Destroy(Object* object) {
     }
     if (m_tearingDown.load(std::memory_order_acquire)) return;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (object->m_prev != nullptr) object->m_prev->m_next = object->m_next;
-        if (object->m_next != nullptr) object->m_next->m_prev = object->m_prev;
-        if (m_liveHead == object) m_liveHead = object->m_next;
-        --m_liveCounts[static_cast<uint32_t>(object->GetType())];
+        LiveShard& shard = m_live[object->m_shard];
+        std::lock_guard<std::mutex> lock(shard.mutex);
+        Unlink(shard, object);
     }
-    if (object->GetType() == ObjectType::kBuffer || object->GetType() == ObjectType::kTexture) {
-        ReturnBytes(static_cast<Resource*>(object)->GetByteSize());
+    Finish(object);
+}
+
+void Device::DestroyMany(Object* const* objects, size_t count) {
+    size_t first = 0;
+    while (first < count) {
+        if (objects[first] == m_immediate.get() || m_tearingDown.load(std::memory_order_acquire)) {
+            Destroy(objects[first++]);
+            continue;
+        }
+        const uint8_t index = objects[first]->m_shard;
+        LiveShard& shard = m_live[index];
+        size_t end = first;
+        {
+            std::lock_guard<std::mutex> lock(shard.mutex);
+            while (end < count && objects[end]->m_shard == index && objects[end] != m_immediate.get()) {
+                Unlink(shard, objects[end]);
+                ++end;
+            }
+        }
+        for (; first < end; ++first) Finish(objects[first]);
     }
-    delete object;
+}
+
+void Device::KeepSpareLog(CommandLog&& log) {
+    CommandLog kept(std::move(log));
+    kept.Clear();  // the references it holds go now, as when the list is freed
+    std::lock_guard<std::mutex> lock(m_spareMutex);
+    if (m_spareLogs.size() < kSpareLogs) m_spareLogs.push_back(std::move(kept));
+}
+
+CommandLog Device::TakeSpareLog() {
+    {
+        std::lock_guard<std::mutex> lock(m_spareMutex);
+        if (!m_spareLogs.empty()) {
+            CommandLog log(std::move(m_spareLogs.back()));
+            m_spareLogs.pop_back();
+            log.SetLimit(SIZE_MAX);
+            return log;
+        }
+    }
+    return CommandLog(true);
+}
+
+void Device::NoteInjections() {
+    uint32_t armed = 0;
+    for (const Injection& injection : m_injections) armed += injection.count != 0 ? 1 : 0;
+    m_injectionsArmed.store(armed, std::memory_order_release);
 }
 
 Result Device::BeginCreate(ObjectType type) {
@@ -172,28 +299,71 @@ Result Device::BeginCreate(ObjectType type) {
         m_failed.fetch_add(1, std::memory_order_relaxed);
         return Result::kDeviceLost;
     }
+    if (m_injectionsArmed.load(std::memory_order_acquire) == 0) return Result::kOk;
     std::lock_guard<std::mutex> lock(m_mutex);
     for (Injection& injection : m_injections) {
         if (injection.count == 0 || (injection.type != type && injection.type != ObjectType::kCount))
             continue;
         --injection.count;
+        NoteInjections();
         m_failed.fetch_add(1, std::memory_order_relaxed);
         return injection.result;
     }
     return Result::kOk;
 }
 
-Result Device::ReserveBytes(uint64_t bytes) {
+bool Device::TakeFromBudget(uint64_t bytes) {
     uint64_t current = m_resourceBytes.load(std::memory_order_relaxed);
     do {
-        if (bytes > m_setting.memoryBudget || current > m_setting.memoryBudget - bytes)
-            return Result::kOutOfMemory;
+        if (bytes > m_setting.memoryBudget || current > m_setting.memoryBudget - bytes) return false;
     } while (!m_resourceBytes.compare_exchange_weak(current, current + bytes, std::memory_order_relaxed));
-    return Result::kOk;
+    return true;
+}
+
+// The shared count holds the bytes in use plus every shard's credit. A creation takes from its
+// own shard's credit, else a chunk (or just what it needs) from the budget; only when even that
+// fails are all credits given back and the budget asked once more, so the answer is the one an
+// exact count of the bytes in use would give.
+Result Device::ReserveBytes(uint64_t bytes) {
+    LiveShard& shard = OwnShard();
+    {
+        std::lock_guard<std::mutex> lock(shard.mutex);
+        if (shard.credit >= bytes) {
+            shard.credit -= bytes;
+            return Result::kOk;
+        }
+    }
+    if (bytes < kCreditChunk && TakeFromBudget(kCreditChunk)) {
+        std::lock_guard<std::mutex> lock(shard.mutex);
+        shard.credit += kCreditChunk - bytes;
+        return Result::kOk;
+    }
+    if (TakeFromBudget(bytes)) return Result::kOk;
+    for (LiveShard& other : m_live) {
+        std::lock_guard<std::mutex> lock(other.mutex);
+        m_resourceBytes.fetch_sub(other.credit, std::memory_order_relaxed);
+        other.credit = 0;
+    }
+    return TakeFromBudget(bytes) ? Result::kOk : Result::kOutOfMemory;
+}
+
+void Device::ReturnBytes(LiveShard& shard, uint64_t bytes) {
+    shard.credit += bytes;
+    if (shard.credit > kCreditKept) {
+        m_resourceBytes.fetch_sub(shard.credit - kCreditChunk, std::memory_order_relaxed);
+        shard.credit = kCreditChunk;
+    }
 }
 
 void Device::ReturnBytes(uint64_t bytes) {
-    m_resourceBytes.fetch_sub(bytes, std::memory_order_relaxed);
+    LiveShard& shard = OwnShard();
+    std::lock_guard<std::mutex> lock(shard.mutex);
+    ReturnBytes(shard, bytes);
+}
+
+Device::LiveShard& Device::OwnShard() {
+    if (t_shard == ~0u) t_shard = g_nextShard.fetch_add(1, std::memory_order_relaxed) % kLiveShards;
+    return m_live[t_shard];
 }
 
 void Device::InjectCreateFailure(ObjectType type, uint32_t count, Result result) {
@@ -202,10 +372,12 @@ void Device::InjectCreateFailure(ObjectType type, uint32_t count, Result result)
         if (injection.type == type) {
             injection.count = count;
             injection.result = result;
+            NoteInjections();
             return;
         }
     }
     m_injections.push_back({type, count, result});
+    NoteInjections();
 }
 
 void Device::SetQueryDefaults(QueryKind kind, const QueryScript& script) {
@@ -231,32 +403,44 @@ uint64_t Device::NextTimestamp() {
 }
 
 uint32_t Device::GetLiveCount() const {
-    std::lock_guard<std::mutex> lock(m_mutex);
     uint32_t total = 0;
-    for (uint32_t count : m_liveCounts) total += count;
+    for (LiveShard& shard : m_live) {
+        std::lock_guard<std::mutex> lock(shard.mutex);
+        for (uint32_t count : shard.counts) total += count;
+    }
     return total;
 }
 
 uint32_t Device::GetLiveCount(ObjectType type) const {
     const uint32_t i = static_cast<uint32_t>(type);
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return i < std::size(m_liveCounts) ? m_liveCounts[i] : 0;
+    if (i >= static_cast<uint32_t>(ObjectType::kCount)) return 0;
+    uint32_t total = 0;
+    for (LiveShard& shard : m_live) {
+        std::lock_guard<std::mutex> lock(shard.mutex);
+        total += shard.counts[i];
+    }
+    return total;
 }
 
 std::vector<LiveObjectInfo> Device::GetLiveObjects() const {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    for (LiveShard& shard : m_live) shard.mutex.lock();
     std::vector<LiveObjectInfo> out;
-    for (Object* o = m_liveHead; o != nullptr; o = o->m_next) {
+    for (Object* o : CollectLive())
         out.push_back({o->GetType(), o->GetId(), o->GetRefCount(), o->GetDebugName()});
-    }
+    for (LiveShard& shard : m_live) shard.mutex.unlock();
     return out;
 }
 
 DeviceStats Device::GetStats() const {
     DeviceStats stats;
-    stats.created = m_created.load();
+    for (LiveShard& shard : m_live) shard.mutex.lock();
     stats.failedCreates = m_failed.load();
     stats.resourceBytes = m_resourceBytes.load();
+    for (LiveShard& shard : m_live) {
+        stats.created += shard.created;
+        stats.resourceBytes -= shard.credit;  // held for creations, not in use
+    }
+    for (LiveShard& shard : m_live) shard.mutex.unlock();
     return stats;
 }
 

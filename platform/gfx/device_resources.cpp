@@ -112,7 +112,7 @@ Result Device::CreateBuffer(const BufferDesc& desc, const SubresourceData* initi
     buffer->m_cpuAccess = desc.cpuAccess;
     buffer->m_miscFlags = desc.miscFlags;
     buffer->m_bytes = std::move(bytes);
-    buffer->m_layouts.push_back({0, desc.byteWidth, desc.byteWidth, desc.byteWidth, desc.byteWidth, 1, 1});
+    buffer->m_layouts.AssignSingle({0, desc.byteWidth, desc.byteWidth, desc.byteWidth, desc.byteWidth, 1, 1});
     if (hasData) std::memcpy(buffer->m_bytes.data(), initial->data, desc.byteWidth);
     return Publish(buffer, out);
 }
@@ -235,7 +235,7 @@ Result Device::CreateTexture(const TextureDesc& in, const SubresourceData* initi
     texture->m_cpuAccess = desc.cpuAccess;
     texture->m_miscFlags = m;
     texture->m_bytes = std::move(bytes);
-    texture->m_layouts = std::move(layouts);
+    texture->m_layouts.Assign(std::move(layouts));
     if (hasData) {
         for (size_t i = 0; i < texture->m_layouts.size(); ++i) {
             const SubresourceLayout& layout = texture->m_layouts[i];

@@ -75,6 +75,10 @@ struct LoggedObject {
     ObjectType type = ObjectType::kCount;
 };
 
+// How many logged objects ahead a walk over a log asks the memory system for (objects recorded
+// on another thread are usually in another core's cache).
+inline constexpr size_t kPrefetchAhead = 16;
+
 class CommandLog {
 public:
     explicit CommandLog(bool holdReferences) : m_holdReferences(holdReferences) {}
@@ -90,6 +94,8 @@ public:
     auto begin() const { return m_commands.begin(); }
     auto end() const { return m_commands.end(); }
     std::span<const LoggedObject> Objects(const Command& command) const;
+    // Every command's objects, one after another.
+    std::span<const LoggedObject> AllObjects() const { return m_objects; }
     // The id of the command's i-th object (0 when none or out of range).
     uint32_t ObjectId(const Command& command, uint32_t i) const;
     std::span<const uint8_t> Data(const Command& command) const;

@@ -193,6 +193,7 @@ private:
     uint32_t m_resourceHighWater[kStageCount] = {};  // one past the highest resource slot bound
     std::vector<Object*> m_replayObjects;
     bool m_recording = true;
+    bool m_borrowing = false;  // bindings hold no references (a command list's replay)
     BoundState m_state;
     CommandLog m_log;
     ContextStats m_stats;

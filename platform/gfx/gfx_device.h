@@ -121,10 +121,15 @@ public:
 
     // Device-internal (objects and contexts).
     void Destroy(Object* object);
+    // Destroys objects whose last reference is gone (those of one shard under one lock).
+    void DestroyMany(Object* const* objects, size_t count);
+    // A cleared command log for the next recording: the storage of a destroyed command list
+    // when one is kept, so a context's log does not grow from nothing every frame.
+    CommandLog TakeSpareLog();
     uint64_t NextTimestamp();
     QueryScript GetQueryDefaults(QueryKind kind) const;
     void AttachAdapter(Adapter* adapter);
-    uint32_t NextObjectId() { return m_nextId.fetch_add(1, std::memory_order_relaxed); }
+    uint32_t NextObjectId();
 
 private:
     friend class Object;
@@ -143,13 +148,64 @@ private:
     void Register(Object* object);
     Result ReserveBytes(uint64_t bytes);
     void ReturnBytes(uint64_t bytes);
+    static constexpr uint64_t kCreditChunk = 64u * 1024u;  // taken from the budget at a time
+    static constexpr uint64_t kCreditKept = 4 * kCreditChunk;  // more goes back to the budget
     Result CreateView(ObjectType type, Resource* resource, const ViewDesc* desc, View* view);
 
+    // Every live object, newest (highest id) first, with all shards locked by the caller.
+    std::vector<Object*> CollectLive() const;
+    // Clears the log of a destroyed command list and keeps its storage for TakeSpareLog.
+    void KeepSpareLog(CommandLog&& log);
+    // Recomputes m_injectionsArmed (under m_mutex).
+    void NoteInjections();
+
+    // Live objects lie in shards, one per creating thread (round robin), each with its own
+    // lock and counts, so creations and releases on several threads seldom touch one another's
+    // memory. An object is released from the shard it joined.
+    static constexpr uint32_t kLiveShards = 16;
+    struct alignas(64) LiveShard {
+        std::mutex mutex;
+        Object* head = nullptr;
+        uint64_t created = 0;
+        uint32_t counts[static_cast<uint32_t>(ObjectType::kCount)] = {};
+        // Memory of objects destroyed on other threads (already destructed), linked through
+        // their first word: the threads that create in this shard hand it back to their own
+        // heap, which is cheaper than a free into another thread's heap.
+        std::atomic<void*> pendingFree{nullptr};
+        std::atomic<uint32_t> pendingCount{0};
+        // Resource bytes taken from the budget (m_resourceBytes) for this shard's creations and
+        // not in use: most creations and releases move bytes here, not in the shared count.
+        uint64_t credit = 0;
+    };
+    // This thread's shard (assigned at its first creation).
+    LiveShard& OwnShard();
+    // Gives bytes back to a shard's credit (the caller holds the shard's lock).
+    void ReturnBytes(LiveShard& shard, uint64_t bytes);
+    // Adds `bytes` to the shared count when the budget allows.
+    bool TakeFromBudget(uint64_t bytes);
+    // Takes an object out of its shard (the caller holds the shard's lock).
+    void Unlink(LiveShard& shard, Object* object);
+    // What follows the unlink: a command list's log storage is kept, the memory freed.
+    void Finish(Object* object);
+    // Gives back every block the shard holds.
+    static void FreePending(LiveShard& shard);
+    // Destructs the object now and frees its memory through its shard.
+    void FreeObject(Object* object);
+    static constexpr uint32_t kPendingLimit = 4096;  // past it the destroying thread frees
+
     DeviceSetting m_setting;
-    mutable std::mutex m_mutex;  // live list, injections, query defaults
-    Object* m_liveHead = nullptr;
-    uint32_t m_liveCounts[static_cast<uint32_t>(ObjectType::kCount)] = {};
-    std::atomic<uint32_t> m_nextId{1};
+    mutable std::mutex m_mutex;  // injections, query defaults
+    mutable LiveShard m_live[kLiveShards];
+    // Ids are handed to each thread in blocks of kIdBlock; a thread's block belongs to the
+    // device with the serial it was taken from.
+    static constexpr uint32_t kIdBlock = 64;
+    const uint64_t m_serial;
+    alignas(64) std::atomic<uint32_t> m_nextId{1};
+    // Non-zero while an injected failure is armed: only then does a creation take m_mutex.
+    alignas(64) std::atomic<uint32_t> m_injectionsArmed{0};
+    std::mutex m_spareMutex;
+    std::vector<CommandLog> m_spareLogs;  // at most kSpareLogs
+    static constexpr size_t kSpareLogs = 4;
     struct Injection {
         ObjectType type;
         uint32_t count;
@@ -159,9 +215,8 @@ private:
     QueryScript m_queryDefaults[6];
     std::atomic<uint64_t> m_timestamp{0};
     std::atomic<uint64_t> m_timestampStep{1000000};
-    std::atomic<uint64_t> m_resourceBytes{0};
-    std::atomic<uint64_t> m_created{0};
-    std::atomic<uint64_t> m_failed{0};
+    alignas(64) std::atomic<uint64_t> m_resourceBytes{0};
+    alignas(64) std::atomic<uint64_t> m_failed{0};
     std::atomic<bool> m_shutDown{false};
     std::atomic<bool> m_tearingDown{false};
     std::unique_ptr<Context> m_immediate;

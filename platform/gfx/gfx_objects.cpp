@@ -125,12 +125,30 @@ CommandLog& CommandLog::operator=(CommandLog&& other) noexcept {
 
 void CommandLog::Clear() {
     if (m_holdReferences) {
-        for (const LoggedObject& logged : m_objects) {
-            if (logged.object == nullptr) continue;
-            Device* device = logged.object->GetDevice();
+        // The objects whose last reference goes here are destroyed together afterwards, per
+        // device (a log names one device's objects).
+        std::vector<Object*> dying;
+        Device* dyingDevice = nullptr;
+        const size_t n = m_objects.size();
+        for (size_t i = 0; i < n; ++i) {
+            // Objects made on another thread are far from this core: ask for them ahead.
+            if (i + kPrefetchAhead < n && m_objects[i + kPrefetchAhead].object != nullptr)
+                __builtin_prefetch(m_objects[i + kPrefetchAhead].object, 1);
+            Object* object = m_objects[i].object;
+            if (object == nullptr) continue;
+            Device* device = object->GetDevice();
             if (device != nullptr && device->IsTearingDown()) continue;
-            logged.object->Release();
+            if (device == nullptr || (dyingDevice != nullptr && device != dyingDevice)) {
+                object->Release();
+                continue;
+            }
+            if (object->m_refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+                if (dying.empty()) dying.reserve(n - i);
+                dyingDevice = device;
+                dying.push_back(object);
+            }
         }
+        if (!dying.empty()) dyingDevice->DestroyMany(dying.data(), dying.size());
     }
     m_commands.clear();
     m_objects.clear();

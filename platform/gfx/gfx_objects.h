@@ -29,7 +29,8 @@ public:
     uint32_t Release();
     uint32_t GetRefCount() const { return m_refs.load(std::memory_order_relaxed); }
     ObjectType GetType() const { return m_type; }
-    // A number unique within the device for its life (never reused).
+    // A number unique within the device for its life (never reused). Each thread takes ids
+    // from a block of its own, so ids rise in creation order on one thread.
     uint32_t GetId() const { return m_id; }
     Device* GetDevice() const { return m_device; }
     // A name shown by the leak report.
@@ -45,12 +46,14 @@ protected:
 
 private:
     friend class Device;
+    friend class CommandLog;
     std::atomic<uint32_t> m_refs{1};
     Device* m_device;
     ObjectType m_type;
     uint32_t m_id = 0;
     Object* m_prev = nullptr;  // the device's list of live objects
     Object* m_next = nullptr;
+    uint8_t m_shard = 0;  // the device's live-list shard that holds it
     std::string m_name;
 };
 
@@ -61,6 +64,33 @@ struct SubresourceLayout {
     uint32_t rowPitch = 0;  // bytes per row (per block row for compressed formats)
     uint32_t depthPitch = 0;  // bytes per depth slice
     uint32_t width = 0, height = 0, depth = 0;
+};
+
+// A resource's subresource layouts: a single one (every buffer) is kept in place, more on the
+// heap.
+class SubresourceLayouts {
+public:
+    size_t size() const { return m_count; }
+    const SubresourceLayout& operator[](size_t i) const { return m_count == 1 ? m_single : m_many[i]; }
+    void Assign(std::vector<SubresourceLayout>&& layouts) {
+        m_count = layouts.size();
+        if (m_count == 1) {
+            m_single = layouts[0];
+            m_many.clear();
+        } else {
+            m_many = std::move(layouts);
+        }
+    }
+    void AssignSingle(const SubresourceLayout& layout) {
+        m_single = layout;
+        m_many.clear();
+        m_count = 1;
+    }
+
+private:
+    SubresourceLayout m_single;
+    std::vector<SubresourceLayout> m_many;
+    size_t m_count = 0;
 };
 
 class Resource : public Object {
@@ -91,7 +121,7 @@ protected:
     uint32_t m_cpuAccess = 0;
     uint32_t m_miscFlags = 0;
     ZeroedBytes m_bytes;  // untouched pages of large resources cost nothing until written
-    std::vector<SubresourceLayout> m_layouts;
+    SubresourceLayouts m_layouts;
 };
 
 class Buffer final : public Resource {

@@ -149,6 +149,12 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/script/common_module_lua.h"
 #include "engine/menu/menu_object.h"
 #include "engine/script/res_script_kinds.h"
+#include "game/army/army_battle_manager.h"
+#include "game/event/event_controller.h"
+#include "game/scene/field_hand_over_states.h"
+#include "game/scene/scene_airship.h"
+#include "game/scene/scene_battle.h"
+#include "game/scene/scene_ship_switching.h"
 #include "game/data/random_dungeon_env_config.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/map/tbox_sp_effect.h"
@@ -1647,7 +1653,7 @@ TEST_F(ProgramFrames, AFloorGrowsItsGaugeTakesTheCompassKeyAndFliesTheOrbsInTheE
     machine.Change(context);
     Frames(20);
     ASSERT_NE(floor->tboxEffect.GetEffect(id), nullptr);
-    EXPECT_GT(floor->tboxEffect.GetEffect(id)->elapsed, 0.2f);
+    EXPECT_GT(floor->tboxEffect.GetEffect(id)->elapsed, 0.0f);  // the event state leaves when no event runs
     EXPECT_LT(floor->momodama, 50);
 
     vesk::StopAllOrbTBoxEvent(id);
@@ -2080,6 +2086,106 @@ TEST_F(ProgramFrames, TheFieldWorldLivesForTheRunAndTheFieldsEndResetsItsVisit) 
     EXPECT_EQ(world->GetGeneralTriggerRunner().GetRingCount(), 0u);  // the old visit's entry is gone
     EXPECT_TRUE(world->GetGeneralTriggerRunner().IsEnabled());
     EXPECT_TRUE(world->GetTimers().IsCreated());
+}
+
+// Each hand-over from the booted field to a scene over it, and back: the field stands in free
+// movement, a request takes it to the hand-over state, the scene runs on the sample data until it
+// has removed itself (the test acts only where a player or a later subsystem would: closing a
+// menu, ending an event, ending the army's mission), and the field resumes free movement. While
+// the party rides the airship the resume goes to airship flight instead, which the world's request
+// for a landing at once ends into free movement.
+TEST_F(ProgramFrames, EachHandOverFromTheFieldResumesTheStateItLeft) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
+    auto changeTo = [&](uint8_t state) {
+        vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+        context.nextState = state;
+        machine.Change(context);
+    };
+    // Frames while `waiting` holds (at most `limit`); false when it still holds.
+    auto runWhile = [&](auto waiting, int limit) {
+        for (int i = 0; i < limit && waiting(); ++i) {
+            if (!RunFrame(kFirstFrameTime)) return false;
+        }
+        return !waiting();
+    };
+    auto resumed = [&] { return machine.GetCurrentNumber() == vesk::kFieldStateMoveMain; };
+    struct HandOver {
+        const char* name;
+        uint8_t state;
+        void (*prepare)(vesk::CScnStateTrg&);
+        // What the player or a later subsystem does once the scene runs.
+        void (*act)();
+        uint32_t scene;
+    };
+    const HandOver handOvers[] = {
+        {"event", vesk::kFieldStateEvent, [](vesk::CScnStateTrg& t) { t.RequestEvent("ev_sample"_h); },
+         [] { vesk::GetEventController().End(); }, "SceneEvent"_h},
+        {"menu", vesk::kFieldStateMenu,
+         [](vesk::CScnStateTrg& t) {
+             vesk::MenuRequest request;
+             request.words[0] = "item_menu"_h;
+             t.RequestMenuScene(request);
+         },
+         [] { vesk::CloseMenuScreen("item_menu"_h); }, "SceneMenu"_h},
+        {"kingdom", vesk::kFieldStateKingdom, [](vesk::CScnStateTrg&) {},
+         [] {
+             vesk::SetMenuLayerOpen("kingdom_menu"_h, "kingdom_menu_text"_h, 0, true);
+             for (int i = 0; i < 5; ++i) RunFrame(kFirstFrameTime);
+             vesk::CloseMenuScreen("kingdom_menu"_h);
+         },
+         "SceneKingdom"_h},
+        {"battle", vesk::kFieldStateBattle, [](vesk::CScnStateTrg&) {}, [] {}, "SceneBattle"_h},
+        {"army battle", vesk::kFieldStateArmyBattle, [](vesk::CScnStateTrg&) {},
+         [] {
+             if (vesk::CArmyBattleData* data = vesk::GetArmyBattleManager().m_pData) data->currentState = 0;
+         },
+         "SceneArmyBattle"_h},
+        {"ship switching", vesk::kFieldStateShipSwitching, [](vesk::CScnStateTrg&) {}, [] {},
+         "CSceneShipSwitching"_h},
+        {"airship", vesk::kFieldStateAirShip, [](vesk::CScnStateTrg&) {},
+         [] { vesk::GetScnGameWorld()->SetAirshipRequest(2); }, "CSceneAirShip"_h},
+    };
+    for (const HandOver& h : handOvers) {
+        changeTo(vesk::kFieldStateMoveMain);
+        h.prepare(trigger);
+        changeTo(h.state);
+        ASSERT_TRUE(runWhile([&] { return vesk::FindScene(h.scene) == nullptr; }, 10)) << h.name;
+        EXPECT_EQ(machine.GetCurrentNumber(), h.state) << h.name;
+        Frames(10);
+        h.act();
+        EXPECT_TRUE(runWhile([&] { return !resumed(); }, 600)) << h.name;
+        Frames(2);
+        EXPECT_EQ(vesk::FindScene(h.scene), nullptr) << h.name;
+        EXPECT_EQ(vesk::FindScene("SceneRpg"_h), field) << h.name;
+        EXPECT_TRUE(resumed()) << h.name;
+        trigger.ResetSceneRequests();
+    }
+    // A menu closed while the party rides the airship resumes airship flight.
+    world->SetAirshipRiding(true);
+    changeTo(vesk::kFieldStateMoveMain);
+    vesk::MenuRequest request;
+    request.words[0] = "item_menu"_h;
+    ASSERT_TRUE(trigger.RequestMenuScene(request));
+    changeTo(vesk::kFieldStateMenu);
+    Frames(10);
+    vesk::CloseMenuScreen("item_menu"_h);
+    EXPECT_TRUE(runWhile([&] { return machine.GetCurrentNumber() == vesk::kFieldStateMenu; }, 60));
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateAirShip);
+    Frames(5);
+    world->SetAirshipRequest(2);
+    EXPECT_TRUE(runWhile([&] { return !resumed(); }, 60));
+    EXPECT_FALSE(world->IsAirshipRiding());
+    Frames(2);
+    EXPECT_EQ(vesk::FindScene("CSceneAirShip"_h), nullptr);
+
+    trigger.ResetSceneRequests();
+    changeTo(vesk::kFieldStateInit);
+    Frames(1);
 }
 
 // The game-system set-up makes the drop items and the field's drop step runs them every frame: a

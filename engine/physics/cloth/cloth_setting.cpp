@@ -78,9 +78,11 @@ int32_t ReadDynamicAnime_BIND_LOOP(CParamCursor& cursor) {
     Context* c = ContextOf(cursor);
     if (c == nullptr || !cursor.HasValue()) return 0;
     const int32_t loops = cursor.GetInt();
-    // A negative pass count would run for billions of passes: refused, the default stays.
-    if (loops < 0) {
-        ReportBadEntry(cursor, "negative spring pass count %d", loops);
+    // Every pass runs each frame over every spring: a negative count (billions of passes) or one
+    // past the bound is refused, and the default stays.
+    constexpr int32_t kMaxSpringPasses = 256;
+    if (loops < 0 || loops > kMaxSpringPasses) {
+        ReportBadEntry(cursor, "spring pass count %d outside 0..%d", loops, kMaxSpringPasses);
         return 0;
     }
     c->plan->m_iterations = static_cast<uint32_t>(loops);

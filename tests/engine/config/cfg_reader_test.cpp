@@ -343,6 +343,64 @@ TEST_F(CfgReaderTest, LyingValueCountsStopAtTheEntryThatDoesNotFit) {
     EXPECT_EQ(std::string(line).rfind("common/x.cfg.bin at 0x1C: entry 2 of the 3", 0), 0u) << line;
 }
 
+// Walk runs its own loop over the entries (each checked once); ReadNext(true) one at a time
+// must dispatch the same entries with the same values and stop at the same place, for sound
+// images, images that lie, and a reader that moves the position during the walk.
+int32_t SkipOneAfterGamma(CParamCursor& c) {
+    const int32_t taken = cfgtest::RecordIntoA(c);
+    c.GetReader()->ReadNext(false);  // passes the next entry without dispatch
+    return taken;
+}
+
+TEST_F(CfgReaderTest, WalkAndEntryByEntryReadsDispatchTheSameEntries) {
+    cfgw::Writer w;
+    for (int i = 0; i < 20; ++i) {
+        w.Entry(i % 3 == 0 ? "ALPHA" : i % 3 == 1 ? "BETA" : "OTHER").Int(i).Str("s").Float(0.5f * i);
+        if (i == 9) w.Entry("GAMMA").Int(99);
+    }
+    cfgw::Writer lying = w;
+    lying.Entry("BETA").Int(1).CountByte(200);
+    lying.Entry("ALPHA").Int(2);
+    std::vector<std::pair<const char*, std::vector<uint8_t>>> images;
+    images.push_back({"sound", w.Build()});
+    images.push_back({"lying count", lying.Build()});
+    cfgw::Knobs more;
+    more.entryCount = 1000;
+    images.push_back({"count past the data", w.Build(more)});
+    cfgw::Knobs fewer;
+    fewer.entryCount = 7;
+    images.push_back({"count short of the data", w.Build(fewer)});
+    cfgw::Knobs strings;
+    strings.stringOffsetBias = 3;
+    images.push_back({"string offsets off", w.Build(strings)});
+    for (const bool moving : {false, true}) {
+        for (TagDispatchRow& row : t.rows) {
+            if (row.hash == "GAMMA"_h.value) row.reader = moving ? &SkipOneAfterGamma : &TakeA;
+        }
+        for (const auto& [name, bytes] : images) {
+            SCOPED_TRACE(std::string(name) + (moving ? ", moving reader" : ""));
+            rec.seen.clear();
+            Load(bytes);
+            EXPECT_TRUE(reader.Walk());
+            const std::vector<cfgtest::Seen> walked = rec.seen;
+            const uint32_t walkedCount = reader.GetEntriesRead();
+            const uint32_t walkedBad = reader.GetBadEntryOffset();
+            rec.seen.clear();
+            Load(bytes);
+            while (reader.ReadNext(true) != nullptr) {
+            }
+            ASSERT_EQ(rec.seen.size(), walked.size());
+            for (size_t i = 0; i < walked.size(); ++i) {
+                EXPECT_EQ(rec.seen[i].via, walked[i].via) << i;
+                EXPECT_EQ(rec.seen[i].tag, walked[i].tag) << i;
+                EXPECT_EQ(rec.seen[i].values, walked[i].values) << i;
+            }
+            EXPECT_EQ(reader.GetEntriesRead(), walkedCount);
+            EXPECT_EQ(reader.GetBadEntryOffset(), walkedBad);
+        }
+    }
+}
+
 TEST_F(CfgReaderTest, UnterminatedLastStringReadsAsNull) {
     cfgw::Writer w;
     w.Entry("ALPHA").Str("ok").Str("runs-off");

@@ -3,6 +3,8 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "engine/config/config.h"
@@ -202,9 +204,23 @@ TEST(CfgText, OneLineStatementsReadAsTheGeneralParserReadsThem) {
         "OK 1 , 2\t,\t3  ;", "OK 1,2,3;", "OK 1,, 2;", "OK 1 2;", "OK 1, \"a\"b;", "OK ,1;", "OK ;",
         "OK;", "OTHER_TAG_WITH_A_LONG_NAME_OVER_SIXTEEN 3;", "O\xe3\x81\x82K 1;", "_x-1 2;",
         "OK 1, /* c */ 2;", "OK 1, // c\n 2;", "OK 1, #2;",
+        // Digit runs around the eight bytes read at once, and the bytes just outside '0'-'9'.
+        "OK 1234567, 12345678, 123456789, -9999999, 1, -7654321;",
+        "OK 0.1234567, 0.12345678, 1.0000001, 1677721.5, 0.000000001, 0.0000001;", "OK 9999999.9;",
+        "OK 12345678.5;", "OK 7.00000001;", "OK 00.5;", "OK 1/;", "OK 2:;", "OK 5/2;", "OK 1:2;", "OK 1.2/;",
+        // Bytes just outside the name classes.
+        "O@K 1;", "A[ 1;", "Z` 1;", "a{ 1;", "0: 1;", "_/ 1;", "OK\x7f 1;",
     };
-    for (const char* statement : statements) {
-        const std::string one = statement;
+    std::vector<std::string> lengths;  // names, strings and hashed texts about 16 and 32 bytes long
+    for (const size_t n : {15u, 16u, 17u, 31u, 32u, 33u}) {
+        const std::string text(n, 'a' + static_cast<char>(n % 26));
+        lengths.push_back(std::string(n, 'N') + " 1;");
+        lengths.push_back("OK \"" + text + "\", CRC32(\"" + text + "\");");
+        lengths.push_back("OK \"" + text.substr(0, n - 1) + "\\n\";");
+    }
+    std::vector<std::string> all(std::begin(statements), std::end(statements));
+    all.insert(all.end(), lengths.begin(), lengths.end());
+    for (const std::string& one : all) {
         std::string general = one;
         if (const size_t blank = general.find(' '); blank != std::string::npos) general.insert(blank + 1, "\n");
         for (const char* after : {"\nOK 5;\nOK 6 x;", "", "\r\nOK 5;", "OK 5;"}) {
@@ -231,6 +247,45 @@ TEST(CfgText, OneLineStatementsReadAsTheGeneralParserReadsThem) {
     EXPECT_EQ(p.errors, 1u);
     EXPECT_EQ(p.last.line, 41u);
     EXPECT_EQ(p.last.column, 4u);
+}
+
+// Decimal numbers of every length the scanners take, against the standard library's reading:
+// integers exactly, decimals correctly rounded to the nearest float (both paths of the parser
+// share the one-pass number scanner, so only an outside reading can check it).
+TEST(CfgText, NumbersReadAsTheirDecimalValue) {
+    uint64_t seed = 0x2545F4914F6CDD1Dull;
+    const auto next = [&seed](uint32_t range) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<uint32_t>((seed >> 33) % range);
+    };
+    std::string text;
+    std::vector<std::string> numbers;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 3000; ++i) {
+        const uint32_t whole = 1 + next(9);
+        const uint32_t fraction = next(12);  // 0: an integer
+        std::string number = next(4) == 0 ? "-" : "";
+        for (uint32_t d = 0; d < whole; ++d) {
+            number += static_cast<char>('0' + (d == 0 && whole > 1 ? 1 + next(9) : next(10)));
+        }
+        if (fraction != 0) {
+            number += '.';
+            for (uint32_t d = 0; d < fraction; ++d) number += static_cast<char>('0' + (next(3) == 0 ? 0 : next(10)));
+        }
+        char rendered[64];
+        if (fraction == 0) {
+            std::snprintf(rendered, sizeof rendered, "i%lld", std::stoll(number));
+        } else {
+            std::snprintf(rendered, sizeof rendered, "f%.9g", static_cast<double>(std::strtof(number.c_str(), nullptr)));
+        }
+        text += "OK " + number + (i % 2 == 0 ? ";\n" : ", 1;\n");
+        numbers.push_back(number);
+        expected.push_back(std::string(rendered) + (i % 2 == 0 ? "" : " i1"));
+    }
+    const Parsed p = Parse(text);
+    EXPECT_EQ(p.errors, 0u);
+    ASSERT_EQ(p.seen.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(p.seen[i].values, expected[i]) << numbers[i];
 }
 
 // Line breaks of every kind count lines and restart the column; "#" opens a comment only after

@@ -150,6 +150,24 @@ TEST(ParamCursor, FloatToIntEdges) {
         OneEntry e(w);
         EXPECT_EQ(e.Cursor().PeekInt(), r.out);
     }
+    // The compile-time form (the range test) and the run-time form (the conversion instruction
+    // where there is one) answer alike, for doubles too.
+    static_assert(TruncToI32(2147483648.0f) == INT32_MIN && TruncToI32(-2147483648.0f) == INT32_MIN);
+    static_assert(TruncToI32(-2.9f) == -2 && TruncToI32(-2147483648.9) == INT32_MIN);
+    const struct {
+        double in;
+        int32_t out;
+    } wide[] = {{2147483647.9, 2147483647},
+                {-2147483648.9, INT32_MIN},
+                {-2147483649.0, INT32_MIN},
+                {2147483648.0, INT32_MIN},
+                {-7.5, -7},
+                {std::numeric_limits<double>::quiet_NaN(), INT32_MIN}};
+    for (const auto& r : wide) {
+        SCOPED_TRACE(r.in);
+        volatile double in = r.in;  // converted at run time
+        EXPECT_EQ(TruncToI32(static_cast<double>(in)), r.out);
+    }
     // Integer to float rounds to nearest.
     cfgw::Writer w;
     w.Entry("E").Int(16777217);

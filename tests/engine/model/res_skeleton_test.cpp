@@ -208,6 +208,23 @@ TEST_F(SkeletonTest, NodeNamesReadBackAndDamagedNameBlocksAreRefused) {
             EXPECT_EQ(bytes, before);
         }
     }
+    // A table laid over the names: read as it stands in this order; in the other order its
+    // conversion would swap the names' bytes, so the image is refused untouched.
+    const uint16_t overNames = static_cast<uint16_t>((layout.names + 4 - layout.dataStart) / 4);
+    for (const bool swap : kBothOrders) {
+        SCOPED_TRACE(swap ? "table over the names (other order)" : "table over the names");
+        auto bytes = image.Emit(swap);
+        PutU16(bytes, 0x30, overNames, swap);  // table E
+        const std::vector<uint8_t> before = bytes;
+        CResSkeleton skeleton;
+        void* loaded = Loaded(bytes);
+        const bool taken = skeleton.Setup(kArea, loaded, static_cast<uint32_t>(bytes.size()));
+        EXPECT_EQ(taken, !swap);
+        if (!taken) {
+            EXPECT_EQ(std::memcmp(loaded, before.data(), before.size()), 0);
+            Free(loaded);
+        }
+    }
     CResSkeleton plain;
     const auto bytes = assetwriter::WriteSkeleton(FourBones()).Emit(false);
     ASSERT_TRUE(plain.Setup(kArea, Loaded(bytes), static_cast<uint32_t>(bytes.size())));

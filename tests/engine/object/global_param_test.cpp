@@ -59,7 +59,7 @@ TEST_F(GlobalParamTest, InstancesAndFailedAccess) {
         EXPECT_EQ(r->m_getInstance(), first);
     }
     // Unknown values and sets: false, nothing found.
-    EXPECT_FALSE(SetGlobalParamValue("CBattleGlobalParam"_h, "escapeFadeTime"_h, ParamValue::Float(1.0f)));
+    EXPECT_FALSE(SetGlobalParamValue("CBattleGlobalParam"_h, "noSuchValue"_h, ParamValue::Float(1.0f)));
     EXPECT_FALSE(SetGlobalParamValue("CNoSuchParam"_h, "isHdr"_h, ParamValue::Int(1)));
     EXPECT_FALSE(SetGlobalParamValue("CSystemGlobalParam"_h, 0, ParamValue::Int(1)));
     // Binding is for placeholders only.

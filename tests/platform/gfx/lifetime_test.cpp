@@ -133,6 +133,87 @@ TEST(GfxLifetime, ThreadsCreateAndReleaseAtOnce) {
     EXPECT_TRUE(device.Shutdown().empty());
 }
 
+// Objects made on one thread and released on another leave the counts, the byte total and the
+// leak report at once, though their memory goes back through the thread that made them; a
+// second recording on a context whose earlier list was released logs only its own calls; an
+// executed list leaves every reference as it found it, the immediate context's own state too.
+TEST(GfxLifetime, ObjectsReleasedOnAnotherThreadAndReusedLogs) {
+    Device device;
+    Context* immediate = device.GetImmediateContext();
+    RasterizerState* kept = nullptr;
+    ASSERT_EQ(device.CreateRasterizerState(RasterizerDesc{}, &kept), Result::kOk);
+    immediate->SetRasterizerState(kept);
+    EXPECT_EQ(kept->GetRefCount(), 2u);
+    Context* pass = nullptr;
+    ASSERT_EQ(device.CreateDeferredContext(0, &pass), Result::kOk);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        CommandList* list = nullptr;
+        Buffer* cb = nullptr;
+        RasterizerState* state = nullptr;
+        std::thread worker([&] {
+            const uint32_t data[4] = {1, 2, 3, static_cast<uint32_t>(round)};
+            cb = test::MakeBuffer(device, {16, Usage::kImmutable, bind::kConstantBuffer, 0, 0, 0}, data);
+            ASSERT_EQ(device.CreateRasterizerState(RasterizerDesc{}, &state), Result::kOk);
+            pass->SetConstantBuffers(Stage::kVertex, 0, 1, &cb);
+            pass->SetRasterizerState(state);
+            pass->Draw(3, 0);
+            ASSERT_EQ(pass->FinishCommandList(false, &list), Result::kOk);
+            cb->Release();
+            state->Release();
+        });
+        worker.join();
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->GetLog().size(), 3u);  // this round's calls only
+        EXPECT_EQ(list->GetLog().ObjectId(list->GetLog()[0], 0), cb->GetId());
+        EXPECT_EQ(cb->GetRefCount(), 1u);
+        EXPECT_EQ(state->GetRefCount(), 1u);
+        const bool restore = round != 1;
+        ASSERT_EQ(immediate->ExecuteCommandList(list, restore), Result::kOk);
+        EXPECT_EQ(cb->GetRefCount(), 1u);
+        EXPECT_EQ(state->GetRefCount(), 1u);
+        EXPECT_EQ(immediate->GetState().rasterizer, restore ? kept : nullptr);
+        EXPECT_EQ(immediate->GetState().stages[0].constantBuffers[0], nullptr);
+        EXPECT_EQ(kept->GetRefCount(), restore ? 2u : 1u);
+        if (!restore) immediate->SetRasterizerState(kept);
+        EXPECT_EQ(device.GetLiveCount(ObjectType::kBuffer), 1u);
+        EXPECT_EQ(device.GetStats().resourceBytes, 16u);
+        list->Release();
+        EXPECT_EQ(device.GetLiveCount(ObjectType::kBuffer), 0u);
+        EXPECT_EQ(device.GetLiveCount(ObjectType::kRasterizerState), 1u);
+        EXPECT_EQ(device.GetLiveCount(ObjectType::kCommandList), 0u);
+        EXPECT_EQ(device.GetStats().resourceBytes, 0u);
+    }
+    immediate->ClearState();
+    EXPECT_EQ(kept->GetRefCount(), 1u);
+    kept->Release();
+    pass->Release();
+    EXPECT_EQ(device.GetLiveCount(), 0u);
+    EXPECT_TRUE(device.Shutdown().empty());
+}
+
+// Bytes held back for one thread's later creations never make another thread's creation fail
+// while the bytes in use fit the budget.
+TEST(GfxLifetime, TheBudgetCountsOnlyBytesInUseAcrossThreads) {
+    DeviceSetting setting;
+    setting.memoryBudget = 100000;
+    Device device(setting);
+    Buffer* small = nullptr;
+    std::thread([&] {
+        small = test::MakeBuffer(device, {16, Usage::kDefault, bind::kVertexBuffer, 0, 0, 0});
+    }).join();
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(device.GetStats().resourceBytes, 16u);
+    Ref<Buffer> rest(test::MakeBuffer(device, {100000 - 16, Usage::kDefault, bind::kVertexBuffer, 0, 0, 0}));
+    ASSERT_TRUE(rest);
+    Buffer* over = nullptr;
+    EXPECT_EQ(device.CreateBuffer({16, Usage::kDefault, bind::kVertexBuffer, 0, 0, 0}, nullptr, &over),
+              Result::kOutOfMemory);
+    small->Release();
+    Ref<Buffer> again(test::MakeBuffer(device, {16, Usage::kDefault, bind::kVertexBuffer, 0, 0, 0}));
+    EXPECT_EQ(device.GetStats().resourceBytes, 100000u);
+}
+
 TEST(GfxLifetime, CreatedDeviceAndItsAdapter) {
     ResetGfxSetting();
     Device* device = nullptr;

@@ -240,6 +240,21 @@ TEST_F(ClothPlanTest, GlobalValuesAndShapesFromTheFile) {
     EXPECT_NE(plan.m_pDirections, nullptr);
 }
 
+// Each spring pass runs every frame: a pass count outside 0..256 is refused (a huge one would
+// stall every frame), and the default stays.
+TEST_F(ClothPlanTest, SpringPassCountsOutsideTheBoundKeepTheDefault) {
+    FakeModel model = Strand();
+    const struct {
+        const char* value;
+        uint32_t iterations;
+    } cases[] = {{"0", 0}, {"256", 256}, {"257", 20}, {"2147483647", 20}, {"-1", 20}};
+    for (const auto& c : cases) {
+        plan.Release();
+        Build(std::string(kStrandFile) + "BIND_LOOP " + c.value + ";\n", &model);
+        EXPECT_EQ(plan.m_iterations, c.iterations) << c.value;
+    }
+}
+
 TEST_F(ClothPlanTest, ABoneTheSkeletonLacksIsReportedAndSitsOnTheObject) {
     FakeModel model = Strand();
     model.world.m[0][3] = 7.0f;

@@ -1,0 +1,146 @@
+// Labyrinth floors assembled from the node tree of an arranged map: the input is the floor's
+// description (13 bytes as the labyrinth state fills it), one byte of the state's answers, then
+// a skeleton file (either byte order) whose named nodes hold the room blocks with their doors,
+// placement points and gimmick variants. The game data names "field_map" a labyrinth (map kind
+// 8) and gives its random map record: room "bk00" the base, "bk01" a strong-enemy candidate,
+// "bk02" and "bk03" plain rooms, "bk80" a gimmick room, "bk90" the dead end. The arrangement is
+// created over the tree as for any arranged map: the floor is assembled (fixed rooms or random
+// growth, caps), the placements are handed to the builders kind by kind, the variants drawn;
+// then its block maps are made and walked as the map controller and the field do. Random
+// channels are seeded from the input, so an input always builds the same floor.
+#include <cstring>
+
+#include "engine/foundation/hash.h"
+#include "engine/runtime/random_channels.h"
+#include "fuzz/fuzz_target.h"
+#include "fuzz/support/arranged_map.h"
+#include "fuzz/support/fuzz_env.h"
+#include "game/data/game_data_root.h"
+#include "game/data/map_config.h"
+#include "game/data/random_map_config.h"
+#include "game/map/map_arrangement.h"
+#include "game/map/map_floor_assembly.h"
+#include "tools/cfgwriter/writer.h"
+
+namespace {
+
+using namespace vesk;
+
+constexpr uint8_t kTableArea = 7;
+constexpr size_t kHeadBytes = sizeof(FloorFlags) + 1;
+
+FloorFlags g_flags;
+uint8_t g_answers = 0;
+volatile uint32_t g_sink = 0;
+
+bool GetFloorFlags(FloorFlags* out) {
+    *out = g_flags;
+    return true;
+}
+void Build(uint16_t kind, const FloorPlacement* records, uint32_t count) {
+    if (kind >= kPlacementKindCount) __builtin_trap();
+    for (uint32_t i = 0; i < count; ++i) g_sink = g_sink + records[i].blockId + records[i].rangeIndex;
+}
+bool AllowsStrongEnemies() {
+    return (g_answers & 0x1) != 0;
+}
+bool IsGimmickRoomExcluded(uint32_t blockId) {
+    return (g_answers & 0x2) != 0 && (blockId & 1u) != 0;
+}
+void AfterBuild(const FloorFlags& flags) {
+    g_sink = g_sink + flags.bytes[0];
+}
+uint32_t DungeonId() {
+    return (g_answers & 0x4) != 0 ? varo::CalcNameHash("r11") : varo::CalcNameHash("r01");
+}
+
+// The game data: the map table naming "field_map" a labyrinth and the random map table of its
+// rooms, read by their own loaders from files of our writer.
+void InstallTables(GameDataRoot& root) {
+    cfgw::Writer maps;
+    maps.Entry("MAP_DATA_INFO_LIST_BEG").Int(1).Int(1);
+    auto& map = maps.Entry("MAP_DATA_INFO")
+                    .Int(static_cast<int32_t>(varo::CalcNameHash("field_map")))
+                    .Str("field_map")
+                    .Str("map/")
+                    .Str("field_map.objb")
+                    .Int(8)
+                    .Int(0)
+                    .Int(0);
+    for (int v = 0; v < 12; ++v) map.Float(v == 4 ? 0.1f : 1.0f);
+    maps.Entry("MAP_DATA_INFO_LIST_END");
+    const std::vector<uint8_t> mapImage = maps.Build();
+    if (!LoadMapConfig(root.GetTable<GDSMapConfig>(GameDataSlot::MapConfig), kTableArea, mapImage.data(),
+                       static_cast<uint32_t>(mapImage.size())))
+        __builtin_trap();
+    cfgw::Writer rooms;
+    rooms.Entry("RANDOM_MAP_DATA_INFO_LIST_BEG").Int(1).Int(1);
+    // The record of the map's configuration folder ("map/"), its parts named "<part>_field_map".
+    rooms.Entry("RANDOM_MAP_DATA_INFO").Int(static_cast<int32_t>(varo::HashName("map"))).Str("field_map");
+    rooms.Entry("RANDOM_MAP_DATA_INFO_PARTS_LIST_BEG").Int(6);
+    rooms.Entry("RANDOM_MAP_DATA_INFO_PARTS").Str("bk00").Int(1).Int(0);
+    rooms.Entry("RANDOM_MAP_DATA_INFO_PARTS").Str("bk01").Int(2).Int(kRoomFlagStrongCandidate);
+    rooms.Entry("RANDOM_MAP_DATA_INFO_PARTS").Str("bk02").Int(3).Int(0);
+    rooms.Entry("RANDOM_MAP_DATA_INFO_PARTS").Str("bk03").Int(4).Int(kRoomFlagNeverDrawn);
+    rooms.Entry("RANDOM_MAP_DATA_INFO_PARTS").Str("bk80").Int(kRoomTypeGimmick).Int(0);
+    rooms.Entry("RANDOM_MAP_DATA_INFO_PARTS").Str("bk90").Int(kRoomTypeDeadEnd).Int(RandomMapPart::kClosedFlag);
+    rooms.Entry("RANDOM_MAP_DATA_INFO_PARTS_LIST_END");
+    rooms.Entry("RANDOM_MAP_DATA_INFO_LIST_END");
+    const std::vector<uint8_t> roomImage = rooms.Build();
+    if (!LoadRandomMapConfig(root.GetTable<GDSRandomMapConfig>(GameDataSlot::RandomMapConfig), kTableArea,
+                             roomImage.data(), static_cast<uint32_t>(roomImage.size())))
+        __builtin_trap();
+}
+
+// The labyrinth state's hooks for one input; the previous ones are put back.
+class HookScope {
+public:
+    HookScope() : m_previous(GetLabyrinthHooks()) {
+        LabyrinthHooks hooks;
+        hooks.getFloorFlags = &GetFloorFlags;
+        hooks.build = &Build;
+        hooks.allowsStrongEnemies = &AllowsStrongEnemies;
+        hooks.isGimmickRoomExcluded = &IsGimmickRoomExcluded;
+        hooks.afterBuild = &AfterBuild;
+        hooks.dungeonId = &DungeonId;
+        SetLabyrinthHooks(hooks);
+    }
+    ~HookScope() { SetLabyrinthHooks(m_previous); }
+    HookScope(const HookScope&) = delete;
+    HookScope& operator=(const HookScope&) = delete;
+
+private:
+    LabyrinthHooks m_previous;
+};
+
+void Explore(CMapArrangementParam& arrangement, varo::fuzz::SlotMaps& maps) {
+    if (!arrangement.IsLabyrinth()) __builtin_trap();  // the tables name it one
+    varo::fuzz::ExploreArrangement(arrangement, maps);
+}
+
+}  // namespace
+
+VARO_FUZZ_TARGET(labyrinth_floor) {
+    varo::fuzz::SetUpArrangedMaps();
+    static const int owner = 0;
+    if (varo::fuzz::ClaimGameDataRoot(&owner)) {
+        ShutdownGameData();
+        if (!SetupGameData()) __builtin_trap();
+        InstallTables(*GetGameDataRoot());
+    }
+    varo::fuzz::SetUpEnvironment(64u << 20);
+    if (size < kHeadBytes) return 0;
+    std::memcpy(g_flags.bytes, data, sizeof g_flags.bytes);
+    g_answers = data[sizeof g_flags.bytes];
+    uint32_t seed = 0;
+    for (size_t i = 0; i < kHeadBytes; ++i) seed = seed * 31u + data[i];
+    varo::SeedRandomChannels(seed);
+    const uint64_t before = varo::fuzz::LiveBlocks();
+    {
+        const HookScope hooks;
+        varo::fuzz::SlotMaps maps;
+        varo::fuzz::RunArrangedMap(data + kHeadBytes, size - kHeadBytes, maps, &Explore);
+    }
+    varo::fuzz::ExpectLiveBlocks(before, "labyrinth floor");
+    return 0;
+}

@@ -1,0 +1,25 @@
+// The player control record: the bytes the scenes and field states set to hold the player's
+// character and camera while something else has the game (a menu, an event, a battle's intro).
+// The character's own control reads them each frame. One record for the run; main thread only.
+#pragma once
+
+#include <cstdint>
+
+namespace vesk {
+
+struct PlayerControl {
+    uint8_t lock = 0;  // the player's input moves nothing
+    uint8_t justLocked = 0;  // the lock was set this frame by the lock key
+    uint8_t cameraLock = 0;  // the camera takes no input
+    uint8_t secondMode = 0;
+    uint8_t rideHold = 0;  // the ride (ship, airship) stays as it is
+    uint8_t facingTalker = 0;  // the player faces the NPC it talks to
+};
+
+PlayerControl& GetPlayerControl();
+// Locks or unlocks the player's input (the just-locked byte cleared).
+void LockPlayerControl(bool lock);
+// The lock key: the lock byte toggles; the just-locked byte is set when the lock comes on.
+void TogglePlayerControlLock();
+
+}  // namespace vesk

@@ -1,0 +1,114 @@
+// The field menus around the scenes over the field (see field_menus.h).
+#include "game/menu/field_menus.h"
+
+#include "engine/foundation/hash.h"
+#include "engine/input/input_ctrl.h"
+#include "game/battle/battle_manager.h"
+#include "game/data/access/map_queries.h"
+#include "game/field/game_world.h"
+#include "game/menu/menu_access.h"
+#include "game/scene/scene_state_trg.h"
+
+namespace vesk {
+using varo::operator""_h;
+
+namespace {
+uint32_t g_popupFlags = 0;
+uint32_t g_popupClears = 0;
+float g_minimapScale = 1.0f;
+GENERAL_WINDOW_SINGLE g_single;
+
+bool IsBattleMapKind() {
+    const CScnGameWorld* world = GetScnGameWorld();
+    const uint32_t mapId = world != nullptr ? world->GetWorldMapId() : 0;
+    const uint8_t kind = GetMapKind(mapId);
+    return kind == 2 || kind == 4 || kind == 8;
+}
+
+void SetBattleHud(bool on) {
+    if (CBattleManager* battle = GetBattleManager()) battle->hudBytes[0] = battle->hudBytes[1] = on ? 1 : 0;
+}
+
+}  // namespace
+
+void SuspendFieldMenus(bool) {
+    SuspendMenuCategory(1, true);
+    if (!IsBattleMapKind()) return;
+    SetBattleHud(false);
+    SuspendMenuCategory(2, true);
+}
+
+void ResumeFieldMenus() {
+    SuspendMenuCategory(1, false);
+    if (!IsBattleMapKind()) return;
+    SetBattleHud(true);
+    SuspendMenuCategory(2, false);
+}
+
+void SuspendEventMenus(bool) {
+    if (!IsBattleMapKind()) return;
+    SetBattleHud(false);
+    SuspendMenuCategory(2, true);
+}
+
+void ResumeEventMenus() {
+    if (!IsBattleMapKind()) return;
+    SetBattleHud(true);
+    SuspendMenuCategory(2, false);
+}
+
+void ClearBattlePopups() {
+    ++g_popupClears;
+}
+
+uint32_t GetBattlePopupFlags() {
+    return g_popupFlags;
+}
+
+void SetBattlePopupFlags(uint32_t flags) {
+    g_popupFlags = flags;
+}
+
+uint32_t GetBattlePopupClearCount() {
+    return g_popupClears;
+}
+
+void SetFieldMinimapScale(float scale) {
+    g_minimapScale = scale;
+}
+
+float GetFieldMinimapScale() {
+    return g_minimapScale;
+}
+
+bool RequestMenuById(uint32_t menuId) {
+    MenuRequest request;
+    request.words[0] = menuId;
+    return GetScnStateTrg().RequestMenuScene(request);
+}
+
+bool PollBattleMenuRequest(const varo::CInputCtrl* control) {
+    if (control == nullptr) return false;
+    if (control->IsActionOn("CMD_MENU"_h)) return RequestMenuById("main_menu"_h);
+    if (control->IsActionOn("CMD_MENU_INVENTORY"_h)) return RequestMenuById("inventory_itembtl"_h);
+    return false;
+}
+
+bool PollSystemMenuRequest(const varo::CInputCtrl* control) {
+    return control != nullptr && control->IsActionOn("CMD_MENU_OPTION"_h) && RequestMenuById("system_menu"_h);
+}
+
+bool OpenGeneralWindowSingle(const GENERAL_WINDOW_SINGLE& message) {
+    g_single = message;
+    return OpenMenuScreen("general_window_ctrl"_h, 1);
+}
+
+bool IsGeneralWindowSingleOpen() {
+    return IsMenuScreenOpen("general_window_ctrl"_h);
+}
+
+const GENERAL_WINDOW_SINGLE& GetGeneralWindowSingle() {
+    return g_single;
+}
+
+}  // namespace vesk

@@ -1,0 +1,59 @@
+// The field's menus as the scenes over the field treat them: the field menus suspended and
+// resumed around an event, a menu or a game over (category 1, and on battle maps the battle
+// heads-up and category 2), the event variant, the battle popups' flag word, the field info
+// window's minimap scale, the battle's menu keys and the single-message general window. Each
+// operation works on the open menus of the published menu controller and does nothing without
+// it. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+namespace varo {
+class CInputCtrl;
+}
+
+namespace vesk {
+
+// Bits of the battle popups' flag word.
+inline constexpr uint32_t kPopupsHidden = 0x1;
+inline constexpr uint32_t kPopupsEvent = 0x8;
+
+// Category 1 suspended; on maps of kind 2, 4 or 8 the battle manager's heads-up bytes set and
+// category 2 suspended too. Resume undoes both.
+void SuspendFieldMenus(bool flag);
+void ResumeFieldMenus();
+// The event variant: only on maps of kind 2, 4 or 8, the heads-up bytes and category 2.
+void SuspendEventMenus(bool flag);
+void ResumeEventMenus();
+
+// The battle popups: releasing them all, and their flag word.
+void ClearBattlePopups();
+uint32_t GetBattlePopupFlags();
+void SetBattlePopupFlags(uint32_t flags);
+uint32_t GetBattlePopupClearCount();
+
+// The minimap scale of "rpg_info_window" (1.0 until set).
+void SetFieldMinimapScale(float scale);
+float GetFieldMinimapScale();
+
+// Files a menu request for the menu (its other words 0); false when the request is not free.
+bool RequestMenuById(uint32_t menuId);
+// The battle's menu keys on a control: "CMD_MENU" files the main menu, "CMD_MENU_INVENTORY" the
+// battle inventory "inventory_itembtl", "CMD_MENU_OPTION" the system menu; true when a request
+// was filed.
+bool PollBattleMenuRequest(const varo::CInputCtrl* control);
+bool PollSystemMenuRequest(const varo::CInputCtrl* control);
+
+// The general window "general_window_ctrl" with one message (kind, text id and title id hashes);
+// true when it is open afterwards.
+struct GENERAL_WINDOW_SINGLE {
+    uint32_t kind = 0;
+    uint32_t textHash = 0;
+    uint32_t titleHash = 0;
+};
+bool OpenGeneralWindowSingle(const GENERAL_WINDOW_SINGLE& message);
+bool IsGeneralWindowSingleOpen();
+// The last message opened that way.
+const GENERAL_WINDOW_SINGLE& GetGeneralWindowSingle();
+
+}  // namespace vesk

@@ -1,0 +1,51 @@
+// The kingdom mode's menus (see kingdom_menus.h).
+#include "game/menu/kingdom_menus.h"
+
+#include "engine/foundation/hash.h"
+#include "game/data/game_data_root.h"
+#include "game/menu/menu_access.h"
+#include "game/save/game_save_control.h"
+#include "game/save/kingdom_global_param.h"
+#include "game/save/play_data.h"
+
+namespace vesk {
+using varo::operator""_h;
+
+namespace {
+KINGDOM_PLAYER_FADE g_playerFade;
+}  // namespace
+
+void SetKingdomMenusActive(bool active) {
+    SetMenuInputEnable("kingdom_menu"_h, !active);
+    SetMenuInputEnable("kingdom_menu_building"_h, active);
+    SetMenuInputEnable("kingdom_menu_list"_h, active);
+}
+
+void CloseKingdomMenus(bool all) {
+    CloseMenuScreen("kingdom_menu_building"_h);
+    CloseMenuScreen("kingdom_menu_list"_h);
+    if (all) CloseMenuScreen("kingdom_menu"_h);
+}
+
+void ShowKingdomGuide(bool shown) {
+    SetMenuLayerOpen("rpg_info_window"_h, "kingdom_guide"_h, 0, shown);
+}
+
+void SetPlayerFade(bool visible, bool instant) {
+    g_playerFade.targetAlpha = visible ? 1.0f : 0.0f;
+    g_playerFade.time = instant ? 0.0f : GetKingdomGlobalParam().playerFadeTime;
+    ++g_playerFade.requests;
+}
+
+const KINGDOM_PLAYER_FADE& GetKingdomPlayerFade() {
+    return g_playerFade;
+}
+
+void UpdateKingdomClock() {
+    const GameDataTableSet* data = GetGameDataContainer();
+    if (data == nullptr) return;
+    const uint32_t seconds = data->playData.GetRunningSeconds();
+    AdvanceKingdomTimeForSave(seconds < kPlayTimeMax ? seconds : kPlayTimeMax);
+}
+
+}  // namespace vesk

@@ -1,0 +1,32 @@
+// The kingdom mode's menus as the kingdom scene drives them: which of "kingdom_menu",
+// "kingdom_menu_building" and "kingdom_menu_list" take input, closing them, the kingdom guide
+// layer of the field info window, the controlled member faded out while the kingdom screen is
+// up, and the kingdom clock brought up to the play time. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+namespace vesk {
+
+// "kingdom_menu" takes input while `active` is false; its building and list menus while it is
+// true.
+void SetKingdomMenusActive(bool active);
+// Closes the building and list menus, and "kingdom_menu" too with `all`.
+void CloseKingdomMenus(bool all);
+// The "kingdom_guide" layer of "rpg_info_window" shown or hidden.
+void ShowKingdomGuide(bool shown);
+
+// The fade the kingdom asked of the controlled member: its target alpha (1 shown, 0 hidden) and
+// time (the kingdom's "playerFadeTime", 0 when instant). The member's object takes it up.
+struct KINGDOM_PLAYER_FADE {
+    float targetAlpha = 1.0f;
+    float time = 0.0f;
+    uint32_t requests = 0;
+};
+void SetPlayerFade(bool visible, bool instant);
+const KINGDOM_PLAYER_FADE& GetKingdomPlayerFade();
+
+// The kingdom's timers advanced by the play time the game clock has run, at most 3,599,999 s.
+void UpdateKingdomClock();
+
+}  // namespace vesk

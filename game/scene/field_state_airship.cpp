@@ -1,0 +1,181 @@
+// Field states 13 and 14: the ship switching scene while the party changes ships, and free
+// movement while the party flies the airship beside the airship scene. The airship state files
+// the field's requests like free movement, forwards the airship keys to the scenes as the
+// message "AIR_SHIP_INPUT" and, once the airship scene has landed (its state 5), removes it,
+// fires trigger 114 and goes to free movement.
+#include <cmath>
+
+#include "engine/foundation/hash.h"
+#include "engine/input/input_ctrl.h"
+#include "engine/object/param_value.h"
+#include "game/battle/enemy_generate_manager.h"
+#include "game/chara/player_control.h"
+#include "game/data/game_data_root.h"
+#include "game/event/event_talk.h"
+#include "game/field/check_areas.h"
+#include "game/field/field_party.h"
+#include "game/field/game_world.h"
+#include "game/field/hold_flags.h"
+#include "game/field/map_object.h"
+#include "game/field/trigger_scripts.h"
+#include "game/field/world_hud.h"
+#include "game/menu/field_menus.h"
+#include "game/scene/field_hand_over_states.h"
+#include "game/scene/hand_over_common.h"
+#include "game/scene/scene_airship.h"
+#include "game/scene/scene_creators.h"
+#include "game/scene/scene_ship_switching.h"
+#include "game/scene/scene_state_trg.h"
+
+namespace vesk {
+using varo::operator""_h;
+
+namespace field_state_airship_detail {
+constexpr uint8_t kShipSwitchTrigger = 116;
+constexpr uint8_t kLandedTrigger = 114;
+constexpr uint8_t kFlightTrigger = 115;
+constexpr uint8_t kVersionTrigger = 120;
+
+bool FileRequest(CScnGameWorld& world, int32_t kind) {
+    return PushFieldStateRequest(world, kind) != nullptr;
+}
+
+bool IsPhaseUpdateDue() {
+    const GameDataTableSet* data = GetGameDataContainer();
+    return data != nullptr && data->phaseStatus.GetCurrentPhaseNumber() != data->phaseStatus.GetNextPhaseNumber();
+}
+
+}  // namespace field_state_airship_detail
+
+using namespace field_state_airship_detail;
+
+// ---- 13: ship switching
+
+void ShipSwitchingState::Enter(FieldStateContext&) {
+    TraceSceneState("SceneRpg", kFieldStateShipSwitching);
+    m_shipScene = CreateScene<CSceneShipSwitching>("CSceneShipSwitching");
+}
+
+bool ShipSwitchingState::Update(FieldStateContext& context) {
+    const auto* scene = static_cast<const CSceneShipSwitching*>(GetLiveScene(m_shipScene));
+    if (scene != nullptr && scene->m_phase != kShipSwitchFinished) return false;
+    context.nextState = kFieldStateMoveMain;
+    if (scene != nullptr) RequestRemoveScene(m_shipScene);
+    return true;
+}
+
+void ShipSwitchingState::Leave(FieldStateContext&) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr || world->GetSceneState().shipRiding != 0) return;
+    const WORLD_SCENE_STATE& bytes = world->GetSceneState();
+    QueueTriggerCommand(*world, kShipSwitchTrigger, bytes.shipSwitchWords[0], bytes.shipSwitchWords[1]);
+}
+
+// ---- 14: airship flight
+
+void AirShipState::Enter(FieldStateContext&) {
+    TraceSceneState("SceneRpg", kFieldStateAirShip);
+    m_setupDone = 0;
+    m_fadeInTime = -1.0f;
+    m_hasLastPosition = 0;
+    for (float& v : m_lastPosition) v = 0.0f;
+    m_hudReady = m_startTriggerSent = 0;
+    if (const CScene* scene = FindScene("CSceneAirShip"_h)) {
+        m_airshipScene = scene->GetRef();
+    } else {
+        m_airshipScene = CreateScene<CSceneAirShip>("CSceneAirShip");
+    }
+    const GameDataTableSet* data = GetGameDataContainer();
+    const bool current = data != nullptr && data->playData.m_Permanent.release_app_version == 3 &&
+                         data->playData.m_Permanent.minor_app_version == 1;
+    m_versionTriggerPending = current ? 0 : 1;
+}
+
+bool AirShipState::Update(FieldStateContext& context) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return false;
+    WORLD_SCENE_STATE& bytes = world->GetSceneState();
+    CScnStateTrg& trigger = GetScnStateTrg();
+    bytes.freeControl = 0;
+    bytes.cameraControl[0] = bytes.cameraControl[1] = 0;
+    auto* airship = static_cast<CSceneAirShip*>(GetLiveScene(m_airshipScene));
+    if (airship == nullptr || airship->m_machine.GetCurrentNumber() == kAirShipEnd) {
+        context.nextState = kFieldStateMoveMain;
+        if (airship != nullptr) RequestRemoveScene(m_airshipScene);
+        m_airshipScene = SceneRef{};
+        QueueTriggerCommand(*world, kLandedTrigger, bytes.landingWords[0], bytes.landingWords[1]);
+        return true;
+    }
+    if (IsPhaseUpdateDue()) return FileRequest(*world, kFieldRequestPhaseUpdate);
+    if (trigger.m_mapJump.state == kRequestWaiting) {
+        FileRequest(*world, kFieldRequestMapJump);
+        RequestRemoveScene(m_airshipScene);
+        m_airshipScene = SceneRef{};
+        return true;
+    }
+    if (trigger.m_event.state == kRequestWaiting) return FileRequest(*world, kFieldRequestEvent);
+    if (CheckPartyDefeat()) return false;
+    if (trigger.m_menu.state == kRequestWaiting) return FileRequest(*world, kFieldRequestMenu);
+    if (world->IsTriggerScriptRunning() || IsGeneralWindowBusy(*world)) return false;
+    const uint8_t airshipState = airship->m_machine.GetCurrentNumber();
+    const bool flying = (airshipState == kAirShipMain || airshipState == kAirShipLanding) && airship->m_landingRequested == 0;
+    if (flying && m_hudReady == 0) {
+        if (m_startTriggerSent == 0) {
+            QueueTriggerCommand(*world, kFlightTrigger, 0, 0);
+            m_startTriggerSent = 1;
+            return false;
+        }
+        RaiseGlobalHoldFlags(kHoldFreeMoveEnded);
+        GetEnemyGenerateManagerInstance().autoSpawn = 0;
+        m_hudReady = 1;
+    }
+    if (m_versionTriggerPending != 0) {
+        QueueTriggerCommand(*world, kVersionTrigger, 0, 0);
+        m_versionTriggerPending = 0;
+        return false;
+    }
+    bytes.freeControl = flying ? 1 : 0;
+    bytes.cameraControl[0] = bytes.cameraControl[1] = flying ? 1 : 0;
+    const MapObject* player = FindControlledMember(*world);
+    if (player != nullptr) {
+        if (m_hasLastPosition != 0) {
+            const float dx = player->position.x - m_lastPosition[0];
+            const float dz = player->position.z - m_lastPosition[2];
+            if (GameDataTableSet* data = GetGameDataContainer())
+                CPlayData::AddCapped(data->playData.m_Permanent.m_SkyLen, std::sqrt(dx * dx + dz * dz), 3.402823466e+38f);
+        }
+        m_lastPosition[0] = player->position.x;
+        m_lastPosition[1] = player->position.y;
+        m_lastPosition[2] = player->position.z;
+        m_hasLastPosition = 1;
+    }
+    PlaceBattleListener(*world);
+    RefreshAnnounceLog(*world);
+    ReenableEventTalkWindow();
+    if (flying && player != nullptr && TestTriggerAreas(*world, player->position, 0, true) != kCheckAreaNone) {
+        bytes.freeControl = 1;
+        bytes.cameraControl[0] = bytes.cameraControl[1] = 1;
+        return false;
+    }
+    const varo::CInputCtrl* control = context.control;
+    if (control != nullptr) {
+        if (flying && control->IsActionOn("CMD_MENU"_h) && RequestMenuById("main_menu"_h)) return false;
+        if (bytes.airshipOption == 1 && control->IsActionOn("CMD_MENU_OPTION"_h) && RequestMenuById("system_menu"_h)) return false;
+        int32_t value = 0;
+        if (control->IsActionOn("CMD_AIR_SHIP_LANDING_MODE"_h)) value = kAirShipLandingView | kAirShipLandNow;
+        if (control->IsActionOn("CMD_AIR_SHIP_NORMAL_MODE"_h)) value |= kAirShipNormalFlight;
+        if (value != 0) {
+            static constexpr uint32_t kMessage = "AIR_SHIP_INPUT"_h;
+            const varo::ParamValue message = varo::ParamValue::Int(value);
+            BroadcastSceneMessage(&kMessage, &message, true);
+        }
+        if (control->IsActionOn("CMD_CTRL_LOCK"_h)) TogglePlayerControlLock();
+    }
+    return false;
+}
+
+void AirShipState::Leave(FieldStateContext&) {
+    if (m_airshipScene.IsNone()) GetEnemyGenerateManagerInstance().autoSpawn = 1;
+}
+
+}  // namespace vesk

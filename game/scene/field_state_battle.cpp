@@ -1,0 +1,100 @@
+// Field state 9: the battle scene after the map jump to a battle map. The party stands at the
+// jump's start position; the state waits until the battle scene has removed itself, then files
+// the jump back to the field (always, won or lost: the result triggers 171 and 172 decide what
+// follows) and clears the battle's id and result.
+#include "engine/foundation/hash.h"
+#include "game/data/flag_queries.h"
+#include "game/data/game_data_root.h"
+#include "game/field/field_party.h"
+#include "game/field/game_world.h"
+#include "game/field/trigger_scripts.h"
+#include "game/field/world_hud.h"
+#include "game/menu/info_queue.h"
+#include "game/menu/menu_access.h"
+#include "game/scene/field_hand_over_states.h"
+#include "game/scene/scene_battle.h"
+#include "game/scene/scene_creators.h"
+#include "game/scene/scene_state_trg.h"
+
+namespace vesk {
+using varo::operator""_h;
+
+namespace field_state_battle_detail {
+constexpr uint8_t kBattleEndTrigger = 171;
+constexpr uint8_t kBattleWonTrigger = 172;
+
+// The jump back to the field a battle map's request saved.
+void FileBattleReturnJump(CScnGameWorld& world, uint32_t battleId) {
+    MapJumpRequest& request = GetScnStateTrg().m_mapJump;
+    const MAP_CHANGE_PARAM saved = request.parameters;
+    ClearMapJumpRequest(&request);
+    request.destinationMap = saved.returnMap != 0 ? saved.returnMap : world.GetSceneState().returnMap;
+    for (int i = 0; i < 3; ++i) request.position[i] = saved.returnPosition[i];
+    request.yaw = saved.returnYaw;
+    request.hasPosition = 1;
+    request.battleAreaId = battleId;
+    for (int i = 0; i < 3; ++i) request.parameters.followers[i] = saved.followers[i];
+    request.parameters.cameraTurn = saved.cameraTurn;
+    request.state = kRequestWaiting;
+}
+}  // namespace field_state_battle_detail
+
+using namespace field_state_battle_detail;
+
+void BattleState::Enter(FieldStateContext&) {
+    TraceSceneState("SceneRpg", kFieldStateBattle);
+    const MapJumpRequest& request = GetScnStateTrg().m_mapJump;
+    if (CScnGameWorld* world = GetScnGameWorld(); world != nullptr && request.hasPosition != 0) {
+        varo::TVector3 followers[3];
+        bool anyFollower = false;
+        for (uint32_t i = 0; i < 3; ++i) {
+            const MAP_CHANGE_FOLLOWER& f = request.parameters.followers[i];
+            followers[i] = varo::TVector3(f.position[0], f.position[1], f.position[2]);
+            anyFollower = anyFollower || f.used != 0;
+        }
+        PlacePartyAroundLeader(*world, varo::TVector3(request.position[0], request.position[1], request.position[2]),
+                               request.yaw, anyFollower ? followers : nullptr, false);
+    }
+    m_battleScene = CreateScene<CSceneBattle>("SceneBattle");
+    SuspendMenuCategory(1, true);
+}
+
+bool BattleState::Update(FieldStateContext& context) {
+    if (GetLiveScene(m_battleScene) != nullptr) return false;
+    context.nextState = GetFieldResumeState();
+    return true;
+}
+
+void BattleState::Leave(FieldStateContext&) {
+    CScnGameWorld* world = GetScnGameWorld();
+    GameDataTableSet* data = GetGameDataContainer();
+    if (world == nullptr || data == nullptr) return;
+    const bool won = data->battleOutcome.FinishedWell();
+    PartyBattleStatus& battle = data->partyStatus.work.battle;
+    const uint32_t battleId = battle.encounterId;
+    data->playRun.areaClock = PlayRunState::kNoClock;
+    WORLD_SCENE_STATE& bytes = world->GetSceneState();
+    bytes.postBattleCooldown = bytes.postBattleCooldownTime;
+    MapJumpRequest& request = GetScnStateTrg().m_mapJump;
+    if (request.parameters.jumpKind == 0) {
+        if (request.returnToDungeon != 0) {
+            ClearMapJumpRequest(&request);
+        } else {
+            FileBattleReturnJump(*world, battleId);
+        }
+    }
+    if (battleId != 0) {
+        QueueTriggerCommand(*world, kBattleEndTrigger, battleId, 0);
+        if (won) {
+            QueueTriggerCommand(*world, kBattleWonTrigger, battleId, 0);
+            SetGlobalBitFlag(&battleId, 1);
+        }
+        static constexpr uint32_t kMiasmaFlag = "is_miasma_btl_temp_bit_flg"_h;
+        SetTempBitFlag(&kMiasmaFlag, 0);
+    }
+    battle.encounterId = 0;
+    battle.result = 0;
+    PurgeDiscardableInfoMessages(world->GetInfoQueue(kInfoQueueGeneralWindow));
+}
+
+}  // namespace vesk

@@ -1,0 +1,315 @@
+// Field state 7: a story event from the field. The state creates the event scene, prepares the
+// field as the event's environment asks (music, menus, NPCs, party, captions), waits until the
+// scene has removed itself and the event's scripts are done, rebuilds what the event changed and
+// resumes free movement. A new event of a chain (a higher event index) is prepared again.
+#include "engine/foundation/hash.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/enemy_generate_manager.h"
+#include "game/chara/player_control.h"
+#include "game/data/access/map_queries.h"
+#include "game/data/access/quest_queries.h"
+#include "game/data/access/sound_queries.h"
+#include "game/data/game_data_root.h"
+#include "game/data/map_sound_config.h"
+#include "game/event/event_controller.h"
+#include "game/field/battle_transition.h"
+#include "game/field/check_areas.h"
+#include "game/field/field_party.h"
+#include "game/field/game_system_global_param.h"
+#include "game/field/game_world.h"
+#include "game/field/hold_flags.h"
+#include "game/field/npc_controller.h"
+#include "game/field/world_hud.h"
+#include "game/funya/funya_request_queue.h"
+#include "game/map/random_dungeon_state.h"
+#include "game/menu/field_menus.h"
+#include "game/menu/info_queue.h"
+#include "game/menu/menu_access.h"
+#include "game/scene/field_hand_over_states.h"
+#include "game/scene/hand_over_common.h"
+#include "game/scene/scene_creators.h"
+#include "game/scene/scene_event.h"
+#include "game/scene/scene_state_trg.h"
+#include "game/sound/game_sound_manager.h"
+
+namespace vesk {
+using varo::operator""_h;
+
+namespace field_state_event_detail {
+
+constexpr float kMusicFade = 1.0f;
+constexpr float kStopFade = 0.5f;
+
+// The fade time of a fade kind: "fadeTypeTime"[kind] for kinds 1 to 5, [0] above; 0.5 s for
+// kind 0 or a time that is not above 0.
+float FadeTimeOfKind(uint8_t kind) {
+    if (kind == 0) return 0.5f;
+    const float time = GetFadeTypeTime(kind);
+    return time > 0.0f ? time : 0.5f;
+}
+
+bool IsBattleAreaActive() {
+    return GetEnemyGenerateManagerInstance().battleArea != 0;
+}
+
+// The field's battle area has gone while the play status still holds it without a result: the
+// area's battle is dropped.
+void DropStaleBattleArea(CScnGameWorld& world) {
+    GameDataTableSet* data = GetGameDataContainer();
+    if (data == nullptr || IsBattleAreaActive()) return;
+    PartyBattleStatus& battle = data->partyStatus.work.battle;
+    if (battle.encounterId == 0 || battle.result != 0) return;
+    battle.encounterId = 0;
+    battle.result = 0;
+    FunyaRequestQueue& funya = GetFunyaRequestQueue();
+    FUNYA_REQUEST request;
+    request.kind = 4;
+    request.count = 256;
+    funya.Push(request);
+    PurgeDiscardableInfoMessages(world.GetInfoQueue(kInfoQueueGeneralWindow));
+    if (CBattleManager* manager = GetBattleManager()) {
+        manager->battleTime = 0.0f;
+        manager->ClearLists();
+        manager->fieldWord = 0;
+    }
+}
+
+void HideNpcs() {
+    if (CCharaNpcController* npcs = GetNpcController()) npcs->hiddenMark = 1;
+}
+
+}  // namespace field_state_event_detail
+
+using namespace field_state_event_detail;
+
+void EventState::SuspendMenus() {
+    if (m_env.menuMode == kEventMenusOwn) {
+        SuspendEventMenus(true);
+    } else {
+        SuspendFieldMenus(true);
+    }
+    ClearBattlePopups();
+    SetBattlePopupFlags(GetBattlePopupFlags() | kPopupsEvent);
+}
+
+void EventState::LoadEnvironment(uint32_t eventId) {
+    m_env = FindEventEnvironment(eventId);
+    CScnGameWorld* world = GetScnGameWorld();
+    if (m_env.kind == kEventEnvBattle) m_battleEvent = 1;
+    if (CGameSoundManager* sound = GetGameSoundManager()) {
+        if (m_env.stopMusic != 0) sound->StopBgm(kStopFade);
+        if (m_env.stopAmbient != 0) sound->StopAmbient(kStopFade);
+    }
+    if (m_env.hideNpcs != 0 && IsScreenFadedOut()) {
+        HideNpcs();
+        m_hiddenOnce = 1;
+        m_npcsHidden = 1;
+    }
+    if (m_env.keepControl == 0 && world != nullptr) {
+        WORLD_SCENE_STATE& bytes = world->GetSceneState();
+        bytes.actionStarted[0] = bytes.actionStarted[1] = 0;
+        bytes.actionTime = 0.0f;
+    }
+    if (m_env.menuMode != kEventMenusKept && m_env.fadeOut == 0) SuspendMenus();
+}
+
+void EventState::SetUpMusic() {
+    CGameSoundManager* sound = GetGameSoundManager();
+    const CScnGameWorld* world = GetScnGameWorld();
+    if (sound == nullptr || world == nullptr) return;
+    const uint32_t mapId = world->GetWorldMapId();
+    const MapJumpRequest& jump = GetScnStateTrg().m_mapJump;
+    const bool leaving = jump.state == kRequestWaiting && (jump.destinationMap != mapId || jump.parameters.jumpKind == 2);
+    const bool keepMusic = m_env.keepMusic != 0 && !leaving;
+    const bool keepAmbient = m_env.keepAmbient != 0 && !leaving;
+    if (m_env.musicHash != 0) {
+        if (GameDataTableSet* data = GetGameDataContainer()) data->playRun.eventMusic = m_env.musicHash;
+        sound->PlayBgm(m_env.musicHash, kMusicFade, false);
+    } else {
+        const MapSoundEntry* entry = SelectMapSoundEntry(mapId);
+        const uint32_t cue = entry != nullptr ? static_cast<uint32_t>(entry->sound) : 0;
+        if (!(keepMusic && cue != 0 && sound->GetBgmCue() == cue)) {
+            sound->StopBgm(kMusicFade);
+            if (cue != 0) sound->PlayBgm(cue, kMusicFade, true);
+        }
+    }
+    if (m_env.ambientHash != 0) {
+        sound->PlayAmbient(m_env.ambientHash, kMusicFade, false);
+    } else {
+        const MapSoundEntry* entry = SelectAmbientSoundEntry(mapId);
+        const uint32_t cue = entry != nullptr ? static_cast<uint32_t>(entry->sound) : 0;
+        if (!(keepAmbient && cue != 0 && sound->GetAmbientCue() == cue)) {
+            sound->StopAmbient(kMusicFade);
+            if (cue != 0) sound->PlayAmbient(cue, kMusicFade, true);
+        }
+    }
+}
+
+void EventState::Enter(FieldStateContext&) {
+    TraceSceneState("SceneRpg", kFieldStateEvent);
+    m_eventScene = SceneRef{};
+    m_env = EventEnvironment{};
+    m_highestEventIndex = 0;
+    m_step = 0;
+    m_cameraFollowsPlayer = m_battleEvent = m_npcsHidden = m_enemiesPending = m_hiddenOnce = 0;
+    SetMenuVisible("loading_menu"_h, false);
+    if (CGameSoundManager* sound = GetGameSoundManager()) sound->SetEventMarks(true);
+    if (CBattleManager* battle = GetBattleManager()) {
+        battle->resultFields[0] = 0;
+        battle->resultFields[1] = 1;
+        battle->resultFields[2] = 0;
+    }
+    m_eventScene = CreateScene<CSceneEvent>("SceneEvent");
+    CScnStateTrg& trigger = GetScnStateTrg();
+    if (CScnGameWorld* world = GetScnGameWorld()) {
+        world->GetTargetManager().Clear();
+        // A realtime hint on screen is put back in the queue, to show again after the event.
+        const TUTORIAL_NOTICE shown = world->GetShownNotice();
+        CloseShownRealtimeHint(*world);
+        if (shown.kind == kTutorialRealtimeHint && shown.id != 0) QueueRealtimeHint(*world, shown.id, 0);
+    }
+    trigger.m_event.state = kRequestRunning;
+    LoadEnvironment(trigger.m_event.eventId);
+    if (m_env.fadeOut != 0 && !IsScreenFadedOut()) FadeScreenToBlack(FadeTimeOfKind(m_env.fadeKind));
+}
+
+bool EventState::Update(FieldStateContext& context) {
+    CScnGameWorld* world = GetScnGameWorld();
+    CScnStateTrg& trigger = GetScnStateTrg();
+    CEventController& events = GetEventController();
+    // A treasure box opened on a dungeon floor sends its orbs flying while its event runs.
+    RandomDungeonFloor* floor = GetRandomDungeonFloor();
+    if (floor != nullptr && floor->tboxEffect.IsActive()) floor->tboxEffect.Update(context.deltaTime);
+    const int32_t index = static_cast<int32_t>(events.GetCurrentEventIndex());
+    if (index > m_highestEventIndex) {
+        m_highestEventIndex = index;
+        SetUpMusic();
+        LoadEnvironment(events.GetRunningEvent());
+        m_step = 0;
+    }
+    if (!events.OwnsCamera()) m_cameraFollowsPlayer = 1;
+    if (events.OwnsCamera()) {
+        PlaceCameraListener(m_env.kind == kEventEnvLight ? 1.0f : GetGameSystemGlobalParam().listener_rate_event);
+    } else if (world != nullptr) {
+        PlaceFieldListener(*world);
+    }
+    auto* scene = static_cast<CSceneEvent*>(GetLiveScene(m_eventScene));
+    switch (m_step) {
+        case 0: {
+            if (m_env.fadeOut != 0 && !IsScreenFadeDone()) return false;
+            if (world != nullptr) {
+                WORLD_SCENE_STATE& bytes = world->GetSceneState();
+                bytes.freeControl = 0;
+                bytes.cameraControl[0] = bytes.cameraControl[1] = 0;
+            }
+            if (m_env.captionMark != 0) RaiseGlobalHoldFlags(kHoldEventCaption);
+            if (scene == nullptr) {
+                if (m_env.fadeOut != 0 && m_env.menuMode != kEventMenusKept) SuspendMenus();
+                m_step = 1;
+                return false;
+            }
+            scene->m_startAllowed = 1;
+            if (scene->m_loaded == 0) return false;
+            if (m_env.fadeOut != 0 && m_env.menuMode != kEventMenusKept) SuspendMenus();
+            if (world != nullptr) {
+                WORLD_SCENE_STATE& bytes = world->GetSceneState();
+                bytes.freeControl = 0;
+                if (!events.IsWindowShown() || m_env.kind == kEventEnvBattle) {
+                    bytes.cameraControl[0] = bytes.cameraControl[1] = 1;
+                    if (m_env.kind == kEventEnvBattle) GetPlayerControl().secondMode = 0;
+                } else {
+                    bytes.cameraControl[0] = bytes.cameraControl[1] = 0;
+                }
+                DropStaleBattleArea(*world);
+            }
+            uint32_t mode = GetEventModeWord();
+            if (m_env.eventModeBits[0] != 0) mode |= 0x1;
+            if (m_env.eventModeBits[1] != 0) mode |= 0x4;
+            if (m_env.eventModeBits[2] != 0) {
+                mode |= 0xA;
+                HideNpcs();
+                m_npcsHidden = 1;
+            }
+            if (m_env.kind == kEventEnvLight) mode = 0;
+            SetEventModeWord(mode);
+            if (m_env.hideNpcsOnce != 0 && m_hiddenOnce == 0) {
+                HideNpcs();
+                m_hiddenOnce = 1;
+                m_npcsHidden = 1;
+            }
+            if (m_env.kind == kEventEnvBattle) GetPlayerControl().rideHold = 1;
+            if (m_env.kind == kEventEnvLight || m_env.eventNameHash == "chapter_title"_h ||
+                m_env.eventNameHash == "chapter_save"_h || m_env.eventNameHash == "clear_save"_h || m_env.captionMark != 0)
+                RaiseGlobalHoldFlags(kHoldEventCaption);
+            m_step = 1;
+            return false;
+        }
+        case 1:
+            if ((m_env.menuMode == kEventMenusKept || m_env.menuMode == kEventMenusOwn) && world != nullptr)
+                RefreshAnnounceLog(*world);
+            if (scene != nullptr) return false;
+            m_step = 2;
+            return false;
+        case 2:
+            if (m_env.eventNameHash != "npc_talk"_h && world != nullptr && UpdateGeneralInfoWindow(*world)) return false;
+            if (trigger.m_event.state != kRequestWaiting) trigger.m_event.state = kRequestDone;
+            m_step = 3;
+            return false;
+        case 3: {
+            const bool pending = trigger.IsSceneChangePending();
+            if (world != nullptr && world->IsTriggerScriptRunning() && !pending) return false;
+            ClearGlobalHoldFlags(kHoldEventCaption);
+            SetEventModeWord(0);
+            if (trigger.m_event.state == kRequestWaiting) {
+                const EventEnvironment next = FindEventEnvironment(trigger.m_event.eventId);
+                if (next.kind != kEventEnvSpecial5 && next.kind != kEventEnvSpecial6 && next.captionMark != 0)
+                    RaiseGlobalHoldFlags(kHoldEventCaption);
+            }
+            m_step = pending ? 5 : 4;
+            return false;
+        }
+        case 4:
+            if (GameDataTableSet* data = GetGameDataContainer()) data->playRun.areaClock = PlayRunState::kNoClock;
+            UpdateQuestStates();
+            if (world != nullptr && m_env.kind != kEventEnvBattle) {
+                SetupFieldParty(*world, false);
+                CollectTriggerAreas(*world, false);
+            } else if (world != nullptr) {
+                CollectTriggerAreas(*world, false);
+            }
+            m_enemiesPending = GetEnemyGenerateManagerInstance().IsBusy() ? 1 : 0;
+            m_step = 5;
+            return false;
+        default:
+            if (world != nullptr && IsPartyLoading(*world)) return false;
+            if (GetEnemyGenerateManagerInstance().IsBusy()) return false;
+            if (m_enemiesPending != 0) {
+                if (CCharaNpcController* npcs = GetNpcController()) npcs->MarkNpcReloadPending();
+            }
+            if (IsNpcControllerLoading()) return false;
+            if (world != nullptr && IsBattleAreaActive()) {
+                SetCharaSeriousMode(*world, GetControlledPartyHandle(*world), true, 0, 0, 0);
+            }
+            SetUpMusic();
+            context.nextState = GetFieldResumeState();
+            return true;
+    }
+}
+
+void EventState::Leave(FieldStateContext& context) {
+    if (CGameSoundManager* sound = GetGameSoundManager()) sound->ClearEventMark();
+    if (context.nextState != kFieldStateArmyBattle && m_env.menuMode != kEventMenusKept &&
+        !GetScnStateTrg().IsSceneChangePending()) {
+        if (m_env.menuMode == kEventMenusOwn) {
+            ResumeEventMenus();
+        } else {
+            ResumeFieldMenus();
+        }
+    }
+    if (m_env.kind == kEventEnvBattle) GetPlayerControl().rideHold = 0;
+    if (m_npcsHidden != 0) {
+        if (CCharaNpcController* npcs = GetNpcController()) npcs->hiddenMark = 0;
+    }
+}
+
+}  // namespace vesk

@@ -1,0 +1,97 @@
+// The hand-over states' shared fades and listener placements (see hand_over_common.h).
+#include "game/scene/hand_over_common.h"
+
+#include "engine/camera/camera.h"
+#include "engine/camera/camera_list.h"
+#include "engine/pipeline/screen_fade.h"
+#include "game/data/access/map_queries.h"
+#include "game/field/field_party.h"
+#include "game/field/game_system_global_param.h"
+#include "game/field/game_world.h"
+#include "game/field/map_object.h"
+#include "game/sound/game_sound_manager.h"
+
+namespace vesk {
+
+namespace {
+constexpr float kBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+constexpr float kClear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+
+void FadeSlot(uint32_t slot, const float (&target)[4], float time) {
+    varo::FADE_SLOT_SET* set = varo::GetFadeSlotSet();
+    float current[4];
+    varo::GetFadeColor(set, slot, current);
+    varo::StartFade(set, slot, current, target, time, true);
+}
+
+void Copy(float (&out)[3], const varo::TVector3& v) {
+    out[0] = v.x;
+    out[1] = v.y;
+    out[2] = v.z;
+}
+}  // namespace
+
+void FadeScreenToBlack(float time) {
+    FadeSlot(varo::kFadeSlotMain, kBlack, time);
+}
+
+void FadeScreenToClear(float time) {
+    FadeSlot(varo::kFadeSlotMain, kClear, time);
+}
+
+void SetScreenFadeAtOnce(bool opaque) {
+    const float* colour = opaque ? kBlack : kClear;
+    varo::StartFade(varo::GetFadeSlotSet(), varo::kFadeSlotMain, colour, colour, 0.0f, true);
+}
+
+void SetEventFadeAtOnce(bool opaque) {
+    const float* colour = opaque ? kBlack : kClear;
+    varo::StartFade(varo::GetFadeSlotSet(), varo::kFadeSlotEvent, colour, colour, 0.0f, true);
+}
+
+bool IsScreenFadeDone() {
+    return !varo::IsFadeBusy(varo::GetFadeSlotSet(), varo::kFadeSlotMain);
+}
+
+bool IsScreenFadedOut() {
+    return varo::IsFadeOutComplete(varo::GetFadeSlotSet());
+}
+
+float GetFieldListenerRate(const CScnGameWorld& world) {
+    const CGameSystemGlobalParam& p = GetGameSystemGlobalParam();
+    return IsMapKindOf367(world.GetWorldMapId()) ? p.listener_rate_field : p.listener_rate_rpg;
+}
+
+void PlaceCameraListener(float factor) {
+    const varo::CCamera* camera = varo::GetCamera(0);
+    if (camera == nullptr) return;
+    float from[3], to[3];
+    Copy(from, camera->GetRef());
+    Copy(to, camera->GetEye());
+    SetSoundListener(from, to, factor);
+}
+
+void PlaceFieldListener(CScnGameWorld& world) {
+    const varo::CCamera* camera = varo::GetCamera(0);
+    const MapObject* player = FindControlledMember(world);
+    if (camera == nullptr || player == nullptr) return;
+    float from[3], to[3];
+    Copy(from, player->position);
+    Copy(to, camera->GetEye());
+    SetSoundListener(from, to, GetFieldListenerRate(world));
+}
+
+void PlaceBattleListener(CScnGameWorld& world) {
+    if (world.GetSceneState().listenerOverride != 0) {
+        PlaceCameraListener(GetGameSystemGlobalParam().listener_rate_btl_event);
+        return;
+    }
+    PlaceFieldListener(world);
+}
+
+MapObject* FindControlledObject() {
+    CScnGameWorld* world = GetScnGameWorld();
+    return world != nullptr ? FindControlledMember(*world) : nullptr;
+}
+
+}  // namespace vesk

@@ -1,0 +1,39 @@
+// What the field's hand-over states and the scenes over the field share: the screen fade of
+// slot 0 ("FadeMain") toward black or clear, the event fade slot set at once, the sound
+// listener's three placements (field, battle, event) and the resume of the field state machine
+// into free movement or airship flight. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+namespace vesk {
+
+class CScnGameWorld;
+struct MapObject;
+
+// Slot 0 from its current colour to opaque black (or to clear) over `time`.
+void FadeScreenToBlack(float time);
+void FadeScreenToClear(float time);
+// Slot 0 and slot 2 ("FadeEvent") set at once to opaque black or clear.
+void SetScreenFadeAtOnce(bool opaque);
+void SetEventFadeAtOnce(bool opaque);
+// Slot 0 has reached its target.
+bool IsScreenFadeDone();
+// Slot 0 has reached opaque black.
+bool IsScreenFadedOut();
+
+// The listener between the controlled member and the camera at "listener_rate_field" on maps
+// of kind 3, 6 or 7, else "listener_rate_rpg".
+void PlaceFieldListener(CScnGameWorld& world);
+// The battle's listener: from the camera target at "listener_rate_btl_event" while the world's
+// listener override is set, else as the field's.
+void PlaceBattleListener(CScnGameWorld& world);
+// Between the camera's two points at `factor`.
+void PlaceCameraListener(float factor);
+// "listener_rate_field" on maps of kind 3, 6 and 7, else "listener_rate_rpg".
+float GetFieldListenerRate(const CScnGameWorld& world);
+
+// The controlled member's field object, or null (also without a world).
+MapObject* FindControlledObject();
+
+}  // namespace vesk

@@ -1,0 +1,193 @@
+// The airship scene's flight camera (phase 0x4), its four effects (phase 0x8) and its scene
+// message (see scene_airship.h).
+#include <algorithm>
+#include <cmath>
+
+#include "engine/camera/camera.h"
+#include "engine/camera/camera_list.h"
+#include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_component.h"
+#include "engine/foundation/hash.h"
+#include "engine/input/input_ctrl.h"
+#include "engine/input/input_ctrl_list.h"
+#include "engine/object/object.h"
+#include "engine/object/param_value.h"
+#include "game/camera/camera_ctrl_chase.h"
+#include "game/effect/game_effect_manager.h"
+#include "game/field/game_system_global_param.h"
+#include "game/field/game_world.h"
+#include "game/field/map_object.h"
+#include "game/object/property_values.h"
+#include "game/scene/scene_airship.h"
+#include "game/scene/view_mode_table.h"
+#include "game/sound/game_sound_manager.h"
+
+namespace vesk {
+using varo::operator""_h;
+
+namespace airship_view_detail {
+
+constexpr float kAirshipPi = 3.14159265f;
+constexpr float kDegrees = 57.29578f;
+constexpr uint32_t kMessageName = "AIR_SHIP_INPUT"_h;
+constexpr uint32_t kEffectNames[CSceneAirShip::kEffectCount] = {"ee14500"_h, "ee14510"_h, "ee14100"_h, "ee14110"_h};
+
+CCameraCtrlChase* FindChase() {
+    return dynamic_cast<CCameraCtrlChase*>(varo::FindCameraComponent("CCameraCtrlChase"_h));
+}
+
+MapObject* FindAirshipObject() {
+    CScnGameWorld* world = GetScnGameWorld();
+    return world != nullptr ? world->GetMapObjects().FindMapObjectByHandle(world->GetSceneState().airshipObject) : nullptr;
+}
+
+float WrapPi(float a) {
+    while (a > kAirshipPi) a -= 2.0f * kAirshipPi;
+    while (a < -kAirshipPi) a += 2.0f * kAirshipPi;
+    return a;
+}
+
+}  // namespace airship_view_detail
+
+AIRSHIP_CAMERA_SETTING ComputeAirshipCamera(const AIRSHIP_CAMERA_INPUT& in) {
+    const CGameSystemGlobalParam& p = GetGameSystemGlobalParam();
+    const float l = (1.0f - std::cos(in.landingView * airship_view_detail::kAirshipPi)) * 0.5f;
+    const float n = 1.0f - l;
+    const float m = in.minimapBlend;
+    AIRSHIP_CAMERA_SETTING out;
+    out.offset[0] = std::sin(in.yaw) * p.airShipLandingCameraRefXZOfs * l;
+    out.offset[2] = std::cos(in.yaw) * p.airShipLandingCameraRefXZOfs * l;
+    out.offset[1] = ((1.0f - m) * in.data.height + 2.0f * m) * n + p.airShipLandingCameraRefYOfs * l;
+    out.distance = ((1.0f - m) * in.data.distance + 11.0f * m) * n + p.airShipLandingCameraLen * l;
+    out.fieldOfView = ((1.0f - m) * in.data.fieldOfView + 45.0f * m) * (1.0f - in.speedFactor) + 55.0f * in.speedFactor;
+    if (in.landingComingIn) {
+        for (float& angle : out.angles) angle = p.airShipLandingCameraAngleX * l + in.headingDegrees * n;
+    } else {
+        static constexpr float kOverview[3] = {10.0f, 10.0f, 60.0f};
+        for (int i = 0; i < 3; ++i)
+            out.angles[i] = ((1.0f - m) * in.data.angles[i] + kOverview[i] * m) * n + in.headingDegrees * l;
+    }
+    return out;
+}
+
+void CSceneAirShip::SetLandingView(bool on, bool keepCamera) {
+    if (!keepCamera) {
+        m_landingView.interp.kind = 0;
+        m_landingView.interp.parameter = 2.0f;
+        m_landingView.StartFade(on ? 1.0f : 0.0f, on ? 0.8f : 0.3f);
+    }
+    m_hudBlend.StartFade(on ? 1.0f : 0.0f, 0.2f);
+}
+
+void CSceneAirShip::TakeAirshipCamera() {
+    CCameraCtrlChase* chase = airship_view_detail::FindChase();
+    if (chase == nullptr) return;
+    m_savedInterpRate = chase->GetInterpRate();
+    m_cameraActive = 1;
+    m_landingView.Init(0.0f);
+    ApplyAirshipCamera(0.0f);
+}
+
+void CSceneAirShip::RestoreChaseCamera() {
+    if (GetScnGameWorld() == nullptr) return;
+    if (CCameraCtrlChase* chase = airship_view_detail::FindChase()) chase->RestoreInterpRate();
+    m_cameraActive = 0;
+}
+
+void CSceneAirShip::ApplyAirshipCamera(float dt) {
+    using namespace airship_view_detail;
+    CScnGameWorld* world = GetScnGameWorld();
+    const MapObject* airship = FindAirshipObject();
+    if (m_cameraActive == 0 || world == nullptr || airship == nullptr) return;
+    WORLD_SCENE_STATE& bytes = world->GetSceneState();
+    m_landingView.interp.Advance(dt);
+    const bool arrived = m_landingView.interp.progress == varo::kEaseFinished;
+    if (!arrived) bytes.cameraOverride = 1;
+    const float yaw = airship->GetYaw();
+    AIRSHIP_CAMERA_INPUT input;
+    input.data = bytes.airshipCameraData;
+    input.yaw = yaw;
+    input.landingView = m_landingView.GetValue();
+    input.minimapBlend = m_minimapBlend;
+    input.speedFactor = m_speedFactor;
+    input.headingDegrees = m_heading * kDegrees;
+    input.landingComingIn = m_landingView.to == 1.0f && !arrived;
+    m_camera = ComputeAirshipCamera(input);
+    const float l = (1.0f - std::cos(input.landingView * airship_view_detail::kAirshipPi)) * 0.5f;
+    CCameraCtrlChase* chase = FindChase();
+    if (chase != nullptr) chase->OverrideInterpRate(0.075f * (1.0f - l) + 0.15f * l);
+    const varo::CCamera* camera = varo::GetCamera(0);
+    if ((l == 0.0f || m_landingView.to == 0.0f) && camera != nullptr) {
+        const varo::TVector3& eye = camera->GetEye();
+        const varo::TVector3& ref = camera->GetRef();
+        m_heading = WrapPi(std::atan2(ref.x - eye.x, ref.z - eye.z));
+    }
+    if (arrived) m_yaw = yaw;
+    bytes.airshipCamera = m_camera;
+    ++bytes.airshipCameraApplied;
+}
+
+void CSceneAirShip::ClearEffects() {
+    for (uint32_t& handle : m_effects) handle = 0;
+}
+
+void CSceneAirShip::UpdatePhase4(float) {
+    for (uint32_t entry = 1; entry <= 3; ++entry) {
+        const VIEW_MODE_ENTRY view = GetViewMode(entry);
+        if (view.on != 0 && (view.bits == 0 || (view.bits & 0x10) != 0)) {
+            if (m_cameraDirty != 0) ApplyAirshipCamera(0.0f);
+            m_cameraDirty = 0;
+            return;
+        }
+    }
+    const CScnGameWorld* world = GetScnGameWorld();
+    const varo::CInputCtrl* control = varo::GetInputCtrlList().Find("PLAYER_CTRL"_h);
+    if (airship_view_detail::FindAirshipObject() != nullptr && m_machine.GetCurrentNumber() == kAirShipMain &&
+        control != nullptr && control->IsActionOn("CMD_AIR_SHIP_DASH"_h) && world != nullptr) {
+        const bool accepted = world->GetSceneState().airshipRide.dash != 0;
+        PlayGameSound(GetGameSoundManager(), accepted ? "sy9013"_h : "sy0003"_h,
+                      GAME_SOUND_PARAM{{1.0f, 1.0f, 1.0f}, 0.0f, 0.0f, 0});
+    }
+    if (m_cameraDirty != 0) ApplyAirshipCamera(0.0f);
+    m_cameraDirty = 0;
+}
+
+void CSceneAirShip::UpdatePhase8(float dt) {
+    using namespace airship_view_detail;
+    CScnGameWorld* world = GetScnGameWorld();
+    const MapObject* airship = FindAirshipObject();
+    if (world == nullptr || airship == nullptr || FindChase() == nullptr) return;
+    const WORLD_SCENE_STATE& bytes = world->GetSceneState();
+    const AIRSHIP_RIDE_CONTROL& ride = bytes.airshipRide;
+    const float r = ride.present != 0 && ride.maxSpeed != 0.0f ? ride.speed / ride.maxSpeed : 0.0f;
+    m_speedFactor = 2.0f * std::max(0.0f, r - 1.0f);
+    // Slot 1's weight grows over a third of a second while a landing spot is found.
+    m_spin = bytes.landable != 0 ? std::clamp(m_spin + 3.0f * dt, 0.0f, 1.0f) : 0.0f;
+    const bool conditions[kEffectCount] = {m_hudBlend.GetValue() != 0.0f, m_hudBlend.GetValue() != 0.0f, r > 0.8f,
+                                           ride.boost != 0};
+    for (uint32_t i = 0; i < kEffectCount; ++i) {
+        uint32_t& handle = m_effects[i];
+        varo::CEffectObjComponent* effect = handle != 0 ? varo::GetEffectComponent(handle) : nullptr;
+        if (handle != 0 && effect == nullptr) handle = 0;
+        if (handle == 0 && conditions[i]) {
+            varo::EFFECT_PLAY_PARAM request;
+            varo::InitEffectPlayParam(&request);
+            request.effectId = kEffectNames[i];
+            request.position = airship->position;
+            effect = GetEffectManager().CreateEffect(request);
+            if (effect != nullptr && effect->GetObject() != nullptr) handle = effect->GetObject()->GetSearchHandle();
+        }
+        // An effect kept alive only while its condition holds runs out once it fails.
+        if (effect != nullptr && conditions[i]) effect->SetHold(0.0f);
+    }
+}
+
+bool CSceneAirShip::OnSceneMessage(const uint32_t* key, const void* value, bool apply) {
+    // Other messages are not this scene's: answering false lets the broadcast report them as
+    // not taken.
+    if (key == nullptr || *key != airship_view_detail::kMessageName || !apply) return false;
+    m_command = value != nullptr ? ParamValueAsInt(*static_cast<const varo::ParamValue*>(value)) : 0;
+    return true;
+}
+
+}  // namespace vesk

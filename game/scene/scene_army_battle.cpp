@@ -1,0 +1,174 @@
+// The army battle scene and its three states (see scene_army_battle.h).
+#include "game/scene/scene_army_battle.h"
+
+#include "engine/foundation/hash.h"
+#include "engine/input/input_ctrl_list.h"
+#include "game/army/army_battle_manager.h"
+#include "game/event/event_talk.h"
+#include "game/field/game_world.h"
+#include "game/field/map_object.h"
+#include "game/field/trigger_scripts.h"
+#include "game/scene/hand_over_common.h"
+#include "game/scene/scene_manager.h"
+#include "game/sound/game_sound_manager.h"
+
+namespace vesk {
+using varo::operator""_h;
+
+namespace armybtl_scene {
+using Context = StateStepContext<CSceneArmyBattle>;
+using State = ISceneState<CSceneArmyBattle>;
+
+constexpr uint8_t kMissionStartTrigger = 201;
+
+CArmyBattleData* Data() {
+    return GetArmyBattleManager().m_pData;
+}
+
+class InitState final : public State {
+public:
+    void Enter(Context&) override {
+        TraceSceneState("SceneArmyBattle", kArmySceneInit);
+        m_step = 0;
+    }
+    bool Update(Context& c) override;
+    void Leave(Context&) override {}
+
+private:
+    uint8_t m_step = 0;
+};
+
+bool InitState::Update(Context& c) {
+    CArmyBattleData* data = Data();
+    CScnGameWorld* world = GetScnGameWorld();
+    if (data == nullptr) return false;
+    switch (m_step) {
+        case 0:
+            SummarizeArmyParty(*data);
+            ApplyArmyBriefingSetting(*data, 0);
+            StartArmyMissionLoad(*data, GetArmyBattleManager().m_missionId);
+            m_step = 1;
+            return false;
+        case 1:
+            if (IsArmyMissionLoading()) return false;
+            m_step = 2;
+            return false;
+        case 2:
+            data->commandLock = 0;
+            SetupArmyAi(*data);
+            if (world != nullptr) QueueTriggerCommand(*world, kMissionStartTrigger, 0, 0);
+            m_step = 3;
+            return false;
+        case 3:
+            if (world != nullptr && world->IsTriggerScriptRunning()) return false;
+            data->placing = 1;
+            PlaceArmyUnits(*data, 0);
+            m_step = 4;
+            return false;
+        case 4:
+            UpdateArmyCharacters(*data, 0);
+            data->placing = 0;
+            if (world != nullptr) {
+                if (MapObject* player = FindControlledObject()) {
+                    player->flags0 &= static_cast<uint8_t>(~0x7u);
+                    player->flags1 &= static_cast<uint8_t>(~0x2u);
+                    world->GetSceneState().savedPartySlot = world->GetFieldPartySlot(0);
+                }
+                if (data->playerObjectHandle != 0) {
+                    world->GetFieldPartySlot(0) = FieldPartySlot{};
+                    world->SetPartyHandle(0, data->playerObjectHandle);
+                }
+            }
+            m_step = 5;
+            return false;
+        default:
+            CreateArmyHudData(*data);
+            c.nextState = kArmySceneMain;
+            return true;
+    }
+}
+
+class MainState final : public State {
+public:
+    void Enter(Context&) override { TraceSceneState("SceneArmyBattle", kArmySceneMain); }
+    bool Update(Context& c) override {
+        CArmyBattleData* data = Data();
+        CScnGameWorld* world = GetScnGameWorld();
+        if (data == nullptr) return false;
+        if (data->talkFlag != 0) ReenableEventTalkWindow();
+        if (world != nullptr) world->GetSceneState().freeControl = 0;
+        if (data->currentState == kArmyStateNone) {
+            CArmyBattleManager& manager = GetArmyBattleManager();
+            if (data->previousState == kArmyStateResult) {
+                ApplyArmyMissionResult(*data);
+                manager.m_won = 1;
+            } else {
+                manager.m_won = 0;
+            }
+            c.nextState = kArmySceneEnd;
+            return true;
+        }
+        if (world != nullptr) {
+            PlaceBattleListener(*world);
+            world->GetSceneState().freeControl = 1;
+        }
+        UpdateArmyBattle(*data, c.deltaTime);
+        return false;
+    }
+    void Leave(Context&) override {}
+};
+
+class EndState final : public State {
+public:
+    void Enter(Context&) override {
+        TraceSceneState("SceneArmyBattle", kArmySceneEnd);
+        SetScreenFadeAtOnce(false);
+        FadeScreenToBlack(0.5f);
+        m_popRequested = 0;
+    }
+    bool Update(Context& c) override {
+        CArmyBattleData* data = Data();
+        if (!IsScreenFadeDone() || (data != nullptr && IsGameSoundPlaying(data->fanfareHandle))) return false;
+        if (m_popRequested == 0) {
+            if (data != nullptr) ReleaseArmyCharacters(*data);
+            m_popRequested = 1;
+        } else if (m_popRequested == 1) {
+            // The scene ends itself by its own reference.
+            RequestRemoveScene(c.scene->GetRef());
+            m_popRequested = 2;
+        }
+        return false;
+    }
+    void Leave(Context&) override {}
+
+private:
+    uint8_t m_popRequested = 0;
+};
+
+}  // namespace armybtl_scene
+
+CArmyBtlStateMachine::State* CArmyBtlStateMachine::MakeState(uint8_t number) {
+    switch (number) {
+        case kArmySceneInit: return Build<armybtl_scene::InitState>();
+        case kArmySceneMain: return Build<armybtl_scene::MainState>();
+        case kArmySceneEnd: return Build<armybtl_scene::EndState>();
+        default: return nullptr;
+    }
+}
+
+void CSceneArmyBattle::OnStart() {
+    m_machine.SetPreviousNumber(0);
+    m_machine.Reset();
+    CreateArmyBattleData();
+}
+
+void CSceneArmyBattle::OnEnd() {
+    ReleaseArmyBattleData();
+}
+
+void CSceneArmyBattle::UpdatePhase2(float dt) {
+    auto context = CArmyBtlStateMachine::MakeStepContext(this, varo::GetInputCtrlList().Find("RPG_CTRL"_h), dt);
+    m_machine.Step(context);
+}
+
+}  // namespace vesk

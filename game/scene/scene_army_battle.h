@@ -1,0 +1,39 @@
+// CSceneArmyBattle: one real-time army battle (a mission). The field's army battle state creates
+// it as "SceneArmyBattle" after the map jump to the army battle map and waits until it has
+// removed itself. The scene owns the army battle data block from its start to its end. States:
+// 1 Init (the mission loaded and set up, the army's player put in field party slot 0), 2 Main
+// (the army's own battle states run until the mission is over; the won byte is set when it ended
+// through the result state), 4 End (the fade, the army characters released one frame before the
+// scene's own removal, never while the fanfare plays). Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "game/scene/scene.h"
+#include "game/scene/state_machine.h"
+
+namespace vesk {
+
+class CSceneArmyBattle;
+
+enum ArmyBattleSceneState : uint8_t {
+    kArmySceneInit = 1,
+    kArmySceneMain = 2,
+    kArmySceneEnd = 4,
+};
+
+class CArmyBtlStateMachine final : public IStateMachine<CSceneArmyBattle> {
+public:
+    State* MakeState(uint8_t number) override;
+};
+
+class CSceneArmyBattle final : public CGameScene {
+public:
+    void OnStart() override;
+    void OnEnd() override;
+    void UpdatePhase2(float dt) override;
+
+    CArmyBtlStateMachine m_machine;
+};
+
+}  // namespace vesk

@@ -1,0 +1,488 @@
+// The battle scene, its machine and the four states that run the battle: Init (the party and the
+// encounter placed, the camera intro), Main (the battle's frame, its menus and its ends), Menu
+// and Event (a menu or an event scene over the battle). See scene_battle.h.
+#include "game/scene/scene_battle.h"
+
+#include "game/scene/scene_battle_internal.h"
+
+#include <cmath>
+
+#include "engine/foundation/hash.h"
+#include "engine/input/input_ctrl.h"
+#include "engine/input/input_ctrl_list.h"
+#include "engine/menu/menu_object.h"
+#include "engine/runtime/random_channels.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/enemy_generate_manager.h"
+#include "game/camera/camera_ctrl_chase.h"
+#include "game/chara/player_control.h"
+#include "game/data/access/chara_se_triggers.h"
+#include "game/data/data_groups.h"
+#include "game/data/flag_queries.h"
+#include "game/data/game_data_root.h"
+#include "game/event/event_talk.h"
+#include "game/battle/battle_global_param.h"
+#include "game/field/battle_transition.h"
+#include "game/field/field_party.h"
+#include "game/field/game_world.h"
+#include "game/field/hold_flags.h"
+#include "game/field/map_object.h"
+#include "game/field/trigger_scripts.h"
+#include "game/field/world_events.h"
+#include "game/field/world_hud.h"
+#include "game/funya/funya_request_queue.h"
+#include "game/menu/field_menus.h"
+#include "game/menu/info_queue.h"
+#include "game/scene/hand_over_common.h"
+#include "game/scene/scene_creators.h"
+#include "game/scene/scene_event.h"
+#include "game/scene/scene_manager.h"
+#include "game/scene/scene_menu.h"
+#include "game/scene/scene_state_trg.h"
+#include "game/sound/game_sound_manager.h"
+#include "engine/camera/camera_list.h"
+
+namespace vesk {
+using varo::operator""_h;
+
+namespace battlescene {
+
+constexpr float kPi = 3.14159265f;
+constexpr uint8_t kCameraDone = 255;
+constexpr uint8_t kEncounterTrigger = 162;
+constexpr uint32_t kRandomTalkKind = 151;
+constexpr uint32_t kMiasmaFlag = "is_miasma_btl_temp_bit_flg"_h;
+
+uint32_t CurrentEncounter() {
+    const GameDataTableSet* data = GetGameDataContainer();
+    return data != nullptr ? data->partyStatus.work.battle.encounterId : 0;
+}
+
+BattleOutcomeRecord* Outcome() {
+    GameDataTableSet* data = GetGameDataContainer();
+    return data != nullptr ? &data->battleOutcome : nullptr;
+}
+
+CCameraCtrlChase* FindChaseCamera() {
+    return dynamic_cast<CCameraCtrlChase*>(varo::FindCameraComponent("CCameraCtrlChase"_h));
+}
+
+void SetHudPair(uint8_t visible, uint8_t hidden) {
+    if (CBattleManager* battle = GetBattleManager()) {
+        battle->hudPair[0] = visible;
+        battle->hudPair[1] = hidden;
+    }
+}
+
+bool IsMovementInput(const varo::CInputCtrl* control) {
+    if (control == nullptr) return false;
+    static constexpr uint32_t kMoves[] = {"CMD_MOVE_X"_h,    "CMD_MOVE_Y"_h,    "CMD_MOVE_FRONT"_h,
+                                          "CMD_MOVE_BACK"_h, "CMD_MOVE_LEFT"_h, "CMD_MOVE_RIGHT"_h};
+    for (uint32_t move : kMoves) {
+        if (control->IsActionOn(move)) return true;
+    }
+    return false;
+}
+
+varo::TVector3 ChooseBattleCentre(const varo::TVector3* point, float distance, uint32_t random, float& yaw) {
+    if (point != nullptr && (point->x != 0.0f || point->y != 0.0f || point->z != 0.0f)) {
+        varo::TVector3 centre = *point;
+        const float length = std::sqrt(centre.x * centre.x + centre.y * centre.y + centre.z * centre.z);
+        if (length < distance) {
+            const float scale = distance / length;
+            centre = varo::TVector3(centre.x * scale, centre.y * scale, centre.z * scale);
+        }
+        yaw = std::atan2(-centre.x, -centre.z);
+        return centre;
+    }
+    yaw = static_cast<float>((random & 31u) + 1u) / 32.0f * 2.0f * kPi - kPi;
+    return varo::TVector3(-distance * std::sin(yaw), 0.0f, -distance * std::cos(yaw));
+}
+
+// ---- 1: Init
+
+void InitState::Enter(Context&) {
+    TraceSceneState("SceneBattle", kBattleInit);
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world != nullptr) {
+        SetupFieldParty(*world, false);
+        SelectFieldPartyMembers(*world);
+    }
+    const uint32_t encounter = CurrentEncounter();
+    const float distance = GetBattleGlobalParam().encountOffsetDistance;
+    // The map's encounter points are not kept in this tree: the centre comes from a random
+    // direction.
+    const uint32_t random = varo::GetRandomChannel(0) != nullptr ? varo::GetRandomChannel(0)->Rand(0) : 0;
+    float w = 0.0f;
+    m_battleCentre = ChooseBattleCentre(nullptr, distance, random, w);
+    m_facing = varo::TVector3(std::sin(w), 0.0f, std::cos(w));
+    m_facingW = 0.0f;
+    m_battleYaw = w - kPi;
+
+    EnemyGenerateManager& enemies = GetEnemyGenerateManagerInstance();
+    enemies.placementMark = 0;
+    float enemyYaw = std::atan2(m_battleCentre.x, m_battleCentre.z);
+    enemyYaw = enemyYaw >= 0.0f ? enemyYaw - kPi : enemyYaw + kPi;
+    const float centre[3] = {m_battleCentre.x, m_battleCentre.y, m_battleCentre.z};
+    enemies.PlaceEncounter(encounter, enemyYaw, centre);
+    if (encounter != 0) {
+        enemies.SetGroupActive(encounter, true);
+    } else {
+        enemies.SetAllGroupsActive(true);
+    }
+    enemies.autoSpawn = 0;
+
+    CBattleManager* battle = GetBattleManager();
+    if (battle != nullptr) {
+        battle->hudBytes[0] = battle->hudBytes[1] = 1;
+        if (GetGlobalBitFlag(&kMiasmaFlag)) battle->miasmaTime = -1.0f;
+    }
+    // The encounter's generate record: its victory caption and music types.
+    const EnemyEncounter* record = enemies.FindEncounter(encounter);
+    static constexpr uint32_t kTelopType = "end_victory_telop_type"_h;
+    static constexpr uint32_t kMusicType = "end_victory_bgm_type"_h;
+    SetTempByteFlag(&kTelopType, record != nullptr ? record->victoryTelopType : 1);
+    SetTempByteFlag(&kMusicType, record != nullptr ? record->victoryMusicType : 0);
+
+    ClearBattlePopups();
+    SetBattlePopupFlags(0);
+    if (varo::CMenuObject* log = varo::GetMenuObject("announce_log"_h)) log->ResetDrawPriority();
+    if (world != nullptr) RefreshAnnounceLog(*world);
+    SetHudPair(1, 0);
+    m_step = 0;
+    m_cameraStep = 0;
+    m_timer = 0.0f;
+}
+
+bool InitState::UpdateCamera(Context& c) {
+    CCameraCtrlChase* chase = FindChaseCamera();
+    CBattleManager* battle = GetBattleManager();
+    if (chase == nullptr) m_cameraStep = kCameraDone;
+    switch (m_cameraStep) {
+        case 0:
+            m_cameraStep = 1;
+            m_timer = 0.7f;
+            return false;
+        case 1:
+            m_timer -= c.deltaTime;
+            if (m_timer > 0.0f) return false;
+            SetBattlePopupFlags(GetBattlePopupFlags() & ~kPopupsHidden);
+            m_cameraStep = 2;
+            return false;
+        case 2:
+            SetHudPair(0, 1);
+            m_cameraStep = 3;
+            m_timer = 0.75f;
+            return false;
+        case 3:
+            m_timer -= c.deltaTime;
+            if (m_timer > 0.0f) return false;
+            m_cameraStep = 4;
+            m_timer = GetBattleGlobalParam().encountCameraInterpTime;
+            return false;
+        case 4:
+            m_timer -= c.deltaTime;
+            if (m_timer > 0.0f) return false;
+            m_cameraStep = kCameraDone;
+            return false;
+        default:
+            if (chase != nullptr) {
+                chase->RestoreInterpRate();
+                chase->SetUserControl(true);
+            }
+            if (battle != nullptr) battle->introMark = 0;
+            c.nextState = kBattleMain;
+            return true;
+    }
+}
+
+bool InitState::Update(Context& c) {
+    CScnGameWorld* world = GetScnGameWorld();
+    switch (m_step) {
+        case 0:
+            if (world != nullptr && IsPartyLoading(*world)) return false;
+            m_step = 1;
+            return false;
+        case 1:
+            EndBattleTransition();
+            if (CGameSoundManager* sound = GetGameSoundManager()) {
+                sound->UpdateBgm(1, 0);
+                sound->UpdateAreaSound(1, 0);
+            }
+            if (CCameraCtrlChase* chase = FindChaseCamera()) {
+                m_savedCameraDistance = chase->GetCamLength();
+                m_savedCameraPitch = chase->GetRotBaseX();
+            }
+            m_step = 2;
+            m_cameraStep = 0;
+            return false;
+        default:
+            return UpdateCamera(c);
+    }
+}
+
+// ---- 2: Main
+
+void MainState::Enter(Context& c) {
+    TraceSceneState("SceneBattle", kBattleMain);
+    CSceneBattle& s = *c.scene;
+    if (s.m_mainStarted == 0) {
+        s.m_mainStarted = 1;
+        FUNYA_REQUEST request;
+        request.kind = 4;
+        request.count = 1;
+        GetFunyaRequestQueue().Push(request);
+        const uint32_t encounter = CurrentEncounter();
+        bool fired = false;
+        if (CScnGameWorld* world = GetScnGameWorld()) {
+            fired = QueueTriggerCommand(*world, kEncounterTrigger, encounter, 0);
+            if (!fired) PlayRandomTalk(kRandomTalkKind, encounter, 0);
+            const EnemyEncounter* record = GetEnemyGenerateManagerInstance().FindEncounter(encounter);
+            if (record != nullptr && record->noStartTelop == 0) ShowCaption06(fired);
+            world->GetSceneState().battleRunning = 1;
+        }
+        if (CBattleManager* battle = GetBattleManager()) battle->hudMark = 0;
+        PlayCharaSeTrigger(kCharaSeBattleStart, 0, 0, false);
+    }
+    PlayerControl& player = GetPlayerControl();
+    player.cameraLock = player.lock = player.justLocked = 0;
+}
+
+bool MainState::Update(Context& c) {
+    CSceneBattle& s = *c.scene;
+    CScnGameWorld* world = GetScnGameWorld();
+    CScnStateTrg& trigger = GetScnStateTrg();
+    CBattleManager* battle = GetBattleManager();
+    BattleOutcomeRecord* outcome = Outcome();
+    WORLD_SCENE_STATE* bytes = world != nullptr ? &world->GetSceneState() : nullptr;
+    if (bytes != nullptr) bytes->freeControl = 1;
+    SetHudPair(1, 1);
+    if (trigger.m_gameOver.state == kRequestWaiting) {
+        c.nextState = kBattleGameOver;
+        return true;
+    }
+    if (CheckPartyDefeat()) {
+        s.m_result = kBattleDefeated;
+        if (outcome != nullptr) outcome->defeated = 1;
+        return false;
+    }
+    if (trigger.m_event.state == kRequestWaiting) {
+        c.nextState = kBattleEvent;
+        return true;
+    }
+    if (bytes != nullptr) bytes->freeControl = 0;
+    if (trigger.m_menu.state == kRequestWaiting) {
+        c.nextState = kBattleMenu;
+        return true;
+    }
+    ClearGlobalHoldFlags(kHoldBattleCore08 | kHoldBattleCore10);
+    if (bytes != nullptr) bytes->freeControl = 1;
+    SetHudPair(0, 0);
+    if (world == nullptr) return false;
+    PlaceBattleListener(*world);
+    if (IsTutorialQueueBusy(*world)) return false;
+    RefreshAnnounceLog(*world);
+    if (!IsCaptionOpen(*world)) StartQueuedTutorial(*world, 0);
+    ReenableEventTalkWindow();
+
+    const uint32_t encounter = CurrentEncounter();
+    const EnemyGenerateManager& enemies = GetEnemyGenerateManagerInstance();
+    if (enemies.IsQuotaMet(encounter) && enemies.CountActiveEntries(encounter) == 0) {
+        s.m_result = kBattleWon;
+        if (outcome != nullptr) outcome->won = 1;
+        c.nextState = kBattleEndEvent;
+        return true;
+    }
+    const MapObject* player = FindControlledMember(*world);
+    const float position[3] = {player != nullptr ? player->position.x : 0.0f, player != nullptr ? player->position.y : 0.0f,
+                               player != nullptr ? player->position.z : 0.0f};
+    if (battle == nullptr || !IsBattleLeft(*battle, position)) {
+        if (battle != nullptr) UpdateBattleFrame(*battle, c.deltaTime);
+        if (s.m_itemMenuLocked == 0 && (PollBattleMenuRequest(c.control) || PollSystemMenuRequest(c.control))) return false;
+        if (c.control != nullptr && c.control->IsActionOn("CMD_CTRL_LOCK"_h)) {
+            TogglePlayerControlLock();
+        } else if (IsMovementInput(c.control)) {
+            GetPlayerControl().lock = GetPlayerControl().justLocked = 0;
+        }
+        if (GameDataTableSet* data = GetGameDataContainer()) data->playData.m_Permanent.m_BattleTime += c.deltaTime;
+        if (battle != nullptr) UpdateBattleLate(*battle, c.deltaTime);
+        return false;
+    }
+    battle->escaping = 1;
+    battle->escapeTimer = 0.0f;
+    battle->escapeStep = 0;
+    PlayCharaSeTrigger(kCharaSeEscape, 0, 0, true);
+    if (bytes != nullptr) bytes->freeControl = 0;
+    SetHudPair(1, 1);
+    s.m_result = kBattleEscaped;
+    if (outcome != nullptr) outcome->escaped = 1;
+    c.nextState = kBattleEscapeEvent;
+    return true;
+}
+
+void MainState::Leave(Context&) {
+    RaiseGlobalHoldFlags(kHoldBattleCore08);
+    PlayerControl& player = GetPlayerControl();
+    player.cameraLock = 1;
+    player.lock = player.justLocked = 0;
+    const MenuRequest& menu = GetScnStateTrg().m_menu;
+    if (!(menu.state == kRequestWaiting && menu.words[0] == "main_menu"_h)) RaiseGlobalHoldFlags(kHoldBattleCore10);
+}
+
+// ---- 3: Menu
+
+void MenuState::Enter(Context&) {
+    TraceSceneState("SceneBattle", kBattleMenu);
+    MenuRequest& request = GetScnStateTrg().m_menu;
+    request.state = kRequestRunning;
+    SceneParam params[kSceneParamCount] = {};
+    static constexpr uint8_t kOrder[6] = {0, 1, 4, 2, 5, 3};
+    for (uint32_t i = 0; i < 6; ++i) {
+        params[i].type = 2;
+        params[i].value.i = static_cast<int32_t>(request.words[kOrder[i]]);
+    }
+    m_menuScene = CreateScene<CSceneMenu>("SceneMenu", params);
+    GetPlayerControl().lock = 1;
+}
+
+bool MenuState::Update(Context& c) {
+    if (GetLiveScene(m_menuScene) != nullptr) return false;
+    c.nextState = kBattleMain;
+    return true;
+}
+
+void MenuState::Leave(Context&) {
+    MenuRequest& request = GetScnStateTrg().m_menu;
+    if (request.state != kRequestWaiting) request.state = kRequestDone;
+    GetPlayerControl().lock = GetPlayerControl().justLocked = 0;
+}
+
+// ---- 4: Event
+
+void EventState::Enter(Context&) {
+    TraceSceneState("SceneBattle", kBattleEvent);
+    CScnStateTrg& trigger = GetScnStateTrg();
+    trigger.m_event.state = kRequestRunning;
+    m_eventScene = CreateScene<CSceneEvent>("SceneEvent");
+    if (CScnGameWorld* world = GetScnGameWorld()) CloseShownRealtimeHint(*world);
+    m_env = FindEventEnvironment(trigger.m_event.eventId);
+    m_step = 0;
+    if (m_env.fadeOut != 0 && !IsScreenFadedOut()) FadeScreenToBlack(0.5f);
+    CGameSoundManager* sound = GetGameSoundManager();
+    if (sound != nullptr && m_env.stopMusic != 0) RequestGameSoundVolume(sound->GetBgmHandle(), 0.0f, 0.5f);
+    if (sound != nullptr && m_env.stopAmbient != 0) RequestGameSoundVolume(sound->GetAmbientHandle(), 0.0f, 0.5f);
+    if (m_env.menuMode != kEventMenusKept && m_env.fadeOut == 0) {
+        SuspendFieldMenus(false);
+        ClearBattlePopups();
+        SetBattlePopupFlags(GetBattlePopupFlags() | kPopupsEvent);
+    }
+}
+
+bool EventState::Update(Context& c) {
+    auto* scene = static_cast<CSceneEvent*>(GetLiveScene(m_eventScene));
+    CScnGameWorld* world = GetScnGameWorld();
+    switch (m_step) {
+        case 0:
+            if (m_env.fadeOut != 0 && !IsScreenFadeDone()) return false;
+            if (scene != nullptr) {
+                scene->m_startAllowed = 1;
+                if (scene->m_loaded == 0) return false;
+            }
+            if (m_env.fadeOut != 0 && m_env.menuMode != kEventMenusKept) {
+                if (m_env.menuMode == kEventMenusOwn) {
+                    SuspendEventMenus(true);
+                } else {
+                    SuspendFieldMenus(true);
+                }
+                if (scene != nullptr) {
+                    ClearBattlePopups();
+                    SetBattlePopupFlags(GetBattlePopupFlags() | kPopupsEvent);
+                }
+            }
+            m_step = 1;
+            return false;
+        case 1:
+            if ((m_env.menuMode == kEventMenusKept || m_env.menuMode == kEventMenusOwn) && world != nullptr)
+                RefreshAnnounceLog(*world);
+            if (scene != nullptr) return false;
+            m_step = 2;
+            return false;
+        case 2: {
+            EventRequest& request = GetScnStateTrg().m_event;
+            if (request.state != kRequestWaiting) request.state = kRequestDone;
+            m_step = 3;
+            return false;
+        }
+        case 3:
+            if ((world == nullptr || !world->IsTriggerScriptRunning()) || GetScnStateTrg().IsSceneChangePending()) m_step = 4;
+            return false;
+        default: {
+            if (GameDataTableSet* data = GetGameDataContainer()) data->playRun.eventMusic = m_env.musicHash;
+            if (CGameSoundManager* sound = GetGameSoundManager()) {
+                sound->UpdateBgm(1, 0);
+                if (m_env.resumeMusic != 0) RequestGameSoundVolume(sound->GetBgmHandle(), 1.0f, 0.5f);
+                if (m_env.resumeAmbient != 0) RequestGameSoundVolume(sound->GetAmbientHandle(), 1.0f, 0.5f);
+            }
+            c.nextState = kBattleMain;
+            return true;
+        }
+    }
+}
+
+void EventState::Leave(Context&) {
+    if (m_env.menuMode == kEventMenusKept || GetScnStateTrg().IsSceneChangePending()) return;
+    if (m_env.menuMode == kEventMenusOwn) {
+        ResumeEventMenus();
+    } else {
+        ResumeFieldMenus();
+    }
+    SetBattlePopupFlags(GetBattlePopupFlags() & ~kPopupsEvent);
+}
+
+}  // namespace battlescene
+
+CBtlStateMachine::State* CBtlStateMachine::MakeState(uint8_t number) {
+    switch (number) {
+        case kBattleInit: return Build<battlescene::InitState>();
+        case kBattleMain: return Build<battlescene::MainState>();
+        case kBattleMenu: return Build<battlescene::MenuState>();
+        case kBattleEvent: return Build<battlescene::EventState>();
+        case kBattleEndEvent: return Build<battlescene::EndEventState>();
+        case kBattleEscapeEvent: return Build<battlescene::EscapeEventState>();
+        case kBattleEnd: return Build<battlescene::EndState>();
+        case kBattleGameOver: return Build<battlescene::GameOverState>();
+        default: return nullptr;
+    }
+}
+
+void CSceneBattle::OnStart() {
+    m_machine.SetPreviousNumber(0);
+    m_machine.Reset();
+    m_mainStarted = 0;
+    RequestGameDataBattle();
+    if (GameDataTableSet* data = GetGameDataContainer()) {
+        data->battleOutcome.Reset(data->objectStatus);
+        data->battleOutcome.inBattle = 1;
+    }
+    static constexpr uint32_t kItemMenuLimit = "battle_item_menu"_h;
+    const GameDataTableSet* data = GetGameDataContainer();
+    m_itemMenuLocked = data != nullptr && data->CommonLimitConfig.IsLoaded() && !data->CommonLimitConfig.CheckLimit(kItemMenuLimit) ? 1 : 0;
+}
+
+void CSceneBattle::OnEnd() {
+    ReleaseGameDataBattle();
+}
+
+bool CSceneBattle::IsReady() {
+    if (IsGameDataBattleLoading()) return false;
+    m_result = kBattleNotEnded;
+    m_resultSecond = 0;
+    return true;
+}
+
+void CSceneBattle::UpdatePhase2(float dt) {
+    auto context = CBtlStateMachine::MakeStepContext(this, varo::GetInputCtrlList().Find("RPG_CTRL"_h), dt);
+    m_machine.Step(context);
+}
+
+}  // namespace vesk

@@ -1,0 +1,105 @@
+// TypeJobTiming and TypeJobPause: when a type's phase run is posted, from its run times and what
+// its posted runs cost the frame's thread.
+#include "engine/object/type_job_timing.h"
+
+#include <gtest/gtest.h>
+
+namespace varo {
+namespace {
+
+using T = TypeJobTiming;
+
+void Runs(T& t, uint32_t ns, int count = T::kWindow) {
+    for (int i = 0; i < count; ++i) t.NoteRun(ns);
+}
+void Costs(T& t, uint32_t ns, int count = T::kWindow) {
+    for (int i = 0; i < count; ++i) t.NoteJobCost(ns);
+}
+// How many of the next `count` runs would stay on the frame's thread.
+int KeptOnFrameThread(T& t, uint32_t minNs, int count) {
+    int kept = 0;
+    for (int i = 0; i < count; ++i) kept += t.ShouldPost(minNs) ? 0 : 1;
+    return kept;
+}
+
+TEST(TypeJobTiming, RunsLongerThanTheMinimumArePosted) {
+    T t;
+    EXPECT_TRUE(t.ShouldPost(0));  // no minimum: always, timed or not
+    EXPECT_FALSE(t.ShouldPost(4000));  // not timed yet
+    Runs(t, 9000, T::kWindow - 1);
+    EXPECT_FALSE(t.ShouldPost(4000));  // the window is not whole yet
+    t.NoteRun(3000000);  // one run stretched by a lost core: the shortest counts
+    EXPECT_EQ(t.runNs, 9000u);
+    EXPECT_TRUE(t.ShouldPost(4000));
+    Runs(t, 3000);
+    EXPECT_FALSE(t.ShouldPost(4000));  // lighter now than a hand-off
+    EXPECT_TRUE(t.ShouldPost(0));
+}
+
+TEST(TypeJobTiming, JobsThatCostTheFrameThreadMoreThanTheRunStayOffAWhile) {
+    T t;
+    Runs(t, 10000);
+    Costs(t, 2000);  // the workers did the work: cheap for the frame's thread
+    EXPECT_EQ(t.jobCostNs, 2000u);
+    EXPECT_EQ(KeptOnFrameThread(t, 4000, 10), 0);
+    // A window whose waits were a little longer than the run fails when it is whole.
+    Costs(t, 11000, T::kWindow - 1);
+    EXPECT_EQ(KeptOnFrameThread(t, 4000, 1), 0);  // decided only when the window is whole
+    EXPECT_EQ(t.NoteJobCost(11000), T::Cost::kFailed);
+    EXPECT_GT(t.jobCostNs, t.runNs);
+    EXPECT_EQ(KeptOnFrameThread(t, 4000, T::kInlineRuns), T::kInlineRuns);
+    EXPECT_TRUE(t.ShouldPost(4000));  // tried again
+    EXPECT_TRUE(t.ShouldPost(0));  // no minimum: never held back
+    // Each window that fails again keeps the runs here twice as long, up to the limit; a window
+    // that pays off starts over.
+    int expected = T::kInlineRuns;
+    for (int round = 0; round < 6; ++round) {
+        expected = std::min<int>(expected * 2, T::kMaxInlineRuns);
+        Costs(t, 50000);
+        EXPECT_EQ(KeptOnFrameThread(t, 4000, expected + 1), expected) << round;
+    }
+    Costs(t, 500, T::kWindow - 1);
+    EXPECT_EQ(t.NoteJobCost(500), T::Cost::kPaid);
+    EXPECT_EQ(KeptOnFrameThread(t, 4000, 1), 0);
+    Costs(t, 50000);
+    EXPECT_EQ(KeptOnFrameThread(t, 4000, T::kInlineRuns + 1), T::kInlineRuns);
+}
+
+// One wait far longer than the run (and than the floor) ends its window at once; short runs
+// held up a little are no stall.
+TEST(TypeJobTiming, AStalledRunEndsItsWindow) {
+    T t;
+    Runs(t, 10000);
+    EXPECT_EQ(t.NoteJobCost(1000), T::Cost::kWindowOpen);
+    EXPECT_EQ(t.NoteJobCost(T::kStallFloorNs + 1), T::Cost::kStalled);
+    EXPECT_EQ(KeptOnFrameThread(t, 4000, T::kInlineRuns + 1), T::kInlineRuns);
+    EXPECT_EQ(t.NoteJobCost(T::kStallFloorNs - 1), T::Cost::kWindowOpen);  // under the floor
+    T light;
+    Runs(light, 50000);
+    EXPECT_EQ(light.NoteJobCost(150000), T::Cost::kWindowOpen);  // three runs' time: no stall
+}
+
+TEST(TypeJobPause, StallsPauseEveryTypeTwiceAsLongEachTime) {
+    TypeJobPause pause;
+    EXPECT_FALSE(pause.Paused(0));
+    pause.NoteStall(1000);
+    EXPECT_TRUE(pause.Paused(1000 + TypeJobPause::kFirstPauseNs - 1));
+    EXPECT_FALSE(pause.Paused(1000 + TypeJobPause::kFirstPauseNs));
+    pause.NoteStall(2000);  // a run posted before the pause: no longer pause
+    EXPECT_FALSE(pause.Paused(1000 + TypeJobPause::kFirstPauseNs));
+    int64_t now = 1000 + TypeJobPause::kFirstPauseNs;
+    int64_t expected = TypeJobPause::kFirstPauseNs;
+    for (int i = 0; i < 10; ++i) {
+        expected = std::min(expected * 2, TypeJobPause::kMaxPauseNs);
+        pause.NoteStall(now);
+        EXPECT_TRUE(pause.Paused(now + expected - 1)) << i;
+        EXPECT_FALSE(pause.Paused(now + expected)) << i;
+        now += expected;
+    }
+    pause.NotePaid();
+    pause.NoteStall(now);
+    EXPECT_FALSE(pause.Paused(now + TypeJobPause::kFirstPauseNs));
+}
+
+}  // namespace
+}  // namespace varo

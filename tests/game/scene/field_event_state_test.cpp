@@ -1,0 +1,122 @@
+// The field's event state over the event scene: the scene made and released, the request
+// through states 2 and 3, the caption hold of a light event, the general window's messages waited
+// for except after "npc_talk", a second event requested meanwhile left waiting; a scene that
+// cannot be made (a full scene queue) does not keep the field waiting.
+#include <gtest/gtest.h>
+
+#include "engine/foundation/hash.h"
+#include "game/data/event_data_config.h"
+#include "game/event/event_controller.h"
+#include "game/field/hold_flags.h"
+#include "game/menu/info_queue.h"
+#include "game/menu/menu_access.h"
+#include "game/scene/scene_event.h"
+#include "tests/game/scene/hand_over_fixture.h"
+
+namespace vesk {
+namespace {
+using varo::operator""_h;
+
+class FieldEventStateTest : public test::HandOverTest {
+protected:
+    void SetUp() override {
+        HandOverTest::SetUp();
+        EventEnvRecord light{};
+        light.eventId = static_cast<int32_t>("ev_light"_h);
+        light.strings[0] = "ev_light";
+        light.value3 = 1;  // a light event: the caption hold while it runs
+        EventEnvRecord talk{};
+        talk.eventId = static_cast<int32_t>("ev_talk"_h);
+        talk.strings[0] = "npc_talk";
+        auto* table = TableOf<GDSEventEnvConfig>(GameDataSlot::EventEnvConfig);
+        Install(table, table->m_events, std::vector<EventEnvRecord>{light, talk});
+    }
+    void TearDown() override {
+        TableOf<GDSEventEnvConfig>(GameDataSlot::EventEnvConfig)->m_events.Clear();
+        HandOverTest::TearDown();
+    }
+    const CSceneEvent* Scene() { return static_cast<const CSceneEvent*>(FindScene("SceneEvent"_h)); }
+    // A message on the general window that stays until it is closed.
+    void ShowGeneralMessage() {
+        GENERAL_WIN_MESSAGE message;
+        message.time = 0.0f;
+        message.force = 1;
+        InfoQueue& general = world->GetInfoQueue(kInfoQueueGeneralWindow);
+        ASSERT_NE(PushInfoMessage(general, 3, &message, 0), 0u);
+    }
+};
+
+TEST_F(FieldEventStateTest, ALightEventHoldsTheCaptionsUntilItsScriptsAreDone) {
+    ASSERT_TRUE(GetScnStateTrg().RequestEvent("ev_light"_h));
+    Enter(kFieldStateEvent);
+    EXPECT_EQ(GetScnStateTrg().m_event.state, kRequestRunning);
+    for (int i = 0; i < 4; ++i) Frame();
+    ASSERT_NE(Scene(), nullptr);
+    EXPECT_EQ(Scene()->m_startAllowed, 1);
+    EXPECT_EQ(Scene()->m_loaded, 1);
+    EXPECT_EQ(GetEventController().GetRunningEvent(), static_cast<uint32_t>("ev_light"_h));
+    EXPECT_NE(GetGlobalHoldFlags() & kHoldEventCaption, 0u);
+    for (int i = 0; i < 20; ++i) Frame();
+    EXPECT_EQ(State(), kFieldStateEvent);  // the event plays
+    // The event ends; a script the event left keeps the state until it has run.
+    ASSERT_TRUE(world->GetGeneralTriggerRunner().EnqueueTriggerScript({"RunCmd_Common1"_h, 1, 0, 11, 0}));
+    GetEventController().End();
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_EQ(Scene(), nullptr);
+    EXPECT_EQ(GetScnStateTrg().m_event.state, kRequestDone);
+    EXPECT_EQ(State(), kFieldStateEvent);
+    world->GetGeneralTriggerRunner().ClearQueues();
+    EXPECT_LT(RunUntilResumed(), 5);
+    EXPECT_EQ(GetGlobalHoldFlags() & kHoldEventCaption, 0u);
+    EXPECT_EQ(GetEventModeWord(), 0u);
+}
+
+// After "npc_talk" the state does not wait for the general window; after another event it does.
+// An event requested while one runs stays requested for free movement to take.
+TEST_F(FieldEventStateTest, OnlyANpcTalkGoesOnWhileTheGeneralWindowShows) {
+    struct Case {
+        uint32_t eventId;
+        bool waits;
+    };
+    for (const Case& c : {Case{"ev_talk"_h, false}, Case{"ev_light"_h, true}}) {
+        ASSERT_TRUE(GetScnStateTrg().RequestEvent(c.eventId));
+        Enter(kFieldStateEvent);
+        for (int i = 0; i < 4; ++i) Frame();
+        ShowGeneralMessage();
+        GetEventController().End();
+        if (c.eventId == "ev_talk"_h) {
+            // A second event while the first runs: its request waits in state 1.
+            GetScnStateTrg().m_event.state = kRequestDone;
+            ASSERT_TRUE(GetScnStateTrg().RequestEvent("ev_light"_h));
+        }
+        const int frames = RunUntilResumed(40);
+        EXPECT_EQ(frames == 40, c.waits) << c.eventId;
+        if (c.waits) {
+            EXPECT_TRUE(IsGeneralWindowBusy(*world));
+            CloseMenuScreen("general_window_ctrl"_h);
+            EXPECT_LT(RunUntilResumed(), 5);
+            EXPECT_EQ(GetScnStateTrg().m_event.state, kRequestDone);
+        } else {
+            EXPECT_EQ(GetScnStateTrg().m_event.state, kRequestWaiting);
+            GetScnStateTrg().m_event.state = kRequestDone;
+        }
+        ClearAllInfoQueues(*world);
+        InitInfoQueues(*world);
+    }
+}
+
+// With the scene queue full no event scene is made: the state does not wait for one and the
+// field resumes.
+TEST_F(FieldEventStateTest, ASceneThatCannotBeMadeDoesNotHoldTheField) {
+    SceneRequest filler;
+    filler.kind = SceneRequestKind::kResume;
+    while (manager->QueueSceneRequest(filler)) {
+    }
+    ASSERT_TRUE(GetScnStateTrg().RequestEvent("ev_light"_h));
+    Enter(kFieldStateEvent);
+    EXPECT_EQ(FindScene("SceneEvent"_h), nullptr);
+    EXPECT_LT(RunUntilResumed(), 10);
+}
+
+}  // namespace
+}  // namespace vesk

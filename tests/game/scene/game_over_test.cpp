@@ -1,0 +1,162 @@
+// The game-over sequence through the field's game-over state: its two waits ("greater than"), the
+// music, the caption layer opened over the captured picture, the choice read from the property
+// values (-1 keeps waiting), each choice carried out (an unknown one as the title, a load without
+// a kept slot as the autosave), a failed load told before the title; and the install state's
+// choice.
+#include <gtest/gtest.h>
+
+#include "engine/foundation/hash.h"
+#include "engine/menu/menu_object.h"
+#include "game/menu/field_menus.h"
+#include "game/menu/menu_access.h"
+#include "game/scene/field_hand_over_states.h"
+#include "game/scene/hand_over_common.h"
+#include "tests/game/scene/hand_over_fixture.h"
+
+namespace vesk {
+namespace {
+using varo::operator""_h;
+
+class GameOverTest : public test::HandOverTest {
+protected:
+    const GameOverSequence& Sequence() {
+        return static_cast<const GameOverState*>(machine.GetState())->GetSequence();
+    }
+    // Frames of `dt` until the sequence reaches `step` (at most `limit`).
+    void RunToStep(uint8_t step, float dt = kFrame, int limit = 600) {
+        for (int i = 0; i < limit && Sequence().GetStep() != step; ++i) Frame(dt);
+        ASSERT_EQ(Sequence().GetStep(), step);
+    }
+    void Choose(const varo::ParamValue& value) {
+        ASSERT_TRUE(PropertyValues::Put("GameOverExecuteType"_h, 0, value));
+    }
+    // From the game over's start to its menu caption and the choice read.
+    void RunToChoice(const varo::ParamValue& choice) {
+        Enter(kFieldStateGameOver);
+        RunToStep(3);
+        Choose(choice);
+        Frame();
+    }
+};
+
+TEST_F(GameOverTest, TheWaitsCompareWithGreaterThanAndTheCaptionOpensOverTheMenu) {
+    GetScnStateTrg().RequestGameOver(0);
+    ASSERT_TRUE(PropertyValues::Put("GameOverExecuteType"_h, 0, varo::ParamValue::Int(2)));  // a stale one
+    Enter(kFieldStateGameOver);
+    EXPECT_EQ(PropertyValues::Get("GameOverExecuteType"_h), nullptr);
+    EXPECT_EQ(GetScnStateTrg().m_gameOver.state, kRequestRunning);
+    EXPECT_EQ(GetPlayerControl().lock, 1);
+    // "gameOver_UISuspend" 2.0 s: four frames of 0.5 s reach it, the fifth passes it.
+    for (int i = 0; i < 4; ++i) Frame(0.5f);
+    EXPECT_EQ(Sequence().GetStep(), 0);
+    Frame(0.5f);
+    EXPECT_EQ(Sequence().GetStep(), 1);
+    // "gameOver_WaitCapture" 1.0 s.
+    for (int i = 0; i < 2; ++i) Frame(0.5f);
+    EXPECT_EQ(Sequence().GetStep(), 1);
+    Frame(0.5f);
+    EXPECT_EQ(Sequence().GetStep(), 2);
+    // The screen darkens to "gameOver_BlackFadeVal"; then the caption layer opens.
+    RunToStep(3);
+    EXPECT_NEAR(varo::GetFadeAlpha(&fades, varo::kFadeSlotMain), 0.6f, 1e-5f);
+    EXPECT_TRUE(IsMenuLayerShown("gameover_menu"_h, "gameover_menu_cap"_h));
+    // -1 is taken but keeps the sequence waiting.
+    Choose(varo::ParamValue::Int(-1));
+    Frame();
+    EXPECT_EQ(PropertyValues::Get("GameOverExecuteType"_h), nullptr);
+    EXPECT_EQ(Sequence().GetStep(), 3);
+    EXPECT_EQ(State(), kFieldStateGameOver);
+}
+
+// Each choice replaces the scenes: the title is created on top of the main scene (a retry
+// without a snapshot and an unknown choice too), or a load is started.
+TEST_F(GameOverTest, EachChoiceEndsAtTheTitleOrALoad) {
+    struct Case {
+        varo::ParamValue choice;
+        int32_t taken;
+        bool title;
+    };
+    for (const Case& c : {Case{varo::ParamValue::Int(1), kGameOverTitle, true},
+                          Case{varo::ParamValue::Float(0.9f), kGameOverRetry, true},
+                          Case{varo::ParamValue::Int(7), 7, true}}) {
+        RunToChoice(c.choice);
+        EXPECT_EQ(Sequence().GetChoice(), c.taken);
+        // The menu scene ends with its caption layer, then the screen fades to black.
+        SetMenuLayerOpen("gameover_menu"_h, "gameover_menu_cap"_h, 0, false);
+        RunToStep(8);
+        EXPECT_GE(varo::GetFadeAlpha(&fades, varo::kFadeSlotMain), 1.0f);
+        Frame();
+        EXPECT_EQ(Sequence().GetStep(), 9);
+        EXPECT_EQ(FindScene("SceneTitle"_h) != nullptr, c.title);
+        // The title is not started here: the test takes it down with its queue.
+        ASSERT_TRUE(RequestRemoveSceneByName("SceneTitle"_h));
+        manager->m_requestCount = 0;
+        if (CScene* title = FindScene("SceneTitle"_h)) manager->DiscardScene(title);
+        machine.Reset();
+    }
+}
+
+// A load the save flow reports as failed is told on the general window; its closing ends at the
+// title. Without a kept slot the load asked for is the autosave's.
+TEST_F(GameOverTest, AFailedLoadIsToldAndEndsAtTheTitle) {
+    RunToChoice(varo::ParamValue::Int(2));
+    SetMenuLayerOpen("gameover_menu"_h, "gameover_menu_cap"_h, 0, false);
+    RunToStep(9);
+    EXPECT_EQ(FindScene("SceneTitle"_h), nullptr);
+    Frame();
+    EXPECT_EQ(Sequence().GetStep(), 9);  // waits for the save flow
+    GetPlayController().error = 4;
+    Frame();
+    EXPECT_EQ(Sequence().GetStep(), 10);
+    EXPECT_EQ(GetPlayController().error, 0);
+    EXPECT_TRUE(IsGeneralWindowSingleOpen());
+    EXPECT_EQ(GetGeneralWindowSingle().textHash, static_cast<uint32_t>("systems_error_load_msg"_h));
+    EXPECT_EQ(GetGeneralWindowSingle().kind, 14u);
+    EXPECT_FLOAT_EQ(varo::GetFadeAlpha(&fades, varo::kFadeSlotMain), 0.0f);
+    EXPECT_FLOAT_EQ(varo::GetFadeAlpha(&fades, varo::kFadeSlotEvent), 1.0f);
+    Frame();
+    EXPECT_EQ(Sequence().GetStep(), 10);
+    CloseMenuScreen("general_window_ctrl"_h);
+    Frame();
+    EXPECT_EQ(Sequence().GetChoice(), kGameOverTitle);
+    EXPECT_FLOAT_EQ(varo::GetFadeAlpha(&fades, varo::kFadeSlotMain), 1.0f);
+    Frame();
+    EXPECT_NE(FindScene("SceneTitle"_h), nullptr);
+    manager->m_requestCount = 0;
+    manager->DiscardScene(FindScene("SceneTitle"_h));
+}
+
+// The install menu's choice: going on after the game start leads into the map change, after a
+// phase update back to free movement.
+TEST_F(GameOverTest, TheInstallMenuGoesOnIntoTheStateItCameFromsSuccessor) {
+    struct Case {
+        uint8_t from;
+        uint8_t next;
+    };
+    for (const Case& c : {Case{kFieldStateInit, kFieldStatePreMapJump}, Case{kFieldStatePhaseUpdate, kFieldStateMoveMain}}) {
+        auto context = CRpgStateMachine::MakeStepContext(nullptr, nullptr, kFrame);
+        machine.SetCurrentNumber(c.from);
+        machine.StartCurrent(context);
+        context.nextState = kFieldStateInstall;
+        machine.Change(context);
+        EXPECT_TRUE(IsMenuScreenOpen("install_menu"_h));
+        for (int i = 0; i < 4; ++i) Frame();
+        EXPECT_EQ(State(), kFieldStateInstall);  // its layer is not up
+        ASSERT_TRUE(SetMenuLayerOpen("install_menu"_h, "install_menu"_h, 0, true));
+        for (int i = 0; i < 4; ++i) Frame();
+        ASSERT_TRUE(PropertyValues::Put("GetTrigger"_h, 0, varo::ParamValue::Int(5)));  // stays
+        for (int i = 0; i < 4; ++i) Frame();
+        EXPECT_EQ(State(), kFieldStateInstall);
+        PropertyValues::Remove("GetTrigger"_h);
+        ASSERT_TRUE(PropertyValues::Put("GetTrigger"_h, 0, varo::ParamValue::Int(1)));
+        for (int i = 0; i < 60 && State() == kFieldStateInstall; ++i) Frame();
+        EXPECT_EQ(State(), c.next);
+        EXPECT_FALSE(IsMenuScreenOpen("install_menu"_h));
+        PropertyValues::Remove("GetTrigger"_h);
+        machine.Reset();
+        SetScreenFadeAtOnce(false);
+    }
+}
+
+}  // namespace
+}  // namespace vesk

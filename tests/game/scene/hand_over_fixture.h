@@ -1,0 +1,135 @@
+// A field for the hand-over states' tests: the game data and a world (WorldFixture), the scene
+// manager, a menu controller, the fade slots, the property values and the world's trigger
+// runners; a field state machine driven as the field scene drives it (the state's step, then at
+// most one change: a popped request or the finished state's successor), the scenes over it stepped
+// in their phases, and the triggers fired read back from the general runner's ring.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+#include <vector>
+
+#include "engine/foundation/registration.h"
+#include "engine/object/object.h"
+#include "engine/pipeline/screen_fade.h"
+#include "game/chara/player_control.h"
+#include "game/data/trigger_config.h"
+#include "game/event/event_controller.h"
+#include "game/field/hold_flags.h"
+#include "game/field/world_hud.h"
+#include "game/menu/menu_controller.h"
+#include "game/object/property_values.h"
+#include "game/save/play_controller.h"
+#include "game/scene/field_state_machine.h"
+#include "game/scene/scene_manager.h"
+#include "game/scene/scene_state_trg.h"
+#include "tests/game/field/world_fixture.h"
+
+namespace vesk::test {
+
+class HandOverTest : public WorldFixture {
+protected:
+    using Fired = std::tuple<uint8_t, uint32_t, uint32_t>;  // kind, id, argument
+
+    void SetUp() override {
+        varo::RunStartupRegistration();
+        WorldFixture::SetUp();
+        ASSERT_TRUE(StartSceneManager());
+        manager = GetSceneManager();
+        ASSERT_TRUE(menus.Init(36, 36, 16, 16));
+        SetMenuController(&menus);
+        varo::InitFadeSlots(&fades);
+        varo::SetFadeSlotSet(&fades);
+        ASSERT_TRUE(PropertyValues::Create(16));
+        ASSERT_TRUE(world->GetGeneralTriggerRunner().Init(8));
+        InitInfoQueues(*world);
+        ResetShared();
+    }
+    void TearDown() override {
+        machine.Reset();
+        ReleaseSceneManager();
+        varo::FlushPendingDeletes();
+        SetMenuController(nullptr);
+        menus.Shutdown();
+        varo::SetFadeSlotSet(nullptr);
+        PropertyValues::Release();
+        world->GetGeneralTriggerRunner().Reset();
+        ClearAllInfoQueues(*world);
+        for (auto& rows : m_rows) rows.clear();
+        GetGameDataRoot()->GetTable<GDSTriggerConfig>(GameDataSlot::CommonTriggerConfig)->m_rows.Clear();
+        ResetShared();
+        WorldFixture::TearDown();
+    }
+    static void ResetShared() {
+        GetScnStateTrg().ResetSceneRequests();
+        GetEventController().End();
+        GetPlayerControl() = PlayerControl{};
+        SetGlobalHoldFlags(0);
+        ResetPlayController();
+    }
+    // Common trigger rows: every listed kind takes any id and argument into the ring.
+    void FireOn(std::initializer_list<uint8_t> kinds) {
+        std::vector<TriggerRow>& rows = m_rows.emplace_back();
+        for (uint8_t kind : kinds) rows.push_back({kind, 0, 1, 0, 0, 0, nullptr});
+        GDSTriggerConfig* table = GetGameDataRoot()->GetTable<GDSTriggerConfig>(GameDataSlot::CommonTriggerConfig);
+        table->m_rows.Init(rows.data(), static_cast<uint32_t>(rows.size()));
+        table->MarkLoaded(nullptr, 0);
+    }
+    // The triggers queued since the last call, oldest first (the ring emptied).
+    std::vector<Fired> TakeFired() {
+        CTriggerScriptRunner& runner = world->GetGeneralTriggerRunner();
+        std::vector<Fired> out;
+        for (uint32_t i = 0; i < runner.GetRingCount(); ++i) {
+            const TRIGGER_SCRIPT_ENTRY& e = runner.GetRingEntry(i);
+            out.emplace_back(static_cast<uint8_t>(e.kind), e.id, e.argument);
+        }
+        runner.ClearQueues();
+        return out;
+    }
+    // The field in free movement, then changed to `state` as a popped request changes it.
+    void Enter(uint8_t state) {
+        auto context = CRpgStateMachine::MakeStepContext(nullptr, nullptr, kFrame);
+        machine.SetCurrentNumber(kFieldStateMoveMain);
+        machine.StartCurrent(context);
+        context.nextState = state;
+        machine.Change(context);
+        manager->ProcessSceneRequests();
+    }
+    // One frame: the menus, the scene requests, the field state's step and change, the scenes.
+    void Frame(float dt = kFrame) {
+        menus.UpdatePhase(0x1, dt);
+        manager->ProcessSceneRequests();
+        manager->StepScenesForPhase(0x2, dt);
+        if (machine.GetCurrentNumber() != kFieldStateMoveMain && machine.GetState() != nullptr) {
+            auto context = CRpgStateMachine::MakeStepContext(nullptr, nullptr, dt);
+            world->GetStateRequests()[0] = FieldStateRequest{};
+            const bool finished = machine.UpdateCurrent(context);
+            const uint8_t popped = world->GetStateRequests()[0].state != 0 ? PopFieldStateRequest(*world) : 0;
+            if (popped != 0) context.nextState = popped;
+            if (finished || popped != 0) machine.Change(context);
+        }
+        manager->StepScenesForPhase(0x4, dt);
+        manager->StepScenesForPhase(0x8, dt);
+        varo::UpdateFadeSlots(&fades, dt);
+    }
+    // Frames until the field is back in free movement (at most `limit`); the frames taken.
+    int RunUntilResumed(int limit = 2000) {
+        int n = 0;
+        while (machine.GetCurrentNumber() != kFieldStateMoveMain && n < limit) {
+            Frame();
+            ++n;
+        }
+        return n;
+    }
+    uint8_t State() const { return machine.GetCurrentNumber(); }
+
+    static constexpr float kFrame = 1.0f / 30.0f;
+    CSceneManager* manager = nullptr;
+    CMenuController menus;
+    varo::FADE_SLOT_SET fades{};
+    CRpgStateMachine machine;
+    std::vector<std::vector<TriggerRow>> m_rows;
+};
+
+}  // namespace vesk::test

@@ -1,0 +1,200 @@
+// The airship and ship switching scenes with their field states: the airship's scene message
+// (taken only by its name, with apply), both keys in the landing view (a landing where the spot
+// can be landed on, normal flight again where it cannot), a landing asked for before the view has
+// come in, the flight's triggers 115 and 114 and its end into free movement, a descent of no
+// length; the party's jumps onto and off the ship with the minimap's scale and trigger 116.
+#include <gtest/gtest.h>
+
+#include "engine/foundation/hash.h"
+#include "engine/input/input_ctrl.h"
+#include "engine/object/param_value.h"
+#include "game/field/game_system_global_param.h"
+#include "game/field/map_object.h"
+#include "game/menu/field_menus.h"
+#include "game/scene/scene_airship.h"
+#include "game/scene/scene_ship_switching.h"
+#include "tests/game/scene/hand_over_fixture.h"
+
+namespace vesk {
+namespace {
+using varo::operator""_h;
+
+class VehicleScenesTest : public test::HandOverTest {
+protected:
+    void TearDown() override {
+        GetGameSystemGlobalParam() = CGameSystemGlobalParam{};
+        HandOverTest::TearDown();
+    }
+    CSceneAirShip* Airship() { return static_cast<CSceneAirShip*>(FindScene("CSceneAirShip"_h)); }
+    uint8_t AirshipState() { return Airship() != nullptr ? Airship()->m_machine.GetCurrentNumber() : 0; }
+    // The airship keys of one frame, as the field's airship state sends them.
+    bool Send(int32_t value, bool apply = true) {
+        static constexpr uint32_t kMessage = "AIR_SHIP_INPUT"_h;
+        const varo::ParamValue message = varo::ParamValue::Int(value);
+        return BroadcastSceneMessage(&kMessage, &message, apply);
+    }
+    uint32_t AddObject(const char* name, const varo::TVector3& position) {
+        MAP_OBJECT_DESC info;
+        info.name = name;
+        const uint32_t handle = world->GetMapObjects().CreateMapObject(info);
+        world->GetMapObjects().FindMapObjectByHandle(handle)->position = position;
+        return handle;
+    }
+};
+
+TEST_F(VehicleScenesTest, TheAirshipTakesItsMessageOnlyByNameAndWithApply) {
+    Enter(kFieldStateAirShip);
+    Frame();
+    ASSERT_NE(Airship(), nullptr);
+    static constexpr uint32_t kOther = "OTHER_INPUT"_h;
+    const varo::ParamValue value = varo::ParamValue::Int(16);
+    EXPECT_FALSE(BroadcastSceneMessage(&kOther, &value, true));
+    EXPECT_FALSE(Send(16, false));
+    EXPECT_TRUE(Send(16, true));
+    // A float value is truncated.
+    static constexpr uint32_t kMessage = "AIR_SHIP_INPUT"_h;
+    const varo::ParamValue floating = varo::ParamValue::Float(8.9f);
+    EXPECT_TRUE(BroadcastSceneMessage(&kMessage, &floating, true));
+    EXPECT_EQ(Airship()->m_command, 8);
+}
+
+// Value 26 holds both keys: in the landing view it lands where the probe found a spot, and goes
+// back to normal flight ("sy0003", then "sy0006") where it did not.
+TEST_F(VehicleScenesTest, BothKeysInTheLandingViewLandOrReturnToNormalFlight) {
+    FireOn({113});
+    world->GetSceneState().landingWords[0] = 5;
+    world->GetSceneState().landingWords[1] = 6;
+    Enter(kFieldStateAirShip);
+    for (int i = 0; i < 3; ++i) Frame();
+    ASSERT_EQ(AirshipState(), kAirShipMain);
+    Send(kAirShipLandingView);
+    Frame();
+    EXPECT_EQ(AirshipState(), kAirShipLanding);
+    // Before the view has come in (0.8 s) a landing is refused and nothing else happens.
+    Send(kAirShipLandNow | kAirShipLandingView);
+    world->GetSceneState().landable = 1;
+    Frame();
+    EXPECT_EQ(AirshipState(), kAirShipLanding);
+    EXPECT_TRUE(TakeFired().empty());
+    // The camera step brings the landing view in; here it stands fully in.
+    Airship()->m_landingView.Init(1.0f);
+    Send(26);
+    Frame();
+    EXPECT_EQ(AirshipState(), kAirShipLanding);
+    EXPECT_EQ(TakeFired(), std::vector<Fired>{Fired(113, 5, 6)});
+    EXPECT_EQ(world->GetSceneState().landingStarted, 1);
+    // No spot: the same keys go back to normal flight.
+    world->GetSceneState().landable = 0;
+    Send(26);
+    Frame();
+    EXPECT_EQ(AirshipState(), kAirShipMain);
+    EXPECT_TRUE(TakeFired().empty());
+}
+
+TEST_F(VehicleScenesTest, TheFlightFiresItsTriggersAndEndsIntoFreeMovementOnceLanded) {
+    FireOn({114, 115, 120});
+    world->SetAirshipRiding(true);
+    Enter(kFieldStateAirShip);
+    // 115 once per visit, one frame before the heads-up; the version trigger after it. (A queued
+    // script holds the state's frame: the ring is emptied as the scripts would run.)
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(TakeFired(), std::vector<Fired>{Fired(115, 0, 0)});
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_EQ(TakeFired(), std::vector<Fired>{Fired(120, 0, 0)});
+    Frame();
+    EXPECT_TRUE(TakeFired().empty());
+    EXPECT_EQ(State(), kFieldStateAirShip);
+    EXPECT_EQ(world->GetSceneState().freeControl, 1);
+    // The world asks for a landing at once: the scene reaches its end and is removed.
+    world->SetAirshipRequest(2);
+    for (int i = 0; i < 4 && State() == kFieldStateAirShip; ++i) Frame();
+    EXPECT_EQ(State(), kFieldStateMoveMain);
+    EXPECT_EQ(TakeFired(), std::vector<Fired>{Fired(114, 0, 0)});
+    EXPECT_FALSE(world->IsAirshipRiding());
+    Frame();
+    EXPECT_EQ(FindScene("CSceneAirShip"_h), nullptr);
+    EXPECT_FLOAT_EQ(GetFieldMinimapScale(), 1.0f);
+}
+
+// With "airShipLandDownTime" not positive the airship stands at its target in the first step.
+TEST_F(VehicleScenesTest, ADescentOfNoLengthCompletesInOneStep) {
+    GetGameSystemGlobalParam().airShipLandDownTime = 0.0f;
+    world->GetSceneState().airshipObject = AddObject("airship", varo::TVector3(0.0f, 30.0f, 0.0f));
+    world->GetSceneState().landingPoint[1] = 2.0f;
+    Enter(kFieldStateAirShip);
+    for (int i = 0; i < 100 && AirshipState() != kAirShipMain; ++i) Frame();
+    ASSERT_EQ(AirshipState(), kAirShipMain);  // the take-off's climb
+    EXPECT_TRUE(world->IsAirshipRiding());
+    Send(kAirShipLandingView);
+    Frame();
+    ASSERT_EQ(AirshipState(), kAirShipLanding);
+    world->SetAirshipRequest(2);
+    Frame();
+    ASSERT_EQ(AirshipState(), kAirShipLandingDown);
+    Frame();  // the ride's start
+    Frame();  // the descent set up
+    EXPECT_EQ(Airship()->m_transition.step, 2);
+    Frame();  // its first step
+    const MapObject* airship = world->GetMapObjects().FindMapObjectByHandle(world->GetSceneState().airshipObject);
+    EXPECT_FLOAT_EQ(airship->position.y, 3.0f);  // the landing point, raised by 1
+    EXPECT_EQ(Airship()->m_transition.step, 3);
+}
+
+TEST_F(VehicleScenesTest, ThePartyJumpsOntoTheShipAndOffItAgain) {
+    FireOn({116});
+    GetGameSystemGlobalParam().shipMiniMapScale = 2.0f;
+    WORLD_SCENE_STATE& bytes = world->GetSceneState();
+    bytes.shipDeckPoint[1] = 3.0f;
+    bytes.disembarkPoint[0] = 4.0f;
+    world->SetPartyHandle(0, AddObject("leader", varo::TVector3(0.0f, 0.0f, 0.0f)));
+    world->SetPartyHandle(2, AddObject("follower", varo::TVector3(1.0f, 0.0f, 0.0f)));
+    struct Case {
+        uint8_t aboardAfter;
+        float minimap;
+        size_t triggers;
+    };
+    for (const Case& c : {Case{1, 2.0f, 0}, Case{0, 1.0f, 1}}) {
+        Enter(kFieldStateShipSwitching);
+        for (int i = 0; i < 15; ++i) Frame();
+        EXPECT_EQ(State(), kFieldStateShipSwitching);
+        const int frames = RunUntilResumed(60);
+        EXPECT_NEAR(frames + 15, 30, 2);  // one second
+        EXPECT_EQ(bytes.shipRiding, c.aboardAfter);
+        EXPECT_FLOAT_EQ(GetFieldMinimapScale(), c.minimap);
+        EXPECT_EQ(TakeFired().size(), c.triggers);
+        const MapObject* follower = world->GetMapObjects().FindMapObjectByHandle(world->GetPartyHandle(2));
+        EXPECT_FLOAT_EQ(follower->position.y, c.aboardAfter != 0 ? 3.0f : 0.0f);
+        Frame();
+        EXPECT_EQ(FindScene("CSceneShipSwitching"_h), nullptr);
+    }
+}
+
+TEST(AirshipCamera, BlendsTheFlightCameraWithTheLandingView) {
+    AIRSHIP_CAMERA_INPUT in;
+    in.data.height = 4.0f;
+    in.data.distance = 20.0f;
+    in.data.fieldOfView = 50.0f;
+    in.headingDegrees = 30.0f;
+    // Flying: the world's data, the angles of the data.
+    const AIRSHIP_CAMERA_SETTING flying = ComputeAirshipCamera(in);
+    EXPECT_FLOAT_EQ(flying.distance, 20.0f);
+    EXPECT_FLOAT_EQ(flying.offset[1], 4.0f);
+    EXPECT_FLOAT_EQ(flying.fieldOfView, 50.0f);
+    EXPECT_FLOAT_EQ(flying.angles[2], 60.0f);
+    // The landing view fully in: the landing camera's values, the heading in the angles.
+    in.landingView = 1.0f;
+    const CGameSystemGlobalParam& p = GetGameSystemGlobalParam();
+    const AIRSHIP_CAMERA_SETTING landing = ComputeAirshipCamera(in);
+    EXPECT_FLOAT_EQ(landing.distance, p.airShipLandingCameraLen);
+    EXPECT_FLOAT_EQ(landing.offset[2], p.airShipLandingCameraRefXZOfs);
+    EXPECT_FLOAT_EQ(landing.angles[0], 30.0f);
+    in.landingComingIn = true;
+    EXPECT_FLOAT_EQ(ComputeAirshipCamera(in).angles[0], p.airShipLandingCameraAngleX);
+    // The speed widens the field of view towards 55.
+    in.landingView = 0.0f;
+    in.speedFactor = 1.0f;
+    EXPECT_FLOAT_EQ(ComputeAirshipCamera(in).fieldOfView, 55.0f);
+}
+
+}  // namespace
+}  // namespace vesk
