@@ -73,6 +73,7 @@ struct NpcUpdateContext {
     float focusRadius = -1.0f;
     float focusHeight = -1.0f;
     float focusExtents[2] = {-1.0f, -1.0f};
+    bool focusRiding = false;  // the focus character's ride state is 7
     uint32_t createMax = 0;  // "NPC_CREATE_MAX_NUM"
     bool behaviourPaused = false;
     float leaderPartyValue = 0.0f;
@@ -141,6 +142,8 @@ public:
     // Places the map's NPCs from the game status's NPC layout list (loads the files of the
     // present ones, removes the others); sets the reload flags.
     void ApplyNpcRandomLayout(bool reload);
+    // The map's NPC set-up: the safe-area group, then the layout.
+    void SetupMapNpcs(bool reload);
     // The file completions (the loader's callbacks land here). A failed load creates nothing;
     // the caller gives the memory back.
     void OnCommonNpcFileLoaded(uint32_t requestId, const void* image, uint32_t size, uint8_t allocatorId);

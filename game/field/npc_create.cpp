@@ -31,9 +31,6 @@ namespace vesk {
 namespace npc_create_detail {
 
 constexpr uint32_t kNpcObjectKind = 9;
-constexpr uint32_t kAiKindFollow = 1;
-constexpr uint32_t kAiKindWalk = 2;
-constexpr uint32_t kAiKindGuide = 5;
 
 const GDSAiTypeConfig* AiTable() {
     return NpcGameTable<GDSAiTypeConfig>(GameDataSlot::AiTypeConfig);
@@ -192,7 +189,7 @@ bool CCharaNpcController::LinkNpcToWorld(CNpcData& npc, uint32_t aiIndex) {
     const GDSAiTypeConfig* table = AiTable();
     const AI_AI_INFO* ai = aiIndex != 0 && table != nullptr ? table->m_infos.At(static_cast<int32_t>(aiIndex - 1)) : nullptr;
     const uint32_t aiKind = ai != nullptr ? static_cast<uint32_t>(ai->value2) : 0;
-    const bool aiWalker = aiKind == kAiKindFollow || aiKind == kAiKindWalk || aiKind == kAiKindGuide;
+    const bool aiWalker = aiKind == kNpcAiKindFollow || aiKind == kNpcAiKindWalk || aiKind == kNpcAiKindGuide;
     const uint32_t baseKind = npc.BaseKind();
     if (aiWalker) {
         if (BEHAVIOR_TALK* talk = world->GetOrAdd<BEHAVIOR_TALK>(handle, kBehaviorTalk)) {
@@ -212,7 +209,7 @@ bool CCharaNpcController::LinkNpcToWorld(CNpcData& npc, uint32_t aiIndex) {
         }
     }
     const NpcRoutePoint* first = npc.GetRoutePoint(0);
-    if ((baseKind == kNpcKindWander || aiKind == kAiKindFollow) && first != nullptr) {
+    if ((baseKind == kNpcKindWander || aiKind == kNpcAiKindFollow) && first != nullptr) {
         if (BEHAVIOR_HOME* home = world->GetOrAdd<BEHAVIOR_HOME>(handle, kBehaviorHome)) {
             home->origin = varo::TVector3(first->x, first->y, first->z);
             home->wanderRadius = first->radius;
@@ -226,7 +223,7 @@ bool CCharaNpcController::LinkNpcToWorld(CNpcData& npc, uint32_t aiIndex) {
                 home->pursuitRangeSq = NpcSquare(first->radius * 2.0f);
             }
             if (baseKind == kNpcKindWander && first->radius <= 0.1f) home->fixed = 1;
-            if (aiKind == kAiKindFollow) {
+            if (aiKind == kNpcAiKindFollow) {
                 home->wanderRadius = -1.0f;
                 home->randomNaviPoint = 1;
                 home->giveWayLock = 1;
@@ -258,7 +255,7 @@ bool CCharaNpcController::LinkNpcToWorld(CNpcData& npc, uint32_t aiIndex) {
             if (npc.GetRoutePointCount() >= 2) PushNpcRoutePoint(*route, *first);
         }
     }
-    if (aiKind == kAiKindGuide) {
+    if (aiKind == kNpcAiKindGuide) {
         const NpcAiGuide* guide = npc.aiGuide;
         if (guide != nullptr && guide->ids[0] != 0) {
             SetNpcGuideRoute(npc.npcId, static_cast<int32_t>(guide->ids[0]), static_cast<float>(guide->ids[1]));

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/foundation/math.h"
+
 #include "game/battle/enemy_groups.h"
 #include "game/field/behavior_geometry.h"
 #include "game/field/game_world.h"
@@ -19,6 +21,7 @@ namespace vesk {
 namespace npc_events_detail {
 
 constexpr float kFromBehindAngle = 2.0943952f;  // 120 degrees
+constexpr float kRightAngle = 1.5707964f;
 constexpr uint8_t kTriggerEnemyContact = 164;
 constexpr uint8_t kTriggerNotice = 100;
 constexpr uint32_t kIgnoresSight = 0x8000;
@@ -286,6 +289,50 @@ void ApplyNpcReaction(CNpcData& npc, const NpcReaction& reaction, bool changed) 
         npc.eventValues[1] = reaction.values[1];
         npc.hasEventValues = 1;
     }
+}
+
+bool TestSightShape(const NpcSightShape& shape, const NpcSightTarget& given, NpcSightHit& best) {
+    NpcSightTarget target = given;
+    if (!(target.radius > 0.0f)) target.radius = 0.2f;
+    if (!(target.height > 0.0f)) target.height = 1.2f;
+    const bool fan = shape.kind == kNpcSightFan;
+    const float distance = fan ? shape.values[0] : std::max(shape.values[0], shape.values[1]);
+    const float height = fan ? shape.values[1] : shape.values[2];
+    const float dy = target.position.y - shape.position.y;
+    if (!(std::fabs(dy) <= target.height * 0.5f + height)) return false;
+    const float d = DistSqXZ(target.position, shape.position);
+    const float reach = distance + target.radius;
+    if (distance >= 0.0f && !(d <= reach * reach)) return false;
+    const float widening = d > target.radius * target.radius ? std::asin(target.radius / std::sqrt(d)) : 0.0f;
+    const float heading = std::atan2(target.position.x - shape.position.x, target.position.z - shape.position.z);
+    uint8_t behind = 0;
+    if (fan) {
+        const float limit = shape.values[3] + widening;
+        if (d > target.radius * target.radius && std::fabs(varo::WrapAnglePi(heading - shape.values[2])) > limit) return false;
+        behind = std::fabs(varo::WrapAnglePi(heading - target.yaw)) > limit ? 1 : 0;
+    } else {
+        const float yaw = shape.values[3];
+        if (std::fabs(varo::WrapAnglePi(heading - yaw)) > widening + kRightAngle) return false;
+        // The target in the box's frame, then the box's nearest point to it.
+        const float c = std::cos(yaw);
+        const float s = std::sin(yaw);
+        const float dx = target.position.x - shape.position.x;
+        const float dz = target.position.z - shape.position.z;
+        const float localX = dx * c - dz * s;
+        const float localZ = dx * s + dz * c;
+        const float nx = std::clamp(localX, -shape.values[0], shape.values[0]);
+        const float nz = std::clamp(localZ, -shape.values[1], shape.values[1]);
+        const float ny = std::clamp(dy, -shape.values[2], shape.values[2]);
+        const float gap = (localX - nx) * (localX - nx) + (localZ - nz) * (localZ - nz) + (dy - ny) * (dy - ny);
+        if (gap > 1e-6f) return false;
+    }
+    if (best.IsEmpty() || d < best.distanceSq) {
+        best.target = target;
+        best.distanceSq = d;
+        best.dy = dy;
+        best.fromBehind = behind;
+    }
+    return true;
 }
 
 bool IsNpcViewBlocked(const CNpcData& npc, const varo::TVector3* target) {

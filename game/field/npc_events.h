@@ -103,6 +103,40 @@ void ProcessNpcWorldEvents(CCharaNpcController& npcs, CNpcData& npc, NPC_EVENT_I
 // NPC; the handed-over values are stored either way.
 void ApplyNpcReaction(CNpcData& npc, const NpcReaction& reaction, bool changed);
 
+// ---- perception ----
+
+inline constexpr uint32_t kNpcSightFan = 0;
+inline constexpr uint32_t kNpcSightBox = 1;
+
+// A fan {distance, height, yaw, half angle} or a box {half width, half depth, half height, yaw}.
+struct NpcSightShape {
+    varo::TVector3 position;
+    uint32_t selfId = 0;
+    uint32_t kind = kNpcSightFan;
+    float values[4] = {};
+};
+
+struct NpcSightTarget {
+    varo::TVector3 position;
+    uint32_t id = 0;
+    float yaw = 0.0f;
+    float radius = 0.2f;  // 0.2 when not positive
+    float height = 1.2f;  // 1.2 when not positive
+};
+
+// The nearest target inside a shape; empty while distance is -1.
+struct NpcSightHit {
+    NpcSightTarget target;
+    float distanceSq = -1.0f;
+    float dy = 0.0f;
+    uint8_t fromBehind = 0;
+    bool IsEmpty() const { return distanceSq < 0.0f; }
+};
+
+// Tests one target against one shape; a target inside replaces `best` when `best` is empty or
+// the target is nearer. True when the target is inside.
+bool TestSightShape(const NpcSightShape& shape, const NpcSightTarget& target, NpcSightHit& best);
+
 // A ray from the NPC's eye to the target raised by 1.5; true when something blocks it.
 bool IsNpcViewBlocked(const CNpcData& npc, const varo::TVector3* target);
 

@@ -31,6 +31,11 @@ inline uint32_t CurrentNpcMapId() {
     return world != nullptr ? world->GetWorldMapId() : 0;
 }
 
+// AI kinds of the AI table's records.
+inline constexpr uint32_t kNpcAiKindFollow = 1;
+inline constexpr uint32_t kNpcAiKindWalk = 2;
+inline constexpr uint32_t kNpcAiKindGuide = 5;
+
 inline float NpcSquare(float v) {
     return v * v;
 }
