@@ -128,6 +128,7 @@ uint32_t CCharaNpcController::CreateNpcCharacter(CNpcData& npc, uint32_t reuseHa
         MakeCharacterName(name, "npc_%08x", npc.npcId);
         MAP_OBJECT_DESC desc;
         desc.name = name;
+        desc.id = npc.npcId;  // the NPC's character is found by the NPC's id
         desc.charaId = npc.characterId;
         desc.kind = kNpcObjectKind;
         uint32_t modelFlags = (npc.flags2 & kNpcColHitSkip) != 0 ? 0x1000000u : 4u;
