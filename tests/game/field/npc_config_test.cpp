@@ -256,5 +256,69 @@ TEST_F(NpcConfigTest, AFailedStringBlockFailsTheBuild) {
     alloc.SetFailing(false);
 }
 
+TEST_F(NpcConfigTest, TheFirstKindFollowsThePointsTheAiTypeAndTheBaseKind) {
+    struct Case {
+        const char* what;
+        int32_t points;
+        const char* aiType;
+        int32_t baseKind;
+        uint32_t expectedBase;
+        uint32_t expectedKind;
+    };
+    for (const Case& c : {Case{"no point", 0, nullptr, -1, 1, 1}, Case{"two points", 2, nullptr, -1, 1, 1},
+                          Case{"one point stands", 1, nullptr, 1, 3, 3}, Case{"a wanderer is guided", 2, nullptr, 5, 5, 6},
+                          Case{"an AI type whatever its base", 2, "guard", 3, 3, 6}}) {
+        cfgw::Writer w;
+        if (c.points > 1) w.Entry("POINT_MAX").Int(c.points);
+        for (int32_t p = 0; p < c.points; ++p) w.Entry("POINT").Float(p).Float(0).Float(4);
+        if (c.aiType != nullptr) w.Entry("AI_TYPE").Str(c.aiType);
+        if (c.baseKind >= 0) w.Entry("BASE_STATE").Int(c.baseKind);
+        ReleaseNpcDataBuffers(&record);
+        ResetNpcData(&record);
+        record.SetBaseKind(1);
+        record.position = varo::TVector3(7.0f, 0.0f, 7.0f);  // where the caller creates it
+        const varo::cfgtest::ExactImage image(w.Build());
+        NpcLoadSource source;
+        source.image = image.data();
+        source.size = image.size;
+        ASSERT_TRUE(LoadNpcData(&record, source, nullptr)) << c.what;
+        EXPECT_EQ(record.BaseKind(), c.expectedBase) << c.what;
+        EXPECT_EQ(record.CurrentKind(), c.expectedKind) << c.what;
+        EXPECT_FLOAT_EQ(record.position.z, c.points == 0 ? 7.0f : 4.0f) << c.what;
+        EXPECT_NE(record.flags & kNpcBindMotions, 0u) << c.what;
+        EXPECT_NE(record.stateByte & kNpcKindChanged, 0) << c.what;
+    }
+}
+
+TEST_F(NpcConfigTest, APlacementGivesItsValuesAndRaisesSmallRadii) {
+    NpcRoutePoint points[2];
+    points[0].x = 2.0f;
+    points[0].radius = 0.0f;
+    points[0].flags = kNpcPointHasYaw;
+    points[0].yaw = 0.5f;
+    points[1].radius = 3.0f;
+    NpcPlacementRecord placement;
+    placement.nearDistance = 4.0f;
+    placement.hearing[0] = 6.0f;
+    placement.moveSpeed[1] = 2.5f;
+    placement.placementBytes[2] = 9;
+    placement.points = points;
+    placement.pointCount = 2;
+    NpcLoadSource source;
+    source.mode = kNpcSourcePlacement;
+    source.placement = &placement;
+    ASSERT_TRUE(LoadNpcData(&record, source, nullptr));
+    EXPECT_FLOAT_EQ(record.nearDistance, 4.0f);
+    EXPECT_FLOAT_EQ(record.hearing[0], 6.0f);
+    EXPECT_FLOAT_EQ(record.moveSpeed[1], 2.5f);
+    EXPECT_EQ(record.placementBytes[2], 9);
+    ASSERT_EQ(record.GetRoutePointCount(), 2u);
+    EXPECT_FLOAT_EQ(record.GetRoutePoint(0)->radius, 0.1f);
+    EXPECT_FLOAT_EQ(record.GetRoutePoint(1)->radius, 3.0f);
+    EXPECT_EQ(record.GetLastRoutePointIndex(), 1);
+    EXPECT_FLOAT_EQ(record.position.x, 2.0f);
+    EXPECT_FLOAT_EQ(record.yaw, 0.5f);
+}
+
 }  // namespace
 }  // namespace vesk
