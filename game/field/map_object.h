@@ -100,6 +100,7 @@ struct MAP_OBJECT_RES_SLOT {
     uint64_t word64 = 0;
     uint32_t kind = 6;
     uint32_t loadState = 0;
+    uint8_t posted = 0;  // its load request went to the model controller
 };
 
 // What a character's data gives of its collision size; not a character while `valid` is 0.
