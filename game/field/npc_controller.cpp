@@ -12,7 +12,9 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/assertion.h"
 #include "engine/runtime/system_config.h"
+#include "engine/runtime/thread_utility.h"
 #include "game/data/access/map_queries.h"
 #include "game/data/map_config.h"
 #include "game/data/npc_talk_config.h"
@@ -34,6 +36,7 @@ void FreeImage(void* image, uint8_t allocatorId) {
 // The loader's completions: the pending load of the request gives the NPC and what creates it.
 template <bool Common>
 bool CompleteNpcFile(uint32_t requestId, void* buffer, uint32_t size, void* user) {
+    VARO_ASSERT(!varo::IsThreadSystemActive() || varo::IsMainThread(), "NPC files complete on the main thread");
     auto* controller = static_cast<CCharaNpcController*>(user);
     const uint8_t allocatorId = varo::CResLoadManager::GetFiles().GetAllocator(requestId);
     const uint32_t bytes = buffer != nullptr ? size : 0;

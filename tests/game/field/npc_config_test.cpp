@@ -244,6 +244,29 @@ TEST_F(NpcConfigTest, RepeatedDeclarationsAndBadCountsAreRefused) {
     }
 }
 
+TEST_F(NpcConfigTest, ArraysThatCannotBeHadStayEmptyWithoutRoom) {
+    cfgw::Writer w;
+    w.Entry("ACT_TYPE_NUM").Int(2);
+    w.Entry("ACT_TYPE_BEGIN").Str("a");
+    w.Entry("ACT_TYPE").Int(0).Str("m");
+    w.Entry("ACT_TYPE_END");
+    w.Entry("POINT").Float(1).Float(2).Float(3);
+    w.Entry("USE_ACT_TYPE").Str("a");
+    const std::vector<uint8_t> image = w.Build();
+    NpcLoadSource source;
+    source.image = image.data();
+    source.size = static_cast<uint32_t>(image.size());
+    alloc.SetFailing(true);
+    EXPECT_TRUE(LoadNpcData(&record, source, nullptr));  // no names: no text buffer is needed
+    alloc.SetFailing(false);
+    EXPECT_EQ(record.actTypes, nullptr);
+    EXPECT_EQ(record.actTypeCapacity, 0u);
+    EXPECT_EQ(record.actTypeCount, 0u);
+    EXPECT_EQ(record.GetRoutePointCount(), 0u);
+    EXPECT_EQ(record.pointCapacity, 0u);
+    EXPECT_EQ(record.usableCount, 0u);
+}
+
 TEST_F(NpcConfigTest, AFailedStringBlockFailsTheBuild) {
     cfgw::Writer w;
     w.Entry("LOAD_MOTION").Str("m0");
