@@ -10,6 +10,7 @@
 
 #include "engine/foundation/hash.h"
 #include "tests/engine/config/cfg_test_util.h"
+#include "tests/game/field/npc_test_files.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -54,20 +55,7 @@ protected:
     CNpcData record;
 };
 
-cfgw::Writer CommonFile() {
-    cfgw::Writer w;
-    w.Entry("NEAR_RANGE").Float(3.0f).Float(45.0f).Float(4.0f);
-    w.Entry("FAR_RANGE").Float(9.0f);
-    w.Entry("HEARING_RANGE").Float(2.0f).Float(3.0f).Int(7);
-    w.Entry("ACT_TYPE_NUM").Int(2);
-    w.Entry("ACT_TYPE_BEGIN").Str("base");
-    w.Entry("ACT_TYPE").Int(1).Str("stroll");
-    w.Entry("ACT_TYPE_END");
-    w.Entry("ACT_TYPE_BEGIN").Str("shop").Str("base");
-    w.Entry("ACT_TYPE").Int(3).Str("bow");
-    w.Entry("ACT_TYPE_END");
-    return w;
-}
+using test::CommonNpcFile;
 
 TEST_F(NpcConfigTest, TheCommonRecordGivesItsRangesAndActionTypes) {
     for (const bool binary : {true, false}) {
@@ -75,7 +63,7 @@ TEST_F(NpcConfigTest, TheCommonRecordGivesItsRangesAndActionTypes) {
         cfgw::Writer npc;
         npc.Entry("SET_ACT_TYPE").Str("shop");  // defined only in the common file
         npc.Entry("MOVE_SPEED").Float(0.8f);
-        ReadWithCommon(CommonFile(), npc, binary);
+        ReadWithCommon(CommonNpcFile(), npc, binary);
         EXPECT_FLOAT_EQ(common.nearHalfAngle, 0.7853982f);  // 45 degrees
         EXPECT_FLOAT_EQ(record.nearDistance, 3.0f);
         EXPECT_FLOAT_EQ(record.nearHeight, 4.0f);
@@ -233,7 +221,7 @@ TEST_F(NpcConfigTest, RepeatedDeclarationsAndBadCountsAreRefused) {
     ASSERT_EQ(record.usableCount, 2u);
     EXPECT_EQ(record.usable[1], "y"_h);
     // A file cut anywhere leaves nothing behind.
-    const std::vector<uint8_t> image = CommonFile().Build();
+    const std::vector<uint8_t> image = CommonNpcFile().Build();
     for (size_t cut : {image.size() - 3, image.size() / 2, size_t{16}}) {
         ReleaseNpcDataBuffers(&record);
         ResetNpcData(&record);

@@ -11,6 +11,7 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "tests/game/field/field_world_fixture.h"
+#include "tests/game/field/npc_test_files.h"
 #include "tools/cfgwriter/writer.h"
 
 namespace vesk {
@@ -20,19 +21,7 @@ using varo::operator""_h;
 
 constexpr uint8_t kImageArea = 7;
 
-cfgw::Writer CommonFile() {
-    cfgw::Writer w;
-    w.Entry("NEAR_RANGE").Float(3.0f).Float(45.0f).Float(4.0f);
-    w.Entry("FAR_RANGE").Float(9.0f);
-    w.Entry("ACT_TYPE_NUM").Int(2);
-    w.Entry("ACT_TYPE_BEGIN").Str("base");
-    w.Entry("ACT_TYPE").Int(1).Str("stroll");
-    w.Entry("ACT_TYPE_END");
-    w.Entry("ACT_TYPE_BEGIN").Str("shop").Str("base");
-    w.Entry("ACT_TYPE").Int(3).Str("bow");
-    w.Entry("ACT_TYPE_END");
-    return w;
-}
+using test::CommonNpcFile;
 
 class NpcControllerTest : public test::FieldWorldFixture {
 protected:
@@ -64,7 +53,7 @@ TEST_F(NpcControllerTest, TheCommonFileIsReadOnceAndAFailedLoadDoesNotHang) {
     EXPECT_FALSE(npcs->IsLoading());  // the boot does not wait for ever
     EXPECT_FALSE(npcs->IsTemplateLoaded());
 
-    Complete(0, CommonFile().Build());
+    Complete(0, CommonNpcFile().Build());
     EXPECT_TRUE(npcs->IsTemplateLoaded());
     EXPECT_EQ(npcs->GetTemplate().actTypeCount, 2u);
     EXPECT_EQ(npcs->GetDefaultActType().id, "base"_h);
@@ -78,7 +67,7 @@ TEST_F(NpcControllerTest, TheCommonFileIsReadOnceAndAFailedLoadDoesNotHang) {
 }
 
 TEST_F(NpcControllerTest, AnNpcFileMakesItsRecordAndCharacterOnTheTemplate) {
-    Complete(0, CommonFile().Build());
+    Complete(0, CommonNpcFile().Build());
     cfgw::Writer file;
     file.Entry("POINT").Float(1).Float(0).Float(1);
     file.Entry("POINT").Float(2).Float(0).Float(2);  // no POINT_MAX: room for one
