@@ -158,7 +158,6 @@ struct NpcWanderState {
 struct NpcGuideState {
     int32_t routeIndex = -1;  // the guide route's next point, -1 = none
     float value = 0.0f;
-    uint32_t routeId = 0;
 };
 
 // Modes: 1 motion only, 2 turn, 3 walk then turn, 4 walk. Phases: 0 start, 1 idle, 2 motion
@@ -292,7 +291,6 @@ public:
     NpcGuideState guide;
     NpcMoveState move;
     NpcNoticeState notice;
-    float stuckTime = 0.0f;
     // 11. Owned arrays.
     uint32_t pointCount = 0;
     NpcRoutePoint* points = nullptr;
