@@ -2269,6 +2269,23 @@ TEST_F(ProgramFrames, TheFieldsNpcStepRunsTheNpcsEachFrame) {
     for (int i = 0; i < 120 && npcs->IsLoading(); ++i) Frames(1);
     EXPECT_FALSE(npcs->IsLoading());
     EXPECT_EQ(npcs->FindNpcData(0x77), nullptr);
+
+    // The map's set-up asks for the file of each NPC the sample tables place (both of the
+    // village group's cell); the field waits until they are done (here: not there).
+    npcs->SetupMapNpcs(false);
+    EXPECT_TRUE(npcs->IsNpcReloadPending());
+    ASSERT_EQ(npcs->GetLoads().GetCount(), 2u);
+    const vesk::FIL_LOAD_HDL* guide = npcs->FindFileLoadHandle("NPC_GUIDE"_h);
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(guide->characterId, static_cast<uint32_t>("CHARA_GUIDE"_h));
+    const char* path = varo::CResLoadManager::GetFiles().GetPath(guide->requestId);
+    ASSERT_NE(path, nullptr);
+    EXPECT_NE(std::strstr(path, "guide_body.cfg.bin"), nullptr) << path;
+    step.SetActivePhaseMask(step.GetRegisteredPhaseMask());
+    for (int i = 0; i < 120 && npcs->IsNpcReloadPending(); ++i) Frames(1);
+    step.SetActivePhaseMask(mask);
+    EXPECT_FALSE(npcs->IsLoading());
+    EXPECT_FALSE(npcs->IsNpcReloadPending());
     world->GetMapObjects().DeleteMapObject(leader);
 }
 
