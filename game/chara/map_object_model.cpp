@@ -19,4 +19,21 @@ void ReleaseMapObjectModel(MapObject& object) {
     object.resources.Clear();
 }
 
+void UnloadMapObject(MapObject& object) {
+    ReleaseMapObjectModel(object);
+    object.loadState = kMapObjectLoadRequested;
+}
+
+bool IsMapObjectLoading(const MapObject& object) {
+    const auto loading = [](int64_t state) { return state >= kMapObjectLoadRequested && state <= kMapObjectLoadStaging; };
+    if (loading(object.loadState)) return true;
+    for (const MAP_OBJECT_PART_SLOT& part : object.parts.records) {
+        if (loading(part.loadState)) return true;
+    }
+    for (const MAP_OBJECT_RES_SLOT& slot : object.resources.records) {
+        if (loading(slot.loadState)) return true;
+    }
+    return false;
+}
+
 }  // namespace vesk

@@ -172,6 +172,7 @@ struct BEHAVIOR_WAYPOINT {
     uint8_t stopFlag = 0;
     uint8_t keepTimer = 0;
     uint8_t run = 0;
+    uint32_t actionSet = 0;  // an NPC's motion set to switch to on arrival, 0 = none
 };
 
 // Called by the walk task on arrival with the arrival distance and the alignment of the walker's

@@ -60,7 +60,7 @@ bool LoadFixData() {
     varo::PreBuildEffectGroup(kFixGroup);
     OpenResidentMenus();
     // The common NPC record, read once for the whole run.
-    if (CCharaNpcController* npcs = GetNpcController(); npcs != nullptr && !npcs->IsCommonLoaded())
+    if (CCharaNpcController* npcs = GetNpcController(); npcs != nullptr && !npcs->IsTemplateLoaded())
         npcs->LoadCommonNpcFile();
     return GetAchievementManager().InitializeAchievements();
 }
@@ -77,7 +77,7 @@ void ReleaseFixData() {
     ResetMenuOpenRequests();
     varo::ReleaseEffectGroup(kFixGroup);
     g_held = false;
-    if (CCharaNpcController* npcs = GetNpcController()) npcs->ReleaseCommonNpcData();
+    if (CCharaNpcController* npcs = GetNpcController()) npcs->ReleaseNpcTemplate();
 }
 
 bool IsFixDataHeld() {

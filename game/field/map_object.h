@@ -100,6 +100,7 @@ struct MAP_OBJECT_RES_SLOT {
     uint64_t word64 = 0;
     uint32_t kind = 6;
     uint32_t loadState = 0;
+    uint8_t posted = 0;  // its load request went to the model controller
 };
 
 // What a character's data gives of its collision size; not a character while `valid` is 0.
@@ -117,20 +118,29 @@ struct FACIAL_STATE {
     uint32_t active = 0;
 };
 
-// The character's alpha as the scenes over the field ask for it: the alpha it fades to, the alpha
-// it stands at and the time left of the fade (0: there).
-struct MAP_OBJECT_FADE {
-    float targetAlpha = 1.0f;
-    float alpha = 1.0f;
-    float time = 0.0f;
-};
-
 // Bits of the users' first and second flag bytes.
 inline constexpr uint8_t kMapObjectVisible = 0x01;
 inline constexpr uint8_t kMapObjectWeaponShownNow = 0x02;  // a weapon's decision, set at once
 inline constexpr uint8_t kMapObjectShown = 0x04;
 inline constexpr uint8_t kMapObjectContact = 0x01;  // second byte
 inline constexpr uint8_t kMapObjectCollision = 0x02;  // second byte
+inline constexpr uint8_t kMapObjectBattle = 0x04;  // second byte: the character takes part in battles
+
+// A character's fade: the alpha the scenes over the field ask for (the alpha it fades to, the
+// alpha it stands at and the time left of the fade, 0: there), and the effect fade of a weapon or
+// body whose builder gave it one (`present`): fading in (showing) or out with an effect at a
+// height, its end setting the shown bit to the direction.
+struct MAP_OBJECT_FADE {
+    float targetAlpha = 1.0f;
+    float alpha = 1.0f;
+    float time = 0.0f;
+    uint8_t present = 0;
+    uint32_t ownEffects[2] = {};  // the record's own fade-in and fade-out effects (0: none)
+    uint8_t running = 0;
+    uint8_t showing = 0;  // the running fade's direction
+    uint32_t effectId = 0;
+    float height = 0.0f;
+};
 
 // One message of a character's queue: what (kind), a value word and an argument.
 struct MAP_OBJECT_MESSAGE {
@@ -145,6 +155,72 @@ struct MAP_OBJECT_CONTACTS {
     uint8_t ready[2] = {};
     uint32_t count = 0;
     uint32_t ids[kCapacity] = {};  // surface ids
+};
+
+// ---- What a character's drivers ask of its movement and motion code ----
+
+// One binding of the character's motion name list: a name its action player plays ("NPC_STAND",
+// "NPC_WALK", ...) and the motion that plays for it.
+struct MAP_OBJECT_MOTION_NAME {
+    uint32_t name = 0;
+    uint32_t motion = 0;
+};
+
+// Look-at modes of a character.
+inline constexpr uint8_t kCharaLookAtNone = 0;
+inline constexpr uint8_t kCharaLookAtObject = 1;  // a field object (by handle) and a bone
+inline constexpr uint8_t kCharaLookAtPoint = 2;
+
+// Written each frame by the character's driver (the NPC step, the leader's look-ahead) and read
+// by the character's movement and action code; the read-back half is written by that code.
+struct MAP_OBJECT_DRIVE {
+    static constexpr uint32_t kMotionNames = 12;
+    uint8_t isNpc = 0;
+    uint8_t hidden = 0;
+    uint8_t moving = 0;
+    uint8_t turning = 0;
+    varo::TVector3 moveVector;
+    float yaw = 0.0f;
+    float turnLimit = -1.0f;  // -1 none, pi while a forced turn runs
+    float speedScale = 1.0f;
+    uint32_t moveMode = 2;  // 3 runs
+    // The explicit motion request (played as a motion of the action player's state 5).
+    uint32_t motionHash = 0;
+    uint8_t motionModeFlag = 0;  // played once, not looped
+    uint8_t motionRestart = 0;
+    uint8_t motionPending = 0;
+    float blendTime = -1.0f;  // -1: unchanged
+    uint8_t lookAtMode = kCharaLookAtNone;
+    uint32_t lookAtTarget = 0;  // a field object handle
+    uint32_t lookAtBone = 0;
+    varo::TVector3 lookAtPoint;
+    uint8_t warp = 0;
+    varo::TVector3 warpPosition;
+    float warpYaw = 0.0f;
+    uint8_t facialPending = 0;
+    uint32_t facial = 0;
+    // An attachment character rides on its parent's bone.
+    uint32_t attachParent = 0;
+    uint32_t attachBone = 0;
+    varo::TVector3 attachOffset;
+    MAP_OBJECT_MOTION_NAME motionNames[kMotionNames];
+    uint8_t motionNameCount = 0;
+    // The appearance part ids the character was built with (the NPCs compare them with the
+    // game status's to rebuild a changed character).
+    uint32_t lookParts[4] = {};
+    // The leader's look-ahead: turning side (0 none, 1 left, 2 right) and angle (radians).
+    uint8_t turnSide = 0;
+    float turnAngle = 0.0f;
+    // ---- written back by the character's own code ----
+    uint8_t motionDone = 0;
+    uint32_t currentMotion = 0;
+    uint32_t movementState = 0;
+    float groundOffset = 0.0f;
+    float headYaw = 0.0f;
+    float tallness = 0.0f;
+    uint8_t shapeKind = 0;  // 1 capsule, 7 box; 0 none
+    float shapeLength = 0.0f;
+    float shapeHeight = 0.0f;
 };
 
 // ---- The record ----
@@ -244,10 +320,25 @@ struct MapObject {
     static constexpr uint32_t kMessageCapacity = 32;
     MAP_OBJECT_MESSAGE messages[kMessageCapacity];
     uint8_t weaponStance;  // 1 while the character holds its weapons drawn
+    // A display request the next update consumes (three values and its byte).
+    float displayRequest[3];
+    uint8_t displayRequestSet;
     MAP_OBJECT_FADE fade;
+    // The object this one hangs on (0: none) and the bone it hangs at.
+    uint32_t attachParent;
+    uint32_t attachBone;
+    // Reloads the character builder owes the record: its changed part models, its effect file.
+    uint8_t partsReload;
+    uint8_t effectsReload;
+    // The rest of the creation description: two values and a byte.
+    float createValues[2];
+    uint8_t createByte;
     uint8_t modelHidden;  // the model is not drawn (a battle's escape)
     uint8_t escapeRun;  // the character runs off the battle along escapeDirection
     varo::TVector3 escapeDirection;
+    uint32_t modelFlags;  // of the creation description, for the character builder
+    uint8_t onSpecialMap;  // made on a map of kind 3, 6 or 7
+    MAP_OBJECT_DRIVE drive;
 
     bool HasModel() const { return model.serial != 0; }
     float GetYaw() const { return rotation.y; }

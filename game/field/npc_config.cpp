@@ -27,7 +27,7 @@ constexpr uint8_t kAiGuideArea = 3;
 
 struct NpcConfigReader {
     CNpcData* record = nullptr;
-    NpcActTypeEntry actTemplate;
+    NpcActType actTemplate;
     uint32_t firstActType = 0;
     char strings[kNpcStringBufferSize] = {};
     uint32_t stringsUsed = 0;
@@ -127,7 +127,7 @@ int32_t ReadNearRange(NpcConfigReader& r, CParamCursor& c) {
     if (!c.HasValue()) return 0;
     r.record->nearDistance = c.GetFloat();
     if (c.HasValue()) r.record->nearHalfAngle = c.GetFloat() * kDegreesToRadians;
-    if (c.HasValue()) r.record->nearThird = c.GetFloat();
+    if (c.HasValue()) r.record->nearHeight = c.GetFloat();
     return 1;
 }
 
@@ -178,7 +178,7 @@ int32_t ReadActTypeNum(NpcConfigReader& r, CParamCursor& c) {
     const int32_t count = c.GetInt();
     if (!CountFits(count)) return 0;
     r.actListAllocated = 1;
-    record.actTypes = AllocArray<NpcActTypeEntry>(record.allocatorId, static_cast<uint32_t>(count));
+    record.actTypes = AllocArray<NpcActType>(record.allocatorId, static_cast<uint32_t>(count));
     record.actTypeCapacity = record.actTypes != nullptr ? static_cast<uint32_t>(count) : 0;
     return record.actTypes != nullptr ? 1 : 0;
 }
@@ -186,30 +186,30 @@ int32_t ReadActTypeNum(NpcConfigReader& r, CParamCursor& c) {
 int32_t ReadActTypeBegin(NpcConfigReader& r, CParamCursor& c) {
     CNpcData& record = *r.record;
     if (record.actTypes == nullptr && r.actListAllocated == 0) {
-        record.actTypes = AllocArray<NpcActTypeEntry>(record.allocatorId, 1);
+        record.actTypes = AllocArray<NpcActType>(record.allocatorId, 1);
         record.actTypeCapacity = record.actTypes != nullptr ? 1 : 0;
         r.actListAllocated = 1;
     }
     if (r.inBlock != 0) return 0;
-    NpcActTypeEntry entry = r.actTemplate;
+    NpcActType entry = r.actTemplate;
     if (c.HasValue()) {
         if (c.IsStringValue()) {
             const char* name = c.GetString();
-            entry.name = name != nullptr ? varo::CalcNameHash(name) : 0;
-            std::memset(entry.shortName, 0, sizeof entry.shortName);
-            if (name != nullptr && std::strlen(name) < sizeof entry.shortName) std::strcpy(entry.shortName, name);
+            entry.id = name != nullptr ? varo::CalcNameHash(name) : 0;
+            std::memset(entry.name, 0, sizeof entry.name);
+            if (name != nullptr && std::strlen(name) < sizeof entry.name) std::strcpy(entry.name, name);
         } else {
-            entry.name = static_cast<uint32_t>(c.GetInt());
+            entry.id = static_cast<uint32_t>(c.GetInt());
         }
     } else {
-        entry.name = varo::CalcNameHash(entry.shortName);
+        entry.id = varo::CalcNameHash(entry.name);
     }
     entry.baseIndex = -1;
     if (c.HasValue()) {
         const uint32_t base = c.GetHash();
-        const int32_t index = LookUpNpcActType(record, base, nullptr);
-        if (index >= 0) {
-            entry.base = base;
+        int32_t index = -1;
+        if (FindNpcActType(record, base, &index)) {
+            entry.baseId = base;
             entry.baseIndex = index;
         }
     }
@@ -218,8 +218,8 @@ int32_t ReadActTypeBegin(NpcConfigReader& r, CParamCursor& c) {
         record.actTypes[record.actTypeCount++] = entry;
         r.blockDropped = 0;
         if (r.firstActType == 0) {
-            r.firstActType = entry.name;
-            record.actType = entry.name;
+            r.firstActType = entry.id;
+            record.actType = entry.id;
             record.actTypeIndex = 0;
         }
     }
@@ -234,14 +234,14 @@ int32_t ReadActType(NpcConfigReader& r, CParamCursor& c) {
     const int32_t slot = c.GetInt();
     const uint32_t action = c.GetHash();
     if (slot >= 0 && slot < static_cast<int32_t>(kNpcActionSlots))
-        record.actTypes[record.actTypeCount - 1].actions[slot] = action;
+        record.actTypes[record.actTypeCount - 1].motions[slot] = action;
     return 1;
 }
 
 int32_t ReadActTypeEnd(NpcConfigReader& r, CParamCursor&) {
     CNpcData& record = *r.record;
     r.inBlock = 0;
-    if (record.base == nullptr && record.actTypes != nullptr && record.actTypeCount > 0 && r.blockDropped == 0)
+    if (record.templateRecord == nullptr && record.actTypes != nullptr && record.actTypeCount > 0 && r.blockDropped == 0)
         r.actTemplate = record.actTypes[record.actTypeCount - 1];
     r.blockDropped = 0;
     return 1;
@@ -249,9 +249,9 @@ int32_t ReadActTypeEnd(NpcConfigReader& r, CParamCursor&) {
 
 int32_t ReadSetActType(NpcConfigReader& r, CParamCursor& c) {
     CNpcData& record = *r.record;
-    const uint32_t hash = c.HasValue() ? static_cast<uint32_t>(c.GetHash()) : r.actTemplate.name;
-    const int32_t index = LookUpNpcActType(record, hash, nullptr);
-    if (index < 0) return 0;
+    const uint32_t hash = c.HasValue() ? static_cast<uint32_t>(c.GetHash()) : r.actTemplate.id;
+    int32_t index = -1;
+    if (!FindNpcActType(record, hash, &index)) return 0;
     record.actType = hash;
     record.actTypeIndex = index;
     r.firstActType = hash;
@@ -276,8 +276,8 @@ int32_t ReadChrAttach(NpcConfigReader& r, CParamCursor& c) {
     const int32_t offset = AppendName(r, c.GetString());
     if (offset < 0) return 0;
     record.attachNameOffset = static_cast<uint32_t>(offset);
-    record.attachPoint = c.GetHash();
-    record.attachThird = c.HasValue() ? static_cast<uint32_t>(c.GetHash()) : 0u;
+    record.attachModelHash = c.GetHash();
+    record.attachMotionHash = c.HasValue() ? static_cast<uint32_t>(c.GetHash()) : 0u;
     record.attachOffset = varo::TVector3();
     if (values >= 6) {
         const float x = c.GetFloat();
@@ -314,8 +314,8 @@ int32_t ReadPoint(NpcConfigReader& r, CParamCursor& c) {
     point->y = c.GetFloat();
     point->z = c.GetFloat();
     if (c.HasValue()) {
-        point->angle = varo::WrapAnglePi(c.GetFloat() * kDegreesToRadians);
-        point->attributes |= 0x1u;
+        point->yaw = varo::WrapAnglePi(c.GetFloat() * kDegreesToRadians);
+        point->flags |= 0x1u;
     }
     CommitPoint(r);
     return 1;
@@ -329,9 +329,9 @@ int32_t ReadRandomDungeonPoint(NpcConfigReader& r, CParamCursor&) {
         point->x = placement->position.x;
         point->y = placement->position.y;
         point->z = placement->position.z;
-        point->angle = varo::WrapAnglePi(placement->angle);
+        point->yaw = varo::WrapAnglePi(placement->angle);
     }
-    point->attributes = 0x1u;
+    point->flags = 0x1u;
     CommitPoint(r);
     return 1;
 }
@@ -339,7 +339,7 @@ int32_t ReadRandomDungeonPoint(NpcConfigReader& r, CParamCursor&) {
 int32_t ReadAddPointAttr(NpcConfigReader& r, CParamCursor& c) {
     NpcRoutePoint* point = LastPoint(*r.record);
     if (point == nullptr) return 0;
-    point->attributes |= OrValues(c);
+    point->flags |= OrValues(c);
     return 1;
 }
 
@@ -347,21 +347,21 @@ int32_t ReadAddPointRange(NpcConfigReader& r, CParamCursor& c) {
     NpcRoutePoint* point = LastPoint(*r.record);
     if (point == nullptr || !c.HasValue()) return 0;
     const float range = c.GetFloat();
-    point->range = range >= 0.1f ? range : 0.1f;  // a value below 0.1, or not a number, gives 0.1
+    point->radius = range >= 0.1f ? range : 0.1f;  // a value below 0.1, or not a number, gives 0.1
     return 1;
 }
 
 int32_t ReadAddPointTime(NpcConfigReader& r, CParamCursor& c) {
     NpcRoutePoint* point = LastPoint(*r.record);
     if (point == nullptr || !c.HasValue()) return 0;
-    point->time = c.GetFloat();
+    point->waitTime = c.GetFloat();
     return 1;
 }
 
 int32_t ReadAddPointActionSet(NpcConfigReader& r, CParamCursor& c) {
     NpcRoutePoint* point = LastPoint(*r.record);
     if (point == nullptr) return 0;
-    point->actionSet = c.HasValue() ? static_cast<uint32_t>(c.GetHash()) : r.actTemplate.name;
+    point->actionSet = c.HasValue() ? static_cast<uint32_t>(c.GetHash()) : r.actTemplate.id;
     return 1;
 }
 
@@ -373,7 +373,7 @@ int32_t ReadNpcType(NpcConfigReader& r, CParamCursor& c) {
 
 int32_t ReadBaseState(NpcConfigReader& r, CParamCursor& c) {
     if (!c.HasValue()) return 0;
-    r.record->SetBaseState(static_cast<uint32_t>(c.GetInt()) & 0xFFu);
+    r.record->SetBaseKind(static_cast<uint32_t>(c.GetInt()) & 0xFFu);
     return 1;
 }
 
@@ -408,7 +408,7 @@ int32_t ReadIgnoreCollision(NpcConfigReader& r, CParamCursor& c) {
 }
 
 int32_t ReadFacial(NpcConfigReader& r, CParamCursor& c) {
-    r.record->appearanceRefresh = 1;
+    r.record->facialPending = 1;
     const uint32_t facial = c.HasValue() ? static_cast<uint32_t>(c.GetHash()) : 0u;
     if (facial != 0) r.record->facial = facial;
     return 1;
@@ -435,7 +435,7 @@ int32_t ReadAiGuideId(NpcConfigReader& r, CParamCursor& c) {
 
 int32_t ReadOuterActMot(NpcConfigReader& r, CParamCursor& c) {
     if (!c.HasValue()) return 0;
-    r.record->outerActMotion = c.GetHash();
+    r.record->move.outerMotion = c.GetHash();
     const bool waits = c.HasValue() && c.GetInt() == 1;
     r.record->flags2 = waits ? (r.record->flags2 | 0x4u) : (r.record->flags2 & ~0x4u);
     return 1;
@@ -453,7 +453,7 @@ int32_t Dispatch(CParamCursor& cursor) {
         return ReadFloatInto(c, &r.record->field);                 \
     }
 VESK_NPC_FLOAT_READER(ReadFarRange, farRange)
-VESK_NPC_FLOAT_READER(ReadFindRecastTime, findRecastTime)
+VESK_NPC_FLOAT_READER(ReadFindRecastTime, notice.recastTime)
 VESK_NPC_FLOAT_READER(ReadScale, scale)
 #undef VESK_NPC_FLOAT_READER
 
@@ -517,44 +517,13 @@ int32_t ReadNpcFile_RANOM_DUNGEON_POINT(CParamCursor& c) { return Dispatch<ReadR
 
 // ---- builds ----
 
-void PlaceNpcOnRoute(CNpcData* record) {
-    if (record->points != nullptr && record->pointCount > 0) {
-        const NpcRoutePoint& first = record->points[0];
-        record->position = varo::TVector4(first.x, first.y, first.z, record->position.w);
-        if ((first.attributes & 0x1u) != 0) record->facing = first.angle;
-        if (record->pointCount == 1) record->SetBaseState(3);
-    }
-    if (record->BaseState() == 3) {
-        record->standArrived = 1;
-        record->standLookTargetSet = 1;
-    }
-    uint32_t state = record->BaseState();
-    if (state == 0) state = 1;
-    if (record->aiType != 0 || state == 5) state = 6;
-    record->SetCurrentState(state);
-    record->changeFlags = static_cast<uint8_t>((record->changeFlags | kNpcStateChanged) & ~kNpcSubStateChanged);
-    record->flags = (record->flags & ~0x10u) | 0x40u;
-}
+namespace {
 
-bool BuildNpcData(CNpcData* record, const void* image, uint32_t size, const NpcActTypeEntry* actTemplate) {
-    if (record == nullptr) return false;
-    if (const CNpcData* base = record->base) {
-        for (int i = 0; i < 2; ++i) {
-            record->createRange[i] = base->createRange[i];
-            record->deleteRange[i] = base->deleteRange[i];
-            record->hearing[i] = base->hearing[i];
-        }
-        record->nearDistance = base->nearDistance;
-        record->nearHalfAngle = base->nearHalfAngle;
-        record->nearThird = base->nearThird;
-        record->hearingMode = base->hearingMode;
-        record->routeType = base->routeType;
-        record->actType = base->actType;
-        record->actTypeIndex = base->actTypeIndex;
-    }
+bool ReadFileImage(CNpcData* record, const void* image, uint32_t size, const NpcActType* runningTemplate) {
     NpcConfigReader reader;
     reader.record = record;
-    reader.actTemplate = actTemplate != nullptr ? *actTemplate : NpcActTypeEntry{};
+    reader.actTemplate = runningTemplate != nullptr ? *runningTemplate : NpcActType{};
+    InheritNpcTemplate(record);
     if (image != nullptr && size != 0) {
         varo::CfgLoadContext context{&reader, record->allocatorId, {}, kNpcLoadFlags};
         varo::CfgBinReader walker;
@@ -571,12 +540,10 @@ bool BuildNpcData(CNpcData* record, const void* image, uint32_t size, const NpcA
         record->stringBlock = block;
         record->stringBlockSize = reader.stringsUsed;
     }
-    PlaceNpcOnRoute(record);
     return true;
 }
 
-bool BuildNpcDataFromPlacement(CNpcData* record, const NpcPlacementRecord& placement) {
-    if (record == nullptr) return false;
+bool ReadPlacement(CNpcData* record, const NpcPlacementRecord& placement) {
     record->nearDistance = placement.nearDistance;
     record->nearHalfAngle = placement.nearHalfAngle;
     record->hearing[0] = placement.hearing[0];
@@ -587,16 +554,49 @@ bool BuildNpcDataFromPlacement(CNpcData* record, const NpcPlacementRecord& place
     std::memcpy(record->placementBytes, placement.placementBytes, sizeof record->placementBytes);
     record->moveSpeed[0] = placement.moveSpeed[0];
     record->moveSpeed[1] = placement.moveSpeed[1];
-    if (placement.points != nullptr && placement.pointCount != 0) {
-        if (placement.pointCount > static_cast<uint32_t>(kNpcMaxCount)) return false;
-        record->points = AllocArray<NpcRoutePoint>(record->allocatorId, placement.pointCount);
-        if (record->points == nullptr) return false;
-        record->pointCapacity = record->pointCount = placement.pointCount;
-        for (uint32_t i = 0; i < placement.pointCount; ++i) {
-            record->points[i] = placement.points[i];
-            if (!(record->points[i].range >= 0.1f)) record->points[i].range = 0.1f;
-        }
-        record->pointIndex = static_cast<uint16_t>(placement.pointCount - 1);
+    if (placement.points == nullptr || placement.pointCount == 0) return true;
+    // A placement's points are data too: a count beyond the limit keeps the first ones.
+    const uint32_t count = placement.pointCount <= static_cast<uint32_t>(kNpcMaxCount)
+                               ? placement.pointCount
+                               : static_cast<uint32_t>(kNpcMaxCount);
+    record->points = AllocArray<NpcRoutePoint>(record->allocatorId, count);
+    if (record->points == nullptr) return true;  // an array that cannot be had stays empty
+    record->pointCapacity = record->pointCount = count;
+    for (uint32_t i = 0; i < count; ++i) {
+        record->points[i] = placement.points[i];
+        if (!(record->points[i].radius >= 0.1f)) record->points[i].radius = 0.1f;
+    }
+    record->pointIndex = static_cast<uint16_t>(count - 1);
+    return true;
+}
+
+}  // namespace
+
+void PlaceNpcOnRoute(CNpcData* record) {
+    if (record->points != nullptr && record->pointCount > 0) {
+        const NpcRoutePoint& first = record->points[0];
+        record->position = varo::TVector3(first.x, first.y, first.z);
+        if ((first.flags & kNpcPointHasYaw) != 0) record->yaw = first.yaw;
+        if (record->pointCount == 1) record->SetBaseKind(kNpcKindStand);
+    }
+    if (record->BaseKind() == kNpcKindStand) {
+        record->stand.arrived = 1;
+        record->stand.lookTargetSet = 1;
+    }
+    uint32_t kind = record->BaseKind();
+    if (kind == 0) kind = kNpcKindRoute;
+    if (record->aiType != 0 || kind == kNpcKindWander) kind = kNpcKindGuided;
+    record->SetCurrentKind(kind);
+    record->stateByte = static_cast<uint8_t>((record->stateByte | kNpcKindChanged) & ~kNpcSlotChanged);
+    record->flags = (record->flags & ~kNpcBackwards) | kNpcBindMotions;
+}
+
+bool LoadNpcData(CNpcData* record, const NpcLoadSource& source, const NpcActType* runningTemplate) {
+    if (record == nullptr) return false;
+    if (source.mode == kNpcSourcePlacement) {
+        if (source.placement != nullptr && !ReadPlacement(record, *source.placement)) return false;
+    } else if (!ReadFileImage(record, source.image, source.size, runningTemplate)) {
+        return false;
     }
     PlaceNpcOnRoute(record);
     return true;

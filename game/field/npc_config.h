@@ -1,5 +1,5 @@
 // Filling an NPC record: from an NPC configuration file (its 38 tag readers, bound in the NPC file
-// tag table) on top of the defaults its base record gives, or from a placement record, then the
+// tag table) on top of what the template record gives, or from a dungeon placement, then the
 // NPC placed on its first route point with its first state. A reader answers 1 for an entry it
 // took and 0 for one it refused; a refused entry changes nothing. Counts from a file are checked
 // (above 0, at most kNpcMaxCount) and an array is declared once.
@@ -15,7 +15,7 @@ namespace vesk {
 inline constexpr int32_t kNpcMaxCount = 4096;
 inline constexpr uint32_t kNpcStringBufferSize = 1024;
 
-// A placement record's part of an NPC (random dungeon placements).
+// What a dungeon placement gives of an NPC (source mode 1).
 struct NpcPlacementRecord {
     float nearDistance = 1.0f;
     float nearHalfAngle = 1.0471976f;
@@ -29,13 +29,23 @@ struct NpcPlacementRecord {
     uint32_t pointCount = 0;
 };
 
-// From a file image: the base record's ranges, route type and current action type first, then the
-// file's entries, then the string block of exactly the names read. `actTemplate` is the template
-// of the action types (null: all zero). False when the string block cannot be had.
-bool BuildNpcData(CNpcData* record, const void* image, uint32_t size, const NpcActTypeEntry* actTemplate);
-// From a placement record (nothing taken from the base record). False when memory is short.
-bool BuildNpcDataFromPlacement(CNpcData* record, const NpcPlacementRecord& placement);
-// On its first route point, with its first state (run by both builds).
+inline constexpr uint32_t kNpcSourceFile = 0;
+inline constexpr uint32_t kNpcSourcePlacement = 1;
+
+// The source of a record: a file image (mode 0) or a dungeon placement (mode 1).
+struct NpcLoadSource {
+    uint32_t mode = kNpcSourceFile;
+    const void* image = nullptr;
+    uint32_t size = 0;
+    const NpcPlacementRecord* placement = nullptr;
+};
+
+// Fills the record from its source, then places it on its first route point with its first
+// kind. Mode 0 inherits from the template record first and reads the file's entries over the
+// running template of the motion sets (null: all zero). False only when the extra text buffer
+// cannot be had.
+bool LoadNpcData(CNpcData* record, const NpcLoadSource& source, const NpcActType* runningTemplate);
+// On its first route point, with its first kind (run by both sources).
 void PlaceNpcOnRoute(CNpcData* record);
 
 #define VESK_NPC_FILE_READERS(X)                                                                         \

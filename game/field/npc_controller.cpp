@@ -1,16 +1,24 @@
-// The NPC controller's lists, its common record, the file-load completions and its place among
-// the game systems.
+// The NPC controller's life cycle, its NPC file loads and their completions, and its place among
+// the game systems. A pending load is keyed by its NPC id (0 for the common file); a completion
+// whose load was cancelled or replaced meanwhile only gives its memory back.
 #include "game/field/npc_controller.h"
 
+#include <cstdio>
 #include <new>
 
-#include "engine/foundation/allocator.h"
-#include "engine/foundation/bad_data.h"
+#include "engine/file/file_access.h"
 #include "engine/file/file_load_manager.h"
 #include "engine/file/res_load_manager.h"
+#include "engine/foundation/allocator.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/assertion.h"
 #include "engine/runtime/system_config.h"
-#include "game/field/npc_config.h"
+#include "engine/runtime/thread_utility.h"
+#include "game/data/access/map_queries.h"
+#include "game/data/map_config.h"
+#include "game/data/npc_talk_config.h"
+#include "game/field/game_world.h"
 #include "game/save/game_system_registry.h"
 
 namespace vesk {
@@ -20,183 +28,231 @@ using varo::operator""_h;
 namespace npc_controller_detail {
 
 CCharaNpcController* g_controller = nullptr;
-// The key of the common file's pending load.
-constexpr uint32_t kCommonNpcId = "npc_common"_h;
 
-void FreeImage(const NpcLoadedFile& file) {
-    if (file.image != nullptr && (file.allocatorId & 0x80u) == 0) varo::FreeToAllocator(file.image, file.allocatorId);
+void FreeImage(void* image, uint8_t allocatorId) {
+    if (image != nullptr && (allocatorId & 0x80u) == 0) varo::FreeToAllocator(image, allocatorId);
 }
 
-// The loader's completions: the pending load of the request gives the NPC id.
+// The loader's completions: the pending load of the request gives the NPC and what creates it.
 template <bool Common>
 bool CompleteNpcFile(uint32_t requestId, void* buffer, uint32_t size, void* user) {
+    VARO_ASSERT(!varo::IsThreadSystemActive() || varo::IsMainThread(), "NPC files complete on the main thread");
     auto* controller = static_cast<CCharaNpcController*>(user);
-    varo::FileLoadManager& files = varo::CResLoadManager::GetFiles();
-    NpcLoadedFile file{0, 0, files.GetAllocator(requestId), buffer, buffer != nullptr ? size : 0};
-    const FIL_LOAD_HDL* pending = nullptr;
-    for (const FIL_LOAD_HDL& entry : controller->GetLoads()) {
-        if (entry.loadHandle == requestId) pending = &entry;
-    }
-    if (pending == nullptr) {
-        FreeImage(file);  // cancelled or replaced meanwhile
-        return true;
-    }
-    file.npcId = pending->npcId;
+    const uint8_t allocatorId = varo::CResLoadManager::GetFiles().GetAllocator(requestId);
+    const uint32_t bytes = buffer != nullptr ? size : 0;
     if (Common) {
-        controller->OnCommonNpcDataLoaded(file);
-        if (file.size == 0) FreeImage(file);
+        controller->OnCommonNpcFileLoaded(requestId, buffer, bytes, allocatorId);
     } else {
-        controller->OnNpcDataLoaded(file);
+        controller->OnMapNpcFileLoaded(requestId, buffer, bytes, allocatorId);
     }
+    FreeImage(buffer, allocatorId);
     return true;
+}
+
+// The data name of the current map's record, or null.
+const char* CurrentMapDataName() {
+    const CScnGameWorld* world = GetScnGameWorld();
+    const MAP_DATA_INFO* record = world != nullptr ? world->GetWorldMapConfig() : nullptr;
+    return record != nullptr ? record->code : nullptr;
 }
 
 }  // namespace npc_controller_detail
 
 using namespace npc_controller_detail;
 
-bool CCharaNpcController::RequestNpcFileLoad(uint32_t npcId, const char* path, bool common, const uint32_t* params) {
+// ---- life cycle ----
+
+CCharaNpcController::CCharaNpcController() {
+    ResetNpcData(&m_template);
+    m_defaultActType = MakeDefaultActType(nullptr);
+}
+
+CCharaNpcController::~CCharaNpcController() {
+    TermNpcController();
+}
+
+bool CCharaNpcController::InitNpcController(uint32_t eventCapacity) {
+    if (m_initialised != 0) return true;
+    m_allocatorId = kNpcControllerAreaId;
+    if (!m_loads.Create(m_allocatorId, kNpcLoadCapacity, true) || !m_npcs.Create(m_allocatorId, kNpcListCapacity, true) ||
+        !m_events.Create(m_allocatorId, eventCapacity, true)) {
+        TermNpcController();
+        return false;
+    }
+    m_initialised = 1;
+    m_reloadPending = 0;
+    m_reloadWait = 0;
+    for (uint32_t i = 0; i < 4; ++i) m_ranges[i] = kNpcDefaultRanges[i];
+    return true;
+}
+
+void CCharaNpcController::TermNpcController() {
+    ClearNpcData();
+    m_npcs.Release();
+    m_events.Release();
+    ReleaseNpc(m_template);
+    ResetNpcData(&m_template);
+    m_defaultActType = MakeDefaultActType(nullptr);
+    if (m_loads.IsCreated()) {
+        varo::FileLoadManager& files = varo::CResLoadManager::GetFiles();
+        for (const FIL_LOAD_HDL& load : m_loads) {
+            if (load.requestId != 0) files.Cancel(load.requestId);
+        }
+        m_loads.Clear();
+    }
+    m_loads.Release();
+    m_initialised = 0;
+}
+
+void CCharaNpcController::ClearNpcData() {
+    if (m_events.IsCreated()) m_events.Clear();
+    if (!m_npcs.IsCreated()) return;
+    for (CNpcData& npc : m_npcs) ReleaseNpc(npc);
+    m_npcs.Clear();
+}
+
+void CCharaNpcController::ReleaseNpcTemplate() {
+    ReleaseNpc(m_template);
+    ResetNpcData(&m_template);
+    m_defaultActType = MakeDefaultActType(nullptr);
+}
+
+bool CCharaNpcController::SetNpcBehaviourActive(bool on) {
+    m_paused = on ? 0 : 1;
+    return m_paused != 0;
+}
+
+// ---- loading ----
+
+bool CCharaNpcController::RequestNpcFileLoad(const char* path, uint32_t npcId, uint32_t characterId, uint32_t npcType,
+                                             uint32_t reuseHandle, bool common) {
     if (path == nullptr || path[0] == '\0' || !m_loads.IsCreated()) return false;
     varo::FileLoadManager& files = varo::CResLoadManager::GetFiles();
     if (const FIL_LOAD_HDL* older = FindFileLoadHandle(npcId)) {
-        if (older->loadHandle != 0) files.Cancel(older->loadHandle);
-        RemoveFileLoadHandle(npcId);
+        if (older->requestId != 0) files.Cancel(older->requestId);
     }
-    FIL_LOAD_HDL handle;
-    handle.npcId = npcId;
-    if (params != nullptr) {
-        for (int i = 0; i < 3; ++i) handle.params[i] = params[i];
-    }
-    FIL_LOAD_HDL* entry = AddFileLoadHandle(handle);
+    FIL_LOAD_HDL* entry = AddFileLoadHandle(FIL_LOAD_HDL{0, npcId, characterId, npcType, reuseHandle});
     if (entry == nullptr) return false;
     varo::FILE_LOAD_DESC desc;
     desc.userData = this;
     desc.completeCallback = common ? &CompleteNpcFile<true> : &CompleteNpcFile<false>;
-    desc.allocatorId = varo::kResDefaultDataArea;
+    desc.allocatorId = m_allocatorId != 0 ? m_allocatorId : varo::kResDefaultDataArea;
     desc.alignShift = 4;
-    entry->loadHandle = files.Request(path, desc);
-    if (entry->loadHandle == 0) {
-        RemoveFileLoadHandle(npcId);
+    entry->requestId = files.Request(path, desc);
+    if (entry->requestId == 0) {
+        m_loads.RemoveByKey(npcId);
         return false;
     }
     return true;
-}
-
-bool CCharaNpcController::LoadCommonNpcFile() {
-    if (IsCommonLoaded()) return false;
-    return RequestNpcFileLoad(kCommonNpcId, kCommonNpcFile, true);
-}
-
-void CCharaNpcController::ReleaseCommonNpcData() {
-    ReleaseNpcData(&m_common);
-    ConstructNpcData(&m_common);
-    m_commonFlags = 0;
-    m_defaultActType = MakeNpcDefaultActType(nullptr);
-}
-
-CCharaNpcController::CCharaNpcController() : m_defaultActType(MakeNpcDefaultActType(nullptr)) {}
-
-bool CCharaNpcController::Create(uint32_t eventCapacity) {
-    Release();
-    return m_npcs.Create(kNpcControllerAreaId, kNpcListCapacity, true) &&
-           m_loads.Create(kNpcControllerAreaId, kNpcLoadCapacity, true) &&
-           m_events.Create(kNpcControllerAreaId, eventCapacity, true);
-}
-
-void CCharaNpcController::Release() {
-    m_npcs.Release();
-    m_loads.Release();
-    m_events.Release();
-    ReleaseCommonNpcData();
-}
-
-void CCharaNpcController::Reset() {
-    m_npcs.Clear();
-    m_loads.Clear();
-    m_events.Clear();
-    talkPending = 0;
-    talkingNpcIds[0] = talkingNpcIds[1] = 0;
-}
-
-void CCharaNpcController::RemoveNpcData(uint32_t npcId) {
-    m_npcs.RemoveByKey(npcId);
-}
-
-CNpcData* CCharaNpcController::AddNpcData(CNpcData& record) {
-    CNpcData* element = m_npcs.GetElement(m_npcs.InsertKey(record.npcId));
-    if (element == nullptr) return nullptr;
-    ReleaseNpcData(element);
-    CopyNpcData(element, &record);
-    return element;
-}
-
-CNpcData* CCharaNpcController::AddNpc(const NpcCreateRequest& request) {
-    // A missing or empty image is a failed load, never an NPC.
-    if (request.image == nullptr || request.size == 0) return nullptr;
-    RemoveNpcData(request.npcId);
-    CNpcData* record = m_npcs.GetElement(m_npcs.InsertKey(request.npcId));
-    if (record == nullptr) return nullptr;
-    record->base = IsCommonLoaded() ? &m_common : nullptr;
-    record->npcId = request.npcId;
-    record->npcType = request.npcType;
-    record->flags |= 0x40u;
-    if ((request.npcType & kNpcTypeEnemySight) != 0) record->flags |= 0x40000000u;
-    record->changeFlags |= kNpcActive;
-    record->SetBaseState(request.baseState);
-    record->allocatorId = kNpcArrayAreaId;
-    if (!BuildNpcData(record, request.image, request.size, &m_defaultActType)) {
-        RemoveNpcData(request.npcId);
-        return nullptr;
-    }
-    return record;
 }
 
 FIL_LOAD_HDL* CCharaNpcController::AddFileLoadHandle(const FIL_LOAD_HDL& handle) {
-    FIL_LOAD_HDL* element = m_loads.GetElement(m_loads.InsertKey(handle.npcId));
-    if (element != nullptr) *element = handle;
-    return element;
+    if (!m_loads.IsCreated()) return nullptr;
+    m_loads.RemoveByKey(handle.npcId);
+    FIL_LOAD_HDL* entry = m_loads.GetElement(m_loads.InsertKey(handle.npcId));
+    if (entry != nullptr) *entry = handle;
+    return entry;
 }
 
-CNpcData* CCharaNpcController::ReadCommonNpcData(uint32_t npcId, const void* image, uint32_t size) {
-    m_commonFlags |= 0x1u;
-    ReleaseNpcData(&m_common);
-    ConstructNpcData(&m_common);
-    m_common.npcId = npcId;
-    m_common.allocatorId = kNpcArrayAreaId;
-    if (!BuildNpcData(&m_common, image, size, &m_defaultActType)) return nullptr;
-    m_defaultActType = MakeNpcDefaultActType(&m_common);
-    return &m_common;
+bool CCharaNpcController::LoadCommonNpcFile() {
+    if (m_template.IsLoaded()) return false;
+    return RequestNpcFileLoad(kCommonNpcFile, 0, 0, 1, 0, true);
 }
 
-bool CCharaNpcController::OnCommonNpcDataLoaded(const NpcLoadedFile& file) {
-    if (file.size == 0 || file.image == nullptr) {
-        // A failed load must not keep the boot waiting: the pending entry goes, and the NPCs run
-        // without a common record.
-        RemoveFileLoadHandle(file.npcId);
-        varo::ReportBadData({kCommonNpcFile}, "the common NPC file did not load; NPCs run without it");
+bool CCharaNpcController::IsCommonNpcFileLoading() const {
+    if (m_template.IsLoaded()) return false;
+    return m_loads.IsCreated() && FindFileLoadHandle(0) != nullptr;
+}
+
+bool CCharaNpcController::LoadMapNpcFile(uint32_t npcId, const char* name) {
+    const NpcBaseRecord* record = FindNpcRecord(npcId);
+    if (record == nullptr || name == nullptr || name[0] == '\0') return false;
+    char path[varo::kDataPathCapacity];
+    if (!BuildMapNpcFilePath(name, path, sizeof path)) return false;
+    return RequestNpcFileLoad(path, npcId, record->charaId, 1, 0, false);
+}
+
+bool CCharaNpcController::BuildMapNpcFilePath(const char* name, char* out, uint32_t capacity) {
+    char pattern[varo::kDataPathCapacity];
+    const int written = std::snprintf(pattern, sizeof pattern, "%s%s.%s", "common/res/map/<MAP>/", name, "cfg.bin");
+    if (written < 0 || static_cast<uint32_t>(written) >= sizeof pattern) {
+        varo::ReportBadData({name}, "the NPC file name does not fit a path");
         return false;
     }
-    const FIL_LOAD_HDL* entry = FindFileLoadHandle(file.npcId);
-    if (entry != nullptr && !IsCommonLoaded()) ReadCommonNpcData(entry->npcId, file.image, file.size);
-    FreeImage(file);
-    RemoveFileLoadHandle(file.npcId);
+    const char* mapName = CurrentMapDataName();
+    const varo::NamedTagEntry tags[] = {{"MAP"_h, mapName}};
+    if (!varo::ExpandPathTags(pattern, out, capacity, varo::NamedTagTable{tags, 1})) {
+        varo::ReportBadData({name}, "the NPC file path does not fit");
+        return false;
+    }
     return true;
 }
 
-bool CCharaNpcController::OnNpcDataLoaded(const NpcLoadedFile& file) {
-    if (const FIL_LOAD_HDL* entry = FindFileLoadHandle(file.npcId)) {
-        NpcCreateRequest request;
-        request.npcId = entry->npcId;
-        request.baseState = entry->params[0];
-        request.npcType = entry->params[1];
-        request.image = file.image;
-        request.size = file.size;
-        AddNpc(request);
+void CCharaNpcController::OnCommonNpcFileLoaded(uint32_t requestId, const void* image, uint32_t size, uint8_t) {
+    const FIL_LOAD_HDL* entry = FindFileLoadHandle(0);
+    if (entry == nullptr || entry->requestId != requestId) return;  // cancelled or replaced
+    m_loads.RemoveByKey(0);
+    if (image == nullptr || size == 0) {
+        // The NPCs run on the built-in defaults; the boot does not wait for it again.
+        varo::ReportBadData({kCommonNpcFile}, "the common NPC file did not load; NPCs use the defaults");
+        return;
     }
-    FreeImage(file);
-    RemoveFileLoadHandle(file.npcId);
+    if (!m_template.IsLoaded()) ReadTemplate(image, size);
+    m_defaultActType = MakeDefaultActType(&m_template);
+}
+
+bool CCharaNpcController::ReadTemplate(const void* image, uint32_t size) {
+    ReleaseNpcDataBuffers(&m_template);
+    ResetNpcData(&m_template);
+    m_template.allocatorId = m_setAllocatorId;
+    NpcLoadSource source;
+    source.image = image;
+    source.size = size;
+    if (!LoadNpcData(&m_template, source, &m_defaultActType)) {
+        ReleaseNpcDataBuffers(&m_template);
+        ResetNpcData(&m_template);
+        return false;
+    }
+    m_template.stateByte |= kNpcLoaded;
     return true;
 }
+
+void CCharaNpcController::OnMapNpcFileLoaded(uint32_t requestId, const void* image, uint32_t size, uint8_t) {
+    const FIL_LOAD_HDL* found = nullptr;
+    for (const FIL_LOAD_HDL& load : m_loads) {
+        if (load.requestId == requestId) found = &load;
+    }
+    if (found == nullptr) return;  // cancelled or replaced meanwhile
+    const FIL_LOAD_HDL load = *found;
+    m_loads.RemoveByKey(load.npcId);
+    if (image == nullptr || size == 0) return;  // a failed load creates nothing
+    NpcCreateInfo info;
+    info.npcId = load.npcId;
+    info.npcType = load.npcType;
+    info.characterId = load.characterId;
+    info.source.image = image;
+    info.source.size = size;
+    CreateNpc(info, load.reuseHandle);
+}
+
+bool CCharaNpcController::CreateNpcFromPlacement(const NpcPlacement& placement) {
+    if (placement.fileName != nullptr && placement.fileName[0] != '\0') {
+        if (FindNpcRecord(placement.npcId) == nullptr) return false;
+        char path[varo::kDataPathCapacity];
+        if (!BuildMapNpcFilePath(placement.fileName, path, sizeof path)) return false;
+        return RequestNpcFileLoad(path, placement.npcId, placement.characterId, placement.npcType,
+                                  placement.reuseHandle, false);
+    }
+    NpcCreateInfo info;
+    info.npcId = placement.npcId;
+    info.npcType = placement.npcType;
+    info.characterId = placement.characterId;
+    info.source.mode = kNpcSourcePlacement;
+    info.source.placement = &placement.record;
+    return CreateNpc(info, placement.reuseHandle) != 0;
+}
+
+// ---- the controller of the run ----
 
 CCharaNpcController* GetNpcController() {
     return g_controller;
@@ -214,13 +270,21 @@ bool IsNpcControllerLoading() {
 
 namespace npc_controller_detail {
 
+uint32_t EventCapacity() {
+    const uint32_t events = varo::GetSystemConfigCount("NPC_EVENT_MAX_NUM"_h, kNpcEventDefaultCapacity);
+    if (events != 0) return events;
+    // A list without room would drop every NPC event: the setting is refused.
+    varo::ReportBadData({"common/system/vsk_config.cfg.bin"}, "NPC_EVENT_MAX_NUM is 0; %u is used",
+                        kNpcEventDefaultCapacity);
+    return kNpcEventDefaultCapacity;
+}
+
 bool MakeController() {
     if (g_controller != nullptr) return true;
     void* block = varo::AllocateFromAllocator(sizeof(CCharaNpcController), kGameSystemAreaId, {16});
     if (block == nullptr) return false;
     auto* controller = ::new (block) CCharaNpcController();
-    const uint32_t events = varo::GetSystemConfigCount("NPC_EVENT_MAX_NUM"_h, kNpcEventDefaultCapacity);
-    if (!controller->Create(events)) {
+    if (!controller->InitNpcController(EventCapacity())) {
         controller->~CCharaNpcController();
         varo::FreeToAllocator(block, kGameSystemAreaId);
         return false;
@@ -229,8 +293,9 @@ bool MakeController() {
     return true;
 }
 
+// A field scene's end: the map's NPCs and their events go; the template and loads stay.
 void ResetController() {
-    if (g_controller != nullptr) g_controller->Reset();
+    if (g_controller != nullptr) g_controller->ClearNpcData();
 }
 
 void ReleaseController() {

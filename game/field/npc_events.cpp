@@ -1,11 +1,13 @@
-// NPC events: the event list, the reaction a frame's events build (give way or talk), the
-// reactions that reach outside the NPC (encounters, contact triggers, model suspension), the two
-// checks and the state-handler lookup.
+// NPC events: the event list, the reaction rules (stop and look or give way, face the speaker),
+// the side-effect rules (encounters, notices, talks, showing and hiding the character) and the
+// writing of a reaction result into the NPC.
 #include "game/field/npc_events.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include "engine/foundation/math.h"
 
 #include "game/battle/enemy_groups.h"
 #include "game/field/behavior_geometry.h"
@@ -19,28 +21,26 @@ namespace vesk {
 namespace npc_events_detail {
 
 constexpr float kFromBehindAngle = 2.0943952f;  // 120 degrees
+constexpr float kRightAngle = 1.5707964f;
 constexpr uint8_t kTriggerEnemyContact = 164;
-constexpr uint8_t kTriggerContactTalk = 100;
+constexpr uint8_t kTriggerNotice = 100;
+constexpr uint32_t kIgnoresSight = 0x8000;
 
-bool IsZero(const varo::TVector4& v) {
-    return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f;
-}
-
-// Whether `npc` keeps going when `other` already waits for it.
+// Whether `npc` keeps going when `other` already waits for it: the faster, then the wider, then
+// the record stored later in the list's buffer.
 bool WinsTie(const CCharaNpcController& npcs, const CNpcData& npc, const CNpcData& other) {
-    if (npc.giveWayPriority != other.giveWayPriority) return npc.giveWayPriority > other.giveWayPriority;
+    if (npc.currentSpeed != other.currentSpeed) return npc.currentSpeed > other.currentSpeed;
     if (npc.radius != other.radius) return npc.radius > other.radius;
-    // Equal in both: the record stored later in the list's buffer keeps going.
     const NpcDataList& list = npcs.GetNpcs();
     return list.GetNode(&npc) >= list.GetNode(&other);
 }
 
-// Should `npc`, heading along `dir`, give way to the NPC `other`?
+// Should `npc`, heading along `dir`, stop for the NPC `other`?
 bool GiveWayToNpc(const CCharaNpcController& npcs, const CNpcData& npc, const CNpcData& other,
-                  const varo::TVector4& dir) {
-    const varo::TVector4& p = npc.position;
-    const varo::TVector4& o = other.position;
-    const bool stands = IsZero(other.moveDirection) || other.CurrentState() == 3 || other.subState == 0;
+                  const varo::TVector3& dir) {
+    const varo::TVector3& p = npc.position;
+    const varo::TVector3& o = other.position;
+    const bool stands = IsZero3(other.moveVector) || other.CurrentKind() == kNpcKindStand || other.actionSlot == 0;
     if (stands) {
         const float t = (o.x - p.x) * dir.x + (o.z - p.z) * dir.z;
         if (!(t > 0.0f)) return false;
@@ -49,10 +49,10 @@ bool GiveWayToNpc(const CCharaNpcController& npcs, const CNpcData& npc, const CN
         const float dy = dir.y * t;
         const float reach = (npc.radius + other.radius) * 1.5f;
         if (!(dx * dx + dz * dz + dy * dy <= reach * reach)) return false;
-        const bool waitsForMe = other.waiting != 0 && other.waitedOnId == npc.npcId;
+        const bool waitsForMe = other.stand.look != 0 && other.stand.lookTarget == npc.npcId;
         return !(waitsForMe && WinsTie(npcs, npc, other));
     }
-    const varo::TVector4& od = other.moveDirection;
+    const varo::TVector3& od = other.moveVector;
     const float det = dir.x * od.z - dir.z * od.x;
     if (det == 0.0f) return false;  // parallel paths
     const float k = ((o.x - p.x) * od.z - (o.z - p.z) * od.x) / det;
@@ -66,8 +66,48 @@ bool GiveWayToNpc(const CCharaNpcController& npcs, const CNpcData& npc, const CN
     return theirs < mine;
 }
 
-void SetPayloadAngle(NpcReaction* reaction, float angle) {
-    std::memcpy(reaction->payload, &angle, sizeof angle);
+bool IsSightKind(uint32_t kind) {
+    return kind == kNpcEventSight || kind == kNpcEventSightAlt;
+}
+
+// A touched enemy figure starts its group's encounter, once, while the field moves freely.
+void StartEncounter(const CNpcData& npc, const NpcWorldView& view) {
+    if ((npc.npcType & kNpcTypeEnemySight) == 0 || (GetGlobalHoldFlags() & kHoldFreeMoveEnded) != 0) return;
+    if (GetEnemyGroupState(npc.npcId) != 2 || !view.npcObjectReady) return;
+    const uint32_t group = GetEnemyGroupId(npc.npcId);
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return;
+    NpcPendingEncounter& pending = world->GetPendingEncounter();
+    if (pending.groupId != 0) return;  // an encounter waits already
+    bool fromBehind = false;
+    if (view.hasPlayer && npc.mapObjectHandle != 0) {
+        const varo::TVector3 d =
+            UnitXZ(varo::TVector3(npc.position.x - view.playerPosition.x, 0.0f, npc.position.z - view.playerPosition.z));
+        const float c = std::clamp(d.x * std::sin(view.playerYaw) + d.z * std::cos(view.playerYaw), -1.0f, 1.0f);
+        fromBehind = std::acos(c) > kFromBehindAngle;
+    }
+    RaiseGlobalHoldFlags(kHoldEncounter);
+    pending.groupId = group;
+    pending.fromBehind = fromBehind ? 1 : 0;
+}
+
+// A sighted player: an enemy figure's contact trigger (or its group engages), a notice type's
+// notice trigger.
+void ReactToSight(CCharaNpcController& npcs, CNpcData& npc, const NpcWorldView& view) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if ((npc.npcType & kNpcTypeEnemyContact) != 0) {
+        if (view.playerInSafeGroup || view.playerOnWaterFlow) return;
+        if (GetEnemyGroupState(npc.npcId) != 2 && world != nullptr &&
+            CanEnemyGroupEngage(npc.npcId, view.playerPosition, view.playerBattleValue)) {
+            if (view.viewBlocked) return;
+            if (!QueueTriggerCommand(*world, kTriggerEnemyContact, npc.npcId, 0)) SetEnemyCharaActive(npc.npcId, true);
+        }
+    }
+    if ((npc.npcType & kNpcTypeNotice) != 0) {
+        if (npc.notice.noticed == 0 && npc.notice.countdown == 0.0f && world != nullptr)
+            QueueTriggerCommand(*world, kTriggerNotice, npc.npcId, 0);
+        npcs.RequestNpcNotice(npc.npcId);
+    }
 }
 
 }  // namespace npc_events_detail
@@ -75,12 +115,6 @@ void SetPayloadAngle(NpcReaction* reaction, float angle) {
 using namespace npc_events_detail;
 
 // ---- the event list ----
-
-NPC_EVENT_INFO* AddNpcEvent(NpcEventList& list, const NPC_EVENT_INFO& event) {
-    NPC_EVENT_INFO* element = list.GetElement(list.InsertKey(event.npcId));
-    if (element != nullptr) *element = event;
-    return element;
-}
 
 varo::ListNode* FindFirstNpcEvent(const NpcEventList& list, uint32_t npcId) {
     return list.FindNodeByKey(npcId, false);
@@ -90,52 +124,68 @@ varo::ListNode* NextNpcEventSameNpc(const NpcEventList& list, const varo::ListNo
     return node != nullptr ? list.FindNextSameKey(node) : nullptr;
 }
 
+NPC_EVENT_INFO* AddNpcEvent(NpcEventList& list, const NPC_EVENT_INFO& event) {
+    for (varo::ListNode* node = FindFirstNpcEvent(list, event.npcId); node != nullptr;
+         node = NextNpcEventSameNpc(list, node)) {
+        NPC_EVENT_INFO* existing = list.GetElement(node);
+        if (existing != nullptr && existing->kind == event.kind && existing->targetId == event.targetId) {
+            const uint8_t consumed = existing->consumed;
+            *existing = event;  // in its place
+            existing->consumed = consumed;
+            return existing;
+        }
+    }
+    NPC_EVENT_INFO* element = list.GetElement(list.InsertKey(event.npcId));
+    if (element != nullptr) *element = event;
+    return element;
+}
+
 uint32_t RemoveNpcEvents(NpcEventList& list, uint32_t npcId) {
     uint32_t removed = 0;
     while (list.RemoveByKey(npcId)) ++removed;
     return removed;
 }
 
-NPC_EVENT_INFO* PostNpcEvent(NpcEventList& list, const NPC_EVENT_INFO& event) {
-    for (varo::ListNode* node = FindFirstNpcEvent(list, event.npcId); node != nullptr;
-         node = NextNpcEventSameNpc(list, node)) {
-        NPC_EVENT_INFO* existing = list.GetElement(node);
-        if (existing != nullptr && existing->kind == event.kind && existing->sourceId == event.sourceId) {
-            *existing = event;  // in its place
-            return existing;
-        }
+void PurgeNpcEvents(NpcEventList& list) {
+    varo::ListNode* node = list.GetHeadNode();
+    while (node != nullptr) {
+        varo::ListNode* next = list.GetNextNode(node);
+        const NPC_EVENT_INFO* event = list.GetElement(node);
+        if (event != nullptr && event->consumed != 0) list.RemoveNode(node);
+        node = next;
     }
-    return AddNpcEvent(list, event);
 }
 
-// ---- the reaction ----
+// ---- the reaction rules ----
 
 bool BuildNpcReaction(NpcReaction* reaction, const CCharaNpcController& npcs, CNpcData& npc,
                       NPC_EVENT_INFO* event, const NpcWorldView& view) {
     if (reaction == nullptr || event == nullptr) return false;
-    event->handled = 1;
+    event->consumed = 1;
     if (event->kind == kNpcEventTalk) {
-        reaction->state = 2;
-        reaction->subState = npc.subState;
-        reaction->targetId = event->sourceId;
-        std::memcpy(reaction->payload, event->payload, sizeof reaction->payload);
+        reaction->kind = kNpcKindFace;
+        reaction->slot = npc.actionSlot;
+        reaction->targetId = event->targetId;
+        reaction->value = event->value;
+        reaction->faceBytes[0] = event->bytes[0];
+        reaction->faceBytes[1] = event->bytes[1];
         return true;
     }
-    if (event->kind != kNpcEventContact) return false;
+    if (!IsSightKind(event->kind)) return false;
     if ((npc.npcType & kNpcTypeEnemySight) != 0 && (view.playerInSafeGroup || view.viewBlocked)) return false;
-    if ((npc.flags & 0x8000u) != 0) return false;
-    const bool waitingState = reaction->state == 3 && npc.waiting != 0;
-    if (reaction->state != 1 && reaction->state != 5 && !waitingState) return false;
+    if ((npc.flags & kIgnoresSight) != 0) return false;
+    const bool standingLook = reaction->kind == kNpcKindStand && npc.stand.look != 0;
+    if (reaction->kind != kNpcKindRoute && reaction->kind != kNpcKindWander && !standingLook) return false;
 
-    varo::TVector4 dir = npc.moveDirection;
+    varo::TVector3 dir = npc.moveVector;
     bool resume = false;
     bool giveWay = false;
     bool decide = true;
-    if (IsZero(dir)) {
+    if (IsZero3(dir)) {
         decide = false;
-        if (npc.CurrentState() == 3 && npc.waiting != 0 && npc.waitedOnId == event->sourceId &&
-            !IsZero(npc.previousMoveDirection)) {
-            dir = npc.previousMoveDirection;
+        if (npc.CurrentKind() == kNpcKindStand && npc.stand.look != 0 && npc.stand.lookTarget == event->targetId &&
+            !IsZero3(npc.previousMoveVector)) {
+            dir = npc.previousMoveVector;
             resume = true;
             decide = true;
         } else {
@@ -143,34 +193,35 @@ bool BuildNpcReaction(NpcReaction* reaction, const CCharaNpcController& npcs, CN
         }
     }
     if (decide) {
-        if (view.hasPlayer && view.playerCharacterId != 0 && view.playerCharacterId == event->sourceId) {
+        if (view.hasPlayer && view.playerCharacterId != 0 && view.playerCharacterId == event->targetId) {
             giveWay = true;
-        } else if (const CNpcData* other = npcs.FindNpcData(event->sourceId)) {
-            const uint32_t base = other->BaseState();
-            const bool parked = other->pointCount <= 1 && (base == 1 || base == 3);
+        } else if (const CNpcData* other = npcs.FindNpcData(event->targetId)) {
+            const uint32_t base = other->BaseKind();
+            const bool parked = other->GetRoutePointCount() <= 1 && (base == kNpcKindRoute || base == kNpcKindStand);
             giveWay = !parked && GiveWayToNpc(npcs, npc, *other, dir);
         }
     }
     if (npc.farRange > 0.0f) return false;
     if (giveWay) {
-        reaction->targetId = event->sourceId;
-        reaction->state = 3;
-        reaction->subState = 0;
-        std::memcpy(reaction->payload, event->payload, sizeof reaction->payload);
-        SetPayloadAngle(reaction, IsZero(dir) ? npc.facing : std::atan2(dir.x, dir.z));
+        reaction->targetId = event->targetId;
+        reaction->kind = kNpcKindStand;
+        reaction->slot = kNpcSlotStand;
+        reaction->look = 1;
+        reaction->standWait = event->value;
+        reaction->value = IsZero3(dir) ? npc.yaw : AngleOf(dir);
         return true;
     }
     if (resume) {
-        npc.waiting = 0;
-        npc.waitedOnId = 0;
-        reaction->state = static_cast<uint8_t>(npc.BaseState());
-        reaction->subState = 0;
+        npc.stand.look = 0;
+        npc.stand.lookTarget = 0;
+        reaction->kind = npc.BaseKind();
+        reaction->slot = kNpcSlotStand;
         return true;
     }
     return false;
 }
 
-// ---- reactions outside the NPC ----
+// ---- the side-effect rules ----
 
 void ProcessNpcWorldEvents(CCharaNpcController& npcs, CNpcData& npc, NPC_EVENT_INFO* const* events, uint32_t count,
                            const NpcWorldView& view) {
@@ -178,53 +229,26 @@ void ProcessNpcWorldEvents(CCharaNpcController& npcs, CNpcData& npc, NPC_EVENT_I
         const NPC_EVENT_INFO* event = events != nullptr ? events[i] : nullptr;
         if (event == nullptr) continue;
         switch (event->kind) {
-            case kNpcEventSight: {
-                if ((npc.npcType & kNpcTypeEnemySight) == 0 || (GetGlobalHoldFlags() & kHoldFreeMoveEnded) != 0) break;
-                if (GetEnemyGroupState(npc.npcId) != 2 || !view.npcObjectReady) break;
-                const uint32_t group = GetEnemyGroupId(npc.npcId);
-                CScnGameWorld* world = GetScnGameWorld();
-                if (world == nullptr) break;
-                NpcPendingEncounter& pending = world->GetPendingEncounter();
-                if (pending.groupId != 0) break;  // an encounter waits already
-                bool fromBehind = false;
-                if (view.hasPlayer && npc.mapObjectHandle != 0) {
-                    const varo::TVector3 d = UnitXZ(varo::TVector3(npc.position.x - view.playerPosition.x, 0.0f,
-                                                                   npc.position.z - view.playerPosition.z));
-                    const float c = std::clamp(d.x * std::sin(view.playerYaw) + d.z * std::cos(view.playerYaw), -1.0f,
-                                               1.0f);
-                    fromBehind = std::acos(c) > kFromBehindAngle;
-                }
-                RaiseGlobalHoldFlags(kHoldEncounter);
-                pending.groupId = group;
-                pending.fromBehind = fromBehind ? 1 : 0;
+            case kNpcEventTouch:
+                StartEncounter(npc, view);
+                break;
+            case kNpcEventSight:
+                ReactToSight(npcs, npc, view);
+                break;
+            case kNpcEventTalkRequest: {
+                NpcTalkInfo talk;
+                talk.targetId = event->targetId;
+                talk.duration = event->value;
+                talk.afterTalk = event->bytes[0];
+                talk.returns = event->bytes[1];
+                npcs.BeginNpcTalk(npc.npcId, talk);
                 break;
             }
-            case kNpcEventContact: {
-                CScnGameWorld* world = GetScnGameWorld();
-                if ((npc.npcType & kNpcTypeEnemyContact) != 0) {
-                    if (view.playerInSafeGroup || view.playerOnWaterFlow) break;
-                    if (GetEnemyGroupState(npc.npcId) != 2 && world != nullptr &&
-                        CanEnemyGroupEngage(npc.npcId, view.playerPosition, view.playerBattleValue)) {
-                        if (view.viewBlocked) break;
-                        if (!QueueTriggerCommand(*world, kTriggerEnemyContact, npc.npcId, 0))
-                            SetEnemyCharaActive(npc.npcId, true);
-                    }
-                }
-                if ((npc.npcType & kNpcTypeTalkOnContact) != 0) {
-                    if (npc.recastBlocked == 0 && npc.recastTimer == 0.0f && world != nullptr)
-                        QueueTriggerCommand(*world, kTriggerContactTalk, npc.npcId, 0);
-                    npc.recastPending = 1;
-                }
+            case kNpcEventAppear:
+                npcs.ShowNpcModel(npc.npcId);
                 break;
-            }
-            case kNpcEventSuspend:
-                if (npcs.keepModels == 0 && npc.mapObjectHandle != 0 && (npc.flags & 0x1u) == 0) {
-                    npc.flags |= 0x1u;
-                    npc.appearanceRefresh = 1;
-                }
-                break;
-            case kNpcEventDrop:
-                if ((npc.flags & 0x1u) != 0) npc.flags &= ~0x1u;
+            case kNpcEventDisappear:
+                npcs.HideNpcModel(npc.npcId);
                 break;
             default:
                 break;
@@ -232,29 +256,90 @@ void ProcessNpcWorldEvents(CCharaNpcController& npcs, CNpcData& npc, NPC_EVENT_I
     }
 }
 
-// ---- checks ----
+void ApplyNpcReaction(CNpcData& npc, const NpcReaction& reaction, bool changed) {
+    if (changed) {
+        npc.ChangeKind(reaction.kind);
+        npc.ChangeSlot(reaction.slot);
+        if (reaction.kind == kNpcKindFace) {
+            NpcFaceState& face = npc.face;
+            face.targetId = reaction.targetId;
+            face.duration = reaction.value;
+            face.afterTalk = reaction.faceBytes[0];
+            face.returns = reaction.faceBytes[1];
+            face.elapsed = 0.0f;
+            face.started = 0;
+            face.turning = 0;
+            face.yawSet = 0;
+        } else if (reaction.kind == kNpcKindStand) {
+            NpcStandState& stand = npc.stand;
+            if (reaction.standWait == 0.0f) stand.waitTime = -1.0f;
+            else if (reaction.standWait > stand.waitTime) stand.waitTime = reaction.standWait;
+            stand.lookTarget = reaction.targetId;
+            stand.look = reaction.look;
+            stand.lookTargetSet = 1;
+            stand.suppressTurn = 0;
+            stand.yaw = reaction.value;
+        }
+    } else if (reaction.release != 0 && npc.CurrentKind() == kNpcKindStand) {
+        npc.ChangeKind(kNpcKindRoute);
+        npc.ChangeSlot(kNpcSlotStand);
+    }
+    if (reaction.hasValues != 0) {
+        npc.eventValues[0] = reaction.values[0];
+        npc.eventValues[1] = reaction.values[1];
+        npc.hasEventValues = 1;
+    }
+}
+
+bool TestSightShape(const NpcSightShape& shape, const NpcSightTarget& given, NpcSightHit& best) {
+    NpcSightTarget target = given;
+    if (!(target.radius > 0.0f)) target.radius = 0.2f;
+    if (!(target.height > 0.0f)) target.height = 1.2f;
+    const bool fan = shape.kind == kNpcSightFan;
+    const float distance = fan ? shape.values[0] : std::max(shape.values[0], shape.values[1]);
+    const float height = fan ? shape.values[1] : shape.values[2];
+    const float dy = target.position.y - shape.position.y;
+    if (!(std::fabs(dy) <= target.height * 0.5f + height)) return false;
+    const float d = DistSqXZ(target.position, shape.position);
+    const float reach = distance + target.radius;
+    if (distance >= 0.0f && !(d <= reach * reach)) return false;
+    const float widening = d > target.radius * target.radius ? std::asin(target.radius / std::sqrt(d)) : 0.0f;
+    const float heading = std::atan2(target.position.x - shape.position.x, target.position.z - shape.position.z);
+    uint8_t behind = 0;
+    if (fan) {
+        const float limit = shape.values[3] + widening;
+        if (d > target.radius * target.radius && std::fabs(varo::WrapAnglePi(heading - shape.values[2])) > limit) return false;
+        behind = std::fabs(varo::WrapAnglePi(heading - target.yaw)) > limit ? 1 : 0;
+    } else {
+        const float yaw = shape.values[3];
+        if (std::fabs(varo::WrapAnglePi(heading - yaw)) > widening + kRightAngle) return false;
+        // The target in the box's frame, then the box's nearest point to it.
+        const float c = std::cos(yaw);
+        const float s = std::sin(yaw);
+        const float dx = target.position.x - shape.position.x;
+        const float dz = target.position.z - shape.position.z;
+        const float localX = dx * c - dz * s;
+        const float localZ = dx * s + dz * c;
+        const float nx = std::clamp(localX, -shape.values[0], shape.values[0]);
+        const float nz = std::clamp(localZ, -shape.values[1], shape.values[1]);
+        const float ny = std::clamp(dy, -shape.values[2], shape.values[2]);
+        const float gap = (localX - nx) * (localX - nx) + (localZ - nz) * (localZ - nz) + (dy - ny) * (dy - ny);
+        if (gap > 1e-6f) return false;
+    }
+    if (best.IsEmpty() || d < best.distanceSq) {
+        best.target = target;
+        best.distanceSq = d;
+        best.dy = dy;
+        best.fromBehind = behind;
+    }
+    return true;
+}
 
 bool IsNpcViewBlocked(const CNpcData& npc, const varo::TVector3* target) {
     if (target == nullptr) return false;
-    const varo::TVector3 eye(npc.position.x, npc.position.y + npc.eyeHeight, npc.position.z);
+    const varo::TVector3 eye(npc.position.x, npc.position.y + npc.height, npc.position.z);
     const varo::TVector3 at(target->x, target->y + 1.5f, target->z);
     return IsBehaviorLineBlocked(eye, at);
-}
-
-bool IsNpcObjectReady(const NpcMapObjectStatus* status) {
-    return status != nullptr && status->readyRatio >= 1.0f && status->state >= 2 && status->state <= 4 &&
-           !status->loading;
-}
-
-FieldRecordHandler FindNpcStateHandler(uint32_t state) {
-    const FieldRecordHandler handler = FindFieldHandler(state);
-    return handler == GetFieldHandlerTable().defaultValue ? nullptr : handler;
-}
-
-int32_t CompareNpcCandidates(const NpcCandidate& a, const NpcCandidate& b) {
-    if (a.distance > b.distance) return 1;
-    if (a.distance < b.distance) return -1;
-    return 0;
 }
 
 }  // namespace vesk

@@ -82,6 +82,8 @@ uint32_t CMapObjectManager::CreateMapObject(const MAP_OBJECT_DESC& desc) {
         object.kind = desc.kind;
         object.flags0 = desc.flags0;
         object.flags1 = desc.flags1;
+        object.modelFlags = desc.modelFlags;
+        object.onSpecialMap = desc.onSpecialMap;
         ++m_tables->objects.count;
         return object.handle;
     }

@@ -38,6 +38,8 @@ struct MAP_OBJECT_DESC {
     uint32_t kind = 0;
     uint8_t flags0 = 0;
     uint8_t flags1 = 0;
+    uint32_t modelFlags = 0;  // passed to the character builder as they stand
+    uint8_t onSpecialMap = 0;  // the current map is of kind 3, 6 or 7
 };
 
 // The airship landing spot the field's probe found this frame, kept for the landing mark and the

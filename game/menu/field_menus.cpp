@@ -6,6 +6,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/data/access/map_queries.h"
 #include "game/field/game_world.h"
+#include "game/menu/battle_popups.h"
 #include "game/menu/menu_access.h"
 #include "game/scene/scene_state_trg.h"
 
@@ -59,6 +60,7 @@ void ResumeEventMenus() {
 
 void ClearBattlePopups() {
     ++g_popupClears;
+    ClearPendingBattlePopups();
 }
 
 uint32_t GetBattlePopupFlags() {

@@ -316,7 +316,7 @@ bool EventState::Update(FieldStateContext& context) {
             if (world != nullptr && IsPartyLoading(*world)) return false;
             if (GetEnemyGenerateManagerInstance().IsBusy()) return false;
             if (m_enemiesPending != 0) {
-                if (CCharaNpcController* npcs = GetNpcController()) npcs->loadBytes[0] = npcs->loadBytes[1] = 1;
+                if (CCharaNpcController* npcs = GetNpcController()) npcs->MarkNpcReloadPending();
             }
             if (IsNpcControllerLoading()) return false;
             if (world != nullptr && IsBattleAreaActive()) {

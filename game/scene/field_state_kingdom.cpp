@@ -23,10 +23,8 @@ bool KingdomState::Update(FieldStateContext& context) {
     if (camera != nullptr) {
         if (const CScnGameWorld* world = GetScnGameWorld()) PlaceCameraListener(GetFieldListenerRate(*world));
         if (CCharaNpcController* npcs = GetNpcController()) {
-            npcs->kingdomView = 1;
-            npcs->kingdomViewPosition[0] = camera->GetEye().x;
-            npcs->kingdomViewPosition[1] = camera->GetEye().y;
-            npcs->kingdomViewPosition[2] = camera->GetEye().z;
+            const auto& eye = camera->GetEye();
+            npcs->SetFocusOverride(true, varo::TVector3(eye.x, eye.y, eye.z));
         }
     }
     if (GetLiveScene(m_kingdomScene) != nullptr) return false;
@@ -35,10 +33,7 @@ bool KingdomState::Update(FieldStateContext& context) {
 }
 
 void KingdomState::Leave(FieldStateContext&) {
-    if (CCharaNpcController* npcs = GetNpcController()) {
-        npcs->kingdomView = 0;
-        for (float& v : npcs->kingdomViewPosition) v = 0.0f;
-    }
+    if (CCharaNpcController* npcs = GetNpcController()) npcs->SetFocusOverride(false, varo::TVector3());
     LockPlayerControl(false);
 }
 

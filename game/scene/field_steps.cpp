@@ -8,6 +8,7 @@
 #include "game/field/behavior_world.h"
 #include "game/field/drop_items.h"
 #include "game/field/game_world.h"
+#include "game/field/npc_controller.h"
 #include "game/map/navi_mesh_manager.h"
 #include "game/map/navi_path_queue.h"
 #include "game/scene/scene_rpg.h"
@@ -20,6 +21,12 @@ namespace {
 bool RunWhileFieldScene(varo::CComponentType*, uint32_t) { return false; }
 // Steps that drive managers living beyond the field scene; their managers join as they land.
 bool RunFieldStep(varo::CComponentType*, uint32_t) { return false; }
+
+// The NPC controller's frame: range tests, behaviour steps, perception and NPC events.
+bool UpdateNpcs(varo::CComponentType* type, uint32_t) {
+    UpdateNpcControllerStep(type->GetDeltaTime());
+    return true;
+}
 
 // The behaviour world's tick: the walkers' reactions, tasks, sight, separation and steering.
 bool UpdateBehaviorWorld(varo::CComponentType* type, uint32_t) {
@@ -73,7 +80,7 @@ constexpr FieldStepDesc kSteps[kFieldStepCount] = {
     {"CSceneRpg020::MapGimic", 0x2, RunFieldStep},
     {"CSceneRpg025::FadeMapPl", 0x2, RunFieldStep},
     {"CSceneRpg030::MovePoint", 0x2, RunFieldStep},
-    {"CSceneRpg040::NpcCtrl", 0x2, RunFieldStep},
+    {"CSceneRpg040::NpcCtrl", 0x2, UpdateNpcs},
     {"CSceneRpg050::Behavior", 0x2, UpdateBehaviorWorld},
     {"CSceneRpg060::Funya", 0x2, RunFieldStep},
     {"CSceneRpg070::Party", 0x2, RunFieldStep},

@@ -1973,12 +1973,12 @@ TEST_F(ProgramFrames, TheBootReadsTheCommonNpcFile) {
     for (int i = 0; i < 600 && vesk::FindScene("SceneTitle"_h) == nullptr; ++i) Frames(1);
     vesk::CCharaNpcController* npcs = vesk::GetNpcController();
     ASSERT_NE(npcs, nullptr);
-    EXPECT_TRUE(npcs->IsCommonLoaded());
+    EXPECT_TRUE(npcs->IsTemplateLoaded());
     EXPECT_FALSE(npcs->IsLoading());
-    EXPECT_EQ(npcs->GetCommonRecord().actTypeCount, 2u);
-    EXPECT_EQ(npcs->GetCommonRecord().createRange[0], 30.0f);
-    EXPECT_EQ(npcs->GetDefaultActType().name, static_cast<uint32_t>("villager"_h));
-    EXPECT_EQ(npcs->GetDefaultActType().actions[3], static_cast<uint32_t>("tlk1"_h));
+    EXPECT_EQ(npcs->GetTemplate().actTypeCount, 2u);
+    EXPECT_EQ(npcs->GetTemplate().createRange[0], 30.0f);
+    EXPECT_EQ(npcs->GetDefaultActType().id, static_cast<uint32_t>("villager"_h));
+    EXPECT_EQ(npcs->GetDefaultActType().motions[3], static_cast<uint32_t>("tlk1"_h));
     EXPECT_FALSE(npcs->LoadCommonNpcFile());  // read once
 }
 
@@ -2272,6 +2272,75 @@ TEST_F(ProgramFrames, TheFieldsDropStepPicksUpADropBesideTheLeader) {
     EXPECT_EQ(vesk::GetMoney(), money + 7);
     drops->SetParticlesInScene(true);
     world->SetPartyHandle(0, previousLeader);
+    world->GetMapObjects().DeleteMapObject(leader);
+}
+
+// The field's NPC step runs the NPC controller each frame: a villager placed on a two-point
+// route near the controlled member comes into range (its character is asked to be built), walks
+// towards its next point and has the character told so. A second load of one NPC id before the
+// first completes leaves one pending load; a file that is not there makes no NPC.
+TEST_F(ProgramFrames, TheFieldsNpcStepRunsTheNpcsEachFrame) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CCharaNpcController* npcs = vesk::GetNpcController();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(npcs, nullptr);
+    vesk::MAP_OBJECT_DESC info;
+    info.name = "npc_test_leader";
+    const uint32_t leader = world->GetMapObjects().CreateMapObject(info);
+    world->GetFieldPartySlot(0).objectHandle = leader;
+    vesk::GetGameDataContainer()->playData.m_controlledCharaIndex = 0;
+    vesk::NpcRoutePoint points[2];
+    points[0].z = 2.0f;
+    points[1].x = 4.0f;
+    points[1].z = 2.0f;
+    vesk::NpcPlacement placement;
+    placement.npcId = "npc_frames_villager"_h;
+    placement.record.points = points;
+    placement.record.pointCount = 2;
+    ASSERT_TRUE(npcs->CreateNpcFromPlacement(placement));
+    const vesk::CNpcData* npc = npcs->FindNpcData(placement.npcId);
+    ASSERT_NE(npc, nullptr);
+    varo::CComponentType& step = vesk::GetFieldStepTypes()[4];
+    ASSERT_STREQ(step.GetName(), "CSceneRpg040::NpcCtrl");
+    const uint32_t mask = step.GetPhaseMask();
+    step.SetActivePhaseMask(step.GetRegisteredPhaseMask());
+    Frames(3);
+    const vesk::MapObject* character = world->GetMapObjects().FindMapObjectByHandle(npc->mapObjectHandle);
+    ASSERT_NE(character, nullptr);
+    EXPECT_NE(npc->rangeMarks & vesk::kNpcAppeared, 0);
+    EXPECT_EQ(character->loadState, vesk::kMapObjectLoadRequested);  // to be built, now it is in range
+    EXPECT_EQ(npc->CurrentKind(), vesk::kNpcKindRoute);
+    EXPECT_EQ(character->drive.moving, 1);
+    EXPECT_GT(character->drive.moveVector.x, 0.0f);  // towards the second point
+    step.SetActivePhaseMask(mask);
+    npcs->RemoveNpc(placement.npcId);
+    EXPECT_EQ(world->GetMapObjects().FindMapObjectByHandle(npc->mapObjectHandle), nullptr);
+
+    ASSERT_TRUE(npcs->RequestNpcFileLoad("common/res/map/none/missing.cfg.bin", 0x77, 0, 1, 0, false));
+    ASSERT_TRUE(npcs->RequestNpcFileLoad("common/res/map/none/missing.cfg.bin", 0x77, 0, 1, 0, false));
+    EXPECT_EQ(npcs->GetLoads().GetCount(), 1u);
+    for (int i = 0; i < 120 && npcs->IsLoading(); ++i) Frames(1);
+    EXPECT_FALSE(npcs->IsLoading());
+    EXPECT_EQ(npcs->FindNpcData(0x77), nullptr);
+
+    // The map's set-up asks for the file of each NPC the sample tables place (both of the
+    // village group's cell); the field waits until they are done (here: not there).
+    npcs->SetupMapNpcs(false);
+    EXPECT_TRUE(npcs->IsNpcReloadPending());
+    ASSERT_EQ(npcs->GetLoads().GetCount(), 2u);
+    const vesk::FIL_LOAD_HDL* guide = npcs->FindFileLoadHandle("NPC_GUIDE"_h);
+    ASSERT_NE(guide, nullptr);
+    EXPECT_EQ(guide->characterId, static_cast<uint32_t>("CHARA_GUIDE"_h));
+    const char* path = varo::CResLoadManager::GetFiles().GetPath(guide->requestId);
+    ASSERT_NE(path, nullptr);
+    EXPECT_NE(std::strstr(path, "guide_body.cfg.bin"), nullptr) << path;
+    step.SetActivePhaseMask(step.GetRegisteredPhaseMask());
+    for (int i = 0; i < 120 && npcs->IsNpcReloadPending(); ++i) Frames(1);
+    step.SetActivePhaseMask(mask);
+    EXPECT_FALSE(npcs->IsLoading());
+    EXPECT_FALSE(npcs->IsNpcReloadPending());
     world->GetMapObjects().DeleteMapObject(leader);
 }
 

@@ -46,7 +46,7 @@ protected:
         world->GetFieldPartySlot(0).objectHandle = player;
         root.Data().playData.m_controlledCharaIndex = 0;
         npcs = std::make_unique<CCharaNpcController>();
-        ASSERT_TRUE(npcs->Create());
+        ASSERT_TRUE(npcs->InitNpcController());
         previousNpcs = SetNpcController(npcs.get());
     }
     void TearDown() override {
@@ -93,12 +93,15 @@ protected:
 
     // An NPC record in the installed controller; the record, or null when the list is full.
     CNpcData* AddNpcRecord(uint32_t id, uint8_t talkFlag, uint32_t type, uint32_t objectHandle) {
-        CNpcData npc;
-        npc.npcId = id;
-        npc.conditionMet = talkFlag;
-        npc.npcType = type;
-        npc.mapObjectHandle = objectHandle;
-        return npcs->AddNpcData(npc);
+        NpcCreateInfo info;
+        info.npcId = id;
+        info.npcType = type;
+        info.source.mode = kNpcSourcePlacement;
+        CNpcData* npc = npcs->AddNpcData(info);
+        if (npc == nullptr) return nullptr;
+        npc->conditionMet = talkFlag;
+        npc->mapObjectHandle = objectHandle;
+        return npc;
     }
 
     // Common trigger rows that take (kind, any id, any argument) for each kind.

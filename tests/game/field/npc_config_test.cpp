@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/foundation/hash.h"
-#include "game/field/npc_controller.h"
 #include "tests/engine/config/cfg_test_util.h"
+#include "tests/game/field/npc_test_files.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -22,25 +22,30 @@ using varo::operator""_h;
 class NpcConfigTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        ReleaseNpcData(&common);
-        ReleaseNpcData(&record);
+        ReleaseNpcDataBuffers(&common);
+        ReleaseNpcDataBuffers(&record);
         EXPECT_EQ(alloc.LiveBlocks(), 0u);
     }
-    // Reads the file into `target` in the given form, with the default action type as template.
+    // Reads the file into `target` in the given form, with the default set (made from the
+    // common record for the NPC's own file) as the running template.
     void Read(const cfgw::Writer& w, bool binary, CNpcData* target) {
-        ReleaseNpcData(target);
-        const CNpcData* base = target->base;
-        ConstructNpcData(target);
-        target->base = base;
-        const NpcActTypeEntry actTemplate = MakeNpcDefaultActType(target == &record ? &common : nullptr);
+        ReleaseNpcDataBuffers(target);
+        const CNpcData* templateRecord = target->templateRecord;
+        ResetNpcData(target);
+        target->templateRecord = templateRecord;
+        const NpcActType running = MakeDefaultActType(target == &record ? &common : nullptr);
         const varo::cfgtest::ExactImage image =
             binary ? varo::cfgtest::ExactImage(w.Build()) : varo::cfgtest::ExactImage(*w.BuildText());
-        ASSERT_TRUE(BuildNpcData(target, image.data(), image.size, &actTemplate));
+        NpcLoadSource source;
+        source.image = image.data();
+        source.size = image.size;
+        ASSERT_TRUE(LoadNpcData(target, source, &running));
+        if (target == &common) common.stateByte |= kNpcLoaded;
     }
     // The common file, then the NPC's on top of it.
     void ReadWithCommon(const cfgw::Writer& commonFile, const cfgw::Writer& npcFile, bool binary) {
         Read(commonFile, binary, &common);
-        record.base = &common;
+        record.templateRecord = &common;
         Read(npcFile, binary, &record);
     }
 
@@ -50,20 +55,7 @@ protected:
     CNpcData record;
 };
 
-cfgw::Writer CommonFile() {
-    cfgw::Writer w;
-    w.Entry("NEAR_RANGE").Float(3.0f).Float(45.0f).Float(4.0f);
-    w.Entry("FAR_RANGE").Float(9.0f);
-    w.Entry("HEARING_RANGE").Float(2.0f).Float(3.0f).Int(7);
-    w.Entry("ACT_TYPE_NUM").Int(2);
-    w.Entry("ACT_TYPE_BEGIN").Str("base");
-    w.Entry("ACT_TYPE").Int(1).Str("stroll");
-    w.Entry("ACT_TYPE_END");
-    w.Entry("ACT_TYPE_BEGIN").Str("shop").Str("base");
-    w.Entry("ACT_TYPE").Int(3).Str("bow");
-    w.Entry("ACT_TYPE_END");
-    return w;
-}
+using test::CommonNpcFile;
 
 TEST_F(NpcConfigTest, TheCommonRecordGivesItsRangesAndActionTypes) {
     for (const bool binary : {true, false}) {
@@ -71,10 +63,10 @@ TEST_F(NpcConfigTest, TheCommonRecordGivesItsRangesAndActionTypes) {
         cfgw::Writer npc;
         npc.Entry("SET_ACT_TYPE").Str("shop");  // defined only in the common file
         npc.Entry("MOVE_SPEED").Float(0.8f);
-        ReadWithCommon(CommonFile(), npc, binary);
+        ReadWithCommon(CommonNpcFile(), npc, binary);
         EXPECT_FLOAT_EQ(common.nearHalfAngle, 0.7853982f);  // 45 degrees
         EXPECT_FLOAT_EQ(record.nearDistance, 3.0f);
-        EXPECT_FLOAT_EQ(record.nearThird, 4.0f);
+        EXPECT_FLOAT_EQ(record.nearHeight, 4.0f);
         EXPECT_FLOAT_EQ(record.farRange, -1.0f);  // not taken from the common record
         EXPECT_EQ(record.hearingMode, 7);
         EXPECT_EQ(record.actType, "shop"_h);
@@ -84,14 +76,14 @@ TEST_F(NpcConfigTest, TheCommonRecordGivesItsRangesAndActionTypes) {
 
         // The slot chain: shop's own slot 3, its base's slot 1, the default's slot 4; the common
         // file's first type overrides the default's slot 1.
-        const NpcActTypeEntry defaults = MakeNpcDefaultActType(&common);
-        EXPECT_EQ(GetNpcSlotAction(record, 3, defaults), "bow"_h);
-        EXPECT_EQ(GetNpcSlotAction(record, 1, defaults), "stroll"_h);
-        EXPECT_EQ(GetNpcSlotAction(record, 4, defaults), "run"_h);
-        EXPECT_EQ(defaults.actions[1], "stroll"_h);
-        EXPECT_EQ(MakeNpcDefaultActType(nullptr).actions[1], "walk"_h);
+        const NpcActType defaults = MakeDefaultActType(&common);
+        EXPECT_EQ(GetSlotMotion(record, 3, defaults), "bow"_h);
+        EXPECT_EQ(GetSlotMotion(record, 1, defaults), "stroll"_h);
+        EXPECT_EQ(GetSlotMotion(record, 4, defaults), "run"_h);
+        EXPECT_EQ(defaults.motions[1], "stroll"_h);
+        EXPECT_EQ(MakeDefaultActType(nullptr).motions[1], "walk"_h);
         record.actType = "none"_h;  // not found: the default answers
-        EXPECT_EQ(GetNpcSlotAction(record, 5, defaults), "idol"_h);
+        EXPECT_EQ(GetSlotMotion(record, 5, defaults), "idol"_h);
     }
 }
 
@@ -108,9 +100,9 @@ TEST_F(NpcConfigTest, ActionTypesWithoutACountHoldOne) {
     w.Entry("SET_EDIT_PARTS").Int(4).Str("cape");
     Read(w, true, &record);
     ASSERT_EQ(record.actTypeCount, 1u);
-    EXPECT_EQ(record.actTypes[0].name, "first"_h);
-    EXPECT_STREQ(record.actTypes[0].shortName, "first");
-    EXPECT_EQ(record.actTypes[0].actions[0], "stand"_h);
+    EXPECT_EQ(record.actTypes[0].id, "first"_h);
+    EXPECT_STREQ(record.actTypes[0].name, "first");
+    EXPECT_EQ(record.actTypes[0].motions[0], "stand"_h);
     EXPECT_EQ(record.actType, "first"_h);
     EXPECT_EQ(record.editParts[4], "cape"_h);
     for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(record.editParts[i], 0u);
@@ -125,14 +117,15 @@ TEST_F(NpcConfigTest, RoutePointsAndTheirTags) {
     Read(w, true, &record);
     ASSERT_EQ(record.pointCount, 1u);
     const NpcRoutePoint& p = record.points[0];
-    EXPECT_FLOAT_EQ(p.range, 0.1f);
-    EXPECT_EQ(p.attributes, 0u);
-    EXPECT_EQ(p.angle, 0.0f);
-    // One point: the NPC stands there (base state 3) and starts in it.
-    EXPECT_EQ(record.BaseState(), 3u);
-    EXPECT_EQ(record.CurrentState(), 3u);
+    EXPECT_FLOAT_EQ(p.radius, 0.1f);
+    EXPECT_EQ(p.flags, 0u);
+    EXPECT_EQ(p.yaw, 0.0f);
+    // One point: the NPC stands there (base kind 3) and starts in it.
+    EXPECT_EQ(record.BaseKind(), 3u);
+    EXPECT_EQ(record.CurrentKind(), 3u);
     EXPECT_EQ(record.position.z, 3.0f);
-    EXPECT_EQ(record.standArrived, 1);
+    EXPECT_EQ(record.stand.arrived, 1);
+    EXPECT_EQ(record.stand.lookTargetSet, 1);
 
     cfgw::Writer two;
     two.Entry("POINT_MAX").Int(2);
@@ -143,10 +136,10 @@ TEST_F(NpcConfigTest, RoutePointsAndTheirTags) {
     two.Entry("AI_TYPE").Str("guard");
     Read(two, false, &record);
     ASSERT_EQ(record.pointCount, 2u);
-    EXPECT_EQ(record.points[0].attributes, 0xDu);
-    EXPECT_FLOAT_EQ(record.facing, 1.5707963f);
+    EXPECT_EQ(record.points[0].flags, 0xDu);
+    EXPECT_FLOAT_EQ(record.yaw, 1.5707963f);
     EXPECT_EQ(record.pointIndex, 1);
-    EXPECT_EQ(record.CurrentState(), 6u);  // an AI type starts in state 6
+    EXPECT_EQ(record.CurrentKind(), 6u);  // an AI type starts in kind 6
     EXPECT_NE(record.aiGuide, nullptr);
     EXPECT_EQ((record.flags & 0x40u), 0x40u);
 }
@@ -159,7 +152,7 @@ TEST_F(NpcConfigTest, NamesGoToTheStringBlockWhileTheyFit) {
     EXPECT_EQ(record.motionCount, 4);
     EXPECT_STREQ(record.StringAt(record.motionOffsets[3]), "m3");
     EXPECT_STREQ(record.StringAt(record.attachNameOffset), "lamp");
-    EXPECT_EQ(record.attachPoint, "hand_r"_h);
+    EXPECT_EQ(record.attachModelHash, "hand_r"_h);
     EXPECT_EQ(record.stringBlockSize, 4u * 3u + 5u);
     EXPECT_EQ(record.StringAt(record.stringBlockSize), nullptr);
 
@@ -228,93 +221,114 @@ TEST_F(NpcConfigTest, RepeatedDeclarationsAndBadCountsAreRefused) {
     ASSERT_EQ(record.usableCount, 2u);
     EXPECT_EQ(record.usable[1], "y"_h);
     // A file cut anywhere leaves nothing behind.
-    const std::vector<uint8_t> image = CommonFile().Build();
+    const std::vector<uint8_t> image = CommonNpcFile().Build();
     for (size_t cut : {image.size() - 3, image.size() / 2, size_t{16}}) {
-        ReleaseNpcData(&record);
-        ConstructNpcData(&record);
-        EXPECT_TRUE(BuildNpcData(&record, image.data(), static_cast<uint32_t>(cut), nullptr));
+        ReleaseNpcDataBuffers(&record);
+        ResetNpcData(&record);
+        NpcLoadSource source;
+        source.image = image.data();
+        source.size = static_cast<uint32_t>(cut);
+        EXPECT_TRUE(LoadNpcData(&record, source, nullptr));
     }
+}
+
+TEST_F(NpcConfigTest, ArraysThatCannotBeHadStayEmptyWithoutRoom) {
+    cfgw::Writer w;
+    w.Entry("ACT_TYPE_NUM").Int(2);
+    w.Entry("ACT_TYPE_BEGIN").Str("a");
+    w.Entry("ACT_TYPE").Int(0).Str("m");
+    w.Entry("ACT_TYPE_END");
+    w.Entry("POINT").Float(1).Float(2).Float(3);
+    w.Entry("USE_ACT_TYPE").Str("a");
+    const std::vector<uint8_t> image = w.Build();
+    NpcLoadSource source;
+    source.image = image.data();
+    source.size = static_cast<uint32_t>(image.size());
+    alloc.SetFailing(true);
+    EXPECT_TRUE(LoadNpcData(&record, source, nullptr));  // no names: no text buffer is needed
+    alloc.SetFailing(false);
+    EXPECT_EQ(record.actTypes, nullptr);
+    EXPECT_EQ(record.actTypeCapacity, 0u);
+    EXPECT_EQ(record.actTypeCount, 0u);
+    EXPECT_EQ(record.GetRoutePointCount(), 0u);
+    EXPECT_EQ(record.pointCapacity, 0u);
+    EXPECT_EQ(record.usableCount, 0u);
 }
 
 TEST_F(NpcConfigTest, AFailedStringBlockFailsTheBuild) {
     cfgw::Writer w;
     w.Entry("LOAD_MOTION").Str("m0");
     const std::vector<uint8_t> image = w.Build();
+    NpcLoadSource source;
+    source.image = image.data();
+    source.size = static_cast<uint32_t>(image.size());
     alloc.SetFailing(true);
-    EXPECT_FALSE(BuildNpcData(&record, image.data(), static_cast<uint32_t>(image.size()), nullptr));
+    EXPECT_FALSE(LoadNpcData(&record, source, nullptr));
     alloc.SetFailing(false);
 }
 
-// The controller's completions of the NPC files.
-class NpcControllerTest : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(controller.Create(16)); }
-    void TearDown() override {
-        controller.Release();
-        EXPECT_EQ(alloc.LiveBlocks(), 0u);
+TEST_F(NpcConfigTest, TheFirstKindFollowsThePointsTheAiTypeAndTheBaseKind) {
+    struct Case {
+        const char* what;
+        int32_t points;
+        const char* aiType;
+        int32_t baseKind;
+        uint32_t expectedBase;
+        uint32_t expectedKind;
+    };
+    for (const Case& c : {Case{"no point", 0, nullptr, -1, 1, 1}, Case{"two points", 2, nullptr, -1, 1, 1},
+                          Case{"one point stands", 1, nullptr, 1, 3, 3}, Case{"a wanderer is guided", 2, nullptr, 5, 5, 6},
+                          Case{"an AI type whatever its base", 2, "guard", 3, 3, 6}}) {
+        cfgw::Writer w;
+        if (c.points > 1) w.Entry("POINT_MAX").Int(c.points);
+        for (int32_t p = 0; p < c.points; ++p) w.Entry("POINT").Float(p).Float(0).Float(4);
+        if (c.aiType != nullptr) w.Entry("AI_TYPE").Str(c.aiType);
+        if (c.baseKind >= 0) w.Entry("BASE_STATE").Int(c.baseKind);
+        ReleaseNpcDataBuffers(&record);
+        ResetNpcData(&record);
+        record.SetBaseKind(1);
+        record.position = varo::TVector3(7.0f, 0.0f, 7.0f);  // where the caller creates it
+        const varo::cfgtest::ExactImage image(w.Build());
+        NpcLoadSource source;
+        source.image = image.data();
+        source.size = image.size;
+        ASSERT_TRUE(LoadNpcData(&record, source, nullptr)) << c.what;
+        EXPECT_EQ(record.BaseKind(), c.expectedBase) << c.what;
+        EXPECT_EQ(record.CurrentKind(), c.expectedKind) << c.what;
+        EXPECT_FLOAT_EQ(record.position.z, c.points == 0 ? 7.0f : 4.0f) << c.what;
+        EXPECT_NE(record.flags & kNpcBindMotions, 0u) << c.what;
+        EXPECT_NE(record.stateByte & kNpcKindChanged, 0) << c.what;
     }
-    // A loaded image in area 5, freed by the completion.
-    NpcLoadedFile Loaded(uint32_t npcId, const cfgw::Writer& w) {
-        const std::vector<uint8_t> bytes = w.Build();
-        void* image = varo::AllocateFromAllocator(bytes.size(), 5, {16});
-        std::memcpy(image, bytes.data(), bytes.size());
-        return NpcLoadedFile{npcId, 1, 5, image, static_cast<uint32_t>(bytes.size())};
-    }
-    varo::test::TestAllocator alloc;
-    varo::test::AllocatorTableScope scope{&alloc};
-    CCharaNpcController controller;
-};
-
-TEST_F(NpcControllerTest, TheCommonFileIsReadOnceAndAFailedLoadDoesNotHang) {
-    FIL_LOAD_HDL pending;
-    pending.npcId = 0xC0;
-    ASSERT_NE(controller.AddFileLoadHandle(pending), nullptr);
-    EXPECT_TRUE(controller.IsLoading());
-    EXPECT_FALSE(controller.OnCommonNpcDataLoaded(NpcLoadedFile{0xC0, 1, 5, nullptr, 0}));
-    EXPECT_FALSE(controller.IsLoading());  // the boot does not wait for ever
-    EXPECT_FALSE(controller.IsCommonLoaded());
-
-    ASSERT_NE(controller.AddFileLoadHandle(pending), nullptr);
-    EXPECT_TRUE(controller.OnCommonNpcDataLoaded(Loaded(0xC0, CommonFile())));
-    EXPECT_TRUE(controller.IsCommonLoaded());
-    EXPECT_EQ(controller.GetCommonRecord().actTypeCount, 2u);
-    EXPECT_EQ(controller.GetDefaultActType().name, "base"_h);
-    // A second completion frees its image and removes its entry without reading it again.
-    ASSERT_NE(controller.AddFileLoadHandle(pending), nullptr);
-    cfgw::Writer other;
-    other.Entry("FAR_RANGE").Float(77.0f);
-    EXPECT_TRUE(controller.OnCommonNpcDataLoaded(Loaded(0xC0, other)));
-    EXPECT_EQ(controller.GetCommonRecord().farRange, 9.0f);
-    EXPECT_FALSE(controller.IsLoading());
 }
 
-TEST_F(NpcControllerTest, AnNpcFileCreatesItsNpcOnTheCommonRecord) {
-    FIL_LOAD_HDL common;
-    common.npcId = 1;
-    controller.AddFileLoadHandle(common);
-    controller.OnCommonNpcDataLoaded(Loaded(1, CommonFile()));
-    FIL_LOAD_HDL pending;
-    pending.npcId = 0x42;
-    pending.params[0] = 2;  // base state
-    pending.params[1] = 0x8;  // NPC type
-    controller.AddFileLoadHandle(pending);
-    cfgw::Writer npc;
-    npc.Entry("POINT").Float(1).Float(0).Float(1);
-    npc.Entry("POINT").Float(2).Float(0).Float(2);
-    EXPECT_TRUE(controller.OnNpcDataLoaded(Loaded(0x42, npc)));
-    const CNpcData* record = controller.FindNpcData(0x42);
-    ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->base, &controller.GetCommonRecord());
-    EXPECT_EQ(record->pointCount, 1u);  // no POINT_MAX: room for one
-    EXPECT_EQ(record->nearDistance, 3.0f);
-    EXPECT_EQ(record->CurrentState(), 3u);
-    EXPECT_NE(record->flags & 0x40000000u, 0u);
-    EXPECT_EQ(controller.FindFileLoadHandle(0x42), nullptr);
-    // A failed load creates nothing and loses nothing: the NPC stays as it was.
-    controller.AddFileLoadHandle(pending);
-    EXPECT_TRUE(controller.OnNpcDataLoaded(NpcLoadedFile{0x42, 1, 5, nullptr, 0}));
-    EXPECT_EQ(controller.FindNpcData(0x42), record);
-    EXPECT_EQ(controller.FindFileLoadHandle(0x42), nullptr);
+TEST_F(NpcConfigTest, APlacementGivesItsValuesAndRaisesSmallRadii) {
+    NpcRoutePoint points[2];
+    points[0].x = 2.0f;
+    points[0].radius = 0.0f;
+    points[0].flags = kNpcPointHasYaw;
+    points[0].yaw = 0.5f;
+    points[1].radius = 3.0f;
+    NpcPlacementRecord placement;
+    placement.nearDistance = 4.0f;
+    placement.hearing[0] = 6.0f;
+    placement.moveSpeed[1] = 2.5f;
+    placement.placementBytes[2] = 9;
+    placement.points = points;
+    placement.pointCount = 2;
+    NpcLoadSource source;
+    source.mode = kNpcSourcePlacement;
+    source.placement = &placement;
+    ASSERT_TRUE(LoadNpcData(&record, source, nullptr));
+    EXPECT_FLOAT_EQ(record.nearDistance, 4.0f);
+    EXPECT_FLOAT_EQ(record.hearing[0], 6.0f);
+    EXPECT_FLOAT_EQ(record.moveSpeed[1], 2.5f);
+    EXPECT_EQ(record.placementBytes[2], 9);
+    ASSERT_EQ(record.GetRoutePointCount(), 2u);
+    EXPECT_FLOAT_EQ(record.GetRoutePoint(0)->radius, 0.1f);
+    EXPECT_FLOAT_EQ(record.GetRoutePoint(1)->radius, 3.0f);
+    EXPECT_EQ(record.GetLastRoutePointIndex(), 1);
+    EXPECT_FLOAT_EQ(record.position.x, 2.0f);
+    EXPECT_FLOAT_EQ(record.yaw, 0.5f);
 }
 
 }  // namespace
