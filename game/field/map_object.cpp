@@ -119,6 +119,15 @@ void ResetMapObject(MapObject& o) {
     o.contacts = MAP_OBJECT_CONTACTS{};
     for (MAP_OBJECT_MESSAGE& message : o.messages) message = MAP_OBJECT_MESSAGE{};
     o.weaponStance = 0;
+    o.displayRequest[0] = o.displayRequest[1] = o.displayRequest[2] = 0.0f;
+    o.displayRequestSet = 0;
+    o.fade = MAP_OBJECT_FADE{};
+    o.attachParent = 0;
+    o.attachBone = 0;
+    o.partsReload = 0;
+    o.effectsReload = 0;
+    o.createValues[0] = o.createValues[1] = 0.0f;
+    o.createByte = 0;
 }
 
 PlacedObjectEntry::~PlacedObjectEntry() {

@@ -123,6 +123,19 @@ inline constexpr uint8_t kMapObjectWeaponShownNow = 0x02;  // a weapon's decisio
 inline constexpr uint8_t kMapObjectShown = 0x04;
 inline constexpr uint8_t kMapObjectContact = 0x01;  // second byte
 inline constexpr uint8_t kMapObjectCollision = 0x02;  // second byte
+inline constexpr uint8_t kMapObjectBattle = 0x04;  // second byte: the character takes part in battles
+
+// A character's fade component: a weapon or body fading in (showing) or out with an effect, at a
+// height. Its end sets the shown bit to the direction. Only records whose builder gave them one
+// fade.
+struct MAP_OBJECT_FADE {
+    uint8_t present = 0;
+    uint32_t ownEffects[2] = {};  // the record's own fade-in and fade-out effects (0: none)
+    uint8_t running = 0;
+    uint8_t showing = 0;  // the running fade's direction
+    uint32_t effectId = 0;
+    float height = 0.0f;
+};
 
 // One message of a character's queue: what (kind), a value word and an argument.
 struct MAP_OBJECT_MESSAGE {
@@ -236,6 +249,19 @@ struct MapObject {
     static constexpr uint32_t kMessageCapacity = 32;
     MAP_OBJECT_MESSAGE messages[kMessageCapacity];
     uint8_t weaponStance;  // 1 while the character holds its weapons drawn
+    // A display request the next update consumes (three values and its byte).
+    float displayRequest[3];
+    uint8_t displayRequestSet;
+    MAP_OBJECT_FADE fade;
+    // The object this one hangs on (0: none) and the bone it hangs at.
+    uint32_t attachParent;
+    uint32_t attachBone;
+    // Reloads the character builder owes the record: its changed part models, its effect file.
+    uint8_t partsReload;
+    uint8_t effectsReload;
+    // The rest of the creation description: two values and a byte.
+    float createValues[2];
+    uint8_t createByte;
 
     bool HasModel() const { return model.serial != 0; }
     float GetYaw() const { return rotation.y; }

@@ -23,7 +23,8 @@ class AirShipInfo;
 struct MapObjectTables;
 
 // What a new field object is made from: its name (up to 31 characters), model, model flags and
-// id, and what its users start it with (character id, object kind, the two flag bytes).
+// id, and what its users start it with (character id, object kind, the two flag bytes, the six
+// description words, two values and a byte).
 struct MAP_OBJECT_DESC {
     const char* name = nullptr;
     uint32_t modelHash = 0;  // name hash of the model
@@ -33,6 +34,9 @@ struct MAP_OBJECT_DESC {
     uint32_t kind = 0;
     uint8_t flags0 = 0;
     uint8_t flags1 = 0;
+    uint32_t words[6] = {};
+    float values[2] = {};
+    uint8_t byteValue = 0;
 };
 
 // The airship landing spot the field's probe found this frame, kept for the landing mark and the
@@ -68,6 +72,12 @@ public:
     uint32_t CreateMapObject(const MAP_OBJECT_DESC& desc);
     // Releases the record's model and frees the slot; a stale handle does nothing (false).
     bool DeleteMapObject(uint32_t handle);
+    // Releases the record's model and registers it for a new build (load state 1); the slot
+    // stays taken. False for a stale handle.
+    bool UnloadMapObject(uint32_t handle);
+    // Hangs the object on `parent` at the bone (a name hash); the character builder attaches the
+    // models. False for a stale handle of either.
+    bool AttachMapObject(uint32_t handle, uint32_t parent, uint32_t boneHash);
     // The record whose slot (below 512) stores the same handle, else null.
     MapObject* FindMapObjectByHandle(uint32_t handle);
     const MapObject* FindMapObjectByHandle(uint32_t handle) const;
