@@ -223,12 +223,16 @@ bool RefreshMemberObject(CScnGameWorld& world, CGDDPartyStatus& party, const PAR
         changed = true;
     }
     object.createWords[3] = rule.mapKindFlag;
+    object.modelId = work.words[kMemberModelHash];
+    // An object whose build is under way (or failed) starts it again; one that was never asked to
+    // load has nothing to build.
     const bool built = object.loadState == kMapObjectLoadReady;
+    const bool building = !built && object.loadState != kMapObjectLoadNone;
     if (built && change.model) {
         LoadMapObjectParts(object);
         SetBit(object.flags1, kMapObjectContact, contact);
         changed = true;
-    } else if (!built) {
+    } else if (building) {
         world.GetMapObjects().UnloadMapObject(object.handle);
         LoadMapObjectParts(object);
         LoadMapObjectEffectFiles(object);

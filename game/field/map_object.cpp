@@ -128,6 +128,15 @@ void ResetMapObject(MapObject& o) {
     o.effectsReload = 0;
     o.createValues[0] = o.createValues[1] = 0.0f;
     o.createByte = 0;
+    o.modelHidden = 0;
+    o.escapeRun = 0;
+    o.escapeDirection = varo::TVector3();
+}
+
+void FadeMapObject(MapObject& object, float targetAlpha, float time) {
+    object.fade.targetAlpha = targetAlpha;
+    object.fade.time = time > 0.0f ? time : 0.0f;
+    if (time <= 0.0f) object.fade.alpha = targetAlpha;
 }
 
 PlacedObjectEntry::~PlacedObjectEntry() {

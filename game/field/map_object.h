@@ -125,10 +125,14 @@ inline constexpr uint8_t kMapObjectContact = 0x01;  // second byte
 inline constexpr uint8_t kMapObjectCollision = 0x02;  // second byte
 inline constexpr uint8_t kMapObjectBattle = 0x04;  // second byte: the character takes part in battles
 
-// A character's fade component: a weapon or body fading in (showing) or out with an effect, at a
-// height. Its end sets the shown bit to the direction. Only records whose builder gave them one
-// fade.
+// A character's fade: the alpha the scenes over the field ask for (the alpha it fades to, the
+// alpha it stands at and the time left of the fade, 0: there), and the effect fade of a weapon or
+// body whose builder gave it one (`present`): fading in (showing) or out with an effect at a
+// height, its end setting the shown bit to the direction.
 struct MAP_OBJECT_FADE {
+    float targetAlpha = 1.0f;
+    float alpha = 1.0f;
+    float time = 0.0f;
     uint8_t present = 0;
     uint32_t ownEffects[2] = {};  // the record's own fade-in and fade-out effects (0: none)
     uint8_t running = 0;
@@ -262,6 +266,9 @@ struct MapObject {
     // The rest of the creation description: two values and a byte.
     float createValues[2];
     uint8_t createByte;
+    uint8_t modelHidden;  // the model is not drawn (a battle's escape)
+    uint8_t escapeRun;  // the character runs off the battle along escapeDirection
+    varo::TVector3 escapeDirection;
 
     bool HasModel() const { return model.serial != 0; }
     float GetYaw() const { return rotation.y; }
@@ -271,6 +278,9 @@ struct MapObject {
 // reference-counted pointers, which stay; the two flag words keep bit 31. Callers release the
 // record's model first when it had one.
 void ResetMapObject(MapObject& object);
+// Asks the character to fade to `targetAlpha` over `time` seconds; a time that is not positive
+// sets the alpha at once. The character's per-frame update plays the fade.
+void FadeMapObject(MapObject& object, float targetAlpha, float time);
 
 // ---- The map-object manager's placed-object entry ----
 
