@@ -1,5 +1,5 @@
-// The field party: the slots and the controlled member, the switch of the leader, the members'
-// field objects and where they stand.
+// The field party: the slots and the controlled member, the switch of the leader, where the
+// members stand, and the refresh of their battle data.
 #include "game/field/field_party.h"
 
 #include <cmath>
@@ -150,9 +150,9 @@ void RefreshPartyBattleData(CScnGameWorld&, uint32_t status) {
         if (!member.handle) continue;
         BtlCharaData* data = table->GetBtlCharaData(member.battleDataId);
         if (data == nullptr) continue;
+        // The update clears the running status; a given one takes its place.
         table->RecalcBtlCharaPassives(member.battleDataId);
-        data->statusSlotId = 0;
-        if (status != 0) data->statusSlotId = status;
+        data->statusSlotId = status;
     }
     ComputePartyBonuses();
 }

@@ -107,8 +107,8 @@ void LimitPlacementByRay(varo::TVector3& target, const varo::TVector3& origin, f
 
 // ---- Stance, weapons and face ------------------------------------------------------------------
 
-// Shows or hides a member's weapons for its stance: with `flags` bit 0 the first weapon shows when
-// drawn, with bit 1 the second (flags 0: the member's own, else 1); a member that keeps its weapon
+// Shows or hides a member's weapon objects for its stance: with `flags` bit 0 its first equipped
+// weapon shows when drawn, with bit 1 its second (flags 0: the member's own, else 1); a member that keeps its weapon
 // shows the first always unless `ignoreKeep`. A weapon with a fade component fades (unless
 // `noFade` or the member keeps its weapon) when its shown bit differs from the decision or its
 // fade runs the other way; the fade's end sets the shown bit. `cancelFade` stops a running fade.
