@@ -174,7 +174,9 @@ bool StartPlatformServices() {
         plat::gfx::Context* deferred = CreateRenderDeferredContext();
         if (!g_builders[i].Init()) return false;
         context.SetWorkerIndex(static_cast<uint8_t>(i));
-        context.SetBuilder(&g_builders[i], 0, true);
+        // Each context owns its uniform block pool and starts it anew at each of its frames; a pool
+        // never started anew would make a buffer for every new content.
+        context.SetBuilder(&g_builders[i], 0, false);
         context.InitWorker(kDrawWorkerSettings[i].name, deferred, static_cast<uint8_t>(41 + 2 * i),
                            static_cast<uint8_t>(42 + 2 * i), &g_computeDevices[i]);
         context.SetThreadPriority(kDrawWorkerPriority);

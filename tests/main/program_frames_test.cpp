@@ -62,6 +62,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/object/object_inline.h"
 #include "engine/foundation/path_text.h"
 #include "platform/physics/clothing.h"
+#include "engine/pipeline/screen_effect.h"
 #include "engine/pipeline/screen_fade.h"
 #include "engine/render/compute_shader.h"
 #include "engine/render/device_unit.h"
@@ -1675,6 +1676,24 @@ TEST_F(ProgramFrames, AFloorGrowsItsGaugeTakesTheCompassKeyAndFliesTheOrbsInTheE
 }
 
 // A phase update that is due counts as a pending scene change even without a request.
+// A screen effect whose uniform values change every frame: each draw context starts its own
+// uniform block pool anew every frame, so the pool serves it from the same few buffers and the
+// heap stays flat.
+TEST_F(ProgramFrames, AScreenEffectChangingEveryFrameReusesItsUniformBlocks) {
+    ASSERT_NE(EnterField(), nullptr);
+    CScreenEffectController* effects = GetScreenEffectController();
+    ASSERT_NE(effects, nullptr);
+    RequestEffectCapture(effects);
+    StartSnnEffect(effects, 3600.0f, 1.0f, 1.0f, 8, 8, 0);
+    Frames(100);
+    const size_t warm = HeapInUse();
+    Frames(1000);
+    const size_t later = HeapInUse();
+    EXPECT_LT(later, warm + 64 * 1024) << "grew by " << (later - warm) << " bytes over 1000 frames";
+    ResetScreenEffects(effects);
+    Frames(1);
+}
+
 TEST_F(ProgramFrames, ADuePhaseUpdateIsAPendingSceneChange) {
     vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
     ASSERT_NE(data, nullptr);
