@@ -33,9 +33,11 @@ namespace varo {
 namespace platform_services_detail {
 
 PLATFORM_SERVICES_HOOKS g_hooks;
+// The pools before the contexts: a context releases its pool when it is destroyed, so the pools
+// must outlive them.
+CReuseUniformBlockBuilder g_builders[kDrawContextCount];
 CDrawContext g_drawContexts[kDrawContextCount];
 CComputeDeviceDX11 g_computeDevices[kDrawContextCount];
-CReuseUniformBlockBuilder g_builders[kDrawContextCount];
 RenderTarget g_displayTargets[kDisplayTargetCount];
 bool g_hdrOutput = false;
 
