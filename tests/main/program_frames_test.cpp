@@ -1817,6 +1817,16 @@ TEST_F(ProgramFrames, TheSampleMapLoadsThroughTheFrames) {
     const uint32_t child = block->GetChild(0)->slot;
     ASSERT_NE(child, kInvalidMapIndex);
     EXPECT_EQ(tables.entries[child].state, vesk::kMapStateCreated);
+    // The child's annotation root completed its set-up; the sample map places no gimmick or door,
+    // so the managers' lists (made at start-up) stay empty.
+    vesk::CMapAnnotateParam* rock = vesk::FindAnnotateParam(maps->GetMapObject(child));
+    ASSERT_NE(rock, nullptr);
+    EXPECT_TRUE(rock->IsComplete());
+    EXPECT_EQ(rock->GetGimmickId(), 0u);
+    EXPECT_TRUE(vesk::GetMapGimmickManager().gimmicks.IsCreated());
+    EXPECT_TRUE(vesk::GetMapDoorManager().doors.IsCreated());
+    EXPECT_EQ(vesk::GetMapGimmickManager().gimmicks.GetCount(), 0u);
+    EXPECT_EQ(vesk::GetMapDoorManager().doors.GetCount(), 0u);
     vesk::CMapLightData* blockLight = vesk::FindMapLightData(blockObject);
     ASSERT_NE(blockLight, nullptr);
     EXPECT_EQ(blockLight->GetLightSlot(), near->light.slot);
