@@ -33,9 +33,11 @@ namespace varo {
 namespace platform_services_detail {
 
 PLATFORM_SERVICES_HOOKS g_hooks;
+// The pools before the contexts: a context releases its pool when it is destroyed, so the pools
+// must outlive them.
+CReuseUniformBlockBuilder g_builders[kDrawContextCount];
 CDrawContext g_drawContexts[kDrawContextCount];
 CComputeDeviceDX11 g_computeDevices[kDrawContextCount];
-CReuseUniformBlockBuilder g_builders[kDrawContextCount];
 RenderTarget g_displayTargets[kDisplayTargetCount];
 bool g_hdrOutput = false;
 
@@ -174,7 +176,9 @@ bool StartPlatformServices() {
         plat::gfx::Context* deferred = CreateRenderDeferredContext();
         if (!g_builders[i].Init()) return false;
         context.SetWorkerIndex(static_cast<uint8_t>(i));
-        context.SetBuilder(&g_builders[i], 0, true);
+        // Each context owns its uniform block pool and starts it anew at each of its frames; a pool
+        // never started anew would make a buffer for every new content.
+        context.SetBuilder(&g_builders[i], 0, false);
         context.InitWorker(kDrawWorkerSettings[i].name, deferred, static_cast<uint8_t>(41 + 2 * i),
                            static_cast<uint8_t>(42 + 2 * i), &g_computeDevices[i]);
         context.SetThreadPriority(kDrawWorkerPriority);

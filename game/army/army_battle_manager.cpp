@@ -25,6 +25,11 @@ CArmyBattleManager& GetArmyBattleManager() {
     return manager;
 }
 
+uint32_t GetArmyPlayerChara() {
+    const CArmyBattleData* data = GetArmyBattleManager().m_pData;
+    return data != nullptr ? data->playerObjectHandle : 0;
+}
+
 bool CreateArmyBattleData() {
     CArmyBattleManager& manager = GetArmyBattleManager();
     ReleaseArmyBattleData();

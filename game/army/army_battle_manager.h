@@ -62,6 +62,9 @@ public:
 };
 
 CArmyBattleManager& GetArmyBattleManager();
+// The object handle of the running army battle's own player character; 0 between battles or
+// while it has none.
+uint32_t GetArmyPlayerChara();
 
 // The block made (memory area 36) and installed, the manager's state words and result cleared;
 // false (no block) when the area gives no memory. A block already there is released first.

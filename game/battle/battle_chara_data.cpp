@@ -59,6 +59,22 @@ bool CBtlCharaDataTable::BindBtlCharaData(uint32_t id, CharaHandle chara) {
     return true;
 }
 
+uint32_t CBtlCharaDataTable::CreateBtlCharaData(CharaHandle chara) {
+    for (uint32_t id = 1; id < kSlotCount; ++id) {
+        if (m_slots[id].number == 0) return BindBtlCharaData(id, chara) ? id : 0;
+    }
+    return 0;
+}
+
+void CBtlCharaDataTable::ReleaseBtlCharaData(uint32_t id) {
+    if (BtlCharaData* data = GetBtlCharaData(id)) *data = BtlCharaData{};
+}
+
+void CBtlCharaDataTable::RefreshBtlCharaData(uint32_t id) {
+    WriteBackBtlCharaData(id);
+    SetupBtlCharaData(id);
+}
+
 void CBtlCharaDataTable::WriteBackBtlCharaData(uint32_t id) {
     const BtlCharaData* data = GetBtlCharaData(id);
     const CharaListEntry* entry = data != nullptr ? battle_chara_data_detail::EntryOf(*data) : nullptr;

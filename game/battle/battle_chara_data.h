@@ -47,6 +47,14 @@ public:
     // Makes slot `id` (1-255) mirror the character and fills it from its status; false for an id
     // out of range or a character that does not resolve.
     bool BindBtlCharaData(uint32_t id, CharaHandle chara);
+    // The first free slot (1-255) bound to the character; 0 when every slot is in use or the
+    // character does not resolve.
+    uint32_t CreateBtlCharaData(CharaHandle chara);
+    // The slot cleared; nothing for an id that names no slot.
+    void ReleaseBtlCharaData(uint32_t id);
+    // The slot's points written back into its character's status, then the slot refilled from it
+    // (new maxima, the points kept within them): a refresh that loses no damage.
+    void RefreshBtlCharaData(uint32_t id);
     // The slot's hit and magic points back into its character's status.
     void WriteBackBtlCharaData(uint32_t id);
     // The slot refilled from its character's status (maxima, current points, parameter), then

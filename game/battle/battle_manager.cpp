@@ -2,11 +2,22 @@
 #include "game/battle/battle_manager.h"
 
 #include "game/battle/battle_chara_data.h"
+#include "game/data/access/chara_status_queries.h"
+#include "game/data/chara_tables.h"
 
 namespace vesk {
 namespace battle_manager_detail {
 
 CBattleManager* g_manager = nullptr;
+// One generation for every record the managers hand out; never 0 when used.
+uint16_t g_generation = 0;
+
+uint32_t NextHandle(uint32_t index) {
+    if (g_generation == 0) g_generation = 1;
+    const uint32_t handle = static_cast<uint32_t>(g_generation) << 16 | index;
+    ++g_generation;
+    return handle;
+}
 
 }  // namespace battle_manager_detail
 
@@ -73,6 +84,44 @@ bool AddBtlCharaExp(const CBattleManager& manager, uint32_t handle, uint32_t amo
         if (record.inUse == handle) return table->AddBtlCharaExp(record.dataHandle, amount);
     }
     return false;
+}
+
+uint32_t CBattleManager::AddPartyChara(const BTL_PARTY_CHARA_REQUEST& request) {
+    uint32_t index = 0;
+    while (index < kCharaCount && m_charas[index].inUse != 0) ++index;
+    const CHARA_PARAM_INFO* param = index < kCharaCount ? GetCharaStatusParam(request.charaHandle) : nullptr;
+    if (param == nullptr) return 0;
+    BtlCharaWork& chara = m_charas[index];
+    chara = BtlCharaWork{};
+    chara.inUse = battle_manager_detail::NextHandle(index);
+    chara.charaHandle = request.charaHandle;
+    chara.objectHandle = request.objectHandle;
+    chara.dataHandle = static_cast<uint16_t>(request.dataHandle);
+    chara.charaId = param->paramId;
+    chara.sideFlags = request.controlled != 0 ? kBtlSideControlled : request.role1 != 0 ? kBtlSidePartyRole1 : kBtlSideParty;
+    ++m_partyCount;
+    return chara.inUse;
+}
+
+bool CBattleManager::DeleteChara(uint32_t handle) {
+    BtlCharaWork* chara = GetChara(handle);
+    if (chara == nullptr) return false;
+    if ((chara->sideFlags & kBtlSidePartyMask) != 0) {
+        if (m_partyCount > 0) --m_partyCount;
+    } else if ((chara->sideFlags & kBtlSideEnemyMask) != 0) {
+        if (m_enemyCount > 0) --m_enemyCount;
+    }
+    const uint32_t index = handle & 0xFFFFu;
+    actionRunning[index] = 0;
+    standRequests[index] = 0;
+    *chara = BtlCharaWork{};
+    return true;
+}
+
+BtlCharaWork* CBattleManager::GetChara(uint32_t handle) {
+    const uint32_t index = handle & 0xFFFFu;
+    if (handle == 0 || index >= kCharaCount || m_charas[index].inUse != handle) return nullptr;
+    return &m_charas[index];
 }
 
 BtlCharaWork* CBattleManager::FindCharaByObject(uint32_t objectHandle) {

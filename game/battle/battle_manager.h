@@ -12,7 +12,24 @@
 
 namespace vesk {
 
-// One battle character.
+inline constexpr uint32_t kBtlCharaCount = 195;
+
+// Side flags of a battle character: a party member (2 with role 1, 4 the controlled one), a
+// temporary summoned ally, and the three enemy ranks. 0x70 is the enemy side.
+enum BtlCharaSide : uint32_t {
+    kBtlSideParty = 0x01,
+    kBtlSidePartyRole1 = 0x02,
+    kBtlSideControlled = 0x04,
+    kBtlSideTemp = 0x08,
+    kBtlSideBoss = 0x10,
+    kBtlSideMidRank = 0x20,
+    kBtlSideStandard = 0x40,
+};
+inline constexpr uint32_t kBtlSidePartyMask = 0x0F;
+inline constexpr uint32_t kBtlSideEnemyMask = 0x70;
+
+// One battle character. Its handle (`inUse`) holds the slot index in the low 16 bits and a
+// generation above; 0 is a free record.
 struct BtlCharaWork {
     uint32_t inUse;  // 0: a free record
     CharaHandle charaHandle;
@@ -25,7 +42,33 @@ struct BtlCharaWork {
     uint32_t objectHandle = 0;  // its field object (slot handle), 0 when none
     uint8_t cmdFlags = 0;  // its command flags; any set one blocks the golden ball's pick-up
     uint8_t unable = 0;  // held by a state that keeps it from acting
-    uint8_t kindBits = 0;  // 0x70: one of the battle's enemies (the battle's start frames them)
+    uint32_t sideFlags = 0;  // BtlCharaSide
+    uint8_t battleMode = 0;  // the member's field character is in battle mode
+    // The marks a party member's character carries from its member: a kind-2 guest, a guest or a
+    // member that joins no battle, a guest of kind 1 or 2.
+    uint8_t partyMarks[3] = {};
+    float hate[kBtlCharaCount] = {};  // how much this character hates each slot's character
+};
+
+// A party member's battle character: its field object, character, battle data, whether the
+// player controls it and whether its member has role 1.
+struct BTL_PARTY_CHARA_REQUEST {
+    uint32_t objectHandle = 0;
+    CharaHandle charaHandle;
+    uint32_t dataHandle = 0;
+    uint8_t controlled = 0;
+    uint8_t role1 = 0;
+};
+
+// What a field battle reports when it starts and ends (the character event reports read them):
+// the two start reports, the report bytes of the battle-end events (kinds 0, 2, 3, 4, 25, 26),
+// the finished byte and the once-only byte.
+struct BTL_REPORT_BYTES {
+    static constexpr uint32_t kEndReportCount = 6;
+    uint8_t startReports[2] = {};
+    uint8_t endReports[kEndReportCount] = {};
+    uint8_t finished = 0;
+    uint8_t onceOnly = 0;
 };
 
 // Down or otherwise unable to act.
@@ -57,7 +100,7 @@ struct BTL_CMD_INFO {
 
 class CBattleManager {
 public:
-    static constexpr uint32_t kCharaCount = 195;
+    static constexpr uint32_t kCharaCount = kBtlCharaCount;
     static constexpr uint32_t kCmdCount = 64;
     static constexpr uint32_t kDropRequestCount = 32;
 
@@ -70,8 +113,21 @@ public:
     // Clears the command info, command object and hit lists.
     void ClearLists();
 
+    // The first free record becomes the member's battle character: side flags 1 (2 for a role-1
+    // member, 4 for the controlled one), the party count raised. 0 when every record is in use or
+    // the character does not resolve; the generation then does not advance.
+    uint32_t AddPartyChara(const BTL_PARTY_CHARA_REQUEST& request);
+    // Frees the record (its counts lowered); false for a stale handle.
+    bool DeleteChara(uint32_t handle);
+    // The in-use record of a handle: non-zero, its index at most 194 and stored with the same 32
+    // bits; null otherwise.
+    BtlCharaWork* GetChara(uint32_t handle);
+
     BtlCharaWork m_charas[kCharaCount] = {};
     BTL_CMD_INFO m_cmds[kCmdCount] = {};
+    uint32_t m_partyCount = 0;  // records with a side flag of 0x0F
+    uint32_t m_enemyCount = 0;  // records with a side flag of 0x70
+    BTL_REPORT_BYTES m_reports;
 
     // ---- What the battle scene sets and reads.
     uint8_t hudBytes[2] = {};  // the battle heads-up shown (both set at the battle's start)

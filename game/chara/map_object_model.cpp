@@ -1,10 +1,19 @@
-// Releasing a field object's built model.
+// Releasing, reloading and load tests of a field object's built model.
 #include "game/chara/map_object_model.h"
 
 #include "game/field/map_object.h"
 #include "game/model/model_controller.h"
 
 namespace vesk {
+namespace map_object_model_detail {
+
+bool IsLoadingState(int64_t state) {
+    return state == kMapObjectLoadRequested || state == kMapObjectLoadBuilding || state == kMapObjectLoadStaging;
+}
+
+}  // namespace map_object_model_detail
+
+using map_object_model_detail::IsLoadingState;
 
 void ReleaseMapObjectModel(MapObject& object) {
     if (object.model.serial != 0) {
@@ -24,14 +33,33 @@ void UnloadMapObject(MapObject& object) {
     object.loadState = kMapObjectLoadRequested;
 }
 
+void LoadMapObjectParts(MapObject& object) {
+    object.partsReload = 1;
+}
+
+void LoadMapObjectEffectFiles(MapObject& object) {
+    object.effectsReload = 1;
+}
+
+void CancelMapObjectLoad(MapObject& object) {
+    if (IsLoadingState(object.loadState)) object.loadState = kMapObjectLoadNone;
+    for (MAP_OBJECT_PART_SLOT& part : object.parts.records) {
+        if (IsLoadingState(part.loadState)) part.loadState = 0;
+    }
+    for (MAP_OBJECT_RES_SLOT& slot : object.resources.records) {
+        if (IsLoadingState(slot.loadState)) slot.loadState = 0;
+    }
+    object.partsReload = 0;
+    object.effectsReload = 0;
+}
+
 bool IsMapObjectLoading(const MapObject& object) {
-    const auto loading = [](int64_t state) { return state >= kMapObjectLoadRequested && state <= kMapObjectLoadStaging; };
-    if (loading(object.loadState)) return true;
+    if (IsLoadingState(object.loadState)) return true;
     for (const MAP_OBJECT_PART_SLOT& part : object.parts.records) {
-        if (loading(part.loadState)) return true;
+        if (IsLoadingState(part.loadState)) return true;
     }
     for (const MAP_OBJECT_RES_SLOT& slot : object.resources.records) {
-        if (loading(slot.loadState)) return true;
+        if (IsLoadingState(slot.loadState)) return true;
     }
     return false;
 }

@@ -1,6 +1,7 @@
 // The model side of a field object record: releasing what the character builder made for it
 // (its model through the model controller, its part and resource slots) so that the record can
-// be reset or loaded again. Main thread only.
+// be reset or loaded again, the reloads a changed character asks of the builder, and whether a
+// record is still loading. Main thread only.
 #pragma once
 
 namespace vesk {
@@ -12,7 +13,15 @@ struct MapObject;
 void ReleaseMapObjectModel(MapObject& object);
 // Releases the record's model and asks for it to be built again (load state 1).
 void UnloadMapObject(MapObject& object);
-// The record's main resource, or one of its part or resource slots, is requested or loading.
+// Asks the character builder to reload the character's changed part models, or its effect event
+// file, at its next build step.
+void LoadMapObjectParts(MapObject& object);
+void LoadMapObjectEffectFiles(MapObject& object);
+// Drops the record's pending loads: a requested or loading record goes back to no load, its part
+// and resource slots that were loading to none, and the reloads it was owed.
+void CancelMapObjectLoad(MapObject& object);
+// True while the record's own load, one of its 5 part loads or one of its 20 resource loads is
+// requested or running (state 1, 2 or 3).
 bool IsMapObjectLoading(const MapObject& object);
 
 }  // namespace vesk

@@ -14,6 +14,7 @@
 #include "game/data/game_data_root.h"
 #include "game/data/item_config.h"
 #include "game/field/drop_items_internal.h"
+#include "game/field/map_object.h"
 #include "game/funya/funya_ctrl_flags.h"
 #include "game/save/dropped_treasure.h"
 #include "game/save/game_system_registry.h"

@@ -1,5 +1,5 @@
-// The field party: the slots and the controlled member, the switch of the leader, the members'
-// field objects and where they stand.
+// The field party: the slots and the controlled member, the switch of the leader, where the
+// members stand, and the refresh of their battle data.
 #include "game/field/field_party.h"
 
 #include <cmath>
@@ -9,6 +9,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/physics/ray_query.h"
+#include "game/army/army_battle_manager.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/data/access/map_queries.h"
 #include "game/data/access/party_bonuses.h"
@@ -26,11 +27,8 @@ namespace vesk {
 
 using varo::operator""_h;
 
-namespace {
+namespace field_party_detail {
 
-constexpr uint32_t kPartyObjectKind = 11;
-constexpr uint8_t kPartyFlags0 = 191;
-constexpr uint8_t kPartyFlags1 = 0xFB;
 // The surfaces placement queries stop at.
 constexpr uint32_t kPlacementFilter = 0x101;
 
@@ -54,6 +52,50 @@ bool IsFieldMapKind(uint8_t kind) {
     return kind == 2 || kind == 3 || kind == 4 || kind == 8;
 }
 
+bool IsMapKindOf367(uint8_t kind) {
+    return kind == 3 || kind == 6 || kind == 7;
+}
+
+MapObject* MemberObject(CScnGameWorld& world, const PartyMemberWork& work) {
+    return world.GetMapObjects().FindMapObjectByHandle(work.words[kMemberObjectHandle]);
+}
+
+float CollisionRadius(const MapObject& object, float fallback) {
+    return object.charaSize.valid != 0 ? object.charaSize.radius : fallback;
+}
+
+varo::TVector3 PushOutOfWalls(const varo::TVector3& from, const varo::TVector3& point, float radius) {
+    const float dx = point.x - from.x;
+    const float dy = point.y - from.y;
+    const float dz = point.z - from.z;
+    const float length = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (!(length > 0.0f)) return point;
+    const uint32_t filter[4] = {kPlacementFilter, 0, 0, 0};
+    // Sent one unit above the feet, so that the ground under a flat walk is not a wall.
+    varo::RAY_QUERY_INFO sweep;
+    varo::InitRaycastQuery(sweep, varo::TVector4(from.x, from.y + 1.0f, from.z, 1.0f),
+                           varo::TVector4(dx / length, dy / length, dz / length, 0.0f), length, filter,
+                           varo::kRayOutDistance, radius > 0.0f ? radius : 0.0f);
+    varo::RAY_HIT_RESULT hit;
+    varo::InitHitResult(hit);
+    if (!varo::RaycastAny(sweep, hit) || !(hit.distance < length)) return point;
+    const float t = hit.distance > 0.0f ? hit.distance / length : 0.0f;
+    return varo::TVector3(from.x + dx * t, from.y + dy * t, from.z + dz * t);
+}
+
+PartyMemberWork* FindMemberOfObject(uint32_t objectHandle, PARTY_CHARA_INFO_P** record) {
+    CGDDPartyStatus* party = Party();
+    if (party == nullptr || objectHandle == 0) return nullptr;
+    for (PartyMemberWork& work : party->work.members) {
+        if (!work.handle || work.words[kMemberObjectHandle] != objectHandle) continue;
+        if (record != nullptr) *record = party->FindPartyMember(work.handle);
+        return &work;
+    }
+    return nullptr;
+}
+
+namespace {
+
 // The party order's member handles (0 = empty).
 CharaHandle OrderAt(const CGDDPartyStatus& party, uint32_t position) {
     return party.m_Collection.handles[position];
@@ -65,17 +107,19 @@ bool IsPresentRegular(CGDDPartyStatus& party, CharaHandle handle) {
     return member != nullptr && member->isMain && member->partyType == kPartyCharaRegular;
 }
 
-// The hit points of a member's battle data; true when the battle character data exists and the
-// data slot repeats its number.
+// The hit points of a member's battle data; false without the battle character data or a slot.
 bool MemberHitPoints(const PartyMemberWork& work, uint32_t& hp) {
     const CBtlCharaDataTable* table = GetBtlCharaDataTable();
-    const BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(work.words[kMemberBattleData]) : nullptr;
+    const BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(work.battleDataId) : nullptr;
     if (data == nullptr) return false;
     hp = data->hp;
     return true;
 }
 
 }  // namespace
+}  // namespace field_party_detail
+
+using namespace field_party_detail;
 
 uint32_t GetControlledPartySlot(const CScnGameWorld&) {
     const CGDDPlayData* play = GetPlayData();
@@ -106,10 +150,30 @@ void RefreshPartyBattleData(CScnGameWorld&, uint32_t status) {
         if (!member.handle) continue;
         BtlCharaData* data = table->GetBtlCharaData(member.battleDataId);
         if (data == nullptr) continue;
+        // The update clears the running status; a given one takes its place.
         table->RecalcBtlCharaPassives(member.battleDataId);
         data->statusSlotId = status;
     }
     ComputePartyBonuses();
+}
+
+void RefreshPartyBattleRecords(CScnGameWorld&) {
+    CGDDPartyStatus* party = Party();
+    CBtlCharaDataTable* table = GetBtlCharaDataTable();
+    if (party == nullptr || table == nullptr) return;
+    for (uint32_t position = 0; position < 7; ++position) {
+        const PartyMemberWork* work = party->FindMemberWork(OrderAt(*party, position));
+        if (work != nullptr) table->RefreshBtlCharaData(work->battleDataId);
+    }
+}
+
+void MarkPartyMembersDirty(CScnGameWorld&) {
+    CGDDPartyStatus* party = Party();
+    if (party == nullptr) return;
+    for (PartyMemberWork& work : party->work.members) {
+        const PARTY_CHARA_INFO_P* member = work.handle ? party->FindPartyMember(work.handle) : nullptr;
+        if (member != nullptr && member->isMain) work.word = 1;
+    }
 }
 
 bool SelectFieldPartyMembers(CScnGameWorld& world) {
@@ -128,8 +192,8 @@ bool SelectFieldPartyMembers(CScnGameWorld& world) {
             slot.objectHandle = work->words[kMemberObjectHandle];
             if (stored == 0 && rides != nullptr && rides->ship.aboard != 0) slot.objectHandle = rides->ship.objectHandle;
             if (stored == 0 && world.IsAirshipRiding()) slot.objectHandle = rides != nullptr ? rides->airShip.objectHandle : 0;
-            slot.battleCharaHandle = work->words[kMemberBattleChara];
-            slot.battleDataHandle = work->words[kMemberBattleData];
+            slot.battleCharaHandle = work->battleCharaHandle;
+            slot.battleDataHandle = work->battleDataId;
             slot.memberKind = member->partyType;
             if (member->isLeader) controlled = static_cast<uint8_t>(stored);
             ++stored;
@@ -139,6 +203,13 @@ bool SelectFieldPartyMembers(CScnGameWorld& world) {
         play->m_controlledCharaIndex = IsFieldMapKind(WorldMapKind(world)) ? kNoControlledMember : controlled;
     }
     world.SetPlayerHandle(GetControlledPartyHandle(world));
+    // During an army battle its own player character stands in slot 0 and is the player.
+    if (GetArmyBattleManager().IsBattleRunning()) {
+        if (const uint32_t army = GetArmyPlayerChara(); army != 0) {
+            world.GetFieldPartySlot(0).objectHandle = army;
+            world.SetPlayerHandle(army);
+        }
+    }
     return true;
 }
 
@@ -179,7 +250,9 @@ bool SwitchControlledMember(CScnGameWorld& world, bool forward) {
         CMapObjectManager& objects = world.GetMapObjects();
         MapObject* before = objects.FindMapObjectByHandle(previousHandle);
         MapObject* now = objects.FindMapObjectByHandle(nowHandle);
-        if (before != nullptr && now != nullptr && before != now) {
+        // While a field battle is requested the members stay where they fight.
+        const bool encounter = party->work.battle.encounterId != 0;
+        if (before != nullptr && now != nullptr && before != now && !encounter) {
             const varo::TVector3 position = before->position;
             const float yaw = before->GetYaw();
             before->placedPosition = now->position;
@@ -221,6 +294,7 @@ void PlacePartyAroundLeader(CScnGameWorld& world, const varo::TVector3& position
         varo::TVector3 point = PlaceFollowerOffset(position, yaw, index);
         if (index != 0 && followerPositions != nullptr && index <= 3) point = followerPositions[index - 1];
         if (object->placed == 0) {
+            if (index != 0) point = PushOutOfWalls(position, point, CollisionRadius(*object, 0.4f));
             object->placedPosition = point;
             object->placedYaw = yaw;
             object->placed = 1;
@@ -293,77 +367,6 @@ bool IsPartyAllDown(CScnGameWorld&) {
     return any;
 }
 
-bool SetupFieldParty(CScnGameWorld& world, bool contact) {
-    CGDDPartyStatus* party = Party();
-    if (party == nullptr) return false;
-    CMapObjectManager& objects = world.GetMapObjects();
-    const MapObject* controlled = FindControlledMember(world);
-    const varo::TVector3 origin = controlled != nullptr ? (controlled->placed ? controlled->placedPosition : controlled->position)
-                                                        : varo::TVector3();
-    const float originYaw = controlled != nullptr ? (controlled->placed ? controlled->placedYaw : controlled->GetYaw()) : 0.0f;
-    const uint8_t mapKind = WorldMapKind(world);
-    static constexpr uint32_t kTownPartyDisplay = "flg_townpartydisplay_on"_h;
-    const bool wholeParty = IsFieldMapKind(mapKind) || GetGlobalBitFlag(&kTownPartyDisplay);
-    const bool kind2Allowed = mapKind != 6;
-    const bool onT01 = world.GetWorldMapId() == "t01"_h;
-    auto shown = [&](const PARTY_CHARA_INFO_P& member) {
-        if (member.partyType == kPartyCharaGuest2) return kind2Allowed;
-        if (member.partyType == kPartyCharaGuest3) return onT01;
-        return wholeParty ? member.isMain : member.isLeader;
-    };
-    bool changed = false;
-    // Members that are gone or not shown lose their objects.
-    for (PartyMemberWork& work : party->work.members) {
-        if (!work.handle) continue;
-        const PARTY_CHARA_INFO_P* member = party->FindPartyMember(work.handle);
-        if (member != nullptr && shown(*member)) continue;
-        if (objects.DeleteMapObject(work.words[kMemberObjectHandle])) changed = true;
-        work.words[kMemberObjectHandle] = 0;
-    }
-    // The free slots before this call decide where members without an order place stand.
-    uint32_t firstFree = kFieldPartySlotCount;
-    for (uint32_t i = 0; i < kFieldPartySlotCount && firstFree == kFieldPartySlotCount; ++i) {
-        if (objects.FindMapObjectByHandle(world.GetFieldPartySlot(i).objectHandle) == nullptr) firstFree = i;
-    }
-    uint32_t choices = 0;
-    for (const PARTY_CHARA_INFO_P& member : party->m_InfoPermanent.partyList.m_buffer) {
-        if (!member.charaHdl) continue;
-        PartyMemberWork* work = party->FindMemberWork(member.charaHdl);
-        if (work == nullptr) continue;
-        if (MapObject* object = objects.FindMapObjectByHandle(work->words[kMemberObjectHandle])) {
-            object->flags1 = static_cast<uint8_t>(contact ? object->flags1 | kMapObjectContact
-                                                          : object->flags1 & ~kMapObjectContact);
-            continue;
-        }
-        if (!shown(member)) continue;
-        char name[32];
-        std::snprintf(name, sizeof name, "party_%08x", member.charaHdl.value);
-        MAP_OBJECT_DESC info;
-        info.name = name;
-        info.kind = kPartyObjectKind;
-        info.flags0 = kPartyFlags0;
-        info.flags1 = kPartyFlags1;
-        const uint32_t handle = objects.CreateMapObject(info);
-        if (handle == 0) continue;  // a full table: the member stays without an object
-        changed = true;
-        work->words[kMemberObjectHandle] = handle;
-        MapObject& object = *objects.FindMapObjectByHandle(handle);
-        object.loadState = kMapObjectLoadRequested;
-        object.flags1 = static_cast<uint8_t>(contact ? object.flags1 | kMapObjectContact
-                                                     : object.flags1 & ~kMapObjectContact);
-        if (member.isLeader) continue;  // the map entry places the leader
-        const int32_t position = party->m_Collection.IndexOf(member.charaHdl);
-        uint32_t index = position >= 0 && position < 4 ? static_cast<uint32_t>(position) : firstFree + choices;
-        ++choices;
-        if (index > 3) continue;
-        object.placedPosition = PlaceFollowerOffset(origin, originYaw, index);
-        object.placedYaw = originYaw;
-        object.placed = 1;
-    }
-    SelectFieldPartyMembers(world);
-    return changed;
-}
-
 bool PlacePartyMember(CScnGameWorld& world, varo::TVector3& out, const varo::TVector3& origin, float yaw,
                       uint32_t slot, float spacingAngle) {
     if (slot >= kFieldPartySlotCount) return false;
@@ -387,7 +390,7 @@ bool PlacePartyMember(CScnGameWorld& world, varo::TVector3& out, const varo::TVe
         distance = 1.5f;
     }
     const varo::TVector3 direction(std::sin(angle), 0.0f, std::cos(angle));
-    const float radius = object->charaSize.valid != 0 && object->charaSize.radius > 0.0f ? object->charaSize.radius : 0.5f;
+    const float radius = CollisionRadius(*object, 0.5f);
     const uint32_t filter[4] = {kPlacementFilter, 0, 0, 0};
     varo::RAY_QUERY_INFO sweep;
     varo::InitRaycastQuery(sweep, varo::TVector4(origin.x, origin.y + 1.0f, origin.z, 1.0f),

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/foundation/math_types.h"
+#include "game/save/play_handles.h"
 
 namespace vesk {
 
@@ -26,16 +27,21 @@ struct FieldPartySlot {
     uint32_t memberKind = 0;
 };
 
-// The words of a party member's run-time entry the field party reads and writes.
+// The words of a party member's run-time entry the field party reads and writes (its battle
+// character and battle data have fields of their own).
 enum PartyMemberWord : uint32_t {
-    kMemberModelHash = 0,
+    kMemberModelHash = 0,  // the model the member's field object was made from
     kMemberObjectHandle = 1,
-    kMemberLookFirst = 2,  // four equipment look values, then the look value (6)
+    kMemberLookFirst = 2,  // four equipment look values (2-5), then the look value (6)
     kMemberLook = 6,
-    kMemberBattleChara = 7,
-    kMemberBattleData = 8,
+    kMemberAccessoryObject = 7,
+    kMemberAccessoryId = 8,  // the accessory the accessory object was made for
 };
 inline constexpr uint32_t kMemberEquipObjects = 6;
+// Bits of a member entry's flag word: its two stance flags (which weapons a drawn stance shows)
+// and whether its first equipment item has a model.
+inline constexpr uint32_t kMemberStanceFlags = 0x3;
+inline constexpr uint32_t kMemberEquipModel = 0x4;
 
 // ---- Slots and the controlled member -----------------------------------------------------------
 
@@ -57,10 +63,16 @@ bool SwitchControlledMember(CScnGameWorld& world, bool forward);
 
 // ---- Objects of the members --------------------------------------------------------------------
 
-// Builds, rebuilds or removes the members' field objects by the map's display rules, places new
-// followers behind the controlled object and refills the slots; `contact` is the contact bit of
-// the objects it makes. True when an object was made or removed.
+// Builds, rebuilds or removes the members' field objects and battle characters by the map's
+// display rules, places new followers behind the controlled object (or at their saved places),
+// refills the slots and refreshes the weapons and battle data; `contact` is the contact bit of
+// the objects it makes or reloads. The enemies' hate of the old first member passes to the new
+// one. True when an object or battle character was made or removed, or a model rebuilt.
 bool SetupFieldParty(CScnGameWorld& world, bool contact);
+// Re-applies each member's weapon display for its drawn state.
+void RefreshPartyCharas(CScnGameWorld& world);
+// The action state of the four slot objects reset.
+void ResetPartyActions(CScnGameWorld& world);
 // The point of follower offset `index` (0 the leader; 1, 2, 3 the followers) placed at
 // `position` turned by `yaw`.
 varo::TVector3 PlaceFollowerOffset(const varo::TVector3& position, float yaw, uint32_t index);
@@ -81,6 +93,9 @@ bool IsPartyAllDown(CScnGameWorld& world);
 
 // ---- Placement of one member -------------------------------------------------------------------
 
+// The angle between members set down around a landing or disembarking point (50 degrees).
+inline constexpr float kPartyMemberSpacing = 0.8726646f;
+
 // The point of slot `slot` around `origin`: the leader 0.1 ahead, a follower 1.5 behind, turned by
 // (order - (n - 1) / 2) * spacingAngle, followers alternating sides; a sphere cast stops the point
 // at an obstacle and a ray puts it on the ground. False when the slot has no live object.
@@ -92,11 +107,21 @@ void LimitPlacementByRay(varo::TVector3& target, const varo::TVector3& origin, f
 
 // ---- Stance, weapons and face ------------------------------------------------------------------
 
-// Shows or hides a member's weapons for its stance: with `flags` bit 0 the first weapon shows when
-// drawn, with bit 1 the second (flags 0: the member's own, else 1); a member that keeps its weapon
-// shows the first always unless `ignoreKeep`. False when no member owns the object.
+// Shows or hides a member's weapon objects for its stance: with `flags` bit 0 its first equipped
+// weapon shows when drawn, with bit 1 its second (flags 0: the member's own, else 1); a member that keeps its weapon
+// shows the first always unless `ignoreKeep`. A weapon with a fade component fades (unless
+// `noFade` or the member keeps its weapon) when its shown bit differs from the decision or its
+// fade runs the other way; the fade's end sets the shown bit. `cancelFade` stops a running fade.
+// False when no member owns the object.
 bool ApplyPartyWeaponStance(CScnGameWorld& world, uint32_t objectHandle, bool drawn, uint32_t flags, bool noFade,
                             bool ignoreKeep, uint32_t fadeId, bool cancelFade);
+// True while a weapon of the member owning the object fades.
+bool IsPartyWeaponFading(CScnGameWorld& world, uint32_t objectHandle);
+// The members' battle mode on or off: each present member's battle character takes it, the face
+// turns serious or normal when `applyFace` (with the stance message's value and argument); on
+// clears the battle's report bytes, off counts a battle of a labyrinth floor down and clears the
+// battle's finished byte. Always true.
+bool SetPartyBattleMode(CScnGameWorld& world, bool on, bool applyFace, uint32_t faceArgument, uint32_t faceExtra);
 // When the character's stance differs: posts the stance message (kind 5) and turns its face
 // "SERIOUS" or "NORMAL"; then re-applies its weapons. False for a stale handle.
 bool SetCharaSeriousMode(CScnGameWorld& world, uint32_t handle, bool serious, uint32_t messageValue,
@@ -123,8 +148,34 @@ void SetMapObjectFlag4(CScnGameWorld& world, uint32_t handle, bool on);
 
 // The run-time entry of a member and its field object handle word.
 PartyMemberWork* FindPartyMemberWork(uint32_t memberHandle);
-// The battle data of the seven members refreshed: their passives recomputed and the running
-// status set to `status` (0: none), then the derived party values.
+// The battle data of the seven members updated (passives recomputed, running status cleared),
+// `status` given to each when not 0, then the derived party values.
 void RefreshPartyBattleData(CScnGameWorld& world, uint32_t status);
+// The battle data of each member in party order refreshed from its character (nothing lost).
+void RefreshPartyBattleRecords(CScnGameWorld& world);
+// The refresh mark of every present member's entry set.
+void MarkPartyMembersDirty(CScnGameWorld& world);
+
+// ---- Weapon and accessory objects --------------------------------------------------------------
+
+// For each present member: its equipment-model bit set when its first equipment item has a
+// model in the character model list.
+void RefreshPartyEquipModels(CScnGameWorld& world);
+// The accessory objects ("party_%08x_a%u") made, re-hung or removed for the members' accessories.
+void SetupPartyAccessoryModels(CScnGameWorld& world);
+// On maps of kind 2, 4 and 8 the weapon objects ("party_%08x_w%u") of the equipped weapons made
+// and hung on their bones, those of unequipped items released; elsewhere every weapon object
+// released. Always false.
+bool SetupPartyWeaponModels(CScnGameWorld& world);
+// True while a weapon object of any member loads.
+bool IsPartyWeaponLoading(CScnGameWorld& world);
+// A member's weapon objects released and its weapon slots cleared; its field object unloaded for
+// a new build.
+void ReleaseMemberWeapons(CScnGameWorld& world, CharaHandle member);
+// The pending loads of a member's weapon objects cancelled and their shown bits cleared.
+void CancelMemberWeaponLoads(CScnGameWorld& world, CharaHandle member);
+void ReleaseMemberAccessory(CScnGameWorld& world, CharaHandle member);
+// Every member's weapons and accessory released (their field objects unloaded).
+void ReleaseAllPartyWeapons(CScnGameWorld& world);
 
 }  // namespace vesk

@@ -1,38 +1,49 @@
-// The field party's dress: weapons shown for the stance, the serious face and its stance
-// message, facial records, the weapon bones and fade effects, and the controlled member's
+// The field party's dress: weapons shown or faded for the stance, the serious face and its
+// stance message, facial records, the weapon bones and fade effects, and the controlled member's
 // collision-ready marks.
 #include <cmath>
 
 #include "engine/foundation/hash.h"
+#include "game/chara/map_object_fade.h"
+#include "game/data/access/chara_status_queries.h"
 #include "game/data/access/loaded_table_internal.h"
 #include "game/data/chara_face_tables.h"
 #include "game/data/eff_chr_fade_config.h"
 #include "game/data/game_data_root.h"
 #include "game/data/item_config.h"
 #include "game/field/field_party.h"
+#include "game/field/field_party_internal.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
 #include "game/map/map_object_manager.h"
+#include "game/save/inventory_status.h"
 #include "game/save/party_status.h"
 
 namespace vesk {
 
 using varo::operator""_h;
 
-namespace {
+namespace field_party_dress_detail {
 
 constexpr uint32_t kStanceMessage = 5;
 
-// The member whose field object is `objectHandle`, with its record.
-PartyMemberWork* FindMemberOfObject(uint32_t objectHandle, const PARTY_CHARA_INFO_P** record) {
+// The item id of an item handle, or 0.
+uint32_t ItemIdOf(CharaHandle itemHandle) {
     GameDataTableSet* data = GetGameDataContainer();
-    if (data == nullptr || objectHandle == 0) return nullptr;
-    for (PartyMemberWork& work : data->partyStatus.work.members) {
-        if (!work.handle || work.words[kMemberObjectHandle] != objectHandle) continue;
-        *record = data->partyStatus.FindPartyMember(work.handle);
-        return &work;
+    const VS_INVINFO_BASE_P* record =
+        data != nullptr ? data->inventoryStatus.GetRecordOfHandle(ItemHandle{itemHandle.value}) : nullptr;
+    return record != nullptr ? record->item_id_crc : 0;
+}
+
+// Which of the member's two equipped weapons the item is: 0 its first, 1 its second, -1 neither
+// (or a member without a character).
+int32_t EquippedWeaponOrder(CharaHandle member, CharaHandle item) {
+    const CharaListEntry* entry = GetCharaStatus(member);
+    if (entry == nullptr || !item) return -1;
+    for (int32_t i = 0; i < 2; ++i) {
+        if (entry->status->equip_hadle[i].value == item.value) return i;
     }
-    return nullptr;
+    return -1;
 }
 
 void SetFacialExpression(MapObject& object, uint32_t expression, float weight) {
@@ -47,26 +58,60 @@ const CharaFaceRecord* FindFacial(uint32_t facialId) {
     return table != nullptr ? table->FindFacial(facialId) : nullptr;
 }
 
-}  // namespace
+}  // namespace field_party_dress_detail
 
-bool ApplyPartyWeaponStance(CScnGameWorld& world, uint32_t objectHandle, bool drawn, uint32_t flags, bool,
-                            bool ignoreKeep, uint32_t, bool) {
-    const PARTY_CHARA_INFO_P* member = nullptr;
+using namespace field_party_detail;
+using namespace field_party_dress_detail;
+
+bool ApplyPartyWeaponStance(CScnGameWorld& world, uint32_t objectHandle, bool drawn, uint32_t flags, bool noFade,
+                            bool ignoreKeep, uint32_t fadeId, bool cancelFade) {
+    PARTY_CHARA_INFO_P* member = nullptr;
     PartyMemberWork* work = FindMemberOfObject(objectHandle, &member);
     if (work == nullptr) return false;
-    if (flags == 0) flags = (work->flags & 3u) != 0 ? (work->flags & 3u) : 1u;
+    if (flags == 0) flags = (work->flags & kMemberStanceFlags) != 0 ? (work->flags & kMemberStanceFlags) : 1u;
     const bool keep = member != nullptr && member->subInfo_isAlwaysDrawWeapon;
+    CMapObjectManager& objects = world.GetMapObjects();
+    const MapObject* body = objects.FindMapObjectByHandle(objectHandle);
+    const float height = body != nullptr && body->charaSize.valid != 0 ? body->charaSize.height : 0.0f;
     for (const PartyMemberWork::Pair& equip : work->pairs) {
-        MapObject* weapon = world.GetMapObjects().FindMapObjectByHandle(equip.value);
-        const uint32_t category = ItemHandle{equip.other.value}.Kind();
-        if (weapon == nullptr || category > 1) continue;
-        bool show = drawn && (flags & (category == 0 ? 1u : 2u)) != 0;
-        if (category == 0 && keep && !ignoreKeep) show = true;
-        // No fade runs on the field objects yet, so the shown bit follows the decision at once.
-        const uint8_t bits = kMapObjectWeaponShownNow | kMapObjectShown;
-        weapon->flags0 = static_cast<uint8_t>(show ? weapon->flags0 | bits : weapon->flags0 & ~bits);
+        MapObject* weapon = objects.FindMapObjectByHandle(equip.value);
+        const int32_t order = EquippedWeaponOrder(work->handle, equip.other);
+        if (weapon == nullptr || order < 0) continue;
+        bool show = drawn && (flags & (order == 0 ? 1u : 2u)) != 0;
+        if (order == 0 && keep && !ignoreKeep) show = true;
+        weapon->flags0 = static_cast<uint8_t>(show ? weapon->flags0 | kMapObjectWeaponShownNow
+                                                   : weapon->flags0 & ~kMapObjectWeaponShownNow);
+        bool fading = false;
+        const bool shownNow = (weapon->flags0 & kMapObjectShown) != 0;
+        const int32_t direction = GetMapObjectFadeDirection(*weapon);
+        if (!keep && !noFade && HasMapObjectFade(*weapon) &&
+            (shownNow != show || (direction >= 0 && (direction == 1) != show))) {
+            uint32_t effect = weapon->fade.ownEffects[show ? 0 : 1];
+            if (effect == 0) effect = fadeId;
+            if (effect == 0) effect = GetWeaponFadeEffect(ItemIdOf(equip.other), show);
+            // 0 left: the component's own default fade.
+            fading = StartMapObjectFade(*weapon, show, effect, show ? height : 0.0f);
+        }
+        // A cancelled fade leaves the weapon as decided at once.
+        if (cancelFade && IsMapObjectFading(*weapon)) {
+            StopMapObjectFade(*weapon);
+            fading = false;
+        }
+        if (!fading) {
+            weapon->flags0 = static_cast<uint8_t>(show ? weapon->flags0 | kMapObjectShown : weapon->flags0 & ~kMapObjectShown);
+        }
     }
     return true;
+}
+
+bool IsPartyWeaponFading(CScnGameWorld& world, uint32_t objectHandle) {
+    const PartyMemberWork* work = FindMemberOfObject(objectHandle, nullptr);
+    if (work == nullptr) return false;
+    for (const PartyMemberWork::Pair& equip : work->pairs) {
+        const MapObject* weapon = world.GetMapObjects().FindMapObjectByHandle(equip.value);
+        if (weapon != nullptr && IsMapObjectFading(*weapon)) return true;
+    }
+    return false;
 }
 
 bool SetCharaSeriousMode(CScnGameWorld& world, uint32_t handle, bool serious, uint32_t messageValue,

@@ -202,6 +202,9 @@ public:
     void SetPartyDefeated(bool on) { m_partyDefeated = on; }
     uint8_t GetRestoreSavedPositions() const { return m_restoreSavedPositions; }
     void SetRestoreSavedPositions(uint8_t value) { m_restoreSavedPositions = value; }
+    // Set by every party set-up (SetupFieldParty); its readers clear it.
+    bool IsPartyRebuilt() const { return m_partyRebuilt != 0; }
+    void SetPartyRebuilt(bool on) { m_partyRebuilt = on ? 1 : 0; }
 
     // ---- Trigger scripts: the five scopes' runner and the quests' runner, their sequences
     CTriggerScriptRunner& GetGeneralTriggerRunner() { return m_generalRunner; }
@@ -344,6 +347,7 @@ private:
     uint8_t m_airshipRequest = 0;
     uint8_t m_kingdomState = 0;
     uint8_t m_restoreSavedPositions = 0;
+    uint8_t m_partyRebuilt = 0;
     uint8_t m_questListChanged = 0;
     uint8_t m_airshipRiding = 0;
     uint8_t m_fieldActive = 0;

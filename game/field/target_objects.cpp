@@ -18,6 +18,7 @@
 #include "game/field/game_world.h"
 #include "game/field/map_data.h"
 #include "game/field/npc_controller.h"
+#include "game/field/ride_records.h"
 #include "game/field/trigger_scripts.h"
 #include "game/map/map_object_properties.h"
 #include "game/map/map_object_manager.h"

@@ -84,6 +84,10 @@ uint32_t CMapObjectManager::CreateMapObject(const MAP_OBJECT_DESC& desc) {
         object.flags1 = desc.flags1;
         object.modelFlags = desc.modelFlags;
         object.onSpecialMap = desc.onSpecialMap;
+        for (uint32_t w = 0; w < 6; ++w) object.createWords[w] = desc.words[w];
+        object.createValues[0] = desc.values[0];
+        object.createValues[1] = desc.values[1];
+        object.createByte = desc.byteValue;
         ++m_tables->objects.count;
         return object.handle;
     }
@@ -96,6 +100,22 @@ bool CMapObjectManager::DeleteMapObject(uint32_t handle) {
     ReleaseMapObjectModel(*object);
     ResetMapObject(*object);
     if (m_tables->objects.count > 0) --m_tables->objects.count;
+    return true;
+}
+
+bool CMapObjectManager::UnloadMapObject(uint32_t handle) {
+    MapObject* object = FindMapObjectByHandle(handle);
+    if (object == nullptr) return false;
+    ReleaseMapObjectModel(*object);
+    object->loadState = kMapObjectLoadRequested;
+    return true;
+}
+
+bool CMapObjectManager::AttachMapObject(uint32_t handle, uint32_t parent, uint32_t boneHash) {
+    MapObject* object = FindMapObjectByHandle(handle);
+    if (object == nullptr || FindMapObjectByHandle(parent) == nullptr) return false;
+    object->attachParent = parent;
+    object->attachBone = boneHash;
     return true;
 }
 

@@ -28,7 +28,8 @@ struct MapObjectTables;
 class CMapDoor;
 
 // What a new field object is made from: its name (up to 31 characters), model, model flags and
-// id, and what its users start it with (character id, object kind, the two flag bytes).
+// id, and what its users start it with (character id, object kind, the two flag bytes, the six
+// description words, two values and a byte).
 struct MAP_OBJECT_DESC {
     const char* name = nullptr;
     uint32_t modelHash = 0;  // name hash of the model
@@ -40,6 +41,9 @@ struct MAP_OBJECT_DESC {
     uint8_t flags1 = 0;
     uint32_t modelFlags = 0;  // passed to the character builder as they stand
     uint8_t onSpecialMap = 0;  // the current map is of kind 3, 6 or 7
+    uint32_t words[6] = {};
+    float values[2] = {};
+    uint8_t byteValue = 0;
 };
 
 // The airship landing spot the field's probe found this frame, kept for the landing mark and the
@@ -75,6 +79,12 @@ public:
     uint32_t CreateMapObject(const MAP_OBJECT_DESC& desc);
     // Releases the record's model and frees the slot; a stale handle does nothing (false).
     bool DeleteMapObject(uint32_t handle);
+    // Releases the record's model and registers it for a new build (load state 1); the slot
+    // stays taken. False for a stale handle.
+    bool UnloadMapObject(uint32_t handle);
+    // Hangs the object on `parent` at the bone (a name hash); the character builder attaches the
+    // models. False for a stale handle of either.
+    bool AttachMapObject(uint32_t handle, uint32_t parent, uint32_t boneHash);
     // The record whose slot (below 512) stores the same handle, else null.
     MapObject* FindMapObjectByHandle(uint32_t handle);
     const MapObject* FindMapObjectByHandle(uint32_t handle) const;

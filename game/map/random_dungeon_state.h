@@ -142,6 +142,7 @@ struct RandomDungeonFloorValues {
     uint8_t statueChance = 0;  // 0-100
     uint8_t statueAllowed = 0;
     uint8_t counter = 0;  // raised by scripts, at most 100
+    uint8_t battleCount = 0;  // battles the party fights on the floor; a battle's end lowers it
     uint8_t bossFloorA = 0;
     uint8_t bossFloorB = 0;
     uint8_t restFloor = 0;

@@ -24,7 +24,6 @@ using varo::operator""_h;
 namespace airship_detail {
 
 constexpr float kPi = 3.14159265f;
-constexpr float kSpacing = 0.8726646f;  // 50 degrees between members around the landing point
 constexpr float kHoverHeight = 20.0f;
 constexpr uint8_t kLandingTrigger = 113;
 constexpr uint8_t kLandingModeFlag = 0x4;
@@ -319,7 +318,7 @@ bool CSceneAirShip::RunAirshipTransition(float dt) {
                     if (!boarding) {
                         const varo::TVector3 origin(bytes.landingPoint[0], bytes.landingPoint[1], bytes.landingPoint[2]);
                         to = origin;
-                        PlacePartyMember(*world, to, origin, bytes.airshipYaw, i, kSpacing);
+                        PlacePartyMember(*world, to, origin, bytes.airshipYaw, i, kPartyMemberSpacing);
                     }
                     order.to[0] = to.x;
                     order.to[1] = to.y;

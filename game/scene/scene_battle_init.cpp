@@ -40,7 +40,6 @@ namespace init_detail {
 constexpr float kPi = 3.14159265f;
 constexpr float kDegrees = 0.017453292f;
 constexpr uint8_t kCameraDone = 255;
-constexpr uint32_t kEnemyKindBits = 0x70;
 constexpr uint32_t kBackRowKind = 0x10000;
 constexpr uint32_t kMiasmaFlag = "is_miasma_btl_temp_bit_flg"_h;
 
@@ -223,7 +222,7 @@ const CHARA_COLLISION_SIZE* FindLargestEnemy(CScnGameWorld& world, const CBattle
     if (battle == nullptr) return nullptr;
     const CHARA_COLLISION_SIZE* largest = nullptr;
     for (const BtlCharaWork& chara : battle->m_charas) {
-        if (chara.inUse == 0 || (chara.kindBits & kEnemyKindBits) == 0) continue;
+        if (chara.inUse == 0 || (chara.sideFlags & kBtlSideEnemyMask) == 0) continue;
         const MapObject* object = world.GetMapObjects().FindMapObjectByHandle(chara.objectHandle);
         if (object == nullptr || object->charaSize.valid == 0) continue;
         if (largest == nullptr || object->charaSize.radius > largest->radius) largest = &object->charaSize;

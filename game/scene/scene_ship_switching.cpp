@@ -14,7 +14,6 @@
 namespace vesk {
 
 namespace {
-constexpr float kSpacing = 0.8726646f;  // 50 degrees
 
 void CopyPoint(float (&out)[3], const float (&in)[3]) {
     for (int i = 0; i < 3; ++i) out[i] = in[i];
@@ -60,7 +59,7 @@ void CSceneShipSwitching::UpdatePhase2(float dt) {
                 if (i != controlled) {
                     const varo::TVector3 origin(bytes.disembarkPoint[0], bytes.disembarkPoint[1], bytes.disembarkPoint[2]);
                     varo::TVector3 place = origin;
-                    if (PlacePartyMember(*world, place, origin, bytes.disembarkYaw, i, kSpacing)) {
+                    if (PlacePartyMember(*world, place, origin, bytes.disembarkYaw, i, kPartyMemberSpacing)) {
                         order.to[0] = place.x;
                         order.to[1] = place.y;
                         order.to[2] = place.z;

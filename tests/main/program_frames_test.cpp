@@ -62,6 +62,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/object/object_inline.h"
 #include "engine/foundation/path_text.h"
 #include "platform/physics/clothing.h"
+#include "engine/pipeline/screen_effect.h"
 #include "engine/pipeline/screen_fade.h"
 #include "engine/render/compute_shader.h"
 #include "engine/render/device_unit.h"
@@ -80,7 +81,10 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/camera/camera_ctrl_interpolate.h"
 #include "game/camera/camera_ctrl_menu.h"
 #include "game/camera/field_cameras.h"
+#include "game/field/field_party.h"
 #include "game/field/game_world.h"
+#include "game/data/access/chara_status_queries.h"
+#include "game/save/party_status.h"
 #include "game/map/map_wind_manager.h"
 #include "game/map/map_controller.h"
 #include "game/map/map_config_set.h"
@@ -1672,6 +1676,24 @@ TEST_F(ProgramFrames, AFloorGrowsItsGaugeTakesTheCompassKeyAndFliesTheOrbsInTheE
 }
 
 // A phase update that is due counts as a pending scene change even without a request.
+// A screen effect whose uniform values change every frame: each draw context starts its own
+// uniform block pool anew every frame, so the pool serves it from the same few buffers and the
+// heap stays flat.
+TEST_F(ProgramFrames, AScreenEffectChangingEveryFrameReusesItsUniformBlocks) {
+    ASSERT_NE(EnterField(), nullptr);
+    CScreenEffectController* effects = GetScreenEffectController();
+    ASSERT_NE(effects, nullptr);
+    RequestEffectCapture(effects);
+    StartSnnEffect(effects, 3600.0f, 1.0f, 1.0f, 8, 8, 0);
+    Frames(100);
+    const size_t warm = HeapInUse();
+    Frames(1000);
+    const size_t later = HeapInUse();
+    EXPECT_LT(later, warm + 64 * 1024) << "grew by " << (later - warm) << " bytes over 1000 frames";
+    ResetScreenEffects(effects);
+    Frames(1);
+}
+
 TEST_F(ProgramFrames, ADuePhaseUpdateIsAPendingSceneChange) {
     vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
     ASSERT_NE(data, nullptr);
@@ -2241,6 +2263,68 @@ TEST_F(ProgramFrames, EachHandOverFromTheFieldResumesTheStateItLeft) {
     trigger.ResetSceneRequests();
     changeTo(vesk::kFieldStateInit);
     Frames(1);
+}
+
+// The event hand-over of the booted field sets the party up again when the event ends: a new
+// leader gets its field object ("party_%08x") and leads from slot 0; once it leaves the line-up
+// the next set-up takes the object away.
+TEST_F(ProgramFrames, TheEventHandOverSetsThePartyUpForTheField) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    const vesk::CharaHandle hero = vesk::CreateCharaStatus(0, "para_test_hero"_h, 1);
+    ASSERT_TRUE(hero);
+    ASSERT_TRUE(party.AddPartyMember(hero, vesk::kPartyCharaRegular));
+    ASSERT_TRUE(party.m_Collection.Add(hero));
+    party.FindPartyMember(hero)->isLeader = true;
+    world->SetPartyRebuilt(false);
+
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    auto changeTo = [&](uint8_t state) {
+        vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+        context.nextState = state;
+        machine.Change(context);
+    };
+    changeTo(vesk::kFieldStateMoveMain);
+    vesk::GetScnStateTrg().RequestEvent("ev_sample"_h);
+    changeTo(vesk::kFieldStateEvent);
+    for (int i = 0; i < 10 && vesk::FindScene("SceneEvent"_h) == nullptr; ++i) Frames(1);
+    Frames(10);
+    vesk::GetEventController().End();
+    // The event state waits for the party's objects; the character builder's part is to build
+    // them, done here by hand.
+    auto builder = [&] {
+        const vesk::PartyMemberWork* entry = party.FindMemberWork(hero);
+        vesk::MapObject* object =
+            entry != nullptr ? world->GetMapObjects().FindMapObjectByHandle(entry->words[vesk::kMemberObjectHandle]) : nullptr;
+        if (object != nullptr) object->loadState = vesk::kMapObjectLoadReady;
+    };
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) {
+        builder();
+        Frames(1);
+    }
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    EXPECT_TRUE(world->IsPartyRebuilt());
+    const vesk::PartyMemberWork* work = party.FindMemberWork(hero);
+    ASSERT_NE(work, nullptr);
+    const vesk::MapObject* body = world->GetMapObjects().FindMapObjectByHandle(work->words[vesk::kMemberObjectHandle]);
+    ASSERT_NE(body, nullptr);
+    char name[32];
+    std::snprintf(name, sizeof name, "party_%08x", hero.value);
+    EXPECT_STREQ(body->name, name);
+    EXPECT_EQ(world->GetFieldPartySlot(0).objectHandle, body->handle);
+    EXPECT_EQ(world->GetPlayerHandle(), body->handle);
+
+    // The hero leaves: the next set-up removes its object and its entry.
+    const uint32_t handle = body->handle;
+    party.RemovePartyMember(hero);
+    party.m_Collection.Remove(hero, -1);
+    vesk::SetupFieldParty(*world, false);
+    EXPECT_EQ(world->GetMapObjects().FindMapObjectByHandle(handle), nullptr);
+    EXPECT_EQ(party.FindMemberWork(hero), nullptr);
+    vesk::GetScnStateTrg().ResetSceneRequests();
 }
 
 // The game-system set-up makes the drop items and the field's drop step runs them every frame: a

@@ -1,7 +1,7 @@
-// The game-data root for play-data tests: a test allocator behind memory areas 3, 6, 7, 8, 14,
-// 15, 19 and 36 (the world services' tables among them), the root and its container set up as at
-// start-up (every part constructed and readied), and helpers that install table records the
-// fixture keeps for the test's life. The root is shut down, and the allocator checked empty, when
+// The game-data root for play-data tests: a test allocator behind memory areas 3, 6, 7, 8, 10,
+// 14, 15, 19 and 36 (the world services' tables and the physics record among them), the root
+// and its container set up as at start-up (every part constructed and readied), and helpers that
+// install table records the fixture keeps for the test's life. The root is shut down, and the allocator checked empty, when
 // the fixture ends.
 #pragma once
 
@@ -47,7 +47,7 @@ public:
     varo::test::TestAllocator alloc;
 
 private:
-    varo::test::AllocatorTableScope m_scope{&alloc, {3, 6, 7, 8, 14, 15, 19, 36}};
+    varo::test::AllocatorTableScope m_scope{&alloc, {3, 6, 7, 8, 10, 14, 15, 19, 36}};
     std::deque<std::vector<FLAG_INFO_PARAM>> m_flagRecords;
     std::deque<std::vector<varo::TextInfoRecord>> m_texts;
     std::vector<CHARA_PARAM_INFO> m_params;

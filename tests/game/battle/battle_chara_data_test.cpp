@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/foundation/hash.h"
@@ -77,6 +78,54 @@ TEST_F(BattleCharaDataTest, SlotsMirrorTheStatusBothWays) {
     EXPECT_EQ(Status().nowExp, 1u);
     SetBtlCharaDataTable(previous);
     EXPECT_FALSE(GetBtlRecordHitPoints(manager.m_charas[10], maxHp, hp));
+}
+
+// A member's battle data takes the first free slot; its battle character the first free record
+// under a generation of its own, so a freed record's old handle stays stale.
+TEST_F(BattleCharaDataTest, PartyMembersGetBattleDataAndBattleCharacters) {
+    const uint32_t first = m_table.CreateBtlCharaData(m_hero);
+    EXPECT_EQ(first, 1u);
+    EXPECT_EQ(m_table.CreateBtlCharaData(m_hero), 2u);
+    EXPECT_EQ(m_table.CreateBtlCharaData(CharaHandle{0x90000}), 0u);  // no such character
+    m_table.ReleaseBtlCharaData(first);
+    EXPECT_EQ(m_table.GetBtlCharaData(first), nullptr);
+    EXPECT_EQ(m_table.CreateBtlCharaData(m_hero), first);  // the freed slot again
+    m_table.GetBtlCharaData(first)->hp = 50;
+    m_table.RefreshBtlCharaData(first);  // written back before the refill: the damage stays
+    EXPECT_EQ(m_table.GetBtlCharaData(first)->hp, 50u);
+
+    auto manager = std::make_unique<CBattleManager>();
+    BTL_PARTY_CHARA_REQUEST request;
+    request.charaHandle = m_hero;
+    request.objectHandle = 0x30005;
+    request.dataHandle = first;
+    request.controlled = 1;
+    const uint32_t lead = manager->AddPartyChara(request);
+    ASSERT_NE(manager->GetChara(lead), nullptr);
+    EXPECT_EQ(lead & 0xFFFFu, 0u);
+    EXPECT_NE(lead >> 16, 0u);
+    EXPECT_EQ(manager->GetChara(lead)->sideFlags, kBtlSideControlled);
+    EXPECT_EQ(manager->GetChara(lead)->charaId, kHero);
+    EXPECT_EQ(manager->FindCharaByObject(0x30005), manager->GetChara(lead));
+    request.controlled = 0;
+    request.role1 = 1;
+    const uint32_t second = manager->AddPartyChara(request);
+    EXPECT_EQ(manager->GetChara(second)->sideFlags, kBtlSidePartyRole1);
+    EXPECT_EQ(manager->m_partyCount, 2u);
+    EXPECT_TRUE(manager->DeleteChara(lead));
+    EXPECT_FALSE(manager->DeleteChara(lead));  // stale now
+    EXPECT_EQ(manager->m_partyCount, 1u);
+    const uint32_t again = manager->AddPartyChara(request);
+    EXPECT_EQ(again & 0xFFFFu, 0u);  // the freed record, under a new generation
+    EXPECT_EQ(manager->GetChara(lead), nullptr);
+    EXPECT_EQ(manager->GetChara(0), nullptr);
+    EXPECT_EQ(manager->GetChara(again | 0xFFu), nullptr);  // an index beyond the records
+    // A character that does not resolve, or a full table, gets no record.
+    request.charaHandle = CharaHandle{0x90000};
+    EXPECT_EQ(manager->AddPartyChara(request), 0u);
+    request.charaHandle = m_hero;
+    for (BtlCharaWork& chara : manager->m_charas) chara.inUse = chara.inUse != 0 ? chara.inUse : 1;
+    EXPECT_EQ(manager->AddPartyChara(request), 0u);
 }
 
 TEST_F(BattleCharaDataTest, PassivesComeFromTheWornPieces) {

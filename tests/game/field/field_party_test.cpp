@@ -122,7 +122,7 @@ TEST_F(FieldPartyTest, SwitchingPassesLeadToTheNextMemberWhoCanFight) {
     auto battle = std::make_unique<CBtlCharaDataTable>();
     CBtlCharaDataTable* const previous = SetBtlCharaDataTable(battle.get());
     for (uint32_t i = 0; i < 3; ++i) {
-        Party().work.members[i].words[kMemberBattleData] = i + 1;
+        Party().work.members[i].battleDataId = i + 1;
         battle->m_slots[i + 1].number = static_cast<uint16_t>(i + 1);
         battle->m_slots[i + 1].hp = i == 2 ? 0 : 10;  // c is down
     }
@@ -238,35 +238,6 @@ TEST_F(FieldPartyTest, TheSeriousFacePostsItsStanceMessageOnlyOnAChange) {
     EXPECT_TRUE(SetCharaSeriousMode(*world, lead, false, 0, 1, 0));
     EXPECT_EQ(body.facial.expression, "NORMAL"_h);
     for (const MAP_OBJECT_MESSAGE& m : body.messages) EXPECT_EQ(m.kind, 1u);
-}
-
-TEST_F(FieldPartyTest, WeaponsShowForTheStanceAndAKeptWeaponAlways) {
-    const uint32_t lead = AddMember(0, kPartyCharaRegular, true, true, true);
-    PartyMemberWork& work = Party().work.members[0];
-    const uint32_t first = AddObject("w0", varo::TVector3());
-    const uint32_t second = AddObject("w1", varo::TVector3());
-    work.pairs[0] = {first, CharaHandle{ItemHandle::Make(3, 0).value}};
-    work.pairs[1] = {second, CharaHandle{ItemHandle::Make(4, 1).value}};
-    auto shown = [this](uint32_t h) { return (Object(h).flags0 & kMapObjectShown) != 0; };
-    EXPECT_FALSE(ApplyPartyWeaponStance(*world, 777, true, 0, false, false, 0, false));
-    ASSERT_TRUE(ApplyPartyWeaponStance(*world, lead, true, 0, false, false, 0, false));  // flags 0: the first
-    EXPECT_TRUE(shown(first));
-    EXPECT_FALSE(shown(second));
-    ApplyPartyWeaponStance(*world, lead, true, 3, false, false, 0, false);
-    EXPECT_TRUE(shown(second));
-    ApplyPartyWeaponStance(*world, lead, false, 3, false, false, 0, false);
-    EXPECT_FALSE(shown(first));
-    Party().m_InfoPermanent.partyList.m_buffer[0].subInfo_isAlwaysDrawWeapon = true;
-    ApplyPartyWeaponStance(*world, lead, false, 3, false, false, 0, false);
-    EXPECT_TRUE(shown(first));
-    ApplyPartyWeaponStance(*world, lead, false, 3, false, true, 0, false);
-    EXPECT_FALSE(shown(first));
-    HidePartyWeapons(*world);
-    EXPECT_FALSE(shown(first) || shown(second));
-    EXPECT_EQ(GetWeaponBone(0, false), "r_wph1"_h);
-    EXPECT_EQ(GetWeaponBone(61, true), "l_wph1"_h);
-    EXPECT_EQ(GetWeaponBone(60, true), "l_shl1"_h);
-    EXPECT_EQ(GetWeaponFadeEffect(1, true), 0u);  // no table: no effect
 }
 
 TEST_F(FieldPartyTest, TheLeadersCollisionReadyMarksNeedItsCollisionPart) {

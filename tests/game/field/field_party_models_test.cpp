@@ -1,0 +1,246 @@
+// The field party's dress on real characters: weapons shown or faded for the stance, the battle
+// mode, and the weapon and accessory objects the members carry.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "game/chara/map_object_fade.h"
+#include "game/data/chara_model_tables.h"
+#include "game/map/random_dungeon_state.h"
+#include "tests/game/field/field_party_fixture.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+// A leader (controlled, in slot 0) holding the first sword in its main hand and the bow in its
+// off hand; the model list knows the two swords, the bow and the ring.
+class FieldPartyModelsTest : public test::FieldPartyFixture {
+protected:
+    void SetUp() override {
+        FieldPartyFixture::SetUp();
+        leader = AddMember(0, kPartyCharaRegular, true, true);
+        sword = Equip(leader, "sword_a", 0, 0);
+        bow = Equip(leader, "bow", 1, 0);
+        SetupFieldParty(*world, false);
+        body = ObjectOf(leader);
+        ASSERT_NE(body, 0u);
+        m_models = {{"sword_a"_h, {}, "wp/sword_a.mdl"}, {"sword_b"_h, {}, "wp/sword_b.mdl"},
+                    {"bow"_h, {}, "wp/bow.mdl"}, {"ring"_h, {}, "acc/ring.mdl"}};
+        GDSCharaModel& models = *root.Root().GetTable<GDSCharaModel>(GameDataSlot::CharaModel);
+        models.m_models.Init(m_models.data(), static_cast<uint32_t>(m_models.size()));
+        models.m_models.SortOnce();
+        models.m_pBasePath = "chr/";
+        models.MarkLoaded(nullptr, 0);
+    }
+    void TearDown() override {
+        root.Root().GetTable<GDSCharaModel>(GameDataSlot::CharaModel)->ClearLists();
+        FieldPartyFixture::TearDown();
+    }
+    // A weapon object held in the leader's pair `i` for `item`.
+    uint32_t Hold(uint32_t i, ItemHandle item) {
+        const uint32_t handle = AddObject("weapon", varo::TVector3());
+        Work(leader).pairs[i] = {handle, CharaHandle{item.value}};
+        return handle;
+    }
+    bool Shown(uint32_t handle) { return (Object(handle).flags0 & kMapObjectShown) != 0; }
+    const MapObject* Named(const char* name) {
+        return world->GetMapObjects().FindMapObjectById(varo::CalcNameHash(name));
+    }
+
+    CharaHandle leader;
+    ItemHandle sword;
+    ItemHandle bow;
+    uint32_t body = 0;
+    std::vector<CharaModelRecord> m_models;
+};
+
+TEST_F(FieldPartyModelsTest, WeaponsShowForTheStanceAndAKeptWeaponAlways) {
+    const uint32_t first = Hold(0, sword);
+    const uint32_t second = Hold(1, bow);
+    EXPECT_FALSE(ApplyPartyWeaponStance(*world, 777, true, 0, false, false, 0, false));
+    ASSERT_TRUE(ApplyPartyWeaponStance(*world, body, true, 0, false, false, 0, false));  // flags 0: the first
+    EXPECT_TRUE(Shown(first));
+    EXPECT_FALSE(Shown(second));
+    ApplyPartyWeaponStance(*world, body, true, 3, false, false, 0, false);
+    EXPECT_TRUE(Shown(second));
+    ApplyPartyWeaponStance(*world, body, false, 3, false, false, 0, false);
+    EXPECT_FALSE(Shown(first));
+    Party().m_InfoPermanent.partyList.m_buffer[0].subInfo_isAlwaysDrawWeapon = true;
+    ApplyPartyWeaponStance(*world, body, false, 3, false, false, 0, false);
+    EXPECT_TRUE(Shown(first));
+    ApplyPartyWeaponStance(*world, body, false, 3, false, true, 0, false);
+    EXPECT_FALSE(Shown(first));
+    HidePartyWeapons(*world);
+    EXPECT_FALSE(Shown(first) || Shown(second));
+    // The member's drawn state decides when the party's characters are refreshed.
+    Party().m_InfoPermanent.partyList.m_buffer[0].subInfo_isAlwaysDrawWeapon = false;
+    Object(body).weaponStance = 1;
+    RefreshPartyCharas(*world);
+    EXPECT_TRUE(Shown(first));
+    EXPECT_EQ(GetWeaponBone(0, false), "r_wph1"_h);
+    EXPECT_EQ(GetWeaponBone(61, true), "l_wph1"_h);
+    EXPECT_EQ(GetWeaponBone(60, true), "l_shl1"_h);
+    EXPECT_EQ(GetWeaponFadeEffect(1, true), 0u);  // no table: no effect
+}
+
+TEST_F(FieldPartyModelsTest, AWeaponWithAFadeComponentFadesAndShowsWhenTheFadeEnds) {
+    const uint32_t first = Hold(0, sword);
+    MapObject& weapon = Object(first);
+    AddMapObjectFade(weapon);
+    Object(body).charaSize = CHARA_COLLISION_SIZE{1, 0.4f, 1.7f};
+    ASSERT_TRUE(ApplyPartyWeaponStance(*world, body, true, 0, false, false, 0x55, false));
+    EXPECT_TRUE(IsPartyWeaponFading(*world, body));
+    EXPECT_EQ(weapon.fade.effectId, 0x55u);  // the given fade: the weapon has none of its own
+    EXPECT_EQ(weapon.fade.height, 1.7f);  // shown at the member's collision height
+    EXPECT_NE(weapon.flags0 & kMapObjectWeaponShownNow, 0);
+    EXPECT_FALSE(Shown(first));  // until the fade ends
+    EndMapObjectFade(weapon);
+    EXPECT_TRUE(Shown(first));
+    EXPECT_FALSE(IsPartyWeaponFading(*world, body));
+
+    // Hiding with the weapon's own fade-out, at height 0; turning back while it runs restarts it.
+    weapon.fade.ownEffects[1] = 0x66;
+    ApplyPartyWeaponStance(*world, body, false, 0, false, false, 0x55, false);
+    EXPECT_EQ(weapon.fade.effectId, 0x66u);
+    EXPECT_EQ(weapon.fade.height, 0.0f);
+    ApplyPartyWeaponStance(*world, body, true, 0, false, false, 0x55, false);
+    EXPECT_EQ(GetMapObjectFadeDirection(weapon), 1);
+    // Cancelled: no fade, the weapon as decided at once.
+    ApplyPartyWeaponStance(*world, body, false, 0, false, false, 0, true);
+    EXPECT_FALSE(IsMapObjectFading(weapon));
+    EXPECT_FALSE(Shown(first));
+    // No fade without the component's permission: no-fade, or a member that keeps its weapon.
+    ApplyPartyWeaponStance(*world, body, true, 0, true, false, 0, false);
+    EXPECT_FALSE(IsMapObjectFading(weapon));
+    EXPECT_TRUE(Shown(first));
+    Party().m_InfoPermanent.partyList.m_buffer[0].subInfo_isAlwaysDrawWeapon = true;
+    ApplyPartyWeaponStance(*world, body, false, 0, false, true, 0, false);
+    EXPECT_FALSE(IsMapObjectFading(weapon));
+    EXPECT_FALSE(Shown(first));
+}
+
+TEST_F(FieldPartyModelsTest, TheBattleModeReachesTheMembersBattleCharactersAndFaces) {
+    const CharaHandle scared = AddMember(1, kPartyCharaRegular, true, false);
+    Party().m_InfoPermanent.partyList.m_buffer[1].subInfo_isScared = true;
+    SetupFieldParty(*world, false);
+    BtlCharaWork& lead = *Battle().GetChara(Work(leader).battleCharaHandle);
+    BtlCharaWork& other = *Battle().GetChara(Work(scared).battleCharaHandle);
+    Battle().m_reports.startReports[0] = 1;
+    EXPECT_TRUE(SetPartyBattleMode(*world, true, true, 2, 9));
+    EXPECT_EQ(lead.battleMode, 1);
+    EXPECT_EQ(other.battleMode, 0);  // a scared member keeps its stance
+    EXPECT_EQ(Object(body).facial.expression, "SERIOUS"_h);
+    EXPECT_EQ(Object(body).messages[0].value, (2u << 8) | 1u);
+    EXPECT_EQ(Object(body).messages[0].argument, 9u);
+    EXPECT_EQ(Battle().m_reports.startReports[0], 0);  // a new battle's reports
+
+    // Off: everyone, a battle of the labyrinth floor counted down, the finished byte cleared.
+    RandomDungeonFloor floor;
+    floor.battleCount = 1;
+    GetRandomDungeonState().floor = &floor;
+    other.battleMode = 1;
+    Battle().m_reports.finished = 1;
+    EXPECT_TRUE(SetPartyBattleMode(*world, false, false, 0, 0));
+    EXPECT_EQ(lead.battleMode, 0);
+    EXPECT_EQ(other.battleMode, 0);
+    EXPECT_EQ(floor.battleCount, 0);
+    EXPECT_EQ(Battle().m_reports.finished, 0);
+    EXPECT_TRUE(SetPartyBattleMode(*world, false, false, 0, 0));
+    EXPECT_EQ(floor.battleCount, 0);  // not below 0
+    GetRandomDungeonState().floor = nullptr;
+    EXPECT_EQ(Object(body).facial.expression, "SERIOUS"_h);  // no face asked for
+}
+
+TEST_F(FieldPartyModelsTest, WeaponObjectsHangOnTheHandsOnlyWhereWeaponsAreShown) {
+    EXPECT_FALSE(SetupPartyWeaponModels(*world));
+    char name[32];
+    std::snprintf(name, sizeof name, "party_%08x_w%u", leader.value, sword.value);
+    const MapObject* main = Named(name);
+    ASSERT_NE(main, nullptr);
+    EXPECT_STREQ(main->modelFile, "chr/wp/sword_a.mdl");
+    EXPECT_EQ(main->attachParent, body);
+    EXPECT_EQ(main->attachBone, "r_wph1"_h);
+    std::snprintf(name, sizeof name, "party_%08x_w%u", leader.value, bow.value);
+    const MapObject* off = Named(name);
+    ASSERT_NE(off, nullptr);
+    EXPECT_EQ(off->attachBone, "l_wph1"_h);
+    EXPECT_EQ(Work(leader).pairs[0].value, main->handle);
+    EXPECT_EQ(Work(leader).pairs[0].other.value, sword.value);
+    EXPECT_TRUE(IsPartyWeaponLoading(*world));
+    const uint32_t mainHandle = main->handle;
+    SetupPartyWeaponModels(*world);  // nothing new
+    EXPECT_EQ(Work(leader).pairs[0].value, mainHandle);
+
+    // Loads cancelled: nothing loads and nothing shows.
+    CancelMemberWeaponLoads(*world, leader);
+    EXPECT_FALSE(IsPartyWeaponLoading(*world));
+    EXPECT_EQ(Object(mainHandle).flags0 & (kMapObjectShown | kMapObjectWeaponShownNow), 0);
+
+    // The bow leaves the off hand: its object goes.
+    root.Data().charaStatus.UnequipCharaColumn(leader, 1, 0);
+    SetupPartyWeaponModels(*world);
+    EXPECT_EQ(Named(name), nullptr);
+    // On a map of kind 6 no weapon objects exist.
+    SetWorldMap("d06"_h, 6);
+    SetupPartyWeaponModels(*world);
+    EXPECT_EQ(world->GetMapObjects().FindMapObjectByHandle(mainHandle), nullptr);
+    for (const PartyMemberWork::Pair& pair : Work(leader).pairs) EXPECT_FALSE(pair.other);
+
+    // Released by member: the slots cleared and the member's object unloaded for a new build.
+    SetWorldMap("t02"_h, 2);
+    SetupPartyWeaponModels(*world);
+    Object(body).loadState = kMapObjectLoadReady;
+    ReleaseAllPartyWeapons(*world);
+    for (const PartyMemberWork::Pair& pair : Work(leader).pairs) EXPECT_FALSE(pair.other);
+    EXPECT_EQ(Object(body).loadState, kMapObjectLoadRequested);
+}
+
+TEST_F(FieldPartyModelsTest, AnAccessoryObjectFollowsTheAccessoryWorn) {
+    Party().m_InfoPermanent.partyList.m_buffer[0].attach_nullCRC = varo::hash32("acc_point"_h);
+    SetupPartyAccessoryModels(*world);
+    EXPECT_EQ(Work(leader).words[kMemberAccessoryObject], 0u);  // accessory 0: no object
+    Equip(leader, "ring", 2);
+    Object(body).loadState = kMapObjectLoadReady;
+    SetupPartyAccessoryModels(*world);
+    char name[32];
+    std::snprintf(name, sizeof name, "party_%08x_a%u", leader.value, "ring"_h);
+    const MapObject* ring = Named(name);
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(Work(leader).words[kMemberAccessoryObject], ring->handle);
+    EXPECT_EQ(Work(leader).words[kMemberAccessoryId], "ring"_h);
+    EXPECT_STREQ(ring->modelFile, "chr/acc/ring.mdl");
+    EXPECT_EQ(ring->kind, 2u);
+    EXPECT_EQ(ring->attachParent, body);
+    EXPECT_EQ(ring->attachBone, "acc_point"_h);
+    EXPECT_EQ(ring->loadState, kMapObjectLoadRequested);
+    const uint32_t ringHandle = ring->handle;
+    // Unchanged: the same object; taken off: the object goes.
+    SetupPartyAccessoryModels(*world);
+    EXPECT_EQ(Work(leader).words[kMemberAccessoryObject], ringHandle);
+    root.Data().charaStatus.UnequipCharaColumn(leader, 2, 0);
+    SetupPartyAccessoryModels(*world);
+    EXPECT_EQ(world->GetMapObjects().FindMapObjectByHandle(ringHandle), nullptr);
+    EXPECT_EQ(Work(leader).words[kMemberAccessoryId], 0u);
+}
+
+TEST_F(FieldPartyModelsTest, TheEquipmentModelBitAndTheRefreshMarksFollowTheMembers) {
+    RefreshPartyEquipModels(*world);
+    EXPECT_NE(Work(leader).flags & kMemberEquipModel, 0u);  // the sword has a model
+    root.Data().charaStatus.UnequipCharaColumn(leader, 0, 0);
+    RefreshPartyEquipModels(*world);
+    EXPECT_EQ(Work(leader).flags & kMemberEquipModel, 0u);
+    MarkPartyMembersDirty(*world);
+    EXPECT_NE(Work(leader).word, 0u);
+    // A refresh of the battle records keeps the damage taken.
+    BtlCharaData& data = *Data().GetBtlCharaData(Work(leader).battleDataId);
+    data.hp = 40;
+    RefreshPartyBattleRecords(*world);
+    EXPECT_EQ(data.hp, 40u);
+    EXPECT_EQ(data.maxHp, 100u);
+}
+
+}  // namespace
+}  // namespace vesk
