@@ -235,6 +235,7 @@ public:
     // The map set-up: the index of the layout group "npc_safe_group", or -1.
     void FindNpcSafeAreaGroup();
     // The focus override (the kingdom view places the NPCs around its camera while it is on).
+    bool IsFocusOverrideOn() const { return m_focusOverrideOn != 0; }
     void SetFocusOverride(bool on, const varo::TVector3& position) {
         m_focusOverrideOn = on ? 1 : 0;
         m_focusOverride = position;

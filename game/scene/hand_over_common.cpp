@@ -98,9 +98,8 @@ MapObject* FindControlledObject() {
 
 void LookAtTalkingNpc(CScnGameWorld& world) {
     const CCharaNpcController* npcs = GetNpcController();
-    const CNpcData* npc = npcs != nullptr && npcs->talkingNpcIds[0] != 0 ? npcs->FindNpcData(npcs->talkingNpcIds[0]) : nullptr;
-    const MapObject* object = npc != nullptr ? world.GetMapObjects().FindMapObjectByHandle(npc->mapObjectHandle) : nullptr;
-    if (object != nullptr) SetCameraLookAt(world, object->position.x, object->position.y, object->position.z);
+    const varo::TVector3* position = npcs != nullptr ? npcs->GetTalkNpcPosition(true) : nullptr;
+    if (position != nullptr) SetCameraLookAt(world, position->x, position->y, position->z);
 }
 
 }  // namespace vesk

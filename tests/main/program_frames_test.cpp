@@ -2172,7 +2172,7 @@ TEST_F(ProgramFrames, EachHandOverFromTheFieldResumesTheStateItLeft) {
         f.fieldActive = field->m_active;
         if (const vesk::CCharaNpcController* npcs = vesk::GetNpcController()) {
             f.npcsHidden = npcs->hiddenMark;
-            f.kingdomView = npcs->kingdomView;
+            f.kingdomView = npcs->IsFocusOverrideOn() ? 1 : 0;
         }
         if (const vesk::CDropItemManager* drops = vesk::GetDropItemManager()) f.dropsHidden = drops->IsHidden() ? 1 : 0;
         if (const vesk::MapObject* player = vesk::FindControlledMember(*world)) {

@@ -108,7 +108,8 @@ TEST_F(FieldEventStateTest, OnlyANpcTalkGoesOnWhileTheGeneralWindowShows) {
             EXPECT_TRUE(IsGeneralWindowBusy(*world));
             CloseMenuScreen("general_window_ctrl"_h);
             EXPECT_LT(RunUntilResumed(), 5);
-            EXPECT_EQ(GetScnStateTrg().m_event.state, kRequestDone);
+            // Free movement took the done request on its entry.
+            EXPECT_EQ(GetScnStateTrg().m_event.state, kRequestNone);
         } else {
             EXPECT_EQ(GetScnStateTrg().m_event.state, kRequestWaiting);
             GetScnStateTrg().m_event.state = kRequestDone;
@@ -122,13 +123,20 @@ TEST_F(FieldEventStateTest, OnlyANpcTalkGoesOnWhileTheGeneralWindowShows) {
 // hidden until it ends; meanwhile the field looks at the NPC the player talks to.
 TEST_F(FieldEventStateTest, AnEventOnABlackScreenHidesTheNpcsUntilItEnds) {
     CCharaNpcController npcs;
-    ASSERT_TRUE(npcs.Create());
+    ASSERT_TRUE(npcs.InitNpcController());
     CCharaNpcController* previous = SetNpcController(&npcs);
-    CNpcData npc;
-    npc.npcId = "n001"_h;
-    npc.mapObjectHandle = AddObject("n001", varo::TVector3(3.0f, 0.0f, 4.0f));
-    ASSERT_NE(npcs.AddNpcData(npc), nullptr);
-    npcs.talkingNpcIds[0] = "n001"_h;
+    NpcCreateInfo info;
+    info.npcId = "n001"_h;
+    info.source.mode = kNpcSourcePlacement;
+    CNpcData* npc = npcs.AddNpcData(info);
+    ASSERT_NE(npc, nullptr);
+    npc->mapObjectHandle = AddObject("n001", varo::TVector3(3.0f, 0.0f, 4.0f));
+    // The talk NPC is looked at where its built character's root stands.
+    MapObject* character = world->GetMapObjects().FindMapObjectByHandle(npc->mapObjectHandle);
+    ASSERT_NE(character, nullptr);
+    character->rootPosition = character->position;
+    character->model.serial = 1;
+    ASSERT_TRUE(npcs.BeginNpcTalk("n001"_h, NpcTalkInfo{}));
     for (const uint32_t event : {"ev_light"_h, "ev_dark"_h}) {
         SetScreenFadeAtOnce(true);
         ASSERT_TRUE(GetScnStateTrg().RequestEvent(event));
@@ -141,6 +149,8 @@ TEST_F(FieldEventStateTest, AnEventOnABlackScreenHidesTheNpcsUntilItEnds) {
         EXPECT_EQ(npcs.hiddenMark, 0);
         GetScnStateTrg().m_event.state = kRequestDone;
     }
+    character->model.serial = 0;  // no model was built: nothing to release
+    npcs.TermNpcController();
     SetNpcController(previous);
 }
 
