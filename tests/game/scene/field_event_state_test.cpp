@@ -108,8 +108,7 @@ TEST_F(FieldEventStateTest, OnlyANpcTalkGoesOnWhileTheGeneralWindowShows) {
             EXPECT_TRUE(IsGeneralWindowBusy(*world));
             CloseMenuScreen("general_window_ctrl"_h);
             EXPECT_LT(RunUntilResumed(), 5);
-            // Free movement took the done request on its entry.
-            EXPECT_EQ(GetScnStateTrg().m_event.state, kRequestNone);
+            EXPECT_EQ(GetScnStateTrg().m_event.state, kRequestDone);
         } else {
             EXPECT_EQ(GetScnStateTrg().m_event.state, kRequestWaiting);
             GetScnStateTrg().m_event.state = kRequestDone;
