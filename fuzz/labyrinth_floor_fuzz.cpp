@@ -1,15 +1,14 @@
 // Labyrinth floors assembled from the node tree of an arranged map: the input is the floor's
-// description (13 bytes as the labyrinth state fills it), one byte of the state's answers, then
-// a skeleton file (either byte order) whose named nodes hold the room blocks with their doors,
-// placement points and gimmick variants. The game data names "field_map" a labyrinth (map kind
-// 8) and gives its random map record: room "bk00" the base, "bk01" a strong-enemy candidate,
-// "bk02" and "bk03" plain rooms, "bk80" a gimmick room, "bk90" the dead end. The arrangement is
-// created over the tree as for any arranged map: the floor is assembled (fixed rooms or random
-// growth, caps), the placements are handed to the builders kind by kind, the variants drawn;
-// then its block maps are made and walked as the map controller and the field do. Random
-// channels are seeded from the input, so an input always builds the same floor.
-#include <cstring>
-
+// description (13 bytes, written into the random dungeon state's floor record), one byte whose
+// bit 2 makes the dungeon the long labyrinth, then a skeleton file (either byte order) whose
+// named nodes hold the room blocks with their doors, placement points and gimmick variants. The
+// game data names "field_map" a labyrinth (map kind 8) and gives its random map record: room
+// "bk00" the base, "bk01" a strong-enemy candidate, "bk02" and "bk03" plain rooms, "bk80" a
+// gimmick room, "bk90" the dead end. The arrangement is created over the tree as for any arranged
+// map: the floor is assembled (fixed rooms or random growth, caps), the placements are handed to
+// the state's builders kind by kind, the variants drawn; then its block maps are made and walked
+// as the map controller and the field do. Random channels are seeded from the input, so an input
+// always builds the same floor.
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
 #include "fuzz/fuzz_target.h"
@@ -20,6 +19,7 @@
 #include "game/data/random_map_config.h"
 #include "game/map/map_arrangement.h"
 #include "game/map/map_floor_assembly.h"
+#include "game/map/random_dungeon_state.h"
 #include "tools/cfgwriter/writer.h"
 
 namespace {
@@ -29,30 +29,41 @@ using namespace vesk;
 constexpr uint8_t kTableArea = 7;
 constexpr size_t kHeadBytes = sizeof(FloorFlags) + 1;
 
-FloorFlags g_flags;
-uint8_t g_answers = 0;
 volatile uint32_t g_sink = 0;
 
-bool GetFloorFlags(FloorFlags* out) {
-    *out = g_flags;
-    return true;
-}
-void Build(uint16_t kind, const FloorPlacement* records, uint32_t count) {
-    if (kind >= kPlacementKindCount) __builtin_trap();
-    for (uint32_t i = 0; i < count; ++i) g_sink = g_sink + records[i].blockId + records[i].rangeIndex;
-}
-bool AllowsStrongEnemies() {
-    return (g_answers & 0x1) != 0;
-}
-bool IsGimmickRoomExcluded(uint32_t blockId) {
-    return (g_answers & 0x2) != 0 && (blockId & 1u) != 0;
-}
-void AfterBuild(const FloorFlags& flags) {
-    g_sink = g_sink + flags.bytes[0];
-}
-uint32_t DungeonId() {
-    return (g_answers & 0x4) != 0 ? varo::CalcNameHash("r11") : varo::CalcNameHash("r01");
-}
+// The floor the labyrinth state keeps for one input: a dungeon entered and its floor record
+// filled from the 13 bytes (the assembly reads them back as its floor description); the answer
+// byte's bit 2 makes it the long labyrinth. The floor is given back when the input ends.
+class FloorScope {
+public:
+    FloorScope(const uint8_t* b, uint8_t answers) {
+        const float at[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        ConstructRandomDungeonManager();
+        if (!EnterRandomDungeon(varo::CalcNameHash("entry_map"), at)) return;
+        RandomDungeonManager& m = GetRandomDungeonState();
+        m.dungeonId = (answers & 0x4) != 0 ? varo::CalcNameHash("r11") : varo::CalcNameHash("r01");
+        RandomDungeonFloor& f = *m.floor;
+        f.roomCount = b[0];
+        f.happening = static_cast<uint8_t>(b[1] % 52);
+        f.restFloor = b[2];
+        f.strongEnemyFloor = b[3];
+        f.alternativeLayout = b[4];
+        f.gimmickFloor = b[5];
+        f.lastFloor = b[6] != 0 ? f.floorNumber : static_cast<uint8_t>(f.floorNumber + 1);
+        f.bossFloorA = b[7];
+        f.bossFloorB = b[8];
+        f.detailType = static_cast<uint8_t>(b[9] % 4);
+        f.bossFloor = b[10];
+        f.tutorialFloor = b[11];
+        f.specialExitFloor = b[12];
+    }
+    ~FloorScope() {
+        ReleaseRandomDungeonFloor();
+        ConstructRandomDungeonManager();
+    }
+    FloorScope(const FloorScope&) = delete;
+    FloorScope& operator=(const FloorScope&) = delete;
+};
 
 // The game data: the map table naming "field_map" a labyrinth and the random map table of its
 // rooms, read by their own loaders from files of our writer.
@@ -92,29 +103,9 @@ void InstallTables(GameDataRoot& root) {
         __builtin_trap();
 }
 
-// The labyrinth state's hooks for one input; the previous ones are put back.
-class HookScope {
-public:
-    HookScope() : m_previous(GetLabyrinthHooks()) {
-        LabyrinthHooks hooks;
-        hooks.getFloorFlags = &GetFloorFlags;
-        hooks.build = &Build;
-        hooks.allowsStrongEnemies = &AllowsStrongEnemies;
-        hooks.isGimmickRoomExcluded = &IsGimmickRoomExcluded;
-        hooks.afterBuild = &AfterBuild;
-        hooks.dungeonId = &DungeonId;
-        SetLabyrinthHooks(hooks);
-    }
-    ~HookScope() { SetLabyrinthHooks(m_previous); }
-    HookScope(const HookScope&) = delete;
-    HookScope& operator=(const HookScope&) = delete;
-
-private:
-    LabyrinthHooks m_previous;
-};
-
 void Explore(CMapArrangementParam& arrangement, varo::fuzz::SlotMaps& maps) {
     if (!arrangement.IsLabyrinth()) __builtin_trap();  // the tables name it one
+    g_sink = g_sink + arrangement.GetBlockCount();
     varo::fuzz::ExploreArrangement(arrangement, maps);
 }
 
@@ -130,14 +121,12 @@ VARO_FUZZ_TARGET(labyrinth_floor) {
     }
     varo::fuzz::SetUpEnvironment(64u << 20);
     if (size < kHeadBytes) return 0;
-    std::memcpy(g_flags.bytes, data, sizeof g_flags.bytes);
-    g_answers = data[sizeof g_flags.bytes];
     uint32_t seed = 0;
     for (size_t i = 0; i < kHeadBytes; ++i) seed = seed * 31u + data[i];
     varo::SeedRandomChannels(seed);
     const uint64_t before = varo::fuzz::LiveBlocks();
     {
-        const HookScope hooks;
+        const FloorScope floor(data, data[sizeof(FloorFlags)]);
         varo::fuzz::SlotMaps maps;
         varo::fuzz::RunArrangedMap(data + kHeadBytes, size - kHeadBytes, maps, &Explore);
     }

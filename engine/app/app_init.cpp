@@ -605,10 +605,7 @@ bool RunAppInitRow(const AppStepRow& row) {
 
 void SetAppGameHooks(const AppGameHooks& hooks) {
     app_init_detail::g_game = hooks;
-    FrameStageHooks stage = GetFrameStageHooks();
-    stage.mainPhase8Before = hooks.mainPhase8Before;
-    stage.endPhase8Before = hooks.endPhase8Before;
-    SetFrameStageHooks(stage);
+    SetFrameStageHooks(FrameStageHooks{hooks.mainPhase8Before, hooks.endPhase8Before});
     if (hooks.collisionWork != nullptr) SetManagerWork(ManagerType::kCollisionManager, hooks.collisionWork);
 }
 

@@ -48,6 +48,9 @@ public:
         m_holdTime = seconds;
         m_holdFlag = 1;
     }
+    // Asks the stage walk to go on to the next stage (a fade that ends with a stage change).
+    void RequestAdvance() { m_advanceRequest = 1; }
+    bool IsAdvanceRequested() const { return m_advanceRequest != 0; }
     // The alpha its owner fades the effect to (1 opaque); the draw multiplies it in.
     float GetAlpha() const { return m_alpha; }
     void SetAlpha(float alpha) { m_alpha = alpha; }

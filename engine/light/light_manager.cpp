@@ -2,6 +2,7 @@
 #include "engine/light/light_manager.h"
 
 #include "engine/foundation/registration.h"
+#include "engine/model/render_event.h"
 
 namespace varo {
 namespace light_manager_detail {
@@ -122,6 +123,12 @@ CLightObject* CLightManager::GetLight(LightIndex index) {
     CLightObject& fallback = DefaultLightObject();
     fallback = CLightObject{};
     return &fallback;
+}
+
+bool CLightManager::AcceptsDraw(LightIndex index, const MODEL_RENDER_EVENT& draw) const {
+    if (draw.context == nullptr || !IsUsed(index)) return false;
+    const CLightObject& light = m_pSlots[index].light;
+    return light.m_enabled != 0 && light.m_pOwner != nullptr && light.m_removeRequest == 0;
 }
 
 uint16_t CLightManager::GetLightTag(LightIndex index) const {

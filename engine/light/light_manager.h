@@ -13,6 +13,7 @@
 namespace varo {
 
 class CObjectLink;
+struct MODEL_RENDER_EVENT;
 
 // The description of one light.
 class CLightObject {
@@ -100,6 +101,10 @@ public:
     // Writes the shadow view and projection of a used slot; false (nothing written) for an
     // unused or out-of-range index, so the shared default light object is never changed.
     bool SetShadowMatrices(LightIndex index, const TMatrix44& view, const TMatrix44& projection);
+    // The per-draw filter of map light references: the draw may be lit with the light of slot
+    // `index` only when it has a draw context and the slot is in use, enabled, still owned and
+    // not marked for removal (a light on its way out, or whose owner has gone, lights nothing).
+    bool AcceptsDraw(LightIndex index, const MODEL_RENDER_EVENT& draw) const;
     // kLightIndexNone for id 0; else the lowest used slot with that id.
     LightIndex FindLightById(uint32_t id) const;
 

@@ -125,6 +125,13 @@ void CMenuObject::SetDrawPriority(uint8_t priority) {
     }
 }
 
+void CMenuObject::SetAllLayersHidden(uint8_t bits, bool hidden) {
+    for (CMenuLayerObject& layer : m_layers) {
+        if (!layer.IsInUse()) continue;
+        layer.m_hideBits = static_cast<uint8_t>(hidden ? layer.m_hideBits | bits : layer.m_hideBits & ~bits);
+    }
+}
+
 void CMenuObject::Update() {
     if (m_screenState < kSettingUpLayers) {
         // The menu data is taken at once: there is no file to wait for in this build.

@@ -34,6 +34,7 @@ public:
     uint8_t m_visible = 1;
     uint8_t m_updateEnable = 1;
     uint8_t m_drawPriority = 0;  // 0: the layer's default
+    uint8_t m_hideBits = 0;  // reasons the layer is hidden, one bit each (none: drawn)
     uint32_t m_cursor = 0;  // the layer's cursor position
     uint8_t m_setupAge = 0;  // steps the set-up has been pending
 };
@@ -87,6 +88,8 @@ public:
     void SetVisible(bool visible);
     void SetDrawPriority(uint8_t priority);
     void ResetDrawPriority() { SetDrawPriority(0); }
+    // Sets or clears the hide bits `bits` of every layer in use.
+    void SetAllLayersHidden(uint8_t bits, bool hidden);
 
     // One step of the screen: the menu data taken (the screen goes on to set its layers up),
     // then layers asked for in an earlier step are set up and layers asked to close leave;

@@ -12,7 +12,6 @@
 namespace varo {
 namespace anime_targets_detail {
 
-MirrorMapHook g_mirrorHook = nullptr;
 uint8_t g_mirrorIndex = 1;
 
 // The frame clamped to the motion and its place in it (the key search's hint).
@@ -75,9 +74,6 @@ void WriteMaterial(const MATERIAL_TARGETS& t, uint16_t element, const ANIME_CURV
 
 using namespace anime_targets_detail;
 
-void SetMirrorMapHook(MirrorMapHook hook) {
-    g_mirrorHook = hook;
-}
 void SetMirrorMapIndex(uint8_t index) {
     g_mirrorIndex = index;
 }
@@ -103,9 +99,8 @@ bool BuildTargetMap(uint32_t kind, const gmdCObjModel& model, const CResAnime& a
     } else {
         return false;
     }
-    // The mirrored levels start as copies of the first; the installed hook may refine them.
+    // The mirrored levels are copies of the first.
     for (uint32_t level = 1; level < levels; ++level) std::memcpy(maps + size_t{level} * targets, maps, size_t{targets} * 2);
-    if (levels > 1 && g_mirrorHook != nullptr && kind == 0) g_mirrorHook(&anime, &model, maps, levels);
     return true;
 }
 

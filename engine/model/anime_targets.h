@@ -15,17 +15,14 @@ class CResAnime;
 class gmdCObjModel;
 class gmdCShareObjAnimeList;
 
-// Fills the maps above level 0 for mirrored motions (installed once at start-up); the maps it
-// leaves alone are copies of level 0. Arguments: the animation, its maps, the map count.
-using MirrorMapHook = void (*)(const CResAnime* anime, const gmdCObjModel* model, uint16_t* maps, uint32_t levels);
-void SetMirrorMapHook(MirrorMapHook hook);
 // The map level mirrored entries use when the list entry has more maps than it (default 1).
 void SetMirrorMapIndex(uint8_t index);
 uint8_t GetMirrorMapIndex();
 
 // Kinds 0 ("Q7MT") and 3 ("Q7VS") map to skeleton bones (0xFFFF for a missing name), kinds 1
 // ("Q7MA") and 2 ("Q7TP") to the materials or UV transforms of mesh slot `meshSlot` (the element
-// count for a missing name). False when the model lacks the skeleton or the loaded slot mesh.
+// count for a missing name); the `levels` - 1 maps after the first (the mirrored motions' levels)
+// are copies of it. False when the model lacks the skeleton or the loaded slot mesh.
 bool BuildTargetMap(uint32_t kind, const gmdCObjModel& model, const CResAnime& anime, uint16_t* maps,
                     uint8_t meshSlot, uint32_t levels);
 // Builds the maps of up to 16 entries of the list that are waiting for them; returns how many

@@ -163,7 +163,7 @@ void gmdCObjModel::SubmitVisibilityBox(uint8_t passIndex) {
     rows.m[3][3] = 1.0f;
     OCCLUDER_PASSES& passes = GetOccluderPasses();
     OCCLUDER_DESC desc;
-    desc.draw = &DrawOccluderCube;
+    desc.shape = OccluderShape::kCube;
     desc.setup = &ScaleOccluderToScreen;
     desc.matrix = &rows;
     desc.query = entry;

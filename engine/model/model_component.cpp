@@ -107,7 +107,7 @@ public:
         m_open = 0;
         m_stats = {};
         if (CDeviceUnit* unit = GetDeviceUnitInstance())
-            unit->AddDrawNode(&DrawNode, reinterpret_cast<uint64_t>(this), 0);
+            unit->AddNode<&DrawNode>(this);
     }
     // A list handed to the draw may be drawn on a worker while the main thread runs the next
     // frame's first phases: a component it holds may only go once that draw has finished.
@@ -122,8 +122,7 @@ public:
             if (m_entries[i].component == component) m_entries[i].component = nullptr;
         }
     }
-    static void DrawNode(CDrawContext* context, uint64_t userData, uint64_t) {
-        auto* list = reinterpret_cast<CDefaultModelRenderList*>(userData);
+    static void DrawNode(CDrawContext* context, CDefaultModelRenderList* list, uint64_t) {
         if (context == nullptr || list == nullptr) return;
         MODEL_VIEW_RECORD view;
         for (uint32_t i = 0; i < list->m_count; ++i) {

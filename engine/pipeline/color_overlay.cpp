@@ -105,14 +105,11 @@ bool UpdateColorObjectsHook(uint32_t phase) {
     void* memory = AllocateFromAllocator(sizeof(color), kFrameAreaId, {16});
     if (memory == nullptr) return false;  // the overlay is skipped this frame
     std::memcpy(memory, color, sizeof(color));
-    unit->AddDrawNode(&DrawColorObjectCb, reinterpret_cast<uint64_t>(manager),
-                      reinterpret_cast<uint64_t>(memory));
+    unit->AddNode<&DrawColorObjectCb>(manager, static_cast<const float*>(memory));
     return false;
 }
 
-void DrawColorObjectCb(CDrawContext* context, uint64_t userData, uint64_t parameter) {
-    const auto* manager = reinterpret_cast<const CColorObjectManager*>(userData);
-    const auto* color = reinterpret_cast<const float*>(parameter);
+void DrawColorObjectCb(CDrawContext* context, const CColorObjectManager* manager, const float* color) {
     if (context == nullptr || manager == nullptr || color == nullptr) return;
     namespace rs = render_state;
     context->SetShader(manager->GetProgramIndex());

@@ -87,7 +87,7 @@ const VERTEX_DECL_ELEMENT* GetColorObjectVertexLayout(uint32_t* outCount);
 // visible, copies it into 16 bytes of frame memory (area 3) and appends DrawColorObjectCb to the
 // current device unit's list. Always false.
 bool UpdateColorObjectsHook(uint32_t phase);
-// user data: the manager; parameter: pointer to four floats.
-void DrawColorObjectCb(CDrawContext* context, uint64_t userData, uint64_t parameter);
+// A typed node: the manager and the four floats of the colour.
+void DrawColorObjectCb(CDrawContext* context, const CColorObjectManager* manager, const float* color);
 
 }  // namespace varo

@@ -1,7 +1,8 @@
 // The frame's node sequence: the pipeline's part of the main and end components, the twelve
 // draw-priority stages and the stage routines. Everything here runs on the main thread and only
-// appends: device-unit nodes, pass-slot nodes, neighbour hooks and object-range requests. Nodes
-// point at values of the published frame copy, which stays unchanged until the frame's end.
+// appends: device-unit nodes, pass-slot nodes, the game's phase-0x8 work and object-range
+// requests. Nodes point at values of the published frame copy, which stays unchanged until the
+// frame's end.
 #include "engine/pipeline/frame_stage.h"
 
 #include <cstring>
@@ -165,7 +166,6 @@ bool StageTypeHook(CComponentType* type, uint32_t phase) {
 void StageUiBefore(CRenderPipeline& block) {
     const PipelineFrameValues& v = GetFrameValuesForNodes(block);
     if (v.m_captureActive != 0) AppendFramePass(FramePass::kDrawCapturedImage, block, 0);
-    if (g_stageHooks.appendMenuLayerGroup != nullptr) g_stageHooks.appendMenuLayerGroup(1);
 }
 
 void StageZero(CRenderPipeline& block, uint32_t phase) {
@@ -206,7 +206,6 @@ void StageCharaBeforeEdge(CRenderPipeline& block, uint32_t phase) {
 void StageMapAfter(CRenderPipeline& block) {
     const PipelineFrameValues& v = GetFrameValuesForNodes(block);
     StageAmbientOcclusion(block);
-    if (g_stageHooks.appendOmniShadowBinding != nullptr) g_stageHooks.appendOmniShadowBinding(block);
     Node<&BindWorkDepthCb>(&block);
     Colour(kMapAfterFirst, &DepthReadHook);
     bool secondPass = false;
@@ -215,12 +214,10 @@ void StageMapAfter(CRenderPipeline& block) {
     if (projected != nullptr && projected->m_active != 0) {
         const TMatrix44* view = &projected->m_view;
         const TMatrix44* projection = &projected->m_projection;
-        if (g_stageHooks.appendProjEffNode != nullptr) g_stageHooks.appendProjEffNode(1);
         if (projected->m_firstPass != 0) {
             Node<&BeginProjEffCb>(view, projection);
             Colour(kProjectedEffectObjects);
             Node<&EndProjEffCb>(&block);
-            if (g_stageHooks.appendProjEffNode != nullptr) g_stageHooks.appendProjEffNode(2);
         }
         if (projected->m_secondPass != 0) {
             secondPass = true;
@@ -386,8 +383,7 @@ void RunPriorityStage(CRenderPipeline& block, PriorityStage stage, uint32_t phas
         case PriorityStage::kPostAfter:
             Colour(kPostAfterObjects);
             break;
-        case PriorityStage::kUiDrawAfter:
-            if (g_stageHooks.appendMenuLayerGroup != nullptr) g_stageHooks.appendMenuLayerGroup(4);
+        case PriorityStage::kUiDrawAfter:  // the menu renderer's layer group 4
             break;
         case PriorityStage::kUi:
             if (phase == kPhase80) {
@@ -403,16 +399,10 @@ void RunPriorityStage(CRenderPipeline& block, PriorityStage stage, uint32_t phas
 }
 
 void RunPipelineMainPhase(CRenderPipeline& block, uint32_t phase) {
-    CDeviceUnit* unit = GetCurrentDeviceUnit();
     switch (phase) {
         case kPhase08:
             if (g_stageHooks.mainPhase8Before != nullptr) g_stageHooks.mainPhase8Before(block);
-            if (g_stageHooks.mainStage != nullptr) {
-                g_stageHooks.mainStage(block);
-            } else {
-                UpdateMainStage(block);
-            }
-            if (unit != nullptr) unit->ResetDrawIF(g_stageHooks.extraList0);
+            UpdateMainStage(block);
             break;
         case kPhase20:
             BeginShadowCapture(block);
@@ -428,7 +418,7 @@ void RunPipelineMainPhase(CRenderPipeline& block, uint32_t phase) {
             Replay(block, kPassCulling);
             Add(&ComputeHookEndCb);
             Add(&ClearCullCameraCb);
-            if (g_stageHooks.appendOmniShadow != nullptr) g_stageHooks.appendOmniShadow(block);
+            // The omnidirectional-shadow node of the light module stands here.
             StagePreDepthTargets(block);
             Objects(kSceneObjects, RangePassKind::kDepthPrePass, 1, nullptr,
                     MaskWithout(kNoPrePassChara) & MaskWithout(kNoPrePassMapAfter));
@@ -449,7 +439,6 @@ void RunPipelineEndPhase(CRenderPipeline& block, uint32_t phase) {
         case kPhase08:
             if (g_stageHooks.endPhase8Before != nullptr) g_stageHooks.endPhase8Before(block);
             UpdateLightUniforms(block);
-            if (g_stageHooks.endPhase8After != nullptr) g_stageHooks.endPhase8After(block);
             GetPredicationList().Sweep();  // releases asked for a frame ago go now
             if (block.m_occluderPasses != nullptr) {
                 // Each flip makes the pass's new list the unit's draw interface; the frame's own
@@ -483,7 +472,6 @@ void RunPipelineEndPhase(CRenderPipeline& block, uint32_t phase) {
             break;
         }
         case kPhase100:
-            if (g_stageHooks.extraList0 != nullptr) Node<&InvokeDrawIFNode>(g_stageHooks.extraList0);
             StagePresentCopy(block);
             break;
         default:
@@ -612,7 +600,6 @@ void StagePostChain(CRenderPipeline& block) {
         }
     }
     Node<&SetRenderTargetNode>(Target(kRT_Main), kTargetDepth | 0x1);
-    if (g_stageHooks.reflectionProbeTargets != nullptr) g_stageHooks.reflectionProbeTargets(block);
     if (settings->IsOn(kSwitchMotionBlur)) AppendFramePass(FramePass::kDrawMotionBlur, block, 0);
     if (settings->IsOn(kSwitchSunShaft) && v.m_sunShaftColor[3] > 0.0f) {
         AppendFramePass(FramePass::kDrawSunShaft, block, 0);

@@ -4,8 +4,8 @@
 // append {callback, user data, parameter} nodes and object-range requests on the main thread.
 // The block's occluder passes (set by its set-up) are replayed at their points of the frame and
 // flipped at the end of phase 0x8.
-// Passes of other units plug in through the pass-slot table (SetFramePassCallback) and the
-// neighbour hooks; an empty slot or hook appends nothing, so the order of the rest never changes.
+// Passes of other units plug in through the pass-slot table (SetFramePassCallback); an empty
+// slot appends nothing, so the order of the rest never changes.
 #pragma once
 
 #include <cstdint>
@@ -58,8 +58,8 @@ void DestroyPriorityStageTypes();
 
 // ---- the application's main and end components -------------------------------------------------
 // What the pipeline does in the main component's phase hook (first in every phase) and the end
-// component's (last in every phase). Phase 0x8 work that belongs to other units (resizes, sweeps,
-// the model list reset, ...) goes through the hooks below.
+// component's (last in every phase). Phase 0x8 work that belongs to the game goes through the
+// hooks below.
 void RunPipelineMainPhase(CRenderPipeline& block, uint32_t phase);
 void RunPipelineEndPhase(CRenderPipeline& block, uint32_t phase);
 
@@ -131,32 +131,19 @@ DrawNodeCallback GetFramePassCallback(FramePass pass);
 // slot is empty.
 bool AppendFramePass(FramePass pass, CRenderPipeline& block, uint64_t parameter);
 
-// ---- neighbour hooks -------------------------------------------------------------------------
-// Services of other subsystems at fixed points of the frame. A null hook does nothing (a null
-// predicate answers false). The "append" hooks add their own nodes through AddDrawNode.
+// ---- the game's phase-0x8 work -----------------------------------------------------------------
+// The one place where the pipeline calls up into the game: the work of phase 0x8 that only the
+// game knows (its frame set-up and boot packs; the light upload and the root object's
+// uniform-block event with the end component's step time). Set by the application from the
+// game's hooks record (SetAppGameHooks), cleared with it; a null hook does nothing.
+// The nodes of lower modules at fixed points of the frame (the omnidirectional shadow and its
+// binding, the projected-effect nodes, the reflection-probe targets, the menu layer groups, the
+// device unit's extra list 0) are direct calls into their modules once those exist.
 struct FrameStageHooks {
-    // Phase 0x8, main component, before the main stage: display and target maintenance, the
-    // resource sweeps and frame-area flip, the model draw list reset, trail ribbons, line-effect
-    // queue and movie layer reset, boot packs.
+    // Main component, before the main stage.
     void (*mainPhase8Before)(CRenderPipeline& block) = nullptr;
-    // The main stage (UpdateMainStage when null).
-    void (*mainStage)(CRenderPipeline& block) = nullptr;
-    // Phase 0x8, end component, before UpdateLightUniforms: light update and point-light set,
-    // "uniBlockPropUpdate" to the root object.
+    // End component, before UpdateLightUniforms.
     void (*endPhase8Before)(CRenderPipeline& block) = nullptr;
-    // Phase 0x8, end component, after UpdateLightUniforms: the predication sweep.
-    void (*endPhase8After)(CRenderPipeline& block) = nullptr;
-    // Pre-depth: the omnidirectional-shadow node.
-    void (*appendOmniShadow)(CRenderPipeline& block) = nullptr;
-    // Menu renderer layer groups (1 before the scene, 4 after the post chain).
-    void (*appendMenuLayerGroup)(uint32_t group) = nullptr;
-    // "30_MapAfter": the omnidirectional shadow's binding and the projected-effect nodes.
-    void (*appendOmniShadowBinding)(CRenderPipeline& block) = nullptr;
-    void (*appendProjEffNode)(uint32_t which) = nullptr;  // 1 first node, 2 second node
-    // "50_Post": tells the reflection-probe parameters the frame's targets.
-    void (*reflectionProbeTargets)(CRenderPipeline& block) = nullptr;
-    // The device unit's extra list 0: reset in phase 0x8, replayed before the present copy.
-    CDrawIF* extraList0 = nullptr;
 };
 void SetFrameStageHooks(const FrameStageHooks& hooks);
 const FrameStageHooks& GetFrameStageHooks();

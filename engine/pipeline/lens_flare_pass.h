@@ -1,6 +1,6 @@
 // The render pipeline's side of the lens flare: the per-frame update of its working copy, the
-// occlusion-query node of the pre-depth segment and the element draw of the post chain, with the
-// frame-stage hooks that place them. The update runs on the main thread; the two draw callbacks
+// occlusion-query node of the pre-depth segment and the element draw of the post chain, which the
+// frame stages call directly. The update runs on the main thread; the two draw callbacks
 // read only the published copy of the frame's values, never the block being written.
 #pragma once
 
@@ -12,7 +12,6 @@ namespace varo {
 
 class CDrawContext;
 class CRenderPipeline;
-struct FrameStageHooks;
 
 // The frame the update sees: the current camera, the size of "RT_Post" and the predication list
 // as the query reader.

@@ -54,11 +54,6 @@ void LineEffectQueueCb(CDrawContext* context, LineEffectQueue* queue, uint32_t* 
     if (visited) context->SetProgram(saved);
 }
 
-void LineEffectQueueNode(CDrawContext* context, uint64_t queue, uint64_t counter) {
-    LineEffectQueueCb(context, reinterpret_cast<LineEffectQueue*>(queue),
-                      reinterpret_cast<uint32_t*>(counter));
-}
-
 namespace line_effect_queue_detail {
 uint32_t g_updateCounter = 0;  // the node's 4-byte counter
 }  // namespace line_effect_queue_detail
@@ -67,8 +62,7 @@ void AppendLineEffectQueueNode() {
     LineEffectQueue& queue = GetLineEffectQueue();
     CDeviceUnit* unit = GetCurrentDeviceUnit();
     if (unit == nullptr || queue.GetCount() == 0) return;
-    unit->AddDrawNode(&LineEffectQueueNode, reinterpret_cast<uint64_t>(&queue),
-                      reinterpret_cast<uint64_t>(&line_effect_queue_detail::g_updateCounter));
+    unit->AddNode<&LineEffectQueueCb>(&queue, &line_effect_queue_detail::g_updateCounter);
 }
 
 }  // namespace varo

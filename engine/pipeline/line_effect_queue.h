@@ -47,9 +47,7 @@ LineEffectQueue& GetLineEffectQueue();
 // Runs the pending updates of the queue on the context; `counter` (may be null) counts the updates
 // run. The context's shader is restored when a node was visited.
 void LineEffectQueueCb(CDrawContext* context, LineEffectQueue* queue, uint32_t* counter);
-// The draw-node form: (context, queue, counter).
-void LineEffectQueueNode(CDrawContext* context, uint64_t queue, uint64_t counter);
-// Phase 0x10: the queue's node on the current device unit, when the queue holds updates.
+// Phase 0x10: the queue's typed node (LineEffectQueueCb with the queue and the update counter) on the current device unit, when the queue holds updates.
 void AppendLineEffectQueueNode();
 
 }  // namespace varo

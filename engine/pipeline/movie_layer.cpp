@@ -144,13 +144,13 @@ void MovieLayerCb(CDrawContext* context, const MovieLayer* layer) {
     context->SetTechnique("main"_h, 1);
 }
 
-void MovieLayerNode(CDrawContext* context, uint64_t layer, uint64_t /*parameter*/) {
-    MovieLayerCb(context, reinterpret_cast<const MovieLayer*>(layer));
+void MovieLayerNode(CDrawContext* context, const MovieLayer* layer, uint64_t /*parameter*/) {
+    MovieLayerCb(context, layer);
 }
 
 void AppendMovieLayerNode() {
     if (CDeviceUnit* unit = GetCurrentDeviceUnit()) {
-        unit->AddDrawNode(&MovieLayerNode, reinterpret_cast<uint64_t>(&GetMovieLayer()), 0);
+        unit->AddNode<&MovieLayerNode>(&GetMovieLayer());
     }
 }
 

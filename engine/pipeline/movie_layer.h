@@ -32,8 +32,8 @@ void ComputeMovieFitScale(uint32_t fitMode, float w, float h, float targetW, flo
                           float* outY);
 
 void MovieLayerCb(CDrawContext* context, const MovieLayer* layer);
-// The draw-node form: (context, layer, unused).
-void MovieLayerNode(CDrawContext* context, uint64_t layer, uint64_t parameter);
+// The typed draw-node form: (context, layer, unused).
+void MovieLayerNode(CDrawContext* context, const MovieLayer* layer, uint64_t parameter);
 // The "60_UI" stage in phase 0x80: the layer's node on the current device unit, on top of
 // everything.
 void AppendMovieLayerNode();

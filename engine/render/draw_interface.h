@@ -26,6 +26,13 @@ public:
     virtual void AddCallback(DrawNodeCallback callback, uint64_t userData, uint64_t parameter);
     virtual void AddCallbackWithData(DrawNodeCallback callback, uint64_t userData, uint64_t parameter,
                                      uint64_t extra);
+    // Appends the typed node of `Callback` with its records (DrawNodeOf, draw_node.h).
+    template <auto Callback>
+    void AddNode(typename DrawNodeOf<Callback>::Record* record,
+                 typename DrawNodeOf<Callback>::Parameter parameter = {}) {
+        using Node = DrawNodeOf<Callback>;
+        AddCallback(&Node::Run, Node::RecordWord(record), Node::ParameterWord(parameter));
+    }
     // Mark nodes: no callback, user data 1-4 (parameter `value` for the first, else 0).
     virtual void AddMark(uint64_t value);
     virtual void AddMark2();

@@ -65,6 +65,8 @@ struct DrawNodeOf<Callback> {
     }
     static uint64_t RecordWord(R* record) { return reinterpret_cast<uint64_t>(record); }
     static uint64_t ParameterWord(P* parameter) { return reinterpret_cast<uint64_t>(parameter); }
+    // The second record of a node of this callback (for walks over a list).
+    static P* ParameterOf(const DRAW_NODE& node) { return reinterpret_cast<P*>(node.parameter); }
 };
 
 // The callback word of a typed node (what a node list holds, and what tests compare with).

@@ -179,7 +179,7 @@ void TermOccluderPasses(OCCLUDER_PASSES* passes) {
 }
 
 bool QueueOccluder(OCCLUDER_PASSES* passes, const OCCLUDER_DESC& desc, uint8_t passType) {
-    if (passes == nullptr || desc.passIndex >= kOccluderPassCount || desc.draw == nullptr ||
+    if (passes == nullptr || desc.passIndex >= kOccluderPassCount || desc.shape == OccluderShape::kNone ||
         desc.matrix == nullptr)
         return false;
     OCCLUDER_PASS& pass = passes->passes[desc.passIndex];
@@ -200,7 +200,11 @@ bool QueueOccluder(OCCLUDER_PASSES* passes, const OCCLUDER_DESC& desc, uint8_t p
     item->itemKind = pass.itemKind;
     item->passType = passType;
     const uint32_t before = list.GetNodeCount();
-    list.AddCallback(desc.draw, reinterpret_cast<uint64_t>(passes), reinterpret_cast<uint64_t>(item));
+    if (desc.shape == OccluderShape::kBoard) {
+        list.AddNode<&DrawOccluderBoard>(passes, item);
+    } else {
+        list.AddNode<&DrawOccluderCube>(passes, item);
+    }
     return list.GetNodeCount() != before;
 }
 
@@ -227,9 +231,7 @@ void ReplayOccluderPass(OCCLUDER_PASSES* passes, uint8_t passIndex) {
     unit->AddNode<&occlusion_detail::ReplayOccluderList>(&pass.lists[(pass.current ^ 1u) & 1u]);
 }
 
-void DrawOccluderBoard(CDrawContext* context, uint64_t holder, uint64_t itemWord) {
-    auto* passes = reinterpret_cast<OCCLUDER_PASSES*>(holder);
-    auto* item = reinterpret_cast<OCCLUDER_ITEM*>(itemWord);
+void DrawOccluderBoard(CDrawContext* context, OCCLUDER_PASSES* passes, OCCLUDER_ITEM* item) {
     if (!occlusion_detail::BeginOccluderDraw(context, passes, item, false)) return;
     const bool query = occlusion_detail::ItemQueries(item);
     if (query) context->BeginQuery(item->query->object);
@@ -237,9 +239,7 @@ void DrawOccluderBoard(CDrawContext* context, uint64_t holder, uint64_t itemWord
     if (query) context->EndQuery(item->query->object);
 }
 
-void DrawOccluderCube(CDrawContext* context, uint64_t holder, uint64_t itemWord) {
-    auto* passes = reinterpret_cast<OCCLUDER_PASSES*>(holder);
-    auto* item = reinterpret_cast<OCCLUDER_ITEM*>(itemWord);
+void DrawOccluderCube(CDrawContext* context, OCCLUDER_PASSES* passes, OCCLUDER_ITEM* item) {
     if (!occlusion_detail::BeginOccluderDraw(context, passes, item, true)) return;
     const bool query = occlusion_detail::ItemQueries(item);
     if (query) context->BeginQuery(item->query->object);

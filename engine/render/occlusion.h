@@ -52,10 +52,16 @@ class CDrawContext;
 // Called by the item draw callbacks before drawing (may set transforms or uniforms).
 using OccluderSetupFn = void (*)(CDrawContext* context, OCCLUDER_PASSES* passes, OCCLUDER_ITEM* item);
 
+// The item draw callbacks: (context, passes, item).
+void DrawOccluderBoard(CDrawContext* context, OCCLUDER_PASSES* passes, OCCLUDER_ITEM* item);
+void DrawOccluderCube(CDrawContext* context, OCCLUDER_PASSES* passes, OCCLUDER_ITEM* item);
+// The shape an item draws: its node runs that draw with the pass set and the item as records.
+enum class OccluderShape : uint8_t { kNone, kBoard, kCube };
+
 // What a producer hands to QueueOccluder. The matrix is four rows (row-vector convention:
 // translation in row 3).
 struct OCCLUDER_DESC {
-    DrawNodeCallback draw = nullptr;
+    OccluderShape shape = OccluderShape::kNone;
     OccluderSetupFn setup = nullptr;
     const TMatrix44* matrix = nullptr;
     OcclusionQueryEntry* query = nullptr;
@@ -90,8 +96,9 @@ OCCLUDER_PASSES& GetOccluderPasses();
 // owner (memory area 3) or a buffer could not be had (the passes then stay without geometry).
 bool InitOccluderPasses(OCCLUDER_PASSES* passes, uint32_t techniqueHash);
 void TermOccluderPasses(OCCLUDER_PASSES* passes);
-// Takes an item from the current list's owner, fills it and appends {draw, passes, item}. False
-// (nothing appended) for a bad pass, no draw callback, no matrix or no memory.
+// Takes an item from the current list's owner, fills it and appends the typed node of its shape's
+// draw with {passes, item}. False (nothing appended) for a bad pass, no shape, no matrix or no
+// memory.
 bool QueueOccluder(OCCLUDER_PASSES* passes, const OCCLUDER_DESC& desc, uint8_t passType);
 // Switches the current list (the new one starts empty) and makes it the device unit's draw
 // interface.
@@ -99,9 +106,6 @@ void FlipOccluderPass(OCCLUDER_PASSES* passes, uint8_t passIndex);
 // Adds a device-unit node that replays the list filled before the last flip.
 void ReplayOccluderPass(OCCLUDER_PASSES* passes, uint8_t passIndex);
 
-// Item draw callbacks: (context, passes, item).
-void DrawOccluderBoard(CDrawContext* context, uint64_t passes, uint64_t item);
-void DrawOccluderCube(CDrawContext* context, uint64_t passes, uint64_t item);
 // Set-up callback that scales the item's first three rows by the screen scale and sets the
 // result as the world transform.
 void ScaleOccluderToScreen(CDrawContext* context, OCCLUDER_PASSES* passes, OCCLUDER_ITEM* item);

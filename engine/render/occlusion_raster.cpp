@@ -127,8 +127,9 @@ uint32_t RasterizeOccluders(const OCCLUDER_PASSES* passes, uint8_t passIndex,
     uint32_t visited = 0;
     for (const DRAW_NODE* node = pass.lists[pass.current & 1].GetFirstNode(); node != nullptr;
          node = node->next) {
-        if (node->callback != &DrawOccluderBoard || node->parameter == 0) continue;
-        const auto* item = reinterpret_cast<const OCCLUDER_ITEM*>(node->parameter);
+        if (node->callback != kDrawNode<&DrawOccluderBoard>) continue;
+        const OCCLUDER_ITEM* item = DrawNodeOf<&DrawOccluderBoard>::ParameterOf(*node);
+        if (item == nullptr) continue;
         ++visited;
         const TMatrix44 wvp = MultiplyTransform44(item->world, camera.viewProjection);
         for (const auto& source : kBoardTriangles) {

@@ -81,7 +81,6 @@ using varo::operator""_h;
 
 namespace main_component_detail {
 MODEL_DRAW_LIST g_drawList;
-DrawStageSinkFn g_drawSink = nullptr;
 
 // Takes a counted reference into a pack field; a field already set counts as done. The common
 // texture packs come from the boot-file holder, which keeps its own reference until the teardown.
@@ -440,21 +439,13 @@ bool StageDrawsPriority(const DRAW_STAGE_REQUEST& request, uint32_t priority) {
     return priority == 63 || (request.priorityMask >> priority & 1u) != 0;
 }
 
-void SetDrawStageSink(DrawStageSinkFn sink) {
-    main_component_detail::g_drawSink = sink;
-}
-
 bool QueueDrawStage(const DRAW_STAGE_REQUEST& request) {
     const MODEL_DRAW_LIST& list = main_component_detail::g_drawList;
     if (list.nodeCount == 0) return false;
     void* memory = varo::AllocateFromAllocator(sizeof(DRAW_STAGE_REQUEST), list.allocatorId, {16, 0});
     if (memory == nullptr) return false;
     auto* copy = static_cast<DRAW_STAGE_REQUEST*>(std::memcpy(memory, &request, sizeof request));
-    if (main_component_detail::g_drawSink != nullptr) {
-        main_component_detail::g_drawSink(copy, list.allocatorId);
-    } else {
-        varo::FreeToAllocator(copy, list.allocatorId);
-    }
+    varo::FreeToAllocator(copy, list.allocatorId);
     return true;
 }
 

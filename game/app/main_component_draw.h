@@ -49,10 +49,8 @@ bool AddModelDrawSetupHook(MODEL_DRAW_LIST* list, DrawStageSetupFn hook);
 // Whether priority p is drawn by a stage (first <= p < end, and its mask bit, bit 63 always set).
 bool StageDrawsPriority(const DRAW_STAGE_REQUEST& request, uint32_t priority);
 
-// Where queued copies go (the render device's command queue; null: they are freed at once).
-using DrawStageSinkFn = void (*)(DRAW_STAGE_REQUEST* copy, uint8_t allocatorId);
-void SetDrawStageSink(DrawStageSinkFn sink);
-// Copies and queues the request; false when no model is registered or no memory was given.
+// Copies and queues the request; false when no model is registered or no memory was given. The
+// copies go to the render device's command queue once it has one; until then each is freed at once.
 bool QueueDrawStage(const DRAW_STAGE_REQUEST& request);
 
 }  // namespace vesk

@@ -1,7 +1,5 @@
-// Manager lists: capacities from the system configuration and the creation of this unit's lists.
+// Manager lists: capacities from the system configuration and the teardown of the lists.
 #include "game/app/manager_lists.h"
-
-#include <cstdio>
 
 #include "engine/file/res_data_registry.h"
 #include "engine/foundation/hash.h"
@@ -18,11 +16,6 @@ namespace manager_lists_detail {
 
 uint32_t ReadCapacity(uint32_t keyHash, uint32_t fallback) {
     return varo::GetSystemConfigCount(keyHash, static_cast<int32_t>(fallback));
-}
-
-bool Logged(bool ok, const char* list) {
-    if (!ok) std::fprintf(stderr, "manager lists: the %s list could not be created\n", list);
-    return ok;
 }
 
 }  // namespace manager_lists_detail
@@ -42,24 +35,6 @@ ManagerListCapacities ReadManagerListCapacities() {
     c.cloth = ReadCapacity("CLOTH_NUM"_h, c.cloth);
     c.saveRes = ReadCapacity("SAVE_RES_NUM"_h, c.saveRes);
     return c;
-}
-
-bool CreateManagerLists(const ManagerListCapacities& capacities) {
-    using manager_lists_detail::Logged;
-    bool ok = true;
-    // "CUSTOM_PARAM_NUM" sizes the ParamData list, "CUSTOM_PARAM_PARAMETER_NUM" the sets.
-    ok &= Logged(varo::InitCustomParamCtrl(capacities.customParam, capacities.customParamParameter),
-                 "custom-parameter");
-    varo::SetCustomParamCtrl(&varo::GetCustomParamCtrlInstance());
-    SetupHoldFuncList(capacities.holdFunc);
-    if ((capacities.holdFunc & 0xFFFFu) != 0) {
-        ok &= Logged(GetHoldFuncList()->IsCreated(), "held-function");
-    }
-    ok &= Logged(GetMovieController().CreateMovieObjList(), "movie object");
-    ok &= Logged(varo::CreateClothList(varo::kAreaPhysx, capacities.cloth), "cloth");
-    ok &= Logged(varo::CSaveRes::Create(static_cast<int32_t>(capacities.saveRes & 0x7FFFFFFFu)),
-                 "save-resource");
-    return ok;
 }
 
 void ReleaseManagerLists() {

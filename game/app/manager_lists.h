@@ -1,8 +1,7 @@
-// The manager lists the start-up creates and publishes, in its order: their capacities come from
-// the system configuration (by key hash, with the defaults below), read in the order the
-// start-up reads them. Lists whose owners build them elsewhere take their capacity from here
-// too: the matrix cache, drawing predication and the effect manager's lists. Creation results are not fatal:
-// a list that could not be created refuses every append, and the failure is logged.
+// The manager lists' capacities from the system configuration (by key hash, with the defaults
+// below), and the teardown of the lists the start-up's rows create (the custom-parameter row, the
+// held-function and movie-object steps, the cloth row, the save-resource row; each creates and
+// publishes its own list once). A list that could not be created refuses every append.
 #pragma once
 
 #include <cstdint>
@@ -28,10 +27,6 @@ struct ManagerListCapacities {
 // Reads every key (negative values give 0).
 ManagerListCapacities ReadManagerListCapacities();
 
-// Creates and publishes, in the start-up's order: the custom-parameter lists, held functions (skipped when
-// the low 16 bits of its value are 0, published in every case), the movie objects, the cloths (area "PHSYX")
-// and the save resources. False when any creation failed (each failure is logged).
-bool CreateManagerLists(const ManagerListCapacities& capacities);
 // Teardown: the save-resource list is cleared (dropping its references) and released; the movie, held-function, cloth and custom-parameter lists are released.
 void ReleaseManagerLists();
 

@@ -25,6 +25,7 @@ struct BtlCharaWork {
     uint32_t objectHandle = 0;  // its field object (slot handle), 0 when none
     uint8_t cmdFlags = 0;  // its command flags; any set one blocks the golden ball's pick-up
     uint8_t unable = 0;  // held by a state that keeps it from acting
+    uint8_t kindBits = 0;  // 0x70: one of the battle's enemies (the battle's start frames them)
 };
 
 // Down or otherwise unable to act.

@@ -68,6 +68,9 @@ public:
     const varo::TVector3& GetCameraRefOffset() const { return m_vCameraRefOffset; }
     float GetCamLength() const { return m_fCamLength; }
     float GetRotBaseX() const { return m_fRotBaseX; }
+    // The distance and the pitch's base the camera keeps to (a battle's opening frames with them).
+    void SetCamLength(float length) { m_fCamLength = length; }
+    void SetRotBaseX(float pitch) { m_fRotBaseX = pitch; }
     int32_t GetApplyCounter() const { return m_applyCounter; }
     void RaiseApplyCounter() { ++m_applyCounter; }
 

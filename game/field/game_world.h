@@ -22,6 +22,7 @@
 #include "game/field/trigger_scripts.h"
 #include "game/field/world_scene_state.h"
 #include "game/field/world_tables.h"
+#include "game/map/field_env_effects.h"
 #include "game/map/map_entry_table.h"
 #include "game/map/map_object_manager.h"
 #include "game/menu/info_queue.h"
@@ -301,6 +302,9 @@ public:
     // ---- What the hand-over states and the scenes over the field share (world_scene_state.h)
     WORLD_SCENE_STATE& GetSceneState() { return m_sceneState; }
     const WORLD_SCENE_STATE& GetSceneState() const { return m_sceneState; }
+    // ---- The two field environment effect players (field_env_effects.h)
+    static constexpr uint32_t kEnvEffectPlayers = 2;
+    FieldEnvEffects& GetEnvEffects(uint32_t player) { return m_envEffects[player % kEnvEffectPlayers]; }
     // ---- Random dungeon (random_dungeon_floor.h): the Funya buff of the floor's happening
     uint32_t GetFunyaBuff() const { return m_funyaBuff; }
     void SetFunyaBuff(uint32_t buffId) { m_funyaBuff = buffId; }
@@ -330,6 +334,7 @@ private:
     uint8_t m_panelCloseRequest = 0;
     FollowerControl m_followers;
     EventRequestQueue m_eventRequests;
+    FieldEnvEffects m_envEffects[kEnvEffectPlayers];
     CHARA_HIT_FLASH m_hitFlashes[kHitFlashCount];
     WORLD_CAMERA_VALUES m_camera;
     uint8_t m_pendingLeafbookNotice = 0;

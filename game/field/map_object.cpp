@@ -119,6 +119,16 @@ void ResetMapObject(MapObject& o) {
     o.contacts = MAP_OBJECT_CONTACTS{};
     for (MAP_OBJECT_MESSAGE& message : o.messages) message = MAP_OBJECT_MESSAGE{};
     o.weaponStance = 0;
+    o.fade = MAP_OBJECT_FADE{};
+    o.modelHidden = 0;
+    o.escapeRun = 0;
+    o.escapeDirection = varo::TVector3();
+}
+
+void FadeMapObject(MapObject& object, float targetAlpha, float time) {
+    object.fade.targetAlpha = targetAlpha;
+    object.fade.time = time > 0.0f ? time : 0.0f;
+    if (time <= 0.0f) object.fade.alpha = targetAlpha;
 }
 
 PlacedObjectEntry::~PlacedObjectEntry() {

@@ -117,6 +117,14 @@ struct FACIAL_STATE {
     uint32_t active = 0;
 };
 
+// The character's alpha as the scenes over the field ask for it: the alpha it fades to, the alpha
+// it stands at and the time left of the fade (0: there).
+struct MAP_OBJECT_FADE {
+    float targetAlpha = 1.0f;
+    float alpha = 1.0f;
+    float time = 0.0f;
+};
+
 // Bits of the users' first and second flag bytes.
 inline constexpr uint8_t kMapObjectVisible = 0x01;
 inline constexpr uint8_t kMapObjectWeaponShownNow = 0x02;  // a weapon's decision, set at once
@@ -236,6 +244,10 @@ struct MapObject {
     static constexpr uint32_t kMessageCapacity = 32;
     MAP_OBJECT_MESSAGE messages[kMessageCapacity];
     uint8_t weaponStance;  // 1 while the character holds its weapons drawn
+    MAP_OBJECT_FADE fade;
+    uint8_t modelHidden;  // the model is not drawn (a battle's escape)
+    uint8_t escapeRun;  // the character runs off the battle along escapeDirection
+    varo::TVector3 escapeDirection;
 
     bool HasModel() const { return model.serial != 0; }
     float GetYaw() const { return rotation.y; }
@@ -245,6 +257,9 @@ struct MapObject {
 // reference-counted pointers, which stay; the two flag words keep bit 31. Callers release the
 // record's model first when it had one.
 void ResetMapObject(MapObject& object);
+// Asks the character to fade to `targetAlpha` over `time` seconds; a time that is not positive
+// sets the alpha at once. The character's per-frame update plays the fade.
+void FadeMapObject(MapObject& object, float targetAlpha, float time);
 
 // ---- The map-object manager's placed-object entry ----
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/foundation/hash.h"
+#include "engine/menu/menu_object.h"
 #include "engine/pipeline/screen_fade.h"
 #include "game/battle/battle_manager.h"
 #include "game/data/access/map_queries.h"
@@ -201,6 +202,11 @@ void UpdatePlayerStatusPanel(CScnGameWorld& world, float frameTime, bool forceCl
     } else if (!open && v.panelTimer > kPanelOpenTime) {
         OpenMenuScreen(kPanelMenu, 1);
     }
+}
+
+void SetPlayerStatusPanelsHidden(bool hidden) {
+    if (GetBattleManager() == nullptr) return;
+    if (varo::CMenuObject* panels = varo::GetMenuObject(kPanelMenu)) panels->SetAllLayersHidden(kPanelHideBattle, hidden);
 }
 
 }  // namespace vesk

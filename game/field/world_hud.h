@@ -72,5 +72,9 @@ bool IsGeneralWindowBusy(CScnGameWorld& world);
 // the screen fades; opened after 0.75 s, or at once while its delay runs; a close request (or
 // `forceClose`) closes it and stops the timer.
 void UpdatePlayerStatusPanel(CScnGameWorld& world, float frameTime, bool forceClose);
+// The panels of "player_status_menu" hidden (or shown again) by their battle hide bit; nothing
+// without a battle manager.
+inline constexpr uint8_t kPanelHideBattle = 0x8;
+void SetPlayerStatusPanelsHidden(bool hidden);
 
 }  // namespace vesk

@@ -14,6 +14,13 @@
 #include "game/field/game_world.h"
 #include "game/field/slot_handle.h"
 #include "game/field/world_objects.h"
+#include "game/data/access/area_path_queries.h"
+#include "game/data/col_mesh_flag_config.h"
+#include "game/event/event_condition.h"
+#include "game/map/map_config_set.h"
+#include "game/map/map_layout_registry.h"
+#include "game/map/map_layout_set.h"
+#include "game/map/map_object_manager.h"
 #include "game/map/navi_mesh_manager.h"
 #include "game/sound/game_sound_manager.h"
 
@@ -135,10 +142,31 @@ uint32_t AddCharaHitFlash(CScnGameWorld& world, uint32_t objectId) {
     return 0;
 }
 
+void ResetFieldEnvironment(CScnGameWorld& world) {
+    world.GetEnvEffects(0).Reset();
+}
+
 void ApplyNaviLinkBlocks(uint32_t slot) {
-    // The map's conditional area groups and its doors block links again once the map layout data
-    // and the door list are in the tree; until then the slot only starts clear.
-    GetNaviMeshManager().ClearNaviLinkBlocks(slot);
+    CMapNaviMeshManager& navi = GetNaviMeshManager();
+    navi.ClearNaviLinkBlocks(slot);
+    // The areas of the active map's conditional groups whose condition holds.
+    const MapLayoutSet* layout = GetCurrentMapLayoutData();
+    const GDSColMeshFlagConfig* groups =
+        layout != nullptr && layout->config != nullptr && layout->config->colMeshFlag.IsLoaded() ? &layout->config->colMeshFlag
+                                                                                                : nullptr;
+    for (uint32_t i = 0; groups != nullptr && i < groups->m_bases.GetCount(); ++i) {
+        const ColMeshFlagBase& group = groups->m_bases.Data()[i];
+        if (group.condition != nullptr && !EvaluateCondition(group.condition)) continue;
+        for (uint32_t k = 0; k < group.layoutCount; ++k) {
+            const ColMeshFlagLayout* item = groups->GetLayout(&group, k);
+            const AreaShape* area = item != nullptr ? FindLayoutGroupOnly(item->name) : nullptr;
+            if (area != nullptr) navi.BlockNaviLinksInSlot(slot, *area, 0.0f, true);
+        }
+    }
+    // Every door that stands closed or is closing.
+    for (const MAP_DOOR_INFO& door : GetMapDoorManager().doors) {
+        if (door.state == 0 || door.state == 2) UpdateMapDoorNavi(door, true, slot);
+    }
 }
 
 }  // namespace vesk

@@ -3,16 +3,27 @@
 #include "game/map/field_env_effects.h"
 
 #include <cmath>
+#include <new>
 
+#include "engine/camera/camera.h"
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
+#include "engine/effect/effect_obj_fade.h"
+#include "engine/foundation/allocator.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
 #include "engine/object/search_list.h"
 #include "engine/runtime/random_channels.h"
-#include "game/effect/game_effect_manager.h"
+#include "game/chara/map_object_position.h"
+#include "game/data/access/effect_queries.h"
+#include "game/data/eff_map_env_config.h"
+#include "game/data/map_env_data_config.h"
+#include "game/field/field_party.h"
+#include "game/field/game_world.h"
+#include "game/light/area_light.h"
+#include "game/map/map_layout_set.h"
 
 namespace vesk {
 
@@ -22,6 +33,7 @@ namespace field_env_detail {
 
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kDegree = 0.017453292f;
+constexpr float kAreaLightSearch = 30.0f;
 
 varo::TVector3 TurnY(float x, float z, float angle) {
     const float s = std::sin(angle);
@@ -29,43 +41,64 @@ varo::TVector3 TurnY(float x, float z, float angle) {
     return varo::TVector3(x * c + z * s, 0.0f, -x * s + z * c);
 }
 
+// The fields of an environment effect set entry, in the order the set gives them.
+bool IsEmitter(const EnvChaseEntry& e) {
+    return e.active == kFieldEnvKindEmitter;
+}
+uint32_t EffectOf(const EnvChaseEntry& e) {
+    return static_cast<uint32_t>(e.value1);
+}
+float Ranged(const EnvChaseRange& range, float r) {
+    return range.start + r * range.span;
+}
+enum EntryRange : uint32_t { kInterval, kDistance, kHeight, kLifetime };
+
+// The current effect controller (the game's effect manager once the game runs).
+varo::IEffectController& Effects() {
+    return *varo::GetEffectController();
+}
+
+const MapPointEffEntries* TimedOf(const MapEnvEntry* record) {
+    return record != nullptr && record->pointEffect != nullptr ? &record->pointEffect->entries : nullptr;
+}
+
 }  // namespace field_env_detail
 
 using namespace field_env_detail;
 
-void FieldEnvEffects::Construct() {
-    for (FieldEnvSlot& slot : m_area) slot.Free();
-    for (FieldEnvSlot& slot : m_spawned) slot.Free();
-    for (uint32_t& id : m_preloads) id = 0;
-    for (FieldEnvTimer& timer : m_timers) timer = FieldEnvTimer();
-    m_timerCount = 0;
-    m_areaRing = m_spawnedRing = 0;
-    m_index = -1;
-    m_running = 3;
-    m_draw = 3;
+float GetEnvFadeOutTime(const MapEnvEntry& record) {
+    return record.value3;
+}
+uint32_t GetEnvEffectSetId(const MapEnvEntry& record) {
+    return static_cast<uint32_t>(record.value4);
+}
+bool HasEnvTimedEffects(const MapEnvEntry& record) {
+    return record.pointEffectId != 0;
+}
+float GetEnvTimedMinDistance(const MapEnvEntry& record) {
+    return record.value10;
 }
 
-float FieldEnvEffects::Random() {
-    varo::IRand* random = m_random != nullptr ? m_random : varo::GetRandomChannel(0);
-    return random != nullptr ? random->RandFloat() : 0.0f;
-}
-
-const FieldEnvRecord* FieldEnvEffects::GetEntry(int32_t index) const {
-    if (index < 0 || static_cast<uint32_t>(index) >= m_source.recordCount || m_source.records == nullptr) return nullptr;
-    return m_source.records[index];
-}
-
-const FieldEnvEffectSet* FieldEnvEffects::FindSet(uint32_t id) const {
-    for (uint32_t i = 0; i < m_source.setCount && m_source.sets != nullptr && id != 0; ++i) {
-        if (m_source.sets[i].id == id) return &m_source.sets[i];
+FieldEnvReferences GetFieldEnvReferences() {
+    FieldEnvReferences refs;
+    if (CScnGameWorld* world = GetScnGameWorld()) {
+        if (MapObject* leader = FindControlledMember(*world)) {
+            // Its model's anchor while it has one, else the record's own position.
+            const varo::TVector3* at = GetMapObjectPosition(*leader);
+            refs.player = at != nullptr ? *at : leader->position;
+        }
     }
-    return nullptr;
+    if (const varo::CCamera* camera = varo::GetCurrentCamera()) {
+        refs.eye = camera->GetEye();
+        refs.target = camera->GetRef();
+    }
+    return refs;
 }
 
-varo::TVector3 FieldEnvEffects::FollowPosition(uint8_t mode) const {
-    const varo::TVector3& p = m_refs.player;
-    const varo::TVector3& e = m_refs.eye;
-    const varo::TVector3& t = m_refs.target;
+varo::TVector3 FieldEnvFollowPosition(uint8_t mode, const FieldEnvReferences& refs) {
+    const varo::TVector3& p = refs.player;
+    const varo::TVector3& e = refs.eye;
+    const varo::TVector3& t = refs.target;
     switch (mode) {
         case 0:
             return p;
@@ -82,13 +115,38 @@ varo::TVector3 FieldEnvEffects::FollowPosition(uint8_t mode) const {
     }
 }
 
+void FieldEnvEffects::Construct() {
+    FreeTimers();
+    for (FieldEnvSlot& slot : m_area) slot.Free();
+    for (FieldEnvSlot& slot : m_spawned) slot.Free();
+    for (uint32_t& id : m_preloads) id = 0;
+    m_areaRing = m_spawnedRing = 0;
+    m_index = -1;
+    m_running = 3;
+    m_draw = 3;
+}
+
+float FieldEnvEffects::Random() {
+    varo::IRand* random = m_random != nullptr ? m_random : varo::GetRandomChannel(0);
+    return random != nullptr ? random->RandFloat() : 0.0f;
+}
+
+const MapEnvEntry* FieldEnvEffects::GetEntry(int32_t index) {
+    CScnGameWorld* world = GetScnGameWorld();
+    const MapLayoutSet* data = world != nullptr ? world->GetSecondaryMapData() : nullptr;
+    if (data == nullptr || index < 0 || static_cast<uint32_t>(index) >= data->envCount[0] ||
+        static_cast<uint32_t>(index) >= MapLayoutSet::kEnvPerGroup)
+        return nullptr;
+    return data->env[0][index].row;
+}
+
 varo::CEffectObjComponent* FieldEnvEffects::Play(uint32_t effectId, const varo::TVector3& position,
                                                  const float (&colour)[4], const float (&variation)[4]) {
     varo::EFFECT_PLAY_PARAM request;
     varo::InitEffectPlayParam(&request);
     request.effectId = effectId;
     request.position = position;
-    varo::CEffectObjComponent* effect = GetEffectManager().CreateEffect(request);
+    varo::CEffectObjComponent* effect = Effects().CreateEffect(request);
     if (effect == nullptr) return nullptr;
     float tint[4];
     for (int i = 0; i < 4; ++i) tint[i] = variation[i] != 0.0f ? colour[i] + Random() * variation[i] : colour[i];
@@ -105,100 +163,150 @@ FieldEnvSlot& FieldEnvEffects::NextAreaSlot() {
 
 void FieldEnvEffects::ReleasePreloads() {
     for (uint32_t& id : m_preloads) {
-        if (id != 0) GetEffectManager().ReleaseEffectResource(id);
+        if (id != 0) Effects().ReleaseEffectResource(id);
         id = 0;
     }
 }
 
 void FieldEnvEffects::FreeTimers() {
-    for (uint32_t i = 0; i < m_timerCount; ++i) {
-        if (m_timers[i].effectId != 0) GetEffectManager().ReleaseEffectResource(m_timers[i].effectId);
-        m_timers[i] = FieldEnvTimer();
+    if (m_timers != nullptr) {
+        for (uint32_t i = 0; i < m_timerCount; ++i) {
+            if (m_timers[i].effectId != 0) Effects().ReleaseEffectResource(m_timers[i].effectId);
+        }
+        varo::FreeToAllocator(m_timers, kTimerArea);
     }
+    m_timers = nullptr;
     m_timerCount = 0;
 }
 
 void FieldEnvEffects::Set(int32_t environmentIndex) {
     m_index = environmentIndex;
-    const FieldEnvRecord* record = GetEntry(environmentIndex);
+    const MapEnvEntry* record = GetEntry(environmentIndex);
     if (record == nullptr) return;
-    if (const FieldEnvEffectSet* set = FindSet(record->effectSetId)) {
+    if (const EnvChaseRecord* set = FindEnvEffectSet(GetEnvEffectSetId(*record))) {
         ReleasePreloads();
-        if (set->count > kPreloads) {
-            varo::ReportBadData({"FieldEnvEffects", varo::kNoDataOffset, nullptr, set->id},
-                                "an effect set of %u entries; the first %u are reserved", set->count, kPreloads);
+        const uint32_t count = set->entries.GetCount();
+        if (count > kPreloads) {
+            varo::ReportBadData({"FieldEnvEffects", varo::kNoDataOffset, nullptr, set->key},
+                                "an effect set of %u entries; the first %u are reserved", count, kPreloads);
         }
-        for (uint32_t i = 0; i < set->count && i < kPreloads; ++i) {
-            GetEffectManager().PreBuildById(set->entries[i].effectId);
-            m_preloads[i] = set->entries[i].effectId;
+        for (uint32_t i = 0; i < count && i < kPreloads; ++i) {
+            const EnvChaseEntry* entry = set->entries.At(static_cast<int32_t>(i));
+            if (entry == nullptr) continue;
+            Effects().PreBuildById(EffectOf(*entry));
+            m_preloads[i] = EffectOf(*entry);
         }
     }
-    if (record->hasTimedEffects != 0) {
+    if (HasEnvTimedEffects(*record)) {
         FreeTimers();
-        uint32_t n = record->timed != nullptr ? record->timedCount : 0;
-        if (n > kTimerCapacity) {
-            varo::ReportBadData({"FieldEnvEffects", varo::kNoDataOffset, nullptr, record->effectSetId},
-                                "%u timed effects; the first %u run", n, kTimerCapacity);
-            n = kTimerCapacity;
-        }
+        const MapPointEffEntries* timed = TimedOf(record);
+        const uint32_t n = timed != nullptr && timed->records != nullptr ? timed->count : 0;
+        if (n == 0) return;
+        void* block = varo::AllocateZeroedFromAllocator(uint64_t{n} * sizeof(FieldEnvTimer), kTimerArea, {16});
+        if (block == nullptr) return;
+        m_timers = static_cast<FieldEnvTimer*>(block);
         for (uint32_t i = 0; i < n; ++i) {
-            const uint32_t id = record->timed[i].effectId;
-            if (id != 0) GetEffectManager().PreBuildById(id);
+            ::new (&m_timers[i]) FieldEnvTimer();
+            const uint32_t id = static_cast<uint32_t>(timed->records[i].value1);
+            if (id != 0) Effects().PreBuildById(id);
             m_timers[i].effectId = id;
-            m_timers[i].elapsed = 0.0f;
         }
         m_timerCount = n;
     }
 }
 
 void FieldEnvEffects::Start() {
-    const FieldEnvRecord* record = GetEntry(m_index);
-    const FieldEnvEffectSet* set = record != nullptr ? FindSet(record->effectSetId) : nullptr;
+    const MapEnvEntry* record = GetEntry(m_index);
+    if (record == nullptr || GetEnvEffectSetId(*record) == 0 || GetScnGameWorld() == nullptr) return;
+    const EnvChaseRecord* set = FindEnvEffectSet(GetEnvEffectSetId(*record));
     if (set == nullptr) return;
-    for (uint32_t i = 0; i < set->count; ++i) {
-        const FieldEnvEffectSetEntry& entry = set->entries[i];
-        if (entry.kind == kFieldEnvKindEmitter) {
+    const FieldEnvReferences refs = GetFieldEnvReferences();
+    for (uint32_t i = 0; i < set->entries.GetCount(); ++i) {
+        const EnvChaseEntry* entry = set->entries.At(static_cast<int32_t>(i));
+        if (entry == nullptr) continue;
+        if (IsEmitter(*entry)) {
             FieldEnvSlot& slot = NextAreaSlot();
             slot.kind = kFieldEnvKindEmitter;
-            slot.followMode = entry.followMode;
-            slot.setId = set->id;
-            slot.setPosition = static_cast<uint16_t>(set - m_source.sets);
+            slot.followMode = entry->value2;
+            slot.setId = set->key;
+            slot.setPosition = static_cast<uint16_t>(FindEnvEffectSetPosition(set->key));
             slot.entryPosition = static_cast<uint16_t>(i);
-            slot.interval = entry.interval[0] + Random() * entry.interval[1];
+            slot.interval = Ranged(entry->ranges[kInterval], Random());
             continue;
         }
-        const varo::TVector3 position = FollowPosition(entry.followMode);
-        varo::CEffectObjComponent* effect = Play(entry.effectId, position, entry.colour, entry.variation);
+        const varo::TVector3 position = FieldEnvFollowPosition(entry->value2, refs);
+        varo::CEffectObjComponent* effect = Play(EffectOf(*entry), position, entry->vectors[0], entry->vectors[1]);
         if (effect == nullptr) continue;
         effect->SetHold(0.0f);
         FieldEnvSlot& slot = NextAreaSlot();
-        slot.fade.Init(0, record->fadeOutTime, 0.0f);
+        slot.fade.Init(0, GetEnvFadeOutTime(*record), 0.0f);
         slot.position = position;
         slot.effect = effect;
-        slot.effectId = entry.effectId;
+        slot.effectId = EffectOf(*entry);
         slot.particleObject = effect->GetObject() != nullptr ? effect->GetObject()->GetSearchHandle() : 0;
-        slot.drop = entry.drop;
-        slot.followMode = entry.followMode;
+        slot.drop = entry->flag3;
+        slot.followMode = entry->value2;
         slot.state = kFieldEnvFadingIn;
         if (varo::CObject* particle = effect->GetObject()) particle->SetFlag(varo::kObjectDisplay, (m_draw & 2) != 0);
     }
 }
 
-void FieldEnvEffects::SpawnFromEmitter(FieldEnvSlot& slot, const FieldEnvEffectSetEntry& entry) {
-    const float distance = entry.distance[0] + Random() * entry.distance[1];
+void FieldEnvEffects::SpawnFromEmitter(FieldEnvSlot& slot, const EnvChaseEntry& entry, const varo::TVector3& player) {
+    const float distance = Ranged(entry.ranges[kDistance], Random());
     varo::TVector3 direction;
-    if (entry.towardLight != 0) {
-        direction = TurnY(m_refs.lightDirection[0], m_refs.lightDirection[1], Random() * 120.0f * kDegree - 60.0f * kDegree);
+    if (entry.flag21 != 0) {
+        varo::TVector3 light;
+        if (FindAreaLightData(&light, player, kAreaLightSearch)) {
+            const float length = std::sqrt(light.x * light.x + light.z * light.z);
+            light = length > 0.0f ? varo::TVector3(light.x / length, 0.0f, light.z / length) : varo::TVector3();
+        }
+        direction = TurnY(light.x, light.z, Random() * 120.0f * kDegree - 60.0f * kDegree);
     } else {
         direction = TurnY(0.0f, -1.0f, Random() * kTwoPi);
     }
-    varo::TVector3 position(m_refs.player.x + direction.x * distance, m_refs.player.y,
-                            m_refs.player.z + direction.z * distance);
-    position.y += entry.height[0] + Random() * entry.height[1];
-    if (varo::CEffectObjComponent* effect = Play(entry.effectId, position, entry.colour, entry.variation))
-        effect->SetHold(entry.lifetime[0] + Random() * entry.lifetime[1]);
+    varo::TVector3 position(player.x + direction.x * distance, player.y, player.z + direction.z * distance);
+    position.y += Ranged(entry.ranges[kHeight], Random());
+    if (varo::CEffectObjComponent* effect = Play(EffectOf(entry), position, entry.vectors[0], entry.vectors[1]))
+        effect->SetHold(Ranged(entry.ranges[kLifetime], Random()));
     slot.elapsed = 0.0f;
-    slot.interval = entry.interval[0] + Random() * entry.interval[1];
+    slot.interval = Ranged(entry.ranges[kInterval], Random());
+}
+
+void FieldEnvEffects::UpdateAreaSlot(FieldEnvSlot& slot, const FieldEnvReferences& refs, float dt) {
+    if (slot.kind == kFieldEnvKindEmitter) {
+        const EnvChaseRecord* set = FindEnvEffectSet(slot.setId);
+        const EnvChaseEntry* entry = set != nullptr ? set->entries.At(slot.entryPosition) : nullptr;
+        if (entry == nullptr) return;
+        slot.elapsed += dt;
+        if (slot.elapsed < slot.interval) return;
+        SpawnFromEmitter(slot, *entry, refs.player);
+        if (slot.state == kFieldEnvFadingOut) slot.Free();
+        return;
+    }
+    if (slot.effect == nullptr) return;
+    varo::CObject* particle = varo::FindObjectBySearchHandle(slot.particleObject);
+    if (particle == nullptr) {
+        slot.Free();
+        return;
+    }
+    const varo::TVector3 at = FieldEnvFollowPosition(slot.followMode, refs);
+    if (at.x != slot.position.x || at.y != slot.position.y || at.z != slot.position.z) {
+        slot.position = at;
+        particle->SetLocalPos(at);
+    }
+    slot.effect->SetHold(0.0f);
+    if (slot.state == kFieldEnvFadingIn) {
+        if (slot.fade.duration == slot.fade.elapsed) {
+            slot.state = kFieldEnvSteady;
+        } else {
+            slot.fade.Advance((m_running & 2) != 0 ? dt : 0.0f);
+        }
+        slot.fadeValue = static_cast<float>(slot.fade.progress) / 65535.0f;
+        slot.effect->SetAlpha(slot.fadeValue);
+    } else if (slot.state == kFieldEnvFadingOut) {
+        const varo::CEffectObjFadeProperty* fade = varo::AddEffectObjFadeProperty(particle);
+        if (fade != nullptr && fade->IsFinished() && slot.effectId != 0) slot.Free();
+    }
 }
 
 void FieldEnvEffects::Update(float dt) {
@@ -206,88 +314,65 @@ void FieldEnvEffects::Update(float dt) {
     if ((m_running & 1) != 0) {
         for (uint32_t i = 0; i < m_timerCount; ++i) m_timers[i].elapsed += dt;
     }
-    for (FieldEnvSlot& slot : m_area) {
-        if (slot.kind == kFieldEnvKindEmitter) {
-            const FieldEnvEffectSet* set = FindSet(slot.setId);
-            if (set == nullptr || slot.entryPosition >= set->count) continue;
-            slot.elapsed += dt;
-            if (slot.elapsed >= slot.interval) {
-                SpawnFromEmitter(slot, set->entries[slot.entryPosition]);
-                if (slot.state == kFieldEnvFadingOut) slot.Free();
-            }
-            continue;
-        }
-        if (slot.effect == nullptr) continue;
-        varo::CObject* particle = varo::FindObjectBySearchHandle(slot.particleObject);
-        if (particle == nullptr) {
-            slot.Free();
-            continue;
-        }
-        const varo::TVector3 at = FollowPosition(slot.followMode);
-        if (at.x != slot.position.x || at.y != slot.position.y || at.z != slot.position.z) {
-            slot.position = at;
-            particle->SetLocalPos(at);
-        }
-        if (slot.state != kFieldEnvFadingOut) slot.effect->SetHold(0.0f);
-        if (slot.state == kFieldEnvFadingIn) {
-            if (slot.fade.duration == slot.fade.elapsed) {
-                slot.state = kFieldEnvSteady;
-            } else {
-                slot.fade.Advance((m_running & 2) != 0 ? dt : 0.0f);
-            }
-            slot.fadeValue = static_cast<float>(slot.fade.progress) / 65535.0f;
-        } else if (slot.state == kFieldEnvFadingOut) {
-            if (slot.fade.Advance(dt) && slot.effectId != 0) slot.Free();
-        }
-    }
-    UpdateTimed(dt);
+    const FieldEnvReferences refs = GetFieldEnvReferences();
+    for (FieldEnvSlot& slot : m_area) UpdateAreaSlot(slot, refs, dt);
+    UpdateTimed(refs);
 }
 
-void FieldEnvEffects::UpdateTimed(float) {
-    const FieldEnvRecord* record = GetEntry(m_index);
-    if (record == nullptr || record->timed == nullptr) return;
-    for (uint32_t i = 0; i < m_timerCount && i < record->timedCount; ++i) {
-        const FieldEnvTimedEffect& timed = record->timed[i];
+void FieldEnvEffects::UpdateTimed(const FieldEnvReferences& refs) {
+    const MapEnvEntry* record = GetEntry(m_index);
+    const MapPointEffEntries* list = TimedOf(record);
+    if (list == nullptr || list->records == nullptr) return;
+    const float minDistance = GetEnvTimedMinDistance(*record);
+    for (uint32_t i = 0; i < m_timerCount && i < list->count; ++i) {
+        const MapPointEffEntry& timed = list->records[i];
         FieldEnvTimer& timer = m_timers[i];
-        if (timed.effectId == 0 || timed.samples == nullptr || timed.sampleCount == 0) continue;
-        if (timer.elapsed < timed.interval) continue;
+        const MapPointEffRange* samples = timed.range;
+        const float interval = timed.value3;
+        if (timed.value1 == 0 || samples == nullptr || samples->points == nullptr || samples->pointCount <= 0) continue;
+        if (timer.elapsed < interval) continue;
         // Fires once; the rest above the interval is kept.
-        if (timed.interval > 0.0f) {
-            while (timer.elapsed > timed.interval) timer.elapsed -= timed.interval;
+        if (interval > 0.0f) {
+            while (timer.elapsed > interval) timer.elapsed -= interval;
         } else {
             timer.elapsed = 0.0f;
         }
-        const uint32_t pick = static_cast<uint32_t>(Random() * static_cast<float>(timed.sampleCount));
-        const FieldEnvSample& sample = timed.samples[pick < timed.sampleCount ? pick : timed.sampleCount - 1];
-        const float s = Random() * 2.0f * sample.scatter - sample.scatter;
+        const uint32_t count = static_cast<uint32_t>(samples->pointCount);
+        const uint32_t pick = static_cast<uint32_t>(Random() * static_cast<float>(count));
+        const float* sample = samples->points[pick < count ? pick : count - 1].values;
+        const float s = Random() * 2.0f * sample[3] - sample[3];
         const varo::TVector3 offset = TurnY(s, s, Random() * kTwoPi);
-        const varo::TVector3 position(sample.position[0] + offset.x, sample.position[1], sample.position[2] + offset.z);
-        if (record->minDistance > 0.0f) {
-            const float dx = position.x - m_refs.target.x;
-            const float dy = position.y - m_refs.target.y;
-            const float dz = position.z - m_refs.target.z;
-            if (dx * dx + dy * dy + dz * dz < record->minDistance * record->minDistance) continue;
+        const varo::TVector3 position(sample[0] + offset.x, sample[1], sample[2] + offset.z);
+        if (minDistance > 0.0f) {
+            const float dx = position.x - refs.target.x;
+            const float dy = position.y - refs.target.y;
+            const float dz = position.z - refs.target.z;
+            if (dx * dx + dy * dy + dz * dz < minDistance * minDistance) continue;
         }
-        varo::CEffectObjComponent* effect = Play(timed.effectId, position, timed.colour, timed.variation);
+        const uint32_t effectId = static_cast<uint32_t>(timed.value1);
+        varo::CEffectObjComponent* effect = Play(effectId, position, timed.first, timed.second);
         if (effect == nullptr) continue;
         FieldEnvSlot& slot = m_spawned[m_spawnedRing];
         m_spawnedRing = (m_spawnedRing + 1) % kSpawnedSlots;
         slot.Free();
         slot.position = position;
         slot.effect = effect;
-        slot.effectId = timed.effectId;
+        slot.effectId = effectId;
         slot.particleObject = effect->GetObject() != nullptr ? effect->GetObject()->GetSearchHandle() : 0;
         if (varo::CObject* particle = effect->GetObject()) particle->SetFlag(varo::kObjectDisplay, (m_draw & 1) != 0);
     }
 }
 
 void FieldEnvEffects::Stop() {
-    const FieldEnvRecord* record = GetEntry(m_index);
-    const float fade = record != nullptr ? record->fadeOutTime : 1.0f;
+    const MapEnvEntry* record = GetEntry(m_index);
+    const float fadeTime = record != nullptr ? GetEnvFadeOutTime(*record) : 1.0f;
     for (FieldEnvSlot& slot : m_area) {
-        if (slot.effect != nullptr && slot.effectId != 0 && varo::FindObjectBySearchHandle(slot.particleObject) != nullptr) {
-            GetEffectManager().SetFadeOut(slot.effect->GetPlayHandle(), fade);
-            slot.fade.Init(0, fade, 0.0f);
+        varo::CObject* particle = varo::FindObjectBySearchHandle(slot.particleObject);
+        if (slot.effect != nullptr && slot.effectId != 0 && particle != nullptr) {
+            if (varo::CEffectObjFadeProperty* fade = varo::AddEffectObjFadeProperty(particle)) {
+                fade->m_fadeOutTime = fadeTime;
+                varo::StartEffectFade(*fade);
+            }
             slot.state = kFieldEnvFadingOut;
         }
         if (slot.drop != 0) slot.Free();

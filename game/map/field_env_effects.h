@@ -1,11 +1,12 @@
-// FieldEnvEffects: the ambient particle effects of the current map area, owned by the field
-// world: effects that follow the player or the camera, emitters that spawn short-lived effects
-// around the player at random intervals, and timed effects that appear at random sample points.
-// Which effects play comes from the area's environment record (an effect set and a timed list),
-// which the owner hands over as plain records; the reference points are given each frame. Every
-// effect started here is tinted through "setParticleColorCRC32". At most 17 set entries are
-// reserved (the rest are reported); the rings of 16 and 24 slots overwrite their oldest slot.
-// Main thread.
+// FieldEnvEffects: the ambient particle effects of the current map area, two of which the field
+// world owns: effects that follow the player or the camera, emitters that spawn short-lived
+// effects around the player at random intervals, and timed effects that appear at random sample
+// points. The area's environment record (a row of the world map's environment data) names an
+// environment effect set of the game data and a list of timed effects; the reference points
+// (party leader, camera eye and target) are taken from the world and the camera each time they
+// are needed. Every effect started here is tinted through "setParticleColorCRC32". At most 17
+// set entries are reserved (the rest are reported); the rings of 16 and 24 slots overwrite their
+// oldest slot; the timers come from memory area 19. Main thread.
 #pragma once
 
 #include <cstdint>
@@ -21,68 +22,22 @@ class IRand;
 
 namespace vesk {
 
+struct EnvChaseEntry;
+struct EnvChaseRecord;
+struct MapEnvEntry;
+
 inline constexpr uint32_t kFieldEnvKindEmitter = 1;
 
-struct FieldEnvEffectSetEntry {
-    uint32_t kind = 0;  // 1 emitter, else an effect
-    uint32_t effectId = 0;
-    uint8_t followMode = 0;
-    uint8_t drop = 0;
-    float interval[2] = {0, 0};  // base, range
-    float distance[2] = {0, 0};
-    float height[2] = {0, 0};
-    float lifetime[2] = {0, 0};
-    uint8_t towardLight = 0;
-    float colour[4] = {1, 1, 1, 1};
-    float variation[4] = {0, 0, 0, 0};
-};
-
-struct FieldEnvEffectSet {
-    uint32_t id = 0;
-    const FieldEnvEffectSetEntry* entries = nullptr;
-    uint32_t count = 0;
-};
-
-struct FieldEnvSample {
-    float position[3] = {0, 0, 0};
-    float scatter = 0.0f;
-};
-
-struct FieldEnvTimedEffect {
-    uint32_t effectId = 0;
-    float interval = 0.0f;
-    float colour[4] = {1, 1, 1, 1};
-    float variation[4] = {0, 0, 0, 0};
-    const FieldEnvSample* samples = nullptr;
-    uint32_t sampleCount = 0;
-};
-
-struct FieldEnvRecord {
-    float fadeOutTime = 0.0f;
-    uint32_t effectSetId = 0;
-    uint32_t hasTimedEffects = 0;
-    float minDistance = 0.0f;  // from the camera target; 0 or less: none
-    const FieldEnvTimedEffect* timed = nullptr;
-    uint32_t timedCount = 0;
-};
-
-// What the owner gives: the environment records of the map data (by position) and the effect
-// sets of the game data.
-struct FieldEnvSource {
-    const FieldEnvRecord* const* records = nullptr;
-    uint32_t recordCount = 0;
-    const FieldEnvEffectSet* sets = nullptr;
-    uint32_t setCount = 0;
-};
-
-// The points effects follow, taken each frame: the party leader, the camera eye and target, and
-// the horizontal direction of the area light at the player (zero when none).
+// The points effects follow: the party leader's position, the camera's eye and target (each
+// the zero vector when missing).
 struct FieldEnvReferences {
     varo::TVector3 player;
     varo::TVector3 eye;
     varo::TVector3 target;
-    float lightDirection[2] = {0, 0};
 };
+FieldEnvReferences GetFieldEnvReferences();
+// The position of an area effect of `mode` (0-4; others the zero vector).
+varo::TVector3 FieldEnvFollowPosition(uint8_t mode, const FieldEnvReferences& refs);
 
 inline constexpr uint8_t kFieldEnvSteady = 0;
 inline constexpr uint8_t kFieldEnvFadingIn = 1;
@@ -119,13 +74,15 @@ public:
     static constexpr uint32_t kAreaSlots = 16;
     static constexpr uint32_t kSpawnedSlots = 24;
     static constexpr uint32_t kPreloads = 17;
-    static constexpr uint32_t kTimerCapacity = 64;
+    static constexpr uint8_t kTimerArea = 19;
 
     FieldEnvEffects() { Construct(); }
-    // All slots free, index -1, running and draw flags 3.
+    ~FieldEnvEffects() { FreeTimers(); }
+    FieldEnvEffects(const FieldEnvEffects&) = delete;
+    FieldEnvEffects& operator=(const FieldEnvEffects&) = delete;
+
+    // All slots free, index -1, running and draw flags 3 (timers freed first).
     void Construct();
-    void SetSource(const FieldEnvSource& source) { m_source = source; }
-    void SetReferences(const FieldEnvReferences& refs) { m_refs = refs; }
     // The random source of the draws (null: the engine's channel 0).
     void SetRandom(varo::IRand* random) { m_random = random; }
 
@@ -139,27 +96,28 @@ public:
     void SetDraw(bool on, uint8_t which);
     void SetRunning(bool on, uint8_t which);
     void SetObjectFlags(uint16_t mask, bool on, uint8_t which);
-    const FieldEnvRecord* GetEntry(int32_t index) const;
+    // The environment record at `index` of the world map's first environment group; null for -1,
+    // an index past the group, or without world map data.
+    static const MapEnvEntry* GetEntry(int32_t index);
 
     int32_t GetIndex() const { return m_index; }
     const FieldEnvSlot& GetAreaSlot(uint32_t i) const { return m_area[i % kAreaSlots]; }
     const FieldEnvSlot& GetSpawnedSlot(uint32_t i) const { return m_spawned[i % kSpawnedSlots]; }
     uint32_t GetPreload(uint32_t i) const { return i < kPreloads ? m_preloads[i] : 0; }
     uint32_t GetTimerCount() const { return m_timerCount; }
-    const FieldEnvTimer& GetTimer(uint32_t i) const { return m_timers[i % kTimerCapacity]; }
+    const FieldEnvTimer* GetTimer(uint32_t i) const { return i < m_timerCount ? &m_timers[i] : nullptr; }
     uint8_t GetRunningFlags() const { return m_running; }
     uint8_t GetDrawFlags() const { return m_draw; }
     uint32_t GetAreaRing() const { return m_areaRing; }
 
 private:
     float Random();
-    const FieldEnvEffectSet* FindSet(uint32_t id) const;
-    varo::TVector3 FollowPosition(uint8_t mode) const;
     varo::CEffectObjComponent* Play(uint32_t effectId, const varo::TVector3& position, const float (&colour)[4],
                                     const float (&variation)[4]);
     FieldEnvSlot& NextAreaSlot();
-    void UpdateTimed(float dt);
-    void SpawnFromEmitter(FieldEnvSlot& slot, const FieldEnvEffectSetEntry& entry);
+    void UpdateAreaSlot(FieldEnvSlot& slot, const FieldEnvReferences& refs, float dt);
+    void UpdateTimed(const FieldEnvReferences& refs);
+    void SpawnFromEmitter(FieldEnvSlot& slot, const EnvChaseEntry& entry, const varo::TVector3& player);
 
     FieldEnvSlot m_area[kAreaSlots];
     uint32_t m_areaRing = 0;
@@ -167,17 +125,23 @@ private:
     uint32_t m_spawnedRing = 0;
     uint32_t m_preloads[kPreloads] = {};
     int32_t m_index = -1;
-    FieldEnvTimer m_timers[kTimerCapacity];
+    FieldEnvTimer* m_timers = nullptr;  // memory area 19
     uint32_t m_timerCount = 0;
     uint8_t m_running = 3;
     uint8_t m_draw = 3;
-    FieldEnvSource m_source;
-    FieldEnvReferences m_refs;
     varo::IRand* m_random = nullptr;
 };
 
 // Sets or clears `mask` in the flags of `node` (when its flag bit 0 is set) and of every child
 // below it, depth first.
 void SetNodeFlagsRecursive(uint16_t mask, bool on, varo::CObject* node);
+
+// What an environment record gives the players (fields of a "MapEnvDataConfig" row): the fade-out
+// time, the environment effect set, whether it has timed effects (its point effect) and their
+// smallest distance from the camera target.
+float GetEnvFadeOutTime(const MapEnvEntry& record);
+uint32_t GetEnvEffectSetId(const MapEnvEntry& record);
+bool HasEnvTimedEffects(const MapEnvEntry& record);
+float GetEnvTimedMinDistance(const MapEnvEntry& record);
 
 }  // namespace vesk

@@ -5,6 +5,9 @@
 
 #include "engine/object/object.h"
 #include "engine/physics/ray_query.h"
+#include "game/field/field_party.h"
+#include "game/field/game_world.h"
+#include "game/field/world_objects.h"
 #include "game/map/collision_attribute.h"
 #include "game/map/map_controller.h"
 #include "game/map/map_events.h"
@@ -40,7 +43,6 @@ uint32_t SceneFloorRay(const float (&origin)[3], float length, uint32_t groupMas
 }
 
 MapFloorRayFn g_floorRay = nullptr;
-ControlledMemberActorFn g_controlledMember = nullptr;
 CMapActorController g_controller;
 
 MapActorEntry* UsedActor(MapTables* tables, int32_t index) {
@@ -248,12 +250,11 @@ uint32_t ProbeActorFloor(MapActorEntry& actor) {
 
 // ---- A map root's answer ------------------------------------------------------------------
 
-void SetControlledMemberActorQuery(ControlledMemberActorFn query) {
-    map_actor_detail::g_controlledMember = query;
-}
-
 int32_t GetControlledMemberActor() {
-    return map_actor_detail::g_controlledMember != nullptr ? map_actor_detail::g_controlledMember() : -1;
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return -1;
+    const uint32_t handle = GetControlledPartyHandle(*world);
+    return handle != 0 ? GetMapObjectActorIndex(handle) : -1;
 }
 
 void CalcMapRootActor(MapTables& tables, MapActorEntry& actor, const MapRootActorInfo& info,
@@ -304,8 +305,8 @@ void CalcMapRootActor(MapTables& tables, MapActorEntry& actor, const MapRootActo
             }
         }
     }
-    if ((actor.flags & kActorFollowLeaderLight) != 0 && map_actor_detail::g_controlledMember != nullptr) {
-        const int32_t member = map_actor_detail::g_controlledMember();
+    if ((actor.flags & kActorFollowLeaderLight) != 0) {
+        const int32_t member = GetControlledMemberActor();
         if (const MapActorEntry* leader = UsedActor(&tables, member)) actor.result.lightSlot = leader->result.lightSlot;
     }
 }

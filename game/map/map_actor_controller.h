@@ -72,11 +72,9 @@ struct MapRootActorInfo {
     const void* context = nullptr;
 };
 
-// The map actor index of the party member the player controls (-1 none), as the field party
-// publishes it; actors with the follow flag copy its light.
-using ControlledMemberActorFn = int32_t (*)();
-void SetControlledMemberActorQuery(ControlledMemberActorFn query);
-// The controlled member's actor index through the query (-1 without one).
+// The map actor index of the party member the player controls: the controlled slot's field
+// object's actor in the installed field world (-1 without a world, a controlled member or an
+// actor). Actors with the follow flag copy its light.
 int32_t GetControlledMemberActor();
 
 // One actor calculated by a map root with its active-map record (the caller clears the

@@ -32,6 +32,7 @@
 #include "game/map/map_instance_overrides.h"
 #include "game/map/map_layout_registry.h"
 #include "game/map/map_layout_set.h"
+#include "game/map/map_object_manager.h"
 #include "game/map/navi_mesh_manager.h"
 
 namespace vesk {
@@ -447,6 +448,11 @@ void CMapAnnotateParam::Detach() {
     ReleaseEffectSlots();
     if (m_naviId != 0xFFFF) GetNaviMeshManager().RemoveMesh(m_naviId);
     m_naviId = 0xFFFF;
+    if (m_gimmickId != 0) RemoveMapGimmick(m_gimmickId);
+    m_gimmickId = 0;
+    // The door record points at this object's door property: it goes with it.
+    if (varo::CObject* owner = GetObject(); owner != nullptr && owner->FindProperty("CMapDoor"_h) != nullptr)
+        RemoveMapDoor(owner->GetNameCrc());
     ReleaseShMeshes();
     CProperty::Detach();
 }

@@ -25,6 +25,7 @@ class gmdCObjModel;
 namespace vesk {
 
 struct MapConfigSet;
+struct MapEntry;
 struct MapHidePoint;
 struct MapLayoutSet;
 
@@ -85,6 +86,7 @@ public:
     MapConfigSet* GetConfigSet() const { return m_config; }
     const MapCubemapBox& GetCubemapBox() const { return m_cubemapBox; }
     uint32_t GetNaviId() const { return m_naviId; }
+    uint32_t GetGimmickId() const { return m_gimmickId; }
 
     // ---- levels of detail and clipping (map_lod.cpp) ----
     // Builds the table from the model's "LodDataParam" values.
@@ -132,6 +134,8 @@ private:
     void SetUpInstancedMeshes();
     void BuildEffectSlots();
     void SelectLightTextureSet();
+    bool InstanceNaviByCurrentMap() const;
+    void CompleteSetUp(const MapConfigSet* config, const MapEntry* entry);
     void ReleaseEffectSlots();
     void ReleaseShMeshes();
     uint8_t UpdateInstances(const varo::TVector3& viewpoint, bool clip, float d2Near, float d2Far);

@@ -14,8 +14,11 @@
 #include "engine/physics/map_mesh_collider.h"
 #include "engine/physics/navi_mesh.h"
 #include "engine/physics/res_physics_kinds.h"
+#include "game/data/access/map_queries.h"
+#include "game/data/map_config.h"
 #include "game/data/map_placement_config.h"
 #include "game/event/event_condition.h"
+#include "game/field/world_services.h"
 #include "game/map/map_annotate_param.h"
 #include "game/map/map_arrange_data.h"
 #include "game/map/map_config_set.h"
@@ -23,11 +26,16 @@
 #include "game/map/map_instance_overrides.h"
 #include "game/map/map_layout_registry.h"
 #include "game/map/map_layout_set.h"
+#include "game/map/map_object_manager.h"
+#include "game/map/map_object_properties.h"
 #include "game/map/navi_mesh_manager.h"
 
 namespace vesk {
 
 using varo::operator""_h;
+
+// A map record flag: the map's pieces register instance copies of their navigation meshes.
+constexpr int32_t kMapRecordInstanceNavi = 0x40;
 
 bool CMapAnnotateParam::WaitForResources(varo::CObject* model) {
     CModelController* models = GetModelController();
@@ -163,12 +171,15 @@ bool CMapAnnotateParam::StepToCreate() {
                 collider->SetActive((m_enable & kEnableBit) != 0);
             }
         }
-        // 5: navigation mesh.
+        // 5: navigation mesh: an instance mesh when the current map's record asks for one; once
+        // registered, the map's conditional areas and its doors block their links in it.
         if (auto* navi = dynamic_cast<varo::CMapMeshNavi*>(model->FindProperty("CMapMeshNavi"_h))) {
             if (navi->GetResource() != nullptr && navi->GetResource()->IsLoaded() && m_naviId == 0xFFFF) {
+                if (InstanceNaviByCurrentMap()) m_instanceNavi = 1;
                 navi->SetWorldCopy(m_instanceNavi != 0);
                 const uint32_t id = GetNaviMeshManager().AddMesh(navi);
                 m_naviId = id != kNaviNoMesh ? id : 0xFFFF;
+                if (m_naviId != 0xFFFF) ApplyNaviLinkBlocks(m_naviId);
             }
         }
         // 6, 7: light and light textures.
@@ -204,16 +215,48 @@ bool CMapAnnotateParam::StepToCreate() {
     // 11.
     if (waited) return true;
     m_complete = 1;
-    if (config != nullptr && config->colMeshFlag.IsLoaded() && GetObject() != nullptr) {
+    CompleteSetUp(config, entry);
+    return false;
+}
+
+bool CMapAnnotateParam::InstanceNaviByCurrentMap() const {
+    const MapTables* tables = GetMapTables();
+    varo::IMapController* maps = varo::GetMapController();
+    const uint32_t current = maps != nullptr ? maps->GetCurrentMap() : varo::kInvalidMapIndex;
+    if (tables == nullptr || current >= kMapEntryCount || !tables->entries[current].IsUsed()) return false;
+    const MAP_DATA_INFO* record = FindMapConfigData(tables->entries[current].dataId);
+    return record != nullptr && (record->flags & kMapRecordInstanceNavi) != 0;
+}
+
+void CMapAnnotateParam::CompleteSetUp(const MapConfigSet* config, const MapEntry* entry) {
+    varo::CObject* owner = GetObject();
+    if (owner == nullptr) return;
+    // The conditional instance entries of this object.
+    if (config != nullptr && config->colMeshFlag.IsLoaded()) {
         const GDSColMeshFlagConfig& table = config->colMeshFlag;
         for (uint32_t i = 0; i < table.m_bases.GetCount(); ++i) {
             const ColMeshFlagBase& row = table.m_bases.Data()[i];
-            if (row.names[1] != GetObject()->GetNameCrc()) continue;
+            if (row.names[1] != owner->GetNameCrc()) continue;
             const bool flag = row.condition == nullptr || EvaluateCondition(row.condition);
             GetMapInstanceOverrides().SetInstanceOverride(row.names[1], row.names[2], flag, row.names[0]);
         }
     }
-    return false;
+    // The map's gimmick and its door.
+    auto* gimmick = dynamic_cast<CMapGimmick*>(owner->FindProperty("CMapGimmick"_h));
+    if (gimmick != nullptr && gimmick->m_gimmickType[0] != '\0' && m_gimmickId == 0) {
+        char type[sizeof gimmick->m_gimmickType + 1] = {};
+        std::memcpy(type, gimmick->m_gimmickType, sizeof gimmick->m_gimmickType);
+        if (AddMapGimmick(owner->GetNameCrc(), owner->GetSearchHandle(), type) != 0) m_gimmickId = owner->GetNameCrc();
+    }
+    if (auto* door = dynamic_cast<CMapDoor*>(owner->FindProperty("CMapDoor"_h)))
+        SetupMapDoor(GetMapDoorManager().doors, *owner, *door);
+    // The function points of the map entry: those of its data id, then those of its own model.
+    if (m_layout != nullptr) {
+        const int32_t index = m_entryIndex < kMapEntryCount ? static_cast<int32_t>(m_entryIndex) : -1;
+        const varo::TVector3& origin = owner->GetLocalPos();
+        PlaceMapFuncPoints(*m_layout, entry != nullptr ? entry->dataId : m_mapId, index, origin);
+        PlaceMapFuncPoints(*m_layout, owner->GetNameCrc(), index, origin);
+    }
 }
 
 }  // namespace vesk

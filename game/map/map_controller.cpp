@@ -13,6 +13,7 @@
 #include "game/map/map_events.h"
 #include "game/map/map_instance_overrides.h"
 #include "game/map/map_object_lists.h"
+#include "game/map/map_object_manager.h"
 #include "game/model/model_controller.h"
 
 namespace vesk {
@@ -296,6 +297,7 @@ void InstallMapControllers() {
     GetMapInstanceOverrides().Init(7);
     GetMapHidePoints().Init();
     InitMapObjectLists();
+    InitMapObjectManagers();
 }
 
 void TermMapControllers() {
@@ -308,6 +310,7 @@ void TermMapControllers() {
     GetMapInstanceOverrides().Release();
     GetMapHidePoints().Term();
     ReleaseMapObjectLists();
+    TermMapObjectManagers();
 }
 
 }  // namespace vesk

@@ -10,6 +10,8 @@
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
 #include "engine/object/search_list.h"
+#include "engine/runtime/random_channels.h"
+#include "game/data/access/effect_queries.h"
 #include "game/data/map_placement_config.h"
 #include "game/effect/game_effect_manager.h"
 #include "game/event/event_condition.h"
@@ -52,6 +54,12 @@ void Stage(varo::CEffectObjComponent* effect, uint32_t first, uint32_t second, u
 }  // namespace map_effect_detail
 
 using namespace map_effect_detail;
+
+float GetMapEffectStartTime(uint32_t effectId) {
+    if (!IsEffectRandomStart(FindEffectConfigRecord(effectId))) return 0.0f;
+    varo::IRand* random = varo::GetRandomChannel(0);
+    return random != nullptr ? random->RandFloat() : 0.0f;
+}
 
 MapEffectEntryView ViewMapEffectEntry(const MapEffectObjectEntry& entry) {
     MapEffectEntryView view;
@@ -120,7 +128,7 @@ void UpdateMapEffectObject(CMapAnnotateParam& root, MapEffectSlot& slot, MapEffe
         return;
     }
     if (state.spawned != 0 && !kept) return;
-    varo::CEffectObjComponent* effect = StartMapEffect(entry, 0.0f, root.GetModelObject());
+    varo::CEffectObjComponent* effect = StartMapEffect(entry, GetMapEffectStartTime(entry.effectId), root.GetModelObject());
     if (effect == nullptr) return;  // the next update tries again (kept modes) or not
     state.spawned = 1;
     state.effect = effect;

@@ -86,6 +86,11 @@ varo::CEffectObjComponent* SpawnMapEffectObject(MapEffectSlot& slot, uint32_t ef
 // The box is three axis rows carrying the half extents as their lengths, the centre in column 3.
 bool IsPointNearOrientedBox(const varo::TMatrix34& box, const varo::TVector3& point, float distance);
 
+// The start time of an effect the update starts: a random value in [0, 1) when the effect's
+// definition asks for a random start (so that effects of one kind placed side by side do not run
+// in step), else 0.
+float GetMapEffectStartTime(uint32_t effectId);
+
 // Starts an effect of the entry attached to `node` and its bone, tinted with its colour; null on
 // failure.
 varo::CEffectObjComponent* StartMapEffect(const MapEffectEntryView& entry, float startTime, varo::CObject* node);

@@ -1,5 +1,5 @@
-// The labyrinth floor assembly: placement kinds, the hooks of the labyrinth state, and (below)
-// the room tables of a labyrinth map.
+// The labyrinth floor assembly: the placement kinds of node names and the battle-range byte
+// (the room tables and the assembly itself are in map_floor_rooms.cpp).
 #include "game/map/map_floor_assembly.h"
 
 #include <cstring>
@@ -25,17 +25,7 @@ constexpr KindTag kKindOrder[kPlacementKindCount] = {
     {"btlrange", 8, 13}, {"enc_boss", 8, 22}, {"escd", 4, 14},
 };
 
-LabyrinthHooks g_hooks;
-
 }  // namespace floor_assembly_detail
-
-void SetLabyrinthHooks(const LabyrinthHooks& hooks) {
-    floor_assembly_detail::g_hooks = hooks;
-}
-
-const LabyrinthHooks& GetLabyrinthHooks() {
-    return floor_assembly_detail::g_hooks;
-}
 
 uint16_t FindPlacementKind(const char* name) {
     if (name == nullptr) return kPlacementKindNone;

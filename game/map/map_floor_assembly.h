@@ -4,8 +4,8 @@
 // dead ends), the placement points of every room are handed kind by kind to the placement
 // builders, and one variant of each gimmick group is chosen per room. Every draw loop is bounded
 // and every table has a fixed capacity; a room list that never yields an acceptable room closes
-// the door. The labyrinth's own state (floor flags, builders, exclusions) is reached through
-// LabyrinthHooks, which that state installs.
+// the door. The floor's description, the builders and the rooms the builders bar from gimmick
+// choices come from the random dungeon state of the floor the player stands on.
 #pragma once
 
 #include <cstdint>
@@ -99,24 +99,6 @@ struct FloorPlacement {
     float yaw = 0.0f;  // kind 13: the battle-range byte as a float
     uint8_t rangeIndex = 0;
 };
-
-// The builders and the labyrinth state's answers the floor assembly calls.
-struct LabyrinthHooks {
-    // The current floor's description; false without a floor record (no floor is assembled).
-    bool (*getFloorFlags)(FloorFlags* out) = nullptr;
-    // The builder of a placement kind (0-22) with the records of that kind.
-    void (*build)(uint16_t kind, const FloorPlacement* records, uint32_t count) = nullptr;
-    // Whether the state allows strong enemies on this floor.
-    bool (*allowsStrongEnemies)() = nullptr;
-    // Whether the state placed an extra or large enemy in the room (no gimmick choice there).
-    bool (*isGimmickRoomExcluded)(uint32_t blockId) = nullptr;
-    // Runs after the builders (the "r11" state table and the state's after-build step).
-    void (*afterBuild)(const FloorFlags& flags) = nullptr;
-    // The id of the current dungeon (CRC-32 of its name).
-    uint32_t (*dungeonId)() = nullptr;
-};
-void SetLabyrinthHooks(const LabyrinthHooks& hooks);
-const LabyrinthHooks& GetLabyrinthHooks();
 
 // The placement kind of a point's node name (23 when none matches).
 uint16_t FindPlacementKind(const char* name);

@@ -19,7 +19,10 @@
 #include "game/map/map_arrangement.h"
 #include "game/map/map_floor_assembly.h"
 #include "game/map/map_layout_registry.h"
+#include "game/map/placement_builders.h"
 #include "game/map/random_dungeon_state.h"
+#include "game/save/labyrinth_state_table.h"
+#include "game/save/orb_mission_state.h"
 
 namespace vesk {
 
@@ -276,6 +279,28 @@ struct Assembly {
     }
 };
 
+// After the last placement kind: in the long labyrinth (unless its state table is locked) the
+// table is refreshed and, on an ordinary floor, its three entries take the gimmick marks A, B and
+// C the builders raised (which are then cleared); its counters restart. Then the enemies are
+// linked to their battle ranges.
+void FinishFloorBuild(const FloorFlags& f, uint32_t dungeon) {
+    LabyrinthStateTable& table = GetLabyrinthStateTable();
+    if (dungeon == "r11"_h && table.locked == 0) {
+        table.Refresh();
+        if (!(f.Rest() || f.Boss() || f.Tutorial() || f.SpecialExit())) {
+            uint8_t(&marks)[3] = GetOrbMissionState().gimmickMarks;
+            for (uint32_t j = 0; j < LabyrinthStateTable::kEntryCount; ++j) {
+                table.SetUpEntry(j, marks[j], GetRandomDungeonFloorNumber());
+                table.FinishEntry(j);
+                marks[j] = 0;
+            }
+            table.Finish();
+        }
+        table.counters[0] = table.counters[1] = 0;
+    }
+    AssignBattleRanges();
+}
+
 bool TypeRuleAllows(uint8_t ownerType, uint8_t type) {
     if ((type == 1 || type == 3) && ownerType >= 1 && ownerType <= 4) return false;
     if (type == 2 && (ownerType == 1 || ownerType == 3)) return false;
@@ -286,9 +311,8 @@ bool TypeRuleAllows(uint8_t ownerType, uint8_t type) {
 
 bool ArrangementAccess::Assemble(CMapArrangementParam& map) {
     LabyrinthTables& t = *Tables(map);
-    const LabyrinthHooks& hooks = GetLabyrinthHooks();
     map.m_blockCount = 0;
-    if (map.m_allocatorId == 0 || hooks.getFloorFlags == nullptr || !hooks.getFloorFlags(&t.flags)) return false;
+    if (map.m_allocatorId == 0 || !GetFloorFlags(&t.flags)) return false;
     const FloorFlags& flags = t.flags;
     char baseName[40];
     std::snprintf(baseName, sizeof baseName, "bk00_%s", map.m_mapName);
@@ -320,7 +344,7 @@ bool ArrangementAccess::Assemble(CMapArrangementParam& map) {
     const GameDataRoot* root = GetGameDataRoot();
     const GDSRDMapLayoutConfig* layouts =
         root != nullptr ? root->GetTable<GDSRDMapLayoutConfig>(GameDataSlot::RandomDungeonMapLayoutConfig) : nullptr;
-    const uint32_t dungeon = hooks.dungeonId != nullptr ? hooks.dungeonId() : GetRandomDungeonState().dungeonId;
+    const uint32_t dungeon = GetRandomDungeonState().dungeonId;
     const RDMapLayoutRecord* layout = nullptr;
     const char* named = nullptr;
     if (flags.Rest()) named = "rest_room";
@@ -570,9 +594,11 @@ bool ArrangementAccess::Assemble(CMapArrangementParam& map) {
         if (ArrangementBlock* b = map.FindBlock(ids[i])) moved[b->index] = t.links[i];
     }
     t.links.swap(moved);
+    // Every block points at its new record before any neighbour is looked up: a pointer taken
+    // from a block still pointing into the old records would dangle once they are freed.
+    for (uint32_t i = 0; i < as.roomCount; ++i) map.m_blocks[i].link = &t.links[i];
     for (uint32_t i = 0; i < as.roomCount; ++i) {
         ArrangementBlock& b = map.m_blocks[i];
-        b.link = &t.links[i];
         ArrangementBlock* owner = map.FindBlock(b.link->ownerId);
         b.link->owner = owner != nullptr ? owner->link : nullptr;
         for (uint32_t d = 0; d < 4; ++d) {
@@ -604,7 +630,6 @@ bool IsPlacementKindSkipped(uint32_t kind, const FloorFlags& f, uint32_t dungeon
 void ArrangementAccess::Prepare(CMapArrangementParam& map) {
     LabyrinthTables* t = map.m_labyrinthTables;
     if (t == nullptr || map.m_blockCount == 0) return;
-    const LabyrinthHooks& hooks = GetLabyrinthHooks();
     // World boxes of every range shape, taken through each block's transform once.
     delete[] map.m_boxes;
     map.m_boxes = nullptr;
@@ -628,12 +653,12 @@ void ArrangementAccess::Prepare(CMapArrangementParam& map) {
             largest = std::max(largest, ++counts[t->points[p].kind]);
         }
     }
-    const uint32_t dungeon = hooks.dungeonId != nullptr ? hooks.dungeonId() : GetRandomDungeonState().dungeonId;
+    const uint32_t dungeon = GetRandomDungeonState().dungeonId;
     std::vector<FloorPlacement> records(largest);
-    for (uint32_t kind = 0; kind < kPlacementKindCount && hooks.build != nullptr; ++kind) {
+    for (uint32_t kind = 0; kind < kPlacementKindCount; ++kind) {
         if (IsPlacementKindSkipped(kind, t->flags, dungeon)) continue;
         if (kind == 14 && !t->flags.SpecialExit()) continue;
-        if (kind == 9 && (hooks.allowsStrongEnemies == nullptr || !hooks.allowsStrongEnemies())) continue;
+        if (kind == 9 && !IsStrongEnemyHappening()) continue;
         const uint16_t source = kind == 10 ? 8 : static_cast<uint16_t>(kind);
         uint32_t n = 0;
         for (uint32_t i = 0; i < map.m_blockCount && n < records.size(); ++i) {
@@ -661,9 +686,9 @@ void ArrangementAccess::Prepare(CMapArrangementParam& map) {
                 record.rangeIndex = kind == 13 ? rangeIndex++ : 0;
             }
         }
-        hooks.build(static_cast<uint16_t>(kind), records.data(), n);
+        BuildPlacementKind(static_cast<uint16_t>(kind), records.data(), n);
     }
-    if (hooks.afterBuild != nullptr) hooks.afterBuild(t->flags);
+    FinishFloorBuild(t->flags, dungeon);
 
     // Gimmick variant choices.
     const FloorFlags& f = t->flags;
@@ -673,7 +698,7 @@ void ArrangementAccess::Prepare(CMapArrangementParam& map) {
         for (uint32_t i = 0; i < map.m_blockCount; ++i) {
             ArrangementBlock& b = map.m_blocks[i];
             if (b.link == nullptr || (b.link->flags & kRoomLinkGimmick) != 0) continue;
-            if (hooks.isGimmickRoomExcluded != nullptr && hooks.isGimmickRoomExcluded(b.id)) continue;
+            if (IsGimmickRoomExcluded(b.id)) continue;
             const BlockInfo* info = map.GetBlockInfo(b);
             b.link->firstChoice = static_cast<uint16_t>(t->choices.size());
             for (uint32_t v = 0; info != nullptr && v < t->variantCount; ++v) {

@@ -11,12 +11,15 @@
 #include "engine/model/model_requests.h"
 #include "engine/object/object.h"
 #include "engine/render/res_texture.h"
+#include "game/data/access/area_path_queries.h"
 #include "game/event/event_condition.h"
 #include "game/map/map_controller.h"
 
 namespace vesk {
 namespace map_layout_detail {
 
+// The light index for an environment row's light id (-1 none): the light manager's lowest used
+// slot with that id.
 int16_t LightManagerLookup(uint32_t lightId) {
     varo::CLightManager* lights = varo::GetLightManager();
     if (lights == nullptr || lightId == 0) return -1;
@@ -26,8 +29,6 @@ int16_t LightManagerLookup(uint32_t lightId) {
     lights->AddLightRef(index);
     return static_cast<int16_t>(index);
 }
-
-MapEnvLightLookup g_lightLookup = &LightManagerLookup;
 
 uint8_t Holds(const ConditionBuffer* condition) {
     return condition == nullptr || EvaluateCondition(condition) ? 1 : 0;
@@ -49,12 +50,6 @@ using map_layout_detail::Holds;
 
 MapLayoutSet::~MapLayoutSet() {
     ClearMapLayoutSet(*this);
-}
-
-MapEnvLightLookup SetMapEnvLightLookup(MapEnvLightLookup lookup) {
-    const MapEnvLightLookup previous = map_layout_detail::g_lightLookup;
-    map_layout_detail::g_lightLookup = lookup != nullptr ? lookup : &map_layout_detail::LightManagerLookup;
-    return previous;
 }
 
 bool BuildMapLayoutSet(MapLayoutSet& set, uint32_t mapId, const MapConfigSet& config) {
@@ -80,7 +75,7 @@ bool BuildMapLayoutSet(MapLayoutSet& set, uint32_t mapId, const MapConfigSet& co
                 MapEnvSlot& slot = set.env[g][n++];
                 slot.row = &row;
                 slot.id = static_cast<uint32_t>(row.orderValue);
-                slot.light = row.value11 != 0 ? map_layout_detail::g_lightLookup(row.value11) : int16_t{-1};
+                slot.light = row.value11 != 0 ? map_layout_detail::LightManagerLookup(row.value11) : int16_t{-1};
                 slot.enabled = Holds(row.condition);
             }
             set.envCount[g] = n;
@@ -224,6 +219,26 @@ bool AddLayoutRecord(MapLayoutSet& set, const LayoutInfoBase& record, int32_t* o
     if (out != nullptr) *out = static_cast<int32_t>(set.layoutCount);
     ++set.layoutCount;
     return true;
+}
+
+uint32_t PlaceMapFuncPoints(MapLayoutSet& set, uint32_t modelId, int32_t mapEntry, const varo::TVector3& origin) {
+    if (modelId == 0) return 0;
+    uint32_t added = 0;
+    for (int32_t i = FindFuncPoint(set, modelId); i >= 0; i = FindNextFuncPoint(set, modelId, i)) {
+        const MapFuncPointSlot& point = set.funcPoints[i];
+        LayoutInfoBase record;
+        record.objectId = point.pointId;
+        record.mapEntry = mapEntry;
+        record.funcPoint = i;
+        record.position = origin;
+        if (const LayoutPoint* group = FindLayoutGroup(point.pointId)) {
+            if (group->kind != 0) record.shape = *static_cast<const AreaShape*>(group);
+            record.position = varo::TVector3(group->x, group->y, group->z);
+            record.yaw = group->yaw;
+        }
+        if (AddLayoutRecord(set, record, nullptr)) ++added;
+    }
+    return added;
 }
 
 int32_t FindEnvEntry(const MapLayoutSet& set, uint32_t id) {

@@ -84,6 +84,10 @@ void RefreshLayoutActive(MapLayoutSet& set);
 // false with -1; a record naming no function point answers false, out unchanged.
 bool AddLayoutRecord(MapLayoutSet& set, const LayoutInfoBase& record, int32_t* out);
 int32_t FindLayoutRecord(const MapLayoutSet& set, int32_t funcPoint, uint32_t objectId);
+// Places the enabled function points of model `modelId` as layout records shown by map entry
+// `mapEntry`: each at its layout group's position and yaw (with the group's shape when it has one),
+// else at `origin`. A point placed before takes the entry again. The number of records added.
+uint32_t PlaceMapFuncPoints(MapLayoutSet& set, uint32_t modelId, int32_t mapEntry, const varo::TVector3& origin);
 // The enabled entry of the id in group 0 (the first enabled of its alternatives), or -1.
 int32_t FindEnvEntry(const MapLayoutSet& set, uint32_t id);
 const MapFuncPointSlot* GetFuncPointRecord(const MapLayoutSet& set, int32_t index);
@@ -93,10 +97,5 @@ int32_t FindFuncPointById(const MapLayoutSet& set, uint32_t pointId, uint32_t ki
 const MapValidTextureSlot* FindValidTextureRecord(const MapLayoutSet& set, int32_t id);
 bool LoadValidTexture(uint8_t heap, MapValidTextureSlot& record);
 bool HasValidTextureReady(const MapValidTextureSlot& record);
-
-// The light index for an environment row's light id (-1 none); by default the light manager's
-// lowest used slot with that id.
-using MapEnvLightLookup = int16_t (*)(uint32_t lightId);
-MapEnvLightLookup SetMapEnvLightLookup(MapEnvLightLookup lookup);
 
 }  // namespace vesk

@@ -113,6 +113,7 @@ struct RefMapLightFound {
     varo::CLightData* further = nullptr;  // the actor's slot's light when it differs
     uint32_t value = 0;  // of the active-map record
     int32_t cubemapIndex = -1;
+    uint16_t slot = 0xFFFF;  // the light that lights the draws: the actor's, else the map's
 };
 
 class CRefMapLightData : public varo::TAddPropertyCreator<CRefMapLightData, varo::TComponent<CRefMapLightData>> {

@@ -56,19 +56,24 @@ struct ONEPLACE_COL_INFO {
 };
 inline constexpr uint32_t kOneplaceColCapacity = 128;
 
+// One door of the current map. The key is the door object's name hash (what the door targets
+// call the door's id).
 struct MAP_DOOR_INFO {
-    uint32_t word = 0;
-    uint32_t doorId = 0;
-    uint32_t objectHandle = 0;
+    uint32_t configId = 0;  // the door's configuration record (0: none)
+    uint32_t doorId = 0;  // the object's name hash: the list key
+    uint32_t objectHandle = 0;  // the door object's search handle
     CMapDoor* door = nullptr;
-    uint32_t state = 0;
-    uint8_t autoOpenRequest = 0;
-    uint8_t byte = 0;
-    uint32_t words[2] = {};
-    float lookAt[3] = {};
-    uint8_t bytes[2] = {};
-    uint32_t words2[2] = {};
-    uint8_t lastByte = 0;
+    uint32_t state = 0;  // 0 closed, 1 open, 2 closing, 3 opening
+    uint8_t autoOpenRequest = 0;  // open at the next update
+    uint8_t far = 0;  // beyond the close distance while open
+    float closeTimer = 0.0f;
+    uint32_t animation = 0;  // play handle of the door's current animation (0: none)
+    float lookAt[3] = {};  // the object's position raised by the look-at height
+    uint8_t collisionSwitched = 0;
+    uint8_t reverse = 0;  // opened from its back
+    float progress = 0.0f;
+    uint32_t flagId = 0;  // the door's flag in the play data
+    uint8_t locked = 0;
     static constexpr auto kListKey = &MAP_DOOR_INFO::doorId;
 };
 inline constexpr uint32_t kMapDoorCapacity = 64;
@@ -85,13 +90,21 @@ struct PL_BLOCK_INFO {
 };
 inline constexpr uint32_t kPlBlockCapacity = 8;
 
+// One gimmick of the current map, keyed by its id (a placed gimmick's object name hash).
 struct MAP_GIMMICK_INFO {
     uint32_t id = 0;
     uint32_t objectHandle = 0;
-    uint8_t targetEnabled = 0;
-    uint32_t activation = 0;
+    uint32_t scriptSlot = 0;  // 0: none
+    uint32_t touchingChara = 0;
+    char* name = nullptr;  // the gimmick type name, a copy from memory area 19
+    uint8_t targetEnabled = 0;  // the target mark
+    uint8_t touchMark = 0;
+    uint8_t globalFlag = 0;  // the gimmick's global map gimmick flag when it was added
+    uint8_t noPlayerLock = 0;
+    uint32_t activation = 0;  // the state: 0 idle, 1 check, 2 action requested, 3, 4 running, 5 done
     static constexpr auto kListKey = &MAP_GIMMICK_INFO::id;
 };
+inline constexpr uint32_t kMapGimmickCapacity = 100;
 
 // A gimmick icon: found by its id, which is not the record's first field.
 struct MAP_GIMMICK_ICON {

@@ -1,5 +1,5 @@
-// The map-object manager's tables: slots by handle, and the release of a map's objects; the door
-// and gimmick managers' lookups.
+// The map-object manager's tables: slots by handle, and the release of a map's objects; the
+// nearest door.
 #include "game/map/map_object_manager.h"
 
 #include <cstdio>
@@ -173,16 +173,6 @@ CMapObjectManager* GetMapObjectManager() {
     return world != nullptr ? &world->GetMapObjects() : nullptr;
 }
 
-MapDoorManager& GetMapDoorManager() {
-    static MapDoorManager manager;
-    return manager;
-}
-
-MapGimmickManager& GetMapGimmickManager() {
-    static MapGimmickManager manager;
-    return manager;
-}
-
 MAP_DOOR_INFO* FindNearestMapDoor(const varo::TVector3& position) {
     varo::IObjectSearch* search = varo::GetObjectSearch();
     if (search == nullptr) return nullptr;
@@ -200,11 +190,6 @@ MAP_DOOR_INFO* FindNearestMapDoor(const varo::TVector3& position) {
         }
     }
     return best;
-}
-
-MAP_GIMMICK_INFO* FindMapGimmick(uint32_t id) {
-    if (id == 0) return nullptr;
-    return GetMapGimmickManager().gimmicks.FindByKey(id);
 }
 
 }  // namespace vesk

@@ -4,7 +4,7 @@
 // memory area 7 taken by Create, which the operations that fill the tables call when the block
 // is not there yet; lookups never take it. Without the block (no area) every lookup answers null
 // and nothing is created. The field world holds the manager. Beside it: the door and gimmick
-// managers with their lists, made with the map and released with it. Main thread only.
+// managers with their lists (map_doors_gimmicks.cpp). Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,10 @@
 #include "engine/foundation/math_types.h"
 #include "engine/physics/ray_query.h"
 #include "game/map/map_object_lists.h"
+
+namespace varo {
+class CObject;
+}
 
 namespace vesk {
 
@@ -21,6 +25,7 @@ struct PlacedSubEntry;
 class ShipInfo;
 class AirShipInfo;
 struct MapObjectTables;
+class CMapDoor;
 
 // What a new field object is made from: its name (up to 31 characters), model, model flags and
 // id, and what its users start it with (character id, object kind, the two flag bytes).
@@ -98,8 +103,10 @@ private:
 // The manager of the field world, or null while there is no world.
 CMapObjectManager* GetMapObjectManager();
 
-// The door manager's list (64 doors, area 7) and mode word; the gimmick manager's list and its
-// activated flag. Both lists are made with the map and released with it.
+// The door manager's list (64 doors, area 7) and mode word; the gimmick manager's list (100
+// gimmicks, area 7), its activated flag and whether the map's init script has started. Both
+// lists are made at start-up (with the map controllers) and released at teardown; a map's roots
+// add their door and gimmick when their set-up completes and take them out when released.
 struct MapDoorManager {
     MapDoorList doors;
     uint32_t mode = 0;
@@ -107,14 +114,44 @@ struct MapDoorManager {
 struct MapGimmickManager {
     MapGimmickList gimmicks;
     uint8_t activated = 0;
+    uint8_t initStarted = 0;
 };
 MapDoorManager& GetMapDoorManager();
 MapGimmickManager& GetMapGimmickManager();
+// Creates both lists (keyed, sorted index); false when either cannot be made.
+bool InitMapObjectManagers();
+// Both lists emptied (the gimmicks' name copies freed) and released.
+void TermMapObjectManagers();
 
 // The door nearest to `position` (horizontal distance to its object) among the doors whose
 // object is alive; null when none.
 MAP_DOOR_INFO* FindNearestMapDoor(const varo::TVector3& position);
-// The gimmick of `id`; null for 0 and for an id the list does not hold.
+// The gimmick of `id`: the listed one, else the one whose configuration record carries `id` as
+// its alias; null for 0 and when neither is listed.
 MAP_GIMMICK_INFO* FindMapGimmick(uint32_t id);
+
+// Lists a gimmick with its object and a copy of its type name (memory area 19), replacing one of
+// the same id, with its global map gimmick flag (that of its configuration record's flag, else
+// of its id). The list position + 1; 0 for id 0, a failed copy or a full list.
+uint32_t AddMapGimmick(uint32_t id, uint32_t objectHandle, const char* typeName);
+// Frees the name copy and removes the gimmick; false when it is not listed.
+bool RemoveMapGimmick(uint32_t id);
+
+// Lists the door of `object` (its CMapDoor `door`): the first configuration record naming the
+// object chooses, by its first row whose condition holds, the door type, whether it stands open
+// (else the door flag in the play data says so) and whether it is locked; without a record or a
+// true row the door's own type applies. The door plays its loop motion for that state and a
+// closed door switches its collision to closed. Null when the list is full, the object has no
+// name or search handle, or its door is listed already.
+MAP_DOOR_INFO* SetupMapDoor(MapDoorList& list, varo::CObject& object, CMapDoor& door);
+// Removes the door of the object name hash; false when it is not listed.
+bool RemoveMapDoor(uint32_t objectNameHash);
+// Copies a door type record's values into the door's properties; false (the door unchanged)
+// when there is no record for the type.
+bool ApplyMapDoorType(CMapDoor& door, uint32_t typeNameHash);
+// Blocks (or frees) the navigation links inside the door's area, a cylinder of the door's open
+// distance standing on the door object's foot as high as the object, in every navigation mesh
+// (or only in `slot` when it is not 0xFFFF). False when the door object is gone.
+bool UpdateMapDoorNavi(const MAP_DOOR_INFO& door, bool blocked, uint32_t slot = 0xFFFF);
 
 }  // namespace vesk

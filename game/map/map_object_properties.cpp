@@ -1,8 +1,10 @@
 // The property tables of the map object classes and their registration.
 #include "game/map/map_object_properties.h"
 
+
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
+#include "engine/light/point_light.h"
 #include "engine/object/component_type.h"
 
 namespace vesk {
@@ -127,6 +129,16 @@ void CFadeMapPointLight::SetLights(const FadeLight* lights, uint32_t count, floa
     m_lightCount = 0;
     for (uint32_t i = 0; i < count && lights != nullptr && m_lightCount < kLightCapacity; ++i) m_lights[m_lightCount++] = lights[i];
     m_currentValue = currentValue;
+}
+
+void CFadeMapPointLight::ApplyFadeRate(float rate, varo::PointLightPool& pool) {
+    m_currentValue = rate;
+    for (uint32_t i = 0; i < m_lightCount; ++i) {
+        varo::POINT_LIGHT_DATA* live = pool.Get(varo::POINT_LIGHT_HDL{m_lights[i].handle});
+        if (live == nullptr) continue;
+        live->radius = rate * m_lights[i].radius;
+        live->intensity = rate * m_lights[i].intensity;
+    }
 }
 
 }  // namespace vesk

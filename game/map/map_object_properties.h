@@ -13,6 +13,10 @@
 #include "engine/object/component.h"
 #include "engine/object/link_property_node.h"
 
+namespace varo {
+class PointLightPool;
+}
+
 namespace vesk {
 
 class CMapDoor : public varo::TAddPropertyCreator<CMapDoor, varo::CProperty> {
@@ -76,6 +80,9 @@ public:
     const FadeLight* GetLights() const { return m_lights; }
     float GetCurrentValue() const { return m_currentValue; }
     void SetCurrentValue(float value) { m_currentValue = value; }
+    // Keeps the rate and gives every light whose pool slot still holds it (slot and serial) its
+    // two values times the rate.
+    void ApplyFadeRate(float rate, varo::PointLightPool& pool);
 
     float m_InitAlphaRateOff = 0.0f;
     float m_InitAlphaRateOn = 1.0f;

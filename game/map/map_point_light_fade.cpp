@@ -2,6 +2,7 @@
 #include "game/map/map_point_light_fade.h"
 
 #include "engine/foundation/hash.h"
+#include "engine/light/point_light.h"
 #include "engine/object/object.h"
 #include "game/map/map_object_properties.h"
 
@@ -32,12 +33,29 @@ void PointLightFadeList::Unregister(const varo::CObject* owner) {
 bool PointLightFadeList::StartFade(uint32_t id, float target, float time) {
     if (id == 0 || id > kCapacity || m_entries[id - 1].owner == nullptr) return false;
     PointLightFadeEntry& entry = m_entries[id - 1];
-    const auto* fade = static_cast<const CFadeMapPointLight*>(entry.owner->FindProperty("CFadeMapPointLight"_h));
-    entry.from = fade != nullptr ? fade->GetCurrentValue() : entry.target;
     entry.target = target;
     entry.time = time > 0.0f ? time : 0.0f;
     entry.elapsed = 0.0f;
+    entry.active = 1;
     return true;
+}
+
+void PointLightFadeList::Update(float frameTime) {
+    varo::PointLightPool* pool = varo::GetPointLightPool();
+    if (pool == nullptr) return;
+    for (PointLightFadeEntry& entry : m_entries) {
+        if (entry.owner == nullptr || entry.active == 0) continue;
+        auto* fade = dynamic_cast<CFadeMapPointLight*>(entry.owner->FindProperty("CFadeMapPointLight"_h));
+        if (fade == nullptr) continue;
+        if (entry.elapsed == 0.0f && frameTime != 0.0f) entry.from = fade->GetCurrentValue();
+        entry.elapsed += frameTime;
+        float progress = entry.time > 0.0f ? entry.elapsed / entry.time : 1.0f;
+        if (progress >= 1.0f) {
+            progress = 1.0f;
+            entry.active = 0;
+        }
+        fade->ApplyFadeRate(entry.from + (entry.target - entry.from) * progress, *pool);
+    }
 }
 
 const PointLightFadeEntry* PointLightFadeList::Get(uint32_t id) const {

@@ -1,6 +1,8 @@
 // The point-light fade list: map pieces whose root carries a CFadeMapPointLight register the root
-// here and start fades of its lights towards a value over a time. The list keeps each fade's
-// start, target and time; the map objects' controller advances them. Fixed capacity; main thread.
+// here and start fades of its lights towards a rate over a time. Each frame's update moves the
+// rate of every running fade from the rate in force when it began to its target and applies it
+// to the root's lights in the point-light pool (lights whose pool slot was reused are left
+// alone). Fixed capacity; main thread.
 #pragma once
 
 #include <cstdint>
@@ -13,10 +15,11 @@ namespace vesk {
 
 struct PointLightFadeEntry {
     varo::CObject* owner = nullptr;  // null: free
-    float from = 0.0f;
+    float from = 0.0f;  // taken from the lights' rate at the fade's first update
     float target = 0.0f;
     float time = 0.0f;
     float elapsed = 0.0f;
+    uint8_t active = 0;
 };
 
 class PointLightFadeList {
@@ -28,8 +31,11 @@ public:
     uint32_t Register(varo::CObject* owner);
     void Unregister(const varo::CObject* owner);
     // A fade of entry `id` (as Register returned it) to `target` over `time` (negative counts as
-    // 0); false for an id naming no entry.
+    // 0), from the rate in force at its next update; false for an id naming no entry.
     bool StartFade(uint32_t id, float target, float time);
+    // One frame of every running fade (nothing without a point-light pool); a fade whose time is
+    // over (or 0) applies its target and ends. An entry whose owner has no fade property stays.
+    void Update(float frameTime);
     const PointLightFadeEntry* Get(uint32_t id) const;
     void Clear();
 

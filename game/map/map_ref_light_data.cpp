@@ -1,11 +1,13 @@
 // CRefMapLightData: an object that borrows the lighting of the map under it. Each frame (phase
 // 0x4) it asks the map actors at its owner's position which map it stands in and keeps that
-// map's light data; the draw binding hands the draw on to that light data.
+// map's light data; the draw binding hands the draw on to that light data when the light
+// manager's draw filter accepts the light that lights it.
 #include <cstring>
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/light/light_data.h"
+#include "engine/light/light_manager.h"
 #include "engine/object/component_type.h"
 #include "engine/object/map_controller.h"
 #include "engine/object/object.h"
@@ -57,6 +59,7 @@ void CRefMapLightData::Lookup() {
     m_found.light = light;
     m_found.value = result.activeMap->mapId;
     m_found.further = result.lightSlot != light->GetLightSlot() ? varo::FindSlotLightData(result.lightSlot) : nullptr;
+    m_found.slot = result.lightSlot != 0xFFFF ? result.lightSlot : light->GetLightSlot();
     m_last = m_found;
     m_foundThisFrame = true;
 }
@@ -66,7 +69,8 @@ void CRefMapLightData::Commit() {
 }
 
 void CRefMapLightData::Bind(varo::MODEL_RENDER_EVENT& event) const {
-    if (m_current.light == nullptr || event.context == nullptr) {
+    const varo::CLightManager* lights = varo::GetLightManager();
+    if (lights == nullptr || !lights->AcceptsDraw(m_current.slot, event) || m_current.light == nullptr) {
         event.mapLit = 0;
         return;
     }

@@ -132,6 +132,18 @@ void CMapNaviMeshManager::BlockNaviLinksInShape(const AreaShape& shape, float ma
     for (uint32_t slot = 0; slot < kNaviMeshSlots; ++slot) BlockNaviLinksInSlot(slot, shape, margin, set);
 }
 
+AreaShape CMapNaviMeshManager::MakeDoorArea(const varo::TVector3& position, float yaw, float height, float radius) {
+    AreaShape area{};
+    area.kind = AreaShape::kCylinder;
+    area.x = position.x;
+    area.y = position.y;  // the middle of a cylinder from position.y - height / 2 up by height
+    area.z = position.z;
+    area.yaw = yaw;
+    area.a = radius;
+    area.b = height * 0.5f;
+    return area;
+}
+
 void CMapNaviMeshManager::ClearNaviLinkBlocks(uint32_t slot) {
     varo::NaviMeshView view;
     if (!ViewOf(slot, &view)) return;

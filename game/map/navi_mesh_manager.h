@@ -177,6 +177,9 @@ public:
     void BlockNaviLinksInSlot(uint32_t slot, const AreaShape& shape, float margin, bool set);
     void BlockNaviLinksInShape(const AreaShape& shape, float margin, bool set);
     void ClearNaviLinkBlocks(uint32_t slot);
+    // A door's area: a vertical cylinder of the door's open distance standing on the door's foot
+    // (its position lowered by half its height) as high as the door (0: unbounded).
+    static AreaShape MakeDoorArea(const varo::TVector3& position, float yaw, float height, float radius);
 
     NaviPathSearchQueue& GetQueue() { return m_queue; }
     float GetAgentHeight() const { return m_agentHeight; }

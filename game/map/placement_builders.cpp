@@ -478,26 +478,4 @@ void BuildPlacementKind(uint16_t kind, const FloorPlacement* records, uint32_t n
     }
 }
 
-namespace placement_detail {
-namespace {
-void AfterFloorBuild(const FloorFlags&) {
-    AssignBattleRanges();
-}
-uint32_t CurrentDungeonId() {
-    return GetRandomDungeonState().dungeonId;
-}
-}  // namespace
-}  // namespace placement_detail
-
-void InstallLabyrinthHooks() {
-    LabyrinthHooks hooks;
-    hooks.getFloorFlags = &GetFloorFlags;
-    hooks.build = &BuildPlacementKind;
-    hooks.allowsStrongEnemies = &IsStrongEnemyHappening;
-    hooks.isGimmickRoomExcluded = &IsGimmickRoomExcluded;
-    hooks.afterBuild = &placement_detail::AfterFloorBuild;
-    hooks.dungeonId = &placement_detail::CurrentDungeonId;
-    SetLabyrinthHooks(hooks);
-}
-
 }  // namespace vesk

@@ -69,8 +69,5 @@ void BuildBossTreasure(const FloorPlacement* records, uint32_t n);
 // The builder of a placement kind (0-22); kind 14 builds the exit only on a special-exit floor,
 // kind 9 only while the happening allows a strong enemy.
 void BuildPlacementKind(uint16_t kind, const FloorPlacement* records, uint32_t n);
-// Hands the floor assembly the floor flags, the builders, the strong-enemy and gimmick-room
-// answers, the battle-range step after the builders and the dungeon id.
-void InstallLabyrinthHooks();
 
 }  // namespace vesk

@@ -20,7 +20,6 @@
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"
 #include "game/map/compass_guides.h"
-#include "game/map/placement_builders.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_random_dungeon.h"
 #include "game/menu/rpg_info_window.h"
@@ -73,7 +72,6 @@ bool IsGaugeFrozen(const RandomDungeonManager& m, const RandomDungeonFloor& f) {
 // given back at teardown.
 bool ManagerMade() {
     ConstructRandomDungeonManager();
-    InstallLabyrinthHooks();
     return true;
 }
 const GAME_SYSTEM_HOOKS kRandomDungeon{37, "random dungeon", &ManagerMade, &InitRandomDungeonManager,

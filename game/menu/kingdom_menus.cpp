@@ -3,6 +3,9 @@
 
 #include "engine/foundation/hash.h"
 #include "game/data/game_data_root.h"
+#include "game/field/field_party.h"
+#include "game/field/game_world.h"
+#include "game/field/map_object.h"
 #include "game/menu/menu_access.h"
 #include "game/save/game_save_control.h"
 #include "game/save/kingdom_global_param.h"
@@ -35,6 +38,9 @@ void SetPlayerFade(bool visible, bool instant) {
     g_playerFade.targetAlpha = visible ? 1.0f : 0.0f;
     g_playerFade.time = instant ? 0.0f : GetKingdomGlobalParam().playerFadeTime;
     ++g_playerFade.requests;
+    if (CScnGameWorld* world = GetScnGameWorld()) {
+        if (MapObject* player = FindControlledMember(*world)) FadeMapObject(*player, g_playerFade.targetAlpha, g_playerFade.time);
+    }
 }
 
 const KINGDOM_PLAYER_FADE& GetKingdomPlayerFade() {

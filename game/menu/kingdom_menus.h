@@ -17,7 +17,7 @@ void CloseKingdomMenus(bool all);
 void ShowKingdomGuide(bool shown);
 
 // The fade the kingdom asked of the controlled member: its target alpha (1 shown, 0 hidden) and
-// time (the kingdom's "playerFadeTime", 0 when instant). The member's object takes it up.
+// time (the kingdom's "playerFadeTime", 0 when instant), asked of the member's field object.
 struct KINGDOM_PLAYER_FADE {
     float targetAlpha = 1.0f;
     float time = 0.0f;

@@ -1,4 +1,4 @@
-// The labyrinth state table's event queue.
+// The labyrinth state table's event queue and its per-floor entries.
 #include "game/save/labyrinth_state_table.h"
 
 namespace vesk {
@@ -15,6 +15,22 @@ uint32_t LabyrinthStateTable::TakeEvent() {
     for (uint32_t i = 1; i < eventCount; ++i) events[i - 1] = events[i];
     events[--eventCount] = 0;
     return event;
+}
+
+void LabyrinthStateTable::Refresh() {
+    for (Entry& entry : entries) entry = Entry();
+    finished = 0;
+}
+
+void LabyrinthStateTable::SetUpEntry(uint32_t j, uint8_t flag, uint32_t value) {
+    if (j >= kEntryCount) return;
+    entries[j].flag = flag;
+    entries[j].value = value;
+    entries[j].finished = 0;
+}
+
+void LabyrinthStateTable::FinishEntry(uint32_t j) {
+    if (j < kEntryCount) entries[j].finished = 1;
 }
 
 LabyrinthStateTable& GetLabyrinthStateTable() {

@@ -66,6 +66,7 @@ void ArmyBattleState::Enter(FieldStateContext&) {
         m_armyScene = scene->GetRef();
     } else {
         m_armyScene = CreateScene<CSceneArmyBattle>("SceneArmyBattle");
+        SetMenuVisible("player_status_menu"_h, false);
     }
     SetMenuLayerOpen("rpg_info_window"_h, "main_cmd_minimap"_h, 0, true);
     SetMenuLayerOpen("rpg_info_window"_h, "main_cmd_quest"_h, 0, true);
@@ -102,9 +103,10 @@ void ArmyBattleState::Leave(FieldStateContext&) {
         } else {
             QueueTriggerCommand(*world, kMissionLostTrigger, missionId, 0);
         }
-        world->GetSceneState().cameraControl[0] = 0;
     }
+    SetMenuVisible("player_status_menu"_h, true);
     army.m_missionId = 0;
+    if (world != nullptr) world->GetSceneState().cameraControl[0] = 0;
 }
 
 }  // namespace vesk

@@ -3,10 +3,16 @@
 // the jump back to the field (always, won or lost: the result triggers 171 and 172 decide what
 // follows) and clears the battle's id and result.
 #include "engine/foundation/hash.h"
+#include "engine/object/object.h"
 #include "game/data/flag_queries.h"
 #include "game/data/game_data_root.h"
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"
+#include "game/field/map_data.h"
+#include "game/field/map_object.h"
+#include "game/map/random_dungeon_state.h"
+#include "game/model/model_controller.h"
+#include "game/save/party_status.h"
 #include "game/field/trigger_scripts.h"
 #include "game/field/world_hud.h"
 #include "game/menu/info_queue.h"
@@ -37,6 +43,30 @@ void FileBattleReturnJump(CScnGameWorld& world, uint32_t battleId) {
     request.parameters.cameraTurn = saved.cameraTurn;
     request.state = kRequestWaiting;
 }
+
+// A battle from a dungeon floor returns to the floor the dungeon's snapshot keeps: the jump to
+// its map at its position, which enters the floor again from the snapshot.
+void FileDungeonReturnJump() {
+    MapJumpRequest& request = GetScnStateTrg().m_mapJump;
+    ClearMapJumpRequest(&request);
+    const RandomDungeonSnapshot& snapshot = GetRandomDungeonState().snapshot;
+    if (snapshot.valid == 0 || snapshot.mapId == 0) return;
+    request.destinationMap = snapshot.mapId;
+    for (int i = 0; i < 3; ++i) request.position[i] = snapshot.position[i];
+    request.yaw = snapshot.position[3];
+    request.hasPosition = 1;
+    request.state = kRequestWaiting;
+}
+
+// The battle map's physics scene lets go of the members' bodies.
+void RemovePartyFromPhysics(CScnGameWorld& world, GameDataTableSet& data) {
+    for (const PartyMemberWork& work : data.partyStatus.work.members) {
+        if (!work.handle) continue;
+        const MapObject* object = world.GetMapObjects().FindMapObjectByHandle(work.words[kMemberObjectHandle]);
+        varo::CObject* model = object != nullptr ? GetModelObject(object->model) : nullptr;
+        if (model != nullptr) model->SendEvent("removePhsxSceneForce"_h);
+    }
+}
 }  // namespace field_state_battle_detail
 
 using namespace field_state_battle_detail;
@@ -44,7 +74,8 @@ using namespace field_state_battle_detail;
 void BattleState::Enter(FieldStateContext&) {
     TraceSceneState("SceneRpg", kFieldStateBattle);
     const MapJumpRequest& request = GetScnStateTrg().m_mapJump;
-    if (CScnGameWorld* world = GetScnGameWorld(); world != nullptr && request.hasPosition != 0) {
+    if (CScnGameWorld* world = GetScnGameWorld()) {
+        const varo::TVector4 start = GetMapStartPosition(request);
         varo::TVector3 followers[3];
         bool anyFollower = false;
         for (uint32_t i = 0; i < 3; ++i) {
@@ -52,8 +83,8 @@ void BattleState::Enter(FieldStateContext&) {
             followers[i] = varo::TVector3(f.position[0], f.position[1], f.position[2]);
             anyFollower = anyFollower || f.used != 0;
         }
-        PlacePartyAroundLeader(*world, varo::TVector3(request.position[0], request.position[1], request.position[2]),
-                               request.yaw, anyFollower ? followers : nullptr, false);
+        PlacePartyAroundLeader(*world, varo::TVector3(start.x, start.y, start.z), request.yaw,
+                               anyFollower ? followers : nullptr, false);
     }
     m_battleScene = CreateScene<CSceneBattle>("SceneBattle");
     SuspendMenuCategory(1, true);
@@ -75,10 +106,11 @@ void BattleState::Leave(FieldStateContext&) {
     data->playRun.areaClock = PlayRunState::kNoClock;
     WORLD_SCENE_STATE& bytes = world->GetSceneState();
     bytes.postBattleCooldown = bytes.postBattleCooldownTime;
+    RemovePartyFromPhysics(*world, *data);
     MapJumpRequest& request = GetScnStateTrg().m_mapJump;
     if (request.parameters.jumpKind == 0) {
         if (request.returnToDungeon != 0) {
-            ClearMapJumpRequest(&request);
+            FileDungeonReturnJump();
         } else {
             FileBattleReturnJump(*world, battleId);
         }

@@ -5,6 +5,7 @@
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/enemy_generate_manager.h"
+#include "game/chara/map_object_model.h"
 #include "game/chara/player_control.h"
 #include "game/data/access/map_queries.h"
 #include "game/data/access/quest_queries.h"
@@ -12,13 +13,17 @@
 #include "game/data/game_data_root.h"
 #include "game/data/map_sound_config.h"
 #include "game/event/event_controller.h"
+#include "game/event/event_light_override.h"
 #include "game/field/battle_transition.h"
 #include "game/field/check_areas.h"
+#include "game/field/drop_items.h"
 #include "game/field/field_party.h"
 #include "game/field/game_system_global_param.h"
 #include "game/field/game_world.h"
 #include "game/field/hold_flags.h"
+#include "game/field/map_object.h"
 #include "game/field/npc_controller.h"
+#include "game/field/world_camera.h"
 #include "game/field/world_hud.h"
 #include "game/funya/funya_request_queue.h"
 #include "game/map/random_dungeon_state.h"
@@ -78,6 +83,23 @@ void HideNpcs() {
     if (CCharaNpcController* npcs = GetNpcController()) npcs->hiddenMark = 1;
 }
 
+// The NPCs' models go while the screen is black; they are built again when the event's end sets
+// the NPCs up anew.
+void ReleaseNpcModels(CScnGameWorld& world) {
+    CCharaNpcController* npcs = GetNpcController();
+    if (npcs == nullptr) return;
+    uint32_t count = 0;
+    for (const CNpcData& npc : npcs->GetNpcs()) {
+        if (count++ == 256) break;
+        if (MapObject* object = world.GetMapObjects().FindMapObjectByHandle(npc.mapObjectHandle))
+            ReleaseMapObjectModel(*object);
+    }
+}
+
+void SetDropItemsHidden(bool hidden) {
+    if (CDropItemManager* drops = GetDropItemManager()) drops->SetHidden(hidden);
+}
+
 }  // namespace field_state_event_detail
 
 using namespace field_state_event_detail;
@@ -101,6 +123,7 @@ void EventState::LoadEnvironment(uint32_t eventId) {
         if (m_env.stopAmbient != 0) sound->StopAmbient(kStopFade);
     }
     if (m_env.hideNpcs != 0 && IsScreenFadedOut()) {
+        if (world != nullptr) ReleaseNpcModels(*world);
         HideNpcs();
         m_hiddenOnce = 1;
         m_npcsHidden = 1;
@@ -193,6 +216,7 @@ bool EventState::Update(FieldStateContext& context) {
     } else if (world != nullptr) {
         PlaceFieldListener(*world);
     }
+    if (world != nullptr) LookAtTalkingNpc(*world);
     auto* scene = static_cast<CSceneEvent*>(GetLiveScene(m_eventScene));
     switch (m_step) {
         case 0: {
@@ -214,6 +238,7 @@ bool EventState::Update(FieldStateContext& context) {
             if (world != nullptr) {
                 WORLD_SCENE_STATE& bytes = world->GetSceneState();
                 bytes.freeControl = 0;
+                SetCameraLookAt(*world, 0.0f, 0.0f, 0.0f);
                 if (!events.IsWindowShown() || m_env.kind == kEventEnvBattle) {
                     bytes.cameraControl[0] = bytes.cameraControl[1] = 1;
                     if (m_env.kind == kEventEnvBattle) GetPlayerControl().secondMode = 0;
@@ -233,11 +258,16 @@ bool EventState::Update(FieldStateContext& context) {
             if (m_env.kind == kEventEnvLight) mode = 0;
             SetEventModeWord(mode);
             if (m_env.hideNpcsOnce != 0 && m_hiddenOnce == 0) {
+                if (world != nullptr) ReleaseNpcModels(*world);
                 HideNpcs();
                 m_hiddenOnce = 1;
                 m_npcsHidden = 1;
             }
-            if (m_env.kind == kEventEnvBattle) GetPlayerControl().rideHold = 1;
+            if (m_env.kind == kEventEnvBattle) {
+                GetPlayerControl().rideHold = 1;
+            } else {
+                SetDropItemsHidden(true);
+            }
             if (m_env.kind == kEventEnvLight || m_env.eventNameHash == "chapter_title"_h ||
                 m_env.eventNameHash == "chapter_save"_h || m_env.eventNameHash == "clear_save"_h || m_env.captionMark != 0)
                 RaiseGlobalHoldFlags(kHoldEventCaption);
@@ -253,6 +283,7 @@ bool EventState::Update(FieldStateContext& context) {
         case 2:
             if (m_env.eventNameHash != "npc_talk"_h && world != nullptr && UpdateGeneralInfoWindow(*world)) return false;
             if (trigger.m_event.state != kRequestWaiting) trigger.m_event.state = kRequestDone;
+            SetEventLightOverride(false);
             m_step = 3;
             return false;
         case 3: {
@@ -260,6 +291,7 @@ bool EventState::Update(FieldStateContext& context) {
             if (world != nullptr && world->IsTriggerScriptRunning() && !pending) return false;
             ClearGlobalHoldFlags(kHoldEventCaption);
             SetEventModeWord(0);
+            SetDropItemsHidden(false);
             if (trigger.m_event.state == kRequestWaiting) {
                 const EventEnvironment next = FindEventEnvironment(trigger.m_event.eventId);
                 if (next.kind != kEventEnvSpecial5 && next.kind != kEventEnvSpecial6 && next.captionMark != 0)

@@ -62,7 +62,7 @@ bool InstallState::Update(FieldStateContext& context) {
                 m_phase = kDone;
                 return false;
             }
-            context.nextState = context.previousState == kFieldStateInit ? kFieldStatePreMapJump : GetFieldResumeState();
+            context.nextState = context.previousState == kFieldStateInit ? static_cast<uint8_t>(kFieldStatePreMapJump) : GetFieldResumeState();
             return true;
         default:
             return false;

@@ -9,6 +9,7 @@
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"
 #include "game/field/hold_flags.h"
+#include "game/field/map_data.h"
 #include "game/field/map_object.h"
 #include "game/field/trigger_scripts.h"
 #include "game/field/world_hud.h"
@@ -16,6 +17,7 @@
 #include "game/object/property_values.h"
 #include "game/save/play_controller.h"
 #include "game/scene/field_hand_over_states.h"
+#include "game/scene/hand_over_common.h"
 #include "game/scene/scene_creators.h"
 #include "game/scene/scene_menu.h"
 #include "game/scene/scene_state_trg.h"
@@ -65,8 +67,12 @@ void MenuState::Enter(FieldStateContext&) {
     m_loadPending = 0;
     m_keepAreaTest = request.option;
     LockPlayerControl(true);
-    // The world menu's hold: the leader's footing is not tested in this tree, so it stays clear.
-    ClearGlobalHoldFlags(kHoldWorldMenu);
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world != nullptr && IsLeaderOverVoid(*world)) {
+        RaiseGlobalHoldFlags(kHoldWorldMenu);
+    } else {
+        ClearGlobalHoldFlags(kHoldWorldMenu);
+    }
 }
 
 bool MenuState::Update(FieldStateContext& context) {
@@ -96,7 +102,10 @@ bool MenuState::Update(FieldStateContext& context) {
             }
             if (const MapObject* player = FindControlledMember(*world)) TestTriggerAreas(*world, player->position, 1, false);
         }
-        if (IsTalkMenu(menuId)) GetPlayerControl().facingTalker = 1;
+        if (IsTalkMenu(menuId)) {
+            if (world != nullptr) LookAtTalkingNpc(*world);
+            GetPlayerControl().facingTalker = 1;
+        }
         return false;
     }
     if (menuId == "main_menu"_h || menuId == "system_menu"_h) {

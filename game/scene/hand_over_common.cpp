@@ -9,6 +9,8 @@
 #include "game/field/game_system_global_param.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
+#include "game/field/npc_controller.h"
+#include "game/field/world_camera.h"
 #include "game/sound/game_sound_manager.h"
 
 namespace vesk {
@@ -92,6 +94,13 @@ void PlaceBattleListener(CScnGameWorld& world) {
 MapObject* FindControlledObject() {
     CScnGameWorld* world = GetScnGameWorld();
     return world != nullptr ? FindControlledMember(*world) : nullptr;
+}
+
+void LookAtTalkingNpc(CScnGameWorld& world) {
+    const CCharaNpcController* npcs = GetNpcController();
+    const CNpcData* npc = npcs != nullptr && npcs->talkingNpcIds[0] != 0 ? npcs->FindNpcData(npcs->talkingNpcIds[0]) : nullptr;
+    const MapObject* object = npc != nullptr ? world.GetMapObjects().FindMapObjectByHandle(npc->mapObjectHandle) : nullptr;
+    if (object != nullptr) SetCameraLookAt(world, object->position.x, object->position.y, object->position.z);
 }
 
 }  // namespace vesk

@@ -1,7 +1,7 @@
 // What the field's hand-over states and the scenes over the field share: the screen fade of
 // slot 0 ("FadeMain") toward black or clear, the event fade slot set at once, the sound
-// listener's three placements (field, battle, event) and the resume of the field state machine
-// into free movement or airship flight. Main thread only.
+// listener's three placements (field, battle, event), the controlled member's object and the
+// field's look at the NPC the player talks to. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -35,5 +35,8 @@ float GetFieldListenerRate(const CScnGameWorld& world);
 
 // The controlled member's field object, or null (also without a world).
 MapObject* FindControlledObject();
+// The field's look-at point on the NPC the NPC controller reports as talking (nothing without
+// one).
+void LookAtTalkingNpc(CScnGameWorld& world);
 
 }  // namespace vesk

@@ -6,6 +6,7 @@
 #include "engine/camera/camera_list.h"
 #include "engine/foundation/hash.h"
 #include "game/chara/player_control.h"
+#include "game/field/airship_probe.h"
 #include "game/field/field_party.h"
 #include "game/field/game_system_global_param.h"
 #include "game/field/game_world.h"
@@ -52,6 +53,21 @@ bool CanChangeLandingState(const CScnGameWorld& world) {
     const uint8_t state = world.GetSceneState().landingState;
     return varo::GetCamera(0) != nullptr && world.IsAirshipRiding() &&
            (state == kAirshipFlying || state == kAirshipLandingView);
+}
+
+// Members farther than 10 from the controlled member fade out over `time` (at once when it is
+// not positive) while the airship comes for the party.
+void FadeDistantMembers(CScnGameWorld& world, float time) {
+    const MapObject* leader = FindControlledMember(world);
+    if (leader == nullptr) return;
+    for (uint32_t i = 0; i < kFieldPartySlotCount; ++i) {
+        MapObject* member = world.GetMapObjects().FindMapObjectByHandle(world.GetPartyHandle(i));
+        if (member == nullptr || member == leader) continue;
+        const float dx = member->position.x - leader->position.x;
+        const float dy = member->position.y - leader->position.y;
+        const float dz = member->position.z - leader->position.z;
+        if (dx * dx + dy * dy + dz * dz > 100.0f) FadeMapObject(*member, 0.0f, time);
+    }
 }
 
 }  // namespace airship_detail
@@ -118,6 +134,7 @@ public:
             bytes.airshipRide.speedFactors[0] = 0.6f;
             bytes.airshipRide.speedFactors[1] = 1.5f;
             bytes.landingView = 1;
+            UpdateAirshipLandingProbe(*world);
         }
         c.nextState = kAirShipLanding;
         return true;
@@ -242,6 +259,8 @@ bool CSceneAirShip::RunAirshipTransition(float dt) {
         case 1: {
             if (boarding) {
                 ride.takeOff = 1;
+                airship->fade.alpha = 0.0f;
+                FadeMapObject(*airship, 1.0f, 0.5f);
                 m_minimapBlend = 0.0f;
                 PlaySound("sy9001"_h);
             } else {
@@ -270,6 +289,7 @@ bool CSceneAirShip::RunAirshipTransition(float dt) {
             t.blend.StartFade(1.0f, p.airShipLandDownTime);
             // The controlled member calls the airship: a new action serial (from -1 or 0 it is 1).
             if (boarding) m_actionSerial = m_actionSerial <= 0 ? 1 : m_actionSerial + 1;
+            FadeDistantMembers(*world, p.airShipPlayerLandingOnRate * p.airShipLandDownTime * 0.8f);
             t.step = 2;
             break;
         }
@@ -340,6 +360,8 @@ bool CSceneAirShip::RunAirshipTransition(float dt) {
             airship->position = Lerp(t.start, t.end, s);
             airship->moveRequest = 1;
             if (boarding) m_minimapBlend = s;
+            // The airship climbs away from a landing and fades on the way.
+            if (!boarding && airship->fade.alpha == 1.0f && s >= 0.5f) FadeMapObject(*airship, 0.0f, 0.5f);
             if (s < 1.0f) break;
             FinishAirshipRide(*world, boarding, true);
             ride.follow = 1;

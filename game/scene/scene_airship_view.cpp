@@ -14,6 +14,7 @@
 #include "engine/object/param_value.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/effect/game_effect_manager.h"
+#include "game/field/field_party.h"
 #include "game/field/game_system_global_param.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
@@ -159,6 +160,7 @@ void CSceneAirShip::UpdatePhase8(float dt) {
     if (world == nullptr || airship == nullptr || FindChase() == nullptr) return;
     const WORLD_SCENE_STATE& bytes = world->GetSceneState();
     const AIRSHIP_RIDE_CONTROL& ride = bytes.airshipRide;
+    const MapObject* followed = world->GetMapObjects().FindMapObjectByHandle(GetControlledPartyHandle(*world));
     const float r = ride.present != 0 && ride.maxSpeed != 0.0f ? ride.speed / ride.maxSpeed : 0.0f;
     m_speedFactor = 2.0f * std::max(0.0f, r - 1.0f);
     // Slot 1's weight grows over a third of a second while a landing spot is found.
@@ -177,8 +179,17 @@ void CSceneAirShip::UpdatePhase8(float dt) {
             effect = GetEffectManager().CreateEffect(request);
             if (effect != nullptr && effect->GetObject() != nullptr) handle = effect->GetObject()->GetSearchHandle();
         }
+        if (effect == nullptr) continue;
         // An effect kept alive only while its condition holds runs out once it fails.
-        if (effect != nullptr && conditions[i]) effect->SetHold(0.0f);
+        if (conditions[i]) effect->SetHold(0.0f);
+        // The effects ride with the followed object; the landing marks stand on the probe's
+        // point and on the landing point.
+        varo::TVector3 at = followed != nullptr ? followed->position : airship->position;
+        if (i == 0) at = varo::TVector3(bytes.landingProbePoint[0], bytes.landingProbePoint[1], bytes.landingProbePoint[2]);
+        if (i == 1) at = varo::TVector3(bytes.landingPoint[0], bytes.landingPoint[1], bytes.landingPoint[2]);
+        if (varo::CObject* object = effect->GetObject()) object->SetLocalPos(at);
+        if (i == 0) effect->SetAlpha(m_hudBlend.GetValue());
+        if (i == 1) effect->SetAlpha(m_hudBlend.GetValue() * m_spin);
     }
 }
 

@@ -1,6 +1,6 @@
-// The battle scene, its machine and the four states that run the battle: Init (the party and the
-// encounter placed, the camera intro), Main (the battle's frame, its menus and its ends), Menu
-// and Event (a menu or an event scene over the battle). See scene_battle.h.
+// The battle scene, its machine and the three states that run the battle: Main (the battle's
+// frame, its menus and its ends), Menu and Event (a menu or an event scene over the battle). See
+// scene_battle.h.
 #include "game/scene/scene_battle.h"
 
 #include "game/scene/scene_battle_internal.h"
@@ -11,7 +11,6 @@
 #include "engine/input/input_ctrl.h"
 #include "engine/input/input_ctrl_list.h"
 #include "engine/menu/menu_object.h"
-#include "engine/runtime/random_channels.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/camera/camera_ctrl_chase.h"
@@ -47,11 +46,8 @@ using varo::operator""_h;
 
 namespace battlescene {
 
-constexpr float kPi = 3.14159265f;
-constexpr uint8_t kCameraDone = 255;
 constexpr uint8_t kEncounterTrigger = 162;
 constexpr uint32_t kRandomTalkKind = 151;
-constexpr uint32_t kMiasmaFlag = "is_miasma_btl_temp_bit_flg"_h;
 
 uint32_t CurrentEncounter() {
     const GameDataTableSet* data = GetGameDataContainer();
@@ -82,143 +78,6 @@ bool IsMovementInput(const varo::CInputCtrl* control) {
         if (control->IsActionOn(move)) return true;
     }
     return false;
-}
-
-varo::TVector3 ChooseBattleCentre(const varo::TVector3* point, float distance, uint32_t random, float& yaw) {
-    if (point != nullptr && (point->x != 0.0f || point->y != 0.0f || point->z != 0.0f)) {
-        varo::TVector3 centre = *point;
-        const float length = std::sqrt(centre.x * centre.x + centre.y * centre.y + centre.z * centre.z);
-        if (length < distance) {
-            const float scale = distance / length;
-            centre = varo::TVector3(centre.x * scale, centre.y * scale, centre.z * scale);
-        }
-        yaw = std::atan2(-centre.x, -centre.z);
-        return centre;
-    }
-    yaw = static_cast<float>((random & 31u) + 1u) / 32.0f * 2.0f * kPi - kPi;
-    return varo::TVector3(-distance * std::sin(yaw), 0.0f, -distance * std::cos(yaw));
-}
-
-// ---- 1: Init
-
-void InitState::Enter(Context&) {
-    TraceSceneState("SceneBattle", kBattleInit);
-    CScnGameWorld* world = GetScnGameWorld();
-    if (world != nullptr) {
-        SetupFieldParty(*world, false);
-        SelectFieldPartyMembers(*world);
-    }
-    const uint32_t encounter = CurrentEncounter();
-    const float distance = GetBattleGlobalParam().encountOffsetDistance;
-    // The map's encounter points are not kept in this tree: the centre comes from a random
-    // direction.
-    const uint32_t random = varo::GetRandomChannel(0) != nullptr ? varo::GetRandomChannel(0)->Rand(0) : 0;
-    float w = 0.0f;
-    m_battleCentre = ChooseBattleCentre(nullptr, distance, random, w);
-    m_facing = varo::TVector3(std::sin(w), 0.0f, std::cos(w));
-    m_facingW = 0.0f;
-    m_battleYaw = w - kPi;
-
-    EnemyGenerateManager& enemies = GetEnemyGenerateManagerInstance();
-    enemies.placementMark = 0;
-    float enemyYaw = std::atan2(m_battleCentre.x, m_battleCentre.z);
-    enemyYaw = enemyYaw >= 0.0f ? enemyYaw - kPi : enemyYaw + kPi;
-    const float centre[3] = {m_battleCentre.x, m_battleCentre.y, m_battleCentre.z};
-    enemies.PlaceEncounter(encounter, enemyYaw, centre);
-    if (encounter != 0) {
-        enemies.SetGroupActive(encounter, true);
-    } else {
-        enemies.SetAllGroupsActive(true);
-    }
-    enemies.autoSpawn = 0;
-
-    CBattleManager* battle = GetBattleManager();
-    if (battle != nullptr) {
-        battle->hudBytes[0] = battle->hudBytes[1] = 1;
-        if (GetGlobalBitFlag(&kMiasmaFlag)) battle->miasmaTime = -1.0f;
-    }
-    // The encounter's generate record: its victory caption and music types.
-    const EnemyEncounter* record = enemies.FindEncounter(encounter);
-    static constexpr uint32_t kTelopType = "end_victory_telop_type"_h;
-    static constexpr uint32_t kMusicType = "end_victory_bgm_type"_h;
-    SetTempByteFlag(&kTelopType, record != nullptr ? record->victoryTelopType : 1);
-    SetTempByteFlag(&kMusicType, record != nullptr ? record->victoryMusicType : 0);
-
-    ClearBattlePopups();
-    SetBattlePopupFlags(0);
-    if (varo::CMenuObject* log = varo::GetMenuObject("announce_log"_h)) log->ResetDrawPriority();
-    if (world != nullptr) RefreshAnnounceLog(*world);
-    SetHudPair(1, 0);
-    m_step = 0;
-    m_cameraStep = 0;
-    m_timer = 0.0f;
-}
-
-bool InitState::UpdateCamera(Context& c) {
-    CCameraCtrlChase* chase = FindChaseCamera();
-    CBattleManager* battle = GetBattleManager();
-    if (chase == nullptr) m_cameraStep = kCameraDone;
-    switch (m_cameraStep) {
-        case 0:
-            m_cameraStep = 1;
-            m_timer = 0.7f;
-            return false;
-        case 1:
-            m_timer -= c.deltaTime;
-            if (m_timer > 0.0f) return false;
-            SetBattlePopupFlags(GetBattlePopupFlags() & ~kPopupsHidden);
-            m_cameraStep = 2;
-            return false;
-        case 2:
-            SetHudPair(0, 1);
-            m_cameraStep = 3;
-            m_timer = 0.75f;
-            return false;
-        case 3:
-            m_timer -= c.deltaTime;
-            if (m_timer > 0.0f) return false;
-            m_cameraStep = 4;
-            m_timer = GetBattleGlobalParam().encountCameraInterpTime;
-            return false;
-        case 4:
-            m_timer -= c.deltaTime;
-            if (m_timer > 0.0f) return false;
-            m_cameraStep = kCameraDone;
-            return false;
-        default:
-            if (chase != nullptr) {
-                chase->RestoreInterpRate();
-                chase->SetUserControl(true);
-            }
-            if (battle != nullptr) battle->introMark = 0;
-            c.nextState = kBattleMain;
-            return true;
-    }
-}
-
-bool InitState::Update(Context& c) {
-    CScnGameWorld* world = GetScnGameWorld();
-    switch (m_step) {
-        case 0:
-            if (world != nullptr && IsPartyLoading(*world)) return false;
-            m_step = 1;
-            return false;
-        case 1:
-            EndBattleTransition();
-            if (CGameSoundManager* sound = GetGameSoundManager()) {
-                sound->UpdateBgm(1, 0);
-                sound->UpdateAreaSound(1, 0);
-            }
-            if (CCameraCtrlChase* chase = FindChaseCamera()) {
-                m_savedCameraDistance = chase->GetCamLength();
-                m_savedCameraPitch = chase->GetRotBaseX();
-            }
-            m_step = 2;
-            m_cameraStep = 0;
-            return false;
-        default:
-            return UpdateCamera(c);
-    }
 }
 
 // ---- 2: Main

@@ -4,8 +4,8 @@
 // and 4 Event (a menu or an event scene over the battle), 5 EndEvent (the victory), 6 EscapeEvent
 // (the escape), 7 End (the closing fade; the scene removes itself) and 8 GameOver (the choice
 // replaces the scenes). The scene owns the resources of "GameDataBattle" while it runs. The
-// states' code: scene_battle.cpp (the scene, 1 to 4), scene_battle_end.cpp (5 to 7),
-// scene_battle_game_over.cpp (8). Main thread only.
+// states' code: scene_battle_init.cpp (1), scene_battle.cpp (the scene, 2 to 4),
+// scene_battle_end.cpp (5 to 7), scene_battle_game_over.cpp (8). Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,7 @@
 namespace vesk {
 
 class CSceneBattle;
+class CScnGameWorld;
 
 enum BattleSceneState : uint8_t {
     kBattleInit = 1,
@@ -70,6 +71,8 @@ public:
 
 private:
     bool UpdateCamera(Context& c);
+    // The field party in the encounter's formation around the battle's centre.
+    void PlaceParty(CScnGameWorld& world, uint32_t encounter, float w);
 
     uint8_t m_step = 0;
     uint8_t m_cameraStep = 0;  // 255: done
@@ -166,6 +169,13 @@ private:
 // direction of 32 from `random`, 0..31), pushed out to `distance` when closer; the yaw w of the
 // centre's direction is returned in `yaw`.
 varo::TVector3 ChooseBattleCentre(const varo::TVector3* point, float distance, uint32_t random, float& yaw);
+// The members the formation is chosen for: the party order's present, enabled members that are
+// not guests of kind 2 or 3.
+uint8_t CountFormationMembers();
+// The four "PartyLayout" ids of the encounter's formation row for `members` members (the
+// encounter's party placement, else the default placement; without such a row the default
+// placement's row of 3). False, all ids 0, without a row.
+bool ChooseFormationRow(uint32_t encounter, uint8_t members, uint32_t (&layouts)[4]);
 
 }  // namespace battlescene
 

@@ -3,6 +3,7 @@
 // run-off time) and End (7, the closing fade, the battle core tidied and the scene's own removal).
 // See scene_battle.h.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
@@ -19,8 +20,10 @@
 #include "game/data/game_data_root.h"
 #include "game/data/special_monster_config.h"
 #include "game/field/battle_transition.h"
+#include "game/field/drop_items.h"
 #include "game/field/game_system_global_param.h"
 #include "game/field/game_world.h"
+#include "game/field/map_object.h"
 #include "game/field/world_hud.h"
 #include "game/menu/field_menus.h"
 #include "game/menu/info_queue.h"
@@ -52,8 +55,10 @@ void SetAnnounceLogPriority(bool front) {
     }
 }
 
+// "EnableUserControl" to every enabled component of the camera.
 void EnableCameraUserControl(bool on) {
-    if (CCameraCtrlChase* chase = FindChaseCamera()) chase->SetUserControl(on);
+    uint64_t word = on ? 1 : 0;
+    varo::SendMainCameraEvent("EnableUserControl"_h, &word, 1);
 }
 
 // A special monster record's fields by their role: the item reward (value 5), the money reward
@@ -274,14 +279,39 @@ void EscapeEventState::Enter(Context&) {
 bool EscapeEventState::Update(Context& c) {
     CScnGameWorld* world = GetScnGameWorld();
     SetHudPair(1, 0);
+    // The controlled member vanishes and runs off.
+    MapObject* player = FindControlledObject();
+    if (player != nullptr) {
+        player->modelHidden = 1;
+        player->flags1 = static_cast<uint8_t>(player->flags1 & ~0x3u);
+        player->escapeRun = 1;
+    }
     if (m_captionShown == 0 && world != nullptr && !IsCaptionOpen(*world)) {
         ShowCaption07();
         m_captionShown = 1;
     }
+    CCameraCtrlChase* chase = FindChaseCamera();
     if (m_cameraStep == 0) {
         m_cameraStep = 1;
-        EnableCameraUserControl(false);
+        if (chase != nullptr) EnableCameraUserControl(false);
+        if (player != nullptr) {
+            const varo::TVector3& p = player->position;
+            const float length = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+            player->escapeDirection =
+                length > 0.0f ? varo::TVector3(p.x / length, p.y / length, p.z / length) : varo::TVector3();
+            FadeMapObject(*player, 0.0f, m_runTime);
+        }
         return false;
+    }
+    if (player != nullptr && m_timer >= m_runTime) player->escapeRun = 0;
+    if (chase != nullptr) {
+        if (m_timer >= m_totalTime * 0.3f) chase->SetLockMove(true);
+        if (player != nullptr && chase->GetApplyCounter() < 1) {
+            CHASE_FOLLOW_SET set;
+            set.position = varo::TVector4(player->position.x, player->position.y, player->position.z, 1.0f);
+            set.autoTurn = 0;
+            chase->ApplyFollowSet(set);
+        }
     }
     if (m_captionShown == 0) return false;
     m_timer += c.deltaTime;
@@ -327,6 +357,12 @@ void EndState::Enter(Context&) {
 }
 
 bool EndState::Update(Context& c) {
+    // The controlled member shows again at once, whatever the escape did to it.
+    if (MapObject* player = FindControlledObject()) {
+        player->modelHidden = 0;
+        player->flags1 = static_cast<uint8_t>(player->flags1 | 0x3u);
+        FadeMapObject(*player, 1.0f, 0.0f);
+    }
     if (!IsScreenFadeDone()) return false;
     GetPlayerControl().cameraLock = 1;
     const uint32_t encounter = CurrentEncounter();
@@ -341,6 +377,9 @@ bool EndState::Update(Context& c) {
     }
     if (CScnGameWorld* world = GetScnGameWorld()) DismissShownInfoMessage(world->GetInfoQueue(kInfoQueueCaption));
     ClearBattlePopups();
+    if (c.scene->m_result == kBattleWon) {
+        if (CDropItemManager* drops = GetDropItemManager()) drops->StashDropItems();
+    }
     enemies.ReleaseEncounter(encounter);
     enemies.ReleaseMarkedEnemies();
     SetAnnounceLogPriority(false);

@@ -152,6 +152,9 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/army/army_battle_manager.h"
 #include "game/event/event_controller.h"
 #include "game/scene/field_hand_over_states.h"
+#include "game/chara/player_control.h"
+#include "game/field/field_party.h"
+#include "game/field/hold_flags.h"
 #include "game/scene/scene_airship.h"
 #include "game/scene/scene_battle.h"
 #include "game/scene/scene_ship_switching.h"
@@ -1792,6 +1795,16 @@ TEST_F(ProgramFrames, TheSampleMapLoadsThroughTheFrames) {
     const uint32_t child = block->GetChild(0)->slot;
     ASSERT_NE(child, kInvalidMapIndex);
     EXPECT_EQ(tables.entries[child].state, vesk::kMapStateCreated);
+    // The child's annotation root completed its set-up; the sample map places no gimmick or door,
+    // so the managers' lists (made at start-up) stay empty.
+    vesk::CMapAnnotateParam* rock = vesk::FindAnnotateParam(maps->GetMapObject(child));
+    ASSERT_NE(rock, nullptr);
+    EXPECT_TRUE(rock->IsComplete());
+    EXPECT_EQ(rock->GetGimmickId(), 0u);
+    EXPECT_TRUE(vesk::GetMapGimmickManager().gimmicks.IsCreated());
+    EXPECT_TRUE(vesk::GetMapDoorManager().doors.IsCreated());
+    EXPECT_EQ(vesk::GetMapGimmickManager().gimmicks.GetCount(), 0u);
+    EXPECT_EQ(vesk::GetMapDoorManager().doors.GetCount(), 0u);
     vesk::CMapLightData* blockLight = vesk::FindMapLightData(blockObject);
     ASSERT_NE(blockLight, nullptr);
     EXPECT_EQ(blockLight->GetLightSlot(), near->light.slot);
@@ -2114,6 +2127,45 @@ TEST_F(ProgramFrames, EachHandOverFromTheFieldResumesTheStateItLeft) {
         return !waiting();
     };
     auto resumed = [&] { return machine.GetCurrentNumber() == vesk::kFieldStateMoveMain; };
+    // What the field hands over and must find again: the player's hold on control, the hold bits
+    // of captions and the world menu, the field scene shown and stepped, the menus and the NPCs
+    // as the field had them, the drop items and the controlled member shown.
+    struct FieldAsLeft {
+        uint8_t lock = 0;
+        uint32_t holds = 0;
+        uint8_t fieldActive = 0;
+        uint8_t npcsHidden = 0;
+        uint8_t kingdomView = 0;
+        uint8_t dropsHidden = 0;
+        float playerAlpha = 1.0f;
+        uint8_t playerHidden = 0;
+        uint8_t menuSuspended[3] = {};
+        uint8_t menuVisible[3] = {};
+        bool operator==(const FieldAsLeft&) const = default;
+    };
+    auto fieldAsLeft = [&] {
+        FieldAsLeft f;
+        f.lock = vesk::GetPlayerControl().lock;
+        f.holds = vesk::GetGlobalHoldFlags() & (vesk::kHoldEventCaption | vesk::kHoldWorldMenu);
+        f.fieldActive = field->m_active;
+        if (const vesk::CCharaNpcController* npcs = vesk::GetNpcController()) {
+            f.npcsHidden = npcs->hiddenMark;
+            f.kingdomView = npcs->kingdomView;
+        }
+        if (const vesk::CDropItemManager* drops = vesk::GetDropItemManager()) f.dropsHidden = drops->IsHidden() ? 1 : 0;
+        if (const vesk::MapObject* player = vesk::FindControlledMember(*world)) {
+            f.playerAlpha = player->fade.targetAlpha;
+            f.playerHidden = player->modelHidden;
+        }
+        const uint32_t menus[3] = {"rpg_info_window"_h, "player_status_menu"_h, "announce_log"_h};
+        for (int i = 0; i < 3; ++i) {
+            if (const varo::CMenuObject* menu = varo::GetMenuObject(menus[i])) {
+                f.menuSuspended[i] = menu->m_suspended;
+                f.menuVisible[i] = menu->m_visible;
+            }
+        }
+        return f;
+    };
     struct HandOver {
         const char* name;
         uint8_t state;
@@ -2152,6 +2204,8 @@ TEST_F(ProgramFrames, EachHandOverFromTheFieldResumesTheStateItLeft) {
     };
     for (const HandOver& h : handOvers) {
         changeTo(vesk::kFieldStateMoveMain);
+        Frames(2);
+        const FieldAsLeft before = fieldAsLeft();
         h.prepare(trigger);
         changeTo(h.state);
         ASSERT_TRUE(runWhile([&] { return vesk::FindScene(h.scene) == nullptr; }, 10)) << h.name;
@@ -2163,6 +2217,7 @@ TEST_F(ProgramFrames, EachHandOverFromTheFieldResumesTheStateItLeft) {
         EXPECT_EQ(vesk::FindScene(h.scene), nullptr) << h.name;
         EXPECT_EQ(vesk::FindScene("SceneRpg"_h), field) << h.name;
         EXPECT_TRUE(resumed()) << h.name;
+        EXPECT_TRUE(fieldAsLeft() == before) << h.name;
         trigger.ResetSceneRequests();
     }
     // A menu closed while the party rides the airship resumes airship flight.

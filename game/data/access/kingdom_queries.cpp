@@ -301,7 +301,7 @@ uint32_t GetWorkerParamId(KingdomHandle building, uint32_t place) {
         if (place == 0) return varo::ConstCrc32("para_cp00010");
         if (place == 1) return varo::ConstCrc32("para_cp00020");
     }
-    const KINGDOM_CHARA_DATA_P* r = Resident(b.record->worker[place].hdl);
+    const KINGDOM_CHARA_DATA_P* r = kingdom_people_detail::Resident(b.record->worker[place].hdl);
     return r != nullptr ? r->paramID.value : 0;
 }
 

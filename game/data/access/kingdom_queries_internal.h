@@ -11,6 +11,11 @@
 #include "game/save/kingdom_status.h"
 #include "game/save/kingdom_status_internal.h"
 
+namespace vesk::kingdom_people_detail {
+// The kingdom part's resident of a handle, or null (kingdom_people_queries.cpp).
+const KINGDOM_CHARA_DATA_P* Resident(KingdomHandle handle);
+}  // namespace vesk::kingdom_people_detail
+
 namespace vesk::kingdom_queries_detail {
 
 const GDSKingdomModeConfig* Mode();

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/model/render_event.h"
 #include "engine/object/object_link.h"
+#include "engine/render/draw_context.h"
 
 namespace varo {
 namespace {
@@ -168,6 +170,26 @@ TEST_F(LightManagerTest, HoldersAndThePersistentFlagMakeASlotUsable) {
     EXPECT_EQ(Add(&m_owner), a);
     EXPECT_EQ(m_manager.GetLightRefCount(a), 0);
     EXPECT_FALSE(m_manager.IsPersistent(a));
+}
+
+TEST_F(LightManagerTest, TheDrawFilterAcceptsOnlyLiveEnabledOwnedLights) {
+    CDrawContext context;
+    MODEL_RENDER_EVENT draw;
+    draw.context = &context;
+    const LightIndex live = Add(&m_owner);
+    const LightIndex off = m_manager.AddLight({&m_owner, 0, 0x1234u, 0}, 0);
+    const LightIndex orphan = Add(&m_owner);
+    m_slots[orphan].light.m_pOwner = nullptr;
+    const LightIndex leaving = Add(&m_owner);
+    m_manager.RemoveLight(leaving);
+    EXPECT_TRUE(m_manager.AcceptsDraw(live, draw));
+    EXPECT_FALSE(m_manager.AcceptsDraw(off, draw));
+    EXPECT_FALSE(m_manager.AcceptsDraw(orphan, draw));
+    EXPECT_FALSE(m_manager.AcceptsDraw(leaving, draw));  // until the update empties it
+    EXPECT_FALSE(m_manager.AcceptsDraw(20, draw));  // not in use
+    EXPECT_FALSE(m_manager.AcceptsDraw(kLightIndexNone, draw));
+    MODEL_RENDER_EVENT noContext;
+    EXPECT_FALSE(m_manager.AcceptsDraw(live, noContext));
 }
 
 TEST(LightManagerStartup, InitPublishesAnEmptyTable) {

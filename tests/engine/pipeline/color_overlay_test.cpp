@@ -27,7 +27,7 @@ protected:
         EXPECT_FALSE(UpdateColorObjectsHook(phase));
         if (m_unit.nodes.empty()) return {0, 0, 0, -1};
         EXPECT_EQ(m_unit.nodes.size(), 1u);
-        EXPECT_EQ(m_unit.nodes[0].callback, &DrawColorObjectCb);
+        EXPECT_EQ(m_unit.nodes[0].callback, kDrawNode<&DrawColorObjectCb>);
         EXPECT_EQ(m_unit.nodes[0].userData, reinterpret_cast<uint64_t>(&m_manager));
         const float* c = reinterpret_cast<const float*>(m_unit.nodes[0].parameter);
         EXPECT_EQ(m_unit.nodes[0].parameter % 16, 0u);

@@ -180,9 +180,6 @@ TEST_F(FrameStage, ScreenCopyRequestIsServedAndCountedOnce) {
     EXPECT_EQ(Count(nodes, &SetPipelineCameraCb), 2u);
 }
 
-// Menu groups as marker nodes, so a whole frame shows where they stand.
-void MenuMark(CDrawContext*, uint64_t, uint64_t) {}
-
 // The occluder pass whose list a replay node replays (-1 for other nodes).
 int OccluderPassOf(const test::RecordedNode& node) {
     const OCCLUDER_PASSES& passes = GetOccluderPasses();
@@ -196,12 +193,6 @@ int OccluderPassOf(const test::RecordedNode& node) {
 
 TEST_F(FrameStage, WholeFrameIsCutIntoThreeSegments) {
     m_block->m_occluderPasses = &GetOccluderPasses();
-    FrameStageHooks hooks;
-    hooks.appendMenuLayerGroup = [](uint32_t group) {
-        GetCurrentDeviceUnit()->AddDrawNode(&MenuMark, group, 0);
-    };
-    hooks.mainStage = [](CRenderPipeline& block) { block.PublishFrame(); };
-    SetFrameStageHooks(hooks);
     // The tile pass needs its shader loaded.
     CResComputeShader tileShader;
     const std::vector<uint8_t> blob =
@@ -250,15 +241,11 @@ TEST_F(FrameStage, WholeFrameIsCutIntoThreeSegments) {
     EXPECT_EQ(nodes[tiles + 2].parameter, 0x8017u);
 
     // Main segment: stage order, then the present copy last.
-    const size_t menu1 = Find(nodes, &MenuMark, tiles);
     const size_t edge = Find(nodes, test::MarkOf(FramePass::kDrawEdge), tiles);
     const size_t post = Find(nodes, test::MarkOf(FramePass::kResetPostState), tiles);
-    const size_t menu4 = Find(nodes, &MenuMark, menu1 + 1);
     const size_t maps = Find(nodes, kDrawNode<&DrawPowerVelocityMapCb>, tiles);
-    EXPECT_LT(menu1, edge);
     EXPECT_LT(edge, post);
-    EXPECT_LT(post, menu4);
-    EXPECT_LT(menu4, maps);
+    EXPECT_LT(post, maps);
     EXPECT_LT(maps, nodes.size());
     EXPECT_EQ(nodes[nodes.size() - 2].callback, kDrawNode<&ScreenPassNode>);
     EXPECT_EQ(nodes[nodes.size() - 2].userData, reinterpret_cast<uint64_t>(&m_block->m_views[38]));
@@ -270,7 +257,7 @@ TEST_F(FrameStage, WholeFrameIsCutIntoThreeSegments) {
     tileShader.Release();
 }
 
-// The end component's phase-0x8 hooks around the light block's writing.
+// The end component's phase-0x8 hook before the light block's writing.
 std::vector<std::string> g_lightHookCalls;
 
 TEST_F(FrameStage, PointLightsAreWrittenIntoTheOtherLightBlockInViewSpace) {
@@ -301,11 +288,10 @@ TEST_F(FrameStage, PointLightsAreWrittenIntoTheOtherLightBlockInViewSpace) {
         g_lightHookCalls.push_back("before");
         if (PointLightPool* pool = GetPointLightPool()) pool->Snapshot();
     };
-    hooks.endPhase8After = [](CRenderPipeline&) { g_lightHookCalls.push_back("after"); };
     SetFrameStageHooks(hooks);
 
     RunPipelineEndPhase(*m_block, kPhase08);
-    EXPECT_EQ(g_lightHookCalls, (std::vector<std::string>{"before", "after"}));
+    EXPECT_EQ(g_lightHookCalls, (std::vector<std::string>{"before"}));
     ASSERT_EQ(m_block->m_lightUniforms.current, &m_block->m_lightUniforms.blocks[1]);
     std::vector<float> got(32);
     std::memcpy(got.data(), m_block->m_lightUniforms.current->GetDeviceBuffer()->GetBytes(), 128);

@@ -117,12 +117,12 @@ TEST_F(OcclusionTest, BoardsRasterizeIntoTheCpuDepthBuffer) {
     TMatrix44 far = near;
     far.m[3][2] = 0.75f;
     OCCLUDER_DESC desc;
-    desc.draw = &DrawOccluderBoard;
+    desc.shape = OccluderShape::kBoard;
     desc.matrix = &near;
     ASSERT_TRUE(QueueOccluder(&GetOccluderPasses(), desc, kOccluderPassType));
     desc.matrix = &far;
     ASSERT_TRUE(QueueOccluder(&GetOccluderPasses(), desc, kOccluderPassType));
-    desc.draw = &DrawOccluderCube;  // not a board: not rasterized
+    desc.shape = OccluderShape::kCube;  // not a board: not rasterized
     ASSERT_TRUE(QueueOccluder(&GetOccluderPasses(), desc, kOccluderPassType));
 
     std::vector<float> depth(16, 1.0f);
@@ -138,6 +138,9 @@ TEST_F(OcclusionTest, BoardsRasterizeIntoTheCpuDepthBuffer) {
     m_alloc.SetFailing(true);
     EXPECT_FALSE(QueueOccluder(&GetOccluderPasses(), desc, kOccluderPassType));
     m_alloc.SetFailing(false);
+    // An item without a shape appends nothing.
+    desc.shape = OccluderShape::kNone;
+    EXPECT_FALSE(QueueOccluder(&GetOccluderPasses(), desc, kOccluderPassType));
     EXPECT_EQ(Pass(0).lists[0].GetNodeCount(), 3u);
     // After a flip the new current list starts empty.
     FlipOccluderPass(&GetOccluderPasses(), 0);

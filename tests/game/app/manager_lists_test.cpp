@@ -1,6 +1,6 @@
 // Manager lists from the system configuration: the defaults with no entries, the canonical
-// configuration, keys that must not be swapped, creation and publishing of this unit's lists,
-// and a teardown that drops every reference the save-resource list holds.
+// configuration, keys that must not be swapped, the lists as the start-up's own rows create and
+// publish them, and a teardown that drops every reference the save-resource list holds.
 #include "game/app/manager_lists.h"
 
 #include <gtest/gtest.h>
@@ -9,11 +9,15 @@
 #include <string>
 
 #include "engine/file/res_data_registry.h"
+#include "engine/app/app_steps.h"
 #include "engine/file/res_raw_data.h"
+#include "engine/foundation/hash.h"
+#include "engine/object/manager_types.h"
 #include "engine/object/custom_param.h"
 #include "engine/physbody/physics_cloth.h"
 #include "engine/runtime/system_config.h"
 #include "game/app/hold_func.h"
+#include "game/app/startup_wiring.h"
 #include "game/memory/memory_setup.h"
 #include "game/movie/movie_controller.h"
 #include "tests/support/test_allocator.h"
@@ -21,6 +25,20 @@
 
 namespace vesk {
 namespace {
+using varo::operator""_h;
+
+// The lists as the start-up creates them, in its order: the engine's custom-parameter row, the
+// game's held-function and movie-object steps, the cloth row's list (the rest of that row needs
+// the physics system) and the save-resource row. False when any of them failed.
+bool CreateAsTheStartUp() {
+    const varo::AppGameHooks game = GameStartupHooks();
+    bool ok = varo::StartCustomParamCtrl();
+    ok &= game.holdFuncs();
+    ok &= game.movieObjects();
+    ok &= varo::CreateClothList(varo::kAreaPhysx, varo::GetSystemConfigCount("CLOTH_NUM"_h, 128));
+    ok &= varo::app_steps::SaveResourcesStep();
+    return ok;
+}
 
 class ManagerLists : public ::testing::Test {
 protected:
@@ -28,6 +46,8 @@ protected:
     void TearDown() override {
         ReleaseManagerLists();
         SetHoldFuncList(nullptr);
+        varo::SetManagerWork(varo::ManagerType::kHoldFuncManager, nullptr);
+        varo::DestroyManagerComponentTypes();
         varo::SetCustomParamCtrl(nullptr);
         varo::ResetSystemConfig();
         EXPECT_EQ(alloc.LiveBlocks(), 0u);
@@ -71,7 +91,7 @@ TEST_F(ManagerLists, KeysAreReadIntoTheirOwnListsAndCreationPublishes) {
     EXPECT_EQ(c.customParam, 11u);
     EXPECT_EQ(c.customParamParameter, 22u);
     EXPECT_EQ(c.effectObj, 0u);  // negative: none
-    ASSERT_TRUE(CreateManagerLists(c));
+    ASSERT_TRUE(CreateAsTheStartUp());
     // And not the reverse: ParamData from "CUSTOM_PARAM_NUM", the sets from the other key.
     EXPECT_EQ(varo::GetCustomParamCtrlInstance().GetParamList().GetCapacity(), 11u);
     EXPECT_EQ(varo::GetCustomParamCtrlInstance().GetSetList().GetCapacity(), 22u);
@@ -86,9 +106,8 @@ TEST_F(ManagerLists, KeysAreReadIntoTheirOwnListsAndCreationPublishes) {
 }
 
 TEST_F(ManagerLists, HoldListSkippedWhenLowBitsAreZeroButStillPublished) {
-    ManagerListCapacities c;
-    c.holdFunc = 0x20000;
-    EXPECT_TRUE(CreateManagerLists(c));
+    ASSERT_TRUE(Parse("VSK_DEF_LIST_BEG 1;\nVSK_INFO \"HOLD_FUNC_NUM\", 131072;\nVSK_DEF_LIST_END;\n"));
+    EXPECT_TRUE(CreateAsTheStartUp());
     ASSERT_EQ(GetHoldFuncList(), &GetStaticHoldFuncList());
     EXPECT_FALSE(GetHoldFuncList()->IsCreated());
     EXPECT_EQ(AddHoldFunc(GetHoldFuncList(), MakeHoldFuncRequest(1)), 0u);
@@ -96,7 +115,7 @@ TEST_F(ManagerLists, HoldListSkippedWhenLowBitsAreZeroButStillPublished) {
 
 TEST_F(ManagerLists, FailedCreationIsReportedAndListsRefuseAppends) {
     alloc.SetFailing(true);
-    EXPECT_FALSE(CreateManagerLists(ManagerListCapacities{}));
+    EXPECT_FALSE(CreateAsTheStartUp());
     alloc.SetFailing(false);
     EXPECT_FALSE(varo::CSaveRes::GetList().IsCreated());
     varo::CResRawData resource;
@@ -105,7 +124,7 @@ TEST_F(ManagerLists, FailedCreationIsReportedAndListsRefuseAppends) {
 }
 
 TEST_F(ManagerLists, SaveResourcesDropTheirReferences) {
-    ASSERT_TRUE(CreateManagerLists(ManagerListCapacities{}));
+    ASSERT_TRUE(CreateAsTheStartUp());
     varo::CResRawData a, b;
     ASSERT_TRUE(varo::CSaveRes::Add(&a, 7));
     ASSERT_TRUE(varo::CSaveRes::Add(&b, 7));
@@ -130,7 +149,7 @@ TEST(ManagerListsCanonical, CreatedInTheConfiguredAreasAndReleasedClean) {
     EXPECT_EQ(c.cloth, 128u);  // defaults for keys it does not give
     const uint32_t physxBlocks = varo::GetAllocator(varo::kAreaPhysx)->GetBlockCount();
     const uint32_t mapObjBlocks = varo::GetAllocator(19)->GetBlockCount();
-    EXPECT_TRUE(CreateManagerLists(c));
+    EXPECT_TRUE(CreateAsTheStartUp());
     EXPECT_EQ(varo::GetAllocator(varo::kAreaPhysx)->GetBlockCount(), physxBlocks + 1);  // the cloths
     EXPECT_EQ(varo::GetAllocator(19)->GetBlockCount(), mapObjBlocks + 1);  // the movie objects
     EXPECT_EQ(GetHoldFuncList()->GetCapacity(), 64u);
@@ -144,6 +163,8 @@ TEST(ManagerListsCanonical, CreatedInTheConfiguredAreasAndReleasedClean) {
     EXPECT_EQ(varo::GetAllocator(varo::kAreaPhysx)->GetBlockCount(), physxBlocks);
     EXPECT_EQ(varo::GetAllocator(19)->GetBlockCount(), mapObjBlocks);
     SetHoldFuncList(nullptr);
+    varo::SetManagerWork(varo::ManagerType::kHoldFuncManager, nullptr);
+    varo::DestroyManagerComponentTypes();
     varo::SetCustomParamCtrl(nullptr);
     ShutdownMemoryAreas();
     varo::ResetSystemConfig();

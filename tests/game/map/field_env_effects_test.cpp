@@ -1,49 +1,108 @@
-// The field environment effects over plain environment records: an effect set larger than the
-// preload table, the emitter ring that overwrites its oldest slot, timed effects that fire once
-// per interval and keep the rest (and stop counting while their running bit is clear).
+// The field environment effects over the world map's environment data and the game data's
+// environment effect sets: a set larger than the preload table, the emitter ring that overwrites
+// its oldest slot, timed effects (as many as the record lists, from memory area 19) that fire
+// once per interval and keep the rest (and stop counting while their running bit is clear) and
+// never spawn near the camera target, the reference points taken from the party leader and the
+// camera, and the fade-out of the area effects through their fade property.
 #include "game/map/field_env_effects.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
+#include "engine/camera/camera.h"
+#include "engine/effect/effect_obj_fade.h"
 #include "engine/foundation/bad_data.h"
+#include "engine/foundation/hash.h"
 #include "engine/foundation/random.h"
+#include "engine/foundation/registration.h"
+#include "engine/object/search_list.h"
+#include "game/data/eff_map_env_config.h"
+#include "game/data/map_env_data_config.h"
+#include "game/field/game_world.h"
+#include "game/field/map_object.h"
+#include "game/field/world_services.h"
+#include "game/map/map_layout_set.h"
+#include "game/map/map_object_manager.h"
+#include "tests/game/map/fake_effects.h"
+#include "tests/support/play_data_root.h"
 
-namespace vesk {
+namespace vesk::test {
 namespace {
+
+using varo::operator""_h;
+
+constexpr uint32_t kSetId = 0x5E7;
 
 class FieldEnvEffectsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
         m_effects.SetRandom(&m_random);
+        SetScnGameWorld(&world);
+        // The world map (entry 3) and its environment data: one area row.
+        world.GetMapTables().entries[3].dataId = "field_map"_h;
+        world.RequestWorldMap(3);
+        world.SetWorldMapData(m_layout.get());
+        m_layout->env[0][0].row = &m_row;
+        m_layout->envCount[0] = 1;
+        m_row.value3 = 0.5f;  // fade-out time
+        m_row.value4 = static_cast<int32_t>(kSetId);
+        m_row.value10 = -1.0f;  // no smallest distance
+        m_row.pointEffectId = 9;
+        m_row.pointEffect = &m_pointEffect;
+        SetTimed(1);
+        // The effect set: 18 emitters, one a second.
         for (uint32_t i = 0; i < 18; ++i) {
-            FieldEnvEffectSetEntry entry;
-            entry.kind = kFieldEnvKindEmitter;
-            entry.effectId = 100 + i;
-            entry.interval[0] = 1.0f;
+            EnvChaseEntry entry{};
+            entry.active = kFieldEnvKindEmitter;
+            entry.value1 = static_cast<int32_t>(100 + i);
+            entry.ranges[0] = {1.0f, 0.0f};
             m_entries.push_back(entry);
         }
-        m_set = {0x5E7, m_entries.data(), static_cast<uint32_t>(m_entries.size())};
-        m_timed.effectId = 7;
-        m_timed.interval = 0.5f;
-        m_timed.samples = &m_sample;
-        m_timed.sampleCount = 1;
-        m_record.effectSetId = 0x5E7;
-        m_record.hasTimedEffects = 1;
-        m_record.timed = &m_timed;
-        m_record.timedCount = 1;
-        m_records[0] = &m_record;
-        m_effects.SetSource({m_records, 1, &m_set, 1});
+        SetSetEntries();
+    }
+    void TearDown() override {
+        m_effects.Reset();
+        SetScnGameWorld(nullptr);
+        GDSEffMapEnv& sets = Sets();
+        sets.m_chases.Clear();
+        sets.ClearLoaded();
+    }
+    GDSEffMapEnv& Sets() { return *data.Root().GetTable<GDSEffMapEnv>(GameDataSlot::EffMapEnv); }
+    void SetSetEntries() {
+        m_set.key = kSetId;
+        m_set.entries.Init(m_entries.data(), static_cast<uint32_t>(m_entries.size()));
+        Sets().m_chases.Init(&m_set, 1);
+        Sets().MarkLoaded(nullptr, 0);
+    }
+    // `n` timed effects (id 7, every 0.5 s) at one sample point.
+    void SetTimed(uint32_t n) {
+        m_point.values[0] = 20.0f;
+        m_range.points = &m_point;
+        m_range.pointCount = 1;
+        m_timed.assign(n, MapPointEffEntry{});
+        for (MapPointEffEntry& timed : m_timed) {
+            timed.value1 = 7;
+            timed.value3 = 0.5f;
+            timed.range = &m_range;
+        }
+        m_pointEffect.entries = {m_timed.data(), n, 0};
     }
 
+    PlayDataRootFixture data;
+    FakeEffects effects;
+    CScnGameWorld world;
     varo::CPseudoRand m_random{42};
-    std::vector<FieldEnvEffectSetEntry> m_entries;
-    FieldEnvEffectSet m_set;
-    FieldEnvSample m_sample;
-    FieldEnvTimedEffect m_timed;
-    FieldEnvRecord m_record;
-    const FieldEnvRecord* m_records[1] = {};
+    std::unique_ptr<MapLayoutSet> m_layout = std::make_unique<MapLayoutSet>();
+    MapEnvEntry m_row{};
+    MapPointEffRecord m_pointEffect{};
+    std::vector<MapPointEffEntry> m_timed;
+    MapPointEffRange m_range{};
+    MapPointEffRangePoint m_point{};
+    std::vector<EnvChaseEntry> m_entries;
+    EnvChaseRecord m_set{};
     FieldEnvEffects m_effects;
 };
 
@@ -58,31 +117,135 @@ TEST_F(FieldEnvEffectsTest, TheFirstSeventeenEntriesArePreloadedAndTheRingWraps)
     EXPECT_EQ(m_effects.GetAreaSlot(0).entryPosition, 16u);
     EXPECT_EQ(m_effects.GetAreaSlot(1).entryPosition, 17u);
     EXPECT_EQ(m_effects.GetAreaSlot(2).entryPosition, 2u);
+    EXPECT_EQ(m_effects.GetAreaSlot(2).setId, kSetId);
     EXPECT_EQ(m_effects.GetAreaRing(), 2u);
-    // An unknown index, or -1, names no entry.
-    EXPECT_EQ(m_effects.GetEntry(1), nullptr);
-    EXPECT_EQ(m_effects.GetEntry(-1), nullptr);
+    // An unknown index, or -1, names no entry; nor does any without world map data.
+    EXPECT_EQ(FieldEnvEffects::GetEntry(0), &m_row);
+    EXPECT_EQ(FieldEnvEffects::GetEntry(1), nullptr);
+    EXPECT_EQ(FieldEnvEffects::GetEntry(-1), nullptr);
+    world.SetWorldMapData(nullptr);
+    EXPECT_EQ(FieldEnvEffects::GetEntry(0), nullptr);
 }
 
 TEST_F(FieldEnvEffectsTest, TimedEffectsFireOnceAndKeepTheRest) {
     m_effects.Set(0);
     m_effects.Update(1.7f);
-    EXPECT_FLOAT_EQ(m_effects.GetTimer(0).elapsed, 0.2f);
+    ASSERT_NE(m_effects.GetTimer(0), nullptr);
+    EXPECT_FLOAT_EQ(m_effects.GetTimer(0)->elapsed, 0.2f);
+    EXPECT_EQ(effects.LiveOf(7).size(), 1u);
+    EXPECT_EQ(m_effects.GetSpawnedSlot(0).effectId, 7u);
     // Running bit 0 clear: the timers stand still.
     m_effects.SetRunning(false, 1);
     m_effects.Update(5.0f);
-    EXPECT_FLOAT_EQ(m_effects.GetTimer(0).elapsed, 0.2f);
+    EXPECT_FLOAT_EQ(m_effects.GetTimer(0)->elapsed, 0.2f);
     m_effects.SetRunning(true, 1);
     m_effects.Update(0.1f);
-    EXPECT_FLOAT_EQ(m_effects.GetTimer(0).elapsed, 0.3f);
+    EXPECT_FLOAT_EQ(m_effects.GetTimer(0)->elapsed, 0.3f);
     // A frame without time does nothing.
     m_effects.Update(0.0f);
-    EXPECT_FLOAT_EQ(m_effects.GetTimer(0).elapsed, 0.3f);
+    EXPECT_FLOAT_EQ(m_effects.GetTimer(0)->elapsed, 0.3f);
     m_effects.Reset();
     EXPECT_EQ(m_effects.GetIndex(), -1);
     EXPECT_EQ(m_effects.GetTimerCount(), 0u);
     EXPECT_EQ(m_effects.GetPreload(0), 0u);
 }
 
+TEST_F(FieldEnvEffectsTest, TheWorldsPlayersAreClearedByMapChangesAndTheFieldsEnd) {
+    world.GetEnvEffects(0).Set(0);
+    world.GetEnvEffects(1).Set(0);
+    ASSERT_EQ(world.GetEnvEffects(0).GetTimerCount(), 1u);
+    ResetFieldEnvironment(world);  // a map change: the first player only
+    EXPECT_EQ(world.GetEnvEffects(0).GetTimerCount(), 0u);
+    EXPECT_EQ(world.GetEnvEffects(0).GetPreload(0), 0u);
+    EXPECT_EQ(world.GetEnvEffects(1).GetTimerCount(), 1u);
+    world.ResetGameWorld();
+    EXPECT_EQ(world.GetEnvEffects(1).GetTimerCount(), 0u);
+    EXPECT_EQ(world.GetEnvEffects(1).GetIndex(), -1);
+}
+
+TEST_F(FieldEnvEffectsTest, EveryTimedEffectOfTheRecordGetsATimerFromItsArea) {
+    SetTimed(80);
+    const uint64_t before = data.alloc.LiveBlocks();
+    m_effects.Set(0);
+    EXPECT_EQ(m_effects.GetTimerCount(), 80u);
+    EXPECT_EQ(m_effects.GetTimer(79)->effectId, 7u);
+    EXPECT_EQ(data.alloc.LiveBlocks(), before + 1);
+    m_effects.FreeTimers();
+    EXPECT_EQ(m_effects.GetTimerCount(), 0u);
+    EXPECT_EQ(data.alloc.LiveBlocks(), before);
+}
+
+TEST_F(FieldEnvEffectsTest, TimedEffectsNeverSpawnNearTheCameraTarget) {
+    varo::CCamera* camera = varo::CreateObjectInArea<varo::CCamera>(7, "camera", nullptr, 0);
+    ASSERT_NE(camera, nullptr);
+    varo::CCamera* previous = varo::SetCurrentCamera(camera);
+    camera->SetRef(varo::TVector3(20.0f, 0.0f, 0.0f));  // at the sample point
+    m_row.value10 = 3.0f;
+    m_effects.Set(0);
+    m_effects.Update(1.0f);
+    EXPECT_TRUE(effects.LiveOf(7).empty());
+    camera->SetRef(varo::TVector3(-20.0f, 0.0f, 0.0f));
+    m_effects.Update(1.0f);
+    EXPECT_EQ(effects.LiveOf(7).size(), 1u);
+    varo::SetCurrentCamera(previous);
+}
+
+TEST_F(FieldEnvEffectsTest, AreaEffectsFollowTheLeaderAndTheCameraAndFadeOutWhenStopped) {
+    // The leader in party slot 0 at (1, 2, 3); the camera's eye at (10, 20, 30), its target at
+    // (-1, -2, -3).
+    data.Data().playData.m_controlledCharaIndex = 0;
+    MAP_OBJECT_DESC desc;
+    desc.name = "leader";
+    const uint32_t leader = world.GetMapObjects().CreateMapObject(desc);
+    world.GetFieldPartySlot(0).objectHandle = leader;
+    world.GetMapObjects().FindMapObjectByHandle(leader)->position = varo::TVector3(1.0f, 2.0f, 3.0f);
+    varo::CCamera* camera = varo::CreateObjectInArea<varo::CCamera>(7, "camera", nullptr, 0);
+    varo::CCamera* previous = varo::SetCurrentCamera(camera);
+    camera->SetEye(varo::TVector3(10.0f, 20.0f, 30.0f));
+    camera->SetRef(varo::TVector3(-1.0f, -2.0f, -3.0f));
+    const FieldEnvReferences refs = GetFieldEnvReferences();
+    struct Case {
+        uint8_t mode;
+        varo::TVector3 at;
+    } cases[] = {{0, {1, 2, 3}}, {1, {10, 20, 30}}, {2, {10, 2, 30}}, {3, {10, -2, 30}}, {4, {-1, 2, -3}}, {9, {0, 0, 0}}};
+    for (const Case& c : cases) {
+        const varo::TVector3 at = FieldEnvFollowPosition(c.mode, refs);
+        EXPECT_EQ(at.x, c.at.x) << int{c.mode};
+        EXPECT_EQ(at.y, c.at.y) << int{c.mode};
+        EXPECT_EQ(at.z, c.at.z) << int{c.mode};
+    }
+
+    // One plain effect that follows the camera's eye; stopping fades it out over the record's
+    // fade-out time, and the slot is freed once the fade has finished.
+    m_entries.assign(1, EnvChaseEntry{});
+    m_entries[0].value1 = 55;
+    m_entries[0].value2 = 1;
+    SetSetEntries();
+    m_effects.Set(0);
+    m_effects.Start();
+    const FieldEnvSlot& slot = m_effects.GetAreaSlot(0);
+    ASSERT_EQ(slot.effectId, 55u);
+    EXPECT_EQ(slot.state, kFieldEnvFadingIn);
+    camera->SetEye(varo::TVector3(11.0f, 20.0f, 30.0f));
+    m_effects.Update(0.25f);
+    EXPECT_EQ(varo::FindObjectBySearchHandle(slot.particleObject)->GetLocalPos().x, 11.0f);
+    m_effects.Stop();
+    EXPECT_EQ(slot.state, kFieldEnvFadingOut);
+    varo::CEffectObjFadeProperty* fade = varo::AddEffectObjFadeProperty(varo::FindObjectBySearchHandle(slot.particleObject));
+    ASSERT_NE(fade, nullptr);
+    EXPECT_TRUE(fade->IsStarted());
+    EXPECT_EQ(fade->m_fadeOutTime, 0.5f);
+    m_effects.Update(0.1f);
+    EXPECT_EQ(slot.effectId, 55u);  // still fading
+    // The fade runs on the effect object's own effect component.
+    ASSERT_NE(varo::CreateRegisteredObject(varo::FindObjectBySearchHandle(slot.particleObject), 7, "CEffectObjComponent"_h),
+              nullptr);
+    fade->Step(0.5f);
+    ASSERT_TRUE(fade->IsFinished());
+    m_effects.Update(0.1f);
+    EXPECT_TRUE(slot.IsFree());
+    varo::SetCurrentCamera(previous);
+}
+
 }  // namespace
-}  // namespace vesk
+}  // namespace vesk::test

@@ -17,6 +17,7 @@
 #include "engine/model/res_skeleton.h"
 #include "game/map/map_events.h"
 #include "tests/engine/object/object_fixture.h"
+#include "tests/game/map/slot_maps.h"
 #include "tools/assetwriter/skeleton_writer.h"
 
 namespace vesk {
@@ -24,45 +25,7 @@ namespace {
 
 using varo::operator""_h;
 using varo::kInvalidMapIndex;
-
-// Hands out map slots from 200 up and records what the arrangement creates and releases.
-class SlotMaps : public varo::IMapController {
-public:
-    void Term() override {}
-    bool CreateMap(uint8_t, uint32_t* out, const varo::MapCreateInfo& info) override {
-        if (refuse) {
-            *out = kInvalidMapIndex;
-            return false;
-        }
-        made.push_back(info.dataId);
-        *out = next++;
-        return true;
-    }
-    bool CreateMapKept(uint8_t a, uint32_t* out, const varo::MapCreateInfo& info) override { return CreateMap(a, out, info); }
-    bool IsKindLoading(uint8_t) override { return false; }
-    bool IsMapLoading(uint32_t) override { return false; }
-    bool IsAnyMapLoading() override { return false; }
-    bool Update() override { return true; }
-    bool ReleaseMap(uint32_t index) override {
-        released.push_back(index);
-        return true;
-    }
-    bool ReleaseAllMaps() override { return true; }
-    bool CollectReleasedMaps() override { return true; }
-    varo::CObject* GetMapObject(uint32_t) override { return nullptr; }
-    uint32_t FindMapByName(const uint32_t*) override { return kInvalidMapIndex; }
-    uint8_t SendEventToCurrentMap(const uint32_t*, void**, uint32_t, uint8_t) override { return 0; }
-    uint8_t SendMapMessage(uint32_t, varo::MapMessageBatch*, uint8_t) override { return 0; }
-    uint8_t SendMapEvent(uint32_t, const uint32_t*, void**, uint32_t, uint8_t) override { return 0; }
-    uint32_t GetCurrentMap() override { return kInvalidMapIndex; }
-    void SetCurrentMap(uint32_t) override {}
-    uint32_t GetInvalidMapIndex() override { return kInvalidMapIndex; }
-
-    uint32_t next = 200;
-    bool refuse = false;
-    std::vector<uint32_t> made;
-    std::vector<uint32_t> released;
-};
+using test::SlotMaps;
 
 using Bone = varo::assetwriter::SkeletonBone;
 

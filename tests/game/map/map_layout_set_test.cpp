@@ -140,6 +140,24 @@ TEST_F(MapLayoutSetTest, FunctionPointsAdmitLayoutRecordsOnce) {
 
 // An environment row naming a light takes the light manager's lowest used slot of that id and
 // holds it, so the slot stays usable for those that borrow it.
+TEST_F(MapLayoutSetTest, AModelsFunctionPointsArePlacedForItsMapEntryOnce) {
+    const varo::TVector3 origin(1.0f, 2.0f, 3.0f);
+    // Model 7's enabled points (0 and 2); without layout groups they stand at the origin.
+    EXPECT_EQ(PlaceMapFuncPoints(*m_set, 7, 4, origin), 2u);
+    ASSERT_EQ(m_set->layoutCount, 2u);
+    EXPECT_EQ(m_set->layouts[0].objectId, 0x100u);
+    EXPECT_EQ(m_set->layouts[1].objectId, 0x300u);
+    EXPECT_EQ(m_set->layouts[1].funcPoint, 2);
+    EXPECT_EQ(m_set->layouts[1].mapEntry, 4);
+    EXPECT_EQ(m_set->layouts[1].position.z, 3.0f);
+    EXPECT_EQ(PlaceMapFuncPoints(*m_set, 8, 4, origin), 0u);  // its only point is disabled
+    // Placed again (the map entry again, or as the map's own model): taken, not added.
+    EXPECT_EQ(PlaceMapFuncPoints(*m_set, 7, 5, origin), 0u);
+    EXPECT_EQ(m_set->layoutCount, 2u);
+    EXPECT_EQ(m_set->layouts[0].mapEntry, 5);
+    EXPECT_EQ(PlaceMapFuncPoints(*m_set, 0, 5, origin), 0u);
+}
+
 TEST_F(MapLayoutSetTest, AnEnvironmentRowHoldsTheLightItNames) {
     varo::LIGHT_SLOT slots[4];
     varo::CLightManager lights;

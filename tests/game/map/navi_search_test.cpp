@@ -310,6 +310,37 @@ TEST_F(NaviSearchTest, BlockedLinksStopSearchesUntilCleared) {
     manager.BlockNaviLinksInSlot(63, box, 0.0f, true);  // no mesh there: nothing
 }
 
+TEST_F(NaviSearchTest, ADoorsAreaBlocksTheLinksOfItsOpenDistanceAndHeight) {
+    const uint32_t slot = Add(MakeNaviGrid(4, 1, 1.0f, {0, 0, 0}, false, false));
+    const varo::NaviMeshView view = navis[0]->GetView();
+    auto blockedLinks = [&view] {
+        uint32_t n = 0;
+        for (uint32_t l = 0; l < view.GetLinkCount(); ++l) n += (view.GetLink(l)->flags & varo::kNaviLinkFlag7) != 0 ? 1 : 0;
+        return n;
+    };
+    struct Case {
+        const char* what;
+        float y;
+        float height;
+        float radius;
+        uint32_t blocked;
+    };
+    const Case cases[] = {
+        {"the door between cells 1 and 2", 0.5f, 2.0f, 0.6f, 1},
+        {"an open distance reaching the next edges too", 0.5f, 2.0f, 1.2f, 3},
+        {"a door standing above the mesh", 3.0f, 2.0f, 0.6f, 0},
+        {"a door without height reaches any height", 3.0f, 0.0f, 0.6f, 1},
+        {"a door without open distance", 0.5f, 2.0f, 0.0f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        manager.ClearNaviLinkBlocks(slot);
+        const AreaShape door = CMapNaviMeshManager::MakeDoorArea(varo::TVector3(2.0f, c.y, 0.5f), 0.0f, c.height, c.radius);
+        manager.BlockNaviLinksInSlot(slot, door, 0.0f, true);
+        EXPECT_EQ(blockedLinks(), c.blocked);
+    }
+}
+
 // Extra lines: the length limit, ends joined at the average of their ring's raw ends (and again
 // after a removal), and the crossing test with its height window.
 TEST_F(NaviSearchTest, ExtraLinesJoinTheirEndsAndRoutesFindTheirCrossing) {

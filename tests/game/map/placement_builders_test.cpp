@@ -288,24 +288,21 @@ TEST_F(PlacementBuildersTest, BattleRangesKeepTheirSizeAndTheirIndexInTheRoom) {
     }
 }
 
-TEST_F(PlacementBuildersTest, TheHooksHandTheFloorAssemblyTheStatesAnswers) {
+TEST_F(PlacementBuildersTest, TheFloorAssemblyReadsTheFloorAndBuildsByKind) {
     RandomDungeonFloor& floor = Enter("rd"_h, 2);
-    InstallLabyrinthHooks();
-    const LabyrinthHooks& hooks = GetLabyrinthHooks();
-    ASSERT_NE(hooks.getFloorFlags, nullptr);
     floor.roomCount = 6;
     FloorFlags flags;
-    ASSERT_TRUE(hooks.getFloorFlags(&flags));
+    ASSERT_TRUE(GetFloorFlags(&flags));
     EXPECT_EQ(flags.RoomsToAdd(), 6);
-    EXPECT_EQ(hooks.dungeonId(), "rd"_h);
     const std::vector<FloorPlacement> points = Points({{1, 4.0f}});
-    hooks.build(14, points.data(), 1);  // the special exit only on its floors
+    BuildPlacementKind(14, points.data(), 1);  // the special exit only on its floors
     EXPECT_EQ(floor.layout.points[kFloorExit].roomBlockId, 0u);
     floor.specialExitFloor = 1;
-    hooks.build(14, points.data(), 1);
+    BuildPlacementKind(14, points.data(), 1);
     EXPECT_EQ(floor.layout.points[kFloorExit].roomBlockId, 1u);
     EXPECT_EQ(GetRandomDungeonState().markers[0].kind, kFloorMarkerExit);
-    SetLabyrinthHooks(LabyrinthHooks{});
+    ReleaseRandomDungeonFloor();
+    EXPECT_FALSE(GetFloorFlags(&flags));  // no floor record: no floor is assembled
 }
 
 }  // namespace

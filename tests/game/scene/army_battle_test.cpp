@@ -6,8 +6,10 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/sound/sound_manager.h"
+#include "engine/menu/menu_object.h"
 #include "game/army/army_battle_manager.h"
 #include "game/map/map_object_manager.h"
+#include "game/menu/menu_access.h"
 #include "game/save/play_data.h"
 #include "game/scene/scene_army_battle.h"
 #include "tests/game/scene/hand_over_fixture.h"
@@ -50,10 +52,12 @@ TEST_F(ArmyBattleTest, AWonMissionReturnsToTheWorldMapAndIsRecorded) {
     info.name = "leader";
     const uint32_t leader = world->GetMapObjects().CreateMapObject(info);
     world->SetPartyHandle(0, leader);
+    ASSERT_TRUE(OpenMenuScreen("player_status_menu"_h, 1));
     Enter(kFieldStateArmyBattle);
     RunToMain();
     CArmyBattleData* data = GetArmyBattleManager().m_pData;
     ASSERT_NE(data, nullptr);
+    EXPECT_EQ(varo::GetMenuObject("player_status_menu"_h)->m_visible, 0);  // the army has its own
     EXPECT_EQ(data->missionId, static_cast<uint32_t>("mi0100"_h));
     for (int i = 0; i < 10; ++i) Frame();
     EXPECT_EQ(State(), kFieldStateArmyBattle);
@@ -75,6 +79,7 @@ TEST_F(ArmyBattleTest, AWonMissionReturnsToTheWorldMapAndIsRecorded) {
     EXPECT_TRUE(manager->HasPendingSceneRequests());
     EXPECT_NE(Scene(), nullptr);
     EXPECT_LT(RunUntilResumed(), 4);
+    EXPECT_EQ(varo::GetMenuObject("player_status_menu"_h)->m_visible, 1);
     EXPECT_EQ(GetArmyBattleManager().m_pData, nullptr);  // released with the scene
     EXPECT_EQ(world->GetPartyHandle(0), leader);
     EXPECT_EQ(TakeFired(), std::vector<Fired>{Fired(90, "mi0100"_h, 0)});

@@ -11,7 +11,10 @@
 #include "game/battle/battle_global_param.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/enemy_generate_manager.h"
+#include "game/data/map_config.h"
+#include "game/data/quest_tables.h"
 #include "game/field/hold_flags.h"
+#include "game/map/random_dungeon_state.h"
 #include "game/menu/info_queue.h"
 #include "game/menu/menu_access.h"
 #include "game/scene/scene_battle.h"
@@ -89,6 +92,26 @@ TEST_F(BattleSceneTest, AWonBattleFilesTheJumpBackAndFiresItsResultTriggers) {
     EXPECT_EQ(GetGameDataContainer()->partyStatus.work.battle.encounterId, 0u);
 }
 
+// A battle fought from a dungeon floor returns to the floor its snapshot keeps.
+TEST_F(BattleSceneTest, ABattleFromADungeonFloorJumpsBackToTheSnapshotsFloor) {
+    FileBattleJump(0);
+    GetScnStateTrg().m_mapJump.returnToDungeon = 1;
+    RandomDungeonSnapshot& snapshot = GetRandomDungeonState().snapshot;
+    snapshot = RandomDungeonSnapshot{};
+    snapshot.valid = 1;
+    snapshot.mapId = "r01"_h;
+    snapshot.position[0] = 4.0f;
+    snapshot.position[3] = 1.5f;
+    Enter(kFieldStateBattle);
+    RunUntilResumed();
+    const MapJumpRequest& back = GetScnStateTrg().m_mapJump;
+    EXPECT_EQ(back.state, kRequestWaiting);
+    EXPECT_EQ(back.destinationMap, static_cast<uint32_t>("r01"_h));
+    EXPECT_FLOAT_EQ(back.position[0], 4.0f);
+    EXPECT_FLOAT_EQ(back.yaw, 1.5f);
+    ConstructRandomDungeonManager();
+}
+
 // A fanfare that plays on is waited for only until 15 s after the caption phase began.
 TEST_F(BattleSceneTest, TheFanfareWaitEndsFifteenSecondsAfterTheCaptionPhaseBegan) {
     varo::CSoundManager& sound = varo::GetSoundManager();
@@ -130,6 +153,8 @@ TEST_F(BattleSceneTest, TheEscapeWaitsForItsCaptionAndThenForItsTime) {
     GetEnemyGenerateManagerInstance().FindEncounter(77)->quota = 1;
     auto battle = std::make_unique<CBattleManager>();
     SetBattleManager(battle.get());
+    SetWorldMap("b01"_h, 3);
+    const uint32_t leader = AddMember(0, true);
     FileBattleJump(77);
     Enter(kFieldStateBattle);
     RunUntilBattleState(kBattleMain);
@@ -146,11 +171,23 @@ TEST_F(BattleSceneTest, TheEscapeWaitsForItsCaptionAndThenForItsTime) {
     EXPECT_EQ(Battle()->m_machine.GetCurrentNumber(), kBattleEscapeEvent);
     EXPECT_EQ(Battle()->m_result, kBattleEscaped);
     EXPECT_EQ(battle->escaping, 1);
+    // The controlled member vanishes, runs off and fades out over the run time.
+    Frame();
+    const MapObject& runner = Object(leader);
+    EXPECT_EQ(runner.modelHidden, 1);
+    EXPECT_EQ(runner.escapeRun, 1);
+    EXPECT_FLOAT_EQ(runner.fade.targetAlpha, 0.0f);
+    EXPECT_FLOAT_EQ(runner.fade.time, 0.5f);
     for (int i = 0; i < 90; ++i) Frame();
     EXPECT_EQ(Battle()->m_machine.GetCurrentNumber(), kBattleEscapeEvent);  // the caption waits
     CloseMenuScreen("caption_menu"_h);
     const int frames = RunUntilBattleState(kBattleEnd);
     EXPECT_NEAR(frames * kFrame, 1.5f, 0.15f);
+    EXPECT_EQ(runner.escapeRun, 0);  // the run ended after 0.5 s
+    // The closing state shows the member again at once.
+    Frame();
+    EXPECT_EQ(runner.modelHidden, 0);
+    EXPECT_FLOAT_EQ(runner.fade.alpha, 1.0f);
     EXPECT_LT(RunUntilResumed(), 40);
     EXPECT_FALSE(GetGameDataContainer()->battleOutcome.FinishedWell());
 }
@@ -182,6 +219,79 @@ TEST_F(BattleSceneTest, AMainMenuRequestLeavesOnlyTheFirstBattleHoldBit) {
         Frame();
         EXPECT_EQ(GetGlobalHoldFlags() & (kHoldBattleCore08 | kHoldBattleCore10), 0u);
     }
+}
+
+// The formation rows of encounter 77 (two members) and of the default placement (three), and the
+// layout points they name.
+class BattleFormationTest : public BattleSceneTest {
+protected:
+    void SetUp() override {
+        BattleSceneTest::SetUp();
+        auto* placements = TableOf<GDSPartyPlacementConfig>(GameDataSlot::PartyPlacementConfig);
+        Install(placements, placements->m_entries,
+                {PartyPlacementEntry{{11, 12, 0}, 0, 2}, PartyPlacementEntry{{21, 22, 23}, 24, 3}});
+        PartyPlacementEntry* rows = placements->m_entries.Data();
+        Install(placements, placements->m_placements,
+                {PartyPlacementRecord{0, 1, rows + 1, 0}, PartyPlacementRecord{77, 1, rows, 0}});
+        placements->m_default = placements->m_placements.Data();
+        auto* layouts = TableOf<GDSLayoutConfig>(GameDataSlot::PartyLayout);
+        Install(layouts, layouts->m_points,
+                {LayoutPoint{0, 11, 0, 0.0f, 0.0f, 0.0f, 0.0f}, LayoutPoint{0, 12, 0, 1.0f, 0.0f, -2.0f, 0.5f},
+                 LayoutPoint{0, 21, 0, 0.0f, 0.0f, 1.0f, 0.0f}, LayoutPoint{0, 22, 0, -3.0f, 0.0f, 0.0f, 0.25f},
+                 LayoutPoint{0, 23, 0, 3.0f, 0.0f, 0.0f, 0.0f}});
+        SetWorldMap("b01"_h, 3);
+    }
+};
+
+TEST_F(BattleFormationTest, TheRowIsTheEncountersForItsMemberCountElseTheDefaultRowOfThree) {
+    struct Case {
+        uint32_t encounter;
+        uint8_t members;
+        uint32_t first;
+    };
+    for (const Case& c : {Case{77, 2, 11}, Case{77, 3, 21}, Case{77, 4, 21}, Case{0, 3, 21}, Case{5, 1, 21}}) {
+        uint32_t layouts[4];
+        EXPECT_TRUE(battlescene::ChooseFormationRow(c.encounter, c.members, layouts));
+        EXPECT_EQ(layouts[0], c.first) << c.encounter << " " << int(c.members);
+    }
+    uint32_t layouts[4];
+    battlescene::ChooseFormationRow(0, 3, layouts);
+    EXPECT_EQ(layouts[3], 24u);  // the fourth id is the row's last word
+    // Guests of kinds 2 and 3 and members not in the party do not count.
+    AddMember(0, true);
+    AddMember(1, false, kPartyCharaGuest2);
+    AddMember(2, false, kPartyCharaGuest1);
+    GetGameDataContainer()->partyStatus.m_InfoPermanent.partyList.m_buffer[3].isDisable = true;
+    AddMember(4, false);
+    GetGameDataContainer()->partyStatus.m_InfoPermanent.partyList.m_buffer[4].isDisable = true;
+    EXPECT_EQ(battlescene::CountFormationMembers(), 2);
+}
+
+// Each member stands at its row's layout point turned by the battle's direction w around the
+// centre, two units along the facing (sin w, 0, cos w); the controlled member at row 0.
+TEST_F(BattleFormationTest, ThePartyStandsInItsRowAroundTheBattlesCentre) {
+    const uint32_t leader = AddMember(0, true);
+    const uint32_t second = AddMember(1, false);
+    FileBattleJump(77);
+    Enter(kFieldStateBattle);
+    Frame();  // the scene starts and its first state places the party
+    ASSERT_NE(Battle(), nullptr);
+    const float d = GetBattleGlobalParam().encountOffsetDistance;
+    // Row 0 is the origin point: the leader stands at centre + 2 facing = (2 - d) facing.
+    const MapObject& a = Object(leader);
+    const float fx = a.position.x / (2.0f - d);
+    const float fz = a.position.z / (2.0f - d);
+    EXPECT_NEAR(fx * fx + fz * fz, 1.0f, 1e-4f);
+    const float w = std::atan2(fx, fz);
+    EXPECT_NEAR(a.GetYaw(), w < 0.0f ? w + 3.14159265f : w - 3.14159265f, 1e-4f);
+    EXPECT_EQ(a.placed, 1);
+    EXPECT_FLOAT_EQ(a.placedPosition.x, a.position.x);
+    // Row 1 (1, 0, -2) turned by w.
+    const MapObject& b = Object(second);
+    EXPECT_NEAR(b.position.x - a.position.x, 1.0f * std::cos(w) - 2.0f * std::sin(w), 1e-4f);
+    EXPECT_NEAR(b.position.z - a.position.z, -1.0f * std::sin(w) - 2.0f * std::cos(w), 1e-4f);
+    EXPECT_NEAR(b.GetYaw() - a.GetYaw(), 0.5f, 1e-4f);
+    RunUntilResumed();
 }
 
 TEST(BattleCentre, IsPushedOutToTheOffsetDistanceOrDrawnFromThirtyTwoDirections) {

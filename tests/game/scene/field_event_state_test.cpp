@@ -4,10 +4,14 @@
 // cannot be made (a full scene queue) does not keep the field waiting.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/foundation/hash.h"
 #include "game/data/event_data_config.h"
 #include "game/event/event_controller.h"
 #include "game/field/hold_flags.h"
+#include "game/field/npc_controller.h"
+#include "game/scene/hand_over_common.h"
 #include "game/menu/info_queue.h"
 #include "game/menu/menu_access.h"
 #include "game/scene/scene_event.h"
@@ -28,8 +32,17 @@ protected:
         EventEnvRecord talk{};
         talk.eventId = static_cast<int32_t>("ev_talk"_h);
         talk.strings[0] = "npc_talk";
+        EventEnvRecord dark{};
+        dark.eventId = static_cast<int32_t>("ev_dark"_h);
+        dark.strings[0] = "ev_dark";
+        dark.switch6to9[1] = 1;  // the NPCs are hidden when the event starts on a black screen
         auto* table = TableOf<GDSEventEnvConfig>(GameDataSlot::EventEnvConfig);
-        Install(table, table->m_events, std::vector<EventEnvRecord>{light, talk});
+        // Sorted by id for the table's lookup.
+        std::vector<EventEnvRecord> records{light, talk, dark};
+        std::sort(records.begin(), records.end(), [](const EventEnvRecord& a, const EventEnvRecord& b) {
+            return static_cast<uint32_t>(a.eventId) < static_cast<uint32_t>(b.eventId);
+        });
+        Install(table, table->m_events, records);
     }
     void TearDown() override {
         TableOf<GDSEventEnvConfig>(GameDataSlot::EventEnvConfig)->m_events.Clear();
@@ -103,6 +116,32 @@ TEST_F(FieldEventStateTest, OnlyANpcTalkGoesOnWhileTheGeneralWindowShows) {
         ClearAllInfoQueues(*world);
         InitInfoQueues(*world);
     }
+}
+
+// Started on a black screen, an event that hides the NPCs takes their models and marks them
+// hidden until it ends; meanwhile the field looks at the NPC the player talks to.
+TEST_F(FieldEventStateTest, AnEventOnABlackScreenHidesTheNpcsUntilItEnds) {
+    CCharaNpcController npcs;
+    ASSERT_TRUE(npcs.Create());
+    CCharaNpcController* previous = SetNpcController(&npcs);
+    CNpcData npc;
+    npc.npcId = "n001"_h;
+    npc.mapObjectHandle = AddObject("n001", varo::TVector3(3.0f, 0.0f, 4.0f));
+    ASSERT_NE(npcs.AddNpcData(npc), nullptr);
+    npcs.talkingNpcIds[0] = "n001"_h;
+    for (const uint32_t event : {"ev_light"_h, "ev_dark"_h}) {
+        SetScreenFadeAtOnce(true);
+        ASSERT_TRUE(GetScnStateTrg().RequestEvent(event));
+        Enter(kFieldStateEvent);
+        EXPECT_EQ(npcs.hiddenMark, event == "ev_dark"_h ? 1 : 0) << event;
+        Frame();
+        EXPECT_FLOAT_EQ(world->GetCameraValues().lookAt[2], 4.0f);
+        GetEventController().End();
+        RunUntilResumed();
+        EXPECT_EQ(npcs.hiddenMark, 0);
+        GetScnStateTrg().m_event.state = kRequestDone;
+    }
+    SetNpcController(previous);
 }
 
 // With the scene queue full no event scene is made: the state does not wait for one and the

@@ -32,6 +32,9 @@ TEST_F(FieldMenuStateTest, EveryClosedMenuFiresTrigger62WithItsArgument) {
     };
     GetGameDataContainer()->playRun.pendingQuestNotice = 4321;
     world->GetShownNotice() = TUTORIAL_NOTICE{"tut_01"_h, 1};
+    // Nothing lies under the leader in this world: the menus hold the world menu's bit.
+    AddMember(0, true);
+    SelectFieldPartyMembers(*world);
     for (const Case& c : {Case{"shop_menu"_h, 0}, Case{"quest_notice"_h, 4321}, Case{"tutorial_menu"_h, "tut_01"_h}}) {
         MenuRequest request;
         request.words[0] = c.menuId;
@@ -41,6 +44,7 @@ TEST_F(FieldMenuStateTest, EveryClosedMenuFiresTrigger62WithItsArgument) {
         Enter(kFieldStateMenu);
         EXPECT_EQ(GetScnStateTrg().m_menu.state, kRequestRunning);
         EXPECT_EQ(GetPlayerControl().lock, 1);
+        EXPECT_NE(GetGlobalHoldFlags() & kHoldWorldMenu, 0u);
         const auto* scene = static_cast<const CSceneMenu*>(FindScene("SceneMenu"_h));
         ASSERT_NE(scene, nullptr);
         // The request's words in the scene's order w0, w1, w4, ...
@@ -50,6 +54,7 @@ TEST_F(FieldMenuStateTest, EveryClosedMenuFiresTrigger62WithItsArgument) {
         EXPECT_EQ(State(), kFieldStateMenu);
         CloseMenu(c.menuId);
         EXPECT_LT(RunUntilResumed(), 20);
+        EXPECT_EQ(GetGlobalHoldFlags() & kHoldWorldMenu, 0u);
         const std::vector<Fired> fired = TakeFired();
         ASSERT_EQ(fired.size(), 1u);
         EXPECT_EQ(fired[0], Fired(62, c.menuId, c.expected));
@@ -101,6 +106,8 @@ TEST_F(FieldMenuStateTest, ALoadThatCannotStartLetsTheFieldResume) {
 
 TEST_F(FieldMenuStateTest, TheKingdomScreenFiresItsTriggersAndGivesTheFieldBack) {
     FireOn({140, 141});
+    const uint32_t leader = AddMember(0, true);
+    SelectFieldPartyMembers(*world);
     Enter(kFieldStateKingdom);
     EXPECT_EQ(GetPlayerControl().lock, 1);
     for (int i = 0; i < 10; ++i) Frame();
@@ -113,6 +120,7 @@ TEST_F(FieldMenuStateTest, TheKingdomScreenFiresItsTriggersAndGivesTheFieldBack)
     EXPECT_EQ(scene->m_machine.GetCurrentNumber(), kKingdomMain);
     EXPECT_EQ(TakeFired(), std::vector<Fired>{Fired(140, 0, 0)});
     EXPECT_EQ(GetKingdomPlayerFade().targetAlpha, 0.0f);
+    EXPECT_EQ(Object(leader).fade.targetAlpha, 0.0f);  // the member fades out under the screen
 
     // A menu requested over the kingdom runs in its own scene; the kingdom screen resumes.
     MenuRequest request;
@@ -131,6 +139,7 @@ TEST_F(FieldMenuStateTest, TheKingdomScreenFiresItsTriggersAndGivesTheFieldBack)
     EXPECT_EQ(FindScene("SceneKingdom"_h), nullptr);
     EXPECT_EQ(TakeFired(), std::vector<Fired>{Fired(141, 0, 0)});
     EXPECT_EQ(GetKingdomPlayerFade().targetAlpha, 1.0f);
+    EXPECT_EQ(Object(leader).fade.targetAlpha, 1.0f);
     EXPECT_EQ(GetPlayerControl().lock, 0);
 }
 

@@ -16,10 +16,13 @@
 #include "game/chara/player_control.h"
 #include "game/data/trigger_config.h"
 #include "game/event/event_controller.h"
+#include "game/field/field_party.h"
+#include "game/field/map_object.h"
 #include "game/field/hold_flags.h"
 #include "game/field/world_hud.h"
 #include "game/menu/menu_controller.h"
 #include "game/object/property_values.h"
+#include "game/save/party_status.h"
 #include "game/save/play_controller.h"
 #include "game/scene/field_state_machine.h"
 #include "game/scene/scene_manager.h"
@@ -123,6 +126,43 @@ protected:
         return n;
     }
     uint8_t State() const { return machine.GetCurrentNumber(); }
+
+    // A live field object at `position`; its handle.
+    uint32_t AddObject(const char* name, const varo::TVector3& position) {
+        MAP_OBJECT_DESC info;
+        info.name = name;
+        const uint32_t handle = world->GetMapObjects().CreateMapObject(info);
+        world->GetMapObjects().FindMapObjectByHandle(handle)->position = position;
+        return handle;
+    }
+    MapObject& Object(uint32_t handle) { return *world->GetMapObjects().FindMapObjectByHandle(handle); }
+    // Party member i, present, in the party order at i with a field object at x = i; its object.
+    uint32_t AddMember(uint32_t i, bool leader, PARTY_CHARA_TYPE type = kPartyCharaRegular) {
+        CGDDPartyStatus& party = GetGameDataContainer()->partyStatus;
+        const CharaHandle handle = CharaHandle::Make(i, 0);
+        PARTY_CHARA_INFO_P& member = party.m_InfoPermanent.partyList.m_buffer[i];
+        member = PARTY_CHARA_INFO_P{};
+        member.charaHdl = handle;
+        member.partyType = type;
+        member.isMain = true;
+        member.isLeader = leader;
+        party.m_Collection.handles[i] = handle;
+        PartyMemberWork& work = party.work.members[i];
+        work = PartyMemberWork{};
+        work.handle = handle;
+        work.words[kMemberObjectHandle] = AddObject("member", varo::TVector3(static_cast<float>(i), 0.0f, 0.0f));
+        return work.words[kMemberObjectHandle];
+    }
+    // The world shows map `id` of map kind `kind`.
+    void SetWorldMap(uint32_t id, uint8_t kind) {
+        MAP_DATA_INFO map{};
+        map.mapId = id;
+        map.kind = kind;
+        InstallMaps({map});
+        MapTables& tables = world->GetMapTables();
+        tables.activeMap = 1;
+        tables.entries[1].dataId = id;
+    }
 
     static constexpr float kFrame = 1.0f / 30.0f;
     CSceneManager* manager = nullptr;

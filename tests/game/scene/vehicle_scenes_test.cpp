@@ -33,13 +33,6 @@ protected:
         const varo::ParamValue message = varo::ParamValue::Int(value);
         return BroadcastSceneMessage(&kMessage, &message, apply);
     }
-    uint32_t AddObject(const char* name, const varo::TVector3& position) {
-        MAP_OBJECT_DESC info;
-        info.name = name;
-        const uint32_t handle = world->GetMapObjects().CreateMapObject(info);
-        world->GetMapObjects().FindMapObjectByHandle(handle)->position = position;
-        return handle;
-    }
 };
 
 TEST_F(VehicleScenesTest, TheAirshipTakesItsMessageOnlyByNameAndWithApply) {
@@ -138,6 +131,28 @@ TEST_F(VehicleScenesTest, ADescentOfNoLengthCompletesInOneStep) {
     const MapObject* airship = world->GetMapObjects().FindMapObjectByHandle(world->GetSceneState().airshipObject);
     EXPECT_FLOAT_EQ(airship->position.y, 3.0f);  // the landing point, raised by 1
     EXPECT_EQ(Airship()->m_transition.step, 3);
+}
+
+// The take-off fades the airship in; of the members only those farther than 10 from the
+// controlled member fade out while it comes for them.
+TEST_F(VehicleScenesTest, TheTakeOffFadesTheAirshipInAndFarMembersOut) {
+    CGameSystemGlobalParam& p = GetGameSystemGlobalParam();
+    world->GetSceneState().airshipObject = AddObject("airship", varo::TVector3(0.0f, 30.0f, 0.0f));
+    world->SetPartyHandle(0, AddObject("leader", varo::TVector3(0.0f, 0.0f, 0.0f)));
+    world->SetPartyHandle(1, AddObject("near", varo::TVector3(6.0f, 0.0f, 8.0f)));  // 10 away
+    world->SetPartyHandle(2, AddObject("far", varo::TVector3(10.0f, 0.0f, 1.0f)));
+    Enter(kFieldStateAirShip);
+    for (int i = 0; i < 10 && (Airship() == nullptr || Airship()->m_transition.step < 2); ++i) Frame();
+    ASSERT_EQ(Airship()->m_transition.step, 2);
+    const MAP_OBJECT_FADE& airship = Object(world->GetSceneState().airshipObject).fade;
+    EXPECT_FLOAT_EQ(airship.alpha, 0.0f);
+    EXPECT_FLOAT_EQ(airship.targetAlpha, 1.0f);
+    EXPECT_FLOAT_EQ(airship.time, 0.5f);
+    EXPECT_FLOAT_EQ(Object(world->GetPartyHandle(1)).fade.targetAlpha, 1.0f);
+    const MAP_OBJECT_FADE& far = Object(world->GetPartyHandle(2)).fade;
+    EXPECT_FLOAT_EQ(far.targetAlpha, 0.0f);
+    EXPECT_FLOAT_EQ(far.time, p.airShipPlayerLandingOnRate * p.airShipLandDownTime * 0.8f);
+    EXPECT_FLOAT_EQ(Object(world->GetPartyHandle(0)).fade.targetAlpha, 1.0f);
 }
 
 TEST_F(VehicleScenesTest, ThePartyJumpsOntoTheShipAndOffItAgain) {

@@ -1,0 +1,100 @@
+// The point-light fade list over a real point-light pool: a fade moves a block's light rate from
+// the rate in force at its first update to its target, scaling each light's radius and
+// intensity; a fade of no time applies its target at once; lights whose pool slot was reused,
+// owners without a fade property and a missing pool are left alone.
+#include "game/map/map_point_light_fade.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
+#include "engine/light/point_light.h"
+#include "game/map/map_object_properties.h"
+#include "tests/engine/object/object_fixture.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+class PointLightFadeTest : public varo::test::ObjectSystemTest {
+protected:
+    void SetUp() override {
+        ObjectSystemTest::SetUp();
+        ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
+        ASSERT_TRUE(m_pool.Init(2));  // full with the block's two lights
+        m_previous = varo::SetPointLightPool(&m_pool);
+        m_block = Make("block");
+        m_fade = static_cast<CFadeMapPointLight*>(varo::CreateRegisteredObject(m_block, kArea, "CFadeMapPointLight"_h));
+        ASSERT_NE(m_fade, nullptr);
+        for (uint32_t i = 0; i < 2; ++i) {
+            varo::POINT_LIGHT_DESC desc;
+            desc.radius = 4.0f * static_cast<float>(i + 1);
+            desc.intensity = 2.0f;
+            m_handles[i] = m_pool.Alloc(desc);
+            m_lights[i] = {desc.radius, desc.intensity, m_handles[i].value};
+        }
+        m_fade->SetLights(m_lights, 2, 1.0f);
+        m_entry = m_list.Register(m_block);
+        ASSERT_NE(m_entry, 0u);
+    }
+    void TearDown() override {
+        m_list.Clear();
+        varo::SetPointLightPool(m_previous);
+        m_pool.Term();
+        ObjectSystemTest::TearDown();
+    }
+    float Radius(uint32_t i) { return m_pool.Get(m_handles[i])->radius; }
+
+    varo::PointLightPool m_pool;
+    varo::PointLightPool* m_previous = nullptr;
+    PointLightFadeList m_list;
+    varo::CObject* m_block = nullptr;
+    CFadeMapPointLight* m_fade = nullptr;
+    varo::POINT_LIGHT_HDL m_handles[2];
+    CFadeMapPointLight::FadeLight m_lights[2];
+    uint32_t m_entry = 0;
+};
+
+TEST_F(PointLightFadeTest, AFadeScalesTheLightsFromTheRateInForceToItsTarget) {
+    EXPECT_EQ(m_list.Register(m_block), 0u);  // listed once
+    ASSERT_TRUE(m_list.StartFade(m_entry, 0.5f, 1.0f));
+    m_list.Update(0.5f);
+    EXPECT_FLOAT_EQ(m_fade->GetCurrentValue(), 0.75f);
+    EXPECT_FLOAT_EQ(Radius(0), 3.0f);
+    EXPECT_FLOAT_EQ(Radius(1), 6.0f);
+    EXPECT_FLOAT_EQ(m_pool.Get(m_handles[1])->intensity, 1.5f);
+    m_list.Update(0.75f);  // past its time: the target, and the fade ends
+    EXPECT_FLOAT_EQ(m_fade->GetCurrentValue(), 0.5f);
+    EXPECT_EQ(m_list.Get(m_entry)->active, 0);
+    m_fade->SetCurrentValue(0.9f);
+    m_list.Update(1.0f);  // an ended fade writes nothing
+    EXPECT_FLOAT_EQ(Radius(0), 2.0f);
+
+    // No time (a negative one counts as none): the target at the next update.
+    ASSERT_TRUE(m_list.StartFade(m_entry, 0.25f, -3.0f));
+    m_list.Update(0.016f);
+    EXPECT_FLOAT_EQ(Radius(1), 2.0f);
+    EXPECT_FALSE(m_list.StartFade(0, 1.0f, 1.0f));
+    EXPECT_FALSE(m_list.StartFade(m_entry + 1, 1.0f, 1.0f));
+}
+
+TEST_F(PointLightFadeTest, ReusedSlotsAndAMissingPoolAreLeftAlone) {
+    m_pool.Free(m_handles[0]);
+    varo::POINT_LIGHT_DESC other;
+    other.radius = 9.0f;
+    const varo::POINT_LIGHT_HDL reused = m_pool.Alloc(other);  // the first slot again, a new serial
+    ASSERT_EQ(reused.value & 0xFFFFu, m_handles[0].value & 0xFFFFu);
+    ASSERT_NE(reused.value, m_handles[0].value);
+    m_list.StartFade(m_entry, 0.0f, 0.0f);
+    varo::SetPointLightPool(nullptr);
+    m_list.Update(0.1f);
+    EXPECT_FLOAT_EQ(m_fade->GetCurrentValue(), 1.0f);
+    varo::SetPointLightPool(&m_pool);
+    m_list.Update(0.1f);
+    EXPECT_FLOAT_EQ(m_pool.Get(reused)->radius, 9.0f);
+    EXPECT_FLOAT_EQ(Radius(1), 0.0f);
+}
+
+}  // namespace
+}  // namespace vesk

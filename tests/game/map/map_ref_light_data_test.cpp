@@ -1,0 +1,162 @@
+// An object that borrows the lighting of the map under it: the map light data found through the
+// map actors is bound to its draws only when the light manager's draw filter accepts the light
+// that lights them (the actor's light, else the map's own), and the map-light byte of a refused
+// draw is cleared. Also the area light at a point, found through the same map actors.
+#include <gtest/gtest.h>
+
+#include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
+#include "engine/light/light_data.h"
+#include "engine/light/light_manager.h"
+#include "engine/object/map_controller.h"
+#include "engine/object/object.h"
+#include "engine/render/draw_context.h"
+#include "engine/render/res_texture.h"
+#include "game/map/map_events.h"
+#include "game/light/area_light.h"
+#include "game/map/map_light_data.h"
+#include "tests/engine/object/object_fixture.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+// Every point lies in one map, lit by `slot`.
+class OneMapActors : public varo::IMapActorController {
+public:
+    void ResetAllActors() override {}
+    bool AddActor(int32_t*, uint32_t) override { return false; }
+    bool RemoveActor(int32_t) override { return false; }
+    bool SetActorFlags(int32_t, uint32_t) override { return false; }
+    bool SetActorPosition(int32_t, const float (&)[3], const varo::MapActorProbe*) override { return false; }
+    varo::MapActorResult* GetActorData(int32_t) override { return nullptr; }
+    bool GetActiveMaps(const varo::ActiveMapRecord**, uint32_t*) override { return false; }
+    bool CalcActorAtQuery(varo::MapActorResult*, const varo::MapActorQuery&) override { return false; }
+    bool CalcActorAtPoint(varo::MapActorResult* out, const float (&)[3], uint32_t) override {
+        out->activeMap = &record;
+        out->lightSlot = slot;
+        return true;
+    }
+    bool CalcActorForMap(varo::MapActorResult*, uint32_t, uint32_t) override { return false; }
+    uint8_t CalcActor(int32_t) override { return 0; }
+    bool CalcAllActors() override { return true; }
+    int32_t GetInvalidActorIndex() override { return -1; }
+
+    varo::ActiveMapRecord record;
+    uint16_t slot = 0xFFFF;
+};
+
+class MapRefLightDataTest : public varo::test::ObjectSystemTest {
+protected:
+    void SetUp() override {
+        ObjectSystemTest::SetUp();
+        ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
+        for (varo::LIGHT_SLOT& s : m_slots) s.Clear();
+        m_lights.Reset(m_slots, varo::CLightManager::kCapacity);
+        m_previousLights = varo::SetLightManager(&m_lights);
+        m_previousActors = varo::SetMapActorController(&m_actors);
+        // The map: its light in slot 0 (the map's own), a second light in slot 1.
+        m_map = Make("map");
+        CMapLightData* light = FindOrAddMapLightData(m_map);
+        ASSERT_NE(light, nullptr);
+        m_owner = light;
+        AddTwoLights();
+        MapLightTexSet textures;
+        for (MapLightTexRef& t : textures) t.pack = &m_pack;  // a complete set: the map lights draws
+        light->Set(m_mapSlot, textures, MapCubemapBox());
+        m_actors.record.owner = m_map;
+        m_viewer = Make("viewer");
+        m_ref = static_cast<CRefMapLightData*>(varo::CreateRegisteredObject(m_viewer, kArea, "CRefMapLightData"_h));
+        ASSERT_NE(m_ref, nullptr);
+    }
+    void TearDown() override {
+        varo::SetMapActorController(m_previousActors);
+        varo::SetLightManager(m_previousLights);
+        ObjectSystemTest::TearDown();
+    }
+    void AddTwoLights() {
+        m_mapSlot = m_lights.AddLight({m_owner, 0, 0, 1}, 1);
+        m_otherSlot = m_lights.AddLight({m_owner, 0, 0, 2}, 1);
+    }
+    // One frame's lookup and commit, then one draw: its map-light byte.
+    uint8_t Draw() {
+        m_ref->Lookup();
+        m_ref->OnMessage(map_event::kUniBlockPropUpdate, nullptr, 0, nullptr);
+        varo::MODEL_RENDER_EVENT event;
+        event.context = &m_context;
+        m_ref->OnMessage(map_event::kGmdCObjectOnRender, &event, 1, nullptr);
+        return event.mapLit;
+    }
+
+    varo::LIGHT_SLOT m_slots[varo::CLightManager::kCapacity];
+    varo::CLightManager m_lights;
+    varo::CLightManager* m_previousLights = nullptr;
+    OneMapActors m_actors;
+    varo::IMapActorController* m_previousActors = nullptr;
+    varo::CResTexture m_pack;
+    varo::CDrawContext m_context;
+    varo::CObject* m_map = nullptr;
+    varo::CObjectLink* m_owner = nullptr;  // the lights' owner
+    varo::CObject* m_viewer = nullptr;
+    CRefMapLightData* m_ref = nullptr;
+    uint16_t m_mapSlot = 0xFFFF;
+    uint16_t m_otherSlot = 0xFFFF;
+};
+
+TEST_F(MapRefLightDataTest, ADrawIsLitOnlyWhenTheFilterAcceptsItsLight) {
+    struct Case {
+        const char* what;
+        uint16_t actorSlot;  // 0xFFFF: the actor names none, the map's own light lights it
+        void (*change)(varo::CLightManager&, uint16_t mapSlot, uint16_t otherSlot);
+        uint8_t lit;
+    };
+    const Case cases[] = {
+        {"the map's own light", 0xFFFF, nullptr, 1},
+        {"the actor's light", 1, nullptr, 1},
+        {"the actor's light switched off", 1,
+         [](varo::CLightManager& m, uint16_t, uint16_t other) { m.GetLight(other)->m_enabled = 0; }, 0},
+        {"the map's light on its way out", 0xFFFF, [](varo::CLightManager& m, uint16_t own, uint16_t) { m.RemoveLight(own); }, 0},
+        {"the actor's light gone", 1,
+         [](varo::CLightManager& m, uint16_t, uint16_t other) {
+             m.RemoveLight(other);
+             m.Update();
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_actors.slot = c.actorSlot == 1 ? m_otherSlot : c.actorSlot;
+        if (c.change != nullptr) c.change(m_lights, m_mapSlot, m_otherSlot);
+        EXPECT_EQ(Draw(), c.lit);
+        // Back to two live lights for the next case.
+        for (varo::LIGHT_SLOT& s : m_slots) s.Clear();
+        m_lights.Reset(m_slots, varo::CLightManager::kCapacity);
+        AddTwoLights();
+    }
+}
+
+TEST_F(MapRefLightDataTest, TheAreaLightAtAPointGivesItsNegatedDirection) {
+    varo::CLightData area;
+    area.m_params.mapLight.lightDir = varo::TVector3(0.6f, -0.8f, 0.0f);
+    const uint16_t slot = m_lights.AddLight({&area, 0, varo::CLightData::GetLightDataTypeHash(), 3}, 1);
+    varo::TVector3 out(9.0f, 9.0f, 9.0f);
+    m_actors.slot = slot;
+    ASSERT_TRUE(FindAreaLightData(&out, varo::TVector3(1.0f, 0.0f, 1.0f), 30.0f));
+    EXPECT_FLOAT_EQ(out.x, -0.6f);
+    EXPECT_FLOAT_EQ(out.y, 0.8f);
+    out = varo::TVector3(9.0f, 9.0f, 9.0f);
+    m_actors.slot = m_mapSlot;  // a slot whose owner is no light data
+    EXPECT_FALSE(FindAreaLightData(&out, varo::TVector3(), 30.0f));
+    m_actors.slot = 0xFFFF;  // no area light there
+    EXPECT_FALSE(FindAreaLightData(&out, varo::TVector3(), 30.0f));
+    EXPECT_EQ(out.x, 9.0f);
+}
+
+TEST_F(MapRefLightDataTest, WithoutALightManagerNothingIsLitByTheMap) {
+    varo::SetLightManager(nullptr);
+    EXPECT_EQ(Draw(), 0);
+}
+
+}  // namespace
+}  // namespace vesk
