@@ -1,78 +1,12 @@
 #include "game/scene/field_state_machine.h"
 
-#include "engine/foundation/hash.h"
-#include "engine/input/input_ctrl.h"
-#include "game/battle/battle_manager.h"
-#include "game/field/check_areas.h"
-#include "game/field/field_party.h"
-#include "game/field/field_targets.h"
 #include "game/field/game_world.h"
-#include "game/field/map_object.h"
-#include "game/map/compass_guides.h"
-#include "game/map/random_dungeon_state.h"
+#include "game/scene/field_core_states.h"
 #include "game/scene/field_hand_over_states.h"
+#include "game/scene/field_state_move_main.h"
 #include "game/scene/scene_rpg.h"
 
 namespace vesk {
-
-// The field states as far as the field runs today: each holds its place in the machine (it is
-// built, entered and stepped) and waits until its own behaviour lands.
-class CFieldWaitState : public IFieldState {
-public:
-    void Enter(FieldStateContext&) override {}
-    bool Update(FieldStateContext&) override { return false; }
-    void Leave(FieldStateContext&) override {}
-};
-
-class InitState final : public CFieldWaitState {};
-class MapInitState final : public CFieldWaitState {};
-// Free movement. What runs so far of its frame: the random dungeon floor's step and its compass
-// key, the target step, the check-area walk, the current target's icon and the act command.
-class MoveMainState final : public CFieldWaitState {
-public:
-    void Enter(FieldStateContext&) override {
-        CScnGameWorld* world = GetScnGameWorld();
-        if (world == nullptr) return;
-        // The surfaces the player already touches count as entered.
-        CheckAreaTracker& areas = world->GetCheckAreas();
-        areas.ClearContacts();
-        CollectContactAreas(*world);
-        areas.MarkContactsEntered();
-    }
-    bool Update(FieldStateContext& context) override {
-        using varo::operator""_h;
-        CScnGameWorld* world = GetScnGameWorld();
-        if (world == nullptr) return false;
-        UpdateRandomDungeonStep(context);
-        UpdateFieldTargets(*world, false);
-        CheckAreaTracker& areas = world->GetCheckAreas();
-        areas.ClearContacts();
-        CollectContactAreas(*world);
-        if (const MapObject* player = FindControlledMember(*world)) {
-            if (TestTriggerAreas(*world, player->position, 0, true) != kCheckAreaNone) return false;
-        }
-        CRpgTargetManager& targets = world->GetTargetManager();
-        if (targets.ActOnCurrentTarget(1)) return false;
-        if (context.control != nullptr && context.control->IsActionOn("CMD_ACT"_h)) targets.ActOnCurrentTarget(0);
-        return false;
-    }
-
-private:
-    static void UpdateRandomDungeonStep(FieldStateContext& context) {
-        using varo::operator""_h;
-        RandomDungeonFloor* floor = GetRandomDungeonFloor();
-        if (floor == nullptr) return;
-        UpdateRandomDungeonFloor(context.deltaTime);
-        const bool compassKey =
-            context.control != nullptr && context.control->IsActionOn("CMD_MENU_COMPASS_ON_OFF"_h);
-        if (compassKey && GetBattleManager() == nullptr) ToggleCompassGuide(false);
-    }
-};
-class PreMapJumpState final : public CFieldWaitState {};
-class MapJumpState final : public CFieldWaitState {};
-class PhaseUpdateState final : public CFieldWaitState {};
-class RandomDungeonSetupState final : public CFieldWaitState {};
-class RandomDungeonInitState final : public CFieldWaitState {};
 
 CRpgStateMachine::State* CRpgStateMachine::MakeState(uint8_t number) {
     switch (number) {
