@@ -32,7 +32,7 @@ TEST_F(MenuController, InitTakesItsArraysFromTheWorkAreaAndShutdownReturnsThem) 
     EXPECT_EQ(workArea.LiveBlocks(), 0u);
     ASSERT_TRUE(controller.Init(27, 29, 64, 512));
     EXPECT_FALSE(controller.Init(27, 29, 64, 512));  // once
-    EXPECT_EQ(workArea.LiveBlocks(), 3u);  // the slots, the menu objects and the events
+    EXPECT_EQ(workArea.LiveBlocks(), 5u);  // the slots, the menu objects, the requests, the input registrations, the records
     EXPECT_EQ(objectArea.LiveBlocks(), 0u);
     EXPECT_TRUE(controller.OpenScreen(7, 1));
     controller.Shutdown();
