@@ -1,8 +1,14 @@
 // The program: the process entry (single instance, start-up, paced frames, quick exit). The
 // start-up and the teardown are the shell's step tables with the game's steps installed; every
-// step is printed as it runs. Headless runs end themselves after --frames frames (default 3; 0
-// runs until the quit message) through the end request; --fail STEP makes a start-up step fail;
-// --input FILE replays a scripted input file into the input layer, frame by frame.
+// step, scene and scene state is printed as it runs. Headless runs step their clock by 1/60 s a
+// frame and start a frame only once the file loader has read what earlier frames asked for, so a
+// run on the same data and input goes the same way every time. They end themselves after
+// --frames frames (default 3; 0 runs until the quit message) through the end request; --input
+// FILE replays a scripted input file into the input layer, frame by frame, and its end line ends
+// the run after that frame (then --frames counts only when given); --fail STEP makes a start-up
+// step fail; --save DIR is the store's save folder (default: the data folder's "save").
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +32,8 @@
 #include "engine/runtime/startup_log.h"
 #include "engine/runtime/system_config.h"
 #include "engine/runtime/thread_utility.h"
+#include "platform/fs/fs.h"
+#include "platform/store/store.h"
 #include "game/app/main_component.h"
 #include "game/app/startup_wiring.h"
 #include "game/memory/memory_setup.h"
@@ -40,8 +48,10 @@ struct Options {
     bool headless = false;
     std::string dataRoot = "data";
     uint32_t frames = 3;  // 0: run until the quit message
+    bool framesGiven = false;
     std::vector<std::string> failSteps;  // start-up steps told to fail (--fail NAME)
     std::string inputScript;  // scripted input file (--input FILE)
+    std::string saveFolder;  // the store's save folder (--save DIR); empty: <data>/save
 };
 
 bool ParseOptions(int argc, char** argv, Options* options) {
@@ -56,8 +66,13 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             options->inputScript = argv[++i];
         } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
             options->frames = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+            options->framesGiven = true;
+        } else if (std::strcmp(argv[i], "--save") == 0 && i + 1 < argc) {
+            options->saveFolder = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: quorvel2 [--headless] [--data DIR] [--frames N] [--fail STEP] [--input FILE]\n");
+            std::fprintf(stderr,
+                         "usage: quorvel2 [--headless] [--data DIR] [--frames N] [--fail STEP] [--input FILE] "
+                         "[--save DIR]\n");
             return false;
         }
     }
@@ -99,6 +114,22 @@ struct ExitWitness {
 Options g_options;
 plat::input::ScriptedInput g_inputScript;
 
+// The field frames at which the heap in use is printed: a steady field holds it flat between them.
+constexpr uint32_t kHeapProbeFrames[2] = {120, 360};
+
+// Counts the frames the field scene has run and prints the heap in use at the probe frames.
+struct FieldFrameProbe {
+    void AfterFrame() {
+        if (vesk::FindScene("SceneRpg"_h) == nullptr) return;
+        ++fieldFrames;
+        for (uint32_t probe : kHeapProbeFrames) {
+            if (fieldFrames == probe)
+                std::printf("quorvel2: heap in use at field frame %u: %zu bytes\n", probe, mallinfo2().uordblks);
+        }
+    }
+    uint32_t fieldFrames = 0;
+} g_fieldProbe;
+
 // Counts frames and asks for the end once the headless budget is spent.
 class HeadlessFrameServices final : public varo::CEngineFrameServices {
 public:
@@ -110,13 +141,20 @@ public:
     void UpdateScenes() override {
         CEngineFrameServices::UpdateScenes();
         ++m_frames;
-        if (g_options.frames != 0 && m_frames >= g_options.frames && !varo::IsAppEndRequested()) {
-            varo::RequestAppEnd();
-        }
+        g_fieldProbe.AfterFrame();
+        const bool budgetSpent = g_options.frames != 0 && m_frames >= g_options.frames;
+        const bool scriptEnded = g_inputScript.HasEnd() && m_frames >= g_inputScript.GetEndFrame();
+        if ((budgetSpent || scriptEnded) && !varo::IsAppEndRequested()) varo::RequestAppEnd();
     }
     uint32_t m_frames = 0;
 };
 HeadlessFrameServices g_headlessServices;
+
+// A headless frame: 1/60 s, begun once the loader thread has read everything queued so far.
+double HeadlessFrameTime(double) {
+    plat::fs::WaitLoaderIdle();
+    return 1.0 / 60.0;
+}
 
 bool StartUp() {
     const varo::StartupResult registration = varo::RunStartupRegistration();
@@ -125,6 +163,9 @@ bool StartUp() {
         return false;
     }
     varo::SetSystemConfigDataRoot(g_options.dataRoot.c_str());
+    plat::store::StoreSetting store = plat::store::GetStoreSetting();
+    store.saveFolder = g_options.saveFolder.empty() ? g_options.dataRoot + "/save" : g_options.saveFolder;
+    plat::store::SetStoreSetting(store);
     varo::SetAppGameHooks(vesk::GameStartupHooks());
     for (const std::string& step : g_options.failSteps) {
         if (!varo::StartupLog::Inject(step.c_str())) {
@@ -150,7 +191,8 @@ void TearDown() {
 }
 
 void ShutdownStore() {
-    std::printf("quorvel2: shut down after %u frames\n", g_headlessServices.m_frames);
+    std::printf("quorvel2: shut down after %u frames (%u in the field)\n", g_headlessServices.m_frames,
+                g_fieldProbe.fieldFrames);
     if (!g_options.inputScript.empty()) {
         std::printf("quorvel2: input script: %u of %u changes replayed\n", g_inputScript.GetAppliedCount(),
                     g_inputScript.GetEventCount());
@@ -191,11 +233,14 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "quorvel2: input script refused: %s\n", error.c_str());
             return 2;
         }
+        // A script with an end line runs to it; a frame budget then counts only when given.
+        if (g_inputScript.HasEnd() && !g_options.framesGiven) g_options.frames = 0;
     }
     varo::AppStages stages;
     stages.init = &StartUp;
     stages.term = &TearDown;
     stages.shutdownStore = &ShutdownStore;
+    if (g_options.headless) stages.frameTime = &HeadlessFrameTime;
     varo::SetAppStages(stages);
     return varo::RunProcessEntry();
 }
