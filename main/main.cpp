@@ -7,8 +7,7 @@
 // FILE replays a scripted input file into the input layer, frame by frame, and its end line ends
 // the run after that frame (then --frames counts only when given); --fail STEP makes a start-up
 // step fail; --save DIR is the store's save folder (default: the data folder's "save").
-#include <malloc.h>
-
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,6 +38,13 @@
 #include "game/memory/memory_setup.h"
 #include "game/scene/scene_manager.h"
 #include "platform/input/scripted_input.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's count of the bytes currently allocated.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -117,6 +123,14 @@ plat::input::ScriptedInput g_inputScript;
 // The field frames at which the heap in use is printed: a steady field holds it flat between them.
 constexpr uint32_t kHeapProbeFrames[2] = {120, 360};
 
+size_t HeapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+
 // Counts the frames the field scene has run and prints the heap in use at the probe frames.
 struct FieldFrameProbe {
     void AfterFrame() {
@@ -124,7 +138,7 @@ struct FieldFrameProbe {
         ++fieldFrames;
         for (uint32_t probe : kHeapProbeFrames) {
             if (fieldFrames == probe)
-                std::printf("quorvel2: heap in use at field frame %u: %zu bytes\n", probe, mallinfo2().uordblks);
+                std::printf("quorvel2: heap in use at field frame %u: %zu bytes\n", probe, HeapInUse());
         }
     }
     uint32_t fieldFrames = 0;
