@@ -64,7 +64,8 @@ void CCharaNpcController::ApplyNpcRandomLayout(bool reload) {
                 DATA_EXIST_KINGDOM_NPC* held =
                     kingdom != nullptr ? kingdom->RegisterLayoutNpc(entry.npcId, drawn ? 0 : name) : nullptr;
                 if (drawn) continue;  // the kingdom's own draw places it; the name is no file
-                if (!LoadMapNpcFile(entry.npcId, record->name) && held != nullptr) {
+                // A spot the map gave that nobody can be sent to is given up.
+                if (!LoadMapNpcFile(entry.npcId, record->name) && held != nullptr && name != 0) {
                     TakeNpcOffMap(entry.npcId);
                     CGDDKingdomStatus::ReleaseNpcPlace(*held);
                 }
