@@ -207,6 +207,19 @@ TEST_F(KingdomMapEnterTest, OnlyAKingdomMapMakesTheBuildingsAndDrawsTheTags) {
     EXPECT_NE(K().m_charaWork[0].randomTag, tag);
 }
 
+TEST_F(KingdomMapEnterTest, TheKingdomMapsDataHoldsTheListOfItsCharactersUntilReleased) {
+    ASSERT_TRUE(RequestMapData(world, "w01"_h, true));
+    EXPECT_EQ(K().GetOrAddNpcEntry(1, 0, 0, false), nullptr);  // no list off the kingdom map
+    ASSERT_TRUE(RequestMapData(world, "k01"_h, true));
+    ASSERT_NE(K().GetOrAddNpcEntry(1, "k_bench"_h, 0, false), nullptr);
+    ReleaseMapData(world, true);
+    EXPECT_EQ(K().GetNpcList().GetCount(), 0u);
+    EXPECT_EQ(K().FindNpcEntry(1), nullptr);
+    ASSERT_TRUE(RequestMapData(world, "k01"_h, true));  // the next kingdom map starts empty
+    EXPECT_EQ(K().GetNpcList().GetCount(), 0u);
+    ReleaseMapData(world, true);
+}
+
 TEST_F(KingdomMapEnterTest, EveryMapBringsTheClockUpToThePlayTimeAtMostTheCap) {
     struct Case {
         double playSeconds;
