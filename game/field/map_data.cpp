@@ -22,6 +22,7 @@
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
 #include "game/field/map_zones.h"
+#include "game/field/npc_controller.h"
 #include "game/field/trigger_scripts.h"
 #include "game/field/world_hud.h"
 #include "game/map/map_events.h"
@@ -116,6 +117,15 @@ void ReleaseMapData(CScnGameWorld& world, bool keepEncounters) {
     ReleaseGameDataKingdomMode();
     if (CGDDKingdomStatus* kingdom = GetKingdomStatus()) kingdom->EmptyNpcList();
     if (!keepEncounters) ReleaseGameDataEncountBattle();
+}
+
+void SetupMapNpcs(CScnGameWorld& world, bool resetEnemies, bool reload) {
+    if (CCharaNpcController* npcs = GetNpcController()) {
+        npcs->SetNpcBehaviourActive(true);
+        npcs->SetupMapNpcs(reload);
+    }
+    RefreshPartyEquipModels(world);
+    SetEnemyGenerationMode(resetEnemies);
 }
 
 void OnKingdomMapEnter(CScnGameWorld& world, uint32_t mapId) {

@@ -27,6 +27,11 @@ bool IsMapDataLoading(CScnGameWorld& world);
 // Gives back what RequestMapData took (the encounters only unless kept) and the map's objects;
 // the kingdom's list of map characters is emptied.
 void ReleaseMapData(CScnGameWorld& world, bool keepEncounters);
+// The map's NPCs set up: the NPC controller's behaviour resumed, the NPCs laid out from the NPC
+// layout list (`reload`: the kingdom map's re-place of what no longer holds), the safe-area group
+// found, the party's equipment models refreshed, and the enemy generation mode set (dropping
+// what the generator placed when `resetEnemies`).
+void SetupMapNpcs(CScnGameWorld& world, bool resetEnemies, bool reload);
 // The kingdom's part of a map's set-up, before its NPCs are placed: on a kingdom map (kind 7)
 // every configured building gets its record and the residents new random tags; on every map the
 // kingdom's clock is brought up to the play time (at most 3,599,999 s); on "k01" and "k03" a

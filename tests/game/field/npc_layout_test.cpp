@@ -1,8 +1,8 @@
-// The map's NPC layout over a small NPC table and a file loader that only takes requests: present
-// NPCs ask for their files, absent ones leave the map, a "RONDOM_LAYOUT" entry is never a file;
-// on the kingdom map the residents named by the map keep their spot, the others are drawn onto
-// the areas' spots and ask for the spot's file, and a spot whose file cannot be asked for gives
-// its place up with its character off the map.
+// The map's NPC set-up and layout over a small NPC table and a file loader that only takes
+// requests: present NPCs ask for their files, absent ones leave the map, a "RONDOM_LAYOUT" entry
+// is never a file; on the kingdom map the residents named by the map keep their spot, the others
+// are drawn onto the areas' spots and ask for the spot's file, and a spot whose file cannot be
+// asked for gives its place up with its character off the map.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,7 +14,9 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
+#include "game/battle/enemy_generate.h"
 #include "game/data/npc_talk_config.h"
+#include "game/field/map_data.h"
 #include "game/save/kingdom_status.h"
 #include "game/save/npc_state_lists.h"
 #include "tests/game/field/field_world_fixture.h"
@@ -111,6 +113,21 @@ TEST_F(NpcLayoutTest, PresentNpcsAskForTheirFilesAndAbsentOnesLeaveTheMap) {
     EXPECT_EQ(npcs->FindFileLoadHandle(0x102), nullptr);  // the random layout's name is no file
     EXPECT_EQ(npcs->FindNpcData(0x103), nullptr);
     EXPECT_EQ(npcs->GetLoads().GetCount(), 1u);
+}
+
+TEST_F(NpcLayoutTest, TheMapsNpcSetUpResumesTheNpcsLaysThemOutAndSetsTheGenerationMode) {
+    SetWorldMap("w01"_h, 2);
+    maps[0].code = "w01";
+    maps[0].flags = 1;  // generation mode 2
+    root.Data().playData.m_Permanent.m_map_id = varo::hash32("w01"_h);
+    SetNpcs({{0x101, "villager_a"}});
+    npcs->SetNpcBehaviourActive(false);
+    SetupMapNpcs(*world, true, false);
+    EXPECT_TRUE(npcs->IsNpcBehaviourActive());
+    EXPECT_TRUE(npcs->IsNpcReloadPending());
+    EXPECT_NE(npcs->FindFileLoadHandle(0x101), nullptr);
+    EXPECT_EQ(GetEnemyGenerateState().mode, 2);
+    EXPECT_EQ(GetEnemyGenerateState().keep, 0);  // reset
 }
 
 class KingdomNpcLayoutFieldTest : public NpcLayoutTest {
