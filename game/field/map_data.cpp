@@ -139,7 +139,8 @@ void OnKingdomMapEnter(CScnGameWorld& world, uint32_t mapId) {
     UpdateKingdomClock();
     if (mapId != "k01"_h && mapId != "k03"_h) return;
     bool completed = false;
-    for (const KINGDOM_BUILDING_DATA_P& b : kingdom->m_Parmanent.m_buildingData) completed |= kingdom->IsDevCompleted(b.hdl);
+    for (const KINGDOM_BUILDING_DATA_P& b : kingdom->m_Parmanent.m_buildingData)
+        completed |= kingdom->IsDevCompleted(b.hdl);
     if (!completed) return;
     const uint32_t args[4] = {"sysmes_announce_log_ktech_complete"_h, 0, 0, 0};
     PushWorldInfoMessage(world, kInfoKindText, args, 0);

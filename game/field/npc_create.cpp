@@ -23,9 +23,9 @@
 #include "game/field/npc_controller.h"
 #include "game/field/npc_internal.h"
 #include "game/field/npc_motion.h"
+#include "game/map/map_object_manager.h"
 #include "game/save/kingdom_status.h"
 #include "game/save/npc_state_lists.h"
-#include "game/map/map_object_manager.h"
 
 namespace vesk {
 

@@ -152,7 +152,8 @@ public:
         SetKingdomMenusActive(false);
         CollectTriggerAreas(*world, false);
         // The kingdom's menus moved residents between buildings: the map's people stand anew.
-        if (const CGDDKingdomStatus* kingdom = GetKingdomStatus(); kingdom != nullptr && kingdom->m_placementChanged != 0)
+        if (const CGDDKingdomStatus* kingdom = GetKingdomStatus();
+            kingdom != nullptr && kingdom->m_placementChanged != 0)
             s.m_relayoutNpcs = 1;
         const CScnStateTrg& trigger = GetScnStateTrg();
         if ((trigger.m_mapJump.state == kRequestWaiting || trigger.m_event.state == kRequestWaiting) && !IsScreenFadedOut())

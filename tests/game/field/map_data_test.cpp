@@ -19,9 +19,9 @@
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
 #include "game/field/world_hud.h"
+#include "game/map/map_object_manager.h"
 #include "game/menu/info_queue.h"
 #include "game/save/kingdom_status.h"
-#include "game/map/map_object_manager.h"
 #include "game/scene/scene_state_trg.h"
 #include "tests/engine/physics/physics_record_fixture.h"
 #include "tests/support/kingdom_tables.h"
@@ -180,7 +180,8 @@ protected:
         InfoQueue& log = world.GetInfoQueue(kInfoQueueAnnounceLog);
         for (const INFO_QUEUE_ENTRY* e = log.pending; e != nullptr; e = e->next) {
             const auto* m = static_cast<const ANNOUNCE_LOG_MESSAGE*>(e->data);
-            n += e->kind == 0 && m != nullptr && m->values[0] == "sysmes_announce_log_ktech_complete"_h ? 1 : 0;
+            const bool announced = m != nullptr && m->values[0] == "sysmes_announce_log_ktech_complete"_h;
+            n += e->kind == 0 && announced ? 1 : 0;
         }
         return n;
     }
