@@ -30,6 +30,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/file/res_list.h"
 #include "engine/file/res_load_manager.h"
 #include "engine/foundation/allocator.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object_inline.h"
 #include "engine/foundation/hash.h"
@@ -2390,11 +2391,15 @@ TEST_F(ProgramFrames, TheFieldsNpcStepRunsTheNpcsEachFrame) {
     ASSERT_STREQ(step.GetName(), "CSceneRpg040::NpcCtrl");
     const uint32_t mask = step.GetPhaseMask();
     step.SetActivePhaseMask(step.GetRegisteredPhaseMask());
+    const uint32_t reports = varo::GetBadDataReportCount();
     Frames(3);
     const vesk::MapObject* character = world->GetMapObjects().FindMapObjectByHandle(npc->mapObjectHandle);
     ASSERT_NE(character, nullptr);
     EXPECT_NE(npc->rangeMarks & vesk::kNpcAppeared, 0);
-    EXPECT_EQ(character->loadState, vesk::kMapObjectLoadRequested);  // to be built, now it is in range
+    // Asked to be built now it is in range; the builder finds no model for a villager without a
+    // character and says so once.
+    EXPECT_EQ(character->loadState, vesk::kMapObjectLoadFailed);
+    EXPECT_EQ(varo::GetBadDataReportCount(), reports + 1);
     EXPECT_EQ(npc->CurrentKind(), vesk::kNpcKindRoute);
     EXPECT_EQ(character->drive.moving, 1);
     EXPECT_GT(character->drive.moveVector.x, 0.0f);  // towards the second point
