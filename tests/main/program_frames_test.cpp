@@ -2294,18 +2294,8 @@ TEST_F(ProgramFrames, TheEventHandOverSetsThePartyUpForTheField) {
     for (int i = 0; i < 10 && vesk::FindScene("SceneEvent"_h) == nullptr; ++i) Frames(1);
     Frames(10);
     vesk::GetEventController().End();
-    // The event state waits for the party's objects; the character builder's part is to build
-    // them, done here by hand.
-    auto builder = [&] {
-        const vesk::PartyMemberWork* entry = party.FindMemberWork(hero);
-        vesk::MapObject* object =
-            entry != nullptr ? world->GetMapObjects().FindMapObjectByHandle(entry->words[vesk::kMemberObjectHandle]) : nullptr;
-        if (object != nullptr) object->loadState = vesk::kMapObjectLoadReady;
-    };
-    for (int i = 0; i < 600 && machine.GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) {
-        builder();
-        Frames(1);
-    }
+    // The event state waits for the party's objects, which the field's build step builds.
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) Frames(1);
     EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
     EXPECT_TRUE(world->IsPartyRebuilt());
     const vesk::PartyMemberWork* work = party.FindMemberWork(hero);
@@ -2317,6 +2307,15 @@ TEST_F(ProgramFrames, TheEventHandOverSetsThePartyUpForTheField) {
     EXPECT_STREQ(body->name, name);
     EXPECT_EQ(world->GetFieldPartySlot(0).objectHandle, body->handle);
     EXPECT_EQ(world->GetPlayerHandle(), body->handle);
+    // The hero's model (its character's model record: the sample figure's object file) is built
+    // and stands where the record does.
+    EXPECT_EQ(body->loadState, vesk::kMapObjectLoadReady);
+    const CObject* model = vesk::GetModelObject(body->model);
+    ASSERT_NE(model, nullptr);
+    EXPECT_TRUE(model->HasFlag(kObjectResSetUp));
+    EXPECT_EQ(model->GetLocalPos().x, body->position.x);
+    EXPECT_EQ(model->GetLocalPos().z, body->position.z);
+    EXPECT_EQ(model->GetLocalRot().y, body->GetYaw());
 
     // The hero leaves: the next set-up removes its object and its entry.
     const uint32_t handle = body->handle;
