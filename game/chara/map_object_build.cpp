@@ -124,9 +124,8 @@ void StepComponents(MapObject& object) {
 // Step 4: the extra files are in; the model takes the record's flags.
 void StepFinish(MapObject& object) {
     CModelController* models = GetModelController();
-    if (models == nullptr) return;
-    if (models->IsModelLoading(object.model) || IsExtraLoading(object)) return;
-    varo::CObject* engineObject = models->GetModelObject(object.model);
+    if (models != nullptr && (models->IsModelLoading(object.model) || IsExtraLoading(object))) return;
+    varo::CObject* engineObject = models != nullptr ? models->GetModelObject(object.model) : nullptr;
     if (engineObject == nullptr) {
         FailBuild(object, "the model went away while it was built");
         return;
