@@ -9,7 +9,7 @@ namespace vesk {
 struct MapObject;
 
 // Queues the release of the record's model, empties its part and resource slots and leaves it
-// with no model and load state 0. A record without a model only loses its slots.
+// with no model, load state 0 and no build step. A record without a model only loses its slots.
 void ReleaseMapObjectModel(MapObject& object);
 // Releases the record's model and asks for it to be built again (load state 1).
 void UnloadMapObject(MapObject& object);

@@ -9,6 +9,7 @@
 #include "engine/physics/ray_query.h"
 #include "engine/script/res_script_kinds.h"
 #include "game/battle/enemy_generate.h"
+#include "game/data/access/kingdom_queries.h"
 #include "game/data/access/map_queries.h"
 #include "game/data/data_groups.h"
 #include "game/data/flag_queries.h"
@@ -21,11 +22,14 @@
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
 #include "game/field/map_zones.h"
+#include "game/field/npc_controller.h"
 #include "game/field/trigger_scripts.h"
 #include "game/field/world_hud.h"
 #include "game/map/map_events.h"
 #include "game/map/map_object_manager.h"
 #include "game/menu/info_queue.h"
+#include "game/menu/kingdom_menus.h"
+#include "game/save/kingdom_status.h"
 #include "game/scene/scene_state_trg.h"
 
 namespace vesk {
@@ -37,6 +41,8 @@ using varo::TVector4;
 namespace map_data_detail {
 
 constexpr uint8_t kKingdomMapKind = 7;
+// The announce log's plain text line: its first argument is the text id's hash.
+constexpr uint32_t kInfoKindText = 0;
 
 const MAP_DATA_INFO* FindMapRecord(uint32_t mapId) {
     GameDataRoot* root = GetGameDataRoot();
@@ -79,6 +85,7 @@ void BuildMapTags(MapTags& out, const MAP_DATA_INFO& record) {
 using map_data_detail::CurrentMapId;
 using map_data_detail::FindMapRecord;
 using map_data_detail::FuncPoints;
+using map_data_detail::kInfoKindText;
 
 bool RequestMapData(CScnGameWorld& world, uint32_t mapId, bool keepEncounters) {
     const MAP_DATA_INFO* record = FindMapRecord(mapId);
@@ -89,7 +96,10 @@ bool RequestMapData(CScnGameWorld& world, uint32_t mapId, bool keepEncounters) {
     RequestGameDataMap(&tags.tags);
     varo::vrqCSequence_Res** sequence = world.GetSequenceSlot(kWorldSeqMapTrigger);
     if (*sequence == nullptr) LoadNamedScript(sequence, "MapTriggerSequence"_h, &tags.tags);
-    if (GetMapKind(mapId) == map_data_detail::kKingdomMapKind) RequestGameDataKingdomMode(nullptr);
+    if (GetMapKind(mapId) == map_data_detail::kKingdomMapKind) {
+        RequestGameDataKingdomMode(nullptr);
+        if (CGDDKingdomStatus* kingdom = GetKingdomStatus()) kingdom->SetUpNpcList();
+    }
     return true;
 }
 
@@ -105,7 +115,35 @@ void ReleaseMapData(CScnGameWorld& world, bool keepEncounters) {
     varo::vrqCSequence_Res** sequence = world.GetSequenceSlot(kWorldSeqMapTrigger);
     if (*sequence != nullptr) varo::ReleaseSequenceResource(sequence);
     ReleaseGameDataKingdomMode();
+    if (CGDDKingdomStatus* kingdom = GetKingdomStatus()) kingdom->EmptyNpcList();
     if (!keepEncounters) ReleaseGameDataEncountBattle();
+}
+
+void SetupMapNpcs(CScnGameWorld& world, bool resetEnemies, bool reload) {
+    if (CCharaNpcController* npcs = GetNpcController()) {
+        npcs->SetNpcBehaviourActive(true);
+        npcs->SetupMapNpcs(reload);
+    }
+    RefreshPartyEquipModels(world);
+    SetEnemyGenerationMode(resetEnemies);
+}
+
+void OnKingdomMapEnter(CScnGameWorld& world, uint32_t mapId) {
+    CGDDKingdomStatus* kingdom = GetKingdomStatus();
+    if (kingdom == nullptr) return;
+    if (GetMapKind(mapId) == map_data_detail::kKingdomMapKind) {
+        // Vacant land has its records before the clock runs, so nothing configured is missed.
+        kingdom->CreateKingdomBuildings();
+        RandomizeResidentTags();
+    }
+    UpdateKingdomClock();
+    if (mapId != "k01"_h && mapId != "k03"_h) return;
+    bool completed = false;
+    for (const KINGDOM_BUILDING_DATA_P& b : kingdom->m_Parmanent.m_buildingData)
+        completed |= kingdom->IsDevCompleted(b.hdl);
+    if (!completed) return;
+    const uint32_t args[4] = {"sysmes_announce_log_ktech_complete"_h, 0, 0, 0};
+    PushWorldInfoMessage(world, kInfoKindText, args, 0);
 }
 
 void RefreshMapObjectConditions(CScnGameWorld& world) {

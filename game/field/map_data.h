@@ -1,7 +1,8 @@
 // Map data and map links: the data groups, tags and trigger sequence of one field map (requested,
-// polled and released by the map-change states), the refresh after conditions changed, the
-// enemy generation mode of the map, and the map's links: the callback the placed link objects
-// call when the player uses one, and the jump a link opens. Main thread only.
+// polled and released by the map-change states), the kingdom's part of the map's set-up, the
+// refresh after conditions changed, the enemy generation mode of the map, and the map's links:
+// the callback the placed link objects call when the player uses one, and the jump a link
+// opens. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -19,12 +20,23 @@ struct MapJumpRequest;
 
 // False without a world or a "MapConfig" record of the map; else requests "GameDataEncountBattle"
 // (unless kept), "GameDataMap" and the map trigger sequence with the map's tags, and on a kingdom
-// map (kind 7) "GameDataKingdomMode".
+// map (kind 7) "GameDataKingdomMode" and the kingdom's list of the map's characters.
 bool RequestMapData(CScnGameWorld& world, uint32_t mapId, bool keepEncounters);
 // While a data group or the trigger sequence still loads.
 bool IsMapDataLoading(CScnGameWorld& world);
-// Gives back what RequestMapData took (the encounters only unless kept) and the map's objects.
+// Gives back what RequestMapData took (the encounters only unless kept) and the map's objects;
+// the kingdom's list of map characters is emptied.
 void ReleaseMapData(CScnGameWorld& world, bool keepEncounters);
+// The map's NPCs set up: the NPC controller's behaviour resumed, the NPCs laid out from the NPC
+// layout list (`reload`: the kingdom map's re-place of what no longer holds), the safe-area group
+// found, the party's equipment models refreshed, and the enemy generation mode set (dropping
+// what the generator placed when `resetEnemies`).
+void SetupMapNpcs(CScnGameWorld& world, bool resetEnemies, bool reload);
+// The kingdom's part of a map's set-up, before its NPCs are placed: on a kingdom map (kind 7)
+// every configured building gets its record and the residents new random tags; on every map the
+// kingdom's clock is brought up to the play time (at most 3,599,999 s); on "k01" and "k03" a
+// development that has just completed is announced on the world's announce log.
+void OnKingdomMapEnter(CScnGameWorld& world, uint32_t mapId);
 // Asks the current map to re-check its conditions and re-applies the current zone's lights.
 void RefreshMapObjectConditions(CScnGameWorld& world);
 // Mode 2 when the current map's record has flag bit 0, else 1, to the enemy generator (keeping

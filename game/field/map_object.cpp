@@ -107,6 +107,8 @@ void ResetMapObject(MapObject& o) {
     o.vectorE = varo::TVector3();
     o.wordJ = 0;
     o.charaSize = CHARA_COLLISION_SIZE{};
+    o.buildStep = 0;
+    o.resolvedModelId = 0;
     o.kind = 0;
     o.flags0 = 0;
     o.flags1 = 0;

@@ -302,6 +302,10 @@ struct MapObject {
     uint32_t wordJ;
     // Set by the character builder from the character's collision data.
     CHARA_COLLISION_SIZE charaSize;
+    // The character builder's step (0 idle) and the model id it took the model file from (0: the
+    // record's own file).
+    int32_t buildStep;
+    uint32_t resolvedModelId;
 
     // ---- Written by the field's users of the table; a reset clears them all ----
     uint32_t kind;  // object kind of the creation description

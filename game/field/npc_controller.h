@@ -140,7 +140,9 @@ public:
     // character was made).
     bool CreateNpcFromPlacement(const NpcPlacement& placement);
     // Places the map's NPCs from the game status's NPC layout list (loads the files of the
-    // present ones, removes the others); sets the reload flags.
+    // present ones, removes the others); sets the reload flags. On the kingdom map the kingdom's
+    // character list places the residents: with `reload` (the kingdom's menus moved residents)
+    // the places that no longer hold are dropped first, otherwise only the list's marks reset.
     void ApplyNpcRandomLayout(bool reload);
     // The map's NPC set-up: the safe-area group, then the layout.
     void SetupMapNpcs(bool reload);
@@ -256,6 +258,8 @@ private:
     static bool BuildMapNpcFilePath(const char* name, char* out, uint32_t capacity);
     uint32_t CreateNpcCharacter(CNpcData& npc, uint32_t reuseHandle);
     bool LinkNpcToWorld(CNpcData& npc, uint32_t aiIndex);
+    // Hidden, released and removed, when the NPC exists.
+    void TakeNpcOffMap(uint32_t npcId);
     void ApplyNpcEvents(const NpcUpdateContext& context, CNpcData& npc);
 
     uint8_t m_allocatorId = 0;

@@ -1,7 +1,7 @@
 // Making and releasing NPCs: the record from its source, the field character and its attachment,
 // the talk flag and layout index, the AI record and the object-world entry with its parts; the
-// map's NPC layout and the reload of changed appearances. A creation that fails part-way
-// releases and removes everything it made, so no record or character outlives a failure.
+// reload of changed appearances. A creation that fails part-way releases and removes everything
+// it made, so no record or character outlives a failure.
 #include <cmath>
 #include <cstdio>
 
@@ -23,8 +23,9 @@
 #include "game/field/npc_controller.h"
 #include "game/field/npc_internal.h"
 #include "game/field/npc_motion.h"
-#include "game/save/npc_state_lists.h"
 #include "game/map/map_object_manager.h"
+#include "game/save/kingdom_status.h"
+#include "game/save/npc_state_lists.h"
 
 namespace vesk {
 
@@ -60,8 +61,13 @@ bool NpcConditionMet(uint32_t npcId) {
     return false;
 }
 
-// The NPC's position in the layout list, or -1.
+// The NPC's position in the layout list, or -1. On the kingdom map the kingdom's character
+// list lays the NPCs out: the position of the NPC's element there, -1 while it has no spot.
 int16_t LayoutIndexOf(uint32_t npcId) {
+    if (IsMapKind7(CurrentNpcMapId())) {
+        const CGDDKingdomStatus* kingdom = GetKingdomStatus();
+        return kingdom != nullptr ? static_cast<int16_t>(kingdom->GetNpcLayoutIndex(npcId)) : -1;
+    }
     const PlayStateList<DATA_EXIST_NPC>* list = LayoutList();
     if (list == nullptr) return -1;
     int16_t index = 0;
@@ -284,7 +290,7 @@ uint32_t CCharaNpcController::CreateNpc(const NpcCreateInfo& info, uint32_t reus
     npc->mapObjectHandle = CreateNpcCharacter(*npc, reuseHandle);
     if (npc->mapObjectHandle == 0) return fail();
     npc->conditionMet = NpcConditionMet(npc->npcId) ? 1 : 0;
-    npc->layoutIndex = IsMapKind7(CurrentNpcMapId()) ? -1 : LayoutIndexOf(npc->npcId);
+    npc->layoutIndex = LayoutIndexOf(npc->npcId);
     if (const NpcBaseRecord* base = FindNpcRecord(npc->npcId)) {
         npc->tableByte = base->hidden;
         npc->tableValue = base->iconName;
@@ -327,24 +333,7 @@ void CCharaNpcController::RemoveNpc(uint32_t npcId) {
     m_npcs.RemoveElement(npc);
 }
 
-// ---- the map's layout ----
-
-void CCharaNpcController::ApplyNpcRandomLayout(bool) {
-    MarkNpcReloadPending();
-    GameDataTableSet* data = GetGameDataContainer();
-    if (data == nullptr) return;
-    ApplyNpcPresence(data->npcLists.present);
-    if (!data->npcLists.present.IsCreated()) return;
-    for (const DATA_EXIST_NPC& entry : data->npcLists.present) {
-        if (entry.presence != nullptr) {
-            if (entry.presence->name != nullptr) LoadMapNpcFile(entry.npcId, entry.presence->name);
-            continue;
-        }
-        if (FindNpcData(entry.npcId) == nullptr) continue;
-        HideNpcModel(entry.npcId);
-        RemoveNpc(entry.npcId);
-    }
-}
+// ---- appearance reloads ----
 
 bool CCharaNpcController::RefreshNpcModels() {
     CScnGameWorld* world = GetScnGameWorld();

@@ -142,6 +142,33 @@ DATA_EXIST_KINGDOM_NPC* CGDDKingdomStatus::RegisterLayoutNpc(uint32_t id, uint32
     return nullptr;
 }
 
+void CGDDKingdomStatus::EmptyNpcList() {
+    if (m_npcList.IsCreated()) m_npcList.Clear();
+}
+
+int32_t CGDDKingdomStatus::GetNpcLayoutIndex(uint32_t id) const {
+    if (!m_npcList.IsCreated() || id == 0) return -1;
+    int32_t index = 0;
+    for (const DATA_EXIST_KINGDOM_NPC& e : m_npcList) {
+        if (e.id == id) return e.assigned != 0 ? index : -1;
+        ++index;
+    }
+    return -1;
+}
+
+bool CGDDKingdomStatus::IsNpcHeldByLayout(uint32_t id) {
+    const DATA_EXIST_KINGDOM_NPC* e = FindNpcEntry(id);
+    return e != nullptr && (e->changed != 0 || e->present != 0);
+}
+
+void CGDDKingdomStatus::ReleaseNpcPlace(DATA_EXIST_KINGDOM_NPC& entry) {
+    entry.spot = nullptr;
+    entry.spotHash = 0;
+    entry.assigned = 0;
+    entry.present = 0;
+    entry.changed = 0;
+}
+
 void CGDDKingdomStatus::ResetNpcMarks() {
     for (DATA_EXIST_KINGDOM_NPC& e : m_npcList) {
         e.changed = e.present;

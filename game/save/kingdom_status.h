@@ -278,6 +278,14 @@ public:
     void ResetNpcMarks();
     void InvalidateNpcPlaces();
     void DistributeNpcs();
+    // Every element gone, the memory kept (a map's data released).
+    void EmptyNpcList();
+    // The element's position in chain order; -1 when it is missing or has no spot assigned.
+    int32_t GetNpcLayoutIndex(uint32_t id) const;
+    // The layout still decides this character: its element is changed or present.
+    bool IsNpcHeldByLayout(uint32_t id);
+    // The element gives its place up: no spot, not assigned, present or changed.
+    static void ReleaseNpcPlace(DATA_EXIST_KINGDOM_NPC& entry);
     using NpcList = PlayStateList<DATA_EXIST_KINGDOM_NPC>;
     NpcList& GetNpcList() { return m_npcList; }
 

@@ -4,6 +4,7 @@
 
 #include "engine/object/component_type.h"
 #include "engine/runtime/frame_clock.h"
+#include "game/chara/map_object_build.h"
 #include "game/field/airship_probe.h"
 #include "game/field/behavior_world.h"
 #include "game/field/drop_items.h"
@@ -21,6 +22,9 @@ namespace {
 bool RunWhileFieldScene(varo::CComponentType*, uint32_t) { return false; }
 // Steps that drive managers living beyond the field scene; their managers join as they land.
 bool RunFieldStep(varo::CComponentType*, uint32_t) { return false; }
+
+// The character builds of the field object table, while a field scene runs.
+bool BuildCharacters(varo::CComponentType*, uint32_t) { return CurrentFieldScene() != nullptr && BuildMapObjects(); }
 
 // The NPC controller's frame: range tests, behaviour steps, perception and NPC events.
 bool UpdateNpcs(varo::CComponentType* type, uint32_t) {
@@ -89,7 +93,7 @@ constexpr FieldStepDesc kSteps[kFieldStepCount] = {
     {"CSceneRpg100::Battle", 0x2, RunFieldStep},
     {"CSceneRpg110::DropItem", 0x2, UpdateDropItems},
     {"CSceneRpg120::Popup", 0x2, RunFieldStep},
-    {"CSceneRpg130::BuildChara", 0x2, RunWhileFieldScene},
+    {"CSceneRpg130::BuildChara", 0x2, BuildCharacters},
     {"CSceneRpg140::BuildMap", 0x2, RunWhileFieldScene},
     {"CSceneRpg150::UpdateChara", 0x2, RunWhileFieldScene},
     {"CSceneRpg160::UpdateMap", 0x2, RunWhileFieldScene},

@@ -8,6 +8,7 @@
 #include "game/data/game_data_root.h"
 #include "game/event/event_talk.h"
 #include "game/field/check_areas.h"
+#include "game/field/field_party.h"
 #include "game/field/game_world.h"
 #include "game/field/npc_controller.h"
 #include "game/field/trigger_scripts.h"
@@ -15,6 +16,7 @@
 #include "game/map/map_events.h"
 #include "game/menu/kingdom_menus.h"
 #include "game/menu/menu_access.h"
+#include "game/save/kingdom_status.h"
 #include "game/scene/hand_over_common.h"
 #include "game/scene/scene_creators.h"
 #include "game/scene/scene_manager.h"
@@ -57,7 +59,7 @@ public:
         s.m_textLayerId = "kingdom_menu_text"_h;
         UpdateKingdomClock();
         SetAlwaysActiveRange(1);
-        if (GameDataTableSet* data = GetGameDataContainer()) data->playRun.kingdomRelayout = 0;
+        if (CGDDKingdomStatus* kingdom = GetKingdomStatus()) kingdom->m_placementChanged = 0;
         CreateMenu(s.m_menuId, 0);
         if (CScnGameWorld* world = GetScnGameWorld()) world->GetSceneState().kingdomShown = 1;
         EnterSceneHudMode(2, s.m_menuId);
@@ -149,7 +151,9 @@ public:
         s.m_endStep = 0;
         SetKingdomMenusActive(false);
         CollectTriggerAreas(*world, false);
-        if (const GameDataTableSet* data = GetGameDataContainer(); data != nullptr && data->playRun.kingdomRelayout != 0)
+        // The kingdom's menus moved residents between buildings: the map's people stand anew.
+        if (const CGDDKingdomStatus* kingdom = GetKingdomStatus();
+            kingdom != nullptr && kingdom->m_placementChanged != 0)
             s.m_relayoutNpcs = 1;
         const CScnStateTrg& trigger = GetScnStateTrg();
         if ((trigger.m_mapJump.state == kRequestWaiting || trigger.m_event.state == kRequestWaiting) && !IsScreenFadedOut())
@@ -162,13 +166,19 @@ public:
                 if (!IsScreenFadeDone() || IsMenuUp(kKingdomMenu)) return false;
                 static constexpr uint32_t kReturnFlag = "tmp_return_k01"_h;
                 if (!GetTempMapBitFlag(&kReturnFlag)) SetPlayerFade(true, false);
+                CScnGameWorld* world = GetScnGameWorld();
                 if (s.m_relayoutNpcs != 0) {
-                    if (CCharaNpcController* npcs = GetNpcController()) npcs->layoutMark = 0;
-                    if (GameDataTableSet* data = GetGameDataContainer()) data->playRun.kingdomRelayout = 0;
+                    if (CCharaNpcController* npcs = GetNpcController()) {
+                        npcs->layoutMark = 0;
+                        npcs->ApplyNpcRandomLayout(true);
+                    }
+                    if (world != nullptr) RefreshPartyEquipModels(*world);
+                    if (CGDDKingdomStatus* kingdom = GetKingdomStatus()) kingdom->m_placementChanged = 0;
                     s.m_endStep = 1;
                 } else {
                     s.m_endStep = 2;
                 }
+                if (world != nullptr) RefreshPartyEquipModels(*world);
                 return false;
             }
             case 1:

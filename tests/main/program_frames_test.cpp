@@ -30,6 +30,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/file/res_list.h"
 #include "engine/file/res_load_manager.h"
 #include "engine/foundation/allocator.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object_inline.h"
 #include "engine/foundation/hash.h"
@@ -2293,18 +2294,8 @@ TEST_F(ProgramFrames, TheEventHandOverSetsThePartyUpForTheField) {
     for (int i = 0; i < 10 && vesk::FindScene("SceneEvent"_h) == nullptr; ++i) Frames(1);
     Frames(10);
     vesk::GetEventController().End();
-    // The event state waits for the party's objects; the character builder's part is to build
-    // them, done here by hand.
-    auto builder = [&] {
-        const vesk::PartyMemberWork* entry = party.FindMemberWork(hero);
-        vesk::MapObject* object =
-            entry != nullptr ? world->GetMapObjects().FindMapObjectByHandle(entry->words[vesk::kMemberObjectHandle]) : nullptr;
-        if (object != nullptr) object->loadState = vesk::kMapObjectLoadReady;
-    };
-    for (int i = 0; i < 600 && machine.GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) {
-        builder();
-        Frames(1);
-    }
+    // The event state waits for the party's objects, which the field's build step builds.
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) Frames(1);
     EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
     EXPECT_TRUE(world->IsPartyRebuilt());
     const vesk::PartyMemberWork* work = party.FindMemberWork(hero);
@@ -2316,6 +2307,15 @@ TEST_F(ProgramFrames, TheEventHandOverSetsThePartyUpForTheField) {
     EXPECT_STREQ(body->name, name);
     EXPECT_EQ(world->GetFieldPartySlot(0).objectHandle, body->handle);
     EXPECT_EQ(world->GetPlayerHandle(), body->handle);
+    // The hero's model (its character's model record: the sample figure's object file) is built
+    // and stands where the record does.
+    EXPECT_EQ(body->loadState, vesk::kMapObjectLoadReady);
+    const CObject* model = vesk::GetModelObject(body->model);
+    ASSERT_NE(model, nullptr);
+    EXPECT_TRUE(model->HasFlag(kObjectResSetUp));
+    EXPECT_EQ(model->GetLocalPos().x, body->position.x);
+    EXPECT_EQ(model->GetLocalPos().z, body->position.z);
+    EXPECT_EQ(model->GetLocalRot().y, body->GetYaw());
 
     // The hero leaves: the next set-up removes its object and its entry.
     const uint32_t handle = body->handle;
@@ -2390,11 +2390,15 @@ TEST_F(ProgramFrames, TheFieldsNpcStepRunsTheNpcsEachFrame) {
     ASSERT_STREQ(step.GetName(), "CSceneRpg040::NpcCtrl");
     const uint32_t mask = step.GetPhaseMask();
     step.SetActivePhaseMask(step.GetRegisteredPhaseMask());
+    const uint32_t reports = varo::GetBadDataReportCount();
     Frames(3);
     const vesk::MapObject* character = world->GetMapObjects().FindMapObjectByHandle(npc->mapObjectHandle);
     ASSERT_NE(character, nullptr);
     EXPECT_NE(npc->rangeMarks & vesk::kNpcAppeared, 0);
-    EXPECT_EQ(character->loadState, vesk::kMapObjectLoadRequested);  // to be built, now it is in range
+    // Asked to be built now it is in range; the builder finds no model for a villager without a
+    // character and says so once.
+    EXPECT_EQ(character->loadState, vesk::kMapObjectLoadFailed);
+    EXPECT_EQ(varo::GetBadDataReportCount(), reports + 1);
     EXPECT_EQ(npc->CurrentKind(), vesk::kNpcKindRoute);
     EXPECT_EQ(character->drive.moving, 1);
     EXPECT_GT(character->drive.moveVector.x, 0.0f);  // towards the second point
@@ -2426,6 +2430,87 @@ TEST_F(ProgramFrames, TheFieldsNpcStepRunsTheNpcsEachFrame) {
     EXPECT_FALSE(npcs->IsLoading());
     EXPECT_FALSE(npcs->IsNpcReloadPending());
     world->GetMapObjects().DeleteMapObject(leader);
+}
+
+// The field's build step builds the characters asked for: a villager of the sample character
+// 102 comes into range and its model (its character's model record) is set up where the NPC
+// stands, taking the record's flags once built. A record whose model file is not there, and one
+// whose file names no model kind, end failed with one report each and stay so.
+TEST_F(ProgramFrames, TheFieldsBuildStepBuildsRequestedCharactersAndFailsBadOnes) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CCharaNpcController* npcs = vesk::GetNpcController();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(npcs, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MAP_OBJECT_DESC info;
+    info.name = "build_test_leader";
+    const uint32_t leader = objects.CreateMapObject(info);
+    const uint32_t previousLeader = world->GetFieldPartySlot(0).objectHandle;
+    world->GetFieldPartySlot(0).objectHandle = leader;
+    vesk::GetGameDataContainer()->playData.m_controlledCharaIndex = 0;
+    vesk::NpcRoutePoint point;
+    point.x = 1.5f;
+    point.z = 2.0f;
+    vesk::NpcPlacement placement;
+    placement.npcId = "npc_frames_built"_h;
+    placement.characterId = 102;
+    placement.record.points = &point;
+    placement.record.pointCount = 1;
+    ASSERT_TRUE(npcs->CreateNpcFromPlacement(placement));
+    const vesk::CNpcData* npc = npcs->FindNpcData(placement.npcId);
+    ASSERT_NE(npc, nullptr);
+
+    auto badRecord = [&](const char* name, const char* file) {
+        vesk::MAP_OBJECT_DESC desc;
+        desc.name = name;
+        vesk::MapObject* object = objects.FindMapObjectByHandle(objects.CreateMapObject(desc));
+        if (object == nullptr) return uint32_t{0};
+        std::snprintf(object->modelFile, sizeof object->modelFile, "%s", file);
+        object->loadState = vesk::kMapObjectLoadRequested;
+        return object->handle;
+    };
+    const uint32_t missing = badRecord("build_test_missing", "#/chr/sample/build_missing.objb");
+    const uint32_t unloadable = badRecord("build_test_text", "#/chr/sample/sample_arm.cfg.bin");
+    ASSERT_NE(missing, 0u);
+    ASSERT_NE(unloadable, 0u);
+
+    varo::CComponentType& npcStep = vesk::GetFieldStepTypes()[4];
+    const uint32_t mask = npcStep.GetPhaseMask();
+    npcStep.SetActivePhaseMask(npcStep.GetRegisteredPhaseMask());
+    const uint32_t reports = varo::GetBadDataReportCount();
+    auto built = [&] {
+        const vesk::MapObject* character = objects.FindMapObjectByHandle(npc->mapObjectHandle);
+        return character != nullptr && character->loadState == vesk::kMapObjectLoadReady;
+    };
+    for (int i = 0; i < 600 && !built(); ++i) Frames(1);
+    Frames(5);
+    npcStep.SetActivePhaseMask(mask);
+    const vesk::MapObject* character = objects.FindMapObjectByHandle(npc->mapObjectHandle);
+    ASSERT_NE(character, nullptr);
+    EXPECT_EQ(character->loadState, vesk::kMapObjectLoadReady);
+    EXPECT_EQ(character->resolvedModelId, 102u);
+    const CObject* model = vesk::GetModelObject(character->model);
+    ASSERT_NE(model, nullptr);
+    EXPECT_TRUE(model->HasFlag(kObjectResSetUp));
+    EXPECT_EQ(model->GetLocalPos().x, 1.5f);
+    EXPECT_EQ(model->GetLocalPos().z, 2.0f);
+    EXPECT_EQ(model->GetFlags() & 0x7u, character->applyFlags & 0x7u);
+
+    for (uint32_t handle : {missing, unloadable}) {
+        const vesk::MapObject* object = objects.FindMapObjectByHandle(handle);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->loadState, vesk::kMapObjectLoadFailed) << object->name;
+        EXPECT_FALSE(object->HasModel()) << object->name;
+    }
+    EXPECT_EQ(varo::GetBadDataReportCount(), reports + 2);
+
+    npcs->RemoveNpc(placement.npcId);
+    objects.DeleteMapObject(missing);
+    objects.DeleteMapObject(unloadable);
+    objects.DeleteMapObject(leader);
+    world->GetFieldPartySlot(0).objectHandle = previousLeader;
+    Frames(2);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Map data and links: the generation mode of the map, the start position of a jump, a link
-// filing its jump only when the trigger tables leave it and the jump is not skipped, and the void
-// test under the leader.
+// filing its jump only when the trigger tables leave it and the jump is not skipped, the void
+// test under the leader, and the kingdom's part of a map's set-up (buildings and tags on a
+// kingdom map, the clock on every map, the announcement of a completed development).
 #include "game/field/map_data.h"
 
 #include <gtest/gtest.h>
@@ -9,15 +10,21 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "engine/runtime/frame_clock.h"
+#include "engine/runtime/random_channels.h"
 #include "game/battle/enemy_generate.h"
 #include "game/data/func_point_config.h"
 #include "game/data/layout_group.h"
 #include "game/data/map_config.h"
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
+#include "game/field/world_hud.h"
 #include "game/map/map_object_manager.h"
+#include "game/menu/info_queue.h"
+#include "game/save/kingdom_status.h"
 #include "game/scene/scene_state_trg.h"
 #include "tests/engine/physics/physics_record_fixture.h"
+#include "tests/support/kingdom_tables.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -134,6 +141,112 @@ TEST_F(LeaderVoidTest, OnlyNothingBelowTheLeaderIsAVoid) {
     EXPECT_TRUE(IsLeaderOverVoid(world));
     AddStatic(plat::physics::Geometry::Box({5.0f, 0.5f, 5.0f}), plat::physics::Pose{{0.0f, 5.5f, 0.0f}}, {0x1});
     EXPECT_FALSE(IsLeaderOverVoid(world));  // ground 4 below
+}
+
+class KingdomMapEnterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* codes[3] = {"k01", "k02", "w01"};
+        for (uint32_t i = 0; i < 3; ++i) {
+            MAP_DATA_INFO map{};
+            map.mapId = varo::CalcNameHash(codes[i]);
+            map.code = codes[i];
+            map.kind = i < 2 ? 7 : 2;
+            maps.push_back(map);
+        }
+        index.resize(maps.size());
+        GDSMapConfig& table = *data.Root().GetTable<GDSMapConfig>(GameDataSlot::MapConfig);
+        table.m_maps.Init(maps.data(), static_cast<uint32_t>(maps.size()));
+        table.m_maps.AttachBlock(index.data(), 1);
+        table.m_maps.SortIndexBlock();
+        table.MarkLoaded(nullptr, 0);
+        tables.AddBuilding("hall", 2, 2);
+        tables.AddBuilding("farm", 3, 0);
+        tables.AddPerson(test::KingdomPerson{1});
+        tables.Install();
+        tables.AddResident(1);
+        InitInfoQueues(world);
+        SetScnGameWorld(&world);
+    }
+    void TearDown() override {
+        SetScnGameWorld(nullptr);
+        ClearAllInfoQueues(world);
+        varo::SetPlayTime(0.0);
+        data.Root().GetTable<GDSMapConfig>(GameDataSlot::MapConfig)->m_maps.Clear();
+    }
+    CGDDKingdomStatus& K() { return data.Data().kingdomStatus; }
+    uint32_t Announcements() {
+        uint32_t n = 0;
+        InfoQueue& log = world.GetInfoQueue(kInfoQueueAnnounceLog);
+        for (const INFO_QUEUE_ENTRY* e = log.pending; e != nullptr; e = e->next) {
+            const auto* m = static_cast<const ANNOUNCE_LOG_MESSAGE*>(e->data);
+            const bool announced = m != nullptr && m->values[0] == "sysmes_announce_log_ktech_complete"_h;
+            n += e->kind == 0 && announced ? 1 : 0;
+        }
+        return n;
+    }
+
+    test::PlayDataRootFixture data;
+    test::KingdomTables tables{data};
+    std::vector<MAP_DATA_INFO> maps;
+    std::vector<uint16_t> index;
+    CScnGameWorld world;
+};
+
+TEST_F(KingdomMapEnterTest, OnlyAKingdomMapMakesTheBuildingsAndDrawsTheTags) {
+    varo::SeedRandomChannels(5);
+    OnKingdomMapEnter(world, "w01"_h);
+    EXPECT_EQ(K().CountBuildings(), 0u);
+    EXPECT_EQ(K().m_charaWork[0].randomTag, 0u);
+    OnKingdomMapEnter(world, "k02"_h);
+    EXPECT_EQ(K().CountBuildings(), 2u);  // every configured building, vacant land at level 0
+    EXPECT_EQ(K().FindBuildingById("farm"_h)->level, 0);
+    const uint32_t tag = K().m_charaWork[0].randomTag;
+    EXPECT_NE(tag, 0u);
+    OnKingdomMapEnter(world, "k02"_h);  // the records stay; the tags are drawn anew
+    EXPECT_EQ(K().CountBuildings(), 2u);
+    EXPECT_NE(K().m_charaWork[0].randomTag, tag);
+}
+
+TEST_F(KingdomMapEnterTest, TheKingdomMapsDataHoldsTheListOfItsCharactersUntilReleased) {
+    ASSERT_TRUE(RequestMapData(world, "w01"_h, true));
+    EXPECT_EQ(K().GetOrAddNpcEntry(1, 0, 0, false), nullptr);  // no list off the kingdom map
+    ASSERT_TRUE(RequestMapData(world, "k01"_h, true));
+    ASSERT_NE(K().GetOrAddNpcEntry(1, "k_bench"_h, 0, false), nullptr);
+    ReleaseMapData(world, true);
+    EXPECT_EQ(K().GetNpcList().GetCount(), 0u);
+    EXPECT_EQ(K().FindNpcEntry(1), nullptr);
+    ASSERT_TRUE(RequestMapData(world, "k01"_h, true));  // the next kingdom map starts empty
+    EXPECT_EQ(K().GetNpcList().GetCount(), 0u);
+    ReleaseMapData(world, true);
+}
+
+TEST_F(KingdomMapEnterTest, EveryMapBringsTheClockUpToThePlayTimeAtMostTheCap) {
+    struct Case {
+        double playSeconds;
+        uint32_t clock;
+    };
+    for (const Case c : {Case{7200.0, 7200}, Case{4000000.0, 3599999}}) {
+        K().m_kgClock = 0;
+        varo::SetPlayTime(c.playSeconds);
+        OnKingdomMapEnter(world, "w01"_h);
+        EXPECT_EQ(K().m_kgClock, c.clock) << c.playSeconds;
+        EXPECT_EQ(K().m_npcEventClock, c.clock);
+    }
+}
+
+TEST_F(KingdomMapEnterTest, ACompletedDevelopmentIsAnnouncedOnTheTwoCastleMapsOnly) {
+    OnKingdomMapEnter(world, "k02"_h);
+    OnKingdomMapEnter(world, "k01"_h);
+    EXPECT_EQ(Announcements(), 0u);  // nothing completed
+    const varo::CHandle hall = K().FindBuildingById("hall"_h)->hdl;
+    K().GetBuildingWork(hall)->devCompleted = 1;
+    OnKingdomMapEnter(world, "k02"_h);
+    OnKingdomMapEnter(world, "w01"_h);
+    EXPECT_EQ(Announcements(), 0u);
+    OnKingdomMapEnter(world, "k01"_h);
+    EXPECT_EQ(Announcements(), 1u);
+    EXPECT_TRUE(K().IsDevCompleted(hall));  // the mark stays for the kingdom screen
 }
 
 }  // namespace

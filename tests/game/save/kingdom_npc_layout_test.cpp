@@ -1,5 +1,6 @@
-// The kingdom map's characters: the entry marks, workers at their building's spots (capacity,
-// masks, the first 48 spots), the spread over the areas, and the end of the passes.
+// The kingdom map's characters: the entry marks, the layout index, workers at their building's
+// spots (capacity, masks, the first 48 spots), the spread over the areas, and the end of the
+// passes.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -56,6 +57,30 @@ TEST_F(KingdomNpcLayoutTest, EntriesKeepTheirMarksByTheRules) {
     EXPECT_EQ(K().FindNpcEntry(1)->changed, 1);  // it was present
     EXPECT_EQ(K().FindNpcEntry(1)->present, 0);
     EXPECT_EQ(K().FindNpcEntry(2)->changed, 0);
+}
+
+TEST_F(KingdomNpcLayoutTest, TheLayoutIndexIsTheChainPlaceOfAnElementWithASpot) {
+    People(3);
+    tables.Install();
+    Residents(3);
+    ASSERT_TRUE(K().SetUpNpcList());
+    EXPECT_EQ(K().GetNpcLayoutIndex(3), -1);  // no element yet
+    ASSERT_NE(K().RegisterLayoutNpc(3, "k_gate"_h), nullptr);  // chain 0, with its spot
+    ASSERT_NE(K().RegisterLayoutNpc(1, 0), nullptr);  // chain 1, the kingdom's to place
+    DATA_EXIST_KINGDOM_NPC* two = K().GetOrAddNpcEntry(2, "k_well"_h, 0, false);  // chain 2
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(K().GetNpcLayoutIndex(3), 0);
+    EXPECT_EQ(K().GetNpcLayoutIndex(1), -1);
+    EXPECT_EQ(K().GetNpcLayoutIndex(2), 2);
+    EXPECT_TRUE(K().IsNpcHeldByLayout(1));  // new: to be placed
+    EXPECT_FALSE(K().IsNpcHeldByLayout(3));  // the map placed it
+    CGDDKingdomStatus::ReleaseNpcPlace(*two);
+    EXPECT_EQ(K().GetNpcLayoutIndex(2), -1);
+    EXPECT_FALSE(K().IsNpcHeldByLayout(2));
+    EXPECT_EQ(two->spotHash, 0u);
+    K().EmptyNpcList();
+    EXPECT_EQ(K().GetNpcList().GetCount(), 0u);
+    EXPECT_NE(K().GetOrAddNpcEntry(1, 0, 0, false), nullptr);  // the memory stays
 }
 
 TEST_F(KingdomNpcLayoutTest, WorkersFillTheirBuildingUpToItsCapacityOnFittingSpots) {

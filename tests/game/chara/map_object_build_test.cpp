@@ -1,0 +1,267 @@
+// The field character builder step by step on a world whose model controller no frame drives:
+// which file a record's model is made of, placing it, waiting for its model and its extra files,
+// handing it the record's flags, the failures that end a build with one report, and a rebuild
+// that waits for the release of its old model of the same name.
+#include "game/chara/map_object_build.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/bad_data.h"
+#include "engine/model/model.h"
+#include "engine/model/model_object.h"
+#include "engine/model/res_skeleton.h"
+#include "engine/object/object_flags.h"
+#include "game/chara/map_object_model.h"
+#include "game/data/chara_model_tables.h"
+#include "game/data/chara_tables.h"
+#include "tests/game/field/field_world_fixture.h"
+#include "tools/assetwriter/skeleton_writer.h"
+
+namespace vesk {
+namespace {
+
+class MapObjectBuildTest : public test::FieldWorldFixture {
+protected:
+    void SetUp() override {
+        test::FieldWorldFixture::SetUp();
+        ASSERT_TRUE(world->GetModelController().Init(7, 8, 8));
+        previousModels = SetModelController(&world->GetModelController());
+        m_models = {{101, {}, "sample/a.objb"}, {102, {}, "b.q7sk"}};
+        GDSCharaModel& models = *root.Root().GetTable<GDSCharaModel>(GameDataSlot::CharaModel);
+        models.m_models.Init(m_models.data(), static_cast<uint32_t>(m_models.size()));
+        models.m_models.SortOnce();
+        models.m_pBasePath = "#/chr/";
+        models.MarkLoaded(nullptr, 0);
+        m_bases.assign(2, CHARA_BASE_INFO{});
+        m_bases[0].charaId = 5;  // shown by model 101
+        m_bases[0].partIds[0] = 101;
+        m_bases[1].charaId = 6;  // no model of its own
+        GDSCharaBase& bases = *root.Root().GetTable<GDSCharaBase>(GameDataSlot::CharaBase);
+        bases.m_records.Init(m_bases.data(), static_cast<uint32_t>(m_bases.size()));
+        bases.m_records.SortOnce();
+        bases.MarkLoaded(nullptr, 0);
+        varo::assetwriter::SkeletonSpec spec;
+        spec.bones = {{.name = "root"}};
+        m_image = varo::assetwriter::WriteSkeleton(spec).Emit(false);
+        ASSERT_TRUE(m_skeleton.Setup(varo::kAreaNotOwned, m_image.data(), static_cast<uint32_t>(m_image.size())));
+    }
+    void TearDown() override {
+        root.Root().GetTable<GDSCharaModel>(GameDataSlot::CharaModel)->ClearLists();
+        root.Root().GetTable<GDSCharaBase>(GameDataSlot::CharaBase)->m_records.Clear();
+        world->GetMapObjects().Reset();
+        world->GetModelController().Term();
+        SetModelController(previousModels);
+        m_skeleton.Release();
+        test::FieldWorldFixture::TearDown();
+    }
+
+    CModelController& Models() { return world->GetModelController(); }
+    // A record asked to be built.
+    MapObject& Requested(const char* name, const char* file = "", uint32_t charaId = 0, uint32_t modelId = 0) {
+        MapObject& object = Object(AddObject(name, varo::TVector3()));
+        std::snprintf(object.modelFile, sizeof object.modelFile, "%s", file);
+        object.charaId = charaId;
+        object.modelId = modelId;
+        object.loadState = kMapObjectLoadRequested;
+        return object;
+    }
+    void Steps(MapObject& object, int count) {
+        for (int i = 0; i < count; ++i) UpdateMapObjectBuild(object);
+    }
+    // The model's creation request runs as the frame would run it; the skeleton it asked for is
+    // then the loaded one of the test (no file loader here).
+    void LoadModel(MapObject& object) {
+        Models().ProcessRequests();
+        if (varo::gmdCObjModel* model = varo::GetObjectModel(Models().GetModelObject(object.model)))
+            model->SetSkeleton(&m_skeleton);
+    }
+
+    CModelController* previousModels = nullptr;
+    std::vector<CharaModelRecord> m_models;
+    std::vector<CHARA_BASE_INFO> m_bases;
+    std::vector<uint8_t> m_image;
+    varo::CResSkeleton m_skeleton;
+};
+
+TEST_F(MapObjectBuildTest, TheModelFileIsTheRecordsOwnElseItsCharactersModelElseItsModelId) {
+    struct Case {
+        const char* file;
+        uint32_t charaId, modelId;
+        bool named;
+        const char* path;
+        uint32_t usedId;
+    } cases[] = {
+        {"chr/own.objb", 5, 102, true, "chr/own.objb", 0},
+        {"", 5, 102, true, "#/chr/sample/a.objb", 101},  // the character's first model id
+        {"", 6, 102, true, "#/chr/b.q7sk", 102},  // a character without models: the model id
+        {"", 0, 102, true, "#/chr/b.q7sk", 102},
+        {"", 77, 0, false, "", 0},  // an unknown character and no model id
+        {"", 0, 999, false, "", 0},  // a model id without a record
+        {"", 0, 0, false, "", 0},
+    };
+    for (const Case& c : cases) {
+        MapObject& object = Requested("named", c.file, c.charaId, c.modelId);
+        char path[256] = {};
+        uint32_t used = 7;
+        EXPECT_EQ(BuildMapObjectModelFileName(object, path, sizeof path, &used), c.named) << c.charaId << c.modelId;
+        EXPECT_STREQ(path, c.path) << c.charaId << c.modelId;
+        EXPECT_EQ(used, c.usedId) << c.charaId << c.modelId;
+        world->GetMapObjects().DeleteMapObject(object.handle);
+    }
+    MapObject& own = Requested("long", "chr/own.objb");
+    char small[8];
+    EXPECT_FALSE(BuildMapObjectModelFileName(own, small, sizeof small, nullptr));  // does not fit
+
+    // A model file is an object file unless its extension says otherwise.
+    struct Kind {
+        const char* path;
+        uint8_t kind;
+    } kinds[] = {{"chr/a.objb", 0}, {"chr/a.objbin", 0}, {"chr/a.q7pk", 1}, {"chr/a.q7sk", 1}, {"chr/noext", 0}, {nullptr, 0}};
+    for (const Kind& k : kinds) EXPECT_EQ(GetMapObjectModelLoadKind(k.path), k.kind) << (k.path ? k.path : "null");
+}
+
+TEST_F(MapObjectBuildTest, ARecordIsPlacedBuiltAndTakesItsFlagsOnceItsExtraFilesAreIn) {
+    MapObject& object = Requested("chara_a", "", 0, 102);
+    object.position = varo::TVector3(1.0f, 2.0f, 3.0f);
+    object.rotation = varo::TVector3(0.4f, 0.5f, 0.6f);
+    object.scale = varo::TVector3(2.0f, 2.0f, 2.0f);
+    object.applyFlags = varo::kObjectDisplay;  // shown but not enabled
+    const uint32_t reports = varo::GetBadDataReportCount();
+
+    Steps(object, 1);
+    EXPECT_EQ(object.loadState, kMapObjectLoadBuilding);
+    EXPECT_EQ(object.buildStep, kMapObjectBuildResources);
+    Steps(object, 2);  // the resources, then the model
+    ASSERT_TRUE(object.HasModel());
+    EXPECT_EQ(object.model.serial, varo::CalcNameHash("chara_a"));
+    EXPECT_EQ(object.resolvedModelId, 102u);
+    EXPECT_TRUE(Models().HasQueuedRequest(object.model, kMdlRequestAddModel));
+    varo::CObject* model = Models().GetModelObject(object.model);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->GetMemHandle() & 0x7F, kMapObjectModelArea);
+    EXPECT_EQ(model->GetLocalPos().y, 2.0f);
+    EXPECT_EQ(model->GetLocalRot().x, 0.0f);  // only the yaw turns the model
+    EXPECT_EQ(model->GetLocalRot().y, 0.5f);
+    EXPECT_EQ(model->GetLocalRot().w, varo::CObject::kEulerMarker);
+    EXPECT_EQ(model->GetLocalScale().x, 2.0f);
+    EXPECT_EQ(object.rootPosition.z, 3.0f);
+    // The flags wait for the end of the build: the model keeps its enable bit while it loads.
+    EXPECT_TRUE(model->HasFlag(varo::kObjectEnabled));
+
+    Steps(object, 3);  // its creation request has not run: it waits
+    EXPECT_EQ(object.buildStep, kMapObjectBuildComponents);
+    EXPECT_EQ(object.loadState, kMapObjectLoadBuilding);
+    LoadModel(object);
+    object.resources.records[3].loadState = kMapObjectLoadStaging;  // an extra file still loading
+    Steps(object, 1);
+    EXPECT_EQ(object.loadState, kMapObjectLoadStaging);
+    EXPECT_EQ(object.buildStep, kMapObjectBuildFinish);
+    Steps(object, 3);
+    EXPECT_EQ(object.buildStep, kMapObjectBuildFinish);
+    EXPECT_TRUE(model->HasFlag(varo::kObjectEnabled));
+    object.resources.records[3].loadState = 4;
+    Steps(object, 1);
+    EXPECT_EQ(model->GetFlags() & 0x7u, uint32_t{varo::kObjectDisplay});
+    Steps(object, 1);
+    EXPECT_EQ(object.loadState, kMapObjectLoadReady);
+    Steps(object, 3);  // built: nothing more happens
+    EXPECT_EQ(object.loadState, kMapObjectLoadReady);
+    EXPECT_EQ(varo::GetBadDataReportCount(), reports);
+
+    ReleaseMapObjectModel(object);
+    EXPECT_EQ(object.buildStep, kMapObjectBuildIdle);
+    EXPECT_EQ(object.loadState, kMapObjectLoadNone);
+}
+
+TEST_F(MapObjectBuildTest, AModelThatCannotBeNamedMadeOrLoadedFailsTheRecordWithOneReport) {
+    MDL_CREATE_INFO other;
+    other.name = "taken";
+    other.memoryArea = kMapObjectModelArea;
+    ASSERT_NE(Models().AddModel(other)->serial, 0u);  // a live model of that name
+    struct Case {
+        const char* name;
+        const char* file;
+        uint32_t modelId;
+    } cases[] = {
+        {"unnamed_model", "", 0},  // nothing names a model
+        {"", "chr/a.objb", 0},  // a nameless record: the model is found by its name
+        {"taken", "chr/a.objb", 0},  // the name is taken by a model that stays
+        {"text", "chr/a.txt", 0},  // a file that is no kind of model: nothing loads
+        {"no_skeleton", "", 102},  // the skeleton it names never comes
+    };
+    for (const Case& c : cases) {
+        MapObject& object = Requested(c.name, c.file, 0, c.modelId);
+        const uint32_t reports = varo::GetBadDataReportCount();
+        for (int i = 0; i < 8; ++i) {
+            Steps(object, 1);
+            Models().ProcessRequests();
+        }
+        EXPECT_EQ(object.loadState, kMapObjectLoadFailed) << c.name;
+        EXPECT_FALSE(object.HasModel()) << c.name;
+        EXPECT_EQ(varo::GetBadDataReportCount(), reports + 1) << c.name;
+    }
+    // A failed build gave its model back: the name is free for the next one.
+    EXPECT_EQ(Models().GetModels().Find(varo::CalcNameHash("text")), nullptr);
+    EXPECT_NE(Models().GetModels().Find(varo::CalcNameHash("taken")), nullptr);
+}
+
+TEST_F(MapObjectBuildTest, ARebuildInTheSameFrameWaitsForItsOldModelsRelease) {
+    MapObject& object = Requested("chara_b", "", 0, 102);
+    Steps(object, 3);
+    ASSERT_TRUE(object.HasModel());
+    const MDL_HANDLE old = object.model;
+    UnloadMapObject(object);  // released and asked again before the frame's requests ran
+    EXPECT_EQ(object.loadState, kMapObjectLoadRequested);
+    EXPECT_EQ(object.buildStep, kMapObjectBuildIdle);
+    const uint32_t reports = varo::GetBadDataReportCount();
+    Steps(object, 4);
+    EXPECT_FALSE(object.HasModel());
+    EXPECT_EQ(object.buildStep, kMapObjectBuildModel);
+    EXPECT_TRUE(Models().HasQueuedRequest(old, kMdlRequestReleaseModel));
+    Models().ProcessRequests();  // the old model goes
+    Steps(object, 1);
+    EXPECT_TRUE(object.HasModel());
+    EXPECT_NE(Models().GetModelObject(object.model), nullptr);
+    LoadModel(object);
+    Steps(object, 3);
+    EXPECT_EQ(object.loadState, kMapObjectLoadReady);
+    EXPECT_EQ(varo::GetBadDataReportCount(), reports);
+
+    // A record asked again while it still holds its model gives that one back first.
+    object.loadState = kMapObjectLoadRequested;
+    const MDL_HANDLE built = object.model;
+    Steps(object, 3);
+    EXPECT_FALSE(object.HasModel());
+    EXPECT_TRUE(Models().HasQueuedRequest(built, kMdlRequestReleaseModel));
+    Models().ProcessRequests();
+    Steps(object, 1);
+    EXPECT_TRUE(object.HasModel());
+}
+
+TEST_F(MapObjectBuildTest, TheBuildPassStepsOnlyRecordsThatLoad) {
+    MapObject& requested = Requested("pass_requested", "chr/a.objb");
+    MapObject& idle = Requested("pass_idle", "chr/b.objb");
+    idle.loadState = kMapObjectLoadNone;
+    MapObject& failed = Requested("pass_failed", "chr/c.objb");
+    failed.loadState = kMapObjectLoadFailed;
+    MapObject& built = Requested("pass_built", "chr/d.objb");
+    built.loadState = kMapObjectLoadReady;
+    built.parts.records[0].loadState = 1;  // a part to load: the record takes its frame
+    ASSERT_TRUE(BuildMapObjects());
+    EXPECT_EQ(requested.loadState, kMapObjectLoadBuilding);
+    EXPECT_EQ(idle.loadState, kMapObjectLoadNone);
+    EXPECT_EQ(idle.buildStep, kMapObjectBuildIdle);
+    EXPECT_EQ(failed.loadState, kMapObjectLoadFailed);
+    EXPECT_EQ(built.loadState, kMapObjectLoadReady);
+    EXPECT_EQ(built.buildStep, kMapObjectBuildIdle);
+    SetScnGameWorld(nullptr);
+    EXPECT_FALSE(BuildMapObjects());
+    SetScnGameWorld(world.get());
+}
+
+}  // namespace
+}  // namespace vesk

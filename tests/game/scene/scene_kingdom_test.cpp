@@ -1,0 +1,105 @@
+// The kingdom screen's end on the kingdom map: the map's people are laid out again only when the
+// kingdom's menus moved residents while the screen was up, and then only those whose place no
+// longer holds leave their spot.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/foundation/hash.h"
+#include "game/field/npc_controller.h"
+#include "game/menu/menu_access.h"
+#include "game/save/kingdom_status.h"
+#include "game/scene/scene_kingdom.h"
+#include "tests/game/scene/hand_over_fixture.h"
+
+namespace vesk {
+namespace {
+using varo::CHandle;
+using varo::operator""_h;
+
+class SceneKingdomTest : public test::HandOverTest {
+protected:
+    void SetUp() override {
+        HandOverTest::SetUp();
+        FireOn({140, 141});
+        AddMember(0, true);
+        SelectFieldPartyMembers(*world);
+        SetWorldMap("k01"_h, 7);
+        npcs = std::make_unique<CCharaNpcController>();
+        ASSERT_TRUE(npcs->InitNpcController());
+        previousNpcs = SetNpcController(npcs.get());
+        // Two residents at the hall, each standing at one of its spots.
+        CGDDKingdomStatus& k = K();
+        hall = k.CreateBuilding("hall"_h);
+        ASSERT_TRUE(k.SetUpNpcList());
+        for (uint32_t i = 0; i < 2; ++i) {
+            KINGDOM_CHARA_DATA_P& r = k.m_Parmanent.m_charaData[i];
+            r.hdl = CHandle::Make(i, 1);
+            r.paramID = varo::hash32(kIds[i]);
+            ASSERT_TRUE(k.SetBuildingWorker(hall, i, r.hdl));
+            k.m_charaWork[i].lastBuilding = "hall"_h;
+            DATA_EXIST_KINGDOM_NPC* e = k.GetOrAddNpcEntry(kIds[i], kSpots[i], 0, false);
+            ASSERT_NE(e, nullptr);
+            e->present = 1;
+            NpcCreateInfo info;
+            info.npcId = kIds[i];
+            info.source.mode = kNpcSourcePlacement;
+            ASSERT_NE(npcs->AddNpcData(info), nullptr);
+        }
+        npcs->layoutMark = 1;
+    }
+    void TearDown() override {
+        SetNpcController(previousNpcs);
+        npcs.reset();
+        HandOverTest::TearDown();
+    }
+    CGDDKingdomStatus& K() { return GetGameDataContainer()->kingdomStatus; }
+    // The kingdom screen up, `whileUp` run there, then closed; the field back in free movement.
+    template <class F>
+    void VisitKingdom(F whileUp) {
+        Enter(kFieldStateKingdom);
+        for (int i = 0; i < 10; ++i) Frame();
+        ASSERT_TRUE(SetMenuLayerOpen("kingdom_menu"_h, "kingdom_menu_text"_h, 0, true));
+        for (int i = 0; i < 4; ++i) Frame();
+        const auto* scene = static_cast<const CSceneKingdom*>(FindScene("SceneKingdom"_h));
+        ASSERT_NE(scene, nullptr);
+        ASSERT_EQ(scene->m_machine.GetCurrentNumber(), kKingdomMain);
+        whileUp();
+        CloseMenuScreen("kingdom_menu"_h);
+        EXPECT_LT(RunUntilResumed(), 30);
+        EXPECT_EQ(FindScene("SceneKingdom"_h), nullptr);
+    }
+
+    static constexpr uint32_t kIds[2] = {11, 12};
+    static constexpr uint32_t kSpots[2] = {"hall_spot_a"_h, "hall_spot_b"_h};
+    std::unique_ptr<CCharaNpcController> npcs;
+    CCharaNpcController* previousNpcs = nullptr;
+    CHandle hall;
+};
+
+TEST_F(SceneKingdomTest, MovedResidentsLeaveTheirSpotsWhenTheScreenCloses) {
+    // Nothing moved (the workers placed before the screen opened do not count): nobody is laid
+    // out again.
+    VisitKingdom([] {});
+    EXPECT_EQ(npcs->layoutMark, 1);
+    EXPECT_FALSE(npcs->IsNpcReloadPending());
+    EXPECT_EQ(K().FindNpcEntry(12)->spotHash, kSpots[1]);
+
+    // The menus take resident 12 out of the hall: it leaves its spot and the map; 11 stays.
+    VisitKingdom([&] { ASSERT_TRUE(K().SetBuildingWorker(hall, 1, CHandle{})); });
+    EXPECT_EQ(npcs->layoutMark, 0);
+    EXPECT_TRUE(npcs->IsNpcReloadPending());
+    EXPECT_EQ(K().m_placementChanged, 0);
+    const DATA_EXIST_KINGDOM_NPC* stays = K().FindNpcEntry(11);
+    EXPECT_EQ(stays->spotHash, kSpots[0]);
+    EXPECT_EQ(stays->assigned, 1);
+    EXPECT_EQ(stays->present, 1);
+    EXPECT_NE(npcs->FindNpcData(11), nullptr);
+    const DATA_EXIST_KINGDOM_NPC* moved = K().FindNpcEntry(12);
+    EXPECT_EQ(moved->spotHash, 0u);
+    EXPECT_EQ(moved->assigned, 0);
+    EXPECT_EQ(npcs->FindNpcData(12), nullptr);
+}
+
+}  // namespace
+}  // namespace vesk
