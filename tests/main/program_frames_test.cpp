@@ -154,6 +154,10 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/script/common_module_lua.h"
 #include "engine/menu/menu_object.h"
 #include "engine/script/res_script_kinds.h"
+#include "engine/script/sequence_runner.h"
+#include "game/data/access/party_phase_operations.h"
+#include "game/data/chara_tables.h"
+#include "game/data/data_groups.h"
 #include "game/army/army_battle_manager.h"
 #include "game/event/event_controller.h"
 #include "game/scene/field_hand_over_states.h"
@@ -2510,6 +2514,56 @@ TEST_F(ProgramFrames, TheFieldsBuildStepBuildsRequestedCharactersAndFailsBadOnes
     objects.DeleteMapObject(unloadable);
     objects.DeleteMapObject(leader);
     world->GetFieldPartySlot(0).objectHandle = previousLeader;
+    Frames(2);
+}
+
+// The first chapter's phase data as a change of phase loads it: the group "GameDataPhase" and the
+// chapter's phase sequence by its named path, with the chapter tag. The sequence's "PhCmd_1_0",
+// bound through the main command table, joins the hero to the party and files the map jump to
+// the sample map.
+TEST_F(ProgramFrames, TheFirstChaptersPhaseCommandsJoinTheHeroAndJumpToTheSampleMap) {
+    constexpr uint32_t kHero = "para_test_hero"_h;
+    vesk::GameDataRoot* root = vesk::GetGameDataRoot();
+    ASSERT_NE(root, nullptr);
+    auto params = [root] { return root->GetTable<vesk::GDSCharaParam>(vesk::GameDataSlot::CharaParam); };
+    for (int i = 0; i < 600 && (params() == nullptr || !params()->IsLoaded()); ++i) Frames(1);
+    vesk::TextTagArgs tags;
+    vesk::InitTextTagArgs(tags);
+    tags.Add("CHAPTER"_h, "01");
+    ASSERT_TRUE(vesk::RequestGameDataPhase(&tags));
+    vrqCSequence_Res* phase = nullptr;
+    ASSERT_TRUE(vesk::LoadNamedScript(&phase, "PhaseConfigSequence"_h, &tags));
+    ASSERT_NE(phase, nullptr);
+    for (int i = 0; i < 600 && (vesk::IsGameDataPhaseLoading() || !phase->IsLoaded()); ++i) Frames(1);
+    ASSERT_TRUE(phase->IsLoaded());
+    const auto* triggers = root->GetTable<vesk::GDSTriggerConfig>(vesk::GameDataSlot::PhaseTriggerConfig);
+    ASSERT_NE(triggers, nullptr);
+    EXPECT_NE(triggers->FindTriggerRow(60, 0, 0), nullptr);
+
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    ASSERT_NE(data, nullptr);
+    ASSERT_FALSE(data->charaStatus.HasCharaOfParam(0, kHero));
+    const vesk::MapJumpRequest keptJump = vesk::GetScnStateTrg().m_mapJump;
+    vesk::ClearMapJumpRequest(&vesk::GetScnStateTrg().m_mapJump);
+    vrqCSequence_Obj sequence;
+    ASSERT_TRUE(sequence.Init(2));
+    ASSERT_TRUE(sequence.AddResource(phase->GetNameHash()));
+    ASSERT_TRUE(sequence.Start("PhCmd_1_0"_h));
+    EXPECT_FALSE(sequence.Run());  // to its end within the frame
+    const vesk::MapJumpRequest& jump = vesk::GetScnStateTrg().m_mapJump;
+    EXPECT_EQ(jump.state, vesk::kRequestWaiting);
+    EXPECT_EQ(jump.destinationMap, "sample_map"_h);
+    EXPECT_EQ(jump.hasPosition, 1);
+    EXPECT_TRUE(data->charaStatus.HasCharaOfParam(0, kHero));
+    const vesk::CharaHandle hero = data->partyStatus.FindRosterCharaById(kHero);
+    EXPECT_TRUE(hero);
+    EXPECT_NE(data->partyStatus.FindPartyMember(hero), nullptr);
+
+    sequence.Clear();
+    vesk::RemovePartyMemberAndChara(hero, true);
+    vesk::GetScnStateTrg().m_mapJump = keptJump;
+    ReleaseSequenceResource(&phase);
+    vesk::ReleaseGameDataPhase();
     Frames(2);
 }
 
