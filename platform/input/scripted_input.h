@@ -33,6 +33,8 @@ public:
     uint32_t GetEventCount() const { return static_cast<uint32_t>(m_events.size()); }
     uint32_t GetAppliedCount() const { return m_next; }
     bool IsFinished() const { return m_next >= m_events.size(); }
+    // The frame of the next change to apply; kNoEnd when every change was applied.
+    uint32_t GetNextFrame() const { return IsFinished() ? kNoEnd : m_events[m_next].frame; }
     // The frame of the end line; kNoEnd without one.
     static constexpr uint32_t kNoEnd = 0xFFFFFFFFu;
     uint32_t GetEndFrame() const { return m_endFrame; }
