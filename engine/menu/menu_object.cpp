@@ -243,6 +243,15 @@ void CMenuObject::InitFromMenuData() {
         const MENU_FOCUS_GROUP* group = m_pMenuData->GetFocusGroup(static_cast<int32_t>(i));
         m_ctrlEntries[m_ctrlEntryCount++] = {group, group->nameHash, 0, 0};
     }
+    // Layers opened before the data arrived become what the data says: all their copies, with
+    // their focus tables.
+    uint32_t opened[kLayerCapacity];
+    uint32_t openedCount = 0;
+    for (const CMenuLayerObject& layer : m_layers) {
+        if (layer.IsInUse() && layer.m_open != 0 && m_pMenuData->FindLayerInfo(layer.m_nameHash) != nullptr)
+            opened[openedCount++] = layer.m_nameHash;
+    }
+    for (uint32_t i = 0; i < openedCount; ++i) OpenLayerCopies(opened[i]);
 }
 
 bool CMenuObject::OpenLayerCopies(uint32_t layerHash) {

@@ -1450,12 +1450,20 @@ TEST_F(ProgramFrames, TheBootRunsThroughTheMainSceneIntoTheTitle) {
     EXPECT_TRUE(resident->IsRunning());
 
     // The first title's start-up states (save check, logos, the notice that closes itself, the
-    // patch notes) end at the title menu; a new game chosen there ends the title and starts the
-    // field on the main scene.
+    // patch notes, closed by the decide key) end at the title menu; a new game chosen there with
+    // the keys ends the title and starts the field on the main scene.
+    auto press = [](uint32_t key) {
+        plat::input::SetKeyDown(key, true);
+        Frames(1);
+        plat::input::SetKeyDown(key, false);
+        Frames(1);
+    };
     const auto* machine = &static_cast<const vesk::CSceneTitle*>(title)->m_machine;
     for (int i = 0; i < 3000 && machine->GetCurrentNumber() != vesk::kTitleMain; ++i) {
-        // A patch notes page stays until the player closes it.
-        if (machine->GetCurrentNumber() == vesk::kTitleShowReleaseNotes) vesk::CloseMenuScreen("general_window"_h);
+        if (machine->GetCurrentNumber() == vesk::kTitleShowReleaseNotes) {
+            const varo::CMenuObject* notes = varo::GetMenuObject("general_window"_h);
+            if (notes != nullptr && notes->CanAcceptCommand()) press(0x0D);
+        }
         Frames(1);
     }
     ASSERT_EQ(machine->GetCurrentNumber(), vesk::kTitleMain);
@@ -1463,7 +1471,18 @@ TEST_F(ProgramFrames, TheBootRunsThroughTheMainSceneIntoTheTitle) {
     // are all done, none left failed.
     EXPECT_FALSE(vesk::IsPlayControllerBusy());
     EXPECT_EQ(vesk::GetPlayController().error, 0);
-    ASSERT_TRUE(vesk::PropertyValues::Put("TitleNextState"_h, 0, ParamValue::Int(vesk::kTitleGameStart)));
+    const auto* scene = static_cast<const vesk::CSceneTitle*>(title);
+    const varo::CMenuObject* window = varo::GetMenuObject(scene->m_menuWindowId);
+    ASSERT_NE(window, nullptr);
+    for (int i = 0; i < 600 && !window->CanAcceptFocus(); ++i) Frames(1);
+    const varo::CMenuLayerObject* items = window->FindLayerInstance(scene->m_menuLayout, 0);
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(items->m_cursor, 0u);
+    press(0x28);  // down: the second item
+    EXPECT_EQ(items->m_cursor, 1u);
+    press(0x26);  // up: back on the new game
+    EXPECT_EQ(items->m_cursor, 0u);
+    press(0x0D);  // the title menu's script takes the new game; the title fades out and ends
     for (int i = 0; i < 600 && vesk::FindScene("SceneRpg"_h) == nullptr; ++i) Frames(1);
     Frames(1);
     EXPECT_EQ(vesk::FindScene("SceneTitle"_h), nullptr);

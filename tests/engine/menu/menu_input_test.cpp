@@ -247,6 +247,21 @@ TEST_F(MenuInputTest, AScreenOpensItsStartGroupMovesItsFocusDecidesAndGoesBack) 
     EXPECT_EQ(g_events.back().event, kMevEndMenu);
 }
 
+TEST_F(MenuInputTest, ALayerOpenedBeforeTheDataArrivedTakesItsCopiesAndFocusTable) {
+    CMenuObject& screen = Screen(0, "menu"_h, 0, 0, ScreenImage({}));
+    CResMenuData* menu = screen.GetMenuData();
+    screen.SetMenuData(nullptr);  // still on its way
+    ASSERT_TRUE(screen.SetLayerOpen("list"_h, 0, true));
+    EXPECT_EQ(screen.FindLayerInstance("list"_h, 1), nullptr);
+    screen.SetMenuData(menu);
+    Frame();
+    for (uint32_t copy = 0; copy < 3; ++copy) {
+        const CMenuLayerObject* layer = screen.FindLayerInstance("list"_h, copy);
+        ASSERT_NE(layer, nullptr) << copy;
+        EXPECT_EQ(layer->m_focusCount, 3) << copy;
+    }
+}
+
 TEST_F(MenuInputTest, OnlyTheTopPriorityGetsCommandsAndAButtonServesOneScreen) {
     const std::vector<uint8_t> image = ScreenImage({{0, static_cast<int32_t>(kDecideBit), 0}});
     CMenuObject& low = Screen(0, "low"_h, 3, 9, image);
