@@ -2,6 +2,9 @@
 #include "game/funya/funya_chara.h"
 
 #include "engine/foundation/hash.h"
+#include "game/chara/map_object_model.h"
+#include "game/field/game_world.h"
+#include "game/field/map_object.h"
 #include "game/field/easy_action_player.h"
 
 namespace vesk {
@@ -81,7 +84,11 @@ const FUNYA_CHARA* CFunyaCharaManager::GetChara(uint32_t handle) const {
 
 bool CFunyaCharaManager::IsCharaLoading(uint32_t handle) const {
     const FUNYA_CHARA* chara = GetChara(handle);
-    return chara != nullptr && chara->m_showState == kFunyaShowRequested;
+    if (chara == nullptr) return false;
+    if (chara->m_showState == kFunyaShowRequested) return true;
+    CScnGameWorld* world = chara->m_charaHandle != 0 ? GetScnGameWorld() : nullptr;
+    const MapObject* object = world != nullptr ? world->GetMapObjects().FindMapObjectByHandle(chara->m_charaHandle) : nullptr;
+    return object != nullptr && IsMapObjectLoading(*object);
 }
 
 bool CFunyaCharaManager::IsActionPlaying(uint32_t handle, uint32_t playId) const {

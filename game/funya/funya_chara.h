@@ -67,8 +67,8 @@ public:
     void DeleteChara(uint32_t handle);
     FUNYA_CHARA* GetChara(uint32_t handle);
     const FUNYA_CHARA* GetChara(uint32_t handle) const;
-    // True while the record's appearance is asked for (its model is not there yet); false for a
-    // stale handle.
+    // True while the record's appearance is asked for or its game character still loads; false
+    // for a stale handle.
     bool IsCharaLoading(uint32_t handle) const;
     // Whether the record's easy-action object still plays the action of that play id.
     bool IsActionPlaying(uint32_t handle, uint32_t playId) const;
