@@ -260,6 +260,11 @@ TEST_F(FunyaManagerTest, AFieldsEndLeavesNoUnitSquadRequestOrOrder) {
     funya->SetAppearanceLocked(true);
     funya->SetTasksSuspended(true);
     ASSERT_TRUE(funya->QueueFunyaSceneRequest(1, 0));
+    EaActRegistry& registry = funya->GetCharaManager().GetEaSet().GetRegistry();
+    ASSERT_NE(registry.InsertKey("funyaCommonAct"_h), nullptr);  // as a loaded visit leaves it
+    ASSERT_TRUE(funya->LoadFunyaActData());
+    EXPECT_EQ(funya->GetCharaManager().GetActDataId(), static_cast<uint32_t>("funyaCommonAct"_h));
+    EXPECT_FALSE(funya->LoadFunyaActData());
     ResetFunyaManager();
     EXPECT_EQ(UnitsInUse(), 0u);
     for (uint16_t slot = 1; slot <= kFunyaSquadCount; ++slot) ExpectSquadConsistent(slot);
@@ -267,7 +272,8 @@ TEST_F(FunyaManagerTest, AFieldsEndLeavesNoUnitSquadRequestOrOrder) {
     EXPECT_EQ(GetFunyaRequestQueue().GetCount(), 0u);
     EXPECT_EQ(funya->GetCommandContext().suspendTasks, 0);
     EXPECT_EQ(funya->GetCharaManager().m_appearanceLocked, 0);
-    EXPECT_EQ(funya->GetCharaManager().GetActDataId(), 0u);
+    EXPECT_EQ(funya->GetCharaManager().GetActDataId(), 0u);  // the next visit registers it again
+    EXPECT_EQ(registry.GetCount(), 0u);
     EXPECT_FLOAT_EQ(funya->GetOrderState().autoSupportTimer, 0.0f);
     // The next visit makes the squads again.
     funya->UpdatePartyFunyaSquads(false);
