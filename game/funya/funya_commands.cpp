@@ -31,12 +31,6 @@ void ResetTask(FUNYA_TASK& task) {
     task = FUNYA_TASK{};
 }
 
-// Frees every task of the slot and empties its queue.
-void FreeAllTasks(FUNYA_TASK_SLOT& slot) {
-    for (FUNYA_TASK& task : slot.tasks) ResetTask(task);
-    slot.head = kFunyaTaskEnd;
-}
-
 void ResetNode(FUNYA_CMD_NODE& node) {
     node = FUNYA_CMD_NODE{};
 }
@@ -346,6 +340,11 @@ void PopFunyaHeadTask(FUNYA_TASK_SLOT& slot) {
     ResetTask(head);
 }
 
+void FreeFunyaTasks(FUNYA_TASK_SLOT& slot) {
+    for (FUNYA_TASK& task : slot.tasks) ResetTask(task);
+    slot.head = kFunyaTaskEnd;
+}
+
 void ResetFunyaTaskSlot(FUNYA_TASK_SLOT& slot) {
     slot = FUNYA_TASK_SLOT{};
 }
@@ -362,7 +361,7 @@ void ResetFunyaCommandContext(FUNYA_CMD_CTX& context) {
 void RunFunyaUnitTasks(FUNYA_CMD_CTX& context, float dt) {
     for (FUNYA_TASK_SLOT& slot : context.slots) {
         if (context.suspendTasks != 0) {
-            FreeAllTasks(slot);
+            FreeFunyaTasks(slot);
             continue;
         }
         if (slot.tasksEnabled == 0 || slot.head == kFunyaTaskEnd) continue;
@@ -381,7 +380,7 @@ void RunFunyaUnitTasks(FUNYA_CMD_CTX& context, float dt) {
         if (result == kFunyaTaskFinished || result == kFunyaTaskFinishedDropRest) task.done = 1;
         if (task.done == 0) continue;
         PopFunyaHeadTask(slot);
-        if (result == kFunyaTaskFinishedDropRest) FreeAllTasks(slot);
+        if (result == kFunyaTaskFinishedDropRest) FreeFunyaTasks(slot);
     }
 }
 

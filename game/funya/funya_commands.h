@@ -182,6 +182,8 @@ bool HasFunyaTask(const FUNYA_CMD_CTX& context, uint32_t unit, int32_t task);
 int32_t GetFunyaHeadTask(const FUNYA_CMD_CTX& context, uint32_t unit);
 FUNYA_TASK_SLOT* GetFunyaTaskSlot(FUNYA_CMD_CTX& context, uint32_t unit);
 void PopFunyaHeadTask(FUNYA_TASK_SLOT& slot);
+// Every task of the slot freed and its queue empty; its unit and enabled mark stay.
+void FreeFunyaTasks(FUNYA_TASK_SLOT& slot);
 void ResetFunyaTaskSlot(FUNYA_TASK_SLOT& slot);
 void ResetFunyaCommandContext(FUNYA_CMD_CTX& context);
 

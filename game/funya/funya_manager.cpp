@@ -194,6 +194,11 @@ bool CFunyaManager::QueueFunyaSceneRequest(uint8_t hold, uint16_t onlyInMode) {
     return m_requests.Push(kFunyaRequestHold, 0, payload);
 }
 
+void CFunyaManager::ClearFunyaUnitTasks() {
+    for (FUNYA_TASK_SLOT& slot : m_context.slots) FreeFunyaTasks(slot);
+    GetFunyaRequestQueue().Clear();
+}
+
 void CFunyaManager::ClearFunyaCombatState() {
     m_weapons.Clear();
 }

@@ -103,6 +103,9 @@ public:
     // The weapons' model objects in or out of the frame (the field hidden behind a menu or the
     // game over).
     void SetListObjectsActive(bool active) { m_weapons.SetListObjectsActive(active); }
+    // Every unit's task queue emptied (its units keep their task slots) and the event queue
+    // emptied: what a map left behind does not run on the next one.
+    void ClearFunyaUnitTasks();
     // While set, every unit's task queue is emptied each frame.
     void SetTasksSuspended(bool suspended) { m_context.suspendTasks = suspended ? 1 : 0; }
     void SetAppearanceLocked(bool locked) { m_chara.m_appearanceLocked = locked ? 1 : 0; }

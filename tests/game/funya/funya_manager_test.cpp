@@ -221,6 +221,16 @@ TEST_F(FunyaManagerTest, UnitTasksQueueByPriorityEightPerUnitAndEndOnSuspension)
     funya->SetTasksSuspended(true);
     RunFunyaUnitTasks(context, 0.0f);
     EXPECT_EQ(GetFunyaHeadTask(context, unit), kFunyaTaskNone);
+    // Clearing the tasks keeps the unit's slot, so its tasks run again afterwards.
+    funya->SetTasksSuspended(false);
+    EXPECT_TRUE(issue(1, 0));
+    ASSERT_TRUE(GetFunyaRequestQueue().Push(FUNYA_REQUEST{}));
+    funya->ClearFunyaUnitTasks();
+    EXPECT_EQ(GetFunyaHeadTask(context, unit), kFunyaTaskNone);
+    EXPECT_EQ(GetFunyaRequestQueue().GetCount(), 0u);
+    EXPECT_EQ(context.slots[unit & 0xFFFFu].tasksEnabled, 1);
+    EXPECT_TRUE(issue(1, 0));
+    EXPECT_EQ(GetFunyaHeadTask(context, unit), 1);
 }
 
 TEST_F(FunyaManagerTest, CommandsRunInPriorityOrderOnceAndTheEventQueueEmptiesEachStep) {
