@@ -1915,7 +1915,13 @@ TEST_F(ProgramFrames, TheMapObjectClassesAreMadeByName) {
 // field scene, switches its 24 frame steps on in their numbered order, builds its first state and
 // changes state at the next frame when a request is filed; hiding stops only the main steps.
 TEST_F(ProgramFrames, TheFieldSceneRunsItsStepsAndItsStateMachine) {
-    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(EnterField(), nullptr);
+    // A visit of its own: one that other tests ran frames on has left its first state.
+    ASSERT_TRUE(vesk::RestartFieldScene(true));
+    Frames(1);
+    for (int i = 0; i < 600 && (vesk::CurrentFieldScene() == nullptr || !vesk::CurrentFieldScene()->m_ready); ++i)
+        Frames(1);
+    vesk::CSceneRpg* field = vesk::CurrentFieldScene();
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(vesk::CurrentFieldScene(), field);
     EXPECT_TRUE(field->m_ready);
