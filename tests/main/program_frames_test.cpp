@@ -84,6 +84,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/camera/field_cameras.h"
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"
+#include "game/funya/funya_manager.h"
 #include "game/data/access/chara_status_queries.h"
 #include "game/save/party_status.h"
 #include "game/map/map_wind_manager.h"
@@ -1915,7 +1916,13 @@ TEST_F(ProgramFrames, TheMapObjectClassesAreMadeByName) {
 // field scene, switches its 24 frame steps on in their numbered order, builds its first state and
 // changes state at the next frame when a request is filed; hiding stops only the main steps.
 TEST_F(ProgramFrames, TheFieldSceneRunsItsStepsAndItsStateMachine) {
-    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(EnterField(), nullptr);
+    // A visit of its own: one that other tests ran frames on has left its first state.
+    ASSERT_TRUE(vesk::RestartFieldScene(true));
+    Frames(1);
+    for (int i = 0; i < 600 && (vesk::CurrentFieldScene() == nullptr || !vesk::CurrentFieldScene()->m_ready); ++i)
+        Frames(1);
+    vesk::CSceneRpg* field = vesk::CurrentFieldScene();
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(vesk::CurrentFieldScene(), field);
     EXPECT_TRUE(field->m_ready);
@@ -2003,6 +2010,34 @@ TEST_F(ProgramFrames, TheBootReadsTheCommonNpcFile) {
     EXPECT_EQ(npcs->GetDefaultActType().id, static_cast<uint32_t>("villager"_h));
     EXPECT_EQ(npcs->GetDefaultActType().motions[3], static_cast<uint32_t>("tlk1"_h));
     EXPECT_FALSE(npcs->LoadCommonNpcFile());  // read once
+}
+
+// The funya manager comes with the game systems and stays for the run. The funya easy-action
+// file it registers for a field visit loads through the frames, and each visit registers it.
+TEST_F(ProgramFrames, TheFunyaManagerComesWithTheGameSystemsAndItsActionFileLoadsForEachVisit) {
+    EXPECT_TRUE(vesk::IsGameSystemCreated(vesk::kGameSystemFunyaUnits));
+    vesk::CFunyaManager* funya = vesk::GetFunyaManager();
+    ASSERT_NE(funya, nullptr);
+    ASSERT_NE(EnterField(), nullptr);
+    for (int visit = 0; visit < 2; ++visit) {
+        funya->LoadFunyaActData();
+        const uint32_t id = funya->GetCharaManager().GetActDataId();
+        ASSERT_EQ(id, static_cast<uint32_t>("funyaCommonAct"_h)) << visit;
+        EXPECT_FALSE(funya->LoadFunyaActData());  // once per visit
+        for (int i = 0; i < 600 && funya->IsFunyaActDataLoading(); ++i) Frames(1);
+        EXPECT_FALSE(funya->IsFunyaActDataLoading());
+        const vesk::EA_ACT_DATA* entry = funya->GetCharaManager().GetEaSet().FindEaActData(id);
+        ASSERT_NE(entry, nullptr);
+        ASSERT_NE(entry->data, nullptr);
+        EXPECT_TRUE(entry->data->IsLoaded());
+        EXPECT_EQ(entry->data->types.GetCount(), 2u);
+
+        ASSERT_TRUE(vesk::RestartFieldScene(true));
+        Frames(1);
+        for (int i = 0; i < 600 && (vesk::CurrentFieldScene() == nullptr || !vesk::CurrentFieldScene()->m_ready); ++i)
+            Frames(1);
+        EXPECT_EQ(vesk::GetFunyaManager(), funya);
+    }
 }
 
 // Easy-action data is shared by the base name of its file: two ids (one path in another folder)
