@@ -52,10 +52,10 @@ using namespace field_state_move_areas_detail;
 
 void MoveMainState::UpdateBattleAreas(CScnGameWorld& world, float dt) {
     GameDataTableSet* data = GetGameDataContainer();
-    EnemyGenerateManager* generator = GetEnemyGenerateManager();
-    if (data == nullptr || generator == nullptr) return;
+    EnemyGenerateManager& generator = GetEnemyGenerateManagerInstance();
+    if (data == nullptr) return;
     const uint32_t taken = data->partyStatus.work.battle.encounterId;
-    const uint32_t reported = generator->GetPlayerBattleArea();
+    const uint32_t reported = generator.GetPlayerBattleArea();
     if (taken == 0 && reported != 0) {
         EnterBattleArea(world, reported);
     } else if (taken != 0 && reported == 0) {
@@ -64,7 +64,7 @@ void MoveMainState::UpdateBattleAreas(CScnGameWorld& world, float dt) {
     const uint32_t area = data->partyStatus.work.battle.encounterId;
     if (area == 0) return;
     UpdateBattleAreaClock(world, dt);
-    if (generator->IsQuotaMet(area) && generator->CountActiveEntries(area) == 0) ClearBattleArea(world, area);
+    if (generator.IsQuotaMet(area) && generator.CountActiveEntries(area) == 0) ClearBattleArea(world, area);
 }
 
 void MoveMainState::UpdateBattleAreaClock(CScnGameWorld&, float dt) {
@@ -76,7 +76,7 @@ void MoveMainState::UpdateBattleAreaClock(CScnGameWorld&, float dt) {
 
 void MoveMainState::EnterBattleArea(CScnGameWorld& world, uint32_t areaId) {
     GameDataTableSet* data = GetGameDataContainer();
-    EnemyGenerateManager& generator = *GetEnemyGenerateManager();
+    EnemyGenerateManager& generator = GetEnemyGenerateManagerInstance();
     PartyBattleStatus& status = data->partyStatus.work.battle;
     status.encounterId = areaId;
     status.result = 0;
@@ -115,12 +115,12 @@ void MoveMainState::LeaveBattleArea(CScnGameWorld& world) {
     PurgeDiscardableInfoMessages(world.GetInfoQueue(kInfoQueueGeneralWindow));
     UpdatePlayerStatusPanel(world, 0.0f, true);
     ShowVictoryCaption(0.0f);
-    GetEnemyGenerateManager()->battleArea = 0;
+    GetEnemyGenerateManagerInstance().battleArea = 0;
 }
 
 void MoveMainState::ClearBattleArea(CScnGameWorld& world, uint32_t) {
     GameDataTableSet* data = GetGameDataContainer();
-    EnemyGenerateManager& generator = *GetEnemyGenerateManager();
+    EnemyGenerateManager& generator = GetEnemyGenerateManagerInstance();
     PlayCharaSeTrigger(kAreaClearedSe, 0, 0, true);
     if (CBattleManager* battle = GetBattleManager()) {
         battle->resultFields[0] = 0;

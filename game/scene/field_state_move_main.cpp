@@ -36,6 +36,7 @@
 #include "game/menu/info_queue.h"
 #include "game/menu/kingdom_menus.h"
 #include "game/menu/main_menu_screen.h"
+#include "game/save/game_save_control.h"
 #include "game/menu/menu_access.h"
 #include "game/scene/event_environment.h"
 #include "game/scene/field_state_move_internal.h"
@@ -192,10 +193,11 @@ void MoveMainState::ReportSaveError(CScnGameWorld& world) {
     const GameSaveControl& save = GetGameSaveControl();
     if (IsAnySaveSlotBusy(save)) return;
     m_saveErrorPending = 0;
-    if (save.lastFailure == 0) return;
+    if (save.lastFailure == 0 && m_saveStartFailed == 0) return;
+    m_saveStartFailed = 0;
     GENERAL_WIN_MESSAGE message;
-    message.name = "systems_error_save_msg2";
-    message.values[0] = "systems_error_save_title_02"_h;
+    message.values[0] = "systems_error_save_msg2"_h;
+    message.values[1] = "systems_error_save_title_02"_h;
     message.time = 0.0f;
     PushInfoMessage(world.GetInfoQueue(kInfoQueueGeneralWindow), 14, &message, 0);
 }

@@ -82,6 +82,7 @@ private:
     uint8_t m_waitFadeStarted = 0;
     uint8_t m_areaActionSeen = 0;
     uint8_t m_saveErrorPending = 0;
+    uint8_t m_saveStartFailed = 0;
     uint8_t m_rideBlocksMenu = 0;
 };
 

@@ -118,7 +118,8 @@ void MoveMainState::RunMapEntrySetup(MoveMainState& state, FieldStateContext&) {
         bytes.autosaveMap = 0;
     }
     if (IsAutosaveAllowedHere(*world)) {
-        SaveGame(save, -1, 0, true, nullptr);
+        // A save that cannot even start is told as a failed one.
+        state.m_saveStartFailed = SaveGame(save, -1, 0, true, nullptr) ? 0 : 1;
         state.m_saveErrorPending = 1;
     }
     bytes.autosaveMark = 0;
