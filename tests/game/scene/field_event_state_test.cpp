@@ -111,7 +111,8 @@ TEST_F(FieldEventStateTest, OnlyANpcTalkGoesOnWhileTheGeneralWindowShows) {
             EXPECT_TRUE(IsGeneralWindowBusy(*world));
             CloseMenuScreen("general_window_ctrl"_h);
             EXPECT_LT(RunUntilResumed(), 5);
-            EXPECT_EQ(GetScnStateTrg().m_event.state, kRequestDone);
+            // Done, and taken by free movement's entry.
+            EXPECT_EQ(GetScnStateTrg().m_event.state, kRequestNone);
         } else {
             EXPECT_EQ(GetScnStateTrg().m_event.state, kRequestWaiting);
             GetScnStateTrg().m_event.state = kRequestDone;
@@ -138,14 +139,16 @@ TEST_F(FieldEventStateTest, AnEventOnABlackScreenHidesTheNpcsUntilItEnds) {
     ASSERT_NE(character, nullptr);
     character->rootPosition = character->position;
     character->model.serial = 1;
-    ASSERT_TRUE(npcs.BeginNpcTalk("n001"_h, NpcTalkInfo{}));
     for (const uint32_t event : {"ev_light"_h, "ev_dark"_h}) {
+        // Free movement's map entry between the two events ends the talk; each event has its own.
+        ASSERT_TRUE(npcs.BeginNpcTalk("n001"_h, NpcTalkInfo{}));
         SetScreenFadeAtOnce(true);
         ASSERT_TRUE(GetScnStateTrg().RequestEvent(event));
         Enter(kFieldStateEvent);
         EXPECT_EQ(npcs.hiddenMark, event == "ev_dark"_h ? 1 : 0) << event;
         Frame();
-        EXPECT_FLOAT_EQ(world->GetCameraValues().lookAt[2], 4.0f);
+        // The talk NPC is looked at while its model stands (the dark event has taken it).
+        if (event == "ev_light"_h) EXPECT_FLOAT_EQ(world->GetCameraValues().lookAt[2], 4.0f);
         GetEventController().End();
         RunUntilResumed();
         EXPECT_EQ(npcs.hiddenMark, 0);

@@ -59,7 +59,8 @@ TEST_F(FieldMenuStateTest, EveryClosedMenuFiresTrigger62WithItsArgument) {
         const std::vector<Fired> fired = TakeFired();
         ASSERT_EQ(fired.size(), 1u);
         EXPECT_EQ(fired[0], Fired(62, c.menuId, c.expected));
-        EXPECT_EQ(GetScnStateTrg().m_menu.state, kRequestDone);
+        // Done, and taken by free movement's entry.
+        EXPECT_EQ(GetScnStateTrg().m_menu.state, kRequestNone);
         EXPECT_EQ(GetPlayerControl().lock, 0);
     }
     EXPECT_EQ(GetGameDataContainer()->playRun.pendingQuestNotice, 0u);  // taken once
