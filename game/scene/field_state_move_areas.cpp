@@ -15,7 +15,7 @@
 #include "game/field/trigger_scripts.h"
 #include "game/field/world_events.h"
 #include "game/field/world_hud.h"
-#include "game/funya/funya_request_queue.h"
+#include "game/funya/funya_manager.h"
 #include "game/menu/info_queue.h"
 #include "game/scene/field_state_move_internal.h"
 #include "game/scene/field_state_move_main.h"
@@ -38,12 +38,14 @@ void EndSummonTimers(CScnGameWorld& world) {
     if (timers.IsCreated()) timers.EndById(kSummonTimer, true);
 }
 
-// The funya creatures are told the battle is over (request {kind 4, count 256}).
+// The funya squads' hold is released: the battle is over.
 void PostFunyaBattleEnd() {
-    FUNYA_REQUEST request;
-    request.kind = 4;
-    request.count = 256;
-    GetFunyaRequestQueue().Push(request);
+    if (CFunyaManager* funya = GetFunyaManager()) funya->QueueFunyaSceneRequest(0, 0);
+}
+
+// The funya squads take up their battle stance in an area (1) or leave it (0).
+void SetFunyaBattleMode(int32_t mode) {
+    if (CFunyaManager* funya = GetFunyaManager()) funya->ResetFunyaSquadActions(mode);
 }
 
 }  // namespace field_state_move_areas_detail
@@ -95,6 +97,7 @@ void MoveMainState::EnterBattleArea(CScnGameWorld& world, uint32_t areaId) {
     SetTempByteFlag(&kVictoryTelopType, area != nullptr ? area->victoryTelopType : 1);
     SetTempByteFlag(&kVictoryBgmType, area != nullptr ? area->victoryMusicType : 0);
     SetPartyBattleMode(world, true, true, 0, 0);
+    SetFunyaBattleMode(1);
     PlayCharaSeTrigger(kCharaSeBattleStart, 0, 0, true);
 }
 
@@ -106,6 +109,7 @@ void MoveMainState::LeaveBattleArea(CScnGameWorld& world) {
     status.flag = 0;
     data->playRun.areaClock = PlayRunState::kNoClock;
     SetPartyBattleMode(world, false, true, 0, 0);
+    SetFunyaBattleMode(0);
     if (CBattleManager* battle = GetBattleManager()) {
         battle->battleTime = 0.0f;
         battle->ClearLists();

@@ -24,6 +24,8 @@
 #include "game/field/map_object.h"
 #include "game/field/npc_controller.h"
 #include "game/field/trigger_scripts.h"
+#include "game/funya/funya_ctrl_flags.h"
+#include "game/funya/funya_manager.h"
 #include "game/map/map_object_manager.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/menu/field_menus.h"
@@ -87,7 +89,7 @@ void QueueFieldStartTriggers(CScnGameWorld& world) {
 }
 
 // A screen-capture blur still shown (a battle's way in) goes back over the in-fade.
-void EndCaptureBlur() {
+void EndShownCaptureBlur() {
     varo::CScreenEffectController* effects = varo::GetScreenEffectController();
     if (effects == nullptr || effects->activeMode != 1) return;
     const CGameSystemGlobalParam& p = GetGameSystemGlobalParam();
@@ -103,8 +105,12 @@ void MoveMainState::RunMapEntrySetup(MoveMainState& state, FieldStateContext&) {
     CScnGameWorld* world = GetScnGameWorld();
     if (world == nullptr) return;
     WORLD_SCENE_STATE& bytes = world->GetSceneState();
-    EndCaptureBlur();
+    EndShownCaptureBlur();
     ResetFieldHud(state.m_hud);
+    CFunyaManager* funya = GetFunyaManager();
+    if (funya != nullptr) funya->ClearFunyaUnitTasks();
+    const uint8_t mapKind = GetMapKind(world->GetWorldMapId());
+    if (funya != nullptr && (mapKind == 2 || mapKind == 4 || mapKind == 8)) funya->ResetFunyaSquadActions(0);
 
     const MAP_DATA_INFO* map = CurrentMapRecord(*world);
     if (map != nullptr) SetVisitFlag(*map);
@@ -133,7 +139,7 @@ void MoveMainState::RunMapEntrySetup(MoveMainState& state, FieldStateContext&) {
     }
     if (GetRandomDungeonFloor() != nullptr) bytes.dungeonArrival = 0;
 
-    const bool kingdomMap = GetMapKind(world->GetWorldMapId()) == 7;
+    const bool kingdomMap = mapKind == 7;
     ShowKingdomGuide(kingdomMap);
 
     INVENTORY_OVERFLOW overflow;
@@ -169,6 +175,7 @@ void MoveMainState::ResetFieldHud(FREE_MOVE_HUD_FLAGS& flags) {
     SetMenuLayerOpen(kInfoWindow, "airship_guide"_h, 0, true);
 
     SetGlobalHoldFlags(0);
+    UpdateCtrlFlag();
     if (world != nullptr) {
         world->GetGeneralTriggerRunner().ClearCurrentTrigger();
         world->GetQuestTriggerRunner().ClearCurrentTrigger();

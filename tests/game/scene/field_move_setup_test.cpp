@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "game/data/access/chara_status_queries.h"
 #include "game/data/flag_queries.h"
 #include "game/data/map_config.h"
 #include "game/field/game_world.h"
 #include "game/field/world_hud.h"
+#include "game/funya/funya_manager.h"
+#include "game/funya/funya_units.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/menu/info_queue.h"
 #include "game/save/game_save_control.h"
@@ -121,6 +124,26 @@ TEST_F(MapEntrySetupTest, AnAutosaveThatCannotStartIsToldOnce) {
     EXPECT_EQ(told(), 1u);
     state.Update(context);
     EXPECT_EQ(told(), 1u);
+}
+
+// On a field map the set-up sends every funya squad leader the appear command with "RESET" 0.
+TEST_F(MapEntrySetupTest, TheFunyaSquadLeadersAreResetOnAFieldMap) {
+    ClearFunyaUnits();
+    ASSERT_TRUE(CreateFunyaManager());
+    CFunyaManager& funya = *GetFunyaManager();
+    const CharaHandle squad = CreateCharaStatus(1, 0x5001, 1);
+    GetCharaStatus(squad)->status->funyaNum = 1;
+    ASSERT_TRUE(GetGameDataContainer()->partyStatus.SetPartyFunya(squad, 1));
+    funya.UpdatePartyFunyaSquads(false);
+    const uint32_t leader = funya.GetSquad(1)->members[0];
+    ASSERT_NE(GetFunyaUnit(leader), nullptr);
+    ASSERT_EQ(FindFunyaCommand(funya.GetCommandContext(), kFunyaCmdAppear, leader), nullptr);
+    RunSetup();
+    const FUNYA_CMD* command = FindFunyaCommand(funya.GetCommandContext(), kFunyaCmdAppear, leader);
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(GetCmdParamInt(command->params, "RESET"_h), 0);
+    DestroyFunyaManager();
+    ClearFunyaUnits();
 }
 
 }  // namespace
