@@ -137,6 +137,11 @@ public:
     uint8_t battleStartMark = 0;
     uint8_t resultFields[3] = {0, 1, 0};
     uint32_t fieldWord = 0;
+    // The two command-hold bytes: the field holds the battle commands while the player has no
+    // free control (free movement clears them on its free frames).
+    uint8_t cmdHold[2] = {1, 1};
+    // Set when free movement ends for a map jump, with the two bytes after it cleared.
+    uint8_t mapChange[3] = {};
     float miasmaTime = 0.0f;
     float targetRange = 0.0f;
     // The escape: escaping, its timer and step, and the flag the escape command sets.

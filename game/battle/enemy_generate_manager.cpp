@@ -104,6 +104,18 @@ bool EnemyGenerateManager::IsBusy() const {
     return false;
 }
 
+uint32_t EnemyGenerateManager::GetPlayerBattleArea() const {
+    const EnemyEncounter* area = FindEncounter(playerArea);
+    return area != nullptr && area->groupActive != 0 ? playerArea : 0;
+}
+
+bool EnemyGenerateManager::GetGroupPos(uint32_t encounterId, float (&centre)[3], float& radius) const {
+    const EnemyEncounter* area = FindEncounter(encounterId);
+    radius = area != nullptr ? area->radius : 0.0f;
+    for (int i = 0; i < 3; ++i) centre[i] = area != nullptr ? area->centre[i] : 0.0f;
+    return area != nullptr;
+}
+
 ENEMY_GROUP_INFO* EnemyGenerateManager::FindGroup(uint32_t nameHash) {
     if (nameHash == 0) return nullptr;
     for (uint32_t i = 0; i < m_groupCount; ++i) {

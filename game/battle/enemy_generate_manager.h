@@ -25,6 +25,7 @@ struct EnemyEncounter {
     uint8_t noStartTelop = 0;
     float yaw = 0.0f;
     float centre[3] = {};
+    float radius = 0.0f;  // the battle area around the centre (0: none)
 };
 
 struct ENEMY_GROUP_INFO {
@@ -70,11 +71,20 @@ public:
     void ReleaseMarkedEnemies() { m_marked = 0; }
     // True while any placed encounter still runs generate work.
     bool IsBusy() const;
+    // The battle area the player stands in: the encounter the generator's frame step found
+    // around the controlled member (`playerArea`) while it is placed and its group active; 0
+    // otherwise.
+    uint32_t GetPlayerBattleArea() const;
+    // The placement of an encounter's area: its centre and radius; false (radius 0) when it is
+    // not placed.
+    bool GetGroupPos(uint32_t encounterId, float (&centre)[3], float& radius) const;
 
     uint8_t placementMark = 0;
     uint8_t autoSpawn = 1;
     uint8_t battleArea = 0;  // the field's battle area is registered
     uint8_t mode = 0;  // the generator's mode for the map (1 or 2)
+    uint8_t allowGeneration = 0;  // enemies may be generated around the player
+    uint32_t playerArea = 0;  // written by the generator's frame step
 
     // ---- Groups and generated enemies
     // The group of a name hash; null for 0 or an unknown group.

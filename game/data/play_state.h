@@ -121,13 +121,14 @@ struct BattleOutcomeRecord {
 };
 
 // The play status's run-time values the scenes over the field hand each other: the area clock
-// (the largest float while none runs), the music an event named, the quest notice, and what a
-// battle's start reads and clears (the party turned around, the weapon gauges' reset, the enemies
-// killed in the area). Never saved.
+// (the largest float while none runs; a battle area's), the map clock, the music an event named,
+// the quest notice, and what a battle's start reads and clears (the party turned around, the
+// weapon gauges' reset, the enemies killed in the area). Never saved.
 struct PlayRunState {
     static constexpr float kNoClock = 3.402823466e+38f;
     static constexpr uint32_t kAreaKillCapacity = 32;
     float areaClock = kNoClock;
+    float mapClock = 0.0f;  // the seconds spent on maps whose record asks for a clock
     uint32_t eventMusic = 0;  // name hash of the music an event plays; 0 none
     uint32_t pendingQuestNotice = 0;
     uint8_t turnAround = 0;  // the party faces away from the battle's centre

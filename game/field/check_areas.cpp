@@ -91,6 +91,58 @@ CheckAreaResult CheckAreaTracker::Walk(const varo::TVector3& point, CheckAreaCal
     return {};
 }
 
+namespace {
+
+// Remembers an area that is inside (true when it takes a free slot now) or forgets one outside.
+bool NoteOnEntry(CheckAreaEnteredSet& set, const CheckAreaEntry& entry, bool inside) {
+    if (!inside) {
+        for (CheckAreaSlot& slot : set.slots) {
+            if (set.count == 0 || slot.id == 0 || slot.id != entry.id) continue;
+            slot = CheckAreaSlot{};
+            --set.count;
+            break;
+        }
+        return false;
+    }
+    for (CheckAreaSlot& slot : set.slots) {
+        if (slot.id != 0 && slot.id == entry.id) {
+            slot.touched = 1;
+            return false;
+        }
+    }
+    for (CheckAreaSlot& slot : set.slots) {
+        if (slot.id != 0) continue;
+        slot.id = entry.id;
+        slot.linger = entry.linger;
+        slot.touched = 1;
+        ++set.count;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+CheckAreaResult CheckAreaTracker::WalkOnEntry(const varo::TVector3& point, CheckAreaCallback callback) {
+    for (uint32_t i = 0; i < m_areaCount; ++i) {
+        const CheckAreaEntry& entry = m_areas[i];
+        if (entry.area == nullptr) continue;
+        const uint8_t fresh = NoteOnEntry(m_entered, entry, entry.area->IsPointInside(point)) ? 1 : 0;
+        if (callback != nullptr && callback(fresh, entry.id, entry.value, entry.kind) == 0) {
+            return {entry.kind, fresh, entry.aux, static_cast<uint16_t>(i)};
+        }
+    }
+    for (uint32_t i = 0; i < m_contactCount; ++i) {
+        const CheckAreaEntry& entry = m_contacts[i];
+        const uint8_t fresh = NoteOnEntry(m_entered, entry, true) ? 1 : 0;
+        if (callback != nullptr && callback(fresh, entry.id, entry.value, entry.kind) == 0) {
+            return {entry.kind, fresh, entry.aux, static_cast<uint16_t>(i)};
+        }
+    }
+    m_contactCount = 0;
+    return {};
+}
+
 void CheckAreaTracker::MarkContactsEntered() {
     for (uint32_t i = 0; i < m_contactCount; ++i) UpdateSlot(m_entered, m_contacts[i], true, 0);
 }

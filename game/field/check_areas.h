@@ -79,6 +79,12 @@ public:
                          bool emptyContactsAfter);
     // Every contact counts as entered (no callback).
     void MarkContactsEntered();
+    // The pass of a state's entry: each area is tested at `point` and each contact counts as
+    // inside; an area inside is remembered (touched) and one outside forgotten, and the callback
+    // gets (1 when the area was newly remembered else 0, id, value, kind). A callback answering 0
+    // stops the pass; the result then names that entry and whether it was newly entered (code
+    // 1). The contact list is emptied when the pass reaches its end.
+    CheckAreaResult WalkOnEntry(const varo::TVector3& point, CheckAreaCallback callback);
     // Entered areas with a linger time count it down; one untouched when its time runs out is
     // freed (no leave is reported), a touched one waits at 0. Touched flags are cleared.
     void Linger(float dt);

@@ -203,7 +203,12 @@ bool UseMapLink(uint32_t linkId, uint32_t index, bool skipJump) {
         request.destinationMap = varo::CalcNameHash(link->to);
         request.pointName = linkId;
         request.layoutGroup = varo::CalcNameHash(link->name);
-        if (link->bAreaJump) request.parameters.jumpKind = 1;
+        if (link->bAreaJump) {
+            request.parameters.jumpKind = 1;
+        } else if (IsMapKindNotOf468(request.destinationMap)) {
+            // Arriving through an ordinary link autosaves (free movement's map-entry set-up).
+            if (CScnGameWorld* world = GetScnGameWorld()) world->GetSceneState().autosaveMap = request.destinationMap;
+        }
         request.state = kRequestWaiting;
         GetScnStateTrg().RequestMapJump(request, false);
     }

@@ -76,6 +76,7 @@ public:
     uint16_t GetStepCapacity() const { return m_stepCapacity; }
     uint16_t GetRapidCapacity() const { return m_rapidCapacity; }
     const CURRENT_TRIGGER& GetCurrentTrigger() const { return m_current; }
+    void ClearCurrentTrigger() { m_current = CURRENT_TRIGGER{}; }
     uint32_t GetRingCount() const { return m_ringCount; }
     uint32_t GetRingHead() const { return m_ringHead; }
     uint32_t GetRapidCount() const { return m_rapidCount; }

@@ -61,6 +61,22 @@ struct WORLD_SCENE_STATE {
     float actionTime = 0.0f;  // the float that follows them
     uint8_t listenerOverride = 0;  // the listener sits at the camera target (battle production)
     uint8_t pickUpCamera = 0;  // the battle's pick-up camera runs
+    uint8_t navigationActive = 0;  // free movement runs; its end for a map jump resets the routes
+    uint8_t mapObjectHold = 0;  // the map objects and the battle core hold the map objects
+
+    // ---- Map entry: what the set-up of the next visit (free movement's first free frame) does
+    // An autosave is due: scripts, quest records finishing, the phase update, menus and scenes
+    // ask for it.
+    uint8_t autosaveMark = 0;
+    // The destination of an ordinary map link (not a jump within the map, not to a map of kind
+    // 4, 6 or 8): arriving there autosaves.
+    uint32_t autosaveMap = 0;
+    uint8_t continueSnapshotMark = 0;  // a script asked for a deferred play-data snapshot
+    uint8_t encounterResetMark = 0;  // the battle core's encounter starts anew
+    uint8_t dungeonArrival = 0;  // the random dungeon's floor start has ended
+    uint8_t airshipCallMap = 0;  // the airship may be called on this map
+    uint32_t pendingTutorialPage = 0;  // a tutorial page free movement queues and shows
+
 
     // ---- Battles
     uint8_t battleRunning = 0;
@@ -73,6 +89,8 @@ struct WORLD_SCENE_STATE {
 
     // ---- Kingdom
     uint8_t kingdomShown = 0;
+    uint8_t enterKingdom = 0;  // the kingdom command was given on a kingdom map (kind 7)
+    uint8_t enterKingdomHold = 0;  // the byte the command clears beside it
 
     // ---- Airship
     uint32_t airshipObject = 0;  // the airship's field object (0: none)

@@ -1,4 +1,4 @@
-// The funya request queue: a ring of 256 requests, oldest first.
+// The funya event queue: a ring of 256 events, oldest first; and the named parameter block.
 #include "game/funya/funya_request_queue.h"
 
 #include <cstring>
@@ -38,6 +38,19 @@ bool SetCmdParamVector(FUNYA_CMD_PARAMS& params, uint32_t nameHash, const varo::
     const float values[3] = {value.x, value.y, value.z};
     funya_request_queue_detail::Write(*entry, nameHash, kFunyaCmdParamVector, values);
     return true;
+}
+
+bool SetKeyedSlot12(FUNYA_CMD_PARAMS& params, uint32_t nameHash, int32_t value) {
+    FUNYA_CMD_PARAM* entry = funya_request_queue_detail::FindOrTakeParam(params, nameHash);
+    if (entry == nullptr) return false;
+    float values[3] = {0.0f, 0.0f, 0.0f};
+    std::memcpy(&values[0], &value, sizeof value);
+    funya_request_queue_detail::Write(*entry, nameHash, kFunyaCmdParamInt, values);
+    return true;
+}
+
+int32_t GetCmdParamInt(const FUNYA_CMD_PARAMS& params, uint32_t nameHash) {
+    return GetCmdArgInt(params, nameHash);
 }
 
 float GetCmdParamFloat(const FUNYA_CMD_PARAMS& params, uint32_t nameHash) {

@@ -1,7 +1,9 @@
-// The funya manager's request queue: contact reports and other requests that field code leaves
-// for the funya creatures, worked off by the funya manager's update. At most 256 wait; a full
-// queue refuses a request and keeps the ones it holds. Main thread only.
-// Each request carries a command argument table of up to 12 named values (floats or vectors).
+// The funya manager's event queue: contact reports, blows and other events that field and battle
+// code leave for the funya creatures. Every waiting event is handed out once by the funya
+// manager's next frame step (its command pass) and then gone. At most 256 wait; a full queue
+// refuses an event and keeps the ones it holds. Main thread only.
+// Each event carries a command argument table of up to 12 named values (ints, floats or vectors);
+// its words are {subject, target handle, 0, target kind, kind}.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +16,7 @@ namespace vesk {
 inline constexpr uint32_t kFunyaCmdParamCount = kCmdArgCount;
 // The set word of an entry says what it holds.
 inline constexpr uint32_t kFunyaCmdParamFloat = 1;
+inline constexpr uint32_t kFunyaCmdParamInt = 2;  // also flags 0/1 and name hashes
 inline constexpr uint32_t kFunyaCmdParamVector = 3;
 
 using FUNYA_CMD_PARAM = CMD_ARG_ENTRY;
@@ -23,8 +26,10 @@ using FUNYA_CMD_PARAMS = CMD_ARG_TABLE;
 // other names.
 bool SetCmdParamFloat(FUNYA_CMD_PARAMS& params, uint32_t nameHash, float value);
 bool SetCmdParamVector(FUNYA_CMD_PARAMS& params, uint32_t nameHash, const varo::TVector3& value);
+bool SetKeyedSlot12(FUNYA_CMD_PARAMS& params, uint32_t nameHash, int32_t value);
 // The value of the first entry of that name; 0 (the zero vector) when absent or untyped.
 float GetCmdParamFloat(const FUNYA_CMD_PARAMS& params, uint32_t nameHash);
+int32_t GetCmdParamInt(const FUNYA_CMD_PARAMS& params, uint32_t nameHash);
 varo::TVector3 GetCmdParamVector(const FUNYA_CMD_PARAMS& params, uint32_t nameHash);
 
 struct FUNYA_REQUEST {
@@ -53,7 +58,7 @@ private:
     uint32_t m_count = 0;
 };
 
-// The funya manager's queue (one per process).
+// The funya manager's event queue (one per process).
 FunyaRequestQueue& GetFunyaRequestQueue();
 
 }  // namespace vesk

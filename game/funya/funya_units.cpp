@@ -1,9 +1,10 @@
-// The Funya manager's unit records.
+// The funya unit records and their shared generation counter.
 #include "game/funya/funya_units.h"
 
 namespace vesk {
 namespace funya_units_detail {
 FUNYA_UNIT g_units[kFunyaUnitCount];
+uint16_t g_generation = 0;
 }  // namespace funya_units_detail
 
 FUNYA_UNIT* GetFunyaUnitRecord(uint32_t index) {
@@ -20,8 +21,32 @@ bool IsFunyaSquadMember(const FUNYA_UNIT& unit, uint32_t key) {
     return key != 0 && unit.unitHandle != 0 && unit.memberHandle == key;
 }
 
+FUNYA_UNIT* AllocFunyaUnitRecord() {
+    using namespace funya_units_detail;
+    for (uint32_t index = 0; index < kFunyaUnitCount; ++index) {
+        if (g_units[index].unitHandle != 0) continue;
+        g_generation = NextFunyaGeneration(g_generation);
+        ResetFunyaUnit(g_units[index]);
+        g_units[index].unitHandle = MakeFunyaHandle(g_generation, index);
+        return &g_units[index];
+    }
+    return nullptr;
+}
+
+void ResetFunyaUnit(FUNYA_UNIT& unit) {
+    unit = FUNYA_UNIT{};
+}
+
 void ClearFunyaUnits() {
-    for (FUNYA_UNIT& unit : funya_units_detail::g_units) unit = FUNYA_UNIT{};
+    for (FUNYA_UNIT& unit : funya_units_detail::g_units) ResetFunyaUnit(unit);
+}
+
+uint16_t GetFunyaUnitGeneration() {
+    return funya_units_detail::g_generation;
+}
+
+void SetFunyaUnitGeneration(uint16_t generation) {
+    funya_units_detail::g_generation = generation;
 }
 
 }  // namespace vesk

@@ -1,21 +1,48 @@
-// The Funya manager's unit records as the field code reads them: 105 records addressed by unit
-// handles (slot in the low 16 bits, a generation that skips 0 above it; 0 = free), each with the
-// member handle of its squad place ({member index, squad reference}; 0 = not in a squad). The
-// manager's own Parts fill them. Main thread only.
+// The funya manager's 105 unit records, one per funya creature in the world, addressed by unit
+// handles (slot in the low 16 bits, a generation that skips 0 above it; 0 = record free). A
+// record is in use exactly when its handle is set, and the handle's slot is the record's index;
+// generations come from one counter shared by all units, so a reused record never answers an old
+// handle. Each record holds the member handle of its squad place (funya_types.h) and the squad
+// character (for a leader), its funya character, its data and its flags. Main thread only.
 #pragma once
 
 #include <cstdint>
 
+#include "game/funya/funya_types.h"
+
 namespace vesk {
 
-inline constexpr uint32_t kFunyaUnitCount = 105;
+inline constexpr uint32_t kFunyaStatCount = 25;
 
 struct FUNYA_UNIT {
-    uint32_t squadChara = 0;
-    uint32_t unitHandle = 0;
-    uint32_t memberHandle = 0;
-    uint32_t charaHandle = 0;
-    uint32_t worldObject = 0;
+    uint32_t squadChara = 0;  // a leader: its squad's character handle; 0 for followers
+    uint32_t unitHandle = 0;  // 0: free
+    uint32_t memberHandle = 0;  // FunyaMemberHandle; 0: in no squad
+    uint32_t charaHandle = 0;  // its funya character; 0: none
+    uint32_t worldObject = 0;  // its record in the object world; 0: none
+    uint32_t charaBaseId = 0;
+    uint32_t charaParamId = 0;
+    uint32_t stats[kFunyaStatCount] = {};
+    uint32_t bonusStats[kFunyaStatCount] = {};
+    int16_t hitPoints = 0;
+    float blinkInterval = 0.0f;
+    float blinkTimer = 0.0f;
+    uint8_t blinkFlag = 0;
+    float bodyRadius = 0.0f;
+    float avoidDistance = 0.0f;
+    float viewHalfAngle = 0.0f;
+    float spacingRadius = 0.0f;
+    FUNYA_TARGET followTarget;  // kind 0: the party leader
+    uint8_t hold = 0;
+    uint8_t called = 0;  // summoned and its appear request queued
+    uint8_t present = 0;
+    uint8_t leaving = 0;
+    uint8_t ready = 0;
+    uint8_t dying = 0;
+    uint8_t remove = 0;
+    uint8_t wild = 0;  // belongs to the summoned squad of slot 5
+    uint8_t level = 0;
+    uint8_t ordered = 0;
 };
 
 // The record of unit number `index` (below 105), else null.
@@ -24,7 +51,14 @@ FUNYA_UNIT* GetFunyaUnitRecord(uint32_t index);
 FUNYA_UNIT* GetFunyaUnit(uint32_t unitHandle);
 // Whether the unit holds its squad place under the member handle `key` (0 never).
 bool IsFunyaSquadMember(const FUNYA_UNIT& unit, uint32_t key);
-// Every record free (tests and the manager's reset).
+// The first free record, given a handle of the next generation; null when all 105 are in use.
+FUNYA_UNIT* AllocFunyaUnitRecord();
+// One record back to free: every handle, the data, the working fields and the flags cleared.
+void ResetFunyaUnit(FUNYA_UNIT& unit);
+// Every record free (the manager's construction and reset).
 void ClearFunyaUnits();
+// The shared generation counter, for tests of its wrap.
+uint16_t GetFunyaUnitGeneration();
+void SetFunyaUnitGeneration(uint16_t generation);
 
 }  // namespace vesk

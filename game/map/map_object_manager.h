@@ -116,7 +116,8 @@ private:
 CMapObjectManager* GetMapObjectManager();
 
 // The door manager's list (64 doors, area 7) and mode word; the gimmick manager's list (100
-// gimmicks, area 7), its activated flag and whether the map's init script has started. Both
+// gimmicks, area 7), its activated flag, whether the map's init script has started, whether a
+// gimmick's caption shows, the free-movement flag and the refresh request. Both
 // lists are made at start-up (with the map controllers) and released at teardown; a map's roots
 // add their door and gimmick when their set-up completes and take them out when released.
 struct MapDoorManager {
@@ -127,6 +128,9 @@ struct MapGimmickManager {
     MapGimmickList gimmicks;
     uint8_t activated = 0;
     uint8_t initStarted = 0;
+    uint8_t captionShown = 0;  // a gimmick's caption is on screen: the field's menus wait
+    uint8_t freeMovement = 0;  // set while the field is in free movement
+    uint8_t refreshRequested = 0;  // a map entry asks the gimmicks to refresh
 };
 MapDoorManager& GetMapDoorManager();
 MapGimmickManager& GetMapGimmickManager();

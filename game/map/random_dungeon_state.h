@@ -212,6 +212,8 @@ struct RandomDungeonManager {
     uint8_t status = 0;
     uint32_t startFloor = 1;
     uint8_t progress = 0;  // the game-progress byte at the entry
+    // The dungeon's heads-up waits for the next map-entry set-up (set by the floor start).
+    uint8_t deferredHud = 0;
 };
 
 RandomDungeonManager& GetRandomDungeonState();

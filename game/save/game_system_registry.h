@@ -19,6 +19,7 @@ enum GameSystemNumber : uint16_t {
     kGameSystemScreenFade = 4,
     kGameSystemScreenEffect = 5,
     kGameSystemGameDataRoot = 6,
+    kGameSystemFunyaUnits = 20,
     kGameSystemSaveControl = 35,
     kGameSystemOrbMission = 38,
     kGameSystemWindSettings = 41,

@@ -25,7 +25,7 @@
 #include "game/field/npc_controller.h"
 #include "game/field/world_camera.h"
 #include "game/field/world_hud.h"
-#include "game/funya/funya_request_queue.h"
+#include "game/funya/funya_manager.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/menu/field_menus.h"
 #include "game/menu/info_queue.h"
@@ -66,11 +66,7 @@ void DropStaleBattleArea(CScnGameWorld& world) {
     if (battle.encounterId == 0 || battle.result != 0) return;
     battle.encounterId = 0;
     battle.result = 0;
-    FunyaRequestQueue& funya = GetFunyaRequestQueue();
-    FUNYA_REQUEST request;
-    request.kind = 4;
-    request.count = 256;
-    funya.Push(request);
+    if (CFunyaManager* funya = GetFunyaManager()) funya->QueueFunyaSceneRequest(0, 0);
     PurgeDiscardableInfoMessages(world.GetInfoQueue(kInfoQueueGeneralWindow));
     if (CBattleManager* manager = GetBattleManager()) {
         manager->battleTime = 0.0f;
@@ -234,6 +230,9 @@ bool EventState::Update(FieldStateContext& context) {
             }
             scene->m_startAllowed = 1;
             if (scene->m_loaded == 0) return false;
+            if (IsScreenFadedOut() || m_env.kind == kEventEnvLight) {
+                if (CFunyaManager* funya = GetFunyaManager()) funya->ClearFunyaCombatState();
+            }
             if (m_env.fadeOut != 0 && m_env.menuMode != kEventMenusKept) SuspendMenus();
             if (world != nullptr) {
                 WORLD_SCENE_STATE& bytes = world->GetSceneState();
@@ -249,7 +248,10 @@ bool EventState::Update(FieldStateContext& context) {
             }
             uint32_t mode = GetEventModeWord();
             if (m_env.eventModeBits[0] != 0) mode |= 0x1;
-            if (m_env.eventModeBits[1] != 0) mode |= 0x4;
+            if (m_env.eventModeBits[1] != 0) {
+                mode |= 0x4;
+                if (CFunyaManager* funya = GetFunyaManager()) funya->SetAppearanceLocked(true);
+            }
             if (m_env.eventModeBits[2] != 0) {
                 mode |= 0xA;
                 HideNpcs();
@@ -305,6 +307,7 @@ bool EventState::Update(FieldStateContext& context) {
             UpdateQuestStates();
             if (world != nullptr && m_env.kind != kEventEnvBattle) {
                 SetupFieldParty(*world, false);
+                if (CFunyaManager* funya = GetFunyaManager()) funya->UpdatePartyFunyaSquads(false);
                 CollectTriggerAreas(*world, false);
             } else if (world != nullptr) {
                 CollectTriggerAreas(*world, false);
@@ -314,6 +317,8 @@ bool EventState::Update(FieldStateContext& context) {
             return false;
         default:
             if (world != nullptr && IsPartyLoading(*world)) return false;
+            if (const CFunyaManager* funya = GetFunyaManager(); funya != nullptr && funya->IsAnyFunyaUnitBusy())
+                return false;
             if (GetEnemyGenerateManagerInstance().IsBusy()) return false;
             if (m_enemiesPending != 0) {
                 if (CCharaNpcController* npcs = GetNpcController()) npcs->MarkNpcReloadPending();

@@ -14,6 +14,7 @@
 #include "game/field/game_system_global_param.h"
 #include "game/field/game_world.h"
 #include "game/field/world_hud.h"
+#include "game/funya/funya_manager.h"
 #include "game/menu/field_menus.h"
 #include "game/menu/menu_access.h"
 #include "game/object/property_values.h"
@@ -89,6 +90,7 @@ void MakeGameOverMenuParams(SceneParam (&params)[kSceneParamCount]) {
 void HideFieldForGameOver() {
     SetSceneHiddenByName("SceneRpg"_h, true);
     SetSceneRootFlag("SceneRpg"_h, 0x1, false);
+    if (CFunyaManager* funya = GetFunyaManager()) funya->SetListObjectsActive(false);
     SetGlobalEffectLock(true);
     if (CBattleManager* battle = GetBattleManager()) battle->cmdObjsVisible = 0;
 }

@@ -29,7 +29,7 @@
 #include "game/field/trigger_scripts.h"
 #include "game/field/world_events.h"
 #include "game/field/world_hud.h"
-#include "game/funya/funya_request_queue.h"
+#include "game/funya/funya_manager.h"
 #include "game/menu/field_menus.h"
 #include "game/menu/info_queue.h"
 #include "game/scene/hand_over_common.h"
@@ -87,10 +87,11 @@ void MainState::Enter(Context& c) {
     CSceneBattle& s = *c.scene;
     if (s.m_mainStarted == 0) {
         s.m_mainStarted = 1;
-        FUNYA_REQUEST request;
-        request.kind = 4;
-        request.count = 1;
-        GetFunyaRequestQueue().Push(request);
+        // The squads switch to the battle and their leaders are held (a full list drops it).
+        if (CFunyaManager* funya = GetFunyaManager()) {
+            funya->ResetFunyaSquadActions(1);
+            funya->QueueFunyaSceneRequest(1, 0);
+        }
         const uint32_t encounter = CurrentEncounter();
         bool fired = false;
         if (CScnGameWorld* world = GetScnGameWorld()) {

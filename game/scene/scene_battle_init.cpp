@@ -23,6 +23,7 @@
 #include "game/field/game_world.h"
 #include "game/field/map_object.h"
 #include "game/field/world_hud.h"
+#include "game/funya/funya_manager.h"
 #include "game/menu/field_menus.h"
 #include "game/save/party_status.h"
 #include "game/scene/scene_battle.h"
@@ -166,6 +167,12 @@ void InitState::Enter(Context&) {
     if (world != nullptr) {
         SetupFieldParty(*world, false);
         SelectFieldPartyMembers(*world);
+    }
+    // The squads follow the party; their units stop and wait hidden for the battle's start.
+    if (CFunyaManager* funya = GetFunyaManager()) {
+        funya->UpdatePartyFunyaSquads(false);
+        funya->HoldFunyaUnits();
+        funya->SetTasksSuspended(false);
     }
     const uint32_t encounter = CurrentEncounter();
     const float distance = GetBattleGlobalParam().encountOffsetDistance;
@@ -321,6 +328,7 @@ bool InitState::Update(Context& c) {
     switch (m_step) {
         case 0:
             if (world != nullptr && IsPartyLoading(*world)) return false;
+            if (const CFunyaManager* funya = GetFunyaManager(); funya != nullptr && funya->IsAnyFunyaUnitBusy()) return false;
             m_step = 1;
             return false;
         case 1:

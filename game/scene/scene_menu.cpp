@@ -7,6 +7,9 @@
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/pipeline/screen_fade.h"
 #include "game/camera/camera_ctrl_menu.h"
+#include "game/field/field_party.h"
+#include "game/field/game_world.h"
+#include "game/funya/funya_manager.h"
 #include "game/menu/menu_access.h"
 #include "game/scene/scene_manager.h"
 #include "game/scene/view_mode_table.h"
@@ -126,6 +129,9 @@ public:
     void Enter(Context&) override { TraceSceneState("SceneMenu", 4); }
     bool Update(Context& c) override {
         CSceneMenu& s = *c.scene;
+        if (CScnGameWorld* world = GetScnGameWorld(); world != nullptr && IsPartyLoading(*world)) return false;
+        if (const CFunyaManager* funya = GetFunyaManager(); funya != nullptr && funya->IsAnyFunyaUnitBusy())
+            return false;
         if (IsMenuScreenOpen(s.m_menuId)) return false;
         s.RestoreAfterMenu();
         if (!m_removed) {

@@ -84,6 +84,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/camera/field_cameras.h"
 #include "game/field/field_party.h"
 #include "game/field/game_world.h"
+#include "game/funya/funya_manager.h"
 #include "game/data/access/chara_status_queries.h"
 #include "game/save/party_status.h"
 #include "game/map/map_wind_manager.h"
@@ -110,6 +111,9 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "game/menu/menu_kb_gaiji_config.h"
 #include "engine/save/steam_utility.h"
 #include "game/save/game_save_control.h"
+#include "game/data/flag_queries.h"
+#include "game/field/world_hud.h"
+#include "game/menu/info_queue.h"
 #include "game/save/save_load_menu.h"
 #include "game/save/game_system_registry.h"
 #include "game/save/play_controller.h"
@@ -1573,6 +1577,20 @@ TEST_F(ProgramFrames, FreeMovementPicksTheTargetInFrontShowsItsIconAndActsOnIt) 
     plat::input::SetKeyDown(0x0D, false);
     Frames(1);
     EXPECT_EQ(data->playData.m_Permanent.m_MonuCnt, 1);
+    // The lock key (L) locks the control: the act key then does nothing, the icon still shows.
+    auto press = [](uint8_t key) {
+        plat::input::SetKeyDown(key, true);
+        Frames(1);
+        plat::input::SetKeyDown(key, false);
+        Frames(1);
+    };
+    press(0x4C);
+    EXPECT_EQ(vesk::GetPlayerControl().lock, 1);
+    press(0x0D);
+    EXPECT_EQ(data->playData.m_Permanent.m_MonuCnt, 1);
+    EXPECT_NE(vesk::GetTalkIconMenu()->FindIcon(555, vesk::kTalkIconAtPlayer), nullptr);
+    press(0x4C);
+    EXPECT_EQ(vesk::GetPlayerControl().lock, 0);
     // Facing away, nothing is current.
     vesk::MapObject& body = *world->GetMapObjects().FindMapObjectByHandle(leader);
     body.rotation.y = 3.14159265f;
@@ -1632,6 +1650,131 @@ TEST_F(ProgramFrames, ASaveLoadedFromTheTitleStartsTheField) {
     EXPECT_TRUE(vesk::ApplyLoadedSave(control));
     // Back to a title at its menu, as the other tests find the program.
     EXPECT_NE(RunToTitleMenu(), nullptr);
+}
+
+// The field's map key in free movement: a short press opens the map on its release; held past the
+// main menu screen's threshold it opens at once (the teleport map once that is released), and the
+// release that follows opens nothing; the menu key opens the main menu's top page.
+TEST_F(ProgramFrames, TheMapKeyOpensTheMapOnItsReleaseOrAtOnceWhenHeld) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(InsertFieldControl(), nullptr);
+    vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
+    trigger.ResetSceneRequests();
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    context.nextState = vesk::kFieldStateMoveMain;
+    machine.Change(context);
+    Frames(3);
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    ASSERT_EQ(trigger.m_menu.state, vesk::kRequestNone);
+    constexpr uint8_t kMapKey = 0x4D;
+    // Each request is taken back before the next frame would serve it with the menu state.
+    auto take = [&trigger] {
+        const vesk::MenuRequest request = trigger.m_menu;
+        trigger.m_menu = vesk::MenuRequest{};
+        return request;
+    };
+
+    plat::input::SetKeyDown(kMapKey, true);
+    Frames(3);
+    EXPECT_EQ(trigger.m_menu.state, vesk::kRequestNone);
+    plat::input::SetKeyDown(kMapKey, false);
+    Frames(1);
+    vesk::MenuRequest request = take();
+    EXPECT_EQ(request.state, vesk::kRequestWaiting);
+    EXPECT_EQ(request.words[0], "main_menu"_h);
+    EXPECT_EQ(request.words[1], "map_main"_h);
+    EXPECT_EQ(request.words[2], "map_title"_h);
+    EXPECT_EQ(request.words[4], 1u);
+    EXPECT_EQ(request.option, 1);
+
+    const uint32_t released = "teleport_map_release"_h;
+    vesk::SetGlobalBitFlag(&released, 1);
+    plat::input::SetKeyDown(kMapKey, true);
+    int frames = 0;
+    while (trigger.m_menu.state == vesk::kRequestNone && frames < 120) {
+        Frames(1);
+        ++frames;
+    }
+    request = take();
+    EXPECT_GE(frames, 25);  // about 0.5 s of 1/60 s frames
+    EXPECT_LE(frames, 40);
+    EXPECT_EQ(request.words[1], "map_telespot"_h);
+    plat::input::SetKeyDown(kMapKey, false);
+    Frames(2);
+    EXPECT_EQ(trigger.m_menu.state, vesk::kRequestNone);
+
+    plat::input::SetKeyDown(0x49, true);
+    Frames(1);
+    plat::input::SetKeyDown(0x49, false);
+    request = take();
+    EXPECT_EQ(request.words[0], "main_menu"_h);
+    EXPECT_EQ(request.words[1], "main_top"_h);
+    EXPECT_EQ(request.words[2], "main_bg"_h);
+    EXPECT_EQ(request.words[6], 1u);
+
+    vesk::SetGlobalBitFlag(&released, 0);
+    context.nextState = vesk::kFieldStateInit;
+    machine.Change(context);
+    EXPECT_TRUE(GetInputCtrlList().Remove("RPG_CTRL"_h));
+    Frames(1);
+}
+
+// The map entry of free movement autosaves when it is asked for, once; an autosave that fails is
+// told once on the general window after it has ended.
+TEST_F(ProgramFrames, FreeMovementsMapEntryAutosavesOnceAndTellsAFailedSave) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::GameSaveControl& save = vesk::GetGameSaveControl();
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    plat::store::RemoteDelete("AUTOSAVE/data.bin");
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
+    auto enterFreeMovement = [&] {
+        context.nextState = vesk::kFieldStateInit;
+        machine.Change(context);
+        context.nextState = vesk::kFieldStateMoveMain;
+        machine.Change(context);
+    };
+    auto finishSave = [&save] {
+        for (int i = 0; i < 120 && vesk::IsAnySaveSlotBusy(save); ++i) Frames(1);
+    };
+    world->GetSceneState().autosaveMark = 1;
+    enterFreeMovement();
+    EXPECT_TRUE(vesk::IsAutoSaveInFlight(save));
+    EXPECT_EQ(world->GetSceneState().autosaveMark, 0);
+    finishSave();
+    EXPECT_GT(plat::store::RemoteSize("AUTOSAVE/data.bin"), 0);
+    vesk::InfoQueue& general = world->GetInfoQueue(vesk::kInfoQueueGeneralWindow);
+    Frames(2);
+    EXPECT_EQ(vesk::GetWaitingInfoMessageCount(general), 0u);
+    EXPECT_FALSE(vesk::IsGeneralWindowBusy(*world));
+    // Nothing asked: no save.
+    enterFreeMovement();
+    EXPECT_FALSE(vesk::IsAnySaveSlotBusy(save));
+
+    plat::store::RemoteFaults faults;
+    faults.failCompletions = 100;
+    plat::store::SetRemoteFaults(faults);
+    world->GetSceneState().autosaveMark = 1;
+    enterFreeMovement();
+    ASSERT_TRUE(vesk::IsAutoSaveInFlight(save));
+    finishSave();
+    plat::store::SetRemoteFaults(plat::store::RemoteFaults{});
+    EXPECT_NE(save.lastFailure, 0);
+    Frames(2);
+    EXPECT_TRUE(vesk::IsGeneralWindowBusy(*world) || vesk::GetWaitingInfoMessageCount(general) == 1u);
+    vesk::ClearAllInfoQueues(*world);
+    vesk::ClearLastSaveFailure(save);
+    Frames(2);
+    EXPECT_FALSE(vesk::IsGeneralWindowBusy(*world));  // told once
+
+    context.nextState = vesk::kFieldStateInit;
+    machine.Change(context);
+    Frames(1);
 }
 
 // A random dungeon floor in the program's field: free movement grows the danger gauge with the
@@ -1938,7 +2081,13 @@ TEST_F(ProgramFrames, TheMapObjectClassesAreMadeByName) {
 // field scene, switches its 24 frame steps on in their numbered order, builds its first state and
 // changes state at the next frame when a request is filed; hiding stops only the main steps.
 TEST_F(ProgramFrames, TheFieldSceneRunsItsStepsAndItsStateMachine) {
-    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(EnterField(), nullptr);
+    // A visit of its own: one that other tests ran frames on has left its first state.
+    ASSERT_TRUE(vesk::RestartFieldScene(true));
+    Frames(1);
+    for (int i = 0; i < 600 && (vesk::CurrentFieldScene() == nullptr || !vesk::CurrentFieldScene()->m_ready); ++i)
+        Frames(1);
+    vesk::CSceneRpg* field = vesk::CurrentFieldScene();
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(vesk::CurrentFieldScene(), field);
     EXPECT_TRUE(field->m_ready);
@@ -2026,6 +2175,34 @@ TEST_F(ProgramFrames, TheBootReadsTheCommonNpcFile) {
     EXPECT_EQ(npcs->GetDefaultActType().id, static_cast<uint32_t>("villager"_h));
     EXPECT_EQ(npcs->GetDefaultActType().motions[3], static_cast<uint32_t>("tlk1"_h));
     EXPECT_FALSE(npcs->LoadCommonNpcFile());  // read once
+}
+
+// The funya manager comes with the game systems and stays for the run. The funya easy-action
+// file it registers for a field visit loads through the frames, and each visit registers it.
+TEST_F(ProgramFrames, TheFunyaManagerComesWithTheGameSystemsAndItsActionFileLoadsForEachVisit) {
+    EXPECT_TRUE(vesk::IsGameSystemCreated(vesk::kGameSystemFunyaUnits));
+    vesk::CFunyaManager* funya = vesk::GetFunyaManager();
+    ASSERT_NE(funya, nullptr);
+    ASSERT_NE(EnterField(), nullptr);
+    for (int visit = 0; visit < 2; ++visit) {
+        funya->LoadFunyaActData();
+        const uint32_t id = funya->GetCharaManager().GetActDataId();
+        ASSERT_EQ(id, static_cast<uint32_t>("funyaCommonAct"_h)) << visit;
+        EXPECT_FALSE(funya->LoadFunyaActData());  // once per visit
+        for (int i = 0; i < 600 && funya->IsFunyaActDataLoading(); ++i) Frames(1);
+        EXPECT_FALSE(funya->IsFunyaActDataLoading());
+        const vesk::EA_ACT_DATA* entry = funya->GetCharaManager().GetEaSet().FindEaActData(id);
+        ASSERT_NE(entry, nullptr);
+        ASSERT_NE(entry->data, nullptr);
+        EXPECT_TRUE(entry->data->IsLoaded());
+        EXPECT_EQ(entry->data->types.GetCount(), 2u);
+
+        ASSERT_TRUE(vesk::RestartFieldScene(true));
+        Frames(1);
+        for (int i = 0; i < 600 && (vesk::CurrentFieldScene() == nullptr || !vesk::CurrentFieldScene()->m_ready); ++i)
+            Frames(1);
+        EXPECT_EQ(vesk::GetFunyaManager(), funya);
+    }
 }
 
 // Easy-action data is shared by the base name of its file: two ids (one path in another folder)
@@ -2348,6 +2525,8 @@ TEST_F(ProgramFrames, TheEventHandOverSetsThePartyUpForTheField) {
     EXPECT_EQ(world->GetMapObjects().FindMapObjectByHandle(handle), nullptr);
     EXPECT_EQ(party.FindMemberWork(hero), nullptr);
     vesk::GetScnStateTrg().ResetSceneRequests();
+    // The field is left in its first state, as the other tests find it.
+    changeTo(vesk::kFieldStateInit);
 }
 
 // The game-system set-up makes the drop items and the field's drop step runs them every frame: a

@@ -155,6 +155,39 @@ TEST_F(CheckAreaTrackerTest, ACallbackAnsweringZeroStopsTheWalkBeforeTheContacts
     EXPECT_EQ(g_calls.size(), 1u);
 }
 
+// The entry pass calls back for every area with whether it was newly remembered: an area still
+// remembered, or one that finds no free slot, is not new; one left is forgotten. The contacts
+// count as inside and are emptied once the pass reaches its end.
+TEST_F(CheckAreaTrackerTest, TheEntryPassTellsWhichAreasAreNewlyRemembered) {
+    Strip near;
+    Strip far;
+    far.lo = 5.0f;
+    far.hi = 6.0f;
+    for (uint32_t id = 1; id <= 4; ++id) tracker->AddArea(Area(&near, id));
+    tracker->AddArea(Area(&far, 9));
+    CheckAreaEntry contact;
+    contact.id = 3;  // also an area: already remembered by the time the contacts come
+    tracker->AddContact(contact);
+    tracker->WalkOnEntry(varo::TVector3(0.5f, 0.0f, 0.0f), Record);
+    ASSERT_EQ(g_calls.size(), 6u);
+    for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(g_calls[i].code, 1u) << i;
+    EXPECT_EQ(g_calls[4].code, 0u);  // outside
+    EXPECT_EQ(g_calls[5].code, 0u);
+    EXPECT_EQ(tracker->GetEntered().count, 4u);
+    EXPECT_EQ(tracker->GetContactCount(), 0u);
+
+    // Walking away forgets the four; the far area then finds a slot. A stop keeps the contacts.
+    g_calls.clear();
+    tracker->AddContact(contact);
+    g_stopAt = 9;
+    const CheckAreaResult stop = tracker->WalkOnEntry(varo::TVector3(5.5f, 0.0f, 0.0f), Record);
+    EXPECT_EQ(stop.code, 1);
+    EXPECT_EQ(stop.kind, 1);
+    EXPECT_EQ(stop.index, 4);
+    EXPECT_EQ(tracker->GetEntered().count, 1u);
+    EXPECT_EQ(tracker->GetContactCount(), 1u);
+}
+
 TEST_F(CheckAreaTrackerTest, FullListsDropTheExcess) {
     for (uint32_t i = 0; i < CheckAreaTracker::kListCapacity; ++i) ASSERT_TRUE(tracker->AddArea(Area(nullptr, i + 1)));
     EXPECT_FALSE(tracker->AddArea(Area(nullptr, 999)));

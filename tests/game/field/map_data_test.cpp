@@ -121,6 +121,26 @@ TEST_F(MapDataTablesTest, ALinkFilesItsJumpWhenNoTriggerTakesItAndItIsNotSkipped
     EXPECT_EQ(jump.parameters.jumpKind, -1);
 }
 
+// An ordinary link names its destination as the map whose arrival autosaves; a jump within the map
+// and a destination of map kind 4, 6 or 8 do not.
+TEST_F(MapDataTablesTest, OnlyAnOrdinaryLinkToAnOrdinaryMapMarksItsDestinationForTheAutosave) {
+    struct Case {
+        uint8_t kind;
+        bool areaJump;
+        uint32_t expected;
+    };
+    for (const Case& c : {Case{2, false, "s81"_h}, Case{3, false, "s81"_h}, Case{4, false, 0}, Case{6, false, 0},
+                          Case{8, false, 0}, Case{2, true, 0}}) {
+        maps[1].kind = c.kind;
+        jumps[0].bAreaJump = c.areaJump;
+        world.GetSceneState().autosaveMap = 0;
+        GetScnStateTrg().ResetSceneRequests();
+        UseMapLink("door_a"_h, 0, false);
+        EXPECT_EQ(GetScnStateTrg().m_mapJump.state, kRequestWaiting);
+        EXPECT_EQ(world.GetSceneState().autosaveMap, c.expected) << int(c.kind) << c.areaJump;
+    }
+}
+
 class LeaderVoidTest : public varo::test::PhysicsRecordFixture {
 protected:
     void TearDown() override {

@@ -13,7 +13,9 @@
 #include "game/battle/enemy_generate_manager.h"
 #include "game/data/map_config.h"
 #include "game/data/quest_tables.h"
+#include "game/data/access/chara_status_queries.h"
 #include "game/field/hold_flags.h"
+#include "game/funya/funya_manager.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/menu/info_queue.h"
 #include "game/menu/menu_access.h"
@@ -219,6 +221,65 @@ TEST_F(BattleSceneTest, AMainMenuRequestLeavesOnlyTheFirstBattleHoldBit) {
         Frame();
         EXPECT_EQ(GetGlobalHoldFlags() & (kHoldBattleCore08 | kHoldBattleCore10), 0u);
     }
+}
+
+// The battle's start with a funya squad on the map: its units follow the party and are held
+// hidden, the camera intro waits while one of them is still asked to appear, and the first main
+// frame sends the leader the appear command with "RESET" 1 and queues the hold of every leader.
+class BattleFunyaTest : public BattleSceneTest {
+protected:
+    void SetUp() override {
+        BattleSceneTest::SetUp();
+        ClearFunyaUnits();
+        ASSERT_TRUE(CreateFunyaManager());
+        SetWorldMap("b01"_h, 2);
+    }
+    void TearDown() override {
+        DestroyFunyaManager();
+        BattleSceneTest::TearDown();
+    }
+};
+
+TEST_F(BattleFunyaTest, TheSquadsAreHeldAtTheStartWhichWaitsForThemAndTheBattleHoldsTheirLeaders) {
+    CFunyaManager& funya = *GetFunyaManager();
+    const CharaHandle squad = CreateCharaStatus(1, 0x5001, 1);
+    GetCharaStatus(squad)->status->funyaNum = 1;
+    ASSERT_TRUE(GetGameDataContainer()->partyStatus.SetPartyFunya(squad, 1));
+    funya.UpdatePartyFunyaSquads(false);  // the field made the squad's units
+    const uint32_t leader = funya.GetSquad(1)->members[0];
+    ASSERT_NE(GetFunyaUnit(leader), nullptr);
+    FUNYA_CHARA* chara = funya.GetCharaManager().GetChara(GetFunyaUnit(leader)->charaHandle);
+    chara->m_active = 1;
+    const uint32_t body = AddObject("funya_body", varo::TVector3(0.0f, 0.0f, 0.0f));
+    chara->m_charaHandle = body;  // its game character still loads
+    Object(body).loadState = kMapObjectLoadBuilding;
+
+    const float centre[3] = {};
+    GetEnemyGenerateManagerInstance().PlaceEncounter(77, 0.0f, centre);
+    GetEnemyGenerateManagerInstance().FindEncounter(77)->quota = 1;  // the battle goes on
+    FileBattleJump(77);
+    Enter(kFieldStateBattle);
+    for (int i = 0; i < 300; ++i) Frame();
+    ASSERT_NE(Battle(), nullptr);
+    EXPECT_EQ(Battle()->m_machine.GetCurrentNumber(), kBattleInit);
+    EXPECT_EQ(funya.GetSquad(1)->members[0], leader);  // the same units, with their follower
+    EXPECT_EQ(funya.GetSquad(1)->count, 2);
+    EXPECT_EQ(chara->m_showState, kFunyaHideRequested);
+    EXPECT_EQ(chara->m_active, 0);
+    EXPECT_EQ(CountFunyaCommands(funya.GetCommandContext()), 0u);
+
+    Object(body).loadState = 0;
+    EXPECT_LT(RunUntilBattleState(kBattleMain), 300);
+    const FUNYA_CMD* command = FindFunyaCommand(funya.GetCommandContext(), kFunyaCmdAppear, leader);
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(GetCmdParamInt(command->params, "RESET"_h), 1);
+    ASSERT_EQ(funya.GetRequests().GetCount(), 1u);
+    EXPECT_EQ(funya.GetRequests().At(0).kind, kFunyaRequestHold);
+    EXPECT_EQ(ReadFunyaRequestPayload<FUNYA_HOLD_REQ>(funya.GetRequests().At(0)).hold, 1);
+    EXPECT_EQ(GetFunyaRequestQueue().GetCount(), 0u);  // nothing on the event queue
+    Frame();  // once per battle
+    EXPECT_EQ(funya.GetRequests().GetCount(), 1u);
+    chara->m_charaHandle = 0;
 }
 
 // The formation rows of encounter 77 (two members) and of the default placement (three), and the

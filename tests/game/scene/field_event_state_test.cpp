@@ -7,10 +7,13 @@
 #include <algorithm>
 
 #include "engine/foundation/hash.h"
+#include "game/data/access/chara_status_queries.h"
 #include "game/data/event_data_config.h"
 #include "game/event/event_controller.h"
 #include "game/field/hold_flags.h"
 #include "game/field/npc_controller.h"
+#include "game/funya/funya_manager.h"
+#include "game/funya/funya_units.h"
 #include "game/scene/hand_over_common.h"
 #include "game/menu/info_queue.h"
 #include "game/menu/menu_access.h"
@@ -108,7 +111,8 @@ TEST_F(FieldEventStateTest, OnlyANpcTalkGoesOnWhileTheGeneralWindowShows) {
             EXPECT_TRUE(IsGeneralWindowBusy(*world));
             CloseMenuScreen("general_window_ctrl"_h);
             EXPECT_LT(RunUntilResumed(), 5);
-            EXPECT_EQ(GetScnStateTrg().m_event.state, kRequestDone);
+            // Done, and taken by free movement's entry.
+            EXPECT_EQ(GetScnStateTrg().m_event.state, kRequestNone);
         } else {
             EXPECT_EQ(GetScnStateTrg().m_event.state, kRequestWaiting);
             GetScnStateTrg().m_event.state = kRequestDone;
@@ -135,14 +139,16 @@ TEST_F(FieldEventStateTest, AnEventOnABlackScreenHidesTheNpcsUntilItEnds) {
     ASSERT_NE(character, nullptr);
     character->rootPosition = character->position;
     character->model.serial = 1;
-    ASSERT_TRUE(npcs.BeginNpcTalk("n001"_h, NpcTalkInfo{}));
     for (const uint32_t event : {"ev_light"_h, "ev_dark"_h}) {
+        // Free movement's map entry between the two events ends the talk; each event has its own.
+        ASSERT_TRUE(npcs.BeginNpcTalk("n001"_h, NpcTalkInfo{}));
         SetScreenFadeAtOnce(true);
         ASSERT_TRUE(GetScnStateTrg().RequestEvent(event));
         Enter(kFieldStateEvent);
         EXPECT_EQ(npcs.hiddenMark, event == "ev_dark"_h ? 1 : 0) << event;
         Frame();
-        EXPECT_FLOAT_EQ(world->GetCameraValues().lookAt[2], 4.0f);
+        // The talk NPC is looked at while its model stands (the dark event has taken it).
+        if (event == "ev_light"_h) EXPECT_FLOAT_EQ(world->GetCameraValues().lookAt[2], 4.0f);
         GetEventController().End();
         RunUntilResumed();
         EXPECT_EQ(npcs.hiddenMark, 0);
@@ -164,6 +170,45 @@ TEST_F(FieldEventStateTest, ASceneThatCannotBeMadeDoesNotHoldTheField) {
     Enter(kFieldStateEvent);
     EXPECT_EQ(FindScene("SceneEvent"_h), nullptr);
     EXPECT_LT(RunUntilResumed(), 10);
+}
+
+// The event's share of the funya squads: a battle area that went while the play status still
+// held it releases the squads' hold on the manager's request list (not the event queue), the
+// squads follow the party again when the event ends and the state waits while a unit's body loads.
+TEST_F(FieldEventStateTest, TheFunyaSquadsAreReleasedRebuiltAndWaitedFor) {
+    ClearFunyaUnits();
+    ASSERT_TRUE(CreateFunyaManager());
+    SetWorldMap("f01"_h, 2);  // funya go along on field maps
+    CFunyaManager& funya = *GetFunyaManager();
+    const CharaHandle squad = CreateCharaStatus(1, 0x5001, 1);
+    GetCharaStatus(squad)->status->funyaNum = 1;
+    ASSERT_TRUE(GetGameDataContainer()->partyStatus.SetPartyFunya(squad, 1));
+    funya.UpdatePartyFunyaSquads(false);
+    const uint32_t leader = funya.GetSquad(1)->members[0];
+    ASSERT_NE(GetFunyaUnit(leader), nullptr);
+    FUNYA_CHARA* chara = funya.GetCharaManager().GetChara(GetFunyaUnit(leader)->charaHandle);
+    ASSERT_NE(chara, nullptr);
+    GetGameDataContainer()->partyStatus.work.battle.encounterId = 77;  // no result, no area left
+
+    ASSERT_TRUE(GetScnStateTrg().RequestEvent("ev_light"_h));
+    Enter(kFieldStateEvent);
+    for (int i = 0; i < 4; ++i) Frame();
+    EXPECT_EQ(GetGameDataContainer()->partyStatus.work.battle.encounterId, 0);
+    ASSERT_EQ(funya.GetRequests().GetCount(), 1u);
+    EXPECT_EQ(funya.GetRequests().At(0).kind, kFunyaRequestHold);
+    EXPECT_EQ(ReadFunyaRequestPayload<FUNYA_HOLD_REQ>(funya.GetRequests().At(0)).hold, 0);
+    EXPECT_EQ(GetFunyaRequestQueue().GetCount(), 0u);
+
+    const uint32_t body = AddObject("funya_body", varo::TVector3(0.0f, 0.0f, 0.0f));
+    chara->m_charaHandle = body;
+    Object(body).loadState = kMapObjectLoadBuilding;
+    GetEventController().End();
+    EXPECT_EQ(RunUntilResumed(40), 40);  // the unit's body still loads
+    EXPECT_EQ(funya.GetSquad(1)->members[0], leader);
+    Object(body).loadState = 0;
+    EXPECT_LT(RunUntilResumed(), 5);
+    chara->m_charaHandle = 0;
+    DestroyFunyaManager();
 }
 
 }  // namespace

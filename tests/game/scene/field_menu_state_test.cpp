@@ -6,6 +6,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
+#include "game/field/field_party.h"
 #include "game/menu/info_queue.h"
 #include "game/menu/kingdom_menus.h"
 #include "game/menu/menu_access.h"
@@ -58,10 +59,29 @@ TEST_F(FieldMenuStateTest, EveryClosedMenuFiresTrigger62WithItsArgument) {
         const std::vector<Fired> fired = TakeFired();
         ASSERT_EQ(fired.size(), 1u);
         EXPECT_EQ(fired[0], Fired(62, c.menuId, c.expected));
-        EXPECT_EQ(GetScnStateTrg().m_menu.state, kRequestDone);
+        // Done, and taken by free movement's entry.
+        EXPECT_EQ(GetScnStateTrg().m_menu.state, kRequestNone);
         EXPECT_EQ(GetPlayerControl().lock, 0);
     }
     EXPECT_EQ(GetGameDataContainer()->playRun.pendingQuestNotice, 0u);  // taken once
+}
+
+// A closed menu does not give the field back while the party's characters still load.
+TEST_F(FieldMenuStateTest, AClosedMenuWaitsForThePartysCharactersToLoad) {
+    const uint32_t body = AddMember(0, true);
+    SelectFieldPartyMembers(*world);
+    MenuRequest request;
+    request.words[0] = "item_menu"_h;
+    ASSERT_TRUE(GetScnStateTrg().RequestMenuScene(request));
+    Enter(kFieldStateMenu);
+    for (int i = 0; i < 10; ++i) Frame();
+    Object(body).loadState = kMapObjectLoadRequested;
+    ASSERT_TRUE(IsPartyLoading(*world));
+    CloseMenu("item_menu"_h);
+    EXPECT_EQ(RunUntilResumed(30), 30);
+    EXPECT_NE(FindScene("SceneMenu"_h), nullptr);
+    Object(body).loadState = 0;
+    EXPECT_LT(RunUntilResumed(), 20);
 }
 
 TEST_F(FieldMenuStateTest, AnInnerMenuKeepsItsRequestUntilItsSceneHasGone) {

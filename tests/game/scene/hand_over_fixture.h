@@ -90,13 +90,13 @@ protected:
         runner.ClearQueues();
         return out;
     }
-    // The field in free movement, then changed to `state` as a popped request changes it.
+    // The field changed to `state` from free movement, as a popped request changes it (free
+    // movement's own entry and end are left out: these tests look at the state alone).
     void Enter(uint8_t state) {
         auto context = CRpgStateMachine::MakeStepContext(nullptr, nullptr, kFrame);
-        machine.SetCurrentNumber(kFieldStateMoveMain);
+        machine.SetPreviousNumber(kFieldStateMoveMain);
+        machine.SetCurrentNumber(state);
         machine.StartCurrent(context);
-        context.nextState = state;
-        machine.Change(context);
         manager->ProcessSceneRequests();
     }
     // One frame: the menus, the scene requests, the field state's step and change, the scenes.

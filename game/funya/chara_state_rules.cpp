@@ -1,0 +1,55 @@
+// The character state rules' mask groups and level exclusions.
+#include "game/funya/chara_state_rules.h"
+
+#include <initializer_list>
+
+namespace vesk {
+namespace chara_state_rules_detail {
+
+constexpr uint32_t Bits(std::initializer_list<uint32_t> bits) {
+    uint32_t word = 0;
+    for (uint32_t bit : bits) word |= 1u << bit;
+    return word;
+}
+
+// The state word bits that meet mask bits 0-4.
+constexpr uint32_t kGroups[5] = {
+    Bits({0, 16}),
+    Bits({2, 24}),
+    Bits({5, 6}),
+    Bits({7, 8, 9}),
+    Bits({1, 13, 14, 17, 18, 19, 21, 22, 25, 26}),
+};
+static_assert(kGroups[2] == 0x60u && kGroups[3] == 0x380u);
+
+// A present level is skipped for a state word with any of these bits (level 3 never).
+constexpr uint32_t kExcluded[4] = {
+    Bits({0, 1, 2, 3, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17, 18, 19, 21, 22, 24, 25, 26}),
+    Bits({4, 20}),
+    Bits({10}),
+    0,
+};
+static_assert(kExcluded[1] == 0x100010u && kExcluded[2] == 0x400u);
+
+}  // namespace chara_state_rules_detail
+
+bool TestCharaStateRuleMask(uint32_t stateWord, uint32_t mask) {
+    if (mask == 0) return true;
+    for (uint32_t group = 0; group < 5; ++group) {
+        if ((mask & (1u << group)) != 0 && (stateWord & chara_state_rules_detail::kGroups[group]) != 0) return true;
+    }
+    return false;
+}
+
+uint64_t MatchCharaStateRule(const CHARA_STATE_RULE& rule, uint32_t stateWord, uint8_t* outLevel) {
+    for (int32_t level = 3; level >= 0; --level) {
+        const CHARA_STATE_RULE_LEVEL& entry = rule.levels[level];
+        if (entry.present == 0 || (stateWord & chara_state_rules_detail::kExcluded[level]) != 0) continue;
+        if (!TestCharaStateRuleMask(stateWord, entry.mask)) continue;
+        if (outLevel != nullptr) *outLevel = static_cast<uint8_t>(level);
+        return 1u | (entry.mask & 0xFFFFFF00u);
+    }
+    return 0;
+}
+
+}  // namespace vesk

@@ -1,0 +1,26 @@
+// Character state rules: four levels of rule masks matched against the 32-bit state word of a
+// character's map object, to decide whether scene, event and menu locks affect that character.
+// A level counts only while present, and a level is skipped for state words with its excluded
+// bits; levels are tried from 3 down to 0. Mask bits 0-4 name state groups (a mask of 0 meets
+// every state), bits 8-31 are handed back with a match, bits 5-7 are not read.
+#pragma once
+
+#include <cstdint>
+
+namespace vesk {
+
+struct CHARA_STATE_RULE_LEVEL {
+    uint8_t present = 0;
+    uint32_t mask = 0;
+};
+struct CHARA_STATE_RULE {
+    CHARA_STATE_RULE_LEVEL levels[4];
+};
+
+// The mask test of one level: a mask of 0, or a mask bit whose state group the word meets.
+bool TestCharaStateRuleMask(uint32_t stateWord, uint32_t mask);
+// Low byte 1 on a match with the matched mask's bits 8-31 above it (the level written to
+// `outLevel` when given); 0 when no level matches.
+uint64_t MatchCharaStateRule(const CHARA_STATE_RULE& rule, uint32_t stateWord, uint8_t* outLevel = nullptr);
+
+}  // namespace vesk

@@ -1,0 +1,230 @@
+// The funya manager's block, its life with the game systems, its frame step and the scene hooks.
+#include "game/funya/funya_manager.h"
+
+#include <new>
+
+#include "engine/foundation/allocator.h"
+#include "engine/foundation/hash.h"
+#include "game/field/field_party.h"
+#include "game/field/game_world.h"
+#include "game/save/game_system_registry.h"
+
+namespace vesk {
+using varo::operator""_h;
+
+namespace funya_manager_detail {
+
+CFunyaManager* g_manager = nullptr;
+
+bool MakeManager() {
+    return CreateFunyaManager();
+}
+void ReleaseManager() {
+    DestroyFunyaManager();
+}
+
+const GAME_SYSTEM_HOOKS kFunyaHooks{kGameSystemFunyaUnits, "funya unit data", &MakeManager, &ResetFunyaManager,
+                                    &ReleaseManager};
+const CGameSystemRegistrar g_funyaRegistrar(kFunyaHooks);
+
+}  // namespace funya_manager_detail
+
+using funya_manager_detail::g_manager;
+
+CFunyaManager* GetFunyaManager() {
+    return g_manager;
+}
+
+bool CreateFunyaManager() {
+    if (g_manager != nullptr) return true;
+    void* block = varo::AllocateFromAllocator(sizeof(CFunyaManager), kGameSystemAreaId, {16});
+    if (block == nullptr) return false;
+    auto* manager = ::new (block) CFunyaManager();
+    if (!manager->SetUp()) {
+        manager->TearDown();
+        manager->~CFunyaManager();
+        varo::FreeToAllocator(block, kGameSystemAreaId);
+        return false;
+    }
+    g_manager = manager;
+    return true;
+}
+
+void ResetFunyaManager() {
+    if (g_manager != nullptr) g_manager->Reset();
+}
+
+void DestroyFunyaManager() {
+    if (g_manager == nullptr) return;
+    CFunyaManager* manager = g_manager;
+    g_manager = nullptr;
+    manager->TearDown();
+    manager->~CFunyaManager();
+    varo::FreeToAllocator(manager, kGameSystemAreaId);
+}
+
+// ---- life ----
+
+CFunyaManager::CFunyaManager() {
+    ClearFunyaUnits();
+    ResetFunyaCommandContext(m_context);
+}
+
+void CFunyaManager::EmptySquadRecords() {
+    for (FUNYA_SQUAD& squad : m_squads) squad = FUNYA_SQUAD{};
+}
+
+void CFunyaManager::EmptyOrders() {
+    for (FUNYA_SQUAD_ORDER& order : m_orders) order = FUNYA_SQUAD_ORDER{};
+    for (FUNYA_SQUAD_SLOT& slot : m_slots) slot = FUNYA_SQUAD_SLOT{};
+    m_orderState = FUNYA_ORDER_STATE{};
+}
+
+bool CFunyaManager::SetUp() {
+    m_unitCycleBonus = 0.0f;
+    const bool chara = m_chara.Init();
+    ResetFunyaCommandContext(m_context);
+    const bool weapons = m_weapons.Init(CFunyaWeaponList::kAreaId, CFunyaWeaponList::kCapacity);
+    EmptyOrders();
+    m_mapPassiveSetId = 0;
+    return chara && weapons;
+}
+
+void CFunyaManager::Reset() {
+    m_weapons.Clear();
+    ResetFunyaCommandContext(m_context);
+    m_chara.Clear();
+    ClearFunyaUnits();
+    EmptySquadRecords();
+    for (uint32_t& effect : m_supportEffects) effect = 0;
+    EmptyOrders();
+    // Nothing the ended visit asked for reaches the next one.
+    m_requests.Clear();
+    GetFunyaRequestQueue().Clear();
+}
+
+void CFunyaManager::TearDown() {
+    m_weapons.Term();
+    ResetFunyaCommandContext(m_context);
+    m_chara.Term();
+    ClearFunyaUnits();
+    EmptySquadRecords();
+    m_requests.Clear();
+    GetFunyaRequestQueue().Clear();
+}
+
+// ---- frame step ----
+
+void CFunyaManager::UpdateFunyaManager(const FUNYA_FRAME_CTX& frame) {
+    // Separation, the weapons' flight, the characters' frame, the squads' status and orders,
+    // absorbs, unit effects, bursts and markers follow these passes as they are built.
+    RunFunyaRequests(*this);
+    RunFunyaCommands(m_context, frame.dt);
+    RunFunyaUnitTasks(m_context, frame.dt);
+}
+
+// ---- scene hooks ----
+
+bool CFunyaManager::IsAnyFunyaUnitBusy() const {
+    if (m_chara.m_appearanceLocked != 0) return false;
+    for (uint32_t i = 0; i < kFunyaUnitCount; ++i) {
+        const FUNYA_UNIT& unit = *GetFunyaUnitRecord(i);
+        if (unit.unitHandle != 0 && m_chara.IsCharaLoading(unit.charaHandle)) return true;
+    }
+    return false;
+}
+
+void CFunyaManager::StopAllFunyaUnits() {
+    for (uint32_t i = 0; i < kFunyaUnitCount; ++i) {
+        FUNYA_UNIT& unit = *GetFunyaUnitRecord(i);
+        if (unit.unitHandle == 0) continue;
+        if (FUNYA_CHARA* chara = m_chara.GetChara(unit.charaHandle)) chara->m_showState = kFunyaHideRequested;
+        unit.called = 0;
+        unit.present = 0;
+    }
+}
+
+void CFunyaManager::HoldFunyaUnits() {
+    StopAllFunyaUnits();
+    for (uint32_t i = 0; i < kFunyaUnitCount; ++i) {
+        const FUNYA_UNIT& unit = *GetFunyaUnitRecord(i);
+        if (unit.unitHandle == 0) continue;
+        if (FUNYA_CHARA* chara = m_chara.GetChara(unit.charaHandle)) chara->m_active = 0;
+    }
+}
+
+FUNYA_TARGET CFunyaManager::GetPartyLeaderTarget() const {
+    const CScnGameWorld* world = GetScnGameWorld();
+    FUNYA_TARGET target;
+    target.kind = kFunyaTargetFieldObject;
+    target.value = world != nullptr ? GetControlledPartyHandle(*world) : 0;
+    return target;
+}
+
+bool CFunyaManager::QueueFunyaFollowTask(uint32_t unitHandle, const FUNYA_TARGET& target) {
+    FUNYA_TASK_REQ request;
+    request.task = kFunyaTaskFollow;
+    request.unit = unitHandle;
+    request.target = target;
+    request.update = 1;
+    return IssueFunyaUnitTask(m_context, request);
+}
+
+void CFunyaManager::ResetFunyaSquadActions(int32_t resetValue) {
+    for (uint32_t i = 0; i < kFunyaUnitCount; ++i) {
+        const FUNYA_UNIT& unit = *GetFunyaUnitRecord(i);
+        if (unit.unitHandle == 0 || !FunyaMemberHandle{unit.memberHandle}.IsLeader()) continue;
+        const FUNYA_TARGET target = unit.followTarget.kind != kFunyaTargetNone ? unit.followTarget : GetPartyLeaderTarget();
+        FUNYA_CMD command;
+        command.index = kFunyaCmdAppear;
+        command.unit = unit.unitHandle;
+        command.target = target;
+        command.flag = 1;
+        SetKeyedSlot12(command.params, "RESET"_h, resetValue);
+        IssueFunyaCommand(m_context, command);
+        QueueFunyaFollowTask(unit.unitHandle, target);
+    }
+}
+
+bool CFunyaManager::QueueFunyaSceneRequest(uint8_t hold, uint16_t onlyInMode) {
+    FUNYA_HOLD_REQ payload;
+    payload.hold = hold;
+    payload.release = hold == 0 ? 1 : 0;
+    payload.onlyInMode = onlyInMode;
+    return m_requests.Push(kFunyaRequestHold, 0, payload);
+}
+
+void CFunyaManager::ClearFunyaUnitTasks() {
+    for (FUNYA_TASK_SLOT& slot : m_context.slots) FreeFunyaTasks(slot);
+    GetFunyaRequestQueue().Clear();
+}
+
+void CFunyaManager::ClearFunyaCombatState() {
+    m_weapons.Clear();
+}
+
+void CFunyaManager::ResetOrderStateForHold() {
+    m_orderState = FUNYA_ORDER_STATE{};
+    m_orderState.autoSupportTimer = 10.0f;
+}
+
+// ---- lookups ----
+
+FUNYA_UNIT* CFunyaManager::FindFunyaUnitByFunyaChara(uint32_t charaHandle) const {
+    if (charaHandle == 0) return nullptr;
+    for (uint32_t i = 0; i < kFunyaUnitCount; ++i) {
+        FUNYA_UNIT* unit = GetFunyaUnitRecord(i);
+        if (unit->unitHandle != 0 && unit->charaHandle == charaHandle) return unit;
+    }
+    return nullptr;
+}
+
+FUNYA_SQUAD_SLOT* CFunyaManager::GetFunyaSquadSlot(uint32_t slot) {
+    return slot >= 1 && slot <= kFunyaSquadCount ? &m_slots[slot - 1] : nullptr;
+}
+
+FUNYA_SQUAD* CFunyaManager::GetSquad(uint32_t slot) {
+    return slot >= 1 && slot <= kFunyaSquadCount ? &m_squads[slot - 1] : nullptr;
+}
+
+}  // namespace vesk

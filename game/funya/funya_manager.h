@@ -1,0 +1,186 @@
+// The funya manager: everything the game knows about the funya present in the world, in one block
+// of fixed capacity made with the game systems (number 20), emptied at each field end and
+// released at teardown. It holds the five squad records (party squad slots 1-5), the funya
+// characters, the request list and command context, the weapon list, and the per-slot order and
+// status records; the unit records are funya_units.h's. Its frame step runs as the field's funya
+// step. The global reference is null before the game systems are made and after they are
+// released; callers outside the funya code test it. Invariants: every member handle stored in a
+// unit names a squad whose member entry at that index holds the unit, and a squad's count is the
+// number of its nonzero members. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "game/funya/funya_chara.h"
+#include "game/funya/funya_commands.h"
+#include "game/funya/funya_types.h"
+#include "game/funya/funya_units.h"
+#include "game/funya/funya_weapons.h"
+
+namespace vesk {
+
+struct FUNYA_SQUAD {
+    uint16_t slot = 0;  // party squad slot 1-5 while in use; 0: free
+    uint32_t members[kFunyaSquadMemberCount] = {};  // unit handles; member 0 leads
+    uint8_t count = 0;
+};
+
+struct FUNYA_SQUAD_ORDER {
+    int32_t order = 0;  // 0 none, 1 return, 2 go
+    FUNYA_TARGET first;
+    FUNYA_TARGET second;
+    int32_t extra = 0;
+    uint8_t pending = 0;
+};
+
+struct FUNYA_SQUAD_SLOT {
+    FUNYA_TARGET target;
+    int32_t attachValue = 0;
+    uint32_t orderValue = 0;
+    uint32_t stateBits = 0;
+    float ranking = -1.0f;
+    uint8_t orderFlag = 0;
+};
+
+struct FUNYA_ORDER_STATE {
+    uint16_t orderedSlot = 0;  // 0: no order
+    float orderTime = 0.0f;
+    float orderDuration = -1.0f;
+    uint32_t orderValue = 0;
+    float autoSupportTimer = 0.0f;
+    uint8_t orderFlag = 0;
+};
+
+// What the field's funya step hands over each frame.
+struct FUNYA_FRAME_CTX {
+    uint8_t battleState = 0;  // the world's free-control byte
+    float dt = 0.0f;
+};
+
+struct FUNYA_UNIT_CREATE_INFO {
+    uint32_t squadChara = 0;  // a leader's squad character handle; 0 for a follower
+    uint32_t charaParamId = 0;
+    uint32_t stats[kFunyaStatCount] = {};
+    uint8_t large = 0;  // a leader
+    float position[3] = {};
+    float yaw = 0.0f;
+    uint8_t followRequested = 0;
+    uint8_t wild = 0;
+};
+
+class CFunyaManager {
+public:
+    CFunyaManager();
+    CFunyaManager(const CFunyaManager&) = delete;
+    CFunyaManager& operator=(const CFunyaManager&) = delete;
+
+    // ---- life: set up once after construction, reset at each field end, torn down at exit ----
+    bool SetUp();
+    void Reset();
+    void TearDown();
+
+    // ---- the field and battle scenes ----
+    // Registers "common/action/funya/act_funya.cfg.bin" when no id is kept (the field start).
+    bool LoadFunyaActData() { return m_chara.LoadActData(); }
+    // The act data registered for this visit is still loading (the field's ready check).
+    bool IsFunyaActDataLoading() const { return m_chara.IsActDataLoading(); }
+    // The frame step: requests, then commands and events, then the unit tasks.
+    void UpdateFunyaManager(const FUNYA_FRAME_CTX& frame);
+    // Any unit in use whose character is not ready yet; false while the appearance is locked.
+    bool IsAnyFunyaUnitBusy() const;
+    // Every unit stopped and hidden (their called and present marks cleared), their characters
+    // out of the frame update.
+    void HoldFunyaUnits();
+    void StopAllFunyaUnits();
+    // Each squad leader is sent the appear command with "RESET" = value and queued to follow
+    // its target again (value 1 at a battle's start and on map entry, 0 at a map's first free
+    // frame).
+    void ResetFunyaSquadActions(int32_t resetValue);
+    // A hold (hold != 0) or release request for every leader; false when the list is full.
+    bool QueueFunyaSceneRequest(uint8_t hold, uint16_t onlyInMode);
+    // The combat leftovers of a scene gone: the weapons emptied.
+    void ClearFunyaCombatState();
+    // The weapons' model objects in or out of the frame (the field hidden behind a menu or the
+    // game over).
+    void SetListObjectsActive(bool active) { m_weapons.SetListObjectsActive(active); }
+    // Every unit's task queue emptied (its units keep their task slots) and the event queue
+    // emptied: what a map left behind does not run on the next one.
+    void ClearFunyaUnitTasks();
+    // While set, every unit's task queue is emptied each frame.
+    void SetTasksSuspended(bool suspended) { m_context.suspendTasks = suspended ? 1 : 0; }
+    void SetAppearanceLocked(bool locked) { m_chara.m_appearanceLocked = locked ? 1 : 0; }
+    bool QueueFunyaFollowTask(uint32_t unitHandle, const FUNYA_TARGET& target);
+
+    // ---- the party's squads (funya_squads.cpp) ----
+    // Keeps the units in step with the party's five funya slots: the units of squads no longer
+    // placed (or of every squad where the map allows no funya) are released, placed squads get
+    // their leader and followers, followers are refilled to the squad's follower count. `appear`
+    // also queues each new leader's appearance.
+    void UpdatePartyFunyaSquads(bool appear);
+    // The summoned squad (slot 5): its followers released (each lowering its follower count),
+    // the squad taken out of the party, then its leader released.
+    void DisbandFunyaSquadMembers();
+    // The unit handle; 0 when the unit table is full.
+    uint32_t CreateFunyaUnit(const FUNYA_UNIT_CREATE_INFO& info);
+    // 0 when released, else the low 16 bits of the handle.
+    uint32_t ReleaseFunyaUnit(uint32_t unitHandle);
+    bool ReleaseFunyaFollower(uint32_t unitHandle);
+    void RemoveFunyaSquadFromParty(uint32_t squadHandle, bool removeFromCollection);
+
+    // ---- squad records (slot 1-5) ----
+    FUNYA_SQUAD* GetSquad(uint32_t slot);
+    uint32_t SetFunyaSquadLeader(FUNYA_SQUAD& squad, uint16_t slot, uint32_t unitHandle);
+    uint32_t AddFunyaSquadMember(FUNYA_SQUAD& squad, uint32_t unitHandle);
+    bool RemoveFunyaSquadMember(FUNYA_SQUAD& squad, uint32_t memberHandle);
+    bool SetFunyaSquadLeaderForSlot(uint16_t slot, uint32_t unitHandle);
+    bool SwapFunyaSquadRecords(uint16_t a, uint16_t b);
+    // Every unit of the squad released and the record emptied; true also for an empty record.
+    bool ClearFunyaSquad(uint16_t slot);
+    void DetachFunyaUnitFromSquad(uint32_t unitHandle);
+    void FreeFunyaUnit(uint32_t unitHandle);
+
+    // ---- lookups ----
+    FUNYA_UNIT* FindFunyaUnitByFunyaChara(uint32_t charaHandle) const;
+    FUNYA_SQUAD_SLOT* GetFunyaSquadSlot(uint32_t slot);
+    // {the controlled party member's field object, kind 1}.
+    FUNYA_TARGET GetPartyLeaderTarget() const;
+    // The play state's mode value that hold requests for one mode test (none is kept yet: 0).
+    uint32_t GetPlayModeValue() const { return 0; }
+    void ResetOrderStateForHold();
+
+    CFunyaCharaManager& GetCharaManager() { return m_chara; }
+    const CFunyaCharaManager& GetCharaManager() const { return m_chara; }
+    FunyaRequestList& GetRequests() { return m_requests; }
+    FUNYA_CMD_CTX& GetCommandContext() { return m_context; }
+    CFunyaWeaponList& GetWeapons() { return m_weapons; }
+    const FUNYA_ORDER_STATE& GetOrderState() const { return m_orderState; }
+
+private:
+    void EmptySquadRecords();
+    void EmptyOrders();
+    void RestampFunyaSquad(uint16_t slot);
+    // Creates `count` followers of the squad in `slot` and puts each into its record.
+    void CreateFollowers(uint16_t slot, uint32_t memberParamId, const uint32_t (&stats)[kFunyaStatCount],
+                         uint32_t count);
+
+    FUNYA_SQUAD m_squads[kFunyaSquadCount];
+    float m_unitCycleBonus = 0.0f;
+    CFunyaCharaManager m_chara;
+    FunyaRequestList m_requests;
+    FUNYA_CMD_CTX m_context;
+    CFunyaWeaponList m_weapons;
+    FUNYA_SQUAD_ORDER m_orders[kFunyaSquadCount];
+    FUNYA_SQUAD_SLOT m_slots[kFunyaSquadCount];
+    FUNYA_ORDER_STATE m_orderState;
+    uint32_t m_supportEffects[kFunyaSquadCount] = {};
+    uint32_t m_mapPassiveSetId = 0;
+};
+
+// The manager of the game systems, or null.
+CFunyaManager* GetFunyaManager();
+// Made (from the game systems' memory area) and set up once; true when it exists after the call.
+bool CreateFunyaManager();
+void ResetFunyaManager();
+void DestroyFunyaManager();
+
+}  // namespace vesk

@@ -1,0 +1,443 @@
+// The party's funya squads in the world: unit creation and release, the squad records, and the
+// synchronisation with the party's five funya slots, entries and saved squad positions. A unit
+// is never left outside its squad: a follower that finds no place in its squad's record is
+// released at once, and a squad's units are released whole, so no funya character is lost.
+#include "game/funya/funya_manager.h"
+
+#include "engine/file/preload_manager.h"
+#include "game/data/access/chara_status_queries.h"
+#include "game/data/access/map_queries.h"
+#include "game/data/access/party_phase_operations.h"
+#include "game/data/chara_tables.h"
+#include "game/data/game_data_root.h"
+#include "game/data/record_lookups.h"
+#include "game/field/game_world.h"
+#include "game/save/party_status.h"
+
+namespace vesk {
+
+namespace funya_squads_detail {
+
+constexpr uint32_t kPreloadCategory = 1;
+
+CGDDPartyStatus* Party() {
+    GameDataTableSet* data = GetGameDataContainer();
+    return data != nullptr ? &data->partyStatus : nullptr;
+}
+
+// Funya stand in the world only on maps of kind 2, 4 and 8.
+bool IsFunyaMapAllowed() {
+    const CScnGameWorld* world = GetScnGameWorld();
+    const uint8_t kind = world != nullptr ? GetMapKind(world->GetWorldMapId()) : 0;
+    return kind == 2 || kind == 4 || kind == 8;
+}
+
+const PARTY_FUNYA_INFO_P* FindSlotEntry(const CGDDPartyStatus& party, CharaHandle squad) {
+    for (const PARTY_FUNYA_INFO_P& entry : party.m_InfoPermanent.partyFunyaList.m_buffer) {
+        if (entry.charaHdl && entry.charaHdl == squad) return &entry;
+    }
+    return nullptr;
+}
+
+// The squad's CharaParam id and its 25 stats, from its character status; false without one.
+bool BuildFunyaUnitCreateInfo(CharaHandle squad, FUNYA_UNIT_CREATE_INFO& info) {
+    const CharaListEntry* entry = GetCharaStatus(squad);
+    if (entry == nullptr || entry->status == nullptr) return false;
+    info.charaParamId = entry->status->param_id_crc.value;
+    for (uint32_t stat = 0; stat < kFunyaStatCount; ++stat) {
+        info.stats[stat] = entry->work != nullptr ? static_cast<uint32_t>(GetCharaStatTotal(*entry->work, stat)) : 0;
+    }
+    return true;
+}
+
+uint32_t FollowerCount(CharaHandle squad) {
+    const CharaListEntry* entry = GetCharaStatus(squad);
+    return entry != nullptr && entry->status != nullptr ? entry->status->funyaNum : 0;
+}
+
+// The CharaParam id of the squad's followers. The character table keeps no battle block with a
+// member id and no member list yet, so the followers are made without a record (id 0).
+uint32_t FollowerParamId(uint32_t /*squadParamId*/) {
+    return 0;
+}
+
+// The key the squad's resources are preloaded under: the first word of its CharaBase record.
+uint32_t SquadPreloadKey(CharaHandle squad) {
+    const CHARA_BASE_INFO* base = GetCharaBaseOfStatus(squad);
+    return base != nullptr ? base->charaId : 0;
+}
+
+// The phase status's funya flag (a squad made while it is set is held); the phase status keeps
+// none yet.
+uint32_t PhaseFunyaFlag() {
+    return 0;
+}
+
+int16_t ClampHitPoints(uint32_t value) {
+    return static_cast<int16_t>(value > 0x7FFFu ? 0x7FFFu : value);
+}
+
+// The unit's data from its CharaParam record; false (the unit left as it was) without one.
+bool SetUpFunyaUnit(FUNYA_UNIT& unit, uint32_t charaParamId, const uint32_t (&stats)[kFunyaStatCount]) {
+    const CHARA_PARAM_INFO* record = charaParamId != 0 ? GetCharaParam(charaParamId) : nullptr;
+    if (record == nullptr) return false;
+    unit.charaBaseId = record->charaBaseId;
+    unit.charaParamId = charaParamId;
+    for (uint32_t stat = 0; stat < kFunyaStatCount; ++stat) {
+        unit.stats[stat] = stats[stat];
+        unit.bonusStats[stat] = 0;
+    }
+    const float blinkStat = static_cast<float>(unit.stats[4] + unit.bonusStats[4]);
+    unit.blinkInterval = 1.0f + 2.0f * (100.0f - blinkStat) * 0.01f;
+    unit.blinkTimer = unit.blinkInterval;
+    unit.blinkFlag = 1;
+    unit.hitPoints = ClampHitPoints(unit.stats[0] + unit.bonusStats[0]);
+    return true;
+}
+
+}  // namespace funya_squads_detail
+
+using namespace funya_squads_detail;
+
+// ---- units ----
+
+uint32_t CFunyaManager::CreateFunyaUnit(const FUNYA_UNIT_CREATE_INFO& info) {
+    FUNYA_UNIT* unit = AllocFunyaUnitRecord();
+    if (unit == nullptr) return 0;
+    unit->squadChara = info.squadChara;
+    SetUpFunyaUnit(*unit, info.charaParamId, info.stats);
+    unit->bodyRadius = 0.15f;
+    unit->avoidDistance = 5.0f;
+    unit->viewHalfAngle = 3.14159265f;
+    unit->spacingRadius = 0.3f;
+    unit->wild = info.wild;
+    unit->ready = 1;
+    unit->hitPoints = ClampHitPoints(unit->stats[0] + unit->bonusStats[0]);
+
+    FUNYA_CHARA_CREATE_INFO chara;
+    chara.charaBaseId = unit->charaBaseId;
+    chara.large = info.large;
+    chara.unitHandle = unit->unitHandle;
+    chara.position[0] = info.position[0];
+    chara.position[1] = info.position[1];
+    chara.position[2] = info.position[2];
+    chara.yaw = info.yaw;
+    unit->charaHandle = m_chara.CreateChara(chara);
+    m_context.slots[unit->unitHandle & 0xFFFFu].tasksEnabled = 1;
+    if (info.followRequested != 0) {
+        if (FUNYA_CHARA* created = m_chara.GetChara(unit->charaHandle)) created->m_followRequested = 1;
+    }
+    return unit->unitHandle;
+}
+
+uint32_t CFunyaManager::ReleaseFunyaUnit(uint32_t unitHandle) {
+    FUNYA_UNIT* unit = GetFunyaUnit(unitHandle);
+    if (unit == nullptr) return unitHandle & 0xFFFFu;
+    m_chara.DeleteChara(unit->charaHandle);
+    m_context.slots[unitHandle & 0xFFFFu].tasksEnabled = 0;
+    FreeFunyaUnit(unitHandle);
+    return 0;
+}
+
+bool CFunyaManager::ReleaseFunyaFollower(uint32_t unitHandle) {
+    const FUNYA_UNIT* unit = GetFunyaUnit(unitHandle);
+    if (unit == nullptr) return false;
+    const FUNYA_SQUAD* squad = GetSquad(FunyaMemberHandle{unit->memberHandle}.Slot());
+    const FUNYA_UNIT* leader = squad != nullptr ? GetFunyaUnit(squad->members[0]) : nullptr;
+    if (leader != nullptr) DecCharaStatusCounter(CharaHandle{leader->squadChara});
+    return ReleaseFunyaUnit(unitHandle) == 0;
+}
+
+void CFunyaManager::RemoveFunyaSquadFromParty(uint32_t squadHandle, bool removeFromCollection) {
+    CGDDPartyStatus* party = Party();
+    const CharaHandle squad{squadHandle};
+    if (party == nullptr || !squad) return;
+    if (FindSlotEntry(*party, squad) != nullptr) RemoveFunyaFromParty(squad, removeFromCollection);
+    if (PartyFunyaWork* entry = party->FindFunyaSquadWork(squad)) {
+        for (PartyPlacementSlot& saved : party->work.squadPlacement) {
+            if (saved.handle == squad) {
+                saved.handle = CharaHandle{};
+                break;
+            }
+        }
+        *entry = PartyFunyaWork{};
+    }
+}
+
+// ---- squad records ----
+
+uint32_t CFunyaManager::SetFunyaSquadLeader(FUNYA_SQUAD& squad, uint16_t slot, uint32_t unitHandle) {
+    if (squad.slot != 0 || squad.members[0] != 0 || slot == 0 || unitHandle == 0) return 0;
+    squad.slot = slot;
+    squad.members[0] = unitHandle;
+    ++squad.count;
+    return FunyaMemberHandle::Make(0, slot).value;
+}
+
+uint32_t CFunyaManager::AddFunyaSquadMember(FUNYA_SQUAD& squad, uint32_t unitHandle) {
+    if (squad.slot == 0 || squad.members[0] == 0 || squad.count >= kFunyaSquadMemberCount || unitHandle == 0) return 0;
+    for (uint16_t index = 1; index < kFunyaSquadMemberCount; ++index) {
+        if (squad.members[index] != 0) continue;
+        squad.members[index] = unitHandle;
+        ++squad.count;
+        return FunyaMemberHandle::Make(index, squad.slot).value;
+    }
+    return 0;
+}
+
+bool CFunyaManager::RemoveFunyaSquadMember(FUNYA_SQUAD& squad, uint32_t memberHandle) {
+    const FunyaMemberHandle member{memberHandle};
+    if (squad.slot == 0 || squad.members[0] == 0 || squad.slot != member.SquadRef()) return false;
+    const uint16_t index = member.Index();
+    if (index < 1 || index >= kFunyaSquadMemberCount || squad.members[index] == 0) return false;
+    squad.members[index] = 0;
+    --squad.count;
+    return true;
+}
+
+void CFunyaManager::RestampFunyaSquad(uint16_t slot) {
+    FUNYA_SQUAD* squad = GetSquad(slot);
+    if (squad == nullptr) return;
+    if (squad->members[0] == 0) {
+        *squad = FUNYA_SQUAD{};
+        return;
+    }
+    squad->slot = slot;
+    for (uint16_t index = 0; index < kFunyaSquadMemberCount; ++index) {
+        if (FUNYA_UNIT* unit = GetFunyaUnit(squad->members[index])) {
+            unit->memberHandle = FunyaMemberHandle::Make(index, slot).value;
+        }
+    }
+}
+
+bool CFunyaManager::SwapFunyaSquadRecords(uint16_t a, uint16_t b) {
+    FUNYA_SQUAD* first = GetSquad(a);
+    FUNYA_SQUAD* second = GetSquad(b);
+    if (first == nullptr || second == nullptr) return false;
+    const FUNYA_SQUAD kept = *first;
+    *first = *second;
+    *second = kept;
+    RestampFunyaSquad(a);
+    RestampFunyaSquad(b);
+    return true;
+}
+
+void CFunyaManager::DetachFunyaUnitFromSquad(uint32_t unitHandle) {
+    FUNYA_UNIT* unit = GetFunyaUnit(unitHandle);
+    if (unit == nullptr) return;
+    const FunyaMemberHandle member{unit->memberHandle};
+    FUNYA_SQUAD* squad = GetSquad(member.Slot());
+    if (squad == nullptr || squad->members[0] == 0 || squad->slot != member.Slot()) return;
+    const uint16_t index = member.Index();
+    if (index < 1 || index >= kFunyaSquadMemberCount) return;  // a leader keeps its place
+    if (squad->members[index] != 0) {
+        squad->members[index] = 0;
+        --squad->count;
+    }
+    unit->memberHandle = 0;
+}
+
+bool CFunyaManager::ClearFunyaSquad(uint16_t slot) {
+    FUNYA_SQUAD* squad = GetSquad(slot);
+    if (squad == nullptr) return false;
+    // Every unit goes with its character and its tasks, so none is lost to the world.
+    for (uint32_t& member : squad->members) {
+        FUNYA_UNIT* unit = GetFunyaUnit(member);
+        member = 0;
+        if (unit == nullptr) continue;
+        m_chara.DeleteChara(unit->charaHandle);
+        m_context.slots[unit->unitHandle & 0xFFFFu].tasksEnabled = 0;
+        ResetFunyaUnit(*unit);
+    }
+    *squad = FUNYA_SQUAD{};
+    return true;
+}
+
+void CFunyaManager::FreeFunyaUnit(uint32_t unitHandle) {
+    FUNYA_UNIT* unit = GetFunyaUnit(unitHandle);
+    if (unit == nullptr) return;
+    DetachFunyaUnitFromSquad(unitHandle);
+    const FunyaMemberHandle member{unit->memberHandle};
+    const FUNYA_SQUAD* squad = GetSquad(member.Slot());
+    if (member.IsLeader() && squad != nullptr && squad->members[0] == unitHandle) ClearFunyaSquad(member.Slot());
+    ResetFunyaUnit(*unit);
+}
+
+bool CFunyaManager::SetFunyaSquadLeaderForSlot(uint16_t slot, uint32_t unitHandle) {
+    FUNYA_UNIT* unit = GetFunyaUnit(unitHandle);
+    FUNYA_SQUAD* squad = GetSquad(slot);
+    if (unit == nullptr || squad == nullptr) return false;
+    const FunyaMemberHandle member{unit->memberHandle};
+    const FUNYA_SQUAD* current = GetSquad(member.Slot());
+    if (member.IsLeader() && current != nullptr && current->members[0] == unitHandle) {
+        // Already the leader of a squad record: that record moves to the slot.
+        return member.Slot() == slot || SwapFunyaSquadRecords(slot, member.Slot());
+    }
+    if (squad->members[0] != 0) ClearFunyaSquad(slot);
+    if (squad->slot != 0 || squad->members[0] != 0) return false;
+    squad->slot = slot;
+    squad->members[0] = unitHandle;
+    ++squad->count;
+    RestampFunyaSquad(slot);
+    return true;
+}
+
+void CFunyaManager::CreateFollowers(uint16_t slot, uint32_t memberParamId, const uint32_t (&stats)[kFunyaStatCount],
+                                    uint32_t count) {
+    for (uint32_t i = 0; i < count; ++i) {
+        FUNYA_UNIT_CREATE_INFO info;
+        info.charaParamId = memberParamId;
+        for (uint32_t stat = 0; stat < kFunyaStatCount; ++stat) info.stats[stat] = stats[stat];
+        info.wild = slot == kFunyaSummonSlot ? 1 : 0;
+        const uint32_t follower = CreateFunyaUnit(info);
+        if (follower == 0) return;  // the unit table is full: the next synchronisation tries again
+        FUNYA_SQUAD* squad = GetSquad(slot);
+        const uint32_t member = squad != nullptr ? AddFunyaSquadMember(*squad, follower) : 0;
+        if (member == 0) {
+            // No place in the squad: a unit outside every squad would never be released.
+            ReleaseFunyaUnit(follower);
+            return;
+        }
+        GetFunyaUnit(follower)->memberHandle = member;
+    }
+}
+
+// ---- synchronisation ----
+
+void CFunyaManager::UpdatePartyFunyaSquads(bool appear) {
+    m_chara.m_appearanceLocked = 0;
+    CGDDPartyStatus* party = Party();
+    if (party == nullptr) return;
+    const bool allowed = IsFunyaMapAllowed();
+    bool changed = false;
+
+    // Release: squads without a slot, and every squad where funya are not allowed.
+    for (PartyFunyaWork& entry : party->work.squads) {
+        if (!entry.leader) continue;
+        const bool placed = FindSlotEntry(*party, entry.leader) != nullptr;
+        if (placed && allowed) continue;
+        if (entry.unitHandle != 0) {
+            const FUNYA_UNIT* leader = GetFunyaUnit(entry.unitHandle);
+            const FUNYA_SQUAD* squad = leader != nullptr ? GetSquad(FunyaMemberHandle{leader->memberHandle}.Slot()) : nullptr;
+            if (squad != nullptr && squad->members[0] == entry.unitHandle) {
+                const FUNYA_SQUAD members = *squad;
+                for (uint32_t member : members.members) {
+                    if (member != 0 && member != entry.unitHandle) ReleaseFunyaUnit(member);
+                }
+            }
+            ReleaseFunyaUnit(entry.unitHandle);
+        }
+        entry.unitHandle = 0;
+        if (!placed) {
+            if (entry.param != 0) varo::GetPreLoadManager().Remove(entry.param, kPreloadCategory);
+            RemoveFunyaSquadFromParty(entry.leader.value, false);
+        }
+        changed = true;
+    }
+
+    // Create: placed squads get their units, squads with units their followers.
+    for (const PARTY_FUNYA_INFO_P& slotEntry : party->m_InfoPermanent.partyFunyaList.m_buffer) {
+        const CharaHandle squadHandle = slotEntry.charaHdl;
+        if (!squadHandle) continue;
+        const uint16_t slot = slotEntry.teamId;
+        float start[4] = {};
+        bool saved = false;
+        for (PartyPlacementSlot& placement : party->work.squadPlacement) {
+            if (placement.handle != squadHandle) continue;
+            for (uint32_t i = 0; i < 4; ++i) start[i] = placement.posRot[i];
+            placement.handle = CharaHandle{};
+            saved = true;
+            break;
+        }
+        if (party->FindFunyaSquadWork(squadHandle) == nullptr) {
+            const uint32_t key = SquadPreloadKey(squadHandle);
+            if (party->SetFunyaSquadWork(slotEntry, key) && slot != kFunyaSummonSlot && key != 0) {
+                varo::GetPreLoadManager().Add(key, kPreloadCategory);
+            }
+        }
+        PartyFunyaWork* entry = party->FindFunyaSquadWork(squadHandle);
+        if (entry == nullptr) continue;
+        FUNYA_UNIT_CREATE_INFO squadInfo;
+        const bool hasStatus = BuildFunyaUnitCreateInfo(squadHandle, squadInfo);
+        const uint32_t followers = FollowerCount(squadHandle);
+        // A leader handle that no longer resolves stands for no units: the squad is made again.
+        if (entry->unitHandle != 0 && GetFunyaUnit(entry->unitHandle) == nullptr) entry->unitHandle = 0;
+
+        if (entry->unitHandle != 0) {
+            const FUNYA_UNIT* leader = GetFunyaUnit(entry->unitHandle);
+            const uint16_t current = FunyaMemberHandle{leader->memberHandle}.Slot();
+            const FUNYA_SQUAD* currentSquad = GetSquad(current);
+            if (current != slot && GetSquad(slot) != nullptr && currentSquad != nullptr && currentSquad->members[0] != 0) {
+                SwapFunyaSquadRecords(current, slot);
+                changed = true;
+            }
+            const FUNYA_SQUAD* squad = GetSquad(slot);
+            if (hasStatus && squad != nullptr && squad->members[0] == entry->unitHandle) {
+                const uint32_t present = squad->count - 1u;
+                if (followers > present) {
+                    CreateFollowers(slot, FollowerParamId(squadInfo.charaParamId), squadInfo.stats, followers - present);
+                    changed = true;
+                }
+            }
+            continue;
+        }
+        if (!allowed) continue;
+
+        FUNYA_UNIT_CREATE_INFO leaderInfo = squadInfo;
+        leaderInfo.squadChara = squadHandle.value;
+        leaderInfo.large = 1;
+        leaderInfo.position[0] = start[0];
+        leaderInfo.position[1] = start[1];
+        leaderInfo.position[2] = start[2];
+        leaderInfo.yaw = start[3];
+        leaderInfo.followRequested = saved ? 1 : 0;
+        leaderInfo.wild = slot == kFunyaSummonSlot ? 1 : 0;
+        const uint32_t leader = CreateFunyaUnit(leaderInfo);
+        // A full unit table leaves the squad without units; the next synchronisation tries again.
+        if (leader == 0) continue;
+        entry->unitHandle = leader;
+        if (!SetFunyaSquadLeaderForSlot(slot, leader)) {
+            // A slot number outside 1-5 names no squad record: the leader cannot stand anywhere.
+            ReleaseFunyaUnit(leader);
+            entry->unitHandle = 0;
+            continue;
+        }
+        QueueFunyaFollowTask(leader, FUNYA_TARGET{});
+        if (hasStatus) CreateFollowers(slot, FollowerParamId(squadInfo.charaParamId), squadInfo.stats, followers);
+        if (appear) {
+            FUNYA_APPEAR_REQ request;
+            request.position[0] = start[0];
+            request.position[1] = start[1];
+            request.position[2] = start[2];
+            request.yaw = start[3];
+            request.noFollow = saved ? 1 : 0;
+            m_requests.Push(kFunyaRequestAppear, leader, request);
+        }
+        if (PhaseFunyaFlag() != 0) {
+            FUNYA_HOLD_REQ hold;
+            hold.hold = 1;
+            hold.onlyInMode = slot;
+            m_requests.Push(kFunyaRequestHold, 0, hold);
+        }
+        changed = true;
+    }
+    // The party's set and leader bonuses and the heads-up's funya panels follow `changed` once
+    // they are built.
+    static_cast<void>(changed);
+}
+
+void CFunyaManager::DisbandFunyaSquadMembers() {
+    const FUNYA_SQUAD* squad = GetSquad(kFunyaSummonSlot);
+    const FUNYA_UNIT* leader = squad != nullptr ? GetFunyaUnit(squad->members[0]) : nullptr;
+    if (leader == nullptr) return;
+    const uint32_t leaderHandle = leader->unitHandle;
+    const uint32_t squadChara = leader->squadChara;
+    const FUNYA_SQUAD members = *squad;
+    for (uint32_t member : members.members) {
+        if (member != 0 && member != leaderHandle) ReleaseFunyaFollower(member);
+    }
+    RemoveFunyaSquadFromParty(squadChara, true);
+    ReleaseFunyaUnit(leaderHandle);
+}
+
+}  // namespace vesk

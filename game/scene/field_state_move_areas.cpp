@@ -1,0 +1,148 @@
+// Free movement's battle areas: field battles that run on the field map without a scene change.
+// The enemy generation manager reports the area the player stands in; the play status keeps the
+// area taken. Only a change from no area to an area (entering) or back (leaving) counts, so a walk
+// from one area straight into another keeps the first battle. An area whose quota is met with no
+// enemy left active is cleared.
+#include "engine/foundation/hash.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/enemy_generate_manager.h"
+#include "game/data/access/chara_se_triggers.h"
+#include "game/data/flag_queries.h"
+#include "game/data/game_data_root.h"
+#include "game/field/battle_transition.h"
+#include "game/field/field_party.h"
+#include "game/field/game_world.h"
+#include "game/field/trigger_scripts.h"
+#include "game/field/world_events.h"
+#include "game/field/world_hud.h"
+#include "game/funya/funya_manager.h"
+#include "game/menu/info_queue.h"
+#include "game/scene/field_state_move_internal.h"
+#include "game/scene/field_state_move_main.h"
+
+namespace vesk {
+using varo::operator""_h;
+
+namespace field_state_move_areas_detail {
+
+constexpr uint8_t kAreaEnterTrigger = 165;
+constexpr uint32_t kAreaRandomTalk = 151;
+constexpr uint32_t kAreaClearedSe = 4;  // the character sound event of a won field battle
+constexpr uint32_t kSummonTimer = "SummonTemporaryTimer"_h;
+constexpr uint32_t kSkipVictoryCaption = "skip_victory_caption"_h;
+constexpr uint32_t kVictoryTelopType = "end_victory_telop_type"_h;
+constexpr uint32_t kVictoryBgmType = "end_victory_bgm_type"_h;
+
+void EndSummonTimers(CScnGameWorld& world) {
+    TimerList& timers = world.GetTimers();
+    if (timers.IsCreated()) timers.EndById(kSummonTimer, true);
+}
+
+// The funya squads' hold is released: the battle is over.
+void PostFunyaBattleEnd() {
+    if (CFunyaManager* funya = GetFunyaManager()) funya->QueueFunyaSceneRequest(0, 0);
+}
+
+// The funya squads take up their battle stance in an area (1) or leave it (0).
+void SetFunyaBattleMode(int32_t mode) {
+    if (CFunyaManager* funya = GetFunyaManager()) funya->ResetFunyaSquadActions(mode);
+}
+
+}  // namespace field_state_move_areas_detail
+
+using namespace field_state_move_areas_detail;
+
+void MoveMainState::UpdateBattleAreas(CScnGameWorld& world, float dt) {
+    GameDataTableSet* data = GetGameDataContainer();
+    EnemyGenerateManager& generator = GetEnemyGenerateManagerInstance();
+    if (data == nullptr) return;
+    const uint32_t taken = data->partyStatus.work.battle.encounterId;
+    const uint32_t reported = generator.GetPlayerBattleArea();
+    if (taken == 0 && reported != 0) {
+        EnterBattleArea(world, reported);
+    } else if (taken != 0 && reported == 0) {
+        LeaveBattleArea(world);
+    }
+    const uint32_t area = data->partyStatus.work.battle.encounterId;
+    if (area == 0) return;
+    UpdateBattleAreaClock(world, dt);
+    if (generator.IsQuotaMet(area) && generator.CountActiveEntries(area) == 0) ClearBattleArea(world, area);
+}
+
+void MoveMainState::UpdateBattleAreaClock(CScnGameWorld&, float dt) {
+    GameDataTableSet* data = GetGameDataContainer();
+    if (data == nullptr) return;
+    float& clock = data->playRun.areaClock;
+    clock = clock == PlayRunState::kNoClock ? dt : clock + dt;
+}
+
+void MoveMainState::EnterBattleArea(CScnGameWorld& world, uint32_t areaId) {
+    GameDataTableSet* data = GetGameDataContainer();
+    EnemyGenerateManager& generator = GetEnemyGenerateManagerInstance();
+    PartyBattleStatus& status = data->partyStatus.work.battle;
+    status.encounterId = areaId;
+    status.result = 0;
+    status.flag = 0;
+    data->playRun.areaKillCount = 0;
+    const bool taken = QueueTriggerCommand(world, kAreaEnterTrigger, areaId, 0);
+    if (!taken) PlayRandomTalk(kAreaRandomTalk, areaId, 0);
+    const EnemyEncounter* area = generator.FindEncounter(areaId);
+    if (area == nullptr || area->noStartTelop == 0) ShowCaption06(taken);
+    float centre[3];
+    float radius = 0.0f;
+    generator.GetGroupPos(areaId, centre, radius);
+    // The area's gimmick effect "battle_area" and its collisions stand for a radius above 0.
+    if (radius > 0.0f) generator.battleArea = 1;
+    SetTempBitFlag(&kSkipVictoryCaption, 0);
+    SetTempByteFlag(&kVictoryTelopType, area != nullptr ? area->victoryTelopType : 1);
+    SetTempByteFlag(&kVictoryBgmType, area != nullptr ? area->victoryMusicType : 0);
+    SetPartyBattleMode(world, true, true, 0, 0);
+    SetFunyaBattleMode(1);
+    PlayCharaSeTrigger(kCharaSeBattleStart, 0, 0, true);
+}
+
+void MoveMainState::LeaveBattleArea(CScnGameWorld& world) {
+    GameDataTableSet* data = GetGameDataContainer();
+    PartyBattleStatus& status = data->partyStatus.work.battle;
+    status.encounterId = 0;
+    status.result = 0;
+    status.flag = 0;
+    data->playRun.areaClock = PlayRunState::kNoClock;
+    SetPartyBattleMode(world, false, true, 0, 0);
+    SetFunyaBattleMode(0);
+    if (CBattleManager* battle = GetBattleManager()) {
+        battle->battleTime = 0.0f;
+        battle->ClearLists();
+        battle->fieldWord = 0;
+    }
+    EndSummonTimers(world);
+    PurgeDiscardableInfoMessages(world.GetInfoQueue(kInfoQueueGeneralWindow));
+    UpdatePlayerStatusPanel(world, 0.0f, true);
+    ShowVictoryCaption(0.0f);
+    GetEnemyGenerateManagerInstance().battleArea = 0;
+}
+
+void MoveMainState::ClearBattleArea(CScnGameWorld& world, uint32_t) {
+    GameDataTableSet* data = GetGameDataContainer();
+    EnemyGenerateManager& generator = GetEnemyGenerateManagerInstance();
+    PlayCharaSeTrigger(kAreaClearedSe, 0, 0, true);
+    if (CBattleManager* battle = GetBattleManager()) {
+        battle->resultFields[0] = 0;
+        battle->resultFields[1] = 1;
+        battle->resultFields[2] = 0;
+    }
+    PartyBattleStatus& status = data->partyStatus.work.battle;
+    status.encounterId = 0;
+    status.flag = 0;
+    data->playRun.areaClock = PlayRunState::kNoClock;
+    EndSummonTimers(world);
+    generator.SetAllGroupsActive(false);
+    PurgeDiscardableInfoMessages(world.GetInfoQueue(kInfoQueueGeneralWindow));
+    PostFunyaBattleEnd();
+    SetPartyBattleMode(world, false, true, 0, 0);
+    UpdatePlayerStatusPanel(world, 0.0f, true);
+    ShowCaption07();
+    generator.battleArea = 0;
+}
+
+}  // namespace vesk

@@ -1,0 +1,177 @@
+// Free movement's menu keys: the first command of a fixed order whose condition holds fills the
+// menu request, which the next frame turns into the menu state. The main menu's pages come in
+// the order of kMainMenuRows; the map command opens the map once it has been held past the main
+// menu screen's threshold, or on its release after a shorter press.
+#include "engine/foundation/hash.h"
+#include "game/data/access/map_queries.h"
+#include "game/data/flag_queries.h"
+#include "game/data/game_data_root.h"
+#include "game/field/game_world.h"
+#include "game/field/world_hud.h"
+#include "game/map/compass_guides.h"
+#include "game/map/map_object_manager.h"
+#include "game/map/random_dungeon_state.h"
+#include "game/menu/main_menu_screen.h"
+#include "game/menu/menu_access.h"
+#include "game/menu/menu_controller.h"
+#include "game/scene/field_state_move_internal.h"
+#include "game/scene/field_state_move_main.h"
+#include "game/scene/scene_state_trg.h"
+
+namespace vesk {
+using varo::operator""_h;
+
+namespace field_state_move_menus_detail {
+
+using namespace move_main_detail;
+
+constexpr uint32_t kMainMenu = "main_menu"_h;
+constexpr uint32_t kMainBackdrop = "main_bg"_h;
+constexpr uint32_t kMapLayer = "map_title"_h;
+constexpr uint32_t kMapCommand = "CMD_MENU_MAP"_h;
+constexpr float kReleaseGrace = 0.05f;
+
+// A main-menu page opened by a command: {command, start page}; every one over "main_bg" and
+// leaving the heads-up shown (w6 1).
+struct MainMenuRow {
+    uint32_t command;
+    uint32_t page;
+};
+// Before the map rows; "CMD_MENU" and "CMD_MENU_INVENTORY" are the battle item menu inside
+// battle areas.
+constexpr MainMenuRow kMainMenuRows[] = {
+    {"CMD_MENU"_h, "main_top"_h},
+    {"CMD_MENU_LEAFBOOK"_h, "leaf_book_top"_h},
+    {"CMD_MENU_STRATEGY"_h, "strategy_top"_h},
+    {"CMD_MENU_INVENTORY"_h, "inventory_item"_h},
+    {"CMD_MENU_IQUALIZER"_h, "btl_elz_top"_h},
+    {"CMD_MENU_EQUIP"_h, "member_equip_top"_h},
+    {"CMD_MENU_QUEST"_h, "quest_top"_h},
+    {"CMD_MENU_ARMY"_h, "army_edit_top"_h},
+    {"CMD_MENU_QUORVEL"_h, "database_top"_h},
+};
+
+MenuRequest MakeRequest(uint32_t menu, uint32_t page, uint32_t layer, uint32_t command, uint32_t w5, uint32_t w6) {
+    MenuRequest request;
+    request.words[0] = menu;
+    request.words[1] = page;
+    request.words[2] = layer;
+    // The command's name is passed when the last input came from keyboard and mouse; the input
+    // layer keeps no such byte yet, so the pad's 0 is passed.
+    (void)command;
+    request.words[3] = 0;
+    request.words[4] = 1;
+    request.words[5] = w5;
+    request.words[6] = w6;
+    return request;
+}
+
+bool IsPageAllowed(uint32_t page) {
+    const GameDataTableSet* data = GetGameDataContainer();
+    return data == nullptr || !data->CommonLimitConfig.IsLoaded() || data->CommonLimitConfig.CheckLimit(page);
+}
+
+bool IsTeleportMapReleased() {
+    constexpr uint32_t kFlag = "teleport_map_release"_h;
+    return GetGlobalBitFlag(&kFlag);
+}
+
+// The map request of the held command or its release; false (nothing filed) otherwise. The hold
+// time is the main menu screen's, so there is none without the menu controller.
+bool TestMapRows(const varo::CInputCtrl* control, float dt, MenuRequest& out) {
+    if (GetMenuController() == nullptr) return false;
+    MAIN_MENU_SCREEN& screen = GetMainMenuScreen();
+    if (IsOn(control, kMapCommand)) {
+        screen.mapHoldTime += dt;
+        if (screen.mapHoldTime > screen.mapHoldThreshold) {
+            const uint32_t page = IsTeleportMapReleased() ? "map_telespot"_h : "map_main"_h;
+            out = MakeRequest(kMainMenu, page, kMapLayer, kMapCommand, 0, 0);
+            return true;
+        }
+    }
+    if (IsOn(control, "CMD_MENU_MAP_RELEASE"_h) && screen.mapHoldTime > 0.0f) {
+        const bool telespot = screen.mapHoldTime >= screen.mapHoldThreshold - kReleaseGrace && IsTeleportMapReleased();
+        out = MakeRequest(kMainMenu, telespot ? "map_telespot"_h : "map_main"_h, kMapLayer, kMapCommand, 0, 0);
+        return true;
+    }
+    return false;
+}
+
+// The main menu's commands in their order ("CMD_MENU_OPTION", the last, is the option row's).
+bool TestMainMenuRows(const varo::CInputCtrl* control, const CScnGameWorld& world, float dt, MenuRequest& out) {
+    for (const MainMenuRow& row : kMainMenuRows) {
+        if (!IsOn(control, row.command)) continue;
+        out = MakeRequest(kMainMenu, row.page, kMainBackdrop, row.command, 0, 1);
+        return true;
+    }
+    if (IsOn(control, "CMD_MENU_TELE_MAP"_h) && GetMapKind(world.GetWorldMapId()) != 8 && IsTeleportMapReleased()) {
+        out = MakeRequest(kMainMenu, "map_telespot"_h, kMapLayer, "CMD_MENU_TELE_MAP"_h, 0, 0);
+        return true;
+    }
+    return TestMapRows(control, dt, out);
+}
+
+bool TestTutorialRow(const varo::CInputCtrl* control, CScnGameWorld& world, MenuRequest& out) {
+    const uint32_t tutorial = world.GetShownNotice().id;
+    if (tutorial == 0 || !IsOn(control, "CMD_TUTORIAL"_h)) return false;
+    if (tutorial == "menu_leaf_book_notice"_h) {
+        out = MakeRequest(kMainMenu, "leaf_book_top"_h, kMainBackdrop, 0, 0, 1);
+    } else {
+        StartQueuedTutorial(world, tutorial);
+        out = MakeRequest("tutorial_menu"_h, "tutorial_window"_h, "tutorial_window"_h, 0, 0, 0);
+    }
+    out.words[3] = 0;
+    return true;
+}
+
+bool TestBattleItemRow(const varo::CInputCtrl* control, MenuRequest& out) {
+    if (!IsOn(control, "CMD_MENU"_h) && !IsOn(control, "CMD_MENU_INVENTORY"_h)) return false;
+    OpenItemSelectMenu(kItemSelectBattle);
+    out = MakeRequest(kMainMenu, "inventory_itembtl"_h, "main_text"_h, "CMD_MENU"_h, 1, 0);
+    return true;
+}
+
+bool TestOptionRow(const varo::CInputCtrl* control, MenuRequest& out) {
+    if (!IsOn(control, "CMD_MENU_OPTION"_h)) return false;
+    out = MakeRequest("system_menu"_h, "system_top"_h, "system_menu"_h, 0, 0, 0);
+    return true;
+}
+
+}  // namespace field_state_move_menus_detail
+
+using namespace field_state_move_menus_detail;
+
+bool MoveMainState::UpdateMenus(FieldStateContext& context, CScnGameWorld& world) {
+    const varo::CInputCtrl* control = context.control;
+    const GameDataTableSet* data = GetGameDataContainer();
+    bool blocked = m_hud.mainMenuLocked != 0 || m_rideBlocksMenu != 0;
+    if (GetRandomDungeonFloor() != nullptr && !IsControlLocked()) {
+        if (IsOn(control, kMapCommand)) blocked = true;
+        if (!IsInBattleArea() && IsOn(control, "CMD_MENU_COMPASS_ON_OFF"_h)) ToggleCompassGuide(false);
+    }
+    if (GetMapGimmickManager().captionShown != 0) {
+        blocked = true;
+        GetMainMenuScreen().mapHoldTime = 0.0f;
+    }
+    if (IsMenuScreenOpen("general_window"_h) && IsGeneralWindowBusy(world)) blocked = true;
+
+    CScnStateTrg& trigger = GetScnStateTrg();
+    trigger.m_menu.option = 0;
+    for (uint32_t& word : trigger.m_menu.words) word = 0;
+    const PartyBattleStatus* battle = data != nullptr ? &data->partyStatus.work.battle : nullptr;
+    const bool outsideBattle = battle == nullptr || (battle->encounterId == 0 && battle->result == 0);
+    MenuRequest request;
+    bool found = TestTutorialRow(control, world, request);
+    if (!found && outsideBattle && !blocked) {
+        found = TestMainMenuRows(control, world, context.deltaTime, request) && IsPageAllowed(request.words[1]);
+    }
+    if (!found && IsInBattleArea() && m_hud.battleItemMenuLocked == 0) found = TestBattleItemRow(control, request);
+    if (!found) found = TestOptionRow(control, request);
+    if (!found) return false;
+    if (request.words[2] == kMapLayer) GetMainMenuScreen().mapHoldTime = 0.0f;
+    request.option = 1;
+    trigger.RequestMenuScene(request);
+    return true;
+}
+
+}  // namespace vesk

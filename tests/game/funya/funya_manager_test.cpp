@@ -1,0 +1,344 @@
+// The funya manager's scene hooks and its command system: the busy test and the appearance
+// lock, the hold of every unit, the leaders' appear command with "RESET", hold and release
+// requests worked off by the next frame step in push order, the 512-record request list, the
+// command list and the unit task queues (priority order, duplicates, eight per unit, the suspend
+// flag, delays), the reset at a field's end, and the control-flag word.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/hash.h"
+#include "game/data/limit_config.h"
+#include "game/event/event_condition.h"
+#include "game/funya/funya_ctrl_flags.h"
+#include "game/funya/funya_manager.h"
+#include "tests/game/funya/funya_fixture.h"
+#include "tests/support/condition_text.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+class FunyaManagerTest : public test::FunyaFixture {
+protected:
+    // Two squads: slot 1 with two followers, slot 2 alone; the world's party leader object.
+    void MakeSquads() {
+        first = PlaceSquad(1, 2);
+        second = PlaceSquad(2, 0);
+        funya->UpdatePartyFunyaSquads(false);
+        world->GetFieldPartySlot(0).objectHandle = 0x00070003u;
+    }
+    FUNYA_CHARA& CharaOf(uint32_t unit) { return *funya->GetCharaManager().GetChara(GetFunyaUnit(unit)->charaHandle); }
+    void Step() { funya->UpdateFunyaManager(FUNYA_FRAME_CTX{1, 1.0f / 30.0f}); }
+
+    CharaHandle first;
+    CharaHandle second;
+};
+
+TEST_F(FunyaManagerTest, UnitsAreBusyWhileACharacterIsAskedToAppearUnlessTheAppearanceIsLocked) {
+    MakeSquads();
+    EXPECT_FALSE(funya->IsAnyFunyaUnitBusy());
+    CharaOf(funya->GetSquad(1)->members[2]).m_showState = kFunyaShowRequested;
+    EXPECT_TRUE(funya->IsAnyFunyaUnitBusy());
+    funya->SetAppearanceLocked(true);
+    EXPECT_FALSE(funya->IsAnyFunyaUnitBusy());
+    funya->UpdatePartyFunyaSquads(false);  // the synchronisation lifts the lock
+    EXPECT_TRUE(funya->IsAnyFunyaUnitBusy());
+}
+
+TEST_F(FunyaManagerTest, HoldStopsAndHidesEveryUnit) {
+    MakeSquads();
+    for (uint32_t member : {funya->GetSquad(1)->members[0], funya->GetSquad(1)->members[1], funya->GetSquad(2)->members[0]}) {
+        GetFunyaUnit(member)->called = GetFunyaUnit(member)->present = 1;
+        CharaOf(member).m_active = 1;
+        CharaOf(member).m_showState = kFunyaShown;
+    }
+    funya->HoldFunyaUnits();
+    for (uint32_t member : {funya->GetSquad(1)->members[0], funya->GetSquad(1)->members[1], funya->GetSquad(2)->members[0]}) {
+        EXPECT_EQ(GetFunyaUnit(member)->called, 0);
+        EXPECT_EQ(GetFunyaUnit(member)->present, 0);
+        EXPECT_EQ(CharaOf(member).m_active, 0);
+        EXPECT_EQ(CharaOf(member).m_showState, kFunyaHideRequested);
+    }
+}
+
+TEST_F(FunyaManagerTest, EachLeaderIsSentTheAppearCommandWithItsResetValueOnce) {
+    MakeSquads();
+    const uint32_t leaders[2] = {LeaderOf(first), LeaderOf(second)};
+    GetFunyaUnit(leaders[1])->followTarget = FUNYA_TARGET{leaders[0], kFunyaTargetUnit};
+    funya->ResetFunyaSquadActions(1);
+    funya->ResetFunyaSquadActions(1);  // the same command again is not listed twice
+    FUNYA_CMD_CTX& context = funya->GetCommandContext();
+    EXPECT_EQ(CountFunyaCommands(context), 2u);
+    const FUNYA_CMD* command = FindFunyaCommand(context, kFunyaCmdAppear, leaders[0]);
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->flag, 1);
+    EXPECT_EQ(command->target, (FUNYA_TARGET{0x00070003u, kFunyaTargetFieldObject}));  // the party leader
+    EXPECT_EQ(GetCmdParamInt(command->params, "RESET"_h), 1);
+    EXPECT_EQ(command->params.entries[0].set, kFunyaCmdParamInt);
+    ASSERT_NE(FindFunyaCommand(context, kFunyaCmdAppear, leaders[1]), nullptr);
+    EXPECT_EQ(FindFunyaCommand(context, kFunyaCmdAppear, leaders[1])->target.value, leaders[0]);  // its own target
+    EXPECT_EQ(FindFunyaCommand(context, kFunyaCmdAppear, funya->GetSquad(1)->members[1]), nullptr);  // leaders only
+    const FUNYA_TASK_SLOT* slot = GetFunyaTaskSlot(context, leaders[0]);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->tasks[slot->head].task, kFunyaTaskFollow);
+    EXPECT_EQ(slot->tasks[slot->head].target.value, 0x00070003u);  // the follow task took the target
+
+    // The next step turns the command into the appear task, which goes ahead of the follow task
+    // and (with no task behaviour yet) ends at once; one task runs per unit and frame.
+    Step();
+    EXPECT_EQ(CountFunyaCommands(context), 0u);
+    EXPECT_FALSE(HasFunyaTask(context, leaders[0], kFunyaTaskAppear));
+    EXPECT_EQ(GetFunyaHeadTask(context, leaders[0]), kFunyaTaskFollow);
+    Step();
+    EXPECT_EQ(GetFunyaHeadTask(context, leaders[0]), kFunyaTaskNone);
+}
+
+TEST_F(FunyaManagerTest, HoldAndReleaseRequestsReachEveryLeaderInTheNextStepInPushOrder) {
+    MakeSquads();
+    const uint32_t leader = LeaderOf(first);
+    const uint32_t follower = funya->GetSquad(1)->members[1];
+    ASSERT_TRUE(funya->QueueFunyaSceneRequest(1, 0));
+    EXPECT_EQ(funya->GetRequests().At(0).kind, kFunyaRequestHold);
+    EXPECT_EQ(funya->GetRequests().At(0).payload[0], 1);  // {hold 1, release 0}: the value 1
+    EXPECT_EQ(GetFunyaUnit(leader)->hold, 0);  // nothing before the step
+    Step();
+    EXPECT_EQ(funya->GetRequests().GetCount(), 0u);
+    EXPECT_EQ(GetFunyaUnit(leader)->hold, 1);
+    EXPECT_EQ(GetFunyaUnit(LeaderOf(second))->hold, 1);
+    EXPECT_EQ(GetFunyaUnit(follower)->hold, 0);
+    EXPECT_FLOAT_EQ(funya->GetOrderState().autoSupportTimer, 10.0f);
+    EXPECT_FLOAT_EQ(funya->GetOrderState().orderDuration, -1.0f);
+
+    ASSERT_TRUE(funya->QueueFunyaSceneRequest(0, 0));  // release: the value 256
+    EXPECT_EQ(funya->GetRequests().At(0).payload[1], 1);
+    ASSERT_TRUE(funya->QueueFunyaSceneRequest(1, 0));
+    Step();
+    EXPECT_EQ(GetFunyaUnit(leader)->hold, 1);  // released, then held again
+    ASSERT_TRUE(funya->QueueFunyaSceneRequest(1, 0));
+    ASSERT_TRUE(funya->QueueFunyaSceneRequest(0, 0));
+    Step();
+    EXPECT_EQ(GetFunyaUnit(leader)->hold, 0);
+
+    // A request for one mode waits for a play mode, which is not kept yet: it holds nobody.
+    ASSERT_TRUE(funya->QueueFunyaSceneRequest(1, 2));
+    Step();
+    EXPECT_EQ(GetFunyaUnit(leader)->hold, 0);
+    // A request naming a unit that has gone holds nobody either (not every leader).
+    FUNYA_HOLD_REQ hold;
+    hold.hold = 1;
+    ASSERT_TRUE(funya->GetRequests().Push(kFunyaRequestHold, 0x00450003u, hold));
+    Step();
+    EXPECT_EQ(GetFunyaUnit(leader)->hold, 0);
+}
+
+TEST_F(FunyaManagerTest, AnAppearRequestBecomesTheAppearCommandAndThenItsTask) {
+    MakeSquads();
+    const uint32_t leader = LeaderOf(first);
+    FUNYA_APPEAR_REQ appear;
+    appear.position[0] = 4.0f;
+    appear.yaw = 1.5f;
+    appear.direct = 1;
+    ASSERT_TRUE(funya->GetRequests().Push(kFunyaRequestAppear, leader, appear));
+    ASSERT_TRUE(funya->GetRequests().Push(kFunyaRequestAppear, 0x00450003u, appear));  // gone: nothing
+    RunFunyaRequests(*funya);
+    FUNYA_CMD_CTX& context = funya->GetCommandContext();
+    ASSERT_EQ(CountFunyaCommands(context), 1u);
+    const FUNYA_CMD* command = FindFunyaCommand(context, kFunyaCmdAppear, leader);
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->target.kind, kFunyaTargetFieldObject);
+    EXPECT_FLOAT_EQ(GetCmdParamVector(command->params, "POS"_h).x, 4.0f);
+    EXPECT_FLOAT_EQ(GetCmdParamFloat(command->params, "ROT"_h), 1.5f);
+    EXPECT_EQ(GetCmdParamInt(command->params, "DIRECT"_h), 1);
+    EXPECT_EQ(FindCmdArg(command->params, "CALL"_h), nullptr);
+    RunFunyaCommands(context, 0.0f);
+    EXPECT_EQ(CountFunyaCommands(context), 0u);
+    EXPECT_TRUE(HasFunyaTask(context, leader, kFunyaTaskAppear));
+}
+
+TEST_F(FunyaManagerTest, TheRequestListHoldsAtMost512AndIsEmptyAfterTheStep) {
+    FunyaRequestList& list = funya->GetRequests();
+    for (uint32_t i = 0; i < FunyaRequestList::kCapacity; ++i) ASSERT_TRUE(funya->QueueFunyaSceneRequest(0, 0));
+    EXPECT_FALSE(funya->QueueFunyaSceneRequest(1, 0));
+    Step();
+    EXPECT_EQ(list.GetCount(), 0u);
+    // A record still in use at the count refuses the push.
+    ASSERT_TRUE(funya->QueueFunyaSceneRequest(1, 0));
+    list.At(1).kind = kFunyaRequestHold;
+    EXPECT_FALSE(funya->QueueFunyaSceneRequest(1, 0));
+    list.At(0).kind = kFunyaRequestNone;
+    list.Compact();
+    EXPECT_EQ(list.GetCount(), 1u);
+    EXPECT_EQ(list.At(0).kind, kFunyaRequestHold);
+    EXPECT_EQ(list.At(1).kind, kFunyaRequestNone);
+}
+
+TEST_F(FunyaManagerTest, UnitTasksQueueByPriorityEightPerUnitAndEndOnSuspension) {
+    FUNYA_CMD_CTX& context = funya->GetCommandContext();
+    const uint32_t unit = funya->CreateFunyaUnit(FUNYA_UNIT_CREATE_INFO{});
+    auto issue = [&](int32_t task, uint64_t target, float delay = -1.0f) {
+        FUNYA_TASK_REQ request;
+        request.task = task;
+        request.unit = unit;
+        request.target = FUNYA_TARGET{target, target != 0 ? kFunyaTargetUnit : kFunyaTargetNone};
+        request.delay = delay;
+        return IssueFunyaUnitTask(context, request);
+    };
+    EXPECT_TRUE(issue(kFunyaTaskFollow, 0));  // priority 0
+    EXPECT_TRUE(issue(12, 0));  // class 300 + 10
+    EXPECT_TRUE(issue(1, 0));  // 55
+    EXPECT_FALSE(issue(1, 0));  // queued with the same target: only its parameters refreshed
+    EXPECT_TRUE(issue(1, 7));  // another target: a second entry
+    EXPECT_EQ(GetFunyaHeadTask(context, unit), 12);
+    const FUNYA_TASK_SLOT& slot = *GetFunyaTaskSlot(context, unit);
+    EXPECT_EQ(slot.tasks[slot.tasks[slot.head].next].task, 1);
+    for (int32_t task : {13, 14, 17, 18}) EXPECT_TRUE(issue(task, 0));
+    EXPECT_FALSE(issue(20, 0));  // a ninth
+    EXPECT_FALSE(issue(kFunyaTaskNone, 0));
+
+    // Another unit's handle in the slot: its tasks go, the enabled mark stays.
+    const uint32_t stranger = MakeFunyaHandle(0x4444, unit & 0xFFFFu);
+    FUNYA_TASK_REQ request;
+    request.task = 2;
+    request.unit = stranger;
+    EXPECT_TRUE(IssueFunyaUnitTask(context, request));
+    EXPECT_EQ(GetFunyaHeadTask(context, unit), kFunyaTaskNone);
+    EXPECT_EQ(GetFunyaHeadTask(context, stranger), 2);
+    EXPECT_EQ(context.slots[unit & 0xFFFFu].tasksEnabled, 1);
+
+    // A delay counts down only while its task is the head; suspension empties every queue.
+    context.slots[unit & 0xFFFFu] = FUNYA_TASK_SLOT{};
+    context.slots[unit & 0xFFFFu].tasksEnabled = 1;
+    EXPECT_TRUE(issue(1, 0, 0.5f));
+    RunFunyaUnitTasks(context, 0.3f);
+    EXPECT_TRUE(HasFunyaTask(context, unit, 1));
+    RunFunyaUnitTasks(context, 0.3f);
+    EXPECT_FALSE(HasFunyaTask(context, unit, 1));  // started and, without behaviour, done
+    EXPECT_TRUE(issue(1, 0, 0.5f));
+    funya->SetTasksSuspended(true);
+    RunFunyaUnitTasks(context, 0.0f);
+    EXPECT_EQ(GetFunyaHeadTask(context, unit), kFunyaTaskNone);
+    // Clearing the tasks keeps the unit's slot, so its tasks run again afterwards.
+    funya->SetTasksSuspended(false);
+    EXPECT_TRUE(issue(1, 0));
+    ASSERT_TRUE(GetFunyaRequestQueue().Push(FUNYA_REQUEST{}));
+    funya->ClearFunyaUnitTasks();
+    EXPECT_EQ(GetFunyaHeadTask(context, unit), kFunyaTaskNone);
+    EXPECT_EQ(GetFunyaRequestQueue().GetCount(), 0u);
+    EXPECT_EQ(context.slots[unit & 0xFFFFu].tasksEnabled, 1);
+    EXPECT_TRUE(issue(1, 0));
+    EXPECT_EQ(GetFunyaHeadTask(context, unit), 1);
+}
+
+TEST_F(FunyaManagerTest, CommandsRunInPriorityOrderOnceAndTheEventQueueEmptiesEachStep) {
+    FUNYA_CMD_CTX& context = funya->GetCommandContext();
+    FUNYA_CMD low;
+    low.index = 3;
+    low.unit = 1;
+    FUNYA_CMD high = low;
+    high.unit = 2;
+    high.priority = 5;
+    EXPECT_TRUE(IssueFunyaCommand(context, low));
+    EXPECT_TRUE(IssueFunyaCommand(context, high));  // a higher priority goes first
+    EXPECT_FALSE(IssueFunyaCommand(context, low));
+    EXPECT_EQ(context.nodes[context.head].cmd.priority, 5);
+    for (uint32_t i = 2; i < 256; ++i) {
+        low.unit = 100 + i;
+        ASSERT_TRUE(IssueFunyaCommand(context, low));
+    }
+    low.unit = 999;
+    EXPECT_FALSE(IssueFunyaCommand(context, low));  // the pool of 256 is taken
+    FUNYA_REQUEST event;
+    event.kind = 6;
+    ASSERT_TRUE(GetFunyaRequestQueue().Push(event));
+    Step();
+    EXPECT_EQ(CountFunyaCommands(context), 0u);
+    EXPECT_EQ(GetFunyaRequestQueue().GetCount(), 0u);
+    EXPECT_TRUE(IssueFunyaCommand(context, low));  // the nodes came back
+}
+
+TEST_F(FunyaManagerTest, AFieldsEndLeavesNoUnitSquadRequestOrOrder) {
+    MakeSquads();
+    funya->ResetFunyaSquadActions(1);
+    ASSERT_TRUE(funya->QueueFunyaSceneRequest(1, 0));
+    FUNYA_REQUEST event;
+    ASSERT_TRUE(GetFunyaRequestQueue().Push(event));
+    Step();
+    funya->SetAppearanceLocked(true);
+    funya->SetTasksSuspended(true);
+    ASSERT_TRUE(funya->QueueFunyaSceneRequest(1, 0));
+    EaActRegistry& registry = funya->GetCharaManager().GetEaSet().GetRegistry();
+    ASSERT_NE(registry.InsertKey("funyaCommonAct"_h), nullptr);  // as a loaded visit leaves it
+    ASSERT_TRUE(funya->LoadFunyaActData());
+    EXPECT_EQ(funya->GetCharaManager().GetActDataId(), static_cast<uint32_t>("funyaCommonAct"_h));
+    EXPECT_FALSE(funya->LoadFunyaActData());
+    ResetFunyaManager();
+    EXPECT_EQ(UnitsInUse(), 0u);
+    for (uint16_t slot = 1; slot <= kFunyaSquadCount; ++slot) ExpectSquadConsistent(slot);
+    EXPECT_EQ(funya->GetRequests().GetCount(), 0u);
+    EXPECT_EQ(GetFunyaRequestQueue().GetCount(), 0u);
+    EXPECT_EQ(funya->GetCommandContext().suspendTasks, 0);
+    EXPECT_EQ(funya->GetCharaManager().m_appearanceLocked, 0);
+    EXPECT_EQ(funya->GetCharaManager().GetActDataId(), 0u);  // the next visit registers it again
+    EXPECT_EQ(registry.GetCount(), 0u);
+    EXPECT_FLOAT_EQ(funya->GetOrderState().autoSupportTimer, 0.0f);
+    // The next visit makes the squads again.
+    funya->UpdatePartyFunyaSquads(false);
+    EXPECT_EQ(UnitsInUse(), 4u);
+}
+
+// ---- control flags ----
+
+class CtrlFlagTest : public test::WorldFixture {
+protected:
+    void TearDown() override {
+        GDSCommonLimitConfig& limits = GetGameDataContainer()->CommonLimitConfig;
+        limits.m_charaCtrls.Clear();
+        limits.m_charaCtrlData.Clear();
+        limits.ClearLoaded();
+        SetFunyaCtrlFlagWord(0);
+        WorldFixture::TearDown();
+    }
+    const ConditionBuffer* Condition(bool holds) {
+        std::string& text = m_texts.emplace_back(test::ConditionTextPushing(holds ? 1 : 0));
+        return DecodeConditionText(text.data(), text.data());
+    }
+    // Records {id, first, count} over conditions {kind, holds}.
+    void Install(std::vector<LimitRangeRecord> records, const std::vector<std::pair<uint8_t, bool>>& entries) {
+        GDSCommonLimitConfig& limits = GetGameDataContainer()->CommonLimitConfig;
+        std::vector<LimitConditionEntry> data;
+        for (const auto& [kind, holds] : entries) data.push_back({kind, Condition(holds)});
+        WorldFixture::Install(&limits, limits.m_charaCtrlData, std::move(data));
+        WorldFixture::Install(&limits, limits.m_charaCtrls, std::move(records));
+    }
+
+private:
+    std::deque<std::string> m_texts;  // the conditions are decoded in place
+};
+
+TEST_F(CtrlFlagTest, EachRecordWithAHoldingPermitLocksItsFeature) {
+    SetFunyaCtrlFlagWord(0xFFFFFFFFu);
+    EXPECT_EQ(UpdateCtrlFlag(), 0u);  // no table: nothing locked, the old word gone
+    Install(
+        {
+            {0, 0, 1},  // holds: bit 0
+            {1, 1, 2},  // the second entry holds: bits 1 and 2
+            {2, 1, 1},  // a failing entry: id 1 still set bit 2
+            {6, 3, 1},  // kind 0 restricts only: not a lock
+            {9, 4, 1},  // holds: bit 9
+            {16, 4, 1},  // bit 16
+            {17, 4, 1},  // beyond the ids read
+            {12, 9, 1},  // a run outside the condition list
+        },
+        {{1, true}, {1, false}, {1, true}, {0, true}, {1, true}});
+    EXPECT_EQ(UpdateCtrlFlag(), 0x1u | 0x6u | (1u << 9) | (1u << 16));
+    EXPECT_EQ(GetFunyaCtrlFlagWord(), 0x10207u);
+    EXPECT_EQ(GetCtrlFlagMask(1), 0x6u);
+    EXPECT_EQ(GetCtrlFlagMask(17), 0u);
+}
+
+}  // namespace
+}  // namespace vesk

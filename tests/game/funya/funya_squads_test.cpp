@@ -1,0 +1,233 @@
+// The party's funya squads in the world: units made for placed squads and refilled to their
+// follower count, released where the map allows no funya or the squad left its slot, a squad
+// record that follows its squad to another slot, the saved squad position taken once, the
+// summoned squad's disband; and the safety of full tables: a squad left without units is made at
+// the next synchronisation, and no follower ever stands outside its squad.
+#include <gtest/gtest.h>
+
+#include "game/funya/funya_manager.h"
+#include "tests/game/funya/funya_fixture.h"
+
+namespace vesk {
+namespace {
+
+using FunyaSquadsTest = test::FunyaFixture;
+
+TEST_F(FunyaSquadsTest, PlacedSquadsGetALeaderAndFollowersRefilledToTheirCount) {
+    const CharaHandle first = PlaceSquad(1, 3);
+    const CharaHandle third = PlaceSquad(3, 0);
+    funya->UpdatePartyFunyaSquads(false);
+    EXPECT_EQ(UnitsInUse(), 5u);
+    const FUNYA_UNIT* leader = GetFunyaUnit(LeaderOf(first));
+    ASSERT_NE(leader, nullptr);
+    EXPECT_EQ(leader->squadChara, first.value);
+    EXPECT_EQ(leader->charaBaseId, kSquadBase);
+    EXPECT_EQ(leader->hitPoints, 40);
+    EXPECT_EQ(leader->ready, 1);
+    const FUNYA_CHARA* chara = funya->GetCharaManager().GetChara(leader->charaHandle);
+    ASSERT_NE(chara, nullptr);
+    EXPECT_EQ(chara->m_large, 1);
+    EXPECT_EQ(chara->m_unitHandle, leader->unitHandle);
+    EXPECT_TRUE(HasFunyaTask(funya->GetCommandContext(), leader->unitHandle, kFunyaTaskFollow));
+    EXPECT_EQ(funya->GetSquad(1)->count, 4);
+    EXPECT_EQ(funya->GetSquad(3)->members[0], LeaderOf(third));
+    ExpectSquadConsistent(1);
+    ExpectSquadConsistent(3);
+    for (uint16_t i = 1; i < 4; ++i) EXPECT_EQ(GetFunyaUnit(funya->GetSquad(1)->members[i])->squadChara, 0u);
+
+    funya->UpdatePartyFunyaSquads(false);  // nothing new
+    EXPECT_EQ(UnitsInUse(), 5u);
+    SetFollowers(first, 4);
+    funya->UpdatePartyFunyaSquads(false);
+    EXPECT_EQ(UnitsInUse(), 6u);
+    EXPECT_EQ(LeaderOf(first), leader->unitHandle);
+    SetFollowers(first, 1);  // fewer wanted than present: they stay
+    funya->UpdatePartyFunyaSquads(false);
+    EXPECT_EQ(UnitsInUse(), 6u);
+    ExpectSquadConsistent(1);
+}
+
+TEST_F(FunyaSquadsTest, UnitsLeaveWhereTheMapAllowsNoFunyaAndWithASquadTakenOutOfItsSlot) {
+    const CharaHandle squad = PlaceSquad(1, 2);
+    funya->UpdatePartyFunyaSquads(false);
+    const uint32_t charaHandle = GetFunyaUnit(LeaderOf(squad))->charaHandle;
+    EnterMap(kTownMap);
+    funya->UpdatePartyFunyaSquads(false);
+    EXPECT_EQ(UnitsInUse(), 0u);
+    EXPECT_EQ(funya->GetCharaManager().GetChara(charaHandle), nullptr);
+    ASSERT_NE(Party().FindFunyaSquadWork(squad), nullptr);  // still placed: its entry stays
+    EXPECT_EQ(LeaderOf(squad), 0u);
+    ExpectSquadConsistent(1);
+
+    EnterMap(kFunyaMap);
+    funya->UpdatePartyFunyaSquads(false);
+    EXPECT_EQ(UnitsInUse(), 3u);
+
+    Party().RemovePartyFunya(squad);
+    funya->UpdatePartyFunyaSquads(false);
+    EXPECT_EQ(UnitsInUse(), 0u);
+    EXPECT_EQ(Party().FindFunyaSquadWork(squad), nullptr);
+    ExpectSquadConsistent(1);
+}
+
+TEST_F(FunyaSquadsTest, ASquadMovedToAnotherSlotKeepsItsUnitsAndItsRecordFollows) {
+    const CharaHandle squad = PlaceSquad(2, 2);
+    funya->UpdatePartyFunyaSquads(false);
+    const uint32_t leader = LeaderOf(squad);
+    const uint32_t follower = funya->GetSquad(2)->members[1];
+    Party().FindPartyFunyaByTeam(2)->teamId = 3;
+    funya->UpdatePartyFunyaSquads(false);
+    EXPECT_EQ(LeaderOf(squad), leader);
+    EXPECT_EQ(funya->GetSquad(3)->members[0], leader);
+    EXPECT_EQ(funya->GetSquad(3)->members[1], follower);
+    EXPECT_EQ(GetFunyaUnit(follower)->memberHandle, FunyaMemberHandle::Make(1, 3).value);
+    EXPECT_EQ(UnitsInUse(), 3u);
+    ExpectSquadConsistent(2);
+    ExpectSquadConsistent(3);
+}
+
+TEST_F(FunyaSquadsTest, ASavedSquadPositionPlacesTheLeaderOnceAndQueuesItsAppearance) {
+    const CharaHandle squad = PlaceSquad(1, 0);
+    PartyPlacementSlot& saved = Party().work.squadPlacement[2];
+    saved.posRot[0] = 1.0f;
+    saved.posRot[1] = 2.0f;
+    saved.posRot[2] = 3.0f;
+    saved.posRot[3] = 0.5f;
+    saved.handle = squad;
+    funya->UpdatePartyFunyaSquads(true);
+    const FUNYA_UNIT* leader = GetFunyaUnit(LeaderOf(squad));
+    ASSERT_NE(leader, nullptr);
+    const FUNYA_CHARA* chara = funya->GetCharaManager().GetChara(leader->charaHandle);
+    EXPECT_FLOAT_EQ(chara->m_pos[2], 3.0f);
+    EXPECT_FLOAT_EQ(chara->m_yaw, 0.5f);
+    EXPECT_EQ(chara->m_followRequested, 1);
+    EXPECT_FALSE(saved.handle);
+    ASSERT_EQ(funya->GetRequests().GetCount(), 1u);
+    const FUNYA_REQUEST_ENTRY& appear = funya->GetRequests().At(0);
+    EXPECT_EQ(appear.kind, kFunyaRequestAppear);
+    EXPECT_EQ(appear.unitHandle, leader->unitHandle);
+    EXPECT_EQ(ReadFunyaRequestPayload<FUNYA_APPEAR_REQ>(appear).noFollow, 1);
+    EXPECT_FLOAT_EQ(ReadFunyaRequestPayload<FUNYA_APPEAR_REQ>(appear).position[1], 2.0f);
+
+    EnterMap(kTownMap);
+    funya->UpdatePartyFunyaSquads(false);
+    EnterMap(kFunyaMap);
+    funya->UpdatePartyFunyaSquads(false);  // made again without a saved place, and no appearance
+    chara = funya->GetCharaManager().GetChara(GetFunyaUnit(LeaderOf(squad))->charaHandle);
+    EXPECT_FLOAT_EQ(chara->m_pos[2], 0.0f);
+    EXPECT_EQ(chara->m_followRequested, 0);
+    EXPECT_EQ(funya->GetRequests().GetCount(), 1u);
+}
+
+TEST_F(FunyaSquadsTest, AFullUnitTableLeavesTheSquadWithoutUnitsAndTheNextSynchronisationTriesAgain) {
+    uint32_t fillers[kFunyaUnitCount];
+    for (uint32_t& filler : fillers) {
+        filler = funya->CreateFunyaUnit(FUNYA_UNIT_CREATE_INFO{});
+        ASSERT_NE(filler, 0u);
+    }
+    EXPECT_EQ(funya->CreateFunyaUnit(FUNYA_UNIT_CREATE_INFO{}), 0u);
+    const CharaHandle squad = PlaceSquad(1, 1);
+    funya->UpdatePartyFunyaSquads(false);
+    EXPECT_EQ(LeaderOf(squad), 0u);
+    ExpectSquadConsistent(1);
+
+    EXPECT_EQ(funya->ReleaseFunyaUnit(fillers[10]), 0u);
+    funya->UpdatePartyFunyaSquads(false);  // room for the leader only
+    ASSERT_NE(LeaderOf(squad), 0u);
+    EXPECT_EQ(funya->GetSquad(1)->count, 1);
+    EXPECT_EQ(funya->ReleaseFunyaUnit(fillers[20]), 0u);
+    funya->UpdatePartyFunyaSquads(false);  // and now its follower
+    EXPECT_EQ(funya->GetSquad(1)->count, 2);
+    EXPECT_EQ(UnitsInUse(), kFunyaUnitCount);
+    ExpectSquadConsistent(1);
+}
+
+TEST_F(FunyaSquadsTest, AFollowerThatFindsNoPlaceInAFullSquadIsNotLeftInTheWorld) {
+    PlaceSquad(1, 25);
+    funya->UpdatePartyFunyaSquads(false);
+    EXPECT_EQ(funya->GetSquad(1)->count, kFunyaSquadMemberCount);
+    EXPECT_EQ(UnitsInUse(), kFunyaSquadMemberCount);
+    funya->UpdatePartyFunyaSquads(false);
+    EXPECT_EQ(UnitsInUse(), kFunyaSquadMemberCount);
+    ExpectSquadConsistent(1);
+}
+
+TEST_F(FunyaSquadsTest, DisbandReleasesTheSummonedSquadAndTakesItOutOfTheParty) {
+    funya->DisbandFunyaSquadMembers();  // no summoned squad: nothing
+    const CharaHandle summoned = PlaceSquad(kFunyaSummonSlot, 2);
+    const CharaHandle placed = PlaceSquad(1, 1);
+    funya->UpdatePartyFunyaSquads(false);
+    ASSERT_EQ(UnitsInUse(), 5u);
+    for (uint32_t member : funya->GetSquad(kFunyaSummonSlot)->members) {
+        if (member != 0) EXPECT_EQ(GetFunyaUnit(member)->wild, 1) << std::hex << member;
+    }
+    EXPECT_EQ(GetFunyaUnit(LeaderOf(placed))->wild, 0);
+
+    funya->DisbandFunyaSquadMembers();
+    EXPECT_EQ(UnitsInUse(), 2u);
+    EXPECT_EQ(Party().FindPartyFunyaByTeam(kFunyaSummonSlot), nullptr);
+    EXPECT_EQ(Party().FindFunyaSquadWork(summoned), nullptr);
+    EXPECT_EQ(GetCharaStatus(summoned), nullptr);  // a summoned squad leaves the roster too
+    ExpectSquadConsistent(kFunyaSummonSlot);
+    ExpectSquadConsistent(1);
+}
+
+// A follower released on its own lowers its squad's follower count, so the next synchronisation
+// does not make it again.
+TEST_F(FunyaSquadsTest, AReleasedFollowerLowersItsSquadsCount) {
+    const CharaHandle squad = PlaceSquad(1, 2);
+    funya->UpdatePartyFunyaSquads(false);
+    EXPECT_TRUE(funya->ReleaseFunyaFollower(funya->GetSquad(1)->members[2]));
+    EXPECT_EQ(GetCharaStatus(squad)->status->funyaNum, 1);
+    funya->UpdatePartyFunyaSquads(false);
+    EXPECT_EQ(UnitsInUse(), 2u);
+    ExpectSquadConsistent(1);
+}
+
+TEST_F(FunyaSquadsTest, UnitHandlesNeverRepeatForAReusedRecordAndSkipGenerationZero) {
+    SetFunyaUnitGeneration(0xFFFEu);
+    const uint32_t a = funya->CreateFunyaUnit(FUNYA_UNIT_CREATE_INFO{});
+    EXPECT_EQ(a, 0xFFFF0000u);
+    EXPECT_EQ(funya->ReleaseFunyaUnit(a), 0u);
+    const uint32_t b = funya->CreateFunyaUnit(FUNYA_UNIT_CREATE_INFO{});
+    EXPECT_EQ(b, 0x00010000u);  // the same record, generation 1 after the wrap
+    EXPECT_EQ(GetFunyaUnit(a), nullptr);
+    EXPECT_NE(GetFunyaUnit(b), nullptr);
+    EXPECT_EQ(GetFunyaUnit(0), nullptr);
+    EXPECT_EQ(GetFunyaUnit(0x00010069u), nullptr);  // record 105
+}
+
+TEST_F(FunyaSquadsTest, SquadRecordsTakeALeaderOnceAndTwentyFollowers) {
+    FUNYA_SQUAD& squad = *funya->GetSquad(2);
+    EXPECT_EQ(funya->AddFunyaSquadMember(squad, 0x77), 0u);  // no leader yet
+    EXPECT_EQ(funya->SetFunyaSquadLeader(squad, 2, 0x10001), FunyaMemberHandle::Make(0, 2).value);
+    EXPECT_EQ(funya->SetFunyaSquadLeader(squad, 2, 0x10002), 0u);
+    for (uint16_t i = 1; i <= 20; ++i) EXPECT_EQ(funya->AddFunyaSquadMember(squad, 0x100 + i), FunyaMemberHandle::Make(i, 2).value);
+    EXPECT_EQ(funya->AddFunyaSquadMember(squad, 0x999), 0u);
+    EXPECT_FALSE(funya->RemoveFunyaSquadMember(squad, FunyaMemberHandle::Make(0, 2).value));  // the leader
+    EXPECT_FALSE(funya->RemoveFunyaSquadMember(squad, FunyaMemberHandle::Make(3, 4).value));  // another squad
+    EXPECT_TRUE(funya->RemoveFunyaSquadMember(squad, FunyaMemberHandle::Make(3, 2).value));
+    EXPECT_FALSE(funya->RemoveFunyaSquadMember(squad, FunyaMemberHandle::Make(3, 2).value));
+    EXPECT_EQ(squad.count, 20);
+    squad = FUNYA_SQUAD{};
+
+    // A unit leading slot 2 asked to lead slot 4: the records change places.
+    const uint32_t leader = funya->CreateFunyaUnit(FUNYA_UNIT_CREATE_INFO{});
+    const uint32_t follower = funya->CreateFunyaUnit(FUNYA_UNIT_CREATE_INFO{});
+    ASSERT_TRUE(funya->SetFunyaSquadLeaderForSlot(2, leader));
+    GetFunyaUnit(follower)->memberHandle = funya->AddFunyaSquadMember(*funya->GetSquad(2), follower);
+    ASSERT_TRUE(funya->SetFunyaSquadLeaderForSlot(4, leader));
+    EXPECT_EQ(funya->GetSquad(4)->members[0], leader);
+    EXPECT_EQ(GetFunyaUnit(follower)->memberHandle, FunyaMemberHandle::Make(1, 4).value);
+    ExpectSquadConsistent(2);
+    ExpectSquadConsistent(4);
+    // Releasing the leader takes its whole squad, characters included.
+    const uint32_t followerChara = GetFunyaUnit(follower)->charaHandle;
+    EXPECT_EQ(funya->ReleaseFunyaUnit(leader), 0u);
+    EXPECT_EQ(UnitsInUse(), 0u);
+    EXPECT_EQ(funya->GetCharaManager().GetChara(followerChara), nullptr);
+    ExpectSquadConsistent(4);
+}
+
+}  // namespace
+}  // namespace vesk

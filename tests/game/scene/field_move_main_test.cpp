@@ -1,0 +1,289 @@
+// Free movement over its own frames: the order in which it takes the scene requests, the party's
+// defeat, a ship switch before and after the first free frame, the map-entry set-up deferred past
+// a message, the walking counters, battle areas entered, kept, left and cleared, and the hold
+// bits its end leaves. The menu keys and the autosave run in the program's own frames
+// (tests/main).
+#include <gtest/gtest.h>
+
+#include "engine/foundation/hash.h"
+#include "game/battle/enemy_generate_manager.h"
+#include "game/field/hold_flags.h"
+#include "game/field/world_hud.h"
+#include "game/map/map_object_tables.h"
+#include "game/menu/info_queue.h"
+#include "game/menu/menu_access.h"
+#include "game/scene/field_state_move_main.h"
+#include "tests/game/scene/hand_over_fixture.h"
+
+namespace vesk {
+namespace {
+using varo::operator""_h;
+
+class FreeMovementTest : public test::HandOverTest {
+protected:
+    void SetUp() override {
+        HandOverTest::SetUp();
+        CPlayData::PERMANENT& p = Data().playData.m_Permanent;
+        p.release_app_version = 3;
+        p.minor_app_version = 1;
+        GetEnemyGenerateManagerInstance().Reset();
+    }
+    void TearDown() override {
+        GetEnemyGenerateManagerInstance().Reset();
+        Data().partyStatus.work.battle = PartyBattleStatus{};
+        world->GetTimers().Release();
+        HandOverTest::TearDown();
+    }
+    static GameDataTableSet& Data() { return *GetGameDataContainer(); }
+    // Free movement built and entered as the field scene does after a state that resumes it.
+    void StartFreeMovement() {
+        auto context = CRpgStateMachine::MakeStepContext(nullptr, nullptr, kFrame);
+        machine.SetPreviousNumber(kFieldStateMenu);
+        machine.SetCurrentNumber(kFieldStateMoveMain);
+        machine.StartCurrent(context);
+    }
+    MoveMainState& Free() { return *static_cast<MoveMainState*>(machine.GetState()); }
+    // One call of the state's step; the successor it names in `next`.
+    bool Update(uint8_t* next = nullptr, float dt = kFrame) {
+        auto context = CRpgStateMachine::MakeStepContext(nullptr, nullptr, dt);
+        const bool finished = machine.UpdateCurrent(context);
+        if (next != nullptr) *next = context.nextState;
+        return finished;
+    }
+    void ClearStateRequests() {
+        for (uint32_t i = 0; i < CScnGameWorld::kStateRequestCount; ++i) world->GetStateRequests()[i] = FieldStateRequest{};
+    }
+    void ShowMessage() {
+        GENERAL_WIN_MESSAGE message;
+        message.time = 0.0f;
+        message.force = 1;
+        ASSERT_NE(PushInfoMessage(world->GetInfoQueue(kInfoQueueGeneralWindow), 3, &message, 0), 0u);
+        UpdateGeneralInfoWindow(*world);
+        ASSERT_TRUE(IsGeneralWindowBusy(*world));
+    }
+    // An encounter placed as a battle area around x.
+    EnemyEncounter& PlaceArea(uint32_t id, float x) {
+        EnemyGenerateManager& generator = GetEnemyGenerateManagerInstance();
+        const float centre[3] = {x, 0.0f, 0.0f};
+        EXPECT_TRUE(generator.PlaceEncounter(id, 0.0f, centre));
+        EnemyEncounter& area = *generator.FindEncounter(id);
+        area.groupActive = 1;
+        area.quota = 2;
+        area.radius = 5.0f;
+        return area;
+    }
+};
+
+// The requests go in a fixed order, each filing its own kind and finishing the state: game over
+// first (also while a message shows and a script runs), then the phase update, the map jump, the
+// event and the menu.
+TEST_F(FreeMovementTest, TheSceneRequestsAreTakenInTheirOrder) {
+    enum : uint32_t { kGameOver = 1, kPhase = 2, kJump = 4, kEvent = 8, kMenu = 16, kBusy = 32 };
+    struct Case {
+        uint32_t set;
+        int32_t kind;
+    };
+    for (const Case& c : {Case{kGameOver | kEvent | kMenu | kBusy, kFieldRequestGameOver}, Case{kPhase | kJump, kFieldRequestPhaseUpdate},
+                          Case{kJump | kEvent, kFieldRequestMapJump}, Case{kEvent | kMenu, kFieldRequestEvent},
+                          Case{kMenu, kFieldRequestMenu}}) {
+        ResetShared();
+        ClearStateRequests();
+        CScnStateTrg& trigger = GetScnStateTrg();
+        CPhaseStatus& phase = Data().phaseStatus;
+        phase.SetNextPhaseNumber(phase.GetCurrentPhaseNumber() + ((c.set & kPhase) != 0 ? 10000 : 0));
+        if ((c.set & kGameOver) != 0) trigger.RequestGameOver(0);
+        if ((c.set & kJump) != 0) trigger.m_mapJump.state = kRequestWaiting;
+        if ((c.set & kEvent) != 0) ASSERT_TRUE(trigger.RequestEvent("ev_a"_h));
+        if ((c.set & kMenu) != 0) {
+            MenuRequest menu;
+            menu.words[0] = "main_menu"_h;
+            ASSERT_TRUE(trigger.RequestMenuScene(menu));
+        }
+        StartFreeMovement();
+        EXPECT_FALSE(Free().IsSetupDone()) << c.kind;  // a change is pending: the set-up waits
+        if ((c.set & kBusy) != 0) {
+            ShowMessage();
+            ASSERT_TRUE(world->GetGeneralTriggerRunner().EnqueueTriggerScript({"RunCmd_Common1"_h, 1, 0, 11, 0}));
+        }
+        EXPECT_TRUE(Update()) << c.kind;
+        EXPECT_EQ(world->GetStateRequests()[0].kind, c.kind);
+        EXPECT_EQ(world->GetStateRequests()[1].state, 0) << c.kind;  // one request only
+        EXPECT_EQ((GetGlobalHoldFlags() & kHoldEncounter) != 0, c.kind == kFieldRequestMenu) << c.kind;
+        world->GetGeneralTriggerRunner().ClearQueues();
+        ClearAllInfoQueues(*world);
+        phase.SetNextPhaseNumber(phase.GetCurrentPhaseNumber());
+    }
+}
+
+// A defeated party is the scripts' when a trigger row takes kind 156, else the game is over; the
+// state keeps running either way.
+TEST_F(FreeMovementTest, ADefeatedPartyFilesTheGameOverUnlessATriggerTakesIt) {
+    world->SetPartyDefeated(true);
+    StartFreeMovement();
+    EXPECT_FALSE(Update());
+    EXPECT_EQ(GetScnStateTrg().m_gameOver.state, kRequestWaiting);
+    GetScnStateTrg().ResetSceneRequests();
+    FireOn({156});
+    EXPECT_FALSE(Update());
+    EXPECT_EQ(GetScnStateTrg().m_gameOver.state, kRequestNone);
+    EXPECT_EQ(TakeFired(), std::vector<Fired>{Fired(156, 0, 0)});
+    world->SetPartyDefeated(false);
+}
+
+// Before the first free frame a ship switch is made at once and the field stays in free
+// movement; after it the switch goes to the ship switching state.
+TEST_F(FreeMovementTest, AShipSwitchBeforeTheFirstFreeFrameSwitchesAtOnce) {
+    ASSERT_NE(world->GetMapObjects().GetTables(), nullptr);
+    world->GetMapObjects().GetTables()->ship.present = 1;
+    WORLD_SCENE_STATE& bytes = world->GetSceneState();
+    bytes.shipRiding = 1;
+    world->SetShipRequest(2);  // leave the ship
+    StartFreeMovement();
+    EXPECT_FALSE(Free().IsSetupDone());
+    uint8_t next = 0;
+    EXPECT_FALSE(Update(&next));
+    EXPECT_EQ(next, 0);
+    EXPECT_EQ(bytes.shipRiding, 0);
+    EXPECT_EQ(world->GetShipRequest(), 0);
+    EXPECT_FALSE(Update());  // the first free frame runs the set-up
+    EXPECT_TRUE(Free().IsSetupDone());
+    world->SetShipRequest(1);
+    EXPECT_TRUE(Update(&next));
+    EXPECT_EQ(next, kFieldStateShipSwitching);
+    EXPECT_EQ(world->GetShipRequest(), 0);
+}
+
+// A message on the entry defers the set-up to the first free frame, and a map link's autosave is
+// then given up; the finished requests are taken on the entry.
+TEST_F(FreeMovementTest, AMessageOnTheEntryDefersTheSetupAndDropsTheLinksAutosave) {
+    CScnStateTrg& trigger = GetScnStateTrg();
+    trigger.m_menu.state = kRequestDone;
+    trigger.m_menu.words[0] = "main_menu"_h;
+    trigger.m_event.state = kRequestDone;
+    trigger.m_event.eventId = "ev_a"_h;
+    world->GetSceneState().autosaveMap = "w01"_h;
+    ShowMessage();
+    StartFreeMovement();
+    EXPECT_EQ(trigger.m_menu.state, kRequestNone);
+    EXPECT_EQ(trigger.m_menu.words[0], 0u);
+    EXPECT_EQ(trigger.m_event.eventId, 0u);
+    EXPECT_FALSE(Free().IsSetupDone());
+    EXPECT_EQ(world->GetSceneState().autosaveMap, 0u);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(Update());
+    EXPECT_FALSE(Free().IsSetupDone());  // waits while the message shows
+    ClearAllInfoQueues(*world);
+    EXPECT_FALSE(Update());
+    EXPECT_TRUE(Free().IsSetupDone());
+    EXPECT_EQ(world->GetSceneState().freeControl, 1);
+}
+
+// The walking counters take the horizontal distance of each frame, aboard the ship its own, and
+// stop at 1,000,000,000.
+TEST_F(FreeMovementTest, TheWalkingCountersCountHorizontalDistanceUpToTheirCap) {
+    const uint32_t leader = AddMember(0, true);
+    SelectFieldPartyMembers(*world);
+    CPlayData::PERMANENT& p = Data().playData.m_Permanent;
+    p.m_WalkLen = p.m_SeaLen = 0.0f;
+    StartFreeMovement();
+    Update();
+    Object(leader).position = varo::TVector3(3.0f, 50.0f, 4.0f);  // 5 across, 50 up
+    Update();
+    EXPECT_FLOAT_EQ(p.m_WalkLen, 5.0f);
+    world->GetSceneState().shipRiding = 1;
+    Object(leader).position = varo::TVector3(3.0f, 0.0f, 14.0f);
+    Update();
+    EXPECT_FLOAT_EQ(p.m_WalkLen, 5.0f);
+    EXPECT_FLOAT_EQ(p.m_SeaLen, 10.0f);
+    world->GetSceneState().shipRiding = 0;
+    p.m_WalkLen = 1000000000.0f - 64.0f;
+    Object(leader).position = varo::TVector3(3.0f, 0.0f, 114.0f);
+    Update();
+    EXPECT_EQ(p.m_WalkLen, 1000000000.0f);
+}
+
+// Entering an area starts its field battle (trigger 165, the area registered, its clock);
+// walking from it straight into another keeps the first; leaving ends it and every summoned
+// helper's timer; a cleared area ends its battle and does not start again while its groups rest.
+TEST_F(FreeMovementTest, BattleAreasStartKeepEndAndClearTheirFieldBattles) {
+    FireOn({165});
+    PlaceArea(101, 0.0f);
+    PlaceArea(102, 20.0f);
+    ASSERT_TRUE(world->GetTimers().Create(36, 4));
+    EnemyGenerateManager& generator = GetEnemyGenerateManagerInstance();
+    PartyBattleStatus& status = Data().partyStatus.work.battle;
+    StartFreeMovement();
+    Update();
+    TakeFired();
+
+    generator.playerArea = 101;
+    Update();
+    EXPECT_EQ(status.encounterId, 101u);
+    EXPECT_EQ(generator.battleArea, 1);
+    EXPECT_EQ(TakeFired(), std::vector<Fired>{Fired(165, 101, 0)});
+    Update();
+    EXPECT_GT(Data().playRun.areaClock, 0.0f);
+
+    generator.playerArea = 102;  // straight into the next area
+    Update();
+    EXPECT_EQ(status.encounterId, 101u);
+    EXPECT_TRUE(TakeFired().empty());
+
+    TIMER_PARAM summon;
+    summon.handle.id = "SummonTemporaryTimer"_h;
+    summon.duration = 60.0f;
+    world->GetTimers().Start(world->GetTimers().Set(summon, false));
+    ASSERT_EQ(world->GetTimers().CountById(summon.handle.id), 1u);
+    generator.playerArea = 0;
+    Update();
+    Update();
+    EXPECT_EQ(status.encounterId, 0u);
+    EXPECT_EQ(generator.battleArea, 0);
+    EXPECT_EQ(world->GetTimers().CountById(summon.handle.id), 0u);
+    EXPECT_EQ(Data().playRun.areaClock, PlayRunState::kNoClock);
+
+    generator.playerArea = 102;
+    Update();
+    ASSERT_EQ(status.encounterId, 102u);
+    EXPECT_EQ(TakeFired(), std::vector<Fired>{Fired(165, 102, 0)});  // its script would hold the frame
+    generator.FindEncounter(102)->defeated = 2;  // the quota is met, no enemy left active
+    Update();
+    EXPECT_EQ(status.encounterId, 0u);
+    EXPECT_EQ(generator.FindEncounter(102)->groupActive, 0);
+    EXPECT_EQ(generator.GetPlayerBattleArea(), 0u);
+    TakeFired();
+    Update();
+    EXPECT_EQ(status.encounterId, 0u);
+    EXPECT_TRUE(TakeFired().empty());
+}
+
+// The end of free movement holds the walkers (0x01) and the battle core (0x08, and 0x10 unless
+// the main menu is asked for), lets the world menu's bit go and stops the navigation for a map
+// jump.
+TEST_F(FreeMovementTest, ItsEndSetsTheHoldBitsAndStopsTheNavigationForAMapJump) {
+    struct Case {
+        uint32_t menu;
+        bool jump;
+        uint32_t hold;
+    };
+    for (const Case& c : {Case{0, true, 0x19}, Case{"main_menu"_h, false, 0x09}, Case{"shop_menu"_h, false, 0x19}}) {
+        ResetShared();
+        StartFreeMovement();
+        EXPECT_EQ(world->GetSceneState().navigationActive, 1);
+        RaiseGlobalHoldFlags(kHoldWorldMenu);
+        CScnStateTrg& trigger = GetScnStateTrg();
+        if (c.menu != 0) {
+            MenuRequest menu;
+            menu.words[0] = c.menu;
+            ASSERT_TRUE(trigger.RequestMenuScene(menu));
+        }
+        if (c.jump) trigger.m_mapJump.state = kRequestWaiting;
+        auto context = CRpgStateMachine::MakeStepContext(nullptr, nullptr, kFrame);
+        Free().Leave(context);
+        EXPECT_EQ(GetGlobalHoldFlags(), c.hold) << c.menu;
+        EXPECT_EQ(world->GetSceneState().navigationActive, c.jump ? 0 : 1) << c.menu;
+        EXPECT_EQ(world->GetSceneState().freeControl, 0);
+    }
+}
+
+}  // namespace
+}  // namespace vesk
